@@ -1,0 +1,361 @@
+#include "core/db/database.h"
+
+#include "core/db/dberror.h"
+#include "core/db/query.h"
+#include "core/db/turkish.h"
+
+#include <QAtomicInt>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <sqlite3.h>
+
+namespace vx {
+
+namespace {
+
+QAtomicInt g_connectionCounter;
+
+QString errorText(const QSqlError& e)
+{
+    QString t = e.databaseText().trimmed();
+    if (t.isEmpty()) t = e.text().trimmed();
+    return t;
+}
+
+// --- SQLite: Turkish collation and case functions --------------------------------
+
+int trciCompare(void*, int la, const void* a, int lb, const void* b)
+{
+    return turkishCompareUtf8(static_cast<const char*>(a), la, static_cast<const char*>(b), lb);
+}
+
+QString argText(sqlite3_value* v)
+{
+    const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    return p ? QString::fromUtf8(p, sqlite3_value_bytes(v)) : QString();
+}
+
+void resultText(sqlite3_context* ctx, const QString& s)
+{
+    const QByteArray u = s.toUtf8();
+    sqlite3_result_text(ctx, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+}
+
+void fnUpper(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+    resultText(ctx, turkishUpper(argText(argv[0])));
+}
+
+void fnLower(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+    resultText(ctx, turkishLower(argText(argv[0])));
+}
+
+// like(pattern, text [, escape]) is what "text LIKE pattern" calls.
+void fnLike(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    QChar esc;
+    if (argc == 3) {
+        const QString e = argText(argv[2]);
+        if (e.size() != 1) {
+            sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+            return;
+        }
+        esc = e[0];
+    }
+    sqlite3_result_int(ctx, turkishLike(argText(argv[0]), argText(argv[1]), esc) ? 1 : 0);
+}
+
+sqlite3* sqliteHandle(const QSqlDatabase& db)
+{
+    const QVariant v = db.driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) return nullptr;
+    return *static_cast<sqlite3* const*>(v.constData());
+}
+
+// --- PostgreSQL: the same rules through ICU collations ------------------------------
+
+// Case-insensitive Turkish columns use vx_ci; LIKE cannot run under a non-deterministic
+// collation, so LIKE, NOT LIKE and ILIKE are redefined to compare upper-cased text under
+// the deterministic Turkish collation. upper() and lower() follow Turkish rules for any
+// argument. The search path puts public before pg_catalog so these win.
+const char* const kPgSetup[] = {
+    "CREATE COLLATION IF NOT EXISTS public.vx_ci (provider = icu, locale = 'tr-TR-u-ks-level2', deterministic = false)",
+    "CREATE COLLATION IF NOT EXISTS public.vx_tr (provider = icu, locale = 'tr-TR')",
+    "CREATE OR REPLACE FUNCTION public.upper(text) RETURNS text LANGUAGE sql IMMUTABLE PARALLEL SAFE "
+    "AS $$ SELECT pg_catalog.upper($1 COLLATE public.vx_tr) $$",
+    "CREATE OR REPLACE FUNCTION public.lower(text) RETURNS text LANGUAGE sql IMMUTABLE PARALLEL SAFE "
+    "AS $$ SELECT pg_catalog.lower($1 COLLATE public.vx_tr) $$",
+    "CREATE OR REPLACE FUNCTION public.vx_like(text, text) RETURNS boolean LANGUAGE sql IMMUTABLE PARALLEL SAFE "
+    "AS $$ SELECT pg_catalog.upper($1 COLLATE public.vx_tr) OPERATOR(pg_catalog.~~) "
+    "pg_catalog.upper($2 COLLATE public.vx_tr) $$",
+    "CREATE OR REPLACE FUNCTION public.vx_notlike(text, text) RETURNS boolean LANGUAGE sql IMMUTABLE PARALLEL SAFE "
+    "AS $$ SELECT NOT (pg_catalog.upper($1 COLLATE public.vx_tr) OPERATOR(pg_catalog.~~) "
+    "pg_catalog.upper($2 COLLATE public.vx_tr)) $$",
+    "DO $$ BEGIN "
+    "IF NOT EXISTS (SELECT 1 FROM pg_operator o JOIN pg_namespace n ON n.oid = o.oprnamespace "
+    "WHERE n.nspname = 'public' AND o.oprname = '~~') THEN "
+    "CREATE OPERATOR public.~~ (LEFTARG = text, RIGHTARG = text, FUNCTION = public.vx_like); "
+    "CREATE OPERATOR public.~~* (LEFTARG = text, RIGHTARG = text, FUNCTION = public.vx_like); "
+    "CREATE OPERATOR public.!~~ (LEFTARG = text, RIGHTARG = text, FUNCTION = public.vx_notlike); "
+    "CREATE OPERATOR public.!~~* (LEFTARG = text, RIGHTARG = text, FUNCTION = public.vx_notlike); "
+    "END IF; END $$",
+};
+
+} // namespace
+
+Database::Database(ConnectionInfo info)
+    : m_info(std::move(info)), m_dialect(m_info.engine),
+      m_name(QStringLiteral("vx_conn_%1").arg(g_connectionCounter.fetchAndAddRelaxed(1)))
+{
+}
+
+Database::~Database()
+{
+    close();
+}
+
+QSqlDatabase Database::handle() const
+{
+    return QSqlDatabase::database(m_name, false);
+}
+
+bool Database::isOpen() const
+{
+    return QSqlDatabase::contains(m_name) && handle().isOpen();
+}
+
+void Database::open()
+{
+    if (isOpen()) return;
+    const bool pg = m_info.engine == Engine::PostgreSQL;
+    {
+        QSqlDatabase db = QSqlDatabase::contains(m_name)
+                              ? QSqlDatabase::database(m_name, false)
+                              : QSqlDatabase::addDatabase(pg ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"), m_name);
+        if (!db.isValid())
+            throw DbError(QStringLiteral("Veritabanı sürücüsü yüklenemedi: %1").arg(pg ? "QPSQL" : "QSQLITE"));
+        db.setDatabaseName(m_info.database);
+        if (pg) {
+            db.setHostName(m_info.host);
+            db.setPort(m_info.port);
+            db.setUserName(m_info.user);
+            db.setPassword(m_info.password);
+            db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(m_info.connectTimeoutSec));
+        } else {
+            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(m_info.busyTimeoutMs));
+        }
+        if (!db.open()) {
+            const QString msg = errorText(db.lastError());
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(m_name);
+            throw DbError(msg.isEmpty() ? QStringLiteral("Veritabanına bağlanılamadı") : msg);
+        }
+    }
+    try {
+        if (pg) setupPostgres();
+        else setupSqlite();
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+void Database::close()
+{
+    if (!QSqlDatabase::contains(m_name)) return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_name, false);
+        if (db.isOpen()) db.close();
+    }
+    QSqlDatabase::removeDatabase(m_name);
+    m_depth = 0;
+    m_cache.clear();
+}
+
+void Database::raw(const QString& sql)
+{
+    QSqlQuery q(handle());
+    if (!q.exec(sql)) throw DbError(errorText(q.lastError()), sql);
+}
+
+void Database::setupSqlite()
+{
+    sqlite3* h = sqliteHandle(handle());
+    if (!h) throw DbError(QStringLiteral("SQLite bağlantısı alınamadı"));
+    sqlite3_create_collation_v2(h, "TRCI", SQLITE_UTF8, nullptr, trciCompare, nullptr);
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    sqlite3_create_function_v2(h, "upper", 1, flags, nullptr, fnUpper, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(h, "lower", 1, flags, nullptr, fnLower, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(h, "like", 2, flags, nullptr, fnLike, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(h, "like", 3, flags, nullptr, fnLike, nullptr, nullptr, nullptr);
+    raw(QStringLiteral("PRAGMA journal_mode=WAL"));
+    raw(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    raw(QStringLiteral("PRAGMA busy_timeout=%1").arg(m_info.busyTimeoutMs));
+}
+
+void Database::setupPostgres()
+{
+    raw(QStringLiteral("SET client_min_messages TO warning"));
+    raw(QStringLiteral("SET datestyle TO ISO, YMD"));
+    QString path = QStringLiteral("public, pg_catalog");
+    if (!m_info.schema.isEmpty()) {
+        raw(QStringLiteral("CREATE SCHEMA IF NOT EXISTS ") + m_dialect.quoteIdent(m_info.schema));
+        path = m_dialect.quoteIdent(m_info.schema) + QStringLiteral(", ") + path;
+    }
+    raw(QStringLiteral("SET search_path TO ") + path);
+    QSqlQuery q(handle());
+    const auto ready = [&]() {
+        return q.exec(QStringLiteral("SELECT 1 FROM pg_operator o JOIN pg_namespace n ON n.oid = o.oprnamespace "
+                                     "WHERE n.nspname = 'public' AND o.oprname = '!~~*'"))
+               && q.next();
+    };
+    if (ready()) return;
+    // Several sessions may prepare a new database at once: a failure is retried after the others.
+    QString lastError;
+    for (int attempt = 0; attempt < 3 && !ready(); ++attempt) {
+        for (const char* stmt : kPgSetup) {
+            QSqlQuery s(handle());
+            if (!s.exec(QString::fromUtf8(stmt))) lastError = errorText(s.lastError());
+        }
+    }
+    if (!ready()) throw DbError(lastError.isEmpty() ? QStringLiteral("Veritabanı hazırlanamadı") : lastError);
+}
+
+const detail::PreparedText& Database::prepared(const QString& sql)
+{
+    auto it = m_cache.find(sql);
+    if (it != m_cache.end()) return *it;
+    if (m_cache.size() > 2000) m_cache.clear();
+    detail::PreparedText p;
+    const QString text = m_info.engine == Engine::PostgreSQL ? detail::nullsLowest(sql) : sql;
+    p = detail::toPositional(text);
+    return *m_cache.insert(sql, p);
+}
+
+int Database::exec(const QString& sql, const Params& params)
+{
+    Query q(*this, sql);
+    q.bind(params);
+    q.exec();
+    return q.rowsAffected();
+}
+
+QVariant Database::scalar(const QString& sql, const Params& params)
+{
+    Query q(*this, sql);
+    q.bind(params);
+    q.exec();
+    return q.next() ? q.value(0) : QVariant();
+}
+
+bool Database::tryExec(const QString& sql, const Params& params, QString* error)
+{
+    const bool guarded = inTransaction();
+    const QString sp = QStringLiteral("vx_try_%1").arg(m_depth);
+    if (guarded) raw(QStringLiteral("SAVEPOINT ") + sp);
+    try {
+        exec(sql, params);
+    } catch (const DbError& e) {
+        if (error) *error = e.message();
+        if (guarded) {
+            raw(QStringLiteral("ROLLBACK TO SAVEPOINT ") + sp);
+            raw(QStringLiteral("RELEASE SAVEPOINT ") + sp);
+        }
+        return false;
+    }
+    if (guarded) raw(QStringLiteral("RELEASE SAVEPOINT ") + sp);
+    return true;
+}
+
+void Database::beginTransaction()
+{
+    if (m_depth == 0)
+        // IMMEDIATE takes the write lock at once, so two writers wait instead of deadlocking.
+        raw(m_info.engine == Engine::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+    else
+        raw(QStringLiteral("SAVEPOINT vx_sp_%1").arg(m_depth));
+    ++m_depth;
+}
+
+void Database::commitTransaction()
+{
+    if (m_depth <= 0) throw DbError(QStringLiteral("Açık bir işlem yok"));
+    if (m_depth == 1) {
+        raw(QStringLiteral("COMMIT"));
+    } else {
+        raw(QStringLiteral("RELEASE SAVEPOINT vx_sp_%1").arg(m_depth - 1));
+    }
+    --m_depth;
+}
+
+void Database::rollbackTransaction()
+{
+    if (m_depth <= 0) return;
+    --m_depth;
+    if (m_depth == 0) {
+        raw(QStringLiteral("ROLLBACK"));
+    } else {
+        raw(QStringLiteral("ROLLBACK TO SAVEPOINT vx_sp_%1").arg(m_depth));
+        raw(QStringLiteral("RELEASE SAVEPOINT vx_sp_%1").arg(m_depth));
+    }
+}
+
+bool Database::tableExists(const QString& table)
+{
+    if (m_info.engine == Engine::SQLite)
+        return scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type IN ('table','view') "
+                                     "AND name = :N COLLATE NOCASE"),
+                      {{QStringLiteral("N"), table}})
+            .isValid();
+    return scalar(QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema = current_schema() "
+                                 "AND table_name = :N"),
+                  {{QStringLiteral("N"), table.toLower()}})
+        .isValid();
+}
+
+QStringList Database::columnNames(const QString& table)
+{
+    QStringList out;
+    if (m_info.engine == Engine::SQLite) {
+        Query q(*this, QStringLiteral("SELECT name FROM pragma_table_info(:N)"));
+        q.bind(QStringLiteral("N"), table);
+        q.exec();
+        while (q.next()) out << q.value(0).toString().toUpper();
+        if (out.isEmpty()) {
+            // pragma_table_info matches the name exactly; find its stored spelling.
+            const QVariant stored = scalar(QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table','view') "
+                                                          "AND name = :N COLLATE NOCASE"),
+                                           {{QStringLiteral("N"), table}});
+            if (stored.isValid() && stored.toString() != table) return columnNames(stored.toString());
+        }
+        return out;
+    }
+    Query q(*this, QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = current_schema() "
+                                  "AND table_name = :N ORDER BY ordinal_position"));
+    q.bind(QStringLiteral("N"), table.toLower());
+    q.exec();
+    while (q.next()) out << q.value(0).toString().toUpper();
+    return out;
+}
+
+QStringList Database::tableNames()
+{
+    QStringList out;
+    Query q(*this, m_info.engine == Engine::SQLite
+                       ? QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
+                                        "AND name NOT LIKE 'sqlite|_%' ESCAPE '|' ORDER BY name")
+                       : QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = "
+                                        "current_schema() AND table_type = 'BASE TABLE' ORDER BY table_name"));
+    q.exec();
+    while (q.next()) out << q.value(0).toString().toUpper();
+    return out;
+}
+
+} // namespace vx

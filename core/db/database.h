@@ -1,0 +1,82 @@
+#pragma once
+#include "core/db/dialect.h"
+#include "core/db/sqltext.h"
+
+#include <QHash>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+
+#include <utility>
+#include <vector>
+
+namespace vx {
+
+// Named parameter values: {{"KNO", "99"}, {"TARIH", date}}.
+using Params = std::vector<std::pair<QString, QVariant>>;
+
+struct ConnectionInfo {
+    Engine engine = Engine::SQLite;
+    QString database; // SQLite: the file; PostgreSQL: the database name
+    QString host;
+    int port = 5432;
+    QString user;
+    QString password;
+    QString schema; // PostgreSQL: a schema searched before public (isolated test firms)
+    int busyTimeoutMs = 15000;
+    int connectTimeoutSec = 10;
+};
+
+// One connection to a firm database, on SQLite or PostgreSQL. Not thread-safe: a
+// thread that needs the database opens its own connection.
+class Database {
+public:
+    explicit Database(ConnectionInfo info);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    void open();
+    void close();
+    bool isOpen() const;
+
+    const ConnectionInfo& info() const { return m_info; }
+    Engine engine() const { return m_info.engine; }
+    const Dialect& dialect() const { return m_dialect; }
+    QSqlDatabase handle() const;
+    QString connectionName() const { return m_name; }
+
+    // Runs one statement; returns the rows it changed. Raises DbError.
+    int exec(const QString& sql, const Params& params = {});
+    // First column of the first row, or an invalid value when there is no row.
+    QVariant scalar(const QString& sql, const Params& params = {});
+    // Runs a statement whose failure is tolerated: inside a transaction it runs under
+    // a savepoint, so a failure leaves the transaction usable.
+    bool tryExec(const QString& sql, const Params& params = {}, QString* error = nullptr);
+
+    // Transactions nest: the outermost begins and commits, inner ones are savepoints.
+    void beginTransaction();
+    void commitTransaction();
+    void rollbackTransaction();
+    bool inTransaction() const { return m_depth > 0; }
+    int transactionDepth() const { return m_depth; }
+
+    bool tableExists(const QString& table);
+    QStringList columnNames(const QString& table); // upper case, in table order
+    QStringList tableNames();                       // upper case
+
+    const detail::PreparedText& prepared(const QString& sql);
+
+private:
+    void setupSqlite();
+    void setupPostgres();
+    void raw(const QString& sql);
+
+    ConnectionInfo m_info;
+    Dialect m_dialect;
+    QString m_name;
+    int m_depth = 0;
+    QHash<QString, detail::PreparedText> m_cache;
+};
+
+} // namespace vx

@@ -1,0 +1,119 @@
+#include "core/db/dialect.h"
+
+#include <QDateTime>
+
+namespace vx {
+
+namespace {
+constexpr auto kCollation = "TRCI";
+}
+
+QString Dialect::columnType(QChar t, int width) const
+{
+    const bool pg = m_engine == Engine::PostgreSQL;
+    const QString coll = pg ? QStringLiteral(" COLLATE vx_ci") : QStringLiteral(" COLLATE ") + QLatin1String(kCollation);
+    switch (t.unicode()) {
+    case 'V': return QStringLiteral("VARCHAR(%1)").arg(width) + coll;
+    // Fixed-width texts stay unpadded on PostgreSQL, so they read back the same on both engines.
+    case 'C': return (pg ? QStringLiteral("VARCHAR(%1)") : QStringLiteral("CHAR(%1)")).arg(width) + coll;
+    case 'F': return pg ? QStringLiteral("DOUBLE PRECISION") : QStringLiteral("REAL");
+    case 'I': return QStringLiteral("INTEGER");
+    case 'D': return pg ? QStringLiteral("TIMESTAMP(3)") : QStringLiteral("TIMESTAMP");
+    case 'T': return QStringLiteral("TEXT") + coll;
+    case 'R': return pg ? QStringLiteral("BYTEA") : QStringLiteral("BLOB");
+    default: return QString();
+    }
+}
+
+QString Dialect::quoteIdent(const QString& name) const
+{
+    QString n = name;
+    n.replace(u'"', QStringLiteral("\"\""));
+    // Upper-case names fold to lower case on PostgreSQL, as unquoted ones do.
+    return u'"' + (m_engine == Engine::PostgreSQL ? n.toLower() : n) + u'"';
+}
+
+QString Dialect::quoteLiteral(const QString& text) const
+{
+    QString t = text;
+    t.replace(u'\'', QStringLiteral("''"));
+    return u'\'' + t + u'\'';
+}
+
+QString Dialect::currentTimestamp() const
+{
+    return m_engine == Engine::PostgreSQL ? QStringLiteral("LOCALTIMESTAMP(0)")
+                                          : QStringLiteral("datetime('now','localtime')");
+}
+
+QString Dialect::truncToInt(const QString& expr) const
+{
+    return m_engine == Engine::PostgreSQL ? QStringLiteral("CAST(TRUNC(%1) AS INTEGER)").arg(expr)
+                                          : QStringLiteral("CAST(%1 AS INTEGER)").arg(expr);
+}
+
+QString Dialect::truncateTable(const QString& table) const
+{
+    return m_engine == Engine::PostgreSQL ? QStringLiteral("TRUNCATE TABLE ") + table
+                                          : QStringLiteral("DELETE FROM ") + table;
+}
+
+QString Dialect::createTableAs(const QString& table, const QString& select) const
+{
+    return QStringLiteral("CREATE TABLE %1 AS %2").arg(table, select);
+}
+
+QString Dialect::dateTimeText(const QString& expr) const
+{
+    return m_engine == Engine::PostgreSQL ? QStringLiteral("TO_CHAR(%1, 'YYYY-MM-DD HH24:MI:SS')").arg(expr)
+                                          : QStringLiteral("strftime('%Y-%m-%d %H:%M:%S', %1)").arg(expr);
+}
+
+QString Dialect::addDays(const QString& dateExpr, const QString& days) const
+{
+    return m_engine == Engine::PostgreSQL
+               ? QStringLiteral("(%1 + (%2) * INTERVAL '1 day')").arg(dateExpr, days)
+               : QStringLiteral("datetime(%1, (%2) || ' days')").arg(dateExpr, days);
+}
+
+QString Dialect::daysBetween(const QString& a, const QString& b) const
+{
+    return m_engine == Engine::PostgreSQL
+               ? QStringLiteral("(CAST(%2 AS DATE) - CAST(%1 AS DATE))").arg(a, b)
+               : QStringLiteral("CAST(julianday(date(%2)) - julianday(date(%1)) AS INTEGER)").arg(a, b);
+}
+
+QVariant Dialect::bindValue(const QVariant& v) const
+{
+    if (v.isNull()) return v;
+    // Dates travel as text without a zone, so no session time zone shifts them.
+    const bool sqlite = m_engine == Engine::SQLite;
+    switch (v.typeId()) {
+    case QMetaType::QDateTime:
+        return sqlite ? canonicalDateText(v.toDateTime())
+                      : v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+    case QMetaType::QDate: return canonicalDateText(QDateTime(v.toDate(), QTime(0, 0)));
+    case QMetaType::Bool: return sqlite ? QVariant(v.toBool() ? 1 : 0) : v;
+    default: return v;
+    }
+}
+
+QString canonicalDateText(const QDateTime& dt)
+{
+    return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QDateTime parseDateText(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return {};
+    static const char* formats[] = {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-ddTHH:mm:ss",
+                                    "yyyy-MM-ddTHH:mm:ss.zzz", "yyyy-MM-dd HH:mm", "yyyy-MM-dd"};
+    for (const char* f : formats) {
+        QDateTime dt = QDateTime::fromString(t, QLatin1String(f));
+        if (dt.isValid()) return dt;
+    }
+    return QDateTime::fromString(t, Qt::ISODateWithMs);
+}
+
+} // namespace vx

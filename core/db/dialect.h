@@ -1,0 +1,47 @@
+#pragma once
+#include <QString>
+#include <QVariant>
+
+namespace vx {
+
+enum class Engine { SQLite, PostgreSQL };
+
+// What differs between the engines, in one place. Code outside core/db never
+// branches on the engine; it asks the dialect for the text it needs.
+class Dialect {
+public:
+    explicit Dialect(Engine e) : m_engine(e) {}
+    Engine engine() const { return m_engine; }
+
+    // Column type for a dictionary type letter and width; empty for an unknown letter.
+    QString columnType(QChar typeLetter, int width) const;
+    QString quoteIdent(const QString& name) const;
+    QString quoteLiteral(const QString& text) const;
+    // The server's current date and time, as an SQL expression.
+    QString currentTimestamp() const;
+    // Whole-number part of a numeric expression (truncated toward zero).
+    QString truncToInt(const QString& expr) const;
+    // Statement that empties a table.
+    QString truncateTable(const QString& table) const;
+    // Statement that creates `table` holding the rows of `select`.
+    QString createTableAs(const QString& table, const QString& select) const;
+    // Text expression of a date value as YYYY-MM-DD HH:MM:SS.
+    QString dateTimeText(const QString& expr) const;
+    // Adds `days` (an expression) to a date expression.
+    QString addDays(const QString& dateExpr, const QString& days) const;
+    // Whole days from a to b.
+    QString daysBetween(const QString& a, const QString& b) const;
+
+    // A value as it is bound: dates become the canonical text on SQLite.
+    QVariant bindValue(const QVariant& v) const;
+
+private:
+    Engine m_engine;
+};
+
+// The canonical text of a date on SQLite.
+QString canonicalDateText(const QDateTime& dt);
+// Reads any date text the engines return; invalid when it is none.
+QDateTime parseDateText(const QString& text);
+
+} // namespace vx

@@ -1,0 +1,104 @@
+#include "core/db/schema.h"
+
+#include "core/db/dberror.h"
+#include "core/db/query.h"
+
+namespace vx {
+
+TableSchema readTableSchema(Database& dict, const QString& table)
+{
+    TableSchema t;
+    t.name = table.toUpper();
+    t.keepsRevisions =
+        dict.scalar(QStringLiteral("SELECT LOGDOSYA FROM YDOSYAL WHERE DOSYA = :D"), {{QStringLiteral("D"), table}})
+            .toString()
+        == QLatin1String("E");
+    Query c(dict, QStringLiteral("SELECT SADI, TIP, BOY, \"notnull\" FROM YSAHA WHERE DOSYA = :D ORDER BY SIRA"));
+    c.bind(QStringLiteral("D"), table);
+    c.exec();
+    while (c.next()) {
+        ColumnSchema col;
+        col.name = c.value(0).toString().trimmed();
+        const QString tip = c.value(1).toString();
+        col.type = tip.isEmpty() ? QChar() : tip.at(0);
+        col.width = c.value(2).toInt();
+        col.notNull = c.value(3).toString() == QLatin1String("E");
+        t.columns << col;
+    }
+    Query i(dict, QStringLiteral("SELECT IKOD, PK, FK, IUNIQUE FROM YIND WHERE DOSYA = :D ORDER BY IKOD"));
+    i.bind(QStringLiteral("D"), table);
+    i.exec();
+    while (i.next()) {
+        IndexSchema ix;
+        ix.code = i.value(0).toString().trimmed();
+        const bool pk = i.value(1).toString() == QLatin1String("T");
+        const bool fk = i.value(2).toString() == QLatin1String("T");
+        const bool uq = i.value(3).toString() == QLatin1String("T");
+        if (pk) ix.kind = IndexSchema::Primary;
+        else if (fk && uq) ix.kind = IndexSchema::Unique;
+        else if (fk) ix.kind = IndexSchema::Plain;
+        else continue;
+        Query f(dict, QStringLiteral("SELECT ALANADI, IORDER FROM YINDFIELD WHERE IKOD = :I ORDER BY INDFLDNO"));
+        f.bind(QStringLiteral("I"), ix.code);
+        f.exec();
+        while (f.next()) ix.columns.append({f.value(0).toString().trimmed(), f.value(1).toString() == QLatin1String("D")});
+        t.indexes << ix;
+    }
+    return t;
+}
+
+TableSchema revisionSchema(const TableSchema& base)
+{
+    TableSchema r;
+    r.name = base.name + QStringLiteral("_LOG");
+    r.columns = {{QStringLiteral("LOGREFNO"), u'F', 8, true},   {QStringLiteral("LOGREFNOUST"), u'F', 8, true},
+                 {QStringLiteral("LOGUSER"), u'V', 10, true},   {QStringLiteral("LOGTARIH"), u'D', 8, true},
+                 {QStringLiteral("LOGTIP"), u'V', 1, true},     {QStringLiteral("LOGACIK"), u'T', 16, false}};
+    r.columns += base.columns;
+    IndexSchema pk;
+    pk.code = QStringLiteral("PK_") + r.name;
+    pk.kind = IndexSchema::Primary;
+    pk.columns.append({QStringLiteral("LOGREFNO"), false});
+    r.indexes << pk;
+    return r;
+}
+
+QStringList createTableStatements(const Dialect& d, const TableSchema& t)
+{
+    QStringList lines;
+    for (const ColumnSchema& c : t.columns) {
+        const QString type = d.columnType(c.type, c.width);
+        if (type.isEmpty())
+            throw DbError(QStringLiteral("%1.%2: bilinmeyen alan tipi \"%3\"").arg(t.name, c.name, QString(c.type)));
+        lines << d.quoteIdent(c.name) + u' ' + type + (c.notNull ? QStringLiteral(" NOT NULL") : QString());
+    }
+    QStringList after;
+    for (const IndexSchema& ix : t.indexes) {
+        QStringList cols;
+        QStringList ordered;
+        for (const auto& [name, desc] : ix.columns) {
+            cols << d.quoteIdent(name);
+            ordered << d.quoteIdent(name) + (desc ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+        }
+        switch (ix.kind) {
+        case IndexSchema::Primary:
+            lines << QStringLiteral("CONSTRAINT %1 PRIMARY KEY (%2)").arg(ix.code, cols.join(u','));
+            break;
+        case IndexSchema::Unique:
+            lines << QStringLiteral("CONSTRAINT %1 UNIQUE (%2)").arg(ix.code, cols.join(u','));
+            break;
+        case IndexSchema::Plain:
+            after << QStringLiteral("CREATE INDEX %1 ON %2 (%3)").arg(ix.code, t.name, ordered.join(u','));
+            break;
+        }
+    }
+    return QStringList{QStringLiteral("CREATE TABLE %1 (\n  %2\n)").arg(t.name, lines.join(QStringLiteral(",\n  ")))}
+           + after;
+}
+
+void createTable(Database& db, const TableSchema& t)
+{
+    for (const QString& s : createTableStatements(db.dialect(), t)) db.exec(s);
+}
+
+} // namespace vx

@@ -1,0 +1,222 @@
+#include "core/db/dberror.h"
+#include "core/db/query.h"
+#include "core/db/schema.h"
+#include "core/db/sqltext.h"
+#include "core/db/transaction.h"
+#include "testing/testfirm.h"
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+
+using namespace vx;
+using vx::testing::TempFirm;
+
+namespace {
+
+QStringList column(Database& db, const QString& sql, const Params& p = {})
+{
+    Query q(db, sql);
+    q.bind(p);
+    q.exec();
+    QStringList out;
+    while (q.next()) out << (q.value(0).isNull() ? QStringLiteral("<null>") : q.value(0).toString());
+    return out;
+}
+
+TableSchema cities()
+{
+    TableSchema t;
+    t.name = QStringLiteral("SEHIRT");
+    t.columns = {{QStringLiteral("KOD"), u'V', 10, true}, {QStringLiteral("ADI"), u'V', 30, false},
+                 {QStringLiteral("NUFUS"), u'F', 8, false}, {QStringLiteral("TARIH"), u'D', 8, false}};
+    t.indexes = {{QStringLiteral("PK_SEHIRT"), IndexSchema::Primary, {{QStringLiteral("KOD"), false}}},
+                 {QStringLiteral("IX_SEHIRT_ADI"), IndexSchema::Plain, {{QStringLiteral("ADI"), true}}}};
+    return t;
+}
+
+class DbTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        createTable(firm.db(), cities());
+        const char* names[] = {"istanbul", "IZMIR", "ılık", "Çorum", "zonguldak", "ankara"};
+        int n = 0;
+        for (const char* c : names)
+            firm.db().exec(QStringLiteral("INSERT INTO SEHIRT (KOD, ADI) VALUES (:K, :A)"),
+                           {{QStringLiteral("K"), QString::number(++n)}, {QStringLiteral("A"), QString::fromUtf8(c)}});
+        firm.db().exec(QStringLiteral("INSERT INTO SEHIRT (KOD, ADI) VALUES ('7', NULL)"));
+    }
+    TempFirm firm;
+};
+
+} // namespace
+
+TEST_F(DbTest, TurkishCaseInsensitiveEqualityFollowsDottedAndDotlessI)
+{
+    Database& db = firm.db();
+    EXPECT_EQ(column(db, "SELECT ADI FROM SEHIRT WHERE ADI = 'İSTANBUL'"), QStringList{"istanbul"});
+    EXPECT_EQ(column(db, "SELECT ADI FROM SEHIRT WHERE ADI = :A", {{"A", "izmir"}}), QStringList{});
+    EXPECT_EQ(column(db, "SELECT ADI FROM SEHIRT WHERE ADI = :A", {{"A", "ızmır"}}), QStringList{"IZMIR"});
+    EXPECT_EQ(column(db, "SELECT ADI FROM SEHIRT WHERE ADI = 'ILIK'"), QStringList{"ılık"});
+    EXPECT_EQ(column(db, "SELECT ADI FROM SEHIRT WHERE ADI = 'çorum'"), QStringList{"Çorum"});
+}
+
+TEST_F(DbTest, OrderingIsTurkishAlphabetWithNullsLowest)
+{
+    Database& db = firm.db();
+    const QStringList asc{"<null>", "ankara", "Çorum", "ılık", "IZMIR", "istanbul", "zonguldak"};
+    EXPECT_EQ(column(db, "SELECT ADI FROM SEHIRT ORDER BY ADI"), asc);
+    QStringList desc = asc;
+    std::reverse(desc.begin(), desc.end());
+    EXPECT_EQ(column(db, "SELECT ADI FROM SEHIRT ORDER BY ADI DESC"), desc);
+    // Inside a sub-select and with a limit the rule still holds.
+    EXPECT_EQ(column(db, "SELECT ADI FROM (SELECT ADI FROM SEHIRT ORDER BY ADI LIMIT 2) X ORDER BY ADI DESC"),
+              (QStringList{"ankara", "<null>"}));
+}
+
+TEST_F(DbTest, LikeAndUpperFollowTurkishRules)
+{
+    Database& db = firm.db();
+    struct Case {
+        const char* pattern;
+        QStringList found;
+    } cases[] = {
+        {"İST%", {"istanbul"}}, {"ist%", {"istanbul"}},   {"%MIR", {"IZMIR"}},
+        {"I%", {"ılık", "IZMIR"}}, {"_orum", {"Çorum"}}, {"%x%", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(column(db, "SELECT ADI FROM SEHIRT WHERE ADI LIKE :P ORDER BY ADI", {{"P", c.pattern}}), c.found)
+            << c.pattern;
+    EXPECT_EQ(column(db, "SELECT ADI FROM SEHIRT WHERE ADI NOT LIKE '%i%' AND ADI NOT LIKE '%ı%' ORDER BY ADI"),
+              (QStringList{"ankara", "Çorum", "zonguldak"}));
+    EXPECT_EQ(column(db, "SELECT upper(ADI) FROM SEHIRT WHERE KOD = '1'"), QStringList{"İSTANBUL"});
+    EXPECT_EQ(db.scalar("SELECT upper(:P)", {{"P", "ılık"}}).toString(), "ILIK");
+    EXPECT_EQ(db.scalar("SELECT lower(:P)", {{"P", "IŞIK"}}).toString(), "ışık");
+}
+
+TEST_F(DbTest, KeysIgnoreLetterCase)
+{
+    EXPECT_THROW(firm.db().exec("INSERT INTO SEHIRT (KOD, ADI) VALUES ('1', 'x')"), DbError);
+    firm.db().exec("INSERT INTO SEHIRT (KOD, ADI) VALUES ('ab', 'x')");
+    EXPECT_THROW(firm.db().exec("INSERT INTO SEHIRT (KOD, ADI) VALUES ('AB', 'y')"), DbError);
+}
+
+TEST_F(DbTest, NamedParameterUsedTwiceAndQuotedTextLeftAlone)
+{
+    Database& db = firm.db();
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM SEHIRT WHERE ADI = :X OR KOD = :X", {{"X", "1"}}).toInt(), 1);
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM SEHIRT WHERE ADI = :X OR ADI = :Y", {{"X", "ankara"}, {"Y", "Çorum"}}).toInt(), 2);
+    // A colon inside a literal is not a parameter; a value with a quote stays a value.
+    db.exec("UPDATE SEHIRT SET ADI = ':KOD' || :V WHERE KOD = :K", {{"V", "O'Neil"}, {"K", "6"}});
+    EXPECT_EQ(db.scalar("SELECT ADI FROM SEHIRT WHERE KOD = '6'").toString(), ":KODO'Neil");
+    EXPECT_THROW(db.exec("SELECT * FROM SEHIRT WHERE KOD = :MISSING"), DbError);
+}
+
+TEST_F(DbTest, DatesReadBackAndSqliteKeepsOneCanonicalText)
+{
+    Database& db = firm.db();
+    const QDateTime when(QDate(2026, 12, 19), QTime(10, 20, 30));
+    db.exec("UPDATE SEHIRT SET TARIH = :T WHERE KOD = '1'", {{"T", when}});
+    db.exec("UPDATE SEHIRT SET TARIH = :T WHERE KOD = '2'", {{"T", QDate(2026, 1, 2)}});
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT ") + db.dialect().dateTimeText("TARIH") + " FROM SEHIRT WHERE KOD = '1'").toString(),
+              "2026-12-19 10:20:30");
+    EXPECT_EQ(parseDateText(db.scalar("SELECT TARIH FROM SEHIRT WHERE KOD = '1'").toString()), when);
+    if (db.engine() == Engine::SQLite) {
+        EXPECT_EQ(db.scalar("SELECT TARIH FROM SEHIRT WHERE KOD = '2'").toString(), "2026-01-02 00:00:00");
+    }
+    // Comparison with a bound date works on both engines.
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM SEHIRT WHERE TARIH >= :D", {{"D", QDate(2026, 6, 1)}}).toInt(), 1);
+}
+
+TEST_F(DbTest, ErrorsCarryTheServersMessage)
+{
+    try {
+        firm.db().exec("SELECT * FROM NOSUCHTABLE");
+        FAIL();
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().contains("nosuchtable", Qt::CaseInsensitive)) << qPrintable(e.message());
+        EXPECT_EQ(e.sql(), "SELECT * FROM NOSUCHTABLE");
+    }
+}
+
+TEST_F(DbTest, TransactionScopeRollsBackUnlessCommitted)
+{
+    Database& db = firm.db();
+    {
+        Transaction tx(db);
+        db.exec("DELETE FROM SEHIRT");
+    }
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM SEHIRT").toInt(), 7);
+    {
+        Transaction outer(db);
+        db.exec("DELETE FROM SEHIRT WHERE KOD = '1'");
+        {
+            Transaction inner(db);
+            db.exec("DELETE FROM SEHIRT WHERE KOD = '2'");
+        } // inner rolled back alone
+        outer.commit();
+    }
+    EXPECT_EQ(column(db, "SELECT KOD FROM SEHIRT WHERE KOD IN ('1','2')"), QStringList{"2"});
+    EXPECT_FALSE(db.inTransaction());
+}
+
+TEST_F(DbTest, ToleratedFailureInsideTransactionKeepsItUsable)
+{
+    Database& db = firm.db();
+    Transaction tx(db);
+    db.exec("DELETE FROM SEHIRT WHERE KOD = '1'");
+    QString err;
+    EXPECT_FALSE(db.tryExec("INSERT INTO SEHIRT (KOD) VALUES ('2')", {}, &err));
+    EXPECT_FALSE(err.isEmpty());
+    db.exec("DELETE FROM SEHIRT WHERE KOD = '3'");
+    tx.commit();
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM SEHIRT").toInt(), 5);
+}
+
+TEST_F(DbTest, SchemaQueriesSeeTablesAndColumns)
+{
+    Database& db = firm.db();
+    EXPECT_TRUE(db.tableExists("SEHIRT"));
+    EXPECT_TRUE(db.tableExists("sehirt"));
+    EXPECT_FALSE(db.tableExists("YOKTABLO"));
+    EXPECT_EQ(db.columnNames("SEHIRT"), (QStringList{"KOD", "ADI", "NUFUS", "TARIH"}));
+    EXPECT_TRUE(db.tableNames().contains("SEHIRT"));
+}
+
+TEST(SqlText, NamedParametersBecomePositional)
+{
+    struct Case {
+        const char* in;
+        const char* out;
+        QStringList names;
+    } cases[] = {
+        {"select * from T where A=:A and B = :b", "select * from T where A=? and B = ?", {"A", "b"}},
+        {"select ':X', \":Y\" from T where c=:X", "select ':X', \":Y\" from T where c=?", {"X"}},
+        {"select x::integer from T -- :C\n where d=:D", "select x::integer from T -- :C\n where d=?", {"D"}},
+        {"select 'it''s :Z' from T /* :W */", "select 'it''s :Z' from T /* :W */", {}},
+        {"update T set A=:A, B=:A", "update T set A=?, B=?", {"A", "A"}},
+    };
+    for (const Case& c : cases) {
+        const auto p = detail::toPositional(QString::fromUtf8(c.in));
+        EXPECT_EQ(p.sql, QString::fromUtf8(c.out));
+        EXPECT_EQ(p.names, c.names) << c.in;
+    }
+}
+
+TEST(SqlText, OrderByItemsGetNullsLowest)
+{
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"select * from T order by A", "select * from T order by A NULLS FIRST"},
+        {"select * from T order by A desc, B", "select * from T order by A desc NULLS LAST, B NULLS FIRST"},
+        {"select * from T order by upper(A), B asc limit 5", "select * from T order by upper(A) NULLS FIRST, B asc NULLS FIRST limit 5"},
+        {"select * from (select * from T order by A) x order by B desc",
+         "select * from (select * from T order by A NULLS FIRST) x order by B desc NULLS LAST"},
+        {"select * from T order by A nulls last", "select * from T order by A nulls last"},
+        {"select 'order by' from T", "select 'order by' from T"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(detail::nullsLowest(QString::fromUtf8(c.in)), QString::fromUtf8(c.out));
+}

@@ -1,0 +1,46 @@
+#pragma once
+#include <QString>
+
+#include <exception>
+#include <functional>
+
+namespace vx {
+
+// Every message box, question, input box and modal dialog goes through the installed
+// host: the program installs the Qt one, tests a scripted one that answers from a queue.
+class DialogHost {
+public:
+    virtual ~DialogHost() = default;
+    // A message box of kind 1 Evet/Hayır, 2 Tamam, 3 Evet/Hayır/Vazgeç, 4 Tamam/Vazgeç.
+    // Returns 1 OK, 2 Cancel, 6 Yes or 7 No.
+    virtual int message(const QString& text, const QString& caption, int kind) = 0;
+    // An input box; false when cancelled. `value` holds the default and receives the answer.
+    virtual bool input(const QString& caption, const QString& prompt, QString& value, bool password) = 0;
+    // A modal dialog known by its name; `show` runs it for real and returns its result.
+    virtual int modal(const QString& name, const std::function<int()>& show) = 0;
+};
+
+DialogHost& dialogHost();
+// Installs a host (not owned); nullptr restores the default, which answers "Cancel"
+// to everything so that no code blocks without a user interface.
+void setDialogHost(DialogHost* host);
+
+enum ModalResult { mrNone = 0, mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7 };
+
+// A refusal that has already told the user why: every handler lets it pass silently.
+class SilentAbort : public std::exception {
+public:
+    const char* what() const noexcept override { return "silent abort"; }
+};
+
+// Stops the current operation after its message has been shown.
+[[noreturn]] void Abort();
+
+// The application-wide handler for an exception no handler caught: a silent abort is
+// ignored, any other is shown with its message; the program goes on.
+void ApplicationEvents1Exception(std::exception_ptr e);
+
+// The text of an exception as the user sees it.
+QString exceptionMessage(std::exception_ptr e);
+
+} // namespace vx

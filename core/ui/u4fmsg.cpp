@@ -1,0 +1,17 @@
+#include "core/ui/u4fmsg.h"
+
+#include "core/ui/dialoghost.h"
+
+namespace vx {
+
+int u4Mesaj(const QString& text, const QString& caption, int kind)
+{
+    return dialogHost().message(text, caption, kind);
+}
+
+void u4Uyari(const QString& text)
+{
+    u4Mesaj(text, QStringLiteral("Uyarı"), 2);
+}
+
+} // namespace vx

@@ -1,0 +1,91 @@
+#pragma once
+#include "core/db/schema.h"
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+namespace vx::sysdef {
+
+struct ColumnDef {
+    QString name;
+    QChar type;
+    int width = 0;
+    QString caption;
+    bool notNull = false;
+    bool autoInc = false;
+    QString lookupTable;
+    QString lookupField;
+    QString filter;
+    bool report = true;
+    bool form = true;
+    bool list = true;
+    int line = 0;
+};
+
+struct IndexDef {
+    QString code;
+    IndexSchema::Kind kind = IndexSchema::Plain;
+    QList<QPair<QString, bool>> columns; // name, descending
+    int line = 0;
+};
+
+struct TableDef {
+    QString name;
+    QString displayName;
+    QString master;
+    bool log = false;
+    QList<ColumnDef> columns;
+    QList<IndexDef> indexes;
+    QString file;  // path relative to the source folder
+    QString owner; // file name without extension
+    int line = 0;
+
+    const ColumnDef* column(const QString& n) const;
+    TableSchema schema() const;
+};
+
+struct RowSet {
+    QString table;
+    QStringList header;
+    QList<QStringList> rows; // a null QString is SQL NULL
+    QString file;
+};
+
+// The system-definition source: table blocks from schema/*.vxd, rows from data/*.tsv.
+class Source {
+public:
+    // Reads every file below `dir`; returns false and fills errors ("file:line: text") on a fault.
+    bool load(const QString& dir, bool lenient = false);
+    // Parses one block file's text (used by load and by tests).
+    void parseBlocks(const QString& text, const QString& file, const QString& owner);
+    void parseRows(const QString& text, const QString& file, const QString& table);
+    // Cross-file checks: lookups, index codes, row headers.
+    void validate(bool lenient);
+
+    const QList<TableDef>& tables() const { return m_tables; }
+    const TableDef* table(const QString& name) const;
+    const QList<RowSet>& rows() const { return m_rows; }
+    const QStringList& errors() const { return m_errors; }
+
+    // Writes the compiled definition file.
+    void write(const QString& path, const QString& version) const;
+    // The listing of tables, owners and columns, as Markdown.
+    QString listing() const;
+
+private:
+    void error(const QString& file, int line, const QString& text);
+
+    QList<TableDef> m_tables;
+    QMap<QString, int> m_byName;
+    QList<RowSet> m_rows;
+    QStringList m_errors;
+};
+
+// The definition-source tables of the compiled file, in the order the upgrade checks them;
+// the first ten carry VERSNO.
+QStringList definitionTables();
+// The firm table whose columns a definition-file table has (YETKIH -> YETKIHM).
+QString firmTableOf(const QString& definitionTable);
+
+} // namespace vx::sysdef

@@ -1,0 +1,64 @@
+#include "testing/scripteddialoghost.h"
+
+namespace vx::testing {
+
+ScriptedDialogHost::ScriptedDialogHost() : m_previous(&dialogHost())
+{
+    setDialogHost(this);
+}
+
+ScriptedDialogHost::~ScriptedDialogHost()
+{
+    setDialogHost(m_previous);
+}
+
+QStringList ScriptedDialogHost::texts() const
+{
+    QStringList out;
+    for (const Shown& s : m_shown)
+        if (s.kind == QLatin1String("message")) out << s.text;
+    return out;
+}
+
+QString ScriptedDialogHost::lastText() const
+{
+    return m_shown.isEmpty() ? QString() : m_shown.last().text;
+}
+
+QString ScriptedDialogHost::lastCaption() const
+{
+    return m_shown.isEmpty() ? QString() : m_shown.last().caption;
+}
+
+int ScriptedDialogHost::next(int fallback)
+{
+    if (m_answers.isEmpty()) return fallback;
+    return m_answers.takeFirst().result;
+}
+
+int ScriptedDialogHost::message(const QString& text, const QString& caption, int kind)
+{
+    m_shown << Shown{QStringLiteral("message"), text, caption, kind};
+    // An unscripted box with one button is simply acknowledged.
+    const int fallback = kind == 2 ? mrOk : mrCancel;
+    if (!m_answers.isEmpty() && m_answers.first().isInput) return fallback;
+    return next(fallback);
+}
+
+bool ScriptedDialogHost::input(const QString& caption, const QString& prompt, QString& value, bool)
+{
+    m_shown << Shown{QStringLiteral("input"), prompt, caption, 0};
+    if (m_answers.isEmpty() || !m_answers.first().isInput) return false;
+    const Answer a = m_answers.takeFirst();
+    if (a.result != mrOk) return false;
+    value = a.value;
+    return true;
+}
+
+int ScriptedDialogHost::modal(const QString& name, const std::function<int()>&)
+{
+    m_shown << Shown{QStringLiteral("modal"), name, QString(), 0};
+    return next(mrCancel);
+}
+
+} // namespace vx::testing

@@ -1,0 +1,53 @@
+#pragma once
+#include "core/ui/dialoghost.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace vx::testing {
+
+// Answers dialogs from a queue and records every text and caption shown.
+// Installs itself on construction and restores the previous host when it goes.
+class ScriptedDialogHost : public DialogHost {
+public:
+    struct Shown {
+        QString kind; // "message", "input", "modal"
+        QString text; // message text, input prompt or dialog name
+        QString caption;
+        int buttons = 0;
+    };
+
+    ScriptedDialogHost();
+    ~ScriptedDialogHost() override;
+
+    // Queue the next answers: a message result (mrYes, mrNo, mrOk, mrCancel), an input
+    // value (or a cancelled input), a modal dialog's result.
+    void answer(int result) { m_answers << Answer{result, QString(), false}; }
+    void answerInput(const QString& value) { m_answers << Answer{mrOk, value, true}; }
+    void cancelInput() { m_answers << Answer{mrCancel, QString(), true}; }
+
+    const QList<Shown>& shown() const { return m_shown; }
+    QStringList texts() const;       // every message text, in order
+    QString lastText() const;
+    QString lastCaption() const;
+    void clear() { m_shown.clear(); }
+    int pendingAnswers() const { return int(m_answers.size()); }
+
+    int message(const QString& text, const QString& caption, int kind) override;
+    bool input(const QString& caption, const QString& prompt, QString& value, bool password) override;
+    int modal(const QString& name, const std::function<int()>& show) override;
+
+private:
+    struct Answer {
+        int result;
+        QString value;
+        bool isInput;
+    };
+    int next(int fallback);
+    QList<Answer> m_answers;
+    QList<Shown> m_shown;
+    DialogHost* m_previous;
+};
+
+} // namespace vx::testing

@@ -1,0 +1,145 @@
+#include "testing/testfirm.h"
+
+#include "core/db/dberror.h"
+#include "core/db/query.h"
+#include "core/db/schema.h"
+
+#include <QAtomicInt>
+#include <QCoreApplication>
+#include <QRandomGenerator>
+#include <QSqlRecord>
+
+#include <cstdlib>
+
+namespace vx::testing {
+
+namespace {
+QAtomicInt g_counter;
+
+QString env(const char* name, const char* fallback)
+{
+    const char* v = std::getenv(name);
+    return QString::fromUtf8(v && *v ? v : fallback);
+}
+} // namespace
+
+Engine testEngine()
+{
+    return env("VX_TEST_ENGINE", "sqlite") == QLatin1String("pg") ? Engine::PostgreSQL : Engine::SQLite;
+}
+
+QString sysdefPath()
+{
+    return env("VX_SYSDEF", "VXSys.db");
+}
+
+ConnectionInfo freshConnection(const QString& tag)
+{
+    ConnectionInfo ci;
+    ci.engine = testEngine();
+    const int n = g_counter.fetchAndAddRelaxed(1);
+    const QString name = QStringLiteral("t%1_%2_%3%4")
+                             .arg(QCoreApplication::applicationPid())
+                             .arg(n)
+                             .arg(QRandomGenerator::global()->bounded(1000000))
+                             .arg(tag);
+    if (ci.engine == Engine::PostgreSQL) {
+        ci.host = env("VX_TEST_PG_HOST", "127.0.0.1");
+        ci.port = env("VX_TEST_PG_PORT", "5432").toInt();
+        ci.user = env("VX_TEST_PG_USER", "vx");
+        ci.database = env("VX_TEST_PG_DB", "vxtest");
+        ci.schema = name.toLower();
+    } else {
+        ci.database = name; // the caller puts it into a folder
+    }
+    return ci;
+}
+
+TempFirm::TempFirm() : m_dir(std::make_unique<QTemporaryDir>())
+{
+    m_info = freshConnection();
+    if (m_info.engine == Engine::SQLite) m_info.database = m_dir->filePath(m_info.database + QStringLiteral(".db"));
+    m_db = std::make_unique<Database>(m_info);
+    m_db->open();
+}
+
+TempFirm::~TempFirm()
+{
+    if (m_info.engine == Engine::PostgreSQL && m_db && m_db->isOpen()) {
+        try {
+            if (m_db->inTransaction()) m_db->exec(QStringLiteral("ROLLBACK"));
+        } catch (...) {
+        }
+        m_db->tryExec(QStringLiteral("DROP SCHEMA \"%1\" CASCADE").arg(m_info.schema));
+    }
+    m_db.reset();
+    m_sys.reset();
+}
+
+std::unique_ptr<Database> TempFirm::connect() const
+{
+    auto d = std::make_unique<Database>(m_info);
+    d->open();
+    return d;
+}
+
+Database& TempFirm::sys()
+{
+    if (!m_sys) {
+        ConnectionInfo ci;
+        ci.engine = Engine::SQLite;
+        ci.database = sysdefPath();
+        m_sys = std::make_unique<Database>(ci);
+        m_sys->open();
+    }
+    return *m_sys;
+}
+
+void TempFirm::createTables(const QStringList& tables)
+{
+    for (const QString& t : tables) {
+        const TableSchema s = readTableSchema(sys(), t);
+        if (s.columns.isEmpty()) throw DbError(QStringLiteral("tanımsız tablo: %1").arg(t));
+        createTable(*m_db, s);
+    }
+    copyDictionary(tables);
+}
+
+void TempFirm::createAllTables()
+{
+    QStringList all;
+    Query q(sys(), QStringLiteral("SELECT DOSYA FROM YDOSYAL ORDER BY DOSYA"));
+    q.exec();
+    while (q.next()) all << q.value(0).toString();
+    createTables(all);
+}
+
+void TempFirm::copyDictionary(const QStringList& tables)
+{
+    static const char* dict[] = {"YDOSYAL", "YSAHA", "YIND", "YINDFIELD"};
+    for (const char* d : dict) {
+        const QString name = QString::fromLatin1(d);
+        if (!m_db->tableExists(name)) continue;
+        const QStringList cols = m_db->columnNames(name);
+        QStringList ph, quoted;
+        for (const QString& c : cols) {
+            ph << u':' + c;
+            quoted << m_db->dialect().quoteIdent(c);
+        }
+        Query ins(*m_db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(name, quoted.join(u','), ph.join(u',')));
+        for (const QString& t : tables) {
+            Query src(sys(), QStringLiteral("SELECT * FROM %1 WHERE DOSYA = :D").arg(name));
+            src.bind(QStringLiteral("D"), t);
+            src.exec();
+            while (src.next()) {
+                for (const QString& c : cols) {
+                    const int i = src.columnIndex(c);
+                    ins.bind(c, i >= 0 ? src.value(i) : QVariant());
+                }
+                ins.exec();
+            }
+        }
+    }
+}
+
+} // namespace vx::testing
