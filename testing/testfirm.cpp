@@ -6,6 +6,7 @@
 
 #include <QAtomicInt>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSqlRecord>
 
@@ -30,7 +31,7 @@ Engine testEngine()
 
 QString sysdefPath()
 {
-    return env("VX_SYSDEF", "VXSys.db");
+    return env("VX_SYSDEF", VX_SYSDEF_BUILD_PATH);
 }
 
 ConnectionInfo freshConnection(const QString& tag)
@@ -89,6 +90,7 @@ Database& TempFirm::sys()
         ConnectionInfo ci;
         ci.engine = Engine::SQLite;
         ci.database = sysdefPath();
+        if (!QFileInfo::exists(ci.database)) throw DbError(QStringLiteral("Tanım dosyası bulunamadı: %1").arg(ci.database));
         m_sys = std::make_unique<Database>(ci);
         m_sys->open();
     }

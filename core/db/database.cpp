@@ -345,6 +345,79 @@ QStringList Database::columnNames(const QString& table)
     return out;
 }
 
+namespace {
+
+QChar letterOf(const QString& declared, int& width)
+{
+    const QString t = declared.trimmed().toUpper();
+    const qsizetype open = t.indexOf(u'(');
+    if (open > 0) width = t.mid(open + 1, t.indexOf(u')') - open - 1).section(u',', 0, 0).toInt();
+    if (t.startsWith(QLatin1String("VARCHAR")) || t.startsWith(QLatin1String("CHARACTER VARYING"))) return u'V';
+    if (t.startsWith(QLatin1String("CHAR"))) return u'C';
+    if (t.startsWith(QLatin1String("INT")) || t == QLatin1String("BIGINT") || t == QLatin1String("SMALLINT")) return u'I';
+    if (t.startsWith(QLatin1String("REAL")) || t.startsWith(QLatin1String("DOUBLE")) || t.startsWith(QLatin1String("FLOAT"))
+        || t.startsWith(QLatin1String("NUMERIC")) || t.startsWith(QLatin1String("DECIMAL")))
+        return u'F';
+    if (t.startsWith(QLatin1String("TIMESTAMP")) || t.startsWith(QLatin1String("DATE"))) return u'D';
+    if (t.startsWith(QLatin1String("TEXT"))) return u'T';
+    if (t.startsWith(QLatin1String("BLOB")) || t == QLatin1String("BYTEA")) return u'R';
+    return u'V';
+}
+
+} // namespace
+
+QList<Database::ColumnInfo> Database::columnInfo(const QString& table)
+{
+    QList<ColumnInfo> out;
+    if (m_info.engine == Engine::SQLite) {
+        const QVariant stored = scalar(QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table','view') "
+                                                      "AND name = :N COLLATE NOCASE"),
+                                       {{QStringLiteral("N"), table}});
+        if (!stored.isValid()) return out;
+        Query q(*this, QStringLiteral("SELECT name, type FROM pragma_table_info(:N)"));
+        q.bind(QStringLiteral("N"), stored.toString());
+        q.exec();
+        while (q.next()) {
+            int w = 0;
+            const QChar l = letterOf(q.value(1).toString(), w);
+            out << ColumnInfo{q.value(0).toString().toUpper(), l, w};
+        }
+        return out;
+    }
+    Query q(*this, QStringLiteral("SELECT column_name, data_type, character_maximum_length FROM information_schema.columns "
+                                  "WHERE table_schema = current_schema() AND table_name = :N ORDER BY ordinal_position"));
+    q.bind(QStringLiteral("N"), table.toLower());
+    q.exec();
+    while (q.next()) {
+        int w = 0;
+        const QChar l = letterOf(q.value(1).toString(), w);
+        out << ColumnInfo{q.value(0).toString().toUpper(), l, q.value(2).isNull() ? w : q.value(2).toInt()};
+    }
+    return out;
+}
+
+QStringList Database::primaryKey(const QString& table)
+{
+    QStringList out;
+    if (m_info.engine == Engine::SQLite) {
+        Query q(*this, QStringLiteral("SELECT p.name FROM sqlite_master m, pragma_table_info(m.name) p "
+                                      "WHERE m.type = 'table' AND m.name = :N COLLATE NOCASE AND p.pk > 0 ORDER BY p.pk"));
+        q.bind(QStringLiteral("N"), table);
+        q.exec();
+        while (q.next()) out << q.value(0).toString().toUpper();
+        return out;
+    }
+    Query q(*this, QStringLiteral("SELECT k.column_name FROM information_schema.table_constraints c "
+                                  "JOIN information_schema.key_column_usage k ON k.constraint_name = c.constraint_name "
+                                  "AND k.table_schema = c.table_schema AND k.table_name = c.table_name "
+                                  "WHERE c.constraint_type = 'PRIMARY KEY' AND c.table_schema = current_schema() "
+                                  "AND c.table_name = :N ORDER BY k.ordinal_position"));
+    q.bind(QStringLiteral("N"), table.toLower());
+    q.exec();
+    while (q.next()) out << q.value(0).toString().toUpper();
+    return out;
+}
+
 QStringList Database::tableNames()
 {
     QStringList out;

@@ -64,6 +64,15 @@ public:
     bool tableExists(const QString& table);
     QStringList columnNames(const QString& table); // upper case, in table order
     QStringList tableNames();                       // upper case
+    // Columns with the dictionary type letter and width their declared type maps to.
+    struct ColumnInfo {
+        QString name;
+        QChar type;
+        int width = 0;
+    };
+    QList<ColumnInfo> columnInfo(const QString& table);
+    // The primary-key columns as the engine's catalogue has them, in key order.
+    QStringList primaryKey(const QString& table);
 
     const detail::PreparedText& prepared(const QString& sql);
 

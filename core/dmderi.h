@@ -1,0 +1,64 @@
+#pragma once
+#include "core/db/database.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace vx {
+
+class TableDataSet;
+class Field;
+
+// The data module: the one firm connection of the session and the firm and user tables.
+class TdbDeri {
+public:
+    TdbDeri();
+    ~TdbDeri();
+
+    // The shared connection every query uses; set by the login.
+    Database* DBConn = nullptr;
+    void setConnection(std::unique_ptr<Database> db);
+    std::unique_ptr<Database> releaseConnection();
+
+    // The firm record (SERVIS) and the user table (KULLAN), opened where needed.
+    TableDataSet& servis();
+    TableDataSet& kullan();
+
+    // Change handler of kullan's KNO: a user code may not become one another user has.
+    void kullanKNOChange(Field& field);
+
+private:
+    std::unique_ptr<Database> m_owned;
+    std::unique_ptr<TableDataSet> m_servis;
+    std::unique_ptr<TableDataSet> m_kullan;
+};
+
+TdbDeri& dbDeri();
+
+// Today's date on the database server (midnight), and the server's date and time.
+QDateTime u4SunucuTarih();
+QDateTime u4SunucuTarihSaat();
+// A column of the firm record, as text; the column name comes from the program.
+void u4ServisAlanOku(const QString& column, QString& value);
+QString u4ServisAlanOku(const QString& column);
+// Yes when the date's day lies within the active period; else warns and answers no.
+bool u4DonemKontrol(const QDateTime& date);
+// Loads the active period's bounds from DONEM; warns when there is none.
+void u4AktifDonemOku();
+
+// Checks a typed code against its table: mode "0" it must exist (else offers a new
+// record), any other mode it must be new. Result "0" = missing, "1" = taken.
+void u4KodKontrol(const QString& Table, const QString& Field, const QString& Condition, const QString& ConditionValue,
+                  const QString& Extra, const QString& Mode, const QString& Code, QString& Result);
+
+// Opens the definition form of a table in new-record mode with the code filled in;
+// installed by the module that owns the forms.
+using YeniKodKaydiAcFn = std::function<void(const QString& Table, const QString& Condition, const QString& Codes,
+                                            const QString& Extra)>;
+void setYeniKodKaydiAc(YeniKodKaydiAcFn fn);
+void YeniKodKaydiAc(const QString& Table, const QString& Condition, const QString& Codes, const QString& Extra);
+
+} // namespace vx
