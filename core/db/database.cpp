@@ -396,6 +396,49 @@ QList<Database::ColumnInfo> Database::columnInfo(const QString& table)
     return out;
 }
 
+QList<Database::IndexInfo> Database::indexes(const QString& table)
+{
+    QList<IndexInfo> out;
+    if (m_info.engine == Engine::SQLite) {
+        const QVariant stored = scalar(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
+                                                      "AND name = :N COLLATE NOCASE"),
+                                       {{QStringLiteral("N"), table}});
+        if (!stored.isValid()) return out;
+        Query l(*this, QStringLiteral("SELECT name, \"unique\", origin FROM pragma_index_list(:N)"));
+        l.bind(QStringLiteral("N"), stored.toString());
+        l.exec();
+        while (l.next()) {
+            IndexInfo i;
+            const QString name = l.value(0).toString();
+            const QString origin = l.value(2).toString();
+            i.name = origin == QLatin1String("c") ? name.toUpper() : QString();
+            i.unique = l.value(1).toInt() != 0;
+            i.primary = origin == QLatin1String("pk");
+            Query c(*this, QStringLiteral("SELECT name FROM pragma_index_info(:I) ORDER BY seqno"));
+            c.bind(QStringLiteral("I"), name);
+            c.exec();
+            while (c.next()) i.columns << c.value(0).toString().toUpper();
+            out << i;
+        }
+        return out;
+    }
+    Query q(*this, QStringLiteral("SELECT ic.relname, ix.indisunique, ix.indisprimary, a.attname FROM pg_index ix "
+                                  "JOIN pg_class t ON t.oid = ix.indrelid JOIN pg_class ic ON ic.oid = ix.indexrelid "
+                                  "JOIN pg_namespace n ON n.oid = t.relnamespace "
+                                  "JOIN LATERAL unnest(ix.indkey) WITH ORDINALITY AS k(attnum, ord) ON true "
+                                  "JOIN pg_attribute a ON a.attrelid = t.oid AND a.attnum = k.attnum "
+                                  "WHERE n.nspname = current_schema() AND t.relname = :N ORDER BY ic.relname, k.ord"));
+    q.bind(QStringLiteral("N"), table.toLower());
+    q.exec();
+    while (q.next()) {
+        const QString name = q.value(0).toString().toUpper();
+        if (out.isEmpty() || out.last().name != name)
+            out << IndexInfo{name, q.value(1).toBool(), q.value(2).toBool(), {}};
+        out.last().columns << q.value(3).toString().toUpper();
+    }
+    return out;
+}
+
 QStringList Database::primaryKey(const QString& table)
 {
     QStringList out;

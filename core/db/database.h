@@ -71,6 +71,15 @@ public:
         int width = 0;
     };
     QList<ColumnInfo> columnInfo(const QString& table);
+    // Indexes of a table as the engine's catalogue has them. SQLite keeps no name for
+    // key constraints declared in the create statement: their name is empty there.
+    struct IndexInfo {
+        QString name;
+        bool unique = false;
+        bool primary = false;
+        QStringList columns;
+    };
+    QList<IndexInfo> indexes(const QString& table);
     // The primary-key columns as the engine's catalogue has them, in key order.
     QStringList primaryKey(const QString& table);
 

@@ -1,0 +1,112 @@
+// Reads 1,000,000 rows through the query dataset and through a bare Qt SQL query,
+// on the engine VX_TEST_ENGINE selects.
+#include "core/dataset/dbdataset.h"
+#include "core/db/query.h"
+#include "core/db/transaction.h"
+#include "testing/testfirm.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QSqlQuery>
+
+#include <memory>
+
+namespace {
+
+constexpr int kRows = 1'000'000;
+
+vx::testing::TempFirm& firm()
+{
+    static std::unique_ptr<vx::testing::TempFirm> f;
+    if (!f) {
+        f = std::make_unique<vx::testing::TempFirm>();
+        vx::Database& db = f->db();
+        db.exec("CREATE TABLE BENCHROWS (REFNO INTEGER PRIMARY KEY, KODU VARCHAR(20), ADI VARCHAR(60), TUTAR DOUBLE PRECISION, "
+                "TARIH VARCHAR(19))");
+        vx::Transaction tx(db);
+        vx::Query ins(db, "INSERT INTO BENCHROWS (REFNO, KODU, ADI, TUTAR, TARIH) VALUES (:R, :K, :A, :T, :D)");
+        for (int i = 0; i < kRows; ++i) {
+            ins.bind("R", i).bind("K", QString("K%1").arg(i % 5000)).bind("A", "Müşteri adı uzunca bir metin").bind("T", i * 0.25)
+                .bind("D", "2026-12-19 10:00:00");
+            ins.exec();
+        }
+        tx.commit();
+    }
+    return *f;
+}
+
+const char* kSql = "SELECT REFNO, KODU, ADI, TUTAR, TARIH FROM BENCHROWS";
+
+void BM_BareQtQuery(benchmark::State& state)
+{
+    vx::Database& db = firm().db();
+    for (auto _ : state) {
+        QSqlQuery q(db.handle());
+        q.setForwardOnly(true);
+        q.exec(kSql);
+        double sum = 0;
+        qsizetype chars = 0;
+        while (q.next()) {
+            sum += q.value(3).toDouble();
+            chars += q.value(1).toString().size();
+        }
+        benchmark::DoNotOptimize(sum + chars);
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+void BM_QueryDataSetUnidirectional(benchmark::State& state)
+{
+    vx::Database& db = firm().db();
+    for (auto _ : state) {
+        vx::QueryDataSet d(&db, kSql);
+        d.Unidirectional = true;
+        d.Open();
+        vx::Field& tutar = d.FieldByName("TUTAR");
+        vx::Field& kodu = d.FieldByName("KODU");
+        double sum = 0;
+        qsizetype chars = 0;
+        while (!d.Eof()) {
+            sum += tutar.asFloat();
+            chars += kodu.asString().size();
+            d.Next();
+        }
+        benchmark::DoNotOptimize(sum + chars);
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+void BM_QueryDataSetBuffered(benchmark::State& state)
+{
+    vx::Database& db = firm().db();
+    for (auto _ : state) {
+        vx::QueryDataSet d(&db, kSql);
+        d.Open();
+        vx::Field& tutar = d.FieldByName("TUTAR");
+        vx::Field& kodu = d.FieldByName("KODU");
+        double sum = 0;
+        qsizetype chars = 0;
+        for (d.First(); !d.Eof(); d.Next()) {
+            sum += tutar.asFloat();
+            chars += kodu.asString().size();
+        }
+        benchmark::DoNotOptimize(sum + chars);
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+BENCHMARK(BM_BareQtQuery)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_QueryDataSetUnidirectional)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_QueryDataSetBuffered)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,98 @@
+#include "sysdef/compiler/sysdefsource.h"
+
+#include <gtest/gtest.h>
+
+using vx::sysdef::Source;
+
+namespace {
+
+QStringList errorsOf(const char* text, bool lenient = false)
+{
+    Source s;
+    s.parseBlocks(QString::fromUtf8(text), "t.vxd", "t");
+    s.validate(lenient);
+    return s.errors();
+}
+
+} // namespace
+
+TEST(SysdefCompiler, ReadsABlockIntoDictionaryRows)
+{
+    Source s;
+    s.parseBlocks(QString::fromUtf8(R"(
+# cards
+table KART "Cari kartlar" log
+  KODU   V20  "Cari Kodu"  notnull
+  UNVAN  V100 "Ünvanı" nolist   # inferred: width
+  GRUP   V10  lookup KART.KODU filter "GRUP='X' AND ""A""=1"
+  BAKIYE F
+  pk KODU
+  index IX_KART_UNVAN: UNVAN desc, GRUP
+end
+table KARTH master KART
+  REFNO F notnull
+  KODU  V20
+  pk PK_KARTH_X: REFNO
+end)"),
+                  "accounts.vxd", "accounts");
+    s.validate(false);
+    ASSERT_TRUE(s.errors().isEmpty()) << qPrintable(s.errors().join('\n'));
+    const auto* t = s.table("KART");
+    ASSERT_TRUE(t);
+    EXPECT_TRUE(t->log);
+    EXPECT_EQ(t->displayName, "Cari kartlar");
+    EXPECT_EQ(t->columns.size(), 4);
+    EXPECT_EQ(t->columns[1].caption, "Ünvanı");
+    EXPECT_FALSE(t->columns[1].list);
+    EXPECT_EQ(t->columns[2].lookupTable, "KART");
+    EXPECT_EQ(t->columns[2].filter, "GRUP='X' AND \"A\"=1");
+    EXPECT_EQ(t->columns[3].width, 8);
+    ASSERT_EQ(t->indexes.size(), 2);
+    EXPECT_EQ(t->indexes[0].code, "PK_KART");
+    EXPECT_EQ(t->indexes[1].columns, (QList<QPair<QString, bool>>{{"UNVAN", true}, {"GRUP", false}}));
+    EXPECT_EQ(s.table("KARTH")->master, "KART");
+    EXPECT_EQ(s.table("KARTH")->indexes[0].code, "PK_KARTH_X");
+}
+
+TEST(SysdefCompiler, RefusesBadBlocksNamingFileAndLine)
+{
+    struct Case {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"table A\n  X Q5\n  pk X\nend\n", "t.vxd:2: unknown type letter 'Q'"},
+        {"table A\n  X V\n  pk X\nend\n", "t.vxd:2: column X needs a width"},
+        {"table A\n  X V5\n  X I\n  pk X\nend\n", "t.vxd:3: duplicate column X"},
+        {"table A\n  X V5\nend\n", "t.vxd:1: table A has no pk"},
+        {"table A\n  X V5\n  pk Y\nend\n", "t.vxd:3: PK_A names column Y that table A lacks"},
+        {"table A\n  X V5 lookup B.Y\n  pk X\nend\n", "t.vxd:2: lookup to undefined table B"},
+        {"table A\n  X V5 sometimes\n  pk X\nend\n", "t.vxd:2: unknown flag 'sometimes'"},
+        {"table A\n  X V5\n  pk X\n", "t.vxd:1: table A has no 'end'"},
+        {"table A\n  X V5\n  pk X\nend\ntable A\n  Y V5\n  pk Y\nend\n", "t.vxd:5: duplicate table A (first defined at t.vxd:1)"},
+        {"table A\n  X V5\n  pk X\n  index IX: X\nend\ntable B\n  Y V5\n  pk Y\n  index IX: Y\nend\n",
+         "t.vxd:9: index code IX is used again (also in A)"},
+    };
+    for (const Case& c : cases) {
+        const QStringList e = errorsOf(c.text);
+        EXPECT_TRUE(e.contains(QString::fromUtf8(c.error))) << c.text << "\n got: " << qPrintable(e.join(" | "));
+    }
+    EXPECT_TRUE(errorsOf("table A\n  X V5 lookup B.Y\n  pk X\nend\n", true).isEmpty());
+}
+
+TEST(SysdefCompiler, RowFilesKeepNullsEscapesAndRefuseBadRows)
+{
+    Source s;
+    s.parseBlocks("table PARL\n  PARKOD V10\n  PARDATA V50\n  pk PARKOD\nend\n", "s.vxd", "s");
+    s.parseRows("PARKOD\tPARDATA\n# comment\nA\tx\\ty\nB\t\\N\nC\t\nD\n", "data/PARL.tsv", "PARL");
+    s.parseRows("PARKOD\tNOSUCH\nA\tb\n", "data/PARL.extra.tsv", "PARL");
+    s.validate(false);
+    ASSERT_EQ(s.rows().size(), 2);
+    const auto& r = s.rows()[0].rows;
+    ASSERT_EQ(r.size(), 3);
+    EXPECT_EQ(r[0][1], "x\ty");
+    EXPECT_TRUE(r[1][1].isNull());
+    EXPECT_FALSE(r[2][1].isNull());
+    EXPECT_TRUE(r[2][1].isEmpty());
+    EXPECT_TRUE(s.errors().contains("data/PARL.tsv:6: 1 cells where the header has 2")) << qPrintable(s.errors().join('|'));
+    EXPECT_TRUE(s.errors().contains("data/PARL.extra.tsv:1: PARL has no column NOSUCH"));
+}
