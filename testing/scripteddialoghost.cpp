@@ -58,6 +58,7 @@ bool ScriptedDialogHost::input(const QString& caption, const QString& prompt, QS
 int ScriptedDialogHost::modal(const QString& name, const std::function<int()>&)
 {
     m_shown << Shown{QStringLiteral("modal"), name, QString(), 0};
+    if (auto it = m_modalActions.constFind(name); it != m_modalActions.constEnd()) return (*it)();
     return next(mrCancel);
 }
 

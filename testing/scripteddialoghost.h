@@ -1,6 +1,7 @@
 #pragma once
 #include "core/ui/dialoghost.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -27,6 +28,10 @@ public:
     void answerInput(const QString& value) { m_answers << Answer{mrOk, value, true}; }
     void cancelInput() { m_answers << Answer{mrCancel, QString(), true}; }
 
+    // Runs `action` in place of the modal dialog `name` (to fill its fields); its return
+    // value is the dialog's result. Without one, queued answers are used.
+    void onModal(const QString& name, std::function<int()> action) { m_modalActions[name] = std::move(action); }
+
     const QList<Shown>& shown() const { return m_shown; }
     QStringList texts() const;       // every message text, in order
     QString lastText() const;
@@ -47,6 +52,7 @@ private:
     int next(int fallback);
     QList<Answer> m_answers;
     QList<Shown> m_shown;
+    QHash<QString, std::function<int()>> m_modalActions;
     DialogHost* m_previous;
 };
 

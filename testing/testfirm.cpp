@@ -56,6 +56,56 @@ ConnectionInfo freshConnection(const QString& tag)
     return ci;
 }
 
+namespace {
+ConnectionInfo adminConnection()
+{
+    ConnectionInfo ci = freshConnection();
+    ci.schema.clear();
+    return ci;
+}
+} // namespace
+
+TempDatabase::TempDatabase() : m_dir(std::make_unique<QTemporaryDir>())
+{
+    m_name = QStringLiteral("vxt_%1_%2").arg(QCoreApplication::applicationPid()).arg(g_counter.fetchAndAddRelaxed(1));
+    if (testEngine() == Engine::PostgreSQL) {
+        Database admin(adminConnection());
+        admin.open();
+        admin.exec(QStringLiteral("CREATE DATABASE ") + m_name);
+    }
+}
+
+TempDatabase::~TempDatabase()
+{
+    if (testEngine() != Engine::PostgreSQL) return;
+    try {
+        Database admin(adminConnection());
+        admin.open();
+        admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_name));
+    } catch (...) {
+    }
+}
+
+QString TempDatabase::folder() const
+{
+    return m_dir->path();
+}
+
+QString TempDatabase::server() const
+{
+    if (testEngine() != Engine::PostgreSQL) return QStringLiteral("SQLITE");
+    const ConnectionInfo ci = adminConnection();
+    return QStringLiteral("%1:%2").arg(ci.host).arg(ci.port);
+}
+
+ConnectionInfo TempDatabase::info() const
+{
+    ConnectionInfo ci = adminConnection();
+    if (ci.engine == Engine::PostgreSQL) ci.database = m_name;
+    else ci.database = m_dir->filePath(m_name + QStringLiteral(".db"));
+    return ci;
+}
+
 TempFirm::TempFirm() : m_dir(std::make_unique<QTemporaryDir>())
 {
     m_info = freshConnection();

@@ -17,6 +17,22 @@ ConnectionInfo freshConnection(const QString& tag = QString());
 // The compiled definition file the build made (VX_SYSDEF).
 QString sysdefPath();
 
+// A whole database of its own (a file on SQLite, a database on PostgreSQL), for code that
+// opens firms by name the way the login does. Dropped when the object goes.
+class TempDatabase {
+public:
+    TempDatabase();
+    ~TempDatabase();
+    QString name() const { return m_name; } // database name (SQLite: the file's base name)
+    QString folder() const;                 // SQLite: the folder of the file
+    QString server() const;                 // the server field of a firm line
+    ConnectionInfo info() const;
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_name;
+};
+
 // A temporary firm database, empty or with tables created from the definition file.
 // Dropped when the object goes.
 class TempFirm {
