@@ -78,6 +78,11 @@ TEST(Schema, SqlInTheCodeNamesOnlyDefinedTables)
         defined << t.name;
         if (t.log) defined << t.name + "_LOG";
     }
+    for (const auto& r : source().rows()) {
+        const qsizetype col = r.header.indexOf("VIEWADI");
+        if (r.table != "YVIEW" || col < 0) continue;
+        for (const QStringList& row : r.rows) defined << row[col].toUpper();
+    }
     // Holding tables the upgrade makes and the engines' own catalogues.
     const QSet<QString> allowed{"TEMPTABLE", "TEMPPARL", "SQLITE_MASTER", "INFORMATION_SCHEMA", "PG_INDEX", "PG_CLASS",
                                 "PG_NAMESPACE", "PG_ATTRIBUTE", "PG_OPERATOR", "PG_COLLATION", "PRAGMA_TABLE_INFO",

@@ -1,0 +1,59 @@
+#pragma once
+#include <QString>
+
+namespace vx {
+
+// Rights of the session's user. The administrator "99" passes every check and gets no
+// record filter. Each check reads the current rows, so a changed right counts at once.
+
+// Module right: a YETKI row with YETKI "E" is needed. Refused with "Bu bölüm için
+// yetkiniz yok" when ShowMessage.
+bool u4ModulYetkiKontrol(const QString& Modul, bool ShowMessage);
+// Sub-right: only a YETKIH row with YETKI "H" forbids.
+bool u4AltYetkiKontrol(const QString& Modul, const QString& YetkiKodu, bool ShowMessage);
+
+// Record filters for a list's WHERE (Alias names the table in a join; blank for none):
+// records whose code is empty or one the user holds.
+QString u4YetkiFiltre(const QString& Alias);
+QString u4KasaFiltre(const QString& Alias);
+
+// May the user stamp a record with this authority code / cash box.
+bool u4YetkiKontrol(const QString& YetkiKodu, bool ShowMessage);
+bool u4KasaYetkiKontrol(const QString& KasaKod, bool ShowMessage);
+
+// The lookup of an authority-code or cash-box edit: the codes the user may choose.
+struct LookupTarget {
+    QString XlTable;
+    QString XlFilter;
+    QString XlOrder;
+    QString XlKey;
+};
+LookupTarget yetkiLookupTarget();
+LookupTarget kasaLookupTarget();
+
+// Points any lookup edit with the members XlTable, XlFilter, XlOrder and XlKey at them.
+template <class Edit>
+void applyLookupTarget(Edit& edit, const LookupTarget& t)
+{
+    edit.XlTable = t.XlTable;
+    edit.XlFilter = t.XlFilter;
+    edit.XlOrder = t.XlOrder;
+    edit.XlKey = t.XlKey;
+}
+template <class Edit>
+void u4YetkiLookupAyarla(Edit& edit)
+{
+    applyLookupTarget(edit, yetkiLookupTarget());
+}
+template <class Edit>
+void u4KasaLookupAyarla(Edit& edit)
+{
+    applyLookupTarget(edit, kasaLookupTarget());
+}
+
+// Creates the missing YETKI rows (with Varsayilan, "E" or "H") and YETKIH rows ("E") of
+// every user but "99" and the web users. With AltYetkiSil the named user's sub-rights
+// are deleted first, so he gets every one anew.
+void u4YetkiOlustur(const QString& Varsayilan, const QString& KullaniciKodu, bool AltYetkiSil);
+
+} // namespace vx
