@@ -1,0 +1,540 @@
+#include "framework/menu.h"
+
+#include "core/dataset/dbdataset.h"
+#include "core/db/turkish.h"
+#include "core/dmderi.h"
+#include "core/installsettings.h"
+#include "core/params.h"
+#include "core/session.h"
+#include "core/u4alan.h"
+#include "core/u4kur.h"
+#include "core/ui/dialoghost.h"
+#include "core/ui/u4fmsg.h"
+#include "framework/folders.h"
+#include "framework/plaindatagrid.h"
+#include "framework/seams.h"
+#include "framework/u4pencere.h"
+#include "framework/vxapplication.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPointer>
+#include <QProcess>
+#include <QScrollBar>
+#include <QSettings>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <QWheelEvent>
+
+namespace vx {
+
+Tfmenu* fmenu = nullptr;
+
+namespace detail {
+
+// The MDI client: the background gradient with the main picture centred on it.
+class MdiBackground : public QMdiArea {
+public:
+    MdiBackground(const QPixmap& logo, QWidget* parent) : QMdiArea(parent), m_logo(logo) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(viewport());
+        const TemaRenk& t = session().TemaRenkleri;
+        u4GradyanBoya(p, viewport(), t.MENUZEMIN1, t.MENUZEMIN2, 0, 1);
+        if (!m_logo.isNull()) {
+            const QRect r = m_logo.rect();
+            p.drawPixmap(viewport()->rect().center() - r.center(), m_logo);
+        }
+    }
+
+private:
+    const QPixmap& m_logo;
+};
+
+class GradientToolBar : public QToolBar {
+public:
+    using QToolBar::QToolBar;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        const TemaRenk& t = session().TemaRenkleri;
+        u4GradyanBoya(p, this, t.MENUTBAR1, t.MENUTBAR2, 0, 1);
+    }
+};
+
+} // namespace detail
+
+namespace {
+
+const QString kTitle = QStringLiteral("Zavid Eduvera Zivadoravo");
+const QString kVersion = QStringLiteral("Sürüm: 5.1240.02");
+
+// A Boolean of the settings file: a number other than 0 is yes; no number keeps the default.
+bool iniBool(const QSettings& ini, const QString& key, bool def)
+{
+    bool ok = false;
+    const int n = ini.value(key).toString().trimmed().toInt(&ok);
+    return ok ? n != 0 : def;
+}
+
+QString iniBoolText(bool b)
+{
+    return b ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+// The date alone when it has no time of day, else date and time.
+QString dateTimeText(const QDateTime& dt)
+{
+    if (!dt.isValid()) return QString();
+    if (dt.time() == QTime(0, 0)) return dt.toString(QStringLiteral("dd.MM.yyyy"));
+    return dt.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+}
+
+// Closed MDI windows are hidden until they are deleted.
+bool isOpen(const QMdiSubWindow* s)
+{
+    return !s->isHidden() || !s->testAttribute(Qt::WA_WState_ExplicitShowHide);
+}
+
+} // namespace
+
+Tfmenu::Tfmenu(QWidget* parent) : QMainWindow(parent)
+{
+    fmenu = this;
+    setObjectName(QStringLiteral("fmenu"));
+    setContextMenuPolicy(Qt::NoContextMenu);
+
+    mdiArea = new detail::MdiBackground(m_logo, this);
+    mdiArea->setObjectName(QStringLiteral("mdiArea"));
+    setCentralWidget(mdiArea);
+
+    StatusBar = new QStatusBar(this);
+    StatusBar->setObjectName(QStringLiteral("StatusBar"));
+    StatusBar->setSizeGripEnabled(false);
+    // The designed widths; a text that does not fit widens its panel instead of being cut.
+    for (int w : {100, 150, 100, 110, 110}) {
+        auto* l = new QLabel(StatusBar);
+        l->setMinimumWidth(w);
+        l->setFrameShape(QFrame::StyledPanel);
+        l->setFrameShadow(QFrame::Sunken);
+        StatusBar->addWidget(l);
+        m_panels << l;
+    }
+    setStatusBar(StatusBar);
+
+    ToolBar1 = new detail::GradientToolBar(this);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setMovable(false);
+    ToolBar1->setFloatable(false);
+    ToolBar1->setFixedHeight(55);
+    ToolBar1->setIconSize(QSize(24, 24));
+    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    addToolBar(Qt::TopToolBarArea, ToolBar1);
+
+    tbsSMS = ToolBar1->addSeparator();
+    tbsSMS->setObjectName(QStringLiteral("tbsSMS"));
+    ppYeni = new QMenu(this);
+    ppYeni->setObjectName(QStringLiteral("ppYeni"));
+    tbYeni = addButton("tbYeni", QStringLiteral("Yeni"), QStyle::SP_FileIcon);
+    tbYeni->setMenu(ppYeni);
+    tbYeni->setPopupMode(QToolButton::MenuButtonPopup);
+    tbTicket = addButton("tbTicket", QStringLiteral("Ticket"), QStyle::SP_MessageBoxWarning);
+    tBwww = addButton("tBwww", QStringLiteral("İnternet"), QStyle::SP_DriveNetIcon);
+    tBHesap = addButton("tBHesap", QStringLiteral("Hesap M."), QStyle::SP_ComputerIcon);
+    tbSMS = addButton("tbSMS", QStringLiteral("SMS"), QStyle::SP_FileDialogInfoView);
+    m_smsAction = ToolBar1->actions().last();
+    ToolButton20 = addButton("ToolButton20", QStringLiteral("Günlük Kur"), QStyle::SP_FileDialogDetailedView);
+    tlbhelp = addButton("tlbhelp", QStringLiteral("Yardım"), QStyle::SP_DialogHelpButton);
+    ToolButton21 = addButton("ToolButton21", QStringLiteral("Prg. Hakkında"), QStyle::SP_MessageBoxInformation);
+    ToolButton22 = addButton("ToolButton22", QStringLiteral("   Çıkış   "), QStyle::SP_DialogCloseButton);
+    ToolButton22->setToolTip(QStringLiteral("Çıkış"));
+
+    pnlResim = new QWidget(ToolBar1);
+    pnlResim->setObjectName(QStringLiteral("pnlResim"));
+    pnlResim->setMinimumWidth(180);
+    pnlResim->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto* lay = new QHBoxLayout(pnlResim);
+    lay->setContentsMargins(0, 0, 10, 0);
+    MenuImage = new QLabel(pnlResim);
+    MenuImage->setObjectName(QStringLiteral("MenuImage"));
+    MenuImage->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lay->addWidget(MenuImage);
+    m_pnlResimAction = ToolBar1->addWidget(pnlResim);
+
+    connect(tbYeni, &QToolButton::clicked, this, &Tfmenu::tbYeniClick);
+    connect(tbTicket, &QToolButton::clicked, this, [] { seams().tbTicketClick(); });
+    connect(tBwww, &QToolButton::clicked, this, &Tfmenu::tBwwwClick);
+    connect(tBHesap, &QToolButton::clicked, this, &Tfmenu::tBHesapClick);
+    connect(tbSMS, &QToolButton::clicked, this, &Tfmenu::tbSMSClick);
+    connect(ToolButton20, &QToolButton::clicked, this, &Tfmenu::ToolButton20Click);
+    connect(tlbhelp, &QToolButton::clicked, this, &Tfmenu::tlbhelpClick);
+    connect(ToolButton21, &QToolButton::clicked, this, &Tfmenu::ToolButton21Click);
+    connect(ToolButton22, &QToolButton::clicked, this, [this] { u4menuclick(ToolButton22); });
+
+    MainMenu1 = new QMenuBar(this);
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    setMenuBar(MainMenu1);
+
+    const auto timer = [this](const char* name) {
+        auto* t = new QTimer(this);
+        t->setObjectName(QLatin1String(name));
+        return t;
+    };
+    Timer1 = timer("Timer1");
+    Timer_Uyari = timer("Timer_Uyari");
+    timerUniConn = timer("timerUniConn");
+    timerTicket = timer("timerTicket");
+    timerTicketFlash = timer("timerTicketFlash");
+    TimerSaat = timer("TimerSaat");
+    connect(Timer1, &QTimer::timeout, this, [this] { if (!m_closing) seams().Timer1Timer(); });
+    connect(Timer_Uyari, &QTimer::timeout, this, [] { seams().Timer_UyariTimer(); });
+    connect(timerUniConn, &QTimer::timeout, this, [this] { if (!m_closing) seams().timerUniConnTimer(); });
+    connect(timerTicket, &QTimer::timeout, this, [this] { if (!m_closing) seams().timerTicketTimer(); });
+    connect(timerTicketFlash, &QTimer::timeout, this, [] { seams().timerTicketFlashTimer(); });
+    connect(TimerSaat, &QTimer::timeout, this, [] { seams().TimerSaatTimer(); });
+
+    qApp->installEventFilter(this);
+}
+
+Tfmenu::~Tfmenu()
+{
+    if (fmenu == this) fmenu = nullptr;
+}
+
+QToolButton* Tfmenu::addButton(const char* name, const QString& caption, int icon)
+{
+    auto* b = new QToolButton(ToolBar1);
+    b->setObjectName(QLatin1String(name));
+    b->setText(caption);
+    // Some standard pictures come only in small sizes; all buttons show them at 24 pixels.
+    const QPixmap pic = style()->standardIcon(QStyle::StandardPixmap(icon)).pixmap(QSize(24, 24));
+    b->setIcon(QIcon(pic.size() == QSize(24, 24) ? pic : pic.scaled(24, 24, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    b->setIconSize(QSize(24, 24));
+    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    b->setAutoRaise(true);
+    // 75 x 44 as designed; a caption wider than that widens its button rather than being cut.
+    b->setFixedHeight(44);
+    b->setMinimumWidth(75);
+    b->setToolTip(QString());
+    ToolBar1->addWidget(b);
+    return b;
+}
+
+QLabel* Tfmenu::Panel(int i) const
+{
+    return m_panels.value(i);
+}
+
+QList<QMdiSubWindow*> Tfmenu::MDIChildren() const
+{
+    QList<QMdiSubWindow*> open;
+    for (QMdiSubWindow* s : mdiArea->subWindowList(QMdiArea::CreationOrder))
+        if (isOpen(s)) open << s;
+    return open;
+}
+
+QMdiSubWindow* Tfmenu::addMdiChild(QWidget* form)
+{
+    QMdiSubWindow* sub = mdiArea->addSubWindow(form);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->show();
+    return sub;
+}
+
+bool Tfmenu::isForm(const QMdiSubWindow* child, const QString& formName)
+{
+    if (!child) return false;
+    if (child->objectName() == formName) return true;
+    return child->widget() && child->widget()->objectName() == formName;
+}
+
+QWidget* Tfmenu::findForm(const QString& formName) const
+{
+    const QList<QMdiSubWindow*> children = MDIChildren();
+    for (int i = int(children.size()) - 1; i >= 0; --i) {
+        QMdiSubWindow* s = children[i];
+        if (s->objectName() == formName) return s;
+        if (s->widget() && s->widget()->objectName() == formName) return s->widget();
+    }
+    return nullptr;
+}
+
+void Tfmenu::setVisible(bool visible)
+{
+    if (visible && m_firstShow) {
+        m_firstShow = false;
+        try {
+            FormShow();
+        } catch (...) {
+            ApplicationEvents1Exception(std::current_exception());
+        }
+        if (m_terminated) return;
+    }
+    QMainWindow::setVisible(visible);
+}
+
+void Tfmenu::FormShow()
+{
+    Session& s = session();
+    QGuiApplication::setApplicationDisplayName(kTitle);
+    dbDeri();
+    m_closing = false;
+    s.clearUser();
+    s.TemaRenkleri.NOTNULLFIELD = 0xE0E2E2;
+    s.TemaRenkleri.LISTEZEMIN = 0xFFEBE7;
+    timerTicketFlash->setInterval(300);
+    timerTicketFlash->start();
+
+    s.ProgramKlasoru = programFolder();
+    s.SistemKlasoru = systemFolder();
+    forceDirectories(s.SistemKlasoru);
+
+    // A shared folder that cannot be made anywhere shows up at the first write to it.
+    s.GenelKlasor = sharedFolder();
+    if (!QDir().mkpath(s.GenelKlasor) || !QFileInfo(s.GenelKlasor).isDir()) {
+        s.GenelKlasor = sharedFolderFallback();
+        QDir().mkpath(s.GenelKlasor);
+    }
+
+    seams().LoginFrmAc(true);
+    if (s.KullaniciKodu.trimmed().isEmpty()) {
+        m_terminated = true;
+        if (VxApplication* app = VxApplication::instance()) app->Terminate();
+        return;
+    }
+
+    TableDataSet& kullan = dbDeri().kullan();
+    u4AlanlariYap(QStringLiteral("KULLAN"), kullan);
+    if (Field* kno = kullan.FindField(QStringLiteral("KNO")))
+        kno->OnChange = [](Field& f) { dbDeri().kullanKNOChange(f); };
+
+    forceDirectories(s.GenelKlasor + QStringLiteral("/MailTemp"));
+    s.MailTempKlasoru = mailTempFolder(s.GenelKlasor, s.KullaniciKodu);
+    forceDirectories(s.MailTempKlasoru);
+
+    Panel(3)->setText(kVersion);
+    setWindowTitle(kTitle);
+
+    readScreenSettings();
+    loadPictures();
+    seams().ppYeniDoldur();
+    seams().u4FormAc(QStringLiteral("Tfozlusoz"), false);
+    if (u4ParamOku(QStringLiteral("OTOKURAL")) == QLatin1String("E")) u4KurIndir();
+    u4FormDiziYerlestir();
+}
+
+void Tfmenu::readScreenSettings()
+{
+    const QSettings ini(userSettingsPath(), QSettings::IniFormat);
+    ToolBar1->setVisible(iniBool(ini, QStringLiteral("VX/ToolBar"), true));
+    StatusBar->setVisible(iniBool(ini, QStringLiteral("VX/StatusBar"), true));
+    if (!iniBool(ini, QStringLiteral("VX/TreeMenu"), true))
+        for (QMdiSubWindow* s : MDIChildren())
+            if (isForm(s, QStringLiteral("ftreemenu"))) s->close();
+}
+
+void Tfmenu::loadPictures()
+{
+    const QString logo = session().ProgramKlasoru + QStringLiteral("logo.jpg");
+    if (QFileInfo::exists(logo)) m_logo.load(logo);
+    const QString logo2 = session().ProgramKlasoru + QStringLiteral("logo2.jpg");
+    QPixmap small;
+    if (QFileInfo::exists(logo2) && small.load(logo2)) {
+        MenuImage->setPixmap(small.height() > 50 ? small.scaledToHeight(50, Qt::SmoothTransformation) : small);
+    } else {
+        m_pnlResimAction->setVisible(false);
+    }
+    mdiArea->viewport()->update();
+}
+
+void Tfmenu::fillSessionPanels()
+{
+    const Session& s = session();
+    Panel(0)->setText(QStringLiteral("Kullanıcı: ") + s.KullaniciKodu);
+    Panel(1)->setText(QStringLiteral("Firma: ") + turkishUpper(s.FirmaAdi));
+    Panel(2)->setText(QStringLiteral("Tarih: ") + dateTimeText(s.OturumTarihi));
+}
+
+void Tfmenu::setSmsVisible(bool visible)
+{
+    m_smsAction->setVisible(visible);
+    tbsSMS->setVisible(visible);
+}
+
+void Tfmenu::closeEvent(QCloseEvent* e)
+{
+    bool close = false;
+    try {
+        close = FormClose();
+    } catch (...) {
+        ApplicationEvents1Exception(std::current_exception());
+    }
+    if (close) e->accept();
+    else e->ignore();
+}
+
+bool Tfmenu::FormClose()
+{
+    if (u4Mesaj(QStringLiteral("Programdan çıkmak istediğinize emin misiniz?"), QStringLiteral("Uyarı"), 1) != mrYes)
+        return false;
+    m_closing = true;
+    QList<QPointer<QMdiSubWindow>> children;
+    for (QMdiSubWindow* s : MDIChildren()) children << s;
+    for (int i = int(children.size()) - 1; i >= 0; --i)
+        if (children[i]) children[i]->close();
+    // A window that refused to close still holds work the user wants to keep.
+    for (const QPointer<QMdiSubWindow>& c : children)
+        if (c && isOpen(c)) {
+            m_closing = false;
+            return false;
+        }
+    return true;
+}
+
+void Tfmenu::resizeEvent(QResizeEvent* e)
+{
+    QMainWindow::resizeEvent(e);
+    FormResize();
+}
+
+// pnlResim takes the rest of the tool bar through its size policy.
+void Tfmenu::FormResize()
+{
+    u4FormDiziYerlestir();
+}
+
+void Tfmenu::EkrKaydet()
+{
+    const QString path = userSettingsPath();
+    QSettings ini(path, QSettings::IniFormat);
+    ini.setValue(QStringLiteral("VX/ToolBar"), iniBoolText(ToolBar1->isVisibleTo(this)));
+    ini.setValue(QStringLiteral("VX/StatusBar"), iniBoolText(StatusBar->isVisibleTo(this)));
+
+    QWidget* tree = findForm(QStringLiteral("ftreemenu"));
+    QWidget* shortcuts = findForm(QStringLiteral("fkisayolmenu"));
+    QWidget* workday = findForm(QStringLiteral("famyworkday"));
+    if (tree) u4FormKonumKaydet(tree);
+    ini.setValue(QStringLiteral("VX/TreeMenu"), iniBoolText(tree != nullptr));
+    if (shortcuts) {
+        u4FormKonumKaydet(shortcuts);
+        seams().KisayolKaydet();
+    }
+    if (workday) u4FormKonumKaydet(workday);
+
+    ini.sync();
+    if (ini.status() != QSettings::NoError)
+        throw std::runtime_error(QStringLiteral("Ekran ayarları kaydedilemedi: %1").arg(path).toStdString());
+    u4Uyari(QStringLiteral("Ekran ayarları kaydedildi"));
+}
+
+void Tfmenu::YardimAc()
+{
+    const QString help = session().ProgramKlasoru + QStringLiteral("vxhelp.chm");
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(help))) u4Uyari(help + QStringLiteral(" açılamadı"));
+}
+
+void Tfmenu::u4menuclick(QObject* Sender)
+{
+    QString hint;
+    if (auto* a = qobject_cast<QAction*>(Sender)) hint = a->toolTip();
+    else if (auto* w = qobject_cast<QWidget*>(Sender)) hint = w->toolTip();
+    else return;
+    seams().u4fprg(hint);
+}
+
+void Tfmenu::tbYeniClick()
+{
+    if (!ppYeni->isEmpty()) ppYeni->popup(tbYeni->mapToGlobal(QPoint(0, tbYeni->height())));
+}
+
+void Tfmenu::tBwwwClick()
+{
+    const QSettings ini(InstallSettings::path(), QSettings::IniFormat);
+    const QString address =
+        ini.value(QStringLiteral("Programs/Internet"), QStringLiteral("https://www.google.com.tr")).toString().trimmed();
+    if (!QDesktopServices::openUrl(QUrl::fromUserInput(address))) u4Uyari(address + QStringLiteral(" açılamadı"));
+}
+
+// The program and its arguments stay apart: nothing from the settings reaches a shell.
+void Tfmenu::tBHesapClick()
+{
+    const QString program = InstallSettings::calculatorProgram().trimmed();
+    if (program.isEmpty() || !QProcess::startDetached(program, QStringList()))
+        u4Uyari(program + QStringLiteral(" başlatılamadı"));
+}
+
+void Tfmenu::tbSMSClick()
+{
+    seams().sendsmsAc(this, QStringLiteral("K"), QStringList());
+}
+
+void Tfmenu::ToolButton20Click()
+{
+    seams().u4FormAc(QStringLiteral("TFKURR"), false);
+}
+
+void Tfmenu::tlbhelpClick()
+{
+    YardimAc();
+}
+
+void Tfmenu::ToolButton21Click()
+{
+    seams().u4FormAc(QStringLiteral("TFhakkinda"), false);
+}
+
+void Tfmenu::bakimrpr()
+{
+    seams().u4FormAc(QStringLiteral("Tfarz_bakimli"), true);
+}
+
+void Tfmenu::gunluk_kasa_rap()
+{
+    seams().u4FormAc(QStringLiteral("Tfsorgunkasa"), false);
+}
+
+void Tfmenu::kasa_masrafbak_rap()
+{
+    seams().u4FormAc(QStringLiteral("Tfmasrafbaksor"), false);
+}
+
+bool Tfmenu::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Wheel && ApplicationEvents1Message(watched, event)) return true;
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// A wheel notch over a plain data grid (or, when the pointer is elsewhere, over the focused
+// one) scrolls it by one line and leaves its current record where it is.
+bool Tfmenu::ApplicationEvents1Message(QObject*, QEvent* event)
+{
+    auto* wheel = static_cast<QWheelEvent*>(event);
+    PlainDataGrid* grid = plainDataGridOf(QApplication::widgetAt(wheel->globalPosition().toPoint()));
+    if (!grid) grid = plainDataGridOf(QApplication::focusWidget());
+    if (!grid) return false;
+    const int delta = wheel->angleDelta().y();
+    if (delta == 0) return false;
+    grid->verticalScrollBar()->triggerAction(delta > 0 ? QAbstractSlider::SliderSingleStepSub
+                                                       : QAbstractSlider::SliderSingleStepAdd);
+    return true;
+}
+
+} // namespace vx

@@ -1,0 +1,116 @@
+#include "fixture.h"
+
+#include "core/db/dberror.h"
+#include "core/ui/dialoghost.h"
+#include "framework/menu.h"
+#include "framework/plaindatagrid.h"
+
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStandardItemModel>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <functional>
+#include <stdexcept>
+
+using namespace vx;
+
+namespace {
+
+using ApplicationTest = vxtest::FrameworkTest;
+
+struct ThrowCase {
+    const char* name;
+    std::function<void()> fail;
+    QStringList shown;
+};
+
+TEST_F(ApplicationTest, ExceptionFromAHandlerIsShownAndTheProgramGoesOn)
+{
+    const QList<ThrowCase> cases = {
+        {"error", [] { throw std::runtime_error("Stok kartı okunamadı"); }, {"Stok kartı okunamadı"}},
+        {"database", [] { throw DbError(QStringLiteral("no such table: STOK"), QStringLiteral("select * from STOK")); },
+         {"no such table: STOK"}},
+        {"silent abort", [] { Abort(); }, {}},
+    };
+    for (const ThrowCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        host->clear();
+        QPushButton button(QStringLiteral("Kaydet"));
+        QObject::connect(&button, &QPushButton::clicked, c.fail);
+        button.show();
+        QTest::mouseClick(&button, Qt::LeftButton);
+        EXPECT_EQ(host->texts(), c.shown);
+        if (!c.shown.isEmpty()) {
+            EXPECT_EQ(host->lastCaption(), QStringLiteral("Uyarı"));
+        }
+        // A second click reaches the handler again.
+        QTest::mouseClick(&button, Qt::LeftButton);
+        EXPECT_EQ(host->texts().size(), 2 * c.shown.size());
+    }
+}
+
+class WheelTest : public vxtest::FrameworkTest {
+protected:
+    void SetUp() override
+    {
+        FrameworkTest::SetUp();
+        model.setRowCount(100);
+        model.setColumnCount(2);
+        for (int r = 0; r < 100; ++r) model.setItem(r, 0, new QStandardItem(QString::number(r)));
+    }
+
+    // Turns the wheel over the view by `notches` (negative = towards the user).
+    static void wheel(QAbstractItemView& view, int notches)
+    {
+        QWidget* vp = view.viewport();
+        const QPointF local = QPointF(vp->rect().center());
+        QWheelEvent e(local, QPointF(vp->mapToGlobal(local.toPoint())), QPoint(), QPoint(0, 120 * notches),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(vp, &e);
+    }
+
+    QStandardItemModel model;
+};
+
+TEST_F(WheelTest, NotchOverAPlainGridScrollsOneLineAndKeepsTheRecord)
+{
+    Tfmenu menu;
+    QWidget window;
+    auto* grid = new PlainDataGrid(&window);
+    auto* lay = new QVBoxLayout(&window);
+    lay->addWidget(grid);
+    grid->setModel(&model);
+    window.resize(300, 200);
+    window.show();
+    grid->setCurrentIndex(model.index(0, 0));
+    ASSERT_EQ(grid->verticalScrollBar()->value(), 0);
+
+    wheel(*grid, -1);
+    EXPECT_EQ(grid->verticalScrollBar()->value(), 1);
+    wheel(*grid, -1);
+    EXPECT_EQ(grid->verticalScrollBar()->value(), 2);
+    wheel(*grid, 1);
+    EXPECT_EQ(grid->verticalScrollBar()->value(), 1);
+    EXPECT_EQ(grid->currentIndex().row(), 0);
+}
+
+TEST_F(WheelTest, OtherGridsKeepTheirOwnWheelHandling)
+{
+    Tfmenu menu;
+    QWidget window;
+    auto* view = new QTableView(&window);
+    auto* lay = new QVBoxLayout(&window);
+    lay->addWidget(view);
+    view->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    view->setModel(&model);
+    window.resize(300, 200);
+    window.show();
+
+    wheel(*view, -1);
+    EXPECT_EQ(view->verticalScrollBar()->value(), QApplication::wheelScrollLines());
+}
+
+} // namespace

@@ -1,0 +1,68 @@
+#include "fixture.h"
+
+#include "core/dmderi.h"
+#include "core/session.h"
+#include "framework/menu.h"
+#include "framework/seams.h"
+#include "framework/u4pencere.h"
+
+#include <QMdiSubWindow>
+
+namespace vxtest {
+
+void FrameworkTest::SetUp()
+{
+    ASSERT_TRUE(m_home.isValid());
+    qputenv("VX5_HOME", m_home.path().toUtf8());
+    vx::resetSeams();
+    vx::session() = vx::Session{};
+    vx::dbDeri().setConnection(nullptr);
+    vx::u4FormDiziTemizle();
+    host = std::make_unique<vx::testing::ScriptedDialogHost>();
+}
+
+void FrameworkTest::TearDown()
+{
+    host.reset();
+    vx::dbDeri().setConnection(nullptr);
+    vx::u4FormDiziTemizle();
+    vx::resetSeams();
+    qunsetenv("VX5_HOME");
+}
+
+void MainWindowTest::SetUp()
+{
+    FrameworkTest::SetUp();
+    firm = std::make_unique<vx::testing::TempFirm>();
+    firm->createTables({QStringLiteral("YSAHA"), QStringLiteral("PARL"), QStringLiteral("KULLAN")});
+}
+
+void MainWindowTest::TearDown()
+{
+    FrameworkTest::TearDown();
+    firm.reset();
+}
+
+void MainWindowTest::loginAsAdmin(std::function<void()> after)
+{
+    vx::seams().LoginFrmAc = [this, after](bool) {
+        vx::dbDeri().setConnection(firm->connect());
+        vx::Session& s = vx::session();
+        s.KullaniciKodu = QStringLiteral("99");
+        s.KullaniciAdi = QStringLiteral("Yönetici");
+        s.FirmaAdi = QStringLiteral("deneme");
+        s.OturumTarihi = QDateTime(QDate(2025, 3, 14), QTime(0, 0));
+        vx::fmenu->fillSessionPanels();
+        if (after) after();
+    };
+}
+
+QMdiSubWindow* MainWindowTest::openForm(const QString& name, QWidget* form)
+{
+    if (!form) form = new QWidget;
+    form->setObjectName(name);
+    form->resize(300, 200);
+    return vx::fmenu->addMdiChild(form);
+}
+
+} // namespace vxtest

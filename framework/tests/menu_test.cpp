@@ -1,0 +1,428 @@
+#include "fixture.h"
+
+#include "core/dataset/dbdataset.h"
+#include "core/db/database.h"
+#include "core/dmderi.h"
+#include "core/installsettings.h"
+#include "core/session.h"
+#include "framework/folders.h"
+#include "framework/menu.h"
+#include "framework/seams.h"
+#include "framework/u4pencere.h"
+#include "framework/vxapplication.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+using namespace vx;
+
+namespace {
+
+using MenuTest = vxtest::MainWindowTest;
+
+QStringList panelTexts(const Tfmenu& w)
+{
+    QStringList t;
+    for (int i = 0; i < 5; ++i) t << w.Panel(i)->text();
+    return t;
+}
+
+void writeFile(const QString& path, const QByteArray& text)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(text);
+}
+
+TEST_F(MenuTest, StartWithoutAUserEndsTheProgramUnseen)
+{
+    seams().LoginFrmAc = [this](bool first) { calls << QStringLiteral("login %1").arg(first); };
+    seams().ppYeniDoldur = [this] { calls << "ppYeniDoldur"; };
+    seams().u4FormAc = [this](const QString& c, bool) { calls << c; };
+    Tfmenu w;
+    w.show();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(VxApplication::instance()->Terminated());
+    EXPECT_EQ(calls, QStringList{"login 1"});
+    EXPECT_EQ(panelTexts(w), QStringList(5, QString()));
+    EXPECT_TRUE(w.MainMenu1->actions().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(home() + "/S_GENEL/MailTemp"));
+    EXPECT_TRUE(host->shown().isEmpty());
+}
+
+TEST_F(MenuTest, DemoLoginCreatesTheDemoFirmAndFillsTheStatusPanels)
+{
+    seams().u4FormAc = [this](const QString& c, bool modal) { calls << QStringLiteral("%1 %2").arg(c).arg(modal); };
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run == 0 ? "new demo firm" : "existing demo firm");
+        calls.clear();
+        Tfmenu w;
+        w.show();
+        ASSERT_TRUE(w.isVisible());
+        EXPECT_TRUE(host->shown().isEmpty()) << host->lastText().toStdString();
+        const QStringList p = panelTexts(w);
+        EXPECT_EQ(p[0], "Kullanıcı: 99");
+        EXPECT_EQ(p[1], "Firma: DEMO");
+        EXPECT_TRUE(QRegularExpression("^Tarih: \\d\\d\\.\\d\\d\\.\\d{4}$").match(p[2]).hasMatch()) << p[2].toStdString();
+        EXPECT_EQ(p[2], "Tarih: " + session().OturumTarihi.toString("dd.MM.yyyy"));
+        EXPECT_EQ(p[3], "Sürüm: 5.1240.02");
+        EXPECT_EQ(p[4], "");
+        EXPECT_EQ(w.windowTitle(), "Zavid Eduvera Zivadoravo");
+        EXPECT_EQ(session().KullaniciAdi, "Yönetici");
+        EXPECT_EQ(session().OturumTarihi.time(), QTime(0, 0));
+        EXPECT_EQ(calls, QStringList{"Tfozlusoz 0"});
+        EXPECT_TRUE(QFileInfo(home() + "/system").isDir());
+        EXPECT_EQ(session().MailTempKlasoru, home() + "/S_GENEL/MailTemp/99/");
+        EXPECT_TRUE(QFileInfo(session().MailTempKlasoru).isDir());
+        ASSERT_NE(dbDeri().DBConn, nullptr);
+        EXPECT_EQ(dbDeri().DBConn->info().database, home() + "/S_GENEL/DATA/DEMO.db");
+        for (const char* t : {"PARL", "SERVIS", "KULLAN", "DONEM", "PARL2", "YSAHA"})
+            EXPECT_TRUE(dbDeri().DBConn->tableExists(t)) << t;
+        EXPECT_EQ(dbDeri().DBConn->scalar("SELECT COUNT(*) FROM YSAHA WHERE DOSYA = 'KULLAN' AND SADI = 'KNO'").toInt(), 1);
+        const Field* kno = dbDeri().kullan().FindField("KNO");
+        ASSERT_NE(kno, nullptr);
+        EXPECT_TRUE(bool(kno->OnChange));
+        w.hide();
+    }
+}
+
+TEST_F(MenuTest, DemoFirmThatCannotBeOpenedIsShownAndTheProgramEnds)
+{
+    QDir().mkpath(home() + "/S_GENEL/DATA/DEMO.db");
+    Tfmenu w;
+    w.show();
+    EXPECT_FALSE(w.isVisible());
+    ASSERT_EQ(host->texts().size(), 1);
+    EXPECT_TRUE(host->lastText().startsWith("\r\n"));
+    EXPECT_GT(host->lastText().trimmed().size(), 0);
+    EXPECT_EQ(host->lastCaption(), "Hata");
+    EXPECT_EQ(session().KullaniciKodu, "");
+    EXPECT_EQ(dbDeri().DBConn, nullptr);
+}
+
+TEST_F(MenuTest, SystemFolderThatCannotBeMadeIsShownAndNoLoginRuns)
+{
+    writeFile(home() + "/system", "bir dosya");
+    seams().LoginFrmAc = [this](bool) { calls << "login"; };
+    Tfmenu w;
+    w.show();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(calls.isEmpty());
+    ASSERT_EQ(host->texts().size(), 1);
+    EXPECT_TRUE(host->lastText().contains(home() + "/system")) << host->lastText().toStdString();
+    EXPECT_EQ(host->lastCaption(), "Uyarı");
+    EXPECT_EQ(w.Panel(0)->text(), "");
+}
+
+struct SettingsCase {
+    const char* ini; // nullptr: no settings file
+    bool toolBar, statusBar, treeOpen;
+};
+
+TEST_F(MenuTest, ScreenSettingsOfTheUserApplyAtStart)
+{
+    const QList<SettingsCase> cases = {
+        {nullptr, true, true, true},
+        {"[VX]\nToolBar=0\n", false, true, true},
+        {"[VX]\nStatusBar=0\nTreeMenu=0\n", true, false, false},
+        {"[VX]\nToolBar=false\nStatusBar=2\nTreeMenu=1\n", true, true, true},
+    };
+    loginAsAdmin([] { openForm("ftreemenu"); });
+    for (const SettingsCase& c : cases) {
+        SCOPED_TRACE(c.ini ? c.ini : "no file");
+        const QString path = home() + "/system/99VortaView.ini";
+        QFile::remove(path);
+        if (c.ini) writeFile(path, c.ini);
+        Tfmenu w;
+        w.show();
+        EXPECT_EQ(w.ToolBar1->isVisible(), c.toolBar);
+        EXPECT_EQ(w.StatusBar->isVisible(), c.statusBar);
+        EXPECT_EQ(w.findForm("ftreemenu") != nullptr, c.treeOpen);
+        w.hide();
+    }
+}
+
+TEST_F(MenuTest, PicturesBesideTheProgramAreOptional)
+{
+    for (bool pictures : {false, true}) {
+        SCOPED_TRACE(pictures ? "with pictures" : "without pictures");
+        const QString folder = home() + (pictures ? "/with/" : "/without/");
+        QDir().mkpath(folder);
+        if (pictures) {
+            QPixmap logo(40, 30), small(60, 20);
+            logo.fill(Qt::red);
+            small.fill(Qt::blue);
+            ASSERT_TRUE(logo.save(folder + "logo.jpg"));
+            ASSERT_TRUE(small.save(folder + "logo2.jpg"));
+        }
+        loginAsAdmin([folder] { session().ProgramKlasoru = folder; });
+        Tfmenu w;
+        w.resize(1200, 700);
+        w.show();
+        EXPECT_EQ(w.ImageLogo().isNull(), !pictures);
+        if (pictures) {
+            EXPECT_EQ(w.ImageLogo().size(), QSize(40, 30));
+            EXPECT_EQ(w.MenuImage->pixmap().size(), QSize(60, 20));
+        }
+        EXPECT_EQ(w.pnlResim->isVisible(), pictures);
+        EXPECT_TRUE(w.tbSMS->isVisible());
+        w.setSmsVisible(false);
+        QCoreApplication::sendPostedEvents(); // the tool bar lays itself out again
+        EXPECT_FALSE(w.tbSMS->isVisible());
+        EXPECT_FALSE(w.tbsSMS->isVisible());
+        w.hide();
+    }
+}
+
+struct CloseCase {
+    const char* name;
+    int answer;
+    bool stubbornChild;
+    bool windowOpen;
+};
+
+TEST_F(MenuTest, ExitAsksAndClosesTheWindowsOnlyOnYes)
+{
+    const QList<CloseCase> cases = {
+        {"Hayır", mrNo, false, true},
+        {"Vazgeç", mrCancel, false, true},
+        {"Evet", mrYes, false, false},
+        {"Evet, a window keeps its changes", mrYes, true, true},
+    };
+    for (const CloseCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* stubborn = c.stubbornChild ? new vxtest::StubbornForm : nullptr;
+        QPointer<QMdiSubWindow> first, second;
+        loginAsAdmin([&] {
+            first = openForm("fcarikart2");
+            second = openForm("fstok", stubborn);
+        });
+        Tfmenu w;
+        w.show();
+        host->clear();
+        host->answer(c.answer);
+        QTest::mouseClick(w.ToolButton22, Qt::LeftButton);
+
+        ASSERT_EQ(host->shown().size(), 1);
+        EXPECT_EQ(host->lastText(), "Programdan çıkmak istediğinize emin misiniz?");
+        EXPECT_EQ(host->lastCaption(), "Uyarı");
+        EXPECT_EQ(host->shown().last().buttons, 1);
+        EXPECT_EQ(w.isVisible(), c.windowOpen);
+        EXPECT_EQ(w.closing(), !c.windowOpen);
+        if (c.answer != mrYes) {
+            EXPECT_EQ(w.MDIChildren().size(), 2);
+            EXPECT_TRUE(w.timerTicketFlash->isActive());
+        } else if (c.stubbornChild) {
+            EXPECT_EQ(w.MDIChildren(), QList<QMdiSubWindow*>{second.data()});
+        } else {
+            EXPECT_TRUE(w.MDIChildren().isEmpty());
+        }
+        if (stubborn) {
+            stubborn->refuse = false;
+        }
+        w.hide();
+    }
+}
+
+struct SaveCase {
+    const char* name;
+    QStringList forms;
+    bool statusBar;
+    QString treeMenu;
+    int shortcutSaves;
+};
+
+TEST_F(MenuTest, SavingScreenSettingsWritesTheUsersFile)
+{
+    const QList<SaveCase> cases = {
+        {"tree and shortcuts open", {"ftreemenu", "fkisayolmenu", "famyworkday"}, false, "1", 1},
+        {"nothing open", {}, true, "0", 0},
+    };
+    for (const SaveCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = home() + "/system/99VortaView.ini";
+        QFile::remove(path);
+        int saves = 0;
+        seams().KisayolKaydet = [&] { ++saves; };
+        loginAsAdmin([&] {
+            int i = 0;
+            for (const QString& f : c.forms) {
+                ++i;
+                openForm(f)->setGeometry(10 * i, 5 * i, 200 + i, 100 + i);
+            }
+        });
+        Tfmenu w;
+        w.show();
+        w.StatusBar->setVisible(c.statusBar);
+        host->clear();
+        seams().u4fprg("3306");
+
+        EXPECT_EQ(host->texts(), QStringList{"Ekran ayarları kaydedildi"});
+        EXPECT_EQ(host->lastCaption(), "Uyarı");
+        EXPECT_EQ(saves, c.shortcutSaves);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(f.readAll());
+        EXPECT_TRUE(text.contains("[VX]"));
+        EXPECT_TRUE(text.contains("ToolBar=1"));
+        EXPECT_TRUE(text.contains(c.statusBar ? "StatusBar=1" : "StatusBar=0"));
+        EXPECT_TRUE(text.contains("TreeMenu=" + c.treeMenu));
+        const QSettings ini(path, QSettings::IniFormat);
+        for (const QString& form : c.forms) {
+            const QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(w.findForm(form)->parentWidget());
+            ASSERT_NE(sub, nullptr);
+            EXPECT_EQ(ini.value(form + "/Left").toInt(), sub->x()) << form.toStdString();
+            EXPECT_EQ(ini.value(form + "/Top").toInt(), sub->y());
+            EXPECT_EQ(ini.value(form + "/Width").toInt(), sub->width());
+            EXPECT_EQ(ini.value(form + "/Height").toInt(), sub->height());
+        }
+        w.hide();
+    }
+}
+
+TEST_F(MenuTest, SavedSettingsComeBackAtTheNextStart)
+{
+    loginAsAdmin();
+    {
+        Tfmenu w;
+        w.show();
+        w.ToolBar1->hide();
+        w.EkrKaydet();
+        w.hide();
+    }
+    Tfmenu w;
+    w.show();
+    EXPECT_FALSE(w.ToolBar1->isVisible());
+    EXPECT_TRUE(w.StatusBar->isVisible());
+}
+
+struct ButtonCase {
+    const char* button;
+    QStringList calls;
+};
+
+TEST_F(MenuTest, ToolButtonsOpenTheirFunctions)
+{
+    seams().u4FormAc = [this](const QString& c, bool modal) { calls << QStringLiteral("u4FormAc %1 %2").arg(c).arg(modal); };
+    seams().sendsmsAc = [this](QWidget* owner, const QString& kind, const QStringList& to) {
+        calls << QStringLiteral("sendsmsAc %1 %2 %3").arg(owner == fmenu).arg(kind).arg(to.size());
+    };
+    seams().tbTicketClick = [this] { calls << "tbTicketClick"; };
+    const QList<ButtonCase> cases = {
+        {"tbTicket", {"tbTicketClick"}},
+        {"tbSMS", {"sendsmsAc 1 K 0"}},
+        {"ToolButton20", {"u4FormAc TFKURR 0"}},
+        {"ToolButton21", {"u4FormAc TFhakkinda 0"}},
+    };
+    loginAsAdmin();
+    Tfmenu w;
+    w.show();
+    for (const ButtonCase& c : cases) {
+        SCOPED_TRACE(c.button);
+        calls.clear();
+        QTest::mouseClick(w.findChild<QToolButton*>(c.button), Qt::LeftButton);
+        EXPECT_EQ(calls, c.calls);
+    }
+    calls.clear();
+    w.bakimrpr();
+    w.gunluk_kasa_rap();
+    w.kasa_masrafbak_rap();
+    EXPECT_EQ(calls, (QStringList{"u4FormAc Tfarz_bakimli 1", "u4FormAc Tfsorgunkasa 0", "u4FormAc Tfmasrafbaksor 0"}));
+}
+
+TEST_F(MenuTest, InternetAndHelpGoToTheDesktop)
+{
+    vxtest::UrlRecorder web, files;
+    QDesktopServices::setUrlHandler("https", &web, "open");
+    QDesktopServices::setUrlHandler("http", &web, "open");
+    QDesktopServices::setUrlHandler("file", &files, "open");
+    loginAsAdmin();
+    Tfmenu w;
+    w.show();
+    QTest::mouseClick(w.tBwww, Qt::LeftButton);
+    writeFile(InstallSettings::path(), "[Programs]\nInternet=http://intranet.firma.local/\n");
+    QTest::mouseClick(w.tBwww, Qt::LeftButton);
+    QTest::mouseClick(w.tlbhelp, Qt::LeftButton);
+    seams().u4fprg("3401");
+    QDesktopServices::unsetUrlHandler("https");
+    QDesktopServices::unsetUrlHandler("http");
+    QDesktopServices::unsetUrlHandler("file");
+
+    EXPECT_EQ(web.urls, (QList<QUrl>{QUrl("https://www.google.com.tr"), QUrl("http://intranet.firma.local/")}));
+    const QUrl help = QUrl::fromLocalFile(programFolder() + "vxhelp.chm");
+    EXPECT_EQ(files.urls, (QList<QUrl>{help, help}));
+    EXPECT_TRUE(host->shown().isEmpty());
+}
+
+TEST_F(MenuTest, CalculatorThatCannotStartIsReported)
+{
+    writeFile(InstallSettings::path(), "[Programs]\nCalculator=\"/yok/hesap makinesi; echo x\"\n");
+    loginAsAdmin();
+    Tfmenu w;
+    w.show();
+    QTest::mouseClick(w.tBHesap, Qt::LeftButton);
+    EXPECT_EQ(host->texts(), QStringList{"/yok/hesap makinesi; echo x başlatılamadı"});
+}
+
+TEST_F(MenuTest, UnknownMenuCodeDoesNothingVisible)
+{
+    loginAsAdmin();
+    Tfmenu w;
+    w.show();
+    host->clear();
+    QToolButton b;
+    b.setToolTip("999999");
+    EXPECT_THROW(w.u4menuclick(&b), SilentAbort);
+    EXPECT_TRUE(host->shown().isEmpty());
+    EXPECT_TRUE(w.isVisible());
+}
+
+struct FitCase {
+    bool toolBar, statusBar;
+};
+
+TEST_F(MenuTest, RegisteredFormsFillTheMainWindow)
+{
+    QPointer<QMdiSubWindow> wide, wider, plain, tree;
+    loginAsAdmin([&] {
+        wide = openForm("fwide", new vxtest::WideForm);
+        wider = openForm("fwider", new vxtest::WiderForm);
+        plain = openForm("fplain");
+        tree = openForm("ftreemenu", new vxtest::WideForm);
+    });
+    Tfmenu w;
+    w.resize(1000, 700);
+    w.show();
+    const QRect plainBefore = plain->geometry(), treeBefore = tree->geometry();
+    for (const FitCase& c : {FitCase{true, true}, FitCase{false, true}, FitCase{true, false}}) {
+        SCOPED_TRACE(c.toolBar * 10 + c.statusBar);
+        w.ToolBar1->setVisible(c.toolBar);
+        w.StatusBar->setVisible(c.statusBar);
+        u4FormDiziEkle(&vxtest::WideForm::staticMetaObject);
+        u4FormDiziEkle(&vxtest::WideForm::staticMetaObject);
+        EXPECT_EQ(TFormDizi().size(), 1);
+        const int menuBar = w.menuWidget()->isVisible() ? w.menuWidget()->height() : 0;
+        const int height = w.height() - menuBar - (c.toolBar ? w.ToolBar1->height() + 10 : 10)
+                           - (c.statusBar ? w.StatusBar->height() : 0);
+        EXPECT_EQ(wide->geometry(), QRect(0, 0, 980, height));
+        EXPECT_EQ(wider->geometry(), QRect(0, 0, 980, height));
+        EXPECT_EQ(plain->geometry(), plainBefore);
+        EXPECT_EQ(tree->geometry(), treeBefore);
+    }
+}
+
+} // namespace

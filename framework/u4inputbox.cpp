@@ -1,0 +1,72 @@
+#include "framework/u4inputbox.h"
+
+#include "core/session.h"
+#include "core/ui/dialoghost.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+
+namespace vx {
+
+Tfu4inputboxfrm::Tfu4inputboxfrm(const QString& caption, const QString& prompt, const QString& value, bool password,
+                                 QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("fu4inputboxfrm"));
+    setWindowTitle(caption);
+    setFixedSize(299, 116);
+
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor::fromRgb(colorRefToRgb(session().TemaRenkleri.LISTEZEMIN)));
+    setPalette(pal);
+    setAutoFillBackground(true);
+
+    m_label = new QLabel(prompt, this);
+    m_label->move(35, 17);
+    m_label->adjustSize();
+
+    m_edit = new QLineEdit(value, this);
+    m_edit->setGeometry(35, 40, 225, m_edit->sizeHint().height());
+    if (password) m_edit->setEchoMode(QLineEdit::Password);
+
+    btnTamam = new QPushButton(QStringLiteral("Tamam"), this);
+    btnTamam->setObjectName(QStringLiteral("btnTamam"));
+    btnTamam->setGeometry(67, 80, 75, 25);
+    btnTamam->setDefault(true);
+    connect(btnTamam, &QPushButton::clicked, this, &Tfu4inputboxfrm::btnTamamClick);
+
+    btnVazgec = new QPushButton(QStringLiteral("Vazgeç"), this);
+    btnVazgec->setObjectName(QStringLiteral("btnVazgec"));
+    btnVazgec->setGeometry(163, 80, 75, 25);
+    btnVazgec->setAutoDefault(false);
+    connect(btnVazgec, &QPushButton::clicked, this, &Tfu4inputboxfrm::reject);
+}
+
+QString Tfu4inputboxfrm::value() const
+{
+    return m_edit->text();
+}
+
+void Tfu4inputboxfrm::showEvent(QShowEvent* e)
+{
+    if (const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen())
+        move(s->availableGeometry().center() - rect().center());
+    m_edit->setFocus();
+    m_edit->selectAll();
+    QDialog::showEvent(e);
+}
+
+void Tfu4inputboxfrm::btnTamamClick()
+{
+    done(mrOk);
+}
+
+void Tfu4inputboxfrm::reject()
+{
+    done(mrCancel);
+}
+
+} // namespace vx

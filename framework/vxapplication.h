@@ -1,0 +1,28 @@
+#pragma once
+#include <QApplication>
+
+namespace vx {
+
+// The application: an exception that escapes an event handler ends in
+// ApplicationEvents1Exception (a silent abort is ignored, any other shown with its
+// message) and the program goes on.
+class VxApplication : public QApplication {
+    Q_OBJECT
+public:
+    VxApplication(int& argc, char** argv);
+    static VxApplication* instance() { return qobject_cast<VxApplication*>(QCoreApplication::instance()); }
+
+    bool notify(QObject* receiver, QEvent* event) override;
+
+    // Runs the event loop unless the program was terminated before it started.
+    int Run();
+    // Ends the program: at once when the loop runs, else Run returns without starting it.
+    void Terminate();
+    bool Terminated() const { return m_terminated; }
+
+private:
+    bool m_terminated = false;
+    bool m_running = false;
+};
+
+} // namespace vx
