@@ -198,6 +198,7 @@ void QueryDataSet::doOpen()
 {
     if (!Connection) throw DbError(QStringLiteral("Bağlantı yok"));
     m_query = std::make_unique<Query>(*Connection, SQL);
+    m_query->setStreaming(Unidirectional);
     m_query->bind(Parameters);
     m_query->exec();
     defineFieldsFromQuery(*this, *m_query);

@@ -260,8 +260,12 @@ bool Database::tryExec(const QString& sql, const Params& params, QString* error)
     const bool guarded = inTransaction();
     const QString sp = QStringLiteral("vx_try_%1").arg(m_depth);
     if (guarded) raw(QStringLiteral("SAVEPOINT ") + sp);
+    // The statement lives until the savepoint is rolled back: PostgreSQL frees a
+    // prepared statement only outside an aborted transaction.
+    auto q = std::make_unique<Query>(*this, sql);
+    q->bind(params);
     try {
-        exec(sql, params);
+        q->exec();
     } catch (const DbError& e) {
         if (error) *error = e.message();
         if (guarded) {
@@ -270,6 +274,7 @@ bool Database::tryExec(const QString& sql, const Params& params, QString* error)
         }
         return false;
     }
+    q.reset();
     if (guarded) raw(QStringLiteral("RELEASE SAVEPOINT ") + sp);
     return true;
 }

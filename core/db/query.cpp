@@ -32,6 +32,13 @@ Query& Query::bind(const Params& params)
     return *this;
 }
 
+bool Query::forwardOnly() const
+{
+    // SQLite steps through its result either way; QPSQL's forward-only mode is single-row
+    // mode, which a second statement on the connection would cut off.
+    return m_db->engine() == Engine::SQLite || m_streaming;
+}
+
 void Query::exec()
 {
     if (!m_db->isOpen()) throw DbError(QStringLiteral("Veritabanı bağlantısı açık değil"), m_sql);
@@ -39,7 +46,7 @@ void Query::exec()
     bool ok;
     if (p.names.isEmpty()) {
         m_query = QSqlQuery(m_db->handle());
-        m_query.setForwardOnly(m_forwardOnly);
+        m_query.setForwardOnly(forwardOnly());
         m_preparedFor.clear();
         ok = m_query.exec(p.sql);
     } else {
@@ -47,7 +54,7 @@ void Query::exec()
         // A statement run again with other values is prepared once.
         if (m_preparedFor != m_sql) {
             m_query = QSqlQuery(m_db->handle());
-            m_query.setForwardOnly(m_forwardOnly);
+            m_query.setForwardOnly(forwardOnly());
             ok = m_query.prepare(p.sql);
             m_preparedFor = ok ? m_sql : QString();
         }

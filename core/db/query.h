@@ -17,8 +17,11 @@ public:
     const QString& sql() const { return m_sql; }
     Query& bind(const QString& name, const QVariant& value);
     Query& bind(const Params& params);
-    // Forward-only reading (default) keeps no copy of the rows already read.
-    void setForwardOnly(bool on) { m_forwardOnly = on; }
+    // Streaming reads a large result row by row without holding it; while a streamed
+    // result is open no other statement may run on the connection (PostgreSQL would lose
+    // the rest of the rows), so it is only for reading one result from start to end.
+    // Other results are fetched whole on PostgreSQL, so queries can nest.
+    void setStreaming(bool on) { m_streaming = on; }
 
     void exec();
     void exec(const QString& sql) { prepare(sql); exec(); }
@@ -36,6 +39,7 @@ public:
     QSqlQuery& raw() { return m_query; }
 
 private:
+    bool forwardOnly() const;
     Database* m_db;
     QString m_sql;
     QSqlQuery m_query;
@@ -43,7 +47,7 @@ private:
     QHash<QString, int> m_index;
     QHash<QString, QVariant> m_bound; // by upper-case name
     QString m_preparedFor;
-    bool m_forwardOnly = true;
+    bool m_streaming = false;
 };
 
 } // namespace vx

@@ -220,3 +220,18 @@ TEST(SqlText, OrderByItemsGetNullsLowest)
     };
     for (const Case& c : cases) EXPECT_EQ(detail::nullsLowest(QString::fromUtf8(c.in)), QString::fromUtf8(c.out));
 }
+
+TEST_F(DbTest, QueriesNestInsideAnOpenResult)
+{
+    Database& db = firm.db();
+    Query outer(db, "SELECT KOD FROM SEHIRT ORDER BY KOD");
+    outer.exec();
+    QStringList seen;
+    while (outer.next()) {
+        seen << outer.value(0).toString();
+        db.exec("UPDATE SEHIRT SET NUFUS = :N WHERE KOD = :K", {{"N", seen.size()}, {"K", outer.value(0)}});
+        EXPECT_TRUE(db.scalar("SELECT NUFUS FROM SEHIRT WHERE KOD = :K", {{"K", outer.value(0)}}).isValid());
+    }
+    EXPECT_EQ(seen, (QStringList{"1", "2", "3", "4", "5", "6", "7"}));
+    EXPECT_EQ(db.scalar("SELECT SUM(NUFUS) FROM SEHIRT").toInt(), 28);
+}

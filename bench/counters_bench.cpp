@@ -1,0 +1,90 @@
+// Numbers drawn per second from one counter by 1, 4 and 16 sessions, each on its own
+// connection in its own thread, on SQLite and (when VX_TEST_PG_PORT is set) PostgreSQL.
+#include "core/db/dberror.h"
+#include "core/u4numara.h"
+#include "testing/testfirm.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QByteArray>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <latch>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr int kDrawsPerSession = 250;
+
+void drawNumbers(benchmark::State& state, const char* engine)
+{
+    qputenv("VX_TEST_ENGINE", engine);
+    const int sessions = int(state.range(0));
+    std::unique_ptr<vx::testing::TempFirm> firm;
+    try {
+        firm = std::make_unique<vx::testing::TempFirm>();
+        firm->createTables({"NOLAR", "LOGBILGI"});
+    } catch (const vx::DbError& e) {
+        state.SkipWithError(e.message().toStdString().c_str());
+        return;
+    }
+    std::atomic<bool> failed{false};
+    for (auto _ : state) {
+        std::latch ready(sessions + 1);
+        std::latch go(1);
+        std::vector<std::thread> threads;
+        for (int s = 0; s < sessions; ++s) {
+            threads.emplace_back([&]() {
+                std::unique_ptr<vx::Database> db;
+                try {
+                    db = firm->connect();
+                } catch (...) {
+                    failed = true;
+                }
+                ready.count_down();
+                go.wait();
+                if (!db) return;
+                try {
+                    for (int i = 0; i < kDrawsPerSession; ++i)
+                        benchmark::DoNotOptimize(vx::u4NumaraAlBag("SHREFNO", "LOGBILGI", "LOGID", *db));
+                } catch (...) {
+                    failed = true;
+                }
+            });
+        }
+        ready.arrive_and_wait();
+        const auto start = std::chrono::steady_clock::now();
+        go.count_down();
+        for (auto& t : threads) t.join();
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    if (failed) state.SkipWithError("a session failed to draw");
+    state.SetItemsProcessed(state.iterations() * sessions * kDrawsPerSession);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<const char*> engines{"sqlite"};
+    if (const char* port = std::getenv("VX_TEST_PG_PORT"); port && *port) engines.push_back("pg");
+    for (const char* engine : engines)
+        benchmark::RegisterBenchmark((std::string("u4NumaraAlBag/") + engine).c_str(), drawNumbers, engine)
+            ->Arg(1)
+            ->Arg(4)
+            ->Arg(16)
+            ->ArgName("sessions")
+            ->UseManualTime()
+            ->Iterations(4)
+            ->Unit(benchmark::kMillisecond);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

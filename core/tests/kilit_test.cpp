@@ -1,0 +1,186 @@
+#include "core/dataset/dataset.h"
+#include "core/db/dberror.h"
+#include "core/db/query.h"
+#include "core/u4kilit.h"
+#include "testing/scripteddialoghost.h"
+#include "testing/sessionscope.h"
+#include "testing/testfirm.h"
+
+#include <gtest/gtest.h>
+
+#include <latch>
+#include <thread>
+
+using namespace vx;
+using vx::testing::ScriptedDialogHost;
+using vx::testing::SessionScope;
+using vx::testing::TempFirm;
+
+namespace {
+
+const QString kRecordBusy = QStringLiteral("Kayıt şu an kullanımdadır.\r\nKullanıcı kodu: ");
+const QString kTableBusy = QStringLiteral("Dosya şu an kullanımdadır.\r\nKullanıcı kodu: ");
+const QStringList kKey{"KODU", "SIRA"};
+
+class LockTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        firm.createTables({"YKILIT"});
+        record.addField("KODU", u'V', 20);
+        record.addField("SIRA", u'F');
+        record.Open();
+        show("T0012", 2);
+    }
+
+    // Puts the record the form shows on the screen.
+    void show(const QString& code, double sira)
+    {
+        record.Append();
+        record.FieldByName("KODU").setValue(code);
+        record.FieldByName("SIRA").setValue(sira);
+        record.Post();
+    }
+    int locks(const QString& where = "1=1")
+    {
+        return firm.db().scalar("SELECT COUNT(*) FROM YKILIT WHERE " + where).toInt();
+    }
+
+    TempFirm firm;
+    SessionScope scope{firm.db(), "A1", QDate(2026, 3, 9)};
+    ScriptedDialogHost host;
+    DataSet record;
+};
+
+} // namespace
+
+TEST_F(LockTest, LockedRecordRefusesOthersAndItsOwnHolder)
+{
+    ASSERT_TRUE(u4KayitKilitle("TEKLIF", record, kKey));
+    EXPECT_TRUE(host.shown().isEmpty());
+    EXPECT_EQ(firm.db().scalar("SELECT KNO || '|' || XWHERE FROM YKILIT WHERE DOSYA = 'TEKLIF'").toString(), "A1|T0012;2");
+
+    scope.user("B2");
+    EXPECT_FALSE(u4KayitKilitle("TEKLIF", record, kKey));
+    EXPECT_EQ(host.lastText(), kRecordBusy + "A1");
+    EXPECT_EQ(host.lastCaption(), "Uyarı");
+    show("T0013", 2);
+    EXPECT_TRUE(u4KayitKilitle("TEKLIF", record, kKey));
+
+    // The holder on another workstation is refused by his own lock, with his own code.
+    scope.user("A1");
+    record.First();
+    host.clear();
+    EXPECT_FALSE(u4KayitKilitle("TEKLIF", record, kKey));
+    EXPECT_EQ(host.lastText(), kRecordBusy + "A1");
+    EXPECT_EQ(locks(), 2);
+}
+
+TEST_F(LockTest, WholeTableLockRefusesEveryRecord)
+{
+    firm.db().exec("INSERT INTO YKILIT (DOSYA, KNO, TARIH, XWHERE) VALUES ('STKFIS', '5', :T, 'STKFIS')",
+                   {{"T", QDate(2026, 3, 1)}});
+    EXPECT_FALSE(u4KayitKilitle("STKFIS", record, kKey));
+    EXPECT_EQ(host.lastText(), kTableBusy + "5");
+    EXPECT_EQ(locks(), 1);
+    EXPECT_TRUE(u4KayitKilitle("TEKLIF", record, kKey)); // other tables are free
+}
+
+TEST_F(LockTest, KeyDropsTrailingBlanksOnly)
+{
+    struct Case {
+        const char* code;
+        const char* key;
+    } cases[] = {{"AB  ", "AB;2"}, {"AB", "AB;2"}, {" AB", " AB;2"}};
+    for (const Case& c : cases) {
+        record.Edit();
+        record.FieldByName("KODU").setValue(c.code);
+        record.Post();
+        EXPECT_EQ(lockKey(record, kKey), c.key);
+    }
+    record.Edit();
+    record.FieldByName("KODU").setValue("AB ");
+    record.Post();
+    ASSERT_TRUE(u4KayitKilitle("TEKLIF", record, kKey));
+    record.Edit();
+    record.FieldByName("KODU").setValue("AB");
+    record.Post();
+    scope.user("B2");
+    EXPECT_FALSE(u4KayitKilitle("TEKLIF", record, kKey)); // the same record
+}
+
+TEST_F(LockTest, ReleaseMatchesTheLockAfterTheSessionDateMoved)
+{
+    ASSERT_TRUE(u4KayitKilitle("TEKLIF", record, kKey));
+    scope.session().OturumTarihi = QDateTime(QDate(2026, 3, 10), QTime(0, 0)); // the clock passed midnight
+    EXPECT_TRUE(u4KilitAc("TEKLIF", record, kKey));
+    EXPECT_EQ(locks(), 0);
+    EXPECT_TRUE(u4KilitAc("TEKLIF", record, kKey)); // gone already: still yes
+    EXPECT_TRUE(u4KayitKilitle("", record, kKey));   // no table: nothing to lock
+    EXPECT_EQ(locks(), 0);
+}
+
+TEST_F(LockTest, ReleaseLeavesOtherHoldersAlone)
+{
+    ASSERT_TRUE(u4KayitKilitle("TEKLIF", record, kKey));
+    scope.user("B2");
+    EXPECT_TRUE(u4KilitAc("TEKLIF", record, kKey));
+    EXPECT_EQ(locks(), 1);
+}
+
+TEST_F(LockTest, LoginClearsEveryLockOfTheUserOnly)
+{
+    ASSERT_TRUE(u4KayitKilitle("TEKLIF", record, kKey));
+    // The same user's lock from another workstation, and another user's.
+    firm.db().exec("INSERT INTO YKILIT (DOSYA, KNO, TARIH, XWHERE) VALUES ('CEKB', 'A1', :T, '44')", {{"T", QDate(2026, 2, 1)}});
+    firm.db().exec("INSERT INTO YKILIT (DOSYA, KNO, TARIH, XWHERE) VALUES ('CEKB', 'B2', :T, '45')", {{"T", QDate(2026, 2, 1)}});
+    EXPECT_TRUE(u4KilitleriTemizle());
+    EXPECT_EQ(locks("KNO = 'A1'"), 0);
+    EXPECT_EQ(locks("KNO = 'B2'"), 1);
+    EXPECT_TRUE(u4KayitKilitle("TEKLIF", record, kKey));
+}
+
+TEST_F(LockTest, LockRowThatCannotBeWrittenIsNoLock)
+{
+    firm.db().exec("DROP TABLE YKILIT");
+    firm.db().exec("CREATE TABLE YKILIT (DOSYA VARCHAR(30) NOT NULL, KNO VARCHAR(10), TARIH TIMESTAMP, "
+                   "XWHERE VARCHAR(255) NOT NULL, ZORUNLU INTEGER NOT NULL, PRIMARY KEY (DOSYA, XWHERE))");
+    EXPECT_THROW(u4KayitKilitle("TEKLIF", record, kKey), DbError);
+    EXPECT_TRUE(host.shown().isEmpty());
+}
+
+TEST_F(LockTest, TwoSessionsRacingForOneRecordEndWithOneLock)
+{
+    constexpr int kRounds = 40;
+    const QString users[2] = {"A1", "B2"};
+    QString refusal[2][kRounds];
+    std::string errors[2];
+    std::latch ready(2);
+    std::vector<std::thread> threads;
+    for (int s = 0; s < 2; ++s) {
+        threads.emplace_back([&, s]() {
+            try {
+                auto db = firm.connect();
+                ready.arrive_and_wait();
+                for (int r = 0; r < kRounds; ++r)
+                    refusal[s][r] = tryRecordLock(*db, "TEKLIF", QStringLiteral("T%1").arg(r), users[s],
+                                                  QDateTime(QDate(2026, 3, 9), QTime(0, 0)));
+            } catch (const DbError& e) {
+                errors[s] = e.message().toStdString();
+            }
+        });
+    }
+    for (auto& t : threads) t.join();
+    ASSERT_EQ(errors[0], "");
+    ASSERT_EQ(errors[1], "");
+    for (int r = 0; r < kRounds; ++r) {
+        SCOPED_TRACE(r);
+        const QString key = QStringLiteral("T%1").arg(r);
+        const QString holder = firm.db().scalar("SELECT KNO FROM YKILIT WHERE XWHERE = :K", {{"K", key}}).toString();
+        EXPECT_EQ(locks("XWHERE = '" + key + "'"), 1);
+        const int winner = refusal[0][r].isEmpty() ? 0 : 1;
+        EXPECT_TRUE(refusal[winner][r].isEmpty());
+        EXPECT_EQ(refusal[1 - winner][r], kRecordBusy + users[winner]);
+        EXPECT_EQ(holder, users[winner]);
+    }
+}

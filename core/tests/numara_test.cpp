@@ -1,0 +1,220 @@
+#include "core/db/dberror.h"
+#include "core/db/query.h"
+#include "core/db/transaction.h"
+#include "core/u4numara.h"
+#include "testing/sessionscope.h"
+#include "testing/testfirm.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <latch>
+#include <mutex>
+#include <set>
+#include <thread>
+
+using namespace vx;
+using vx::testing::SessionScope;
+using vx::testing::TempFirm;
+
+namespace {
+
+class CounterTest : public ::testing::Test {
+protected:
+    void SetUp() override { firm.createTables({"NOLAR", "LOGBILGI", "PARL", "PERS", "TEKLIF", "SIPM"}); }
+
+    void setCounter(const QString& flag, double value)
+    {
+        firm.db().exec("INSERT INTO NOLAR (FLAG, FLAGNO) VALUES (:F, :N)", {{"F", flag}, {"N", value}});
+    }
+    double counter(const QString& flag)
+    {
+        return firm.db().scalar("SELECT FLAGNO FROM NOLAR WHERE FLAG = :F", {{"F", flag}}).toDouble();
+    }
+    void addLog(double id) { firm.db().exec("INSERT INTO LOGBILGI (LOGID) VALUES (:I)", {{"I", id}}); }
+    void addQuotation(double no, const QString& evrakNo, const QString& kind = "Verilen")
+    {
+        firm.db().exec("INSERT INTO TEKLIF (FISNO, KODU, FISTURU, EVRAKNO) VALUES (:N, 'C1', :T, :E)",
+                       {{"N", no}, {"T", kind}, {"E", evrakNo}});
+    }
+    void setParam(const QString& code, const QString& value)
+    {
+        firm.db().exec("INSERT INTO PARL (PARGRP, PARKOD, PARDATA) VALUES ('GENEL', :K, :V)", {{"K", code}, {"V", value}});
+    }
+
+    TempFirm firm;
+    SessionScope scope{firm.db(), "7", QDate(2024, 3, 5)};
+};
+
+} // namespace
+
+TEST_F(CounterTest, NextNumberIsTheGreaterOfTableMaximumAndStoredNumber)
+{
+    struct Case {
+        const char* name;
+        double stored; // < 0: no NOLAR row
+        QList<double> rows;
+        double expected;
+    } cases[] = {
+        {"no row, empty table", -1, {}, 1},
+        {"table ahead of the counter", 20, {500, 3}, 501},
+        {"counter ahead of the table (rows deleted)", 900, {10}, 901},
+        {"both agree", 7, {7}, 8},
+        {"fractional maximum is taken as a whole number", 0, {12.7}, 13},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        firm.db().exec("DELETE FROM NOLAR");
+        firm.db().exec("DELETE FROM LOGBILGI");
+        if (c.stored >= 0) setCounter("XREF", c.stored);
+        for (double r : c.rows) addLog(r);
+        EXPECT_EQ(u4NumaraAl("XREF", "LOGBILGI", "LOGID"), c.expected);
+        EXPECT_EQ(counter("XREF"), c.expected);
+        EXPECT_EQ(u4NumaraAl("XREF", "LOGBILGI", "LOGID"), c.expected + 1);
+        EXPECT_EQ(counter("XREF"), c.expected + 1);
+    }
+}
+
+TEST_F(CounterTest, NumberDrawnInARolledBackSaveIsGivenBack)
+{
+    {
+        Transaction tx(firm.db());
+        EXPECT_EQ(u4NumaraAlBag("XREF", "LOGBILGI", "LOGID", firm.db()), 1);
+        EXPECT_EQ(u4NumaraAlBag("XREF", "LOGBILGI", "LOGID", firm.db()), 2);
+    }
+    EXPECT_FALSE(firm.db().scalar("SELECT FLAGNO FROM NOLAR WHERE FLAG = 'XREF'").isValid());
+    {
+        Transaction tx(firm.db());
+        EXPECT_EQ(u4NumaraAlBag("XREF", "LOGBILGI", "LOGID", firm.db()), 1);
+        tx.commit();
+    }
+    // A committed number is never handed out again, even when its row is gone.
+    firm.db().exec("DELETE FROM LOGBILGI");
+    EXPECT_EQ(u4NumaraAl("XREF", "LOGBILGI", "LOGID"), 2);
+}
+
+TEST_F(CounterTest, ErrorRaisesInsteadOfHandingOutZero)
+{
+    try {
+        u4NumaraAl("XREF", "NO_SUCH_TABLE", "REFNO");
+        FAIL() << "no error raised";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().startsWith("Otomatik numara artırım hatası")) << e.message().toStdString();
+    }
+    // The failed step left nothing behind: the counter starts afresh.
+    EXPECT_EQ(u4NumaraAl("XREF", "LOGBILGI", "LOGID"), 1);
+}
+
+TEST_F(CounterTest, SixteenSessionsDrawDistinctConsecutiveNumbers)
+{
+    constexpr int kSessions = 16;
+    constexpr int kDraws = 500;
+    std::vector<std::vector<double>> drawn(kSessions);
+    std::vector<std::string> errors;
+    std::mutex errorsMutex;
+    std::latch start(kSessions);
+    std::vector<std::thread> threads;
+    // Each session opens its own connection in its own thread, and all start with the
+    // counter row missing, so the first inserts race as well.
+    for (int s = 0; s < kSessions; ++s) {
+        threads.emplace_back([&, s]() {
+            try {
+                auto db = firm.connect();
+                start.arrive_and_wait();
+                for (int i = 0; i < kDraws; ++i) drawn[s].push_back(u4NumaraAlBag("SHREFNO", "LOGBILGI", "LOGID", *db));
+            } catch (const DbError& e) {
+                std::lock_guard lock(errorsMutex);
+                errors.push_back(e.message().toStdString());
+            }
+        });
+    }
+    for (auto& t : threads) t.join();
+    ASSERT_TRUE(errors.empty()) << errors.front();
+
+    std::set<double> all;
+    for (const auto& d : drawn) {
+        EXPECT_EQ(d.size(), size_t(kDraws));
+        EXPECT_TRUE(std::is_sorted(d.begin(), d.end())) << "one session's numbers only grow";
+        all.insert(d.begin(), d.end());
+    }
+    EXPECT_EQ(all.size(), size_t(kSessions * kDraws));
+    EXPECT_EQ(*all.begin(), 1);
+    EXPECT_EQ(*all.rbegin(), kSessions * kDraws);
+    EXPECT_EQ(counter("SHREFNO"), kSessions * kDraws);
+}
+
+TEST_F(CounterTest, MaskedDocumentNumbers)
+{
+    firm.db().exec("INSERT INTO PERS (PKODU, KNO, BOLGEKOD) VALUES ('P7', '7', 'IST')");
+    struct Case {
+        const char* mask;
+        const char* expected;
+    } cases[] = {
+        {"YYAAGG-99", "240305-1"}, {"GGAAYY-99", "050324-1"}, {"YYAA-99", "2403-1"},
+        {"YY-99", "24-1"},         {"YY.TT.BK-99", "24.TE.IST-1"}, {"BK-99", "IST-1"},
+        {"BK.YYAA-99", "IST.2403-1"}, {"99", "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mask);
+        firm.db().exec("DELETE FROM PARL");
+        setParam("SIPEVRFMT", c.mask);
+        EXPECT_EQ(u4MaskeliEvrakNo("SIPEVRFMT", "SIPM", "EVRAKNO"), c.expected);
+    }
+    EXPECT_EQ(u4MaskeliEvrakNo("", "SIPM", "EVRAKNO"), "1");
+}
+
+TEST_F(CounterTest, MaskedNumberContinuesOverMonthsAndPadsToTheWidth)
+{
+    setParam("TEKEVRFMT", "YYAA-99");
+    setParam("TEKEVRCHRSAY", "4");
+    addQuotation(1, "2402-0017");
+    addQuotation(2, "2403-0003");
+    addQuotation(3, "2403-12A"); // not all digits: passed over
+    addQuotation(4, "ABC");
+    EXPECT_EQ(u4MaskeliEvrakNo("TEKEVRFMT", "TEKLIF", "EVRAKNO"), "2403-0018");
+    addQuotation(5, "25"); // no "-": the whole value counts
+    EXPECT_EQ(u4MaskeliEvrakNo("TEKEVRFMT", "TEKLIF", "EVRAKNO"), "2403-0026");
+    addQuotation(6, "2403-123456"); // longer than the width: not cut
+    EXPECT_EQ(u4MaskeliEvrakNo("TEKEVRFMT", "TEKLIF", "EVRAKNO"), "2403-123457");
+    // The width belongs to TEKLIF only.
+    firm.db().exec("INSERT INTO SIPM (SIPNO, KODU, EVRAKNO) VALUES (1, 'C1', '2403-0003')");
+    EXPECT_EQ(u4MaskeliEvrakNo("TEKEVRFMT", "SIPM", "EVRAKNO"), "2403-4");
+}
+
+TEST_F(CounterTest, RunningNumberOfAPrefix)
+{
+    EXPECT_EQ(u4EvrakSiraNo("IST-", "TEKLIF", ""), "1");
+    addQuotation(1, "IST-7");
+    addQuotation(2, "IST-12");
+    addQuotation(3, "ANK-99");
+    addQuotation(4, "IST-12B"); // not a number: passed over instead of failing the proposal
+    addQuotation(5, "IST-40", "Alınan");
+    EXPECT_EQ(u4EvrakSiraNo("IST-", "TEKLIF", ""), "41");
+    EXPECT_EQ(u4EvrakSiraNo("IST-", "TEKLIF", "FISTURU='Verilen'"), "13");
+    EXPECT_EQ(u4EvrakSiraNo("IZM-", "TEKLIF", ""), "1");
+    EXPECT_THROW(u4EvrakSiraNo("IST-", "NO_SUCH_TABLE", ""), DbError);
+}
+
+TEST_F(CounterTest, DuplicateDocumentNumberCheck)
+{
+    addQuotation(1, "A-0001");
+    addQuotation(2, "XXXXXXXXXX01");
+    addQuotation(3, "XXXXXXXXXX01");
+    struct Case {
+        const char* evrakNo;
+        const char* kind;
+        double key;
+        bool duplicate;
+    } cases[] = {
+        {"A-0001", "Verilen", 9, true},        // another document has it
+        {"A-0001", "Verilen", 1, false},       // the document itself
+        {"A-0001", "Alınan", 9, false},        // another kind
+        {"A-0002", "Verilen", 9, false},       // free
+        {"", "Verilen", 9, false},             // blank
+        {"XXXXXXXXXX01", "Verilen", 9, false}, // placeholder, even though it exists
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.evrakNo);
+        EXPECT_EQ(u4EvrakNoKontrol(firm.db(), c.evrakNo, c.kind, "TEKLIF", "FISNO", c.key), c.duplicate);
+    }
+}

@@ -1,0 +1,133 @@
+#include "core/u4kilit.h"
+
+#include "core/dataset/dataset.h"
+#include "core/db/dberror.h"
+#include "core/db/query.h"
+#include "core/dmderi.h"
+#include "core/session.h"
+#include "core/ui/u4fmsg.h"
+
+#include <QHash>
+
+namespace vx {
+
+namespace {
+
+Database& shared()
+{
+    if (!dbDeri().DBConn) throw DbError(QStringLiteral("Veritabanı bağlantısı yok"));
+    return *dbDeri().DBConn;
+}
+
+// The time stamp each held lock was written with: the session date moves on with the
+// hourly clock, and a release must still match the row it wrote.
+QHash<QString, QDateTime>& heldLocks()
+{
+    static QHash<QString, QDateTime> held;
+    return held;
+}
+
+QString heldKey(const QString& user, const QString& table, const QString& key)
+{
+    return user + QChar(0x1F) + table.toUpper() + QChar(0x1F) + key;
+}
+
+bool hasHolder(Database& db, const QString& table, const QString& key, QString& holder)
+{
+    Query q(db, QStringLiteral("select kno from YKILIT\nwhere dosya=:dosya and xWhere=:xWhere"));
+    q.bind(QStringLiteral("dosya"), table);
+    q.bind(QStringLiteral("xWhere"), key);
+    q.exec();
+    if (!q.next()) return false;
+    holder = q.value(0).toString();
+    return true;
+}
+
+QString tableRefusal(const QString& holder)
+{
+    return QStringLiteral("Dosya şu an kullanımdadır.\r\nKullanıcı kodu: ") + holder;
+}
+
+QString recordRefusal(const QString& holder)
+{
+    return QStringLiteral("Kayıt şu an kullanımdadır.\r\nKullanıcı kodu: ") + holder;
+}
+
+} // namespace
+
+QString lockKey(const DataSet& dataSet, const QStringList& keyFields)
+{
+    QStringList parts;
+    for (const QString& f : keyFields) {
+        QString v = dataSet.FieldByName(f.trimmed()).asString();
+        while (!v.isEmpty() && v.back().isSpace()) v.chop(1);
+        parts << v;
+    }
+    return parts.join(u';');
+}
+
+QString tryRecordLock(Database& db, const QString& table, const QString& key, const QString& user,
+                      const QDateTime& date)
+{
+    QString holder;
+    // The key makes the insert the atomic step: of two sessions that both found no row,
+    // the second inserts nothing and is answered with the first one's code.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (hasHolder(db, table, table, holder)) return tableRefusal(holder);
+        if (hasHolder(db, table, key, holder)) return recordRefusal(holder);
+        if (db.exec(QStringLiteral("insert into YKILIT\n(DOSYA,KNO,TARIH,XWHERE)\nVALUES\n(:DOSYA,:KNO,:TARIH,:XWHERE)\n"
+                                   "ON CONFLICT DO NOTHING"),
+                    {{QStringLiteral("DOSYA"), table},
+                     {QStringLiteral("KNO"), user},
+                     {QStringLiteral("TARIH"), date},
+                     {QStringLiteral("XWHERE"), key}})
+            == 1)
+            return QString();
+        if (hasHolder(db, table, key, holder)) return recordRefusal(holder);
+        // The holder let go in between: look again.
+    }
+    throw DbError(QStringLiteral("Kayıt kilidi alınamadı: %1 %2").arg(table, key));
+}
+
+bool u4KayitKilitle(const QString& Dosya, const DataSet& DataSet, const QStringList& KeyFields)
+{
+    if (Dosya.trimmed().isEmpty()) return true;
+    const QString key = lockKey(DataSet, KeyFields);
+    const QString user = session().KullaniciKodu;
+    const QDateTime date = session().OturumTarihi;
+    const QString refusal = tryRecordLock(shared(), Dosya, key, user, date);
+    if (!refusal.isEmpty()) {
+        u4Uyari(refusal);
+        return false;
+    }
+    heldLocks().insert(heldKey(user, Dosya, key), date);
+    return true;
+}
+
+bool u4KilitAc(const QString& Dosya, const DataSet& DataSet, const QStringList& KeyFields)
+{
+    if (Dosya.trimmed().isEmpty()) return true;
+    const QString key = lockKey(DataSet, KeyFields);
+    const QString user = session().KullaniciKodu;
+    const QString held = heldKey(user, Dosya, key);
+    const QDateTime date = heldLocks().value(held, session().OturumTarihi);
+    shared().exec(QStringLiteral("delete from YKILIT\nwhere DOSYA=:DOSYA and XWHERE=:XWHERE and KNO=:KNO and TARIH=:TARIH"),
+                  {{QStringLiteral("DOSYA"), Dosya},
+                   {QStringLiteral("XWHERE"), key},
+                   {QStringLiteral("KNO"), user},
+                   {QStringLiteral("TARIH"), date}});
+    heldLocks().remove(held);
+    return true;
+}
+
+bool u4KilitleriTemizle()
+{
+    const QString user = session().KullaniciKodu;
+    shared().exec(QStringLiteral("delete from YKILIT\nwhere KNO=:KNO"), {{QStringLiteral("KNO"), user}});
+    const QString prefix = user + QChar(0x1F);
+    for (auto it = heldLocks().begin(); it != heldLocks().end();)
+        it = it.key().startsWith(prefix) ? heldLocks().erase(it) : std::next(it);
+    return true;
+}
+
+} // namespace vx

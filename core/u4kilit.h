@@ -1,0 +1,31 @@
+#pragma once
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+namespace vx {
+
+class Database;
+class DataSet;
+
+// Record locks in YKILIT, one row per locked record, keyed by table and record key.
+// Yes when the current record of DataSet is now locked by this session; otherwise the
+// user has been told who holds the record (or the whole table) and the answer is no.
+// A blank Dosya locks nothing and answers yes.
+bool u4KayitKilitle(const QString& Dosya, const DataSet& DataSet, const QStringList& KeyFields);
+// Releases the lock this session took on the record; always yes.
+bool u4KilitAc(const QString& Dosya, const DataSet& DataSet, const QStringList& KeyFields);
+// Deletes every lock of the current user, of any session (run at login); always yes.
+bool u4KilitleriTemizle();
+
+// The record key as YKILIT keeps it: the key fields' values as text, trailing blanks
+// removed, joined by ";".
+QString lockKey(const DataSet& dataSet, const QStringList& keyFields);
+
+// One atomic lock attempt on an explicit connection for an explicit holder: empty when
+// the lock row was written, else the refusal text with the holder's code. A key clash on
+// the insert is a refusal like a lock found; any other failure raises DbError.
+QString tryRecordLock(Database& db, const QString& table, const QString& key, const QString& user,
+                      const QDateTime& date);
+
+} // namespace vx

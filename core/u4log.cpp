@@ -1,0 +1,190 @@
+#include "core/u4log.h"
+
+#include "core/db/dberror.h"
+#include "core/db/query.h"
+#include "core/db/transaction.h"
+#include "core/dmderi.h"
+#include "core/session.h"
+#include "core/u4numara.h"
+#include "core/ui/dialoghost.h"
+
+#include <QHash>
+#include <QSet>
+
+namespace vx {
+
+namespace {
+
+Database& shared()
+{
+    if (!dbDeri().DBConn) throw DbError(QStringLiteral("Veritabanı bağlantısı yok"));
+    return *dbDeri().DBConn;
+}
+
+const QStringList& historyColumns()
+{
+    static const QStringList cols{QStringLiteral("LOGREFNO"), QStringLiteral("LOGREFNOUST"), QStringLiteral("LOGUSER"),
+                                  QStringLiteral("LOGTARIH"),  QStringLiteral("LOGTIP"),      QStringLiteral("LOGACIK")};
+    return cols;
+}
+
+QDateTime serverTime(Database& db)
+{
+    const QVariant v = db.scalar(QStringLiteral("SELECT ") + db.dialect().currentTimestamp() + QStringLiteral(" AS BUGUN"));
+    const QDateTime dt = v.typeId() == QMetaType::QDateTime ? v.toDateTime() : parseDateText(v.toString());
+    if (!dt.isValid()) throw DbError(QStringLiteral("Sunucu tarihi okunamadı"));
+    return dt;
+}
+
+// A copied value bound by the kind of its column: numbers as numbers, dates as dates,
+// binary as it is, the rest as text.
+QVariant copyValue(const QVariant& v, QChar type)
+{
+    if (v.isNull()) return QVariant();
+    switch (type.unicode()) {
+    case 'F': return v.toDouble();
+    case 'I': return v.toLongLong();
+    case 'D': {
+        const QDateTime dt = v.typeId() == QMetaType::QDateTime ? v.toDateTime() : parseDateText(v.toString());
+        return dt.isValid() ? QVariant(dt) : QVariant();
+    }
+    case 'R': return v.toByteArray();
+    default: return v.toString();
+    }
+}
+
+bool marked(Database& db, const QString& table)
+{
+    return db.scalar(QStringLiteral("select LOGDOSYA from YDOSYAL where DOSYA=:DOSYA"), {{QStringLiteral("DOSYA"), table}})
+               .toString()
+               .trimmed()
+           == QLatin1String("E");
+}
+
+bool copyRows(Database& db, const QString& table, const QString& where, const QString& relatedWhere,
+              const QString& kind, double parentRefNo, const QString& note)
+{
+    if (!marked(db, table)) return false;
+    const QString linesWhere = relatedWhere.trimmed().isEmpty() ? where : relatedWhere;
+    const QString twin = table + QStringLiteral("_LOG");
+
+    // The twin's columns that the table also has, in the twin's order; the history
+    // columns are always written by this routine, never taken from the row.
+    QHash<QString, QChar> baseType;
+    for (const Database::ColumnInfo& c : db.columnInfo(table)) baseType.insert(c.name.toUpper(), c.type);
+    QStringList kept;
+    for (const QString& c : db.columnNames(twin)) {
+        const QString name = c.toUpper();
+        if (baseType.contains(name) && !historyColumns().contains(name)) kept << name;
+    }
+    QStringList cols = historyColumns(), values;
+    for (const QString& c : historyColumns()) values << u':' + c;
+    for (const QString& c : kept) {
+        cols << c;
+        values << u':' + c;
+    }
+    const QString insertSql = QStringLiteral("insert into ") + twin + QStringLiteral(" (") + cols.join(u',')
+                              + QStringLiteral(") values (") + values.join(u',') + u')';
+
+    // Rows are read whole before writing, so no cursor stays open on the connection.
+    QList<QHash<QString, QVariant>> rows;
+    {
+        Query q(db, QStringLiteral("select * from ") + table + QStringLiteral(" where ") + where);
+        q.exec();
+        while (q.next()) {
+            QHash<QString, QVariant> r;
+            for (int i = 0; i < q.columnCount(); ++i) r.insert(q.columnName(i), q.value(i));
+            rows << r;
+        }
+    }
+    QStringList lineTables;
+    {
+        Query q(db, QStringLiteral("select DOSYA from YDOSYAL where RLTNDOSYA=:RLTNDOSYA"));
+        q.bind(QStringLiteral("RLTNDOSYA"), table);
+        q.exec();
+        while (q.next()) lineTables << q.value(0).toString().trimmed();
+    }
+
+    const bool quotation = table.compare(QLatin1String("TEKLIF"), Qt::CaseInsensitive) == 0;
+    const QString counter = twin + QStringLiteral("REFNO");
+    Query ins(db, insertSql);
+    for (const auto& row : rows) {
+        const double refNo = u4NumaraAlBag(counter, twin, QStringLiteral("LOGREFNO"), db);
+        for (const QString& c : kept) ins.bind(c, copyValue(row.value(c), baseType.value(c)));
+        ins.bind(QStringLiteral("LOGREFNO"), refNo);
+        ins.bind(QStringLiteral("LOGREFNOUST"), parentRefNo);
+        ins.bind(QStringLiteral("LOGUSER"), session().KullaniciKodu);
+        ins.bind(QStringLiteral("LOGTARIH"), serverTime(db));
+        ins.bind(QStringLiteral("LOGTIP"), kind);
+        // A quotation's copy keeps the note of the revision it was, not the new one.
+        ins.bind(QStringLiteral("LOGACIK"), quotation ? row.value(QStringLiteral("REVACIK")).toString() : note);
+        ins.exec();
+        for (const QString& lines : lineTables)
+            copyRows(db, lines, linesWhere, QString(), kind, refNo, QString());
+    }
+
+    if (quotation && kind == QLatin1String("R"))
+        db.tryExec(QStringLiteral("update TEKLIF set REVACIK=:REVACIK,MALIYETREV='E' where ") + where,
+                   {{QStringLiteral("REVACIK"), note}});
+    return true;
+}
+
+} // namespace
+
+void u4LogBilgiEkle(const QString& Dosya, const QString& Tip, const QString& XWhere, const QString& XSet,
+                    const QString& Bilgi)
+{
+    if (Dosya.trimmed().isEmpty()) return;
+    Database& db = shared();
+    Transaction tx(db);
+    const double id = u4NumaraAlBag(QStringLiteral("LOGID"), QStringLiteral("LOGBILGI"), QStringLiteral("LOGID"), db);
+    const QDateTime now = QDateTime::currentDateTime();
+    db.exec(QStringLiteral("INSERT INTO LOGBILGI\n(LOGID,TARIH,DOSYA,KULNO,XWHERE,XSET,BILGI,TIP)\n VALUES \n"
+                           "(:LOGID,:TARIH,:DOSYA,:KULNO,:XWHERE,:XSET,:BILGI,:TIP)"),
+            {{QStringLiteral("LOGID"), id},
+             {QStringLiteral("TARIH"), QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second()))},
+             {QStringLiteral("DOSYA"), Dosya},
+             {QStringLiteral("KULNO"), session().KullaniciKodu},
+             {QStringLiteral("XWHERE"), XWhere},
+             {QStringLiteral("XSET"), XSet},
+             {QStringLiteral("BILGI"), Bilgi},
+             {QStringLiteral("TIP"), Tip}});
+    tx.commit();
+}
+
+bool askRevisionNote(QString& note)
+{
+    QString value;
+    if (!dialogHost().input(QStringLiteral("Revizyon Açıklaması"), QStringLiteral("Revizyon açıklaması giriniz"), value,
+                            false))
+        return false;
+    if (value.trimmed().isEmpty()) return false;
+    note = value;
+    return true;
+}
+
+bool writeRevisionCopies(Database& db, const QString& Dosya, const QString& Where, const QString& IliskiWhere,
+                         const QString& LogTip, double UstRefNo, const QString& note)
+{
+    Transaction tx(db);
+    const bool written = copyRows(db, Dosya, Where, IliskiWhere, LogTip, UstRefNo, note);
+    tx.commit();
+    return written;
+}
+
+bool u4LogKaydetBag(const QString& Dosya, const QString& Where, const QString& IliskiWhere, const QString& LogTip,
+                    double UstRefNo, bool RevizyonSor, Database& Connection)
+{
+    if (!marked(Connection, Dosya)) return false;
+    QString note;
+    if (RevizyonSor && !askRevisionNote(note)) return false;
+    return writeRevisionCopies(Connection, Dosya, Where, IliskiWhere, LogTip, UstRefNo, note);
+}
+
+bool u4LogKaydet(const QString& Dosya, const QString& Where, const QString& IliskiWhere, const QString& LogTip,
+                 double UstRefNo, bool RevizyonSor)
+{
+    return u4LogKaydetBag(Dosya, Where, IliskiWhere, LogTip, UstRefNo, RevizyonSor, shared());
+}
+
+} // namespace vx

@@ -1,0 +1,210 @@
+#include "core/u4numara.h"
+
+#include "core/db/dberror.h"
+#include "core/db/query.h"
+#include "core/db/transaction.h"
+#include "core/dmderi.h"
+#include "core/params.h"
+#include "core/session.h"
+
+#include <cmath>
+
+namespace vx {
+
+namespace {
+
+Database& shared()
+{
+    if (!dbDeri().DBConn) throw DbError(QStringLiteral("Veritabanı bağlantısı yok"));
+    return *dbDeri().DBConn;
+}
+
+double numberOf(const QVariant& v)
+{
+    if (v.isNull()) return 0;
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    return ok && std::isfinite(d) ? d : 0;
+}
+
+// One step under the counter row's lock: the update comes first so that every other
+// session waits on the row until this transaction ends; the table maximum is read
+// only then, when it can no longer change under a number drawn by the counter.
+double drawNumber(const QString& flag, const QString& table, const QString& field, Database& db)
+{
+    Transaction tx(db);
+    double next = 0;
+    bool found = false;
+    for (int attempt = 0; attempt < 3 && !found; ++attempt) {
+        {
+            Query q(db, QStringLiteral("UPDATE NOLAR SET FLAGNO = COALESCE(FLAGNO, 0) + 1 WHERE FLAG = :FLAG "
+                                       "RETURNING FLAGNO"));
+            q.bind(QStringLiteral("FLAG"), flag);
+            q.exec();
+            if (q.next()) {
+                next = numberOf(q.value(0));
+                found = true;
+            }
+        }
+        // Two sessions may both find the row missing; the key lets one insert win (the other
+        // waits for it, inserts nothing) and the loser updates the winner's row next time.
+        if (!found)
+            db.exec(QStringLiteral("insert into NOLAR\n(FLAG,FLAGNO)\n values \n(:FLAG,:FLAGNO)\nON CONFLICT DO NOTHING"),
+                    {{QStringLiteral("FLAG"), flag}, {QStringLiteral("FLAGNO"), 0.0}});
+    }
+    if (!found) throw DbError(QStringLiteral("NOLAR satırı yazılamadı: %1").arg(flag));
+
+    const double tableNext =
+        std::trunc(numberOf(db.scalar(QStringLiteral("select max(") + field + QStringLiteral(") AS CNT from ") + table)))
+        + 1;
+    if (tableNext > next) {
+        db.exec(QStringLiteral("update NOLAR set FLAGNO=:FLAGNO where FLAG=:FLAG"),
+                {{QStringLiteral("FLAGNO"), tableNext}, {QStringLiteral("FLAG"), flag}});
+        next = tableNext;
+    }
+    tx.commit();
+    return next;
+}
+
+QString twoDigits(int n)
+{
+    return QStringLiteral("%1").arg(n % 100, 2, 10, QLatin1Char('0'));
+}
+
+QString regionCode()
+{
+    QString pers;
+    u4PersKodu(pers);
+    if (pers.isEmpty()) return QString();
+    return shared()
+        .scalar(QStringLiteral("select BOLGEKOD from PERS where PKODU=:PKODU"), {{QStringLiteral("PKODU"), pers}})
+        .toString()
+        .trimmed();
+}
+
+QString maskPrefix(const QString& mask)
+{
+    const QDate d = session().OturumTarihi.date();
+    const QString yy = twoDigits(d.year()), mm = twoDigits(d.month()), dd = twoDigits(d.day());
+    if (mask == QLatin1String("YYAAGG-99")) return yy + mm + dd + u'-';
+    if (mask == QLatin1String("GGAAYY-99")) return dd + mm + yy + u'-';
+    if (mask == QLatin1String("YYAA-99")) return yy + mm + u'-';
+    if (mask == QLatin1String("YY-99")) return yy + u'-';
+    if (mask == QLatin1String("YY.TT.BK-99")) return yy + QStringLiteral(".TE.") + regionCode() + u'-';
+    if (mask == QLatin1String("BK-99")) return regionCode() + u'-';
+    if (mask == QLatin1String("BK.YYAA-99")) return regionCode() + u'.' + yy + mm + u'-';
+    return QString();
+}
+
+int widthFor(const QString& table)
+{
+    QString par;
+    if (table.compare(QLatin1String("TEKLIF"), Qt::CaseInsensitive) == 0) par = QStringLiteral("TEKEVRCHRSAY");
+    else if (table.compare(QLatin1String("FIYATTALEP"), Qt::CaseInsensitive) == 0) par = QStringLiteral("FTAEVRCHRSAY");
+    else if (table.compare(QLatin1String("MHFISM"), Qt::CaseInsensitive) == 0) par = QStringLiteral("MHEVRCHRSAY");
+    if (par.isEmpty()) return 0;
+    bool ok = false;
+    const int w = u4ParamOku(par).trimmed().toInt(&ok);
+    return ok && w > 0 ? w : 0;
+}
+
+// Greatest counting tail of the column over the rows of the statement; -1 when none counts.
+qlonglong greatestTail(Query& q)
+{
+    q.exec();
+    qlonglong best = -1;
+    while (q.next()) {
+        qlonglong tail = 0;
+        if (detail::documentNumberTail(q.value(0).toString(), tail) && tail > best) best = tail;
+    }
+    return best;
+}
+
+} // namespace
+
+namespace detail {
+
+bool documentNumberTail(const QString& value, qlonglong& tail)
+{
+    const qsizetype dash = value.indexOf(u'-');
+    QString t = dash < 0 ? value : value.mid(dash + 1);
+    while (!t.isEmpty() && t.back() == u' ') t.chop(1);
+    if (t.isEmpty() || t.size() > 18) return false;
+    for (QChar c : t)
+        if (c < u'0' || c > u'9') return false;
+    bool ok = false;
+    tail = t.toLongLong(&ok);
+    return ok;
+}
+
+} // namespace detail
+
+double u4NumaraAlBag(const QString& Flag, const QString& Table, const QString& Field, Database& Connection)
+{
+    try {
+        return drawNumber(Flag, Table, Field, Connection);
+    } catch (const DbError& e) {
+        throw DbError(QStringLiteral("Otomatik numara artırım hatası\r\n") + e.message(), e.sql());
+    }
+}
+
+double u4NumaraAl(const QString& Flag, const QString& Table, const QString& Field)
+{
+    return u4NumaraAlBag(Flag, Table, Field, shared());
+}
+
+void u4MaskeliEvrakNo(const QString& MaskParKod, const QString& Table, const QString& Field, QString& Result)
+{
+    const QString mask = MaskParKod.trimmed().isEmpty() ? QString() : u4ParamOku(MaskParKod).trimmed();
+    const QString prefix = maskPrefix(mask);
+    const int width = widthFor(Table);
+    // The tail is worked out here rather than in SQL: it needs the position of the first
+    // "-" and an all-digits test, which the engines spell differently.
+    Query q(shared(), QStringLiteral("select ") + Field + QStringLiteral(" AS EVRAKNO from ") + Table
+                          + QStringLiteral(" where ") + Field + QStringLiteral(" is not null"));
+    const qlonglong next = std::max<qlonglong>(greatestTail(q), 0) + 1;
+    QString number = QString::number(next);
+    if (width >= 1 && number.size() < width) number = number.rightJustified(width, u'0');
+    Result = prefix + number;
+}
+
+QString u4MaskeliEvrakNo(const QString& MaskParKod, const QString& Table, const QString& Field)
+{
+    QString r;
+    u4MaskeliEvrakNo(MaskParKod, Table, Field, r);
+    return r;
+}
+
+void u4EvrakSiraNo(const QString& Prefix, const QString& Table, const QString& Kosul, QString& Result)
+{
+    QString sql = QStringLiteral("select EVRAKNO from ") + Table + QStringLiteral("\nwhere ");
+    if (!Kosul.trimmed().isEmpty()) sql += Kosul + QStringLiteral(" and ");
+    sql += QStringLiteral(" EVRAKNO like :EVRAKNO");
+    Query q(shared(), sql);
+    q.bind(QStringLiteral("EVRAKNO"), Prefix + u'%');
+    const qlonglong best = greatestTail(q);
+    Result = QString::number(best < 0 ? 1 : best + 1);
+}
+
+QString u4EvrakSiraNo(const QString& Prefix, const QString& Table, const QString& Kosul)
+{
+    QString r;
+    u4EvrakSiraNo(Prefix, Table, Kosul, r);
+    return r;
+}
+
+bool u4EvrakNoKontrol(Database& Connection, const QString& EvrakNo, const QString& FisTuru, const QString& Table,
+                      const QString& KeyField, double KeyValue)
+{
+    if (EvrakNo.trimmed().isEmpty()) return false;
+    if (EvrakNo.left(10) == QLatin1String("XXXXXXXXXX")) return false;
+    Query q(Connection, QStringLiteral("select count(*) as CNT from ") + Table + QStringLiteral(" WHERE EVRAKNO=:EVRAKNO\n")
+                            + QStringLiteral("AND FISTURU=:FISTURU and ") + KeyField + QStringLiteral("<>:") + KeyField);
+    q.bind(QStringLiteral("EVRAKNO"), EvrakNo);
+    q.bind(QStringLiteral("FISTURU"), FisTuru);
+    q.bind(KeyField, KeyValue);
+    q.exec();
+    return q.next() && q.value(0).toLongLong() > 0;
+}
+
+} // namespace vx
