@@ -19,6 +19,14 @@ bool QtDialogHost::input(const QString& caption, const QString& prompt, QString&
     return true;
 }
 
+bool QtDialogHost::inputBox(const InputRequest& r, QString& value)
+{
+    Tfu4inputboxfrm dlg(r, value);
+    if (dlg.exec() != mrOk) return false;
+    value = dlg.value();
+    return true;
+}
+
 int QtDialogHost::modal(const QString&, const std::function<int()>& show)
 {
     return show ? show() : int(mrCancel);

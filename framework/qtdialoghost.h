@@ -9,6 +9,7 @@ class QtDialogHost : public DialogHost {
 public:
     int message(const QString& text, const QString& caption, int kind) override;
     bool input(const QString& caption, const QString& prompt, QString& value, bool password) override;
+    bool inputBox(const InputRequest& r, QString& value) override;
     int modal(const QString& name, const std::function<int()>& show) override;
 };
 

@@ -2,10 +2,12 @@
 
 #include "core/session.h"
 #include "core/ui/dialoghost.h"
+#include "core/ui/u4fmsg.h"
 
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 
@@ -45,22 +47,46 @@ Tfu4inputboxfrm::Tfu4inputboxfrm(const QString& caption, const QString& prompt, 
     connect(btnVazgec, &QPushButton::clicked, this, &Tfu4inputboxfrm::reject);
 }
 
+Tfu4inputboxfrm::Tfu4inputboxfrm(const InputRequest& r, const QString& value, QWidget* parent)
+    : Tfu4inputboxfrm(r.caption, r.prompt, value, r.password, parent)
+{
+    m_required = r.required;
+    if (r.kind == u'M') {
+        m_edit->hide();
+        m_memo = new QPlainTextEdit(value, this);
+        m_memo->setGeometry(35, 40, 225, 200);
+        setFixedSize(width(), height() + 180);
+        btnTamam->move(btnTamam->x(), btnTamam->y() + 180);
+        btnVazgec->move(btnVazgec->x(), btnVazgec->y() + 180);
+    }
+}
+
 QString Tfu4inputboxfrm::value() const
 {
-    return m_edit->text();
+    return m_memo ? m_memo->toPlainText() : m_edit->text();
 }
 
 void Tfu4inputboxfrm::showEvent(QShowEvent* e)
 {
     if (const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen())
         move(s->availableGeometry().center() - rect().center());
-    m_edit->setFocus();
-    m_edit->selectAll();
+    if (m_memo) {
+        m_memo->setFocus();
+    } else {
+        m_edit->setFocus();
+        m_edit->selectAll();
+    }
     QDialog::showEvent(e);
 }
 
 void Tfu4inputboxfrm::btnTamamClick()
 {
+    if (m_required && value().trimmed().isEmpty()) {
+        u4Uyari(QStringLiteral("Lütfen bilgi giriniz"));
+        if (m_memo) m_memo->clear();
+        else m_edit->clear();
+        return;
+    }
     done(mrOk);
 }
 

@@ -1,8 +1,11 @@
 #pragma once
+#include "core/ui/dialoghost.h"
+
 #include <QDialog>
 
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 
 namespace vx {
@@ -14,6 +17,8 @@ class Tfu4inputboxfrm : public QDialog {
 public:
     Tfu4inputboxfrm(const QString& caption, const QString& prompt, const QString& value, bool password,
                     QWidget* parent = nullptr);
+    // Kind "M" gives a memo 200 pixels high; a required answer may not be left blank.
+    Tfu4inputboxfrm(const InputRequest& r, const QString& value, QWidget* parent = nullptr);
 
     QString value() const;
     QLabel* label() const { return m_label; }
@@ -30,6 +35,8 @@ private:
 
     QLabel* m_label;
     QLineEdit* m_edit;
+    QPlainTextEdit* m_memo = nullptr;
+    bool m_required = false;
 };
 
 } // namespace vx

@@ -6,6 +6,18 @@
 
 namespace vx {
 
+// What an input box asks: kind "E" one line, "M" several lines, "L" a code from a table.
+struct InputRequest {
+    QString caption;
+    QString prompt;
+    QChar kind = u'E';
+    QString table;
+    QString filter;
+    QString keyField;
+    bool required = false;
+    bool password = false;
+};
+
 // Every message box, question, input box and modal dialog goes through the installed
 // host: the program installs the Qt one, tests a scripted one that answers from a queue.
 class DialogHost {
@@ -16,6 +28,8 @@ public:
     virtual int message(const QString& text, const QString& caption, int kind) = 0;
     // An input box; false when cancelled. `value` holds the default and receives the answer.
     virtual bool input(const QString& caption, const QString& prompt, QString& value, bool password) = 0;
+    // The input box of any kind; hosts without the other kinds ask for one line.
+    virtual bool inputBox(const InputRequest& r, QString& value) { return input(r.caption, r.prompt, value, r.password); }
     // A modal dialog known by its name; `show` runs it for real and returns its result.
     virtual int modal(const QString& name, const std::function<int()>& show) = 0;
 };
