@@ -47,9 +47,12 @@ void BM_BareQtQuery(benchmark::State& state)
         q.exec(kSql);
         double sum = 0;
         qsizetype chars = 0;
+        // Every column is read, as a dataset reads its fields.
         while (q.next()) {
-            sum += q.value(3).toDouble();
-            chars += q.value(1).toString().size();
+            QVariant row[5];
+            for (int i = 0; i < 5; ++i) row[i] = q.value(i);
+            sum += row[3].toDouble();
+            chars += row[1].toString().size();
         }
         benchmark::DoNotOptimize(sum + chars);
     }
