@@ -1,8 +1,13 @@
+#include "admin/firmalist.h"
+#include "admin/loginfrm.h"
+#include "app/menukodlari.h"
+#include "framework/folders.h"
 #include "framework/menu.h"
 #include "framework/qtdialoghost.h"
 #include "framework/seams.h"
 #include "framework/vxapplication.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -11,6 +16,18 @@ int main(int argc, char** argv)
     vx::VxApplication app(argc, argv);
     vx::QtDialogHost host;
     vx::setDialogHost(&host);
+
+    vx::installMenuSeams();
+    vx::seams().LoginFrmAc = vx::LoginFrmAc;
+    // --demo offers the embedded demo firm; its first login brings it to the program's version.
+    if (app.arguments().contains(QStringLiteral("--demo"))) {
+        try {
+            QDir().mkpath(vx::sharedFolder());
+            vx::demoFirmasiniEkle(vx::sharedFolder());
+        } catch (...) {
+            vx::ApplicationEvents1Exception(std::current_exception());
+        }
+    }
 
     vx::Tfmenu menu;
     vx::seams().Tftopluserino3();

@@ -94,6 +94,8 @@ QVariant Dialect::bindValue(const QVariant& v) const
                       : v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
     case QMetaType::QDate: return canonicalDateText(QDateTime(v.toDate(), QTime(0, 0)));
     case QMetaType::Bool: return sqlite ? QVariant(v.toBool() ? 1 : 0) : v;
+    // An empty text is stored as empty text; only an invalid value is NULL.
+    case QMetaType::QString: return v.toString().isNull() ? QVariant(QStringLiteral("")) : v;
     default: return v;
     }
 }

@@ -32,7 +32,8 @@ public:
     // Whole days from a to b.
     QString daysBetween(const QString& a, const QString& b) const;
 
-    // A value as it is bound: dates become the canonical text on SQLite.
+    // A value as it is bound: dates become the canonical text on SQLite, a null text an
+    // empty one (NULL is bound as an invalid QVariant).
     QVariant bindValue(const QVariant& v) const;
 
 private:

@@ -235,3 +235,12 @@ TEST_F(DbTest, QueriesNestInsideAnOpenResult)
     EXPECT_EQ(seen, (QStringList{"1", "2", "3", "4", "5", "6", "7"}));
     EXPECT_EQ(db.scalar("SELECT SUM(NUFUS) FROM SEHIRT").toInt(), 28);
 }
+
+TEST_F(DbTest, EmptyTextIsNotNull)
+{
+    Database& db = firm.db();
+    db.exec("UPDATE SEHIRT SET ADI = :A WHERE KOD = '1'", {{"A", QString()}});
+    db.exec("UPDATE SEHIRT SET ADI = :A WHERE KOD = '2'", {{"A", QVariant()}});
+    EXPECT_EQ(column(db, "SELECT KOD FROM SEHIRT WHERE ADI = '' ORDER BY KOD"), QStringList{"1"});
+    EXPECT_EQ(column(db, "SELECT KOD FROM SEHIRT WHERE ADI IS NULL ORDER BY KOD"), (QStringList{"2", "7"}));
+}

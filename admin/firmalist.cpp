@@ -1,0 +1,172 @@
+#include "admin/firmalist.h"
+
+#include "core/installsettings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringDecoder>
+
+namespace vx {
+
+namespace {
+
+QStringList readLines(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    const QByteArray raw = f.readAll();
+    // Lists written by older installations are in the Turkish Windows code page.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8(raw);
+    if (utf8.hasError()) {
+        QStringDecoder cp1254("windows-1254");
+        text = cp1254.isValid() ? cp1254(raw) : QString::fromLatin1(raw);
+    }
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QStringList lines = text.split(u'\n');
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    return lines;
+}
+
+void writeLines(const QString& path, const QStringList& lines)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw std::runtime_error(QStringLiteral("%1 yazılamadı: %2").arg(path, f.errorString()).toStdString());
+    QString text;
+    for (const QString& l : lines) text += l + QStringLiteral("\r\n");
+    f.write(text.toUtf8());
+}
+
+// Only A-Z ignore case when firm names are matched.
+QString asciiUpper(const QString& s)
+{
+    QString r = s;
+    for (QChar& c : r)
+        if (c >= u'a' && c <= u'z') c = QChar(c.unicode() - 32);
+    return r;
+}
+
+QString withoutStar(const QString& s)
+{
+    return s.startsWith(u'*') ? s.mid(1) : s;
+}
+
+} // namespace
+
+void firmaSatiriniAyir(const QString& satir, QString& ad, QString& database, QString& server)
+{
+    const QString s = withoutStar(satir);
+    const qsizetype a = s.indexOf(u';');
+    if (a < 0) {
+        ad.clear();
+        database.clear();
+        server.clear();
+        return;
+    }
+    ad = s.left(a);
+    const qsizetype b = s.indexOf(u';', a + 1);
+    database = b < 0 ? s.mid(a + 1) : s.mid(a + 1, b - a - 1);
+    server = b < 0 ? QString() : s.mid(b + 1);
+}
+
+void FirmaListesi::oku(const QString& klasor)
+{
+    Satirlar = readLines(klasor + QStringLiteral("/firma.txt"));
+    for (qsizetype i = Satirlar.size() - 1; i >= 0; --i)
+        if (Satirlar[i].trimmed().isEmpty() && !Satirlar[i].contains(u';')) Satirlar.removeAt(i);
+    Kullanicilar = readLines(klasor + QStringLiteral("/users.txt"));
+}
+
+void FirmaListesi::yaz(const QString& klasor) const
+{
+    QDir().mkpath(klasor);
+    writeLines(klasor + QStringLiteral("/users.txt"), Kullanicilar);
+    writeLines(klasor + QStringLiteral("/firma.txt"), Satirlar);
+}
+
+QStringList FirmaListesi::sunulanFirmalar() const
+{
+    QStringList out;
+    for (const QString& l : Satirlar) {
+        if (l.startsWith(u'*')) continue;
+        const qsizetype a = l.indexOf(u';');
+        out << (a < 0 ? QString() : l.left(a));
+    }
+    return out;
+}
+
+QString FirmaListesi::kullaniciyiBasaAl(const QString& yazilan)
+{
+    for (qsizetype i = 0; i < Kullanicilar.size(); ++i) {
+        if (Kullanicilar[i].compare(yazilan, Qt::CaseInsensitive) == 0) {
+            Kullanicilar.move(i, 0);
+            return Kullanicilar.first();
+        }
+    }
+    Kullanicilar.prepend(yazilan);
+    return yazilan;
+}
+
+bool FirmaListesi::firmaBul(const QString& yazilan, QString& database, QString& server)
+{
+    const QString aranan = asciiUpper(withoutStar(yazilan));
+    for (qsizetype i = 0; i < Satirlar.size(); ++i) {
+        QString ad;
+        firmaSatiriniAyir(Satirlar[i], ad, database, server);
+        const QString lineName = withoutStar(Satirlar[i]).section(u';', 0, 0);
+        if (asciiUpper(lineName) != aranan) continue;
+        Satirlar.removeAt(i);
+        Satirlar.prepend(yazilan + u';' + database + u';' + server);
+        return true;
+    }
+    database.clear();
+    server.clear();
+    return false;
+}
+
+void FirmaListesi::firmaEkle(const QString& yazilan, const QString& database, const QString& server)
+{
+    Satirlar.prepend(yazilan + u';' + database + u';' + server);
+}
+
+void demoFirmasiniEkle(const QString& klasor)
+{
+    FirmaListesi l;
+    l.oku(klasor);
+    bool var = false;
+    for (const QString& satir : l.Satirlar)
+        var |= asciiUpper(withoutStar(satir).section(u';', 0, 0)) == QLatin1String("DEMO");
+    if (var && !l.Kullanicilar.isEmpty()) return;
+    if (!var) l.Satirlar.append(QStringLiteral("DEMO;DEMO;SQLITE"));
+    if (l.Kullanicilar.isEmpty()) l.Kullanicilar << QStringLiteral("99");
+    l.yaz(klasor);
+}
+
+bool gomuluSunucu(const QString& server)
+{
+    return server.trimmed().compare(QLatin1String("SQLITE"), Qt::CaseInsensitive) == 0;
+}
+
+ConnectionInfo firmaBaglantisi(const QString& database, const QString& server, const QString& dataFolder)
+{
+    ConnectionInfo ci;
+    if (gomuluSunucu(server)) {
+        ci.engine = Engine::SQLite;
+        ci.database = QDir(dataFolder).filePath(database.trimmed() + QStringLiteral(".db"));
+        return ci;
+    }
+    ci.engine = Engine::PostgreSQL;
+    const QString s = server.trimmed();
+    const qsizetype colon = s.lastIndexOf(u':');
+    ci.host = colon > 0 ? s.left(colon) : s;
+    ci.port = colon > 0 ? s.mid(colon + 1).toInt() : 5432;
+    if (ci.port <= 0) ci.port = 5432;
+    ci.database = database.trimmed().toLower();
+    const DatabaseLogin login = InstallSettings::databaseLogin(s, database.trimmed());
+    ci.user = login.name;
+    ci.password = login.password;
+    return ci;
+}
+
+} // namespace vx

@@ -1,0 +1,463 @@
+#include "admin/loginfrm.h"
+
+#include "admin/sifre.h"
+#include "admin/surumdegis.h"
+#include "core/u4kilit.h"
+#include "core/u4tema.h"
+#include "core/db/database.h"
+#include "core/db/dberror.h"
+#include "core/db/query.h"
+#include "core/dataset/dbdataset.h"
+#include "core/dmderi.h"
+#include "core/installsettings.h"
+#include "core/params.h"
+#include "core/session.h"
+#include "core/u4yetki.h"
+#include "core/ui/dialoghost.h"
+#include "core/ui/u4fmsg.h"
+#include "framework/folders.h"
+#include "framework/menu.h"
+#include "framework/seams.h"
+#include "framework/u4pencere.h"
+#include "framework/vxapplication.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <QPushButton>
+#include <QMenuBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace vx {
+
+namespace {
+
+QString servisVersiyonu(Database& db)
+{
+    const QVariant v = db.scalar(QStringLiteral("SELECT VERSNO FROM SERVIS"));
+    return v.toString().trimmed();
+}
+
+// A password kept in the old reversible form is replaced by its hash after a good login.
+void sifreOzetineGecir(Database& db, const QString& kno, const QString& stored, const QString& typed)
+{
+    if (stored.isEmpty() || stored.startsWith(QLatin1String("$argon2"))) return;
+    db.exec(QStringLiteral("UPDATE KULLAN SET SIFRE = :S WHERE KNO = :KNO"),
+            {{QStringLiteral("S"), sifreOzeti(typed)}, {QStringLiteral("KNO"), kno}});
+}
+
+int ondalik(const QString& kod)
+{
+    bool ok = false;
+    const int n = u4ParamOku(kod).trimmed().toInt(&ok);
+    return ok ? n : 0;
+}
+
+} // namespace
+
+// --- Tfaliasgir ---------------------------------------------------------------------
+
+Tfaliasgir::Tfaliasgir(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("faliasgir"));
+    setWindowTitle(QStringLiteral("Firma bağlantı bilgileri"));
+    auto* tb = new QToolBar(this);
+    tb->addAction(QStringLiteral("     Tamam     "), this, &Tfaliasgir::ToolButton2Click);
+    tb->addAction(QStringLiteral("Çıkış"), this, &Tfaliasgir::ToolButton3Click);
+    lblAlias = new QLabel(this);
+    QFont bold = lblAlias->font();
+    bold.setBold(true);
+    lblAlias->setFont(bold);
+    Edit2 = new QLineEdit(this);
+    Edit1 = new QLineEdit(this);
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Firma Adı"), lblAlias);
+    form->addRow(QStringLiteral("Database Adı"), Edit2);
+    form->addRow(QStringLiteral("Sql Server Adı"), Edit1);
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(tb);
+    v->addLayout(form);
+    setFixedSize(sizeHint().expandedTo(QSize(360, 150)));
+}
+
+void Tfaliasgir::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) return ToolButton2Click();
+    if (e->key() == Qt::Key_Escape) return ToolButton3Click();
+    QDialog::keyPressEvent(e);
+}
+
+void Tfaliasgir::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), QColor::fromRgb(colorRefToRgb(session().TemaRenkleri.LISTEZEMIN)));
+}
+
+// --- TLoginForm ---------------------------------------------------------------------
+
+TLoginForm::TLoginForm(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("LoginForm"));
+    setWindowTitle(QStringLiteral("Kullanıcı Bilgileri"));
+    lbl_prgadi = new QLabel(this);
+    QFont f = lbl_prgadi->font();
+    f.setPointSize(f.pointSize() + 4);
+    f.setBold(true);
+    lbl_prgadi->setFont(f);
+    lbl_prgadi->setAlignment(Qt::AlignCenter);
+    edtFirma = new QComboBox(this);
+    edtFirma->setEditable(true);
+    edtUserName = new QComboBox(this);
+    edtUserName->setEditable(true);
+    edtPassWord = new QLineEdit(this);
+    edtPassWord->setEchoMode(QLineEdit::Password);
+    BtnTamam = new QPushButton(QStringLiteral("&Tamam"), this);
+    BtnVazgec = new QPushButton(QStringLiteral("&Vazgeç"), this);
+    BtnTamam->setAutoDefault(false);
+    BtnVazgec->setAutoDefault(false);
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Firma"), edtFirma);
+    form->addRow(QStringLiteral("Kullanıcı"), edtUserName);
+    form->addRow(QStringLiteral("Şifre"), edtPassWord);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(BtnTamam);
+    buttons->addWidget(BtnVazgec);
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(24, 18, 24, 18);
+    v->addWidget(lbl_prgadi);
+    v->addSpacing(12);
+    v->addLayout(form);
+    v->addSpacing(8);
+    v->addLayout(buttons);
+    setFixedSize(QSize(420, 230));
+    connect(BtnTamam, &QPushButton::clicked, this, [this] { BtnTamamClick(); });
+    connect(BtnVazgec, &QPushButton::clicked, this, &TLoginForm::BtnVazgecClick);
+}
+
+TLoginForm::~TLoginForm() = default;
+
+void TLoginForm::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor::fromRgb(colorRefToRgb(session().TemaRenkleri.LISTEZEMIN)));
+    setPalette(pal);
+    setAutoFillBackground(true);
+}
+
+void TLoginForm::FormShow()
+{
+    edtPassWord->setFocus();
+    lbl_prgadi->setText(QStringLiteral("Vorta Zavid Eduvera Zivadoravo"));
+    Liste.oku(session().GenelKlasor);
+    edtUserName->clear();
+    edtUserName->addItems(Liste.Kullanicilar);
+    if (!Liste.Kullanicilar.isEmpty()) edtUserName->setCurrentIndex(0);
+    edtFirma->clear();
+    edtFirma->addItems(Liste.sunulanFirmalar());
+    if (edtFirma->count() > 0) edtFirma->setCurrentIndex(0);
+}
+
+void TLoginForm::GirisAlanlariniAc(bool enabled)
+{
+    for (QWidget* w : {static_cast<QWidget*>(edtFirma), static_cast<QWidget*>(edtUserName),
+                       static_cast<QWidget*>(edtPassWord), static_cast<QWidget*>(BtnTamam),
+                       static_cast<QWidget*>(BtnVazgec)})
+        w->setEnabled(enabled);
+}
+
+bool TLoginForm::FirmaBaglantiSor(QString& firm, QString& database, QString& server)
+{
+    Tfaliasgir dlg(this);
+    aliasDialog = &dlg;
+    dlg.lblAlias->setText(firm);
+    dlg.Edit1->setText(server.trimmed().isEmpty() ? QStringLiteral("127.0.0.1") : server);
+    dlg.Edit2->setText(database);
+    const int r = dialogHost().modal(QStringLiteral("Tfaliasgir"), [&] { return dlg.exec() == QDialog::Accepted ? mrOk : mrCancel; });
+    aliasDialog = nullptr;
+    if (r == mrOk) {
+        server = dlg.Edit1->text();
+        database = dlg.Edit2->text();
+    } else {
+        firm.clear();
+        database.clear();
+        server.clear();
+    }
+    return !firm.trimmed().isEmpty() && !database.trimmed().isEmpty() && !server.trimmed().isEmpty();
+}
+
+void TLoginForm::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        BtnTamamClick();
+        return;
+    }
+    if (e->key() == Qt::Key_F11 && e->modifiers() == Qt::ControlModifier) {
+        if (loginSeams().firmaAc) {
+            const QString firma = loginSeams().firmaAc();
+            if (!firma.isEmpty()) edtFirma->setEditText(firma);
+        }
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+std::unique_ptr<Database> TLoginForm::takeConnection()
+{
+    return std::move(m_conn);
+}
+
+bool TLoginForm::BtnTamamClick()
+{
+    if (attempt()) {
+        m_accepted = true;
+        accept();
+        return true;
+    }
+    return false;
+}
+
+bool TLoginForm::attempt()
+{
+    Session& s = session();
+    // C1
+    if (edtFirma->currentText().trimmed().isEmpty() || edtUserName->currentText().trimmed().isEmpty()) {
+        u4Uyari(QStringLiteral("Firma ve Kullanıcı bilgileri girilmelidir"));
+        return false;
+    }
+    // C2
+    const QString kullanici = Liste.kullaniciyiBasaAl(edtUserName->currentText());
+    edtUserName->clear();
+    edtUserName->addItems(Liste.Kullanicilar);
+    edtUserName->setCurrentIndex(0);
+    // C3
+    QString firmaYazilan = edtFirma->currentText();
+    QString database, server;
+    if (!Liste.firmaBul(firmaYazilan, database, server)) {
+        QString firm = firmaYazilan;
+        if (!FirmaBaglantiSor(firm, database, server)) return false;
+        Liste.firmaEkle(firmaYazilan, database, server);
+    }
+    // C4
+    if (database.trimmed().isEmpty() || server.trimmed().isEmpty()) {
+        u4Uyari(QStringLiteral("Firma bulunamadı"));
+        return false;
+    }
+    // C5: the lists are written before the connection is tried.
+    Liste.yaz(s.GenelKlasor);
+    // C6
+    m_conn.reset();
+    const QString firmaAdi = firmaYazilan.startsWith(u'*') ? firmaYazilan.mid(1) : firmaYazilan;
+    const QString sifre = edtPassWord->text();
+
+    // C7-C11 under one guard: any error disconnects and is shown in the "Hata" box.
+    QString adi;
+    Database* previous = dbDeri().DBConn;
+    try {
+        const ConnectionInfo ci = firmaBaglantisi(database, server, firmDataFolder(s.GenelKlasor));
+        // An embedded firm that is new gets its file in the data folder.
+        if (ci.engine == Engine::SQLite) QDir().mkpath(QFileInfo(ci.database).absolutePath());
+        m_conn = std::make_unique<Database>(ci);
+        m_conn->open();
+        // The routines of the session read through the data module: point it at this attempt.
+        dbDeri().DBConn = m_conn.get();
+        // C8
+        s.OturumTarihi = u4SunucuTarih();
+        s.SaltOkunurRenk = 0xC4C0BD;
+        if (fmenu) {
+            fmenu->TimerSaat->setInterval(3600000);
+            fmenu->TimerSaat->start();
+        }
+        if (QDate::currentDate() != s.OturumTarihi.date())
+            u4Mesaj(QStringLiteral("Sistem tarihiniz, ana makina tarihinden farklı"), QStringLiteral("Uyarı"), 2);
+        // C9
+        bool guncelle = true;
+        if (m_conn->tableExists(QStringLiteral("SERVIS"))) {
+            const QString versno = servisVersiyonu(*m_conn);
+            for (int i = 0; i < 4; ++i) {
+                s.DovizKodlari[i] = u4ParamOku(QStringLiteral("DOVKOD%1").arg(i + 1));
+                s.DovizAdlari[i] = u4ParamOku(QStringLiteral("DOVAD%1").arg(i + 1));
+            }
+            s.TelefonFormati = u4ParamOku(QStringLiteral("TELFORMAT"));
+            if (versno > QLatin1String(kProgramSurum)) {
+                u4Mesaj(QStringLiteral("Sürüm uyuşmazlığı\r\n\r\nDevam edemezsiniz"), QStringLiteral("Uyarı"), 2);
+                dbDeri().DBConn = previous;
+                return false;
+            }
+            if (versno < QLatin1String(kEnDusukSurum)) {
+                u4Mesaj(QStringLiteral("Önce Sürüm 4 son sürümüne geçiniz"), QStringLiteral("Uyarı"), 2);
+                dbDeri().DBConn = previous;
+                return false;
+            }
+            guncelle = versno < QLatin1String(kProgramSurum);
+        }
+        // C10
+        if (guncelle) {
+            QString surumdeg;
+            try {
+                surumdeg = m_conn->scalar(QStringLiteral("SELECT SURUMDEG FROM SERVIS")).toString().trimmed();
+            } catch (const DbError&) {
+            }
+            if (surumdeg == QLatin1String("E")) {
+                u4Uyari(QStringLiteral("Şu an sürüm değişikliği yapılıyor programa giremezsiniz"));
+                dbDeri().DBConn = previous;
+                loginSeams().programiSonlandir();
+                reject();
+                return false;
+            }
+            GirisAlanlariniAc(false);
+            // A new firm record takes the firm's name.
+            s.FirmaAdi = firmaAdi;
+            const bool ok = loginSeams().surumDegistir && loginSeams().surumDegistir(kullanici);
+            if (!ok) {
+                dbDeri().DBConn = previous;
+                loginSeams().programiSonlandir();
+                reject();
+                return false;
+            }
+            GirisAlanlariniAc(true);
+        }
+        // C11
+        Query k(*m_conn, QStringLiteral("SELECT KNO, ADI, SIFRE, AKTIF, WEBKULL FROM KULLAN WHERE KNO = :KNO"));
+        k.bind(QStringLiteral("KNO"), kullanici);
+        k.exec();
+        QString refusal;
+        QWidget* focus = edtUserName;
+        if (!k.next()) {
+            refusal = QStringLiteral("Kullanıcı bulunamadı");
+        } else if (!kullaniciSifresiUygun(k.text(QStringLiteral("SIFRE")), sifre)) {
+            refusal = QStringLiteral("Kullanıcı şifresi yanlış");
+            focus = edtPassWord;
+        } else if (!k.text(QStringLiteral("WEBKULL")).trimmed().isEmpty()) {
+            refusal = QStringLiteral("Web kullanıcı kodu kullanmayınız");
+        } else if (k.text(QStringLiteral("AKTIF")).trimmed() != QLatin1String("E")) {
+            refusal = QStringLiteral("Kullanıcı aktif değildir");
+        }
+        if (!refusal.isEmpty()) {
+            dbDeri().DBConn = previous;
+            u4Mesaj(refusal, QStringLiteral("Uyarı"), 2);
+            edtPassWord->clear();
+            focus->setFocus();
+            return false;
+        }
+        adi = k.text(QStringLiteral("ADI"));
+        // A password kept in the old reversible form is stored as a hash from now on.
+        sifreOzetineGecir(*m_conn, k.text(QStringLiteral("KNO")), k.text(QStringLiteral("SIFRE")), sifre);
+    } catch (const SilentAbort&) {
+        dbDeri().DBConn = previous;
+        m_conn.reset();
+        return false;
+    } catch (...) {
+        const QString msg = exceptionMessage(std::current_exception());
+        dbDeri().DBConn = previous;
+        m_conn.reset();
+        u4Mesaj(QStringLiteral("\r\n") + msg, QStringLiteral("Hata"), 2);
+        return false;
+    }
+    // C12: the session starts on this connection.
+    u4AktifDonemOku();
+    s.FirmaAdi = firmaAdi;
+    s.KullaniciKodu = kullanici;
+    s.KullaniciAdi = adi;
+    s.KullaniciSifresi = sifre;
+    s.TutarOndalik = ondalik(QStringLiteral("CAR_DEC"));
+    s.FiyatOndalik = ondalik(QStringLiteral("BFIYAT_DEC"));
+    s.DovizTutarOndalik = ondalik(QStringLiteral("CAR_DOVDEC"));
+    s.MiktarOndalik = ondalik(QStringLiteral("STK_MIKDEC"));
+    if (loginSeams().oturumBasladi) loginSeams().oturumBasladi();
+    return true;
+}
+
+bool kullaniciSifresiUygun(const QString& stored, const QString& typed)
+{
+    if (stored.isEmpty()) return typed.isEmpty();
+    if (stored.startsWith(QLatin1String("$argon2"))) return sifreDogrula(stored, typed);
+    try {
+        return InstallSettings::decipher(stored) == typed;
+    } catch (...) {
+        return false;
+    }
+}
+
+LoginSeams& loginSeams()
+{
+    static LoginSeams s = [] {
+        LoginSeams l;
+        l.programiSonlandir = [] {
+            if (VxApplication* app = VxApplication::instance()) app->Terminate();
+        };
+        l.surumDegistir = [](const QString& kullanici) {
+            Tfsurumdegis f(kullanici, fmenu);
+            dialogHost().modal(QStringLiteral("Tfsurumdegis"), [&f] { return f.exec() == QDialog::Accepted ? mrOk : mrCancel; });
+            return f.tamamlandi();
+        };
+        l.oturumBasladi = [] {
+            u4KilitleriTemizle();
+            u4TemaOku();
+        };
+        l.goster = [](TLoginForm& f) {
+            return dialogHost().modal(QStringLiteral("TLoginForm"), [&f] {
+                f.FormShow();
+                return f.exec() == QDialog::Accepted ? mrOk : mrCancel;
+            });
+        };
+        return l;
+    }();
+    return s;
+}
+
+void LoginFrmAc(bool first)
+{
+    Session& s = session();
+    const Session before = s;
+    if (!first && fmenu) {
+        // A change of user: the old menu and windows go; their close handlers do not run.
+        try {
+            fmenu->MainMenu1->clear();
+            if (fmenu->findForm(QStringLiteral("fkisayolmenu"))) seams().KisayolKaydet();
+            const QList<QMdiSubWindow*> children = fmenu->MDIChildren();
+            for (qsizetype i = children.size() - 1; i >= 0; --i) delete children[i];
+        } catch (...) {
+        }
+    }
+    TLoginForm dlg(fmenu);
+    loginSeams().goster(dlg);
+    if (dlg.accepted()) {
+        dbDeri().setConnection(dlg.takeConnection());
+    } else {
+        // Nobody logged in: the previous firm and user stay as they were.
+        s = before;
+        return;
+    }
+    if (s.KullaniciKodu.trimmed().isEmpty()) return;
+    if (fmenu) {
+        fmenu->fillSessionPanels();
+        seams().u4menuyap(true);
+        const bool sms = u4ModulYetkiKontrol(QStringLiteral("M_ILET_SMS"), false);
+        fmenu->tbSMS->setVisible(sms);
+        fmenu->tbsSMS->setVisible(sms);
+        fmenu->Timer1->setInterval(u4ParamOku(QStringLiteral("MESAJ_SURE")).toInt() * 1000);
+        if (u4ParamOku(QStringLiteral("MESAJ")) == QLatin1String("E")) fmenu->Timer1->start();
+        else fmenu->Timer1->stop();
+        fmenu->Timer_Uyari->start();
+        fmenu->timerUniConn->stop();
+        fmenu->timerUniConn->setInterval(300000);
+        fmenu->timerUniConn->start();
+        fmenu->timerTicket->stop();
+        fmenu->timerTicket->setInterval(300000);
+        fmenu->timerTicket->start();
+    }
+}
+
+} // namespace vx

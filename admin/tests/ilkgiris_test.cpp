@@ -1,0 +1,67 @@
+#include "admin/firmalist.h"
+#include "admin/loginfrm.h"
+#include "admin/surumdegis.h"
+#include "core/dmderi.h"
+#include "core/installsettings.h"
+#include "core/session.h"
+#include "testing/scripteddialoghost.h"
+#include "testing/testfirm.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+using namespace vx;
+
+// The first login to an empty firm database brings it to the program's version; the
+// next login goes straight in.
+TEST(IlkGiris, EmptyFirmIsUpgradedOnceAndTheAdministratorLogsIn)
+{
+    QTemporaryDir home;
+    InstallSettings::setPath(home.filePath("vx5.conf"));
+    InstallSettings::setDatabaseLogin(DatabaseLogin{qEnvironmentVariable("VX_TEST_PG_USER", "vx"), QString()});
+    session() = Session();
+    session().GenelKlasor = home.path();
+    vx::testing::TempDatabase db;
+    demoFirmasiniEkle(home.path()); // the DEMO line is added once
+    demoFirmasiniEkle(home.path());
+    QFile f(home.filePath("firma.txt"));
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    EXPECT_EQ(f.readAll(), "DEMO;DEMO;SQLITE\r\n");
+    f.resize(0);
+    f.write(QStringLiteral("Deneme;%1;%2\r\n").arg(db.name(), db.server()).toUtf8());
+    f.close();
+
+    const LoginSeams saved = loginSeams();
+    int upgrades = 0;
+    loginSeams().surumDegistir = [&](const QString& user) {
+        ++upgrades;
+        SurumDegisim up(*dbDeri().DBConn, vx::testing::sysdefPath(), home.filePath("SurumLog.txt"), user);
+        return up.Baslat();
+    };
+    loginSeams().programiSonlandir = [] { FAIL() << "the program ended"; };
+
+    vx::testing::ScriptedDialogHost host;
+    for (int run = 1; run <= 2; ++run) {
+        TLoginForm form;
+        form.FormShow();
+        form.edtFirma->setEditText("Deneme");
+        form.edtUserName->setEditText("99");
+        ASSERT_TRUE(form.BtnTamamClick()) << qPrintable(host.texts().join(" | "));
+        EXPECT_EQ(upgrades, 1);
+        EXPECT_EQ(session().KullaniciKodu, "99");
+        EXPECT_EQ(session().KullaniciAdi, "Yönetici");
+        dbDeri().setConnection(form.takeConnection());
+        EXPECT_EQ(u4ServisAlanOku("VERSNO").trimmed(), "5.1240.02");
+        EXPECT_EQ(u4ServisAlanOku("SURUMDEG").trimmed(), "");
+        EXPECT_GT(dbDeri().DBConn->scalar("SELECT COUNT(*) FROM YMENUSYS").toInt(), 100);
+        session().KullaniciKodu.clear();
+    }
+    EXPECT_TRUE(QFile::exists(home.filePath("SurumLog.txt")));
+    dbDeri().setConnection(nullptr);
+    loginSeams() = saved;
+    session() = Session();
+}

@@ -1,0 +1,247 @@
+#include "admin/firmalist.h"
+#include "admin/loginfrm.h"
+#include "admin/sifre.h"
+#include "core/db/query.h"
+#include "core/db/schema.h"
+#include "core/dmderi.h"
+#include "core/installsettings.h"
+#include "core/session.h"
+#include "framework/folders.h"
+#include "testing/scripteddialoghost.h"
+#include "testing/testfirm.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+using namespace vx;
+using vx::testing::ScriptedDialogHost;
+
+namespace {
+
+class LoginTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        InstallSettings::setPath(home.filePath("vx5.conf"));
+        InstallSettings::setDatabaseLogin(DatabaseLogin{qEnvironmentVariable("VX_TEST_PG_USER", "vx"), QString()});
+        session() = Session();
+        session().GenelKlasor = home.path();
+        server = db.server();
+        ConnectionInfo ci = firmaBaglantisi(db.name(), server, firmDataFolder(home.path()));
+        QDir().mkpath(firmDataFolder(home.path()));
+        firm = std::make_unique<Database>(ci);
+        firm->open();
+        ConnectionInfo si;
+        si.database = vx::testing::sysdefPath();
+        Database sys(si);
+        sys.open();
+        for (const char* t : {"SERVIS", "KULLAN", "PARL", "DONEM", "YKILIT", "PARTEMA"}) createTable(*firm, readTableSchema(sys, t));
+        firm->exec("INSERT INTO SERVIS (FIRMAADI, VERSNO) VALUES ('Merkez A.Ş.', '5.1240.02')");
+        firm->exec("INSERT INTO DONEM (DONEMKOD, DBASTAR, DBITTAR, AKTIF) VALUES ('2026', :B, :E, 'E')",
+                   {{"B", QDate(2026, 1, 1)}, {"E", QDate(2026, 12, 31)}});
+        firm->exec("INSERT INTO PARL (PARGRP, PARKOD, PARDATA) VALUES ('G', 'CAR_DEC', '2')");
+        firm->exec("INSERT INTO PARL (PARGRP, PARKOD, PARDATA) VALUES ('G', 'DOVKOD1', 'TL')");
+        addUser("AHMET", "Ahmet Yılmaz", "Gizli1", "E", "");
+        addUser("PASIF", "Pasif", "x", "H", "");
+        addUser("WEB", "Web", "x", "E", "E");
+        writeFirms(QStringLiteral("Merkez;%1;%2\r\n").arg(db.name(), server).toUtf8());
+        saved = loginSeams();
+        loginSeams().surumDegistir = [this](const QString&) {
+            ++upgrades;
+            return upgradeResult;
+        };
+        loginSeams().programiSonlandir = [this] { ++terminated; };
+    }
+    void TearDown() override
+    {
+        dbDeri().setConnection(nullptr);
+        firm.reset();
+        session() = Session();
+        loginSeams() = saved;
+    }
+    void addUser(const QString& kno, const QString& adi, const QString& sifre, const QString& aktif, const QString& web)
+    {
+        firm->exec("INSERT INTO KULLAN (KNO, ADI, SIFRE, AKTIF, WEBKULL) VALUES (:K, :A, :S, :AK, :W)",
+                   {{"K", kno}, {"A", adi}, {"S", sifreOzeti(sifre)}, {"AK", aktif}, {"W", web}});
+    }
+    void writeFirms(const QByteArray& text)
+    {
+        QFile f(home.filePath("firma.txt"));
+        f.open(QIODevice::WriteOnly);
+        f.write(text);
+    }
+    bool tryLogin(const QString& firma, const QString& user, const QString& password)
+    {
+        form.FormShow();
+        form.edtFirma->setEditText(firma);
+        form.edtUserName->setEditText(user);
+        form.edtPassWord->setText(password);
+        return form.BtnTamamClick();
+    }
+
+    QTemporaryDir home;
+    vx::testing::TempDatabase db;
+    QString server;
+    std::unique_ptr<Database> firm;
+    ScriptedDialogHost host;
+    TLoginForm form;
+    LoginSeams saved;
+    int upgrades = 0;
+    bool upgradeResult = true;
+    int terminated = 0;
+};
+
+} // namespace
+
+TEST_F(LoginTest, AcceptedUserStartsTheSession)
+{
+    ASSERT_TRUE(tryLogin("merkez", "ahmet", "Gizli1")) << qPrintable(host.texts().join('|'));
+    const Session& s = session();
+    EXPECT_EQ(s.KullaniciKodu, "ahmet"); // as typed: users.txt did not hold it yet
+    EXPECT_EQ(s.KullaniciAdi, "Ahmet Yılmaz");
+    EXPECT_EQ(s.FirmaAdi, "merkez");
+    EXPECT_EQ(s.TutarOndalik, 2);
+    EXPECT_EQ(s.DovizKodlari[0], "TL");
+    EXPECT_EQ(s.DonemBaslangic.date(), QDate(2026, 1, 1));
+    EXPECT_EQ(s.OturumTarihi.time(), QTime(0, 0));
+    EXPECT_EQ(upgrades, 0);
+    EXPECT_TRUE(host.texts().isEmpty() || host.texts() == QStringList{"Sistem tarihiniz, ana makina tarihinden farklı"});
+    auto conn = form.takeConnection();
+    ASSERT_TRUE(conn);
+    EXPECT_TRUE(conn->isOpen());
+}
+
+TEST_F(LoginTest, RefusedUsersGetTheirMessage)
+{
+    struct Case {
+        const char* user;
+        const char* password;
+        const char* message;
+    } cases[] = {
+        {"YOK", "x", "Kullanıcı bulunamadı"},
+        {"AHMET", "gizli1", "Kullanıcı şifresi yanlış"}, // case matters in passwords
+        {"WEB", "x", "Web kullanıcı kodu kullanmayınız"},
+        {"PASIF", "x", "Kullanıcı aktif değildir"},
+    };
+    for (const Case& c : cases) {
+        host.clear();
+        EXPECT_FALSE(tryLogin("Merkez", c.user, c.password));
+        EXPECT_EQ(host.lastText(), c.message);
+        EXPECT_EQ(host.lastCaption(), "Uyarı");
+        EXPECT_TRUE(form.edtPassWord->text().isEmpty());
+        EXPECT_TRUE(session().KullaniciKodu.isEmpty());
+    }
+}
+
+TEST_F(LoginTest, BlankOrUnknownFirmIsRefusedBeforeConnecting)
+{
+    EXPECT_FALSE(tryLogin("", "AHMET", "Gizli1"));
+    EXPECT_EQ(host.lastText(), "Firma ve Kullanıcı bilgileri girilmelidir");
+    // A firm not in the list whose connection dialog is cancelled: nothing said, nothing written.
+    host.clear();
+    host.answer(mrCancel);
+    QFile::remove(home.filePath("users.txt"));
+    EXPECT_FALSE(tryLogin("Şube", "AHMET", "Gizli1"));
+    EXPECT_EQ(host.texts(), QStringList{});
+    EXPECT_FALSE(QFile::exists(home.filePath("users.txt")));
+    // Answered with a database and a server, the firm is added at the top.
+    host.onModal("Tfaliasgir", [&] {
+        form.aliasDialog->Edit2->setText(db.name());
+        form.aliasDialog->Edit1->setText(server);
+        return int(mrOk);
+    });
+    EXPECT_TRUE(tryLogin("Şube", "AHMET", "Gizli1"));
+    QFile f(home.filePath("firma.txt"));
+    f.open(QIODevice::ReadOnly);
+    EXPECT_TRUE(QString::fromUtf8(f.readAll()).startsWith(QStringLiteral("Şube;%1;%2\r\nMerkez;").arg(db.name(), server)));
+}
+
+TEST_F(LoginTest, ServerThatDoesNotAnswerShowsTheErrorAndKeepsTheLists)
+{
+    writeFirms(QByteArray("Uzak;FIRMA01;127.0.0.1:1\r\n"));
+    EXPECT_FALSE(tryLogin("Uzak", "AHMET", "Gizli1"));
+    EXPECT_EQ(host.lastCaption(), "Hata");
+    EXPECT_TRUE(host.lastText().startsWith("\r\n"));
+    EXPECT_GT(host.lastText().size(), 2);
+    EXPECT_TRUE(QFile::exists(home.filePath("users.txt")));
+    EXPECT_FALSE(form.takeConnection());
+}
+
+TEST_F(LoginTest, VersionGate)
+{
+    struct Case {
+        const char* versno;
+        const char* message; // empty: goes on
+        int upgrades;
+    } cases[] = {
+        {"5.1240.03", "Sürüm uyuşmazlığı\r\n\r\nDevam edemezsiniz", 0},
+        {"4.5", "Önce Sürüm 4 son sürümüne geçiniz", 0},
+        {"", "Önce Sürüm 4 son sürümüne geçiniz", 0},
+        {"4.99999998", "", 1},
+        {"5.1240.01", "", 1},
+        {"5.1240.02", "", 0},
+    };
+    for (const Case& c : cases) {
+        host.clear();
+        upgrades = 0;
+        firm->exec("UPDATE SERVIS SET VERSNO = :V", {{"V", QString::fromLatin1(c.versno)}});
+        const bool ok = tryLogin("Merkez", "AHMET", "Gizli1");
+        EXPECT_EQ(ok, QString(c.message).isEmpty()) << c.versno;
+        if (!ok) EXPECT_EQ(host.lastText(), c.message);
+        EXPECT_EQ(upgrades, c.upgrades) << c.versno;
+        session() = Session();
+        session().GenelKlasor = home.path();
+    }
+}
+
+TEST_F(LoginTest, UpgradeRunningElsewhereOrNotFinishedEndsTheProgram)
+{
+    firm->exec("UPDATE SERVIS SET VERSNO = '5.1240.01', SURUMDEG = 'E'");
+    EXPECT_FALSE(tryLogin("Merkez", "AHMET", "Gizli1"));
+    EXPECT_EQ(host.lastText(), "Şu an sürüm değişikliği yapılıyor programa giremezsiniz");
+    EXPECT_EQ(upgrades, 0);
+    EXPECT_EQ(terminated, 1);
+    firm->exec("UPDATE SERVIS SET SURUMDEG = ''");
+    upgradeResult = false;
+    EXPECT_FALSE(tryLogin("Merkez", "AHMET", "Gizli1"));
+    EXPECT_EQ(upgrades, 1);
+    EXPECT_EQ(terminated, 2);
+    EXPECT_TRUE(session().KullaniciKodu.isEmpty());
+}
+
+TEST_F(LoginTest, DatabaseWithoutFirmRecordIsUpgraded)
+{
+    firm->exec("DROP TABLE SERVIS");
+    EXPECT_TRUE(tryLogin("Merkez", "AHMET", "Gizli1"));
+    EXPECT_EQ(upgrades, 1);
+}
+
+TEST_F(LoginTest, PasswordOfAnEarlierVersionIsAcceptedAndStoredAsAHash)
+{
+    firm->exec("UPDATE KULLAN SET SIFRE = :S WHERE KNO = 'AHMET'", {{"S", InstallSettings::encipher("Eski9")}});
+    EXPECT_FALSE(tryLogin("Merkez", "AHMET", "eski9"));
+    EXPECT_TRUE(tryLogin("Merkez", "AHMET", "Eski9"));
+    const QString stored = firm->scalar("SELECT SIFRE FROM KULLAN WHERE KNO = 'AHMET'").toString();
+    EXPECT_TRUE(stored.startsWith("$argon2id$"));
+    EXPECT_TRUE(kullaniciSifresiUygun(stored, "Eski9"));
+}
+
+TEST_F(LoginTest, CancelledChangeOfUserKeepsThePreviousSession)
+{
+    // A session on another database is running.
+    vx::testing::TempFirm other;
+    Database* before = &other.db();
+    dbDeri().DBConn = before;
+    session().KullaniciKodu = "99";
+    session().FirmaAdi = "ESKI";
+    host.onModal("TLoginForm", [] { return int(mrCancel); });
+    LoginFrmAc(false);
+    EXPECT_EQ(session().KullaniciKodu, "99");
+    EXPECT_EQ(session().FirmaAdi, "ESKI");
+    EXPECT_EQ(dbDeri().DBConn, before);
+    dbDeri().DBConn = nullptr;
+}

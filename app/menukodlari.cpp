@@ -1,0 +1,511 @@
+#include "app/menukodlari.h"
+
+#include "core/params.h"
+#include "core/session.h"
+#include "core/u4yetki.h"
+#include "core/ui/dialoghost.h"
+#include "framework/menu.h"
+#include "framework/seams.h"
+#include "framework/u4menu.h"
+#include "framework/u4pencere.h"
+
+#include <QHash>
+#include <QStatusBar>
+#include <QStringList>
+#include <QTimer>
+#include <QToolBar>
+
+namespace vx {
+
+namespace {
+
+constexpr bool kModal = true;
+constexpr bool kNonModal = false;
+
+bool isAdmin()
+{
+    return session().KullaniciKodu == QLatin1String("99");
+}
+
+MenuCode run(const char* code, const char* module, std::function<void()> action)
+{
+    return MenuCode{QString::fromUtf8(code), QString::fromUtf8(module), std::move(action), QString()};
+}
+
+MenuCode form(const char* code, const char* module, const char* formClass, bool modal)
+{
+    const QString cls = QString::fromUtf8(formClass);
+    return run(code, module, [cls, modal] { seams().u4FormAc(cls, modal); });
+}
+
+// Waits for the report engine, which opens R under the module's output rights.
+MenuCode report(const char* code, const char* reportCode, const char* module)
+{
+    return MenuCode{QString::fromUtf8(code), QString::fromUtf8(module), {},
+                    QStringLiteral("mrsshwAc: ") + QString::fromUtf8(reportCode)};
+}
+
+MenuCode waiting(const char* code, const char* module, const char* routine)
+{
+    return MenuCode{QString::fromUtf8(code), QString::fromUtf8(module), {}, QString::fromUtf8(routine)};
+}
+
+// The parameters may have changed the message timer: set it again as the login does. A
+// blank period leaves it off rather than firing without pause.
+void parametreler()
+{
+    seams().u4FormAc(QStringLiteral("Tfparl"), kModal);
+    if (!fmenu) return;
+    const int interval = u4ParamOku(QStringLiteral("MESAJ_SURE")).trimmed().toInt() * 1000;
+    fmenu->Timer1->setInterval(interval);
+    if (u4ParamOku(QStringLiteral("MESAJ")) == QLatin1String("E") && interval > 0) fmenu->Timer1->start();
+    else fmenu->Timer1->stop();
+}
+
+std::vector<MenuCode> buildMenuCodes()
+{
+    return {
+        // Servis
+        waiting("0201", "M_SRV_EKIP", "EkipTakipAc()"),
+        waiting("0202", "M_SRV_TALEPFORM", "arz_tAc: query dialog first"),
+        waiting("0203", "M_SRV_SFISI", "arz_bAc: query dialog first, owner"),
+        waiting("0205", "M_SRV_SERVISPRIM", "servisprimAc: list mode"),
+        waiting("0206", "M_SRV_SISTEM", "tekniktAc: query dialog first, fixed filter \"COALESCE(USTSISNO,'')=''\", owner"),
+        waiting("0208", "M_SRV_KARALISTE", "arz_karalisteAc: query dialog first"),
+        waiting("0209", "M_NUMARATORGIR", "numaratorgirAc: query dialog first, owner"),
+        waiting("021001", "M_CIHAZOLCUM", "arz_ohAc: no customer, no slip"),
+        waiting("021002", "M_CIHAZBIRIM", "arz_oh3Ac: list mode"),
+        report("021003", "R_ARZ_OH", "M_SRV_OH"),
+        waiting("021201", "M_SRV_BTAKIP", "btakipAc: kind \"B\", query dialog first"),
+        run("021203", "M_SRV_BAKIMLI", [] { if (fmenu) fmenu->bakimrpr(); }),
+        waiting("021204", "M_SRV_BTAKIPRPR", "btakiprprAc()"),
+        report("021205", "R_SISLIS_B1", "M_SRV_BAKIMLIST1"),
+        report("021206", "R_SISLIS_B2", "M_SRV_BAKIMLIST2"),
+        report("021207", "R_SISLIS_B3", "M_SRV_BAKIMLIST3"),
+        waiting("021208", "M_SRV_SOZBAKCIHAZ", "sozbakcihazAc()"),
+        report("021401", "R_SISLIS_G1", "M_SRV_GTAKIP1"),
+        report("021402", "R_SISLIS_G2", "M_SRV_GTAKIP2"),
+        report("021403", "R_SISLIS_G3", "M_SRV_GTAKIP3"),
+        report("021601", "R_ARIZALIS", "M_SRV_ARIZALIS"),
+        waiting("021602", "M_SRV_ARIZAANALIZ", "rarzanalizsorAc: by-device flag on"),
+        waiting("021603", "M_SRV_AYLIKANALIZ", "rarzanalizsorAc: by-device flag off"),
+        report("021604", "R_SISLIS", "M_SRV_SISLIS"),
+        report("021605", "R_KARTLIS", "M_SRV_KARTLIS"),
+        waiting("021607", "M_SRV_TEKRAR", "arztekrarsorAc()"),
+        form("021608", "M_SRV_CALISILMAYAN", "Tfarz_calisilmayanmusteri", kModal),
+        waiting("021609", "M_SRV_ARIZAKODANALIZ", "ArizaKodAnalizAc()"),
+        report("021610", "R_SERINOKONT", "M_SRV_SERINOKONT"),
+        report("021611", "R_ARIZACALLIS", "M_SRV_CALSAAT"),
+        waiting("021612", "M_SRV_OMURLU_K", "arz_omurlu_sorAc: kind \"K\", no team"),
+        waiting("021613", "M_SRV_OMURLU_L", "arz_omurlu_sorAc: kind \"L\", no team"),
+        waiting("021614", "M_SRV_OMURLU_I", "arz_omurlu_sorAc: kind \"I\", no team"),
+        report("021615", "R_ARIZAMLZ", "M_SRV_ARIZAMLZ"),
+        report("021616", "R_ARIZAMLZ3", "M_SRV_ARIZAMLZ3"),
+        report("021617", "R_ARIZAMLZ2", "M_SRV_ARIZAMLZ2"),
+        form("021618", "M_SRV_KULMALSERFIS", "Tfkulmalserfis", kModal),
+        waiting("021619", "M_SRV_CEVAPSURE", "Arz_CevapSureAc()"),
+        waiting("021621", "M_SRV_PRIMRAPOR", "rapservisprimAc()"),
+        form("021622", "M_SRV_AYLIKPRIM", "Tfayliksorservisprim", kModal),
+        // Yetkili Servis
+        waiting("0301", "M_YSER_KART", "carikart2Ac: kind \"S\", query dialog first, owner"),
+        waiting("0302", "M_YPER_KART", "persAc: kind \"S\", query dialog first"),
+        waiting("0303", "M_SEYAHAT", "seyahatAc()"),
+        waiting("0305", "M_YSER_ANKETYONET", "anketyonetAc: mode flag on"),
+        waiting("0306", "M_KALITE_DENETLEME", "SoruformMAc: query dialog first, fixed filter \"COALESCE(ANKETMI,'H')='H' \", survey flag off, owner"),
+        waiting("0307", "M_YSER_SORUFORM", "SoruformAc: query dialog first"),
+        report("031301", "R_YSER_SERL", "M_YSER_SERL"),
+        form("031302", "M_YSER_PERFORMANS", "Tfyseranalizsor", kNonModal),
+        waiting("031303", "M_YSER_ISTATISTIK", "serkart_analizAc: no service code"),
+        waiting("031305", "M_YSER_ANKETANALIZ", "serkart_anketanalizAc: mode flag on, no service code"),
+        report("031306", "R_KALITE_DENETLIST", "M_KALITE_DENETLIST"),
+        report("031307", "R_KALITE_DENETH", "M_KALITE_DENETH"),
+        report("031309", "R_SEYAHATL", "M_SEYAHATL"),
+        // Üretim
+        waiting("0401", "M_ISEMRI_PROGRAM_GIRISI", "emirAc: query dialog first"),
+        waiting("0403", "M_URETIM_FISLERI", "furetimharAc: kind \"01\", screen \"0051\", query dialog first, owner"),
+        waiting("0405", "M_MALZEME_SARF_FISI", "furetimharAc: kind \"05\", screen \"0052\", query dialog first, owner"),
+        waiting("0407", "M_DERI_ISLEM_RECETE", "receteAc: query dialog first"),
+        form("0409", "M_URETIM_MALZIHT", "Tfmalzihtlist", kNonModal),
+        report("041101", "R_URETIM_SARFL", "M_URETIM_SARFL"),
+        // Fatura
+        waiting("0701", "M_FAT_ALIS", "furetimharAc: kind \"03\", screen \"0050\", query dialog first, owner"),
+        waiting("0702", "M_FAT_SATIS", "furetimharAc: kind \"04\", screen \"0050\", query dialog first, owner"),
+        waiting("0703", "M_FAT_IADEAL", "furetimharAc: kind \"07\", screen \"0050\", query dialog first, owner"),
+        waiting("0704", "M_FAT_IADEVER", "furetimharAc: kind \"08\", screen \"0050\", query dialog first, owner"),
+        waiting("0705", "M_FAT_KONSGIR", "furetimharAc: kind \"09\", screen \"0050\", query dialog first, owner"),
+        waiting("0706", "M_KONSCIK", "furetimharAc: kind \"10\", screen \"0050\", query dialog first, owner"),
+        waiting("0711", "M_PRIMTAKIBI", "primtakibiAc: list mode"),
+        waiting("071301", "M_FATURA_ANALIZ", "FatAnalizAc: kind \"A\""),
+        waiting("071302", "M_FATURA_LISTESI", "FatAnalizAc: kind \"L\""),
+        report("071303", "R_FATURA_FATLIST_MRS", "M_FATURA_FATLIST_MRS"),
+        waiting("071304", "M_FATURA_CIROSIRA", "caricirosiraAc()"),
+        report("071305", "R_STOKPRIMF", "M_FATURA_PRIML"),
+        // İrsaliye
+        waiting("0801", "M_IRS_ALIS", "irsaliyeAc: kind \"Alış\", query dialog first"),
+        waiting("0802", "M_IRS_SATIS", "irsaliyeAc: kind \"Satış\", query dialog first"),
+        waiting("0803", "M_IRS_IADEAL", "irsaliyeAc: kind \"İade alınan\", query dialog first"),
+        waiting("0804", "M_IRS_IADEVER", "irsaliyeAc: kind \"İade verilen\", query dialog first"),
+        waiting("0805", "M_IRS_KONSGIR", "irsaliyeAc: kind \"Konsinye giriş\", query dialog first"),
+        waiting("0806", "M_IRS_KONSCIK", "irsaliyeAc: kind \"Konsinye çıkış\", query dialog first"),
+        report("081101", "R_IRSALIYE_LISTE", "M_IRSALIYE_LISTE"),
+        report("081102", "R_IRSALIYE_HAR", "M_IRSALIYE_HAR"),
+        report("081103", "R_IRSALIYE_FATURALANMAMIS", "M_IRSALIYE_FATURALANMAMIS"),
+        waiting("081104", "M_IRSALIYE_IRSANL", "IrsAnalizAc: all accounts"),
+        // Stok
+        waiting("0901", "M_STOK_HAREKET", "stokharAc: query dialog first"),
+        waiting("090301", "M_STOK_KARTLARI", "stokAc: stock type \"M\", query dialog first"),
+        waiting("090302", "M_STOK_HIZMET", "stokAc: stock type \"H\", query dialog first"),
+        waiting("090303", "M_PAKET_KARTLARI", "stokAc: stock type \"P\", query dialog first"),
+        waiting("0904", "M_STOK_FIYAT", "stokfiyatAc()"),
+        form("0905", "M_STOK_AGAC", "Tfstokagac", kNonModal),
+        waiting("0906", "M_STOKLOT", "StokLotAc: list mode"),
+        waiting("0907", "M_STOKRAF", "StokRafAc: list mode"),
+        waiting("0908", "M_DEPO_KARTLARI", "depoAc: list mode"),
+        waiting("0911", "M_DEPO_TRANSFER", "furetimharAc: kind \"14\", screen \"0048\", query dialog first, owner"),
+        waiting("0912", "M_RAF_TRANSFER", "furetimharAc: kind \"15\", screen \"0044\", query dialog first, owner"),
+        waiting("0914", "M_STOK_SAYIM", "sayimAc()"),
+        waiting("0915", "M_SAYIM_FISLERI", "furetimharAc: kind \"13\", screen \"0059\", query dialog first, owner"),
+        waiting("0919", "M_STOK_SERINOTAKIP", "serinotakipAc: no account, no document"),
+        waiting("0920", "M_STOK_BARKODBAS", "stok_barkodbasAc()"),
+        form("092201", "M_STOK_DEPODURUM", "Tfsdepodurum", kNonModal),
+        waiting("092202", "M_STOK_DEPOBAKIYE", "sordepodurumAc: no warehouse"),
+        waiting("092203", "M_STOK_DEPOBAKIYE_MUS", "SorDepoDurum2Ac()"),
+        report("092205", "R_STOK_LISTE", "M_STOK_LISTE"),
+        waiting("092206", "M_STOK_EKSTRE", "stex1sAc: no stock code, financial flag off"),
+        waiting("092207", "M_STOK_EKSTREFIN_RAP", "stex1sAc: no stock code, financial flag on"),
+        waiting("092208", "M_STOK_BAKIYE", "StokBakiyeSorAc: mode 0"),
+        waiting("092209", "M_STOK_ENVANTER", "StokBakiyeSorAc: mode 1"),
+        waiting("092210", "M_STOK_FIFO", "StokBakiye_FifoAc()"),
+        waiting("092211", "M_STOK_KARZARAR", "stok_karzararAc()"),
+        form("092212", "M_STOK_ORTSATSURE", "Tfrapstokortsatsure", kNonModal),
+        report("092214", "R_MALZEME_HAREKET_RAP", "M_MALZEME_HAREKET_RAP"),
+        waiting("092215", "M_STOK_ANALIZ", "stokAnalizSorAc()"),
+        report("092216", "R_STOKLOT_LISTE", "M_STOKLOT_LISTE"),
+        waiting("092218", "M_STOK_KONSINYE", "StokKonsinyeAc: no account, no stock code"),
+        waiting("09222401", "M_STOK_AYLIKSATIS_CARI", "stok_aylikrap_cariAc: kind \"S\""),
+        waiting("09222402", "M_STOK_AYLIKSATIS_STOK", "stok_ayliksatrapAc: kind \"S\""),
+        waiting("09222501", "M_STOK_AYLIKALIS_CARI", "stok_aylikrap_cariAc: kind \"A\""),
+        waiting("09222502", "M_STOK_AYLIKALIS_STOK", "stok_ayliksatrapAc: kind \"A\""),
+        waiting("092226", "M_STOK_TOPLAMSATIS", "stok_toplamsatisrakamAc()"),
+        // Talep
+        waiting("1001", "M_TALEPYONETIM", "talepyonetimAc: no filter, query dialog first"),
+        report("100301", "R_TALEPYON_LISTE", "M_TALEPYON_LISTE"),
+        // Sipariş
+        waiting("1101", "M_SEVKIYAT_TAKIP", "SevkiyatTakipAc()"),
+        waiting("1103", "M_SIP_ESKI", "siparisAc: kind \"Alınan\", query dialog first, owner"),
+        waiting("1104", "M_SIP_ESKIA", "siparisAc: kind \"Verilen\", query dialog first, owner"),
+        waiting("1105", "M_SIP_ESKIA1", "siparisAc: kind \"Konsinye alınan\", query dialog first, owner"),
+        waiting("1106", "M_SIP_ESKIA2", "siparisAc: kind \"Konsinye verilen\", query dialog first, owner"),
+        waiting("1108", "M_SIPARIS_TAK21", "siphtakipAc: kind \"Alınan\", all orders, owner"),
+        waiting("1109", "M_SIPARIS_TAK22", "siphtakipAc: kind \"Verilen\", all orders, owner"),
+        report("111301", "R_SIPARIS_RAPM", "M_SIPARIS_RAPM"),
+        report("111302", "R_SIPARIS_RAP", "M_SIPARIS_RAP"),
+        waiting("111303", "M_SIPARIS_URETIM", "siph2uretAc: not in selection mode, owner"),
+        form("111304", "M_SIPARIS_TAKIP", "Tfsiptakip", kNonModal),
+        report("111305", "R_SIPARIS_RESERRAP", "M_SIPARIS_RESERRAP"),
+        // Pazarlama
+        waiting("1301", "M_PZR_AKTTAKIP", "AktTakipAc()"),
+        waiting("1302", "M_PZR_ISPLANI", "EkipTakipPlanAc: owner, kind \"A\""),
+        form("1304", "M_PZR_AKTYONET", "Tfaktyonet2", kNonModal),
+        waiting("1306", "M_PZR_AKTBILGI", "gorusmelerAc: query dialog first, owner"),
+        waiting("1307", "M_PZR_KART", "carikart2Ac: kind \"P\", query dialog first, owner"),
+        waiting("1308", "M_PZR_YETKILIKISI", "carikart2Ac: kind \"Y\", query dialog first, owner"),
+        waiting("1310", "M_ROOT_BOLGE", "rootbolgeAc: query dialog first"),
+        waiting("1311", "M_ROOT", "rootbilgiAc: query dialog first"),
+        report("131301", "R_PZR_KARTLIS2", "M_PZR_KARTLIS2"),
+        report("131302", "R_PZR_KISILER", "M_PZR_KISILER"),
+        waiting("131303", "M_PZR_OZELGUN", "KartYetkili_Ogun_ListAc()"),
+        waiting("131305", "M_PZR_PAZDURUM", "pazdurumAc()"),
+        form("131306", "M_PZR_AKTANALIZ", "Tfaktanalizsor", kNonModal),
+        report("131308", "R_PZR_AKTRPR3", "M_PZR_AKTRPR3"),
+        report("131309", "R_PZR_AKTRPR2", "M_PZR_AKTRPR2"),
+        report("131310", "R_PZR_URUN", "M_PZR_URUN"),
+        report("131312", "R_PZR_KARTLIS", "M_PZR_KARTLIS"),
+        waiting("131313", "M_PZR_AKTRPR", "aktrprAc()"),
+        report("131314", "R_PZR_AKT4", "M_PZR_AKT4"),
+        // Teklif
+        waiting("1401", "M_TEKLIF", "teklifAc: kind \"Verilen\", query dialog first, date OturumTarihi, owner"),
+        waiting("1402", "M_TEKLIF_ALINAN", "teklifAc: kind \"Alınan\", query dialog first, date OturumTarihi, owner"),
+        waiting("1403", "M_TEKLIF_TAKIP", "TeklifTakip2Ac()"),
+        form("1406", "M_TEKLIF_BIRLESTIR", "TfTeklifBirlestir", kNonModal),
+        waiting("1408", "M_TEKLIF_AKTLISTE", "TeklifAktListeAc()"),
+        waiting("1410", "M_FIYATTALEP", "fiyattalepAc: query dialog first"),
+        waiting("1411", "M_FIRSAT", "firsatAc: query dialog first, default date OturumTarihi, owner"),
+        waiting("1412", "M_FIRSAT_TAKIP", "FirsatTakipAc()"),
+        waiting("141701", "M_SATIS_GELIR_ANALIZ", "pers_satanlzAc: kind \"G\", module \"M_SATIS_GELIR_ANALIZ\", query dialog first"),
+        waiting("141702", "M_SATIS_MIKTARG_ANALIZ", "pers_satanlzAc: kind \"N\", module \"M_SATIS_MIKTARG_ANALIZ\", query dialog first"),
+        waiting("141703", "M_SATIS_MIKTAR_ANALIZ", "pers_satanlzAc: kind \"M\", module \"M_SATIS_MIKTAR_ANALIZ\", query dialog first"),
+        waiting("141901", "M_TEKLIF_HICSATILMAYAN", "encokteklifAc: \"HICSATILMAYAN\""),
+        waiting("141902", "M_TEKLIF_ENCOKSATILAN", "encokteklifAc: \"ENCOKSATILAN\""),
+        waiting("141903", "M_TEKLIF_ENCOKTEKLIF", "encokteklifAc: \"ENCOKTEKLIF\""),
+        report("141906", "R_STOKPRIM", "M_TEKLIF_PRIML"),
+        waiting("141908", "M_SATANALIZ_URUNGRUP", "satanalizsorAc: kind \"N\""),
+        waiting("141909", "M_SATANALIZ_URUN", "satanalizsorAc: kind \"M\""),
+        waiting("141910", "M_SATANALIZ_TUTAR", "satanalizsorAc: kind \"G\""),
+        waiting("141912", "M_STOKTEKLIST_ALINAN", "stokteklistAc: source \"T\", kind \"Alınan\", no document"),
+        waiting("141913", "M_TEKLIF_ANALIZ_ALINAN", "teklifanalizsorAc: \"Alınan\""),
+        report("141914", "R_TEKHAR_ALIST", "M_TEKHAR_ALIST"),
+        report("141915", "R_TEKLIF_ALISTE", "M_TEKLIF_ALISTE"),
+        waiting("141917", "M_STOKTEKLIST_VERILEN", "stokteklistAc: source \"T\", kind \"Verilen\", no document"),
+        waiting("141918", "M_TEKLIF_ANALIZ_VERILEN", "teklifanalizsorAc: \"Verilen\""),
+        report("141919", "R_TEKHAR_LISTE", "M_TEKHAR_LISTE"),
+        report("141920", "R_TEKLIF_LISTE", "M_TEKLIF_LISTE"),
+        // Proje
+        waiting("1501", "M_TEKLIF_PROJE", "tekprojeAc: query dialog first, owner"),
+        waiting("1503", "M_TEKPRJSM", "TekPrjsmAc: list mode, owner"),
+        waiting("1504", "M_TEKPRJPLN", "TekprjplnAc()"),
+        waiting("1505", "M_PRJ_AKTLISTE", "ProjeAktListeAc()"),
+        report("150701", "R_TEKPRJ_LISTE", "M_TEKPRJ_LISTE"),
+        report("150702", "R_TEKPRJ_OZETLST", "M_TEKPRJ_OZETLST"),
+        report("150703", "R_TEKPRJSM_LISTE", "M_TEKPRJSM_LISTE"),
+        report("150704", "R_TEKPRJPLNM_LISTE", "M_TEKPRJPLNM_LISTE"),
+        // Finans
+        waiting("1602", "M_CARI_HARFIS", "caritopluhareketAc: query dialog first, owner"),
+        waiting("1603", "M_CARI_HAREKET", "cariharAc: query dialog first, screen \"0061\", rights module \"M_CARI_HAREKET\", owner"),
+        waiting("1605", "M_CARI_KART", "carikart2Ac: kind \"K\", query dialog first, owner"),
+        waiting("1606", "M_BAYI_KART", "carikart2Ac: kind \"B\", query dialog first, owner"),
+        waiting("1607", "M_CARI_KISILER", "carikart2Ac: kind \"Y\", query dialog first, owner"),
+        waiting("1608", "M_CARI_AKTIVITE", "gorusmelerAc: query dialog first, owner"),
+        waiting("161101", "M_BANKA_HAR_FIS", "banka_haraketfisiAc: query dialog first, owner"),
+        waiting("161102", "M_BANKA_HAREKET", "bnkh01Ac: card mode off"),
+        waiting("161103", "M_BANKA_KARTLARI", "bankaAc: kind \"B\", query dialog first"),
+        waiting("161201", "M_KREDI_HAREKET", "kredikAc: query dialog first"),
+        waiting("161202", "M_BANKA_KKHAREKET", "bnkh01Ac: card mode on"),
+        waiting("161203", "M_KREDI_KART", "bankaAc: kind \"K\", query dialog first"),
+        waiting("161301", "M_BNKREDI_HAR", "krediAc: query dialog first"),
+        waiting("161302", "M_KREDI_TAKIBI", "KrediTakibiAc()"),
+        waiting("161303", "M_BNKREDI_KART", "bankaAc: kind \"R\", query dialog first"),
+        waiting("161501", "M_KASA_HAREKET", "kasah01Ac: query dialog first"),
+        waiting("161502", "M_KASA_KART", "kasamAc: list mode"),
+        waiting("161503", "M_KASA_MASRAFMER", "masrafmerAc: list mode"),
+        waiting("161701", "M_ODEMEPLN_TAKIP", "odemepln2ListAc: flag 0"),
+        waiting("161702", "M_ODEMEPLN", "odemepln2Ac: query dialog first, date and due date OturumTarihi"),
+        waiting("161901", "M_NAKIT_AKISLST", "NakitAkisLstAc()"),
+        waiting("161903", "M_TAHMINI_GELIRGIDER", "tahminigelirgiderAc: kind \"A\", query dialog first"),
+        waiting("161904", "M_TAHMINI_GELIRGIDER_B", "tahminigelirgiderAc: kind \"B\", query dialog first"),
+        waiting("162101", "M_YONETICI_KONSOLU", "yonetici_konsoluAc()"),
+        report("162102", "R_CARI_KARTLIS", "M_CARI_KARTLIS"),
+        report("162103", "R_CARI_KONTROL", "M_CARI_KONTROL"),
+        report("162105", "R_CARI_BAYILIS", "M_CARI_BAYILIS"),
+        form("162106", "M_GENEL_KASA", "Tfsorgkasa", kNonModal),
+        run("162107", "M_GUNLUK_KASA", [] { if (fmenu) fmenu->gunluk_kasa_rap(); }),
+        report("162108", "R_KASA_HAREKET_MRS", "M_KASA_HAREKET_MRS"),
+        waiting("162110", "M_CARI_EKSTRE", "sorcekstreAc: no account"),
+        waiting("162111", "M_CARI_TAHSILATLST", "cari_tah_sorAc: kind \"T\", no account"),
+        waiting("162112", "M_CARI_ODEMELST", "cari_tah_sorAc: kind \"O\", no account"),
+        waiting("162113", "M_CARI_BAKIYELST", "sorcbakiyelstAc()"),
+        form("162114", "M_CARI_BAKIYE_DOVIZ", "Tfsorcbakiye", kNonModal),
+        form("162115", "M_CARI_HAREKET_SOR", "Tfsorchareket", kNonModal),
+        report("162116", "R_CARI_HAREKET_MRS", "M_CARI_HAREKET_MRS"),
+        report("162117", "R_BNK_HAREKET_MRS", "M_BNK_HAREKET_MRS"),
+        waiting("162119", "M_MASRAF_BAKIYE", "masrafbaksorAc: \"Bakiye\""),
+        waiting("162120", "M_MASRAF_AYLIKBAKIYE", "masrafbaksorAc: \"AylikBakiye\""),
+        waiting("162121", "M_MASRAF_AYLIKGRAFIK", "masrafbaksorAc: \"AylikGrafik\""),
+        report("162123", "R_KREDI_HAREKET_MRS", "M_KREDI_HAREKET_MRS"),
+        report("162125", "R_GORUSME_RAP", "M_GORUSME_RAP"),
+        report("162129", "R_OPLAN_SIPLIST", "M_OPLAN_SIPLIST"),
+        // Masraf
+        waiting("1801", "M_MASRAFYONET", "MasrafYonetimAc()"),
+        waiting("1802", "M_MASRAFAVANS", "MasrafAvansAc: query dialog first, owner"),
+        report("180401", "R_MASRAF_LISTE", "M_MASRAF_LISTE"),
+        report("180402", "R_MASAVANS_LISTE", "M_MASAVANS_LISTE"),
+        // Çek/Senet
+        waiting("190101", "M_CEK_51", "cekAc: new slip only, slip type \"51\""),
+        waiting("190102", "M_CEK_52", "cekAc: new slip only, slip type \"52\""),
+        waiting("190103", "M_CEK_53", "cekAc: new slip only, slip type \"53\""),
+        waiting("19010401", "M_CEK_55", "cekAc: new slip only, slip type \"55\""),
+        waiting("19010402", "M_CEK_56", "cekAc: new slip only, slip type \"56\""),
+        waiting("19010403", "M_CEK_57", "cekAc: new slip only, slip type \"57\""),
+        waiting("19010404", "M_CEK_58", "cekAc: new slip only, slip type \"58\""),
+        waiting("19010405", "M_CEK_59", "cekAc: new slip only, slip type \"59\""),
+        waiting("19010406", "M_CEK_60", "cekAc: new slip only, slip type \"60\""),
+        waiting("19010407", "M_CEK_61", "cekAc: new slip only, slip type \"61\""),
+        waiting("19010408", "M_CEK_62", "cekAc: new slip only, slip type \"62\""),
+        waiting("19010409", "M_CEK_63", "cekAc: new slip only, slip type \"63\""),
+        waiting("19010410", "M_CEK_68", "cekAc: new slip only, slip type \"68\""),
+        waiting("19010501", "M_CEK_64", "cekAc: new slip only, slip type \"64\""),
+        waiting("19010502", "M_CEK_65", "cekAc: new slip only, slip type \"65\""),
+        waiting("1902", "M_CEK_ESKI_BORDRO", "cekAc: all slips, no type"),
+        waiting("1904", "M_CEK_KART", "cekkartAc: mode \"T\", owner"),
+        form("190601", "M_CEK_LISTE", "Tfsormuscek", kNonModal),
+        waiting("190602", "M_CEK_HAREKETLST", "sormusceklstAc()"),
+        // Muhasebe
+        waiting("2201", "M_MUH_FIS", "mhFisGirisiAc: query dialog first, owner"),
+        waiting("2202", "M_MUH_HESPLAN", "mhHesPlanAc: list mode"),
+        waiting("2203", "M_MUH_MASRAFMER", "mhMasrafMerkeziAc: list mode"),
+        waiting("220501", "M_MUH_MUAVIN", "mhMuavinDefteri_SorguAc: no account"),
+        waiting("220502", "M_MUH_YEVMIYE", "mhYevmiyeDefteri_SorguAc()"),
+        waiting("220503", "M_MUH_KEBIR", "mhKebirDefteri_SorguAc()"),
+        waiting("220504", "M_MUH_KASADEFTER", "mhKasaDefteri_SorguAc()"),
+        form("220505", "M_MUH_TOPLUFIS", "Tftoplufisbasimi", kNonModal),
+        waiting("220701", "M_MUH_BILANCO", "mhMaliBilancoAc()"),
+        waiting("220702", "M_MUH_GELIR", "mhMaliGelirAc()"),
+        waiting("220703", "M_MUH_SATMAL", "mhMaliSatMalAc()"),
+        waiting("220901", "M_MUH_MIZAN", "mhMizannAc()"),
+        form("220902", "M_MUH_MASRAFDURUM", "TfMasrafDurumRap", kModal),
+        waiting("221101", "M_BEYAN_FORMBA", "babsformAc: kind \"BA\", list mode"),
+        waiting("221102", "M_BEYAN_FORMBS", "babsformAc: kind \"BS\", list mode"),
+        form("221103", "M_MUH_MUTABAKAT", "Tfmhmutabakatformu", kModal),
+        waiting("221301", "M_MUH_YEVMIYENO", "mhYevmiyeNo_VerAc()"),
+        waiting("221302", "M_MUH_GECMISYIL", "mhGecmisDonem1Ac: query dialog first, owner"),
+        form("221303", "M_MUH_ENTEGREKOD", "TfmhEntegreBaglantiKodlari", kNonModal),
+        form("221305", "M_MUH_FISKONTROL", "Tfhesapkodbosliste", kNonModal),
+        waiting("221501", "M_MUH_ENT_CARI", "mhEntegrasyonAc: source module 0"),
+        waiting("221502", "M_MUH_ENT_BANKA", "mhEntegrasyonAc: source module 1"),
+        waiting("221503", "M_MUH_ENT_CEK", "mhEntegrasyonAc: source module 2"),
+        waiting("221504", "M_MUH_ENT_SENET", "mhEntegrasyonAc: source module 6"),
+        waiting("221505", "M_MUH_ENT_KREDIKARTI", "mhEntegrasyonAc: source module 3"),
+        waiting("221506", "M_MUH_ENT_ALIS", "mhEntegrasyonAc: source module 4"),
+        waiting("221507", "M_MUH_ENT_SATIS", "mhEntegrasyonAc: source module 5"),
+        // Personel
+        waiting("2301", "M_PERS_KART", "persAc: kind \"K\", query dialog first"),
+        waiting("2302", "M_PERS_TAHAKKUK", "pers_tahakkukAc()"),
+        waiting("2304", "M_PERS_IZIN", "persizinleriAc: list mode"),
+        form("2305", "M_PERS_IZINTAHAKKUK", "Tfizin_tahakkuk", kModal),
+        report("230701", "R_PERS_LISTESI", "M_PERS_LISTESI"),
+        form("230703", "M_PERS_IZINCIZELGE", "Tfpers_izin_cizelge", kModal),
+        report("230704", "R_PERS_IZINLIST2", "M_PERS_IZINLIST2"),
+        // Kalite
+        form("2501", "M_CAGRI_MERKEZI", "Tfcallcenter", kNonModal),
+        waiting("2502", "M_KALITE_SIKAYET", "sikayetAc: query dialog first, owner"),
+        waiting("2504", "M_KALITE_ANKETYONET", "anketyonetAc: mode flag off"),
+        waiting("2505", "M_KALITE_ANKETFORM", "SoruformMAc: query dialog first, fixed filter \"COALESCE(ANKETMI,'H')='E'\", survey flag on, owner"),
+        waiting("2506", "M_KALITE_SORUFORM", "SoruformAc: query dialog first"),
+        waiting("2508", "M_TOPLANTITAKIBI", "toplantitakibiAc: list mode"),
+        waiting("2510", "M_EVRAK_TAKIBI", "evraktAc()"),
+        waiting("251201", "M_KALITE_DOKTAKIP", "kalite_dokumantakibiAc()"),
+        waiting("251202", "M_KALITE_BELGE", "kysbelgeAc: query dialog first, fixed filter \"DKD='H'\", value \"H\", owner"),
+        waiting("251203", "M_KALITE_DBELGE", "kysbelgeAc: query dialog first, fixed filter \"DKD='E'\", value \"E\", owner"),
+        waiting("251205", "M_KALITE_DDAGITIM", "kysbelgedagitimAc: query dialog first, owner"),
+        form("251207", "M_KALITE_SISTEMKLASOR", "Tfkalite_sistemklasorleri", kNonModal),
+        waiting("2516", "M_KALITE_DOF", "kalite_duzonleyicifaaliyetAc: query dialog first"),
+        waiting("251801", "M_KALITE_ANKETANALIZ", "serkart_anketanalizAc: mode flag off, no service code"),
+        report("251802", "R_KALITE_SIKLIST", "M_KALITE_SIKLIST"),
+        report("251803", "R_KALITE_SIKESKLIST", "M_KALITE_SIKESKLIST"),
+        report("251804", "R_KALITE_ANKET", "M_KALITE_ANKETRAP"),
+        report("251805", "R_KALITE_ANKETH", "M_KALITE_ANKETRH"),
+        report("251806", "R_TOP_GOREVLISTE", "M_TOP_GOREVLISTE"),
+        report("251807", "R_KYSDOF", "M_KALITE_DOFLIST"),
+        // Eğitim
+        waiting("2601", "M_EGITIMPLAN", "egitimAc()"),
+        waiting("2602", "M_EGITIMPERS", "egitimkAc: kind \"P\", fixed filter \"COALESCE(EGITIMTIP,'P')='P' \", query dialog first"),
+        waiting("2603", "M_EGITIMKATILIMCI", "egitimkAc: kind \"K\", fixed filter \"COALESCE(EGITIMTIP,'P')='K' \", query dialog first"),
+        report("260501", "R_EGITIMPERSL", "M_EGITIMPERSL"),
+        report("260502", "R_EGITIMMUSL", "M_EGITIMMUSL"),
+        // İletişim
+        waiting("3001", "M_ILET_MAIL", "MailCenterAc()"),
+        run("3002", "M_ILET_SMS", [] { seams().sendsmsAc(fmenu, QStringLiteral("K"), QStringList()); }),
+        waiting("3004", "M_ILET_FAKS", "FaxCenterAc()"),
+        form("3006", "M_ILET_MESAJ", "Tfmsgekr", kNonModal),
+        waiting("3008", "M_ANIMSATICI", "animsatici_2Ac: list mode, default date OturumTarihi, owner"),
+        waiting("3009", "M_ISTAKIP", "istakipAc: list mode, owner"),
+        waiting("3010", "M_ISTAKIP_FISLER", "istakiptelAc: list mode, owner"),
+        waiting("3012", "M_MYWORKDAY", "the open Tfamyworkday shown, else amyworkdayAc()"),
+        waiting("3015", "M_KARGO", "kargoAc: query dialog first"),
+        form("301701", "M_ILET_SMSRAPOR", "Tfsmssor", kNonModal),
+        report("301703", "R_ISTAKIP_RAP", "M_ISTAKIP_RAP"),
+        report("301704", "R_ILET_MSGRAP", "M_ILET_MSGRAP"),
+        report("301705", "R_KARGO_MRS", "M_KARGO_MRS"),
+        // Sistem
+        form("3101", "M_TNM_FIRMA", "Tffirma", kNonModal),
+        waiting("3102", "M_TNM_DONEM", "donem1Ac()"),
+        run("3103", "M_TNM_PARAMETRE", [] { parametreler(); }),
+        form("3104", "M_TNM_OKOD", "Tfyokodm", kNonModal),
+        form("3105", "M_TNM_LISTDIZ", "Tflistdizmas", kNonModal),
+        waiting("3107", "M_TNM_KULLANICI", "kullanAc()"),
+        run("3108", "M_TNM_YETKI", [] { if (isAdmin()) seams().u4FormAc(QStringLiteral("Tfyetkihak"), true); }),
+        run("3109", "M_TNM_EKIPYETKI", [] { if (isAdmin()) seams().u4FormAc(QStringLiteral("TfEkipYetki"), false); }),
+        form("3110", "M_TNM_GUNHES", "Tfgunhes", kNonModal),
+        waiting("3111", "M_TNM_TEMA", "partemaAc()"),
+        waiting("311301", "M_TNM_EKIP", "ekiptgirAc()"),
+        waiting("311303", "M_TNM_AKTSTEP", "aktstepAc()"),
+        waiting("311304", "M_TNM_SEVKSTEPEKR", "SevkStepAc()"),
+        waiting("311307", "M_TNM_TEKSTEP", "tekstep2Ac()"),
+        waiting("311308", "M_TNM_KARTISK", "kartiskAc: list mode"),
+        waiting("311309", "M_TNM_VADEISK", "kartiskvAc: list mode"),
+        waiting("311310", "M_TNM_KARTADRES", "kartadresAc: query dialog first, owner"),
+        waiting("311312", "M_TNM_SEMT", "semtAc: list mode"),
+        waiting("311313", "M_TNM_SEHIR", "sehirAc: list mode"),
+        waiting("311314", "M_KOY", "koyAc: list mode"),
+        waiting("311315", "M_ILET_SMSHESAP", "smshesapAc()"),
+        waiting("311316", "M_SRV_PRIMKOD", "servisprimkodlariAc: list mode"),
+        waiting("311317", "M_TNM_ODEMESEKLI", "odemesekliAc: list mode"),
+        waiting("311318", "M_TNM_STOKFIYATKOD", "stokfiyatkodAc: list mode"),
+        waiting("311319", "M_STOKKOLI", "StokKoliAc: list mode"),
+        form("311320", "M_SRV_URUNGRUPARIZA", "Tfurungrubuarizakodlari", kNonModal),
+        waiting("311321", "M_SIPTISLEM", "siptislemAc: list mode"),
+        waiting("311322", "M_TEKLIFNOT", "teklifnotAc()"),
+        waiting("311323", "M_TEKLIFNOT2", "teklifnotAc()"),
+        waiting("311324", "M_TNM_ALTTEKTANIM", "alttektanimAc: list mode"),
+        waiting("311325", "M_TNM_OMURKOD", "arz_omurkodAc: query dialog first"),
+        waiting("311326", "M_TNM_OZLUSOZ", "ozlusozlerAc()"),
+        // Araçlar
+        waiting("3201", "M_GENEL_KUR_TAKIBI", "kurAc()"),
+        form("3202", "M_GENEL_KUR", "TFKURR", kNonModal),
+        form("3203", "M_GNL_KARTOTEKS", "Tfkartoteks", kNonModal),
+        form("3204", "M_GNL_VADEHESAP", "Tfvadehesap", kNonModal),
+        waiting("3206", "M_STOK_FIYATGUNCELLE", "fiyatguncellemeAc: list mode"),
+        form("3207", "M_GNL_KODDEG", "Tfkodaktarm", kModal),
+        form("3208", "M_GNL_SISAKTAR", "Tfteknikaktar", kModal),
+        form("3209", "M_GNL_TEMSILCI", "Tfcarikart_temdeg", kNonModal),
+        waiting("3211", "M_GNL_YEDEK", "backupdbAc()"),
+        form("3212", "M_GNL_DEVIR", "Tfdevir", kModal),
+        form("3213", "M_GNL_BELGE", "Tfbelge", kNonModal),
+        form("3215", "M_GNL_LOGVIEW", "TfLogViewList", kNonModal),
+        waiting("3216", "M_GNL_LOGLIST", "LogListAc()"),
+        form("3218", "M_GNL_DIGER", "Tfdiger", kModal),
+        // Pencere
+        waiting("3301", "M_PEN_MENUAGACI", "treemenuAc: the open menu tree freed, else opened and filled by u4menuyap(false)"),
+        run("3302", "M_PEN_ARACCUBUGU", [] { if (fmenu) fmenu->ToolBar1->setVisible(!fmenu->ToolBar1->isVisibleTo(fmenu)); }),
+        run("3303", "M_PEN_DURUMCUBUGU", [] { if (fmenu) fmenu->StatusBar->setVisible(!fmenu->StatusBar->isVisibleTo(fmenu)); }),
+        waiting("3304", "M_PEN_KISAYOL", "kisayolmenuAc: the open shortcut window freed unsaved, else opened"),
+        run("3306", "M_PEN_EKRKAYDET", [] { if (fmenu) fmenu->EkrKaydet(); }),
+        // Yardım
+        run("3401", "M_YARDIM", [] { if (fmenu) fmenu->YardimAc(); }),
+        form("3403", "M_HAKKINDA", "TFhakkinda", kNonModal),
+        // Çıkış
+        run("3501", "M_CIKIS", [] { if (fmenu) fmenu->close(); }),
+        run("3503", "M_KULLANICI_DEGISTIR", [] { seams().LoginFrmAc(false); }),
+        // The exit tool button
+        run("Çıkış", "", [] { if (fmenu) fmenu->close(); }),
+    };
+}
+
+} // namespace
+
+const std::vector<MenuCode>& menuCodes()
+{
+    static const std::vector<MenuCode> codes = buildMenuCodes();
+    return codes;
+}
+
+const MenuCode* findMenuCode(const QString& Code)
+{
+    static const QHash<QString, const MenuCode*> index = [] {
+        QHash<QString, const MenuCode*> h;
+        for (const MenuCode& c : menuCodes()) h.insert(c.code, &c);
+        return h;
+    }();
+    return index.value(Code, nullptr);
+}
+
+void u4fprg(const QString& Code)
+{
+    const MenuCode* entry = findMenuCode(Code);
+    if (!entry) Abort();
+    // A shortcut button or a quick-new item reaches here without the menu's filter.
+    if (!entry->module.isEmpty() && !u4ModulYetkiKontrol(entry->module, true)) Abort();
+    if (!entry->action) Abort();
+    entry->action();
+    u4FormDiziYerlestir();
+}
+
+void installMenuSeams()
+{
+    Seams& s = seams();
+    s.u4menuyap = u4menuyap;
+    s.u4fprg = u4fprg;
+    s.u4FormAc = u4FormAc;
+}
+
+} // namespace vx

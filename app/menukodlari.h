@@ -1,0 +1,33 @@
+#pragma once
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+namespace vx {
+
+// One code of the dispatcher: the module whose right the user needs (the MENU_DEFINE of the
+// code's YMENUSYS row; empty for a code with no menu row) and what the code does. An entry
+// whose module is not built yet has no action; `waitsFor` names the open routine it will
+// call, or the report code it will hand to the report engine.
+struct MenuCode {
+    QString code;
+    QString module;
+    std::function<void()> action;
+    QString waitsFor;
+};
+
+// Every code the dispatcher knows, in menu-code order.
+const std::vector<MenuCode>& menuCodes();
+const MenuCode* findMenuCode(const QString& Code);
+
+// Runs a menu code: an unknown code, or one whose module is not built yet, ends in a silent
+// abort; a code whose module right the user lacks is refused with the rights message.
+// After an action the full-size MDI windows are fitted again.
+void u4fprg(const QString& Code);
+
+// Installs the menu builder, the dispatcher and the form opener into the main window's
+// seams; the program calls it before the main window first shows.
+void installMenuSeams();
+
+} // namespace vx

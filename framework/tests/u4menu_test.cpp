@@ -1,0 +1,436 @@
+#include "fixture.h"
+
+#include "core/db/database.h"
+#include "core/db/dberror.h"
+#include "core/db/query.h"
+#include "core/ui/dialoghost.h"
+#include "framework/menu.h"
+#include "framework/seams.h"
+#include "framework/u4dosyaui.h"
+#include "framework/u4menu.h"
+#include "testing/sessionscope.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QFile>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QSet>
+#include <QStandardItemModel>
+#include <QTimer>
+
+#include <memory>
+
+using namespace vx;
+
+namespace {
+
+struct Row {
+    int id;
+    int parent;
+    QString code;
+    QString caption;
+    QString module;
+};
+
+bool isSeparator(const Row& r)
+{
+    return r.caption == QLatin1String("-");
+}
+
+// The rows of the menu the build compiles into the definition file.
+std::vector<Row> definitionRows()
+{
+    ConnectionInfo ci;
+    ci.engine = Engine::SQLite;
+    ci.database = vx::testing::sysdefPath();
+    Database sys(ci);
+    sys.open();
+    Query q(sys, QStringLiteral("SELECT ID, PARENT_ID, MENU_SIRA, MENU_ADI, MENU_DEFINE FROM YMENUSYS ORDER BY MENU_SIRA"));
+    q.exec();
+    std::vector<Row> rows;
+    while (q.next())
+        rows.push_back({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toString(), q.value(3).toString(),
+                        q.value(4).toString()});
+    return rows;
+}
+
+void insertRows(Database& db, const std::vector<Row>& rows)
+{
+    db.beginTransaction();
+    Query ins(db, QStringLiteral("INSERT INTO YMENUSYS (ID, PARENT_ID, MENU_SIRA, MENU_ADI, MENU_DEFINE, IMAGEINDEX) "
+                                 "VALUES (:ID, :PARENT_ID, :MENU_SIRA, :MENU_ADI, :MENU_DEFINE, :IMAGEINDEX)"));
+    for (const Row& r : rows) {
+        ins.bind(QStringLiteral("ID"), r.id);
+        ins.bind(QStringLiteral("PARENT_ID"), r.parent);
+        ins.bind(QStringLiteral("MENU_SIRA"), r.code);
+        ins.bind(QStringLiteral("MENU_ADI"), r.caption);
+        ins.bind(QStringLiteral("MENU_DEFINE"), r.module);
+        ins.bind(QStringLiteral("IMAGEINDEX"), r.id % 80);
+        ins.exec();
+    }
+    db.commitTransaction();
+}
+
+void grant(Database& db, const QString& user, const QString& module, const QString& right)
+{
+    db.exec(QStringLiteral("INSERT INTO YETKI (KNO, MODUL, PRGADI, YETKI) VALUES (:KNO, :MODUL, :MODUL, :YETKI)"),
+            {{QStringLiteral("KNO"), user}, {QStringLiteral("MODUL"), module}, {QStringLiteral("YETKI"), right}});
+}
+
+// One item of the built main menu, in menu order.
+struct Item {
+    QString code;
+    QString text;
+    bool shown;    // visible, and so is every item above it
+    bool submenu;
+    bool separator;
+    QAction* action;
+};
+
+void collect(const QList<QAction*>& actions, bool parentShown, QList<Item>& out)
+{
+    for (QAction* a : actions) {
+        const bool shown = parentShown && a->isVisible();
+        out << Item{a->toolTip(), a->text(), shown, a->menu() != nullptr, a->isSeparator(), a};
+        if (a->menu()) collect(a->menu()->actions(), shown, out);
+    }
+}
+
+QList<Item> menuItems()
+{
+    QList<Item> items;
+    collect(fmenu->MainMenu1->actions(), true, items);
+    return items;
+}
+
+QStringList shownCodes(const QList<Item>& items)
+{
+    QStringList codes;
+    for (const Item& i : items)
+        if (i.shown) codes << i.code;
+    return codes;
+}
+
+void collectTree(const QStandardItem* parent, QStringList& codes, QStringList& texts)
+{
+    for (int r = 0; r < parent->rowCount(); ++r) {
+        const QStandardItem* node = parent->child(r);
+        codes << menuCodeOf(node->index());
+        texts << node->text();
+        EXPECT_TRUE(node->data(MenuVisibleRole).toBool());
+        collectTree(node, codes, texts);
+    }
+}
+
+QStringList treeCodes(QStringList* texts = nullptr)
+{
+    QStringList codes, t;
+    collectTree(menuTreeModel().invisibleRootItem(), codes, t);
+    if (texts) *texts = t;
+    return codes;
+}
+
+class U4MenuTest : public vxtest::FrameworkTest {
+protected:
+    void SetUp() override
+    {
+        FrameworkTest::SetUp();
+        firm = std::make_unique<vx::testing::TempFirm>();
+        firm->createTables({QStringLiteral("YMENUSYS"), QStringLiteral("YETKI")});
+        window = std::make_unique<Tfmenu>();
+        seams().u4fprg = [this](const QString& code) { calls << code; };
+    }
+    void TearDown() override
+    {
+        window.reset();
+        firm.reset();
+        FrameworkTest::TearDown();
+    }
+
+    std::unique_ptr<vx::testing::TempFirm> firm;
+    std::unique_ptr<Tfmenu> window;
+};
+
+TEST_F(U4MenuTest, TheAdministratorGetsEveryEntryInCodeOrderAndLeavesDispatch)
+{
+    const std::vector<Row> rows = definitionRows();
+    ASSERT_GT(rows.size(), 400u);
+    insertRows(firm->db(), rows);
+    vx::testing::SessionScope scope(firm->db(), QStringLiteral("99"));
+
+    u4menuyap(true);
+
+    QStringList expected, expectedTree, expectedTexts;
+    for (const Row& r : rows) {
+        if (r.module == QLatin1String("M_YTK")) continue;
+        expected << r.code;
+        if (!isSeparator(r)) {
+            expectedTree << r.code;
+            expectedTexts << QString(r.caption).remove(u'&');
+        }
+    }
+    const QList<Item> items = menuItems();
+    EXPECT_EQ(shownCodes(items), expected);
+    EXPECT_EQ(items.size(), expected.size());
+    QStringList texts;
+    EXPECT_EQ(treeCodes(&texts), expectedTree);
+    EXPECT_EQ(texts, expectedTexts);
+
+    // Top-level captions get two blanks; only leaves are bound to the dispatcher.
+    EXPECT_EQ(items.first().text, rows.front().caption + QStringLiteral("  "));
+    QStringList leaves;
+    for (const Item& i : items) {
+        if (i.separator || i.submenu) continue;
+        leaves << i.code;
+        i.action->trigger();
+    }
+    EXPECT_EQ(calls, leaves);
+    EXPECT_TRUE(leaves.contains(QStringLiteral("3501")));
+    EXPECT_FALSE(leaves.contains(QStringLiteral("0210")));
+}
+
+TEST_F(U4MenuTest, AnOrdinaryUserSeesExactlyWhatHisRightsAllow)
+{
+    const std::vector<Row> rows = definitionRows();
+    insertRows(firm->db(), rows);
+    Database& db = firm->db();
+    db.exec(QStringLiteral("INSERT INTO YETKI (KNO, MODUL, PRGADI, YETKI) "
+                           "SELECT '17', MENU_DEFINE, MENU_ADI, 'E' FROM YMENUSYS WHERE MENU_DEFINE<>'MENU_SEPARATOR'"));
+    // A refused top entry, a refused leaf, and a parent without any right row whose previous
+    // sibling is a leaf.
+    db.exec(QStringLiteral("UPDATE YETKI SET YETKI='H' WHERE KNO='17' AND MODUL IN ('M_FINANS', 'M_SRV_EKIP')"));
+    db.exec(QStringLiteral("DELETE FROM YETKI WHERE KNO='17' AND MODUL='M_SIPARIS_RAPOR'"));
+    vx::testing::SessionScope scope(db, QStringLiteral("17"));
+
+    u4menuyap(true);
+
+    QStringList expected, expectedTree;
+    for (const Row& r : rows) {
+        if (r.module == QLatin1String("M_YTK") || r.code.startsWith(QLatin1String("16"))
+            || r.code == QLatin1String("0201") || r.code.startsWith(QLatin1String("1113")))
+            continue;
+        expected << r.code;
+        if (!isSeparator(r)) expectedTree << r.code;
+    }
+    const QList<Item> items = menuItems();
+    EXPECT_EQ(shownCodes(items), expected);
+    EXPECT_EQ(treeCodes(), expectedTree);
+    for (const Item& i : items)
+        EXPECT_FALSE(i.code.startsWith(QLatin1String("16"))) << i.code.toStdString();
+
+    // The entry before the parent that is missing keeps its own click.
+    const auto it = std::find_if(items.begin(), items.end(), [](const Item& i) { return i.code == "1109"; });
+    ASSERT_NE(it, items.end());
+    EXPECT_FALSE(it->submenu);
+    it->action->trigger();
+    EXPECT_EQ(calls, QStringList{"1109"});
+}
+
+TEST_F(U4MenuTest, HiddenParentsHideTheirBranchAndSeparatorsFollowTheirParent)
+{
+    insertRows(firm->db(), {{1, 0, "10", "&A", "M_A"},
+                            {2, 1, "1001", "A&1", "M_A1"},
+                            {3, 1, "1002", "-", "MENU_SEPARATOR"},
+                            {4, 1, "1003", "A3", "M_A3"},
+                            {5, 4, "100301", "A31", "M_A31"},
+                            {6, 0, "20", "B", "M_B"},
+                            {7, 6, "2001", "B1", "M_B1"},
+                            {8, 6, "2002", "-", "MENU_SEPARATOR"},
+                            {9, 6, "2003", "Genel", "M_YTK"}});
+    Database& db = firm->db();
+    grant(db, "99", "M_A3", "H");
+    grant(db, "17", "M_A", "E");
+    grant(db, "17", "M_A1", "E");
+    grant(db, "17", "M_A3", "E");
+    grant(db, "17", "M_A31", "H");
+    grant(db, "17", "M_B", "H");
+    grant(db, "17", "M_B1", "E");
+    grant(db, "17", "M_YTK", "E");
+    grant(db, "18", "M_A", "E");
+    grant(db, "18", "M_A1", "E");
+
+    struct Case {
+        const char* user;
+        QStringList items;   // every item built, in order
+        QStringList shown;   // the ones a user sees
+        QStringList tree;
+        QStringList leaves;  // items that dispatch
+    };
+    const Case cases[] = {
+        // A refused right hides the entry and its branch for the administrator too; a
+        // top entry always shows.
+        {"99", {"10", "1001", "1002", "1003", "100301", "20", "2001", "2002"},
+         {"10", "1001", "1002", "20", "2001", "2002"}, {"10", "1001", "20", "2001"}, {"1001", "100301", "2001"}},
+        // The child refused, its parent becomes a leaf; a child of a refused top entry and
+        // a separator under it are left out.
+        {"17", {"10", "1001", "1002", "1003"}, {"10", "1001", "1002", "1003"}, {"10", "1001", "1003"},
+         {"1001", "1003"}},
+        {"18", {"10", "1001", "1002"}, {"10", "1001", "1002"}, {"10", "1001"}, {"1001"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.user);
+        vx::testing::SessionScope scope(db, QString::fromLatin1(c.user));
+        u4menuyap(true);
+        const QList<Item> items = menuItems();
+        QStringList built, leaves;
+        for (const Item& i : items) {
+            built << i.code;
+            if (!i.separator && !i.submenu && i.code.size() > 2) leaves << i.code;
+        }
+        EXPECT_EQ(built, c.items);
+        EXPECT_EQ(shownCodes(items), c.shown);
+        EXPECT_EQ(treeCodes(), c.tree);
+        EXPECT_EQ(leaves, c.leaves);
+    }
+    QStringList texts;
+    treeCodes(&texts);
+    EXPECT_EQ(texts, (QStringList{"A", "A1"}));
+}
+
+TEST_F(U4MenuTest, TheTreeIsRefilledWithoutTouchingTheMainMenu)
+{
+    insertRows(firm->db(), {{1, 0, "10", "A", "M_A"}, {2, 1, "1001", "A1", "M_A1"}});
+    vx::testing::SessionScope scope(firm->db(), QStringLiteral("99"));
+    u4menuyap(true);
+    insertRows(firm->db(), {{3, 1, "1002", "A2", "M_A2"}});
+
+    u4menuyap(false);
+    EXPECT_EQ(treeCodes(), (QStringList{"10", "1001", "1002"}));
+    EXPECT_EQ(shownCodes(menuItems()), (QStringList{"10", "1001"}));
+
+    u4menuyap(true);
+    EXPECT_EQ(shownCodes(menuItems()), (QStringList{"10", "1001", "1002"}));
+    EXPECT_EQ(fmenu->MainMenu1->findChildren<QMenu*>(Qt::FindDirectChildrenOnly).size(), 1);
+}
+
+TEST_F(U4MenuTest, WithoutAConnectionTheMenuIsNotBuilt)
+{
+    EXPECT_THROW(u4menuyap(true), DbError);
+}
+
+TEST_F(U4MenuTest, FormClassesOpenByName)
+{
+    struct Case {
+        const char* cls;
+        bool modal;
+        bool mdi;
+    };
+    const Case cases[] = {{"Tfdeneme", false, true}, {"Tfpencere", false, false}, {"Tfmodal", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cls);
+        host->clear();
+        QPointer<QWidget> created;
+        registerFormClass(QString::fromLatin1(c.cls), [&created, &c]() -> QWidget* {
+            QWidget* w = c.modal ? new QDialog : new QWidget;
+            created = w;
+            return w;
+        }, c.mdi);
+        u4FormAc(QString::fromLatin1(c.cls), c.modal);
+        unregisterFormClass(QString::fromLatin1(c.cls));
+        if (c.modal) {
+            ASSERT_EQ(host->shown().size(), 1);
+            EXPECT_EQ(host->shown()[0].kind, "modal");
+            EXPECT_EQ(host->shown()[0].text, c.cls);
+            EXPECT_TRUE(created.isNull()); // freed once it returns
+            continue;
+        }
+        ASSERT_FALSE(created.isNull());
+        EXPECT_EQ(created->objectName(), QString::fromLatin1(c.cls).mid(1));
+        EXPECT_EQ(window->findForm(created->objectName()), c.mdi ? created.data() : nullptr);
+        QWidget* top = c.mdi ? created->parentWidget() : created.data();
+        EXPECT_TRUE(top->isWindow() != c.mdi);
+        top->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(created.isNull()); // an opened form frees itself when closed
+    }
+    // A class no module registered opens nothing.
+    host->clear();
+    EXPECT_FALSE(formClassRegistered(QStringLiteral("Tfdeneme")));
+    u4FormAc(QStringLiteral("Tfdeneme"), false);
+    u4FormAc(QStringLiteral("Tfdeneme"), true);
+    EXPECT_TRUE(window->MDIChildren().isEmpty());
+    EXPECT_TRUE(host->shown().isEmpty());
+}
+
+// Shows modal dialogs for real, as the program's host does.
+class ShowingHost : public vx::testing::ScriptedDialogHost {
+public:
+    int modal(const QString& name, const std::function<int()>& show) override
+    {
+        shownModals << name;
+        return show();
+    }
+    QStringList shownModals;
+};
+
+TEST_F(U4MenuTest, AModalFormRunsUntilItClosesAndIsFreedOnce)
+{
+    ShowingHost showing;
+    for (bool dialog : {false, true}) {
+        SCOPED_TRACE(dialog ? "dialog" : "plain form");
+        QPointer<QWidget> created;
+        registerFormClass(QStringLiteral("Tfkapanan"), [&created, dialog]() -> QWidget* {
+            QWidget* w = dialog ? new QDialog : new QWidget;
+            w->setAttribute(Qt::WA_DeleteOnClose); // the form's own choice must not free it twice
+            created = w;
+            return w;
+        });
+        QTimer::singleShot(0, [&created] {
+            if (created) created->close();
+        });
+        u4FormAc(QStringLiteral("Tfkapanan"), true);
+        unregisterFormClass(QStringLiteral("Tfkapanan"));
+        EXPECT_TRUE(created.isNull());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_EQ(showing.shownModals, (QStringList{"Tfkapanan", "Tfkapanan"}));
+    EXPECT_TRUE(window->MDIChildren().isEmpty());
+}
+
+TEST_F(U4MenuTest, FilesOpenWithTheirProgram)
+{
+    QFile f(home() + "/Teklif 12.txt");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    vxtest::UrlRecorder recorder;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "open");
+
+    u4DosyaAc(" " + home() + " ", " Teklif 12.txt ");
+    EXPECT_EQ(recorder.urls, QList<QUrl>{QUrl::fromLocalFile(home() + "/Teklif 12.txt")});
+    EXPECT_TRUE(host->shown().isEmpty());
+
+    u4DosyaAc(home(), QStringLiteral("yok.txt"));
+    EXPECT_EQ(recorder.urls.size(), 1);
+    EXPECT_EQ(host->texts(), QStringList{"Dosya açılamıyor"});
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+
+    // The test platform knows no program for any file: the user may name one.
+    struct Case {
+        const char* answer; // nullptr: cancelled
+        QStringList messages;
+    };
+    const Case cases[] = {
+        {nullptr, {}},
+        {"true", {}},
+        {"vx-olmayan-program", {"Dosya açılamıyor"}},
+        {"  ", {"Dosya açılamıyor"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer ? c.answer : "cancelled");
+        host->clear();
+        if (c.answer) host->answerInput(QString::fromLatin1(c.answer));
+        else host->cancelInput();
+        u4DosyaAc(home(), QStringLiteral("Teklif 12.txt"));
+        ASSERT_FALSE(host->shown().isEmpty());
+        EXPECT_EQ(host->shown()[0].kind, "input");
+        EXPECT_EQ(host->shown()[0].caption, QStringLiteral("Birlikte Aç"));
+        EXPECT_EQ(host->texts(), c.messages);
+    }
+}
+
+} // namespace

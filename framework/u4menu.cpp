@@ -1,0 +1,276 @@
+#include "framework/u4menu.h"
+
+#include "core/db/database.h"
+#include "core/db/dberror.h"
+#include "core/db/query.h"
+#include "core/dmderi.h"
+#include "core/session.h"
+#include "core/ui/dialoghost.h"
+#include "framework/menu.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QEventLoop>
+#include <QHash>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QStandardItemModel>
+
+#include <memory>
+
+namespace vx {
+
+namespace {
+
+const QString kAdmin = QStringLiteral("99");
+// The builder keeps parents for this many levels.
+constexpr int kMaxLevel = 5;
+
+bool refused(const QString& right)
+{
+    return right.trimmed().compare(QLatin1String("H"), Qt::CaseInsensitive) == 0;
+}
+
+struct FormClassEntry {
+    FormFactory create;
+    bool mdiChild = true;
+};
+
+QHash<QString, FormClassEntry>& formClasses()
+{
+    static QHash<QString, FormClassEntry> classes;
+    return classes;
+}
+
+// Ends the local event loop of a modal plain widget when the widget is hidden (closed).
+class HideWatcher : public QObject {
+public:
+    explicit HideWatcher(QEventLoop& loop) : m_loop(loop) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide) m_loop.quit();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QEventLoop& m_loop;
+};
+
+int showModal(QWidget& form)
+{
+    if (auto* dialog = qobject_cast<QDialog*>(&form)) return dialog->exec();
+    QEventLoop loop;
+    HideWatcher watcher(loop);
+    form.installEventFilter(&watcher);
+    form.setWindowModality(Qt::ApplicationModal);
+    form.show();
+    if (form.isVisible()) loop.exec();
+    form.removeEventFilter(&watcher);
+    return mrNone;
+}
+
+// Forms are known by their form name: the class name without its leading "T".
+QString formNameOf(const QString& formClass)
+{
+    return formClass.startsWith(u'T') ? formClass.mid(1) : formClass;
+}
+
+} // namespace
+
+std::vector<MenuRow> readMenuRows(Database& db, const QString& user)
+{
+    QString sql = QStringLiteral(
+        "SELECT M.ID, M.PARENT_ID, M.MENU_SIRA, M.MENU_ADI, M.MENU_DEFINE, M.IMAGEINDEX, Y.YETKI "
+        "FROM YMENUSYS M LEFT OUTER JOIN YETKI Y ON Y.MODUL = M.MENU_DEFINE AND Y.KNO=:KNO "
+        "WHERE M.MENU_DEFINE<>'M_YTK' ");
+    const bool admin = user == kAdmin;
+    if (!admin)
+        sql += QStringLiteral(
+            "AND ((Y.YETKI<>:YETKI AND M.MENU_ADI<>'-') OR "
+            " ((M.MENU_ADI='-') AND ( (SELECT YETKI FROM YETKI WHERE MODUL=(SELECT MENU_DEFINE FROM YMENUSYS "
+            "WHERE ID=M.PARENT_ID) AND KNO=:KNO)='E') ) ) ");
+    sql += QStringLiteral("ORDER BY M.MENU_SIRA");
+
+    Query q(db, sql);
+    q.bind(QStringLiteral("KNO"), user);
+    if (!admin) q.bind(QStringLiteral("YETKI"), QStringLiteral("H"));
+    q.exec();
+    std::vector<MenuRow> rows;
+    while (q.next()) {
+        MenuRow r;
+        r.ID = q.value(QStringLiteral("ID")).toInt();
+        r.PARENT_ID = q.value(QStringLiteral("PARENT_ID")).toInt();
+        r.MENU_SIRA = q.text(QStringLiteral("MENU_SIRA")).trimmed();
+        r.MENU_ADI = q.text(QStringLiteral("MENU_ADI"));
+        r.MENU_DEFINE = q.text(QStringLiteral("MENU_DEFINE"));
+        const QVariant image = q.value(QStringLiteral("IMAGEINDEX"));
+        r.IMAGEINDEX = image.isNull() ? -1 : image.toInt();
+        r.YETKI = q.text(QStringLiteral("YETKI"));
+        rows.push_back(r);
+    }
+    return rows;
+}
+
+// The parent is looked up by its code, not taken as the last entry of the level above: a
+// row whose parent is missing must not hang under a neighbour, which would lose its click.
+std::vector<MenuEntry> layoutMenu(const std::vector<MenuRow>& rows)
+{
+    std::vector<MenuEntry> entries;
+    entries.reserve(rows.size());
+    QHash<QString, int> byCode;
+    for (const MenuRow& row : rows) {
+        MenuEntry e;
+        e.row = row;
+        e.level = int(row.MENU_SIRA.size()) / 2;
+        if (e.level < 1 || e.level > kMaxLevel) {
+            e.level = 0;
+            e.visible = false;
+        } else if (e.level > 1) {
+            const auto parent = byCode.constFind(row.MENU_SIRA.left(2 * (e.level - 1)));
+            if (parent == byCode.constEnd()) {
+                e.visible = false;
+            } else {
+                e.parent = *parent;
+                e.visible = entries[size_t(e.parent)].visible && !refused(row.YETKI);
+            }
+        }
+        entries.push_back(e);
+        if (e.level > 0 && !e.separator()) byCode.insert(row.MENU_SIRA, int(entries.size()) - 1);
+    }
+    return entries;
+}
+
+QStandardItemModel& menuTreeModel()
+{
+    static QPointer<QStandardItemModel> model;
+    if (!model) model = new QStandardItemModel(QCoreApplication::instance());
+    return *model;
+}
+
+QString menuCodeOf(const QModelIndex& node)
+{
+    return node.data(MenuCodeRole).toString();
+}
+
+void fillMenuTree(QStandardItemModel& model, const std::vector<MenuEntry>& entries)
+{
+    model.clear();
+    std::vector<QStandardItem*> nodes(entries.size(), nullptr);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const MenuEntry& e = entries[i];
+        if (e.level < 1 || e.separator() || !e.visible) continue;
+        QStandardItem* parent = e.level == 1 ? model.invisibleRootItem() : nodes[size_t(e.parent)];
+        if (!parent) continue;
+        auto* node = new QStandardItem(QString(e.row.MENU_ADI).remove(u'&'));
+        node->setEditable(false);
+        node->setData(e.row.MENU_SIRA, MenuCodeRole);
+        node->setData(e.visible, MenuVisibleRole);
+        node->setData(e.row.IMAGEINDEX, MenuImageIndexRole);
+        parent->appendRow(node);
+        nodes[i] = node;
+    }
+}
+
+void fillMainMenu(QMenuBar& menu, const std::vector<MenuEntry>& entries)
+{
+    // The menus of an earlier build stay children of the bar after it is cleared.
+    const QList<QMenu*> old = menu.findChildren<QMenu*>(Qt::FindDirectChildrenOnly);
+    menu.clear();
+    qDeleteAll(old);
+
+    std::vector<bool> hasChildren(entries.size(), false);
+    for (const MenuEntry& e : entries)
+        if (e.parent >= 0) hasChildren[size_t(e.parent)] = true;
+
+    std::vector<QMenu*> menus(entries.size(), nullptr);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const MenuEntry& e = entries[i];
+        if (e.level < 1) continue;
+        if (e.level == 1) {
+            if (e.separator()) {
+                menu.addSeparator()->setVisible(e.visible);
+                continue;
+            }
+            auto* top = new QMenu(e.row.MENU_ADI + QStringLiteral("  "), &menu);
+            QAction* a = menu.addMenu(top);
+            a->setToolTip(e.row.MENU_SIRA);
+            a->setVisible(e.visible);
+            menus[i] = top;
+            continue;
+        }
+        QMenu* parent = e.parent >= 0 ? menus[size_t(e.parent)] : nullptr;
+        if (!parent) continue;
+        QAction* a = nullptr;
+        if (e.separator()) {
+            a = parent->addSeparator();
+        } else if (hasChildren[i]) {
+            auto* sub = new QMenu(e.row.MENU_ADI, parent);
+            a = parent->addMenu(sub);
+            menus[i] = sub;
+        } else {
+            a = parent->addAction(e.row.MENU_ADI);
+            QObject::connect(a, &QAction::triggered, a, [a] {
+                if (fmenu) fmenu->u4menuclick(a);
+            });
+        }
+        a->setToolTip(e.row.MENU_SIRA);
+        a->setProperty("IMAGEINDEX", e.row.IMAGEINDEX);
+        a->setVisible(e.visible);
+    }
+}
+
+void u4menuyap(bool MainMenuToo)
+{
+    Database* db = dbDeri().DBConn;
+    if (!db) throw DbError(QStringLiteral("Veritabanı bağlantısı yok"));
+    const std::vector<MenuEntry> entries = layoutMenu(readMenuRows(*db, session().KullaniciKodu));
+    fillMenuTree(menuTreeModel(), entries);
+    if (MainMenuToo && fmenu) {
+        fillMainMenu(*fmenu->MainMenu1, entries);
+        fmenu->MainMenu1->update();
+    }
+}
+
+void registerFormClass(const QString& FormClass, FormFactory create, bool mdiChild)
+{
+    formClasses().insert(FormClass, FormClassEntry{std::move(create), mdiChild});
+}
+
+void unregisterFormClass(const QString& FormClass)
+{
+    formClasses().remove(FormClass);
+}
+
+bool formClassRegistered(const QString& FormClass)
+{
+    return formClasses().contains(FormClass);
+}
+
+void u4FormAc(const QString& FormClass, bool Modal)
+{
+    const auto found = formClasses().constFind(FormClass);
+    if (found == formClasses().constEnd() || !found->create) return;
+    const FormClassEntry entry = *found;
+    QWidget* form = entry.create();
+    if (!form) return;
+    if (form->objectName().isEmpty()) form->setObjectName(formNameOf(FormClass));
+    if (Modal) {
+        // Freed here once it returns, never by its own close.
+        form->setAttribute(Qt::WA_DeleteOnClose, false);
+        const std::unique_ptr<QWidget> owned(form);
+        dialogHost().modal(FormClass, [&form] { return showModal(*form); });
+        return;
+    }
+    if (entry.mdiChild && fmenu) {
+        fmenu->addMdiChild(form);
+    } else {
+        form->setAttribute(Qt::WA_DeleteOnClose);
+        form->show();
+    }
+}
+
+} // namespace vx
