@@ -31,6 +31,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QMenuBar>
 #include <QTimer>
@@ -422,14 +423,15 @@ void LoginFrmAc(bool first)
     Session& s = session();
     const Session before = s;
     if (!first && fmenu) {
-        // A change of user: the old menu and windows go; their close handlers do not run.
-        try {
-            fmenu->MainMenu1->clear();
-            if (fmenu->findForm(QStringLiteral("fkisayolmenu"))) seams().KisayolKaydet();
-            const QList<QMdiSubWindow*> children = fmenu->MDIChildren();
-            for (qsizetype i = children.size() - 1; i >= 0; --i) delete children[i];
-        } catch (...) {
+        // A change of user closes the open windows through their own close handling; a
+        // window that refuses (unsaved changes kept) keeps the session as it is.
+        if (fmenu->findForm(QStringLiteral("fkisayolmenu"))) seams().KisayolKaydet();
+        const QList<QMdiSubWindow*> children = fmenu->MDIChildren();
+        for (qsizetype i = children.size() - 1; i >= 0; --i) {
+            QPointer<QMdiSubWindow> child = children[i];
+            if (child && !child->close()) return;
         }
+        fmenu->MainMenu1->clear();
     }
     TLoginForm dlg(fmenu);
     loginSeams().goster(dlg);

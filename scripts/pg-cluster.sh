@@ -3,7 +3,8 @@
 #   source scripts/pg-cluster.sh start   -> exports VX_TEST_PG_HOST/PORT/USER/DB
 #   bash scripts/pg-cluster.sh stop
 PGBIN=${PGBIN:-/usr/lib/postgresql/15/bin}
-STATE=${VX_PG_STATE:-/tmp/vx5-pg-state}
+# One state file per shell, so clusters started side by side do not clash.
+STATE=${VX_PG_STATE:-/tmp/vx5-pg-state.$$}
 
 as_owner() {
   if [ "$(id -u)" -eq 0 ]; then runuser -u postgres -- "$@"; else "$@"; fi

@@ -54,6 +54,9 @@ TEST(IlkGiris, EmptyFirmIsUpgradedOnceAndTheAdministratorLogsIn)
         EXPECT_EQ(upgrades, 1);
         EXPECT_EQ(session().KullaniciKodu, "99");
         EXPECT_EQ(session().KullaniciAdi, "Yönetici");
+        // The parameters of a new firm come from the definition file.
+        EXPECT_EQ(session().TutarOndalik, 2);
+        EXPECT_EQ(session().DovizKodlari[0], "TL");
         dbDeri().setConnection(form.takeConnection());
         EXPECT_EQ(u4ServisAlanOku("VERSNO").trimmed(), "5.1240.02");
         EXPECT_EQ(u4ServisAlanOku("SURUMDEG").trimmed(), "");

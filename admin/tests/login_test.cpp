@@ -7,6 +7,10 @@
 #include "core/installsettings.h"
 #include "core/session.h"
 #include "framework/folders.h"
+#include "framework/menu.h"
+
+#include <QCloseEvent>
+#include <QMdiSubWindow>
 #include "testing/scripteddialoghost.h"
 #include "testing/testfirm.h"
 
@@ -244,4 +248,55 @@ TEST_F(LoginTest, CancelledChangeOfUserKeepsThePreviousSession)
     EXPECT_EQ(session().FirmaAdi, "ESKI");
     EXPECT_EQ(dbDeri().DBConn, before);
     dbDeri().DBConn = nullptr;
+}
+
+namespace {
+// A window with unsaved changes that the user does not want to lose.
+class Unsaved : public QWidget {
+public:
+    bool refuse = true;
+
+protected:
+    void closeEvent(QCloseEvent* e) override
+    {
+        if (refuse) e->ignore();
+        else e->accept();
+    }
+};
+} // namespace
+
+TEST_F(LoginTest, ChangeOfUserClosesWindowsThroughTheirCloseHandling)
+{
+    Tfmenu menu;
+    auto* form = new Unsaved;
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    menu.addMdiChild(form)->show();
+    int dialogs = 0;
+    host.onModal("TLoginForm", [&] {
+        ++dialogs;
+        return int(mrCancel);
+    });
+    session().KullaniciKodu = "99";
+    LoginFrmAc(false); // the window refuses: no login dialog, the session goes on
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_EQ(menu.MDIChildren().size(), 1);
+    EXPECT_EQ(session().KullaniciKodu, "99");
+    form->refuse = false;
+    LoginFrmAc(false);
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_TRUE(menu.MDIChildren().isEmpty());
+    EXPECT_EQ(session().KullaniciKodu, "99"); // cancelled: still the previous user
+}
+
+TEST_F(LoginTest, LineWithoutServerIsRefusedAndWritesNothing)
+{
+    const QByteArray before = QStringLiteral("Eksik;%1\r\nMerkez;%1;%2\r\n").arg(db.name(), server).toUtf8();
+    writeFirms(before);
+    QFile::remove(home.filePath("users.txt"));
+    EXPECT_FALSE(tryLogin("Eksik", "AHMET", "Gizli1"));
+    EXPECT_EQ(host.lastText(), "Firma bulunamadı");
+    QFile f(home.filePath("firma.txt"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+    EXPECT_FALSE(QFile::exists(home.filePath("users.txt")));
 }
