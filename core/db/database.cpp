@@ -312,6 +312,13 @@ void Database::rollbackTransaction()
     }
 }
 
+QVariant Database::sqliteName(const QString& table)
+{
+    return scalar(QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table','view') "
+                                 "AND name = :N COLLATE NOCASE"),
+                  {{QStringLiteral("N"), table}});
+}
+
 bool Database::tableExists(const QString& table)
 {
     if (m_info.engine == Engine::SQLite)
@@ -335,9 +342,7 @@ QStringList Database::columnNames(const QString& table)
         while (q.next()) out << q.value(0).toString().toUpper();
         if (out.isEmpty()) {
             // pragma_table_info matches the name exactly; find its stored spelling.
-            const QVariant stored = scalar(QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table','view') "
-                                                          "AND name = :N COLLATE NOCASE"),
-                                           {{QStringLiteral("N"), table}});
+            const QVariant stored = sqliteName(table);
             if (stored.isValid() && stored.toString() != table) return columnNames(stored.toString());
         }
         return out;
@@ -375,9 +380,7 @@ QList<Database::ColumnInfo> Database::columnInfo(const QString& table)
 {
     QList<ColumnInfo> out;
     if (m_info.engine == Engine::SQLite) {
-        const QVariant stored = scalar(QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table','view') "
-                                                      "AND name = :N COLLATE NOCASE"),
-                                       {{QStringLiteral("N"), table}});
+        const QVariant stored = sqliteName(table);
         if (!stored.isValid()) return out;
         Query q(*this, QStringLiteral("SELECT name, type FROM pragma_table_info(:N)"));
         q.bind(QStringLiteral("N"), stored.toString());
@@ -405,9 +408,7 @@ QList<Database::IndexInfo> Database::indexes(const QString& table)
 {
     QList<IndexInfo> out;
     if (m_info.engine == Engine::SQLite) {
-        const QVariant stored = scalar(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
-                                                      "AND name = :N COLLATE NOCASE"),
-                                       {{QStringLiteral("N"), table}});
+        const QVariant stored = sqliteName(table);
         if (!stored.isValid()) return out;
         Query l(*this, QStringLiteral("SELECT name, \"unique\", origin FROM pragma_index_list(:N)"));
         l.bind(QStringLiteral("N"), stored.toString());

@@ -89,6 +89,8 @@ private:
     void setupSqlite();
     void setupPostgres();
     void raw(const QString& sql);
+    // The spelling SQLite stores a table or view name in; invalid when there is none.
+    QVariant sqliteName(const QString& table);
 
     ConnectionInfo m_info;
     Dialect m_dialect;

@@ -6,6 +6,8 @@
 #include "testing/sessionscope.h"
 #include "testing/testfirm.h"
 
+#include "testing/application.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -27,11 +29,7 @@ namespace {
 
 void ensureApplication()
 {
-    if (QCoreApplication::instance()) return;
-    static int argc = 1;
-    static char name[] = "core_tests";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
+    vx::testing::ensureCoreApplication();
 }
 
 void writeFile(const QString& path, const QByteArray& text = "x")

@@ -6,6 +6,8 @@
 #include "testing/sessionscope.h"
 #include "testing/testfirm.h"
 
+#include "testing/application.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -24,14 +26,9 @@ using vx::testing::TempFirm;
 
 namespace {
 
-// Sockets and timers need the application object before they are made.
 void ensureApplication()
 {
-    if (QCoreApplication::instance()) return;
-    static int argc = 1;
-    static char name[] = "core_tests";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
+    vx::testing::ensureCoreApplication();
 }
 
 struct Application {

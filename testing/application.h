@@ -1,0 +1,8 @@
+#pragma once
+
+namespace vx::testing {
+
+// Makes the application object that sockets and timers need, once per test process.
+void ensureCoreApplication();
+
+} // namespace vx::testing
