@@ -195,7 +195,9 @@ TEST_F(LoginTest, VersionGate)
         firm->exec("UPDATE SERVIS SET VERSNO = :V", {{"V", QString::fromLatin1(c.versno)}});
         const bool ok = tryLogin("Merkez", "AHMET", "Gizli1");
         EXPECT_EQ(ok, QString(c.message).isEmpty()) << c.versno;
-        if (!ok) EXPECT_EQ(host.lastText(), c.message);
+        if (!ok) {
+            EXPECT_EQ(host.lastText(), c.message);
+        }
         EXPECT_EQ(upgrades, c.upgrades) << c.versno;
         session() = Session();
         session().GenelKlasor = home.path();
