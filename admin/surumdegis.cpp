@@ -150,6 +150,7 @@ Database& SurumDegisim::SysBaglanti()
         ConnectionInfo ci;
         ci.engine = Engine::SQLite;
         ci.database = m_sysPath;
+        ci.readOnly = true;
         auto sys = std::make_unique<Database>(ci);
         sys->open();
         m_sys = std::move(sys);

@@ -90,6 +90,7 @@ std::unique_ptr<Database> openDemoFirm()
     ConnectionInfo si;
     si.engine = Engine::SQLite;
     si.database = sysPath;
+    si.readOnly = true;
     Database sys(si);
     sys.open();
     Transaction tr(*db);

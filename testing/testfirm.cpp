@@ -140,6 +140,7 @@ Database& TempFirm::sys()
         ConnectionInfo ci;
         ci.engine = Engine::SQLite;
         ci.database = sysdefPath();
+        ci.readOnly = true;
         if (!QFileInfo::exists(ci.database)) throw DbError(QStringLiteral("Tanım dosyası bulunamadı: %1").arg(ci.database));
         m_sys = std::make_unique<Database>(ci);
         m_sys->open();

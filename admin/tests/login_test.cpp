@@ -41,6 +41,7 @@ protected:
         firm->open();
         ConnectionInfo si;
         si.database = vx::testing::sysdefPath();
+        si.readOnly = true;
         Database sys(si);
         sys.open();
         for (const char* t : {"SERVIS", "KULLAN", "PARL", "DONEM", "YKILIT", "PARTEMA"}) createTable(*firm, readTableSchema(sys, t));

@@ -149,7 +149,9 @@ void Database::open()
             db.setPassword(m_info.password);
             db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(m_info.connectTimeoutSec));
         } else {
-            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(m_info.busyTimeoutMs));
+            QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(m_info.busyTimeoutMs);
+            if (m_info.readOnly) options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+            db.setConnectOptions(options);
         }
         if (!db.open()) {
             const QString msg = errorText(db.lastError());
@@ -195,9 +197,10 @@ void Database::setupSqlite()
     sqlite3_create_function_v2(h, "lower", 1, flags, nullptr, fnLower, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(h, "like", 2, flags, nullptr, fnLike, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(h, "like", 3, flags, nullptr, fnLike, nullptr, nullptr, nullptr);
+    raw(QStringLiteral("PRAGMA busy_timeout=%1").arg(m_info.busyTimeoutMs));
+    if (m_info.readOnly) return;
     raw(QStringLiteral("PRAGMA journal_mode=WAL"));
     raw(QStringLiteral("PRAGMA synchronous=NORMAL"));
-    raw(QStringLiteral("PRAGMA busy_timeout=%1").arg(m_info.busyTimeoutMs));
 }
 
 void Database::setupPostgres()

@@ -24,6 +24,7 @@ struct ConnectionInfo {
     QString password;
     QString schema; // PostgreSQL: a schema searched before public (isolated test firms)
     int busyTimeoutMs = 15000;
+    bool readOnly = false; // SQLite: opened read-only, its journal left as it is (the definition file)
     int connectTimeoutSec = 10;
 };
 

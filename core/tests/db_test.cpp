@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QFile>
 
 using namespace vx;
 using vx::testing::TempFirm;
@@ -243,4 +244,16 @@ TEST_F(DbTest, EmptyTextIsNotNull)
     db.exec("UPDATE SEHIRT SET ADI = :A WHERE KOD = '2'", {{"A", QVariant()}});
     EXPECT_EQ(column(db, "SELECT KOD FROM SEHIRT WHERE ADI = '' ORDER BY KOD"), QStringList{"1"});
     EXPECT_EQ(column(db, "SELECT KOD FROM SEHIRT WHERE ADI IS NULL ORDER BY KOD"), (QStringList{"2", "7"}));
+}
+
+TEST(ReadOnlyFile, DefinitionFileIsReadWithoutBeingWritten)
+{
+    ConnectionInfo ci;
+    ci.database = vx::testing::sysdefPath();
+    ci.readOnly = true;
+    Database sys(ci);
+    sys.open();
+    EXPECT_GT(sys.scalar("SELECT COUNT(*) FROM YDOSYAL").toInt(), 0);
+    EXPECT_THROW(sys.exec("DELETE FROM YDOSYAL"), DbError);
+    EXPECT_FALSE(QFile::exists(ci.database + "-wal"));
 }

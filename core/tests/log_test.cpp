@@ -24,6 +24,7 @@ protected:
                            "TEKHAR"});
         ConnectionInfo ci;
         ci.database = vx::testing::sysdefPath();
+        ci.readOnly = true;
         Database sysdef(ci);
         sysdef.open();
         for (const char* t : {"SIPM", "SIPH", "TEKLIF", "TEKHAR"})

@@ -48,6 +48,7 @@ std::vector<Row> definitionRows()
     ConnectionInfo ci;
     ci.engine = Engine::SQLite;
     ci.database = vx::testing::sysdefPath();
+    ci.readOnly = true;
     Database sys(ci);
     sys.open();
     Query q(sys, QStringLiteral("SELECT ID, PARENT_ID, MENU_SIRA, MENU_ADI, MENU_DEFINE FROM YMENUSYS ORDER BY MENU_SIRA"));

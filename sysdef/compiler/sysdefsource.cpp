@@ -383,92 +383,96 @@ void Source::write(const QString& path, const QString& version) const
     ci.database = path;
     Database db(ci);
     db.open();
-    const QStringList defs = definitionTables();
-    Transaction tx(db);
-    for (int n = 0; n < defs.size(); ++n) {
-        const TableDef* t = table(firmTableOf(defs[n]));
-        if (!t) throw DbError(QStringLiteral("table %1 is not defined").arg(firmTableOf(defs[n])));
-        TableSchema s = t->schema();
-        s.name = defs[n];
-        for (IndexSchema& i : s.indexes) i.code = QStringLiteral("VXSYS_") + i.code;
-        if (n < 10) s.columns << ColumnSchema{QStringLiteral("VERSNO"), u'V', 15, false};
-        createTable(db, s);
-    }
-    const QString prj = QStringLiteral("VX");
-    Query qd(db, QStringLiteral("INSERT INTO YDOSYAL (PRJKOD,DOSYA,ADI,DPAR,DSART,LOBJ,FOBJ,LOGDOSYA,RLTNDOSYA,VERSNO) "
-                                "VALUES (:PRJKOD,:DOSYA,:ADI,'','','','',:LOGDOSYA,:RLTNDOSYA,:VERSNO)"));
-    Query qs(db, QStringLiteral("INSERT INTO YSAHA (PRJKOD,DOSYA,SIRA,DSART,PDOSYA,PSAHA,AUTOINC,\"notnull\",RAPOR,FORM,LISTE,"
-                                "SADI,SACIK,TIP,BOY,VERSNO) VALUES (:PRJKOD,:DOSYA,:SIRA,:DSART,:PDOSYA,:PSAHA,:AUTOINC,"
-                                ":NOTNULL,:RAPOR,:FORM,:LISTE,:SADI,:SACIK,:TIP,:BOY,:VERSNO)"));
-    Query qi(db, QStringLiteral("INSERT INTO YIND (PRJKOD,IKOD,IADI,DOSYA,PK,FK,IUNIQUE,VERSNO) "
-                                "VALUES (:PRJKOD,:IKOD,:IKOD,:DOSYA,:PK,:FK,:IUNIQUE,:VERSNO)"));
-    Query qf(db, QStringLiteral("INSERT INTO YINDFIELD (INDFLDNO,PRJKOD,IKOD,ALANADI,IORDER,DOSYA,VERSNO) "
-                                "VALUES (:INDFLDNO,:PRJKOD,:IKOD,:ALANADI,:IORDER,:DOSYA,:VERSNO)"));
-    const auto yn = [](bool b) { return b ? QStringLiteral("E") : QStringLiteral("H"); };
-    const auto tf = [](bool b) { return b ? QStringLiteral("T") : QStringLiteral("F"); };
-    double fieldNo = 0;
-    for (const TableDef& t : m_tables) {
-        qd.bind({{QStringLiteral("PRJKOD"), prj}, {QStringLiteral("DOSYA"), t.name}, {QStringLiteral("ADI"), t.displayName},
-                 {QStringLiteral("LOGDOSYA"), yn(t.log)}, {QStringLiteral("RLTNDOSYA"), t.master},
-                 {QStringLiteral("VERSNO"), version}});
-        qd.exec();
-        int sira = 0;
-        for (const ColumnDef& c : t.columns) {
-            qs.bind({{QStringLiteral("PRJKOD"), prj}, {QStringLiteral("DOSYA"), t.name}, {QStringLiteral("SIRA"), ++sira},
-                     {QStringLiteral("DSART"), c.filter}, {QStringLiteral("PDOSYA"), c.lookupTable},
-                     {QStringLiteral("PSAHA"), c.lookupField}, {QStringLiteral("AUTOINC"), yn(c.autoInc)},
-                     {QStringLiteral("NOTNULL"), yn(c.notNull)}, {QStringLiteral("RAPOR"), yn(c.report)},
-                     {QStringLiteral("FORM"), yn(c.form)}, {QStringLiteral("LISTE"), yn(c.list)},
-                     {QStringLiteral("SADI"), c.name}, {QStringLiteral("SACIK"), c.caption},
-                     {QStringLiteral("TIP"), QString(c.type)}, {QStringLiteral("BOY"), c.width},
+    // The statements end before the journal mode changes back: SQLite cannot leave WAL
+    // while one of them is still open.
+    {
+        const QStringList defs = definitionTables();
+        Transaction tx(db);
+        for (int n = 0; n < defs.size(); ++n) {
+            const TableDef* t = table(firmTableOf(defs[n]));
+            if (!t) throw DbError(QStringLiteral("table %1 is not defined").arg(firmTableOf(defs[n])));
+            TableSchema s = t->schema();
+            s.name = defs[n];
+            for (IndexSchema& i : s.indexes) i.code = QStringLiteral("VXSYS_") + i.code;
+            if (n < 10) s.columns << ColumnSchema{QStringLiteral("VERSNO"), u'V', 15, false};
+            createTable(db, s);
+        }
+        const QString prj = QStringLiteral("VX");
+        Query qd(db, QStringLiteral("INSERT INTO YDOSYAL (PRJKOD,DOSYA,ADI,DPAR,DSART,LOBJ,FOBJ,LOGDOSYA,RLTNDOSYA,VERSNO) "
+                                    "VALUES (:PRJKOD,:DOSYA,:ADI,'','','','',:LOGDOSYA,:RLTNDOSYA,:VERSNO)"));
+        Query qs(db, QStringLiteral("INSERT INTO YSAHA (PRJKOD,DOSYA,SIRA,DSART,PDOSYA,PSAHA,AUTOINC,\"notnull\",RAPOR,FORM,LISTE,"
+                                    "SADI,SACIK,TIP,BOY,VERSNO) VALUES (:PRJKOD,:DOSYA,:SIRA,:DSART,:PDOSYA,:PSAHA,:AUTOINC,"
+                                    ":NOTNULL,:RAPOR,:FORM,:LISTE,:SADI,:SACIK,:TIP,:BOY,:VERSNO)"));
+        Query qi(db, QStringLiteral("INSERT INTO YIND (PRJKOD,IKOD,IADI,DOSYA,PK,FK,IUNIQUE,VERSNO) "
+                                    "VALUES (:PRJKOD,:IKOD,:IKOD,:DOSYA,:PK,:FK,:IUNIQUE,:VERSNO)"));
+        Query qf(db, QStringLiteral("INSERT INTO YINDFIELD (INDFLDNO,PRJKOD,IKOD,ALANADI,IORDER,DOSYA,VERSNO) "
+                                    "VALUES (:INDFLDNO,:PRJKOD,:IKOD,:ALANADI,:IORDER,:DOSYA,:VERSNO)"));
+        const auto yn = [](bool b) { return b ? QStringLiteral("E") : QStringLiteral("H"); };
+        const auto tf = [](bool b) { return b ? QStringLiteral("T") : QStringLiteral("F"); };
+        double fieldNo = 0;
+        for (const TableDef& t : m_tables) {
+            qd.bind({{QStringLiteral("PRJKOD"), prj}, {QStringLiteral("DOSYA"), t.name}, {QStringLiteral("ADI"), t.displayName},
+                     {QStringLiteral("LOGDOSYA"), yn(t.log)}, {QStringLiteral("RLTNDOSYA"), t.master},
                      {QStringLiteral("VERSNO"), version}});
-            qs.exec();
-        }
-        for (const IndexDef& i : t.indexes) {
-            const bool pk = i.kind == IndexSchema::Primary;
-            qi.bind({{QStringLiteral("PRJKOD"), prj}, {QStringLiteral("IKOD"), i.code}, {QStringLiteral("DOSYA"), t.name},
-                     {QStringLiteral("PK"), tf(pk)}, {QStringLiteral("FK"), tf(!pk)},
-                     {QStringLiteral("IUNIQUE"), tf(i.kind != IndexSchema::Plain)}, {QStringLiteral("VERSNO"), version}});
-            qi.exec();
-            for (const auto& [col, desc] : i.columns) {
-                qf.bind({{QStringLiteral("INDFLDNO"), ++fieldNo}, {QStringLiteral("PRJKOD"), prj},
-                         {QStringLiteral("IKOD"), i.code}, {QStringLiteral("ALANADI"), col},
-                         {QStringLiteral("IORDER"), desc ? QStringLiteral("D") : QStringLiteral("A")},
-                         {QStringLiteral("DOSYA"), t.name}, {QStringLiteral("VERSNO"), version}});
-                qf.exec();
+            qd.exec();
+            int sira = 0;
+            for (const ColumnDef& c : t.columns) {
+                qs.bind({{QStringLiteral("PRJKOD"), prj}, {QStringLiteral("DOSYA"), t.name}, {QStringLiteral("SIRA"), ++sira},
+                         {QStringLiteral("DSART"), c.filter}, {QStringLiteral("PDOSYA"), c.lookupTable},
+                         {QStringLiteral("PSAHA"), c.lookupField}, {QStringLiteral("AUTOINC"), yn(c.autoInc)},
+                         {QStringLiteral("NOTNULL"), yn(c.notNull)}, {QStringLiteral("RAPOR"), yn(c.report)},
+                         {QStringLiteral("FORM"), yn(c.form)}, {QStringLiteral("LISTE"), yn(c.list)},
+                         {QStringLiteral("SADI"), c.name}, {QStringLiteral("SACIK"), c.caption},
+                         {QStringLiteral("TIP"), QString(c.type)}, {QStringLiteral("BOY"), c.width},
+                         {QStringLiteral("VERSNO"), version}});
+                qs.exec();
             }
-        }
-    }
-    for (int n = 0; n < defs.size(); ++n) {
-        const QString& def = defs[n];
-        const TableDef* t = table(firmTableOf(def));
-        for (const RowSet& r : m_rows) {
-            if (r.table != def) continue;
-            QStringList cols = r.header;
-            if (n < 10 && !cols.contains(QLatin1String("VERSNO"))) cols << QStringLiteral("VERSNO");
-            QStringList ph;
-            for (int k = 0; k < cols.size(); ++k) ph << QStringLiteral(":P%1").arg(k);
-            Query ins(db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(def, cols.join(u','), ph.join(u',')));
-            for (const QStringList& row : r.rows) {
-                for (int k = 0; k < cols.size(); ++k) {
-                    QVariant v;
-                    if (k < row.size()) {
-                        const ColumnDef* c = t->column(cols[k]);
-                        const QString& cell = row[k];
-                        if (cell.isNull()) v = QVariant();
-                        else if (c && c->type == u'I') v = cell.isEmpty() ? QVariant() : QVariant(cell.toLongLong());
-                        else if (c && c->type == u'F') v = cell.isEmpty() ? QVariant() : QVariant(cell.toDouble());
-                        else v = cell;
-                    } else {
-                        v = version;
-                    }
-                    ins.bind(QStringLiteral("P%1").arg(k), v);
+            for (const IndexDef& i : t.indexes) {
+                const bool pk = i.kind == IndexSchema::Primary;
+                qi.bind({{QStringLiteral("PRJKOD"), prj}, {QStringLiteral("IKOD"), i.code}, {QStringLiteral("DOSYA"), t.name},
+                         {QStringLiteral("PK"), tf(pk)}, {QStringLiteral("FK"), tf(!pk)},
+                         {QStringLiteral("IUNIQUE"), tf(i.kind != IndexSchema::Plain)}, {QStringLiteral("VERSNO"), version}});
+                qi.exec();
+                for (const auto& [col, desc] : i.columns) {
+                    qf.bind({{QStringLiteral("INDFLDNO"), ++fieldNo}, {QStringLiteral("PRJKOD"), prj},
+                             {QStringLiteral("IKOD"), i.code}, {QStringLiteral("ALANADI"), col},
+                             {QStringLiteral("IORDER"), desc ? QStringLiteral("D") : QStringLiteral("A")},
+                             {QStringLiteral("DOSYA"), t.name}, {QStringLiteral("VERSNO"), version}});
+                    qf.exec();
                 }
-                ins.exec();
             }
         }
+        for (int n = 0; n < defs.size(); ++n) {
+            const QString& def = defs[n];
+            const TableDef* t = table(firmTableOf(def));
+            for (const RowSet& r : m_rows) {
+                if (r.table != def) continue;
+                QStringList cols = r.header;
+                if (n < 10 && !cols.contains(QLatin1String("VERSNO"))) cols << QStringLiteral("VERSNO");
+                QStringList ph;
+                for (int k = 0; k < cols.size(); ++k) ph << QStringLiteral(":P%1").arg(k);
+                Query ins(db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(def, cols.join(u','), ph.join(u',')));
+                for (const QStringList& row : r.rows) {
+                    for (int k = 0; k < cols.size(); ++k) {
+                        QVariant v;
+                        if (k < row.size()) {
+                            const ColumnDef* c = t->column(cols[k]);
+                            const QString& cell = row[k];
+                            if (cell.isNull()) v = QVariant();
+                            else if (c && c->type == u'I') v = cell.isEmpty() ? QVariant() : QVariant(cell.toLongLong());
+                            else if (c && c->type == u'F') v = cell.isEmpty() ? QVariant() : QVariant(cell.toDouble());
+                            else v = cell;
+                        } else {
+                            v = version;
+                        }
+                        ins.bind(QStringLiteral("P%1").arg(k), v);
+                    }
+                    ins.exec();
+                }
+            }
+        }
+        tx.commit();
     }
-    tx.commit();
     db.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
 }
 
