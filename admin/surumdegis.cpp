@@ -395,7 +395,7 @@ bool SurumDegisim::Baslat()
     m_basladi = false;
     m_listeIptal = false;
     if (!QFileInfo::exists(m_sysPath)) {
-        u4Uyari(QStringLiteral("\"VXSYS.DB\" dosyası bulunamadı!!!"));
+        u4Uyari(QStringLiteral("\"VXSys.db\" dosyası bulunamadı!!!"));
         return false;
     }
     SysBaglanti();
@@ -550,7 +550,8 @@ QString Tfsurumdegis::tanimDosyasi()
 
 QString Tfsurumdegis::logDosyasi()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QStringLiteral("/SurumLog.txt");
+    QDir().mkpath(stateFolder());
+    return stateFolder() + QStringLiteral("/SurumLog.txt");
 }
 
 void Tfsurumdegis::FormShow()

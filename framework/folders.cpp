@@ -43,6 +43,15 @@ QString systemFolder()
     return configBase() + QStringLiteral("/system");
 }
 
+QString stateFolder()
+{
+    const QString h = home();
+    if (!h.isEmpty()) return stripSlash(h) + QStringLiteral("/state");
+    // ~/.local/state, the XDG state home, as Qt 6.4 has no location for it.
+    const QString xdg = qEnvironmentVariable("XDG_STATE_HOME");
+    return (xdg.isEmpty() ? QDir::homePath() + QStringLiteral("/.local/state") : xdg) + QStringLiteral("/Vorta");
+}
+
 QString sharedFolder()
 {
     const QString h = home();

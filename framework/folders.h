@@ -19,6 +19,8 @@ namespace vx {
 QString programFolder();
 // The per-user settings folder, without a trailing separator.
 QString systemFolder();
+// Logs the program keeps (SurumLog.txt): <state>/Vorta, or $VX5_HOME/state.
+QString stateFolder();
 // The shared folder, and the one used when it cannot be created.
 QString sharedFolder();
 QString sharedFolderFallback();

@@ -366,7 +366,7 @@ TEST_F(SurumDegisimTest, MissingDefinitionFileChangesNothing)
     servisKaydi("5.1240.01");
     QFile::remove(tanim->path);
     EXPECT_FALSE(calistir());
-    EXPECT_EQ(host.texts(), QStringList{"\"VXSYS.DB\" dosyası bulunamadı!!!"});
+    EXPECT_EQ(host.texts(), QStringList{"\"VXSys.db\" dosyası bulunamadı!!!"});
     EXPECT_EQ(host.lastCaption(), "Uyarı");
     EXPECT_FALSE(sd->basladi());
     EXPECT_EQ(servis("SURUMDEG"), "");
