@@ -240,13 +240,21 @@ void SurumDegisim::VeriAktar(const QString& Kaynak, const QString& Hedef)
 {
     const QString adim = Kaynak + QStringLiteral(" -> ") + Hedef;
     if (EtiketYaz) EtiketYaz(adim);
-    const QStringList hedef = m_db.columnNames(Hedef);
-    QStringList alanlar;
-    for (const QString& c : m_db.columnNames(Kaynak))
-        if (hedef.contains(c, Qt::CaseInsensitive)) alanlar << m_db.dialect().quoteIdent(c);
-    const QString liste = alanlar.join(u',');
+    const QList<Database::ColumnInfo> hedef = m_db.columnInfo(Hedef);
+    const Dialect& d = m_db.dialect();
+    QStringList alanlar, secilen;
+    for (const Database::ColumnInfo& c : m_db.columnInfo(Kaynak)) {
+        for (const Database::ColumnInfo& h : hedef) {
+            if (h.name.compare(c.name, Qt::CaseInsensitive) != 0) continue;
+            alanlar << d.quoteIdent(c.name);
+            // A column whose type changed keeps its values where they convert.
+            secilen << d.assignmentCast(d.quoteIdent(c.name), c.type, h.type, h.width);
+            break;
+        }
+    }
     try {
-        const int n = m_db.exec(QStringLiteral("insert into %1 (%2) select %2 from %3").arg(Hedef, liste, Kaynak));
+        const int n = m_db.exec(QStringLiteral("insert into %1 (%2) select %3 from %4")
+                                    .arg(Hedef, alanlar.join(u','), secilen.join(u','), Kaynak));
         LogYaz(adim + QStringLiteral(" (Kayıt Sayısı: %1)").arg(n), false, false);
     } catch (const DbError& e) {
         QString t = e.message();

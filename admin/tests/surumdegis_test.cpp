@@ -310,6 +310,27 @@ TEST_F(SurumDegisimTest, ChangedTableIsRebuiltWithItsRows)
     }
 }
 
+TEST_F(SurumDegisimTest, ColumnWhoseTypeChangedKeepsItsValues)
+{
+    TempFirm other;
+    SessionScope s(other.db());
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("type")));
+    Tanim def(dir.filePath("type"), true);
+    sd = std::make_unique<SurumDegisim>(other.db(), def.path, logPath(), "99");
+    ASSERT_TRUE(sd->Baslat());
+    other.db().exec("INSERT INTO KART (KODU, FIRMA, SEMT) VALUES ('C1', 'Alfa', '34')");
+    other.db().exec("INSERT INTO KART (KODU, FIRMA, SEMT) VALUES ('C2', 'Beta', '06')");
+    def.exec("UPDATE YSAHA SET TIP = 'I', BOY = 4 WHERE DOSYA = 'KART' AND SADI = 'SEMT'");
+
+    sd = std::make_unique<SurumDegisim>(other.db(), def.path, logPath(), "99");
+    ASSERT_TRUE(sd->Baslat()) << qPrintable(log().join('\n'));
+    QStringList read;
+    Query q(other.db(), "SELECT KODU, SEMT FROM KART ORDER BY KODU");
+    q.exec();
+    while (q.next()) read << q.value(0).toString() + "=" + QString::number(q.value(1).toInt());
+    EXPECT_EQ(read, (QStringList{"C1=34", "C2=6"}));
+}
+
 TEST_F(SurumDegisimTest, FailureInARebuildLeavesTheTableAsItWas)
 {
     const struct {

@@ -83,6 +83,24 @@ QString Dialect::daysBetween(const QString& a, const QString& b) const
                : QStringLiteral("CAST(julianday(date(%2)) - julianday(date(%1)) AS INTEGER)").arg(a, b);
 }
 
+QString Dialect::assignmentCast(const QString& expr, QChar from, QChar to, int width) const
+{
+    if (m_engine == Engine::SQLite || from == to) return expr;
+    const bool textFrom = from == u'V' || from == u'C' || from == u'T';
+    const bool textTo = to == u'V' || to == u'C' || to == u'T';
+    if (textFrom && textTo) return expr;
+    switch (to.unicode()) {
+    case 'V':
+    case 'C': return QStringLiteral("CAST(%1 AS VARCHAR(%2))").arg(expr).arg(width);
+    case 'T': return QStringLiteral("CAST(%1 AS TEXT)").arg(expr);
+    case 'F': return QStringLiteral("CAST(%1 AS DOUBLE PRECISION)").arg(expr);
+    // A fraction is cut off, as the old server did.
+    case 'I': return from == u'F' ? truncToInt(expr) : QStringLiteral("CAST(TRUNC(CAST(%1 AS DOUBLE PRECISION)) AS INTEGER)").arg(expr);
+    case 'D': return QStringLiteral("CAST(%1 AS TIMESTAMP(3))").arg(expr);
+    default: return expr;
+    }
+}
+
 QVariant Dialect::bindValue(const QVariant& v) const
 {
     if (v.isNull()) return v;

@@ -32,6 +32,10 @@ public:
     // Whole days from a to b.
     QString daysBetween(const QString& a, const QString& b) const;
 
+    // A column of type `from` copied into one of type `to` (dictionary letters): SQLite
+    // converts by affinity itself, PostgreSQL needs the conversion written out.
+    QString assignmentCast(const QString& expr, QChar from, QChar to, int width) const;
+
     // A value as it is bound: dates become the canonical text on SQLite, a null text an
     // empty one (NULL is bound as an invalid QVariant).
     QVariant bindValue(const QVariant& v) const;
