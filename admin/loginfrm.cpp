@@ -449,8 +449,10 @@ void LoginFrmAc(bool first)
         const bool sms = u4ModulYetkiKontrol(QStringLiteral("M_ILET_SMS"), false);
         fmenu->tbSMS->setVisible(sms);
         fmenu->tbsSMS->setVisible(sms);
-        fmenu->Timer1->setInterval(u4ParamOku(QStringLiteral("MESAJ_SURE")).toInt() * 1000);
-        if (u4ParamOku(QStringLiteral("MESAJ")) == QLatin1String("E")) fmenu->Timer1->start();
+        const int sure = u4ParamOku(QStringLiteral("MESAJ_SURE")).trimmed().toInt() * 1000;
+        fmenu->Timer1->setInterval(sure);
+        // A blank or zero interval would fire without a pause: the timer stays off.
+        if (u4ParamOku(QStringLiteral("MESAJ")) == QLatin1String("E") && sure > 0) fmenu->Timer1->start();
         else fmenu->Timer1->stop();
         fmenu->Timer_Uyari->start();
         fmenu->timerUniConn->stop();
