@@ -35,6 +35,7 @@ const QString kSysDefPassword = QStringLiteral("SystemDefinition/Password");
 const QString kAdminPassword = QStringLiteral("Administrator/InitialPassword");
 const QString kRateUrl = QStringLiteral("ExchangeRates/Url");
 const QString kCalculator = QStringLiteral("Programs/Calculator");
+const QString kInternet = QStringLiteral("Programs/Internet");
 
 struct BoundLogin {
     QString server, database;
@@ -178,5 +179,7 @@ QString InstallSettings::exchangeRateUrl()
 }
 
 QString InstallSettings::calculatorProgram() { return readText(kCalculator, QStringLiteral("gnome-calculator")); }
+
+QString InstallSettings::internetAddress() { return readText(kInternet, QStringLiteral("https://www.google.com.tr")); }
 
 } // namespace vx

@@ -42,6 +42,7 @@ namespace vx {
 //
 //   [Programs]
 //   Calculator=gnome-calculator
+//   Internet=https://www.google.com.tr
 //
 // Accessors return secrets in clear; none of them is ever logged or put into an error text.
 // A key triple word that is not a number in 0..65535 raises an error naming the key.
@@ -84,6 +85,8 @@ public:
 
     static QString exchangeRateUrl();
     static QString calculatorProgram();
+    // The page the "İnternet" button opens.
+    static QString internetAddress();
 };
 
 } // namespace vx

@@ -467,9 +467,7 @@ void Tfmenu::tbYeniClick()
 
 void Tfmenu::tBwwwClick()
 {
-    const QSettings ini(InstallSettings::path(), QSettings::IniFormat);
-    const QString address =
-        ini.value(QStringLiteral("Programs/Internet"), QStringLiteral("https://www.google.com.tr")).toString().trimmed();
+    const QString address = InstallSettings::internetAddress().trimmed();
     if (!QDesktopServices::openUrl(QUrl::fromUserInput(address))) u4Uyari(address + QStringLiteral(" açılamadı"));
 }
 
