@@ -112,10 +112,9 @@ bool FirmaListesi::firmaBul(const QString& yazilan, QString& database, QString& 
 {
     const QString aranan = asciiUpper(withoutStar(yazilan));
     for (qsizetype i = 0; i < Satirlar.size(); ++i) {
+        if (asciiUpper(withoutStar(Satirlar[i]).section(u';', 0, 0)) != aranan) continue;
         QString ad;
         firmaSatiriniAyir(Satirlar[i], ad, database, server);
-        const QString lineName = withoutStar(Satirlar[i]).section(u';', 0, 0);
-        if (asciiUpper(lineName) != aranan) continue;
         Satirlar.removeAt(i);
         Satirlar.prepend(yazilan + u';' + database + u';' + server);
         return true;

@@ -8,11 +8,6 @@ namespace vx {
 
 namespace {
 
-Database& conn()
-{
-    if (!dbDeri().DBConn) throw DbError(QStringLiteral("Veritabanı bağlantısı yok"));
-    return *dbDeri().DBConn;
-}
 
 struct Hesap {
     const char* kod;
@@ -288,7 +283,7 @@ const QString kSatirEkle = QStringLiteral("insert into MHHESAPPLAN (HESAPKODU,HE
 void mhHesapPlaniSatirEkle(const QString& HESAPKODU, const QString& HESAPADI, const QString& AKTIF,
                            const QString& HESAPTURU, const QString& HESAPTIPI)
 {
-    conn().exec(kSatirEkle, {{QStringLiteral("HESAPKODU"), HESAPKODU},
+    dbDeri().baglanti().exec(kSatirEkle, {{QStringLiteral("HESAPKODU"), HESAPKODU},
                              {QStringLiteral("HESAPADI"), HESAPADI},
                              {QStringLiteral("AKTIF"), AKTIF},
                              {QStringLiteral("HESAPTURU"), HESAPTURU},
@@ -297,7 +292,7 @@ void mhHesapPlaniSatirEkle(const QString& HESAPKODU, const QString& HESAPADI, co
 
 void mhHesapPlaniDoldur()
 {
-    Database& db = conn();
+    Database& db = dbDeri().baglanti();
     Transaction tr(db);
     if (db.scalar(QStringLiteral("select HESAPKODU from MHHESAPPLAN LIMIT 1")).isValid()) return;
     for (const Hesap& h : kHesaplar) {

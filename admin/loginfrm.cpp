@@ -43,12 +43,6 @@ namespace vx {
 
 namespace {
 
-QString servisVersiyonu(Database& db)
-{
-    const QVariant v = db.scalar(QStringLiteral("SELECT VERSNO FROM SERVIS"));
-    return v.toString().trimmed();
-}
-
 // A password kept in the old reversible form is replaced by its hash after a good login.
 void sifreOzetineGecir(Database& db, const QString& kno, const QString& stored, const QString& typed)
 {
@@ -264,7 +258,16 @@ bool TLoginForm::attempt()
 
     // C7-C11 under one guard: any error disconnects and is shown in the "Hata" box.
     QString adi;
-    Database* previous = dbDeri().DBConn;
+    // Until a user is accepted the data module goes back to the connection it had.
+    struct Restore {
+        Database* previous = dbDeri().DBConn;
+        bool keep = false;
+        void now() const { dbDeri().DBConn = previous; }
+        ~Restore()
+        {
+            if (!keep) now();
+        }
+    } restore;
     try {
         const ConnectionInfo ci = firmaBaglantisi(database, server, firmDataFolder(s.GenelKlasor));
         // An embedded firm that is new gets its file in the data folder.
@@ -285,7 +288,7 @@ bool TLoginForm::attempt()
         // C9
         bool guncelle = true;
         if (m_conn->tableExists(QStringLiteral("SERVIS"))) {
-            const QString versno = servisVersiyonu(*m_conn);
+            const QString versno = u4ServisAlanOku(QStringLiteral("VERSNO")).trimmed();
             for (int i = 0; i < 4; ++i) {
                 s.DovizKodlari[i] = u4ParamOku(QStringLiteral("DOVKOD%1").arg(i + 1));
                 s.DovizAdlari[i] = u4ParamOku(QStringLiteral("DOVAD%1").arg(i + 1));
@@ -293,12 +296,10 @@ bool TLoginForm::attempt()
             s.TelefonFormati = u4ParamOku(QStringLiteral("TELFORMAT"));
             if (versno > QLatin1String(kProgramSurum)) {
                 u4Mesaj(QStringLiteral("Sürüm uyuşmazlığı\r\n\r\nDevam edemezsiniz"), QStringLiteral("Uyarı"), 2);
-                dbDeri().DBConn = previous;
                 return false;
             }
             if (versno < QLatin1String(kEnDusukSurum)) {
                 u4Mesaj(QStringLiteral("Önce Sürüm 4 son sürümüne geçiniz"), QStringLiteral("Uyarı"), 2);
-                dbDeri().DBConn = previous;
                 return false;
             }
             guncelle = versno < QLatin1String(kProgramSurum);
@@ -307,12 +308,11 @@ bool TLoginForm::attempt()
         if (guncelle) {
             QString surumdeg;
             try {
-                surumdeg = m_conn->scalar(QStringLiteral("SELECT SURUMDEG FROM SERVIS")).toString().trimmed();
+                surumdeg = u4ServisAlanOku(QStringLiteral("SURUMDEG")).trimmed();
             } catch (const DbError&) {
             }
             if (surumdeg == QLatin1String("E")) {
                 u4Uyari(QStringLiteral("Şu an sürüm değişikliği yapılıyor programa giremezsiniz"));
-                dbDeri().DBConn = previous;
                 loginSeams().programiSonlandir();
                 reject();
                 return false;
@@ -322,7 +322,6 @@ bool TLoginForm::attempt()
             s.FirmaAdi = firmaAdi;
             const bool ok = loginSeams().surumDegistir && loginSeams().surumDegistir(kullanici);
             if (!ok) {
-                dbDeri().DBConn = previous;
                 loginSeams().programiSonlandir();
                 reject();
                 return false;
@@ -346,7 +345,6 @@ bool TLoginForm::attempt()
             refusal = QStringLiteral("Kullanıcı aktif değildir");
         }
         if (!refusal.isEmpty()) {
-            dbDeri().DBConn = previous;
             u4Mesaj(refusal, QStringLiteral("Uyarı"), 2);
             edtPassWord->clear();
             focus->setFocus();
@@ -355,13 +353,14 @@ bool TLoginForm::attempt()
         adi = k.text(QStringLiteral("ADI"));
         // A password kept in the old reversible form is stored as a hash from now on.
         sifreOzetineGecir(*m_conn, k.text(QStringLiteral("KNO")), k.text(QStringLiteral("SIFRE")), sifre);
+        restore.keep = true;
     } catch (const SilentAbort&) {
-        dbDeri().DBConn = previous;
+        restore.now();
         m_conn.reset();
         return false;
     } catch (...) {
         const QString msg = exceptionMessage(std::current_exception());
-        dbDeri().DBConn = previous;
+        restore.now();
         m_conn.reset();
         u4Mesaj(QStringLiteral("\r\n") + msg, QStringLiteral("Hata"), 2);
         return false;

@@ -228,11 +228,6 @@ void revisionDictionary(Database& firm)
                     .arg(d.quoteIdent(QStringLiteral("NOTNULL"))));
 }
 
-Database& sessionConnection()
-{
-    if (!dbDeri().DBConn) throw DbError(QStringLiteral("Veritabanı bağlantısı yok"));
-    return *dbDeri().DBConn;
-}
 
 QList<QPair<QString, QString>> firmViews(Database& firm)
 {
@@ -257,7 +252,7 @@ void u4SistemTablolariAktar(Database& Firma, Database& SysBaglanti)
 
 void u4SistemTablolariAktar(Database& SysBaglanti)
 {
-    u4SistemTablolariAktar(sessionConnection(), SysBaglanti);
+    u4SistemTablolariAktar(dbDeri().baglanti(), SysBaglanti);
 }
 
 void u4ViewlariOlustur(Database& Firma)
@@ -275,7 +270,7 @@ void u4ViewlariOlustur(Database& Firma)
 
 void u4ViewlariOlustur()
 {
-    u4ViewlariOlustur(sessionConnection());
+    u4ViewlariOlustur(dbDeri().baglanti());
 }
 
 void viewlariKaldir(Database& Firma)

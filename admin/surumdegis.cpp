@@ -113,8 +113,7 @@ bool tabloAdiGecerli(const QString& name)
 
 bool u4TabloVarmi(const QString& TableName)
 {
-    if (!dbDeri().DBConn) throw DbError(QStringLiteral("Veritabanı bağlantısı yok"));
-    return dbDeri().DBConn->tableExists(TableName);
+    return dbDeri().baglanti().tableExists(TableName);
 }
 
 void setVarsayilanVeriYukleyici(VarsayilanVeriFn fn)
@@ -448,11 +447,6 @@ bool SurumDegisim::Baslat()
 
 namespace {
 
-Database& oturumBaglantisi()
-{
-    if (!dbDeri().DBConn) throw DbError(QStringLiteral("Veritabanı bağlantısı yok"));
-    return *dbDeri().DBConn;
-}
 
 QToolButton* aracDugmesi(QToolBar* bar, const QString& name, const QString& caption)
 {
@@ -488,7 +482,7 @@ void formRengi(QWidget* w)
 } // namespace
 
 Tfsurumdegis::Tfsurumdegis(const QString& KullaniciKodu, QWidget* parent)
-    : Tfsurumdegis(oturumBaglantisi(), tanimDosyasi(), logDosyasi(), KullaniciKodu, parent)
+    : Tfsurumdegis(dbDeri().baglanti(), tanimDosyasi(), logDosyasi(), KullaniciKodu, parent)
 {
 }
 

@@ -24,11 +24,6 @@ struct KartAlani {
     QString aciklama;
 };
 
-Database& conn()
-{
-    if (!dbDeri().DBConn) throw DbError(QStringLiteral("Veritabanı bağlantısı yok"));
-    return *dbDeri().DBConn;
-}
 
 bool bos(Database& db, const QString& table)
 {
@@ -51,7 +46,7 @@ QList<Adim> adimlar(const QString& grup, int count, const QList<Adim>& sonrakile
 
 void adimlariYaz(const QString& table, const QList<Adim>& rows)
 {
-    Database& db = conn();
+    Database& db = dbDeri().baglanti();
     // Half a set would count as the board's own at the next run.
     Transaction tr(db);
     if (!bos(db, table)) return;
@@ -70,7 +65,7 @@ void adimlariYaz(const QString& table, const QList<Adim>& rows)
 
 void alanlariYaz(const QString& table, const QString& noColumn, const KartAlani& besinci, const KartAlani& altinci)
 {
-    Database& db = conn();
+    Database& db = dbDeri().baglanti();
     Transaction tr(db);
     if (!bos(db, table)) return;
     const QList<KartAlani> rows{

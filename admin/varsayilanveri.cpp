@@ -21,15 +21,10 @@ namespace vx {
 
 namespace {
 
-Database& conn()
-{
-    if (!dbDeri().DBConn) throw DbError(QStringLiteral("Veritabanı bağlantısı yok"));
-    return *dbDeri().DBConn;
-}
 
 int sayi(const QString& sql, const Params& params)
 {
-    return conn().scalar(sql, params).toInt();
+    return dbDeri().baglanti().scalar(sql, params).toInt();
 }
 
 using Kodlar = QList<QPair<QString, QString>>; // code, text
@@ -57,7 +52,7 @@ void eksikKodlariEkle(const QString& falan, const Kodlar& kodlar)
 std::optional<QString> kayitliSurum()
 {
     try {
-        Transaction tr(conn());
+        Transaction tr(dbDeri().baglanti());
         const QString v = u4ServisAlanOku(QStringLiteral("VERSNO"));
         tr.commit();
         return v.trimmed();
@@ -81,14 +76,14 @@ void blok(const QStringList& sqls)
 
 QString metinKolonu(int width)
 {
-    return conn().dialect().columnType(QLatin1Char('V'), width);
+    return dbDeri().baglanti().dialect().columnType(QLatin1Char('V'), width);
 }
 
 } // namespace
 
 void u4YoneticiKullaniciYap()
 {
-    Database& db = conn();
+    Database& db = dbDeri().baglanti();
     if (sayi(QStringLiteral("select count(*) as CNT from KULLAN where KNO=:KNO"), {{QStringLiteral("KNO"), QStringLiteral("99")}})
         > 0)
         return;
@@ -102,7 +97,7 @@ void u4YoneticiKullaniciYap()
 
 void u4IlkDonemYap()
 {
-    Database& db = conn();
+    Database& db = dbDeri().baglanti();
     if (db.scalar(QStringLiteral("select * from DONEM LIMIT 1")).isValid()) return;
     QDateTime tarih = session().OturumTarihi;
     if (!tarih.isValid()) tarih = u4SunucuTarih();
@@ -130,7 +125,7 @@ void u4StokFisTipleriYap()
         {"82", "Gönderilen Havale"}, {"83", "Banka Açılış Fişi"}, {"84", "Banka Masrafları"},
         {"85", "Banka Gelirleri"},  {"86", "Banka Virman Fişi"}, {"15", "Raf Transfer"},
     };
-    Database& db = conn();
+    Database& db = dbDeri().baglanti();
     for (const auto& t : kTipler) {
         const QString fisno = QString::fromLatin1(t[0]);
         if (db.scalar(QStringLiteral("select * from STKFISTIP where FISNO=:FISNO"), {{QStringLiteral("FISNO"), fisno}})
@@ -148,7 +143,7 @@ void u4DovizleriYap()
         s.DovizKodlari[i] = u4ParamOku(QStringLiteral("DOVKOD%1").arg(i + 1));
         s.DovizAdlari[i] = u4ParamOku(QStringLiteral("DOVAD%1").arg(i + 1));
     }
-    Database& db = conn();
+    Database& db = dbDeri().baglanti();
     // The old rows stay when the rebuild fails half way.
     Transaction tr(db);
     db.exec(db.dialect().truncateTable(QStringLiteral("DOVIZ")));
@@ -165,7 +160,7 @@ void u4DovizleriYap()
 
 void u4KasaYap()
 {
-    Database& db = conn();
+    Database& db = dbDeri().baglanti();
     const Params kasa{{QStringLiteral("KASAKOD"), QStringLiteral("KASA")}};
     if (sayi(QStringLiteral("select count(*) as CNT from KASAM where KASAKOD=:KASAKOD"), kasa) > 0) return;
     db.exec(QStringLiteral("insert into KASAM (KASAKOD,KASAADI) values (:KASAKOD,:KASAADI)"),

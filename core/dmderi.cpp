@@ -14,6 +14,12 @@ namespace vx {
 TdbDeri::TdbDeri() = default;
 TdbDeri::~TdbDeri() = default;
 
+Database& TdbDeri::baglanti() const
+{
+    if (!DBConn) throw DbError(QStringLiteral("Veritabanı bağlantısı yok"));
+    return *DBConn;
+}
+
 TdbDeri& dbDeri()
 {
     static TdbDeri d;
@@ -58,19 +64,9 @@ void TdbDeri::kullanKNOChange(Field& field)
     if (result == QLatin1String("1")) Abort();
 }
 
-namespace {
-
-Database& conn()
-{
-    if (!dbDeri().DBConn) throw DbError(QStringLiteral("Veritabanı bağlantısı yok"));
-    return *dbDeri().DBConn;
-}
-
-} // namespace
-
 QDateTime u4SunucuTarihSaat()
 {
-    Database& db = conn();
+    Database& db = dbDeri().baglanti();
     const QVariant v = db.scalar(QStringLiteral("SELECT ") + db.dialect().currentTimestamp() + QStringLiteral(" AS BUGUN"));
     const QDateTime dt = v.typeId() == QMetaType::QDateTime ? v.toDateTime() : parseDateText(v.toString());
     if (!dt.isValid()) throw DbError(QStringLiteral("Sunucu tarihi okunamadı"));
@@ -85,7 +81,7 @@ QDateTime u4SunucuTarih()
 void u4ServisAlanOku(const QString& column, QString& value)
 {
     value.clear();
-    Query q(conn(), QStringLiteral("SELECT ") + column + QStringLiteral(" FROM SERVIS"));
+    Query q(dbDeri().baglanti(), QStringLiteral("SELECT ") + column + QStringLiteral(" FROM SERVIS"));
     q.exec();
     if (q.next()) value = q.value(0).toString();
 }
@@ -113,7 +109,7 @@ void u4AktifDonemOku()
     Session& s = session();
     s.DonemBaslangic = QDateTime();
     s.DonemBitis = QDateTime();
-    Query q(conn(), QStringLiteral("select * from DONEM where AKTIF='E' "));
+    Query q(dbDeri().baglanti(), QStringLiteral("select * from DONEM where AKTIF='E' "));
     q.exec();
     if (!q.next()) {
         u4Uyari(QStringLiteral("Aktif dönem belirtilmemiş"));
@@ -145,7 +141,7 @@ void u4KodKontrol(const QString& Table, const QString& Field, const QString& Con
                   const QString& Extra, const QString& Mode, const QString& Code, QString& Result)
 {
     if (Code.isEmpty()) return;
-    Database& db = conn();
+    Database& db = dbDeri().baglanti();
     QString sql = QStringLiteral("SELECT count(*) cnt from ") + Table + QStringLiteral(" where ") + Field
                   + QStringLiteral("=:XPARAM");
     if (!Condition.trimmed().isEmpty()) sql += QStringLiteral(" AND (") + Condition + u')';

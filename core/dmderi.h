@@ -20,6 +20,8 @@ public:
 
     // The shared connection every query uses; set by the login.
     Database* DBConn = nullptr;
+    // DBConn, or an error when no firm is connected.
+    Database& baglanti() const;
     void setConnection(std::unique_ptr<Database> db);
     std::unique_ptr<Database> releaseConnection();
 

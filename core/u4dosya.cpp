@@ -346,8 +346,7 @@ void u4OutlookKisiEkle(DataSet& Kartlar)
         u4Uyari(QStringLiteral("Geçersiz klasör adı"));
         Abort();
     }
-    Database* db = dbDeri().DBConn;
-    if (!db) throw DbError(QStringLiteral("Veritabanı bağlantısı yok"));
+    Database* db = &dbDeri().baglanti();
     const ContactFolder folder = ContactStore().subFolder(folderName);
     const Field& kodu = Kartlar.FieldByName(QStringLiteral("KODU"));
 

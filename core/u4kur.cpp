@@ -15,11 +15,6 @@ namespace vx {
 
 namespace {
 
-Database& shared()
-{
-    if (!dbDeri().DBConn) throw DbError(QStringLiteral("Veritabanı bağlantısı yok"));
-    return *dbDeri().DBConn;
-}
 
 QVariant dayOf(const QDateTime& t)
 {
@@ -28,7 +23,7 @@ QVariant dayOf(const QDateTime& t)
 
 double selling(const QString& sql, const QString& code, const QDateTime& day)
 {
-    Query q(shared(), sql);
+    Query q(dbDeri().baglanti(), sql);
     q.bind(QStringLiteral("TARIH"), dayOf(day));
     q.bind(QStringLiteral("DOVKOD"), code);
     q.exec();
@@ -91,7 +86,7 @@ double u4DovizCevir(const QString& Kaynak, const QString& Hedef, bool KurBul, co
 
 double u4GunlukKurOku(const QString& DovKod, const QDateTime& Tarih)
 {
-    Query q(shared(), QStringLiteral("select * from KUR where TARIH=:TARIH AND DOVKOD= :DOVKOD"));
+    Query q(dbDeri().baglanti(), QStringLiteral("select * from KUR where TARIH=:TARIH AND DOVKOD= :DOVKOD"));
     q.bind(QStringLiteral("TARIH"), dayOf(Tarih));
     q.bind(QStringLiteral("DOVKOD"), DovKod);
     q.exec();
@@ -137,7 +132,7 @@ void u4KurIndir(int timeoutMs)
 {
     const QString kural = u4ParamOku(QStringLiteral("KURAL")).trimmed();
     if (kural != QStringLiteral("Döviz") && kural != QStringLiteral("Efektif")) return;
-    Database& db = shared();
+    Database& db = dbDeri().baglanti();
     const QVariant today = dayOf(session().OturumTarihi);
     if (db.scalar(QStringLiteral("select TARIH as TARIH from KUR where TARIH=:TARIH LIMIT 1"),
                   {{QStringLiteral("TARIH"), today}})

@@ -15,11 +15,6 @@ namespace vx {
 
 namespace {
 
-Database& shared()
-{
-    if (!dbDeri().DBConn) throw DbError(QStringLiteral("Veritabanı bağlantısı yok"));
-    return *dbDeri().DBConn;
-}
 
 const QStringList& historyColumns()
 {
@@ -135,7 +130,7 @@ void u4LogBilgiEkle(const QString& Dosya, const QString& Tip, const QString& XWh
                     const QString& Bilgi)
 {
     if (Dosya.trimmed().isEmpty()) return;
-    Database& db = shared();
+    Database& db = dbDeri().baglanti();
     Transaction tx(db);
     const double id = u4NumaraAlBag(QStringLiteral("LOGID"), QStringLiteral("LOGBILGI"), QStringLiteral("LOGID"), db);
     const QDateTime now = QDateTime::currentDateTime();
@@ -184,7 +179,7 @@ bool u4LogKaydetBag(const QString& Dosya, const QString& Where, const QString& I
 bool u4LogKaydet(const QString& Dosya, const QString& Where, const QString& IliskiWhere, const QString& LogTip,
                  double UstRefNo, bool RevizyonSor)
 {
-    return u4LogKaydetBag(Dosya, Where, IliskiWhere, LogTip, UstRefNo, RevizyonSor, shared());
+    return u4LogKaydetBag(Dosya, Where, IliskiWhere, LogTip, UstRefNo, RevizyonSor, dbDeri().baglanti());
 }
 
 } // namespace vx

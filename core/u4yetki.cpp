@@ -19,11 +19,6 @@ bool isAdmin()
     return session().KullaniciKodu == kAdmin;
 }
 
-Database& conn()
-{
-    if (!dbDeri().DBConn) throw DbError(QStringLiteral("Veritabanı bağlantısı yok"));
-    return *dbDeri().DBConn;
-}
 
 void refuseModule()
 {
@@ -45,7 +40,7 @@ bool exists(const QString& table, const QString& where)
 bool u4ModulYetkiKontrol(const QString& Modul, bool ShowMessage)
 {
     if (isAdmin()) return true;
-    Query q(conn(), QStringLiteral("SELECT YETKI FROM YETKI WHERE KNO=:KNO AND MODUL=:MODUL"));
+    Query q(dbDeri().baglanti(), QStringLiteral("SELECT YETKI FROM YETKI WHERE KNO=:KNO AND MODUL=:MODUL"));
     q.bind(QStringLiteral("KNO"), session().KullaniciKodu);
     q.bind(QStringLiteral("MODUL"), Modul);
     q.exec();
@@ -57,7 +52,7 @@ bool u4ModulYetkiKontrol(const QString& Modul, bool ShowMessage)
 bool u4AltYetkiKontrol(const QString& Modul, const QString& YetkiKodu, bool ShowMessage)
 {
     if (isAdmin()) return true;
-    Query q(conn(), QStringLiteral("SELECT YETKI FROM YETKIH WHERE KNO=:KNO AND MODUL=:MODUL AND YETKIKODU=:YETKIKODU"));
+    Query q(dbDeri().baglanti(), QStringLiteral("SELECT YETKI FROM YETKIH WHERE KNO=:KNO AND MODUL=:MODUL AND YETKIKODU=:YETKIKODU"));
     q.bind(QStringLiteral("KNO"), session().KullaniciKodu);
     q.bind(QStringLiteral("MODUL"), Modul);
     q.bind(QStringLiteral("YETKIKODU"), YetkiKodu);
@@ -85,36 +80,41 @@ QString u4KasaFiltre(const QString& Alias)
            + QStringLiteral(")) OR (COALESCE(") + p + QStringLiteral("KASAKOD,'')='') )");
 }
 
-bool u4YetkiKontrol(const QString& YetkiKodu, bool ShowMessage)
+namespace {
+
+// A user may use a code he holds in his own list; "99" any code that exists.
+bool kodYetkiKontrol(const QString& kod, bool ShowMessage, const QString& kullaniciTablosu, const QString& alan,
+                     const QString& yetkisizMesaj, const QString& anaTablo, const QString& anaSart,
+                     const QString& bulunamadiMesaj)
 {
-    if (YetkiKodu.trimmed().isEmpty()) return true;
-    const QString code = sqlQuoted(YetkiKodu);
+    if (kod.trimmed().isEmpty()) return true;
+    const QString code = sqlQuoted(kod);
     if (!isAdmin()) {
-        if (exists(QStringLiteral("KULLANH"),
-                   QStringLiteral("KNO=") + sqlQuoted(session().KullaniciKodu) + QStringLiteral(" and YETKIKODU=") + code))
+        if (exists(kullaniciTablosu,
+                   QStringLiteral("KNO=") + sqlQuoted(session().KullaniciKodu) + QStringLiteral(" and ") + alan + u'=' + code))
             return true;
-        if (ShowMessage) u4Uyari(QStringLiteral("Bu işlemi yapmaya yetkiniz yoktur"));
+        if (ShowMessage) u4Uyari(yetkisizMesaj);
         return false;
     }
-    if (exists(QStringLiteral("OKOD"), QStringLiteral("FALAN='YETKIKODU' and OKOD=") + code)) return true;
-    if (ShowMessage) u4Uyari(QStringLiteral("Yetki kodu bulunamadı"));
+    if (exists(anaTablo, anaSart + code)) return true;
+    if (ShowMessage) u4Uyari(bulunamadiMesaj);
     return false;
+}
+
+} // namespace
+
+bool u4YetkiKontrol(const QString& YetkiKodu, bool ShowMessage)
+{
+    return kodYetkiKontrol(YetkiKodu, ShowMessage, QStringLiteral("KULLANH"), QStringLiteral("YETKIKODU"),
+                           QStringLiteral("Bu işlemi yapmaya yetkiniz yoktur"), QStringLiteral("OKOD"),
+                           QStringLiteral("FALAN='YETKIKODU' and OKOD="), QStringLiteral("Yetki kodu bulunamadı"));
 }
 
 bool u4KasaYetkiKontrol(const QString& KasaKod, bool ShowMessage)
 {
-    if (KasaKod.trimmed().isEmpty()) return true;
-    const QString code = sqlQuoted(KasaKod);
-    if (!isAdmin()) {
-        if (exists(QStringLiteral("KULLANHK"),
-                   QStringLiteral("KNO=") + sqlQuoted(session().KullaniciKodu) + QStringLiteral(" and KASAKOD=") + code))
-            return true;
-        if (ShowMessage) u4Uyari(QStringLiteral("Bu kasa kodu için yetkiniz yoktur"));
-        return false;
-    }
-    if (exists(QStringLiteral("KASAM"), QStringLiteral("KASAKOD=") + code)) return true;
-    if (ShowMessage) u4Uyari(QStringLiteral("Kasa kodu bulunamadı"));
-    return false;
+    return kodYetkiKontrol(KasaKod, ShowMessage, QStringLiteral("KULLANHK"), QStringLiteral("KASAKOD"),
+                           QStringLiteral("Bu kasa kodu için yetkiniz yoktur"), QStringLiteral("KASAM"),
+                           QStringLiteral("KASAKOD="), QStringLiteral("Kasa kodu bulunamadı"));
 }
 
 LookupTarget yetkiLookupTarget()

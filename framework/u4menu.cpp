@@ -225,8 +225,7 @@ void fillMainMenu(QMenuBar& menu, const std::vector<MenuEntry>& entries)
 
 void u4menuyap(bool MainMenuToo)
 {
-    Database* db = dbDeri().DBConn;
-    if (!db) throw DbError(QStringLiteral("Veritabanı bağlantısı yok"));
+    Database* db = &dbDeri().baglanti();
     const std::vector<MenuEntry> entries = layoutMenu(readMenuRows(*db, session().KullaniciKodu));
     fillMenuTree(menuTreeModel(), entries);
     if (MainMenuToo && fmenu) {

@@ -134,17 +134,21 @@ std::unique_ptr<Database> TempFirm::connect() const
     return d;
 }
 
+std::unique_ptr<Database> openSysdef()
+{
+    ConnectionInfo ci;
+    ci.engine = Engine::SQLite;
+    ci.database = sysdefPath();
+    ci.readOnly = true;
+    if (!QFileInfo::exists(ci.database)) throw DbError(QStringLiteral("Tanım dosyası bulunamadı: %1").arg(ci.database));
+    auto db = std::make_unique<Database>(ci);
+    db->open();
+    return db;
+}
+
 Database& TempFirm::sys()
 {
-    if (!m_sys) {
-        ConnectionInfo ci;
-        ci.engine = Engine::SQLite;
-        ci.database = sysdefPath();
-        ci.readOnly = true;
-        if (!QFileInfo::exists(ci.database)) throw DbError(QStringLiteral("Tanım dosyası bulunamadı: %1").arg(ci.database));
-        m_sys = std::make_unique<Database>(ci);
-        m_sys->open();
-    }
+    if (!m_sys) m_sys = openSysdef();
     return *m_sys;
 }
 

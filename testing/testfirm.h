@@ -14,8 +14,9 @@ Engine testEngine();
 // Connection settings of a fresh, empty test database (a file on SQLite, a schema of its
 // own on PostgreSQL); `tag` makes the name unique within the process.
 ConnectionInfo freshConnection(const QString& tag = QString());
-// The compiled definition file the build made (VX_SYSDEF).
+// The compiled definition file the build made (VX_SYSDEF), and a read-only connection to it.
 QString sysdefPath();
+std::unique_ptr<Database> openSysdef();
 
 // A whole database of its own (a file on SQLite, a database on PostgreSQL), for code that
 // opens firms by name the way the login does. Dropped when the object goes.

@@ -39,12 +39,8 @@ protected:
         QDir().mkpath(firmDataFolder(home.path()));
         firm = std::make_unique<Database>(ci);
         firm->open();
-        ConnectionInfo si;
-        si.database = vx::testing::sysdefPath();
-        si.readOnly = true;
-        Database sys(si);
-        sys.open();
-        for (const char* t : {"SERVIS", "KULLAN", "PARL", "DONEM", "YKILIT", "PARTEMA"}) createTable(*firm, readTableSchema(sys, t));
+        const auto sys = vx::testing::openSysdef();
+        for (const char* t : {"SERVIS", "KULLAN", "PARL", "DONEM", "YKILIT", "PARTEMA"}) createTable(*firm, readTableSchema(*sys, t));
         firm->exec("INSERT INTO SERVIS (FIRMAADI, VERSNO) VALUES ('Merkez A.Ş.', '5.1240.02')");
         firm->exec("INSERT INTO DONEM (DONEMKOD, DBASTAR, DBITTAR, AKTIF) VALUES ('2026', :B, :E, 'E')",
                    {{"B", QDate(2026, 1, 1)}, {"E", QDate(2026, 12, 31)}});

@@ -50,13 +50,8 @@ struct DefinitionRow {
 // The menu rows as the build compiled them into the definition file.
 QList<DefinitionRow> definitionRows()
 {
-    ConnectionInfo ci;
-    ci.engine = Engine::SQLite;
-    ci.database = vx::testing::sysdefPath();
-    ci.readOnly = true;
-    Database sys(ci);
-    sys.open();
-    Query q(sys, QStringLiteral("SELECT ID, PARENT_ID, MENU_SIRA, MENU_ADI, MENU_DEFINE, IMAGEINDEX FROM YMENUSYS "
+    const auto sys = vx::testing::openSysdef();
+    Query q(*sys, QStringLiteral("SELECT ID, PARENT_ID, MENU_SIRA, MENU_ADI, MENU_DEFINE, IMAGEINDEX FROM YMENUSYS "
                                 "ORDER BY MENU_SIRA"));
     q.exec();
     QList<DefinitionRow> rows;

@@ -83,11 +83,6 @@ void DataSet::checkActive() const
     if (!Active()) fail(QStringLiteral("Veri kümesi kapalı"));
 }
 
-void DataSet::checkBrowse() const
-{
-    checkActive();
-}
-
 void DataSet::Open()
 {
     if (Active()) return;
@@ -218,15 +213,22 @@ bool DataSet::Locate(const QString& names, const QVariantList& values, int optio
     if (fs.size() != values.size()) fail(QStringLiteral("Arama alanları ile değerleri uyuşmuyor"));
     const bool ci = options & loCaseInsensitive;
     const bool partial = options & loPartialKey;
+    // The values searched for, in the fields' types, once for all rows.
+    QVariantList wanted;
+    QStringList wantedText;
+    for (int k = 0; k < fs.size(); ++k) {
+        wanted << fs[k]->normalize(values[k]);
+        wantedText << (ci ? turkishUpper(wanted[k].toString()) : wanted[k].toString());
+    }
     for (int r = 0; r < m_rows.size(); ++r) {
         bool all = true;
         for (int k = 0; k < fs.size() && all; ++k) {
             const QVariant have = m_rows[r][fs[k]->index()];
-            const QVariant want = fs[k]->normalize(values[k]);
+            const QVariant& want = wanted[k];
             if (have.isNull() || want.isNull()) { all = have.isNull() && want.isNull(); continue; }
             if (fs[k]->isText()) {
-                QString h = have.toString(), w = want.toString();
-                if (ci) { h = turkishUpper(h); w = turkishUpper(w); }
+                const QString h = ci ? turkishUpper(have.toString()) : have.toString();
+                const QString& w = wantedText[k];
                 all = partial ? h.startsWith(w) : h == w;
             } else if (fs[k]->isNumeric()) {
                 all = have.toDouble() == want.toDouble();

@@ -124,7 +124,6 @@ protected:
     void notify();
     void setCursor(int i, bool fireScroll);
     void checkActive() const;
-    void checkBrowse() const;
 
     std::vector<std::unique_ptr<Field>> m_fields;
     QList<Row> m_rows;

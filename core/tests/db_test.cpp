@@ -257,3 +257,16 @@ TEST(ReadOnlyFile, DefinitionFileIsReadWithoutBeingWritten)
     EXPECT_THROW(sys.exec("DELETE FROM YDOSYAL"), DbError);
     EXPECT_FALSE(QFile::exists(ci.database + "-wal"));
 }
+
+TEST_F(DbTest, DateArithmeticOfTheDialect)
+{
+    Database& db = firm.db();
+    const Dialect& d = db.dialect();
+    db.exec("UPDATE SEHIRT SET TARIH = :T", {{"T", QDateTime(QDate(2026, 2, 27), QTime(9, 0))}});
+    EXPECT_EQ(db.scalar("SELECT " + d.dateTimeText(d.addDays("TARIH", "3")) + " FROM SEHIRT WHERE KOD = '1'").toString(),
+              "2026-03-02 09:00:00");
+    EXPECT_EQ(db.scalar("SELECT " + d.daysBetween("TARIH", ":B") + " FROM SEHIRT WHERE KOD = '1'",
+                        {{"B", QDateTime(QDate(2026, 3, 3), QTime(1, 0))}})
+                  .toInt(),
+              4);
+}

@@ -22,13 +22,9 @@ protected:
     {
         firm.createTables({"YDOSYAL", "YSAHA", "YIND", "YINDFIELD", "NOLAR", "LOGBILGI", "SIPM", "SIPH", "TEKLIF",
                            "TEKHAR"});
-        ConnectionInfo ci;
-        ci.database = vx::testing::sysdefPath();
-        ci.readOnly = true;
-        Database sysdef(ci);
-        sysdef.open();
+        const auto sysdef = vx::testing::openSysdef();
         for (const char* t : {"SIPM", "SIPH", "TEKLIF", "TEKHAR"})
-            createTable(firm.db(), revisionSchema(readTableSchema(sysdef, t)));
+            createTable(firm.db(), revisionSchema(readTableSchema(*sysdef, t)));
     }
 
     void addOrder(double sipNo, int lines)

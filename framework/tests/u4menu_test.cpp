@@ -45,13 +45,8 @@ bool isSeparator(const Row& r)
 // The rows of the menu the build compiles into the definition file.
 std::vector<Row> definitionRows()
 {
-    ConnectionInfo ci;
-    ci.engine = Engine::SQLite;
-    ci.database = vx::testing::sysdefPath();
-    ci.readOnly = true;
-    Database sys(ci);
-    sys.open();
-    Query q(sys, QStringLiteral("SELECT ID, PARENT_ID, MENU_SIRA, MENU_ADI, MENU_DEFINE FROM YMENUSYS ORDER BY MENU_SIRA"));
+    const auto sys = vx::testing::openSysdef();
+    Query q(*sys, QStringLiteral("SELECT ID, PARENT_ID, MENU_SIRA, MENU_ADI, MENU_DEFINE FROM YMENUSYS ORDER BY MENU_SIRA"));
     q.exec();
     std::vector<Row> rows;
     while (q.next())
