@@ -1,6 +1,7 @@
 #include "admin/firmalist.h"
 
 #include "core/installsettings.h"
+#include "core/u4crypto.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,8 +20,7 @@ QStringList readLines(const QString& path)
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8(raw);
     if (utf8.hasError()) {
-        QStringDecoder cp1254("windows-1254");
-        text = cp1254.isValid() ? cp1254(raw) : QString::fromLatin1(raw);
+        text = fromCp1254(raw);
     }
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QStringList lines = text.split(u'\n');
