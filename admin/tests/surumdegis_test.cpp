@@ -108,6 +108,15 @@ protected:
     void TearDown() override { setVarsayilanVeriYukleyici(nullptr); }
 
     QString logPath() const { return dir.filePath(QStringLiteral("durum/SurumLog.txt")); }
+    // A definition copy of its own, and the session's firm brought to its version.
+    std::unique_ptr<Tanim> guncelFirma(Database& db, const QString& name)
+    {
+        EXPECT_TRUE(QDir().mkpath(dir.filePath(name)));
+        auto def = std::make_unique<Tanim>(dir.filePath(name), true);
+        sd = std::make_unique<SurumDegisim>(db, def->path, logPath(), "99");
+        EXPECT_TRUE(sd->Baslat());
+        return def;
+    }
     bool calistir()
     {
         asamalar.clear();
@@ -270,15 +279,12 @@ TEST_F(SurumDegisimTest, ChangedTableIsRebuiltWithItsRows)
         SCOPED_TRACE(c.name);
         TempFirm other;
         SessionScope s(other.db());
-        ASSERT_TRUE(QDir().mkpath(dir.filePath(c.name)));
-        Tanim def(dir.filePath(c.name), true);
-        sd = std::make_unique<SurumDegisim>(other.db(), def.path, logPath(), "99");
-        ASSERT_TRUE(sd->Baslat());
+        const auto def = guncelFirma(other.db(), c.name);
         other.db().exec("INSERT INTO KART (KODU, FIRMA, SEMT) VALUES ('C1', 'Alfa', 'Kadıköy')");
         other.db().exec("INSERT INTO KART (KODU, FIRMA, SEMT) VALUES ('C2', 'Beta', 'Üsküdar')");
-        c.change(def);
+        c.change(*def);
 
-        sd = std::make_unique<SurumDegisim>(other.db(), def.path, logPath(), "99");
+        sd = std::make_unique<SurumDegisim>(other.db(), def->path, logPath(), "99");
         ASSERT_TRUE(sd->Baslat());
         EXPECT_EQ(sd->DegisenTablolar, QStringList{"KART"});
         const QStringList l = log();
@@ -314,15 +320,12 @@ TEST_F(SurumDegisimTest, ColumnWhoseTypeChangedKeepsItsValues)
 {
     TempFirm other;
     SessionScope s(other.db());
-    ASSERT_TRUE(QDir().mkpath(dir.filePath("type")));
-    Tanim def(dir.filePath("type"), true);
-    sd = std::make_unique<SurumDegisim>(other.db(), def.path, logPath(), "99");
-    ASSERT_TRUE(sd->Baslat());
+    const auto def = guncelFirma(other.db(), "type");
     other.db().exec("INSERT INTO KART (KODU, FIRMA, SEMT) VALUES ('C1', 'Alfa', '34')");
     other.db().exec("INSERT INTO KART (KODU, FIRMA, SEMT) VALUES ('C2', 'Beta', '06')");
-    def.exec("UPDATE YSAHA SET TIP = 'I', BOY = 4 WHERE DOSYA = 'KART' AND SADI = 'SEMT'");
+    def->exec("UPDATE YSAHA SET TIP = 'I', BOY = 4 WHERE DOSYA = 'KART' AND SADI = 'SEMT'");
 
-    sd = std::make_unique<SurumDegisim>(other.db(), def.path, logPath(), "99");
+    sd = std::make_unique<SurumDegisim>(other.db(), def->path, logPath(), "99");
     ASSERT_TRUE(sd->Baslat()) << qPrintable(log().join('\n'));
     QStringList read;
     Query q(other.db(), "SELECT KODU, SEMT FROM KART ORDER BY KODU");
@@ -345,19 +348,16 @@ TEST_F(SurumDegisimTest, FailureInARebuildLeavesTheTableAsItWas)
         SCOPED_TRACE(c.name);
         TempFirm other;
         SessionScope s(other.db());
-        ASSERT_TRUE(QDir().mkpath(dir.filePath(c.name)));
-        Tanim def(dir.filePath(c.name), true);
-        sd = std::make_unique<SurumDegisim>(other.db(), def.path, logPath(), "99");
-        ASSERT_TRUE(sd->Baslat());
+        const auto def = guncelFirma(other.db(), c.name);
         other.db().exec("INSERT INTO KART (KODU, FIRMA) VALUES ('C1', 'Alfa')");
         other.db().exec("INSERT INTO KART (KODU, FIRMA) VALUES ('C2', 'Beta')");
         other.db().exec("UPDATE SERVIS SET VERSNO = '5.1240.01'");
         const QStringList columns = other.db().columnNames("KART");
-        c.change(def);
+        c.change(*def);
         asamalar.clear();
         host.clear();
 
-        sd = std::make_unique<SurumDegisim>(other.db(), def.path, logPath(), "99");
+        sd = std::make_unique<SurumDegisim>(other.db(), def->path, logPath(), "99");
         EXPECT_FALSE(sd->Baslat());
         ASSERT_EQ(host.texts().size(), 1);
         EXPECT_TRUE(host.texts().first().startsWith(kHataOnEki)) << host.texts().first().toStdString();
@@ -376,8 +376,8 @@ TEST_F(SurumDegisimTest, FailureInARebuildLeavesTheTableAsItWas)
         EXPECT_TRUE(QFile::exists(logPath()));
 
         // Nothing is left behind that blocks the next run once the definition is right.
-        def.exec("DELETE FROM YSAHA WHERE DOSYA = 'KART' AND SIRA = 999");
-        sd = std::make_unique<SurumDegisim>(other.db(), def.path, logPath(), "99");
+        def->exec("DELETE FROM YSAHA WHERE DOSYA = 'KART' AND SIRA = 999");
+        sd = std::make_unique<SurumDegisim>(other.db(), def->path, logPath(), "99");
         EXPECT_TRUE(sd->Baslat());
     }
 }
