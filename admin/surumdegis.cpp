@@ -8,6 +8,7 @@
 #include "core/db/query.h"
 #include "core/db/schema.h"
 #include "core/db/transaction.h"
+#include "core/dict/tabledef.h"
 #include "core/dmderi.h"
 #include "core/session.h"
 #include "core/ui/dialoghost.h"
@@ -55,27 +56,20 @@ QString metin(const QVariant& v)
     return v.isNull() ? QString() : v.toString();
 }
 
-// Column rows of a table in a dictionary: SADI, TIP, BOY, NOTNULL as text; a NULL width
-// reads as 0, as the copy of the dictionary stores it.
+// Column rows of a table in a dictionary: SADI, TIP, BOY, required.
 QList<QStringList> sahaSatirlari(Database& db, const QString& table)
 {
     QList<QStringList> out;
     // A firm without its dictionary describes none of its tables.
     if (!db.tableExists(QStringLiteral("YSAHA"))) return out;
-    Query q(db, QStringLiteral("select * from YSAHA where DOSYA=:DOSYA order by SIRA"));
-    q.bind(QStringLiteral("DOSYA"), table);
-    q.exec();
-    while (q.next()) {
-        const QVariant boy = q.value(QStringLiteral("BOY"));
-        out << QStringList{metin(q.value(QStringLiteral("SADI"))), metin(q.value(QStringLiteral("TIP"))),
-                           boy.isNull() ? QStringLiteral("0") : QString::number(boy.toLongLong()),
-                           metin(q.value(QStringLiteral("NOTNULL")))};
-    }
+    for (const FieldDef& f : readFieldDefs(db, table))
+        out << QStringList{f.name, f.typeCode, QString::number(f.width), f.required ? QStringLiteral("E") : QString()};
     return out;
 }
 
 struct IndeksSatiri {
-    QString ikod, pk, fk, iunique;
+    QString ikod;
+    bool pk, fk, iunique;
     QStringList alanlar;
 };
 
@@ -83,21 +77,10 @@ QList<IndeksSatiri> indeksSatirlari(Database& db, const QString& table)
 {
     QList<IndeksSatiri> out;
     if (!db.tableExists(QStringLiteral("YIND")) || !db.tableExists(QStringLiteral("YINDFIELD"))) return out;
-    {
-        Query q(db, QStringLiteral("select * from YIND where DOSYA=:DOSYA order by IKOD"));
-        q.bind(QStringLiteral("DOSYA"), table);
-        q.exec();
-        while (q.next())
-            out << IndeksSatiri{metin(q.value(QStringLiteral("IKOD"))), metin(q.value(QStringLiteral("PK"))),
-                                metin(q.value(QStringLiteral("FK"))), metin(q.value(QStringLiteral("IUNIQUE"))), {}};
-    }
-    // The engines order IKOD by collations that disagree on '_': both sides are walked in one order.
-    std::sort(out.begin(), out.end(), [](const IndeksSatiri& a, const IndeksSatiri& b) { return a.ikod < b.ikod; });
-    Query f(db, QStringLiteral("select * from YINDFIELD where IKOD=:IKOD order by INDFLDNO"));
-    for (IndeksSatiri& i : out) {
-        f.bind(QStringLiteral("IKOD"), i.ikod);
-        f.exec();
-        while (f.next()) i.alanlar << metin(f.value(QStringLiteral("ALANADI")));
+    for (const IndexDef& ix : readIndexDefs(db, table)) {
+        IndeksSatiri i{ix.code, ix.primary, ix.foreign, ix.unique, {}};
+        for (const IndexDef::Column& c : ix.columns) i.alanlar << c.name;
+        out << i;
     }
     return out;
 }
@@ -313,14 +296,8 @@ bool SurumDegisim::SurumFarklariniUygula()
         }
 
         LogYaz(QStringLiteral("Sürüm farklılıkları inceleniyor..."), true, false);
-        QList<QPair<QString, QString>> tablolar;
-        {
-            Query q(SysBaglanti(), QStringLiteral("select * from YDOSYAL order by DOSYA"));
-            q.exec();
-            while (q.next())
-                tablolar.append({metin(q.value(QStringLiteral("DOSYA"))), metin(q.value(QStringLiteral("LOGDOSYA")))});
-        }
-        for (const auto& [dosya, logDosya] : tablolar) TabloKarsilastir(dosya, logDosya);
+        for (const TableInfo& t : readTableList(SysBaglanti()))
+            TabloKarsilastir(t.name, t.keepsRevisions ? QStringLiteral("E") : QString());
 
         if (DegisenTablolariGoster) {
             QStringList liste = DegisenTablolar;
@@ -345,10 +322,7 @@ bool SurumDegisim::SurumFarklariniUygula()
                 TabloOlustur(tablo, tablo, false);
                 // The revision table is best effort: a failure leaves it as it was and the run goes on.
                 try {
-                    QString logDosya;
-                    SysDegerOku(QStringLiteral("YDOSYAL"), QStringLiteral("LOGDOSYA"), logDosya,
-                                QStringLiteral("DOSYA=") + SysBaglanti().dialect().quoteLiteral(tablo));
-                    if (logDosya == QLatin1String("E")) TabloOlustur(tablo, tablo, true);
+                    if (readTableInfo(SysBaglanti(), tablo).keepsRevisions) TabloOlustur(tablo, tablo, true);
                 } catch (const SilentAbort&) {
                     throw;
                 } catch (const std::exception&) {

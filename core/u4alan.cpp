@@ -2,6 +2,8 @@
 
 #include "core/dataset/dataset.h"
 #include "core/db/query.h"
+#include "core/dict/dml.h"
+#include "core/dict/tabledef.h"
 #include "core/dmderi.h"
 #include "core/session.h"
 #include "core/ui/dialoghost.h"
@@ -35,25 +37,28 @@ void setNumberFormats(Field& f, bool edit)
     }
 }
 
+// The fields and keys the statements need, and no more of the dictionary.
+TableDef statementDefinition(Database& Conn, const QString& Table)
+{
+    TableDef t;
+    t.name = Table;
+    t.fields = readFieldDefs(Conn, Table);
+    t.keyFields = readKeyFields(Conn, Table);
+    return t;
+}
+
 } // namespace
 
 void u4AlanlariYapBag(const QString& Table, DataSet& Data, Database& Conn)
 {
     Data.Close();
-    Query q(Conn, QStringLiteral("select * from YSAHA where DOSYA=:DOSYA order by SIRA"));
-    q.bind(QStringLiteral("DOSYA"), Table);
-    q.exec();
-    while (q.next()) {
-        const QString tip = q.text(QStringLiteral("TIP"));
-        if (tip.size() != 1 || !QStringLiteral("VCFIDRT").contains(tip)) continue;
-        const QString name = q.text(QStringLiteral("SADI")).trimmed();
-        if (name.isEmpty() || Data.FindField(name)) continue;
-        const int boy = q.value(QStringLiteral("BOY")).toInt();
-        Field& f = Data.addField(name, tip.at(0), (tip == QLatin1String("V") || tip == QLatin1String("C")) ? boy : 0);
-        f.ComponentName = Table + name;
-        const QString sacik = q.text(QStringLiteral("SACIK"));
-        f.DisplayLabel = sacik.isEmpty() ? name : sacik;
-        f.Required = q.text(QStringLiteral("NOTNULL")) == QLatin1String("E");
+    for (const FieldDef& d : readFieldDefs(Conn, Table)) {
+        const QChar type = d.type();
+        if (type.isNull() || d.name.isEmpty() || Data.FindField(d.name)) continue;
+        Field& f = Data.addField(d.name, type, (type == u'V' || type == u'C') ? d.width : 0);
+        f.ComponentName = Table + d.name;
+        f.DisplayLabel = d.label();
+        f.Required = d.required;
         setNumberFormats(f, true);
     }
 }
@@ -77,33 +82,11 @@ void u4BosAlanKontrol(DataSet& Data)
 void u4UpdateSQLYapBag(const QString& Table, TUpdateSQL& Update, Database& Conn)
 {
     if (Table.trimmed().isEmpty()) return;
-    QStringList fields, keys;
-    {
-        Query q(Conn, QStringLiteral("select SADI from YSAHA where DOSYA=:DOSYA order by SIRA"));
-        q.bind(QStringLiteral("DOSYA"), Table);
-        q.exec();
-        while (q.next()) fields << q.value(0).toString().trimmed();
-    }
-    {
-        Query q(Conn, QStringLiteral("select ALANADI from YINDFIELD where DOSYA=:DOSYA and IKOD like :IKOD order by INDFLDNO"));
-        q.bind(QStringLiteral("DOSYA"), Table).bind(QStringLiteral("IKOD"), QStringLiteral("PK_%"));
-        q.exec();
-        while (q.next()) keys << q.value(0).toString().trimmed();
-    }
+    const TableDef t = statementDefinition(Conn, Table);
     const Dialect& d = Conn.dialect();
-    QStringList cols, vals, sets, where;
-    for (const QString& f : fields) {
-        const QString col = d.quoteIdent(f);
-        cols << col;
-        vals << u':' + f;
-        sets << col + QStringLiteral("=:") + f;
-    }
-    for (const QString& k : keys) where << d.quoteIdent(k) + QStringLiteral("=:OLD_") + k;
-    Update.InsertSQL = QStringLiteral("insert into ") + Table + QStringLiteral(" (\n") + cols.join(QStringLiteral(",\n"))
-                       + QStringLiteral("\n) values (\n") + vals.join(QStringLiteral(",\n")) + QStringLiteral("\n)");
-    Update.ModifySQL = QStringLiteral("update ") + Table + QStringLiteral(" set\n") + sets.join(QStringLiteral(",\n"))
-                       + QStringLiteral("\n where \n") + where.join(QStringLiteral(" AND\n"));
-    Update.DeleteSQL = QStringLiteral("delete from ") + Table + QStringLiteral(" where \n") + where.join(QStringLiteral(" AND\n"));
+    Update.InsertSQL = dml::insertText(d, t);
+    Update.ModifySQL = dml::updateText(d, t);
+    Update.DeleteSQL = dml::deleteText(d, t);
 }
 
 void u4UpdateSQLYap(const QString& Table, TUpdateSQL& Update)
@@ -113,9 +96,8 @@ void u4UpdateSQLYap(const QString& Table, TUpdateSQL& Update)
 
 void u4InsertSQLYapBag(const QString& Table, Query& Q, Database& Conn)
 {
-    TUpdateSQL u;
-    u4UpdateSQLYapBag(Table, u, Conn);
-    Q.prepare(u.InsertSQL);
+    // A blank name leaves the query without a statement, as a blank update object would.
+    Q.prepare(Table.trimmed().isEmpty() ? QString() : dml::insertText(Conn.dialect(), statementDefinition(Conn, Table)));
 }
 
 void u4InsertSQLYap(const QString& Table, Query& Q)

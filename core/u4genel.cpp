@@ -6,6 +6,7 @@
 #include "core/db/dialect.h"
 #include "core/db/query.h"
 #include "core/db/turkish.h"
+#include "core/dict/tabledef.h"
 #include "core/dmderi.h"
 #include "core/ui/u4fmsg.h"
 #include "core/u4yetki.h"
@@ -111,13 +112,9 @@ bool u4SorguEkrani(const QString& Table, const QString& Baslik, QString& Where, 
     QString condition, limit;
     if (!dialog(Table, Baslik + QStringLiteral(" Sorgu Ekranı"), condition, limit)) return false;
 
-    const QString table = sqlQuoted(Table);
-    const auto hasField = [&](const char* name) {
-        return u4DegerOku(QStringLiteral("YSAHA"), QStringLiteral("count(*)"),
-                          QStringLiteral("SADI='%1' and DOSYA=").arg(QLatin1String(name)) + table)
-                   .toInt()
-               > 0;
-    };
+    TableDef def;
+    def.fields = readFieldDefs(dbDeri().baglanti(), Table);
+    const auto hasField = [&](const char* name) { return def.field(QLatin1String(name)) != nullptr; };
     // For the administrator the filters are empty: nothing, not even " and ", is appended.
     const auto append = [&](const QString& filter) {
         if (filter.isEmpty()) return;

@@ -3,6 +3,7 @@
 #include "core/db/dberror.h"
 #include "core/db/query.h"
 #include "core/db/transaction.h"
+#include "core/dict/tabledef.h"
 #include "core/dmderi.h"
 #include "core/session.h"
 #include "core/u4numara.h"
@@ -50,10 +51,7 @@ QVariant copyValue(const QVariant& v, QChar type)
 
 bool marked(Database& db, const QString& table)
 {
-    return db.scalar(QStringLiteral("select LOGDOSYA from YDOSYAL where DOSYA=:DOSYA"), {{QStringLiteral("DOSYA"), table}})
-               .toString()
-               .trimmed()
-           == QLatin1String("E");
+    return readTableInfo(db, table).keepsRevisions;
 }
 
 bool copyRows(Database& db, const QString& table, const QString& where, const QString& relatedWhere,
@@ -92,13 +90,7 @@ bool copyRows(Database& db, const QString& table, const QString& where, const QS
             rows << r;
         }
     }
-    QStringList lineTables;
-    {
-        Query q(db, QStringLiteral("select DOSYA from YDOSYAL where RLTNDOSYA=:RLTNDOSYA"));
-        q.bind(QStringLiteral("RLTNDOSYA"), table);
-        q.exec();
-        while (q.next()) lineTables << q.value(0).toString().trimmed();
-    }
+    const QStringList lineTables = readDetailTables(db, table);
 
     const bool quotation = table.compare(QLatin1String("TEKLIF"), Qt::CaseInsensitive) == 0;
     const QString counter = twin + QStringLiteral("REFNO");

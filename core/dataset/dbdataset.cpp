@@ -2,6 +2,7 @@
 
 #include "core/db/dberror.h"
 #include "core/db/transaction.h"
+#include "core/dict/dml.h"
 
 #include <QSqlField>
 #include <QSqlRecord>
@@ -29,6 +30,22 @@ QChar letterOfMeta(int typeId)
     }
 }
 
+// What the dataset writes: its own fields, in its order, keyed by its key fields.
+TableDef writeDefinition(TableDataSet& t)
+{
+    TableDef def;
+    def.name = t.TableName;
+    for (int i = 0; i < t.fieldCount(); ++i) {
+        FieldDef f;
+        f.name = t.field(i).FieldName;
+        f.typeCode = QString(t.field(i).DataType);
+        f.width = t.field(i).Size;
+        def.fields << f;
+    }
+    def.keyFields = t.keyFields();
+    return def;
+}
+
 } // namespace
 
 void defineFieldsFromQuery(DataSet& d, const Query& q)
@@ -51,15 +68,12 @@ TableDataSet::TableDataSet(Database* db, const QString& table) : Connection(db),
 QStringList TableDataSet::keyFields()
 {
     if (!KeyFields.isEmpty() || !Connection) return KeyFields;
-    if (Connection->tableExists(QStringLiteral("YINDFIELD"))) {
-        Query q(*Connection, QStringLiteral("select ALANADI from YINDFIELD WHERE DOSYA=:DOSYA AND IKOD LIKE :LIKE"));
-        q.bind(QStringLiteral("DOSYA"), TableName).bind(QStringLiteral("LIKE"), QStringLiteral("PK_%"));
-        q.exec();
-        while (q.next()) KeyFields << q.value(0).toString().trimmed().toUpper();
-    }
+    QStringList keys;
+    if (Connection->tableExists(QStringLiteral("YINDFIELD")))
+        for (const QString& k : readKeyFields(*Connection, TableName)) keys << k.toUpper();
     // A table the dictionary does not describe yet (a database before its upgrade).
-    if (KeyFields.isEmpty()) KeyFields = Connection->primaryKey(TableName);
-    return KeyFields;
+    if (keys.isEmpty()) keys = Connection->primaryKey(TableName);
+    return keys;
 }
 
 void TableDataSet::doOpen()
@@ -73,9 +87,10 @@ void TableDataSet::doOpen()
 
 void TableDataSet::load()
 {
+    const Dialect& d = Connection->dialect();
     QStringList cols;
-    for (int i = 0; i < fieldCount(); ++i) cols << field(i).FieldName;
-    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(cols.join(u','), TableName);
+    for (int i = 0; i < fieldCount(); ++i) cols << d.quoteIdent(field(i).FieldName);
+    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(cols.join(u','), d.quoteIdent(TableName));
     if (!Filter.trimmed().isEmpty()) sql += QStringLiteral(" WHERE ") + Filter;
     if (!OrderBy.trimmed().isEmpty()) sql += QStringLiteral(" ORDER BY ") + OrderBy;
     Query q(*Connection, sql);
@@ -112,61 +127,32 @@ void TableDataSet::Refresh()
 
 QString TableDataSet::keyCondition(const Row& row, Params& p)
 {
-    const QStringList keys = keyFields();
-    if (keys.isEmpty()) throw DbError(QStringLiteral("%1 tablosunun anahtar alanı tanımlı değil").arg(TableName));
-    QStringList parts;
-    for (const QString& k : keys) {
-        const Field& f = FieldByName(k);
-        const QVariant v = row.value(f.index());
-        if (v.isNull()) {
-            parts << k + QStringLiteral(" IS NULL");
-        } else {
-            parts << QStringLiteral("%1 = :K_%1").arg(k);
-            p.push_back({QStringLiteral("K_") + k, v});
-        }
-    }
-    return parts.join(QStringLiteral(" AND "));
+    return dml::keyCondition(Connection->dialect(), writeDefinition(*this), row, p);
 }
 
 void TableDataSet::doInsertRow(const Row& values)
 {
-    QStringList cols, ph;
-    Params p;
-    for (int i = 0; i < fieldCount(); ++i) {
-        if (values.value(i).isNull()) continue;
-        cols << field(i).FieldName;
-        ph << QStringLiteral(":V%1").arg(i);
-        p.push_back({QStringLiteral("V%1").arg(i), values[i]});
-    }
-    if (cols.isEmpty()) throw DbError(QStringLiteral("Boş kayıt eklenemez: %1").arg(TableName));
+    const dml::Statement s = dml::insertRow(Connection->dialect(), writeDefinition(*this), values);
     Transaction tx(*Connection);
-    Connection->exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(TableName, cols.join(u','), ph.join(u',')), p);
+    dml::run(*Connection, s);
     tx.commit();
 }
 
 void TableDataSet::doUpdateRow(const Row& old, const Row& values)
 {
-    QStringList sets;
-    Params p;
-    for (int i = 0; i < fieldCount(); ++i) {
-        if (old.value(i) == values.value(i) && old.value(i).isNull() == values.value(i).isNull()) continue;
-        sets << QStringLiteral("%1 = :V%2").arg(field(i).FieldName).arg(i);
-        p.push_back({QStringLiteral("V%1").arg(i), values.value(i)});
-    }
-    if (sets.isEmpty()) return;
-    const QString where = keyCondition(old, p);
+    const dml::Statement s = dml::updateRow(Connection->dialect(), writeDefinition(*this), old, values);
+    if (s.isEmpty()) return;
     Transaction tx(*Connection);
-    const int n = Connection->exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(TableName, sets.join(u','), where), p);
-    if (n == 0) throw DbError(QStringLiteral("Güncellenecek kayıt bulunamadı; başka bir kullanıcı silmiş olabilir."));
+    if (dml::run(*Connection, s) == 0)
+        throw DbError(QStringLiteral("Güncellenecek kayıt bulunamadı; başka bir kullanıcı silmiş olabilir."));
     tx.commit();
 }
 
 void TableDataSet::doDeleteRow(const Row& values)
 {
-    Params p;
-    const QString where = keyCondition(values, p);
+    const dml::Statement s = dml::deleteRow(Connection->dialect(), writeDefinition(*this), values);
     Transaction tx(*Connection);
-    Connection->exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(TableName, where), p);
+    dml::run(*Connection, s);
     tx.commit();
 }
 

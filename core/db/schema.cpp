@@ -2,47 +2,29 @@
 
 #include "core/db/dberror.h"
 #include "core/db/query.h"
+#include "core/dict/tabledef.h"
 
 namespace vx {
 
 TableSchema readTableSchema(Database& dict, const QString& table)
 {
+    const TableDef def = readTableDef(dict, table);
     TableSchema t;
     t.name = table.toUpper();
-    t.keepsRevisions =
-        dict.scalar(QStringLiteral("SELECT LOGDOSYA FROM YDOSYAL WHERE DOSYA = :D"), {{QStringLiteral("D"), table}})
-            .toString()
-        == QLatin1String("E");
-    Query c(dict, QStringLiteral("SELECT SADI, TIP, BOY, \"notnull\" FROM YSAHA WHERE DOSYA = :D ORDER BY SIRA"));
-    c.bind(QStringLiteral("D"), table);
-    c.exec();
-    while (c.next()) {
-        ColumnSchema col;
-        col.name = c.value(0).toString().trimmed();
-        const QString tip = c.value(1).toString();
-        col.type = tip.isEmpty() ? QChar() : tip.at(0);
-        col.width = c.value(2).toInt();
-        col.notNull = c.value(3).toString() == QLatin1String("E");
-        t.columns << col;
+    t.keepsRevisions = def.keepsRevisions;
+    for (const FieldDef& f : def.fields) {
+        // An unknown letter reaches createTableStatements, which names it.
+        t.columns << ColumnSchema{f.name, f.typeCode.isEmpty() ? QChar() : f.typeCode.at(0), f.width, f.required};
     }
-    Query i(dict, QStringLiteral("SELECT IKOD, PK, FK, IUNIQUE FROM YIND WHERE DOSYA = :D ORDER BY IKOD"));
-    i.bind(QStringLiteral("D"), table);
-    i.exec();
-    while (i.next()) {
-        IndexSchema ix;
-        ix.code = i.value(0).toString().trimmed();
-        const bool pk = i.value(1).toString() == QLatin1String("T");
-        const bool fk = i.value(2).toString() == QLatin1String("T");
-        const bool uq = i.value(3).toString() == QLatin1String("T");
-        if (pk) ix.kind = IndexSchema::Primary;
-        else if (fk && uq) ix.kind = IndexSchema::Unique;
-        else if (fk) ix.kind = IndexSchema::Plain;
+    for (const IndexDef& ix : def.indexes) {
+        IndexSchema s;
+        s.code = ix.code;
+        if (ix.primary) s.kind = IndexSchema::Primary;
+        else if (ix.foreign && ix.unique) s.kind = IndexSchema::Unique;
+        else if (ix.foreign) s.kind = IndexSchema::Plain;
         else continue;
-        Query f(dict, QStringLiteral("SELECT ALANADI, IORDER FROM YINDFIELD WHERE IKOD = :I ORDER BY INDFLDNO"));
-        f.bind(QStringLiteral("I"), ix.code);
-        f.exec();
-        while (f.next()) ix.columns.append({f.value(0).toString().trimmed(), f.value(1).toString() == QLatin1String("D")});
-        t.indexes << ix;
+        for (const IndexDef::Column& c : ix.columns) s.columns.append({c.name, c.descending});
+        t.indexes << s;
     }
     return t;
 }

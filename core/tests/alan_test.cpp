@@ -94,7 +94,7 @@ TEST_F(AlanTest, GeneratedStatementsWriteTheTable)
     Database& db = firm.db();
     TUpdateSQL u;
     u4UpdateSQLYap("PARL2", u);
-    EXPECT_TRUE(u.InsertSQL.startsWith("insert into PARL2 ("));
+    EXPECT_TRUE(u.InsertSQL.startsWith("insert into " + db.dialect().quoteIdent("PARL2") + " (")) << u.InsertSQL.toStdString();
     EXPECT_TRUE(u.DeleteSQL.contains("=:OLD_KNO"));
     TableDataSet t(&db, "PARL2");
     t.Open();

@@ -1,0 +1,115 @@
+#include "core/dict/dml.h"
+
+#include "core/db/dberror.h"
+
+namespace vx::dml {
+
+namespace {
+
+const QString kLines = QStringLiteral(",\n");
+const QString kAndLines = QStringLiteral(" AND\n");
+
+QString keyText(const Dialect& d, const TableDef& t)
+{
+    QStringList where;
+    for (const QString& k : t.keyFields) where << d.quoteIdent(k) + QStringLiteral("=:OLD_") + k;
+    return where.join(kAndLines);
+}
+
+bool differs(const QVariant& a, const QVariant& b)
+{
+    return a.isNull() != b.isNull() || a != b;
+}
+
+} // namespace
+
+QString insertText(const Dialect& d, const TableDef& t)
+{
+    QStringList cols, vals;
+    for (const FieldDef& f : t.fields) {
+        cols << d.quoteIdent(f.name);
+        vals << u':' + f.name;
+    }
+    return QStringLiteral("insert into ") + d.quoteIdent(t.name) + QStringLiteral(" (\n") + cols.join(kLines)
+           + QStringLiteral("\n) values (\n") + vals.join(kLines) + QStringLiteral("\n)");
+}
+
+QString updateText(const Dialect& d, const TableDef& t)
+{
+    QStringList sets;
+    for (const FieldDef& f : t.fields) sets << d.quoteIdent(f.name) + QStringLiteral("=:") + f.name;
+    return QStringLiteral("update ") + d.quoteIdent(t.name) + QStringLiteral(" set\n") + sets.join(kLines)
+           + QStringLiteral("\n where \n") + keyText(d, t);
+}
+
+QString deleteText(const Dialect& d, const TableDef& t)
+{
+    return QStringLiteral("delete from ") + d.quoteIdent(t.name) + QStringLiteral(" where \n") + keyText(d, t);
+}
+
+QString keyCondition(const Dialect& d, const TableDef& t, const RowValues& values, Params& params)
+{
+    if (t.keyFields.isEmpty()) throw DbError(QStringLiteral("%1 tablosunun anahtar alanı tanımlı değil").arg(t.name));
+    QStringList parts;
+    for (const QString& k : t.keyFields) {
+        const int i = t.indexOf(k);
+        if (i < 0) throw DbError(QStringLiteral("%1 tablosunda anahtar alan yok: %2").arg(t.name, k));
+        const QVariant v = values.value(i);
+        if (v.isNull()) {
+            parts << d.quoteIdent(t.fields[i].name) + QStringLiteral(" IS NULL");
+        } else {
+            const QString p = QStringLiteral("K%1").arg(i);
+            parts << d.quoteIdent(t.fields[i].name) + QStringLiteral(" = :") + p;
+            params.push_back({p, v});
+        }
+    }
+    return parts.join(QStringLiteral(" AND "));
+}
+
+Statement insertRow(const Dialect& d, const TableDef& t, const RowValues& values)
+{
+    Statement s;
+    QStringList cols, ph;
+    for (int i = 0; i < t.fields.size(); ++i) {
+        const QVariant v = values.value(i);
+        if (v.isNull()) continue;
+        const QString p = QStringLiteral("V%1").arg(i);
+        cols << d.quoteIdent(t.fields[i].name);
+        ph << u':' + p;
+        s.params.push_back({p, v});
+    }
+    if (cols.isEmpty()) throw DbError(QStringLiteral("Boş kayıt eklenemez: %1").arg(t.name));
+    s.sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(d.quoteIdent(t.name), cols.join(u','), ph.join(u','));
+    return s;
+}
+
+Statement updateRow(const Dialect& d, const TableDef& t, const RowValues& old, const RowValues& values)
+{
+    Statement s;
+    QStringList sets;
+    for (int i = 0; i < t.fields.size(); ++i) {
+        if (!differs(old.value(i), values.value(i))) continue;
+        const QString p = QStringLiteral("V%1").arg(i);
+        sets << d.quoteIdent(t.fields[i].name) + QStringLiteral(" = :") + p;
+        s.params.push_back({p, values.value(i)});
+    }
+    if (sets.isEmpty()) return {};
+    const QString where = keyCondition(d, t, old, s.params);
+    s.sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(d.quoteIdent(t.name), sets.join(u','), where);
+    return s;
+}
+
+Statement deleteRow(const Dialect& d, const TableDef& t, const RowValues& values)
+{
+    Statement s;
+    const QString where = keyCondition(d, t, values, s.params);
+    s.sql = QStringLiteral("DELETE FROM %1 WHERE %2").arg(d.quoteIdent(t.name), where);
+    return s;
+}
+
+int run(Database& db, const Statement& s)
+{
+    return db.exec(s.sql, s.params);
+}
+
+} // namespace vx::dml

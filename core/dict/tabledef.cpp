@@ -1,0 +1,191 @@
+#include "core/dict/tabledef.h"
+
+#include "core/db/query.h"
+
+#include <algorithm>
+
+namespace vx {
+
+namespace {
+
+QString text(const Query& q, const char* column)
+{
+    const QVariant v = q.value(QLatin1String(column));
+    return v.isNull() ? QString() : v.toString();
+}
+
+TableInfo tableInfo(const Query& q)
+{
+    TableInfo t;
+    t.name = text(q, "DOSYA").trimmed();
+    t.title = text(q, "ADI");
+    t.masterTable = text(q, "RLTNDOSYA").trimmed();
+    t.keepsRevisions = text(q, "LOGDOSYA").trimmed() == QLatin1String("E");
+    t.listed = true;
+    return t;
+}
+
+struct IndexFieldRow {
+    QString ikod; // as stored: "PK_%" is matched on it
+    QString name;
+    bool descending;
+};
+
+QList<IndexFieldRow> indexFieldRows(Database& db, const QString& table)
+{
+    QList<IndexFieldRow> out;
+    Query q(db, QStringLiteral("select IKOD, ALANADI, IORDER from YINDFIELD where DOSYA=:DOSYA order by INDFLDNO"));
+    q.bind(QStringLiteral("DOSYA"), table);
+    q.exec();
+    while (q.next())
+        out << IndexFieldRow{text(q, "IKOD"), text(q, "ALANADI").trimmed(), text(q, "IORDER") == QLatin1String("D")};
+    return out;
+}
+
+QStringList keysOf(const QList<IndexFieldRow>& rows)
+{
+    QStringList keys;
+    for (const IndexFieldRow& r : rows)
+        if (isPrimaryKeyCode(r.ikod)) keys << r.name;
+    return keys;
+}
+
+} // namespace
+
+QChar FieldDef::type() const
+{
+    if (typeCode.size() != 1 || !QStringLiteral("VCFIDRT").contains(typeCode.at(0))) return {};
+    return typeCode.at(0);
+}
+
+const FieldDef* TableDef::field(const QString& name) const
+{
+    const int i = indexOf(name);
+    return i < 0 ? nullptr : &fields[i];
+}
+
+int TableDef::indexOf(const QString& fieldName) const
+{
+    for (int i = 0; i < fields.size(); ++i)
+        if (fields[i].name.compare(fieldName, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+QStringList TableDef::fieldNames() const
+{
+    QStringList out;
+    for (const FieldDef& f : fields) out << f.name;
+    return out;
+}
+
+bool isPrimaryKeyCode(const QString& ikod)
+{
+    return ikod.size() >= 3 && ikod.startsWith(QLatin1String("PK"), Qt::CaseInsensitive);
+}
+
+QList<FieldDef> readFieldDefs(Database& db, const QString& table)
+{
+    QList<FieldDef> out;
+    Query q(db, QStringLiteral("select * from YSAHA where DOSYA=:DOSYA order by SIRA"));
+    q.bind(QStringLiteral("DOSYA"), table);
+    q.exec();
+    while (q.next()) {
+        FieldDef f;
+        f.name = text(q, "SADI").trimmed();
+        f.position = q.value(QStringLiteral("SIRA")).toInt();
+        f.caption = text(q, "SACIK");
+        f.typeCode = text(q, "TIP");
+        f.width = q.value(QStringLiteral("BOY")).toInt();
+        f.required = text(q, "NOTNULL") == QLatin1String("E");
+        f.autoIncrement = text(q, "AUTOINC") == QLatin1String("E");
+        f.lookupTable = text(q, "PDOSYA").trimmed();
+        f.lookupField = text(q, "PSAHA").trimmed();
+        f.lookupFilter = text(q, "DSART");
+        out << f;
+    }
+    return out;
+}
+
+TableInfo readTableInfo(Database& db, const QString& table)
+{
+    Query q(db, QStringLiteral("select * from YDOSYAL where DOSYA=:DOSYA"));
+    q.bind(QStringLiteral("DOSYA"), table);
+    q.exec();
+    TableInfo t = q.next() ? tableInfo(q) : TableInfo{};
+    t.name = table;
+    return t;
+}
+
+namespace {
+
+QList<IndexDef> indexRows(Database& db, const QString& table)
+{
+    QList<IndexDef> out;
+    Query q(db, QStringLiteral("select IKOD, IADI, PK, FK, IUNIQUE from YIND where DOSYA=:DOSYA"));
+    q.bind(QStringLiteral("DOSYA"), table);
+    q.exec();
+    while (q.next()) {
+        IndexDef ix;
+        ix.code = text(q, "IKOD").trimmed();
+        ix.title = text(q, "IADI");
+        ix.primary = text(q, "PK") == QLatin1String("T");
+        ix.foreign = text(q, "FK") == QLatin1String("T");
+        ix.unique = text(q, "IUNIQUE") == QLatin1String("T");
+        out << ix;
+    }
+    // The engines order IKOD by collations that disagree on '_': one order on both.
+    std::sort(out.begin(), out.end(), [](const IndexDef& a, const IndexDef& b) { return a.code < b.code; });
+    return out;
+}
+
+QList<IndexDef> withColumns(QList<IndexDef> out, const QList<IndexFieldRow>& rows)
+{
+    for (IndexDef& ix : out)
+        for (const IndexFieldRow& r : rows)
+            if (r.ikod.trimmed() == ix.code) ix.columns.append({r.name, r.descending});
+    return out;
+}
+
+} // namespace
+
+QList<IndexDef> readIndexDefs(Database& db, const QString& table)
+{
+    return withColumns(indexRows(db, table), indexFieldRows(db, table));
+}
+
+TableDef readTableDef(Database& db, const QString& table)
+{
+    TableDef t;
+    static_cast<TableInfo&>(t) = readTableInfo(db, table);
+    t.fields = readFieldDefs(db, table);
+    const QList<IndexFieldRow> rows = indexFieldRows(db, table);
+    t.indexes = withColumns(indexRows(db, table), rows);
+    t.keyFields = keysOf(rows);
+    return t;
+}
+
+QStringList readKeyFields(Database& db, const QString& table)
+{
+    return keysOf(indexFieldRows(db, table));
+}
+
+QList<TableInfo> readTableList(Database& db)
+{
+    QList<TableInfo> out;
+    Query q(db, QStringLiteral("select * from YDOSYAL order by DOSYA"));
+    q.exec();
+    while (q.next()) out << tableInfo(q);
+    return out;
+}
+
+QStringList readDetailTables(Database& db, const QString& table)
+{
+    QStringList out;
+    Query q(db, QStringLiteral("select DOSYA from YDOSYAL where RLTNDOSYA=:RLTNDOSYA order by DOSYA"));
+    q.bind(QStringLiteral("RLTNDOSYA"), table);
+    q.exec();
+    while (q.next()) out << text(q, "DOSYA").trimmed();
+    return out;
+}
+
+} // namespace vx
