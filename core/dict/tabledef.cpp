@@ -14,6 +14,16 @@ QString text(const Query& q, const char* column)
     return v.isNull() ? QString() : v.toString();
 }
 
+// Runs a dictionary read of one table (":DOSYA") and hands each row to `row`.
+template<class Fn>
+void eachRow(Database& db, const QString& sql, const QString& table, Fn row)
+{
+    Query q(db, sql);
+    q.bind(QStringLiteral("DOSYA"), table);
+    q.exec();
+    while (q.next()) row(q);
+}
+
 TableInfo tableInfo(const Query& q)
 {
     TableInfo t;
@@ -34,11 +44,10 @@ struct IndexFieldRow {
 QList<IndexFieldRow> indexFieldRows(Database& db, const QString& table)
 {
     QList<IndexFieldRow> out;
-    Query q(db, QStringLiteral("select IKOD, ALANADI, IORDER from YINDFIELD where DOSYA=:DOSYA order by INDFLDNO"));
-    q.bind(QStringLiteral("DOSYA"), table);
-    q.exec();
-    while (q.next())
-        out << IndexFieldRow{text(q, "IKOD"), text(q, "ALANADI").trimmed(), text(q, "IORDER") == QLatin1String("D")};
+    eachRow(db, QStringLiteral("select IKOD, ALANADI, IORDER from YINDFIELD where DOSYA=:DOSYA order by INDFLDNO"), table,
+            [&](const Query& q) {
+                out << IndexFieldRow{text(q, "IKOD"), text(q, "ALANADI").trimmed(), text(q, "IORDER") == QLatin1String("D")};
+            });
     return out;
 }
 
@@ -86,10 +95,7 @@ bool isPrimaryKeyCode(const QString& ikod)
 QList<FieldDef> readFieldDefs(Database& db, const QString& table)
 {
     QList<FieldDef> out;
-    Query q(db, QStringLiteral("select * from YSAHA where DOSYA=:DOSYA order by SIRA"));
-    q.bind(QStringLiteral("DOSYA"), table);
-    q.exec();
-    while (q.next()) {
+    eachRow(db, QStringLiteral("select * from YSAHA where DOSYA=:DOSYA order by SIRA"), table, [&](const Query& q) {
         FieldDef f;
         f.name = text(q, "SADI").trimmed();
         f.position = q.value(QStringLiteral("SIRA")).toInt();
@@ -102,16 +108,14 @@ QList<FieldDef> readFieldDefs(Database& db, const QString& table)
         f.lookupField = text(q, "PSAHA").trimmed();
         f.lookupFilter = text(q, "DSART");
         out << f;
-    }
+    });
     return out;
 }
 
 TableInfo readTableInfo(Database& db, const QString& table)
 {
-    Query q(db, QStringLiteral("select * from YDOSYAL where DOSYA=:DOSYA"));
-    q.bind(QStringLiteral("DOSYA"), table);
-    q.exec();
-    TableInfo t = q.next() ? tableInfo(q) : TableInfo{};
+    TableInfo t;
+    eachRow(db, QStringLiteral("select * from YDOSYAL where DOSYA=:DOSYA"), table, [&](const Query& q) { t = tableInfo(q); });
     t.name = table;
     return t;
 }
@@ -121,10 +125,7 @@ namespace {
 QList<IndexDef> indexRows(Database& db, const QString& table)
 {
     QList<IndexDef> out;
-    Query q(db, QStringLiteral("select IKOD, IADI, PK, FK, IUNIQUE from YIND where DOSYA=:DOSYA"));
-    q.bind(QStringLiteral("DOSYA"), table);
-    q.exec();
-    while (q.next()) {
+    eachRow(db, QStringLiteral("select IKOD, IADI, PK, FK, IUNIQUE from YIND where DOSYA=:DOSYA"), table, [&](const Query& q) {
         IndexDef ix;
         ix.code = text(q, "IKOD").trimmed();
         ix.title = text(q, "IADI");
@@ -132,7 +133,7 @@ QList<IndexDef> indexRows(Database& db, const QString& table)
         ix.foreign = text(q, "FK") == QLatin1String("T");
         ix.unique = text(q, "IUNIQUE") == QLatin1String("T");
         out << ix;
-    }
+    });
     // The engines order IKOD by collations that disagree on '_': one order on both.
     std::sort(out.begin(), out.end(), [](const IndexDef& a, const IndexDef& b) { return a.code < b.code; });
     return out;
@@ -181,10 +182,8 @@ QList<TableInfo> readTableList(Database& db)
 QStringList readDetailTables(Database& db, const QString& table)
 {
     QStringList out;
-    Query q(db, QStringLiteral("select DOSYA from YDOSYAL where RLTNDOSYA=:RLTNDOSYA order by DOSYA"));
-    q.bind(QStringLiteral("RLTNDOSYA"), table);
-    q.exec();
-    while (q.next()) out << text(q, "DOSYA").trimmed();
+    eachRow(db, QStringLiteral("select DOSYA from YDOSYAL where RLTNDOSYA=:DOSYA order by DOSYA"), table,
+            [&](const Query& q) { out << text(q, "DOSYA").trimmed(); });
     return out;
 }
 
