@@ -30,8 +30,9 @@ QChar letterOfMeta(int typeId)
     }
 }
 
-// What the dataset writes: its own fields, in its order, keyed by its key fields.
-TableDef writeDefinition(TableDataSet& t)
+// What the dataset writes: its own fields, in its order, keyed by its key fields
+// (an insert needs none, so it reads none).
+TableDef writeDefinition(TableDataSet& t, bool withKeys = true)
 {
     TableDef def;
     def.name = t.TableName;
@@ -42,7 +43,7 @@ TableDef writeDefinition(TableDataSet& t)
         f.width = t.field(i).Size;
         def.fields << f;
     }
-    def.keyFields = t.keyFields();
+    if (withKeys) def.keyFields = t.keyFields();
     return def;
 }
 
@@ -125,14 +126,9 @@ void TableDataSet::Refresh()
     notify();
 }
 
-QString TableDataSet::keyCondition(const Row& row, Params& p)
-{
-    return dml::keyCondition(Connection->dialect(), writeDefinition(*this), row, p);
-}
-
 void TableDataSet::doInsertRow(const Row& values)
 {
-    const dml::Statement s = dml::insertRow(Connection->dialect(), writeDefinition(*this), values);
+    const dml::Statement s = dml::insertRow(Connection->dialect(), writeDefinition(*this, false), values);
     Transaction tx(*Connection);
     dml::run(*Connection, s);
     tx.commit();

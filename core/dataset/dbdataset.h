@@ -32,7 +32,6 @@ protected:
     void doDeleteRow(const Row& values) override;
 
 private:
-    QString keyCondition(const Row& row, Params& p);
     void load();
 };
 
