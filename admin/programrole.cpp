@@ -22,9 +22,10 @@ bool validDatabaseName(const QString& name)
     return re.match(name).hasMatch();
 }
 
+// The server keeps a name in lower case, the way the dialect quotes it.
 bool programRoleExists(Database& admin, const QString& role)
 {
-    return admin.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_roles WHERE rolname = :R"), {{QStringLiteral("R"), role}})
+    return admin.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_roles WHERE rolname = :R"), {{QStringLiteral("R"), role.toLower()}})
                .toInt() > 0;
 }
 
