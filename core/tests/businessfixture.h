@@ -4,11 +4,18 @@
 #include "testing/sessionscope.h"
 #include "testing/testfirm.h"
 
+#include <QDateTime>
 #include <QStringList>
 
 #include <gtest/gtest.h>
 
 namespace vx::testing {
+
+// Midnight of a day.
+inline QDateTime day(int y, int m, int d)
+{
+    return QDateTime(QDate(y, m, d), QTime(0, 0));
+}
 
 // A firm with the tables a business routine reads, the session on it, and a scripted
 // dialog host; rows go in with insert() and system parameters with param().

@@ -7,10 +7,7 @@ using namespace vx;
 
 namespace {
 
-QDateTime day(int y, int m, int d)
-{
-    return QDateTime(QDate(y, m, d), QTime(0, 0));
-}
+using vx::testing::day;
 
 class PriceTest : public vx::testing::BusinessTest {
 protected:

@@ -13,10 +13,7 @@ using namespace vx;
 
 namespace {
 
-QDateTime day(int y, int m, int d)
-{
-    return QDateTime(QDate(y, m, d), QTime(0, 0));
-}
+using vx::testing::day;
 
 class FollowUpTest : public vx::testing::BusinessTest {
 protected:
