@@ -1,0 +1,268 @@
+#include "core/u4kontrol.h"
+
+#include "core/db/query.h"
+#include "core/dmderi.h"
+#include "core/openroutines.h"
+#include "core/params.h"
+#include "core/u4kur.h"
+#include "core/ui/dialoghost.h"
+#include "core/ui/u4fmsg.h"
+
+namespace vx {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kWarn = QStringLiteral("Kullanıcıyı uyar");
+const QString kStop = QStringLiteral("İşlemi durdur");
+
+Database& db()
+{
+    return dbDeri().baglanti();
+}
+
+bool blank(const QString& s)
+{
+    return s.trimmed().isEmpty();
+}
+
+// One-letter codes are compared without the padding a fixed-width column may carry.
+bool is(const QVariant& v, const char* code)
+{
+    return v.toString().trimmed() == QLatin1String(code);
+}
+
+bool sameCode(const QString& a, const QString& b)
+{
+    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+double u4CariBakiye(const QString& Kodu)
+{
+    if (blank(Kodu)) return 0;
+    return db().scalar(QStringLiteral("SELECT (COALESCE(SUM(CASE BA WHEN 'A' THEN TUTARTL END),0)"
+                                      " -COALESCE(SUM(CASE BA WHEN 'B' THEN TUTARTL END),0)) AS XBAKIYE"
+                                      " FROM CARIHAR WHERE KODU=:KODU"),
+                       {{QStringLiteral("KODU"), Kodu}})
+        .toDouble();
+}
+
+bool u4RiskKontrol(const QString& Tur, const QString& Kodu, double Tutar)
+{
+    if (blank(Kodu)) return true;
+    static const struct {
+        const char* kind;
+        const char* column;
+    } columns[] = {{"T", "RISKTEKISLEM"}, {"S", "RISKSIPISLEM"}, {"I", "RISKIRSISLEM"},
+                   {"D", "RISKDIGISLEM"}, {"A", "RISKSERISLEM"}};
+    QString column;
+    for (const auto& c : columns)
+        if (Tur == QLatin1String(c.kind)) column = QLatin1String(c.column);
+    if (column.isEmpty()) return true;
+    Query q(db(), QStringLiteral("SELECT RISKLIMITI, %1 AS ISLEM FROM KART WHERE KODU=:KODU").arg(column));
+    q.bind(QStringLiteral("KODU"), Kodu);
+    q.exec();
+    if (!q.next()) return true;
+    const QVariant action = q.value(QStringLiteral("ISLEM"));
+    const bool warn = is(action, "1"), stop = is(action, "2");
+    if (!warn && !stop) return true;
+    const bool exceeded = u4CariBakiye(Kodu) - Tutar + q.value(QStringLiteral("RISKLIMITI")).toDouble() < 0;
+    if (!exceeded) return true;
+    if (warn) {
+        u4Uyari(QStringLiteral("Bakiye risk limitini aştı"));
+        return true;
+    }
+    u4Uyari(QStringLiteral("Bakiye risk limitini aştı. Kayıt yapamazsınız."));
+    return false;
+}
+
+bool u4StokBakiyeKontrol(const QString& StokKod, const QString& DepoKod, const QString& RafKodu, double HaricRefNo,
+                         double Miktar, double Carpan, const QString& GC, bool IslemDurdu)
+{
+    if (GC == QLatin1String("G")) return true;
+    enum { Block, Warn, CriticalOnly } mode;
+    if (u4ParamOku(QStringLiteral("STK_BAKIYE_KONT")) == QLatin1String("E"))
+        mode = Block;
+    else if (u4ParamOku(QStringLiteral("STK_BAKIYE_UYAR")) == QLatin1String("E"))
+        mode = Warn;
+    else if (u4ParamOku(QStringLiteral("STK_ASGARI")) == QLatin1String("E"))
+        mode = CriticalOnly;
+    else
+        return true;
+
+    // The depot and shelf conditions sit in the join, so a card without such lines still
+    // gives its row (balance 0); the stock type comes with it in the same statement.
+    QString sql = QStringLiteral(
+        "SELECT COALESCE(SUM(CASE H.GC WHEN 'G' THEN H.MIKTAR*H.BCARPAN WHEN 'C' THEN -H.MIKTAR*H.BCARPAN END),0)"
+        " AS BAKIYE, S.KRTSTOK, S.STOKTIPI"
+        " FROM STOK S LEFT JOIN STOKHAR H ON H.STOKKOD=S.STOKKOD AND H.DEPOKOD=:DEPOKOD"
+        " AND COALESCE(H.RAFKODU,'')=:RAFKODU");
+    if (HaricRefNo > 0) sql += QStringLiteral(" AND H.REFNO<>:REFNO");
+    sql += QStringLiteral(" WHERE S.STOKKOD=:STOKKOD GROUP BY S.KRTSTOK, S.STOKTIPI");
+    Query q(db(), sql);
+    q.bind({{QStringLiteral("DEPOKOD"), DepoKod},
+            {QStringLiteral("RAFKODU"), RafKodu}, // a null text is bound as an empty one
+            {QStringLiteral("REFNO"), HaricRefNo},
+            {QStringLiteral("STOKKOD"), StokKod}});
+    q.exec();
+    double balance = 0, critical = 0;
+    QString stockType;
+    if (q.next()) {
+        balance = q.value(QStringLiteral("BAKIYE")).toDouble();
+        critical = q.value(QStringLiteral("KRTSTOK")).toDouble();
+        stockType = q.text(QStringLiteral("STOKTIPI")).trimmed();
+    }
+    if (stockType == QLatin1String("H")) return true;
+    const double after = balance - Miktar * Carpan;
+    const QString head = QStringLiteral("Stok Kod: ") + StokKod + kCrLf;
+    QString message;
+    bool verdict = true;
+    if (after >= 0) {
+        if (after < critical) message = head + kCrLf + QStringLiteral(" kritik stok seviyesi altında.");
+    } else if (mode == Block) {
+        message = head + QStringLiteral("Eksi bakiye veriyor.");
+        if (IslemDurdu) message += kCrLf + QStringLiteral("İşlem tamamlanamadı.");
+        verdict = false;
+    } else {
+        message = head + kCrLf + QStringLiteral("Eksi bakiye veriyor.");
+    }
+    if (!blank(message)) u4Uyari(message);
+    return verdict;
+}
+
+bool u4DipFiyatKontrol(const QString& StokKod, const QString& DovKod, const QString& GC, double FiyatTL,
+                       double FiyatDoviz, double, const QDateTime& Tarih)
+{
+    if (GC == QLatin1String("G")) return true;
+    const QString mode = u4ParamOku(QStringLiteral("STK_DIPFIYAT_KO"));
+    if (mode != kWarn && mode != kStop) return true;
+    Query q(db(), QStringLiteral("SELECT DIPFIYAT, SATPCNS FROM STOK WHERE STOKKOD=:STOKKOD"));
+    q.bind(QStringLiteral("STOKKOD"), StokKod);
+    q.exec();
+    if (!q.next()) return true;
+    double floor = q.value(QStringLiteral("DIPFIYAT")).toDouble();
+    const QString floorCurrency = q.text(QStringLiteral("SATPCNS"));
+    double price = FiyatDoviz;
+    if (!sameCode(floorCurrency, DovKod)) {
+        price = FiyatTL;
+        const QString local = u4ParamOku(QStringLiteral("DOVKOD1"));
+        if (floor > 0 && !sameCode(floorCurrency, local))
+            floor = u4DovizCevir(floorCurrency, local, true, Tarih, floor, 0, 0, 0, 0);
+    }
+    if (floor > 0 && floor > price) {
+        u4Uyari(QStringLiteral("Stok Kod: ") + StokKod + kCrLf + QStringLiteral(" İlgili fiyat dip fiyatın altındadır"));
+        return mode != kStop;
+    }
+    return true;
+}
+
+bool u4MuhFisKontrol(const QString&, double FisNo)
+{
+    const QString mode = u4ParamOku(QStringLiteral("MUH_ENT_KONT"));
+    if (mode != kWarn && mode != kStop) return true;
+    const int count = db().scalar(QStringLiteral("SELECT COUNT(*) AS CNT FROM MHFISM WHERE FISNO=:FISNO"),
+                                  {{QStringLiteral("FISNO"), FisNo}})
+                          .toInt();
+    if (count <= 0) return true;
+    u4Uyari(QStringLiteral("Muhasebe fiş kaydı vardır"));
+    return mode != kStop;
+}
+
+bool u4LotKontrol(const QString& FisTuru, const QString& LotNo, const QString& StokKod, const QDateTime& Tarih,
+                  double Miktar, double RefNo)
+{
+    if (blank(LotNo) || FisTuru == QStringLiteral("Alış")) return true;
+    const QString mode = u4ParamOku(QStringLiteral("STK_LOTKNT"));
+    if (mode == QLatin1String("Lot kontrol")) {
+        const bool entered = db().scalar(QStringLiteral("SELECT 1 AS VAR FROM STOKHAR WHERE LOTNO=:LOTNO"
+                                                        " AND STOKKOD=:STOKKOD AND FISTURU=:FISTURU LIMIT 1"),
+                                         {{QStringLiteral("LOTNO"), LotNo},
+                                          {QStringLiteral("STOKKOD"), StokKod},
+                                          {QStringLiteral("FISTURU"), QStringLiteral("Alış")}})
+                                 .isValid();
+        if (entered) return true;
+        u4Uyari(LotNo + QStringLiteral(" nolu lot stok hareketlerde girişi bulunamadı"));
+        return false;
+    }
+    if (mode == QLatin1String("Lot bakiye")) {
+        QString sql = QStringLiteral(
+            "SELECT COALESCE(SUM(CASE GC WHEN 'G' THEN MIKTAR*BCARPAN WHEN 'C' THEN -MIKTAR*BCARPAN END),0) AS BAKIYE"
+            " FROM STOKHAR WHERE LOTNO=:LOTNO AND STOKKOD=:STOKKOD AND TARIH<=:TARIH");
+        if (RefNo > 0) sql += QStringLiteral(" AND REFNO<:REFNO");
+        const double balance = db().scalar(sql, {{QStringLiteral("LOTNO"), LotNo},
+                                                 {QStringLiteral("STOKKOD"), StokKod},
+                                                 {QStringLiteral("TARIH"), Tarih},
+                                                 {QStringLiteral("REFNO"), RefNo}})
+                                   .toDouble();
+        if (balance >= Miktar) return true;
+        u4Uyari(LotNo + QStringLiteral(" nolu lot için yeterli stok bakiyesi yoktur"));
+        return false;
+    }
+    return true;
+}
+
+bool u4KaraListeKontrol(const QString& SeriNo)
+{
+    if (blank(SeriNo)) return false;
+    Query q(db(), QStringLiteral("SELECT ACIKLAMA FROM TEKNIKT_KLST WHERE SERINO=:SERINO"));
+    q.bind(QStringLiteral("SERINO"), SeriNo);
+    q.exec();
+    if (!q.next()) return false;
+    u4Uyari(SeriNo + QStringLiteral(" seri no \"KARA LİSTE\"'de mevcut !!!") + kCrLf + kCrLf
+            + q.text(QStringLiteral("ACIKLAMA")));
+    return true;
+}
+
+bool u4SevkEngelKontrol(const QString& Kodu)
+{
+    const QVariant blocked = db().scalar(QStringLiteral("SELECT SEVKENGEL FROM KART WHERE KODU=:KODU"),
+                                         {{QStringLiteral("KODU"), Kodu}});
+    if (!is(blocked, "E")) return false;
+    QString person;
+    u4PersKodu(person);
+    const QVariant mayOverride = db().scalar(QStringLiteral("SELECT SEVKENGELONAY FROM PERS WHERE PKODU=:PKODU"),
+                                             {{QStringLiteral("PKODU"), person}});
+    if (is(mayOverride, "E"))
+        return u4Mesaj(QStringLiteral("Müşterinin sevk engeli vardır.") + kCrLf
+                           + QStringLiteral("Devam etmek istediğinize emin misiniz?"),
+                       QStringLiteral("Uyarı"), 1)
+               != mrYes;
+    u4Uyari(QStringLiteral("Müşterinin sevk engeli vardır, devam edemezsiniz."));
+    return true;
+}
+
+void u4YetkiliKodKontrol(const YetkiliKodEdit& Edit, const QString&, QWidget* Sahip)
+{
+    if (blank(Edit.XlTable) || blank(Edit.Text)) return;
+    // The filter is the edit's own, from the definition; a blank one adds no condition.
+    QString sql = QStringLiteral("SELECT COUNT(*) AS CNT FROM KART WHERE KODU=:YKODU");
+    if (!blank(Edit.XlFilter)) sql += QStringLiteral(" AND (") + Edit.XlFilter + QStringLiteral(")");
+    const int count =
+        db().scalar(sql, {{QStringLiteral("YKODU"), Edit.Text}, {QStringLiteral("KODU"), Edit.SahipKodu}}).toInt();
+    if (count > 0) return;
+    if (u4Mesaj(Edit.Text + kCrLf + kCrLf + QStringLiteral("Kod bulunamadı. Yeni Kayıt?"), QStringLiteral("Uyarı"), 1)
+        != mrYes)
+        return;
+    if (blank(Edit.SahipKodu)) {
+        u4Mesaj(QStringLiteral("Kişi kodu girilmemiş"), QStringLiteral("Uyarı"), 2);
+        if (Edit.setFocus) Edit.setFocus();
+        return;
+    }
+    if (const auto open = openRoutine<Carikart2AcFn>(kCarikart2Ac))
+        open(QStringLiteral("Y"), false, 1, false, QString(), false, Edit.Text, Edit.SahipKodu, Sahip);
+}
+
+bool u4BankaDovizKontrol(const QString& BKodu, const QString& DovKod)
+{
+    if (!blank(BKodu) && !blank(DovKod)
+        && db().scalar(QStringLiteral("SELECT 1 AS VAR FROM BANKA WHERE BKODU=:BKODU AND DOVKOD=:DOVKOD"),
+                       {{QStringLiteral("BKODU"), BKodu}, {QStringLiteral("DOVKOD"), DovKod}})
+               .isValid())
+        return true;
+    u4Mesaj(QStringLiteral("Banka kartı para birimi farklı"), QStringLiteral("Uyarı"), 2);
+    return false;
+}
+
+} // namespace vx
