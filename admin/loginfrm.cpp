@@ -5,6 +5,7 @@
 #include "core/u4kilit.h"
 #include "core/u4tema.h"
 #include "core/db/database.h"
+#include "core/db/databaselock.h"
 #include "core/db/dberror.h"
 #include "core/db/query.h"
 #include "core/dataset/dbdataset.h"
@@ -49,6 +50,31 @@ void sifreOzetineGecir(Database& db, const QString& kno, const QString& stored, 
     if (stored.isEmpty() || stored.startsWith(QLatin1String("$argon2"))) return;
     db.exec(QStringLiteral("UPDATE KULLAN SET SIFRE = :S WHERE KNO = :KNO"),
             {{QStringLiteral("S"), sifreOzeti(typed)}, {QStringLiteral("KNO"), kno}});
+}
+
+enum class UpgradeGate { Refused, Current, Upgrade, FirstUpgrade };
+
+// The version test of the login. A database without a firm record, or one whose first
+// upgrade was interrupted, gets its first upgrade; a refusal has been shown.
+UpgradeGate upgradeGate(Database& db)
+{
+    if (firstUpgradePending(db) || !db.tableExists(QStringLiteral("SERVIS"))) return UpgradeGate::FirstUpgrade;
+    Session& s = session();
+    const QString versno = u4ServisAlanOku(QStringLiteral("VERSNO")).trimmed();
+    for (int i = 0; i < 4; ++i) {
+        s.DovizKodlari[i] = u4ParamOku(QStringLiteral("DOVKOD%1").arg(i + 1));
+        s.DovizAdlari[i] = u4ParamOku(QStringLiteral("DOVAD%1").arg(i + 1));
+    }
+    s.TelefonFormati = u4ParamOku(QStringLiteral("TELFORMAT"));
+    if (versno > QLatin1String(kProgramSurum)) {
+        u4Mesaj(QStringLiteral("Sürüm uyuşmazlığı\r\n\r\nDevam edemezsiniz"), QStringLiteral("Uyarı"), 2);
+        return UpgradeGate::Refused;
+    }
+    if (versno < QLatin1String(kEnDusukSurum)) {
+        u4Mesaj(QStringLiteral("Önce Sürüm 4 son sürümüne geçiniz"), QStringLiteral("Uyarı"), 2);
+        return UpgradeGate::Refused;
+    }
+    return versno < QLatin1String(kProgramSurum) ? UpgradeGate::Upgrade : UpgradeGate::Current;
 }
 
 int ondalik(const QString& kod)
@@ -258,24 +284,15 @@ bool TLoginForm::attempt()
 
     // C7-C11 under one guard: any error disconnects and is shown in the "Hata" box.
     QString adi;
-    // Until a user is accepted the data module goes back to the connection it had.
-    struct Restore {
-        Database* previous = dbDeri().DBConn;
-        bool keep = false;
-        void now() const { dbDeri().DBConn = previous; }
-        ~Restore()
-        {
-            if (!keep) now();
-        }
-    } restore;
     try {
         const ConnectionInfo ci = firmaBaglantisi(database, server, firmDataFolder(s.GenelKlasor));
         // An embedded firm that is new gets its file in the data folder.
         if (ci.engine == Engine::SQLite) QDir().mkpath(QFileInfo(ci.database).absolutePath());
         m_conn = std::make_unique<Database>(ci);
         m_conn->open();
-        // The routines of the session read through the data module: point it at this attempt.
-        dbDeri().DBConn = m_conn.get();
+        // The routines of the session read through the data module: point it at this
+        // attempt; until a user is accepted it goes back to the connection it had.
+        ConnectionSwap swap(m_conn.get());
         // C8
         s.OturumTarihi = u4SunucuTarih();
         s.SaltOkunurRenk = 0xC4C0BD;
@@ -286,37 +303,31 @@ bool TLoginForm::attempt()
         if (QDate::currentDate() != s.OturumTarihi.date())
             u4Mesaj(QStringLiteral("Sistem tarihiniz, ana makina tarihinden farklı"), QStringLiteral("Uyarı"), 2);
         // C9
-        bool guncelle = true;
-        if (m_conn->tableExists(QStringLiteral("SERVIS"))) {
-            const QString versno = u4ServisAlanOku(QStringLiteral("VERSNO")).trimmed();
-            for (int i = 0; i < 4; ++i) {
-                s.DovizKodlari[i] = u4ParamOku(QStringLiteral("DOVKOD%1").arg(i + 1));
-                s.DovizAdlari[i] = u4ParamOku(QStringLiteral("DOVAD%1").arg(i + 1));
-            }
-            s.TelefonFormati = u4ParamOku(QStringLiteral("TELFORMAT"));
-            if (versno > QLatin1String(kProgramSurum)) {
-                u4Mesaj(QStringLiteral("Sürüm uyuşmazlığı\r\n\r\nDevam edemezsiniz"), QStringLiteral("Uyarı"), 2);
-                return false;
-            }
-            if (versno < QLatin1String(kEnDusukSurum)) {
-                u4Mesaj(QStringLiteral("Önce Sürüm 4 son sürümüne geçiniz"), QStringLiteral("Uyarı"), 2);
-                return false;
-            }
-            guncelle = versno < QLatin1String(kProgramSurum);
-        }
-        // C10
-        if (guncelle) {
-            QString surumdeg;
-            try {
-                surumdeg = u4ServisAlanOku(QStringLiteral("SURUMDEG")).trimmed();
-            } catch (const DbError&) {
-            }
-            if (surumdeg == QLatin1String("E")) {
+        UpgradeGate gate = upgradeGate(*m_conn);
+        if (gate == UpgradeGate::Refused) return false;
+        // C10: one upgrade at a time; a login that waited finds it done.
+        DatabaseLock upgradeLock(*m_conn, QString::fromLatin1(kUpgradeLockName));
+        if (gate != UpgradeGate::Current) {
+            const auto running = [this] {
                 u4Uyari(QStringLiteral("Şu an sürüm değişikliği yapılıyor programa giremezsiniz"));
                 loginSeams().programiSonlandir();
                 reject();
                 return false;
+            };
+            if (!upgradeLock.acquire()) return running();
+            gate = upgradeGate(*m_conn);
+            if (gate == UpgradeGate::Refused) return false;
+            // An interrupted first upgrade is taken up again whatever its flag says.
+            if (gate == UpgradeGate::Upgrade) {
+                QString surumdeg;
+                try {
+                    surumdeg = u4ServisAlanOku(QStringLiteral("SURUMDEG")).trimmed();
+                } catch (const DbError&) {
+                }
+                if (surumdeg == QLatin1String("E")) return running();
             }
+        }
+        if (gate != UpgradeGate::Current) {
             GirisAlanlariniAc(false);
             // A new firm record takes the firm's name.
             s.FirmaAdi = firmaAdi;
@@ -328,6 +339,7 @@ bool TLoginForm::attempt()
             }
             GirisAlanlariniAc(true);
         }
+        upgradeLock.release();
         // C11
         Query k(*m_conn, QStringLiteral("SELECT KNO, ADI, SIFRE, AKTIF, WEBKULL FROM KULLAN WHERE KNO = :KNO"));
         k.bind(QStringLiteral("KNO"), kullanici);
@@ -353,14 +365,12 @@ bool TLoginForm::attempt()
         adi = k.text(QStringLiteral("ADI"));
         // A password kept in the old reversible form is stored as a hash from now on.
         sifreOzetineGecir(*m_conn, k.text(QStringLiteral("KNO")), k.text(QStringLiteral("SIFRE")), sifre);
-        restore.keep = true;
+        swap.keep();
     } catch (const SilentAbort&) {
-        restore.now();
         m_conn.reset();
         return false;
     } catch (...) {
         const QString msg = exceptionMessage(std::current_exception());
-        restore.now();
         m_conn.reset();
         u4Mesaj(QStringLiteral("\r\n") + msg, QStringLiteral("Hata"), 2);
         return false;

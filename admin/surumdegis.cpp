@@ -111,6 +111,11 @@ bool tabloAdiGecerli(const QString& name)
 
 } // namespace
 
+bool firstUpgradePending(Database& db)
+{
+    return db.tableExists(QString::fromLatin1(kFirstUpgradeMark));
+}
+
 bool u4TabloVarmi(const QString& TableName)
 {
     return dbDeri().baglanti().tableExists(TableName);
@@ -407,6 +412,13 @@ bool SurumDegisim::Baslat()
     }
     SysBaglanti();
     m_basladi = true;
+    const bool ilkSurum = firstUpgradePending(m_db) || !m_db.tableExists(QStringLiteral("SERVIS"));
+    if (ilkSurum && !firstUpgradePending(m_db)) {
+        TableSchema mark;
+        mark.name = QString::fromLatin1(kFirstUpgradeMark);
+        mark.columns << ColumnSchema{QStringLiteral("STARTED"), u'D', 0, false};
+        createTable(m_db, mark);
+    }
     QString oncekiSurum;
     if (m_db.tableExists(QStringLiteral("SERVIS"))) {
         try {
@@ -425,8 +437,14 @@ bool SurumDegisim::Baslat()
             u4SistemTablolariAktar(m_db, SysBaglanti());
             u4ViewlariOlustur(m_db);
             varsayilanVeriler(VarsayilanVeriAsamasi::SurumSonrasi, oncekiSurum);
-            servisDamgala();
-            m_db.tryExec(QStringLiteral("update SERVIS set SURUMDEG=''"));
+            {
+                // The version and the end of a first upgrade land together.
+                Transaction tx(m_db);
+                servisDamgala();
+                m_db.tryExec(QStringLiteral("update SERVIS set SURUMDEG=''"));
+                if (ilkSurum) m_db.exec(QStringLiteral("DROP TABLE ") + m_db.dialect().quoteIdent(QString::fromLatin1(kFirstUpgradeMark)));
+                tx.commit();
+            }
             bitti = true;
             LogYaz(QStringLiteral("Sürüm değişikliği işlemi tamamlandı."), true, true);
         }

@@ -18,6 +18,15 @@ class Database;
 // Yes when the session's firm database (dbDeri().DBConn) has the table (or view).
 bool u4TabloVarmi(const QString& TableName);
 
+// A first upgrade (a database without SERVIS) marks the database with a table of its own
+// before it changes anything and drops the mark when it stamps the version, in the same
+// transaction: a mark found later is a first upgrade that was interrupted, and the next
+// login runs it again.
+inline constexpr auto kFirstUpgradeMark = "VX_FIRST_UPGRADE";
+bool firstUpgradePending(Database& db);
+// The name under which upgrades of one database are serialised (DatabaseLock).
+inline constexpr auto kUpgradeLockName = "vx.upgrade";
+
 // --- Default data around the upgrade ----------------------------------------------
 // Before the tables are compared the upgrade runs u4SurumOncesiDuzelt; after the system
 // tables and views are copied, varsayilanVerileriYukle (the seeding, rights, boards,

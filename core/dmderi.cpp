@@ -26,19 +26,35 @@ TdbDeri& dbDeri()
     return d;
 }
 
+ConnectionSwap::ConnectionSwap(Database* db) : m_previous(dbDeri().DBConn)
+{
+    dbDeri().DBConn.m_db = db;
+}
+
+ConnectionSwap::~ConnectionSwap()
+{
+    if (!m_kept) restore();
+}
+
+void ConnectionSwap::restore()
+{
+    dbDeri().DBConn.m_db = m_previous;
+    m_kept = true;
+}
+
 void TdbDeri::setConnection(std::unique_ptr<Database> db)
 {
     m_servis.reset();
     m_kullan.reset();
     m_owned = std::move(db);
-    DBConn = m_owned.get();
+    DBConn.m_db = m_owned.get();
 }
 
 std::unique_ptr<Database> TdbDeri::releaseConnection()
 {
     m_servis.reset();
     m_kullan.reset();
-    DBConn = nullptr;
+    DBConn.m_db = nullptr;
     return std::move(m_owned);
 }
 

@@ -238,15 +238,14 @@ TEST_F(LoginTest, CancelledChangeOfUserKeepsThePreviousSession)
     // A session on another database is running.
     vx::testing::TempFirm other;
     Database* before = &other.db();
-    dbDeri().DBConn = before;
+    ConnectionSwap swap(before);
     session().KullaniciKodu = "99";
     session().FirmaAdi = "ESKI";
     host.onModal("TLoginForm", [] { return int(mrCancel); });
     LoginFrmAc(false);
     EXPECT_EQ(session().KullaniciKodu, "99");
     EXPECT_EQ(session().FirmaAdi, "ESKI");
-    EXPECT_EQ(dbDeri().DBConn, before);
-    dbDeri().DBConn = nullptr;
+    EXPECT_EQ(dbDeri().DBConn.get(), before);
 }
 
 namespace {
