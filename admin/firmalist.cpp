@@ -1,5 +1,7 @@
 #include "admin/firmalist.h"
 
+#include "core/db/dberror.h"
+#include "core/db/turkish.h"
 #include "core/installsettings.h"
 #include "core/u4crypto.h"
 
@@ -52,6 +54,21 @@ QString withoutStar(const QString& s)
     return s.startsWith(u'*') ? s.mid(1) : s;
 }
 
+bool hasLineBreak(const QString& s)
+{
+    return s.contains(u'\r') || s.contains(u'\n');
+}
+
+// A file name of its own in the data folder: no folder part, no "." or ".." and no
+// hidden name, no control character.
+bool plainFileName(const QString& name)
+{
+    if (name.isEmpty() || name.startsWith(u'.')) return false;
+    for (const QChar c : name)
+        if (c == u'/' || c == u'\\' || c == u':' || c.category() == QChar::Other_Control) return false;
+    return true;
+}
+
 } // namespace
 
 void firmaSatiriniAyir(const QString& satir, QString& ad, QString& database, QString& server)
@@ -99,7 +116,7 @@ QStringList FirmaListesi::sunulanFirmalar() const
 QString FirmaListesi::kullaniciyiBasaAl(const QString& yazilan)
 {
     for (qsizetype i = 0; i < Kullanicilar.size(); ++i) {
-        if (Kullanicilar[i].compare(yazilan, Qt::CaseInsensitive) == 0) {
+        if (turkishCompare(Kullanicilar[i], yazilan) == 0) {
             Kullanicilar.move(i, 0);
             return Kullanicilar.first();
         }
@@ -152,6 +169,8 @@ ConnectionInfo firmaBaglantisi(const QString& database, const QString& server, c
     ConnectionInfo ci;
     if (gomuluSunucu(server)) {
         ci.engine = Engine::SQLite;
+        if (!plainFileName(database.trimmed()))
+            throw DbError(QStringLiteral("Veritabanı adı geçersiz: \"%1\"").arg(database.trimmed()));
         ci.database = QDir(dataFolder).filePath(database.trimmed() + QStringLiteral(".db"));
         return ci;
     }
@@ -161,11 +180,21 @@ ConnectionInfo firmaBaglantisi(const QString& database, const QString& server, c
     ci.host = colon > 0 ? s.left(colon) : s;
     ci.port = colon > 0 ? s.mid(colon + 1).toInt() : 5432;
     if (ci.port <= 0) ci.port = 5432;
-    ci.database = database.trimmed().toLower();
+    ci.database = turkishLower(database.trimmed());
     const DatabaseLogin login = InstallSettings::databaseLogin(s, database.trimmed());
     ci.user = login.name;
     ci.password = login.password;
     return ci;
+}
+
+QString firmLineRefusal(const QString& name, const QString& database, const QString& server)
+{
+    if (name.contains(u';') || database.contains(u';') || hasLineBreak(name) || hasLineBreak(database)
+        || hasLineBreak(server))
+        return QStringLiteral("Firma adı ve veritabanı adı \";\" ya da satır sonu içeremez");
+    if (gomuluSunucu(server) && !database.trimmed().isEmpty() && !plainFileName(database.trimmed()))
+        return QStringLiteral("Veritabanı adı klasör içeremez, yalnızca bir ad olmalıdır");
+    return QString();
 }
 
 } // namespace vx

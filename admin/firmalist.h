@@ -45,7 +45,14 @@ void firmaSatiriniAyir(const QString& satir, QString& ad, QString& database, QSt
 
 // Connection settings for a firm line's database and server (login name and password from
 // the installation settings; the embedded engine needs none).
+// An embedded database name that is not a plain file name (a folder, "..", a hidden
+// name) raises DbError: it must stay inside the data folder. A PostgreSQL database name
+// folds to lower case with Turkish rules.
 ConnectionInfo firmaBaglantisi(const QString& database, const QString& server, const QString& dataFolder);
 bool gomuluSunucu(const QString& server);
+
+// Why a firm line cannot be made of these fields, or empty when it can: ";" in the name or
+// the database, a line break in any of them, an embedded database that is not a plain name.
+QString firmLineRefusal(const QString& name, const QString& database, const QString& server);
 
 } // namespace vx

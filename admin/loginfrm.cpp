@@ -257,6 +257,12 @@ bool TLoginForm::attempt()
         u4Uyari(QStringLiteral("Firma ve Kullanıcı bilgileri girilmelidir"));
         return false;
     }
+    // A firm line is one line of "name;database;server".
+    if (const QString refusal = firmLineRefusal(edtFirma->currentText(), QString(), QString());
+        !refusal.isEmpty()) {
+        u4Uyari(refusal);
+        return false;
+    }
     // C2
     const QString kullanici = Liste.kullaniciyiBasaAl(edtUserName->currentText());
     edtUserName->clear();
@@ -268,11 +274,20 @@ bool TLoginForm::attempt()
     if (!Liste.firmaBul(firmaYazilan, database, server)) {
         QString firm = firmaYazilan;
         if (!FirmaBaglantiSor(firm, database, server)) return false;
+        if (const QString refusal = firmLineRefusal(firm, database, server); !refusal.isEmpty()) {
+            u4Uyari(refusal);
+            return false;
+        }
         Liste.firmaEkle(firmaYazilan, database, server);
     }
     // C4
     if (database.trimmed().isEmpty() || server.trimmed().isEmpty()) {
         u4Uyari(QStringLiteral("Firma bulunamadı"));
+        return false;
+    }
+    // A line of the file may name an embedded database outside the data folder.
+    if (const QString refusal = firmLineRefusal(QString(), database, server); !refusal.isEmpty()) {
+        u4Uyari(refusal);
         return false;
     }
     // C5: the lists are written before the connection is tried.

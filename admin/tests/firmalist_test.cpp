@@ -1,4 +1,5 @@
 #include "admin/firmalist.h"
+#include "core/db/dberror.h"
 
 #include <gtest/gtest.h>
 
@@ -98,7 +99,68 @@ TEST(FirmaListesi, ServerFieldChoosesTheEngine)
         } else {
             EXPECT_EQ(ci.host, c.host);
             EXPECT_EQ(ci.port, c.port);
-            EXPECT_EQ(ci.database, "firma01");
+            EXPECT_EQ(ci.database, "fırma01"); // Turkish rules: I folds to ı
         }
+    }
+}
+
+TEST(FirmaListesi, FieldsThatWouldBreakTheLineAreRefused)
+{
+    struct Case {
+        const char* name;
+        const char* database;
+        const char* server;
+        bool refused;
+    } cases[] = {
+        {"Merkez", "FIRMA01", "db.local", false},
+        {"Merkez;X", "FIRMA01", "db.local", true},
+        {"Merkez", "FIRMA01;X", "db.local", true},
+        {"Merkez\r\nB", "FIRMA01", "db.local", true},
+        {"Merkez", "FIRMA\n01", "db.local", true},
+        {"Merkez", "FIRMA01", "db.local\r\n", true},
+        {"Merkez", "DEMO", "SQLITE", false},
+        {"Merkez", "Şube 2", "SQLITE", false},
+        {"Merkez", "../../x", "SQLITE", true},
+        {"Merkez", "/abs/x", "SQLITE", true},
+        {"Merkez", "a\\b", "SQLITE", true},
+        {"Merkez", "..", "SQLITE", true},
+        {"Merkez", "C:x", "sqlite", true},
+        {"Merkez", "../x", "db.local", false}, // a server's name, not a path
+    };
+    for (const Case& c : cases) {
+        const QString refusal = firmLineRefusal(QString::fromUtf8(c.name), QString::fromUtf8(c.database), c.server);
+        EXPECT_EQ(!refusal.isEmpty(), c.refused) << c.name << " / " << c.database << " / " << c.server;
+        if (QString(c.server).compare("SQLITE", Qt::CaseInsensitive) != 0) continue;
+        if (c.refused && !QString(c.name).contains(';')) {
+            EXPECT_THROW(firmaBaglantisi(QString::fromUtf8(c.database), c.server, "/data"), DbError) << c.database;
+        } else if (!c.refused) {
+            EXPECT_EQ(firmaBaglantisi(QString::fromUtf8(c.database), c.server, "/data").database,
+                      "/data/" + QString::fromUtf8(c.database) + ".db");
+        }
+    }
+}
+
+TEST(FirmaListesi, NamesFoldWithTurkishRules)
+{
+    // The PostgreSQL database name.
+    const std::pair<const char*, const char*> databases[] = {
+        {"FİRMA", "firma"}, {"ŞUBE", "şube"}, {"FIRMA01", "fırma01"}, {" Merkez ", "merkez"}};
+    for (const auto& [typed, name] : databases)
+        EXPECT_EQ(firmaBaglantisi(QString::fromUtf8(typed), "db.local", "/data").database, QString::fromUtf8(name));
+    // The user list: an entry found keeps its own spelling; one not found is added.
+    struct Case {
+        const char* stored;
+        const char* typed;
+        const char* result;
+        int lines;
+    } users[] = {
+        {"İSMAİL", "ismail", "İSMAİL", 2}, {"İSMAİL", "İsmail", "İSMAİL", 2}, {"IŞIK", "ışık", "IŞIK", 2},
+        {"İSMAİL", "ISMAIL", "ISMAIL", 3}, {"IŞIK", "işik", "işik", 3},
+    };
+    for (const Case& c : users) {
+        FirmaListesi l;
+        l.Kullanicilar = {"99", QString::fromUtf8(c.stored)};
+        EXPECT_EQ(l.kullaniciyiBasaAl(QString::fromUtf8(c.typed)), QString::fromUtf8(c.result)) << c.typed;
+        EXPECT_EQ(l.Kullanicilar.size(), c.lines) << c.typed;
     }
 }

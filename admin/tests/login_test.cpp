@@ -298,3 +298,40 @@ TEST_F(LoginTest, LineWithoutServerIsRefusedAndWritesNothing)
     EXPECT_EQ(f.readAll(), before);
     EXPECT_FALSE(QFile::exists(home.filePath("users.txt")));
 }
+
+TEST_F(LoginTest, FirmFieldsThatWouldBreakTheListAreRefusedBeforeAnythingIsWritten)
+{
+    struct Case {
+        const char* typed;    // the firm typed in the login
+        const char* database; // answered in the connection dialog (empty: no dialog)
+        const char* server;
+    } cases[] = {
+        {"Yeni;DB;SQLITE", "", ""},
+        {"Yeni", "DB;X", "SQLITE"},
+        {"Yeni", "../../x", "SQLITE"},
+        {"Yeni", "/abs/x", "SQLITE"},
+        {"Kötü", "", ""}, // a line of the file that leaves the data folder
+    };
+    const QByteArray before = QStringLiteral("Merkez;%1;%2\r\nKötü;../dışarı;SQLITE\r\n").arg(db.name(), server).toUtf8();
+    for (const Case& c : cases) {
+        writeFirms(before);
+        QFile::remove(home.filePath("users.txt"));
+        host.clear();
+        host.onModal("Tfaliasgir", [&] {
+            form.aliasDialog->Edit2->setText(QString::fromUtf8(c.database));
+            form.aliasDialog->Edit1->setText(c.server);
+            return int(mrOk);
+        });
+        EXPECT_FALSE(tryLogin(QString::fromUtf8(c.typed), "AHMET", "Gizli1")) << c.typed;
+        EXPECT_EQ(host.texts().size(), 1) << c.typed;
+        EXPECT_TRUE(host.lastText().contains("içeremez") || host.lastText().contains("yalnızca bir ad")) << qPrintable(host.lastText());
+        QFile f(home.filePath("firma.txt"));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), before) << c.typed;
+        EXPECT_FALSE(QFile::exists(home.filePath("users.txt"))) << c.typed;
+        EXPECT_FALSE(QFile::exists(home.filePath("dışarı.db")));
+        EXPECT_FALSE(form.takeConnection());
+    }
+    // The same form logs in once the firm is a good one.
+    EXPECT_TRUE(tryLogin("Merkez", "AHMET", "Gizli1")) << qPrintable(host.texts().join('|'));
+}
