@@ -1,6 +1,6 @@
 #include "admin/loginfrm.h"
 
-#include "admin/sifre.h"
+#include "admin/password.h"
 #include "admin/surumdegis.h"
 #include "core/u4kilit.h"
 #include "core/u4tema.h"
@@ -45,11 +45,11 @@ namespace vx {
 namespace {
 
 // A password kept in the old reversible form is replaced by its hash after a good login.
-void sifreOzetineGecir(Database& db, const QString& kno, const QString& stored, const QString& typed)
+void rehashOldPassword(Database& db, const QString& kno, const QString& stored, const QString& typed)
 {
     if (stored.isEmpty() || stored.startsWith(QLatin1String("$argon2"))) return;
     db.exec(QStringLiteral("UPDATE KULLAN SET SIFRE = :S WHERE KNO = :KNO"),
-            {{QStringLiteral("S"), sifreOzeti(typed)}, {QStringLiteral("KNO"), kno}});
+            {{QStringLiteral("S"), passwordHash(typed)}, {QStringLiteral("KNO"), kno}});
 }
 
 enum class UpgradeGate { Refused, Current, Upgrade, FirstUpgrade };
@@ -66,18 +66,18 @@ UpgradeGate upgradeGate(Database& db)
         s.DovizAdlari[i] = u4ParamOku(QStringLiteral("DOVAD%1").arg(i + 1));
     }
     s.TelefonFormati = u4ParamOku(QStringLiteral("TELFORMAT"));
-    if (versno > QLatin1String(kProgramSurum)) {
+    if (versno > QLatin1String(kProgramVersion)) {
         u4Mesaj(QStringLiteral("Sürüm uyuşmazlığı\r\n\r\nDevam edemezsiniz"), QStringLiteral("Uyarı"), 2);
         return UpgradeGate::Refused;
     }
-    if (versno < QLatin1String(kEnDusukSurum)) {
+    if (versno < QLatin1String(kLowestUpgradableVersion)) {
         u4Mesaj(QStringLiteral("Önce Sürüm 4 son sürümüne geçiniz"), QStringLiteral("Uyarı"), 2);
         return UpgradeGate::Refused;
     }
-    return versno < QLatin1String(kProgramSurum) ? UpgradeGate::Upgrade : UpgradeGate::Current;
+    return versno < QLatin1String(kProgramVersion) ? UpgradeGate::Upgrade : UpgradeGate::Current;
 }
 
-int ondalik(const QString& kod)
+int decimalParam(const QString& kod)
 {
     bool ok = false;
     const int n = u4ParamOku(kod).trimmed().toInt(&ok);
@@ -181,12 +181,12 @@ void TLoginForm::FormShow()
 {
     edtPassWord->setFocus();
     lbl_prgadi->setText(QStringLiteral("Vorta Zavid Eduvera Zivadoravo"));
-    Liste.oku(session().GenelKlasor);
+    Liste.read(session().GenelKlasor);
     edtUserName->clear();
-    edtUserName->addItems(Liste.Kullanicilar);
-    if (!Liste.Kullanicilar.isEmpty()) edtUserName->setCurrentIndex(0);
+    edtUserName->addItems(Liste.Users);
+    if (!Liste.Users.isEmpty()) edtUserName->setCurrentIndex(0);
     edtFirma->clear();
-    edtFirma->addItems(Liste.sunulanFirmalar());
+    edtFirma->addItems(Liste.offeredFirms());
     if (edtFirma->count() > 0) edtFirma->setCurrentIndex(0);
 }
 
@@ -225,8 +225,8 @@ void TLoginForm::keyPressEvent(QKeyEvent* e)
         return;
     }
     if (e->key() == Qt::Key_F11 && e->modifiers() == Qt::ControlModifier) {
-        if (loginSeams().firmaAc) {
-            const QString firma = loginSeams().firmaAc();
+        if (loginSeams().createFirm) {
+            const QString firma = loginSeams().createFirm();
             if (!firma.isEmpty()) edtFirma->setEditText(firma);
         }
         return;
@@ -264,21 +264,21 @@ bool TLoginForm::attempt()
         return false;
     }
     // C2
-    const QString kullanici = Liste.kullaniciyiBasaAl(edtUserName->currentText());
+    const QString kullanici = Liste.moveUserToTop(edtUserName->currentText());
     edtUserName->clear();
-    edtUserName->addItems(Liste.Kullanicilar);
+    edtUserName->addItems(Liste.Users);
     edtUserName->setCurrentIndex(0);
     // C3
     QString firmaYazilan = edtFirma->currentText();
     QString database, server;
-    if (!Liste.firmaBul(firmaYazilan, database, server)) {
+    if (!Liste.findFirm(firmaYazilan, database, server)) {
         QString firm = firmaYazilan;
         if (!FirmaBaglantiSor(firm, database, server)) return false;
         if (const QString refusal = firmLineRefusal(firm, database, server); !refusal.isEmpty()) {
             u4Uyari(refusal);
             return false;
         }
-        Liste.firmaEkle(firmaYazilan, database, server);
+        Liste.addFirm(firmaYazilan, database, server);
     }
     // C4
     if (database.trimmed().isEmpty() || server.trimmed().isEmpty()) {
@@ -291,7 +291,7 @@ bool TLoginForm::attempt()
         return false;
     }
     // C5: the lists are written before the connection is tried.
-    Liste.yaz(s.GenelKlasor);
+    Liste.write(s.GenelKlasor);
     // C6
     m_conn.reset();
     const QString firmaAdi = firmaYazilan.startsWith(u'*') ? firmaYazilan.mid(1) : firmaYazilan;
@@ -300,7 +300,7 @@ bool TLoginForm::attempt()
     // C7-C11 under one guard: any error disconnects and is shown in the "Hata" box.
     QString adi;
     try {
-        const ConnectionInfo ci = firmaBaglantisi(database, server, firmDataFolder(s.GenelKlasor));
+        const ConnectionInfo ci = firmConnection(database, server, firmDataFolder(s.GenelKlasor));
         // An embedded firm that is new gets its file in the data folder.
         if (ci.engine == Engine::SQLite) QDir().mkpath(QFileInfo(ci.database).absolutePath());
         m_conn = std::make_unique<Database>(ci);
@@ -325,7 +325,7 @@ bool TLoginForm::attempt()
         if (gate != UpgradeGate::Current) {
             const auto running = [this] {
                 u4Uyari(QStringLiteral("Şu an sürüm değişikliği yapılıyor programa giremezsiniz"));
-                loginSeams().programiSonlandir();
+                loginSeams().endProgram();
                 reject();
                 return false;
             };
@@ -346,9 +346,9 @@ bool TLoginForm::attempt()
             GirisAlanlariniAc(false);
             // A new firm record takes the firm's name.
             s.FirmaAdi = firmaAdi;
-            const bool ok = loginSeams().surumDegistir && loginSeams().surumDegistir(kullanici);
+            const bool ok = loginSeams().runUpgrade && loginSeams().runUpgrade(kullanici);
             if (!ok) {
-                loginSeams().programiSonlandir();
+                loginSeams().endProgram();
                 reject();
                 return false;
             }
@@ -363,7 +363,7 @@ bool TLoginForm::attempt()
         QWidget* focus = edtUserName;
         if (!k.next()) {
             refusal = QStringLiteral("Kullanıcı bulunamadı");
-        } else if (!kullaniciSifresiUygun(k.text(QStringLiteral("SIFRE")), sifre)) {
+        } else if (!passwordMatches(k.text(QStringLiteral("SIFRE")), sifre)) {
             refusal = QStringLiteral("Kullanıcı şifresi yanlış");
             focus = edtPassWord;
         } else if (!k.text(QStringLiteral("WEBKULL")).trimmed().isEmpty()) {
@@ -379,7 +379,7 @@ bool TLoginForm::attempt()
         }
         adi = k.text(QStringLiteral("ADI"));
         // A password kept in the old reversible form is stored as a hash from now on.
-        sifreOzetineGecir(*m_conn, k.text(QStringLiteral("KNO")), k.text(QStringLiteral("SIFRE")), sifre);
+        rehashOldPassword(*m_conn, k.text(QStringLiteral("KNO")), k.text(QStringLiteral("SIFRE")), sifre);
         swap.keep();
     } catch (const SilentAbort&) {
         m_conn.reset();
@@ -396,18 +396,18 @@ bool TLoginForm::attempt()
     s.KullaniciKodu = kullanici;
     s.KullaniciAdi = adi;
     s.KullaniciSifresi = sifre;
-    s.TutarOndalik = ondalik(QStringLiteral("CAR_DEC"));
-    s.FiyatOndalik = ondalik(QStringLiteral("BFIYAT_DEC"));
-    s.DovizTutarOndalik = ondalik(QStringLiteral("CAR_DOVDEC"));
-    s.MiktarOndalik = ondalik(QStringLiteral("STK_MIKDEC"));
-    if (loginSeams().oturumBasladi) loginSeams().oturumBasladi();
+    s.TutarOndalik = decimalParam(QStringLiteral("CAR_DEC"));
+    s.FiyatOndalik = decimalParam(QStringLiteral("BFIYAT_DEC"));
+    s.DovizTutarOndalik = decimalParam(QStringLiteral("CAR_DOVDEC"));
+    s.MiktarOndalik = decimalParam(QStringLiteral("STK_MIKDEC"));
+    if (loginSeams().sessionStarted) loginSeams().sessionStarted();
     return true;
 }
 
-bool kullaniciSifresiUygun(const QString& stored, const QString& typed)
+bool passwordMatches(const QString& stored, const QString& typed)
 {
     if (stored.isEmpty()) return typed.isEmpty();
-    if (stored.startsWith(QLatin1String("$argon2"))) return sifreDogrula(stored, typed);
+    if (stored.startsWith(QLatin1String("$argon2"))) return verifyPassword(stored, typed);
     try {
         return InstallSettings::decipher(stored) == typed;
     } catch (...) {
@@ -419,19 +419,19 @@ LoginSeams& loginSeams()
 {
     static LoginSeams s = [] {
         LoginSeams l;
-        l.programiSonlandir = [] {
+        l.endProgram = [] {
             if (VxApplication* app = VxApplication::instance()) app->Terminate();
         };
-        l.surumDegistir = [](const QString& kullanici) {
+        l.runUpgrade = [](const QString& kullanici) {
             Tfsurumdegis f(kullanici, fmenu);
             dialogHost().modal(QStringLiteral("Tfsurumdegis"), [&f] { return f.exec() == QDialog::Accepted ? mrOk : mrCancel; });
-            return f.tamamlandi();
+            return f.finished();
         };
-        l.oturumBasladi = [] {
+        l.sessionStarted = [] {
             u4KilitleriTemizle();
             u4TemaOku();
         };
-        l.goster = [](TLoginForm& f) {
+        l.showDialog = [](TLoginForm& f) {
             return dialogHost().modal(QStringLiteral("TLoginForm"), [&f] {
                 f.FormShow();
                 return f.exec() == QDialog::Accepted ? mrOk : mrCancel;
@@ -458,7 +458,7 @@ void LoginFrmAc(bool first)
         fmenu->MainMenu1->clear();
     }
     TLoginForm dlg(fmenu);
-    loginSeams().goster(dlg);
+    loginSeams().showDialog(dlg);
     if (dlg.accepted()) {
         dbDeri().setConnection(dlg.takeConnection());
     } else {

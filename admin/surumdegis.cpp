@@ -35,29 +35,29 @@ namespace vx {
 
 namespace {
 
-QString programSurumu()
+QString programVersion()
 {
     return QStringLiteral(VX_PROGRAM_VERSION);
 }
 
 // Checked in this order; each carries the program version in VERSNO.
-const char* const kSistemTablolari[] = {"YDOSYAL", "YSAHA",    "YIND",     "YINDFIELD", "YITML",
+const char* const kSystemTables[] = {"YDOSYAL", "YSAHA",    "YIND",     "YINDFIELD", "YITML",
                                         "PARL",    "YMENUSYS", "YRAPHARM", "YOKOD",     "YVIEW"};
 
-VarsayilanVeriFn& yukleyici()
+DefaultDataFn& defaultDataLoader()
 {
-    static VarsayilanVeriFn f;
+    static DefaultDataFn f;
     return f;
 }
 
-QString metin(const QVariant& v)
+QString textOf(const QVariant& v)
 {
     return v.isNull() ? QString() : v.toString();
 }
 
 // Column rows of a table in a dictionary: SADI, TIP, BOY, NOTNULL as text; a NULL width
 // reads as 0, as the copy of the dictionary stores it.
-QList<QStringList> sahaSatirlari(Database& db, const QString& table)
+QList<QStringList> columnRows(Database& db, const QString& table)
 {
     QList<QStringList> out;
     // A firm without its dictionary describes none of its tables.
@@ -67,43 +67,43 @@ QList<QStringList> sahaSatirlari(Database& db, const QString& table)
     q.exec();
     while (q.next()) {
         const QVariant boy = q.value(QStringLiteral("BOY"));
-        out << QStringList{metin(q.value(QStringLiteral("SADI"))), metin(q.value(QStringLiteral("TIP"))),
+        out << QStringList{textOf(q.value(QStringLiteral("SADI"))), textOf(q.value(QStringLiteral("TIP"))),
                            boy.isNull() ? QStringLiteral("0") : QString::number(boy.toLongLong()),
-                           metin(q.value(QStringLiteral("NOTNULL")))};
+                           textOf(q.value(QStringLiteral("NOTNULL")))};
     }
     return out;
 }
 
-struct IndeksSatiri {
+struct IndexRow {
     QString ikod, pk, fk, iunique;
     QStringList alanlar;
 };
 
-QList<IndeksSatiri> indeksSatirlari(Database& db, const QString& table)
+QList<IndexRow> indexRows(Database& db, const QString& table)
 {
-    QList<IndeksSatiri> out;
+    QList<IndexRow> out;
     if (!db.tableExists(QStringLiteral("YIND")) || !db.tableExists(QStringLiteral("YINDFIELD"))) return out;
     {
         Query q(db, QStringLiteral("select * from YIND where DOSYA=:DOSYA order by IKOD"));
         q.bind(QStringLiteral("DOSYA"), table);
         q.exec();
         while (q.next())
-            out << IndeksSatiri{metin(q.value(QStringLiteral("IKOD"))), metin(q.value(QStringLiteral("PK"))),
-                                metin(q.value(QStringLiteral("FK"))), metin(q.value(QStringLiteral("IUNIQUE"))), {}};
+            out << IndexRow{textOf(q.value(QStringLiteral("IKOD"))), textOf(q.value(QStringLiteral("PK"))),
+                                textOf(q.value(QStringLiteral("FK"))), textOf(q.value(QStringLiteral("IUNIQUE"))), {}};
     }
     // The engines order IKOD by collations that disagree on '_': both sides are walked in one order.
-    std::sort(out.begin(), out.end(), [](const IndeksSatiri& a, const IndeksSatiri& b) { return a.ikod < b.ikod; });
+    std::sort(out.begin(), out.end(), [](const IndexRow& a, const IndexRow& b) { return a.ikod < b.ikod; });
     Query f(db, QStringLiteral("select * from YINDFIELD where IKOD=:IKOD order by INDFLDNO"));
-    for (IndeksSatiri& i : out) {
+    for (IndexRow& i : out) {
         f.bind(QStringLiteral("IKOD"), i.ikod);
         f.exec();
-        while (f.next()) i.alanlar << metin(f.value(QStringLiteral("ALANADI")));
+        while (f.next()) i.alanlar << textOf(f.value(QStringLiteral("ALANADI")));
     }
     return out;
 }
 
 // A table name typed into the list reaches SQL as an identifier.
-bool tabloAdiGecerli(const QString& name)
+bool validTableName(const QString& name)
 {
     static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     return re.match(name).hasMatch();
@@ -118,37 +118,37 @@ bool firstUpgradePending(Database& db)
 
 bool u4TabloVarmi(const QString& TableName)
 {
-    return dbDeri().baglanti().tableExists(TableName);
+    return dbDeri().connection().tableExists(TableName);
 }
 
-void setVarsayilanVeriYukleyici(VarsayilanVeriFn fn)
+void setDefaultDataLoader(DefaultDataFn fn)
 {
-    yukleyici() = std::move(fn);
+    defaultDataLoader() = std::move(fn);
 }
 
 namespace {
 
-void varsayilanVeriler(VarsayilanVeriAsamasi asama, const QString& oncekiSurum)
+void runDefaultData(DefaultDataStage asama, const QString& oncekiSurum)
 {
-    if (yukleyici()) return yukleyici()(asama, oncekiSurum);
-    if (asama == VarsayilanVeriAsamasi::SurumOncesi) u4SurumOncesiDuzelt();
-    else varsayilanVerileriYukle(oncekiSurum);
+    if (defaultDataLoader()) return defaultDataLoader()(asama, oncekiSurum);
+    if (asama == DefaultDataStage::BeforeRebuild) u4SurumOncesiDuzelt();
+    else loadDefaultData(oncekiSurum);
 }
 
 } // namespace
 
-// --- SurumDegisim ----------------------------------------------------------------
+// --- DatabaseUpgrade ----------------------------------------------------------------
 
-SurumDegisim::SurumDegisim(Database& db, QString sysPath, QString logPath, QString userCode, LogFn log,
+DatabaseUpgrade::DatabaseUpgrade(Database& db, QString sysPath, QString logPath, QString userCode, LogFn log,
                            ProgressFn progress)
     : FirmaAdi(session().FirmaAdi), m_db(db), m_sysPath(std::move(sysPath)), m_logPath(std::move(logPath)),
       m_user(std::move(userCode)), m_logFn(std::move(log)), m_progressFn(std::move(progress))
 {
 }
 
-SurumDegisim::~SurumDegisim() = default;
+DatabaseUpgrade::~DatabaseUpgrade() = default;
 
-Database& SurumDegisim::SysBaglanti()
+Database& DatabaseUpgrade::SysBaglanti()
 {
     if (!m_sys) {
         ConnectionInfo ci;
@@ -162,21 +162,21 @@ Database& SurumDegisim::SysBaglanti()
     return *m_sys;
 }
 
-void SurumDegisim::ilerleme(int position, int maximum)
+void DatabaseUpgrade::progress(int position, int maximum)
 {
     if (m_progressFn) m_progressFn(position, maximum);
 }
 
-void SurumDegisim::LogYaz(const QString& Mesaj, bool Etiket, bool Kutu)
+void DatabaseUpgrade::LogYaz(const QString& Mesaj, bool Etiket, bool Kutu)
 {
     const QString line = QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(" : ") + Mesaj;
     m_log << line;
-    if (Etiket && EtiketYaz) EtiketYaz(Mesaj);
+    if (Etiket && showStep) showStep(Mesaj);
     if (m_logFn) m_logFn(line, Etiket, Kutu);
     if (Kutu) u4Uyari(Mesaj);
 }
 
-int SurumDegisim::SysKayitSayisi(const QString& Tablo, const QString& Sart)
+int DatabaseUpgrade::SysKayitSayisi(const QString& Tablo, const QString& Sart)
 {
     QString sql = QStringLiteral("select count(*) as CNT from ") + Tablo;
     if (!Sart.trimmed().isEmpty()) sql += QStringLiteral("\nwhere ") + Sart;
@@ -187,17 +187,17 @@ int SurumDegisim::SysKayitSayisi(const QString& Tablo, const QString& Sart)
     }
 }
 
-void SurumDegisim::SysDegerOku(const QString& Tablo, const QString& Ifade, QString& Deger, const QString& Sart)
+void DatabaseUpgrade::SysDegerOku(const QString& Tablo, const QString& Ifade, QString& Deger, const QString& Sart)
 {
     Deger.clear();
     QString sql = QStringLiteral("SELECT ") + Ifade + QStringLiteral(" as FLD FROM ") + Tablo;
     if (!Sart.trimmed().isEmpty()) sql += QStringLiteral("\n where ") + Sart;
     Query q(SysBaglanti(), sql);
     q.exec();
-    if (q.next()) Deger = metin(q.value(QStringLiteral("FLD")));
+    if (q.next()) Deger = textOf(q.value(QStringLiteral("FLD")));
 }
 
-void SurumDegisim::SistemTablosuKontrol(const QString& Tablo, QString& Mesaj, bool& Hata)
+void DatabaseUpgrade::SistemTablosuKontrol(const QString& Tablo, QString& Mesaj, bool& Hata)
 {
     const int sayi = SysKayitSayisi(Tablo, QString());
     QString satir;
@@ -207,7 +207,7 @@ void SurumDegisim::SistemTablosuKontrol(const QString& Tablo, QString& Mesaj, bo
         if (sayi == 0) return;
         QString surum;
         SysDegerOku(Tablo, QStringLiteral("VERSNO"), surum, QString());
-        if (surum == programSurumu()) return;
+        if (surum == programVersion()) return;
         satir = Tablo + QStringLiteral(" dosyası farklı üretimden");
     }
     Mesaj += satir + QStringLiteral("\r\n");
@@ -215,23 +215,23 @@ void SurumDegisim::SistemTablosuKontrol(const QString& Tablo, QString& Mesaj, bo
     Hata = true;
 }
 
-void SurumDegisim::TabloKarsilastir(const QString& Tablo, const QString& LogDosya)
+void DatabaseUpgrade::TabloKarsilastir(const QString& Tablo, const QString& LogDosya)
 {
     const bool degisti = [&]() {
         if (!m_db.tableExists(Tablo)) return true;
         if (m_db.tableExists(QStringLiteral("YDOSYAL")) && LogDosya == QLatin1String("E")
             && !m_db.tableExists(Tablo + QStringLiteral("_LOG")))
             return true;
-        const QList<QStringList> tanim = sahaSatirlari(SysBaglanti(), Tablo);
-        const QList<QStringList> firma = sahaSatirlari(m_db, Tablo);
+        const QList<QStringList> tanim = columnRows(SysBaglanti(), Tablo);
+        const QList<QStringList> firma = columnRows(m_db, Tablo);
         if (tanim.size() != m_db.columnNames(Tablo).size() || tanim.size() != firma.size()) return true;
         if (tanim != firma) return true;
-        const QList<IndeksSatiri> ti = indeksSatirlari(SysBaglanti(), Tablo);
-        const QList<IndeksSatiri> fi = indeksSatirlari(m_db, Tablo);
+        const QList<IndexRow> ti = indexRows(SysBaglanti(), Tablo);
+        const QList<IndexRow> fi = indexRows(m_db, Tablo);
         if (ti.size() != fi.size()) return true;
         for (int i = 0; i < ti.size(); ++i) {
-            const IndeksSatiri& a = ti[i];
-            const IndeksSatiri& b = fi[i];
+            const IndexRow& a = ti[i];
+            const IndexRow& b = fi[i];
             if (a.ikod != b.ikod || a.pk != b.pk || a.fk != b.fk || a.iunique != b.iunique || a.alanlar != b.alanlar)
                 return true;
         }
@@ -240,10 +240,10 @@ void SurumDegisim::TabloKarsilastir(const QString& Tablo, const QString& LogDosy
     if (degisti) DegisenTablolar << Tablo;
 }
 
-void SurumDegisim::VeriAktar(const QString& Kaynak, const QString& Hedef)
+void DatabaseUpgrade::VeriAktar(const QString& Kaynak, const QString& Hedef)
 {
     const QString adim = Kaynak + QStringLiteral(" -> ") + Hedef;
-    if (EtiketYaz) EtiketYaz(adim);
+    if (showStep) showStep(adim);
     const QList<Database::ColumnInfo> hedef = m_db.columnInfo(Hedef);
     const Dialect& d = m_db.dialect();
     QStringList alanlar, secilen;
@@ -268,7 +268,7 @@ void SurumDegisim::VeriAktar(const QString& Kaynak, const QString& Hedef)
     }
 }
 
-void SurumDegisim::TabloOlustur(const QString& SozlukAdi, const QString& Tablo, bool LogTablosu)
+void DatabaseUpgrade::TabloOlustur(const QString& SozlukAdi, const QString& Tablo, bool LogTablosu)
 {
     const QString T = LogTablosu ? Tablo + QStringLiteral("_LOG") : Tablo;
     TableSchema schema = readTableSchema(SysBaglanti(), SozlukAdi);
@@ -297,16 +297,16 @@ void SurumDegisim::TabloOlustur(const QString& SozlukAdi, const QString& Tablo, 
     tx.commit();
 }
 
-bool SurumDegisim::SurumFarklariniUygula()
+bool DatabaseUpgrade::SurumFarklariniUygula()
 {
     try {
         int enCok = 100;
-        ilerleme(0, enCok);
+        progress(0, enCok);
         QString mesaj;
         DegisenTablolar.clear();
 
         bool hata = false;
-        for (const char* t : kSistemTablolari) SistemTablosuKontrol(QString::fromLatin1(t), mesaj, hata);
+        for (const char* t : kSystemTables) SistemTablosuKontrol(QString::fromLatin1(t), mesaj, hata);
         if (hata) {
             u4Mesaj(mesaj, QStringLiteral("Uyarı"), 2);
             return false;
@@ -323,13 +323,13 @@ bool SurumDegisim::SurumFarklariniUygula()
             Query q(SysBaglanti(), QStringLiteral("select * from YDOSYAL order by DOSYA"));
             q.exec();
             while (q.next())
-                tablolar.append({metin(q.value(QStringLiteral("DOSYA"))), metin(q.value(QStringLiteral("LOGDOSYA")))});
+                tablolar.append({textOf(q.value(QStringLiteral("DOSYA"))), textOf(q.value(QStringLiteral("LOGDOSYA")))});
         }
         for (const auto& [dosya, logDosya] : tablolar) TabloKarsilastir(dosya, logDosya);
 
-        if (DegisenTablolariGoster) {
+        if (editChangedTables) {
             QStringList liste = DegisenTablolar;
-            if (!DegisenTablolariGoster(liste)) {
+            if (!editChangedTables(liste)) {
                 m_listeIptal = true;
                 return false;
             }
@@ -338,15 +338,15 @@ bool SurumDegisim::SurumFarklariniUygula()
 
         LogYaz(QStringLiteral("Sürüm değişikliği başlıyor..."), true, false);
         enCok = int(DegisenTablolar.size());
-        ilerleme(0, enCok);
+        progress(0, enCok);
         const bool yenilenecekVar = std::any_of(DegisenTablolar.cbegin(), DegisenTablolar.cend(),
                                                 [](const QString& t) { return !t.trimmed().isEmpty(); });
-        if (yenilenecekVar) viewlariKaldir(m_db);
+        if (yenilenecekVar) dropViews(m_db);
         int konum = 0;
         for (const QString& satir : std::as_const(DegisenTablolar)) {
             const QString tablo = satir.trimmed();
             if (!tablo.isEmpty()) {
-                if (!tabloAdiGecerli(tablo)) throw DbError(QStringLiteral("Geçersiz tablo adı: \"%1\"").arg(tablo));
+                if (!validTableName(tablo)) throw DbError(QStringLiteral("Geçersiz tablo adı: \"%1\"").arg(tablo));
                 TabloOlustur(tablo, tablo, false);
                 // The revision table is best effort: a failure leaves it as it was and the run goes on.
                 try {
@@ -359,7 +359,7 @@ bool SurumDegisim::SurumFarklariniUygula()
                 } catch (const std::exception&) {
                 }
             }
-            ilerleme(++konum, enCok);
+            progress(++konum, enCok);
         }
         return true;
     } catch (const SilentAbort&) {
@@ -372,7 +372,7 @@ bool SurumDegisim::SurumFarklariniUygula()
     }
 }
 
-void SurumDegisim::servisDamgala()
+void DatabaseUpgrade::stampFirmRecord()
 {
     TableDataSet& servis = dbDeri().servis();
     // The fields follow the table as the rebuild left it.
@@ -387,12 +387,12 @@ void SurumDegisim::servisDamgala()
         const QString firma = FirmaAdi.trimmed();
         servis.FieldByName(QStringLiteral("FIRMAADI")).setValue(firma.isEmpty() ? QStringLiteral("Firma") : firma);
     }
-    servis.FieldByName(QStringLiteral("VERSNO")).setValue(programSurumu());
+    servis.FieldByName(QStringLiteral("VERSNO")).setValue(programVersion());
     servis.Post();
     servis.Close();
 }
 
-void SurumDegisim::logKaydet()
+void DatabaseUpgrade::saveLog()
 {
     if (m_logPath.isEmpty()) return;
     // The log is a record of the run; failing to write it does not change the run's outcome.
@@ -402,7 +402,7 @@ void SurumDegisim::logKaydet()
     for (const QString& line : std::as_const(m_log)) f.write((line + u'\n').toUtf8());
 }
 
-bool SurumDegisim::Baslat()
+bool DatabaseUpgrade::Baslat()
 {
     m_basladi = false;
     m_listeIptal = false;
@@ -422,7 +422,7 @@ bool SurumDegisim::Baslat()
     QString oncekiSurum;
     if (m_db.tableExists(QStringLiteral("SERVIS"))) {
         try {
-            oncekiSurum = metin(m_db.scalar(QStringLiteral("SELECT VERSNO FROM SERVIS"))).trimmed();
+            oncekiSurum = textOf(m_db.scalar(QStringLiteral("SELECT VERSNO FROM SERVIS"))).trimmed();
         } catch (const DbError&) {
         }
     }
@@ -431,16 +431,16 @@ bool SurumDegisim::Baslat()
 
     bool bitti = false;
     try {
-        varsayilanVeriler(VarsayilanVeriAsamasi::SurumOncesi, oncekiSurum);
+        runDefaultData(DefaultDataStage::BeforeRebuild, oncekiSurum);
         if (SurumFarklariniUygula()) {
             LogYaz(QStringLiteral("Sürüm değişikliği sonrası işlemleri uygulanıyor..."), true, false);
             u4SistemTablolariAktar(m_db, SysBaglanti());
             u4ViewlariOlustur(m_db);
-            varsayilanVeriler(VarsayilanVeriAsamasi::SurumSonrasi, oncekiSurum);
+            runDefaultData(DefaultDataStage::AfterRebuild, oncekiSurum);
             {
                 // The version and the end of a first upgrade land together.
                 Transaction tx(m_db);
-                servisDamgala();
+                stampFirmRecord();
                 m_db.tryExec(QStringLiteral("update SERVIS set SURUMDEG=''"));
                 if (ilkSurum) m_db.exec(QStringLiteral("DROP TABLE ") + m_db.dialect().quoteIdent(QString::fromLatin1(kFirstUpgradeMark)));
                 tx.commit();
@@ -449,15 +449,15 @@ bool SurumDegisim::Baslat()
             LogYaz(QStringLiteral("Sürüm değişikliği işlemi tamamlandı."), true, true);
         }
     } catch (const SilentAbort&) {
-        logKaydet();
+        saveLog();
         throw;
     } catch (...) {
         // The error goes on to the caller's handler; the log keeps it as well.
         LogYaz(exceptionMessage(std::current_exception()), false, false);
-        logKaydet();
+        saveLog();
         throw;
     }
-    logKaydet();
+    saveLog();
     return bitti;
 }
 
@@ -466,7 +466,7 @@ bool SurumDegisim::Baslat()
 namespace {
 
 
-QToolButton* aracDugmesi(QToolBar* bar, const QString& name, const QString& caption)
+QToolButton* addToolButton(QToolBar* bar, const QString& name, const QString& caption)
 {
     auto* b = new QToolButton(bar);
     b->setObjectName(name);
@@ -489,7 +489,7 @@ auto guarded(F f)
     };
 }
 
-void formRengi(QWidget* w)
+void applyFormColour(QWidget* w)
 {
     QPalette p = w->palette();
     p.setColor(QPalette::Window, QColor(QRgb(colorRefToRgb(session().TemaRenkleri.LISTEZEMIN))));
@@ -500,7 +500,7 @@ void formRengi(QWidget* w)
 } // namespace
 
 Tfsurumdegis::Tfsurumdegis(const QString& KullaniciKodu, QWidget* parent)
-    : Tfsurumdegis(dbDeri().baglanti(), tanimDosyasi(), logDosyasi(), KullaniciKodu, parent)
+    : Tfsurumdegis(dbDeri().connection(), definitionFile(), logFile(), KullaniciKodu, parent)
 {
 }
 
@@ -509,7 +509,7 @@ Tfsurumdegis::Tfsurumdegis(Database& db, const QString& sysPath, const QString& 
     : QDialog(parent)
 {
     build();
-    m_surum = std::make_unique<SurumDegisim>(
+    m_surum = std::make_unique<DatabaseUpgrade>(
         db, sysPath, logPath, KullaniciKodu,
         [this](const QString& line, bool, bool) {
             memoLog->appendPlainText(line);
@@ -519,12 +519,12 @@ Tfsurumdegis::Tfsurumdegis(Database& db, const QString& sysPath, const QString& 
             prGenelBar->setMaximum(std::max(maximum, 0));
             prGenelBar->setValue(position);
         });
-    m_surum->EtiketYaz = [this](const QString& text) {
+    m_surum->showStep = [this](const QString& text) {
         lblTableName->setText(text);
         lblTableName->repaint();
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
-    if (versParametresi()) m_surum->DegisenTablolariGoster = [](QStringList& l) { return verstableGoster(l); };
+    if (versArgument()) m_surum->editChangedTables = [](QStringList& l) { return showChangedTablesList(l); };
 }
 
 Tfsurumdegis::~Tfsurumdegis() = default;
@@ -537,8 +537,8 @@ void Tfsurumdegis::build()
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
     auto* bar = new QToolBar(this);
-    tbBaslat = aracDugmesi(bar, QStringLiteral("tbBaslat"), QStringLiteral("     &Başlat     "));
-    tbCikis = aracDugmesi(bar, QStringLiteral("tbCikis"), QStringLiteral("Çıkış"));
+    tbBaslat = addToolButton(bar, QStringLiteral("tbBaslat"), QStringLiteral("     &Başlat     "));
+    tbCikis = addToolButton(bar, QStringLiteral("tbCikis"), QStringLiteral("Çıkış"));
     lay->addWidget(bar);
     lblTableName = new QLabel(this);
     lblTableName->setObjectName(QStringLiteral("lblTableName"));
@@ -562,13 +562,13 @@ void Tfsurumdegis::build()
     connect(tbCikis, &QToolButton::clicked, this, guarded([this] { tbCikisClick(); }));
 }
 
-QString Tfsurumdegis::tanimDosyasi()
+QString Tfsurumdegis::definitionFile()
 {
     const QString folder = session().ProgramKlasoru.isEmpty() ? programFolder() : session().ProgramKlasoru;
     return folder + QStringLiteral("VXSys.db");
 }
 
-QString Tfsurumdegis::logDosyasi()
+QString Tfsurumdegis::logFile()
 {
     QDir().mkpath(stateFolder());
     return stateFolder() + QStringLiteral("/SurumLog.txt");
@@ -576,7 +576,7 @@ QString Tfsurumdegis::logDosyasi()
 
 void Tfsurumdegis::FormShow()
 {
-    formRengi(this);
+    applyFormColour(this);
     m_tamam = false;
     tbBaslat->setText(QStringLiteral("     &Başlat     "));
     tbBaslat->setEnabled(true);
@@ -606,7 +606,7 @@ void Tfsurumdegis::tbBaslatClick()
         bitti = m_surum->Baslat();
     } catch (...) {
         m_calisiyor = false;
-        tbBaslat->setEnabled(!m_surum->basladi());
+        tbBaslat->setEnabled(!m_surum->started());
         tbCikis->setEnabled(true);
         throw;
     }
@@ -619,9 +619,9 @@ void Tfsurumdegis::tbBaslatClick()
         return;
     }
     // A run that changed things cannot be started again from this window.
-    tbBaslat->setEnabled(!m_surum->basladi());
+    tbBaslat->setEnabled(!m_surum->started());
     tbCikis->setEnabled(true);
-    if (m_surum->listeIptal()) done(mrCancel);
+    if (m_surum->listCancelled()) done(mrCancel);
 }
 
 void Tfsurumdegis::tbCikisClick()
@@ -644,7 +644,7 @@ void Tfsurumdegis::keyPressEvent(QKeyEvent* e)
     QDialog::keyPressEvent(e);
 }
 
-int surumdegisAc(const QString& KullaniciKodu)
+int openUpgradeWindow(const QString& KullaniciKodu)
 {
     Tfsurumdegis f(KullaniciKodu);
     return dialogHost().modal(QStringLiteral("Tfsurumdegis"), [&f]() { return f.exec(); });
@@ -661,9 +661,9 @@ Tfverstable::Tfverstable(QWidget* parent) : QDialog(parent)
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
     auto* bar = new QToolBar(this);
-    tbDefault = aracDugmesi(bar, QStringLiteral("tbDefault"), QStringLiteral("     Default     "));
-    tbDevam = aracDugmesi(bar, QStringLiteral("tbDevam"), QStringLiteral("&Devam"));
-    tbCikis = aracDugmesi(bar, QStringLiteral("tbCikis"), QStringLiteral("Çı&kış"));
+    tbDefault = addToolButton(bar, QStringLiteral("tbDefault"), QStringLiteral("     Default     "));
+    tbDevam = addToolButton(bar, QStringLiteral("tbDevam"), QStringLiteral("&Devam"));
+    tbCikis = addToolButton(bar, QStringLiteral("tbCikis"), QStringLiteral("Çı&kış"));
     lay->addWidget(bar);
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
@@ -709,7 +709,7 @@ void Tfverstable::tbCikisClick()
         done(mrCancel);
 }
 
-bool verstableGoster(QStringList& tables)
+bool showChangedTablesList(QStringList& tables)
 {
     Tfverstable f;
     f.Memo2->setPlainText(tables.join(u'\n'));
@@ -719,7 +719,7 @@ bool verstableGoster(QStringList& tables)
     return true;
 }
 
-bool versParametresi()
+bool versArgument()
 {
     const QStringList args = QCoreApplication::arguments();
     return args.size() > 1 && args.at(1).toUpper() == QLatin1String("/VERS");

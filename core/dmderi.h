@@ -40,7 +40,7 @@ public:
     // The shared connection every query uses; set by the login.
     SessionConnection DBConn;
     // DBConn, or an error when no firm is connected.
-    Database& baglanti() const;
+    Database& connection() const;
     void setConnection(std::unique_ptr<Database> db);
     std::unique_ptr<Database> releaseConnection();
 
@@ -97,9 +97,9 @@ void u4KodKontrol(const QString& Table, const QString& Field, const QString& Con
 
 // Opens the definition form of a table in new-record mode with the code filled in;
 // installed by the module that owns the forms.
-using YeniKodKaydiAcFn = std::function<void(const QString& Table, const QString& Condition, const QString& Codes,
+using NewCodeRecordFn = std::function<void(const QString& Table, const QString& Condition, const QString& Codes,
                                             const QString& Extra)>;
-void setYeniKodKaydiAc(YeniKodKaydiAcFn fn);
+void setNewCodeRecordOpener(NewCodeRecordFn fn);
 void YeniKodKaydiAc(const QString& Table, const QString& Condition, const QString& Codes, const QString& Extra);
 
 } // namespace vx

@@ -1,6 +1,6 @@
 // First logins to an empty firm run as separate processes: killed at points of the first
 // upgrade, or started together.
-#include "admin/firmalist.h"
+#include "admin/firmlist.h"
 #include "admin/loginfrm.h"
 #include "admin/surumdegis.h"
 #include "admin/varsayilanveri.h"
@@ -56,16 +56,16 @@ TEST(DISABLED_FirstLoginChild, Run)
     session() = Session();
     session().GenelKlasor = home;
     if (killAt == QLatin1String(kAfterSeeding)) {
-        setVarsayilanVeriYukleyici([](VarsayilanVeriAsamasi asama, const QString& onceki) {
-            if (asama == VarsayilanVeriAsamasi::SurumOncesi) return u4SurumOncesiDuzelt();
-            varsayilanVerileriYukle(onceki);
+        setDefaultDataLoader([](DefaultDataStage asama, const QString& onceki) {
+            if (asama == DefaultDataStage::BeforeRebuild) return u4SurumOncesiDuzelt();
+            loadDefaultData(onceki);
             std::raise(SIGKILL);
         });
     }
     bool ended = false;
-    loginSeams().programiSonlandir = [&] { ended = true; };
-    loginSeams().surumDegistir = [&](const QString& user) {
-        SurumDegisim up(*dbDeri().DBConn, vx::testing::sysdefPath(), home + "/SurumLog.txt", user,
+    loginSeams().endProgram = [&] { ended = true; };
+    loginSeams().runUpgrade = [&](const QString& user) {
+        DatabaseUpgrade up(*dbDeri().DBConn, vx::testing::sysdefPath(), home + "/SurumLog.txt", user,
                         [&](const QString& line, bool, bool) {
                             if (!killAt.isEmpty() && line.contains(killAt)) std::raise(SIGKILL);
                         });
@@ -140,7 +140,7 @@ public:
     std::unique_ptr<Database> open()
     {
         // The database the login opens for the firm line.
-        auto c = std::make_unique<Database>(firmaBaglantisi(db.name(), db.server(), firmDataFolder(home.path())));
+        auto c = std::make_unique<Database>(firmConnection(db.name(), db.server(), firmDataFolder(home.path())));
         c->open();
         return c;
     }
@@ -152,7 +152,7 @@ public:
         EXPECT_FALSE(firstUpgradePending(*c));
         EXPECT_FALSE(c->tableExists("TEMPTABLE"));
         EXPECT_EQ(c->scalar("SELECT COUNT(*) FROM SERVIS").toInt(), 1);
-        EXPECT_EQ(c->scalar("SELECT VERSNO FROM SERVIS").toString().trimmed(), kProgramSurum);
+        EXPECT_EQ(c->scalar("SELECT VERSNO FROM SERVIS").toString().trimmed(), kProgramVersion);
         EXPECT_EQ(c->scalar("SELECT SURUMDEG FROM SERVIS").toString().trimmed(), "");
         EXPECT_EQ(c->scalar("SELECT COUNT(*) FROM KULLAN WHERE KNO = '99'").toInt(), 1);
         EXPECT_EQ(c->scalar("SELECT COUNT(*) FROM DONEM WHERE AKTIF = 'E'").toInt(), 1);
@@ -190,7 +190,7 @@ TEST_P(KilledFirstLogin, IsFinishedByTheNextLogin)
         // Never a firm record without its version and without the mark.
         auto c = firm.open();
         EXPECT_TRUE(!c->tableExists("SERVIS") || firstUpgradePending(*c)
-                    || c->scalar("SELECT VERSNO FROM SERVIS").toString().trimmed() == kProgramSurum);
+                    || c->scalar("SELECT VERSNO FROM SERVIS").toString().trimmed() == kProgramVersion);
     }
     const EmptyFirm::Outcome last = firm.run();
     EXPECT_EQ(last.code, kLoggedIn) << qPrintable(last.output);

@@ -1,6 +1,6 @@
-#include "admin/firmalist.h"
+#include "admin/firmlist.h"
 #include "admin/loginfrm.h"
-#include "admin/sifre.h"
+#include "admin/password.h"
 #include "core/db/query.h"
 #include "core/db/schema.h"
 #include "core/dmderi.h"
@@ -35,7 +35,7 @@ protected:
         session() = Session();
         session().GenelKlasor = home.path();
         server = db.server();
-        ConnectionInfo ci = firmaBaglantisi(db.name(), server, firmDataFolder(home.path()));
+        ConnectionInfo ci = firmConnection(db.name(), server, firmDataFolder(home.path()));
         QDir().mkpath(firmDataFolder(home.path()));
         firm = std::make_unique<Database>(ci);
         firm->open();
@@ -51,11 +51,11 @@ protected:
         addUser("WEB", "Web", "x", "E", "E");
         writeFirms(QStringLiteral("Merkez;%1;%2\r\n").arg(db.name(), server).toUtf8());
         saved = loginSeams();
-        loginSeams().surumDegistir = [this](const QString&) {
+        loginSeams().runUpgrade = [this](const QString&) {
             ++upgrades;
             return upgradeResult;
         };
-        loginSeams().programiSonlandir = [this] { ++terminated; };
+        loginSeams().endProgram = [this] { ++terminated; };
     }
     void TearDown() override
     {
@@ -67,7 +67,7 @@ protected:
     void addUser(const QString& kno, const QString& adi, const QString& sifre, const QString& aktif, const QString& web)
     {
         firm->exec("INSERT INTO KULLAN (KNO, ADI, SIFRE, AKTIF, WEBKULL) VALUES (:K, :A, :S, :AK, :W)",
-                   {{"K", kno}, {"A", adi}, {"S", sifreOzeti(sifre)}, {"AK", aktif}, {"W", web}});
+                   {{"K", kno}, {"A", adi}, {"S", passwordHash(sifre)}, {"AK", aktif}, {"W", web}});
     }
     void writeFirms(const QByteArray& text)
     {
@@ -230,7 +230,7 @@ TEST_F(LoginTest, PasswordOfAnEarlierVersionIsAcceptedAndStoredAsAHash)
     EXPECT_TRUE(tryLogin("Merkez", "AHMET", "Eski9"));
     const QString stored = firm->scalar("SELECT SIFRE FROM KULLAN WHERE KNO = 'AHMET'").toString();
     EXPECT_TRUE(stored.startsWith("$argon2id$"));
-    EXPECT_TRUE(kullaniciSifresiUygun(stored, "Eski9"));
+    EXPECT_TRUE(passwordMatches(stored, "Eski9"));
 }
 
 TEST_F(LoginTest, CancelledChangeOfUserKeepsThePreviousSession)

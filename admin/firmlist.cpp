@@ -1,4 +1,4 @@
-#include "admin/firmalist.h"
+#include "admin/firmlist.h"
 
 #include "core/db/dberror.h"
 #include "core/db/turkish.h"
@@ -71,7 +71,7 @@ bool plainFileName(const QString& name)
 
 } // namespace
 
-void firmaSatiriniAyir(const QString& satir, QString& ad, QString& database, QString& server)
+void splitFirmLine(const QString& satir, QString& ad, QString& database, QString& server)
 {
     const QString s = withoutStar(satir);
     const qsizetype a = s.indexOf(u';');
@@ -87,25 +87,25 @@ void firmaSatiriniAyir(const QString& satir, QString& ad, QString& database, QSt
     server = b < 0 ? QString() : s.mid(b + 1);
 }
 
-void FirmaListesi::oku(const QString& klasor)
+void FirmList::read(const QString& klasor)
 {
-    Satirlar = readLines(klasor + QStringLiteral("/firma.txt"));
-    for (qsizetype i = Satirlar.size() - 1; i >= 0; --i)
-        if (Satirlar[i].trimmed().isEmpty() && !Satirlar[i].contains(u';')) Satirlar.removeAt(i);
-    Kullanicilar = readLines(klasor + QStringLiteral("/users.txt"));
+    Lines = readLines(klasor + QStringLiteral("/firma.txt"));
+    for (qsizetype i = Lines.size() - 1; i >= 0; --i)
+        if (Lines[i].trimmed().isEmpty() && !Lines[i].contains(u';')) Lines.removeAt(i);
+    Users = readLines(klasor + QStringLiteral("/users.txt"));
 }
 
-void FirmaListesi::yaz(const QString& klasor) const
+void FirmList::write(const QString& klasor) const
 {
     QDir().mkpath(klasor);
-    writeLines(klasor + QStringLiteral("/users.txt"), Kullanicilar);
-    writeLines(klasor + QStringLiteral("/firma.txt"), Satirlar);
+    writeLines(klasor + QStringLiteral("/users.txt"), Users);
+    writeLines(klasor + QStringLiteral("/firma.txt"), Lines);
 }
 
-QStringList FirmaListesi::sunulanFirmalar() const
+QStringList FirmList::offeredFirms() const
 {
     QStringList out;
-    for (const QString& l : Satirlar) {
+    for (const QString& l : Lines) {
         if (l.startsWith(u'*')) continue;
         const qsizetype a = l.indexOf(u';');
         out << (a < 0 ? QString() : l.left(a));
@@ -113,27 +113,27 @@ QStringList FirmaListesi::sunulanFirmalar() const
     return out;
 }
 
-QString FirmaListesi::kullaniciyiBasaAl(const QString& yazilan)
+QString FirmList::moveUserToTop(const QString& yazilan)
 {
-    for (qsizetype i = 0; i < Kullanicilar.size(); ++i) {
-        if (turkishCompare(Kullanicilar[i], yazilan) == 0) {
-            Kullanicilar.move(i, 0);
-            return Kullanicilar.first();
+    for (qsizetype i = 0; i < Users.size(); ++i) {
+        if (turkishCompare(Users[i], yazilan) == 0) {
+            Users.move(i, 0);
+            return Users.first();
         }
     }
-    Kullanicilar.prepend(yazilan);
+    Users.prepend(yazilan);
     return yazilan;
 }
 
-bool FirmaListesi::firmaBul(const QString& yazilan, QString& database, QString& server)
+bool FirmList::findFirm(const QString& yazilan, QString& database, QString& server)
 {
     const QString aranan = asciiUpper(withoutStar(yazilan));
-    for (qsizetype i = 0; i < Satirlar.size(); ++i) {
-        if (asciiUpper(withoutStar(Satirlar[i]).section(u';', 0, 0)) != aranan) continue;
+    for (qsizetype i = 0; i < Lines.size(); ++i) {
+        if (asciiUpper(withoutStar(Lines[i]).section(u';', 0, 0)) != aranan) continue;
         QString ad;
-        firmaSatiriniAyir(Satirlar[i], ad, database, server);
-        Satirlar.removeAt(i);
-        Satirlar.prepend(yazilan + u';' + database + u';' + server);
+        splitFirmLine(Lines[i], ad, database, server);
+        Lines.removeAt(i);
+        Lines.prepend(yazilan + u';' + database + u';' + server);
         return true;
     }
     database.clear();
@@ -141,33 +141,33 @@ bool FirmaListesi::firmaBul(const QString& yazilan, QString& database, QString& 
     return false;
 }
 
-void FirmaListesi::firmaEkle(const QString& yazilan, const QString& database, const QString& server)
+void FirmList::addFirm(const QString& yazilan, const QString& database, const QString& server)
 {
-    Satirlar.prepend(yazilan + u';' + database + u';' + server);
+    Lines.prepend(yazilan + u';' + database + u';' + server);
 }
 
-void demoFirmasiniEkle(const QString& klasor)
+void addDemoFirm(const QString& klasor)
 {
-    FirmaListesi l;
-    l.oku(klasor);
+    FirmList l;
+    l.read(klasor);
     bool var = false;
-    for (const QString& satir : l.Satirlar)
+    for (const QString& satir : l.Lines)
         var |= asciiUpper(withoutStar(satir).section(u';', 0, 0)) == QLatin1String("DEMO");
-    if (var && !l.Kullanicilar.isEmpty()) return;
-    if (!var) l.Satirlar.append(QStringLiteral("DEMO;DEMO;SQLITE"));
-    if (l.Kullanicilar.isEmpty()) l.Kullanicilar << QStringLiteral("99");
-    l.yaz(klasor);
+    if (var && !l.Users.isEmpty()) return;
+    if (!var) l.Lines.append(QStringLiteral("DEMO;DEMO;SQLITE"));
+    if (l.Users.isEmpty()) l.Users << QStringLiteral("99");
+    l.write(klasor);
 }
 
-bool gomuluSunucu(const QString& server)
+bool isEmbeddedServer(const QString& server)
 {
     return server.trimmed().compare(QLatin1String("SQLITE"), Qt::CaseInsensitive) == 0;
 }
 
-ConnectionInfo firmaBaglantisi(const QString& database, const QString& server, const QString& dataFolder)
+ConnectionInfo firmConnection(const QString& database, const QString& server, const QString& dataFolder)
 {
     ConnectionInfo ci;
-    if (gomuluSunucu(server)) {
+    if (isEmbeddedServer(server)) {
         ci.engine = Engine::SQLite;
         if (!plainFileName(database.trimmed()))
             throw DbError(QStringLiteral("Veritabanı adı geçersiz: \"%1\"").arg(database.trimmed()));
@@ -192,7 +192,7 @@ QString firmLineRefusal(const QString& name, const QString& database, const QStr
     if (name.contains(u';') || database.contains(u';') || hasLineBreak(name) || hasLineBreak(database)
         || hasLineBreak(server))
         return QStringLiteral("Firma adı ve veritabanı adı \";\" ya da satır sonu içeremez");
-    if (gomuluSunucu(server) && !database.trimmed().isEmpty() && !plainFileName(database.trimmed()))
+    if (isEmbeddedServer(server) && !database.trimmed().isEmpty() && !plainFileName(database.trimmed()))
         return QStringLiteral("Veritabanı adı klasör içeremez, yalnızca bir ad olmalıdır");
     return QString();
 }

@@ -1,4 +1,4 @@
-#include "admin/firmalist.h"
+#include "admin/firmlist.h"
 #include "core/db/dberror.h"
 
 #include <gtest/gtest.h>
@@ -25,62 +25,62 @@ QByteArray readFile(const QString& path)
 
 } // namespace
 
-TEST(FirmaListesi, HiddenLinesAreNotOfferedButStillMatch)
+TEST(FirmList, HiddenLinesAreNotOfferedButStillMatch)
 {
     QTemporaryDir dir;
     writeFile(dir.filePath("firma.txt"), "A;DBA;SQLITE\r\n*B;DBB;srv:5433\r\n\r\nC;DBC;SQLITE\r\n");
-    FirmaListesi l;
-    l.oku(dir.path());
-    EXPECT_EQ(l.sunulanFirmalar(), (QStringList{"A", "C"}));
+    FirmList l;
+    l.read(dir.path());
+    EXPECT_EQ(l.offeredFirms(), (QStringList{"A", "C"}));
     QString db, server;
-    ASSERT_TRUE(l.firmaBul("b", db, server));
+    ASSERT_TRUE(l.findFirm("b", db, server));
     EXPECT_EQ(db, "DBB");
     EXPECT_EQ(server, "srv:5433");
-    l.yaz(dir.path());
+    l.write(dir.path());
     EXPECT_EQ(readFile(dir.filePath("firma.txt")), "b;DBB;srv:5433\r\nA;DBA;SQLITE\r\nC;DBC;SQLITE\r\n");
-    EXPECT_EQ(l.sunulanFirmalar(), (QStringList{"b", "A", "C"}));
+    EXPECT_EQ(l.offeredFirms(), (QStringList{"b", "A", "C"}));
     // Typing a name with "*" hides it from now on.
-    ASSERT_TRUE(l.firmaBul("*a", db, server));
-    EXPECT_EQ(l.Satirlar.first(), "*a;DBA;SQLITE");
-    EXPECT_EQ(l.sunulanFirmalar(), (QStringList{"b", "C"}));
+    ASSERT_TRUE(l.findFirm("*a", db, server));
+    EXPECT_EQ(l.Lines.first(), "*a;DBA;SQLITE");
+    EXPECT_EQ(l.offeredFirms(), (QStringList{"b", "C"}));
 }
 
-TEST(FirmaListesi, OnlyLatinLettersIgnoreCaseWhenMatching)
+TEST(FirmList, OnlyLatinLettersIgnoreCaseWhenMatching)
 {
-    FirmaListesi l;
-    l.Satirlar = {"MERKEZ;DB1;SQLITE", "ŞUBE;DB2;SQLITE"};
+    FirmList l;
+    l.Lines = {"MERKEZ;DB1;SQLITE", "ŞUBE;DB2;SQLITE"};
     QString db, server;
-    EXPECT_TRUE(l.firmaBul("Merkez", db, server));
-    EXPECT_EQ(l.Satirlar.first(), "Merkez;DB1;SQLITE");
-    EXPECT_FALSE(l.firmaBul("şube", db, server));
+    EXPECT_TRUE(l.findFirm("Merkez", db, server));
+    EXPECT_EQ(l.Lines.first(), "Merkez;DB1;SQLITE");
+    EXPECT_FALSE(l.findFirm("şube", db, server));
     EXPECT_TRUE(db.isEmpty());
-    EXPECT_TRUE(l.firmaBul("ŞUBE", db, server));
-    l.firmaEkle("Yeni", "DB3", "h");
-    EXPECT_EQ(l.Satirlar.first(), "Yeni;DB3;h");
+    EXPECT_TRUE(l.findFirm("ŞUBE", db, server));
+    l.addFirm("Yeni", "DB3", "h");
+    EXPECT_EQ(l.Lines.first(), "Yeni;DB3;h");
 }
 
-TEST(FirmaListesi, UserMovesToTheTopKeepingItsSpelling)
+TEST(FirmList, UserMovesToTheTopKeepingItsSpelling)
 {
     QTemporaryDir dir;
     writeFile(dir.filePath("users.txt"), "99\r\nAhmet\r\n");
-    FirmaListesi l;
-    l.oku(dir.path());
-    EXPECT_EQ(l.kullaniciyiBasaAl("ahmet"), "Ahmet");
-    EXPECT_EQ(l.Kullanicilar, (QStringList{"Ahmet", "99"}));
-    EXPECT_EQ(l.kullaniciyiBasaAl("yeni"), "yeni");
-    EXPECT_EQ(l.Kullanicilar, (QStringList{"yeni", "Ahmet", "99"}));
+    FirmList l;
+    l.read(dir.path());
+    EXPECT_EQ(l.moveUserToTop("ahmet"), "Ahmet");
+    EXPECT_EQ(l.Users, (QStringList{"Ahmet", "99"}));
+    EXPECT_EQ(l.moveUserToTop("yeni"), "yeni");
+    EXPECT_EQ(l.Users, (QStringList{"yeni", "Ahmet", "99"}));
 }
 
-TEST(FirmaListesi, LinesInTheOldCodePageAreRead)
+TEST(FirmList, LinesInTheOldCodePageAreRead)
 {
     QTemporaryDir dir;
     writeFile(dir.filePath("firma.txt"), QByteArray("\xDE" "UBE;DB2;SQLITE\r\n")); // "Ş" in windows-1254
-    FirmaListesi l;
-    l.oku(dir.path());
-    EXPECT_EQ(l.sunulanFirmalar(), QStringList{"ŞUBE"});
+    FirmList l;
+    l.read(dir.path());
+    EXPECT_EQ(l.offeredFirms(), QStringList{"ŞUBE"});
 }
 
-TEST(FirmaListesi, ServerFieldChoosesTheEngine)
+TEST(FirmList, ServerFieldChoosesTheEngine)
 {
     struct Case {
         const char* server;
@@ -92,7 +92,7 @@ TEST(FirmaListesi, ServerFieldChoosesTheEngine)
         {"db.local", Engine::PostgreSQL, "db.local", 5432}, {"10.1.2.3:6543", Engine::PostgreSQL, "10.1.2.3", 6543},
     };
     for (const Case& c : cases) {
-        const ConnectionInfo ci = firmaBaglantisi("FIRMA01", c.server, "/data");
+        const ConnectionInfo ci = firmConnection("FIRMA01", c.server, "/data");
         EXPECT_EQ(ci.engine, c.engine) << c.server;
         if (c.engine == Engine::SQLite) {
             EXPECT_EQ(ci.database, "/data/FIRMA01.db");
@@ -104,7 +104,7 @@ TEST(FirmaListesi, ServerFieldChoosesTheEngine)
     }
 }
 
-TEST(FirmaListesi, FieldsThatWouldBreakTheLineAreRefused)
+TEST(FirmList, FieldsThatWouldBreakTheLineAreRefused)
 {
     struct Case {
         const char* name;
@@ -132,21 +132,21 @@ TEST(FirmaListesi, FieldsThatWouldBreakTheLineAreRefused)
         EXPECT_EQ(!refusal.isEmpty(), c.refused) << c.name << " / " << c.database << " / " << c.server;
         if (QString(c.server).compare("SQLITE", Qt::CaseInsensitive) != 0) continue;
         if (c.refused && !QString(c.name).contains(';')) {
-            EXPECT_THROW(firmaBaglantisi(QString::fromUtf8(c.database), c.server, "/data"), DbError) << c.database;
+            EXPECT_THROW(firmConnection(QString::fromUtf8(c.database), c.server, "/data"), DbError) << c.database;
         } else if (!c.refused) {
-            EXPECT_EQ(firmaBaglantisi(QString::fromUtf8(c.database), c.server, "/data").database,
+            EXPECT_EQ(firmConnection(QString::fromUtf8(c.database), c.server, "/data").database,
                       "/data/" + QString::fromUtf8(c.database) + ".db");
         }
     }
 }
 
-TEST(FirmaListesi, NamesFoldWithTurkishRules)
+TEST(FirmList, NamesFoldWithTurkishRules)
 {
     // The PostgreSQL database name.
     const std::pair<const char*, const char*> databases[] = {
         {"FİRMA", "firma"}, {"ŞUBE", "şube"}, {"FIRMA01", "fırma01"}, {" Merkez ", "merkez"}};
     for (const auto& [typed, name] : databases)
-        EXPECT_EQ(firmaBaglantisi(QString::fromUtf8(typed), "db.local", "/data").database, QString::fromUtf8(name));
+        EXPECT_EQ(firmConnection(QString::fromUtf8(typed), "db.local", "/data").database, QString::fromUtf8(name));
     // The user list: an entry found keeps its own spelling; one not found is added.
     struct Case {
         const char* stored;
@@ -158,9 +158,9 @@ TEST(FirmaListesi, NamesFoldWithTurkishRules)
         {"İSMAİL", "ISMAIL", "ISMAIL", 3}, {"IŞIK", "işik", "işik", 3},
     };
     for (const Case& c : users) {
-        FirmaListesi l;
-        l.Kullanicilar = {"99", QString::fromUtf8(c.stored)};
-        EXPECT_EQ(l.kullaniciyiBasaAl(QString::fromUtf8(c.typed)), QString::fromUtf8(c.result)) << c.typed;
-        EXPECT_EQ(l.Kullanicilar.size(), c.lines) << c.typed;
+        FirmList l;
+        l.Users = {"99", QString::fromUtf8(c.stored)};
+        EXPECT_EQ(l.moveUserToTop(QString::fromUtf8(c.typed)), QString::fromUtf8(c.result)) << c.typed;
+        EXPECT_EQ(l.Users.size(), c.lines) << c.typed;
     }
 }
