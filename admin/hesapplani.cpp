@@ -283,7 +283,7 @@ const QString kSatirEkle = QStringLiteral("insert into MHHESAPPLAN (HESAPKODU,HE
 void mhHesapPlaniSatirEkle(const QString& HESAPKODU, const QString& HESAPADI, const QString& AKTIF,
                            const QString& HESAPTURU, const QString& HESAPTIPI)
 {
-    dbDeri().baglanti().exec(kSatirEkle, {{QStringLiteral("HESAPKODU"), HESAPKODU},
+    dbDeri().connection().exec(kSatirEkle, {{QStringLiteral("HESAPKODU"), HESAPKODU},
                              {QStringLiteral("HESAPADI"), HESAPADI},
                              {QStringLiteral("AKTIF"), AKTIF},
                              {QStringLiteral("HESAPTURU"), HESAPTURU},
@@ -292,7 +292,7 @@ void mhHesapPlaniSatirEkle(const QString& HESAPKODU, const QString& HESAPADI, co
 
 void mhHesapPlaniDoldur()
 {
-    Database& db = dbDeri().baglanti();
+    Database& db = dbDeri().connection();
     Transaction tr(db);
     if (db.scalar(QStringLiteral("select HESAPKODU from MHHESAPPLAN LIMIT 1")).isValid()) return;
     for (const Hesap& h : kHesaplar) {

@@ -1,10 +1,11 @@
 #include "admin/loginfrm.h"
 
-#include "admin/sifre.h"
+#include "admin/password.h"
 #include "admin/surumdegis.h"
 #include "core/u4kilit.h"
 #include "core/u4tema.h"
 #include "core/db/database.h"
+#include "core/db/databaselock.h"
 #include "core/db/dberror.h"
 #include "core/db/query.h"
 #include "core/dataset/dbdataset.h"
@@ -44,14 +45,39 @@ namespace vx {
 namespace {
 
 // A password kept in the old reversible form is replaced by its hash after a good login.
-void sifreOzetineGecir(Database& db, const QString& kno, const QString& stored, const QString& typed)
+void rehashOldPassword(Database& db, const QString& kno, const QString& stored, const QString& typed)
 {
     if (stored.isEmpty() || stored.startsWith(QLatin1String("$argon2"))) return;
     db.exec(QStringLiteral("UPDATE KULLAN SET SIFRE = :S WHERE KNO = :KNO"),
-            {{QStringLiteral("S"), sifreOzeti(typed)}, {QStringLiteral("KNO"), kno}});
+            {{QStringLiteral("S"), passwordHash(typed)}, {QStringLiteral("KNO"), kno}});
 }
 
-int ondalik(const QString& kod)
+enum class UpgradeGate { Refused, Current, Upgrade, FirstUpgrade };
+
+// The version test of the login. A database without a firm record, or one whose first
+// upgrade was interrupted, gets its first upgrade; a refusal has been shown.
+UpgradeGate upgradeGate(Database& db)
+{
+    if (firstUpgradePending(db) || !db.tableExists(QStringLiteral("SERVIS"))) return UpgradeGate::FirstUpgrade;
+    Session& s = session();
+    const QString versno = u4ServisAlanOku(QStringLiteral("VERSNO")).trimmed();
+    for (int i = 0; i < 4; ++i) {
+        s.DovizKodlari[i] = u4ParamOku(QStringLiteral("DOVKOD%1").arg(i + 1));
+        s.DovizAdlari[i] = u4ParamOku(QStringLiteral("DOVAD%1").arg(i + 1));
+    }
+    s.TelefonFormati = u4ParamOku(QStringLiteral("TELFORMAT"));
+    if (versno > QLatin1String(kProgramVersion)) {
+        u4Mesaj(QStringLiteral("Sürüm uyuşmazlığı\r\n\r\nDevam edemezsiniz"), QStringLiteral("Uyarı"), 2);
+        return UpgradeGate::Refused;
+    }
+    if (versno < QLatin1String(kLowestUpgradableVersion)) {
+        u4Mesaj(QStringLiteral("Önce Sürüm 4 son sürümüne geçiniz"), QStringLiteral("Uyarı"), 2);
+        return UpgradeGate::Refused;
+    }
+    return versno < QLatin1String(kProgramVersion) ? UpgradeGate::Upgrade : UpgradeGate::Current;
+}
+
+int decimalParam(const QString& kod)
 {
     bool ok = false;
     const int n = u4ParamOku(kod).trimmed().toInt(&ok);
@@ -155,12 +181,12 @@ void TLoginForm::FormShow()
 {
     edtPassWord->setFocus();
     lbl_prgadi->setText(QStringLiteral("Vorta Zavid Eduvera Zivadoravo"));
-    Liste.oku(session().GenelKlasor);
+    Liste.read(session().GenelKlasor);
     edtUserName->clear();
-    edtUserName->addItems(Liste.Kullanicilar);
-    if (!Liste.Kullanicilar.isEmpty()) edtUserName->setCurrentIndex(0);
+    edtUserName->addItems(Liste.Users);
+    if (!Liste.Users.isEmpty()) edtUserName->setCurrentIndex(0);
     edtFirma->clear();
-    edtFirma->addItems(Liste.sunulanFirmalar());
+    edtFirma->addItems(Liste.offeredFirms());
     if (edtFirma->count() > 0) edtFirma->setCurrentIndex(0);
 }
 
@@ -199,8 +225,8 @@ void TLoginForm::keyPressEvent(QKeyEvent* e)
         return;
     }
     if (e->key() == Qt::Key_F11 && e->modifiers() == Qt::ControlModifier) {
-        if (loginSeams().firmaAc) {
-            const QString firma = loginSeams().firmaAc();
+        if (loginSeams().createFirm) {
+            const QString firma = loginSeams().createFirm();
             if (!firma.isEmpty()) edtFirma->setEditText(firma);
         }
         return;
@@ -231,26 +257,41 @@ bool TLoginForm::attempt()
         u4Uyari(QStringLiteral("Firma ve Kullanıcı bilgileri girilmelidir"));
         return false;
     }
+    // A firm line is one line of "name;database;server".
+    if (const QString refusal = firmLineRefusal(edtFirma->currentText(), QString(), QString());
+        !refusal.isEmpty()) {
+        u4Uyari(refusal);
+        return false;
+    }
     // C2
-    const QString kullanici = Liste.kullaniciyiBasaAl(edtUserName->currentText());
+    const QString kullanici = Liste.moveUserToTop(edtUserName->currentText());
     edtUserName->clear();
-    edtUserName->addItems(Liste.Kullanicilar);
+    edtUserName->addItems(Liste.Users);
     edtUserName->setCurrentIndex(0);
     // C3
     QString firmaYazilan = edtFirma->currentText();
     QString database, server;
-    if (!Liste.firmaBul(firmaYazilan, database, server)) {
+    if (!Liste.findFirm(firmaYazilan, database, server)) {
         QString firm = firmaYazilan;
         if (!FirmaBaglantiSor(firm, database, server)) return false;
-        Liste.firmaEkle(firmaYazilan, database, server);
+        if (const QString refusal = firmLineRefusal(firm, database, server); !refusal.isEmpty()) {
+            u4Uyari(refusal);
+            return false;
+        }
+        Liste.addFirm(firmaYazilan, database, server);
     }
     // C4
     if (database.trimmed().isEmpty() || server.trimmed().isEmpty()) {
         u4Uyari(QStringLiteral("Firma bulunamadı"));
         return false;
     }
+    // A line of the file may name an embedded database outside the data folder.
+    if (const QString refusal = firmLineRefusal(QString(), database, server); !refusal.isEmpty()) {
+        u4Uyari(refusal);
+        return false;
+    }
     // C5: the lists are written before the connection is tried.
-    Liste.yaz(s.GenelKlasor);
+    Liste.write(s.GenelKlasor);
     // C6
     m_conn.reset();
     const QString firmaAdi = firmaYazilan.startsWith(u'*') ? firmaYazilan.mid(1) : firmaYazilan;
@@ -258,24 +299,15 @@ bool TLoginForm::attempt()
 
     // C7-C11 under one guard: any error disconnects and is shown in the "Hata" box.
     QString adi;
-    // Until a user is accepted the data module goes back to the connection it had.
-    struct Restore {
-        Database* previous = dbDeri().DBConn;
-        bool keep = false;
-        void now() const { dbDeri().DBConn = previous; }
-        ~Restore()
-        {
-            if (!keep) now();
-        }
-    } restore;
     try {
-        const ConnectionInfo ci = firmaBaglantisi(database, server, firmDataFolder(s.GenelKlasor));
+        const ConnectionInfo ci = firmConnection(database, server, firmDataFolder(s.GenelKlasor));
         // An embedded firm that is new gets its file in the data folder.
         if (ci.engine == Engine::SQLite) QDir().mkpath(QFileInfo(ci.database).absolutePath());
         m_conn = std::make_unique<Database>(ci);
         m_conn->open();
-        // The routines of the session read through the data module: point it at this attempt.
-        dbDeri().DBConn = m_conn.get();
+        // The routines of the session read through the data module: point it at this
+        // attempt; until a user is accepted it goes back to the connection it had.
+        ConnectionSwap swap(m_conn.get());
         // C8
         s.OturumTarihi = u4SunucuTarih();
         s.SaltOkunurRenk = 0xC4C0BD;
@@ -286,48 +318,43 @@ bool TLoginForm::attempt()
         if (QDate::currentDate() != s.OturumTarihi.date())
             u4Mesaj(QStringLiteral("Sistem tarihiniz, ana makina tarihinden farklı"), QStringLiteral("Uyarı"), 2);
         // C9
-        bool guncelle = true;
-        if (m_conn->tableExists(QStringLiteral("SERVIS"))) {
-            const QString versno = u4ServisAlanOku(QStringLiteral("VERSNO")).trimmed();
-            for (int i = 0; i < 4; ++i) {
-                s.DovizKodlari[i] = u4ParamOku(QStringLiteral("DOVKOD%1").arg(i + 1));
-                s.DovizAdlari[i] = u4ParamOku(QStringLiteral("DOVAD%1").arg(i + 1));
-            }
-            s.TelefonFormati = u4ParamOku(QStringLiteral("TELFORMAT"));
-            if (versno > QLatin1String(kProgramSurum)) {
-                u4Mesaj(QStringLiteral("Sürüm uyuşmazlığı\r\n\r\nDevam edemezsiniz"), QStringLiteral("Uyarı"), 2);
-                return false;
-            }
-            if (versno < QLatin1String(kEnDusukSurum)) {
-                u4Mesaj(QStringLiteral("Önce Sürüm 4 son sürümüne geçiniz"), QStringLiteral("Uyarı"), 2);
-                return false;
-            }
-            guncelle = versno < QLatin1String(kProgramSurum);
-        }
-        // C10
-        if (guncelle) {
-            QString surumdeg;
-            try {
-                surumdeg = u4ServisAlanOku(QStringLiteral("SURUMDEG")).trimmed();
-            } catch (const DbError&) {
-            }
-            if (surumdeg == QLatin1String("E")) {
+        UpgradeGate gate = upgradeGate(*m_conn);
+        if (gate == UpgradeGate::Refused) return false;
+        // C10: one upgrade at a time; a login that waited finds it done.
+        DatabaseLock upgradeLock(*m_conn, QString::fromLatin1(kUpgradeLockName));
+        if (gate != UpgradeGate::Current) {
+            const auto running = [this] {
                 u4Uyari(QStringLiteral("Şu an sürüm değişikliği yapılıyor programa giremezsiniz"));
-                loginSeams().programiSonlandir();
+                loginSeams().endProgram();
                 reject();
                 return false;
+            };
+            if (!upgradeLock.acquire()) return running();
+            gate = upgradeGate(*m_conn);
+            if (gate == UpgradeGate::Refused) return false;
+            // An interrupted first upgrade is taken up again whatever its flag says.
+            if (gate == UpgradeGate::Upgrade) {
+                QString surumdeg;
+                try {
+                    surumdeg = u4ServisAlanOku(QStringLiteral("SURUMDEG")).trimmed();
+                } catch (const DbError&) {
+                }
+                if (surumdeg == QLatin1String("E")) return running();
             }
+        }
+        if (gate != UpgradeGate::Current) {
             GirisAlanlariniAc(false);
             // A new firm record takes the firm's name.
             s.FirmaAdi = firmaAdi;
-            const bool ok = loginSeams().surumDegistir && loginSeams().surumDegistir(kullanici);
+            const bool ok = loginSeams().runUpgrade && loginSeams().runUpgrade(kullanici);
             if (!ok) {
-                loginSeams().programiSonlandir();
+                loginSeams().endProgram();
                 reject();
                 return false;
             }
             GirisAlanlariniAc(true);
         }
+        upgradeLock.release();
         // C11
         Query k(*m_conn, QStringLiteral("SELECT KNO, ADI, SIFRE, AKTIF, WEBKULL FROM KULLAN WHERE KNO = :KNO"));
         k.bind(QStringLiteral("KNO"), kullanici);
@@ -336,7 +363,7 @@ bool TLoginForm::attempt()
         QWidget* focus = edtUserName;
         if (!k.next()) {
             refusal = QStringLiteral("Kullanıcı bulunamadı");
-        } else if (!kullaniciSifresiUygun(k.text(QStringLiteral("SIFRE")), sifre)) {
+        } else if (!passwordMatches(k.text(QStringLiteral("SIFRE")), sifre)) {
             refusal = QStringLiteral("Kullanıcı şifresi yanlış");
             focus = edtPassWord;
         } else if (!k.text(QStringLiteral("WEBKULL")).trimmed().isEmpty()) {
@@ -352,15 +379,13 @@ bool TLoginForm::attempt()
         }
         adi = k.text(QStringLiteral("ADI"));
         // A password kept in the old reversible form is stored as a hash from now on.
-        sifreOzetineGecir(*m_conn, k.text(QStringLiteral("KNO")), k.text(QStringLiteral("SIFRE")), sifre);
-        restore.keep = true;
+        rehashOldPassword(*m_conn, k.text(QStringLiteral("KNO")), k.text(QStringLiteral("SIFRE")), sifre);
+        swap.keep();
     } catch (const SilentAbort&) {
-        restore.now();
         m_conn.reset();
         return false;
     } catch (...) {
         const QString msg = exceptionMessage(std::current_exception());
-        restore.now();
         m_conn.reset();
         u4Mesaj(QStringLiteral("\r\n") + msg, QStringLiteral("Hata"), 2);
         return false;
@@ -371,18 +396,18 @@ bool TLoginForm::attempt()
     s.KullaniciKodu = kullanici;
     s.KullaniciAdi = adi;
     s.KullaniciSifresi = sifre;
-    s.TutarOndalik = ondalik(QStringLiteral("CAR_DEC"));
-    s.FiyatOndalik = ondalik(QStringLiteral("BFIYAT_DEC"));
-    s.DovizTutarOndalik = ondalik(QStringLiteral("CAR_DOVDEC"));
-    s.MiktarOndalik = ondalik(QStringLiteral("STK_MIKDEC"));
-    if (loginSeams().oturumBasladi) loginSeams().oturumBasladi();
+    s.TutarOndalik = decimalParam(QStringLiteral("CAR_DEC"));
+    s.FiyatOndalik = decimalParam(QStringLiteral("BFIYAT_DEC"));
+    s.DovizTutarOndalik = decimalParam(QStringLiteral("CAR_DOVDEC"));
+    s.MiktarOndalik = decimalParam(QStringLiteral("STK_MIKDEC"));
+    if (loginSeams().sessionStarted) loginSeams().sessionStarted();
     return true;
 }
 
-bool kullaniciSifresiUygun(const QString& stored, const QString& typed)
+bool passwordMatches(const QString& stored, const QString& typed)
 {
     if (stored.isEmpty()) return typed.isEmpty();
-    if (stored.startsWith(QLatin1String("$argon2"))) return sifreDogrula(stored, typed);
+    if (stored.startsWith(QLatin1String("$argon2"))) return verifyPassword(stored, typed);
     try {
         return InstallSettings::decipher(stored) == typed;
     } catch (...) {
@@ -394,19 +419,19 @@ LoginSeams& loginSeams()
 {
     static LoginSeams s = [] {
         LoginSeams l;
-        l.programiSonlandir = [] {
+        l.endProgram = [] {
             if (VxApplication* app = VxApplication::instance()) app->Terminate();
         };
-        l.surumDegistir = [](const QString& kullanici) {
+        l.runUpgrade = [](const QString& kullanici) {
             Tfsurumdegis f(kullanici, fmenu);
             dialogHost().modal(QStringLiteral("Tfsurumdegis"), [&f] { return f.exec() == QDialog::Accepted ? mrOk : mrCancel; });
-            return f.tamamlandi();
+            return f.finished();
         };
-        l.oturumBasladi = [] {
+        l.sessionStarted = [] {
             u4KilitleriTemizle();
             u4TemaOku();
         };
-        l.goster = [](TLoginForm& f) {
+        l.showDialog = [](TLoginForm& f) {
             return dialogHost().modal(QStringLiteral("TLoginForm"), [&f] {
                 f.FormShow();
                 return f.exec() == QDialog::Accepted ? mrOk : mrCancel;
@@ -433,7 +458,7 @@ void LoginFrmAc(bool first)
         fmenu->MainMenu1->clear();
     }
     TLoginForm dlg(fmenu);
-    loginSeams().goster(dlg);
+    loginSeams().showDialog(dlg);
     if (dlg.accepted()) {
         dbDeri().setConnection(dlg.takeConnection());
     } else {

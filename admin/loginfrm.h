@@ -1,5 +1,5 @@
 #pragma once
-#include "admin/firmalist.h"
+#include "admin/firmlist.h"
 
 #include <QDialog>
 
@@ -44,7 +44,7 @@ public:
     QPushButton* BtnTamam;
     QPushButton* BtnVazgec;
     QLabel* lbl_prgadi;
-    FirmaListesi Liste;
+    FirmList Liste;
     Tfaliasgir* aliasDialog = nullptr; // while the connection dialog is open
 
     void FormShow();
@@ -71,16 +71,16 @@ private:
 // What the login calls outside itself; the defaults are the real ones.
 struct LoginSeams {
     // Runs the database upgrade for the user; true when it finished.
-    std::function<bool(const QString& userCode)> surumDegistir;
+    std::function<bool(const QString& userCode)> runUpgrade;
     // Ends the program (an upgrade running elsewhere, an upgrade not finished).
-    std::function<void()> programiSonlandir;
+    std::function<void()> endProgram;
     // Ctrl+F11: the firm creation dialog; returns the new firm's name or "".
-    std::function<QString()> firmaAc;
+    std::function<QString()> createFirm;
     // Shows the login dialog modally.
-    std::function<int(TLoginForm&)> goster;
+    std::function<int(TLoginForm&)> showDialog;
     // Runs once a user is accepted, on the new connection: the user's stale record locks
     // are deleted and the colour theme is loaded.
-    std::function<void()> oturumBasladi;
+    std::function<void()> sessionStarted;
 };
 LoginSeams& loginSeams();
 
@@ -90,10 +90,10 @@ void LoginFrmAc(bool first);
 
 // Whether a typed password matches the stored one: a salted hash, or a password kept in
 // the old reversible cipher (by databases of earlier versions); empty matches empty.
-bool kullaniciSifresiUygun(const QString& stored, const QString& typed);
+bool passwordMatches(const QString& stored, const QString& typed);
 
 // Program version and the oldest version that can be upgraded.
-inline constexpr auto kProgramSurum = "5.1240.02";
-inline constexpr auto kEnDusukSurum = "4.99999998";
+inline constexpr auto kProgramVersion = "5.1240.02";
+inline constexpr auto kLowestUpgradableVersion = "4.99999998";
 
 } // namespace vx

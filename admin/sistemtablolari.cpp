@@ -252,7 +252,7 @@ void u4SistemTablolariAktar(Database& Firma, Database& SysBaglanti)
 
 void u4SistemTablolariAktar(Database& SysBaglanti)
 {
-    u4SistemTablolariAktar(dbDeri().baglanti(), SysBaglanti);
+    u4SistemTablolariAktar(dbDeri().connection(), SysBaglanti);
 }
 
 void u4ViewlariOlustur(Database& Firma)
@@ -270,10 +270,10 @@ void u4ViewlariOlustur(Database& Firma)
 
 void u4ViewlariOlustur()
 {
-    u4ViewlariOlustur(dbDeri().baglanti());
+    u4ViewlariOlustur(dbDeri().connection());
 }
 
-void viewlariKaldir(Database& Firma)
+void dropViews(Database& Firma)
 {
     if (!Firma.tableExists(QStringLiteral("YVIEW"))) return;
     const auto views = firmViews(Firma);

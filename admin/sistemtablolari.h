@@ -20,6 +20,6 @@ void u4ViewlariOlustur(Database& Firma);
 
 // Drops the views of the firm's YVIEW, the last first, errors ignored: PostgreSQL
 // refuses to drop a table a view reads, so the rebuild of tables clears them first.
-void viewlariKaldir(Database& Firma);
+void dropViews(Database& Firma);
 
 } // namespace vx

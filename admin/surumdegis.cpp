@@ -36,28 +36,28 @@ namespace vx {
 
 namespace {
 
-QString programSurumu()
+QString programVersion()
 {
     return QStringLiteral(VX_PROGRAM_VERSION);
 }
 
 // Checked in this order; each carries the program version in VERSNO.
-const char* const kSistemTablolari[] = {"YDOSYAL", "YSAHA",    "YIND",     "YINDFIELD", "YITML",
+const char* const kSystemTables[] = {"YDOSYAL", "YSAHA",    "YIND",     "YINDFIELD", "YITML",
                                         "PARL",    "YMENUSYS", "YRAPHARM", "YOKOD",     "YVIEW"};
 
-VarsayilanVeriFn& yukleyici()
+DefaultDataFn& defaultDataLoader()
 {
-    static VarsayilanVeriFn f;
+    static DefaultDataFn f;
     return f;
 }
 
-QString metin(const QVariant& v)
+QString textOf(const QVariant& v)
 {
     return v.isNull() ? QString() : v.toString();
 }
 
 // Column rows of a table in a dictionary: SADI, TIP, BOY, required.
-QList<QStringList> sahaSatirlari(Database& db, const QString& table)
+QList<QStringList> columnRows(Database& db, const QString& table)
 {
     QList<QStringList> out;
     // A firm without its dictionary describes none of its tables.
@@ -67,18 +67,18 @@ QList<QStringList> sahaSatirlari(Database& db, const QString& table)
     return out;
 }
 
-struct IndeksSatiri {
+struct IndexRow {
     QString ikod;
     bool pk, fk, iunique;
     QStringList alanlar;
 };
 
-QList<IndeksSatiri> indeksSatirlari(Database& db, const QString& table)
+QList<IndexRow> indexRows(Database& db, const QString& table)
 {
-    QList<IndeksSatiri> out;
+    QList<IndexRow> out;
     if (!db.tableExists(QStringLiteral("YIND")) || !db.tableExists(QStringLiteral("YINDFIELD"))) return out;
     for (const IndexDef& ix : readIndexDefs(db, table)) {
-        IndeksSatiri i{ix.code, ix.primary, ix.foreign, ix.unique, {}};
+        IndexRow i{ix.code, ix.primary, ix.foreign, ix.unique, {}};
         for (const IndexDef::Column& c : ix.columns) i.alanlar << c.name;
         out << i;
     }
@@ -86,7 +86,7 @@ QList<IndeksSatiri> indeksSatirlari(Database& db, const QString& table)
 }
 
 // A table name typed into the list reaches SQL as an identifier.
-bool tabloAdiGecerli(const QString& name)
+bool validTableName(const QString& name)
 {
     static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     return re.match(name).hasMatch();
@@ -94,39 +94,44 @@ bool tabloAdiGecerli(const QString& name)
 
 } // namespace
 
-bool u4TabloVarmi(const QString& TableName)
+bool firstUpgradePending(Database& db)
 {
-    return dbDeri().baglanti().tableExists(TableName);
+    return db.tableExists(QString::fromLatin1(kFirstUpgradeMark));
 }
 
-void setVarsayilanVeriYukleyici(VarsayilanVeriFn fn)
+bool u4TabloVarmi(const QString& TableName)
 {
-    yukleyici() = std::move(fn);
+    return dbDeri().connection().tableExists(TableName);
+}
+
+void setDefaultDataLoader(DefaultDataFn fn)
+{
+    defaultDataLoader() = std::move(fn);
 }
 
 namespace {
 
-void varsayilanVeriler(VarsayilanVeriAsamasi asama, const QString& oncekiSurum)
+void runDefaultData(DefaultDataStage asama, const QString& oncekiSurum)
 {
-    if (yukleyici()) return yukleyici()(asama, oncekiSurum);
-    if (asama == VarsayilanVeriAsamasi::SurumOncesi) u4SurumOncesiDuzelt();
-    else varsayilanVerileriYukle(oncekiSurum);
+    if (defaultDataLoader()) return defaultDataLoader()(asama, oncekiSurum);
+    if (asama == DefaultDataStage::BeforeRebuild) u4SurumOncesiDuzelt();
+    else loadDefaultData(oncekiSurum);
 }
 
 } // namespace
 
-// --- SurumDegisim ----------------------------------------------------------------
+// --- DatabaseUpgrade ----------------------------------------------------------------
 
-SurumDegisim::SurumDegisim(Database& db, QString sysPath, QString logPath, QString userCode, LogFn log,
+DatabaseUpgrade::DatabaseUpgrade(Database& db, QString sysPath, QString logPath, QString userCode, LogFn log,
                            ProgressFn progress)
     : FirmaAdi(session().FirmaAdi), m_db(db), m_sysPath(std::move(sysPath)), m_logPath(std::move(logPath)),
       m_user(std::move(userCode)), m_logFn(std::move(log)), m_progressFn(std::move(progress))
 {
 }
 
-SurumDegisim::~SurumDegisim() = default;
+DatabaseUpgrade::~DatabaseUpgrade() = default;
 
-Database& SurumDegisim::SysBaglanti()
+Database& DatabaseUpgrade::SysBaglanti()
 {
     if (!m_sys) {
         ConnectionInfo ci;
@@ -140,21 +145,21 @@ Database& SurumDegisim::SysBaglanti()
     return *m_sys;
 }
 
-void SurumDegisim::ilerleme(int position, int maximum)
+void DatabaseUpgrade::progress(int position, int maximum)
 {
     if (m_progressFn) m_progressFn(position, maximum);
 }
 
-void SurumDegisim::LogYaz(const QString& Mesaj, bool Etiket, bool Kutu)
+void DatabaseUpgrade::LogYaz(const QString& Mesaj, bool Etiket, bool Kutu)
 {
     const QString line = QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(" : ") + Mesaj;
     m_log << line;
-    if (Etiket && EtiketYaz) EtiketYaz(Mesaj);
+    if (Etiket && showStep) showStep(Mesaj);
     if (m_logFn) m_logFn(line, Etiket, Kutu);
     if (Kutu) u4Uyari(Mesaj);
 }
 
-int SurumDegisim::SysKayitSayisi(const QString& Tablo, const QString& Sart)
+int DatabaseUpgrade::SysKayitSayisi(const QString& Tablo, const QString& Sart)
 {
     QString sql = QStringLiteral("select count(*) as CNT from ") + Tablo;
     if (!Sart.trimmed().isEmpty()) sql += QStringLiteral("\nwhere ") + Sart;
@@ -165,17 +170,17 @@ int SurumDegisim::SysKayitSayisi(const QString& Tablo, const QString& Sart)
     }
 }
 
-void SurumDegisim::SysDegerOku(const QString& Tablo, const QString& Ifade, QString& Deger, const QString& Sart)
+void DatabaseUpgrade::SysDegerOku(const QString& Tablo, const QString& Ifade, QString& Deger, const QString& Sart)
 {
     Deger.clear();
     QString sql = QStringLiteral("SELECT ") + Ifade + QStringLiteral(" as FLD FROM ") + Tablo;
     if (!Sart.trimmed().isEmpty()) sql += QStringLiteral("\n where ") + Sart;
     Query q(SysBaglanti(), sql);
     q.exec();
-    if (q.next()) Deger = metin(q.value(QStringLiteral("FLD")));
+    if (q.next()) Deger = textOf(q.value(QStringLiteral("FLD")));
 }
 
-void SurumDegisim::SistemTablosuKontrol(const QString& Tablo, QString& Mesaj, bool& Hata)
+void DatabaseUpgrade::SistemTablosuKontrol(const QString& Tablo, QString& Mesaj, bool& Hata)
 {
     const int sayi = SysKayitSayisi(Tablo, QString());
     QString satir;
@@ -185,7 +190,7 @@ void SurumDegisim::SistemTablosuKontrol(const QString& Tablo, QString& Mesaj, bo
         if (sayi == 0) return;
         QString surum;
         SysDegerOku(Tablo, QStringLiteral("VERSNO"), surum, QString());
-        if (surum == programSurumu()) return;
+        if (surum == programVersion()) return;
         satir = Tablo + QStringLiteral(" dosyası farklı üretimden");
     }
     Mesaj += satir + QStringLiteral("\r\n");
@@ -193,23 +198,23 @@ void SurumDegisim::SistemTablosuKontrol(const QString& Tablo, QString& Mesaj, bo
     Hata = true;
 }
 
-void SurumDegisim::TabloKarsilastir(const QString& Tablo, const QString& LogDosya)
+void DatabaseUpgrade::TabloKarsilastir(const QString& Tablo, const QString& LogDosya)
 {
     const bool degisti = [&]() {
         if (!m_db.tableExists(Tablo)) return true;
         if (m_db.tableExists(QStringLiteral("YDOSYAL")) && LogDosya == QLatin1String("E")
             && !m_db.tableExists(Tablo + QStringLiteral("_LOG")))
             return true;
-        const QList<QStringList> tanim = sahaSatirlari(SysBaglanti(), Tablo);
-        const QList<QStringList> firma = sahaSatirlari(m_db, Tablo);
+        const QList<QStringList> tanim = columnRows(SysBaglanti(), Tablo);
+        const QList<QStringList> firma = columnRows(m_db, Tablo);
         if (tanim.size() != m_db.columnNames(Tablo).size() || tanim.size() != firma.size()) return true;
         if (tanim != firma) return true;
-        const QList<IndeksSatiri> ti = indeksSatirlari(SysBaglanti(), Tablo);
-        const QList<IndeksSatiri> fi = indeksSatirlari(m_db, Tablo);
+        const QList<IndexRow> ti = indexRows(SysBaglanti(), Tablo);
+        const QList<IndexRow> fi = indexRows(m_db, Tablo);
         if (ti.size() != fi.size()) return true;
         for (int i = 0; i < ti.size(); ++i) {
-            const IndeksSatiri& a = ti[i];
-            const IndeksSatiri& b = fi[i];
+            const IndexRow& a = ti[i];
+            const IndexRow& b = fi[i];
             if (a.ikod != b.ikod || a.pk != b.pk || a.fk != b.fk || a.iunique != b.iunique || a.alanlar != b.alanlar)
                 return true;
         }
@@ -218,10 +223,10 @@ void SurumDegisim::TabloKarsilastir(const QString& Tablo, const QString& LogDosy
     if (degisti) DegisenTablolar << Tablo;
 }
 
-void SurumDegisim::VeriAktar(const QString& Kaynak, const QString& Hedef)
+void DatabaseUpgrade::VeriAktar(const QString& Kaynak, const QString& Hedef)
 {
     const QString adim = Kaynak + QStringLiteral(" -> ") + Hedef;
-    if (EtiketYaz) EtiketYaz(adim);
+    if (showStep) showStep(adim);
     const QList<Database::ColumnInfo> hedef = m_db.columnInfo(Hedef);
     const Dialect& d = m_db.dialect();
     QStringList alanlar, secilen;
@@ -246,7 +251,7 @@ void SurumDegisim::VeriAktar(const QString& Kaynak, const QString& Hedef)
     }
 }
 
-void SurumDegisim::TabloOlustur(const QString& SozlukAdi, const QString& Tablo, bool LogTablosu)
+void DatabaseUpgrade::TabloOlustur(const QString& SozlukAdi, const QString& Tablo, bool LogTablosu)
 {
     const QString T = LogTablosu ? Tablo + QStringLiteral("_LOG") : Tablo;
     TableSchema schema = readTableSchema(SysBaglanti(), SozlukAdi);
@@ -275,16 +280,16 @@ void SurumDegisim::TabloOlustur(const QString& SozlukAdi, const QString& Tablo, 
     tx.commit();
 }
 
-bool SurumDegisim::SurumFarklariniUygula()
+bool DatabaseUpgrade::SurumFarklariniUygula()
 {
     try {
         int enCok = 100;
-        ilerleme(0, enCok);
+        progress(0, enCok);
         QString mesaj;
         DegisenTablolar.clear();
 
         bool hata = false;
-        for (const char* t : kSistemTablolari) SistemTablosuKontrol(QString::fromLatin1(t), mesaj, hata);
+        for (const char* t : kSystemTables) SistemTablosuKontrol(QString::fromLatin1(t), mesaj, hata);
         if (hata) {
             u4Mesaj(mesaj, QStringLiteral("Uyarı"), 2);
             return false;
@@ -299,9 +304,9 @@ bool SurumDegisim::SurumFarklariniUygula()
         for (const TableInfo& t : readTableList(SysBaglanti()))
             TabloKarsilastir(t.name, t.keepsRevisions ? QStringLiteral("E") : QString());
 
-        if (DegisenTablolariGoster) {
+        if (editChangedTables) {
             QStringList liste = DegisenTablolar;
-            if (!DegisenTablolariGoster(liste)) {
+            if (!editChangedTables(liste)) {
                 m_listeIptal = true;
                 return false;
             }
@@ -310,15 +315,15 @@ bool SurumDegisim::SurumFarklariniUygula()
 
         LogYaz(QStringLiteral("Sürüm değişikliği başlıyor..."), true, false);
         enCok = int(DegisenTablolar.size());
-        ilerleme(0, enCok);
+        progress(0, enCok);
         const bool yenilenecekVar = std::any_of(DegisenTablolar.cbegin(), DegisenTablolar.cend(),
                                                 [](const QString& t) { return !t.trimmed().isEmpty(); });
-        if (yenilenecekVar) viewlariKaldir(m_db);
+        if (yenilenecekVar) dropViews(m_db);
         int konum = 0;
         for (const QString& satir : std::as_const(DegisenTablolar)) {
             const QString tablo = satir.trimmed();
             if (!tablo.isEmpty()) {
-                if (!tabloAdiGecerli(tablo)) throw DbError(QStringLiteral("Geçersiz tablo adı: \"%1\"").arg(tablo));
+                if (!validTableName(tablo)) throw DbError(QStringLiteral("Geçersiz tablo adı: \"%1\"").arg(tablo));
                 TabloOlustur(tablo, tablo, false);
                 // The revision table is best effort: a failure leaves it as it was and the run goes on.
                 try {
@@ -328,7 +333,7 @@ bool SurumDegisim::SurumFarklariniUygula()
                 } catch (const std::exception&) {
                 }
             }
-            ilerleme(++konum, enCok);
+            progress(++konum, enCok);
         }
         return true;
     } catch (const SilentAbort&) {
@@ -341,7 +346,7 @@ bool SurumDegisim::SurumFarklariniUygula()
     }
 }
 
-void SurumDegisim::servisDamgala()
+void DatabaseUpgrade::stampFirmRecord()
 {
     TableDataSet& servis = dbDeri().servis();
     // The fields follow the table as the rebuild left it.
@@ -356,12 +361,12 @@ void SurumDegisim::servisDamgala()
         const QString firma = FirmaAdi.trimmed();
         servis.FieldByName(QStringLiteral("FIRMAADI")).setValue(firma.isEmpty() ? QStringLiteral("Firma") : firma);
     }
-    servis.FieldByName(QStringLiteral("VERSNO")).setValue(programSurumu());
+    servis.FieldByName(QStringLiteral("VERSNO")).setValue(programVersion());
     servis.Post();
     servis.Close();
 }
 
-void SurumDegisim::logKaydet()
+void DatabaseUpgrade::saveLog()
 {
     if (m_logPath.isEmpty()) return;
     // The log is a record of the run; failing to write it does not change the run's outcome.
@@ -371,7 +376,7 @@ void SurumDegisim::logKaydet()
     for (const QString& line : std::as_const(m_log)) f.write((line + u'\n').toUtf8());
 }
 
-bool SurumDegisim::Baslat()
+bool DatabaseUpgrade::Baslat()
 {
     m_basladi = false;
     m_listeIptal = false;
@@ -381,10 +386,17 @@ bool SurumDegisim::Baslat()
     }
     SysBaglanti();
     m_basladi = true;
+    const bool ilkSurum = firstUpgradePending(m_db) || !m_db.tableExists(QStringLiteral("SERVIS"));
+    if (ilkSurum && !firstUpgradePending(m_db)) {
+        TableSchema mark;
+        mark.name = QString::fromLatin1(kFirstUpgradeMark);
+        mark.columns << ColumnSchema{QStringLiteral("STARTED"), u'D', 0, false};
+        createTable(m_db, mark);
+    }
     QString oncekiSurum;
     if (m_db.tableExists(QStringLiteral("SERVIS"))) {
         try {
-            oncekiSurum = metin(m_db.scalar(QStringLiteral("SELECT VERSNO FROM SERVIS"))).trimmed();
+            oncekiSurum = textOf(m_db.scalar(QStringLiteral("SELECT VERSNO FROM SERVIS"))).trimmed();
         } catch (const DbError&) {
         }
     }
@@ -393,27 +405,33 @@ bool SurumDegisim::Baslat()
 
     bool bitti = false;
     try {
-        varsayilanVeriler(VarsayilanVeriAsamasi::SurumOncesi, oncekiSurum);
+        runDefaultData(DefaultDataStage::BeforeRebuild, oncekiSurum);
         if (SurumFarklariniUygula()) {
             LogYaz(QStringLiteral("Sürüm değişikliği sonrası işlemleri uygulanıyor..."), true, false);
             u4SistemTablolariAktar(m_db, SysBaglanti());
             u4ViewlariOlustur(m_db);
-            varsayilanVeriler(VarsayilanVeriAsamasi::SurumSonrasi, oncekiSurum);
-            servisDamgala();
-            m_db.tryExec(QStringLiteral("update SERVIS set SURUMDEG=''"));
+            runDefaultData(DefaultDataStage::AfterRebuild, oncekiSurum);
+            {
+                // The version and the end of a first upgrade land together.
+                Transaction tx(m_db);
+                stampFirmRecord();
+                m_db.tryExec(QStringLiteral("update SERVIS set SURUMDEG=''"));
+                if (ilkSurum) m_db.exec(QStringLiteral("DROP TABLE ") + m_db.dialect().quoteIdent(QString::fromLatin1(kFirstUpgradeMark)));
+                tx.commit();
+            }
             bitti = true;
             LogYaz(QStringLiteral("Sürüm değişikliği işlemi tamamlandı."), true, true);
         }
     } catch (const SilentAbort&) {
-        logKaydet();
+        saveLog();
         throw;
     } catch (...) {
         // The error goes on to the caller's handler; the log keeps it as well.
         LogYaz(exceptionMessage(std::current_exception()), false, false);
-        logKaydet();
+        saveLog();
         throw;
     }
-    logKaydet();
+    saveLog();
     return bitti;
 }
 
@@ -422,7 +440,7 @@ bool SurumDegisim::Baslat()
 namespace {
 
 
-QToolButton* aracDugmesi(QToolBar* bar, const QString& name, const QString& caption)
+QToolButton* addToolButton(QToolBar* bar, const QString& name, const QString& caption)
 {
     auto* b = new QToolButton(bar);
     b->setObjectName(name);
@@ -445,7 +463,7 @@ auto guarded(F f)
     };
 }
 
-void formRengi(QWidget* w)
+void applyFormColour(QWidget* w)
 {
     QPalette p = w->palette();
     p.setColor(QPalette::Window, QColor(QRgb(colorRefToRgb(session().TemaRenkleri.LISTEZEMIN))));
@@ -456,7 +474,7 @@ void formRengi(QWidget* w)
 } // namespace
 
 Tfsurumdegis::Tfsurumdegis(const QString& KullaniciKodu, QWidget* parent)
-    : Tfsurumdegis(dbDeri().baglanti(), tanimDosyasi(), logDosyasi(), KullaniciKodu, parent)
+    : Tfsurumdegis(dbDeri().connection(), definitionFile(), logFile(), KullaniciKodu, parent)
 {
 }
 
@@ -465,7 +483,7 @@ Tfsurumdegis::Tfsurumdegis(Database& db, const QString& sysPath, const QString& 
     : QDialog(parent)
 {
     build();
-    m_surum = std::make_unique<SurumDegisim>(
+    m_surum = std::make_unique<DatabaseUpgrade>(
         db, sysPath, logPath, KullaniciKodu,
         [this](const QString& line, bool, bool) {
             memoLog->appendPlainText(line);
@@ -475,12 +493,12 @@ Tfsurumdegis::Tfsurumdegis(Database& db, const QString& sysPath, const QString& 
             prGenelBar->setMaximum(std::max(maximum, 0));
             prGenelBar->setValue(position);
         });
-    m_surum->EtiketYaz = [this](const QString& text) {
+    m_surum->showStep = [this](const QString& text) {
         lblTableName->setText(text);
         lblTableName->repaint();
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
-    if (versParametresi()) m_surum->DegisenTablolariGoster = [](QStringList& l) { return verstableGoster(l); };
+    if (versArgument()) m_surum->editChangedTables = [](QStringList& l) { return showChangedTablesList(l); };
 }
 
 Tfsurumdegis::~Tfsurumdegis() = default;
@@ -493,8 +511,8 @@ void Tfsurumdegis::build()
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
     auto* bar = new QToolBar(this);
-    tbBaslat = aracDugmesi(bar, QStringLiteral("tbBaslat"), QStringLiteral("     &Başlat     "));
-    tbCikis = aracDugmesi(bar, QStringLiteral("tbCikis"), QStringLiteral("Çıkış"));
+    tbBaslat = addToolButton(bar, QStringLiteral("tbBaslat"), QStringLiteral("     &Başlat     "));
+    tbCikis = addToolButton(bar, QStringLiteral("tbCikis"), QStringLiteral("Çıkış"));
     lay->addWidget(bar);
     lblTableName = new QLabel(this);
     lblTableName->setObjectName(QStringLiteral("lblTableName"));
@@ -518,13 +536,13 @@ void Tfsurumdegis::build()
     connect(tbCikis, &QToolButton::clicked, this, guarded([this] { tbCikisClick(); }));
 }
 
-QString Tfsurumdegis::tanimDosyasi()
+QString Tfsurumdegis::definitionFile()
 {
     const QString folder = session().ProgramKlasoru.isEmpty() ? programFolder() : session().ProgramKlasoru;
     return folder + QStringLiteral("VXSys.db");
 }
 
-QString Tfsurumdegis::logDosyasi()
+QString Tfsurumdegis::logFile()
 {
     QDir().mkpath(stateFolder());
     return stateFolder() + QStringLiteral("/SurumLog.txt");
@@ -532,7 +550,7 @@ QString Tfsurumdegis::logDosyasi()
 
 void Tfsurumdegis::FormShow()
 {
-    formRengi(this);
+    applyFormColour(this);
     m_tamam = false;
     tbBaslat->setText(QStringLiteral("     &Başlat     "));
     tbBaslat->setEnabled(true);
@@ -562,7 +580,7 @@ void Tfsurumdegis::tbBaslatClick()
         bitti = m_surum->Baslat();
     } catch (...) {
         m_calisiyor = false;
-        tbBaslat->setEnabled(!m_surum->basladi());
+        tbBaslat->setEnabled(!m_surum->started());
         tbCikis->setEnabled(true);
         throw;
     }
@@ -575,9 +593,9 @@ void Tfsurumdegis::tbBaslatClick()
         return;
     }
     // A run that changed things cannot be started again from this window.
-    tbBaslat->setEnabled(!m_surum->basladi());
+    tbBaslat->setEnabled(!m_surum->started());
     tbCikis->setEnabled(true);
-    if (m_surum->listeIptal()) done(mrCancel);
+    if (m_surum->listCancelled()) done(mrCancel);
 }
 
 void Tfsurumdegis::tbCikisClick()
@@ -600,7 +618,7 @@ void Tfsurumdegis::keyPressEvent(QKeyEvent* e)
     QDialog::keyPressEvent(e);
 }
 
-int surumdegisAc(const QString& KullaniciKodu)
+int openUpgradeWindow(const QString& KullaniciKodu)
 {
     Tfsurumdegis f(KullaniciKodu);
     return dialogHost().modal(QStringLiteral("Tfsurumdegis"), [&f]() { return f.exec(); });
@@ -617,9 +635,9 @@ Tfverstable::Tfverstable(QWidget* parent) : QDialog(parent)
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
     auto* bar = new QToolBar(this);
-    tbDefault = aracDugmesi(bar, QStringLiteral("tbDefault"), QStringLiteral("     Default     "));
-    tbDevam = aracDugmesi(bar, QStringLiteral("tbDevam"), QStringLiteral("&Devam"));
-    tbCikis = aracDugmesi(bar, QStringLiteral("tbCikis"), QStringLiteral("Çı&kış"));
+    tbDefault = addToolButton(bar, QStringLiteral("tbDefault"), QStringLiteral("     Default     "));
+    tbDevam = addToolButton(bar, QStringLiteral("tbDevam"), QStringLiteral("&Devam"));
+    tbCikis = addToolButton(bar, QStringLiteral("tbCikis"), QStringLiteral("Çı&kış"));
     lay->addWidget(bar);
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
@@ -665,7 +683,7 @@ void Tfverstable::tbCikisClick()
         done(mrCancel);
 }
 
-bool verstableGoster(QStringList& tables)
+bool showChangedTablesList(QStringList& tables)
 {
     Tfverstable f;
     f.Memo2->setPlainText(tables.join(u'\n'));
@@ -675,7 +693,7 @@ bool verstableGoster(QStringList& tables)
     return true;
 }
 
-bool versParametresi()
+bool versArgument()
 {
     const QStringList args = QCoreApplication::arguments();
     return args.size() > 1 && args.at(1).toUpper() == QLatin1String("/VERS");

@@ -18,36 +18,45 @@ class Database;
 // Yes when the session's firm database (dbDeri().DBConn) has the table (or view).
 bool u4TabloVarmi(const QString& TableName);
 
+// A first upgrade (a database without SERVIS) marks the database with a table of its own
+// before it changes anything and drops the mark when it stamps the version, in the same
+// transaction: a mark found later is a first upgrade that was interrupted, and the next
+// login runs it again.
+inline constexpr auto kFirstUpgradeMark = "VX_FIRST_UPGRADE";
+bool firstUpgradePending(Database& db);
+// The name under which upgrades of one database are serialised (DatabaseLock).
+inline constexpr auto kUpgradeLockName = "vx.upgrade";
+
 // --- Default data around the upgrade ----------------------------------------------
 // Before the tables are compared the upgrade runs u4SurumOncesiDuzelt; after the system
-// tables and views are copied, varsayilanVerileriYukle (the seeding, rights, boards,
+// tables and views are copied, loadDefaultData (the seeding, rights, boards,
 // chart of accounts and fixes, in their order). oncekiSurum is SERVIS.VERSNO as it stood
 // before the run, blank when there was none. Errors after the rebuild stop the upgrade
 // before the version is stamped.
-enum class VarsayilanVeriAsamasi { SurumOncesi, SurumSonrasi };
-using VarsayilanVeriFn = std::function<void(VarsayilanVeriAsamasi asama, const QString& oncekiSurum)>;
+enum class DefaultDataStage { BeforeRebuild, AfterRebuild };
+using DefaultDataFn = std::function<void(DefaultDataStage asama, const QString& oncekiSurum)>;
 // Replaces those routines (a run of the schema alone); an empty function restores them.
-void setVarsayilanVeriYukleyici(VarsayilanVeriFn fn);
+void setDefaultDataLoader(DefaultDataFn fn);
 
 // The database upgrade without its window: compares every table of the definition file
 // with the firm's dictionary and schema, rebuilds the changed ones keeping their rows,
 // copies the system tables and views, seeds the default data and stamps the version.
-class SurumDegisim {
+class DatabaseUpgrade {
 public:
     using LogFn = std::function<void(const QString& line, bool label, bool box)>;
     using ProgressFn = std::function<void(int position, int maximum)>;
 
-    SurumDegisim(Database& db, QString sysPath, QString logPath, QString userCode, LogFn log = {},
+    DatabaseUpgrade(Database& db, QString sysPath, QString logPath, QString userCode, LogFn log = {},
                  ProgressFn progress = {});
-    ~SurumDegisim();
-    SurumDegisim(const SurumDegisim&) = delete;
-    SurumDegisim& operator=(const SurumDegisim&) = delete;
+    ~DatabaseUpgrade();
+    DatabaseUpgrade(const DatabaseUpgrade&) = delete;
+    DatabaseUpgrade& operator=(const DatabaseUpgrade&) = delete;
 
     // The label alone (the row copy shows its step without logging it); the window
     // also lets pending events run here.
-    std::function<void(const QString& text)> EtiketYaz;
+    std::function<void(const QString& text)> showStep;
     // The list of changed tables for the user to edit (/VERS); no cancels the run.
-    std::function<bool(QStringList& tables)> DegisenTablolariGoster;
+    std::function<bool(QStringList& tables)> editChangedTables;
     // The firm name for a firm record that the upgrade appends (its key is required).
     QString FirmaAdi;
 
@@ -64,20 +73,20 @@ public:
     int SysKayitSayisi(const QString& Tablo, const QString& Sart);
 
     QStringList DegisenTablolar;
-    const QStringList& logSatirlari() const { return m_log; }
+    const QStringList& logLines() const { return m_log; }
     // Past the file check with the definition file open: the run has changed things.
-    bool basladi() const { return m_basladi; }
+    bool started() const { return m_basladi; }
     // The user cancelled the list of changed tables.
-    bool listeIptal() const { return m_listeIptal; }
+    bool listCancelled() const { return m_listeIptal; }
     const QString& kullaniciKodu() const { return m_user; }
 
     // The connection to the definition file, opened on first use.
     Database& SysBaglanti();
 
 private:
-    void servisDamgala();
-    void logKaydet();
-    void ilerleme(int position, int maximum);
+    void stampFirmRecord();
+    void saveLog();
+    void progress(int position, int maximum);
 
     Database& m_db;
     QString m_sysPath;
@@ -111,11 +120,11 @@ public:
     void FormShow();
     void tbBaslatClick();
     void tbCikisClick();
-    bool tamamlandi() const { return m_tamam; }
-    SurumDegisim& surum() { return *m_surum; }
+    bool finished() const { return m_tamam; }
+    DatabaseUpgrade& upgrade() { return *m_surum; }
 
-    static QString tanimDosyasi(); // VXSys.db beside the program
-    static QString logDosyasi();   // SurumLog.txt in the user's local data folder
+    static QString definitionFile(); // VXSys.db beside the program
+    static QString logFile();   // SurumLog.txt in the user's local data folder
 
     void done(int r) override; // FormClose
 
@@ -125,13 +134,13 @@ protected:
 
 private:
     void build();
-    std::unique_ptr<SurumDegisim> m_surum;
+    std::unique_ptr<DatabaseUpgrade> m_surum;
     bool m_tamam = false;
     bool m_calisiyor = false;
 };
 
 // Shows the upgrade window through the dialog host; its modal result.
-int surumdegisAc(const QString& KullaniciKodu);
+int openUpgradeWindow(const QString& KullaniciKodu);
 
 // "Versiyon değişikliğine uğrayan tablolar": the computed list (Memo2) for the user to edit (Memo1).
 class Tfverstable : public QDialog {
@@ -155,9 +164,9 @@ protected:
 };
 
 // Shows Tfverstable with the list; on mrOk the list becomes the lines of Memo1.
-bool verstableGoster(QStringList& tables);
+bool showChangedTablesList(QStringList& tables);
 
 // The first program argument, upper-cased, is "/VERS".
-bool versParametresi();
+bool versArgument();
 
 } // namespace vx

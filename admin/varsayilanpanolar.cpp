@@ -12,20 +12,20 @@ namespace vx {
 
 namespace {
 
-struct Adim {
+struct Step {
     int no;
     QString adi;
     QString islah;
 };
 
-struct KartAlani {
+struct CardField {
     QString dosya;
     QString saha;
     QString aciklama;
 };
 
 
-bool bos(Database& db, const QString& table)
+bool isEmptyTable(Database& db, const QString& table)
 {
     Query q(db, QStringLiteral("select count(*) as CNT from ") + table);
     q.exec();
@@ -36,24 +36,24 @@ const QString kDetay = QStringLiteral("Detay Bilgi");
 
 // Numbered group columns 1..count, then the status columns from 10 on; the last is the
 // detail column.
-QList<Adim> adimlar(const QString& grup, int count, const QList<Adim>& sonrakiler)
+QList<Step> steps(const QString& grup, int count, const QList<Step>& sonrakiler)
 {
-    QList<Adim> rows;
-    for (int i = 1; i <= count; ++i) rows << Adim{i, grup + QString::number(i), QStringLiteral("")};
+    QList<Step> rows;
+    for (int i = 1; i <= count; ++i) rows << Step{i, grup + QString::number(i), QStringLiteral("")};
     rows << sonrakiler;
     return rows;
 }
 
-void adimlariYaz(const QString& table, const QList<Adim>& rows)
+void writeSteps(const QString& table, const QList<Step>& rows)
 {
-    Database& db = dbDeri().baglanti();
+    Database& db = dbDeri().connection();
     // Half a set would count as the board's own at the next run.
     Transaction tr(db);
-    if (!bos(db, table)) return;
+    if (!isEmptyTable(db, table)) return;
     Query q(db, QStringLiteral("insert into ") + table
                     + QStringLiteral(" (EKIPNO,EKIPADI,ISLAH,DETAY,EKIPRENK,BTNRENK) "
                                      "values (:EKIPNO,:EKIPADI,:ISLAH,:DETAY,8404992,16776957)"));
-    for (const Adim& r : rows) {
+    for (const Step& r : rows) {
         q.bind(QStringLiteral("EKIPNO"), r.no);
         q.bind(QStringLiteral("EKIPADI"), r.adi);
         q.bind(QStringLiteral("ISLAH"), r.islah);
@@ -63,12 +63,12 @@ void adimlariYaz(const QString& table, const QList<Adim>& rows)
     tr.commit();
 }
 
-void alanlariYaz(const QString& table, const QString& noColumn, const KartAlani& besinci, const KartAlani& altinci)
+void writeCardFields(const QString& table, const QString& noColumn, const CardField& besinci, const CardField& altinci)
 {
-    Database& db = dbDeri().baglanti();
+    Database& db = dbDeri().connection();
     Transaction tr(db);
-    if (!bos(db, table)) return;
-    const QList<KartAlani> rows{
+    if (!isEmptyTable(db, table)) return;
+    const QList<CardField> rows{
         {QStringLiteral("KART"), QStringLiteral("FIRMA"), QStringLiteral("Firma")},
         {QStringLiteral("KART"), QStringLiteral("SEMT"), QStringLiteral("Semt")},
         {QStringLiteral("KART"), QStringLiteral("SEHIR"), QStringLiteral("Şehir")},
@@ -80,7 +80,7 @@ void alanlariYaz(const QString& table, const QString& noColumn, const KartAlani&
                     + QStringLiteral(",DOSYA,SAHA,ACIKLAMA) values (:") + noColumn
                     + QStringLiteral(",:DOSYA,:SAHA,:ACIKLAMA)"));
     int no = 0;
-    for (const KartAlani& r : rows) {
+    for (const CardField& r : rows) {
         q.bind(noColumn, ++no);
         q.bind(QStringLiteral("DOSYA"), r.dosya);
         q.bind(QStringLiteral("SAHA"), r.saha);
@@ -99,7 +99,7 @@ const QString kYok = QStringLiteral("");
 
 void u4EkipMYap()
 {
-    adimlariYaz(QStringLiteral("EKIPM"), adimlar(QStringLiteral("Ekip "), 9,
+    writeSteps(QStringLiteral("EKIPM"), steps(QStringLiteral("Ekip "), 9,
                                                  {{10, QStringLiteral("Arızalar"), kA},
                                                   {11, QStringLiteral("Bekleyenler"), kB},
                                                   {12, QStringLiteral("Bitenler"), kBitti},
@@ -108,14 +108,14 @@ void u4EkipMYap()
 
 void u4EkipMHYap()
 {
-    alanlariYaz(QStringLiteral("EKIPMH"), QStringLiteral("EKIPMHNO"),
+    writeCardFields(QStringLiteral("EKIPMH"), QStringLiteral("EKIPMHNO"),
                 {QStringLiteral("ARZ"), QStringLiteral("RTARIH"), QStringLiteral("R.Tarihi")},
                 {QStringLiteral("ARZ"), QStringLiteral("BARIZ"), QStringLiteral("S.Nedeni")});
 }
 
 void u4SevkStepYap()
 {
-    adimlariYaz(QStringLiteral("SEVKSTEP"), adimlar(QStringLiteral("Sevkiyat Grubu "), 6,
+    writeSteps(QStringLiteral("SEVKSTEP"), steps(QStringLiteral("Sevkiyat Grubu "), 6,
                                                     {{10, QStringLiteral("Sevkiyatlar"), kA},
                                                      {11, QStringLiteral("Bekleyenler"), kB},
                                                      {12, QStringLiteral("Bitenler"), kBitti},
@@ -125,14 +125,14 @@ void u4SevkStepYap()
 void u4SevkStepHYap()
 {
     // The shipment board's field table names its number column after the field-team one.
-    alanlariYaz(QStringLiteral("SEVKSTEPH"), QStringLiteral("EKIPMHNO"),
+    writeCardFields(QStringLiteral("SEVKSTEPH"), QStringLiteral("EKIPMHNO"),
                 {QStringLiteral("SIPM"), QStringLiteral("SEVKTAR"), QStringLiteral("Sevk.Tar.")},
                 {QStringLiteral("SIPM"), QStringLiteral("ACIKLAMA"), QStringLiteral("Açıklama")});
 }
 
 void u4AktStepYap()
 {
-    adimlariYaz(QStringLiteral("AKTSTEP"), adimlar(QStringLiteral("Aktivite Grubu "), 2,
+    writeSteps(QStringLiteral("AKTSTEP"), steps(QStringLiteral("Aktivite Grubu "), 2,
                                                    {{10, QStringLiteral("Yeni Aktiviteler"), kA},
                                                     {11, QStringLiteral("Bekleyenler"), kB},
                                                     {12, QStringLiteral("Bitenler"), kBitti},
@@ -141,14 +141,14 @@ void u4AktStepYap()
 
 void u4AktStepHYap()
 {
-    alanlariYaz(QStringLiteral("AKTSTEPH"), QStringLiteral("AKTSTEPHNO"),
+    writeCardFields(QStringLiteral("AKTSTEPH"), QStringLiteral("AKTSTEPHNO"),
                 {QStringLiteral("GORUSMELER"), QStringLiteral("RTARIH"), QStringLiteral("R.Tarihi")},
                 {QStringLiteral("GORUSMELER"), QStringLiteral("ACIKLAMA"), QStringLiteral("Açıklama")});
 }
 
 void u4TekStepYap()
 {
-    adimlariYaz(QStringLiteral("TEKSTEP2"), adimlar(QStringLiteral("Teklif Grubu "), 8,
+    writeSteps(QStringLiteral("TEKSTEP2"), steps(QStringLiteral("Teklif Grubu "), 8,
                                                     {{10, QStringLiteral("Basılacaklar"), kYok},
                                                      {11, QStringLiteral("Gönderilecekler"), kA},
                                                      {12, QStringLiteral("Sipariş Bekleyenler"), kYok},
@@ -158,7 +158,7 @@ void u4TekStepYap()
 
 void u4TekStepHYap()
 {
-    alanlariYaz(QStringLiteral("TEKSTEPH2"), QStringLiteral("TEKSTEPHNO"),
+    writeCardFields(QStringLiteral("TEKSTEPH2"), QStringLiteral("TEKSTEPHNO"),
                 {QStringLiteral("TEKLIF"), QStringLiteral("TARIH"), QStringLiteral("Tarih")},
                 {QStringLiteral("TEKLIF"), QStringLiteral("EVRAKNO"), QStringLiteral("Evrak No")});
 }

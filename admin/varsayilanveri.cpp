@@ -1,7 +1,7 @@
 #include "admin/varsayilanveri.h"
 
 #include "admin/hesapplani.h"
-#include "admin/sifre.h"
+#include "admin/password.h"
 #include "admin/varsayilanpanolar.h"
 #include "core/db/dberror.h"
 #include "core/db/transaction.h"
@@ -22,25 +22,25 @@ namespace vx {
 namespace {
 
 
-int sayi(const QString& sql, const Params& params)
+int countOf(const QString& sql, const Params& params)
 {
-    return dbDeri().baglanti().scalar(sql, params).toInt();
+    return dbDeri().connection().scalar(sql, params).toInt();
 }
 
-using Kodlar = QList<QPair<QString, QString>>; // code, text
+using CodeList = QList<QPair<QString, QString>>; // code, text
 
 // Code equals text.
-Kodlar ayni(const QStringList& kodlar)
+CodeList sameCodes(const QStringList& kodlar)
 {
-    Kodlar out;
+    CodeList out;
     for (const QString& k : kodlar) out << qMakePair(k, k);
     return out;
 }
 
-void eksikKodlariEkle(const QString& falan, const Kodlar& kodlar)
+void addMissingCodes(const QString& falan, const CodeList& kodlar)
 {
     for (const auto& [kod, aciklama] : kodlar) {
-        if (sayi(QStringLiteral("SELECT count(*) cnt FROM OKOD WHERE FALAN = :FALAN AND OKOD = :OKOD"),
+        if (countOf(QStringLiteral("SELECT count(*) cnt FROM OKOD WHERE FALAN = :FALAN AND OKOD = :OKOD"),
                  {{QStringLiteral("FALAN"), falan}, {QStringLiteral("OKOD"), kod}})
             == 0)
             u4OkodEkle(falan, kod, aciklama, QStringLiteral(""));
@@ -49,10 +49,10 @@ void eksikKodlariEkle(const QString& falan, const Kodlar& kodlar)
 
 // The stored version; none when it cannot be read (a database without SERVIS). The read
 // runs under its own savepoint so that its failure cannot spoil an open transaction.
-std::optional<QString> kayitliSurum()
+std::optional<QString> storedVersion()
 {
     try {
-        Transaction tr(dbDeri().baglanti());
+        Transaction tr(dbDeri().connection());
         const QString v = u4ServisAlanOku(QStringLiteral("VERSNO"));
         tr.commit();
         return v.trimmed();
@@ -62,29 +62,29 @@ std::optional<QString> kayitliSurum()
 }
 
 // "Not later than": versions compare as plain strings, so a blank one is the oldest.
-bool gecMi(const QString& surum, const char* sabit)
+bool olderThan(const QString& surum, const char* sabit)
 {
     return surum.trimmed().compare(QLatin1String(sabit), Qt::CaseSensitive) <= 0;
 }
 
 // Runs the statements of one block in order; the first that fails ends the block.
-void blok(const QStringList& sqls)
+void runBlock(const QStringList& sqls)
 {
     for (const QString& sql : sqls)
         if (!u4SqlDene(sql)) return;
 }
 
-QString metinKolonu(int width)
+QString textColumn(int width)
 {
-    return dbDeri().baglanti().dialect().columnType(QLatin1Char('V'), width);
+    return dbDeri().connection().dialect().columnType(QLatin1Char('V'), width);
 }
 
 } // namespace
 
 void u4YoneticiKullaniciYap()
 {
-    Database& db = dbDeri().baglanti();
-    if (sayi(QStringLiteral("select count(*) as CNT from KULLAN where KNO=:KNO"), {{QStringLiteral("KNO"), QStringLiteral("99")}})
+    Database& db = dbDeri().connection();
+    if (countOf(QStringLiteral("select count(*) as CNT from KULLAN where KNO=:KNO"), {{QStringLiteral("KNO"), QStringLiteral("99")}})
         > 0)
         return;
     const QString sifre = InstallSettings::initialAdminPassword();
@@ -92,12 +92,12 @@ void u4YoneticiKullaniciYap()
             {{QStringLiteral("KNO"), QStringLiteral("99")},
              {QStringLiteral("ADI"), QStringLiteral("Yönetici")},
              {QStringLiteral("AKTIF"), QStringLiteral("E")},
-             {QStringLiteral("SIFRE"), sifre.isEmpty() ? QStringLiteral("") : sifreOzeti(sifre)}});
+             {QStringLiteral("SIFRE"), sifre.isEmpty() ? QStringLiteral("") : passwordHash(sifre)}});
 }
 
 void u4IlkDonemYap()
 {
-    Database& db = dbDeri().baglanti();
+    Database& db = dbDeri().connection();
     if (db.scalar(QStringLiteral("select * from DONEM LIMIT 1")).isValid()) return;
     QDateTime tarih = session().OturumTarihi;
     if (!tarih.isValid()) tarih = u4SunucuTarih();
@@ -125,7 +125,7 @@ void u4StokFisTipleriYap()
         {"82", "Gönderilen Havale"}, {"83", "Banka Açılış Fişi"}, {"84", "Banka Masrafları"},
         {"85", "Banka Gelirleri"},  {"86", "Banka Virman Fişi"}, {"15", "Raf Transfer"},
     };
-    Database& db = dbDeri().baglanti();
+    Database& db = dbDeri().connection();
     for (const auto& t : kTipler) {
         const QString fisno = QString::fromLatin1(t[0]);
         if (db.scalar(QStringLiteral("select * from STKFISTIP where FISNO=:FISNO"), {{QStringLiteral("FISNO"), fisno}})
@@ -143,7 +143,7 @@ void u4DovizleriYap()
         s.DovizKodlari[i] = u4ParamOku(QStringLiteral("DOVKOD%1").arg(i + 1));
         s.DovizAdlari[i] = u4ParamOku(QStringLiteral("DOVAD%1").arg(i + 1));
     }
-    Database& db = dbDeri().baglanti();
+    Database& db = dbDeri().connection();
     // The old rows stay when the rebuild fails half way.
     Transaction tr(db);
     db.exec(db.dialect().truncateTable(QStringLiteral("DOVIZ")));
@@ -160,17 +160,17 @@ void u4DovizleriYap()
 
 void u4KasaYap()
 {
-    Database& db = dbDeri().baglanti();
+    Database& db = dbDeri().connection();
     const Params kasa{{QStringLiteral("KASAKOD"), QStringLiteral("KASA")}};
-    if (sayi(QStringLiteral("select count(*) as CNT from KASAM where KASAKOD=:KASAKOD"), kasa) > 0) return;
+    if (countOf(QStringLiteral("select count(*) as CNT from KASAM where KASAKOD=:KASAKOD"), kasa) > 0) return;
     db.exec(QStringLiteral("insert into KASAM (KASAKOD,KASAADI) values (:KASAKOD,:KASAADI)"),
             {{QStringLiteral("KASAKOD"), QStringLiteral("KASA")}, {QStringLiteral("KASAADI"), QStringLiteral("KASA HESABI")}});
 }
 
 void u4OkodUGrupYap()
 {
-    eksikKodlariEkle(QStringLiteral("U_GRUP"),
-                     ayni({QStringLiteral("Bakım"), QStringLiteral("BakımSöz"), QStringLiteral("Takvim"),
+    addMissingCodes(QStringLiteral("U_GRUP"),
+                     sameCodes({QStringLiteral("Bakım"), QStringLiteral("BakımSöz"), QStringLiteral("Takvim"),
                            QStringLiteral("Çek"), QStringLiteral("Pazarlama"), QStringLiteral("Teknik"),
                            QStringLiteral("Garanti"), QStringLiteral("Fatura"), QStringLiteral("Doğum Günü"),
                            QStringLiteral("Araç"), QStringLiteral("Kalite"), QStringLiteral("Teklif"),
@@ -181,9 +181,9 @@ void u4OkodIslahYap()
 {
     const QString falan = QStringLiteral("ISLAH");
     // A family the firm has started on is its own: no default joins it.
-    if (sayi(QStringLiteral("SELECT count(*) cnt FROM OKOD WHERE FALAN = :FALAN"), {{QStringLiteral("FALAN"), falan}}) > 0)
+    if (countOf(QStringLiteral("SELECT count(*) cnt FROM OKOD WHERE FALAN = :FALAN"), {{QStringLiteral("FALAN"), falan}}) > 0)
         return;
-    const Kodlar kodlar{
+    const CodeList kodlar{
         {QStringLiteral("A"), QStringLiteral("Yeni iş/Arıza")},     {QStringLiteral("R"), QStringLiteral("1 seferlik bakım")},
         {QStringLiteral("S"), QStringLiteral("Ücretli tamam")},     {QStringLiteral("K"), QStringLiteral("Sözleşmeli bakım")},
         {QStringLiteral("L"), QStringLiteral("Sözleşmeli arıza")},  {QStringLiteral("M"), QStringLiteral("Montaj tamam")},
@@ -197,7 +197,7 @@ void u4OkodIslahYap()
 
 void u4OkodSisYakitYap()
 {
-    eksikKodlariEkle(QStringLiteral("SIS_YAKIT"), {{QStringLiteral("F"), QStringLiteral("Fuel/Oil")},
+    addMissingCodes(QStringLiteral("SIS_YAKIT"), {{QStringLiteral("F"), QStringLiteral("Fuel/Oil")},
                                                    {QStringLiteral("M"), QStringLiteral("Motorin")},
                                                    {QStringLiteral("D"), QStringLiteral("Doğalgaz")},
                                                    {QStringLiteral("X"), QStringLiteral("Mix")},
@@ -206,20 +206,20 @@ void u4OkodSisYakitYap()
 
 void u4OkodSevkIslahYap()
 {
-    eksikKodlariEkle(QStringLiteral("SEVKISLAH"), {{QStringLiteral("A"), QStringLiteral("Yeni Sevkiyat")},
+    addMissingCodes(QStringLiteral("SEVKISLAH"), {{QStringLiteral("A"), QStringLiteral("Yeni Sevkiyat")},
                                                    {QStringLiteral("B"), QStringLiteral("Bekleme")},
                                                    {QStringLiteral("*"), QStringLiteral("İş tamam")}});
 }
 
 void u4OkodPeriyodYap()
 {
-    eksikKodlariEkle(QStringLiteral("PERIYOD"), ayni({QStringLiteral("Gün"), QStringLiteral("Hafta"), QStringLiteral("Ay"),
+    addMissingCodes(QStringLiteral("PERIYOD"), sameCodes({QStringLiteral("Gün"), QStringLiteral("Hafta"), QStringLiteral("Ay"),
                                                       QStringLiteral("Yıl")}));
 }
 
 void u4OkodAktIslahYap()
 {
-    eksikKodlariEkle(QStringLiteral("AKTISLAH"), {{QStringLiteral("A"), QStringLiteral("Yeni Aktivite")},
+    addMissingCodes(QStringLiteral("AKTISLAH"), {{QStringLiteral("A"), QStringLiteral("Yeni Aktivite")},
                                                   {QStringLiteral("B"), QStringLiteral("Beklemede / Takipde")},
                                                   {QStringLiteral("*"), QStringLiteral("İş tamam")},
                                                   {QStringLiteral("C"), QStringLiteral("Sonuçlandı")}});
@@ -227,7 +227,7 @@ void u4OkodAktIslahYap()
 
 void u4OkodIsIslahYap()
 {
-    eksikKodlariEkle(QStringLiteral("ISISLAH"), {{QStringLiteral("A"), QStringLiteral("Açık (Devam ediyor)")},
+    addMissingCodes(QStringLiteral("ISISLAH"), {{QStringLiteral("A"), QStringLiteral("Açık (Devam ediyor)")},
                                                  {QStringLiteral("B"), QStringLiteral("Başlatılmamış")},
                                                  {QStringLiteral("I"), QStringLiteral("Vazgeçildi (İptal)")},
                                                  {QStringLiteral("K"), QStringLiteral("Tamamlandı")}});
@@ -235,13 +235,13 @@ void u4OkodIsIslahYap()
 
 void u4OkodOncelikYap()
 {
-    eksikKodlariEkle(QStringLiteral("ONCELIKKOD"),
-                     ayni({QStringLiteral("Düşük"), QStringLiteral("Normal"), QStringLiteral("Yüksek")}));
+    addMissingCodes(QStringLiteral("ONCELIKKOD"),
+                     sameCodes({QStringLiteral("Düşük"), QStringLiteral("Normal"), QStringLiteral("Yüksek")}));
 }
 
 void u4OkodOdemeSekliYap()
 {
-    eksikKodlariEkle(QStringLiteral("ODEMESEKLI"), ayni({QStringLiteral("Nakit"), QStringLiteral("Kredi Kartı")}));
+    addMissingCodes(QStringLiteral("ODEMESEKLI"), sameCodes({QStringLiteral("Nakit"), QStringLiteral("Kredi Kartı")}));
 }
 
 void u4SurumOncesiDuzelt()
@@ -250,19 +250,19 @@ void u4SurumOncesiDuzelt()
         // While the menu is still the old one, every shortcut button records the module
         // of its menu entry; after the upgrade it follows that module to its new code.
         // Buttons of the web menu have no entry there and stay as they are.
-        u4SqlDene(QStringLiteral("alter table MENUBTN add MENU_DEFINE ") + metinKolonu(30));
-        blok({QStringLiteral("delete from MENUBTN where MENU_SIRA not in "
+        u4SqlDene(QStringLiteral("alter table MENUBTN add MENU_DEFINE ") + textColumn(30));
+        runBlock({QStringLiteral("delete from MENUBTN where MENU_SIRA not in "
                              "(select MENU_SIRA from YMENUSYS where MENU_SIRA is not null) "
                              "and SUBSTRING(MENU_SIRA,1,3)<>'WEB'"),
               QStringLiteral("update MENUBTN set MENU_DEFINE=COALESCE((select MIN(MENU_DEFINE) from YMENUSYS "
                              "where MENU_SIRA=MENUBTN.MENU_SIRA),'')")});
 
-        if (const auto v = kayitliSurum(); v && gecMi(*v, "5.1117.02")) {
-            if (u4SqlDene(QStringLiteral("alter table TOPLANTIM add TOPDURUM ") + metinKolonu(1)))
+        if (const auto v = storedVersion(); v && olderThan(*v, "5.1117.02")) {
+            if (u4SqlDene(QStringLiteral("alter table TOPLANTIM add TOPDURUM ") + textColumn(1)))
                 u4SqlDene(QStringLiteral("update TOPLANTIM set TOPDURUM='P'"));
         }
-        if (const auto v = kayitliSurum(); v && gecMi(*v, "5.1146.03"))
-            blok({QStringLiteral("update PARL set PARDATA='Yeni Kayıt' where PARKOD='SIPONAY' and PARDATA='Sevkedilemez' "),
+        if (const auto v = storedVersion(); v && olderThan(*v, "5.1146.03"))
+            runBlock({QStringLiteral("update PARL set PARDATA='Yeni Kayıt' where PARKOD='SIPONAY' and PARDATA='Sevkedilemez' "),
                   QStringLiteral("update SIPM set SIPONAY='Onay Bekliyor' where SIPONAY='Sevkedilemez'")});
     } catch (const DbError&) {
     }
@@ -272,28 +272,28 @@ void u4SurumSonrasiDuzelt(const QString& oncekiSurum)
 {
     try {
         // Web buttons are left alone here too: they have no module code to follow.
-        blok({QStringLiteral("delete from MENUBTN where MENU_DEFINE not in "
+        runBlock({QStringLiteral("delete from MENUBTN where MENU_DEFINE not in "
                              "(select MENU_DEFINE from YMENUSYS where MENU_DEFINE is not null) "
                              "and SUBSTRING(MENU_SIRA,1,3)<>'WEB'"),
               QStringLiteral("update MENUBTN set MENU_SIRA=COALESCE((select MIN(MENU_SIRA) from YMENUSYS "
                              "where MENU_DEFINE=MENUBTN.MENU_DEFINE),'') where SUBSTRING(MENU_SIRA,1,3)<>'WEB'")});
         u4SqlDene(QStringLiteral("ANALYZE"));
 
-        if (gecMi(oncekiSurum, "5.1108.03")) u4SqlDene(QStringLiteral("update CARIHAR SET DOVKOD=LTRIM(RTRIM(DOVKOD))"));
+        if (olderThan(oncekiSurum, "5.1108.03")) u4SqlDene(QStringLiteral("update CARIHAR SET DOVKOD=LTRIM(RTRIM(DOVKOD))"));
         // The status-code trims of 5.1109.01 began with a table this schema does not
         // have, so that block ends at its first statement on every database: it is left out.
-        if (gecMi(oncekiSurum, "5.1117.01")) {
+        if (olderThan(oncekiSurum, "5.1117.01")) {
             u4SqlDene(QStringLiteral("update PERS set CKP='K' where COALESCE(CKP,'')='' "));
             u4SqlDene(QStringLiteral("update YITMLKD set XTYP='dblabel' where XOBJ='0050' and XITMGET='FISTURU'"));
         }
-        if (gecMi(oncekiSurum, "5.1136.01"))
+        if (olderThan(oncekiSurum, "5.1136.01"))
             u4SqlDene(QStringLiteral("update TEKLIF set ONAYKODU='Onaylandı' where COALESCE(ONAYKODU,'')='' "));
         // The 5.1225.09 fix is left out for the same reason: its table is not in the schema.
     } catch (const DbError&) {
     }
 }
 
-void varsayilanVerileriYukle(const QString& oncekiSurum)
+void loadDefaultData(const QString& oncekiSurum)
 {
     u4YoneticiKullaniciYap();
     u4IlkDonemYap();

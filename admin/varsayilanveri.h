@@ -36,6 +36,6 @@ void u4SurumSonrasiDuzelt(const QString& oncekiSurum);
 // The upgrade's post-rebuild steps after the system tables and views are copied: the
 // seeding, the rights of every user, the boards, the chart of accounts and the fixes,
 // in the upgrade's order. Errors of the seeding reach the caller.
-void varsayilanVerileriYukle(const QString& oncekiSurum);
+void loadDefaultData(const QString& oncekiSurum);
 
 } // namespace vx

@@ -1,4 +1,4 @@
-#include "admin/firmalist.h"
+#include "admin/firmlist.h"
 #include "admin/loginfrm.h"
 #include "app/menukodlari.h"
 #include "framework/folders.h"
@@ -23,7 +23,7 @@ int main(int argc, char** argv)
     if (app.arguments().contains(QStringLiteral("--demo"))) {
         try {
             QDir().mkpath(vx::sharedFolder());
-            vx::demoFirmasiniEkle(vx::sharedFolder());
+            vx::addDemoFirm(vx::sharedFolder());
         } catch (...) {
             vx::ApplicationEvents1Exception(std::current_exception());
         }

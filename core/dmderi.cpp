@@ -14,7 +14,7 @@ namespace vx {
 TdbDeri::TdbDeri() = default;
 TdbDeri::~TdbDeri() = default;
 
-Database& TdbDeri::baglanti() const
+Database& TdbDeri::connection() const
 {
     if (!DBConn) throw DbError(QStringLiteral("Veritabanı bağlantısı yok"));
     return *DBConn;
@@ -26,19 +26,35 @@ TdbDeri& dbDeri()
     return d;
 }
 
+ConnectionSwap::ConnectionSwap(Database* db) : m_previous(dbDeri().DBConn)
+{
+    dbDeri().DBConn.m_db = db;
+}
+
+ConnectionSwap::~ConnectionSwap()
+{
+    if (!m_kept) restore();
+}
+
+void ConnectionSwap::restore()
+{
+    dbDeri().DBConn.m_db = m_previous;
+    m_kept = true;
+}
+
 void TdbDeri::setConnection(std::unique_ptr<Database> db)
 {
     m_servis.reset();
     m_kullan.reset();
     m_owned = std::move(db);
-    DBConn = m_owned.get();
+    DBConn.m_db = m_owned.get();
 }
 
 std::unique_ptr<Database> TdbDeri::releaseConnection()
 {
     m_servis.reset();
     m_kullan.reset();
-    DBConn = nullptr;
+    DBConn.m_db = nullptr;
     return std::move(m_owned);
 }
 
@@ -66,7 +82,7 @@ void TdbDeri::kullanKNOChange(Field& field)
 
 QDateTime u4SunucuTarihSaat()
 {
-    Database& db = dbDeri().baglanti();
+    Database& db = dbDeri().connection();
     const QVariant v = db.scalar(QStringLiteral("SELECT ") + db.dialect().currentTimestamp() + QStringLiteral(" AS BUGUN"));
     const QDateTime dt = v.typeId() == QMetaType::QDateTime ? v.toDateTime() : parseDateText(v.toString());
     if (!dt.isValid()) throw DbError(QStringLiteral("Sunucu tarihi okunamadı"));
@@ -81,7 +97,7 @@ QDateTime u4SunucuTarih()
 void u4ServisAlanOku(const QString& column, QString& value)
 {
     value.clear();
-    Query q(dbDeri().baglanti(), QStringLiteral("SELECT ") + column + QStringLiteral(" FROM SERVIS"));
+    Query q(dbDeri().connection(), QStringLiteral("SELECT ") + column + QStringLiteral(" FROM SERVIS"));
     q.exec();
     if (q.next()) value = q.value(0).toString();
 }
@@ -109,7 +125,7 @@ void u4AktifDonemOku()
     Session& s = session();
     s.DonemBaslangic = QDateTime();
     s.DonemBitis = QDateTime();
-    Query q(dbDeri().baglanti(), QStringLiteral("select * from DONEM where AKTIF='E' "));
+    Query q(dbDeri().connection(), QStringLiteral("select * from DONEM where AKTIF='E' "));
     q.exec();
     if (!q.next()) {
         u4Uyari(QStringLiteral("Aktif dönem belirtilmemiş"));
@@ -124,10 +140,10 @@ void u4AktifDonemOku()
 }
 
 namespace {
-YeniKodKaydiAcFn g_yeniKod;
+NewCodeRecordFn g_yeniKod;
 }
 
-void setYeniKodKaydiAc(YeniKodKaydiAcFn fn)
+void setNewCodeRecordOpener(NewCodeRecordFn fn)
 {
     g_yeniKod = std::move(fn);
 }
@@ -141,7 +157,7 @@ void u4KodKontrol(const QString& Table, const QString& Field, const QString& Con
                   const QString& Extra, const QString& Mode, const QString& Code, QString& Result)
 {
     if (Code.isEmpty()) return;
-    Database& db = dbDeri().baglanti();
+    Database& db = dbDeri().connection();
     QString sql = QStringLiteral("SELECT count(*) cnt from ") + Table + QStringLiteral(" where ") + Field
                   + QStringLiteral("=:XPARAM");
     if (!Condition.trimmed().isEmpty()) sql += QStringLiteral(" AND (") + Condition + u')';

@@ -12,6 +12,25 @@ namespace vx {
 class TableDataSet;
 class Field;
 
+// The session's connection as every routine reads it (a pointer that may be null). Only
+// the data module and a ConnectionSwap point it elsewhere.
+class SessionConnection {
+public:
+    SessionConnection() = default;
+    SessionConnection(const SessionConnection&) = delete;
+    SessionConnection& operator=(const SessionConnection&) = delete;
+
+    operator Database*() const { return m_db; }
+    Database* operator->() const { return m_db; }
+    Database& operator*() const { return *m_db; }
+    Database* get() const { return m_db; }
+
+private:
+    friend class TdbDeri;
+    friend class ConnectionSwap;
+    Database* m_db = nullptr;
+};
+
 // The data module: the one firm connection of the session and the firm and user tables.
 class TdbDeri {
 public:
@@ -19,9 +38,9 @@ public:
     ~TdbDeri();
 
     // The shared connection every query uses; set by the login.
-    Database* DBConn = nullptr;
+    SessionConnection DBConn;
     // DBConn, or an error when no firm is connected.
-    Database& baglanti() const;
+    Database& connection() const;
     void setConnection(std::unique_ptr<Database> db);
     std::unique_ptr<Database> releaseConnection();
 
@@ -39,6 +58,26 @@ private:
 };
 
 TdbDeri& dbDeri();
+
+// Points the session's connection at another database (or none) for a scope; the
+// previous one comes back when the scope ends, unless the swap is kept.
+class ConnectionSwap {
+public:
+    explicit ConnectionSwap(Database* db);
+    ~ConnectionSwap();
+    ConnectionSwap(const ConnectionSwap&) = delete;
+    ConnectionSwap& operator=(const ConnectionSwap&) = delete;
+
+    // The new connection stays after the scope.
+    void keep() { m_kept = true; }
+    // Back to the previous connection now (the scope then changes nothing more).
+    void restore();
+    Database* previous() const { return m_previous; }
+
+private:
+    Database* m_previous;
+    bool m_kept = false;
+};
 
 // Today's date on the database server (midnight), and the server's date and time.
 QDateTime u4SunucuTarih();
@@ -58,9 +97,9 @@ void u4KodKontrol(const QString& Table, const QString& Field, const QString& Con
 
 // Opens the definition form of a table in new-record mode with the code filled in;
 // installed by the module that owns the forms.
-using YeniKodKaydiAcFn = std::function<void(const QString& Table, const QString& Condition, const QString& Codes,
+using NewCodeRecordFn = std::function<void(const QString& Table, const QString& Condition, const QString& Codes,
                                             const QString& Extra)>;
-void setYeniKodKaydiAc(YeniKodKaydiAcFn fn);
+void setNewCodeRecordOpener(NewCodeRecordFn fn);
 void YeniKodKaydiAc(const QString& Table, const QString& Condition, const QString& Codes, const QString& Extra);
 
 } // namespace vx

@@ -9,7 +9,7 @@ namespace vx {
 void u4ParamOku(const QString& ParKod, QVariant& Value)
 {
     Value = QString();
-    Query q(dbDeri().baglanti(), QStringLiteral("SELECT PARKOD,PARDATA FROM PARL WHERE upper(PARKOD) = upper(:PARKOD)"));
+    Query q(dbDeri().connection(), QStringLiteral("SELECT PARKOD,PARDATA FROM PARL WHERE upper(PARKOD) = upper(:PARKOD)"));
     q.bind(QStringLiteral("PARKOD"), ParKod);
     q.exec();
     if (q.next()) Value = q.value(QStringLiteral("PARDATA"));
@@ -32,7 +32,7 @@ const QString kSelectPARL2 = QStringLiteral("SELECT PARGRP,PARKOD,PARDATA FROM P
 void u4KulParamOku(const QString& ParGrp, const QString& ParKod, QVariant& Value)
 {
     Value = QString();
-    Query q(dbDeri().baglanti(), kSelectPARL2);
+    Query q(dbDeri().connection(), kSelectPARL2);
     q.bind({{QStringLiteral("KNO"), session().KullaniciKodu}, {QStringLiteral("PARGRP"), ParGrp},
             {QStringLiteral("PARKOD"), ParKod}});
     q.exec();
@@ -48,7 +48,7 @@ QString u4KulParamOku(const QString& ParGrp, const QString& ParKod)
 
 void u4KulParamYaz(const QString& ParGrp, const QString& ParKod, const QString& ParData)
 {
-    Database& db = dbDeri().baglanti();
+    Database& db = dbDeri().connection();
     const Params p{{QStringLiteral("KNO"), session().KullaniciKodu},
                    {QStringLiteral("PARGRP"), ParGrp},
                    {QStringLiteral("PARKOD"), ParKod},
@@ -73,7 +73,7 @@ void u4KulParamSil(const QString& ParGrp, const QString& ParKod)
         sql += QStringLiteral("\nand upper(PARKOD) = upper(:PARKOD)");
         p.push_back({QStringLiteral("PARKOD"), ParKod});
     }
-    dbDeri().baglanti().exec(sql, p);
+    dbDeri().connection().exec(sql, p);
 }
 
 void u4PersKodu(QString& Sonuc)

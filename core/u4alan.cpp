@@ -65,7 +65,7 @@ void u4AlanlariYapBag(const QString& Table, DataSet& Data, Database& Conn)
 
 void u4AlanlariYap(const QString& Table, DataSet& Data)
 {
-    u4AlanlariYapBag(Table, Data, dbDeri().baglanti());
+    u4AlanlariYapBag(Table, Data, dbDeri().connection());
 }
 
 void u4BosAlanKontrol(DataSet& Data)
@@ -91,7 +91,7 @@ void u4UpdateSQLYapBag(const QString& Table, TUpdateSQL& Update, Database& Conn)
 
 void u4UpdateSQLYap(const QString& Table, TUpdateSQL& Update)
 {
-    u4UpdateSQLYapBag(Table, Update, dbDeri().baglanti());
+    u4UpdateSQLYapBag(Table, Update, dbDeri().connection());
 }
 
 void u4InsertSQLYapBag(const QString& Table, Query& Q, Database& Conn)
@@ -102,7 +102,7 @@ void u4InsertSQLYapBag(const QString& Table, Query& Q, Database& Conn)
 
 void u4InsertSQLYap(const QString& Table, Query& Q)
 {
-    u4InsertSQLYapBag(Table, Q, dbDeri().baglanti());
+    u4InsertSQLYapBag(Table, Q, dbDeri().connection());
 }
 
 void u4AlanFormatla(DataSet& Data)

@@ -346,7 +346,7 @@ void u4OutlookKisiEkle(DataSet& Kartlar)
         u4Uyari(QStringLiteral("Geçersiz klasör adı"));
         Abort();
     }
-    Database* db = &dbDeri().baglanti();
+    Database* db = &dbDeri().connection();
     const ContactFolder folder = ContactStore().subFolder(folderName);
     const Field& kodu = Kartlar.FieldByName(QStringLiteral("KODU"));
 

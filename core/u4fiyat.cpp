@@ -16,7 +16,7 @@ namespace {
 
 Database& db()
 {
-    return dbDeri().baglanti();
+    return dbDeri().connection();
 }
 
 struct Price {

@@ -64,23 +64,23 @@ QString u4DegerOkuBag(const QString& Table, const QString& FieldExpr, const QStr
 
 void u4DegerOku(const QString& Table, const QString& FieldExpr, const QString& Where, QVariant& Value)
 {
-    u4DegerOkuBag(Table, FieldExpr, Where, Value, dbDeri().baglanti());
+    u4DegerOkuBag(Table, FieldExpr, Where, Value, dbDeri().connection());
 }
 
 QString u4DegerOku(const QString& Table, const QString& FieldExpr, const QString& Where)
 {
-    return u4DegerOkuBag(Table, FieldExpr, Where, dbDeri().baglanti());
+    return u4DegerOkuBag(Table, FieldExpr, Where, dbDeri().connection());
 }
 
 void u4SqlCalistir(const QString& Sql)
 {
-    dbDeri().baglanti().exec(Sql);
+    dbDeri().connection().exec(Sql);
 }
 
 bool u4SqlDene(const QString& Sql)
 {
     try {
-        return dbDeri().baglanti().tryExec(Sql);
+        return dbDeri().connection().tryExec(Sql);
     } catch (const DbError&) {
         return false;
     }
@@ -89,7 +89,7 @@ bool u4SqlDene(const QString& Sql)
 void u4OkodEkle(const QString& FALAN, const QString& OKOD, const QString& ACIKLAMA, const QString& USTOKOD)
 {
     try {
-        dbDeri().baglanti().tryExec(QStringLiteral("INSERT INTO OKOD (FALAN,OKOD,ACIKLAMA,USTOKOD) VALUES (:FALAN,:OKOD,:ACIKLAMA,:USTOKOD)"),
+        dbDeri().connection().tryExec(QStringLiteral("INSERT INTO OKOD (FALAN,OKOD,ACIKLAMA,USTOKOD) VALUES (:FALAN,:OKOD,:ACIKLAMA,:USTOKOD)"),
                        {{QStringLiteral("FALAN"), FALAN},
                         {QStringLiteral("OKOD"), OKOD},
                         {QStringLiteral("ACIKLAMA"), ACIKLAMA},
@@ -113,7 +113,7 @@ bool u4SorguEkrani(const QString& Table, const QString& Baslik, QString& Where, 
     if (!dialog(Table, Baslik + QStringLiteral(" Sorgu Ekranı"), condition, limit)) return false;
 
     TableDef def;
-    def.fields = readFieldDefs(dbDeri().baglanti(), Table);
+    def.fields = readFieldDefs(dbDeri().connection(), Table);
     const auto hasField = [&](const char* name) { return def.field(QLatin1String(name)) != nullptr; };
     // For the administrator the filters are empty: nothing, not even " and ", is appended.
     const auto append = [&](const QString& filter) {
@@ -212,7 +212,7 @@ QString u4AlanSqlDeger(const Field& Alan)
 bool u4ProjeNoKontrol(double PRJNO)
 {
     if (PRJNO == 0) return true;
-    Query q(dbDeri().baglanti(), QStringLiteral("select KODU from TEKPROJE where PRJNO=:PRJNO"));
+    Query q(dbDeri().connection(), QStringLiteral("select KODU from TEKPROJE where PRJNO=:PRJNO"));
     q.bind(QStringLiteral("PRJNO"), PRJNO);
     q.exec();
     if (q.next()) return true;
@@ -223,7 +223,7 @@ bool u4ProjeNoKontrol(double PRJNO)
 bool u4MasrafKodKontrol(const QString& MASKOD)
 {
     if (MASKOD.isEmpty()) return true;
-    Query q(dbDeri().baglanti(), QStringLiteral("select MASKOD from KASAMASRAF where USTMASKOD=:MASKOD"));
+    Query q(dbDeri().connection(), QStringLiteral("select MASKOD from KASAMASRAF where USTMASKOD=:MASKOD"));
     q.bind(QStringLiteral("MASKOD"), MASKOD);
     q.exec();
     if (!q.next()) return true;
@@ -234,7 +234,7 @@ bool u4MasrafKodKontrol(const QString& MASKOD)
 bool u4HesapKodKontrol(const QString& HESAPKODU, bool ShowMessage)
 {
     if (HESAPKODU.trimmed().isEmpty()) return true;
-    Query q(dbDeri().baglanti(), QStringLiteral("select ALT from MHHESAPPLANVIEW where HESAPKODU=:HESAPKODU"));
+    Query q(dbDeri().connection(), QStringLiteral("select ALT from MHHESAPPLANVIEW where HESAPKODU=:HESAPKODU"));
     q.bind(QStringLiteral("HESAPKODU"), HESAPKODU);
     q.exec();
     if (q.next() && q.value(0).toString() == QLatin1String("X")) return true;
@@ -244,7 +244,7 @@ bool u4HesapKodKontrol(const QString& HESAPKODU, bool ShowMessage)
 
 bool u4IsGunu(const QDate& Tarih)
 {
-    Query q(dbDeri().baglanti(), QStringLiteral("select ISGUN from CALGUN where TARIH=:TARIH"));
+    Query q(dbDeri().connection(), QStringLiteral("select ISGUN from CALGUN where TARIH=:TARIH"));
     q.bind(QStringLiteral("TARIH"), Tarih);
     q.exec();
     return q.next() && q.value(0).toString() == QLatin1String("E");

@@ -32,7 +32,7 @@ void deleteMovements(Database& db, const QString& kind, double refNo)
 
 void u4KasaHareketSil(const QString& Tur, double RefNo)
 {
-    Database& db = dbDeri().baglanti();
+    Database& db = dbDeri().connection();
     JoinedWrite write(db, QStringLiteral("u4KasaHareketSil"));
     deleteMovements(db, Tur, RefNo);
     write.done();
@@ -45,7 +45,7 @@ int u4KasaHareketEkle(const QString& KasaKod, const QString& Tur, const QString&
                       const QString& OzelKod, const QString& OzelKod2, const QString& YetkiKodu,
                       const QString& IslemTur)
 {
-    Database& db = dbDeri().baglanti();
+    Database& db = dbDeri().connection();
     JoinedWrite write(db, QStringLiteral("u4KasaHareketEkle"));
     double krefno = 0;
     bool readBack = false;

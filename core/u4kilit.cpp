@@ -90,7 +90,7 @@ bool u4KayitKilitle(const QString& Dosya, const DataSet& DataSet, const QStringL
     const QString key = lockKey(DataSet, KeyFields);
     const QString user = session().KullaniciKodu;
     const QDateTime date = session().OturumTarihi;
-    const QString refusal = tryRecordLock(dbDeri().baglanti(), Dosya, key, user, date);
+    const QString refusal = tryRecordLock(dbDeri().connection(), Dosya, key, user, date);
     if (!refusal.isEmpty()) {
         u4Uyari(refusal);
         return false;
@@ -106,7 +106,7 @@ bool u4KilitAc(const QString& Dosya, const DataSet& DataSet, const QStringList& 
     const QString user = session().KullaniciKodu;
     const QString held = heldKey(user, Dosya, key);
     const QDateTime date = heldLocks().value(held, session().OturumTarihi);
-    dbDeri().baglanti().exec(QStringLiteral("delete from YKILIT\nwhere DOSYA=:DOSYA and XWHERE=:XWHERE and KNO=:KNO and TARIH=:TARIH"),
+    dbDeri().connection().exec(QStringLiteral("delete from YKILIT\nwhere DOSYA=:DOSYA and XWHERE=:XWHERE and KNO=:KNO and TARIH=:TARIH"),
                   {{QStringLiteral("DOSYA"), Dosya},
                    {QStringLiteral("XWHERE"), key},
                    {QStringLiteral("KNO"), user},
@@ -118,7 +118,7 @@ bool u4KilitAc(const QString& Dosya, const DataSet& DataSet, const QStringList& 
 bool u4KilitleriTemizle()
 {
     const QString user = session().KullaniciKodu;
-    dbDeri().baglanti().exec(QStringLiteral("delete from YKILIT\nwhere KNO=:KNO"), {{QStringLiteral("KNO"), user}});
+    dbDeri().connection().exec(QStringLiteral("delete from YKILIT\nwhere KNO=:KNO"), {{QStringLiteral("KNO"), user}});
     const QString prefix = user + QChar(0x1F);
     for (auto it = heldLocks().begin(); it != heldLocks().end();)
         it = it.key().startsWith(prefix) ? heldLocks().erase(it) : std::next(it);

@@ -18,7 +18,7 @@ const QString kStop = QStringLiteral("İşlemi durdur");
 
 Database& db()
 {
-    return dbDeri().baglanti();
+    return dbDeri().connection();
 }
 
 bool blank(const QString& s)

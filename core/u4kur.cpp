@@ -23,7 +23,7 @@ QVariant dayOf(const QDateTime& t)
 
 double selling(const QString& sql, const QString& code, const QDateTime& day)
 {
-    Query q(dbDeri().baglanti(), sql);
+    Query q(dbDeri().connection(), sql);
     q.bind(QStringLiteral("TARIH"), dayOf(day));
     q.bind(QStringLiteral("DOVKOD"), code);
     q.exec();
@@ -86,7 +86,7 @@ double u4DovizCevir(const QString& Kaynak, const QString& Hedef, bool KurBul, co
 
 double u4GunlukKurOku(const QString& DovKod, const QDateTime& Tarih)
 {
-    Query q(dbDeri().baglanti(), QStringLiteral("select * from KUR where TARIH=:TARIH AND DOVKOD= :DOVKOD"));
+    Query q(dbDeri().connection(), QStringLiteral("select * from KUR where TARIH=:TARIH AND DOVKOD= :DOVKOD"));
     q.bind(QStringLiteral("TARIH"), dayOf(Tarih));
     q.bind(QStringLiteral("DOVKOD"), DovKod);
     q.exec();
@@ -132,7 +132,7 @@ void u4KurIndir(int timeoutMs)
 {
     const QString kural = u4ParamOku(QStringLiteral("KURAL")).trimmed();
     if (kural != QStringLiteral("Döviz") && kural != QStringLiteral("Efektif")) return;
-    Database& db = dbDeri().baglanti();
+    Database& db = dbDeri().connection();
     const QVariant today = dayOf(session().OturumTarihi);
     if (db.scalar(QStringLiteral("select TARIH as TARIH from KUR where TARIH=:TARIH LIMIT 1"),
                   {{QStringLiteral("TARIH"), today}})

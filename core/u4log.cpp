@@ -122,7 +122,7 @@ void u4LogBilgiEkle(const QString& Dosya, const QString& Tip, const QString& XWh
                     const QString& Bilgi)
 {
     if (Dosya.trimmed().isEmpty()) return;
-    Database& db = dbDeri().baglanti();
+    Database& db = dbDeri().connection();
     Transaction tx(db);
     const double id = u4NumaraAlBag(QStringLiteral("LOGID"), QStringLiteral("LOGBILGI"), QStringLiteral("LOGID"), db);
     const QDateTime now = QDateTime::currentDateTime();
@@ -171,7 +171,7 @@ bool u4LogKaydetBag(const QString& Dosya, const QString& Where, const QString& I
 bool u4LogKaydet(const QString& Dosya, const QString& Where, const QString& IliskiWhere, const QString& LogTip,
                  double UstRefNo, bool RevizyonSor)
 {
-    return u4LogKaydetBag(Dosya, Where, IliskiWhere, LogTip, UstRefNo, RevizyonSor, dbDeri().baglanti());
+    return u4LogKaydetBag(Dosya, Where, IliskiWhere, LogTip, UstRefNo, RevizyonSor, dbDeri().connection());
 }
 
 } // namespace vx

@@ -71,7 +71,7 @@ QString regionCode()
     QString pers;
     u4PersKodu(pers);
     if (pers.isEmpty()) return QString();
-    return dbDeri().baglanti()
+    return dbDeri().connection()
         .scalar(QStringLiteral("select BOLGEKOD from PERS where PKODU=:PKODU"), {{QStringLiteral("PKODU"), pers}})
         .toString()
         .trimmed();
@@ -145,7 +145,7 @@ double u4NumaraAlBag(const QString& Flag, const QString& Table, const QString& F
 
 double u4NumaraAl(const QString& Flag, const QString& Table, const QString& Field)
 {
-    return u4NumaraAlBag(Flag, Table, Field, dbDeri().baglanti());
+    return u4NumaraAlBag(Flag, Table, Field, dbDeri().connection());
 }
 
 void u4MaskeliEvrakNo(const QString& MaskParKod, const QString& Table, const QString& Field, QString& Result)
@@ -155,7 +155,7 @@ void u4MaskeliEvrakNo(const QString& MaskParKod, const QString& Table, const QSt
     const int width = widthFor(Table);
     // The tail is worked out here rather than in SQL: it needs the position of the first
     // "-" and an all-digits test, which the engines spell differently.
-    Query q(dbDeri().baglanti(), QStringLiteral("select ") + Field + QStringLiteral(" AS EVRAKNO from ") + Table
+    Query q(dbDeri().connection(), QStringLiteral("select ") + Field + QStringLiteral(" AS EVRAKNO from ") + Table
                           + QStringLiteral(" where ") + Field + QStringLiteral(" is not null"));
     const qlonglong next = std::max<qlonglong>(greatestTail(q), 0) + 1;
     QString number = QString::number(next);
@@ -175,7 +175,7 @@ void u4EvrakSiraNo(const QString& Prefix, const QString& Table, const QString& K
     QString sql = QStringLiteral("select EVRAKNO from ") + Table + QStringLiteral("\nwhere ");
     if (!Kosul.trimmed().isEmpty()) sql += Kosul + QStringLiteral(" and ");
     sql += QStringLiteral(" EVRAKNO like :EVRAKNO");
-    Query q(dbDeri().baglanti(), sql);
+    Query q(dbDeri().connection(), sql);
     q.bind(QStringLiteral("EVRAKNO"), Prefix + u'%');
     const qlonglong best = greatestTail(q);
     Result = QString::number(best < 0 ? 1 : best + 1);

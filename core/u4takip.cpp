@@ -45,7 +45,7 @@ QVariant dateValue(const QVariant& v)
 void u4SiparisTeslimGuncelle(const QString& Alan, bool Haric, double FisNo)
 {
     const QString f = documentField(Alan);
-    Database& db = dbDeri().baglanti();
+    Database& db = dbDeri().connection();
     JoinedWrite write(db, QStringLiteral("u4SiparisTeslimGuncelle"));
     // Only main lines of purchases and sales deliver; an invoice line that came from a
     // waybill has delivered already through the waybill.
@@ -80,7 +80,7 @@ void u4SiparisTeslimGuncelle(const QString& Alan, bool Haric, double FisNo)
 void u4TalepKarsilamaGuncelle(const QString& Alan, bool Haric, double FisNo)
 {
     const QString f = documentField(Alan);
-    Database& db = dbDeri().baglanti();
+    Database& db = dbDeri().connection();
     JoinedWrite write(db, QStringLiteral("u4TalepKarsilamaGuncelle"));
     db.exec(QStringLiteral("UPDATE TALEP SET KARSILANAN=(SELECT SUM(S.MIKTAR*S.BCARPAN) FROM STOKHAR S"
                            " WHERE S.TALEPNO=TALEP.REFNO AND COALESCE(S.REFNOK,0)=0")
@@ -102,7 +102,7 @@ void u4SistemSozlesmeGuncelle(const QString& Kodu)
 {
     const QString running = u4ParamOku(QStringLiteral("SISBAKKOD"));
     const QString unpaid = u4ParamOku(QStringLiteral("SISUCRKOD"));
-    Database& db = dbDeri().baglanti();
+    Database& db = dbDeri().connection();
     JoinedWrite write(db, QStringLiteral("u4SistemSozlesmeGuncelle"));
     QStringList systems;
     {

@@ -10,7 +10,7 @@ void u4TemaOku()
 {
     Session& s = session();
     TemaRenk t; // built-in colours
-    Query q(dbDeri().baglanti(), QStringLiteral("select T.* from PARTEMA T, KULLAN K where\nK.TEMAKOD=T.TEMAKOD and K.KNO=:KNO"));
+    Query q(dbDeri().connection(), QStringLiteral("select T.* from PARTEMA T, KULLAN K where\nK.TEMAKOD=T.TEMAKOD and K.KNO=:KNO"));
     q.bind(QStringLiteral("KNO"), s.KullaniciKodu);
     q.exec();
     if (q.next()) {

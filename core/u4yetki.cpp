@@ -40,7 +40,7 @@ bool exists(const QString& table, const QString& where)
 bool u4ModulYetkiKontrol(const QString& Modul, bool ShowMessage)
 {
     if (isAdmin()) return true;
-    Query q(dbDeri().baglanti(), QStringLiteral("SELECT YETKI FROM YETKI WHERE KNO=:KNO AND MODUL=:MODUL"));
+    Query q(dbDeri().connection(), QStringLiteral("SELECT YETKI FROM YETKI WHERE KNO=:KNO AND MODUL=:MODUL"));
     q.bind(QStringLiteral("KNO"), session().KullaniciKodu);
     q.bind(QStringLiteral("MODUL"), Modul);
     q.exec();
@@ -52,7 +52,7 @@ bool u4ModulYetkiKontrol(const QString& Modul, bool ShowMessage)
 bool u4AltYetkiKontrol(const QString& Modul, const QString& YetkiKodu, bool ShowMessage)
 {
     if (isAdmin()) return true;
-    Query q(dbDeri().baglanti(), QStringLiteral("SELECT YETKI FROM YETKIH WHERE KNO=:KNO AND MODUL=:MODUL AND YETKIKODU=:YETKIKODU"));
+    Query q(dbDeri().connection(), QStringLiteral("SELECT YETKI FROM YETKIH WHERE KNO=:KNO AND MODUL=:MODUL AND YETKIKODU=:YETKIKODU"));
     q.bind(QStringLiteral("KNO"), session().KullaniciKodu);
     q.bind(QStringLiteral("MODUL"), Modul);
     q.bind(QStringLiteral("YETKIKODU"), YetkiKodu);

@@ -225,7 +225,7 @@ void fillMainMenu(QMenuBar& menu, const std::vector<MenuEntry>& entries)
 
 void u4menuyap(bool MainMenuToo)
 {
-    Database* db = &dbDeri().baglanti();
+    Database* db = &dbDeri().connection();
     const std::vector<MenuEntry> entries = layoutMenu(readMenuRows(*db, session().KullaniciKodu));
     fillMenuTree(menuTreeModel(), entries);
     if (MainMenuToo && fmenu) {

@@ -1,6 +1,6 @@
 #include "setup/installer.h"
 
-#include "admin/firmalist.h"
+#include "admin/firmlist.h"
 #include "admin/loginfrm.h"
 #include "admin/programrole.h"
 #include "admin/surumdegis.h"
@@ -507,11 +507,11 @@ QList<SetupFirm> Installer::firmsToInstall() const
         return false;
     };
     const QString data = QDir(m_o.setupFolder()).filePath(QStringLiteral("Data"));
-    FirmaListesi shipped;
-    shipped.oku(data);
-    for (const QString& l : shipped.Satirlar) {
+    FirmList shipped;
+    shipped.read(data);
+    for (const QString& l : shipped.Lines) {
         QString name, database, server;
-        firmaSatiriniAyir(l, name, database, server);
+        splitFirmLine(l, name, database, server);
         name = name.trimmed();
         database = database.trimmed().isEmpty() ? name : database.trimmed();
         if (!name.isEmpty() && !has(database)) out << SetupFirm{name, database};
@@ -590,7 +590,7 @@ void Installer::firmStep(const SetupFirm& firm)
 
 void Installer::bringToVersion(const SetupFirm& firm, bool fresh)
 {
-    const ConnectionInfo ci = firmaBaglantisi(firm.database, m_o.serverField(), m_o.dataFolder());
+    const ConnectionInfo ci = firmConnection(firm.database, m_o.serverField(), m_o.dataFolder());
     auto conn = std::make_unique<Database>(ci);
     conn->open();
     // The upgrade works on the data module's connection and reads the session.
@@ -607,16 +607,16 @@ void Installer::bringToVersion(const SetupFirm& firm, bool fresh)
     dbDeri().setConnection(std::move(conn));
 
     const QString versno = db.tableExists(QStringLiteral("SERVIS")) ? u4ServisAlanOku(QStringLiteral("VERSNO")).trimmed() : QString();
-    if (versno == QLatin1String(kProgramSurum)) {
+    if (versno == QLatin1String(kProgramVersion)) {
         const QString text = firmText(firm) + QStringLiteral(": sürüm %1 güncel").arg(versno);
         fresh ? line(text) : keep(text);
         return;
     }
-    if (versno > QLatin1String(kProgramSurum)) {
+    if (versno > QLatin1String(kProgramVersion)) {
         keep(firmText(firm) + QStringLiteral(": sürüm %1, programdan yeni; değiştirilmedi").arg(versno));
         return;
     }
-    if (!versno.isEmpty() && versno < QLatin1String(kEnDusukSurum))
+    if (!versno.isEmpty() && versno < QLatin1String(kLowestUpgradableVersion))
         throw SetupError(QStringLiteral("Sürüm %1: önce Sürüm 4 son sürümüne geçiniz").arg(versno));
     const QString sysdef = QDir(m_o.programFolder()).filePath(QStringLiteral("VXSys.db"));
     if (!QFileInfo(sysdef).isFile()) throw SetupError(QStringLiteral("Tanım dosyası bulunamadı: %1").arg(QDir::toNativeSeparators(sysdef)));
@@ -624,41 +624,41 @@ void Installer::bringToVersion(const SetupFirm& firm, bool fresh)
     session().FirmaAdi = firm.name;
     session().OturumTarihi = u4SunucuTarih();
     line(firmText(firm) + QStringLiteral(": sürüm güncellemesi çalışıyor..."));
-    SurumDegisim up(db, sysdef, QDir(m_o.stateFolder()).filePath(QStringLiteral("SurumLog.txt")), QStringLiteral("99"));
-    up.EtiketYaz = [this](const QString&) {
+    DatabaseUpgrade up(db, sysdef, QDir(m_o.stateFolder()).filePath(QStringLiteral("SurumLog.txt")), QStringLiteral("99"));
+    up.showStep = [this](const QString&) {
         if (pump) pump();
     };
     if (!up.Baslat())
-        throw SetupError(QStringLiteral("Sürüm güncellemesi tamamlanamadı.\r\n\r\n") + lastLines(up.logSatirlari().join(u'\n'), 10));
-    line(firmText(firm) + QStringLiteral(": veritabanı %1 sürümüne getirildi.").arg(QLatin1String(kProgramSurum)));
+        throw SetupError(QStringLiteral("Sürüm güncellemesi tamamlanamadı.\r\n\r\n") + lastLines(up.logLines().join(u'\n'), 10));
+    line(firmText(firm) + QStringLiteral(": veritabanı %1 sürümüne getirildi.").arg(QLatin1String(kProgramVersion)));
 }
 
 void Installer::addToFirmList(const QList<SetupFirm>& firms)
 {
-    FirmaListesi list;
-    list.oku(m_o.sharedFolder());
+    FirmList list;
+    list.read(m_o.sharedFolder());
     bool changed = false;
     for (const SetupFirm& f : firms) {
         bool listed = false;
-        for (const QString& l : list.Satirlar) {
+        for (const QString& l : list.Lines) {
             QString name, database, server;
-            firmaSatiriniAyir(l, name, database, server);
+            splitFirmLine(l, name, database, server);
             listed |= name.compare(f.name, Qt::CaseInsensitive) == 0;
         }
         if (listed) {
             keep(firmText(f) + QStringLiteral(": firma listesinde"));
             continue;
         }
-        list.firmaEkle(f.name, f.database, m_o.serverField());
+        list.addFirm(f.name, f.database, m_o.serverField());
         changed = true;
     }
-    if (list.Kullanicilar.isEmpty()) {
-        list.Kullanicilar << QStringLiteral("99");
+    if (list.Users.isEmpty()) {
+        list.Users << QStringLiteral("99");
         changed = true;
     }
     if (!changed) return;
     try {
-        list.yaz(m_o.sharedFolder());
+        list.write(m_o.sharedFolder());
     } catch (const std::exception& e) {
         throw SetupError(QStringLiteral("Firma listesi yazılamadı.\r\n\r\n") + QString::fromUtf8(e.what()));
     }

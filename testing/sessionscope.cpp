@@ -4,9 +4,8 @@
 
 namespace vx::testing {
 
-SessionScope::SessionScope(Database& db, const QString& userCode, const QDate& today) : m_previous(dbDeri().DBConn)
+SessionScope::SessionScope(Database& db, const QString& userCode, const QDate& today) : m_swap(&db)
 {
-    dbDeri().DBConn = &db;
     Session& s = vx::session();
     s = Session();
     s.FirmaAdi = QStringLiteral("TEST");
@@ -22,7 +21,6 @@ SessionScope::SessionScope(Database& db, const QString& userCode, const QDate& t
 
 SessionScope::~SessionScope()
 {
-    dbDeri().DBConn = m_previous;
     vx::session() = Session();
 }
 

@@ -1,12 +1,9 @@
 #pragma once
+#include "core/dmderi.h"
 #include "core/session.h"
 
 #include <QDateTime>
 #include <QString>
-
-namespace vx {
-class Database;
-}
 
 namespace vx::testing {
 
@@ -26,7 +23,7 @@ public:
     Session& session() { return vx::session(); }
 
 private:
-    Database* m_previous;
+    ConnectionSwap m_swap;
 };
 
 } // namespace vx::testing

@@ -1,4 +1,4 @@
-#include "admin/firmalist.h"
+#include "admin/firmlist.h"
 #include "admin/loginfrm.h"
 #include "admin/surumdegis.h"
 #include "core/dmderi.h"
@@ -26,8 +26,8 @@ TEST(IlkGiris, EmptyFirmIsUpgradedOnceAndTheAdministratorLogsIn)
     session() = Session();
     session().GenelKlasor = home.path();
     vx::testing::TempDatabase db;
-    demoFirmasiniEkle(home.path()); // the DEMO line is added once
-    demoFirmasiniEkle(home.path());
+    addDemoFirm(home.path()); // the DEMO line is added once
+    addDemoFirm(home.path());
     QFile f(home.filePath("firma.txt"));
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
     EXPECT_EQ(f.readAll(), "DEMO;DEMO;SQLITE\r\n");
@@ -37,12 +37,12 @@ TEST(IlkGiris, EmptyFirmIsUpgradedOnceAndTheAdministratorLogsIn)
 
     const LoginSeams saved = loginSeams();
     int upgrades = 0;
-    loginSeams().surumDegistir = [&](const QString& user) {
+    loginSeams().runUpgrade = [&](const QString& user) {
         ++upgrades;
-        SurumDegisim up(*dbDeri().DBConn, vx::testing::sysdefPath(), home.filePath("SurumLog.txt"), user);
+        DatabaseUpgrade up(*dbDeri().DBConn, vx::testing::sysdefPath(), home.filePath("SurumLog.txt"), user);
         return up.Baslat();
     };
-    loginSeams().programiSonlandir = [] { FAIL() << "the program ended"; };
+    loginSeams().endProgram = [] { FAIL() << "the program ended"; };
 
     vx::testing::ScriptedDialogHost host;
     for (int run = 1; run <= 2; ++run) {

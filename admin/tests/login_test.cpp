@@ -1,6 +1,6 @@
-#include "admin/firmalist.h"
+#include "admin/firmlist.h"
 #include "admin/loginfrm.h"
-#include "admin/sifre.h"
+#include "admin/password.h"
 #include "core/db/query.h"
 #include "core/db/schema.h"
 #include "core/dmderi.h"
@@ -35,7 +35,7 @@ protected:
         session() = Session();
         session().GenelKlasor = home.path();
         server = db.server();
-        ConnectionInfo ci = firmaBaglantisi(db.name(), server, firmDataFolder(home.path()));
+        ConnectionInfo ci = firmConnection(db.name(), server, firmDataFolder(home.path()));
         QDir().mkpath(firmDataFolder(home.path()));
         firm = std::make_unique<Database>(ci);
         firm->open();
@@ -51,11 +51,11 @@ protected:
         addUser("WEB", "Web", "x", "E", "E");
         writeFirms(QStringLiteral("Merkez;%1;%2\r\n").arg(db.name(), server).toUtf8());
         saved = loginSeams();
-        loginSeams().surumDegistir = [this](const QString&) {
+        loginSeams().runUpgrade = [this](const QString&) {
             ++upgrades;
             return upgradeResult;
         };
-        loginSeams().programiSonlandir = [this] { ++terminated; };
+        loginSeams().endProgram = [this] { ++terminated; };
     }
     void TearDown() override
     {
@@ -67,7 +67,7 @@ protected:
     void addUser(const QString& kno, const QString& adi, const QString& sifre, const QString& aktif, const QString& web)
     {
         firm->exec("INSERT INTO KULLAN (KNO, ADI, SIFRE, AKTIF, WEBKULL) VALUES (:K, :A, :S, :AK, :W)",
-                   {{"K", kno}, {"A", adi}, {"S", sifreOzeti(sifre)}, {"AK", aktif}, {"W", web}});
+                   {{"K", kno}, {"A", adi}, {"S", passwordHash(sifre)}, {"AK", aktif}, {"W", web}});
     }
     void writeFirms(const QByteArray& text)
     {
@@ -230,7 +230,7 @@ TEST_F(LoginTest, PasswordOfAnEarlierVersionIsAcceptedAndStoredAsAHash)
     EXPECT_TRUE(tryLogin("Merkez", "AHMET", "Eski9"));
     const QString stored = firm->scalar("SELECT SIFRE FROM KULLAN WHERE KNO = 'AHMET'").toString();
     EXPECT_TRUE(stored.startsWith("$argon2id$"));
-    EXPECT_TRUE(kullaniciSifresiUygun(stored, "Eski9"));
+    EXPECT_TRUE(passwordMatches(stored, "Eski9"));
 }
 
 TEST_F(LoginTest, CancelledChangeOfUserKeepsThePreviousSession)
@@ -238,15 +238,14 @@ TEST_F(LoginTest, CancelledChangeOfUserKeepsThePreviousSession)
     // A session on another database is running.
     vx::testing::TempFirm other;
     Database* before = &other.db();
-    dbDeri().DBConn = before;
+    ConnectionSwap swap(before);
     session().KullaniciKodu = "99";
     session().FirmaAdi = "ESKI";
     host.onModal("TLoginForm", [] { return int(mrCancel); });
     LoginFrmAc(false);
     EXPECT_EQ(session().KullaniciKodu, "99");
     EXPECT_EQ(session().FirmaAdi, "ESKI");
-    EXPECT_EQ(dbDeri().DBConn, before);
-    dbDeri().DBConn = nullptr;
+    EXPECT_EQ(dbDeri().DBConn.get(), before);
 }
 
 namespace {
@@ -298,4 +297,41 @@ TEST_F(LoginTest, LineWithoutServerIsRefusedAndWritesNothing)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), before);
     EXPECT_FALSE(QFile::exists(home.filePath("users.txt")));
+}
+
+TEST_F(LoginTest, FirmFieldsThatWouldBreakTheListAreRefusedBeforeAnythingIsWritten)
+{
+    struct Case {
+        const char* typed;    // the firm typed in the login
+        const char* database; // answered in the connection dialog (empty: no dialog)
+        const char* server;
+    } cases[] = {
+        {"Yeni;DB;SQLITE", "", ""},
+        {"Yeni", "DB;X", "SQLITE"},
+        {"Yeni", "../../x", "SQLITE"},
+        {"Yeni", "/abs/x", "SQLITE"},
+        {"Kötü", "", ""}, // a line of the file that leaves the data folder
+    };
+    const QByteArray before = QStringLiteral("Merkez;%1;%2\r\nKötü;../dışarı;SQLITE\r\n").arg(db.name(), server).toUtf8();
+    for (const Case& c : cases) {
+        writeFirms(before);
+        QFile::remove(home.filePath("users.txt"));
+        host.clear();
+        host.onModal("Tfaliasgir", [&] {
+            form.aliasDialog->Edit2->setText(QString::fromUtf8(c.database));
+            form.aliasDialog->Edit1->setText(c.server);
+            return int(mrOk);
+        });
+        EXPECT_FALSE(tryLogin(QString::fromUtf8(c.typed), "AHMET", "Gizli1")) << c.typed;
+        EXPECT_EQ(host.texts().size(), 1) << c.typed;
+        EXPECT_TRUE(host.lastText().contains("içeremez") || host.lastText().contains("yalnızca bir ad")) << qPrintable(host.lastText());
+        QFile f(home.filePath("firma.txt"));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), before) << c.typed;
+        EXPECT_FALSE(QFile::exists(home.filePath("users.txt"))) << c.typed;
+        EXPECT_FALSE(QFile::exists(home.filePath("dışarı.db")));
+        EXPECT_FALSE(form.takeConnection());
+    }
+    // The same form logs in once the firm is a good one.
+    EXPECT_TRUE(tryLogin("Merkez", "AHMET", "Gizli1")) << qPrintable(host.texts().join('|'));
 }

@@ -25,7 +25,7 @@ using vx::testing::TempFirm;
 
 namespace {
 
-const QStringList kSistemTablolari = {"YRAPHARM", "YMSG", "YIND", "YINDFIELD", "YDOSYAL", "YSAHA",
+const QStringList kSystemTables = {"YRAPHARM", "YMSG", "YIND", "YINDFIELD", "YDOSYAL", "YSAHA",
                                       "YITML",    "PARL", "YMENUSYS", "YETKIHM", "YOKOD", "YVIEW"};
 
 // The firm's system tables and a scratch copy of the definition file to copy from.
@@ -43,7 +43,7 @@ protected:
         // The shipped rows of the data tables are not what these tests look at.
         for (const char* t : {"PARL", "YMENUSYS", "YITML", "YRAPHARM", "YOKOD", "YVIEW", "YMSG", "YETKIH"})
             sys->exec(QStringLiteral("DELETE FROM ") + QLatin1String(t));
-        firm.createTables(kSistemTablolari);
+        firm.createTables(kSystemTables);
     }
     QStringList rows(Database& db, const QString& sql)
     {
@@ -171,7 +171,7 @@ TEST_F(SistemTablolariTest, ViewsAreRecreatedInTheirOrder)
     EXPECT_EQ(firm.db().scalar("SELECT MSGID FROM V_IKI").toInt(), 3);
 
     // A view whose new text fails stops the routine; the views stay as they were.
-    viewlariKaldir(firm.db());
+    dropViews(firm.db());
     EXPECT_FALSE(firm.db().tableExists("V_BIR"));
     firm.db().exec("CREATE VIEW V_BOZUK AS SELECT MSG FROM YMSG");
     sys->exec(ins, {{"N", 0}, {"A", "V_BOZUK"}, {"K", "select MSG from YMSG where"}});

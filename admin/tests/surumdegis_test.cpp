@@ -95,17 +95,17 @@ QStringList mesajlar(const QStringList& logLines)
     return out;
 }
 
-class SurumDegisimTest : public ::testing::Test {
+class DatabaseUpgradeTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         tanim = std::make_unique<Tanim>(dir.path(), true);
-        setVarsayilanVeriYukleyici([this](VarsayilanVeriAsamasi a, const QString& surum) {
+        setDefaultDataLoader([this](DefaultDataStage a, const QString& surum) {
             asamalar << a;
             oncekiSurum = surum;
         });
     }
-    void TearDown() override { setVarsayilanVeriYukleyici(nullptr); }
+    void TearDown() override { setDefaultDataLoader(nullptr); }
 
     QString logPath() const { return dir.filePath(QStringLiteral("durum/SurumLog.txt")); }
     // A definition copy of its own, and the session's firm brought to its version.
@@ -113,7 +113,7 @@ protected:
     {
         EXPECT_TRUE(QDir().mkpath(dir.filePath(name)));
         auto def = std::make_unique<Tanim>(dir.filePath(name), true);
-        sd = std::make_unique<SurumDegisim>(db, def->path, logPath(), "99");
+        sd = std::make_unique<DatabaseUpgrade>(db, def->path, logPath(), "99");
         EXPECT_TRUE(sd->Baslat());
         return def;
     }
@@ -121,7 +121,7 @@ protected:
     {
         asamalar.clear();
         host.clear();
-        sd = std::make_unique<SurumDegisim>(firm.db(), tanim->path, logPath(), QStringLiteral("99"));
+        sd = std::make_unique<DatabaseUpgrade>(firm.db(), tanim->path, logPath(), QStringLiteral("99"));
         return sd->Baslat();
     }
     // A finished first run with two account cards in the firm.
@@ -131,7 +131,7 @@ protected:
         firm.db().exec("INSERT INTO KART (KODU, FIRMA, SEMT) VALUES ('C1', 'Alfa', 'Kadıköy')");
         firm.db().exec("INSERT INTO KART (KODU, FIRMA, SEMT) VALUES ('C2', 'Beta', 'Üsküdar')");
     }
-    QStringList log() const { return mesajlar(sd->logSatirlari()); }
+    QStringList log() const { return mesajlar(sd->logLines()); }
     QString servis(const char* column)
     {
         return firm.db().scalar(QStringLiteral("SELECT %1 FROM SERVIS").arg(QLatin1String(column))).toString().trimmed();
@@ -156,14 +156,14 @@ protected:
     ScriptedDialogHost host;
     QTemporaryDir dir;
     std::unique_ptr<Tanim> tanim;
-    std::unique_ptr<SurumDegisim> sd;
-    QList<VarsayilanVeriAsamasi> asamalar;
+    std::unique_ptr<DatabaseUpgrade> sd;
+    QList<DefaultDataStage> asamalar;
     QString oncekiSurum = QStringLiteral("-");
 };
 
-using Asama = VarsayilanVeriAsamasi;
+using Asama = DefaultDataStage;
 
-TEST_F(SurumDegisimTest, EmptyDatabaseGetsTheWholeDefinition)
+TEST_F(DatabaseUpgradeTest, EmptyDatabaseGetsTheWholeDefinition)
 {
     tanim = std::make_unique<Tanim>(dir.path(), false);
     ASSERT_TRUE(calistir());
@@ -211,19 +211,19 @@ TEST_F(SurumDegisimTest, EmptyDatabaseGetsTheWholeDefinition)
     EXPECT_EQ(servis("FIRMAADI"), "TEST");
     EXPECT_EQ(servis("SURUMDEG"), "");
     EXPECT_EQ(host.texts(), QStringList{"Sürüm değişikliği işlemi tamamlandı."});
-    EXPECT_EQ(asamalar, (QList<Asama>{Asama::SurumOncesi, Asama::SurumSonrasi}));
+    EXPECT_EQ(asamalar, (QList<Asama>{Asama::BeforeRebuild, Asama::AfterRebuild}));
     EXPECT_EQ(oncekiSurum, "");
 
     QFile f(logPath());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text));
     const QStringList saved = QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
-    EXPECT_EQ(saved, sd->logSatirlari());
+    EXPECT_EQ(saved, sd->logLines());
     EXPECT_EQ(log().first(), "Sürüm değişikliği öncesi işlemleri uygulanıyor...");
     EXPECT_EQ(log().last(), "Sürüm değişikliği işlemi tamamlandı.");
     EXPECT_TRUE(log().contains("\"KART_LOG\" dosyası oluşturuldu"));
 }
 
-TEST_F(SurumDegisimTest, FirmRecordAppendedWithoutAFirmNameGetsOne)
+TEST_F(DatabaseUpgradeTest, FirmRecordAppendedWithoutAFirmNameGetsOne)
 {
     session().FirmaAdi.clear();
     ASSERT_TRUE(calistir());
@@ -231,7 +231,7 @@ TEST_F(SurumDegisimTest, FirmRecordAppendedWithoutAFirmNameGetsOne)
     EXPECT_EQ(servis("VERSNO"), kSurum);
 }
 
-TEST_F(SurumDegisimTest, UnchangedDefinitionRebuildsNothing)
+TEST_F(DatabaseUpgradeTest, UnchangedDefinitionRebuildsNothing)
 {
     const struct {
         const char* name;
@@ -244,10 +244,10 @@ TEST_F(SurumDegisimTest, UnchangedDefinitionRebuildsNothing)
         SCOPED_TRACE(c.name);
         TempFirm other;
         SessionScope s(other.db());
-        sd = std::make_unique<SurumDegisim>(other.db(), tanim->path, logPath(), "99");
+        sd = std::make_unique<DatabaseUpgrade>(other.db(), tanim->path, logPath(), "99");
         ASSERT_TRUE(sd->Baslat());
         if (c.change) tanim->exec(c.change);
-        sd = std::make_unique<SurumDegisim>(other.db(), tanim->path, logPath(), "99");
+        sd = std::make_unique<DatabaseUpgrade>(other.db(), tanim->path, logPath(), "99");
         ASSERT_TRUE(sd->Baslat());
         EXPECT_TRUE(sd->DegisenTablolar.isEmpty()) << sd->DegisenTablolar.join(',').toStdString();
         EXPECT_FALSE(log().join('\n').contains("dosyası oluşturuldu"));
@@ -255,7 +255,7 @@ TEST_F(SurumDegisimTest, UnchangedDefinitionRebuildsNothing)
     }
 }
 
-TEST_F(SurumDegisimTest, ChangedTableIsRebuiltWithItsRows)
+TEST_F(DatabaseUpgradeTest, ChangedTableIsRebuiltWithItsRows)
 {
     const QVariantList kept{"Alfa", "Beta"};
     const QVariantList lost{QVariant(), QVariant()};
@@ -284,7 +284,7 @@ TEST_F(SurumDegisimTest, ChangedTableIsRebuiltWithItsRows)
         other.db().exec("INSERT INTO KART (KODU, FIRMA, SEMT) VALUES ('C2', 'Beta', 'Üsküdar')");
         c.change(*def);
 
-        sd = std::make_unique<SurumDegisim>(other.db(), def->path, logPath(), "99");
+        sd = std::make_unique<DatabaseUpgrade>(other.db(), def->path, logPath(), "99");
         ASSERT_TRUE(sd->Baslat());
         EXPECT_EQ(sd->DegisenTablolar, QStringList{"KART"});
         const QStringList l = log();
@@ -316,7 +316,7 @@ TEST_F(SurumDegisimTest, ChangedTableIsRebuiltWithItsRows)
     }
 }
 
-TEST_F(SurumDegisimTest, ColumnWhoseTypeChangedKeepsItsValues)
+TEST_F(DatabaseUpgradeTest, ColumnWhoseTypeChangedKeepsItsValues)
 {
     TempFirm other;
     SessionScope s(other.db());
@@ -325,7 +325,7 @@ TEST_F(SurumDegisimTest, ColumnWhoseTypeChangedKeepsItsValues)
     other.db().exec("INSERT INTO KART (KODU, FIRMA, SEMT) VALUES ('C2', 'Beta', '06')");
     def->exec("UPDATE YSAHA SET TIP = 'I', BOY = 4 WHERE DOSYA = 'KART' AND SADI = 'SEMT'");
 
-    sd = std::make_unique<SurumDegisim>(other.db(), def->path, logPath(), "99");
+    sd = std::make_unique<DatabaseUpgrade>(other.db(), def->path, logPath(), "99");
     ASSERT_TRUE(sd->Baslat()) << qPrintable(log().join('\n'));
     QStringList read;
     Query q(other.db(), "SELECT KODU, SEMT FROM KART ORDER BY KODU");
@@ -334,7 +334,7 @@ TEST_F(SurumDegisimTest, ColumnWhoseTypeChangedKeepsItsValues)
     EXPECT_EQ(read, (QStringList{"C1=34", "C2=6"}));
 }
 
-TEST_F(SurumDegisimTest, FailureInARebuildLeavesTheTableAsItWas)
+TEST_F(DatabaseUpgradeTest, FailureInARebuildLeavesTheTableAsItWas)
 {
     const struct {
         const char* name;
@@ -357,7 +357,7 @@ TEST_F(SurumDegisimTest, FailureInARebuildLeavesTheTableAsItWas)
         asamalar.clear();
         host.clear();
 
-        sd = std::make_unique<SurumDegisim>(other.db(), def->path, logPath(), "99");
+        sd = std::make_unique<DatabaseUpgrade>(other.db(), def->path, logPath(), "99");
         EXPECT_FALSE(sd->Baslat());
         ASSERT_EQ(host.texts().size(), 1);
         EXPECT_TRUE(host.texts().first().startsWith(kHataOnEki)) << host.texts().first().toStdString();
@@ -372,31 +372,31 @@ TEST_F(SurumDegisimTest, FailureInARebuildLeavesTheTableAsItWas)
         EXPECT_FALSE(other.db().tableExists("TEMPTABLE"));
         EXPECT_EQ(other.db().scalar("SELECT SURUMDEG FROM SERVIS").toString().trimmed(), "E");
         EXPECT_EQ(other.db().scalar("SELECT VERSNO FROM SERVIS").toString().trimmed(), "5.1240.01");
-        EXPECT_EQ(asamalar, QList<Asama>{Asama::SurumOncesi});
+        EXPECT_EQ(asamalar, QList<Asama>{Asama::BeforeRebuild});
         EXPECT_TRUE(QFile::exists(logPath()));
 
         // Nothing is left behind that blocks the next run once the definition is right.
         def->exec("DELETE FROM YSAHA WHERE DOSYA = 'KART' AND SIRA = 999");
-        sd = std::make_unique<SurumDegisim>(other.db(), def->path, logPath(), "99");
+        sd = std::make_unique<DatabaseUpgrade>(other.db(), def->path, logPath(), "99");
         EXPECT_TRUE(sd->Baslat());
     }
 }
 
-TEST_F(SurumDegisimTest, MissingDefinitionFileChangesNothing)
+TEST_F(DatabaseUpgradeTest, MissingDefinitionFileChangesNothing)
 {
     servisKaydi("5.1240.01");
     QFile::remove(tanim->path);
     EXPECT_FALSE(calistir());
     EXPECT_EQ(host.texts(), QStringList{"\"VXSys.db\" dosyası bulunamadı!!!"});
     EXPECT_EQ(host.lastCaption(), "Uyarı");
-    EXPECT_FALSE(sd->basladi());
+    EXPECT_FALSE(sd->started());
     EXPECT_EQ(servis("SURUMDEG"), "");
-    EXPECT_TRUE(sd->logSatirlari().isEmpty());
+    EXPECT_TRUE(sd->logLines().isEmpty());
     EXPECT_FALSE(QFile::exists(logPath()));
     EXPECT_TRUE(asamalar.isEmpty());
 }
 
-TEST_F(SurumDegisimTest, DefinitionTablesMissingOrOfAnotherVersionInOneBox)
+TEST_F(DatabaseUpgradeTest, DefinitionTablesMissingOrOfAnotherVersionInOneBox)
 {
     servisKaydi("5.1240.01");
     tanim->exec("UPDATE YDOSYAL SET VERSNO = '5.1240.01'");
@@ -412,7 +412,7 @@ TEST_F(SurumDegisimTest, DefinitionTablesMissingOrOfAnotherVersionInOneBox)
     EXPECT_TRUE(QFile::exists(logPath()));
 }
 
-TEST_F(SurumDegisimTest, LeftoverHoldingTableRefusesTheRun)
+TEST_F(DatabaseUpgradeTest, LeftoverHoldingTableRefusesTheRun)
 {
     servisKaydi("5.1240.01");
     firm.db().exec("CREATE TABLE TEMPTABLE (KODU VARCHAR(20))");
@@ -423,15 +423,15 @@ TEST_F(SurumDegisimTest, LeftoverHoldingTableRefusesTheRun)
     EXPECT_EQ(firm.db().scalar("SELECT COUNT(*) FROM TEMPTABLE").toInt(), 1);
     EXPECT_EQ(servis("SURUMDEG"), "E");
     EXPECT_EQ(servis("VERSNO"), "5.1240.01");
-    EXPECT_EQ(asamalar, QList<Asama>{Asama::SurumOncesi});
+    EXPECT_EQ(asamalar, QList<Asama>{Asama::BeforeRebuild});
     EXPECT_EQ(oncekiSurum, "5.1240.01");
 }
 
-TEST_F(SurumDegisimTest, ErrorAfterTheRebuildLeavesTheVersionOld)
+TEST_F(DatabaseUpgradeTest, ErrorAfterTheRebuildLeavesTheVersionOld)
 {
     servisKaydi("5.1240.01");
-    setVarsayilanVeriYukleyici([](Asama a, const QString&) {
-        if (a == Asama::SurumSonrasi) throw DbError("KULLAN yazılamadı");
+    setDefaultDataLoader([](Asama a, const QString&) {
+        if (a == Asama::AfterRebuild) throw DbError("KULLAN yazılamadı");
     });
     EXPECT_THROW(calistir(), DbError);
     EXPECT_EQ(servis("VERSNO"), "5.1240.01");
@@ -441,7 +441,7 @@ TEST_F(SurumDegisimTest, ErrorAfterTheRebuildLeavesTheVersionOld)
     EXPECT_TRUE(QFile::exists(logPath()));
 }
 
-TEST_F(SurumDegisimTest, RevisionTableMissingRebuildsTheTableWithIt)
+TEST_F(DatabaseUpgradeTest, RevisionTableMissingRebuildsTheTableWithIt)
 {
     hazirla();
     firm.db().exec("DROP TABLE KART_LOG");
@@ -451,7 +451,7 @@ TEST_F(SurumDegisimTest, RevisionTableMissingRebuildsTheTableWithIt)
     EXPECT_EQ(kolon("FIRMA"), (QVariantList{"Alfa", "Beta"}));
 }
 
-TEST_F(SurumDegisimTest, ParametersKeepTheirValuesAcrossAnUpgrade)
+TEST_F(DatabaseUpgradeTest, ParametersKeepTheirValuesAcrossAnUpgrade)
 {
     const char* ins = "INSERT INTO PARL (PRJKOD, PARGRP, PARSIRA, PARADI, PARKOD, PARDATA, PARTIP, PARBOY, VERSNO) "
                       "VALUES ('VX', 'GENEL', :S, :A, :K, :D, 'C', 10, '5.1240.02')";
@@ -474,7 +474,7 @@ TEST_F(SurumDegisimTest, ParametersKeepTheirValuesAcrossAnUpgrade)
     EXPECT_FALSE(firm.db().tableExists("TEMPPARL"));
 }
 
-TEST_F(SurumDegisimTest, ViewsOverARebuiltTableAreRecreated)
+TEST_F(DatabaseUpgradeTest, ViewsOverARebuiltTableAreRecreated)
 {
     tanim->exec("INSERT INTO YVIEW (VIEWNO, VIEWADI, VIEWKOMUT, VERSNO) VALUES "
                 "(1, 'V_KART', 'select KODU, FIRMA from KART', '5.1240.02')");
@@ -486,7 +486,7 @@ TEST_F(SurumDegisimTest, ViewsOverARebuiltTableAreRecreated)
     EXPECT_EQ(firm.db().scalar("SELECT COUNT(*) FROM V_KART").toInt(), 2);
 }
 
-TEST_F(SurumDegisimTest, ListOfChangedTablesAsTheUserLeavesIt)
+TEST_F(DatabaseUpgradeTest, ListOfChangedTablesAsTheUserLeavesIt)
 {
     const struct {
         const char* name;
@@ -506,7 +506,7 @@ TEST_F(SurumDegisimTest, ListOfChangedTablesAsTheUserLeavesIt)
         SCOPED_TRACE(c.name);
         TempFirm other;
         SessionScope s(other.db());
-        sd = std::make_unique<SurumDegisim>(other.db(), tanim->path, logPath(), "99");
+        sd = std::make_unique<DatabaseUpgrade>(other.db(), tanim->path, logPath(), "99");
         ASSERT_TRUE(sd->Baslat());
         other.db().exec("DROP TABLE DOVIZ");
         other.db().exec("DROP TABLE KART_LOG");
@@ -515,15 +515,15 @@ TEST_F(SurumDegisimTest, ListOfChangedTablesAsTheUserLeavesIt)
         asamalar.clear();
 
         QStringList shown;
-        sd = std::make_unique<SurumDegisim>(other.db(), tanim->path, logPath(), "99");
-        sd->DegisenTablolariGoster = [&](QStringList& l) {
+        sd = std::make_unique<DatabaseUpgrade>(other.db(), tanim->path, logPath(), "99");
+        sd->editChangedTables = [&](QStringList& l) {
             shown = l;
             l = c.edited;
             return c.confirmed;
         };
         EXPECT_EQ(sd->Baslat(), c.finished);
         EXPECT_EQ(shown, (QStringList{"DOVIZ", "KART"}));
-        EXPECT_EQ(sd->listeIptal(), !c.confirmed);
+        EXPECT_EQ(sd->listCancelled(), !c.confirmed);
         if (c.box.isEmpty()) {
             EXPECT_TRUE(host.texts().isEmpty());
         } else {
@@ -540,7 +540,7 @@ TEST_F(SurumDegisimTest, ListOfChangedTablesAsTheUserLeavesIt)
 
 // --- The windows ----------------------------------------------------------------
 
-TEST_F(SurumDegisimTest, UpgradeWindowFollowsTheRun)
+TEST_F(DatabaseUpgradeTest, UpgradeWindowFollowsTheRun)
 {
     enum Setup { MissingFile, Refused, Finishes };
     const struct {
@@ -573,7 +573,7 @@ TEST_F(SurumDegisimTest, UpgradeWindowFollowsTheRun)
         EXPECT_EQ(f.tbBaslat->text(), c.caption);
         EXPECT_EQ(f.tbBaslat->isEnabled(), c.startEnabled);
         EXPECT_EQ(f.tbCikis->isEnabled(), c.exitEnabled);
-        EXPECT_EQ(f.memoLog->toPlainText().split('\n', Qt::SkipEmptyParts), f.surum().logSatirlari());
+        EXPECT_EQ(f.memoLog->toPlainText().split('\n', Qt::SkipEmptyParts), f.upgrade().logLines());
         if (c.setup == Finishes) {
             EXPECT_EQ(f.lblTableName->text(), "Sürüm değişikliği işlemi tamamlandı.");
             EXPECT_EQ(f.prGenelBar->value(), f.prGenelBar->maximum());
@@ -617,10 +617,10 @@ TEST(VerstableTest, ListIsEditedConfirmedOrAbandoned)
 
     QStringList list{"DOVIZ", "KART"};
     host.answer(mrOk);
-    EXPECT_TRUE(verstableGoster(list));
+    EXPECT_TRUE(showChangedTablesList(list));
     EXPECT_EQ(list, (QStringList{"DOVIZ", "KART"}));
     host.answer(mrCancel);
-    EXPECT_FALSE(verstableGoster(list));
+    EXPECT_FALSE(showChangedTablesList(list));
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 #include "admin/hesapplani.h"
-#include "admin/sifre.h"
+#include "admin/password.h"
 #include "admin/varsayilanpanolar.h"
 #include "admin/varsayilanveri.h"
 #include "core/db/dberror.h"
@@ -103,8 +103,8 @@ TEST_F(VarsayilanVeriTest, SeedingTwiceLandsEveryDefaultOnce)
     db().exec("INSERT INTO YMENUSYS (ID,MENU_SIRA,MENU_DEFINE,MENU_ADI) VALUES (1,'1001','M_CARI','Cari Kartlar')");
     db().exec("INSERT INTO DOVIZ (DOVKOD,DOVADI) VALUES ('GBP','Sterlin')"); // by hand: gone after the rebuild
 
-    varsayilanVerileriYukle(QStringLiteral("5.1240.01"));
-    varsayilanVerileriYukle(QStringLiteral("5.1240.01"));
+    loadDefaultData(QStringLiteral("5.1240.01"));
+    loadDefaultData(QStringLiteral("5.1240.01"));
     EXPECT_TRUE(host.shown().isEmpty());
 
     const struct {
@@ -146,9 +146,9 @@ TEST_F(VarsayilanVeriTest, AdministratorStoresAHashOfTheInstallationPassword)
     const QString stored = db().scalar("SELECT SIFRE FROM KULLAN WHERE KNO='99'").toString();
     EXPECT_FALSE(stored.isEmpty());
     EXPECT_FALSE(stored.contains(QStringLiteral("Gizli")));
-    EXPECT_TRUE(sifreDogrula(stored, kAdminSifre));
-    EXPECT_FALSE(sifreDogrula(stored, QStringLiteral("gizli şifre 1")));
-    EXPECT_FALSE(sifreDogrula(stored, QString()));
+    EXPECT_TRUE(verifyPassword(stored, kAdminSifre));
+    EXPECT_FALSE(verifyPassword(stored, QStringLiteral("gizli şifre 1")));
+    EXPECT_FALSE(verifyPassword(stored, QString()));
 
     // An existing administrator, active or not, keeps his password.
     db().exec("UPDATE KULLAN SET AKTIF='H', SIFRE='eski'");

@@ -135,10 +135,9 @@ TEST_F(GenelTest, CodeIsAddedWithItsValuesBound)
 
 TEST_F(GenelTest, TriesNeverRaiseWithoutAConnection)
 {
-    dbDeri().DBConn = nullptr;
+    ConnectionSwap none(nullptr);
     EXPECT_FALSE(u4SqlDene("DELETE FROM KART"));
     EXPECT_NO_THROW(u4OkodEkle("A", "B", "C", "D"));
-    dbDeri().DBConn = &firm.db();
 }
 
 // --- SQL literals ------------------------------------------------------------------

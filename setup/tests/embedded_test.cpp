@@ -79,7 +79,7 @@ TEST_F(EmbeddedSetup, InstallsAndTheAdministratorLogsIn)
     // Firm list: the named firm and the shipped file, each once.
     EXPECT_EQ(readText(inPrefix("S_GENEL/firma.txt")), "ORNEK;ORNEK;SQLITE\r\nMerkez Ticaret;MERKEZ;SQLITE\r\n");
     EXPECT_EQ(readText(inPrefix("S_GENEL/users.txt")), "99\r\n");
-    EXPECT_EQ(firmValue(inPrefix("S_GENEL/DATA/MERKEZ.db"), "SELECT VERSNO FROM SERVIS").toString().trimmed(), kProgramSurum);
+    EXPECT_EQ(firmValue(inPrefix("S_GENEL/DATA/MERKEZ.db"), "SELECT VERSNO FROM SERVIS").toString().trimmed(), kProgramVersion);
     EXPECT_EQ(firmValue(inPrefix("S_GENEL/DATA/ORNEK.db"), "SELECT FIRMAADI FROM SERVIS").toString(), "Örnek A.Ş.");
     // The embedded engine needs no database login: nothing secret is written.
     EXPECT_FALSE(readText(inPrefix("vx5.conf")).contains("Password"));
@@ -90,7 +90,7 @@ TEST_F(EmbeddedSetup, InstallsAndTheAdministratorLogsIn)
     session().GenelKlasor = inPrefix("S_GENEL");
     const LoginSeams saved = loginSeams();
     int upgrades = 0;
-    loginSeams().surumDegistir = [&](const QString&) { return ++upgrades, false; };
+    loginSeams().runUpgrade = [&](const QString&) { return ++upgrades, false; };
     {
         vx::testing::ScriptedDialogHost host;
         TLoginForm form;

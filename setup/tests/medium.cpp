@@ -40,7 +40,7 @@ void Medium::shipSqliteFirm(const QString& database, const QString& firmName) co
     const auto sys = vx::testing::openSysdef();
     createTable(db, readTableSchema(*sys, QStringLiteral("SERVIS")));
     db.exec(QStringLiteral("INSERT INTO SERVIS (FIRMAADI, VERSNO) VALUES (:F, :V)"),
-            {{QStringLiteral("F"), firmName}, {QStringLiteral("V"), QString::fromLatin1(kProgramSurum)}});
+            {{QStringLiteral("F"), firmName}, {QStringLiteral("V"), QString::fromLatin1(kProgramVersion)}});
 }
 
 SetupRun runSetup(const QStringList& args)

@@ -111,7 +111,7 @@ protected:
         session() = Session();
         session().GenelKlasor = QDir(prefix).filePath("S_GENEL");
         const LoginSeams saved = loginSeams();
-        loginSeams().surumDegistir = [](const QString&) { return false; };
+        loginSeams().runUpgrade = [](const QString&) { return false; };
         vx::testing::ScriptedDialogHost host;
         bool ok = false;
         {
@@ -173,7 +173,7 @@ TEST_F(ServerSetup, InstallsOnARunningServerAndTheAdministratorLogsIn)
         auto restored = adminConnection(dumpDb);
         EXPECT_EQ(restored->scalar("SELECT METIN FROM NOTLAR WHERE NO = 1").toString(), "eski kayıt");
         EXPECT_EQ(restored->scalar("SELECT tableowner FROM pg_tables WHERE tablename = 'notlar'").toString(), "99");
-        EXPECT_EQ(restored->scalar("SELECT VERSNO FROM SERVIS").toString().trimmed(), kProgramSurum);
+        EXPECT_EQ(restored->scalar("SELECT VERSNO FROM SERVIS").toString().trimmed(), kProgramVersion);
     }
 
     // The password is generated, kept enciphered, readable by the owner only.
@@ -199,7 +199,7 @@ TEST_F(ServerSetup, InstallsOnARunningServerAndTheAdministratorLogsIn)
     ASSERT_EQ(again.exitCode, 0) << qPrintable(again.out + again.err);
     for (const QString& kept : {QStringLiteral("Korundu: Program kullanıcısı \"99\" (sunucu rolü)"),
                                 QStringLiteral("Korundu: Firma \"Yeni Firma\" (%1): veritabanı sunucuda mevcut").arg(newDb),
-                                QStringLiteral("Korundu: Firma \"%1\" (%1): sürüm %2 güncel").arg(dumpDb, kProgramSurum)})
+                                QStringLiteral("Korundu: Firma \"%1\" (%1): sürüm %2 güncel").arg(dumpDb, kProgramVersion)})
         EXPECT_TRUE(again.out.contains(kept)) << qPrintable(kept + "\n" + again.out);
     EXPECT_FALSE(again.out.contains(login.password));
     InstallSettings::setPath(QDir(prefix).filePath("vx5.conf"));

@@ -1,4 +1,4 @@
-#include "admin/sifre.h"
+#include "admin/password.h"
 
 #include <QByteArray>
 
@@ -27,7 +27,7 @@ struct Silinen {
 
 } // namespace
 
-QString sifreOzeti(const QString& sifre)
+QString passwordHash(const QString& sifre)
 {
     sodiumHazirla();
     const Silinen acik{sifre.toUtf8()};
@@ -39,7 +39,7 @@ QString sifreOzeti(const QString& sifre)
     return QString::fromLatin1(out);
 }
 
-bool sifreDogrula(const QString& ozet, const QString& sifre)
+bool verifyPassword(const QString& ozet, const QString& sifre)
 {
     if (ozet.isEmpty()) return sifre.isEmpty();
     sodiumHazirla();

@@ -12,40 +12,47 @@ namespace vx {
 // The server names the engine: "SQLITE" (any letter case) is the embedded engine, whose
 // firm databases are the files <database>.db in the firm data folder; anything else is a
 // PostgreSQL server, "host" or "host:port" (port 5432 when none is given).
-class FirmaListesi {
+class FirmList {
 public:
-    QStringList Satirlar;   // every line of firma.txt, hidden ones included
-    QStringList Kullanicilar; // users.txt
+    QStringList Lines;   // every line of firma.txt, hidden ones included
+    QStringList Users; // users.txt
 
     // Reads both files from the folder; missing files give empty lists. Blank lines
     // without ";" are dropped.
-    void oku(const QString& klasor);
+    void read(const QString& klasor);
     // Writes both files whole (UTF-8, CR LF), replacing the old ones.
-    void yaz(const QString& klasor) const;
+    void write(const QString& klasor) const;
 
     // Firm names offered in the firm box, in file order (hidden lines left out).
-    QStringList sunulanFirmalar() const;
+    QStringList offeredFirms() const;
     // Moves the typed user code to the top (an entry found ignoring case keeps its own
     // spelling) and returns the code as the list now spells it.
-    QString kullaniciyiBasaAl(const QString& yazilan);
+    QString moveUserToTop(const QString& yazilan);
     // Finds the typed firm (one leading "*" dropped, A-Z case ignored); on a match the
     // line moves to the top, rewritten with the typed name, and database and server are
     // returned. False when no line matches.
-    bool firmaBul(const QString& yazilan, QString& database, QString& server);
+    bool findFirm(const QString& yazilan, QString& database, QString& server);
     // Puts a new firm line at the top.
-    void firmaEkle(const QString& yazilan, const QString& database, const QString& server);
+    void addFirm(const QString& yazilan, const QString& database, const QString& server);
 };
 
 // Adds the embedded demo firm "DEMO;DEMO;SQLITE" to the folder's firm list when no line
 // names DEMO, and the administrator "99" to an empty user list.
-void demoFirmasiniEkle(const QString& klasor);
+void addDemoFirm(const QString& klasor);
 
 // The line's parts: name (without "*"), database, server.
-void firmaSatiriniAyir(const QString& satir, QString& ad, QString& database, QString& server);
+void splitFirmLine(const QString& satir, QString& ad, QString& database, QString& server);
 
 // Connection settings for a firm line's database and server (login name and password from
 // the installation settings; the embedded engine needs none).
-ConnectionInfo firmaBaglantisi(const QString& database, const QString& server, const QString& dataFolder);
-bool gomuluSunucu(const QString& server);
+// An embedded database name that is not a plain file name (a folder, "..", a hidden
+// name) raises DbError: it must stay inside the data folder. A PostgreSQL database name
+// folds to lower case with Turkish rules.
+ConnectionInfo firmConnection(const QString& database, const QString& server, const QString& dataFolder);
+bool isEmbeddedServer(const QString& server);
+
+// Why a firm line cannot be made of these fields, or empty when it can: ";" in the name or
+// the database, a line break in any of them, an embedded database that is not a plain name.
+QString firmLineRefusal(const QString& name, const QString& database, const QString& server);
 
 } // namespace vx

@@ -9,10 +9,10 @@ namespace vx {
 // The hash of a password (its UTF-8 bytes), at the interactive cost. Raises
 // std::runtime_error when the library cannot work (out of memory); the password never
 // appears in the error.
-QString sifreOzeti(const QString& sifre);
+QString passwordHash(const QString& sifre);
 
 // Whether the password matches a stored hash. An empty stored value stands for an empty
 // password; anything that is not a hash matches nothing.
-bool sifreDogrula(const QString& ozet, const QString& sifre);
+bool verifyPassword(const QString& ozet, const QString& sifre);
 
 } // namespace vx

@@ -1,0 +1,81 @@
+#include "core/db/databaselock.h"
+
+#include "core/db/database.h"
+#include "core/db/dberror.h"
+
+#include <QDeadlineTimer>
+#include <QSqlDriver>
+#include <QThread>
+
+#include <sqlite3.h>
+
+namespace vx {
+
+namespace {
+
+int sqliteErrorCode(const QSqlDatabase& db)
+{
+    const QVariant v = db.driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) return SQLITE_ERROR;
+    sqlite3* h = *static_cast<sqlite3* const*>(v.constData());
+    return h ? sqlite3_extended_errcode(h) & 0xFF : SQLITE_ERROR;
+}
+
+const char* const kPgKey = "hashtext(:N), hashtext(current_schema())";
+
+} // namespace
+
+DatabaseLock::DatabaseLock(Database& db, QString name) : m_db(db), m_name(std::move(name)) {}
+
+DatabaseLock::~DatabaseLock()
+{
+    try {
+        release();
+    } catch (...) {
+    }
+}
+
+bool DatabaseLock::acquire()
+{
+    if (m_held) return true;
+    if (m_db.engine() == Engine::SQLite) {
+        // The engine waits for the write lock itself, up to its busy timeout.
+        if (m_db.inTransaction()) throw DbError(QStringLiteral("Kilit açık bir işlemin içinde alınamaz"));
+        try {
+            m_db.beginTransaction();
+        } catch (const DbError&) {
+            const int code = sqliteErrorCode(m_db.handle());
+            if (code == SQLITE_BUSY || code == SQLITE_LOCKED) return false;
+            throw;
+        }
+        m_held = true;
+        return true;
+    }
+    const Params key{{QStringLiteral("N"), m_name}};
+    const QString sql = QStringLiteral("SELECT pg_try_advisory_lock(%1)").arg(QLatin1String(kPgKey));
+    QDeadlineTimer deadline(m_db.info().busyTimeoutMs);
+    for (;;) {
+        if (m_db.scalar(sql, key).toBool()) {
+            m_held = true;
+            return true;
+        }
+        if (deadline.hasExpired()) return false;
+        QThread::msleep(100);
+    }
+}
+
+void DatabaseLock::release()
+{
+    if (!m_held) return;
+    m_held = false;
+    if (!m_db.isOpen()) return;
+    if (m_db.engine() == Engine::SQLite) {
+        // Work that failed half-way keeps what it finished, as it would without the lock.
+        while (m_db.inTransaction()) m_db.commitTransaction();
+        return;
+    }
+    m_db.scalar(QStringLiteral("SELECT pg_advisory_unlock(%1)").arg(QLatin1String(kPgKey)),
+                {{QStringLiteral("N"), m_name}});
+}
+
+} // namespace vx
