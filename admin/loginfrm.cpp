@@ -15,6 +15,7 @@
 #include "core/u4yetki.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
+#include "core/version.h"
 #include "framework/folders.h"
 #include "framework/menu.h"
 #include "framework/seams.h"
@@ -294,7 +295,7 @@ bool TLoginForm::attempt()
                 s.DovizAdlari[i] = u4ParamOku(QStringLiteral("DOVAD%1").arg(i + 1));
             }
             s.TelefonFormati = u4ParamOku(QStringLiteral("TELFORMAT"));
-            if (versno > QLatin1String(kProgramSurum)) {
+            if (versno > QLatin1String(kProgramVersion)) {
                 u4Mesaj(QStringLiteral("Sürüm uyuşmazlığı\r\n\r\nDevam edemezsiniz"), QStringLiteral("Uyarı"), 2);
                 return false;
             }
@@ -302,7 +303,7 @@ bool TLoginForm::attempt()
                 u4Mesaj(QStringLiteral("Önce Sürüm 4 son sürümüne geçiniz"), QStringLiteral("Uyarı"), 2);
                 return false;
             }
-            guncelle = versno < QLatin1String(kProgramSurum);
+            guncelle = versno < QLatin1String(kProgramVersion);
         }
         // C10
         if (guncelle) {

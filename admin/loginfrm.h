@@ -92,8 +92,7 @@ void LoginFrmAc(bool first);
 // the old reversible cipher (by databases of earlier versions); empty matches empty.
 bool kullaniciSifresiUygun(const QString& stored, const QString& typed);
 
-// Program version and the oldest version that can be upgraded.
-inline constexpr auto kProgramSurum = "5.1240.02";
+// The oldest version that can be upgraded (the program's own is core/version.h).
 inline constexpr auto kEnDusukSurum = "4.99999998";
 
 } // namespace vx

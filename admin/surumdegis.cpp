@@ -12,6 +12,7 @@
 #include "core/session.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
+#include "core/version.h"
 #include "framework/folders.h"
 
 #include <QCoreApplication>
@@ -37,7 +38,7 @@ namespace {
 
 QString programSurumu()
 {
-    return QStringLiteral(VX_PROGRAM_VERSION);
+    return QString::fromLatin1(kProgramVersion);
 }
 
 // Checked in this order; each carries the program version in VERSNO.

@@ -4,7 +4,6 @@ function(vx_add_library name)
   add_library(vx_${name} STATIC ${A_SOURCES})
   target_include_directories(vx_${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(vx_${name} PUBLIC ${A_DEPS})
-  target_compile_definitions(vx_${name} PUBLIC VX_PROGRAM_VERSION="${VX_PROGRAM_VERSION}")
 endfunction()
 
 # vx_add_tests(<name> SOURCES ... DEPS ...): a test executable whose cases CTest runs one by one.

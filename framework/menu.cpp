@@ -8,6 +8,7 @@
 #include "core/session.h"
 #include "core/u4alan.h"
 #include "core/u4kur.h"
+#include "core/version.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
 #include "framework/folders.h"
@@ -85,7 +86,7 @@ protected:
 namespace {
 
 const QString kTitle = QStringLiteral("Zavid Eduvera Zivadoravo");
-const QString kVersion = QStringLiteral("Sürüm: 5.1240.02");
+const QString kVersion = QStringLiteral("Sürüm: ") + QLatin1String(kProgramVersion);
 
 // A Boolean of the settings file: a number other than 0 is yes; no number keeps the default.
 bool iniBool(const QSettings& ini, const QString& key, bool def)

@@ -4,6 +4,7 @@
 #include "core/dmderi.h"
 #include "core/installsettings.h"
 #include "core/session.h"
+#include "core/version.h"
 #include "testing/scripteddialoghost.h"
 #include "testing/testfirm.h"
 
@@ -58,7 +59,7 @@ TEST(IlkGiris, EmptyFirmIsUpgradedOnceAndTheAdministratorLogsIn)
         EXPECT_EQ(session().TutarOndalik, 2);
         EXPECT_EQ(session().DovizKodlari[0], "TL");
         dbDeri().setConnection(form.takeConnection());
-        EXPECT_EQ(u4ServisAlanOku("VERSNO").trimmed(), "5.1240.02");
+        EXPECT_EQ(u4ServisAlanOku("VERSNO").trimmed(), kProgramVersion);
         EXPECT_EQ(u4ServisAlanOku("SURUMDEG").trimmed(), "");
         EXPECT_GT(dbDeri().DBConn->scalar("SELECT COUNT(*) FROM YMENUSYS").toInt(), 100);
         session().KullaniciKodu.clear();

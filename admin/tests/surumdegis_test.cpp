@@ -4,6 +4,7 @@
 #include "core/db/dberror.h"
 #include "core/db/query.h"
 #include "core/dmderi.h"
+#include "core/version.h"
 #include "testing/scripteddialoghost.h"
 #include "testing/sessionscope.h"
 #include "testing/testfirm.h"
@@ -37,7 +38,7 @@ using vx::testing::TempFirm;
 
 namespace {
 
-const QString kSurum = QStringLiteral("5.1240.02");
+const QString kSurum = QString::fromLatin1(kProgramVersion);
 const QString kHataOnEki = QStringLiteral("Bir hata oluştu. Lütfen satıcınızla görüşün\r\n\r\n");
 
 // The tables a small definition keeps: the system tables, the firm record and two others.
@@ -453,8 +454,8 @@ TEST_F(SurumDegisimTest, RevisionTableMissingRebuildsTheTableWithIt)
 
 TEST_F(SurumDegisimTest, ParametersKeepTheirValuesAcrossAnUpgrade)
 {
-    const char* ins = "INSERT INTO PARL (PRJKOD, PARGRP, PARSIRA, PARADI, PARKOD, PARDATA, PARTIP, PARBOY, VERSNO) "
-                      "VALUES ('VX', 'GENEL', :S, :A, :K, :D, 'C', 10, '5.1240.02')";
+    const QString ins = "INSERT INTO PARL (PRJKOD, PARGRP, PARSIRA, PARADI, PARKOD, PARDATA, PARTIP, PARBOY, VERSNO) "
+                        "VALUES ('VX', 'GENEL', :S, :A, :K, :D, 'C', 10, '" + kSurum + "')";
     tanim->exec(ins, {{"S", "00"}, {"A", "Genel"}, {"K", "G_GENEL"}, {"D", "Genel"}});
     tanim->exec(ins, {{"S", "01"}, {"A", "Mesaj kontrolü"}, {"K", "MESAJ"}, {"D", "E"}});
     ASSERT_TRUE(calistir());
@@ -477,7 +478,7 @@ TEST_F(SurumDegisimTest, ParametersKeepTheirValuesAcrossAnUpgrade)
 TEST_F(SurumDegisimTest, ViewsOverARebuiltTableAreRecreated)
 {
     tanim->exec("INSERT INTO YVIEW (VIEWNO, VIEWADI, VIEWKOMUT, VERSNO) VALUES "
-                "(1, 'V_KART', 'select KODU, FIRMA from KART', '5.1240.02')");
+                "(1, 'V_KART', 'select KODU, FIRMA from KART', :V)", {{"V", kSurum}});
     hazirla();
     EXPECT_EQ(firm.db().scalar("SELECT COUNT(*) FROM V_KART").toInt(), 2);
     tanim->kartaAlanEkle("NOTLAR", "V", 40, false);

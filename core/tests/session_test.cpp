@@ -99,8 +99,8 @@ TEST_F(SessionTest, ServerDateHasNoTimeOfDayAndFirmFieldsRead)
     EXPECT_LE(qAbs(d.date().daysTo(QDate::currentDate())), 1);
     EXPECT_TRUE(u4SunucuTarihSaat().isValid());
     EXPECT_EQ(u4ServisAlanOku("VERSNO"), "");
-    firm.db().exec("INSERT INTO SERVIS (FIRMAADI, VERSNO) VALUES ('Vorta Ltd', '5.1240.02')");
-    EXPECT_EQ(u4ServisAlanOku("VERSNO"), "5.1240.02");
+    firm.db().exec("INSERT INTO SERVIS (FIRMAADI, VERSNO) VALUES ('Vorta Ltd', '5.1240.01')");
+    EXPECT_EQ(u4ServisAlanOku("VERSNO"), "5.1240.01");
     EXPECT_EQ(u4ServisAlanOku("FIRMAADI"), "Vorta Ltd");
 }
 
