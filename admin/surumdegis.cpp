@@ -45,12 +45,6 @@ QString programSurumu()
 const char* const kSistemTablolari[] = {"YDOSYAL", "YSAHA",    "YIND",     "YINDFIELD", "YITML",
                                         "PARL",    "YMENUSYS", "YRAPHARM", "YOKOD",     "YVIEW"};
 
-VarsayilanVeriFn& yukleyici()
-{
-    static VarsayilanVeriFn f;
-    return f;
-}
-
 QString metin(const QVariant& v)
 {
     return v.isNull() ? QString() : v.toString();
@@ -117,21 +111,15 @@ bool u4TabloVarmi(const QString& TableName)
     return dbDeri().baglanti().tableExists(TableName);
 }
 
-void setVarsayilanVeriYukleyici(VarsayilanVeriFn fn)
+Seam<void(VarsayilanVeriAsamasi, const QString&)>& defaultDataSeam()
 {
-    yukleyici() = std::move(fn);
+    static Seam<void(VarsayilanVeriAsamasi, const QString&)> seam(
+        "defaultData", [](VarsayilanVeriAsamasi asama, const QString& oncekiSurum) {
+            if (asama == VarsayilanVeriAsamasi::SurumOncesi) u4SurumOncesiDuzelt();
+            else varsayilanVerileriYukle(oncekiSurum);
+        });
+    return seam;
 }
-
-namespace {
-
-void varsayilanVeriler(VarsayilanVeriAsamasi asama, const QString& oncekiSurum)
-{
-    if (yukleyici()) return yukleyici()(asama, oncekiSurum);
-    if (asama == VarsayilanVeriAsamasi::SurumOncesi) u4SurumOncesiDuzelt();
-    else varsayilanVerileriYukle(oncekiSurum);
-}
-
-} // namespace
 
 // --- SurumDegisim ----------------------------------------------------------------
 
@@ -420,12 +408,12 @@ bool SurumDegisim::Baslat()
 
     bool bitti = false;
     try {
-        varsayilanVeriler(VarsayilanVeriAsamasi::SurumOncesi, oncekiSurum);
+        defaultDataSeam()(VarsayilanVeriAsamasi::SurumOncesi, oncekiSurum);
         if (SurumFarklariniUygula()) {
             LogYaz(QStringLiteral("Sürüm değişikliği sonrası işlemleri uygulanıyor..."), true, false);
             u4SistemTablolariAktar(m_db, SysBaglanti());
             u4ViewlariOlustur(m_db);
-            varsayilanVeriler(VarsayilanVeriAsamasi::SurumSonrasi, oncekiSurum);
+            defaultDataSeam()(VarsayilanVeriAsamasi::SurumSonrasi, oncekiSurum);
             servisDamgala();
             m_db.tryExec(QStringLiteral("update SERVIS set SURUMDEG=''"));
             bitti = true;

@@ -2,15 +2,12 @@
 
 namespace vx::testing {
 
-ScriptedDialogHost::ScriptedDialogHost() : m_previous(&dialogHost())
+ScriptedDialogHost::ScriptedDialogHost()
+    : m_installed(dialogHostSeam().scoped([this]() -> DialogHost& { return *this; }))
 {
-    setDialogHost(this);
 }
 
-ScriptedDialogHost::~ScriptedDialogHost()
-{
-    setDialogHost(m_previous);
-}
+ScriptedDialogHost::~ScriptedDialogHost() = default;
 
 QStringList ScriptedDialogHost::texts() const
 {

@@ -53,7 +53,7 @@ private:
     QList<Answer> m_answers;
     QList<Shown> m_shown;
     QHash<QString, std::function<int()>> m_modalActions;
-    DialogHost* m_previous;
+    Seam<DialogHost&()>::Scoped m_installed;
 };
 
 } // namespace vx::testing

@@ -101,12 +101,12 @@ protected:
     void SetUp() override
     {
         tanim = std::make_unique<Tanim>(dir.path(), true);
-        setVarsayilanVeriYukleyici([this](VarsayilanVeriAsamasi a, const QString& surum) {
+        defaultDataSeam().install([this](VarsayilanVeriAsamasi a, const QString& surum) {
             asamalar << a;
             oncekiSurum = surum;
         });
     }
-    void TearDown() override { setVarsayilanVeriYukleyici(nullptr); }
+    void TearDown() override { defaultDataSeam().reset(); }
 
     QString logPath() const { return dir.filePath(QStringLiteral("durum/SurumLog.txt")); }
     // A definition copy of its own, and the session's firm brought to its version.
@@ -431,7 +431,7 @@ TEST_F(SurumDegisimTest, LeftoverHoldingTableRefusesTheRun)
 TEST_F(SurumDegisimTest, ErrorAfterTheRebuildLeavesTheVersionOld)
 {
     servisKaydi("5.1240.01");
-    setVarsayilanVeriYukleyici([](Asama a, const QString&) {
+    defaultDataSeam().install([](Asama a, const QString&) {
         if (a == Asama::SurumSonrasi) throw DbError("KULLAN yazılamadı");
     });
     EXPECT_THROW(calistir(), DbError);
