@@ -391,30 +391,36 @@ bool kullaniciSifresiUygun(const QString& stored, const QString& typed)
     }
 }
 
+LoginSeams::LoginSeams()
+    : surumDegistir("login.surumDegistir",
+                    [](const QString& kullanici) {
+                        Tfsurumdegis f(kullanici, fmenu);
+                        dialogHost().modal(QStringLiteral("Tfsurumdegis"),
+                                           [&f] { return f.exec() == QDialog::Accepted ? mrOk : mrCancel; });
+                        return f.tamamlandi();
+                    }),
+      programiSonlandir("login.programiSonlandir",
+                        [] {
+                            if (VxApplication* app = VxApplication::instance()) app->Terminate();
+                        }),
+      firmaAc("login.firmaAc"),
+      goster("login.goster",
+             [](TLoginForm& f) {
+                 return dialogHost().modal(QStringLiteral("TLoginForm"), [&f] {
+                     f.FormShow();
+                     return f.exec() == QDialog::Accepted ? mrOk : mrCancel;
+                 });
+             }),
+      oturumBasladi("login.oturumBasladi", [] {
+          u4KilitleriTemizle();
+          u4TemaOku();
+      })
+{
+}
+
 LoginSeams& loginSeams()
 {
-    static LoginSeams s = [] {
-        LoginSeams l;
-        l.programiSonlandir = [] {
-            if (VxApplication* app = VxApplication::instance()) app->Terminate();
-        };
-        l.surumDegistir = [](const QString& kullanici) {
-            Tfsurumdegis f(kullanici, fmenu);
-            dialogHost().modal(QStringLiteral("Tfsurumdegis"), [&f] { return f.exec() == QDialog::Accepted ? mrOk : mrCancel; });
-            return f.tamamlandi();
-        };
-        l.oturumBasladi = [] {
-            u4KilitleriTemizle();
-            u4TemaOku();
-        };
-        l.goster = [](TLoginForm& f) {
-            return dialogHost().modal(QStringLiteral("TLoginForm"), [&f] {
-                f.FormShow();
-                return f.exec() == QDialog::Accepted ? mrOk : mrCancel;
-            });
-        };
-        return l;
-    }();
+    static LoginSeams s;
     return s;
 }
 

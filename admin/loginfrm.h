@@ -1,5 +1,6 @@
 #pragma once
 #include "admin/firmalist.h"
+#include "core/seam.h"
 
 #include <QDialog>
 
@@ -68,19 +69,20 @@ private:
     bool m_accepted = false;
 };
 
-// What the login calls outside itself; the defaults are the real ones.
+// What the login calls outside itself (core/seam.h); the defaults are the real ones.
 struct LoginSeams {
+    LoginSeams();
     // Runs the database upgrade for the user; true when it finished.
-    std::function<bool(const QString& userCode)> surumDegistir;
+    Seam<bool(const QString& userCode)> surumDegistir;
     // Ends the program (an upgrade running elsewhere, an upgrade not finished).
-    std::function<void()> programiSonlandir;
+    Seam<void()> programiSonlandir;
     // Ctrl+F11: the firm creation dialog; returns the new firm's name or "".
-    std::function<QString()> firmaAc;
+    Seam<QString()> firmaAc;
     // Shows the login dialog modally.
-    std::function<int(TLoginForm&)> goster;
+    Seam<int(TLoginForm&)> goster;
     // Runs once a user is accepted, on the new connection: the user's stale record locks
     // are deleted and the colour theme is loaded.
-    std::function<void()> oturumBasladi;
+    Seam<void()> oturumBasladi;
 };
 LoginSeams& loginSeams();
 

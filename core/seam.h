@@ -69,6 +69,8 @@ public:
         return *this;
     }
     void reset() override { m_current = nullptr; }
+    // Yes when a call runs a routine (the installed one or the default).
+    explicit operator bool() const { return m_current || m_default; }
     bool installed() const override { return bool(m_current); }
     // What a call runs now (the installed routine, else the default).
     const Function& function() const { return m_current ? m_current : m_default; }

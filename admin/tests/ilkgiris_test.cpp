@@ -36,14 +36,13 @@ TEST(IlkGiris, EmptyFirmIsUpgradedOnceAndTheAdministratorLogsIn)
     f.write(QStringLiteral("Deneme;%1;%2\r\n").arg(db.name(), db.server()).toUtf8());
     f.close();
 
-    const LoginSeams saved = loginSeams();
     int upgrades = 0;
-    loginSeams().surumDegistir = [&](const QString& user) {
+    const auto upgrade = loginSeams().surumDegistir.scoped([&](const QString& user) {
         ++upgrades;
         SurumDegisim up(*dbDeri().DBConn, vx::testing::sysdefPath(), home.filePath("SurumLog.txt"), user);
         return up.Baslat();
-    };
-    loginSeams().programiSonlandir = [] { FAIL() << "the program ended"; };
+    });
+    const auto end = loginSeams().programiSonlandir.scoped([] { FAIL() << "the program ended"; });
 
     vx::testing::ScriptedDialogHost host;
     for (int run = 1; run <= 2; ++run) {
@@ -66,6 +65,5 @@ TEST(IlkGiris, EmptyFirmIsUpgradedOnceAndTheAdministratorLogsIn)
     }
     EXPECT_TRUE(QFile::exists(home.filePath("SurumLog.txt")));
     dbDeri().setConnection(nullptr);
-    loginSeams() = saved;
     session() = Session();
 }

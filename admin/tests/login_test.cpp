@@ -51,7 +51,6 @@ protected:
         addUser("PASIF", "Pasif", "x", "H", "");
         addUser("WEB", "Web", "x", "E", "E");
         writeFirms(QStringLiteral("Merkez;%1;%2\r\n").arg(db.name(), server).toUtf8());
-        saved = loginSeams();
         loginSeams().surumDegistir = [this](const QString&) {
             ++upgrades;
             return upgradeResult;
@@ -63,7 +62,8 @@ protected:
         dbDeri().setConnection(nullptr);
         firm.reset();
         session() = Session();
-        loginSeams() = saved;
+        loginSeams().surumDegistir.reset();
+        loginSeams().programiSonlandir.reset();
     }
     void addUser(const QString& kno, const QString& adi, const QString& sifre, const QString& aktif, const QString& web)
     {
@@ -91,7 +91,6 @@ protected:
     std::unique_ptr<Database> firm;
     ScriptedDialogHost host;
     TLoginForm form;
-    LoginSeams saved;
     int upgrades = 0;
     bool upgradeResult = true;
     int terminated = 0;
