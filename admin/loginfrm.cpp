@@ -17,6 +17,7 @@
 #include "core/ui/u4fmsg.h"
 #include "core/version.h"
 #include "framework/folders.h"
+#include "framework/guarded.h"
 #include "framework/menu.h"
 #include "framework/seams.h"
 #include "framework/u4pencere.h"
@@ -137,8 +138,8 @@ TLoginForm::TLoginForm(QWidget* parent) : QDialog(parent)
     v->addSpacing(8);
     v->addLayout(buttons);
     setFixedSize(QSize(420, 230));
-    connect(BtnTamam, &QPushButton::clicked, this, [this] { BtnTamamClick(); });
-    connect(BtnVazgec, &QPushButton::clicked, this, &TLoginForm::BtnVazgecClick);
+    connect(BtnTamam, &QPushButton::clicked, this, guarded([this] { BtnTamamClick(); }));
+    connect(BtnVazgec, &QPushButton::clicked, this, guarded(this, &TLoginForm::BtnVazgecClick));
 }
 
 TLoginForm::~TLoginForm() = default;

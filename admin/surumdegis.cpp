@@ -14,6 +14,7 @@
 #include "core/ui/u4fmsg.h"
 #include "core/version.h"
 #include "framework/folders.h"
+#include "framework/guarded.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -445,19 +446,6 @@ QToolButton* aracDugmesi(QToolBar* bar, const QString& name, const QString& capt
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
     bar->addWidget(b);
     return b;
-}
-
-// Exceptions of a click end in the application's handler, as every event handler's do.
-template <class F>
-auto guarded(F f)
-{
-    return [f]() {
-        try {
-            f();
-        } catch (...) {
-            ApplicationEvents1Exception(std::current_exception());
-        }
-    };
 }
 
 void formRengi(QWidget* w)
