@@ -2,6 +2,7 @@
 #include "core/ui/dialoghost.h"
 #include "testing/scripteddialoghost.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <QString>
@@ -67,6 +68,28 @@ TEST(Seam, DialogHostFallsBackToCancellingEverything)
         EXPECT_EQ(host.texts(), QStringList{"Emin misiniz?"});
     }
     EXPECT_EQ(dialogHost().message(QStringLiteral("Emin misiniz?"), QStringLiteral("Uyarı"), 1), mrCancel);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ScriptedHost, ATestThatLeavesAnAnswerUnusedFails)
+{
+    EXPECT_NONFATAL_FAILURE(
+        {
+            vx::testing::ScriptedDialogHost host;
+            host.answer(mrYes);
+            host.answerInput(QStringLiteral("5"));
+            dialogHost().message(QStringLiteral("Kaydedilsin mi?"), QStringLiteral("Uyarı"), 1);
+        },
+        "scripted answers left unused: input \"5\"; shown: Kaydedilsin mi?");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            vx::testing::ScriptedDialogHost host;
+            host.onModal(QStringLiteral("Tfsorgu"), [] { return int(mrOk); });
+        },
+        "scripted dialogs never shown: Tfsorgu");
 }
 
 } // namespace
