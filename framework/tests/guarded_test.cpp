@@ -26,24 +26,7 @@ namespace {
 
 using GuardedTest = vxtest::FrameworkTest;
 
-// What a handler throws and what the user then sees. A refusal shows its own message
-// first, then aborts silently.
-struct Failure {
-    const char* name;
-    std::function<void()> raise;
-    QStringList shown;
-};
-
-const QList<Failure>& failures()
-{
-    static const QList<Failure> list = {
-        {"refusal", [] { u4Uyari(QStringLiteral("Kod Mevcut")); Abort(); }, {"Kod Mevcut"}},
-        {"error", [] { throw std::runtime_error("Stok kartı okunamadı"); }, {"Stok kartı okunamadı"}},
-        {"database", [] { throw DbError(QStringLiteral("no such table: STOK"), QStringLiteral("select * from STOK")); },
-         {"no such table: STOK"}},
-    };
-    return list;
-}
+using vxtest::handlerFailures;
 
 // A form whose key handler refuses, as an override enters through the boundary.
 class RefusingForm : public QWidget {
@@ -63,7 +46,7 @@ protected:
 // the caller of the signal goes on.
 TEST_F(GuardedTest, AButtonHandlersFailureEndsAtTheBoundary)
 {
-    for (const Failure& f : failures()) {
+    for (const vxtest::HandlerFailure& f : handlerFailures()) {
         SCOPED_TRACE(f.name);
         host->clear();
         QPushButton button(QStringLiteral("Kaydet"));
@@ -79,7 +62,9 @@ TEST_F(GuardedTest, AButtonHandlersFailureEndsAtTheBoundary)
         EXPECT_EQ(checked, (QList<bool>{false, false}));
         EXPECT_EQ(later, 2);
         EXPECT_EQ(host->texts(), f.shown + f.shown);
-        EXPECT_EQ(host->lastCaption(), "Uyarı");
+        if (!f.shown.isEmpty()) {
+            EXPECT_EQ(host->lastCaption(), "Uyarı");
+        }
     }
 }
 
@@ -102,7 +87,7 @@ TEST_F(GuardedTest, AMenuActionsFailureEndsAtTheBoundary)
     ASSERT_EQ(menus.first()->actions().size(), 1);
     QAction* action = menus.first()->actions().first();
 
-    for (const Failure& f : failures()) {
+    for (const vxtest::HandlerFailure& f : handlerFailures()) {
         SCOPED_TRACE(f.name);
         host->clear();
         QStringList codes;
@@ -126,7 +111,7 @@ TEST_F(GuardedTest, AMenuActionsFailureEndsAtTheBoundary)
 TEST_F(GuardedTest, ToolButtonsAndTimersOfTheMainWindowEndAtTheBoundary)
 {
     Tfmenu w;
-    for (const Failure& f : failures()) {
+    for (const vxtest::HandlerFailure& f : handlerFailures()) {
         SCOPED_TRACE(f.name);
         host->clear();
         int smsCalls = 0, ticks = 0;
@@ -149,7 +134,7 @@ TEST_F(GuardedTest, ToolButtonsAndTimersOfTheMainWindowEndAtTheBoundary)
 TEST_F(GuardedTest, AnEventOverrideReportsWhetherItsHandlerFinished)
 {
     RefusingForm form;
-    for (const Failure& f : failures()) {
+    for (const vxtest::HandlerFailure& f : handlerFailures()) {
         SCOPED_TRACE(f.name);
         host->clear();
         form.onKey = f.raise;
