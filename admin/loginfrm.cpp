@@ -16,7 +16,9 @@
 #include "core/u4yetki.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
+#include "core/version.h"
 #include "framework/folders.h"
+#include "framework/guarded.h"
 #include "framework/menu.h"
 #include "framework/seams.h"
 #include "framework/u4pencere.h"
@@ -162,8 +164,8 @@ TLoginForm::TLoginForm(QWidget* parent) : QDialog(parent)
     v->addSpacing(8);
     v->addLayout(buttons);
     setFixedSize(QSize(420, 230));
-    connect(BtnTamam, &QPushButton::clicked, this, [this] { BtnTamamClick(); });
-    connect(BtnVazgec, &QPushButton::clicked, this, &TLoginForm::BtnVazgecClick);
+    connect(BtnTamam, &QPushButton::clicked, this, guarded([this] { BtnTamamClick(); }));
+    connect(BtnVazgec, &QPushButton::clicked, this, guarded(this, &TLoginForm::BtnVazgecClick));
 }
 
 TLoginForm::~TLoginForm() = default;
@@ -415,30 +417,36 @@ bool passwordMatches(const QString& stored, const QString& typed)
     }
 }
 
+LoginSeams::LoginSeams()
+    : runUpgrade("login.runUpgrade",
+                    [](const QString& kullanici) {
+                        Tfsurumdegis f(kullanici, fmenu);
+                        dialogHost().modal(QStringLiteral("Tfsurumdegis"),
+                                           [&f] { return f.exec() == QDialog::Accepted ? mrOk : mrCancel; });
+                        return f.finished();
+                    }),
+      endProgram("login.endProgram",
+                        [] {
+                            if (VxApplication* app = VxApplication::instance()) app->Terminate();
+                        }),
+      createFirm("login.createFirm"),
+      showDialog("login.showDialog",
+             [](TLoginForm& f) {
+                 return dialogHost().modal(QStringLiteral("TLoginForm"), [&f] {
+                     f.FormShow();
+                     return f.exec() == QDialog::Accepted ? mrOk : mrCancel;
+                 });
+             }),
+      sessionStarted("login.sessionStarted", [] {
+          u4KilitleriTemizle();
+          u4TemaOku();
+      })
+{
+}
+
 LoginSeams& loginSeams()
 {
-    static LoginSeams s = [] {
-        LoginSeams l;
-        l.endProgram = [] {
-            if (VxApplication* app = VxApplication::instance()) app->Terminate();
-        };
-        l.runUpgrade = [](const QString& kullanici) {
-            Tfsurumdegis f(kullanici, fmenu);
-            dialogHost().modal(QStringLiteral("Tfsurumdegis"), [&f] { return f.exec() == QDialog::Accepted ? mrOk : mrCancel; });
-            return f.finished();
-        };
-        l.sessionStarted = [] {
-            u4KilitleriTemizle();
-            u4TemaOku();
-        };
-        l.showDialog = [](TLoginForm& f) {
-            return dialogHost().modal(QStringLiteral("TLoginForm"), [&f] {
-                f.FormShow();
-                return f.exec() == QDialog::Accepted ? mrOk : mrCancel;
-            });
-        };
-        return l;
-    }();
+    static LoginSeams s;
     return s;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "admin/firmlist.h"
+#include "core/seam.h"
 
 #include <QDialog>
 
@@ -68,19 +69,20 @@ private:
     bool m_accepted = false;
 };
 
-// What the login calls outside itself; the defaults are the real ones.
+// What the login calls outside itself (core/seam.h); the defaults are the real ones.
 struct LoginSeams {
+    LoginSeams();
     // Runs the database upgrade for the user; true when it finished.
-    std::function<bool(const QString& userCode)> runUpgrade;
+    Seam<bool(const QString& userCode)> runUpgrade;
     // Ends the program (an upgrade running elsewhere, an upgrade not finished).
-    std::function<void()> endProgram;
+    Seam<void()> endProgram;
     // Ctrl+F11: the firm creation dialog; returns the new firm's name or "".
-    std::function<QString()> createFirm;
+    Seam<QString()> createFirm;
     // Shows the login dialog modally.
-    std::function<int(TLoginForm&)> showDialog;
+    Seam<int(TLoginForm&)> showDialog;
     // Runs once a user is accepted, on the new connection: the user's stale record locks
     // are deleted and the colour theme is loaded.
-    std::function<void()> sessionStarted;
+    Seam<void()> sessionStarted;
 };
 LoginSeams& loginSeams();
 
@@ -92,8 +94,7 @@ void LoginFrmAc(bool first);
 // the old reversible cipher (by databases of earlier versions); empty matches empty.
 bool passwordMatches(const QString& stored, const QString& typed);
 
-// Program version and the oldest version that can be upgraded.
-inline constexpr auto kProgramVersion = "5.1240.02";
+// The oldest version that can be upgraded (the program's own is core/version.h).
 inline constexpr auto kLowestUpgradableVersion = "4.99999998";
 
 } // namespace vx

@@ -13,7 +13,9 @@
 #include "core/session.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
+#include "core/version.h"
 #include "framework/folders.h"
+#include "framework/guarded.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -38,18 +40,12 @@ namespace {
 
 QString programVersion()
 {
-    return QStringLiteral(VX_PROGRAM_VERSION);
+    return QString::fromLatin1(kProgramVersion);
 }
 
 // Checked in this order; each carries the program version in VERSNO.
 const char* const kSystemTables[] = {"YDOSYAL", "YSAHA",    "YIND",     "YINDFIELD", "YITML",
                                         "PARL",    "YMENUSYS", "YRAPHARM", "YOKOD",     "YVIEW"};
-
-DefaultDataFn& defaultDataLoader()
-{
-    static DefaultDataFn f;
-    return f;
-}
 
 QString textOf(const QVariant& v)
 {
@@ -104,21 +100,15 @@ bool u4TabloVarmi(const QString& TableName)
     return dbDeri().connection().tableExists(TableName);
 }
 
-void setDefaultDataLoader(DefaultDataFn fn)
+Seam<void(DefaultDataStage, const QString&)>& defaultDataSeam()
 {
-    defaultDataLoader() = std::move(fn);
+    static Seam<void(DefaultDataStage, const QString&)> seam(
+        "defaultData", [](DefaultDataStage asama, const QString& oncekiSurum) {
+            if (asama == DefaultDataStage::BeforeRebuild) u4SurumOncesiDuzelt();
+            else loadDefaultData(oncekiSurum);
+        });
+    return seam;
 }
-
-namespace {
-
-void runDefaultData(DefaultDataStage asama, const QString& oncekiSurum)
-{
-    if (defaultDataLoader()) return defaultDataLoader()(asama, oncekiSurum);
-    if (asama == DefaultDataStage::BeforeRebuild) u4SurumOncesiDuzelt();
-    else loadDefaultData(oncekiSurum);
-}
-
-} // namespace
 
 // --- DatabaseUpgrade ----------------------------------------------------------------
 
@@ -405,12 +395,12 @@ bool DatabaseUpgrade::Baslat()
 
     bool bitti = false;
     try {
-        runDefaultData(DefaultDataStage::BeforeRebuild, oncekiSurum);
+        defaultDataSeam()(DefaultDataStage::BeforeRebuild, oncekiSurum);
         if (SurumFarklariniUygula()) {
             LogYaz(QStringLiteral("Sürüm değişikliği sonrası işlemleri uygulanıyor..."), true, false);
             u4SistemTablolariAktar(m_db, SysBaglanti());
             u4ViewlariOlustur(m_db);
-            runDefaultData(DefaultDataStage::AfterRebuild, oncekiSurum);
+            defaultDataSeam()(DefaultDataStage::AfterRebuild, oncekiSurum);
             {
                 // The version and the end of a first upgrade land together.
                 Transaction tx(m_db);
@@ -448,19 +438,6 @@ QToolButton* addToolButton(QToolBar* bar, const QString& name, const QString& ca
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
     bar->addWidget(b);
     return b;
-}
-
-// Exceptions of a click end in the application's handler, as every event handler's do.
-template <class F>
-auto guarded(F f)
-{
-    return [f]() {
-        try {
-            f();
-        } catch (...) {
-            ApplicationEvents1Exception(std::current_exception());
-        }
-    };
 }
 
 void applyFormColour(QWidget* w)

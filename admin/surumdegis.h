@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/seam.h"
+
 #include <functional>
 #include <memory>
 
@@ -34,9 +36,8 @@ inline constexpr auto kUpgradeLockName = "vx.upgrade";
 // before the run, blank when there was none. Errors after the rebuild stop the upgrade
 // before the version is stamped.
 enum class DefaultDataStage { BeforeRebuild, AfterRebuild };
-using DefaultDataFn = std::function<void(DefaultDataStage asama, const QString& oncekiSurum)>;
-// Replaces those routines (a run of the schema alone); an empty function restores them.
-void setDefaultDataLoader(DefaultDataFn fn);
+// Its default runs those routines; a test installs another (a run of the schema alone).
+Seam<void(DefaultDataStage asama, const QString& oncekiSurum)>& defaultDataSeam();
 
 // The database upgrade without its window: compares every table of the definition file
 // with the firm's dictionary and schema, rebuilds the changed ones keeping their rows,

@@ -1,9 +1,10 @@
 #include "admin/firmlist.h"
-#include "admin/loginfrm.h"
+#include "admin/registerforms.h"
 #include "app/menukodlari.h"
 #include "framework/folders.h"
 #include "framework/menu.h"
 #include "framework/qtdialoghost.h"
+#include "framework/registerforms.h"
 #include "framework/seams.h"
 #include "framework/vxapplication.h"
 
@@ -17,8 +18,9 @@ int main(int argc, char** argv)
     vx::QtDialogHost host;
     vx::setDialogHost(&host);
 
-    vx::installMenuSeams();
-    vx::seams().LoginFrmAc = vx::LoginFrmAc;
+    vx::registerFrameworkForms();
+    vx::registerAdminForms();
+    vx::registerAppForms();
     // --demo offers the embedded demo firm; its first login brings it to the program's version.
     if (app.arguments().contains(QStringLiteral("--demo"))) {
         try {

@@ -500,12 +500,9 @@ void u4fprg(const QString& Code)
     u4FormDiziYerlestir();
 }
 
-void installMenuSeams()
+void registerAppForms()
 {
-    Seams& s = seams();
-    s.u4menuyap = u4menuyap;
-    s.u4fprg = u4fprg;
-    s.u4FormAc = u4FormAc;
+    seams().u4fprg = u4fprg;
 }
 
 } // namespace vx

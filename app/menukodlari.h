@@ -26,8 +26,8 @@ const MenuCode* findMenuCode(const QString& Code);
 // After an action the full-size MDI windows are fitted again.
 void u4fprg(const QString& Code);
 
-// Installs the menu builder, the dispatcher and the form opener into the main window's
-// seams; the program calls it before the main window first shows.
-void installMenuSeams();
+// The application's own seam: the dispatcher above (framework/registerforms.h); the
+// program calls it, after the other subsystems' registrations, before the main window shows.
+void registerAppForms();
 
 } // namespace vx

@@ -4,14 +4,38 @@ function(vx_add_library name)
   add_library(vx_${name} STATIC ${A_SOURCES})
   target_include_directories(vx_${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(vx_${name} PUBLIC ${A_DEPS})
-  target_compile_definitions(vx_${name} PUBLIC VX_PROGRAM_VERSION="${VX_PROGRAM_VERSION}")
 endfunction()
 
-# vx_add_tests(<name> SOURCES ... DEPS ...): a test executable whose cases CTest runs one by one.
+# vx_add_tests(<name> [GUI] SOURCES ... DEPS ... [ENGINE_NEUTRAL <suite or Suite.Test> ...]):
+# a test executable whose cases CTest runs one by one. GUI gives it the main with the
+# program's application object (testing/guimain.cpp), else the one without widgets.
+# The suites (or single tests) named under ENGINE_NEUTRAL touch no database engine of
+# the test run: they get the label engine-neutral, which the PostgreSQL pass leaves out.
 function(vx_add_tests name)
-  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(A "GUI" "" "SOURCES;DEPS;ENGINE_NEUTRAL" ${ARGN})
   add_executable(${name}_tests ${A_SOURCES})
-  target_link_libraries(${name}_tests PRIVATE ${A_DEPS} vx_testing GTest::gtest GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  if(A_GUI)
+    set(main vx_testmain_gui)
+  else()
+    set(main vx_testmain_core)
+  endif()
+  target_link_libraries(${name}_tests PRIVATE ${main} ${A_DEPS} vx_testing GTest::gtest GTest::gmock)
+  set(env ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  if(NOT A_ENGINE_NEUTRAL)
+    gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60 PROPERTIES ${env})
+    return()
+  endif()
+  set(filter "")
+  foreach(s IN LISTS A_ENGINE_NEUTRAL)
+    if(s MATCHES "\\.")
+      list(APPEND filter "${s}" "*/${s}/*")
+    else()
+      list(APPEND filter "${s}.*" "*/${s}.*")
+    endif()
+  endforeach()
+  list(JOIN filter ":" filter)
+  gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60 TEST_FILTER "${filter}"
+    PROPERTIES ${env} LABELS engine-neutral)
+  gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60 TEST_FILTER "-${filter}"
+    PROPERTIES ${env})
 endfunction()

@@ -139,18 +139,15 @@ void u4AktifDonemOku()
     s.DonemBitis = read("DBITTAR");
 }
 
-namespace {
-NewCodeRecordFn g_yeniKod;
-}
-
-void setNewCodeRecordOpener(NewCodeRecordFn fn)
+Seam<void(const QString&, const QString&, const QString&, const QString&)>& newCodeRecordSeam()
 {
-    g_yeniKod = std::move(fn);
+    static Seam<void(const QString&, const QString&, const QString&, const QString&)> seam("newCodeRecord");
+    return seam;
 }
 
 void YeniKodKaydiAc(const QString& Table, const QString& Condition, const QString& Codes, const QString& Extra)
 {
-    if (g_yeniKod) g_yeniKod(Table, Condition, Codes, Extra);
+    newCodeRecordSeam()(Table, Condition, Codes, Extra);
 }
 
 void u4KodKontrol(const QString& Table, const QString& Field, const QString& Condition, const QString& ConditionValue,

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/db/database.h"
+#include "core/seam.h"
 
 #include <QDateTime>
 #include <QString>
@@ -97,9 +98,8 @@ void u4KodKontrol(const QString& Table, const QString& Field, const QString& Con
 
 // Opens the definition form of a table in new-record mode with the code filled in;
 // installed by the module that owns the forms.
-using NewCodeRecordFn = std::function<void(const QString& Table, const QString& Condition, const QString& Codes,
-                                            const QString& Extra)>;
-void setNewCodeRecordOpener(NewCodeRecordFn fn);
+Seam<void(const QString& Table, const QString& Condition, const QString& Codes, const QString& Extra)>&
+newCodeRecordSeam();
 void YeniKodKaydiAc(const QString& Table, const QString& Condition, const QString& Codes, const QString& Extra);
 
 } // namespace vx

@@ -16,11 +16,6 @@ namespace vx {
 namespace {
 
 
-SorguEkraniFn& sorguEkraniFn()
-{
-    static SorguEkraniFn fn;
-    return fn;
-}
 
 // Day 0 of the original date arithmetic, which a blank date stands for.
 const QDateTime kDayZero(QDate(1899, 12, 30), QTime(0, 0));
@@ -98,19 +93,18 @@ void u4OkodEkle(const QString& FALAN, const QString& OKOD, const QString& ACIKLA
     }
 }
 
-void setSorguEkrani(SorguEkraniFn fn)
+Seam<bool(const QString&, const QString&, QString&, QString&)>& queryScreenSeam()
 {
-    sorguEkraniFn() = std::move(fn);
+    static Seam<bool(const QString&, const QString&, QString&, QString&)> seam("queryScreen");
+    return seam;
 }
 
 bool u4SorguEkrani(const QString& Table, const QString& Baslik, QString& Where, QString& Top)
 {
     Where.clear();
     Top.clear();
-    const SorguEkraniFn& dialog = sorguEkraniFn();
-    if (!dialog) return false;
     QString condition, limit;
-    if (!dialog(Table, Baslik + QStringLiteral(" Sorgu Ekranı"), condition, limit)) return false;
+    if (!queryScreenSeam()(Table, Baslik + QStringLiteral(" Sorgu Ekranı"), condition, limit)) return false;
 
     TableDef def;
     def.fields = readFieldDefs(dbDeri().connection(), Table);

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVariant>
 
+#include "core/seam.h"
+
 #include <functional>
 
 namespace vx {
@@ -35,9 +37,8 @@ void u4OkodEkle(const QString& FALAN, const QString& OKOD, const QString& ACIKLA
 // The query-filter dialog that u4SorguEkrani shows: the fields of Table under Caption.
 // On OK it fills the condition (without "where") and the row limit and answers yes;
 // on cancel it answers no. The framework installs it; it shows the dialog through the
-// dialog host and frees it whatever happens.
-using SorguEkraniFn = std::function<bool(const QString& Table, const QString& Caption, QString& Where, QString& Top)>;
-void setSorguEkrani(SorguEkraniFn fn);
+// dialog host and frees it whatever happens. Without one, nothing is chosen.
+Seam<bool(const QString& Table, const QString& Caption, QString& Where, QString& Top)>& queryScreenSeam();
 
 // The query screen before a list opens: the dialog's condition, with the user's
 // authority and cash-box filters appended where the table has those fields, and its

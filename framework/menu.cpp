@@ -8,9 +8,11 @@
 #include "core/session.h"
 #include "core/u4alan.h"
 #include "core/u4kur.h"
+#include "core/version.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
 #include "framework/folders.h"
+#include "framework/guarded.h"
 #include "framework/plaindatagrid.h"
 #include "framework/seams.h"
 #include "framework/u4pencere.h"
@@ -85,7 +87,7 @@ protected:
 namespace {
 
 const QString kTitle = QStringLiteral("Zavid Eduvera Zivadoravo");
-const QString kVersion = QStringLiteral("Sürüm: 5.1240.02");
+const QString kVersion = QStringLiteral("Sürüm: ") + QLatin1String(kProgramVersion);
 
 // A Boolean of the settings file: a number other than 0 is yes; no number keeps the default.
 bool iniBool(const QSettings& ini, const QString& key, bool def)
@@ -179,15 +181,15 @@ Tfmenu::Tfmenu(QWidget* parent) : QMainWindow(parent)
     lay->addWidget(MenuImage);
     m_pnlResimAction = ToolBar1->addWidget(pnlResim);
 
-    connect(tbYeni, &QToolButton::clicked, this, &Tfmenu::tbYeniClick);
-    connect(tbTicket, &QToolButton::clicked, this, [] { seams().tbTicketClick(); });
-    connect(tBwww, &QToolButton::clicked, this, &Tfmenu::tBwwwClick);
-    connect(tBHesap, &QToolButton::clicked, this, &Tfmenu::tBHesapClick);
-    connect(tbSMS, &QToolButton::clicked, this, &Tfmenu::tbSMSClick);
-    connect(ToolButton20, &QToolButton::clicked, this, &Tfmenu::ToolButton20Click);
-    connect(tlbhelp, &QToolButton::clicked, this, &Tfmenu::tlbhelpClick);
-    connect(ToolButton21, &QToolButton::clicked, this, &Tfmenu::ToolButton21Click);
-    connect(ToolButton22, &QToolButton::clicked, this, [this] { u4menuclick(ToolButton22); });
+    connect(tbYeni, &QToolButton::clicked, this, guarded(this, &Tfmenu::tbYeniClick));
+    connect(tbTicket, &QToolButton::clicked, this, guarded([] { seams().tbTicketClick(); }));
+    connect(tBwww, &QToolButton::clicked, this, guarded(this, &Tfmenu::tBwwwClick));
+    connect(tBHesap, &QToolButton::clicked, this, guarded(this, &Tfmenu::tBHesapClick));
+    connect(tbSMS, &QToolButton::clicked, this, guarded(this, &Tfmenu::tbSMSClick));
+    connect(ToolButton20, &QToolButton::clicked, this, guarded(this, &Tfmenu::ToolButton20Click));
+    connect(tlbhelp, &QToolButton::clicked, this, guarded(this, &Tfmenu::tlbhelpClick));
+    connect(ToolButton21, &QToolButton::clicked, this, guarded(this, &Tfmenu::ToolButton21Click));
+    connect(ToolButton22, &QToolButton::clicked, this, guarded([this] { u4menuclick(ToolButton22); }));
 
     MainMenu1 = new QMenuBar(this);
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
@@ -204,12 +206,12 @@ Tfmenu::Tfmenu(QWidget* parent) : QMainWindow(parent)
     timerTicket = timer("timerTicket");
     timerTicketFlash = timer("timerTicketFlash");
     TimerSaat = timer("TimerSaat");
-    connect(Timer1, &QTimer::timeout, this, [this] { if (!m_closing) seams().Timer1Timer(); });
-    connect(Timer_Uyari, &QTimer::timeout, this, [] { seams().Timer_UyariTimer(); });
-    connect(timerUniConn, &QTimer::timeout, this, [this] { if (!m_closing) seams().timerUniConnTimer(); });
-    connect(timerTicket, &QTimer::timeout, this, [this] { if (!m_closing) seams().timerTicketTimer(); });
-    connect(timerTicketFlash, &QTimer::timeout, this, [] { seams().timerTicketFlashTimer(); });
-    connect(TimerSaat, &QTimer::timeout, this, [] { seams().TimerSaatTimer(); });
+    connect(Timer1, &QTimer::timeout, this, guarded([this] { if (!m_closing) seams().Timer1Timer(); }));
+    connect(Timer_Uyari, &QTimer::timeout, this, guarded([] { seams().Timer_UyariTimer(); }));
+    connect(timerUniConn, &QTimer::timeout, this, guarded([this] { if (!m_closing) seams().timerUniConnTimer(); }));
+    connect(timerTicket, &QTimer::timeout, this, guarded([this] { if (!m_closing) seams().timerTicketTimer(); }));
+    connect(timerTicketFlash, &QTimer::timeout, this, guarded([] { seams().timerTicketFlashTimer(); }));
+    connect(TimerSaat, &QTimer::timeout, this, guarded([] { seams().TimerSaatTimer(); }));
 
     qApp->installEventFilter(this);
 }
@@ -281,11 +283,7 @@ void Tfmenu::setVisible(bool visible)
 {
     if (visible && m_firstShow) {
         m_firstShow = false;
-        try {
-            FormShow();
-        } catch (...) {
-            ApplicationEvents1Exception(std::current_exception());
-        }
+        runGuarded([this] { FormShow(); });
         if (m_terminated) return;
     }
     QMainWindow::setVisible(visible);
@@ -382,11 +380,7 @@ void Tfmenu::setSmsVisible(bool visible)
 void Tfmenu::closeEvent(QCloseEvent* e)
 {
     bool close = false;
-    try {
-        close = FormClose();
-    } catch (...) {
-        ApplicationEvents1Exception(std::current_exception());
-    }
+    runGuarded([&] { close = FormClose(); });
     if (close) e->accept();
     else e->ignore();
 }
@@ -412,7 +406,7 @@ bool Tfmenu::FormClose()
 void Tfmenu::resizeEvent(QResizeEvent* e)
 {
     QMainWindow::resizeEvent(e);
-    FormResize();
+    runGuarded([this] { FormResize(); });
 }
 
 // pnlResim takes the rest of the tool bar through its size policy.
@@ -516,7 +510,9 @@ void Tfmenu::kasa_masrafbak_rap()
 
 bool Tfmenu::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Wheel && ApplicationEvents1Message(watched, event)) return true;
+    bool handled = false;
+    if (event->type() == QEvent::Wheel) runGuarded([&] { handled = ApplicationEvents1Message(watched, event); });
+    if (handled) return true;
     return QMainWindow::eventFilter(watched, event);
 }
 

@@ -20,27 +20,6 @@ namespace vx {
 
 namespace {
 
-Seams defaults()
-{
-    Seams s;
-    s.LoginFrmAc = demoLoginFrmAc;
-    s.u4menuyap = [](bool) {};
-    s.u4fprg = defaultU4fprg;
-    s.u4FormAc = [](const QString&, bool) {};
-    s.ppYeniDoldur = [] {};
-    s.KisayolKaydet = [] {};
-    s.Timer1Timer = [] {};
-    s.Timer_UyariTimer = [] {};
-    s.timerUniConnTimer = [] {};
-    s.timerTicketTimer = [] {};
-    s.timerTicketFlashTimer = [] {};
-    s.TimerSaatTimer = [] {};
-    s.tbTicketClick = [] {};
-    s.sendsmsAc = [](QWidget*, const QString&, const QStringList&) {};
-    s.Tftopluserino3 = [] {};
-    return s;
-}
-
 const QStringList kDictionary = {QStringLiteral("YDOSYAL"), QStringLiteral("YSAHA"), QStringLiteral("YIND"),
                                  QStringLiteral("YINDFIELD")};
 const QStringList kDemoTables = {QStringLiteral("PARL"), QStringLiteral("SERVIS"), QStringLiteral("KULLAN"),
@@ -104,13 +83,8 @@ std::unique_ptr<Database> openDemoFirm()
 
 Seams& seams()
 {
-    static Seams s = defaults();
+    static Seams s;
     return s;
-}
-
-void resetSeams()
-{
-    seams() = defaults();
 }
 
 void demoLoginFrmAc(bool)

@@ -3,6 +3,7 @@
 #include "core/session.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
+#include "framework/guarded.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -38,7 +39,7 @@ Tfu4inputboxfrm::Tfu4inputboxfrm(const QString& caption, const QString& prompt, 
     btnTamam->setObjectName(QStringLiteral("btnTamam"));
     btnTamam->setGeometry(67, 80, 75, 25);
     btnTamam->setDefault(true);
-    connect(btnTamam, &QPushButton::clicked, this, &Tfu4inputboxfrm::btnTamamClick);
+    connect(btnTamam, &QPushButton::clicked, this, guarded(this, &Tfu4inputboxfrm::btnTamamClick));
 
     btnVazgec = new QPushButton(QStringLiteral("Vazgeç"), this);
     btnVazgec->setObjectName(QStringLiteral("btnVazgec"));

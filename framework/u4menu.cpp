@@ -6,6 +6,7 @@
 #include "core/dmderi.h"
 #include "core/session.h"
 #include "core/ui/dialoghost.h"
+#include "framework/guarded.h"
 #include "framework/menu.h"
 
 #include <QAction>
@@ -213,9 +214,9 @@ void fillMainMenu(QMenuBar& menu, const std::vector<MenuEntry>& entries)
             menus[i] = sub;
         } else {
             a = parent->addAction(e.row.MENU_ADI);
-            QObject::connect(a, &QAction::triggered, a, [a] {
+            QObject::connect(a, &QAction::triggered, a, guarded([a] {
                 if (fmenu) fmenu->u4menuclick(a);
-            });
+            }));
         }
         a->setToolTip(e.row.MENU_SIRA);
         a->setProperty("IMAGEINDEX", e.row.IMAGEINDEX);

@@ -1,6 +1,6 @@
 #include "framework/vxapplication.h"
 
-#include "core/ui/dialoghost.h"
+#include "framework/guarded.h"
 
 namespace vx {
 
@@ -11,11 +11,8 @@ bool VxApplication::notify(QObject* receiver, QEvent* event)
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {
-        try {
-            ApplicationEvents1Exception(std::current_exception());
-        } catch (...) {
-            // Showing the error failed as well; there is nobody left to tell.
-        }
+        // Only for what no handler boundary caught: Qt's frames are already unwound here.
+        detail::handlerFailed(std::current_exception());
     }
     return false;
 }

@@ -4,6 +4,7 @@
 #include "admin/loginfrm.h"
 #include "admin/programrole.h"
 #include "admin/surumdegis.h"
+#include "core/version.h"
 #include "core/db/database.h"
 #include "core/db/dberror.h"
 #include "core/dmderi.h"

@@ -1,15 +1,32 @@
 #include "testing/scripteddialoghost.h"
 
+#include <gtest/gtest.h>
+
 namespace vx::testing {
 
-ScriptedDialogHost::ScriptedDialogHost() : m_previous(&dialogHost())
+ScriptedDialogHost::ScriptedDialogHost()
+    : m_installed(dialogHostSeam().scoped([this]() -> DialogHost& { return *this; }))
 {
-    setDialogHost(this);
 }
 
 ScriptedDialogHost::~ScriptedDialogHost()
 {
-    setDialogHost(m_previous);
+    if (!m_answers.isEmpty()) {
+        QStringList left;
+        for (const Answer& a : m_answers)
+            left << (a.isInput ? (a.result == mrOk ? QStringLiteral("input \"%1\"").arg(a.value)
+                                                   : QStringLiteral("cancelled input"))
+                               : QStringLiteral("answer %1").arg(a.result));
+        ADD_FAILURE() << "scripted answers left unused: " << left.join(QStringLiteral(", ")).toStdString()
+                      << "; shown: " << texts().join(QStringLiteral(" | ")).toStdString();
+    }
+    QStringList neverShown;
+    for (auto it = m_modalActions.constBegin(); it != m_modalActions.constEnd(); ++it)
+        if (!m_modalsShown.contains(it.key())) neverShown << it.key();
+    if (!neverShown.isEmpty()) {
+        neverShown.sort();
+        ADD_FAILURE() << "scripted dialogs never shown: " << neverShown.join(QStringLiteral(", ")).toStdString();
+    }
 }
 
 QStringList ScriptedDialogHost::texts() const
@@ -58,6 +75,7 @@ bool ScriptedDialogHost::input(const QString& caption, const QString& prompt, QS
 int ScriptedDialogHost::modal(const QString& name, const std::function<int()>&)
 {
     m_shown << Shown{QStringLiteral("modal"), name, QString(), 0};
+    m_modalsShown << name;
     if (auto it = m_modalActions.constFind(name); it != m_modalActions.constEnd()) return (*it)();
     return next(mrCancel);
 }

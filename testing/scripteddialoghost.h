@@ -9,7 +9,8 @@
 namespace vx::testing {
 
 // Answers dialogs from a queue and records every text and caption shown.
-// Installs itself on construction and restores the previous host when it goes.
+// Installs itself on construction and restores the previous host when it goes; a test
+// that leaves a queued answer or a scripted dialog unused fails then.
 class ScriptedDialogHost : public DialogHost {
 public:
     struct Shown {
@@ -53,7 +54,8 @@ private:
     QList<Answer> m_answers;
     QList<Shown> m_shown;
     QHash<QString, std::function<int()>> m_modalActions;
-    DialogHost* m_previous;
+    QStringList m_modalsShown;
+    Seam<DialogHost&()>::Scoped m_installed;
 };
 
 } // namespace vx::testing

@@ -7,6 +7,7 @@
 #include "core/dmderi.h"
 #include "core/installsettings.h"
 #include "core/session.h"
+#include "core/version.h"
 #include "framework/folders.h"
 #include "testing/scripteddialoghost.h"
 #include "testing/testfirm.h"
@@ -56,7 +57,7 @@ TEST(DISABLED_FirstLoginChild, Run)
     session() = Session();
     session().GenelKlasor = home;
     if (killAt == QLatin1String(kAfterSeeding)) {
-        setDefaultDataLoader([](DefaultDataStage asama, const QString& onceki) {
+        defaultDataSeam().install([](DefaultDataStage asama, const QString& onceki) {
             if (asama == DefaultDataStage::BeforeRebuild) return u4SurumOncesiDuzelt();
             loadDefaultData(onceki);
             std::raise(SIGKILL);

@@ -4,6 +4,7 @@
 #include "core/dmderi.h"
 #include "core/installsettings.h"
 #include "core/session.h"
+#include "core/version.h"
 #include "testing/scripteddialoghost.h"
 #include "testing/testfirm.h"
 
@@ -35,14 +36,13 @@ TEST(IlkGiris, EmptyFirmIsUpgradedOnceAndTheAdministratorLogsIn)
     f.write(QStringLiteral("Deneme;%1;%2\r\n").arg(db.name(), db.server()).toUtf8());
     f.close();
 
-    const LoginSeams saved = loginSeams();
     int upgrades = 0;
-    loginSeams().runUpgrade = [&](const QString& user) {
+    const auto upgrade = loginSeams().runUpgrade.scoped([&](const QString& user) {
         ++upgrades;
         DatabaseUpgrade up(*dbDeri().DBConn, vx::testing::sysdefPath(), home.filePath("SurumLog.txt"), user);
         return up.Baslat();
-    };
-    loginSeams().endProgram = [] { FAIL() << "the program ended"; };
+    });
+    const auto end = loginSeams().endProgram.scoped([] { FAIL() << "the program ended"; });
 
     vx::testing::ScriptedDialogHost host;
     for (int run = 1; run <= 2; ++run) {
@@ -58,13 +58,12 @@ TEST(IlkGiris, EmptyFirmIsUpgradedOnceAndTheAdministratorLogsIn)
         EXPECT_EQ(session().TutarOndalik, 2);
         EXPECT_EQ(session().DovizKodlari[0], "TL");
         dbDeri().setConnection(form.takeConnection());
-        EXPECT_EQ(u4ServisAlanOku("VERSNO").trimmed(), "5.1240.02");
+        EXPECT_EQ(u4ServisAlanOku("VERSNO").trimmed(), kProgramVersion);
         EXPECT_EQ(u4ServisAlanOku("SURUMDEG").trimmed(), "");
         EXPECT_GT(dbDeri().DBConn->scalar("SELECT COUNT(*) FROM YMENUSYS").toInt(), 100);
         session().KullaniciKodu.clear();
     }
     EXPECT_TRUE(QFile::exists(home.filePath("SurumLog.txt")));
     dbDeri().setConnection(nullptr);
-    loginSeams() = saved;
     session() = Session();
 }

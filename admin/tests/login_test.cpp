@@ -6,6 +6,7 @@
 #include "core/dmderi.h"
 #include "core/installsettings.h"
 #include "core/session.h"
+#include "core/version.h"
 #include "framework/folders.h"
 #include "framework/menu.h"
 
@@ -41,7 +42,7 @@ protected:
         firm->open();
         const auto sys = vx::testing::openSysdef();
         for (const char* t : {"SERVIS", "KULLAN", "PARL", "DONEM", "YKILIT", "PARTEMA"}) createTable(*firm, readTableSchema(*sys, t));
-        firm->exec("INSERT INTO SERVIS (FIRMAADI, VERSNO) VALUES ('Merkez A.Ş.', '5.1240.02')");
+        firm->exec("INSERT INTO SERVIS (FIRMAADI, VERSNO) VALUES ('Merkez A.Ş.', :V)", {{"V", QString(kProgramVersion)}});
         firm->exec("INSERT INTO DONEM (DONEMKOD, DBASTAR, DBITTAR, AKTIF) VALUES ('2026', :B, :E, 'E')",
                    {{"B", QDate(2026, 1, 1)}, {"E", QDate(2026, 12, 31)}});
         firm->exec("INSERT INTO PARL (PARGRP, PARKOD, PARDATA) VALUES ('G', 'CAR_DEC', '2')");
@@ -50,7 +51,6 @@ protected:
         addUser("PASIF", "Pasif", "x", "H", "");
         addUser("WEB", "Web", "x", "E", "E");
         writeFirms(QStringLiteral("Merkez;%1;%2\r\n").arg(db.name(), server).toUtf8());
-        saved = loginSeams();
         loginSeams().runUpgrade = [this](const QString&) {
             ++upgrades;
             return upgradeResult;
@@ -62,7 +62,8 @@ protected:
         dbDeri().setConnection(nullptr);
         firm.reset();
         session() = Session();
-        loginSeams() = saved;
+        loginSeams().runUpgrade.reset();
+        loginSeams().endProgram.reset();
     }
     void addUser(const QString& kno, const QString& adi, const QString& sifre, const QString& aktif, const QString& web)
     {
@@ -90,7 +91,6 @@ protected:
     std::unique_ptr<Database> firm;
     ScriptedDialogHost host;
     TLoginForm form;
-    LoginSeams saved;
     int upgrades = 0;
     bool upgradeResult = true;
     int terminated = 0;
@@ -184,7 +184,7 @@ TEST_F(LoginTest, VersionGate)
         {"", "Önce Sürüm 4 son sürümüne geçiniz", 0},
         {"4.99999998", "", 1},
         {"5.1240.01", "", 1},
-        {"5.1240.02", "", 0},
+        {kProgramVersion, "", 0},
     };
     for (const Case& c : cases) {
         host.clear();

@@ -3,6 +3,7 @@
 #include "core/db/database.h"
 #include "core/db/dberror.h"
 #include "core/db/query.h"
+#include "core/version.h"
 #include "testing/sessionscope.h"
 #include "testing/testfirm.h"
 
@@ -24,6 +25,8 @@ using vx::testing::SessionScope;
 using vx::testing::TempFirm;
 
 namespace {
+
+const QString kVersion = QString::fromLatin1(kProgramVersion);
 
 const QStringList kSystemTables = {"YRAPHARM", "YMSG", "YIND", "YINDFIELD", "YDOSYAL", "YSAHA",
                                       "YITML",    "PARL", "YMENUSYS", "YETKIHM", "YOKOD", "YVIEW"};
@@ -70,7 +73,7 @@ TEST_F(SistemTablolariTest, RowsArriveWithNullsAsEmptyTextAndZero)
 {
     sys->exec("INSERT INTO YMSG (PRJKOD, MSGID, MSGDIL, MSG) VALUES (NULL, 7, 'TR', NULL)");
     sys->exec("INSERT INTO YETKIH (MODUL, YETKIKODU, ACIKLAMA) VALUES ('M_CARI', 'UPD', 'Düzeltme')");
-    sys->exec("INSERT INTO YMENUSYS (ID, PARENT_ID, MENU_SIRA, MENU_ADI, VERSNO) VALUES (5, NULL, '0101', 'Cari', '5.1240.02')");
+    sys->exec("INSERT INTO YMENUSYS (ID, PARENT_ID, MENU_SIRA, MENU_ADI, VERSNO) VALUES (5, NULL, '0101', 'Cari', :V)", {{"V", kVersion}});
     firm.db().exec("INSERT INTO YMSG (PRJKOD, MSGID, MSGDIL, MSG) VALUES ('VX', 1, 'TR', 'eski')");
     firm.db().exec("INSERT INTO YOKOD (FALAN, ACIKLAMA) VALUES ('KENDI', 'firmanın')");
     sys->exec("UPDATE YSAHA SET DSART = NULL, PDOSYA = NULL WHERE DOSYA = 'KART'");
@@ -123,7 +126,7 @@ TEST_F(SistemTablolariTest, RevisionTablesGetTheirDictionaryRows)
 TEST_F(SistemTablolariTest, ParametersKeepTheFirmsValues)
 {
     const QString ins = "INSERT INTO PARL (PRJKOD, PARGRP, PARSIRA, PARADI, PARKOD, PARDATA, VERSNO) "
-                        "VALUES ('VX', 'GENEL', :S, :A, :K, :D, '5.1240.02')";
+                        "VALUES ('VX', 'GENEL', :S, :A, :K, :D, '" + kVersion + "')";
     sys->exec(ins, {{"S", "00"}, {"A", "Genel"}, {"K", "G_GENEL"}, {"D", "Genel"}});
     sys->exec(ins, {{"S", "01"}, {"A", "Mesajları denetle"}, {"K", "MESAJ"}, {"D", "E"}});
     sys->exec(ins, {{"S", "02"}, {"A", "Yeni"}, {"K", "YENI"}, {"D", "X"}});
@@ -149,7 +152,7 @@ TEST_F(SistemTablolariTest, FailureLeavesTheSystemTablesAsTheyWere)
 {
     firm.db().exec("INSERT INTO YMSG (PRJKOD, MSGID, MSGDIL, MSG) VALUES ('VX', 1, 'TR', 'eski')");
     sys->exec("INSERT INTO YMSG (PRJKOD, MSGID, MSGDIL, MSG) VALUES ('VX', 2, 'TR', 'yeni')");
-    sys->exec("INSERT INTO YOKOD (FALAN, ACIKLAMA, VERSNO) VALUES ('CGRUP', 'Cari grupları', '5.1240.02')");
+    sys->exec("INSERT INTO YOKOD (FALAN, ACIKLAMA, VERSNO) VALUES ('CGRUP', 'Cari grupları', :V)", {{"V", kVersion}});
     firm.db().exec("DROP TABLE YOKOD");
     const QStringList dictionary = rows(firm.db(), "SELECT DOSYA FROM YDOSYAL ORDER BY DOSYA");
 
@@ -160,7 +163,7 @@ TEST_F(SistemTablolariTest, FailureLeavesTheSystemTablesAsTheyWere)
 
 TEST_F(SistemTablolariTest, ViewsAreRecreatedInTheirOrder)
 {
-    const QString ins = "INSERT INTO YVIEW (VIEWNO, VIEWADI, VIEWKOMUT, VERSNO) VALUES (:N, :A, :K, '5.1240.02')";
+    const QString ins = "INSERT INTO YVIEW (VIEWNO, VIEWADI, VIEWKOMUT, VERSNO) VALUES (:N, :A, :K, '" + kVersion + "')";
     sys->exec(ins, {{"N", 1}, {"A", "V_BIR"}, {"K", "select MSGID from YMSG"}});
     sys->exec(ins, {{"N", 2}, {"A", "V_IKI"}, {"K", "select MSGID from V_BIR"}});
     sys->exec("INSERT INTO YMSG (PRJKOD, MSGID, MSGDIL, MSG) VALUES ('VX', 3, 'TR', 'üç')");

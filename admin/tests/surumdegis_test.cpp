@@ -4,6 +4,7 @@
 #include "core/db/dberror.h"
 #include "core/db/query.h"
 #include "core/dmderi.h"
+#include "core/version.h"
 #include "testing/scripteddialoghost.h"
 #include "testing/sessionscope.h"
 #include "testing/testfirm.h"
@@ -37,7 +38,7 @@ using vx::testing::TempFirm;
 
 namespace {
 
-const QString kSurum = QStringLiteral("5.1240.02");
+const QString kSurum = QString::fromLatin1(kProgramVersion);
 const QString kHataOnEki = QStringLiteral("Bir hata oluştu. Lütfen satıcınızla görüşün\r\n\r\n");
 
 // The tables a small definition keeps: the system tables, the firm record and two others.
@@ -100,12 +101,12 @@ protected:
     void SetUp() override
     {
         tanim = std::make_unique<Tanim>(dir.path(), true);
-        setDefaultDataLoader([this](DefaultDataStage a, const QString& surum) {
+        defaultDataSeam().install([this](DefaultDataStage a, const QString& surum) {
             asamalar << a;
             oncekiSurum = surum;
         });
     }
-    void TearDown() override { setDefaultDataLoader(nullptr); }
+    void TearDown() override { defaultDataSeam().reset(); }
 
     QString logPath() const { return dir.filePath(QStringLiteral("durum/SurumLog.txt")); }
     // A definition copy of its own, and the session's firm brought to its version.
@@ -430,7 +431,7 @@ TEST_F(DatabaseUpgradeTest, LeftoverHoldingTableRefusesTheRun)
 TEST_F(DatabaseUpgradeTest, ErrorAfterTheRebuildLeavesTheVersionOld)
 {
     servisKaydi("5.1240.01");
-    setDefaultDataLoader([](Asama a, const QString&) {
+    defaultDataSeam().install([](Asama a, const QString&) {
         if (a == Asama::AfterRebuild) throw DbError("KULLAN yazılamadı");
     });
     EXPECT_THROW(calistir(), DbError);
@@ -453,8 +454,8 @@ TEST_F(DatabaseUpgradeTest, RevisionTableMissingRebuildsTheTableWithIt)
 
 TEST_F(DatabaseUpgradeTest, ParametersKeepTheirValuesAcrossAnUpgrade)
 {
-    const char* ins = "INSERT INTO PARL (PRJKOD, PARGRP, PARSIRA, PARADI, PARKOD, PARDATA, PARTIP, PARBOY, VERSNO) "
-                      "VALUES ('VX', 'GENEL', :S, :A, :K, :D, 'C', 10, '5.1240.02')";
+    const QString ins = "INSERT INTO PARL (PRJKOD, PARGRP, PARSIRA, PARADI, PARKOD, PARDATA, PARTIP, PARBOY, VERSNO) "
+                        "VALUES ('VX', 'GENEL', :S, :A, :K, :D, 'C', 10, '" + kSurum + "')";
     tanim->exec(ins, {{"S", "00"}, {"A", "Genel"}, {"K", "G_GENEL"}, {"D", "Genel"}});
     tanim->exec(ins, {{"S", "01"}, {"A", "Mesaj kontrolü"}, {"K", "MESAJ"}, {"D", "E"}});
     ASSERT_TRUE(calistir());
@@ -477,7 +478,7 @@ TEST_F(DatabaseUpgradeTest, ParametersKeepTheirValuesAcrossAnUpgrade)
 TEST_F(DatabaseUpgradeTest, ViewsOverARebuiltTableAreRecreated)
 {
     tanim->exec("INSERT INTO YVIEW (VIEWNO, VIEWADI, VIEWKOMUT, VERSNO) VALUES "
-                "(1, 'V_KART', 'select KODU, FIRMA from KART', '5.1240.02')");
+                "(1, 'V_KART', 'select KODU, FIRMA from KART', :V)", {{"V", kSurum}});
     hazirla();
     EXPECT_EQ(firm.db().scalar("SELECT COUNT(*) FROM V_KART").toInt(), 2);
     tanim->kartaAlanEkle("NOTLAR", "V", 40, false);

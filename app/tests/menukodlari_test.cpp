@@ -6,6 +6,7 @@
 #include "core/session.h"
 #include "core/ui/dialoghost.h"
 #include "framework/menu.h"
+#include "framework/registerforms.h"
 #include "framework/seams.h"
 #include "framework/u4menu.h"
 #include "framework/u4pencere.h"
@@ -146,7 +147,8 @@ protected:
         ASSERT_TRUE(home.isValid());
         qputenv("VX5_HOME", home.path().toUtf8());
         resetSeams();
-        installMenuSeams();
+        registerFrameworkForms();
+        registerAppForms();
         dbDeri().setConnection(nullptr);
         u4FormDiziTemizle();
         host = std::make_unique<vx::testing::ScriptedDialogHost>();
@@ -322,8 +324,8 @@ TEST_F(DispatchTest, TheMainWindowReachesTheTableThroughItsSeams)
     closeForms();
     seams().u4FormAc(QStringLiteral("TfEkipYetki"), false);
     EXPECT_EQ(openForms(), QStringList{"fEkipYetki"});
-    ASSERT_NE(seams().u4menuyap.target<void (*)(bool)>(), nullptr);
-    EXPECT_EQ(*seams().u4menuyap.target<void (*)(bool)>(), &u4menuyap);
+    ASSERT_NE(seams().u4menuyap.function().target<void (*)(bool)>(), nullptr);
+    EXPECT_EQ(*seams().u4menuyap.function().target<void (*)(bool)>(), &u4menuyap);
 }
 
 } // namespace

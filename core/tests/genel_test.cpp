@@ -25,7 +25,7 @@ protected:
     {
         firm.createTables({"YSAHA", "KART", "OKOD", "KASAM", "CALGUN", "TEKPROJE", "KASAMASRAF", "KULLANH", "KULLANHK"});
     }
-    void TearDown() override { setSorguEkrani(nullptr); }
+    void TearDown() override { queryScreenSeam().reset(); }
 
     void addKart(const QString& kodu, const QVariant& firma = QVariant())
     {
@@ -284,7 +284,7 @@ TEST_F(GenelTest, QueryScreenWithoutADialogChoosesNothing)
 TEST_F(GenelTest, CancelledQueryScreenLeavesBothOutputsEmpty)
 {
     QString seenTable, seenCaption;
-    setSorguEkrani([&](const QString& t, const QString& c, QString& w, QString& top) {
+    queryScreenSeam().install([&](const QString& t, const QString& c, QString& w, QString& top) {
         seenTable = t;
         seenCaption = c;
         w = "KODU='1'";
@@ -302,7 +302,7 @@ TEST_F(GenelTest, CancelledQueryScreenLeavesBothOutputsEmpty)
 TEST_F(GenelTest, QueryScreenAddsTheFiltersOfTheTablesFields)
 {
     QString condition;
-    setSorguEkrani([&](const QString&, const QString&, QString& w, QString& top) {
+    queryScreenSeam().install([&](const QString&, const QString&, QString& w, QString& top) {
         w = condition;
         top = "1000";
         return true;

@@ -99,8 +99,8 @@ TEST_F(SessionTest, ServerDateHasNoTimeOfDayAndFirmFieldsRead)
     EXPECT_LE(qAbs(d.date().daysTo(QDate::currentDate())), 1);
     EXPECT_TRUE(u4SunucuTarihSaat().isValid());
     EXPECT_EQ(u4ServisAlanOku("VERSNO"), "");
-    firm.db().exec("INSERT INTO SERVIS (FIRMAADI, VERSNO) VALUES ('Vorta Ltd', '5.1240.02')");
-    EXPECT_EQ(u4ServisAlanOku("VERSNO"), "5.1240.02");
+    firm.db().exec("INSERT INTO SERVIS (FIRMAADI, VERSNO) VALUES ('Vorta Ltd', '5.1240.01')");
+    EXPECT_EQ(u4ServisAlanOku("VERSNO"), "5.1240.01");
     EXPECT_EQ(u4ServisAlanOku("FIRMAADI"), "Vorta Ltd");
 }
 
@@ -126,7 +126,7 @@ TEST_F(SessionTest, UserCodeCannotBecomeAnExistingOne)
 TEST_F(SessionTest, CodeCheckOffersANewRecordForAMissingCode)
 {
     QStringList opened;
-    setNewCodeRecordOpener([&](const QString& t, const QString&, const QString& codes, const QString&) { opened << t + ":" + codes; });
+    const auto newRecord = newCodeRecordSeam().scoped([&](const QString& t, const QString&, const QString& codes, const QString&) { opened << t + ":" + codes; });
     firm.db().exec("INSERT INTO KULLAN (KNO, ADI) VALUES ('5', 'Ayşe')");
     QString r;
     u4KodKontrol("KULLAN", "KNO", "", "", "", "0", "5", r); // exists: nothing to say
@@ -140,5 +140,4 @@ TEST_F(SessionTest, CodeCheckOffersANewRecordForAMissingCode)
     host.answer(mrYes);
     u4KodKontrol("KULLAN", "KNO", "", "", "", "0", "O'Brien", r); // a quote in a code stays a value
     EXPECT_EQ(opened, QStringList{"KULLAN:O'Brien"});
-    setNewCodeRecordOpener(nullptr);
 }

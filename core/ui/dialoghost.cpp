@@ -14,19 +14,24 @@ public:
     int modal(const QString&, const std::function<int()>&) override { return mrCancel; }
 };
 
-NullHost g_nullHost;
-DialogHost* g_host = nullptr;
-
 } // namespace
+
+Seam<DialogHost&()>& dialogHostSeam()
+{
+    static NullHost nullHost;
+    static Seam<DialogHost&()> seam("dialogHost", []() -> DialogHost& { return nullHost; });
+    return seam;
+}
 
 DialogHost& dialogHost()
 {
-    return g_host ? *g_host : g_nullHost;
+    return dialogHostSeam()();
 }
 
 void setDialogHost(DialogHost* host)
 {
-    g_host = host;
+    if (host) dialogHostSeam().install([host]() -> DialogHost& { return *host; });
+    else dialogHostSeam().reset();
 }
 
 void Abort()

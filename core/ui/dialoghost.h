@@ -1,4 +1,6 @@
 #pragma once
+#include "core/seam.h"
+
 #include <QString>
 
 #include <exception>
@@ -34,9 +36,11 @@ public:
     virtual int modal(const QString& name, const std::function<int()>& show) = 0;
 };
 
+// The dialog seam: the host in use. Its default answers "Cancel" to everything so that no
+// code blocks without a user interface.
+Seam<DialogHost&()>& dialogHostSeam();
 DialogHost& dialogHost();
-// Installs a host (not owned); nullptr restores the default, which answers "Cancel"
-// to everything so that no code blocks without a user interface.
+// Installs a host (not owned); nullptr restores the default.
 void setDialogHost(DialogHost* host);
 
 enum ModalResult { mrNone = 0, mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7 };

@@ -21,25 +21,13 @@ namespace {
 
 using ApplicationTest = vxtest::FrameworkTest;
 
-struct ThrowCase {
-    const char* name;
-    std::function<void()> fail;
-    QStringList shown;
-};
-
 TEST_F(ApplicationTest, ExceptionFromAHandlerIsShownAndTheProgramGoesOn)
 {
-    const QList<ThrowCase> cases = {
-        {"error", [] { throw std::runtime_error("Stok kartı okunamadı"); }, {"Stok kartı okunamadı"}},
-        {"database", [] { throw DbError(QStringLiteral("no such table: STOK"), QStringLiteral("select * from STOK")); },
-         {"no such table: STOK"}},
-        {"silent abort", [] { Abort(); }, {}},
-    };
-    for (const ThrowCase& c : cases) {
+    for (const vxtest::HandlerFailure& c : vxtest::handlerFailures()) {
         SCOPED_TRACE(c.name);
         host->clear();
         QPushButton button(QStringLiteral("Kaydet"));
-        QObject::connect(&button, &QPushButton::clicked, c.fail);
+        QObject::connect(&button, &QPushButton::clicked, c.raise);
         button.show();
         QTest::mouseClick(&button, Qt::LeftButton);
         EXPECT_EQ(host->texts(), c.shown);

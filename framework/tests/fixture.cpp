@@ -1,14 +1,31 @@
 #include "fixture.h"
 
+#include "core/db/dberror.h"
 #include "core/dmderi.h"
 #include "core/session.h"
+#include "core/ui/dialoghost.h"
+#include "core/ui/u4fmsg.h"
 #include "framework/menu.h"
 #include "framework/seams.h"
 #include "framework/u4pencere.h"
 
 #include <QMdiSubWindow>
 
+#include <stdexcept>
+
 namespace vxtest {
+
+const QList<HandlerFailure>& handlerFailures()
+{
+    static const QList<HandlerFailure> list = {
+        {"refusal", [] { vx::u4Uyari(QStringLiteral("Kod Mevcut")); vx::Abort(); }, {"Kod Mevcut"}},
+        {"silent abort", [] { vx::Abort(); }, {}},
+        {"error", [] { throw std::runtime_error("Stok kartı okunamadı"); }, {"Stok kartı okunamadı"}},
+        {"database", [] { throw vx::DbError(QStringLiteral("no such table: STOK"), QStringLiteral("select * from STOK")); },
+         {"no such table: STOK"}},
+    };
+    return list;
+}
 
 void FrameworkTest::SetUp()
 {

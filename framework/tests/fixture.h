@@ -53,6 +53,15 @@ protected:
     std::unique_ptr<vx::testing::TempFirm> firm;
 };
 
+// What a handler throws and what the user then sees: a refusal shows its own message and
+// aborts silently, a bare abort shows nothing, any other error its text.
+struct HandlerFailure {
+    const char* name;
+    std::function<void()> raise;
+    QStringList shown;
+};
+const QList<HandlerFailure>& handlerFailures();
+
 class UrlRecorder : public QObject {
     Q_OBJECT
 public:

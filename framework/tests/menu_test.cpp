@@ -5,6 +5,7 @@
 #include "core/dmderi.h"
 #include "core/installsettings.h"
 #include "core/session.h"
+#include "core/version.h"
 #include "framework/folders.h"
 #include "framework/menu.h"
 #include "framework/seams.h"
@@ -79,7 +80,7 @@ TEST_F(MenuTest, DemoLoginCreatesTheDemoFirmAndFillsTheStatusPanels)
         EXPECT_EQ(p[1], "Firma: DEMO");
         EXPECT_TRUE(QRegularExpression("^Tarih: \\d\\d\\.\\d\\d\\.\\d{4}$").match(p[2]).hasMatch()) << p[2].toStdString();
         EXPECT_EQ(p[2], "Tarih: " + session().OturumTarihi.toString("dd.MM.yyyy"));
-        EXPECT_EQ(p[3], "Sürüm: 5.1240.02");
+        EXPECT_EQ(p[3], "Sürüm: " + QString(kProgramVersion));
         EXPECT_EQ(p[4], "");
         EXPECT_EQ(w.windowTitle(), "Zavid Eduvera Zivadoravo");
         EXPECT_EQ(session().KullaniciAdi, "Yönetici");

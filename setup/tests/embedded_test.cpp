@@ -9,6 +9,8 @@
 #include "testing/scripteddialoghost.h"
 #include "testing/testfirm.h"
 
+#include "core/version.h"
+
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -88,9 +90,8 @@ TEST_F(EmbeddedSetup, InstallsAndTheAdministratorLogsIn)
     InstallSettings::setPath(inPrefix("vx5.conf"));
     session() = Session();
     session().GenelKlasor = inPrefix("S_GENEL");
-    const LoginSeams saved = loginSeams();
     int upgrades = 0;
-    loginSeams().runUpgrade = [&](const QString&) { return ++upgrades, false; };
+    const auto upgradeStub = loginSeams().runUpgrade.scoped([&](const QString&) { return ++upgrades, false; });
     {
         vx::testing::ScriptedDialogHost host;
         TLoginForm form;
@@ -102,7 +103,6 @@ TEST_F(EmbeddedSetup, InstallsAndTheAdministratorLogsIn)
         EXPECT_EQ(session().KullaniciAdi, "Yönetici");
         EXPECT_EQ(upgrades, 0);
     }
-    loginSeams() = saved;
     dbDeri().setConnection(nullptr);
     session() = Session();
     InstallSettings::setPath(QString());

@@ -10,6 +10,8 @@
 #include "testing/scripteddialoghost.h"
 #include "testing/testfirm.h"
 
+#include "core/version.h"
+
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -110,8 +112,7 @@ protected:
         InstallSettings::setPath(QDir(prefix).filePath("vx5.conf"));
         session() = Session();
         session().GenelKlasor = QDir(prefix).filePath("S_GENEL");
-        const LoginSeams saved = loginSeams();
-        loginSeams().runUpgrade = [](const QString&) { return false; };
+        const auto upgradeStub = loginSeams().runUpgrade.scoped([](const QString&) { return false; });
         vx::testing::ScriptedDialogHost host;
         bool ok = false;
         {
@@ -123,7 +124,6 @@ protected:
             if (!ok) ADD_FAILURE() << qPrintable(host.texts().join(" | "));
             else EXPECT_EQ(form.takeConnection()->info().user, "99");
         }
-        loginSeams() = saved;
         session() = Session();
         return ok;
     }

@@ -2,6 +2,7 @@
 #include "sysdef/compiler/sysdefsource.h"
 
 #include "core/db/dberror.h"
+#include "core/version.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -12,7 +13,7 @@
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QString out, listing, version = QStringLiteral("5.1240.02"), dir;
+    QString out, listing, version = QString::fromLatin1(vx::kProgramVersion), dir;
     bool check = false, lenient = false;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {

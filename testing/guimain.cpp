@@ -1,3 +1,5 @@
+// The test main of the libraries with windows: the program's application object on the
+// offscreen platform.
 #include "framework/vxapplication.h"
 
 #include <gtest/gtest.h>

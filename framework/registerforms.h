@@ -1,0 +1,18 @@
+#pragma once
+
+namespace vx {
+
+// Each subsystem installs its seams and registers its form classes in one function of its
+// own, called from app/ (and from the test mains that need them): static libraries drop
+// objects that would register themselves. Calling one twice is harmless.
+//
+//     void registerAccountsForms()
+//     {
+//         registerFormClass(QStringLiteral("Tfcarikart2"), [] { return new Tfcarikart2; });
+//         seams().sendsmsAc = sendsmsAc;
+//     }
+
+// The framework: the menu builder and the opener of form classes by name.
+void registerFrameworkForms();
+
+} // namespace vx

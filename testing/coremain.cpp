@@ -1,0 +1,12 @@
+// The test main of the libraries without widgets: the application object that sockets,
+// timers and event loops need.
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
