@@ -1,35 +1,11 @@
 #include "core/openroutines.h"
 
-#include <QHash>
-
 namespace vx {
 
-namespace {
-QHash<QString, std::any>& routines()
+Seam<Carikart2AcFn>& carikart2AcSeam()
 {
-    static QHash<QString, std::any> r;
-    return r;
-}
-} // namespace
-
-namespace detail {
-
-void storeOpenRoutine(const QString& name, std::any fn)
-{
-    routines().insert(name, std::move(fn));
-}
-
-const std::any* findOpenRoutine(const QString& name)
-{
-    const auto it = routines().constFind(name);
-    return it == routines().constEnd() ? nullptr : &*it;
-}
-
-} // namespace detail
-
-void unregisterOpenRoutine(const QString& name)
-{
-    routines().remove(name);
+    static Seam<Carikart2AcFn> seam("carikart2Ac");
+    return seam;
 }
 
 } // namespace vx

@@ -250,8 +250,7 @@ void u4YetkiliKodKontrol(const YetkiliKodEdit& Edit, const QString&, QWidget* Sa
         if (Edit.setFocus) Edit.setFocus();
         return;
     }
-    if (const auto open = openRoutine<Carikart2AcFn>(kCarikart2Ac))
-        open(QStringLiteral("Y"), false, 1, false, QString(), false, Edit.Text, Edit.SahipKodu, Sahip);
+    carikart2AcSeam()(QStringLiteral("Y"), false, 1, false, QString(), false, Edit.Text, Edit.SahipKodu, Sahip);
 }
 
 bool u4BankaDovizKontrol(const QString& BKodu, const QString& DovKod)

@@ -137,7 +137,7 @@ QString totalFormat(int decimals)
 
 void u4ListeSahaYap(GridSpec* Grid, const QString& RKodu, QString& Baslik, QString& SahaListesi)
 {
-    u4ListeSahaYapBag(Grid, RKodu, Baslik, SahaListesi, dbDeri().baglanti());
+    u4ListeSahaYapBag(Grid, RKodu, Baslik, SahaListesi, dbDeri().connection());
 }
 
 void u4ListeSahaYapBag(
@@ -189,7 +189,7 @@ void u4ListeSahaYapBag(
 
 void u4cxListeSahaYap(GridSpec* View, GridSpec* BandedView, const QString& RKodu, QString& Baslik, QString& SahaListesi)
 {
-    u4cxListeSahaYapBag(View, BandedView, RKodu, Baslik, SahaListesi, dbDeri().baglanti());
+    u4cxListeSahaYapBag(View, BandedView, RKodu, Baslik, SahaListesi, dbDeri().connection());
 }
 
 void u4cxListeSahaYapBag(GridSpec* View, GridSpec* BandedView, const QString& RKodu, QString& Baslik,
@@ -389,7 +389,7 @@ int copyDesigns(Database& db, const QString* code, const QString* group)
 
 int u4DizaynKopyala(const QString& RKodu, const QString& SecDiz)
 {
-    return u4DizaynKopyalaBag(RKodu, SecDiz, dbDeri().baglanti());
+    return u4DizaynKopyalaBag(RKodu, SecDiz, dbDeri().connection());
 }
 
 int u4DizaynKopyalaBag(const QString& RKodu, const QString& SecDiz, Database& Connection)
@@ -399,7 +399,7 @@ int u4DizaynKopyalaBag(const QString& RKodu, const QString& SecDiz, Database& Co
 
 int u4DizaynKopyala(const QString& Filter)
 {
-    if (Filter.trimmed().isEmpty()) return copyDesigns(dbDeri().baglanti(), nullptr, nullptr);
+    if (Filter.trimmed().isEmpty()) return copyDesigns(dbDeri().connection(), nullptr, nullptr);
     static const QRegularExpression form(QStringLiteral("^\\s*RKODU\\s*=\\s*'((?:[^']|'')*)'\\s+AND\\s+SECDIZ\\s*="
                                                         "\\s*'((?:[^']|'')*)'\\s*$"),
         QRegularExpression::CaseInsensitiveOption);
@@ -422,28 +422,19 @@ bool u4DizaynHazirla(const QString& RKodu, const QString& SecDiz, Database& Conn
 
 // --- the design list ---------------------------------------------------------------------
 
-namespace {
-
-RapharmMaslisFn& maslisFn()
+Seam<void(const RaporListesiArgs&)>& rapharmMaslisSeam()
 {
-    static RapharmMaslisFn fn;
-    return fn;
-}
-
-} // namespace
-
-void setRapharmMaslis(RapharmMaslisFn fn)
-{
-    maslisFn() = std::move(fn);
+    static Seam<void(const RaporListesiArgs&)> seam("rapharmMaslis");
+    return seam;
 }
 
 void rapharm_maslisAc(const QString& RKodu, const QString& SecDiz, DataSet* DetayData, DataSet* MasterData,
     DataSet* CariData, const QString& KeyField, const QString& CariKod, QWidget* Owner, int CiktiTipi,
     const QString& DosyaAdi, const QString& EvrakNo, double DigerNo, bool TxtCikti)
 {
-    const RapharmMaslisFn& show = maslisFn();
-    if (!show) return;
-    u4DizaynHazirla(RKodu, SecDiz, dbDeri().baglanti());
+    Seam<void(const RaporListesiArgs&)>& show = rapharmMaslisSeam();
+    if (!show.installed()) return;
+    u4DizaynHazirla(RKodu, SecDiz, dbDeri().connection());
     show({RKodu, SecDiz, DetayData, MasterData, CariData, KeyField, CariKod, Owner, CiktiTipi, DosyaAdi, EvrakNo,
         DigerNo, TxtCikti});
 }

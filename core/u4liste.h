@@ -1,4 +1,5 @@
 #pragma once
+#include "core/seam.h"
 #include <QList>
 #include <QString>
 
@@ -128,8 +129,7 @@ struct RaporListesiArgs {
 };
 // The design list "Rapor Listesi" of the reporting subsystem: shows the designs of the code and
 // group modally and frees itself on every path.
-using RapharmMaslisFn = std::function<void(const RaporListesiArgs&)>;
-void setRapharmMaslis(RapharmMaslisFn fn);
+Seam<void(const RaporListesiArgs&)>& rapharmMaslisSeam();
 // Opens the design list for one document code, copying the delivered designs first when the firm
 // has none. Does nothing while no design list is installed.
 void rapharm_maslisAc(const QString& RKodu, const QString& SecDiz, DataSet* DetayData, DataSet* MasterData,

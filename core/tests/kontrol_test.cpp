@@ -328,10 +328,10 @@ protected:
         insert("KART", {{"KODU", "K1"}});
         insert("KART", {{"KODU", "Y1"}, {"USTKODU", "K1"}});
     }
-    void TearDown() override { unregisterOpenRoutine(kCarikart2Ac); }
+    void TearDown() override { carikart2AcSeam().reset(); }
     void registerCard()
     {
-        registerOpenRoutine<Carikart2AcFn>(kCarikart2Ac, [this](const QString& kind, bool query, int mode, bool kindFilter,
+        carikart2AcSeam().install([this](const QString& kind, bool query, int mode, bool kindFilter,
                                                                 const QString& fixedFilter, bool listHidden,
                                                                 const QString& code, const QString& parent, QWidget* owner) {
             opened << QStringList{kind, query ? "query" : "-", QString::number(mode), kindFilter ? "kind" : "-",

@@ -577,11 +577,10 @@ TEST_F(ListeTest, DesignListCopiesOnceAndGetsEveryArgument)
     EXPECT_EQ(db().scalar("select count(*) from YRAPHAR").toInt(), 0);
 
     QList<RaporListesiArgs> shown;
-    setRapharmMaslis([&](const RaporListesiArgs& a) { shown << a; });
+    const auto design = rapharmMaslisSeam().scoped([&](const RaporListesiArgs& a) { shown << a; });
     rapharm_maslisAc(
         "F_FATURA", "F", nullptr, nullptr, nullptr, "FISNO", "K1", nullptr, 3, "cikti.txt", "A-1", 7, true);
     rapharm_maslisAc("F_FATURA", "F", nullptr, nullptr, nullptr, "FISNO", "K1", nullptr, 0, "", "A-2", 8, false);
-    setRapharmMaslis(nullptr);
     EXPECT_EQ(db().scalar("select count(*) from YRAPHAR").toInt(), 2);
     ASSERT_EQ(shown.size(), 2);
     EXPECT_EQ(shown[0].RKodu, "F_FATURA");
