@@ -359,11 +359,12 @@ bool TLoginForm::attempt()
         upgradeLock.release();
         // C11
         Query k(*m_conn, QStringLiteral("SELECT KNO, ADI, SIFRE, AKTIF, WEBKULL FROM KULLAN WHERE KNO = :KNO"));
-        k.bind(QStringLiteral("KNO"), kullanici);
-        k.exec();
+        // No stored code holds a NUL, and the data layer refuses one.
+        const bool aranabilir = !kullanici.contains(QChar(0));
+        if (aranabilir) k.bind(QStringLiteral("KNO"), kullanici).exec();
         QString refusal;
         QWidget* focus = edtUserName;
-        if (!k.next()) {
+        if (!aranabilir || !k.next()) {
             refusal = QStringLiteral("Kullanıcı bulunamadı");
         } else if (!passwordMatches(k.text(QStringLiteral("SIFRE")), sifre)) {
             refusal = QStringLiteral("Kullanıcı şifresi yanlış");

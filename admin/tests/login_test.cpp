@@ -136,6 +136,12 @@ TEST_F(LoginTest, RefusedUsersGetTheirMessage)
         EXPECT_TRUE(form.edtPassWord->text().isEmpty());
         EXPECT_TRUE(session().KullaniciKodu.isEmpty());
     }
+    // A NUL in the code cannot match a stored one: the user is not found, no database error.
+    host.clear();
+    EXPECT_FALSE(tryLogin("Merkez", QStringLiteral("AH") + QChar(0) + QStringLiteral("MET"), "Gizli1"));
+    EXPECT_EQ(host.texts(), QStringList{"Kullanıcı bulunamadı"});
+    EXPECT_EQ(host.lastCaption(), "Uyarı");
+    EXPECT_TRUE(session().KullaniciKodu.isEmpty());
 }
 
 TEST_F(LoginTest, BlankOrUnknownFirmIsRefusedBeforeConnecting)

@@ -2,6 +2,7 @@
 
 #include "core/db/dberror.h"
 #include "core/db/query.h"
+#include "core/db/statementcache.h"
 #include "core/db/turkish.h"
 
 #include <QAtomicInt>
@@ -163,6 +164,7 @@ void Database::open()
     try {
         if (pg) setupPostgres();
         else setupSqlite();
+        m_statements = std::make_unique<detail::StatementCache>(handle(), m_info.statementCacheSize);
     } catch (...) {
         close();
         throw;
@@ -171,11 +173,15 @@ void Database::open()
 
 void Database::close()
 {
+    // Inside a failed PostgreSQL transaction the server would refuse to free statements:
+    // the connection goes first there, and the statements with it.
+    if (m_depth == 0) m_statements.reset();
     if (!QSqlDatabase::contains(m_name)) return;
     {
         QSqlDatabase db = QSqlDatabase::database(m_name, false);
         if (db.isOpen()) db.close();
     }
+    m_statements.reset();
     QSqlDatabase::removeDatabase(m_name);
     m_depth = 0;
     m_cache.clear();
@@ -235,11 +241,17 @@ const detail::PreparedText& Database::prepared(const QString& sql)
 {
     auto it = m_cache.find(sql);
     if (it != m_cache.end()) return *it;
+    detail::refuseNul(sql);
     if (m_cache.size() > 2000) m_cache.clear();
     detail::PreparedText p;
     const QString text = m_info.engine == Engine::PostgreSQL ? detail::nullsLowest(sql) : sql;
     p = detail::toPositional(text);
     return *m_cache.insert(sql, p);
+}
+
+int Database::cachedStatements() const
+{
+    return m_statements ? m_statements->size() : 0;
 }
 
 int Database::exec(const QString& sql, const Params& params)

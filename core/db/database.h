@@ -7,10 +7,15 @@
 #include <QString>
 #include <QVariant>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
 namespace vx {
+
+namespace detail {
+class StatementCache;
+}
 
 // Named parameter values: {{"KNO", "99"}, {"TARIH", date}}.
 using Params = std::vector<std::pair<QString, QVariant>>;
@@ -26,6 +31,7 @@ struct ConnectionInfo {
     int busyTimeoutMs = 15000;
     bool readOnly = false; // SQLite: opened read-only, its journal left as it is (the definition file)
     int connectTimeoutSec = 10;
+    int statementCacheSize = 256; // prepared statements kept per connection
 };
 
 // One connection to a firm database, on SQLite or PostgreSQL. Not thread-safe: a
@@ -85,6 +91,9 @@ public:
     QStringList primaryKey(const QString& table);
 
     const detail::PreparedText& prepared(const QString& sql);
+    // The prepared statements of the open connection; null when it is closed.
+    detail::StatementCache* statements() { return m_statements.get(); }
+    int cachedStatements() const;
 
 private:
     void setupSqlite();
@@ -98,6 +107,7 @@ private:
     QString m_name;
     int m_depth = 0;
     QHash<QString, detail::PreparedText> m_cache;
+    std::unique_ptr<detail::StatementCache> m_statements;
 };
 
 } // namespace vx

@@ -1,5 +1,7 @@
 #include "core/db/dialect.h"
 
+#include "core/db/sqltext.h"
+
 #include <QDateTime>
 
 namespace vx {
@@ -35,6 +37,7 @@ QString Dialect::quoteIdent(const QString& name) const
 
 QString Dialect::quoteLiteral(const QString& text) const
 {
+    detail::refuseNul(text);
     QString t = text;
     t.replace(u'\'', QStringLiteral("''"));
     return u'\'' + t + u'\'';

@@ -16,6 +16,7 @@ public:
     // Column type for a dictionary type letter and width; empty for an unknown letter.
     QString columnType(QChar typeLetter, int width) const;
     QString quoteIdent(const QString& name) const;
+    // Refuses a text holding a NUL, as bound values are refused.
     QString quoteLiteral(const QString& text) const;
     // The server's current date and time, as an SQL expression.
     QString currentTimestamp() const;

@@ -5,11 +5,29 @@
 #include <QSqlError>
 #include <QSqlField>
 
+#include <algorithm>
+
 namespace vx {
 
-Query::Query(Database& db, const QString& sql) : m_db(&db), m_query(db.handle())
+namespace {
+
+[[noreturn]] void fail(const QSqlError& e, const QString& sql)
+{
+    QString t = e.databaseText().trimmed();
+    if (t.isEmpty()) t = e.text().trimmed();
+    throw DbError(t, sql);
+}
+
+} // namespace
+
+Query::Query(Database& db, const QString& sql) : m_db(&db)
 {
     if (!sql.isEmpty()) prepare(sql);
+}
+
+Query::~Query()
+{
+    release();
 }
 
 void Query::prepare(const QString& sql)
@@ -22,7 +40,13 @@ void Query::prepare(const QString& sql)
 
 Query& Query::bind(const QString& name, const QVariant& value)
 {
-    m_bound.insert(name.toUpper(), value);
+    const QString key = name.toUpper();
+    for (auto& [n, v] : m_bound)
+        if (n == key) {
+            v = value;
+            return *this;
+        }
+    m_bound.emplace_back(key, value);
     return *this;
 }
 
@@ -39,59 +63,139 @@ bool Query::forwardOnly() const
     return m_db->engine() == Engine::SQLite || m_streaming;
 }
 
+void Query::release()
+{
+    if (!m_statement) return;
+    if (m_active == &m_statement->query) m_active = nullptr;
+    detail::StatementCache::give(m_statement);
+    m_statement.reset();
+}
+
+QSqlQuery& Query::own()
+{
+    m_own.emplace(m_db->handle());
+    m_own->setForwardOnly(forwardOnly());
+    m_active = &*m_own;
+    return *m_own;
+}
+
+QSqlQuery& Query::raw()
+{
+    return m_active ? *m_active : own();
+}
+
 void Query::exec()
 {
-    if (!m_db->isOpen()) throw DbError(QStringLiteral("Veritabanı bağlantısı açık değil"), m_sql);
+    detail::StatementCache* cache = m_db->statements();
+    if (!cache) throw DbError(QStringLiteral("Veritabanı bağlantısı açık değil"), m_sql);
     const detail::PreparedText& p = m_db->prepared(m_sql);
-    bool ok;
-    if (p.names.isEmpty()) {
-        m_query = QSqlQuery(m_db->handle());
-        m_query.setForwardOnly(forwardOnly());
-        m_preparedFor.clear();
-        ok = m_query.exec(p.sql);
+    m_columnsRead = false;
+    QVariantList values;
+    values.reserve(p.keys.size());
+    const Dialect& d = m_db->dialect();
+    for (qsizetype i = 0; i < p.keys.size(); ++i) {
+        auto it = std::find_if(m_bound.cbegin(), m_bound.cend(), [&](const auto& b) { return b.first == p.keys[i]; });
+        if (it == m_bound.cend())
+            throw DbError(QStringLiteral("Parametre değeri verilmedi: %1").arg(p.names[i]), m_sql);
+        values << d.bindValue(it->second);
+        if (values.last().typeId() == QMetaType::QString) detail::refuseNul(values.last().toString(), p.names[i]);
+    }
+    // Statements with values come from the connection's cache, and so do those without
+    // once they run a second time (most are built once with their literals in them); a
+    // streamed result keeps its statement to itself.
+    if (p.preparable && !m_streaming && (!p.allColumns || cache->keepsAllColumnReads())
+        && (!values.isEmpty() || ++p.runs > 1)) {
+        execCached(p, values);
     } else {
-        ok = true;
-        // A statement run again with other values is prepared once.
-        if (m_preparedFor != m_sql) {
-            m_query = QSqlQuery(m_db->handle());
-            m_query.setForwardOnly(forwardOnly());
-            ok = m_query.prepare(p.sql);
-            m_preparedFor = ok ? m_sql : QString();
+        release();
+        // Where a read of all columns is not kept, it is prepared anew on the current tables.
+        if (p.allColumns && !cache->keepsAllColumnReads()) {
+            m_own.reset();
+            cache->readSchema();
         }
-        if (ok) {
-            const Dialect& d = m_db->dialect();
-            for (int i = 0; i < p.names.size(); ++i) {
-                auto it = m_bound.constFind(p.names[i].toUpper());
-                if (it == m_bound.constEnd())
-                    throw DbError(QStringLiteral("Parametre değeri verilmedi: %1").arg(p.names[i]), m_sql);
-                m_query.bindValue(i, d.bindValue(*it));
+        bool ok;
+        if (values.isEmpty()) {
+            m_preparedFor.clear();
+            ok = own().exec(p.sql);
+        } else {
+            ok = true;
+            // A statement run again with other values is prepared once.
+            if (m_preparedFor != m_sql || !m_own) {
+                ok = own().prepare(p.sql);
+                m_preparedFor = ok ? m_sql : QString();
             }
-            ok = m_query.exec();
+            m_active = &*m_own;
+            if (ok) {
+                for (qsizetype i = 0; i < values.size(); ++i) m_own->bindValue(int(i), values[i]);
+                ok = m_own->exec();
+            }
         }
+        if (!ok) fail(m_own->lastError(), m_sql);
+        // A cached statement may not survive a change of the tables it reads.
+        if (p.changesSchema) cache->dropAll(false);
     }
-    if (!ok) {
-        const QSqlError e = m_query.lastError();
-        QString t = e.databaseText().trimmed();
-        if (t.isEmpty()) t = e.text().trimmed();
-        throw DbError(t, m_sql);
-    }
-    m_columns.clear();
-    m_index.clear();
-    const QSqlRecord rec = m_query.record();
-    for (int i = 0; i < rec.count(); ++i) {
-        const QString n = rec.fieldName(i).toUpper();
-        m_columns << n;
-        if (!m_index.contains(n)) m_index.insert(n, i);
+    // A statement ran, so no failed transaction refuses to free the retired ones.
+    if (cache->hasRetired()) cache->freeRetired();
+}
+
+void Query::execCached(const detail::PreparedText& p, const QVariantList& values)
+{
+    detail::StatementCache& cache = *m_db->statements();
+    m_preparedFor.clear();
+    m_own.reset();
+    m_active = nullptr;
+    for (int attempt = 0;; ++attempt) {
+        if (m_statement && (m_statement->text != p.sql || m_statement->dropped)) release();
+        if (!m_statement) {
+            QSqlError e;
+            m_statement = cache.take(p.sql, forwardOnly(), e);
+            if (!m_statement) fail(e, m_sql);
+        }
+        QSqlQuery& q = m_statement->query;
+        m_active = &q;
+        for (qsizetype i = 0; i < values.size(); ++i) q.bindValue(int(i), values[i]);
+        if (q.exec()) {
+            m_statement->reused = true;
+            return;
+        }
+        const QSqlError e = q.lastError();
+        if (attempt > 0 || !m_statement->reused || !detail::StatementCache::planGoneStale(e)) fail(e, m_sql);
+        // The tables changed under the cached statements: they are prepared again. Outside a
+        // transaction the statement simply runs again; inside one the failure has already
+        // undone the transaction, and the server frees nothing until it ends.
+        const bool inTransaction = m_db->inTransaction();
+        release();
+        cache.dropAll(inTransaction);
+        if (inTransaction)
+            throw DbError(QStringLiteral("Tablo yapısı değişmiş, işlemi tekrarlayınız: ") + e.databaseText().trimmed(),
+                          m_sql);
     }
 }
 
 bool Query::next()
 {
-    return m_query.next();
+    return m_active && m_active->next();
+}
+
+const QStringList& Query::columns() const
+{
+    if (!m_columnsRead) {
+        m_columns.clear();
+        m_index.clear();
+        const QSqlRecord rec = m_active ? m_active->record() : QSqlRecord();
+        for (int i = 0; i < rec.count(); ++i) {
+            const QString n = rec.fieldName(i).toUpper();
+            m_columns << n;
+            if (!m_index.contains(n)) m_index.insert(n, i);
+        }
+        m_columnsRead = true;
+    }
+    return m_columns;
 }
 
 int Query::columnIndex(const QString& name) const
 {
+    columns();
     return m_index.value(name.toUpper(), -1);
 }
 
@@ -99,7 +203,7 @@ QVariant Query::value(const QString& name) const
 {
     const int i = columnIndex(name);
     if (i < 0) throw DbError(QStringLiteral("Alan bulunamadı: %1").arg(name), m_sql);
-    return m_query.value(i);
+    return m_active->value(i);
 }
 
 } // namespace vx

@@ -1,9 +1,12 @@
 #pragma once
 #include "core/db/database.h"
+#include "core/db/statementcache.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
+
+#include <optional>
 
 namespace vx {
 
@@ -12,6 +15,9 @@ namespace vx {
 class Query {
 public:
     explicit Query(Database& db, const QString& sql = QString());
+    ~Query();
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
 
     void prepare(const QString& sql);
     const QString& sql() const { return m_sql; }
@@ -27,25 +33,33 @@ public:
     void exec(const QString& sql) { prepare(sql); exec(); }
 
     bool next();
-    bool isActive() const { return m_query.isActive(); }
-    int columnCount() const { return m_columns.size(); }
-    QString columnName(int i) const { return m_columns.value(i); }
+    bool isActive() const { return m_active && m_active->isActive(); }
+    int columnCount() const { return columns().size(); }
+    QString columnName(int i) const { return columns().value(i); }
     int columnIndex(const QString& name) const;
-    QVariant value(int i) const { return m_query.value(i); }
+    QVariant value(int i) const { return m_active ? m_active->value(i) : QVariant(); }
     QVariant value(const QString& name) const;
     QString text(const QString& name) const { return value(name).toString(); }
-    int rowsAffected() const { return m_query.numRowsAffected(); }
+    int rowsAffected() const { return m_active ? m_active->numRowsAffected() : -1; }
     Database& database() const { return *m_db; }
-    QSqlQuery& raw() { return m_query; }
+    QSqlQuery& raw();
 
 private:
     bool forwardOnly() const;
+    // Runs the statement on one from the connection's cache.
+    void execCached(const detail::PreparedText& p, const QVariantList& values);
+    void release();
+    const QStringList& columns() const;
+    QSqlQuery& own();
     Database* m_db;
     QString m_sql;
-    QSqlQuery m_query;
-    QStringList m_columns;             // upper case
-    QHash<QString, int> m_index;
-    QHash<QString, QVariant> m_bound; // by upper-case name
+    std::optional<QSqlQuery> m_own;           // a statement of its own, not from the cache
+    detail::StatementCache::Handle m_statement; // or one from the cache while it is held
+    QSqlQuery* m_active = nullptr;            // the one of these the last exec ran
+    mutable bool m_columnsRead = false;
+    mutable QStringList m_columns;             // upper case
+    mutable QHash<QString, int> m_index;
+    std::vector<std::pair<QString, QVariant>> m_bound; // by upper-case name
     QString m_preparedFor;
     bool m_streaming = false;
 };

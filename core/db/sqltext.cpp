@@ -1,6 +1,9 @@
 #include "core/db/sqltext.h"
 
+#include "core/db/dberror.h"
+
 #include <QList>
+#include <QRegularExpression>
 
 namespace vx::detail {
 
@@ -37,40 +40,6 @@ qsizetype skipOpaque(const QString& s, qsizetype i)
 
 } // namespace
 
-PreparedText toPositional(const QString& sql)
-{
-    PreparedText out;
-    out.sql.reserve(sql.size());
-    qsizetype i = 0;
-    while (i < sql.size()) {
-        if (qsizetype n = skipOpaque(sql, i)) {
-            out.sql += QStringView(sql).mid(i, n);
-            i += n;
-            continue;
-        }
-        const QChar c = sql[i];
-        if (c == u':') {
-            if (i + 1 < sql.size() && sql[i + 1] == u':') { // PostgreSQL cast
-                out.sql += QStringLiteral("::");
-                i += 2;
-                continue;
-            }
-            const bool afterIdent = i > 0 && isIdentChar(sql[i - 1]);
-            if (!afterIdent && i + 1 < sql.size() && isIdentStart(sql[i + 1])) {
-                qsizetype j = i + 1;
-                while (j < sql.size() && isIdentChar(sql[j])) ++j;
-                out.names << sql.mid(i + 1, j - i - 1);
-                out.sql += u'?';
-                i = j;
-                continue;
-            }
-        }
-        out.sql += c;
-        ++i;
-    }
-    return out;
-}
-
 namespace {
 
 struct Token {
@@ -105,7 +74,72 @@ QList<Token> tokenize(const QString& s)
     return t;
 }
 
+// A * that stands for the columns of a table, not a product.
+bool readsAllColumns(const QString& sql)
+{
+    if (!sql.contains(u'*')) return false;
+    const QList<Token> t = tokenize(sql);
+    for (qsizetype k = 1; k < t.size(); ++k) {
+        if (t[k].punct != u'*') continue;
+        const Token& before = t[k - 1];
+        if (before.punct == u',' || before.upper.endsWith(u'.') || before.upper == QLatin1String("SELECT")
+            || before.upper == QLatin1String("DISTINCT") || before.upper == QLatin1String("ALL")
+            || before.upper == QLatin1String("RETURNING"))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
+
+void refuseNul(QStringView text, const QString& what)
+{
+    if (!text.contains(QChar(0))) return;
+    const QString msg = QStringLiteral("Metinde NUL karakteri (kod 0) olamaz");
+    throw DbError(what.isEmpty() ? msg : msg + QStringLiteral(": ") + what);
+}
+
+PreparedText toPositional(const QString& sql)
+{
+    PreparedText out;
+    out.sql.reserve(sql.size());
+    qsizetype i = 0;
+    while (i < sql.size()) {
+        if (qsizetype n = skipOpaque(sql, i)) {
+            out.sql += QStringView(sql).mid(i, n);
+            i += n;
+            continue;
+        }
+        const QChar c = sql[i];
+        if (c == u':') {
+            if (i + 1 < sql.size() && sql[i + 1] == u':') { // PostgreSQL cast
+                out.sql += QStringLiteral("::");
+                i += 2;
+                continue;
+            }
+            const bool afterIdent = i > 0 && isIdentChar(sql[i - 1]);
+            if (!afterIdent && i + 1 < sql.size() && isIdentStart(sql[i + 1])) {
+                qsizetype j = i + 1;
+                while (j < sql.size() && isIdentChar(sql[j])) ++j;
+                out.names << sql.mid(i + 1, j - i - 1);
+                out.keys << out.names.last().toUpper();
+                out.sql += u'?';
+                i = j;
+                continue;
+            }
+        }
+        out.sql += c;
+        ++i;
+    }
+    static const QRegularExpression ddl(QStringLiteral("^\\s*(CREATE|ALTER|DROP)\\b"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    out.changesSchema = ddl.match(out.sql).hasMatch();
+    static const QRegularExpression dml(QStringLiteral("^\\s*(SELECT|INSERT|UPDATE|DELETE|WITH)\\b"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    out.preparable = dml.match(out.sql).hasMatch();
+    out.allColumns = readsAllColumns(out.sql);
+    return out;
+}
 
 QString nullsLowest(const QString& sql)
 {

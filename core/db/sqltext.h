@@ -9,9 +9,17 @@ namespace vx::detail {
 struct PreparedText {
     QString sql;
     QStringList names;
+    QStringList keys; // the names in upper case
+    bool changesSchema = false; // CREATE, ALTER or DROP
+    bool preparable = false;    // SELECT, INSERT, UPDATE, DELETE or WITH: may be kept prepared
+    bool allColumns = false;    // reads all columns of a table (SELECT *, T.*, RETURNING *)
+    mutable int runs = 0;       // executions of a statement without values
 };
 
 PreparedText toPositional(const QString& sql);
+
+// Refuses a text holding a NUL (PostgreSQL text cannot hold it); `what` names the value.
+void refuseNul(QStringView text, const QString& what = QString());
 
 // Adds NULLS FIRST to ascending and NULLS LAST to descending ORDER BY items that
 // name none, so NULL sorts lowest as it does on SQLite.

@@ -1,0 +1,71 @@
+#pragma once
+#include <QHash>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QString>
+
+#include <list>
+#include <memory>
+#include <vector>
+
+namespace vx::detail {
+
+// The prepared statements of one connection, by their text as the engine runs it. A
+// statement handed out is busy until it is given back, so a second user of the same text
+// (a nested query) gets another one. Past the bound the least recently used idle ones go.
+class StatementCache {
+public:
+    struct Statement {
+        QString text;
+        QSqlQuery query;
+        bool busy = false;
+        bool reused = false; // has run before: a failure may come from a plan gone stale
+        bool dropped = false; // no longer in the cache: freed when given back
+    };
+    using Handle = std::shared_ptr<Statement>;
+
+    StatementCache(const QSqlDatabase& db, int capacity);
+    ~StatementCache();
+    StatementCache(const StatementCache&) = delete;
+    StatementCache& operator=(const StatementCache&) = delete;
+
+    // An idle statement for the text, or one prepared for it now; null with `error` set
+    // when the engine refuses to prepare it.
+    Handle take(const QString& text, bool forwardOnly, QSqlError& error);
+    // Ends the statement's result (an unfinished SQLite statement holds a read snapshot)
+    // and makes it idle again.
+    static void give(const Handle& s);
+    // The engine refused a statement that ran before because the tables it reads changed
+    // (PostgreSQL: the plan may not change its result type) or the server forgot it.
+    static bool planGoneStale(const QSqlError& e);
+    // Forgets every statement. With `deferred` the engine's copies are freed only at
+    // freeRetired(): PostgreSQL refuses to free one inside a failed transaction.
+    void dropAll(bool deferred);
+    void freeRetired() { m_retired.clear(); }
+    bool hasRetired() const { return !m_retired.empty(); }
+
+    // SQLite prepares a statement again by itself when its tables change, and the driver
+    // then reads as many columns as it had before: a statement whose columns come from the
+    // tables (SELECT *) is not kept there. PostgreSQL refuses to run such a one instead.
+    bool keepsAllColumnReads() const { return m_keepsAllColumnReads; }
+    // SQLite compiles a new statement against the tables as it last read them and finds a
+    // change only when it runs: before such a read the current definitions are read first.
+    void readSchema();
+
+    int size() const { return int(m_lru.size()); }
+    int capacity() const { return m_capacity; }
+
+private:
+    void unlink(std::list<Handle>::iterator it);
+    void trim();
+
+    QSqlDatabase m_db;
+    int m_capacity;
+    bool m_keepsAllColumnReads;
+    std::list<Handle> m_lru; // most recently used first
+    QMultiHash<QString, std::list<Handle>::iterator> m_byText;
+    std::vector<Handle> m_retired;
+};
+
+} // namespace vx::detail
