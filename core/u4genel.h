@@ -71,6 +71,8 @@ QString u4AlanSqlDeger(const Field& Alan);
 bool u4ProjeNoKontrol(double PRJNO);
 bool u4MasrafKodKontrol(const QString& MASKOD);
 bool u4HesapKodKontrol(const QString& HESAPKODU, bool ShowMessage);
+// Yes when CALGUN marks the day off (ISGUN "E"): despite its name, the callers read yes as
+// a non-working day. No row or an empty mark answers no.
 bool u4IsGunu(const QDateTime& Tarih);
 bool u4IsGunu(const QDate& Tarih);
 // The run-time screen of the service-slip entry: the same for every kind.

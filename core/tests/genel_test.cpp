@@ -263,12 +263,23 @@ TEST_F(GenelTest, AccountCodeMustBeAPostingAccount)
 
 TEST_F(GenelTest, WorkingDayFromTheCalendar)
 {
-    firm.db().exec("INSERT INTO CALGUN (TARIH, ISGUN) VALUES (:T, 'E')", {{"T", QDate(2026, 3, 5)}});
-    firm.db().exec("INSERT INTO CALGUN (TARIH, ISGUN) VALUES (:T, 'H')", {{"T", QDate(2026, 3, 7)}});
-    EXPECT_TRUE(u4IsGunu(QDate(2026, 3, 5)));
-    EXPECT_TRUE(u4IsGunu(QDateTime(QDate(2026, 3, 5), QTime(14, 30)))); // the day counts, not the hour
-    EXPECT_FALSE(u4IsGunu(QDate(2026, 3, 7)));
-    EXPECT_FALSE(u4IsGunu(QDate(2026, 3, 6))); // no row: not a working day
+    // "E" marks a day off, and u4IsGunu answers yes for it.
+    const struct {
+        QDate day;
+        const char* mark; // nullptr: no row
+        bool dayOff;
+    } cases[] = {
+        {QDate(2026, 3, 7), "E", true},   // a Saturday, marked
+        {QDate(2026, 3, 5), "", false},   // a working day, unmarked
+        {QDate(2026, 3, 9), "H", false},  // any other mark is no mark
+        {QDate(2026, 3, 6), nullptr, false},
+    };
+    for (const auto& c : cases)
+        if (c.mark) firm.db().exec("INSERT INTO CALGUN (TARIH, ISGUN) VALUES (:T, :I)", {{"T", c.day}, {"I", c.mark}});
+    for (const auto& c : cases) {
+        EXPECT_EQ(u4IsGunu(c.day), c.dayOff) << qPrintable(c.day.toString(Qt::ISODate));
+        EXPECT_EQ(u4IsGunu(QDateTime(c.day, QTime(14, 30))), c.dayOff); // the day counts, not the hour
+    }
     EXPECT_EQ(u4ArzEkranNo("Arıza"), "0027");
 }
 
