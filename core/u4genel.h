@@ -42,6 +42,8 @@ void setSorguEkrani(SorguEkraniFn fn);
 // The query screen before a list opens: the dialog's condition, with the user's
 // authority and cash-box filters appended where the table has those fields, and its
 // row limit. No when cancelled (or while no dialog is installed); both outputs are then empty.
+// With filters the condition is put in parentheses; a condition with a comment, a ';' or an
+// open quote or parenthesis outside quotes is refused (message, then SilentAbort).
 bool u4SorguEkrani(const QString& Table, const QString& Baslik, QString& Where, QString& Top);
 void u4SorguDoldur(DataSet& Data, const QString& Sql); // has no effect
 

@@ -3,6 +3,7 @@
 #include "core/db/transaction.h"
 #include "core/dmderi.h"
 #include "core/u4genel.h"
+#include "core/ui/dialoghost.h"
 #include "core/u4yetki.h"
 #include "testing/scripteddialoghost.h"
 #include "testing/sessionscope.h"
@@ -325,9 +326,11 @@ TEST_F(GenelTest, QueryScreenAddsTheFiltersOfTheTablesFields)
     struct Case {
         QString user, table, condition, where;
     } cases[] = {
-        {kUser, "KASAM", " KASAADI like '%A%'", " KASAADI like '%A%' and " + yetki + " and " + kasa},
+        {kUser, "KASAM", " KASAADI like '%A%'", "( KASAADI like '%A%') and " + yetki + " and " + kasa},
         {kUser, "KASAM", "", yetki + " and " + kasa},
-        {kUser, "KART", " KODU like '%1%'", " KODU like '%1%' and " + yetki},
+        {kUser, "KART", " KODU like '%1%'", "( KODU like '%1%') and " + yetki},
+        {kUser, "KART", "KODU='1' OR KODU='2'", "(KODU='1' OR KODU='2') and " + yetki},
+        {kUser, "KART", "FIRMA='a;b--c/*' or FIRMA='x'", "(FIRMA='a;b--c/*' or FIRMA='x') and " + yetki},
         {kUser, "CALGUN", " TARIH between '2026-01-01 00:00:00' and '2026-02-01 00:00:00'",
          " TARIH between '2026-01-01 00:00:00' and '2026-02-01 00:00:00'"},
         {"99", "KASAM", " KASAADI like '%A%'", " KASAADI like '%A%'"},
@@ -344,6 +347,37 @@ TEST_F(GenelTest, QueryScreenAddsTheFiltersOfTheTablesFields)
             EXPECT_NO_THROW(u4DegerOku(c.table, "count(*)", where)) << qPrintable(where);
         }
     }
+}
+
+TEST_F(GenelTest, QueryScreenRefusesAConditionThatEscapesTheFilters)
+{
+    QString condition;
+    setSorguEkrani([&](const QString&, const QString&, QString& w, QString&) {
+        w = condition;
+        return true;
+    });
+    scope.user(kUser);
+    const char* refused[] = {
+        "KODU='1' --",          "KODU='1' /* x */",   "KODU='1'; DELETE FROM KART", "KODU='1",
+        "KODU='it''s",          "1=1) OR (1=1",       "(KODU='1'",                  "KODU=\"X",
+        "KODU=E'\\' OR 1=1",  "KODU=$$ ( $$ ) OR 1=1 OR ( $$ ) $$",
+    };
+    for (const char* c : refused) {
+        host.clear();
+        condition = QString::fromUtf8(c);
+        QString where = "x", top = "y";
+        EXPECT_THROW(u4SorguEkrani("KART", "Liste", where, top), SilentAbort) << c;
+        EXPECT_EQ(host.texts(), QStringList({"Sorgu koşulu kullanılamaz: tırnak dışında açıklama (--, /*), ';' ya da "
+                                             "kapanmamış tırnak veya parantez var"}))
+            << c;
+        EXPECT_EQ(where, "") << c;
+    }
+    // The same texts inside quotes are plain values.
+    condition = "FIRMA='1) OR (1=1 -- ;' AND KODU<>'it''s'";
+    QString where, top;
+    EXPECT_TRUE(u4SorguEkrani("KART", "Liste", where, top));
+    EXPECT_EQ(where, "(" + condition + ") and " + u4YetkiFiltre(""));
+    EXPECT_NO_THROW(u4DegerOku("KART", "count(*)", where));
 }
 
 // --- Text helpers ------------------------------------------------------------------
