@@ -16,6 +16,14 @@ const std::string emptyBasket = "-2";
 // Thrown while a document is built from a value it cannot carry.
 struct BadValue {};
 
+// The gateway's refusal: "-1" as its whole reply, blanks and line ends aside.
+bool isRefusal(const std::string& reply)
+{
+    const auto b = reply.find_first_not_of(" \t\r\n");
+    const auto e = reply.find_last_not_of(" \t\r\n");
+    return b != std::string::npos && reply.compare(b, e - b + 1, failed) == 0;
+}
+
 std::string element(const char* name, const std::string& value)
 {
     if (!xmlCharacterCount(value))
@@ -60,6 +68,7 @@ void Gateway::addtosmsbasket(const std::string& MsgBody, const std::string& GSMN
 std::string Gateway::sendsms(
     const std::string& UserName, const std::string& Password, const std::string& Originator, const std::string& SDate)
 {
+    replied_ = false;
     if (basket_.empty())
         return emptyBasket;
     std::string document;
@@ -76,7 +85,9 @@ std::string Gateway::sendsms(
     std::optional<std::string> reply = postToGateway(settings_, document);
     if (!reply)
         return failed;
-    clearsmsbasket();
+    replied_ = true;
+    if (!isRefusal(*reply))
+        clearsmsbasket();
     return std::move(*reply);
 }
 
@@ -107,6 +118,7 @@ std::string Gateway::about() const
 std::string Gateway::query(const std::string& UserName, const std::string& Password, const char* action,
     const std::vector<std::pair<const char*, const std::string*>>& own)
 {
+    replied_ = false;
     std::string document;
     try {
         document = "<MainReportRoot>" + element("UserName", UserName) + element("PassWord", Password) + "<Action>"
@@ -118,6 +130,7 @@ std::string Gateway::query(const std::string& UserName, const std::string& Passw
         return failed;
     }
     std::optional<std::string> reply = postToGateway(settings_, document);
+    replied_ = reply.has_value();
     return reply ? std::move(*reply) : failed;
 }
 

@@ -10,7 +10,7 @@
 namespace vx {
 namespace {
 
-enum Exit { Replied = 0, Failed = 1, EmptyBasket = 2, BadRow = 65, Usage = 64 };
+enum Exit { Replied = 0, Failed = 1, EmptyBasket = 2, Refused = 3, BadRow = 65, Usage = 64 };
 
 const char* usageText =
     "Usage: quobitsms COMMAND [ARGUMENTS]\n"
@@ -24,8 +24,9 @@ const char* usageText =
     "  about\n"
     "  register | unregister\n"
     "A PASSWORD of \"-\" is taken from the environment variable QUOBITSMS_PASSWORD.\n"
-    "Prints the gateway's reply. Exit status: 0 replied, 1 \"-1\" (not sent,\n"
-    "no reply), 2 \"-2\" (empty basket), 64 usage, 65 a message the basket refuses.\n";
+    "Prints the gateway's reply. Exit status: 0 replied, 1 \"-1\" (not posted,\n"
+    "or no reply), 2 \"-2\" (empty basket), 3 the gateway replied \"-1\" (refused;\n"
+    "a basket is kept), 64 usage, 65 a message the basket refuses.\n";
 
 struct GatewayCloser {
     void operator()(QuobitSMSGateway* g) const { Gateway_destroy(g); }
@@ -48,7 +49,14 @@ int usage()
     return Usage;
 }
 
-int printReply(char* raw)
+std::string trimmed(const std::string& s)
+{
+    const auto b = s.find_first_not_of(" \t\r\n");
+    return b == std::string::npos ? std::string() : s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
+}
+
+// `gateway` tells a "-1" of the gateway's own from one of a request that was never answered.
+int printReply(char* raw, QuobitSMSGateway* gateway = nullptr)
 {
     const ResultPtr reply(raw);
     if (!reply) {
@@ -59,8 +67,8 @@ int printReply(char* raw)
     std::cout << text;
     if (text.empty() || text.back() != '\n')
         std::cout << '\n';
-    if (text == "-1")
-        return Failed;
+    if (trimmed(text) == "-1")
+        return gateway && Gateway_replied(gateway) ? Refused : Failed;
     if (text == "-2")
         return EmptyBasket;
     return Replied;
@@ -114,7 +122,7 @@ int send(QuobitSMSGateway* gateway, const std::vector<std::string>& args)
         return BadRow;
     }
     const std::string pass = password(args[1]);
-    return printReply(Gateway_sendsms(gateway, args[0].c_str(), pass.c_str(), args[2].c_str(), args[3].c_str()));
+    return printReply(Gateway_sendsms(gateway, args[0].c_str(), pass.c_str(), args[2].c_str(), args[3].c_str()), gateway);
 }
 
 int run(const std::string& command, const std::vector<std::string>& args)
@@ -147,13 +155,13 @@ int run(const std::string& command, const std::vector<std::string>& args)
     const std::string& user = args[0];
     const std::string pass = password(args[1]);
     if (command == "getinfo" && args.size() == 2)
-        return printReply(Gateway_getinfo(g, user.c_str(), pass.c_str()));
+        return printReply(Gateway_getinfo(g, user.c_str(), pass.c_str()), g);
     if (command == "getmsgstatus" && args.size() == 3)
-        return printReply(Gateway_getmsgstatus(g, user.c_str(), pass.c_str(), args[2].c_str()));
+        return printReply(Gateway_getmsgstatus(g, user.c_str(), pass.c_str(), args[2].c_str()), g);
     if (command == "getmsgstatusundelivered" && args.size() == 3)
-        return printReply(Gateway_getmsgstatusundelivered(g, user.c_str(), pass.c_str(), args[2].c_str()));
+        return printReply(Gateway_getmsgstatusundelivered(g, user.c_str(), pass.c_str(), args[2].c_str()), g);
     if (command == "getmsgstatustodate" && args.size() == 4)
-        return printReply(Gateway_getmsgstatustodate(g, user.c_str(), pass.c_str(), args[2].c_str(), args[3].c_str()));
+        return printReply(Gateway_getmsgstatustodate(g, user.c_str(), pass.c_str(), args[2].c_str(), args[3].c_str()), g);
     return usage();
 }
 
