@@ -16,14 +16,6 @@ const std::string emptyBasket = "-2";
 // Thrown while a document is built from a value it cannot carry.
 struct BadValue {};
 
-// The gateway's refusal: "-1" as its whole reply, blanks and line ends aside.
-bool isRefusal(const std::string& reply)
-{
-    const auto b = reply.find_first_not_of(" \t\r\n");
-    const auto e = reply.find_last_not_of(" \t\r\n");
-    return b != std::string::npos && reply.compare(b, e - b + 1, failed) == 0;
-}
-
 std::string element(const char* name, const std::string& value)
 {
     if (!xmlCharacterCount(value))
@@ -45,6 +37,13 @@ void checkField(const std::string& value, std::size_t size, const char* field)
 } // namespace
 
 Gateway::Gateway() : Gateway(loadGatewaySettings()) {}
+
+bool Gateway::isRefusal(const std::string& reply)
+{
+    const auto b = reply.find_first_not_of(" \t\r\n");
+    const auto e = reply.find_last_not_of(" \t\r\n");
+    return b != std::string::npos && reply.compare(b, e - b + 1, failed) == 0;
+}
 
 Gateway::Gateway(GatewaySettings settings) : settings_(std::move(settings)) {}
 

@@ -51,6 +51,8 @@ public:
     // Whether the last method that contacts the gateway got a reply from it:
     // tells the gateway's own "-1" from a request that was never answered.
     bool replied() const { return replied_; }
+    // The gateway's own refusal: "-1" as its whole reply, blanks and line ends aside.
+    static bool isRefusal(const std::string& reply);
 
 private:
     struct Row {

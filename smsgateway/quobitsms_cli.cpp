@@ -1,4 +1,5 @@
 // quobitsms: the Gateway class for shell scripts, over the library's C interface.
+#include "basketlines.h"
 #include "quobitsms.h"
 
 #include <cstdlib>
@@ -36,12 +37,6 @@ struct ResultFree {
 };
 using GatewayPtr = std::unique_ptr<QuobitSMSGateway, GatewayCloser>;
 using ResultPtr = std::unique_ptr<char, ResultFree>;
-
-struct Row {
-    std::string gsm;
-    std::string msg;
-    std::string origin;
-};
 
 int usage()
 {
@@ -82,36 +77,22 @@ std::string password(const std::string& argument)
     return fromEnv ? fromEnv : "";
 }
 
-bool readRows(std::istream& in, std::vector<Row>& rows)
-{
-    std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.find_first_not_of(" \t") == std::string::npos)
-            continue;
-        const auto start = line.find_first_not_of(" \t");
-        const auto split = line.find_first_of(" \t", start);
-        if (split == std::string::npos) {
-            std::cerr << "quobitsms: line " << number << ": a number without a message\n";
-            return false;
-        }
-        rows.push_back({line.substr(start, split - start), line.substr(split + 1), "line " + std::to_string(number)});
-    }
-    return true;
-}
-
 int send(QuobitSMSGateway* gateway, const std::vector<std::string>& args)
 {
     if (args.size() < 4 || (args.size() - 4) % 2 != 0)
         return usage();
-    std::vector<Row> rows;
+    std::vector<BasketLine> rows;
     for (std::size_t i = 4; i < args.size(); i += 2)
         rows.push_back({args[i], args[i + 1], "message " + std::to_string((i - 4) / 2 + 1)});
-    if (rows.empty() && !readRows(std::cin, rows))
-        return BadRow;
+    if (rows.empty()) {
+        std::string error;
+        if (!readBasketLines(std::cin, rows, error)) {
+            std::cerr << "quobitsms: " << error << '\n';
+            return BadRow;
+        }
+    }
     // All rows or none: a refused row stops the send before anything is posted.
-    for (const Row& row : rows) {
+    for (const BasketLine& row : rows) {
         const int rc = Gateway_addtosmsbasket(gateway, row.msg.c_str(), row.gsm.c_str());
         if (rc == QUOBITSMS_OK)
             continue;
