@@ -5,9 +5,11 @@
 #include "core/db/dberror.h"
 #include "core/db/dialect.h"
 #include "core/db/query.h"
+#include "core/db/sqltext.h"
 #include "core/db/turkish.h"
 #include "core/dict/tabledef.h"
 #include "core/dmderi.h"
+#include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
 #include "core/u4yetki.h"
 
@@ -106,17 +108,27 @@ bool u4SorguEkrani(const QString& Table, const QString& Baslik, QString& Where, 
     QString condition, limit;
     if (!queryScreenSeam()(Table, Baslik + QStringLiteral(" Sorgu Ekranı"), condition, limit)) return false;
 
+    // The authority filters are joined after the condition: it must not be able to reach past
+    // them, so it goes in parentheses and may hold no comment or second statement.
+    if (!condition.trimmed().isEmpty()) {
+        if (!detail::isSelfContainedCondition(condition)) {
+            u4Uyari(QStringLiteral("Sorgu koşulu kullanılamaz: tırnak dışında açıklama (--, /*), ';' ya da "
+                                   "kapanmamış tırnak veya parantez var"));
+            throw SilentAbort();
+        }
+    }
     TableDef def;
     def.fields = readFieldDefs(dbDeri().connection(), Table);
     const auto hasField = [&](const char* name) { return def.field(QLatin1String(name)) != nullptr; };
     // For the administrator the filters are empty: nothing, not even " and ", is appended.
-    const auto append = [&](const QString& filter) {
-        if (filter.isEmpty()) return;
-        if (!condition.trimmed().isEmpty()) condition += QStringLiteral(" and ");
-        condition += filter;
-    };
-    if (hasField("YETKIKODU")) append(u4YetkiFiltre(QString()));
-    if (hasField("KASAKOD")) append(u4KasaFiltre(QString()));
+    QStringList filters;
+    if (hasField("YETKIKODU")) filters << u4YetkiFiltre(QString());
+    if (hasField("KASAKOD")) filters << u4KasaFiltre(QString());
+    filters.removeAll(QString());
+    if (!filters.isEmpty()) {
+        if (!condition.trimmed().isEmpty()) filters.prepend(u'(' + condition + u')');
+        condition = filters.join(QStringLiteral(" and "));
+    }
     Where = condition;
     Top = limit;
     return true;

@@ -43,6 +43,8 @@ Seam<bool(const QString& Table, const QString& Caption, QString& Where, QString&
 // The query screen before a list opens: the dialog's condition, with the user's
 // authority and cash-box filters appended where the table has those fields, and its
 // row limit. No when cancelled (or while no dialog is installed); both outputs are then empty.
+// With filters the condition is put in parentheses; a condition with a comment, a ';' or an
+// open quote or parenthesis outside quotes is refused (message, then SilentAbort).
 bool u4SorguEkrani(const QString& Table, const QString& Baslik, QString& Where, QString& Top);
 void u4SorguDoldur(DataSet& Data, const QString& Sql); // has no effect
 
@@ -72,6 +74,8 @@ QString u4AlanSqlDeger(const Field& Alan);
 bool u4ProjeNoKontrol(double PRJNO);
 bool u4MasrafKodKontrol(const QString& MASKOD);
 bool u4HesapKodKontrol(const QString& HESAPKODU, bool ShowMessage);
+// Yes when CALGUN marks the day off (ISGUN "E"): despite its name, the callers read yes as
+// a non-working day. No row or an empty mark answers no.
 bool u4IsGunu(const QDateTime& Tarih);
 bool u4IsGunu(const QDate& Tarih);
 // The run-time screen of the service-slip entry: the same for every kind.

@@ -1,4 +1,5 @@
 #include "core/u4http.h"
+#include "core/u4crypto.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -11,24 +12,6 @@
 namespace vx {
 
 namespace {
-
-// ISO-8859-9 is Latin-1 with six Turkish letters in place of Icelandic ones.
-QString decodeLatin5(const QByteArray& bytes)
-{
-    QString s = QString::fromLatin1(bytes);
-    for (QChar& c : s) {
-        switch (c.unicode()) {
-        case 0xD0: c = QChar(0x011E); break; // Ğ
-        case 0xDD: c = QChar(0x0130); break; // İ
-        case 0xDE: c = QChar(0x015E); break; // Ş
-        case 0xF0: c = QChar(0x011F); break; // ğ
-        case 0xFD: c = QChar(0x0131); break; // ı
-        case 0xFE: c = QChar(0x015F); break; // ş
-        default: break;
-        }
-    }
-    return s;
-}
 
 bool decodeUtf8(const QByteArray& bytes, QString& out)
 {
@@ -104,8 +87,10 @@ QString decodeHttpText(const QByteArray& bytes, const QByteArray& charset)
         decodeUtf8(bytes, out);
         return out;
     }
+    // Pages labelled ISO-8859-9 are written in cp1254 too (browsers read them so): its
+    // 0x80..0x9F are the euro sign, curly quotes and the ellipsis, not control characters.
     if (cs == "iso-8859-9" || cs == "latin5" || cs == "windows-1254" || cs == "cp1254")
-        return decodeLatin5(bytes);
+        return fromCp1254(bytes);
     if (cs == "iso-8859-1" || cs == "latin1" || cs == "us-ascii") return QString::fromLatin1(bytes);
     if (!cs.isEmpty()) {
         QStringDecoder d(cs.constData());
@@ -115,7 +100,7 @@ QString decodeHttpText(const QByteArray& bytes, const QByteArray& charset)
         }
     }
     if (decodeUtf8(bytes, out)) return out;
-    return decodeLatin5(bytes);
+    return fromCp1254(bytes);
 }
 
 QString HttpResult::text() const

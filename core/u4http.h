@@ -25,7 +25,8 @@ struct HttpResult {
     // A complete reply with a 2xx status.
     bool ok() const { return transportOk && status >= 200 && status < 300; }
     // The body as text: the charset of the reply when it names one, else UTF-8 when the
-    // bytes are valid UTF-8, else ISO-8859-9 (the Turkish single-byte code page).
+    // bytes are valid UTF-8, else cp1254 (the Turkish single-byte code page; pages labelled
+    // ISO-8859-9 are read as cp1254 as well).
     QString text() const;
 };
 

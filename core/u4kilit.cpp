@@ -3,10 +3,12 @@
 #include "core/dataset/dataset.h"
 #include "core/db/dberror.h"
 #include "core/db/query.h"
+#include "core/db/turkish.h"
 #include "core/dmderi.h"
 #include "core/session.h"
 #include "core/ui/u4fmsg.h"
 
+#include <QCryptographicHash>
 #include <QHash>
 
 namespace vx {
@@ -38,6 +40,18 @@ bool hasHolder(Database& db, const QString& table, const QString& key, QString& 
     return true;
 }
 
+// XWHERE holds a key of up to 255 characters as it is. A longer one is keyed on its first
+// characters and a digest of the whole, folded the way the column compares, so that it
+// fits the key on both engines; XWHERETAM keeps the whole text.
+constexpr qsizetype kKeyWidth = 255, kKeyLead = 190;
+
+QString storedKey(const QString& key)
+{
+    if (key.size() <= kKeyWidth) return key;
+    const QByteArray digest = QCryptographicHash::hash(turkishUpper(key).toUtf8(), QCryptographicHash::Sha256).toHex();
+    return key.left(kKeyLead) + u'#' + QString::fromLatin1(digest);
+}
+
 QString tableRefusal(const QString& holder)
 {
     return QStringLiteral("Dosya şu an kullanımdadır.\r\nKullanıcı kodu: ") + holder;
@@ -65,20 +79,22 @@ QString tryRecordLock(Database& db, const QString& table, const QString& key, co
                       const QDateTime& date)
 {
     QString holder;
+    const QString stored = storedKey(key);
     // The key makes the insert the atomic step: of two sessions that both found no row,
     // the second inserts nothing and is answered with the first one's code.
     for (int attempt = 0; attempt < 3; ++attempt) {
         if (hasHolder(db, table, table, holder)) return tableRefusal(holder);
-        if (hasHolder(db, table, key, holder)) return recordRefusal(holder);
-        if (db.exec(QStringLiteral("insert into YKILIT\n(DOSYA,KNO,TARIH,XWHERE)\nVALUES\n(:DOSYA,:KNO,:TARIH,:XWHERE)\n"
-                                   "ON CONFLICT DO NOTHING"),
+        if (hasHolder(db, table, stored, holder)) return recordRefusal(holder);
+        if (db.exec(QStringLiteral("insert into YKILIT\n(DOSYA,KNO,TARIH,XWHERE,XWHERETAM)\nVALUES\n"
+                                   "(:DOSYA,:KNO,:TARIH,:XWHERE,:XWHERETAM)\nON CONFLICT DO NOTHING"),
                     {{QStringLiteral("DOSYA"), table},
                      {QStringLiteral("KNO"), user},
                      {QStringLiteral("TARIH"), date},
-                     {QStringLiteral("XWHERE"), key}})
+                     {QStringLiteral("XWHERE"), stored},
+                     {QStringLiteral("XWHERETAM"), key}})
             == 1)
             return QString();
-        if (hasHolder(db, table, key, holder)) return recordRefusal(holder);
+        if (hasHolder(db, table, stored, holder)) return recordRefusal(holder);
         // The holder let go in between: look again.
     }
     throw DbError(QStringLiteral("Kayıt kilidi alınamadı: %1 %2").arg(table, key));
@@ -108,7 +124,7 @@ bool u4KilitAc(const QString& Dosya, const DataSet& DataSet, const QStringList& 
     const QDateTime date = heldLocks().value(held, session().OturumTarihi);
     dbDeri().connection().exec(QStringLiteral("delete from YKILIT\nwhere DOSYA=:DOSYA and XWHERE=:XWHERE and KNO=:KNO and TARIH=:TARIH"),
                   {{QStringLiteral("DOSYA"), Dosya},
-                   {QStringLiteral("XWHERE"), key},
+                   {QStringLiteral("XWHERE"), storedKey(key)},
                    {QStringLiteral("KNO"), user},
                    {QStringLiteral("TARIH"), date}});
     heldLocks().remove(held);

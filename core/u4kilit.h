@@ -19,7 +19,8 @@ bool u4KilitAc(const QString& Dosya, const DataSet& DataSet, const QStringList& 
 bool u4KilitleriTemizle();
 
 // The record key as YKILIT keeps it: the key fields' values as text, trailing blanks
-// removed, joined by ";".
+// removed, joined by ";". Any length locks: YKILIT.XWHERE holds a key of more than 255
+// characters as its start and a digest, XWHERETAM the whole text.
 QString lockKey(const DataSet& dataSet, const QStringList& keyFields);
 
 // One atomic lock attempt on an explicit connection for an explicit holder: empty when

@@ -2,6 +2,7 @@
 
 #include "core/db/dberror.h"
 #include "core/db/query.h"
+#include "core/db/sqltext.h"
 #include "core/db/transaction.h"
 #include "core/dmderi.h"
 #include "core/params.h"
@@ -173,10 +174,11 @@ QString u4MaskeliEvrakNo(const QString& MaskParKod, const QString& Table, const 
 void u4EvrakSiraNo(const QString& Prefix, const QString& Table, const QString& Kosul, QString& Result)
 {
     QString sql = QStringLiteral("select EVRAKNO from ") + Table + QStringLiteral("\nwhere ");
-    if (!Kosul.trimmed().isEmpty()) sql += Kosul + QStringLiteral(" and ");
-    sql += QStringLiteral(" EVRAKNO like :EVRAKNO");
+    if (!Kosul.trimmed().isEmpty()) sql += u'(' + Kosul + QStringLiteral(") and ");
+    // The prefix is matched as written: "A_-" must not count "AB-41".
+    sql += QStringLiteral(" EVRAKNO like :EVRAKNO") + QString::fromUtf16(detail::kLikeEscape);
     Query q(dbDeri().connection(), sql);
-    q.bind(QStringLiteral("EVRAKNO"), Prefix + u'%');
+    q.bind(QStringLiteral("EVRAKNO"), detail::likeLiteral(Prefix) + u'%');
     const qlonglong best = greatestTail(q);
     Result = QString::number(best < 0 ? 1 : best + 1);
 }

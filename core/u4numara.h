@@ -21,7 +21,8 @@ void u4MaskeliEvrakNo(const QString& MaskParKod, const QString& Table, const QSt
 QString u4MaskeliEvrakNo(const QString& MaskParKod, const QString& Table, const QString& Field);
 
 // The next running number (without the prefix) of the documents of Table whose EVRAKNO
-// starts with Prefix and that satisfy Kosul (SQL without "where", may be blank): "1" when
+// starts with Prefix (taken literally: % and _ are no wildcards) and that satisfy Kosul
+// (SQL without "where", may be blank): "1" when
 // there are none. Numbers whose tail is not all digits are passed over; database errors
 // reach the caller.
 void u4EvrakSiraNo(const QString& Prefix, const QString& Table, const QString& Kosul, QString& Result);

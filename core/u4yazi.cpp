@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <stdexcept>
 
 namespace vx {
 
@@ -25,6 +26,9 @@ QString trimBlanks(const QString& s)
 
 const char16_t* const kBirler[10] = {u"", u"BİR", u"İKİ", u"ÜÇ", u"DÖRT", u"BEŞ", u"ALTI", u"YEDİ", u"SEKİZ", u"DOKUZ"};
 const char16_t* const kOnlar[10] = {u"", u"ON", u"YİRMİ", u"OTUZ", u"KIRK", u"ELLİ", u"ALTMIŞ", u"YETMİŞ", u"SEKSEN", u"DOKSAN"};
+// 10^18: the first amount without a group word.
+constexpr double kTutarYaziSiniri = 1e18;
+
 const char16_t* const kGruplar[6] = {u"", u"BİN", u"MİLYON", u"MİLYAR", u"TRİLYON", u"KATRİLYON"};
 
 QString grupAdi(int yer)
@@ -83,10 +87,21 @@ QString u4UcHaneYazi(int Sayi)
 
 void u4TutarYaziyla(QString& Sonuc, double Tutar, bool ParaAdiEkle, const QString& ParaKodu)
 {
-    double t = std::isfinite(Tutar) ? std::fabs(Tutar) : 0.0;
+    // The group words end at "KATRİLYON": a larger amount, or no number at all, would print
+    // a wrong amount on a document, so it is refused rather than written.
+    const double t = std::fabs(Tutar);
+    if (!(t < kTutarYaziSiniri))
+        throw std::domain_error(QStringLiteral("Tutar yazıyla yazılamaz: %1 (en çok 18 basamaklı bir tutar olmalı)")
+                                    .arg(Tutar, 0, 'g', 17)
+                                    .toStdString());
     const double tam = std::trunc(t);
-    const auto w = std::uint64_t(tam);
-    const auto k = std::uint64_t(roundHalfEven((t - tam) * 100.0));
+    auto w = std::uint64_t(tam);
+    auto k = std::uint64_t(roundHalfEven((t - tam) * 100.0));
+    // A fraction that rounds to a whole lira is one more lira, never "YÜZ KURUŞ".
+    if (k >= 100) {
+        ++w;
+        k -= 100;
+    }
 
     QString ad, altBirim;
     for (const ParaAdi& p : kParalar) {

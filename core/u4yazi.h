@@ -7,8 +7,8 @@ namespace vx {
 
 // Amounts and numbers in Turkish words, as printed on invoices, receipts and cheques.
 // The words of one number are written together without blanks ("BİNİKİYÜZELLİ").
-// Negative amounts and numbers of more than 18 digits are outside the word tables: an
-// amount is written by its absolute value, and groups beyond "KATRİLYON" get no name.
+// A negative amount is written by its absolute value. u4SayiYaziyla gives groups beyond
+// "KATRİLYON" no name.
 
 // The words of one group of three digits (0..999); 0 gives an empty text.
 void u4UcHaneYazi(int Sayi, QString& Sonuc);
@@ -16,6 +16,8 @@ QString u4UcHaneYazi(int Sayi);
 
 // Currency keys: "Tl", "Ytl", "Euro", "Dolar", "Manat", "Sterlin" (exact spelling); any
 // other key has empty names. With kuruş the currency name is written even without ParaAdiEkle.
+// Kuruş that round to 100 are one more lira. An amount of 10^18 or more, NaN or an infinity
+// raises std::domain_error with a Turkish message.
 void u4TutarYaziyla(QString& Sonuc, double Tutar, bool ParaAdiEkle, const QString& ParaKodu);
 QString u4TutarYaziyla(double Tutar, bool ParaAdiEkle, const QString& ParaKodu);
 

@@ -3,10 +3,20 @@
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 bash "$ROOT/scripts/deps.sh"
-BUILD=${VX_BUILD_DIR:-$ROOT/build}
-cmake -G Ninja -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$BUILD" -j"$(nproc)"
-JOBS=$(nproc)
+# VX_SANITIZE=1: the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer,
+# in a build folder of its own; any report fails the test that caused it.
+if [ "${VX_SANITIZE:-0}" = 1 ]; then
+  BUILD=${VX_BUILD_DIR:-$ROOT/build-sanitize}
+  SANITIZE=ON
+  export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1:strict_string_checks=1}
+  export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+else
+  BUILD=${VX_BUILD_DIR:-$ROOT/build}
+  SANITIZE=OFF
+fi
+JOBS=${VX_JOBS:-$(nproc)}
+cmake -G Ninja -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVX_SANITIZE=$SANITIZE >/dev/null
+cmake --build "$BUILD" -j"$JOBS"
 
 echo "== Tests on SQLite"
 (cd "$BUILD" && VX_TEST_ENGINE=sqlite ctest -j"$JOBS" --output-on-failure --timeout 600)

@@ -38,6 +38,13 @@ void checkField(const std::string& value, std::size_t size, const char* field)
 
 Gateway::Gateway() : Gateway(loadGatewaySettings()) {}
 
+bool Gateway::isRefusal(const std::string& reply)
+{
+    const auto b = reply.find_first_not_of(" \t\r\n");
+    const auto e = reply.find_last_not_of(" \t\r\n");
+    return b != std::string::npos && reply.compare(b, e - b + 1, failed) == 0;
+}
+
 Gateway::Gateway(GatewaySettings settings) : settings_(std::move(settings)) {}
 
 std::string Gateway::getinfo(const std::string& UserName, const std::string& Password)
@@ -60,6 +67,7 @@ void Gateway::addtosmsbasket(const std::string& MsgBody, const std::string& GSMN
 std::string Gateway::sendsms(
     const std::string& UserName, const std::string& Password, const std::string& Originator, const std::string& SDate)
 {
+    replied_ = false;
     if (basket_.empty())
         return emptyBasket;
     std::string document;
@@ -76,7 +84,9 @@ std::string Gateway::sendsms(
     std::optional<std::string> reply = postToGateway(settings_, document);
     if (!reply)
         return failed;
-    clearsmsbasket();
+    replied_ = true;
+    if (!isRefusal(*reply))
+        clearsmsbasket();
     return std::move(*reply);
 }
 
@@ -107,6 +117,7 @@ std::string Gateway::about() const
 std::string Gateway::query(const std::string& UserName, const std::string& Password, const char* action,
     const std::vector<std::pair<const char*, const std::string*>>& own)
 {
+    replied_ = false;
     std::string document;
     try {
         document = "<MainReportRoot>" + element("UserName", UserName) + element("PassWord", Password) + "<Action>"
@@ -118,6 +129,7 @@ std::string Gateway::query(const std::string& UserName, const std::string& Passw
         return failed;
     }
     std::optional<std::string> reply = postToGateway(settings_, document);
+    replied_ = reply.has_value();
     return reply ? std::move(*reply) : failed;
 }
 

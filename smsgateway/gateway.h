@@ -38,7 +38,8 @@ public:
     // holding a character an XML document cannot carry.
     void addtosmsbasket(const std::string& MsgBody, const std::string& GSMNo);
     // "-2" when the basket is empty. The basket is emptied once the gateway
-    // has replied and keeps its rows after "-1", so a failed send can be repeated.
+    // has replied and keeps its rows after "-1" (ours, or the gateway's own
+    // refusal), so a failed send can be repeated.
     std::string sendsms(const std::string& UserName, const std::string& Password, const std::string& Originator,
         const std::string& SDate);
     std::string getmsgstatus(const std::string& UserName, const std::string& Password, const std::string& MSGID);
@@ -47,6 +48,11 @@ public:
     std::string getmsgstatustodate(
         const std::string& UserName, const std::string& Password, const std::string& FDate, const std::string& LDate);
     std::string about() const;
+    // Whether the last method that contacts the gateway got a reply from it:
+    // tells the gateway's own "-1" from a request that was never answered.
+    bool replied() const { return replied_; }
+    // The gateway's own refusal: "-1" as its whole reply, blanks and line ends aside.
+    static bool isRefusal(const std::string& reply);
 
 private:
     struct Row {
@@ -59,6 +65,7 @@ private:
 
     GatewaySettings settings_;
     std::vector<Row> basket_;
+    bool replied_ = false;
 };
 
 } // namespace vx

@@ -91,6 +91,11 @@ char* Gateway_getinfo(QuobitSMSGateway* gateway, const char* UserName, const cha
     return guarded(gateway, [&](Gateway& g) { return g.getinfo(text(UserName), text(Password)); });
 }
 
+int Gateway_replied(QuobitSMSGateway* gateway)
+{
+    return gateway && gateway->gateway.replied() ? 1 : 0;
+}
+
 void Gateway_clearsmsbasket(QuobitSMSGateway* gateway)
 {
     if (gateway)

@@ -55,6 +55,9 @@ QUOBITSMS_API char* Gateway_getmsgstatusundelivered(
 QUOBITSMS_API char* Gateway_getmsgstatustodate(
     QuobitSMSGateway* gateway, const char* UserName, const char* Password, const char* FDate, const char* LDate);
 QUOBITSMS_API char* Gateway_about(QuobitSMSGateway* gateway);
+/* 1 when the last call that contacts the gateway got its reply (a "-1" then
+ * is the gateway's own refusal), 0 when it was not posted or not answered. */
+QUOBITSMS_API int Gateway_replied(QuobitSMSGateway* gateway);
 
 QUOBITSMS_API void QuobitSMS_free(char* result);
 

@@ -1,4 +1,5 @@
 // quobitsms: the Gateway class for shell scripts, over the library's C interface.
+#include "basketlines.h"
 #include "quobitsms.h"
 
 #include <cstdlib>
@@ -10,7 +11,7 @@
 namespace vx {
 namespace {
 
-enum Exit { Replied = 0, Failed = 1, EmptyBasket = 2, BadRow = 65, Usage = 64 };
+enum Exit { Replied = 0, Failed = 1, EmptyBasket = 2, Refused = 3, BadRow = 65, Usage = 64 };
 
 const char* usageText =
     "Usage: quobitsms COMMAND [ARGUMENTS]\n"
@@ -24,8 +25,9 @@ const char* usageText =
     "  about\n"
     "  register | unregister\n"
     "A PASSWORD of \"-\" is taken from the environment variable QUOBITSMS_PASSWORD.\n"
-    "Prints the gateway's reply. Exit status: 0 replied, 1 \"-1\" (not sent,\n"
-    "no reply), 2 \"-2\" (empty basket), 64 usage, 65 a message the basket refuses.\n";
+    "Prints the gateway's reply. Exit status: 0 replied, 1 \"-1\" (not posted,\n"
+    "or no reply), 2 \"-2\" (empty basket), 3 the gateway replied \"-1\" (refused;\n"
+    "a basket is kept), 64 usage, 65 a message the basket refuses.\n";
 
 struct GatewayCloser {
     void operator()(QuobitSMSGateway* g) const { Gateway_destroy(g); }
@@ -36,19 +38,20 @@ struct ResultFree {
 using GatewayPtr = std::unique_ptr<QuobitSMSGateway, GatewayCloser>;
 using ResultPtr = std::unique_ptr<char, ResultFree>;
 
-struct Row {
-    std::string gsm;
-    std::string msg;
-    std::string origin;
-};
-
 int usage()
 {
     std::cerr << usageText;
     return Usage;
 }
 
-int printReply(char* raw)
+std::string trimmed(const std::string& s)
+{
+    const auto b = s.find_first_not_of(" \t\r\n");
+    return b == std::string::npos ? std::string() : s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
+}
+
+// `gateway` tells a "-1" of the gateway's own from one of a request that was never answered.
+int printReply(char* raw, QuobitSMSGateway* gateway = nullptr)
 {
     const ResultPtr reply(raw);
     if (!reply) {
@@ -59,8 +62,8 @@ int printReply(char* raw)
     std::cout << text;
     if (text.empty() || text.back() != '\n')
         std::cout << '\n';
-    if (text == "-1")
-        return Failed;
+    if (trimmed(text) == "-1")
+        return gateway && Gateway_replied(gateway) ? Refused : Failed;
     if (text == "-2")
         return EmptyBasket;
     return Replied;
@@ -74,36 +77,22 @@ std::string password(const std::string& argument)
     return fromEnv ? fromEnv : "";
 }
 
-bool readRows(std::istream& in, std::vector<Row>& rows)
-{
-    std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.find_first_not_of(" \t") == std::string::npos)
-            continue;
-        const auto start = line.find_first_not_of(" \t");
-        const auto split = line.find_first_of(" \t", start);
-        if (split == std::string::npos) {
-            std::cerr << "quobitsms: line " << number << ": a number without a message\n";
-            return false;
-        }
-        rows.push_back({line.substr(start, split - start), line.substr(split + 1), "line " + std::to_string(number)});
-    }
-    return true;
-}
-
 int send(QuobitSMSGateway* gateway, const std::vector<std::string>& args)
 {
     if (args.size() < 4 || (args.size() - 4) % 2 != 0)
         return usage();
-    std::vector<Row> rows;
+    std::vector<BasketLine> rows;
     for (std::size_t i = 4; i < args.size(); i += 2)
         rows.push_back({args[i], args[i + 1], "message " + std::to_string((i - 4) / 2 + 1)});
-    if (rows.empty() && !readRows(std::cin, rows))
-        return BadRow;
+    if (rows.empty()) {
+        std::string error;
+        if (!readBasketLines(std::cin, rows, error)) {
+            std::cerr << "quobitsms: " << error << '\n';
+            return BadRow;
+        }
+    }
     // All rows or none: a refused row stops the send before anything is posted.
-    for (const Row& row : rows) {
+    for (const BasketLine& row : rows) {
         const int rc = Gateway_addtosmsbasket(gateway, row.msg.c_str(), row.gsm.c_str());
         if (rc == QUOBITSMS_OK)
             continue;
@@ -114,7 +103,7 @@ int send(QuobitSMSGateway* gateway, const std::vector<std::string>& args)
         return BadRow;
     }
     const std::string pass = password(args[1]);
-    return printReply(Gateway_sendsms(gateway, args[0].c_str(), pass.c_str(), args[2].c_str(), args[3].c_str()));
+    return printReply(Gateway_sendsms(gateway, args[0].c_str(), pass.c_str(), args[2].c_str(), args[3].c_str()), gateway);
 }
 
 int run(const std::string& command, const std::vector<std::string>& args)
@@ -147,13 +136,13 @@ int run(const std::string& command, const std::vector<std::string>& args)
     const std::string& user = args[0];
     const std::string pass = password(args[1]);
     if (command == "getinfo" && args.size() == 2)
-        return printReply(Gateway_getinfo(g, user.c_str(), pass.c_str()));
+        return printReply(Gateway_getinfo(g, user.c_str(), pass.c_str()), g);
     if (command == "getmsgstatus" && args.size() == 3)
-        return printReply(Gateway_getmsgstatus(g, user.c_str(), pass.c_str(), args[2].c_str()));
+        return printReply(Gateway_getmsgstatus(g, user.c_str(), pass.c_str(), args[2].c_str()), g);
     if (command == "getmsgstatusundelivered" && args.size() == 3)
-        return printReply(Gateway_getmsgstatusundelivered(g, user.c_str(), pass.c_str(), args[2].c_str()));
+        return printReply(Gateway_getmsgstatusundelivered(g, user.c_str(), pass.c_str(), args[2].c_str()), g);
     if (command == "getmsgstatustodate" && args.size() == 4)
-        return printReply(Gateway_getmsgstatustodate(g, user.c_str(), pass.c_str(), args[2].c_str(), args[3].c_str()));
+        return printReply(Gateway_getmsgstatustodate(g, user.c_str(), pass.c_str(), args[2].c_str(), args[3].c_str()), g);
     return usage();
 }
 

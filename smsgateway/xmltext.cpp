@@ -54,6 +54,8 @@ std::string xmlEscape(std::string_view text)
         case '&': out += "&amp;"; break;
         case '<': out += "&lt;"; break;
         case '>': out += "&gt;"; break;
+        // A parser turns a bare CR (and CR LF) into LF; the reference keeps it.
+        case '\r': out += "&#13;"; break;
         default: out += c;
         }
     }

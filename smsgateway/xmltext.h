@@ -14,7 +14,8 @@ namespace vx {
 std::optional<std::size_t> xmlCharacterCount(std::string_view text);
 
 // The text with "&", "<" and ">" replaced by their entity references, so a
-// value can neither break the document nor add elements of its own.
+// value can neither break the document nor add elements of its own, and CR
+// written as "&#13;", so that it reaches the reader as CR and not as LF.
 std::string xmlEscape(std::string_view text);
 
 } // namespace vx

@@ -40,6 +40,47 @@ qsizetype skipOpaque(const QString& s, qsizetype i)
 
 } // namespace
 
+QString likeLiteral(const QString& text)
+{
+    QString r;
+    r.reserve(text.size());
+    for (QChar c : text) {
+        if (c == u'\\' || c == u'%' || c == u'_') r += u'\\';
+        r += c;
+    }
+    return r;
+}
+
+bool isSelfContainedCondition(const QString& condition)
+{
+    int depth = 0;
+    for (qsizetype i = 0; i < condition.size();) {
+        const QChar c = condition[i];
+        if (c == u'\'' || c == u'"') {
+            // E'...' lets a backslash hide a quote from this reading on PostgreSQL.
+            if (c == u'\'' && i > 0 && (condition[i - 1] == u'E' || condition[i - 1] == u'e')
+                && (i == 1 || !isIdentChar(condition[i - 2])))
+                return false;
+            // An open quote would take in whatever is joined after the condition.
+            qsizetype j = i + 1;
+            for (;; ++j) {
+                if (j >= condition.size()) return false;
+                if (condition[j] != c) continue;
+                if (j + 1 < condition.size() && condition[j + 1] == c) ++j;
+                else break;
+            }
+            i = j + 1;
+            continue;
+        }
+        // A comment, a separator, or a dollar quote (PostgreSQL text this reading cannot see).
+        if (skipOpaque(condition, i) || c == u';' || c == u'$') return false;
+        if (c == u'(') ++depth;
+        else if (c == u')' && --depth < 0) return false;
+        ++i;
+    }
+    return depth == 0;
+}
+
 namespace {
 
 struct Token {

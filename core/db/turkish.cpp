@@ -3,6 +3,8 @@
 #include <unicode/ucol.h>
 #include <unicode/uiter.h>
 
+#include <QList>
+
 #include <mutex>
 
 namespace vx {
@@ -77,37 +79,64 @@ int turkishCompareUtf8(const char* a, int lenA, const char* b, int lenB)
 
 namespace {
 
-bool likeMatch(const QString& p, qsizetype pi, const QString& t, qsizetype ti, QChar esc)
+// One element of a LIKE pattern: a run of %, one _, or one code point to match.
+struct LikeToken {
+    enum Kind { Any, One, Char } kind;
+    uint ch;
+};
+
+QList<uint> folded(const QString& s)
 {
-    while (pi < p.size()) {
-        QChar pc = p[pi];
-        if (!esc.isNull() && pc == esc && pi + 1 < p.size()) {
-            if (ti >= t.size() || t[ti] != p[pi + 1]) return false;
-            pi += 2;
-            ++ti;
+    return turkishUpper(s).toUcs4();
+}
+
+// Escape is compared as written; every literal is folded like the text. An escape at the
+// very end stands for itself.
+QList<LikeToken> likeTokens(const QString& pattern, QChar escape)
+{
+    QList<LikeToken> out;
+    const QList<uint> p = pattern.toUcs4();
+    for (qsizetype i = 0; i < p.size(); ++i) {
+        uint c = p[i];
+        if (!escape.isNull() && c == escape.unicode() && i + 1 < p.size()) {
+            c = p[++i];
+        } else if (c == U'%') {
+            if (out.isEmpty() || out.last().kind != LikeToken::Any) out.append({LikeToken::Any, 0});
+            continue;
+        } else if (c == U'_') {
+            out.append({LikeToken::One, 0});
             continue;
         }
-        if (pc == u'%') {
-            while (pi < p.size() && p[pi] == u'%') ++pi;
-            if (pi == p.size()) return true;
-            for (qsizetype k = ti; k <= t.size(); ++k)
-                if (likeMatch(p, pi, t, k, esc)) return true;
-            return false;
-        }
-        if (ti >= t.size()) return false;
-        if (pc != u'_' && pc != t[ti]) return false;
-        ++pi;
-        ++ti;
+        for (uint f : folded(QString::fromUcs4(reinterpret_cast<const char32_t*>(&c), 1))) out.append({LikeToken::Char, f});
     }
-    return ti == t.size();
+    return out;
 }
 
 } // namespace
 
 bool turkishLike(const QString& pattern, const QString& text, QChar escape)
 {
-    return likeMatch(turkishUpper(pattern), 0, turkishUpper(text), 0,
-                     escape.isNull() ? escape : turkishUpper(QString(escape)).at(0));
+    const QList<LikeToken> p = likeTokens(pattern, escape);
+    const QList<uint> t = folded(text);
+    // Greedy with one back-up point: a mismatch after a % retries that % one character
+    // further on. No recursion, so a pattern of many % cannot take exponential time.
+    qsizetype pi = 0, ti = 0, starP = -1, starT = 0;
+    while (ti < t.size()) {
+        if (pi < p.size() && p[pi].kind == LikeToken::Any) {
+            starP = ++pi;
+            starT = ti;
+        } else if (pi < p.size() && (p[pi].kind == LikeToken::One || p[pi].ch == t[ti])) {
+            ++pi;
+            ++ti;
+        } else if (starP >= 0) {
+            pi = starP;
+            ti = ++starT;
+        } else {
+            return false;
+        }
+    }
+    while (pi < p.size() && p[pi].kind == LikeToken::Any) ++pi;
+    return pi == p.size();
 }
 
 } // namespace vx

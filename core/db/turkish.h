@@ -12,7 +12,8 @@ QString turkishLower(const QString& s);
 int turkishCompare(const QString& a, const QString& b);
 int turkishCompareUtf8(const char* a, int lenA, const char* b, int lenB);
 
-// SQL LIKE under the Turkish case-insensitive rules: % any run, _ one character.
+// SQL LIKE under the Turkish case-insensitive rules: % any run, _ one character (code
+// point). Time grows with the product of the lengths at worst, never exponentially.
 bool turkishLike(const QString& pattern, const QString& text, QChar escape = QChar());
 
 } // namespace vx

@@ -3,6 +3,7 @@
 #include "core/db/transaction.h"
 #include "core/dmderi.h"
 #include "core/u4genel.h"
+#include "core/ui/dialoghost.h"
 #include "core/u4yetki.h"
 #include "testing/scripteddialoghost.h"
 #include "testing/sessionscope.h"
@@ -262,12 +263,23 @@ TEST_F(GenelTest, AccountCodeMustBeAPostingAccount)
 
 TEST_F(GenelTest, WorkingDayFromTheCalendar)
 {
-    firm.db().exec("INSERT INTO CALGUN (TARIH, ISGUN) VALUES (:T, 'E')", {{"T", QDate(2026, 3, 5)}});
-    firm.db().exec("INSERT INTO CALGUN (TARIH, ISGUN) VALUES (:T, 'H')", {{"T", QDate(2026, 3, 7)}});
-    EXPECT_TRUE(u4IsGunu(QDate(2026, 3, 5)));
-    EXPECT_TRUE(u4IsGunu(QDateTime(QDate(2026, 3, 5), QTime(14, 30)))); // the day counts, not the hour
-    EXPECT_FALSE(u4IsGunu(QDate(2026, 3, 7)));
-    EXPECT_FALSE(u4IsGunu(QDate(2026, 3, 6))); // no row: not a working day
+    // "E" marks a day off, and u4IsGunu answers yes for it.
+    const struct {
+        QDate day;
+        const char* mark; // nullptr: no row
+        bool dayOff;
+    } cases[] = {
+        {QDate(2026, 3, 7), "E", true},   // a Saturday, marked
+        {QDate(2026, 3, 5), "", false},   // a working day, unmarked
+        {QDate(2026, 3, 9), "H", false},  // any other mark is no mark
+        {QDate(2026, 3, 6), nullptr, false},
+    };
+    for (const auto& c : cases)
+        if (c.mark) firm.db().exec("INSERT INTO CALGUN (TARIH, ISGUN) VALUES (:T, :I)", {{"T", c.day}, {"I", c.mark}});
+    for (const auto& c : cases) {
+        EXPECT_EQ(u4IsGunu(c.day), c.dayOff) << qPrintable(c.day.toString(Qt::ISODate));
+        EXPECT_EQ(u4IsGunu(QDateTime(c.day, QTime(14, 30))), c.dayOff); // the day counts, not the hour
+    }
     EXPECT_EQ(u4ArzEkranNo("Arıza"), "0027");
 }
 
@@ -313,9 +325,11 @@ TEST_F(GenelTest, QueryScreenAddsTheFiltersOfTheTablesFields)
     struct Case {
         QString user, table, condition, where;
     } cases[] = {
-        {kUser, "KASAM", " KASAADI like '%A%'", " KASAADI like '%A%' and " + yetki + " and " + kasa},
+        {kUser, "KASAM", " KASAADI like '%A%'", "( KASAADI like '%A%') and " + yetki + " and " + kasa},
         {kUser, "KASAM", "", yetki + " and " + kasa},
-        {kUser, "KART", " KODU like '%1%'", " KODU like '%1%' and " + yetki},
+        {kUser, "KART", " KODU like '%1%'", "( KODU like '%1%') and " + yetki},
+        {kUser, "KART", "KODU='1' OR KODU='2'", "(KODU='1' OR KODU='2') and " + yetki},
+        {kUser, "KART", "FIRMA='a;b--c/*' or FIRMA='x'", "(FIRMA='a;b--c/*' or FIRMA='x') and " + yetki},
         {kUser, "CALGUN", " TARIH between '2026-01-01 00:00:00' and '2026-02-01 00:00:00'",
          " TARIH between '2026-01-01 00:00:00' and '2026-02-01 00:00:00'"},
         {"99", "KASAM", " KASAADI like '%A%'", " KASAADI like '%A%'"},
@@ -332,6 +346,37 @@ TEST_F(GenelTest, QueryScreenAddsTheFiltersOfTheTablesFields)
             EXPECT_NO_THROW(u4DegerOku(c.table, "count(*)", where)) << qPrintable(where);
         }
     }
+}
+
+TEST_F(GenelTest, QueryScreenRefusesAConditionThatEscapesTheFilters)
+{
+    QString condition;
+    queryScreenSeam().install([&](const QString&, const QString&, QString& w, QString&) {
+        w = condition;
+        return true;
+    });
+    scope.user(kUser);
+    const char* refused[] = {
+        "KODU='1' --",          "KODU='1' /* x */",   "KODU='1'; DELETE FROM KART", "KODU='1",
+        "KODU='it''s",          "1=1) OR (1=1",       "(KODU='1'",                  "KODU=\"X",
+        "KODU=E'\\' OR 1=1",  "KODU=$$ ( $$ ) OR 1=1 OR ( $$ ) $$",
+    };
+    for (const char* c : refused) {
+        host.clear();
+        condition = QString::fromUtf8(c);
+        QString where = "x", top = "y";
+        EXPECT_THROW(u4SorguEkrani("KART", "Liste", where, top), SilentAbort) << c;
+        EXPECT_EQ(host.texts(), QStringList({"Sorgu koşulu kullanılamaz: tırnak dışında açıklama (--, /*), ';' ya da "
+                                             "kapanmamış tırnak veya parantez var"}))
+            << c;
+        EXPECT_EQ(where, "") << c;
+    }
+    // The same texts inside quotes are plain values.
+    condition = "FIRMA='1) OR (1=1 -- ;' AND KODU<>'it''s'";
+    QString where, top;
+    EXPECT_TRUE(u4SorguEkrani("KART", "Liste", where, top));
+    EXPECT_EQ(where, "(" + condition + ") and " + u4YetkiFiltre(""));
+    EXPECT_NO_THROW(u4DegerOku("KART", "count(*)", where));
 }
 
 // --- Text helpers ------------------------------------------------------------------

@@ -144,9 +144,51 @@ TEST_F(LockTest, LockRowThatCannotBeWrittenIsNoLock)
 {
     firm.db().exec("DROP TABLE YKILIT");
     firm.db().exec("CREATE TABLE YKILIT (DOSYA VARCHAR(30) NOT NULL, KNO VARCHAR(10), TARIH TIMESTAMP, "
-                   "XWHERE VARCHAR(255) NOT NULL, ZORUNLU INTEGER NOT NULL, PRIMARY KEY (DOSYA, XWHERE))");
+                   "XWHERE VARCHAR(255) NOT NULL, XWHERETAM TEXT, ZORUNLU INTEGER NOT NULL, PRIMARY KEY (DOSYA, XWHERE))");
     EXPECT_THROW(u4KayitKilitle("TEKLIF", record, kKey), DbError);
     EXPECT_TRUE(host.shown().isEmpty());
+}
+
+TEST_F(LockTest, KeysOfAnyLengthLock)
+{
+    const QString common = QString(250, u'k');
+    const struct {
+        const char* name;
+        QString key;
+    } cases[] = {
+        {"255 characters, kept as they are", QString(255, u'a')},
+        {"256 characters", QString(256, u'b')},
+        {"long, differing from the next only at the end", common + "x-son"},
+        {"long, differing from the previous only at the end", common + "y-son"},
+        {"very long", QString(5000, u'ş')},
+    };
+    const QDateTime when(QDate(2026, 3, 9), QTime(0, 0));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(tryRecordLock(firm.db(), "TEKLIF", c.key, "A1", when), "");
+        EXPECT_EQ(tryRecordLock(firm.db(), "TEKLIF", c.key, "B2", when), kRecordBusy + "A1");
+        EXPECT_EQ(firm.db().scalar("SELECT COUNT(*) FROM YKILIT WHERE XWHERETAM = :K", {{"K", c.key}}).toInt(), 1);
+    }
+    EXPECT_EQ(firm.db().scalar("SELECT XWHERE FROM YKILIT WHERE XWHERETAM = :K", {{"K", cases[0].key}}).toString(),
+              cases[0].key);
+    // Letter case is ignored with Turkish rules, as for short keys.
+    EXPECT_EQ(tryRecordLock(firm.db(), "TEKLIF", QString(5000, u'Ş'), "B2", when), kRecordBusy + "A1");
+    EXPECT_EQ(locks(), 5);
+
+    // Through the record, and released again.
+    DataSet wide;
+    wide.addField("ACIKLAMA", u'V', 400);
+    wide.Open();
+    wide.Append();
+    wide.FieldByName("ACIKLAMA").setValue(QString(400, u'i'));
+    wide.Post();
+    ASSERT_TRUE(u4KayitKilitle("TEKLIF", wide, {"ACIKLAMA"}));
+    scope.user("B2");
+    EXPECT_FALSE(u4KayitKilitle("TEKLIF", wide, {"ACIKLAMA"}));
+    EXPECT_EQ(host.lastText(), kRecordBusy + "A1");
+    scope.user("A1");
+    EXPECT_TRUE(u4KilitAc("TEKLIF", wide, {"ACIKLAMA"}));
+    EXPECT_EQ(locks(), 5);
 }
 
 TEST_F(LockTest, TwoSessionsRacingForOneRecordEndWithOneLock)

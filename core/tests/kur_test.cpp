@@ -1,8 +1,11 @@
 #include "core/db/dberror.h"
 #include "core/db/query.h"
 #include "core/installsettings.h"
+#include "core/u4crypto.h"
 #include "core/u4http.h"
 #include "core/u4kur.h"
+#include "core/params.h"
+#include "core/session.h"
 #include "testing/sessionscope.h"
 #include "testing/testfirm.h"
 
@@ -46,23 +49,6 @@ const QString kGoodPage = QStringLiteral(
     "1 İNGİLİZ STERLİNİ    40.7000      40.9100       40.6700      41.0200\n"
     "100 JAPON YENİ        21.3300      21.4700       21.2000      21.6100\n"
     "</pre></body></html>\n");
-
-QByteArray latin5(const QString& s)
-{
-    QByteArray out;
-    for (QChar c : s) {
-        switch (c.unicode()) {
-        case 0x011E: out += char(0xD0); break;
-        case 0x0130: out += char(0xDD); break;
-        case 0x015E: out += char(0xDE); break;
-        case 0x011F: out += char(0xF0); break;
-        case 0x0131: out += char(0xFD); break;
-        case 0x015F: out += char(0xFE); break;
-        default: out += char(c.unicode() < 256 ? c.unicode() : '?');
-        }
-    }
-    return out;
-}
 
 // A one-thread HTTP server on the loopback address: it answers every request with the
 // reply set, or accepts the connection and never answers.
@@ -258,7 +244,7 @@ TEST(RatePage, ColumnsByRule)
 
 TEST_F(RateDownloadTest, GoodPageFillsTodaysRatesOnce)
 {
-    server.serve(latin5(kGoodPage));
+    server.serve(toCp1254(kGoodPage));
     setRule("Döviz");
     u4KurIndir();
     EXPECT_EQ(server.requests(), 1);
@@ -269,9 +255,38 @@ TEST_F(RateDownloadTest, GoodPageFillsTodaysRatesOnce)
     EXPECT_EQ(server.requests(), 1);
 }
 
+TEST_F(RateDownloadTest, NewFirmsCurrenciesConvertWithTheDownloadedRates)
+{
+    // The parameters a new firm gets from the definition file, read the way the login does.
+    {
+        auto sys = vx::testing::openSysdef();
+        Query src(*sys, "SELECT PARGRP, PARKOD, PARDATA FROM PARL WHERE PARKOD <> 'KURAL'");
+        src.exec();
+        while (src.next())
+            firm.db().exec("INSERT INTO PARL (PARGRP, PARKOD, PARDATA) VALUES (:G, :K, :D)",
+                           {{"G", src.value(0)}, {"K", src.value(1)}, {"D", src.value(2)}});
+    }
+    Session& s = session();
+    for (int i = 0; i < 4; ++i) s.DovizKodlari[i] = u4ParamOku(QStringLiteral("DOVKOD%1").arg(i + 1));
+    ASSERT_EQ(QStringList({s.DovizKodlari[0], s.DovizKodlari[1], s.DovizKodlari[2], s.DovizKodlari[3]}),
+              QStringList({"TL", "D", "E", "S"}));
+
+    server.serve(toCp1254(kGoodPage));
+    setRule("Döviz");
+    u4KurIndir();
+    const QDateTime today = day(2024, 3, 5);
+    const struct {
+        int from, to;
+        double expected;
+    } cases[] = {{1, 0, 3218}, {2, 0, 3496}, {3, 0, 4091}, {0, 1, 100 / 32.18}, {1, 2, 100 * 32.18 / 34.96}};
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(u4DovizCevir(s.DovizKodlari[c.from], s.DovizKodlari[c.to], true, today, 100, 0, 0, 0, 0), c.expected)
+            << qPrintable(s.DovizKodlari[c.from]) << " > " << qPrintable(s.DovizKodlari[c.to]);
+}
+
 TEST_F(RateDownloadTest, NothingIsFetchedUnlessARuleIsSet)
 {
-    server.serve(latin5(kGoodPage));
+    server.serve(toCp1254(kGoodPage));
     u4KurIndir();
     setRule("Hayır");
     u4KurIndir();
@@ -289,7 +304,7 @@ TEST_F(RateDownloadTest, FailedDownloadLeavesRatesUnchanged)
         std::function<void()> setUp;
     } cases[] = {
         {"malformed page", [&]() { server.serve("<html><body>Sayfa bakımda</body></html>", "text/html; charset=utf-8"); }},
-        {"error status with a page", [&]() { server.serve(latin5(kGoodPage), "text/html", 503); }},
+        {"error status with a page", [&]() { server.serve(toCp1254(kGoodPage), "text/html", 503); }},
         {"server does not answer", [&]() { server.hang(); }},
     };
     for (const Case& c : cases) {
@@ -338,8 +353,24 @@ TEST(Http, GetAndPostWithTimeOut)
 
 TEST(Http, TextDecoding)
 {
-    const QString turkish = QStringLiteral("İNGİLİZ STERLİNİ ğüşıöç");
-    EXPECT_EQ(decodeHttpText(latin5(turkish), "iso-8859-9"), turkish);
-    EXPECT_EQ(decodeHttpText(latin5(turkish)), turkish); // not UTF-8: the Turkish code page
-    EXPECT_EQ(decodeHttpText(turkish.toUtf8()), turkish);
+    // 0x80 euro, 0x85 ellipsis, 0x93/0x94 curly quotes, then the six Turkish letters.
+    const QByteArray bytes("\x80 \x85 \x93" "DEN\xDD" "Z\x94 \xD0\xDD\xDE\xF0\xFD\xFE");
+    const QString text = QStringLiteral("€ … “DENİZ” ĞİŞğış");
+    const struct {
+        const char* charset;
+        QString expected;
+    } cases[] = {
+        {"windows-1254", text}, {"cp1254", text}, {"ISO-8859-9", text}, {"latin5", text},
+        {"", text}, // not UTF-8 and no label: the Turkish code page
+        {"utf-8", QString::fromUtf8(bytes)},
+    };
+    for (const auto& c : cases) EXPECT_EQ(decodeHttpText(bytes, c.charset), c.expected) << c.charset;
+    EXPECT_EQ(decodeHttpText(text.toUtf8()), text);
+
+    ensureApplication();
+    RatePageServer server;
+    server.serve(bytes, "text/html; charset=windows-1254");
+    const HttpResult r = httpGet(QUrl(server.url()), 2000);
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    EXPECT_EQ(r.text(), text);
 }

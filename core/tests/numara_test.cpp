@@ -193,6 +193,26 @@ TEST_F(CounterTest, RunningNumberOfAPrefix)
     EXPECT_EQ(u4EvrakSiraNo("IST-", "TEKLIF", "FISTURU='Verilen'"), "13");
     EXPECT_EQ(u4EvrakSiraNo("IZM-", "TEKLIF", ""), "1");
     EXPECT_THROW(u4EvrakSiraNo("IST-", "NO_SUCH_TABLE", ""), DbError);
+    // A condition with OR stays inside its parentheses.
+    EXPECT_EQ(u4EvrakSiraNo("IST-", "TEKLIF", "FISTURU='Verilen' OR FISTURU='Yok'"), "13");
+}
+
+TEST_F(CounterTest, PrefixIsMatchedAsWritten)
+{
+    const char* numbers[] = {"AB-41", "A_-7", "5%-3", "55-9", "X\\-2", "X-5", "XY-6", "a_-3"};
+    int key = 0;
+    for (const char* n : numbers) addQuotation(++key, n);
+    const struct {
+        const char* prefix;
+        const char* next;
+    } cases[] = {
+        {"A_-", "8"},  // not AB-41; the letter case is ignored as everywhere
+        {"5%-", "4"},  // not 55-9
+        {"X\\-", "3"}, // the escape character itself
+        {"X", "7"},
+        {"Q_", "1"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(u4EvrakSiraNo(c.prefix, "TEKLIF", ""), c.next) << c.prefix;
 }
 
 TEST_F(CounterTest, DuplicateDocumentNumberCheck)

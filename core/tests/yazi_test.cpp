@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <stdexcept>
+
 using namespace vx;
 
 namespace {
@@ -75,7 +78,19 @@ INSTANTIATE_TEST_SUITE_P(
         AmountCase{1234.56, false, "Tl", "BİNİKİYÜZOTUZDÖRT TÜRKLİRASI ELLİALTI KURUŞ."},
         AmountCase{0.125, true, "Tl", "SIFIR TÜRKLİRASI ONİKİ KURUŞ."},
         AmountCase{0.375, true, "Tl", "SIFIR TÜRKLİRASI OTUZSEKİZ KURUŞ."},
-        AmountCase{10.999, false, "Tl", "ON TÜRKLİRASI YÜZ KURUŞ."},
+        // kuruş that round to 100 carry into the lira
+        AmountCase{10.999, false, "Tl", "ONBİR"},
+        AmountCase{0.995, true, "Tl", "BİR TÜRKLİRASI"},
+        AmountCase{0.995, false, "Tl", "BİR"},
+        AmountCase{1.995, true, "Tl", "İKİ TÜRKLİRASI"},
+        AmountCase{999999.996, true, "Tl", "BİRMİLYON TÜRKLİRASI"},
+        // 999 999.995 is a hair below the half as a double: its kuruş stay 99
+        AmountCase{999999.995, false, "Tl", "DOKUZYÜZDOKSANDOKUZBİNDOKUZYÜZDOKSANDOKUZ TÜRKLİRASI DOKSANDOKUZ KURUŞ."},
+        AmountCase{-0.995, true, "Tl", "BİR TÜRKLİRASI"},
+        // the largest amounts that have words
+        AmountCase{999999999999999872.0, false, "Tl",
+                   "DOKUZYÜZDOKSANDOKUZKATRİLYONDOKUZYÜZDOKSANDOKUZTRİLYONDOKUZYÜZDOKSANDOKUZMİLYAR"
+                   "DOKUZYÜZDOKSANDOKUZMİLYONDOKUZYÜZDOKSANDOKUZBİNSEKİZYÜZYETMİŞİKİ"},
         // every currency
         AmountCase{12.34, false, "Ytl", "ONİKİ YENİTÜRKLİRASI OTUZDÖRT YENİKURUŞ."},
         AmountCase{12, true, "Ytl", "ONİKİ YENİTÜRKLİRASI"},
@@ -89,6 +104,23 @@ INSTANTIATE_TEST_SUITE_P(
         // any other key, "TL" included, has empty names
         AmountCase{5, true, "TL", "BEŞ "},
         AmountCase{5.25, false, "", "BEŞ  YİRMİBEŞ "}));
+
+TEST(AmountInWordsRefusal, AmountsWithoutWordsRaiseAClearError)
+{
+    const double cases[] = {1e18, 1e20, -1e18, 1.8e308, std::numeric_limits<double>::infinity(),
+                            -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
+    for (double t : cases) {
+        QString s = QStringLiteral("önceki");
+        try {
+            u4TutarYaziyla(s, t, true, QStringLiteral("Tl"));
+            ADD_FAILURE() << t << " gave " << qPrintable(s);
+        } catch (const std::domain_error& e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(QStringLiteral("Tutar yazıyla yazılamaz: "))) << e.what();
+        }
+        EXPECT_EQ(s, QStringLiteral("önceki")) << t; // nothing half-written
+        EXPECT_THROW(u4TutarYaziylaDolar(s, t, false), std::domain_error) << t;
+    }
+}
 
 TEST(AmountInWordsShortcuts, EachNamesItsCurrency)
 {

@@ -28,6 +28,7 @@ struct Library {
     decltype(&Gateway_getmsgstatusundelivered) getmsgstatusundelivered = nullptr;
     decltype(&Gateway_getmsgstatustodate) getmsgstatustodate = nullptr;
     decltype(&Gateway_about) about = nullptr;
+    decltype(&Gateway_replied) replied = nullptr;
     decltype(&QuobitSMS_free) free = nullptr;
     decltype(&DllRegisterServer) registerServer = nullptr;
     decltype(&DllUnregisterServer) unregisterServer = nullptr;
@@ -70,6 +71,7 @@ const Library& library()
         l.bind(l.getmsgstatusundelivered, "Gateway_getmsgstatusundelivered");
         l.bind(l.getmsgstatustodate, "Gateway_getmsgstatustodate");
         l.bind(l.about, "Gateway_about");
+        l.bind(l.replied, "Gateway_replied");
         l.bind(l.free, "QuobitSMS_free");
         l.bind(l.registerServer, "DllRegisterServer");
         l.bind(l.unregisterServer, "DllUnregisterServer");
@@ -98,8 +100,12 @@ TEST_F(CInterface, SendsABasketAndQueriesThroughTheLoadedLibrary)
 
     EXPECT_EQ(lib.addtosmsbasket(gateway, "Sayın müşterimiz & <ortak>", "5321234567"), QUOBITSMS_OK);
     EXPECT_EQ(lib.addtosmsbasket(gateway, "İkinci", "5337654321"), QUOBITSMS_OK);
+    EXPECT_EQ(lib.replied(gateway), 0);
     EXPECT_EQ(lib.take(lib.sendsms(gateway, "vorta-", "şifre", "VORTA", "")), "ID: 4711");
+    EXPECT_EQ(lib.replied(gateway), 1);
     EXPECT_EQ(lib.take(lib.sendsms(gateway, "vorta-", "şifre", "VORTA", "")), "-2");
+    EXPECT_EQ(lib.replied(gateway), 0);
+    EXPECT_EQ(lib.replied(nullptr), 0);
     EXPECT_EQ(lib.take(lib.getmsgstatustodate(gateway, "vorta-", "şifre", "2024-03-01", "2024-03-09")), "ID: 4711");
     EXPECT_EQ(lib.take(lib.getinfo(gateway, "vorta-", "şifre")), "ID: 4711");
     EXPECT_EQ(lib.take(lib.getmsgstatus(gateway, "vorta-", "şifre", "4711")), "ID: 4711");

@@ -63,6 +63,7 @@ struct CliCase {
     std::optional<std::string> posted; // nothing: no request expected
     std::string out;
     int exitCode;
+    std::string reply = "ID:31";
 };
 
 void PrintTo(const CliCase& c, std::ostream* os) { *os << c.name; }
@@ -74,7 +75,7 @@ TEST_P(Cli, PostsAndPrintsTheReply)
     TempDir dir;
     const ScopedEnv xdg("XDG_CONFIG_HOME", dir.path().c_str());
     const ScopedEnv password("QUOBITSMS_PASSWORD", "çok gizli");
-    TestServer server({Answer::reply("ID:31")});
+    TestServer server({Answer::reply(GetParam().reply)});
     const std::string address =
         GetParam().gatewayUp ? server.address() : "http://127.0.0.1:" + std::to_string(test::closedPort());
     const ScopedEnv gateway("QUOBITSMS_GATEWAY", address.c_str());
@@ -115,7 +116,16 @@ INSTANTIATE_TEST_SUITE_P(Commands, Cli,
             "<MainReportRoot><UserName>vorta-</UserName><PassWord>çok gizli</PassWord><Action>2</Action>"
             "<FDate>2024-03-01</FDate><LDate>2024-03-09</LDate></MainReportRoot>",
             "ID:31\n", 0},
-        CliCase{"WrongArgumentCount", {"getmsgstatus", "u", "p"}, "", true, std::nullopt, "", 64}),
+        CliCase{"WrongArgumentCount", {"getmsgstatus", "u", "p"}, "", true, std::nullopt, "", 64, "ID:31"},
+        CliCase{"GatewayRefusesTheSend", {"send", "u", "p", "O", "", "5321234567", "x"}, "", true,
+            "<MainmsgBody><UserName>u</UserName><PassWord>p</PassWord><Action>1</Action><Messages>"
+            "<Message><Mesgbody>x</Mesgbody><Number>5321234567</Number></Message>"
+            "</Messages><Originator>O</Originator><SDate></SDate></MainmsgBody>",
+            "-1\n", 3, "-1"},
+        CliCase{"GatewayRefusesAQuery", {"getinfo", "u", "p"}, "", true,
+            "<MainReportRoot><UserName>u</UserName><PassWord>p</PassWord><Action>4</Action></MainReportRoot>", "-1\r\n",
+            3, "-1\r\n"},
+        CliCase{"QueryGatewayDown", {"getinfo", "u", "p"}, "", false, std::nullopt, "-1\n", 1, "ID:31"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CliAbout, PrintsTheClassAndVersionFirst)

@@ -170,6 +170,46 @@ TEST(GatewaySend, MarkupInValuesArrivesWellFormedAndIntact)
     EXPECT_EQ(leaves, expected);
 }
 
+TEST(GatewaySend, CarriageReturnIsEscapedAndSurvivesTheXmlReader)
+{
+    TestServer server({Answer::reply("ID:10")});
+    Gateway gateway = gatewayAt(server.address());
+    gateway.addtosmsbasket("Satır 1\r\nSatır 2\rson\n", "5321234567");
+    ASSERT_EQ(gateway.sendsms("u", "p", "O", ""), "ID:10");
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_NE(requests[0].body.find("<Mesgbody>Satır 1&#13;\nSatır 2&#13;son\n</Mesgbody>"), std::string::npos)
+        << requests[0].body;
+    EXPECT_EQ(requests[0].body.find('\r'), std::string::npos);
+}
+
+// The gateway answers, but with its own "-1": the rows stay for a repeat.
+TEST(GatewaySend, RefusalOfTheGatewayKeepsTheRows)
+{
+    const struct {
+        const char* reply;
+        bool kept;
+    } cases[] = {{"-1", true}, {"-1\r\n", true}, {" -1 ", true}, {"-10", false}, {"ID:-1", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply);
+        TestServer server({Answer::reply(c.reply), Answer::reply("ID:8")});
+        Gateway gateway = gatewayAt(server.address());
+        addTwoRows(gateway);
+        EXPECT_EQ(sendTwoRowSend(gateway), c.reply);
+        EXPECT_TRUE(gateway.replied());
+        EXPECT_EQ(sendTwoRowSend(gateway), c.kept ? "ID:8" : "-2");
+        const auto requests = server.requests();
+        ASSERT_EQ(requests.size(), c.kept ? 2u : 1u);
+        EXPECT_EQ(requests.back().body, twoRowDocument);
+    }
+    Gateway down = gatewayAt("http://127.0.0.1:" + std::to_string(test::closedPort()), 300ms);
+    addTwoRows(down);
+    EXPECT_EQ(sendTwoRowSend(down), "-1");
+    EXPECT_FALSE(down.replied());
+    EXPECT_EQ(down.getinfo("u", "p"), "-1");
+    EXPECT_FALSE(down.replied());
+}
+
 struct QueryCase {
     const char* name;
     std::function<std::string(Gateway&)> call;

@@ -4,11 +4,13 @@
 #include "core/db/dberror.h"
 #include "core/db/query.h"
 #include "core/db/transaction.h"
+#include "core/db/turkish.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -19,6 +21,19 @@ QStringList definitionTables()
     return {QStringLiteral("YDOSYAL"), QStringLiteral("YSAHA"),  QStringLiteral("YIND"),    QStringLiteral("YINDFIELD"),
             QStringLiteral("YITML"),   QStringLiteral("PARL"),   QStringLiteral("YMENUSYS"), QStringLiteral("YRAPHARM"),
             QStringLiteral("YOKOD"),   QStringLiteral("YVIEW"),  QStringLiteral("YMSG"),    QStringLiteral("YETKIH")};
+}
+
+// The columns write() fills in the dictionary tables.
+const QMap<QString, QStringList>& writerColumns()
+{
+    static const QMap<QString, QStringList> m{
+        {QStringLiteral("YDOSYAL"), QStringLiteral("PRJKOD,DOSYA,ADI,DPAR,DSART,LOBJ,FOBJ,LOGDOSYA,RLTNDOSYA").split(u',')},
+        {QStringLiteral("YSAHA"),
+         QStringLiteral("PRJKOD,DOSYA,SIRA,DSART,PDOSYA,PSAHA,AUTOINC,NOTNULL,RAPOR,FORM,LISTE,SADI,SACIK,TIP,BOY").split(u',')},
+        {QStringLiteral("YIND"), QStringLiteral("PRJKOD,IKOD,IADI,DOSYA,PK,FK,IUNIQUE").split(u',')},
+        {QStringLiteral("YINDFIELD"), QStringLiteral("INDFLDNO,PRJKOD,IKOD,ALANADI,IORDER,DOSYA").split(u',')},
+    };
+    return m;
 }
 
 QString firmTableOf(const QString& t)
@@ -304,6 +319,7 @@ void Source::parseRows(const QString& text, const QString& file, const QString& 
         const QStringList cells = l.split(u'\t');
         if (rs.header.isEmpty()) {
             for (const QString& h : cells) rs.header << h.trimmed().toUpper();
+            rs.headerLine = ln;
             continue;
         }
         if (cells.size() != rs.header.size()) {
@@ -313,6 +329,7 @@ void Source::parseRows(const QString& text, const QString& file, const QString& 
         QStringList row;
         for (const QString& c : cells) row << unescapeCell(c);
         rs.rows << row;
+        rs.lines << ln;
     }
     if (rs.header.isEmpty()) error(file, 0, QStringLiteral("no header line"));
     m_rows << rs;
@@ -349,7 +366,62 @@ void Source::validate(bool lenient)
         const TableDef* t = table(firmTableOf(r.table));
         if (!t) { error(r.file, 0, QStringLiteral("table %1 is not defined").arg(firmTableOf(r.table))); continue; }
         for (const QString& h : r.header)
-            if (!t->column(h)) error(r.file, 1, QStringLiteral("%1 has no column %2").arg(t->name, h));
+            if (!t->column(h)) error(r.file, r.headerLine, QStringLiteral("%1 has no column %2").arg(t->name, h));
+    }
+    validateRowKeys();
+    // The dictionary tables are written column by column from the blocks.
+    for (auto it = writerColumns().begin(); it != writerColumns().end(); ++it) {
+        const TableDef* t = table(it.key());
+        if (!t) continue;
+        for (const QString& c : it.value())
+            if (!t->column(c)) error(t->file, t->line, QStringLiteral("%1 lacks the column %2 that the definition file needs").arg(t->name, c));
+    }
+}
+
+void Source::validateRowKeys()
+{
+    // First occurrence of each key per table, across all of that table's row files.
+    QMap<QString, QHash<QString, QString>> seen;
+    for (const RowSet& r : m_rows) {
+        const TableDef* t = table(firmTableOf(r.table));
+        if (!t) continue;
+        QStringList needed;
+        QList<int> keyCells;
+        for (const IndexDef& i : t->indexes)
+            if (i.kind == IndexSchema::Primary)
+                for (const auto& c : i.columns) needed << c.first;
+        const qsizetype keyCount = needed.size();
+        for (const ColumnDef& c : t->columns)
+            if (c.notNull && !c.autoInc && !needed.contains(c.name)) needed << c.name;
+        bool complete = true;
+        for (qsizetype k = 0; k < needed.size(); ++k) {
+            const qsizetype at = r.header.indexOf(needed[k]);
+            if (at < 0) {
+                error(r.file, r.headerLine,
+                      QStringLiteral("%1 needs the column %2%3").arg(t->name, needed[k], k < keyCount ? QStringLiteral(" (key)") : QString()));
+                complete = false;
+            } else if (k < keyCount) {
+                keyCells << int(at);
+            }
+        }
+        if (!complete || keyCells.isEmpty()) continue;
+        QHash<QString, QString>& first = seen[t->name];
+        for (qsizetype n = 0; n < r.rows.size(); ++n) {
+            QStringList parts, shown;
+            for (int k = 0; k < keyCells.size(); ++k) {
+                const QString& cell = r.rows[n][keyCells[k]];
+                const ColumnDef* c = t->column(r.header[keyCells[k]]);
+                // Compared as the compiled file compares: numbers by value, text without letter case.
+                const bool number = c && (c->type == u'I' || c->type == u'F');
+                parts << (number ? QString::number(cell.toDouble(), 'g', 17) : turkishUpper(cell));
+                shown << r.header[keyCells[k]] + u'=' + cell;
+            }
+            const QString key = parts.join(QChar(0x1F));
+            const QString here = QStringLiteral("%1:%2").arg(r.file).arg(r.lines[n]);
+            if (first.contains(key))
+                error(r.file, r.lines[n], QStringLiteral("duplicate key %1 (first at %2)").arg(shown.join(u','), first[key]));
+            else first.insert(key, here);
+        }
     }
 }
 

@@ -50,6 +50,8 @@ struct RowSet {
     QStringList header;
     QList<QStringList> rows; // a null QString is SQL NULL
     QString file;
+    int headerLine = 0;
+    QList<int> lines; // the source line of each row
 };
 
 // The system-definition source: table blocks from schema/*.vxd, rows from data/*.tsv.
@@ -60,7 +62,8 @@ public:
     // Parses one block file's text (used by load and by tests).
     void parseBlocks(const QString& text, const QString& file, const QString& owner);
     void parseRows(const QString& text, const QString& file, const QString& table);
-    // Cross-file checks: lookups, index codes, row headers.
+    // Cross-file checks: lookups, index codes, row headers, the columns the writer and the
+    // keys need, duplicate keys among the rows of a table.
     void validate(bool lenient);
 
     const QList<TableDef>& tables() const { return m_tables; }
@@ -75,6 +78,7 @@ public:
 
 private:
     void error(const QString& file, int line, const QString& text);
+    void validateRowKeys();
 
     QList<TableDef> m_tables;
     QMap<QString, int> m_byName;

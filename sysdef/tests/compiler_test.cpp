@@ -96,3 +96,29 @@ TEST(SysdefCompiler, RowFilesKeepNullsEscapesAndRefuseBadRows)
     EXPECT_TRUE(s.errors().contains("data/PARL.tsv:6: 1 cells where the header has 2")) << qPrintable(s.errors().join('|'));
     EXPECT_TRUE(s.errors().contains("data/PARL.extra.tsv:1: PARL has no column NOSUCH"));
 }
+
+TEST(SysdefCompiler, RefusesDuplicateKeysAndMissingColumnsNamingFileAndLine)
+{
+    Source s;
+    s.parseBlocks("table PARL\n  PARGRP V20 notnull\n  PARKOD V30 notnull\n  PARDATA V50\n  PARTIP C1 notnull\n"
+                  "  pk PARGRP, PARKOD\nend\n"
+                  "table YMENUSYS\n  ID I notnull\n  MENU_ADI V50\n  pk ID\nend\n"
+                  "table YSAHA\n  DOSYA V30 notnull\n  SADI V30 notnull\n  pk DOSYA, SADI\nend\n",
+                  "s.vxd", "s");
+    s.parseRows("# parameters\nPARGRP\tPARKOD\tPARTIP\nGENEL\tKURAL\tV\nGENEL\tOTOKURAL\tV\ngenel\tkural\tV\nDOVIZ\tKURAL\tV\n",
+                "data/PARL.tsv", "PARL");
+    s.parseRows("PARGRP\tPARKOD\tPARTIP\n\nGENEL\tOTOKURAL\tS\n", "data/PARL.extra.tsv", "PARL");
+    s.parseRows("ID\tMENU_ADI\n1\tA\n2\tB\n1.0\tC\n", "data/YMENUSYS.tsv", "YMENUSYS");
+    s.parseRows("PARKOD\tPARDATA\nX\ty\n", "data/PARL.nokey.tsv", "PARL");
+    s.validate(false);
+    const QStringList expected{
+        "data/PARL.tsv:5: duplicate key PARGRP=genel,PARKOD=kural (first at data/PARL.tsv:3)",
+        "data/PARL.extra.tsv:3: duplicate key PARGRP=GENEL,PARKOD=OTOKURAL (first at data/PARL.tsv:4)",
+        "data/YMENUSYS.tsv:4: duplicate key ID=1.0 (first at data/YMENUSYS.tsv:2)",
+        "data/PARL.nokey.tsv:1: PARL needs the column PARGRP (key)",
+        "data/PARL.nokey.tsv:1: PARL needs the column PARTIP",
+        "s.vxd:13: YSAHA lacks the column SIRA that the definition file needs",
+    };
+    for (const QString& e : expected) EXPECT_TRUE(s.errors().contains(e)) << qPrintable(e + "\nin:\n" + s.errors().join('\n'));
+    EXPECT_EQ(s.errors().size(), 5 + 13) << qPrintable(s.errors().join(QChar(10))); // YSAHA lacks 13 of the columns
+}

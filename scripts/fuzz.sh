@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets of fuzz/ with clang (AddressSanitizer and UndefinedBehaviorSanitizer
+# on) in build-fuzz and runs each one for a bounded time from its seed corpus. Not part of CI.
+#   scripts/fuzz.sh                 every target, VX_FUZZ_SECONDS (default 60) each
+#   scripts/fuzz.sh sysdef cipher   only those
+# New inputs go to build-fuzz/corpus/<target>; a crash leaves its input in build-fuzz/findings.
+set -euo pipefail
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+bash "$ROOT/scripts/deps.sh"
+# clang is needed for fuzzing only, so it is installed here and not by deps.sh.
+if ! command -v clang++ >/dev/null; then
+  SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends clang
+fi
+BUILD=${VX_FUZZ_BUILD_DIR:-$ROOT/build-fuzz}
+SECONDS_EACH=${VX_FUZZ_SECONDS:-60}
+JOBS=${VX_JOBS:-$(nproc)}
+CC=clang CXX=clang++ cmake -G Ninja -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVX_FUZZ=ON >/dev/null
+cmake --build "$BUILD" -j"$JOBS" --target vx_fuzzers
+
+TARGETS=("$@")
+if ((${#TARGETS[@]} == 0)); then
+  for d in "$ROOT"/fuzz/corpus/*/; do TARGETS+=("$(basename "$d")"); done
+fi
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+export QT_QPA_PLATFORM=offscreen
+mkdir -p "$BUILD/findings"
+failed=()
+for t in "${TARGETS[@]}"; do
+  echo "== fuzz_$t for ${SECONDS_EACH}s"
+  mkdir -p "$BUILD/corpus/$t"
+  if ! "$BUILD/bin/fuzz_$t" -max_total_time="$SECONDS_EACH" -max_len=4096 -timeout=10 -print_final_stats=1 \
+      -artifact_prefix="$BUILD/findings/$t-" "$BUILD/corpus/$t" "$ROOT/fuzz/corpus/$t"; then
+    failed+=("$t")
+  fi
+done
+if ((${#failed[@]})); then
+  echo "Findings in: ${failed[*]} (inputs in $BUILD/findings)" >&2
+  exit 1
+fi
+echo "No findings."
