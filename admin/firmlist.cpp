@@ -116,7 +116,9 @@ QStringList FirmList::offeredFirms() const
 QString FirmList::moveUserToTop(const QString& yazilan)
 {
     for (qsizetype i = 0; i < Users.size(); ++i) {
-        if (turkishCompare(Users[i], yazilan) == 0) {
+        // Letter case by Turkish rules, and nothing else: the collation would also pass over
+        // characters it ignores, and hand back another user's code.
+        if (turkishUpper(Users[i]) == turkishUpper(yazilan)) {
             Users.move(i, 0);
             return Users.first();
         }
