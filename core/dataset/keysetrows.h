@@ -36,7 +36,12 @@ public:
     bool endsAt(int i) const; // a run ends just before i
     bool startsAt(int i) const;
     const DataRow& at(int i) { return *find(i); }
-    void clear() { m_runs.clear(); m_rows = 0; }
+    void clear()
+    {
+        m_runs.clear();
+        m_last = m_runs.end();
+        m_rows = 0;
+    }
 
 private:
     struct Run {
