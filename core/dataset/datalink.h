@@ -39,8 +39,10 @@ public:
 
 protected:
     ~LinkHub() = default;
-    static void attached(LinkHub* hub, DataLink* link);
-    static void detached(LinkHub* hub, DataLink* link);
+    // Keep `links` and each link's own list of hubs in step.
+    void attach(std::vector<DataLink*>& links, DataLink* link);
+    void detach(std::vector<DataLink*>& links, DataLink* link);
+    void detachAll(std::vector<DataLink*>& links);
 };
 
 // A widget's (or a model's) tie to a dataset. A link leaves the datasets it hears when it

@@ -24,21 +24,29 @@ DataLink::~DataLink()
     for (LinkHub* h : hubs) h->removeLink(this);
 }
 
-void LinkHub::attached(LinkHub* hub, DataLink* link)
+void LinkHub::attach(std::vector<DataLink*>& links, DataLink* link)
 {
-    link->m_linkedTo.push_back(hub);
+    if (!link || std::find(links.begin(), links.end(), link) != links.end()) return;
+    links.push_back(link);
+    link->m_linkedTo.push_back(this);
 }
 
-void LinkHub::detached(LinkHub* hub, DataLink* link)
+void LinkHub::detach(std::vector<DataLink*>& links, DataLink* link)
 {
-    std::erase(link->m_linkedTo, hub);
+    if (std::erase(links, link) > 0) std::erase(link->m_linkedTo, this);
+}
+
+void LinkHub::detachAll(std::vector<DataLink*>& links)
+{
+    for (DataLink* l : links) std::erase(l->m_linkedTo, this);
+    links.clear();
 }
 
 DataSet::DataSet() : m_store(std::make_unique<MemoryRows>()) {}
 
 DataSet::~DataSet()
 {
-    for (DataLink* l : m_links) detached(this, l);
+    detachAll(m_links);
 }
 
 // --- Fields -------------------------------------------------------------------------
@@ -126,14 +134,12 @@ void DataSet::fire(const Event& e)
 
 void DataSet::addLink(DataLink* link)
 {
-    if (!link || std::find(m_links.begin(), m_links.end(), link) != m_links.end()) return;
-    m_links.push_back(link);
-    attached(this, link);
+    attach(m_links, link);
 }
 
 void DataSet::removeLink(DataLink* link)
 {
-    if (std::erase(m_links, link) > 0) detached(this, link);
+    detach(m_links, link);
 }
 
 void DataSet::invalidate() const
@@ -450,20 +456,31 @@ bool DataSet::GotoBookmark(const Bookmark& b)
 
 // --- Values ---------------------------------------------------------------------------
 
+namespace {
+
+// A stored value in the field's type: SQLite gives dates (and numbers stored as text) as text.
+inline QVariant typed(const Field& f, QVariant v)
+{
+    if (v.typeId() == QMetaType::QString && (f.DataType == u'D' || f.isNumeric()) && !v.isNull()) return f.normalize(v);
+    return v;
+}
+
+} // namespace
+
 QVariant DataSet::fieldValue(int i) const
 {
     const Field& f = *m_fields[i];
     if (!f.isData()) return computed(f);
-    if (m_readRow) return m_readRow->value(i);
-    if (editing()) return m_buffer.value(i);
+    if (m_readRow) return typed(f, m_readRow->value(i));
+    if (editing()) return typed(f, m_buffer.value(i));
     if (m_state == DataSetState::Inactive || !m_store->hasRow(m_cur)) return QVariant();
-    return m_store->row(m_cur).value(i);
+    return typed(f, m_store->row(m_cur).value(i));
 }
 
 QVariant DataSet::fieldOldValue(int i) const
 {
     if (!m_fields[i]->isData()) return fieldValue(i);
-    if (m_state == DataSetState::Edit) return m_original.value(i);
+    if (m_state == DataSetState::Edit) return typed(*m_fields[i], m_original.value(i));
     if (m_state == DataSetState::Insert) return QVariant();
     return fieldValue(i);
 }
@@ -473,7 +490,7 @@ QVariant DataSet::rowValue(int row, const Field& f) const
     if (!Active() || row < 0) return QVariant();
     if (row == m_cur && m_state == DataSetState::Edit) return fieldValue(f.index());
     if (!m_store->hasRow(row)) return QVariant();
-    if (f.isData()) return m_store->row(row).value(f.index());
+    if (f.isData()) return typed(f, m_store->row(row).value(f.index()));
     const Row source = m_store->row(row);
     if (f.Kind == FieldKind::Lookup) {
         const Row* before = m_readRow;
@@ -701,6 +718,20 @@ void DataSet::onRollbackRestore(const Snapshot& s, const StoreChange& c)
     });
 }
 
+// A write that failed part way: the rows and the record as they were before it.
+void DataSet::takeBack(const Snapshot& before, const StoreChange& change, size_t pendingBefore)
+{
+    m_pending.resize(pendingBefore);
+    try {
+        undo(change);
+    } catch (...) {
+        // The store is read again at the next access; the failure being raised matters more.
+    }
+    restore(before);
+    announce({DataEvent::StateChanged, m_cur});
+    announce({DataEvent::RecordChanged, m_cur});
+}
+
 void DataSet::logPending(Pending::Kind kind, const Row& old, const Row& values)
 {
     if (!m_hasCacheBase) {
@@ -710,6 +741,26 @@ void DataSet::logPending(Pending::Kind kind, const Row& old, const Row& values)
     m_pending.push_back({kind, old, values});
 }
 
+// The write of a post or delete: in a transaction of its own when Connection has none
+// open; a failure takes everything back, a later rollback of the joined transaction too.
+DataSet::StoreChange DataSet::writeStep(const Snapshot& before, const std::function<void(StoreChange&)>& body)
+{
+    const size_t pendingBefore = m_pending.size();
+    StoreChange change;
+    std::optional<Transaction> own;
+    if (!CachedUpdates && Connection && Connection->isOpen() && !Connection->inTransaction()) own.emplace(*Connection);
+    try {
+        body(change);
+        if (own) own->commit();
+    } catch (...) {
+        own.reset();
+        takeBack(before, change, pendingBefore);
+        throw;
+    }
+    if (!own && !CachedUpdates) onRollbackRestore(before, change);
+    return change;
+}
+
 void DataSet::Post()
 {
     checkActive();
@@ -717,12 +768,8 @@ void DataSet::Post()
     UpdateRecord();
     if (!editing()) return;
     const Snapshot before = snapshot();
-    const size_t pendingBefore = m_pending.size();
-    StoreChange change;
-    std::optional<Transaction> own;
-    if (!CachedUpdates && Connection && Connection->isOpen() && !Connection->inTransaction()) own.emplace(*Connection);
     const bool inserting = m_state == DataSetState::Insert;
-    try {
+    const StoreChange change = writeStep(before, [&](StoreChange& change) {
         fire(BeforePost);
         if (m_state == DataSetState::Insert) {
             if (CachedUpdates) logPending(Pending::Insert, {}, m_buffer);
@@ -741,19 +788,7 @@ void DataSet::Post()
         }
         toBrowse();
         fire(AfterPost);
-        if (own) own->commit();
-    } catch (...) {
-        own.reset();
-        m_pending.resize(pendingBefore);
-        try {
-            undo(change);
-        } catch (...) {
-        }
-        restore(before);
-        announce({DataEvent::StateChanged, m_cur});
-        throw;
-    }
-    if (!own && !CachedUpdates) onRollbackRestore(before, change);
+    });
     announce({DataEvent::StateChanged, m_cur});
     // A row that moved (its sort value changed) is shown anew.
     if (inserting) announceAfterCommit({DataEvent::RowsInserted, m_cur, 1});
@@ -789,12 +824,8 @@ void DataSet::Delete()
     if (m_state == DataSetState::Edit) Cancel();
     if (m_store->isEmpty()) fail(QStringLiteral("Veri kümesi boş"));
     if (!canModify()) fail(QStringLiteral("Veri kümesi salt okunur"));
-    const size_t pendingBefore = m_pending.size();
-    StoreChange change;
-    std::optional<Transaction> own;
-    if (!CachedUpdates && Connection && Connection->isOpen() && !Connection->inTransaction()) own.emplace(*Connection);
     const int pos = m_cur;
-    try {
+    writeStep(before, [&](StoreChange& change) {
         fire(BeforeDelete);
         const Row row = m_store->row(pos);
         if (CachedUpdates) logPending(Pending::Delete, row, {});
@@ -806,20 +837,7 @@ void DataSet::Delete()
         m_eof = m_bof = empty;
         invalidate();
         fire(AfterDelete);
-        if (own) own->commit();
-    } catch (...) {
-        own.reset();
-        m_pending.resize(pendingBefore);
-        try {
-            undo(change);
-        } catch (...) {
-        }
-        restore(before);
-        announce({DataEvent::StateChanged, m_cur});
-        announce({DataEvent::RecordChanged, m_cur});
-        throw;
-    }
-    if (!own && !CachedUpdates) onRollbackRestore(before, change);
+    });
     announceAfterCommit({DataEvent::RowsRemoved, pos, 1});
     announce({DataEvent::Scrolled, m_cur});
     fire(AfterScroll);

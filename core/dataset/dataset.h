@@ -220,6 +220,8 @@ private:
     void restore(const Snapshot& s);
     void undo(const StoreChange& c);
     void onRollbackRestore(const Snapshot& s, const StoreChange& c);
+    StoreChange writeStep(const Snapshot& before, const std::function<void(StoreChange&)>& body);
+    void takeBack(const Snapshot& before, const StoreChange& change, size_t pendingBefore);
     void logPending(Pending::Kind kind, const Row& old, const Row& values);
     QVariant computed(const Field& f) const;
     void calculate(const Row* source, Row& out) const;

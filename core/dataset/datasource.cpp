@@ -10,7 +10,7 @@ DataSource::DataSource(DataSet* dataSet)
 DataSource::~DataSource()
 {
     if (m_set) m_set->removeLink(this);
-    for (DataLink* l : m_links) detached(this, l);
+    detachAll(m_links);
 }
 
 void DataSource::setDataSet(DataSet* d)
@@ -33,14 +33,12 @@ bool DataSource::Edit()
 
 void DataSource::addLink(DataLink* link)
 {
-    if (!link || std::find(m_links.begin(), m_links.end(), link) != m_links.end()) return;
-    m_links.push_back(link);
-    attached(this, link);
+    attach(m_links, link);
 }
 
 void DataSource::removeLink(DataLink* link)
 {
-    if (std::erase(m_links, link) > 0) detached(this, link);
+    detach(m_links, link);
 }
 
 void DataSource::dataEvent(DataSet& d, const DataChange& c)

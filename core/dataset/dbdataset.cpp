@@ -30,6 +30,17 @@ QChar letterOfMeta(int typeId)
     }
 }
 
+// Sets a parameter's value, adding it when it is not there yet.
+void setNamed(Params& params, const QString& name, const QVariant& value)
+{
+    for (auto& [n, v] : params)
+        if (n.compare(name, Qt::CaseInsensitive) == 0) {
+            v = value;
+            return;
+        }
+    params.push_back({name, value});
+}
+
 } // namespace
 
 void defineFieldsFromQuery(DataSet& d, const Query& q)
@@ -54,12 +65,7 @@ TableDataSet::TableDataSet(Database* db, const QString& table) : TableName(table
 
 void TableDataSet::setParam(const QString& name, const QVariant& value)
 {
-    for (auto& [n, v] : FilterParams)
-        if (n.compare(name, Qt::CaseInsensitive) == 0) {
-            v = value;
-            return;
-        }
-    FilterParams.push_back({name, value});
+    setNamed(FilterParams, name, value);
 }
 
 QStringList TableDataSet::keyFields()
@@ -116,15 +122,8 @@ void TableDataSet::load()
     Query q(*Connection, sql);
     q.bind(FilterParams);
     q.exec();
-    const RowReader reader(*this, q);
-    QList<Row> rows;
-    while (q.next()) {
-        Row r;
-        reader.read(q, r);
-        rows.append(std::move(r));
-    }
     auto m = std::make_unique<MemoryRows>();
-    m->assign(rows);
+    m->assign(RowReader(*this, q).readAll(q));
     setStore(std::move(m));
 }
 
@@ -197,12 +196,7 @@ QueryDataSet::QueryDataSet(Database* db, const QString& sql) : SQL(sql)
 
 void QueryDataSet::setParam(const QString& name, const QVariant& value)
 {
-    for (auto& [n, v] : Parameters)
-        if (n.compare(name, Qt::CaseInsensitive) == 0) {
-            v = value;
-            return;
-        }
-    Parameters.push_back({name, value});
+    setNamed(Parameters, name, value);
 }
 
 void QueryDataSet::doOpen()

@@ -182,30 +182,24 @@ QList<KeysetRows::Row> KeysetRows::select(const QString& condition, bool desc, c
     q.exec();
     ++m_statements;
     if (!m_reader.ready()) m_reader = RowReader(m_layout, q);
-    QList<Row> out;
-    out.reserve(n);
-    while (q.next()) {
-        Row r;
-        m_reader.read(q, r);
-        out.append(std::move(r));
-    }
-    q.raw().finish();
-    return out;
+    return m_reader.readAll(q, n);
 }
 
-qint64 KeysetRows::countWhere(const QString& condition, const Params& p)
+qint64 KeysetRows::countWhere(const QString& condition, const Params& p, bool listCount)
 {
+    // A position counts the rows before one, whatever the limit; the list's count obeys it.
+    const bool limited = listCount && m_spec.limit > 0;
     QString sql;
-    if (m_spec.limit > 0)
+    if (limited)
         sql = QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 AS ONE FROM %1%2 LIMIT :VX_N) vx_q").arg(m_from, whereWith(condition));
     else
         sql = QStringLiteral("SELECT COUNT(*) FROM %1%2").arg(m_from, whereWith(condition));
     Query& q = statement(sql);
     q.bind(m_spec.params).bind(p);
-    if (m_spec.limit > 0) q.bind(QStringLiteral("VX_N"), m_spec.limit);
+    if (limited) q.bind(QStringLiteral("VX_N"), m_spec.limit);
     q.exec();
     ++m_statements;
-    ++m_counts;
+    if (listCount) ++m_counts;
     const qint64 n = q.next() ? q.value(0).toLongLong() : 0;
     q.raw().finish();
     return n;
@@ -251,12 +245,7 @@ int KeysetRows::positionOf(const Row& r)
     else
         cond = before ? QStringLiteral("(%1 IS NULL OR %1 < %2 OR (%1 = %2 AND %3))").arg(m_sort, kSort, keysCompare("<"))
                       : QStringLiteral("%1 >= %2 AND (%1 > %2 OR (%1 = %2 AND %3))").arg(m_sort, kSort, keysCompare(">"));
-    const int limit = m_spec.limit;
-    m_spec.limit = 0; // the rows before it, whatever the limit
-    const qint64 n = countWhere(cond, p);
-    m_spec.limit = limit;
-    --m_counts;
-    return int(n);
+    return int(countWhere(cond, p, false));
 }
 
 int KeysetRows::afterLimit(int start, int n) const
@@ -309,7 +298,7 @@ bool KeysetRows::load(int i)
 
 int KeysetRows::count()
 {
-    if (m_count < 0) m_count = int(countWhere(QString(), {}));
+    if (m_count < 0) m_count = int(countWhere(QString(), {}, true));
     return m_count;
 }
 
@@ -406,29 +395,14 @@ int KeysetRows::findPrefix(int field, const QString& text)
     if (field != m_sortField) return -1;
     if (text.isEmpty()) return isEmpty() ? -1 : 0;
     const QString t = QStringLiteral("VX_T");
-    int pos;
-    QList<Row> rows;
-    if (!m_spec.descending) {
-        // Under the column's collation: every row before the first one not below the text.
-        const Params p{{t, text}};
-        const int limit = m_spec.limit;
-        m_spec.limit = 0;
-        pos = int(countWhere(QStringLiteral("(%1 IS NULL OR %1 < :%2)").arg(m_sort, t), p));
-        m_spec.limit = limit;
-        --m_counts;
-        if (limit > 0 && pos >= limit) return -1;
-        rows = select(QStringLiteral("%1 >= :%2").arg(m_sort, t), false, p, afterLimit(pos, m_spec.pageSize));
-    } else {
-        // Descending, the first row with the prefix is its greatest: count those above every such text.
-        const Params p{{t, text + QChar(0xFFFF)}};
-        const int limit = m_spec.limit;
-        m_spec.limit = 0;
-        pos = int(countWhere(QStringLiteral("%1 >= :%2").arg(m_sort, t), p));
-        m_spec.limit = limit;
-        --m_counts;
-        if (limit > 0 && pos >= limit) return -1;
-        rows = select(QStringLiteral("%1 < :%2").arg(m_sort, t), true, p, afterLimit(pos, m_spec.pageSize));
-    }
+    // Ascending, under the column's collation: every row before the first one not below
+    // the text. Descending, the first row with the prefix is its greatest: the rows above
+    // every text that starts with it come first.
+    const bool desc = m_spec.descending;
+    const Params p{{t, desc ? text + QChar(0xFFFF) : text}};
+    const int pos = int(countWhere(QString::fromLatin1(desc ? "%1 >= :%2" : "(%1 IS NULL OR %1 < :%2)").arg(m_sort, t), p, false));
+    if (m_spec.limit > 0 && pos >= m_spec.limit) return -1;
+    QList<Row> rows = select(QString::fromLatin1(desc ? "%1 < :%2" : "%1 >= :%2").arg(m_sort, t), desc, p, afterLimit(pos, m_spec.pageSize));
     if (rows.isEmpty()) return -1;
     const bool match = turkishUpper(rows[0].value(m_sortField).toString()).startsWith(turkishUpper(text));
     if (!m_runs.find(pos)) m_runs.put(pos, std::move(rows));
@@ -498,14 +472,7 @@ QList<OffsetRows::Row> OffsetRows::read(int offset, int n)
         m_empty.resize(m_layout.fieldCount());
     }
     if (!m_reader.ready()) m_reader = RowReader(m_layout, q);
-    QList<Row> out;
-    while (q.next()) {
-        Row r;
-        m_reader.read(q, r);
-        out.append(std::move(r));
-    }
-    q.raw().finish();
-    return out;
+    return m_reader.readAll(q, n);
 }
 
 void OffsetRows::open(DataSet& into)

@@ -141,27 +141,35 @@ void MemoryRows::refilter()
 
 // --- RowReader --------------------------------------------------------------------
 
-RowReader::RowReader(const DataSet& d, const Query& q) : m_set(&d), m_width(d.fieldCount())
+RowReader::RowReader(const DataSet& d, const Query& q) : m_width(d.fieldCount())
 {
     for (int i = 0; i < d.fieldCount(); ++i) {
         const Field& f = d.field(i);
         if (!f.isData()) continue;
         const int c = q.columnIndex(f.FieldName);
-        if (c >= 0) m_columns.append({i, c, f.DataType});
+        if (c >= 0) m_columns.append({i, c});
     }
 }
 
 void RowReader::read(const Query& q, DataRow& r) const
 {
     r.resize(m_width);
-    for (const Column& c : m_columns) {
-        QVariant v = q.value(c.column);
-        // SQLite returns dates as text, and a number stored as text stays text.
-        if (!v.isNull()
-            && (c.type == u'D' || ((c.type == u'I' || c.type == u'F') && v.typeId() == QMetaType::QString)))
-            v = m_set->field(c.field).normalize(v);
-        r[c.field] = std::move(v);
+    // Values stay as the engine gave them (SQLite dates as text): the dataset brings them
+    // to the field's type when they are read, so a row nobody reads costs no parsing.
+    for (const Column& c : m_columns) r[c.field] = q.value(c.column);
+}
+
+QList<DataRow> RowReader::readAll(Query& q, int expected) const
+{
+    QList<DataRow> out;
+    out.reserve(expected);
+    while (q.next()) {
+        DataRow r;
+        read(q, r);
+        out.append(std::move(r));
     }
+    q.raw().finish();
+    return out;
 }
 
 // --- ForwardRows ------------------------------------------------------------------

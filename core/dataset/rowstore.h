@@ -73,22 +73,21 @@ private:
     std::unique_ptr<QList<int>> m_view; // positions in m_rows of the rows shown
 };
 
-// Turns result columns into rows of a dataset: columns map to its data fields by name,
-// values are brought to the field's type where the engine returns another.
+// Turns result columns into rows of a dataset: columns map to its data fields by name.
 class RowReader {
 public:
     RowReader() = default;
     RowReader(const DataSet& d, const Query& q);
     void read(const Query& q, DataRow& r) const;
+    // Every row of an executed statement, which is then finished (no statement stays open).
+    QList<DataRow> readAll(Query& q, int expected = 0) const;
     bool ready() const { return m_width > 0; }
 
 private:
     struct Column {
         int field;
         int column;
-        QChar type;
     };
-    const DataSet* m_set = nullptr;
     int m_width = 0;
     QList<Column> m_columns;
 };
