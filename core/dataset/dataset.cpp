@@ -317,7 +317,9 @@ void DataSet::setRecNo(int n)
     checkActive();
     checkBrowseMode(*this);
     if (m_store->isEmpty()) return;
-    setCursor(std::clamp(n, 1, m_store->count()) - 1, true);
+    // A row the store holds needs no count (a windowed list takes one only when asked).
+    const int row = n >= 1 && m_store->hasRow(n - 1) ? n - 1 : std::clamp(n, 1, m_store->count()) - 1;
+    setCursor(row, true);
     m_bof = m_eof = false;
 }
 

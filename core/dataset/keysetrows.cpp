@@ -185,15 +185,20 @@ QList<KeysetRows::Row> KeysetRows::select(const QString& condition, bool desc, c
     return m_reader.readAll(q, n);
 }
 
-qint64 KeysetRows::countWhere(const QString& condition, const Params& p, bool listCount)
+// The rows meeting any of the conditions (which exclude each other), one count each so
+// that every part is an index range; NULLs and values are never counted by one OR.
+qint64 KeysetRows::countWhere(const QStringList& conditions, const Params& p, bool listCount)
 {
     // A position counts the rows before one, whatever the limit; the list's count obeys it.
     const bool limited = listCount && m_spec.limit > 0;
     QString sql;
-    if (limited)
-        sql = QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 AS ONE FROM %1%2 LIMIT :VX_N) vx_q").arg(m_from, whereWith(condition));
-    else
-        sql = QStringLiteral("SELECT COUNT(*) FROM %1%2").arg(m_from, whereWith(condition));
+    if (limited) {
+        sql = QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 AS ONE FROM %1%2 LIMIT :VX_N) vx_q").arg(m_from, whereWith(conditions.value(0)));
+    } else {
+        QStringList parts;
+        for (const QString& c : conditions) parts << QStringLiteral("(SELECT COUNT(*) FROM %1%2)").arg(m_from, whereWith(c));
+        sql = QStringLiteral("SELECT ") + parts.join(QStringLiteral(" + "));
+    }
     Query& q = statement(sql);
     q.bind(m_spec.params).bind(p);
     if (limited) q.bind(QStringLiteral("VX_N"), m_spec.limit);
@@ -237,14 +242,14 @@ int KeysetRows::positionOf(const Row& r)
     const Params p = boundParams(b);
     // Rows before it in list order: smaller ones ascending, greater ones descending.
     const bool before = !m_spec.descending;
-    QString cond;
-    if (m_sortField < 0) cond = keysCompare(before ? "<" : ">");
-    else if (b.sort.isNull())
-        cond = before ? QStringLiteral("%1 IS NULL AND %2").arg(m_sort, keysCompare("<"))
-                      : QStringLiteral("(%1 IS NOT NULL OR %2)").arg(m_sort, keysCompare(">"));
-    else
-        cond = before ? QStringLiteral("(%1 IS NULL OR %1 < %2 OR (%1 = %2 AND %3))").arg(m_sort, kSort, keysCompare("<"))
-                      : QStringLiteral("%1 >= %2 AND (%1 > %2 OR (%1 = %2 AND %3))").arg(m_sort, kSort, keysCompare(">"));
+    QStringList cond;
+    if (m_sortField < 0) cond << keysCompare(before ? "<" : ">");
+    else if (b.sort.isNull() && before) cond << QStringLiteral("%1 IS NULL AND %2").arg(m_sort, keysCompare("<"));
+    else if (b.sort.isNull()) cond << QStringLiteral("%1 IS NOT NULL").arg(m_sort) << QStringLiteral("%1 IS NULL AND %2").arg(m_sort, keysCompare(">"));
+    else if (before)
+        cond << QStringLiteral("%1 IS NULL").arg(m_sort)
+             << QStringLiteral("%1 <= %2 AND (%1 < %2 OR (%1 = %2 AND %3))").arg(m_sort, kSort, keysCompare("<"));
+    else cond << QStringLiteral("%1 >= %2 AND (%1 > %2 OR (%1 = %2 AND %3))").arg(m_sort, kSort, keysCompare(">"));
     return int(countWhere(cond, p, false));
 }
 
@@ -298,7 +303,7 @@ bool KeysetRows::load(int i)
 
 int KeysetRows::count()
 {
-    if (m_count < 0) m_count = int(countWhere(QString(), {}, true));
+    if (m_count < 0) m_count = int(countWhere({QString()}, {}, true));
     return m_count;
 }
 
@@ -400,7 +405,9 @@ int KeysetRows::findPrefix(int field, const QString& text)
     // every text that starts with it come first.
     const bool desc = m_spec.descending;
     const Params p{{t, desc ? text + QChar(0xFFFF) : text}};
-    const int pos = int(countWhere(QString::fromLatin1(desc ? "%1 >= :%2" : "(%1 IS NULL OR %1 < :%2)").arg(m_sort, t), p, false));
+    const QStringList before = desc ? QStringList{QStringLiteral("%1 >= :%2").arg(m_sort, t)}
+                                    : QStringList{QStringLiteral("%1 IS NULL").arg(m_sort), QStringLiteral("%1 < :%2").arg(m_sort, t)};
+    const int pos = int(countWhere(before, p, false));
     if (m_spec.limit > 0 && pos >= m_spec.limit) return -1;
     QList<Row> rows = select(QString::fromLatin1(desc ? "%1 < :%2" : "%1 >= :%2").arg(m_sort, t), desc, p, afterLimit(pos, m_spec.pageSize));
     if (rows.isEmpty()) return -1;

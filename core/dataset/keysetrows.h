@@ -93,7 +93,7 @@ private:
     QList<Row> readForward(const Bound* from, int n) { return m_spec.descending ? readDesc(from, n) : readAsc(from, n); }
     QList<Row> readBackward(const Bound* from, int n) { return m_spec.descending ? readAsc(from, n) : readDesc(from, n); }
     QList<Row> select(const QString& condition, bool desc, const Params& p, int n, int offset = -1);
-    qint64 countWhere(const QString& condition, const Params& p, bool listCount);
+    qint64 countWhere(const QStringList& conditions, const Params& p, bool listCount);
     // Position of the row in list order: the rows before it.
     int positionOf(const Row& r);
     bool load(int i);
