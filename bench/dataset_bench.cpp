@@ -1,14 +1,14 @@
 // Reads 1,000,000 rows through the query dataset and through a bare Qt SQL query,
-// on the engine VX_TEST_ENGINE selects.
+// on the engine VX_TEST_ENGINE selects. The columns are REFNO, KODU, ADI, TUTAR, TARIH.
 #include "core/dataset/dbdataset.h"
 #include "core/db/query.h"
 #include "core/db/transaction.h"
+#include "bench/scan.h"
 #include "testing/testfirm.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QSqlQuery>
 
 #include <memory>
 
@@ -41,61 +41,22 @@ const char* kSql = "SELECT REFNO, KODU, ADI, TUTAR, TARIH FROM BENCHROWS";
 void BM_BareQtQuery(benchmark::State& state)
 {
     vx::Database& db = firm().db();
-    for (auto _ : state) {
-        QSqlQuery q(db.handle());
-        q.setForwardOnly(true);
-        q.exec(kSql);
-        double sum = 0;
-        qsizetype chars = 0;
-        // Every column is read, as a dataset reads its fields.
-        while (q.next()) {
-            QVariant row[5];
-            for (int i = 0; i < 5; ++i) row[i] = q.value(i);
-            sum += row[3].toDouble();
-            chars += row[1].toString().size();
-        }
-        benchmark::DoNotOptimize(sum + chars);
-    }
+    for (auto _ : state) vx::bench::scanBareQt(db, kSql, 5, 3, 1);
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
 void BM_QueryDataSetUnidirectional(benchmark::State& state)
 {
     vx::Database& db = firm().db();
-    for (auto _ : state) {
-        vx::QueryDataSet d(&db, kSql);
-        d.Unidirectional = true;
-        d.Open();
-        vx::Field& tutar = d.FieldByName("TUTAR");
-        vx::Field& kodu = d.FieldByName("KODU");
-        double sum = 0;
-        qsizetype chars = 0;
-        while (!d.Eof()) {
-            sum += tutar.asFloat();
-            chars += kodu.asString().size();
-            d.Next();
-        }
-        benchmark::DoNotOptimize(sum + chars);
-    }
+    for (auto _ : state) vx::bench::scanDataSet(db, kSql, true);
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
+// Both ways, in chunks: a whole scan pays an OFFSET per chunk.
 void BM_QueryDataSetBuffered(benchmark::State& state)
 {
     vx::Database& db = firm().db();
-    for (auto _ : state) {
-        vx::QueryDataSet d(&db, kSql);
-        d.Open();
-        vx::Field& tutar = d.FieldByName("TUTAR");
-        vx::Field& kodu = d.FieldByName("KODU");
-        double sum = 0;
-        qsizetype chars = 0;
-        for (d.First(); !d.Eof(); d.Next()) {
-            sum += tutar.asFloat();
-            chars += kodu.asString().size();
-        }
-        benchmark::DoNotOptimize(sum + chars);
-    }
+    for (auto _ : state) vx::bench::scanDataSet(db, kSql, false);
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 

@@ -60,7 +60,12 @@ QStringList createTableStatements(const Dialect& d, const TableSchema& t)
         QStringList ordered;
         for (const auto& [name, desc] : ix.columns) {
             cols << d.quoteIdent(name);
-            ordered << d.quoteIdent(name) + (desc ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+            // NULL sorts lowest on both engines (PostgreSQL's ORDER BY is rewritten to it): the
+            // index keeps that order there too, or no ordered list could use it.
+            const bool pg = d.engine() == Engine::PostgreSQL;
+            ordered << d.quoteIdent(name)
+                           + (desc ? (pg ? QStringLiteral(" DESC NULLS LAST") : QStringLiteral(" DESC"))
+                                   : (pg ? QStringLiteral(" ASC NULLS FIRST") : QStringLiteral(" ASC")));
         }
         switch (ix.kind) {
         case IndexSchema::Primary:
