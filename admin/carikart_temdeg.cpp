@@ -22,7 +22,6 @@ Tfcarikart_temdeg::Tfcarikart_temdeg(QWidget* parent) : QWidget(parent)
 
     auto* bar = new GradientToolBar(this, QSize(76, 44));
     ToolButton1 = bar->addButton(QStringLiteral("     &Tamam     "), "ToolButton1");
-    ToolButton1->setFixedWidth(ToolButton1->sizeHint().width());
     ToolButton2 = bar->addButton(QStringLiteral("Çı&kış"), "ToolButton2");
 
     auto* panel = new QWidget(this);

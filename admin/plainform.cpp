@@ -51,7 +51,8 @@ QToolButton* GradientToolBar::addButton(const QString& caption, const char* name
     b->setText(caption);
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
     b->setAutoRaise(true);
-    b->setFixedSize(m_buttonSize);
+    // A caption wider than the button widens it rather than being cut.
+    b->setFixedSize(qMax(m_buttonSize.width(), b->sizeHint().width() + 8), m_buttonSize.height());
     addWidget(b);
     return b;
 }

@@ -44,7 +44,6 @@ Tfvadehesap::Tfvadehesap(QWidget* parent) : QWidget(parent)
 
     auto* bar = new GradientToolBar(this, QSize(59, 44));
     ToolButton1 = bar->addButton(QStringLiteral("     Çıkış     "), "ToolButton1");
-    ToolButton1->setFixedWidth(ToolButton1->sizeHint().width());
 
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("Panel1"));
@@ -91,6 +90,7 @@ Tfvadehesap::Tfvadehesap(QWidget* parent) : QWidget(parent)
     grid->addWidget(aDateEdit4, 6, 1);
     grid->addWidget(Edit1, 6, 2);
     grid->setRowStretch(7, 1);
+    for (int c = 0; c < 3; ++c) grid->setColumnStretch(c, 1);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
