@@ -32,10 +32,7 @@ Tfcarikart_temdeg::Tfcarikart_temdeg(QWidget* parent) : QWidget(parent)
     int row = 0;
     const auto add = [&](const QString& label, const char* name, const QString& table, const QString& filter,
                          const QString& key) {
-        auto* l = new QLabel(label, panel);
-        QFont f = l->font();
-        f.setBold(true);
-        l->setFont(f);
+        QLabel* l = boldLabel(label, panel);
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         auto* e = new LookupLineEdit(panel, name, table, key, filter);
         e->setFixedWidth(160);
@@ -112,12 +109,7 @@ void Tfcarikart_temdeg::ToolButton2Click()
 
 void Tfcarikart_temdeg::keyPressEvent(QKeyEvent* e)
 {
-    switch (e->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: runGuarded([this] { ToolButton1Click(); }); return;
-    case Qt::Key_Escape: runGuarded([this] { ToolButton2Click(); }); return;
-    default: QWidget::keyPressEvent(e);
-    }
+    if (!formKey(e, [this] { ToolButton1Click(); }, [this] { ToolButton2Click(); })) QWidget::keyPressEvent(e);
 }
 
 } // namespace vx

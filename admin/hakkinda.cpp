@@ -43,11 +43,7 @@ void TFhakkinda::FormShow()
 
 void TFhakkinda::keyPressEvent(QKeyEvent* e)
 {
-    if (e->key() == Qt::Key_Escape) {
-        runGuarded([this] { closeForm(*this); });
-        return;
-    }
-    QWidget::keyPressEvent(e);
+    if (!formKey(e, {}, [this] { closeForm(*this); })) QWidget::keyPressEvent(e);
 }
 
 void TFhakkinda::showEvent(QShowEvent* e)

@@ -5,6 +5,7 @@
 #include "framework/u4pencere.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QToolButton>
@@ -34,6 +35,24 @@ void closeForm(QWidget& form)
             return;
         }
     form.close();
+}
+
+bool formKey(QKeyEvent* e, const std::function<void()>& onEnter, const std::function<void()>& onEscape)
+{
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    const std::function<void()>& f = enter ? onEnter : e->key() == Qt::Key_Escape ? onEscape : std::function<void()>();
+    if (!f) return false;
+    runGuarded(f);
+    return true;
+}
+
+QLabel* boldLabel(const QString& text, QWidget* parent)
+{
+    auto* l = new QLabel(text, parent);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    return l;
 }
 
 GradientToolBar::GradientToolBar(QWidget* parent, QSize buttonSize) : QToolBar(parent), m_buttonSize(buttonSize)

@@ -4,6 +4,11 @@
 #include <QString>
 #include <QToolBar>
 
+#include <functional>
+
+class QKeyEvent;
+class QLabel;
+
 class QToolButton;
 
 namespace vx {
@@ -15,6 +20,11 @@ namespace vx {
 void setListColour(QWidget& w);
 // Closes the form's MDI window when it has one, else the form.
 void closeForm(QWidget& form);
+// The form's keys: Enter and Esc run their handler (either may be empty) under the handler
+// boundary; true when the key was one of them.
+bool formKey(QKeyEvent* e, const std::function<void()>& onEnter, const std::function<void()>& onEscape);
+// A bold label, as the headings and captions of these windows are.
+QLabel* boldLabel(const QString& text, QWidget* parent);
 
 // A tool bar painted with the theme's entry gradient (BILGIGIRIS1 to BILGIGIRIS2), its
 // buttons of one size with their captions shown.

@@ -183,12 +183,7 @@ void Tfsordepodurum::ToolButton6Click()
 
 void Tfsordepodurum::keyPressEvent(QKeyEvent* e)
 {
-    switch (e->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: runGuarded([this] { ToolButton4Click(); }); return;
-    case Qt::Key_Escape: runGuarded([this] { ToolButton6Click(); }); return;
-    default: QWidget::keyPressEvent(e);
-    }
+    if (!formKey(e, [this] { ToolButton4Click(); }, [this] { ToolButton6Click(); })) QWidget::keyPressEvent(e);
 }
 
 Tfsordepodurum* sordepodurumAc(const QString& DepoKod, QWidget* Owner)

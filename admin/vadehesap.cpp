@@ -23,15 +23,6 @@ void grey(QWidget* w)
     w->setPalette(p);
 }
 
-QLabel* heading(const QString& text, QWidget* parent)
-{
-    auto* l = new QLabel(text, parent);
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-    return l;
-}
-
 } // namespace
 
 Tfvadehesap::Tfvadehesap(QWidget* parent) : QWidget(parent)
@@ -74,7 +65,7 @@ Tfvadehesap::Tfvadehesap(QWidget* parent) : QWidget(parent)
     Edit1->setFocusPolicy(Qt::NoFocus);
     grey(Edit1);
 
-    grid->addWidget(heading(QStringLiteral("Vade Hesabı"), panel), 0, 0, 1, 3);
+    grid->addWidget(boldLabel(QStringLiteral("Vade Hesabı"), panel), 0, 0, 1, 3);
     grid->addWidget(new QLabel(QStringLiteral("Gün"), panel), 1, 0);
     grid->addWidget(new QLabel(QStringLiteral("Başlangıç Tarihi"), panel), 1, 1);
     grid->addWidget(new QLabel(QStringLiteral("Vade Tarihi"), panel), 1, 2);
@@ -82,7 +73,7 @@ Tfvadehesap::Tfvadehesap(QWidget* parent) : QWidget(parent)
     grid->addWidget(aDateEdit1, 2, 1);
     grid->addWidget(aDateEdit2, 2, 2);
     grid->setRowMinimumHeight(3, 18);
-    grid->addWidget(heading(QStringLiteral("Gecikme Hesabı"), panel), 4, 0, 1, 3);
+    grid->addWidget(boldLabel(QStringLiteral("Gecikme Hesabı"), panel), 4, 0, 1, 3);
     grid->addWidget(new QLabel(QStringLiteral("Vade Tarihi"), panel), 5, 0);
     grid->addWidget(new QLabel(QStringLiteral("Tarih"), panel), 5, 1);
     grid->addWidget(new QLabel(QStringLiteral("Gecikme (Gün)"), panel), 5, 2);
@@ -132,11 +123,7 @@ void Tfvadehesap::ToolButton1Click()
 
 void Tfvadehesap::keyPressEvent(QKeyEvent* e)
 {
-    if (e->key() == Qt::Key_Escape) {
-        runGuarded([this] { ToolButton1Click(); });
-        return;
-    }
-    QWidget::keyPressEvent(e);
+    if (!formKey(e, {}, [this] { ToolButton1Click(); })) QWidget::keyPressEvent(e);
 }
 
 void Tfvadehesap::showEvent(QShowEvent* e)
