@@ -1,13 +1,30 @@
 #include "admin/registerforms.h"
 
+#include "admin/carikart_temdeg.h"
+#include "admin/hakkinda.h"
 #include "admin/loginfrm.h"
+#include "admin/ozlusoz.h"
+#include "admin/sordepodurum.h"
+#include "admin/vadehesap.h"
+#include "framework/menu.h"
 #include "framework/seams.h"
+#include "framework/u4menu.h"
 
 namespace vx {
 
 void registerAdminForms()
 {
     seams().LoginFrmAc = LoginFrmAc;
+    registerFormClass(QStringLiteral("Tfsordepodurum"), [] {
+        auto* f = new Tfsordepodurum;
+        f->MasterShow();
+        return f;
+    });
+    registerFormClass(QStringLiteral("Tfvadehesap"), [] { return new Tfvadehesap; });
+    registerFormClass(QStringLiteral("Tfcarikart_temdeg"), [] { return new Tfcarikart_temdeg; });
+    registerFormClass(QStringLiteral("TFhakkinda"), [] { return new TFhakkinda; });
+    // Its own window above the main window, not an MDI child.
+    registerFormClass(QStringLiteral("Tfozlusoz"), [] { return new Tfozlusoz(fmenu); }, false);
 }
 
 } // namespace vx

@@ -1,5 +1,6 @@
 #include "admin/firmlist.h"
 #include "admin/registerforms.h"
+#include "admin/webservices.h"
 #include "app/menukodlari.h"
 #include "framework/folders.h"
 #include "framework/menu.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv)
 
     vx::registerFrameworkForms();
     vx::registerAdminForms();
+    vx::registerWebServices();
     vx::registerAppForms();
     // --demo offers the embedded demo firm; its first login brings it to the program's version.
     if (app.arguments().contains(QStringLiteral("--demo"))) {

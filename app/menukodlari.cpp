@@ -168,7 +168,7 @@ std::vector<MenuCode> buildMenuCodes()
         waiting("0919", "M_STOK_SERINOTAKIP", "serinotakipAc: no account, no document"),
         waiting("0920", "M_STOK_BARKODBAS", "stok_barkodbasAc()"),
         form("092201", "M_STOK_DEPODURUM", "Tfsdepodurum", kNonModal),
-        waiting("092202", "M_STOK_DEPOBAKIYE", "sordepodurumAc: no warehouse"),
+        form("092202", "M_STOK_DEPOBAKIYE", "Tfsordepodurum", kNonModal),
         waiting("092203", "M_STOK_DEPOBAKIYE_MUS", "SorDepoDurum2Ac()"),
         report("092205", "R_STOK_LISTE", "M_STOK_LISTE"),
         waiting("092206", "M_STOK_EKSTRE", "stex1sAc: no stock code, financial flag off"),
@@ -438,7 +438,7 @@ std::vector<MenuCode> buildMenuCodes()
         waiting("311323", "M_TEKLIFNOT2", "teklifnotAc()"),
         waiting("311324", "M_TNM_ALTTEKTANIM", "alttektanimAc: list mode"),
         waiting("311325", "M_TNM_OMURKOD", "arz_omurkodAc: query dialog first"),
-        waiting("311326", "M_TNM_OZLUSOZ", "ozlusozlerAc()"),
+        waiting("311326", "M_TNM_OZLUSOZ", "ozlusozlerAc: the card form"),
         // Araçlar
         waiting("3201", "M_GENEL_KUR_TAKIBI", "kurAc()"),
         form("3202", "M_GENEL_KUR", "TFKURR", kNonModal),

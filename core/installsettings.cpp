@@ -36,6 +36,9 @@ const QString kAdminPassword = QStringLiteral("Administrator/InitialPassword");
 const QString kRateUrl = QStringLiteral("ExchangeRates/Url");
 const QString kCalculator = QStringLiteral("Programs/Calculator");
 const QString kInternet = QStringLiteral("Programs/Internet");
+const QString kCustomerServiceUrl = QStringLiteral("WebServices/CustomerServiceUrl");
+const QString kSmsSurveyUrl = QStringLiteral("WebServices/SmsSurveyUrl");
+const QString kSmsSurveyVendor = QStringLiteral("WebServices/SmsSurveyVendor");
 
 struct BoundLogin {
     QString server, database;
@@ -181,5 +184,11 @@ QString InstallSettings::exchangeRateUrl()
 QString InstallSettings::calculatorProgram() { return readText(kCalculator, QStringLiteral("gnome-calculator")); }
 
 QString InstallSettings::internetAddress() { return readText(kInternet, QStringLiteral("https://www.google.com.tr")); }
+
+QString InstallSettings::customerServiceUrl() { return readText(kCustomerServiceUrl, QString()); }
+
+QString InstallSettings::smsSurveyUrl() { return readText(kSmsSurveyUrl, QString()); }
+
+QString InstallSettings::smsSurveyVendor() { return readText(kSmsSurveyVendor, QString()); }
 
 } // namespace vx

@@ -44,6 +44,11 @@ namespace vx {
 //   Calculator=gnome-calculator
 //   Internet=https://www.google.com.tr
 //
+//   [WebServices]       outside SOAP services; no defaults, empty until the installation sets them
+//   CustomerServiceUrl= endpoint of the customer's database service
+//   SmsSurveyUrl=       endpoint of the SMS survey service
+//   SmsSurveyVendor=    the survey vendor's web address; its namespace is this + "/SmsSurvey"
+//
 // Accessors return secrets in clear; none of them is ever logged or put into an error text.
 // A key triple word that is not a number in 0..65535 raises an error naming the key.
 
@@ -87,6 +92,10 @@ public:
     static QString calculatorProgram();
     // The page the "İnternet" button opens.
     static QString internetAddress();
+
+    static QString customerServiceUrl();
+    static QString smsSurveyUrl();
+    static QString smsSurveyVendor();
 };
 
 } // namespace vx

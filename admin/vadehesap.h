@@ -1,0 +1,38 @@
+#pragma once
+#include <QWidget>
+
+class QLineEdit;
+class QToolButton;
+
+namespace vx {
+
+class BlankDateEdit;
+
+// "Vade Hesabı": the due date from a start date and days, and the days a payment is late.
+class Tfvadehesap : public QWidget {
+    Q_OBJECT
+public:
+    explicit Tfvadehesap(QWidget* parent = nullptr);
+
+    QLineEdit* aCalcEdit1;     // number of days
+    BlankDateEdit* aDateEdit1; // start date
+    BlankDateEdit* aDateEdit2; // due date (result)
+    BlankDateEdit* aDateEdit3; // due date of the delay row
+    BlankDateEdit* aDateEdit4; // reference date
+    QLineEdit* Edit1;          // days of delay (result)
+    QToolButton* ToolButton1;  // "     Çıkış     "
+
+    void FormShow();
+    void VadeHesapla();    // any change of the days or the start date
+    void GecikmeHesapla(); // any change of either date of the delay row
+    void ToolButton1Click();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    bool m_shown = false;
+};
+
+} // namespace vx
