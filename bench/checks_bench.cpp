@@ -8,7 +8,7 @@
 #include "testing/sessionscope.h"
 #include "testing/testfirm.h"
 
-#include <benchmark/benchmark.h>
+#include "benchmain.h"
 
 #include <QByteArray>
 
@@ -137,8 +137,7 @@ void orderFollowUp(benchmark::State& state, const char* engine)
 
 int main(int argc, char** argv)
 {
-    std::vector<const char*> engines{"sqlite"};
-    if (const char* port = std::getenv("VX_TEST_PG_PORT"); port && *port) engines.push_back("pg");
+    const std::vector<const char*> engines = vx::bench::engines();
     const std::pair<const char*, void (*)(benchmark::State&, const char*)> routines[] = {
         {"u4StokBakiyeKontrol", stockBalance},
         {"u4CariBakiye", accountBalance},
@@ -149,9 +148,5 @@ int main(int argc, char** argv)
         for (const auto& [name, fn] : routines)
             benchmark::RegisterBenchmark((std::string(name) + "/" + engine).c_str(), fn, engine)
                 ->Unit(benchmark::kMicrosecond);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return vx::bench::run(argc, argv);
 }

@@ -4,7 +4,7 @@
 #include "core/u4numara.h"
 #include "testing/testfirm.h"
 
-#include <benchmark/benchmark.h>
+#include "benchmain.h"
 
 #include <QByteArray>
 
@@ -71,8 +71,7 @@ void drawNumbers(benchmark::State& state, const char* engine)
 
 int main(int argc, char** argv)
 {
-    std::vector<const char*> engines{"sqlite"};
-    if (const char* port = std::getenv("VX_TEST_PG_PORT"); port && *port) engines.push_back("pg");
+    const std::vector<const char*> engines = vx::bench::engines();
     for (const char* engine : engines)
         benchmark::RegisterBenchmark((std::string("u4NumaraAlBag/") + engine).c_str(), drawNumbers, engine)
             ->Arg(1)
@@ -82,9 +81,5 @@ int main(int argc, char** argv)
             ->UseManualTime()
             ->Iterations(4)
             ->Unit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return vx::bench::run(argc, argv);
 }

@@ -4,7 +4,7 @@
 #include "core/db/transaction.h"
 #include "testing/testfirm.h"
 
-#include <benchmark/benchmark.h>
+#include "benchmain.h"
 
 #include <QByteArray>
 #include <QSqlQuery>
@@ -71,8 +71,7 @@ void reusedQtQuery(benchmark::State& state, const char* engine)
 
 int main(int argc, char** argv)
 {
-    std::vector<const char*> engines{"sqlite"};
-    if (const char* port = std::getenv("VX_TEST_PG_PORT"); port && *port) engines.push_back("pg");
+    const std::vector<const char*> engines = vx::bench::engines();
     for (const char* engine : engines) {
         benchmark::RegisterBenchmark((std::string("DatabaseExec/") + engine).c_str(), throughExec, engine)
             ->Iterations(5)
@@ -81,9 +80,5 @@ int main(int argc, char** argv)
             ->Iterations(5)
             ->Unit(benchmark::kMillisecond);
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return vx::bench::run(argc, argv);
 }

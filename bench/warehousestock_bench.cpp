@@ -5,7 +5,7 @@
 #include "core/db/transaction.h"
 #include "testing/testfirm.h"
 
-#include <benchmark/benchmark.h>
+#include "benchmain.h"
 
 #include <cstdlib>
 #include <map>
@@ -76,8 +76,7 @@ void list(benchmark::State& state, const char* engine, vx::WarehouseStockFilter 
 
 int main(int argc, char** argv)
 {
-    std::vector<const char*> engines{"sqlite"};
-    if (const char* port = std::getenv("VX_TEST_PG_PORT"); port && *port) engines.push_back("pg");
+    const std::vector<const char*> engines = vx::bench::engines();
     vx::WarehouseStockFilter oneDepot;
     oneDepot.depoFrom = oneDepot.depoTo = QStringLiteral("D2");
     for (const char* engine : engines) {
@@ -88,9 +87,5 @@ int main(int argc, char** argv)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(3);
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return vx::bench::run(argc, argv);
 }
