@@ -1,7 +1,11 @@
 #include "core/dataset/dataset.h"
 
+#include "core/db/database.h"
 #include "core/db/dberror.h"
+#include "core/db/transaction.h"
 #include "core/db/turkish.h"
+
+#include <optional>
 
 namespace vx {
 
@@ -14,17 +18,67 @@ namespace {
 
 } // namespace
 
-DataSet::DataSet() = default;
-DataSet::~DataSet() = default;
+DataLink::~DataLink()
+{
+    const auto hubs = m_linkedTo;
+    for (LinkHub* h : hubs) h->removeLink(this);
+}
 
-Field& DataSet::addField(const QString& name, QChar type, int size)
+void LinkHub::attached(LinkHub* hub, DataLink* link)
+{
+    link->m_linkedTo.push_back(hub);
+}
+
+void LinkHub::detached(LinkHub* hub, DataLink* link)
+{
+    std::erase(link->m_linkedTo, hub);
+}
+
+DataSet::DataSet() : m_store(std::make_unique<MemoryRows>()) {}
+
+DataSet::~DataSet()
+{
+    for (DataLink* l : m_links) detached(this, l);
+}
+
+// --- Fields -------------------------------------------------------------------------
+
+Field& DataSet::addFieldOfKind(const QString& name, QChar type, int size, FieldKind kind)
 {
     if (FindField(name)) fail(QStringLiteral("Alan iki kez tanımlandı: %1").arg(name));
     m_fields.push_back(std::make_unique<Field>(this, int(m_fields.size()), name.toUpper(), type, size));
-    for (Row& r : m_rows) r.append(QVariant());
+    m_fields.back()->Kind = kind;
+    if (MemoryRows* m = memoryRows(); m && !m->all().isEmpty()) {
+        QList<Row> rows = m->all();
+        for (Row& r : rows) r.append(QVariant());
+        m->assign(rows);
+    }
     if (m_buffer.size() < int(m_fields.size())) m_buffer.resize(int(m_fields.size()));
     if (!m_original.isEmpty() && m_original.size() < int(m_fields.size())) m_original.resize(int(m_fields.size()));
+    invalidate();
+    if (Active()) announce({DataEvent::FieldsChanged});
     return *m_fields.back();
+}
+
+Field& DataSet::addField(const QString& name, QChar type, int size)
+{
+    return addFieldOfKind(name, type, size, FieldKind::Data);
+}
+
+Field& DataSet::addCalcField(const QString& name, QChar type, int size)
+{
+    return addFieldOfKind(name, type, size, FieldKind::Calculated);
+}
+
+Field& DataSet::addLookupField(const QString& name, QChar type, int size, const QString& keyFields, DataSet* lookupDataSet,
+                               const QString& lookupKeyFields, const QString& lookupResultField)
+{
+    Field& f = addFieldOfKind(name, type, size, FieldKind::Lookup);
+    f.KeyFields = keyFields;
+    f.LookupDataSet = lookupDataSet;
+    f.LookupKeyFields = lookupKeyFields;
+    f.LookupResultField = lookupResultField;
+    return f;
 }
 
 Field* DataSet::FindField(const QString& name) const
@@ -52,30 +106,104 @@ void DataSet::clearFields()
 {
     if (Active()) fail(QStringLiteral("Açık veri kümesinin alanları silinemez"));
     m_fields.clear();
-    m_rows.clear();
+    m_store = std::make_unique<MemoryRows>();
+    invalidate();
 }
+
+QList<int> DataSet::fieldIndexes(const QStringList& names) const
+{
+    QList<int> out;
+    for (const QString& n : names) out << FieldByName(n.trimmed()).index();
+    return out;
+}
+
+// --- Links --------------------------------------------------------------------------
 
 void DataSet::fire(const Event& e)
 {
     if (e && m_suspended == 0) e(*this);
 }
 
-void DataSet::notify()
+void DataSet::addLink(DataLink* link)
 {
-    if (m_suspended > 0) return;
-    const auto copy = m_listeners;
-    for (const auto& [id, l] : copy) l(*this);
+    if (!link || std::find(m_links.begin(), m_links.end(), link) != m_links.end()) return;
+    m_links.push_back(link);
+    attached(this, link);
 }
 
-int DataSet::addListener(Listener l)
+void DataSet::removeLink(DataLink* link)
 {
-    m_listeners.emplace_back(m_nextListener, std::move(l));
-    return m_nextListener++;
+    if (std::erase(m_links, link) > 0) detached(this, link);
 }
 
-void DataSet::removeListener(int id)
+void DataSet::invalidate() const
 {
-    std::erase_if(m_listeners, [id](const auto& p) { return p.first == id; });
+    m_currentCalcValid = false;
+    m_rowCalcRow = -1;
+}
+
+void DataSet::announce(const DataChange& c)
+{
+    invalidate();
+    if (c.kind == DataEvent::Reset || c.kind == DataEvent::Opened || c.kind == DataEvent::Closed) ++m_resetSerial;
+    if (m_controlsDisabled > 0) return;
+    // A link may leave (or others join) while it hears the notice.
+    const auto links = m_links;
+    for (DataLink* l : links)
+        if (std::find(m_links.begin(), m_links.end(), l) != m_links.end()) l->dataEvent(*this, c);
+}
+
+void DataSet::announceAfterCommit(const DataChange& c)
+{
+    if (!Connection || !Connection->inTransaction()) {
+        announce(c);
+        return;
+    }
+    std::weak_ptr<int> alive = m_alive;
+    const int serial = m_resetSerial;
+    Connection->afterCommit([this, alive, serial, c] {
+        if (alive.lock() && serial == m_resetSerial) announce(c);
+    });
+}
+
+void DataSet::DisableControls()
+{
+    ++m_controlsDisabled;
+}
+
+void DataSet::EnableControls()
+{
+    if (m_controlsDisabled == 0) return;
+    if (--m_controlsDisabled == 0) announce({DataEvent::Reset});
+}
+
+void DataSet::setParam(const QString& name, const QVariant&)
+{
+    fail(QStringLiteral("Veri kümesinin parametresi yok: %1").arg(name));
+}
+
+// --- Store ----------------------------------------------------------------------------
+
+void DataSet::setStore(std::unique_ptr<RowStore> s)
+{
+    m_store = std::move(s);
+    invalidate();
+    if (m_filtered) applyFilter();
+}
+
+MemoryRows* DataSet::memoryRows() const
+{
+    return dynamic_cast<MemoryRows*>(m_store.get());
+}
+
+int DataSet::RecordCount() const
+{
+    return Active() ? m_store->count() : 0;
+}
+
+bool DataSet::IsEmpty() const
+{
+    return !Active() || m_store->isEmpty();
 }
 
 void DataSet::checkActive() const
@@ -83,18 +211,22 @@ void DataSet::checkActive() const
     if (!Active()) fail(QStringLiteral("Veri kümesi kapalı"));
 }
 
+// --- Open and close ---------------------------------------------------------------------
+
 void DataSet::Open()
 {
     if (Active()) return;
     fire(BeforeOpen);
     doOpen();
     m_state = DataSetState::Browse;
+    ++m_openSerial;
+    if (m_filtered) applyFilter();
     m_cur = 0;
     m_bof = true;
-    m_eof = m_rows.isEmpty();
+    m_eof = m_store->isEmpty();
+    announce({DataEvent::Opened});
     fire(AfterOpen);
     fire(AfterScroll);
-    notify();
 }
 
 void DataSet::Close()
@@ -103,38 +235,66 @@ void DataSet::Close()
     fire(BeforeClose);
     m_state = DataSetState::Browse;
     doClose();
-    m_rows.clear();
+    m_store = std::make_unique<MemoryRows>();
     m_buffer.clear();
     m_original.clear();
     m_state = DataSetState::Inactive;
     m_cur = 0;
     m_eof = m_bof = true;
+    m_pending.clear();
+    m_applied = 0;
+    m_hasCacheBase = false;
+    m_cacheBase.clear();
+    announce({DataEvent::Closed});
     fire(AfterClose);
-    notify();
+}
+
+void DataSet::Refresh()
+{
+    if (!Active()) return;
+    if (editing()) Post();
+    const Bookmark b = GetBookmark();
+    {
+        auto quiet = suspendEvents();
+        doRefresh();
+        if (m_filtered) applyFilter();
+        m_cur = 0;
+        if (b.isValid() && !GotoBookmark(b)) m_cur = std::clamp(b.row, 0, std::max(0, RecordCount() - 1));
+    }
+    m_bof = m_cur == 0;
+    m_eof = m_store->isEmpty();
+    announce({DataEvent::Reset});
 }
 
 void DataSet::appendRow(const Row& r)
 {
+    MemoryRows* m = memoryRows();
+    if (!m) fail(QStringLiteral("Kayıtlar bellekte değil"));
     Row row = r;
     row.resize(int(m_fields.size()));
-    m_rows.append(row);
-    if (Active()) m_eof = false;
+    m->append(row);
+    if (Active()) {
+        m_eof = false;
+        announce({DataEvent::RowsInserted, m->count() - 1, 1});
+    }
 }
 
 void DataSet::clearRows()
 {
-    m_rows.clear();
+    m_store->clear();
     m_cur = 0;
     m_eof = m_bof = true;
-    notify();
+    announce({DataEvent::Reset});
 }
+
+// --- Cursor ----------------------------------------------------------------------------
 
 void DataSet::setCursor(int i, bool fireScroll)
 {
     if (fireScroll) fire(BeforeScroll);
     m_cur = i;
+    announce({DataEvent::Scrolled, i});
     if (fireScroll) fire(AfterScroll);
-    notify();
 }
 
 // Moving while a record is edited posts it when changed and drops it otherwise.
@@ -150,8 +310,8 @@ void DataSet::setRecNo(int n)
 {
     checkActive();
     checkBrowseMode(*this);
-    if (m_rows.isEmpty()) return;
-    setCursor(std::clamp(n, 1, int(m_rows.size())) - 1, true);
+    if (m_store->isEmpty()) return;
+    setCursor(std::clamp(n, 1, m_store->count()) - 1, true);
     m_bof = m_eof = false;
 }
 
@@ -161,27 +321,28 @@ void DataSet::First()
     checkBrowseMode(*this);
     setCursor(0, true);
     m_bof = true;
-    m_eof = m_rows.isEmpty();
+    m_eof = m_store->isEmpty();
 }
 
 void DataSet::Last()
 {
     checkActive();
     checkBrowseMode(*this);
-    setCursor(m_rows.isEmpty() ? 0 : int(m_rows.size()) - 1, true);
+    const bool empty = m_store->isEmpty();
+    setCursor(empty ? 0 : m_store->count() - 1, true);
     m_eof = true;
-    m_bof = m_rows.isEmpty();
+    m_bof = empty;
 }
 
 void DataSet::Next()
 {
     checkActive();
     checkBrowseMode(*this);
-    if (m_cur + 1 < m_rows.size()) {
+    if (m_store->hasRow(m_cur + 1)) {
         setCursor(m_cur + 1, true);
         m_bof = false;
         m_eof = false;
-    } else if (const int n = fetchNext(); n >= 0) {
+    } else if (const int n = m_store->fetchNext(); n >= 0) {
         setCursor(n, true);
         m_bof = false;
         m_eof = false;
@@ -207,9 +368,7 @@ bool DataSet::Locate(const QString& names, const QVariantList& values, int optio
 {
     checkActive();
     checkBrowseMode(*this);
-    const QStringList parts = names.split(u';', Qt::SkipEmptyParts);
-    QList<Field*> fs;
-    for (const QString& n : parts) fs << &FieldByName(n.trimmed());
+    const QList<int> fs = fieldIndexes(names.split(u';', Qt::SkipEmptyParts));
     if (fs.size() != values.size()) fail(QStringLiteral("Arama alanları ile değerleri uyuşmuyor"));
     const bool ci = options & loCaseInsensitive;
     const bool partial = options & loPartialKey;
@@ -217,50 +376,227 @@ bool DataSet::Locate(const QString& names, const QVariantList& values, int optio
     QVariantList wanted;
     QStringList wantedText;
     for (int k = 0; k < fs.size(); ++k) {
-        wanted << fs[k]->normalize(values[k]);
+        wanted << m_fields[fs[k]]->normalize(values[k]);
         wantedText << (ci ? turkishUpper(wanted[k].toString()) : wanted[k].toString());
     }
-    for (int r = 0; r < m_rows.size(); ++r) {
-        bool all = true;
-        for (int k = 0; k < fs.size() && all; ++k) {
-            const QVariant have = m_rows[r][fs[k]->index()];
-            const QVariant& want = wanted[k];
-            if (have.isNull() || want.isNull()) { all = have.isNull() && want.isNull(); continue; }
-            if (fs[k]->isText()) {
-                const QString h = ci ? turkishUpper(have.toString()) : have.toString();
-                const QString& w = wantedText[k];
-                all = partial ? h.startsWith(w) : h == w;
-            } else if (fs[k]->isNumeric()) {
-                all = have.toDouble() == want.toDouble();
-            } else {
-                all = fs[k]->normalize(have) == want;
+    int found = -1;
+    bool allData = true;
+    for (int f : fs) allData = allData && m_fields[f]->isData();
+    if (!ci && !partial && allData) {
+        found = m_store->locateKey(fs, wanted);
+    } else {
+        for (int r = 0; found < 0 && m_store->hasRow(r); ++r) {
+            bool all = true;
+            for (int k = 0; k < fs.size() && all; ++k) {
+                const Field& f = *m_fields[fs[k]];
+                const QVariant have = rowValue(r, f);
+                const QVariant& want = wanted[k];
+                if (have.isNull() || want.isNull()) {
+                    all = have.isNull() && want.isNull();
+                } else if (f.isText()) {
+                    const QString h = ci ? turkishUpper(have.toString()) : have.toString();
+                    all = partial ? h.startsWith(wantedText[k]) : h == wantedText[k];
+                } else {
+                    all = sameValue(f.normalize(have), want);
+                }
             }
-        }
-        if (all) {
-            setCursor(r, true);
-            m_bof = m_eof = false;
-            return true;
+            if (all) found = r;
         }
     }
-    return false;
+    if (found < 0) return false;
+    setCursor(found, true);
+    m_bof = m_eof = false;
+    return true;
 }
+
+int DataSet::findPrefix(const QString& fieldName, const QString& text)
+{
+    if (!Active()) return -1;
+    return m_store->findPrefix(FieldByName(fieldName).index(), text);
+}
+
+QVariantList DataSet::sums(const QStringList& names)
+{
+    if (!Active()) return QVariantList(names.size());
+    return m_store->sums(fieldIndexes(names));
+}
+
+DataSet::Bookmark DataSet::GetBookmark()
+{
+    Bookmark b;
+    if (IsEmpty()) return b;
+    b.row = m_cur;
+    for (const QString& k : keyFieldNames()) b.keys << rowValue(m_cur, FieldByName(k));
+    return b;
+}
+
+bool DataSet::GotoBookmark(const Bookmark& b)
+{
+    checkActive();
+    if (!b.isValid()) return false;
+    const QStringList keys = keyFieldNames();
+    int pos = b.row;
+    if (!keys.isEmpty() && keys.size() == b.keys.size()) {
+        pos = m_store->locateKey(fieldIndexes(keys), b.keys);
+    } else if (!m_store->hasRow(pos)) {
+        pos = -1;
+    }
+    if (pos < 0) return false;
+    checkBrowseMode(*this);
+    setCursor(pos, true);
+    m_bof = m_eof = false;
+    return true;
+}
+
+// --- Values ---------------------------------------------------------------------------
+
+QVariant DataSet::fieldValue(int i) const
+{
+    const Field& f = *m_fields[i];
+    if (!f.isData()) return computed(f);
+    if (m_readRow) return m_readRow->value(i);
+    if (editing()) return m_buffer.value(i);
+    if (m_state == DataSetState::Inactive || !m_store->hasRow(m_cur)) return QVariant();
+    return m_store->row(m_cur).value(i);
+}
+
+QVariant DataSet::fieldOldValue(int i) const
+{
+    if (!m_fields[i]->isData()) return fieldValue(i);
+    if (m_state == DataSetState::Edit) return m_original.value(i);
+    if (m_state == DataSetState::Insert) return QVariant();
+    return fieldValue(i);
+}
+
+QVariant DataSet::rowValue(int row, const Field& f) const
+{
+    if (!Active() || row < 0) return QVariant();
+    if (row == m_cur && m_state == DataSetState::Edit) return fieldValue(f.index());
+    if (!m_store->hasRow(row)) return QVariant();
+    if (f.isData()) return m_store->row(row).value(f.index());
+    const Row source = m_store->row(row);
+    if (f.Kind == FieldKind::Lookup) {
+        const Row* before = m_readRow;
+        m_readRow = &source;
+        const QVariant v = lookup(f);
+        m_readRow = before;
+        return v;
+    }
+    if (m_rowCalcRow != row) {
+        calculate(&source, m_rowCalc);
+        m_rowCalcRow = row;
+    }
+    return m_rowCalc.value(f.index());
+}
+
+QVariant DataSet::computed(const Field& f) const
+{
+    if (f.Kind == FieldKind::Lookup) return lookup(f);
+    if (m_calcTarget) return m_calcTarget->value(f.index());
+    if (m_readRow) {
+        Row out;
+        calculate(m_readRow, out);
+        return out.value(f.index());
+    }
+    if (m_state == DataSetState::Inactive) return QVariant();
+    if (!m_currentCalcValid) {
+        calculate(nullptr, m_currentCalc);
+        m_currentCalcValid = true;
+    }
+    return m_currentCalc.value(f.index());
+}
+
+// OnCalcFields sees the record through the fields: `source` (a row of the store) or, when
+// null, the current record; what it sets on calculated fields lands in `out`.
+void DataSet::calculate(const Row* source, Row& out) const
+{
+    out = Row(int(m_fields.size()));
+    if (!OnCalcFields) return;
+    const Row* readBefore = m_readRow;
+    Row* targetBefore = m_calcTarget;
+    m_readRow = source;
+    m_calcTarget = &out;
+    try {
+        OnCalcFields(*const_cast<DataSet*>(this));
+    } catch (...) {
+        m_readRow = readBefore;
+        m_calcTarget = targetBefore;
+        throw;
+    }
+    m_readRow = readBefore;
+    m_calcTarget = targetBefore;
+}
+
+QVariant DataSet::lookup(const Field& f) const
+{
+    DataSet* other = f.LookupDataSet;
+    if (!other || !other->Active()) return QVariant();
+    const QStringList mine = f.KeyFields.split(u';', Qt::SkipEmptyParts);
+    const QStringList theirs = f.LookupKeyFields.split(u';', Qt::SkipEmptyParts);
+    if (mine.size() != theirs.size() || mine.isEmpty()) return QVariant();
+    const QList<int> theirFields = other->fieldIndexes(theirs);
+    QVariantList values;
+    for (int k = 0; k < mine.size(); ++k) {
+        const QVariant v = FieldByName(mine[k].trimmed()).value();
+        if (v.isNull()) return QVariant();
+        values << other->field(theirFields[k]).normalize(v);
+    }
+    const int row = other->m_store->locateKey(theirFields, values);
+    return row < 0 ? QVariant() : other->rowValue(row, other->FieldByName(f.LookupResultField));
+}
+
+void DataSet::setFieldValue(int i, const QVariant& v)
+{
+    Field& f = *m_fields[i];
+    if (m_calcTarget) {
+        if (f.Kind != FieldKind::Calculated)
+            fail(QStringLiteral("Hesaplama sırasında yalnız hesaplanan alanlar değişir: %1").arg(f.caption()));
+        (*m_calcTarget)[i] = f.normalize(v);
+        return;
+    }
+    if (!f.isData()) fail(QStringLiteral("Alan değiştirilemez: %1").arg(f.caption()));
+    if (!editing()) fail(QStringLiteral("Veri kümesi düzenleme durumunda değil: %1").arg(f.FieldName));
+    if (f.ReadOnly && m_suspended == 0) fail(QStringLiteral("Alan değiştirilemez: %1").arg(f.caption()));
+    QVariant nv;
+    if (!f.convert(v, nv))
+        fail(QStringLiteral("\"%1\" geçerli bir %2 değil: %3")
+                 .arg(v.toString().trimmed(), f.DataType == u'D' ? QStringLiteral("tarih") : QStringLiteral("sayı"),
+                      f.caption()));
+    const QVariant old = m_buffer[i];
+    m_buffer[i] = nv;
+    invalidate();
+    if (m_suspended == 0) {
+        try {
+            if (f.OnValidate) f.OnValidate(f);
+            if (f.OnChange) f.OnChange(f);
+        } catch (...) {
+            m_buffer[i] = old;
+            invalidate();
+            throw;
+        }
+    }
+    m_modified = true;
+    announce({DataEvent::FieldChanged, m_cur, 0, &f});
+}
+
+// --- Editing --------------------------------------------------------------------------
 
 void DataSet::Edit()
 {
     checkActive();
-    if (m_state == DataSetState::Edit || m_state == DataSetState::Insert) return;
-    if (m_rows.isEmpty()) {
+    if (editing()) return;
+    if (m_store->isEmpty()) {
         Append();
         return;
     }
     if (!canModify()) fail(QStringLiteral("Veri kümesi salt okunur"));
     fire(BeforeEdit);
-    m_buffer = m_rows[m_cur];
+    m_buffer = m_store->row(m_cur);
     m_original = m_buffer;
     m_modified = false;
     m_state = DataSetState::Edit;
+    announce({DataEvent::StateChanged, m_cur});
     fire(AfterEdit);
-    notify();
 }
 
 void DataSet::startInsert(int position)
@@ -273,124 +609,307 @@ void DataSet::startInsert(int position)
     m_original.clear();
     m_modified = false;
     m_state = DataSetState::Insert;
+    invalidate();
     try {
         fire(OnNewRecord);
     } catch (...) {
         m_state = DataSetState::Browse;
         m_buffer.clear();
+        invalidate();
         throw;
     }
+    announce({DataEvent::StateChanged, m_cur});
+    announce({DataEvent::RecordChanged, m_cur});
     fire(AfterInsert);
-    notify();
 }
 
 void DataSet::Append()
 {
     checkActive();
     checkBrowseMode(*this);
-    startInsert(int(m_rows.size()));
+    startInsert(m_store->count());
 }
 
 void DataSet::Insert()
 {
     checkActive();
     checkBrowseMode(*this);
-    startInsert(m_rows.isEmpty() ? 0 : m_cur);
+    startInsert(m_store->isEmpty() ? 0 : m_cur);
 }
 
-void DataSet::Post()
+void DataSet::UpdateRecord()
 {
-    checkActive();
-    if (m_state != DataSetState::Edit && m_state != DataSetState::Insert) return;
-    fire(BeforePost);
-    if (m_state == DataSetState::Insert) {
-        doInsertRow(m_buffer);
-        const int pos = std::clamp(m_insertPos, 0, int(m_rows.size()));
-        m_rows.insert(pos, m_buffer);
-        m_cur = pos;
-    } else {
-        doUpdateRow(m_original, m_buffer);
-        m_rows[m_cur] = m_buffer;
+    if (editing()) announce({DataEvent::UpdateRecord, m_cur});
+}
+
+DataSet::Snapshot DataSet::snapshot() const
+{
+    return {m_state, m_buffer, m_original, m_cur, m_insertPos, m_returnTo, m_modified, m_bof, m_eof};
+}
+
+void DataSet::restore(const Snapshot& s)
+{
+    m_state = s.state;
+    m_buffer = s.buffer;
+    m_original = s.original;
+    m_cur = s.cur;
+    m_insertPos = s.insertPos;
+    m_returnTo = s.returnTo;
+    m_modified = s.modified;
+    m_bof = s.bof;
+    m_eof = s.eof;
+    invalidate();
+}
+
+void DataSet::undo(const StoreChange& c)
+{
+    switch (c.kind) {
+    case StoreChange::Inserted:
+        // A server-side store that did not find the row reads again.
+        if (c.pos >= 0) m_store->removeRow(c.pos);
+        else m_store->clear();
+        break;
+    case StoreChange::Updated: m_store->updateRow(c.pos, c.old); break;
+    case StoreChange::Removed: m_store->insertRow(c.pos, c.old); break;
+    case StoreChange::None: break;
     }
+}
+
+void DataSet::toBrowse()
+{
     m_state = DataSetState::Browse;
     m_modified = false;
     m_buffer.clear();
     m_original.clear();
     m_bof = m_eof = false;
-    fire(AfterPost);
-    notify();
+    invalidate();
+}
+
+// A rollback of the transaction the write joined takes the write back: the rows as they
+// were, the record in Edit/Insert with the user's values.
+void DataSet::onRollbackRestore(const Snapshot& s, const StoreChange& c)
+{
+    if (!Connection || !Connection->inTransaction()) return;
+    std::weak_ptr<int> alive = m_alive;
+    const int opened = m_openSerial;
+    Connection->onRollback([this, alive, opened, s, c] {
+        if (!alive.lock() || opened != m_openSerial || !Active()) return;
+        undo(c);
+        restore(s);
+        announce({DataEvent::StateChanged, m_cur});
+        announce({DataEvent::RecordChanged, m_cur});
+    });
+}
+
+void DataSet::logPending(Pending::Kind kind, const Row& old, const Row& values)
+{
+    if (!m_hasCacheBase) {
+        if (MemoryRows* m = memoryRows()) m_cacheBase = m->all();
+        m_hasCacheBase = true;
+    }
+    m_pending.push_back({kind, old, values});
+}
+
+void DataSet::Post()
+{
+    checkActive();
+    if (!editing()) return;
+    UpdateRecord();
+    if (!editing()) return;
+    const Snapshot before = snapshot();
+    const size_t pendingBefore = m_pending.size();
+    StoreChange change;
+    std::optional<Transaction> own;
+    if (!CachedUpdates && Connection && Connection->isOpen() && !Connection->inTransaction()) own.emplace(*Connection);
+    const bool inserting = m_state == DataSetState::Insert;
+    try {
+        fire(BeforePost);
+        if (m_state == DataSetState::Insert) {
+            if (CachedUpdates) logPending(Pending::Insert, {}, m_buffer);
+            else doInsertRow(m_buffer);
+            const int pos = std::clamp(m_insertPos, 0, m_store->count());
+            const int at = m_store->insertRow(pos, m_buffer);
+            change = {StoreChange::Inserted, at, {}};
+            m_cur = at >= 0 ? at : std::clamp(pos, 0, std::max(0, m_store->count() - 1));
+        } else if (m_state == DataSetState::Edit) {
+            if (CachedUpdates) logPending(Pending::Update, m_original, m_buffer);
+            else doUpdateRow(m_original, m_buffer);
+            const Row old = m_store->row(m_cur);
+            const int at = m_store->updateRow(m_cur, m_buffer);
+            change = {StoreChange::Updated, at, old};
+            if (at >= 0) m_cur = at;
+        }
+        toBrowse();
+        fire(AfterPost);
+        if (own) own->commit();
+    } catch (...) {
+        own.reset();
+        m_pending.resize(pendingBefore);
+        try {
+            undo(change);
+        } catch (...) {
+        }
+        restore(before);
+        announce({DataEvent::StateChanged, m_cur});
+        throw;
+    }
+    if (!own && !CachedUpdates) onRollbackRestore(before, change);
+    announce({DataEvent::StateChanged, m_cur});
+    // A row that moved (its sort value changed) is shown anew.
+    if (inserting) announceAfterCommit({DataEvent::RowsInserted, m_cur, 1});
+    else if (change.pos == before.cur) announceAfterCommit({DataEvent::RowChanged, m_cur, 1});
+    else announceAfterCommit({DataEvent::Reset});
 }
 
 void DataSet::Cancel()
 {
     checkActive();
-    if (m_state != DataSetState::Edit && m_state != DataSetState::Insert) return;
+    if (!editing()) return;
     fire(BeforeCancel);
-    if (m_state == DataSetState::Insert) m_cur = std::clamp(m_returnTo, 0, std::max(0, int(m_rows.size()) - 1));
+    if (m_state == DataSetState::Insert) m_cur = std::clamp(m_returnTo, 0, std::max(0, m_store->count() - 1));
     m_state = DataSetState::Browse;
     m_modified = false;
     m_buffer.clear();
     m_original.clear();
-    m_eof = m_rows.isEmpty();
+    m_eof = m_store->isEmpty();
+    announce({DataEvent::StateChanged, m_cur});
+    announce({DataEvent::RecordChanged, m_cur});
     fire(AfterCancel);
-    notify();
 }
 
 void DataSet::Delete()
 {
     checkActive();
+    // Taken before the edit is dropped, so a failure returns to it.
+    const Snapshot before = snapshot();
     if (m_state == DataSetState::Insert) {
         Cancel();
         return;
     }
     if (m_state == DataSetState::Edit) Cancel();
-    if (m_rows.isEmpty()) fail(QStringLiteral("Veri kümesi boş"));
+    if (m_store->isEmpty()) fail(QStringLiteral("Veri kümesi boş"));
     if (!canModify()) fail(QStringLiteral("Veri kümesi salt okunur"));
-    fire(BeforeDelete);
-    doDeleteRow(m_rows[m_cur]);
-    m_rows.removeAt(m_cur);
-    if (m_cur >= m_rows.size()) m_cur = std::max(0, int(m_rows.size()) - 1);
-    m_eof = m_rows.isEmpty();
-    m_bof = m_rows.isEmpty();
-    fire(AfterDelete);
-    fire(AfterScroll);
-    notify();
-}
-
-QVariant DataSet::fieldValue(int i) const
-{
-    if (m_state == DataSetState::Edit || m_state == DataSetState::Insert) return m_buffer.value(i);
-    if (m_state == DataSetState::Inactive || m_rows.isEmpty()) return QVariant();
-    return m_rows[m_cur].value(i);
-}
-
-QVariant DataSet::fieldOldValue(int i) const
-{
-    if (m_state == DataSetState::Edit) return m_original.value(i);
-    if (m_state == DataSetState::Insert) return QVariant();
-    return fieldValue(i);
-}
-
-void DataSet::setFieldValue(int i, const QVariant& v)
-{
-    Field& f = *m_fields[i];
-    if (m_state != DataSetState::Edit && m_state != DataSetState::Insert)
-        fail(QStringLiteral("Veri kümesi düzenleme durumunda değil: %1").arg(f.FieldName));
-    if (f.ReadOnly && m_suspended == 0) fail(QStringLiteral("Alan değiştirilemez: %1").arg(f.caption()));
-    const QVariant nv = f.normalize(v);
-    const QVariant old = m_buffer[i];
-    m_buffer[i] = nv;
-    if (m_suspended == 0) {
+    const size_t pendingBefore = m_pending.size();
+    StoreChange change;
+    std::optional<Transaction> own;
+    if (!CachedUpdates && Connection && Connection->isOpen() && !Connection->inTransaction()) own.emplace(*Connection);
+    const int pos = m_cur;
+    try {
+        fire(BeforeDelete);
+        const Row row = m_store->row(pos);
+        if (CachedUpdates) logPending(Pending::Delete, row, {});
+        else doDeleteRow(row);
+        m_store->removeRow(pos);
+        change = {StoreChange::Removed, pos, row};
+        const bool empty = m_store->isEmpty();
+        if (!empty && !m_store->hasRow(m_cur)) m_cur = std::max(0, m_store->count() - 1);
+        m_eof = m_bof = empty;
+        invalidate();
+        fire(AfterDelete);
+        if (own) own->commit();
+    } catch (...) {
+        own.reset();
+        m_pending.resize(pendingBefore);
         try {
-            if (f.OnValidate) f.OnValidate(f);
-            if (f.OnChange) f.OnChange(f);
+            undo(change);
         } catch (...) {
-            m_buffer[i] = old;
+        }
+        restore(before);
+        announce({DataEvent::StateChanged, m_cur});
+        announce({DataEvent::RecordChanged, m_cur});
+        throw;
+    }
+    if (!own && !CachedUpdates) onRollbackRestore(before, change);
+    announceAfterCommit({DataEvent::RowsRemoved, pos, 1});
+    announce({DataEvent::Scrolled, m_cur});
+    fire(AfterScroll);
+}
+
+// --- Filter and cached updates ------------------------------------------------------
+
+void DataSet::applyFilter()
+{
+    MemoryRows* m = memoryRows();
+    if (!m) fail(QStringLiteral("Süzgeç yalnız bellekteki kayıtlarda kullanılabilir"));
+    if (!m_filtered || !OnFilterRecord) {
+        m->setFilter({});
+        return;
+    }
+    m->setFilter([this](const Row& r) {
+        const Row* before = m_readRow;
+        m_readRow = &r;
+        bool accept = false;
+        try {
+            accept = OnFilterRecord(*this);
+        } catch (...) {
+            m_readRow = before;
             throw;
         }
+        m_readRow = before;
+        return accept;
+    });
+}
+
+void DataSet::setFiltered(bool on)
+{
+    if (on == m_filtered && !on) return;
+    m_filtered = on;
+    if (!Active()) return;
+    checkBrowseMode(*this);
+    applyFilter();
+    m_cur = 0;
+    m_bof = true;
+    m_eof = m_store->isEmpty();
+    announce({DataEvent::Reset});
+}
+
+void DataSet::ApplyUpdates()
+{
+    if (!UpdatesPending()) return;
+    if (!Connection) fail(QStringLiteral("Bağlantı yok"));
+    if (editing()) Post();
+    Transaction tx(*Connection);
+    for (size_t i = m_applied; i < m_pending.size(); ++i) {
+        const Pending& p = m_pending[i];
+        switch (p.kind) {
+        case Pending::Insert: doInsertRow(p.values); break;
+        case Pending::Update: doUpdateRow(p.old, p.values); break;
+        case Pending::Delete: doDeleteRow(p.old); break;
+        }
     }
-    m_modified = true;
-    notify();
+    const size_t written = m_pending.size();
+    std::weak_ptr<int> alive = m_alive;
+    const int opened = m_openSerial;
+    // Written, but only the commit makes them permanent; a rollback leaves them pending.
+    m_applied = written;
+    Connection->onRollback([this, alive, opened] {
+        if (alive.lock() && opened == m_openSerial) m_applied = 0;
+    });
+    Connection->afterCommit([this, alive, opened, written] {
+        if (!alive.lock() || opened != m_openSerial) return;
+        m_pending.erase(m_pending.begin(), m_pending.begin() + std::min(written, m_pending.size()));
+        m_applied = 0;
+        if (m_pending.empty()) {
+            m_hasCacheBase = false;
+            m_cacheBase.clear();
+        }
+    });
+    tx.commit();
+}
+
+void DataSet::CancelUpdates()
+{
+    if (editing()) Cancel();
+    if (m_pending.empty()) return;
+    if (MemoryRows* m = memoryRows()) m->assign(m_cacheBase);
+    else doRefresh();
+    m_pending.clear();
+    m_applied = 0;
+    m_hasCacheBase = false;
+    m_cacheBase.clear();
+    m_cur = std::clamp(m_cur, 0, std::max(0, m_store->count() - 1));
+    m_eof = m_store->isEmpty();
+    announce({DataEvent::Reset});
 }
 
 } // namespace vx

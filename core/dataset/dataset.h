@@ -1,5 +1,7 @@
 #pragma once
+#include "core/dataset/datalink.h"
 #include "core/dataset/field.h"
+#include "core/dataset/rowstore.h"
 
 #include <QList>
 #include <QString>
@@ -13,17 +15,22 @@
 
 namespace vx {
 
-enum class DataSetState { Inactive, Browse, Edit, Insert };
+class Database;
+
+enum class DataSetState { Inactive, Browse, Edit, Insert, CalcFields };
 
 enum LocateOption { loNone = 0, loCaseInsensitive = 1, loPartialKey = 2 };
 
 // A set of records with a cursor, the record states of the platform's datasets and their
-// events. This base keeps its records in memory; TableDataSet and QueryDataSet fill it
-// from the database and TableDataSet writes changes back.
-class DataSet {
+// events. The rows live in a RowStore (in memory by default); TableDataSet and
+// QueryDataSet read them from the database and TableDataSet writes changes back.
+//
+// Business events (BeforePost ...) are for a form's handlers and fall silent under
+// suspendEvents(); links (DataLink) are for widgets and fall silent under DisableControls().
+class DataSet : public LinkHub {
 public:
     using Event = std::function<void(DataSet&)>;
-    using Row = QVector<QVariant>;
+    using Row = DataRow;
 
     DataSet();
     virtual ~DataSet();
@@ -32,6 +39,9 @@ public:
 
     // Fields
     Field& addField(const QString& name, QChar type, int size = 0);
+    Field& addCalcField(const QString& name, QChar type, int size = 0);
+    Field& addLookupField(const QString& name, QChar type, int size, const QString& keyFields, DataSet* lookupDataSet,
+                          const QString& lookupKeyFields, const QString& lookupResultField);
     Field& FieldByName(const QString& name) const; // raises when missing
     Field* FindField(const QString& name) const;
     Field& field(int i) const { return *m_fields[i]; }
@@ -39,17 +49,27 @@ public:
     QStringList fieldNames() const;
     void clearFields();
 
+    // The connection whose open transaction a post or delete joins: a rollback of it
+    // puts the record back into Edit/Insert, and row notices wait for its commit. When
+    // none is open, a write with a connection runs in a transaction of its own.
+    Database* Connection = nullptr;
+    // Fields that identify a row (bookmarks, locate after a save); ";"-free names.
+    QStringList KeyFields;
+    virtual QStringList keyFieldNames() { return KeyFields; }
+
     // Open and close
     void Open();
     void Close();
     bool Active() const { return m_state != DataSetState::Inactive; }
-    DataSetState State() const { return m_state; }
+    DataSetState State() const { return m_calcTarget ? DataSetState::CalcFields : m_state; }
+    // Reads the rows again, keeping the cursor on the same key where it still exists.
+    virtual void Refresh();
 
     // Cursor (RecNo is 1-based; 0 on an empty set)
-    int RecordCount() const { return int(m_rows.size()); }
-    int RecNo() const { return m_rows.isEmpty() ? 0 : m_cur + 1; }
+    int RecordCount() const;
+    int RecNo() const { return IsEmpty() ? 0 : m_cur + 1; }
     void setRecNo(int n);
-    bool IsEmpty() const { return m_rows.isEmpty(); }
+    bool IsEmpty() const;
     bool Eof() const { return m_eof; }
     bool Bof() const { return m_bof; }
     void First();
@@ -63,22 +83,61 @@ public:
         return Locate(fieldName, QVariantList{value}, options);
     }
 
+    // Any row without moving the cursor (painting never fires AfterScroll). The current
+    // row shows the record being edited.
+    QVariant rowValue(int row, const Field& f) const;
+    QVariant rowValue(int row, int fieldIndex) const { return rowValue(row, *m_fields[fieldIndex]); }
+    // The row whose text in the field starts with `text` (Turkish case rules), -1 when none.
+    int findPrefix(const QString& fieldName, const QString& text);
+    // Totals of number fields over every row of the set (footers).
+    QVariantList sums(const QStringList& fieldNames);
+
+    // Bookmarks: the key values of a row and its position; going back finds the row by
+    // its key when the set has key fields, by the position otherwise.
+    struct Bookmark {
+        QVariantList keys;
+        int row = -1;
+        bool isValid() const { return row >= 0; }
+    };
+    Bookmark GetBookmark();
+    bool GotoBookmark(const Bookmark& b);
+
     // Editing
     void Edit();   // on an empty set it appends, as the platform does
     void Append(); // a new record at the end
     void Insert(); // a new record before the current one
+    // Editors write their text into the record (announces UpdateRecord).
+    void UpdateRecord();
+    // UpdateRecord, BeforePost, the write, Browse, AfterPost. Any failure puts the record
+    // back as it was (still editing, values kept) and raises again.
     void Post();
     void Cancel();
     void Delete();
     bool Modified() const { return m_modified; }
+
+    // Client-side filter on rows held in memory: OnFilterRecord reads the candidate row
+    // through the fields and answers whether it is shown.
+    std::function<bool(DataSet&)> OnFilterRecord;
+    void setFiltered(bool on);
+    bool Filtered() const { return m_filtered; }
+
+    // Cached updates: posts and deletes change the rows only; ApplyUpdates writes them in
+    // the open transaction of Connection (or one of its own), and they are forgotten once
+    // that transaction commits.
+    bool CachedUpdates = false;
+    bool UpdatesPending() const { return m_pending.size() > m_applied; }
+    void ApplyUpdates();
+    void CancelUpdates(); // the rows as they were before the pending changes
 
     // Events
     Event BeforeOpen, AfterOpen, BeforeClose, AfterClose;
     Event BeforeEdit, AfterEdit, BeforeInsert, AfterInsert, OnNewRecord;
     Event BeforePost, AfterPost, BeforeCancel, AfterCancel, BeforeDelete, AfterDelete;
     Event BeforeScroll, AfterScroll;
+    // Sets the calculated fields of the record it sees; runs whenever one is read.
+    Event OnCalcFields;
 
-    // While the returned guard lives no event fires (loading, copying records).
+    // While the returned guard lives no business event fires (loading, copying records).
     class EventSuspension {
     public:
         explicit EventSuspension(DataSet& d) : m_d(&d) { ++m_d->m_suspended; }
@@ -93,19 +152,23 @@ public:
     EventSuspension suspendEvents() { return EventSuspension(*this); }
     bool eventsSuspended() const { return m_suspended > 0; }
 
-    // Listeners that follow the dataset (grids, edits): told after any change of record,
-    // value or state.
-    using Listener = std::function<void(DataSet&)>;
-    int addListener(Listener l);
-    void removeListener(int id);
+    // Links (widgets, models, data sources). Notices go to every link in the order they came.
+    void addLink(DataLink* link);
+    void removeLink(DataLink* link) override;
+    // Links hear nothing until the matching EnableControls, which then sends one Reset.
+    void DisableControls();
+    void EnableControls();
+    bool ControlsDisabled() const { return m_controlsDisabled > 0; }
+
+    // Parameters of the statement a database-backed set reads (master-detail links set them).
+    virtual void setParam(const QString& name, const QVariant& value);
 
     // Value access used by Field
     QVariant fieldValue(int i) const;
     void setFieldValue(int i, const QVariant& v);
     QVariant fieldOldValue(int i) const;
 
-    // Rows in memory (a copy of a record, loading without events)
-    const QList<Row>& rows() const { return m_rows; }
+    // Rows in memory, loaded without events.
     void appendRow(const Row& r);
     void clearRows();
 
@@ -113,24 +176,59 @@ protected:
     // Hooks for the database-backed datasets.
     virtual void doOpen() {}
     virtual void doClose() {}
+    virtual void doRefresh() {}
     virtual void doInsertRow(const Row& /*values*/) {}
     virtual void doUpdateRow(const Row& /*old*/, const Row& /*values*/) {}
     virtual void doDeleteRow(const Row& /*values*/) {}
     virtual bool canModify() const { return true; }
-    // Reads one more record from the source; returns the cursor of the new current record or -1.
-    virtual int fetchNext() { return -1; }
 
     void fire(const Event& e);
-    void notify();
+    void announce(const DataChange& c);
+    // Sent after the commit of Connection's open transaction; dropped when it rolls back.
+    void announceAfterCommit(const DataChange& c);
     void setCursor(int i, bool fireScroll);
     void checkActive() const;
+    RowStore& store() const { return *m_store; }
+    void setStore(std::unique_ptr<RowStore> s);
+    MemoryRows* memoryRows() const;
 
     std::vector<std::unique_ptr<Field>> m_fields;
-    QList<Row> m_rows;
     int m_cur = 0;
 
 private:
+    struct Snapshot {
+        DataSetState state;
+        Row buffer, original;
+        int cur, insertPos, returnTo;
+        bool modified, bof, eof;
+    };
+    // A change made to the store by a write, so it can be taken back.
+    struct StoreChange {
+        enum Kind { None, Inserted, Updated, Removed } kind = None;
+        int pos = -1;
+        Row old;
+    };
+    struct Pending {
+        enum Kind { Insert, Update, Delete } kind;
+        Row old, values;
+    };
+    Field& addFieldOfKind(const QString& name, QChar type, int size, FieldKind kind);
+    bool editing() const { return m_state == DataSetState::Edit || m_state == DataSetState::Insert; }
     void startInsert(int position);
+    void toBrowse();
+    Snapshot snapshot() const;
+    void restore(const Snapshot& s);
+    void undo(const StoreChange& c);
+    void onRollbackRestore(const Snapshot& s, const StoreChange& c);
+    void logPending(Pending::Kind kind, const Row& old, const Row& values);
+    QVariant computed(const Field& f) const;
+    void calculate(const Row* source, Row& out) const;
+    QVariant lookup(const Field& f) const;
+    QList<int> fieldIndexes(const QStringList& names) const;
+    void applyFilter();
+    void invalidate() const;
+
+    std::unique_ptr<RowStore> m_store;
     DataSetState m_state = DataSetState::Inactive;
     Row m_buffer;
     Row m_original;
@@ -140,8 +238,27 @@ private:
     bool m_bof = true;
     bool m_modified = false;
     int m_suspended = 0;
-    std::vector<std::pair<int, Listener>> m_listeners;
-    int m_nextListener = 1;
+    int m_openSerial = 0;
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+
+    // Links and their notices
+    std::vector<DataLink*> m_links;
+    int m_controlsDisabled = 0;
+    int m_resetSerial = 0; // a Reset makes notices still waiting for a commit pointless
+
+    // Reading through the fields: another row (filter, calculation) and the calculated values
+    mutable const Row* m_readRow = nullptr;
+    mutable Row* m_calcTarget = nullptr;
+    mutable Row m_currentCalc;
+    mutable bool m_currentCalcValid = false;
+    mutable int m_rowCalcRow = -1;
+    mutable Row m_rowCalc;
+
+    bool m_filtered = false;
+    std::vector<Pending> m_pending;
+    size_t m_applied = 0; // pending changes written in the open transaction
+    QList<Row> m_cacheBase;
+    bool m_hasCacheBase = false;
 };
 
 using MemDataSet = DataSet;

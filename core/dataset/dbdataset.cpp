@@ -1,5 +1,6 @@
 #include "core/dataset/dbdataset.h"
 
+#include "core/dataset/keysetrows.h"
 #include "core/db/dberror.h"
 #include "core/db/transaction.h"
 #include "core/dict/dml.h"
@@ -64,7 +65,20 @@ void defineFieldsFromQuery(DataSet& d, const Query& q)
 
 // --- TableDataSet ---------------------------------------------------------------
 
-TableDataSet::TableDataSet(Database* db, const QString& table) : Connection(db), TableName(table.toUpper()) {}
+TableDataSet::TableDataSet(Database* db, const QString& table) : TableName(table.toUpper())
+{
+    Connection = db;
+}
+
+void TableDataSet::setParam(const QString& name, const QVariant& value)
+{
+    for (auto& [n, v] : FilterParams)
+        if (n.compare(name, Qt::CaseInsensitive) == 0) {
+            v = value;
+            return;
+        }
+    FilterParams.push_back({name, value});
+}
 
 QStringList TableDataSet::keyFields()
 {
@@ -90,40 +104,49 @@ void TableDataSet::load()
 {
     const Dialect& d = Connection->dialect();
     QStringList cols;
+<<<<<<< HEAD
     for (int i = 0; i < fieldCount(); ++i) cols << d.quoteIdent(field(i).FieldName);
     QString sql = QStringLiteral("SELECT %1 FROM %2").arg(cols.join(u','), d.quoteIdent(TableName));
+=======
+    for (int i = 0; i < fieldCount(); ++i)
+        if (field(i).isData()) cols << field(i).FieldName;
+    if (Windowed) {
+        KeysetSpec spec;
+        spec.table = TableName;
+        spec.columns = cols;
+        spec.where = Filter;
+        spec.params = FilterParams;
+        const QStringList order = OrderBy.simplified().split(u' ', Qt::SkipEmptyParts);
+        const bool desc = order.size() == 2 && order[1].compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0;
+        const bool asc = order.size() == 2 && order[1].compare(QLatin1String("ASC"), Qt::CaseInsensitive) == 0;
+        if (order.size() > 2 || (order.size() == 2 && !desc && !asc) || OrderBy.contains(u','))
+            throw DbError(QStringLiteral("Liste tek bir alana göre sıralanır: %1").arg(OrderBy));
+        spec.sortColumn = order.value(0);
+        spec.descending = desc;
+        spec.keyColumns = keyFields();
+        spec.pageSize = PageSize;
+        spec.limit = MaxRows;
+        setStore(std::make_unique<KeysetRows>(*Connection, *this, spec));
+        return;
+    }
+    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(cols.join(u','), TableName);
+>>>>>>> dataset
     if (!Filter.trimmed().isEmpty()) sql += QStringLiteral(" WHERE ") + Filter;
     if (!OrderBy.trimmed().isEmpty()) sql += QStringLiteral(" ORDER BY ") + OrderBy;
+    if (MaxRows > 0) sql += QStringLiteral(" LIMIT %1").arg(MaxRows);
     Query q(*Connection, sql);
     q.bind(FilterParams);
     q.exec();
-    const int n = fieldCount();
-    QList<int> convert;
-    for (int i = 0; i < n; ++i)
-        if (field(i).DataType == u'D' || field(i).DataType == u'I' || field(i).DataType == u'F') convert << i;
-    m_rows.clear();
+    const RowReader reader(*this, q);
+    QList<Row> rows;
     while (q.next()) {
-        Row r(n);
-        for (int i = 0; i < n; ++i) r[i] = q.value(i);
-        for (int i : convert) r[i] = field(i).normalize(r[i]);
-        m_rows.append(r);
+        Row r;
+        reader.read(q, r);
+        rows.append(std::move(r));
     }
-}
-
-void TableDataSet::Refresh()
-{
-    if (!Active()) return;
-    if (State() != DataSetState::Browse) Post();
-    const QStringList keys = keyFields();
-    QVariantList keyValues;
-    for (const QString& k : keys) keyValues << FieldByName(k).value();
-    load();
-    m_cur = 0;
-    if (!keys.isEmpty() && !m_rows.isEmpty()) {
-        auto s = suspendEvents();
-        Locate(keys.join(u';'), keyValues);
-    }
-    notify();
+    auto m = std::make_unique<MemoryRows>();
+    m->assign(rows);
+    setStore(std::move(m));
 }
 
 void TableDataSet::doInsertRow(const Row& values)
@@ -154,7 +177,10 @@ void TableDataSet::doDeleteRow(const Row& values)
 
 // --- QueryDataSet ---------------------------------------------------------------
 
-QueryDataSet::QueryDataSet(Database* db, const QString& sql) : Connection(db), SQL(sql) {}
+QueryDataSet::QueryDataSet(Database* db, const QString& sql) : SQL(sql)
+{
+    Connection = db;
+}
 
 void QueryDataSet::setParam(const QString& name, const QVariant& value)
 {
@@ -166,57 +192,21 @@ void QueryDataSet::setParam(const QString& name, const QVariant& value)
     Parameters.push_back({name, value});
 }
 
-bool QueryDataSet::readRow(Row& r)
-{
-    if (!m_query->next()) return false;
-    const int n = fieldCount();
-    r.resize(n);
-    for (int i = 0; i < n; ++i) r[i] = m_colOf[i] >= 0 ? m_query->value(m_colOf[i]) : QVariant();
-    for (int i : m_dateColumns) r[i] = field(i).normalize(r[i]);
-    return true;
-}
-
 void QueryDataSet::doOpen()
 {
     if (!Connection) throw DbError(QStringLiteral("Bağlantı yok"));
-    m_query = std::make_unique<Query>(*Connection, SQL);
-    m_query->setStreaming(Unidirectional);
-    m_query->bind(Parameters);
-    m_query->exec();
-    defineFieldsFromQuery(*this, *m_query);
-    // Fields defined beforehand keep their types; result columns map to them by name.
-    m_dateColumns.clear();
-    m_colOf.clear();
-    for (int i = 0; i < fieldCount(); ++i) {
-        m_colOf << m_query->columnIndex(field(i).FieldName);
-        if (field(i).DataType == u'D') m_dateColumns << i;
-    }
-    m_rows.clear();
-    Row r;
     if (Unidirectional) {
-        if (readRow(r)) m_rows.append(r);
+        auto q = std::make_unique<Query>(*Connection, SQL);
+        q->setStreaming(true);
+        q->bind(Parameters);
+        q->exec();
+        defineFieldsFromQuery(*this, *q);
+        setStore(std::make_unique<ForwardRows>(std::move(q), *this));
         return;
     }
-    while (readRow(r)) m_rows.append(r);
-    m_query.reset();
-}
-
-void QueryDataSet::doClose()
-{
-    m_query.reset();
-}
-
-int QueryDataSet::fetchNext()
-{
-    if (!Unidirectional || !m_query) return -1;
-    Row r;
-    if (!readRow(r)) {
-        m_query.reset();
-        return -1;
-    }
-    if (m_rows.isEmpty()) m_rows.append(r);
-    else m_rows[0] = r;
-    return 0;
+    auto rows = std::make_unique<OffsetRows>(*Connection, *this, SQL, Parameters, ChunkSize);
+    rows->open(*this);
+    setStore(std::move(rows));
 }
 
 } // namespace vx

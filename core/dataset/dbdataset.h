@@ -10,23 +10,27 @@ namespace vx {
 // A dataset over one table: reads the rows that match Filter and writes inserts,
 // updates and deletes back by the table's key (the dictionary's primary-key fields,
 // or KeyFields when set). Each write runs in a transaction of its own, or in the one open.
+// Windowed, it reads only the rows on view (KeysetRows): OrderBy is then one column,
+// optionally followed by DESC, and MaxRows caps the list.
 class TableDataSet : public DataSet {
 public:
     TableDataSet(Database* db, const QString& table);
 
-    Database* Connection;
     QString TableName;
     QString Filter; // SQL condition without "where"
     Params FilterParams;
     QString OrderBy;
-    QStringList KeyFields;
+    bool Windowed = false;
+    int MaxRows = 0;     // at most this many rows (SorguTop); 0 for all
+    int PageSize = 200;  // rows read at once when windowed
 
-    // Re-reads the rows, keeping the cursor on the same key where it still exists.
-    void Refresh();
     QStringList keyFields();
+    QStringList keyFieldNames() override { return keyFields(); }
+    void setParam(const QString& name, const QVariant& value) override;
 
 protected:
     void doOpen() override;
+    void doRefresh() override { load(); }
     void doInsertRow(const Row& values) override;
     void doUpdateRow(const Row& old, const Row& values) override;
     void doDeleteRow(const Row& values) override;
@@ -37,28 +41,22 @@ private:
 
 // A read-only dataset over a statement. Unidirectional keeps only the current record,
 // for reading large results once from start to end.
+// Both ways, the rows are read in chunks (OffsetRows), never the whole result at once.
 class QueryDataSet : public DataSet {
 public:
     explicit QueryDataSet(Database* db, const QString& sql = QString());
 
-    Database* Connection;
     QString SQL;
     Params Parameters;
     bool Unidirectional = false;
+    int ChunkSize = 200;
 
-    void setParam(const QString& name, const QVariant& value);
+    void setParam(const QString& name, const QVariant& value) override;
 
 protected:
     void doOpen() override;
-    void doClose() override;
+    void doRefresh() override { doOpen(); }
     bool canModify() const override { return false; }
-    int fetchNext() override;
-
-private:
-    std::unique_ptr<Query> m_query;
-    QList<int> m_dateColumns;
-    QList<int> m_colOf;
-    bool readRow(Row& r);
 };
 
 // Fields for the columns of a query result that a dataset does not define yet.

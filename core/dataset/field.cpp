@@ -117,7 +117,10 @@ QVariant Field::normalize(const QVariant& v) const
             if (t.isEmpty()) return QVariant();
             bool ok = false;
             const qlonglong n = t.toLongLong(&ok);
-            return ok ? QVariant(n) : QVariant(qlonglong(std::trunc(t.toDouble())));
+            if (ok) return n;
+            double d = t.toDouble(&ok);
+            if (!ok) d = QLocale(QLocale::Turkish).toDouble(t, &ok);
+            return ok ? QVariant(qlonglong(std::trunc(d))) : QVariant();
         }
         if (v.typeId() == QMetaType::Double) return qlonglong(std::trunc(v.toDouble()));
         return v.toLongLong();
@@ -141,6 +144,18 @@ QVariant Field::normalize(const QVariant& v) const
     }
     case 'R': return v.toByteArray();
     default: return v;
+    }
+}
+
+bool Field::convert(const QVariant& v, QVariant& out) const
+{
+    out = normalize(v);
+    if (v.typeId() != QMetaType::QString || v.toString().trimmed().isEmpty()) return true;
+    switch (DataType.unicode()) {
+    case 'I':
+    case 'F':
+    case 'D': return !out.isNull();
+    default: return true;
     }
 }
 

@@ -9,6 +9,10 @@ namespace vx {
 
 class DataSet;
 
+// Data fields hold stored values; calculated ones get theirs from the dataset's
+// OnCalcFields, lookup ones from a row of another dataset.
+enum class FieldKind { Data, Calculated, Lookup };
+
 // One field of a dataset: its definition (from the field dictionary or the result
 // columns) and access to its value in the dataset's current record.
 class Field {
@@ -26,6 +30,13 @@ public:
     bool ReadOnly = false;
     bool Visible = true;
     QString ComponentName; // table name + field name for dictionary fields
+    FieldKind Kind = FieldKind::Data;
+    // Lookup: LookupResultField of the LookupDataSet row whose LookupKeyFields equal this
+    // set's KeyFields (names ";"-separated).
+    DataSet* LookupDataSet = nullptr;
+    QString KeyFields;
+    QString LookupKeyFields;
+    QString LookupResultField;
 
     // Events: OnValidate sees the new value and may refuse it by throwing; OnChange
     // follows. Either refusing restores the old value.
@@ -37,6 +48,7 @@ public:
     QString caption() const { return DisplayLabel.isEmpty() ? FieldName : DisplayLabel; }
     bool isText() const { return DataType == u'V' || DataType == u'C' || DataType == u'T'; }
     bool isNumeric() const { return DataType == u'F' || DataType == u'I'; }
+    bool isData() const { return Kind == FieldKind::Data; }
 
     QVariant value() const;
     void setValue(const QVariant& v);
@@ -54,6 +66,9 @@ public:
 
     // Brings a value to the field's type (text cut to Size, dates parsed, numbers converted).
     QVariant normalize(const QVariant& v) const;
+    // The same for a value being entered: false when a text is no number or date of the
+    // field's type ("12x"), which normalize would have made 0 or empty.
+    bool convert(const QVariant& v, QVariant& out) const;
 
 private:
     DataSet* m_owner;

@@ -183,7 +183,15 @@ void Database::close()
     }
     m_statements.reset();
     QSqlDatabase::removeDatabase(m_name);
+    // A transaction left open is rolled back by the server.
+    const bool open = m_depth > 0;
     m_depth = 0;
+    if (open) {
+        try {
+            runRollbackHooks(1);
+        } catch (...) {
+        }
+    }
     m_cache.clear();
 }
 
@@ -296,28 +304,74 @@ bool Database::tryExec(const QString& sql, const Params& params, QString* error)
 
 void Database::beginTransaction()
 {
-    if (m_depth == 0)
+    if (m_depth == 0) {
         // IMMEDIATE takes the write lock at once, so two writers wait instead of deadlocking.
         raw(m_info.engine == Engine::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
-    else
+        ++m_serial;
+    } else {
         raw(QStringLiteral("SAVEPOINT vx_sp_%1").arg(m_depth));
+    }
     ++m_depth;
+}
+
+namespace {
+
+// Runs every hook even when one throws; the first error is raised after the last.
+void runHooks(std::vector<std::function<void()>>& hooks)
+{
+    std::exception_ptr first;
+    for (auto& h : hooks) {
+        try {
+            h();
+        } catch (...) {
+            if (!first) first = std::current_exception();
+        }
+    }
+    if (first) std::rethrow_exception(first);
+}
+
+} // namespace
+
+void Database::runRollbackHooks(int fromDepth)
+{
+    std::erase_if(m_afterCommit, [&](const Hook& h) { return h.depth >= fromDepth; });
+    std::vector<std::function<void()>> due;
+    for (auto it = m_onRollback.rbegin(); it != m_onRollback.rend(); ++it)
+        if (it->depth >= fromDepth) due.push_back(std::move(it->run));
+    std::erase_if(m_onRollback, [&](const Hook& h) { return h.depth >= fromDepth; });
+    runHooks(due);
 }
 
 void Database::commitTransaction()
 {
     if (m_depth <= 0) throw DbError(QStringLiteral("Açık bir işlem yok"));
     if (m_depth == 1) {
-        raw(QStringLiteral("COMMIT"));
-    } else {
-        raw(QStringLiteral("RELEASE SAVEPOINT vx_sp_%1").arg(m_depth - 1));
+        commitAll();
+        return;
     }
+    raw(QStringLiteral("RELEASE SAVEPOINT vx_sp_%1").arg(m_depth - 1));
     --m_depth;
+    // What the savepoint registered now belongs to the level around it.
+    for (Hook& h : m_afterCommit) h.depth = std::min(h.depth, m_depth);
+    for (Hook& h : m_onRollback) h.depth = std::min(h.depth, m_depth);
+}
+
+void Database::commitAll()
+{
+    if (m_depth <= 0) throw DbError(QStringLiteral("Açık bir işlem yok"));
+    raw(QStringLiteral("COMMIT"));
+    m_depth = 0;
+    m_onRollback.clear();
+    std::vector<std::function<void()>> due;
+    for (Hook& h : m_afterCommit) due.push_back(std::move(h.run));
+    m_afterCommit.clear();
+    runHooks(due);
 }
 
 void Database::rollbackTransaction()
 {
     if (m_depth <= 0) return;
+    const int level = m_depth;
     --m_depth;
     if (m_depth == 0) {
         raw(QStringLiteral("ROLLBACK"));
@@ -325,6 +379,29 @@ void Database::rollbackTransaction()
         raw(QStringLiteral("ROLLBACK TO SAVEPOINT vx_sp_%1").arg(m_depth));
         raw(QStringLiteral("RELEASE SAVEPOINT vx_sp_%1").arg(m_depth));
     }
+    runRollbackHooks(level);
+}
+
+void Database::rollbackAll()
+{
+    if (m_depth <= 0) return;
+    m_depth = 0;
+    raw(QStringLiteral("ROLLBACK"));
+    runRollbackHooks(1);
+}
+
+void Database::afterCommit(std::function<void()> hook)
+{
+    if (m_depth == 0) {
+        hook();
+        return;
+    }
+    m_afterCommit.push_back({m_depth, std::move(hook)});
+}
+
+void Database::onRollback(std::function<void()> hook)
+{
+    if (m_depth > 0) m_onRollback.push_back({m_depth, std::move(hook)});
 }
 
 QVariant Database::sqliteName(const QString& table)

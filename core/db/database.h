@@ -8,6 +8,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -67,6 +68,17 @@ public:
     void rollbackTransaction();
     bool inTransaction() const { return m_depth > 0; }
     int transactionDepth() const { return m_depth; }
+    // Counts outermost transactions begun, so a scope can tell that its transaction has ended.
+    int transactionSerial() const { return m_serial; }
+    // Ends the whole open transaction, savepoints included.
+    void commitAll();
+    void rollbackAll();
+
+    // Hooks of the open transaction: `afterCommit` runs once the outermost transaction
+    // has committed (at once when none is open) and is dropped by a rollback; `onRollback`
+    // runs, latest first, when the level it was registered at rolls back.
+    void afterCommit(std::function<void()> hook);
+    void onRollback(std::function<void()> hook);
 
     bool tableExists(const QString& table);
     QStringList columnNames(const QString& table); // upper case, in table order
@@ -106,6 +118,13 @@ private:
     Dialect m_dialect;
     QString m_name;
     int m_depth = 0;
+    int m_serial = 0;
+    struct Hook {
+        int depth;
+        std::function<void()> run;
+    };
+    std::vector<Hook> m_afterCommit, m_onRollback;
+    void runRollbackHooks(int fromDepth);
     QHash<QString, detail::PreparedText> m_cache;
     std::unique_ptr<detail::StatementCache> m_statements;
 };

@@ -1,0 +1,565 @@
+#include "core/dataset/keysetrows.h"
+
+#include "core/dataset/dataset.h"
+#include "core/dataset/dbdataset.h"
+#include "core/db/dberror.h"
+#include "core/db/query.h"
+#include "core/db/turkish.h"
+
+#include <algorithm>
+
+namespace vx {
+
+// --- RowRuns ----------------------------------------------------------------------
+
+const DataRow* RowRuns::find(int i)
+{
+    auto hit = [&](std::map<int, Run>::iterator it) {
+        return it != m_runs.end() && i >= it->first && i < it->first + it->second.rows.size();
+    };
+    if (!hit(m_last)) {
+        auto it = m_runs.upper_bound(i);
+        if (it == m_runs.begin()) return nullptr;
+        --it;
+        if (!hit(it)) return nullptr;
+        m_last = it;
+    }
+    m_last->second.used = ++m_tick;
+    return &m_last->second.rows[i - m_last->first];
+}
+
+bool RowRuns::endsAt(int i) const
+{
+    auto it = m_runs.upper_bound(i - 1);
+    if (it == m_runs.begin()) return false;
+    --it;
+    return it->first + it->second.rows.size() == i;
+}
+
+bool RowRuns::startsAt(int i) const
+{
+    return m_runs.count(i) > 0;
+}
+
+void RowRuns::put(int start, QList<DataRow> rows)
+{
+    auto next = m_runs.upper_bound(start);
+    if (next != m_runs.end() && next->first < start + rows.size()) rows = rows.mid(0, next->first - start);
+    if (next != m_runs.begin()) {
+        auto prev = std::prev(next);
+        const int prevEnd = prev->first + int(prev->second.rows.size());
+        if (prevEnd > start) {
+            rows = rows.mid(std::min<qsizetype>(prevEnd - start, rows.size()));
+            start = prevEnd;
+        }
+    }
+    if (rows.isEmpty()) return;
+    m_rows += int(rows.size());
+    Run& r = m_runs[start];
+    r.rows = std::move(rows);
+    r.used = ++m_tick;
+    evict();
+}
+
+void RowRuns::evict()
+{
+    while (m_rows > m_capacity && m_runs.size() > 1) {
+        auto oldest = m_runs.begin();
+        for (auto it = m_runs.begin(); it != m_runs.end(); ++it)
+            if (it->second.used < oldest->second.used) oldest = it;
+        m_rows -= int(oldest->second.rows.size());
+        if (oldest == m_last) m_last = m_runs.end();
+        m_runs.erase(oldest);
+    }
+}
+
+// --- KeysetRows -------------------------------------------------------------------
+
+namespace {
+
+const QString kSort = QStringLiteral(":VX_S");
+QString keyParam(int k) { return QStringLiteral("VX_K%1").arg(k); }
+
+} // namespace
+
+struct KeysetRows::Bound {
+    QVariant sort;
+    QVariantList keys;
+};
+
+KeysetRows::KeysetRows(Database& db, const DataSet& layout, KeysetSpec spec)
+    : m_db(db), m_layout(layout), m_spec(std::move(spec)), m_runs(std::max(m_spec.cacheRows, m_spec.pageSize * 2))
+{
+    const Dialect& d = db.dialect();
+    if (m_spec.pageSize < 1) m_spec.pageSize = 200;
+    QStringList cols;
+    for (const QString& c : m_spec.columns) cols << d.quoteIdent(c);
+    m_from = d.quoteIdent(m_spec.table);
+    m_select = QStringLiteral("SELECT %1 FROM %2").arg(cols.join(QStringLiteral(", ")), m_from);
+    auto fieldOf = [&](const QString& c) {
+        const Field* f = layout.FindField(c);
+        if (!f || !f->isData()) throw DbError(QStringLiteral("Sıralama alanı listede yok: %1").arg(c));
+        return f->index();
+    };
+    QStringList asc, desc;
+    if (!m_spec.sortColumn.isEmpty()) {
+        m_sort = d.quoteIdent(m_spec.sortColumn);
+        m_sortField = fieldOf(m_spec.sortColumn);
+        asc << m_sort;
+        desc << m_sort + QStringLiteral(" DESC");
+    }
+    if (m_spec.keyColumns.isEmpty()) throw DbError(QStringLiteral("%1 listesinin anahtar alanı yok").arg(m_spec.table));
+    for (const QString& k : m_spec.keyColumns) {
+        if (k.compare(m_spec.sortColumn, Qt::CaseInsensitive) == 0) {
+            m_sortIsKey = true; // compared as the sort column already
+            continue;
+        }
+        m_keys << d.quoteIdent(k);
+        m_keyFields << fieldOf(k);
+        asc << m_keys.last();
+        desc << m_keys.last() + QStringLiteral(" DESC");
+    }
+    m_orderAsc = QStringLiteral(" ORDER BY ") + asc.join(QStringLiteral(", "));
+    m_orderDesc = QStringLiteral(" ORDER BY ") + desc.join(QStringLiteral(", "));
+    m_empty.resize(layout.fieldCount());
+}
+
+KeysetRows::~KeysetRows() = default;
+
+Query& KeysetRows::statement(const QString& sql)
+{
+    std::shared_ptr<Query>& q = m_prepared[sql];
+    if (!q) q = std::make_shared<Query>(m_db, sql);
+    return *q;
+}
+
+QString KeysetRows::whereWith(const QString& condition) const
+{
+    QStringList parts;
+    if (!m_spec.where.trimmed().isEmpty()) parts << QStringLiteral("(%1)").arg(m_spec.where);
+    if (!condition.isEmpty()) parts << condition;
+    return parts.isEmpty() ? QString() : QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND "));
+}
+
+// (k1, k2, ...) op (:k1, :k2, ...) written without row values, with a leading range on
+// the first column that an index can use.
+QString KeysetRows::keysCompare(const char* op) const
+{
+    const QString o = QLatin1String(op);
+    const int m = int(m_keys.size());
+    if (m == 0) return QStringLiteral("1=0");
+    QString tail = QStringLiteral("%1 %2 :%3").arg(m_keys[m - 1], o, keyParam(m - 1));
+    for (int j = m - 2; j >= 0; --j)
+        tail = QStringLiteral("(%1 %2 :%3 OR (%1 = :%3 AND %4))").arg(m_keys[j], o, keyParam(j), tail);
+    if (m == 1) return tail;
+    return QStringLiteral("(%1 %2= :%3 AND %4)").arg(m_keys[0], o, keyParam(0), tail);
+}
+
+KeysetRows::Bound KeysetRows::boundOf(const Row& r) const
+{
+    Bound b;
+    if (m_sortField >= 0) b.sort = r.value(m_sortField);
+    for (int f : m_keyFields) b.keys << r.value(f);
+    return b;
+}
+
+Params KeysetRows::boundParams(const Bound& b) const
+{
+    Params p;
+    if (m_sortField >= 0) p.push_back({kSort.mid(1), b.sort});
+    for (int k = 0; k < b.keys.size(); ++k) p.push_back({keyParam(k), b.keys[k]});
+    return p;
+}
+
+QList<KeysetRows::Row> KeysetRows::select(const QString& condition, bool desc, const Params& p, int n, int offset)
+{
+    if (n <= 0) return {};
+    QString sql = m_select + whereWith(condition) + (desc ? m_orderDesc : m_orderAsc) + QStringLiteral(" LIMIT :VX_N");
+    if (offset >= 0) sql += QStringLiteral(" OFFSET :VX_O");
+    Query& q = statement(sql);
+    q.bind(m_spec.params).bind(p).bind(QStringLiteral("VX_N"), n);
+    if (offset >= 0) q.bind(QStringLiteral("VX_O"), offset);
+    q.exec();
+    ++m_statements;
+    if (!m_reader.ready()) m_reader = RowReader(m_layout, q);
+    QList<Row> out;
+    out.reserve(n);
+    while (q.next()) {
+        Row r;
+        m_reader.read(q, r);
+        out.append(std::move(r));
+    }
+    q.raw().finish();
+    return out;
+}
+
+qint64 KeysetRows::countWhere(const QString& condition, const Params& p)
+{
+    QString sql;
+    if (m_spec.limit > 0)
+        sql = QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 AS ONE FROM %1%2 LIMIT :VX_N) vx_q").arg(m_from, whereWith(condition));
+    else
+        sql = QStringLiteral("SELECT COUNT(*) FROM %1%2").arg(m_from, whereWith(condition));
+    Query& q = statement(sql);
+    q.bind(m_spec.params).bind(p);
+    if (m_spec.limit > 0) q.bind(QStringLiteral("VX_N"), m_spec.limit);
+    q.exec();
+    ++m_statements;
+    ++m_counts;
+    const qint64 n = q.next() ? q.value(0).toLongLong() : 0;
+    q.raw().finish();
+    return n;
+}
+
+QList<KeysetRows::Row> KeysetRows::readAsc(const Bound* after, int n)
+{
+    if (!after) return select(QString(), false, {}, n);
+    const Params p = boundParams(*after);
+    if (m_sortField < 0) return select(keysCompare(">"), false, p, n);
+    if (after->sort.isNull()) {
+        // NULLs sort lowest: the rest of the NULL run, then the values from the start.
+        QList<Row> r = select(QStringLiteral("%1 IS NULL AND %2").arg(m_sort, keysCompare(">")), false, p, n);
+        if (r.size() < n) r += select(QStringLiteral("%1 IS NOT NULL").arg(m_sort), false, {}, n - int(r.size()));
+        return r;
+    }
+    return select(QStringLiteral("%1 >= %2 AND (%1 > %2 OR (%1 = %2 AND %3))").arg(m_sort, kSort, keysCompare(">")), false, p, n);
+}
+
+QList<KeysetRows::Row> KeysetRows::readDesc(const Bound* before, int n)
+{
+    if (!before) return select(QString(), true, {}, n);
+    const Params p = boundParams(*before);
+    if (m_sortField < 0) return select(keysCompare("<"), true, p, n);
+    if (before->sort.isNull()) return select(QStringLiteral("%1 IS NULL AND %2").arg(m_sort, keysCompare("<")), true, p, n);
+    QList<Row> r =
+        select(QStringLiteral("%1 <= %2 AND (%1 < %2 OR (%1 = %2 AND %3))").arg(m_sort, kSort, keysCompare("<")), true, p, n);
+    if (r.size() < n) r += select(QStringLiteral("%1 IS NULL").arg(m_sort), true, {}, n - int(r.size()));
+    return r;
+}
+
+int KeysetRows::positionOf(const Row& r)
+{
+    const Bound b = boundOf(r);
+    const Params p = boundParams(b);
+    // Rows before it in list order: smaller ones ascending, greater ones descending.
+    const bool before = !m_spec.descending;
+    QString cond;
+    if (m_sortField < 0) cond = keysCompare(before ? "<" : ">");
+    else if (b.sort.isNull())
+        cond = before ? QStringLiteral("%1 IS NULL AND %2").arg(m_sort, keysCompare("<"))
+                      : QStringLiteral("(%1 IS NOT NULL OR %2)").arg(m_sort, keysCompare(">"));
+    else
+        cond = before ? QStringLiteral("(%1 IS NULL OR %1 < %2 OR (%1 = %2 AND %3))").arg(m_sort, kSort, keysCompare("<"))
+                      : QStringLiteral("%1 >= %2 AND (%1 > %2 OR (%1 = %2 AND %3))").arg(m_sort, kSort, keysCompare(">"));
+    const int limit = m_spec.limit;
+    m_spec.limit = 0; // the rows before it, whatever the limit
+    const qint64 n = countWhere(cond, p);
+    m_spec.limit = limit;
+    --m_counts;
+    return int(n);
+}
+
+int KeysetRows::afterLimit(int start, int n) const
+{
+    if (m_spec.limit > 0) n = std::min(n, m_spec.limit - start);
+    if (m_count >= 0) n = std::min(n, m_count - start);
+    return std::max(n, 0);
+}
+
+bool KeysetRows::load(int i)
+{
+    if (i < 0) return false;
+    if (m_runs.find(i)) return true;
+    if (m_count >= 0 && i >= m_count) return false;
+    if (m_spec.limit > 0 && i >= m_spec.limit) return false;
+    const int n = m_spec.pageSize;
+    int start = i;
+    QList<Row> rows;
+    bool forward = true;
+    if (m_runs.endsAt(i)) {
+        const Bound b = boundOf(*m_runs.find(i - 1));
+        rows = readForward(&b, afterLimit(i, n));
+    } else if (m_runs.startsAt(i + 1)) {
+        const Bound b = boundOf(*m_runs.find(i + 1));
+        rows = readBackward(&b, std::min(n, i + 1));
+        std::reverse(rows.begin(), rows.end());
+        start = i + 1 - int(rows.size());
+        forward = false;
+    } else if (i < n) {
+        start = 0;
+        rows = readForward(nullptr, afterLimit(0, n));
+    } else if (m_spec.limit == 0 && count() > 0 && i >= m_count - n) {
+        // The last page: the reversed order from the end.
+        start = std::max(0, m_count - n);
+        rows = readBackward(nullptr, m_count - start);
+        std::reverse(rows.begin(), rows.end());
+        start = m_count - int(rows.size());
+        forward = false;
+    } else {
+        rows = select(QString(), m_spec.descending, {}, afterLimit(i, n), i);
+    }
+    // A short forward read found the end.
+    if (forward && m_count < 0 && rows.size() < n && (start == 0 || m_runs.endsAt(start))) {
+        const int end = start + int(rows.size());
+        if (m_spec.limit == 0 || end < m_spec.limit) m_count = end;
+    }
+    m_runs.put(start, std::move(rows));
+    return m_runs.find(i) != nullptr;
+}
+
+int KeysetRows::count()
+{
+    if (m_count < 0) m_count = int(countWhere(QString(), {}));
+    return m_count;
+}
+
+bool KeysetRows::isEmpty()
+{
+    return !load(0);
+}
+
+bool KeysetRows::hasRow(int i)
+{
+    return load(i);
+}
+
+const KeysetRows::Row& KeysetRows::row(int i)
+{
+    if (!load(i)) return m_empty;
+    return *m_runs.find(i);
+}
+
+void KeysetRows::reset()
+{
+    m_runs.clear();
+    m_count = -1;
+}
+
+void KeysetRows::clear()
+{
+    reset();
+}
+
+int KeysetRows::keyPosition(const Row& r)
+{
+    QVariantList keys;
+    QList<int> fields = m_keyFields;
+    if (m_sortIsKey) fields << m_sortField;
+    for (int f : fields) keys << r.value(f);
+    return locateKey(fields, keys);
+}
+
+int KeysetRows::insertRow(int, const Row& r)
+{
+    reset();
+    return keyPosition(r);
+}
+
+int KeysetRows::updateRow(int, const Row& r)
+{
+    reset();
+    return keyPosition(r);
+}
+
+void KeysetRows::removeRow(int)
+{
+    reset();
+}
+
+int KeysetRows::locateKey(const QList<int>& fields, const QVariantList& values)
+{
+    QList<int> full = m_keyFields;
+    if (m_sortIsKey) full << m_sortField;
+    bool byKey = fields.size() == full.size();
+    for (int f : full) byKey = byKey && fields.contains(f);
+    if (!byKey) return RowStore::locateKey(fields, values);
+    QStringList eq;
+    Params p;
+    for (int k = 0; k < m_keys.size(); ++k) {
+        const QVariant v = values.value(fields.indexOf(m_keyFields[k]));
+        if (v.isNull()) return -1;
+        eq << QStringLiteral("%1 = :%2").arg(m_keys[k], keyParam(k));
+        p.push_back({keyParam(k), v});
+    }
+    if (m_sortIsKey) {
+        const QVariant v = values.value(fields.indexOf(m_sortField));
+        if (v.isNull()) return -1;
+        eq << QStringLiteral("%1 = %2").arg(m_sort, kSort);
+        p.push_back({kSort.mid(1), v});
+    }
+    const QList<Row> found = select(eq.join(QStringLiteral(" AND ")), false, p, 1);
+    if (found.isEmpty()) return -1;
+    const int pos = positionOf(found[0]);
+    if (m_spec.limit > 0 && pos >= m_spec.limit) return -1;
+    if (!m_runs.find(pos)) {
+        const Bound b = boundOf(found[0]);
+        QList<Row> rows{found[0]};
+        rows += readForward(&b, afterLimit(pos + 1, m_spec.pageSize - 1));
+        m_runs.put(pos, std::move(rows));
+    }
+    return pos;
+}
+
+int KeysetRows::findPrefix(int field, const QString& text)
+{
+    // Only the sort column has its rows in the order a counted position needs.
+    if (field != m_sortField) return -1;
+    if (text.isEmpty()) return isEmpty() ? -1 : 0;
+    const QString t = QStringLiteral("VX_T");
+    int pos;
+    QList<Row> rows;
+    if (!m_spec.descending) {
+        // Under the column's collation: every row before the first one not below the text.
+        const Params p{{t, text}};
+        const int limit = m_spec.limit;
+        m_spec.limit = 0;
+        pos = int(countWhere(QStringLiteral("(%1 IS NULL OR %1 < :%2)").arg(m_sort, t), p));
+        m_spec.limit = limit;
+        --m_counts;
+        if (limit > 0 && pos >= limit) return -1;
+        rows = select(QStringLiteral("%1 >= :%2").arg(m_sort, t), false, p, afterLimit(pos, m_spec.pageSize));
+    } else {
+        // Descending, the first row with the prefix is its greatest: count those above every such text.
+        const Params p{{t, text + QChar(0xFFFF)}};
+        const int limit = m_spec.limit;
+        m_spec.limit = 0;
+        pos = int(countWhere(QStringLiteral("%1 >= :%2").arg(m_sort, t), p));
+        m_spec.limit = limit;
+        --m_counts;
+        if (limit > 0 && pos >= limit) return -1;
+        rows = select(QStringLiteral("%1 < :%2").arg(m_sort, t), true, p, afterLimit(pos, m_spec.pageSize));
+    }
+    if (rows.isEmpty()) return -1;
+    const bool match = turkishUpper(rows[0].value(m_sortField).toString()).startsWith(turkishUpper(text));
+    if (!m_runs.find(pos)) m_runs.put(pos, std::move(rows));
+    return match ? pos : -1;
+}
+
+QVariantList KeysetRows::sums(const QList<int>& fields)
+{
+    if (fields.isEmpty()) return {};
+    const Dialect& d = m_db.dialect();
+    QStringList cols, totals;
+    for (int f : fields) {
+        cols << d.quoteIdent(m_layout.field(f).FieldName);
+        totals << QStringLiteral("SUM(%1)").arg(cols.last());
+    }
+    QString sql;
+    if (m_spec.limit > 0)
+        sql = QStringLiteral("SELECT %1 FROM (SELECT %2 FROM %3%4%5 LIMIT :VX_N) vx_q")
+                  .arg(totals.join(QStringLiteral(", ")), cols.join(QStringLiteral(", ")), m_from, whereWith(QString()),
+                       m_spec.descending ? m_orderDesc : m_orderAsc);
+    else
+        sql = QStringLiteral("SELECT %1 FROM %2%3").arg(totals.join(QStringLiteral(", ")), m_from, whereWith(QString()));
+    Query& q = statement(sql);
+    q.bind(m_spec.params);
+    if (m_spec.limit > 0) q.bind(QStringLiteral("VX_N"), m_spec.limit);
+    q.exec();
+    ++m_statements;
+    QVariantList out;
+    if (q.next())
+        for (int k = 0; k < fields.size(); ++k) out << (q.value(k).isNull() ? QVariant() : QVariant(q.value(k).toDouble()));
+    q.raw().finish();
+    return out;
+}
+
+// --- OffsetRows -------------------------------------------------------------------
+
+namespace {
+
+QString bareStatement(QString sql)
+{
+    sql = sql.trimmed();
+    while (sql.endsWith(u';')) sql = sql.chopped(1).trimmed();
+    return sql;
+}
+
+constexpr int kMostChunks = 32;
+
+} // namespace
+
+OffsetRows::OffsetRows(Database& db, const DataSet& layout, const QString& sql, const Params& params, int chunk)
+    : m_sql(bareStatement(sql)), m_params(params), m_db(db), m_layout(layout), m_chunk(std::max(chunk, 1)),
+      m_runs(std::max(20000, m_chunk * kMostChunks * 2))
+{
+}
+
+OffsetRows::~OffsetRows() = default;
+
+QList<OffsetRows::Row> OffsetRows::read(int offset, int n)
+{
+    if (!m_query) m_query = std::make_unique<Query>(m_db, QStringLiteral("SELECT * FROM (%1) vx_q LIMIT :VX_N OFFSET :VX_O").arg(m_sql));
+    Query& q = *m_query;
+    q.bind(m_params).bind(QStringLiteral("VX_N"), n).bind(QStringLiteral("VX_O"), offset);
+    q.exec();
+    if (m_into) {
+        defineFieldsFromQuery(*m_into, q);
+        m_into = nullptr;
+        m_empty.resize(m_layout.fieldCount());
+    }
+    if (!m_reader.ready()) m_reader = RowReader(m_layout, q);
+    QList<Row> out;
+    while (q.next()) {
+        Row r;
+        m_reader.read(q, r);
+        out.append(std::move(r));
+    }
+    q.raw().finish();
+    return out;
+}
+
+void OffsetRows::open(DataSet& into)
+{
+    m_into = &into;
+    m_runs.clear();
+    m_count = -1;
+    load(0);
+}
+
+bool OffsetRows::load(int i)
+{
+    if (i < 0) return false;
+    if (m_runs.find(i)) return true;
+    if (m_count >= 0 && i >= m_count) return false;
+    const bool sequential = i == 0 || m_runs.endsAt(i);
+    m_ahead = m_runs.endsAt(i) ? std::min(m_ahead * 2, kMostChunks) : 1;
+    const int n = m_chunk * m_ahead;
+    QList<Row> rows = read(i, n);
+    if (rows.size() < n && sequential && m_count < 0) m_count = i + int(rows.size());
+    m_runs.put(i, std::move(rows));
+    return m_runs.find(i) != nullptr;
+}
+
+int OffsetRows::count()
+{
+    if (m_count < 0) {
+        Query q(m_db, QStringLiteral("SELECT COUNT(*) FROM (%1) vx_q").arg(m_sql));
+        q.bind(m_params);
+        q.exec();
+        m_count = q.next() ? q.value(0).toInt() : 0;
+    }
+    return m_count;
+}
+
+bool OffsetRows::hasRow(int i)
+{
+    return load(i);
+}
+
+const OffsetRows::Row& OffsetRows::row(int i)
+{
+    if (!load(i)) return m_empty;
+    return *m_runs.find(i);
+}
+
+int OffsetRows::insertRow(int, const Row&) { throw DbError(QStringLiteral("Veri kümesi salt okunur")); }
+int OffsetRows::updateRow(int, const Row&) { throw DbError(QStringLiteral("Veri kümesi salt okunur")); }
+void OffsetRows::removeRow(int) { throw DbError(QStringLiteral("Veri kümesi salt okunur")); }
+
+void OffsetRows::clear()
+{
+    m_runs.clear();
+    m_count = -1;
+}
+
+} // namespace vx

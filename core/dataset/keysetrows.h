@@ -1,0 +1,160 @@
+#pragma once
+#include "core/dataset/rowstore.h"
+#include "core/db/database.h"
+
+#include <QHash>
+#include <QStringList>
+
+#include <map>
+
+namespace vx {
+
+// What a windowed list reads: the rows of one table that meet a condition, in the order
+// of one sort column and then the key columns.
+struct KeysetSpec {
+    QString table;
+    QStringList columns;    // the columns read, one per data field of the dataset
+    QString where;          // the list's condition, without WHERE; empty for all rows
+    Params params;          // its values
+    QString sortColumn;     // empty: the keys alone give the order
+    bool descending = false;
+    QStringList keyColumns; // unique together and never NULL
+    int pageSize = 200;
+    int limit = 0;          // at most this many rows (SorguTop); 0 for all
+    int cacheRows = 20000;  // rows kept in memory at most
+};
+
+// Runs of rows read from the server, kept within a bound and dropped oldest first.
+class RowRuns {
+public:
+    explicit RowRuns(int capacity) : m_capacity(capacity) {}
+    // The row at position i when a run holds it.
+    const DataRow* find(int i);
+    int size() const { return m_rows; }
+    // Stores rows read for positions from `start` on; rows a run already holds are kept.
+    void put(int start, QList<DataRow> rows);
+    bool endsAt(int i) const; // a run ends just before i
+    bool startsAt(int i) const;
+    const DataRow& at(int i) { return *find(i); }
+    void clear()
+    {
+        m_runs.clear();
+        m_last = m_runs.end();
+        m_rows = 0;
+    }
+
+private:
+    struct Run {
+        QList<DataRow> rows;
+        quint64 used = 0;
+    };
+    void evict();
+    std::map<int, Run> m_runs;
+    std::map<int, Run>::iterator m_last = m_runs.end(); // the run found last
+    int m_capacity;
+    int m_rows = 0;
+    quint64 m_tick = 0;
+};
+
+// The windowed store for lists: a count once per open, pages read by keyset (the row
+// before or after, never the whole result), the last page by the reversed order, far
+// jumps by OFFSET, prefix search and locate by key as counted positions, totals as one
+// aggregate. No statement stays open between reads; statement texts do not change, so
+// each is prepared once.
+class KeysetRows : public RowStore {
+public:
+    KeysetRows(Database& db, const DataSet& layout, KeysetSpec spec);
+    ~KeysetRows() override;
+
+    int count() override;
+    bool isEmpty() override;
+    bool hasRow(int i) override;
+    const Row& row(int i) override;
+    // Writes are read back from the server: the rows are read again and the row found by its key.
+    int insertRow(int pos, const Row& r) override;
+    int updateRow(int i, const Row& r) override;
+    void removeRow(int i) override;
+    void clear() override;
+    int locateKey(const QList<int>& fields, const QVariantList& values) override;
+    int findPrefix(int field, const QString& text) override;
+    QVariantList sums(const QList<int>& fields) override;
+
+    // Drops what was read; the count is taken again when asked.
+    void reset();
+    const KeysetSpec& spec() const { return m_spec; }
+    int statementsRun() const { return m_statements; }
+    int countsRun() const { return m_counts; }
+
+private:
+    struct Bound; // the order values of one row
+    Bound boundOf(const Row& r) const;
+    QList<Row> readAsc(const Bound* after, int n);
+    QList<Row> readDesc(const Bound* before, int n);
+    QList<Row> readForward(const Bound* from, int n) { return m_spec.descending ? readDesc(from, n) : readAsc(from, n); }
+    QList<Row> readBackward(const Bound* from, int n) { return m_spec.descending ? readAsc(from, n) : readDesc(from, n); }
+    QList<Row> select(const QString& condition, bool desc, const Params& p, int n, int offset = -1);
+    qint64 countWhere(const QString& condition, const Params& p);
+    // Position of the row in list order: the rows before it.
+    int positionOf(const Row& r);
+    bool load(int i);
+    int afterLimit(int start, int n) const;
+    Query& statement(const QString& sql);
+    QString whereWith(const QString& condition) const;
+    QString keysCompare(const char* op) const;
+    Params boundParams(const Bound& b) const;
+    int keyPosition(const Row& r);
+
+    Database& m_db;
+    const DataSet& m_layout;
+    KeysetSpec m_spec;
+    QString m_select, m_from, m_orderAsc, m_orderDesc, m_sort;
+    QStringList m_keys;     // quoted key columns
+    int m_sortField = -1;   // field index of the sort column
+    bool m_sortIsKey = false;
+    QList<int> m_keyFields; // field indexes of the key columns
+    RowReader m_reader;
+    RowRuns m_runs;
+    int m_count = -1;
+    bool m_endKnown = false; // m_count came from a short read, not a count
+    QHash<QString, std::shared_ptr<Query>> m_prepared;
+    int m_statements = 0;
+    int m_counts = 0;
+    Row m_empty;
+};
+
+// A list given as a whole statement: read in chunks of LIMIT/OFFSET, the count taken
+// only when the first chunk is full. Sequential reading asks for growing chunks.
+class OffsetRows : public RowStore {
+public:
+    OffsetRows(Database& db, const DataSet& layout, const QString& sql, const Params& params, int chunk = 200);
+    ~OffsetRows() override;
+    int count() override;
+    bool hasRow(int i) override;
+    const Row& row(int i) override;
+    bool writable() const override { return false; }
+    int insertRow(int, const Row&) override;
+    int updateRow(int, const Row&) override;
+    void removeRow(int) override;
+    void clear() override;
+    // Reads the first chunk and defines the fields of `into` its columns bring.
+    void open(DataSet& into);
+
+private:
+    bool load(int i);
+    QList<Row> read(int offset, int n);
+    QString m_sql;
+    Params m_params;
+    Database& m_db;
+    const DataSet& m_layout;
+    int m_chunk;
+    int m_ahead = 1;
+    int m_lastLoaded = -1;
+    RowReader m_reader;
+    RowRuns m_runs;
+    int m_count = -1;
+    std::unique_ptr<Query> m_query;
+    Row m_empty;
+    DataSet* m_into = nullptr;
+};
+
+} // namespace vx

@@ -1,0 +1,206 @@
+#include "core/dataset/rowstore.h"
+
+#include "core/dataset/dataset.h"
+#include "core/db/dberror.h"
+#include "core/db/query.h"
+#include "core/db/turkish.h"
+
+#include <QDateTime>
+
+namespace vx {
+
+namespace {
+
+bool isNumber(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short: return true;
+    default: return false;
+    }
+}
+
+} // namespace
+
+bool sameValue(const QVariant& a, const QVariant& b)
+{
+    if (a.isNull() || b.isNull()) return a.isNull() && b.isNull();
+    if (isNumber(a) && isNumber(b)) return a.toDouble() == b.toDouble();
+    if (a.typeId() == QMetaType::QDateTime || b.typeId() == QMetaType::QDateTime) return a.toDateTime() == b.toDateTime();
+    return a.toString() == b.toString();
+}
+
+int RowStore::locateKey(const QList<int>& fields, const QVariantList& values)
+{
+    for (int r = 0; hasRow(r); ++r) {
+        const Row& row = this->row(r);
+        bool all = true;
+        for (int k = 0; k < fields.size() && all; ++k) all = sameValue(row.value(fields[k]), values.value(k));
+        if (all) return r;
+    }
+    return -1;
+}
+
+int RowStore::findPrefix(int field, const QString& text)
+{
+    const QString want = turkishUpper(text);
+    for (int r = 0; hasRow(r); ++r)
+        if (turkishUpper(row(r).value(field).toString()).startsWith(want)) return r;
+    return -1;
+}
+
+QVariantList RowStore::sums(const QList<int>& fields)
+{
+    QList<double> total(fields.size(), 0.0);
+    QList<bool> any(fields.size(), false);
+    for (int r = 0; hasRow(r); ++r) {
+        const Row& row = this->row(r);
+        for (int k = 0; k < fields.size(); ++k) {
+            const QVariant v = row.value(fields[k]);
+            if (v.isNull()) continue;
+            total[k] += v.toDouble();
+            any[k] = true;
+        }
+    }
+    QVariantList out;
+    for (int k = 0; k < fields.size(); ++k) out << (any[k] ? QVariant(total[k]) : QVariant());
+    return out;
+}
+
+// --- MemoryRows -------------------------------------------------------------------
+
+int MemoryRows::insertRow(int pos, const Row& r)
+{
+    if (!m_view) {
+        pos = std::clamp(pos, 0, int(m_rows.size()));
+        m_rows.insert(pos, r);
+        return pos;
+    }
+    pos = std::clamp(pos, 0, int(m_view->size()));
+    const int at = pos < m_view->size() ? (*m_view)[pos] : int(m_rows.size());
+    m_rows.insert(at, r);
+    for (int& v : *m_view)
+        if (v >= at) ++v;
+    m_view->insert(pos, at);
+    return pos;
+}
+
+int MemoryRows::updateRow(int i, const Row& r)
+{
+    m_rows[m_view ? (*m_view)[i] : i] = r;
+    return i;
+}
+
+void MemoryRows::removeRow(int i)
+{
+    if (!m_view) {
+        m_rows.removeAt(i);
+        return;
+    }
+    const int at = (*m_view)[i];
+    m_rows.removeAt(at);
+    m_view->removeAt(i);
+    for (int& v : *m_view)
+        if (v > at) --v;
+}
+
+void MemoryRows::clear()
+{
+    m_rows.clear();
+    if (m_view) m_view->clear();
+}
+
+void MemoryRows::assign(const QList<Row>& rows)
+{
+    m_rows = rows;
+    refilter();
+}
+
+void MemoryRows::setFilter(std::function<bool(const Row&)> accept)
+{
+    m_accept = std::move(accept);
+    refilter();
+}
+
+void MemoryRows::refilter()
+{
+    if (!m_accept) {
+        m_view.reset();
+        return;
+    }
+    auto view = std::make_unique<QList<int>>();
+    for (int i = 0; i < m_rows.size(); ++i)
+        if (m_accept(m_rows[i])) view->append(i);
+    m_view = std::move(view);
+}
+
+// --- RowReader --------------------------------------------------------------------
+
+RowReader::RowReader(const DataSet& d, const Query& q) : m_set(&d), m_width(d.fieldCount())
+{
+    for (int i = 0; i < d.fieldCount(); ++i) {
+        const Field& f = d.field(i);
+        if (!f.isData()) continue;
+        const int c = q.columnIndex(f.FieldName);
+        if (c >= 0) m_columns.append({i, c, f.DataType});
+    }
+}
+
+void RowReader::read(const Query& q, DataRow& r) const
+{
+    r.resize(m_width);
+    for (const Column& c : m_columns) {
+        QVariant v = q.value(c.column);
+        // SQLite returns dates as text, and a number stored as text stays text.
+        if (!v.isNull()
+            && (c.type == u'D' || ((c.type == u'I' || c.type == u'F') && v.typeId() == QMetaType::QString)))
+            v = m_set->field(c.field).normalize(v);
+        r[c.field] = std::move(v);
+    }
+}
+
+// --- ForwardRows ------------------------------------------------------------------
+
+ForwardRows::ForwardRows(std::unique_ptr<Query> q, const DataSet& d) : m_query(std::move(q)), m_reader(d, *m_query)
+{
+    fetchNext();
+}
+
+ForwardRows::~ForwardRows() = default;
+
+int ForwardRows::fetchNext()
+{
+    if (!m_query) return -1;
+    if (!m_query->next()) {
+        m_query.reset(); // the statement is done: free the connection
+        return -1;
+    }
+    m_reader.read(*m_query, m_row);
+    m_has = true;
+    return 0;
+}
+
+namespace {
+[[noreturn]] void readOnly()
+{
+    throw DbError(QStringLiteral("Veri kümesi salt okunur"));
+}
+} // namespace
+
+int ForwardRows::insertRow(int, const Row&) { readOnly(); }
+int ForwardRows::updateRow(int, const Row&) { readOnly(); }
+void ForwardRows::removeRow(int) { readOnly(); }
+
+void ForwardRows::clear()
+{
+    m_query.reset();
+    m_has = false;
+    m_row.clear();
+}
+
+} // namespace vx

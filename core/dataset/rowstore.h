@@ -1,0 +1,118 @@
+#pragma once
+#include <QList>
+#include <QVariant>
+#include <QVector>
+
+#include <functional>
+#include <memory>
+
+namespace vx {
+
+class DataSet;
+class Query;
+
+using DataRow = QVector<QVariant>;
+
+// Where a dataset's rows live, apart from its cursor. A row holds one value per field
+// of the dataset, in field order; calculated and lookup fields stay null in it.
+class RowStore {
+public:
+    using Row = DataRow;
+    virtual ~RowStore() = default;
+
+    virtual int count() = 0;
+    virtual bool isEmpty() { return !hasRow(0); }
+    // Whether row i exists; a store that does not know its count yet reads only as far as i.
+    virtual bool hasRow(int i) { return i >= 0 && i < count(); }
+    // Row i (0 <= i < count()); the reference holds until the next call on the store.
+    virtual const Row& row(int i) = 0;
+    // Forward-only stores read their next row here: its position, or -1 at the end.
+    virtual int fetchNext() { return -1; }
+    virtual bool writable() const { return true; }
+
+    // A write the database has taken. Returns where the row stands now (a server-side
+    // store reads again and finds it by its key), -1 when it is not among the rows.
+    virtual int insertRow(int pos, const Row& r) = 0;
+    virtual int updateRow(int i, const Row& r) = 0;
+    virtual void removeRow(int i) = 0;
+    virtual void clear() = 0;
+
+    // Position of the row whose fields (indexes) hold the values; -1 when none.
+    virtual int locateKey(const QList<int>& fields, const QVariantList& values);
+    // Position of the first row whose text in `field` starts with `text` (Turkish case rules); -1 when none.
+    virtual int findPrefix(int field, const QString& text);
+    // Totals of the fields over every row.
+    virtual QVariantList sums(const QList<int>& fields);
+};
+
+// Two stored values are the same (numbers by value, dates as dates, others as text).
+bool sameValue(const QVariant& a, const QVariant& b);
+
+// Rows held in memory, with an optional client-side filter that hides rows from view.
+class MemoryRows : public RowStore {
+public:
+    int count() override { return m_view ? int(m_view->size()) : int(m_rows.size()); }
+    bool hasRow(int i) override { return i >= 0 && i < count(); }
+    const Row& row(int i) override { return m_rows[m_view ? (*m_view)[i] : i]; }
+    int insertRow(int pos, const Row& r) override;
+    int updateRow(int i, const Row& r) override;
+    void removeRow(int i) override;
+    void clear() override;
+
+    void append(const Row& r) { insertRow(count(), r); }
+    // Every row, hidden ones included, and a replacement for them all.
+    const QList<Row>& all() const { return m_rows; }
+    void assign(const QList<Row>& rows);
+    // Shows only the rows `accept` takes; an empty function shows all. Rows added later are shown.
+    void setFilter(std::function<bool(const Row&)> accept);
+
+private:
+    void refilter();
+    QList<Row> m_rows;
+    std::function<bool(const Row&)> m_accept;
+    std::unique_ptr<QList<int>> m_view; // positions in m_rows of the rows shown
+};
+
+// Turns result columns into rows of a dataset: columns map to its data fields by name,
+// values are brought to the field's type where the engine returns another.
+class RowReader {
+public:
+    RowReader() = default;
+    RowReader(const DataSet& d, const Query& q);
+    void read(const Query& q, DataRow& r) const;
+    bool ready() const { return m_width > 0; }
+
+private:
+    struct Column {
+        int field;
+        int column;
+        QChar type;
+    };
+    const DataSet* m_set = nullptr;
+    int m_width = 0;
+    QList<Column> m_columns;
+};
+
+// One row at a time from a statement read from start to end (the unidirectional mode):
+// the statement stays open until its last row.
+class ForwardRows : public RowStore {
+public:
+    ForwardRows(std::unique_ptr<Query> q, const DataSet& d);
+    ~ForwardRows() override;
+    int count() override { return m_has ? 1 : 0; }
+    const Row& row(int) override { return m_row; }
+    int fetchNext() override;
+    bool writable() const override { return false; }
+    int insertRow(int, const Row&) override;
+    int updateRow(int, const Row&) override;
+    void removeRow(int) override;
+    void clear() override;
+
+private:
+    std::unique_ptr<Query> m_query;
+    RowReader m_reader;
+    Row m_row;
+    bool m_has = false;
+};
+
+} // namespace vx

@@ -1,0 +1,278 @@
+// The windowed store read against a plain query of the same rows, on both engines.
+#include "core/dataset/dbdataset.h"
+#include "core/dataset/keysetrows.h"
+#include "core/db/query.h"
+#include "core/db/schema.h"
+#include "core/db/transaction.h"
+#include "core/db/turkish.h"
+#include "testing/testfirm.h"
+
+#include <gtest/gtest.h>
+
+#include <QRandomGenerator>
+
+using namespace vx;
+using vx::testing::TempFirm;
+
+namespace {
+
+constexpr int kRows = 3000;
+constexpr int kPage = 7;
+
+// Names with long runs of equal values (longer than a page), NULLs and every kind of i.
+const char* const kNames[] = {"Ankara", "ılgaz", "Irmak", "istanbul", "İzmir", "ığdır", "Iğdır", "çorum", "Çanakkale",
+                              "zonguldak", "Ödemiş", "ordu", "Işık", "iğne", "Ilıca", "Ankara"};
+
+class KeysetRowsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TableSchema t;
+        t.name = "LISTE";
+        t.columns = {{"K1", u'V', 10, true}, {"K2", u'I', 0, true}, {"AD", u'V', 30, false}, {"TUTAR", u'F', 0, false}};
+        t.indexes = {{"PK_LISTE", IndexSchema::Primary, {{"K1", false}, {"K2", false}}},
+                     {"IX_LISTE_AD", IndexSchema::Plain, {{"AD", false}}}};
+        createTable(db(), t);
+        Transaction tx(db());
+        Query ins(db(), "INSERT INTO LISTE (K1, K2, AD, TUTAR) VALUES (:K1, :K2, :AD, :T)");
+        QRandomGenerator rnd(11);
+        for (int i = 0; i < kRows; ++i) {
+            const int pick = int(rnd.bounded(20));
+            // Runs of equal names: blocks of 40 rows share a name, some rows have none.
+            const QVariant ad = pick == 0 ? QVariant() : QVariant(QString::fromUtf8(kNames[(i / 40) % 16]));
+            ins.bind("K1", QString("G%1").arg(i % 3)).bind("K2", i).bind("AD", ad).bind("T", pick == 1 ? QVariant() : QVariant(i * 0.5));
+            ins.exec();
+        }
+        tx.commit();
+        layout.addField("K1", u'V', 10);
+        layout.addField("K2", u'I');
+        layout.addField("AD", u'V', 30);
+        layout.addField("TUTAR", u'F');
+    }
+
+    Database& db() { return firm.db(); }
+
+    KeysetSpec spec(const QString& sort, bool desc = false)
+    {
+        KeysetSpec s;
+        s.table = "LISTE";
+        s.columns = {"K1", "K2", "AD", "TUTAR"};
+        s.sortColumn = sort;
+        s.descending = desc;
+        s.keyColumns = {"K1", "K2"};
+        s.pageSize = kPage;
+        return s;
+    }
+
+    // The rows as a plain query returns them: "K1/K2/AD".
+    QStringList plain(const KeysetSpec& s)
+    {
+        const QString dir = s.descending ? " DESC" : "";
+        QStringList order;
+        if (!s.sortColumn.isEmpty()) order << s.sortColumn + dir;
+        order << "K1" + dir << "K2" + dir;
+        QString sql = "SELECT K1, K2, AD FROM LISTE";
+        if (!s.where.isEmpty()) sql += " WHERE " + s.where;
+        sql += " ORDER BY " + order.join(", ");
+        if (s.limit > 0) sql += QString(" LIMIT %1").arg(s.limit);
+        Query q(db(), sql);
+        q.bind(s.params);
+        q.exec();
+        QStringList out;
+        while (q.next()) out << text(q.value(0), q.value(1), q.value(2));
+        return out;
+    }
+    static QString text(const QVariant& k1, const QVariant& k2, const QVariant& ad)
+    {
+        return QString("%1/%2/%3").arg(k1.toString()).arg(k2.toLongLong()).arg(ad.isNull() ? "<null>" : ad.toString());
+    }
+    static QString text(const DataRow& r) { return text(r.value(0), r.value(1), r.value(2)); }
+
+    TempFirm firm;
+    DataSet layout;
+};
+
+} // namespace
+
+TEST_F(KeysetRowsTest, RandomAccessForwardAndBackwardMatchThePlainQuery)
+{
+    struct Case {
+        const char* sort;
+        bool desc;
+        const char* where;
+    } cases[] = {{"AD", false, ""}, {"AD", true, ""}, {"TUTAR", false, ""}, {"TUTAR", true, "TUTAR IS NULL OR TUTAR > :MIN"},
+                 {"", false, ""}, {"K2", false, "K1 = :K1"}, {"AD", false, "K1 = :K1"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString("%1 %2 %3").arg(c.sort).arg(c.desc).arg(c.where).toStdString());
+        KeysetSpec s = spec(c.sort, c.desc);
+        s.where = c.where;
+        if (s.where.contains(":MIN")) s.params = {{"MIN", 700.0}};
+        if (s.where.contains(":K1")) s.params = {{"K1", "G1"}};
+        const QStringList want = plain(s);
+        ASSERT_GT(want.size(), 10 * kPage);
+        KeysetRows rows(db(), layout, s);
+        ASSERT_EQ(rows.count(), want.size());
+        QRandomGenerator rnd(7);
+        for (int n = 0; n < 300; ++n) {
+            const int i = int(rnd.bounded(want.size()));
+            ASSERT_EQ(text(rows.row(i)), want[i]) << "row " << i;
+        }
+        // Backward from the end (the last page by the reversed order), forward from the start.
+        KeysetRows back(db(), layout, s);
+        for (int i = int(want.size()) - 1; i >= 0; --i) ASSERT_EQ(text(back.row(i)), want[i]) << "row " << i;
+        KeysetRows fwd(db(), layout, s);
+        int i = 0;
+        for (; fwd.hasRow(i); ++i) ASSERT_EQ(text(fwd.row(i)), want[i]) << "row " << i;
+        EXPECT_EQ(i, want.size());
+        // The count was taken once, and never by the forward reader, which found the end itself.
+        EXPECT_EQ(rows.countsRun(), 1);
+        EXPECT_EQ(fwd.countsRun(), 0);
+    }
+}
+
+TEST_F(KeysetRowsTest, NullsSortFirstAndPagesCostOneStatement)
+{
+    KeysetRows rows(db(), layout, spec("AD"));
+    EXPECT_TRUE(rows.row(0).value(2).isNull());
+    for (int i = 0; i < kPage; ++i) rows.row(i);
+    EXPECT_EQ(rows.statementsRun(), 1);
+    rows.row(kPage); // the next page, after the last row read
+    EXPECT_EQ(rows.statementsRun(), 2);
+    rows.row(3); // already read
+    EXPECT_EQ(rows.statementsRun(), 2);
+    KeysetRows desc(db(), layout, spec("AD", true));
+    EXPECT_TRUE(desc.row(desc.count() - 1).value(2).isNull());
+    EXPECT_FALSE(desc.row(0).value(2).isNull());
+}
+
+TEST_F(KeysetRowsTest, PrefixSearchFindsTheFirstRowUnderTurkishRules)
+{
+    for (bool desc : {false, true}) {
+        const KeysetSpec s = spec("AD", desc);
+        const QStringList want = plain(s);
+        for (const char* prefix : {"ı", "I", "i", "İ", "İz", "ığ", "Iğ", "iğ", "Ank", "ç", "Ö", "zzz", "Ilı"}) {
+            const QString p = QString::fromUtf8(prefix);
+            SCOPED_TRACE((p + (desc ? " desc" : " asc")).toStdString());
+            int expected = -1;
+            for (int i = 0; i < want.size() && expected < 0; ++i)
+                if (turkishUpper(want[i].section('/', 2)).startsWith(turkishUpper(p)) && !want[i].endsWith("<null>"))
+                    expected = i;
+            KeysetRows rows(db(), layout, s);
+            const int got = rows.findPrefix(2, p);
+            EXPECT_EQ(got, expected);
+            if (got >= 0) EXPECT_EQ(text(rows.row(got)), want[got]);
+        }
+    }
+}
+
+TEST_F(KeysetRowsTest, LocateByKeyAfterRowsWereInsertedBeforeIt)
+{
+    for (bool desc : {false, true}) {
+        SCOPED_TRACE(desc ? "desc" : "asc");
+        const KeysetSpec s = spec("AD", desc);
+        KeysetRows rows(db(), layout, s);
+        const QStringList before = plain(s);
+        const int at = int(before.size()) / 2;
+        const DataRow target = rows.row(at);
+        EXPECT_EQ(rows.locateKey({0, 1}, {target[0], target[1]}), at);
+        // Rows that sort before it in either direction: NULL and lowest names, highest names.
+        for (int k = 0; k < 5; ++k)
+            db().exec("INSERT INTO LISTE (K1, K2, AD) VALUES ('N', :K, :AD)",
+                      {{"K", 90000 + k}, {"AD", desc ? QVariant("ZZZ") : (k % 2 ? QVariant() : QVariant("AAA"))}});
+        rows.reset();
+        const QStringList after = plain(s);
+        const int now = rows.locateKey({0, 1}, {target[0], target[1]});
+        EXPECT_EQ(now, at + 5);
+        EXPECT_EQ(after.indexOf(text(target)), now);
+        EXPECT_EQ(text(rows.row(now)), text(target));
+        EXPECT_EQ(text(rows.row(now - 1)), after[now - 1]); // the page above is read backward from it
+        EXPECT_EQ(rows.locateKey({0, 1}, {"YOK", 1}), -1);
+        db().exec("DELETE FROM LISTE WHERE K1 = 'N'");
+    }
+}
+
+TEST_F(KeysetRowsTest, SorguTopLimitsTheRowsAndTheCount)
+{
+    KeysetSpec s = spec("AD");
+    s.limit = 50;
+    const QStringList want = plain(s);
+    ASSERT_EQ(want.size(), 50);
+    KeysetRows rows(db(), layout, s);
+    EXPECT_EQ(rows.count(), 50);
+    EXPECT_EQ(text(rows.row(49)), want[49]);
+    EXPECT_FALSE(rows.hasRow(50));
+    EXPECT_EQ(rows.findPrefix(2, "zon"), -1); // beyond the limit
+    KeysetRows walk(db(), layout, s);
+    int n = 0;
+    while (walk.hasRow(n)) ++n;
+    EXPECT_EQ(n, 50);
+    s.limit = kRows * 2;
+    EXPECT_EQ(KeysetRows(db(), layout, s).count(), kRows);
+}
+
+TEST_F(KeysetRowsTest, FooterSumsAreOneAggregateOfTheListsRows)
+{
+    KeysetSpec s = spec("AD");
+    s.where = "K1 = :K1";
+    s.params = {{"K1", "G2"}};
+    const double want = db().scalar("SELECT SUM(TUTAR) FROM LISTE WHERE K1 = 'G2'").toDouble();
+    KeysetRows rows(db(), layout, s);
+    const QVariantList got = rows.sums({3});
+    ASSERT_EQ(got.size(), 1);
+    EXPECT_DOUBLE_EQ(got[0].toDouble(), want);
+    EXPECT_EQ(rows.statementsRun(), 1);
+    s.limit = 10;
+    double top = 0;
+    KeysetRows limited(db(), layout, s);
+    for (int i = 0; i < 10; ++i) top += limited.row(i).value(3).toDouble();
+    EXPECT_DOUBLE_EQ(limited.sums({3})[0].toDouble(), top);
+}
+
+TEST_F(KeysetRowsTest, WindowedTableDataSetSavesAndFindsTheRowByItsKey)
+{
+    TableDataSet t(&db(), "LISTE");
+    t.Windowed = true;
+    t.OrderBy = "AD";
+    t.PageSize = kPage;
+    t.Open();
+    EXPECT_EQ(t.RecordCount(), kRows);
+    t.Append();
+    t.FieldByName("K1").setValue("Y");
+    t.FieldByName("K2").setValue(1);
+    t.FieldByName("AD").setValue("istanbul");
+    t.Post();
+    const QStringList want = plain(spec("AD"));
+    EXPECT_EQ(t.RecNo() - 1, want.indexOf("Y/1/istanbul"));
+    EXPECT_EQ(t.FieldByName("AD").asString(), "istanbul");
+    EXPECT_EQ(t.RecordCount(), kRows + 1);
+    t.Edit();
+    t.FieldByName("AD").setValue("Ödemiş"); // moves in the order
+    t.Post();
+    EXPECT_EQ(t.RecNo() - 1, plain(spec("AD")).indexOf("Y/1/Ödemiş"));
+    t.Delete();
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM LISTE WHERE K1 = 'Y'").toInt(), 0);
+    EXPECT_EQ(t.RecordCount(), kRows);
+    t.Last();
+    EXPECT_EQ(TableDataSet(&db(), "LISTE").keyFields(), (QStringList{"K1", "K2"}));
+    EXPECT_EQ(QString("%1/%2/%3").arg(t.FieldByName("K1").asString()).arg(t.FieldByName("K2").asInteger()).arg(t.FieldByName("AD").asString()),
+              plain(spec("AD")).last());
+}
+
+TEST_F(KeysetRowsTest, QueryDataSetReadsInChunksBothWays)
+{
+    QueryDataSet q(&db(), "SELECT K1, K2, AD FROM LISTE WHERE K1 = :K1 ORDER BY AD, K1, K2;");
+    q.setParam("K1", "G0");
+    q.ChunkSize = kPage;
+    q.Open();
+    KeysetSpec s = spec("AD");
+    s.where = "K1 = 'G0'";
+    const QStringList want = plain(s);
+    QStringList seen;
+    for (; !q.Eof(); q.Next()) seen << text(q.FieldByName("K1").value(), q.FieldByName("K2").value(), q.FieldByName("AD").value());
+    EXPECT_EQ(seen, want);
+    EXPECT_EQ(q.RecordCount(), want.size());
+    q.Last();
+    q.Prior();
+    EXPECT_EQ(text(q.FieldByName("K1").value(), q.FieldByName("K2").value(), q.FieldByName("AD").value()), want[want.size() - 2]);
+    EXPECT_EQ(text(q.rowValue(5, 0), q.rowValue(5, 1), q.rowValue(5, 2)), want[5]);
+}
