@@ -104,10 +104,6 @@ void TableDataSet::load()
 {
     const Dialect& d = Connection->dialect();
     QStringList cols;
-<<<<<<< HEAD
-    for (int i = 0; i < fieldCount(); ++i) cols << d.quoteIdent(field(i).FieldName);
-    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(cols.join(u','), d.quoteIdent(TableName));
-=======
     for (int i = 0; i < fieldCount(); ++i)
         if (field(i).isData()) cols << field(i).FieldName;
     if (Windowed) {
@@ -129,8 +125,9 @@ void TableDataSet::load()
         setStore(std::make_unique<KeysetRows>(*Connection, *this, spec));
         return;
     }
-    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(cols.join(u','), TableName);
->>>>>>> dataset
+    QStringList quoted;
+    for (const QString& c : cols) quoted << d.quoteIdent(c);
+    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(quoted.join(u','), d.quoteIdent(TableName));
     if (!Filter.trimmed().isEmpty()) sql += QStringLiteral(" WHERE ") + Filter;
     if (!OrderBy.trimmed().isEmpty()) sql += QStringLiteral(" ORDER BY ") + OrderBy;
     if (MaxRows > 0) sql += QStringLiteral(" LIMIT %1").arg(MaxRows);
