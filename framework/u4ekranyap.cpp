@@ -189,7 +189,10 @@ void u4EkranYap(QWidget* Form, const QString& EkranKodu, DataSource* Kaynak, QWi
         } else if (k == QLatin1String("DBLEDIT")) {
             const FieldDef* def = nullptr;
             if (item.lookupTable.trimmed().isEmpty() && formRow && !formRow->formTable.isEmpty()) {
-                if (!dictionary) dictionary = readTableDef(dbDeri().connection(), formRow->formTable);
+                if (!dictionary) {
+                    dictionary.emplace();
+                    dictionary->fields = readFieldDefs(dbDeri().connection(), formRow->formTable);
+                }
                 def = dictionary->field(item.field);
             }
             w = makeLookupEdit(Konteyner, lookupSettings(item, def), Kaynak, item.field);
