@@ -5,6 +5,7 @@
 #include "core/dataset/field.h"
 #include "core/session.h"
 #include "core/ui/dialoghost.h"
+#include "core/ui/u4fmsg.h"
 #include "framework/guarded.h"
 
 #include <QApplication>
@@ -89,6 +90,48 @@ bool isEditKey(const QKeyEvent* e)
 bool leftForGood(const QFocusEvent* e)
 {
     return e->reason() != Qt::PopupFocusReason && e->reason() != Qt::ActiveWindowFocusReason;
+}
+
+// The calendar button inside a date edit's right edge.
+QToolButton* calendarButton(QLineEdit* edit)
+{
+    auto* b = new QToolButton(edit);
+    b->setObjectName(QStringLiteral("btnTakvim"));
+    b->setText(QStringLiteral("…"));
+    b->setCursor(Qt::ArrowCursor);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setToolTip(QStringLiteral("Takvim (F6)"));
+    edit->setTextMargins(0, 0, 20, 0);
+    edit->setPlaceholderText(QStringLiteral("gg.aa.yyyy"));
+    return b;
+}
+
+void placeButton(QLineEdit* edit, QToolButton* b)
+{
+    b->setGeometry(edit->width() - 20, 2, 18, edit->height() - 4);
+}
+
+// Keys of a number edit: F6 the calculator, the keypad's point the decimal comma, only
+// the characters of a number or a sum. True when the key was dealt with here.
+bool numberKey(QLineEdit* edit, QKeyEvent* e, const std::function<void()>& calculator,
+               const std::function<void(QKeyEvent*)>& pass)
+{
+    if (e->key() == Qt::Key_F6 && e->modifiers() == Qt::NoModifier) {
+        runGuarded(calculator);
+        return true;
+    }
+    if ((e->modifiers() & Qt::KeypadModifier) && (e->key() == Qt::Key_Period || e->key() == Qt::Key_Comma)) {
+        QKeyEvent comma(e->type(), Qt::Key_Comma, Qt::NoModifier, QStringLiteral(","));
+        pass(&comma);
+        return true;
+    }
+    const QString t = e->text();
+    if (!t.isEmpty() && t.at(0).isPrint() && !(e->modifiers() & Qt::ControlModifier)) {
+        static const QString allowed = QStringLiteral("0123456789,.-+*/()");
+        if (!allowed.contains(t.at(0))) return true;
+    }
+    Q_UNUSED(edit);
+    return false;
 }
 
 } // namespace
@@ -531,17 +574,9 @@ bool calculate(QWidget* parent, double& value)
 
 // --- DBDateEdit -------------------------------------------------------------------
 
-DBDateEdit::DBDateEdit(QWidget* parent) : DBEdit(parent)
+DBDateEdit::DBDateEdit(QWidget* parent) : DBEdit(parent), m_button(calendarButton(this))
 {
-    m_button = new QToolButton(this);
-    m_button->setObjectName(QStringLiteral("btnTakvim"));
-    m_button->setText(QStringLiteral("…"));
-    m_button->setCursor(Qt::ArrowCursor);
-    m_button->setFocusPolicy(Qt::NoFocus);
-    m_button->setToolTip(QStringLiteral("Takvim (F6)"));
     connect(m_button, &QToolButton::clicked, this, guarded([this] { openCalendar(); }));
-    setTextMargins(0, 0, 20, 0);
-    setPlaceholderText(QStringLiteral("gg.aa.yyyy"));
 }
 
 void DBDateEdit::setReadOnly(bool on)
@@ -591,8 +626,7 @@ void DBDateEdit::keyPressEvent(QKeyEvent* e)
 void DBDateEdit::resizeEvent(QResizeEvent* e)
 {
     DBEdit::resizeEvent(e);
-    const int h = height() - 4;
-    m_button->setGeometry(width() - 20, 2, 18, h);
+    placeButton(this, m_button);
 }
 
 // --- DBNumberEdit -----------------------------------------------------------------
@@ -636,28 +670,104 @@ void DBNumberEdit::openCalculator()
 
 void DBNumberEdit::keyPressEvent(QKeyEvent* e)
 {
-    if (e->key() == Qt::Key_F6 && e->modifiers() == Qt::NoModifier) {
-        runGuarded([this] { openCalculator(); });
-        return;
-    }
-    // The keypad's point is the decimal comma.
-    if ((e->modifiers() & Qt::KeypadModifier) && (e->key() == Qt::Key_Period || e->key() == Qt::Key_Comma)) {
-        QKeyEvent comma(e->type(), Qt::Key_Comma, Qt::NoModifier, QStringLiteral(","));
-        DBEdit::keyPressEvent(&comma);
-        return;
-    }
-    const QString t = e->text();
-    if (!t.isEmpty() && t.at(0).isPrint() && !(e->modifiers() & Qt::ControlModifier)) {
-        static const QString allowed = QStringLiteral("0123456789,.-+*/()");
-        if (!allowed.contains(t.at(0))) return;
-    }
-    DBEdit::keyPressEvent(e);
+    if (!numberKey(this, e, [this] { openCalculator(); }, [this](QKeyEvent* k) { DBEdit::keyPressEvent(k); }))
+        DBEdit::keyPressEvent(e);
 }
 
 void DBNumberEdit::focusOutEvent(QFocusEvent* e)
 {
     DBEdit::focusOutEvent(e);
     if (!m_link.isModified() && leftForGood(e)) m_link.reset(); // formatted again
+}
+
+// --- TaCalcEdit -------------------------------------------------------------------
+
+TaCalcEdit::TaCalcEdit(QWidget* parent) : QLineEdit(parent)
+{
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
+
+double TaCalcEdit::value() const
+{
+    double v = 0;
+    if (!parseTurkishNumber(text(), v) && !evaluateSum(text(), v)) return 0;
+    return v;
+}
+
+void TaCalcEdit::setValue(double v)
+{
+    setText(formatNumber(v, QStringLiteral(",0.##########")));
+}
+
+void TaCalcEdit::openCalculator()
+{
+    double v = value();
+    if (calculate(this, v)) setValue(v);
+}
+
+void TaCalcEdit::keyPressEvent(QKeyEvent* e)
+{
+    if (!numberKey(this, e, [this] { openCalculator(); }, [this](QKeyEvent* k) { QLineEdit::keyPressEvent(k); }))
+        QLineEdit::keyPressEvent(e);
+}
+
+void TaCalcEdit::focusOutEvent(QFocusEvent* e)
+{
+    QLineEdit::focusOutEvent(e);
+    if (leftForGood(e) && !text().trimmed().isEmpty()) setValue(value());
+}
+
+// --- TaDateEdit -------------------------------------------------------------------
+
+TaDateEdit::TaDateEdit(QWidget* parent) : QLineEdit(parent), m_button(calendarButton(this))
+{
+    connect(m_button, &QToolButton::clicked, this, guarded([this] { openCalendar(); }));
+}
+
+QDate TaDateEdit::date() const
+{
+    return parseTurkishDate(text());
+}
+
+void TaDateEdit::setDate(const QDate& d)
+{
+    setText(d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : QString());
+}
+
+void TaDateEdit::openCalendar()
+{
+    const QDate d = chooseDate(this, date());
+    if (d.isValid()) setDate(d);
+}
+
+void TaDateEdit::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_F6 && e->modifiers() == Qt::NoModifier) {
+        runGuarded([this] { openCalendar(); });
+        return;
+    }
+    QLineEdit::keyPressEvent(e);
+}
+
+void TaDateEdit::focusOutEvent(QFocusEvent* e)
+{
+    QLineEdit::focusOutEvent(e);
+    if (!leftForGood(e) || text().trimmed().isEmpty()) return;
+    const QDate d = date();
+    if (d.isValid()) {
+        setDate(d);
+        return;
+    }
+    runGuarded([this] {
+        u4Uyari(QStringLiteral("\"%1\" geçerli bir tarih değil").arg(text().trimmed()));
+        setFocus();
+    });
+}
+
+void TaDateEdit::resizeEvent(QResizeEvent* e)
+{
+    QLineEdit::resizeEvent(e);
+    placeButton(this, m_button);
 }
 
 // --- DBTimeEdit -------------------------------------------------------------------

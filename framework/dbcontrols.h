@@ -176,6 +176,41 @@ bool evaluateSum(const QString& text, double& out);
 // Shows the calculator (modal "HesapMakinesi"); false when cancelled.
 bool calculate(QWidget* parent, double& value);
 
+// --- Unbound edits of query screens --------------------------------------------------
+
+// TaCalcEdit: a right-aligned number, as many decimals as typed, thousands points; F6
+// opens the calculator; zero is shown as "0".
+class TaCalcEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit TaCalcEdit(QWidget* parent = nullptr);
+    double value() const; // 0 for an empty or unreadable text
+    void setValue(double v);
+    void openCalculator();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+};
+
+// TaDateEdit: dd.MM.yyyy, checked on leaving; F6 and the button open the calendar.
+class TaDateEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit TaDateEdit(QWidget* parent = nullptr);
+    QDate date() const; // invalid while no date is set
+    void setDate(const QDate& d);
+    void openCalendar();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    QToolButton* m_button;
+};
+
 // TaDBDateEdit: dd.MM.yyyy; F6 and the button open the calendar; read-only hides the button.
 class DBDateEdit : public DBEdit {
     Q_OBJECT
