@@ -31,6 +31,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace vx {
 
 namespace {
@@ -159,7 +161,8 @@ TfmFilterFrm::TfmFilterFrm(QWidget* parent) : QDialog(parent)
         b->setIcon(style()->standardIcon(icon));
         b->setIconSize(QSize(24, 24));
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        b->setFixedSize(79, 44);
+        // The blanks of "     &Vazgeç     " widen the button where the font needs it.
+        b->setFixedSize(std::max(79, b->sizeHint().width()), 44);
         b->setAutoRaise(true);
         b->setFocusPolicy(Qt::NoFocus);
         return b;
@@ -342,7 +345,7 @@ void TfmFilterFrm::addRow(const FieldInfo& f, const QString& op, const QString& 
     r->op->setObjectName(f.name + QStringLiteral("_cmb"));
     for (const QString& o : filtreOperatorleri())
         if (filtreOperatorGecerli(o, f.type)) r->op->addItem(o);
-    r->op->setGeometry(100, top - 5, 80, 21);
+    r->op->setGeometry(100, top - 5, 95, 21); // room for "ARASINDA" beside the drop-down arrow
     const QString chosen = filtreOperatorGecerli(op, f.type) ? op : (f.type == u'V' ? kIcinde : kArasinda);
     r->op->setCurrentIndex(r->op->findText(chosen));
     QComboBox* box = r->op;
@@ -360,7 +363,7 @@ void TfmFilterFrm::addRow(const FieldInfo& f, const QString& op, const QString& 
             w = c;
         } else w = new QLineEdit(Panel2);
         w->setObjectName(f.name + QStringLiteral("_edt") + QString::number(which));
-        w->setGeometry(which == 1 ? 185 : 350, top - 5, 150, 21);
+        w->setGeometry(which == 1 ? 200 : 356, top - 5, 150, 21);
         return w;
     };
     r->v1 = make(1);
