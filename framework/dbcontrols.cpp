@@ -247,6 +247,13 @@ void DataAware::leave()
     runGuarded([this] { m_link.updateRecord(); });
 }
 
+bool DataAware::tryEdit()
+{
+    bool ok = false;
+    runGuarded([&] { ok = m_link.edit(); });
+    return ok;
+}
+
 // --- DBEdit -----------------------------------------------------------------------
 
 DBEdit::DBEdit(QWidget* parent) : QLineEdit(parent), DataAware(this)
@@ -284,9 +291,7 @@ void DBEdit::showField()
 
 bool DBEdit::beginChange()
 {
-    bool ok = false;
-    runGuarded([&] { ok = m_link.edit(); });
-    return ok;
+    return tryEdit();
 }
 
 void DBEdit::keyPressEvent(QKeyEvent* e)
@@ -812,18 +817,14 @@ void DBTimeEdit::keyPressEvent(QKeyEvent* e)
     const bool changes = isEditKey(e) || e->key() == Qt::Key_Up || e->key() == Qt::Key_Down
                          || e->key() == Qt::Key_PageUp || e->key() == Qt::Key_PageDown;
     if (changes) {
-        bool ok = false;
-        runGuarded([&] { ok = m_link.edit(); });
-        if (!ok) return;
+        if (!tryEdit()) return;
     }
     QTimeEdit::keyPressEvent(e);
 }
 
 void DBTimeEdit::wheelEvent(QWheelEvent* e)
 {
-    bool ok = false;
-    runGuarded([&] { ok = m_link.edit(); });
-    if (ok) QTimeEdit::wheelEvent(e);
+    if (tryEdit()) QTimeEdit::wheelEvent(e);
 }
 
 // --- DBCheckBox -------------------------------------------------------------------
@@ -845,9 +846,7 @@ DBCheckBox::DBCheckBox(QWidget* parent) : QCheckBox(parent), DataAware(this)
 
 void DBCheckBox::nextCheckState()
 {
-    bool ok = false;
-    runGuarded([&] { ok = m_link.edit(); });
-    if (!ok) return;
+    if (!tryEdit()) return;
     QCheckBox::nextCheckState();
     m_link.modified();
 }
@@ -905,25 +904,19 @@ void DBComboBox::keyPressEvent(QKeyEvent* e)
                      || e->key() == Qt::Key_PageDown || e->key() == Qt::Key_Home || e->key() == Qt::Key_End
                      || e->key() == Qt::Key_F4 || isEditKey(e);
     if (nav) {
-        bool ok = false;
-        runGuarded([&] { ok = m_link.edit(); });
-        if (!ok) return;
+        if (!tryEdit()) return;
     }
     QComboBox::keyPressEvent(e);
 }
 
 void DBComboBox::mousePressEvent(QMouseEvent* e)
 {
-    bool ok = false;
-    runGuarded([&] { ok = m_link.edit(); });
-    if (ok) QComboBox::mousePressEvent(e);
+    if (tryEdit()) QComboBox::mousePressEvent(e);
 }
 
 void DBComboBox::wheelEvent(QWheelEvent* e)
 {
-    bool ok = false;
-    runGuarded([&] { ok = m_link.edit(); });
-    if (ok) QComboBox::wheelEvent(e);
+    if (tryEdit()) QComboBox::wheelEvent(e);
 }
 
 // --- DBMemo -----------------------------------------------------------------------
@@ -962,18 +955,14 @@ void DBMemo::showField()
 void DBMemo::keyPressEvent(QKeyEvent* e)
 {
     if (isEditKey(e) || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        bool ok = false;
-        runGuarded([&] { ok = m_link.edit(); });
-        if (!ok) return;
+        if (!tryEdit()) return;
     }
     QPlainTextEdit::keyPressEvent(e);
 }
 
 void DBMemo::insertFromMimeData(const QMimeData* source)
 {
-    bool ok = false;
-    runGuarded([&] { ok = m_link.edit(); });
-    if (ok) QPlainTextEdit::insertFromMimeData(source);
+    if (tryEdit()) QPlainTextEdit::insertFromMimeData(source);
 }
 
 void DBMemo::focusOutEvent(QFocusEvent* e)
@@ -1110,16 +1099,12 @@ void DBTrackBar::keyPressEvent(QKeyEvent* e)
 
 void DBTrackBar::mousePressEvent(QMouseEvent* e)
 {
-    bool ok = false;
-    runGuarded([&] { ok = m_link.edit(); });
-    if (ok) QSlider::mousePressEvent(e);
+    if (tryEdit()) QSlider::mousePressEvent(e);
 }
 
 void DBTrackBar::wheelEvent(QWheelEvent* e)
 {
-    bool ok = false;
-    runGuarded([&] { ok = m_link.edit(); });
-    if (ok) QSlider::wheelEvent(e);
+    if (tryEdit()) QSlider::wheelEvent(e);
 }
 
 } // namespace vx

@@ -97,6 +97,8 @@ protected:
     ~DataAware() = default;
     // Focus left: write, the refusal shown by the handler boundary.
     void leave();
+    // Before a change by the user: the set into Edit, a refusal shown; false: refuse the change.
+    bool tryEdit();
     FieldLink m_link;
 };
 
