@@ -61,8 +61,11 @@ public:
     // Before the user changes the control: the set goes into Edit when AutoEdit allows.
     // False: the change must be refused.
     bool edit();
-    // The user changed the control's value.
-    void modified() { m_modified = true; }
+    // The user changed the control's value (not heard while the field is being shown).
+    void modified()
+    {
+        if (!m_showing) m_modified = true;
+    }
     bool isModified() const { return m_modified; }
     // Shows the field's value again and forgets the change.
     void reset();

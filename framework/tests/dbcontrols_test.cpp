@@ -319,3 +319,33 @@ TEST(DBControlFormats, NumbersDatesAndSums)
 }
 
 } // namespace
+
+namespace {
+
+// A focused control that only shows the next record has changed nothing: moving on neither
+// edits the record it left nor the one it reaches.
+TEST_F(DBControlsTest, AFocusedControlFollowingTheCursorChangesNothing)
+{
+    d.Last();
+    d.Edit();
+    d.FieldByName("SAAT").setValue(QDateTime(QDate(2026, 3, 6), QTime(9, 0)));
+    d.FieldByName("PUAN").setValue(7);
+    d.Post();
+    d.First();
+    auto* time = make("SAAT", new DBTimeEdit);
+    auto* track = make("PUAN", new DBTrackBar);
+    auto* edit = make("ADI", new DBEdit);
+    showWindow();
+
+    time->setFocus();
+    d.Next();
+    EXPECT_EQ(time->time(), QTime(9, 0));
+    track->setFocus();
+    d.First();
+    EXPECT_EQ(track->value(), 3);
+    edit->setFocus();
+    EXPECT_EQ(d.State(), DataSetState::Browse);
+    EXPECT_EQ(d.FieldByName("PUAN").asInteger(), 3);
+}
+
+} // namespace
