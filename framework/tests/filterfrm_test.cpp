@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QListWidget>
 #include <QSpinBox>
+#include <QTest>
 
 using namespace vx;
 
@@ -139,7 +140,7 @@ TEST_F(FilterFrmTest, TheDialogBuildsRowsInDictionaryOrderAndHandsBackTheConditi
             EXPECT_EQ(f.SpinEdit1->value(), 1000);
 
             choose(f, "TUTAR", ">=", "2,5");
-            choose(f, "ACIKLAMA", "İÇİNDE", "paket");
+            choose(f, "ACIKLAMA", "İÇİNDE", "O'Brien");
             f.alanSec("TARIH", true);
             // Rows in the order of the dictionary; each kept its choices; defaults by type.
             EXPECT_EQ(f.satirAlanlari(), (QStringList{"TARIH", "TUTAR", "ACIKLAMA"}));
@@ -160,7 +161,7 @@ TEST_F(FilterFrmTest, TheDialogBuildsRowsInDictionaryOrderAndHandsBackTheConditi
             return ok(f);
         },
         where, top));
-    EXPECT_EQ(where, " coalesce(TUTAR,0)>=2.5 and ACIKLAMA like '%paket%'");
+    EXPECT_EQ(where, " coalesce(TUTAR,0)>=2.5 and ACIKLAMA like '%O''Brien%'");
     EXPECT_EQ(top, "1500");
     EXPECT_EQ(refnos(where), (QList<int>{1}));
 
@@ -188,7 +189,9 @@ TEST_F(FilterFrmTest, RefusesATenthFieldAndABetweenWithoutItsSecondValue)
             EXPECT_EQ(ok(f), int(mrCancel)); // stays open
             EXPECT_EQ(host->lastText(), "\"Tarih\" alanını için \"ARASINDA\" seçilmiş fakat 2.değer girilmemiş");
             qobject_cast<QLineEdit*>(f.degerKutusu("TARIH", 2))->setText("01.03.2026");
-            return ok(f);
+            // Enter in a value edit is OK.
+            QTest::keyClick(f.degerKutusu("TARIH", 2), Qt::Key_Return);
+            return f.result() == QDialog::Accepted ? int(mrOk) : int(mrCancel);
         },
         where, top));
     EXPECT_EQ(refnos(where), (QList<int>{1}));
