@@ -140,15 +140,13 @@ bool numberKey(QLineEdit* edit, QKeyEvent* e, const std::function<void()>& calcu
 
 FieldLink::FieldLink(QWidget* control) : m_control(control) {}
 
-FieldLink::~FieldLink()
-{
-    if (m_source) m_source->removeLink(this);
-}
+// A data source that went first has let go of the link already.
+FieldLink::~FieldLink() = default;
 
 void FieldLink::setDataSource(DataSource* source)
 {
-    if (source == m_source) return;
-    if (m_source) m_source->removeLink(this);
+    if (source == m_source && linkedTo(source)) return;
+    if (linkedTo(m_source)) m_source->removeLink(this);
     m_source = source;
     if (m_source) m_source->addLink(this);
     reset();
@@ -160,9 +158,14 @@ void FieldLink::setFieldName(const QString& name)
     reset();
 }
 
+DataSource* FieldLink::dataSource() const
+{
+    return linkedTo(m_source) ? m_source : nullptr;
+}
+
 DataSet* FieldLink::dataSet() const
 {
-    return m_source ? m_source->dataSet() : nullptr;
+    return linkedTo(m_source) ? m_source->dataSet() : nullptr;
 }
 
 Field* FieldLink::field() const

@@ -48,7 +48,7 @@ public:
     ~FieldLink() override;
 
     void setDataSource(DataSource* source);
-    DataSource* dataSource() const { return m_source; }
+    DataSource* dataSource() const; // null once the source has gone
     void setFieldName(const QString& name);
     QString fieldName() const { return m_fieldName; }
     DataSet* dataSet() const;

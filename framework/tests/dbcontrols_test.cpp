@@ -349,3 +349,22 @@ TEST_F(DBControlsTest, AFocusedControlFollowingTheCursorChangesNothing)
 }
 
 } // namespace
+
+namespace {
+
+// A form's data source goes before the controls its widget base frees.
+TEST_F(DBControlsTest, AControlOutlivingItsDataSourceIsLeftUnbound)
+{
+    auto own = std::make_unique<DataSource>(&d);
+    auto* edit = make("ADI", new DBEdit);
+    edit->setDataSource(own.get());
+    EXPECT_EQ(edit->text(), "Ankara");
+    own.reset();
+    EXPECT_EQ(edit->dataSource(), nullptr);
+    EXPECT_EQ(edit->field(), nullptr);
+    d.Next(); // heard by nobody
+    EXPECT_EQ(edit->text(), "Ankara");
+    delete edit;
+}
+
+} // namespace
