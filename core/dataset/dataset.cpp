@@ -24,6 +24,11 @@ DataLink::~DataLink()
     for (LinkHub* h : hubs) h->removeLink(this);
 }
 
+bool DataLink::linkedTo(const LinkHub* hub) const
+{
+    return hub && std::find(m_linkedTo.begin(), m_linkedTo.end(), hub) != m_linkedTo.end();
+}
+
 void LinkHub::attach(std::vector<DataLink*>& links, DataLink* link)
 {
     if (!link || std::find(links.begin(), links.end(), link) != links.end()) return;
@@ -303,10 +308,12 @@ void DataSet::setCursor(int i, bool fireScroll)
     if (fireScroll) fire(AfterScroll);
 }
 
-// Moving while a record is edited posts it when changed and drops it otherwise.
+// Moving while a record is edited posts it when changed and drops it otherwise; the
+// editors write their text first, so a value typed and not yet left counts as a change.
 static void checkBrowseMode(DataSet& d)
 {
     if (d.State() == DataSetState::Edit || d.State() == DataSetState::Insert) {
+        d.UpdateRecord();
         if (d.Modified()) d.Post();
         else d.Cancel();
     }
