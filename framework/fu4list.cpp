@@ -382,7 +382,7 @@ void Tfu4list::listeAc(const QString& aramaMetni)
     m_altFocused = false;
 
     if (XlTable == QLatin1String("TEKNIKT")) {
-        QString sql = QStringLiteral("select ") + (m_sahaListesi.trimmed().isEmpty() ? QStringLiteral("*") : m_sahaListesi)
+        QString sql = QStringLiteral("select ") + listac::sahaListesi(m_db, XlTable, m_sahaListesi)
                       + QStringLiteral(",USTSISNO from ") + XlTable + QStringLiteral("\nwhere COALESCE(USTSISNO,'')<>''");
         Params p;
         for (const auto& [name, value] : s.params)

@@ -60,6 +60,9 @@ QString okodBaslik(Database& db, const QString& Filter);
 // The primary-key fields of a table from the dictionary (YINDFIELD, IKOD "PK_%").
 QStringList anahtarAlanlar(Database& db, const QString& Table);
 
+// The layout's select list with the key fields in front ("*" for none).
+QString sahaListesi(Database& db, const QString& Table, const QString& SahaListesi);
+
 // The name of the search pattern's parameter in the list statement.
 inline constexpr char16_t kAramaParametresi[] = u"VX_ARAMA";
 
