@@ -130,30 +130,20 @@ ListeSorgusu listeSorgusu(Database& db, const ListeTanimi& t, const QString& Ara
         s.sql = t.Select;
         return s;
     }
-    s.sql = QStringLiteral("select ") + sahaListesi(db, t.Table, t.SahaListesi) + QStringLiteral(" from ") + t.Table + QStringLiteral("\nwhere 1=1");
-    if (!t.Filter.trimmed().isEmpty()) s.sql += QStringLiteral("\nand ") + t.Filter;
-    if (t.Table == QLatin1String("TEKNIKT")) s.sql += QStringLiteral("\nand COALESCE(USTSISNO,'')=''");
+    s.kosul = QStringLiteral("1=1");
+    if (!t.Filter.trimmed().isEmpty()) s.kosul += QStringLiteral("\nand ") + t.Filter;
+    if (t.Table == QLatin1String("TEKNIKT")) s.kosul += QStringLiteral("\nand COALESCE(USTSISNO,'')=''");
     const QString arama = QString::fromUtf16(kAramaParametresi);
     if (!AramaMetni.isEmpty() && !AramaAlani.isEmpty()) {
-        s.sql += QStringLiteral("\nand ") + AramaAlani + QStringLiteral(" LIKE :") + arama;
+        s.kosul += QStringLiteral("\nand ") + AramaAlani + QStringLiteral(" LIKE :") + arama;
         s.params.push_back({arama, u'%' + AramaMetni + u'%'});
     }
+    s.sira = AramaAlani;
+    s.sql = QStringLiteral("select ") + sahaListesi(db, t.Table, t.SahaListesi) + QStringLiteral(" from ") + t.Table
+            + QStringLiteral("\nwhere ") + s.kosul;
     if (!AramaAlani.isEmpty()) s.sql += QStringLiteral("\norder by ") + AramaAlani;
     parametreDoldur(db, s.sql, t.CallerDataSet, s.params, arama);
     return s;
-}
-
-int onceGelenler(Database& db, const ListeTanimi& t, const QString& AramaAlani, const QString& Text)
-{
-    ListeSorgusu s;
-    s.sql = QStringLiteral("select count(*) from ") + t.Table + QStringLiteral("\nwhere 1=1");
-    if (!t.Filter.trimmed().isEmpty()) s.sql += QStringLiteral("\nand ") + t.Filter;
-    if (t.Table == QLatin1String("TEKNIKT")) s.sql += QStringLiteral("\nand COALESCE(USTSISNO,'')=''");
-    s.sql += QStringLiteral("\nand (") + AramaAlani + QStringLiteral(" IS NULL OR ") + AramaAlani
-             + QStringLiteral(" < :VX_ONEK)");
-    s.params.push_back({QStringLiteral("VX_ONEK"), Text});
-    parametreDoldur(db, s.sql, t.CallerDataSet, s.params, QStringLiteral("VX_ONEK"));
-    return db.scalar(s.sql, s.params).toInt();
 }
 
 QString sunucuAramasi(const QString& text)

@@ -7,6 +7,7 @@
 #include "core/db/dberror.h"
 #include "core/db/query.h"
 #include "core/dmderi.h"
+#include "framework/datagrid.h"
 #include "framework/dblookupedit.h"
 #include "framework/fu4list.h"
 #include "framework/u4listac.h"
@@ -95,13 +96,15 @@ protected:
     static QStringList listed(const QString& field)
     {
         QStringList out;
-        QueryDataSet& q = fu4list->qry();
+        DataSet& q = fu4list->qry();
         for (int r = 0; r < q.RecordCount(); ++r) out << q.rowValue(r, q.FieldByName(field)).toString();
         return out;
     }
     static QString focused(const QString& field)
     {
-        return fu4list->qry().rowValue(fu4list->TmpGrid->currentIndex().row(), fu4list->qry().FieldByName(field)).toString();
+        // The grid's focused row is the list's current record.
+        EXPECT_EQ(fu4list->TmpGrid->view()->currentIndex().row(), fu4list->qry().RecNo() - 1);
+        return fu4list->qry().FieldByName(field).asString();
     }
     // Runs `inside` in the open dialog and confirms (or cancels) it.
     void whenOpen(std::function<void()> inside, bool confirm = true)
@@ -140,6 +143,10 @@ TEST_F(LookupTest, ListsTheLayoutFillsFilterParametersFromTheCallerAndReturnsThe
     QString result;
     whenOpen([] {
         EXPECT_EQ(fu4list->windowTitle(), "Cari Kartlar");
+        // A table's list is read a window at a time.
+        auto* t = dynamic_cast<TableDataSet*>(&fu4list->qry());
+        ASSERT_NE(t, nullptr);
+        EXPECT_TRUE(t->Windowed);
         EXPECT_EQ(fu4list->indfields->itemText(0), "Cari Kodu");
         EXPECT_EQ(fu4list->indfields2->itemText(2), "SEHIR");
         EXPECT_EQ(listed("KODU"), QStringList({"120.001", "120.004", "320.001"}));
@@ -232,7 +239,6 @@ TEST_F(LookupTest, ServerSearchBindsTextWithAQuote)
         fu4list->sunucudaAra();
         EXPECT_EQ(listed("KODU"), QStringList({"120.003"}));
         EXPECT_TRUE(fu4list->aramatext->text().isEmpty());
-        EXPECT_FALSE(fu4list->qry().SQL.contains(QStringLiteral("o'bri"), Qt::CaseInsensitive));
         fu4list->aramatext->setText(QStringLiteral("*' or 1=1 --*"));
         fu4list->sunucudaAra();
         EXPECT_EQ(fu4list->qry().RecordCount(), 0);
@@ -242,6 +248,12 @@ TEST_F(LookupTest, ServerSearchBindsTextWithAQuote)
     });
     u4listAc("KART", "", "", "KODU", "", "", nullptr, "", "", "", result);
     EXPECT_EQ(result, "320.001");
+
+    const listac::ListeSorgusu s = listac::listeSorgusu(db(), {"KART", "CKP='K'", "", "FIRMA", nullptr}, "FIRMA", "o'bri");
+    EXPECT_FALSE(s.sql.contains("o'bri"));
+    EXPECT_TRUE(s.sql.contains("FIRMA LIKE :VX_ARAMA"));
+    ASSERT_EQ(s.params.size(), 1u);
+    EXPECT_EQ(s.params[0].second.toString(), "%o'bri%");
 }
 
 TEST_F(LookupTest, AuthorityFilterHoldsOnKartAndOnACashBoxTable)
@@ -351,7 +363,7 @@ TEST_F(LookupTest, InstalledSystemsListTwoLevelsAndWarnOfBrokenLinks)
         QAbstractItemModel* alt = fu4list->TmpGridAlt->model();
         ASSERT_EQ(alt->rowCount(), 2);
         EXPECT_EQ(alt->index(1, 1).data().toString(), "Pompa");
-        fu4list->TmpGridAlt->setCurrentIndex(alt->index(1, 0));
+        fu4list->TmpGridAlt->view()->setCurrentIndex(alt->index(1, 0));
         fu4list->setAltOdakta(true);
     });
     u4listAc("TEKNIKT", "KODU=:KODU", "SISNO", "SISNO", "", "", &caller, "", "", "", result);
