@@ -105,8 +105,10 @@ KeysetRows::KeysetRows(Database& db, const DataSet& layout, KeysetSpec spec)
     if (!m_spec.sortColumn.isEmpty()) {
         m_sort = d.quoteIdent(m_spec.sortColumn);
         m_sortField = fieldOf(m_spec.sortColumn);
-        asc << m_sort;
-        desc << m_sort + QStringLiteral(" DESC");
+        bool key = false;
+        for (const QString& k : m_spec.keyColumns) key = key || k.compare(m_spec.sortColumn, Qt::CaseInsensitive) == 0;
+        asc << (key ? d.orderNotNull(m_sort, false) : m_sort);
+        desc << (key ? d.orderNotNull(m_sort, true) : m_sort + QStringLiteral(" DESC"));
     }
     if (m_spec.keyColumns.isEmpty()) throw DbError(QStringLiteral("%1 listesinin anahtar alanı yok").arg(m_spec.table));
     for (const QString& k : m_spec.keyColumns) {
@@ -116,8 +118,8 @@ KeysetRows::KeysetRows(Database& db, const DataSet& layout, KeysetSpec spec)
         }
         m_keys << d.quoteIdent(k);
         m_keyFields << fieldOf(k);
-        asc << m_keys.last();
-        desc << m_keys.last() + QStringLiteral(" DESC");
+        asc << d.orderNotNull(m_keys.last(), false);
+        desc << d.orderNotNull(m_keys.last(), true);
     }
     m_orderAsc = QStringLiteral(" ORDER BY ") + asc.join(QStringLiteral(", "));
     m_orderDesc = QStringLiteral(" ORDER BY ") + desc.join(QStringLiteral(", "));
