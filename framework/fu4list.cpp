@@ -60,6 +60,8 @@ DataGrid* makeGrid(QWidget* parent, const QString& name)
     auto* g = new DataGrid(parent);
     g->setObjectName(name);
     g->view()->setAlternatingRowColors(true);
+    // A lookup lists; it does not group.
+    g->groupPanel()->hide();
     return g;
 }
 
@@ -109,7 +111,6 @@ Tfu4list::Tfu4list(Database& Connection, QWidget* parent) : QDialog(parent), m_d
     chkFindAll->setFont(bold);
     indfields = new QComboBox(Panel2);
     indfields->setObjectName(QStringLiteral("indfields"));
-    indfields->setMinimumWidth(150);
     aramatext = new QLineEdit(Panel2);
     aramatext->setObjectName(QStringLiteral("aramatext"));
     QPalette pal = aramatext->palette();
@@ -123,6 +124,12 @@ Tfu4list::Tfu4list(Database& Connection, QWidget* parent) : QDialog(parent), m_d
     indfields2 = new QComboBox(Panel2);
     indfields2->setObjectName(QStringLiteral("indfields2"));
     indfields2->hide();
+    indfields->setMinimumWidth(130);
+    indfields->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    indfields->setMinimumContentsLength(12);
+    aramatext->setMinimumWidth(120);
+    btnSonrakiniBul->setMinimumWidth(btnSonrakiniBul->sizeHint().width() + 24);
+    pl->setSpacing(6);
     pl->addWidget(chkFindAll);
     pl->addWidget(indfields);
     pl->addWidget(aramatext, 1);
