@@ -1050,6 +1050,14 @@ void DataGrid::filterRowApply()
     m_filterValue->clear();
 }
 
+QString DataGrid::captionOf(const QString& fieldName) const
+{
+    const int col = columnOf(fieldName);
+    if (col >= 0) return m_model->columns()[col].caption;
+    const Field* f = dataSet() ? dataSet()->FindField(fieldName) : nullptr;
+    return f ? f->caption() : fieldName;
+}
+
 void DataGrid::setFilterConditions(const QList<FilterCondition>& conditions)
 {
     DataSet* d = dataSet();
@@ -1068,14 +1076,15 @@ void DataGrid::setFilterConditions(const QList<FilterCondition>& conditions)
         Params params = m_baseParams;
         for (int i = 0; i < conditions.size(); ++i) {
             const Field& f = d->FieldByName(conditions[i].fieldName);
-            parts << filterSql(conditionColumn(f), f, conditions[i], QStringLiteral("VX_F%1").arg(i), params);
+            parts << filterSql(conditionColumn(f), f, conditions[i], QStringLiteral("VX_F%1").arg(i), params, captionOf(f.FieldName));
         }
         t->Filter = parts.join(QStringLiteral(" AND "));
         t->FilterParams = params;
         m_conditions = conditions;
         if (t->Active()) t->Refresh();
     } else {
-        for (const FilterCondition& c : conditions) filterValue(d->FieldByName(c.fieldName), c); // refuses bad values now
+        for (const FilterCondition& c : conditions) // refuses bad values now
+            filterValue(d->FieldByName(c.fieldName), c, captionOf(c.fieldName));
         if (!m_baseKept) {
             m_baseRecordFilter = d->OnFilterRecord;
             m_baseFiltered = d->Filtered();
@@ -1103,8 +1112,7 @@ void DataGrid::setFilterConditions(const QList<FilterCondition>& conditions)
     }
     QStringList shown;
     for (const FilterCondition& c : m_conditions) {
-        const int col = columnOf(c.fieldName);
-        const QString caption = col >= 0 ? m_model->columns()[col].caption : c.fieldName;
+        const QString caption = captionOf(c.fieldName);
         shown << (filterTakesValue(c.op) ? QStringLiteral("%1 %2 \"%3\"").arg(caption, filterOperatorName(c.op), c.value)
                                          : QStringLiteral("%1 %2").arg(caption, filterOperatorName(c.op)));
     }

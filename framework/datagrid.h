@@ -180,6 +180,7 @@ private:
     void filterRowApply();
     void refreshGroups();
     QString conditionColumn(const Field& f) const;
+    QString captionOf(const QString& fieldName) const;
 
     GridSpec m_spec;
     DataSetModel* m_model;
