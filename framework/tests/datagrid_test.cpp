@@ -532,3 +532,23 @@ TEST_F(DataGridTest, GridSearchFindsWhatTheGridShows)
     EXPECT_EQ(m.FieldByName("KODU").asString(), "M006");
     EXPECT_FALSE(u4GridAra(g, "yok", "ADI", false, false));
 }
+
+TEST_F(DataGridTest, RowsAboveAFoundRecordAreTheListsOwn)
+{
+    auto d = list(true, "ADI");
+    d->Open();
+    DataGrid g;
+    g.setGridSpec(spec());
+    g.setDataSet(d.get());
+    g.sortBy("ADI");
+    ASSERT_TRUE(g.kayara("iğ"));
+    // The screen is drawn from above the found record: rows read back from it.
+    QStringList want;
+    Query q(db(), "SELECT KODU FROM GRIDT ORDER BY ADI, KODU");
+    q.exec();
+    while (q.next()) want << q.value(0).toString();
+    EXPECT_EQ(g.model()->index(5, 0).data().toString(), want[5]);
+    EXPECT_EQ(g.model()->index(4, 0).data().toString(), want[4]);
+    EXPECT_EQ(g.model()->index(10, 0).data().toString(), want[10]);
+    EXPECT_EQ(column(g, 0), want);
+}
