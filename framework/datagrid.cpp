@@ -186,11 +186,21 @@ protected:
             p.setFont(f);
             p.setPen(colorOfRef(session().TemaRenkleri.LISTECAPTEXT));
             DataSetModel* m = m_grid->model();
+            // The totals are taken once the rows are on screen, not before.
+            const bool pending = m_grid->footerPending();
+            if (pending && !m_scheduled) {
+                m_scheduled = true;
+                QTimer::singleShot(0, this, guarded([this] {
+                    m_scheduled = false;
+                    m_grid->footerTotals();
+                    update();
+                }));
+            }
             bool countShown = false;
             for (int c = 0; c < m->columnCount(); ++c) {
                 if (m_header->isSectionHidden(c)) continue;
                 const QRect r = sectionRect(c).adjusted(4, 1, -4, 0);
-                const QString t = m_grid->footerText(c);
+                const QString t = pending ? (m->columns()[c].totalled ? QStringLiteral("…") : QString()) : m_grid->footerText(c);
                 if (!t.isEmpty()) {
                     p.drawText(r, Qt::AlignRight | Qt::AlignVCenter, t);
                 } else if (!countShown && c == m_header->logicalIndex(0)) {
@@ -205,6 +215,7 @@ protected:
 
 private:
     DataGrid* m_grid;
+    bool m_scheduled = false;
 };
 
 class BandHeader : public SectionStrip {
@@ -302,6 +313,8 @@ void GroupModel::clear()
     beginResetModel();
     m_groups.clear();
     m_members.clear();
+    m_sumQuery.reset();
+    m_sumNullQuery.reset();
     m_set = nullptr;
     m_column = -1;
     endResetModel();
@@ -312,6 +325,11 @@ void GroupModel::build(DataSet* d, const DataSetModel* columns, int column)
     beginResetModel();
     m_groups.clear();
     m_members.clear();
+    m_sumSql.clear();
+    m_sumNullSql.clear();
+    m_sumParams.clear();
+    m_sumQuery.reset();
+    m_sumNullQuery.reset();
     m_set = d;
     m_columns = columns;
     m_column = column;
@@ -346,9 +364,27 @@ void GroupModel::buildFromTable(TableDataSet& t)
         }
         outer << QStringLiteral("SUM(%1)").arg(dl.quoteIdent(name));
     }
-    QString sql = QStringLiteral("SELECT %1 FROM (SELECT %2 FROM %3").arg(outer.join(QStringLiteral(", ")), inner.join(QStringLiteral(", ")), dl.quoteIdent(t.TableName));
-    if (!t.Filter.trimmed().isEmpty()) sql += QStringLiteral(" WHERE ") + t.Filter;
-    sql += QStringLiteral(") vx_g GROUP BY %1 ORDER BY %1").arg(dl.quoteIdent(group));
+    bool computed = false;
+    for (const QString& name : seen) computed = computed || t.ColumnExpressions.contains(name);
+    const QString where = t.Filter.trimmed().isEmpty() ? QString() : QStringLiteral(" WHERE ") + t.Filter;
+    const QString table = dl.quoteIdent(t.TableName);
+    QString sql;
+    if (computed) {
+        // Computed columns are grouped and summed over the rows read, all in one.
+        sql = QStringLiteral("SELECT %1 FROM (SELECT %2 FROM %3%4) vx_g GROUP BY %5 ORDER BY %5")
+                  .arg(outer.join(QStringLiteral(", ")), inner.join(QStringLiteral(", ")), table, where, dl.quoteIdent(group));
+    } else {
+        // The groups and their counts (an index gives them); each group's sums when it is shown.
+        const QString col = dl.quoteIdent(group);
+        sql = QStringLiteral("SELECT %1, COUNT(*) FROM %2%3 GROUP BY %1 ORDER BY %1").arg(col, table, where);
+        if (!m_totalled.isEmpty()) {
+            const QString sums = outer.mid(2).join(QStringLiteral(", "));
+            const QString base = t.Filter.trimmed().isEmpty() ? QString() : QStringLiteral("(%1) AND ").arg(t.Filter);
+            m_sumSql = QStringLiteral("SELECT %1 FROM %2 WHERE %3%4 = :VX_GRP").arg(sums, table, base, col);
+            m_sumNullSql = QStringLiteral("SELECT %1 FROM %2 WHERE %3%4 IS NULL").arg(sums, table, base, col);
+            m_sumParams = t.FilterParams;
+        }
+    }
     Query q(*t.Connection, sql);
     q.bind(t.FilterParams);
     q.exec();
@@ -356,10 +392,37 @@ void GroupModel::buildFromTable(TableDataSet& t)
         Group g;
         g.value = q.value(0);
         g.count = q.value(1).toLongLong();
-        for (int k = 0; k < m_totalled.size(); ++k)
-            g.sums << (q.value(2 + k).isNull() ? QVariant() : QVariant(q.value(2 + k).toDouble()));
+        g.summed = computed || m_totalled.isEmpty();
+        if (computed)
+            for (int k = 0; k < m_totalled.size(); ++k)
+                g.sums << (q.value(2 + k).isNull() ? QVariant() : QVariant(q.value(2 + k).toDouble()));
+        else g.sums = QVariantList(m_totalled.size());
         m_groups << g;
     }
+}
+
+void GroupModel::loadSums(int group) const
+{
+    if (group < 0 || group >= m_groups.size() || m_groups[group].summed) return;
+    auto* t = dynamic_cast<TableDataSet*>(m_set);
+    Group& g = const_cast<Group&>(m_groups[group]);
+    g.summed = true;
+    if (!t) return;
+    const bool null = g.value.isNull();
+    std::unique_ptr<Query>& q = null ? m_sumNullQuery : m_sumQuery;
+    if (!q) q = std::make_unique<Query>(*t->Connection, null ? m_sumNullSql : m_sumSql);
+    q->bind(m_sumParams);
+    if (!null) q->bind(QStringLiteral("VX_GRP"), g.value);
+    q->exec();
+    if (q->next())
+        for (int k = 0; k < m_totalled.size(); ++k) g.sums[k] = q->value(k).isNull() ? QVariant() : QVariant(q->value(k).toDouble());
+    q->raw().finish();
+}
+
+const QList<GroupModel::Group>& GroupModel::groups() const
+{
+    for (int g = 0; g < m_groups.size(); ++g) loadSums(g);
+    return m_groups;
 }
 
 void GroupModel::buildInMemory(DataSet& d)
@@ -373,6 +436,7 @@ void GroupModel::buildInMemory(DataSet& d)
             if (sameValue(m_groups[g].value, v)) at = g;
         if (at < 0) {
             Group g;
+            g.summed = true;
             g.value = v;
             g.sums = QVariantList(m_totalled.size());
             m_groups << g;
@@ -455,6 +519,7 @@ void GroupModel::release(int group)
 
 QString GroupModel::groupText(int group) const
 {
+    loadSums(group);
     const Group& g = m_groups.value(group);
     const Field* gf = m_columns->fieldOf(m_column);
     QString value = DataSetModel::displayText(g.value, gf->DataType, gf->DisplayFormat);
@@ -1050,6 +1115,14 @@ void DataGrid::filterRowApply()
     m_filterValue->clear();
 }
 
+QString DataGrid::captionOf(const QString& fieldName) const
+{
+    const int col = columnOf(fieldName);
+    if (col >= 0) return m_model->columns()[col].caption;
+    const Field* f = dataSet() ? dataSet()->FindField(fieldName) : nullptr;
+    return f ? f->caption() : fieldName;
+}
+
 void DataGrid::setFilterConditions(const QList<FilterCondition>& conditions)
 {
     DataSet* d = dataSet();
@@ -1068,14 +1141,15 @@ void DataGrid::setFilterConditions(const QList<FilterCondition>& conditions)
         Params params = m_baseParams;
         for (int i = 0; i < conditions.size(); ++i) {
             const Field& f = d->FieldByName(conditions[i].fieldName);
-            parts << filterSql(conditionColumn(f), f, conditions[i], QStringLiteral("VX_F%1").arg(i), params);
+            parts << filterSql(conditionColumn(f), f, conditions[i], QStringLiteral("VX_F%1").arg(i), params, captionOf(f.FieldName));
         }
         t->Filter = parts.join(QStringLiteral(" AND "));
         t->FilterParams = params;
         m_conditions = conditions;
         if (t->Active()) t->Refresh();
     } else {
-        for (const FilterCondition& c : conditions) filterValue(d->FieldByName(c.fieldName), c); // refuses bad values now
+        for (const FilterCondition& c : conditions) // refuses bad values now
+            filterValue(d->FieldByName(c.fieldName), c, captionOf(c.fieldName));
         if (!m_baseKept) {
             m_baseRecordFilter = d->OnFilterRecord;
             m_baseFiltered = d->Filtered();
@@ -1103,8 +1177,7 @@ void DataGrid::setFilterConditions(const QList<FilterCondition>& conditions)
     }
     QStringList shown;
     for (const FilterCondition& c : m_conditions) {
-        const int col = columnOf(c.fieldName);
-        const QString caption = col >= 0 ? m_model->columns()[col].caption : c.fieldName;
+        const QString caption = captionOf(c.fieldName);
         shown << (filterTakesValue(c.op) ? QStringLiteral("%1 %2 \"%3\"").arg(caption, filterOperatorName(c.op), c.value)
                                          : QStringLiteral("%1 %2").arg(caption, filterOperatorName(c.op)));
     }

@@ -39,6 +39,7 @@ namespace vx {
 
 class DataGrid;
 class TableDataSet;
+class Query;
 
 // The table part of a DataGrid: the sort colour, the empty text and typing as search.
 class GridView : public PlainDataGrid {
@@ -63,6 +64,7 @@ public:
         QVariant value;
         qint64 count = 0;
         QVariantList sums; // one per totalled column, in column order
+        bool summed = false;
     };
     GroupModel(DataGrid* grid, QObject* parent = nullptr);
     ~GroupModel() override;
@@ -70,7 +72,8 @@ public:
     // Reads the groups of the dataset by the field shown in `column`.
     void build(DataSet* d, const DataSetModel* columns, int column);
     void clear();
-    const QList<Group>& groups() const { return m_groups; }
+    // Every group with its sums (the view reads the sums of the groups it shows only).
+    const QList<Group>& groups() const;
     int groupColumn() const { return m_column; }
     QString groupText(int group) const;
     // Cell text of a record of a group.
@@ -90,6 +93,7 @@ private:
     Members& members(int group) const;
     void buildFromTable(TableDataSet& t);
     void buildInMemory(DataSet& d);
+    void loadSums(int group) const;
 
     DataGrid* m_grid;
     DataSet* m_set = nullptr;
@@ -98,6 +102,10 @@ private:
     QList<int> m_totalled; // columns with a total
     QList<Group> m_groups;
     mutable std::vector<std::unique_ptr<Members>> m_members; // per group, read on demand
+    // The sums of one group, one aggregate over the group's rows when its row is shown.
+    QString m_sumSql, m_sumNullSql;
+    Params m_sumParams;
+    mutable std::unique_ptr<Query> m_sumQuery, m_sumNullQuery;
 };
 
 class DataGrid : public QWidget {
@@ -137,6 +145,8 @@ public:
     void setFooterVisible(bool on);
     bool footerVisible() const { return m_footerVisible; }
     QString totalText(int column, const QVariant& total) const;
+    // The totals are not taken yet (the footer takes them once the rows are painted).
+    bool footerPending() const { return m_footerDirty; }
 
     // Incremental search in the sort column through the store's counted position: the
     // cursor moves to the first record whose text starts with `text` (Turkish case rules).
@@ -180,6 +190,7 @@ private:
     void filterRowApply();
     void refreshGroups();
     QString conditionColumn(const Field& f) const;
+    QString captionOf(const QString& fieldName) const;
 
     GridSpec m_spec;
     DataSetModel* m_model;

@@ -55,25 +55,26 @@ bool isTextOp(FilterOp op)
     return op == FilterOp::Icerir || op == FilterOp::Icermez || op == FilterOp::IleBaslar || op == FilterOp::IleBiter;
 }
 
-[[noreturn]] void refuse(const Field& f, const QString& text)
+[[noreturn]] void refuse(const QString& caption, const QString& text)
 {
-    u4Uyari(QStringLiteral("%1 için geçersiz değer: %2").arg(f.caption(), text));
+    u4Uyari(QStringLiteral("%1 için geçersiz değer: %2").arg(caption, text));
     Abort();
 }
 
 } // namespace
 
-QVariant filterValue(const Field& f, const FilterCondition& c)
+QVariant filterValue(const Field& f, const FilterCondition& c, const QString& caption)
 {
+    const QString name = caption.isEmpty() ? f.caption() : caption;
     const QString text = c.value.trimmed();
     if (!filterTakesValue(c.op)) return {};
     if (isTextOp(c.op) || f.isText()) return c.value;
-    if (text.isEmpty()) refuse(f, c.value);
+    if (text.isEmpty()) refuse(name, c.value);
     if (f.isNumeric()) {
         bool ok = false;
         double d = QLocale(QLocale::Turkish).toDouble(text, &ok);
         if (!ok) d = text.toDouble(&ok);
-        if (!ok) refuse(f, c.value);
+        if (!ok) refuse(name, c.value);
         if (f.DataType == u'I') return qlonglong(d);
         return d;
     }
@@ -81,19 +82,20 @@ QVariant filterValue(const Field& f, const FilterCondition& c)
         QDateTime dt(QDate::fromString(text, QStringLiteral("dd.MM.yyyy")), QTime(0, 0));
         if (!dt.date().isValid()) {
             QVariant out;
-            if (!f.convert(text, out) || out.isNull()) refuse(f, c.value);
+            if (!f.convert(text, out) || out.isNull()) refuse(name, c.value);
             dt = out.toDateTime();
         }
         return dt;
     }
     QVariant out;
-    if (!f.convert(text, out)) refuse(f, c.value);
+    if (!f.convert(text, out)) refuse(name, c.value);
     return out;
 }
 
-QString filterSql(const QString& column, const Field& f, const FilterCondition& c, const QString& param, Params& params)
+QString filterSql(const QString& column, const Field& f, const FilterCondition& c, const QString& param, Params& params,
+    const QString& caption)
 {
-    const QVariant v = filterValue(f, c);
+    const QVariant v = filterValue(f, c, caption);
     const QString p = u':' + param;
     auto bound = [&](const QVariant& value) { params.push_back({param, value}); };
     auto like = [&](const QString& pattern, bool negate) {

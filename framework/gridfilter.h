@@ -31,12 +31,13 @@ struct FilterCondition {
 };
 
 // The value typed, brought to the field's type. A text that is no number or date of the
-// field's type is refused with a message naming the column.
-QVariant filterValue(const Field& f, const FilterCondition& c);
+// field's type is refused with a message naming the column (its caption; the field's when empty).
+QVariant filterValue(const Field& f, const FilterCondition& c, const QString& caption = QString());
 
 // The condition as SQL over `column` (a quoted column or an expression), its value bound
 // under the parameter name `param`, appended to `params`.
-QString filterSql(const QString& column, const Field& f, const FilterCondition& c, const QString& param, Params& params);
+QString filterSql(const QString& column, const Field& f, const FilterCondition& c, const QString& param, Params& params,
+    const QString& caption = QString());
 
 // The same condition on a value held in memory.
 bool filterAccepts(const QVariant& value, const Field& f, const FilterCondition& c);
