@@ -102,6 +102,13 @@ void LookupEditBase::changeEvent(QEvent* e)
     if (e->type() == QEvent::EnabledChange) m_button->setEnabled(isEnabled());
 }
 
+QString LookupEditBase::listeAc(DataSet* caller)
+{
+    QString result;
+    u4listAc(XlTable, XlFilter, XlOrder, XlKey, QString(), QString(), caller, text(), QString(), QString(), result);
+    return result;
+}
+
 bool LookupEditBase::isColourEdit() const
 {
     return XlTable.toUpper() == QLatin1String("XCOLOR");
@@ -148,8 +155,7 @@ void TaComboEdit::ListeButtonClick()
 {
     setFocus();
     if (!isColourEdit()) {
-        QString result;
-        u4listAc(XlTable, XlFilter, XlOrder, XlKey, QString(), QString(), nullptr, text(), QString(), QString(), result);
+        const QString result = listeAc(nullptr);
         if (!result.isEmpty()) setText(result);
         return;
     }
@@ -286,8 +292,7 @@ void TQDXDBComEdit5::ListeButtonClick()
     setFocus();
     DataSet* d = dataSet();
     if (!isColourEdit()) {
-        QString result;
-        u4listAc(XlTable, XlFilter, XlOrder, XlKey, QString(), QString(), d, text(), QString(), QString(), result);
+        const QString result = listeAc(d);
         if (!result.isEmpty()) storeValue(result);
         return;
     }

@@ -49,6 +49,8 @@ public:
 protected:
     void resizeEvent(QResizeEvent* e) override;
     void changeEvent(QEvent* e) override;
+    // The lookup of XlTable from the edit's text; empty when cancelled.
+    QString listeAc(DataSet* caller);
     // The button's click; F6 runs the same.
     virtual void buttonClicked() = 0;
     void placeButton();

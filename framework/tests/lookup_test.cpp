@@ -29,6 +29,15 @@ using vx::testing::SessionScope;
 
 namespace {
 
+// A record being entered with text fields of these values.
+void newRecord(MemDataSet& d, const QList<std::pair<const char*, const char*>>& values)
+{
+    for (const auto& [name, value] : values) d.addField(name, u'V', 20);
+    d.Open();
+    d.Append();
+    for (const auto& [name, value] : values) d.FieldByName(name).setValue(QString::fromUtf8(value));
+}
+
 class LookupTest : public vxtest::FrameworkTest {
 protected:
     void SetUp() override
@@ -135,10 +144,7 @@ protected:
 TEST_F(LookupTest, ListsTheLayoutFillsFilterParametersFromTheCallerAndReturnsTheKey)
 {
     MemDataSet caller;
-    caller.addField("SEHIR", u'V', 15);
-    caller.Open();
-    caller.Append();
-    caller.FieldByName("SEHIR").setValue("ANKARA");
+    newRecord(caller, {{"SEHIR", "ANKARA"}});
 
     QString result;
     whenOpen([] {
@@ -352,10 +358,7 @@ TEST_F(LookupTest, InstalledSystemsListTwoLevelsAndWarnOfBrokenLinks)
         insert("TEKNIKT", {{"KODU", s.kodu}, {"SISNO", s.sisno}, {"USTSISNO", s.ust}, {"SISTEM", QString::fromUtf8(s.sistem)}});
 
     MemDataSet caller;
-    caller.addField("KODU", u'V', 20);
-    caller.Open();
-    caller.Append();
-    caller.FieldByName("KODU").setValue("120.001");
+    newRecord(caller, {{"KODU", "120.001"}});
     QString result;
     whenOpen([] {
         EXPECT_EQ(listed("SISNO"), QStringList({"1", "2"}));
@@ -452,10 +455,7 @@ TEST_F(LookupTest, ColourEditsStoreTheChosenColourNumber)
 
     // The bound edit starts a text that is no number at black, and a cancel keeps the colour.
     MemDataSet d;
-    d.addField("RENK", u'V', 20);
-    d.Open();
-    d.Append();
-    d.FieldByName("RENK").setValue("yok");
+    newRecord(d, {{"RENK", "yok"}});
     DataSource src(&d);
     TQDXDBComEdit5 b;
     b.XlTable = "XCOLOR";
@@ -523,11 +523,7 @@ TEST_F(LookupTest, LeavingTheEditChecksTheCodeAndOffersANewRecord)
     insert("OKOD", {{"FALAN", "SEKTORTIP"}, {"OKOD", "GIDA"}, {"ACIKLAMA", "Gıda"}});
     insert("STOK", {{"STOKKOD", "ST-01"}, {"CINSI", "Vida"}});
     MemDataSet d;
-    d.addField("SEKTOR", u'V', 20);
-    d.addField("FALAN", u'V', 20);
-    d.Open();
-    d.Append();
-    d.FieldByName("FALAN").setValue("SEKTORTIP");
+    newRecord(d, {{"SEKTOR", ""}, {"FALAN", "SEKTORTIP"}});
     DataSource src(&d);
     TQDXDBComEdit5 e;
     e.setDataSource(&src);
@@ -589,18 +585,13 @@ TEST_F(LookupTest, CompositeCodesNeedTheirAccountOrCity)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.table);
         MemDataSet d;
-        d.addField("YENI", u'V', 20);
-        d.addField("KODU", u'V', 20);
-        d.addField("SEHIR", u'V', 15);
-        d.Open();
-        d.Append();
+        newRecord(d, {{"YENI", "Y1"}, {"KODU", ""}, {"SEHIR", ""}});
         DataSource src(&d);
         TQDXDBComEdit5 e;
         e.setDataSource(&src);
         e.setDataField("YENI");
         e.XlTable = c.table;
         e.XlKey = c.key;
-        d.FieldByName("YENI").setValue("Y1");
         host->clear();
         opened.clear();
         host->answer(mrYes);
