@@ -78,6 +78,22 @@ void LookupEditBase::setButtonFlat(bool flat)
 void LookupEditBase::setButtonGlyph(const QPixmap& glyph)
 {
     m_button->setIcon(QIcon(glyph));
+    m_button->setToolButtonStyle(glyph.isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonTextBesideIcon);
+    m_glyphKind = gkCustom;
+}
+
+void LookupEditBase::setButtonLayout(Layout l)
+{
+    if (l == m_layout) return;
+    m_layout = l;
+    m_button->setLayoutDirection(l == boGlyphRight ? Qt::RightToLeft : Qt::LeftToRight);
+}
+
+void LookupEditBase::setButtonCursor(CursorKind c)
+{
+    if (c == m_cursor) return;
+    m_cursor = c;
+    m_button->setCursor(c == cuHandPoint ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
 void LookupEditBase::placeButton()

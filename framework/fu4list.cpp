@@ -94,7 +94,7 @@ Tfu4list::Tfu4list(Database& Connection, QWidget* parent) : QDialog(parent), m_d
 
     TmpGrid = makeGrid(this, QStringLiteral("TmpGrid"));
     TmpGrid->view()->installEventFilter(this);
-    lay->addWidget(TmpGrid, 3);
+    lay->addWidget(TmpGrid, 2);
     TmpGridAlt = makeGrid(this, QStringLiteral("TmpGridAlt"));
     TmpGridAlt->view()->installEventFilter(this);
     TmpGridAlt->hide();
