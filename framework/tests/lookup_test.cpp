@@ -607,3 +607,24 @@ TEST_F(LookupTest, CompositeCodesNeedTheirAccountOrCity)
         EXPECT_EQ(opened, QStringList({QString::fromUtf8(c.table) + u'|' + QString::fromUtf8(c.codes)}));
     }
 }
+
+TEST_F(LookupTest, ASelectTextIsListedAsItIsUnderTheLayoutGiven)
+{
+    QString result;
+    QString caption;
+    whenOpen([&] {
+        caption = fu4list->windowTitle();
+        EXPECT_EQ(fu4list->indfields->itemText(1), "Firma Adı");
+        // Read in chunks as written: no key columns, order or filter added.
+        EXPECT_EQ(dynamic_cast<TableDataSet*>(&fu4list->qry()), nullptr);
+        EXPECT_EQ(listed("KODU"), QStringList({"120.004", "120.001", "320.001"}));
+        fu4list->aramatext->setText("320");
+        EXPECT_EQ(focused("KODU"), "320.001");
+        fu4list->aramatext->setText("120.004");
+        EXPECT_EQ(focused("KODU"), "120.004");
+    });
+    u4listAc("KART K,KART X", "", "", "KODU", "KODU;FIRMA", "select KODU, FIRMA, SEHIR from KART where SEHIR='ANKARA' order by FIRMA desc",
+        nullptr, "", "L_KART", "Ankara Carileri", result);
+    EXPECT_EQ(caption, "Cari Kartlar");
+    EXPECT_EQ(result, "120.004;Çağlar Yapı");
+}
