@@ -23,6 +23,7 @@
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -250,6 +251,25 @@ protected:
 
 private:
     DataGrid* m_grid;
+};
+
+} // namespace
+
+namespace {
+
+// Rows of the grouped view as tall as the table's.
+class RowHeightDelegate : public QStyledItemDelegate {
+public:
+    RowHeightDelegate(QAbstractItemView* view, int height) : QStyledItemDelegate(view), m_height(height) {}
+    QSize sizeHint(const QStyleOptionViewItem& o, const QModelIndex& i) const override
+    {
+        QSize s = QStyledItemDelegate::sizeHint(o, i);
+        s.setHeight(m_height);
+        return s;
+    }
+
+private:
+    int m_height;
 };
 
 } // namespace
@@ -703,7 +723,7 @@ DataGrid::DataGrid(QWidget* parent)
     m_view->setHorizontalHeader(new GridHeader(m_view));
     m_view->setModel(m_model);
     m_view->verticalHeader()->hide();
-    m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 8);
+    m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 7);
     m_view->verticalHeader()->setMinimumSectionSize(8);
     m_view->setAlternatingRowColors(true);
     m_view->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -717,6 +737,8 @@ DataGrid::DataGrid(QWidget* parent)
     m_tree->setHeader(new GridHeader(m_tree));
     m_tree->setModel(m_groups);
     m_tree->setUniformRowHeights(true);
+    m_tree->setIndentation(14);
+    m_tree->setItemDelegate(new RowHeightDelegate(m_tree, m_view->verticalHeader()->defaultSectionSize()));
     m_tree->setAlternatingRowColors(true);
     m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tree->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -864,8 +886,15 @@ void DataGrid::followDataSet()
     if (row < 0 || row >= m_model->rowCount()) return;
     const int column = std::max(0, m_view->currentIndex().column());
     const QModelIndex i = m_model->index(row, column);
+    // A jump (a search, a locate) puts the record mid-screen; a step keeps the screen.
+    const QRect shown = m_view->viewport()->rect();
+    const QRect at = m_view->visualRect(i);
+    const bool onScreen = at.isValid() && shown.contains(at);
     if (m_view->currentIndex() != i) m_view->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    m_view->scrollTo(i);
+    const int first = m_view->rowAt(0);
+    const int last = m_view->rowAt(shown.height() - 1);
+    const bool near = first >= 0 && row >= first - 1 && (last < 0 || row <= last + 1);
+    m_view->scrollTo(i, onScreen || near ? QAbstractItemView::EnsureVisible : QAbstractItemView::PositionAtCenter);
 }
 
 void DataGrid::viewRowChanged(int row)
@@ -991,9 +1020,13 @@ void DataGrid::refreshGroups()
     m_groups->build(dataSet(), m_model, column);
     QHeaderView* from = m_view->horizontalHeader();
     QHeaderView* to = m_tree->header();
-    for (int c = 0; c < m_model->columnCount() && c < to->count(); ++c) to->resizeSection(c, from->sectionSize(c));
-    // The group column itself is said on every group row.
-    for (int c = 0; c < to->count(); ++c) to->setSectionHidden(c, c == column);
+    // The group column itself is said on every group row; the first column shown takes the indent.
+    int first = -1;
+    for (int c = 0; c < to->count(); ++c) {
+        to->setSectionHidden(c, c == column);
+        if (c != column && first < 0) first = c;
+        to->resizeSection(c, from->sectionSize(c) + (c == first ? m_tree->indentation() : 0));
+    }
     for (int g = 0; g < m_groups->rowCount(); ++g) m_tree->setFirstColumnSpanned(g, {}, true);
     const int sc = m_model->sortColumn();
     to->setSortIndicator(sc, m_sortDesc ? Qt::DescendingOrder : Qt::AscendingOrder);
