@@ -148,13 +148,19 @@ namespace {
 
 class SectionStrip : public QWidget {
 public:
-    SectionStrip(QHeaderView* header, QWidget* parent) : QWidget(parent), m_header(header)
+    SectionStrip(DataGrid* grid, QHeaderView* header, QWidget* parent, int padding)
+        : QWidget(parent), m_grid(grid), m_header(header)
     {
+        setFixedHeight(fontMetrics().height() + padding);
         connect(header, &QHeaderView::sectionResized, this, [this] { update(); });
         connect(header, &QHeaderView::geometriesChanged, this, [this] { update(); });
         connect(header, &QHeaderView::sectionMoved, this, [this] { update(); });
     }
-    void setHeader(QHeaderView* h) { m_header = h; update(); }
+    void setHeader(QHeaderView* h)
+    {
+        m_header = h;
+        update();
+    }
 
 protected:
     // The section's rectangle in this widget's coordinates.
@@ -163,70 +169,7 @@ protected:
         const QPoint origin = m_header->mapTo(parentWidget(), QPoint(0, 0)) - pos();
         return QRect(origin.x() + m_header->sectionViewportPosition(logical), 0, m_header->sectionSize(logical), height());
     }
-    QHeaderView* m_header;
-};
-
-class FooterBar : public SectionStrip {
-public:
-    FooterBar(DataGrid* grid, QHeaderView* header, QWidget* parent) : SectionStrip(header, parent), m_grid(grid)
-    {
-        setFixedHeight(fontMetrics().height() + 10);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        runGuarded([&] {
-            QPainter p(this);
-            const QColor back = colorOfRef(session().TemaRenkleri.LISTECAPZEMIN);
-            p.fillRect(rect(), back);
-            p.setPen(palette().mid().color());
-            p.drawLine(0, 0, width(), 0);
-            QFont f = font();
-            f.setBold(true);
-            p.setFont(f);
-            p.setPen(colorOfRef(session().TemaRenkleri.LISTECAPTEXT));
-            DataSetModel* m = m_grid->model();
-            // The totals are taken once the rows are on screen, not before.
-            const bool pending = m_grid->footerPending();
-            if (pending && !m_scheduled) {
-                m_scheduled = true;
-                QTimer::singleShot(0, this, guarded([this] {
-                    m_scheduled = false;
-                    m_grid->footerTotals();
-                    update();
-                }));
-            }
-            bool countShown = false;
-            for (int c = 0; c < m->columnCount(); ++c) {
-                if (m_header->isSectionHidden(c)) continue;
-                const QRect r = sectionRect(c).adjusted(4, 1, -4, 0);
-                const QString t = pending ? (m->columns()[c].totalled ? QStringLiteral("…") : QString()) : m_grid->footerText(c);
-                if (!t.isEmpty()) {
-                    p.drawText(r, Qt::AlignRight | Qt::AlignVCenter, t);
-                } else if (!countShown && c == m_header->logicalIndex(0)) {
-                    DataSet* d = m_grid->dataSet();
-                    const int n = d && d->Active() ? d->RecordCount() : 0;
-                    p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("%1 kayıt").arg(countText(n)));
-                    countShown = true;
-                }
-            }
-        });
-    }
-
-private:
-    DataGrid* m_grid;
-    bool m_scheduled = false;
-};
-
-class BandHeader : public SectionStrip {
-public:
-    BandHeader(DataGrid* grid, QHeaderView* header, QWidget* parent) : SectionStrip(header, parent), m_grid(grid)
-    {
-        setFixedHeight(fontMetrics().height() + 8);
-    }
-
-protected:
+    // Bold captions in the theme's colours.
     void paintEvent(QPaintEvent*) override
     {
         runGuarded([&] {
@@ -235,22 +178,75 @@ protected:
             QFont f = font();
             f.setBold(true);
             p.setFont(f);
-            for (const DataGrid::Band& b : m_grid->bands()) {
-                QRect r;
-                for (int c = b.firstColumn; c < b.firstColumn + b.columnCount; ++c)
-                    if (c < m_header->count() && !m_header->isSectionHidden(c)) r = r.united(sectionRect(c));
-                if (r.isEmpty()) continue;
-                r.adjust(0, 0, -1, -1);
-                p.setPen(palette().mid().color());
-                p.drawRect(r);
-                p.setPen(colorOfRef(session().TemaRenkleri.LISTECAPTEXT));
-                p.drawText(r, Qt::AlignCenter, b.caption);
-            }
+            draw(p);
         });
+    }
+    virtual void draw(QPainter& p) = 0;
+
+    DataGrid* m_grid;
+    QHeaderView* m_header;
+};
+
+class FooterBar : public SectionStrip {
+public:
+    FooterBar(DataGrid* grid, QHeaderView* header, QWidget* parent) : SectionStrip(grid, header, parent, 10) {}
+
+protected:
+    void draw(QPainter& p) override
+    {
+        p.setPen(palette().mid().color());
+        p.drawLine(0, 0, width(), 0);
+        p.setPen(colorOfRef(session().TemaRenkleri.LISTECAPTEXT));
+        DataSetModel* m = m_grid->model();
+        // The totals are taken once the rows are on screen, not before.
+        const bool pending = m_grid->footerPending();
+        if (pending && !m_scheduled) {
+            m_scheduled = true;
+            QTimer::singleShot(0, this, guarded([this] {
+                m_scheduled = false;
+                m_grid->footerTotals();
+                update();
+            }));
+        }
+        bool countShown = false;
+        for (int c = 0; c < m->columnCount(); ++c) {
+            if (m_header->isSectionHidden(c)) continue;
+            const QRect r = sectionRect(c).adjusted(4, 1, -4, 0);
+            const QString t = pending ? (m->columns()[c].totalled ? QStringLiteral("…") : QString()) : m_grid->footerText(c);
+            if (!t.isEmpty()) {
+                p.drawText(r, Qt::AlignRight | Qt::AlignVCenter, t);
+            } else if (!countShown && c == m_header->logicalIndex(0)) {
+                DataSet* d = m_grid->dataSet();
+                const int n = d && d->Active() ? d->RecordCount() : 0;
+                p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("%1 kayıt").arg(countText(n)));
+                countShown = true;
+            }
+        }
     }
 
 private:
-    DataGrid* m_grid;
+    bool m_scheduled = false;
+};
+
+class BandHeader : public SectionStrip {
+public:
+    BandHeader(DataGrid* grid, QHeaderView* header, QWidget* parent) : SectionStrip(grid, header, parent, 8) {}
+
+protected:
+    void draw(QPainter& p) override
+    {
+        for (const DataGrid::Band& b : m_grid->bands()) {
+            QRect r;
+            for (int c = b.firstColumn; c < b.firstColumn + b.columnCount; ++c)
+                if (c < m_header->count() && !m_header->isSectionHidden(c)) r = r.united(sectionRect(c));
+            if (r.isEmpty()) continue;
+            r.adjust(0, 0, -1, -1);
+            p.setPen(palette().mid().color());
+            p.drawRect(r);
+            p.setPen(colorOfRef(session().TemaRenkleri.LISTECAPTEXT));
+            p.drawText(r, Qt::AlignCenter, b.caption);
+        }
+    }
 };
 
 } // namespace
