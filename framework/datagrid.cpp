@@ -23,6 +23,7 @@
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -147,13 +148,19 @@ namespace {
 
 class SectionStrip : public QWidget {
 public:
-    SectionStrip(QHeaderView* header, QWidget* parent) : QWidget(parent), m_header(header)
+    SectionStrip(DataGrid* grid, QHeaderView* header, QWidget* parent, int padding)
+        : QWidget(parent), m_grid(grid), m_header(header)
     {
+        setFixedHeight(fontMetrics().height() + padding);
         connect(header, &QHeaderView::sectionResized, this, [this] { update(); });
         connect(header, &QHeaderView::geometriesChanged, this, [this] { update(); });
         connect(header, &QHeaderView::sectionMoved, this, [this] { update(); });
     }
-    void setHeader(QHeaderView* h) { m_header = h; update(); }
+    void setHeader(QHeaderView* h)
+    {
+        m_header = h;
+        update();
+    }
 
 protected:
     // The section's rectangle in this widget's coordinates.
@@ -162,70 +169,7 @@ protected:
         const QPoint origin = m_header->mapTo(parentWidget(), QPoint(0, 0)) - pos();
         return QRect(origin.x() + m_header->sectionViewportPosition(logical), 0, m_header->sectionSize(logical), height());
     }
-    QHeaderView* m_header;
-};
-
-class FooterBar : public SectionStrip {
-public:
-    FooterBar(DataGrid* grid, QHeaderView* header, QWidget* parent) : SectionStrip(header, parent), m_grid(grid)
-    {
-        setFixedHeight(fontMetrics().height() + 10);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        runGuarded([&] {
-            QPainter p(this);
-            const QColor back = colorOfRef(session().TemaRenkleri.LISTECAPZEMIN);
-            p.fillRect(rect(), back);
-            p.setPen(palette().mid().color());
-            p.drawLine(0, 0, width(), 0);
-            QFont f = font();
-            f.setBold(true);
-            p.setFont(f);
-            p.setPen(colorOfRef(session().TemaRenkleri.LISTECAPTEXT));
-            DataSetModel* m = m_grid->model();
-            // The totals are taken once the rows are on screen, not before.
-            const bool pending = m_grid->footerPending();
-            if (pending && !m_scheduled) {
-                m_scheduled = true;
-                QTimer::singleShot(0, this, guarded([this] {
-                    m_scheduled = false;
-                    m_grid->footerTotals();
-                    update();
-                }));
-            }
-            bool countShown = false;
-            for (int c = 0; c < m->columnCount(); ++c) {
-                if (m_header->isSectionHidden(c)) continue;
-                const QRect r = sectionRect(c).adjusted(4, 1, -4, 0);
-                const QString t = pending ? (m->columns()[c].totalled ? QStringLiteral("…") : QString()) : m_grid->footerText(c);
-                if (!t.isEmpty()) {
-                    p.drawText(r, Qt::AlignRight | Qt::AlignVCenter, t);
-                } else if (!countShown && c == m_header->logicalIndex(0)) {
-                    DataSet* d = m_grid->dataSet();
-                    const int n = d && d->Active() ? d->RecordCount() : 0;
-                    p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("%1 kayıt").arg(countText(n)));
-                    countShown = true;
-                }
-            }
-        });
-    }
-
-private:
-    DataGrid* m_grid;
-    bool m_scheduled = false;
-};
-
-class BandHeader : public SectionStrip {
-public:
-    BandHeader(DataGrid* grid, QHeaderView* header, QWidget* parent) : SectionStrip(header, parent), m_grid(grid)
-    {
-        setFixedHeight(fontMetrics().height() + 8);
-    }
-
-protected:
+    // Bold captions in the theme's colours.
     void paintEvent(QPaintEvent*) override
     {
         runGuarded([&] {
@@ -234,22 +178,94 @@ protected:
             QFont f = font();
             f.setBold(true);
             p.setFont(f);
-            for (const DataGrid::Band& b : m_grid->bands()) {
-                QRect r;
-                for (int c = b.firstColumn; c < b.firstColumn + b.columnCount; ++c)
-                    if (c < m_header->count() && !m_header->isSectionHidden(c)) r = r.united(sectionRect(c));
-                if (r.isEmpty()) continue;
-                r.adjust(0, 0, -1, -1);
-                p.setPen(palette().mid().color());
-                p.drawRect(r);
-                p.setPen(colorOfRef(session().TemaRenkleri.LISTECAPTEXT));
-                p.drawText(r, Qt::AlignCenter, b.caption);
-            }
+            draw(p);
         });
+    }
+    virtual void draw(QPainter& p) = 0;
+
+    DataGrid* m_grid;
+    QHeaderView* m_header;
+};
+
+class FooterBar : public SectionStrip {
+public:
+    FooterBar(DataGrid* grid, QHeaderView* header, QWidget* parent) : SectionStrip(grid, header, parent, 10) {}
+
+protected:
+    void draw(QPainter& p) override
+    {
+        p.setPen(palette().mid().color());
+        p.drawLine(0, 0, width(), 0);
+        p.setPen(colorOfRef(session().TemaRenkleri.LISTECAPTEXT));
+        DataSetModel* m = m_grid->model();
+        // The totals are taken once the rows are on screen, not before.
+        const bool pending = m_grid->footerPending();
+        if (pending && !m_scheduled) {
+            m_scheduled = true;
+            QTimer::singleShot(0, this, guarded([this] {
+                m_scheduled = false;
+                m_grid->footerTotals();
+                update();
+            }));
+        }
+        bool countShown = false;
+        for (int c = 0; c < m->columnCount(); ++c) {
+            if (m_header->isSectionHidden(c)) continue;
+            const QRect r = sectionRect(c).adjusted(4, 1, -4, 0);
+            const QString t = pending ? (m->columns()[c].totalled ? QStringLiteral("…") : QString()) : m_grid->footerText(c);
+            if (!t.isEmpty()) {
+                p.drawText(r, Qt::AlignRight | Qt::AlignVCenter, t);
+            } else if (!countShown && c == m_header->logicalIndex(0)) {
+                DataSet* d = m_grid->dataSet();
+                const int n = d && d->Active() ? d->RecordCount() : 0;
+                p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("%1 kayıt").arg(countText(n)));
+                countShown = true;
+            }
+        }
     }
 
 private:
-    DataGrid* m_grid;
+    bool m_scheduled = false;
+};
+
+class BandHeader : public SectionStrip {
+public:
+    BandHeader(DataGrid* grid, QHeaderView* header, QWidget* parent) : SectionStrip(grid, header, parent, 8) {}
+
+protected:
+    void draw(QPainter& p) override
+    {
+        for (const DataGrid::Band& b : m_grid->bands()) {
+            QRect r;
+            for (int c = b.firstColumn; c < b.firstColumn + b.columnCount; ++c)
+                if (c < m_header->count() && !m_header->isSectionHidden(c)) r = r.united(sectionRect(c));
+            if (r.isEmpty()) continue;
+            r.adjust(0, 0, -1, -1);
+            p.setPen(palette().mid().color());
+            p.drawRect(r);
+            p.setPen(colorOfRef(session().TemaRenkleri.LISTECAPTEXT));
+            p.drawText(r, Qt::AlignCenter, b.caption);
+        }
+    }
+};
+
+} // namespace
+
+namespace {
+
+// Rows of the grouped view as tall as the table's.
+class RowHeightDelegate : public QStyledItemDelegate {
+public:
+    RowHeightDelegate(QAbstractItemView* view, int height) : QStyledItemDelegate(view), m_height(height) {}
+    QSize sizeHint(const QStyleOptionViewItem& o, const QModelIndex& i) const override
+    {
+        QSize s = QStyledItemDelegate::sizeHint(o, i);
+        s.setHeight(m_height);
+        return s;
+    }
+
+private:
+    int m_height;
 };
 
 } // namespace
@@ -703,7 +719,7 @@ DataGrid::DataGrid(QWidget* parent)
     m_view->setHorizontalHeader(new GridHeader(m_view));
     m_view->setModel(m_model);
     m_view->verticalHeader()->hide();
-    m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 8);
+    m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 7);
     m_view->verticalHeader()->setMinimumSectionSize(8);
     m_view->setAlternatingRowColors(true);
     m_view->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -717,6 +733,8 @@ DataGrid::DataGrid(QWidget* parent)
     m_tree->setHeader(new GridHeader(m_tree));
     m_tree->setModel(m_groups);
     m_tree->setUniformRowHeights(true);
+    m_tree->setIndentation(14);
+    m_tree->setItemDelegate(new RowHeightDelegate(m_tree, m_view->verticalHeader()->defaultSectionSize()));
     m_tree->setAlternatingRowColors(true);
     m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tree->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -864,8 +882,15 @@ void DataGrid::followDataSet()
     if (row < 0 || row >= m_model->rowCount()) return;
     const int column = std::max(0, m_view->currentIndex().column());
     const QModelIndex i = m_model->index(row, column);
+    // A jump (a search, a locate) puts the record mid-screen; a step keeps the screen.
+    const QRect shown = m_view->viewport()->rect();
+    const QRect at = m_view->visualRect(i);
+    const bool onScreen = at.isValid() && shown.contains(at);
     if (m_view->currentIndex() != i) m_view->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    m_view->scrollTo(i);
+    const int first = m_view->rowAt(0);
+    const int last = m_view->rowAt(shown.height() - 1);
+    const bool near = first >= 0 && row >= first - 1 && (last < 0 || row <= last + 1);
+    m_view->scrollTo(i, onScreen || near ? QAbstractItemView::EnsureVisible : QAbstractItemView::PositionAtCenter);
 }
 
 void DataGrid::viewRowChanged(int row)
@@ -991,9 +1016,13 @@ void DataGrid::refreshGroups()
     m_groups->build(dataSet(), m_model, column);
     QHeaderView* from = m_view->horizontalHeader();
     QHeaderView* to = m_tree->header();
-    for (int c = 0; c < m_model->columnCount() && c < to->count(); ++c) to->resizeSection(c, from->sectionSize(c));
-    // The group column itself is said on every group row.
-    for (int c = 0; c < to->count(); ++c) to->setSectionHidden(c, c == column);
+    // The group column itself is said on every group row; the first column shown takes the indent.
+    int first = -1;
+    for (int c = 0; c < to->count(); ++c) {
+        to->setSectionHidden(c, c == column);
+        if (c != column && first < 0) first = c;
+        to->resizeSection(c, from->sectionSize(c) + (c == first ? m_tree->indentation() : 0));
+    }
     for (int g = 0; g < m_groups->rowCount(); ++g) m_tree->setFirstColumnSpanned(g, {}, true);
     const int sc = m_model->sortColumn();
     to->setSortIndicator(sc, m_sortDesc ? Qt::DescendingOrder : Qt::AscendingOrder);
