@@ -183,6 +183,12 @@ TEST_F(LookupTest, StartTextIncrementalSearchAndFindNext)
         EXPECT_EQ(focused("KODU"), "120.001");
         fu4list->btnSonrakiniBulClick();
         EXPECT_EQ(focused("KODU"), "120.002");
+        // Arrows in the search edit move the list and leave the text alone.
+        QTest::keyClick(fu4list->aramatext, Qt::Key_Down);
+        EXPECT_EQ(focused("KODU"), "120.003");
+        QTest::keyClick(fu4list->aramatext, Qt::Key_Up);
+        EXPECT_EQ(focused("KODU"), "120.002");
+        EXPECT_EQ(fu4list->aramatext->text(), "120.00");
         // In all columns a row matches when any cell contains the text.
         fu4list->chkFindAll->click();
         EXPECT_FALSE(fu4list->indfields->isEnabled());
