@@ -78,6 +78,22 @@ void LookupEditBase::setButtonFlat(bool flat)
 void LookupEditBase::setButtonGlyph(const QPixmap& glyph)
 {
     m_button->setIcon(QIcon(glyph));
+    m_button->setToolButtonStyle(glyph.isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonTextBesideIcon);
+    m_glyphKind = gkCustom;
+}
+
+void LookupEditBase::setButtonLayout(Layout l)
+{
+    if (l == m_layout) return;
+    m_layout = l;
+    m_button->setLayoutDirection(l == boGlyphRight ? Qt::RightToLeft : Qt::LeftToRight);
+}
+
+void LookupEditBase::setButtonCursor(CursorKind c)
+{
+    if (c == m_cursor) return;
+    m_cursor = c;
+    m_button->setCursor(c == cuHandPoint ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
 void LookupEditBase::placeButton()
@@ -100,6 +116,13 @@ void LookupEditBase::changeEvent(QEvent* e)
 {
     QLineEdit::changeEvent(e);
     if (e->type() == QEvent::EnabledChange) m_button->setEnabled(isEnabled());
+}
+
+QString LookupEditBase::listeAc(DataSet* caller)
+{
+    QString result;
+    u4listAc(XlTable, XlFilter, XlOrder, XlKey, QString(), QString(), caller, text(), QString(), QString(), result);
+    return result;
 }
 
 bool LookupEditBase::isColourEdit() const
@@ -148,8 +171,7 @@ void TaComboEdit::ListeButtonClick()
 {
     setFocus();
     if (!isColourEdit()) {
-        QString result;
-        u4listAc(XlTable, XlFilter, XlOrder, XlKey, QString(), QString(), nullptr, text(), QString(), QString(), result);
+        const QString result = listeAc(nullptr);
         if (!result.isEmpty()) setText(result);
         return;
     }
@@ -286,8 +308,7 @@ void TQDXDBComEdit5::ListeButtonClick()
     setFocus();
     DataSet* d = dataSet();
     if (!isColourEdit()) {
-        QString result;
-        u4listAc(XlTable, XlFilter, XlOrder, XlKey, QString(), QString(), d, text(), QString(), QString(), result);
+        const QString result = listeAc(d);
         if (!result.isEmpty()) storeValue(result);
         return;
     }

@@ -39,6 +39,19 @@ public:
     void setButtonFlat(bool flat);
     void setButtonGlyph(const QPixmap& glyph);
 
+    // The picture of the button by kind: the program carries no pictures of its own for the
+    // kinds, so only gkCustom (a picture set through setButtonGlyph) shows one.
+    enum GlyphKind { gkSearch, gkSave, gkFile, gkAdd, gkRemove, gkHome, gkOpen, gkCheck, gkEllipsis, gkMail, gkTime,
+        gkDate, gkCustom, gkHelp, gkSilly, gkCancel };
+    GlyphKind ButtonGlyphKind() const { return m_glyphKind; }
+    void setButtonGlyphKind(GlyphKind k) { m_glyphKind = k; }
+    enum Layout { boGlyphLeft, boGlyphRight };
+    Layout ButtonLayout() const { return m_layout; }
+    void setButtonLayout(Layout l);
+    enum CursorKind { cuHandPoint, cuArrow };
+    CursorKind ButtonCursor() const { return m_cursor; }
+    void setButtonCursor(CursorKind c);
+
     // A colour dialog on `Colour` (COLORREF 0x00BBGGRR), dialog "RenkSec": the chosen
     // colour, or the given one when cancelled.
     int RenkSec(int Colour);
@@ -49,12 +62,17 @@ public:
 protected:
     void resizeEvent(QResizeEvent* e) override;
     void changeEvent(QEvent* e) override;
+    // The lookup of XlTable from the edit's text; empty when cancelled.
+    QString listeAc(DataSet* caller);
     // The button's click; F6 runs the same.
     virtual void buttonClicked() = 0;
     void placeButton();
 
     QToolButton* m_button;
     int m_buttonWidth = 20;
+    GlyphKind m_glyphKind = gkCustom;
+    Layout m_layout = boGlyphLeft;
+    CursorKind m_cursor = cuArrow;
 };
 
 // The unbound code edit of query screens, report panels and entry forms.

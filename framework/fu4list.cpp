@@ -6,6 +6,7 @@
 #include "core/session.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
+#include "framework/datagrid.h"
 #include "framework/guarded.h"
 #include "framework/u4pencere.h"
 
@@ -39,141 +40,6 @@ QColor colorOf(unsigned c)
     return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
 }
 
-} // namespace
-
-// The rows of a list dataset in the columns of a layout; for a sub-system level only the
-// rows of one master.
-class LookupListModel : public QAbstractTableModel, public DataLink {
-public:
-    LookupListModel(DataSet& set, const GridSpec& spec, QObject* parent)
-        : QAbstractTableModel(parent), m_set(set), m_spec(spec)
-    {
-        set.addLink(this);
-        refresh();
-    }
-
-    int rowCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : m_rows; }
-    int columnCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : int(m_spec.columns.size()); }
-
-    // The dataset row shown at a model row.
-    int setRow(int row) const { return m_filtered ? m_map.value(row, -1) : row; }
-
-    QVariant value(int row, const QString& fieldName) const
-    {
-        const Field* f = m_set.FindField(fieldName);
-        const int r = setRow(row);
-        if (!f || r < 0 || !m_set.Active()) return {};
-        return m_set.rowValue(r, *f);
-    }
-
-    QString text(int row, int column) const
-    {
-        const GridColumnSpec& c = m_spec.columns[column];
-        const Field* f = m_set.FindField(c.fieldName);
-        const int r = setRow(row);
-        if (!f || r < 0 || !m_set.Active()) return {};
-        const QVariant v = m_set.rowValue(r, *f);
-        if (v.isNull()) return {};
-        if (f->DataType == u'F') return formatNumber(v.toDouble(), c.totalFormat.isEmpty() ? QStringLiteral(",0.00") : c.totalFormat);
-        if (f->DataType == u'D') {
-            const QDateTime d = v.toDateTime();
-            return d.time() == QTime(0, 0) ? d.toString(QStringLiteral("dd.MM.yyyy")) : d.toString(QStringLiteral("dd.MM.yyyy HH:mm"));
-        }
-        return v.toString();
-    }
-
-    QVariant data(const QModelIndex& i, int role) const override
-    {
-        if (!i.isValid()) return {};
-        if (role == Qt::DisplayRole) return text(i.row(), i.column());
-        if (role == Qt::TextAlignmentRole) {
-            const Field* f = m_set.FindField(m_spec.columns[i.column()].fieldName);
-            return f && f->isNumeric() ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
-        }
-        // The search column in the theme's index colour.
-        if (role == Qt::BackgroundRole && i.column() == 0) return colorOf(session().TemaRenkleri.LISTEINDEX);
-        return {};
-    }
-
-    QVariant headerData(int section, Qt::Orientation o, int role) const override
-    {
-        if (o == Qt::Horizontal && role == Qt::DisplayRole && section < m_spec.columns.size())
-            return m_spec.columns[section].caption;
-        return QAbstractTableModel::headerData(section, o, role);
-    }
-
-    // Shows only the rows whose detail values equal the master's (null: every row).
-    void showOnly(const QStringList& fields, const QVariantList& values)
-    {
-        beginResetModel();
-        m_filtered = true;
-        m_map.clear();
-        if (m_set.Active())
-            for (int r = 0; r < m_set.RecordCount(); ++r) {
-                bool same = !values.isEmpty();
-                for (int k = 0; same && k < fields.size(); ++k)
-                    same = m_set.rowValue(r, m_set.FieldByName(fields[k])).toString() == values[k].toString();
-                if (same) m_map << r;
-            }
-        m_rows = int(m_map.size());
-        endResetModel();
-    }
-
-    void refresh()
-    {
-        beginResetModel();
-        m_filtered = false;
-        m_rows = m_set.Active() ? m_set.RecordCount() : 0;
-        endResetModel();
-    }
-
-    void dataEvent(DataSet&, const DataChange& c) override
-    {
-        switch (c.kind) {
-        case DataEvent::Opened:
-        case DataEvent::Closed:
-        case DataEvent::Reset:
-        case DataEvent::FieldsChanged:
-            if (!m_filtered) refresh();
-            break;
-        default: break;
-        }
-    }
-
-private:
-    DataSet& m_set;
-    const GridSpec& m_spec;
-    int m_rows = 0;
-    bool m_filtered = false;
-    QList<int> m_map;
-};
-
-namespace {
-
-// The incremental search over one view of the dialog.
-class ViewSearch : public GridAraVeri {
-public:
-    ViewSearch(QTableView* view, LookupListModel* model, const GridSpec& spec) : m_view(view), m_model(model), m_spec(spec)
-    {
-    }
-    int recordCount() const override { return m_model->rowCount(); }
-    int columnOf(const QString& fieldName) const override { return u4cxBandKolonNo(m_spec, fieldName); }
-    int columnCount() const override { return m_model->columnCount(); }
-    QString value(int record, int column) const override { return m_model->text(record, column); }
-    bool isFocused(int record) const override { return m_view->currentIndex().row() == record; }
-    void focus(int record) override
-    {
-        const QModelIndex i = m_model->index(record, qMax(0, m_view->currentIndex().column()));
-        m_view->setCurrentIndex(i);
-        m_view->scrollTo(i, QAbstractItemView::PositionAtCenter);
-    }
-
-private:
-    QTableView* m_view;
-    LookupListModel* m_model;
-    const GridSpec& m_spec;
-};
-
 // The entry toolbar in the theme's gradient.
 class GradientToolBar : public QToolBar {
 public:
@@ -189,29 +55,14 @@ protected:
     }
 };
 
-QTableView* makeGrid(QWidget* parent, const QString& name)
+DataGrid* makeGrid(QWidget* parent, const QString& name)
 {
-    auto* g = new QTableView(parent);
+    auto* g = new DataGrid(parent);
     g->setObjectName(name);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->setAlternatingRowColors(true);
-    g->verticalHeader()->setVisible(false);
-    g->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    g->verticalHeader()->setDefaultSectionSize(g->fontMetrics().height() + 6);
-    g->horizontalHeader()->setHighlightSections(false);
-    g->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    g->horizontalHeader()->setStretchLastSection(true);
-    g->setWordWrap(false);
-    g->setCornerButtonEnabled(false);
+    g->view()->setAlternatingRowColors(true);
+    // A lookup lists; it does not group.
+    g->groupPanel()->hide();
     return g;
-}
-
-void applyWidths(QTableView* g, const GridSpec& spec)
-{
-    for (int c = 0; c < spec.columns.size(); ++c)
-        g->setColumnWidth(c, spec.columns[c].width > 0 ? spec.columns[c].width : 100);
 }
 
 } // namespace
@@ -242,10 +93,10 @@ Tfu4list::Tfu4list(Database& Connection, QWidget* parent) : QDialog(parent), m_d
     lay->addWidget(ToolBar1);
 
     TmpGrid = makeGrid(this, QStringLiteral("TmpGrid"));
-    TmpGrid->installEventFilter(this);
-    lay->addWidget(TmpGrid, 3);
+    TmpGrid->view()->installEventFilter(this);
+    lay->addWidget(TmpGrid, 2);
     TmpGridAlt = makeGrid(this, QStringLiteral("TmpGridAlt"));
-    TmpGridAlt->installEventFilter(this);
+    TmpGridAlt->view()->installEventFilter(this);
     TmpGridAlt->hide();
     lay->addWidget(TmpGridAlt, 1);
 
@@ -260,7 +111,6 @@ Tfu4list::Tfu4list(Database& Connection, QWidget* parent) : QDialog(parent), m_d
     chkFindAll->setFont(bold);
     indfields = new QComboBox(Panel2);
     indfields->setObjectName(QStringLiteral("indfields"));
-    indfields->setMinimumWidth(150);
     aramatext = new QLineEdit(Panel2);
     aramatext->setObjectName(QStringLiteral("aramatext"));
     QPalette pal = aramatext->palette();
@@ -274,6 +124,12 @@ Tfu4list::Tfu4list(Database& Connection, QWidget* parent) : QDialog(parent), m_d
     indfields2 = new QComboBox(Panel2);
     indfields2->setObjectName(QStringLiteral("indfields2"));
     indfields2->hide();
+    indfields->setMinimumWidth(130);
+    indfields->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    indfields->setMinimumContentsLength(12);
+    aramatext->setMinimumWidth(120);
+    btnSonrakiniBul->setMinimumWidth(btnSonrakiniBul->sizeHint().width() + 24);
+    pl->setSpacing(6);
     pl->addWidget(chkFindAll);
     pl->addWidget(indfields);
     pl->addWidget(aramatext, 1);
@@ -284,7 +140,6 @@ Tfu4list::Tfu4list(Database& Connection, QWidget* parent) : QDialog(parent), m_d
     aramaBekleme->setSingleShot(true);
     aramaBekleme->setInterval(400);
 
-    m_qry = std::make_unique<QueryDataSet>(&m_db);
 
     connect(ToolButton3, &QAction::triggered, this, guarded(this, &Tfu4list::ToolButton3Click));
     connect(ToolButton4, &QAction::triggered, this, guarded(this, &Tfu4list::ToolButton4Click));
@@ -293,11 +148,11 @@ Tfu4list::Tfu4list(Database& Connection, QWidget* parent) : QDialog(parent), m_d
     connect(indfields, &QComboBox::activated, this, guarded(this, &Tfu4list::indfieldsSelect));
     connect(aramatext, &QLineEdit::textChanged, this, guarded(this, &Tfu4list::aramatextChange));
     connect(aramaBekleme, &QTimer::timeout, this, guarded(this, &Tfu4list::sunucudaAra));
-    connect(TmpGrid, &QTableView::doubleClicked, this, guarded([this] {
+    connect(TmpGrid, &DataGrid::activated, this, guarded([this] {
         m_altFocused = false;
         ToolButton3Click();
     }));
-    connect(TmpGridAlt, &QTableView::doubleClicked, this, guarded([this] {
+    connect(TmpGridAlt, &DataGrid::activated, this, guarded([this] {
         m_altFocused = true;
         ToolButton3Click();
     }));
@@ -305,9 +160,9 @@ Tfu4list::Tfu4list(Database& Connection, QWidget* parent) : QDialog(parent), m_d
 
 Tfu4list::~Tfu4list()
 {
-    // The models go before the datasets they listen to.
-    delete m_altModel;
-    delete m_model;
+    // The grids let go of the datasets before these go.
+    TmpGridAlt->setDataSet(nullptr);
+    TmpGrid->setDataSet(nullptr);
 }
 
 void Tfu4list::hazirla(const ListeAcIstegi& Istek)
@@ -327,6 +182,23 @@ void Tfu4list::hazirla(const ListeAcIstegi& Istek)
     XlSelect = Istek.SelectText;
     CallerDataSet = Istek.CallerDataSet;
 
+    kolonlariYaz();
+    indfieldsSelect();
+
+    aramatext->clear();
+    if (!Istek.StartText.trimmed().isEmpty()) aramatext->setText(Istek.StartText);
+
+    if (XlTable == QLatin1String("TEKNIKT")) {
+        QVariant kodu;
+        for (const auto& [name, value] : m_params)
+            if (name.compare(QLatin1String("KODU"), Qt::CaseInsensitive) == 0) kodu = value;
+        if (listac::tekniktHataliBaglanti(m_db, kodu) > 0) u4Uyari(QString::fromUtf16(listac::kHataliSistemMesaji));
+    }
+}
+
+void Tfu4list::kolonlariYaz()
+{
+    const QSignalBlocker b1(indfields), b2(indfields2);
     indfields->clear();
     indfields2->clear();
     for (const GridColumnSpec& c : m_view.columns) {
@@ -335,89 +207,107 @@ void Tfu4list::hazirla(const ListeAcIstegi& Istek)
     }
     indfields->setCurrentIndex(0);
     indfields2->setCurrentIndex(0);
-
-    m_model = new LookupListModel(*m_qry, m_view, nullptr);
-    TmpGrid->setModel(m_model);
-    indfieldsSelect();
-
-    aramatext->clear();
-    if (!Istek.StartText.trimmed().isEmpty()) aramatext->setText(Istek.StartText);
-
-    if (XlTable == QLatin1String("TEKNIKT")) {
-        QVariant kodu;
-        for (const auto& [name, value] : m_qry->Parameters)
-            if (name.compare(QLatin1String("KODU"), Qt::CaseInsensitive) == 0) kodu = value;
-        if (listac::tekniktHataliBaglanti(m_db, kodu) > 0) u4Uyari(QString::fromUtf16(listac::kHataliSistemMesaji));
-    }
 }
+
+namespace {
+
+// The list over the table itself, read a window at a time: the layout's columns (computed
+// ones through their select items) and the key fields. Null when the table cannot be read
+// so (no key, or an order the server cannot keep by keyset).
+std::unique_ptr<TableDataSet> windowedList(Database& db, const QString& table, const GridSpec& view,
+    const QString& order, const QString& sahaListesi)
+{
+    auto t = std::make_unique<TableDataSet>(&db, table);
+    const QStringList keys = t->keyFields();
+    QHash<QString, Database::ColumnInfo> info;
+    for (const Database::ColumnInfo& c : db.columnInfo(t->TableName)) info.insert(c.name.toUpper(), c);
+    if (keys.isEmpty() || info.isEmpty()) return nullptr;
+    for (const QString& k : keys)
+        if (!info.contains(k.toUpper())) return nullptr;
+    if (!order.isEmpty() && !info.contains(order.toUpper())) return nullptr;
+    if (sahaListesi.trimmed().isEmpty()) return t; // every column
+    auto add = [&](const QString& name) {
+        if (t->FindField(name)) return;
+        const Database::ColumnInfo& c = info[name.toUpper()];
+        t->addField(c.name.toUpper(), c.type, c.width);
+    };
+    for (const QString& k : keys) add(k);
+    for (const GridColumnSpec& c : view.columns) {
+        if (c.fieldName.isEmpty() || t->FindField(c.fieldName)) continue;
+        const QString item = detail::listeSahaIfadesi(c.source.isEmpty() ? c.fieldName : c.source, t->TableName, true);
+        if (item.compare(c.fieldName, Qt::CaseInsensitive) == 0 && info.contains(c.fieldName.toUpper())) {
+            add(c.fieldName);
+        } else {
+            t->ColumnExpressions.insert(c.fieldName, item);
+            const QChar type = c.typeCode.trimmed().isEmpty() ? u'V' : c.typeCode.trimmed().at(0);
+            t->addField(c.fieldName, type);
+        }
+    }
+    return t;
+}
+
+} // namespace
 
 void Tfu4list::listeAc(const QString& aramaMetni)
 {
     const int i = indfields->currentIndex();
     indfields2->setCurrentIndex(i);
-    const QString alan = indfields2->currentText();
-    if (!alan.trimmed().isEmpty() && i > 0 && i < m_view.columns.size()) {
+    const QString alan = indfields2->currentText().trimmed();
+    if (!alan.isEmpty() && i > 0 && i < m_view.columns.size()) {
         // The search column comes first; the choice lists follow the new order.
         m_view.columns.move(i, 0);
-        const QSignalBlocker b1(indfields), b2(indfields2);
-        indfields->clear();
-        indfields2->clear();
-        for (const GridColumnSpec& c : m_view.columns) {
-            indfields->addItem(c.caption);
-            indfields2->addItem(c.fieldName);
-        }
-        indfields->setCurrentIndex(0);
-        indfields2->setCurrentIndex(0);
+        kolonlariYaz();
     }
     const listac::ListeSorgusu s = listac::listeSorgusu(
-        m_db, {XlTable, XlFilter, XlSelect, m_sahaListesi, CallerDataSet}, alan.trimmed(), aramaMetni);
-    m_qry->Close();
-    m_qry->SQL = s.sql;
-    m_qry->Parameters = s.params;
+        m_db, {XlTable, XlFilter, XlSelect, m_sahaListesi, CallerDataSet}, alan, aramaMetni);
+    m_params = s.params;
+
+    TmpGrid->setDataSet(nullptr);
+    std::unique_ptr<TableDataSet> windowed;
+    if (XlSelect.trimmed().isEmpty()) windowed = windowedList(m_db, XlTable, m_view, alan, m_sahaListesi);
+    if (windowed) {
+        windowed->Windowed = true;
+        windowed->Filter = s.kosul;
+        windowed->FilterParams = s.params;
+        windowed->OrderBy = alan;
+        m_qry = std::move(windowed);
+    } else {
+        auto q = std::make_unique<QueryDataSet>(&m_db, s.sql);
+        q->Parameters = s.params;
+        m_qry = std::move(q);
+    }
     m_qry->Open();
     m_qry->First();
-    m_model->refresh();
-    applyWidths(TmpGrid, m_view);
-    if (m_model->rowCount() > 0) TmpGrid->setCurrentIndex(m_model->index(0, 0));
+    TmpGrid->setGridSpec(m_view);
+    TmpGrid->setDataSet(m_qry.get());
+    TmpGrid->model()->setSortColumn(alan.isEmpty() ? -1 : 0);
     m_altFocused = false;
 
     if (XlTable == QLatin1String("TEKNIKT")) {
-        QString sql = QStringLiteral("select ") + (m_sahaListesi.trimmed().isEmpty() ? QStringLiteral("*") : m_sahaListesi)
-                      + QStringLiteral(",USTSISNO from ") + XlTable + QStringLiteral("\nwhere COALESCE(USTSISNO,'')<>''");
-        Params p;
-        for (const auto& [name, value] : s.params)
-            if (name.compare(QLatin1String("KODU"), Qt::CaseInsensitive) == 0) {
-                sql += QStringLiteral("\nand KODU=:KODU");
-                p.push_back({QStringLiteral("KODU"), value});
-            }
-        if (!XlOrder.trimmed().isEmpty()) sql += QStringLiteral("\norder by USTSISNO,") + XlOrder;
-        if (!m_qAlt) m_qAlt = std::make_unique<QueryDataSet>(&m_db);
-        m_qAlt->Close();
-        m_qAlt->SQL = sql;
-        m_qAlt->Parameters = p;
-        m_qAlt->Open();
-        if (!m_altModel) {
-            m_altModel = new LookupListModel(*m_qAlt, m_view, nullptr);
-            TmpGridAlt->setModel(m_altModel);
-            connect(TmpGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-                guarded([this](const QModelIndex& cur) {
-                    m_altModel->showOnly({QStringLiteral("KODU"), QStringLiteral("USTSISNO")},
-                        cur.isValid() ? QVariantList{m_model->value(cur.row(), QStringLiteral("KODU")),
-                                            m_model->value(cur.row(), QStringLiteral("SISNO"))}
-                                      : QVariantList{});
-                    applyWidths(TmpGridAlt, m_view);
-                }));
-        }
-        const QModelIndex cur = TmpGrid->currentIndex();
-        m_altModel->showOnly({QStringLiteral("KODU"), QStringLiteral("USTSISNO")},
-            cur.isValid() ? QVariantList{m_model->value(cur.row(), QStringLiteral("KODU")),
-                                m_model->value(cur.row(), QStringLiteral("SISNO"))}
-                          : QVariantList{});
-        applyWidths(TmpGridAlt, m_view);
+        m_qry->AfterScroll = [this](DataSet&) { runGuarded([this] { altListeAc(); }); };
+        altListeAc();
         TmpGridAlt->show();
     } else {
         TmpGridAlt->hide();
     }
+}
+
+void Tfu4list::altListeAc()
+{
+    // The sub-systems of the focused system.
+    QString sql = QStringLiteral("select ") + listac::sahaListesi(m_db, XlTable, m_sahaListesi)
+                  + QStringLiteral(",USTSISNO from ") + XlTable
+                  + QStringLiteral("\nwhere COALESCE(USTSISNO,'')<>''\nand KODU=:KODU\nand USTSISNO=:USTSISNO");
+    if (!XlOrder.trimmed().isEmpty()) sql += QStringLiteral("\norder by USTSISNO,") + XlOrder;
+    auto q = std::make_unique<QueryDataSet>(&m_db, sql);
+    const bool any = m_qry && m_qry->Active() && !m_qry->IsEmpty();
+    q->Parameters = {{QStringLiteral("KODU"), any ? m_qry->FieldByName(QStringLiteral("KODU")).asString() : QString()},
+        {QStringLiteral("USTSISNO"), any ? m_qry->FieldByName(QStringLiteral("SISNO")).asString() : QString()}};
+    q->Open();
+    TmpGridAlt->setDataSet(nullptr);
+    m_qAlt = std::move(q);
+    TmpGridAlt->setGridSpec(m_view);
+    TmpGridAlt->setDataSet(m_qAlt.get());
 }
 
 void Tfu4list::indfieldsSelect()
@@ -440,31 +330,19 @@ void Tfu4list::sunucudaAra()
 void Tfu4list::araSonraki(bool next)
 {
     const QString text = aramatext->text();
-    if (text.startsWith(u'*')) return;
+    if (text.startsWith(u'*') || text.trimmed().isEmpty() || !m_qry || !m_qry->Active()) return;
     const bool all = chkFindAll->isChecked();
     const QString alan = indfields2->currentText();
-    if (!m_qry->Active() || text.trimmed().isEmpty()) return;
-    ViewSearch veri(TmpGrid, m_model, m_view);
-    // The list is ordered by the search column: the server counts the rows before the
-    // text, so a long list is not read row by row to reach it.
-    if (!all && !next && XlSelect.trimmed().isEmpty() && !alan.isEmpty() && veri.columnOf(alan) >= 0) {
+    // The list is ordered by its search column: the store finds the first row that starts
+    // with the text (on the server for a windowed list), unless the focused one does.
+    if (!all && !next && !alan.isEmpty() && m_qry->FindField(alan)) {
         const QString wanted = turkishUpper(text.trimmed());
-        const int col = veri.columnOf(alan);
-        auto matches = [&](int row) {
-            return row >= 0 && row < veri.recordCount() && turkishUpper(veri.value(row, col).trimmed()).startsWith(wanted);
-        };
-        const int cur = TmpGrid->currentIndex().row();
-        if (matches(cur)) return;
-        const listac::ListeTanimi t{XlTable, XlFilter, XlSelect, m_sahaListesi, CallerDataSet};
-        for (const QString& probe : {text.trimmed(), wanted, text.trimmed().toLower()}) {
-            const int at = listac::onceGelenler(m_db, t, alan, probe);
-            if (matches(at)) {
-                veri.focus(at);
-                return;
-            }
-        }
+        if (!m_qry->IsEmpty() && turkishUpper(m_qry->FieldByName(alan).asString().trimmed()).startsWith(wanted)) return;
+        const int at = m_qry->findPrefix(alan, text.trimmed());
+        if (at >= 0) m_qry->setRecNo(at + 1);
+        return;
     }
-    u4GridAra(veri, text, alan, all, next);
+    u4GridAra(*TmpGrid, text, alan, all, next);
 }
 
 void Tfu4list::aramatextChange()
@@ -509,16 +387,13 @@ void Tfu4list::ToolButton4Click()
 
 QString Tfu4list::sonucOku(const QString& DonusAlanlari) const
 {
-    const bool alt = m_altFocused && m_altModel && TmpGridAlt->currentIndex().isValid();
-    const LookupListModel* model = alt ? m_altModel : m_model;
-    const int row = (alt ? TmpGridAlt : TmpGrid)->currentIndex().row();
-    if (!model || row < 0) return QString();
-    const DataSet& set = alt ? static_cast<const DataSet&>(*m_qAlt) : *m_qry;
+    const bool alt = m_altFocused && m_qAlt && m_qAlt->Active() && !m_qAlt->IsEmpty();
+    const DataSet* set = alt ? m_qAlt.get() : m_qry.get();
+    if (!set || !set->Active() || set->IsEmpty()) return QString();
     return listac::sonucMetni(DonusAlanlari, [&](const QString& field) {
-        if (!set.FindField(field))
-            throw DbError(QStringLiteral("Listede %1 alanı yok; seçilen kaydın değeri okunamadı.").arg(field));
-        const QVariant v = model->value(row, field);
-        return v.isNull() ? QVariant(QString()) : v;
+        const Field* f = set->FindField(field);
+        if (!f) throw DbError(QStringLiteral("Listede %1 alanı yok; seçilen kaydın değeri okunamadı.").arg(field));
+        return f->isNull() ? QVariant(QString()) : f->value();
     });
 }
 
@@ -540,7 +415,7 @@ bool Tfu4list::listele(const ListeAcIstegi& Istek, Database& Connection, QString
 bool Tfu4list::aramatextKeyDown(int key)
 {
     if (key != Qt::Key_Up && key != Qt::Key_Down && key != Qt::Key_PageUp && key != Qt::Key_PageDown) return false;
-    QTableView* grid = m_altFocused && TmpGridAlt->isVisible() ? TmpGridAlt : TmpGrid;
+    QWidget* grid = (m_altFocused && TmpGridAlt->isVisible() ? TmpGridAlt : TmpGrid)->view();
     grid->setFocus();
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
     QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
@@ -577,9 +452,9 @@ bool Tfu4list::eventFilter(QObject* o, QEvent* e)
     runGuarded([&] {
         if (o == aramatext && e->type() == QEvent::KeyPress)
             consumed = aramatextKeyDown(static_cast<QKeyEvent*>(e)->key());
-        else if (o == TmpGrid && e->type() == QEvent::FocusIn)
+        else if (o == TmpGrid->view() && e->type() == QEvent::FocusIn)
             m_altFocused = false;
-        else if (o == TmpGridAlt && e->type() == QEvent::FocusIn)
+        else if (o == TmpGridAlt->view() && e->type() == QEvent::FocusIn)
             m_altFocused = true;
     });
     return consumed || QDialog::eventFilter(o, e);

@@ -11,14 +11,12 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
-class QTableView;
 class QTimer;
 class QToolBar;
 
 namespace vx {
 
-class QueryDataSet;
-class LookupListModel;
+class DataGrid;
 
 // The generic lookup dialog: the list of a table after its layout, a search column, an
 // incremental search, "*text*" searched on the server, and for TEKNIKT the sub-systems of
@@ -55,8 +53,8 @@ public:
     QToolBar* ToolBar1 = nullptr;
     QAction* ToolButton3 = nullptr;
     QAction* ToolButton4 = nullptr;
-    QTableView* TmpGrid = nullptr;    // the list
-    QTableView* TmpGridAlt = nullptr; // TEKNIKT: the sub-systems of the focused system
+    DataGrid* TmpGrid = nullptr;    // the list
+    DataGrid* TmpGridAlt = nullptr; // TEKNIKT: the sub-systems of the focused system
     QWidget* Panel2 = nullptr;
     QCheckBox* chkFindAll = nullptr;
     QComboBox* indfields = nullptr;
@@ -65,8 +63,9 @@ public:
     QComboBox* indfields2 = nullptr; // hidden: field names parallel to indfields
     QTimer* aramaBekleme = nullptr;  // the typing pause before a server-side search
 
-    QueryDataSet& qry() const { return *m_qry; }
-    QueryDataSet* qAlt() const { return m_qAlt.get(); }
+    // The list: windowed over the table, or the select text read in chunks.
+    DataSet& qry() const { return *m_qry; }
+    DataSet* qAlt() const { return m_qAlt.get(); }
     const GridSpec& view() const { return m_view; }
     // Yes when the sub-system view holds the focus of the grid.
     bool altOdakta() const { return m_altFocused; }
@@ -79,15 +78,16 @@ protected:
 
 private:
     void listeAc(const QString& aramaMetni);
+    void altListeAc();
     void araSonraki(bool next);
+    void kolonlariYaz();
 
     Database& m_db;
     GridSpec m_view;
     QString m_sahaListesi;
-    std::unique_ptr<QueryDataSet> m_qry;
-    std::unique_ptr<QueryDataSet> m_qAlt;
-    LookupListModel* m_model = nullptr;
-    LookupListModel* m_altModel = nullptr;
+    Params m_params; // of the list statement
+    std::unique_ptr<DataSet> m_qry;
+    std::unique_ptr<DataSet> m_qAlt;
     bool m_altFocused = false;
 };
 

@@ -92,6 +92,7 @@ QString okodBaslik(Database& db, const QString& Filter)
 QStringList anahtarAlanlar(Database& db, const QString& Table)
 {
     QStringList keys;
+    if (!db.tableExists(QStringLiteral("YINDFIELD"))) return keys;
     Query q(db, QStringLiteral("select ALANADI from YINDFIELD WHERE DOSYA=:DOSYA AND IKOD LIKE :LIKE"));
     q.bind(QStringLiteral("DOSYA"), Table);
     q.bind(QStringLiteral("LIKE"), QStringLiteral("PK_%"));
@@ -113,6 +114,15 @@ void parametreDoldur(Database& db, const QString& sql, DataSet* caller, Params& 
     }
 }
 
+QString sahaListesi(Database& db, const QString& Table, const QString& SahaListesi)
+{
+    QString list = SahaListesi.trimmed().isEmpty() ? QStringLiteral("*") : SahaListesi;
+    if (list != QLatin1String("*"))
+        for (const QString& key : anahtarAlanlar(db, Table))
+            if (!key.isEmpty() && !list.contains(key)) list = key + u',' + list;
+    return list;
+}
+
 ListeSorgusu listeSorgusu(Database& db, const ListeTanimi& t, const QString& AramaAlani, const QString& AramaMetni)
 {
     ListeSorgusu s;
@@ -120,34 +130,20 @@ ListeSorgusu listeSorgusu(Database& db, const ListeTanimi& t, const QString& Ara
         s.sql = t.Select;
         return s;
     }
-    QString list = t.SahaListesi.trimmed().isEmpty() ? QStringLiteral("*") : t.SahaListesi;
-    if (list != QLatin1String("*"))
-        for (const QString& key : anahtarAlanlar(db, t.Table))
-            if (!key.isEmpty() && !list.contains(key)) list = key + u',' + list;
-    s.sql = QStringLiteral("select ") + list + QStringLiteral(" from ") + t.Table + QStringLiteral("\nwhere 1=1");
-    if (!t.Filter.trimmed().isEmpty()) s.sql += QStringLiteral("\nand ") + t.Filter;
-    if (t.Table == QLatin1String("TEKNIKT")) s.sql += QStringLiteral("\nand COALESCE(USTSISNO,'')=''");
+    s.kosul = QStringLiteral("1=1");
+    if (!t.Filter.trimmed().isEmpty()) s.kosul += QStringLiteral("\nand ") + t.Filter;
+    if (t.Table == QLatin1String("TEKNIKT")) s.kosul += QStringLiteral("\nand COALESCE(USTSISNO,'')=''");
     const QString arama = QString::fromUtf16(kAramaParametresi);
     if (!AramaMetni.isEmpty() && !AramaAlani.isEmpty()) {
-        s.sql += QStringLiteral("\nand ") + AramaAlani + QStringLiteral(" LIKE :") + arama;
+        s.kosul += QStringLiteral("\nand ") + AramaAlani + QStringLiteral(" LIKE :") + arama;
         s.params.push_back({arama, u'%' + AramaMetni + u'%'});
     }
+    s.sira = AramaAlani;
+    s.sql = QStringLiteral("select ") + sahaListesi(db, t.Table, t.SahaListesi) + QStringLiteral(" from ") + t.Table
+            + QStringLiteral("\nwhere ") + s.kosul;
     if (!AramaAlani.isEmpty()) s.sql += QStringLiteral("\norder by ") + AramaAlani;
     parametreDoldur(db, s.sql, t.CallerDataSet, s.params, arama);
     return s;
-}
-
-int onceGelenler(Database& db, const ListeTanimi& t, const QString& AramaAlani, const QString& Text)
-{
-    ListeSorgusu s;
-    s.sql = QStringLiteral("select count(*) from ") + t.Table + QStringLiteral("\nwhere 1=1");
-    if (!t.Filter.trimmed().isEmpty()) s.sql += QStringLiteral("\nand ") + t.Filter;
-    if (t.Table == QLatin1String("TEKNIKT")) s.sql += QStringLiteral("\nand COALESCE(USTSISNO,'')=''");
-    s.sql += QStringLiteral("\nand (") + AramaAlani + QStringLiteral(" IS NULL OR ") + AramaAlani
-             + QStringLiteral(" < :VX_ONEK)");
-    s.params.push_back({QStringLiteral("VX_ONEK"), Text});
-    parametreDoldur(db, s.sql, t.CallerDataSet, s.params, QStringLiteral("VX_ONEK"));
-    return db.scalar(s.sql, s.params).toInt();
 }
 
 QString sunucuAramasi(const QString& text)

@@ -60,12 +60,17 @@ QString okodBaslik(Database& db, const QString& Filter);
 // The primary-key fields of a table from the dictionary (YINDFIELD, IKOD "PK_%").
 QStringList anahtarAlanlar(Database& db, const QString& Table);
 
+// The layout's select list with the key fields in front ("*" for none).
+QString sahaListesi(Database& db, const QString& Table, const QString& SahaListesi);
+
 // The name of the search pattern's parameter in the list statement.
 inline constexpr char16_t kAramaParametresi[] = u"VX_ARAMA";
 
 struct ListeSorgusu {
     QString sql;
     Params params;
+    QString kosul; // the condition alone (without "where"); empty for a select text
+    QString sira;  // the order alone
 };
 
 // What the list query is made from (the dialog's XlTable, XlFilter, XlSelect, the layout's
@@ -84,10 +89,6 @@ struct ListeTanimi {
 // search field. Every other parameter takes the caller's field of the same name as text.
 ListeSorgusu listeSorgusu(Database& db, const ListeTanimi& t, const QString& AramaAlani,
     const QString& AramaMetni = QString());
-
-// The rows of the list (without a search term) that come before Text in the order of
-// AramaAlani: the position of the first row at or after it.
-int onceGelenler(Database& db, const ListeTanimi& t, const QString& AramaAlani, const QString& Text);
 
 // The statement's parameters filled from the caller's dataset as text; a parameter without a
 // field of that name is refused. `except` is left alone.

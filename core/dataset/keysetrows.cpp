@@ -93,7 +93,7 @@ KeysetRows::KeysetRows(Database& db, const DataSet& layout, KeysetSpec spec)
     const Dialect& d = db.dialect();
     if (m_spec.pageSize < 1) m_spec.pageSize = 200;
     QStringList cols;
-    for (const QString& c : m_spec.columns) cols << d.quoteIdent(c);
+    for (const QString& c : m_spec.columns) cols << m_spec.expressions.value(c, d.quoteIdent(c));
     m_from = d.quoteIdent(m_spec.table);
     m_select = QStringLiteral("SELECT %1 FROM %2").arg(cols.join(QStringLiteral(", ")), m_from);
     auto fieldOf = [&](const QString& c) {
@@ -105,8 +105,10 @@ KeysetRows::KeysetRows(Database& db, const DataSet& layout, KeysetSpec spec)
     if (!m_spec.sortColumn.isEmpty()) {
         m_sort = d.quoteIdent(m_spec.sortColumn);
         m_sortField = fieldOf(m_spec.sortColumn);
-        asc << m_sort;
-        desc << m_sort + QStringLiteral(" DESC");
+        bool key = false;
+        for (const QString& k : m_spec.keyColumns) key = key || k.compare(m_spec.sortColumn, Qt::CaseInsensitive) == 0;
+        asc << (key ? d.orderNotNull(m_sort, false) : m_sort);
+        desc << (key ? d.orderNotNull(m_sort, true) : m_sort + QStringLiteral(" DESC"));
     }
     if (m_spec.keyColumns.isEmpty()) throw DbError(QStringLiteral("%1 listesinin anahtar alanı yok").arg(m_spec.table));
     for (const QString& k : m_spec.keyColumns) {
@@ -116,8 +118,8 @@ KeysetRows::KeysetRows(Database& db, const DataSet& layout, KeysetSpec spec)
         }
         m_keys << d.quoteIdent(k);
         m_keyFields << fieldOf(k);
-        asc << m_keys.last();
-        desc << m_keys.last() + QStringLiteral(" DESC");
+        asc << d.orderNotNull(m_keys.last(), false);
+        desc << d.orderNotNull(m_keys.last(), true);
     }
     m_orderAsc = QStringLiteral(" ORDER BY ") + asc.join(QStringLiteral(", "));
     m_orderDesc = QStringLiteral(" ORDER BY ") + desc.join(QStringLiteral(", "));
@@ -260,6 +262,22 @@ int KeysetRows::afterLimit(int start, int n) const
     return std::max(n, 0);
 }
 
+// The start of a run within a page after row i, or -1.
+int KeysetRows::runStartAfter(int i, int n) const
+{
+    for (int j = i + 1; j <= i + n; ++j)
+        if (m_runs.startsAt(j)) return j;
+    return -1;
+}
+
+// The end of a run within a page before row i, or -1.
+int KeysetRows::runEndBefore(int i, int n) const
+{
+    for (int j = i; j > i - n && j > 0; --j)
+        if (m_runs.endsAt(j)) return j;
+    return -1;
+}
+
 bool KeysetRows::load(int i)
 {
     if (i < 0) return false;
@@ -289,6 +307,17 @@ bool KeysetRows::load(int i)
         std::reverse(rows.begin(), rows.end());
         start = m_count - int(rows.size());
         forward = false;
+    } else if (const int next = runStartAfter(i, n); next > 0) {
+        // A screen drawn from its top row up to a run read by a search: by keyset, not OFFSET.
+        const Bound b = boundOf(*m_runs.find(next));
+        rows = readBackward(&b, std::min(n, next));
+        std::reverse(rows.begin(), rows.end());
+        start = next - int(rows.size());
+        forward = false;
+    } else if (const int end = runEndBefore(i, n); end > 0) {
+        const Bound b = boundOf(*m_runs.find(end - 1));
+        rows = readForward(&b, afterLimit(end, n));
+        start = end;
     } else {
         rows = select(QString(), m_spec.descending, {}, afterLimit(i, n), i);
     }
@@ -421,12 +450,18 @@ QVariantList KeysetRows::sums(const QList<int>& fields)
     if (fields.isEmpty()) return {};
     const Dialect& d = m_db.dialect();
     QStringList cols, totals;
+    bool computed = false; // a column read through its own select item is summed over the rows read
     for (int f : fields) {
-        cols << d.quoteIdent(m_layout.field(f).FieldName);
-        totals << QStringLiteral("SUM(%1)").arg(cols.last());
+        const QString name = m_layout.field(f).FieldName;
+        computed = computed || m_spec.expressions.contains(name);
+        cols << m_spec.expressions.value(name, d.quoteIdent(name));
+        totals << QStringLiteral("SUM(%1)").arg(d.quoteIdent(name));
     }
     QString sql;
-    if (m_spec.limit > 0)
+    if (computed && m_spec.limit <= 0)
+        sql = QStringLiteral("SELECT %1 FROM (SELECT %2 FROM %3%4) vx_q")
+                  .arg(totals.join(QStringLiteral(", ")), cols.join(QStringLiteral(", ")), m_from, whereWith(QString()));
+    else if (m_spec.limit > 0)
         sql = QStringLiteral("SELECT %1 FROM (SELECT %2 FROM %3%4%5 LIMIT :VX_N) vx_q")
                   .arg(totals.join(QStringLiteral(", ")), cols.join(QStringLiteral(", ")), m_from, whereWith(QString()),
                        m_spec.descending ? m_orderDesc : m_orderAsc);

@@ -14,6 +14,8 @@ namespace vx {
 struct KeysetSpec {
     QString table;
     QStringList columns;    // the columns read, one per data field of the dataset
+    // Columns read through a select item of their own ("(select ...) as XFIRMA"), by name.
+    QHash<QString, QString> expressions;
     QString where;          // the list's condition, without WHERE; empty for all rows
     Params params;          // its values
     QString sortColumn;     // empty: the keys alone give the order
@@ -97,6 +99,8 @@ private:
     // Position of the row in list order: the rows before it.
     int positionOf(const Row& r);
     bool load(int i);
+    int runStartAfter(int i, int n) const;
+    int runEndBefore(int i, int n) const;
     int afterLimit(int start, int n) const;
     Query& statement(const QString& sql);
     QString whereWith(const QString& condition) const;

@@ -139,4 +139,12 @@ QDateTime parseDateText(const QString& text)
     return QDateTime::fromString(t, Qt::ISODateWithMs);
 }
 
+QString Dialect::orderNotNull(const QString& expr, bool descending) const
+{
+    // PostgreSQL's indexes keep NULLs last; an item without NULLS would be given NULLS
+    // FIRST (as SQLite sorts) and could not use them.
+    if (m_engine == Engine::PostgreSQL) return expr + (descending ? QStringLiteral(" DESC NULLS FIRST") : QStringLiteral(" NULLS LAST"));
+    return descending ? expr + QStringLiteral(" DESC") : expr;
+}
+
 } // namespace vx

@@ -37,6 +37,10 @@ public:
     // converts by affinity itself, PostgreSQL needs the conversion written out.
     QString assignmentCast(const QString& expr, QChar from, QChar to, int width) const;
 
+    // The ORDER BY item of a column that never holds NULL, in the order of the column's
+    // own index, so that a list ordered by its key reads from the index on both engines.
+    QString orderNotNull(const QString& expr, bool descending) const;
+
     // A value as it is bound: dates become the canonical text on SQLite, a null text an
     // empty one (NULL is bound as an invalid QVariant).
     QVariant bindValue(const QVariant& v) const;

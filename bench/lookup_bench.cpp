@@ -1,0 +1,143 @@
+// The lookup dialog over KART with 1,000,000 accounts (the delivered layout, with its
+// computed balance column): from the call to the first screen of the list painted, on the
+// engine VX_TEST_ENGINE selects.
+#include "core/dataset/dataset.h"
+#include "core/db/query.h"
+#include "core/db/transaction.h"
+#include "core/dmderi.h"
+#include "framework/datagrid.h"
+#include "framework/fu4list.h"
+#include "framework/u4listac.h"
+#include "testing/scripteddialoghost.h"
+#include "testing/sessionscope.h"
+#include "testing/testfirm.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTableView>
+
+#include <memory>
+
+namespace {
+
+constexpr int kAccounts = 1'000'000;
+
+vx::testing::TempFirm& firm()
+{
+    static std::unique_ptr<vx::testing::TempFirm> f;
+    if (f) return *f;
+    f = std::make_unique<vx::testing::TempFirm>();
+    f->createTables({"YDOSYAL", "YSAHA", "YIND", "YINDFIELD", "PARL", "YRAPHAR", "YRAPHARM", "KART", "CARIHAR", "KULLANH",
+        "KULLANHK"});
+    vx::Database& db = f->db();
+    {
+        vx::Transaction tx(db);
+        // The delivered list layout of the accounts.
+        auto sys = vx::testing::openSysdef();
+        vx::Query l(*sys, "SELECT RAPHARNO, PRJKOD, RKODU, RAPNO, SECTIP, SECDIZ, DEFRAP, SADI, TIP, SAHA, BOY, TOPLAM, GETDEC "
+                          "FROM YRAPHARM WHERE RKODU='L_KART'");
+        l.exec();
+        vx::Query ins(db, "INSERT INTO YRAPHARM (RAPHARNO, PRJKOD, RKODU, RAPNO, SECTIP, SECDIZ, DEFRAP, SADI, TIP, SAHA, BOY, "
+                          "TOPLAM, GETDEC) VALUES (:A, :B, :C, :D, :E, :F, :G, :H, :I, :J, :K, :L, :M)");
+        while (l.next()) {
+            const char* names[] = {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M"};
+            for (int i = 0; i < 13; ++i) ins.bind(names[i], l.value(i));
+            ins.exec();
+        }
+        db.exec("INSERT INTO KART (KODU, FIRMA, SEHIR, SEMT, TELEFON, CKP, YETKIKODU) "
+                "WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < " + QString::number(kAccounts) + ") "
+                "SELECT '120.' || (1000000 + I), "
+                "CASE I % 5 WHEN 0 THEN 'Anadolu Gıda Ltd. Şti.' WHEN 1 THEN 'Boğaziçi Tekstil A.Ş.' WHEN 2 THEN 'Çağlar Yapı' "
+                "WHEN 3 THEN 'Ege Otomotiv' ELSE 'İzmir Kırtasiye' END || ' ' || I, "
+                "CASE I % 4 WHEN 0 THEN 'ANKARA' WHEN 1 THEN 'İSTANBUL' WHEN 2 THEN 'İZMİR' ELSE 'BURSA' END, "
+                "'Merkez', '0312 555 ' || (1000 + I % 9000), 'K', CASE I % 10 WHEN 0 THEN 'B' ELSE '' END FROM N");
+        db.exec("INSERT INTO CARIHAR (CREFNO, HTARIH, KODU, BA, TUTAR) "
+                "WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < 200000) "
+                "SELECT I, '2026-12-01', '120.' || (1000000 + I % 5000 + 1), CASE I % 2 WHEN 0 THEN 'B' ELSE 'A' END, I % 1000 FROM N");
+        db.exec("INSERT INTO KULLANH (KNO, YETKIKODU) VALUES ('5', 'A')");
+        tx.commit();
+    }
+    db.exec("ANALYZE");
+    return *f;
+}
+
+// u4listAc until the dialog's first screen is painted; then the dialog is closed.
+void openLookup(benchmark::State& state, const char* user)
+{
+    vx::Database& db = firm().db();
+    vx::testing::SessionScope scope(db, QString::fromLatin1(user));
+    vx::testing::ScriptedDialogHost host;
+    int rows = 0;
+    for (auto _ : state) {
+        host.onModal("Tfu4list", [&] {
+            vx::fu4list->show();
+            QTableView* v = vx::fu4list->TmpGrid->view();
+            benchmark::DoNotOptimize(v->viewport()->grab());
+            rows = v->model()->rowCount();
+            vx::fu4list->hide();
+            return int(vx::mrCancel);
+        });
+        QString result;
+        vx::u4listAc("KART", "CKP='K' or CKP='B'", "", "KODU", "", "", nullptr, "", "", "", result);
+    }
+    state.counters["rows"] = rows;
+}
+
+void BM_LookupKartAdmin(benchmark::State& state)
+{
+    openLookup(state, "99");
+}
+
+void BM_LookupKartWithAuthority(benchmark::State& state)
+{
+    openLookup(state, "5");
+}
+
+// The same with a start text: positioned on the account typed.
+void BM_LookupKartStartText(benchmark::State& state)
+{
+    vx::Database& db = firm().db();
+    vx::testing::SessionScope scope(db, QStringLiteral("99"));
+    vx::testing::ScriptedDialogHost host;
+    QString focused;
+    for (auto _ : state) {
+        host.onModal("Tfu4list", [&] {
+            vx::fu4list->show();
+            benchmark::DoNotOptimize(vx::fu4list->TmpGrid->view()->viewport()->grab());
+            focused = vx::fu4list->qry().FieldByName("KODU").asString();
+            vx::fu4list->hide();
+            return int(vx::mrCancel);
+        });
+        QString result;
+        vx::u4listAc("KART", "", "", "KODU", "", "", nullptr, "120.1750", "", "", result);
+    }
+    if (!focused.startsWith("120.1750")) state.SkipWithError("not positioned");
+}
+
+// What the list's count costs alone (the store takes it once per open).
+void BM_CountOnly(benchmark::State& state)
+{
+    vx::Database& db = firm().db();
+    vx::testing::SessionScope scope(db, QString::fromLatin1(state.range(0) ? "5" : "99"));
+    const QString filter = vx::listac::yetkiliFiltre(db, "KART", "CKP='K' or CKP='B'");
+    for (auto _ : state) benchmark::DoNotOptimize(db.scalar("SELECT COUNT(*) FROM KART WHERE 1=1 and " + filter));
+}
+
+} // namespace
+
+BENCHMARK(BM_CountOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_LookupKartAdmin)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_LookupKartWithAuthority)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_LookupKartStartText)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    ::benchmark::Initialize(&argc, argv);
+    firm();
+    ::benchmark::RunSpecifiedBenchmarks();
+    ::benchmark::Shutdown();
+    return 0;
+}
