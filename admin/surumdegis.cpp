@@ -7,6 +7,7 @@
 #include "core/db/dberror.h"
 #include "core/db/query.h"
 #include "core/db/schema.h"
+#include "core/db/serverfunctions.h"
 #include "core/db/transaction.h"
 #include "core/dict/tabledef.h"
 #include "core/dmderi.h"
@@ -409,6 +410,8 @@ bool DatabaseUpgrade::Baslat()
         if (SurumFarklariniUygula()) {
             LogYaz(QStringLiteral("Sürüm değişikliği sonrası işlemleri uygulanıyor..."), true, false);
             u4SistemTablolariAktar(m_db, SysBaglanti());
+            // Views may call the report functions, so those come first.
+            installServerFunctions(m_db);
             u4ViewlariOlustur(m_db);
             runDefaultData(DefaultDataStage::AfterRebuild, oncekiSurum);
             {
