@@ -96,7 +96,8 @@ QString keepTrim(const QVariant& v)
 
 class Conversion {
 public:
-    Conversion(int kind, double key) : m_kind(kind), m_key(key), m_db(dbDeri().connection()), m_copier(m_db) {}
+    // The conversion is one transaction that fails whole: its copies need no savepoint each.
+    Conversion(int kind, double key) : m_kind(kind), m_key(key), m_db(dbDeri().connection()), m_copier(m_db, false) {}
 
     double run();
 
@@ -146,41 +147,43 @@ void Conversion::copyLines(const Lines& l, double newKey)
 {
     const Dialect& d = m_db.dialect();
     const TableDef& src = m_copier.definition(l.step.source);
-    // The lines are listed first, so no result stays open while they are written.
-    struct Source {
-        double key;
-        QString stockCode, currency;
-        double parentLine;
-    };
-    QList<Source> rows;
-    {
-        QStringList cols{d.quoteIdent(l.step.key)};
-        for (const char* c : {"STOKKOD", "DOVKOD", "REFNOK"})
-            cols << (src.field(QLatin1String(c)) ? d.quoteIdent(QLatin1String(c)) : QStringLiteral("NULL"));
-        Query q(m_db, QStringLiteral("SELECT ") + cols.join(u',') + QStringLiteral(" FROM ") + d.quoteIdent(src.name)
-                          + QStringLiteral(" WHERE ") + d.quoteIdent(l.parent) + QStringLiteral("=:P ORDER BY ")
-                          + d.quoteIdent(l.step.key));
-        q.bind(QStringLiteral("P"), m_key);
-        q.exec();
-        while (q.next())
-            rows << Source{q.value(0).toDouble(), q.value(1).toString(), q.value(2).toString().trimmed(),
-                           q.value(3).toDouble()};
-    }
     Step step = l.step;
     if (l.link) l.link(step, newKey);
     const QList<CopyItem> common = itemsFor(step);
     int rateAt = -1;
     for (int i = 0; i < common.size(); ++i)
         if (common[i].target == QLatin1String("DOVKUR")) rateAt = i;
-    for (const Source& r : rows) {
-        if (l.needStockCode && r.stockCode.trimmed().isEmpty()) continue;
-        if (l.mainOnly && r.parentLine != 0) continue;
+
+    // The lines are read whole first, so no result stays open while they are written.
+    QStringList columns = m_copier.sourceColumns(step.source, step.target, step.targetKey, common);
+    for (const char* c : {"STOKKOD", "DOVKOD", "REFNOK"})
+        if (src.field(QLatin1String(c))) columns << QLatin1String(c);
+    columns.removeDuplicates();
+    QStringList read{d.quoteIdent(l.step.key)};
+    for (const QString& c : columns) read << d.quoteIdent(c);
+    QList<QHash<QString, QVariant>> rows;
+    {
+        Query q(m_db, QStringLiteral("SELECT ") + read.join(u',') + QStringLiteral(" FROM ") + d.quoteIdent(src.name)
+                          + QStringLiteral(" WHERE ") + d.quoteIdent(l.parent) + QStringLiteral("=:P ORDER BY ")
+                          + d.quoteIdent(l.step.key));
+        q.bind(QStringLiteral("P"), m_key);
+        q.exec();
+        while (q.next()) {
+            QHash<QString, QVariant> r;
+            for (int i = 1; i < q.columnCount(); ++i) r.insert(q.columnName(i), q.value(i));
+            rows << r;
+        }
+    }
+    for (const auto& r : rows) {
+        if (l.needStockCode && r.value(QStringLiteral("STOKKOD")).toString().trimmed().isEmpty()) continue;
+        if (l.mainOnly && r.value(QStringLiteral("REFNOK")).toDouble() != 0) continue;
         QList<CopyItem> it = common;
         if (l.rateByCurrency && rateAt >= 0) {
-            const double rate = r.currency == QLatin1String("D") ? m_usd : r.currency == QLatin1String("E") ? m_eur : 0;
+            const QString currency = r.value(QStringLiteral("DOVKOD")).toString().trimmed();
+            const double rate = currency == QLatin1String("D") ? m_usd : currency == QLatin1String("E") ? m_eur : 0;
             it[rateAt].source = CopySource::number(rate);
         }
-        m_copier.copy(step.source, step.target, step.key, step.targetKey, it, r.key);
+        m_copier.copyRow(step.source, step.target, step.targetKey, it, r);
     }
 }
 

@@ -13,6 +13,7 @@
 #include <QSet>
 
 #include <cmath>
+#include <optional>
 
 namespace vx {
 
@@ -42,11 +43,6 @@ const Counter* counterOf(const QString& table)
     for (const Counter& c : kCounters)
         if (table.compare(QLatin1String(c.table), Qt::CaseInsensitive) == 0) return &c;
     return nullptr;
-}
-
-bool isText(QChar t)
-{
-    return t == u'V' || t == u'C' || t == u'T';
 }
 
 QDateTime dateOf(const QVariant& v)
@@ -157,18 +153,13 @@ const TableDef& RecordCopier::definition(const QString& table)
     return m_defs.emplace(key, std::move(def)).first->second;
 }
 
-double RecordCopier::copy(const QString& sourceTable, const QString& targetTable, const QString& keyField,
-                          const QString& targetKeyField, const QList<CopyItem>& items, double keyValue)
+QStringList RecordCopier::sourceColumns(const QString& sourceTable, const QString& targetTable,
+                                        const QString& targetKeyField, const QList<CopyItem>& items)
 {
     const TableDef& src = definition(sourceTable);
     const TableDef& dst = definition(targetTable);
-    const Dialect& d = m_db.dialect();
-    const FieldDef& key = fieldOf(src, keyField);
     const FieldDef& targetKey = fieldOf(dst, targetKeyField);
-
-    // Every name is checked before any statement is made.
-    QStringList read{d.quoteIdent(key.name)};
-    QList<const FieldDef*> targets;
+    QStringList read;
     QSet<QString> seen;
     bool keyListed = false;
     for (const CopyItem& item : items) {
@@ -176,12 +167,26 @@ double RecordCopier::copy(const QString& sourceTable, const QString& targetTable
         if (seen.contains(t.name.toUpper())) throw DbError(QStringLiteral("Alan iki kez yazılamaz: ") + t.name);
         seen.insert(t.name.toUpper());
         keyListed = keyListed || &t == &targetKey;
-        targets << &t;
-        if (item.source.kind == CopySource::Column) read << d.quoteIdent(fieldOf(src, item.source.column).name);
+        if (item.source.kind == CopySource::Column) read << fieldOf(src, item.source.column).name;
     }
     if (!keyListed) throw DbError(QStringLiteral("Anahtar alan listede yok: ") + targetKey.name);
+    read.removeDuplicates();
+    return read;
+}
 
-    Transaction tx(m_db);
+double RecordCopier::copy(const QString& sourceTable, const QString& targetTable, const QString& keyField,
+                          const QString& targetKeyField, const QList<CopyItem>& items, double keyValue)
+{
+    // Every name is checked before any statement is made.
+    const QStringList columns = sourceColumns(sourceTable, targetTable, targetKeyField, items);
+    const TableDef& src = definition(sourceTable);
+    const Dialect& d = m_db.dialect();
+    const FieldDef& key = fieldOf(src, keyField);
+    QStringList read{d.quoteIdent(key.name)};
+    for (const QString& c : columns) read << d.quoteIdent(c);
+
+    std::optional<Transaction> tx;
+    if (m_perCopyScope || !m_db.inTransaction()) tx.emplace(m_db);
     QHash<QString, QVariant> row;
     {
         Query q(m_db, QStringLiteral("SELECT ") + read.join(u',') + QStringLiteral(" FROM ") + d.quoteIdent(src.name)
@@ -192,12 +197,32 @@ double RecordCopier::copy(const QString& sourceTable, const QString& targetTable
             throw DbError(QStringLiteral("Kopyalanacak kayıt bulunamadı: %1 %2").arg(src.name, numberText(keyValue)));
         for (int i = 1; i < read.size(); ++i) row.insert(q.columnName(i), q.value(i));
     }
+    const double newKey = write(src, definition(targetTable), targetKeyField, items, row);
+    if (tx) tx->commit();
+    return newKey;
+}
 
+double RecordCopier::copyRow(const QString& sourceTable, const QString& targetTable, const QString& targetKeyField,
+                             const QList<CopyItem>& items, const QHash<QString, QVariant>& row)
+{
+    sourceColumns(sourceTable, targetTable, targetKeyField, items);
+    std::optional<Transaction> tx;
+    if (m_perCopyScope || !m_db.inTransaction()) tx.emplace(m_db);
+    const double newKey = write(definition(sourceTable), definition(targetTable), targetKeyField, items, row);
+    if (tx) tx->commit();
+    return newKey;
+}
+
+double RecordCopier::write(const TableDef& src, const TableDef& dst, const QString& targetKeyField,
+                           const QList<CopyItem>& items, const QHash<QString, QVariant>& row)
+{
+    const Dialect& d = m_db.dialect();
+    const FieldDef& targetKey = fieldOf(dst, targetKeyField);
     QHash<QString, QVariant> values; // by upper-case target name
     dml::RowValues insert(dst.fields.size());
     for (int i = 0; i < items.size(); ++i) {
         const CopySource& s = items[i].source;
-        const FieldDef& t = *targets[i];
+        const FieldDef& t = fieldOf(dst, items[i].target);
         QVariant v;
         switch (s.kind) {
         case CopySource::Column: {
@@ -228,7 +253,6 @@ double RecordCopier::copy(const QString& sourceTable, const QString& targetTable
     const QVariant keyAsTarget = targetValue(newKey, targetKey);
     insert[dst.indexOf(targetKey.name)] = keyAsTarget;
     dml::run(m_db, dml::insertRow(d, dst, insert));
-    tx.commit();
     return newKey;
 }
 

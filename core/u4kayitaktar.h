@@ -50,24 +50,37 @@ struct CopyItem {
 };
 
 // The copier under u4KayitAktar, for callers that copy many rows: it keeps the table
-// definitions it has read. Must be used inside a transaction of its connection's caller
-// or it opens its own per copy.
+// definitions it has read. Each copy is a transaction of its own, or a savepoint of the
+// caller's; a caller whose whole work is one transaction that fails as a whole may let the
+// copies join it without a savepoint each (perCopyScope false).
 class RecordCopier {
 public:
-    explicit RecordCopier(Database& db) : m_db(db) {}
+    explicit RecordCopier(Database& db, bool perCopyScope = true) : m_db(db), m_perCopyScope(perCopyScope) {}
 
     // The row's new key (0 when the target table has no counter).
     double copy(const QString& sourceTable, const QString& targetTable, const QString& keyField,
                 const QString& targetKeyField, const QList<CopyItem>& items, double keyValue);
+
+    // The copy of a source row already read (values by upper-case column name), for a
+    // caller that reads many rows at once.
+    double copyRow(const QString& sourceTable, const QString& targetTable, const QString& targetKeyField,
+                   const QList<CopyItem>& items, const QHash<QString, QVariant>& row);
+    // The source columns the items read, as the dictionary spells them; raises DbError
+    // for a name the dictionary does not know.
+    QStringList sourceColumns(const QString& sourceTable, const QString& targetTable, const QString& targetKeyField,
+                              const QList<CopyItem>& items);
 
     // The definition of a table; raises DbError when the dictionary does not describe it.
     const TableDef& definition(const QString& table);
     Database& database() { return m_db; }
 
 private:
+    double write(const TableDef& src, const TableDef& dst, const QString& targetKeyField, const QList<CopyItem>& items,
+                 const QHash<QString, QVariant>& row);
     void postAccountMovement(const QString& sourceTable, double fisNo, const QHash<QString, QVariant>& values);
 
     Database& m_db;
+    bool m_perCopyScope;
     std::map<QString, TableDef> m_defs; // references stay valid as it grows
 };
 

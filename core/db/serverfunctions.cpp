@@ -122,6 +122,8 @@ public:
     }
     // The first column of the first row; NULL when there is no row.
     Num firstNumber() { return step() ? number(0) : Num(); }
+    void reset() { sqlite3_reset(m_stmt); }
+    sqlite3_stmt* handle() const { return m_stmt; }
 
 private:
     sqlite3* m_db = nullptr;
@@ -144,33 +146,84 @@ void guardedCall(sqlite3_context* ctx, F&& f)
     }
 }
 
-Num latestRate(sqlite3* db, const Arg& currency, const Arg& date, bool onOrBefore)
+// Selling rates as paracevir reads them. One reader serves one call, so what it keeps
+// cannot outlive a change of KUR; FIFO_OrtFiyat converts thousands of lines of a few
+// dates with one.
+class Rates {
+public:
+    explicit Rates(sqlite3* db)
+        : m_before(db, QStringLiteral("SELECT SATIS FROM KUR WHERE TARIH <= :TARIH AND DOVKOD = :DOVKOD "
+                                      "ORDER BY TARIH DESC LIMIT 1")),
+          m_after(db, QStringLiteral("SELECT SATIS FROM KUR WHERE TARIH >= :TARIH AND DOVKOD = :DOVKOD "
+                                     "ORDER BY TARIH DESC LIMIT 1"))
+    {
+    }
+
+    // amount × the source's rate ÷ the target's rate; NULL for no amount.
+    Num convert(const Arg& source, const Arg& target, const Arg& date, Num amount)
+    {
+        if (!amount) return {};
+        Num src = rate(source, date, true);
+        Num dst = rate(target, date, true);
+        // A zero rate before the date and none for the target: the newest rates after it.
+        if (src && *src == 0 && !dst) {
+            src = rate(source, date, false);
+            dst = rate(target, date, false);
+        }
+        if (!src || *src == 0) src = 1;
+        if (!dst || *dst == 0) dst = 1;
+        return (*amount * *src) / *dst;
+    }
+
+private:
+    Num rate(const Arg& currency, const Arg& date, bool onOrBefore)
+    {
+        // NULL arguments match no row; the key keeps them apart from texts.
+        const QByteArray key = QByteArray::number(int(currency.kind)) + currency.text + '\x1f'
+                               + QByteArray::number(int(date.kind)) + date.text + '\x1f' + QByteArray::number(date.real)
+                               + (onOrBefore ? "<" : ">");
+        if (const auto it = m_known.constFind(key); it != m_known.constEnd()) return *it;
+        Statement& s = onOrBefore ? m_before : m_after;
+        s.reset();
+        s.bind(":TARIH", date).bind(":DOVKOD", currency);
+        const Num r = s.firstNumber();
+        m_known.insert(key, r);
+        return r;
+    }
+
+    Statement m_before, m_after;
+    QHash<QByteArray, Num> m_known;
+};
+
+Num numberArg(sqlite3_value* v)
 {
-    Statement s(db, onOrBefore ? QStringLiteral("SELECT SATIS FROM KUR WHERE TARIH <= :TARIH AND DOVKOD = :DOVKOD "
-                                                "ORDER BY TARIH DESC LIMIT 1")
-                               : QStringLiteral("SELECT SATIS FROM KUR WHERE TARIH >= :TARIH AND DOVKOD = :DOVKOD "
-                                                "ORDER BY TARIH DESC LIMIT 1"));
-    s.bind(":TARIH", date).bind(":DOVKOD", currency);
-    return s.firstNumber();
+    return sqlite3_value_type(v) == SQLITE_NULL ? Num() : Num(sqlite3_value_double(v));
 }
 
 void fnParacevir(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     guardedCall(ctx, [&] {
-        sqlite3* db = sqlite3_context_db_handle(ctx);
-        const Arg source = Arg::of(argv[0]), target = Arg::of(argv[1]), date = Arg::date(argv[2]);
-        const Num amount = Arg::of(argv[3]).kind == Arg::Null ? Num() : Num(sqlite3_value_double(argv[3]));
-        Num src = latestRate(db, source, date, true);
-        Num dst = latestRate(db, target, date, true);
-        // A zero rate before the date and none for the target: the newest rates after it.
-        if (src && *src == 0 && !dst) {
-            src = latestRate(db, source, date, false);
-            dst = latestRate(db, target, date, false);
-        }
-        if (!src || *src == 0) src = 1;
-        if (!dst || *dst == 0) dst = 1;
-        result(ctx, amount ? Num((*amount * *src) / *dst) : Num());
+        Rates rates(sqlite3_context_db_handle(ctx));
+        result(ctx, rates.convert(Arg::of(argv[0]), Arg::of(argv[1]), Arg::date(argv[2]), numberArg(argv[3])));
     });
+}
+
+// A column of the current row as an argument.
+Arg columnArg(sqlite3_stmt* s, int i)
+{
+    Arg a;
+    switch (sqlite3_column_type(s, i)) {
+    case SQLITE_NULL: break;
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+        a.kind = Arg::Real;
+        a.real = sqlite3_column_double(s, i);
+        break;
+    default:
+        a.kind = Arg::Text;
+        a.text = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(s, i)), sqlite3_column_bytes(s, i));
+    }
+    return a;
 }
 
 enum FifoArg { aStok, aTarih, aFifoOrt, aGirisCikis, aFisNo, aDevir, aBasTar, aBitTar, aDepo, aRaf, aDoviz, aCount };
@@ -233,26 +286,32 @@ void fnFifoOrtFiyat(sqlite3_context* ctx, int, sqlite3_value** argv)
             miktar2 = 0;
         }
 
+        // paracevir in C++ with one rate reader, which knows each date's rates once read.
+        Rates rates(db);
         Num tut;
         {
-            Statement s(db, QStringLiteral("SELECT SUM(COALESCE(paracevir(DOVKOD, :DOVKOD, TARIH, NETTUTARD), 0)) "
-                                           "FROM STOKHAR WHERE FISNO > 0 AND (TARIH <= :TARIH) AND GC = 'G' "
-                                           "AND STOKKOD = :STOKKOD")
+            Statement s(db, QStringLiteral("SELECT DOVKOD, TARIH, NETTUTARD FROM STOKHAR WHERE FISNO > 0 "
+                                           "AND (TARIH <= :TARIH) AND GC = 'G' AND STOKKOD = :STOKKOD")
                                 + place);
             bindAll(s);
-            tut = s.firstNumber();
+            while (s.step()) {
+                const Num v = rates.convert(columnArg(s.handle(), 0), doviz, columnArg(s.handle(), 1), s.number(2));
+                tut = (tut ? *tut : 0.0) + (v ? *v : 0.0);
+            }
         }
 
         // The layers first absorb what went out before; then toptutar collects the cost
         // of the next miktar2 units. tut2 is the value of everything consumed.
-        Statement c(db, QStringLiteral("SELECT COALESCE(MIKTAR * BCARPAN, 0), "
-                                       "paracevir(DOVKOD, :DOVKOD, TARIH, NETFIYATD), REFNO FROM STOKHAR ")
+        Statement c(db, QStringLiteral("SELECT COALESCE(MIKTAR * BCARPAN, 0), DOVKOD, TARIH, NETFIYATD, REFNO FROM STOKHAR ")
                             + layers);
         bindAll(c);
+        const auto price = [&] {
+            return rates.convert(columnArg(c.handle(), 1), doviz, columnArg(c.handle(), 2), c.number(3));
+        };
         Num kalan = miktar, toptutar = 0.0, tut2 = 0.0;
         int kalan2 = 1, topla = 0;
         bool fetched = c.step();
-        Num sMiktar = fetched ? c.number(0) : Num(), sTutar = fetched ? c.number(1) : Num();
+        Num sMiktar = fetched ? c.number(0) : Num(), sTutar = fetched ? price() : Num();
         while (fetched && kalan2 > 0) {
             if (lessOrEqual(sMiktar, kalan)) {
                 if (topla == 1) toptutar = toptutar + sTutar * sMiktar;
@@ -261,7 +320,7 @@ void fnFifoOrtFiyat(sqlite3_context* ctx, int, sqlite3_value** argv)
                 fetched = c.step();
                 if (fetched) {
                     sMiktar = c.number(0);
-                    sTutar = c.number(1);
+                    sTutar = price();
                 }
             } else {
                 if (positive(kalan)) tut2 = tut2 + sTutar * kalan;

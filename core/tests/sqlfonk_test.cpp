@@ -71,7 +71,9 @@ protected:
 void expectNear(std::optional<double> got, std::optional<double> want)
 {
     ASSERT_EQ(got.has_value(), want.has_value()) << (got ? *got : -1);
-    if (want) EXPECT_NEAR(*got, *want, 1e-9 * std::max(1.0, std::abs(*want)));
+    if (want) {
+        EXPECT_NEAR(*got, *want, 1e-9 * std::max(1.0, std::abs(*want)));
+    }
 }
 
 } // namespace
