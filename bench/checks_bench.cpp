@@ -1,6 +1,7 @@
 // Time per call of the checks and follow-ups a document save runs for each line, on a firm
 // with 1,000,000 STOKHAR and 1,000,000 CARIHAR rows: on SQLite and (when VX_TEST_PG_PORT
 // is set) PostgreSQL.
+#include "bench/benchsupport.h"
 #include "core/db/dberror.h"
 #include "core/db/transaction.h"
 #include "core/u4kontrol.h"
@@ -29,11 +30,7 @@ constexpr int kLinesPerOrder = 5;
 
 const QDateTime kDate(QDate(2024, 1, 1), QTime(0, 0));
 
-// Numbers 1..n as a recursive common table expression, for bulk rows in one statement.
-QString numbers(int n)
-{
-    return QStringLiteral("WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I+1 FROM N WHERE I<%1) ").arg(n);
-}
+using vx::bench::numbers;
 
 void fill(vx::Database& db)
 {
@@ -68,36 +65,12 @@ void fill(vx::Database& db)
     t.commit();
 }
 
-vx::testing::TempFirm* firm(const char* engine)
-{
-    static std::map<std::string, std::unique_ptr<vx::testing::TempFirm>> firms;
-    auto& f = firms[engine];
-    if (!f) {
-        qputenv("VX_TEST_ENGINE", engine);
-        f = std::make_unique<vx::testing::TempFirm>();
-        f->createTables({"PARL", "STOK", "STOKHAR", "SIPH", "SIPM", "CARIHAR"});
-        fill(f->db());
-    }
-    return f.get();
-}
-
 template <class Call>
 void run(benchmark::State& state, const char* engine, Call call)
 {
-    vx::testing::TempFirm* f = nullptr;
-    try {
-        f = firm(engine);
-    } catch (const vx::DbError& e) {
-        state.SkipWithError(e.message().toStdString().c_str());
-        return;
-    }
-    vx::testing::SessionScope scope(f->db());
-    int i = 0;
-    try {
-        for (auto _ : state) benchmark::DoNotOptimize(call(f->db(), ++i));
-    } catch (const vx::DbError& e) {
-        state.SkipWithError(e.message().toStdString().c_str());
-    }
+    vx::bench::run(
+        state, [engine] { return vx::bench::firm(engine, {"PARL", "STOK", "STOKHAR", "SIPH", "SIPM", "CARIHAR"}, fill); },
+        QDate(2026, 12, 19), call);
 }
 
 void stockBalance(benchmark::State& state, const char* engine)
@@ -137,21 +110,10 @@ void orderFollowUp(benchmark::State& state, const char* engine)
 
 int main(int argc, char** argv)
 {
-    std::vector<const char*> engines{"sqlite"};
-    if (const char* port = std::getenv("VX_TEST_PG_PORT"); port && *port) engines.push_back("pg");
-    const std::pair<const char*, void (*)(benchmark::State&, const char*)> routines[] = {
-        {"u4StokBakiyeKontrol", stockBalance},
-        {"u4CariBakiye", accountBalance},
-        {"u4LotKontrol", batchBalance},
-        {"u4SiparisTeslimGuncelle", orderFollowUp},
-    };
-    for (const char* engine : engines)
-        for (const auto& [name, fn] : routines)
-            benchmark::RegisterBenchmark((std::string(name) + "/" + engine).c_str(), fn, engine)
-                ->Unit(benchmark::kMicrosecond);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return vx::bench::runAll(argc, argv,
+                             {{"u4StokBakiyeKontrol", stockBalance},
+                              {"u4CariBakiye", accountBalance},
+                              {"u4LotKontrol", batchBalance},
+                              {"u4SiparisTeslimGuncelle", orderFollowUp}},
+                             benchmark::kMicrosecond);
 }

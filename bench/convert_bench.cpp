@@ -1,6 +1,7 @@
 // FIFO_OrtFiyat in its three call forms for a product with 10,000 movements (among
 // 100,000), and the conversion of a 1,000-line quotation into an invoice: on SQLite and
 // (when VX_TEST_PG_PORT is set) PostgreSQL.
+#include "bench/benchsupport.h"
 #include "core/db/dberror.h"
 #include "core/db/transaction.h"
 #include "core/u4belgeaktar.h"
@@ -23,10 +24,7 @@ constexpr int kQuotationLines = 1000;
 
 const QDateTime kStart(QDate(2024, 1, 1), QTime(0, 0));
 
-QString numbers(int n)
-{
-    return QStringLiteral("WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I+1 FROM N WHERE I<%1) ").arg(n);
-}
+using vx::bench::numbers;
 
 void fill(vx::Database& db)
 {
@@ -64,37 +62,18 @@ void fill(vx::Database& db)
     t.commit();
 }
 
-vx::testing::TempFirm* firm(const char* engine)
-{
-    static std::map<std::string, std::unique_ptr<vx::testing::TempFirm>> firms;
-    auto& f = firms[engine];
-    if (!f) {
-        qputenv("VX_TEST_ENGINE", engine);
-        f = std::make_unique<vx::testing::TempFirm>();
-        f->createTables({"YDOSYAL", "YSAHA", "YIND", "YINDFIELD", "PARL", "NOLAR", "KUR", "STOK", "STOKPAKET", "STOKHAR",
-                         "TEKLIF", "TEKHAR", "STKFIS", "CARIHAR"});
-        fill(f->db());
-    }
-    return f.get();
-}
-
 template <class Call>
 void run(benchmark::State& state, const char* engine, Call call)
 {
-    vx::testing::TempFirm* f = nullptr;
-    try {
-        f = firm(engine);
-    } catch (const vx::DbError& e) {
-        state.SkipWithError(e.message().toStdString().c_str());
-        return;
-    }
-    vx::testing::SessionScope scope(f->db(), QStringLiteral("7"), QDate(2024, 12, 31));
-    int i = 0;
-    try {
-        for (auto _ : state) benchmark::DoNotOptimize(call(f->db(), ++i));
-    } catch (const vx::DbError& e) {
-        state.SkipWithError(e.message().toStdString().c_str());
-    }
+    vx::bench::run(
+        state,
+        [engine] {
+            return vx::bench::firm(engine,
+                                   {"YDOSYAL", "YSAHA", "YIND", "YINDFIELD", "PARL", "NOLAR", "KUR", "STOK", "STOKPAKET",
+                                    "STOKHAR", "TEKLIF", "TEKHAR", "STKFIS", "CARIHAR"},
+                                   fill);
+        },
+        QDate(2024, 12, 31), call);
 }
 
 // The product's last outgoing line, its cost.
@@ -145,21 +124,10 @@ void quotationIntoInvoice(benchmark::State& state, const char* engine)
 
 int main(int argc, char** argv)
 {
-    std::vector<const char*> engines{"sqlite"};
-    if (const char* port = std::getenv("VX_TEST_PG_PORT"); port && *port) engines.push_back("pg");
-    const std::pair<const char*, void (*)(benchmark::State&, const char*)> routines[] = {
-        {"FIFO_OrtFiyat line cost", fifoLine},
-        {"FIFO_OrtFiyat stock left (D)", fifoStockLeft},
-        {"FIFO_OrtFiyat period cost (C)", fifoPeriod},
-        {"u4BelgeAktar 21, 1000 lines", quotationIntoInvoice},
-    };
-    for (const char* engine : engines)
-        for (const auto& [name, fn] : routines)
-            benchmark::RegisterBenchmark((std::string(name) + "/" + engine).c_str(), fn, engine)
-                ->Unit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return vx::bench::runAll(argc, argv,
+                             {{"FIFO_OrtFiyat line cost", fifoLine},
+                              {"FIFO_OrtFiyat stock left (D)", fifoStockLeft},
+                              {"FIFO_OrtFiyat period cost (C)", fifoPeriod},
+                              {"u4BelgeAktar 21, 1000 lines", quotationIntoInvoice}},
+                             benchmark::kMillisecond);
 }

@@ -244,6 +244,20 @@ std::optional<Plan> Conversion::plan()
         l.rateByCurrency = true;
     };
 
+    // A service slip's material lines as the sale lines of its waybill or invoice.
+    const auto slipLinesToStock = [&](bool automatic, bool invoice) {
+        Lines& l = lines(QStringLiteral("STOKHAR_ARZ"), QStringLiteral("REFNO"), QStringLiteral("AFIS"), QStringLiteral("STOKHAR"),
+                         QStringLiteral("REFNO"),
+                         QStringLiteral("REFNO REFNOK FISNO IFISNO FISTURU TARIH GC BCARPAN @LINES DOVKUR KODU STBARKOD ")
+                             + (automatic ? QStringLiteral("OZELKOD") : QStringLiteral("SERINO"))
+                             + QStringLiteral(" GARANTI RAFKODU DEPOKOD"));
+        l.step.number(QStringLiteral("REFNOK"), 0).number(invoice ? QStringLiteral("IFISNO") : QStringLiteral("FISNO"), 0);
+        l.step.text(QStringLiteral("FISTURU"), QStringLiteral("Satış")).text(QStringLiteral("GC"), QStringLiteral("C"));
+        l.step.date({QStringLiteral("TARIH")}, wd).number(QStringLiteral("BCARPAN"), 1);
+        l.step.text(QStringLiteral("MD"), QStringLiteral("M")).text(QStringLiteral("DEPOKOD"), depot);
+        l.link = linkTo(invoice ? QStringLiteral("FISNO") : QStringLiteral("IFISNO"));
+    };
+
     switch (m_kind) {
     case 1: {
         const QString kind = quotationKind == QStringLiteral("Alınan") ? QStringLiteral("Verilen") : QStringLiteral("Alınan");
@@ -387,16 +401,7 @@ std::optional<Plan> Conversion::plan()
         h.date({QStringLiteral("TARIH"), QStringLiteral("FVADE"), QStringLiteral("FTARIH"), QStringLiteral("SEVKTAR")}, wd);
         if (!automatic) h.with(QStringLiteral("TAKIPREFNO"), track(src, QStringLiteral("AFIS")));
         h.text(QStringLiteral("ACIKLAMA"), QStringLiteral(" ")).text(QStringLiteral("DEPOKOD"), depot);
-        Lines& l = lines(QStringLiteral("STOKHAR_ARZ"), QStringLiteral("REFNO"), QStringLiteral("AFIS"), QStringLiteral("STOKHAR"),
-                         QStringLiteral("REFNO"),
-                         QStringLiteral("REFNO REFNOK FISNO IFISNO FISTURU TARIH GC BCARPAN @LINES DOVKUR KODU STBARKOD ")
-                             + (automatic ? QStringLiteral("OZELKOD") : QStringLiteral("SERINO"))
-                             + QStringLiteral(" GARANTI RAFKODU DEPOKOD"));
-        l.step.number(QStringLiteral("REFNOK"), 0).number(QStringLiteral("FISNO"), 0);
-        l.step.text(QStringLiteral("FISTURU"), QStringLiteral("Satış")).text(QStringLiteral("GC"), QStringLiteral("C"));
-        l.step.date({QStringLiteral("TARIH")}, wd).number(QStringLiteral("BCARPAN"), 1);
-        l.step.text(QStringLiteral("MD"), QStringLiteral("M")).text(QStringLiteral("DEPOKOD"), depot);
-        l.link = linkTo(QStringLiteral("IFISNO"));
+        slipLinesToStock(automatic, false);
         break;
     }
     case 12:
@@ -420,16 +425,7 @@ std::optional<Plan> Conversion::plan()
         if (!automatic) h.with(QStringLiteral("TAKIPREFNO"), track(src, QStringLiteral("AFIS")));
         h.text(QStringLiteral("ACIKLAMA"), QStringLiteral("AF:") + QString::number(qlonglong(m_key)));
         h.text(QStringLiteral("DEPOKOD"), depot);
-        Lines& l = lines(QStringLiteral("STOKHAR_ARZ"), QStringLiteral("REFNO"), QStringLiteral("AFIS"), QStringLiteral("STOKHAR"),
-                         QStringLiteral("REFNO"),
-                         QStringLiteral("REFNO REFNOK FISNO FISTURU TARIH GC BCARPAN @LINES DOVKUR KODU STBARKOD ")
-                             + (automatic ? QStringLiteral("OZELKOD") : QStringLiteral("SERINO"))
-                             + QStringLiteral(" GARANTI IFISNO RAFKODU DEPOKOD"));
-        l.step.number(QStringLiteral("REFNOK"), 0).number(QStringLiteral("IFISNO"), 0);
-        l.step.text(QStringLiteral("FISTURU"), QStringLiteral("Satış")).text(QStringLiteral("GC"), QStringLiteral("C"));
-        l.step.date({QStringLiteral("TARIH")}, wd).number(QStringLiteral("BCARPAN"), 1);
-        l.step.text(QStringLiteral("MD"), QStringLiteral("M")).text(QStringLiteral("DEPOKOD"), depot);
-        l.link = linkTo(QStringLiteral("FISNO"));
+        slipLinesToStock(automatic, true);
         break;
     }
     case 13: {

@@ -57,16 +57,11 @@ QDateTime dateOf(const QVariant& v)
 // 0, the zero date or an empty text.
 QVariant sourceValue(const QVariant& v, QChar type)
 {
-    switch (type.unicode()) {
-    case 'F':
-    case 'I': return v.isNull() ? 0.0 : v.toDouble();
-    case 'D': {
-        const QDateTime dt = dateOf(v);
-        return dt.isValid() ? dt : zeroDateTime();
-    }
-    case 'R': return v.isNull() ? QVariant() : QVariant(v.toByteArray());
-    default: return v.isNull() ? QString(QLatin1String("")) : v.toString();
-    }
+    const QVariant typed = typedValue(v, type == u'I' ? QChar(u'F') : type);
+    if (typed.isValid() || type == u'R') return typed;
+    if (type == u'F' || type == u'I') return 0.0;
+    if (type == u'D') return zeroDateTime();
+    return QString(QLatin1String(""));
 }
 
 QString numberText(double d)

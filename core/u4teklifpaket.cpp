@@ -38,22 +38,6 @@ double numberOf(const Row& r, const char* column)
     return r.value(QLatin1String(column)).toDouble();
 }
 
-// A stored value bound as its column's kind (dates come back as text on SQLite).
-QVariant asColumn(const QVariant& v, const FieldDef& f)
-{
-    if (v.isNull()) return QVariant();
-    switch (f.type().unicode()) {
-    case 'F': return v.toDouble();
-    case 'I': return v.toLongLong();
-    case 'D': {
-        const QDateTime dt = v.typeId() == QMetaType::QDateTime ? v.toDateTime() : parseDateText(v.toString());
-        return dt.isValid() ? QVariant(dt) : QVariant();
-    }
-    case 'R': return v.toByteArray();
-    default: return v.toString();
-    }
-}
-
 } // namespace
 
 void u4TeklifPaketAc(double FisNo)
@@ -102,7 +86,7 @@ void u4TeklifPaketAc(double FisNo)
             dml::RowValues row(tekhar.fields.size());
             for (auto it = v.cbegin(); it != v.cend(); ++it) {
                 const int i = tekhar.indexOf(it.key());
-                if (i >= 0) row[i] = asColumn(it.value(), tekhar.fields[i]);
+                if (i >= 0) row[i] = typedValue(it.value(), tekhar.fields[i].type());
             }
             dml::run(db, dml::insertRow(db.dialect(), tekhar, row));
         }
