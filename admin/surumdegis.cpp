@@ -7,6 +7,7 @@
 #include "core/db/dberror.h"
 #include "core/db/query.h"
 #include "core/db/schema.h"
+#include "core/db/serverfunctions.h"
 #include "core/db/transaction.h"
 #include "core/dict/tabledef.h"
 #include "core/dmderi.h"
@@ -399,6 +400,8 @@ bool DatabaseUpgrade::Baslat()
         if (SurumFarklariniUygula()) {
             LogYaz(QStringLiteral("Sürüm değişikliği sonrası işlemleri uygulanıyor..."), true, false);
             u4SistemTablolariAktar(m_db, SysBaglanti());
+            // Views may call the report functions, so those come first.
+            installServerFunctions(m_db);
             u4ViewlariOlustur(m_db);
             defaultDataSeam()(DefaultDataStage::AfterRebuild, oncekiSurum);
             {

@@ -32,23 +32,6 @@ QDateTime serverTime(Database& db)
     return dt;
 }
 
-// A copied value bound by the kind of its column: numbers as numbers, dates as dates,
-// binary as it is, the rest as text.
-QVariant copyValue(const QVariant& v, QChar type)
-{
-    if (v.isNull()) return QVariant();
-    switch (type.unicode()) {
-    case 'F': return v.toDouble();
-    case 'I': return v.toLongLong();
-    case 'D': {
-        const QDateTime dt = v.typeId() == QMetaType::QDateTime ? v.toDateTime() : parseDateText(v.toString());
-        return dt.isValid() ? QVariant(dt) : QVariant();
-    }
-    case 'R': return v.toByteArray();
-    default: return v.toString();
-    }
-}
-
 bool marked(Database& db, const QString& table)
 {
     return readTableInfo(db, table).keepsRevisions;
@@ -97,7 +80,7 @@ bool copyRows(Database& db, const QString& table, const QString& where, const QS
     Query ins(db, insertSql);
     for (const auto& row : rows) {
         const double refNo = u4NumaraAlBag(counter, twin, QStringLiteral("LOGREFNO"), db);
-        for (const QString& c : kept) ins.bind(c, copyValue(row.value(c), baseType.value(c)));
+        for (const QString& c : kept) ins.bind(c, typedValue(row.value(c), baseType.value(c)));
         ins.bind(QStringLiteral("LOGREFNO"), refNo);
         ins.bind(QStringLiteral("LOGREFNOUST"), parentRefNo);
         ins.bind(QStringLiteral("LOGUSER"), session().KullaniciKodu);

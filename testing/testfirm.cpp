@@ -3,6 +3,7 @@
 #include "core/db/dberror.h"
 #include "core/db/query.h"
 #include "core/db/schema.h"
+#include "core/db/serverfunctions.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>
@@ -112,6 +113,8 @@ TempFirm::TempFirm() : m_dir(std::make_unique<QTemporaryDir>())
     if (m_info.engine == Engine::SQLite) m_info.database = m_dir->filePath(m_info.database + QStringLiteral(".db"));
     m_db = std::make_unique<Database>(m_info);
     m_db->open();
+    // What the upgrade installs in every firm database.
+    installServerFunctions(*m_db);
 }
 
 TempFirm::~TempFirm()

@@ -167,7 +167,12 @@ using Asama = DefaultDataStage;
 TEST_F(DatabaseUpgradeTest, EmptyDatabaseGetsTheWholeDefinition)
 {
     tanim = std::make_unique<Tanim>(dir.path(), false);
+    // Where the report functions live in the database, the upgrade brings them.
+    firm.db().tryExec("DROP FUNCTION FIFO_OrtFiyat");
+    firm.db().tryExec("DROP FUNCTION paracevir");
     ASSERT_TRUE(calistir());
+    EXPECT_EQ(firm.db().scalar("SELECT paracevir('TL', 'TL', NULL, 7)").toDouble(), 7);
+    EXPECT_TRUE(firm.db().scalar("SELECT FIFO_OrtFiyat('S', NULL, 'F', '', 0, 'D', NULL, NULL, '', '', 'TL')").isNull());
 
     Database sys(tanim->info());
     sys.open();

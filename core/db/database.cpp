@@ -3,6 +3,7 @@
 #include "core/db/dberror.h"
 #include "core/db/query.h"
 #include "core/db/statementcache.h"
+#include "core/db/serverfunctions.h"
 #include "core/db/turkish.h"
 
 #include <QAtomicInt>
@@ -211,6 +212,7 @@ void Database::setupSqlite()
     sqlite3_create_function_v2(h, "lower", 1, flags, nullptr, fnLower, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(h, "like", 2, flags, nullptr, fnLike, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(h, "like", 3, flags, nullptr, fnLike, nullptr, nullptr, nullptr);
+    detail::registerSqliteServerFunctions(h);
     raw(QStringLiteral("PRAGMA busy_timeout=%1").arg(m_info.busyTimeoutMs));
     if (m_info.readOnly) return;
     raw(QStringLiteral("PRAGMA journal_mode=WAL"));

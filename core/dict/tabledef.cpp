@@ -1,6 +1,9 @@
 #include "core/dict/tabledef.h"
 
+#include "core/db/dialect.h"
 #include "core/db/query.h"
+
+#include <QDateTime>
 
 #include <algorithm>
 
@@ -185,6 +188,21 @@ QStringList readDetailTables(Database& db, const QString& table)
     eachRow(db, QStringLiteral("select DOSYA from YDOSYAL where RLTNDOSYA=:DOSYA order by DOSYA"), table,
             [&](const Query& q) { out << text(q, "DOSYA").trimmed(); });
     return out;
+}
+
+QVariant typedValue(const QVariant& v, QChar type)
+{
+    if (v.isNull()) return QVariant();
+    switch (type.unicode()) {
+    case 'F': return v.toDouble();
+    case 'I': return v.toLongLong();
+    case 'D': {
+        const QDateTime dt = v.typeId() == QMetaType::QDateTime ? v.toDateTime() : parseDateText(v.toString());
+        return dt.isValid() ? QVariant(dt) : QVariant();
+    }
+    case 'R': return v.toByteArray();
+    default: return v.toString();
+    }
 }
 
 } // namespace vx

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 namespace vx {
 
@@ -85,6 +86,11 @@ QList<TableInfo> readTableList(Database& db);
 
 // The line tables whose master is `table` (YDOSYAL.RLTNDOSYA).
 QStringList readDetailTables(Database& db, const QString& table);
+
+// A stored value as a column of dictionary type `type` takes it back: numbers as numbers,
+// dates as dates (SQLite returns them as text), binary as it is, the rest as text; NULL
+// stays NULL, and so does a date that cannot be read.
+QVariant typedValue(const QVariant& v, QChar type);
 
 // "PK_%" as a LIKE pattern: "PK" in any case and at least one more character.
 bool isPrimaryKeyCode(const QString& ikod);

@@ -1,0 +1,72 @@
+#pragma once
+// What the benchmarks of shared routines have in common: one filled firm per engine, the
+// session on it, and the routines registered once per engine.
+#include "core/db/dberror.h"
+#include "testing/sessionscope.h"
+#include "testing/testfirm.h"
+
+#include "benchmain.h"
+
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vx::bench {
+
+// Numbers 1..n as a recursive common table expression, for bulk rows in one statement.
+inline QString numbers(int n)
+{
+    return QStringLiteral("WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I+1 FROM N WHERE I<%1) ").arg(n);
+}
+
+// The firm of an engine, made with `tables` and filled once by `fill`.
+inline testing::TempFirm* firm(const char* engine, const QStringList& tables, const std::function<void(Database&)>& fill)
+{
+    static std::map<std::string, std::unique_ptr<testing::TempFirm>> firms;
+    auto& f = firms[engine];
+    if (!f) {
+        qputenv("VX_TEST_ENGINE", engine);
+        f = std::make_unique<testing::TempFirm>();
+        f->createTables(tables);
+        fill(f->db());
+    }
+    return f.get();
+}
+
+// Runs `call(db, i)` for i = 1, 2 ... on the firm with the session on it; a database
+// error ends the benchmark with its message.
+template <class Firm, class Call>
+void run(benchmark::State& state, Firm makeFirm, const QDate& today, Call call)
+{
+    testing::TempFirm* f = nullptr;
+    try {
+        f = makeFirm();
+    } catch (const DbError& e) {
+        state.SkipWithError(e.message().toStdString().c_str());
+        return;
+    }
+    testing::SessionScope scope(f->db(), QStringLiteral("99"), today);
+    int i = 0;
+    try {
+        for (auto _ : state) benchmark::DoNotOptimize(call(f->db(), ++i));
+    } catch (const DbError& e) {
+        state.SkipWithError(e.message().toStdString().c_str());
+    }
+}
+
+using Routine = std::pair<const char*, void (*)(benchmark::State&, const char*)>;
+
+// Registers each routine on SQLite and, when VX_TEST_PG_PORT is set, PostgreSQL, and runs them.
+inline int runAll(int argc, char** argv, const std::vector<Routine>& routines, benchmark::TimeUnit unit)
+{
+    for (const char* engine : engines())
+        for (const auto& [name, fn] : routines)
+            benchmark::RegisterBenchmark((std::string(name) + "/" + engine).c_str(), fn, engine)->Unit(unit);
+    return run(argc, argv);
+}
+
+} // namespace vx::bench

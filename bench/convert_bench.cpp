@@ -1,0 +1,133 @@
+// FIFO_OrtFiyat in its three call forms for a product with 10,000 movements (among
+// 100,000), and the conversion of a 1,000-line quotation into an invoice: on SQLite and
+// (when VX_TEST_PG_PORT is set) PostgreSQL.
+#include "benchsupport.h"
+#include "core/db/dberror.h"
+#include "core/db/transaction.h"
+#include "core/u4belgeaktar.h"
+#include "testing/sessionscope.h"
+#include "testing/testfirm.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int kRows = 100'000;
+constexpr int kProducts = 10; // 10,000 movements each
+constexpr int kDays = 365;
+constexpr int kQuotationLines = 1000;
+
+const QDateTime kStart(QDate(2024, 1, 1), QTime(0, 0));
+
+using vx::bench::numbers;
+
+void fill(vx::Database& db)
+{
+    vx::Transaction t(db);
+    db.exec("INSERT INTO PARL (PARGRP, PARKOD, PARDATA) VALUES ('GENEL', 'DOVKOD1', 'TL')");
+    // A dollar rate for every day.
+    for (int d = 0; d < kDays; ++d)
+        db.exec("INSERT INTO KUR (DOVKOD, TARIH, SATIS) VALUES ('D', :T, :S)",
+                {{"T", kStart.addDays(d)}, {"S", 30.0 + d * 0.01}});
+    // Two entries in three, in dollars or local currency; one line in three goes out.
+    db.exec("INSERT INTO STOKHAR (REFNO, STOKKOD, DEPOKOD, RAFKODU, GC, FISTURU, MIKTAR, BCARPAN, NETFIYATD, "
+            "NETTUTARD, DOVKOD, TARIH, FISNO) "
+                + numbers(kRows)
+                + QStringLiteral("SELECT I, 'F' || CAST(I % %1 AS VARCHAR(10)), 'D1', '',"
+                                 " CASE WHEN I % 3 = 0 THEN 'C' ELSE 'G' END,"
+                                 " CASE WHEN I % 3 = 0 THEN 'Satış' ELSE 'Alış' END,"
+                                 " 1 + I % 5, 1, 2 + I % 7, (1 + I % 5) * (2 + I % 7),"
+                                 " CASE WHEN I % 2 = 0 THEN 'D' ELSE 'TL' END, :TARIH, 1 + I / 10 FROM N")
+                      .arg(kProducts),
+            {{"TARIH", kStart}});
+    // Spread over the year: the movement's day follows its number.
+    constexpr int perDay = kRows / kDays + 1;
+    for (int d = 0; d < kDays; ++d)
+        db.exec("UPDATE STOKHAR SET TARIH=:T WHERE REFNO > :A AND REFNO <= :B",
+                {{"T", kStart.addDays(d)}, {"A", d * perDay}, {"B", (d + 1) * perDay}});
+
+    db.exec("INSERT INTO TEKLIF (FISNO, KODU, FISTURU, TARIH, GENTOP, GENTOPC, DOVKOD, USDDOVKUR, EURODOVKUR, "
+            "TAKIPREFNO) VALUES (1, 'C1', 'Verilen', :T, 1000, 1000, 'TL', 30, 35, 'C1_1')",
+            {{"T", kStart}});
+    db.exec("INSERT INTO TEKHAR (REFNO, FISNO, REFNOK, STOKKOD, MIKTAR, FIYAT, TUTAR, DOVKOD, TARIH, ACIKLAMA) "
+                + numbers(kQuotationLines)
+                + "SELECT I, 1, 0, 'F' || CAST(I % 10 AS VARCHAR(10)), 1 + I % 4, 10, 10 * (1 + I % 4),"
+                  " CASE WHEN I % 3 = 0 THEN 'D' ELSE 'TL' END, :T, 'Satır açıklaması' FROM N",
+            {{"T", kStart}});
+    t.commit();
+}
+
+template <class Call>
+void run(benchmark::State& state, const char* engine, Call call)
+{
+    vx::bench::run(
+        state,
+        [engine] {
+            return vx::bench::firm(engine,
+                                   {"YDOSYAL", "YSAHA", "YIND", "YINDFIELD", "PARL", "NOLAR", "KUR", "STOK", "STOKPAKET",
+                                    "STOKHAR", "TEKLIF", "TEKHAR", "STKFIS", "CARIHAR"},
+                                   fill);
+        },
+        QDate(2024, 12, 31), call);
+}
+
+// The product's last outgoing line, its cost.
+double lastOutgoing(vx::Database& db)
+{
+    return db.scalar("SELECT MAX(REFNO) FROM STOKHAR WHERE STOKKOD='F3' AND GC='C'").toDouble();
+}
+
+void fifoLine(benchmark::State& state, const char* engine)
+{
+    run(state, engine, [](vx::Database& db, int) {
+        static double line = lastOutgoing(db);
+        const QVariant date = db.scalar("SELECT TARIH FROM STOKHAR WHERE REFNO=:R", {{"R", line}});
+        return db.scalar("SELECT FIFO_OrtFiyat('F3', :T, 'F', 'C', :R, '', :Z, :Z, '', '', 'TL')",
+                         {{"T", date}, {"R", line}, {"Z", kStart}})
+            .toDouble();
+    });
+}
+
+void fifoStockLeft(benchmark::State& state, const char* engine)
+{
+    run(state, engine, [](vx::Database& db, int) {
+        return db.scalar("SELECT FIFO_OrtFiyat('F3', :T, 'F', '', 0, 'D', :T, :T, 'D1', '', 'TL')",
+                         {{"T", kStart.addDays(kDays)}})
+            .toDouble();
+    });
+}
+
+void fifoPeriod(benchmark::State& state, const char* engine)
+{
+    run(state, engine, [](vx::Database& db, int) {
+        return db.scalar("SELECT FIFO_OrtFiyat('F3', :E, 'F', '', 0, 'C', :B, :E, '', '', 'D')",
+                         {{"B", kStart.addDays(180)}, {"E", kStart.addDays(kDays)}})
+            .toDouble();
+    });
+}
+
+void quotationIntoInvoice(benchmark::State& state, const char* engine)
+{
+    run(state, engine, [](vx::Database& db, int) {
+        // Each conversion inside a save that is rolled back, so every one starts alike.
+        vx::Transaction t(db);
+        return vx::u4BelgeAktar(21, 1);
+    });
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return vx::bench::runAll(argc, argv,
+                             {{"FIFO_OrtFiyat line cost", fifoLine},
+                              {"FIFO_OrtFiyat stock left (D)", fifoStockLeft},
+                              {"FIFO_OrtFiyat period cost (C)", fifoPeriod},
+                              {"u4BelgeAktar 21, 1000 lines", quotationIntoInvoice}},
+                             benchmark::kMillisecond);
+}

@@ -1,0 +1,206 @@
+#include "core/db/dberror.h"
+#include "core/tests/businessfixture.h"
+#include "core/u4kayitaktar.h"
+#include "core/u4sqlfonk.h"
+
+#include <cmath>
+#include <optional>
+
+using namespace vx;
+using vx::testing::day;
+
+namespace {
+
+// The report functions of the firm database: the same cases run against the SQLite
+// functions of the connection and the PostgreSQL ones the upgrade installs.
+class ServerFunctionsTest : public vx::testing::BusinessTest {
+protected:
+    ServerFunctionsTest() : BusinessTest({"KUR", "STOKHAR"})
+    {
+        const struct {
+            const char* code;
+            QDateTime date;
+            QVariant rate;
+        } rates[] = {
+            {"D", day(2024, 3, 1), 30.0},  {"D", day(2024, 3, 5), 32.0}, {"E", day(2024, 3, 1), 35.0},
+            {"Z", day(2024, 3, 1), 0.0},   {"Z", day(2024, 3, 20), 40.0}, {"Z", day(2024, 3, 25), 42.0},
+            {"N", day(2024, 3, 1), QVariant()},
+        };
+        for (const auto& r : rates) insert("KUR", {{"DOVKOD", r.code}, {"TARIH", r.date}, {"SATIS", r.rate}});
+    }
+
+    struct Move {
+        double refno;
+        const char* stok;
+        QDateTime date;
+        const char* gc;
+        double qty;
+        QVariant price; // unit price in the line currency
+        const char* currency = "TL";
+        const char* depot = "A";
+        double fisno = 1;
+        const char* kind = nullptr; // "Alış" for entries, "Satış" for outgoings
+    };
+    void move(const Move& m)
+    {
+        const bool in = QLatin1String(m.gc) == QLatin1String("G");
+        const QVariant amount = m.price.isNull() ? QVariant() : QVariant(m.price.toDouble() * m.qty);
+        insert("STOKHAR", {{"REFNO", m.refno},
+                           {"STOKKOD", m.stok},
+                           {"TARIH", m.date},
+                           {"GC", m.gc},
+                           {"FISNO", m.fisno},
+                           {"FISTURU", m.kind ? m.kind : (in ? "Alış" : "Satış")},
+                           {"MIKTAR", m.qty},
+                           {"BCARPAN", 1.0},
+                           {"NETFIYATD", m.price},
+                           {"NETTUTARD", amount},
+                           {"DOVKOD", m.currency},
+                           {"DEPOKOD", m.depot},
+                           {"RAFKODU", ""}});
+    }
+    // A number, or nullopt for NULL.
+    std::optional<double> number(const QString& sql, const Params& p)
+    {
+        const QVariant v = value(sql, p);
+        if (v.isNull()) return std::nullopt;
+        return v.toDouble();
+    }
+};
+
+void expectNear(std::optional<double> got, std::optional<double> want)
+{
+    ASSERT_EQ(got.has_value(), want.has_value()) << (got ? *got : -1);
+    if (want) {
+        EXPECT_NEAR(*got, *want, 1e-9 * std::max(1.0, std::abs(*want)));
+    }
+}
+
+} // namespace
+
+TEST_F(ServerFunctionsTest, ParacevirAtTheSellingRateOfTheDate)
+{
+    const struct {
+        const char* name;
+        const char* from;
+        const char* to;
+        QDateTime date;
+        QVariant amount;
+        std::optional<double> want;
+    } cases[] = {
+        {"two currencies without rates keep the amount", "TL", "X", day(2024, 3, 10), 100.0, 100.0},
+        {"the latest rate on or before the date", "D", "TL", day(2024, 3, 10), 100.0, 3200.0},
+        {"an earlier date takes the earlier rate", "D", "TL", day(2024, 3, 3), 100.0, 3000.0},
+        {"into a currency divides by its rate", "TL", "D", day(2024, 3, 10), 100.0, 100.0 / 32},
+        {"between two currencies", "D", "E", day(2024, 3, 10), 100.0, 100.0 * 32 / 35},
+        {"codes compare without case", "d", "TL", day(2024, 3, 10), 100.0, 3200.0},
+        {"before the first rate the rate is 1", "D", "TL", day(2024, 2, 1), 100.0, 100.0},
+        {"zero rate and no target rate: the newest rates after the date", "Z", "TL", day(2024, 3, 10), 100.0, 4200.0},
+        {"zero rate with a target rate counts 1", "Z", "D", day(2024, 3, 10), 100.0, 100.0 / 32},
+        {"a rate without a value counts 1", "N", "TL", day(2024, 3, 10), 100.0, 100.0},
+        {"no date finds no rate", "D", "TL", QDateTime(), 100.0, 100.0},
+        {"no amount gives no result", "D", "TL", day(2024, 3, 10), QVariant(), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectNear(number("SELECT paracevir(:A, :B, :T, :U)",
+                          {{"A", c.from}, {"B", c.to}, {"T", c.date.isValid() ? QVariant(c.date) : QVariant()}, {"U", c.amount}}),
+                   c.want);
+    }
+}
+
+TEST_F(ServerFunctionsTest, FifoValuesInThreeCallForms)
+{
+    // Stock left after 10 at 5, 10 at 6 and 15 out.
+    move({1, "P", day(2024, 1, 1), "G", 10, 5.0});
+    move({2, "P", day(2024, 1, 2), "G", 10, 6.0});
+    move({3, "P", day(2024, 1, 3), "C", 15, 0.0});
+    // An outgoing line of 12 after 5 went out, over the same layers.
+    move({11, "Q", day(2024, 1, 1), "G", 10, 5.0});
+    move({12, "Q", day(2024, 1, 2), "G", 10, 6.0});
+    move({13, "Q", day(2024, 1, 3), "C", 5, 0.0});
+    move({14, "Q", day(2024, 1, 4), "C", 12, 0.0});
+    // A dollar layer; 4 went out.
+    move({21, "U", day(2024, 3, 2), "G", 10, 1.0, "D"});
+    move({22, "U", day(2024, 3, 6), "C", 4, 0.0, "D"});
+    // No earlier outgoings: the empty sum goes straight to the line's own cost.
+    move({31, "R", day(2024, 1, 1), "G", 10, 5.0});
+    move({32, "R", day(2024, 1, 2), "C", 3, 0.0});
+    // Two depots.
+    move({41, "W", day(2024, 1, 1), "G", 10, 5.0, "TL", "A"});
+    move({42, "W", day(2024, 1, 2), "G", 10, 7.0, "TL", "B"});
+    move({43, "W", day(2024, 1, 3), "C", 5, 0.0, "TL", "A"});
+    // A layer without a price.
+    move({51, "V", day(2024, 1, 1), "G", 10, QVariant()});
+    move({52, "V", day(2024, 1, 2), "C", 2, 0.0});
+    // Consumption and unposted lines are no layers; a transfer in is no layer but has value.
+    move({61, "K", day(2024, 1, 1), "G", 10, 5.0});
+    move({62, "K", day(2024, 1, 2), "G", 10, 9.0, "TL", "A", 0});
+    move({63, "K", day(2024, 1, 2), "G", 4, 8.0, "TL", "A", 1, "Depo transfer"});
+    move({64, "K", day(2024, 1, 3), "C", 6, 0.0});
+
+    const QDateTime none = zeroDateTime();
+    const struct {
+        const char* name;
+        const char* stok;
+        QDateTime date;
+        const char* order;
+        double line;
+        const char* carry;
+        QDateTime from, to;
+        const char* depot;
+        const char* currency;
+        std::optional<double> want;
+    } cases[] = {
+        {"stock left: 5 of the second layer", "P", day(2024, 1, 10), "F", 0, "D", none, none, "", "TL", 30.0},
+        {"stock left before the outgoing", "P", day(2024, 1, 2), "F", 0, "D", none, none, "", "TL", 110.0},
+        {"cost of an outgoing line after earlier outgoings", "Q", day(2024, 1, 4), "F", 14, "", none, none, "", "TL", 67.0},
+        {"cost of the period's outgoings", "Q", day(2024, 1, 31), "F", 0, "C", day(2024, 1, 4), day(2024, 1, 31), "",
+         "TL", 67.0},
+        {"the period's outgoings with the earlier ones", "Q", day(2024, 1, 31), "F", 0, "C", day(2024, 1, 1),
+         day(2024, 1, 31), "", "TL", 92.0},
+        {"dollar layer valued in local currency at its date", "U", day(2024, 3, 10), "F", 0, "D", none, none, "", "TL",
+         180.0},
+        {"dollar layer in dollars", "U", day(2024, 3, 10), "F", 0, "D", none, none, "", "D", 6.0},
+        {"a target currency without rates counts 1", "U", day(2024, 3, 10), "F", 0, "D", none, none, "", "X", 180.0},
+        {"no earlier outgoings", "R", day(2024, 1, 2), "F", 32, "", none, none, "", "TL", 15.0},
+        {"one depot only", "W", day(2024, 1, 10), "F", 0, "D", none, none, "A", "TL", 25.0},
+        {"every depot", "W", day(2024, 1, 10), "F", 0, "D", none, none, "", "TL", 95.0},
+        {"a depot without movements", "W", day(2024, 1, 10), "F", 0, "D", none, none, "C", "TL", std::nullopt},
+        {"a layer without a price has no cost", "V", day(2024, 1, 2), "F", 52, "", none, none, "", "TL", std::nullopt},
+        {"a product without movements", "YOK", day(2024, 1, 10), "F", 0, "D", none, none, "", "TL", std::nullopt},
+        {"newest layers first in the other order", "P", day(2024, 1, 10), "O", 0, "D", none, none, "", "TL", 25.0},
+        {"only purchases are layers, every posted entry is value", "K", day(2024, 1, 10), "F", 0, "D", none, none, "",
+         "TL", 52.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectNear(number("SELECT FIFO_OrtFiyat(:S, :T, :O, 'C', :F, :D, :B, :E, :DEPO, '', :P)",
+                          {{"S", c.stok},
+                           {"T", c.date},
+                           {"O", c.order},
+                           {"F", c.line},
+                           {"D", c.carry},
+                           {"B", c.from},
+                           {"E", c.to},
+                           {"DEPO", c.depot},
+                           {"P", c.currency}}),
+                   c.want);
+    }
+}
+
+TEST_F(ServerFunctionsTest, ReportsFindTheFunctionsOrRaise)
+{
+    EXPECT_NO_THROW(u4ParaCevirOlustur());
+    EXPECT_NO_THROW(u4FifoOrtFiyatOlustur("A", "R1", "D"));
+    EXPECT_NO_THROW(u4FifoOrtFiyatOlustur("", "", ""));
+    // A database kept its functions in the database: one that lost them is reported.
+    if (!db().tryExec("DROP FUNCTION FIFO_OrtFiyat")) GTEST_SKIP() << "the connection carries the functions";
+    try {
+        u4FifoOrtFiyatOlustur("", "", "TL");
+        ADD_FAILURE() << "no error";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().startsWith("FIFO_OrtFiyat işlevi veritabanında bulunamadı")) << e.message().toStdString();
+    }
+    EXPECT_NO_THROW(u4ParaCevirOlustur());
+}

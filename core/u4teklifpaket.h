@@ -1,0 +1,41 @@
+#pragma once
+#include "core/seam.h"
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace vx {
+
+class DataSet;
+
+// Adds the component lines of every package product (STOK.STOKTIPI "P") on the quotation:
+// one TEKHAR line per STOKPAKET row, under the package line (REFNOK), with the package
+// line's amounts split by the component's share ORAN; nothing is rounded. A component of
+// quantity 0 gets unit prices 0. Runs in the caller's transaction or its own.
+void u4TeklifPaketAc(double FisNo);
+
+// Opens a new sales quotation on the quotation form with the header of UstTeklifNo and the
+// lines of the quotations TeklifNolar, in list order; the user saves it on the form.
+// Mahaller keeps only the lines of those locations (MAHAL), none keeps every line; with
+// KonuAl each line takes its quotation's subject (TEKLIFKONU) as its location.
+void u4YeniTeklifOlustur(const QStringList& TeklifNolar, const QStringList& Mahaller, QWidget* Sahip, bool KonuAl,
+                         double UstTeklifNo);
+
+// The quotation form as the shared routines fill it: its header and line tables, both
+// open for editing (null when the form did not open).
+struct QuotationForm {
+    DataSet* teklif = nullptr;
+    DataSet* tekhar = nullptr;
+};
+// The quotation form's open routine: query dialog first, new record, fixed condition,
+// project number of new lines, list option ("1" hides the list), account code, date,
+// owner, kind ("Verilen" / "Alınan").
+using TeklifAcFn = QuotationForm(bool SorguModu, bool YeniKayit, const QString& SabitFiltre, double PrjNo,
+                                 const QString& ListeSecenek, const QString& Kodu, const QDateTime& Tarih,
+                                 QWidget* Sahip, const QString& FisTuru);
+// Installed by the quotations module; while none is, no form opens.
+Seam<TeklifAcFn>& teklifAcSeam();
+
+} // namespace vx
