@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace vx {
@@ -30,14 +31,18 @@ QStringList readLines(const QString& path)
     return lines;
 }
 
+// Written beside the list and renamed over it: another program starting at the same time
+// reads the old list or the new one, never a half-written or empty one.
 void writeLines(const QString& path, const QStringList& lines)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    QSaveFile f(path);
+    const auto fail = [&] {
         throw std::runtime_error(QStringLiteral("%1 yazılamadı: %2").arg(path, f.errorString()).toStdString());
+    };
+    if (!f.open(QIODevice::WriteOnly)) fail();
     QString text;
     for (const QString& l : lines) text += l + QStringLiteral("\r\n");
-    f.write(text.toUtf8());
+    if (f.write(text.toUtf8()) < 0 || !f.commit()) fail();
 }
 
 // Only A-Z ignore case when firm names are matched.
