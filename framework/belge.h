@@ -1,0 +1,81 @@
+#pragma once
+#include <QLineEdit>
+#include <QMap>
+#include <QWidget>
+
+#include <memory>
+
+class QStandardItemModel;
+class QTableView;
+class QToolButton;
+class QMenu;
+
+namespace vx {
+
+class QueryDataSet;
+class TableDataSet;
+struct DocColumn;
+
+// The document list "Döküman Yönetimi": every document but quotation costings; adds
+// files, makes new Word and Excel documents from the templates, opens and deletes.
+class Tfbelge : public QWidget {
+    Q_OBJECT
+public:
+    explicit Tfbelge(QWidget* parent = nullptr);
+    ~Tfbelge() override;
+
+    QToolButton *ToolButton1, *btnTamam;          // "Çıkış", the hidden "Tamam"
+    QToolButton *btnEkle, *btnSatirIptal, *btnExcel, *btnWord;
+    QTableView* DBGrid1;
+    QStandardItemModel* gridModel;
+    QMenu* PopupMenu1; // "Birlikte aç", "Düzelt", "İptal"
+    double SecilenDOCNO = 0; // kept by "Tamam"
+    QueryDataSet& query() { return *m_query; }
+
+    void Yenile(bool toLast = false);
+    void EkleClick();
+    // ".XLS" or ".DOC": a copy of the template MASTER with that kind, numbered from the counter.
+    void YeniBelgeClick(const QString& Uzanti);
+    void SilClick();
+    void AcClick();
+    void DuzeltClick();
+    void TamamClick();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    bool syncCurrent();
+    std::unique_ptr<QueryDataSet> m_query;
+};
+
+// The template of a new document: SABLONPATH/MASTER with the extension (.XLS, .DOC) or its
+// newer kinds (.xlsx, .ods; .docx, .odt), the first that exists; the classic name when none.
+QString belgeSablonu(const QString& Uzanti);
+
+// The record editor of BELGE.
+class TfBelgeF : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfBelgeF(QWidget* parent = nullptr);
+    ~TfBelgeF() override;
+
+    bool YeniKayit = false;
+    QString SorguFiltre;
+    QString ListeGizle;
+    Tfbelge* SahipListe = nullptr;
+    QMap<QString, QLineEdit*> edits;
+    TableDataSet& data() { return *m_data; }
+
+    void MasterShow();
+    void btnpostClick();
+
+private:
+    void load();
+    std::unique_ptr<TableDataSet> m_data;
+};
+
+// Opens the document record editor, after the query screen when QueryDialog.
+void BelgeFAc(bool QueryDialog, bool NewRecord, const QString& Filter, const QString& ListeGizle, Tfbelge* OwnerList);
+
+} // namespace vx
