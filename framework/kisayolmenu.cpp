@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
 
 namespace vx {
 
@@ -72,7 +73,25 @@ ShortcutButton::ShortcutButton(QWidget* parent) : QToolButton(parent)
     setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     setAutoRaise(true);
     setCursor(Qt::PointingHandCursor);
-    setStyleSheet(QStringLiteral("QToolButton { background: transparent; border: none; font-size: 8pt; }"));
+    QFont f = font();
+    f.setPointSizeF(7.5);
+    setFont(f);
+    setAttribute(Qt::WA_Hover);
+}
+
+void ShortcutButton::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    if (underMouse() || isDown()) {
+        p.setPen(palette().color(QPalette::Mid));
+        p.setBrush(QColor(255, 255, 255, isDown() ? 140 : 90));
+        p.drawRoundedRect(rect().adjusted(0, 0, -1, -1), 3, 3);
+    }
+    const QSize is = iconSize();
+    icon().paint(&p, QRect((width() - is.width()) / 2, 2, is.width(), is.height()));
+    p.setPen(palette().color(QPalette::WindowText));
+    p.drawText(QRect(1, is.height() + 3, width() - 2, height() - is.height() - 3),
+               Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, text());
 }
 
 void ShortcutButton::mousePressEvent(QMouseEvent* e)

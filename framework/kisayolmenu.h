@@ -39,6 +39,8 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    // The picture on top, the caption wrapped under it.
+    void paintEvent(QPaintEvent* e) override;
 
 private:
     QPoint m_pressPoint;
