@@ -28,7 +28,9 @@ int u4KontrolSira(const QWidget* Panel, const QWidget* Control)
 QLabel* u4EtiketBul(const QWidget* Parent, const QString& Caption)
 {
     for (QWidget* w : childWidgets(Parent))
-        if (auto* label = qobject_cast<QLabel*>(w); label && label->text() == Caption) return label;
+        // The data-aware text and picture are no labels, though drawn by one.
+        if (auto* label = qobject_cast<QLabel*>(w); label && !w->inherits("vx::DBText") && !w->inherits("vx::DBImage") && label->text() == Caption)
+            return label;
     return nullptr;
 }
 

@@ -303,10 +303,12 @@ void DataSet::setCursor(int i, bool fireScroll)
     if (fireScroll) fire(AfterScroll);
 }
 
-// Moving while a record is edited posts it when changed and drops it otherwise.
+// Moving while a record is edited posts it when changed and drops it otherwise; the
+// editors write their text first, so a value typed and not yet left counts as a change.
 static void checkBrowseMode(DataSet& d)
 {
     if (d.State() == DataSetState::Edit || d.State() == DataSetState::Insert) {
+        d.UpdateRecord();
         if (d.Modified()) d.Post();
         else d.Cancel();
     }

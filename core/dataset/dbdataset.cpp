@@ -38,6 +38,7 @@ TableDef writeDefinition(TableDataSet& t, bool withKeys = true)
     TableDef def;
     def.name = t.TableName;
     for (int i = 0; i < t.fieldCount(); ++i) {
+        if (t.ColumnExpressions.contains(t.field(i).FieldName)) continue;
         FieldDef f;
         f.name = t.field(i).FieldName;
         f.typeCode = QString(t.field(i).DataType);
@@ -100,8 +101,19 @@ QStringList TableDataSet::keyFields()
 void TableDataSet::doOpen()
 {
     if (!Connection) throw DbError(QStringLiteral("Bağlantı yok: %1").arg(TableName));
-    if (fieldCount() == 0)
+    bool stored = false;
+    for (int i = 0; i < fieldCount(); ++i)
+        stored = stored || !ColumnExpressions.contains(field(i).FieldName);
+    if (!stored) {
+        // Only computed fields defined: the table's columns come first.
+        QList<std::pair<QString, QChar>> computed;
+        for (int i = 0; i < fieldCount(); ++i) computed.append({field(i).FieldName, field(i).DataType});
+        clearFields();
         for (const Database::ColumnInfo& c : Connection->columnInfo(TableName)) addField(c.name, c.type, c.width);
+        for (const auto& [name, type] : computed) addField(name, type);
+    }
+    for (auto it = ColumnExpressions.cbegin(); it != ColumnExpressions.cend(); ++it)
+        if (!FindField(it.key())) addField(it.key(), u'V');
     if (fieldCount() == 0) throw DbError(QStringLiteral("Tablo bulunamadı: %1").arg(TableName));
     load();
 }
@@ -116,6 +128,7 @@ void TableDataSet::load()
         KeysetSpec spec;
         spec.table = TableName;
         spec.columns = cols;
+        spec.expressions = ColumnExpressions;
         spec.where = Filter;
         spec.params = FilterParams;
         const QStringList order = OrderBy.simplified().split(u' ', Qt::SkipEmptyParts);
@@ -132,7 +145,7 @@ void TableDataSet::load()
         return;
     }
     QStringList quoted;
-    for (const QString& c : cols) quoted << d.quoteIdent(c);
+    for (const QString& c : cols) quoted << ColumnExpressions.value(c, d.quoteIdent(c));
     QString sql = QStringLiteral("SELECT %1 FROM %2").arg(quoted.join(u','), d.quoteIdent(TableName));
     if (!Filter.trimmed().isEmpty()) sql += QStringLiteral(" WHERE ") + Filter;
     if (!OrderBy.trimmed().isEmpty()) sql += QStringLiteral(" ORDER BY ") + OrderBy;

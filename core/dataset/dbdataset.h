@@ -3,6 +3,8 @@
 #include "core/db/database.h"
 #include "core/db/query.h"
 
+#include <QHash>
+
 #include <memory>
 
 namespace vx {
@@ -23,6 +25,9 @@ public:
     bool Windowed = false;
     int MaxRows = 0;     // at most this many rows (SorguTop); 0 for all
     int PageSize = 200;  // rows read at once when windowed
+    // Read-only columns computed by the server, by field name: the select item that reads
+    // them ("(select FIRMA from KART where ...) as XFIRMA"). Never written back.
+    QHash<QString, QString> ColumnExpressions;
 
     QStringList keyFields();
     QStringList keyFieldNames() override { return keyFields(); }

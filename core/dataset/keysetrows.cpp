@@ -93,7 +93,7 @@ KeysetRows::KeysetRows(Database& db, const DataSet& layout, KeysetSpec spec)
     const Dialect& d = db.dialect();
     if (m_spec.pageSize < 1) m_spec.pageSize = 200;
     QStringList cols;
-    for (const QString& c : m_spec.columns) cols << d.quoteIdent(c);
+    for (const QString& c : m_spec.columns) cols << m_spec.expressions.value(c, d.quoteIdent(c));
     m_from = d.quoteIdent(m_spec.table);
     m_select = QStringLiteral("SELECT %1 FROM %2").arg(cols.join(QStringLiteral(", ")), m_from);
     auto fieldOf = [&](const QString& c) {
@@ -421,12 +421,18 @@ QVariantList KeysetRows::sums(const QList<int>& fields)
     if (fields.isEmpty()) return {};
     const Dialect& d = m_db.dialect();
     QStringList cols, totals;
+    bool computed = false; // a column read through its own select item is summed over the rows read
     for (int f : fields) {
-        cols << d.quoteIdent(m_layout.field(f).FieldName);
-        totals << QStringLiteral("SUM(%1)").arg(cols.last());
+        const QString name = m_layout.field(f).FieldName;
+        computed = computed || m_spec.expressions.contains(name);
+        cols << m_spec.expressions.value(name, d.quoteIdent(name));
+        totals << QStringLiteral("SUM(%1)").arg(d.quoteIdent(name));
     }
     QString sql;
-    if (m_spec.limit > 0)
+    if (computed && m_spec.limit <= 0)
+        sql = QStringLiteral("SELECT %1 FROM (SELECT %2 FROM %3%4) vx_q")
+                  .arg(totals.join(QStringLiteral(", ")), cols.join(QStringLiteral(", ")), m_from, whereWith(QString()));
+    else if (m_spec.limit > 0)
         sql = QStringLiteral("SELECT %1 FROM (SELECT %2 FROM %3%4%5 LIMIT :VX_N) vx_q")
                   .arg(totals.join(QStringLiteral(", ")), cols.join(QStringLiteral(", ")), m_from, whereWith(QString()),
                        m_spec.descending ? m_orderDesc : m_orderAsc);

@@ -14,6 +14,8 @@ namespace vx {
 struct KeysetSpec {
     QString table;
     QStringList columns;    // the columns read, one per data field of the dataset
+    // Columns read through a select item of their own ("(select ...) as XFIRMA"), by name.
+    QHash<QString, QString> expressions;
     QString where;          // the list's condition, without WHERE; empty for all rows
     Params params;          // its values
     QString sortColumn;     // empty: the keys alone give the order

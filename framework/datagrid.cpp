@@ -1,0 +1,1164 @@
+#include "framework/datagrid.h"
+
+#include "core/dataset/dbdataset.h"
+#include "core/db/dialect.h"
+#include "core/db/query.h"
+#include "core/db/turkish.h"
+#include "core/session.h"
+#include "framework/guarded.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPainter>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScopedValueRollback>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace vx {
+
+namespace {
+
+const QString kColumnMime = QStringLiteral("application/x-vx-gridcolumn");
+
+// The select item of a computed column without its alias, as an expression.
+QString bareExpression(const QString& item)
+{
+    static const QRegularExpression alias(QStringLiteral("\\s+as\\s+\\w+\\s*$"), QRegularExpression::CaseInsensitiveOption);
+    QString e = item;
+    e.remove(alias);
+    return u'(' + e + u')';
+}
+
+QString countText(qint64 n)
+{
+    return QLocale(QLocale::Turkish).toString(n);
+}
+
+// A header whose sections can be dragged out to the group panel; clicks still sort.
+class GridHeader : public QHeaderView {
+public:
+    explicit GridHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent)
+    {
+        setSectionsClickable(true);
+        setHighlightSections(false);
+        setDefaultAlignment(Qt::AlignCenter);
+        setSortIndicatorShown(true);
+    }
+    bool dragged = false; // the last press became a drag, not a click
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        dragged = false;
+        m_press = -1;
+        const int s = logicalIndexAt(e->position().toPoint());
+        if (e->button() == Qt::LeftButton && s >= 0) {
+            const int x = e->position().toPoint().x();
+            const int left = sectionViewportPosition(s);
+            // Presses on a section edge resize it.
+            if (x - left > 4 && left + sectionSize(s) - x > 4) {
+                m_press = s;
+                m_pressAt = e->position().toPoint();
+            }
+        }
+        QHeaderView::mousePressEvent(e);
+    }
+    void mouseMoveEvent(QMouseEvent* e) override
+    {
+        if (m_press >= 0 && (e->buttons() & Qt::LeftButton)
+            && (e->position().toPoint() - m_pressAt).manhattanLength() >= QApplication::startDragDistance()) {
+            const int s = m_press;
+            m_press = -1;
+            dragged = true;
+            runGuarded([&] {
+                auto* drag = new QDrag(this);
+                auto* mime = new QMimeData;
+                mime->setData(kColumnMime, QByteArray::number(s));
+                drag->setMimeData(mime);
+                QPixmap pm(sectionSize(s), height());
+                pm.fill(palette().button().color());
+                QPainter p(&pm);
+                p.drawRect(pm.rect().adjusted(0, 0, -1, -1));
+                p.drawText(pm.rect(), Qt::AlignCenter, model()->headerData(s, Qt::Horizontal).toString());
+                p.end();
+                drag->setPixmap(pm);
+                drag->exec(Qt::MoveAction);
+            });
+            return;
+        }
+        QHeaderView::mouseMoveEvent(e);
+    }
+
+private:
+    int m_press = -1;
+    QPoint m_pressAt;
+};
+
+// Takes a header dropped on it: the grid is grouped by that column.
+class GroupPanel : public QFrame {
+public:
+    GroupPanel(DataGrid* grid, QWidget* parent) : QFrame(parent), m_grid(grid)
+    {
+        setAcceptDrops(true);
+        setObjectName(QStringLiteral("grupPanel"));
+    }
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* e) override
+    {
+        if (e->mimeData()->hasFormat(kColumnMime)) e->acceptProposedAction();
+    }
+    void dropEvent(QDropEvent* e) override
+    {
+        runGuarded([&] {
+            if (!e->mimeData()->hasFormat(kColumnMime)) return;
+            const int column = e->mimeData()->data(kColumnMime).toInt();
+            const Field* f = m_grid->model()->fieldOf(column);
+            if (!f) return;
+            e->acceptProposedAction();
+            m_grid->groupBy(f->FieldName);
+        });
+    }
+
+private:
+    DataGrid* m_grid;
+};
+
+} // namespace
+
+// --- The footer and the band header, drawn along the header's sections ----------------
+
+namespace {
+
+class SectionStrip : public QWidget {
+public:
+    SectionStrip(QHeaderView* header, QWidget* parent) : QWidget(parent), m_header(header)
+    {
+        connect(header, &QHeaderView::sectionResized, this, [this] { update(); });
+        connect(header, &QHeaderView::geometriesChanged, this, [this] { update(); });
+        connect(header, &QHeaderView::sectionMoved, this, [this] { update(); });
+    }
+    void setHeader(QHeaderView* h) { m_header = h; update(); }
+
+protected:
+    // The section's rectangle in this widget's coordinates.
+    QRect sectionRect(int logical) const
+    {
+        const QPoint origin = m_header->mapTo(parentWidget(), QPoint(0, 0)) - pos();
+        return QRect(origin.x() + m_header->sectionViewportPosition(logical), 0, m_header->sectionSize(logical), height());
+    }
+    QHeaderView* m_header;
+};
+
+class FooterBar : public SectionStrip {
+public:
+    FooterBar(DataGrid* grid, QHeaderView* header, QWidget* parent) : SectionStrip(header, parent), m_grid(grid)
+    {
+        setFixedHeight(fontMetrics().height() + 10);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        runGuarded([&] {
+            QPainter p(this);
+            const QColor back = colorOfRef(session().TemaRenkleri.LISTECAPZEMIN);
+            p.fillRect(rect(), back);
+            p.setPen(palette().mid().color());
+            p.drawLine(0, 0, width(), 0);
+            QFont f = font();
+            f.setBold(true);
+            p.setFont(f);
+            p.setPen(colorOfRef(session().TemaRenkleri.LISTECAPTEXT));
+            DataSetModel* m = m_grid->model();
+            bool countShown = false;
+            for (int c = 0; c < m->columnCount(); ++c) {
+                if (m_header->isSectionHidden(c)) continue;
+                const QRect r = sectionRect(c).adjusted(4, 1, -4, 0);
+                const QString t = m_grid->footerText(c);
+                if (!t.isEmpty()) {
+                    p.drawText(r, Qt::AlignRight | Qt::AlignVCenter, t);
+                } else if (!countShown && c == m_header->logicalIndex(0)) {
+                    DataSet* d = m_grid->dataSet();
+                    const int n = d && d->Active() ? d->RecordCount() : 0;
+                    p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("%1 kayıt").arg(countText(n)));
+                    countShown = true;
+                }
+            }
+        });
+    }
+
+private:
+    DataGrid* m_grid;
+};
+
+class BandHeader : public SectionStrip {
+public:
+    BandHeader(DataGrid* grid, QHeaderView* header, QWidget* parent) : SectionStrip(header, parent), m_grid(grid)
+    {
+        setFixedHeight(fontMetrics().height() + 8);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        runGuarded([&] {
+            QPainter p(this);
+            p.fillRect(rect(), colorOfRef(session().TemaRenkleri.LISTECAPZEMIN));
+            QFont f = font();
+            f.setBold(true);
+            p.setFont(f);
+            for (const DataGrid::Band& b : m_grid->bands()) {
+                QRect r;
+                for (int c = b.firstColumn; c < b.firstColumn + b.columnCount; ++c)
+                    if (c < m_header->count() && !m_header->isSectionHidden(c)) r = r.united(sectionRect(c));
+                if (r.isEmpty()) continue;
+                r.adjust(0, 0, -1, -1);
+                p.setPen(palette().mid().color());
+                p.drawRect(r);
+                p.setPen(colorOfRef(session().TemaRenkleri.LISTECAPTEXT));
+                p.drawText(r, Qt::AlignCenter, b.caption);
+            }
+        });
+    }
+
+private:
+    DataGrid* m_grid;
+};
+
+} // namespace
+
+// --- GridView ----------------------------------------------------------------------------
+
+GridView::GridView(DataGrid* grid) : PlainDataGrid(grid), m_grid(grid)
+{
+    setObjectName(QStringLiteral("DBGrid1"));
+}
+
+void GridView::paintEvent(QPaintEvent* e)
+{
+    runGuarded([&] {
+        PlainDataGrid::paintEvent(e);
+        if (model() && model()->rowCount() == 0) {
+            QPainter p(viewport());
+            p.setPen(palette().placeholderText().color());
+            p.drawText(viewport()->rect().adjusted(0, 12, 0, 0), Qt::AlignHCenter | Qt::AlignTop, DataGrid::emptyText());
+        }
+    });
+}
+
+void GridView::keyPressEvent(QKeyEvent* e)
+{
+    runGuarded([&] {
+        const bool plain = !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && state() != EditingState) {
+            emit m_grid->activated();
+            return;
+        }
+        if (!m_grid->model()->Editable && plain) {
+            if (e->key() == Qt::Key_Backspace) {
+                m_grid->typeSearch(QStringLiteral("\b"));
+                return;
+            }
+            const QString t = e->text();
+            if (!t.isEmpty() && t[0].isPrint()) {
+                m_grid->typeSearch(t);
+                return;
+            }
+        }
+        PlainDataGrid::keyPressEvent(e);
+    });
+}
+
+// --- GroupModel --------------------------------------------------------------------------
+
+struct GroupModel::Members {
+    std::unique_ptr<TableDataSet> rows; // the group's records from the database
+    QList<int> fieldIndex;              // per grid column, the child set's field
+    QList<int> inMemory;                // or the rows of the grid's dataset
+};
+
+GroupModel::GroupModel(DataGrid* grid, QObject* parent) : QAbstractItemModel(parent), m_grid(grid) {}
+
+GroupModel::~GroupModel() = default;
+
+void GroupModel::clear()
+{
+    beginResetModel();
+    m_groups.clear();
+    m_members.clear();
+    m_set = nullptr;
+    m_column = -1;
+    endResetModel();
+}
+
+void GroupModel::build(DataSet* d, const DataSetModel* columns, int column)
+{
+    beginResetModel();
+    m_groups.clear();
+    m_members.clear();
+    m_set = d;
+    m_columns = columns;
+    m_column = column;
+    m_totalled.clear();
+    for (int c = 0; c < columns->columnCount(); ++c)
+        if (columns->columns()[c].totalled && columns->fieldOf(c)) m_totalled << c;
+    struct Done {
+        GroupModel* m;
+        ~Done()
+        {
+            m->m_members.resize(m->m_groups.size());
+            m->endResetModel();
+        }
+    } done{this};
+    if (!d || !d->Active() || !columns->fieldOf(column)) return;
+    if (auto* t = dynamic_cast<TableDataSet*>(d); t && t->Connection) buildFromTable(*t);
+    else buildInMemory(*d);
+}
+
+void GroupModel::buildFromTable(TableDataSet& t)
+{
+    const Dialect& dl = t.Connection->dialect();
+    auto item = [&](const QString& name) { return t.ColumnExpressions.value(name, dl.quoteIdent(name)); };
+    const QString group = m_columns->fieldOf(m_column)->FieldName;
+    QStringList inner{item(group)}, outer{dl.quoteIdent(group), QStringLiteral("COUNT(*)")};
+    QStringList seen{group};
+    for (int c : m_totalled) {
+        const QString name = m_columns->fieldOf(c)->FieldName;
+        if (!seen.contains(name)) {
+            seen << name;
+            inner << item(name);
+        }
+        outer << QStringLiteral("SUM(%1)").arg(dl.quoteIdent(name));
+    }
+    QString sql = QStringLiteral("SELECT %1 FROM (SELECT %2 FROM %3").arg(outer.join(QStringLiteral(", ")), inner.join(QStringLiteral(", ")), dl.quoteIdent(t.TableName));
+    if (!t.Filter.trimmed().isEmpty()) sql += QStringLiteral(" WHERE ") + t.Filter;
+    sql += QStringLiteral(") vx_g GROUP BY %1 ORDER BY %1").arg(dl.quoteIdent(group));
+    Query q(*t.Connection, sql);
+    q.bind(t.FilterParams);
+    q.exec();
+    while (q.next()) {
+        Group g;
+        g.value = q.value(0);
+        g.count = q.value(1).toLongLong();
+        for (int k = 0; k < m_totalled.size(); ++k)
+            g.sums << (q.value(2 + k).isNull() ? QVariant() : QVariant(q.value(2 + k).toDouble()));
+        m_groups << g;
+    }
+}
+
+void GroupModel::buildInMemory(DataSet& d)
+{
+    const Field& gf = *m_columns->fieldOf(m_column);
+    QList<QList<int>> rows;
+    for (int r = 0; r < d.RecordCount(); ++r) {
+        const QVariant v = d.rowValue(r, gf);
+        int at = -1;
+        for (int g = 0; g < m_groups.size() && at < 0; ++g)
+            if (sameValue(m_groups[g].value, v)) at = g;
+        if (at < 0) {
+            Group g;
+            g.value = v;
+            g.sums = QVariantList(m_totalled.size());
+            m_groups << g;
+            rows << QList<int>();
+            at = int(m_groups.size()) - 1;
+        }
+        Group& g = m_groups[at];
+        ++g.count;
+        rows[at] << r;
+        for (int k = 0; k < m_totalled.size(); ++k) {
+            const QVariant s = d.rowValue(r, *m_columns->fieldOf(m_totalled[k]));
+            if (!s.isNull()) g.sums[k] = g.sums[k].toDouble() + s.toDouble();
+        }
+    }
+    QList<int> order(m_groups.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const QVariant& x = m_groups[a].value;
+        const QVariant& y = m_groups[b].value;
+        if (x.isNull() || y.isNull()) return x.isNull() && !y.isNull();
+        if (gf.isNumeric()) return x.toDouble() < y.toDouble();
+        if (gf.DataType == u'D') return x.toDateTime() < y.toDateTime();
+        return turkishCompare(x.toString(), y.toString()) < 0;
+    });
+    QList<Group> groups;
+    m_members.clear();
+    for (int i : order) {
+        groups << m_groups[i];
+        auto m = std::make_unique<Members>();
+        m->inMemory = rows[i];
+        m_members.push_back(std::move(m));
+    }
+    m_groups = groups;
+}
+
+GroupModel::Members& GroupModel::members(int group) const
+{
+    if (group >= int(m_members.size())) m_members.resize(m_groups.size());
+    std::unique_ptr<Members>& m = m_members[group];
+    if (m) return *m;
+    m = std::make_unique<Members>();
+    auto* t = dynamic_cast<TableDataSet*>(m_set);
+    if (!t) return *m;
+    // The group's records: the list's own rows, condition and order, and the group's value.
+    auto child = std::make_unique<TableDataSet>(t->Connection, t->TableName);
+    for (int i = 0; i < t->fieldCount(); ++i) {
+        const Field& f = t->field(i);
+        if (!f.isData()) continue;
+        Field& c = child->addField(f.FieldName, f.DataType, f.Size);
+        c.DisplayFormat = f.DisplayFormat;
+        c.DisplayLabel = f.DisplayLabel;
+    }
+    child->ColumnExpressions = t->ColumnExpressions;
+    child->KeyFields = t->keyFields();
+    child->Windowed = true;
+    child->PageSize = 100;
+    const QString sort = t->OrderBy.simplified().section(u' ', 0, 0);
+    if (!t->ColumnExpressions.contains(sort)) child->OrderBy = t->OrderBy;
+    const Field& gf = *m_columns->fieldOf(m_column);
+    const QString column = m_grid->conditionColumn(gf);
+    const QVariant value = m_groups[group].value;
+    QString cond = value.isNull() ? QStringLiteral("%1 IS NULL").arg(column) : QStringLiteral("%1 = :VX_GRP").arg(column);
+    child->Filter = t->Filter.trimmed().isEmpty() ? cond : QStringLiteral("(%1) AND %2").arg(t->Filter, cond);
+    child->FilterParams = t->FilterParams;
+    if (!value.isNull()) child->FilterParams.push_back({QStringLiteral("VX_GRP"), value});
+    child->Open();
+    for (int c = 0; c < m_columns->columnCount(); ++c) {
+        const Field* f = m_columns->fieldOf(c);
+        const Field* cf = f ? child->FindField(f->FieldName) : nullptr;
+        m->fieldIndex << (cf ? cf->index() : -1);
+    }
+    m->rows = std::move(child);
+    return *m;
+}
+
+void GroupModel::release(int group)
+{
+    if (group >= 0 && group < int(m_members.size()) && m_members[group] && m_members[group]->rows) m_members[group].reset();
+}
+
+QString GroupModel::groupText(int group) const
+{
+    const Group& g = m_groups.value(group);
+    const Field* gf = m_columns->fieldOf(m_column);
+    QString value = DataSetModel::displayText(g.value, gf->DataType, gf->DisplayFormat);
+    if (value.isEmpty()) value = QStringLiteral("(boş)");
+    QString t = QStringLiteral("%1 : %2 (%3 kayıt)").arg(m_columns->columns()[m_column].caption, value, countText(g.count));
+    for (int k = 0; k < m_totalled.size(); ++k)
+        t += QStringLiteral("    %1: %2").arg(m_columns->columns()[m_totalled[k]].caption, m_grid->totalText(m_totalled[k], g.sums.value(k)));
+    return t;
+}
+
+QString GroupModel::recordText(int group, int row, int column) const
+{
+    Members& m = members(group);
+    const Field* f = m_columns->fieldOf(column);
+    if (!f) return QString();
+    const QString format = m_columns->columns()[column].displayFormat.isEmpty() ? f->DisplayFormat : m_columns->columns()[column].displayFormat;
+    if (m.rows) {
+        const int fi = m.fieldIndex.value(column, -1);
+        if (fi < 0) return QString();
+        return DataSetModel::displayText(m.rows->rowValue(row, fi), f->DataType, format);
+    }
+    return DataSetModel::displayText(m_set->rowValue(m.inMemory.value(row, -1), *f), f->DataType, format);
+}
+
+QModelIndex GroupModel::index(int row, int column, const QModelIndex& parent) const
+{
+    if (!hasIndex(row, column, parent)) return {};
+    return createIndex(row, column, parent.isValid() ? quintptr(parent.row() + 1) : quintptr(0));
+}
+
+QModelIndex GroupModel::parent(const QModelIndex& child) const
+{
+    if (!child.isValid() || child.internalId() == 0) return {};
+    return createIndex(int(child.internalId() - 1), 0, quintptr(0));
+}
+
+int GroupModel::rowCount(const QModelIndex& parent) const
+{
+    if (!parent.isValid()) return int(m_groups.size());
+    if (parent.internalId() != 0 || parent.column() != 0) return 0;
+    return int(m_groups.value(parent.row()).count);
+}
+
+int GroupModel::columnCount(const QModelIndex&) const
+{
+    return m_columns && m_column >= 0 ? m_columns->columnCount() : 0;
+}
+
+QVariant GroupModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid()) return {};
+    QVariant out;
+    runGuarded([&] {
+        const bool group = index.internalId() == 0;
+        if (group) {
+            if (role == Qt::DisplayRole && index.column() == 0) out = groupText(index.row());
+            else if (role == Qt::FontRole) {
+                QFont f;
+                f.setBold(true);
+                out = f;
+            } else if (role == Qt::BackgroundRole) out = colorOfRef(session().TemaRenkleri.LISTEZEMIN);
+            return;
+        }
+        const int g = int(index.internalId() - 1);
+        const Field* f = m_columns->fieldOf(index.column());
+        if (role == Qt::DisplayRole) out = recordText(g, index.row(), index.column());
+        else if (role == Qt::TextAlignmentRole)
+            out = QVariant((f && f->isNumeric() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+        else if (role == Qt::BackgroundRole && index.column() == m_columns->sortColumn()) out = m_columns->sortColor();
+    });
+    return out;
+}
+
+QVariant GroupModel::headerData(int section, Qt::Orientation o, int role) const
+{
+    return m_columns ? m_columns->headerData(section, o, role) : QVariant();
+}
+
+// --- DataGrid ------------------------------------------------------------------------------
+
+class DataGrid::Link : public DataLink {
+public:
+    explicit Link(DataGrid* g) : m_grid(g) {}
+    void dataEvent(DataSet&, const DataChange& c) override
+    {
+        switch (c.kind) {
+        case DataEvent::Opened:
+        case DataEvent::Reset:
+            m_grid->m_footerDirty = true;
+            m_grid->m_footer->update();
+            if (!m_grid->m_groupField.isEmpty()) m_grid->refreshGroups();
+            m_grid->followDataSet();
+            break;
+        case DataEvent::Closed:
+            m_grid->m_footerDirty = true;
+            m_grid->m_footer->update();
+            if (!m_grid->m_groupField.isEmpty()) m_grid->m_groups->clear();
+            break;
+        case DataEvent::Scrolled: m_grid->followDataSet(); break;
+        case DataEvent::RowsInserted:
+        case DataEvent::RowsRemoved:
+        case DataEvent::RowChanged:
+            m_grid->m_footerDirty = true;
+            m_grid->m_footer->update();
+            break;
+        case DataEvent::FieldsChanged: m_grid->rebuildColumns(); break;
+        default: break;
+        }
+    }
+
+private:
+    DataGrid* m_grid;
+};
+
+QString DataGrid::emptyText()
+{
+    return QStringLiteral("<Gösterilecek herhangi bir veri bulunmuyor>");
+}
+
+QString DataGrid::groupPanelText()
+{
+    return QStringLiteral("İlgili kolona göre guruplama yapmak için kolon başlığını sürükleyin");
+}
+
+DataGrid::DataGrid(QWidget* parent)
+    : QWidget(parent), m_model(new DataSetModel(this)), m_groups(new GroupModel(this, this)), m_link(std::make_unique<Link>(this))
+{
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+
+    // Group panel
+    auto* panel = new GroupPanel(this, this);
+    m_groupPanel = panel;
+    panel->setFrameShape(QFrame::StyledPanel);
+    auto* pl = new QHBoxLayout(panel);
+    pl->setContentsMargins(8, 5, 8, 5);
+    m_groupLabel = new QLabel(groupPanelText(), panel);
+    m_groupLabel->setObjectName(QStringLiteral("grupBaslik"));
+    auto* ungroup = new QToolButton(panel);
+    ungroup->setObjectName(QStringLiteral("grupKaldir"));
+    ungroup->setText(QStringLiteral("✕"));
+    ungroup->setToolTip(QStringLiteral("Guruplamayı kaldır"));
+    ungroup->setAutoRaise(true);
+    ungroup->hide();
+    pl->addWidget(m_groupLabel);
+    pl->addWidget(ungroup);
+    pl->addStretch();
+    connect(ungroup, &QToolButton::clicked, this, guarded([this] { groupBy(QString()); }));
+    lay->addWidget(panel);
+
+    // Filter row
+    m_filterRow = new QWidget(this);
+    m_filterRow->setObjectName(QStringLiteral("suzgecSatiri"));
+    auto* fl = new QHBoxLayout(m_filterRow);
+    fl->setContentsMargins(6, 3, 6, 3);
+    m_filterField = new QComboBox(m_filterRow);
+    m_filterOp = new QComboBox(m_filterRow);
+    m_filterOp->addItems(filterOperatorNames());
+    m_filterValue = new QLineEdit(m_filterRow);
+    m_filterValue->setPlaceholderText(QStringLiteral("Değer"));
+    auto* apply = new QPushButton(QStringLiteral("Süz"), m_filterRow);
+    auto* clear = new QPushButton(QStringLiteral("Temizle"), m_filterRow);
+    m_filterShown = new QLabel(m_filterRow);
+    fl->addWidget(m_filterField);
+    fl->addWidget(m_filterOp);
+    fl->addWidget(m_filterValue, 1);
+    fl->addWidget(apply);
+    fl->addWidget(clear);
+    fl->addWidget(m_filterShown, 2);
+    connect(apply, &QPushButton::clicked, this, guarded([this] { filterRowApply(); }));
+    connect(m_filterValue, &QLineEdit::returnPressed, this, guarded([this] { filterRowApply(); }));
+    connect(clear, &QPushButton::clicked, this, guarded([this] { setFilterConditions({}); }));
+    connect(m_filterOp, &QComboBox::currentIndexChanged, this,
+        guarded([this](int i) { m_filterValue->setEnabled(filterTakesValue(FilterOp(std::max(0, i)))); }));
+    m_filterRow->hide();
+    lay->addWidget(m_filterRow);
+
+    // The table and the grouped tree
+    m_view = new GridView(this);
+    m_view->setHorizontalHeader(new GridHeader(m_view));
+    m_view->setModel(m_model);
+    m_view->verticalHeader()->hide();
+    m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 8);
+    m_view->verticalHeader()->setMinimumSectionSize(8);
+    m_view->setAlternatingRowColors(true);
+    m_view->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->setWordWrap(false);
+    m_view->horizontalHeader()->setStretchLastSection(false);
+    m_view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+
+    m_tree = new QTreeView(this);
+    m_tree->setObjectName(QStringLiteral("grupGorunum"));
+    m_tree->setHeader(new GridHeader(m_tree));
+    m_tree->setModel(m_groups);
+    m_tree->setUniformRowHeights(true);
+    m_tree->setAlternatingRowColors(true);
+    m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_tree->setSelectionBehavior(QAbstractItemView::SelectRows);
+
+    m_bandHeader = new BandHeader(this, m_view->horizontalHeader(), this);
+    m_bandHeader->hide();
+    lay->addWidget(m_bandHeader);
+
+    m_stack = new QStackedWidget(this);
+    m_stack->addWidget(m_view);
+    m_stack->addWidget(m_tree);
+    lay->addWidget(m_stack, 1);
+
+    m_footer = new FooterBar(this, m_view->horizontalHeader(), this);
+    m_footer->hide();
+    lay->addWidget(m_footer);
+
+    connect(m_view->horizontalHeader(), &QHeaderView::sectionClicked, this, guarded([this](int s) { headerClicked(s); }));
+    connect(m_tree->header(), &QHeaderView::sectionClicked, this, guarded([this](int s) { headerClicked(s); }));
+    connect(m_view->horizontalScrollBar(), &QScrollBar::valueChanged, m_footer, [this] { m_footer->update(); m_bandHeader->update(); });
+    connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+        guarded([this](const QModelIndex& cur) { viewRowChanged(cur.row()); }));
+    connect(m_view, &QAbstractItemView::doubleClicked, this, guarded([this] { emit activated(); }));
+    connect(m_tree, &QTreeView::collapsed, this, guarded([this](const QModelIndex& i) {
+        if (!i.parent().isValid()) m_groups->release(i.row());
+    }));
+    connect(m_tree, &QAbstractItemView::doubleClicked, this, guarded([this] { emit activated(); }));
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { applyColumnLook(); });
+    // The same columns in both views: a resize in one shows in the other.
+    connect(m_view->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int s, int, int w) {
+        if (m_tree->header()->count() > s && m_tree->header()->sectionSize(s) != w) m_tree->header()->resizeSection(s, w);
+    });
+
+    m_searchPause.setSingleShot(true);
+    m_searchPause.setInterval(1500);
+    connect(&m_searchPause, &QTimer::timeout, this, [this] { m_search.clear(); });
+
+    const QColor caption = colorOfRef(session().TemaRenkleri.LISTECAPTEXT);
+    const QColor captionBack = colorOfRef(session().TemaRenkleri.LISTECAPZEMIN);
+    setStyleSheet(QStringLiteral("QHeaderView::section { background: %1; color: %2; font-weight: bold; padding: 3px 4px;"
+                                 " border: none; border-right: 1px solid #c5cad6; border-bottom: 1px solid #c5cad6; }"
+                                 "#grupPanel { background: #f1f3f8; }"
+                                 "#grupBaslik { color: #6b7280; }"
+                                 "#suzgecSatiri { background: #f7f8fb; }")
+                      .arg(captionBack.name(), caption.name()));
+}
+
+DataGrid::~DataGrid()
+{
+    // The links go with the grid; the dataset may already be gone.
+    m_link.reset();
+}
+
+QWidget* DataGrid::groupPanel() const
+{
+    return m_groupPanel;
+}
+
+void DataGrid::setDataSet(DataSet* d)
+{
+    if (DataSet* old = m_model->dataSet()) old->removeLink(m_link.get());
+    m_groupField.clear();
+    m_groups->clear();
+    m_stack->setCurrentWidget(m_view);
+    m_conditions.clear();
+    m_baseKept = false;
+    m_model->setDataSet(d); // the model hears first, so its rows are there when the grid follows
+    if (d) d->addLink(m_link.get());
+    rebuildColumns();
+    m_footerDirty = true;
+    followDataSet();
+}
+
+DataSet* DataGrid::dataSet() const
+{
+    return m_model->dataSet();
+}
+
+void DataGrid::setGridSpec(const GridSpec& spec)
+{
+    m_spec = spec;
+    rebuildColumns();
+}
+
+void DataGrid::setEditable(bool on)
+{
+    m_model->Editable = on;
+    m_view->setEditTriggers(on ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed
+                               : QAbstractItemView::NoEditTriggers);
+}
+
+int DataGrid::columnOf(const QString& fieldName) const
+{
+    return m_model->columnOf(fieldName);
+}
+
+void DataGrid::rebuildColumns()
+{
+    m_model->setColumns(m_spec);
+    bool totals = m_spec.footerVisible;
+    for (const ModelColumn& c : m_model->columns()) totals = totals || c.totalled;
+    setFooterVisible(totals);
+    m_filterField->clear();
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        if (m_model->fieldOf(c)) m_filterField->addItem(m_model->columns()[c].caption, m_model->columns()[c].fieldName);
+    m_model->setSortColumn(m_sortField.isEmpty() ? -1 : columnOf(m_sortField));
+    applyColumnLook();
+}
+
+void DataGrid::applyColumnLook()
+{
+    QHeaderView* h = m_view->horizontalHeader();
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        const ModelColumn& mc = m_model->columns()[c];
+        int w = mc.width;
+        if (w <= 0) {
+            const Field* f = m_model->fieldOf(c);
+            const int chars = f ? (f->isNumeric() ? 12 : f->DataType == u'D' ? 10 : std::clamp(f->Size, 6, 30)) : 10;
+            w = std::max(fontMetrics().horizontalAdvance(QString(chars, u'0')) + 12,
+                         fontMetrics().horizontalAdvance(mc.caption) + 28);
+        }
+        if (c < h->count()) h->resizeSection(c, w);
+    }
+    const int sc = m_model->sortColumn();
+    if (sc >= 0) h->setSortIndicator(sc, m_sortDesc ? Qt::DescendingOrder : Qt::AscendingOrder);
+    else h->setSortIndicator(-1, Qt::AscendingOrder);
+    if (m_spec.color) {
+        QPalette p = m_view->palette();
+        p.setColor(QPalette::Base, colorOfRef(*m_spec.color));
+        m_view->setPalette(p);
+    }
+    m_footer->update();
+    m_bandHeader->update();
+}
+
+// --- Current row ----------------------------------------------------------------------------
+
+void DataGrid::followDataSet()
+{
+    if (m_following) return;
+    QScopedValueRollback guard(m_following, true);
+    DataSet* d = dataSet();
+    if (!d || !d->Active() || d->IsEmpty() || m_model->columnCount() == 0) return;
+    const int row = d->RecNo() - 1;
+    if (row < 0 || row >= m_model->rowCount()) return;
+    const int column = std::max(0, m_view->currentIndex().column());
+    const QModelIndex i = m_model->index(row, column);
+    if (m_view->currentIndex() != i) m_view->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_view->scrollTo(i);
+}
+
+void DataGrid::viewRowChanged(int row)
+{
+    if (m_following || row < 0) return;
+    QScopedValueRollback guard(m_following, true);
+    DataSet* d = dataSet();
+    if (!d || !d->Active() || d->RecNo() == row + 1) return;
+    const bool moved = runGuarded([&] { d->setRecNo(row + 1); });
+    if (!moved || d->RecNo() != row + 1) {
+        // The record could not be left (a refused save): the view goes back to it.
+        const QModelIndex back = m_model->index(d->RecNo() - 1, std::max(0, m_view->currentIndex().column()));
+        if (back.isValid()) m_view->selectionModel()->setCurrentIndex(back, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        return;
+    }
+    emit currentRecordChanged(d->RecNo());
+}
+
+// --- Sort ---------------------------------------------------------------------------------------
+
+void DataGrid::headerClicked(int section)
+{
+    auto* h = static_cast<GridHeader*>(sender() == m_tree->header() ? m_tree->header() : m_view->horizontalHeader());
+    if (h->dragged) {
+        h->dragged = false;
+        return;
+    }
+    const Field* f = m_model->fieldOf(section);
+    if (!f) return;
+    const bool desc = m_sortField.compare(f->FieldName, Qt::CaseInsensitive) == 0 && !m_sortDesc;
+    if (!sortBy(f->FieldName, desc)) applyColumnLook(); // the indicator back where it was
+}
+
+bool DataGrid::sortBy(const QString& fieldName, bool descending)
+{
+    DataSet* d = dataSet();
+    if (!d) return false;
+    const Field* f = d->FindField(fieldName);
+    if (!f) return false;
+    if (auto* t = dynamic_cast<TableDataSet*>(d)) {
+        if (t->Windowed && (t->ColumnExpressions.contains(f->FieldName) || !f->isData())) return false;
+        t->OrderBy = f->FieldName + (descending ? QStringLiteral(" DESC") : QString());
+        m_sortField = f->FieldName;
+        m_sortDesc = descending;
+        m_model->setSortColumn(columnOf(f->FieldName));
+        if (t->Active()) t->Refresh(); // new order, new store, the cursor stays on its record
+    } else if (dynamic_cast<QueryDataSet*>(d)) {
+        return false;
+    } else {
+        // Rows held in memory are sorted where they are.
+        if (!f->isData()) return false;
+        m_sortField = f->FieldName;
+        m_sortDesc = descending;
+        m_model->setSortColumn(columnOf(f->FieldName));
+        if (d->Active() && d->RecordCount() > 1) {
+            if (d->State() != DataSetState::Browse) d->Post();
+            QList<DataRow> rows;
+            for (int r = 0; r < d->RecordCount(); ++r) {
+                DataRow row(d->fieldCount());
+                for (int i = 0; i < d->fieldCount(); ++i)
+                    if (d->field(i).isData()) row[i] = d->rowValue(r, i);
+                rows << row;
+            }
+            const int fi = f->index();
+            const QChar type = f->DataType;
+            auto less = [&](const DataRow& a, const DataRow& b) {
+                const QVariant& x = a[fi];
+                const QVariant& y = b[fi];
+                if (x.isNull() || y.isNull()) return x.isNull() && !y.isNull();
+                if (type == u'F' || type == u'I') return x.toDouble() < y.toDouble();
+                if (type == u'D') return x.toDateTime() < y.toDateTime();
+                return turkishCompare(x.toString(), y.toString()) < 0;
+            };
+            const DataSet::Bookmark b = d->GetBookmark();
+            if (descending) std::stable_sort(rows.begin(), rows.end(), [&](const DataRow& a, const DataRow& c) { return less(c, a); });
+            else std::stable_sort(rows.begin(), rows.end(), less);
+            d->DisableControls();
+            struct Enable {
+                DataSet* d;
+                ~Enable() { d->EnableControls(); }
+            } enable{d};
+            {
+                auto quiet = d->suspendEvents();
+                d->clearRows();
+                for (const DataRow& r : rows) d->appendRow(r);
+                if (!b.keys.isEmpty()) d->GotoBookmark(b);
+                else d->First();
+            }
+        }
+    }
+    applyColumnLook();
+    return true;
+}
+
+// --- Grouping -----------------------------------------------------------------------------------
+
+bool DataGrid::groupBy(const QString& fieldName)
+{
+    QToolButton* ungroup = m_groupPanel->findChild<QToolButton*>(QStringLiteral("grupKaldir"));
+    if (fieldName.isEmpty()) {
+        m_groupField.clear();
+        m_groups->clear();
+        m_stack->setCurrentWidget(m_view);
+        m_groupLabel->setText(groupPanelText());
+        ungroup->hide();
+        static_cast<SectionStrip*>(m_footer)->setHeader(m_view->horizontalHeader());
+        return true;
+    }
+    const int column = columnOf(fieldName);
+    if (column < 0 || !m_model->fieldOf(column)) return false;
+    m_groupField = m_model->fieldOf(column)->FieldName;
+    refreshGroups();
+    m_stack->setCurrentWidget(m_tree);
+    m_groupLabel->setText(QStringLiteral("Guruplama: %1").arg(m_model->columns()[column].caption));
+    ungroup->show();
+    static_cast<SectionStrip*>(m_footer)->setHeader(m_tree->header());
+    return true;
+}
+
+void DataGrid::refreshGroups()
+{
+    const int column = columnOf(m_groupField);
+    m_groups->build(dataSet(), m_model, column);
+    QHeaderView* from = m_view->horizontalHeader();
+    QHeaderView* to = m_tree->header();
+    for (int c = 0; c < m_model->columnCount() && c < to->count(); ++c) to->resizeSection(c, from->sectionSize(c));
+    // The group column itself is said on every group row.
+    for (int c = 0; c < to->count(); ++c) to->setSectionHidden(c, c == column);
+    for (int g = 0; g < m_groups->rowCount(); ++g) m_tree->setFirstColumnSpanned(g, {}, true);
+    const int sc = m_model->sortColumn();
+    to->setSortIndicator(sc, m_sortDesc ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+// --- Footer -------------------------------------------------------------------------------------
+
+void DataGrid::setFooterVisible(bool on)
+{
+    m_footerVisible = on;
+    m_footer->setVisible(on);
+}
+
+QVariantList DataGrid::footerTotals()
+{
+    if (m_footerDirty) {
+        m_footerDirty = false;
+        m_totals = QVariantList(m_model->columnCount());
+        DataSet* d = dataSet();
+        QStringList names;
+        QList<int> cols;
+        for (int c = 0; c < m_model->columnCount(); ++c)
+            if (m_model->columns()[c].totalled && m_model->fieldOf(c)) {
+                names << m_model->fieldOf(c)->FieldName;
+                cols << c;
+            }
+        if (d && d->Active() && !names.isEmpty()) {
+            const QVariantList s = d->sums(names); // one aggregate query for a list from the database
+            for (int k = 0; k < cols.size(); ++k) m_totals[cols[k]] = s.value(k);
+        }
+    }
+    return m_totals;
+}
+
+QString DataGrid::totalText(int column, const QVariant& total) const
+{
+    if (column < 0 || column >= m_model->columnCount() || !m_model->columns()[column].totalled) return QString();
+    const ModelColumn& c = m_model->columns()[column];
+    const Field* f = m_model->fieldOf(column);
+    QString format = c.totalFormat;
+    if (format.isEmpty() && column < m_spec.columns.size() && m_spec.columns[column].totalDecimals) {
+        const int dec = *m_spec.columns[column].totalDecimals;
+        format = dec > 0 ? QStringLiteral(",0.") + QString(dec, u'0') : QStringLiteral(",0");
+    }
+    if (format.isEmpty() && f) format = f->DisplayFormat;
+    if (format.isEmpty()) format = f && f->DataType == u'I' ? QStringLiteral(",0") : QStringLiteral(",0.00");
+    return DataSetModel::displayText(total.isNull() ? QVariant(0.0) : total, u'F', format);
+}
+
+QString DataGrid::footerText(int column)
+{
+    const QVariantList t = footerTotals();
+    if (column < 0 || column >= t.size() || !m_model->columns()[column].totalled) return QString();
+    return totalText(column, t[column]);
+}
+
+// --- Incremental search ----------------------------------------------------------------------
+
+bool DataGrid::kayara(const QString& text)
+{
+    DataSet* d = dataSet();
+    if (!d || !d->Active()) return false;
+    QString field = m_sortField;
+    if (field.isEmpty()) {
+        if (auto* t = dynamic_cast<TableDataSet*>(d); t && t->Windowed) return false; // no order to search in
+        if (m_model->columnCount() == 0 || !m_model->fieldOf(0)) return false;
+        field = m_model->fieldOf(0)->FieldName;
+    }
+    const int pos = d->findPrefix(field, text);
+    if (pos < 0) return false;
+    d->setRecNo(pos + 1);
+    return true;
+}
+
+void DataGrid::typeSearch(const QString& key)
+{
+    QString next = m_search;
+    if (key == QLatin1String("\b")) next.chop(1);
+    else next += key;
+    m_searchPause.start();
+    if (next.isEmpty()) {
+        m_search.clear();
+        return;
+    }
+    // A letter that finds nothing is not taken.
+    if (kayara(next)) m_search = next;
+    else QApplication::beep();
+}
+
+// --- Filter row ---------------------------------------------------------------------------------
+
+void DataGrid::setFilterRowVisible(bool on)
+{
+    m_filterRow->setVisible(on);
+}
+
+bool DataGrid::filterRowVisible() const
+{
+    return !m_filterRow->isHidden();
+}
+
+QString DataGrid::conditionColumn(const Field& f) const
+{
+    auto* t = dynamic_cast<TableDataSet*>(dataSet());
+    if (!t || !t->Connection) return QString();
+    const auto e = t->ColumnExpressions.constFind(f.FieldName);
+    if (e != t->ColumnExpressions.constEnd()) return bareExpression(*e);
+    return t->Connection->dialect().quoteIdent(f.FieldName);
+}
+
+void DataGrid::filterRowApply()
+{
+    const QString field = m_filterField->currentData().toString();
+    if (field.isEmpty()) return;
+    FilterCondition c{field, FilterOp(std::max(0, m_filterOp->currentIndex())), m_filterValue->text()};
+    QList<FilterCondition> all = m_conditions;
+    all << c;
+    setFilterConditions(all);
+    m_filterValue->clear();
+}
+
+QString DataGrid::captionOf(const QString& fieldName) const
+{
+    const int col = columnOf(fieldName);
+    if (col >= 0) return m_model->columns()[col].caption;
+    const Field* f = dataSet() ? dataSet()->FindField(fieldName) : nullptr;
+    return f ? f->caption() : fieldName;
+}
+
+void DataGrid::setFilterConditions(const QList<FilterCondition>& conditions)
+{
+    DataSet* d = dataSet();
+    if (!d) return;
+    for (const FilterCondition& c : conditions)
+        if (!d->FindField(c.fieldName)) throw std::invalid_argument("filter on a field the list does not have");
+    if (auto* t = dynamic_cast<TableDataSet*>(d)) {
+        if (!m_baseKept) {
+            m_baseFilter = t->Filter;
+            m_baseParams = t->FilterParams;
+            m_baseKept = true;
+        }
+        // Built whole before anything changes: a refused value leaves the list as it was.
+        QStringList parts;
+        if (!m_baseFilter.trimmed().isEmpty()) parts << QStringLiteral("(%1)").arg(m_baseFilter);
+        Params params = m_baseParams;
+        for (int i = 0; i < conditions.size(); ++i) {
+            const Field& f = d->FieldByName(conditions[i].fieldName);
+            parts << filterSql(conditionColumn(f), f, conditions[i], QStringLiteral("VX_F%1").arg(i), params, captionOf(f.FieldName));
+        }
+        t->Filter = parts.join(QStringLiteral(" AND "));
+        t->FilterParams = params;
+        m_conditions = conditions;
+        if (t->Active()) t->Refresh();
+    } else {
+        for (const FilterCondition& c : conditions) // refuses bad values now
+            filterValue(d->FieldByName(c.fieldName), c, captionOf(c.fieldName));
+        if (!m_baseKept) {
+            m_baseRecordFilter = d->OnFilterRecord;
+            m_baseFiltered = d->Filtered();
+            m_baseKept = true;
+        }
+        m_conditions = conditions;
+        if (conditions.isEmpty()) {
+            d->OnFilterRecord = m_baseRecordFilter;
+            d->setFiltered(false);
+            if (m_baseFiltered) d->setFiltered(true);
+        } else {
+            const auto base = m_baseRecordFilter;
+            const bool baseOn = m_baseFiltered;
+            d->OnFilterRecord = [base, baseOn, conditions](DataSet& s) {
+                if (baseOn && base && !base(s)) return false;
+                for (const FilterCondition& c : conditions) {
+                    const Field& f = s.FieldByName(c.fieldName);
+                    if (!filterAccepts(f.value(), f, c)) return false;
+                }
+                return true;
+            };
+            d->setFiltered(false);
+            d->setFiltered(true);
+        }
+    }
+    QStringList shown;
+    for (const FilterCondition& c : m_conditions) {
+        const QString caption = captionOf(c.fieldName);
+        shown << (filterTakesValue(c.op) ? QStringLiteral("%1 %2 \"%3\"").arg(caption, filterOperatorName(c.op), c.value)
+                                         : QStringLiteral("%1 %2").arg(caption, filterOperatorName(c.op)));
+    }
+    m_filterShown->setText(shown.join(QStringLiteral(" ve ")));
+}
+
+// --- Bands ----------------------------------------------------------------------------------------
+
+void DataGrid::setBands(const QList<Band>& bands)
+{
+    m_bands = bands;
+    m_bandHeader->setVisible(!bands.isEmpty());
+    m_bandHeader->update();
+}
+
+// --- Search over what the grid shows ---------------------------------------------------------
+
+namespace {
+
+class GridRecords : public GridAraVeri {
+public:
+    explicit GridRecords(DataGrid& g) : m_grid(g) {}
+    int recordCount() const override { return m_grid.model()->rowCount(); }
+    int columnOf(const QString& fieldName) const override { return m_grid.model()->columnOf(fieldName); }
+    int columnCount() const override { return m_grid.model()->columnCount(); }
+    QString value(int record, int column) const override { return m_grid.model()->cellText(record, column); }
+    bool isFocused(int record) const override
+    {
+        DataSet* d = m_grid.dataSet();
+        return d && d->Active() && d->RecNo() == record + 1;
+    }
+    void focus(int record) override
+    {
+        if (DataSet* d = m_grid.dataSet()) d->setRecNo(record + 1);
+    }
+
+private:
+    DataGrid& m_grid;
+};
+
+} // namespace
+
+bool u4GridAra(DataGrid& Grid, const QString& Text, const QString& FieldName, bool AllColumns, bool Next)
+{
+    GridRecords records(Grid);
+    return u4GridAra(records, Text, FieldName, AllColumns, Next);
+}
+
+} // namespace vx

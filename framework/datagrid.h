@@ -1,0 +1,223 @@
+#pragma once
+// DataGrid: the one grid of every list, lookup and detail-line grid.
+//
+//     vx::DataGrid* g = new vx::DataGrid(this);
+//     g->setGridSpec(spec);          // columns of a list layout (u4ListeSahaYap / u4cxListeSahaYap)
+//     g->setDataSet(&dSet);          // a TableDataSet (Windowed for lists) or any dataset
+//     g->sortBy("KODU");             // re-query in the new order (a header click does the same)
+//     g->kayara("ist");              // incremental search in the sort column: the cursor moves
+//     g->groupBy("SEHIR");           // group rows with counts and sums (dragging a header to the panel)
+//     g->setFilterConditions({{"ADI", vx::FilterOp::Icerir, "ltd"}}); // the filter row, a re-query
+//     g->footerTotals();             // totals of the totalled columns, one aggregate query
+//     connect(g, &vx::DataGrid::activated, ...);  // double click or Enter on a record
+//
+// The current row follows the dataset both ways: the view's row sets RecNo (AfterScroll
+// fires), a cursor move scrolls the view. Painting reads only the rows on screen.
+// The table view is a PlainDataGrid, so the main window's wheel rule applies to it.
+#include "framework/datasetmodel.h"
+#include "framework/gridfilter.h"
+#include "framework/plaindatagrid.h"
+
+#include "core/u4liste.h"
+
+#include <QAbstractItemModel>
+#include <QPointer>
+#include <QTimer>
+#include <QVariant>
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+class QLabel;
+class QComboBox;
+class QLineEdit;
+class QStackedWidget;
+class QTreeView;
+
+namespace vx {
+
+class DataGrid;
+class TableDataSet;
+
+// The table part of a DataGrid: the sort colour, the empty text and typing as search.
+class GridView : public PlainDataGrid {
+    Q_OBJECT
+public:
+    explicit GridView(DataGrid* grid);
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    DataGrid* m_grid;
+};
+
+// Group rows of a grouped grid (counts and sums from the database) and, under an expanded
+// group, its records read through a windowed dataset of their own.
+class GroupModel : public QAbstractItemModel {
+    Q_OBJECT
+public:
+    struct Group {
+        QVariant value;
+        qint64 count = 0;
+        QVariantList sums; // one per totalled column, in column order
+    };
+    GroupModel(DataGrid* grid, QObject* parent = nullptr);
+    ~GroupModel() override;
+
+    // Reads the groups of the dataset by the field shown in `column`.
+    void build(DataSet* d, const DataSetModel* columns, int column);
+    void clear();
+    const QList<Group>& groups() const { return m_groups; }
+    int groupColumn() const { return m_column; }
+    QString groupText(int group) const;
+    // Cell text of a record of a group.
+    QString recordText(int group, int row, int column) const;
+    // Releases what an expanded group read.
+    void release(int group);
+
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
+    QModelIndex parent(const QModelIndex& child) const override;
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation o, int role = Qt::DisplayRole) const override;
+
+private:
+    struct Members; // the records of one expanded group
+    Members& members(int group) const;
+    void buildFromTable(TableDataSet& t);
+    void buildInMemory(DataSet& d);
+
+    DataGrid* m_grid;
+    DataSet* m_set = nullptr;
+    const DataSetModel* m_columns = nullptr;
+    int m_column = -1;
+    QList<int> m_totalled; // columns with a total
+    QList<Group> m_groups;
+    mutable std::vector<std::unique_ptr<Members>> m_members; // per group, read on demand
+};
+
+class DataGrid : public QWidget {
+    Q_OBJECT
+public:
+    explicit DataGrid(QWidget* parent = nullptr);
+    ~DataGrid() override;
+
+    // Data and columns
+    void setDataSet(DataSet* d);
+    DataSet* dataSet() const;
+    void setGridSpec(const GridSpec& spec); // empty: one column per visible field
+    const GridSpec& gridSpec() const { return m_spec; }
+    int columnOf(const QString& fieldName) const;
+    DataSetModel* model() const { return m_model; }
+    GridView* view() const { return m_view; }
+    // Cells may be edited (detail-line grids); the value goes into the current record.
+    void setEditable(bool on);
+
+    // Sort: a re-query in the field's order (a memory dataset sorts its rows).
+    // False when the field cannot give the order (a computed column of a windowed list).
+    bool sortBy(const QString& fieldName, bool descending = false);
+    QString sortField() const { return m_sortField; }
+    bool sortDescending() const { return m_sortDesc; }
+
+    // Grouping by the field shown in a column; an empty name ends it.
+    bool groupBy(const QString& fieldName);
+    QString groupField() const { return m_groupField; }
+    GroupModel* groupModel() const { return m_groups; }
+    QTreeView* groupView() const { return m_tree; }
+    QWidget* groupPanel() const;
+    static QString groupPanelText();
+
+    // Footer: totals of the totalled columns (null for the others), as shown.
+    QVariantList footerTotals();
+    QString footerText(int column);
+    void setFooterVisible(bool on);
+    bool footerVisible() const { return m_footerVisible; }
+    QString totalText(int column, const QVariant& total) const;
+
+    // Incremental search in the sort column through the store's counted position: the
+    // cursor moves to the first record whose text starts with `text` (Turkish case rules).
+    bool kayara(const QString& text);
+    // What typing into the grid has searched for so far.
+    QString searchText() const { return m_search; }
+    void typeSearch(const QString& key); // one key typed; "\b" takes the last letter back
+
+    // Filter row: conditions joined by AND, with bound values; a re-query.
+    void setFilterConditions(const QList<FilterCondition>& conditions);
+    const QList<FilterCondition>& filterConditions() const { return m_conditions; }
+    void setFilterRowVisible(bool on);
+    bool filterRowVisible() const;
+
+    // A banded header: captions over runs of columns.
+    struct Band {
+        QString caption;
+        int firstColumn = 0;
+        int columnCount = 1;
+    };
+    void setBands(const QList<Band>& bands);
+    const QList<Band>& bands() const { return m_bands; }
+
+    static QString emptyText(); // "<Gösterilecek herhangi bir veri bulunmuyor>"
+
+signals:
+    void activated();               // double click or Enter on a record
+    void currentRecordChanged(int); // the dataset's RecNo after the grid moved it
+
+private:
+    friend class GridView;
+    friend class GroupModel;
+    class Link;
+    void rebuildColumns();
+    void applyColumnLook();
+    void followDataSet();
+    void viewRowChanged(int row);
+    void headerClicked(int section);
+    void updateFooter();
+    void applyFilter();
+    void filterRowApply();
+    void refreshGroups();
+    QString conditionColumn(const Field& f) const;
+    QString captionOf(const QString& fieldName) const;
+
+    GridSpec m_spec;
+    DataSetModel* m_model;
+    GroupModel* m_groups;
+    GridView* m_view;
+    QTreeView* m_tree;
+    QStackedWidget* m_stack;
+    QWidget* m_groupPanel;
+    QLabel* m_groupLabel;
+    QWidget* m_bandHeader;
+    QWidget* m_filterRow;
+    QComboBox* m_filterField;
+    QComboBox* m_filterOp;
+    QLineEdit* m_filterValue;
+    QLabel* m_filterShown;
+    QWidget* m_footer;
+    std::unique_ptr<Link> m_link;
+
+    QString m_sortField;
+    bool m_sortDesc = false;
+    QString m_groupField;
+    bool m_following = false; // re-entrancy guard between view and cursor
+    QString m_search;
+    QTimer m_searchPause;
+    QList<FilterCondition> m_conditions;
+    bool m_baseKept = false;
+    QString m_baseFilter;
+    Params m_baseParams;
+    std::function<bool(DataSet&)> m_baseRecordFilter;
+    bool m_baseFiltered = false;
+    bool m_footerVisible = false;
+    bool m_footerDirty = true;
+    QVariantList m_totals;
+    QList<Band> m_bands;
+};
+
+// Incremental search over the grid as it shows its records (u4GridAra's rules).
+bool u4GridAra(DataGrid& Grid, const QString& Text, const QString& FieldName, bool AllColumns, bool Next);
+
+} // namespace vx

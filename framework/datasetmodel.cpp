@@ -1,0 +1,277 @@
+#include "framework/datasetmodel.h"
+
+#include "core/dataset/dataset.h"
+#include "core/db/dialect.h"
+#include "core/session.h"
+#include "core/u4liste.h"
+#include "framework/guarded.h"
+
+#include <QDateTime>
+#include <QFont>
+
+namespace vx {
+
+QString defaultDisplayFormat(QChar type)
+{
+    switch (type.unicode()) {
+    case 'F': return QStringLiteral(",0.00##");
+    case 'I': return QStringLiteral("0");
+    default: return QString();
+    }
+}
+
+QColor colorOfRef(unsigned ref)
+{
+    return QColor(int(ref & 0xFF), int((ref >> 8) & 0xFF), int((ref >> 16) & 0xFF));
+}
+
+QString DataSetModel::displayText(const QVariant& v, QChar type, const QString& format)
+{
+    if (!v.isValid() || v.isNull()) return QString();
+    switch (type.unicode()) {
+    case 'F':
+    case 'I': {
+        bool ok = false;
+        const double d = v.toDouble(&ok);
+        if (!ok) return v.toString();
+        return formatNumber(d, format.isEmpty() ? defaultDisplayFormat(type) : format);
+    }
+    case 'D': {
+        QDateTime dt = v.typeId() == QMetaType::QString ? parseDateText(v.toString()) : v.toDateTime();
+        if (v.typeId() == QMetaType::QDate) dt = QDateTime(v.toDate(), QTime(0, 0));
+        if (!dt.isValid()) return v.toString();
+        if (!format.isEmpty()) return dt.toString(format);
+        return dt.time() == QTime(0, 0) ? dt.toString(QStringLiteral("dd.MM.yyyy"))
+                                        : dt.toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+    }
+    default: return v.toString();
+    }
+}
+
+DataSetModel::DataSetModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+DataSetModel::~DataSetModel() = default;
+
+void DataSetModel::setDataSet(DataSet* d)
+{
+    if (d == m_set) return;
+    if (m_set) m_set->removeLink(this);
+    m_set = d;
+    if (m_set) m_set->addLink(this);
+    resetAll();
+}
+
+void DataSetModel::setColumns(const GridSpec& spec)
+{
+    QList<ModelColumn> cols;
+    for (const GridColumnSpec& s : spec.columns) {
+        ModelColumn c;
+        c.caption = s.caption;
+        c.fieldName = s.fieldName;
+        c.width = s.width;
+        c.totalled = s.totalled;
+        c.totalFormat = s.totalFormat;
+        cols << c;
+    }
+    setColumns(cols);
+}
+
+void DataSetModel::setColumns(const QList<ModelColumn>& columns)
+{
+    beginResetModel();
+    m_columns = columns;
+    m_ownColumns = !columns.isEmpty();
+    m_sortColumn = -1;
+    resolveFields();
+    endResetModel();
+    emit rowsChanged();
+}
+
+void DataSetModel::resolveFields()
+{
+    if (!m_ownColumns) {
+        m_columns.clear();
+        if (m_set)
+            for (int i = 0; i < m_set->fieldCount(); ++i) {
+                const Field& f = m_set->field(i);
+                if (!f.Visible) continue;
+                ModelColumn c;
+                c.caption = f.caption();
+                c.fieldName = f.FieldName;
+                m_columns << c;
+            }
+    }
+    m_fieldIndex.clear();
+    for (const ModelColumn& c : m_columns) {
+        const Field* f = m_set ? m_set->FindField(c.fieldName) : nullptr;
+        m_fieldIndex << (f ? f->index() : -1);
+    }
+}
+
+void DataSetModel::resetAll()
+{
+    beginResetModel();
+    resolveFields();
+    m_rows = m_set && m_set->Active() ? m_set->RecordCount() : 0;
+    m_pending = 0;
+    endResetModel();
+    emit rowsChanged();
+}
+
+const Field* DataSetModel::fieldOf(int column) const
+{
+    if (!m_set || column < 0 || column >= m_fieldIndex.size() || m_fieldIndex[column] < 0) return nullptr;
+    return &m_set->field(m_fieldIndex[column]);
+}
+
+int DataSetModel::columnOf(const QString& fieldName) const
+{
+    for (int i = 0; i < m_columns.size(); ++i)
+        if (m_columns[i].fieldName.compare(fieldName, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+void DataSetModel::setSortColumn(int column)
+{
+    if (column == m_sortColumn) return;
+    m_sortColumn = column;
+    if (m_rows > 0) emit dataChanged(index(0, 0), index(m_rows - 1, columnCount() - 1), {Qt::BackgroundRole});
+    emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+}
+
+QColor DataSetModel::sortColor() const
+{
+    return colorOfRef(session().TemaRenkleri.LISTEINDEX);
+}
+
+int DataSetModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_rows;
+}
+
+int DataSetModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+// Between begin and end of a change the model still shows the rows as they were.
+int DataSetModel::datasetRow(int row) const
+{
+    if (m_pending > 0 && row >= m_at) return row + m_pending;
+    if (m_pending < 0 && row >= m_at) return row < m_at - m_pending ? -1 : row + m_pending;
+    return row;
+}
+
+QString DataSetModel::cellText(int row, int column) const
+{
+    const Field* f = fieldOf(column);
+    if (!f) return QString();
+    const int r = datasetRow(row);
+    if (r < 0) return QString();
+    const ModelColumn& c = m_columns[column];
+    return displayText(m_set->rowValue(r, *f), f->DataType, c.displayFormat.isEmpty() ? f->DisplayFormat : c.displayFormat);
+}
+
+QVariant DataSetModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows || index.column() >= m_columns.size()) return {};
+    const Field* f = fieldOf(index.column());
+    switch (role) {
+    case Qt::DisplayRole: {
+        // Reading a page may fail (a lost connection): shown at the boundary, never through Qt.
+        QString t;
+        runGuarded([&] { t = cellText(index.row(), index.column()); });
+        return t;
+    }
+    case Qt::EditRole: {
+        const int r = datasetRow(index.row());
+        QVariant v;
+        if (f && r >= 0) runGuarded([&] { v = m_set->rowValue(r, *f); });
+        return v;
+    }
+    case Qt::TextAlignmentRole:
+        if (f && (f->isNumeric())) return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+        return QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+    case Qt::BackgroundRole:
+        if (index.column() == m_sortColumn) return sortColor();
+        return {};
+    default: return {};
+    }
+}
+
+QVariant DataSetModel::headerData(int section, Qt::Orientation o, int role) const
+{
+    if (o != Qt::Horizontal || section < 0 || section >= m_columns.size()) return QAbstractTableModel::headerData(section, o, role);
+    if (role == Qt::DisplayRole) return m_columns[section].caption;
+    if (role == Qt::TextAlignmentRole) return QVariant(Qt::AlignCenter);
+    if (role == Qt::FontRole && section == m_sortColumn) {
+        QFont f;
+        f.setBold(true);
+        return f;
+    }
+    return {};
+}
+
+Qt::ItemFlags DataSetModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags fl = QAbstractTableModel::flags(index);
+    const Field* f = fieldOf(index.column());
+    if (Editable && f && !f->ReadOnly && f->isData()) fl |= Qt::ItemIsEditable;
+    return fl;
+}
+
+bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != Qt::EditRole || !index.isValid() || !(flags(index) & Qt::ItemIsEditable)) return false;
+    Field* f = const_cast<Field*>(fieldOf(index.column()));
+    return runGuarded([&] {
+        if (m_set->RecNo() != index.row() + 1) m_set->setRecNo(index.row() + 1);
+        if (m_set->State() == DataSetState::Browse) m_set->Edit();
+        f->setValue(value);
+    });
+}
+
+void DataSetModel::dataEvent(DataSet& d, const DataChange& c)
+{
+    switch (c.kind) {
+    case DataEvent::RowsInserted:
+        if (c.count <= 0) break;
+        m_at = c.row;
+        m_pending = c.count;
+        beginInsertRows({}, c.row, c.row + c.count - 1);
+        m_pending = 0;
+        m_rows += c.count;
+        endInsertRows();
+        emit rowsChanged();
+        break;
+    case DataEvent::RowsRemoved:
+        if (c.count <= 0) break;
+        m_at = c.row;
+        m_pending = -c.count;
+        beginRemoveRows({}, c.row, c.row + c.count - 1);
+        m_pending = 0;
+        m_rows -= c.count;
+        endRemoveRows();
+        emit rowsChanged();
+        break;
+    case DataEvent::RowChanged:
+        if (c.row >= 0 && c.row < m_rows && !m_columns.isEmpty())
+            emit dataChanged(index(c.row, 0), index(std::min(m_rows - 1, c.row + std::max(1, c.count) - 1), columnCount() - 1));
+        emit rowsChanged();
+        break;
+    case DataEvent::FieldChanged:
+    case DataEvent::RecordChanged:
+    case DataEvent::StateChanged: {
+        const int r = d.RecNo() - 1;
+        if (r >= 0 && r < m_rows && !m_columns.isEmpty()) emit dataChanged(index(r, 0), index(r, columnCount() - 1));
+        break;
+    }
+    case DataEvent::Opened:
+    case DataEvent::Closed:
+    case DataEvent::Reset:
+    case DataEvent::FieldsChanged: resetAll(); break;
+    default: break;
+    }
+}
+
+} // namespace vx

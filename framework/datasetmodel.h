@@ -1,0 +1,91 @@
+#pragma once
+#include "core/dataset/datalink.h"
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QList>
+#include <QString>
+
+namespace vx {
+
+class DataSet;
+class Field;
+struct GridSpec;
+
+// One column of a grid model: a caption over a field of the dataset.
+struct ModelColumn {
+    QString caption;
+    QString fieldName;
+    QString displayFormat; // empty: the field's own, else the default of its type
+    int width = 0;
+    bool totalled = false;
+    QString totalFormat;   // the footer's and group rows' format; empty: displayFormat
+};
+
+// A dataset's rows as a table for Qt's views. Only the rows a view asks for are read
+// (rowValue, never moving the cursor); the model keeps its own row count and changes it
+// inside begin/end notices, since the dataset has already changed when its link hears.
+class DataSetModel : public QAbstractTableModel, public DataLink {
+    Q_OBJECT
+public:
+    explicit DataSetModel(QObject* parent = nullptr);
+    ~DataSetModel() override;
+
+    void setDataSet(DataSet* d);
+    DataSet* dataSet() const { return m_set; }
+
+    // Columns of a list layout; none: one column per visible field.
+    void setColumns(const GridSpec& spec);
+    void setColumns(const QList<ModelColumn>& columns);
+    const QList<ModelColumn>& columns() const { return m_columns; }
+    // The dataset's field shown in a column, or null.
+    const Field* fieldOf(int column) const;
+    int columnOf(const QString& fieldName) const; // -1 when no column shows it
+
+    // The column whose cells take the theme's sort colour (LISTEINDEX); -1 for none.
+    void setSortColumn(int column);
+    int sortColumn() const { return m_sortColumn; }
+    QColor sortColor() const;
+
+    // Cells may be edited: setData writes into the dataset's current record.
+    bool Editable = false;
+
+    // A value as the grid shows it: numbers with the Turkish decimal comma and thousands
+    // point, dates as dd.MM.yyyy [HH:mm].
+    static QString displayText(const QVariant& v, QChar type, const QString& format);
+    QString cellText(int row, int column) const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation o, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+    void dataEvent(DataSet& d, const DataChange& c) override;
+
+signals:
+    // Anything the footer totals depend on may have changed.
+    void rowsChanged();
+
+private:
+    void resetAll();
+    void resolveFields();
+    int datasetRow(int row) const;
+
+    DataSet* m_set = nullptr;
+    QList<ModelColumn> m_columns;
+    bool m_ownColumns = false; // columns given (else: one per visible field)
+    QList<int> m_fieldIndex;   // per column, -1 when the field is missing
+    int m_rows = 0;
+    int m_at = 0;
+    int m_pending = 0; // rows the dataset has and the model not yet (negative: the reverse)
+    int m_sortColumn = -1;
+};
+
+// Default display format of a dictionary type letter for a grid cell.
+QString defaultDisplayFormat(QChar type);
+// A COLORREF theme colour (0x00BBGGRR).
+QColor colorOfRef(unsigned ref);
+
+} // namespace vx

@@ -1,0 +1,534 @@
+// The one grid over a list from the database (windowed) and over rows in memory.
+#include "fixture.h"
+
+#include "core/dataset/dbdataset.h"
+#include "core/db/query.h"
+#include "core/db/schema.h"
+#include "core/session.h"
+#include "core/ui/dialoghost.h"
+#include "framework/datagrid.h"
+
+#include <QAbstractItemModelTester>
+#include <cstring>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMimeData>
+#include <QTest>
+#include <QTreeView>
+
+using namespace vx;
+
+namespace {
+
+struct Musteri {
+    const char* kodu;
+    const char* adi;
+    const char* sehir;
+    double tutar;
+    int adet;
+};
+
+// Names with the Turkish dotted and dotless i, upper and lower.
+const Musteri kRows[] = {
+    {"M001", "ılgaz Tekstil", "İstanbul", 1250.5, 3},
+    {"M002", "Işık Yapı", "Ankara", 980, 1},
+    {"M003", "iğneada Balık", "İzmir", 15000.25, 7},
+    {"M004", "İnci Gıda", "İstanbul", 300, 2},
+    {"M005", "Ozan Mobilya", "Bursa", 4400, 4},
+    {"M006", "O'Brien Ltd", "İzmir", 120.75, 1},
+    {"M007", "Çağ Otomotiv", "Ankara", 7800, 5},
+    {"M008", "Şahin Kırtasiye", "Bursa", 65.4, 9},
+    {"M009", "Ege Un", nullptr, 2000, 2},
+    {"M010", "Acar Ltd", "İstanbul", 550, 6},
+    {"M011", "Deniz Ltd", "Ankara", 0, 0},
+    {"M012", "Umut Elektrik", "İstanbul", 330.3, 3},
+};
+
+QStringList g_warnings;
+void collect(QtMsgType type, const QMessageLogContext&, const QString& msg)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg) g_warnings << msg;
+}
+
+class DataGridTest : public vxtest::FrameworkTest {
+protected:
+    void SetUp() override
+    {
+        FrameworkTest::SetUp();
+        firm = std::make_unique<vx::testing::TempFirm>();
+        TableSchema t;
+        t.name = "GRIDT";
+        t.columns = {{"KODU", u'V', 10, true}, {"ADI", u'V', 40}, {"SEHIR", u'V', 20}, {"TUTAR", u'F'}, {"ADET", u'I'},
+                     {"TARIH", u'D'}};
+        t.indexes = {{"PK_GRIDT", IndexSchema::Primary, {{"KODU", false}}}};
+        createTable(db(), t);
+        for (const Musteri& m : kRows)
+            db().exec("INSERT INTO GRIDT (KODU, ADI, SEHIR, TUTAR, ADET, TARIH) VALUES (:K, :A, :S, :T, :N, :D)",
+                {{"K", m.kodu}, {"A", m.adi}, {"S", m.sehir ? QVariant(QString::fromUtf8(m.sehir)) : QVariant()},
+                 {"T", m.tutar}, {"N", m.adet}, {"D", QDateTime(QDate(2025, 3, 14), QTime(0, 0))}});
+    }
+    void TearDown() override
+    {
+        firm.reset();
+        FrameworkTest::TearDown();
+    }
+    Database& db() { return firm->db(); }
+
+    std::unique_ptr<TableDataSet> list(bool windowed = true, const QString& order = "KODU")
+    {
+        auto d = std::make_unique<TableDataSet>(&db(), "GRIDT");
+        d->Windowed = windowed;
+        d->PageSize = 4;
+        d->OrderBy = order;
+        return d;
+    }
+    static GridSpec spec()
+    {
+        GridSpec s;
+        auto col = [](const char* caption, const char* field, bool total = false) {
+            GridColumnSpec c;
+            c.caption = QString::fromUtf8(caption);
+            c.fieldName = field;
+            c.totalled = total;
+            return c;
+        };
+        s.columns = {col("Kodu", "KODU"), col("Adı", "ADI"), col("Şehir", "SEHIR"), col("Tutar", "TUTAR", true),
+                     col("Adet", "ADET", true), col("Tarih", "TARIH")};
+        return s;
+    }
+    // Rows in memory with the same values.
+    static void fill(DataSet& m)
+    {
+        m.addField("KODU", u'V', 10);
+        m.addField("ADI", u'V', 40);
+        m.addField("SEHIR", u'V', 20);
+        m.addField("TUTAR", u'F');
+        m.addField("ADET", u'I');
+        m.addField("TARIH", u'D');
+        m.KeyFields = QStringList{"KODU"};
+        m.Open();
+        for (const Musteri& r : kRows)
+            m.appendRow({QString(r.kodu), QString::fromUtf8(r.adi), r.sehir ? QVariant(QString::fromUtf8(r.sehir)) : QVariant(), r.tutar,
+                         qlonglong(r.adet), QDateTime(QDate(2025, 3, 14), QTime(0, 0))});
+        m.First();
+    }
+    QVariant scalar(const QString& sql, const Params& p = {})
+    {
+        Query q(db(), sql);
+        q.bind(p);
+        q.exec();
+        return q.next() ? q.value(0) : QVariant();
+    }
+    QStringList column(DataGrid& g, int c)
+    {
+        QStringList out;
+        for (int r = 0; r < g.model()->rowCount(); ++r) out << g.model()->index(r, c).data().toString();
+        return out;
+    }
+
+    std::unique_ptr<vx::testing::TempFirm> firm;
+};
+
+} // namespace
+
+TEST_F(DataGridTest, CellsAreFormattedTheTurkishWayAndAlignedByType)
+{
+    auto d = list();
+    d->Open();
+    DataGrid g;
+    g.setGridSpec(spec());
+    g.setDataSet(d.get());
+    ASSERT_EQ(g.model()->rowCount(), 12);
+    EXPECT_EQ(g.model()->headerData(1, Qt::Horizontal).toString(), "Adı");
+    EXPECT_EQ(g.model()->index(0, 1).data().toString(), "ılgaz Tekstil");
+    EXPECT_EQ(g.model()->index(0, 3).data().toString(), "1.250,50");
+    EXPECT_EQ(g.model()->index(2, 3).data().toString(), "15.000,25");
+    EXPECT_EQ(g.model()->index(0, 4).data().toString(), "3");
+    EXPECT_EQ(g.model()->index(0, 5).data().toString(), "14.03.2025");
+    EXPECT_EQ(g.model()->index(8, 2).data().toString(), "");
+    EXPECT_EQ(g.model()->index(0, 3).data(Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask, int(Qt::AlignRight));
+    EXPECT_EQ(g.model()->index(0, 1).data(Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask, int(Qt::AlignLeft));
+    d->FieldByName("TUTAR").DisplayFormat = ",0.000";
+    EXPECT_EQ(g.model()->index(0, 3).data().toString(), "1.250,500");
+}
+
+TEST_F(DataGridTest, QtModelTesterStaysGreenWhileRowsComeGoAndAreResorted)
+{
+    g_warnings.clear();
+    const QtMessageHandler before = qInstallMessageHandler(collect);
+    for (bool windowed : {true, false}) {
+        SCOPED_TRACE(windowed ? "windowed" : "in memory");
+        auto d = list(windowed);
+        d->Open();
+        const int rows = d->RecordCount(); // the rows the earlier pass left
+        DataGrid g;
+        g.setGridSpec(spec());
+        g.setDataSet(d.get());
+        QAbstractItemModelTester tester(g.model(), QAbstractItemModelTester::FailureReportingMode::Warning);
+        d->Append();
+        d->FieldByName("KODU").setValue("M100");
+        d->FieldByName("ADI").setValue("Yeni Müşteri");
+        d->Post();
+        d->setRecNo(2);
+        d->Delete();
+        ASSERT_TRUE(g.sortBy("ADI", true));
+        d->First();
+        d->Delete();
+        ASSERT_TRUE(g.sortBy("TUTAR"));
+        EXPECT_EQ(g.model()->rowCount(), d->RecordCount());
+        EXPECT_EQ(g.model()->rowCount(), rows - 1);
+        d->Close();
+        EXPECT_EQ(g.model()->rowCount(), 0);
+    }
+    // Rows in memory, sorted where they are.
+    DataSet m;
+    fill(m);
+    DataGrid g;
+    g.setGridSpec(spec());
+    g.setDataSet(&m);
+    QAbstractItemModelTester tester(g.model(), QAbstractItemModelTester::FailureReportingMode::Warning);
+    ASSERT_TRUE(g.sortBy("ADI"));
+    EXPECT_EQ(column(g, 1).first(), "Acar Ltd");
+    EXPECT_EQ(column(g, 1).last(), "Umut Elektrik"); // Turkish order: ... Ş, U
+    m.Append();
+    m.FieldByName("KODU").setValue("M200");
+    m.Post();
+    EXPECT_EQ(g.model()->rowCount(), 13);
+    qInstallMessageHandler(before);
+    EXPECT_TRUE(g_warnings.isEmpty()) << g_warnings.join('\n').toStdString();
+}
+
+TEST_F(DataGridTest, AHeaderClickSortsByARequeryAndKeepsTheRecord)
+{
+    auto d = list();
+    d->Open();
+    DataGrid g;
+    g.setGridSpec(spec());
+    g.setDataSet(d.get());
+    g.resize(900, 400);
+    g.show();
+    d->Locate("KODU", "M005");
+    QHeaderView* h = g.view()->horizontalHeader();
+    auto click = [&](int section) {
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(section) + h->sectionSize(section) / 2, h->height() / 2));
+    };
+    click(3);
+    EXPECT_EQ(d->OrderBy, "TUTAR");
+    EXPECT_EQ(g.sortField(), "TUTAR");
+    EXPECT_EQ(g.model()->sortColumn(), 3);
+    EXPECT_EQ(g.model()->index(0, 3).data(Qt::BackgroundRole).value<QColor>(), colorOfRef(session().TemaRenkleri.LISTEINDEX));
+    EXPECT_FALSE(g.model()->index(0, 2).data(Qt::BackgroundRole).isValid());
+    // The order the database gives, and the cursor still on the same record.
+    EXPECT_EQ(g.model()->index(0, 0).data().toString(), scalar("SELECT KODU FROM GRIDT ORDER BY TUTAR, KODU LIMIT 1").toString());
+    EXPECT_EQ(d->FieldByName("KODU").asString(), "M005");
+    EXPECT_EQ(g.view()->currentIndex().row(), d->RecNo() - 1);
+    click(3);
+    EXPECT_EQ(d->OrderBy, "TUTAR DESC");
+    EXPECT_EQ(g.model()->index(0, 0).data().toString(), "M003");
+    EXPECT_EQ(g.model()->index(11, 0).data().toString(), "M011");
+    // A computed column of a windowed list gives no order: nothing changes.
+    d->Close();
+    d->ColumnExpressions["XSEHIRSAY"] = "(select count(*) from GRIDT X where X.SEHIR=GRIDT.SEHIR) as XSEHIRSAY";
+    d->Open();
+    GridSpec s = spec();
+    GridColumnSpec x;
+    x.caption = "Aynı şehirde";
+    x.fieldName = "XSEHIRSAY";
+    s.columns << x;
+    g.setGridSpec(s);
+    EXPECT_EQ(g.model()->index(0, 6).data().toString(), "2"); // M003 in İzmir
+    EXPECT_FALSE(g.sortBy("XSEHIRSAY"));
+    EXPECT_EQ(d->OrderBy, "TUTAR DESC");
+}
+
+TEST_F(DataGridTest, GroupRowsCountAndSumAsTheDatabaseDoes)
+{
+    for (bool windowed : {true, false}) {
+        SCOPED_TRACE(windowed ? "windowed" : "in memory");
+        auto d = list(windowed);
+        d->Open();
+        DataGrid g;
+        g.setGridSpec(spec());
+        g.setDataSet(d.get());
+        EXPECT_EQ(g.findChild<QLabel*>("grupBaslik")->text(), "İlgili kolona göre guruplama yapmak için kolon başlığını sürükleyin");
+        // A header dropped on the panel groups by its column.
+        QMimeData mime;
+        mime.setData("application/x-vx-gridcolumn", "2");
+        QDropEvent drop(QPointF(10, 10), Qt::MoveAction, &mime, Qt::LeftButton, {});
+        static_cast<QObject*>(g.groupPanel())->event(&drop);
+        ASSERT_EQ(g.groupField(), "SEHIR");
+        EXPECT_EQ(g.groupView()->isVisibleTo(&g), true);
+
+        Query q(db(), "SELECT SEHIR, COUNT(*), SUM(TUTAR), SUM(ADET) FROM GRIDT GROUP BY SEHIR");
+        q.exec();
+        int groups = 0;
+        const QList<GroupModel::Group>& got = g.groupModel()->groups();
+        while (q.next()) {
+            ++groups;
+            auto it = std::find_if(got.begin(), got.end(), [&](const GroupModel::Group& x) { return sameValue(x.value, q.value(0)); });
+            ASSERT_NE(it, got.end()) << q.value(0).toString().toStdString();
+            EXPECT_EQ(it->count, q.value(1).toLongLong());
+            EXPECT_DOUBLE_EQ(it->sums.value(0).toDouble(), q.value(2).toDouble());
+            EXPECT_DOUBLE_EQ(it->sums.value(1).toDouble(), q.value(3).toDouble());
+        }
+        ASSERT_EQ(got.size(), groups);
+        // NULL first, then the Turkish order; the group row says it all.
+        EXPECT_TRUE(got[0].value.isNull());
+        const int istanbul = int(std::find_if(got.begin(), got.end(), [](auto& x) { return x.value.toString() == "İstanbul"; }) - got.begin());
+        EXPECT_EQ(g.groupModel()->index(istanbul, 0).data().toString(),
+            "Şehir : İstanbul (4 kayıt)    Tutar: 2.430,80    Adet: 14");
+        // The records of an expanded group.
+        const QModelIndex gi = g.groupModel()->index(istanbul, 0);
+        ASSERT_EQ(g.groupModel()->rowCount(gi), 4);
+        g.groupView()->expand(gi);
+        QStringList kodlar;
+        for (int r = 0; r < 4; ++r) kodlar << g.groupModel()->index(r, 0, gi).data().toString();
+        EXPECT_EQ(kodlar, QStringList({"M001", "M004", "M010", "M012"}));
+        EXPECT_EQ(g.groupModel()->index(0, 3, gi).data().toString(), "1.250,50");
+        // Groups follow the list's filter.
+        g.setFilterConditions({{"TUTAR", FilterOp::Buyuk, "500"}});
+        EXPECT_EQ(g.groupModel()->index(istanbul, 0).data().toString(), "Şehir : İstanbul (2 kayıt)    Tutar: 1.800,50    Adet: 9");
+        g.groupBy(QString());
+        EXPECT_TRUE(g.groupField().isEmpty());
+        EXPECT_TRUE(g.view()->isVisibleTo(&g));
+    }
+}
+
+TEST_F(DataGridTest, FooterTotalsComeFromOneAggregateAndFollowChanges)
+{
+    auto d = list();
+    d->Open();
+    DataGrid g;
+    g.setGridSpec(spec());
+    g.setDataSet(d.get());
+    EXPECT_TRUE(g.footerVisible());
+    EXPECT_DOUBLE_EQ(g.footerTotals().value(3).toDouble(), scalar("SELECT SUM(TUTAR) FROM GRIDT").toDouble());
+    EXPECT_EQ(g.footerText(3), "32.797,20");
+    EXPECT_EQ(g.footerText(4), "43");
+    EXPECT_EQ(g.footerText(1), "");
+    d->Append();
+    d->FieldByName("KODU").setValue("M300");
+    d->FieldByName("TUTAR").setValue(0.8);
+    d->FieldByName("ADET").setValue(7);
+    d->Post();
+    EXPECT_EQ(g.footerText(3), "32.798,00");
+    EXPECT_EQ(g.footerText(4), "50");
+    // A total with the decimals the layout gives.
+    GridSpec s = spec();
+    s.columns[3].totalDecimals = 0;
+    g.setGridSpec(s);
+    EXPECT_EQ(g.footerText(3), "32.798");
+    g.setFilterConditions({{"SEHIR", FilterOp::Esit, "Ankara"}});
+    EXPECT_EQ(g.footerText(3), "8.780");
+}
+
+TEST_F(DataGridTest, IncrementalSearchFollowsTurkishCaseThroughTheCountedPosition)
+{
+    for (bool windowed : {true, false}) {
+        SCOPED_TRACE(windowed ? "windowed" : "in memory");
+        auto d = list(windowed, "ADI");
+        d->Open();
+        DataGrid g;
+        g.setGridSpec(spec());
+        g.setDataSet(d.get());
+        g.sortBy("ADI");
+        struct Case {
+            const char* typed;
+            const char* found; // KODU, or null: the cursor stays
+        } cases[] = {
+            {"i", "M003"},     // i is İ: iğneada before İnci
+            {"İn", "M004"},
+            {"ı", "M001"},     // ı is I: ılgaz before Işık
+            {"IŞ", "M002"},
+            {"o'b", "M006"},
+            {"şah", "M008"},
+            {"xyz", nullptr},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.typed);
+            d->First();
+            const QString before = d->FieldByName("KODU").asString();
+            EXPECT_EQ(g.kayara(QString::fromUtf8(c.typed)), c.found != nullptr);
+            EXPECT_EQ(d->FieldByName("KODU").asString(), c.found ? QString(c.found) : before);
+            EXPECT_EQ(g.view()->currentIndex().row(), d->RecNo() - 1);
+        }
+        // Typing into the grid searches; a letter that finds nothing is not taken.
+        g.show();
+        g.view()->setFocus();
+        auto type = [&](const QString& text) {
+            for (QChar ch : text) {
+                QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+                QApplication::sendEvent(g.view(), &press);
+            }
+        };
+        type(QString::fromUtf8("çağ"));
+        EXPECT_EQ(g.searchText(), "çağ");
+        EXPECT_EQ(d->FieldByName("KODU").asString(), "M007");
+        type("q");
+        EXPECT_EQ(g.searchText(), "çağ");
+        QTest::keyClick(g.view(), Qt::Key_Backspace);
+        EXPECT_EQ(g.searchText(), "ça");
+    }
+}
+
+TEST_F(DataGridTest, FilterRowOperatorsNarrowTheListWithBoundValues)
+{
+    EXPECT_EQ(filterOperatorNames().mid(0, 5), QStringList({"Eşit", "Eşit değil", "Büyük", "Büyük veya eşit", "Küçük"}));
+    struct Case {
+        FilterOp op;
+        const char* field;
+        const char* value;
+        QStringList kodlar;
+    } cases[] = {
+        {FilterOp::Esit, "SEHIR", "Ankara", {"M002", "M007", "M011"}},
+        {FilterOp::EsitDegil, "SEHIR", "İstanbul", {"M002", "M003", "M005", "M006", "M007", "M008", "M009", "M011"}},
+        {FilterOp::Buyuk, "TUTAR", "4.400", {"M003", "M007"}},
+        {FilterOp::KucukEsit, "TUTAR", "120,75", {"M006", "M008", "M011"}},
+        {FilterOp::Icerir, "ADI", "ltd", {"M006", "M010", "M011"}},
+        {FilterOp::IleBaslar, "ADI", "o'", {"M006"}},
+        {FilterOp::IleBiter, "ADI", "LIK", {"M003"}}, // the Turkish upper case of "lık"
+        {FilterOp::Icermez, "ADI", "ı", {"M005", "M006", "M007", "M009", "M010", "M011", "M012"}},
+        {FilterOp::Icerir, "ADI", "%", {}},
+        {FilterOp::Bos, "SEHIR", "", {"M009"}},
+        {FilterOp::Esit, "TARIH", "14.03.2025", {"M001", "M002", "M003", "M004", "M005", "M006", "M007", "M008", "M009", "M010", "M011", "M012"}},
+        {FilterOp::Buyuk, "ADET", "6", {"M003", "M008"}},
+    };
+    for (int kind = 0; kind < 3; ++kind) {
+        const bool windowed = kind == 0;
+        std::unique_ptr<DataSet> d;
+        if (kind < 2) {
+            d = list(windowed);
+            d->Open();
+        } else {
+            d = std::make_unique<DataSet>(); // filtered in memory
+            fill(*d);
+        }
+        DataGrid g;
+        g.setGridSpec(spec());
+        g.setDataSet(d.get());
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(kind) + " " + filterOperatorName(c.op).toStdString() + " " + c.value);
+            g.setFilterConditions({{c.field, c.op, QString::fromUtf8(c.value)}});
+            EXPECT_EQ(column(g, 0), c.kodlar);
+            if (auto* t = dynamic_cast<TableDataSet*>(d.get()); t && filterTakesValue(c.op))
+                EXPECT_TRUE(t->Filter.contains(":VX_F0")) << t->Filter.toStdString();
+            if (auto* t = dynamic_cast<TableDataSet*>(d.get()); t && strchr(c.value, '\''))
+                EXPECT_FALSE(t->Filter.contains(QString::fromUtf8(c.value))) << t->Filter.toStdString();
+        }
+        // Two conditions together, then none: the whole list again.
+        g.setFilterConditions({{"SEHIR", FilterOp::Esit, "İstanbul"}, {"TUTAR", FilterOp::BuyukEsit, "550"}});
+        EXPECT_EQ(column(g, 0), QStringList({"M001", "M010"}));
+        // A value that is no number is refused, and the list stays as it was.
+        host->clear();
+        EXPECT_THROW(g.setFilterConditions({{"TUTAR", FilterOp::Buyuk, "12x"}}), SilentAbort);
+        EXPECT_EQ(host->lastText(), "Tutar için geçersiz değer: 12x");
+        EXPECT_EQ(column(g, 0), QStringList({"M001", "M010"}));
+        g.setFilterConditions({});
+        EXPECT_EQ(g.model()->rowCount(), 12);
+    }
+}
+
+TEST_F(DataGridTest, AnEmptyListSaysSo)
+{
+    auto d = list();
+    d->Filter = "1=0";
+    d->Open();
+    DataGrid g;
+    g.setGridSpec(spec());
+    g.setDataSet(d.get());
+    g.resize(700, 300);
+    g.show();
+    ASSERT_EQ(g.model()->rowCount(), 0);
+    EXPECT_EQ(DataGrid::emptyText(), "<Gösterilecek herhangi bir veri bulunmuyor>");
+    // Text is drawn where the first rows would stand; a list with rows shows none there.
+    auto inked = [&] {
+        const QImage img = g.view()->viewport()->grab().toImage();
+        int dark = 0;
+        for (int y = 10; y < 40 && y < img.height(); ++y)
+            for (int x = img.width() / 2 - 120; x < img.width() / 2 + 120; ++x)
+                if (qGray(img.pixel(x, y)) < 200) ++dark;
+        return dark;
+    };
+    EXPECT_GT(inked(), 50);
+    d->Close();
+    d->Filter = "KODU = 'M011'"; // a row whose centre cells are blank
+    d->Open();
+    GridSpec s;
+    s.columns = {spec().columns[0]};
+    s.columns[0].width = 60;
+    g.setGridSpec(s);
+    EXPECT_EQ(inked(), 0);
+}
+
+TEST_F(DataGridTest, TheCurrentRowFollowsTheDataSetBothWays)
+{
+    auto d = list();
+    int scrolls = 0;
+    d->AfterScroll = [&](DataSet&) { ++scrolls; };
+    d->Open();
+    DataGrid g;
+    g.setGridSpec(spec());
+    g.setDataSet(d.get());
+    g.resize(700, 200);
+    g.show();
+    int moved = 0;
+    QObject::connect(&g, &DataGrid::currentRecordChanged, [&](int) { ++moved; });
+    d->setRecNo(7);
+    EXPECT_EQ(g.view()->currentIndex().row(), 6);
+    scrolls = 0;
+    g.view()->setCurrentIndex(g.model()->index(9, 1));
+    EXPECT_EQ(d->RecNo(), 10);
+    EXPECT_EQ(scrolls, 1);
+    EXPECT_EQ(moved, 1);
+    // Keys move the cursor: Ctrl+End to the last record, which the view shows.
+    g.view()->setFocus();
+    QTest::keyClick(g.view(), Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(d->RecNo(), 12);
+    EXPECT_EQ(d->FieldByName("KODU").asString(), "M012");
+    QTest::keyClick(g.view(), Qt::Key_Up);
+    EXPECT_EQ(d->RecNo(), 11);
+    // A record that cannot be left keeps the view on it.
+    d->BeforePost = [](DataSet&) { throw std::runtime_error("Tutar eksi olamaz"); };
+    d->Edit();
+    d->FieldByName("TUTAR").setValue(-1);
+    g.view()->setCurrentIndex(g.model()->index(2, 1));
+    EXPECT_EQ(d->RecNo(), 11);
+    EXPECT_EQ(g.view()->currentIndex().row(), 10);
+    EXPECT_EQ(host->lastText(), "Tutar eksi olamaz");
+    d->BeforePost = nullptr;
+    d->Cancel();
+}
+
+TEST_F(DataGridTest, EditedCellsGoIntoTheCurrentRecord)
+{
+    auto d = list(false);
+    d->Open();
+    DataGrid g;
+    g.setGridSpec(spec());
+    g.setDataSet(d.get());
+    EXPECT_FALSE(g.model()->flags(g.model()->index(0, 1)) & Qt::ItemIsEditable);
+    g.setEditable(true);
+    ASSERT_TRUE(g.model()->setData(g.model()->index(3, 1), "İnci Gıda A.Ş."));
+    EXPECT_EQ(d->RecNo(), 4);
+    EXPECT_EQ(d->State(), DataSetState::Edit);
+    d->Post();
+    EXPECT_EQ(scalar("SELECT ADI FROM GRIDT WHERE KODU='M004'").toString(), "İnci Gıda A.Ş.");
+    EXPECT_EQ(g.model()->index(3, 1).data().toString(), "İnci Gıda A.Ş.");
+}
+
+TEST_F(DataGridTest, GridSearchFindsWhatTheGridShows)
+{
+    DataSet m;
+    fill(m);
+    DataGrid g;
+    g.setGridSpec(spec());
+    g.setDataSet(&m);
+    EXPECT_TRUE(u4GridAra(g, "ege", "ADI", false, false));
+    EXPECT_EQ(m.FieldByName("KODU").asString(), "M009");
+    EXPECT_TRUE(u4GridAra(g, "1.250,50", "", true, false));
+    EXPECT_EQ(m.FieldByName("KODU").asString(), "M001");
+    EXPECT_TRUE(u4GridAra(g, "ltd", "", true, true));
+    EXPECT_EQ(m.FieldByName("KODU").asString(), "M006");
+    EXPECT_FALSE(u4GridAra(g, "yok", "ADI", false, false));
+}

@@ -1,0 +1,321 @@
+// The data-aware controls: what they show of a field, what the user's change writes back,
+// when it is written, and a refusal.
+#include "fixture.h"
+
+#include "core/dataset/dataset.h"
+#include "core/dataset/datasource.h"
+#include "core/session.h"
+#include "framework/dbcontrols.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QCalendarWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include <stdexcept>
+
+using namespace vx;
+
+namespace {
+
+class DBControlsTest : public vxtest::FrameworkTest {
+protected:
+    void SetUp() override
+    {
+        FrameworkTest::SetUp();
+        d.addField("ADI", u'V', 10);
+        d.addField("TUTAR", u'F');
+        d.addField("TARIH", u'D');
+        d.addField("SAAT", u'D');
+        d.addField("AKTIF", u'C', 1);
+        d.addField("TIP", u'V', 2);
+        d.addField("NOTLAR", u'V', 10);
+        d.addField("PUAN", u'I');
+        d.addField("RESIM", u'R');
+        d.Open();
+        for (int i = 0; i < 2; ++i) {
+            d.Append();
+            d.FieldByName("ADI").setValue(i == 0 ? QStringLiteral("Ankara") : QStringLiteral("İzmir"));
+            d.FieldByName("TUTAR").setValue(i == 0 ? 1234.5 : 0.0);
+            d.FieldByName("TARIH").setValue(QDateTime(QDate(2026, 3, 5), QTime(0, 0)));
+            d.FieldByName("SAAT").setValue(QDateTime(QDate(2026, 3, 5), QTime(14, 30)));
+            d.FieldByName("AKTIF").setValue(QStringLiteral("E"));
+            d.FieldByName("TIP").setValue(QStringLiteral("2"));
+            d.FieldByName("NOTLAR").setValue(QStringLiteral("not"));
+            d.FieldByName("PUAN").setValue(3);
+            d.Post();
+        }
+        d.First();
+        source.setDataSet(&d);
+        window.resize(400, 300);
+    }
+    void TearDown() override
+    {
+        source.setDataSet(nullptr);
+        FrameworkTest::TearDown();
+    }
+
+    template <class C>
+    C* make(const char* field, C* c)
+    {
+        c->setParent(&window);
+        c->setGeometry(10, 10 + 25 * window.children().size(), 200, 21);
+        c->setDataSource(&source);
+        c->setDataField(QString::fromLatin1(field));
+        return c;
+    }
+    void showWindow()
+    {
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+    static void type(QWidget* w, const QString& text)
+    {
+        w->setFocus();
+        QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(w, text);
+    }
+
+    DataSet d;
+    DataSource source;
+    QWidget window;
+};
+
+TEST_F(DBControlsTest, EveryKindShowsTheFieldAndWritesTheUsersChange)
+{
+    auto* edit = make("ADI", new DBEdit);
+    auto* number = make("TUTAR", new DBNumberEdit);
+    auto* date = make("TARIH", new DBDateEdit);
+    auto* time = make("SAAT", new DBTimeEdit);
+    auto* check = make("AKTIF", new DBCheckBox);
+    auto* combo = make("TIP", new DBComboBox);
+    combo->setItems({"Bir", "İki"}, {"1", "2"});
+    auto* memo = make("NOTLAR", new DBMemo);
+    auto* track = make("PUAN", new DBTrackBar);
+    auto* text = make("ADI", new DBText);
+    auto* mail = make("ADI", new DBHyperLinkEdit("EEE"));
+    auto* web = make("NOTLAR", new DBHyperLinkEdit("WWW"));
+    auto* image = make("RESIM", new DBImage);
+    showWindow();
+
+    // What the first record shows.
+    EXPECT_EQ(edit->text(), "Ankara");
+    EXPECT_EQ(number->text(), "1.234,50");
+    EXPECT_EQ(date->text(), "05.03.2026");
+    EXPECT_EQ(time->time(), QTime(14, 30));
+    EXPECT_TRUE(check->isChecked());
+    EXPECT_EQ(combo->currentText(), "İki");
+    EXPECT_EQ(memo->toPlainText(), "not");
+    EXPECT_EQ(track->value(), 3);
+    EXPECT_EQ(text->text(), "Ankara");
+    EXPECT_EQ(mail->url(), QUrl("mailto:Ankara"));
+    EXPECT_EQ(web->url(), QUrl("http://not"));
+    EXPECT_TRUE(image->picture().isNull());
+
+    // The second record: zero shown as a number, the controls follow the cursor.
+    d.Next();
+    EXPECT_EQ(edit->text(), "İzmir");
+    EXPECT_EQ(number->text(), "0,00");
+    d.First();
+
+    // The user changes every control; the save writes them all.
+    type(edit, "Bursa");
+    type(number, "2,5");
+    type(date, "07.04.2026");
+    time->setFocus();
+    time->setCurrentSection(QDateTimeEdit::HourSection);
+    QTest::keyClick(time, Qt::Key_Up);
+    check->setFocus();
+    QTest::keyClick(check, Qt::Key_Space);
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Up);
+    type(memo, "abcdefghijklmno"); // longer than the field
+    track->setFocus();
+    QTest::keyClick(track, Qt::Key_Right);
+    QImage red(4, 3, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    image->setPicture(red);
+    ASSERT_EQ(d.State(), DataSetState::Edit);
+    d.Post();
+
+    EXPECT_EQ(d.FieldByName("ADI").asString(), "Bursa");
+    EXPECT_DOUBLE_EQ(d.FieldByName("TUTAR").asFloat(), 2.5);
+    EXPECT_EQ(number->text(), "2,50");
+    EXPECT_EQ(d.FieldByName("TARIH").asDateTime(), QDateTime(QDate(2026, 4, 7), QTime(0, 0)));
+    EXPECT_EQ(d.FieldByName("SAAT").asDateTime(), QDateTime(QDate(2026, 3, 5), QTime(15, 30)));
+    EXPECT_EQ(d.FieldByName("AKTIF").asString(), "H");
+    EXPECT_EQ(d.FieldByName("TIP").asString(), "1");
+    EXPECT_EQ(d.FieldByName("NOTLAR").asString(), "abcdefghij");
+    EXPECT_EQ(d.FieldByName("PUAN").asInteger(), 4);
+    EXPECT_EQ(text->text(), "Bursa");
+    const QImage stored = QImage::fromData(d.FieldByName("RESIM").value().toByteArray());
+    EXPECT_EQ(stored.size(), QSize(4, 3));
+    EXPECT_EQ(stored.pixelColor(0, 0), QColor(Qt::red));
+}
+
+TEST_F(DBControlsTest, AValueTypedAndNotLeftIsWrittenBySaveAndByMovingOn)
+{
+    auto* edit = make("ADI", new DBEdit);
+    auto* number = make("TUTAR", new DBNumberEdit);
+    showWindow();
+
+    // Typed, still focused, then "Kaydet" (a tool button takes no focus): the save writes it.
+    type(edit, "Konya");
+    ASSERT_TRUE(edit->hasFocus());
+    d.Post();
+    EXPECT_EQ(d.FieldByName("ADI").asString(), "Konya");
+
+    // Typed and the record left by moving on: the typed value is posted, not dropped.
+    type(number, "1.000,25");
+    ASSERT_TRUE(number->hasFocus());
+    d.Next();
+    EXPECT_DOUBLE_EQ(d.rowValue(0, d.FieldByName("TUTAR")).toDouble(), 1000.25);
+    EXPECT_EQ(number->text(), "0,00");
+}
+
+TEST_F(DBControlsTest, ARefusedValueRestoresTheTextAndKeepsTheFocus)
+{
+    d.FieldByName("ADI").OnValidate = [](Field& f) {
+        if (f.asString() == QLatin1String("YASAK")) throw std::runtime_error("Bu ad kullanılamaz");
+    };
+    auto* edit = make("ADI", new DBEdit);
+    auto* date = make("TARIH", new DBDateEdit);
+    auto* other = make("NOTLAR", new DBEdit);
+    showWindow();
+
+    // Leaving the edit: the handler's refusal is shown, the old text is back, the focus stays.
+    type(edit, "YASAK");
+    other->setFocus();
+    EXPECT_EQ(host->lastText(), "Bu ad kullanılamaz");
+    EXPECT_EQ(edit->text(), "Ankara");
+    EXPECT_TRUE(edit->hasFocus());
+    EXPECT_EQ(d.FieldByName("ADI").asString(), "Ankara");
+
+    // A date that does not exist is refused with the field's message.
+    host->clear();
+    type(date, "31.02.2026");
+    other->setFocus();
+    ASSERT_EQ(host->texts().size(), 1);
+    EXPECT_TRUE(host->lastText().contains("geçerli bir tarih değil")) << host->lastText().toStdString();
+    EXPECT_EQ(date->text(), "05.03.2026");
+    EXPECT_TRUE(date->hasFocus());
+
+    // Refused during the save: the save fails with the text and the record stays in Edit.
+    type(edit, "YASAK");
+    EXPECT_THROW(d.Post(), std::runtime_error);
+    EXPECT_EQ(d.State(), DataSetState::Edit);
+    EXPECT_EQ(edit->text(), "Ankara");
+}
+
+TEST_F(DBControlsTest, WithoutAutoEditOrReadOnlyNothingCanBeTyped)
+{
+    auto* edit = make("ADI", new DBEdit);
+    auto* check = make("AKTIF", new DBCheckBox);
+    auto* ro = make("NOTLAR", new DBMemo);
+    ro->setReadOnly(true);
+    ro->link().ReadOnly = true;
+    showWindow();
+
+    source.AutoEdit = false;
+    type(edit, "Bursa");
+    check->setFocus();
+    QTest::keyClick(check, Qt::Key_Space);
+    EXPECT_EQ(edit->text(), "Ankara");
+    EXPECT_TRUE(check->isChecked());
+    EXPECT_EQ(d.State(), DataSetState::Browse);
+
+    source.AutoEdit = true;
+    type(ro, "x");
+    EXPECT_EQ(ro->toPlainText(), "not");
+    EXPECT_EQ(d.State(), DataSetState::Browse);
+
+    // Esc takes back what was typed; a cancel shows the record as it was.
+    type(edit, "Bursa");
+    QTest::keyClick(edit, Qt::Key_Escape);
+    EXPECT_EQ(edit->text(), "Ankara");
+    type(edit, "Bursa");
+    d.Cancel();
+    EXPECT_EQ(edit->text(), "Ankara");
+    EXPECT_EQ(d.FieldByName("ADI").asString(), "Ankara");
+}
+
+TEST_F(DBControlsTest, CalendarAndCalculatorOnF6)
+{
+    auto* date = make("TARIH", new DBDateEdit);
+    auto* number = make("TUTAR", new DBNumberEdit);
+    showWindow();
+
+    host->onModal("GunSec", [date] {
+        auto* dlg = date->findChild<CalendarDialog*>();
+        EXPECT_EQ(dlg->windowTitle(), "Gün seçiniz");
+        EXPECT_EQ(dlg->date(), QDate(2026, 3, 5)); // opens on the field's date
+        QStringList hints;
+        for (const char* b : {"btnOncekiYil", "btnOncekiAy", "btnSonrakiAy", "btnSonrakiYil"})
+            hints << dlg->findChild<QWidget*>(b)->toolTip();
+        EXPECT_EQ(hints, (QStringList{"Önceki Yıl", "Önceki Ay", "Sonraki Ay", "Sonraki Yıl"}));
+        EXPECT_EQ(dlg->calendar()->weekdayTextFormat(Qt::Sunday).foreground().color(), QColor(Qt::red));
+        dlg->setDate(QDate(2026, 12, 31));
+        return int(mrOk);
+    });
+    date->setFocus();
+    QTest::keyClick(date, Qt::Key_F6);
+    EXPECT_EQ(d.FieldByName("TARIH").asDateTime().date(), QDate(2026, 12, 31));
+
+    host->onModal("HesapMakinesi", [number] {
+        auto* dlg = number->findChild<CalculatorDialog*>();
+        EXPECT_EQ(dlg->display()->text(), "1234,5");
+        dlg->display()->setText("(10+2,5)*2");
+        return int(mrOk);
+    });
+    number->setFocus();
+    QTest::keyClick(number, Qt::Key_F6);
+    EXPECT_DOUBLE_EQ(d.FieldByName("TUTAR").asFloat(), 25.0);
+    EXPECT_EQ(number->text(), "25,00");
+
+    // Read-only: the calendar's button is gone and F6 opens nothing.
+    date->setReadOnly(true);
+    EXPECT_TRUE(date->button()->isHidden());
+}
+
+TEST(DBControlFormats, NumbersDatesAndSums)
+{
+    struct NumberCase {
+        const char* text;
+        bool ok;
+        double value;
+    };
+    for (const NumberCase& c : {NumberCase{"1.234,56", true, 1234.56}, {"-2,5", true, -2.5}, {"12", true, 12},
+                                {"", false, 0}, {"12x", false, 0}}) {
+        double v = 0;
+        EXPECT_EQ(parseTurkishNumber(c.text, v), c.ok) << c.text;
+        if (c.ok) EXPECT_DOUBLE_EQ(v, c.value) << c.text;
+    }
+    EXPECT_EQ(parseTurkishDate("05.03.2026"), QDate(2026, 3, 5));
+    EXPECT_EQ(parseTurkishDate("5.3.26"), QDate(2026, 3, 5));
+    EXPECT_EQ(parseTurkishDate("05032026"), QDate(2026, 3, 5));
+    EXPECT_FALSE(parseTurkishDate("31.02.2026").isValid());
+    EXPECT_EQ(numberPattern(0), ",0");
+    EXPECT_EQ(numberPattern(3), ",0.000");
+
+    double v = 0;
+    EXPECT_TRUE(evaluateSum("2+3*4", v));
+    EXPECT_DOUBLE_EQ(v, 14);
+    EXPECT_TRUE(evaluateSum("-(1,5+0,5)/4", v));
+    EXPECT_DOUBLE_EQ(v, -0.5);
+    EXPECT_FALSE(evaluateSum("1/0", v));
+    EXPECT_FALSE(evaluateSum("2+", v));
+
+    // The calculator edit's decimals follow the field it is bound to.
+    session().MiktarOndalik = 3;
+    session().DovizTutarOndalik = 4;
+    session().TutarOndalik = 2;
+    session().FiyatOndalik = 5;
+    EXPECT_EQ(fieldDecimals("MIKTAR"), 3);
+    EXPECT_EQ(fieldDecimals("EURODOVKUR"), 4);
+    EXPECT_EQ(fieldDecimals("FIYAT"), 2); // a price takes the amount decimals
+    session() = Session{};
+}
+
+} // namespace
