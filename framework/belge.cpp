@@ -11,6 +11,7 @@
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
 #include "framework/dokyonet.h"
+#include "framework/formopen.h"
 #include "framework/gradientbar.h"
 #include "framework/guarded.h"
 #include "framework/menu.h"
@@ -20,7 +21,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -250,106 +250,53 @@ void Tfbelge::keyPressEvent(QKeyEvent* e)
 
 // --- TfBelgeF ------------------------------------------------------------------------
 
-TfBelgeF::TfBelgeF(QWidget* parent) : QWidget(parent)
-{
-    setObjectName(QStringLiteral("fBelgeF"));
-    setWindowTitle(kTitle);
-    setAttribute(Qt::WA_DeleteOnClose);
-    resize(520, 260);
-    auto* lay = new QVBoxLayout(this);
-    lay->setContentsMargins(0, 0, 0, 0);
-    auto* bar = new BilgiGirisBar(this);
-    QToolButton* post = bar->addBarButton("btnpost", QStringLiteral("Kaydet"), QStyle::SP_DialogSaveButton);
-    QToolButton* exit = bar->addBarButton("btnexit", QStringLiteral("Çıkış"), QStyle::SP_DialogCloseButton);
-    lay->addWidget(bar);
-    auto* form = new QFormLayout;
-    form->setContentsMargins(10, 10, 10, 10);
-    const QList<QPair<QString, QString>> fields = {{QStringLiteral("DOCNAME"), QStringLiteral("Dosya Adı")},
-                                                   {QStringLiteral("DOCTITLE"), QStringLiteral("Açıklama")},
-                                                   {QStringLiteral("DOCPATH"), QStringLiteral("Konumu")},
-                                                   {QStringLiteral("DOCSPECFOLD"), QStringLiteral("Özel Konum")},
-                                                   {QStringLiteral("BELGEOKOD1"), QStringLiteral("Özel Kod")}};
-    for (const auto& [field, caption] : fields) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(field);
-        form->addRow(caption, e);
-        edits.insert(field, e);
-    }
-    lay->addLayout(form);
-    lay->addStretch();
-    connect(post, &QToolButton::clicked, this, guarded(this, &TfBelgeF::btnpostClick));
-    connect(exit, &QToolButton::clicked, this, guarded([this] { closeForm(this); }));
-}
-
-TfBelgeF::~TfBelgeF() = default;
-
 void TfBelgeF::MasterShow()
 {
-    Database& db = dbDeri().connection();
-    m_data = std::make_unique<TableDataSet>(&db, QStringLiteral("BELGE"));
-    u4AlanlariYap(QStringLiteral("BELGE"), *m_data);
-    m_data->KeyFields = {QStringLiteral("DOCNO")};
-    m_data->Filter = SorguFiltre;
-    m_data->Open();
-    if (YeniKayit) m_data->Append();
-    load();
+    DosyaAdi = QStringLiteral("BELGE");
+    EkranKodu = QStringLiteral("0981");
+    setWindowTitle(kTitle);
+    TfBaseFormDBM::MasterShow();
 }
 
-void TfBelgeF::load()
+void TfBelgeF::dSetBeforePost()
 {
-    for (auto it = edits.cbegin(); it != edits.cend(); ++it) {
-        const Field* f = m_data->FindField(it.key());
-        it.value()->setText(f && !m_data->IsEmpty() ? f->asString() : QString());
+    TfBaseFormDBM::dSetBeforePost();
+    Field& name = dSet.FieldByName(QStringLiteral("DOCNAME"));
+    Field& spec = dSet.FieldByName(QStringLiteral("DOCSPECFOLD"));
+    QString cleanName, cleanSpec;
+    if (!name.asString().trimmed().isEmpty() && !cleanDocName(name.asString(), cleanName)) {
+        u4Uyari(QStringLiteral("Dosya adı geçersiz: ") + name.asString());
+        Abort();
     }
+    if (!cleanSubfolder(spec.asString(), cleanSpec)) {
+        u4Uyari(QStringLiteral("Döküman yolu belgelerin saklanacağı alanın dışında: ") + spec.asString());
+        Abort();
+    }
+    if (name.asString() != cleanName) name.setValue(cleanName);
+    if (spec.asString() != cleanSpec) spec.setValue(cleanSpec);
+    Field& docno = dSet.FieldByName(QStringLiteral("DOCNO"));
+    if (dSet.State() == DataSetState::Insert && docno.asFloat() <= 0)
+        docno.setValue(u4NumaraAl(QStringLiteral("DOCNO"), QStringLiteral("BELGE"), QStringLiteral("DOCNO")));
 }
 
-void TfBelgeF::btnpostClick()
+void TfBelgeF::dSetAfterPost()
 {
-    if (!m_data || !m_data->Active()) return;
-    QString name, sub;
-    if (!edits.value(QStringLiteral("DOCNAME"))->text().trimmed().isEmpty()
-        && !cleanDocName(edits.value(QStringLiteral("DOCNAME"))->text(), name)) {
-        u4Uyari(QStringLiteral("Dosya adı geçersiz: ") + edits.value(QStringLiteral("DOCNAME"))->text());
-        Abort();
-    }
-    if (!cleanSubfolder(edits.value(QStringLiteral("DOCSPECFOLD"))->text(), sub)) {
-        u4Uyari(QStringLiteral("Döküman yolu belgelerin saklanacağı alanın dışında: ")
-                + edits.value(QStringLiteral("DOCSPECFOLD"))->text());
-        Abort();
-    }
-    Database& db = *m_data->Connection;
-    Transaction tx(db);
-    if (m_data->State() == DataSetState::Browse) m_data->Edit();
-    if (m_data->State() == DataSetState::Insert && m_data->FindField(QStringLiteral("DOCNO"))->asFloat() <= 0)
-        m_data->FindField(QStringLiteral("DOCNO"))
-            ->setValue(u4NumaraAl(QStringLiteral("DOCNO"), QStringLiteral("BELGE"), QStringLiteral("DOCNO")));
-    for (auto it = edits.cbegin(); it != edits.cend(); ++it) {
-        QString v = it.value()->text().trimmed();
-        if (it.key() == QLatin1String("DOCNAME")) v = name;
-        if (it.key() == QLatin1String("DOCSPECFOLD")) v = sub;
-        m_data->FindField(it.key())->setValue(v);
-    }
-    m_data->Post();
-    tx.commit();
+    TfBaseFormDBM::dSetAfterPost();
     if (SahipListe) SahipListe->Yenile();
 }
 
 void BelgeFAc(bool QueryDialog, bool NewRecord, const QString& Filter, const QString& ListeGizle, Tfbelge* OwnerList)
 {
-    QString where = Filter, top;
-    if (QueryDialog) {
-        QString chosen;
-        if (!u4SorguEkrani(QStringLiteral("BELGE"), kTitle, chosen, top)) return;
-        if (!chosen.trimmed().isEmpty())
-            where = where.trimmed().isEmpty() ? chosen : QStringLiteral("(%1) AND (%2)").arg(where, chosen);
-    }
-    auto* f = new TfBelgeF;
-    f->YeniKayit = NewRecord;
+    QString where, top;
+    if (QueryDialog && !u4SorguEkrani(QStringLiteral("BELGE"), kTitle, where, top)) return;
+    auto* f = openMdiForm<TfBelgeF>(fmenu);
+    f->SorguModu = QueryDialog;
     f->SorguFiltre = where;
+    f->SorguTop = top;
+    f->YeniKayitModu = NewRecord;
+    f->SabitFiltre = Filter;
     f->ListeGizle = ListeGizle;
     f->SahipListe = OwnerList;
-    if (fmenu) fmenu->addMdiChild(f);
-    else f->show();
     f->MasterShow();
 }
 

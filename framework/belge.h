@@ -1,6 +1,6 @@
 #pragma once
-#include <QLineEdit>
-#include <QMap>
+#include "framework/baseformdbm.h"
+
 #include <QWidget>
 
 #include <memory>
@@ -13,7 +13,6 @@ class QMenu;
 namespace vx {
 
 class QueryDataSet;
-class TableDataSet;
 struct DocColumn;
 
 // The document list "Döküman Yönetimi": every document but quotation costings; adds
@@ -53,26 +52,18 @@ private:
 // newer kinds (.xlsx, .ods; .docx, .odt), the first that exists; the classic name when none.
 QString belgeSablonu(const QString& Uzanti);
 
-// The record editor of BELGE.
-class TfBelgeF : public QWidget {
+// The record editor of BELGE: the single-table form on screen "0981".
+class TfBelgeF : public TfBaseFormDBM {
     Q_OBJECT
 public:
-    explicit TfBelgeF(QWidget* parent = nullptr);
-    ~TfBelgeF() override;
-
-    bool YeniKayit = false;
-    QString SorguFiltre;
-    QString ListeGizle;
+    using TfBaseFormDBM::TfBaseFormDBM;
     Tfbelge* SahipListe = nullptr;
-    QMap<QString, QLineEdit*> edits;
-    TableDataSet& data() { return *m_data; }
+    void MasterShow() override;
 
-    void MasterShow();
-    void btnpostClick();
-
-private:
-    void load();
-    std::unique_ptr<TableDataSet> m_data;
+protected:
+    // DOCNAME and DOCSPECFOLD may not lead out of the document folder; a new row draws its DOCNO.
+    void dSetBeforePost() override;
+    void dSetAfterPost() override;
 };
 
 // Opens the document record editor, after the query screen when QueryDialog.

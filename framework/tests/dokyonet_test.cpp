@@ -7,6 +7,7 @@
 #include "core/session.h"
 #include "framework/belge.h"
 #include "framework/dokyonet.h"
+#include "framework/guarded.h"
 #include "framework/menu.h"
 #include "framework/u4dirlist.h"
 #include "testing/sessionscope.h"
@@ -64,7 +65,7 @@ protected:
         ASSERT_TRUE(tmp.isValid());
         firm = std::make_unique<vx::testing::TempFirm>();
         firm->createTables({"YDOSYAL", "YSAHA", "YIND", "YINDFIELD", "PARL", "KULLAN", "BELGE", "NOLAR", "TEKLIF",
-                            "YRAPHAR", "YRAPHARM"});
+                            "YRAPHAR", "YRAPHARM", "YITML", "YITMLKD", "YKILIT", "LOGBILGI", "YETKI", "YETKIH"});
         scope = std::make_unique<vx::testing::SessionScope>(firm->db(), kUser);
         db().exec("INSERT INTO KULLAN (KNO, GRUPKOD) VALUES (:K, 'SATIS')", {{"K", kUser}});
         root = tmp.path() + "/docs";
@@ -385,6 +386,39 @@ TEST_F(DocumentTest, DocumentListMakesNewDocumentsFromTemplatesAndDeletes)
     list.SilClick();
     EXPECT_TRUE(rows().isEmpty());
     EXPECT_EQ(host->lastText(), "Dosya bulunamadı veya dosya şu an kullanımda\r\n\r\nSilme işlemi başarısız");
+}
+
+TEST_F(DocumentTest, RecordEditorOpensOnTheDocumentAndRefusesNamesLeavingTheFolder)
+{
+    addRow(1, "a.pdf", "");
+    addRow(2, "b.pdf", "eski", "", 1234);
+    TDokYonet panel;
+    panel.DokMasterDataSet = &master;
+    panel.DokBelgeDataSetFields = panel.DokMasterDataSetFields = "AFIS";
+    panel.Yenile();
+    panel.YonetimClick();
+    TfBelgeF* f = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* b = qobject_cast<TfBelgeF*>(w)) f = b;
+    ASSERT_NE(f, nullptr);
+    const std::unique_ptr<QWidget> owned(f);
+    EXPECT_EQ(f->SabitFiltre, "DOCNO='2'");
+    EXPECT_EQ(f->ListeGizle, "1");
+    ASSERT_EQ(f->qry->RecordCount(), 1);
+    EXPECT_EQ(f->qry->FieldByName("DOCNAME").asString(), "b.pdf");
+
+    runGuarded([f] { f->DBGrid1DblClick(); });
+    ASSERT_EQ(f->dSet.State(), DataSetState::Edit);
+    f->dSet.FieldByName("DOCSPECFOLD").setValue("..\\..\\etc");
+    runGuarded([f] { f->btnpostClick(); });
+    EXPECT_EQ(host->texts().value(0), "Döküman yolu belgelerin saklanacağı alanın dışında: ..\\..\\etc");
+    EXPECT_EQ(rows().value(1), "b.pdf|eski");
+
+    host->clear();
+    f->dSet.FieldByName("DOCSPECFOLD").setValue("yeni\\alt");
+    runGuarded([f] { f->btnpostClick(); });
+    EXPECT_TRUE(host->shown().isEmpty()) << host->lastText().toStdString();
+    EXPECT_EQ(rows().value(1), "b.pdf|yeni/alt");
 }
 
 TEST_F(DocumentTest, FolderPickerWantsAFolderOrAFile)
