@@ -93,15 +93,7 @@ Tfbelge::Tfbelge(QWidget* parent) : QWidget(parent)
     auto* strip = new QWidget(this);
     strip->setFixedWidth(30);
     const auto button = [strip](const char* name, int top, int glyph, QStyle::StandardPixmap fallback,
-                                const QString& hint) {
-        auto* b = new QToolButton(strip);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoRaise(true);
-        b->setGeometry(3, top, 24, 24);
-        if (!u4ResimYukle(glyph, b)) b->setIcon(strip->style()->standardIcon(fallback));
-        b->setToolTip(hint);
-        return b;
-    };
+                                const QString& hint) { return docStripButton(strip, name, top, glyph, fallback, hint); };
     btnEkle = button("btnEkle", 4, 83, QStyle::SP_FileDialogNewFolder, QStringLiteral("Varolan dosyayı listeye ekle"));
     btnSatirIptal = button("btnSatirIptal", 30, 15, QStyle::SP_TrashIcon, QStringLiteral("Satır iptal"));
     btnExcel = button("btnExcel", 56, 20, QStyle::SP_FileDialogListView, QStringLiteral("Yeni excel belgesi"));
@@ -109,13 +101,7 @@ Tfbelge::Tfbelge(QWidget* parent) : QWidget(parent)
     body->addWidget(strip);
 
     gridModel = new QStandardItemModel(this);
-    DBGrid1 = new QTableView(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setModel(gridModel);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->verticalHeader()->setDefaultSectionSize(20);
+    DBGrid1 = docGrid(this, gridModel);
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     body->addWidget(DBGrid1);
     lay->addLayout(body);

@@ -515,6 +515,30 @@ void fillDocModel(QStandardItemModel& model, DataSet& data, const QList<DocColum
     }
 }
 
+QToolButton* docStripButton(QWidget* strip, const char* name, int top, int glyph, QStyle::StandardPixmap fallback,
+                            const QString& hint)
+{
+    auto* b = new QToolButton(strip);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoRaise(true);
+    b->setGeometry(3, top, 24, 24);
+    if (!u4ResimYukle(glyph, b)) b->setIcon(strip->style()->standardIcon(fallback));
+    b->setToolTip(hint);
+    return b;
+}
+
+QTableView* docGrid(QWidget* parent, QStandardItemModel* model)
+{
+    auto* grid = new QTableView(parent);
+    grid->setObjectName(QStringLiteral("DBGrid1"));
+    grid->setModel(model);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->verticalHeader()->setDefaultSectionSize(20);
+    return grid;
+}
+
 // --- TDokYonet ----------------------------------------------------------------------
 
 TDokYonet::TDokYonet(QWidget* parent) : QFrame(parent)
@@ -531,28 +555,14 @@ TDokYonet::TDokYonet(QWidget* parent) : QFrame(parent)
     strip->setFixedWidth(30);
     lay->addWidget(strip);
     const auto button = [strip](const char* name, int top, int glyph, QStyle::StandardPixmap fallback,
-                                const QString& hint) {
-        auto* b = new QToolButton(strip);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoRaise(true);
-        b->setGeometry(3, top, 24, 24);
-        if (!u4ResimYukle(glyph, b)) b->setIcon(strip->style()->standardIcon(fallback));
-        b->setToolTip(hint);
-        return b;
-    };
+                                const QString& hint) { return docStripButton(strip, name, top, glyph, fallback, hint); };
     btnEkle = button("btnEkle", 4, 83, QStyle::SP_FileDialogNewFolder, QStringLiteral("Ekle"));
     btnAc = button("btnAc", 30, 44, QStyle::SP_DialogOpenButton, QStringLiteral("Aç"));
     btnSil = button("btnSil", 56, 15, QStyle::SP_TrashIcon, QStringLiteral("Sil"));
     btnYonetim = button("btnYonetim", 82, 52, QStyle::SP_FileDialogDetailedView, QStringLiteral("Yönetim"));
 
     gridModel = new QStandardItemModel(this);
-    DBGrid1 = new QTableView(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setModel(gridModel);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->verticalHeader()->setDefaultSectionSize(20);
+    DBGrid1 = docGrid(this, gridModel);
     lay->addWidget(DBGrid1);
 
     connect(btnEkle, &QToolButton::clicked, this, guarded(this, &TDokYonet::EkleClick));

@@ -2,6 +2,7 @@
 #include "core/seam.h"
 
 #include <QFrame>
+#include <QStyle>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -72,6 +73,13 @@ struct DocColumn {
 };
 QList<DocColumn> docColumns(const QList<DocColumn>& fallback);
 void fillDocModel(QStandardItemModel& model, DataSet& data, const QList<DocColumn>& columns);
+
+// A flat button of the left strip of the document screens, at left 3 and the given top,
+// with image `glyph` of the 16-pixel list (a standard picture while the list lacks it).
+QToolButton* docStripButton(QWidget* strip, const char* name, int top, int glyph, QStyle::StandardPixmap fallback,
+                            const QString& hint);
+// The read-only grid of the document screens: whole rows, one at a time.
+QTableView* docGrid(QWidget* parent, QStandardItemModel* model);
 
 // The document panel of card and document forms: the documents of the master's current
 // record, with add, open, delete and manage.

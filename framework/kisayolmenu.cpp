@@ -232,9 +232,7 @@ void Tfkisayolmenu::closeEvent(QCloseEvent* e)
 Tfkisayolmenu* kisayolmenuAc()
 {
     auto* f = new Tfkisayolmenu;
-    paintListBackground(f);
-    if (fmenu) fmenu->addMdiChild(f);
-    u4FormKonumOku(f);
+    showMenuWindow(f);
     f->u4menu_show();
     return f;
 }

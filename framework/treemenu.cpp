@@ -155,12 +155,17 @@ void Tftreemenu::closeEvent(QCloseEvent* e)
     e->accept();
 }
 
+void showMenuWindow(QWidget* form)
+{
+    paintListBackground(form);
+    if (fmenu) fmenu->addMdiChild(form);
+    u4FormKonumOku(form);
+}
+
 Tftreemenu* treemenuAc()
 {
     auto* f = new Tftreemenu;
-    paintListBackground(f);
-    if (fmenu) fmenu->addMdiChild(f);
-    u4FormKonumOku(f);
+    showMenuWindow(f);
     return f;
 }
 

@@ -64,6 +64,8 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 };
 
+// Shows a window of the menu (tree, shortcuts) as an MDI child at its saved place.
+void showMenuWindow(QWidget* form);
 // Opens the menu tree window; the caller fills it with u4menuyap.
 Tftreemenu* treemenuAc();
 
