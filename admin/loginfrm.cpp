@@ -478,7 +478,11 @@ void LoginFrmAc(bool first)
     if (s.KullaniciKodu.trimmed().isEmpty()) return;
     if (fmenu) {
         fmenu->fillSessionPanels();
+        seams().kisayolmenuAc();
+        seams().treemenuAc();
         seams().u4menuyap(true);
+        // The quick-new items follow the rights of the user now logged in.
+        seams().ppYeniDoldur();
         const bool sms = u4ModulYetkiKontrol(QStringLiteral("M_ILET_SMS"), false);
         fmenu->tbSMS->setVisible(sms);
         fmenu->tbsSMS->setVisible(sms);

@@ -4,12 +4,15 @@
 #include "core/session.h"
 #include "core/u4yetki.h"
 #include "core/ui/dialoghost.h"
+#include "framework/kisayolmenu.h"
 #include "framework/menu.h"
+#include "framework/treemenu.h"
 #include "framework/seams.h"
 #include "framework/u4menu.h"
 #include "framework/u4pencere.h"
 
 #include <QHash>
+#include <QMdiSubWindow>
 #include <QStatusBar>
 #include <QStringList>
 #include <QTimer>
@@ -60,6 +63,20 @@ void parametreler()
     fmenu->Timer1->setInterval(interval);
     if (u4ParamOku(QStringLiteral("MESAJ")) == QLatin1String("E") && interval > 0) fmenu->Timer1->start();
     else fmenu->Timer1->stop();
+}
+
+// The open window is freed without its close handling (the shortcut window saves nothing),
+// else opened. Freed later: the code may come from a button of that very window.
+void toggleWindow(const char* formName, const std::function<void()>& open)
+{
+    if (!fmenu) return;
+    if (QWidget* w = fmenu->findForm(QLatin1String(formName))) {
+        QWidget* window = qobject_cast<QMdiSubWindow*>(w->parentWidget()) ? w->parentWidget() : w;
+        window->hide();
+        window->deleteLater();
+        return;
+    }
+    open();
 }
 
 std::vector<MenuCode> buildMenuCodes()
@@ -455,10 +472,10 @@ std::vector<MenuCode> buildMenuCodes()
         waiting("3216", "M_GNL_LOGLIST", "LogListAc()"),
         form("3218", "M_GNL_DIGER", "Tfdiger", kModal),
         // Pencere
-        waiting("3301", "M_PEN_MENUAGACI", "treemenuAc: the open menu tree freed, else opened and filled by u4menuyap(false)"),
+        run("3301", "M_PEN_MENUAGACI", [] { toggleWindow("ftreemenu", [] { treemenuAc(); seams().u4menuyap(false); }); }),
         run("3302", "M_PEN_ARACCUBUGU", [] { if (fmenu) fmenu->ToolBar1->setVisible(!fmenu->ToolBar1->isVisibleTo(fmenu)); }),
         run("3303", "M_PEN_DURUMCUBUGU", [] { if (fmenu) fmenu->StatusBar->setVisible(!fmenu->StatusBar->isVisibleTo(fmenu)); }),
-        waiting("3304", "M_PEN_KISAYOL", "kisayolmenuAc: the open shortcut window freed unsaved, else opened"),
+        run("3304", "M_PEN_KISAYOL", [] { toggleWindow("fkisayolmenu", [] { kisayolmenuAc(); }); }),
         run("3306", "M_PEN_EKRKAYDET", [] { if (fmenu) fmenu->EkrKaydet(); }),
         // Yardım
         run("3401", "M_YARDIM", [] { if (fmenu) fmenu->YardimAc(); }),

@@ -118,17 +118,25 @@ bool u4KayitKilitle(const QString& Dosya, const DataSet& DataSet, const QStringL
 bool u4KilitAc(const QString& Dosya, const DataSet& DataSet, const QStringList& KeyFields)
 {
     if (Dosya.trimmed().isEmpty()) return true;
-    const QString key = lockKey(DataSet, KeyFields);
-    const QString user = session().KullaniciKodu;
-    const QString held = heldKey(user, Dosya, key);
-    const QDateTime date = heldLocks().value(held, session().OturumTarihi);
-    dbDeri().connection().exec(QStringLiteral("delete from YKILIT\nwhere DOSYA=:DOSYA and XWHERE=:XWHERE and KNO=:KNO and TARIH=:TARIH"),
-                  {{QStringLiteral("DOSYA"), Dosya},
-                   {QStringLiteral("XWHERE"), storedKey(key)},
-                   {QStringLiteral("KNO"), user},
-                   {QStringLiteral("TARIH"), date}});
-    heldLocks().remove(held);
+    releaseRecordLock(Dosya, lockKey(DataSet, KeyFields));
     return true;
+}
+
+void releaseRecordLock(const QString& Dosya, const QString& Key)
+{
+    if (Dosya.trimmed().isEmpty()) return;
+    const QString user = session().KullaniciKodu;
+    const QString held = heldKey(user, Dosya, Key);
+    const QDateTime date = heldLocks().value(held, session().OturumTarihi);
+    Database& db = dbDeri().connection();
+    db.exec(QStringLiteral("delete from YKILIT\nwhere DOSYA=:DOSYA and XWHERE=:XWHERE and KNO=:KNO and TARIH=:TARIH"),
+            {{QStringLiteral("DOSYA"), Dosya},
+             {QStringLiteral("XWHERE"), storedKey(Key)},
+             {QStringLiteral("KNO"), user},
+             {QStringLiteral("TARIH"), date}});
+    heldLocks().remove(held);
+    // The row comes back with a rollback, and must still be released by its own date.
+    if (db.inTransaction()) db.onRollback([held, date] { heldLocks().insert(held, date); });
 }
 
 bool u4KilitleriTemizle()

@@ -15,6 +15,9 @@ class DataSet;
 bool u4KayitKilitle(const QString& Dosya, const DataSet& DataSet, const QStringList& KeyFields);
 // Releases the lock this session took on the record; always yes.
 bool u4KilitAc(const QString& Dosya, const DataSet& DataSet, const QStringList& KeyFields);
+// Releases this session's lock on a record key (as lockKey gives it). Inside a
+// transaction a rollback brings the lock back, and this session still holds it then.
+void releaseRecordLock(const QString& Dosya, const QString& Key);
 // Deletes every lock of the current user, of any session (run at login); always yes.
 bool u4KilitleriTemizle();
 

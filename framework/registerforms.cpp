@@ -2,7 +2,12 @@
 
 #include "core/u4genel.h"
 #include "framework/filterfrm.h"
+#include "framework/belge.h"
+#include "framework/kisayolmenu.h"
+#include "framework/menutimers.h"
+#include "framework/ppyeni.h"
 #include "framework/seams.h"
+#include "framework/treemenu.h"
 #include "framework/u4menu.h"
 
 namespace vx {
@@ -13,6 +18,18 @@ void registerFrameworkForms()
     s.u4menuyap = u4menuyap;
     s.u4FormAc = u4FormAc;
     queryScreenSeam() = filtreEkrani;
+    s.ppYeniDoldur = [] { ppYeniDoldur(); };
+    s.KisayolKaydet = [] { KisayolKaydet(); };
+    s.kisayolmenuAc = [] { kisayolmenuAc(); };
+    s.treemenuAc = [] { treemenuAc(); };
+    s.Timer1Timer = Timer1Timer;
+    s.Timer_UyariTimer = Timer_UyariTimer;
+    s.timerUniConnTimer = timerUniConnTimer;
+    s.timerTicketTimer = timerTicketTimer;
+    s.timerTicketFlashTimer = timerTicketFlashTimer;
+    s.TimerSaatTimer = TimerSaatTimer;
+    s.tbTicketClick = tbTicketClick;
+    registerFormClass(QStringLiteral("Tfbelge"), [] { return new Tfbelge; });
 }
 
 } // namespace vx

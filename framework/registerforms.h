@@ -12,7 +12,8 @@ namespace vx {
 //         seams().sendsmsAc = sendsmsAc;
 //     }
 
-// The framework: the menu builder and the opener of form classes by name.
+// The framework: the menu builder, the opener of form classes by name, the main window's
+// timers, shortcut and tree windows, quick-new menu and the document list.
 void registerFrameworkForms();
 
 } // namespace vx

@@ -30,9 +30,11 @@ struct Seams {
     Seam<void(const QString& Code)> u4fprg{"u4fprg", defaultU4fprg};
     Seam<void(const QString& FormClass, bool Modal)> u4FormAc{"u4FormAc"};
 
-    // Quick-new menu and shortcut buttons.
+    // Quick-new menu, shortcut buttons and the menu tree window the login opens.
     Seam<void()> ppYeniDoldur{"ppYeniDoldur"};
     Seam<void()> KisayolKaydet{"KisayolKaydet"};
+    Seam<void()> kisayolmenuAc{"kisayolmenuAc"};
+    Seam<void()> treemenuAc{"treemenuAc"};
 
     // The main window's timers and the "Ticket" button.
     Seam<void()> Timer1Timer{"Timer1Timer"};

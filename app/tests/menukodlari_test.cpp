@@ -19,6 +19,7 @@
 #include <QHash>
 #include <QMdiSubWindow>
 #include <QSet>
+#include <QStandardItemModel>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -326,6 +327,38 @@ TEST_F(DispatchTest, TheMainWindowReachesTheTableThroughItsSeams)
     EXPECT_EQ(openForms(), QStringList{"fEkipYetki"});
     ASSERT_NE(seams().u4menuyap.function().target<void (*)(bool)>(), nullptr);
     EXPECT_EQ(*seams().u4menuyap.function().target<void (*)(bool)>(), &u4menuyap);
+}
+
+} // namespace
+
+namespace {
+
+// "3301" and "3304" open their window, and free an open one; the shortcut window freed
+// this way keeps the stored buttons as they were.
+TEST_F(DispatchTest, WindowCodesToggleTheMenuTreeAndTheShortcutWindow)
+{
+    firm->createTables({QStringLiteral("YMENUSYS"), QStringLiteral("MENUBTN"), QStringLiteral("YETKIH")});
+    firm->db().exec(QStringLiteral("INSERT INTO YMENUSYS (ID, PARENT_ID, MENU_SIRA, MENU_ADI, MENU_DEFINE) "
+                                   "VALUES (1, 2, '1605', 'Cari Kartlar', 'M_CARI_KART')"));
+    firm->db().exec(QStringLiteral("INSERT INTO YMENUSYS (ID, PARENT_ID, MENU_SIRA, MENU_ADI, MENU_DEFINE) "
+                                   "VALUES (2, 0, '16', 'Finans', 'M_FINANS')"));
+    firm->db().exec(QStringLiteral("INSERT INTO MENUBTN (KULNO, MENU_SIRA, MENU_ADI, NLEFT, NTOP) VALUES ('99', '1605', "
+                                   "'Cari Kartlar', 4, 4)"));
+    user(QStringLiteral("99"));
+    u4fprg(QStringLiteral("3301"));
+    u4fprg(QStringLiteral("3304"));
+    EXPECT_EQ(openForms(), (QStringList{QStringLiteral("ftreemenu"), QStringLiteral("fkisayolmenu")}));
+    EXPECT_EQ(menuTreeModel().rowCount(), 1);
+
+    auto* shortcuts = qobject_cast<QWidget*>(window->findForm(QStringLiteral("fkisayolmenu")));
+    ASSERT_NE(shortcuts, nullptr);
+    for (QObject* b : shortcuts->children())
+        if (auto* w = qobject_cast<QWidget*>(b); w && w->toolTip() == QLatin1String("1605")) w->move(200, 200);
+    u4fprg(QStringLiteral("3304"));
+    u4fprg(QStringLiteral("3301"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(openForms().isEmpty());
+    EXPECT_EQ(firm->db().scalar(QStringLiteral("SELECT NLEFT FROM MENUBTN WHERE KULNO = '99'")).toInt(), 4);
 }
 
 } // namespace

@@ -1,0 +1,320 @@
+#include "core/recordcycle.h"
+
+#include "core/dataset/dataset.h"
+#include "core/db/dberror.h"
+#include "core/db/query.h"
+#include "core/db/transaction.h"
+#include "core/dict/dml.h"
+#include "core/u4kilit.h"
+#include "core/u4log.h"
+#include "core/ui/dialoghost.h"
+#include "core/ui/u4fmsg.h"
+
+namespace vx {
+
+RecordCyclePolicy singleTablePolicy(const QString& table, const QStringList& keyFields)
+{
+    RecordCyclePolicy p;
+    p.table = table;
+    p.keyFields = keyFields;
+    p.writer = [](RecordCycle& c) { c.replaceRow(); };
+    p.deleter = [](RecordCycle& c) { c.deleteRow(); };
+    return p;
+}
+
+RecordCycle::RecordCycle(DataSet& record, Database& db, RecordCyclePolicy policy)
+    : m_record(record), m_db(db), m_policy(std::move(policy))
+{
+    // Posts and deletes join the cycle's transaction: a rollback puts the record back.
+    m_record.Connection = &m_db;
+    m_record.addLink(this);
+}
+
+RecordCycle::~RecordCycle() = default;
+
+const TableDef& RecordCycle::tableDef()
+{
+    if (!m_def) m_def = readTableDef(m_db, m_policy.table);
+    return *m_def;
+}
+
+bool RecordCycle::editing() const
+{
+    const DataSetState s = m_record.State();
+    return s == DataSetState::Edit || s == DataSetState::Insert;
+}
+
+void RecordCycle::dataEvent(DataSet& d, const DataChange& c)
+{
+    if (c.kind != DataEvent::StateChanged) return;
+    if (d.State() == DataSetState::Insert) {
+        m_inserting = true;
+        m_editKey.clear();
+    } else if (d.State() == DataSetState::Edit) {
+        m_inserting = false;
+        m_editKey = keyValues();
+    }
+}
+
+template <class T>
+void RecordCycle::setUndoable(T& member, T value)
+{
+    if (m_db.inTransaction()) m_db.onRollback([&member, old = member] { member = old; });
+    member = std::move(value);
+}
+
+QVariantList RecordCycle::keyValues() const
+{
+    QVariantList out;
+    const bool edit = m_record.State() == DataSetState::Edit;
+    for (const QString& k : m_policy.keyFields) {
+        const Field& f = m_record.FieldByName(k.trimmed());
+        out << (edit ? f.oldValue() : f.value());
+    }
+    return out;
+}
+
+QVariantList RecordCycle::keyValuesOf(const DataSet& source) const
+{
+    QVariantList out;
+    for (const QString& k : m_policy.keyFields) out << source.FieldByName(k.trimmed()).value();
+    return out;
+}
+
+bool RecordCycle::load(const QVariantList& keyValues)
+{
+    if (editing()) m_record.Cancel();
+    m_loading = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{m_loading};
+    auto quiet = m_record.suspendEvents();
+    m_record.Close();
+    m_record.Open();
+
+    const Dialect& d = m_db.dialect();
+    QStringList where;
+    Params params;
+    for (int i = 0; i < m_policy.keyFields.size(); ++i) {
+        const QString p = QStringLiteral("K%1").arg(i);
+        where << d.quoteIdent(m_policy.keyFields[i].trimmed()) + QStringLiteral("=:") + p;
+        params.push_back({p, keyValues.value(i)});
+    }
+    Query q(m_db, QStringLiteral("select * from ") + d.quoteIdent(m_policy.table) + QStringLiteral(" where ")
+                      + where.join(QStringLiteral(" and ")));
+    q.bind(params);
+    q.exec();
+    DataSet::Row row(m_record.fieldCount());
+    const bool found = q.next();
+    if (found) {
+        for (int i = 0; i < q.columnCount(); ++i) {
+            Field* f = m_record.FindField(q.columnName(i));
+            // Every column needs its field: a record that lacks one would lose it on the write.
+            if (!f) throw DbError(QStringLiteral("%1 tablosunun %2 alanı kayıtta yok").arg(m_policy.table, q.columnName(i)));
+            row[f->index()] = f->normalize(q.value(i));
+        }
+    }
+    // A row that is gone gives an empty record, which a save then refuses.
+    m_record.appendRow(row);
+    m_record.First();
+    m_editKey.clear();
+    m_inserting = false;
+    return found;
+}
+
+QVector<QVariant> RecordCycle::rowValues() const
+{
+    const TableDef& t = const_cast<RecordCycle*>(this)->tableDef();
+    QVector<QVariant> values(t.fields.size());
+    for (int i = 0; i < t.fields.size(); ++i) {
+        const Field* f = m_record.FindField(t.fields[i].name);
+        if (!f || !f->isData()) continue;
+        QVariant v = f->value();
+        // An empty memo or blob is left out like a null, so the column takes its default.
+        if ((f->DataType == u'T' || f->DataType == u'R') && !v.isNull() && v.toByteArray().isEmpty()) v = QVariant();
+        values[i] = v;
+    }
+    return values;
+}
+
+void RecordCycle::replaceRow()
+{
+    const TableDef& t = tableDef();
+    const Dialect& d = m_db.dialect();
+    QVector<QVariant> key(t.fields.size());
+    const QVector<QVariant> values = rowValues();
+    if (m_inserting) {
+        key = values;
+    } else {
+        for (int i = 0; i < m_policy.keyFields.size(); ++i) {
+            const int at = t.indexOf(m_policy.keyFields[i].trimmed());
+            if (at >= 0) key[at] = m_editKey.value(i);
+        }
+    }
+    const int removed = dml::run(m_db, dml::deleteRow(d, t, key));
+    // The delete is the atomic check: an edited row that is gone is not created again,
+    // and a new record does not replace a row that has its key.
+    if (!m_inserting && removed == 0) throw SaveRefused(m_policy.texts.recordGone);
+    if (m_inserting && removed > 0) throw SaveRefused(m_policy.texts.duplicate);
+    dml::run(m_db, dml::insertRow(d, t, values));
+}
+
+void RecordCycle::deleteRow()
+{
+    const TableDef& t = tableDef();
+    QVector<QVariant> key(t.fields.size());
+    const QVariantList kv = keyValues();
+    for (int i = 0; i < m_policy.keyFields.size(); ++i) {
+        const int at = t.indexOf(m_policy.keyFields[i].trimmed());
+        if (at >= 0) key[at] = kv.value(i);
+    }
+    dml::run(m_db, dml::deleteRow(m_db.dialect(), t, key));
+}
+
+QString RecordCycle::keyLiteralCondition() const
+{
+    const Dialect& d = m_db.dialect();
+    const QVariantList kv = keyValues();
+    QStringList parts;
+    for (int i = 0; i < m_policy.keyFields.size(); ++i)
+        parts << d.quoteIdent(m_policy.keyFields[i].trimmed()) + u'=' + d.quoteLiteral(kv.value(i).toString());
+    return parts.join(QStringLiteral(" and "));
+}
+
+bool RecordCycle::keyTaken()
+{
+    if (m_policy.keyFields.isEmpty()) return false;
+    const Dialect& d = m_db.dialect();
+    QStringList where;
+    Params params;
+    for (int i = 0; i < m_policy.keyFields.size(); ++i) {
+        const QString name = m_policy.keyFields[i].trimmed();
+        const QString p = QStringLiteral("K%1").arg(i);
+        where << d.quoteIdent(name) + QStringLiteral("=:") + p;
+        params.push_back({p, m_record.FieldByName(name).value()});
+    }
+    return m_db
+               .scalar(QStringLiteral("SELECT count(*) as cnt FROM ") + d.quoteIdent(m_policy.table)
+                           + QStringLiteral(" where ") + where.join(QStringLiteral(" and ")),
+                       params)
+               .toInt()
+           > 0;
+}
+
+RecordCycle::Result RecordCycle::save()
+{
+    if (!m_record.Active() || !editing()) return Result::Done;
+    m_record.UpdateRecord();
+    const RecordCycleTexts& tx = m_policy.texts;
+    if (m_policy.fieldChecks) {
+        for (const QString& name : m_policy.requiredFields) {
+            const Field* f = m_record.FindField(name.trimmed());
+            if (f && f->asString().isEmpty()) {
+                u4Uyari(tx.missingNamesField ? tx.missing + QStringLiteral(" (") + f->FieldName + u')' : tx.missing);
+                return Result::Refused;
+            }
+        }
+        if (m_record.State() == DataSetState::Insert && keyTaken()) {
+            u4Uyari(tx.duplicate);
+            return Result::Refused;
+        }
+    }
+    // Questions come now: none may wait while the transaction holds its locks.
+    if (beforeTransaction) {
+        try {
+            beforeTransaction();
+        } catch (const SilentAbort&) {
+            return Result::Refused;
+        }
+    }
+    try {
+        Transaction t(m_db, Transaction::Join);
+        m_record.Post();
+        if (afterSave) m_db.afterCommit(afterSave);
+        t.commit();
+    } catch (const SaveRefused& r) {
+        u4Uyari(r.text());
+        u4Uyari(tx.saveFailed);
+        return Result::Failed;
+    } catch (...) {
+        u4Uyari(tx.saveFailed);
+        return Result::Failed;
+    }
+    return Result::Done;
+}
+
+RecordCycle::Result RecordCycle::remove()
+{
+    if (!m_record.Active() || m_record.IsEmpty()) return Result::Done;
+    const RecordCycleTexts& tx = m_policy.texts;
+    if (u4Mesaj(tx.deleteQuestion, tx.deleteCaption, 1) != mrYes) return Result::Refused;
+    try {
+        Transaction t(m_db, Transaction::Join);
+        if (m_policy.revisionCopy)
+            writeRevisionCopies(m_db, m_policy.table, QStringLiteral("1=1 and ") + keyLiteralCondition(), QString(),
+                                QStringLiteral("D"), 0, QString());
+        if (m_policy.deleter) m_policy.deleter(*this);
+        m_record.Delete();
+        if (afterDelete) m_db.afterCommit(afterDelete);
+        t.commit();
+    } catch (...) {
+        const std::exception_ptr e = std::current_exception();
+        QString text = tx.deleteFailed;
+        bool silent = false;
+        try {
+            std::rethrow_exception(e);
+        } catch (const SilentAbort&) {
+            silent = true;
+        } catch (...) {
+        }
+        if (tx.deleteFailedShowsError && !silent) text += QStringLiteral("\r\n\r\n") + exceptionMessage(e);
+        u4Uyari(text);
+        return Result::Failed;
+    }
+    return Result::Done;
+}
+
+void RecordCycle::lock()
+{
+    if (!m_policy.locks || m_loading) return;
+    const QString key = lockKey(m_record, m_policy.keyFields);
+    if (!u4KayitKilitle(m_policy.table, m_record, m_policy.keyFields)) Abort();
+    setUndoable(m_heldKey, std::optional<QString>(key));
+}
+
+void RecordCycle::lockForDelete()
+{
+    if (!editing() && !m_heldKey) lock();
+}
+
+void RecordCycle::unlock()
+{
+    if (!m_policy.locks || !m_heldKey) return;
+    // By the key it was taken with: after a delete or a changed key the record shows another.
+    releaseRecordLock(m_policy.table, *m_heldKey);
+    setUndoable(m_heldKey, std::optional<QString>());
+}
+
+void RecordCycle::written()
+{
+    if (m_loading) return;
+    if (m_policy.writer) m_policy.writer(*this);
+    unlock();
+}
+
+void RecordCycle::release()
+{
+    if (editing()) unlock();
+}
+
+void RecordCycle::bindEvents()
+{
+    m_record.BeforeEdit = [this](DataSet&) { lock(); };
+    m_record.BeforeDelete = [this](DataSet&) { lockForDelete(); };
+    m_record.AfterPost = [this](DataSet&) { written(); };
+    m_record.AfterCancel = [this](DataSet&) { unlock(); };
+    m_record.AfterDelete = [this](DataSet&) { unlock(); };
+}
+
+} // namespace vx

@@ -1,0 +1,154 @@
+#pragma once
+#include "core/dataset/datalink.h"
+#include "core/dict/tabledef.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+#include <exception>
+#include <functional>
+#include <optional>
+
+namespace vx {
+
+class Database;
+class DataSet;
+
+// The texts a form shows in its record cycle.
+struct RecordCycleTexts {
+    QString missing = QStringLiteral("Eksik bilgi girdiniz");
+    bool missingNamesField = false; // " (<field>)" after the text
+    QString duplicate = QStringLiteral("Kod Mevcut");
+    QString saveFailed = QStringLiteral("Kayıt işlemi tamamlanamadı");
+    QString deleteQuestion = QStringLiteral("Kayıt silinecek?");
+    QString deleteCaption = QStringLiteral("Dikkat");
+    QString deleteFailed = QStringLiteral("İptal işlemi tamamlanamadı");
+    bool deleteFailedShowsError = false; // two line breaks and the error's own text after it
+    QString recordGone = QStringLiteral("Kayıt siz düzenlerken başka bir kullanıcı tarafından silinmiş; kaydedilemez.");
+};
+
+class RecordCycle;
+
+// What differs between the single-table form, the card and the master-detail form.
+struct RecordCyclePolicy {
+    QString table;              // DosyaAdi: what is locked, checked, copied and written
+    QStringList keyFields;      // AnahtarAlanlar
+    QStringList requiredFields; // ZorunluAlanlar
+    bool fieldChecks = true;    // required fields and the duplicate key (the form's EkranKodu is set)
+    bool locks = true;          // record locks while the record is edited
+    bool revisionCopy = true;   // copy "D" before a delete
+    // Writes the posted record (run from the record's after-post). Empty: the dataset
+    // writes itself (a live table).
+    std::function<void(RecordCycle&)> writer;
+    // Deletes the row of the record before the dataset's own delete. Empty: only the
+    // dataset's own delete.
+    std::function<void(RecordCycle&)> deleter;
+    RecordCycleTexts texts;
+};
+
+// The single-table form's cycle: locks, the row deleted by its key before the record's
+// delete, and the delete+insert write (RecordCycle::replaceRow).
+RecordCyclePolicy singleTablePolicy(const QString& table, const QStringList& keyFields);
+
+// A refusal found inside the save's transaction whose text is shown once it has been
+// rolled back, followed by the save's failure text.
+class SaveRefused : public std::exception {
+public:
+    explicit SaveRefused(QString text) : m_text(std::move(text)) {}
+    const QString& text() const { return m_text; }
+    const char* what() const noexcept override { return "save refused"; }
+
+private:
+    QString m_text;
+};
+
+// The save and delete of one record without a window. The form binds its record's
+// events to its hooks (dSetBeforeEdit ...), whose base versions call the step methods
+// here; bindEvents() does the same for a record without a form.
+class RecordCycle : private DataLink {
+public:
+    enum class Result {
+        Done,    // saved or deleted and committed
+        Refused, // stopped before the transaction (check, question): nothing written
+        Failed   // rolled back; the record is as it was before, still editing
+    };
+
+    RecordCycle(DataSet& record, Database& db, RecordCyclePolicy policy);
+    ~RecordCycle() override;
+
+    DataSet& record() const { return m_record; }
+    Database& db() const { return m_db; }
+    RecordCyclePolicy& policy() { return m_policy; }
+    // The table's definition, read once per cycle.
+    const TableDef& tableDef();
+
+    // Questions asked after the checks and before the transaction (a revision note, a
+    // confirmation); a silent abort from them refuses the save.
+    std::function<void()> beforeTransaction;
+    // Run once the save or the delete has committed (list re-query, owner refresh).
+    std::function<void()> afterSave;
+    std::function<void()> afterDelete;
+
+    // Loads the row with these key values (in keyFields order) into the record, which is
+    // closed and reopened with that one row and no events; a pending edit is cancelled
+    // first, releasing its lock. No when the row no longer exists (the record is empty).
+    bool load(const QVariantList& keyValues);
+    // The key values of the current row of another set (a list).
+    QVariantList keyValuesOf(const DataSet& source) const;
+    bool loading() const { return m_loading; }
+
+    // The save: flush, required fields, duplicate key on insert, the questions, then one
+    // transaction (joining an open one) with the post, its handlers, the write and the
+    // unlock, and the commit. Any exception in the transaction rolls it back, leaves the
+    // record editing with its values and shows the failure text.
+    Result save();
+    // The delete: the question, then one transaction with the revision copy, the row's
+    // delete and the record's own delete (its handlers), and the commit.
+    Result remove();
+
+    // Steps the form's record hooks call.
+    void lock();        // before edit: silent abort when another holds the record
+    void lockForDelete(); // before delete: the lock unless the record is being edited
+    void unlock();      // after cancel, after delete
+    void written();     // after post: the writer, then the unlock (nothing while loading)
+    // Releases the lock of a record still being edited (a form closing).
+    void release();
+
+    // The record's events bound straight to the steps (tests, plain windows).
+    void bindEvents();
+
+    // The write of the single-table form: the row is deleted by its key as it was
+    // loaded and the whole record inserted again. A record being edited whose row is no
+    // longer there, and a new record whose key is taken, are refused.
+    void replaceRow();
+    // The row deleted by the record's key.
+    void deleteRow();
+
+    // "<key>='<value>'" terms of the record's key, joined by " and " (conditions handed to
+    // the revision copy and the record history).
+    QString keyLiteralCondition() const;
+
+private:
+    void dataEvent(DataSet& d, const DataChange& c) override;
+    bool editing() const;
+    bool keyTaken();
+    // The key values of the record: as loaded while it is edited, else as they stand.
+    QVariantList keyValues() const;
+    QVector<QVariant> rowValues() const;
+    // Remembers a value and puts it back when the open transaction rolls back.
+    template <class T>
+    void setUndoable(T& member, T value);
+
+    DataSet& m_record;
+    Database& m_db;
+    RecordCyclePolicy m_policy;
+    std::optional<TableDef> m_def;
+    bool m_loading = false;
+    bool m_inserting = false;          // the record went into Insert (not Edit) last
+    QVariantList m_editKey;            // its key as loaded, when it went into Edit
+    std::optional<QString> m_heldKey;  // the lock this cycle holds
+};
+
+} // namespace vx

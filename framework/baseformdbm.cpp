@@ -1,0 +1,971 @@
+#include "framework/baseformdbm.h"
+
+#include "framework/datagrid.h"
+#include "framework/formseams.h"
+#include "framework/guarded.h"
+#include "framework/u4ekranyap.h"
+#include "framework/u4popup.h"
+
+#include "core/dataset/dbdataset.h"
+#include "core/db/database.h"
+#include "core/db/dberror.h"
+#include "core/dict/tabledef.h"
+#include "core/dmderi.h"
+#include "core/session.h"
+#include "core/u4alan.h"
+#include "core/u4genel.h"
+#include "core/u4yetki.h"
+#include "core/ui/dialoghost.h"
+#include "core/ui/u4fmsg.h"
+#include "core/ui/u4inputbox.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QFrame>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace vx {
+
+namespace {
+
+const QString kSaveQuestion = QStringLiteral("Değişiklikleri kaydetmek istiyor musunuz?");
+
+QToolButton* toolButton(QWidget* bar, const QString& name, const QString& caption)
+{
+    auto* b = new QToolButton(bar);
+    b->setObjectName(name);
+    b->setText(caption);
+    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    b->setAutoRaise(true);
+    b->setFixedSize(60, 44);
+    bar->layout()->addWidget(b);
+    return b;
+}
+
+void separator(QWidget* bar)
+{
+    auto* line = new QFrame(bar);
+    line->setFrameShape(QFrame::VLine);
+    line->setFrameShadow(QFrame::Sunken);
+    bar->layout()->addWidget(line);
+}
+
+QToolButton* speedButton(QWidget* parent, const QString& name, const QString& hint)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setToolTip(hint);
+    b->setAutoRaise(true);
+    b->setFixedSize(24, 22);
+    return b;
+}
+
+QStringList names(const QString& list)
+{
+    QStringList out;
+    for (const QString& n : list.split(u';', Qt::SkipEmptyParts))
+        if (!n.trimmed().isEmpty()) out << n.trimmed();
+    return out;
+}
+
+// The column names of a select list, by their top-level commas.
+QStringList selectItems(const QString& list)
+{
+    QStringList out;
+    int depth = 0;
+    bool quoted = false;
+    QString cur;
+    for (QChar c : list) {
+        if (c == u'\'') quoted = !quoted;
+        if (!quoted && c == u'(') ++depth;
+        if (!quoted && c == u')') --depth;
+        if (!quoted && depth == 0 && c == u',') {
+            out << cur.trimmed();
+            cur.clear();
+            continue;
+        }
+        cur += c;
+    }
+    if (!cur.trimmed().isEmpty()) out << cur.trimmed();
+    return out;
+}
+
+// The name a select item is read under: its alias, else itself.
+QString itemName(const QString& item)
+{
+    static const QRegularExpression alias(QStringLiteral("\\s+as\\s+(\\w+)\\s*$"), QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = alias.match(item);
+    return m.hasMatch() ? m.captured(1).toUpper() : item.trimmed().toUpper();
+}
+
+} // namespace
+
+TfBaseFormDBM::TfBaseFormDBM(QWidget* parent) : TfBaseFormDB(parent), dSource(&dSet)
+{
+    m_bindFormShow = false;
+    resize(600, 460);
+    dSource.AutoEdit = false;
+    buildComponents();
+
+    // The record's events reach the hooks; a descendant overrides the hooks, never the events.
+    dSet.BeforeEdit = [this](DataSet&) { dSetBeforeEdit(); };
+    dSet.BeforePost = [this](DataSet&) { dSetBeforePost(); };
+    dSet.AfterPost = [this](DataSet&) { dSetAfterPost(); };
+    dSet.AfterCancel = [this](DataSet&) { dSetAfterCancel(); };
+    dSet.BeforeDelete = [this](DataSet&) { dSetBeforeDelete(); };
+    dSet.AfterDelete = [this](DataSet&) { dSetAfterDelete(); };
+    dSet.OnNewRecord = [this](DataSet&) { dSetNewRecord(); };
+    dSource.OnStateChange = [this](DataSource&) { dSourceStateChange(); };
+
+    // FormCreate
+    m_currentPage = TabSheet2;
+    PageControl1->setCurrentWidget(TabSheet2);
+    GirisPaneli = TabGiris1;
+}
+
+TfBaseFormDBM::~TfBaseFormDBM()
+{
+    // The controls let go of the record and the list before these go.
+    DBGrid1->setDataSet(nullptr);
+    qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+}
+
+void TfBaseFormDBM::buildComponents()
+{
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+
+    // Buttons hide and show by themselves, which a tool bar's widgets cannot.
+    ToolBar1 = new QFrame(this);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    auto* tools = new QHBoxLayout(ToolBar1);
+    tools->setContentsMargins(2, 2, 2, 2);
+    tools->setSpacing(1);
+    separator(ToolBar1);
+    btnyeni = toolButton(ToolBar1, QStringLiteral("btnyeni"), QStringLiteral("Ye&ni Kayıt"));
+    btniptal = toolButton(ToolBar1, QStringLiteral("btniptal"), QStringLiteral("İp&tal"));
+    btnedit = toolButton(ToolBar1, QStringLiteral("btnedit"), QStringLiteral("Dü&zelt"));
+    btnpost = toolButton(ToolBar1, QStringLiteral("btnpost"), QStringLiteral("&Kaydet"));
+    btncancel = toolButton(ToolBar1, QStringLiteral("btncancel"), QStringLiteral("&Vazgeç"));
+    separator(ToolBar1);
+    btnCikis = toolButton(ToolBar1, QStringLiteral("btnCikis"), QStringLiteral("Çıkış"));
+    tools->addStretch(1);
+    root->addWidget(ToolBar1);
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    root->addWidget(PageControl1, 1);
+
+    // List page
+    TabSheet2 = new QWidget;
+    TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
+    auto* listLayout = new QVBoxLayout(TabSheet2);
+    listLayout->setContentsMargins(0, 0, 0, 0);
+    listLayout->setSpacing(0);
+    DBGrid1 = new DataGrid(TabSheet2);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    listLayout->addWidget(DBGrid1, 1);
+    pn_ara = new QWidget(TabSheet2);
+    pn_ara->setObjectName(QStringLiteral("pn_ara"));
+    auto* bar = new QHBoxLayout(pn_ara);
+    bar->setContentsMargins(4, 2, 4, 2);
+    auto* lblIndex = new QLabel(QStringLiteral("İndex"), pn_ara);
+    indfields = new QComboBox(pn_ara);
+    indfields->setObjectName(QStringLiteral("indfields"));
+    edt_ara = new QLineEdit(pn_ara);
+    edt_ara->setObjectName(QStringLiteral("edt_ara"));
+    indfields2 = new QComboBox(pn_ara);
+    indfields2->setObjectName(QStringLiteral("indfields2"));
+    indfields2->hide();
+    pn_lst = new QWidget(pn_ara);
+    pn_lst->setObjectName(QStringLiteral("pn_lst"));
+    auto* lst = new QHBoxLayout(pn_lst);
+    lst->setContentsMargins(0, 0, 0, 0);
+    SpeedButton1 = speedButton(pn_lst, QStringLiteral("SpeedButton1"), QStringLiteral("Rapor"));
+    sbExcelExport = speedButton(pn_lst, QStringLiteral("sbExcelExport"), QStringLiteral("Excel'e Gönder"));
+    sbSorgu = speedButton(pn_lst, QStringLiteral("sbSorgu"), QStringLiteral("Yeniden Sorgula"));
+    sbListDiz = speedButton(pn_lst, QStringLiteral("sbListDiz"), QStringLiteral("Liste Dizaynı"));
+    lblKayitSay = new QLabel(QStringLiteral("Kayıt Sayısı :"), pn_lst);
+    lblKayitSay->setObjectName(QStringLiteral("lblKayitSay"));
+    QFont bold = lblKayitSay->font();
+    bold.setBold(true);
+    lblKayitSay->setFont(bold);
+    for (QWidget* w : {static_cast<QWidget*>(SpeedButton1), static_cast<QWidget*>(sbExcelExport),
+                       static_cast<QWidget*>(sbSorgu), static_cast<QWidget*>(sbListDiz)})
+        lst->addWidget(w);
+    lst->addSpacing(12);
+    lst->addWidget(lblKayitSay);
+    lst->addStretch(1);
+    bar->addWidget(lblIndex);
+    bar->addWidget(indfields);
+    bar->addWidget(edt_ara, 1);
+    bar->addWidget(indfields2);
+    bar->addWidget(pn_lst, 2);
+    listLayout->addWidget(pn_ara);
+
+    // Entry page
+    TabSheet1 = new QWidget;
+    TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
+    auto* entryLayout = new QVBoxLayout(TabSheet1);
+    entryLayout->setContentsMargins(0, 0, 0, 0);
+    pnlArzGirisZemin = new QWidget(TabSheet1);
+    pnlArzGirisZemin->setObjectName(QStringLiteral("pnlArzGirisZemin"));
+    auto* zemin = new QVBoxLayout(pnlArzGirisZemin);
+    zemin->setContentsMargins(0, 0, 0, 0);
+    PageGiris = new QTabWidget(pnlArzGirisZemin);
+    PageGiris->setObjectName(QStringLiteral("PageGiris"));
+    TabGiris1 = new QWidget;
+    TabGiris1->setObjectName(QStringLiteral("TabGiris1"));
+    PageGiris->addTab(TabGiris1, QStringLiteral("Sayfa 1"));
+    zemin->addWidget(PageGiris);
+    entryLayout->addWidget(pnlArzGirisZemin);
+    btnDropDown = new QToolButton(TabGiris1);
+    btnDropDown->setObjectName(QStringLiteral("btnDropDown"));
+    btnDropDown->setToolTip(QStringLiteral("İşlemler"));
+    btnDropDown->setArrowType(Qt::DownArrow);
+    btnDropDown->setFixedSize(22, 22);
+    btnDropDown->hide();
+    ppMenu = new QMenu(this);
+    ppMenu->setObjectName(QStringLiteral("ppMenu"));
+
+    PageControl1->addTab(TabSheet2, QStringLiteral("&Liste"));
+    PageControl1->addTab(TabSheet1, QStringLiteral("&Giriş"));
+
+    connect(btnyeni, &QToolButton::clicked, this, guarded([this] { btnyeniClick(); }));
+    connect(btniptal, &QToolButton::clicked, this, guarded([this] { btniptalClick(); }));
+    connect(btnedit, &QToolButton::clicked, this, guarded([this] { btneditClick(); }));
+    connect(btnpost, &QToolButton::clicked, this, guarded([this] { btnpostClick(); }));
+    connect(btncancel, &QToolButton::clicked, this, guarded([this] { btncancelClick(); }));
+    connect(btnCikis, &QToolButton::clicked, this, guarded([this] { btnCikisClick(); }));
+    connect(DBGrid1, &DataGrid::activated, this, guarded([this] { DBGrid1DblClick(); }));
+    connect(indfields, &QComboBox::activated, this, guarded([this] { indfieldsSelect(); }));
+    connect(edt_ara, &QLineEdit::textChanged, this, guarded([this] { edt_araChange(); }));
+    connect(edt_ara, &QLineEdit::returnPressed, this, guarded([this] {
+                if (SayfaDegistir(TabSheet1, false)) EnterYut = true;
+            }));
+    connect(SpeedButton1, &QToolButton::clicked, this, guarded([this] { SpeedButton1Click(); }));
+    connect(sbExcelExport, &QToolButton::clicked, this, guarded([this] { sbExcelExportClick(); }));
+    connect(sbSorgu, &QToolButton::clicked, this, guarded([this] { sbSorguClick(); }));
+    connect(sbListDiz, &QToolButton::clicked, this, guarded([this] { sbListDizClick(); }));
+    connect(btnDropDown, &QToolButton::clicked, this, guarded([this] { btnDropDownClick(); }));
+    connect(PageControl1, &QTabWidget::currentChanged, this, guarded([this](int i) { pageChanged(i); }));
+    connect(PageGiris, &QTabWidget::currentChanged, this, guarded([this] { PageGirisChange(); }));
+    edt_ara->installEventFilter(this);
+}
+
+bool TfBaseFormDBM::editing() const
+{
+    return dSet.State() == DataSetState::Edit || dSet.State() == DataSetState::Insert;
+}
+
+bool TfBaseFormDBM::listTabVisible() const
+{
+    return PageControl1->isTabVisible(PageControl1->indexOf(TabSheet2));
+}
+
+bool TfBaseFormDBM::onEntryPage() const
+{
+    return m_currentPage == TabSheet1;
+}
+
+// --- MasterShow ---------------------------------------------------------------------
+
+void TfBaseFormDBM::MasterShow()
+{
+    u4ResimYukle(1, SpeedButton1);
+    u4ResimYukle(20, sbExcelExport);
+    u4ResimYukle(21, sbSorgu);
+    u4ResimYukle(50, sbListDiz);
+    if (!Baglanti) Baglanti = dbDeri().DBConn.get();
+    if (!Baglanti) throw DbError(QStringLiteral("Veritabanı bağlantısı yok"));
+    PageGiris->tabBar()->setVisible(PageGiris->count() > 1);
+    if (!ListeSQL.isEmpty()) {
+        SorguModu = false;
+        SabitFiltre.clear();
+    }
+    btnpost->setEnabled(false);
+    btncancel->setEnabled(false);
+
+    u4AlanlariYapBag(DosyaAdi, dSet, *Baglanti);
+    EklemeAlanlari.clear();
+    ZorunluAlanlar.clear();
+    if (!EkranKodu.trimmed().isEmpty())
+        u4EkranYap(this, EkranKodu, &dSource, GirisPaneli, EklemeAlanlari, ZorunluAlanlar);
+
+    QString baslik;
+    m_spec = GridSpec();
+    u4ListeSahaYapBag(&m_spec, QStringLiteral("L_") + DosyaAdi, baslik, ListeAlanlari, *Baglanti);
+    m_sortField = m_spec.columns.isEmpty() ? QString() : m_spec.columns.first().fieldName;
+    if (ListeAlanlari.trimmed().isEmpty()) ListeAlanlari = QStringLiteral("*");
+
+    AnahtarAlanlar = readKeyFields(dbDeri().connection(), DosyaAdi);
+    if (ListeAlanlari != QLatin1String("*")) {
+        // A key is matched by its whole column name ("KOD" is not in "STOKKOD"), so the
+        // list always carries the key values the entry page loads by.
+        QStringList items;
+        for (const QString& i : selectItems(ListeAlanlari)) items << itemName(i);
+        for (auto it = AnahtarAlanlar.crbegin(); it != AnahtarAlanlar.crend(); ++it)
+            if (!items.contains(it->toUpper())) ListeAlanlari = *it + u',' + ListeAlanlari;
+    }
+
+    RecordCyclePolicy policy = singleTablePolicy(DosyaAdi, AnahtarAlanlar);
+    policy.writer = nullptr; // dSetAfterPost writes through KayitYaz
+    policy.requiredFields = names(ZorunluAlanlar);
+    policy.fieldChecks = !EkranKodu.trimmed().isEmpty();
+    m_cycle = std::make_unique<RecordCycle>(dSet, *Baglanti, std::move(policy));
+    m_cycle->beforeTransaction = [this] { saveQuestions(); };
+
+    if (ListeSQL.isEmpty() && SorguModu) {
+        ListeSQLHazirla();
+    } else if (ListeSQL.isEmpty()) {
+        TemelSQL = QStringLiteral("select ") + ListeAlanlari + QStringLiteral(" from ") + DosyaAdi;
+        if (!SabitFiltre.trimmed().isEmpty()) TemelSQL += QStringLiteral(" where ") + SabitFiltre;
+    } else {
+        TemelSQL = ListeSQL;
+    }
+    if (!YeniKayitModu) openList();
+
+    showPage(TabSheet2);
+    indexkey_al();
+    if (listTabVisible()) edt_ara->setFocus();
+
+    ppMenu->clear();
+    if (u4AltYetkiKontrol(QStringLiteral("M_YTK"), QStringLiteral("YTK_LOGVIEW"), false)
+        && u4DegerOku(QStringLiteral("YDOSYAL"), QStringLiteral("LOGDOSYA"),
+                      QStringLiteral("DOSYA=") + Baglanti->dialect().quoteLiteral(DosyaAdi))
+               == QLatin1String("E"))
+        connect(ppMenu->addAction(QStringLiteral("Kayıt Geçmişi")), &QAction::triggered, this,
+                guarded([this] { mKayitGecmisiClick(); }));
+    if (u4AltYetkiKontrol(QStringLiteral("M_YTK"), QStringLiteral("YTK_EKRDIZAYN"), false)
+        && !EkranKodu.trimmed().isEmpty())
+        connect(ppMenu->addAction(QStringLiteral("Ekran Dizaynı")), &QAction::triggered, this,
+                guarded([this] { mEkranDizayniClick(); }));
+    if (!ppMenu->isEmpty()) {
+        btnDropDown->setParent(GirisPaneli);
+        btnDropDown->move(GirisPaneli->width() - btnDropDown->width() - 2, 4);
+        btnDropDown->show();
+        btnDropDown->raise();
+    } else {
+        btnDropDown->hide();
+    }
+
+    if (YeniKayitModu) {
+        PageControl1->setTabVisible(PageControl1->indexOf(TabSheet2), false);
+        showPage(TabSheet1);
+        btnpost->setVisible(true);
+        btnedit->setVisible(true);
+        btniptal->setVisible(false);
+        btnyeni->setVisible(false);
+        if (!dSet.Active()) dSet.Open();
+        dSet.Append();
+        focusFirstControl(TabGiris1);
+    }
+
+    const bool upd = u4AltYetkiKontrol(ModulKodu, QStringLiteral("UPD"), false);
+    btnedit->setVisible(upd);
+    if (!YeniKayitModu) {
+        btnyeni->setVisible(u4AltYetkiKontrol(ModulKodu, QStringLiteral("INS"), false));
+        btniptal->setVisible(u4AltYetkiKontrol(ModulKodu, QStringLiteral("DEL"), false));
+    }
+    if (!btnedit->isHidden() || !btnyeni->isHidden()) {
+        btncancel->setVisible(true);
+        btnpost->setVisible(true);
+    }
+    if (ListeGizle == QLatin1String("1")) {
+        PageControl1->setTabVisible(PageControl1->indexOf(TabSheet2), false);
+        showPage(TabSheet1);
+    }
+}
+
+void TfBaseFormDBM::ListeSQLHazirla()
+{
+    // The row limit is the list's own (no TOP): it is kept apart from the text.
+    QString sql = QStringLiteral("SELECT ") + ListeAlanlari + QStringLiteral(" from ") + DosyaAdi;
+    const bool filter = !SorguFiltre.trimmed().isEmpty(), fixed = !SabitFiltre.trimmed().isEmpty();
+    if (filter || fixed) sql += QStringLiteral(" where ");
+    if (filter) sql += SorguFiltre;
+    if (filter && fixed) sql += QStringLiteral(" and ");
+    if (fixed) sql += u'(' + SabitFiltre + u')';
+    TemelSQL = sql;
+}
+
+void TfBaseFormDBM::openList()
+{
+    DBGrid1->setDataSet(nullptr);
+    if (!ListeSQL.isEmpty()) {
+        // An opener's own statement is read as it is, in chunks.
+        QString sql = ListeSQL;
+        if (!m_sortField.isEmpty()) sql += QStringLiteral(" order by ") + m_sortField;
+        auto q = std::make_unique<QueryDataSet>(Baglanti, sql);
+        m_list = std::move(q);
+    } else {
+        auto t = std::make_unique<TableDataSet>(Baglanti, DosyaAdi);
+        t->Windowed = true;
+        const bool filter = SorguModu && !SorguFiltre.trimmed().isEmpty(), fixed = !SabitFiltre.trimmed().isEmpty();
+        if (filter && fixed) t->Filter = u'(' + SorguFiltre + QStringLiteral(") and (") + SabitFiltre + u')';
+        else if (filter) t->Filter = SorguFiltre;
+        else if (fixed) t->Filter = SabitFiltre;
+        t->MaxRows = SorguModu ? SorguTop.trimmed().toInt() : 0;
+        if (ListeAlanlari != QLatin1String("*")) {
+            const TableDef def = readTableDef(*Baglanti, DosyaAdi);
+            for (const QString& item : selectItems(ListeAlanlari)) {
+                const QString name = itemName(item);
+                if (t->FindField(name)) continue;
+                if (const FieldDef* f = def.field(item.trimmed())) {
+                    Field& fld = t->addField(f->name, f->type().isNull() ? QChar(u'V') : f->type(), f->width);
+                    fld.DisplayLabel = f->label();
+                } else {
+                    t->ColumnExpressions.insert(name, detail::listeSahaIfadesi(item, DosyaAdi, false));
+                }
+            }
+        }
+        if (!m_sortField.isEmpty() && !t->ColumnExpressions.contains(m_sortField.toUpper())) t->OrderBy = m_sortField;
+        t->KeyFields = AnahtarAlanlar;
+        m_list = std::move(t);
+    }
+    qry = m_list.get();
+    qry->AfterOpen = [this](DataSet&) { qryAfterOpen(); };
+    qry->Open();
+    DBGrid1->setGridSpec(m_spec);
+    DBGrid1->setDataSet(qry);
+    if (!m_sortField.isEmpty()) DBGrid1->model()->setSortColumn(DBGrid1->columnOf(m_sortField));
+}
+
+void TfBaseFormDBM::qryAfterOpen()
+{
+    u4AlanFormatla(*qry);
+    if (listTabVisible())
+        lblKayitSay->setText(QStringLiteral("Kayıt Sayısı : ") + QLocale(QLocale::Turkish).toString(qry->RecordCount()));
+}
+
+void TfBaseFormDBM::indexkey_al()
+{
+    indfields->clear();
+    indfields2->clear();
+    if (!qry) return;
+    DataSetModel* m = DBGrid1->model();
+    for (int c = 0; c < m->columnCount(); ++c) {
+        const Field* f = m->fieldOf(c);
+        indfields->addItem(m->headerData(c, Qt::Horizontal).toString());
+        indfields2->addItem(f ? f->FieldName : QString());
+    }
+    indfields->setCurrentIndex(indfields->count() ? 0 : -1);
+    indfields2->setCurrentIndex(indfields2->count() ? 0 : -1);
+}
+
+void TfBaseFormDBM::indfieldsSelect()
+{
+    indfields2->setCurrentIndex(indfields->currentIndex());
+    const QString field = indfields2->currentText().section(u';', 0, 0);
+    if (field.isEmpty() || !qry) return;
+    const int col = DBGrid1->columnOf(field);
+    QHeaderView* h = DBGrid1->view()->horizontalHeader();
+    if (col >= 0) h->moveSection(h->visualIndex(col), 0);
+    m_sortField = field;
+    // The order changes; the filter and the columns stay those of MasterShow.
+    if (!DBGrid1->sortBy(field)) return;
+    DBGrid1->model()->setSortColumn(col);
+    qryAfterOpen();
+}
+
+void TfBaseFormDBM::edt_araChange()
+{
+    kayara(edt_ara->text());
+}
+
+void TfBaseFormDBM::kayara(const QString& Text)
+{
+    const QString field = indfields2->currentText().section(u';', 0, 0);
+    if (field.isEmpty() || Text.trimmed().isEmpty() || !qry || !qry->Active()) return;
+    try {
+        if (DBGrid1->sortField().compare(field, Qt::CaseInsensitive) == 0) {
+            DBGrid1->kayara(Text.trimmed());
+        } else {
+            const int row = qry->findPrefix(field, Text.trimmed());
+            if (row >= 0) qry->setRecNo(row + 1);
+        }
+    } catch (const SilentAbort&) {
+        throw;
+    } catch (...) {
+        // A search that fails leaves the list where it was.
+    }
+}
+
+void TfBaseFormDBM::DBGrid1DblClick()
+{
+    SayfaDegistir(TabSheet1, false);
+}
+
+void TfBaseFormDBM::SpeedButton1Click()
+{
+    if (!u4AltYetkiKontrol(ModulKodu, QStringLiteral("R_RAPOR"), true)) return;
+    QString title = windowTitle(), result;
+    u4InputBox(QStringLiteral("Rapor"), QStringLiteral("Başlık"), title, false, false, result);
+    if (result.isEmpty()) return;
+    formSeams().DBGridYazdir(DBGrid1, title);
+}
+
+void TfBaseFormDBM::sbExcelExportClick()
+{
+    if (!u4AltYetkiKontrol(QStringLiteral("M_YTK"), QStringLiteral("YTK_EXCEL"), true)) return;
+    if (!u4AltYetkiKontrol(ModulKodu, QStringLiteral("R_EXCEL"), true)) return;
+    formSeams().ExcelAktar(qry, DBGrid1);
+}
+
+void TfBaseFormDBM::sbSorguClick()
+{
+    QString where, top;
+    if (!u4SorguEkrani(DosyaAdi, windowTitle(), where, top)) return;
+    SorguFiltre = where;
+    SorguTop = top;
+    // The dialog's list has no order of its own, and TemelSQL stays that of MasterShow.
+    const QString keptSql = TemelSQL, keptListe = ListeSQL, keptSort = m_sortField;
+    const bool keptMode = SorguModu;
+    ListeSQLHazirla();
+    TemelSQL = keptSql;
+    SorguModu = true;
+    ListeSQL.clear();
+    m_sortField.clear();
+    struct Restore {
+        TfBaseFormDBM* f;
+        QString liste;
+        bool mode;
+        ~Restore() { f->ListeSQL = liste; f->SorguModu = mode; }
+    } restore{this, keptListe, keptMode};
+    openList();
+    indexkey_al();
+    m_sortField = keptSort;
+}
+
+void TfBaseFormDBM::sbListDizClick()
+{
+    if (!u4ModulYetkiKontrol(QStringLiteral("M_TNM_LISTDIZ"), true)) return;
+    formSeams().Tfrapharm_lst(this, windowTitle() + QStringLiteral(" Liste Dizaynı"), QStringLiteral("L_") + DosyaAdi,
+                              QStringLiteral("01"), QStringLiteral("L"));
+}
+
+// --- Pages ----------------------------------------------------------------------------
+
+bool TfBaseFormDBM::PageControl1Changing()
+{
+    if (m_currentPage == TabSheet2 && qry && qry->Active() && qry->IsEmpty()) return false;
+    return true;
+}
+
+bool TfBaseFormDBM::SayfaDegistir(QWidget* Page, bool Force)
+{
+    if (Page == TabSheet2) return true;
+    if (!Force && !PageControl1Changing()) return false;
+    showPage(Page);
+    return true;
+}
+
+void TfBaseFormDBM::showPage(QWidget* page)
+{
+    const bool changed = page != m_currentPage;
+    m_switching = true;
+    PageControl1->setCurrentWidget(page);
+    m_switching = false;
+    m_currentPage = page;
+    if (!changed) return;
+    if (page == TabSheet1) TabSheet1Show();
+    else TabSheet2Show();
+}
+
+// A tab the user clicked: the leave check, and the question about unsaved changes.
+void TfBaseFormDBM::pageChanged(int index)
+{
+    if (m_switching) return;
+    QWidget* page = PageControl1->widget(index);
+    if (page == m_currentPage) return;
+    auto back = [this] {
+        m_switching = true;
+        PageControl1->setCurrentWidget(m_currentPage);
+        m_switching = false;
+    };
+    if (page != TabSheet2 && !PageControl1Changing()) return back();
+    if (m_currentPage == TabSheet1) {
+        bool stay = true;
+        try {
+            stay = !askToLeaveEntry();
+        } catch (...) {
+            back();
+            throw;
+        }
+        if (stay) return back();
+    }
+    m_currentPage = page;
+    if (page == TabSheet1) TabSheet1Show();
+    else TabSheet2Show();
+}
+
+bool TfBaseFormDBM::askToLeaveEntry()
+{
+    if (!editing()) return true;
+    dSet.UpdateRecord();
+    if (!dSet.Modified()) return true;
+    switch (u4Mesaj(kSaveQuestion, QStringLiteral("Uyarı"), 3)) {
+    case mrYes:
+        btnpostClick();
+        // A save that failed keeps the user's changes on the screen.
+        return m_lastSave == RecordCycle::Result::Done;
+    case mrNo: btncancelClick(); return true;
+    default: return false;
+    }
+}
+
+void TfBaseFormDBM::TabSheet1Show()
+{
+    btniptal->setEnabled(true);
+    if (qry && qry->Active() && !qry->IsEmpty()) {
+        KayitOku();
+        dSet.Edit();
+    } else if (!dSet.Active()) {
+        dSet.Open();
+    }
+    PageGiris->setCurrentWidget(TabGiris1);
+    PageGirisChange();
+    focusFirstControl(TabGiris1);
+}
+
+void TfBaseFormDBM::TabSheet2Show()
+{
+    btniptal->setEnabled(false);
+    if (dSet.Active()) dSet.Cancel();
+    dSet.Close();
+    edt_ara->setFocus();
+}
+
+void TfBaseFormDBM::PageGirisChange()
+{
+    QWidget* page = PageGiris->currentWidget();
+    QWidget* host = page == TabGiris1 || !page ? GirisPaneli : page;
+    if (btnDropDown->parentWidget() != host && !ppMenu->isEmpty()) {
+        btnDropDown->setParent(host);
+        btnDropDown->move(host->width() - btnDropDown->width() - 2, 4);
+        btnDropDown->show();
+    }
+}
+
+void TfBaseFormDBM::focusFirstControl(QWidget* page)
+{
+    QWidget* first = nullptr;
+    for (QWidget* w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain()) {
+        if (!page->isAncestorOf(w)) continue;
+        if (w->focusPolicy() & Qt::TabFocus && w->isEnabled() && !w->isHidden()) {
+            first = w;
+            break;
+        }
+    }
+    if (first) first->setFocus();
+}
+
+void TfBaseFormDBM::btnDropDownClick()
+{
+    u4PopupGoster(this, btnDropDown, ppMenu);
+}
+
+void TfBaseFormDBM::mKayitGecmisiClick()
+{
+    QString where = QStringLiteral("LOGTIP<>'R'");
+    if (!AnahtarAlanlar.isEmpty() && dSet.Active() && !dSet.IsEmpty())
+        where += QStringLiteral(" and ") + m_cycle->keyLiteralCondition();
+    formSeams().LogViewMAc(QStringLiteral("Kayıt Geçmişi (") + windowTitle() + u')', DosyaAdi + QStringLiteral("_LOG"),
+                           QString(), this, where, EkranKodu);
+}
+
+void TfBaseFormDBM::mEkranDizayniClick()
+{
+    QWidget* host = btnDropDown->parentWidget();
+    formSeams().formdizaynAc(host ? host->property("Hint").toString() : EkranKodu);
+}
+
+// --- The record -------------------------------------------------------------------------
+
+void TfBaseFormDBM::KayitOku()
+{
+    if (!qry || !qry->Active()) return;
+    Yukleniyor = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{Yukleniyor};
+    m_cycle->load(m_cycle->keyValuesOf(*qry));
+}
+
+void TfBaseFormDBM::KayitYaz()
+{
+    m_cycle->replaceRow();
+}
+
+void TfBaseFormDBM::dSetBeforeEdit()
+{
+    if (m_cycle) m_cycle->lock();
+}
+
+void TfBaseFormDBM::dSetBeforePost() {}
+
+void TfBaseFormDBM::dSetAfterPost()
+{
+    if (!m_cycle) return;
+    if (!Yukleniyor) KayitYaz();
+    m_cycle->unlock();
+}
+
+void TfBaseFormDBM::dSetAfterCancel()
+{
+    if (m_cycle) m_cycle->unlock();
+}
+
+void TfBaseFormDBM::dSetBeforeDelete()
+{
+    if (m_cycle) m_cycle->lockForDelete();
+}
+
+void TfBaseFormDBM::dSetAfterDelete()
+{
+    if (m_cycle) m_cycle->unlock();
+}
+
+void TfBaseFormDBM::dSetNewRecord() {}
+
+void TfBaseFormDBM::dSourceStateChange()
+{
+    const DataSetState st = dSource.State();
+    if (!Yukleniyor) {
+        const bool refused = (st == DataSetState::Edit && !u4AltYetkiKontrol(ModulKodu, QStringLiteral("UPD"), false))
+                             || (st == DataSetState::Insert && !u4AltYetkiKontrol(ModulKodu, QStringLiteral("INS"), false));
+        if (refused) {
+            if (YeniKayitModu && st == DataSetState::Insert) {
+                hide();
+                u4AltYetkiKontrol(ModulKodu, QStringLiteral("INS"), true);
+                dSet.Cancel();
+                close();
+            } else {
+                dSet.Cancel();
+            }
+            return;
+        }
+    }
+    const bool edit = st == DataSetState::Edit || st == DataSetState::Insert;
+    btnpost->setEnabled(edit);
+    btncancel->setEnabled(edit);
+    btnedit->setEnabled(!edit);
+    for (const QString& name : names(EklemeAlanlari))
+        if (QWidget* w = findChild<QWidget*>(name)) w->setEnabled(st == DataSetState::Insert);
+    if (st == DataSetState::Insert) PageGiris->setCurrentIndex(0);
+}
+
+// --- Toolbar ----------------------------------------------------------------------------
+
+void TfBaseFormDBM::requeryList(bool stepBack)
+{
+    if (!qry || !listTabVisible()) return;
+    try {
+        if (stepBack) qry->Prior();
+        DataSet::Bookmark b;
+        if (!qry->Bof() && !qry->Eof() && qry->RecordCount() >= 2) b = qry->GetBookmark();
+        if (qry->Active()) qry->Close();
+        qry->Open();
+        if (b.isValid()) qry->GotoBookmark(b);
+    } catch (const SilentAbort&) {
+        throw;
+    } catch (...) {
+        if (!stepBack) throw;
+    }
+}
+
+void TfBaseFormDBM::btnpostClick()
+{
+    if (!m_cycle) return;
+    m_lastSave = m_cycle->save();
+    if (m_lastSave == RecordCycle::Result::Refused) Abort();
+    requeryList(false);
+}
+
+void TfBaseFormDBM::btniptalClick()
+{
+    const bool listShown = listTabVisible();
+    if (dSet.Active() && !dSet.IsEmpty() && m_cycle) {
+        if (m_cycle->remove() == RecordCycle::Result::Refused) Abort();
+    }
+    if (listShown) {
+        requeryList(true);
+        showPage(TabSheet2);
+    } else {
+        close();
+    }
+}
+
+void TfBaseFormDBM::btneditClick()
+{
+    if (onEntryPage() || SayfaDegistir(TabSheet1, false)) {
+        if (!dSet.Active()) return;
+        dSet.Edit();
+    }
+}
+
+void TfBaseFormDBM::btnyeniClick()
+{
+    if (editing()) {
+        btnpostClick();
+        // The record on screen stays when its save failed.
+        if (m_lastSave != RecordCycle::Result::Done) Abort();
+    }
+    if (!onEntryPage()) showPage(TabSheet1);
+    if (!dSet.Active()) dSet.Open();
+    if (dSet.State() == DataSetState::Edit) dSet.Cancel();
+    dSet.Insert();
+    focusFirstControl(TabGiris1);
+}
+
+void TfBaseFormDBM::btncancelClick()
+{
+    const bool inserting = dSet.State() == DataSetState::Insert;
+    if (dSet.Active()) dSet.Cancel();
+    if (!listTabVisible() && inserting) close();
+    else if (qry && qry->Active() && qry->IsEmpty()) showPage(TabSheet2);
+}
+
+void TfBaseFormDBM::btnCikisClick()
+{
+    if (!listTabVisible() || m_currentPage == TabSheet2) {
+        close();
+        return;
+    }
+    if (!askToLeaveEntry()) Abort();
+    showPage(TabSheet2);
+}
+
+// --- Closing and keys ---------------------------------------------------------------------
+
+bool TfBaseFormDBM::FormClose()
+{
+    if (onEntryPage() && editing()) {
+        dSet.UpdateRecord();
+        if (dSet.Modified()) {
+            raise();
+            switch (u4Mesaj(kSaveQuestion, QStringLiteral("Uyarı"), 3)) {
+            case mrYes:
+                try {
+                    btnpostClick();
+                } catch (const SilentAbort&) {
+                    return false;
+                }
+                // A save that failed keeps the form open with the user's changes.
+                if (m_lastSave != RecordCycle::Result::Done) return false;
+                break;
+            case mrNo: btncancelClick(); break;
+            default: return false;
+            }
+        }
+    }
+    if (m_cycle && editing()) m_cycle->release();
+    dSet.Close();
+    return true;
+}
+
+void TfBaseFormDBM::closeEvent(QCloseEvent* e)
+{
+    if (m_closing) {
+        e->accept();
+        return;
+    }
+    bool ok = false;
+    m_closing = true;
+    runGuarded([&] { ok = FormClose(); });
+    m_closing = false;
+    if (ok) {
+        m_closing = true; // a close asked for inside the handlers is this one
+        e->accept();
+    } else {
+        e->ignore();
+    }
+}
+
+void TfBaseFormDBM::keyPressEvent(QKeyEvent* e)
+{
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+    const int key = e->key();
+    bool handled = true;
+    runGuarded([&] {
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && mods == Qt::NoModifier) {
+            if (m_currentPage == TabSheet2) {
+                if (SayfaDegistir(TabSheet1, false)) EnterYut = true;
+            } else {
+                focusNextChild();
+            }
+        } else if (key == Qt::Key_Escape && mods == Qt::NoModifier) {
+            btnCikisClick();
+        } else if (key == Qt::Key_S && mods == Qt::ControlModifier && m_currentPage == TabSheet2) {
+            sbSorguClick();
+        } else if (key == Qt::Key_M && mods == Qt::ControlModifier && onEntryPage()) {
+            btnDropDownClick();
+        } else if (key >= Qt::Key_1 && key <= Qt::Key_9 && mods == Qt::AltModifier && onEntryPage()) {
+            QList<int> shown;
+            for (int i = 0; i < PageGiris->count(); ++i)
+                if (PageGiris->isTabVisible(i)) shown << i;
+            const int n = key - Qt::Key_1;
+            if (n < shown.size()) PageGiris->setCurrentIndex(shown[n]);
+        } else if (key == Qt::Key_B && mods == Qt::ControlModifier) {
+            focusPreviousChild();
+        } else {
+            handled = false;
+            if (!onEntryPage()) return;
+            const QKeySequence pressed(int(mods) | key);
+            for (QAction* a : ppMenu->actions())
+                if (a->isVisible() && a->isEnabled() && a->shortcut() == pressed) {
+                    a->trigger();
+                    handled = true;
+                    break;
+                }
+        }
+    });
+    if (handled) e->accept();
+    else TfBaseFormDB::keyPressEvent(e);
+}
+
+bool TfBaseFormDBM::eventFilter(QObject* o, QEvent* e)
+{
+    // Up, Down and the page keys in the search edit move the list.
+    if (o == edt_ara && e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        switch (k->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown: {
+            QKeyEvent copy(QEvent::KeyPress, k->key(), k->modifiers());
+            QCoreApplication::sendEvent(DBGrid1->view(), &copy);
+            edt_ara->setFocus();
+            edt_ara->end(false);
+            return true;
+        }
+        default: break;
+        }
+    }
+    return TfBaseFormDB::eventFilter(o, e);
+}
+
+void TfBaseFormDBM::resizeEvent(QResizeEvent* e)
+{
+    TfBaseFormDB::resizeEvent(e);
+    if (btnDropDown->isVisible() && btnDropDown->parentWidget())
+        btnDropDown->move(btnDropDown->parentWidget()->width() - btnDropDown->width() - 2, 4);
+}
+
+} // namespace vx

@@ -1,0 +1,166 @@
+#pragma once
+#include "framework/basefrm.h"
+
+#include "core/dataset/dataset.h"
+#include "core/dataset/datasource.h"
+#include "core/recordcycle.h"
+#include "core/u4liste.h"
+
+#include <QStringList>
+
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QTabWidget;
+class QFrame;
+class QToolButton;
+
+namespace vx {
+
+class Database;
+class DataGrid;
+
+// The single-table form: a list page of the table's rows and an entry page that edits
+// one record in memory, saved by the record cycle. A descendant sets DosyaAdi, ModulKodu
+// and EkranKodu in its MasterShow and calls the base; its own checks go in the hooks,
+// each of which calls the base version.
+class TfBaseFormDBM : public TfBaseFormDB {
+    Q_OBJECT
+public:
+    explicit TfBaseFormDBM(QWidget* parent = nullptr);
+    ~TfBaseFormDBM() override;
+
+    // Set by the descendant or the opener before MasterShow
+    QString DosyaAdi;
+    QString EkranKodu;
+    QString ModulKodu;
+    QString SabitFiltre;
+    bool YeniKayitModu = false;
+    bool SorguModu = false;
+    QString SorguFiltre;
+    QString SorguTop;
+    QString ListeSQL;
+    QString ListeGizle;
+    Database* Baglanti = nullptr;
+
+    // Set by MasterShow
+    QString TemelSQL;
+    QString ListeAlanlari;
+    QStringList AnahtarAlanlar;
+    QString EklemeAlanlari;
+    QString ZorunluAlanlar;
+    QWidget* GirisPaneli = nullptr;
+    bool EnterYut = false;
+    bool Yukleniyor = false;
+
+    // Components
+    QFrame* ToolBar1;
+    QToolButton *btnyeni, *btniptal, *btnedit, *btnpost, *btncancel, *btnCikis;
+    QTabWidget* PageControl1;
+    QWidget *TabSheet1, *TabSheet2;
+    DataGrid* DBGrid1;
+    QWidget* pn_ara;
+    QComboBox *indfields, *indfields2;
+    QLineEdit* edt_ara;
+    QWidget* pn_lst;
+    QToolButton *SpeedButton1, *sbExcelExport, *sbSorgu, *sbListDiz;
+    QLabel* lblKayitSay;
+    QWidget* pnlArzGirisZemin;
+    QTabWidget* PageGiris;
+    QWidget* TabGiris1;
+    QToolButton* btnDropDown;
+    QMenu* ppMenu;
+    // The list query (set up by MasterShow), the record and its data source.
+    DataSet* qry = nullptr;
+    DataSet dSet;
+    DataSource dSource;
+
+    RecordCycle& cycle() { return *m_cycle; }
+    // The outcome of the last btnpostClick.
+    RecordCycle::Result lastSave() const { return m_lastSave; }
+
+    virtual void MasterShow();
+    bool SayfaDegistir(QWidget* Page, bool Force);
+    void ListeSQLHazirla();
+    virtual void KayitOku();
+    virtual void KayitYaz();
+
+    // Toolbar
+    virtual void btnyeniClick();
+    virtual void btniptalClick();
+    virtual void btneditClick();
+    virtual void btnpostClick();
+    virtual void btncancelClick();
+    virtual void btnCikisClick();
+
+    // List page
+    virtual void DBGrid1DblClick();
+    virtual void indfieldsSelect();
+    virtual void edt_araChange();
+    virtual void SpeedButton1Click();
+    virtual void sbExcelExportClick();
+    virtual void sbSorguClick();
+    virtual void sbListDizClick();
+    virtual void qryAfterOpen();
+    void indexkey_al();
+    void kayara(const QString& Text);
+
+    // Pages and menu
+    virtual bool PageControl1Changing();
+    virtual void TabSheet1Show();
+    virtual void TabSheet2Show();
+    virtual void PageGirisChange();
+    virtual void btnDropDownClick();
+    virtual void mKayitGecmisiClick();
+    virtual void mEkranDizayniClick();
+
+protected:
+    // Record hooks
+    virtual void dSetBeforeEdit();
+    virtual void dSetBeforePost();
+    virtual void dSetAfterPost();
+    virtual void dSetAfterCancel();
+    virtual void dSetBeforeDelete();
+    virtual void dSetAfterDelete();
+    virtual void dSetNewRecord();
+    virtual void dSourceStateChange();
+    // Questions of the save asked before its transaction (a revision note ...).
+    virtual void saveQuestions() {}
+    // Closing: the unsaved-changes question; false keeps the form open.
+    virtual bool FormClose();
+
+    void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+    bool listTabVisible() const;
+    bool onEntryPage() const;
+    // Shows a page without the leave check and runs its show handler.
+    void showPage(QWidget* page);
+    // Re-reads the list and returns to the row it was on.
+    void requeryList(bool stepBack);
+    // Asks about unsaved changes on the entry page: false when the user stays.
+    bool askToLeaveEntry();
+    void focusFirstControl(QWidget* page);
+
+private:
+    void buildComponents();
+    void openList();
+    void pageChanged(int index);
+    bool editing() const;
+
+    std::unique_ptr<RecordCycle> m_cycle;
+    std::unique_ptr<DataSet> m_list;
+    GridSpec m_spec;
+    QString m_sortField;
+    QWidget* m_currentPage = nullptr;
+    bool m_switching = false;
+    bool m_closing = false;
+    RecordCycle::Result m_lastSave = RecordCycle::Result::Done;
+};
+
+} // namespace vx

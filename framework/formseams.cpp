@@ -1,0 +1,11 @@
+#include "framework/formseams.h"
+
+namespace vx {
+
+FormSeams& formSeams()
+{
+    static FormSeams s;
+    return s;
+}
+
+} // namespace vx

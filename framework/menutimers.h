@@ -1,0 +1,51 @@
+#pragma once
+#include "core/seam.h"
+
+#include <QDateTime>
+#include <QString>
+
+class QWidget;
+
+namespace vx {
+
+class Database;
+
+// Routines of other units that the main window's timers and the "Ticket" button call;
+// each does nothing until its unit installs it.
+struct TimerSeams {
+    // Start-up checks after the login.
+    Seam<void()> amyworkdayAc{"amyworkdayAc"};
+    Seam<void()> arz_karaliste_kntAc{"arz_karaliste_kntAc"};
+    Seam<void()> BakimSozlesmeKapat{"BakimSozlesmeKapat"};
+    Seam<void()> SistemDurumGuncelle{"SistemDurumGuncelle"};
+    // Refresh of the open message window (Tfmsgekr) and ticket warning window (Tfticketuyari).
+    Seam<void(QWidget* Form)> msg_refresh{"Tfmsgekr.msg_refresh"};
+    Seam<void(QWidget* Form)> ticket_refresh{"Tfticketuyari.ticket_refresh"};
+};
+TimerSeams& timerSeams();
+
+// The user's unread internal messages, by user code or name.
+int unreadMessageCount(Database& db, const QString& userCode, const QString& userName);
+
+// The counts behind the "Ticket" button at the moment `now` (the server's time).
+struct TicketCounts {
+    int escalatedToMe = 0; // open complaints last escalated to the person
+    int overdueByMe = 0;   // open complaints the person escalated whose hours have run out
+    int reminders = 0;     // the user's unread complaint reminders that are due
+    int total() const { return escalatedToMe + overdueByMe + reminders; }
+};
+TicketCounts ticketCounts(Database& db, const QString& userCode, const QString& persCode, const QDateTime& now);
+
+// The handlers of the main window's timers and of its "Ticket" button (fmenu).
+void Timer1Timer();
+void Timer_UyariTimer();
+void timerUniConnTimer();
+void timerTicketTimer();
+void timerTicketFlashTimer();
+void TimerSaatTimer();
+void tbTicketClick();
+
+// The number the "Ticket" button shows (kept in its tag).
+int ticketCount();
+
+} // namespace vx

@@ -1,0 +1,390 @@
+#include "framework/baseformdbm.h"
+#include "framework/datagrid.h"
+#include "framework/formopen.h"
+#include "framework/formseams.h"
+#include "framework/guarded.h"
+#include "framework/tests/fixture.h"
+#include "framework/u4ekranyap.h"
+
+#include "core/db/schema.h"
+#include "core/db/transaction.h"
+#include "core/dmderi.h"
+#include "core/session.h"
+#include "core/ui/dialoghost.h"
+#include "core/ui/u4fmsg.h"
+#include "testing/sessionscope.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+using namespace vx;
+
+namespace {
+
+const QString kSaveQuestion = QStringLiteral("Değişiklikleri kaydetmek istiyor musunuz?");
+const QString kSaveFailed = QStringLiteral("Kayıt işlemi tamamlanamadı");
+const QString kRefusal = QStringLiteral("Kapalı depo adı verilemez");
+
+// A development descendant: the depot table on screen "9001", with one check of its own.
+class Tfdepotest : public TfBaseFormDBM {
+public:
+    using TfBaseFormDBM::TfBaseFormDBM;
+    QStringList hooks;
+    void MasterShow() override
+    {
+        DosyaAdi = QStringLiteral("DEPO");
+        ModulKodu = QStringLiteral("M_DEPO");
+        EkranKodu = QStringLiteral("9001");
+        TfBaseFormDBM::MasterShow();
+    }
+
+protected:
+    void dSetBeforePost() override
+    {
+        TfBaseFormDBM::dSetBeforePost();
+        hooks << QStringLiteral("BeforePost");
+        if (dSet.FieldByName("DEPOADI").asString() == QLatin1String("KAPALI")) {
+            u4Uyari(kRefusal);
+            Abort();
+        }
+    }
+    void dSetBeforeDelete() override
+    {
+        TfBaseFormDBM::dSetBeforeDelete();
+        hooks << QStringLiteral("BeforeDelete");
+    }
+};
+
+class BaseFormTest : public vxtest::FrameworkTest {
+protected:
+    void SetUp() override
+    {
+        FrameworkTest::SetUp();
+        firm = std::make_unique<vx::testing::TempFirm>();
+        firm->createTables({"YDOSYAL", "YSAHA", "YIND", "YINDFIELD", "NOLAR", "LOGBILGI", "YKILIT", "DEPO", "YITML",
+                            "YITMLKD", "YRAPHAR", "YRAPHARM", "YETKI", "YETKIH", "KULLAN"});
+        createTable(db(), revisionSchema(readTableSchema(*vx::testing::openSysdef(), "DEPO")));
+        db().exec("UPDATE YDOSYAL SET LOGDOSYA = 'E' WHERE DOSYA = 'DEPO'");
+        scope = std::make_unique<vx::testing::SessionScope>(db(), "99");
+        exec("INSERT INTO YRAPHARM (RAPHARNO, PRJKOD, RKODU, RAPNO, SECTIP, SECDIZ, DEFRAP, SADI) "
+             "VALUES (1, 'Vortanix5', 'L_DEPO', '01', 'M', 'L', 'E', 'Depolar')");
+        exec("INSERT INTO YRAPHARM (RAPHARNO, PRJKOD, RKODU, RAPNO, SECTIP, SECDIZ, SADI, TIP, SAHA, BOY) "
+             "VALUES (2, 'Vortanix5', 'L_DEPO', '01', 'C', 'L', 'Depo Adı', 'V', 'DEPOADI', 200)");
+        exec("INSERT INTO YRAPHARM (RAPHARNO, PRJKOD, RKODU, RAPNO, SECTIP, SECDIZ, SADI, TIP, SAHA, BOY) "
+             "VALUES (3, 'Vortanix5', 'L_DEPO', '01', 'C', 'L', 'Depo Yeri', 'C', 'YER', 60)");
+        screenItem("0000", "", 0, "", "", "'Depolar', 'DEPO', 20, 20, 500, 300");
+        screenItem("0001", "dbedit", 1, "DEPOKOD", "E", "NULL, NULL, 90, 10, 120, 21");
+        screenItem("0002", "dbedit", 2, "DEPOADI", "", "NULL, NULL, 90, 40, 200, 21");
+        db().exec("UPDATE YITML SET XNULL = 'E' WHERE XITMGET IN ('DEPOKOD', 'DEPOADI')");
+        for (const char* d : {"D01|Merkez", "D02|Şube", "D03|Ambar"}) {
+            const QStringList p = QString::fromUtf8(d).split(u'|');
+            exec("INSERT INTO DEPO (DEPOKOD, DEPOADI, YER) VALUES (:K, :A, 'I')", {{"K", p[0]}, {"A", p[1]}});
+        }
+    }
+    void TearDown() override
+    {
+        delete form.data();
+        scope.reset();
+        FrameworkTest::TearDown();
+        firm.reset();
+    }
+
+    Database& db() { return firm->db(); }
+    void exec(const QString& sql, const Params& p = {}) { db().exec(sql, p); }
+    int count(const QString& table, const QString& where = "1=1")
+    {
+        return db().scalar("SELECT COUNT(*) FROM " + table + " WHERE " + where).toInt();
+    }
+    QString depotName(const QString& code)
+    {
+        return db().scalar("SELECT DEPOADI FROM DEPO WHERE DEPOKOD = :K", {{"K", code}}).toString();
+    }
+    void screenItem(const char* xitm, const char* xtyp, int xtab, const char* field, const char* key, const char* rest)
+    {
+        exec(QStringLiteral("INSERT INTO YITML (PRJKOD, XOBJ, XITM, XTYP, XTAB, XITMGET, XINDEX, XOBJNAME, XTABLE, XLEFT, "
+                            "XTOP, XWIDTH, XHEIGHT) VALUES ('Vortanix4', '9001', :I, :T, :X, :G, :K, %1)")
+                 .arg(QLatin1String(rest)),
+             {{"I", xitm}, {"T", xtyp}, {"X", xtab}, {"G", QString::fromLatin1(field)}, {"K", QString::fromLatin1(key)}});
+    }
+    // Forbids sub-rights of the module to user "7" and logs him in.
+    void forbid(const QStringList& rights)
+    {
+        for (const QString& r : rights)
+            exec("INSERT INTO YETKIH (KNO, MODUL, YETKIKODU, YETKI) VALUES ('7', 'M_DEPO', :R, 'H')", {{"R", r}});
+        scope->user("7");
+    }
+    Tfdepotest* open(std::function<void(Tfdepotest&)> before = {})
+    {
+        form = openMdiForm<Tfdepotest>(nullptr);
+        if (before) before(*form);
+        form->MasterShow();
+        return form;
+    }
+    QLineEdit* edit(const char* field) { return qobject_cast<QLineEdit*>(u4EkranKontrolBul(form->GirisPaneli, field)); }
+    void type(const char* field, const QString& text)
+    {
+        QLineEdit* e = edit(field);
+        ASSERT_NE(e, nullptr) << field;
+        // As typed: the text, and the edit's notice that the user changed it.
+        e->setText(text);
+        Q_EMIT e->textEdited(text);
+    }
+    // The list on the depot, the entry page shown by a double click.
+    void openDepot(const QString& code)
+    {
+        ASSERT_TRUE(form->qry->Locate("DEPOKOD", code));
+        vx::runGuarded([this] { form->DBGrid1DblClick(); }); // as the grid's signal runs it
+        ASSERT_EQ(form->PageControl1->currentWidget(), form->TabSheet1);
+    }
+    bool onList() const { return form->PageControl1->currentWidget() == form->TabSheet2; }
+
+    std::unique_ptr<vx::testing::TempFirm> firm;
+    std::unique_ptr<vx::testing::SessionScope> scope;
+    QPointer<Tfdepotest> form;
+};
+
+} // namespace
+
+TEST_F(BaseFormTest, MasterShowBuildsTheListWithItsKeyAndCount)
+{
+    for (int i = 4; i <= 1234; ++i) exec("INSERT INTO DEPO (DEPOKOD, DEPOADI) VALUES (:K, 'X')", {{"K", QStringLiteral("E%1").arg(i, 4, 10, QChar(u'0'))}});
+    open();
+    EXPECT_EQ(form->ListeAlanlari, "DEPOKOD,DEPOADI,YER"); // the key put in front
+    EXPECT_EQ(form->AnahtarAlanlar, QStringList{"DEPOKOD"});
+    EXPECT_EQ(form->TemelSQL, "select DEPOKOD,DEPOADI,YER from DEPO");
+    EXPECT_EQ(form->ZorunluAlanlar, "DEPOKOD;DEPOADI;");
+    EXPECT_TRUE(form->EklemeAlanlari.contains(edit("DEPOKOD")->objectName()));
+    EXPECT_EQ(form->lblKayitSay->text(), "Kayıt Sayısı : 1.234");
+    EXPECT_EQ(form->indfields->itemText(0), "Depo Adı");
+    EXPECT_EQ(form->indfields2->itemText(0), "DEPOADI");
+    EXPECT_TRUE(onList());
+    EXPECT_FALSE(form->btnpost->isEnabled());
+    EXPECT_FALSE(form->btncancel->isEnabled());
+    for (const char* name : {"btnyeni", "btniptal", "btnedit", "btnpost", "btncancel", "btnCikis", "PageControl1",
+                             "TabSheet1", "TabSheet2", "DBGrid1", "edt_ara", "indfields", "lblKayitSay", "PageGiris",
+                             "TabGiris1", "btnDropDown"})
+        EXPECT_NE(form->findChild<QWidget*>(name), nullptr) << name;
+    // Incremental search in the sort column.
+    form->edt_ara->setText("şu");
+    EXPECT_EQ(form->qry->FieldByName("DEPOKOD").asString(), "D02");
+}
+
+TEST_F(BaseFormTest, EditAndSaveThroughTheButtons)
+{
+    open();
+    openDepot("D02");
+    EXPECT_EQ(form->dSet.State(), DataSetState::Edit);
+    EXPECT_EQ(edit("DEPOADI")->text(), "Şube");
+    EXPECT_FALSE(edit("DEPOKOD")->isEnabled()); // a key is typed only into a new record
+    EXPECT_EQ(count("YKILIT", "DOSYA = 'DEPO' AND XWHERE = 'D02'"), 1);
+    type("DEPOADI", "Şube 2");
+    form->btnpost->click();
+    EXPECT_TRUE(host->shown().isEmpty());
+    EXPECT_EQ(depotName("D02"), "Şube 2");
+    EXPECT_EQ(count("YKILIT"), 0);
+    EXPECT_EQ(form->dSet.State(), DataSetState::Browse);
+    EXPECT_TRUE(form->btnedit->isEnabled());
+    EXPECT_EQ(form->hooks, QStringList{"BeforePost"});
+    // "Dü&zelt" takes the lock again; "&Vazgeç" gives it back.
+    form->btnedit->click();
+    EXPECT_EQ(count("YKILIT"), 1);
+    form->btncancel->click();
+    EXPECT_EQ(count("YKILIT"), 0);
+    // Back to the list: the list shows the saved name.
+    form->btnCikis->click();
+    EXPECT_TRUE(onList());
+    ASSERT_TRUE(form->qry->Locate("DEPOKOD", QStringLiteral("D02")));
+    EXPECT_EQ(form->qry->FieldByName("DEPOADI").asString(), "Şube 2");
+}
+
+TEST_F(BaseFormTest, NewRecordChecksAndSave)
+{
+    open();
+    struct Case {
+        const char* what;
+        const char* code;
+        const char* name;
+        QStringList texts;
+        bool saved;
+    } cases[] = {
+        {"required name empty", "D09", "", {"Eksik bilgi girdiniz"}, false},
+        {"key taken", "D01", "Kopya", {"Kod Mevcut"}, false},
+        {"refused by the form's own check", "D09", "KAPALI", {kRefusal, kSaveFailed}, false},
+        {"new depot", "D09", "Yeni", {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        host->clear();
+        if (form->dSet.State() != DataSetState::Insert) form->btnyeni->click();
+        ASSERT_EQ(form->dSet.State(), DataSetState::Insert);
+        EXPECT_TRUE(edit("DEPOKOD")->isEnabled());
+        type("DEPOKOD", QString::fromUtf8(c.code));
+        type("DEPOADI", QString::fromUtf8(c.name));
+        form->btnpost->click();
+        EXPECT_EQ(host->texts(), c.texts);
+        EXPECT_EQ(count("DEPO", "DEPOKOD = 'D09'"), c.saved ? 1 : 0);
+        EXPECT_EQ(form->dSet.State(), c.saved ? DataSetState::Browse : DataSetState::Insert);
+        if (!c.saved) EXPECT_EQ(edit("DEPOADI")->text(), QString::fromUtf8(c.name)); // the user's values stay
+    }
+    EXPECT_EQ(depotName("D01"), "Merkez");
+    EXPECT_EQ(count("YKILIT"), 0);
+}
+
+TEST_F(BaseFormTest, DeleteCopiesTheRowAndReturnsToTheList)
+{
+    open();
+    openDepot("D03");
+    host->answer(mrNo);
+    form->btniptal->click();
+    EXPECT_EQ(count("DEPO"), 3);
+    host->answer(mrYes);
+    form->btniptal->click();
+    EXPECT_EQ(host->texts(), (QStringList{"Kayıt silinecek?", "Kayıt silinecek?"}));
+    EXPECT_EQ(count("DEPO", "DEPOKOD = 'D03'"), 0);
+    EXPECT_EQ(count("DEPO_LOG", "DEPOKOD = 'D03' AND LOGTIP = 'D'"), 1);
+    EXPECT_EQ(count("YKILIT"), 0);
+    EXPECT_TRUE(onList());
+    EXPECT_EQ(form->qry->RecordCount(), 2);
+    EXPECT_TRUE(form->hooks.contains("BeforeDelete"));
+}
+
+TEST_F(BaseFormTest, RightsShowTheButtonsAndRefuseTheEdit)
+{
+    struct Case {
+        QStringList forbidden;
+        bool yeni, iptal, edit;
+    } cases[] = {
+        {{}, true, true, true},
+        {{"INS"}, false, true, true},
+        {{"DEL"}, true, false, true},
+        {{"UPD"}, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.forbidden.join(',').toStdString());
+        exec("DELETE FROM YETKIH");
+        forbid(c.forbidden);
+        open();
+        EXPECT_EQ(!form->btnyeni->isHidden(), c.yeni);
+        EXPECT_EQ(!form->btniptal->isHidden(), c.iptal);
+        EXPECT_EQ(!form->btnedit->isHidden(), c.edit);
+        EXPECT_FALSE(form->btnpost->isHidden());
+        openDepot("D01");
+        // Without UPD the record is shown but not edited, and not locked.
+        EXPECT_EQ(form->dSet.State(), c.edit ? DataSetState::Edit : DataSetState::Browse);
+        EXPECT_EQ(count("YKILIT"), c.edit ? 1 : 0);
+        form->close();
+        EXPECT_EQ(count("YKILIT"), 0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(form.isNull());
+    }
+    EXPECT_TRUE(host->shown().isEmpty());
+}
+
+TEST_F(BaseFormTest, ExitAndCloseAskAboutUnsavedChanges)
+{
+    open();
+    openDepot("D01");
+    type("DEPOADI", "Değişti");
+    // Vazgeç stays, Hayır drops the change.
+    host->answer(mrCancel);
+    form->btnCikis->click();
+    EXPECT_EQ(host->lastText(), kSaveQuestion);
+    EXPECT_FALSE(onList());
+    EXPECT_EQ(form->dSet.State(), DataSetState::Edit);
+    host->answer(mrNo);
+    form->btnCikis->click();
+    EXPECT_TRUE(onList());
+    EXPECT_EQ(depotName("D01"), "Merkez");
+    EXPECT_EQ(count("YKILIT"), 0);
+
+    // Evet saves, then the list.
+    openDepot("D01");
+    type("DEPOADI", "Evet denildi");
+    host->answer(mrYes);
+    form->btnCikis->click();
+    EXPECT_TRUE(onList());
+    EXPECT_EQ(depotName("D01"), "Evet denildi");
+
+    // Leaving by the list tab asks too; a failed save keeps the page and the changes.
+    openDepot("D01");
+    type("DEPOADI", "KAPALI");
+    host->clear();
+    host->answer(mrYes);
+    form->PageControl1->setCurrentWidget(form->TabSheet2);
+    EXPECT_EQ(host->texts(), (QStringList{kSaveQuestion, kRefusal, kSaveFailed}));
+    EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheet1);
+    EXPECT_EQ(edit("DEPOADI")->text(), "KAPALI");
+
+    // Closing the window: Vazgeç and a failed save keep it open; Hayır closes it.
+    host->answer(mrCancel);
+    EXPECT_FALSE(form->close());
+    host->answer(mrYes);
+    EXPECT_FALSE(form->close());
+    EXPECT_EQ(form->dSet.State(), DataSetState::Edit);
+    EXPECT_EQ(count("YKILIT"), 1);
+    host->answer(mrNo);
+    EXPECT_TRUE(form->close());
+    EXPECT_EQ(count("YKILIT"), 0);
+    EXPECT_EQ(depotName("D01"), "Evet denildi");
+}
+
+TEST_F(BaseFormTest, RecordLockedElsewhereIsShownButNotEdited)
+{
+    exec("INSERT INTO YKILIT (DOSYA, KNO, TARIH, XWHERE) VALUES ('DEPO', 'B2', :T, 'D02')", {{"T", QDate(2026, 12, 1)}});
+    open();
+    openDepot("D02");
+    EXPECT_EQ(host->texts(), QStringList{"Kayıt şu an kullanımdadır.\r\nKullanıcı kodu: B2"});
+    EXPECT_EQ(form->dSet.State(), DataSetState::Browse);
+    EXPECT_EQ(edit("DEPOADI")->text(), "Şube");
+    EXPECT_FALSE(form->btnpost->isEnabled());
+}
+
+TEST_F(BaseFormTest, NewRecordModeOpensOnTheEntryPageAndClosesOnCancel)
+{
+    open([](Tfdepotest& f) { f.YeniKayitModu = true; });
+    EXPECT_FALSE(form->PageControl1->isTabVisible(0));
+    EXPECT_EQ(form->dSet.State(), DataSetState::Insert);
+    EXPECT_TRUE(form->btnyeni->isHidden());
+    EXPECT_TRUE(form->btniptal->isHidden());
+    type("DEPOKOD", "D20");
+    type("DEPOADI", "Hızlı");
+    form->btnpost->click();
+    EXPECT_EQ(depotName("D20"), "Hızlı");
+    EXPECT_EQ(form->dSet.State(), DataSetState::Browse); // stays on the saved record
+    form->btnedit->click();
+    EXPECT_EQ(form->dSet.State(), DataSetState::Edit);
+    form->btncancel->click();
+    EXPECT_FALSE(form.isNull());
+
+    // Without INS the form refuses and closes.
+    delete form.data();
+    forbid({"INS"});
+    open([](Tfdepotest& f) { f.YeniKayitModu = true; });
+    EXPECT_EQ(host->texts(), QStringList{"Bu bölüm için yetkiniz yok"});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(form.isNull());
+}
+
+TEST_F(BaseFormTest, ListButtonsNeedTheirRightsAndCallTheirSeams)
+{
+    QStringList seen;
+    auto print = formSeams().DBGridYazdir.scoped([&](DataGrid*, const QString& t) { seen << "print " + t; });
+    auto excel = formSeams().ExcelAktar.scoped([&](DataSet* d, DataGrid*) { seen << QStringLiteral("excel %1").arg(d->RecordCount()); });
+    forbid({"R_EXCEL"});
+    open();
+    form->setWindowTitle("Depolar");
+    host->answerInput("Depo Listesi");
+    form->SpeedButton1->click();
+    form->sbExcelExport->click();
+    EXPECT_EQ(seen, QStringList{"print Depo Listesi"});
+    EXPECT_EQ(host->lastText(), "Bu bölüm için yetkiniz yok");
+    exec("DELETE FROM YETKIH");
+    form->sbExcelExport->click();
+    EXPECT_EQ(seen, (QStringList{"print Depo Listesi", "excel 3"}));
+}
