@@ -69,7 +69,7 @@ QToolButton* speedButton(QWidget* parent, const QString& name, const QString& hi
     b->setObjectName(name);
     b->setToolTip(hint);
     b->setAutoRaise(true);
-    b->setFixedSize(24, 22);
+    b->setMinimumHeight(22);
     return b;
 }
 
@@ -212,6 +212,7 @@ void TfBaseFormDBM::buildComponents()
     lst->addStretch(1);
     bar->addWidget(lblIndex);
     bar->addWidget(indfields);
+    edt_ara->setMaximumWidth(220);
     bar->addWidget(edt_ara, 1);
     bar->addWidget(indfields2);
     bar->addWidget(pn_lst, 2);
@@ -286,10 +287,9 @@ bool TfBaseFormDBM::onEntryPage() const
 
 void TfBaseFormDBM::MasterShow()
 {
-    u4ResimYukle(1, SpeedButton1);
-    u4ResimYukle(20, sbExcelExport);
-    u4ResimYukle(21, sbSorgu);
-    u4ResimYukle(50, sbListDiz);
+    const std::pair<int, QToolButton*> glyphs[] = {{1, SpeedButton1}, {20, sbExcelExport}, {21, sbSorgu}, {50, sbListDiz}};
+    for (const auto& [image, button] : glyphs)
+        if (!u4ResimYukle(image, button)) button->setText(button->toolTip()); // no image list: its name
     if (!Baglanti) Baglanti = dbDeri().DBConn.get();
     if (!Baglanti) throw DbError(QStringLiteral("Veritabanı bağlantısı yok"));
     PageGiris->tabBar()->setVisible(PageGiris->count() > 1);
