@@ -4,6 +4,7 @@
 #include "framework/formseams.h"
 #include "framework/guarded.h"
 #include "framework/u4ekranyap.h"
+#include "framework/u4pencere.h"
 #include "framework/u4popup.h"
 
 #include "core/dataset/dbdataset.h"
@@ -29,6 +30,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTabWidget>
@@ -212,6 +214,7 @@ void TfBaseFormDBM::buildComponents()
     lst->addStretch(1);
     bar->addWidget(lblIndex);
     bar->addWidget(indfields);
+    edt_ara->setMinimumWidth(120);
     edt_ara->setMaximumWidth(220);
     bar->addWidget(edt_ara, 1);
     bar->addWidget(indfields2);
@@ -266,6 +269,8 @@ void TfBaseFormDBM::buildComponents()
     connect(PageControl1, &QTabWidget::currentChanged, this, guarded([this](int i) { pageChanged(i); }));
     connect(PageGiris, &QTabWidget::currentChanged, this, guarded([this] { PageGirisChange(); }));
     edt_ara->installEventFilter(this);
+    ToolBar1->installEventFilter(this);
+    pn_ara->installEventFilter(this);
 }
 
 bool TfBaseFormDBM::editing() const
@@ -941,6 +946,15 @@ void TfBaseFormDBM::keyPressEvent(QKeyEvent* e)
 
 bool TfBaseFormDBM::eventFilter(QObject* o, QEvent* e)
 {
+    // ToolBar1CustomDraw, pn_araCustomDraw: the entry colours of the theme as a gradient.
+    if ((o == ToolBar1 || o == pn_ara) && e->type() == QEvent::Paint) {
+        auto* w = static_cast<QWidget*>(o);
+        {
+            QPainter p(w);
+            u4GradyanBoya(p, w, session().TemaRenkleri.BILGIGIRIS1, session().TemaRenkleri.BILGIGIRIS2);
+        }
+        return false; // the bar's own frame on top
+    }
     // Up, Down and the page keys in the search edit move the list.
     if (o == edt_ara && e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
