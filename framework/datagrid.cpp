@@ -23,6 +23,7 @@
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -147,13 +148,19 @@ namespace {
 
 class SectionStrip : public QWidget {
 public:
-    SectionStrip(QHeaderView* header, QWidget* parent) : QWidget(parent), m_header(header)
+    SectionStrip(DataGrid* grid, QHeaderView* header, QWidget* parent, int padding)
+        : QWidget(parent), m_grid(grid), m_header(header)
     {
+        setFixedHeight(fontMetrics().height() + padding);
         connect(header, &QHeaderView::sectionResized, this, [this] { update(); });
         connect(header, &QHeaderView::geometriesChanged, this, [this] { update(); });
         connect(header, &QHeaderView::sectionMoved, this, [this] { update(); });
     }
-    void setHeader(QHeaderView* h) { m_header = h; update(); }
+    void setHeader(QHeaderView* h)
+    {
+        m_header = h;
+        update();
+    }
 
 protected:
     // The section's rectangle in this widget's coordinates.
@@ -162,59 +169,7 @@ protected:
         const QPoint origin = m_header->mapTo(parentWidget(), QPoint(0, 0)) - pos();
         return QRect(origin.x() + m_header->sectionViewportPosition(logical), 0, m_header->sectionSize(logical), height());
     }
-    QHeaderView* m_header;
-};
-
-class FooterBar : public SectionStrip {
-public:
-    FooterBar(DataGrid* grid, QHeaderView* header, QWidget* parent) : SectionStrip(header, parent), m_grid(grid)
-    {
-        setFixedHeight(fontMetrics().height() + 10);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        runGuarded([&] {
-            QPainter p(this);
-            const QColor back = colorOfRef(session().TemaRenkleri.LISTECAPZEMIN);
-            p.fillRect(rect(), back);
-            p.setPen(palette().mid().color());
-            p.drawLine(0, 0, width(), 0);
-            QFont f = font();
-            f.setBold(true);
-            p.setFont(f);
-            p.setPen(colorOfRef(session().TemaRenkleri.LISTECAPTEXT));
-            DataSetModel* m = m_grid->model();
-            bool countShown = false;
-            for (int c = 0; c < m->columnCount(); ++c) {
-                if (m_header->isSectionHidden(c)) continue;
-                const QRect r = sectionRect(c).adjusted(4, 1, -4, 0);
-                const QString t = m_grid->footerText(c);
-                if (!t.isEmpty()) {
-                    p.drawText(r, Qt::AlignRight | Qt::AlignVCenter, t);
-                } else if (!countShown && c == m_header->logicalIndex(0)) {
-                    DataSet* d = m_grid->dataSet();
-                    const int n = d && d->Active() ? d->RecordCount() : 0;
-                    p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("%1 kayıt").arg(countText(n)));
-                    countShown = true;
-                }
-            }
-        });
-    }
-
-private:
-    DataGrid* m_grid;
-};
-
-class BandHeader : public SectionStrip {
-public:
-    BandHeader(DataGrid* grid, QHeaderView* header, QWidget* parent) : SectionStrip(header, parent), m_grid(grid)
-    {
-        setFixedHeight(fontMetrics().height() + 8);
-    }
-
-protected:
+    // Bold captions in the theme's colours.
     void paintEvent(QPaintEvent*) override
     {
         runGuarded([&] {
@@ -223,22 +178,94 @@ protected:
             QFont f = font();
             f.setBold(true);
             p.setFont(f);
-            for (const DataGrid::Band& b : m_grid->bands()) {
-                QRect r;
-                for (int c = b.firstColumn; c < b.firstColumn + b.columnCount; ++c)
-                    if (c < m_header->count() && !m_header->isSectionHidden(c)) r = r.united(sectionRect(c));
-                if (r.isEmpty()) continue;
-                r.adjust(0, 0, -1, -1);
-                p.setPen(palette().mid().color());
-                p.drawRect(r);
-                p.setPen(colorOfRef(session().TemaRenkleri.LISTECAPTEXT));
-                p.drawText(r, Qt::AlignCenter, b.caption);
-            }
+            draw(p);
         });
+    }
+    virtual void draw(QPainter& p) = 0;
+
+    DataGrid* m_grid;
+    QHeaderView* m_header;
+};
+
+class FooterBar : public SectionStrip {
+public:
+    FooterBar(DataGrid* grid, QHeaderView* header, QWidget* parent) : SectionStrip(grid, header, parent, 10) {}
+
+protected:
+    void draw(QPainter& p) override
+    {
+        p.setPen(palette().mid().color());
+        p.drawLine(0, 0, width(), 0);
+        p.setPen(colorOfRef(session().TemaRenkleri.LISTECAPTEXT));
+        DataSetModel* m = m_grid->model();
+        // The totals are taken once the rows are on screen, not before.
+        const bool pending = m_grid->footerPending();
+        if (pending && !m_scheduled) {
+            m_scheduled = true;
+            QTimer::singleShot(0, this, guarded([this] {
+                m_scheduled = false;
+                m_grid->footerTotals();
+                update();
+            }));
+        }
+        bool countShown = false;
+        for (int c = 0; c < m->columnCount(); ++c) {
+            if (m_header->isSectionHidden(c)) continue;
+            const QRect r = sectionRect(c).adjusted(4, 1, -4, 0);
+            const QString t = pending ? (m->columns()[c].totalled ? QStringLiteral("…") : QString()) : m_grid->footerText(c);
+            if (!t.isEmpty()) {
+                p.drawText(r, Qt::AlignRight | Qt::AlignVCenter, t);
+            } else if (!countShown && c == m_header->logicalIndex(0)) {
+                DataSet* d = m_grid->dataSet();
+                const int n = d && d->Active() ? d->RecordCount() : 0;
+                p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("%1 kayıt").arg(countText(n)));
+                countShown = true;
+            }
+        }
     }
 
 private:
-    DataGrid* m_grid;
+    bool m_scheduled = false;
+};
+
+class BandHeader : public SectionStrip {
+public:
+    BandHeader(DataGrid* grid, QHeaderView* header, QWidget* parent) : SectionStrip(grid, header, parent, 8) {}
+
+protected:
+    void draw(QPainter& p) override
+    {
+        for (const DataGrid::Band& b : m_grid->bands()) {
+            QRect r;
+            for (int c = b.firstColumn; c < b.firstColumn + b.columnCount; ++c)
+                if (c < m_header->count() && !m_header->isSectionHidden(c)) r = r.united(sectionRect(c));
+            if (r.isEmpty()) continue;
+            r.adjust(0, 0, -1, -1);
+            p.setPen(palette().mid().color());
+            p.drawRect(r);
+            p.setPen(colorOfRef(session().TemaRenkleri.LISTECAPTEXT));
+            p.drawText(r, Qt::AlignCenter, b.caption);
+        }
+    }
+};
+
+} // namespace
+
+namespace {
+
+// Rows of the grouped view as tall as the table's.
+class RowHeightDelegate : public QStyledItemDelegate {
+public:
+    RowHeightDelegate(QAbstractItemView* view, int height) : QStyledItemDelegate(view), m_height(height) {}
+    QSize sizeHint(const QStyleOptionViewItem& o, const QModelIndex& i) const override
+    {
+        QSize s = QStyledItemDelegate::sizeHint(o, i);
+        s.setHeight(m_height);
+        return s;
+    }
+
+private:
+    int m_height;
 };
 
 } // namespace
@@ -302,6 +329,8 @@ void GroupModel::clear()
     beginResetModel();
     m_groups.clear();
     m_members.clear();
+    m_sumQuery.reset();
+    m_sumNullQuery.reset();
     m_set = nullptr;
     m_column = -1;
     endResetModel();
@@ -312,6 +341,12 @@ void GroupModel::build(DataSet* d, const DataSetModel* columns, int column)
     beginResetModel();
     m_groups.clear();
     m_members.clear();
+    m_sumSql.clear();
+    m_sumNullSql.clear();
+    m_lazyCount = false;
+    m_sumParams.clear();
+    m_sumQuery.reset();
+    m_sumNullQuery.reset();
     m_set = d;
     m_columns = columns;
     m_column = column;
@@ -346,20 +381,86 @@ void GroupModel::buildFromTable(TableDataSet& t)
         }
         outer << QStringLiteral("SUM(%1)").arg(dl.quoteIdent(name));
     }
-    QString sql = QStringLiteral("SELECT %1 FROM (SELECT %2 FROM %3").arg(outer.join(QStringLiteral(", ")), inner.join(QStringLiteral(", ")), dl.quoteIdent(t.TableName));
-    if (!t.Filter.trimmed().isEmpty()) sql += QStringLiteral(" WHERE ") + t.Filter;
-    sql += QStringLiteral(") vx_g GROUP BY %1 ORDER BY %1").arg(dl.quoteIdent(group));
+    bool computed = false;
+    for (const QString& name : seen) computed = computed || t.ColumnExpressions.contains(name);
+    const QString where = t.Filter.trimmed().isEmpty() ? QString() : QStringLiteral(" WHERE ") + t.Filter;
+    const QString table = dl.quoteIdent(t.TableName);
+    QString sql;
+    if (computed) {
+        // Computed columns are grouped and summed over the rows read, all in one.
+        sql = QStringLiteral("SELECT %1 FROM (SELECT %2 FROM %3%4) vx_g GROUP BY %5 ORDER BY %5")
+                  .arg(outer.join(QStringLiteral(", ")), inner.join(QStringLiteral(", ")), table, where, dl.quoteIdent(group));
+    } else {
+        const QString col = dl.quoteIdent(group);
+        const QString base = t.Filter.trimmed().isEmpty() ? QString() : QStringLiteral("(%1) AND ").arg(t.Filter);
+        // A column an index leads gives its values one by one from the index; each group's
+        // count then comes with its sums, when its row is shown.
+        bool indexed = false;
+        for (const Database::IndexInfo& i : t.Connection->indexes(t.TableName))
+            indexed = indexed || (!i.columns.isEmpty() && i.columns[0].compare(group, Qt::CaseInsensitive) == 0);
+        m_lazyCount = indexed;
+        QStringList sums = outer.mid(2);
+        if (indexed) sums.prepend(QStringLiteral("COUNT(*)"));
+        if (!sums.isEmpty()) {
+            m_sumSql = QStringLiteral("SELECT %1 FROM %2 WHERE %3%4 = :VX_GRP").arg(sums.join(QStringLiteral(", ")), table, base, col);
+            m_sumNullSql = QStringLiteral("SELECT %1 FROM %2 WHERE %3%4 IS NULL").arg(sums.join(QStringLiteral(", ")), table, base, col);
+            m_sumParams = t.FilterParams;
+        }
+        if (indexed) {
+            Query nulls(*t.Connection, QStringLiteral("SELECT 1 FROM %1 WHERE %2%3 IS NULL LIMIT 1").arg(table, base, col));
+            nulls.bind(t.FilterParams);
+            nulls.exec();
+            if (nulls.next()) m_groups << Group{QVariant(), -1, QVariantList(m_totalled.size()), false};
+            sql = QStringLiteral("WITH RECURSIVE vx_g(v) AS (SELECT MIN(%1) FROM %2%3 UNION ALL "
+                                 "SELECT (SELECT MIN(%1) FROM %2 WHERE %4%1 > vx_g.v) FROM vx_g WHERE vx_g.v IS NOT NULL) "
+                                 "SELECT v FROM vx_g WHERE v IS NOT NULL")
+                      .arg(col, table, where, base);
+        } else {
+            sql = QStringLiteral("SELECT %1, COUNT(*) FROM %2%3 GROUP BY %1 ORDER BY %1").arg(col, table, where);
+        }
+    }
     Query q(*t.Connection, sql);
     q.bind(t.FilterParams);
     q.exec();
     while (q.next()) {
         Group g;
         g.value = q.value(0);
-        g.count = q.value(1).toLongLong();
-        for (int k = 0; k < m_totalled.size(); ++k)
-            g.sums << (q.value(2 + k).isNull() ? QVariant() : QVariant(q.value(2 + k).toDouble()));
+        g.count = m_lazyCount ? -1 : q.value(1).toLongLong();
+        g.summed = computed || (m_totalled.isEmpty() && !m_lazyCount);
+        if (computed)
+            for (int k = 0; k < m_totalled.size(); ++k)
+                g.sums << (q.value(2 + k).isNull() ? QVariant() : QVariant(q.value(2 + k).toDouble()));
+        else g.sums = QVariantList(m_totalled.size());
         m_groups << g;
     }
+}
+
+void GroupModel::loadSums(int group) const
+{
+    if (group < 0 || group >= m_groups.size() || m_groups[group].summed) return;
+    auto* t = dynamic_cast<TableDataSet*>(m_set);
+    Group& g = const_cast<Group&>(m_groups[group]);
+    g.summed = true;
+    if (!t) return;
+    const bool null = g.value.isNull();
+    std::unique_ptr<Query>& q = null ? m_sumNullQuery : m_sumQuery;
+    if (!q) q = std::make_unique<Query>(*t->Connection, null ? m_sumNullSql : m_sumSql);
+    q->bind(m_sumParams);
+    if (!null) q->bind(QStringLiteral("VX_GRP"), g.value);
+    q->exec();
+    if (q->next()) {
+        const int first = m_lazyCount ? 1 : 0;
+        if (m_lazyCount) g.count = q->value(0).toLongLong();
+        for (int k = 0; k < m_totalled.size(); ++k)
+            g.sums[k] = q->value(first + k).isNull() ? QVariant() : QVariant(q->value(first + k).toDouble());
+    }
+    q->raw().finish();
+}
+
+const QList<GroupModel::Group>& GroupModel::groups() const
+{
+    for (int g = 0; g < m_groups.size(); ++g) loadSums(g);
+    return m_groups;
 }
 
 void GroupModel::buildInMemory(DataSet& d)
@@ -373,6 +474,7 @@ void GroupModel::buildInMemory(DataSet& d)
             if (sameValue(m_groups[g].value, v)) at = g;
         if (at < 0) {
             Group g;
+            g.summed = true;
             g.value = v;
             g.sums = QVariantList(m_totalled.size());
             m_groups << g;
@@ -455,6 +557,7 @@ void GroupModel::release(int group)
 
 QString GroupModel::groupText(int group) const
 {
+    loadSums(group);
     const Group& g = m_groups.value(group);
     const Field* gf = m_columns->fieldOf(m_column);
     QString value = DataSetModel::displayText(g.value, gf->DataType, gf->DisplayFormat);
@@ -495,7 +598,19 @@ int GroupModel::rowCount(const QModelIndex& parent) const
 {
     if (!parent.isValid()) return int(m_groups.size());
     if (parent.internalId() != 0 || parent.column() != 0) return 0;
-    return int(m_groups.value(parent.row()).count);
+    int n = 0;
+    runGuarded([&] {
+        loadSums(parent.row());
+        n = int(std::max<qint64>(0, m_groups.value(parent.row()).count));
+    });
+    return n;
+}
+
+bool GroupModel::hasChildren(const QModelIndex& parent) const
+{
+    if (!parent.isValid()) return !m_groups.isEmpty();
+    // A group not shown yet has records; its count is read when it is.
+    return parent.internalId() == 0 && parent.column() == 0 && m_groups.value(parent.row()).count != 0;
 }
 
 int GroupModel::columnCount(const QModelIndex&) const
@@ -638,7 +753,7 @@ DataGrid::DataGrid(QWidget* parent)
     m_view->setHorizontalHeader(new GridHeader(m_view));
     m_view->setModel(m_model);
     m_view->verticalHeader()->hide();
-    m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 8);
+    m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 7);
     m_view->verticalHeader()->setMinimumSectionSize(8);
     m_view->setAlternatingRowColors(true);
     m_view->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -652,6 +767,8 @@ DataGrid::DataGrid(QWidget* parent)
     m_tree->setHeader(new GridHeader(m_tree));
     m_tree->setModel(m_groups);
     m_tree->setUniformRowHeights(true);
+    m_tree->setIndentation(14);
+    m_tree->setItemDelegate(new RowHeightDelegate(m_tree, m_view->verticalHeader()->defaultSectionSize()));
     m_tree->setAlternatingRowColors(true);
     m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tree->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -799,8 +916,15 @@ void DataGrid::followDataSet()
     if (row < 0 || row >= m_model->rowCount()) return;
     const int column = std::max(0, m_view->currentIndex().column());
     const QModelIndex i = m_model->index(row, column);
+    // A jump (a search, a locate) puts the record mid-screen; a step keeps the screen.
+    const QRect shown = m_view->viewport()->rect();
+    const QRect at = m_view->visualRect(i);
+    const bool onScreen = at.isValid() && shown.contains(at);
     if (m_view->currentIndex() != i) m_view->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    m_view->scrollTo(i);
+    const int first = m_view->rowAt(0);
+    const int last = m_view->rowAt(shown.height() - 1);
+    const bool near = first >= 0 && row >= first - 1 && (last < 0 || row <= last + 1);
+    m_view->scrollTo(i, onScreen || near ? QAbstractItemView::EnsureVisible : QAbstractItemView::PositionAtCenter);
 }
 
 void DataGrid::viewRowChanged(int row)
@@ -926,9 +1050,13 @@ void DataGrid::refreshGroups()
     m_groups->build(dataSet(), m_model, column);
     QHeaderView* from = m_view->horizontalHeader();
     QHeaderView* to = m_tree->header();
-    for (int c = 0; c < m_model->columnCount() && c < to->count(); ++c) to->resizeSection(c, from->sectionSize(c));
-    // The group column itself is said on every group row.
-    for (int c = 0; c < to->count(); ++c) to->setSectionHidden(c, c == column);
+    // The group column itself is said on every group row; the first column shown takes the indent.
+    int first = -1;
+    for (int c = 0; c < to->count(); ++c) {
+        to->setSectionHidden(c, c == column);
+        if (c != column && first < 0) first = c;
+        to->resizeSection(c, from->sectionSize(c) + (c == first ? m_tree->indentation() : 0));
+    }
     for (int g = 0; g < m_groups->rowCount(); ++g) m_tree->setFirstColumnSpanned(g, {}, true);
     const int sc = m_model->sortColumn();
     to->setSortIndicator(sc, m_sortDesc ? Qt::DescendingOrder : Qt::AscendingOrder);

@@ -39,6 +39,7 @@ namespace vx {
 
 class DataGrid;
 class TableDataSet;
+class Query;
 
 // The table part of a DataGrid: the sort colour, the empty text and typing as search.
 class GridView : public PlainDataGrid {
@@ -61,8 +62,9 @@ class GroupModel : public QAbstractItemModel {
 public:
     struct Group {
         QVariant value;
-        qint64 count = 0;
+        qint64 count = 0;  // -1 until read (a group taken from an index)
         QVariantList sums; // one per totalled column, in column order
+        bool summed = false;
     };
     GroupModel(DataGrid* grid, QObject* parent = nullptr);
     ~GroupModel() override;
@@ -70,7 +72,8 @@ public:
     // Reads the groups of the dataset by the field shown in `column`.
     void build(DataSet* d, const DataSetModel* columns, int column);
     void clear();
-    const QList<Group>& groups() const { return m_groups; }
+    // Every group with its sums (the view reads the sums of the groups it shows only).
+    const QList<Group>& groups() const;
     int groupColumn() const { return m_column; }
     QString groupText(int group) const;
     // Cell text of a record of a group.
@@ -81,6 +84,7 @@ public:
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     QModelIndex parent(const QModelIndex& child) const override;
     int rowCount(const QModelIndex& parent = {}) const override;
+    bool hasChildren(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation o, int role = Qt::DisplayRole) const override;
@@ -90,6 +94,7 @@ private:
     Members& members(int group) const;
     void buildFromTable(TableDataSet& t);
     void buildInMemory(DataSet& d);
+    void loadSums(int group) const;
 
     DataGrid* m_grid;
     DataSet* m_set = nullptr;
@@ -98,6 +103,11 @@ private:
     QList<int> m_totalled; // columns with a total
     QList<Group> m_groups;
     mutable std::vector<std::unique_ptr<Members>> m_members; // per group, read on demand
+    // The sums of one group, one aggregate over the group's rows when its row is shown.
+    QString m_sumSql, m_sumNullSql;
+    Params m_sumParams;
+    bool m_lazyCount = false; // the counts come with the sums
+    mutable std::unique_ptr<Query> m_sumQuery, m_sumNullQuery;
 };
 
 class DataGrid : public QWidget {
@@ -137,6 +147,8 @@ public:
     void setFooterVisible(bool on);
     bool footerVisible() const { return m_footerVisible; }
     QString totalText(int column, const QVariant& total) const;
+    // The totals are not taken yet (the footer takes them once the rows are painted).
+    bool footerPending() const { return m_footerDirty; }
 
     // Incremental search in the sort column through the store's counted position: the
     // cursor moves to the first record whose text starts with `text` (Turkish case rules).

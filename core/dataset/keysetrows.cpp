@@ -266,6 +266,22 @@ int KeysetRows::afterLimit(int start, int n) const
     return std::max(n, 0);
 }
 
+// The start of a run within a page after row i, or -1.
+int KeysetRows::runStartAfter(int i, int n) const
+{
+    for (int j = i + 1; j <= i + n; ++j)
+        if (m_runs.startsAt(j)) return j;
+    return -1;
+}
+
+// The end of a run within a page before row i, or -1.
+int KeysetRows::runEndBefore(int i, int n) const
+{
+    for (int j = i; j > i - n && j > 0; --j)
+        if (m_runs.endsAt(j)) return j;
+    return -1;
+}
+
 bool KeysetRows::load(int i)
 {
     if (i < 0) return false;
@@ -295,6 +311,17 @@ bool KeysetRows::load(int i)
         std::reverse(rows.begin(), rows.end());
         start = m_count - int(rows.size());
         forward = false;
+    } else if (const int next = runStartAfter(i, n); next > 0) {
+        // A screen drawn from its top row up to a run read by a search: by keyset, not OFFSET.
+        const Bound b = boundOf(*m_runs.find(next));
+        rows = readBackward(&b, std::min(n, next));
+        std::reverse(rows.begin(), rows.end());
+        start = next - int(rows.size());
+        forward = false;
+    } else if (const int end = runEndBefore(i, n); end > 0) {
+        const Bound b = boundOf(*m_runs.find(end - 1));
+        rows = readForward(&b, afterLimit(end, n));
+        start = end;
     } else {
         rows = select(QString(), m_spec.descending, {}, afterLimit(i, n), i);
     }

@@ -99,6 +99,8 @@ private:
     // Position of the row in list order: the rows before it.
     int positionOf(const Row& r);
     bool load(int i);
+    int runStartAfter(int i, int n) const;
+    int runEndBefore(int i, int n) const;
     int afterLimit(int start, int n) const;
     Query& statement(const QString& sql);
     QString whereWith(const QString& condition) const;

@@ -120,6 +120,12 @@ protected:
         q.exec();
         return q.next() ? q.value(0) : QVariant();
     }
+    // The grid with the test's columns over the dataset.
+    static void show(DataGrid& g, DataSet& d)
+    {
+        g.setGridSpec(spec());
+        g.setDataSet(&d);
+    }
     QStringList column(DataGrid& g, int c)
     {
         QStringList out;
@@ -137,8 +143,7 @@ TEST_F(DataGridTest, CellsAreFormattedTheTurkishWayAndAlignedByType)
     auto d = list();
     d->Open();
     DataGrid g;
-    g.setGridSpec(spec());
-    g.setDataSet(d.get());
+    show(g, *d);
     ASSERT_EQ(g.model()->rowCount(), 12);
     EXPECT_EQ(g.model()->headerData(1, Qt::Horizontal).toString(), "Adı");
     EXPECT_EQ(g.model()->index(0, 1).data().toString(), "ılgaz Tekstil");
@@ -163,8 +168,7 @@ TEST_F(DataGridTest, QtModelTesterStaysGreenWhileRowsComeGoAndAreResorted)
         d->Open();
         const int rows = d->RecordCount(); // the rows the earlier pass left
         DataGrid g;
-        g.setGridSpec(spec());
-        g.setDataSet(d.get());
+        show(g, *d);
         QAbstractItemModelTester tester(g.model(), QAbstractItemModelTester::FailureReportingMode::Warning);
         d->Append();
         d->FieldByName("KODU").setValue("M100");
@@ -185,8 +189,7 @@ TEST_F(DataGridTest, QtModelTesterStaysGreenWhileRowsComeGoAndAreResorted)
     DataSet m;
     fill(m);
     DataGrid g;
-    g.setGridSpec(spec());
-    g.setDataSet(&m);
+    show(g, m);
     QAbstractItemModelTester tester(g.model(), QAbstractItemModelTester::FailureReportingMode::Warning);
     ASSERT_TRUE(g.sortBy("ADI"));
     EXPECT_EQ(column(g, 1).first(), "Acar Ltd");
@@ -204,8 +207,7 @@ TEST_F(DataGridTest, AHeaderClickSortsByARequeryAndKeepsTheRecord)
     auto d = list();
     d->Open();
     DataGrid g;
-    g.setGridSpec(spec());
-    g.setDataSet(d.get());
+    show(g, *d);
     g.resize(900, 400);
     g.show();
     d->Locate("KODU", "M005");
@@ -244,13 +246,14 @@ TEST_F(DataGridTest, AHeaderClickSortsByARequeryAndKeepsTheRecord)
 
 TEST_F(DataGridTest, GroupRowsCountAndSumAsTheDatabaseDoes)
 {
-    for (bool windowed : {true, false}) {
-        SCOPED_TRACE(windowed ? "windowed" : "in memory");
+    for (int pass = 0; pass < 3; ++pass) {
+        const bool windowed = pass != 1;
+        SCOPED_TRACE(pass == 0 ? "windowed" : pass == 1 ? "in memory" : "windowed, groups from an index");
+        if (pass == 2) db().exec("CREATE INDEX I_GRIDT_SEHIR ON GRIDT (SEHIR)");
         auto d = list(windowed);
         d->Open();
         DataGrid g;
-        g.setGridSpec(spec());
-        g.setDataSet(d.get());
+        show(g, *d);
         EXPECT_EQ(g.findChild<QLabel*>("grupBaslik")->text(), "İlgili kolona göre guruplama yapmak için kolon başlığını sürükleyin");
         // A header dropped on the panel groups by its column.
         QMimeData mime;
@@ -300,8 +303,7 @@ TEST_F(DataGridTest, FooterTotalsComeFromOneAggregateAndFollowChanges)
     auto d = list();
     d->Open();
     DataGrid g;
-    g.setGridSpec(spec());
-    g.setDataSet(d.get());
+    show(g, *d);
     EXPECT_TRUE(g.footerVisible());
     EXPECT_DOUBLE_EQ(g.footerTotals().value(3).toDouble(), scalar("SELECT SUM(TUTAR) FROM GRIDT").toDouble());
     EXPECT_EQ(g.footerText(3), "32.797,20");
@@ -330,8 +332,7 @@ TEST_F(DataGridTest, IncrementalSearchFollowsTurkishCaseThroughTheCountedPositio
         auto d = list(windowed, "ADI");
         d->Open();
         DataGrid g;
-        g.setGridSpec(spec());
-        g.setDataSet(d.get());
+        show(g, *d);
         g.sortBy("ADI");
         struct Case {
             const char* typed;
@@ -405,8 +406,7 @@ TEST_F(DataGridTest, FilterRowOperatorsNarrowTheListWithBoundValues)
             fill(*d);
         }
         DataGrid g;
-        g.setGridSpec(spec());
-        g.setDataSet(d.get());
+        show(g, *d);
         for (const Case& c : cases) {
             SCOPED_TRACE(std::to_string(kind) + " " + filterOperatorName(c.op).toStdString() + " " + c.value);
             g.setFilterConditions({{c.field, c.op, QString::fromUtf8(c.value)}});
@@ -435,8 +435,7 @@ TEST_F(DataGridTest, AnEmptyListSaysSo)
     d->Filter = "1=0";
     d->Open();
     DataGrid g;
-    g.setGridSpec(spec());
-    g.setDataSet(d.get());
+    show(g, *d);
     g.resize(700, 300);
     g.show();
     ASSERT_EQ(g.model()->rowCount(), 0);
@@ -468,8 +467,7 @@ TEST_F(DataGridTest, TheCurrentRowFollowsTheDataSetBothWays)
     d->AfterScroll = [&](DataSet&) { ++scrolls; };
     d->Open();
     DataGrid g;
-    g.setGridSpec(spec());
-    g.setDataSet(d.get());
+    show(g, *d);
     g.resize(700, 200);
     g.show();
     int moved = 0;
@@ -505,8 +503,7 @@ TEST_F(DataGridTest, EditedCellsGoIntoTheCurrentRecord)
     auto d = list(false);
     d->Open();
     DataGrid g;
-    g.setGridSpec(spec());
-    g.setDataSet(d.get());
+    show(g, *d);
     EXPECT_FALSE(g.model()->flags(g.model()->index(0, 1)) & Qt::ItemIsEditable);
     g.setEditable(true);
     ASSERT_TRUE(g.model()->setData(g.model()->index(3, 1), "İnci Gıda A.Ş."));
@@ -522,8 +519,7 @@ TEST_F(DataGridTest, GridSearchFindsWhatTheGridShows)
     DataSet m;
     fill(m);
     DataGrid g;
-    g.setGridSpec(spec());
-    g.setDataSet(&m);
+    show(g, m);
     EXPECT_TRUE(u4GridAra(g, "ege", "ADI", false, false));
     EXPECT_EQ(m.FieldByName("KODU").asString(), "M009");
     EXPECT_TRUE(u4GridAra(g, "1.250,50", "", true, false));
@@ -531,4 +527,23 @@ TEST_F(DataGridTest, GridSearchFindsWhatTheGridShows)
     EXPECT_TRUE(u4GridAra(g, "ltd", "", true, true));
     EXPECT_EQ(m.FieldByName("KODU").asString(), "M006");
     EXPECT_FALSE(u4GridAra(g, "yok", "ADI", false, false));
+}
+
+TEST_F(DataGridTest, RowsAboveAFoundRecordAreTheListsOwn)
+{
+    auto d = list(true, "ADI");
+    d->Open();
+    DataGrid g;
+    show(g, *d);
+    g.sortBy("ADI");
+    ASSERT_TRUE(g.kayara("iğ"));
+    // The screen is drawn from above the found record: rows read back from it.
+    QStringList want;
+    Query q(db(), "SELECT KODU FROM GRIDT ORDER BY ADI, KODU");
+    q.exec();
+    while (q.next()) want << q.value(0).toString();
+    EXPECT_EQ(g.model()->index(5, 0).data().toString(), want[5]);
+    EXPECT_EQ(g.model()->index(4, 0).data().toString(), want[4]);
+    EXPECT_EQ(g.model()->index(10, 0).data().toString(), want[10]);
+    EXPECT_EQ(column(g, 0), want);
 }

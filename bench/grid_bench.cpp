@@ -1,0 +1,246 @@
+// The grid over a 1,000,000-row list with a 12-column layout, two of its columns computed
+// by the server: first screen, Ctrl+End, a 3-letter incremental search, grouping by a
+// column of 1,000 values, and the memory after scrolling from the first row to the last.
+// On the engine VX_TEST_ENGINE selects.
+#include "core/dataset/dbdataset.h"
+#include "core/db/query.h"
+#include "core/db/schema.h"
+#include "core/db/transaction.h"
+#include "framework/datagrid.h"
+#include "testing/testfirm.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QPixmap>
+#include <QTreeView>
+
+#include <memory>
+
+namespace {
+
+constexpr int kRows = 1'000'000;
+
+double residentMb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+const char* kNames[] = {"Akın", "Bağcı", "Çelik", "Demir", "Ergin", "Fidan", "Gök", "Hazar", "Işık", "İnan", "Kaya", "Lale",
+                        "Mert", "Nehir", "Olgun", "Özkan", "Pınar", "Reis", "Sarı", "Şahin", "Tan", "Uçar", "Ünal",
+                        "Vural", "Yıldız", "Zengin", "Arslan", "Doğan", "Erdem"};
+const char* kCities[] = {"İstanbul", "Ankara", "İzmir", "Bursa", "Antalya", "Konya", "Adana", "Kayseri", "Eskişehir",
+                         "Samsun", "Trabzon", "Gaziantep"};
+
+std::unique_ptr<vx::testing::TempFirm> g_firm; // dropped before the application goes
+
+vx::testing::TempFirm& firm()
+{
+    std::unique_ptr<vx::testing::TempFirm>& f = g_firm;
+    if (f) return *f;
+    f = std::make_unique<vx::testing::TempFirm>();
+    vx::Database& db = f->db();
+    using vx::IndexSchema;
+    vx::TableSchema t;
+    t.name = "GRIDB";
+    t.columns = {{"KODU", u'V', 12, true}, {"ADI", u'V', 50}, {"SEHIR", u'V', 20}, {"GRUP", u'V', 10},
+                 {"TEMSILCI", u'V', 10}, {"TELEFON", u'V', 20}, {"TARIH", u'D'}, {"ADET", u'I'}, {"TUTAR", u'F'},
+                 {"BAKIYE", u'F'}};
+    t.indexes = {{"PK_GRIDB", IndexSchema::Primary, {{"KODU", false}}}, {"I_GRIDB_ADI", IndexSchema::Plain, {{"ADI", false}}},
+                 {"I_GRIDB_GRUP", IndexSchema::Plain, {{"GRUP", false}}}};
+    vx::createTable(db, t);
+    vx::createTable(db, {"GRUPLAR", {{"GRUP", u'V', 10, true}, {"ACIKLAMA", u'V', 40}}, {{"PK_GRUPLAR", IndexSchema::Primary, {{"GRUP", false}}}}});
+    vx::createTable(db, {"TEMSILCI", {{"KOD", u'V', 10, true}, {"ADI", u'V', 40}}, {{"PK_TEMSILCI", IndexSchema::Primary, {{"KOD", false}}}}});
+    vx::createTable(db, {"BNAMES", {{"N", u'I', 0, true}, {"AD", u'V', 20}}, {{"PK_BNAMES", IndexSchema::Primary, {{"N", false}}}}});
+    vx::createTable(db, {"BCITIES", {{"N", u'I', 0, true}, {"AD", u'V', 20}}, {{"PK_BCITIES", IndexSchema::Primary, {{"N", false}}}}});
+    vx::Transaction tx(db);
+    for (int i = 0; i < 29; ++i) db.exec("INSERT INTO BNAMES (N, AD) VALUES (:N, :A)", {{"N", i}, {"A", QString::fromUtf8(kNames[i])}});
+    for (int i = 0; i < 12; ++i) db.exec("INSERT INTO BCITIES (N, AD) VALUES (:N, :A)", {{"N", i}, {"A", QString::fromUtf8(kCities[i])}});
+    for (int i = 0; i < 1000; ++i)
+        db.exec("INSERT INTO GRUPLAR (GRUP, ACIKLAMA) VALUES (:G, :A)", {{"G", QString("G%1").arg(1000 + i)}, {"A", QString("Bölge grubu %1").arg(i)}});
+    for (int i = 0; i < 50; ++i)
+        db.exec("INSERT INTO TEMSILCI (KOD, ADI) VALUES (:K, :A)",
+            {{"K", QString("T%1").arg(10 + i)}, {"A", QString::fromUtf8(kNames[i % 29]) + QString(" Temsilci %1").arg(i)}});
+    db.exec("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < :MAX) "
+            "INSERT INTO GRIDB (KODU, ADI, SEHIR, GRUP, TEMSILCI, TELEFON, TARIH, ADET, TUTAR, BAKIYE) "
+            "SELECT 'C' || CAST(1000000 + i AS VARCHAR(10)), "
+            "(SELECT AD FROM BNAMES WHERE N = (i * 7) % 29) || ' ' || (SELECT AD FROM BNAMES WHERE N = (i / 29) % 29) || ' Ltd ' || CAST(i AS VARCHAR(10)), "
+            "(SELECT AD FROM BCITIES WHERE N = i % 12), 'G' || CAST(1000 + (i * 13) % 1000 AS VARCHAR(10)), "
+            "'T' || CAST(10 + i % 50 AS VARCHAR(10)), '0212 ' || CAST(1000000 + i AS VARCHAR(10)), :D, i % 50, "
+            "(i % 10000) * 1.25, (i % 777) - 300.5 FROM n",
+        {{"MAX", kRows - 1}, {"D", QDateTime(QDate(2026, 12, 19), QTime(0, 0))}});
+    tx.commit();
+    return *f;
+}
+
+vx::GridSpec layout()
+{
+    vx::GridSpec s;
+    auto col = [&](const char* caption, const char* field, bool total = false) {
+        vx::GridColumnSpec c;
+        c.caption = QString::fromUtf8(caption);
+        c.fieldName = field;
+        c.totalled = total;
+        s.columns << c;
+    };
+    col("Kodu", "KODU");
+    col("Ünvanı", "ADI");
+    col("Şehir", "SEHIR");
+    col("Grup", "GRUP");
+    col("Grup Adı", "XGRUPADI");
+    col("Temsilci", "TEMSILCI");
+    col("Temsilci Adı", "XTEMSILCIADI");
+    col("Telefon", "TELEFON");
+    col("Tarih", "TARIH");
+    col("Adet", "ADET", true);
+    col("Tutar", "TUTAR", true);
+    col("Bakiye", "BAKIYE", true);
+    return s;
+}
+
+struct Screen {
+    std::unique_ptr<vx::TableDataSet> set;
+    std::unique_ptr<vx::DataGrid> grid;
+};
+
+Screen open(const QString& order = QStringLiteral("KODU"))
+{
+    Screen s;
+    s.set = std::make_unique<vx::TableDataSet>(&firm().db(), "GRIDB");
+    s.set->Windowed = true;
+    s.set->OrderBy = order;
+    s.set->ColumnExpressions["XGRUPADI"] = "(select ACIKLAMA from GRUPLAR where GRUPLAR.GRUP=GRIDB.GRUP) as XGRUPADI";
+    s.set->ColumnExpressions["XTEMSILCIADI"] = "(select ADI from TEMSILCI where TEMSILCI.KOD=GRIDB.TEMSILCI) as XTEMSILCIADI";
+    s.set->Open();
+    s.grid = std::make_unique<vx::DataGrid>();
+    s.grid->resize(1280, 800);
+    s.grid->setGridSpec(layout());
+    s.grid->setDataSet(s.set.get());
+    return s;
+}
+
+void paint(vx::DataGrid& g)
+{
+    QPixmap p = g.grab();
+    benchmark::DoNotOptimize(p);
+}
+
+void BM_FirstScreenAfterOpen(benchmark::State& state)
+{
+    firm();
+    for (auto _ : state) {
+        Screen s = open();
+        paint(*s.grid);
+        state.PauseTiming();
+        s = {};
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstScreenAfterOpen)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_CtrlEndPainted(benchmark::State& state)
+{
+    firm();
+    for (auto _ : state) {
+        state.PauseTiming();
+        Screen s = open();
+        paint(*s.grid);
+        state.ResumeTiming();
+        QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+        QApplication::sendEvent(s.grid->view(), &end);
+        paint(*s.grid);
+        if (s.set->RecNo() != kRows) state.SkipWithError("not at the last record");
+        state.PauseTiming();
+        s = {};
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CtrlEndPainted)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_IncrementalSearch3Letters(benchmark::State& state)
+{
+    firm();
+    Screen s = open(QStringLiteral("ADI"));
+    s.grid->sortBy("ADI");
+    paint(*s.grid);
+    const char* prefixes[] = {"Dem", "Şah", "Işı", "İna", "Yıl", "Öz", "Tan", "Kay"};
+    int i = 0;
+    for (auto _ : state) {
+        if (!s.grid->kayara(QString::fromUtf8(prefixes[i++ % 8]))) state.SkipWithError("not found");
+        paint(*s.grid);
+    }
+}
+BENCHMARK(BM_IncrementalSearch3Letters)->Unit(benchmark::kMillisecond)->Iterations(16);
+
+void BM_GroupBy1000ValuesFirstScreen(benchmark::State& state)
+{
+    firm();
+    Screen s = open();
+    paint(*s.grid);
+    for (auto _ : state) {
+        s.grid->groupBy("GRUP");
+        s.grid->groupView()->expand(s.grid->groupModel()->index(0, 0));
+        paint(*s.grid);
+        if (s.grid->groupModel()->rowCount() != 1000) state.SkipWithError("not 1000 groups");
+        state.PauseTiming();
+        s.grid->groupBy(QString());
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_GroupBy1000ValuesFirstScreen)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_FooterTotals(benchmark::State& state)
+{
+    firm();
+    Screen s = open();
+    for (auto _ : state) {
+        s.set->Refresh(); // the totals are taken again
+        benchmark::DoNotOptimize(s.grid->footerTotals());
+    }
+}
+BENCHMARK(BM_FooterTotals)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Every row read as painting reads it, a screen painted every 10,000 rows.
+void BM_ScrollEndToEndMemory(benchmark::State& state)
+{
+    firm();
+    const double before = residentMb();
+    double after = 0;
+    for (auto _ : state) {
+        Screen s = open();
+        vx::DataSetModel* m = s.grid->model();
+        qsizetype chars = 0;
+        for (int r = 0; r < m->rowCount(); ++r) {
+            for (int c = 0; c < m->columnCount(); ++c) chars += m->index(r, c).data().toString().size();
+            if (r % 10000 == 0) {
+                s.grid->view()->scrollTo(m->index(r, 0));
+                paint(*s.grid);
+            }
+        }
+        benchmark::DoNotOptimize(chars);
+        after = residentMb();
+    }
+    state.counters["rss_before_MB"] = before;
+    state.counters["rss_after_MB"] = after;
+    state.counters["rss_added_MB"] = after - before;
+}
+BENCHMARK(BM_ScrollEndToEndMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    g_firm.reset();
+    return 0;
+}
