@@ -5,6 +5,7 @@
 #include "core/dataset/field.h"
 #include "core/session.h"
 #include "core/ui/dialoghost.h"
+#include "core/ui/u4fmsg.h"
 #include "framework/guarded.h"
 
 #include <QApplication>
@@ -91,21 +92,61 @@ bool leftForGood(const QFocusEvent* e)
     return e->reason() != Qt::PopupFocusReason && e->reason() != Qt::ActiveWindowFocusReason;
 }
 
+// The calendar button inside a date edit's right edge.
+QToolButton* calendarButton(QLineEdit* edit)
+{
+    auto* b = new QToolButton(edit);
+    b->setObjectName(QStringLiteral("btnTakvim"));
+    b->setText(QStringLiteral("…"));
+    b->setCursor(Qt::ArrowCursor);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setToolTip(QStringLiteral("Takvim (F6)"));
+    edit->setTextMargins(0, 0, 20, 0);
+    edit->setPlaceholderText(QStringLiteral("gg.aa.yyyy"));
+    return b;
+}
+
+void placeButton(QLineEdit* edit, QToolButton* b)
+{
+    b->setGeometry(edit->width() - 20, 2, 18, edit->height() - 4);
+}
+
+// Keys of a number edit: F6 the calculator, the keypad's point the decimal comma, only
+// the characters of a number or a sum. True when the key was dealt with here.
+bool numberKey(QLineEdit* edit, QKeyEvent* e, const std::function<void()>& calculator,
+               const std::function<void(QKeyEvent*)>& pass)
+{
+    if (e->key() == Qt::Key_F6 && e->modifiers() == Qt::NoModifier) {
+        runGuarded(calculator);
+        return true;
+    }
+    if ((e->modifiers() & Qt::KeypadModifier) && (e->key() == Qt::Key_Period || e->key() == Qt::Key_Comma)) {
+        QKeyEvent comma(e->type(), Qt::Key_Comma, Qt::NoModifier, QStringLiteral(","));
+        pass(&comma);
+        return true;
+    }
+    const QString t = e->text();
+    if (!t.isEmpty() && t.at(0).isPrint() && !(e->modifiers() & Qt::ControlModifier)) {
+        static const QString allowed = QStringLiteral("0123456789,.-+*/()");
+        if (!allowed.contains(t.at(0))) return true;
+    }
+    Q_UNUSED(edit);
+    return false;
+}
+
 } // namespace
 
 // --- FieldLink --------------------------------------------------------------------
 
 FieldLink::FieldLink(QWidget* control) : m_control(control) {}
 
-FieldLink::~FieldLink()
-{
-    if (m_source) m_source->removeLink(this);
-}
+// A data source that went first has let go of the link already.
+FieldLink::~FieldLink() = default;
 
 void FieldLink::setDataSource(DataSource* source)
 {
-    if (source == m_source) return;
-    if (m_source) m_source->removeLink(this);
+    if (source == m_source && linkedTo(source)) return;
+    if (linkedTo(m_source)) m_source->removeLink(this);
     m_source = source;
     if (m_source) m_source->addLink(this);
     reset();
@@ -117,9 +158,14 @@ void FieldLink::setFieldName(const QString& name)
     reset();
 }
 
+DataSource* FieldLink::dataSource() const
+{
+    return linkedTo(m_source) ? m_source : nullptr;
+}
+
 DataSet* FieldLink::dataSet() const
 {
-    return m_source ? m_source->dataSet() : nullptr;
+    return linkedTo(m_source) ? m_source->dataSet() : nullptr;
 }
 
 Field* FieldLink::field() const
@@ -204,6 +250,13 @@ void DataAware::leave()
     runGuarded([this] { m_link.updateRecord(); });
 }
 
+bool DataAware::tryEdit()
+{
+    bool ok = false;
+    runGuarded([&] { ok = m_link.edit(); });
+    return ok;
+}
+
 // --- DBEdit -----------------------------------------------------------------------
 
 DBEdit::DBEdit(QWidget* parent) : QLineEdit(parent), DataAware(this)
@@ -241,9 +294,7 @@ void DBEdit::showField()
 
 bool DBEdit::beginChange()
 {
-    bool ok = false;
-    runGuarded([&] { ok = m_link.edit(); });
-    return ok;
+    return tryEdit();
 }
 
 void DBEdit::keyPressEvent(QKeyEvent* e)
@@ -531,17 +582,9 @@ bool calculate(QWidget* parent, double& value)
 
 // --- DBDateEdit -------------------------------------------------------------------
 
-DBDateEdit::DBDateEdit(QWidget* parent) : DBEdit(parent)
+DBDateEdit::DBDateEdit(QWidget* parent) : DBEdit(parent), m_button(calendarButton(this))
 {
-    m_button = new QToolButton(this);
-    m_button->setObjectName(QStringLiteral("btnTakvim"));
-    m_button->setText(QStringLiteral("…"));
-    m_button->setCursor(Qt::ArrowCursor);
-    m_button->setFocusPolicy(Qt::NoFocus);
-    m_button->setToolTip(QStringLiteral("Takvim (F6)"));
     connect(m_button, &QToolButton::clicked, this, guarded([this] { openCalendar(); }));
-    setTextMargins(0, 0, 20, 0);
-    setPlaceholderText(QStringLiteral("gg.aa.yyyy"));
 }
 
 void DBDateEdit::setReadOnly(bool on)
@@ -591,8 +634,7 @@ void DBDateEdit::keyPressEvent(QKeyEvent* e)
 void DBDateEdit::resizeEvent(QResizeEvent* e)
 {
     DBEdit::resizeEvent(e);
-    const int h = height() - 4;
-    m_button->setGeometry(width() - 20, 2, 18, h);
+    placeButton(this, m_button);
 }
 
 // --- DBNumberEdit -----------------------------------------------------------------
@@ -636,28 +678,104 @@ void DBNumberEdit::openCalculator()
 
 void DBNumberEdit::keyPressEvent(QKeyEvent* e)
 {
-    if (e->key() == Qt::Key_F6 && e->modifiers() == Qt::NoModifier) {
-        runGuarded([this] { openCalculator(); });
-        return;
-    }
-    // The keypad's point is the decimal comma.
-    if ((e->modifiers() & Qt::KeypadModifier) && (e->key() == Qt::Key_Period || e->key() == Qt::Key_Comma)) {
-        QKeyEvent comma(e->type(), Qt::Key_Comma, Qt::NoModifier, QStringLiteral(","));
-        DBEdit::keyPressEvent(&comma);
-        return;
-    }
-    const QString t = e->text();
-    if (!t.isEmpty() && t.at(0).isPrint() && !(e->modifiers() & Qt::ControlModifier)) {
-        static const QString allowed = QStringLiteral("0123456789,.-+*/()");
-        if (!allowed.contains(t.at(0))) return;
-    }
-    DBEdit::keyPressEvent(e);
+    if (!numberKey(this, e, [this] { openCalculator(); }, [this](QKeyEvent* k) { DBEdit::keyPressEvent(k); }))
+        DBEdit::keyPressEvent(e);
 }
 
 void DBNumberEdit::focusOutEvent(QFocusEvent* e)
 {
     DBEdit::focusOutEvent(e);
     if (!m_link.isModified() && leftForGood(e)) m_link.reset(); // formatted again
+}
+
+// --- TaCalcEdit -------------------------------------------------------------------
+
+TaCalcEdit::TaCalcEdit(QWidget* parent) : QLineEdit(parent)
+{
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
+
+double TaCalcEdit::value() const
+{
+    double v = 0;
+    if (!parseTurkishNumber(text(), v) && !evaluateSum(text(), v)) return 0;
+    return v;
+}
+
+void TaCalcEdit::setValue(double v)
+{
+    setText(formatNumber(v, QStringLiteral(",0.##########")));
+}
+
+void TaCalcEdit::openCalculator()
+{
+    double v = value();
+    if (calculate(this, v)) setValue(v);
+}
+
+void TaCalcEdit::keyPressEvent(QKeyEvent* e)
+{
+    if (!numberKey(this, e, [this] { openCalculator(); }, [this](QKeyEvent* k) { QLineEdit::keyPressEvent(k); }))
+        QLineEdit::keyPressEvent(e);
+}
+
+void TaCalcEdit::focusOutEvent(QFocusEvent* e)
+{
+    QLineEdit::focusOutEvent(e);
+    if (leftForGood(e) && !text().trimmed().isEmpty()) setValue(value());
+}
+
+// --- TaDateEdit -------------------------------------------------------------------
+
+TaDateEdit::TaDateEdit(QWidget* parent) : QLineEdit(parent), m_button(calendarButton(this))
+{
+    connect(m_button, &QToolButton::clicked, this, guarded([this] { openCalendar(); }));
+}
+
+QDate TaDateEdit::date() const
+{
+    return parseTurkishDate(text());
+}
+
+void TaDateEdit::setDate(const QDate& d)
+{
+    setText(d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : QString());
+}
+
+void TaDateEdit::openCalendar()
+{
+    const QDate d = chooseDate(this, date());
+    if (d.isValid()) setDate(d);
+}
+
+void TaDateEdit::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_F6 && e->modifiers() == Qt::NoModifier) {
+        runGuarded([this] { openCalendar(); });
+        return;
+    }
+    QLineEdit::keyPressEvent(e);
+}
+
+void TaDateEdit::focusOutEvent(QFocusEvent* e)
+{
+    QLineEdit::focusOutEvent(e);
+    if (!leftForGood(e) || text().trimmed().isEmpty()) return;
+    const QDate d = date();
+    if (d.isValid()) {
+        setDate(d);
+        return;
+    }
+    runGuarded([this] {
+        u4Uyari(QStringLiteral("\"%1\" geçerli bir tarih değil").arg(text().trimmed()));
+        setFocus();
+    });
+}
+
+void TaDateEdit::resizeEvent(QResizeEvent* e)
+{
+    QLineEdit::resizeEvent(e);
+    placeButton(this, m_button);
 }
 
 // --- DBTimeEdit -------------------------------------------------------------------
@@ -702,18 +820,14 @@ void DBTimeEdit::keyPressEvent(QKeyEvent* e)
     const bool changes = isEditKey(e) || e->key() == Qt::Key_Up || e->key() == Qt::Key_Down
                          || e->key() == Qt::Key_PageUp || e->key() == Qt::Key_PageDown;
     if (changes) {
-        bool ok = false;
-        runGuarded([&] { ok = m_link.edit(); });
-        if (!ok) return;
+        if (!tryEdit()) return;
     }
     QTimeEdit::keyPressEvent(e);
 }
 
 void DBTimeEdit::wheelEvent(QWheelEvent* e)
 {
-    bool ok = false;
-    runGuarded([&] { ok = m_link.edit(); });
-    if (ok) QTimeEdit::wheelEvent(e);
+    if (tryEdit()) QTimeEdit::wheelEvent(e);
 }
 
 // --- DBCheckBox -------------------------------------------------------------------
@@ -735,9 +849,7 @@ DBCheckBox::DBCheckBox(QWidget* parent) : QCheckBox(parent), DataAware(this)
 
 void DBCheckBox::nextCheckState()
 {
-    bool ok = false;
-    runGuarded([&] { ok = m_link.edit(); });
-    if (!ok) return;
+    if (!tryEdit()) return;
     QCheckBox::nextCheckState();
     m_link.modified();
 }
@@ -795,25 +907,19 @@ void DBComboBox::keyPressEvent(QKeyEvent* e)
                      || e->key() == Qt::Key_PageDown || e->key() == Qt::Key_Home || e->key() == Qt::Key_End
                      || e->key() == Qt::Key_F4 || isEditKey(e);
     if (nav) {
-        bool ok = false;
-        runGuarded([&] { ok = m_link.edit(); });
-        if (!ok) return;
+        if (!tryEdit()) return;
     }
     QComboBox::keyPressEvent(e);
 }
 
 void DBComboBox::mousePressEvent(QMouseEvent* e)
 {
-    bool ok = false;
-    runGuarded([&] { ok = m_link.edit(); });
-    if (ok) QComboBox::mousePressEvent(e);
+    if (tryEdit()) QComboBox::mousePressEvent(e);
 }
 
 void DBComboBox::wheelEvent(QWheelEvent* e)
 {
-    bool ok = false;
-    runGuarded([&] { ok = m_link.edit(); });
-    if (ok) QComboBox::wheelEvent(e);
+    if (tryEdit()) QComboBox::wheelEvent(e);
 }
 
 // --- DBMemo -----------------------------------------------------------------------
@@ -852,18 +958,14 @@ void DBMemo::showField()
 void DBMemo::keyPressEvent(QKeyEvent* e)
 {
     if (isEditKey(e) || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        bool ok = false;
-        runGuarded([&] { ok = m_link.edit(); });
-        if (!ok) return;
+        if (!tryEdit()) return;
     }
     QPlainTextEdit::keyPressEvent(e);
 }
 
 void DBMemo::insertFromMimeData(const QMimeData* source)
 {
-    bool ok = false;
-    runGuarded([&] { ok = m_link.edit(); });
-    if (ok) QPlainTextEdit::insertFromMimeData(source);
+    if (tryEdit()) QPlainTextEdit::insertFromMimeData(source);
 }
 
 void DBMemo::focusOutEvent(QFocusEvent* e)
@@ -1000,16 +1102,12 @@ void DBTrackBar::keyPressEvent(QKeyEvent* e)
 
 void DBTrackBar::mousePressEvent(QMouseEvent* e)
 {
-    bool ok = false;
-    runGuarded([&] { ok = m_link.edit(); });
-    if (ok) QSlider::mousePressEvent(e);
+    if (tryEdit()) QSlider::mousePressEvent(e);
 }
 
 void DBTrackBar::wheelEvent(QWheelEvent* e)
 {
-    bool ok = false;
-    runGuarded([&] { ok = m_link.edit(); });
-    if (ok) QSlider::wheelEvent(e);
+    if (tryEdit()) QSlider::wheelEvent(e);
 }
 
 } // namespace vx

@@ -48,7 +48,7 @@ public:
     ~FieldLink() override;
 
     void setDataSource(DataSource* source);
-    DataSource* dataSource() const { return m_source; }
+    DataSource* dataSource() const; // null once the source has gone
     void setFieldName(const QString& name);
     QString fieldName() const { return m_fieldName; }
     DataSet* dataSet() const;
@@ -61,8 +61,11 @@ public:
     // Before the user changes the control: the set goes into Edit when AutoEdit allows.
     // False: the change must be refused.
     bool edit();
-    // The user changed the control's value.
-    void modified() { m_modified = true; }
+    // The user changed the control's value (not heard while the field is being shown).
+    void modified()
+    {
+        if (!m_showing) m_modified = true;
+    }
     bool isModified() const { return m_modified; }
     // Shows the field's value again and forgets the change.
     void reset();
@@ -97,6 +100,8 @@ protected:
     ~DataAware() = default;
     // Focus left: write, the refusal shown by the handler boundary.
     void leave();
+    // Before a change by the user: the set into Edit, a refusal shown; false: refuse the change.
+    bool tryEdit();
     FieldLink m_link;
 };
 
@@ -175,6 +180,41 @@ private:
 bool evaluateSum(const QString& text, double& out);
 // Shows the calculator (modal "HesapMakinesi"); false when cancelled.
 bool calculate(QWidget* parent, double& value);
+
+// --- Unbound edits of query screens --------------------------------------------------
+
+// TaCalcEdit: a right-aligned number, as many decimals as typed, thousands points; F6
+// opens the calculator; zero is shown as "0".
+class TaCalcEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit TaCalcEdit(QWidget* parent = nullptr);
+    double value() const; // 0 for an empty or unreadable text
+    void setValue(double v);
+    void openCalculator();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+};
+
+// TaDateEdit: dd.MM.yyyy, checked on leaving; F6 and the button open the calendar.
+class TaDateEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit TaDateEdit(QWidget* parent = nullptr);
+    QDate date() const; // invalid while no date is set
+    void setDate(const QDate& d);
+    void openCalendar();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    QToolButton* m_button;
+};
 
 // TaDBDateEdit: dd.MM.yyyy; F6 and the button open the calendar; read-only hides the button.
 class DBDateEdit : public DBEdit {

@@ -52,6 +52,13 @@ QFont bold(const QWidget* w)
 
 constexpr int kEditHeight = 21;
 
+// Binds a data-aware control when there is a data source; without one it only names its field.
+void bind(DataAware* c, DataSource* source, const QString& field)
+{
+    if (source) c->setDataSource(source);
+    c->setDataField(field);
+}
+
 // The lookup settings of a DBLEDIT item: the design's, each blank one from the dictionary
 // entry of the field (PDOSYA, PSAHA, DSART).
 struct LookupSettings {
@@ -159,13 +166,11 @@ void u4EkranYap(QWidget* Form, const QString& EkranKodu, DataSource* Kaynak, QWi
             w = l;
         } else if (k == QLatin1String("DBTIME")) {
             auto* t = new DBTimeEdit(Konteyner);
-            if (Kaynak) t->setDataSource(Kaynak);
-            t->setDataField(item.field);
+            bind(t, Kaynak, item.field);
             w = t;
         } else if (k == QLatin1String("DBTKBAR")) {
             auto* t = new DBTrackBar(Konteyner);
-            if (Kaynak) t->setDataSource(Kaynak);
-            t->setDataField(item.field);
+            bind(t, Kaynak, item.field);
             t->setAutoFillBackground(true);
             height = 44;
             w = t;
@@ -183,8 +188,7 @@ void u4EkranYap(QWidget* Form, const QString& EkranKodu, DataSource* Kaynak, QWi
                 e = new DBEdit(Konteyner);
                 if (item.subKind == QLatin1String("P")) e->setEchoMode(QLineEdit::Password);
             }
-            if (Kaynak) e->setDataSource(Kaynak);
-            e->setDataField(item.field);
+            bind(e, Kaynak, item.field);
             w = e;
         } else if (k == QLatin1String("DBLEDIT")) {
             const FieldDef* def = nullptr;
@@ -198,14 +202,12 @@ void u4EkranYap(QWidget* Form, const QString& EkranKodu, DataSource* Kaynak, QWi
             w = makeLookupEdit(Konteyner, lookupSettings(item, def), Kaynak, item.field);
         } else if (k == QLatin1String("DBCEDIT")) {
             auto* c = new DBComboBox(Konteyner);
-            if (Kaynak) c->setDataSource(Kaynak);
-            c->setDataField(item.field);
+            bind(c, Kaynak, item.field);
             c->setItems(item.listItems, item.listValues);
             w = c;
         } else if (k == QLatin1String("DBLABEL")) {
             auto* t = new DBText(Konteyner);
-            if (Kaynak) t->setDataSource(Kaynak);
-            t->setDataField(item.field);
+            bind(t, Kaynak, item.field);
             t->setFont(bold(t));
             paint(t, s.SaltOkunurRenk);
             t->setFocusPolicy(Qt::NoFocus);
@@ -216,20 +218,17 @@ void u4EkranYap(QWidget* Form, const QString& EkranKodu, DataSource* Kaynak, QWi
             auto* c = new DBCheckBox(Konteyner);
             c->ValueChecked = QStringLiteral("E");
             c->ValueUnchecked = QStringLiteral("H");
-            if (Kaynak) c->setDataSource(Kaynak);
-            c->setDataField(item.field);
+            bind(c, Kaynak, item.field);
             height = 17;
             w = c;
         } else if (k == QLatin1String("DBIMAGE")) {
             auto* i = new DBImage(Konteyner);
-            if (Kaynak) i->setDataSource(Kaynak);
-            i->setDataField(item.field);
+            bind(i, Kaynak, item.field);
             height = item.height;
             w = i;
         } else if (k == QLatin1String("DBMEMO")) {
             auto* m = new DBMemo(Konteyner);
-            if (Kaynak) m->setDataSource(Kaynak);
-            m->setDataField(item.field);
+            bind(m, Kaynak, item.field);
             height = item.height;
             w = m;
         } else if (k == QLatin1String("BUTTON")) {

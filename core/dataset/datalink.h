@@ -54,6 +54,10 @@ public:
 
     virtual void dataEvent(DataSet& dataSet, const DataChange& change) = 0;
 
+protected:
+    // Yes while the hub (a dataset, a data source) exists and holds this link.
+    bool linkedTo(const LinkHub* hub) const;
+
 private:
     friend class LinkHub;
     std::vector<LinkHub*> m_linkedTo;

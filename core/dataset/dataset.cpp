@@ -24,6 +24,11 @@ DataLink::~DataLink()
     for (LinkHub* h : hubs) h->removeLink(this);
 }
 
+bool DataLink::linkedTo(const LinkHub* hub) const
+{
+    return hub && std::find(m_linkedTo.begin(), m_linkedTo.end(), hub) != m_linkedTo.end();
+}
+
 void LinkHub::attached(LinkHub* hub, DataLink* link)
 {
     link->m_linkedTo.push_back(hub);

@@ -319,3 +319,52 @@ TEST(DBControlFormats, NumbersDatesAndSums)
 }
 
 } // namespace
+
+namespace {
+
+// A focused control that only shows the next record has changed nothing: moving on neither
+// edits the record it left nor the one it reaches.
+TEST_F(DBControlsTest, AFocusedControlFollowingTheCursorChangesNothing)
+{
+    d.Last();
+    d.Edit();
+    d.FieldByName("SAAT").setValue(QDateTime(QDate(2026, 3, 6), QTime(9, 0)));
+    d.FieldByName("PUAN").setValue(7);
+    d.Post();
+    d.First();
+    auto* time = make("SAAT", new DBTimeEdit);
+    auto* track = make("PUAN", new DBTrackBar);
+    auto* edit = make("ADI", new DBEdit);
+    showWindow();
+
+    time->setFocus();
+    d.Next();
+    EXPECT_EQ(time->time(), QTime(9, 0));
+    track->setFocus();
+    d.First();
+    EXPECT_EQ(track->value(), 3);
+    edit->setFocus();
+    EXPECT_EQ(d.State(), DataSetState::Browse);
+    EXPECT_EQ(d.FieldByName("PUAN").asInteger(), 3);
+}
+
+} // namespace
+
+namespace {
+
+// A form's data source goes before the controls its widget base frees.
+TEST_F(DBControlsTest, AControlOutlivingItsDataSourceIsLeftUnbound)
+{
+    auto own = std::make_unique<DataSource>(&d);
+    auto* edit = make("ADI", new DBEdit);
+    edit->setDataSource(own.get());
+    EXPECT_EQ(edit->text(), "Ankara");
+    own.reset();
+    EXPECT_EQ(edit->dataSource(), nullptr);
+    EXPECT_EQ(edit->field(), nullptr);
+    d.Next(); // heard by nobody
+    EXPECT_EQ(edit->text(), "Ankara");
+    delete edit;
+}
+
+} // namespace

@@ -4,6 +4,7 @@
 
 #include "core/dataset/dataset.h"
 #include "core/dataset/datasource.h"
+#include "core/dict/tabledef.h"
 #include "core/dmderi.h"
 #include "core/session.h"
 #include "framework/dbcontrols.h"
@@ -324,6 +325,49 @@ TEST_F(EkranYapTest, AFormRowWithoutAWidthKeepsTheBoundsButGivesTheCaption)
     u4EkranYap(&form, "9001", &source, &panel, keys, required);
     EXPECT_EQ(form.geometry(), QRect(1, 2, 300, 200));
     EXPECT_EQ(form.windowTitle(), "Adres Kartı");
+}
+
+} // namespace
+
+namespace {
+
+class DeliveredScreensTest : public vxtest::FrameworkTest {};
+
+// The delivered screens of the code tables, built over the dictionary of their tables.
+TEST_F(DeliveredScreensTest, CodeTableScreensFitTheirTables)
+{
+    dbDeri().setConnection(vx::testing::openSysdef());
+    Database& sys = dbDeri().connection();
+    struct Screen {
+        const char* code;
+        const char* table;
+        const char* caption;
+    };
+    for (const Screen& s : {Screen{"0909", "SEHIR", "Şehir Kodları"}, {"0910", "SEMT", "Semt Kodları"},
+                            {"1375", "KOY", "Köy Kodları"}, {"0405", "DEPO", "Depo Kart Bilgileri"},
+                            {"0413", "STOKFIYATKOD", "İskonto Oranları"}, {"0409", "KOLI", "Stok Koli Kodları"},
+                            {"0411", "STOKRAF", "Stok Raf"}, {"0418", "STOKLOT", "Lot Numaraları"},
+                            {"0067", "ODEMESEKLI", "Ödeme Şekilleri"}, {"0140", "KARTADRES", "Adresler"},
+                            {"1440", "KARTTELEFON", "Cari Kart Telefon Bilgileri"}}) {
+        DataSet d;
+        for (const FieldDef& f : readFieldDefs(sys, s.table)) d.addField(f.name, f.type().isNull() ? u'V' : f.type(), f.width);
+        d.Open();
+        DataSource source(&d);
+        QWidget form, panel(&form);
+        panel.setObjectName("GirisPaneli");
+        QString keys, required;
+        ASSERT_NO_THROW(u4EkranYap(&form, s.code, &source, &panel, keys, required, true, true)) << s.code;
+        EXPECT_EQ(form.windowTitle(), QString::fromUtf8(s.caption)) << s.code;
+        QStringList keyFields;
+        for (const QString& k : keys.split(u';', Qt::SkipEmptyParts)) keyFields << k.mid(QStringLiteral("GirisPaneli_N_0000_").size());
+        if (QLatin1String(s.table) != QLatin1String("KARTTELEFON")) // its key is a counter, never typed
+            EXPECT_EQ(keyFields, readKeyFields(sys, s.table)) << s.code;
+        for (const QString& f : required.split(u';', Qt::SkipEmptyParts)) EXPECT_TRUE(d.FindField(f)) << s.code << f.toStdString();
+        // Every field has its label to the left.
+        for (QWidget* w : panel.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (qobject_cast<QLabel*>(w) && !qobject_cast<DBText*>(w)) EXPECT_FALSE(static_cast<QLabel*>(w)->text().isEmpty());
+        source.setDataSet(nullptr);
+    }
 }
 
 } // namespace
