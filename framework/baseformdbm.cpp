@@ -361,6 +361,7 @@ void TfBaseFormDBM::MasterShow()
                 guarded([this] { mEkranDizayniClick(); }));
     if (!ppMenu->isEmpty()) {
         btnDropDown->setParent(GirisPaneli);
+        GirisPaneli->installEventFilter(this);
         btnDropDown->move(GirisPaneli->width() - btnDropDown->width() - 2, 4);
         btnDropDown->show();
         btnDropDown->raise();
@@ -661,6 +662,7 @@ void TfBaseFormDBM::PageGirisChange()
     QWidget* host = page == TabGiris1 || !page ? GirisPaneli : page;
     if (btnDropDown->parentWidget() != host && !ppMenu->isEmpty()) {
         btnDropDown->setParent(host);
+        host->installEventFilter(this);
         btnDropDown->move(host->width() - btnDropDown->width() - 2, 4);
         btnDropDown->show();
     }
@@ -946,6 +948,9 @@ void TfBaseFormDBM::keyPressEvent(QKeyEvent* e)
 
 bool TfBaseFormDBM::eventFilter(QObject* o, QEvent* e)
 {
+    // The menu button keeps to the right edge of the page it sits on.
+    if (e->type() == QEvent::Resize && o == btnDropDown->parentWidget())
+        btnDropDown->move(static_cast<QWidget*>(o)->width() - btnDropDown->width() - 2, 4);
     // ToolBar1CustomDraw, pn_araCustomDraw: the entry colours of the theme as a gradient.
     if ((o == ToolBar1 || o == pn_ara) && e->type() == QEvent::Paint) {
         auto* w = static_cast<QWidget*>(o);
