@@ -140,6 +140,13 @@ TfBaseFormDBM::TfBaseFormDBM(QWidget* parent) : TfBaseFormDB(parent), dSource(&d
 
 TfBaseFormDBM::~TfBaseFormDBM()
 {
+    // A form freed without being closed still gives its record back.
+    if (m_cycle && editing()) {
+        try {
+            m_cycle->release();
+        } catch (...) {
+        }
+    }
     // The controls let go of the record and the list before these go.
     DBGrid1->setDataSet(nullptr);
     qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
@@ -258,9 +265,7 @@ void TfBaseFormDBM::buildComponents()
     connect(DBGrid1, &DataGrid::activated, this, guarded([this] { DBGrid1DblClick(); }));
     connect(indfields, &QComboBox::activated, this, guarded([this] { indfieldsSelect(); }));
     connect(edt_ara, &QLineEdit::textChanged, this, guarded([this] { edt_araChange(); }));
-    connect(edt_ara, &QLineEdit::returnPressed, this, guarded([this] {
-                if (SayfaDegistir(TabSheet1, false)) EnterYut = true;
-            }));
+    connect(edt_ara, &QLineEdit::returnPressed, this, guarded([this] { SayfaDegistir(TabSheet1, false); }));
     connect(SpeedButton1, &QToolButton::clicked, this, guarded([this] { SpeedButton1Click(); }));
     connect(sbExcelExport, &QToolButton::clicked, this, guarded([this] { sbExcelExportClick(); }));
     connect(sbSorgu, &QToolButton::clicked, this, guarded([this] { sbSorguClick(); }));
@@ -911,8 +916,9 @@ void TfBaseFormDBM::keyPressEvent(QKeyEvent* e)
     bool handled = true;
     runGuarded([&] {
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && mods == Qt::NoModifier) {
+            // The key arrives once (no separate character follows), so EnterYut stays clear.
             if (m_currentPage == TabSheet2) {
-                if (SayfaDegistir(TabSheet1, false)) EnterYut = true;
+                SayfaDegistir(TabSheet1, false);
             } else {
                 focusNextChild();
             }
