@@ -38,9 +38,11 @@ const char* kNames[] = {"Akın", "Bağcı", "Çelik", "Demir", "Ergin", "Fidan",
 const char* kCities[] = {"İstanbul", "Ankara", "İzmir", "Bursa", "Antalya", "Konya", "Adana", "Kayseri", "Eskişehir",
                          "Samsun", "Trabzon", "Gaziantep"};
 
+std::unique_ptr<vx::testing::TempFirm> g_firm; // dropped before the application goes
+
 vx::testing::TempFirm& firm()
 {
-    static std::unique_ptr<vx::testing::TempFirm> f;
+    std::unique_ptr<vx::testing::TempFirm>& f = g_firm;
     if (f) return *f;
     f = std::make_unique<vx::testing::TempFirm>();
     vx::Database& db = f->db();
@@ -239,5 +241,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    g_firm.reset();
     return 0;
 }

@@ -138,20 +138,23 @@ QVector<QVariant> RecordCycle::rowValues() const
     return values;
 }
 
+QVector<QVariant> RecordCycle::keyRow(const QVariantList& keys)
+{
+    const TableDef& t = tableDef();
+    QVector<QVariant> row(t.fields.size());
+    for (int i = 0; i < m_policy.keyFields.size(); ++i) {
+        const int at = t.indexOf(m_policy.keyFields[i].trimmed());
+        if (at >= 0) row[at] = keys.value(i);
+    }
+    return row;
+}
+
 void RecordCycle::replaceRow()
 {
     const TableDef& t = tableDef();
     const Dialect& d = m_db.dialect();
-    QVector<QVariant> key(t.fields.size());
     const QVector<QVariant> values = rowValues();
-    if (m_inserting) {
-        key = values;
-    } else {
-        for (int i = 0; i < m_policy.keyFields.size(); ++i) {
-            const int at = t.indexOf(m_policy.keyFields[i].trimmed());
-            if (at >= 0) key[at] = m_editKey.value(i);
-        }
-    }
+    const QVector<QVariant> key = m_inserting ? values : keyRow(m_editKey);
     const int removed = dml::run(m_db, dml::deleteRow(d, t, key));
     // The delete is the atomic check: an edited row that is gone is not created again,
     // and a new record does not replace a row that has its key.
@@ -162,14 +165,7 @@ void RecordCycle::replaceRow()
 
 void RecordCycle::deleteRow()
 {
-    const TableDef& t = tableDef();
-    QVector<QVariant> key(t.fields.size());
-    const QVariantList kv = keyValues();
-    for (int i = 0; i < m_policy.keyFields.size(); ++i) {
-        const int at = t.indexOf(m_policy.keyFields[i].trimmed());
-        if (at >= 0) key[at] = kv.value(i);
-    }
-    dml::run(m_db, dml::deleteRow(m_db.dialect(), t, key));
+    dml::run(m_db, dml::deleteRow(m_db.dialect(), tableDef(), keyRow(keyValues())));
 }
 
 QString RecordCycle::keyLiteralCondition() const

@@ -137,6 +137,8 @@ private:
     // The key values of the record: as loaded while it is edited, else as they stand.
     QVariantList keyValues() const;
     QVector<QVariant> rowValues() const;
+    // A row of the table's fields holding only these key values (in keyFields order).
+    QVector<QVariant> keyRow(const QVariantList& keys);
     // Remembers a value and puts it back when the open transaction rolls back.
     template <class T>
     void setUndoable(T& member, T value);

@@ -4,6 +4,7 @@
 #include "framework/formseams.h"
 #include "framework/guarded.h"
 #include "framework/u4ekranyap.h"
+#include "framework/u4pencere.h"
 #include "framework/u4popup.h"
 
 #include "core/dataset/dbdataset.h"
@@ -29,6 +30,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTabWidget>
@@ -69,7 +71,7 @@ QToolButton* speedButton(QWidget* parent, const QString& name, const QString& hi
     b->setObjectName(name);
     b->setToolTip(hint);
     b->setAutoRaise(true);
-    b->setFixedSize(24, 22);
+    b->setMinimumHeight(22);
     return b;
 }
 
@@ -138,6 +140,13 @@ TfBaseFormDBM::TfBaseFormDBM(QWidget* parent) : TfBaseFormDB(parent), dSource(&d
 
 TfBaseFormDBM::~TfBaseFormDBM()
 {
+    // A form freed without being closed still gives its record back.
+    if (m_cycle && editing()) {
+        try {
+            m_cycle->release();
+        } catch (...) {
+        }
+    }
     // The controls let go of the record and the list before these go.
     DBGrid1->setDataSet(nullptr);
     qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
@@ -212,6 +221,8 @@ void TfBaseFormDBM::buildComponents()
     lst->addStretch(1);
     bar->addWidget(lblIndex);
     bar->addWidget(indfields);
+    edt_ara->setMinimumWidth(120);
+    edt_ara->setMaximumWidth(220);
     bar->addWidget(edt_ara, 1);
     bar->addWidget(indfields2);
     bar->addWidget(pn_lst, 2);
@@ -254,9 +265,7 @@ void TfBaseFormDBM::buildComponents()
     connect(DBGrid1, &DataGrid::activated, this, guarded([this] { DBGrid1DblClick(); }));
     connect(indfields, &QComboBox::activated, this, guarded([this] { indfieldsSelect(); }));
     connect(edt_ara, &QLineEdit::textChanged, this, guarded([this] { edt_araChange(); }));
-    connect(edt_ara, &QLineEdit::returnPressed, this, guarded([this] {
-                if (SayfaDegistir(TabSheet1, false)) EnterYut = true;
-            }));
+    connect(edt_ara, &QLineEdit::returnPressed, this, guarded([this] { SayfaDegistir(TabSheet1, false); }));
     connect(SpeedButton1, &QToolButton::clicked, this, guarded([this] { SpeedButton1Click(); }));
     connect(sbExcelExport, &QToolButton::clicked, this, guarded([this] { sbExcelExportClick(); }));
     connect(sbSorgu, &QToolButton::clicked, this, guarded([this] { sbSorguClick(); }));
@@ -265,6 +274,8 @@ void TfBaseFormDBM::buildComponents()
     connect(PageControl1, &QTabWidget::currentChanged, this, guarded([this](int i) { pageChanged(i); }));
     connect(PageGiris, &QTabWidget::currentChanged, this, guarded([this] { PageGirisChange(); }));
     edt_ara->installEventFilter(this);
+    ToolBar1->installEventFilter(this);
+    pn_ara->installEventFilter(this);
 }
 
 bool TfBaseFormDBM::editing() const
@@ -286,10 +297,9 @@ bool TfBaseFormDBM::onEntryPage() const
 
 void TfBaseFormDBM::MasterShow()
 {
-    u4ResimYukle(1, SpeedButton1);
-    u4ResimYukle(20, sbExcelExport);
-    u4ResimYukle(21, sbSorgu);
-    u4ResimYukle(50, sbListDiz);
+    const std::pair<int, QToolButton*> glyphs[] = {{1, SpeedButton1}, {20, sbExcelExport}, {21, sbSorgu}, {50, sbListDiz}};
+    for (const auto& [image, button] : glyphs)
+        if (!u4ResimYukle(image, button)) button->setText(button->toolTip()); // no image list: its name
     if (!Baglanti) Baglanti = dbDeri().DBConn.get();
     if (!Baglanti) throw DbError(QStringLiteral("Veritabanı bağlantısı yok"));
     PageGiris->tabBar()->setVisible(PageGiris->count() > 1);
@@ -356,6 +366,7 @@ void TfBaseFormDBM::MasterShow()
                 guarded([this] { mEkranDizayniClick(); }));
     if (!ppMenu->isEmpty()) {
         btnDropDown->setParent(GirisPaneli);
+        GirisPaneli->installEventFilter(this);
         btnDropDown->move(GirisPaneli->width() - btnDropDown->width() - 2, 4);
         btnDropDown->show();
         btnDropDown->raise();
@@ -656,6 +667,7 @@ void TfBaseFormDBM::PageGirisChange()
     QWidget* host = page == TabGiris1 || !page ? GirisPaneli : page;
     if (btnDropDown->parentWidget() != host && !ppMenu->isEmpty()) {
         btnDropDown->setParent(host);
+        host->installEventFilter(this);
         btnDropDown->move(host->width() - btnDropDown->width() - 2, 4);
         btnDropDown->show();
     }
@@ -904,8 +916,9 @@ void TfBaseFormDBM::keyPressEvent(QKeyEvent* e)
     bool handled = true;
     runGuarded([&] {
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && mods == Qt::NoModifier) {
+            // The key arrives once (no separate character follows), so EnterYut stays clear.
             if (m_currentPage == TabSheet2) {
-                if (SayfaDegistir(TabSheet1, false)) EnterYut = true;
+                SayfaDegistir(TabSheet1, false);
             } else {
                 focusNextChild();
             }
@@ -941,6 +954,18 @@ void TfBaseFormDBM::keyPressEvent(QKeyEvent* e)
 
 bool TfBaseFormDBM::eventFilter(QObject* o, QEvent* e)
 {
+    // The menu button keeps to the right edge of the page it sits on.
+    if (e->type() == QEvent::Resize && o == btnDropDown->parentWidget())
+        btnDropDown->move(static_cast<QWidget*>(o)->width() - btnDropDown->width() - 2, 4);
+    // ToolBar1CustomDraw, pn_araCustomDraw: the entry colours of the theme as a gradient.
+    if ((o == ToolBar1 || o == pn_ara) && e->type() == QEvent::Paint) {
+        auto* w = static_cast<QWidget*>(o);
+        {
+            QPainter p(w);
+            u4GradyanBoya(p, w, session().TemaRenkleri.BILGIGIRIS1, session().TemaRenkleri.BILGIGIRIS2);
+        }
+        return false; // the bar's own frame on top
+    }
     // Up, Down and the page keys in the search edit move the list.
     if (o == edt_ara && e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);

@@ -343,6 +343,7 @@ void GroupModel::build(DataSet* d, const DataSetModel* columns, int column)
     m_members.clear();
     m_sumSql.clear();
     m_sumNullSql.clear();
+    m_lazyCount = false;
     m_sumParams.clear();
     m_sumQuery.reset();
     m_sumNullQuery.reset();
@@ -390,15 +391,32 @@ void GroupModel::buildFromTable(TableDataSet& t)
         sql = QStringLiteral("SELECT %1 FROM (SELECT %2 FROM %3%4) vx_g GROUP BY %5 ORDER BY %5")
                   .arg(outer.join(QStringLiteral(", ")), inner.join(QStringLiteral(", ")), table, where, dl.quoteIdent(group));
     } else {
-        // The groups and their counts (an index gives them); each group's sums when it is shown.
         const QString col = dl.quoteIdent(group);
-        sql = QStringLiteral("SELECT %1, COUNT(*) FROM %2%3 GROUP BY %1 ORDER BY %1").arg(col, table, where);
-        if (!m_totalled.isEmpty()) {
-            const QString sums = outer.mid(2).join(QStringLiteral(", "));
-            const QString base = t.Filter.trimmed().isEmpty() ? QString() : QStringLiteral("(%1) AND ").arg(t.Filter);
-            m_sumSql = QStringLiteral("SELECT %1 FROM %2 WHERE %3%4 = :VX_GRP").arg(sums, table, base, col);
-            m_sumNullSql = QStringLiteral("SELECT %1 FROM %2 WHERE %3%4 IS NULL").arg(sums, table, base, col);
+        const QString base = t.Filter.trimmed().isEmpty() ? QString() : QStringLiteral("(%1) AND ").arg(t.Filter);
+        // A column an index leads gives its values one by one from the index; each group's
+        // count then comes with its sums, when its row is shown.
+        bool indexed = false;
+        for (const Database::IndexInfo& i : t.Connection->indexes(t.TableName))
+            indexed = indexed || (!i.columns.isEmpty() && i.columns[0].compare(group, Qt::CaseInsensitive) == 0);
+        m_lazyCount = indexed;
+        QStringList sums = outer.mid(2);
+        if (indexed) sums.prepend(QStringLiteral("COUNT(*)"));
+        if (!sums.isEmpty()) {
+            m_sumSql = QStringLiteral("SELECT %1 FROM %2 WHERE %3%4 = :VX_GRP").arg(sums.join(QStringLiteral(", ")), table, base, col);
+            m_sumNullSql = QStringLiteral("SELECT %1 FROM %2 WHERE %3%4 IS NULL").arg(sums.join(QStringLiteral(", ")), table, base, col);
             m_sumParams = t.FilterParams;
+        }
+        if (indexed) {
+            Query nulls(*t.Connection, QStringLiteral("SELECT 1 FROM %1 WHERE %2%3 IS NULL LIMIT 1").arg(table, base, col));
+            nulls.bind(t.FilterParams);
+            nulls.exec();
+            if (nulls.next()) m_groups << Group{QVariant(), -1, QVariantList(m_totalled.size()), false};
+            sql = QStringLiteral("WITH RECURSIVE vx_g(v) AS (SELECT MIN(%1) FROM %2%3 UNION ALL "
+                                 "SELECT (SELECT MIN(%1) FROM %2 WHERE %4%1 > vx_g.v) FROM vx_g WHERE vx_g.v IS NOT NULL) "
+                                 "SELECT v FROM vx_g WHERE v IS NOT NULL")
+                      .arg(col, table, where, base);
+        } else {
+            sql = QStringLiteral("SELECT %1, COUNT(*) FROM %2%3 GROUP BY %1 ORDER BY %1").arg(col, table, where);
         }
     }
     Query q(*t.Connection, sql);
@@ -407,8 +425,8 @@ void GroupModel::buildFromTable(TableDataSet& t)
     while (q.next()) {
         Group g;
         g.value = q.value(0);
-        g.count = q.value(1).toLongLong();
-        g.summed = computed || m_totalled.isEmpty();
+        g.count = m_lazyCount ? -1 : q.value(1).toLongLong();
+        g.summed = computed || (m_totalled.isEmpty() && !m_lazyCount);
         if (computed)
             for (int k = 0; k < m_totalled.size(); ++k)
                 g.sums << (q.value(2 + k).isNull() ? QVariant() : QVariant(q.value(2 + k).toDouble()));
@@ -430,8 +448,12 @@ void GroupModel::loadSums(int group) const
     q->bind(m_sumParams);
     if (!null) q->bind(QStringLiteral("VX_GRP"), g.value);
     q->exec();
-    if (q->next())
-        for (int k = 0; k < m_totalled.size(); ++k) g.sums[k] = q->value(k).isNull() ? QVariant() : QVariant(q->value(k).toDouble());
+    if (q->next()) {
+        const int first = m_lazyCount ? 1 : 0;
+        if (m_lazyCount) g.count = q->value(0).toLongLong();
+        for (int k = 0; k < m_totalled.size(); ++k)
+            g.sums[k] = q->value(first + k).isNull() ? QVariant() : QVariant(q->value(first + k).toDouble());
+    }
     q->raw().finish();
 }
 
@@ -576,7 +598,19 @@ int GroupModel::rowCount(const QModelIndex& parent) const
 {
     if (!parent.isValid()) return int(m_groups.size());
     if (parent.internalId() != 0 || parent.column() != 0) return 0;
-    return int(m_groups.value(parent.row()).count);
+    int n = 0;
+    runGuarded([&] {
+        loadSums(parent.row());
+        n = int(std::max<qint64>(0, m_groups.value(parent.row()).count));
+    });
+    return n;
+}
+
+bool GroupModel::hasChildren(const QModelIndex& parent) const
+{
+    if (!parent.isValid()) return !m_groups.isEmpty();
+    // A group not shown yet has records; its count is read when it is.
+    return parent.internalId() == 0 && parent.column() == 0 && m_groups.value(parent.row()).count != 0;
 }
 
 int GroupModel::columnCount(const QModelIndex&) const

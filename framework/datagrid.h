@@ -62,7 +62,7 @@ class GroupModel : public QAbstractItemModel {
 public:
     struct Group {
         QVariant value;
-        qint64 count = 0;
+        qint64 count = 0;  // -1 until read (a group taken from an index)
         QVariantList sums; // one per totalled column, in column order
         bool summed = false;
     };
@@ -84,6 +84,7 @@ public:
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     QModelIndex parent(const QModelIndex& child) const override;
     int rowCount(const QModelIndex& parent = {}) const override;
+    bool hasChildren(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation o, int role = Qt::DisplayRole) const override;
@@ -105,6 +106,7 @@ private:
     // The sums of one group, one aggregate over the group's rows when its row is shown.
     QString m_sumSql, m_sumNullSql;
     Params m_sumParams;
+    bool m_lazyCount = false; // the counts come with the sums
     mutable std::unique_ptr<Query> m_sumQuery, m_sumNullQuery;
 };
 

@@ -388,3 +388,59 @@ TEST_F(BaseFormTest, ListButtonsNeedTheirRightsAndCallTheirSeams)
     form->sbExcelExport->click();
     EXPECT_EQ(seen, (QStringList{"print Depo Listesi", "excel 3"}));
 }
+
+TEST_F(BaseFormTest, OpenerFieldsShapeTheList)
+{
+    struct Case {
+        const char* what;
+        std::function<void(Tfdepotest&)> set;
+        int rows;
+        const char* temelSql;
+    } cases[] = {
+        {"fixed condition", [](Tfdepotest& f) { f.SabitFiltre = "DEPOKOD<>'D02'"; }, 2,
+         "select DEPOKOD,DEPOADI,YER from DEPO where DEPOKOD<>'D02'"},
+        {"query mode with a row limit",
+         [](Tfdepotest& f) {
+             f.SorguModu = true;
+             f.SorguFiltre = "YER='I'";
+             f.SorguTop = "1";
+             f.SabitFiltre = "DEPOKOD<>'D03'";
+         },
+         1, "SELECT DEPOKOD,DEPOADI,YER from DEPO where YER='I' and (DEPOKOD<>'D03')"},
+        {"the opener's own statement",
+         [](Tfdepotest& f) {
+             f.ListeSQL = "select DEPOKOD, DEPOADI from DEPO where DEPOKOD in ('D01','D03')";
+             f.SabitFiltre = "1=0"; // emptied by a statement of the opener's
+         },
+         2, "select DEPOKOD, DEPOADI from DEPO where DEPOKOD in ('D01','D03')"},
+    };
+    exec("UPDATE DEPO SET YER = 'D' WHERE DEPOKOD = 'D03'");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        open(c.set);
+        EXPECT_EQ(form->TemelSQL, c.temelSql);
+        EXPECT_EQ(form->qry->RecordCount(), c.rows);
+        EXPECT_EQ(form->lblKayitSay->text(), QStringLiteral("Kayıt Sayısı : %1").arg(c.rows));
+        openDepot(form->qry->FieldByName("DEPOKOD").asString());
+        EXPECT_EQ(edit("DEPOADI")->text(), depotName(form->dSet.FieldByName("DEPOKOD").asString()));
+        delete form.data();
+    }
+    EXPECT_EQ(count("YKILIT"), 0);
+}
+
+TEST_F(BaseFormTest, HiddenListOpensTheRecordAndDeleteClosesTheForm)
+{
+    open([](Tfdepotest& f) {
+        f.SabitFiltre = "DEPOKOD='D02'";
+        f.ListeGizle = "1";
+    });
+    EXPECT_FALSE(form->PageControl1->isTabVisible(0));
+    EXPECT_EQ(form->dSet.State(), DataSetState::Edit);
+    EXPECT_EQ(edit("DEPOADI")->text(), "Şube");
+    host->answer(mrYes);
+    form->btniptal->click();
+    EXPECT_EQ(count("DEPO", "DEPOKOD = 'D02'"), 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(form.isNull());
+    EXPECT_EQ(count("YKILIT"), 0);
+}

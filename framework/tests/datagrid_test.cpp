@@ -246,8 +246,10 @@ TEST_F(DataGridTest, AHeaderClickSortsByARequeryAndKeepsTheRecord)
 
 TEST_F(DataGridTest, GroupRowsCountAndSumAsTheDatabaseDoes)
 {
-    for (bool windowed : {true, false}) {
-        SCOPED_TRACE(windowed ? "windowed" : "in memory");
+    for (int pass = 0; pass < 3; ++pass) {
+        const bool windowed = pass != 1;
+        SCOPED_TRACE(pass == 0 ? "windowed" : pass == 1 ? "in memory" : "windowed, groups from an index");
+        if (pass == 2) db().exec("CREATE INDEX I_GRIDT_SEHIR ON GRIDT (SEHIR)");
         auto d = list(windowed);
         d->Open();
         DataGrid g;
