@@ -165,7 +165,6 @@ Tfexcel2vortaakt::Tfexcel2vortaakt(QWidget* parent) : QDialog(parent)
     sg1->setObjectName(QStringLiteral("sg1"));
     sg1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     sg1->verticalHeader()->setDefaultSectionSize(20);
-    sg1->verticalHeader()->setFixedWidth(14);
     sg1->verticalHeader()->setSectionsClickable(false);
     aktarim->addWidget(sg1, 1);
     pnlIlerleme = new QWidget(TabAktarim);
@@ -263,6 +262,8 @@ void Tfexcel2vortaakt::TabloyuGoster()
     sg1->setHorizontalHeaderLabels(Tablo.alanlar);
     for (int r = 0; r < Tablo.satirlar.size(); ++r)
         for (int c = 0; c < Tablo.sutunSayisi(); ++c) sg1->setItem(r, c, new QTableWidgetItem(Tablo.hucre(r, c)));
+    sg1->resizeColumnsToContents();
+    for (int c = 0; c < sg1->columnCount(); ++c) sg1->setColumnWidth(c, qBound(80, sg1->columnWidth(c) + 8, 300));
     sg1->blockSignals(false);
 }
 

@@ -6,6 +6,8 @@
 #include "core/tests/businessfixture.h"
 #include "core/ui/dialoghost.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QProgressBar>
 #include <QRadioButton>
@@ -351,6 +353,34 @@ TEST_F(ImportTest, TheFormPagesPasteAndTransfer)
     EXPECT_EQ(form.ProgressBar1->value(), 2);
     EXPECT_EQ(dialogs.lastText(), result(2, 2));
     EXPECT_EQ(kart(), (QStringList{"C1|Bir|NULL", "C2|İki Düzeltildi|NULL"}));
+
+    // Columns: renamed with new values through "Sütun Düzelt", removed after the question.
+    dialogs.onModal(QStringLiteral("Tfexcel2vortaColEdit"), [] {
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* d = qobject_cast<Tfexcel2vortaColEdit*>(w)) {
+                EXPECT_EQ(d->edtFldName->currentText(), "FIRMA");
+                EXPECT_FALSE(d->edtNewValue->isEnabled());
+                EXPECT_GE(d->edtFldName->findText(QStringLiteral("TELEFON")), 0);
+                d->edtFldName->setEditText(QStringLiteral("TELEFON"));
+                d->cbDegistir->setChecked(true);
+                EXPECT_TRUE(d->edtNewValue->isEnabled());
+                d->edtNewValue->setEditText(QStringLiteral("0212 000 00 00"));
+                return int(QDialog::Accepted);
+            }
+        return int(QDialog::Rejected);
+    });
+    form.sg1->setCurrentCell(0, 1);
+    form.btnSutunDuzeltClick();
+    EXPECT_EQ(form.Tablo.alanlar, (QStringList{"KODU", "TELEFON"}));
+    EXPECT_EQ(form.sg1->item(1, 1)->text(), "0212 000 00 00");
+    form.sg1->setCurrentCell(0, 0);
+    dialogs.answer(mrNo);
+    form.btnSutunSilClick();
+    EXPECT_EQ(form.sg1->columnCount(), 2);
+    dialogs.answer(mrYes);
+    form.btnSutunSilClick();
+    EXPECT_EQ(form.Tablo.alanlar, QStringList{"TELEFON"});
+    EXPECT_EQ(dialogs.lastText(), "Seçili sütunu silmek istediğinize emin misiniz?");
 
     // "Yeni Şablon" takes the table of its edit; "Şablon Sil" only for existing ones.
     form.rbYeni->setChecked(true);
