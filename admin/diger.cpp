@@ -1,6 +1,7 @@
 #include "admin/diger.h"
 
 #include "admin/excel2vortaakt.h"
+#include "admin/toolwindow.h"
 #include "core/db/query.h"
 #include "core/db/transaction.h"
 #include "core/dmderi.h"
@@ -10,7 +11,6 @@
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
 #include "framework/guarded.h"
-#include "framework/u4popup.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -165,25 +165,10 @@ Tfdiger::Tfdiger(QWidget* parent) : QDialog(parent)
     layout->setContentsMargins(0, 0, 0, 0);
     auto* bar = new QToolBar(this);
     bar->setObjectName(QStringLiteral("ToolBar1"));
-    btnTamam = new QToolButton(bar);
-    btnTamam->setObjectName(QStringLiteral("btnTamam"));
-    btnTamam->setText(QStringLiteral("     Tamam     "));
-    btnTamam->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    u4ResimYukle(2, btnTamam);
-    btnCikis = new QToolButton(bar);
-    btnCikis->setObjectName(QStringLiteral("btnCikis"));
-    btnCikis->setText(QStringLiteral("Çıkış"));
-    btnCikis->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    u4ResimYukle(0, btnCikis);
-    bar->addWidget(btnTamam);
-    bar->addWidget(btnCikis);
+    btnTamam = addToolButton(bar, "btnTamam", QStringLiteral("     Tamam     "), 2);
+    btnCikis = addToolButton(bar, "btnCikis", QStringLiteral("Çıkış"), 0);
     layout->addWidget(bar);
-    StringGrid1 = new QTableWidget(this);
-    StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
-    StringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    StringGrid1->verticalHeader()->hide();
+    StringGrid1 = makeListGrid(this, "StringGrid1");
     StringGrid1->setColumnCount(2);
     StringGrid1->setHorizontalHeaderLabels({QString(), QString()});
     StringGrid1->setColumnHidden(1, true);
@@ -209,9 +194,7 @@ void Tfdiger::showEvent(QShowEvent* e)
 
 void Tfdiger::FormShow()
 {
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor::fromRgb(colorRefToRgb(session().TemaRenkleri.LISTEZEMIN)));
-    setPalette(pal);
+    setListBackground(this);
     StringGrid1->setColumnWidth(0, qMax(50, StringGrid1->width() - 25));
 }
 

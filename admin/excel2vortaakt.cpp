@@ -1,12 +1,13 @@
 #include "admin/excel2vortaakt.h"
 
+#include "admin/toolwindow.h"
+
 #include "core/db/query.h"
 #include "core/dmderi.h"
 #include "core/session.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
 #include "framework/guarded.h"
-#include "framework/u4popup.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -92,15 +93,7 @@ Tfexcel2vortaakt::Tfexcel2vortaakt(QWidget* parent) : QDialog(parent)
     PageControl1 = new QStackedWidget(this);
     root->addWidget(PageControl1);
 
-    const auto toolButton = [](QToolBar* bar, const char* name, const QString& text, int image) {
-        auto* b = new QToolButton(bar);
-        b->setObjectName(QLatin1String(name));
-        b->setText(text);
-        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        u4ResimYukle(image, b);
-        bar->addWidget(b);
-        return b;
-    };
+    const auto toolButton = addToolButton;
 
     // Page "Giriş"
     TabGiris = new QWidget(PageControl1);
@@ -209,9 +202,7 @@ void Tfexcel2vortaakt::FormShow()
 {
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor::fromRgb(colorRefToRgb(session().TemaRenkleri.LISTEZEMIN)));
-    setPalette(pal);
+    setListBackground(this);
     fillCombo(MevcutSablon, sablonAdlari(dbDeri().connection()));
     fillCombo(YeniSablon, column0(QStringLiteral("select DOSYA from YDOSYAL order by DOSYA")));
     PageControl1->setCurrentWidget(TabGiris);

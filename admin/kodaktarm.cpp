@@ -1,10 +1,11 @@
 #include "admin/kodaktarm.h"
 
+#include "admin/toolwindow.h"
+
 #include "core/db/query.h"
 #include "core/dmderi.h"
 #include "core/session.h"
 #include "framework/guarded.h"
-#include "framework/u4popup.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -58,25 +59,10 @@ Tfkodaktarm::Tfkodaktarm(QWidget* parent) : QDialog(parent)
     layout->setContentsMargins(0, 0, 0, 0);
     auto* bar = new QToolBar(this);
     bar->setObjectName(QStringLiteral("ToolBar1"));
-    btnTamam = new QToolButton(bar);
-    btnTamam->setObjectName(QStringLiteral("btnTamam"));
-    btnTamam->setText(QStringLiteral("     &Tamam    "));
-    btnTamam->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    u4ResimYukle(2, btnTamam);
-    btnCikis = new QToolButton(bar);
-    btnCikis->setObjectName(QStringLiteral("btnCikis"));
-    btnCikis->setText(QStringLiteral("Çıkış"));
-    btnCikis->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    u4ResimYukle(0, btnCikis);
-    bar->addWidget(btnTamam);
-    bar->addWidget(btnCikis);
+    btnTamam = addToolButton(bar, "btnTamam", QStringLiteral("     &Tamam    "), 2);
+    btnCikis = addToolButton(bar, "btnCikis", QStringLiteral("Çıkış"), 0);
     layout->addWidget(bar);
-    StringGrid1 = new QTableWidget(this);
-    StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
-    StringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    StringGrid1->verticalHeader()->hide();
+    StringGrid1 = makeListGrid(this, "StringGrid1");
     StringGrid1->verticalHeader()->setDefaultSectionSize(17);
     StringGrid1->horizontalHeader()->setFixedHeight(17);
     layout->addWidget(StringGrid1);
@@ -93,9 +79,7 @@ void Tfkodaktarm::showEvent(QShowEvent* e)
 
 void Tfkodaktarm::FormShow()
 {
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor::fromRgb(colorRefToRgb(session().TemaRenkleri.LISTEZEMIN)));
-    setPalette(pal);
+    setListBackground(this);
     const QList<KodTuru> list = kodDegistirmeListesi(dbDeri().connection(), session().KullaniciKodu);
     StringGrid1->clear();
     StringGrid1->setColumnCount(4);

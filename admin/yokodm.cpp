@@ -1,5 +1,7 @@
 #include "admin/yokodm.h"
 
+#include "admin/toolwindow.h"
+
 #include "core/db/query.h"
 #include "core/dmderi.h"
 #include "core/session.h"
@@ -65,23 +67,10 @@ Tfyokodm::Tfyokodm(QWidget* parent) : QWidget(parent)
     layout->setContentsMargins(0, 0, 0, 0);
     auto* bar = new QToolBar(this);
     bar->setObjectName(QStringLiteral("ToolBar1"));
-    btnAc = new QToolButton(bar);
-    btnAc->setObjectName(QStringLiteral("btnAc"));
-    btnAc->setText(QStringLiteral("        &Aç        "));
-    btnAc->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    u4ResimYukle(2, btnAc);
-    btnCikis = new QToolButton(bar);
-    btnCikis->setObjectName(QStringLiteral("btnCikis"));
-    btnCikis->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    bar->addWidget(btnAc);
-    bar->addWidget(btnCikis);
+    btnAc = addToolButton(bar, "btnAc", QStringLiteral("        &Aç        "), 2);
+    btnCikis = addToolButton(bar, "btnCikis", QStringLiteral("Çıkış "), 0);
     layout->addWidget(bar);
-    DBGrid1 = new QTableWidget(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->verticalHeader()->hide();
+    DBGrid1 = makeListGrid(this, "DBGrid1");
     DBGrid1->setColumnCount(1);
     DBGrid1->setColumnWidth(0, 285);
     layout->addWidget(DBGrid1);
@@ -98,9 +87,7 @@ void Tfyokodm::showEvent(QShowEvent* e)
 
 void Tfyokodm::FormShow()
 {
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor::fromRgb(colorRefToRgb(session().TemaRenkleri.LISTEZEMIN)));
-    setPalette(pal);
+    setListBackground(this);
     Grup.clear();
     GrupBaslik.clear();
     GruplariListele();

@@ -158,19 +158,6 @@ protected:
                            {"KAPALI", kapali}});
         insert("BTAKIPMGH", {{"BTAKIPMGHNO", no * 10}, {"BTAKIPMNO", no}, {"KODU", kodu}, {"SISNO", sisno}});
     }
-    QStringList table(const QString& sql)
-    {
-        Query q(db(), sql);
-        q.exec();
-        QStringList out;
-        while (q.next()) {
-            QStringList cells;
-            for (int i = 0; i < q.columnCount(); ++i)
-                cells << (q.value(i).isNull() ? QStringLiteral("NULL") : q.value(i).toString());
-            out << cells.join(u'|');
-        }
-        return out;
-    }
 };
 
 TEST_F(ToolsTest, LifeLimitedPartsByModel)
@@ -188,7 +175,7 @@ TEST_F(ToolsTest, LifeLimitedPartsByModel)
         [&](const QString& k, const QString& s) { recomputed << k + u'/' + s; });
 
     EXPECT_EQ(omurluKodEkle(), 5);
-    EXPECT_EQ(table(QStringLiteral("SELECT KODU, SISNO, OMURKOD, DEVIRNO, ORTOMUR, OMURMIKHESAP FROM OTAKIP "
+    EXPECT_EQ(rows(QStringLiteral("SELECT KODU, SISNO, OMURKOD, DEVIRNO, ORTOMUR, OMURMIKHESAP FROM OTAKIP "
                                    "ORDER BY KODU, SISNO, OMURKOD")),
               (QStringList{"K1|S1|FILTRE|3|100|E", "K1|S1|NOZUL|1|50|NULL", "K1|S1|POMPA|9|7|NULL",
                            "K2|S1|FILTRE|3|100|E", "K2|S1|NOZUL|1|50|NULL", "K2|S1|POMPA|1|200|NULL"}));
@@ -248,9 +235,9 @@ TEST_F(ToolsTest, ContractsClose)
     contract(3, "K3", today, "H", "S1");
     contract(4, "K4", day(2024, 1, 1), "E", "S1");
     BakimSozlesmeKapat();
-    EXPECT_EQ(table(QStringLiteral("SELECT BTAKIPMNO, KAPALI FROM BTAKIPM ORDER BY BTAKIPMNO")),
+    EXPECT_EQ(rows(QStringLiteral("SELECT BTAKIPMNO, KAPALI FROM BTAKIPM ORDER BY BTAKIPMNO")),
               (QStringList{"1|E", "2|NULL", "3|H", "4|E"}));
-    EXPECT_EQ(table(QStringLiteral("SELECT KODU, DURUM FROM TEKNIKT ORDER BY KODU")),
+    EXPECT_EQ(rows(QStringLiteral("SELECT KODU, DURUM FROM TEKNIKT ORDER BY KODU")),
               (QStringList{"K1|UCR", "K2|BAK", "K3|BAK", "K4|BAK"}));
     EXPECT_TRUE(dialogs.texts().isEmpty());
     EXPECT_FALSE(db().inTransaction());
@@ -262,7 +249,7 @@ TEST_F(ToolsTest, AFailedCloseChangesNothing)
     contract(1, "K1", day(2024, 3, 1), "H", "S1");
     db().exec(QStringLiteral("DROP TABLE TEKNIKT"));
     BakimSozlesmeKapat();
-    EXPECT_EQ(table(QStringLiteral("SELECT KAPALI FROM BTAKIPM")), QStringList{"H"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT KAPALI FROM BTAKIPM")), QStringList{"H"});
     EXPECT_TRUE(dialogs.texts().isEmpty());
     EXPECT_FALSE(db().inTransaction());
 }
@@ -280,7 +267,7 @@ TEST_F(ToolsTest, SystemStates)
     contract(2, "K1", day(2025, 1, 1), QVariant(), "S5");
     contract(3, "K1", day(2025, 1, 1), "E", "S6");
     SistemDurumGuncelle();
-    EXPECT_EQ(table(QStringLiteral("SELECT SISNO, DURUM FROM TEKNIKT ORDER BY SISNO")),
+    EXPECT_EQ(rows(QStringLiteral("SELECT SISNO, DURUM FROM TEKNIKT ORDER BY SISNO")),
               (QStringList{"S1|UCR", "S2|GAR", "S3|UCR", "S4|BAK", "S5|BAK", "S6|UCR", "S7|OZEL"}));
     // Each statement on its own: the first still runs when the second cannot.
     db().exec(QStringLiteral("UPDATE TEKNIKT SET DURUM='GAR' WHERE SISNO='S1'"));

@@ -43,20 +43,6 @@ protected:
         for (int i = 0; i < fields.size(); ++i) t.alanlar[i] = fields.at(i);
         return t;
     }
-    QStringList rows(const QString& sql, const Params& p = {})
-    {
-        Query q(db(), sql);
-        q.bind(p);
-        q.exec();
-        QStringList out;
-        while (q.next()) {
-            QStringList cells;
-            for (int i = 0; i < q.columnCount(); ++i)
-                cells << (q.value(i).isNull() ? QStringLiteral("NULL") : q.value(i).toString());
-            out << cells.join(u'|');
-        }
-        return out;
-    }
     QStringList kart() { return rows(QStringLiteral("SELECT KODU, FIRMA, TELEFON FROM KART ORDER BY KODU")); }
     void seedKart()
     {
