@@ -163,8 +163,7 @@ Tfdiger::Tfdiger(QWidget* parent) : QDialog(parent)
     resize(420, 260);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* bar = new QToolBar(this);
-    bar->setObjectName(QStringLiteral("ToolBar1"));
+    QToolBar* bar = makeEntryToolBar(this);
     btnTamam = addToolButton(bar, "btnTamam", QStringLiteral("     Tamam     "), 2);
     btnCikis = addToolButton(bar, "btnCikis", QStringLiteral("Çıkış"), 0);
     layout->addWidget(bar);
@@ -195,7 +194,8 @@ void Tfdiger::showEvent(QShowEvent* e)
 void Tfdiger::FormShow()
 {
     setListBackground(this);
-    StringGrid1->setColumnWidth(0, qMax(50, StringGrid1->width() - 25));
+    // The title column fills the grid whatever its size.
+    StringGrid1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
 }
 
 void Tfdiger::Calistir(int row)

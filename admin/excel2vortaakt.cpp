@@ -99,7 +99,7 @@ Tfexcel2vortaakt::Tfexcel2vortaakt(QWidget* parent) : QDialog(parent)
     TabGiris = new QWidget(PageControl1);
     TabGiris->setObjectName(QStringLiteral("TabGiris"));
     auto* giris = new QVBoxLayout(TabGiris);
-    auto* bar1 = new QToolBar(TabGiris);
+    QToolBar* bar1 = makeEntryToolBar(TabGiris);
     btnDevam = toolButton(bar1, "ToolButton3", QStringLiteral("        Devam        "), 2);
     btnCikis = toolButton(bar1, "btnCikis", QStringLiteral("Çıkış"), 0);
     giris->addWidget(bar1);
@@ -144,7 +144,7 @@ Tfexcel2vortaakt::Tfexcel2vortaakt(QWidget* parent) : QDialog(parent)
     TabAktarim = new QWidget(PageControl1);
     TabAktarim->setObjectName(QStringLiteral("TabAktarim"));
     auto* aktarim = new QVBoxLayout(TabAktarim);
-    auto* bar2 = new QToolBar(TabAktarim);
+    QToolBar* bar2 = makeEntryToolBar(TabAktarim);
     btnYapistir = toolButton(bar2, "btnYapistir", QStringLiteral("Sıfırla ve &Yapıştır"), 2);
     btnSutunEkle = toolButton(bar2, "btnSutunEkle", QStringLiteral("Sütun &Ekle"), -1);
     btnSutunSil = toolButton(bar2, "btnSutunSil", QStringLiteral("Sütun &Sil"), -1);

@@ -57,8 +57,7 @@ Tfkodaktarm::Tfkodaktarm(QWidget* parent) : QDialog(parent)
     resize(420, 480);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* bar = new QToolBar(this);
-    bar->setObjectName(QStringLiteral("ToolBar1"));
+    QToolBar* bar = makeEntryToolBar(this);
     btnTamam = addToolButton(bar, "btnTamam", QStringLiteral("     &Tamam    "), 2);
     btnCikis = addToolButton(bar, "btnCikis", QStringLiteral("Çıkış"), 0);
     layout->addWidget(bar);
@@ -90,7 +89,8 @@ void Tfkodaktarm::FormShow()
         const QString cells[] = {k.baslik, k.dosya, k.alan, k.kosul};
         for (int c = 0; c < 4; ++c) StringGrid1->setItem(r, c, new QTableWidgetItem(cells[c]));
     }
-    StringGrid1->setColumnWidth(0, qMax(50, StringGrid1->width() - 25));
+    // The title column fills the grid whatever its size.
+    StringGrid1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     for (int c = 1; c < 4; ++c) StringGrid1->setColumnHidden(c, true);
 }
 

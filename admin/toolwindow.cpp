@@ -1,14 +1,41 @@
 #include "admin/toolwindow.h"
 
 #include "core/session.h"
+#include "framework/u4pencere.h"
 #include "framework/u4popup.h"
 
 #include <QHeaderView>
+#include <QPainter>
 #include <QTableWidget>
 #include <QToolBar>
 #include <QToolButton>
 
 namespace vx {
+
+namespace {
+
+class EntryToolBar : public QToolBar {
+public:
+    using QToolBar::QToolBar;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        const TemaRenk& t = session().TemaRenkleri;
+        u4GradyanBoya(p, this, t.BILGIGIRIS1, t.BILGIGIRIS2, 0, 1);
+    }
+};
+
+} // namespace
+
+QToolBar* makeEntryToolBar(QWidget* parent)
+{
+    auto* bar = new EntryToolBar(parent);
+    bar->setObjectName(QStringLiteral("ToolBar1"));
+    bar->setMovable(false);
+    return bar;
+}
 
 QToolButton* addToolButton(QToolBar* bar, const char* name, const QString& text, int image)
 {
