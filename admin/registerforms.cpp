@@ -2,11 +2,15 @@
 
 #include "admin/carikart_temdeg.h"
 #include "admin/hakkinda.h"
-#include "admin/loginfrm.h"
 #include "admin/ozlusoz.h"
 #include "admin/sordepodurum.h"
 #include "admin/vadehesap.h"
+#include "admin/diger.h"
+#include "admin/kodaktarm.h"
+#include "admin/loginfrm.h"
+#include "admin/yokodm.h"
 #include "framework/menu.h"
+#include "framework/menutimers.h"
 #include "framework/seams.h"
 #include "framework/u4menu.h"
 
@@ -25,6 +29,12 @@ void registerAdminForms()
     registerFormClass(QStringLiteral("TFhakkinda"), [] { return new TFhakkinda; });
     // Its own window above the main window, not an MDI child.
     registerFormClass(QStringLiteral("Tfozlusoz"), [] { return new Tfozlusoz(fmenu); }, false);
+    registerFormClass(QStringLiteral("Tfyokodm"), [] { return new Tfyokodm; });
+    registerFormClass(QStringLiteral("Tfkodaktarm"), [] { return new Tfkodaktarm; });
+    registerFormClass(QStringLiteral("Tfdiger"), [] { return new Tfdiger; });
+    // The start-up refreshes of contracts and installed systems.
+    timerSeams().BakimSozlesmeKapat = [] { BakimSozlesmeKapat(); };
+    timerSeams().SistemDurumGuncelle = [] { SistemDurumGuncelle(); };
 }
 
 } // namespace vx

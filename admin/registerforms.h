@@ -2,7 +2,7 @@
 
 namespace vx {
 
-// The administration subsystem: the login sequence and its tool windows (framework/registerforms.h).
+// The administration subsystem: the login sequence and its forms (framework/registerforms.h).
 void registerAdminForms();
 
 } // namespace vx

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/db/database.h"
+#include "core/db/query.h"
 #include "testing/scripteddialoghost.h"
 #include "testing/sessionscope.h"
 #include "testing/testfirm.h"
@@ -42,6 +43,21 @@ protected:
         if (!value.isEmpty()) insert(QStringLiteral("PARL"), {{"PARGRP", "GENEL"}, {"PARKOD", code}, {"PARDATA", value}});
     }
     QVariant value(const QString& sql, const Params& params = {}) { return db().scalar(sql, params); }
+    // The result as text, one "a|b|NULL" line a row.
+    QStringList rows(const QString& sql, const Params& params = {})
+    {
+        Query q(db(), sql);
+        q.bind(params);
+        q.exec();
+        QStringList out;
+        while (q.next()) {
+            QStringList cells;
+            for (int i = 0; i < q.columnCount(); ++i)
+                cells << (q.value(i).isNull() ? QStringLiteral("NULL") : q.value(i).toString());
+            out << cells.join(u'|');
+        }
+        return out;
+    }
     int count(const QString& table)
     {
         return db().scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();

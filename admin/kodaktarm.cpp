@@ -1,0 +1,127 @@
+#include "admin/kodaktarm.h"
+
+#include "admin/toolwindow.h"
+
+#include "core/db/query.h"
+#include "core/dmderi.h"
+#include "core/session.h"
+#include "framework/guarded.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace vx {
+
+Seam<void(const KodDegistirmeTalebi&)>& TfkodaktarSeam()
+{
+    static Seam<void(const KodDegistirmeTalebi&)> seam("Tfkodaktar");
+    return seam;
+}
+
+QList<KodTuru> kodDegistirmeListesi(Database& db, const QString& kullanici)
+{
+    QList<KodTuru> list = {
+        {"Cari Kod", "KART", "KODU", ""},
+        {"Semt Kod", "SEMT", "SEMT", ""},
+        {"Sehir Kod", "SEHIR", "SEHIR", ""},
+        {"Masraf Merkezi Kod", "KASAMASRAF", "MASKOD", ""},
+        {"Kasa Kod", "KASAM", "KASAKOD", ""},
+        {"Stok Kod", "STOK", "STOKKOD", ""},
+        {"Depo Kod", "DEPO", "DEPOKOD", ""},
+        {"Stok Raf Kod", "STOKRAF", "RAFKODU", ""},
+        {"Personel Kod", "PERS", "PKODU", ""},
+        {"Banka Kod", "BANKA", "BKODU", ""},
+        {"Reçete Kod", "RECM", "RECETEKOD", ""},
+        {"Root Bölge Kodları", "ROOT_BOLGE", "BOLGEKODU", ""},
+    };
+    if (kullanici == QLatin1String("99")) list << KodTuru{"Kullanıcı Kodu", "KULLAN", "KNO", ""};
+    list << KodTuru{};
+    Query q(db, QStringLiteral("select (select ACIKLAMA from YOKOD X where X.GRUP=Y.GRUP and SIRA='00') as BASLIK, "
+                               "Y.FALAN, Y.ACIKLAMA from YOKOD Y where SIRA<>'00' order by 1, 3"));
+    q.exec();
+    while (q.next())
+        list << KodTuru{q.text(QStringLiteral("BASLIK")) + QStringLiteral(" -> ") + q.text(QStringLiteral("ACIKLAMA")),
+                        QStringLiteral("OKOD"), QStringLiteral("OKOD"),
+                        QStringLiteral("FALAN=") + db.dialect().quoteLiteral(q.text(QStringLiteral("FALAN")))};
+    return list;
+}
+
+Tfkodaktarm::Tfkodaktarm(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("fkodaktarm"));
+    setWindowTitle(QStringLiteral("Kod Değiştirme"));
+    resize(420, 480);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    QToolBar* bar = makeEntryToolBar(this);
+    btnTamam = addToolButton(bar, "btnTamam", QStringLiteral("     &Tamam    "), 2);
+    btnCikis = addToolButton(bar, "btnCikis", QStringLiteral("Çıkış"), 0);
+    layout->addWidget(bar);
+    StringGrid1 = makeListGrid(this, "StringGrid1");
+    StringGrid1->verticalHeader()->setDefaultSectionSize(17);
+    StringGrid1->horizontalHeader()->setFixedHeight(17);
+    layout->addWidget(StringGrid1);
+    connect(btnTamam, &QToolButton::clicked, this, guarded([this] { Sec(StringGrid1->currentRow()); }));
+    connect(btnCikis, &QToolButton::clicked, this, guarded([this] { reject(); }));
+    connect(StringGrid1, &QTableWidget::cellDoubleClicked, this, guarded([this](int row) { Sec(row); }));
+}
+
+void Tfkodaktarm::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    runGuarded([this] { FormShow(); });
+}
+
+void Tfkodaktarm::FormShow()
+{
+    setListBackground(this);
+    const QList<KodTuru> list = kodDegistirmeListesi(dbDeri().connection(), session().KullaniciKodu);
+    StringGrid1->clear();
+    StringGrid1->setColumnCount(4);
+    StringGrid1->setHorizontalHeaderLabels({QString(), QString(), QString(), QString()});
+    StringGrid1->setRowCount(int(list.size()));
+    for (int r = 0; r < list.size(); ++r) {
+        const KodTuru& k = list.at(r);
+        const QString cells[] = {k.baslik, k.dosya, k.alan, k.kosul};
+        for (int c = 0; c < 4; ++c) StringGrid1->setItem(r, c, new QTableWidgetItem(cells[c]));
+    }
+    // The title column fills the grid whatever its size.
+    StringGrid1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int c = 1; c < 4; ++c) StringGrid1->setColumnHidden(c, true);
+}
+
+void Tfkodaktarm::Sec(int row)
+{
+    if (row < 0 || row >= StringGrid1->rowCount()) return;
+    const auto cell = [this, row](int c) {
+        const QTableWidgetItem* item = StringGrid1->item(row, c);
+        return item ? item->text() : QString();
+    };
+    const QString dosya = cell(1);
+    if (dosya.trimmed().isEmpty()) return;
+    KodDegistirmeTalebi t;
+    t.baslik = cell(0);
+    t.dosya = dosya;
+    t.alan = cell(2);
+    t.kosul = cell(3);
+    t.semt = dosya == QLatin1String("SEMT");
+    t.yetkili = dosya == QLatin1String("KARTYETKILI");
+    t.adres = dosya == QLatin1String("KARTADRES");
+    t.yetkiliServis = false;
+    TfkodaktarSeam()(t);
+}
+
+void Tfkodaktarm::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape) {
+        reject();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+} // namespace vx
