@@ -470,6 +470,8 @@ TEST_F(DataGridTest, TheCurrentRowFollowsTheDataSetBothWays)
     show(g, *d);
     g.resize(700, 200);
     g.show();
+    // The main window's wheel rule finds the grid's table over its rows.
+    EXPECT_EQ(plainDataGridOf(g.view()->viewport()), g.view());
     int moved = 0;
     QObject::connect(&g, &DataGrid::currentRecordChanged, [&](int) { ++moved; });
     d->setRecNo(7);
