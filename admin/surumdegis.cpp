@@ -413,6 +413,9 @@ bool DatabaseUpgrade::Baslat()
                 tx.commit();
             }
             bitti = true;
+            // The run may sit inside the login's write lock: what it did is made durable before
+            // the user is told, so closing the program at "Devam" loses nothing.
+            if (m_db.inTransaction()) m_db.commitAll();
             LogYaz(QStringLiteral("Sürüm değişikliği işlemi tamamlandı."), true, true);
         }
     } catch (const SilentAbort&) {
