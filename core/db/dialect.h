@@ -37,6 +37,10 @@ public:
     // converts by affinity itself, PostgreSQL needs the conversion written out.
     QString assignmentCast(const QString& expr, QChar from, QChar to, int width) const;
 
+    // A bound value in a select list, typed as a column of this dictionary type: a
+    // server that prepares the statement cannot tell its type from the value.
+    QString typedParam(const QString& placeholder, QChar typeLetter, int width = 0) const;
+
     // A value as it is bound: dates become the canonical text on SQLite, a null text an
     // empty one (NULL is bound as an invalid QVariant).
     QVariant bindValue(const QVariant& v) const;
