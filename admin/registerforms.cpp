@@ -1,6 +1,7 @@
 #include "admin/registerforms.h"
 
 #include "admin/carikart_temdeg.h"
+#include "admin/devir.h"
 #include "admin/hakkinda.h"
 #include "admin/loginfrm.h"
 #include "admin/ozlusoz.h"
@@ -23,6 +24,7 @@ void registerAdminForms()
     registerFormClass(QStringLiteral("Tfvadehesap"), [] { return new Tfvadehesap; });
     registerFormClass(QStringLiteral("Tfcarikart_temdeg"), [] { return new Tfcarikart_temdeg; });
     registerFormClass(QStringLiteral("TFhakkinda"), [] { return new TFhakkinda; });
+    registerFormClass(QStringLiteral("Tfdevir"), [] { return new Tfdevir; });
     // Its own window above the main window, not an MDI child.
     registerFormClass(QStringLiteral("Tfozlusoz"), [] { return new Tfozlusoz(fmenu); }, false);
 }
