@@ -1,5 +1,6 @@
 #include "admin/registerforms.h"
 
+#include "admin/backupdb.h"
 #include "admin/carikart_temdeg.h"
 #include "admin/devir.h"
 #include "admin/hakkinda.h"
@@ -25,6 +26,13 @@ void registerAdminForms()
     registerFormClass(QStringLiteral("Tfcarikart_temdeg"), [] { return new Tfcarikart_temdeg; });
     registerFormClass(QStringLiteral("TFhakkinda"), [] { return new TFhakkinda; });
     registerFormClass(QStringLiteral("Tfdevir"), [] { return new Tfdevir; });
+    registerFormClass(QStringLiteral("TfBackupJob"), [] {
+        auto* f = new TfBackupJob;
+        f->MasterShow();
+        return f;
+    });
+    // The backup schedule runs while the program does.
+    BackupScheduler::instance();
     // Its own window above the main window, not an MDI child.
     registerFormClass(QStringLiteral("Tfozlusoz"), [] { return new Tfozlusoz(fmenu); }, false);
 }
