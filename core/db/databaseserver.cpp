@@ -348,6 +348,12 @@ void backupDatabase(const ConnectionInfo& info, const QString& file, const std::
 void restoreDatabase(const ConnectionInfo& info, const QString& file)
 {
     if (info.engine == Engine::PostgreSQL) {
+        if (!info.schema.isEmpty()) {
+            // A dump of one schema lacks the collations of the database: a connection makes them.
+            ConnectionInfo plain = info;
+            plain.schema.clear();
+            Database(plain).open();
+        }
         QStringList args = serverArgs(info);
         args << QStringLiteral("--no-owner") << QStringLiteral("--no-acl") << QStringLiteral("--exit-on-error") << QStringLiteral("-d")
              << info.database << file;
