@@ -284,10 +284,7 @@ TfBackupJob::TfBackupJob(QWidget* parent) : QWidget(parent)
     edtSonuc->setReadOnly(true);
     edtSonuc->setFocusPolicy(Qt::NoFocus);
     int row = 0;
-    auto add = [&](const QString& caption, QWidget* w) {
-        grid->addWidget(new QLabel(caption, panel), row, 0);
-        grid->addWidget(w, row++, 1);
-    };
+    auto add = [&](const QString& caption, QWidget* w) { addCaptionRow(grid, row, caption, w); };
     add(QStringLiteral("İşler"), cmbJob);
     add(QStringLiteral("İş Adı"), edtBCKNAME);
     add(QStringLiteral("Açıklama"), edtACIKLAMA);

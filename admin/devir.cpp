@@ -554,10 +554,7 @@ Tfdevir::Tfdevir(QWidget* parent) : QDialog(parent)
     Button1->setDefault(true);
 
     int row = 0;
-    auto add = [&](const QString& caption, QWidget* w) {
-        grid->addWidget(new QLabel(caption, panel), row, 0);
-        grid->addWidget(w, row++, 1);
-    };
+    auto add = [&](const QString& caption, QWidget* w) { addCaptionRow(grid, row, caption, w); };
     add(QStringLiteral("Kaynak"), edtKaynak);
     add(QStringLiteral("Hedef"), edtHedef);
     add(QStringLiteral("Dolar Kur"), edtDolar);
