@@ -137,7 +137,7 @@ void finishBackupRun(Database& db, const QString& name, const QString& result)
             {{QStringLiteral("R"), result.left(255)}, {QStringLiteral("N"), name}});
 }
 
-QString runBackupJob(const ConnectionInfo& firm, const BackupJob& j, int kept, const QDateTime& now)
+QString runBackupJob(const ConnectionInfo& firm, const BackupJob& j, int kept)
 {
     // The name is the file's name: nothing that leaves the folder.
     const QString name = j.BCKNAME.trimmed();
@@ -168,7 +168,6 @@ QString runBackupJob(const ConnectionInfo& firm, const BackupJob& j, int kept, c
     }
     QFileInfoList older = dir.entryInfoList({name + QStringLiteral("_????????_??????") + QLatin1String(kExtension)}, QDir::Files, QDir::Name | QDir::Reversed);
     for (int i = kept; i < older.size(); ++i) QFile::remove(older[i].absoluteFilePath());
-    Q_UNUSED(now);
     return file;
 }
 
@@ -284,16 +283,18 @@ TfBackupJob::TfBackupJob(QWidget* parent) : QWidget(parent)
     edtSonuc->setReadOnly(true);
     edtSonuc->setFocusPolicy(Qt::NoFocus);
     int row = 0;
-    auto add = [&](const QString& caption, QWidget* w) { addCaptionRow(grid, row, caption, w); };
-    add(QStringLiteral("İşler"), cmbJob);
-    add(QStringLiteral("İş Adı"), edtBCKNAME);
-    add(QStringLiteral("Açıklama"), edtACIKLAMA);
-    add(QStringLiteral("Yedek Klasörü"), edtBCKPATH);
-    add(QStringLiteral("Periyot (Gün)"), edtBCKPERIOD);
-    add(QStringLiteral("Saat"), edtBCKSAAT);
-    add(QStringLiteral("Dakika"), edtBCKDAKIKA);
-    add(QStringLiteral("Başlangıç Tarihi"), edtBCKBASTAR);
-    add(QStringLiteral("Son Çalışma"), edtSonuc);
+    const std::pair<const char*, QWidget*> rows[] = {
+        {"İşler", cmbJob},
+        {"İş Adı", edtBCKNAME},
+        {"Açıklama", edtACIKLAMA},
+        {"Yedek Klasörü", edtBCKPATH},
+        {"Periyot (Gün)", edtBCKPERIOD},
+        {"Saat", edtBCKSAAT},
+        {"Dakika", edtBCKDAKIKA},
+        {"Başlangıç Tarihi", edtBCKBASTAR},
+        {"Son Çalışma", edtSonuc},
+    };
+    for (const auto& [caption, control] : rows) addCaptionRow(grid, row, QString::fromUtf8(caption), control);
     grid->setRowStretch(row, 1);
     grid->setColumnStretch(1, 1);
     auto* layout = new QVBoxLayout(this);

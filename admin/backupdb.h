@@ -54,7 +54,7 @@ void finishBackupRun(Database& db, const QString& name, const QString& result);
 // takes the name <BCKNAME>.ydk only when complete; the backup it replaces is kept under a
 // dated name, and of those only the newest `kept`. Returns the file written; raises on
 // failure, leaving the last good backup in place.
-QString runBackupJob(const ConnectionInfo& firm, const BackupJob& j, int kept, const QDateTime& now = QDateTime::currentDateTime());
+QString runBackupJob(const ConnectionInfo& firm, const BackupJob& j, int kept);
 
 // Runs claimed jobs on a worker thread, so the window stays live, and records their
 // outcome on the session's connection.

@@ -554,16 +554,18 @@ Tfdevir::Tfdevir(QWidget* parent) : QDialog(parent)
     Button1->setDefault(true);
 
     int row = 0;
-    auto add = [&](const QString& caption, QWidget* w) { addCaptionRow(grid, row, caption, w); };
-    add(QStringLiteral("Kaynak"), edtKaynak);
-    add(QStringLiteral("Hedef"), edtHedef);
-    add(QStringLiteral("Dolar Kur"), edtDolar);
-    add(QStringLiteral("Euro Kur"), edtEuro);
-    add(QStringLiteral("Yönetici"), edtYonetici);
-    add(QStringLiteral("\"sa\" Şifre"), edtSifre1);
-    add(QStringLiteral("\"sa\" Şifre (Tekrar)"), edtSifre2);
-    add(QStringLiteral("Devir Tarihi"), edtDevirTar);
-    add(QStringLiteral("Çek/Senet Vade Tarihi"), edtVade);
+    const std::pair<const char*, QWidget*> rows[] = {
+        {"Kaynak", edtKaynak},
+        {"Hedef", edtHedef},
+        {"Dolar Kur", edtDolar},
+        {"Euro Kur", edtEuro},
+        {"Yönetici", edtYonetici},
+        {"\"sa\" Şifre", edtSifre1},
+        {"\"sa\" Şifre (Tekrar)", edtSifre2},
+        {"Devir Tarihi", edtDevirTar},
+        {"Çek/Senet Vade Tarihi", edtVade},
+    };
+    for (const auto& [caption, control] : rows) addCaptionRow(grid, row, QString::fromUtf8(caption), control);
     grid->addWidget(stkbak, row++, 1);
     grid->addWidget(Button1, row++, 1, Qt::AlignRight);
     grid->setRowStretch(row, 1);

@@ -2,6 +2,8 @@
 #include "core/db/databaseserver.h"
 #include "core/db/schema.h"
 #include "core/dmderi.h"
+#include "core/session.h"
+#include "testing/scripteddialoghost.h"
 #include "testing/sessionscope.h"
 #include "testing/testfirm.h"
 
@@ -11,6 +13,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QTemporaryDir>
 
 #include <atomic>
@@ -182,4 +185,47 @@ TEST_F(BackupTest, RunnerRecordsTheOutcome)
     EXPECT_TRUE(after.BCKSONTAR.isValid());
     EXPECT_TRUE(after.BCKSONUC.startsWith("Tamamlandı"));
     EXPECT_TRUE(QFile::exists(QDir(folder.path()).filePath("Yedek'li.ydk")));
+}
+
+// The window: a new row's defaults, F7 before saving, a refused hour, a saved row runs once.
+TEST_F(BackupTest, WindowChecksAndRunsASavedRow)
+{
+    firm.db().exec("DELETE FROM BACKUPJOB");
+    const auto sys = vx::testing::openSysdef();
+    createTable(firm.db(), readTableSchema(*sys, "PARL"));
+    firm.db().exec("INSERT INTO PARL (PARGRP, PARKOD, PARDATA) VALUES ('G', 'BCKPATH', :P)", {{"P", folder.path()}});
+    vx::testing::SessionScope scope(firm.db());
+    vx::testing::ScriptedDialogHost host;
+    TfBackupJob f;
+    f.MasterShow();
+    EXPECT_EQ(f.edtBCKNAME->text(), DatabaseServer::nameOf(firm.info()));
+    EXPECT_EQ(f.edtBCKPATH->text(), folder.path());
+    EXPECT_EQ(f.edtBCKSAAT->text(), "17");
+    EXPECT_EQ(f.edtBCKDAKIKA->text(), "30");
+    EXPECT_EQ(f.edtBCKPERIOD->text(), "1");
+    f.IsiBaslat();
+    EXPECT_EQ(host.texts(), QStringList{"Önce Kaydetmelisiniz"});
+
+    host.clear();
+    f.edtBCKSAAT->setText("24");
+    EXPECT_FALSE(f.Kaydet());
+    EXPECT_EQ(host.texts(), QStringList{"Hatalı bilgi girdiniz"});
+    EXPECT_TRUE(readBackupJobs(firm.db()).isEmpty());
+
+    host.clear();
+    f.edtBCKSAAT->setText("9");
+    f.edtBCKNAME->setText("GUNLUK");
+    QString done;
+    QObject context; // the connection goes with the test
+    QObject::connect(&BackupScheduler::instance().runner(), &BackupRunner::finished, &context, [&](const QString&, const QString& r) { done = r; });
+    ASSERT_TRUE(f.Kaydet());
+    // Running, the job cannot start twice.
+    f.IsiBaslat();
+    EXPECT_EQ(host.texts(), QStringList{"İş bulunamadı veya işlem şu an devam ediyor"});
+    QElapsedTimer t;
+    t.start();
+    while (done.isEmpty() && t.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_TRUE(done.startsWith("Tamamlandı"));
+    EXPECT_TRUE(QFile::exists(QDir(folder.path()).filePath("GUNLUK.ydk")));
+    EXPECT_EQ(readBackupJobs(firm.db()).value(0).BCKSAAT, 9);
 }
