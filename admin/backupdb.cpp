@@ -122,8 +122,13 @@ void deleteBackupJob(Database& db, const QString& name)
 
 bool claimBackupRun(Database& db, const QString& name, const QDateTime& now, const QDateTime& dueAt)
 {
-    QString sql = QStringLiteral("UPDATE BACKUPJOB SET BCKDURUM=:C, BCKSONTAR=:NOW WHERE BCKNAME=:N AND COALESCE(BCKDURUM,'')<>:C");
-    Params p{{QStringLiteral("C"), QString::fromLatin1(kRunning)}, {QStringLiteral("NOW"), now}, {QStringLiteral("N"), name}};
+    // A run marked for more than a day died with its workstation: it may be claimed again.
+    QString sql = QStringLiteral("UPDATE BACKUPJOB SET BCKDURUM=:C, BCKSONTAR=:NOW WHERE BCKNAME=:N "
+                                 "AND (COALESCE(BCKDURUM,'')<>:C OR BCKSONTAR IS NULL OR BCKSONTAR<:STALE)");
+    Params p{{QStringLiteral("C"), QString::fromLatin1(kRunning)},
+             {QStringLiteral("NOW"), now},
+             {QStringLiteral("N"), name},
+             {QStringLiteral("STALE"), now.addDays(-1)}};
     if (dueAt.isValid()) {
         sql += QStringLiteral(" AND (BCKSONTAR IS NULL OR BCKSONTAR<:DUE)");
         p.emplace_back(QStringLiteral("DUE"), dueAt);

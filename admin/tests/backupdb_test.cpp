@@ -127,6 +127,8 @@ TEST_F(BackupTest, OneOfTwoClaimsWins)
     EXPECT_FALSE(claimBackupRun(firm.db(), stored.BCKNAME, now.addSecs(60), due));
     EXPECT_TRUE(claimBackupRun(firm.db(), stored.BCKNAME, now.addSecs(60)));
     EXPECT_FALSE(claimBackupRun(firm.db(), stored.BCKNAME, now.addSecs(60)));
+    // A run whose workstation never finished it is taken over a day later.
+    EXPECT_TRUE(claimBackupRun(firm.db(), stored.BCKNAME, now.addDays(2)));
 }
 
 // A real backup (pg_dump or SQLite's online backup) restores with its rows; a failed run
