@@ -1,5 +1,6 @@
 #include "admin/loginfrm.h"
 
+#include "admin/firmaac.h"
 #include "admin/password.h"
 #include "admin/surumdegis.h"
 #include "core/u4kilit.h"
@@ -430,7 +431,7 @@ LoginSeams::LoginSeams()
                         [] {
                             if (VxApplication* app = VxApplication::instance()) app->Terminate();
                         }),
-      createFirm("login.createFirm"),
+      createFirm("login.createFirm", [] { return Tffirmaac::Ac(); }),
       showDialog("login.showDialog",
              [](TLoginForm& f) {
                  return dialogHost().modal(QStringLiteral("TLoginForm"), [&f] {

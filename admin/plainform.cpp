@@ -4,6 +4,8 @@
 #include "framework/guarded.h"
 #include "framework/u4pencere.h"
 
+#include <QCalendarWidget>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiSubWindow>
@@ -44,6 +46,13 @@ bool formKey(QKeyEvent* e, const std::function<void()>& onEnter, const std::func
     if (!f) return false;
     runGuarded(f);
     return true;
+}
+
+void addCaptionRow(QGridLayout* grid, int& row, const QString& caption, QWidget* control)
+{
+    QWidget* parent = grid->parentWidget();
+    grid->addWidget(new QLabel(caption, parent), row, 0);
+    grid->addWidget(control, row++, 1);
 }
 
 QLabel* boldLabel(const QString& text, QWidget* parent)
@@ -119,6 +128,32 @@ QDate BlankDateEdit::value() const
 void BlankDateEdit::setValue(const QDate& d)
 {
     setDate(d.isValid() && d > kBlank ? d : kBlank);
+}
+
+void BlankDateEdit::openCalendar()
+{
+    auto* calendar = new QCalendarWidget(this);
+    calendar->setWindowFlags(Qt::Popup);
+    calendar->setAttribute(Qt::WA_DeleteOnClose);
+    calendar->setSelectedDate(value().isValid() ? value() : QDate::currentDate());
+    const auto pick = guarded([this, calendar](QDate d) {
+        setValue(d);
+        calendar->close();
+    });
+    connect(calendar, &QCalendarWidget::activated, this, pick);
+    connect(calendar, &QCalendarWidget::clicked, this, pick);
+    calendar->move(mapToGlobal(QPoint(0, height())));
+    calendar->show();
+    calendar->setFocus();
+}
+
+void BlankDateEdit::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_F6 && e->modifiers() == Qt::NoModifier) {
+        runGuarded([this] { openCalendar(); });
+        return;
+    }
+    QDateEdit::keyPressEvent(e);
 }
 
 } // namespace vx

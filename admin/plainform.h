@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class QGridLayout;
 class QKeyEvent;
 class QLabel;
 
@@ -23,6 +24,8 @@ void closeForm(QWidget& form);
 // The form's keys: Enter and Esc run their handler (either may be empty) under the handler
 // boundary; true when the key was one of them.
 bool formKey(QKeyEvent* e, const std::function<void()>& onEnter, const std::function<void()>& onEscape);
+// A caption and its control as the next row of a two-column grid.
+void addCaptionRow(QGridLayout* grid, int& row, const QString& caption, QWidget* control);
 // A bold label, as the headings and captions of these windows are.
 QLabel* boldLabel(const QString& text, QWidget* parent);
 
@@ -61,6 +64,11 @@ public:
     BlankDateEdit(QWidget* parent, const char* name);
     QDate value() const;
     void setValue(const QDate& d); // a null date blanks it
+    // F6 opens the calendar, as the system's date edits do.
+    void openCalendar();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
 };
 
 } // namespace vx

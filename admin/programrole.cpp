@@ -1,6 +1,7 @@
 #include "admin/programrole.h"
 
 #include "core/db/database.h"
+#include "core/db/databaseserver.h"
 #include "core/db/dberror.h"
 
 #include <QRegularExpression>
@@ -45,15 +46,12 @@ bool createProgramRole(Database& admin, const QString& role, const QString& pass
 
 bool firmDatabaseExists(Database& admin, const QString& database)
 {
-    return admin.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname = :D"),
-                        {{QStringLiteral("D"), database.toLower()}})
-               .toInt() > 0;
+    return DatabaseServer::existsOn(admin, database);
 }
 
 void createFirmDatabase(Database& admin, const QString& database, const QString& role)
 {
-    admin.exec(QStringLiteral("CREATE DATABASE ") + ident(admin, database) + QStringLiteral(" OWNER ") + ident(admin, role)
-               + QStringLiteral(" TEMPLATE template0 ENCODING 'UTF8'"));
+    DatabaseServer::createOn(admin, database, role);
 }
 
 void grantFirmDatabase(Database& adminOnFirm, const QString& role)
@@ -66,7 +64,7 @@ void grantFirmDatabase(Database& adminOnFirm, const QString& role)
 
 void dropFirmDatabase(Database& admin, const QString& database)
 {
-    admin.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + ident(admin, database) + QStringLiteral(" WITH (FORCE)"));
+    DatabaseServer::dropOn(admin, database);
 }
 
 } // namespace vx

@@ -1,6 +1,8 @@
 #include "admin/registerforms.h"
 
+#include "admin/backupdb.h"
 #include "admin/carikart_temdeg.h"
+#include "admin/devir.h"
 #include "admin/hakkinda.h"
 #include "admin/ozlusoz.h"
 #include "admin/sordepodurum.h"
@@ -27,6 +29,14 @@ void registerAdminForms()
     registerFormClass(QStringLiteral("Tfvadehesap"), [] { return new Tfvadehesap; });
     registerFormClass(QStringLiteral("Tfcarikart_temdeg"), [] { return new Tfcarikart_temdeg; });
     registerFormClass(QStringLiteral("TFhakkinda"), [] { return new TFhakkinda; });
+    registerFormClass(QStringLiteral("Tfdevir"), [] { return new Tfdevir; });
+    registerFormClass(QStringLiteral("TfBackupJob"), [] {
+        auto* f = new TfBackupJob;
+        f->MasterShow();
+        return f;
+    });
+    // The backup schedule runs while the program does.
+    BackupScheduler::instance();
     // Its own window above the main window, not an MDI child.
     registerFormClass(QStringLiteral("Tfozlusoz"), [] { return new Tfozlusoz(fmenu); }, false);
     registerFormClass(QStringLiteral("Tfyokodm"), [] { return new Tfyokodm; });

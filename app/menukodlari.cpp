@@ -465,7 +465,7 @@ std::vector<MenuCode> buildMenuCodes()
         form("3207", "M_GNL_KODDEG", "Tfkodaktarm", kModal),
         form("3208", "M_GNL_SISAKTAR", "Tfteknikaktar", kModal),
         form("3209", "M_GNL_TEMSILCI", "Tfcarikart_temdeg", kNonModal),
-        waiting("3211", "M_GNL_YEDEK", "backupdbAc()"),
+        form("3211", "M_GNL_YEDEK", "TfBackupJob", kNonModal),
         form("3212", "M_GNL_DEVIR", "Tfdevir", kModal),
         form("3213", "M_GNL_BELGE", "Tfbelge", kNonModal),
         form("3215", "M_GNL_LOGVIEW", "TfLogViewList", kNonModal),

@@ -181,6 +181,15 @@ QString InstallSettings::exchangeRateUrl()
     return readText(kRateUrl, QStringLiteral("https://www.tcmb.gov.tr/kurlar/today.html"));
 }
 
+int InstallSettings::backupsKept()
+{
+    bool ok = false;
+    const int n = readText(QStringLiteral("Backup/Keep"), QStringLiteral("5")).trimmed().toInt(&ok);
+    return ok && n >= 0 ? n : 5;
+}
+
+void InstallSettings::setBackupsKept(int n) { writeValues({{QStringLiteral("Backup/Keep"), QString::number(n)}}); }
+
 QString InstallSettings::calculatorProgram() { return readText(kCalculator, QStringLiteral("gnome-calculator")); }
 
 QString InstallSettings::internetAddress() { return readText(kInternet, QStringLiteral("https://www.google.com.tr")); }

@@ -44,6 +44,9 @@ namespace vx {
 //   Calculator=gnome-calculator
 //   Internet=https://www.google.com.tr
 //
+//   [Backup]
+//   Keep=5              older backups of a job kept under dated names beside the current one
+//
 //   [WebServices]       outside SOAP services; no defaults, empty until the installation sets them
 //   CustomerServiceUrl= endpoint of the customer's database service
 //   SmsSurveyUrl=       endpoint of the SMS survey service
@@ -92,6 +95,10 @@ public:
     static QString calculatorProgram();
     // The page the "İnternet" button opens.
     static QString internetAddress();
+
+    // How many older backups of a job stay beside its current one (0 keeps none).
+    static int backupsKept();
+    static void setBackupsKept(int n);
 
     static QString customerServiceUrl();
     static QString smsSurveyUrl();

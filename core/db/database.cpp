@@ -574,4 +574,12 @@ QStringList Database::tableNames()
     return out;
 }
 
+namespace detail {
+// The engine's own handle, for the online backup.
+sqlite3* sqliteHandleOf(const Database& db)
+{
+    return db.engine() == Engine::SQLite ? sqliteHandle(db.handle()) : nullptr;
+}
+} // namespace detail
+
 } // namespace vx

@@ -104,6 +104,14 @@ QString Dialect::assignmentCast(const QString& expr, QChar from, QChar to, int w
     }
 }
 
+QString Dialect::typedParam(const QString& placeholder, QChar t, int width) const
+{
+    if (m_engine != Engine::PostgreSQL) return placeholder;
+    QString type = columnType(t, width);
+    type = type.section(QStringLiteral(" COLLATE "), 0, 0);
+    return QStringLiteral("CAST(%1 AS %2)").arg(placeholder, type);
+}
+
 QVariant Dialect::bindValue(const QVariant& v) const
 {
     if (v.isNull()) return v;

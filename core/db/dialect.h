@@ -40,6 +40,9 @@ public:
     // The ORDER BY item of a column that never holds NULL, in the order of the column's
     // own index, so that a list ordered by its key reads from the index on both engines.
     QString orderNotNull(const QString& expr, bool descending) const;
+    // A bound value in a select list, typed as a column of this dictionary type: a
+    // server that prepares the statement cannot tell its type from the value.
+    QString typedParam(const QString& placeholder, QChar typeLetter, int width = 0) const;
 
     // A value as it is bound: dates become the canonical text on SQLite, a null text an
     // empty one (NULL is bound as an invalid QVariant).

@@ -35,17 +35,18 @@ void Query::prepare(const QString& sql)
     if (sql != m_sql) {
         m_sql = sql;
         m_bound.clear();
+        m_boundIndex.clear();
     }
 }
 
 Query& Query::bind(const QString& name, const QVariant& value)
 {
     const QString key = name.toUpper();
-    for (auto& [n, v] : m_bound)
-        if (n == key) {
-            v = value;
-            return *this;
-        }
+    if (const auto it = m_boundIndex.constFind(key); it != m_boundIndex.cend()) {
+        m_bound[*it].second = value;
+        return *this;
+    }
+    m_boundIndex.insert(key, m_bound.size());
     m_bound.emplace_back(key, value);
     return *this;
 }
@@ -94,10 +95,10 @@ void Query::exec()
     values.reserve(p.keys.size());
     const Dialect& d = m_db->dialect();
     for (qsizetype i = 0; i < p.keys.size(); ++i) {
-        auto it = std::find_if(m_bound.cbegin(), m_bound.cend(), [&](const auto& b) { return b.first == p.keys[i]; });
-        if (it == m_bound.cend())
+        const auto it = m_boundIndex.constFind(p.keys[i]);
+        if (it == m_boundIndex.cend())
             throw DbError(QStringLiteral("Parametre değeri verilmedi: %1").arg(p.names[i]), m_sql);
-        values << d.bindValue(it->second);
+        values << d.bindValue(m_bound[*it].second);
         if (values.last().typeId() == QMetaType::QString) detail::refuseNul(values.last().toString(), p.names[i]);
     }
     // Statements with values come from the connection's cache, and so do those without

@@ -60,6 +60,7 @@ private:
     mutable QStringList m_columns;             // upper case
     mutable QHash<QString, int> m_index;
     std::vector<std::pair<QString, QVariant>> m_bound; // by upper-case name
+    QHash<QString, size_t> m_boundIndex;               // position in m_bound: a multi-row insert binds thousands
     QString m_preparedFor;
     bool m_streaming = false;
 };

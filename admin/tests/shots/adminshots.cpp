@@ -1,6 +1,9 @@
-// Shows one tool window for a screenshot: admin_shots depo|temsilci|hakkinda|vade|ozlusoz,
+// Shows one tool window for a screenshot: admin_shots depo|temsilci|hakkinda|vade|ozlusoz|devir|yedek,
 // over a scratch firm with a few rows. Quits after a few seconds.
+#include "admin/backupdb.h"
 #include "admin/carikart_temdeg.h"
+#include "admin/devir.h"
+#include "admin/firmaac.h"
 #include "admin/hakkinda.h"
 #include "admin/ozlusoz.h"
 #include "admin/plainform.h"
@@ -11,6 +14,7 @@
 #include "testing/sessionscope.h"
 #include "testing/testfirm.h"
 
+#include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QTimer>
 
@@ -22,7 +26,7 @@ int main(int argc, char** argv)
     if (argc < 2) return 2;
     const QString which = QString::fromLocal8Bit(argv[1]);
     testing::TempFirm firm;
-    firm.createTables({"DEPO", "STOK", "STOKHAR", "OZLUSOZ"});
+    firm.createTables({"DEPO", "STOK", "STOKHAR", "OZLUSOZ", "BACKUPJOB", "PARL"});
     Database& db = firm.db();
     db.exec("INSERT INTO DEPO (DEPOKOD, DEPOADI) VALUES ('MRK', 'Merkez Depo')");
     db.exec("INSERT INTO DEPO (DEPOKOD, DEPOADI) VALUES ('SUB', 'Şube Deposu')");
@@ -61,6 +65,22 @@ int main(int argc, char** argv)
         f->aCalcEdit1->setText(QStringLiteral("30"));
         f->aDateEdit3->setValue(QDate(2025, 3, 1));
         f->aDateEdit4->setValue(QDate(2025, 3, 16));
+        w.reset(f);
+    } else if (which == QLatin1String("devir")) {
+        auto* f = new Tfdevir;
+        f->show();
+        f->edtHedef->setText(QStringLiteral("VORTA2027"));
+        f->edtDolar->setValue(32.5);
+        f->edtEuro->setValue(35.25);
+        w.reset(f);
+    } else if (which == QLatin1String("firmaac")) {
+        auto* f = new Tffirmaac;
+        f->edtFirma->setText(QStringLiteral("VORTA2027"));
+        f->edtServerName->setText(QStringLiteral("localhost"));
+        w.reset(f);
+    } else if (which == QLatin1String("yedek")) {
+        auto* f = new TfBackupJob;
+        f->MasterShow();
         w.reset(f);
     } else {
         w.reset(new Tfozlusoz);
