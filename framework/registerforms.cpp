@@ -4,6 +4,7 @@
 #include "framework/filterfrm.h"
 #include "framework/belge.h"
 #include "framework/kisayolmenu.h"
+#include "framework/logview.h"
 #include "framework/menutimers.h"
 #include "framework/ppyeni.h"
 #include "framework/seams.h"
@@ -18,6 +19,7 @@ void registerFrameworkForms()
     s.u4menuyap = u4menuyap;
     s.u4FormAc = u4FormAc;
     queryScreenSeam() = filtreEkrani;
+    installLogView();
     s.ppYeniDoldur = [] { ppYeniDoldur(); };
     s.KisayolKaydet = [] { KisayolKaydet(); };
     s.kisayolmenuAc = [] { kisayolmenuAc(); };
