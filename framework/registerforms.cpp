@@ -4,6 +4,7 @@
 #include "framework/filterfrm.h"
 #include "framework/belge.h"
 #include "framework/kisayolmenu.h"
+#include "framework/listdizmas.h"
 #include "framework/logview.h"
 #include "framework/menutimers.h"
 #include "framework/ppyeni.h"
@@ -32,6 +33,7 @@ void registerFrameworkForms()
     s.TimerSaatTimer = TimerSaatTimer;
     s.tbTicketClick = tbTicketClick;
     registerFormClass(QStringLiteral("Tfbelge"), [] { return new Tfbelge; });
+    registerFormClass(QStringLiteral("Tflistdizmas"), [] { return new Tflistdizmas; });
 }
 
 } // namespace vx
