@@ -221,3 +221,37 @@ TEST_F(LogViewTest, RecordWithLinesListsTheLinesOfTheShownRow)
     show(1);
     EXPECT_EQ(viewer->dSetH->RecordCount(), 0);
 }
+
+// An account movement's history names both accounts and the project from their own codes.
+TEST_F(LogViewTest, AccountMovementShowsTheNamesOfItsCodes)
+{
+    firm->createTables({"CARIHAR", "KART", "TEKPROJE"});
+    TableSchema log = revisionSchema(readTableSchema(*vx::testing::openSysdef(), "CARIHAR"));
+    for (int i = 6; i < log.columns.size(); ++i) log.columns[i].notNull = false;
+    createTable(db(), log);
+    const std::pair<const char*, const char*> fixed[] = {{"LOGREFNO", "F"}, {"LOGREFNOUST", "F"}, {"LOGUSER", "V"},
+                                                         {"LOGTARIH", "D"}, {"LOGTIP", "V"}, {"LOGACIK", "T"}};
+    int sira = 1;
+    for (const auto& [name, tip] : fixed)
+        exec("INSERT INTO YSAHA (PRJKOD, DOSYA, SIRA, SADI, SACIK, TIP, BOY) VALUES ('Vortanix5', 'CARIHAR_LOG', :S, "
+             ":N, :N, :T, 10)",
+             {{"S", sira++}, {"N", QString::fromLatin1(name)}, {"T", QString::fromLatin1(tip)}});
+    exec("INSERT INTO YSAHA (PRJKOD, DOSYA, SIRA, SADI, SACIK, TIP, BOY) SELECT PRJKOD, 'CARIHAR_LOG', SIRA+6, SADI, "
+         "SACIK, TIP, BOY FROM YSAHA WHERE DOSYA = 'CARIHAR'");
+    exec("DELETE FROM KART");
+    for (const char* k : {"C1|Birinci Ltd", "C2|İkinci AŞ"}) {
+        const QStringList p = QString::fromUtf8(k).split(u'|');
+        exec("INSERT INTO KART (KODU, FIRMA) VALUES (:K, :F)", {{"K", p[0]}, {"F", p[1]}});
+    }
+    exec("INSERT INTO TEKPROJE (PRJNO, PRJKOD) VALUES (5, 'Köprü')");
+    exec("INSERT INTO CARIHAR_LOG (LOGREFNO, LOGREFNOUST, LOGUSER, LOGTARIH, LOGTIP, CREFNO, KODU, KHKODU, PRJNO) "
+         "VALUES (1, 0, 'ALI', :T, 'U', 77, 'C1', 'C2', 5)",
+         {{"T", QDateTime(QDate(2026, 3, 1), QTime(9, 0))}});
+    viewer = LogViewMAc("Cari Hareketler", "CARIHAR_LOG", "", "", "LOGTIP<>'R'", nullptr);
+    ASSERT_NE(viewer, nullptr);
+    show(1);
+    EXPECT_EQ(shown("FIRMA"), "Birinci Ltd");
+    EXPECT_EQ(shown("KHFIRMA"), "İkinci AŞ");
+    EXPECT_EQ(shown("PRJKOD"), "Köprü");
+    EXPECT_EQ(viewer->dSet.FieldByName("KHFIRMA").caption(), "Kar.H.Firma");
+}
