@@ -9,6 +9,7 @@
 
 #include "core/db/schema.h"
 #include "core/u4genel.h"
+#include "core/u4teklifrevizyon.h"
 #include "core/ui/dialoghost.h"
 #include "testing/sessionscope.h"
 
@@ -254,4 +255,67 @@ TEST_F(LogViewTest, AccountMovementShowsTheNamesOfItsCodes)
     EXPECT_EQ(shown("KHFIRMA"), "İkinci AŞ");
     EXPECT_EQ(shown("PRJKOD"), "Köprü");
     EXPECT_EQ(viewer->dSet.FieldByName("KHFIRMA").caption(), "Kar.H.Firma");
+}
+
+namespace {
+
+// The quotation form as the viewer's swap sees it.
+class TeklifStandIn : public QWidget, public TeklifRevizyonFormu {
+public:
+    int refreshed = 0;
+    bool acik() const override { return true; }
+    bool duzenleniyor() const override { return false; }
+    double fisNo() const override { return 1; }
+    void yenile() override { ++refreshed; }
+};
+
+} // namespace
+
+TEST_F(LogViewTest, QuotationRevisionsOfferTheSwapAndItRunsThroughTheCallingForm)
+{
+    firm->createTables({"TEKLIF", "TEKHAR", "STOK", "STOKPAKET", "PERS", "KART", "OKOD", "KARTISKV"});
+    for (const char* t : {"TEKLIF", "TEKHAR"}) {
+        TableSchema log = revisionSchema(readTableSchema(*vx::testing::openSysdef(), t));
+        for (int i = 6; i < log.columns.size(); ++i) log.columns[i].notNull = false;
+        createTable(db(), log);
+        const QString name = QString::fromLatin1(t) + "_LOG";
+        int sira = 1;
+        for (const char* f : {"LOGREFNO", "LOGREFNOUST", "LOGUSER", "LOGTARIH", "LOGTIP", "LOGACIK"})
+            exec("INSERT INTO YSAHA (PRJKOD, DOSYA, SIRA, SADI, SACIK, TIP, BOY) VALUES ('Vortanix5', :D, :S, :N, :N, 'V', 10)",
+                 {{"D", name}, {"S", sira++}, {"N", QString::fromLatin1(f)}});
+        exec("INSERT INTO YSAHA (PRJKOD, DOSYA, SIRA, SADI, SACIK, TIP, BOY) SELECT PRJKOD, :D, SIRA+6, SADI, SACIK, TIP, "
+             "BOY FROM YSAHA WHERE DOSYA = :B",
+             {{"D", name}, {"B", QString::fromLatin1(t)}});
+    }
+    exec("DELETE FROM KART");
+    exec("INSERT INTO TEKLIF (FISNO, KODU) VALUES (1, 'C1')");
+    exec("INSERT INTO TEKHAR (REFNO, FISNO, STOKKOD) VALUES (11, 1, 'A')");
+    const QDateTime when(QDate(2026, 3, 1), QTime(9, 0));
+    exec("INSERT INTO TEKLIF_LOG (LOGREFNO, LOGREFNOUST, LOGUSER, LOGTARIH, LOGTIP, FISNO, KODU) VALUES (9001, 0, '7', :T, 'R', 1, 'ESKI')",
+         {{"T", when}});
+    exec("INSERT INTO TEKLIF_LOG (LOGREFNO, LOGREFNOUST, LOGUSER, LOGTARIH, LOGTIP, FISNO, KODU) VALUES (9002, 0, '7', :T, 'U', 1, 'C0')",
+         {{"T", when}});
+    exec("INSERT INTO TEKHAR_LOG (LOGREFNO, LOGREFNOUST, LOGUSER, LOGTARIH, LOGTIP, REFNO, FISNO, STOKKOD, REFNOK) "
+         "VALUES (9003, 9001, '7', :T, 'R', 21, 1, 'ESKI', 0)",
+         {{"T", when}});
+    TeklifStandIn teklif;
+    viewer = LogViewMAc("Revizyona Uğramış Teklifler", "TEKLIF_LOG", "TEKHAR_LOG", "", "FISNO=1", &teklif);
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(viewer->PageGiris->tabText(1), "İndirimler");
+    EXPECT_EQ(viewer->PageGiris->tabText(2), "Sevkiyat");
+    show(9002);
+    EXPECT_FALSE(viewer->mYerDegistir->isVisible()); // not a revision
+    viewer->btnCikis->click();
+    show(9001);
+    EXPECT_TRUE(viewer->mYerDegistir->isVisible());
+    EXPECT_TRUE(viewer->mKopyala->isVisible());
+    EXPECT_EQ(viewer->dSetH->RecordCount(), 1);
+    host->answerInput("Geri alındı");
+    viewer->mYerDegistirClick();
+    EXPECT_EQ(db().scalar("SELECT KODU FROM TEKLIF WHERE FISNO=1").toString(), "ESKI");
+    EXPECT_EQ(db().scalar("SELECT STOKKOD FROM TEKHAR WHERE FISNO=1").toString(), "ESKI");
+    EXPECT_EQ(count("TEKLIF_LOG", "LOGREFNO=9001"), 0);
+    EXPECT_EQ(teklif.refreshed, 1);
+    EXPECT_EQ(host->texts().last(), "İşlem tamamlanmıştır");
+    delete viewer.data(); // before the stand-in goes
 }
