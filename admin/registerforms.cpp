@@ -9,6 +9,7 @@
 #include "admin/vadehesap.h"
 #include "admin/diger.h"
 #include "admin/kodaktarm.h"
+#include "admin/loglist.h"
 #include "admin/loginfrm.h"
 #include "admin/yokodm.h"
 #include "framework/menu.h"
@@ -42,6 +43,8 @@ void registerAdminForms()
     registerFormClass(QStringLiteral("Tfyokodm"), [] { return new Tfyokodm; });
     registerFormClass(QStringLiteral("Tfkodaktarm"), [] { return new Tfkodaktarm; });
     registerFormClass(QStringLiteral("Tfdiger"), [] { return new Tfdiger; });
+    registerFormClass(QStringLiteral("TfLogViewList"), [] { return new TfLogViewList; });
+    seams().LogListAc = [] { LogListAc(); };
     // The start-up refreshes of contracts and installed systems.
     timerSeams().BakimSozlesmeKapat = [] { BakimSozlesmeKapat(); };
     timerSeams().SistemDurumGuncelle = [] { SistemDurumGuncelle(); };

@@ -469,7 +469,7 @@ std::vector<MenuCode> buildMenuCodes()
         form("3212", "M_GNL_DEVIR", "Tfdevir", kModal),
         form("3213", "M_GNL_BELGE", "Tfbelge", kNonModal),
         form("3215", "M_GNL_LOGVIEW", "TfLogViewList", kNonModal),
-        waiting("3216", "M_GNL_LOGLIST", "LogListAc()"),
+        run("3216", "M_GNL_LOGLIST", [] { seams().LogListAc(); }),
         form("3218", "M_GNL_DIGER", "Tfdiger", kModal),
         // Pencere
         run("3301", "M_PEN_MENUAGACI", [] { toggleWindow("ftreemenu", [] { treemenuAc(); seams().u4menuyap(false); }); }),

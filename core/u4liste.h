@@ -126,6 +126,7 @@ struct RaporListesiArgs {
     QString EvrakNo;
     double DigerNo = 0;
     bool TxtCikti = false;
+    QString Baslik; // the chooser's title: the caption when not blank
 };
 // The design list "Rapor Listesi" of the reporting subsystem: shows the designs of the code and
 // group modally and frees itself on every path.

@@ -323,6 +323,7 @@ void TfBaseFormDBM::MasterShow()
     if (ListeAlanlari.trimmed().isEmpty()) ListeAlanlari = QStringLiteral("*");
 
     AnahtarAlanlar = readKeyFields(dbDeri().connection(), DosyaAdi);
+    AnahtarAlanlariAyarla();
     if (ListeAlanlari != QLatin1String("*")) {
         // A key is matched by its whole column name ("KOD" is not in "STOKKOD"), so the
         // list always carries the key values the entry page loads by.

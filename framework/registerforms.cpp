@@ -4,6 +4,8 @@
 #include "framework/filterfrm.h"
 #include "framework/belge.h"
 #include "framework/kisayolmenu.h"
+#include "framework/listdizmas.h"
+#include "framework/logview.h"
 #include "framework/menutimers.h"
 #include "framework/ppyeni.h"
 #include "framework/seams.h"
@@ -18,6 +20,7 @@ void registerFrameworkForms()
     s.u4menuyap = u4menuyap;
     s.u4FormAc = u4FormAc;
     queryScreenSeam() = filtreEkrani;
+    installLogView();
     s.ppYeniDoldur = [] { ppYeniDoldur(); };
     s.KisayolKaydet = [] { KisayolKaydet(); };
     s.kisayolmenuAc = [] { kisayolmenuAc(); };
@@ -30,6 +33,7 @@ void registerFrameworkForms()
     s.TimerSaatTimer = TimerSaatTimer;
     s.tbTicketClick = tbTicketClick;
     registerFormClass(QStringLiteral("Tfbelge"), [] { return new Tfbelge; });
+    registerFormClass(QStringLiteral("Tflistdizmas"), [] { return new Tflistdizmas; });
 }
 
 } // namespace vx

@@ -34,6 +34,8 @@ struct Seams {
     Seam<void()> ppYeniDoldur{"ppYeniDoldur"};
     Seam<void()> KisayolKaydet{"KisayolKaydet"};
     Seam<void()> kisayolmenuAc{"kisayolmenuAc"};
+    // The record history list (administration).
+    Seam<void()> LogListAc{"LogListAc"};
     Seam<void()> treemenuAc{"treemenuAc"};
 
     // The main window's timers and the "Ticket" button.

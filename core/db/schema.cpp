@@ -42,6 +42,11 @@ TableSchema revisionSchema(const TableSchema& base)
     pk.kind = IndexSchema::Primary;
     pk.columns.append({QStringLiteral("LOGREFNO"), false});
     r.indexes << pk;
+    // The history lists read by date.
+    IndexSchema byDate;
+    byDate.code = QStringLiteral("IX_") + r.name + QStringLiteral("_LOGTARIH");
+    byDate.columns.append({QStringLiteral("LOGTARIH"), false});
+    r.indexes << byDate;
     return r;
 }
 

@@ -1,0 +1,288 @@
+#include "admin/loglist.h"
+
+#include "admin/plainform.h"
+#include "core/db/dialect.h"
+#include "core/dmderi.h"
+#include "core/session.h"
+#include "core/u4alan.h"
+#include "core/u4genel.h"
+#include "core/u4liste.h"
+#include "core/u4loglist.h"
+#include "core/u4yetki.h"
+#include "core/ui/u4fmsg.h"
+#include "framework/datagrid.h"
+#include "framework/formopen.h"
+#include "framework/formseams.h"
+#include "framework/guarded.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace vx {
+
+namespace {
+
+const QString kLayout = QStringLiteral("L_LOGLIST");
+
+} // namespace
+
+TfLogList::TfLogList(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("fLogList"));
+    setWindowTitle(QStringLiteral("Kayıt Geçmişleri Listesi"));
+    setListColour(*this);
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    auto* bar = new GradientToolBar(this, QSize(70, 40));
+    btnListe = bar->addButton(QStringLiteral("Liste"), "btnListe");
+    btnRapor = bar->addButton(QStringLiteral("    Rapor    "), "btnRapor");
+    btnExcel = bar->addButton(QStringLiteral("Excel"), "btnExcel");
+    btnDizayn = bar->addButton(QStringLiteral("Liste Dizaynı"), "btnDizayn");
+    btnCikis = bar->addButton(QStringLiteral("Çıkış"), "btnCikis");
+    root->addWidget(bar);
+    PageControl1 = new QTabWidget(this);
+    PageControl1->tabBar()->hide();
+    TabSorgu = new QWidget;
+    auto* g = new QGridLayout(TabSorgu);
+    Tarih1 = new BlankDateEdit(TabSorgu, "Tarih1");
+    Tarih2 = new BlankDateEdit(TabSorgu, "Tarih2");
+    cb = new QComboBox(TabSorgu);
+    cb->setObjectName(QStringLiteral("cb"));
+    cb2 = new QComboBox(TabSorgu);
+    cb2->setObjectName(QStringLiteral("cb2"));
+    edKullanici = new LookupLineEdit(TabSorgu, "edKullanici", QStringLiteral("KULLAN"), QStringLiteral("KNO"), QString(),
+                                     QStringLiteral("KNO"));
+    g->addWidget(boldLabel(QStringLiteral("Rapor Tarihi"), TabSorgu), 0, 0);
+    g->addWidget(Tarih1, 0, 1);
+    g->addWidget(Tarih2, 0, 2);
+    g->addWidget(boldLabel(QStringLiteral("Kayıt Tipi"), TabSorgu), 1, 0);
+    g->addWidget(cb, 1, 1, 1, 2);
+    g->addWidget(boldLabel(QStringLiteral("İşlem Tipi"), TabSorgu), 2, 0);
+    g->addWidget(cb2, 2, 1, 1, 2);
+    g->addWidget(boldLabel(QStringLiteral("Kullanıcı"), TabSorgu), 3, 0);
+    g->addWidget(edKullanici, 3, 1, 1, 2);
+    g->setRowStretch(4, 1);
+    g->setColumnStretch(3, 1);
+    TabListe = new QWidget;
+    auto* l = new QVBoxLayout(TabListe);
+    l->setContentsMargins(0, 0, 0, 0);
+    cxGrid1 = new DataGrid(TabListe);
+    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
+    cxGrid1->setEditable(false);
+    l->addWidget(cxGrid1);
+    PageControl1->addTab(TabSorgu, QStringLiteral("Sorgu"));
+    PageControl1->addTab(TabListe, QStringLiteral("Liste"));
+    root->addWidget(PageControl1, 1);
+    connect(btnListe, &QToolButton::clicked, this, guarded([this] { btnListeClick(); }));
+    connect(btnRapor, &QToolButton::clicked, this, guarded([this] { btnRaporClick(); }));
+    connect(btnExcel, &QToolButton::clicked, this, guarded([this] { btnExcelClick(); }));
+    connect(btnDizayn, &QToolButton::clicked, this, guarded([this] { btnDizaynClick(); }));
+    connect(btnCikis, &QToolButton::clicked, this, guarded([this] { btnCikisClick(); }));
+    connect(cxGrid1, &DataGrid::activated, this, guarded([this] { cxGrid1DblClick(); }));
+}
+
+TfLogList::~TfLogList()
+{
+    cxGrid1->setDataSet(nullptr);
+}
+
+void TfLogList::mastershow()
+{
+    GridSpec spec;
+    QString baslik, alanlar;
+    u4ListeSahaYap(&spec, kLayout, baslik, alanlar);
+    cxGrid1->setGridSpec(spec);
+    Tarih1->setValue(session().OturumTarihi.date());
+    Tarih2->setValue(session().OturumTarihi.date());
+    cb->clear();
+    cb->addItem(QStringLiteral("Tamamı"));
+    for (const LogListeTuru& t : logListeTurleri()) cb->addItem(t.kalem);
+    cb->setCurrentIndex(0);
+    cb2->clear();
+    cb2->addItems({QStringLiteral("Tamamı"), QStringLiteral("İptal"), QStringLiteral("Düzeltme"), QStringLiteral("Yeni Kayıt")});
+    cb2->setCurrentIndex(0);
+    showList(false);
+}
+
+void TfLogList::showList(bool on)
+{
+    PageControl1->setCurrentWidget(on ? TabListe : TabSorgu);
+    btnCikis->setText(on ? QStringLiteral("Geri") : QStringLiteral("Çıkış"));
+    btnRapor->setEnabled(on);
+    btnExcel->setEnabled(on);
+    btnListe->setEnabled(!on);
+}
+
+void TfLogList::btnListeClick()
+{
+    if (Tarih1->value().isNull() || Tarih2->value().isNull()) {
+        u4Uyari(QStringLiteral("Rapor tarihi giriniz"));
+        return;
+    }
+    sorguac();
+    showList(true);
+}
+
+void TfLogList::sorguac()
+{
+    static const char* tips[] = {"", "D", "U", "I"};
+    Database& db = dbDeri().connection();
+    Params p;
+    const QString sql = logListeSorgusu(db.dialect(), cb->currentIndex() - 1, Tarih1->value(), Tarih2->value(),
+                                        QString::fromLatin1(tips[std::max(0, cb2->currentIndex())]), edKullanici->text(), p);
+    cxGrid1->setDataSet(nullptr);
+    qry = std::make_unique<QueryDataSet>(&db, sql);
+    qry->Parameters = p;
+    qry->Open();
+    u4AlanFormatla(*qry);
+    cxGrid1->setDataSet(qry.get());
+}
+
+void TfLogList::btnCikisClick()
+{
+    if (PageControl1->currentWidget() == TabListe) showList(false);
+    else closeForm(*this);
+}
+
+void TfLogList::btnRaporClick()
+{
+    formSeams().DBGridYazdir(cxGrid1, windowTitle());
+}
+
+void TfLogList::btnExcelClick()
+{
+    if (!u4AltYetkiKontrol(QStringLiteral("M_YTK"), QStringLiteral("YTK_EXCEL"), true)) return;
+    formSeams().ExcelAktar(qry.get(), cxGrid1);
+}
+
+void TfLogList::btnDizaynClick()
+{
+    formSeams().Tfrapharm_lst(this, QStringLiteral("Kayıt Geçmişleri Listesi"), kLayout, QString(), QStringLiteral("L"));
+}
+
+void TfLogList::cxGrid1DblClick()
+{
+    if (!qry || !qry->Active() || qry->IsEmpty()) return;
+    const QString tablo = qry->FieldByName(QStringLiteral("TBLNAME")).asString().trimmed();
+    LogAcilis a;
+    if (!logAcilisi(tablo, a)) return;
+    if (tablo == QLatin1String("ARZ")) a.ekranKodu = u4ArzEkranNo(qry->FieldByName(QStringLiteral("GACIK")).asString());
+    const Dialect& d = dbDeri().connection().dialect();
+    const QString where = QStringLiteral("LOGTIP<>'R' and ") + d.quoteIdent(a.alan) + u'='
+                          + d.quoteLiteral(qry->FieldByName(a.anahtar).asString());
+    formSeams().LogViewMAc(QStringLiteral("Kayıt Geçmişi (") + windowTitle() + u')', tablo + QStringLiteral("_LOG"),
+                           a.detayTablo, this, where, a.ekranKodu);
+}
+
+void TfLogList::keyPressEvent(QKeyEvent* e)
+{
+    if (formKey(e, PageControl1->currentWidget() == TabSorgu ? std::function<void()>([this] { btnListeClick(); })
+                                                             : std::function<void()>(),
+                [this] { btnCikisClick(); }))
+        return;
+    QWidget::keyPressEvent(e);
+}
+
+TfLogList* LogListAc()
+{
+    auto* f = openMdiForm<TfLogList>(nullptr);
+    f->mastershow();
+    return f;
+}
+
+// --- The kinds menu ---------------------------------------------------------------------
+
+namespace {
+
+struct Kind {
+    const char *caption, *table, *screen, *detail;
+};
+const Kind kKinds[] = {
+    {"Kart Geçmişleri", "KART_LOG", "0300", ""},
+    {"Teklif Geçmişleri", "TEKLIF_LOG", "0157", "TEKHAR_LOG"},
+    {"Sipariş Geçmişleri", "SIPM_LOG", "0100", "SIPH_LOG"},
+    {"Fatura Geçmişleri", "STKFIS_LOG", "0050", "STOKHAR_LOG"},
+    {"İrsaliye Geçmişleri", "IRSM_LOG", "0054", "STOKHAR_LOG"},
+    {"Talep Geçmişleri", "TALEP_LOG", "1351", ""},
+    {"Cari Hareketler", "CARIHAR_LOG", "0061", ""},
+    {"Cari Har.Fişleri", "CARIHARM_LOG", "0356", "CARIHAR_LOG"},
+    {"Banka Hareket", "BANKAH_LOG", "0075", "BANKAH_LOG"},
+    {"Çek Bordro", "CEKB_LOG", "0550", "CEKB_LOG"},
+    {"Muhasebe Hesap Planı", "MHHESAPPLAN_LOG", "1250", ""},
+    {"Muhasebe Fişleri", "MHFISM_LOG", "1252", "MHFISH_LOG"},
+    {"Servis Fişi Geçmişleri", "ARZ_LOG", "*", "ARZ_LOG"},
+    {"Aktivite Bilgileri Geçmişleri", "GORUSMELER_LOG", "0082", "GORUSMELER_LOG"},
+    {"Kargo Bilgileri Geçmişleri", "KARGO_LOG", "0986", ""},
+    {"Mesaj Geçmişleri", "YMSGSRV_LOG", "0985", ""},
+};
+
+} // namespace
+
+TfLogViewList::TfLogViewList(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("fLogViewList"));
+    setWindowTitle(QStringLiteral("Kayıt Geçmişleri"));
+    setListColour(*this);
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    auto* bar = new GradientToolBar(this, QSize(90, 40));
+    btnCikis = bar->addButton(QStringLiteral("     Çıkış     "), "btnCikis");
+    root->addWidget(bar);
+    StringGrid1 = new QTableWidget(this);
+    StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+    StringGrid1->setFrameShape(QFrame::NoFrame);
+    StringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    StringGrid1->verticalHeader()->hide();
+    StringGrid1->verticalHeader()->setDefaultSectionSize(17);
+    // The empty first row is the header row.
+    StringGrid1->setColumnCount(4);
+    StringGrid1->setHorizontalHeaderLabels({QString(), QString(), QString(), QString()});
+    StringGrid1->setRowCount(int(std::size(kKinds)));
+    int r = 0;
+    for (const Kind& k : kKinds) {
+        const QString cells[] = {QString::fromUtf8(k.caption), QString::fromLatin1(k.table), QString::fromLatin1(k.screen),
+                                 QString::fromLatin1(k.detail)};
+        for (int c = 0; c < 4; ++c) StringGrid1->setItem(r, c, new QTableWidgetItem(cells[c]));
+        ++r;
+    }
+    for (int c = 1; c < 4; ++c) StringGrid1->setColumnHidden(c, true);
+    StringGrid1->setCurrentCell(0, 0);
+    root->addWidget(StringGrid1, 1);
+    connect(btnCikis, &QToolButton::clicked, this, [this] { closeForm(*this); });
+    connect(StringGrid1, &QTableWidget::cellDoubleClicked, this, guarded([this] { StringGrid1DblClick(); }));
+}
+
+void TfLogViewList::StringGrid1DblClick()
+{
+    const int r = StringGrid1->currentRow();
+    if (r < 0 || !StringGrid1->item(r, 1)) return;
+    QString screen = StringGrid1->item(r, 2)->text();
+    if (screen == QLatin1String("*")) screen = u4ArzEkranNo(QString());
+    formSeams().LogViewMAc(StringGrid1->item(r, 0)->text(), StringGrid1->item(r, 1)->text(), StringGrid1->item(r, 3)->text(),
+                           this, QStringLiteral("LOGTIP<>'R'"), screen);
+}
+
+void TfLogViewList::keyPressEvent(QKeyEvent* e)
+{
+    if (formKey(e, [this] { StringGrid1DblClick(); }, [this] { closeForm(*this); })) return;
+    QWidget::keyPressEvent(e);
+}
+
+void TfLogViewList::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    StringGrid1->setColumnWidth(0, std::max(50, StringGrid1->width() - 25));
+}
+
+} // namespace vx

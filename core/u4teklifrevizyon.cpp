@@ -1,0 +1,81 @@
+#include "core/u4teklifrevizyon.h"
+
+#include "core/db/database.h"
+#include "core/db/dberror.h"
+#include "core/db/dialect.h"
+#include "core/db/transaction.h"
+#include "core/u4log.h"
+#include "core/u4teklifpaket.h"
+#include "core/ui/u4fmsg.h"
+
+namespace vx {
+
+namespace {
+
+// The business columns a history table shares with its table (the history's own left out).
+QStringList sharedColumns(Database& db, const QString& table, const QString& history)
+{
+    const QStringList own = db.columnNames(table);
+    QStringList out;
+    for (const QString& c : db.columnNames(history))
+        if (!c.startsWith(QLatin1String("LOG")) && own.contains(c)) out << c;
+    return out;
+}
+
+} // namespace
+
+bool teklifRevizyonYerDegistir(Database& Db, TeklifRevizyonFormu* Form, double LogRefNo)
+{
+    if (!Form || !Form->acik()) {
+        u4Uyari(QStringLiteral("Bu revizyonun bağlı olduğu teklif ekranı açık olmalı"));
+        return false;
+    }
+    if (Form->duzenleniyor()) {
+        u4Uyari(QStringLiteral("Önce bu revizyonun bağlı olduğu teklifi kaydetmelisiniz"));
+        return false;
+    }
+    // The note is asked before anything is written.
+    QString note;
+    if (!askRevisionNote(note)) return false;
+    const double fisNo = Form->fisNo();
+    const Dialect& d = Db.dialect();
+    try {
+        Transaction tx(Db);
+        const Params key{{QStringLiteral("FISNO"), fisNo}};
+        const Params ref{{QStringLiteral("REF"), LogRefNo}};
+        // 1. The quotation as it is becomes a revision.
+        if (!writeRevisionCopies(Db, QStringLiteral("TEKLIF"), QStringLiteral("FISNO=") + d.quoteLiteral(QString::number(fisNo, 'f', 0)),
+                                 QString(), QStringLiteral("R"), 0, note))
+            throw DbError(QStringLiteral("Revizyon kaydedilemedi"));
+        // 2. The header from the revision.
+        QStringList sets;
+        for (const QString& c : sharedColumns(Db, QStringLiteral("TEKLIF"), QStringLiteral("TEKLIF_LOG")))
+            if (c != QLatin1String("FISNO"))
+                sets << QStringLiteral("%1=(select %1 from TEKLIF_LOG where LOGREFNO=:REF)").arg(d.quoteIdent(c));
+        Params both = key;
+        both.emplace_back(QStringLiteral("REF"), LogRefNo);
+        if (Db.exec(QStringLiteral("update TEKLIF set ") + sets.join(u',') + QStringLiteral(" where FISNO=:FISNO"), both) != 1)
+            throw DbError(QStringLiteral("Teklif bulunamadı"));
+        // 3. The lines: the revision's own, package components made again below.
+        Db.exec(QStringLiteral("delete from TEKHAR where FISNO=:FISNO"), key);
+        QStringList cols;
+        for (const QString& c : sharedColumns(Db, QStringLiteral("TEKHAR"), QStringLiteral("TEKHAR_LOG"))) cols << d.quoteIdent(c);
+        Db.exec(QStringLiteral("insert into TEKHAR (%1) select %1 from TEKHAR_LOG where LOGREFNOUST=:REF "
+                               "and COALESCE(REFNOK,0)=0")
+                    .arg(cols.join(u',')),
+                ref);
+        u4TeklifPaketAc(fisNo);
+        // 4. The revision put back leaves the history.
+        Db.exec(QStringLiteral("delete from TEKLIF_LOG where LOGREFNO=:REF"), ref);
+        Db.exec(QStringLiteral("delete from TEKHAR_LOG where LOGREFNOUST=:REF"), ref);
+        tx.commit();
+    } catch (const DbError& e) {
+        u4Uyari(QStringLiteral("İşlem sırasında bir hata oluştu\r\n") + e.message());
+        return false;
+    }
+    Form->yenile();
+    u4Mesaj(QStringLiteral("İşlem tamamlanmıştır"), QStringLiteral("Bilgi"), 2);
+    return true;
+}
+
+} // namespace vx
