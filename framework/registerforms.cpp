@@ -7,6 +7,7 @@
 #include "framework/form1.h"
 #include "framework/mastdet2.h"
 #include "framework/mastgrid.h"
+#include "framework/partema.h"
 #include "framework/kisayolmenu.h"
 #include "framework/menutimers.h"
 #include "framework/ppyeni.h"
@@ -39,6 +40,7 @@ void registerFrameworkForms()
     registerFormClass(QStringLiteral("Tfmastdet2"), [] { return new Tfmastdet2; });
     registerFormClass(QStringLiteral("Tfmastdet2i"), [] { return new Tfmastdet2i; });
     registerFormClass(QStringLiteral("TFmastgrid"), [] { return new TFmastgrid; });
+    registerFormClass(QStringLiteral("Tfpartema"), [] { return new Tfpartema; });
 }
 
 } // namespace vx
