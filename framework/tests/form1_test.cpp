@@ -16,6 +16,7 @@
 #include "core/ui/u4fmsg.h"
 #include "testing/sessionscope.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QLineEdit>
 #include <QPointer>
@@ -202,6 +203,17 @@ protected:
 using Plan = Tfodemeplan<Tfmastdet2>;
 using PlanI = Tfodemeplan<Tfmastdet2i>;
 
+// With VX_SHOT_DIR set, the window is saved there as it stands (screenshots for review).
+void shot(QWidget* w, const char* name)
+{
+    const QString dir = qEnvironmentVariable("VX_SHOT_DIR");
+    if (dir.isEmpty()) return;
+    w->resize(760, 520);
+    w->show();
+    QApplication::processEvents();
+    w->grab().save(dir + QStringLiteral("/cardmd-") + QLatin1String(name) + QStringLiteral(".png"));
+}
+
 void addLine(TableDataSet& lines, int ref, double amount)
 {
     lines.Append();
@@ -291,6 +303,7 @@ TEST_F(CardFormTest, DocumentHeaderAndLinesSaveTogether)
     addLine(f->ODEMEPLNH, 10, 50);
     addLine(f->ODEMEPLNH, 11, 60);
     addLine(f->ODEMEPLNH, 12, 70);
+    shot(f, "document");
     // "Satır iptal" deletes the current line without a question.
     f->SatirIptal->click();
     EXPECT_EQ(f->ODEMEPLNH.RecordCount(), 2);

@@ -62,6 +62,12 @@ TEST_F(PartemaTest, NewThemeDefaultsElementsAndNextLogin)
         EXPECT_EQ(f->previewColour1(), 0xFFFFFFu) << i;
         EXPECT_EQ(f->previewColour2(), 0x9E3A05u) << i;
     }
+    if (const QString dir = qEnvironmentVariable("VX_SHOT_DIR"); !dir.isEmpty()) {
+        f->lstEleman->setCurrentRow(0);
+        f->show();
+        QApplication::processEvents();
+        f->grab().save(dir + QStringLiteral("/cardmd-temalar.png"));
+    }
     // "Zorunlu Alan Rengi": one colour, the second edit hidden, a flat preview.
     f->lstEleman->setCurrentRow(8);
     EXPECT_EQ(f->grpRenk->title(), "Zorunlu Alan Rengi");
