@@ -104,15 +104,13 @@ protected:
     }
 };
 
-class CardFormTest : public vxtest::FrameworkTest {
+class CardFormTest : public vxtest::FirmFormTest {
 protected:
     void SetUp() override
     {
-        FrameworkTest::SetUp();
-        firm = std::make_unique<vx::testing::TempFirm>();
-        firm->createTables({"YDOSYAL", "YSAHA", "YIND", "YINDFIELD", "NOLAR", "LOGBILGI", "YKILIT", "DEPO", "ODEMEPLNM",
-                            "ODEMEPLNH", "YITML", "YITMLKD", "YRAPHAR", "YRAPHARM", "YETKI", "YETKIH", "KULLAN"});
-        scope = std::make_unique<vx::testing::SessionScope>(db(), "99");
+        FirmFormTest::SetUp();
+        openFirm({"YDOSYAL", "YSAHA", "YIND", "YINDFIELD", "NOLAR", "LOGBILGI", "YKILIT", "DEPO", "ODEMEPLNM", "ODEMEPLNH",
+                  "YITML", "YITMLKD", "YRAPHAR", "YRAPHARM", "YETKI", "YETKIH", "KULLAN"});
         listColumn(1, "L_DEPO", "M", "Depolar", "", "", 0);
         listColumn(2, "L_DEPO", "C", "Depo Adı", "V", "DEPOADI", 200);
         listColumn(3, "L_ODEMEPLNM", "M", "Ödeme Planları", "", "", 0);
@@ -137,30 +135,13 @@ protected:
     void TearDown() override
     {
         delete form.data();
-        scope.reset();
-        FrameworkTest::TearDown();
-        firm.reset();
-    }
-    Database& db() { return firm->db(); }
-    void exec(const QString& sql, const Params& p = {}) { db().exec(sql, p); }
-    int count(const QString& table, const QString& where = "1=1")
-    {
-        return db().scalar("SELECT COUNT(*) FROM " + table + " WHERE " + where).toInt();
+        FirmFormTest::TearDown();
     }
     void listColumn(int no, const char* code, const char* kind, const char* title, const char* type, const char* field, int width)
     {
         exec("INSERT INTO YRAPHARM (RAPHARNO, PRJKOD, RKODU, RAPNO, SECTIP, SECDIZ, DEFRAP, SADI, TIP, SAHA, BOY) "
              "VALUES (:N, 'Vortanix5', :C, '01', :K, 'L', 'E', :S, :T, :F, :B)",
              {{"N", no}, {"C", code}, {"K", kind}, {"S", QString::fromUtf8(title)}, {"T", type}, {"F", field}, {"B", width}});
-    }
-    void screenItem(const char* screen, const char* xitm, const char* xtyp, int xtab, const char* field, const char* key,
-                    const char* rest)
-    {
-        exec(QStringLiteral("INSERT INTO YITML (PRJKOD, XOBJ, XITM, XTYP, XTAB, XITMGET, XINDEX, XOBJNAME, XTABLE, XLEFT, "
-                            "XTOP, XWIDTH, XHEIGHT) VALUES ('Vortanix4', :O, :I, :T, :X, :G, :K, %1)")
-                 .arg(QString::fromUtf8(rest)),
-             {{"O", screen}, {"I", xitm}, {"T", xtyp}, {"X", xtab}, {"G", QString::fromLatin1(field)},
-              {"K", QString::fromLatin1(key)}});
     }
     template <class F>
     F* open()
@@ -195,8 +176,6 @@ protected:
         return out;
     }
 
-    std::unique_ptr<vx::testing::TempFirm> firm;
-    std::unique_ptr<vx::testing::SessionScope> scope;
     QPointer<TfBaseFormDBM> form;
 };
 

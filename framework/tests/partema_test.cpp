@@ -16,23 +16,19 @@ using namespace vx;
 
 namespace {
 
-class PartemaTest : public vxtest::FrameworkTest {
+class PartemaTest : public vxtest::FirmFormTest {
 protected:
     void SetUp() override
     {
-        FrameworkTest::SetUp();
-        firm = std::make_unique<vx::testing::TempFirm>();
-        firm->createTables({"YDOSYAL", "YSAHA", "YIND", "YINDFIELD", "NOLAR", "LOGBILGI", "YKILIT", "PARTEMA", "YITML",
-                            "YITMLKD", "YRAPHAR", "YRAPHARM", "YETKI", "YETKIH", "KULLAN"});
-        scope = std::make_unique<vx::testing::SessionScope>(firm->db(), "99");
+        FirmFormTest::SetUp();
+        openFirm({"YDOSYAL", "YSAHA", "YIND", "YINDFIELD", "NOLAR", "LOGBILGI", "YKILIT", "PARTEMA", "YITML", "YITMLKD",
+                  "YRAPHAR", "YRAPHARM", "YETKI", "YETKIH", "KULLAN"});
         firm->db().exec("INSERT INTO KULLAN (KNO, ADI, TEMAKOD) VALUES ('99', 'Yönetici', 'MAVI')");
     }
     void TearDown() override
     {
         delete form.data();
-        scope.reset();
-        FrameworkTest::TearDown();
-        firm.reset();
+        FirmFormTest::TearDown();
     }
     Tfpartema* open()
     {
@@ -41,8 +37,6 @@ protected:
             if (auto* f = qobject_cast<Tfpartema*>(w)) form = f;
         return form;
     }
-    std::unique_ptr<vx::testing::TempFirm> firm;
-    std::unique_ptr<vx::testing::SessionScope> scope;
     QPointer<Tfpartema> form;
 };
 
