@@ -6,6 +6,7 @@
 #include "core/ui/dialoghost.h"
 #include "framework/kisayolmenu.h"
 #include "framework/menu.h"
+#include "framework/partema.h"
 #include "framework/treemenu.h"
 #include "framework/seams.h"
 #include "framework/u4menu.h"
@@ -433,7 +434,7 @@ std::vector<MenuCode> buildMenuCodes()
         run("3108", "M_TNM_YETKI", [] { if (isAdmin()) seams().u4FormAc(QStringLiteral("Tfyetkihak"), true); }),
         run("3109", "M_TNM_EKIPYETKI", [] { if (isAdmin()) seams().u4FormAc(QStringLiteral("TfEkipYetki"), false); }),
         form("3110", "M_TNM_GUNHES", "Tfgunhes", kNonModal),
-        waiting("3111", "M_TNM_TEMA", "partemaAc()"),
+        run("3111", "M_TNM_TEMA", [] { partemaAc(); }),
         waiting("311301", "M_TNM_EKIP", "ekiptgirAc()"),
         waiting("311303", "M_TNM_AKTSTEP", "aktstepAc()"),
         waiting("311304", "M_TNM_SEVKSTEPEKR", "SevkStepAc()"),

@@ -123,19 +123,31 @@ TfBaseFormDBM::TfBaseFormDBM(QWidget* parent) : TfBaseFormDB(parent), dSource(&d
     buildComponents();
 
     // The record's events reach the hooks; a descendant overrides the hooks, never the events.
-    dSet.BeforeEdit = [this](DataSet&) { dSetBeforeEdit(); };
-    dSet.BeforePost = [this](DataSet&) { dSetBeforePost(); };
-    dSet.AfterPost = [this](DataSet&) { dSetAfterPost(); };
-    dSet.AfterCancel = [this](DataSet&) { dSetAfterCancel(); };
-    dSet.BeforeDelete = [this](DataSet&) { dSetBeforeDelete(); };
-    dSet.AfterDelete = [this](DataSet&) { dSetAfterDelete(); };
-    dSet.OnNewRecord = [this](DataSet&) { dSetNewRecord(); };
+    bindRecordEvents(dSet);
     dSource.OnStateChange = [this](DataSource&) { dSourceStateChange(); };
 
     // FormCreate
     m_currentPage = TabSheet2;
     PageControl1->setCurrentWidget(TabSheet2);
     GirisPaneli = TabGiris1;
+}
+
+void TfBaseFormDBM::bindRecordEvents(DataSet& d)
+{
+    d.BeforeEdit = [this](DataSet&) { dSetBeforeEdit(); };
+    d.BeforePost = [this](DataSet&) { dSetBeforePost(); };
+    d.AfterPost = [this](DataSet&) { dSetAfterPost(); };
+    d.AfterCancel = [this](DataSet&) { dSetAfterCancel(); };
+    d.BeforeDelete = [this](DataSet&) { dSetBeforeDelete(); };
+    d.AfterDelete = [this](DataSet&) { dSetAfterDelete(); };
+    d.OnNewRecord = [this](DataSet&) { dSetNewRecord(); };
+}
+
+void TfBaseFormDBM::useLiveMaster(DataSet& table)
+{
+    m_master = &table;
+    bindRecordEvents(table);
+    dSource.setDataSet(&table);
 }
 
 TfBaseFormDBM::~TfBaseFormDBM()
@@ -280,7 +292,7 @@ void TfBaseFormDBM::buildComponents()
 
 bool TfBaseFormDBM::editing() const
 {
-    return dSet.State() == DataSetState::Edit || dSet.State() == DataSetState::Insert;
+    return master().State() == DataSetState::Edit || master().State() == DataSetState::Insert;
 }
 
 bool TfBaseFormDBM::listTabVisible() const
@@ -310,7 +322,12 @@ void TfBaseFormDBM::MasterShow()
     btnpost->setEnabled(false);
     btncancel->setEnabled(false);
 
-    u4AlanlariYapBag(DosyaAdi, dSet, *Baglanti);
+    if (liveMaster()) {
+        if (auto* t = dynamic_cast<TableDataSet*>(&master()); t && DosyaAdi.isEmpty()) DosyaAdi = t->TableName.toUpper();
+        MasterAcikti = master().Active();
+    } else {
+        u4AlanlariYapBag(DosyaAdi, dSet, *Baglanti);
+    }
     EklemeAlanlari.clear();
     ZorunluAlanlar.clear();
     if (!EkranKodu.trimmed().isEmpty())
@@ -337,7 +354,13 @@ void TfBaseFormDBM::MasterShow()
     policy.writer = nullptr; // dSetAfterPost writes through KayitYaz
     policy.requiredFields = names(ZorunluAlanlar);
     policy.fieldChecks = !EkranKodu.trimmed().isEmpty();
-    m_cycle = std::make_unique<RecordCycle>(dSet, *Baglanti, std::move(policy));
+    if (liveMaster()) {
+        policy.locks = false;
+        policy.revisionCopy = false;
+        policy.deleter = nullptr;
+    }
+    adjustPolicy(policy);
+    m_cycle = std::make_unique<RecordCycle>(master(), *Baglanti, std::move(policy));
     m_cycle->beforeTransaction = [this] { saveQuestions(); };
 
     if (ListeSQL.isEmpty() && SorguModu) {
@@ -349,6 +372,13 @@ void TfBaseFormDBM::MasterShow()
         TemelSQL = ListeSQL;
     }
     if (!YeniKayitModu) openList();
+    if (liveMaster()) {
+        if (auto* t = dynamic_cast<TableDataSet*>(&master()); t && t->KeyFields.isEmpty()) t->KeyFields = AnahtarAlanlar;
+        if (!master().Active()) {
+            master().Open();
+            master().First();
+        }
+    }
 
     showPage(TabSheet2);
     indexkey_al();
@@ -382,8 +412,8 @@ void TfBaseFormDBM::MasterShow()
         btnedit->setVisible(true);
         btniptal->setVisible(false);
         btnyeni->setVisible(false);
-        if (!dSet.Active()) dSet.Open();
-        dSet.Append();
+        if (!master().Active()) master().Open();
+        master().Append();
         focusFirstControl(TabGiris1);
     }
 
@@ -628,8 +658,7 @@ void TfBaseFormDBM::pageChanged(int index)
 bool TfBaseFormDBM::askToLeaveEntry()
 {
     if (!editing()) return true;
-    dSet.UpdateRecord();
-    if (!dSet.Modified()) return true;
+    if (!unsavedChanges()) return true;
     switch (u4Mesaj(kSaveQuestion, QStringLiteral("Uyarı"), 3)) {
     case mrYes:
         btnpostClick();
@@ -645,9 +674,9 @@ void TfBaseFormDBM::TabSheet1Show()
     btniptal->setEnabled(true);
     if (qry && qry->Active() && !qry->IsEmpty()) {
         KayitOku();
-        dSet.Edit();
-    } else if (!dSet.Active()) {
-        dSet.Open();
+        master().Edit();
+    } else if (!master().Active()) {
+        master().Open();
     }
     PageGiris->setCurrentWidget(TabGiris1);
     PageGirisChange();
@@ -657,8 +686,8 @@ void TfBaseFormDBM::TabSheet1Show()
 void TfBaseFormDBM::TabSheet2Show()
 {
     btniptal->setEnabled(false);
-    if (dSet.Active()) dSet.Cancel();
-    dSet.Close();
+    if (master().Active()) master().Cancel();
+    if (!liveMaster()) master().Close(); // a live table stays open
     edt_ara->setFocus();
 }
 
@@ -695,7 +724,7 @@ void TfBaseFormDBM::btnDropDownClick()
 void TfBaseFormDBM::mKayitGecmisiClick()
 {
     QString where = QStringLiteral("LOGTIP<>'R'");
-    if (!AnahtarAlanlar.isEmpty() && dSet.Active() && !dSet.IsEmpty())
+    if (!AnahtarAlanlar.isEmpty() && master().Active() && !master().IsEmpty())
         where += QStringLiteral(" and ") + m_cycle->keyLiteralCondition();
     formSeams().LogViewMAc(QStringLiteral("Kayıt Geçmişi (") + windowTitle() + u')', DosyaAdi + QStringLiteral("_LOG"),
                            QString(), this, where, EkranKodu);
@@ -717,11 +746,28 @@ void TfBaseFormDBM::KayitOku()
         bool& flag;
         ~Done() { flag = false; }
     } done{Yukleniyor};
+    if (liveMaster()) {
+        // The row of the list's first four keys in the live table.
+        if (master().State() != DataSetState::Browse && master().Active()) master().Cancel();
+        if (!master().Active()) master().Open();
+        const QStringList keys = AnahtarAlanlar.mid(0, 4);
+        QVariantList values;
+        for (const QString& k : keys) values << qry->FieldByName(k).value();
+        if (!keys.isEmpty()) master().Locate(keys.join(u';'), values);
+        return;
+    }
     m_cycle->load(m_cycle->keyValuesOf(*qry));
+}
+
+bool TfBaseFormDBM::unsavedChanges()
+{
+    master().UpdateRecord();
+    return master().Modified();
 }
 
 void TfBaseFormDBM::KayitYaz()
 {
+    if (liveMaster()) return; // the table writes its own row
     m_cycle->replaceRow();
 }
 
@@ -766,10 +812,10 @@ void TfBaseFormDBM::dSourceStateChange()
             if (YeniKayitModu && st == DataSetState::Insert) {
                 hide();
                 u4AltYetkiKontrol(ModulKodu, QStringLiteral("INS"), true);
-                dSet.Cancel();
+                master().Cancel();
                 close();
             } else {
-                dSet.Cancel();
+                master().Cancel();
             }
             return;
         }
@@ -807,13 +853,14 @@ void TfBaseFormDBM::btnpostClick()
     if (!m_cycle) return;
     m_lastSave = m_cycle->save();
     if (m_lastSave == RecordCycle::Result::Refused) Abort();
-    requeryList(false);
+    // A live table's list comes back on the row before the saved one.
+    if (m_lastSave == RecordCycle::Result::Done) requeryList(liveMaster());
 }
 
 void TfBaseFormDBM::btniptalClick()
 {
     const bool listShown = listTabVisible();
-    if (dSet.Active() && !dSet.IsEmpty() && m_cycle) {
+    if (master().Active() && !master().IsEmpty() && m_cycle) {
         if (m_cycle->remove() == RecordCycle::Result::Refused) Abort();
     }
     if (listShown) {
@@ -827,8 +874,8 @@ void TfBaseFormDBM::btniptalClick()
 void TfBaseFormDBM::btneditClick()
 {
     if (onEntryPage() || SayfaDegistir(TabSheet1, false)) {
-        if (!dSet.Active()) return;
-        dSet.Edit();
+        if (!master().Active()) return;
+        master().Edit();
     }
 }
 
@@ -840,16 +887,16 @@ void TfBaseFormDBM::btnyeniClick()
         if (m_lastSave != RecordCycle::Result::Done) Abort();
     }
     if (!onEntryPage()) showPage(TabSheet1);
-    if (!dSet.Active()) dSet.Open();
-    if (dSet.State() == DataSetState::Edit) dSet.Cancel();
-    dSet.Insert();
+    if (!master().Active()) master().Open();
+    if (master().State() == DataSetState::Edit) master().Cancel();
+    master().Insert();
     focusFirstControl(TabGiris1);
 }
 
 void TfBaseFormDBM::btncancelClick()
 {
-    const bool inserting = dSet.State() == DataSetState::Insert;
-    if (dSet.Active()) dSet.Cancel();
+    const bool inserting = master().State() == DataSetState::Insert;
+    if (master().Active()) master().Cancel();
     if (!listTabVisible() && inserting) close();
     else if (qry && qry->Active() && qry->IsEmpty()) showPage(TabSheet2);
 }
@@ -869,8 +916,7 @@ void TfBaseFormDBM::btnCikisClick()
 bool TfBaseFormDBM::FormClose()
 {
     if (onEntryPage() && editing()) {
-        dSet.UpdateRecord();
-        if (dSet.Modified()) {
+        if (unsavedChanges()) {
             raise();
             switch (u4Mesaj(kSaveQuestion, QStringLiteral("Uyarı"), 3)) {
             case mrYes:
@@ -888,7 +934,8 @@ bool TfBaseFormDBM::FormClose()
         }
     }
     if (m_cycle && editing()) m_cycle->release();
-    dSet.Close();
+    if (liveMaster() && master().Active()) master().Cancel();
+    if (!liveMaster() || !MasterAcikti) master().Close();
     return true;
 }
 

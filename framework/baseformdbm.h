@@ -78,6 +78,11 @@ public:
     DataSet dSet;
     DataSource dSource;
 
+    // The record the entry page edits: dSet, or a live table of a card or document form.
+    DataSet& master() const { return *m_master; }
+    // The master table was open before MasterShow (live tables only): it stays open.
+    bool MasterAcikti = false;
+
     RecordCycle& cycle() { return *m_cycle; }
     // The outcome of the last btnpostClick.
     RecordCycle::Result lastSave() const { return m_lastSave; }
@@ -133,11 +138,21 @@ protected:
     virtual void AnahtarAlanlariAyarla() {}
     // Closing: the unsaved-changes question; false keeps the form open.
     virtual bool FormClose();
+    // The entry page holds changes not saved yet (the record, a document's lines).
+    virtual bool unsavedChanges();
 
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
+
+    // Makes a live table the record: the controls edit its current row, it writes itself,
+    // no lock and no revision copy are taken. Called from a descendant's constructor.
+    void useLiveMaster(DataSet& table);
+    bool liveMaster() const { return m_master != &dSet; }
+    // What the descendant changes in the record cycle (texts, writers) before it is built.
+    virtual void adjustPolicy(RecordCyclePolicy&) {}
+    bool editing() const;
 
     bool listTabVisible() const;
     bool onEntryPage() const;
@@ -153,8 +168,9 @@ private:
     void buildComponents();
     void openList();
     void pageChanged(int index);
-    bool editing() const;
+    void bindRecordEvents(DataSet& d);
 
+    DataSet* m_master = &dSet;
     std::unique_ptr<RecordCycle> m_cycle;
     std::unique_ptr<DataSet> m_list;
     GridSpec m_spec;

@@ -2,7 +2,12 @@
 
 #include "core/u4genel.h"
 #include "framework/filterfrm.h"
+#include "framework/baseformdbmd.h"
 #include "framework/belge.h"
+#include "framework/form1.h"
+#include "framework/mastdet2.h"
+#include "framework/mastgrid.h"
+#include "framework/partema.h"
 #include "framework/kisayolmenu.h"
 #include "framework/listdizmas.h"
 #include "framework/logview.h"
@@ -34,6 +39,12 @@ void registerFrameworkForms()
     s.tbTicketClick = tbTicketClick;
     registerFormClass(QStringLiteral("Tfbelge"), [] { return new Tfbelge; });
     registerFormClass(QStringLiteral("Tflistdizmas"), [] { return new Tflistdizmas; });
+    registerFormClass(QStringLiteral("TForm1"), [] { return new TForm1; });
+    registerFormClass(QStringLiteral("TfBaseFormDBMD"), [] { return new TfBaseFormDBMD; });
+    registerFormClass(QStringLiteral("Tfmastdet2"), [] { return new Tfmastdet2; });
+    registerFormClass(QStringLiteral("Tfmastdet2i"), [] { return new Tfmastdet2i; });
+    registerFormClass(QStringLiteral("TFmastgrid"), [] { return new TFmastgrid; });
+    registerFormClass(QStringLiteral("Tfpartema"), [] { return new Tfpartema; });
 }
 
 } // namespace vx

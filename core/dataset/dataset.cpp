@@ -747,6 +747,17 @@ void DataSet::logPending(Pending::Kind kind, const Row& old, const Row& values)
         if (MemoryRows* m = memoryRows()) m_cacheBase = m->all();
         m_hasCacheBase = true;
     }
+    // A change of a row inserted since the last write goes into that insert: replayed as a
+    // log, the first insert would be written as it was before the user mended it.
+    if (kind != Pending::Insert) {
+        for (size_t i = m_pending.size(); i-- > m_applied;) {
+            Pending& p = m_pending[i];
+            if (p.kind != Pending::Insert || p.values != old) continue;
+            if (kind == Pending::Update) p.values = values;
+            else m_pending.erase(m_pending.begin() + i);
+            return;
+        }
+    }
     m_pending.push_back({kind, old, values});
 }
 

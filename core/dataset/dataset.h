@@ -126,6 +126,8 @@ public:
     // that transaction commits.
     bool CachedUpdates = false;
     bool UpdatesPending() const { return m_pending.size() > m_applied; }
+    // Cached changes not yet committed (written inside an open transaction, or not at all).
+    bool UpdatesUncommitted() const { return !m_pending.empty(); }
     void ApplyUpdates();
     void CancelUpdates(); // the rows as they were before the pending changes
 

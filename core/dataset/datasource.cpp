@@ -9,14 +9,15 @@ DataSource::DataSource(DataSet* dataSet)
 
 DataSource::~DataSource()
 {
-    if (m_set) m_set->removeLink(this);
+    // The dataset may be gone already (a descendant's table dies before the form's source).
+    if (m_set && linkedTo(m_set)) m_set->removeLink(this);
     detachAll(m_links);
 }
 
 void DataSource::setDataSet(DataSet* d)
 {
     if (d == m_set) return;
-    if (m_set) m_set->removeLink(this);
+    if (m_set && linkedTo(m_set)) m_set->removeLink(this);
     m_set = d;
     if (!m_set) return;
     m_set->addLink(this);

@@ -48,6 +48,9 @@ void MasterDetailLink::dataEvent(DataSet&, const DataChange& c)
     default: break;
     }
     if (!m_master.Active()) return;
+    // Lines typed in cached updates stay until their transaction commits: a header that
+    // takes its key while it is saved does not throw them away.
+    if (m_detail.CachedUpdates && m_detail.UpdatesUncommitted()) return;
     const QVariantList values = masterValues();
     bool same = m_opened && values.size() == m_last.size();
     for (int k = 0; same && k < values.size(); ++k) same = sameValue(values[k], m_last[k]);

@@ -61,26 +61,24 @@ protected:
     }
 };
 
-class BaseFormTest : public vxtest::FrameworkTest {
+class BaseFormTest : public vxtest::FirmFormTest {
 protected:
     void SetUp() override
     {
-        FrameworkTest::SetUp();
-        firm = std::make_unique<vx::testing::TempFirm>();
-        firm->createTables({"YDOSYAL", "YSAHA", "YIND", "YINDFIELD", "NOLAR", "LOGBILGI", "YKILIT", "DEPO", "YITML",
+        FirmFormTest::SetUp();
+        openFirm({"YDOSYAL", "YSAHA", "YIND", "YINDFIELD", "NOLAR", "LOGBILGI", "YKILIT", "DEPO", "YITML",
                             "YITMLKD", "YRAPHAR", "YRAPHARM", "YETKI", "YETKIH", "KULLAN"});
         createTable(db(), revisionSchema(readTableSchema(*vx::testing::openSysdef(), "DEPO")));
         db().exec("UPDATE YDOSYAL SET LOGDOSYA = 'E' WHERE DOSYA = 'DEPO'");
-        scope = std::make_unique<vx::testing::SessionScope>(db(), "99");
         exec("INSERT INTO YRAPHARM (RAPHARNO, PRJKOD, RKODU, RAPNO, SECTIP, SECDIZ, DEFRAP, SADI) "
              "VALUES (1, 'Vortanix5', 'L_DEPO', '01', 'M', 'L', 'E', 'Depolar')");
         exec("INSERT INTO YRAPHARM (RAPHARNO, PRJKOD, RKODU, RAPNO, SECTIP, SECDIZ, SADI, TIP, SAHA, BOY) "
              "VALUES (2, 'Vortanix5', 'L_DEPO', '01', 'C', 'L', 'Depo Adı', 'V', 'DEPOADI', 200)");
         exec("INSERT INTO YRAPHARM (RAPHARNO, PRJKOD, RKODU, RAPNO, SECTIP, SECDIZ, SADI, TIP, SAHA, BOY) "
              "VALUES (3, 'Vortanix5', 'L_DEPO', '01', 'C', 'L', 'Depo Yeri', 'C', 'YER', 60)");
-        screenItem("0000", "", 0, "", "", "'Depolar', 'DEPO', 20, 20, 500, 300");
-        screenItem("0001", "dbedit", 1, "DEPOKOD", "E", "NULL, NULL, 90, 10, 120, 21");
-        screenItem("0002", "dbedit", 2, "DEPOADI", "", "NULL, NULL, 90, 40, 200, 21");
+        screenItem("9001", "0000", "", 0, "", "", "'Depolar', 'DEPO', 20, 20, 500, 300");
+        screenItem("9001", "0001", "dbedit", 1, "DEPOKOD", "E", "NULL, NULL, 90, 10, 120, 21");
+        screenItem("9001", "0002", "dbedit", 2, "DEPOADI", "", "NULL, NULL, 90, 40, 200, 21");
         db().exec("UPDATE YITML SET XNULL = 'E' WHERE XITMGET IN ('DEPOKOD', 'DEPOADI')");
         for (const char* d : {"D01|Merkez", "D02|Şube", "D03|Ambar"}) {
             const QStringList p = QString::fromUtf8(d).split(u'|');
@@ -90,27 +88,12 @@ protected:
     void TearDown() override
     {
         delete form.data();
-        scope.reset();
-        FrameworkTest::TearDown();
-        firm.reset();
+        FirmFormTest::TearDown();
     }
 
-    Database& db() { return firm->db(); }
-    void exec(const QString& sql, const Params& p = {}) { db().exec(sql, p); }
-    int count(const QString& table, const QString& where = "1=1")
-    {
-        return db().scalar("SELECT COUNT(*) FROM " + table + " WHERE " + where).toInt();
-    }
     QString depotName(const QString& code)
     {
         return db().scalar("SELECT DEPOADI FROM DEPO WHERE DEPOKOD = :K", {{"K", code}}).toString();
-    }
-    void screenItem(const char* xitm, const char* xtyp, int xtab, const char* field, const char* key, const char* rest)
-    {
-        exec(QStringLiteral("INSERT INTO YITML (PRJKOD, XOBJ, XITM, XTYP, XTAB, XITMGET, XINDEX, XOBJNAME, XTABLE, XLEFT, "
-                            "XTOP, XWIDTH, XHEIGHT) VALUES ('Vortanix4', '9001', :I, :T, :X, :G, :K, %1)")
-                 .arg(QLatin1String(rest)),
-             {{"I", xitm}, {"T", xtyp}, {"X", xtab}, {"G", QString::fromLatin1(field)}, {"K", QString::fromLatin1(key)}});
     }
     // Forbids sub-rights of the module to user "7" and logs him in.
     void forbid(const QStringList& rights)
@@ -144,8 +127,6 @@ protected:
     }
     bool onList() const { return form->PageControl1->currentWidget() == form->TabSheet2; }
 
-    std::unique_ptr<vx::testing::TempFirm> firm;
-    std::unique_ptr<vx::testing::SessionScope> scope;
     QPointer<Tfdepotest> form;
 };
 

@@ -82,4 +82,38 @@ QMdiSubWindow* MainWindowTest::openForm(const QString& name, QWidget* form)
     return vx::fmenu->addMdiChild(form);
 }
 
+void FirmFormTest::openFirm(const QStringList& tables)
+{
+    firm = std::make_unique<vx::testing::TempFirm>();
+    firm->createTables(tables);
+    scope = std::make_unique<vx::testing::SessionScope>(db(), "99");
+}
+
+void FirmFormTest::TearDown()
+{
+    scope.reset();
+    FrameworkTest::TearDown();
+    firm.reset();
+}
+
+void FirmFormTest::exec(const QString& sql, const vx::Params& p)
+{
+    db().exec(sql, p);
+}
+
+int FirmFormTest::count(const QString& table, const QString& where)
+{
+    return db().scalar("SELECT COUNT(*) FROM " + table + " WHERE " + where).toInt();
+}
+
+void FirmFormTest::screenItem(const char* screen, const char* xitm, const char* xtyp, int xtab, const char* field,
+                              const char* key, const char* rest)
+{
+    exec(QStringLiteral("INSERT INTO YITML (PRJKOD, XOBJ, XITM, XTYP, XTAB, XITMGET, XINDEX, XOBJNAME, XTABLE, XLEFT, "
+                        "XTOP, XWIDTH, XHEIGHT) VALUES ('Vortanix4', :O, :I, :T, :X, :G, :K, %1)")
+             .arg(QString::fromUtf8(rest)),
+         {{"O", screen}, {"I", xitm}, {"T", xtyp}, {"X", xtab}, {"G", QString::fromLatin1(field)},
+          {"K", QString::fromLatin1(key)}});
+}
+
 } // namespace vxtest

@@ -1,5 +1,6 @@
 #pragma once
 #include "testing/scripteddialoghost.h"
+#include "testing/sessionscope.h"
 #include "testing/testfirm.h"
 
 #include <QCloseEvent>
@@ -37,6 +38,22 @@ protected:
     QTemporaryDir m_home;
     std::unique_ptr<vx::testing::ScriptedDialogHost> host;
     QStringList calls; // seam calls, as the tests record them
+};
+
+// A temporary firm with the given tables, logged in as user "99".
+class FirmFormTest : public FrameworkTest {
+protected:
+    void openFirm(const QStringList& tables);
+    void TearDown() override;
+    vx::Database& db() { return firm->db(); }
+    void exec(const QString& sql, const vx::Params& p = {});
+    int count(const QString& table, const QString& where = QStringLiteral("1=1"));
+    // A control of screen design `screen`; `rest` holds XOBJNAME, XTABLE, XLEFT, XTOP, XWIDTH, XHEIGHT.
+    void screenItem(const char* screen, const char* xitm, const char* xtyp, int xtab, const char* field, const char* key,
+                    const char* rest);
+
+    std::unique_ptr<vx::testing::TempFirm> firm;
+    std::unique_ptr<vx::testing::SessionScope> scope;
 };
 
 // A main window whose login connects to a temporary firm (PARL, KULLAN and their

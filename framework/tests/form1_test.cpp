@@ -1,0 +1,406 @@
+#include "framework/datagrid.h"
+#include "framework/datasetmodel.h"
+#include "framework/form1.h"
+#include "framework/formopen.h"
+#include "framework/guarded.h"
+#include "framework/mastdet2.h"
+#include "framework/tests/fixture.h"
+#include "framework/u4ekranyap.h"
+
+#include "core/dataset/dbdataset.h"
+#include "core/dataset/masterlink.h"
+#include "core/db/dberror.h"
+#include "core/dmderi.h"
+#include "core/u4alan.h"
+#include "core/ui/dialoghost.h"
+#include "core/ui/u4fmsg.h"
+#include "testing/sessionscope.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+using namespace vx;
+
+namespace {
+
+const QString kSaveFailed = QStringLiteral("Kayıt işlemi tamamlanamadı");
+const QString kRefusal = QStringLiteral("Kapalı depo adı verilemez");
+
+// A card over the depot table.
+class Tfdepokart : public TForm1 {
+public:
+    explicit Tfdepokart(QWidget* parent = nullptr) : TForm1(parent), DEPO(nullptr, QStringLiteral("DEPO"))
+    {
+        useLiveMaster(DEPO);
+    }
+    TableDataSet DEPO;
+    void MasterShow() override
+    {
+        DEPO.Connection = dbDeri().DBConn.get();
+        if (!DEPO.Active()) u4AlanlariYapBag(QStringLiteral("DEPO"), DEPO, *DEPO.Connection);
+        ModulKodu = QStringLiteral("M_DEPO");
+        EkranKodu = QStringLiteral("9001");
+        TForm1::MasterShow();
+    }
+
+protected:
+    void dSetBeforePost() override
+    {
+        TForm1::dSetBeforePost();
+        if (DEPO.FieldByName("DEPOADI").asString() == QLatin1String("KAPALI")) {
+            u4Uyari(kRefusal);
+            Abort();
+        }
+    }
+};
+
+// A payment plan: header ODEMEPLNM, lines ODEMEPLNH in cached updates.
+template <class Base>
+class Tfodemeplan : public Base {
+public:
+    explicit Tfodemeplan(QWidget* parent = nullptr)
+        : Base(parent), ODEMEPLNM(nullptr, QStringLiteral("ODEMEPLNM")), ODEMEPLNH(nullptr, QStringLiteral("ODEMEPLNH"))
+    {
+        this->useLiveMaster(ODEMEPLNM);
+        ODEMEPLNH.CachedUpdates = true;
+        ODEMEPLNH.Filter = QStringLiteral("ODMFISNO = :ODMFISNO");
+        ODEMEPLNH.OrderBy = QStringLiteral("ODMREFNO");
+        ODEMEPLNH.OnNewRecord = [this](DataSet& d) {
+            d.FieldByName("ODMFISNO").setValue(ODEMEPLNM.FieldByName("ODMFISNO").value());
+            d.FieldByName("VADE").setValue(QDate(2026, 1, 31));
+            d.FieldByName("DOVKOD").setValue(QStringLiteral("TL"));
+        };
+        this->dSourceh.setDataSet(&ODEMEPLNH);
+    }
+    TableDataSet ODEMEPLNM, ODEMEPLNH;
+    std::unique_ptr<MasterDetailLink> link;
+    bool failDelete = false;
+    void MasterShow() override
+    {
+        for (TableDataSet* t : {&ODEMEPLNM, &ODEMEPLNH}) {
+            t->Connection = dbDeri().DBConn.get();
+            u4AlanlariYapBag(t->TableName, *t, *t->Connection);
+        }
+        ODEMEPLNH.setParam(QStringLiteral("ODMFISNO"), QVariant());
+        this->ModulKodu = QStringLiteral("M_ODM");
+        this->EkranKodu = QStringLiteral("9002");
+        Base::MasterShow();
+        link = std::make_unique<MasterDetailLink>(ODEMEPLNM, ODEMEPLNH,
+                                                  MasterDetailLink::Binding{{"ODMFISNO", "ODMFISNO"}});
+    }
+
+protected:
+    void dSetBeforeDelete() override
+    {
+        Base::dSetBeforeDelete();
+        if (failDelete) throw DbError(QStringLiteral("Satırlar silinemedi"));
+        ODEMEPLNM.Connection->exec(QStringLiteral("DELETE FROM ODEMEPLNH WHERE ODMFISNO = :F"),
+                                   {{"F", ODEMEPLNM.FieldByName("ODMFISNO").value()}});
+    }
+};
+
+class CardFormTest : public vxtest::FirmFormTest {
+protected:
+    void SetUp() override
+    {
+        FirmFormTest::SetUp();
+        openFirm({"YDOSYAL", "YSAHA", "YIND", "YINDFIELD", "NOLAR", "LOGBILGI", "YKILIT", "DEPO", "ODEMEPLNM", "ODEMEPLNH",
+                  "YITML", "YITMLKD", "YRAPHAR", "YRAPHARM", "YETKI", "YETKIH", "KULLAN"});
+        listColumn(1, "L_DEPO", "M", "Depolar", "", "", 0);
+        listColumn(2, "L_DEPO", "C", "Depo Adı", "V", "DEPOADI", 200);
+        listColumn(3, "L_ODEMEPLNM", "M", "Ödeme Planları", "", "", 0);
+        listColumn(4, "L_ODEMEPLNM", "C", "Fiş No", "F", "ODMFISNO", 80);
+        listColumn(5, "L_ODEMEPLNM", "C", "Açıklama", "V", "ACIKLAMA", 200);
+        screenItem("9001", "0000", "", 0, "", "", "'Depolar', 'DEPO', 20, 20, 500, 300");
+        screenItem("9001", "0001", "dbedit", 1, "DEPOKOD", "E", "NULL, NULL, 90, 10, 120, 21");
+        screenItem("9001", "0002", "dbedit", 2, "DEPOADI", "", "NULL, NULL, 90, 40, 200, 21");
+        screenItem("9002", "0000", "", 0, "", "", "'Ödeme Planı', 'ODEMEPLNM', 20, 20, 600, 400");
+        screenItem("9002", "0001", "dbedit", 1, "ODMFISNO", "E", "NULL, NULL, 90, 10, 120, 21");
+        screenItem("9002", "0002", "dbedit", 2, "ACIKLAMA", "", "NULL, NULL, 90, 40, 200, 21");
+        db().exec("UPDATE YITML SET XNULL = 'E' WHERE XITMGET IN ('DEPOKOD', 'DEPOADI', 'ACIKLAMA')");
+        for (const char* d : {"D01|Merkez", "D02|Şube", "D03|Ambar"}) {
+            const QStringList p = QString::fromUtf8(d).split(u'|');
+            exec("INSERT INTO DEPO (DEPOKOD, DEPOADI, YER) VALUES (:K, :A, 'I')", {{"K", p[0]}, {"A", p[1]}});
+        }
+        exec("INSERT INTO ODEMEPLNM (ODMFISNO, TARIH, ACIKLAMA) VALUES (1, :T, 'Birinci')", {{"T", QDate(2026, 1, 1)}});
+        for (int i = 1; i <= 2; ++i)
+            exec("INSERT INTO ODEMEPLNH (ODMREFNO, ODMFISNO, VADE, DOVKOD, TUTAR) VALUES (:R, 1, :V, 'TL', :T)",
+                 {{"R", i}, {"V", QDate(2026, 1, 31)}, {"T", i * 100}});
+    }
+    void TearDown() override
+    {
+        delete form.data();
+        FirmFormTest::TearDown();
+    }
+    void listColumn(int no, const char* code, const char* kind, const char* title, const char* type, const char* field, int width)
+    {
+        exec("INSERT INTO YRAPHARM (RAPHARNO, PRJKOD, RKODU, RAPNO, SECTIP, SECDIZ, DEFRAP, SADI, TIP, SAHA, BOY) "
+             "VALUES (:N, 'Vortanix5', :C, '01', :K, 'L', 'E', :S, :T, :F, :B)",
+             {{"N", no}, {"C", code}, {"K", kind}, {"S", QString::fromUtf8(title)}, {"T", type}, {"F", field}, {"B", width}});
+    }
+    template <class F>
+    F* open()
+    {
+        auto* f = openMdiForm<F>(nullptr);
+        form = f;
+        f->MasterShow();
+        return f;
+    }
+    void type(const char* field, const QString& text)
+    {
+        auto* e = qobject_cast<QLineEdit*>(u4EkranKontrolBul(form->GirisPaneli, field));
+        ASSERT_NE(e, nullptr) << field;
+        e->setText(text);
+        Q_EMIT e->textEdited(text);
+    }
+    QString shownText(const char* field)
+    {
+        auto* e = qobject_cast<QLineEdit*>(u4EkranKontrolBul(form->GirisPaneli, field));
+        return e ? e->text() : QString();
+    }
+    void openRow(const QString& field, const QVariant& value)
+    {
+        ASSERT_TRUE(form->qry->Locate(field, value));
+        vx::runGuarded([this] { form->DBGrid1DblClick(); });
+        ASSERT_EQ(form->PageControl1->currentWidget(), form->TabSheet1);
+    }
+    QStringList captions() const
+    {
+        QStringList out;
+        for (const auto& s : host->shown()) out << s.caption;
+        return out;
+    }
+
+    QPointer<TfBaseFormDBM> form;
+};
+
+using Plan = Tfodemeplan<Tfmastdet2>;
+using PlanI = Tfodemeplan<Tfmastdet2i>;
+
+// With VX_SHOT_DIR set, the window is saved there as it stands (screenshots for review).
+void shot(QWidget* w, const char* name)
+{
+    const QString dir = qEnvironmentVariable("VX_SHOT_DIR");
+    if (dir.isEmpty()) return;
+    w->resize(760, 520);
+    w->show();
+    QApplication::processEvents();
+    w->grab().save(dir + QStringLiteral("/cardmd-") + QLatin1String(name) + QStringLiteral(".png"));
+}
+
+void addLine(TableDataSet& lines, int ref, double amount)
+{
+    lines.Append();
+    lines.FieldByName("ODMREFNO").setValue(ref);
+    lines.FieldByName("TUTAR").setValue(amount);
+    lines.Post();
+}
+
+} // namespace
+
+TEST_F(CardFormTest, CardEditsTheLiveTableWithoutLocks)
+{
+    auto* f = open<Tfdepokart>();
+    // Change: the table's own row, no lock; the list then stands on the row before it.
+    // The list is in name order: Ambar (D03), Merkez (D01), Şube (D02).
+    openRow("DEPOKOD", "D02");
+    EXPECT_EQ(f->DEPO.State(), DataSetState::Edit);
+    EXPECT_EQ(shownText("DEPOADI"), "Şube");
+    type("DEPOADI", "Şube 2");
+    EXPECT_EQ(count("YKILIT"), 0);
+    f->btnpost->click();
+    EXPECT_TRUE(host->shown().isEmpty()) << host->texts().join('|').toStdString();
+    EXPECT_EQ(db().scalar("SELECT DEPOADI FROM DEPO WHERE DEPOKOD = 'D02'").toString(), "Şube 2");
+    EXPECT_EQ(f->DEPO.State(), DataSetState::Browse);
+    EXPECT_EQ(f->qry->FieldByName("DEPOKOD").asString(), "D01");
+
+    // Insert through "Ye&ni Kayıt".
+    f->btnyeni->click();
+    EXPECT_EQ(f->DEPO.State(), DataSetState::Insert);
+    type("DEPOKOD", "D04");
+    type("DEPOADI", "Depo 4");
+    f->btnpost->click();
+    EXPECT_EQ(db().scalar("SELECT DEPOADI FROM DEPO WHERE DEPOKOD = 'D04'").toString(), "Depo 4");
+
+    // A refusal in BeforePost: nothing written, the user's values still on the screen.
+    vx::runGuarded([&] { f->btnCikisClick(); });
+    openRow("DEPOKOD", "D01");
+    type("DEPOADI", "KAPALI");
+    host->clear();
+    f->btnpost->click();
+    EXPECT_EQ(host->texts(), (QStringList{kRefusal, kSaveFailed}));
+    EXPECT_EQ(db().scalar("SELECT DEPOADI FROM DEPO WHERE DEPOKOD = 'D01'").toString(), "Merkez");
+    EXPECT_EQ(f->DEPO.State(), DataSetState::Edit);
+    EXPECT_EQ(shownText("DEPOADI"), "KAPALI");
+    EXPECT_EQ(f->DEPO.FieldByName("DEPOADI").asString(), "KAPALI");
+    f->btncancel->click();
+
+    // Delete with the card's question; no revision copy.
+    host->clear();
+    host->answer(mrYes);
+    f->btniptal->click();
+    EXPECT_EQ(host->texts(), QStringList{"Kayıt silinecek?"});
+    EXPECT_EQ(count("DEPO", "DEPOKOD = 'D01'"), 0);
+    EXPECT_EQ(count("DEPO"), 3);
+    EXPECT_EQ(count("YKILIT"), 0);
+    EXPECT_EQ(f->PageControl1->currentWidget(), f->TabSheet2);
+}
+
+TEST_F(CardFormTest, CallersOpenTableStaysOpen)
+{
+    auto* f = openMdiForm<Tfdepokart>(nullptr);
+    form = f;
+    f->DEPO.Connection = dbDeri().DBConn.get();
+    f->DEPO.Open();
+    f->MasterShow();
+    EXPECT_TRUE(f->MasterAcikti);
+    EXPECT_TRUE(f->close());
+    EXPECT_TRUE(f->DEPO.Active());
+}
+
+TEST_F(CardFormTest, DocumentHeaderAndLinesSaveTogether)
+{
+    auto* f = openMdiForm<Plan>(nullptr);
+    form = f;
+    EXPECT_EQ(f->windowTitle(), "Master / Detay");
+    f->MasterShow();
+    // Lines can be typed only while the header edits.
+    EXPECT_FALSE(f->SatirIptal->isEnabled());
+    EXPECT_FALSE(f->dSourceh.AutoEdit);
+
+    f->btnyeni->click();
+    EXPECT_TRUE(f->SatirIptal->isEnabled());
+    EXPECT_TRUE(f->DBGrid2->model()->Editable);
+    type("ODMFISNO", "2");
+    type("ACIKLAMA", "İkinci");
+    f->ODEMEPLNM.UpdateRecord(); // the header's edits left: the lines take its number
+    addLine(f->ODEMEPLNH, 10, 50);
+    addLine(f->ODEMEPLNH, 11, 60);
+    addLine(f->ODEMEPLNH, 12, 70);
+    shot(f, "document");
+    // "Satır iptal" deletes the current line without a question.
+    f->SatirIptal->click();
+    EXPECT_EQ(f->ODEMEPLNH.RecordCount(), 2);
+    EXPECT_EQ(count("ODEMEPLNH", "ODMFISNO = 2"), 0); // nothing written before the save
+    f->btnpost->click();
+    EXPECT_TRUE(host->shown().isEmpty()) << host->texts().join('|').toStdString();
+    EXPECT_EQ(count("ODEMEPLNM", "ODMFISNO = 2"), 1);
+    EXPECT_EQ(count("ODEMEPLNH", "ODMFISNO = 2"), 2);
+    EXPECT_EQ(db().scalar("SELECT SUM(TUTAR) FROM ODEMEPLNH WHERE ODMFISNO = 2").toDouble(), 110.0);
+    EXPECT_FALSE(f->SatirIptal->isEnabled());
+
+    // Change an existing document: a line added, one deleted, the header changed.
+    vx::runGuarded([&] { f->btnCikisClick(); });
+    openRow("ODMFISNO", 1);
+    EXPECT_EQ(f->ODEMEPLNH.RecordCount(), 2);
+    type("ACIKLAMA", "Birinci 2");
+    f->ODEMEPLNH.First();
+    f->SatirIptal->click();
+    addLine(f->ODEMEPLNH, 3, 300);
+    f->btnpost->click();
+    EXPECT_TRUE(host->shown().isEmpty()) << host->texts().join('|').toStdString();
+    EXPECT_EQ(db().scalar("SELECT ACIKLAMA FROM ODEMEPLNM WHERE ODMFISNO = 1").toString(), "Birinci 2");
+    EXPECT_EQ(count("ODEMEPLNH", "ODMFISNO = 1 AND ODMREFNO IN (2, 3)"), 2);
+    EXPECT_EQ(count("ODEMEPLNH", "ODMFISNO = 1"), 2);
+
+    // A missing header field names the field.
+    f->btnedit->click();
+    type("ACIKLAMA", "");
+    host->clear();
+    vx::runGuarded([&] { f->btnpostClick(); });
+    EXPECT_EQ(host->texts(), QStringList{"Eksik bilgi girdiniz (ACIKLAMA)"});
+    f->btncancel->click();
+}
+
+TEST_F(CardFormTest, ALineFailingHalfWayLeavesNothingAndKeepsTheTyping)
+{
+    auto* f = open<Plan>();
+    f->btnyeni->click();
+    type("ODMFISNO", "5");
+    type("ACIKLAMA", "Beşinci");
+    f->ODEMEPLNM.UpdateRecord();
+    addLine(f->ODEMEPLNH, 20, 1);
+    addLine(f->ODEMEPLNH, 21, 2);
+    addLine(f->ODEMEPLNH, 1, 3); // the key of a line of document 1: the third write fails
+    addLine(f->ODEMEPLNH, 22, 4);
+    f->btnpost->click();
+    EXPECT_EQ(host->lastText(), kSaveFailed);
+    EXPECT_EQ(count("ODEMEPLNM", "ODMFISNO = 5"), 0);
+    EXPECT_EQ(count("ODEMEPLNH", "ODMREFNO IN (20, 21, 22)"), 0);
+    EXPECT_EQ(count("ODEMEPLNH", "ODMFISNO = 1"), 2);
+    // The form still holds the header and the four lines.
+    EXPECT_EQ(f->ODEMEPLNM.State(), DataSetState::Insert);
+    EXPECT_EQ(shownText("ACIKLAMA"), "Beşinci");
+    EXPECT_EQ(f->ODEMEPLNH.RecordCount(), 4);
+    // The user mends the line and saves again: the whole document lands.
+    ASSERT_TRUE(f->ODEMEPLNH.Locate("ODMREFNO", 1));
+    f->ODEMEPLNH.Edit();
+    f->ODEMEPLNH.FieldByName("ODMREFNO").setValue(23);
+    f->ODEMEPLNH.Post();
+    host->clear();
+    f->btnpost->click();
+    EXPECT_TRUE(host->shown().isEmpty()) << host->texts().join('|').toStdString();
+    EXPECT_EQ(count("ODEMEPLNM", "ODMFISNO = 5"), 1);
+    EXPECT_EQ(count("ODEMEPLNH", "ODMFISNO = 5"), 4);
+}
+
+TEST_F(CardFormTest, DeletingADocument)
+{
+    auto* f = open<Plan>();
+    openRow("ODMFISNO", 1);
+    // A failure rolls back and shows its own text after the form's.
+    f->failDelete = true;
+    host->answer(mrYes);
+    vx::runGuarded([&] { f->btniptalClick(); });
+    EXPECT_EQ(host->texts(), (QStringList{"Bu kaydı silmek istediğinizden emin misiniz?",
+                                          "İptal işlemi tamamlanamadı\r\n\r\nSatırlar silinemedi"}));
+    EXPECT_EQ(captions().first(), "Dikkat");
+    EXPECT_EQ(count("ODEMEPLNM", "ODMFISNO = 1"), 1);
+    EXPECT_EQ(count("ODEMEPLNH", "ODMFISNO = 1"), 2);
+    // Hayır deletes nothing; Evet the header and its lines.
+    f->failDelete = false;
+    openRow("ODMFISNO", 1);
+    host->answer(mrNo);
+    vx::runGuarded([&] { f->btniptalClick(); });
+    EXPECT_EQ(count("ODEMEPLNM"), 1);
+    openRow("ODMFISNO", 1);
+    host->answer(mrYes);
+    vx::runGuarded([&] { f->btniptalClick(); });
+    EXPECT_EQ(count("ODEMEPLNM"), 0);
+    EXPECT_EQ(count("ODEMEPLNH"), 0);
+}
+
+TEST_F(CardFormTest, TableViewLineKeys)
+{
+    auto* f = open<PlanI>();
+    openRow("ODMFISNO", 1);
+    auto* v = f->cxGrid1->view();
+    ASSERT_EQ(f->ODEMEPLNH.RecordCount(), 2);
+    // Del deletes nothing; Ctrl+Del the current line without a question.
+    QTest::keyClick(v, Qt::Key_Delete);
+    EXPECT_EQ(f->ODEMEPLNH.RecordCount(), 2);
+    QTest::keyClick(v, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(f->ODEMEPLNH.RecordCount(), 1);
+    EXPECT_TRUE(host->shown().isEmpty());
+    // Enter walks the editable columns and comes back to the first after the last.
+    auto* m = v->model();
+    int last = -1;
+    for (int c = 0; c < m->columnCount(); ++c)
+        if (!v->isColumnHidden(c) && (m->flags(m->index(0, c)) & Qt::ItemIsEditable)) last = c;
+    ASSERT_GT(last, 0);
+    v->setCurrentIndex(m->index(0, 0));
+    QTest::keyClick(v, Qt::Key_Return);
+    EXPECT_GT(v->currentIndex().column(), 0);
+    v->setCurrentIndex(m->index(0, last));
+    QTest::keyClick(v, Qt::Key_Return);
+    EXPECT_EQ(v->currentIndex().column(), 0);
+    // With the header not editing the keys do nothing.
+    f->btncancel->click();
+    QTest::keyClick(v, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(f->ODEMEPLNH.RecordCount(), 2);
+}
