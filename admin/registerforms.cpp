@@ -8,6 +8,7 @@
 #include "admin/diger.h"
 #include "admin/kodaktarm.h"
 #include "admin/loginfrm.h"
+#include "admin/yenikodkaydi.h"
 #include "admin/yokodm.h"
 #include "framework/menu.h"
 #include "framework/menutimers.h"
@@ -19,6 +20,7 @@ namespace vx {
 void registerAdminForms()
 {
     seams().LoginFrmAc = LoginFrmAc;
+    registerCodeTableForms();
     registerFormClass(QStringLiteral("Tfsordepodurum"), [] {
         auto* f = new Tfsordepodurum;
         f->MasterShow();
