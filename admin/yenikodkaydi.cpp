@@ -3,6 +3,8 @@
 #include "admin/depo.h"
 #include "admin/kartadres.h"
 #include "admin/koy.h"
+#include "admin/mhhesaplist.h"
+#include "framework/u4listac.h"
 #include "admin/odemesekli.h"
 #include "admin/ozelkod.h"
 #include "admin/sehir.h"
@@ -98,6 +100,9 @@ void registerCodeTableForms()
         return odemesekliAc(true, QString(), QString(), k);
     });
     newCodeRecordSeam() = YeniKodKaydiAcKayit;
+    hesapPlaniListeSeam() = [](const QString& mode, Database& db, QString& result) {
+        return TfmhHesapList::listele(mode, db, result);
+    };
     ozelkodAcSeam() = [](const QString& falan) { ozelkodAc(false, falan, QString(), QString()); };
 }
 

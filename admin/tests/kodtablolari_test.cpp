@@ -1,5 +1,6 @@
 #include "admin/depo.h"
 #include "admin/karttelefon.h"
+#include "admin/mhhesaplist.h"
 #include "admin/ozelkod.h"
 #include "admin/sehir.h"
 #include "admin/semt.h"
@@ -16,7 +17,10 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QStackedWidget>
 #include <QTabWidget>
+#include <QTableWidget>
+#include <QTreeWidget>
 #include <QToolButton>
 
 using namespace vx;
@@ -244,6 +248,54 @@ TEST_F(KodTablolariTest, CodeCheckModes)
         EXPECT_EQ(host->texts(), c.texts);
         EXPECT_EQ(opened, c.opened);
         if (QString(c.name) == "exists, must be new") EXPECT_EQ(host->lastCaption(), "");
+    }
+}
+
+TEST_F(KodTablolariTest, ChartOfAccountsPickerRefusesByMode)
+{
+    const auto& dl = db().dialect();
+    exec("CREATE TABLE MHHESAPPLANVIEW (HESAPKODU " + dl.columnType(u'V', 20) + ", HESAPADI " + dl.columnType(u'V', 100)
+         + ", AKTIF " + dl.columnType(u'C', 1) + ", ALT " + dl.columnType(u'C', 1) + ")");
+    // 120.01.002 has no sub-accounts but is not marked a posting account.
+    for (const char* a : {"100|Kasa|", "100.01|TL Kasası|", "100.01.001|Merkez Kasa|X", "120|Alıcılar|",
+                          "120.01|Yurt İçi|", "120.01.001|Müşteri A|X", "120.01.002|Müşteri B|"}) {
+        const QStringList p = QString::fromUtf8(a).split(u'|');
+        exec("INSERT INTO MHHESAPPLANVIEW (HESAPKODU, HESAPADI, AKTIF, ALT) VALUES (:K, :A, 'E', :L)",
+             {{"K", p[0]}, {"A", p[1]}, {"L", p[2]}});
+    }
+    param("MUH_KASAKODU", "100");
+    struct Case {
+        const char* mode;
+        bool byName;
+        const char* account;
+        QString refusal; // empty: accepted
+    } cases[] = {
+        {"0", false, "100.01.001", ""},
+        {"0", false, "120.01.001", "Lütfen kasa hesabı seçiniz"},
+        {"0", false, "100.01", "Lütfen alt hesap seçiniz"},
+        {"1", false, "100.01.001", "Lütfen kasa hesabı seçmeyiniz"},
+        {"1", true, "Merkez Kasa", "Lütfen kasa hesabı seçmeyiniz"},
+        {"1", false, "120.01.002", ""},
+        {"2", true, "Müşteri B", "Lütfen alt hesap seçiniz"},
+        {"2", true, "Müşteri A", ""},
+        {"", false, "120", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.mode) + " " + c.account);
+        host->clear();
+        TfmhHesapList f(c.mode, db());
+        EXPECT_EQ(f.windowTitle(), "Hesap Planı Listesi");
+        if (c.byName) {
+            f.indfields->setCurrentIndex(1);
+            f.indfieldsSelect();
+        }
+        f.aramatext->setText(QString::fromUtf8(c.account));
+        const bool ok = f.Button_OKClick();
+        EXPECT_EQ(ok, c.refusal.isEmpty());
+        EXPECT_EQ(host->texts(), c.refusal.isEmpty() ? QStringList() : QStringList{c.refusal});
+        if (ok) EXPECT_EQ(f.Sonuc, c.byName ? db().scalar("SELECT HESAPKODU FROM MHHESAPPLANVIEW WHERE HESAPADI=:A",
+                                                          {{"A", QString::fromUtf8(c.account)}}).toString()
+                                             : QString::fromUtf8(c.account));
     }
 }
 
