@@ -4,6 +4,7 @@
 #include "admin/kartadres.h"
 #include "admin/koy.h"
 #include "admin/mhhesaplist.h"
+#include "admin/u4liststokagac.h"
 #include "framework/u4listac.h"
 #include "admin/odemesekli.h"
 #include "admin/ozelkod.h"
@@ -103,6 +104,7 @@ void registerCodeTableForms()
     hesapPlaniListeSeam() = [](const QString& mode, Database& db, QString& result) {
         return TfmhHesapList::listele(mode, db, result);
     };
+    stokAgacListeSeam() = [](Database& db, QString& result) { return Tfu4liststokagac::listele(db, result); };
     ozelkodAcSeam() = [](const QString& falan) { ozelkodAc(false, falan, QString(), QString()); };
 }
 

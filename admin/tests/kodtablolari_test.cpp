@@ -6,6 +6,7 @@
 #include "admin/semt.h"
 #include "admin/stoklot.h"
 #include "admin/stokraf.h"
+#include "admin/u4liststokagac.h"
 #include "admin/yenikodkaydi.h"
 #include "core/dataset/datasource.h"
 #include "core/dmderi.h"
@@ -297,6 +298,23 @@ TEST_F(KodTablolariTest, ChartOfAccountsPickerRefusesByMode)
                                                           {{"A", QString::fromUtf8(c.account)}}).toString()
                                              : QString::fromUtf8(c.account));
     }
+}
+
+TEST_F(KodTablolariTest, StockTreeReturnsOnlyAnItem)
+{
+    firm.createTables({"STOKAGAC", "STOK"});
+    exec("INSERT INTO STOK (STOKKOD, CINSI) VALUES ('VD-6', 'Vida M6')");
+    exec("INSERT INTO STOKAGAC (UREFNO, USTUREFNO, SIRANO, STOKKOD, ACIKLAMA) VALUES (1, 0, 1, '', 'Bağlantı')");
+    exec("INSERT INTO STOKAGAC (UREFNO, USTUREFNO, SIRANO, STOKKOD, ACIKLAMA) VALUES (2, 1, 2, 'VD-6', 'Vida')");
+    Tfu4liststokagac f(db());
+    ASSERT_EQ(f.cxStokAgac->topLevelItemCount(), 1);
+    EXPECT_EQ(f.cxStokAgac->topLevelItem(0)->childCount(), 1);
+    EXPECT_EQ(f.cxStokAgac->topLevelItem(0)->child(0)->text(1), "Vida M6");
+    EXPECT_FALSE(f.BitBtn3Click());
+    EXPECT_EQ(host->texts(), QStringList{"Lütfen bir ürün seçiniz"});
+    f.aramatext->setText("vd");
+    EXPECT_TRUE(f.BitBtn3Click());
+    EXPECT_EQ(f.Sonuc, "VD-6");
 }
 
 } // namespace
