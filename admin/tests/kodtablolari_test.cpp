@@ -39,8 +39,10 @@ protected:
     }
     void TearDown() override
     {
+        QList<QPointer<QWidget>> forms;
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<TfBaseFormDBM*>(w)) delete w;
+            if (qobject_cast<TfBaseFormDBM*>(w)) forms << w;
+        for (const QPointer<QWidget>& w : forms) delete w.data();
     }
     void exec(const QString& sql, const Params& p = {}) { db().exec(sql, p); }
     int count(const QString& table, const QString& where = "1=1")
@@ -315,6 +317,30 @@ TEST_F(KodTablolariTest, StockTreeReturnsOnlyAnItem)
     f.aramatext->setText("vd");
     EXPECT_TRUE(f.BitBtn3Click());
     EXPECT_EQ(f.Sonuc, "VD-6");
+}
+
+TEST_F(KodTablolariTest, NewSpecialCodeNeedsTheInsertRightAndTakesTheFamily)
+{
+    auto openForms = [] {
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<Tfozelkod*>(w) && !w->isHidden()) ++n;
+        return n;
+    };
+    exec("INSERT INTO YETKIH (KNO, MODUL, YETKIKODU, YETKI) VALUES ('7', 'M_TNM_OKOD', 'INS', 'H')");
+    YeniKodKaydiAc("OKOD", "falan='STOKBIRIM'", "KG", "");
+    EXPECT_EQ(host->texts(), QStringList{"Bu bölüm için yetkiniz yok"});
+    EXPECT_EQ(openForms(), 0);
+
+    exec("DELETE FROM YETKIH");
+    YeniKodKaydiAc("OKOD", "FALAN='KAZAN'", "KD", "");
+    ASSERT_EQ(openForms(), 1);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<Tfozelkod*>(w)) {
+            EXPECT_EQ(f->Falan, "KAZAN");
+            EXPECT_EQ(f->dSet.FieldByName("OKOD").asString(), "KD");
+            EXPECT_EQ(f->dSet.FieldByName("FALAN").asString(), "KAZAN");
+        }
 }
 
 } // namespace
