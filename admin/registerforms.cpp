@@ -11,6 +11,7 @@
 #include "admin/kodaktarm.h"
 #include "admin/loglist.h"
 #include "admin/loginfrm.h"
+#include "admin/yenikodkaydi.h"
 #include "admin/yokodm.h"
 #include "framework/menu.h"
 #include "framework/menutimers.h"
@@ -22,6 +23,7 @@ namespace vx {
 void registerAdminForms()
 {
     seams().LoginFrmAc = LoginFrmAc;
+    registerCodeTableForms();
     registerFormClass(QStringLiteral("Tfsordepodurum"), [] {
         auto* f = new Tfsordepodurum;
         f->MasterShow();

@@ -1,5 +1,15 @@
 #include "app/menukodlari.h"
 
+#include "admin/depo.h"
+#include "admin/kartadres.h"
+#include "admin/koy.h"
+#include "admin/odemesekli.h"
+#include "admin/sehir.h"
+#include "admin/semt.h"
+#include "admin/stokfiyatkod.h"
+#include "admin/stokkoli.h"
+#include "admin/stoklot.h"
+#include "admin/stokraf.h"
 #include "core/params.h"
 #include "core/session.h"
 #include "core/u4yetki.h"
@@ -176,9 +186,9 @@ std::vector<MenuCode> buildMenuCodes()
         waiting("090303", "M_PAKET_KARTLARI", "stokAc: stock type \"P\", query dialog first"),
         waiting("0904", "M_STOK_FIYAT", "stokfiyatAc()"),
         form("0905", "M_STOK_AGAC", "Tfstokagac", kNonModal),
-        waiting("0906", "M_STOKLOT", "StokLotAc: list mode"),
-        waiting("0907", "M_STOKRAF", "StokRafAc: list mode"),
-        waiting("0908", "M_DEPO_KARTLARI", "depoAc: list mode"),
+        run("0906", "M_STOKLOT", [] { StokLotAc(false, QString(), QString(), QString()); }),
+        run("0907", "M_STOKRAF", [] { StokRafAc(false, false, QString(), QString(), QString()); }),
+        run("0908", "M_DEPO_KARTLARI", [] { depoAc(false, QString(), QString()); }),
         waiting("0911", "M_DEPO_TRANSFER", "furetimharAc: kind \"14\", screen \"0048\", query dialog first, owner"),
         waiting("0912", "M_RAF_TRANSFER", "furetimharAc: kind \"15\", screen \"0044\", query dialog first, owner"),
         waiting("0914", "M_STOK_SAYIM", "sayimAc()"),
@@ -441,15 +451,15 @@ std::vector<MenuCode> buildMenuCodes()
         waiting("311307", "M_TNM_TEKSTEP", "tekstep2Ac()"),
         waiting("311308", "M_TNM_KARTISK", "kartiskAc: list mode"),
         waiting("311309", "M_TNM_VADEISK", "kartiskvAc: list mode"),
-        waiting("311310", "M_TNM_KARTADRES", "kartadresAc: query dialog first, owner"),
-        waiting("311312", "M_TNM_SEMT", "semtAc: list mode"),
-        waiting("311313", "M_TNM_SEHIR", "sehirAc: list mode"),
-        waiting("311314", "M_KOY", "koyAc: list mode"),
+        run("311310", "M_TNM_KARTADRES", [] { kartadresAc(true, false, QString(), QString(), QString(), QString(), QString(), fmenu); }),
+        run("311312", "M_TNM_SEMT", [] { semtAc(false, false, QString(), QString()); }),
+        run("311313", "M_TNM_SEHIR", [] { sehirAc(false, false, QString(), QString()); }),
+        run("311314", "M_KOY", [] { koyAc(false, false, QString(), QString()); }),
         waiting("311315", "M_ILET_SMSHESAP", "smshesapAc()"),
         waiting("311316", "M_SRV_PRIMKOD", "servisprimkodlariAc: list mode"),
-        waiting("311317", "M_TNM_ODEMESEKLI", "odemesekliAc: list mode"),
-        waiting("311318", "M_TNM_STOKFIYATKOD", "stokfiyatkodAc: list mode"),
-        waiting("311319", "M_STOKKOLI", "StokKoliAc: list mode"),
+        run("311317", "M_TNM_ODEMESEKLI", [] { odemesekliAc(false, QString(), QString(), QString()); }),
+        run("311318", "M_TNM_STOKFIYATKOD", [] { stokfiyatkodAc(false, false, QString(), QString()); }),
+        run("311319", "M_STOKKOLI", [] { StokKoliAc(false, false, QString(), QString(), QString()); }),
         form("311320", "M_SRV_URUNGRUPARIZA", "Tfurungrubuarizakodlari", kNonModal),
         waiting("311321", "M_SIPTISLEM", "siptislemAc: list mode"),
         waiting("311322", "M_TEKLIFNOT", "teklifnotAc()"),

@@ -145,6 +145,12 @@ Seam<void(const QString&, const QString&, const QString&, const QString&)>& newC
     return seam;
 }
 
+std::function<void(const QString&)>& newCodeReturn()
+{
+    static std::function<void(const QString&)> back;
+    return back;
+}
+
 void YeniKodKaydiAc(const QString& Table, const QString& Condition, const QString& Codes, const QString& Extra)
 {
     newCodeRecordSeam()(Table, Condition, Codes, Extra);

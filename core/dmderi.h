@@ -101,5 +101,8 @@ void u4KodKontrol(const QString& Table, const QString& Field, const QString& Con
 Seam<void(const QString& Table, const QString& Condition, const QString& Codes, const QString& Extra)>&
 newCodeRecordSeam();
 void YeniKodKaydiAc(const QString& Table, const QString& Condition, const QString& Codes, const QString& Extra);
+// Who wants the saved code back (a lookup edit), set by it for the one call of
+// YeniKodKaydiAc; the opener takes it and hands it to the form it opens.
+std::function<void(const QString& code)>& newCodeReturn();
 
 } // namespace vx

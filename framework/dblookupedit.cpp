@@ -1,5 +1,7 @@
 #include "framework/dblookupedit.h"
 
+#include <QPointer>
+
 #include "core/dataset/dataset.h"
 #include "core/dataset/datasource.h"
 #include "core/db/dberror.h"
@@ -372,7 +374,13 @@ void TQDXDBComEdit5::KodKontrolExit()
         if (!required("SEHIR", "Şehir girilmemiş")) return;
         codes = value + u';' + fieldText(d, "SEHIR");
     }
+    // The code saved in the form that opens comes back into this edit.
+    QPointer<TQDXDBComEdit5> self(this);
+    newCodeReturn() = [self](const QString& code) {
+        if (self) runGuarded([&] { self->storeValue(code); });
+    };
     YeniKodKaydiAc(table, filter, codes, QString());
+    newCodeReturn() = nullptr;
 }
 
 } // namespace vx

@@ -1,10 +1,13 @@
-// Shows one tool window for a screenshot: admin_shots depo|temsilci|hakkinda|vade|ozlusoz|devir|yedek,
+// Shows one tool window for a screenshot: admin_shots depo|temsilci|hakkinda|vade|ozlusoz|devir|yedek|ozelkod|hesaplist,
 // over a scratch firm with a few rows. Quits after a few seconds.
 #include "admin/backupdb.h"
 #include "admin/carikart_temdeg.h"
 #include "admin/devir.h"
 #include "admin/firmaac.h"
 #include "admin/hakkinda.h"
+#include "admin/mhhesaplist.h"
+#include "admin/ozelkod.h"
+#include "core/params.h"
 #include "admin/ozlusoz.h"
 #include "admin/plainform.h"
 #include "admin/sordepodurum.h"
@@ -26,7 +29,9 @@ int main(int argc, char** argv)
     if (argc < 2) return 2;
     const QString which = QString::fromLocal8Bit(argv[1]);
     testing::TempFirm firm;
-    firm.createTables({"DEPO", "STOK", "STOKHAR", "OZLUSOZ", "BACKUPJOB", "PARL"});
+    firm.createTables({"DEPO", "STOK", "STOKHAR", "OZLUSOZ", "YDOSYAL", "YSAHA", "YIND", "YINDFIELD", "NOLAR", "LOGBILGI",
+                       "YKILIT", "YITML", "YITMLKD", "YRAPHAR", "YRAPHARM", "YETKI", "YETKIH", "KULLAN", "OKOD", "YOKOD",
+                       "PARL", "BACKUPJOB"});
     Database& db = firm.db();
     db.exec("INSERT INTO DEPO (DEPOKOD, DEPOADI) VALUES ('MRK', 'Merkez Depo')");
     db.exec("INSERT INTO DEPO (DEPOKOD, DEPOADI) VALUES ('SUB', 'Şube Deposu')");
@@ -46,6 +51,22 @@ int main(int argc, char** argv)
     testing::SessionScope scope(db);
     session().TutarOndalik = 2;
 
+    db.exec("INSERT INTO YOKOD (FALAN, GRUP, SIRA, ACIKLAMA, BOY) VALUES ('GSRV', 'S', '00', 'Servis', 0)");
+    db.exec("INSERT INTO YOKOD (FALAN, GRUP, SIRA, ACIKLAMA, BOY, USTFALAN) VALUES ('KAZAN', 'S', '01', 'Kazan Tipi', 3, 'MARKA')");
+    for (const char* k : {"DK|Duvar tipi kombi", "YT|Yer tipi kazan", "KD|Kondensing kazan"}) {
+        const QStringList p = QString::fromUtf8(k).split(u'|');
+        db.exec("INSERT INTO OKOD (FALAN, OKOD, ACIKLAMA, USTOKOD) VALUES ('KAZAN', :K, :A, 'ECA')", {{"K", p[0]}, {"A", p[1]}});
+    }
+    const auto& dl = db.dialect();
+    db.exec("CREATE TABLE MHHESAPPLANVIEW (HESAPKODU " + dl.columnType(u'V', 20) + ", HESAPADI " + dl.columnType(u'V', 100)
+            + ", AKTIF " + dl.columnType(u'C', 1) + ", ALT " + dl.columnType(u'C', 1) + ")");
+    for (const char* a : {"100|Kasa|", "100.01|TL Kasası|", "100.01.001|Merkez Kasa|X", "100.01.002|Şube Kasası|X",
+                          "120|Alıcılar|", "120.01|Yurt İçi Alıcılar|", "120.01.001|Müşteri A|X", "320|Satıcılar|",
+                          "320.01|Yurt İçi Satıcılar|", "320.01.001|Tedarikçi B|X"}) {
+        const QStringList p = QString::fromUtf8(a).split(u'|');
+        db.exec("INSERT INTO MHHESAPPLANVIEW (HESAPKODU, HESAPADI, AKTIF, ALT) VALUES (:K, :A, 'E', :L)",
+                {{"K", p[0]}, {"A", p[1]}, {"L", p[2]}});
+    }
     std::unique_ptr<QWidget> w;
     if (which == QLatin1String("depo")) {
         auto* f = sordepodurumAc(QString());
@@ -82,12 +103,31 @@ int main(int argc, char** argv)
         auto* f = new TfBackupJob;
         f->MasterShow();
         w.reset(f);
+    } else if (which == QLatin1String("ozelkod")) {
+        auto* f = new Tfozelkod;
+        f->Falan = QStringLiteral("KAZAN");
+        f->MasterShow();
+        f->DBGrid1DblClick();
+        w.reset(f);
+    } else if (which == QLatin1String("hesaplist")) {
+        auto* f = new TfmhHesapList(QStringLiteral("0"), db);
+        f->aramatext->setText(QStringLiteral("100.01"));
+        w.reset(f);
     } else {
         w.reset(new Tfozlusoz);
     }
     w->setAttribute(Qt::WA_DeleteOnClose, false);
     w->move(40, 40);
     w->show();
-    QTimer::singleShot(5000, &app, &QApplication::quit);
+    // With a file name: the window is saved there once painted, then the program ends.
+    if (argc > 2) {
+        const QString path = QString::fromLocal8Bit(argv[2]);
+        QTimer::singleShot(1200, &app, [&w, path] {
+            w->grab().save(path);
+            QApplication::quit();
+        });
+    } else {
+        QTimer::singleShot(5000, &app, &QApplication::quit);
+    }
     return app.exec();
 }

@@ -1,0 +1,24 @@
+#pragma once
+#include "admin/kodtablosu.h"
+
+namespace vx {
+
+// Addresses of an account.
+class Tfkartadres : public TfKodTablosu {
+    Q_OBJECT
+public:
+    explicit Tfkartadres(QWidget* parent = nullptr);
+    QString CariKod;
+    QWidget* Sahip = nullptr;
+    void MasterShow() override;
+
+protected:
+    void dSetNewRecord() override;
+    void dSetBeforePost() override;
+    void dSetBeforeDelete() override;
+};
+
+Tfkartadres* kartadresAc(bool sorgu, bool yeni, const QString& filtre, const QString& extra, const QString& cariKod,
+                         const QString& adresKod, const QString& liste, QWidget* sahip);
+
+} // namespace vx

@@ -1,0 +1,22 @@
+#pragma once
+#include "admin/kodtablosu.h"
+
+namespace vx {
+
+// Further phone numbers of an account.
+class Tfkarttelefon : public TfKodTablosu {
+    Q_OBJECT
+public:
+    explicit Tfkarttelefon(QWidget* parent = nullptr);
+    QString CariKod;
+    int GirisSayfasi = 0;
+    void MasterShow() override;
+
+protected:
+    void dSetNewRecord() override;
+    void dSetBeforePost() override;
+};
+
+Tfkarttelefon* karttelefonAc(bool sorgu, bool yeni, const QString& filtre, const QString& cariKod, int girisSayfasi);
+
+} // namespace vx

@@ -1,0 +1,18 @@
+#pragma once
+#include "admin/kodtablosu.h"
+
+namespace vx {
+
+// KOY codes.
+class Tfkoy : public TfKodTablosu {
+    Q_OBJECT
+public:
+    explicit Tfkoy(QWidget* parent = nullptr);
+    void MasterShow() override;
+
+protected:
+};
+
+Tfkoy* koyAc(bool sorgu, bool yeni, const QString& filtre, const QString& kod);
+
+} // namespace vx

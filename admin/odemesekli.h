@@ -1,0 +1,19 @@
+#pragma once
+#include "admin/kodtablosu.h"
+
+namespace vx {
+
+// ODEMESEKLI codes.
+class Tfodemesekli : public TfKodTablosu {
+    Q_OBJECT
+public:
+    explicit Tfodemesekli(QWidget* parent = nullptr);
+    void MasterShow() override;
+
+protected:
+    void dSetBeforeDelete() override;
+};
+
+Tfodemesekli* odemesekliAc(bool yeni, const QString& filtre, const QString& liste, const QString& kod);
+
+} // namespace vx

@@ -1,0 +1,35 @@
+#pragma once
+#include "admin/kodtablosu.h"
+
+class QLabel;
+
+namespace vx {
+
+class DBEdit;
+class DBMemo;
+class TQDXDBComEdit5;
+
+// The special codes of one code list (FALAN) of OKOD.
+class Tfozelkod : public TfKodTablosu {
+    Q_OBJECT
+public:
+    explicit Tfozelkod(QWidget* parent = nullptr);
+    QString Falan;
+    QString UstFalan; // parent list, from YOKOD
+    int Boy = 0;      // code length, from YOKOD
+    QLabel *Label1, *Label2, *lblUstKod;
+    DBEdit* DBEdit1;
+    DBMemo* DBEdit2;
+    TQDXDBComEdit5* DBEdtUstOKod;
+    void MasterShow() override;
+
+protected:
+    void dSetNewRecord() override;
+    void dSourceStateChange() override;
+    void dSetBeforePost() override;
+    void dSetBeforeDelete() override;
+};
+
+Tfozelkod* ozelkodAc(bool yeni, const QString& falan, const QString& kod, const QString& extra);
+
+} // namespace vx

@@ -1,0 +1,18 @@
+#pragma once
+#include "admin/kodtablosu.h"
+
+namespace vx {
+
+// KOLI codes.
+class TfStokKoli : public TfKodTablosu {
+    Q_OBJECT
+public:
+    explicit TfStokKoli(QWidget* parent = nullptr);
+    void MasterShow() override;
+
+protected:
+};
+
+TfStokKoli* StokKoliAc(bool sorgu, bool yeni, const QString& filtre, const QString& liste, const QString& kod);
+
+} // namespace vx

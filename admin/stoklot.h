@@ -1,0 +1,19 @@
+#pragma once
+#include "admin/kodtablosu.h"
+
+namespace vx {
+
+// STOKLOT codes.
+class TfStokLot : public TfKodTablosu {
+    Q_OBJECT
+public:
+    explicit TfStokLot(QWidget* parent = nullptr);
+    void MasterShow() override;
+
+protected:
+    void dSetBeforeDelete() override;
+};
+
+TfStokLot* StokLotAc(bool yeni, const QString& filtre, const QString& liste, const QString& kod);
+
+} // namespace vx

@@ -1,0 +1,346 @@
+#include "admin/depo.h"
+#include "admin/karttelefon.h"
+#include "admin/mhhesaplist.h"
+#include "admin/ozelkod.h"
+#include "admin/sehir.h"
+#include "admin/semt.h"
+#include "admin/stoklot.h"
+#include "admin/stokraf.h"
+#include "admin/u4liststokagac.h"
+#include "admin/yenikodkaydi.h"
+#include "core/dataset/datasource.h"
+#include "core/dmderi.h"
+#include "core/ui/dialoghost.h"
+#include "framework/dbcontrols.h"
+#include "framework/dblookupedit.h"
+#include "framework/formopen.h"
+#include "core/tests/businessfixture.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <QToolButton>
+
+using namespace vx;
+
+namespace {
+
+class KodTablolariTest : public vx::testing::BusinessTest {
+protected:
+    KodTablolariTest()
+        : BusinessTest({"YDOSYAL", "YSAHA", "YIND", "YINDFIELD", "NOLAR", "LOGBILGI", "YKILIT", "YITML", "YITMLKD",
+                        "YRAPHAR", "YRAPHARM", "YETKI", "YETKIH", "KULLAN", "DEPO", "STOKHAR", "STOKRAF", "STOKLOT",
+                        "OKOD", "YOKOD", "KARTTELEFON", "SEMT", "SEHIR"})
+    {
+        registerCodeTableForms();
+    }
+    void TearDown() override
+    {
+        QList<QPointer<QWidget>> forms;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<TfBaseFormDBM*>(w)) forms << w;
+        for (const QPointer<QWidget>& w : forms) delete w.data();
+    }
+    void exec(const QString& sql, const Params& p = {}) { db().exec(sql, p); }
+    int count(const QString& table, const QString& where = "1=1")
+    {
+        return db().scalar("SELECT COUNT(*) FROM " + table + " WHERE " + where).toInt();
+    }
+    vx::testing::ScriptedDialogHost* host = &dialogs;
+    // The form on one record of its table, its list hidden.
+    template <class F>
+    F* openOn(const QString& filter)
+    {
+        auto* f = openMdiForm<F>(nullptr);
+        f->SabitFiltre = filter;
+        f->ListeGizle = "1";
+        f->MasterShow();
+        return f;
+    }
+    void post(TfBaseFormDBM* f) { f->btnpost->click(); }
+
+};
+
+TEST_F(KodTablolariTest, DeleteGuardsRefuseWhileStockMovementsUseTheCode)
+{
+    exec("INSERT INTO DEPO (DEPOKOD, DEPOADI) VALUES ('D1', 'Merkez')");
+    exec("INSERT INTO STOKRAF (RAFKODU) VALUES ('R1')");
+    exec("INSERT INTO STOKLOT (LOTNO, STOKKOD) VALUES ('L1', 'S1')");
+    exec("INSERT INTO STOKHAR (REFNO, DEPOKOD, RAFKODU, LOTNO) VALUES (1, 'D1', 'R1', 'L1')");
+    struct Case {
+        const char* table;
+        const char* key;
+        std::function<TfBaseFormDBM*()> open;
+        QString refusal;
+    } cases[] = {
+        {"DEPO", "DEPOKOD", [&] { return openOn<TfDepo>("DEPOKOD='D1'"); }, "Depo kodu ile ilgili stok kayıtları var!"},
+        {"STOKRAF", "RAFKODU", [&] { return openOn<TfStokRaf>("RAFKODU='R1'"); }, "Stok hareket kayıtları var!"},
+        {"STOKLOT", "LOTNO", [&] { return StokLotAc(false, "LOTNO='L1'", "1", ""); }, "Lot numarasına ait stok hareket var"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        host->clear();
+        TfBaseFormDBM* f = c.open();
+        ASSERT_EQ(f->dSet.State(), DataSetState::Edit);
+        host->answer(mrYes);
+        f->btniptal->click();
+        EXPECT_TRUE(host->texts().contains(c.refusal)) << host->texts().join('|').toStdString();
+        EXPECT_EQ(count(c.table), 1);
+        delete f;
+    }
+    // A firm without the movement table yet: nothing uses the codes.
+    exec("DROP TABLE STOKHAR");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        host->clear();
+        TfBaseFormDBM* f = c.open();
+        host->answer(mrYes);
+        f->btniptal->click();
+        EXPECT_FALSE(host->texts().contains(c.refusal));
+        EXPECT_EQ(count(c.table), 0);
+        delete f;
+    }
+}
+
+TEST_F(KodTablolariTest, SpecialCodesKeepTheirListLengthAndTheChangeLock)
+{
+    exec("INSERT INTO YOKOD (FALAN, GRUP, SIRA, ACIKLAMA, BOY) VALUES ('GKAZAN', 'G1', '00', 'Servis', 0)");
+    exec("INSERT INTO YOKOD (FALAN, GRUP, SIRA, ACIKLAMA, BOY, USTFALAN) VALUES ('KAZAN', 'G1', '01', 'Kazan Tipi', 3, '')");
+    Tfozelkod* f = ozelkodAc(true, "KAZAN", "AB", "");
+    EXPECT_EQ(f->windowTitle(), "Servis ; Kazan Tipi");
+    EXPECT_EQ(f->DBEdit1->maxLength(), 3);
+    EXPECT_TRUE(f->DBEdtUstOKod->isHidden());
+    ASSERT_EQ(f->dSet.State(), DataSetState::Insert);
+    EXPECT_EQ(f->dSet.FieldByName("OKOD").asString(), "AB");
+    post(f);
+    EXPECT_EQ(count("OKOD", "FALAN='KAZAN' AND OKOD='AB' AND USTOKOD=' '"), 1);
+    delete f;
+
+    // "H" locks the shared lists: the save is refused and nothing lands.
+    param("OKODCHNGE", "H");
+    host->clear();
+    f = ozelkodAc(true, "KAZAN", "CD", "");
+    post(f);
+    EXPECT_TRUE(host->texts().contains("Bu bilgiler üzerinde işlem yapamazsınız"));
+    EXPECT_EQ(count("OKOD", "OKOD='CD'"), 0);
+    delete f;
+    host->clear();
+    TfSehir* s = sehirAc(false, true, "", "ANKARA");
+    post(s);
+    EXPECT_TRUE(host->texts().contains("Bu bilgiler üzerinde işlem yapamazsınız"));
+    EXPECT_EQ(count("SEHIR"), 0);
+    delete s;
+}
+
+TEST_F(KodTablolariTest, DistrictPrefillAndPhoneDuplicates)
+{
+    Tfsemt* s = semtAc(false, true, "", "MERKEZ;SIVAS");
+    EXPECT_EQ(s->dSet.FieldByName("SEMT").asString(), "MERKEZ");
+    EXPECT_EQ(s->dSet.FieldByName("SEHIR").asString(), "SIVAS");
+    delete s;
+    s = semtAc(false, true, "", "SIVAS");
+    EXPECT_EQ(s->dSet.FieldByName("SEMT").asString(), "");
+    EXPECT_EQ(s->dSet.FieldByName("SEHIR").asString(), "SIVAS");
+    delete s;
+
+    exec("INSERT INTO KARTTELEFON (REFNO, KODU, TELEFON) VALUES (1, 'C1', '5551234')");
+    Tfkarttelefon* t = karttelefonAc(false, true, "", "C1", 1);
+    EXPECT_TRUE(t->btnyeni->isHidden());
+    EXPECT_EQ(t->dSet.FieldByName("KODU").asString(), "C1");
+    t->dSet.FieldByName("TELEFON").setValue("5551234");
+    post(t);
+    EXPECT_TRUE(host->texts().contains("Kayıt Mevcut"));
+    EXPECT_EQ(count("KARTTELEFON"), 1);
+    t->dSet.FieldByName("TELEFON").setValue("5559999");
+    post(t);
+    EXPECT_EQ(count("KARTTELEFON", "KODU='C1' AND TELEFON='5559999'"), 1);
+    delete t;
+}
+
+TEST_F(KodTablolariTest, ATypedUnknownCodeOpensItsFormAndTheSavedCodeComesBack)
+{
+    DataSet d;
+    d.addField("SEHIR", u'V', 20);
+    d.Open();
+    d.Append();
+    DataSource src(&d);
+    TQDXDBComEdit5 e;
+    e.setDataSource(&src);
+    e.setDataField("SEHIR");
+    e.XlTable = "SEHIR";
+    e.XlKey = "SEHIR";
+    e.wireLookup();
+
+    auto openForm = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<TfSehir*>(w); f && !f->isHidden()) return f;
+        return static_cast<TfSehir*>(nullptr);
+    };
+    // Cancel: the edit keeps what was typed, nothing is saved.
+    e.setText("IZMIR");
+    e.updateField();
+    host->answer(mrYes);
+    e.KodKontrolExit();
+    TfSehir* f = openForm();
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->YeniKayitModu);
+    EXPECT_EQ(f->dSet.State(), DataSetState::Insert);
+    EXPECT_EQ(f->dSet.FieldByName("SEHIR").asString(), "IZMIR");
+    f->dSet.FieldByName("SEHIR").setValue("IZMIR2");
+    f->btncancel->click();
+    delete f;
+    EXPECT_EQ(count("SEHIR"), 0);
+    EXPECT_EQ(d.FieldByName("SEHIR").asString(), "IZMIR");
+
+    // Saved: the (changed) code comes back into the edit.
+    host->answer(mrYes);
+    e.KodKontrolExit();
+    f = openForm();
+    ASSERT_NE(f, nullptr);
+    f->dSet.FieldByName("SEHIR").setValue("IZMIR35");
+    post(f);
+    EXPECT_EQ(count("SEHIR", "SEHIR='IZMIR35'"), 1);
+    EXPECT_EQ(d.FieldByName("SEHIR").asString(), "IZMIR35");
+    EXPECT_EQ(e.text(), "IZMIR35");
+    delete f;
+
+    // Unknown tables and another case open nothing.
+    const int before = int(QApplication::topLevelWidgets().size());
+    YeniKodKaydiAc("okod", "", "X", "");
+    YeniKodKaydiAc("DOVIZ", "", "X", "");
+    EXPECT_EQ(int(QApplication::topLevelWidgets().size()), before);
+}
+
+TEST_F(KodTablolariTest, CodeCheckModes)
+{
+    exec("INSERT INTO SEMT (SEMT, SEHIR) VALUES ('MERKEZ', 'SIVAS')");
+    QStringList opened;
+    const auto seam = newCodeRecordSeam().scoped(
+        [&](const QString& t, const QString&, const QString& codes, const QString&) { opened << t + ":" + codes; });
+    struct Case {
+        const char* name;
+        const char* cond;
+        const char* value;
+        const char* mode;
+        const char* code;
+        int answer; // -1: no question
+        QString result;
+        QStringList texts, opened;
+    } cases[] = {
+        {"exists, must exist", "SEHIR=:SEHIR", "SIVAS", "0", "MERKEZ", -1, "", {}, {}},
+        {"exists, must be new", "", "", "1", "MERKEZ", -1, "1", {"MERKEZ\r\n\r\n Kod mevcut"}, {}},
+        {"new, must be new", "", "", "1", "YENI", -1, "", {}, {}},
+        {"empty code", "", "", "0", "", -1, "", {}, {}},
+        {"missing, No", "SEHIR=:SEHIR", "SIVAS", "0", "KALE", mrNo, "0", {"KALE\r\n\r\n Kod bulunamadı. Yeni Kayıt?"}, {}},
+        {"missing, no city", "SEHIR=:SEHIR", "", "0", "KALE", mrYes, "0",
+         {"KALE\r\n\r\n Kod bulunamadı. Yeni Kayıt?", "Şehir girilmemiş"}, {}},
+        {"missing, city", "SEHIR=:SEHIR", "TOKAT", "0", "MERKEZ", mrYes, "0",
+         {"MERKEZ\r\n\r\n Kod bulunamadı. Yeni Kayıt?"}, {"SEMT:MERKEZ;TOKAT"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host->clear();
+        opened.clear();
+        if (c.answer >= 0) host->answer(c.answer);
+        QString r;
+        u4KodKontrol("SEMT", "SEMT", c.cond, c.value, "", c.mode, c.code, r);
+        EXPECT_EQ(r, c.result);
+        EXPECT_EQ(host->texts(), c.texts);
+        EXPECT_EQ(opened, c.opened);
+        if (QString(c.name) == "exists, must be new") EXPECT_EQ(host->lastCaption(), "");
+    }
+}
+
+TEST_F(KodTablolariTest, ChartOfAccountsPickerRefusesByMode)
+{
+    const auto& dl = db().dialect();
+    exec("CREATE TABLE MHHESAPPLANVIEW (HESAPKODU " + dl.columnType(u'V', 20) + ", HESAPADI " + dl.columnType(u'V', 100)
+         + ", AKTIF " + dl.columnType(u'C', 1) + ", ALT " + dl.columnType(u'C', 1) + ")");
+    // 120.01.002 has no sub-accounts but is not marked a posting account.
+    for (const char* a : {"100|Kasa|", "100.01|TL Kasası|", "100.01.001|Merkez Kasa|X", "120|Alıcılar|",
+                          "120.01|Yurt İçi|", "120.01.001|Müşteri A|X", "120.01.002|Müşteri B|"}) {
+        const QStringList p = QString::fromUtf8(a).split(u'|');
+        exec("INSERT INTO MHHESAPPLANVIEW (HESAPKODU, HESAPADI, AKTIF, ALT) VALUES (:K, :A, 'E', :L)",
+             {{"K", p[0]}, {"A", p[1]}, {"L", p[2]}});
+    }
+    param("MUH_KASAKODU", "100");
+    struct Case {
+        const char* mode;
+        bool byName;
+        const char* account;
+        QString refusal; // empty: accepted
+    } cases[] = {
+        {"0", false, "100.01.001", ""},
+        {"0", false, "120.01.001", "Lütfen kasa hesabı seçiniz"},
+        {"0", false, "100.01", "Lütfen alt hesap seçiniz"},
+        {"1", false, "100.01.001", "Lütfen kasa hesabı seçmeyiniz"},
+        {"1", true, "Merkez Kasa", "Lütfen kasa hesabı seçmeyiniz"},
+        {"1", false, "120.01.002", ""},
+        {"2", true, "Müşteri B", "Lütfen alt hesap seçiniz"},
+        {"2", true, "Müşteri A", ""},
+        {"", false, "120", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.mode) + " " + c.account);
+        host->clear();
+        TfmhHesapList f(c.mode, db());
+        EXPECT_EQ(f.windowTitle(), "Hesap Planı Listesi");
+        if (c.byName) {
+            f.indfields->setCurrentIndex(1);
+            f.indfieldsSelect();
+        }
+        f.aramatext->setText(QString::fromUtf8(c.account));
+        const bool ok = f.Button_OKClick();
+        EXPECT_EQ(ok, c.refusal.isEmpty());
+        EXPECT_EQ(host->texts(), c.refusal.isEmpty() ? QStringList() : QStringList{c.refusal});
+        if (ok) EXPECT_EQ(f.Sonuc, c.byName ? db().scalar("SELECT HESAPKODU FROM MHHESAPPLANVIEW WHERE HESAPADI=:A",
+                                                          {{"A", QString::fromUtf8(c.account)}}).toString()
+                                             : QString::fromUtf8(c.account));
+    }
+}
+
+TEST_F(KodTablolariTest, StockTreeReturnsOnlyAnItem)
+{
+    firm.createTables({"STOKAGAC", "STOK"});
+    exec("INSERT INTO STOK (STOKKOD, CINSI) VALUES ('VD-6', 'Vida M6')");
+    exec("INSERT INTO STOKAGAC (UREFNO, USTUREFNO, SIRANO, STOKKOD, ACIKLAMA) VALUES (1, 0, 1, '', 'Bağlantı')");
+    exec("INSERT INTO STOKAGAC (UREFNO, USTUREFNO, SIRANO, STOKKOD, ACIKLAMA) VALUES (2, 1, 2, 'VD-6', 'Vida')");
+    Tfu4liststokagac f(db());
+    ASSERT_EQ(f.cxStokAgac->topLevelItemCount(), 1);
+    EXPECT_EQ(f.cxStokAgac->topLevelItem(0)->childCount(), 1);
+    EXPECT_EQ(f.cxStokAgac->topLevelItem(0)->child(0)->text(1), "Vida M6");
+    EXPECT_FALSE(f.BitBtn3Click());
+    EXPECT_EQ(host->texts(), QStringList{"Lütfen bir ürün seçiniz"});
+    f.aramatext->setText("vd");
+    EXPECT_TRUE(f.BitBtn3Click());
+    EXPECT_EQ(f.Sonuc, "VD-6");
+}
+
+TEST_F(KodTablolariTest, NewSpecialCodeNeedsTheInsertRightAndTakesTheFamily)
+{
+    auto openForms = [] {
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<Tfozelkod*>(w) && !w->isHidden()) ++n;
+        return n;
+    };
+    exec("INSERT INTO YETKIH (KNO, MODUL, YETKIKODU, YETKI) VALUES ('7', 'M_TNM_OKOD', 'INS', 'H')");
+    YeniKodKaydiAc("OKOD", "falan='STOKBIRIM'", "KG", "");
+    EXPECT_EQ(host->texts(), QStringList{"Bu bölüm için yetkiniz yok"});
+    EXPECT_EQ(openForms(), 0);
+
+    exec("DELETE FROM YETKIH");
+    YeniKodKaydiAc("OKOD", "FALAN='KAZAN'", "KD", "");
+    ASSERT_EQ(openForms(), 1);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<Tfozelkod*>(w)) {
+            EXPECT_EQ(f->Falan, "KAZAN");
+            EXPECT_EQ(f->dSet.FieldByName("OKOD").asString(), "KD");
+            EXPECT_EQ(f->dSet.FieldByName("FALAN").asString(), "KAZAN");
+        }
+}
+
+} // namespace

@@ -1,0 +1,111 @@
+#include "admin/yenikodkaydi.h"
+
+#include "admin/depo.h"
+#include "admin/kartadres.h"
+#include "admin/koy.h"
+#include "admin/mhhesaplist.h"
+#include "admin/u4liststokagac.h"
+#include "framework/u4listac.h"
+#include "admin/odemesekli.h"
+#include "admin/ozelkod.h"
+#include "admin/sehir.h"
+#include "admin/semt.h"
+#include "admin/stokfiyatkod.h"
+#include "admin/stokkoli.h"
+#include "admin/stoklot.h"
+#include "admin/stokraf.h"
+#include "admin/yokodm.h"
+#include "core/dmderi.h"
+#include "core/u4yetki.h"
+
+#include <QHash>
+
+namespace vx {
+
+namespace {
+
+struct Acici {
+    QString modul;
+    YeniKodAcici ac;
+};
+
+QHash<QString, Acici>& kayitlar()
+{
+    static QHash<QString, Acici> r;
+    return r;
+}
+
+// The family of a condition FALAN='<family>': from its 8th character to the next "'".
+QString aile(const QString& condition)
+{
+    const QString rest = condition.mid(7);
+    const int q = rest.indexOf(u'\'');
+    return q < 0 ? rest : rest.left(q);
+}
+
+} // namespace
+
+void yeniKodFormuKaydet(const QString& Table, const QString& Modul, YeniKodAcici opener)
+{
+    kayitlar().insert(Table, Acici{Modul, std::move(opener)});
+}
+
+bool yeniKodFormuVar(const QString& Table)
+{
+    return kayitlar().contains(Table);
+}
+
+void YeniKodKaydiAcKayit(const QString& Table, const QString& Condition, const QString& Codes, const QString& Extra)
+{
+    auto back = std::move(newCodeReturn());
+    newCodeReturn() = nullptr;
+    const auto it = kayitlar().constFind(Table);
+    if (it == kayitlar().constEnd()) return;
+    if (!it->modul.isEmpty() && !u4AltYetkiKontrol(it->modul, QStringLiteral("INS"), true)) return;
+    QWidget* w = it->ac(Condition, Codes, Extra);
+    if (auto* f = qobject_cast<TfKodTablosu*>(w); f && back) f->KodDondur = std::move(back);
+}
+
+void registerCodeTableForms()
+{
+    yeniKodFormuKaydet(QStringLiteral("OKOD"), QStringLiteral("M_TNM_OKOD"),
+                       [](const QString& c, const QString& k, const QString& e) { return ozelkodAc(true, aile(c), k, e); });
+    yeniKodFormuKaydet(QStringLiteral("SEMT"), QStringLiteral("M_TNM_SEMT"),
+                       [](const QString&, const QString& k, const QString&) { return semtAc(false, true, QString(), k); });
+    yeniKodFormuKaydet(QStringLiteral("SEHIR"), QStringLiteral("M_TNM_SEHIR"),
+                       [](const QString&, const QString& k, const QString&) { return sehirAc(false, true, QString(), k); });
+    yeniKodFormuKaydet(QStringLiteral("KOY"), QStringLiteral("M_KOY"),
+                       [](const QString&, const QString& k, const QString&) { return koyAc(false, true, QString(), k); });
+    yeniKodFormuKaydet(QStringLiteral("KARTADRES"), QString(), [](const QString&, const QString& k, const QString&) {
+        const int i = k.indexOf(u';');
+        const QString adres = i < 0 ? QString() : k.left(i), cari = i < 0 ? k : k.mid(i + 1);
+        return kartadresAc(false, true, QString(), QString(), cari, adres, QString(), nullptr);
+    });
+    yeniKodFormuKaydet(QStringLiteral("DEPO"), QString(), [](const QString& c, const QString& k, const QString&) {
+        return depoAc(true, k, c.length() >= 6 ? c.mid(5, 1) : QString());
+    });
+    yeniKodFormuKaydet(QStringLiteral("STOKFIYATKOD"), QString(), [](const QString&, const QString& k, const QString&) {
+        return stokfiyatkodAc(false, true, QString(), k);
+    });
+    // Package and shelf codes open in their ordinary mode, on a new record with the code.
+    yeniKodFormuKaydet(QStringLiteral("KOLI"), QString(), [](const QString&, const QString& k, const QString&) {
+        return StokKoliAc(false, false, QString(), QString(), k);
+    });
+    yeniKodFormuKaydet(QStringLiteral("STOKRAF"), QString(), [](const QString&, const QString& k, const QString&) {
+        return StokRafAc(false, false, QString(), QString(), k);
+    });
+    yeniKodFormuKaydet(QStringLiteral("STOKLOT"), QString(), [](const QString&, const QString& k, const QString&) {
+        return StokLotAc(true, QString(), QString(), k);
+    });
+    yeniKodFormuKaydet(QStringLiteral("ODEMESEKLI"), QString(), [](const QString&, const QString& k, const QString&) {
+        return odemesekliAc(true, QString(), QString(), k);
+    });
+    newCodeRecordSeam() = YeniKodKaydiAcKayit;
+    hesapPlaniListeSeam() = [](const QString& mode, Database& db, QString& result) {
+        return TfmhHesapList::listele(mode, db, result);
+    };
+    stokAgacListeSeam() = [](Database& db, QString& result) { return Tfu4liststokagac::listele(db, result); };
+    ozelkodAcSeam() = [](const QString& falan) { ozelkodAc(false, falan, QString(), QString()); };
+}
+
+} // namespace vx
