@@ -6,6 +6,9 @@
 #include "admin/sordepodurum.h"
 #include "admin/vadehesap.h"
 #include "admin/diger.h"
+#include "admin/donem.h"
+#include "admin/firma.h"
+#include "admin/parl.h"
 #include "admin/kodaktarm.h"
 #include "admin/loginfrm.h"
 #include "admin/yokodm.h"
@@ -32,6 +35,13 @@ void registerAdminForms()
     registerFormClass(QStringLiteral("Tfyokodm"), [] { return new Tfyokodm; });
     registerFormClass(QStringLiteral("Tfkodaktarm"), [] { return new Tfkodaktarm; });
     registerFormClass(QStringLiteral("Tfdiger"), [] { return new Tfdiger; });
+    registerFormClass(QStringLiteral("Tfparl"), [] { return new Tfparl(fmenu); }, false);
+    registerFormClass(QStringLiteral("Tffirma"), [] { return new Tffirma; });
+    registerFormClass(QStringLiteral("Tfdonem"), [] {
+        auto* f = new Tfdonem;
+        f->MasterShow();
+        return f;
+    });
     // The start-up refreshes of contracts and installed systems.
     timerSeams().BakimSozlesmeKapat = [] { BakimSozlesmeKapat(); };
     timerSeams().SistemDurumGuncelle = [] { SistemDurumGuncelle(); };

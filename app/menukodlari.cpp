@@ -425,7 +425,7 @@ std::vector<MenuCode> buildMenuCodes()
         report("301705", "R_KARGO_MRS", "M_KARGO_MRS"),
         // Sistem
         form("3101", "M_TNM_FIRMA", "Tffirma", kNonModal),
-        waiting("3102", "M_TNM_DONEM", "donem1Ac()"),
+        form("3102", "M_TNM_DONEM", "Tfdonem", kNonModal),
         run("3103", "M_TNM_PARAMETRE", [] { parametreler(); }),
         form("3104", "M_TNM_OKOD", "Tfyokodm", kNonModal),
         form("3105", "M_TNM_LISTDIZ", "Tflistdizmas", kNonModal),
