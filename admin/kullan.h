@@ -26,3 +26,32 @@ void kullanSilmeOncesi(Database& db, const QString& kno);
 void kullanYeniSonrasi(const QString& kno);
 
 } // namespace vx
+
+#include "framework/baseformdbm.h"
+
+class QLineEdit;
+
+namespace vx {
+
+// "Kullanıcı Tanımları": the users; one other than "99" sees and edits only his own row.
+class Tfkullan : public TfBaseFormDBM {
+    Q_OBJECT
+public:
+    using TfBaseFormDBM::TfBaseFormDBM;
+    // The new-password box: never filled from the row.
+    QLineEdit* edtPassword = nullptr;
+    void MasterShow() override;
+    void KayitOku() override;
+
+protected:
+    void dSetBeforePost() override;
+    void dSetAfterPost() override;
+    void dSetBeforeDelete() override;
+
+private:
+    bool m_yeni = false;
+};
+
+Tfkullan* kullanAc();
+
+} // namespace vx

@@ -8,6 +8,7 @@
 #include "admin/diger.h"
 #include "admin/donem.h"
 #include "admin/firma.h"
+#include "admin/kullan.h"
 #include "admin/parl.h"
 #include "admin/kodaktarm.h"
 #include "admin/loginfrm.h"
@@ -36,6 +37,11 @@ void registerAdminForms()
     registerFormClass(QStringLiteral("Tfkodaktarm"), [] { return new Tfkodaktarm; });
     registerFormClass(QStringLiteral("Tfdiger"), [] { return new Tfdiger; });
     registerFormClass(QStringLiteral("Tfparl"), [] { return new Tfparl(fmenu); }, false);
+    registerFormClass(QStringLiteral("Tfkullan"), [] {
+        auto* f = new Tfkullan;
+        f->MasterShow();
+        return f;
+    });
     registerFormClass(QStringLiteral("Tffirma"), [] { return new Tffirma; });
     registerFormClass(QStringLiteral("Tfdonem"), [] {
         auto* f = new Tfdonem;

@@ -7,6 +7,13 @@
 #include "core/tests/businessfixture.h"
 #include "core/ui/dialoghost.h"
 
+#include "core/db/query.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QTabWidget>
+#include <QToolButton>
+
 #include <ostream>
 
 static void PrintTo(const QString& s, std::ostream* os)
@@ -120,6 +127,107 @@ TEST_F(KullanRules, ANewUserGetsEveryRight)
     EXPECT_EQ(rows("SELECT MODUL || ':' || YETKIKODU || ':' || YETKI FROM YETKIH WHERE KNO='6' ORDER BY YETKIKODU"),
               (QStringList{"M_STOK:DEL:E"}));
     EXPECT_EQ(perTable("99").first(), "YETKI:1"); // "99" needs no rows
+}
+
+// Copies the delivered rows of a screen or list layout into the firm.
+void copyRows(Database& from, Database& to, const QString& table, const QString& where)
+{
+    Query target(to, QStringLiteral("SELECT * FROM %1 WHERE 1=0").arg(table));
+    target.exec();
+    QStringList own;
+    for (int i = 0; i < target.columnCount(); ++i) own << target.columnName(i).toUpper();
+    Query q(from, QStringLiteral("SELECT * FROM %1 WHERE %2").arg(table, where));
+    q.exec();
+    while (q.next()) {
+        QStringList cols, names;
+        Params p;
+        for (int i = 0; i < q.columnCount(); ++i) {
+            if (!own.contains(q.columnName(i).toUpper())) continue;
+            cols << q.columnName(i);
+            names << QLatin1Char(':') + q.columnName(i);
+            p.emplace_back(q.columnName(i), q.value(i));
+        }
+        to.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, cols.join(u','), names.join(u',')), p);
+    }
+}
+
+class KullanForm : public KullanRules {
+protected:
+    KullanForm()
+    {
+        firm.createTables({"YDOSYAL", "YSAHA", "YIND", "YINDFIELD", "NOLAR", "LOGBILGI", "YKILIT", "YITML", "YITMLKD",
+                           "YRAPHAR", "YRAPHARM"});
+        firm.copyDictionary({"KULLAN"});
+        auto sys = vx::testing::openSysdef();
+        copyRows(*sys, db(), "YITML", "XOBJ = '0979'");
+        copyRows(*sys, db(), "YRAPHARM", "RKODU = 'L_KULLAN'");
+    }
+    ~KullanForm() override { delete form.data(); }
+    void open(const char* user)
+    {
+        scope.user(user);
+        form = kullanAc();
+    }
+    void openRow(const QString& kno)
+    {
+        if (form->PageControl1->currentWidget() != form->TabSheet2) form->btnCikis->click();
+        ASSERT_TRUE(form->qry->Locate("KNO", kno));
+        form->DBGrid1DblClick();
+        if (form->dSet.State() == DataSetState::Browse) form->btnedit->click();
+        ASSERT_EQ(form->dSet.State(), DataSetState::Edit);
+    }
+    QPointer<Tfkullan> form;
+};
+
+TEST_F(KullanForm, TheAdministratorAddsAndDeletesUsers)
+{
+    open("99");
+    EXPECT_EQ(form->qry->RecordCount(), 3);
+    EXPECT_FALSE(form->btnyeni->isHidden());
+    // A new user without a password is refused; with one he is saved with its hash and every right.
+    form->btnyeni->click();
+    form->dSet.FieldByName("KNO").setValue("6");
+    form->dSet.FieldByName("ADI").setValue("Yeni");
+    form->btnpost->click();
+    EXPECT_EQ(dialogs.texts().value(0), "Eksik bilgi girdiniz");
+    EXPECT_EQ(value("SELECT COUNT(*) FROM KULLAN WHERE KNO='6'").toInt(), 0);
+    dialogs.clear();
+    form->edtPassword->setText("abc123");
+    form->btnpost->click();
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(" / ").toStdString();
+    EXPECT_TRUE(verifyPassword(value("SELECT SIFRE FROM KULLAN WHERE KNO='6'").toString(), "abc123"));
+    EXPECT_EQ(rows("SELECT MODUL || ':' || YETKI FROM YETKI WHERE KNO='6' ORDER BY MODUL"),
+              (QStringList{"M_CARI:E", "M_STOK:E"}));
+    EXPECT_TRUE(form->edtPassword->text().isEmpty());
+    // Deleting "5": his rights go, his mail account stays.
+    openRow("5");
+    dialogs.answer(mrYes);
+    form->btniptal->click();
+    EXPECT_EQ(value("SELECT COUNT(*) FROM KULLAN WHERE KNO='5'").toInt(), 0);
+    EXPECT_EQ(perTable("5"), (QStringList{"YETKI:0", "YETKIH:0", "KULLANH:0", "KULLANHK:0", "MAILACCOUNT:1"}));
+    // "8" keeps his, with the missing ones the new user's save added for every user.
+    EXPECT_EQ(perTable("8"), (QStringList{"YETKI:2", "YETKIH:2", "KULLANH:1", "KULLANHK:1", "MAILACCOUNT:1"}));
+    // "99" stays.
+    openRow("99");
+    dialogs.answer(mrYes);
+    form->btniptal->click();
+    EXPECT_EQ(value("SELECT COUNT(*) FROM KULLAN WHERE KNO='99'").toInt(), 1);
+}
+
+TEST_F(KullanForm, AnOrdinaryUserSeesHisOwnRow)
+{
+    open("8");
+    EXPECT_EQ(form->qry->RecordCount(), 1);
+    EXPECT_TRUE(form->btnyeni->isHidden());
+    EXPECT_TRUE(form->btniptal->isHidden());
+    openRow("8");
+    EXPECT_TRUE(form->edtPassword->text().isEmpty()); // never filled from the row
+    EXPECT_EQ(form->edtPassword->maxLength(), 127);
+    // An empty box keeps his password.
+    form->dSet.FieldByName("ADI").setValue("Mehmet");
+    form->btnpost->click();
+    EXPECT_EQ(value("SELECT SIFRE FROM KULLAN WHERE KNO='8'").toString(), "eski");
+    EXPECT_EQ(value("SELECT ADI FROM KULLAN WHERE KNO='8'").toString(), "Mehmet");
 }
 
 } // namespace
