@@ -29,28 +29,6 @@ const QString kKayitYok = QStringLiteral("Kayıt işlemi tamamlanamadı"); // th
 
 using vx::testing::day;
 
-// Copies the delivered rows of a screen or list layout into the firm.
-void copyRows(Database& from, Database& to, const QString& table, const QString& where)
-{
-    Query target(to, QStringLiteral("SELECT * FROM %1 WHERE 1=0").arg(table));
-    target.exec();
-    QStringList own;
-    for (int i = 0; i < target.columnCount(); ++i) own << target.columnName(i).toUpper();
-    Query q(from, QStringLiteral("SELECT * FROM %1 WHERE %2").arg(table, where));
-    q.exec();
-    while (q.next()) {
-        QStringList cols, names;
-        Params p;
-        for (int i = 0; i < q.columnCount(); ++i) {
-            if (!own.contains(q.columnName(i).toUpper())) continue;
-            const QString c = q.columnName(i);
-            cols << c;
-            names << QLatin1Char(':') + c;
-            p.emplace_back(c, q.value(i));
-        }
-        to.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, cols.join(u','), names.join(u',')), p);
-    }
-}
 
 class DonemTest : public vx::testing::BusinessTest {
 protected:
@@ -58,9 +36,8 @@ protected:
         : BusinessTest({"YDOSYAL", "YSAHA", "YIND", "YINDFIELD", "NOLAR", "LOGBILGI", "YKILIT", "DONEM", "YITML",
                         "YITMLKD", "YRAPHAR", "YRAPHARM", "YETKI", "YETKIH", "KULLAN"})
     {
-        auto sys = vx::testing::openSysdef();
-        copyRows(*sys, db(), "YITML", "XOBJ = '0920'");
-        copyRows(*sys, db(), "YRAPHARM", "RKODU = 'L_DONEM'");
+        vx::testing::copyDeliveredRows(db(), "YITML", "XOBJ = '0920'");
+        vx::testing::copyDeliveredRows(db(), "YRAPHARM", "RKODU = 'L_DONEM'");
         scope.user("99");
         period("2023", day(2023, 1, 1), day(2023, 12, 31), "E");
     }

@@ -129,27 +129,6 @@ TEST_F(KullanRules, ANewUserGetsEveryRight)
     EXPECT_EQ(perTable("99").first(), "YETKI:1"); // "99" needs no rows
 }
 
-// Copies the delivered rows of a screen or list layout into the firm.
-void copyRows(Database& from, Database& to, const QString& table, const QString& where)
-{
-    Query target(to, QStringLiteral("SELECT * FROM %1 WHERE 1=0").arg(table));
-    target.exec();
-    QStringList own;
-    for (int i = 0; i < target.columnCount(); ++i) own << target.columnName(i).toUpper();
-    Query q(from, QStringLiteral("SELECT * FROM %1 WHERE %2").arg(table, where));
-    q.exec();
-    while (q.next()) {
-        QStringList cols, names;
-        Params p;
-        for (int i = 0; i < q.columnCount(); ++i) {
-            if (!own.contains(q.columnName(i).toUpper())) continue;
-            cols << q.columnName(i);
-            names << QLatin1Char(':') + q.columnName(i);
-            p.emplace_back(q.columnName(i), q.value(i));
-        }
-        to.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, cols.join(u','), names.join(u',')), p);
-    }
-}
 
 class KullanForm : public KullanRules {
 protected:
@@ -158,9 +137,8 @@ protected:
         firm.createTables({"YDOSYAL", "YSAHA", "YIND", "YINDFIELD", "NOLAR", "LOGBILGI", "YKILIT", "YITML", "YITMLKD",
                            "YRAPHAR", "YRAPHARM"});
         firm.copyDictionary({"KULLAN"});
-        auto sys = vx::testing::openSysdef();
-        copyRows(*sys, db(), "YITML", "XOBJ = '0979'");
-        copyRows(*sys, db(), "YRAPHARM", "RKODU = 'L_KULLAN'");
+        vx::testing::copyDeliveredRows(db(), "YITML", "XOBJ = '0979'");
+        vx::testing::copyDeliveredRows(db(), "YRAPHARM", "RKODU = 'L_KULLAN'");
     }
     ~KullanForm() override { delete form.data(); }
     void open(const char* user)

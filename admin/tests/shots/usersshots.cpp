@@ -2,6 +2,7 @@
 // users_shots OUTDIR.
 #include "admin/donem.h"
 #include "admin/firma.h"
+#include "admin/kullan.h"
 #include "admin/parl.h"
 #include "core/db/query.h"
 #include "core/dmderi.h"
@@ -21,26 +22,6 @@ using namespace vx;
 
 namespace {
 
-void copyRows(Database& from, Database& to, const QString& table, const QString& where)
-{
-    Query target(to, QStringLiteral("SELECT * FROM %1 WHERE 1=0").arg(table));
-    target.exec();
-    QStringList own;
-    for (int i = 0; i < target.columnCount(); ++i) own << target.columnName(i).toUpper();
-    Query q(from, QStringLiteral("SELECT * FROM %1 WHERE %2").arg(table, where));
-    q.exec();
-    while (q.next()) {
-        QStringList cols, names;
-        Params p;
-        for (int i = 0; i < q.columnCount(); ++i) {
-            if (!own.contains(q.columnName(i).toUpper())) continue;
-            cols << q.columnName(i);
-            names << QLatin1Char(':') + q.columnName(i);
-            p.emplace_back(q.columnName(i), q.value(i));
-        }
-        to.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, cols.join(u','), names.join(u',')), p);
-    }
-}
 
 void shoot(QWidget* w, const QString& path)
 {
@@ -63,10 +44,13 @@ int main(int argc, char** argv)
     firm.createTables({"YDOSYAL", "YSAHA", "YIND", "YINDFIELD", "NOLAR", "LOGBILGI", "YKILIT", "DONEM", "YITML", "YITMLKD",
                        "YRAPHAR", "YRAPHARM", "YETKI", "YETKIH", "KULLAN", "SERVIS", "PARL", "DOVIZ"});
     Database& db = firm.db();
-    auto sys = testing::openSysdef();
-    copyRows(*sys, db, "YITML", "XOBJ = '0920'");
-    copyRows(*sys, db, "YRAPHARM", "RKODU = 'L_DONEM'");
-    copyRows(*sys, db, "PARL", "1=1");
+    vx::testing::copyDeliveredRows(db, "YITML", "XOBJ = '0920'");
+    vx::testing::copyDeliveredRows(db, "YRAPHARM", "RKODU = 'L_DONEM'");
+    vx::testing::copyDeliveredRows(db, "PARL", "1=1");
+    vx::testing::copyDeliveredRows(db, "YITML", "XOBJ = '0979'");
+    vx::testing::copyDeliveredRows(db, "YRAPHARM", "RKODU = 'L_KULLAN'");
+    db.exec("INSERT INTO KULLAN (KNO, ADI, AKTIF, GRUPKOD, EMAIL) VALUES ('99', 'Yönetici', 'E', 'ADM', 'admin@vorta.com.tr')");
+    db.exec("INSERT INTO KULLAN (KNO, ADI, AKTIF, GRUPKOD, EMAIL) VALUES ('5', 'Ayşe Yılmaz', 'E', 'SAT', 'ayse@vorta.com.tr')");
     db.exec("INSERT INTO DONEM (DONEMKOD, DBASTAR, DBITTAR, AKTIF) VALUES ('2025', :B, :E, 'H')",
             {{"B", QDateTime(QDate(2025, 1, 1), QTime())}, {"E", QDateTime(QDate(2025, 12, 31), QTime())}});
     db.exec("INSERT INTO DONEM (DONEMKOD, DBASTAR, DBITTAR, AKTIF) VALUES ('2026', :B, :E, 'E')",
@@ -84,6 +68,11 @@ int main(int argc, char** argv)
     shoot(f, out + "/users-firma.png");
     f->btnDuzeltClick();
     shoot(f, out + "/users-firma-duzelt.png");
+    auto* k = kullanAc();
+    shoot(k, out + "/users-kullan-liste.png");
+    k->qry->Locate("KNO", "5");
+    k->DBGrid1DblClick();
+    shoot(k, out + "/users-kullan-giris.png");
     auto* p = new Tfparl;
     shoot(p, out + "/users-parl.png");
     return 0;
