@@ -8,6 +8,10 @@
 #include "admin/sordepodurum.h"
 #include "admin/vadehesap.h"
 #include "admin/diger.h"
+#include "admin/donem.h"
+#include "admin/firma.h"
+#include "admin/kullan.h"
+#include "admin/parl.h"
 #include "admin/kodaktarm.h"
 #include "admin/loglist.h"
 #include "admin/loginfrm.h"
@@ -47,6 +51,18 @@ void registerAdminForms()
     registerFormClass(QStringLiteral("Tfdiger"), [] { return new Tfdiger; });
     registerFormClass(QStringLiteral("TfLogViewList"), [] { return new TfLogViewList; });
     seams().LogListAc = [] { LogListAc(); };
+    registerFormClass(QStringLiteral("Tfparl"), [] { return new Tfparl(fmenu); }, false);
+    registerFormClass(QStringLiteral("Tfkullan"), [] {
+        auto* f = new Tfkullan;
+        f->MasterShow();
+        return f;
+    });
+    registerFormClass(QStringLiteral("Tffirma"), [] { return new Tffirma; });
+    registerFormClass(QStringLiteral("Tfdonem"), [] {
+        auto* f = new Tfdonem;
+        f->MasterShow();
+        return f;
+    });
     // The start-up refreshes of contracts and installed systems.
     timerSeams().BakimSozlesmeKapat = [] { BakimSozlesmeKapat(); };
     timerSeams().SistemDurumGuncelle = [] { SistemDurumGuncelle(); };

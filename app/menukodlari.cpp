@@ -436,11 +436,11 @@ std::vector<MenuCode> buildMenuCodes()
         report("301705", "R_KARGO_MRS", "M_KARGO_MRS"),
         // Sistem
         form("3101", "M_TNM_FIRMA", "Tffirma", kNonModal),
-        waiting("3102", "M_TNM_DONEM", "donem1Ac()"),
+        form("3102", "M_TNM_DONEM", "Tfdonem", kNonModal),
         run("3103", "M_TNM_PARAMETRE", [] { parametreler(); }),
         form("3104", "M_TNM_OKOD", "Tfyokodm", kNonModal),
         form("3105", "M_TNM_LISTDIZ", "Tflistdizmas", kNonModal),
-        waiting("3107", "M_TNM_KULLANICI", "kullanAc()"),
+        form("3107", "M_TNM_KULLANICI", "Tfkullan", kNonModal),
         run("3108", "M_TNM_YETKI", [] { if (isAdmin()) seams().u4FormAc(QStringLiteral("Tfyetkihak"), true); }),
         run("3109", "M_TNM_EKIPYETKI", [] { if (isAdmin()) seams().u4FormAc(QStringLiteral("TfEkipYetki"), false); }),
         form("3110", "M_TNM_GUNHES", "Tfgunhes", kNonModal),

@@ -202,4 +202,26 @@ void TempFirm::copyDictionary(const QStringList& tables)
     }
 }
 
+void copyDeliveredRows(Database& to, const QString& table, const QString& where)
+{
+    const std::unique_ptr<Database> from = openSysdef();
+    Query target(to, QStringLiteral("SELECT * FROM %1 WHERE 1=0").arg(table));
+    target.exec();
+    QStringList own;
+    for (int i = 0; i < target.columnCount(); ++i) own << target.columnName(i).toUpper();
+    Query q(*from, QStringLiteral("SELECT * FROM %1 WHERE %2").arg(table, where));
+    q.exec();
+    while (q.next()) {
+        QStringList cols, names;
+        Params p;
+        for (int i = 0; i < q.columnCount(); ++i) {
+            if (!own.contains(q.columnName(i).toUpper())) continue;
+            cols << q.columnName(i);
+            names << QLatin1Char(':') + q.columnName(i);
+            p.emplace_back(q.columnName(i), q.value(i));
+        }
+        to.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, cols.join(u','), names.join(u',')), p);
+    }
+}
+
 } // namespace vx::testing

@@ -17,6 +17,9 @@ ConnectionInfo freshConnection(const QString& tag = QString());
 // The compiled definition file the build made (VX_SYSDEF), and a read-only connection to it.
 QString sysdefPath();
 std::unique_ptr<Database> openSysdef();
+// Copies the delivered rows of a system table (screen designs, list layouts ...) that meet
+// the condition into the firm's table, in the columns the firm's table has.
+void copyDeliveredRows(Database& to, const QString& table, const QString& where);
 
 // A whole database of its own (a file on SQLite, a database on PostgreSQL), for code that
 // opens firms by name the way the login does. Dropped when the object goes.

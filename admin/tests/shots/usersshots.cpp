@@ -1,0 +1,79 @@
+// Saves pictures of the period, firm and parameter windows over a scratch firm:
+// users_shots OUTDIR.
+#include "admin/donem.h"
+#include "admin/firma.h"
+#include "admin/kullan.h"
+#include "admin/parl.h"
+#include "core/db/query.h"
+#include "core/dmderi.h"
+#include "core/session.h"
+#include "framework/vxapplication.h"
+#include "testing/sessionscope.h"
+#include "testing/testfirm.h"
+
+#include <QDir>
+#include <QImage>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QEventLoop>
+#include <QTimer>
+
+using namespace vx;
+
+namespace {
+
+
+void shoot(QWidget* w, const QString& path)
+{
+    w->move(20, 20);
+    w->show();
+    QEventLoop loop;
+    QTimer::singleShot(400, &loop, &QEventLoop::quit);
+    loop.exec();
+    w->grab().save(path);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    VxApplication app(argc, argv);
+    if (argc < 2) return 2;
+    const QString out = QString::fromLocal8Bit(argv[1]);
+    testing::TempFirm firm;
+    firm.createTables({"YDOSYAL", "YSAHA", "YIND", "YINDFIELD", "NOLAR", "LOGBILGI", "YKILIT", "DONEM", "YITML", "YITMLKD",
+                       "YRAPHAR", "YRAPHARM", "YETKI", "YETKIH", "KULLAN", "SERVIS", "PARL", "DOVIZ"});
+    Database& db = firm.db();
+    vx::testing::copyDeliveredRows(db, "YITML", "XOBJ = '0920'");
+    vx::testing::copyDeliveredRows(db, "YRAPHARM", "RKODU = 'L_DONEM'");
+    vx::testing::copyDeliveredRows(db, "PARL", "1=1");
+    vx::testing::copyDeliveredRows(db, "YITML", "XOBJ = '0979'");
+    vx::testing::copyDeliveredRows(db, "YRAPHARM", "RKODU = 'L_KULLAN'");
+    db.exec("INSERT INTO KULLAN (KNO, ADI, AKTIF, GRUPKOD, EMAIL) VALUES ('99', 'Yönetici', 'E', 'ADM', 'admin@vorta.com.tr')");
+    db.exec("INSERT INTO KULLAN (KNO, ADI, AKTIF, GRUPKOD, EMAIL) VALUES ('5', 'Ayşe Yılmaz', 'E', 'SAT', 'ayse@vorta.com.tr')");
+    db.exec("INSERT INTO DONEM (DONEMKOD, DBASTAR, DBITTAR, AKTIF) VALUES ('2025', :B, :E, 'H')",
+            {{"B", QDateTime(QDate(2025, 1, 1), QTime())}, {"E", QDateTime(QDate(2025, 12, 31), QTime())}});
+    db.exec("INSERT INTO DONEM (DONEMKOD, DBASTAR, DBITTAR, AKTIF) VALUES ('2026', :B, :E, 'E')",
+            {{"B", QDateTime(QDate(2026, 1, 1), QTime())}, {"E", QDateTime(QDate(2026, 12, 31), QTime())}});
+    db.exec("INSERT INTO SERVIS (FIRMAADI, FIRADRES1, SEHIR, FIRTEL, FVERDAIRE, FVERNO) VALUES "
+            "('Vorta Bilişim Ltd. Şti.', 'Atatürk Cad. No: 12', 'Ankara', '0312 555 12 12', 'Çankaya', '1234567890')");
+    testing::SessionScope scope(db);
+
+    auto* d = donem1Ac();
+    shoot(d, out + "/users-donem-liste.png");
+    d->qry->Locate("DONEMKOD", "2026");
+    d->DBGrid1DblClick();
+    shoot(d, out + "/users-donem-giris.png");
+    auto* f = new Tffirma;
+    shoot(f, out + "/users-firma.png");
+    f->btnDuzeltClick();
+    shoot(f, out + "/users-firma-duzelt.png");
+    auto* k = kullanAc();
+    shoot(k, out + "/users-kullan-liste.png");
+    k->qry->Locate("KNO", "5");
+    k->DBGrid1DblClick();
+    shoot(k, out + "/users-kullan-giris.png");
+    auto* p = new Tfparl;
+    shoot(p, out + "/users-parl.png");
+    return 0;
+}
