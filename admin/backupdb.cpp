@@ -302,11 +302,7 @@ TfBackupJob::TfBackupJob(QWidget* parent) : QWidget(parent)
     for (const auto& [caption, control] : rows) addCaptionRow(grid, row, QString::fromUtf8(caption), control);
     grid->setRowStretch(row, 1);
     grid->setColumnStretch(1, 1);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(bar);
-    layout->addWidget(panel, 1);
+    stackBarOverPanel(*this, bar, panel);
 
     connect(btnYeni, &QToolButton::clicked, this, guarded([this] { Yeni(); }));
     connect(btnKaydet, &QToolButton::clicked, this, guarded([this] { Kaydet(); }));

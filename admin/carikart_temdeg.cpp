@@ -71,11 +71,7 @@ Tfcarikart_temdeg::Tfcarikart_temdeg(QWidget* parent) : QWidget(parent)
     grid->setColumnStretch(2, 1);
     grid->setRowStretch(row, 1);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(bar);
-    layout->addWidget(panel, 1);
+    stackBarOverPanel(*this, bar, panel);
     resize(430, 430);
 
     connect(ToolButton1, &QToolButton::clicked, this, guarded([this] { ToolButton1Click(); }));

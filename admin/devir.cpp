@@ -571,11 +571,7 @@ Tfdevir::Tfdevir(QWidget* parent) : QDialog(parent)
     grid->setRowStretch(row, 1);
     grid->setColumnStretch(1, 1);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(bar);
-    layout->addWidget(panel, 1);
+    stackBarOverPanel(*this, bar, panel);
 
     connect(ToolButton2, &QToolButton::clicked, this, guarded([this] { ToolButton2Click(); }));
     connect(Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));

@@ -51,11 +51,7 @@ Tffirmaac::Tffirmaac(QWidget* parent) : QDialog(parent)
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(2, 1);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(bar);
-    layout->addWidget(panel, 1);
+    stackBarOverPanel(*this, bar, panel);
 
     connect(ToolButton5, &QToolButton::clicked, this, guarded([this] { ToolButton5Click(); }));
     connect(btnKullanici, &QToolButton::clicked, this, guarded([this] { btnKullaniciClick(); }));

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QVBoxLayout>
 #include <QPainter>
 #include <QToolButton>
 
@@ -154,6 +155,15 @@ void BlankDateEdit::keyPressEvent(QKeyEvent* e)
         return;
     }
     QDateEdit::keyPressEvent(e);
+}
+
+void stackBarOverPanel(QWidget& form, QWidget* bar, QWidget* panel)
+{
+    auto* layout = new QVBoxLayout(&form);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(bar);
+    layout->addWidget(panel, 1);
 }
 
 } // namespace vx

@@ -26,6 +26,8 @@ void closeForm(QWidget& form);
 bool formKey(QKeyEvent* e, const std::function<void()>& onEnter, const std::function<void()>& onEscape);
 // A caption and its control as the next row of a two-column grid.
 void addCaptionRow(QGridLayout* grid, int& row, const QString& caption, QWidget* control);
+// The form's tool bar on top and its panel filling the rest, edge to edge.
+void stackBarOverPanel(QWidget& form, QWidget* bar, QWidget* panel);
 // A bold label, as the headings and captions of these windows are.
 QLabel* boldLabel(const QString& text, QWidget* parent);
 

@@ -83,11 +83,7 @@ Tfvadehesap::Tfvadehesap(QWidget* parent) : QWidget(parent)
     grid->setRowStretch(7, 1);
     for (int c = 0; c < 3; ++c) grid->setColumnStretch(c, 1);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(bar);
-    layout->addWidget(panel, 1);
+    stackBarOverPanel(*this, bar, panel);
 
     connect(ToolButton1, &QToolButton::clicked, this, guarded([this] { ToolButton1Click(); }));
     connect(aCalcEdit1, &QLineEdit::textChanged, this, guarded([this] { VadeHesapla(); }));
