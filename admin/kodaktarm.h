@@ -33,7 +33,7 @@ struct KodDegistirmeTalebi {
 Seam<void(const KodDegistirmeTalebi&)>& TfkodaktarSeam();
 
 // The kinds in order: the fixed ones ("Kullanıcı Kodu" for user "99" only), an empty row,
-// then every special code list as group + " -> " + list, by group and then list.
+// then every OKOD code list as group + " -> " + list, by group and then list.
 QList<KodTuru> kodDegistirmeListesi(Database& db, const QString& kullanici);
 
 // "Kod Değiştirme".

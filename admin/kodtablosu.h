@@ -10,7 +10,7 @@ namespace vx {
 
 class Database;
 
-// Change lock of the shared code lists (special codes, districts, cities): parameter
+// Change lock of the shared code lists (OKOD codes, districts, cities): parameter
 // OKODCHNGE "H" refuses with its message and a silent abort; any other value allows.
 void ortakKodKilidi();
 // Yes when Table has a row whose Field equals Value; a table this firm does not have yet

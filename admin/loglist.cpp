@@ -96,10 +96,10 @@ TfLogList::~TfLogList()
 
 void TfLogList::mastershow()
 {
-    GridSpec spec;
+    GridDef shape;
     QString baslik, alanlar;
-    u4ListeSahaYap(&spec, kLayout, baslik, alanlar);
-    cxGrid1->setGridSpec(spec);
+    u4ListeSahaYap(&shape, kLayout, baslik, alanlar);
+    cxGrid1->setGridDef(shape);
     Tarih1->setValue(session().OturumTarihi.date());
     Tarih2->setValue(session().OturumTarihi.date());
     cb->clear();

@@ -9,7 +9,7 @@ class DBEdit;
 class DBMemo;
 class TQDXDBComEdit5;
 
-// The special codes of one code list (FALAN) of OKOD.
+// The OKOD codes of one code list (FALAN) of OKOD.
 class Tfozelkod : public TfKodTablosu {
     Q_OBJECT
 public:

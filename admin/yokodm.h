@@ -12,7 +12,7 @@ namespace vx {
 
 class Database;
 
-// The special-code form of a code family (FALAN), not in new-record mode; built on the
+// The code-list form of a code family (FALAN), not in new-record mode; built on the
 // single-table form elsewhere. Its default does nothing.
 Seam<void(const QString& Falan)>& ozelkodAcSeam();
 void ozelkodAc(const QString& Falan);

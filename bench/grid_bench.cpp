@@ -79,11 +79,11 @@ vx::testing::TempFirm& firm()
     return *f;
 }
 
-vx::GridSpec layout()
+vx::GridDef layout()
 {
-    vx::GridSpec s;
+    vx::GridDef s;
     auto col = [&](const char* caption, const char* field, bool total = false) {
-        vx::GridColumnSpec c;
+        vx::GridColumnDef c;
         c.caption = QString::fromUtf8(caption);
         c.fieldName = field;
         c.totalled = total;
@@ -120,7 +120,7 @@ Screen open(const QString& order = QStringLiteral("KODU"))
     s.set->Open();
     s.grid = std::make_unique<vx::DataGrid>();
     s.grid->resize(1280, 800);
-    s.grid->setGridSpec(layout());
+    s.grid->setGridDef(layout());
     s.grid->setDataSet(s.set.get());
     return s;
 }

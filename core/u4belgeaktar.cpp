@@ -35,7 +35,7 @@ const char* const kLineValues = "STOKKOD MIKTAR BIRIM FIYAT TUTAR DOVKOD TUTARTL
 
 // A column list written with blanks; @TOTALS, @RATES, @WITHHOLDING, @NOTES and @LINES
 // stand for the groups above.
-QStringList columns(const QString& spec)
+QStringList columns(const QString& shape)
 {
     static const QHash<QString, const char*> groups{{QStringLiteral("@TOTALS"), kTotals},
                                                     {QStringLiteral("@RATES"), kRates},
@@ -43,7 +43,7 @@ QStringList columns(const QString& spec)
                                                     {QStringLiteral("@NOTES"), kNotes},
                                                     {QStringLiteral("@LINES"), kLineValues}};
     QStringList out;
-    for (const QString& w : spec.split(u' ', Qt::SkipEmptyParts)) {
+    for (const QString& w : shape.split(u' ', Qt::SkipEmptyParts)) {
         if (const auto it = groups.constFind(w); it != groups.constEnd()) out << columns(QLatin1String(*it));
         else out << w;
     }

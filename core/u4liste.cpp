@@ -108,9 +108,9 @@ namespace {
 
 const QString kLogSuffix = QStringLiteral("_LOG");
 
-GridColumnSpec columnOf(const ListColumn& c)
+GridColumnDef columnOf(const ListColumn& c)
 {
-    GridColumnSpec s;
+    GridColumnDef s;
     s.caption = c.caption;
     s.fieldName = c.boundField();
     s.source = c.field;
@@ -121,7 +121,7 @@ GridColumnSpec columnOf(const ListColumn& c)
 }
 
 // Title font of the standard grid's columns.
-void captionFont(GridColumnSpec& s)
+void captionFont(GridColumnDef& s)
 {
     s.titleFontSize = 9;
     s.titleBold = true;
@@ -135,13 +135,13 @@ QString totalFormat(int decimals)
 
 } // namespace
 
-void u4ListeSahaYap(GridSpec* Grid, const QString& RKodu, QString& Baslik, QString& SahaListesi)
+void u4ListeSahaYap(GridDef* Grid, const QString& RKodu, QString& Baslik, QString& SahaListesi)
 {
     u4ListeSahaYapBag(Grid, RKodu, Baslik, SahaListesi, dbDeri().connection());
 }
 
 void u4ListeSahaYapBag(
-    GridSpec* Grid, const QString& RKodu, QString& Baslik, QString& SahaListesi, Database& Connection)
+    GridDef* Grid, const QString& RKodu, QString& Baslik, QString& SahaListesi, Database& Connection)
 {
     SahaListesi.clear();
     QString code = RKodu.toUpper();
@@ -163,7 +163,7 @@ void u4ListeSahaYapBag(
         } logColumns[] = {{"LOGREFNO", "Log Ref.No", 75}, {"LOGUSER", "İşlemi Yapan", 100},
             {"LOGTARIH", "İşlem Tarihi", 120}, {"LOGTIP", "İşl.Tipi", 50}};
         for (const auto& l : logColumns) {
-            GridColumnSpec s;
+            GridColumnDef s;
             s.fieldName = QString::fromLatin1(l.field);
             s.caption = QString::fromUtf8(l.caption);
             s.width = l.width;
@@ -176,7 +176,7 @@ void u4ListeSahaYapBag(
     if (layout.hasHeader) Baslik = layout.title;
     for (const ListColumn& c : layout.columns) {
         if (Grid) {
-            GridColumnSpec s = columnOf(c);
+            GridColumnDef s = columnOf(c);
             captionFont(s);
             Grid->columns << s;
         }
@@ -187,25 +187,25 @@ void u4ListeSahaYapBag(
     if (revisions) SahaListesi.replace(baseTable + u'.', table + u'.');
 }
 
-void u4cxListeSahaYap(GridSpec* View, GridSpec* BandedView, const QString& RKodu, QString& Baslik, QString& SahaListesi)
+void u4cxListeSahaYap(GridDef* View, GridDef* BandedView, const QString& RKodu, QString& Baslik, QString& SahaListesi)
 {
     u4cxListeSahaYapBag(View, BandedView, RKodu, Baslik, SahaListesi, dbDeri().connection());
 }
 
-void u4cxListeSahaYapBag(GridSpec* View, GridSpec* BandedView, const QString& RKodu, QString& Baslik,
+void u4cxListeSahaYapBag(GridDef* View, GridDef* BandedView, const QString& RKodu, QString& Baslik,
     QString& SahaListesi, Database& Connection)
 {
     SahaListesi.clear();
     const QString code = RKodu.toUpper();
     const QString table = code.mid(2);
     const ListLayout layout = readListLayout(Connection, code);
-    for (GridSpec* v : {View, BandedView})
+    for (GridDef* v : {View, BandedView})
         if (v) v->viewOptions = true;
 
-    GridSpec* target = View ? View : BandedView;
+    GridDef* target = View ? View : BandedView;
     for (const ListColumn& c : layout.columns) {
         if (target) {
-            GridColumnSpec s = columnOf(c);
+            GridColumnDef s = columnOf(c);
             s.richText = c.typeCode.trimmed() == QLatin1String("T");
             if (c.totalled && c.decimals) {
                 s.totalDecimals = c.decimals;
@@ -224,9 +224,9 @@ void u4cxListeSahaYapBag(GridSpec* View, GridSpec* BandedView, const QString& RK
         q.bind(QStringLiteral("DOSYA"), QString(code).remove(QStringLiteral("L_")));
         q.exec();
         while (q.next()) {
-            GridColumnSpec s;
+            GridColumnDef s;
             s.caption = s.fieldName = q.text(QStringLiteral("SADI"));
-            for (GridSpec* v : {View, BandedView})
+            for (GridDef* v : {View, BandedView})
                 if (v) v->columns << s;
         }
     }
@@ -235,7 +235,7 @@ void u4cxListeSahaYapBag(GridSpec* View, GridSpec* BandedView, const QString& RK
 
 namespace {
 
-int columnIndex(const GridSpec& g, const QString& field, Qt::CaseSensitivity cs)
+int columnIndex(const GridDef& g, const QString& field, Qt::CaseSensitivity cs)
 {
     for (int i = 0; i < g.columns.size(); ++i) {
         if (cs == Qt::CaseSensitive ? g.columns[i].fieldName == field
@@ -247,22 +247,22 @@ int columnIndex(const GridSpec& g, const QString& field, Qt::CaseSensitivity cs)
 
 } // namespace
 
-int u4GridKolonNo(const GridSpec& Grid, const QString& FieldName)
+int u4GridKolonNo(const GridDef& Grid, const QString& FieldName)
 {
     return columnIndex(Grid, FieldName, Qt::CaseSensitive);
 }
 
-int u4cxKolonNo(const GridSpec& View, const QString& FieldName)
+int u4cxKolonNo(const GridDef& View, const QString& FieldName)
 {
     return columnIndex(View, FieldName, Qt::CaseInsensitive);
 }
 
-int u4cxBandKolonNo(const GridSpec& BandedView, const QString& FieldName)
+int u4cxBandKolonNo(const GridDef& BandedView, const QString& FieldName)
 {
     return columnIndex(BandedView, FieldName, Qt::CaseSensitive);
 }
 
-void u4GridKolonTemizle(GridSpec& View)
+void u4GridKolonTemizle(GridDef& View)
 {
     while (!View.columns.isEmpty()) View.columns.removeLast();
 }

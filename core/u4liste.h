@@ -14,7 +14,7 @@ class Database;
 class DataSet;
 
 // One grid column as a list layout asks for it; the grid applies it.
-struct GridColumnSpec {
+struct GridColumnDef {
     QString caption;       // SADI
     QString fieldName;     // bound field
     QString source;        // SAHA as stored: a field, a computed "X..." lookup, "(...) AS NAME"
@@ -32,8 +32,8 @@ struct GridColumnSpec {
 };
 
 // A grid or view the builders fill: the columns they add and the view settings they make.
-struct GridSpec {
-    QList<GridColumnSpec> columns; // builders append after the columns already there
+struct GridDef {
+    QList<GridColumnDef> columns; // builders append after the columns already there
 
     // Standard builder: list background and title background (COLORREF) from the theme.
     std::optional<unsigned> color;
@@ -52,24 +52,24 @@ struct GridSpec {
 // title into Baslik (left as it is without a header row), the select list into SahaListesi (empty
 // when the layout has no column rows). A code ending in "_LOG" lists the revision table: the base
 // layout, four revision columns, lookups against the "_LOG" table.
-void u4ListeSahaYap(GridSpec* Grid, const QString& RKodu, QString& Baslik, QString& SahaListesi);
+void u4ListeSahaYap(GridDef* Grid, const QString& RKodu, QString& Baslik, QString& SahaListesi);
 void u4ListeSahaYapBag(
-    GridSpec* Grid, const QString& RKodu, QString& Baslik, QString& SahaListesi, Database& Connection);
+    GridDef* Grid, const QString& RKodu, QString& Baslik, QString& SahaListesi, Database& Connection);
 
 // DevExpress views: columns go to View, else to BandedView. A layout without column rows gives one
 // column per dictionary field of the table in each view given and an empty list.
 void u4cxListeSahaYap(
-    GridSpec* View, GridSpec* BandedView, const QString& RKodu, QString& Baslik, QString& SahaListesi);
-void u4cxListeSahaYapBag(GridSpec* View, GridSpec* BandedView, const QString& RKodu, QString& Baslik,
+    GridDef* View, GridDef* BandedView, const QString& RKodu, QString& Baslik, QString& SahaListesi);
+void u4cxListeSahaYapBag(GridDef* View, GridDef* BandedView, const QString& RKodu, QString& Baslik,
     QString& SahaListesi, Database& Connection);
 
 // Index of the first column bound to FieldName, or -1: u4GridKolonNo and u4cxBandKolonNo compare
 // exactly, u4cxKolonNo without regard to case.
-int u4GridKolonNo(const GridSpec& Grid, const QString& FieldName);
-int u4cxKolonNo(const GridSpec& View, const QString& FieldName);
-int u4cxBandKolonNo(const GridSpec& BandedView, const QString& FieldName);
+int u4GridKolonNo(const GridDef& Grid, const QString& FieldName);
+int u4cxKolonNo(const GridDef& View, const QString& FieldName);
+int u4cxBandKolonNo(const GridDef& BandedView, const QString& FieldName);
 // Removes every column of the view, the last first.
-void u4GridKolonTemizle(GridSpec& View);
+void u4GridKolonTemizle(GridDef& View);
 
 // The records of one level of a grid, for the incremental search. A record that has a detail level
 // hands it out while it is expanded.

@@ -334,9 +334,9 @@ void TfBaseFormDBM::MasterShow()
         u4EkranYap(this, EkranKodu, &dSource, GirisPaneli, EklemeAlanlari, ZorunluAlanlar);
 
     QString baslik;
-    m_spec = GridSpec();
-    u4ListeSahaYapBag(&m_spec, QStringLiteral("L_") + DosyaAdi, baslik, ListeAlanlari, *Baglanti);
-    m_sortField = m_spec.columns.isEmpty() ? QString() : m_spec.columns.first().fieldName;
+    m_shape = GridDef();
+    u4ListeSahaYapBag(&m_shape, QStringLiteral("L_") + DosyaAdi, baslik, ListeAlanlari, *Baglanti);
+    m_sortField = m_shape.columns.isEmpty() ? QString() : m_shape.columns.first().fieldName;
     if (ListeAlanlari.trimmed().isEmpty()) ListeAlanlari = QStringLiteral("*");
 
     AnahtarAlanlar = readKeyFields(dbDeri().connection(), DosyaAdi);
@@ -482,7 +482,7 @@ void TfBaseFormDBM::openList()
     qry = m_list.get();
     qry->AfterOpen = [this](DataSet&) { qryAfterOpen(); };
     qry->Open();
-    DBGrid1->setGridSpec(m_spec);
+    DBGrid1->setGridDef(m_shape);
     DBGrid1->setDataSet(qry);
     if (!m_sortField.isEmpty()) DBGrid1->model()->setSortColumn(DBGrid1->columnOf(m_sortField));
 }

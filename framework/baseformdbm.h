@@ -173,7 +173,7 @@ private:
     DataSet* m_master = &dSet;
     std::unique_ptr<RecordCycle> m_cycle;
     std::unique_ptr<DataSet> m_list;
-    GridSpec m_spec;
+    GridDef m_shape;
     QString m_sortField;
     QWidget* m_currentPage = nullptr;
     bool m_switching = false;

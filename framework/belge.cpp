@@ -248,18 +248,18 @@ void TfBelgeF::dSetBeforePost()
 {
     TfBaseFormDBM::dSetBeforePost();
     Field& name = dSet.FieldByName(QStringLiteral("DOCNAME"));
-    Field& spec = dSet.FieldByName(QStringLiteral("DOCSPECFOLD"));
-    QString cleanName, cleanSpec;
+    Field& shape = dSet.FieldByName(QStringLiteral("DOCSPECFOLD"));
+    QString cleanName, cleanShape;
     if (!name.asString().trimmed().isEmpty() && !cleanDocName(name.asString(), cleanName)) {
         u4Uyari(QStringLiteral("Dosya adı geçersiz: ") + name.asString());
         Abort();
     }
-    if (!cleanSubfolder(spec.asString(), cleanSpec)) {
-        u4Uyari(QStringLiteral("Döküman yolu belgelerin saklanacağı alanın dışında: ") + spec.asString());
+    if (!cleanSubfolder(shape.asString(), cleanShape)) {
+        u4Uyari(QStringLiteral("Döküman yolu belgelerin saklanacağı alanın dışında: ") + shape.asString());
         Abort();
     }
     if (name.asString() != cleanName) name.setValue(cleanName);
-    if (spec.asString() != cleanSpec) spec.setValue(cleanSpec);
+    if (shape.asString() != cleanShape) shape.setValue(cleanShape);
     Field& docno = dSet.FieldByName(QStringLiteral("DOCNO"));
     if (dSet.State() == DataSetState::Insert && docno.asFloat() <= 0)
         docno.setValue(u4NumaraAl(QStringLiteral("DOCNO"), QStringLiteral("BELGE"), QStringLiteral("DOCNO")));

@@ -847,9 +847,9 @@ DataSet* DataGrid::dataSet() const
     return m_model->dataSet();
 }
 
-void DataGrid::setGridSpec(const GridSpec& spec)
+void DataGrid::setGridDef(const GridDef& shape)
 {
-    m_spec = spec;
+    m_shape = shape;
     rebuildColumns();
 }
 
@@ -867,8 +867,8 @@ int DataGrid::columnOf(const QString& fieldName) const
 
 void DataGrid::rebuildColumns()
 {
-    m_model->setColumns(m_spec);
-    bool totals = m_spec.footerVisible;
+    m_model->setColumns(m_shape);
+    bool totals = m_shape.footerVisible;
     for (const ModelColumn& c : m_model->columns()) totals = totals || c.totalled;
     setFooterVisible(totals);
     m_filterField->clear();
@@ -895,9 +895,9 @@ void DataGrid::applyColumnLook()
     const int sc = m_model->sortColumn();
     if (sc >= 0) h->setSortIndicator(sc, m_sortDesc ? Qt::DescendingOrder : Qt::AscendingOrder);
     else h->setSortIndicator(-1, Qt::AscendingOrder);
-    if (m_spec.color) {
+    if (m_shape.color) {
         QPalette p = m_view->palette();
-        p.setColor(QPalette::Base, colorOfRef(*m_spec.color));
+        p.setColor(QPalette::Base, colorOfRef(*m_shape.color));
         m_view->setPalette(p);
     }
     m_footer->update();
@@ -1097,8 +1097,8 @@ QString DataGrid::totalText(int column, const QVariant& total) const
     const ModelColumn& c = m_model->columns()[column];
     const Field* f = m_model->fieldOf(column);
     QString format = c.totalFormat;
-    if (format.isEmpty() && column < m_spec.columns.size() && m_spec.columns[column].totalDecimals) {
-        const int dec = *m_spec.columns[column].totalDecimals;
+    if (format.isEmpty() && column < m_shape.columns.size() && m_shape.columns[column].totalDecimals) {
+        const int dec = *m_shape.columns[column].totalDecimals;
         format = dec > 0 ? QStringLiteral(",0.") + QString(dec, u'0') : QStringLiteral(",0");
     }
     if (format.isEmpty() && f) format = f->DisplayFormat;

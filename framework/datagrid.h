@@ -2,7 +2,7 @@
 // DataGrid: the one grid of every list, lookup and detail-line grid.
 //
 //     vx::DataGrid* g = new vx::DataGrid(this);
-//     g->setGridSpec(spec);          // columns of a list layout (u4ListeSahaYap / u4cxListeSahaYap)
+//     g->setGridDef(shape);          // columns of a list layout (u4ListeSahaYap / u4cxListeSahaYap)
 //     g->setDataSet(&dSet);          // a TableDataSet (Windowed for lists) or any dataset
 //     g->sortBy("KODU");             // re-query in the new order (a header click does the same)
 //     g->kayara("ist");              // incremental search in the sort column: the cursor moves
@@ -119,8 +119,8 @@ public:
     // Data and columns
     void setDataSet(DataSet* d);
     DataSet* dataSet() const;
-    void setGridSpec(const GridSpec& spec); // empty: one column per visible field
-    const GridSpec& gridSpec() const { return m_spec; }
+    void setGridDef(const GridDef& shape); // empty: one column per visible field
+    const GridDef& gridDef() const { return m_shape; }
     int columnOf(const QString& fieldName) const;
     DataSetModel* model() const { return m_model; }
     GridView* view() const { return m_view; }
@@ -194,7 +194,7 @@ private:
     QString conditionColumn(const Field& f) const;
     QString captionOf(const QString& fieldName) const;
 
-    GridSpec m_spec;
+    GridDef m_shape;
     DataSetModel* m_model;
     GroupModel* m_groups;
     GridView* m_view;

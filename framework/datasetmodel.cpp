@@ -61,10 +61,10 @@ void DataSetModel::setDataSet(DataSet* d)
     resetAll();
 }
 
-void DataSetModel::setColumns(const GridSpec& spec)
+void DataSetModel::setColumns(const GridDef& shape)
 {
     QList<ModelColumn> cols;
-    for (const GridColumnSpec& s : spec.columns) {
+    for (const GridColumnDef& s : shape.columns) {
         ModelColumn c;
         c.caption = s.caption;
         c.fieldName = s.fieldName;

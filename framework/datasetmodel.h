@@ -10,7 +10,7 @@ namespace vx {
 
 class DataSet;
 class Field;
-struct GridSpec;
+struct GridDef;
 
 // One column of a grid model: a caption over a field of the dataset.
 struct ModelColumn {
@@ -35,7 +35,7 @@ public:
     DataSet* dataSet() const { return m_set; }
 
     // Columns of a list layout; none: one column per visible field.
-    void setColumns(const GridSpec& spec);
+    void setColumns(const GridDef& shape);
     void setColumns(const QList<ModelColumn>& columns);
     const QList<ModelColumn>& columns() const { return m_columns; }
     // The dataset's field shown in a column, or null.

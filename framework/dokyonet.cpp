@@ -242,10 +242,10 @@ void DokKlasorYolu(DataSet& Query, QString& Folder)
         }
         break;
     }
-    const Field* spec = Query.FindField(QStringLiteral("DOCSPECFOLD"));
+    const Field* ownFolder = Query.FindField(QStringLiteral("DOCSPECFOLD"));
     QString sub;
-    if (spec && !cleanSubfolder(spec->asString(), sub)) {
-        refusePath(spec->asString());
+    if (ownFolder && !cleanSubfolder(ownFolder->asString(), sub)) {
+        refusePath(ownFolder->asString());
         return;
     }
     const QString folder = QDir::cleanPath(join(join(root, kind), sub));

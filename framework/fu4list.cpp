@@ -201,7 +201,7 @@ void Tfu4list::kolonlariYaz()
     const QSignalBlocker b1(indfields), b2(indfields2);
     indfields->clear();
     indfields2->clear();
-    for (const GridColumnSpec& c : m_view.columns) {
+    for (const GridColumnDef& c : m_view.columns) {
         indfields->addItem(c.caption);
         indfields2->addItem(c.fieldName);
     }
@@ -214,7 +214,7 @@ namespace {
 // The list over the table itself, read a window at a time: the layout's columns (computed
 // ones through their select items) and the key fields. Null when the table cannot be read
 // so (no key, or an order the server cannot keep by keyset).
-std::unique_ptr<TableDataSet> windowedList(Database& db, const QString& table, const GridSpec& view,
+std::unique_ptr<TableDataSet> windowedList(Database& db, const QString& table, const GridDef& view,
     const QString& order, const QString& sahaListesi)
 {
     auto t = std::make_unique<TableDataSet>(&db, table);
@@ -232,7 +232,7 @@ std::unique_ptr<TableDataSet> windowedList(Database& db, const QString& table, c
         t->addField(c.name.toUpper(), c.type, c.width);
     };
     for (const QString& k : keys) add(k);
-    for (const GridColumnSpec& c : view.columns) {
+    for (const GridColumnDef& c : view.columns) {
         if (c.fieldName.isEmpty() || t->FindField(c.fieldName)) continue;
         const QString item = detail::listeSahaIfadesi(c.source.isEmpty() ? c.fieldName : c.source, t->TableName, true);
         if (item.compare(c.fieldName, Qt::CaseInsensitive) == 0 && info.contains(c.fieldName.toUpper())) {
@@ -278,7 +278,7 @@ void Tfu4list::listeAc(const QString& aramaMetni)
     }
     m_qry->Open();
     m_qry->First();
-    TmpGrid->setGridSpec(m_view);
+    TmpGrid->setGridDef(m_view);
     TmpGrid->setDataSet(m_qry.get());
     TmpGrid->model()->setSortColumn(alan.isEmpty() ? -1 : 0);
     m_altFocused = false;
@@ -306,7 +306,7 @@ void Tfu4list::altListeAc()
     q->Open();
     TmpGridAlt->setDataSet(nullptr);
     m_qAlt = std::move(q);
-    TmpGridAlt->setGridSpec(m_view);
+    TmpGridAlt->setGridDef(m_view);
     TmpGridAlt->setDataSet(m_qAlt.get());
 }
 

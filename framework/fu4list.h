@@ -66,7 +66,7 @@ public:
     // The list: windowed over the table, or the select text read in chunks.
     DataSet& qry() const { return *m_qry; }
     DataSet* qAlt() const { return m_qAlt.get(); }
-    const GridSpec& view() const { return m_view; }
+    const GridDef& view() const { return m_view; }
     // Yes when the sub-system view holds the focus of the grid.
     bool altOdakta() const { return m_altFocused; }
     void setAltOdakta(bool on) { m_altFocused = on; }
@@ -83,7 +83,7 @@ private:
     void kolonlariYaz();
 
     Database& m_db;
-    GridSpec m_view;
+    GridDef m_view;
     QString m_sahaListesi;
     Params m_params; // of the list statement
     std::unique_ptr<DataSet> m_qry;

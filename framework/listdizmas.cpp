@@ -35,16 +35,16 @@ Tflistdizmas::Tflistdizmas(QWidget* parent)
     cxGrid1->setEditable(false);
     cxGrid1->setFooterVisible(true);
     root->addWidget(cxGrid1, 1);
-    GridSpec spec;
+    GridDef shape;
     for (const auto& [field, caption, width] : {std::tuple{"SADI", "Liste Adı", 250}, std::tuple{"RKODU", "Liste Kodu", 130}}) {
-        GridColumnSpec c;
+        GridColumnDef c;
         c.fieldName = QString::fromLatin1(field);
         c.source = c.fieldName;
         c.caption = QString::fromUtf8(caption);
         c.width = width;
-        spec.columns.append(c);
+        shape.columns.append(c);
     }
-    cxGrid1->setGridSpec(spec);
+    cxGrid1->setGridDef(shape);
     connect(btnDuzelt, &QToolButton::clicked, this, guarded([this] { btnDuzeltClick(); }));
     connect(btnCikis, &QToolButton::clicked, this, [this] { close(); });
     connect(cxGrid1, &DataGrid::activated, this, guarded([this] { btnDuzeltClick(); }));

@@ -128,12 +128,12 @@ void TfLogViewM::MasterShow()
     connect(mYerDegistir, &QAction::triggered, this, guarded([this] { mYerDegistirClick(); }));
     connect(mKopyala, &QAction::triggered, this, guarded([this] { RevizyonKopyala(true); }));
     if (DetayVar) {
-        GridSpec spec;
+        GridDef shape;
         QString baslik, alanlar;
         QString kod = DetayDosyaAdi;
         kod.replace(QStringLiteral("_LOG"), QString(), Qt::CaseInsensitive);
-        u4ListeSahaYapBag(&spec, QStringLiteral("L_") + kod, baslik, alanlar, *Baglanti);
-        DBGridH->setGridSpec(spec);
+        u4ListeSahaYapBag(&shape, QStringLiteral("L_") + kod, baslik, alanlar, *Baglanti);
+        DBGridH->setGridDef(shape);
         // The entry pages as high as their lowest control, plus 50.
         int bottom = 0;
         for (QWidget* w : GirisPaneli->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))

@@ -13,7 +13,7 @@ class DataSet;
 
 // What a lookup is asked for: the eleven arguments of u4listAc but the result.
 struct ListeAcIstegi {
-    QString Table;        // table or view; "XSTOKAGAC" / "MHHESAPPLAN" pick the special dialogs
+    QString Table;        // table or view; "XSTOKAGAC" / "MHHESAPPLAN" pick their own dialogs
     QString Filter;       // condition without "where"; :NAME parameters come from CallerDataSet
     QString Order;        // sub-system order of the TEKNIKT list
     QString KeyField;     // returned when ReturnFields is blank
@@ -45,7 +45,7 @@ Seam<bool(const ListeAcIstegi&, Database&, QString& Result)>& klasikListeSeam();
 namespace listac {
 
 enum class Diyalog { Yok, StokAgaci, HesapPlani, Klasik, Genel };
-// Which dialog serves the table: the special names exactly, then the parameter U4LISTTIP
+// Which dialog serves the table: those names exactly, then the parameter U4LISTTIP
 // (U4LISTTIP_TEKN for TEKNIKT) exactly "Standart" for the classic one.
 Diyalog diyalogSec(const QString& Table);
 

@@ -105,7 +105,7 @@ TEST_F(KodTablolariTest, DeleteGuardsRefuseWhileStockMovementsUseTheCode)
     }
 }
 
-TEST_F(KodTablolariTest, SpecialCodesKeepTheirListLengthAndTheChangeLock)
+TEST_F(KodTablolariTest, OkodListsKeepTheirLengthAndTheChangeLock)
 {
     exec("INSERT INTO YOKOD (FALAN, GRUP, SIRA, ACIKLAMA, BOY) VALUES ('GKAZAN', 'G1', '00', 'Servis', 0)");
     exec("INSERT INTO YOKOD (FALAN, GRUP, SIRA, ACIKLAMA, BOY, USTFALAN) VALUES ('KAZAN', 'G1', '01', 'Kazan Tipi', 3, '')");
@@ -319,7 +319,7 @@ TEST_F(KodTablolariTest, StockTreeReturnsOnlyAnItem)
     EXPECT_EQ(f.Sonuc, "VD-6");
 }
 
-TEST_F(KodTablolariTest, NewSpecialCodeNeedsTheInsertRightAndTakesTheFamily)
+TEST_F(KodTablolariTest, NewOkodNeedsTheInsertRightAndTakesTheFamily)
 {
     auto openForms = [] {
         int n = 0;

@@ -103,7 +103,7 @@ TEST_F(RepresentativeChangeTest, OnlyMatchingCardsChangeAndDocumentsStay)
     RepresentativeChange noMatch = change("P01", "P09");
     noMatch.OKOD1 = "YOK";
     const Case cases[] = {
-        {"no narrowing, prospects included", change("P01", "P09"), "K1=P09 K2=P09 K3=P02 K4= K5=- K6=P09"},
+        {"no narrowing, would-be customers included", change("P01", "P09"), "K1=P09 K2=P09 K3=P02 K4= K5=- K6=P09"},
         {"region", region, "K1=P09 K2=P01 K3=P02 K4= K5=- K6=P01"},
         {"marketing code", marketing, "K1=P01 K2=P09 K3=P02 K4= K5=- K6=P01"},
         {"marketing group 3", group3, "K1=P01 K2=P01 K3=P02 K4= K5=- K6=P09"},

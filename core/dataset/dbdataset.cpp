@@ -125,23 +125,23 @@ void TableDataSet::load()
     for (int i = 0; i < fieldCount(); ++i)
         if (field(i).isData()) cols << field(i).FieldName;
     if (Windowed) {
-        KeysetSpec spec;
-        spec.table = TableName;
-        spec.columns = cols;
-        spec.expressions = ColumnExpressions;
-        spec.where = Filter;
-        spec.params = FilterParams;
+        KeysetQuery shape;
+        shape.table = TableName;
+        shape.columns = cols;
+        shape.expressions = ColumnExpressions;
+        shape.where = Filter;
+        shape.params = FilterParams;
         const QStringList order = OrderBy.simplified().split(u' ', Qt::SkipEmptyParts);
         const bool desc = order.size() == 2 && order[1].compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0;
         const bool asc = order.size() == 2 && order[1].compare(QLatin1String("ASC"), Qt::CaseInsensitive) == 0;
         if (order.size() > 2 || (order.size() == 2 && !desc && !asc) || OrderBy.contains(u','))
             throw DbError(QStringLiteral("Liste tek bir alana göre sıralanır: %1").arg(OrderBy));
-        spec.sortColumn = order.value(0);
-        spec.descending = desc;
-        spec.keyColumns = keyFields();
-        spec.pageSize = PageSize;
-        spec.limit = MaxRows;
-        setStore(std::make_unique<KeysetRows>(*Connection, *this, spec));
+        shape.sortColumn = order.value(0);
+        shape.descending = desc;
+        shape.keyColumns = keyFields();
+        shape.pageSize = PageSize;
+        shape.limit = MaxRows;
+        setStore(std::make_unique<KeysetRows>(*Connection, *this, shape));
         return;
     }
     QStringList quoted;

@@ -87,14 +87,14 @@ struct KeysetRows::Bound {
     QVariantList keys;
 };
 
-KeysetRows::KeysetRows(Database& db, const DataSet& layout, KeysetSpec spec)
-    : m_db(db), m_layout(layout), m_spec(std::move(spec)), m_runs(std::max(m_spec.cacheRows, m_spec.pageSize * 2))
+KeysetRows::KeysetRows(Database& db, const DataSet& layout, KeysetQuery shape)
+    : m_db(db), m_layout(layout), m_shape(std::move(shape)), m_runs(std::max(m_shape.cacheRows, m_shape.pageSize * 2))
 {
     const Dialect& d = db.dialect();
-    if (m_spec.pageSize < 1) m_spec.pageSize = 200;
+    if (m_shape.pageSize < 1) m_shape.pageSize = 200;
     QStringList cols;
-    for (const QString& c : m_spec.columns) cols << m_spec.expressions.value(c, d.quoteIdent(c));
-    m_from = d.quoteIdent(m_spec.table);
+    for (const QString& c : m_shape.columns) cols << m_shape.expressions.value(c, d.quoteIdent(c));
+    m_from = d.quoteIdent(m_shape.table);
     m_select = QStringLiteral("SELECT %1 FROM %2").arg(cols.join(QStringLiteral(", ")), m_from);
     auto fieldOf = [&](const QString& c) {
         const Field* f = layout.FindField(c);
@@ -102,17 +102,17 @@ KeysetRows::KeysetRows(Database& db, const DataSet& layout, KeysetSpec spec)
         return f->index();
     };
     QStringList asc, desc;
-    if (!m_spec.sortColumn.isEmpty()) {
-        m_sort = d.quoteIdent(m_spec.sortColumn);
-        m_sortField = fieldOf(m_spec.sortColumn);
+    if (!m_shape.sortColumn.isEmpty()) {
+        m_sort = d.quoteIdent(m_shape.sortColumn);
+        m_sortField = fieldOf(m_shape.sortColumn);
         bool key = false;
-        for (const QString& k : m_spec.keyColumns) key = key || k.compare(m_spec.sortColumn, Qt::CaseInsensitive) == 0;
+        for (const QString& k : m_shape.keyColumns) key = key || k.compare(m_shape.sortColumn, Qt::CaseInsensitive) == 0;
         asc << (key ? d.orderNotNull(m_sort, false) : m_sort);
         desc << (key ? d.orderNotNull(m_sort, true) : m_sort + QStringLiteral(" DESC"));
     }
-    if (m_spec.keyColumns.isEmpty()) throw DbError(QStringLiteral("%1 listesinin anahtar alanı yok").arg(m_spec.table));
-    for (const QString& k : m_spec.keyColumns) {
-        if (k.compare(m_spec.sortColumn, Qt::CaseInsensitive) == 0) {
+    if (m_shape.keyColumns.isEmpty()) throw DbError(QStringLiteral("%1 listesinin anahtar alanı yok").arg(m_shape.table));
+    for (const QString& k : m_shape.keyColumns) {
+        if (k.compare(m_shape.sortColumn, Qt::CaseInsensitive) == 0) {
             m_sortIsKey = true; // compared as the sort column already
             continue;
         }
@@ -138,7 +138,7 @@ Query& KeysetRows::statement(const QString& sql)
 QString KeysetRows::whereWith(const QString& condition) const
 {
     QStringList parts;
-    if (!m_spec.where.trimmed().isEmpty()) parts << QStringLiteral("(%1)").arg(m_spec.where);
+    if (!m_shape.where.trimmed().isEmpty()) parts << QStringLiteral("(%1)").arg(m_shape.where);
     if (!condition.isEmpty()) parts << condition;
     return parts.isEmpty() ? QString() : QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND "));
 }
@@ -179,7 +179,7 @@ QList<KeysetRows::Row> KeysetRows::select(const QString& condition, bool desc, c
     QString sql = m_select + whereWith(condition) + (desc ? m_orderDesc : m_orderAsc) + QStringLiteral(" LIMIT :VX_N");
     if (offset >= 0) sql += QStringLiteral(" OFFSET :VX_O");
     Query& q = statement(sql);
-    q.bind(m_spec.params).bind(p).bind(QStringLiteral("VX_N"), n);
+    q.bind(m_shape.params).bind(p).bind(QStringLiteral("VX_N"), n);
     if (offset >= 0) q.bind(QStringLiteral("VX_O"), offset);
     q.exec();
     ++m_statements;
@@ -192,7 +192,7 @@ QList<KeysetRows::Row> KeysetRows::select(const QString& condition, bool desc, c
 qint64 KeysetRows::countWhere(const QStringList& conditions, const Params& p, bool listCount)
 {
     // A position counts the rows before one, whatever the limit; the list's count obeys it.
-    const bool limited = listCount && m_spec.limit > 0;
+    const bool limited = listCount && m_shape.limit > 0;
     QString sql;
     if (limited) {
         sql = QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 AS ONE FROM %1%2 LIMIT :VX_N) vx_q").arg(m_from, whereWith(conditions.value(0)));
@@ -202,8 +202,8 @@ qint64 KeysetRows::countWhere(const QStringList& conditions, const Params& p, bo
         sql = QStringLiteral("SELECT ") + parts.join(QStringLiteral(" + "));
     }
     Query& q = statement(sql);
-    q.bind(m_spec.params).bind(p);
-    if (limited) q.bind(QStringLiteral("VX_N"), m_spec.limit);
+    q.bind(m_shape.params).bind(p);
+    if (limited) q.bind(QStringLiteral("VX_N"), m_shape.limit);
     q.exec();
     ++m_statements;
     if (listCount) ++m_counts;
@@ -243,7 +243,7 @@ int KeysetRows::positionOf(const Row& r)
     const Bound b = boundOf(r);
     const Params p = boundParams(b);
     // Rows before it in list order: smaller ones ascending, greater ones descending.
-    const bool before = !m_spec.descending;
+    const bool before = !m_shape.descending;
     QStringList cond;
     if (m_sortField < 0) cond << keysCompare(before ? "<" : ">");
     else if (b.sort.isNull() && before) cond << QStringLiteral("%1 IS NULL AND %2").arg(m_sort, keysCompare("<"));
@@ -257,7 +257,7 @@ int KeysetRows::positionOf(const Row& r)
 
 int KeysetRows::afterLimit(int start, int n) const
 {
-    if (m_spec.limit > 0) n = std::min(n, m_spec.limit - start);
+    if (m_shape.limit > 0) n = std::min(n, m_shape.limit - start);
     if (m_count >= 0) n = std::min(n, m_count - start);
     return std::max(n, 0);
 }
@@ -283,8 +283,8 @@ bool KeysetRows::load(int i)
     if (i < 0) return false;
     if (m_runs.find(i)) return true;
     if (m_count >= 0 && i >= m_count) return false;
-    if (m_spec.limit > 0 && i >= m_spec.limit) return false;
-    const int n = m_spec.pageSize;
+    if (m_shape.limit > 0 && i >= m_shape.limit) return false;
+    const int n = m_shape.pageSize;
     int start = i;
     QList<Row> rows;
     bool forward = true;
@@ -300,7 +300,7 @@ bool KeysetRows::load(int i)
     } else if (i < n) {
         start = 0;
         rows = readForward(nullptr, afterLimit(0, n));
-    } else if (m_spec.limit == 0 && count() > 0 && i >= m_count - n) {
+    } else if (m_shape.limit == 0 && count() > 0 && i >= m_count - n) {
         // The last page: the reversed order from the end.
         start = std::max(0, m_count - n);
         rows = readBackward(nullptr, m_count - start);
@@ -319,12 +319,12 @@ bool KeysetRows::load(int i)
         rows = readForward(&b, afterLimit(end, n));
         start = end;
     } else {
-        rows = select(QString(), m_spec.descending, {}, afterLimit(i, n), i);
+        rows = select(QString(), m_shape.descending, {}, afterLimit(i, n), i);
     }
     // A short forward read found the end.
     if (forward && m_count < 0 && rows.size() < n && (start == 0 || m_runs.endsAt(start))) {
         const int end = start + int(rows.size());
-        if (m_spec.limit == 0 || end < m_spec.limit) m_count = end;
+        if (m_shape.limit == 0 || end < m_shape.limit) m_count = end;
     }
     m_runs.put(start, std::move(rows));
     return m_runs.find(i) != nullptr;
@@ -413,11 +413,11 @@ int KeysetRows::locateKey(const QList<int>& fields, const QVariantList& values)
     const QList<Row> found = select(eq.join(QStringLiteral(" AND ")), false, p, 1);
     if (found.isEmpty()) return -1;
     const int pos = positionOf(found[0]);
-    if (m_spec.limit > 0 && pos >= m_spec.limit) return -1;
+    if (m_shape.limit > 0 && pos >= m_shape.limit) return -1;
     if (!m_runs.find(pos)) {
         const Bound b = boundOf(found[0]);
         QList<Row> rows{found[0]};
-        rows += readForward(&b, afterLimit(pos + 1, m_spec.pageSize - 1));
+        rows += readForward(&b, afterLimit(pos + 1, m_shape.pageSize - 1));
         m_runs.put(pos, std::move(rows));
     }
     return pos;
@@ -432,13 +432,13 @@ int KeysetRows::findPrefix(int field, const QString& text)
     // Ascending, under the column's collation: every row before the first one not below
     // the text. Descending, the first row with the prefix is its greatest: the rows above
     // every text that starts with it come first.
-    const bool desc = m_spec.descending;
+    const bool desc = m_shape.descending;
     const Params p{{t, desc ? text + QChar(0xFFFF) : text}};
     const QStringList before = desc ? QStringList{QStringLiteral("%1 >= :%2").arg(m_sort, t)}
                                     : QStringList{QStringLiteral("%1 IS NULL").arg(m_sort), QStringLiteral("%1 < :%2").arg(m_sort, t)};
     const int pos = int(countWhere(before, p, false));
-    if (m_spec.limit > 0 && pos >= m_spec.limit) return -1;
-    QList<Row> rows = select(QString::fromLatin1(desc ? "%1 < :%2" : "%1 >= :%2").arg(m_sort, t), desc, p, afterLimit(pos, m_spec.pageSize));
+    if (m_shape.limit > 0 && pos >= m_shape.limit) return -1;
+    QList<Row> rows = select(QString::fromLatin1(desc ? "%1 < :%2" : "%1 >= :%2").arg(m_sort, t), desc, p, afterLimit(pos, m_shape.pageSize));
     if (rows.isEmpty()) return -1;
     const bool match = turkishUpper(rows[0].value(m_sortField).toString()).startsWith(turkishUpper(text));
     if (!m_runs.find(pos)) m_runs.put(pos, std::move(rows));
@@ -453,23 +453,23 @@ QVariantList KeysetRows::sums(const QList<int>& fields)
     bool computed = false; // a column read through its own select item is summed over the rows read
     for (int f : fields) {
         const QString name = m_layout.field(f).FieldName;
-        computed = computed || m_spec.expressions.contains(name);
-        cols << m_spec.expressions.value(name, d.quoteIdent(name));
+        computed = computed || m_shape.expressions.contains(name);
+        cols << m_shape.expressions.value(name, d.quoteIdent(name));
         totals << QStringLiteral("SUM(%1)").arg(d.quoteIdent(name));
     }
     QString sql;
-    if (computed && m_spec.limit <= 0)
+    if (computed && m_shape.limit <= 0)
         sql = QStringLiteral("SELECT %1 FROM (SELECT %2 FROM %3%4) vx_q")
                   .arg(totals.join(QStringLiteral(", ")), cols.join(QStringLiteral(", ")), m_from, whereWith(QString()));
-    else if (m_spec.limit > 0)
+    else if (m_shape.limit > 0)
         sql = QStringLiteral("SELECT %1 FROM (SELECT %2 FROM %3%4%5 LIMIT :VX_N) vx_q")
                   .arg(totals.join(QStringLiteral(", ")), cols.join(QStringLiteral(", ")), m_from, whereWith(QString()),
-                       m_spec.descending ? m_orderDesc : m_orderAsc);
+                       m_shape.descending ? m_orderDesc : m_orderAsc);
     else
         sql = QStringLiteral("SELECT %1 FROM %2%3").arg(totals.join(QStringLiteral(", ")), m_from, whereWith(QString()));
     Query& q = statement(sql);
-    q.bind(m_spec.params);
-    if (m_spec.limit > 0) q.bind(QStringLiteral("VX_N"), m_spec.limit);
+    q.bind(m_shape.params);
+    if (m_shape.limit > 0) q.bind(QStringLiteral("VX_N"), m_shape.limit);
     q.exec();
     ++m_statements;
     QVariantList out;

@@ -11,7 +11,7 @@ namespace vx {
 
 // What a windowed list reads: the rows of one table that meet a condition, in the order
 // of one sort column and then the key columns.
-struct KeysetSpec {
+struct KeysetQuery {
     QString table;
     QStringList columns;    // the columns read, one per data field of the dataset
     // Columns read through a select item of their own ("(select ...) as XFIRMA"), by name.
@@ -65,7 +65,7 @@ private:
 // each is prepared once.
 class KeysetRows : public RowStore {
 public:
-    KeysetRows(Database& db, const DataSet& layout, KeysetSpec spec);
+    KeysetRows(Database& db, const DataSet& layout, KeysetQuery shape);
     ~KeysetRows() override;
 
     int count() override;
@@ -83,7 +83,7 @@ public:
 
     // Drops what was read; the count is taken again when asked.
     void reset();
-    const KeysetSpec& spec() const { return m_spec; }
+    const KeysetQuery& shape() const { return m_shape; }
     int statementsRun() const { return m_statements; }
     int countsRun() const { return m_counts; }
 
@@ -92,8 +92,8 @@ private:
     Bound boundOf(const Row& r) const;
     QList<Row> readAsc(const Bound* after, int n);
     QList<Row> readDesc(const Bound* before, int n);
-    QList<Row> readForward(const Bound* from, int n) { return m_spec.descending ? readDesc(from, n) : readAsc(from, n); }
-    QList<Row> readBackward(const Bound* from, int n) { return m_spec.descending ? readAsc(from, n) : readDesc(from, n); }
+    QList<Row> readForward(const Bound* from, int n) { return m_shape.descending ? readDesc(from, n) : readAsc(from, n); }
+    QList<Row> readBackward(const Bound* from, int n) { return m_shape.descending ? readAsc(from, n) : readDesc(from, n); }
     QList<Row> select(const QString& condition, bool desc, const Params& p, int n, int offset = -1);
     qint64 countWhere(const QStringList& conditions, const Params& p, bool listCount);
     // Position of the row in list order: the rows before it.
@@ -110,7 +110,7 @@ private:
 
     Database& m_db;
     const DataSet& m_layout;
-    KeysetSpec m_spec;
+    KeysetQuery m_shape;
     QString m_select, m_from, m_orderAsc, m_orderDesc, m_sort;
     QStringList m_keys;     // quoted key columns
     int m_sortField = -1;   // field index of the sort column

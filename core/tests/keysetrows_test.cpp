@@ -52,9 +52,9 @@ protected:
 
     Database& db() { return firm.db(); }
 
-    KeysetSpec spec(const QString& sort, bool desc = false)
+    KeysetQuery shape(const QString& sort, bool desc = false)
     {
-        KeysetSpec s;
+        KeysetQuery s;
         s.table = "LISTE";
         s.columns = {"K1", "K2", "AD", "TUTAR"};
         s.sortColumn = sort;
@@ -65,7 +65,7 @@ protected:
     }
 
     // The rows as a plain query returns them: "K1/K2/AD".
-    QStringList plain(const KeysetSpec& s)
+    QStringList plain(const KeysetQuery& s)
     {
         const QString dir = s.descending ? " DESC" : "";
         QStringList order;
@@ -104,7 +104,7 @@ TEST_F(KeysetRowsTest, RandomAccessForwardAndBackwardMatchThePlainQuery)
                  {"", false, ""}, {"K2", false, "K1 = :K1"}, {"AD", false, "K1 = :K1"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(QString("%1 %2 %3").arg(c.sort).arg(c.desc).arg(c.where).toStdString());
-        KeysetSpec s = spec(c.sort, c.desc);
+        KeysetQuery s = shape(c.sort, c.desc);
         s.where = c.where;
         if (s.where.contains(":MIN")) s.params = {{"MIN", 700.0}};
         if (s.where.contains(":K1")) s.params = {{"K1", "G1"}};
@@ -132,7 +132,7 @@ TEST_F(KeysetRowsTest, RandomAccessForwardAndBackwardMatchThePlainQuery)
 
 TEST_F(KeysetRowsTest, NullsSortFirstAndPagesCostOneStatement)
 {
-    KeysetRows rows(db(), layout, spec("AD"));
+    KeysetRows rows(db(), layout, shape("AD"));
     EXPECT_TRUE(rows.row(0).value(2).isNull());
     for (int i = 0; i < kPage; ++i) rows.row(i);
     EXPECT_EQ(rows.statementsRun(), 1);
@@ -140,7 +140,7 @@ TEST_F(KeysetRowsTest, NullsSortFirstAndPagesCostOneStatement)
     EXPECT_EQ(rows.statementsRun(), 2);
     rows.row(3); // already read
     EXPECT_EQ(rows.statementsRun(), 2);
-    KeysetRows desc(db(), layout, spec("AD", true));
+    KeysetRows desc(db(), layout, shape("AD", true));
     EXPECT_TRUE(desc.row(desc.count() - 1).value(2).isNull());
     EXPECT_FALSE(desc.row(0).value(2).isNull());
 }
@@ -148,7 +148,7 @@ TEST_F(KeysetRowsTest, NullsSortFirstAndPagesCostOneStatement)
 TEST_F(KeysetRowsTest, PrefixSearchFindsTheFirstRowUnderTurkishRules)
 {
     for (bool desc : {false, true}) {
-        const KeysetSpec s = spec("AD", desc);
+        const KeysetQuery s = shape("AD", desc);
         const QStringList want = plain(s);
         for (const char* prefix : {"ı", "I", "i", "İ", "İz", "ığ", "Iğ", "iğ", "Ank", "ç", "Ö", "zzz", "Ilı"}) {
             const QString p = QString::fromUtf8(prefix);
@@ -169,7 +169,7 @@ TEST_F(KeysetRowsTest, LocateByKeyAfterRowsWereInsertedBeforeIt)
 {
     for (bool desc : {false, true}) {
         SCOPED_TRACE(desc ? "desc" : "asc");
-        const KeysetSpec s = spec("AD", desc);
+        const KeysetQuery s = shape("AD", desc);
         KeysetRows rows(db(), layout, s);
         const QStringList before = plain(s);
         const int at = int(before.size()) / 2;
@@ -193,7 +193,7 @@ TEST_F(KeysetRowsTest, LocateByKeyAfterRowsWereInsertedBeforeIt)
 
 TEST_F(KeysetRowsTest, SorguTopLimitsTheRowsAndTheCount)
 {
-    KeysetSpec s = spec("AD");
+    KeysetQuery s = shape("AD");
     s.limit = 50;
     const QStringList want = plain(s);
     ASSERT_EQ(want.size(), 50);
@@ -212,7 +212,7 @@ TEST_F(KeysetRowsTest, SorguTopLimitsTheRowsAndTheCount)
 
 TEST_F(KeysetRowsTest, FooterSumsAreOneAggregateOfTheListsRows)
 {
-    KeysetSpec s = spec("AD");
+    KeysetQuery s = shape("AD");
     s.where = "K1 = :K1";
     s.params = {{"K1", "G2"}};
     const double want = db().scalar("SELECT SUM(TUTAR) FROM LISTE WHERE K1 = 'G2'").toDouble();
@@ -241,21 +241,21 @@ TEST_F(KeysetRowsTest, WindowedTableDataSetSavesAndFindsTheRowByItsKey)
     t.FieldByName("K2").setValue(1);
     t.FieldByName("AD").setValue("istanbul");
     t.Post();
-    const QStringList want = plain(spec("AD"));
+    const QStringList want = plain(shape("AD"));
     EXPECT_EQ(t.RecNo() - 1, want.indexOf("Y/1/istanbul"));
     EXPECT_EQ(t.FieldByName("AD").asString(), "istanbul");
     EXPECT_EQ(t.RecordCount(), kRows + 1);
     t.Edit();
     t.FieldByName("AD").setValue("Ödemiş"); // moves in the order
     t.Post();
-    EXPECT_EQ(t.RecNo() - 1, plain(spec("AD")).indexOf("Y/1/Ödemiş"));
+    EXPECT_EQ(t.RecNo() - 1, plain(shape("AD")).indexOf("Y/1/Ödemiş"));
     t.Delete();
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM LISTE WHERE K1 = 'Y'").toInt(), 0);
     EXPECT_EQ(t.RecordCount(), kRows);
     t.Last();
     EXPECT_EQ(TableDataSet(&db(), "LISTE").keyFields(), (QStringList{"K1", "K2"}));
     EXPECT_EQ(QString("%1/%2/%3").arg(t.FieldByName("K1").asString()).arg(t.FieldByName("K2").asInteger()).arg(t.FieldByName("AD").asString()),
-              plain(spec("AD")).last());
+              plain(shape("AD")).last());
 }
 
 TEST_F(KeysetRowsTest, QueryDataSetReadsInChunksBothWays)
@@ -264,7 +264,7 @@ TEST_F(KeysetRowsTest, QueryDataSetReadsInChunksBothWays)
     q.setParam("K1", "G0");
     q.ChunkSize = kPage;
     q.Open();
-    KeysetSpec s = spec("AD");
+    KeysetQuery s = shape("AD");
     s.where = "K1 = 'G0'";
     const QStringList want = plain(s);
     QStringList seen;

@@ -74,10 +74,10 @@ LayoutRow column(const char* caption, const char* saha, int boy = 80)
     return {"", caption, saha, boy};
 }
 
-QStringList fields(const GridSpec& g)
+QStringList fields(const GridDef& g)
 {
     QStringList out;
-    for (const GridColumnSpec& c : g.columns) out << c.fieldName;
+    for (const GridColumnDef& c : g.columns) out << c.fieldName;
     return out;
 }
 
@@ -198,7 +198,7 @@ TEST_F(ListeTest, EveryComputedColumnReadsItsValueOnTheRealSchema)
         for (bool cx : {false, true}) {
             SCOPED_TRACE(std::string(c.table) + (cx ? " (DevExpress)" : ""));
             QString title, list;
-            GridSpec grid;
+            GridDef grid;
             if (cx)
                 u4cxListeSahaYapBag(&grid, nullptr, QString::fromLatin1(code), title, list, db());
             else
@@ -222,7 +222,7 @@ TEST_F(ListeTest, EveryComputedColumnReadsItsValueOnTheRealSchema)
                     EXPECT_EQ(got.toString(), expected.toString()) << saha;
             }
             // Bound fields are the column names the statement returns.
-            for (const GridColumnSpec& s : grid.columns)
+            for (const GridColumnDef& s : grid.columns)
                 EXPECT_GE(q.columnIndex(s.fieldName), 0) << s.fieldName.toStdString();
         }
     }
@@ -275,7 +275,7 @@ TEST_F(ListeTest, HeaderOnlyLayoutInBothBuilders)
     Layouts(db(), "YRAPHARM").add("L_DEPO", {header("Depolar")});
 
     QString title = "Önceki", list = "eski";
-    GridSpec grid;
+    GridDef grid;
     u4ListeSahaYapBag(&grid, "L_DEPO", title, list, db());
     EXPECT_EQ(title, "Depolar");
     EXPECT_TRUE(list.isEmpty());
@@ -283,7 +283,7 @@ TEST_F(ListeTest, HeaderOnlyLayoutInBothBuilders)
 
     const QStringList depo{
         "DEPOKOD", "DEPOADI", "YER", "ILGILI", "STOKTIPI", "DEPOSIRA", "DETAY", "EKIPRENK", "BTNRENK"};
-    GridSpec view, banded;
+    GridDef view, banded;
     list = "eski";
     u4cxListeSahaYapBag(&view, &banded, "l_depo", title, list, db());
     EXPECT_TRUE(list.isEmpty());
@@ -294,7 +294,7 @@ TEST_F(ListeTest, HeaderOnlyLayoutInBothBuilders)
     EXPECT_TRUE(banded.viewOptions);
 
     // No layout at all: the title stays, the fields still come; a view not given gets none.
-    GridSpec only;
+    GridDef only;
     title = "Önceki";
     u4cxListeSahaYapBag(nullptr, &only, "L_KOLI", title, list, db());
     EXPECT_EQ(title, "Önceki");
@@ -304,7 +304,7 @@ TEST_F(ListeTest, HeaderOnlyLayoutInBothBuilders)
     EXPECT_TRUE(list.isEmpty());
 }
 
-TEST_F(ListeTest, ColumnSpecsOfBothBuilders)
+TEST_F(ListeTest, ColumnShapesOfBothBuilders)
 {
     firm.createTables({"YRAPHAR", "YRAPHARM"});
     Layouts(db(), "YRAPHARM")
@@ -319,8 +319,8 @@ TEST_F(ListeTest, ColumnSpecsOfBothBuilders)
     session().TemaRenkleri.LISTECAPTEXT = 0x112233;
     session().TemaRenkleri.LISTEZEMIN = 0x445566;
 
-    GridSpec grid;
-    GridColumnSpec before;
+    GridDef grid;
+    GridColumnDef before;
     before.caption = "Önceden";
     before.fieldName = "VAR";
     grid.columns << before;
@@ -332,7 +332,7 @@ TEST_F(ListeTest, ColumnSpecsOfBothBuilders)
                                 "ADET AS SAYI,(select (COALESCE(SUM("))
         << list.toStdString();
     EXPECT_EQ(grid.color, 0x445566u);
-    const GridColumnSpec& kod = grid.columns[1];
+    const GridColumnDef& kod = grid.columns[1];
     EXPECT_EQ(kod.caption, "Stok Kodu");
     EXPECT_EQ(kod.width, 110);
     EXPECT_FALSE(kod.totalled); // TOPLAM of spaces
@@ -343,7 +343,7 @@ TEST_F(ListeTest, ColumnSpecsOfBothBuilders)
     EXPECT_FALSE(grid.columns[2].totalDecimals); // the standard grid has no total format
     EXPECT_FALSE(grid.columns[5].richText);
 
-    GridSpec view, banded;
+    GridDef view, banded;
     u4cxListeSahaYapBag(&view, &banded, "L_STOK", title, list, db());
     EXPECT_TRUE(banded.columns.isEmpty()); // columns go to the plain view
     ASSERT_EQ(view.columns.size(), 5);
@@ -393,7 +393,7 @@ TEST_F(ListeTest, RevisionListsReadTheLogTable)
             {"FIRMA", "Eski Ad"}, {"USTKODU", "K1"}});
     insertRow(db(), "CARIHAR", {{"CREFNO", 1}, {"KODU", "K2"}, {"BA", "A"}, {"TUTARTL", 12.5}});
 
-    GridSpec grid;
+    GridDef grid;
     QString title, list;
     u4ListeSahaYapBag(&grid, "l_kart_log", title, list, db());
     EXPECT_EQ(title, "Cari Kartlar");
@@ -419,7 +419,7 @@ TEST_F(ListeTest, RevisionListsReadTheLogTable)
     EXPECT_TRUE(bare.startsWith("KODU,FIRMA,")) << bare.toStdString();
     EXPECT_FALSE(bare.contains("LOGREFNO"));
     // The DevExpress builder knows no revision lists: "L_KART_LOG" is a layout of its own.
-    GridSpec view;
+    GridDef view;
     u4cxListeSahaYapBag(&view, nullptr, "L_KART_LOG", title, bare, db());
     EXPECT_TRUE(bare.isEmpty());
 }
@@ -470,7 +470,7 @@ TEST_F(ListeTest, DeliveredLayoutsRunOnTheirTables)
         SCOPED_TRACE(code.toStdString());
         for (bool cx : {false, true}) {
             if (cx && code.endsWith("_LOG")) continue;
-            GridSpec grid;
+            GridDef grid;
             QString title, list;
             if (cx)
                 u4cxListeSahaYapBag(&grid, nullptr, code, title, list, db());
@@ -480,7 +480,7 @@ TEST_F(ListeTest, DeliveredLayoutsRunOnTheirTables)
             ASSERT_FALSE(list.isEmpty());
             Query q(db(), "select " + list + " from " + code.mid(2));
             q.exec();
-            for (const GridColumnSpec& s : grid.columns) {
+            for (const GridColumnDef& s : grid.columns) {
                 EXPECT_GE(q.columnIndex(s.fieldName), 0) << s.fieldName.toStdString();
                 EXPECT_FALSE(s.caption.isEmpty());
                 EXPECT_GT(s.width, 0);

@@ -83,11 +83,11 @@ protected:
         d->OrderBy = order;
         return d;
     }
-    static GridSpec spec()
+    static GridDef shape()
     {
-        GridSpec s;
+        GridDef s;
         auto col = [](const char* caption, const char* field, bool total = false) {
-            GridColumnSpec c;
+            GridColumnDef c;
             c.caption = QString::fromUtf8(caption);
             c.fieldName = field;
             c.totalled = total;
@@ -123,7 +123,7 @@ protected:
     // The grid with the test's columns over the dataset.
     static void show(DataGrid& g, DataSet& d)
     {
-        g.setGridSpec(spec());
+        g.setGridDef(shape());
         g.setDataSet(&d);
     }
     QStringList column(DataGrid& g, int c)
@@ -233,12 +233,12 @@ TEST_F(DataGridTest, AHeaderClickSortsByARequeryAndKeepsTheRecord)
     d->Close();
     d->ColumnExpressions["XSEHIRSAY"] = "(select count(*) from GRIDT X where X.SEHIR=GRIDT.SEHIR) as XSEHIRSAY";
     d->Open();
-    GridSpec s = spec();
-    GridColumnSpec x;
+    GridDef s = shape();
+    GridColumnDef x;
     x.caption = "Aynı şehirde";
     x.fieldName = "XSEHIRSAY";
     s.columns << x;
-    g.setGridSpec(s);
+    g.setGridDef(s);
     EXPECT_EQ(g.model()->index(0, 6).data().toString(), "2"); // M003 in İzmir
     EXPECT_FALSE(g.sortBy("XSEHIRSAY"));
     EXPECT_EQ(d->OrderBy, "TUTAR DESC");
@@ -317,9 +317,9 @@ TEST_F(DataGridTest, FooterTotalsComeFromOneAggregateAndFollowChanges)
     EXPECT_EQ(g.footerText(3), "32.798,00");
     EXPECT_EQ(g.footerText(4), "50");
     // A total with the decimals the layout gives.
-    GridSpec s = spec();
+    GridDef s = shape();
     s.columns[3].totalDecimals = 0;
-    g.setGridSpec(s);
+    g.setGridDef(s);
     EXPECT_EQ(g.footerText(3), "32.798");
     g.setFilterConditions({{"SEHIR", FilterOp::Esit, "Ankara"}});
     EXPECT_EQ(g.footerText(3), "8.780");
@@ -453,10 +453,10 @@ TEST_F(DataGridTest, AnEmptyListSaysSo)
     d->Close();
     d->Filter = "KODU = 'M011'"; // a row whose centre cells are blank
     d->Open();
-    GridSpec s;
-    s.columns = {spec().columns[0]};
+    GridDef s;
+    s.columns = {shape().columns[0]};
     s.columns[0].width = 60;
-    g.setGridSpec(s);
+    g.setGridDef(s);
     EXPECT_EQ(inked(), 0);
 }
 

@@ -122,10 +122,10 @@ protected:
         q->Open();
         return q;
     }
-    void addRow(int docno, const QString& name, const QString& spec, const QString& path = QString(), int afis = 0)
+    void addRow(int docno, const QString& name, const QString& ownFolder, const QString& path = QString(), int afis = 0)
     {
         db().exec("INSERT INTO BELGE (DOCNO, DOCNAME, DOCSPECFOLD, DOCPATH, AFIS) VALUES (:N, :A, :S, :P, :F)",
-                  {{"N", docno}, {"A", name}, {"S", spec}, {"P", path}, {"F", afis}});
+                  {{"N", docno}, {"A", name}, {"S", ownFolder}, {"P", path}, {"F", afis}});
     }
 
     QTemporaryDir tmp;
@@ -147,7 +147,7 @@ TEST_F(DocumentTest, KindFoldersAndUserAndGroupSubfolders)
         const char* master;
         QStringList params; // parameters set to "E"
         QString folder;     // below DOCPATH
-        QString spec;       // DOCSPECFOLD written
+        QString ownFolder;       // DOCSPECFOLD written
     };
     const QList<Case> cases = {
         {"service slip", "AFIS;KODU", "AFIS;KODU", {}, "Servis/Fisler", ""},
@@ -163,7 +163,7 @@ TEST_F(DocumentTest, KindFoldersAndUserAndGroupSubfolders)
         const QString expected = QDir::cleanPath(root + "/" + c.folder + "/rapor.pdf");
         EXPECT_EQ(store(c.belge, c.master), expected);
         EXPECT_EQ(readAll(expected), "yeni");
-        EXPECT_EQ(rows(), QStringList{"rapor.pdf|" + c.spec});
+        EXPECT_EQ(rows(), QStringList{"rapor.pdf|" + c.ownFolder});
         // The folder of the recorded row is where the file went.
         EXPECT_EQ(DokKlasorYolu(*row("1=1")), QFileInfo(expected).absolutePath());
         QFile::remove(expected);

@@ -263,7 +263,7 @@ TEST_F(EkranYapTest, UsersAreMatchedInTurkishUpperCase)
     auto* adres = qobject_cast<DBEdit*>(built("GirisPaneli_N_0018_ADRES"));
     EXPECT_FALSE(adres->isReadOnly());
     EXPECT_EQ(u4KontrolTag(adres), 8);
-    // The administrator has no special place: "99" sees only what lists it.
+    // The administrator has no place of its own: "99" sees only what lists it.
     EXPECT_FALSE(built("GirisPaneli_N_0016")->isEnabled());
 }
 

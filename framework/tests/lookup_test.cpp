@@ -219,11 +219,11 @@ TEST_F(LookupTest, SeveralReturnFieldsAreJoinedAndEmptyPartsSkipped)
     const QHash<QString, QVariant> row{{"KODU", ""}, {"SISNO", "S-7"}, {"SERINO", "SN1"}, {"ACIKLAMA", QVariant()}};
     auto value = [&](const QString& f) { return row.value(f); };
     struct Case {
-        const char* spec;
+        const char* shape;
         const char* expected;
     } cases[] = {{"SISNO", "S-7"}, {"KODU;SISNO", "S-7"}, {"SISNO;;SERINO", "S-7;SN1"}, {";SERINO;", "SN1"},
         {"SISNO;ACIKLAMA;SERINO", "S-7;;SN1"}, {"ACIKLAMA", ""}};
-    for (const Case& c : cases) EXPECT_EQ(listac::sonucMetni(c.spec, value), c.expected) << c.spec;
+    for (const Case& c : cases) EXPECT_EQ(listac::sonucMetni(c.shape, value), c.expected) << c.shape;
 
     insert("TEKNIKT", {{"KODU", "120.001"}, {"SISNO", "1"}, {"SISTEM", "Kombi"}, {"SERINO", "KB-1001"}});
     QString result;
@@ -314,7 +314,7 @@ TEST_F(LookupTest, OkodCaptionComesFromTheFamily)
     EXPECT_EQ(result, "BRT");
 }
 
-TEST_F(LookupTest, ListTypeParameterAndSpecialTablesChooseTheDialog)
+TEST_F(LookupTest, ListTypeParameterAndOwnTablesChooseTheDialog)
 {
     QStringList classic;
     klasikListeSeam() = [&](const ListeAcIstegi& r, Database&, QString& out) {
@@ -338,7 +338,7 @@ TEST_F(LookupTest, ListTypeParameterAndSpecialTablesChooseTheDialog)
     param("U4LISTTIP_TEKN", "Standart");
     EXPECT_EQ(listac::diyalogSec("TEKNIKT"), listac::Diyalog::Klasik);
 
-    // Not installed, the special dialogs do nothing; installed, they answer the code.
+    // Not installed, their own dialogs do nothing; installed, they answer the code.
     result = QStringLiteral("ESKİ");
     u4listAc("XSTOKAGAC", "", "", "STOKKOD", "", "", nullptr, "", "", "", result);
     u4listAc("MHHESAPPLAN", "", "", "HESAPKODU", "", "", nullptr, "", "1", "", result);

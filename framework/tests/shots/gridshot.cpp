@@ -74,15 +74,15 @@ int main(int argc, char** argv)
     auto* g = new vx::DataGrid(&w);
     lay->addWidget(g, 1);
 
-    vx::GridSpec spec;
+    vx::GridDef shape;
     auto col = [&](const char* caption, const char* field, int width, bool total = false) {
-        vx::GridColumnSpec c;
+        vx::GridColumnDef c;
         c.caption = QString::fromUtf8(caption);
         c.fieldName = field;
         c.width = width;
         c.totalled = total;
         if (total) c.totalFormat = ",0.00";
-        spec.columns << c;
+        shape.columns << c;
     };
     col("Cari Kodu", "KODU", 110);
     col("Firma Ünvanı", "FIRMA", 290);
@@ -92,7 +92,7 @@ int main(int argc, char** argv)
     col("Borç", "BORC", 120, true);
     col("Alacak", "ALACAK", 120, true);
     col("Bakiye", "BAKIYE", 120, true);
-    g->setGridSpec(spec);
+    g->setGridDef(shape);
     g->setDataSet(&d);
     g->sortBy("FIRMA");
     if (!grouped) {
