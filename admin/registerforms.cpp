@@ -42,8 +42,6 @@ void registerAdminForms()
         f->MasterShow();
         return f;
     });
-    // The backup schedule runs while the program does.
-    BackupScheduler::instance();
     // Its own window above the main window, not an MDI child.
     registerFormClass(QStringLiteral("Tfozlusoz"), [] { return new Tfozlusoz(fmenu); }, false);
     registerFormClass(QStringLiteral("Tfyokodm"), [] { return new Tfyokodm; });

@@ -67,9 +67,9 @@ Tfu4liststokagac::Tfu4liststokagac(Database& db, QWidget* parent) : QDialog(pare
     connect(aramatext, &QLineEdit::textChanged, this, guarded([this] { aramatextChange(); }));
     connect(aramatext, &QLineEdit::returnPressed, this, guarded([this] { BitBtn3Click(); }));
     // A double click on a group node keeps the dialog open without a message.
-    connect(cxStokAgac, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* i) {
+    connect(cxStokAgac, &QTreeWidget::itemDoubleClicked, this, guarded([this](QTreeWidgetItem* i) {
         if (i && !i->data(0, kStokKod).toString().trimmed().isEmpty()) BitBtn3Click();
-    });
+    }));
 }
 
 bool Tfu4liststokagac::BitBtn3Click()

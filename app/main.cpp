@@ -1,3 +1,4 @@
+#include "admin/backupdb.h"
 #include "admin/firmlist.h"
 #include "admin/registerforms.h"
 #include "admin/webservices.h"
@@ -23,6 +24,8 @@ int main(int argc, char** argv)
     vx::registerAdminForms();
     vx::registerWebServices();
     vx::registerAppForms();
+    // The backup schedule runs while the program does; registering forms starts nothing.
+    vx::BackupScheduler::instance();
     // --demo offers the embedded demo firm; its first login brings it to the program's version.
     if (app.arguments().contains(QStringLiteral("--demo"))) {
         try {
