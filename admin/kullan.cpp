@@ -12,8 +12,30 @@ namespace vx {
 
 QString kullanSabitFiltre(Database& db, const QString& kullanici)
 {
-    if (kullanici == QLatin1String("99")) return QString();
+    if (kullanYonetici(kullanici)) return QString();
     return QStringLiteral("KNO=") + db.dialect().quoteLiteral(kullanici);
+}
+
+bool kullanYonetici(const QString& kullanici)
+{
+    return kullanici == QLatin1String("99");
+}
+
+void kullanKaydetKontrol(DataSet& kullan, const QString& yeniSifre)
+{
+    const QString kno = kullan.FieldByName(QStringLiteral("KNO")).asString();
+    if (kno.trimmed().isEmpty()) {
+        u4Uyari(QStringLiteral("Eksik bilgi girdiniz"));
+        Abort();
+    }
+    if (kno.contains(u' ')) {
+        u4Uyari(QStringLiteral("Boşluk kullanmayınız"));
+        Abort();
+    }
+    if (yeniSifre.isEmpty() && kullan.State() == DataSetState::Insert) {
+        u4Uyari(QStringLiteral("Eksik bilgi girdiniz"));
+        Abort();
+    }
 }
 
 int kullanSifreBoyu(int sifreGenisligi)
@@ -61,66 +83,350 @@ void kullanYeniSonrasi(const QString& kno)
 
 } // namespace vx
 
+#include "admin/kullanh.h"
+#include "admin/kullanhk.h"
+#include "admin/mailaccount.h"
 #include "core/dmderi.h"
 #include "core/session.h"
+#include "core/u4alan.h"
+#include "core/u4liste.h"
+#include "framework/datagrid.h"
 #include "framework/formopen.h"
+#include "framework/guarded.h"
 #include "framework/u4ekranyap.h"
+#include "framework/u4popup.h"
 
+#include <QEvent>
+#include <QHBoxLayout>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace vx {
+
+namespace {
+
+const QString kKno = QStringLiteral("KNO");
+
+QToolButton* stripButton(QWidget* strip, const char* name, const QString& hint, const QString& text)
+{
+    auto* b = new QToolButton(strip);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setToolTip(hint);
+    b->setText(text); // until an image replaces it
+    b->setAutoRaise(true);
+    b->setFixedSize(24, 24);
+    strip->layout()->addWidget(b);
+    return b;
+}
+
+// One page of the side grids: a narrow button strip at the left, the grid beside it.
+QWidget* sidePage(QTabWidget* pages, const QString& caption, const char* gridName, DataGrid*& grid, QWidget*& strip)
+{
+    auto* page = new QWidget;
+    auto* row = new QHBoxLayout(page);
+    row->setContentsMargins(2, 2, 2, 2);
+    row->setSpacing(2);
+    strip = new QWidget(page);
+    auto* buttons = new QVBoxLayout(strip);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->setSpacing(2);
+    strip->setFixedWidth(26);
+    row->addWidget(strip);
+    grid = new DataGrid(page);
+    grid->setObjectName(QString::fromLatin1(gridName));
+    row->addWidget(grid, 1);
+    pages->addTab(page, caption);
+    return page;
+}
+
+void reopen(QueryDataSet& q, const QVariant& kno)
+{
+    if (q.Active()) q.Close();
+    q.setParam(kKno, kno);
+    q.Open();
+}
+
+} // namespace
+
+Tfkullan::Tfkullan(QWidget* parent)
+    : TForm1(parent), kullan(nullptr, QStringLiteral("KULLAN")), kullanh(nullptr), kullanhk(nullptr), qMailAccount(nullptr)
+{
+    setObjectName(QStringLiteral("Tfkullan"));
+    setWindowTitle(QStringLiteral("Kullanıcı Tanımları"));
+    useLiveMaster(kullan);
+    buildSideGrids();
+}
+
+Tfkullan::~Tfkullan()
+{
+    for (DataGrid* g : {DBGrid2, DBGrid3, DBGrid4}) g->setDataSet(nullptr);
+}
+
+void Tfkullan::buildSideGrids()
+{
+    PageGiris->setTabText(PageGiris->indexOf(TabGiris1), QStringLiteral("Bilgi"));
+    PageControl2 = new QTabWidget(TabGiris1);
+    PageControl2->setObjectName(QStringLiteral("PageControl2"));
+    QWidget* strip = nullptr;
+    tsYetki = sidePage(PageControl2, QStringLiteral("Yetki Kodları"), "DBGrid3", DBGrid3, strip);
+    sbYetkiYeni = stripButton(strip, "sbYetkiYeni", QStringLiteral("Yetki Kod Ekle"), QStringLiteral("+"));
+    sbYetkiAc = stripButton(strip, "sbYetkiAc", QStringLiteral("Yetki Kodu Düzelt"), QStringLiteral("…"));
+    static_cast<QVBoxLayout*>(strip->layout())->addStretch(1);
+    tsKasa = sidePage(PageControl2, QStringLiteral("Kasa Kodları"), "DBGrid4", DBGrid4, strip);
+    sbKasaYeni = stripButton(strip, "sbKasaYeni", QStringLiteral("Kasa Kod Ekle"), QStringLiteral("+"));
+    static_cast<QVBoxLayout*>(strip->layout())->addStretch(1);
+    tsMail = sidePage(PageControl2, QStringLiteral("E-Posta Hesapları"), "DBGrid2", DBGrid2, strip);
+    sbYeni = stripButton(strip, "sbYeni", QStringLiteral("e-Posta Ekle"), QStringLiteral("+"));
+    sbAc = stripButton(strip, "sbAc", QStringLiteral("e-Posta Düzelt"), QStringLiteral("…"));
+    static_cast<QVBoxLayout*>(strip->layout())->addStretch(1);
+    DBGrid2->view()->setSelectionBehavior(QAbstractItemView::SelectRows);
+    TabGiris1->installEventFilter(this);
+
+    connect(sbYetkiYeni, &QToolButton::clicked, this, guarded([this] { sbYetkiYeniClick(); }));
+    connect(sbYetkiAc, &QToolButton::clicked, this, guarded([this] { sbYetkiAcClick(); }));
+    connect(DBGrid3, &DataGrid::activated, this, guarded([this] { sbYetkiAcClick(); }));
+    connect(sbKasaYeni, &QToolButton::clicked, this, guarded([this] { sbKasaYeniClick(); }));
+    connect(DBGrid4, &DataGrid::activated, this, guarded([this] { DBGrid4DblClick(); }));
+    connect(sbYeni, &QToolButton::clicked, this, guarded([this] { sbYeniClick(); }));
+    connect(sbAc, &QToolButton::clicked, this, guarded([this] { sbAcClick(); }));
+    connect(DBGrid2, &DataGrid::activated, this, guarded([this] { sbAcClick(); }));
+}
 
 void Tfkullan::MasterShow()
 {
     const QString user = session().KullaniciKodu;
-    DosyaAdi = QStringLiteral("KULLAN");
+    const bool admin = kullanYonetici(user);
+    for (QToolButton* b : {sbYetkiYeni, sbKasaYeni, sbYeni}) u4ResimYukle(23, b);
+    for (QToolButton* b : {sbYetkiAc, sbAc}) u4ResimYukle(62, b);
+
+    Database& db = dbDeri().connection();
+    for (DataSet* d : std::initializer_list<DataSet*>{&kullan, &kullanh, &kullanhk, &qMailAccount}) d->Connection = &db;
+    SabitFiltre = kullanSabitFiltre(db, user);
+    if (admin) ModulKodu = QStringLiteral("M_TNM_KULLANICI");
+    // The table itself holds only the rows the list may show.
+    if (!kullan.Active()) {
+        kullan.Filter = SabitFiltre;
+        u4AlanlariYapBag(QStringLiteral("KULLAN"), kullan, db);
+    }
     EkranKodu = QStringLiteral("0979");
-    SabitFiltre = kullanSabitFiltre(dbDeri().connection(), user);
-    if (user == QLatin1String("99")) ModulKodu = QStringLiteral("M_TNM_KULLANICI");
-    TfBaseFormDBM::MasterShow();
-    const bool admin = user == QLatin1String("99");
+    TForm1::MasterShow();
+
     if (!admin) {
-        btnyeni->hide();
-        btniptal->hide();
+        for (QWidget* w : {static_cast<QWidget*>(btnyeni), static_cast<QWidget*>(btniptal),
+                           static_cast<QWidget*>(sbYetkiYeni), static_cast<QWidget*>(sbKasaYeni)})
+            w->hide();
         for (const char* f : {"GRUPKOD", "AKTIF"})
             if (QWidget* w = u4EkranKontrolBul(GirisPaneli, QString::fromLatin1(f))) w->setEnabled(false);
     }
-    edtPassword = new QLineEdit(GirisPaneli);
-    edtPassword->setObjectName(QStringLiteral("edtPassword"));
-    edtPassword->setEchoMode(QLineEdit::Password);
-    const Field* sifre = dSet.FindField(QStringLiteral("SIFRE"));
+
+    if (!edtPassword) {
+        edtPassword = new QLineEdit(GirisPaneli);
+        edtPassword->setObjectName(QStringLiteral("edtPassword"));
+        edtPassword->setEchoMode(QLineEdit::Password);
+    }
+    edtPassword->clear();
+    edtPassword->setReadOnly(!editing());
+    const Field* sifre = kullan.FindField(QStringLiteral("SIFRE"));
     edtPassword->setMaxLength(kullanSifreBoyu(sifre && sifre->Size > 0 ? sifre->Size : 255));
-    if (QWidget* adi = u4EkranKontrolBul(GirisPaneli, QStringLiteral("ADI")))
+    if (QWidget* adi = u4EkranKontrolBul(GirisPaneli, QStringLiteral("ADI"))) {
         edtPassword->setGeometry(adi->x(), adi->y() + 22, 160, adi->height());
+        setTabOrder(adi, edtPassword);
+    }
     edtPassword->show();
+
+    const std::pair<DataGrid*, const char*> layouts[] = {
+        {DBGrid2, "L_MAILACCOUNT"}, {DBGrid3, "L_KULLANH"}, {DBGrid4, "L_KULLANHK"}};
+    for (const auto& [grid, code] : layouts) {
+        GridDef shape;
+        QString baslik, alanlar;
+        u4ListeSahaYapBag(&shape, QString::fromLatin1(code), baslik, alanlar, db);
+        // The mail password is never a column, not even enciphered.
+        shape.columns.removeIf([](const GridColumnDef& c) { return c.fieldName.compare(QLatin1String("POP3PASS"), Qt::CaseInsensitive) == 0; });
+        grid->setGridDef(shape);
+    }
+    kullanh.SQL = QStringLiteral("select * from KULLANH where KNO=:KNO");
+    kullanhk.SQL = QStringLiteral("select * from KULLANHK where KNO=:KNO");
+    qMailAccount.SQL = QStringLiteral("select * from MAILACCOUNT where KNO=:KNO");
+    DBGrid3->setDataSet(&kullanh);
+    DBGrid4->setDataSet(&kullanhk);
+    DBGrid2->setDataSet(&qMailAccount);
+    placeSideGrids();
+    if (!listTabVisible()) Detay_Refresh();
+}
+
+void Tfkullan::placeSideGrids()
+{
+    // Below the lowest control the screen built, to the page's edges.
+    int top = 0;
+    for (QWidget* w : GirisPaneli->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w != PageControl2 && w != btnDropDown && !w->isHidden()) top = std::max(top, w->geometry().bottom());
+    top += 10;
+    const QRect r = GirisPaneli->rect();
+    PageControl2->setGeometry(4, top, std::max(200, r.width() - 8), std::max(120, r.height() - top - 4));
+    PageControl2->show();
+}
+
+bool Tfkullan::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == TabGiris1 && e->type() == QEvent::Resize && PageControl2) placeSideGrids();
+    return TForm1::eventFilter(o, e);
+}
+
+QString Tfkullan::currentKno() const
+{
+    if (!kullan.Active()) return QString();
+    const Field* f = kullan.FindField(kKno);
+    return f ? f->asString() : QString();
+}
+
+void Tfkullan::Detay_Refresh()
+{
+    const QString kno = currentKno();
+    reopen(kullanh, kno);
+    reopen(kullanhk, kno);
+    MailHesaplariYenile();
+}
+
+void Tfkullan::MailHesaplariYenile()
+{
+    reopen(qMailAccount, currentKno());
 }
 
 void Tfkullan::KayitOku()
 {
-    TfBaseFormDBM::KayitOku();
+    TForm1::KayitOku();
     if (edtPassword) edtPassword->clear();
+}
+
+void Tfkullan::TabSheet1Show()
+{
+    TForm1::TabSheet1Show();
+    PageControl2->setCurrentWidget(tsYetki);
+    if (!YeniKayitModu) Detay_Refresh();
+}
+
+void Tfkullan::btniptalClick()
+{
+    // The administrator's own row is never deleted: no question, nothing done.
+    if (kullan.Active() && !kullan.IsEmpty() && kullanYonetici(currentKno())) return;
+    TForm1::btniptalClick();
+}
+
+void Tfkullan::btnpostClick()
+{
+    TForm1::btnpostClick();
+    if (lastSave() == RecordCycle::Result::Done) Detay_Refresh();
+}
+
+void Tfkullan::saveQuestions()
+{
+    TForm1::saveQuestions();
+    kullanKaydetKontrol(kullan, edtPassword ? edtPassword->text() : QString());
 }
 
 void Tfkullan::dSetBeforePost()
 {
-    TfBaseFormDBM::dSetBeforePost();
-    m_yeni = dSet.State() == DataSetState::Insert;
-    kullanSifreYaz(dSet, edtPassword ? edtPassword->text() : QString());
+    TForm1::dSetBeforePost();
+    m_yeni = kullan.State() == DataSetState::Insert;
+    kullanSifreYaz(kullan, edtPassword ? edtPassword->text() : QString());
 }
 
 void Tfkullan::dSetAfterPost()
 {
-    TfBaseFormDBM::dSetAfterPost();
+    TForm1::dSetAfterPost();
     if (edtPassword) edtPassword->clear();
-    if (m_yeni) kullanYeniSonrasi(dSet.FieldByName(QStringLiteral("KNO")).asString());
+    if (m_yeni) kullanYeniSonrasi(currentKno());
     m_yeni = false;
+}
+
+void Tfkullan::dSetAfterCancel()
+{
+    TForm1::dSetAfterCancel();
+    if (edtPassword) edtPassword->clear();
+    if (kullanh.Connection) Detay_Refresh();
 }
 
 void Tfkullan::dSetBeforeDelete()
 {
-    TfBaseFormDBM::dSetBeforeDelete();
-    kullanSilmeOncesi(dbDeri().connection(), dSet.FieldByName(QStringLiteral("KNO")).asString());
+    TForm1::dSetBeforeDelete();
+    kullanSilmeOncesi(dbDeri().connection(), currentKno());
+}
+
+void Tfkullan::dSetNewRecord()
+{
+    TForm1::dSetNewRecord();
+    kullan.FieldByName(QStringLiteral("AKTIF")).setValue(QStringLiteral("E"));
+    if (edtPassword) edtPassword->clear();
+    Detay_Refresh();
+}
+
+void Tfkullan::dSourceStateChange()
+{
+    TForm1::dSourceStateChange();
+    if (edtPassword) edtPassword->setReadOnly(!editing());
+}
+
+bool Tfkullan::FormClose()
+{
+    if (!TForm1::FormClose()) return false;
+    kullan.Filter.clear();
+    if (kullan.Active()) kullan.Close();
+    return true;
+}
+
+bool Tfkullan::sideRowsEditable() const
+{
+    return kullanYonetici(session().KullaniciKodu) && kullan.Active() && kullan.State() != DataSetState::Insert;
+}
+
+void Tfkullan::sbYetkiYeniClick()
+{
+    if (!sideRowsEditable() || kullanYonetici(currentKno())) return;
+    kullanhAc(true, false, QString(), this, currentKno(), QStringLiteral("1"));
+}
+
+void Tfkullan::sbYetkiAcClick()
+{
+    if (!sideRowsEditable() || !kullanh.Active() || kullanh.IsEmpty()) return;
+    const QString kod = kullanh.FieldByName(QStringLiteral("YETKIKODU")).asString();
+    if (kod.isEmpty()) return;
+    const Dialect& d = dbDeri().connection().dialect();
+    kullanhAc(false, false,
+              QStringLiteral("KNO=") + d.quoteLiteral(currentKno()) + QStringLiteral(" AND YETKIKODU=") + d.quoteLiteral(kod),
+              this, currentKno(), QStringLiteral("1"));
+}
+
+void Tfkullan::sbKasaYeniClick()
+{
+    if (!sideRowsEditable() || kullanYonetici(currentKno())) return;
+    kullanhkAc(true, false, QString(), this, currentKno(), QStringLiteral("1"));
+}
+
+void Tfkullan::DBGrid4DblClick()
+{
+    if (!sideRowsEditable() || !kullanhk.Active() || kullanhk.IsEmpty()) return;
+    const QString kod = kullanhk.FieldByName(QStringLiteral("KASAKOD")).asString();
+    if (kod.isEmpty()) return;
+    const Dialect& d = dbDeri().connection().dialect();
+    kullanhkAc(false, false,
+               QStringLiteral("KNO=") + d.quoteLiteral(currentKno()) + QStringLiteral(" AND KASAKOD=") + d.quoteLiteral(kod),
+               this, currentKno(), QStringLiteral("1"));
+}
+
+void Tfkullan::sbYeniClick()
+{
+    // An account needs the code of a user.
+    if (currentKno().trimmed().isEmpty()) return;
+    mailaccountAc(true, currentKno(), QString(), QString());
+}
+
+void Tfkullan::sbAcClick()
+{
+    if (!qMailAccount.Active() || qMailAccount.IsEmpty()) return;
+    const qlonglong refno = qMailAccount.FieldByName(QStringLiteral("REFNO")).value().toLongLong();
+    mailaccountAc(false, currentKno(), QStringLiteral("REFNO=") + QString::number(refno), QStringLiteral("1"));
 }
 
 Tfkullan* kullanAc()

@@ -1,0 +1,18 @@
+#pragma once
+#include "admin/kullanh.h"
+
+namespace vx {
+
+// The cash boxes a user may work with; its caption is that of the authority codes.
+class Tfkullanhk : public TfKullaniciYan {
+    Q_OBJECT
+public:
+    explicit Tfkullanhk(QWidget* parent = nullptr);
+    void MasterShow() override;
+};
+
+// Only "99" maintains cash boxes; for anyone else nothing opens.
+Tfkullanhk* kullanhkAc(bool YeniKayitModu, bool SorguModu, const QString& SabitFiltre, QWidget* Sahip,
+                       const QString& KullaniciKodu, const QString& ListeGizle);
+
+} // namespace vx
