@@ -99,6 +99,7 @@ void kullanYeniSonrasi(const QString& kno)
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -252,8 +253,27 @@ void Tfkullan::MasterShow()
     DBGrid3->setDataSet(&kullanh);
     DBGrid4->setDataSet(&kullanhk);
     DBGrid2->setDataSet(&qMailAccount);
+    for (DataGrid* g : {DBGrid2, DBGrid3, DBGrid4}) g->groupPanel()->hide();
+    ensureRoom();
     placeSideGrids();
     if (!listTabVisible()) Detay_Refresh();
+}
+
+void Tfkullan::ensureRoom()
+{
+    // Room for the card and its side grids, whatever size the window came with.
+    QWidget* window = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : static_cast<QWidget*>(this);
+    if (window->height() < 560 || window->width() < 680)
+        window->resize(std::max(window->width(), 680), std::max(window->height(), 560));
+}
+
+void Tfkullan::showEvent(QShowEvent* e)
+{
+    TForm1::showEvent(e);
+    if (!m_sized) {
+        m_sized = true;
+        ensureRoom();
+    }
 }
 
 void Tfkullan::placeSideGrids()
@@ -387,15 +407,20 @@ void Tfkullan::sbYetkiYeniClick()
     kullanhAc(true, false, QString(), this, currentKno(), QStringLiteral("1"));
 }
 
+QString Tfkullan::sideRowFilter(DataSet& rows, const QString& field) const
+{
+    if (!rows.Active() || rows.IsEmpty()) return QString();
+    const QString code = rows.FieldByName(field).asString();
+    if (code.isEmpty()) return QString();
+    const Dialect& d = dbDeri().connection().dialect();
+    return QStringLiteral("KNO=") + d.quoteLiteral(currentKno()) + QStringLiteral(" AND ") + field + u'=' + d.quoteLiteral(code);
+}
+
 void Tfkullan::sbYetkiAcClick()
 {
-    if (!sideRowsEditable() || !kullanh.Active() || kullanh.IsEmpty()) return;
-    const QString kod = kullanh.FieldByName(QStringLiteral("YETKIKODU")).asString();
-    if (kod.isEmpty()) return;
-    const Dialect& d = dbDeri().connection().dialect();
-    kullanhAc(false, false,
-              QStringLiteral("KNO=") + d.quoteLiteral(currentKno()) + QStringLiteral(" AND YETKIKODU=") + d.quoteLiteral(kod),
-              this, currentKno(), QStringLiteral("1"));
+    if (!sideRowsEditable()) return;
+    const QString filter = sideRowFilter(kullanh, QStringLiteral("YETKIKODU"));
+    if (!filter.isEmpty()) kullanhAc(false, false, filter, this, currentKno(), QStringLiteral("1"));
 }
 
 void Tfkullan::sbKasaYeniClick()
@@ -406,13 +431,9 @@ void Tfkullan::sbKasaYeniClick()
 
 void Tfkullan::DBGrid4DblClick()
 {
-    if (!sideRowsEditable() || !kullanhk.Active() || kullanhk.IsEmpty()) return;
-    const QString kod = kullanhk.FieldByName(QStringLiteral("KASAKOD")).asString();
-    if (kod.isEmpty()) return;
-    const Dialect& d = dbDeri().connection().dialect();
-    kullanhkAc(false, false,
-               QStringLiteral("KNO=") + d.quoteLiteral(currentKno()) + QStringLiteral(" AND KASAKOD=") + d.quoteLiteral(kod),
-               this, currentKno(), QStringLiteral("1"));
+    if (!sideRowsEditable()) return;
+    const QString filter = sideRowFilter(kullanhk, QStringLiteral("KASAKOD"));
+    if (!filter.isEmpty()) kullanhkAc(false, false, filter, this, currentKno(), QStringLiteral("1"));
 }
 
 void Tfkullan::sbYeniClick()

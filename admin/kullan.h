@@ -86,14 +86,19 @@ protected:
     void dSourceStateChange() override;
     bool FormClose() override;
     bool eventFilter(QObject* o, QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     void buildSideGrids();
     void placeSideGrids();
+    void ensureRoom();
     // The administrator works on the side rows of a saved user.
     bool sideRowsEditable() const;
     QString currentKno() const;
+    // "KNO=... AND <field>=..." for the current row of a side grid; empty without one.
+    QString sideRowFilter(DataSet& rows, const QString& field) const;
     bool m_yeni = false;
+    bool m_sized = false;
 };
 
 Tfkullan* kullanAc();

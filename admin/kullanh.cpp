@@ -7,8 +7,18 @@
 
 namespace vx {
 
+TfKullaniciYan::TfKullaniciYan(QWidget* parent, const QString& name, const QString& caption, const QString& table,
+                               const QString& screen)
+    : TfBaseFormDBM(parent), m_tablo(table), m_ekran(screen)
+{
+    setObjectName(name);
+    setWindowTitle(caption);
+}
+
 void TfKullaniciYan::MasterShow()
 {
+    DosyaAdi = m_tablo;
+    EkranKodu = m_ekran;
     const QString user = session().KullaniciKodu;
     if (!kullanYonetici(user)) {
         // Whatever the opener asked for: his own rows, his own code on a new one.
@@ -64,17 +74,10 @@ bool kullanYanYonetici()
     return kullanYonetici(session().KullaniciKodu);
 }
 
-Tfkullanh::Tfkullanh(QWidget* parent) : TfKullaniciYan(parent)
+Tfkullanh::Tfkullanh(QWidget* parent)
+    : TfKullaniciYan(parent, QStringLiteral("Tfkullanh"), QStringLiteral("Kullanıcı Yetki Kodları"),
+                     QStringLiteral("KULLANH"), QStringLiteral("0982"))
 {
-    setObjectName(QStringLiteral("Tfkullanh"));
-    setWindowTitle(QStringLiteral("Kullanıcı Yetki Kodları"));
-}
-
-void Tfkullanh::MasterShow()
-{
-    DosyaAdi = QStringLiteral("KULLANH");
-    EkranKodu = QStringLiteral("0982");
-    TfKullaniciYan::MasterShow();
 }
 
 Tfkullanh* kullanhAc(bool YeniKayitModu, bool SorguModu, const QString& SabitFiltre, QWidget* Sahip,

@@ -12,7 +12,9 @@ namespace vx {
 class TfKullaniciYan : public TfBaseFormDBM {
     Q_OBJECT
 public:
-    using TfBaseFormDBM::TfBaseFormDBM;
+    // The form's name, caption, table and screen.
+    TfKullaniciYan(QWidget* parent, const QString& name, const QString& caption, const QString& table,
+                   const QString& screen);
     QString KullaniciKodu;
     QPointer<QWidget> Sahip;
     void MasterShow() override;
@@ -23,6 +25,9 @@ protected:
     bool FormClose() override;
     // After a save and on close: the owner's grids.
     virtual void sahibiYenile();
+
+private:
+    QString m_tablo, m_ekran;
 };
 
 // "Kullanıcı Yetki Kodları": the record authority codes a user holds.
@@ -30,7 +35,6 @@ class Tfkullanh : public TfKullaniciYan {
     Q_OBJECT
 public:
     explicit Tfkullanh(QWidget* parent = nullptr);
-    void MasterShow() override;
 };
 
 // Only "99" maintains authority codes; for anyone else nothing opens.

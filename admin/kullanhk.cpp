@@ -2,17 +2,10 @@
 
 namespace vx {
 
-Tfkullanhk::Tfkullanhk(QWidget* parent) : TfKullaniciYan(parent)
+Tfkullanhk::Tfkullanhk(QWidget* parent)
+    : TfKullaniciYan(parent, QStringLiteral("Tfkullanhk"), QStringLiteral("Kullanıcı Yetki Kodları"),
+                     QStringLiteral("KULLANHK"), QStringLiteral("0983"))
 {
-    setObjectName(QStringLiteral("Tfkullanhk"));
-    setWindowTitle(QStringLiteral("Kullanıcı Yetki Kodları"));
-}
-
-void Tfkullanhk::MasterShow()
-{
-    DosyaAdi = QStringLiteral("KULLANHK");
-    EkranKodu = QStringLiteral("0983");
-    TfKullaniciYan::MasterShow();
 }
 
 Tfkullanhk* kullanhkAc(bool YeniKayitModu, bool SorguModu, const QString& SabitFiltre, QWidget* Sahip,

@@ -8,7 +8,6 @@ class Tfkullanhk : public TfKullaniciYan {
     Q_OBJECT
 public:
     explicit Tfkullanhk(QWidget* parent = nullptr);
-    void MasterShow() override;
 };
 
 // Only "99" maintains cash boxes; for anyone else nothing opens.

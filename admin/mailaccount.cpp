@@ -10,19 +10,18 @@
 
 namespace vx {
 
-Tfmailaccount::Tfmailaccount(QWidget* parent) : TfKullaniciYan(parent)
+Tfmailaccount::Tfmailaccount(QWidget* parent)
+    : TfKullaniciYan(parent, QStringLiteral("Tfmailaccount"), QString(), QStringLiteral("MAILACCOUNT"), QStringLiteral("0110"))
 {
-    setObjectName(QStringLiteral("Tfmailaccount"));
-    setWindowTitle(QString());
 }
 
 void Tfmailaccount::MasterShow()
 {
-    DosyaAdi = QStringLiteral("MAILACCOUNT");
-    EkranKodu = QStringLiteral("0110");
-    edtPop3Pass = new QLineEdit(GirisPaneli);
-    edtPop3Pass->setObjectName(QStringLiteral("edtPop3Pass"));
-    edtPop3Pass->setEchoMode(QLineEdit::Password);
+    if (!edtPop3Pass) {
+        edtPop3Pass = new QLineEdit(GirisPaneli);
+        edtPop3Pass->setObjectName(QStringLiteral("edtPop3Pass"));
+        edtPop3Pass->setEchoMode(QLineEdit::Password);
+    }
     edtPop3Pass->setReadOnly(true);
     TfKullaniciYan::MasterShow();
     const Field* pass = dSet.FindField(QStringLiteral("POP3PASS"));
