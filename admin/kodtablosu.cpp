@@ -1,6 +1,8 @@
 #include "admin/kodtablosu.h"
 
+#include "core/dataset/dbdataset.h"
 #include "core/db/database.h"
+#include "core/u4alan.h"
 #include "core/params.h"
 #include "core/u4genel.h"
 #include "core/ui/dialoghost.h"
@@ -32,30 +34,26 @@ QPair<QString, QString> ikiParca(const QString& text)
     return {text.left(i), text.mid(i + 1)};
 }
 
-void TfKodTablosu::dSetAfterPost()
+Database& kodBaglantisi()
 {
-    const QString kod = DonusAlani.isEmpty() ? QString() : dSet.FieldByName(DonusAlani).asString();
-    TfBaseFormDBM::dSetAfterPost();
-    if (KodDondur && !kod.isEmpty()) {
-        auto back = std::move(KodDondur);
-        KodDondur = nullptr;
-        back(kod);
-    }
+    return dbDeri().connection();
 }
 
-void TfKodTablosu::onDegerYaz(const QList<QPair<QString, QString>>& fields)
+void kodOnDegerYaz(TfBaseFormDBM& form, const QList<QPair<QString, QString>>& fields)
 {
-    if (dSet.State() != DataSetState::Insert) {
-        if (!dSet.Active()) dSet.Open();
-        btnyeniClick();
+    DataSet& d = form.master();
+    if (d.State() != DataSetState::Insert) {
+        if (!d.Active()) d.Open();
+        form.btnyeniClick();
     }
-    if (dSet.State() != DataSetState::Insert) return;
-    for (const auto& [name, value] : fields) dSet.FieldByName(name).setValue(value);
+    if (d.State() != DataSetState::Insert) return;
+    for (const auto& [name, value] : fields) d.FieldByName(name).setValue(value);
 }
 
-Database& TfKodTablosu::vt()
+void TfKodKarti::kartTablosuHazirla(TableDataSet& table)
 {
-    return Baglanti ? *Baglanti : dbDeri().connection();
+    table.Connection = &vt();
+    if (!table.Active() && table.fieldCount() == 0) u4AlanlariYapBag(table.TableName, table, *table.Connection);
 }
 
 bool kodSorgusu(bool sorgu, const QString& table, const QString& baslik, QString& where, QString& top)
