@@ -2,6 +2,8 @@
 
 #include "core/dataset/dbdataset.h"
 #include "core/db/database.h"
+
+#include <QToolButton>
 #include "core/u4alan.h"
 #include "core/params.h"
 #include "core/u4genel.h"
@@ -37,6 +39,12 @@ QPair<QString, QString> ikiParca(const QString& text)
 Database& kodBaglantisi()
 {
     return dbDeri().connection();
+}
+
+void kodFormuKur(TfBaseFormDBM& form)
+{
+    // The menu button is for the mouse and Ctrl+M: a new record starts in its first field.
+    form.btnDropDown->setFocusPolicy(Qt::NoFocus);
 }
 
 void kodOnDegerYaz(TfBaseFormDBM& form, const QList<QPair<QString, QString>>& fields)

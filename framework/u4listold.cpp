@@ -29,11 +29,6 @@ namespace {
 
 constexpr unsigned kLacivert = 0x800000; // navy as COLORREF
 
-QColor colorOf(unsigned c)
-{
-    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
-}
-
 // A plain column name is quoted by the dialect; anything else is the program's own text.
 QString alanAdi(Database& db, const QString& name)
 {
@@ -95,7 +90,7 @@ Tfu4listold::Tfu4listold(Database& Connection, QWidget* parent) : QDialog(parent
     aramatext = new QLineEdit(Panel2);
     aramatext->setObjectName(QStringLiteral("aramatext"));
     QPalette pal = aramatext->palette();
-    pal.setColor(QPalette::Text, colorOf(kLacivert));
+    pal.setColor(QPalette::Text, colorOfRef(kLacivert));
     aramatext->setPalette(pal);
     aramatext->installEventFilter(this);
     pl->addWidget(indfields);
@@ -279,7 +274,7 @@ void Tfu4listold::showEvent(QShowEvent* e)
     QDialog::showEvent(e);
     runGuarded([this] {
         QPalette p = palette();
-        p.setColor(QPalette::Window, colorOf(session().TemaRenkleri.LISTEZEMIN));
+        p.setColor(QPalette::Window, colorOfRef(session().TemaRenkleri.LISTEZEMIN));
         setPalette(p);
         setAutoFillBackground(true);
         aramatext->setFocus();

@@ -6,6 +6,8 @@
 #include "framework/u4listold.h"
 #include "framework/form1.h"
 #include "framework/guarded.h"
+#include "framework/u4ekranyap.h"
+#include "testing/testfirm.h"
 #include "admin/karttelefon.h"
 #include "admin/mhhesaplist.h"
 #include "admin/ozelkod.h"
@@ -370,6 +372,7 @@ TEST_F(KodTablolariTest, NewOkodNeedsTheInsertRightAndTakesTheFamily)
 
 TEST_F(KodTablolariTest, WarehouseCardEditsItsTableAndOpensItsStockReport)
 {
+    vx::testing::copyDeliveredRows(db(), "YITML", "XOBJ = '0405'");
     exec("INSERT INTO DEPO (DEPOKOD, DEPOADI, YER) VALUES ('D1', 'Merkez', 'D')");
     TfDepo* f = depoAc(false, "", "");
     EXPECT_TRUE(qobject_cast<TForm1*>(f));
@@ -378,6 +381,9 @@ TEST_F(KodTablolariTest, WarehouseCardEditsItsTableAndOpensItsStockReport)
     // A new card takes its defaults; a code already taken is refused as it is typed.
     f->btnyeni->click();
     ASSERT_EQ(f->depo.State(), DataSetState::Insert);
+    // Typing starts in the code, not on the menu button.
+    ASSERT_NE(u4EkranKontrolBul(f->GirisPaneli, "DEPOKOD"), nullptr);
+    EXPECT_EQ(f->focusWidget(), u4EkranKontrolBul(f->GirisPaneli, "DEPOKOD"));
     EXPECT_EQ(f->depo.FieldByName("YER").asString(), "D");
     EXPECT_EQ(f->depo.FieldByName("STOKTIPI").asString(), "M");
     EXPECT_EQ(f->depo.FieldByName("DETAY").asString(), "H");
