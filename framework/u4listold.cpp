@@ -221,12 +221,7 @@ void Tfu4listold::tmpgridDblClick()
 
 QString Tfu4listold::sonucOku(const QString& DonusAlanlari) const
 {
-    if (!m_qry || !m_qry->Active() || m_qry->IsEmpty()) return QString();
-    return listac::sonucMetni(DonusAlanlari, [this](const QString& field) {
-        const Field* f = m_qry->FindField(field);
-        if (!f) throw DbError(QStringLiteral("Listede %1 alanı yok; seçilen kaydın değeri okunamadı.").arg(field));
-        return f->isNull() ? QVariant(QString()) : f->value();
-    });
+    return listac::kayitSonucu(m_qry.get(), DonusAlanlari);
 }
 
 bool Tfu4listold::listele(const ListeAcIstegi& Istek, Database& Connection, QString& Result)
