@@ -1,20 +1,28 @@
 #pragma once
 #include "admin/kodtablosu.h"
+#include "core/dataset/dbdataset.h"
+
+class QAction;
 
 namespace vx {
 
 // Warehouse cards.
-class TfDepo : public TfKodTablosu {
+class TfDepo : public TfKodKarti {
     Q_OBJECT
 public:
     explicit TfDepo(QWidget* parent = nullptr);
+    TableDataSet depo;
     QString Yer; // location kind of a prefilled new warehouse
+    QAction* mDepoDurum = nullptr; // "İşlemler": the stock report of this warehouse (F4)
     void MasterShow() override;
+    void mDepoDurumClick();
 
 protected:
     void dSetNewRecord() override;
-    void dSetBeforePost() override;
     void dSetBeforeDelete() override;
+
+private:
+    void DEPOKODChange(Field& f);
 };
 
 TfDepo* depoAc(bool yeni, const QString& kod, const QString& yer);

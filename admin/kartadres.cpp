@@ -9,48 +9,51 @@
 
 namespace vx {
 
-Tfkartadres::Tfkartadres(QWidget* parent) : TfKodTablosu(parent)
+Tfkartadres::Tfkartadres(QWidget* parent) : TfKodKarti(parent), kartadres(nullptr, QStringLiteral("KARTADRES"))
 {
     setObjectName(QStringLiteral("Tfkartadres"));
     setWindowTitle(QStringLiteral("Adresler"));
     DonusAlani = QStringLiteral("ADRESKOD");
+    useLiveMaster(kartadres);
 }
 
 void Tfkartadres::MasterShow()
 {
-    DosyaAdi = QStringLiteral("KARTADRES");
     ModulKodu = QStringLiteral("M_TNM_KARTADRES");
     EkranKodu = QStringLiteral("0140");
-    TfBaseFormDBM::MasterShow();
+    kartTablosuHazirla(kartadres);
+    // The card reads the addresses the list shows, not those of every account.
+    kartadres.Filter = SabitFiltre;
+    TForm1::MasterShow();
     if (!Kod.trimmed().isEmpty()) onDegerYaz({{QStringLiteral("ADRESKOD"), Kod}});
 }
 
 void Tfkartadres::dSetNewRecord()
 {
-    TfBaseFormDBM::dSetNewRecord();
-    dSet.FieldByName("KODU").setValue(CariKod);
-    dSet.FieldByName("SEHIR").setValue(u4ParamOku(QStringLiteral("CAR_SEHIR")));
+    TfKodKarti::dSetNewRecord();
+    kartadres.FieldByName("KODU").setValue(CariKod);
+    kartadres.FieldByName("SEHIR").setValue(u4ParamOku(QStringLiteral("CAR_SEHIR")));
 }
 
 void Tfkartadres::dSetBeforePost()
 {
-    TfBaseFormDBM::dSetBeforePost();
-    if (dSet.FieldByName("KODU").asString().trimmed().isEmpty()) {
+    TfKodKarti::dSetBeforePost();
+    if (kartadres.FieldByName("KODU").asString().trimmed().isEmpty()) {
         u4Uyari(QStringLiteral("Eksik bilgi"));
         Abort();
     }
     QString sonuc;
     u4KodKontrol(QStringLiteral("SEMT"), QStringLiteral("SEMT"), QStringLiteral("SEHIR=:SEHIR"),
-                 dSet.FieldByName("SEHIR").asString(), QString(), QStringLiteral("0"), dSet.FieldByName("SEMT").asString(),
+                 kartadres.FieldByName("SEHIR").asString(), QString(), QStringLiteral("0"), kartadres.FieldByName("SEMT").asString(),
                  sonuc);
     if (sonuc == QLatin1String("0")) Abort();
-    if (Field* f = dSet.FindField(QStringLiteral("AKTAR2"))) f->setValue(QString());
+    if (Field* f = kartadres.FindField(QStringLiteral("AKTAR2"))) f->setValue(QString());
 }
 
 void Tfkartadres::dSetBeforeDelete()
 {
-    TfBaseFormDBM::dSetBeforeDelete();
-    const QString kodu = dSet.FieldByName("KODU").asString(), adres = dSet.FieldByName("ADRESKOD").asString();
+    TfKodKarti::dSetBeforeDelete();
+    const QString kodu = kartadres.FieldByName("KODU").asString(), adres = kartadres.FieldByName("ADRESKOD").asString();
     u4LogBilgiEkle(QStringLiteral("KARTADRES"), QStringLiteral("D"),
                    QStringLiteral("KODU=") + vt().dialect().quoteLiteral(kodu) + QStringLiteral(" AND ADRESKOD=")
                        + vt().dialect().quoteLiteral(adres),

@@ -1,13 +1,15 @@
 #pragma once
 #include "admin/kodtablosu.h"
+#include "core/dataset/dbdataset.h"
 
 namespace vx {
 
 // Addresses of an account.
-class Tfkartadres : public TfKodTablosu {
+class Tfkartadres : public TfKodKarti {
     Q_OBJECT
 public:
     explicit Tfkartadres(QWidget* parent = nullptr);
+    TableDataSet kartadres;
     QString CariKod;
     QWidget* Sahip = nullptr;
     void MasterShow() override;

@@ -1,6 +1,10 @@
 #include "admin/kodtablosu.h"
 
+#include "core/dataset/dbdataset.h"
 #include "core/db/database.h"
+
+#include <QToolButton>
+#include "core/u4alan.h"
 #include "core/params.h"
 #include "core/u4genel.h"
 #include "core/ui/dialoghost.h"
@@ -32,30 +36,32 @@ QPair<QString, QString> ikiParca(const QString& text)
     return {text.left(i), text.mid(i + 1)};
 }
 
-void TfKodTablosu::dSetAfterPost()
+Database& kodBaglantisi()
 {
-    const QString kod = DonusAlani.isEmpty() ? QString() : dSet.FieldByName(DonusAlani).asString();
-    TfBaseFormDBM::dSetAfterPost();
-    if (KodDondur && !kod.isEmpty()) {
-        auto back = std::move(KodDondur);
-        KodDondur = nullptr;
-        back(kod);
-    }
+    return dbDeri().connection();
 }
 
-void TfKodTablosu::onDegerYaz(const QList<QPair<QString, QString>>& fields)
+void kodFormuKur(TfBaseFormDBM& form)
 {
-    if (dSet.State() != DataSetState::Insert) {
-        if (!dSet.Active()) dSet.Open();
-        btnyeniClick();
-    }
-    if (dSet.State() != DataSetState::Insert) return;
-    for (const auto& [name, value] : fields) dSet.FieldByName(name).setValue(value);
+    // The menu button is for the mouse and Ctrl+M: a new record starts in its first field.
+    form.btnDropDown->setFocusPolicy(Qt::NoFocus);
 }
 
-Database& TfKodTablosu::vt()
+void kodOnDegerYaz(TfBaseFormDBM& form, const QList<QPair<QString, QString>>& fields)
 {
-    return Baglanti ? *Baglanti : dbDeri().connection();
+    DataSet& d = form.master();
+    if (d.State() != DataSetState::Insert) {
+        if (!d.Active()) d.Open();
+        form.btnyeniClick();
+    }
+    if (d.State() != DataSetState::Insert) return;
+    for (const auto& [name, value] : fields) d.FieldByName(name).setValue(value);
+}
+
+void TfKodKarti::kartTablosuHazirla(TableDataSet& table)
+{
+    table.Connection = &vt();
+    if (!table.Active() && table.fieldCount() == 0) u4AlanlariYapBag(table.TableName, table, *table.Connection);
 }
 
 bool kodSorgusu(bool sorgu, const QString& table, const QString& baslik, QString& where, QString& top)

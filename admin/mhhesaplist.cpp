@@ -6,7 +6,10 @@
 #include "core/u4genel.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
+#include "framework/datasetmodel.h"
+#include "framework/gradientbar.h"
 #include "framework/guarded.h"
+#include "core/session.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -39,15 +42,13 @@ TfmhHesapList::TfmhHesapList(const QString& mode, Database& db, QWidget* parent)
     setWindowTitle(QStringLiteral("Hesap Planı Listesi"));
     resize(615, 580);
     auto* lay = new QVBoxLayout(this);
-    auto* bar = new QHBoxLayout;
-    Button_OK = new QToolButton(this);
-    Button_OK->setText(QStringLiteral("    Tamam    "));
-    Button_Cancel = new QToolButton(this);
-    Button_Cancel->setText(QStringLiteral("Çıkış"));
-    bar->addWidget(Button_OK);
-    bar->addWidget(Button_Cancel);
-    bar->addStretch();
-    lay->addLayout(bar);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+    auto* bar = new BilgiGirisBar(this);
+    bar->setObjectName(QStringLiteral("ToolBar1"));
+    Button_OK = bar->addBarButton("Button_OK", QStringLiteral("    Tamam    "), QStyle::SP_DialogApplyButton);
+    Button_Cancel = bar->addBarButton("Button_Cancel", QStringLiteral("Çıkış"), QStyle::SP_DialogCloseButton);
+    lay->addWidget(bar);
     PageControl1 = new QStackedWidget(this);
     cxHesapList = new QTreeWidget(PageControl1);
     cxHesapList->setHeaderHidden(true);
@@ -61,8 +62,20 @@ TfmhHesapList::TfmhHesapList(const QString& mode, Database& db, QWidget* parent)
     cxGrid1DBBandedTableView1->horizontalHeader()->setStretchLastSection(true);
     PageControl1->addWidget(cxHesapList);
     PageControl1->addWidget(cxGrid1DBBandedTableView1);
-    lay->addWidget(PageControl1);
+    lay->addWidget(PageControl1, 1);
+    // The lists in the theme's list colour, the chosen row in the active-caption colour.
+    const QColor zemin = colorOfRef(session().TemaRenkleri.LISTEZEMIN);
+    for (QAbstractItemView* v : {static_cast<QAbstractItemView*>(cxHesapList),
+                                 static_cast<QAbstractItemView*>(cxGrid1DBBandedTableView1)}) {
+        QPalette p = v->palette();
+        p.setColor(QPalette::Base, zemin);
+        p.setColor(QPalette::Highlight, p.color(QPalette::Active, QPalette::Highlight));
+        p.setColor(QPalette::HighlightedText, Qt::white);
+        v->setPalette(p);
+        v->setFrameShape(QFrame::NoFrame);
+    }
     auto* panel = new QHBoxLayout;
+    panel->setContentsMargins(8, 6, 8, 6);
     indfields = new QComboBox(this);
     indfields->addItems({QStringLiteral("Hesap Kodu"), QStringLiteral("Hesap Adı")});
     aramatext = new QLineEdit(this);

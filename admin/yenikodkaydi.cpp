@@ -6,6 +6,7 @@
 #include "admin/mhhesaplist.h"
 #include "admin/u4liststokagac.h"
 #include "framework/u4listac.h"
+#include "framework/u4listold.h"
 #include "admin/odemesekli.h"
 #include "admin/ozelkod.h"
 #include "admin/sehir.h"
@@ -63,7 +64,7 @@ void YeniKodKaydiAcKayit(const QString& Table, const QString& Condition, const Q
     if (it == kayitlar().constEnd()) return;
     if (!it->modul.isEmpty() && !u4AltYetkiKontrol(it->modul, QStringLiteral("INS"), true)) return;
     QWidget* w = it->ac(Condition, Codes, Extra);
-    if (auto* f = qobject_cast<TfKodTablosu*>(w); f && back) f->KodDondur = std::move(back);
+    if (auto* f = dynamic_cast<KodDonusu*>(w); f && back) f->KodDondur = std::move(back);
 }
 
 void registerCodeTableForms()
@@ -105,6 +106,9 @@ void registerCodeTableForms()
         return TfmhHesapList::listele(mode, db, result);
     };
     stokAgacListeSeam() = [](Database& db, QString& result) { return Tfu4liststokagac::listele(db, result); };
+    klasikListeSeam() = [](const ListeAcIstegi& istek, Database& db, QString& result) {
+        return Tfu4listold::listele(istek, db, result);
+    };
     ozelkodAcSeam() = [](const QString& falan) { ozelkodAc(false, falan, QString(), QString()); };
 }
 

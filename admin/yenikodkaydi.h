@@ -6,8 +6,6 @@
 
 namespace vx {
 
-class TfKodTablosu;
-
 // Opens the definition form of a table in new-record mode for a typed code; the form it
 // returns (or none) gets the caller's code-return.
 using YeniKodAcici = std::function<QWidget*(const QString& Condition, const QString& Code, const QString& Extra)>;

@@ -164,6 +164,16 @@ QString sonucMetni(const QString& DonusAlanlari, const std::function<QVariant(co
     return result;
 }
 
+QString kayitSonucu(const DataSet* Liste, const QString& DonusAlanlari)
+{
+    if (!Liste || !Liste->Active() || Liste->IsEmpty()) return QString();
+    return sonucMetni(DonusAlanlari, [Liste](const QString& field) {
+        const Field* f = Liste->FindField(field);
+        if (!f) throw DbError(QStringLiteral("Listede %1 alanı yok; seçilen kaydın değeri okunamadı.").arg(field));
+        return f->isNull() ? QVariant(QString()) : f->value();
+    });
+}
+
 int tekniktHataliBaglanti(Database& db, const QVariant& Kodu)
 {
     QString sql = QStringLiteral("select count(*) as CNT from TEKNIKT T\nwhere 1=1");

@@ -102,6 +102,10 @@ QString sunucuAramasi(const QString& text);
 // empty names skipped and ";" put before a part only when the result so far is not blank.
 QString sonucMetni(const QString& DonusAlanlari, const std::function<QVariant(const QString&)>& deger);
 
+// The value(s) of the current record of a list (sonucMetni); empty for a closed or empty
+// list; a field the list does not have is refused.
+QString kayitSonucu(const DataSet* Liste, const QString& DonusAlanlari);
+
 // Installed systems whose parent is itself a sub-system or does not exist (the TEKNIKT list
 // cannot show them); Kodu null: all accounts.
 int tekniktHataliBaglanti(Database& db, const QVariant& Kodu);

@@ -1,4 +1,13 @@
 #include "admin/depo.h"
+#include "admin/kartadres.h"
+#include "admin/sordepodurum.h"
+#include "framework/fu4list.h"
+#include "framework/u4listac.h"
+#include "framework/u4listold.h"
+#include "framework/form1.h"
+#include "framework/guarded.h"
+#include "framework/u4ekranyap.h"
+#include "testing/testfirm.h"
 #include "admin/karttelefon.h"
 #include "admin/mhhesaplist.h"
 #include "admin/ozelkod.h"
@@ -22,9 +31,18 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTreeWidget>
+#include <QLineEdit>
+#include <QKeyEvent>
 #include <QToolButton>
 
 using namespace vx;
+
+namespace vx {
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+} // namespace vx
 
 namespace {
 
@@ -33,7 +51,8 @@ protected:
     KodTablolariTest()
         : BusinessTest({"YDOSYAL", "YSAHA", "YIND", "YINDFIELD", "NOLAR", "LOGBILGI", "YKILIT", "YITML", "YITMLKD",
                         "YRAPHAR", "YRAPHARM", "YETKI", "YETKIH", "KULLAN", "DEPO", "STOKHAR", "STOKRAF", "STOKLOT",
-                        "OKOD", "YOKOD", "KARTTELEFON", "SEMT", "SEHIR"})
+                        "OKOD", "YOKOD", "KARTTELEFON", "SEMT", "SEHIR", "KARTADRES", "KOY", "STOKFIYATKOD", "KOLI",
+                        "ODEMESEKLI", "KART"})
     {
         registerCodeTableForms();
     }
@@ -61,6 +80,14 @@ protected:
         return f;
     }
     void post(TfBaseFormDBM* f) { f->btnpost->click(); }
+    // The code forms shown now.
+    static QList<TfBaseFormDBM*> shownForms()
+    {
+        QList<TfBaseFormDBM*> out;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<TfBaseFormDBM*>(w); f && f->isVisible()) out << f;
+        return out;
+    }
 
 };
 
@@ -84,7 +111,7 @@ TEST_F(KodTablolariTest, DeleteGuardsRefuseWhileStockMovementsUseTheCode)
         SCOPED_TRACE(c.table);
         host->clear();
         TfBaseFormDBM* f = c.open();
-        ASSERT_EQ(f->dSet.State(), DataSetState::Edit);
+        ASSERT_EQ(f->master().State(), DataSetState::Edit);
         host->answer(mrYes);
         f->btniptal->click();
         EXPECT_TRUE(host->texts().contains(c.refusal)) << host->texts().join('|').toStdString();
@@ -341,6 +368,185 @@ TEST_F(KodTablolariTest, NewOkodNeedsTheInsertRightAndTakesTheFamily)
             EXPECT_EQ(f->dSet.FieldByName("OKOD").asString(), "KD");
             EXPECT_EQ(f->dSet.FieldByName("FALAN").asString(), "KAZAN");
         }
+}
+
+TEST_F(KodTablolariTest, WarehouseCardEditsItsTableAndOpensItsStockReport)
+{
+    vx::testing::copyDeliveredRows(db(), "YITML", "XOBJ = '0405'");
+    exec("INSERT INTO DEPO (DEPOKOD, DEPOADI, YER) VALUES ('D1', 'Merkez', 'D')");
+    TfDepo* f = depoAc(false, "", "");
+    EXPECT_TRUE(qobject_cast<TForm1*>(f));
+    EXPECT_EQ(&f->master(), static_cast<DataSet*>(&f->depo));
+
+    // A new card takes its defaults; a code already taken is refused as it is typed.
+    f->btnyeni->click();
+    ASSERT_EQ(f->depo.State(), DataSetState::Insert);
+    // Typing starts in the code, not on the menu button.
+    ASSERT_NE(u4EkranKontrolBul(f->GirisPaneli, "DEPOKOD"), nullptr);
+    EXPECT_EQ(f->focusWidget(), u4EkranKontrolBul(f->GirisPaneli, "DEPOKOD"));
+    EXPECT_EQ(f->depo.FieldByName("YER").asString(), "D");
+    EXPECT_EQ(f->depo.FieldByName("STOKTIPI").asString(), "M");
+    EXPECT_EQ(f->depo.FieldByName("DETAY").asString(), "H");
+    EXPECT_EQ(f->depo.FieldByName("EKIPRENK").value().toInt(), 0x804000);
+    EXPECT_EQ(f->depo.FieldByName("BTNRENK").value().toInt(), 0xFFFEFD);
+    const int sira = f->depo.FieldByName("DEPOSIRA").value().toInt();
+    EXPECT_GT(sira, 0);
+    host->clear();
+    EXPECT_THROW(f->depo.FieldByName("DEPOKOD").setValue("D1"), SilentAbort);
+    EXPECT_EQ(host->texts(), QStringList{"D1\r\n\r\n Kod mevcut"});
+    EXPECT_EQ(f->depo.FieldByName("DEPOKOD").asString(), "");
+    f->depo.FieldByName("DEPOKOD").setValue("D2");
+    f->depo.FieldByName("DEPOADI").setValue("Şube");
+    post(f);
+    EXPECT_EQ(count("DEPO", "DEPOKOD='D2' AND YER='D' AND STOKTIPI='M'"), 1);
+    EXPECT_EQ(f->depo.State(), DataSetState::Browse);
+
+    // F4 on the card: the stock report of this warehouse, both ends of the range set.
+    vx::runGuarded([&] { f->btnCikisClick(); });
+    ASSERT_TRUE(f->qry->Locate("DEPOKOD", "D1"));
+    f->DBGrid1DblClick();
+    ASSERT_EQ(f->depo.FieldByName("DEPOKOD").asString(), "D1");
+    EXPECT_EQ(f->mDepoDurum->text(), "Depo Durum Raporu");
+    QKeyEvent f4(QEvent::KeyPress, Qt::Key_F4, Qt::NoModifier);
+    QApplication::sendEvent(f, &f4);
+    Tfsordepodurum* r = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<Tfsordepodurum*>(w)) r = d;
+    ASSERT_NE(r, nullptr);
+    ASSERT_NE(r->findChild<QLineEdit*>("edit5"), nullptr);
+    EXPECT_EQ(r->findChild<QLineEdit*>("edit5")->text(), "D1");
+    EXPECT_EQ(r->findChild<QLineEdit*>("edit6")->text(), "D1");
+    delete r;
+    delete f;
+}
+
+TEST_F(KodTablolariTest, AccountAddressCardChecksItsAccountAndDistrict)
+{
+    exec("INSERT INTO SEMT (SEMT, SEHIR) VALUES ('MERKEZ', 'SIVAS')");
+    exec("INSERT INTO KARTADRES (KODU, ADRESKOD, ADRES, SEHIR, SEMT) VALUES ('C2', '1', 'Başka', 'SIVAS', 'MERKEZ')");
+    param("CAR_SEHIR", "SIVAS");
+    Tfkartadres* f = kartadresAc(false, true, "", "", "C1", "A1", "", nullptr);
+    EXPECT_TRUE(qobject_cast<TForm1*>(f));
+    // Only this account's addresses are read.
+    EXPECT_EQ(f->kartadres.Filter, " KODU=" + db().dialect().quoteLiteral("C1"));
+    ASSERT_EQ(f->kartadres.State(), DataSetState::Insert);
+    EXPECT_EQ(f->kartadres.FieldByName("KODU").asString(), "C1");
+    EXPECT_EQ(f->kartadres.FieldByName("ADRESKOD").asString(), "A1");
+    EXPECT_EQ(f->kartadres.FieldByName("SEHIR").asString(), "SIVAS");
+
+    // A district the city does not have: the question, No, nothing saved.
+    f->kartadres.FieldByName("SEMT").setValue("KALE");
+    host->clear();
+    host->answer(mrNo);
+    post(f);
+    EXPECT_EQ(host->texts().value(0), "KALE\r\n\r\n Kod bulunamadı. Yeni Kayıt?");
+    EXPECT_EQ(count("KARTADRES"), 1);
+    EXPECT_EQ(f->kartadres.State(), DataSetState::Insert);
+
+    // Without an account: "Eksik bilgi".
+    f->kartadres.FieldByName("SEMT").setValue("MERKEZ");
+    f->kartadres.FieldByName("KODU").setValue("");
+    host->clear();
+    post(f);
+    EXPECT_EQ(host->texts().value(0), "Eksik bilgi");
+    EXPECT_EQ(count("KARTADRES"), 1);
+
+    f->kartadres.FieldByName("KODU").setValue("C1");
+    host->clear();
+    post(f);
+    EXPECT_TRUE(host->texts().isEmpty()) << host->texts().join('|').toStdString();
+    EXPECT_EQ(count("KARTADRES", "KODU='C1' AND ADRESKOD='A1' AND SEMT='MERKEZ'"), 1);
+    delete f;
+
+    // Deleting an address leaves its operation-log row.
+    f = kartadresAc(false, false, "", "", "C1", "", "", nullptr);
+    ASSERT_TRUE(f->qry->Locate("ADRESKOD", "A1"));
+    f->DBGrid1DblClick();
+    host->answer(mrYes);
+    f->btniptal->click();
+    EXPECT_EQ(count("KARTADRES", "KODU='C1'"), 0);
+    EXPECT_EQ(count("KARTADRES"), 1);
+    EXPECT_EQ(count("LOGBILGI", "DOSYA='KARTADRES'"), 1);
+    delete f;
+}
+
+// Every table of the new-record registry: which form opens for a typed code, with what in
+// its new record, and whether its list page stays.
+TEST_F(KodTablolariTest, NewRecordRegistryOpensTheFormOfEachTable)
+{
+    struct Case {
+        const char* table;
+        const char* condition;
+        const char* code;
+        const char* form; // empty: nothing opens
+        QList<std::pair<const char*, const char*>> values;
+        bool listShown = false;
+    } cases[] = {
+        {"OKOD", "FALAN='KAZAN'", "KD", "Tfozelkod", {{"FALAN", "KAZAN"}, {"OKOD", "KD"}}},
+        {"SEMT", "SEHIR=:SEHIR", "MERKEZ;SIVAS", "Tfsemt", {{"SEMT", "MERKEZ"}, {"SEHIR", "SIVAS"}}},
+        {"SEHIR", "", "IZMIR", "TfSehir", {{"SEHIR", "IZMIR"}}},
+        {"KOY", "", "KARAKOY", "Tfkoy", {{"KOY", "KARAKOY"}}},
+        {"KARTADRES", "", "A2;C1", "Tfkartadres", {{"ADRESKOD", "A2"}, {"KODU", "C1"}}},
+        {"KARTADRES", "", "C1", "Tfkartadres", {{"ADRESKOD", ""}, {"KODU", "C1"}}},
+        {"DEPO", "YER='S'", "D9", "TfDepo", {{"DEPOKOD", "D9"}, {"YER", "S"}}},
+        {"DEPO", "", "D8", "TfDepo", {{"DEPOKOD", "D8"}, {"YER", "D"}}},
+        {"STOKFIYATKOD", "", "F1", "Tfstokfiyatkod", {{"FIYATKOD", "F1"}}},
+        {"KOLI", "", "K1", "TfStokKoli", {{"KOLIKODU", "K1"}}, true},
+        {"STOKRAF", "", "R9", "TfStokRaf", {{"RAFKODU", "R9"}}, true},
+        {"STOKLOT", "", "L9;S1", "TfStokLot", {{"LOTNO", "L9"}, {"STOKKOD", "S1"}}},
+        {"ODEMESEKLI", "", "NAKIT", "Tfodemesekli", {{"ODEMESEKLI", "NAKIT"}}},
+        // Tables whose forms belong to subsystems not here yet, another letter case, and a
+        // table without a form: nothing opens and nothing is said.
+        {"ROOT_BOLGE", "", "B1", ""}, {"MHHESAPPLAN", "", "100.01", ""}, {"MHMASRAF", "", "M1", ""},
+        {"SERPRIMKOD", "", "P1", ""}, {"KART", "", "120.001", ""}, {"STOK", "", "ST1", ""}, {"PERS", "", "P1", ""},
+        {"TEKNIKT", "", "120.001;1", ""}, {"KASAMASRAF", "", "M1", ""}, {"BANKA", "", "B1", ""},
+        {"okod", "FALAN='KAZAN'", "KD", ""}, {"KARTYETKILI", "", "Y1", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.table) + " " + c.code);
+        host->clear();
+        YeniKodKaydiAc(c.table, c.condition, c.code, "");
+        const QList<TfBaseFormDBM*> forms = shownForms();
+        EXPECT_TRUE(host->texts().isEmpty()) << host->texts().join('|').toStdString();
+        if (!*c.form) {
+            EXPECT_TRUE(forms.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(forms.size(), 1);
+        TfBaseFormDBM* f = forms.first();
+        EXPECT_EQ(QString(f->metaObject()->className()), "vx::" + QString(c.form));
+        EXPECT_EQ(f->master().State(), DataSetState::Insert);
+        for (const auto& [field, value] : c.values) EXPECT_EQ(f->master().FieldByName(field).asString(), value) << field;
+        EXPECT_EQ(f->PageControl1->isTabVisible(f->PageControl1->indexOf(f->TabSheet2)), c.listShown);
+        EXPECT_EQ(f->PageControl1->currentWidget(), f->TabSheet1);
+        delete f;
+    }
+}
+
+TEST_F(KodTablolariTest, StandartListTypeShowsTheClassicList)
+{
+    exec("INSERT INTO DEPO (DEPOKOD, DEPOADI) VALUES ('D1', 'Merkez')");
+    exec("INSERT INTO DEPO (DEPOKOD, DEPOADI) VALUES ('D2', 'Şube')");
+    QStringList shown;
+    host->onModal("Tfu4listold", [&] {
+        shown << "Tfu4listold";
+        fu4listold->aramatext->setText("d2");
+        fu4listold->tbTamamClick();
+        return int(mrOk);
+    });
+    host->onModal("Tfu4list", [&] {
+        shown << "Tfu4list";
+        fu4list->ToolButton3Click();
+        return int(mrOk);
+    });
+    QString result;
+    param("U4LISTTIP", "Standart");
+    u4listAc("DEPO", "", "", "DEPOKOD", "", "", nullptr, "", "", "", result);
+    EXPECT_EQ(result, "D2");
+    param("U4LISTTIP", "");
+    u4listAc("DEPO", "", "", "DEPOKOD", "", "", nullptr, "", "", "", result);
+    EXPECT_EQ(result, "D1");
+    EXPECT_EQ(shown, QStringList({"Tfu4listold", "Tfu4list"}));
 }
 
 } // namespace

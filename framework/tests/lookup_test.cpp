@@ -11,6 +11,8 @@
 #include "framework/dblookupedit.h"
 #include "framework/fu4list.h"
 #include "framework/u4listac.h"
+#include "framework/u4listold.h"
+#include "framework/datasetmodel.h"
 #include "testing/sessionscope.h"
 
 #include <cstring>
@@ -125,6 +127,24 @@ protected:
             confirm ? fu4list->ToolButton3Click() : fu4list->ToolButton4Click();
             return fu4list->result() == QDialog::Accepted ? int(mrOk) : int(mrCancel);
         });
+    }
+    // Like whenOpen, for the classic list.
+    void whenClassicOpen(std::function<void()> inside, bool confirm = true)
+    {
+        host->onModal(QStringLiteral("Tfu4listold"), [inside, confirm] {
+            EXPECT_NE(fu4listold, nullptr);
+            if (!fu4listold) return int(mrCancel);
+            if (inside) inside();
+            confirm ? fu4listold->tbTamamClick() : fu4listold->tbCikisClick();
+            return fu4listold->result() == QDialog::Accepted ? int(mrOk) : int(mrCancel);
+        });
+    }
+    static QStringList classicListed(const QString& field)
+    {
+        QStringList out;
+        DataSet& q = *fu4listold->qry();
+        for (int r = 0; r < q.RecordCount(); ++r) out << q.rowValue(r, q.FieldByName(field)).toString();
+        return out;
     }
     int modalsShown(const QString& name) const
     {
@@ -633,4 +653,112 @@ TEST_F(LookupTest, ASelectTextIsListedAsItIsUnderTheLayoutGiven)
         nullptr, "", "L_KART", "Ankara Carileri", result);
     EXPECT_EQ(caption, "Cari Kartlar");
     EXPECT_EQ(result, "120.004;Çağlar Yapı");
+}
+
+// --- the classic list ----------------------------------------------------------------------
+
+class ClassicLookupTest : public LookupTest {
+protected:
+    void SetUp() override
+    {
+        LookupTest::SetUp();
+        klasikListeSeam() = [](const ListeAcIstegi& r, Database& db, QString& out) { return Tfu4listold::listele(r, db, out); };
+        param("U4LISTTIP", "Standart");
+    }
+};
+
+TEST_F(ClassicLookupTest, LocatesAsTypedByTheChosenColumnAndReturnsTheCode)
+{
+    QString result;
+    whenClassicOpen([&] {
+        EXPECT_EQ(fu4listold->windowTitle(), "Cari Kartlar");
+        EXPECT_EQ(fu4listold->tbTamam->text(), "    Tamam    ");
+        EXPECT_EQ(fu4listold->indfields->count(), 3);
+        EXPECT_EQ(fu4listold->indfields2->itemText(1), "FIRMA");
+        // In code order, on the first row, with the start text located.
+        EXPECT_EQ(classicListed("KODU"), QStringList({"120.001", "120.002", "120.003", "120.004", "320.001"}));
+        EXPECT_EQ(fu4listold->qry()->FieldByName("KODU").asString(), "120.003");
+        EXPECT_EQ(fu4listold->tmpgrid->view()->currentIndex().row(), 2);
+        // Down in the search edit moves the list and keeps the text.
+        QTest::keyClick(fu4listold->aramatext, Qt::Key_Down);
+        EXPECT_EQ(fu4listold->qry()->FieldByName("KODU").asString(), "120.004");
+        EXPECT_EQ(fu4listold->aramatext->text(), "120.003");
+        fu4listold->aramatext->setText("32");
+        EXPECT_EQ(fu4listold->qry()->FieldByName("KODU").asString(), "320.001");
+        // Nothing begins with it: the list stays where it is.
+        fu4listold->aramatext->setText("9");
+        EXPECT_EQ(fu4listold->qry()->FieldByName("KODU").asString(), "320.001");
+    });
+    u4listAc("KART", "", "", "KODU", "", "", nullptr, "120.003", "", "", result);
+    EXPECT_EQ(result, "320.001");
+    EXPECT_EQ(modalsShown("Tfu4listold"), 1);
+    EXPECT_EQ(modalsShown("Tfu4list"), 0);
+
+    // By name: that column first in the index colour, the list in name order, the letter
+    // case of Turkish ignored; several return fields joined.
+    whenClassicOpen([&] {
+        fu4listold->indfields->setCurrentIndex(1);
+        fu4listold->indfieldsSelect();
+        EXPECT_EQ(fu4listold->view().columns.first().fieldName, "FIRMA");
+        EXPECT_EQ(fu4listold->tmpgrid->model()->sortColumn(), 0);
+        EXPECT_EQ(classicListed("FIRMA").first(), "Abc Kırtasiye");
+        fu4listold->aramatext->setText("çağ");
+        EXPECT_EQ(fu4listold->qry()->FieldByName("KODU").asString(), "120.004");
+    });
+    u4listAc("KART", "", "", "KODU", "KODU;;SEHIR", "", nullptr, "", "", "", result);
+    EXPECT_EQ(result, "120.004;ANKARA");
+
+    // Cancel leaves the result alone; a lower-case "standart" is the generic dialog.
+    whenClassicOpen(nullptr, false);
+    u4listAc("KART", "", "", "KODU", "", "", nullptr, "", "", "", result);
+    EXPECT_EQ(result, "120.004;ANKARA");
+    param("U4LISTTIP", "standart");
+    whenOpen(nullptr);
+    u4listAc("KART", "", "", "KODU", "", "", nullptr, "", "", "", result);
+    EXPECT_EQ(result, "120.001");
+    EXPECT_EQ(modalsShown("Tfu4listold"), 3);
+}
+
+TEST_F(ClassicLookupTest, FilterValuesAreBoundAndTheOrderQuoted)
+{
+    MemDataSet caller;
+    newRecord(caller, {{"FIRMA", "O'Brien İthalat"}, {"SEHIR", "ANKARA"}});
+    QString result, sql;
+    whenClassicOpen([&] {
+        sql = fu4listold->listeSql();
+        EXPECT_EQ(classicListed("KODU"), QStringList({"120.003"}));
+        ASSERT_EQ(fu4listold->listeParametreleri().size(), 1);
+        EXPECT_EQ(fu4listold->listeParametreleri()[0].second.toString(), "O'Brien İthalat");
+    });
+    u4listAc("KART", "FIRMA=:FIRMA", "", "KODU", "", "", &caller, "", "", "", result);
+    EXPECT_EQ(result, "120.003");
+    EXPECT_FALSE(sql.contains("O'Brien"));
+    EXPECT_TRUE(sql.endsWith("order by " + db().dialect().quoteIdent("KODU"))) << sql.toStdString();
+
+    // The caller's "or" stays inside its own term under the user's authority.
+    user("5", {"A"}, {});
+    whenClassicOpen([] { EXPECT_EQ(classicListed("KODU"), QStringList({"120.001", "120.002"})); });
+    u4listAc("KART", "CKP='K' or CKP='B' or CKP='S'", "", "KODU", "", "", nullptr, "", "", "", result);
+    scope->user("99");
+
+    // A parameter the caller has no field for is refused; the dialog is gone.
+    result = "ESKİ";
+    EXPECT_THROW(u4listAc("KART", "SEHIR=:IL", "", "KODU", "", "", &caller, "", "", "", result), DbError);
+    EXPECT_EQ(result, "ESKİ");
+    EXPECT_EQ(fu4listold, nullptr);
+}
+
+TEST_F(ClassicLookupTest, OkodListTakesTheFamilyCaption)
+{
+    insert("YOKOD", {{"FALAN", "STHAR"}, {"ACIKLAMA", "Stok Hareket Tipleri"}});
+    insert("OKOD", {{"FALAN", "STHAR"}, {"OKOD", "GRS"}, {"ACIKLAMA", "Giriş"}});
+    insert("OKOD", {{"FALAN", "DIGER"}, {"OKOD", "AAA"}, {"ACIKLAMA", "Başka"}});
+    QString result, caption;
+    whenClassicOpen([&] {
+        caption = fu4listold->windowTitle();
+        EXPECT_EQ(classicListed("OKOD"), QStringList({"GRS"}));
+    });
+    u4listAc("OKOD", "falan='STHAR'", "", "OKOD", "", "", nullptr, "", "", "Özel Kod", result);
+    EXPECT_EQ(caption, "Stok Hareket Tipleri");
+    EXPECT_EQ(result, "GRS");
 }

@@ -1,6 +1,9 @@
-// Shows one tool window for a screenshot: admin_shots depo|temsilci|hakkinda|vade|ozlusoz|devir|yedek|ozelkod|hesaplist,
+// Shows one tool window for a screenshot:
+// admin_shots depo|depokart|temsilci|hakkinda|vade|ozlusoz|devir|yedek|ozelkod|hesaplist|klasik,
 // over a scratch firm with a few rows. Quits after a few seconds.
 #include "admin/backupdb.h"
+#include "admin/depo.h"
+#include "framework/u4listold.h"
 #include "admin/carikart_temdeg.h"
 #include "admin/devir.h"
 #include "admin/firmaac.h"
@@ -71,6 +74,19 @@ int main(int argc, char** argv)
     if (which == QLatin1String("depo")) {
         auto* f = sordepodurumAc(QString());
         f->ToolButton4Click();
+        w.reset(f);
+    } else if (which == QLatin1String("depokart")) {
+        testing::copyDeliveredRows(db, "YITML", "XOBJ = '0405'");
+        testing::copyDeliveredRows(db, "YRAPHARM", "RKODU = 'L_DEPO'");
+        auto* f = depoAc(false, QString(), QString());
+        f->qry->Locate("DEPOKOD", "MRK");
+        f->DBGrid1DblClick();
+        f->setParent(nullptr);
+        w.reset(f);
+    } else if (which == QLatin1String("klasik")) {
+        testing::copyDeliveredRows(db, "YRAPHARM", "RKODU = 'L_DEPO'");
+        auto* f = new Tfu4listold(db);
+        f->hazirla(ListeAcIstegi{"DEPO", "", "", "DEPOKOD", "", "", nullptr, "S", "", "Depolar"});
         w.reset(f);
     } else if (which == QLatin1String("temsilci")) {
         auto* f = new Tfcarikart_temdeg;
