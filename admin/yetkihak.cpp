@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QSignalBlocker>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTableWidget>
@@ -322,6 +323,18 @@ Tfyetkihak::Tfyetkihak(QWidget* parent) : QDialog(parent)
     btnKaydet = addToolButton(bar, "btnKaydet", QStringLiteral("&Kaydet"), 40);
     btnVazgec = addToolButton(bar, "btnVazgec", QStringLiteral("&Vazgeç"), 41);
     tbCikis = addToolButton(bar, "tbCikis", QStringLiteral("Çıkış"), 0);
+    // Pictures of the style where the program's image list has none.
+    const std::pair<QToolButton*, QIcon> yedek[] = {
+        {tbKopyala, style()->standardIcon(QStyle::SP_FileLinkIcon)},
+        {tbExcel1, style()->standardIcon(QStyle::SP_FileDialogDetailedView)},
+        {tbExcel2, style()->standardIcon(QStyle::SP_FileDialogDetailedView)},
+        {tbEvet, QIcon(resim(true))},
+        {tbHayir, QIcon(resim(false))},
+        {btnKaydet, style()->standardIcon(QStyle::SP_DialogSaveButton)},
+        {btnVazgec, style()->standardIcon(QStyle::SP_DialogCancelButton)},
+        {tbCikis, style()->standardIcon(QStyle::SP_DialogCloseButton)}};
+    for (const auto& [b, icon] : yedek)
+        if (b->icon().isNull()) b->setIcon(icon);
     lay->addWidget(bar);
 
     auto* govde = new QHBoxLayout;
@@ -332,6 +345,7 @@ Tfyetkihak::Tfyetkihak(QWidget* parent) : QDialog(parent)
     DBGrid1->setHorizontalHeaderLabels({QStringLiteral("Kullanıcı No")});
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
     DBGrid1->setFixedWidth(130);
+    DBGrid1->verticalHeader()->setDefaultSectionSize(20);
     govde->addWidget(DBGrid1);
 
     auto* sag = new QVBoxLayout;

@@ -1,5 +1,7 @@
 #include "framework/xlsxdump.h"
 
+#include "core/ui/u4fmsg.h"
+
 #include <QAbstractItemModel>
 #include <QDateTime>
 #include <QDesktopServices>
@@ -256,7 +258,9 @@ QString xlsxTempPath(const QString& title)
 Seam<void(const QString& path)>& xlsxOpenSeam()
 {
     static Seam<void(const QString&)> s{"xlsxOpen", [](const QString& path) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+        // Without a program for the file the user still learns where it is.
+        if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+            u4Uyari(QStringLiteral("Dosyayı açacak program bulunamadı:\r\n") + QDir::toNativeSeparators(path));
     }};
     return s;
 }

@@ -2,6 +2,7 @@
 // from the written file; a failed write leaves no file.
 #include "framework/xlsxdump.h"
 #include "framework/tests/xlsxread.h"
+#include "testing/scripteddialoghost.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -189,4 +190,16 @@ TEST_F(XlsxDump, AFailedWriteLeavesNoFile)
     EXPECT_THROW(exportModelToXlsx(m, "Liste"), XlsxError);
     EXPECT_EQ(opened, 0);
     EXPECT_TRUE(QDir().entryList({"Liste_*"}, QDir::Files).isEmpty());
+}
+
+TEST_F(XlsxDump, WithoutAProgramForTheFileTheUserIsToldWhereItIs)
+{
+    // The offscreen platform has no program to open files with.
+    vx::testing::ScriptedDialogHost dialogs;
+    QStandardItemModel m(1, 1);
+    m.setItem(0, 0, new QStandardItem("120.001"));
+    const QString path = exportModelToXlsx(m, "Liste");
+    EXPECT_TRUE(QFileInfo(path).isFile());
+    EXPECT_EQ(dialogs.texts(), QStringList{"Dosyayı açacak program bulunamadı:\r\n" + QDir::toNativeSeparators(path)});
+    EXPECT_EQ(dialogs.lastCaption(), "Uyarı");
 }
