@@ -345,8 +345,7 @@ TEST_F(YetkiHak, CopiesAnotherUsersRightsOntoTheSelectedOne)
     dialogs.answer(mrYes);
     f.tbKopyala->click();
     EXPECT_EQ(kayitli("8"), "M_CARI|H,M_STOK|E,M_STOK_KART|H,M_STOK_RAPOR|H / M_STOK_KART|DEL|H,M_STOK_KART|INS|H");
-    EXPECT_EQ(rows("SELECT COUNT(*) FROM YETKI").join("") + "/" + rows("SELECT COUNT(*) FROM YETKIH").join(""),
-              QString::number(count.section('/', 0, 0).toInt()) + "/" + count.section('/', 1, 1));
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM YETKI").join("") + "/" + rows("SELECT COUNT(*) FROM YETKIH").join(""), count);
     EXPECT_EQ(kayitli("3"), "M_STOK|E / M_STOK_KART|DEL|H");
 }
 
