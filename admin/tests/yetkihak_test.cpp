@@ -183,6 +183,14 @@ TEST_F(YetkiHak, ATopItemSetsItsWholeSubtreeAndTheSaveWritesTheChanges)
     ASSERT_TRUE(f.modulSec("M_CARI_KART"));
     f.altYetkiDegistir(0);
     EXPECT_EQ(f.gorunenAltYetkiler(), QStringList{"UPD=X"});
+    // Enter on the sub-right grid flips the current row.
+    ASSERT_TRUE(f.modulSec("M_STOK_KART"));
+    f.DBGrid2->setCurrentIndex(f.DBGrid2->model()->index(0, 1));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(f.DBGrid2, &enter);
+    EXPECT_EQ(f.gorunenAltYetkiler(), QStringList({"DEL=H", "INS=H"}));
+    QApplication::sendEvent(f.DBGrid2, &enter);
+    EXPECT_EQ(f.gorunenAltYetkiler(), QStringList({"DEL=E", "INS=H"}));
     // Nothing is written before the save.
     EXPECT_EQ(kayitli("5"), "M_CARI|E,M_CARI_KART|E,M_STOK|E,M_STOK_KART|E,M_STOK_RAPOR|E"
                             " / M_CARI_KART|UPD|X,M_STOK_KART|DEL|E,M_STOK_KART|INS|E");
