@@ -16,6 +16,7 @@
 #include "admin/loglist.h"
 #include "admin/loginfrm.h"
 #include "admin/yenikodkaydi.h"
+#include "admin/yetkihak.h"
 #include "admin/yokodm.h"
 #include "framework/menu.h"
 #include "framework/menutimers.h"
@@ -56,6 +57,8 @@ void registerAdminForms()
         return f;
     });
     registerFormClass(QStringLiteral("Tffirma"), [] { return new Tffirma; });
+    // Shown modally by the menu, above the main window.
+    registerFormClass(QStringLiteral("Tfyetkihak"), [] { return new Tfyetkihak(fmenu); }, false);
     registerFormClass(QStringLiteral("Tfdonem"), [] {
         auto* f = new Tfdonem;
         f->MasterShow();
