@@ -41,12 +41,6 @@ Database& kodBaglantisi()
     return dbDeri().connection();
 }
 
-void kodFormuKur(TfBaseFormDBM& form)
-{
-    // The menu button is for the mouse and Ctrl+M: a new record starts in its first field.
-    form.btnDropDown->setFocusPolicy(Qt::NoFocus);
-}
-
 void kodOnDegerYaz(TfBaseFormDBM& form, const QList<QPair<QString, QString>>& fields)
 {
     DataSet& d = form.master();

@@ -21,8 +21,6 @@ bool hareketVar(Database& db, const QString& Table, const QString& Field, const 
 QPair<QString, QString> ikiParca(const QString& text);
 // The connection of the code forms that were given none.
 Database& kodBaglantisi();
-// What every code form sets up once it is built.
-void kodFormuKur(TfBaseFormDBM& form);
 // A code form's prefill: the entry page on a new record with the fields written.
 void kodOnDegerYaz(TfBaseFormDBM& form, const QList<QPair<QString, QString>>& fields);
 
@@ -39,10 +37,7 @@ struct KodDonusu {
 template <class Base>
 class KodFormu : public Base, public KodDonusu {
 public:
-    explicit KodFormu(QWidget* parent = nullptr) : Base(parent)
-    {
-        kodFormuKur(*this);
-    }
+    explicit KodFormu(QWidget* parent = nullptr) : Base(parent) {}
 
 protected:
     Database& vt() { return this->Baglanti ? *this->Baglanti : kodBaglantisi(); }

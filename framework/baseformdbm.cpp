@@ -261,6 +261,8 @@ void TfBaseFormDBM::buildComponents()
     btnDropDown->setToolTip(QStringLiteral("İşlemler"));
     btnDropDown->setArrowType(Qt::DownArrow);
     btnDropDown->setFixedSize(22, 22);
+    // The menu button is for the mouse and Ctrl+M: a new record starts in its first field.
+    btnDropDown->setFocusPolicy(Qt::NoFocus);
     btnDropDown->hide();
     ppMenu = new QMenu(this);
     ppMenu->setObjectName(QStringLiteral("ppMenu"));
