@@ -19,6 +19,7 @@ DataGrid* lineGrid(TfBaseFormDBMD* form, DataSource& source, const QString& name
     g->setObjectName(name);
     g->setDataSet(source.dataSet());
     g->setEditable(false);
+    g->groupPanel()->hide(); // lines are not grouped
     form->GroupBox3->layout()->addWidget(g);
     return g;
 }

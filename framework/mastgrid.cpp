@@ -43,6 +43,7 @@ TFmastgrid::TFmastgrid(QWidget* parent) : QWidget(parent)
     DBGrid1 = new DataGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setEditable(true);
+    DBGrid1->groupPanel()->hide();
     DBGrid1->view()->installEventFilter(this);
     DBGrid1->OnEditKeyDown = [this](QKeyEvent* e) { return gridKey(e); };
     root->addWidget(DBGrid1, 1);

@@ -319,6 +319,7 @@ TEST_F(CardFormTest, TableViewLineKeys)
 {
     auto* f = open<PlanI>();
     openRow("ODMFISNO", 1);
+    shot(f, "document-i");
     auto* v = f->cxGrid1->view();
     ASSERT_EQ(f->ODEMEPLNH.RecordCount(), 2);
     // Del deletes nothing; Ctrl+Del the current line without a question.
@@ -374,6 +375,19 @@ TEST_F(CardFormTest, KeysInsideALineCellEditor)
     f->show();
     openRow("ODMFISNO", 1);
     DataGrid* g = f->cxGrid1;
+    // The descendant's columns, the amount totalled in the footer.
+    GridDef shape;
+    for (const char* c : {"ODMREFNO", "VADE", "TUTAR", "DOVKOD"}) {
+        GridColumnDef col;
+        col.fieldName = QString::fromLatin1(c);
+        col.caption = col.fieldName;
+        col.totalled = col.fieldName == QLatin1String("TUTAR");
+        shape.columns << col;
+    }
+    g->setGridDef(shape);
+    g->setFooterVisible(true);
+    const int amount = g->columnOf("TUTAR");
+    EXPECT_EQ(g->footerText(amount), "300,00");
     // Enter in an open editor: the typed value goes into the line, the next editable
     // column takes the focus, and the editor is closed.
     QWidget* input = typeInCell(g, 0, "TUTAR", "555");
@@ -381,12 +395,15 @@ TEST_F(CardFormTest, KeysInsideALineCellEditor)
     QTest::keyClick(input, Qt::Key_Return);
     EXPECT_EQ(g->cellEditor(), nullptr);
     EXPECT_DOUBLE_EQ(amountOfLine(f->ODEMEPLNH, 1), 555.0);
-    EXPECT_NE(g->view()->currentIndex().column(), g->columnOf("TUTAR"));
+    EXPECT_EQ(g->view()->currentIndex().column(), g->columnOf("DOVKOD"));
+    EXPECT_EQ(g->footerText(amount), "755,00");
+    shot(f, "document-lines");
     // Ctrl+Del in an open editor deletes the line without a question.
     input = typeInCell(g, 1, "TUTAR", "7");
     ASSERT_NE(input, nullptr);
     QTest::keyClick(input, Qt::Key_Delete, Qt::ControlModifier);
     EXPECT_EQ(f->ODEMEPLNH.RecordCount(), 1);
+    EXPECT_EQ(g->footerText(amount), "555,00");
     EXPECT_TRUE(host->shown().isEmpty()) << host->texts().join('|').toStdString();
     f->btnpost->click();
     EXPECT_EQ(count("ODEMEPLNH", "ODMFISNO = 1"), 1);
