@@ -425,7 +425,21 @@ TEST_F(CardFormTest, F6InALineOpensTheCalculatorOrTheColumnsLookup)
         dlg->display()->setText("(10+2,5)*2");
         return int(mrOk);
     });
-    QWidget* input = typeInCell(g, 0, "TUTAR", "40");
+    // Enter in a plain line grid: the value typed goes in, the next visible column follows,
+    // after the last the first.
+    QWidget* input = typeInCell(g, 0, "TUTAR", "41");
+    ASSERT_NE(input, nullptr);
+    QTest::keyClick(input, Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(amountOfLine(f->ODEMEPLNH, 1), 41.0);
+    EXPECT_EQ(g->view()->currentIndex().column(), g->columnOf("TUTAR") + 1);
+    GridView* v = g->view();
+    int last = v->model()->columnCount() - 1;
+    while (last > 0 && v->isColumnHidden(last)) --last;
+    v->setCurrentIndex(v->model()->index(0, last));
+    QTest::keyClick(v, Qt::Key_Return);
+    EXPECT_EQ(v->currentIndex().column(), 0);
+
+    input = typeInCell(g, 0, "TUTAR", "40");
     ASSERT_NE(input, nullptr);
     QTest::keyClick(input, Qt::Key_F6);
     EXPECT_DOUBLE_EQ(amountOfLine(f->ODEMEPLNH, 1), 25.0);
