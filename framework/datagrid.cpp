@@ -5,7 +5,10 @@
 #include "core/db/query.h"
 #include "core/db/turkish.h"
 #include "core/session.h"
+#include "framework/dbcontrols.h"
+#include "framework/dblookupedit.h"
 #include "framework/guarded.h"
+#include "framework/u4listac.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -16,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
@@ -270,6 +274,62 @@ private:
 
 } // namespace
 
+// The cell editors of an editable grid: a code edit with a "..." button in a column that
+// has a button handler, the standard editors elsewhere.
+namespace {
+
+class CellDelegate : public QStyledItemDelegate {
+public:
+    CellDelegate(DataGrid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& o, const QModelIndex& i) const override
+    {
+        if (m_grid->hasColumnButton(i.column())) {
+            auto* e = new TaComboEdit(parent);
+            e->setFrame(false);
+            DataGrid* grid = m_grid;
+            e->OnButtonClick = [grid] { grid->cellButtonKey(); };
+            return e;
+        }
+        if (numeric(i)) {
+            // Numbers are typed the Turkish way ("1.234,5"), as the cell shows them.
+            auto* e = new QLineEdit(parent);
+            e->setFrame(false);
+            e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            return e;
+        }
+        return QStyledItemDelegate::createEditor(parent, o, i);
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& i) const override
+    {
+        auto* e = qobject_cast<QLineEdit*>(editor);
+        if (!e || !numeric(i) || m_grid->hasColumnButton(i.column())) return QStyledItemDelegate::setEditorData(editor, i);
+        const QVariant v = i.data(Qt::EditRole);
+        e->setText(v.isNull() ? QString() : QLocale(QLocale::Turkish).toString(v.toDouble(), 'f', QLocale::FloatingPointShortest).remove(u'.'));
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* m, const QModelIndex& i) const override
+    {
+        auto* e = qobject_cast<QLineEdit*>(editor);
+        if (!e || !numeric(i) || m_grid->hasColumnButton(i.column())) return QStyledItemDelegate::setModelData(editor, m, i);
+        const QString t = e->text().trimmed();
+        double v = 0;
+        if (t.isEmpty()) m->setData(i, QVariant());
+        else if (parseTurkishNumber(t, v)) m->setData(i, v);
+        // Anything else is not a number: the cell keeps its value.
+    }
+
+private:
+    bool numeric(const QModelIndex& i) const
+    {
+        const Field* f = m_grid->model()->fieldOf(i.column());
+        return f && f->isNumeric();
+    }
+
+private:
+    DataGrid* m_grid;
+};
+
+} // namespace
+
 // --- GridView ----------------------------------------------------------------------------
 
 GridView::GridView(DataGrid* grid) : PlainDataGrid(grid), m_grid(grid)
@@ -310,6 +370,45 @@ void GridView::keyPressEvent(QKeyEvent* e)
         }
         PlainDataGrid::keyPressEvent(e);
     });
+}
+
+QWidget* GridView::cellEditor() const
+{
+    return state() == EditingState ? indexWidget(currentIndex()) : nullptr;
+}
+
+bool GridView::commitCellEditor()
+{
+    QWidget* e = cellEditor();
+    if (!e) return false;
+    commitData(e);
+    closeEditor(e, QAbstractItemDelegate::NoHint);
+    return true;
+}
+
+bool GridView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    const bool editing = PlainDataGrid::edit(index, trigger, event);
+    // The grid's key rules come before the editor's own (and the delegate's).
+    if (editing)
+        if (QWidget* e = indexWidget(index)) {
+            e->installEventFilter(this);
+            // A spin box types into an edit of its own.
+            for (QWidget* inner : e->findChildren<QWidget*>()) inner->installEventFilter(this);
+        }
+    return editing;
+}
+
+bool GridView::eventFilter(QObject* o, QEvent* e)
+{
+    QWidget* editor = e->type() == QEvent::KeyPress && m_grid->OnEditKeyDown ? cellEditor() : nullptr;
+    if (editor && o->isWidgetType() && (o == editor || editor->isAncestorOf(static_cast<QWidget*>(o)))) {
+        bool used = false;
+        // A handler that failed has shown its error: the key is used.
+        if (!runGuarded([&] { used = m_grid->OnEditKeyDown(static_cast<QKeyEvent*>(e)); })) used = true;
+        if (used) return true;
+    }
+    return PlainDataGrid::eventFilter(o, e);
 }
 
 // --- GroupModel --------------------------------------------------------------------------
@@ -761,6 +860,7 @@ DataGrid::DataGrid(QWidget* parent)
     m_view->setWordWrap(false);
     m_view->horizontalHeader()->setStretchLastSection(false);
     m_view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_view->setItemDelegate(new CellDelegate(this));
 
     m_tree = new QTreeView(this);
     m_tree->setObjectName(QStringLiteral("grupGorunum"));
@@ -858,6 +958,69 @@ void DataGrid::setEditable(bool on)
     m_model->Editable = on;
     m_view->setEditTriggers(on ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed
                                : QAbstractItemView::NoEditTriggers);
+}
+
+QWidget* DataGrid::cellEditor() const
+{
+    return m_view->cellEditor();
+}
+
+bool DataGrid::commitEditor()
+{
+    return m_view->commitCellEditor();
+}
+
+void DataGrid::setColumnButton(const QString& fieldName, std::function<void()> onClick)
+{
+    if (onClick) m_buttons.insert(fieldName.toUpper(), std::move(onClick));
+    else m_buttons.remove(fieldName.toUpper());
+}
+
+bool DataGrid::hasColumnButton(int column) const
+{
+    const Field* f = m_model->fieldOf(column);
+    return f && m_buttons.contains(f->FieldName.toUpper());
+}
+
+void DataGrid::setColumnLookup(const QString& fieldName, const QString& table, const QString& keyField,
+                               const QString& filter)
+{
+    setColumnButton(fieldName, [this, fieldName, table, keyField, filter] {
+        DataSet* d = dataSet();
+        if (!d) return;
+        Field& f = d->FieldByName(fieldName);
+        const QString before = f.asString();
+        QString result = before;
+        u4listAc(table, filter, QString(), keyField, QString(), QString(), d, before, QString(), QString(), result);
+        if (result == before) return;
+        if (d->State() == DataSetState::Browse) d->Edit();
+        f.setValue(result);
+    });
+}
+
+bool DataGrid::cellButtonKey()
+{
+    const QModelIndex cur = m_view->currentIndex();
+    DataSet* d = dataSet();
+    if (!m_model->Editable || !d || !d->Active() || !cur.isValid()) return false;
+    const Field* shown = m_model->fieldOf(cur.column());
+    if (!shown || !(m_model->flags(cur) & Qt::ItemIsEditable)) return false;
+    const auto button = m_buttons.constFind(shown->FieldName.toUpper());
+    if (button == m_buttons.constEnd() && !shown->isNumeric()) return false;
+    // What is typed so far goes into the line first.
+    commitEditor();
+    if (d->RecNo() != cur.row() + 1) d->setRecNo(cur.row() + 1);
+    if (button != m_buttons.constEnd()) {
+        const std::function<void()> run = *button;
+        run();
+        return true;
+    }
+    Field& f = d->FieldByName(shown->FieldName);
+    double v = f.asFloat();
+    if (!calculate(this, v)) return true;
+    if (d->State() == DataSetState::Browse) d->Edit();
+    f.setValue(v);
+    return true;
 }
 
 int DataGrid::columnOf(const QString& fieldName) const

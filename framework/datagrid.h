@@ -21,11 +21,13 @@
 #include "core/u4liste.h"
 
 #include <QAbstractItemModel>
+#include <QHash>
 #include <QPointer>
 #include <QTimer>
 #include <QVariant>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -47,9 +49,16 @@ class GridView : public PlainDataGrid {
 public:
     explicit GridView(DataGrid* grid);
 
+    // The open cell editor, or null.
+    QWidget* cellEditor() const;
+    // Its text goes into the record and it closes; false when none was open.
+    bool commitCellEditor();
+
 protected:
     void paintEvent(QPaintEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     DataGrid* m_grid;
@@ -126,6 +135,23 @@ public:
     GridView* view() const { return m_view; }
     // Cells may be edited (detail-line grids); the value goes into the current record.
     void setEditable(bool on);
+    // Keys typed inside an open cell editor, before the editor sees them; true when the
+    // handler used the key. A handler that moves on calls commitEditor() first.
+    std::function<bool(QKeyEvent*)> OnEditKeyDown;
+    QWidget* cellEditor() const;
+    bool commitEditor();
+    // A "..." button in the column's cell editor (a lookup column): the button and F6 run
+    // the handler, which writes the chosen value into the line.
+    void setColumnButton(const QString& fieldName, std::function<void()> onClick);
+    bool hasColumnButton(int column) const;
+    // A lookup column: the button lists `table` (u4listAc, started from the cell's text)
+    // and writes the chosen `keyField` into the line.
+    void setColumnLookup(const QString& fieldName, const QString& table, const QString& keyField,
+                         const QString& filter = QString());
+    // F6 in a line: the current column's button, or the calculator on a numeric column
+    // without one (OK writes the result into the line, Cancel leaves it). False when
+    // neither applies or the grid cannot be edited.
+    bool cellButtonKey();
 
     // Sort: a re-query in the field's order (a memory dataset sorts its rows).
     // False when the field cannot give the order (a computed column of a windowed list).
@@ -227,6 +253,7 @@ private:
     bool m_footerDirty = true;
     QVariantList m_totals;
     QList<Band> m_bands;
+    QHash<QString, std::function<void()>> m_buttons; // by upper-case field name
 };
 
 // Incremental search over the grid as it shows its records (u4GridAra's rules).

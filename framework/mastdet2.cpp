@@ -19,6 +19,7 @@ DataGrid* lineGrid(TfBaseFormDBMD* form, DataSource& source, const QString& name
     g->setObjectName(name);
     g->setDataSet(source.dataSet());
     g->setEditable(false);
+    g->groupPanel()->hide(); // lines are not grouped
     form->GroupBox3->layout()->addWidget(g);
     return g;
 }
@@ -37,24 +38,39 @@ bool pageDownToLines(TfBaseFormDBMD* form, QKeyEvent* e, DataGrid* grid)
     return true;
 }
 
-// Enter in a line: the next visible, editable column after the current one, else the first.
-void nextEditableColumn(DataGrid* grid)
+// Enter in a line: the typed value goes into the line, then the focus moves to the next
+// visible column after the current one (with `editableOnly`, one that can be edited),
+// after the last to the first.
+void nextColumn(DataGrid* grid, bool editableOnly)
 {
+    grid->commitEditor();
     QAbstractItemView* v = grid->view();
     const QModelIndex cur = v->currentIndex();
     auto* m = v->model();
-    if (!m || m->columnCount() == 0) return;
+    if (!m || m->columnCount() == 0 || m->rowCount() == 0) return;
     const int row = cur.isValid() ? cur.row() : 0;
     int target = -1;
-    for (int c = (cur.isValid() ? cur.column() : -1) + 1; c < m->columnCount(); ++c) {
+    for (int c = (cur.isValid() ? cur.column() : -1) + 1; c < m->columnCount() && target < 0; ++c) {
         if (grid->view()->isColumnHidden(c)) continue;
-        if (m->flags(m->index(row, c)) & Qt::ItemIsEditable) {
-            target = c;
-            break;
-        }
+        if (!editableOnly || (m->flags(m->index(row, c)) & Qt::ItemIsEditable)) target = c;
     }
     if (target < 0) target = 0;
     v->setCurrentIndex(m->index(row, target));
+}
+
+bool isEnter(const QKeyEvent* e)
+{
+    return (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !(e->modifiers() & ~Qt::KeypadModifier);
+}
+
+bool isCtrlDel(const QKeyEvent* e)
+{
+    return e->key() == Qt::Key_Delete && (e->modifiers() & Qt::ControlModifier);
+}
+
+bool isF6(const QKeyEvent* e)
+{
+    return e->key() == Qt::Key_F6 && e->modifiers() == Qt::NoModifier;
 }
 
 void refreshDetailGrid(DataGrid* grid, DataSource& source)
@@ -70,6 +86,7 @@ Tfmastdet2::Tfmastdet2(QWidget* parent) : TfBaseFormDBMD(parent)
 {
     DBGrid2 = lineGrid(this, dSourceh, QStringLiteral("DBGrid2"));
     DBGrid2->view()->installEventFilter(this);
+    DBGrid2->OnEditKeyDown = [this](QKeyEvent* e) { return DBGrid2KeyDown(e); };
 }
 
 void Tfmastdet2::dSourceStateChange()
@@ -82,8 +99,14 @@ void Tfmastdet2::dSourceStateChange()
 bool Tfmastdet2::DBGrid2KeyDown(QKeyEvent* e)
 {
     if (!DBGrid2->model()->Editable) return false;
-    if (e->key() == Qt::Key_Delete && (e->modifiers() & Qt::ControlModifier)) {
+    if (isCtrlDel(e)) {
+        DBGrid2->commitEditor();
         SpeedButton1Click();
+        return true;
+    }
+    if (isF6(e)) return DBGrid2->cellButtonKey();
+    if (isEnter(e)) {
+        nextColumn(DBGrid2, false);
         return true;
     }
     return false;
@@ -100,7 +123,8 @@ bool Tfmastdet2::eventFilter(QObject* o, QEvent* e)
 {
     if (o == DBGrid2->view() && e->type() == QEvent::KeyPress) {
         bool used = false;
-        runGuarded([&] { used = DBGrid2KeyDown(static_cast<QKeyEvent*>(e)); });
+        // A handler that failed has shown its error: the key is used.
+        if (!runGuarded([&] { used = DBGrid2KeyDown(static_cast<QKeyEvent*>(e)); })) used = true;
         if (used) return true;
     }
     return TfBaseFormDBMD::eventFilter(o, e);
@@ -112,6 +136,7 @@ Tfmastdet2i::Tfmastdet2i(QWidget* parent) : TfBaseFormDBMD(parent)
 {
     cxGrid1 = lineGrid(this, dSourceh, QStringLiteral("cxGrid1"));
     cxGrid1->view()->installEventFilter(this);
+    cxGrid1->OnEditKeyDown = [this](QKeyEvent* e) { return cxGrid1DBTableView1EditKeyDown(e); };
 }
 
 void Tfmastdet2i::dSourceStateChange()
@@ -129,12 +154,16 @@ bool Tfmastdet2i::cxGrid1DBTableView1KeyDown(QKeyEvent* e)
 
 bool Tfmastdet2i::cxGrid1DBTableView1EditKeyDown(QKeyEvent* e)
 {
-    const bool ctrlDel = e->key() == Qt::Key_Delete && (e->modifiers() & Qt::ControlModifier);
-    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
-    if (!ctrlDel && !enter) return false;
+    const bool ctrlDel = isCtrlDel(e), enter = isEnter(e), f6 = isF6(e);
+    if (!ctrlDel && !enter && !f6) return false;
     if (!cxGrid1->model()->Editable) return true; // a view that cannot be edited drops the key
-    if (ctrlDel) SpeedButton1Click();
-    else nextEditableColumn(cxGrid1);
+    if (ctrlDel) {
+        cxGrid1->commitEditor();
+        SpeedButton1Click();
+        return true;
+    }
+    if (f6) return cxGrid1->cellButtonKey();
+    nextColumn(cxGrid1, true);
     return true;
 }
 
@@ -150,7 +179,8 @@ bool Tfmastdet2i::eventFilter(QObject* o, QEvent* e)
     if (o == cxGrid1->view() && e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         bool used = false;
-        runGuarded([&] { used = cxGrid1DBTableView1EditKeyDown(k) || cxGrid1DBTableView1KeyDown(k); });
+        // A handler that failed has shown its error: the key is used.
+        if (!runGuarded([&] { used = cxGrid1DBTableView1EditKeyDown(k) || cxGrid1DBTableView1KeyDown(k); })) used = true;
         if (used) return true;
     }
     return TfBaseFormDBMD::eventFilter(o, e);

@@ -43,7 +43,9 @@ TFmastgrid::TFmastgrid(QWidget* parent) : QWidget(parent)
     DBGrid1 = new DataGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setEditable(true);
+    DBGrid1->groupPanel()->hide();
     DBGrid1->view()->installEventFilter(this);
+    DBGrid1->OnEditKeyDown = [this](QKeyEvent* e) { return gridKey(e); };
     root->addWidget(DBGrid1, 1);
 
     dsource.AutoEdit = true;
@@ -129,25 +131,34 @@ void TFmastgrid::dsourceStateChange()
 
 bool TFmastgrid::DBGrid1KeyDown(QKeyEvent* e)
 {
-    // No deletion from the grid itself.
+    // F6 runs the column's "..." button (a lookup); no deletion from the grid itself.
+    if (e->key() == Qt::Key_F6 && e->modifiers() == Qt::NoModifier) {
+        const QModelIndex cur = DBGrid1->view()->currentIndex();
+        return cur.isValid() && DBGrid1->hasColumnButton(cur.column()) && DBGrid1->cellButtonKey();
+    }
     return e->key() == Qt::Key_Delete && (e->modifiers() & Qt::ControlModifier);
+}
+
+bool TFmastgrid::gridKey(QKeyEvent* k)
+{
+    if (DBGrid1KeyDown(k)) return true;
+    if (k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) return false;
+    // Enter: the typed value into the row, then the next column, after the last the first.
+    DBGrid1->commitEditor();
+    QAbstractItemView* v = DBGrid1->view();
+    const QModelIndex cur = v->currentIndex();
+    if (cur.isValid() && v->model()->columnCount() > 0)
+        v->setCurrentIndex(v->model()->index(cur.row(), (cur.column() + 1) % v->model()->columnCount()));
+    return true;
 }
 
 bool TFmastgrid::eventFilter(QObject* o, QEvent* e)
 {
     if (o == DBGrid1->view() && e->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(e);
         bool used = false;
-        runGuarded([&] { used = DBGrid1KeyDown(k); });
+        // A handler that failed has shown its error: the key is used.
+        if (!runGuarded([&] { used = gridKey(static_cast<QKeyEvent*>(e)); })) used = true;
         if (used) return true;
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            // Enter moves to the next column, after the last to the first.
-            QAbstractItemView* v = DBGrid1->view();
-            const QModelIndex cur = v->currentIndex();
-            if (cur.isValid() && v->model()->columnCount() > 0)
-                v->setCurrentIndex(v->model()->index(cur.row(), (cur.column() + 1) % v->model()->columnCount()));
-            return true;
-        }
     }
     return QWidget::eventFilter(o, e);
 }

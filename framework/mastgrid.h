@@ -45,6 +45,7 @@ protected:
 
 private:
     DataSet* set() const { return dsource.dataSet(); }
+    bool gridKey(QKeyEvent* e);
 };
 
 } // namespace vx

@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QMdiSubWindow>
 #include <QPainter>
 #include <QPalette>
 #include <QVBoxLayout>
@@ -94,8 +95,9 @@ void Tfpartema::MasterShow()
 {
     DosyaAdi = QStringLiteral("PARTEMA");
     TfBaseFormDBM::MasterShow();
-    resize(600, 460);
-    move(190, 30);
+    // The MDI window carries the form's place and size.
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    (sub ? static_cast<QWidget*>(sub) : this)->setGeometry(190, 30, 600, 460);
     for (TQDXDBComEdit5* e : {edtRenk1, edtRenk2}) e->wireLookup();
     lstEleman->setCurrentRow(0);
     lstElemanClick();

@@ -910,7 +910,14 @@ void DataSet::ApplyUpdates()
     for (size_t i = m_applied; i < m_pending.size(); ++i) {
         const Pending& p = m_pending[i];
         switch (p.kind) {
-        case Pending::Insert: doInsertRow(p.values); break;
+        case Pending::Insert: {
+            // A run of inserts goes together (multi-row statements on a database).
+            std::vector<Row> run{p.values};
+            while (i + 1 < m_pending.size() && m_pending[i + 1].kind == Pending::Insert) run.push_back(m_pending[++i].values);
+            if (run.size() == 1) doInsertRow(run.front());
+            else doInsertRows(run);
+            break;
+        }
         case Pending::Update: doUpdateRow(p.old, p.values); break;
         case Pending::Delete: doDeleteRow(p.old); break;
         }
@@ -933,6 +940,11 @@ void DataSet::ApplyUpdates()
         }
     });
     tx.commit();
+}
+
+void DataSet::doInsertRows(const std::vector<Row>& rows)
+{
+    for (const Row& r : rows) doInsertRow(r);
 }
 
 void DataSet::CancelUpdates()

@@ -180,6 +180,8 @@ protected:
     virtual void doClose() {}
     virtual void doRefresh() {}
     virtual void doInsertRow(const Row& /*values*/) {}
+    // Several inserts in a row (cached updates being applied); each through doInsertRow here.
+    virtual void doInsertRows(const std::vector<Row>& rows);
     virtual void doUpdateRow(const Row& /*old*/, const Row& /*values*/) {}
     virtual void doDeleteRow(const Row& /*values*/) {}
     virtual bool canModify() const { return true; }

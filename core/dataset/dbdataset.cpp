@@ -166,6 +166,14 @@ void TableDataSet::doInsertRow(const Row& values)
     tx.commit();
 }
 
+void TableDataSet::doInsertRows(const std::vector<Row>& rows)
+{
+    // Only ApplyUpdates calls this, inside its own transaction: no savepoint per row.
+    const TableDef def = writeDefinition(*this, false);
+    for (const dml::Statement& s : dml::insertRows(Connection->dialect(), def, QVector<Row>(rows.begin(), rows.end())))
+        dml::run(*Connection, s);
+}
+
 void TableDataSet::doUpdateRow(const Row& old, const Row& values)
 {
     const dml::Statement s = dml::updateRow(Connection->dialect(), writeDefinition(*this), old, values);

@@ -37,6 +37,8 @@ protected:
     void doOpen() override;
     void doRefresh() override { load(); }
     void doInsertRow(const Row& values) override;
+    // Multi-row inserts: one statement for each run of rows with the same columns set.
+    void doInsertRows(const std::vector<Row>& rows) override;
     void doUpdateRow(const Row& old, const Row& values) override;
     void doDeleteRow(const Row& values) override;
 

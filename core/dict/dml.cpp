@@ -2,6 +2,8 @@
 
 #include "core/db/dberror.h"
 
+#include <algorithm>
+
 namespace vx::dml {
 
 namespace {
@@ -81,6 +83,44 @@ Statement insertRow(const Dialect& d, const TableDef& t, const RowValues& values
     if (cols.isEmpty()) throw DbError(QStringLiteral("Boş kayıt eklenemez: %1").arg(t.name));
     s.sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(d.quoteIdent(t.name), cols.join(u','), ph.join(u','));
     return s;
+}
+
+QVector<Statement> insertRows(const Dialect& d, const TableDef& t, const QVector<RowValues>& rows, int maxRows,
+                              int maxParams)
+{
+    QVector<Statement> out;
+    QVector<int> cols;     // fields of the statement being built
+    QStringList tuples;    // its VALUES items
+    Statement cur;
+    auto flush = [&] {
+        if (tuples.isEmpty()) return;
+        QStringList names;
+        for (int i : cols) names << d.quoteIdent(t.fields[i].name);
+        cur.sql = QStringLiteral("INSERT INTO %1 (%2) VALUES %3").arg(d.quoteIdent(t.name), names.join(u','), tuples.join(u','));
+        out << cur;
+        cur = {};
+        tuples.clear();
+    };
+    for (const RowValues& values : rows) {
+        QVector<int> present;
+        for (int i = 0; i < t.fields.size(); ++i)
+            if (!values.value(i).isNull()) present << i;
+        if (present.isEmpty()) throw DbError(QStringLiteral("Boş kayıt eklenemez: %1").arg(t.name));
+        if (present != cols || tuples.size() >= maxRows
+            || (tuples.size() + 1) * qsizetype(present.size()) > qsizetype(std::max(maxParams, int(present.size())))) {
+            flush();
+            cols = present;
+        }
+        QStringList ph;
+        for (int i : present) {
+            const QString p = QStringLiteral("V%1_%2").arg(tuples.size()).arg(i);
+            ph << u':' + p;
+            cur.params.push_back({p, values.value(i)});
+        }
+        tuples << u'(' + ph.join(u',') + u')';
+    }
+    flush();
+    return out;
 }
 
 Statement updateRow(const Dialect& d, const TableDef& t, const RowValues& old, const RowValues& values)

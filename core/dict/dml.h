@@ -28,6 +28,10 @@ QString deleteText(const Dialect& d, const TableDef& t);
 // The insert of a row: fields without a value (NULL) are left out, so the column's
 // default applies. Raises DbError when no field has a value.
 Statement insertRow(const Dialect& d, const TableDef& t, const RowValues& values);
+// The inserts of several rows: one multi-row statement for each run of consecutive rows
+// that leave out the same fields, of at most `maxRows` rows and `maxParams` values.
+QVector<Statement> insertRows(const Dialect& d, const TableDef& t, const QVector<RowValues>& rows, int maxRows = 100,
+                              int maxParams = 900);
 // The update of the fields that differ between `old` and `values`, found by the key
 // values of `old`; empty when nothing differs.
 Statement updateRow(const Dialect& d, const TableDef& t, const RowValues& old, const RowValues& values);

@@ -338,3 +338,28 @@ TEST_F(DictTest, RowStatementsMatchNullKeysAndRefuseWhatCannotBeWritten)
         }
     }
 }
+
+TEST_F(DictTest, SeveralRowsGoInMultiRowInsertsByTheColumnsTheyFill)
+{
+    const Dialect& d = db().dialect();
+    db().exec("CREATE TABLE TROWS (A INTEGER, " + d.quoteIdent("USER") + " " + d.columnType(u'V', 5)
+              + ", B INTEGER DEFAULT 7)");
+    TableDef t;
+    t.name = "TROWS";
+    for (const char* n : {"A", "USER", "B"}) t.fields << FieldDef{QString::fromLatin1(n)};
+    QVector<dml::RowValues> rows;
+    for (int i = 1; i <= 7; ++i) rows << dml::RowValues{i, QStringLiteral("u%1").arg(i), i <= 5 ? QVariant() : QVariant(i * 10)};
+    // A run of rows leaving B out (its default applies), then a run filling it; at most
+    // three rows (or seven values) a statement.
+    const QVector<dml::Statement> s = dml::insertRows(d, t, rows, 3, 7);
+    QList<int> values;
+    for (const dml::Statement& st : s) values << int(st.params.size());
+    EXPECT_EQ(values, (QList<int>{6, 4, 6}));
+    for (const dml::Statement& st : s) EXPECT_FALSE(st.sql.contains(QLatin1String("u1"))) << st.sql.toStdString();
+    int written = 0;
+    for (const dml::Statement& st : s) written += dml::run(db(), st);
+    EXPECT_EQ(written, 7);
+    EXPECT_EQ(db().scalar("SELECT SUM(B) FROM TROWS").toInt(), 5 * 7 + 60 + 70);
+    EXPECT_EQ(db().scalar("SELECT " + d.quoteIdent("USER") + " FROM TROWS WHERE A = 4").toString(), "u4");
+    EXPECT_THROW(dml::insertRows(d, t, {dml::RowValues{QVariant(), QVariant(), QVariant()}}), DbError);
+}

@@ -1,10 +1,13 @@
 #include "framework/datagrid.h"
 #include "framework/datasetmodel.h"
+#include "framework/dbcontrols.h"
+#include "framework/dblookupedit.h"
+#include "framework/fu4list.h"
 #include "framework/form1.h"
 #include "framework/formopen.h"
 #include "framework/guarded.h"
 #include "framework/mastdet2.h"
-#include "framework/tests/fixture.h"
+#include "framework/tests/documentforms.h"
 #include "framework/u4ekranyap.h"
 
 #include "core/dataset/dbdataset.h"
@@ -59,70 +62,19 @@ protected:
     }
 };
 
-// A payment plan: header ODEMEPLNM, lines ODEMEPLNH in cached updates.
-template <class Base>
-class Tfodemeplan : public Base {
-public:
-    explicit Tfodemeplan(QWidget* parent = nullptr)
-        : Base(parent), ODEMEPLNM(nullptr, QStringLiteral("ODEMEPLNM")), ODEMEPLNH(nullptr, QStringLiteral("ODEMEPLNH"))
-    {
-        this->useLiveMaster(ODEMEPLNM);
-        ODEMEPLNH.CachedUpdates = true;
-        ODEMEPLNH.Filter = QStringLiteral("ODMFISNO = :ODMFISNO");
-        ODEMEPLNH.OrderBy = QStringLiteral("ODMREFNO");
-        ODEMEPLNH.OnNewRecord = [this](DataSet& d) {
-            d.FieldByName("ODMFISNO").setValue(ODEMEPLNM.FieldByName("ODMFISNO").value());
-            d.FieldByName("VADE").setValue(QDate(2026, 1, 31));
-            d.FieldByName("DOVKOD").setValue(QStringLiteral("TL"));
-        };
-        this->dSourceh.setDataSet(&ODEMEPLNH);
-    }
-    TableDataSet ODEMEPLNM, ODEMEPLNH;
-    std::unique_ptr<MasterDetailLink> link;
-    bool failDelete = false;
-    void MasterShow() override
-    {
-        for (TableDataSet* t : {&ODEMEPLNM, &ODEMEPLNH}) {
-            t->Connection = dbDeri().DBConn.get();
-            u4AlanlariYapBag(t->TableName, *t, *t->Connection);
-        }
-        ODEMEPLNH.setParam(QStringLiteral("ODMFISNO"), QVariant());
-        this->ModulKodu = QStringLiteral("M_ODM");
-        this->EkranKodu = QStringLiteral("9002");
-        Base::MasterShow();
-        link = std::make_unique<MasterDetailLink>(ODEMEPLNM, ODEMEPLNH,
-                                                  MasterDetailLink::Binding{{"ODMFISNO", "ODMFISNO"}});
-    }
-
-protected:
-    void dSetBeforeDelete() override
-    {
-        Base::dSetBeforeDelete();
-        if (failDelete) throw DbError(QStringLiteral("Satırlar silinemedi"));
-        ODEMEPLNM.Connection->exec(QStringLiteral("DELETE FROM ODEMEPLNH WHERE ODMFISNO = :F"),
-                                   {{"F", ODEMEPLNM.FieldByName("ODMFISNO").value()}});
-    }
-};
-
-class CardFormTest : public vxtest::FirmFormTest {
+class CardFormTest : public vxtest::DocumentFormTest {
 protected:
     void SetUp() override
     {
         FirmFormTest::SetUp();
-        openFirm({"YDOSYAL", "YSAHA", "YIND", "YINDFIELD", "NOLAR", "LOGBILGI", "YKILIT", "DEPO", "ODEMEPLNM", "ODEMEPLNH",
-                  "YITML", "YITMLKD", "YRAPHAR", "YRAPHARM", "YETKI", "YETKIH", "KULLAN"});
+        openFirm(planTables() << "DEPO" << "PARL");
         listColumn(1, "L_DEPO", "M", "Depolar", "", "", 0);
         listColumn(2, "L_DEPO", "C", "Depo Adı", "V", "DEPOADI", 200);
-        listColumn(3, "L_ODEMEPLNM", "M", "Ödeme Planları", "", "", 0);
-        listColumn(4, "L_ODEMEPLNM", "C", "Fiş No", "F", "ODMFISNO", 80);
-        listColumn(5, "L_ODEMEPLNM", "C", "Açıklama", "V", "ACIKLAMA", 200);
+        planDesign();
         screenItem("9001", "0000", "", 0, "", "", "'Depolar', 'DEPO', 20, 20, 500, 300");
         screenItem("9001", "0001", "dbedit", 1, "DEPOKOD", "E", "NULL, NULL, 90, 10, 120, 21");
         screenItem("9001", "0002", "dbedit", 2, "DEPOADI", "", "NULL, NULL, 90, 40, 200, 21");
-        screenItem("9002", "0000", "", 0, "", "", "'Ödeme Planı', 'ODEMEPLNM', 20, 20, 600, 400");
-        screenItem("9002", "0001", "dbedit", 1, "ODMFISNO", "E", "NULL, NULL, 90, 10, 120, 21");
-        screenItem("9002", "0002", "dbedit", 2, "ACIKLAMA", "", "NULL, NULL, 90, 40, 200, 21");
-        db().exec("UPDATE YITML SET XNULL = 'E' WHERE XITMGET IN ('DEPOKOD', 'DEPOADI', 'ACIKLAMA')");
+        db().exec("UPDATE YITML SET XNULL = 'E' WHERE XITMGET IN ('DEPOKOD', 'DEPOADI')");
         for (const char* d : {"D01|Merkez", "D02|Şube", "D03|Ambar"}) {
             const QStringList p = QString::fromUtf8(d).split(u'|');
             exec("INSERT INTO DEPO (DEPOKOD, DEPOADI, YER) VALUES (:K, :A, 'I')", {{"K", p[0]}, {"A", p[1]}});
@@ -136,12 +88,6 @@ protected:
     {
         delete form.data();
         FirmFormTest::TearDown();
-    }
-    void listColumn(int no, const char* code, const char* kind, const char* title, const char* type, const char* field, int width)
-    {
-        exec("INSERT INTO YRAPHARM (RAPHARNO, PRJKOD, RKODU, RAPNO, SECTIP, SECDIZ, DEFRAP, SADI, TIP, SAHA, BOY) "
-             "VALUES (:N, 'Vortanix5', :C, '01', :K, 'L', 'E', :S, :T, :F, :B)",
-             {{"N", no}, {"C", code}, {"K", kind}, {"S", QString::fromUtf8(title)}, {"T", type}, {"F", field}, {"B", width}});
     }
     template <class F>
     F* open()
@@ -179,8 +125,8 @@ protected:
     QPointer<TfBaseFormDBM> form;
 };
 
-using Plan = Tfodemeplan<Tfmastdet2>;
-using PlanI = Tfodemeplan<Tfmastdet2i>;
+using Plan = vxtest::Tfodemeplan<Tfmastdet2>;
+using PlanI = vxtest::Tfodemeplan<Tfmastdet2i>;
 
 // With VX_SHOT_DIR set, the window is saved there as it stands (screenshots for review).
 void shot(QWidget* w, const char* name)
@@ -193,15 +139,9 @@ void shot(QWidget* w, const char* name)
     w->grab().save(dir + QStringLiteral("/cardmd-") + QLatin1String(name) + QStringLiteral(".png"));
 }
 
-void addLine(TableDataSet& lines, int ref, double amount)
-{
-    lines.Append();
-    lines.FieldByName("ODMREFNO").setValue(ref);
-    lines.FieldByName("TUTAR").setValue(amount);
-    lines.Post();
-}
-
 } // namespace
+
+using vxtest::addLine;
 
 TEST_F(CardFormTest, CardEditsTheLiveTableWithoutLocks)
 {
@@ -379,6 +319,7 @@ TEST_F(CardFormTest, TableViewLineKeys)
 {
     auto* f = open<PlanI>();
     openRow("ODMFISNO", 1);
+    shot(f, "document-i");
     auto* v = f->cxGrid1->view();
     ASSERT_EQ(f->ODEMEPLNH.RecordCount(), 2);
     // Del deletes nothing; Ctrl+Del the current line without a question.
@@ -403,4 +344,147 @@ TEST_F(CardFormTest, TableViewLineKeys)
     f->btncancel->click();
     QTest::keyClick(v, Qt::Key_Delete, Qt::ControlModifier);
     EXPECT_EQ(f->ODEMEPLNH.RecordCount(), 2);
+}
+
+namespace {
+
+// Opens the cell editor of a line like a user typing into the cell, and types the rest.
+QWidget* typeInCell(DataGrid* grid, int row, const char* field, const QString& text)
+{
+    QAbstractItemView* v = grid->view();
+    v->setFocus();
+    v->setCurrentIndex(v->model()->index(row, grid->columnOf(field)));
+    QTest::keyClick(v, text.at(0).toLatin1());
+    QWidget* editor = grid->cellEditor();
+    if (!editor) return nullptr;
+    QWidget* input = editor->focusProxy() ? editor->focusProxy() : editor;
+    QTest::keyClicks(input, text.mid(1));
+    return input;
+}
+
+double amountOfLine(TableDataSet& lines, int ref)
+{
+    return lines.Locate("ODMREFNO", ref) ? lines.FieldByName("TUTAR").asFloat() : -1;
+}
+
+} // namespace
+
+TEST_F(CardFormTest, KeysInsideALineCellEditor)
+{
+    auto* f = open<PlanI>();
+    f->show();
+    openRow("ODMFISNO", 1);
+    DataGrid* g = f->cxGrid1;
+    // The descendant's columns, the amount totalled in the footer.
+    GridDef shape;
+    for (const char* c : {"ODMREFNO", "VADE", "TUTAR", "DOVKOD"}) {
+        GridColumnDef col;
+        col.fieldName = QString::fromLatin1(c);
+        col.caption = col.fieldName;
+        col.totalled = col.fieldName == QLatin1String("TUTAR");
+        shape.columns << col;
+    }
+    g->setGridDef(shape);
+    g->setFooterVisible(true);
+    const int amount = g->columnOf("TUTAR");
+    EXPECT_EQ(g->footerText(amount), "300,00");
+    // Enter in an open editor: the typed value goes into the line, the next editable
+    // column takes the focus, and the editor is closed.
+    QWidget* input = typeInCell(g, 0, "TUTAR", "555");
+    ASSERT_NE(input, nullptr);
+    QTest::keyClick(input, Qt::Key_Return);
+    EXPECT_EQ(g->cellEditor(), nullptr);
+    EXPECT_DOUBLE_EQ(amountOfLine(f->ODEMEPLNH, 1), 555.0);
+    EXPECT_EQ(g->view()->currentIndex().column(), g->columnOf("DOVKOD"));
+    EXPECT_EQ(g->footerText(amount), "755,00");
+    shot(f, "document-lines");
+    // Ctrl+Del in an open editor deletes the line without a question.
+    input = typeInCell(g, 1, "TUTAR", "7");
+    ASSERT_NE(input, nullptr);
+    QTest::keyClick(input, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(f->ODEMEPLNH.RecordCount(), 1);
+    EXPECT_EQ(g->footerText(amount), "555,00");
+    EXPECT_TRUE(host->shown().isEmpty()) << host->texts().join('|').toStdString();
+    f->btnpost->click();
+    EXPECT_EQ(count("ODEMEPLNH", "ODMFISNO = 1"), 1);
+    EXPECT_EQ(db().scalar("SELECT TUTAR FROM ODEMEPLNH WHERE ODMFISNO = 1").toDouble(), 555.0);
+}
+
+TEST_F(CardFormTest, F6InALineOpensTheCalculatorOrTheColumnsLookup)
+{
+    auto* f = open<Plan>();
+    f->show();
+    openRow("ODMFISNO", 1);
+    DataGrid* g = f->DBGrid2;
+    // A numeric cell: the calculator starts from the cell's (typed) value; OK writes the result.
+    host->onModal("HesapMakinesi", [g] {
+        auto* dlg = g->findChild<CalculatorDialog*>();
+        EXPECT_NE(dlg, nullptr);
+        if (!dlg) return int(mrCancel);
+        EXPECT_EQ(dlg->display()->text(), "40");
+        dlg->display()->setText("(10+2,5)*2");
+        return int(mrOk);
+    });
+    // Enter in a plain line grid: the value typed goes in, the next visible column follows,
+    // after the last the first.
+    QWidget* input = typeInCell(g, 0, "TUTAR", "41");
+    ASSERT_NE(input, nullptr);
+    QTest::keyClick(input, Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(amountOfLine(f->ODEMEPLNH, 1), 41.0);
+    EXPECT_EQ(g->view()->currentIndex().column(), g->columnOf("TUTAR") + 1);
+    GridView* v = g->view();
+    int last = v->model()->columnCount() - 1;
+    while (last > 0 && v->isColumnHidden(last)) --last;
+    v->setCurrentIndex(v->model()->index(0, last));
+    QTest::keyClick(v, Qt::Key_Return);
+    EXPECT_EQ(v->currentIndex().column(), 0);
+
+    input = typeInCell(g, 0, "TUTAR", "40");
+    ASSERT_NE(input, nullptr);
+    QTest::keyClick(input, Qt::Key_F6);
+    EXPECT_DOUBLE_EQ(amountOfLine(f->ODEMEPLNH, 1), 25.0);
+    // Cancel leaves the cell as it was.
+    host->onModal("HesapMakinesi", [] { return int(mrCancel); });
+    g->view()->setCurrentIndex(g->view()->model()->index(1, g->columnOf("TUTAR")));
+    QTest::keyClick(g->view(), Qt::Key_F6);
+    EXPECT_DOUBLE_EQ(amountOfLine(f->ODEMEPLNH, 2), 200.0);
+
+    // A lookup column: F6 in its editor lists the table from the typed text and the
+    // chosen code goes into the line.
+    g->setColumnLookup("DOVKOD", "DEPO", "DEPOKOD");
+    host->onModal("Tfu4list", [] {
+        EXPECT_NE(fu4list, nullptr);
+        if (!fu4list) return int(mrCancel);
+        EXPECT_TRUE(fu4list->qry().Locate("DEPOKOD", "D03"));
+        fu4list->ToolButton3Click();
+        return int(mrOk);
+    });
+    input = typeInCell(g, 1, "DOVKOD", "D");
+    ASSERT_NE(input, nullptr);
+    EXPECT_NE(qobject_cast<TaComboEdit*>(g->cellEditor()), nullptr); // the cell shows a "..." button
+    QTest::keyClick(input, Qt::Key_F6);
+    EXPECT_TRUE(host->texts().isEmpty()) << host->texts().join('|').toStdString();
+    ASSERT_TRUE(f->ODEMEPLNH.Locate("ODMREFNO", 2));
+    EXPECT_EQ(f->ODEMEPLNH.FieldByName("DOVKOD").asString(), "D03");
+    // The button of the cell editor does the same.
+    host->onModal("Tfu4list", [] {
+        if (!fu4list) return int(mrCancel);
+        EXPECT_TRUE(fu4list->qry().Locate("DEPOKOD", "D01"));
+        fu4list->ToolButton3Click();
+        return int(mrOk);
+    });
+    typeInCell(g, 1, "DOVKOD", "X");
+    auto* cell = qobject_cast<TaComboEdit*>(g->cellEditor());
+    ASSERT_NE(cell, nullptr);
+    cell->button()->click();
+    ASSERT_TRUE(f->ODEMEPLNH.Locate("ODMREFNO", 2));
+    EXPECT_EQ(f->ODEMEPLNH.FieldByName("DOVKOD").asString(), "D01");
+
+    f->btnpost->click();
+    EXPECT_EQ(db().scalar("SELECT TUTAR FROM ODEMEPLNH WHERE ODMREFNO = 1").toDouble(), 25.0);
+    EXPECT_EQ(db().scalar("SELECT DOVKOD FROM ODEMEPLNH WHERE ODMREFNO = 2").toString(), "D01");
+    // With the header not editing, F6 opens nothing.
+    host->clear();
+    QTest::keyClick(g->view(), Qt::Key_F6);
+    EXPECT_TRUE(host->shown().isEmpty());
 }

@@ -3,6 +3,8 @@
 #include "framework/tests/fixture.h"
 
 #include "core/session.h"
+#include "framework/datasetmodel.h"
+#include "framework/guarded.h"
 #include "core/u4tema.h"
 #include "testing/sessionscope.h"
 
@@ -10,6 +12,7 @@
 #include <QGroupBox>
 #include <QListWidget>
 #include <QPointer>
+#include <QTabWidget>
 #include <QToolButton>
 
 using namespace vx;
@@ -80,4 +83,47 @@ TEST_F(PartemaTest, NewThemeDefaultsElementsAndNextLogin)
     u4TemaOku();
     EXPECT_EQ(session().TemaRenkleri.MAINMENU, 0x123456u);
     EXPECT_EQ(session().TemaRenkleri.LISTEINDEX, 0xEFD3C6u);
+}
+
+TEST_F(PartemaTest, PreviewFollowsTheThemeRowAndTheTypedColour)
+{
+    const char* cols = "MENUTBAR1, MENUTBAR2, MENUZEMIN1, MENUZEMIN2, BILGIGIRIS1, BILGIGIRIS2, MAINMENU, LISTEZEMIN, "
+                       "LISTEINDEX, LISTECAPTEXT, LISTECAPZEMIN, NOTNULLFIELD";
+    for (const auto& [code, top] : {std::pair{"MAVI", 0x9E3A05}, std::pair{"YESIL", 0x00AA00}})
+        firm->db().exec(QStringLiteral("INSERT INTO PARTEMA (TEMAKOD, %1) VALUES (:K, 1, 2, 3, 4, 5, 6, :M, 8, 9, 10, 11, 12)")
+                            .arg(QLatin1String(cols)),
+                        {{"K", code}, {"M", top}});
+    Tfpartema* f = open();
+    ASSERT_NE(f, nullptr);
+    f->resize(600, 460);
+    f->show();
+    // The strip as the user sees it, and the swatch of the first colour edit.
+    auto strip = [f] {
+        QApplication::processEvents();
+        const QImage img = f->tbGradient->grab().toImage();
+        return img.pixelColor(img.width() / 2, img.height() / 2);
+    };
+    auto openTheme = [f](const char* code) {
+        ASSERT_TRUE(f->qry->Locate(QStringLiteral("TEMAKOD"), code));
+        vx::runGuarded([f] { f->DBGrid1DblClick(); });
+    };
+    openTheme("MAVI");
+    f->lstEleman->setCurrentRow(3); // "Üst Menü": one flat colour
+    EXPECT_EQ(strip(), colorOfRef(0x9E3A05));
+    EXPECT_EQ(f->edtRenk1->palette().color(QPalette::Base), colorOfRef(0x9E3A05));
+
+    // Another theme row: the strip and the swatch follow it.
+    vx::runGuarded([f] { f->btnCikisClick(); });
+    ASSERT_EQ(f->PageControl1->currentWidget(), f->TabSheet2);
+    openTheme("YESIL");
+    EXPECT_EQ(f->dSet.FieldByName("TEMAKOD").asString(), "YESIL");
+    EXPECT_EQ(strip(), colorOfRef(0x00AA00));
+    EXPECT_EQ(f->edtRenk1->palette().color(QPalette::Base), colorOfRef(0x00AA00));
+
+    // A colour typed in (with the display's thousands points) shows at once.
+    f->edtRenk1->setText(QStringLiteral("16.711.680")); // 0xFF0000: blue
+    Q_EMIT f->edtRenk1->textEdited(f->edtRenk1->text());
+    EXPECT_EQ(strip(), colorOfRef(0xFF0000));
+    f->edtRenk1->setText(QStringLiteral("mavi")); // not a number: black
+    EXPECT_EQ(strip(), colorOfRef(0));
 }
