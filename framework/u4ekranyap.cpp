@@ -85,6 +85,7 @@ QWidget* makeLookupEdit(QWidget* parent, const LookupSettings& s, DataSource* so
     e->XlFilter = s.filter;
     e->XlOrder = s.order;
     e->XlKey = s.key;
+    e->setDataField(field); // without a source too: the screen designer reads it back
     if (source) {
         e->setDataSource(source);
         e->setDataField(field);
