@@ -150,6 +150,10 @@ Tfformdizayn::Tfformdizayn(QWidget* parent)
     cxVerticalGrid1->setIndentation(0);
     cxVerticalGrid1->setColumnWidth(0, kRowCaption);
     cxVerticalGrid1->header()->setStretchLastSection(true);
+    cxVerticalGrid1->header()->setSectionResizeMode(0, QHeaderView::Fixed);
+    cxVerticalGrid1->header()->setSectionResizeMode(1, QHeaderView::Stretch);
+    cxVerticalGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    cxVerticalGrid1->viewport()->installEventFilter(this); // the editors fill the rest of the width
     cxVerticalGrid1->setMinimumWidth(60);
 
     auto* right = new QWidget(Splitter1);
@@ -271,10 +275,19 @@ void Tfformdizayn::Yukle(bool standart)
     u4EkranYap(this, EkranKodu, nullptr, GirisPaneli, keys, required, true, standart);
     // The stored size is the form's: the inspector comes on top of it (once, when the design
     // gave no size of its own).
-    if (geometry() != before || !m_yuklendi) resize(width() + SolGenislik(), height());
+    if (geometry() != before) {
+        resize(width() + SolGenislik(), height());
+    } else if (!m_yuklendi) {
+        // No stored size: room for the items and a margin.
+        QRect box(0, 0, 560, 360);
+        for (QWidget* w : Elemanlar()) box |= w->geometry().adjusted(0, 0, 40, 40);
+        const int strip = pnlGiris->sizeHint().height() + btnKaydet->parentWidget()->sizeHint().height();
+        resize(box.right() + 1 + SolGenislik(), box.bottom() + 1 + strip);
+    }
     m_yuklendi = true;
     Splitter1->setSizes({m_solGenislik, std::max(1, width() - SolGenislik())});
     for (QWidget* w : Elemanlar()) Hazirla(w);
+    InspectorYenile();
     GirisPaneli->show();
 }
 
@@ -388,6 +401,10 @@ bool Tfformdizayn::eventFilter(QObject* o, QEvent* e)
 {
     auto* w = qobject_cast<QWidget*>(o);
     if (!w) return false;
+    if (w == cxVerticalGrid1->viewport()) {
+        if (e->type() == QEvent::Resize) cxVerticalGrid1->setColumnWidth(1, std::max(20, w->width() - kRowCaption));
+        return false;
+    }
     if (w == GirisPaneli) {
         if (e->type() == QEvent::MouseButtonPress)
             runGuarded([this] {
@@ -589,6 +606,8 @@ void Tfformdizayn::InspectorYenile()
             line = new QLineEdit(box);
             auto* b = new QToolButton(box);
             b->setText(QStringLiteral("..."));
+            b->setFixedWidth(20);
+            line->setMinimumWidth(10);
             b->setObjectName(QStringLiteral("btn_") + name);
             hl->addWidget(line, 1);
             hl->addWidget(b);
@@ -642,9 +661,12 @@ void Tfformdizayn::EditorAyarla(const QString& row, const QString& text)
 {
     QWidget* e = m_editors.value(row);
     if (auto* c = qobject_cast<QComboBox*>(e)) c->setCurrentIndex(text == QLatin1String("E") ? 1 : 0);
-    else if (auto* l = qobject_cast<QLineEdit*>(e)) l->setText(text);
-    else if (e)
-        if (auto* l = e->findChild<QLineEdit*>()) l->setText(text);
+    QLineEdit* l = qobject_cast<QLineEdit*>(e);
+    if (!l && e && !qobject_cast<QComboBox*>(e)) l = e->findChild<QLineEdit*>();
+    if (l) {
+        l->setText(text);
+        l->setCursorPosition(0);
+    }
 }
 
 bool Tfformdizayn::SatirVar(const QString& row) const
