@@ -100,16 +100,6 @@ void setTagBit(QWidget* w, int bit, bool on)
     w->setProperty("Tag", on ? (t | bit) : (t & ~bit));
 }
 
-void paint(QWidget* w, const QColor& c, bool opaque = true)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, c);
-    p.setColor(QPalette::Window, c);
-    p.setColor(QPalette::Button, c);
-    w->setPalette(p);
-    w->setAutoFillBackground(opaque);
-}
-
 QColor themeColor(unsigned colorRef)
 {
     return QColor::fromRgb(colorRefToRgb(colorRef));
@@ -367,14 +357,14 @@ void Tfformdizayn::Hazirla(QWidget* w)
         QFont f = l->font();
         f.setBold(true);
         l->setFont(f);
-        paint(l, QColor(0xA6, 0xCA, 0xF0)); // sky blue
+        u4KontrolBoya(l, QColor(0xA6, 0xCA, 0xF0)); // sky blue
         break;
     }
     case DizaynTuru::VeriEtiket: {
         QFont f = w->font();
         f.setBold(true);
         w->setFont(f);
-        paint(w, themeColor(session().SaltOkunurRenk));
+        u4KontrolBoya(w, themeColor(session().SaltOkunurRenk));
         break;
     }
     case DizaynTuru::Genis:
@@ -747,8 +737,7 @@ void Tfformdizayn::SatirUygula(const QString& row, const QString& text)
         else if (row == QLatin1String("XNULL")) {
             const bool on = text == QLatin1String("E");
             setTagBit(w, etZorunlu, on);
-            paint(w, on ? themeColor(session().TemaRenkleri.NOTNULLFIELD) : QPalette().color(QPalette::Base),
-                  w->autoFillBackground() || on);
+            u4KontrolBoya(w, on ? themeColor(session().TemaRenkleri.NOTNULLFIELD) : QPalette().color(QPalette::Base));
         } else if (row.startsWith(QLatin1String("XITEM"))) {
             if (auto* c = qobject_cast<DBComboBox*>(w)) {
                 const DizaynElemani e = ElemanOku(c);

@@ -387,6 +387,10 @@ TEST_F(DizaynTest, TheInspectorShowsTheRowsOfTheSelectionAndAppliesThemToAll)
     f->SatirDegistir("XNULL", "");
     EXPECT_EQ(u4KontrolTag(lookup) & etZorunlu, 0);
     EXPECT_EQ(u4KontrolTag(edit) & etZorunlu, 0);
+    EXPECT_EQ(edit->palette().color(QPalette::Base), QPalette().color(QPalette::Base));
+    f->SatirDegistir("XNULL", "E");
+    EXPECT_EQ(u4KontrolTag(edit) & etZorunlu, etZorunlu);
+    EXPECT_EQ(edit->palette().color(QPalette::Base), QColor::fromRgb(colorRefToRgb(0x0080FFFF)));
     // A number row takes numbers only; nothing is applied otherwise.
     EXPECT_ANY_THROW(f->SatirDegistir("XWIDTH", "geniş"));
     EXPECT_EQ(edit->width(), 120);
