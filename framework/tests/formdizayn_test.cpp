@@ -3,6 +3,7 @@
 // the opener's right; the selection frame.
 #include "fixture.h"
 
+#include "core/dataset/dataset.h"
 #include "core/db/query.h"
 #include "core/dmderi.h"
 #include "core/session.h"
@@ -11,6 +12,7 @@
 #include "framework/dizaynkayit.h"
 #include "framework/formdizayn.h"
 #include "framework/formseams.h"
+#include "framework/fu4list.h"
 #include "framework/registerforms.h"
 #include "framework/secimcercevesi.h"
 #include "framework/u4ekranyap.h"
@@ -29,7 +31,8 @@ protected:
     void SetUp() override
     {
         FirmFormTest::SetUp();
-        openFirm({"YSAHA", "YDOSYAL", "YIND", "YINDFIELD", "YITML", "YITMLKD", "YETKIH", "DEPO", "SEMT", "SEHIR"});
+        openFirm({"YSAHA", "YDOSYAL", "YIND", "YINDFIELD", "YITML", "YITMLKD", "YETKIH", "PARL", "YRAPHAR", "YRAPHARM", "DEPO",
+                  "SEMT", "SEHIR"});
         vx::testing::copyDeliveredRows(db(), "YITML", "XOBJ in ('0405','0910')");
         session().TemaRenkleri.NOTNULLFIELD = 0x0080FFFF;
     }
@@ -414,6 +417,35 @@ TEST_F(DizaynTest, TheInspectorShowsTheRowsOfTheSelectionAndAppliesThemToAll)
     EXPECT_EQ(f->StretchHandle1->sayi(), 2);
     QTest::mouseClick(f->GirisPaneli, Qt::LeftButton, {}, QPoint(600, 300));
     EXPECT_EQ(f->StretchHandle1->sayi(), 0);
+}
+
+TEST_F(DizaynTest, TheButtonRowsChooseFromTheDictionary)
+{
+    auto f = designer("0910");
+    f->Sec(control(*f, "SEHIR"), false);
+    QStringList listed;
+    // Chooses the last row the dialog lists.
+    auto chooseLast = [&] {
+        host->onModal("Tfu4list", [&] {
+            listed.clear();
+            DataSet& q = fu4list->qry();
+            for (int r = 0; r < q.RecordCount(); ++r) listed << q.rowValue(r, q.FieldByName("SADI")).toString();
+            q.Last();
+            fu4list->ToolButton3Click();
+            return int(mrOk);
+        });
+    };
+    chooseLast();
+    f->SatirButonClick("XFLDNAME"); // the fields of the screen's table
+    EXPECT_EQ(listed, (QStringList{"SEHIR", "SEMT"}));
+    EXPECT_EQ(f->SatirDegeri("XFLDNAME"), "SEMT");
+    EXPECT_EQ(qobject_cast<TQDXDBComEdit5*>(f->StretchHandle1->secilenler().first())->dataField(), "SEMT");
+
+    f->SatirDegistir("XLTABLE", "SEMT");
+    chooseLast();
+    f->SatirButonClick("XLKEY"); // the fields of the lookup table
+    EXPECT_EQ(listed, (QStringList{"SEHIR", "SEMT"}));
+    EXPECT_EQ(qobject_cast<TQDXDBComEdit5*>(f->StretchHandle1->secilenler().first())->XlKey, "SEMT");
 }
 
 TEST_F(DizaynTest, TheDesignerOpensOnlyWithTheRightAndACode)
