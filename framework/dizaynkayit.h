@@ -38,7 +38,7 @@ struct DizaynElemani {
     int sira = 0;   // tab order
 };
 
-// The form row: the designer's caption, position and size (less the inspector) and table.
+// The form row: the designer's caption, position and size (less the property list) and table.
 struct DizaynFormu {
     QString baslik;
     QString tablo;

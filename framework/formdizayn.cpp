@@ -39,7 +39,7 @@ namespace vx {
 
 namespace {
 
-constexpr int kInspector = 185;
+constexpr int kOzellikGenislik = 185;
 constexpr int kRowCaption = 104;
 const char* const kRowRole = "row";
 
@@ -122,7 +122,7 @@ QStringList splitList(const QString& text)
 
 Tfformdizayn::Tfformdizayn(QWidget* parent)
     : QDialog(parent)
-    , m_solGenislik(kInspector)
+    , m_solGenislik(kOzellikGenislik)
 {
     setObjectName(QStringLiteral("fformdizayn"));
     setWindowTitle(QStringLiteral("Form Dizaynı"));
@@ -174,7 +174,7 @@ Tfformdizayn::Tfformdizayn(QWidget* parent)
     rl->addWidget(GirisPaneli, 1);
     Splitter1->setStretchFactor(0, 0);
     Splitter1->setStretchFactor(1, 1);
-    Splitter1->setSizes({kInspector, 600});
+    Splitter1->setSizes({kOzellikGenislik, 600});
     connect(Splitter1, &QSplitter::splitterMoved, this, [this](int pos, int) { m_solGenislik = pos; });
 
     StretchHandle1 = new SecimCercevesi(GirisPaneli);
@@ -191,7 +191,7 @@ Tfformdizayn::Tfformdizayn(QWidget* parent)
             }));
     auto moved = [this] {
         IpucuYenile();
-        InspectorYenile();
+        OzellikleriYenile();
     };
     connect(StretchHandle1, &SecimCercevesi::mouseUp, this, guarded([moved](Qt::MouseButton b) {
                 if (b == Qt::LeftButton) moved();
@@ -263,7 +263,7 @@ void Tfformdizayn::Yukle(bool standart)
     QString keys, required;
     const QRect before = geometry();
     u4EkranYap(this, EkranKodu, nullptr, GirisPaneli, keys, required, true, standart);
-    // The stored size is the form's: the inspector comes on top of it (once, when the design
+    // The stored size is the form's: the property list comes on top of it (once, when the design
     // gave no size of its own).
     if (geometry() != before) {
         resize(width() + SolGenislik(), height());
@@ -277,7 +277,7 @@ void Tfformdizayn::Yukle(bool standart)
     m_yuklendi = true;
     Splitter1->setSizes({m_solGenislik, std::max(1, width() - SolGenislik())});
     for (QWidget* w : Elemanlar()) Hazirla(w);
-    InspectorYenile();
+    OzellikleriYenile();
     GirisPaneli->show();
 }
 
@@ -399,7 +399,7 @@ bool Tfformdizayn::eventFilter(QObject* o, QEvent* e)
         if (e->type() == QEvent::MouseButtonPress)
             runGuarded([this] {
                 SecimTemizle();
-                InspectorYenile();
+                OzellikleriYenile();
             });
         return false;
     }
@@ -426,7 +426,7 @@ void Tfformdizayn::Sec(QWidget* item, bool ekle)
     if (!ekle) StretchHandle1->temizle();
     StretchHandle1->ekle(item);
     StretchHandle1->setFocus();
-    InspectorYenile();
+    OzellikleriYenile();
 }
 
 void Tfformdizayn::SecimTemizle()
@@ -468,7 +468,7 @@ void Tfformdizayn::SecimSil()
     const QList<QWidget*> selected = StretchHandle1->secilenler();
     StretchHandle1->temizle();
     qDeleteAll(selected);
-    InspectorYenile();
+    OzellikleriYenile();
 }
 
 QWidget* Tfformdizayn::ElemanEkle(int t)
@@ -524,7 +524,7 @@ bool Tfformdizayn::TusIsle(int key, Qt::KeyboardModifiers m)
     case Qt::Key_Backtab: SonrakiSec(false); return true;
     case Qt::Key_Escape:
         SecimTemizle();
-        InspectorYenile();
+        OzellikleriYenile();
         GirisPaneli->setFocus();
         return true;
     case Qt::Key_F4: cxVerticalGrid1->setFocus(); return true;
@@ -552,9 +552,9 @@ bool Tfformdizayn::focusNextPrevChild(bool next)
     return true;
 }
 
-// --- The inspector ------------------------------------------------------------------------
+// --- The property list ------------------------------------------------------------------------
 
-void Tfformdizayn::InspectorYenile()
+void Tfformdizayn::OzellikleriYenile()
 {
     QString focused;
     if (QTreeWidgetItem* c = cxVerticalGrid1->currentItem()) focused = c->data(0, Qt::UserRole).toString();

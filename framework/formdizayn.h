@@ -15,7 +15,7 @@ namespace vx {
 class SecimCercevesi;
 
 // "Form Dizaynı": the entry page of a screen design on a surface built by the screen
-// builder, a selection frame over its items, an inspector of their properties and the save
+// builder, a selection frame over its items, a property list of their properties and the save
 // of the whole screen into YITMLKD.
 class Tfformdizayn : public QDialog {
     Q_OBJECT
@@ -26,7 +26,7 @@ public:
     QString EkranKodu; // set by the opener
     QString Tablo;     // XTABLE of the delivered form row
 
-    QTreeWidget* cxVerticalGrid1; // the inspector
+    QTreeWidget* cxVerticalGrid1; // the property list
     QSplitter* Splitter1;
     QWidget* pnlGiris;  // the strip over the surface
     QWidget* GirisPaneli; // the design surface
@@ -53,8 +53,8 @@ public:
     // The designer's keys: Tab, Shift+Tab, Esc, F4 and Delete.
     bool TusIsle(int key, Qt::KeyboardModifiers modifiers);
 
-    // The inspector.
-    void InspectorYenile();
+    // The property list.
+    void OzellikleriYenile();
     bool SatirVar(const QString& row) const;   // a row of that name is shown
     QString SatirDegeri(const QString& row) const;
     // Writes a row's text and applies it to every selected item, as an edit of the row does.
@@ -65,7 +65,7 @@ public:
     void btnStandartClick();
     void btnBaslikClick();
 
-    // Width of the inspector side, taken off the designer's width on save.
+    // Width of the property list side, taken off the designer's width on save.
     int SolGenislik() const;
 
 protected:

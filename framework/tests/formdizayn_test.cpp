@@ -104,10 +104,10 @@ TEST_F(DizaynTest, AMovedAndAddedItemIsStoredAndBuiltAgain)
     QTest::keyClick(f->StretchHandle1, Qt::Key_Right, Qt::ShiftModifier);
     QTest::keyClick(f->StretchHandle1, Qt::Key_Right, Qt::ShiftModifier);
     EXPECT_EQ(control(*f, "DEPOADI")->geometry(), QRect(117, 44, 222, 21));
-    EXPECT_EQ(f->SatirDegeri("XLEFT"), "117"); // the inspector follows the key release
+    EXPECT_EQ(f->SatirDegeri("XLEFT"), "117"); // the property list follows the key release
     EXPECT_EQ(control(*f, "DEPOADI")->toolTip(), "Üst: 44\nSol: 117");
 
-    // A label renamed and moved by the inspector keeps its place across save and build.
+    // A label renamed and moved by the property list keeps its place across save and build.
     f->Sec(label(f->GirisPaneli, "İlgili"), false);
     f->SatirDegistir("XCAPTION", "İlgili Kişi");
     f->SatirDegistir("XTOP", "300");
@@ -356,7 +356,7 @@ TEST_F(DizaynTest, TheStandardScreenReplacesTheFirmsDesignAtTheNextSave)
     EXPECT_TRUE(build("0405")->panel.findChildren<QWidget*>().isEmpty());
 }
 
-TEST_F(DizaynTest, TheInspectorShowsTheRowsOfTheSelectionAndAppliesThemToAll)
+TEST_F(DizaynTest, ThePropertyListShowsTheRowsOfTheSelectionAndAppliesThemToAll)
 {
     auto f = designer("0910");
     EXPECT_EQ(f->cxVerticalGrid1->topLevelItemCount(), 0); // nothing selected
