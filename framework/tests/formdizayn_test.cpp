@@ -204,6 +204,17 @@ TEST_F(DizaynTest, EveryKindIsSavedWithItsTypeAndBuiltAsTheSameKind)
     EXPECT_EQ(u4EkranKontrolBul(&b->panel, "DEPOADI")->y(), 90);
 }
 
+TEST_F(DizaynTest, PasswordAndLinkEditsAreSavedAsWhatTheyWere)
+{
+    exec("update YITML set XITMTIP='P' where XOBJ='0405' and XITMGET='ILGILI'");
+    exec("update YITML set XITMTIP='WWW' where XOBJ='0405' and XITMGET='DEPOADI'");
+    auto f = designer("0405");
+    save(*f);
+    EXPECT_EQ(db().scalar("select XITMTIP from YITMLKD where XOBJ='0405' and XITMGET='ILGILI'").toString(), "P");
+    EXPECT_EQ(db().scalar("select XITMTIP from YITMLKD where XOBJ='0405' and XITMGET='DEPOADI'").toString(), "WWW");
+    EXPECT_EQ(db().scalar("select XITMTIP from YITMLKD where XOBJ='0405' and XITMGET='YER'").toString(), "V");
+}
+
 TEST_F(DizaynTest, AFailedSaveLeavesTheEarlierDesignWhole)
 {
     auto f = designer("0405");
@@ -313,7 +324,16 @@ TEST_F(DizaynTest, TheStandardScreenReplacesTheFirmsDesignAtTheNextSave)
     auto f = designer("0405");
     f->Sec(control(*f, "DEPOADI"), false);
     f->SecimSil();
-    f->setWindowTitle("Depolar");
+    host->cancelInput();
+    f->btnBaslikClick();
+    EXPECT_EQ(f->windowTitle(), "Depo Kart Bilgileri");
+    host->answerInput("   ");
+    f->btnBaslikClick();
+    EXPECT_EQ(f->windowTitle(), "Depo Kart Bilgileri"); // a blank caption is not taken
+    host->answerInput("Depolar");
+    f->btnBaslikClick();
+    EXPECT_EQ(host->shown().last().text, "Ekran başlığını giriniz");
+    EXPECT_EQ(host->shown().last().caption, "Ekran Başlığı");
     save(*f);
     ASSERT_EQ(stored("0405").size(), 18);
     EXPECT_FALSE(build("0405")->panel.findChild<QWidget*>("GirisPaneli_N_0004_DEPOADI"));
