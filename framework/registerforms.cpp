@@ -5,6 +5,8 @@
 #include "framework/baseformdbmd.h"
 #include "framework/belge.h"
 #include "framework/form1.h"
+#include "framework/formdizayn.h"
+#include "framework/formseams.h"
 #include "framework/mastdet2.h"
 #include "framework/mastgrid.h"
 #include "framework/partema.h"
@@ -26,6 +28,7 @@ void registerFrameworkForms()
     s.u4FormAc = u4FormAc;
     queryScreenSeam() = filtreEkrani;
     installLogView();
+    formSeams().formdizaynAc = formdizaynAc;
     s.ppYeniDoldur = [] { ppYeniDoldur(); };
     s.KisayolKaydet = [] { KisayolKaydet(); };
     s.kisayolmenuAc = [] { kisayolmenuAc(); };

@@ -34,13 +34,7 @@ void addTag(QWidget* w, int bit)
 
 void paint(QWidget* w, unsigned colorRef)
 {
-    const QColor c = QColor::fromRgb(colorRefToRgb(colorRef));
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, c);
-    p.setColor(QPalette::Window, c);
-    p.setColor(QPalette::Button, c);
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
+    u4KontrolBoya(w, QColor::fromRgb(colorRefToRgb(colorRef)));
 }
 
 QFont bold(const QWidget* w)
@@ -85,6 +79,7 @@ QWidget* makeLookupEdit(QWidget* parent, const LookupSettings& s, DataSource* so
     e->XlFilter = s.filter;
     e->XlOrder = s.order;
     e->XlKey = s.key;
+    e->setDataField(field); // without a source too: the screen designer reads it back
     if (source) {
         e->setDataSource(source);
         e->setDataField(field);
@@ -115,6 +110,16 @@ void setReadOnly(QWidget* w)
 }
 
 } // namespace
+
+void u4KontrolBoya(QWidget* Control, const QColor& Color)
+{
+    QPalette p = Control->palette();
+    p.setColor(QPalette::Base, Color);
+    p.setColor(QPalette::Window, Color);
+    p.setColor(QPalette::Button, Color);
+    Control->setPalette(p);
+    Control->setAutoFillBackground(true);
+}
 
 int u4KontrolTag(const QWidget* Control)
 {

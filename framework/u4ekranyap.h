@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 
+class QColor;
 class QWidget;
 
 namespace vx {
@@ -9,6 +10,9 @@ class DataSource;
 
 // Tag marks of a control the screen builder made (the control's "Tag" property).
 enum EkranEtiket { etAnahtar = 1, etSaltOkunur = 2, etZorunlu = 4, etYapilan = 8 };
+
+// Paints a control's background, opaque, in a colour (the read-only and required colours).
+void u4KontrolBoya(QWidget* Control, const QColor& Color);
 
 // A control's integer tag (0 when it has none).
 int u4KontrolTag(const QWidget* Control);
