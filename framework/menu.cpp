@@ -257,6 +257,9 @@ QMdiSubWindow* Tfmenu::addMdiChild(QWidget* form)
 {
     QMdiSubWindow* sub = mdiArea->addSubWindow(form);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    // A form that closes itself takes its frame along; queued, so a frame already
+    // being destroyed drops the call.
+    connect(form, &QObject::destroyed, sub, &QMdiSubWindow::close, Qt::QueuedConnection);
     sub->show();
     return sub;
 }
