@@ -1,5 +1,6 @@
 #include "admin/backupdb.h"
 
+#include "admin/ortala.h"
 #include "core/db/databaseserver.h"
 #include "core/db/dberror.h"
 #include "core/db/query.h"
@@ -338,6 +339,7 @@ void TfBackupJob::IsiBaslat()
 TfBackupJob* backupdbAc()
 {
     auto* f = openMdiForm<TfBackupJob>(nullptr);
+    mdiPenceresiyleKapat(*f);
     f->MasterShow();
     return f;
 }

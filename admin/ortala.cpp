@@ -1,6 +1,7 @@
 #include "admin/ortala.h"
 
 #include <QGuiApplication>
+#include <QObject>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
@@ -22,6 +23,15 @@ void ortala(QWidget& form)
     if (!s) return;
     const QRect room = s->availableGeometry();
     form.move(room.center() - QPoint(form.frameGeometry().width() / 2, form.frameGeometry().height() / 2));
+}
+
+void mdiPenceresiyleKapat(QWidget& form)
+{
+    auto* sub = qobject_cast<QMdiSubWindow*>(form.parentWidget());
+    if (!sub) return;
+    // Queued: when the MDI window itself is closing, the call dies with it unrun.
+    QObject::connect(&form, &QObject::destroyed, sub,
+                     [sub] { QMetaObject::invokeMethod(sub, [sub] { sub->close(); }, Qt::QueuedConnection); });
 }
 
 } // namespace vx

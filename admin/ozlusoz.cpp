@@ -108,6 +108,7 @@ void Tfozlusozler::dSetNewRecord()
 Tfozlusozler* ozlusozlerAc()
 {
     auto* f = openMdiForm<Tfozlusozler>(nullptr);
+    mdiPenceresiyleKapat(*f);
     f->MasterShow();
     ortala(*f);
     return f;

@@ -15,6 +15,7 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -23,6 +24,7 @@ namespace vx {
 namespace {
 
 const char* const kMiktarlar[] = {"GMIKTAR", "CMIKTAR", "MIKTAR"};
+constexpr int kGenislik = 780, kYukseklik = 600;
 
 } // namespace
 
@@ -100,10 +102,6 @@ Tfsordepodurum::Tfsordepodurum(QWidget* parent) : QWidget(parent)
     cxGrid1 = new DataGrid(this);
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
     cxGrid1->setEditable(false);
-    lblToplam = new QLabel(this);
-    lblToplam->setObjectName(QStringLiteral("lblToplam"));
-    lblToplam->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    lblToplam->setContentsMargins(0, 2, 12, 4);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -111,8 +109,7 @@ Tfsordepodurum::Tfsordepodurum(QWidget* parent) : QWidget(parent)
     layout->addWidget(bar);
     layout->addWidget(panel);
     layout->addWidget(cxGrid1, 1);
-    layout->addWidget(lblToplam);
-    resize(760, 560);
+    resize(kGenislik, kYukseklik);
 
     connect(ToolButton4, &QToolButton::clicked, this, guarded([this] { ToolButton4Click(); }));
     connect(ToolButton7, &QToolButton::clicked, this, guarded([this] { ToolButton7Click(); }));
@@ -133,7 +130,7 @@ void Tfsordepodurum::MasterShow()
     QString baslik, alanlar;
     u4ListeSahaYap(&shape, QString::fromLatin1(kSordepodurumListe), baslik, alanlar);
     cxGrid1->setGridDef(shape);
-    cxGrid1->setFooterVisible(shape.footerVisible);
+    cxGrid1->setFooterVisible(true); // the balance total under "Bakiye"
     edit5->setText(DepoKod);
     edit6->setText(DepoKod);
 }
@@ -173,10 +170,6 @@ void Tfsordepodurum::listele()
     m_rapor = std::move(rapor);
     m_detay = std::move(detay);
     cxGrid1->setDataSet(m_rapor.get());
-    const int bakiye = cxGrid1->columnOf(QStringLiteral("MIKTAR"));
-    lblToplam->setText(QStringLiteral("Listelenen Kayıt : %1      Bakiye : %2")
-                           .arg(m_rapor->RecordCount())
-                           .arg(bakiye >= 0 ? cxGrid1->footerText(bakiye) : QString()));
 }
 
 void Tfsordepodurum::yazdir()
@@ -224,7 +217,7 @@ Tfsordepodurum* sordepodurumAc(const QString& DepoKod, QWidget* Owner)
     f->MasterShow();
     if (!Owner) Owner = fmenu;
     if (auto* menu = qobject_cast<Tfmenu*>(Owner)) {
-        menu->addMdiChild(f);
+        menu->addMdiChild(f)->resize(kGenislik, kYukseklik);
     } else {
         f->setParent(Owner, Qt::Window);
         f->show();

@@ -6,7 +6,6 @@
 
 #include <memory>
 
-class QLabel;
 class QToolButton;
 
 namespace vx {
@@ -39,7 +38,6 @@ public:
     BlankDateEdit* aDateEdit3; // from-date
     BlankDateEdit* aDateEdit4; // to-date
     DataGrid* cxGrid1;
-    QLabel* lblToplam; // the listed rows and the balance total under the list
     QString DepoKod;   // handed over by the opener
 
     // The report query and the movements of its current row (the report's sub-band).

@@ -8,6 +8,7 @@
 #include "admin/ozlusoz.h"
 #include "admin/sehir.h"
 #include "admin/semt.h"
+#include "admin/sordepodurum.h"
 #include "admin/stokfiyatkod.h"
 #include "admin/stokkoli.h"
 #include "admin/stoklot.h"
@@ -198,7 +199,7 @@ std::vector<MenuCode> buildMenuCodes()
         waiting("0919", "M_STOK_SERINOTAKIP", "serinotakipAc: no account, no document"),
         waiting("0920", "M_STOK_BARKODBAS", "stok_barkodbasAc()"),
         form("092201", "M_STOK_DEPODURUM", "Tfsdepodurum", kNonModal),
-        form("092202", "M_STOK_DEPOBAKIYE", "Tfsordepodurum", kNonModal),
+        run("092202", "M_STOK_DEPOBAKIYE", [] { sordepodurumAc(QString()); }),
         waiting("092203", "M_STOK_DEPOBAKIYE_MUS", "SorDepoDurum2Ac()"),
         report("092205", "R_STOK_LISTE", "M_STOK_LISTE"),
         waiting("092206", "M_STOK_EKSTRE", "stex1sAc: no stock code, financial flag off"),

@@ -190,7 +190,6 @@ TEST_F(WarehouseStockForm, TheFormListsTheOpenersWarehouseAndHandsTheGridToTheEx
     EXPECT_EQ(cell(0, "GMIKTAR"), "5,00");
     EXPECT_EQ(cell(1, "MIKTAR"), "0,00");
     EXPECT_EQ(form->cxGrid1->footerText(form->cxGrid1->columnOf("MIKTAR")), "5,00");
-    EXPECT_EQ(form->lblToplam->text(), "Listelenen Kayıt : 2      Bakiye : 5,00");
     EXPECT_TRUE(host.texts().isEmpty()) << "no report engine: the list alone, no message";
 
     int exported = -1;
@@ -200,7 +199,7 @@ TEST_F(WarehouseStockForm, TheFormListsTheOpenersWarehouseAndHandsTheGridToTheEx
     form->ToolButton5Click();
     EXPECT_EQ(exported, 2);
     EXPECT_EQ(cell(1, "MIKTAR"), "24,00");
-    EXPECT_EQ(form->lblToplam->text(), "Listelenen Kayıt : 2      Bakiye : 31,00");
+    EXPECT_EQ(form->cxGrid1->footerText(form->cxGrid1->columnOf("MIKTAR")), "31,00");
 
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QCoreApplication::sendEvent(form, &esc);
