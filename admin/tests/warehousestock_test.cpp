@@ -192,6 +192,17 @@ TEST_F(WarehouseStockForm, TheFormListsTheOpenersWarehouseAndHandsTheGridToTheEx
     EXPECT_EQ(form->cxGrid1->footerText(form->cxGrid1->columnOf("MIKTAR")), "5,00");
     EXPECT_TRUE(host.texts().isEmpty()) << "no report engine: the list alone, no message";
 
+    // With VX_SHOT_DIR set, the listed form is saved there (screenshots for review).
+    if (const QString dir = qEnvironmentVariable("VX_SHOT_DIR"); !dir.isEmpty()) {
+        form->edit5->clear();
+        form->edit6->clear();
+        form->ToolButton4Click();
+        QCoreApplication::processEvents();
+        form->grab().save(dir + QStringLiteral("/misc-sordepodurum-rows.png"));
+        form->edit5->setText("D2");
+        form->edit6->setText("D2");
+    }
+
     int exported = -1;
     auto stub = cxGridExcelAc().scoped([&](DataGrid& grid) { exported = grid.dataSet()->RecordCount(); });
     form->edit5->clear();
