@@ -246,6 +246,7 @@ TfBackupJob::TfBackupJob(QWidget* parent) : TForm1(parent), backupjob(nullptr, Q
     setObjectName(QStringLiteral("fbackupjob"));
     setWindowTitle(QStringLiteral("Yedekleme İşleri"));
     useLiveMaster(backupjob);
+    mdiPenceresiyleKapat(*this);
 }
 
 void TfBackupJob::MasterShow()
@@ -270,6 +271,10 @@ void TfBackupJob::MasterShow()
     btnDropDown->move(GirisPaneli->width() - btnDropDown->width() - 2, 4);
     btnDropDown->show();
     btnDropDown->raise();
+    // A run that ends shows its outcome in the list, when the list is what the user sees.
+    connect(&BackupScheduler::instance().runner(), &BackupRunner::finished, this, guarded([this](const QString&, const QString&) {
+                if (qry && !onEntryPage()) requeryList(false);
+            }));
 }
 
 BackupJob TfBackupJob::job() const
@@ -339,7 +344,6 @@ void TfBackupJob::IsiBaslat()
 TfBackupJob* backupdbAc()
 {
     auto* f = openMdiForm<TfBackupJob>(nullptr);
-    mdiPenceresiyleKapat(*f);
     f->MasterShow();
     return f;
 }

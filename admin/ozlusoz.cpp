@@ -89,6 +89,7 @@ Tfozlusozler::Tfozlusozler(QWidget* parent) : TForm1(parent), OZLUSOZ(nullptr, Q
     setObjectName(QStringLiteral("fozlusozler"));
     setWindowTitle(QStringLiteral("Özlü Sözler"));
     useLiveMaster(OZLUSOZ);
+    mdiPenceresiyleKapat(*this);
 }
 
 void Tfozlusozler::MasterShow()
@@ -108,7 +109,6 @@ void Tfozlusozler::dSetNewRecord()
 Tfozlusozler* ozlusozlerAc()
 {
     auto* f = openMdiForm<Tfozlusozler>(nullptr);
-    mdiPenceresiyleKapat(*f);
     f->MasterShow();
     ortala(*f);
     return f;

@@ -305,6 +305,17 @@ TEST_F(BackupCard, DefaultsChecksAndASavedRowRunsOnce)
     f7();
     EXPECT_EQ(host.texts(), QStringList{"Önce Kaydetmelisiniz"});
 
+    // A run that ends while the list is shown updates it: here one that finds no folder.
+    form->btncancel->click();
+    form->btnCikis->click();
+    ASSERT_EQ(form->PageControl1->currentWidget(), form->TabSheet2);
+    firm.db().exec("UPDATE BACKUPJOB SET BCKPATH = :P", {{"P", folder.path() + "/yok"}});
+    ASSERT_TRUE(BackupScheduler::instance().runner().start(firm.db(), "GUNLUK"));
+    EXPECT_TRUE(waitForRun().startsWith("Hata"));
+    ASSERT_TRUE(form->qry->Locate("BCKNAME", "GUNLUK"));
+    EXPECT_TRUE(form->qry->FieldByName("BCKSONUC").asString().startsWith("Hata")) << form->qry->FieldByName("BCKSONUC").asString().toStdString();
+    form->DBGrid1DblClick();
+
     // Deleted, the row and so its schedule are gone.
     host.clear();
     host.answer(mrYes);

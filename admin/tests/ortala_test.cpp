@@ -21,11 +21,12 @@ TEST(MdiForm, CentredAndClosedWithItsWindow)
     for (bool fromWindow : {false, true}) {
         auto* form = new QWidget;
         form->setAttribute(Qt::WA_DeleteOnClose);
+        if (!fromWindow) mdiPenceresiyleKapat(*form); // before it has its window
         QPointer<QMdiSubWindow> sub = area.addSubWindow(form);
         sub->setAttribute(Qt::WA_DeleteOnClose);
         sub->resize(400, 300);
         sub->show();
-        mdiPenceresiyleKapat(*form);
+        if (fromWindow) mdiPenceresiyleKapat(*form);
         ortala(*form);
         const QPoint centre = area.viewport()->rect().center();
         EXPECT_LE(std::abs(sub->geometry().center().x() - centre.x()), 1);
