@@ -32,11 +32,11 @@ Seam<void(const RaporYazdirIstegi&)>& raporYazdirSeam();
 QString raporYazdirYokMesaji();
 
 // A printed report's layout as delivered: bands in print order and the objects on them.
-// Each YRAPHARM row of the code (design group "R") is one piece: SECTIP "M" the report
+// Each YRAPHARM row of the code (design group "R") is one element: SECTIP "M" the report
 // (SADI its title), "B" a band, "O" an object; SADI names it, TIP is the type of a data
 // field, GETDEC its decimals, and SAHA holds the rest as "name=value" pairs separated by
 // "|": kind, band (an object's band), data (dataset), field, text, x, y, w, h, visible
-// ("H" hides the piece), shade (the colour of every other line, RRGGBB).
+// ("H" hides the element), shade (the colour of every other line, RRGGBB).
 struct RaporNesne {
     QString Ad, Bant, Tip, Veri, Alan, Metin;
     int X = 0, Y = 0, W = 0, H = 0;
@@ -57,7 +57,7 @@ struct RaporDizayni {
     const RaporNesne* nesne(const QString& ad) const;
 };
 
-// Reads the delivered layout of the code; empty (no bands) when there is none. A piece
+// Reads the delivered layout of the code; empty (no bands) when there is none. An element
 // of unknown shape (an object on no band, a pair without "=") is refused with an error.
 RaporDizayni raporDizayniOku(Database& db, const QString& Kod);
 

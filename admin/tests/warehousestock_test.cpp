@@ -314,7 +314,7 @@ TEST_F(WarehouseStockForm, TheDeliveredReportLayout)
         EXPECT_TRUE(found) << text;
     }
     EXPECT_TRUE(raporDizayniOku(firm.db(), "R_YOK").Bantlar.isEmpty());
-    // A piece of unknown shape is an error, not a silent gap in the print.
+    // An element of unknown shape is an error, not a silent gap in the print.
     firm.db().exec("INSERT INTO YRAPHARM (RAPHARNO, RKODU, SECTIP, SECDIZ, SADI, SAHA) VALUES (99001, 'R_BOZUK', 'O', 'R', 'M1', 'band=Yok')");
     EXPECT_ANY_THROW(raporDizayniOku(firm.db(), "R_BOZUK"));
 }
