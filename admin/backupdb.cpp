@@ -1,6 +1,6 @@
 #include "admin/backupdb.h"
 
-#include "admin/plainform.h"
+#include "admin/ortala.h"
 #include "core/db/databaseserver.h"
 #include "core/db/dberror.h"
 #include "core/db/query.h"
@@ -11,24 +11,23 @@
 #include "core/session.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
+#include "core/u4alan.h"
+#include "framework/formopen.h"
 #include "framework/guarded.h"
-#include "framework/u4menu.h"
+#include "framework/u4ekranyap.h"
 
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGridLayout>
-#include <QIntValidator>
-#include <QKeyEvent>
-#include <QLabel>
+#include <QAction>
+#include <QMenu>
+#include <QToolButton>
+#include <QRegularExpressionValidator>
 #include <QLineEdit>
 #include <QPointer>
 #include <QThread>
 #include <QTimer>
-#include <QToolButton>
-#include <QVBoxLayout>
 
 namespace vx {
 
@@ -242,199 +241,111 @@ QStringList BackupScheduler::runDue(Database& db, const QDateTime& now)
 
 // --- The window ----------------------------------------------------------------------
 
-namespace {
-
-QLineEdit* field(QWidget* parent, const char* name, int maxLength = 0)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    if (maxLength) {
-        e->setMaxLength(maxLength);
-        e->setValidator(new QIntValidator(-9, 99, e));
-    }
-    return e;
-}
-
-} // namespace
-
-TfBackupJob::TfBackupJob(QWidget* parent) : QWidget(parent)
+TfBackupJob::TfBackupJob(QWidget* parent) : TForm1(parent), backupjob(nullptr, QStringLiteral("BACKUPJOB"))
 {
     setObjectName(QStringLiteral("fbackupjob"));
     setWindowTitle(QStringLiteral("Yedekleme İşleri"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    resize(520, 330);
-    setListColour(*this);
-    auto* bar = new GradientToolBar(this, QSize(70, 44));
-    btnYeni = bar->addButton(QStringLiteral("Yeni"), "btnYeni");
-    btnKaydet = bar->addButton(QStringLiteral("Kaydet"), "btnKaydet");
-    btnSil = bar->addButton(QStringLiteral("Sil"), "btnSil");
-    btnBaslat = bar->addButton(QStringLiteral("İşi Başlat"), "btnBaslat");
-    btnCikis = bar->addButton(QStringLiteral("Çıkış"), "btnCikis");
-
-    auto* panel = new QWidget(this);
-    auto* grid = new QGridLayout(panel);
-    grid->setContentsMargins(16, 16, 16, 16);
-    cmbJob = new QComboBox(panel);
-    cmbJob->setObjectName(QStringLiteral("cmbJob"));
-    edtBCKNAME = field(panel, "edtBCKNAME");
-    edtBCKNAME->setMaxLength(100);
-    edtACIKLAMA = field(panel, "edtACIKLAMA");
-    edtBCKPATH = field(panel, "edtBCKPATH");
-    edtBCKPERIOD = field(panel, "edtBCKPERIOD", 2);
-    edtBCKSAAT = field(panel, "edtBCKSAAT", 2);
-    edtBCKDAKIKA = field(panel, "edtBCKDAKIKA", 2);
-    edtBCKBASTAR = new BlankDateEdit(panel, "edtBCKBASTAR");
-    edtSonuc = field(panel, "edtSonuc");
-    edtSonuc->setReadOnly(true);
-    edtSonuc->setFocusPolicy(Qt::NoFocus);
-    int row = 0;
-    const std::pair<const char*, QWidget*> rows[] = {
-        {"İşler", cmbJob},
-        {"İş Adı", edtBCKNAME},
-        {"Açıklama", edtACIKLAMA},
-        {"Yedek Klasörü", edtBCKPATH},
-        {"Periyot (Gün)", edtBCKPERIOD},
-        {"Saat", edtBCKSAAT},
-        {"Dakika", edtBCKDAKIKA},
-        {"Başlangıç Tarihi", edtBCKBASTAR},
-        {"Son Çalışma", edtSonuc},
-    };
-    for (const auto& [caption, control] : rows) addCaptionRow(grid, row, QString::fromUtf8(caption), control);
-    grid->setRowStretch(row, 1);
-    grid->setColumnStretch(1, 1);
-    stackBarOverPanel(*this, bar, panel);
-
-    connect(btnYeni, &QToolButton::clicked, this, guarded([this] { Yeni(); }));
-    connect(btnKaydet, &QToolButton::clicked, this, guarded([this] { Kaydet(); }));
-    connect(btnSil, &QToolButton::clicked, this, guarded([this] { Sil(); }));
-    connect(btnBaslat, &QToolButton::clicked, this, guarded([this] { IsiBaslat(); }));
-    connect(btnCikis, &QToolButton::clicked, this, guarded([this] { closeForm(*this); }));
-    connect(cmbJob, &QComboBox::activated, this, guarded([this] {
-                for (const BackupJob& j : readBackupJobs(*dbDeri().DBConn))
-                    if (j.BCKNAME == cmbJob->currentText()) load(j);
-            }));
-    for (QLineEdit* e : {edtBCKNAME, edtACIKLAMA, edtBCKPATH, edtBCKPERIOD, edtBCKSAAT, edtBCKDAKIKA})
-        connect(e, &QLineEdit::textEdited, this, guarded([this] { changed(); }));
-    connect(edtBCKBASTAR, &QDateEdit::dateChanged, this, guarded([this] { changed(); }));
-    connect(&BackupScheduler::instance().runner(), &BackupRunner::finished, this, guarded([this](const QString& name, const QString& result) {
-                if (name == m_loadedName && !m_editing) edtSonuc->setText(result);
-            }));
-}
-
-void TfBackupJob::changed()
-{
-    if (!m_loading) m_editing = true;
-}
-
-void TfBackupJob::fillList(const QString& select)
-{
-    const QSignalBlocker b(cmbJob);
-    cmbJob->clear();
-    for (const BackupJob& j : readBackupJobs(*dbDeri().DBConn)) cmbJob->addItem(j.BCKNAME);
-    cmbJob->setCurrentText(select);
-}
-
-void TfBackupJob::load(const BackupJob& j)
-{
-    m_loading = true;
-    edtBCKNAME->setText(j.BCKNAME);
-    edtACIKLAMA->setText(j.ACIKLAMA);
-    edtBCKPATH->setText(j.BCKPATH);
-    edtBCKPERIOD->setText(QString::number(j.BCKPERIOD));
-    edtBCKSAAT->setText(QString::number(j.BCKSAAT));
-    edtBCKDAKIKA->setText(QString::number(j.BCKDAKIKA));
-    edtBCKBASTAR->setValue(j.BCKBASTAR);
-    edtSonuc->setText(j.BCKSONTAR.isValid() ? j.BCKSONTAR.toString(QStringLiteral("dd.MM.yyyy HH:mm")) + QStringLiteral("  ") + j.BCKSONUC
-                                            : QString());
-    m_loading = false;
+    useLiveMaster(backupjob);
+    mdiPenceresiyleKapat(*this);
 }
 
 void TfBackupJob::MasterShow()
 {
-    const QList<BackupJob> jobs = readBackupJobs(*dbDeri().DBConn);
-    fillList(jobs.isEmpty() ? QString() : jobs.first().BCKNAME);
-    if (jobs.isEmpty()) {
-        Yeni();
-        return;
-    }
-    m_loadedName = jobs.first().BCKNAME;
-    load(jobs.first());
-    m_editing = false;
-}
-
-void TfBackupJob::Yeni()
-{
-    load(newBackupJob(DatabaseServer::nameOf(dbDeri().DBConn->info()), u4ParamOku(QStringLiteral("BCKPATH")), session().OturumTarihi.date()));
-    m_loadedName.clear();
-    m_editing = true;
+    backupjob.Connection = dbDeri().DBConn.get();
+    if (!backupjob.Connection) throw DbError(QStringLiteral("Veritabanı bağlantısı yok"));
+    VeritabaniAdi = DatabaseServer::nameOf(backupjob.Connection->info());
+    if (!backupjob.Active()) u4AlanlariYapBag(QStringLiteral("BACKUPJOB"), backupjob, *backupjob.Connection);
+    EkranKodu = QStringLiteral("0980");
+    TForm1::MasterShow();
+    // Period, hour and minute take at most two characters (the edit sets its own length
+    // from the field, so the limit is the validator's).
+    for (const char* name : {"BCKPERIOD", "BCKSAAT", "BCKDAKIKA"})
+        if (auto* e = qobject_cast<QLineEdit*>(u4EkranKontrolBul(GirisPaneli, QLatin1String(name))))
+            e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]?|[0-9]{2}")), e));
+    mIsiBaslat = ppMenu->addAction(QStringLiteral("İşi Başlat"));
+    mIsiBaslat->setObjectName(QStringLiteral("mIsiBaslat"));
+    mIsiBaslat->setShortcut(QKeySequence(Qt::Key_F7));
+    connect(mIsiBaslat, &QAction::triggered, this, guarded([this] { IsiBaslat(); }));
+    btnDropDown->setParent(GirisPaneli);
+    GirisPaneli->installEventFilter(this);
+    btnDropDown->move(GirisPaneli->width() - btnDropDown->width() - 2, 4);
+    btnDropDown->show();
+    btnDropDown->raise();
+    // A run that ends shows its outcome in the list, when the list is what the user sees.
+    connect(&BackupScheduler::instance().runner(), &BackupRunner::finished, this, guarded([this](const QString&, const QString&) {
+                if (qry && !onEntryPage()) requeryList(false);
+            }));
 }
 
 BackupJob TfBackupJob::job() const
 {
+    DataSet& d = master();
     BackupJob j;
-    j.BCKNAME = edtBCKNAME->text().trimmed();
-    j.ACIKLAMA = edtACIKLAMA->text();
-    j.BCKPATH = edtBCKPATH->text().trimmed();
-    j.BCKPERIOD = edtBCKPERIOD->text().trimmed().toInt();
-    j.BCKSAAT = edtBCKSAAT->text().trimmed().toInt();
-    j.BCKDAKIKA = edtBCKDAKIKA->text().trimmed().toInt();
-    j.BCKBASTAR = edtBCKBASTAR->value();
+    j.BCKNAME = d.FieldByName(QStringLiteral("BCKNAME")).asString().trimmed();
+    j.ACIKLAMA = d.FieldByName(QStringLiteral("ACIKLAMA")).asString();
+    j.BCKPATH = d.FieldByName(QStringLiteral("BCKPATH")).asString().trimmed();
+    j.BCKPERIOD = d.FieldByName(QStringLiteral("BCKPERIOD")).value().toInt();
+    j.BCKSAAT = d.FieldByName(QStringLiteral("BCKSAAT")).value().toInt();
+    j.BCKDAKIKA = d.FieldByName(QStringLiteral("BCKDAKIKA")).value().toInt();
+    j.BCKBASTAR = d.FieldByName(QStringLiteral("BCKBASTAR")).asDateTime().date();
     return j;
 }
 
-bool TfBackupJob::Kaydet()
+void TfBackupJob::dSetNewRecord()
 {
-    const BackupJob j = job();
-    bool ok = false;
-    for (QLineEdit* e : {edtBCKPERIOD, edtBCKSAAT, edtBCKDAKIKA}) {
-        e->text().trimmed().toInt(&ok);
-        if (!ok) break;
-    }
-    const QString refused = ok ? backupJobRefusal(j) : QStringLiteral("Hatalı bilgi girdiniz");
-    if (!refused.isEmpty() || j.BCKNAME.isEmpty()) {
-        u4Uyari(refused.isEmpty() ? QStringLiteral("Hatalı bilgi girdiniz") : refused);
-        return false;
-    }
-    Database& db = *dbDeri().DBConn;
-    saveBackupJob(db, j, m_loadedName);
-    m_loadedName = j.BCKNAME;
-    m_editing = false;
-    fillList(j.BCKNAME);
-    // A saved job runs once at once.
-    BackupScheduler::instance().runner().start(db, j.BCKNAME);
-    return true;
+    TForm1::dSetNewRecord();
+    const BackupJob j = newBackupJob(VeritabaniAdi, u4ParamOku(QStringLiteral("BCKPATH")), session().OturumTarihi.date());
+    DataSet& d = master();
+    d.FieldByName(QStringLiteral("BCKNAME")).setValue(j.BCKNAME);
+    d.FieldByName(QStringLiteral("BCKPATH")).setValue(j.BCKPATH);
+    d.FieldByName(QStringLiteral("BCKPERIOD")).setValue(j.BCKPERIOD);
+    d.FieldByName(QStringLiteral("BCKSAAT")).setValue(j.BCKSAAT);
+    d.FieldByName(QStringLiteral("BCKDAKIKA")).setValue(j.BCKDAKIKA);
+    d.FieldByName(QStringLiteral("BCKBASTAR")).setValue(QDateTime(j.BCKBASTAR, QTime(0, 0)));
 }
 
-void TfBackupJob::Sil()
+void TfBackupJob::dSetBeforePost()
 {
-    if (m_loadedName.isEmpty()) return;
-    if (u4Mesaj(QStringLiteral("Kayıt silinecek, emin misiniz?"), QStringLiteral("Uyarı"), 1) != mrYes) return;
-    deleteBackupJob(*dbDeri().DBConn, m_loadedName);
-    MasterShow();
+    TForm1::dSetBeforePost();
+    DataSet& d = master();
+    // A blank number is no hour or minute.
+    bool filled = true;
+    for (const char* name : {"BCKPERIOD", "BCKSAAT", "BCKDAKIKA"}) filled = filled && !d.FieldByName(QLatin1String(name)).value().isNull();
+    const QString refused = filled ? backupJobRefusal(job()) : QStringLiteral("Hatalı bilgi girdiniz");
+    if (!refused.isEmpty()) {
+        u4Uyari(refused);
+        Abort();
+    }
+    // The running mark and the last run belong to the schedule, not to the card.
+    if (d.State() == DataSetState::Insert) d.FieldByName(QStringLiteral("BCKDURUM")).setValue(QString());
+}
+
+void TfBackupJob::btnpostClick()
+{
+    TForm1::btnpostClick();
+    if (lastSave() != RecordCycle::Result::Done) return;
+    const QString name = master().FieldByName(QStringLiteral("BCKNAME")).asString().trimmed();
+    // A saved job runs once at once.
+    if (!name.isEmpty()) BackupScheduler::instance().runner().start(*dbDeri().DBConn, name);
 }
 
 void TfBackupJob::IsiBaslat()
 {
-    if (m_editing) {
+    // A card merely opened is not being changed; a new or changed one must be saved first.
+    if (master().State() == DataSetState::Insert || (editing() && unsavedChanges())) {
         u4Uyari(QStringLiteral("Önce Kaydetmelisiniz"));
         return;
     }
-    if (m_loadedName.isEmpty() || !BackupScheduler::instance().runner().start(*dbDeri().DBConn, m_loadedName))
+    const QString name = master().Active() && !master().IsEmpty() ? master().FieldByName(QStringLiteral("BCKNAME")).asString().trimmed() : QString();
+    if (name.isEmpty() || !BackupScheduler::instance().runner().start(*dbDeri().DBConn, name))
         u4Uyari(QStringLiteral("İş bulunamadı veya işlem şu an devam ediyor"));
 }
 
-void TfBackupJob::keyPressEvent(QKeyEvent* e)
+TfBackupJob* backupdbAc()
 {
-    if (e->key() == Qt::Key_F7 && e->modifiers() == Qt::NoModifier) {
-        runGuarded([this] { IsiBaslat(); });
-        return;
-    }
-    if (!formKey(e, {}, [this] { closeForm(*this); })) QWidget::keyPressEvent(e);
-}
-
-void backupdbAc()
-{
-    u4FormAc(QStringLiteral("TfBackupJob"), false);
+    auto* f = openMdiForm<TfBackupJob>(nullptr);
+    f->MasterShow();
+    return f;
 }
 
 } // namespace vx

@@ -1,5 +1,7 @@
 #pragma once
+#include "core/dataset/dbdataset.h"
 #include "core/db/database.h"
+#include "framework/form1.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -8,14 +10,10 @@
 
 #include <functional>
 
-class QLineEdit;
-class QComboBox;
-class QToolButton;
+class QAction;
 class QTimer;
 
 namespace vx {
-
-class BlankDateEdit;
 
 // One row of BACKUPJOB: a backup of the firm database into <BCKPATH>/<BCKNAME>.ydk, every
 // BCKPERIOD days at BCKSAAT:BCKDAKIKA from its start date.
@@ -87,44 +85,29 @@ private:
     QTimer* m_timer;
 };
 
-// "Yedekleme İşleri": the backup jobs, one row at a time.
-class TfBackupJob : public QWidget {
+// "Yedekleme İşleri": the backup jobs, a card each. A saved row runs once at once; "İşi
+// Başlat" (F7) runs the shown one on demand.
+class TfBackupJob : public TForm1 {
     Q_OBJECT
 public:
     explicit TfBackupJob(QWidget* parent = nullptr);
-    QComboBox* cmbJob;
-    QLineEdit* edtBCKNAME;
-    QLineEdit* edtACIKLAMA;
-    QLineEdit* edtBCKPATH;
-    QLineEdit* edtBCKPERIOD;
-    QLineEdit* edtBCKSAAT;
-    QLineEdit* edtBCKDAKIKA;
-    BlankDateEdit* edtBCKBASTAR;
-    QLineEdit* edtSonuc; // last run and its outcome, read-only
-    QToolButton *btnYeni, *btnKaydet, *btnSil, *btnBaslat, *btnCikis;
+    TableDataSet backupjob;
+    QString VeritabaniAdi; // the firm database's name, the default job name
+    QAction* mIsiBaslat = nullptr;
 
-    void MasterShow();
-    void Yeni();
-    // Checks and saves the row, then runs it once; yes when saved.
-    bool Kaydet();
-    void Sil();
+    void MasterShow() override;
+    // Saves through the card; a row saved runs once.
+    void btnpostClick() override;
     // "İşi Başlat" (F7).
     void IsiBaslat();
-    bool editing() const { return m_editing; }
+    // The row on the entry page as a job.
     BackupJob job() const;
 
 protected:
-    void keyPressEvent(QKeyEvent* e) override;
-
-private:
-    void load(const BackupJob& j);
-    void fillList(const QString& select);
-    void changed();
-    QString m_loadedName; // empty for a new row
-    bool m_editing = false;
-    bool m_loading = false;
+    void dSetNewRecord() override;
+    void dSetBeforePost() override;
 };
 
-void backupdbAc();
+TfBackupJob* backupdbAc();
 
 } // namespace vx

@@ -1,8 +1,11 @@
 #include "admin/ozlusoz.h"
 
+#include "admin/ortala.h"
 #include "admin/plainform.h"
 #include "admin/sayings.h"
 #include "core/dmderi.h"
+#include "core/u4alan.h"
+#include "framework/formopen.h"
 #include "framework/guarded.h"
 #include "framework/menu.h"
 
@@ -79,6 +82,36 @@ void Tfozlusoz::showEvent(QShowEvent* e)
     if (m_shown) return;
     m_shown = true;
     runGuarded([this] { FormShow(); });
+}
+
+Tfozlusozler::Tfozlusozler(QWidget* parent) : TForm1(parent), OZLUSOZ(nullptr, QStringLiteral("OZLUSOZ"))
+{
+    setObjectName(QStringLiteral("fozlusozler"));
+    setWindowTitle(QStringLiteral("Özlü Sözler"));
+    useLiveMaster(OZLUSOZ);
+    mdiPenceresiyleKapat(*this);
+}
+
+void Tfozlusozler::MasterShow()
+{
+    OZLUSOZ.Connection = dbDeri().DBConn.get();
+    if (!OZLUSOZ.Active()) u4AlanlariYapBag(QStringLiteral("OZLUSOZ"), OZLUSOZ, *OZLUSOZ.Connection);
+    EkranKodu = QStringLiteral("1360");
+    TForm1::MasterShow();
+}
+
+void Tfozlusozler::dSetNewRecord()
+{
+    TForm1::dSetNewRecord();
+    ozlusozNewRecord(OZLUSOZ);
+}
+
+Tfozlusozler* ozlusozlerAc()
+{
+    auto* f = openMdiForm<Tfozlusozler>(nullptr);
+    f->MasterShow();
+    ortala(*f);
+    return f;
 }
 
 } // namespace vx

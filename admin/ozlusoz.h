@@ -1,4 +1,7 @@
 #pragma once
+#include "core/dataset/dbdataset.h"
+#include "framework/form1.h"
+
 #include <QDialog>
 
 class QTextEdit;
@@ -21,5 +24,20 @@ protected:
 private:
     bool m_shown = false;
 };
+
+// "Özlü Sözler": the sayings, one card each; a new saying takes the next number of the
+// counter "OZLUSOZREFNO".
+class Tfozlusozler : public TForm1 {
+    Q_OBJECT
+public:
+    explicit Tfozlusozler(QWidget* parent = nullptr);
+    TableDataSet OZLUSOZ;
+    void MasterShow() override;
+
+protected:
+    void dSetNewRecord() override;
+};
+
+Tfozlusozler* ozlusozlerAc();
 
 } // namespace vx

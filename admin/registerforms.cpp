@@ -45,6 +45,11 @@ void registerAdminForms()
     });
     // Its own window above the main window, not an MDI child.
     registerFormClass(QStringLiteral("Tfozlusoz"), [] { return new Tfozlusoz(fmenu); }, false);
+    registerFormClass(QStringLiteral("Tfozlusozler"), [] {
+        auto* f = new Tfozlusozler;
+        f->MasterShow();
+        return f;
+    });
     registerFormClass(QStringLiteral("Tfyokodm"), [] { return new Tfyokodm; });
     registerFormClass(QStringLiteral("Tfkodaktarm"), [] { return new Tfkodaktarm; });
     registerFormClass(QStringLiteral("Tfdiger"), [] { return new Tfdiger; });

@@ -1,17 +1,21 @@
 #include "admin/sordepodurum.h"
 
+#include "admin/ortala.h"
 #include "admin/plainform.h"
+#include "admin/raporyazdir.h"
+#include "core/dataset/dbdataset.h"
+#include "core/dataset/masterlink.h"
 #include "core/dmderi.h"
+#include "core/u4liste.h"
+#include "framework/datagrid.h"
+#include "framework/dblookupedit.h"
 #include "framework/guarded.h"
 #include "framework/menu.h"
 
 #include <QGridLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLocale>
-#include <QStandardItemModel>
-#include <QTableView>
+#include <QMdiSubWindow>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -19,24 +23,14 @@ namespace vx {
 
 namespace {
 
-QString amount(double v)
-{
-    return QLocale(QLocale::Turkish, QLocale::Turkey).toString(v, 'f', 2);
-}
-
-QStandardItem* cell(const QString& text, bool number = false)
-{
-    auto* i = new QStandardItem(text);
-    i->setEditable(false);
-    if (number) i->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return i;
-}
+const char* const kMiktarlar[] = {"GMIKTAR", "CMIKTAR", "MIKTAR"};
+constexpr int kGenislik = 780, kYukseklik = 600;
 
 } // namespace
 
-Seam<void(QTableView& grid)>& cxGridExcelAc()
+Seam<void(DataGrid& grid)>& cxGridExcelAc()
 {
-    static Seam<void(QTableView& grid)> seam{"cxGridExcelAc"};
+    static Seam<void(DataGrid& grid)> seam{"cxGridExcelAc"};
     return seam;
 }
 
@@ -49,6 +43,7 @@ Tfsordepodurum::Tfsordepodurum(QWidget* parent) : QWidget(parent)
 
     auto* bar = new GradientToolBar(this, QSize(76, 44));
     ToolButton4 = bar->addButton(QStringLiteral("&Liste"), "ToolButton4");
+    ToolButton7 = bar->addButton(QStringLiteral("&Yazdır"), "ToolButton7");
     ToolButton5 = bar->addButton(QStringLiteral("Excel Dökümü"), "ToolButton5");
     bar->addSeparator();
     ToolButton6 = bar->addButton(QStringLiteral("Çı&kış"), "ToolButton6");
@@ -64,9 +59,15 @@ Tfsordepodurum::Tfsordepodurum(QWidget* parent) : QWidget(parent)
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         grid->addWidget(l, row, 0);
     };
+    // The lookup's table, order and key (and filter); F6 or the button opens it.
     const auto edit = [&](const char* name, const char* table, const char* key, int column,
                           const QString& filter = QString()) {
-        auto* e = new LookupLineEdit(panel, name, QLatin1String(table), QLatin1String(key), filter);
+        auto* e = new TaComboEdit(panel);
+        e->setObjectName(QLatin1String(name));
+        e->XlTable = QLatin1String(table);
+        e->XlOrder = QLatin1String(key);
+        e->XlKey = QLatin1String(key);
+        e->XlFilter = filter;
         e->setFixedWidth(150);
         grid->addWidget(e, row, column);
         return e;
@@ -98,22 +99,9 @@ Tfsordepodurum::Tfsordepodurum(QWidget* parent) : QWidget(parent)
     grid->addWidget(aDateEdit4, row, 2);
     grid->setColumnStretch(3, 1);
 
-    dsdeporapor = new QStandardItemModel(this);
-    dsdeporapor->setObjectName(QStringLiteral("dsdeporapor"));
-    dsdeporapor->setHorizontalHeaderLabels({QStringLiteral("Depo Kod"), QStringLiteral("Stokkod"),
-                                            QStringLiteral("Stok Adı"), QStringLiteral("Gir. Miktar"),
-                                            QStringLiteral("Çık. Miktar"), QStringLiteral("Bakiye")});
-    cxGrid1 = new QTableView(this);
+    cxGrid1 = new DataGrid(this);
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
-    cxGrid1->setModel(dsdeporapor);
-    cxGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    cxGrid1->verticalHeader()->hide();
-    cxGrid1->horizontalHeader()->setStretchLastSection(true);
-    cxGrid1->setColumnWidth(2, 220);
-    lblToplam = new QLabel(this);
-    lblToplam->setObjectName(QStringLiteral("lblToplam"));
-    lblToplam->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    lblToplam->setContentsMargins(0, 2, 12, 4);
+    cxGrid1->setEditable(false);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -121,17 +109,28 @@ Tfsordepodurum::Tfsordepodurum(QWidget* parent) : QWidget(parent)
     layout->addWidget(bar);
     layout->addWidget(panel);
     layout->addWidget(cxGrid1, 1);
-    layout->addWidget(lblToplam);
-    resize(760, 560);
+    resize(kGenislik, kYukseklik);
 
     connect(ToolButton4, &QToolButton::clicked, this, guarded([this] { ToolButton4Click(); }));
+    connect(ToolButton7, &QToolButton::clicked, this, guarded([this] { ToolButton7Click(); }));
     connect(ToolButton5, &QToolButton::clicked, this, guarded([this] { ToolButton5Click(); }));
     connect(ToolButton6, &QToolButton::clicked, this, guarded([this] { ToolButton6Click(); }));
+}
+
+Tfsordepodurum::~Tfsordepodurum()
+{
+    cxGrid1->setDataSet(nullptr);
+    m_link.reset();
 }
 
 void Tfsordepodurum::MasterShow()
 {
     setListColour(*this);
+    GridDef shape;
+    QString baslik, alanlar;
+    u4ListeSahaYap(&shape, QString::fromLatin1(kSordepodurumListe), baslik, alanlar);
+    cxGrid1->setGridDef(shape);
+    cxGrid1->setFooterVisible(true); // the balance total under "Bakiye"
     edit5->setText(DepoKod);
     edit6->setText(DepoKod);
 }
@@ -154,20 +153,45 @@ WarehouseStockFilter Tfsordepodurum::filter() const
 
 void Tfsordepodurum::listele()
 {
-    const std::vector<WarehouseStockRow> rows = warehouseStockRows(dbDeri().connection(), filter());
-    dsdeporapor->removeRows(0, dsdeporapor->rowCount());
-    double total = 0;
-    for (const WarehouseStockRow& r : rows) {
-        dsdeporapor->appendRow({cell(r.DEPOKOD), cell(r.STOKKOD), cell(r.CINSI), cell(amount(r.GMIKTAR), true),
-                                cell(amount(r.CMIKTAR), true), cell(amount(r.MIKTAR), true)});
-        total += r.MIKTAR;
-    }
-    lblToplam->setText(QStringLiteral("Listelenen Kayıt : %1      Bakiye : %2").arg(rows.size()).arg(amount(total)));
+    Database& db = dbDeri().connection();
+    const WarehouseStockQuery w = warehouseStockQuery(filter());
+    cxGrid1->setDataSet(nullptr);
+    m_link.reset();
+    auto rapor = std::make_unique<QueryDataSet>(&db, w.sql);
+    rapor->Parameters = w.params;
+    // The sums are quantities on every engine, whatever type the driver reports.
+    for (const char* name : kMiktarlar) rapor->addField(QLatin1String(name), u'F').DisplayFormat = QStringLiteral(",0.00");
+    rapor->Open();
+    auto detay = std::make_unique<QueryDataSet>(
+        &db, QStringLiteral("SELECT * FROM STOKHAR WHERE STOKKOD= :STOKKOD AND DEPOKOD = :DEPOKOD"));
+    m_link = std::make_unique<MasterDetailLink>(*rapor, *detay,
+                                                MasterDetailLink::Binding{{"STOKKOD", "STOKKOD"}, {"DEPOKOD", "DEPOKOD"}});
+    m_link->refresh();
+    m_rapor = std::move(rapor);
+    m_detay = std::move(detay);
+    cxGrid1->setDataSet(m_rapor.get());
+}
+
+void Tfsordepodurum::yazdir()
+{
+    RaporYazdirIstegi r;
+    r.RaporAdi = QString::fromLatin1(kSordepodurumRaporAdi);
+    r.DizaynKodu = QString::fromLatin1(kSordepodurumRapor);
+    r.Veriler = {{QStringLiteral("frxDBDataset1"), m_rapor.get()}, {QStringLiteral("frxDBDataset2"), m_detay.get()}};
+    r.Owner = this;
+    raporYazdirSeam()(r);
 }
 
 void Tfsordepodurum::ToolButton4Click()
 {
     listele();
+    if (raporYazdirSeam().installed()) yazdir();
+}
+
+void Tfsordepodurum::ToolButton7Click()
+{
+    listele();
+    yazdir();
 }
 
 void Tfsordepodurum::ToolButton5Click()
@@ -193,11 +217,12 @@ Tfsordepodurum* sordepodurumAc(const QString& DepoKod, QWidget* Owner)
     f->MasterShow();
     if (!Owner) Owner = fmenu;
     if (auto* menu = qobject_cast<Tfmenu*>(Owner)) {
-        menu->addMdiChild(f);
+        menu->addMdiChild(f)->resize(kGenislik, kYukseklik);
     } else {
         f->setParent(Owner, Qt::Window);
         f->show();
     }
+    ortala(*f);
     return f;
 }
 

@@ -1,11 +1,14 @@
 #include "app/menukodlari.h"
 
+#include "admin/backupdb.h"
 #include "admin/depo.h"
 #include "admin/kartadres.h"
 #include "admin/koy.h"
 #include "admin/odemesekli.h"
+#include "admin/ozlusoz.h"
 #include "admin/sehir.h"
 #include "admin/semt.h"
+#include "admin/sordepodurum.h"
 #include "admin/stokfiyatkod.h"
 #include "admin/stokkoli.h"
 #include "admin/stoklot.h"
@@ -196,7 +199,7 @@ std::vector<MenuCode> buildMenuCodes()
         waiting("0919", "M_STOK_SERINOTAKIP", "serinotakipAc: no account, no document"),
         waiting("0920", "M_STOK_BARKODBAS", "stok_barkodbasAc()"),
         form("092201", "M_STOK_DEPODURUM", "Tfsdepodurum", kNonModal),
-        form("092202", "M_STOK_DEPOBAKIYE", "Tfsordepodurum", kNonModal),
+        run("092202", "M_STOK_DEPOBAKIYE", [] { sordepodurumAc(QString()); }),
         waiting("092203", "M_STOK_DEPOBAKIYE_MUS", "SorDepoDurum2Ac()"),
         report("092205", "R_STOK_LISTE", "M_STOK_LISTE"),
         waiting("092206", "M_STOK_EKSTRE", "stex1sAc: no stock code, financial flag off"),
@@ -466,7 +469,7 @@ std::vector<MenuCode> buildMenuCodes()
         waiting("311323", "M_TEKLIFNOT2", "teklifnotAc()"),
         waiting("311324", "M_TNM_ALTTEKTANIM", "alttektanimAc: list mode"),
         waiting("311325", "M_TNM_OMURKOD", "arz_omurkodAc: query dialog first"),
-        waiting("311326", "M_TNM_OZLUSOZ", "ozlusozlerAc: the card form"),
+        run("311326", "M_TNM_OZLUSOZ", [] { ozlusozlerAc(); }),
         // Araçlar
         waiting("3201", "M_GENEL_KUR_TAKIBI", "kurAc()"),
         form("3202", "M_GENEL_KUR", "TFKURR", kNonModal),
@@ -476,7 +479,7 @@ std::vector<MenuCode> buildMenuCodes()
         form("3207", "M_GNL_KODDEG", "Tfkodaktarm", kModal),
         form("3208", "M_GNL_SISAKTAR", "Tfteknikaktar", kModal),
         form("3209", "M_GNL_TEMSILCI", "Tfcarikart_temdeg", kNonModal),
-        form("3211", "M_GNL_YEDEK", "TfBackupJob", kNonModal),
+        run("3211", "M_GNL_YEDEK", [] { backupdbAc(); }),
         form("3212", "M_GNL_DEVIR", "Tfdevir", kModal),
         form("3213", "M_GNL_BELGE", "Tfbelge", kNonModal),
         form("3215", "M_GNL_LOGVIEW", "TfLogViewList", kNonModal),

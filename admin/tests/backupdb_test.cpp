@@ -1,4 +1,6 @@
 #include "admin/backupdb.h"
+#include "core/ui/dialoghost.h"
+#include "framework/u4ekranyap.h"
 #include "core/db/databaseserver.h"
 #include "core/db/schema.h"
 #include "core/dmderi.h"
@@ -13,7 +15,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeySequence>
 #include <QLineEdit>
+#include <QPointer>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
 #include <QTemporaryDir>
 
 #include <atomic>
@@ -189,45 +196,129 @@ TEST_F(BackupTest, RunnerRecordsTheOutcome)
     EXPECT_TRUE(QFile::exists(QDir(folder.path()).filePath("Yedek'li.ydk")));
 }
 
-// The window: a new row's defaults, F7 before saving, a refused hour, a saved row runs once.
-TEST_F(BackupTest, WindowChecksAndRunsASavedRow)
+// The card: a new row's defaults, F7 before saving, a refused hour, a saved row runs once.
+class BackupCard : public BackupTest {
+protected:
+    void SetUp() override
+    {
+        BackupTest::SetUp();
+        firm.createTables({"PARL", "YDOSYAL", "YSAHA", "YIND", "YINDFIELD", "NOLAR", "LOGBILGI", "YKILIT", "YITML", "YITMLKD",
+                           "YRAPHAR", "YRAPHARM", "YETKI", "YETKIH", "KULLAN"});
+        firm.copyDictionary({"BACKUPJOB"});
+        vx::testing::copyDeliveredRows(firm.db(), "YITML", "XOBJ = '0980'");
+        vx::testing::copyDeliveredRows(firm.db(), "YRAPHARM", "RKODU = 'L_BACKUPJOB'");
+        firm.db().exec("DELETE FROM BACKUPJOB");
+        firm.db().exec("INSERT INTO PARL (PARGRP, PARKOD, PARDATA) VALUES ('G', 'BCKPATH', :P)", {{"P", folder.path()}});
+    }
+    void TearDown() override { delete form.data(); }
+    QLineEdit* control(const char* field) { return qobject_cast<QLineEdit*>(u4EkranKontrolBul(form->GirisPaneli, field)); }
+    void type(const char* field, const QString& text)
+    {
+        QLineEdit* e = control(field);
+        ASSERT_NE(e, nullptr) << field;
+        e->setText(text);
+        Q_EMIT e->textEdited(text);
+    }
+    void f7() { QTest::keyClick(form.data(), Qt::Key_F7); }
+    QString waitForRun()
+    {
+        QElapsedTimer t;
+        t.start();
+        while (done.isEmpty() && t.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        const QString r = done;
+        done.clear();
+        return r;
+    }
+    QPointer<TfBackupJob> form;
+    QString done;
+};
+
+TEST_F(BackupCard, DefaultsChecksAndASavedRowRunsOnce)
 {
-    firm.db().exec("DELETE FROM BACKUPJOB");
-    const auto sys = vx::testing::openSysdef();
-    createTable(firm.db(), readTableSchema(*sys, "PARL"));
-    firm.db().exec("INSERT INTO PARL (PARGRP, PARKOD, PARDATA) VALUES ('G', 'BCKPATH', :P)", {{"P", folder.path()}});
     vx::testing::SessionScope scope(firm.db());
     vx::testing::ScriptedDialogHost host;
-    TfBackupJob f;
-    f.MasterShow();
-    EXPECT_EQ(f.edtBCKNAME->text(), DatabaseServer::nameOf(firm.info()));
-    EXPECT_EQ(f.edtBCKPATH->text(), folder.path());
-    EXPECT_EQ(f.edtBCKSAAT->text(), "17");
-    EXPECT_EQ(f.edtBCKDAKIKA->text(), "30");
-    EXPECT_EQ(f.edtBCKPERIOD->text(), "1");
-    f.IsiBaslat();
+    QObject context; // the connection goes with the test
+    QObject::connect(&BackupScheduler::instance().runner(), &BackupRunner::finished, &context,
+                     [&](const QString&, const QString& r) { done = r; });
+    form = backupdbAc();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->windowTitle(), "Yedekleme İşleri");
+    EXPECT_EQ(form->mIsiBaslat->text(), "İşi Başlat");
+    EXPECT_EQ(form->mIsiBaslat->shortcut(), QKeySequence(Qt::Key_F7));
+    form->btnyeni->click();
+    EXPECT_EQ(control("BCKNAME")->text(), DatabaseServer::nameOf(firm.info()));
+    EXPECT_EQ(control("BCKPATH")->text(), folder.path());
+    EXPECT_EQ(control("BCKSAAT")->text(), "17");
+    EXPECT_EQ(control("BCKDAKIKA")->text(), "30");
+    EXPECT_EQ(control("BCKPERIOD")->text(), "1");
+    // Period, hour and minute take two characters.
+    for (const char* f : {"BCKSAAT", "BCKDAKIKA", "BCKPERIOD"}) {
+        control(f)->clear();
+        QTest::keyClicks(control(f), "123");
+        EXPECT_EQ(control(f)->text(), "12") << f;
+    }
+    f7();
     EXPECT_EQ(host.texts(), QStringList{"Önce Kaydetmelisiniz"});
 
-    host.clear();
-    f.edtBCKSAAT->setText("24");
-    EXPECT_FALSE(f.Kaydet());
-    EXPECT_EQ(host.texts(), QStringList{"Hatalı bilgi girdiniz"});
-    EXPECT_TRUE(readBackupJobs(firm.db()).isEmpty());
+    // A refused hour or minute: the message, nothing saved, the values still there.
+    for (const char* bad : {"BCKSAAT=24", "BCKDAKIKA=60", "BCKPERIOD=-1", "BCKSAAT="}) {
+        const QStringList p = QString::fromLatin1(bad).split(u'=');
+        type("BCKSAAT", "9");
+        type("BCKDAKIKA", "30");
+        type("BCKPERIOD", "1");
+        type(p[0].toLatin1().constData(), p[1]);
+        host.clear();
+        form->btnpost->click();
+        EXPECT_EQ(host.texts().value(0), "Hatalı bilgi girdiniz") << bad;
+        EXPECT_TRUE(readBackupJobs(firm.db()).isEmpty()) << bad;
+        EXPECT_EQ(form->backupjob.State(), DataSetState::Insert) << bad;
+    }
 
+    // Saved, the job runs at once; running, it cannot start twice.
     host.clear();
-    f.edtBCKSAAT->setText("9");
-    f.edtBCKNAME->setText("GUNLUK");
-    QString done;
-    QObject context; // the connection goes with the test
-    QObject::connect(&BackupScheduler::instance().runner(), &BackupRunner::finished, &context, [&](const QString&, const QString& r) { done = r; });
-    ASSERT_TRUE(f.Kaydet());
-    // Running, the job cannot start twice.
-    f.IsiBaslat();
+    type("BCKSAAT", "9");
+    type("BCKDAKIKA", "5");
+    type("BCKPERIOD", "0"); // on demand only: passes the check
+    type("BCKNAME", "GUNLUK");
+    form->btnpost->click();
+    EXPECT_TRUE(host.texts().isEmpty()) << host.texts().join(" / ").toStdString();
+    f7();
     EXPECT_EQ(host.texts(), QStringList{"İş bulunamadı veya işlem şu an devam ediyor"});
-    QElapsedTimer t;
-    t.start();
-    while (done.isEmpty() && t.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    EXPECT_TRUE(done.startsWith("Tamamlandı"));
+    EXPECT_TRUE(waitForRun().startsWith("Tamamlandı"));
     EXPECT_TRUE(QFile::exists(QDir(folder.path()).filePath("GUNLUK.ydk")));
-    EXPECT_EQ(readBackupJobs(firm.db()).value(0).BCKSAAT, 9);
+    const BackupJob saved = readBackupJobs(firm.db()).value(0);
+    EXPECT_EQ(saved.BCKNAME, "GUNLUK");
+    EXPECT_EQ(saved.BCKSAAT, 9);
+    EXPECT_EQ(saved.BCKDAKIKA, 5);
+    EXPECT_EQ(saved.BCKPERIOD, 0);
+    EXPECT_EQ(saved.BCKBASTAR, QDate(2026, 12, 19));
+
+    // Opened from the list, unchanged, F7 runs it; changed, it must be saved first.
+    host.clear();
+    form->btnCikis->click();
+    ASSERT_TRUE(form->qry->Locate("BCKNAME", "GUNLUK"));
+    form->DBGrid1DblClick();
+    f7();
+    EXPECT_TRUE(host.texts().isEmpty()) << host.texts().join(" / ").toStdString();
+    EXPECT_TRUE(waitForRun().startsWith("Tamamlandı"));
+    type("ACIKLAMA", "Günlük yedek");
+    f7();
+    EXPECT_EQ(host.texts(), QStringList{"Önce Kaydetmelisiniz"});
+
+    // A run that ends while the list is shown updates it: here one that finds no folder.
+    form->btncancel->click();
+    form->btnCikis->click();
+    ASSERT_EQ(form->PageControl1->currentWidget(), form->TabSheet2);
+    firm.db().exec("UPDATE BACKUPJOB SET BCKPATH = :P", {{"P", folder.path() + "/yok"}});
+    ASSERT_TRUE(BackupScheduler::instance().runner().start(firm.db(), "GUNLUK"));
+    EXPECT_TRUE(waitForRun().startsWith("Hata"));
+    ASSERT_TRUE(form->qry->Locate("BCKNAME", "GUNLUK"));
+    EXPECT_TRUE(form->qry->FieldByName("BCKSONUC").asString().startsWith("Hata")) << form->qry->FieldByName("BCKSONUC").asString().toStdString();
+    form->DBGrid1DblClick();
+
+    // Deleted, the row and so its schedule are gone.
+    host.clear();
+    host.answer(mrYes);
+    form->btniptal->click();
+    EXPECT_TRUE(readBackupJobs(firm.db()).isEmpty());
 }

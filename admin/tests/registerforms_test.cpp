@@ -25,7 +25,7 @@ namespace {
 TEST(AdminForms, TheMenuOpensEachToolWindowByItsClass)
 {
     vx::testing::TempFirm firm;
-    firm.createTables({"OZLUSOZ"});
+    firm.createTables({"OZLUSOZ", "YRAPHAR", "YRAPHARM"});
     firm.db().exec("INSERT INTO OZLUSOZ (REFNO, ACIKLAMA, SOZSAHIBI) VALUES (1, 'Az olsun, öz olsun.', 'Atasözü')");
     vx::testing::SessionScope scope(firm.db());
     resetSeams();

@@ -2,6 +2,9 @@
 #include "admin/ozlusoz.h"
 #include "admin/sayings.h"
 #include "core/dataset/dataset.h"
+#include "core/tests/businessfixture.h"
+#include "core/ui/dialoghost.h"
+#include "framework/u4ekranyap.h"
 #include "core/db/database.h"
 #include "core/version.h"
 #include "testing/sessionscope.h"
@@ -12,7 +15,9 @@
 #include <QLabel>
 #include <QPointer>
 #include <QSet>
+#include <QTabWidget>
 #include <QTextEdit>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -100,6 +105,72 @@ TEST_F(Sayings, ANewSayingTakesTheNextNumber)
     d.Append();
     ozlusozNewRecord(d);
     EXPECT_EQ(d.FieldByName("REFNO").value().toInt(), 43);
+}
+
+// The sayings card: add, change and delete a saying; new ones take the counter's numbers.
+class SayingsCard : public vx::testing::BusinessTest {
+protected:
+    SayingsCard()
+        : BusinessTest({"OZLUSOZ", "NOLAR", "YDOSYAL", "YSAHA", "YIND", "YINDFIELD", "LOGBILGI", "YKILIT", "YITML", "YITMLKD",
+                        "YRAPHAR", "YRAPHARM", "YETKI", "YETKIH", "KULLAN"})
+    {
+        vx::testing::copyDeliveredRows(db(), "YITML", "XOBJ = '1360'");
+        vx::testing::copyDeliveredRows(db(), "YRAPHARM", "RKODU = 'L_OZLUSOZ'");
+        insert("OZLUSOZ", {{"REFNO", 41}, {"ACIKLAMA", "Bilgi güçtür."}, {"SOZSAHIBI", "Bacon"}});
+    }
+    ~SayingsCard() override { delete form.data(); }
+    void add(const QString& text, const QString& author)
+    {
+        form->btnyeni->click();
+        ASSERT_EQ(form->OZLUSOZ.State(), DataSetState::Insert);
+        form->OZLUSOZ.FieldByName("ACIKLAMA").setValue(text);
+        form->OZLUSOZ.FieldByName("SOZSAHIBI").setValue(author);
+        form->btnpost->click();
+    }
+    void openRow(int refno)
+    {
+        if (form->PageControl1->currentWidget() != form->TabSheet2) form->btnCikis->click();
+        ASSERT_TRUE(form->qry->Locate("REFNO", refno));
+        form->DBGrid1DblClick();
+        ASSERT_EQ(form->OZLUSOZ.State(), DataSetState::Edit);
+    }
+    QPointer<Tfozlusozler> form;
+};
+
+TEST_F(SayingsCard, AddChangeAndDelete)
+{
+    form = ozlusozlerAc();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->windowTitle(), "Özlü Sözler");
+    EXPECT_EQ(form->qry->RecordCount(), 1);
+    // The entry page is the screen design's: the number shown read-only, the saying required.
+    for (const char* f : {"REFNO", "ACIKLAMA", "SOZSAHIBI"}) EXPECT_NE(u4EkranKontrolBul(form->GirisPaneli, f), nullptr) << f;
+
+    add("Damlaya damlaya göl olur.", "Atasözü");
+    add("Sabır acıdır, meyvesi tatlıdır.", "Rousseau");
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(" / ").toStdString();
+    EXPECT_EQ(rows("SELECT REFNO, SOZSAHIBI FROM OZLUSOZ ORDER BY REFNO"),
+              (QStringList{"41|Bacon", "42|Atasözü", "43|Rousseau"}));
+
+    // A saying without its text is refused and nothing is written.
+    form->btnyeni->click();
+    form->OZLUSOZ.FieldByName("SOZSAHIBI").setValue("Kimse");
+    form->btnpost->click();
+    EXPECT_EQ(dialogs.texts().value(0), "Eksik bilgi girdiniz");
+    EXPECT_EQ(count("OZLUSOZ"), 3);
+    form->btncancel->click();
+
+    dialogs.clear();
+    openRow(42);
+    form->OZLUSOZ.FieldByName("SOZSAHIBI").setValue("Türk atasözü");
+    form->btnpost->click();
+    EXPECT_EQ(value("SELECT SOZSAHIBI FROM OZLUSOZ WHERE REFNO = 42").toString(), "Türk atasözü");
+
+    openRow(41);
+    dialogs.answer(mrYes);
+    form->btniptal->click();
+    EXPECT_EQ(rows("SELECT REFNO FROM OZLUSOZ ORDER BY REFNO"), (QStringList{"42", "43"}));
+    EXPECT_EQ(dialogs.texts().value(0), "Kayıt silinecek?");
 }
 
 TEST(AboutWindow, NameVersionAndEscape)

@@ -1,7 +1,13 @@
 #include "admin/plainform.h"
+#include "admin/raporyazdir.h"
 #include "admin/sordepodurum.h"
 #include "admin/warehousestock.h"
+#include "core/dataset/dbdataset.h"
 #include "core/db/database.h"
+#include "framework/datagrid.h"
+#include "framework/dblookupedit.h"
+#include "framework/u4listac.h"
+#include "testing/scripteddialoghost.h"
 #include "testing/sessionscope.h"
 #include "testing/testfirm.h"
 
@@ -9,8 +15,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
-#include <QStandardItemModel>
-#include <QTableView>
+#include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -145,33 +151,172 @@ TEST_F(WarehouseStock, RowsCarryNamesAndEveryFilterIsBound)
     EXPECT_DOUBLE_EQ(rows[0].MIKTAR, 7);
 }
 
-TEST_F(WarehouseStock, TheFormListsTheOpenersWarehouseAndHandsTheGridToTheExport)
+class WarehouseStockForm : public WarehouseStock {
+protected:
+    void SetUp() override
+    {
+        WarehouseStock::SetUp();
+        firm.createTables({"PARL", "YRAPHAR", "YRAPHARM", "YETKI", "YETKIH", "KULLAN"});
+        vx::testing::copyDeliveredRows(firm.db(), "YRAPHARM", "RKODU IN ('L_SORDEPODURUM', 'R_STOKDEPODURUM')");
+    }
+    void TearDown() override { delete form.data(); }
+    QString cell(int row, const char* field)
+    {
+        return form->cxGrid1->model()->index(row, form->cxGrid1->columnOf(QLatin1String(field))).data().toString();
+    }
+    QPointer<Tfsordepodurum> form;
+};
+
+TEST_F(WarehouseStockForm, TheFormListsTheOpenersWarehouseAndHandsTheGridToTheExport)
 {
     SessionScope scope(firm.db());
-    QPointer<Tfsordepodurum> f = sordepodurumAc(QStringLiteral("D2"));
-    ASSERT_TRUE(f);
-    EXPECT_EQ(f->windowTitle(), "Depo Bakiye Listesi");
-    EXPECT_EQ(f->edit5->text(), "D2");
-    EXPECT_EQ(f->edit6->text(), "D2");
+    vx::testing::ScriptedDialogHost host;
+    form = sordepodurumAc(QStringLiteral("D2"));
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->windowTitle(), "Depo Bakiye Listesi");
+    EXPECT_EQ(form->edit5->text(), "D2");
+    EXPECT_EQ(form->edit6->text(), "D2");
+    // The grid's columns come from the list layout, the balance with a total.
+    QStringList captions;
+    for (int c = 0; c < form->cxGrid1->model()->columnCount(); ++c)
+        captions << form->cxGrid1->model()->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(captions, (QStringList{"Depo Kod", "Stokkod", "Stok Adı", "Gir. Miktar", "Çık. Miktar", "Bakiye"}));
+
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QCoreApplication::sendEvent(f, &enter);
-    ASSERT_EQ(f->dsdeporapor->rowCount(), 2);
-    EXPECT_EQ(f->dsdeporapor->item(0, 0)->text(), "D2");
-    EXPECT_EQ(f->dsdeporapor->item(0, 3)->text(), "5,00");
-    EXPECT_EQ(f->lblToplam->text(), "Listelenen Kayıt : 2      Bakiye : 5,00");
+    QCoreApplication::sendEvent(form, &enter);
+    ASSERT_EQ(form->sqldeporapor()->RecordCount(), 2);
+    EXPECT_EQ(cell(0, "DEPOKOD"), "D2");
+    EXPECT_EQ(cell(0, "CINSI"), "Vida");
+    EXPECT_EQ(cell(0, "GMIKTAR"), "5,00");
+    EXPECT_EQ(cell(1, "MIKTAR"), "0,00");
+    EXPECT_EQ(form->cxGrid1->footerText(form->cxGrid1->columnOf("MIKTAR")), "5,00");
+    EXPECT_TRUE(host.texts().isEmpty()) << "no report engine: the list alone, no message";
+
+    // With VX_SHOT_DIR set, the listed form is saved there (screenshots for review).
+    if (const QString dir = qEnvironmentVariable("VX_SHOT_DIR"); !dir.isEmpty()) {
+        form->edit5->clear();
+        form->edit6->clear();
+        form->ToolButton4Click();
+        QCoreApplication::processEvents();
+        form->grab().save(dir + QStringLiteral("/misc-sordepodurum-rows.png"));
+        form->edit5->setText("D2");
+        form->edit6->setText("D2");
+    }
 
     int exported = -1;
-    auto stub = cxGridExcelAc().scoped([&](QTableView& grid) { exported = grid.model()->rowCount(); });
-    f->edit5->clear();
-    f->edit6->setText("D1");
-    f->ToolButton5Click();
+    auto stub = cxGridExcelAc().scoped([&](DataGrid& grid) { exported = grid.dataSet()->RecordCount(); });
+    form->edit5->clear();
+    form->edit6->setText("D1");
+    form->ToolButton5Click();
     EXPECT_EQ(exported, 2);
-    EXPECT_EQ(f->dsdeporapor->item(1, 5)->text(), "24,00");
+    EXPECT_EQ(cell(1, "MIKTAR"), "24,00");
+    EXPECT_EQ(form->cxGrid1->footerText(form->cxGrid1->columnOf("MIKTAR")), "31,00");
 
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    QCoreApplication::sendEvent(f, &esc);
+    QCoreApplication::sendEvent(form, &esc);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(f);
+    EXPECT_FALSE(form);
+}
+
+// Each filter edit looks up its own table, F6 included.
+TEST_F(WarehouseStockForm, TheFilterEditsLookUpTheirTables)
+{
+    SessionScope scope(firm.db());
+    vx::testing::ScriptedDialogHost host;
+    form = sordepodurumAc(QString());
+    EXPECT_EQ(form->edit5->text(), "");
+    struct Case {
+        TaComboEdit* edit;
+        const char *table, *key, *filter;
+    } cases[] = {
+        {form->edit5, "DEPO", "DEPOKOD", ""},        {form->edit6, "DEPO", "DEPOKOD", ""},
+        {form->Edit1, "STOK", "STOKKOD", ""},        {form->Edit7, "OKOD", "OKOD", "falan='SGRUP'"},
+        {form->edSevkYer1, "KARTADRES", "ADRESKOD", ""}, {form->edSevkYer2, "KARTADRES", "ADRESKOD", ""},
+        {form->edCari1, "KART", "KODU", ""},         {form->edCari2, "KART", "KODU", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.edit->XlTable, c.table) << c.edit->objectName().toStdString();
+        EXPECT_EQ(c.edit->XlOrder, c.key);
+        EXPECT_EQ(c.edit->XlKey, c.key);
+        EXPECT_EQ(c.edit->XlFilter, c.filter);
+    }
+    // F6 opens the warehouse lookup; the chosen code becomes the text.
+    QStringList asked;
+    auto stub = klasikListeSeam().scoped([&](const ListeAcIstegi& r, Database&, QString& result) {
+        asked << r.Table + u':' + r.KeyField + u':' + r.StartText;
+        result = QStringLiteral("D3");
+        return true;
+    });
+    firm.db().exec("INSERT INTO PARL (PARGRP, PARKOD, PARDATA) VALUES ('G', 'U4LISTTIP', 'Standart')");
+    form->edit6->setText("D");
+    QTest::keyClick(form->edit6, Qt::Key_F6);
+    EXPECT_EQ(asked, QStringList{"DEPO:DEPOKOD:D"});
+    EXPECT_EQ(form->edit6->text(), "D3");
+}
+
+// Printing hands the report, its layout code and both datasets to the report engine;
+// without one it says so.
+TEST_F(WarehouseStockForm, PrintingGoesToTheReportEngine)
+{
+    SessionScope scope(firm.db());
+    vx::testing::ScriptedDialogHost host;
+    form = sordepodurumAc(QStringLiteral("D1"));
+    form->ToolButton7->click();
+    EXPECT_EQ(host.texts(), QStringList{raporYazdirYokMesaji()});
+
+    QStringList seen;
+    auto engine = raporYazdirSeam().scoped([&](const RaporYazdirIstegi& r) {
+        seen << r.RaporAdi + u'/' + r.DizaynKodu;
+        ASSERT_EQ(r.Veriler.size(), 2);
+        EXPECT_EQ(r.Veriler[0].Ad, "frxDBDataset1");
+        EXPECT_EQ(r.Veriler[1].Ad, "frxDBDataset2");
+        DataSet& rapor = *r.Veriler[0].Veri;
+        DataSet& detay = *r.Veriler[1].Veri;
+        // The movements follow the report's current row.
+        for (rapor.First(); !rapor.Eof(); rapor.Next()) {
+            QStringList refs;
+            for (detay.First(); !detay.Eof(); detay.Next()) refs << detay.FieldByName("REFNO").asString();
+            seen << rapor.FieldByName("STOKKOD").asString() + u':' + refs.join(u',');
+        }
+    });
+    host.clear();
+    QTest::keyClick(form, Qt::Key_Return); // with an engine, "&Liste" previews too
+    EXPECT_EQ(seen, (QStringList{"stokdepodurum/R_STOKDEPODURUM", "S1:1,2", "S2:3"}));
+    EXPECT_TRUE(host.texts().isEmpty());
+}
+
+// The delivered layout: the Part's bands and fields; the movement sub-band and the
+// "Kalite Kod :" label hidden by the layout itself.
+TEST_F(WarehouseStockForm, TheDeliveredReportLayout)
+{
+    const RaporDizayni d = raporDizayniOku(firm.db(), QString::fromLatin1(kSordepodurumRapor));
+    EXPECT_EQ(d.Baslik, "Depo Bakiye Listesi");
+    QStringList bands;
+    for (const RaporBant& b : d.Bantlar) bands << b.Ad + u':' + b.Tur + (b.Gorunur ? "" : " (gizli)");
+    EXPECT_EQ(bands, (QStringList{"PageHeader1:PageHeader", "GroupHeader1:GroupHeader", "DetailData1:MasterData",
+                                  "SubdetailData1:SubdetailData (gizli)", "ReportSummary1:ReportSummary"}));
+    EXPECT_EQ(d.bant("GroupHeader1")->Kosul, "DEPOKOD");
+    EXPECT_EQ(d.bant("DetailData1")->Golge, "F0F0F0");
+    QStringList fields;
+    for (const RaporNesne& n : d.bant("DetailData1")->Nesneler) fields << n.Alan + u'/' + QString::number(n.Ondalik);
+    EXPECT_EQ(fields, (QStringList{"STOKKOD/-1", "CINSI/-1", "GMIKTAR/2", "CMIKTAR/2", "MIKTAR/2"}));
+    ASSERT_TRUE(d.nesne("Memo11"));
+    EXPECT_EQ(d.nesne("Memo11")->Metin, "Kalite Kod :");
+    EXPECT_FALSE(d.nesne("Memo11")->Gorunur);
+    EXPECT_EQ(d.nesne("Memo17")->Alan, "KALITEKOD");
+    EXPECT_EQ(d.nesne("Memo17")->Veri, "frxDBDataset2");
+    EXPECT_EQ(d.nesne("Memo19")->Metin, "Listelenen Kayıt : [COUNT(DetailData1)]");
+    EXPECT_EQ(d.nesne("Memo4")->Metin, "Depo Kodu : [frxDBDataset1.\"DEPOKOD\"] / [frxDBDataset1.\"DEPOADI\"]");
+    for (const char* text : {"Sayfa No : [PAGE#]", "[DATE] / [TIME]", "Stok Kod", "Stok Adı", "Gir. Miktar", "Çık. Miktar", "Bakiye"}) {
+        bool found = false;
+        for (const RaporBant& b : d.Bantlar)
+            for (const RaporNesne& n : b.Nesneler) found = found || (n.Metin == QString::fromUtf8(text) && n.Gorunur);
+        EXPECT_TRUE(found) << text;
+    }
+    EXPECT_TRUE(raporDizayniOku(firm.db(), "R_YOK").Bantlar.isEmpty());
+    // An element of unknown shape is an error, not a silent gap in the print.
+    firm.db().exec("INSERT INTO YRAPHARM (RAPHARNO, RKODU, SECTIP, SECDIZ, SADI, SAHA) VALUES (99001, 'R_BOZUK', 'O', 'R', 'M1', 'band=Yok')");
+    EXPECT_ANY_THROW(raporDizayniOku(firm.db(), "R_BOZUK"));
 }
 
 } // namespace

@@ -441,8 +441,9 @@ TEST_F(ListeTest, DeliveredLayoutsRunOnTheirTables)
              "L_STOKRAF", "L_STOKLOT", "L_ODEMESEKLI", "L_KARTADRES", "L_KARTTELEFON", "L_KART", "L_STOK", "L_PERS",
              "L_DOVIZ", "L_KUR", "L_KULLAN", "L_DONEM", "L_BELGE"})
         EXPECT_GT(codes.value(c), 1) << c;
-    // The record history list lays out a statement of its own, not a table.
+    // The record history list and the warehouse balance list lay out statements of their own, not tables.
     EXPECT_GT(codes.take("L_LOGLIST"), 1);
+    EXPECT_GT(codes.take("L_SORDEPODURUM"), 1);
 
     QStringList tables{"YRAPHAR", "YRAPHARM", "KART", "STOK", "STOKHAR", "CARIHAR", "PERS", "DEPO"};
     for (auto it = codes.begin(); it != codes.end(); ++it)
