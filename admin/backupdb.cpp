@@ -246,7 +246,6 @@ TfBackupJob::TfBackupJob(QWidget* parent) : TForm1(parent), backupjob(nullptr, Q
     setObjectName(QStringLiteral("fbackupjob"));
     setWindowTitle(QStringLiteral("Yedekleme İşleri"));
     useLiveMaster(backupjob);
-    mdiPenceresiyleKapat(*this);
 }
 
 void TfBackupJob::MasterShow()

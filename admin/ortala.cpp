@@ -1,8 +1,6 @@
 #include "admin/ortala.h"
 
 #include <QGuiApplication>
-#include <QEvent>
-#include <QObject>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
@@ -24,42 +22,6 @@ void ortala(QWidget& form)
     if (!s) return;
     const QRect room = s->availableGeometry();
     form.move(room.center() - QPoint(form.frameGeometry().width() / 2, form.frameGeometry().height() / 2));
-}
-
-namespace {
-
-void bagla(QWidget& form, QMdiSubWindow* sub)
-{
-    // Queued: when the MDI window itself is closing, the call dies with it unrun.
-    QObject::connect(&form, &QObject::destroyed, sub,
-                     [sub] { QMetaObject::invokeMethod(sub, [sub] { sub->close(); }, Qt::QueuedConnection); });
-}
-
-// Waits for the form to be put into an MDI window.
-class MdiBekleyici : public QObject {
-public:
-    explicit MdiBekleyici(QWidget& form) : QObject(&form), m_form(form) { form.installEventFilter(this); }
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (o == &m_form && e->type() == QEvent::ParentChange)
-            if (auto* sub = qobject_cast<QMdiSubWindow*>(m_form.parentWidget())) {
-                bagla(m_form, sub);
-                m_form.removeEventFilter(this);
-                deleteLater();
-            }
-        return false;
-    }
-
-private:
-    QWidget& m_form;
-};
-
-} // namespace
-
-void mdiPenceresiyleKapat(QWidget& form)
-{
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(form.parentWidget())) bagla(form, sub);
-    else new MdiBekleyici(form);
 }
 
 } // namespace vx

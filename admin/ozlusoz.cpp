@@ -89,7 +89,6 @@ Tfozlusozler::Tfozlusozler(QWidget* parent) : TForm1(parent), OZLUSOZ(nullptr, Q
     setObjectName(QStringLiteral("fozlusozler"));
     setWindowTitle(QStringLiteral("Özlü Sözler"));
     useLiveMaster(OZLUSOZ);
-    mdiPenceresiyleKapat(*this);
 }
 
 void Tfozlusozler::MasterShow()

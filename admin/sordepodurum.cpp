@@ -9,6 +9,7 @@
 #include "core/u4liste.h"
 #include "framework/datagrid.h"
 #include "framework/dblookupedit.h"
+#include "framework/formseams.h"
 #include "framework/guarded.h"
 #include "framework/menu.h"
 
@@ -30,7 +31,8 @@ constexpr int kGenislik = 780, kYukseklik = 600;
 
 Seam<void(DataGrid& grid)>& cxGridExcelAc()
 {
-    static Seam<void(DataGrid& grid)> seam{"cxGridExcelAc"};
+    // The grid's Excel export, as every list's.
+    static Seam<void(DataGrid& grid)> seam{"cxGridExcelAc", [](DataGrid& grid) { formSeams().ExcelAktar(nullptr, &grid); }};
     return seam;
 }
 

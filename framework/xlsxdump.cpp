@@ -1,11 +1,15 @@
 #include "framework/xlsxdump.h"
 
+#include "framework/datagrid.h"
+
 #include "core/ui/u4fmsg.h"
 
 #include <QAbstractItemModel>
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
+#include <QHeaderView>
+#include <QLocale>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -49,6 +53,7 @@ static void addStyle(XlsxStyle& to, const XlsxStyle& s)
     to.red = to.red || s.red;
     to.border = to.border || s.border;
     if (s.align != XlsxStyle::General) to.align = s.align;
+    if (s.decimals >= 0) to.decimals = s.decimals;
 }
 
 void XlsxSheet::write(int row, int col, const QString& text, const XlsxStyle& style)
@@ -57,6 +62,18 @@ void XlsxSheet::write(int row, int col, const QString& text, const XlsxStyle& st
     c.text = text;
     c.hasText = true;
     addStyle(c.style, style);
+}
+
+void XlsxSheet::writeNumber(int row, int col, double value, int decimals, const XlsxStyle& style)
+{
+    Cell& c = cell(row, col);
+    c.text = QLocale(QLocale::Turkish, QLocale::Turkey).toString(value, 'f', qMax(0, decimals));
+    c.hasText = true;
+    c.isNumber = true;
+    c.number = value;
+    XlsxStyle s = style;
+    s.decimals = qMax(0, decimals);
+    addStyle(c.style, s);
 }
 
 void XlsxSheet::styleRange(int row1, int col1, int row2, int col2, const XlsxStyle& style)
@@ -166,8 +183,8 @@ public:
     }
     lxw_format* format(const XlsxStyle& s)
     {
-        if (!s.bold && !s.red && !s.border && s.align == XlsxStyle::General) return nullptr;
-        const int key = int(s.bold) | int(s.red) << 1 | int(s.border) << 2 | int(s.align) << 3;
+        if (!s.bold && !s.red && !s.border && s.align == XlsxStyle::General && s.decimals < 0) return nullptr;
+        const int key = int(s.bold) | int(s.red) << 1 | int(s.border) << 2 | int(s.align) << 3 | (s.decimals + 1) << 5;
         auto it = m_formats.find(key);
         if (it != m_formats.end()) return it->second;
         lxw_format* f = workbook_add_format(m_book);
@@ -177,6 +194,10 @@ public:
         if (s.border) format_set_border(f, LXW_BORDER_THIN);
         if (s.align == XlsxStyle::Left) format_set_align(f, LXW_ALIGN_LEFT);
         if (s.align == XlsxStyle::Center) format_set_align(f, LXW_ALIGN_CENTER);
+        if (s.decimals >= 0) {
+            const QByteArray n = (QStringLiteral("#,##0") + (s.decimals > 0 ? QStringLiteral(".") + QString(s.decimals, u'0') : QString())).toLatin1();
+            format_set_num_format(f, n.constData());
+        }
         m_formats[key] = f;
         return f;
     }
@@ -220,7 +241,9 @@ void XlsxBook::save(const QString& path) const
         for (const auto& [rc, c] : s.m_cells) {
             columns[rc.second] = true;
             lxw_format* f = w.format(c.style);
-            if (c.hasText && !c.text.isEmpty()) {
+            if (c.isNumber) {
+                w.check(worksheet_write_number(ws, lxw_row_t(rc.first), lxw_col_t(rc.second), c.number, f));
+            } else if (c.hasText && !c.text.isEmpty()) {
                 // Excel holds at most 32767 characters in a cell.
                 const QByteArray t = c.text.left(32767).toUtf8();
                 w.check(worksheet_write_string(ws, lxw_row_t(rc.first), lxw_col_t(rc.second), t.constData(), f));
@@ -289,6 +312,41 @@ QString exportModelToXlsx(const QAbstractItemModel& model, const QString& title)
             if (!t.isEmpty()) sheet.write(r + 1, c, t);
         }
     sheet.fitColumns(0, columns - 1);
+    sheet.freezePanes(1, 0);
+    return xlsxSaveAndOpen(book, title);
+}
+
+QString exportGridToXlsx(const DataGrid& grid, const QString& title)
+{
+    const QAbstractItemModel& model = *grid.view()->model();
+    const QHeaderView* header = grid.view()->horizontalHeader();
+    QList<int> columns;
+    for (int v = 0; v < header->count(); ++v) {
+        const int c = header->logicalIndex(v);
+        if (!header->isSectionHidden(c)) columns << c;
+    }
+    XlsxBook book;
+    XlsxSheet& sheet = book.addSheet(title);
+    XlsxStyle bold;
+    bold.bold = true;
+    for (int i = 0; i < columns.size(); ++i)
+        sheet.write(0, i, model.headerData(columns[i], Qt::Horizontal, Qt::DisplayRole).toString(), bold);
+    for (int r = 0; r < model.rowCount(); ++r)
+        for (int i = 0; i < columns.size(); ++i) {
+            const QModelIndex at = model.index(r, columns[i]);
+            const QVariant v = model.data(at, Qt::EditRole);
+            const QString shown = model.data(at, Qt::DisplayRole).toString();
+            const int type = v.typeId();
+            const bool number = !v.isNull() && (type == QMetaType::Double || type == QMetaType::Int
+                                                || type == QMetaType::LongLong || type == QMetaType::Float);
+            if (number) {
+                const int comma = shown.lastIndexOf(u',');
+                sheet.writeNumber(r + 1, i, v.toDouble(), comma < 0 ? 0 : int(shown.size() - comma - 1));
+            } else if (!shown.isEmpty()) {
+                sheet.write(r + 1, i, shown);
+            }
+        }
+    if (!columns.isEmpty()) sheet.fitColumns(0, int(columns.size()) - 1);
     sheet.freezePanes(1, 0);
     return xlsxSaveAndOpen(book, title);
 }

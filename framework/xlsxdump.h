@@ -13,6 +13,8 @@ class QAbstractItemModel;
 
 namespace vx {
 
+class DataGrid;
+
 // Spreadsheet files written directly (.xlsx), in place of driving a spreadsheet program.
 
 // The column letter of column n (1 = "A"): "A" below 1, two letters from 27 ("AA") to
@@ -28,6 +30,7 @@ struct XlsxStyle {
     bool red = false;
     bool border = false; // a thin continuous border on every side
     Align align = General;
+    int decimals = -1; // a number cell's decimals ("#,##0.00"); -1 for no number format
 };
 
 class XlsxError : public std::runtime_error {
@@ -42,6 +45,8 @@ public:
 
     const QString& name() const { return m_name; }
     void write(int row, int col, const QString& text, const XlsxStyle& style = {});
+    // A number cell; Excel shows it with the style's decimals and thousands separators.
+    void writeNumber(int row, int col, double value, int decimals, const XlsxStyle& style = {});
     // Adds the style to every cell of the block, empty ones included.
     void styleRange(int row1, int col1, int row2, int col2, const XlsxStyle& style);
     void setColumnWidth(int col, double width);
@@ -64,6 +69,8 @@ private:
     struct Cell {
         QString text;
         bool hasText = false;
+        bool isNumber = false;
+        double number = 0;
         XlsxStyle style;
     };
     Cell& cell(int row, int col);
@@ -95,5 +102,7 @@ QString xlsxSaveAndOpen(const XlsxBook& book, const QString& title);
 // A grid's rows as a sheet: the header texts in bold on row 1 (frozen), the shown texts
 // below, columns fitted; saved into the temporary folder and opened. Returns the path.
 QString exportModelToXlsx(const QAbstractItemModel& model, const QString& title);
+// A grid's shown columns, in their order, with its titles; numbers stay numbers.
+QString exportGridToXlsx(const DataGrid& grid, const QString& title);
 
 } // namespace vx

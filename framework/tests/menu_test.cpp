@@ -428,24 +428,32 @@ TEST_F(MenuTest, RegisteredFormsFillTheMainWindow)
 
 } // namespace
 
-// A form that closes itself (its "Çıkış") takes its MDI frame with it.
+// A form that closes itself (its "Çıkış") takes its MDI frame with it; closed from the
+// frame's own button, nothing is left either.
 TEST_F(MenuTest, AFormClosingItselfLeavesNoEmptyFrame)
 {
-    QPointer<QMdiSubWindow> sub;
-    QPointer<QWidget> form;
-    loginAsAdmin([&] {
-        form = new QWidget;
-        form->setAttribute(Qt::WA_DeleteOnClose);
-        sub = openForm("fdepo", form);
-    });
-    Tfmenu w;
-    w.show();
-    ASSERT_TRUE(sub);
-    EXPECT_EQ(w.MDIChildren().size(), 1);
-    form->close();
-    for (int i = 0; i < 5 && sub; ++i) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete), QCoreApplication::processEvents();
-    EXPECT_TRUE(form.isNull());
-    EXPECT_TRUE(sub.isNull());
-    EXPECT_TRUE(w.MDIChildren().isEmpty());
-    w.hide();
+    for (bool fromFrame : {false, true}) {
+        SCOPED_TRACE(fromFrame ? "closed from its frame" : "closed by the form");
+        QPointer<QMdiSubWindow> sub;
+        QPointer<QWidget> form;
+        loginAsAdmin([&] {
+            form = new QWidget;
+            form->setAttribute(Qt::WA_DeleteOnClose);
+            sub = openForm("fdepo", form);
+        });
+        Tfmenu w;
+        w.show();
+        ASSERT_TRUE(sub);
+        EXPECT_EQ(w.MDIChildren().size(), 1);
+        if (fromFrame) sub->close();
+        else form->close();
+        for (int i = 0; i < 5; ++i) {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        EXPECT_TRUE(form.isNull());
+        EXPECT_TRUE(sub.isNull());
+        EXPECT_TRUE(w.MDIChildren().isEmpty());
+        w.hide();
+    }
 }

@@ -1,11 +1,14 @@
 // The spreadsheet writer: cells, looks, widths from texts and the frozen pane, read back
 // from the written file; a failed write leaves no file.
 #include "framework/xlsxdump.h"
+#include "core/dataset/dataset.h"
+#include "framework/datagrid.h"
 #include "framework/tests/xlsxread.h"
 #include "testing/scripteddialoghost.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 
@@ -202,4 +205,42 @@ TEST_F(XlsxDump, WithoutAProgramForTheFileTheUserIsToldWhereItIs)
     EXPECT_TRUE(QFileInfo(path).isFile());
     EXPECT_EQ(dialogs.texts(), QStringList{"Dosyayı açacak program bulunamadı:\r\n" + QDir::toNativeSeparators(path)});
     EXPECT_EQ(dialogs.lastCaption(), "Uyarı");
+}
+
+// A list's Excel export: the shown columns in their order, numbers as numbers with the
+// list's decimals, empty cells left out.
+TEST_F(XlsxDump, AListKeepsItsShownColumnsAndItsNumbers)
+{
+    DataSet d;
+    d.addField("KODU", u'V', 10);
+    d.addField("GIZLI", u'V', 10);
+    d.addField("TUTAR", u'F');
+    d.addField("ADET", u'I');
+    d.field(0).DisplayLabel = "Kodu";
+    d.field(2).DisplayLabel = "Tutar";
+    d.field(2).DisplayFormat = ",0.00";
+    d.field(3).DisplayLabel = "Adet";
+    d.Open();
+    d.appendRow({QString("120.001"), QString("x"), 1234.5, qlonglong(3)});
+    d.appendRow({QString("120.002"), QString("y"), QVariant(), qlonglong(12000)});
+    DataGrid g;
+    g.setDataSet(&d);
+    g.view()->horizontalHeader()->setSectionHidden(1, true);
+    QStringList opened;
+    auto undo = xlsxOpenSeam().scoped([&](const QString& p) { opened << p; });
+    const QString path = exportGridToXlsx(g, "Depo Bakiye Listesi");
+    ASSERT_EQ(opened, QStringList{path});
+    const auto x = readXlsx(path);
+    ASSERT_TRUE(x.ok);
+    EXPECT_EQ(x.text("A1"), "Kodu");
+    EXPECT_EQ(x.text("B1"), "Tutar");
+    EXPECT_EQ(x.text("C1"), "Adet");
+    EXPECT_TRUE(x.look("B1").bold);
+    EXPECT_EQ(x.text("A2"), "120.001");
+    EXPECT_EQ(x.typeOf.value("B2"), "n");
+    EXPECT_EQ(x.text("B2").toDouble(), 1234.5);
+    EXPECT_EQ(x.text("C3").toDouble(), 12000);
+    EXPECT_EQ(x.typeOf.value("C3"), "n");
+    EXPECT_FALSE(x.cells.contains("B3"));
+    EXPECT_FALSE(x.cells.contains("D1"));
 }

@@ -19,6 +19,7 @@ struct XlsxRead {
     bool ok = false;
     QMap<QString, QString> cells; // "A1" → text
     QMap<QString, int> styleOf;   // "A1" → cellXfs index
+    QMap<QString, QString> typeOf; // "A1" → "n" for a number, "s" for a text
     QVector<Look> looks;
     QMap<int, double> widths; // column number (1 = A) → width as stored
     QString paneState, paneTopLeft;
@@ -104,6 +105,7 @@ inline XlsxRead readXlsx(const QString& path)
                 ref = a.value(QLatin1String("r")).toString();
                 type = a.value(QLatin1String("t")).toString();
                 out.styleOf[ref] = a.value(QLatin1String("s")).toInt();
+                out.typeOf[ref] = type.isEmpty() ? QStringLiteral("n") : type;
                 if (!out.cells.contains(ref)) out.cells[ref] = QString();
             } else if (x.name() == QLatin1String("v")) {
                 const QString v = x.readElementText();
