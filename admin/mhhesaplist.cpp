@@ -1,6 +1,7 @@
 #include "admin/mhhesaplist.h"
 
 #include "core/db/database.h"
+#include "core/db/turkish.h"
 #include "core/db/query.h"
 #include "core/params.h"
 #include "core/u4genel.h"
@@ -11,10 +12,12 @@
 #include "framework/guarded.h"
 #include "core/session.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QStackedWidget>
 #include <QTableWidget>
@@ -90,6 +93,7 @@ TfmhHesapList::TfmhHesapList(const QString& mode, Database& db, QWidget* parent)
     connect(indfields, &QComboBox::activated, this, guarded([this] { indfieldsSelect(); }));
     connect(aramatext, &QLineEdit::textChanged, this, guarded([this] { aramatextChange(); }));
     connect(aramatext, &QLineEdit::returnPressed, this, guarded([this] { Button_OKClick(); }));
+    aramatext->installEventFilter(this);
     indfields->setCurrentIndex(0);
     indfieldsSelect();
     aramatext->setFocus();
@@ -143,20 +147,38 @@ void TfmhHesapList::indfieldsSelect()
 
 void TfmhHesapList::aramatextChange()
 {
-    const QString t = aramatext->text();
+    // Letter case by Turkish rules: "i" finds "İ", "ı" finds "I".
+    const QString t = turkishUpper(aramatext->text());
     if (PageControl1->currentWidget() == cxHesapList) {
         for (QTreeWidgetItemIterator it(cxHesapList); *it; ++it)
-            if ((*it)->text(0).startsWith(t, Qt::CaseInsensitive)) {
+            if (turkishUpper((*it)->text(0)).startsWith(t)) {
                 cxHesapList->setCurrentItem(*it);
                 return;
             }
     } else {
         for (int r = 0; r < cxGrid1DBBandedTableView1->rowCount(); ++r)
-            if (cxGrid1DBBandedTableView1->item(r, 0)->text().startsWith(t, Qt::CaseInsensitive)) {
+            if (turkishUpper(cxGrid1DBBandedTableView1->item(r, 0)->text()).startsWith(t)) {
                 cxGrid1DBBandedTableView1->selectRow(r);
                 return;
             }
     }
+}
+
+bool TfmhHesapList::aramatextKeyDown(int key)
+{
+    if (key != Qt::Key_Up && key != Qt::Key_Down && key != Qt::Key_PageUp && key != Qt::Key_PageDown) return false;
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(PageControl1->currentWidget(), &press);
+    aramatext->end(false);
+    return true;
+}
+
+bool TfmhHesapList::eventFilter(QObject* o, QEvent* e)
+{
+    bool consumed = false;
+    if (o == aramatext && e->type() == QEvent::KeyPress)
+        runGuarded([&] { consumed = aramatextKeyDown(static_cast<QKeyEvent*>(e)->key()); });
+    return consumed || QDialog::eventFilter(o, e);
 }
 
 bool TfmhHesapList::Button_OKClick()

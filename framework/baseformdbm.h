@@ -16,6 +16,7 @@ class QLineEdit;
 class QMenu;
 class QTabWidget;
 class QFrame;
+class QGridLayout;
 class QToolButton;
 
 namespace vx {
@@ -169,11 +170,13 @@ private:
     void openList();
     void pageChanged(int index);
     void bindRecordEvents(DataSet& d);
+    void arrangeListBar();
 
     DataSet* m_master = &dSet;
     std::unique_ptr<RecordCycle> m_cycle;
     std::unique_ptr<DataSet> m_list;
     GridDef m_shape;
+    QGridLayout* m_listBar = nullptr;
     QString m_sortField;
     QWidget* m_currentPage = nullptr;
     bool m_switching = false;

@@ -1,5 +1,5 @@
 // Shows one tool window for a screenshot:
-// admin_shots depo|depokart|temsilci|hakkinda|vade|ozlusoz|devir|yedek|ozelkod|hesaplist|klasik,
+// admin_shots depo|depokart|depolist|depomenu|temsilci|hakkinda|vade|ozlusoz|devir|yedek|ozelkod|hesaplist|klasik,
 // over a scratch firm with a few rows. Quits after a few seconds.
 #include "admin/backupdb.h"
 #include "admin/depo.h"
@@ -82,6 +82,19 @@ int main(int argc, char** argv)
         f->qry->Locate("DEPOKOD", "MRK");
         f->DBGrid1DblClick();
         f->setParent(nullptr);
+        w.reset(f);
+    } else if (which == QLatin1String("depolist") || which == QLatin1String("depomenu")) {
+        // The list page at the form's own width, or the entry page with "İşlemler" open.
+        testing::copyDeliveredRows(db, "YITML", "XOBJ = '0405'");
+        testing::copyDeliveredRows(db, "YRAPHARM", "RKODU = 'L_DEPO'");
+        auto* f = depoAc(false, QString(), QString());
+        f->setParent(nullptr);
+        f->resize(600, 460);
+        if (which == QLatin1String("depomenu")) {
+            f->qry->Locate("DEPOKOD", "MRK");
+            f->DBGrid1DblClick();
+            QTimer::singleShot(600, f, [f] { f->btnDropDownClick(); });
+        }
         w.reset(f);
     } else if (which == QLatin1String("klasik")) {
         testing::copyDeliveredRows(db, "YRAPHARM", "RKODU = 'L_DEPO'");
