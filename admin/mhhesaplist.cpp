@@ -7,12 +7,12 @@
 #include "core/u4genel.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
+#include "framework/baseformdbm.h"
 #include "framework/datasetmodel.h"
 #include "framework/gradientbar.h"
 #include "framework/guarded.h"
 #include "core/session.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHash>
@@ -164,20 +164,14 @@ void TfmhHesapList::aramatextChange()
     }
 }
 
-bool TfmhHesapList::aramatextKeyDown(int key)
-{
-    if (key != Qt::Key_Up && key != Qt::Key_Down && key != Qt::Key_PageUp && key != Qt::Key_PageDown) return false;
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-    QApplication::sendEvent(PageControl1->currentWidget(), &press);
-    aramatext->end(false);
-    return true;
-}
-
 bool TfmhHesapList::eventFilter(QObject* o, QEvent* e)
 {
+    // Up, Down and the page keys move the tree or the list shown.
     bool consumed = false;
     if (o == aramatext && e->type() == QEvent::KeyPress)
-        runGuarded([&] { consumed = aramatextKeyDown(static_cast<QKeyEvent*>(e)->key()); });
+        runGuarded([&] {
+            consumed = aramaTusuListeye(PageControl1->currentWidget(), aramatext, *static_cast<QKeyEvent*>(e));
+        });
     return consumed || QDialog::eventFilter(o, e);
 }
 

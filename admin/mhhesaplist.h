@@ -35,8 +35,6 @@ public:
 
     void indfieldsSelect();
     void aramatextChange();
-    // Up, Down and the page keys move the list shown; true when the key was taken.
-    bool aramatextKeyDown(int key);
     // The rule for the current account; false keeps the dialog open.
     bool Button_OKClick();
 

@@ -116,6 +116,22 @@ QString itemName(const QString& item)
 
 } // namespace
 
+bool aramaTusuListeye(QWidget* list, QLineEdit* edit, const QKeyEvent& key)
+{
+    switch (key.key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown: break;
+    default: return false;
+    }
+    QKeyEvent copy(QEvent::KeyPress, key.key(), key.modifiers());
+    QCoreApplication::sendEvent(list, &copy);
+    edit->setFocus();
+    edit->end(false);
+    return true;
+}
+
 TfBaseFormDBM::TfBaseFormDBM(QWidget* parent) : TfBaseFormDB(parent), dSource(&dSet)
 {
     m_bindFormShow = false;
@@ -1044,22 +1060,9 @@ bool TfBaseFormDBM::eventFilter(QObject* o, QEvent* e)
         return false; // the bar's own frame on top
     }
     // Up, Down and the page keys in the search edit move the list.
-    if (o == edt_ara && e->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        switch (k->key()) {
-        case Qt::Key_Up:
-        case Qt::Key_Down:
-        case Qt::Key_PageUp:
-        case Qt::Key_PageDown: {
-            QKeyEvent copy(QEvent::KeyPress, k->key(), k->modifiers());
-            QCoreApplication::sendEvent(DBGrid1->view(), &copy);
-            edt_ara->setFocus();
-            edt_ara->end(false);
-            return true;
-        }
-        default: break;
-        }
-    }
+    if (o == edt_ara && e->type() == QEvent::KeyPress
+        && aramaTusuListeye(DBGrid1->view(), edt_ara, *static_cast<QKeyEvent*>(e)))
+        return true;
     return TfBaseFormDB::eventFilter(o, e);
 }
 
