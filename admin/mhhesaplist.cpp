@@ -1,11 +1,13 @@
 #include "admin/mhhesaplist.h"
 
 #include "core/db/database.h"
+#include "core/db/turkish.h"
 #include "core/db/query.h"
 #include "core/params.h"
 #include "core/u4genel.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
+#include "framework/baseformdbm.h"
 #include "framework/datasetmodel.h"
 #include "framework/gradientbar.h"
 #include "framework/guarded.h"
@@ -15,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QHash>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QStackedWidget>
 #include <QTableWidget>
@@ -90,6 +93,7 @@ TfmhHesapList::TfmhHesapList(const QString& mode, Database& db, QWidget* parent)
     connect(indfields, &QComboBox::activated, this, guarded([this] { indfieldsSelect(); }));
     connect(aramatext, &QLineEdit::textChanged, this, guarded([this] { aramatextChange(); }));
     connect(aramatext, &QLineEdit::returnPressed, this, guarded([this] { Button_OKClick(); }));
+    aramatext->installEventFilter(this);
     indfields->setCurrentIndex(0);
     indfieldsSelect();
     aramatext->setFocus();
@@ -143,20 +147,32 @@ void TfmhHesapList::indfieldsSelect()
 
 void TfmhHesapList::aramatextChange()
 {
-    const QString t = aramatext->text();
+    // Letter case by Turkish rules: "i" finds "İ", "ı" finds "I".
+    const QString t = turkishUpper(aramatext->text());
     if (PageControl1->currentWidget() == cxHesapList) {
         for (QTreeWidgetItemIterator it(cxHesapList); *it; ++it)
-            if ((*it)->text(0).startsWith(t, Qt::CaseInsensitive)) {
+            if (turkishUpper((*it)->text(0)).startsWith(t)) {
                 cxHesapList->setCurrentItem(*it);
                 return;
             }
     } else {
         for (int r = 0; r < cxGrid1DBBandedTableView1->rowCount(); ++r)
-            if (cxGrid1DBBandedTableView1->item(r, 0)->text().startsWith(t, Qt::CaseInsensitive)) {
+            if (turkishUpper(cxGrid1DBBandedTableView1->item(r, 0)->text()).startsWith(t)) {
                 cxGrid1DBBandedTableView1->selectRow(r);
                 return;
             }
     }
+}
+
+bool TfmhHesapList::eventFilter(QObject* o, QEvent* e)
+{
+    // Up, Down and the page keys move the tree or the list shown.
+    bool consumed = false;
+    if (o == aramatext && e->type() == QEvent::KeyPress)
+        runGuarded([&] {
+            consumed = aramaTusuListeye(PageControl1->currentWidget(), aramatext, *static_cast<QKeyEvent*>(e));
+        });
+    return consumed || QDialog::eventFilter(o, e);
 }
 
 bool TfmhHesapList::Button_OKClick()

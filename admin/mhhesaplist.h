@@ -40,6 +40,9 @@ public:
 
     static bool listele(const QString& Mode, Database& db, QString& Result);
 
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
 private:
     void agacDoldur();
     void listeDoldur();

@@ -23,6 +23,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -115,6 +116,22 @@ QString itemName(const QString& item)
 
 } // namespace
 
+bool aramaTusuListeye(QWidget* list, QLineEdit* edit, const QKeyEvent& key)
+{
+    switch (key.key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown: break;
+    default: return false;
+    }
+    QKeyEvent copy(QEvent::KeyPress, key.key(), key.modifiers());
+    QCoreApplication::sendEvent(list, &copy);
+    edit->setFocus();
+    edit->end(false);
+    return true;
+}
+
 TfBaseFormDBM::TfBaseFormDBM(QWidget* parent) : TfBaseFormDB(parent), dSource(&dSet)
 {
     m_bindFormShow = false;
@@ -202,8 +219,10 @@ void TfBaseFormDBM::buildComponents()
     listLayout->addWidget(DBGrid1, 1);
     pn_ara = new QWidget(TabSheet2);
     pn_ara->setObjectName(QStringLiteral("pn_ara"));
-    auto* bar = new QHBoxLayout(pn_ara);
-    bar->setContentsMargins(4, 2, 4, 2);
+    m_listBar = new QGridLayout(pn_ara);
+    m_listBar->setContentsMargins(4, 2, 4, 2);
+    m_listBar->setVerticalSpacing(2);
+    auto* bar = new QHBoxLayout;
     auto* lblIndex = new QLabel(QStringLiteral("İndex"), pn_ara);
     indfields = new QComboBox(pn_ara);
     indfields->setObjectName(QStringLiteral("indfields"));
@@ -237,7 +256,10 @@ void TfBaseFormDBM::buildComponents()
     edt_ara->setMaximumWidth(220);
     bar->addWidget(edt_ara, 1);
     bar->addWidget(indfields2);
-    bar->addWidget(pn_lst, 2);
+    m_listBar->addLayout(bar, 0, 0);
+    m_listBar->setColumnStretch(0, 1);
+    m_listBar->setColumnStretch(1, 2);
+    m_listBar->addWidget(pn_lst, 0, 1);
     listLayout->addWidget(pn_ara);
 
     // Entry page
@@ -292,6 +314,23 @@ void TfBaseFormDBM::buildComponents()
     pn_ara->installEventFilter(this);
 }
 
+void TfBaseFormDBM::arrangeListBar()
+{
+    // The list buttons beside the search while they fit there, else on a row of their own.
+    auto* search = m_listBar->itemAtPosition(0, 0);
+    const QMargins m = m_listBar->contentsMargins();
+    const int need = m.left() + search->minimumSize().width() + m_listBar->horizontalSpacing()
+                     + pn_lst->minimumSizeHint().width() + m.right();
+    const bool wrap = pn_ara->width() < need;
+    const int row = wrap ? 1 : 0;
+    int r = 0, c = 0, rs = 0, cs = 0;
+    m_listBar->getItemPosition(m_listBar->indexOf(pn_lst), &r, &c, &rs, &cs);
+    if (r == row) return;
+    m_listBar->removeWidget(pn_lst);
+    if (wrap) m_listBar->addWidget(pn_lst, 1, 0, 1, 2);
+    else m_listBar->addWidget(pn_lst, 0, 1);
+}
+
 bool TfBaseFormDBM::editing() const
 {
     return master().State() == DataSetState::Edit || master().State() == DataSetState::Insert;
@@ -314,6 +353,7 @@ void TfBaseFormDBM::MasterShow()
     const std::pair<int, QToolButton*> glyphs[] = {{1, SpeedButton1}, {20, sbExcelExport}, {21, sbSorgu}, {50, sbListDiz}};
     for (const auto& [image, button] : glyphs)
         if (!u4ResimYukle(image, button)) button->setText(button->toolTip()); // no image list: its name
+    arrangeListBar();
     if (!Baglanti) Baglanti = dbDeri().DBConn.get();
     if (!Baglanti) throw DbError(QStringLiteral("Veritabanı bağlantısı yok"));
     PageGiris->tabBar()->setVisible(PageGiris->count() > 1);
@@ -494,6 +534,7 @@ void TfBaseFormDBM::qryAfterOpen()
     u4AlanFormatla(*qry);
     if (listTabVisible())
         lblKayitSay->setText(QStringLiteral("Kayıt Sayısı : ") + QLocale(QLocale::Turkish).toString(qry->RecordCount()));
+        arrangeListBar();
 }
 
 void TfBaseFormDBM::indexkey_al()
@@ -720,7 +761,8 @@ void TfBaseFormDBM::focusFirstControl(QWidget* page)
 
 void TfBaseFormDBM::btnDropDownClick()
 {
-    u4PopupGoster(this, btnDropDown, ppMenu);
+    // The button's place is in the page it sits on: the menu opens under it from there.
+    u4PopupGoster(btnDropDown->parentWidget(), btnDropDown, ppMenu);
 }
 
 void TfBaseFormDBM::mKayitGecmisiClick()
@@ -1004,6 +1046,7 @@ void TfBaseFormDBM::keyPressEvent(QKeyEvent* e)
 
 bool TfBaseFormDBM::eventFilter(QObject* o, QEvent* e)
 {
+    if (o == pn_ara && e->type() == QEvent::Resize) arrangeListBar();
     // The menu button keeps to the right edge of the page it sits on.
     if (e->type() == QEvent::Resize && o == btnDropDown->parentWidget())
         btnDropDown->move(static_cast<QWidget*>(o)->width() - btnDropDown->width() - 2, 4);
@@ -1017,22 +1060,9 @@ bool TfBaseFormDBM::eventFilter(QObject* o, QEvent* e)
         return false; // the bar's own frame on top
     }
     // Up, Down and the page keys in the search edit move the list.
-    if (o == edt_ara && e->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        switch (k->key()) {
-        case Qt::Key_Up:
-        case Qt::Key_Down:
-        case Qt::Key_PageUp:
-        case Qt::Key_PageDown: {
-            QKeyEvent copy(QEvent::KeyPress, k->key(), k->modifiers());
-            QCoreApplication::sendEvent(DBGrid1->view(), &copy);
-            edt_ara->setFocus();
-            edt_ara->end(false);
-            return true;
-        }
-        default: break;
-        }
-    }
+    if (o == edt_ara && e->type() == QEvent::KeyPress
+        && aramaTusuListeye(DBGrid1->view(), edt_ara, *static_cast<QKeyEvent*>(e)))
+        return true;
     return TfBaseFormDB::eventFilter(o, e);
 }
 

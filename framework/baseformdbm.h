@@ -16,12 +16,19 @@ class QLineEdit;
 class QMenu;
 class QTabWidget;
 class QFrame;
+class QGridLayout;
 class QToolButton;
+
+class QKeyEvent;
 
 namespace vx {
 
 class Database;
 class DataGrid;
+
+// Up, Down, Page Up and Page Down typed in a search edit move the list it searches: the key
+// goes to the list and the caret back to the end of the text. False for any other key.
+bool aramaTusuListeye(QWidget* list, QLineEdit* edit, const QKeyEvent& key);
 
 // The single-table form: a list page of the table's rows and an entry page that edits
 // one record in memory, saved by the record cycle. A descendant sets DosyaAdi, ModulKodu
@@ -169,11 +176,13 @@ private:
     void openList();
     void pageChanged(int index);
     void bindRecordEvents(DataSet& d);
+    void arrangeListBar();
 
     DataSet* m_master = &dSet;
     std::unique_ptr<RecordCycle> m_cycle;
     std::unique_ptr<DataSet> m_list;
     GridDef m_shape;
+    QGridLayout* m_listBar = nullptr;
     QString m_sortField;
     QWidget* m_currentPage = nullptr;
     bool m_switching = false;

@@ -906,14 +906,24 @@ DataGrid::DataGrid(QWidget* parent)
     m_searchPause.setInterval(1500);
     connect(&m_searchPause, &QTimer::timeout, this, [this] { m_search.clear(); });
 
+    applyListColours();
+}
+
+void DataGrid::applyListColours()
+{
+    // The grid's own sheet carries the colours: a palette set on a view inside it gives way to the sheet.
     const QColor caption = colorOfRef(session().TemaRenkleri.LISTECAPTEXT);
     const QColor captionBack = colorOfRef(session().TemaRenkleri.LISTECAPZEMIN);
-    setStyleSheet(QStringLiteral("QHeaderView::section { background: %1; color: %2; font-weight: bold; padding: 3px 4px;"
-                                 " border: none; border-right: 1px solid #c5cad6; border-bottom: 1px solid #c5cad6; }"
-                                 "#grupPanel { background: #f1f3f8; }"
-                                 "#grupBaslik { color: #6b7280; }"
-                                 "#suzgecSatiri { background: #f7f8fb; }")
-                      .arg(captionBack.name(), caption.name()));
+    const QColor back = colorOfRef(m_shape.color.value_or(session().TemaRenkleri.LISTEZEMIN));
+    const QString sheet =
+        QStringLiteral("QHeaderView::section { background: %1; color: %2; font-weight: bold; padding: 3px 4px;"
+                       " border: none; border-right: 1px solid #c5cad6; border-bottom: 1px solid #c5cad6; }"
+                       "QTableView, QTreeView { background: %3; alternate-background-color: %4; }"
+                       "#grupPanel { background: #f1f3f8; }"
+                       "#grupBaslik { color: #6b7280; }"
+                       "#suzgecSatiri { background: #f7f8fb; }")
+            .arg(captionBack.name(), caption.name(), back.name(), back.darker(106).name());
+    if (styleSheet() != sheet) setStyleSheet(sheet);
 }
 
 DataGrid::~DataGrid()
@@ -1058,11 +1068,7 @@ void DataGrid::applyColumnLook()
     const int sc = m_model->sortColumn();
     if (sc >= 0) h->setSortIndicator(sc, m_sortDesc ? Qt::DescendingOrder : Qt::AscendingOrder);
     else h->setSortIndicator(-1, Qt::AscendingOrder);
-    if (m_shape.color) {
-        QPalette p = m_view->palette();
-        p.setColor(QPalette::Base, colorOfRef(*m_shape.color));
-        m_view->setPalette(p);
-    }
+    applyListColours();
     m_footer->update();
     m_bandHeader->update();
 }

@@ -210,6 +210,8 @@ private:
     class Link;
     void rebuildColumns();
     void applyColumnLook();
+    // The list colour of the theme (or of the layout) and the caption colours.
+    void applyListColours();
     void followDataSet();
     void viewRowChanged(int row);
     void headerClicked(int section);

@@ -61,6 +61,10 @@ TfLogViewM::TfLogViewM(QWidget* parent)
     TabGecmis = new QWidget;
     TabGecmis->setObjectName(QStringLiteral("TabGecmis"));
     auto* g = new QGridLayout(TabGecmis);
+    // The menu button sits at the page's top right: the edits end left of it.
+    QMargins m = g->contentsMargins();
+    m.setRight(m.right() + btnDropDown->width() + 4);
+    g->setContentsMargins(m);
     const std::pair<const char*, const char*> rows[] = {
         {"Log Ref.No", "LOGREFNO"}, {"İşlemi Yapan", "LOGUSER"}, {"İşlem Tarihi", "LOGTARIH"}, {"İşlem Tipi", "LOGTIP"}};
     int r = 0;

@@ -255,8 +255,15 @@ QList<QMdiSubWindow*> Tfmenu::MDIChildren() const
 
 QMdiSubWindow* Tfmenu::addMdiChild(QWidget* form)
 {
+    // The form's own size and place are its window's, frame included; a form that set
+    // neither is placed and sized by the frame.
+    const bool sized = form->testAttribute(Qt::WA_Resized);
+    const bool placed = form->testAttribute(Qt::WA_Moved);
+    const QRect own(form->pos(), form->size());
     QMdiSubWindow* sub = mdiArea->addSubWindow(form);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    if (sized) sub->resize(own.size().expandedTo(sub->minimumSizeHint()));
+    if (placed) sub->move(own.topLeft());
     // A form that closes itself takes its frame along; queued, so a frame already
     // being destroyed drops the call.
     connect(form, &QObject::destroyed, sub, &QMdiSubWindow::close, Qt::QueuedConnection);

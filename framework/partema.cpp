@@ -10,7 +10,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
-#include <QMdiSubWindow>
 #include <QPainter>
 #include <QPalette>
 #include <QVBoxLayout>
@@ -57,6 +56,7 @@ unsigned buttonFaceRef()
 Tfpartema::Tfpartema(QWidget* parent) : TfBaseFormDBM(parent)
 {
     setWindowTitle(QStringLiteral("Temalar"));
+    setGeometry(190, 30, 600, 460);
     auto* page = new QVBoxLayout(TabGiris1);
     auto* kodLabel = new QLabel(QStringLiteral("Tema Kodu"), TabGiris1);
     page->addWidget(kodLabel);
@@ -95,9 +95,6 @@ void Tfpartema::MasterShow()
 {
     DosyaAdi = QStringLiteral("PARTEMA");
     TfBaseFormDBM::MasterShow();
-    // The MDI window carries the form's place and size.
-    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-    (sub ? static_cast<QWidget*>(sub) : this)->setGeometry(190, 30, 600, 460);
     for (TQDXDBComEdit5* e : {edtRenk1, edtRenk2}) e->wireLookup();
     lstEleman->setCurrentRow(0);
     lstElemanClick();

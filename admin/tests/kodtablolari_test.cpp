@@ -281,18 +281,24 @@ TEST_F(KodTablolariTest, CodeCheckModes)
     }
 }
 
+// The chart of accounts as the picker reads it; each row "code|name|ALT".
+void chartOfAccounts(Database& db, std::initializer_list<const char*> rows)
+{
+    const auto& dl = db.dialect();
+    db.exec("CREATE TABLE MHHESAPPLANVIEW (HESAPKODU " + dl.columnType(u'V', 20) + ", HESAPADI " + dl.columnType(u'V', 100)
+            + ", AKTIF " + dl.columnType(u'C', 1) + ", ALT " + dl.columnType(u'C', 1) + ")");
+    for (const char* a : rows) {
+        const QStringList p = QString::fromUtf8(a).split(u'|');
+        db.exec("INSERT INTO MHHESAPPLANVIEW (HESAPKODU, HESAPADI, AKTIF, ALT) VALUES (:K, :A, 'E', :L)",
+                {{"K", p[0]}, {"A", p[1]}, {"L", p[2]}});
+    }
+}
+
 TEST_F(KodTablolariTest, ChartOfAccountsPickerRefusesByMode)
 {
-    const auto& dl = db().dialect();
-    exec("CREATE TABLE MHHESAPPLANVIEW (HESAPKODU " + dl.columnType(u'V', 20) + ", HESAPADI " + dl.columnType(u'V', 100)
-         + ", AKTIF " + dl.columnType(u'C', 1) + ", ALT " + dl.columnType(u'C', 1) + ")");
     // 120.01.002 has no sub-accounts but is not marked a posting account.
-    for (const char* a : {"100|Kasa|", "100.01|TL Kasası|", "100.01.001|Merkez Kasa|X", "120|Alıcılar|",
-                          "120.01|Yurt İçi|", "120.01.001|Müşteri A|X", "120.01.002|Müşteri B|"}) {
-        const QStringList p = QString::fromUtf8(a).split(u'|');
-        exec("INSERT INTO MHHESAPPLANVIEW (HESAPKODU, HESAPADI, AKTIF, ALT) VALUES (:K, :A, 'E', :L)",
-             {{"K", p[0]}, {"A", p[1]}, {"L", p[2]}});
-    }
+    chartOfAccounts(db(), {"100|Kasa|", "100.01|TL Kasası|", "100.01.001|Merkez Kasa|X", "120|Alıcılar|",
+                           "120.01|Yurt İçi|", "120.01.001|Müşteri A|X", "120.01.002|Müşteri B|"});
     param("MUH_KASAKODU", "100");
     struct Case {
         const char* mode;
@@ -327,6 +333,62 @@ TEST_F(KodTablolariTest, ChartOfAccountsPickerRefusesByMode)
                                                           {{"A", QString::fromUtf8(c.account)}}).toString()
                                              : QString::fromUtf8(c.account));
     }
+}
+
+TEST_F(KodTablolariTest, ChartOfAccountsSearchFollowsTurkishCaseAndMovesTheListByKeys)
+{
+    chartOfAccounts(db(), {"100|Kasa|", "100.01|Merkez Kasa|X", "191|İndirilecek KDV|X", "320|Ilgaz Şubesi|X"});
+    TfmhHesapList f("", db());
+    f.show();
+    const auto current = [&f] {
+        if (f.PageControl1->currentWidget() == f.cxHesapList)
+            return f.cxHesapList->currentItem() ? f.cxHesapList->currentItem()->text(0) : QString();
+        const int r = f.cxGrid1DBBandedTableView1->currentRow();
+        return r < 0 ? QString() : f.cxGrid1DBBandedTableView1->item(r, 0)->text();
+    };
+    const auto press = [&f](int key) {
+        QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(f.aramatext, &e);
+    };
+
+    // The tree by code: the arrow and page keys in the search edit move its current account.
+    f.aramatext->setText("100");
+    ASSERT_EQ(current(), "100");
+    press(Qt::Key_Down);
+    EXPECT_EQ(current(), "100.01");
+    press(Qt::Key_Down);
+    EXPECT_EQ(current(), "191");
+    press(Qt::Key_Up);
+    EXPECT_EQ(current(), "100.01");
+    press(Qt::Key_PageDown);
+    EXPECT_EQ(current(), "320");
+    press(Qt::Key_PageUp);
+    EXPECT_EQ(current(), "100");
+    EXPECT_EQ(f.aramatext->text(), "100");
+    EXPECT_EQ(f.aramatext->cursorPosition(), 3);
+
+    // The list by name: "i" is the capital "İ", "ı" the capital "I".
+    f.indfields->setCurrentIndex(1);
+    f.indfieldsSelect();
+    const struct {
+        const char* typed;
+        const char* found;
+    } cases[] = {
+        {"i", "İndirilecek KDV"}, {"İND", "İndirilecek KDV"}, {"ı", "Ilgaz Şubesi"},
+        {"ılg", "Ilgaz Şubesi"},  {"ILG", "Ilgaz Şubesi"},    {"merkez", "Merkez Kasa"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        f.aramatext->setText("Kasa");
+        ASSERT_EQ(current(), "Kasa");
+        f.aramatext->setText(QString::fromUtf8(c.typed));
+        EXPECT_EQ(current(), QString::fromUtf8(c.found));
+    }
+    f.aramatext->setText("Kasa");
+    press(Qt::Key_Down);
+    EXPECT_EQ(current(), "Merkez Kasa");
+    press(Qt::Key_Up);
+    EXPECT_EQ(current(), "Kasa");
 }
 
 TEST_F(KodTablolariTest, StockTreeReturnsOnlyAnItem)

@@ -425,3 +425,55 @@ TEST_F(BaseFormTest, HiddenListOpensTheRecordAndDeleteClosesTheForm)
     EXPECT_TRUE(form.isNull());
     EXPECT_EQ(count("YKILIT"), 0);
 }
+
+// The list buttons and the count stay whole and apart at narrow widths: they wrap under the
+// search when they do not fit beside it, and stay beside it when they do.
+TEST_F(BaseFormTest, ListButtonsStayReadableAtEveryWidth)
+{
+    open();
+    form->show();
+    const QList<QWidget*> parts = {form->SpeedButton1, form->sbExcelExport, form->sbSorgu, form->sbListDiz,
+                                   form->lblKayitSay};
+    for (int width : {420, 500, 600, 1100}) {
+        SCOPED_TRACE(width);
+        form->resize(width, 460);
+        QCoreApplication::processEvents();
+        const QRect bar = form->pn_ara->rect();
+        QList<QRect> taken;
+        for (QWidget* w : parts) {
+            SCOPED_TRACE(w->objectName().toStdString());
+            const QRect r(w->mapTo(form->pn_ara, QPoint(0, 0)), w->size());
+            EXPECT_GE(r.width(), w->sizeHint().width());
+            EXPECT_TRUE(bar.contains(r)) << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+            for (const QRect& other : taken) EXPECT_FALSE(r.intersects(other));
+            taken << r;
+        }
+        const QRect search(form->edt_ara->mapTo(form->pn_ara, QPoint(0, 0)), form->edt_ara->size());
+        for (const QRect& r : taken) EXPECT_FALSE(r.intersects(search));
+        const bool beside = form->sbSorgu->mapTo(form->pn_ara, QPoint(0, 0)).y() < search.bottom();
+        if (width >= 1100) EXPECT_TRUE(beside);
+        if (width <= 500) EXPECT_FALSE(beside);
+    }
+}
+
+// "İşlemler" opens under its button, left-aligned with it, on whatever page it sits.
+TEST_F(BaseFormTest, OperationsMenuOpensUnderItsButton)
+{
+    open();
+    openDepot("D02");
+    form->move(20, 20);
+    form->resize(420, 360);
+    form->show();
+    QCoreApplication::processEvents();
+    QStringList items;
+    for (QAction* a : form->ppMenu->actions()) items << a->text();
+    ASSERT_EQ(items, (QStringList{"Kayıt Geçmişi", "Ekran Dizaynı"}));
+    ASSERT_TRUE(form->btnDropDown->isVisible());
+    EXPECT_EQ(form->btnDropDown->parentWidget(), form->GirisPaneli);
+    form->btnDropDownClick();
+    ASSERT_TRUE(form->ppMenu->isVisible());
+    const QPoint under = form->btnDropDown->mapToGlobal(QPoint(0, form->btnDropDown->height() + 2));
+    EXPECT_EQ(form->ppMenu->pos(), under);
+    form->ppMenu->hide();
+    form->btncancel->click();
+}

@@ -549,3 +549,45 @@ TEST_F(DataGridTest, RowsAboveAFoundRecordAreTheListsOwn)
     EXPECT_EQ(g.model()->index(10, 0).data().toString(), want[10]);
     EXPECT_EQ(column(g, 0), want);
 }
+
+// The list is painted in the theme's list colour: its rows and the space below them, in the
+// plain view and in the grouped one, whether the layout names the colour or not.
+TEST_F(DataGridTest, TheListIsPaintedInTheThemesListColour)
+{
+    struct Restore {
+        unsigned was = session().TemaRenkleri.LISTEZEMIN;
+        ~Restore() { session().TemaRenkleri.LISTEZEMIN = was; }
+    } restore;
+    session().TemaRenkleri.LISTEZEMIN = 0xC0FFC0; // a pale green, nowhere a default
+    const QColor zemin = colorOfRef(session().TemaRenkleri.LISTEZEMIN);
+    auto d = list(false);
+    d->Open();
+    const auto pixelAt = [](QWidget* v, int y, int x) { return QColor(v->grab().toImage().pixel(x, y)); };
+    for (bool named : {true, false}) {
+        SCOPED_TRACE(named ? "layout colour" : "no layout colour");
+        DataGrid g;
+        GridDef s = shape();
+        if (named) s.color = session().TemaRenkleri.LISTEZEMIN;
+        g.setGridDef(s);
+        g.setDataSet(d.get());
+        g.resize(700, 400);
+        g.show();
+        QCoreApplication::processEvents();
+        QWidget* plain = g.view()->viewport();
+        const int rowHeight = g.view()->rowHeight(0);
+        const int x = g.view()->columnViewportPosition(2) + 3; // past the sorted column
+        // Below the rows, and in an unselected row.
+        EXPECT_EQ(pixelAt(plain, plain->height() - 5, plain->width() - 5).name(), zemin.name());
+        EXPECT_EQ(pixelAt(plain, rowHeight * 2 + rowHeight / 2, x).name(), zemin.name());
+        // The rows between are a shade of the same colour, not the style's grey.
+        const QColor between = pixelAt(plain, rowHeight * 3 + rowHeight / 2, x);
+        EXPECT_NEAR(between.hslHue(), zemin.hslHue(), 3) << between.name().toStdString();
+        EXPECT_GT(between.hslSaturation(), 0);
+        g.groupBy("SEHIR");
+        QCoreApplication::processEvents();
+        auto* tree = g.findChild<QTreeView*>("grupGorunum");
+        ASSERT_NE(tree, nullptr);
+        ASSERT_TRUE(tree->isVisible());
+        EXPECT_EQ(pixelAt(tree->viewport(), tree->viewport()->height() - 5, tree->viewport()->width() - 5).name(), zemin.name());
+    }
+}

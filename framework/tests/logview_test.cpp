@@ -13,10 +13,12 @@
 #include "core/ui/dialoghost.h"
 #include "testing/sessionscope.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -318,4 +320,21 @@ TEST_F(LogViewTest, QuotationRevisionsOfferTheSwapAndItRunsThroughTheCallingForm
     EXPECT_EQ(teklif.refreshed, 1);
     EXPECT_EQ(host->texts().last(), "İşlem tamamlanmıştır");
     delete viewer.data(); // before the stand-in goes
+}
+
+// On "Geçmiş Bilgisi" the menu button sits beside the edits, over none of them.
+TEST_F(LogViewTest, MenuButtonCoversNoEditOfTheHistoryPage)
+{
+    ASSERT_NE(open("LOGTIP<>'R' and DEPOKOD='D01'"), nullptr);
+    viewer->show();
+    show(2);
+    viewer->PageGiris->setCurrentWidget(viewer->TabGecmis);
+    QCoreApplication::processEvents();
+    QToolButton* b = viewer->btnDropDown;
+    ASSERT_EQ(b->parentWidget(), viewer->TabGecmis);
+    ASSERT_TRUE(b->isVisible());
+    const QList<QWidget*> controls = viewer->TabGecmis->findChildren<QWidget*>(QRegularExpression("^edt_"), Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(controls.size(), 5);
+    for (QWidget* w : controls) EXPECT_FALSE(w->geometry().intersects(b->geometry())) << w->objectName().toStdString();
+    EXPECT_LE(b->geometry().right(), viewer->TabGecmis->width());
 }

@@ -457,3 +457,39 @@ TEST_F(MenuTest, AFormClosingItselfLeavesNoEmptyFrame)
         w.hide();
     }
 }
+
+// An MDI window takes the size and place its form gives, once: a form that gives none is
+// placed by the frame, and the user's moves afterwards stay.
+TEST_F(MenuTest, AnMdiWindowTakesItsFormsOwnSizeAndPlace)
+{
+    QPointer<QMdiSubWindow> atLogin;
+    loginAsAdmin([&] {
+        auto* f = new QWidget;
+        f->setGeometry(40, 20, 420, 310);
+        atLogin = vx::fmenu->addMdiChild(f);
+    });
+    Tfmenu w;
+    w.resize(1000, 700);
+    w.show();
+    ASSERT_TRUE(atLogin);
+    EXPECT_EQ(atLogin->geometry(), QRect(40, 20, 420, 310));
+
+    auto* placed = new QWidget;
+    placed->setGeometry(190, 30, 600, 460);
+    auto* sized = new QWidget;
+    sized->resize(350, 250);
+    QMdiSubWindow* a = w.addMdiChild(placed);
+    QMdiSubWindow* b = w.addMdiChild(sized);
+    QMdiSubWindow* c = w.addMdiChild(new QWidget);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(a->geometry(), QRect(190, 30, 600, 460));
+    EXPECT_EQ(a->widget(), placed);
+    EXPECT_EQ(b->size(), QSize(350, 250));
+    EXPECT_TRUE(c->isVisible());
+    EXPECT_FALSE(c->size().isEmpty());
+    a->move(5, 5);
+    a->hide();
+    a->show();
+    EXPECT_EQ(a->pos(), QPoint(5, 5));
+    w.hide();
+}

@@ -50,6 +50,7 @@ TEST_F(PartemaTest, NewThemeDefaultsElementsAndNextLogin)
     Tfpartema* f = open();
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->windowTitle(), "Temalar");
+    EXPECT_EQ(f->geometry(), QRect(190, 30, 600, 460)); // its own place and size, kept by MasterShow
     EXPECT_EQ(f->lstEleman->count(), 9);
     f->btnyeni->click();
     // A new theme: white to 0x9E3A05 for the first three elements.

@@ -1,9 +1,13 @@
 // Shows one tool window for a screenshot:
-// admin_shots depo|depokart|temsilci|hakkinda|vade|ozlusoz|devir|yedek|ozelkod|hesaplist|klasik,
+// admin_shots depo|depokart|depolist|depomenu|gecmis|temsilci|hakkinda|vade|ozlusoz|devir|yedek|ozelkod|hesaplist|klasik,
 // over a scratch firm with a few rows. Quits after a few seconds.
 #include "admin/backupdb.h"
 #include "admin/depo.h"
 #include "framework/u4listold.h"
+#include "framework/logview.h"
+#include "core/db/schema.h"
+#include "core/u4genel.h"
+#include <QTabWidget>
 #include "admin/carikart_temdeg.h"
 #include "admin/devir.h"
 #include "admin/firmaac.h"
@@ -82,6 +86,48 @@ int main(int argc, char** argv)
         f->qry->Locate("DEPOKOD", "MRK");
         f->DBGrid1DblClick();
         f->setParent(nullptr);
+        w.reset(f);
+    } else if (which == QLatin1String("depolist") || which == QLatin1String("depomenu")) {
+        // The list page at the form's own width, or the entry page with "İşlemler" open.
+        testing::copyDeliveredRows(db, "YITML", "XOBJ = '0405'");
+        testing::copyDeliveredRows(db, "YRAPHARM", "RKODU = 'L_DEPO'");
+        auto* f = depoAc(false, QString(), QString());
+        f->setParent(nullptr);
+        f->resize(600, 460);
+        if (which == QLatin1String("depomenu")) {
+            f->qry->Locate("DEPOKOD", "MRK");
+            f->DBGrid1DblClick();
+            QTimer::singleShot(600, f, [f] { f->btnDropDownClick(); });
+        }
+        w.reset(f);
+    } else if (which == QLatin1String("gecmis")) {
+        // The history viewer of a depot on its "Geçmiş Bilgisi" page.
+        testing::copyDeliveredRows(db, "YITML", "XOBJ = '0405'");
+        testing::copyDeliveredRows(db, "YRAPHARM", "RKODU = 'L_DEPO'");
+        createTable(db, revisionSchema(readTableSchema(*testing::openSysdef(), "DEPO")));
+        db.exec("INSERT INTO YSAHA (PRJKOD, DOSYA, SIRA, SADI, SACIK, TIP, BOY) SELECT PRJKOD, 'DEPO_LOG', SIRA+6, SADI, "
+                "SACIK, TIP, BOY FROM YSAHA WHERE DOSYA = 'DEPO'");
+        int sira = 1;
+        for (const char* c : {"LOGREFNO|F", "LOGREFNOUST|F", "LOGUSER|V", "LOGTARIH|D", "LOGTIP|V", "LOGACIK|T"}) {
+            const QStringList p = QString::fromLatin1(c).split(u'|');
+            db.exec("INSERT INTO YSAHA (PRJKOD, DOSYA, SIRA, SADI, SACIK, TIP, BOY) VALUES ('Vortanix5', 'DEPO_LOG', :S, "
+                    ":N, :N, :T, 10)",
+                    {{"S", sira++}, {"N", p[0]}, {"T", p[1]}});
+        }
+        db.exec("INSERT INTO DEPO_LOG (LOGREFNO, LOGREFNOUST, LOGUSER, LOGTARIH, LOGTIP, LOGACIK, DEPOKOD, DEPOADI) "
+                "VALUES (1, 0, '99', :T, 'U', 'Ad düzeltildi', 'MRK', 'Merkez')",
+                {{"T", QDateTime(QDate(2025, 3, 14), QTime(10, 30))}});
+        queryScreenSeam() = [](const QString&, const QString&, QString& where, QString& top) {
+            where.clear();
+            top.clear();
+            return true;
+        };
+        auto* f = LogViewMAc(QStringLiteral("Kayıt Geçmişi (Depo Kart Bilgileri)"), QStringLiteral("DEPO_LOG"), QString(),
+                             QStringLiteral("0405"), QStringLiteral("LOGTIP<>'R'"), nullptr);
+        f->setParent(nullptr);
+        f->resize(560, 420);
+        f->DBGrid1DblClick();
+        f->PageGiris->setCurrentWidget(f->TabGecmis);
         w.reset(f);
     } else if (which == QLatin1String("klasik")) {
         testing::copyDeliveredRows(db, "YRAPHARM", "RKODU = 'L_DEPO'");
