@@ -122,17 +122,21 @@ void u4FormKonumOku(QWidget* Form)
     QWidget* w = positionedWindow(Form);
     QSettings ini(userSettingsPath(), QSettings::IniFormat);
     ini.beginGroup(Form->objectName());
+    bool saved = false;
     const auto read = [&](const char* key, int current) {
         bool ok = false;
         const int v = ini.value(QLatin1String(key)).toString().trimmed().toInt(&ok);
+        saved = saved || ok;
         return ok ? v : current;
     };
+    // Nothing saved: the window stays where its frame would put it.
     const int top = read("Top", w->y());
     const int left = read("Left", w->x());
-    w->move(left, top);
+    if (saved) w->move(left, top);
+    saved = false;
     const int width = read("Width", w->width());
     const int height = read("Height", w->height());
-    w->resize(width, height);
+    if (saved) w->resize(width, height);
     ini.endGroup();
 }
 

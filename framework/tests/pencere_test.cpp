@@ -80,6 +80,11 @@ TEST_F(PositionTest, PositionIsSavedUnderTheFormNameAndRestored)
     const QRect before = fresh.geometry();
     u4FormKonumOku(&fresh);
     EXPECT_EQ(fresh.geometry(), before);
+    // One never placed stays unplaced, so its MDI frame still places it.
+    QWidget unplaced;
+    unplaced.setObjectName(QStringLiteral("famyworkday"));
+    u4FormKonumOku(&unplaced);
+    EXPECT_FALSE(unplaced.testAttribute(Qt::WA_Moved));
 }
 
 } // namespace
