@@ -37,9 +37,10 @@ QLabel* u4EtiketBul(const QWidget* Parent, const QString& Caption)
 void u4PopupGoster(QWidget* Owner, const QWidget* Button, QMenu* Menu)
 {
     if (!Menu || !Owner || !Button) return;
-    const QPoint local(Button->x(), Button->y() + Button->height() + 2);
+    // Just under the button, wherever it sits inside the owner.
+    const QPoint local(0, Button->height() + 2);
     // popup() does not block: the menu runs in the main event loop.
-    Menu->popup(Owner->mapToGlobal(local));
+    Menu->popup(Button->mapToGlobal(local));
 }
 
 QList<QPixmap>& imgResim16()

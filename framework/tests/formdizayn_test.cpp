@@ -17,6 +17,8 @@
 #include "framework/secimcercevesi.h"
 #include "framework/u4ekranyap.h"
 
+#include <QMenu>
+#include <QToolButton>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTest>
@@ -564,3 +566,16 @@ TEST(SecimCercevesiTest, HoldsItemsOfItsSurfaceOnlyAndMovesAndSizesThem)
 }
 
 } // namespace
+
+// "Eleman Ekle" opens its menu just under the button, inside the tool bar as it is.
+TEST_F(DizaynTest, TheAddMenuOpensUnderItsButton)
+{
+    auto f = designer("0910");
+    f->move(30, 30);
+    f->show();
+    QCoreApplication::processEvents();
+    f->btnEkle->click();
+    ASSERT_TRUE(f->pmEkle->isVisible());
+    EXPECT_EQ(f->pmEkle->pos(), f->btnEkle->mapToGlobal(QPoint(0, f->btnEkle->height() + 2)));
+    f->pmEkle->hide();
+}
