@@ -56,6 +56,7 @@ struct Row {
     const char* leave = nullptr;
     bool query = false; // the query dialog first: cancelled it opens nothing
     bool named = true;
+    bool listed = true; // a list page has a delivered list layout
 };
 
 // One row per code with an action; the codes that act on the main window itself (bars,
@@ -104,8 +105,9 @@ const Row kRows[] = {
     {"3108", Opens::Modal, "Tfyetkihak", false},
     {"3109", Opens::Nothing, "TfEkipYetki", false},
     {"3110", Opens::Nothing, "Tfgunhes", false},
-    // Left unnamed: Tfpartema sets no object name and partemaAc opens it without one.
-    {"3111", Opens::Mdi, "Tfpartema", true, nullptr, nullptr, false, false},
+    // Left as it is: Tfpartema sets no object name and partemaAc opens it without one, and no
+    // list layout "L_PARTEMA" is delivered, so its list shows the bare field names.
+    {"3111", Opens::Mdi, "Tfpartema", true, nullptr, nullptr, false, false, false},
     {"311310", Opens::Mdi, "Tfkartadres", true, nullptr, nullptr, true},
     {"311312", Opens::Mdi, "Tfsemt", true},
     {"311313", Opens::Mdi, "TfSehir", true},
@@ -284,6 +286,12 @@ protected:
         EXPECT_TRUE(f->btnyeni->isEnabled()) << "\"Yeni Kayıt\" is not offered again";
     }
 
+    int layoutRows(const QString& table)
+    {
+        return dbDeri().DBConn->scalar(QStringLiteral("SELECT COUNT(*) FROM YRAPHARM WHERE RKODU = :RKODU"),
+                                       {{QStringLiteral("RKODU"), QStringLiteral("L_") + table}}).toInt();
+    }
+
     QWidget* findDialog(const QString& cls) const
     {
         const QByteArray name = "vx::" + cls.toLatin1();
@@ -388,6 +396,8 @@ TEST_F(MenuSmoke, EveryBuiltFormOpensFromItsCodeAndClosesCleanly)
             QPointer<QMdiSubWindow> frame = qobject_cast<QMdiSubWindow*>(widget->parentWidget());
             EXPECT_EQ(widget->objectName().isEmpty(), !row.named) << "a form without a name";
             EXPECT_TRUE(widget->isVisible());
+            if (auto* list = qobject_cast<TfBaseFormDBM*>(widget.data()))
+                EXPECT_EQ(layoutRows(list->DosyaAdi) > 0, row.listed) << "list layout L_" << list->DosyaAdi.toStdString();
             if (row.entry) newAndCancel(widget, row);
             frame->close();
             settle();
