@@ -1,0 +1,417 @@
+// Every built form opened from its menu code, as the administrator would, on a firm that
+// went through the first login and its upgrade with the delivered definitions.
+#include "admin/firmlist.h"
+#include "admin/loginfrm.h"
+#include "admin/registerforms.h"
+#include "admin/surumdegis.h"
+#include "admin/webservices.h"
+#include "app/menukodlari.h"
+#include "core/db/database.h"
+#include "core/dmderi.h"
+#include "core/installsettings.h"
+#include "core/session.h"
+#include "core/ui/dialoghost.h"
+#include "framework/baseformdbm.h"
+#include "framework/folders.h"
+#include "framework/menu.h"
+#include "framework/registerforms.h"
+#include "framework/seams.h"
+#include "framework/u4pencere.h"
+#include "testing/scripteddialoghost.h"
+#include "testing/testfirm.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QFile>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QSet>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace vx;
+
+namespace {
+
+enum class Opens {
+    Mdi,     // a new MDI child
+    Modal,   // a modal dialog through the dialog host
+    Toggle,  // a window the login opened: the code frees it, the next one opens it again
+    Nothing, // its form is not built yet: nothing opens, nothing is said
+};
+
+struct Row {
+    const char* code;
+    Opens opens;
+    const char* form; // the form's class; the object name of a window the login opened
+    bool entry;       // the form has an entry page: "Yeni Kayıt", then "Vazgeç"
+    // The form's own buttons for the same when it is not the single-table form.
+    const char* enter = nullptr;
+    const char* leave = nullptr;
+    bool query = false; // the query dialog first: cancelled it opens nothing
+    bool named = true;
+    bool listed = true; // a list page has its delivered list layout (checked when set)
+};
+
+// One row per code with an action; the codes that act on the main window itself (bars,
+// screen settings, help, exit, change of user) have their own tests.
+const Row kRows[] = {
+    {"021203", Opens::Nothing, "Tfarz_bakimli", false},
+    {"021608", Opens::Nothing, "Tfarz_calisilmayanmusteri", false},
+    {"021618", Opens::Nothing, "Tfkulmalserfis", false},
+    {"021622", Opens::Nothing, "Tfayliksorservisprim", false},
+    {"031302", Opens::Nothing, "Tfyseranalizsor", false},
+    {"0409", Opens::Nothing, "Tfmalzihtlist", false},
+    {"0905", Opens::Nothing, "Tfstokagac", false},
+    {"0906", Opens::Mdi, "TfStokLot", true},
+    {"0907", Opens::Mdi, "TfStokRaf", true},
+    {"0908", Opens::Mdi, "TfDepo", true},
+    {"092201", Opens::Nothing, "Tfsdepodurum", false},
+    {"092202", Opens::Mdi, "Tfsordepodurum", false},
+    {"092212", Opens::Nothing, "Tfrapstokortsatsure", false},
+    {"111304", Opens::Nothing, "Tfsiptakip", false},
+    {"1304", Opens::Nothing, "Tfaktyonet2", false},
+    {"131306", Opens::Nothing, "Tfaktanalizsor", false},
+    {"1406", Opens::Nothing, "TfTeklifBirlestir", false},
+    {"162106", Opens::Nothing, "Tfsorgkasa", false},
+    {"162107", Opens::Nothing, "Tfsorgunkasa", false},
+    {"162114", Opens::Nothing, "Tfsorcbakiye", false},
+    {"162115", Opens::Nothing, "Tfsorchareket", false},
+    {"190601", Opens::Nothing, "Tfsormuscek", false},
+    {"220505", Opens::Nothing, "Tftoplufisbasimi", false},
+    {"220902", Opens::Nothing, "TfMasrafDurumRap", false},
+    {"221103", Opens::Nothing, "Tfmhmutabakatformu", false},
+    {"221303", Opens::Nothing, "TfmhEntegreBaglantiKodlari", false},
+    {"221305", Opens::Nothing, "Tfhesapkodbosliste", false},
+    {"2305", Opens::Nothing, "Tfizin_tahakkuk", false},
+    {"230703", Opens::Nothing, "Tfpers_izin_cizelge", false},
+    {"2501", Opens::Nothing, "Tfcallcenter", false},
+    {"251207", Opens::Nothing, "Tfkalite_sistemklasorleri", false},
+    {"3002", Opens::Nothing, "sendsmsAc", false},
+    {"3006", Opens::Nothing, "Tfmsgekr", false},
+    {"301701", Opens::Nothing, "Tfsmssor", false},
+    {"3101", Opens::Mdi, "Tffirma", true, "btnDuzelt", "btnVazgec"}, // "Düzelt", "Vazgeç"
+    {"3102", Opens::Mdi, "Tfdonem", true},
+    {"3103", Opens::Modal, "Tfparl", false},
+    {"3104", Opens::Mdi, "Tfyokodm", false},
+    {"3105", Opens::Mdi, "Tflistdizmas", false},
+    {"3107", Opens::Mdi, "Tfkullan", true},
+    {"3108", Opens::Modal, "Tfyetkihak", false},
+    {"3109", Opens::Nothing, "TfEkipYetki", false},
+    {"3110", Opens::Nothing, "Tfgunhes", false},
+    // Left as it is: Tfpartema sets no object name and partemaAc opens it without one. Its
+    // list layout "L_PARTEMA" comes with the themes form's own change: not checked here.
+    {"3111", Opens::Mdi, "Tfpartema", true, nullptr, nullptr, false, false, false},
+    {"311310", Opens::Mdi, "Tfkartadres", true, nullptr, nullptr, true},
+    {"311312", Opens::Mdi, "Tfsemt", true},
+    {"311313", Opens::Mdi, "TfSehir", true},
+    {"311314", Opens::Mdi, "Tfkoy", true},
+    {"311317", Opens::Mdi, "Tfodemesekli", true},
+    {"311318", Opens::Mdi, "Tfstokfiyatkod", true},
+    {"311319", Opens::Mdi, "TfStokKoli", true},
+    {"311320", Opens::Nothing, "Tfurungrubuarizakodlari", false},
+    {"311326", Opens::Mdi, "Tfozlusozler", true},
+    {"3202", Opens::Nothing, "TFKURR", false},
+    {"3203", Opens::Nothing, "Tfkartoteks", false},
+    {"3204", Opens::Mdi, "Tfvadehesap", false},
+    {"3207", Opens::Modal, "Tfkodaktarm", false},
+    {"3208", Opens::Nothing, "Tfteknikaktar", false},
+    {"3209", Opens::Mdi, "Tfcarikart_temdeg", false},
+    {"3211", Opens::Mdi, "TfBackupJob", true},
+    {"3212", Opens::Modal, "Tfdevir", false},
+    {"3213", Opens::Mdi, "Tfbelge", false},
+    {"3215", Opens::Mdi, "TfLogViewList", false},
+    {"3216", Opens::Mdi, "TfLogList", false},
+    {"3218", Opens::Modal, "Tfdiger", false},
+    {"3301", Opens::Toggle, "ftreemenu", false},
+    {"3304", Opens::Toggle, "fkisayolmenu", false},
+    {"3403", Opens::Mdi, "TFhakkinda", false},
+};
+const char* const kMainWindowCodes[] = {"3302", "3303", "3306", "3401", "3501", "3503", "Çıkış"};
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+QString describe(const vx::testing::ScriptedDialogHost& host)
+{
+    QStringList out;
+    for (const auto& s : host.shown()) out << s.kind + u' ' + s.text + QStringLiteral(" [") + s.caption + u']';
+    return out.join(QStringLiteral(" | "));
+}
+
+// The firm line of the demo: the embedded DEMO file on SQLite, a database of its own on
+// PostgreSQL.
+class DemoFirm {
+public:
+    DemoFirm()
+    {
+        EXPECT_TRUE(home.isValid());
+        qputenv("VX5_HOME", home.path().toUtf8());
+        InstallSettings::setPath(home.filePath("vx5.conf"));
+        InstallSettings::setDatabaseLogin(DatabaseLogin{qEnvironmentVariable("VX_TEST_PG_USER", "vx"), QString()});
+        QDir().mkpath(sharedFolder());
+        addDemoFirm(sharedFolder());
+        if (vx::testing::testEngine() == Engine::PostgreSQL) {
+            pg = std::make_unique<vx::testing::TempDatabase>();
+            QFile f(sharedFolder() + QStringLiteral("/firma.txt"));
+            EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(QStringLiteral("DEMO;%1;%2\r\n").arg(pg->name(), pg->server()).toUtf8());
+        }
+    }
+    ~DemoFirm() { qunsetenv("VX5_HOME"); }
+
+    QTemporaryDir home;
+    std::unique_ptr<vx::testing::TempDatabase> pg;
+};
+
+class MenuSmoke : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetSeams();
+        session() = Session();
+        dbDeri().setConnection(nullptr);
+        u4FormDiziTemizle();
+        registerFrameworkForms();
+        registerAdminForms();
+        registerWebServices();
+        registerAppForms();
+        firm = std::make_unique<DemoFirm>();
+        host = std::make_unique<vx::testing::ScriptedDialogHost>();
+    }
+    void TearDown() override
+    {
+        if (window) {
+            for (QMdiSubWindow* s : window->MDIChildren()) delete s;
+            window.reset();
+        }
+        settle();
+        dbDeri().setConnection(nullptr);
+        session() = Session();
+        host.reset();
+        firm.reset();
+        resetSeams();
+    }
+
+    // The first login as the program runs it: the login dialog filled in by the user, the
+    // upgrade window started and continued.
+    void login()
+    {
+        const auto dialog = loginSeams().showDialog.scoped([](TLoginForm& f) {
+            f.FormShow();
+            f.edtFirma->setEditText(QStringLiteral("DEMO"));
+            f.edtUserName->setEditText(QStringLiteral("99"));
+            return f.BtnTamamClick() ? mrOk : mrCancel;
+        });
+        const auto upgrade = loginSeams().runUpgrade.scoped([this](const QString& user) {
+            Tfsurumdegis f(*dbDeri().DBConn, vx::testing::sysdefPath(), firm->home.filePath("SurumLog.txt"), user,
+                           fmenu);
+            f.show();
+            f.tbBaslat->click(); // "Başlat"
+            f.tbBaslat->click(); // "Devam"
+            return f.finished();
+        });
+        const auto end = loginSeams().endProgram.scoped([] { ADD_FAILURE() << "the program ended"; });
+        window = std::make_unique<Tfmenu>();
+        window->show();
+        settle();
+    }
+
+    QStringList mdiNames() const
+    {
+        QStringList names;
+        for (QMdiSubWindow* s : window->MDIChildren())
+            if (s->widget()) names << s->widget()->objectName();
+        return names;
+    }
+    // The forms of the MDI children, by class.
+    QList<QWidget*> mdiForms() const
+    {
+        QList<QWidget*> forms;
+        for (QMdiSubWindow* s : window->MDIChildren())
+            if (s->widget()) forms << s->widget();
+        return forms;
+    }
+    static QString classOf(const QWidget* w) { return QString::fromLatin1(w->metaObject()->className()).mid(4); }
+    QMdiSubWindow* frameOf(const QString& name) const
+    {
+        for (QMdiSubWindow* s : window->MDIChildren())
+            if (s->widget() && s->widget()->objectName() == name) return s;
+        return nullptr;
+    }
+
+    int rows(const QString& table)
+    {
+        return dbDeri().DBConn->scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
+    }
+
+    // "Yeni Kayıt" and "Vazgeç" once: the entry page is built and the record given up.
+    void newAndCancel(QWidget* form, const Row& row)
+    {
+        if (row.enter) {
+            auto* enter = form->findChild<QToolButton*>(QString::fromLatin1(row.enter));
+            auto* leave = form->findChild<QToolButton*>(QString::fromLatin1(row.leave));
+            ASSERT_TRUE(enter && leave);
+            ASSERT_TRUE(enter->isVisible() && enter->isEnabled()) << row.enter << " is not offered";
+            enter->click();
+            settle();
+            EXPECT_TRUE(leave->isEnabled()) << row.leave << " is not offered";
+            leave->click();
+            settle();
+            EXPECT_TRUE(enter->isEnabled()) << row.enter << " is not offered again";
+            return;
+        }
+        auto* f = qobject_cast<TfBaseFormDBM*>(form);
+        ASSERT_NE(f, nullptr) << "no entry page";
+        ASSERT_TRUE(f->btnyeni->isVisible() && f->btnyeni->isEnabled()) << "\"Yeni Kayıt\" is not offered";
+        const int before = rows(f->DosyaAdi);
+        f->btnyeni->click();
+        settle();
+        EXPECT_EQ(f->PageControl1->currentWidget(), f->TabSheet1) << "\"Yeni Kayıt\" did not show the entry page";
+        EXPECT_TRUE(f->btncancel->isEnabled());
+        f->btncancel->click();
+        settle();
+        EXPECT_EQ(rows(f->DosyaAdi), before);
+        EXPECT_TRUE(f->btnyeni->isEnabled()) << "\"Yeni Kayıt\" is not offered again";
+    }
+
+    int layoutRows(const QString& table)
+    {
+        return dbDeri().DBConn->scalar(QStringLiteral("SELECT COUNT(*) FROM YRAPHARM WHERE RKODU = :RKODU"),
+                                       {{QStringLiteral("RKODU"), QStringLiteral("L_") + table}}).toInt();
+    }
+
+    QWidget* findDialog(const QString& cls) const
+    {
+        const QByteArray name = "vx::" + cls.toLatin1();
+        for (QWidget* w : QApplication::allWidgets())
+            if (name == w->metaObject()->className()) return w;
+        return nullptr;
+    }
+
+    std::unique_ptr<DemoFirm> firm;
+    std::unique_ptr<vx::testing::ScriptedDialogHost> host;
+    std::unique_ptr<Tfmenu> window;
+};
+
+TEST_F(MenuSmoke, EveryBuiltFormOpensFromItsCodeAndClosesCleanly)
+{
+    login();
+    ASSERT_EQ(session().KullaniciKodu, "99") << describe(*host).toStdString();
+    // The first login upgrades the firm and says so.
+    EXPECT_EQ(host->texts(), QStringList{"Sürüm değişikliği işlemi tamamlandı."}) << describe(*host).toStdString();
+    QStringList baseline = mdiNames();
+    baseline.sort();
+    ASSERT_TRUE(baseline.contains(QStringLiteral("ftreemenu"))) << baseline.join(u' ').toStdString();
+    ASSERT_TRUE(baseline.contains(QStringLiteral("fkisayolmenu"))) << baseline.join(u' ').toStdString();
+
+    QList<QWidget*> baselineForms = mdiForms();
+    QSet<QString> covered;
+    for (const Row& row : kRows) covered.insert(QString::fromUtf8(row.code));
+    for (const char* code : kMainWindowCodes) covered.insert(QString::fromUtf8(code));
+    for (const MenuCode& c : menuCodes())
+        EXPECT_TRUE(!c.action || covered.contains(c.code)) << c.code.toStdString() << " has no row";
+
+    for (const Row& row : kRows) {
+        const QString code = QString::fromUtf8(row.code);
+        const QString form = QString::fromUtf8(row.form);
+        SCOPED_TRACE(code.toStdString() + " " + row.form);
+        host->clear();
+        bool modalSeen = false;
+        if (row.opens == Opens::Modal)
+            host->onModal(form, [&] {
+                modalSeen = true;
+                QWidget* w = findDialog(form);
+                EXPECT_NE(w, nullptr);
+                if (!w) return int(mrCancel);
+                w->show();
+                settle();
+                if (row.entry) newAndCancel(w, row);
+                w->hide();
+                return int(mrCancel);
+            });
+        if (row.query) {
+            host->answer(mrCancel);
+            EXPECT_NO_THROW(u4fprg(code));
+            settle();
+            EXPECT_EQ(mdiForms(), baselineForms) << "opened without its query";
+            EXPECT_EQ(describe(*host), QStringLiteral("modal TfmFilterFrm []"));
+            host->clear();
+            // "Tamam" on the query dialog as it comes.
+            host->onModal(QStringLiteral("TfmFilterFrm"), [this] {
+                auto* dialog = qobject_cast<QDialog*>(findDialog(QStringLiteral("TfmFilterFrm")));
+                auto* ok = dialog ? dialog->findChild<QToolButton*>(QStringLiteral("ToolButton3")) : nullptr;
+                if (!ok) return int(mrCancel);
+                ok->click();
+                return dialog->result() == QDialog::Accepted ? int(mrOk) : int(mrCancel);
+            });
+        }
+        try {
+            u4fprg(code);
+        } catch (const SilentAbort&) {
+            ADD_FAILURE() << "ended silently";
+        } catch (...) {
+            ADD_FAILURE() << exceptionMessage(std::current_exception()).toStdString();
+        }
+        settle();
+
+        QList<QWidget*> added = mdiForms();
+        for (QWidget* w : baselineForms) added.removeOne(w);
+        QStringList opened;
+        for (QWidget* w : added) opened << classOf(w);
+        switch (row.opens) {
+        case Opens::Nothing:
+            EXPECT_TRUE(opened.isEmpty()) << opened.join(u' ').toStdString();
+            EXPECT_TRUE(host->shown().isEmpty()) << describe(*host).toStdString();
+            break;
+        case Opens::Modal:
+            EXPECT_TRUE(modalSeen);
+            EXPECT_TRUE(opened.isEmpty()) << opened.join(u' ').toStdString();
+            EXPECT_EQ(findDialog(form), nullptr) << "the dialog was not freed";
+            break;
+        case Opens::Toggle: {
+            EXPECT_EQ(frameOf(form), nullptr) << "the open window was not freed";
+            u4fprg(code);
+            settle();
+            QMdiSubWindow* again = frameOf(form);
+            EXPECT_NE(again, nullptr) << "not opened again";
+            baselineForms = mdiForms();
+            break;
+        }
+        case Opens::Mdi: {
+            EXPECT_EQ(opened, QStringList{form}) << describe(*host).toStdString();
+            if (added.size() != 1) break;
+            QPointer<QWidget> widget = added.first();
+            QPointer<QMdiSubWindow> frame = qobject_cast<QMdiSubWindow*>(widget->parentWidget());
+            EXPECT_EQ(widget->objectName().isEmpty(), !row.named) << "a form without a name";
+            EXPECT_TRUE(widget->isVisible());
+            if (auto* list = qobject_cast<TfBaseFormDBM*>(widget.data()); list && row.listed)
+                EXPECT_GT(layoutRows(list->DosyaAdi), 0) << "no list layout L_" << list->DosyaAdi.toStdString();
+            if (row.entry) newAndCancel(widget, row);
+            frame->close();
+            settle();
+            EXPECT_TRUE(widget.isNull()) << "the form was not freed";
+            EXPECT_TRUE(frame.isNull()) << "the frame stayed";
+            break;
+        }
+        }
+        if (row.opens != Opens::Nothing)
+            EXPECT_TRUE(host->texts().isEmpty()) << describe(*host).toStdString();
+        QStringList now = mdiNames();
+        now.sort();
+        EXPECT_EQ(now, baseline) << "windows left open";
+    }
+}
+
+} // namespace
