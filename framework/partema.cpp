@@ -55,6 +55,7 @@ unsigned buttonFaceRef()
 
 Tfpartema::Tfpartema(QWidget* parent) : TfBaseFormDBM(parent)
 {
+    setObjectName(QStringLiteral("fpartema"));
     setWindowTitle(QStringLiteral("Temalar"));
     setGeometry(190, 30, 600, 460);
     auto* page = new QVBoxLayout(TabGiris1);

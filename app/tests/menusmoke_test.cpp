@@ -105,9 +105,7 @@ const Row kRows[] = {
     {"3108", Opens::Modal, "Tfyetkihak", false},
     {"3109", Opens::Nothing, "TfEkipYetki", false},
     {"3110", Opens::Nothing, "Tfgunhes", false},
-    // Left as it is: Tfpartema sets no object name and partemaAc opens it without one. Its
-    // list layout "L_PARTEMA" comes with the themes form's own change: not checked here.
-    {"3111", Opens::Mdi, "Tfpartema", true, nullptr, nullptr, false, false, false},
+    {"3111", Opens::Mdi, "Tfpartema", true},
     {"311310", Opens::Mdi, "Tfkartadres", true, nullptr, nullptr, true},
     {"311312", Opens::Mdi, "Tfsemt", true},
     {"311313", Opens::Mdi, "TfSehir", true},
