@@ -56,49 +56,50 @@ bool yeniKodFormuVar(const QString& Table)
     return kayitlar().contains(Table);
 }
 
-void YeniKodKaydiAcKayit(const QString& Table, const QString& Condition, const QString& Codes, const QString& Extra)
+void YeniKodKaydiAcKayit(const QString& Table, const QString& Condition, const QString& Codes, const QString& Extra,
+                         QWidget* OwnerForm)
 {
     auto back = std::move(newCodeReturn());
     newCodeReturn() = nullptr;
     const auto it = kayitlar().constFind(Table);
     if (it == kayitlar().constEnd()) return;
     if (!it->modul.isEmpty() && !u4AltYetkiKontrol(it->modul, QStringLiteral("INS"), true)) return;
-    QWidget* w = it->ac(Condition, Codes, Extra);
+    QWidget* w = it->ac(Condition, Codes, Extra, OwnerForm);
     if (auto* f = dynamic_cast<KodDonusu*>(w); f && back) f->KodDondur = std::move(back);
 }
 
 void registerCodeTableForms()
 {
     yeniKodFormuKaydet(QStringLiteral("OKOD"), QStringLiteral("M_TNM_OKOD"),
-                       [](const QString& c, const QString& k, const QString& e) { return ozelkodAc(true, aile(c), k, e); });
+                       [](const QString& c, const QString& k, const QString& e, QWidget*) { return ozelkodAc(true, aile(c), k, e); });
     yeniKodFormuKaydet(QStringLiteral("SEMT"), QStringLiteral("M_TNM_SEMT"),
-                       [](const QString&, const QString& k, const QString&) { return semtAc(false, true, QString(), k); });
+                       [](const QString&, const QString& k, const QString&, QWidget*) { return semtAc(false, true, QString(), k); });
     yeniKodFormuKaydet(QStringLiteral("SEHIR"), QStringLiteral("M_TNM_SEHIR"),
-                       [](const QString&, const QString& k, const QString&) { return sehirAc(false, true, QString(), k); });
+                       [](const QString&, const QString& k, const QString&, QWidget*) { return sehirAc(false, true, QString(), k); });
     yeniKodFormuKaydet(QStringLiteral("KOY"), QStringLiteral("M_KOY"),
-                       [](const QString&, const QString& k, const QString&) { return koyAc(false, true, QString(), k); });
-    yeniKodFormuKaydet(QStringLiteral("KARTADRES"), QString(), [](const QString&, const QString& k, const QString&) {
+                       [](const QString&, const QString& k, const QString&, QWidget*) { return koyAc(false, true, QString(), k); });
+    yeniKodFormuKaydet(QStringLiteral("KARTADRES"), QString(), [](const QString&, const QString& k, const QString&, QWidget* owner) {
         const int i = k.indexOf(u';');
         const QString adres = i < 0 ? QString() : k.left(i), cari = i < 0 ? k : k.mid(i + 1);
-        return kartadresAc(false, true, QString(), QString(), cari, adres, QString(), nullptr);
+        return kartadresAc(false, true, QString(), QString(), cari, adres, QString(), owner);
     });
-    yeniKodFormuKaydet(QStringLiteral("DEPO"), QString(), [](const QString& c, const QString& k, const QString&) {
+    yeniKodFormuKaydet(QStringLiteral("DEPO"), QString(), [](const QString& c, const QString& k, const QString&, QWidget*) {
         return depoAc(true, k, c.length() >= 6 ? c.mid(5, 1) : QString());
     });
-    yeniKodFormuKaydet(QStringLiteral("STOKFIYATKOD"), QString(), [](const QString&, const QString& k, const QString&) {
+    yeniKodFormuKaydet(QStringLiteral("STOKFIYATKOD"), QString(), [](const QString&, const QString& k, const QString&, QWidget*) {
         return stokfiyatkodAc(false, true, QString(), k);
     });
     // Package and shelf codes open in their ordinary mode, on a new record with the code.
-    yeniKodFormuKaydet(QStringLiteral("KOLI"), QString(), [](const QString&, const QString& k, const QString&) {
+    yeniKodFormuKaydet(QStringLiteral("KOLI"), QString(), [](const QString&, const QString& k, const QString&, QWidget*) {
         return StokKoliAc(false, false, QString(), QString(), k);
     });
-    yeniKodFormuKaydet(QStringLiteral("STOKRAF"), QString(), [](const QString&, const QString& k, const QString&) {
+    yeniKodFormuKaydet(QStringLiteral("STOKRAF"), QString(), [](const QString&, const QString& k, const QString&, QWidget*) {
         return StokRafAc(false, false, QString(), QString(), k);
     });
-    yeniKodFormuKaydet(QStringLiteral("STOKLOT"), QString(), [](const QString&, const QString& k, const QString&) {
+    yeniKodFormuKaydet(QStringLiteral("STOKLOT"), QString(), [](const QString&, const QString& k, const QString&, QWidget*) {
         return StokLotAc(true, QString(), QString(), k);
     });
-    yeniKodFormuKaydet(QStringLiteral("ODEMESEKLI"), QString(), [](const QString&, const QString& k, const QString&) {
+    yeniKodFormuKaydet(QStringLiteral("ODEMESEKLI"), QString(), [](const QString&, const QString& k, const QString&, QWidget*) {
         return odemesekliAc(true, QString(), QString(), k);
     });
     newCodeRecordSeam() = YeniKodKaydiAcKayit;

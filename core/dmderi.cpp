@@ -139,9 +139,9 @@ void u4AktifDonemOku()
     s.DonemBitis = read("DBITTAR");
 }
 
-Seam<void(const QString&, const QString&, const QString&, const QString&)>& newCodeRecordSeam()
+Seam<void(const QString&, const QString&, const QString&, const QString&, QWidget*)>& newCodeRecordSeam()
 {
-    static Seam<void(const QString&, const QString&, const QString&, const QString&)> seam("newCodeRecord");
+    static Seam<void(const QString&, const QString&, const QString&, const QString&, QWidget*)> seam("newCodeRecord");
     return seam;
 }
 
@@ -151,9 +151,10 @@ std::function<void(const QString&)>& newCodeReturn()
     return back;
 }
 
-void YeniKodKaydiAc(const QString& Table, const QString& Condition, const QString& Codes, const QString& Extra)
+void YeniKodKaydiAc(const QString& Table, const QString& Condition, const QString& Codes, const QString& Extra,
+                    QWidget* OwnerForm)
 {
-    newCodeRecordSeam()(Table, Condition, Codes, Extra);
+    newCodeRecordSeam()(Table, Condition, Codes, Extra, OwnerForm);
 }
 
 void u4KodKontrol(const QString& Table, const QString& Field, const QString& Condition, const QString& ConditionValue,

@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 
+class QWidget;
+
 namespace vx {
 
 class TableDataSet;
@@ -98,9 +100,11 @@ void u4KodKontrol(const QString& Table, const QString& Field, const QString& Con
 
 // Opens the definition form of a table in new-record mode with the code filled in;
 // installed by the module that owns the forms.
-Seam<void(const QString& Table, const QString& Condition, const QString& Codes, const QString& Extra)>&
+// OwnerForm: the form the user works in, or none; handed to the openers that take one.
+Seam<void(const QString& Table, const QString& Condition, const QString& Codes, const QString& Extra, QWidget* OwnerForm)>&
 newCodeRecordSeam();
-void YeniKodKaydiAc(const QString& Table, const QString& Condition, const QString& Codes, const QString& Extra);
+void YeniKodKaydiAc(const QString& Table, const QString& Condition, const QString& Codes, const QString& Extra,
+                    QWidget* OwnerForm = nullptr);
 // Who wants the saved code back (a lookup edit), set by it for the one call of
 // YeniKodKaydiAc; the opener takes it and hands it to the form it opens.
 std::function<void(const QString& code)>& newCodeReturn();

@@ -379,7 +379,7 @@ void TQDXDBComEdit5::KodKontrolExit()
     newCodeReturn() = [self](const QString& code) {
         if (self) runGuarded([&] { self->storeValue(code); });
     };
-    YeniKodKaydiAc(table, filter, codes, QString());
+    YeniKodKaydiAc(table, filter, codes, QString(), window());
     newCodeReturn() = nullptr;
 }
 

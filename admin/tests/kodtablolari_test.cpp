@@ -246,7 +246,7 @@ TEST_F(KodTablolariTest, CodeCheckModes)
     exec("INSERT INTO SEMT (SEMT, SEHIR) VALUES ('MERKEZ', 'SIVAS')");
     QStringList opened;
     const auto seam = newCodeRecordSeam().scoped(
-        [&](const QString& t, const QString&, const QString& codes, const QString&) { opened << t + ":" + codes; });
+        [&](const QString& t, const QString&, const QString& codes, const QString&, QWidget*) { opened << t + ":" + codes; });
     struct Case {
         const char* name;
         const char* cond;
@@ -583,6 +583,15 @@ TEST_F(KodTablolariTest, NewRecordRegistryOpensTheFormOfEachTable)
         EXPECT_EQ(f->PageControl1->currentWidget(), f->TabSheet1);
         delete f;
     }
+    // The caller's form is handed to the openers that take one.
+    QWidget owner;
+    YeniKodKaydiAc("KARTADRES", "", "A3;C1", "", &owner);
+    const QList<TfBaseFormDBM*> forms = shownForms();
+    ASSERT_EQ(forms.size(), 1);
+    auto* address = dynamic_cast<Tfkartadres*>(forms.first());
+    ASSERT_TRUE(address);
+    EXPECT_EQ(address->Sahip, &owner);
+    delete address;
 }
 
 TEST_F(KodTablolariTest, StandartListTypeShowsTheClassicList)

@@ -126,7 +126,7 @@ TEST_F(SessionTest, UserCodeCannotBecomeAnExistingOne)
 TEST_F(SessionTest, CodeCheckOffersANewRecordForAMissingCode)
 {
     QStringList opened;
-    const auto newRecord = newCodeRecordSeam().scoped([&](const QString& t, const QString&, const QString& codes, const QString&) { opened << t + ":" + codes; });
+    const auto newRecord = newCodeRecordSeam().scoped([&](const QString& t, const QString&, const QString& codes, const QString&, QWidget*) { opened << t + ":" + codes; });
     firm.db().exec("INSERT INTO KULLAN (KNO, ADI) VALUES ('5', 'Ayşe')");
     QString r;
     u4KodKontrol("KULLAN", "KNO", "", "", "", "0", "5", r); // exists: nothing to say

@@ -543,15 +543,18 @@ TEST_F(LookupTest, BoundEditFollowsItsFieldAndWritesItsText)
 TEST_F(LookupTest, LeavingTheEditChecksTheCodeAndOffersANewRecord)
 {
     QStringList opened;
-    newCodeRecordSeam() = [&](const QString& t, const QString& c, const QString& codes, const QString& extra) {
-        opened << QStringList{t, c, codes, extra}.join(u'|');
+    // The form holding the edit is handed on as the owner.
+    newCodeRecordSeam() = [&](const QString& t, const QString& c, const QString& codes, const QString& extra, QWidget* owner) {
+        opened << QStringList{t, c, codes, extra, owner ? owner->objectName() : QString()}.join(u'|');
     };
     insert("OKOD", {{"FALAN", "SEKTORTIP"}, {"OKOD", "GIDA"}, {"ACIKLAMA", "Gıda"}});
     insert("STOK", {{"STOKKOD", "ST-01"}, {"CINSI", "Vida"}});
     MemDataSet d;
     newRecord(d, {{"SEKTOR", ""}, {"FALAN", "SEKTORTIP"}});
     DataSource src(&d);
-    TQDXDBComEdit5 e;
+    QWidget form;
+    form.setObjectName("fsektor");
+    TQDXDBComEdit5 e(&form);
     e.setDataSource(&src);
     e.setDataField("SEKTOR");
     e.XlTable = "OKOD";
@@ -578,7 +581,7 @@ TEST_F(LookupTest, LeavingTheEditChecksTheCodeAndOffersANewRecord)
     EXPECT_TRUE(opened.isEmpty());
     host->answer(mrYes);
     e.KodKontrolExit();
-    EXPECT_EQ(opened, QStringList({"OKOD|FALAN=:FALAN|TEKSTIL|"}));
+    EXPECT_EQ(opened, QStringList({"OKOD|FALAN=:FALAN|TEKSTIL||fsektor"}));
 
     // The stock tree checks STOK by STOKKOD and ignores the filter.
     e.XlTable = "XSTOKAGAC";
@@ -589,14 +592,14 @@ TEST_F(LookupTest, LeavingTheEditChecksTheCodeAndOffersANewRecord)
     e.updateField();
     host->answer(mrYes);
     e.KodKontrolExit();
-    EXPECT_EQ(opened.last(), "STOK||ST-02|");
+    EXPECT_EQ(opened.last(), "STOK||ST-02||fsektor");
 }
 
 TEST_F(LookupTest, CompositeCodesNeedTheirAccountOrCity)
 {
     db().exec("UPDATE KART SET ADRES='Atatürk Cad. 12', SEMT='Çankaya', TELEFON='0312 555 10 10', BOLGEKOD='İÇ' WHERE KODU='120.001'");
     QStringList opened;
-    newCodeRecordSeam() = [&](const QString& t, const QString&, const QString& codes, const QString&) { opened << t + u'|' + codes; };
+    newCodeRecordSeam() = [&](const QString& t, const QString&, const QString& codes, const QString&, QWidget*) { opened << t + u'|' + codes; };
     struct Case {
         const char* table;
         const char* key;
