@@ -4,6 +4,7 @@
 #include "core/db/dberror.h"
 #include "core/session.h"
 #include "core/ui/dialoghost.h"
+#include "framework/baseformdbm.h"
 #include "framework/datagrid.h"
 #include "framework/datasetmodel.h"
 #include "framework/gradientbar.h"
@@ -197,11 +198,7 @@ void Tfu4listold::aramatextChange()
 
 bool Tfu4listold::aramatextKeyDown(int key)
 {
-    if (key != Qt::Key_Up && key != Qt::Key_Down && key != Qt::Key_PageUp && key != Qt::Key_PageDown) return false;
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-    QApplication::sendEvent(tmpgrid->view(), &press);
-    aramatext->end(false);
-    return true;
+    return aramaTusuListeye(tmpgrid->view(), aramatext, QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
 }
 
 void Tfu4listold::tbTamamClick()
