@@ -22,14 +22,6 @@ const QDate kBlank(1899, 12, 30);
 
 } // namespace
 
-void setListColour(QWidget& w)
-{
-    QPalette pal = w.palette();
-    pal.setColor(QPalette::Window, QColor::fromRgb(colorRefToRgb(session().TemaRenkleri.LISTEZEMIN)));
-    w.setPalette(pal);
-    w.setAutoFillBackground(true);
-}
-
 void closeForm(QWidget& form)
 {
     for (QWidget* p = form.parentWidget(); p; p = p->parentWidget())

@@ -1,4 +1,6 @@
 #pragma once
+#include "framework/listcolour.h"
+
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QString>
@@ -17,8 +19,6 @@ namespace vx {
 // Parts of the small plain windows of this subsystem until the framework's base forms,
 // date edits and lookup edits take their place.
 
-// The theme's list background (LISTEZEMIN) as the window's colour.
-void setListColour(QWidget& w);
 // Closes the form's MDI window when it has one, else the form.
 void closeForm(QWidget& form);
 // The form's keys: Enter and Esc run their handler (either may be empty) under the handler

@@ -4,6 +4,7 @@
 #include "framework/guarded.h"
 
 #include "core/session.h"
+#include "framework/listcolour.h"
 
 namespace vx {
 
@@ -17,10 +18,7 @@ TfBaseForm::TfBaseForm(QWidget* parent) : QWidget(parent)
 
 void TfBaseForm::FormShow()
 {
-    QPalette p = palette();
-    p.setColor(QPalette::Window, colorOfRef(session().TemaRenkleri.LISTEZEMIN));
-    setPalette(p);
-    setAutoFillBackground(true);
+    setListColour(*this);
 }
 
 void TfBaseForm::showEvent(QShowEvent* e)

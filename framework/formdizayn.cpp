@@ -15,6 +15,8 @@
 #include "framework/u4ekranyap.h"
 #include "framework/u4listac.h"
 #include "framework/u4popup.h"
+#include "framework/datasetmodel.h"
+#include "framework/listcolour.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -98,11 +100,6 @@ void setTagBit(QWidget* w, int bit, bool on)
 {
     const int t = tag(w);
     w->setProperty("Tag", on ? (t | bit) : (t & ~bit));
-}
-
-QColor themeColor(unsigned colorRef)
-{
-    return QColor::fromRgb(colorRefToRgb(colorRef));
 }
 
 int toInteger(const QString& text)
@@ -244,10 +241,7 @@ int Tfformdizayn::SolGenislik() const
 
 void Tfformdizayn::FormShow()
 {
-    QPalette p = palette();
-    p.setColor(QPalette::Window, themeColor(session().TemaRenkleri.LISTEZEMIN));
-    setPalette(p);
-    setAutoFillBackground(true);
+    setListColour(*this);
     cxVerticalGrid1->clear();
     m_editors.clear();
     Yukle(false);
@@ -364,7 +358,7 @@ void Tfformdizayn::Hazirla(QWidget* w)
         QFont f = w->font();
         f.setBold(true);
         w->setFont(f);
-        u4KontrolBoya(w, themeColor(session().SaltOkunurRenk));
+        u4KontrolBoya(w, colorOfRef(session().SaltOkunurRenk));
         break;
     }
     case DizaynTuru::Genis:
@@ -737,7 +731,7 @@ void Tfformdizayn::SatirUygula(const QString& row, const QString& text)
         else if (row == QLatin1String("XNULL")) {
             const bool on = text == QLatin1String("E");
             setTagBit(w, etZorunlu, on);
-            u4KontrolBoya(w, on ? themeColor(session().TemaRenkleri.NOTNULLFIELD) : QPalette().color(QPalette::Base));
+            u4KontrolBoya(w, on ? colorOfRef(session().TemaRenkleri.NOTNULLFIELD) : QPalette().color(QPalette::Base));
         } else if (row.startsWith(QLatin1String("XITEM"))) {
             if (auto* c = qobject_cast<DBComboBox*>(w)) {
                 const DizaynElemani e = ElemanOku(c);

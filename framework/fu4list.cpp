@@ -9,6 +9,7 @@
 #include "framework/datagrid.h"
 #include "framework/guarded.h"
 #include "framework/u4pencere.h"
+#include "framework/listcolour.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -34,11 +35,6 @@ namespace vx {
 Tfu4list* fu4list = nullptr;
 
 namespace {
-
-QColor colorOf(unsigned c)
-{
-    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
-}
 
 // The entry toolbar in the theme's gradient.
 class GradientToolBar : public QToolBar {
@@ -464,10 +460,7 @@ void Tfu4list::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
     runGuarded([this] {
-        QPalette p = palette();
-        p.setColor(QPalette::Window, colorOf(session().TemaRenkleri.LISTEZEMIN));
-        setPalette(p);
-        setAutoFillBackground(true);
+        setListColour(*this);
         aramatext->setFocus();
     });
 }

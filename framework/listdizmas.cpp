@@ -6,6 +6,7 @@
 #include "framework/datagrid.h"
 #include "framework/gradientbar.h"
 #include "framework/guarded.h"
+#include "framework/listcolour.h"
 
 #include <QKeyEvent>
 #include <QMdiSubWindow>
@@ -20,10 +21,7 @@ Tflistdizmas::Tflistdizmas(QWidget* parent)
     setObjectName(QStringLiteral("flistdizmas"));
     setWindowTitle(QStringLiteral("Liste Dizaynı"));
     resize(447, 475);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, QColor(QRgb(colorRefToRgb(session().TemaRenkleri.LISTEZEMIN))));
-    setPalette(p);
-    setAutoFillBackground(true);
+    setListColour(*this);
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     auto* bar = new BilgiGirisBar(this);

@@ -10,6 +10,7 @@
 #include "core/u4yetki.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
+#include "framework/listcolour.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -65,10 +66,7 @@ TFmastgrid::~TFmastgrid()
 
 void TFmastgrid::MasterShow()
 {
-    QPalette p = palette();
-    p.setColor(QPalette::Window, colorOfRef(session().TemaRenkleri.LISTEZEMIN));
-    setPalette(p);
-    setAutoFillBackground(true);
+    setListColour(*this);
     btnedit->setVisible(u4AltYetkiKontrol(ModulKodu, QStringLiteral("UPD"), false));
     btniptal->setVisible(u4AltYetkiKontrol(ModulKodu, QStringLiteral("DEL"), false));
     btnyeni->setVisible(u4AltYetkiKontrol(ModulKodu, QStringLiteral("INS"), false));

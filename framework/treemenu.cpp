@@ -7,6 +7,7 @@
 #include "framework/u4menu.h"
 #include "framework/u4pencere.h"
 #include "framework/u4popup.h"
+#include "framework/listcolour.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -52,10 +53,7 @@ QIcon menuIcon24(int imageIndex)
 
 void paintListBackground(QWidget* w)
 {
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, QColor(QRgb(colorRefToRgb(session().TemaRenkleri.LISTEZEMIN))));
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
+    setListColour(*w);
 }
 
 MenuTreeView::MenuTreeView(Tftreemenu* owner) : QTreeView(owner), m_owner(owner) {}

@@ -5,6 +5,7 @@
 #include "core/ui/u4fmsg.h"
 #include "framework/guarded.h"
 #include "framework/u4popup.h"
+#include "framework/listcolour.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -51,10 +52,7 @@ Tfu4CokluSecenek::Tfu4CokluSecenek(QWidget* owner) : QDialog(owner), Sahip(owner
 {
     setObjectName(QStringLiteral("fu4CokluSecenek"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor::fromRgb(colorRefToRgb(session().TemaRenkleri.LISTEZEMIN)));
-    setPalette(pal);
-    setAutoFillBackground(true);
+    setListColour(*this);
 }
 
 QPushButton* Tfu4CokluSecenek::DugmeEkle(const QString& Caption, const QString& Key, int ImageIndex, int ButtonWidth)

@@ -2,6 +2,7 @@
 
 #include "core/session.h"
 #include "core/ui/dialoghost.h"
+#include "framework/listcolour.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -36,10 +37,7 @@ Tfu4fmsg::Tfu4fmsg(const QString& text, const QString& caption, int kind, QWidge
     setWindowTitle(caption);
     setFixedSize(411, 163);
 
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor::fromRgb(colorRefToRgb(session().TemaRenkleri.LISTEZEMIN)));
-    setPalette(pal);
-    setAutoFillBackground(true);
+    setListColour(*this);
 
     m_panel = new QWidget(this);
     m_panel->setGeometry(0, 0, 411, 100);

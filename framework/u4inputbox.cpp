@@ -4,6 +4,7 @@
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
 #include "framework/guarded.h"
+#include "framework/listcolour.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -22,10 +23,7 @@ Tfu4inputboxfrm::Tfu4inputboxfrm(const QString& caption, const QString& prompt, 
     setWindowTitle(caption);
     setFixedSize(299, 116);
 
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor::fromRgb(colorRefToRgb(session().TemaRenkleri.LISTEZEMIN)));
-    setPalette(pal);
-    setAutoFillBackground(true);
+    setListColour(*this);
 
     m_label = new QLabel(prompt, this);
     m_label->move(35, 17);

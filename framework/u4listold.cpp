@@ -9,6 +9,7 @@
 #include "framework/datasetmodel.h"
 #include "framework/gradientbar.h"
 #include "framework/guarded.h"
+#include "framework/listcolour.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -265,10 +266,7 @@ void Tfu4listold::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
     runGuarded([this] {
-        QPalette p = palette();
-        p.setColor(QPalette::Window, colorOfRef(session().TemaRenkleri.LISTEZEMIN));
-        setPalette(p);
-        setAutoFillBackground(true);
+        setListColour(*this);
         aramatext->setFocus();
     });
 }

@@ -8,6 +8,7 @@
 #include "core/ui/u4fmsg.h"
 #include "framework/guarded.h"
 #include "framework/u4popup.h"
+#include "framework/listcolour.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -187,10 +188,7 @@ void Tfu4not::showEvent(QShowEvent* e)
 
 void Tfu4not::FormShow()
 {
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor::fromRgb(colorRefToRgb(session().TemaRenkleri.LISTEZEMIN)));
-    setPalette(pal);
-    setAutoFillBackground(true);
+    setListColour(*this);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     setWindowTitle(Baslik);
