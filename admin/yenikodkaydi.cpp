@@ -44,11 +44,28 @@ QString aile(const QString& condition)
     return q < 0 ? rest : rest.left(q);
 }
 
+QHash<QString, QString>& tabloModulleri()
+{
+    static QHash<QString, QString> r;
+    return r;
+}
+
 } // namespace
+
+void tabloModuluKaydet(const QString& Table, const QString& Modul)
+{
+    if (!Modul.isEmpty()) tabloModulleri().insert(Table.trimmed().toUpper(), Modul);
+}
+
+QString tabloModulu(const QString& Table)
+{
+    return tabloModulleri().value(Table.trimmed().toUpper());
+}
 
 void yeniKodFormuKaydet(const QString& Table, const QString& Modul, YeniKodAcici opener)
 {
     kayitlar().insert(Table, Acici{Modul, std::move(opener)});
+    tabloModuluKaydet(Table, Modul);
 }
 
 bool yeniKodFormuVar(const QString& Table)
@@ -102,6 +119,13 @@ void registerCodeTableForms()
     yeniKodFormuKaydet(QStringLiteral("ODEMESEKLI"), QString(), [](const QString&, const QString& k, const QString&, QWidget*) {
         return odemesekliAc(true, QString(), QString(), k);
     });
+    // The single-table forms that open without a module check for a typed code.
+    tabloModuluKaydet(QStringLiteral("DEPO"), QStringLiteral("M_DEPO_KARTLARI"));
+    tabloModuluKaydet(QStringLiteral("KARTADRES"), QStringLiteral("M_TNM_KARTADRES"));
+    tabloModuluKaydet(QStringLiteral("STOKFIYATKOD"), QStringLiteral("M_TNM_STOKFIYATKOD"));
+    tabloModuluKaydet(QStringLiteral("KOLI"), QStringLiteral("M_STOKKOLI"));
+    tabloModuluKaydet(QStringLiteral("STOKRAF"), QStringLiteral("M_STOKRAF"));
+    tabloModuluKaydet(QStringLiteral("STOKLOT"), QStringLiteral("M_STOKLOT"));
     newCodeRecordSeam() = YeniKodKaydiAcKayit;
     hesapPlaniListeSeam() = [](const QString& mode, Database& db, QString& result) {
         return TfmhHesapList::listele(mode, db, result);

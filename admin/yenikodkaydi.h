@@ -20,6 +20,12 @@ bool yeniKodFormuVar(const QString& Table);
 void YeniKodKaydiAcKayit(const QString& Table, const QString& Condition, const QString& Codes, const QString& Extra,
                          QWidget* OwnerForm);
 
+// The module whose form adds records to a table (upper-case name), for checks outside
+// that form; blank when no form of this program is known for it. A new-code registration
+// with a module joins it too.
+void tabloModuluKaydet(const QString& Table, const QString& Modul);
+QString tabloModulu(const QString& Table);
+
 // The code tables of this module.
 void registerCodeTableForms();
 
