@@ -120,13 +120,11 @@ void composePages(benchmark::State& state)
         }
     }
     benchmark::DoNotOptimize(bytes);
-    const double perPage = state.iterations() ? 1.0 : 0.0;
-    state.counters["pages"] = benchmark::Counter(double(kPages) * perPage, benchmark::Counter::kIsIterationInvariantRate,
-                                                 benchmark::Counter::kIs1000);
-    state.counters["ms_per_page"] =
+    state.counters["pages_per_s"] = benchmark::Counter(double(kPages), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["s_per_page"] =
         benchmark::Counter(double(kPages), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert,
                            benchmark::Counter::kIs1000);
-    state.counters["limit_ms_per_page"] = 1.0;
+    state.counters["limit_s_per_page"] = 0.001;
 }
 
 // Anchor: the same pages with every text already formatted, written and sent.
@@ -147,7 +145,7 @@ void composePagesAnchor(benchmark::State& state)
         }
     }
     benchmark::DoNotOptimize(bytes);
-    state.counters["ms_per_page"] =
+    state.counters["s_per_page"] =
         benchmark::Counter(double(kPages), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert,
                            benchmark::Counter::kIs1000);
 }

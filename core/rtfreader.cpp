@@ -21,6 +21,12 @@ struct Format {
     int colour = 0;
 };
 
+bool sameFormat(const Format& a, const Format& b)
+{
+    return a.font == b.font && a.halfPoints == b.halfPoints && a.bold == b.bold && a.italic == b.italic
+           && a.underline == b.underline && a.colour == b.colour;
+}
+
 struct Group {
     Dest dest = Dest::Text;
     int uc = 1;
@@ -109,7 +115,19 @@ private:
             return;
         }
         flushBytes();
-        character(c);
+        if (group().dest != Dest::Text) {
+            character(c);
+            return;
+        }
+        // Ordinary text goes out a stretch at a time.
+        qsizetype end = m_pos;
+        while (end < m_n) {
+            const QChar d = m_s.at(end);
+            if (d == u'{' || d == u'}' || d == u'\\' || d == u'\r' || d == u'\n') break;
+            ++end;
+        }
+        text(QStringView(m_s).mid(m_pos - 1, end - m_pos + 1));
+        m_pos = end;
     }
 
     void endGroup()
@@ -157,6 +175,11 @@ private:
         }
         if (group().dest != Dest::Text) return;
         const Format& f = group().fmt;
+        m_out.plain += t;
+        if (!m_out.runs.isEmpty() && sameFormat(f, m_runFormat)) {
+            m_out.runs.last().text += t;
+            return;
+        }
         RtfRun r;
         r.font = m_fonts.value(f.font < 0 ? m_defaultFont : f.font);
         r.size = f.halfPoints / 2.0;
@@ -164,7 +187,7 @@ private:
         r.italic = f.italic;
         r.underline = f.underline;
         r.colour = f.colour > 0 ? m_colours.value(f.colour, -1) : -1;
-        m_out.plain += t;
+        m_runFormat = f;
         if (!m_out.runs.isEmpty() && m_out.runs.last().sameFormat(r)) {
             m_out.runs.last().text += t;
         } else {
@@ -351,6 +374,7 @@ private:
     int m_red = 0, m_green = 0, m_blue = 0;
     bool m_colourSet = false;
     RtfText m_out;
+    Format m_runFormat; // the format the last run was made from
 };
 
 bool isRtf(QStringView s)

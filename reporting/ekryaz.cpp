@@ -3,6 +3,7 @@
 #include "core/params.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
+#include "framework/caretstatus.h"
 #include "framework/gradientbar.h"
 #include "framework/guarded.h"
 #include "framework/listcolour.h"
@@ -98,8 +99,7 @@ void Tfekryaz::FormShow()
 
 QString Tfekryaz::DurumMetni() const
 {
-    const QTextCursor c = Memo1->textCursor();
-    return QStringLiteral("Satır %1 : Sütun %2").arg(c.blockNumber() + 1).arg(c.positionInBlock() + 1);
+    return caretStatusText(*Memo1);
 }
 
 void Tfekryaz::DurumGuncelle()

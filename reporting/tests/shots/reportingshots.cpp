@@ -24,7 +24,10 @@ public:
     int modal(const QString& name, const std::function<int()>&) override
     {
         QWidget* w = name == QLatin1String("Tfprintsor") ? static_cast<QWidget*>(fprintsor) : fekryaz;
-        if (name == QLatin1String("Tfekryaz")) w->resize(1280, 820);
+        if (name == QLatin1String("Tfekryaz")) {
+            w->setWindowState(Qt::WindowNoState);
+            w->resize(1280, 820);
+        }
         w->show();
         for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
         if (name == QLatin1String("Tfekryaz")) {
@@ -32,7 +35,8 @@ public:
             c.movePosition(QTextCursor::Down, QTextCursor::MoveAnchor, 7);
             c.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 11);
             fekryaz->Memo1->setTextCursor(c);
-            QCoreApplication::processEvents();
+            fekryaz->Memo1->ensureCursorVisible();
+            for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
         }
         w->grab().save(QDir(m_folder).filePath(name + QStringLiteral(".png")));
         w->hide();
