@@ -1,6 +1,6 @@
 #include "admin/excelaktarim.h"
 
-#include "admin/yenikodkaydi.h"
+#include "framework/formregistry.h"
 #include "core/db/query.h"
 #include "core/db/transaction.h"
 #include "core/dict/tabledef.h"
@@ -242,11 +242,24 @@ bool aktarimaKapali(const QString& T)
     return t.startsWith(u'Y') || t.endsWith(QLatin1String("_LOG")) || closed.contains(t);
 }
 
+namespace {
+
+// The module of the form that edits T; blank when no declared form does.
+QString moduleOfTable(const QString& T)
+{
+    for (const DeclaredForm* f : declaredForms())
+        if (!f->declaration.module.isEmpty() && f->declaration.table.compare(T.trimmed(), Qt::CaseInsensitive) == 0)
+            return f->declaration.module;
+    return {};
+}
+
+} // namespace
+
 bool aktarimYetkisi(const QString& T)
 {
     if (aktarimaKapali(T)) return false;
     if (session().KullaniciKodu == QLatin1String("99")) return true;
-    const QString modul = tabloModulu(T);
+    const QString modul = moduleOfTable(T);
     return !modul.isEmpty() && u4ModulYetkiKontrol(modul, false) && u4AltYetkiKontrol(modul, QStringLiteral("INS"), false);
 }
 
