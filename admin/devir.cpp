@@ -545,8 +545,8 @@ Tfdevir::Tfdevir(QWidget* parent) : QDialog(parent)
     edtSifre1->setEchoMode(QLineEdit::Password);
     edtSifre2 = lineEdit(panel, "edtSifre2");
     edtSifre2->setEchoMode(QLineEdit::Password);
-    edtDevirTar = new BlankDateEdit(panel, "edtDevirTar");
-    edtVade = new BlankDateEdit(panel, "edtVade");
+    edtDevirTar = new TaDateEdit(panel, "edtDevirTar");
+    edtVade = new TaDateEdit(panel, "edtVade");
     stkbak = new QCheckBox(QStringLiteral("Stok eksi bakiyeler aktarılsın mı?"), panel);
     stkbak->setObjectName(QStringLiteral("stkbak"));
     Button1 = new QPushButton(QStringLiteral("İşleme Başla"), panel);
@@ -589,8 +589,8 @@ void Tfdevir::FormShow()
     // A file needs no administrator.
     for (QWidget* w : std::initializer_list<QWidget*>{edtYonetici, edtSifre1, edtSifre2}) w->setEnabled(logins);
     if (logins && edtYonetici->text().isEmpty()) edtYonetici->setText(QStringLiteral("postgres"));
-    edtDevirTar->setValue(s.OturumTarihi.date());
-    edtVade->setValue(PeriodCarryOver::defaultChequeDue(s.OturumTarihi.date()));
+    edtDevirTar->setDate(s.OturumTarihi.date());
+    edtVade->setDate(PeriodCarryOver::defaultChequeDue(s.OturumTarihi.date()));
     stkbak->setChecked(false);
 }
 
@@ -600,8 +600,8 @@ CarryOverOptions Tfdevir::options() const
     o.target = edtHedef->text().trimmed();
     o.adminUser = edtYonetici->text().trimmed();
     o.adminPassword = edtSifre1->text();
-    o.date = edtDevirTar->value();
-    o.chequeDue = edtVade->value();
+    o.date = edtDevirTar->date();
+    o.chequeDue = edtVade->date();
     o.dollarRate = edtDolar->value();
     o.euroRate = edtEuro->value();
     o.negativeStock = stkbak->isChecked();

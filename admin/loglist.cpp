@@ -52,8 +52,8 @@ TfLogList::TfLogList(QWidget* parent)
     PageControl1->tabBar()->hide();
     TabSorgu = new QWidget;
     auto* g = new QGridLayout(TabSorgu);
-    Tarih1 = new BlankDateEdit(TabSorgu, "Tarih1");
-    Tarih2 = new BlankDateEdit(TabSorgu, "Tarih2");
+    Tarih1 = new TaDateEdit(TabSorgu, "Tarih1");
+    Tarih2 = new TaDateEdit(TabSorgu, "Tarih2");
     cb = new QComboBox(TabSorgu);
     cb->setObjectName(QStringLiteral("cb"));
     cb2 = new QComboBox(TabSorgu);
@@ -100,8 +100,8 @@ void TfLogList::mastershow()
     QString baslik, alanlar;
     u4ListeSahaYap(&shape, kLayout, baslik, alanlar);
     cxGrid1->setGridDef(shape);
-    Tarih1->setValue(session().OturumTarihi.date());
-    Tarih2->setValue(session().OturumTarihi.date());
+    Tarih1->setDate(session().OturumTarihi.date());
+    Tarih2->setDate(session().OturumTarihi.date());
     cb->clear();
     cb->addItem(QStringLiteral("Tamamı"));
     for (const LogListeTuru& t : logListeTurleri()) cb->addItem(t.kalem);
@@ -123,7 +123,7 @@ void TfLogList::showList(bool on)
 
 void TfLogList::btnListeClick()
 {
-    if (Tarih1->value().isNull() || Tarih2->value().isNull()) {
+    if (Tarih1->date().isNull() || Tarih2->date().isNull()) {
         u4Uyari(QStringLiteral("Rapor tarihi giriniz"));
         return;
     }
@@ -136,7 +136,7 @@ void TfLogList::sorguac()
     static const char* tips[] = {"", "D", "U", "I"};
     Database& db = dbDeri().connection();
     Params p;
-    const QString sql = logListeSorgusu(db.dialect(), cb->currentIndex() - 1, Tarih1->value(), Tarih2->value(),
+    const QString sql = logListeSorgusu(db.dialect(), cb->currentIndex() - 1, Tarih1->date(), Tarih2->date(),
                                         QString::fromLatin1(tips[std::max(0, cb2->currentIndex())]), edKullanici->text(), p);
     cxGrid1->setDataSet(nullptr);
     qry = std::make_unique<QueryDataSet>(&db, sql);

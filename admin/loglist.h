@@ -12,7 +12,7 @@ class QToolButton;
 
 namespace vx {
 
-class BlankDateEdit;
+class TaDateEdit;
 class DataGrid;
 class LookupLineEdit;
 
@@ -27,7 +27,7 @@ public:
     QToolButton *btnListe, *btnRapor, *btnExcel, *btnDizayn, *btnCikis;
     QTabWidget* PageControl1;
     QWidget *TabSorgu, *TabListe;
-    BlankDateEdit *Tarih1, *Tarih2;
+    TaDateEdit *Tarih1, *Tarih2;
     QComboBox *cb, *cb2;
     LookupLineEdit* edKullanici;
     DataGrid* cxGrid1;

@@ -4,7 +4,6 @@
 #include "framework/guarded.h"
 #include "framework/u4pencere.h"
 
-#include <QCalendarWidget>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -18,7 +17,6 @@ namespace vx {
 namespace {
 
 // The earliest date an edit holds stands for "no date".
-const QDate kBlank(1899, 12, 30);
 
 } // namespace
 
@@ -100,53 +98,6 @@ void LookupLineEdit::keyPressEvent(QKeyEvent* e)
         return;
     }
     runGuarded([this, e] { QLineEdit::keyPressEvent(e); });
-}
-
-BlankDateEdit::BlankDateEdit(QWidget* parent, const char* name) : QDateEdit(parent)
-{
-    setObjectName(QLatin1String(name));
-    setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    setMinimumDate(kBlank);
-    setSpecialValueText(QStringLiteral(" "));
-    setCalendarPopup(true);
-    setDate(kBlank);
-}
-
-QDate BlankDateEdit::value() const
-{
-    const QDate d = date();
-    return d == kBlank ? QDate() : d;
-}
-
-void BlankDateEdit::setValue(const QDate& d)
-{
-    setDate(d.isValid() && d > kBlank ? d : kBlank);
-}
-
-void BlankDateEdit::openCalendar()
-{
-    auto* calendar = new QCalendarWidget(this);
-    calendar->setWindowFlags(Qt::Popup);
-    calendar->setAttribute(Qt::WA_DeleteOnClose);
-    calendar->setSelectedDate(value().isValid() ? value() : QDate::currentDate());
-    const auto pick = guarded([this, calendar](QDate d) {
-        setValue(d);
-        calendar->close();
-    });
-    connect(calendar, &QCalendarWidget::activated, this, pick);
-    connect(calendar, &QCalendarWidget::clicked, this, pick);
-    calendar->move(mapToGlobal(QPoint(0, height())));
-    calendar->show();
-    calendar->setFocus();
-}
-
-void BlankDateEdit::keyPressEvent(QKeyEvent* e)
-{
-    if (e->key() == Qt::Key_F6 && e->modifiers() == Qt::NoModifier) {
-        runGuarded([this] { openCalendar(); });
-        return;
-    }
-    QDateEdit::keyPressEvent(e);
 }
 
 void stackBarOverPanel(QWidget& form, QWidget* bar, QWidget* panel)

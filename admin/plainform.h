@@ -1,7 +1,7 @@
 #pragma once
+#include "framework/dbcontrols.h"
 #include "framework/listcolour.h"
 
-#include <QDateEdit>
 #include <QLineEdit>
 #include <QString>
 #include <QToolBar>
@@ -54,20 +54,6 @@ public:
     LookupLineEdit(QWidget* parent, const char* name, const QString& table, const QString& key,
                    const QString& filter = QString(), const QString& order = QString());
     QString lookupTable, lookupKey, lookupFilter, lookupOrder;
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
-};
-
-// A date edit that may be blank (value() null), as the system's date edits are.
-class BlankDateEdit : public QDateEdit {
-    Q_OBJECT
-public:
-    BlankDateEdit(QWidget* parent, const char* name);
-    QDate value() const;
-    void setValue(const QDate& d); // a null date blanks it
-    // F6 opens the calendar, as the system's date edits do.
-    void openCalendar();
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;

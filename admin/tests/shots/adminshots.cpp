@@ -146,8 +146,8 @@ int main(int argc, char** argv)
         auto* f = new Tfvadehesap;
         f->show();
         f->aCalcEdit1->setText(QStringLiteral("30"));
-        f->aDateEdit3->setValue(QDate(2025, 3, 1));
-        f->aDateEdit4->setValue(QDate(2025, 3, 16));
+        f->aDateEdit3->setDate(QDate(2025, 3, 1));
+        f->aDateEdit4->setDate(QDate(2025, 3, 16));
         w.reset(f);
     } else if (which == QLatin1String("devir")) {
         auto* f = new Tfdevir;
