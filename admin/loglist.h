@@ -14,7 +14,7 @@ namespace vx {
 
 class TaDateEdit;
 class DataGrid;
-class LookupLineEdit;
+class TaComboEdit;
 
 // "Kayıt Geçmişleri Listesi": the history rows of the business tables within a day range,
 // narrowed by kind, operation and user; a double click opens the record's history.
@@ -29,7 +29,7 @@ public:
     QWidget *TabSorgu, *TabListe;
     TaDateEdit *Tarih1, *Tarih2;
     QComboBox *cb, *cb2;
-    LookupLineEdit* edKullanici;
+    TaComboEdit* edKullanici;
     DataGrid* cxGrid1;
     std::unique_ptr<QueryDataSet> qry;
 

@@ -1,3 +1,4 @@
+#include "framework/dbcontrols.h"
 #include "admin/duedate.h"
 #include "admin/plainform.h"
 #include "admin/vadehesap.h"

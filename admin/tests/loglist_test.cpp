@@ -1,3 +1,4 @@
+#include "framework/dbcontrols.h"
 #include "admin/loglist.h"
 #include "admin/plainform.h"
 
