@@ -44,6 +44,7 @@ TfBaseFormDBMD::TfBaseFormDBMD(QWidget* parent) : TfBaseFormDBM(parent)
     SatirIptal->setToolTip(QStringLiteral("Satır iptal"));
     SatirIptal->setText(QStringLiteral("X"));
     SatirIptal->setEnabled(false);
+    SpeedButton1 = SatirIptal;
     strip->addWidget(SatirIptal);
     strip->addStretch();
     lines->addWidget(Panel2);

@@ -23,7 +23,9 @@ public:
     QGroupBox* GroupBox3;
     QWidget* Panel2;
     QToolButton* SpeedButton2; // "Rapor" on the list bar
-    // "Satır iptal" (the list bar's report button is SpeedButton2 here)
+    // "Satır iptal", the widget named "SpeedButton1" (the list bar's report button is
+    // SpeedButton2 here); SatirIptal is the same button.
+    QToolButton* SpeedButton1;
     QToolButton* SatirIptal;
 
     DataSet* detail() const { return dSourceh.dataSet(); }
