@@ -11,6 +11,7 @@ PKGS=(
   postgresql-15 postgresql-contrib-15
   xvfb xauth fonts-dejavu-core
   qt6-translations-l10n breeze-icon-theme libqt6svg6
+  poppler-utils
 )
 missing=()
 for p in "${PKGS[@]}"; do
