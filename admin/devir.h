@@ -18,7 +18,7 @@ class QToolButton;
 
 namespace vx {
 
-class BlankDateEdit;
+class TaDateEdit;
 class DatabaseLink;
 
 // The tables copied whole into the new period, in their order.
@@ -112,8 +112,8 @@ public:
     QLineEdit* edtSifre2;
     QLabel* lblSifre1; // '"<administrator>" Şifre'
     QLabel* lblSifre2;
-    BlankDateEdit* edtDevirTar;
-    BlankDateEdit* edtVade;
+    TaDateEdit* edtDevirTar;
+    TaDateEdit* edtVade;
     QCheckBox* stkbak;
     QPushButton* Button1;
     QToolButton* ToolButton2;

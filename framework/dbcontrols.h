@@ -202,6 +202,7 @@ public:
     QDate date() const; // invalid while no date is set
     void setDate(const QDate& d);
     void openCalendar();
+    QToolButton* button() const { return m_button; }
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
