@@ -233,8 +233,8 @@ TEST_F(ImportTest, SystemTablesAndRightsRefused)
     scope.user(QStringLiteral("99"));
     const QStringList all = aktarimTablolari(db());
     EXPECT_TRUE(all.contains("KART") && all.contains("SEMT"));
-    for (const QString& t : {"KULLAN", "KULLANH", "YETKI", "YETKIH", "BACKUPJOB", "YDOSYAL", "YSAHA", "NOLAR"})
-        EXPECT_FALSE(all.contains(t)) << t.toStdString();
+    for (const char* t : {"KULLAN", "KULLANH", "YETKI", "YETKIH", "BACKUPJOB", "YDOSYAL", "YSAHA", "NOLAR"})
+        EXPECT_FALSE(all.contains(QString::fromLatin1(t))) << t;
 }
 
 TEST_F(ImportTest, ValuesAreCutNormalisedAndDefaulted)
