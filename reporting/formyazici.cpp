@@ -32,8 +32,6 @@ namespace vx {
 
 namespace {
 
-const QString kBlankRow(TFormYazici::kColumns, u' ');
-
 QString rightTrimmed(const QString& s)
 {
     qsizetype n = s.size();
@@ -103,7 +101,7 @@ TFormYazici::TFormYazici()
 
 void TFormYazici::SayfaTemizle()
 {
-    Satirlar.fill(kBlankRow);
+    Satirlar.fill(QString(kColumns, u' '));
 }
 
 void TFormYazici::Yaz(int Satir, int Sutun, const QString& Metin)
@@ -195,6 +193,14 @@ void TFormYazici::PortaYazdir()
 
 void TFormYazici::WindowsYazdir()
 {
+    // A printer "path" ending in .pdf is a file the page is printed into.
+    if (YaziciAdi.trimmed().endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
+        QPrinter pdf(QPrinter::HighResolution);
+        pdf.setOutputFormat(QPrinter::PdfFormat);
+        pdf.setOutputFileName(YaziciAdi.trimmed());
+        WindowsYazdir(pdf);
+        return;
+    }
     const QPrinterInfo named = QPrinterInfo::printerInfo(YaziciAdi);
     QPrinter printer(named.isNull() ? QPrinterInfo::defaultPrinter() : named, QPrinter::HighResolution);
     WindowsYazdir(printer);
