@@ -1,5 +1,7 @@
 #include "framework/baseformdbm.h"
 
+#include "core/selectlist.h"
+
 #include "framework/datagrid.h"
 #include "framework/formseams.h"
 #include "framework/guarded.h"
@@ -84,25 +86,11 @@ QStringList names(const QString& list)
     return out;
 }
 
-// The column names of a select list, by their top-level commas.
+// The items of the list's select list, blank ones left out.
 QStringList selectItems(const QString& list)
 {
-    QStringList out;
-    int depth = 0;
-    bool quoted = false;
-    QString cur;
-    for (QChar c : list) {
-        if (c == u'\'') quoted = !quoted;
-        if (!quoted && c == u'(') ++depth;
-        if (!quoted && c == u')') --depth;
-        if (!quoted && depth == 0 && c == u',') {
-            out << cur.trimmed();
-            cur.clear();
-            continue;
-        }
-        cur += c;
-    }
-    if (!cur.trimmed().isEmpty()) out << cur.trimmed();
+    QStringList out = splitSelectList(list);
+    out.removeAll(QString());
     return out;
 }
 

@@ -488,3 +488,47 @@ TEST_F(CardFormTest, F6InALineOpensTheCalculatorOrTheColumnsLookup)
     QTest::keyClick(g->view(), Qt::Key_F6);
     EXPECT_TRUE(host->shown().isEmpty());
 }
+
+// The lines declared on the header by their link column: filtered and followed, the key
+// in a new line, the layout "L_<lines>" and the dictionary's lookups on the line grid.
+TEST_F(CardFormTest, DeclaredLinesFollowTheHeaderTakeItsKeyAndGetTheirLayoutAndLookups)
+{
+    listColumn(20, "L_ODEMEPLNH", "M", "Taksitler", "", "", 0);
+    listColumn(21, "L_ODEMEPLNH", "C", "Vade", "D", "VADE", 90);
+    listColumn(22, "L_ODEMEPLNH", "C", "Tutar", "F", "TUTAR", 90);
+    listColumn(23, "L_ODEMEPLNH", "C", "Para Cinsi", "V", "DOVKOD", 60);
+    listColumn(24, "L_ODEMEPLNH", "C", "Tahsilat Grubu", "V", "TAHGRUBU", 90);
+    exec("INSERT INTO ODEMEPLNM (ODMFISNO, TARIH, ACIKLAMA) VALUES (3, :T, 'Üçüncü')", {{"T", QDate(2026, 2, 1)}});
+    exec("INSERT INTO ODEMEPLNH (ODMREFNO, ODMFISNO, VADE, DOVKOD, TUTAR) VALUES (30, 3, :V, 'TL', 5)",
+         {{"V", QDate(2026, 2, 28)}});
+    auto* f = open<Plan>();
+    EXPECT_EQ(f->ODEMEPLNH.Filter, "ODMFISNO = :ODMFISNO");
+    openRow("ODMFISNO", 1);
+    EXPECT_EQ(f->ODEMEPLNH.RecordCount(), 2);
+    vx::runGuarded([&] { f->btnCikisClick(); }); // back to the list
+    openRow("ODMFISNO", 3);
+    EXPECT_EQ(f->ODEMEPLNH.RecordCount(), 1);
+
+    QStringList captions;
+    for (int c = 0; c < f->DBGrid2->model()->columnCount(); ++c)
+        captions << f->DBGrid2->model()->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(captions, (QStringList{"Vade", "Tutar", "Para Cinsi", "Tahsilat Grubu"}));
+    EXPECT_TRUE(f->DBGrid2->hasColumnButton(f->DBGrid2->columnOf("DOVKOD")));
+    EXPECT_TRUE(f->DBGrid2->hasColumnButton(f->DBGrid2->columnOf("TAHGRUBU")));
+    EXPECT_FALSE(f->DBGrid2->hasColumnButton(f->DBGrid2->columnOf("TUTAR")));
+
+    f->btnedit->click();
+    addLine(f->ODEMEPLNH, 31, 7);
+    EXPECT_EQ(f->ODEMEPLNH.FieldByName("ODMFISNO").asInteger(), 3);
+    EXPECT_EQ(f->ODEMEPLNH.FieldByName("DOVKOD").asString(), "TL"); // the form's own default still runs
+    f->btnpost->click();
+    EXPECT_EQ(count("ODEMEPLNH", "ODMFISNO = 3"), 2);
+    EXPECT_EQ(count("ODEMEPLNH", "ODMFISNO = 1"), 2);
+
+    // Deleting the header takes its lines, and only its own.
+    host->answer(mrYes);
+    vx::runGuarded([&] { f->btniptalClick(); });
+    EXPECT_EQ(count("ODEMEPLNM", "ODMFISNO = 3"), 0);
+    EXPECT_EQ(count("ODEMEPLNH", "ODMFISNO = 3"), 0);
+    EXPECT_EQ(count("ODEMEPLNH", "ODMFISNO = 1"), 2);
+}
