@@ -164,8 +164,6 @@ TfBaseFormDBM::~TfBaseFormDBM()
         } catch (...) {
         }
     }
-    // The controls let go of the record and the list before these go.
-    DBGrid1->setDataSet(nullptr);
     qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
 }
 
@@ -403,8 +401,13 @@ void TfBaseFormDBM::MasterShow()
     }
     if (!YeniKayitModu) openList();
     if (liveMaster()) {
-        if (auto* t = dynamic_cast<TableDataSet*>(&master()); t && t->KeyFields.isEmpty()) t->KeyFields = AnahtarAlanlar;
-        if (!master().Active()) {
+        auto* t = dynamic_cast<TableDataSet*>(&master());
+        if (t && t->KeyFields.isEmpty()) t->KeyFields = AnahtarAlanlar;
+        // The table holds only the record on the entry page, read by its key: open it
+        // with no row until one is chosen or typed.
+        if (t && !t->Active()) {
+            t->openByKey({});
+        } else if (!master().Active()) {
             master().Open();
             master().First();
         }
@@ -779,16 +782,31 @@ void TfBaseFormDBM::KayitOku()
         ~Done() { flag = false; }
     } done{Yukleniyor};
     if (liveMaster()) {
-        // The row of the list's first four keys in the live table.
         if (master().State() != DataSetState::Browse && master().Active()) master().Cancel();
+        QVariantList values;
+        for (const QString& k : AnahtarAlanlar) values << qry->FieldByName(k).value();
+        if (auto* t = dynamic_cast<TableDataSet*>(&master())) {
+            readLiveRecord(*t, values);
+            return;
+        }
+        // A live set that is not a table: the row of the list's first four keys in it.
         if (!master().Active()) master().Open();
         const QStringList keys = AnahtarAlanlar.mid(0, 4);
-        QVariantList values;
-        for (const QString& k : keys) values << qry->FieldByName(k).value();
-        if (!keys.isEmpty()) master().Locate(keys.join(u';'), values);
+        if (!keys.isEmpty()) master().Locate(keys.join(u';'), values.mid(0, 4));
         return;
     }
     m_cycle->load(m_cycle->keyValuesOf(*qry));
+}
+
+void TfBaseFormDBM::readLiveRecord(TableDataSet& table, const QVariantList& keyValues)
+{
+    table.openByKey(keyValues);
+    if (!table.IsEmpty()) return;
+    // Gone since the list was read: said once, and the list shows what is there now.
+    u4Uyari(m_cycle->policy().texts.recordGone);
+    requeryList(false);
+    showPage(TabSheet2);
+    Abort();
 }
 
 bool TfBaseFormDBM::unsavedChanges()
@@ -908,6 +926,13 @@ void TfBaseFormDBM::btneditClick()
 {
     if (onEntryPage() || SayfaDegistir(TabSheet1, false)) {
         if (!master().Active()) return;
+        // A card that sat on the screen is read again: the edit starts from the row as it stands.
+        auto* t = dynamic_cast<TableDataSet*>(&master());
+        if (liveMaster() && t && t->byKey() && master().State() == DataSetState::Browse && !master().IsEmpty()) {
+            QVariantList values;
+            for (const QString& k : AnahtarAlanlar) values << master().FieldByName(k).value();
+            readLiveRecord(*t, values);
+        }
         master().Edit();
     }
 }
@@ -968,7 +993,14 @@ bool TfBaseFormDBM::FormClose()
     }
     if (m_cycle && editing()) m_cycle->release();
     if (liveMaster() && master().Active()) master().Cancel();
-    if (!liveMaster() || !MasterAcikti) master().Close();
+    if (!liveMaster() || !MasterAcikti) {
+        master().Close();
+    } else if (auto* t = dynamic_cast<TableDataSet*>(&master()); t && t->byKey()) {
+        // The caller's table comes back with the rows it had opened.
+        t->clearKey();
+        t->Close();
+        t->Open();
+    }
     return true;
 }
 
