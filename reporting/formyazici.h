@@ -33,6 +33,7 @@ public:
 private:
     QString m_device;
     int m_fd = -1;
+    bool m_hasStatus = true;
 };
 
 // A page of 255 lines of 132 characters, and the three ways of putting it on paper.
