@@ -15,8 +15,9 @@ StatementCache::~StatementCache()
     freeRetired();
 }
 
-StatementCache::Handle StatementCache::take(const QString& text, bool forwardOnly, QSqlError& error)
+StatementCache::Handle StatementCache::take(const QString& text, bool forwardOnly, QSqlError& error, bool* prepared)
 {
+    if (prepared) *prepared = false;
     for (auto [it, end] = m_byText.equal_range(text); it != end; ++it) {
         const Handle& s = **it;
         if (s->busy) continue;
@@ -29,6 +30,7 @@ StatementCache::Handle StatementCache::take(const QString& text, bool forwardOnl
     s->text = text;
     s->query = QSqlQuery(m_db);
     s->query.setForwardOnly(forwardOnly);
+    if (prepared) *prepared = true;
     if (!s->query.prepare(text)) {
         error = s->query.lastError();
         return nullptr;

@@ -31,8 +31,8 @@ public:
     StatementCache& operator=(const StatementCache&) = delete;
 
     // An idle statement for the text, or one prepared for it now; null with `error` set
-    // when the engine refuses to prepare it.
-    Handle take(const QString& text, bool forwardOnly, QSqlError& error);
+    // when the engine refuses to prepare it. `prepared` tells whether it was prepared now.
+    Handle take(const QString& text, bool forwardOnly, QSqlError& error, bool* prepared = nullptr);
     // Ends the statement's result (an unfinished SQLite statement holds a read snapshot)
     // and makes it idle again.
     static void give(const Handle& s);
