@@ -20,18 +20,28 @@ void setIfField(DataSet& d, const char* name, const QVariant& v)
 }
 } // namespace
 
-TfDepo::TfDepo(QWidget* parent) : TfKodKarti(parent), depo(nullptr, QStringLiteral("DEPO"))
+const FormDeclaration& TfDepo::declaration()
 {
-    setObjectName(QStringLiteral("TfDepo"));
+    static const FormDeclaration d{.formClass = QStringLiteral("TfDepo"),
+                                   .table = QStringLiteral("DEPO"),
+                                   .module = QStringLiteral("M_DEPO_KARTLARI"),
+                                   .screen = QStringLiteral("0405"),
+                                   .returnField = QStringLiteral("DEPOKOD"),
+                                   .menuCodes = {QStringLiteral("0908")},
+                                   .newRecordTables = {QStringLiteral("DEPO")}};
+    return d;
+}
+
+TfDepo::TfDepo(QWidget* parent) : TfKodKarti(parent, declaration()), depo(nullptr, QStringLiteral("DEPO"))
+{
     setWindowTitle(QStringLiteral("Depo Kart Bilgileri"));
-    DonusAlani = QStringLiteral("DEPOKOD");
+    deleteGuards = {{QStringLiteral("STOKHAR"), QStringLiteral("DEPOKOD"),
+                     QStringLiteral("Depo kodu ile ilgili stok kayıtları var!")}};
     useLiveMaster(depo);
 }
 
 void TfDepo::MasterShow()
 {
-    ModulKodu = QStringLiteral("M_DEPO_KARTLARI");
-    EkranKodu = QStringLiteral("0405");
     kartTablosuHazirla(depo);
     if (Field* f = depo.FindField(QStringLiteral("DEPOKOD"))) f->OnChange = [this](Field& k) { DEPOKODChange(k); };
     TForm1::MasterShow();
@@ -47,11 +57,13 @@ void TfDepo::MasterShow()
         btnDropDown->show();
         btnDropDown->raise();
     }
+}
 
-    if (Kod.trimmed().isEmpty()) return;
-    QList<QPair<QString, QString>> fields{{QStringLiteral("DEPOKOD"), Kod}};
+void TfDepo::KodOnDegeri(const QString& kod)
+{
+    QList<QPair<QString, QString>> fields{{QStringLiteral("DEPOKOD"), kod}};
     if (!Yer.isEmpty()) fields << qMakePair(QStringLiteral("YER"), Yer);
-    onDegerYaz(fields);
+    onDegerYaz(*this, fields);
 }
 
 void TfDepo::mDepoDurumClick()
@@ -80,21 +92,17 @@ void TfDepo::dSetNewRecord()
     setIfField(depo, "BTNRENK", 0xFFFEFD);
 }
 
-void TfDepo::dSetBeforeDelete()
-{
-    TfKodKarti::dSetBeforeDelete();
-    if (hareketVar(vt(), QStringLiteral("STOKHAR"), QStringLiteral("DEPOKOD"), depo.FieldByName("DEPOKOD").asString())) {
-        u4Uyari(QStringLiteral("Depo kodu ile ilgili stok kayıtları var!"));
-        Abort();
-    }
-}
-
 TfDepo* depoAc(bool yeni, const QString& kod, const QString& yer)
 {
-    auto* f = kodFormuOlustur<TfDepo>(false, yeni, QString(), QString(), kod, QStringLiteral("DEPO"), QString());
-    f->Yer = yer;
-    f->MasterShow();
-    return f;
+    return openForm<TfDepo>({.yeni = yeni, .kod = kod}, [&](TfDepo& f) { f.Yer = yer; });
+}
+
+void declareDepo()
+{
+    // A typed code's location kind is the sixth character of the lookup's condition.
+    declareForm<TfDepo>([](const QString& c, const QString& k, const QString&, QWidget*) -> QWidget* {
+        return depoAc(true, k, c.length() >= 6 ? c.mid(5, 1) : QString());
+    });
 }
 
 } // namespace vx

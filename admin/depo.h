@@ -11,20 +11,23 @@ class TfDepo : public TfKodKarti {
     Q_OBJECT
 public:
     explicit TfDepo(QWidget* parent = nullptr);
+    static const FormDeclaration& declaration();
     TableDataSet depo;
     QString Yer; // location kind of a prefilled new warehouse
     QAction* mDepoDurum = nullptr; // "İşlemler": the stock report of this warehouse (F4)
     void MasterShow() override;
     void mDepoDurumClick();
+    void KodOnDegeri(const QString& kod);
 
 protected:
     void dSetNewRecord() override;
-    void dSetBeforeDelete() override;
 
 private:
     void DEPOKODChange(Field& f);
 };
 
 TfDepo* depoAc(bool yeni, const QString& kod, const QString& yer);
+// The warehouse card in the form registry.
+void declareDepo();
 
 } // namespace vx

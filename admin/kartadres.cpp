@@ -9,23 +9,33 @@
 
 namespace vx {
 
-Tfkartadres::Tfkartadres(QWidget* parent) : TfKodKarti(parent), kartadres(nullptr, QStringLiteral("KARTADRES"))
+const FormDeclaration& Tfkartadres::declaration()
 {
-    setObjectName(QStringLiteral("Tfkartadres"));
+    static const FormDeclaration d{.formClass = QStringLiteral("Tfkartadres"),
+                                   .table = QStringLiteral("KARTADRES"),
+                                   .module = QStringLiteral("M_TNM_KARTADRES"),
+                                   .screen = QStringLiteral("0140"),
+                                   .caption = QStringLiteral("Adresler"),
+                                   .returnField = QStringLiteral("ADRESKOD"),
+                                   .queryFirst = true,
+                                   .menuCodes = {QStringLiteral("311310")},
+                                   .newRecordTables = {QStringLiteral("KARTADRES")}};
+    return d;
+}
+
+Tfkartadres::Tfkartadres(QWidget* parent)
+    : TfKodKarti(parent, declaration()), kartadres(nullptr, QStringLiteral("KARTADRES"))
+{
     setWindowTitle(QStringLiteral("Adresler"));
-    DonusAlani = QStringLiteral("ADRESKOD");
     useLiveMaster(kartadres);
 }
 
 void Tfkartadres::MasterShow()
 {
-    ModulKodu = QStringLiteral("M_TNM_KARTADRES");
-    EkranKodu = QStringLiteral("0140");
     kartTablosuHazirla(kartadres);
     // The card reads the addresses the list shows, not those of every account.
     kartadres.Filter = SabitFiltre;
     TForm1::MasterShow();
-    if (!Kod.trimmed().isEmpty()) onDegerYaz({{QStringLiteral("ADRESKOD"), Kod}});
 }
 
 void Tfkartadres::dSetNewRecord()
@@ -55,8 +65,8 @@ void Tfkartadres::dSetBeforeDelete()
     TfKodKarti::dSetBeforeDelete();
     const QString kodu = kartadres.FieldByName("KODU").asString(), adres = kartadres.FieldByName("ADRESKOD").asString();
     u4LogBilgiEkle(QStringLiteral("KARTADRES"), QStringLiteral("D"),
-                   QStringLiteral("KODU=") + vt().dialect().quoteLiteral(kodu) + QStringLiteral(" AND ADRESKOD=")
-                       + vt().dialect().quoteLiteral(adres),
+                   QStringLiteral("KODU=") + codeDb().dialect().quoteLiteral(kodu) + QStringLiteral(" AND ADRESKOD=")
+                       + codeDb().dialect().quoteLiteral(adres),
                    QString(), QStringLiteral(",Müş.K: ") + kodu + QStringLiteral(",Ad.No: ") + adres);
 }
 
@@ -69,13 +79,20 @@ Tfkartadres* kartadresAc(bool sorgu, bool yeni, const QString& filtre, const QSt
         if (!sabit.trimmed().isEmpty()) sabit += QStringLiteral(" AND");
         sabit += QStringLiteral(" KODU=") + dbDeri().connection().dialect().quoteLiteral(cariKod);
     }
-    auto* f = kodFormuOlustur<Tfkartadres>(sorgu, yeni, sabit, liste, adresKod, QStringLiteral("KARTADRES"),
-                                          QStringLiteral("Adresler"));
-    if (!f) return nullptr;
-    f->CariKod = cariKod;
-    f->Sahip = sahip;
-    f->MasterShow();
-    return f;
+    return openForm<Tfkartadres>({.sorgu = sorgu, .yeni = yeni, .filtre = sabit, .liste = liste, .kod = adresKod},
+                                 [&](Tfkartadres& f) {
+                                     f.CariKod = cariKod;
+                                     f.Sahip = sahip;
+                                 });
+}
+
+void declareKartadres()
+{
+    // "<address>;<account>": an address code typed for an account.
+    declareForm<Tfkartadres>([](const QString&, const QString& k, const QString&, QWidget* owner) -> QWidget* {
+        const auto [adres, cari] = k.contains(u';') ? splitPair(k) : qMakePair(QString(), k);
+        return kartadresAc(false, true, QString(), QString(), cari, adres, QString(), owner);
+    });
 }
 
 } // namespace vx

@@ -9,6 +9,7 @@ class Tfkartadres : public TfKodKarti {
     Q_OBJECT
 public:
     explicit Tfkartadres(QWidget* parent = nullptr);
+    static const FormDeclaration& declaration();
     TableDataSet kartadres;
     QString CariKod;
     QWidget* Sahip = nullptr;
@@ -22,5 +23,7 @@ protected:
 
 Tfkartadres* kartadresAc(bool sorgu, bool yeni, const QString& filtre, const QString& extra, const QString& cariKod,
                          const QString& adresKod, const QString& liste, QWidget* sahip);
+// The address card in the form registry.
+void declareKartadres();
 
 } // namespace vx

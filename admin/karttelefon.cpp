@@ -9,18 +9,23 @@
 
 namespace vx {
 
-Tfkarttelefon::Tfkarttelefon(QWidget* parent) : TfKodTablosu(parent)
+const FormDeclaration& Tfkarttelefon::declaration()
 {
-    setObjectName(QStringLiteral("Tfkarttelefon"));
+    static const FormDeclaration d{.formClass = QStringLiteral("Tfkarttelefon"),
+                                   .table = QStringLiteral("KARTTELEFON"),
+                                   .screen = QStringLiteral("1440"),
+                                   .caption = QStringLiteral("Cari Kart Telefon Bilgileri"),
+                                   .returnField = QStringLiteral("TELEFON")};
+    return d;
+}
+
+Tfkarttelefon::Tfkarttelefon(QWidget* parent) : TfKodTablosu(parent, declaration())
+{
     setWindowTitle(QStringLiteral("Cari Kart Telefon Bilgileri"));
-    DonusAlani = QStringLiteral("TELEFON");
 }
 
 void Tfkarttelefon::MasterShow()
 {
-    DosyaAdi = QStringLiteral("KARTTELEFON");
-    ModulKodu.clear();
-    EkranKodu = QStringLiteral("1440");
     TfBaseFormDBM::MasterShow();
     // A new number comes only from the account card's new-record call.
     btnyeni->setVisible(false);
@@ -40,7 +45,7 @@ void Tfkarttelefon::dSetBeforePost()
 {
     TfBaseFormDBM::dSetBeforePost();
     if (dSet.State() != DataSetState::Insert) return;
-    const int n = vt().scalar(QStringLiteral("select count(*) as CNT from KARTTELEFON where KODU=:KODU AND TELEFON=:TELEFON"),
+    const int n = codeDb().scalar(QStringLiteral("select count(*) as CNT from KARTTELEFON where KODU=:KODU AND TELEFON=:TELEFON"),
                               {{QStringLiteral("KODU"), dSet.FieldByName("KODU").asString()},
                                {QStringLiteral("TELEFON"), dSet.FieldByName("TELEFON").asString()}})
                       .toInt();
@@ -52,13 +57,10 @@ void Tfkarttelefon::dSetBeforePost()
 
 Tfkarttelefon* karttelefonAc(bool sorgu, bool yeni, const QString& filtre, const QString& cariKod, int girisSayfasi)
 {
-    auto* f = kodFormuOlustur<Tfkarttelefon>(sorgu, yeni, filtre, QString(), QString(), QStringLiteral("KARTTELEFON"),
-                                            QStringLiteral("Cari Kart Telefon Bilgileri"));
-    if (!f) return nullptr;
-    f->CariKod = cariKod;
-    f->GirisSayfasi = girisSayfasi;
-    f->MasterShow();
-    return f;
+    return openForm<Tfkarttelefon>({.sorgu = sorgu, .yeni = yeni, .filtre = filtre}, [&](Tfkarttelefon& f) {
+        f.CariKod = cariKod;
+        f.GirisSayfasi = girisSayfasi;
+    });
 }
 
 } // namespace vx

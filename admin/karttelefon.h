@@ -8,6 +8,7 @@ class Tfkarttelefon : public TfKodTablosu {
     Q_OBJECT
 public:
     explicit Tfkarttelefon(QWidget* parent = nullptr);
+    static const FormDeclaration& declaration();
     QString CariKod;
     int GirisSayfasi = 0;
     void MasterShow() override;

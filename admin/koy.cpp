@@ -1,31 +1,26 @@
 #include "admin/koy.h"
 
-#include "core/ui/dialoghost.h"
-#include "core/ui/u4fmsg.h"
-
 namespace vx {
 
-Tfkoy::Tfkoy(QWidget* parent) : TfKodTablosu(parent)
+const FormDeclaration& Tfkoy::declaration()
 {
-    setObjectName(QStringLiteral("Tfkoy"));
-    DonusAlani = QStringLiteral("KOY");
+    static const FormDeclaration d{.formClass = QStringLiteral("Tfkoy"),
+                                   .table = QStringLiteral("KOY"),
+                                   .module = QStringLiteral("M_KOY"),
+                                   .screen = QStringLiteral("1375"),
+                                   .caption = QStringLiteral("Köy"),
+                                   .returnField = QStringLiteral("KOY"),
+                                   .menuCodes = {QStringLiteral("311314")},
+                                   .newRecordTables = {QStringLiteral("KOY")},
+                                   .newRecordRight = QStringLiteral("M_KOY")};
+    return d;
 }
 
-void Tfkoy::MasterShow()
-{
-    DosyaAdi = QStringLiteral("KOY");
-    ModulKodu = QStringLiteral("M_KOY");
-    EkranKodu = QStringLiteral("1375");
-    TfBaseFormDBM::MasterShow();
-    if (Kod.trimmed().isEmpty()) return;
-    onDegerYaz({{QStringLiteral("KOY"), Kod}});
-}
+Tfkoy::Tfkoy(QWidget* parent) : TfKodTablosu(parent, declaration()) {}
 
 Tfkoy* koyAc(bool sorgu, bool yeni, const QString& filtre, const QString& kod)
 {
-    auto* f = kodFormuOlustur<Tfkoy>(sorgu, yeni, filtre, QString(), kod, QStringLiteral("KOY"), QStringLiteral("Köy"));
-    if (f) f->MasterShow();
-    return f;
+    return openForm<Tfkoy>({.sorgu = sorgu, .yeni = yeni, .filtre = filtre, .kod = kod});
 }
 
 } // namespace vx

@@ -8,9 +8,7 @@ class Tfkoy : public TfKodTablosu {
     Q_OBJECT
 public:
     explicit Tfkoy(QWidget* parent = nullptr);
-    void MasterShow() override;
-
-protected:
+    static const FormDeclaration& declaration();
 };
 
 Tfkoy* koyAc(bool sorgu, bool yeni, const QString& filtre, const QString& kod);

@@ -1,41 +1,36 @@
 #include "admin/odemesekli.h"
 
-#include "core/ui/dialoghost.h"
-#include "core/ui/u4fmsg.h"
 #include "core/db/database.h"
 #include "core/u4log.h"
 
 namespace vx {
 
-Tfodemesekli::Tfodemesekli(QWidget* parent) : TfKodTablosu(parent)
+const FormDeclaration& Tfodemesekli::declaration()
 {
-    setObjectName(QStringLiteral("Tfodemesekli"));
-    DonusAlani = QStringLiteral("ODEMESEKLI");
+    // The form checks no rights of its own; the menu asks for its module's.
+    static const FormDeclaration d{.formClass = QStringLiteral("Tfodemesekli"),
+                                   .table = QStringLiteral("ODEMESEKLI"),
+                                   .screen = QStringLiteral("0067"),
+                                   .returnField = QStringLiteral("ODEMESEKLI"),
+                                   .menuCodes = {QStringLiteral("311317")},
+                                   .menuModule = QStringLiteral("M_TNM_ODEMESEKLI"),
+                                   .newRecordTables = {QStringLiteral("ODEMESEKLI")}};
+    return d;
 }
 
-void Tfodemesekli::MasterShow()
-{
-    DosyaAdi = QStringLiteral("ODEMESEKLI");
-    ModulKodu = QStringLiteral("");
-    EkranKodu = QStringLiteral("0067");
-    TfBaseFormDBM::MasterShow();
-    if (Kod.trimmed().isEmpty()) return;
-    onDegerYaz({{QStringLiteral("ODEMESEKLI"), Kod}});
-}
+Tfodemesekli::Tfodemesekli(QWidget* parent) : TfKodTablosu(parent, declaration()) {}
 
 void Tfodemesekli::dSetBeforeDelete()
 {
-    TfBaseFormDBM::dSetBeforeDelete();
+    TfKodTablosu::dSetBeforeDelete();
     const QString kod = dSet.FieldByName("ODEMESEKLI").asString();
     u4LogBilgiEkle(QStringLiteral("ODEMESEKLI"), QStringLiteral("D"),
-                   QStringLiteral("ODEMESEKLI=") + vt().dialect().quoteLiteral(kod), QString(), QString());
+                   QStringLiteral("ODEMESEKLI=") + codeDb().dialect().quoteLiteral(kod), QString(), QString());
 }
 
 Tfodemesekli* odemesekliAc(bool yeni, const QString& filtre, const QString& liste, const QString& kod)
 {
-    auto* f = kodFormuOlustur<Tfodemesekli>(false, yeni, filtre, liste, kod, QStringLiteral("ODEMESEKLI"), QStringLiteral(""));
-    if (f) f->MasterShow();
-    return f;
+    return openForm<Tfodemesekli>({.yeni = yeni, .filtre = filtre, .liste = liste, .kod = kod});
 }
 
 } // namespace vx

@@ -8,7 +8,7 @@ class Tfodemesekli : public TfKodTablosu {
     Q_OBJECT
 public:
     explicit Tfodemesekli(QWidget* parent = nullptr);
-    void MasterShow() override;
+    static const FormDeclaration& declaration();
 
 protected:
     void dSetBeforeDelete() override;

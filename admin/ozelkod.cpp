@@ -14,10 +14,19 @@
 
 namespace vx {
 
-Tfozelkod::Tfozelkod(QWidget* parent) : TfKodTablosu(parent)
+const FormDeclaration& Tfozelkod::declaration()
 {
-    setObjectName(QStringLiteral("Tfozelkod"));
-    DonusAlani = QStringLiteral("OKOD");
+    static const FormDeclaration d{.formClass = QStringLiteral("Tfozelkod"),
+                                   .table = QStringLiteral("OKOD"),
+                                   .returnField = QStringLiteral("OKOD"),
+                                   .newRecordTables = {QStringLiteral("OKOD")},
+                                   .newRecordRight = QStringLiteral("M_TNM_OKOD")};
+    return d;
+}
+
+Tfozelkod::Tfozelkod(QWidget* parent) : TfKodTablosu(parent, declaration())
+{
+    sharedCodes = true;
     auto label = [this](const QString& text, int top) {
         auto* l = new QLabel(text, GirisPaneli);
         l->setGeometry(12, top + 3, 70, 17);
@@ -46,18 +55,15 @@ Tfozelkod::Tfozelkod(QWidget* parent) : TfKodTablosu(parent)
     DBEdtUstOKod->wireLookup();
     const auto click = DBEdtUstOKod->OnClickButton;
     DBEdtUstOKod->OnClickButton = [this, click] {
-        DBEdtUstOKod->XlFilter = QStringLiteral("FALAN=") + vt().dialect().quoteLiteral(UstFalan);
+        DBEdtUstOKod->XlFilter = QStringLiteral("FALAN=") + codeDb().dialect().quoteLiteral(UstFalan);
         if (click) click();
     };
 }
 
 void Tfozelkod::MasterShow()
 {
-    DosyaAdi = QStringLiteral("OKOD");
-    ModulKodu.clear();
-    EkranKodu.clear();
-    SabitFiltre = QStringLiteral("FALAN=") + vt().dialect().quoteLiteral(Falan);
-    Query q(vt(), QStringLiteral("select USTFALAN,ACIKLAMA,BOY, (select X.ACIKLAMA from YOKOD X where X.GRUP=A.GRUP and "
+    SabitFiltre = QStringLiteral("FALAN=") + codeDb().dialect().quoteLiteral(Falan);
+    Query q(codeDb(), QStringLiteral("select USTFALAN,ACIKLAMA,BOY, (select X.ACIKLAMA from YOKOD X where X.GRUP=A.GRUP and "
                                  "X.SIRA='00') as MACIKLAMA from YOKOD A where FALAN=:FALAN"));
     q.bind(QStringLiteral("FALAN"), Falan);
     q.exec();
@@ -71,7 +77,7 @@ void Tfozelkod::MasterShow()
     const bool ust = !UstFalan.isEmpty();
     lblUstKod->setVisible(ust);
     DBEdtUstOKod->setVisible(ust);
-    DBEdtUstOKod->XlFilter = QStringLiteral("FALAN=") + vt().dialect().quoteLiteral(UstFalan);
+    DBEdtUstOKod->XlFilter = QStringLiteral("FALAN=") + codeDb().dialect().quoteLiteral(UstFalan);
     TfBaseFormDBM::MasterShow();
     resize(550, 300);
     QPalette p = DBEdit1->palette();
@@ -79,7 +85,11 @@ void Tfozelkod::MasterShow()
     DBEdit1->setPalette(p);
     if (Boy > 0) DBEdit1->setMaxLength(Boy);
     if (!baslik.isEmpty()) setWindowTitle(baslik);
-    if (!Kod.trimmed().isEmpty()) onDegerYaz({{QStringLiteral("OKOD"), Kod}});
+}
+
+void Tfozelkod::KodOnDegeri(const QString& kod)
+{
+    onDegerYaz(*this, {{QStringLiteral("OKOD"), kod}});
     if (Boy > 0) DBEdit1->setMaxLength(Boy);
 }
 
@@ -101,8 +111,7 @@ void Tfozelkod::dSourceStateChange()
 
 void Tfozelkod::dSetBeforePost()
 {
-    TfBaseFormDBM::dSetBeforePost();
-    ortakKodKilidi();
+    TfKodTablosu::dSetBeforePost();
     if (dSet.FieldByName("OKOD").asString().trimmed().isEmpty() || dSet.FieldByName("FALAN").asString().trimmed().isEmpty()) {
         u4Uyari(QStringLiteral("Eksik bilgi girdiniz"));
         Abort();
@@ -110,20 +119,10 @@ void Tfozelkod::dSetBeforePost()
     if (dSet.FieldByName("USTOKOD").asString().isEmpty()) dSet.FieldByName("USTOKOD").setValue(QStringLiteral(" "));
 }
 
-void Tfozelkod::dSetBeforeDelete()
-{
-    TfBaseFormDBM::dSetBeforeDelete();
-    ortakKodKilidi();
-}
-
 Tfozelkod* ozelkodAc(bool yeni, const QString& falan, const QString& kod, const QString& extra)
 {
     Q_UNUSED(extra);
-    auto* f = kodFormuOlustur<Tfozelkod>(false, yeni, QString(), QString(), kod, QStringLiteral("OKOD"), QString());
-    f->Falan = falan;
-    if (!yeni) f->SabitFiltre = QStringLiteral("FALAN=") + dbDeri().connection().dialect().quoteLiteral(falan);
-    f->MasterShow();
-    return f;
+    return openForm<Tfozelkod>({.yeni = yeni, .kod = kod}, [&](Tfozelkod& f) { f.Falan = falan; });
 }
 
 } // namespace vx

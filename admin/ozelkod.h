@@ -14,6 +14,7 @@ class Tfozelkod : public TfKodTablosu {
     Q_OBJECT
 public:
     explicit Tfozelkod(QWidget* parent = nullptr);
+    static const FormDeclaration& declaration();
     QString Falan;
     QString UstFalan; // parent list, from YOKOD
     int Boy = 0;      // code length, from YOKOD
@@ -22,12 +23,12 @@ public:
     DBMemo* DBEdit2;
     TQDXDBComEdit5* DBEdtUstOKod;
     void MasterShow() override;
+    void KodOnDegeri(const QString& kod);
 
 protected:
     void dSetNewRecord() override;
     void dSourceStateChange() override;
     void dSetBeforePost() override;
-    void dSetBeforeDelete() override;
 };
 
 Tfozelkod* ozelkodAc(bool yeni, const QString& falan, const QString& kod, const QString& extra);

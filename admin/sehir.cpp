@@ -1,44 +1,30 @@
 #include "admin/sehir.h"
 
-#include "core/ui/dialoghost.h"
-#include "core/ui/u4fmsg.h"
-
 namespace vx {
 
-TfSehir::TfSehir(QWidget* parent) : TfKodTablosu(parent)
+const FormDeclaration& TfSehir::declaration()
 {
-    setObjectName(QStringLiteral("TfSehir"));
+    static const FormDeclaration d{.formClass = QStringLiteral("TfSehir"),
+                                   .table = QStringLiteral("SEHIR"),
+                                   .module = QStringLiteral("M_TNM_SEHIR"),
+                                   .screen = QStringLiteral("0909"),
+                                   .caption = QStringLiteral("Şehir"),
+                                   .returnField = QStringLiteral("SEHIR"),
+                                   .menuCodes = {QStringLiteral("311313")},
+                                   .newRecordTables = {QStringLiteral("SEHIR")},
+                                   .newRecordRight = QStringLiteral("M_TNM_SEHIR")};
+    return d;
+}
+
+TfSehir::TfSehir(QWidget* parent) : TfKodTablosu(parent, declaration())
+{
     setWindowTitle(QStringLiteral("Şehir Kodları"));
-    DonusAlani = QStringLiteral("SEHIR");
-}
-
-void TfSehir::MasterShow()
-{
-    DosyaAdi = QStringLiteral("SEHIR");
-    ModulKodu = QStringLiteral("M_TNM_SEHIR");
-    EkranKodu = QStringLiteral("0909");
-    TfBaseFormDBM::MasterShow();
-    if (Kod.trimmed().isEmpty()) return;
-    onDegerYaz({{QStringLiteral("SEHIR"), Kod}});
-}
-
-void TfSehir::dSetBeforePost()
-{
-    TfBaseFormDBM::dSetBeforePost();
-    ortakKodKilidi();
-}
-
-void TfSehir::dSetBeforeDelete()
-{
-    TfBaseFormDBM::dSetBeforeDelete();
-    ortakKodKilidi();
+    sharedCodes = true;
 }
 
 TfSehir* sehirAc(bool sorgu, bool yeni, const QString& filtre, const QString& kod)
 {
-    auto* f = kodFormuOlustur<TfSehir>(sorgu, yeni, filtre, QString(), kod, QStringLiteral("SEHIR"), QStringLiteral("Şehir"));
-    if (f) f->MasterShow();
-    return f;
+    return openForm<TfSehir>({.sorgu = sorgu, .yeni = yeni, .filtre = filtre, .kod = kod});
 }
 
 } // namespace vx

@@ -8,11 +8,7 @@ class TfSehir : public TfKodTablosu {
     Q_OBJECT
 public:
     explicit TfSehir(QWidget* parent = nullptr);
-    void MasterShow() override;
-
-protected:
-    void dSetBeforePost() override;
-    void dSetBeforeDelete() override;
+    static const FormDeclaration& declaration();
 };
 
 TfSehir* sehirAc(bool sorgu, bool yeni, const QString& filtre, const QString& kod);

@@ -1,46 +1,38 @@
 #include "admin/semt.h"
 
-#include "core/ui/dialoghost.h"
-#include "core/ui/u4fmsg.h"
-
 namespace vx {
 
-Tfsemt::Tfsemt(QWidget* parent) : TfKodTablosu(parent)
+const FormDeclaration& Tfsemt::declaration()
 {
-    setObjectName(QStringLiteral("Tfsemt"));
-    DonusAlani = QStringLiteral("SEMT");
+    static const FormDeclaration d{.formClass = QStringLiteral("Tfsemt"),
+                                   .table = QStringLiteral("SEMT"),
+                                   .module = QStringLiteral("M_TNM_SEMT"),
+                                   .screen = QStringLiteral("0910"),
+                                   .caption = QStringLiteral("Semt"),
+                                   .returnField = QStringLiteral("SEMT"),
+                                   .menuCodes = {QStringLiteral("311312")},
+                                   .newRecordTables = {QStringLiteral("SEMT")},
+                                   .newRecordRight = QStringLiteral("M_TNM_SEMT")};
+    return d;
 }
 
-void Tfsemt::MasterShow()
+Tfsemt::Tfsemt(QWidget* parent) : TfKodTablosu(parent, declaration())
 {
-    DosyaAdi = QStringLiteral("SEMT");
-    ModulKodu = QStringLiteral("M_TNM_SEMT");
-    EkranKodu = QStringLiteral("0910");
-    TfBaseFormDBM::MasterShow();
-    if (Kod.trimmed().isEmpty()) return;
-    // "<district>;<city>"; without ";" the text is the city.
-    const auto [semt, sehir] = ikiParca(Kod);
-    if (Kod.contains(u';')) onDegerYaz({{QStringLiteral("SEMT"), semt}, {QStringLiteral("SEHIR"), sehir}});
-    else onDegerYaz({{QStringLiteral("SEHIR"), Kod}});
+    sharedCodes = true;
 }
 
-void Tfsemt::dSetBeforePost()
+void Tfsemt::KodOnDegeri(const QString& kod)
 {
-    TfBaseFormDBM::dSetBeforePost();
-    ortakKodKilidi();
-}
-
-void Tfsemt::dSetBeforeDelete()
-{
-    TfBaseFormDBM::dSetBeforeDelete();
-    ortakKodKilidi();
+    const auto [semt, sehir] = splitPair(kod);
+    if (kod.contains(u';'))
+        onDegerYaz(*this, {{QStringLiteral("SEMT"), semt}, {QStringLiteral("SEHIR"), sehir}});
+    else
+        onDegerYaz(*this, {{QStringLiteral("SEHIR"), kod}});
 }
 
 Tfsemt* semtAc(bool sorgu, bool yeni, const QString& filtre, const QString& kod)
 {
-    auto* f = kodFormuOlustur<Tfsemt>(sorgu, yeni, filtre, QString(), kod, QStringLiteral("SEMT"), QStringLiteral("Semt"));
-    if (f) f->MasterShow();
-    return f;
+    return openForm<Tfsemt>({.sorgu = sorgu, .yeni = yeni, .filtre = filtre, .kod = kod});
 }
 
 } // namespace vx

@@ -8,11 +8,9 @@ class Tfsemt : public TfKodTablosu {
     Q_OBJECT
 public:
     explicit Tfsemt(QWidget* parent = nullptr);
-    void MasterShow() override;
-
-protected:
-    void dSetBeforePost() override;
-    void dSetBeforeDelete() override;
+    static const FormDeclaration& declaration();
+    // "<district>;<city>"; without ";" the text is the city.
+    void KodOnDegeri(const QString& kod);
 };
 
 Tfsemt* semtAc(bool sorgu, bool yeni, const QString& filtre, const QString& kod);

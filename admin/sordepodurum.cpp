@@ -8,17 +8,20 @@
 #include "core/dmderi.h"
 #include "core/u4liste.h"
 #include "framework/datagrid.h"
+#include "framework/dbcontrols.h"
+#include "framework/gradientbar.h"
+#include "framework/querypanel.h"
 #include "framework/dblookupedit.h"
 #include "framework/formseams.h"
 #include "framework/guarded.h"
 #include "framework/menu.h"
 
-#include <QGridLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QMdiSubWindow>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <tuple>
 
 namespace vx {
 
@@ -43,63 +46,28 @@ Tfsordepodurum::Tfsordepodurum(QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setListColour(*this);
 
-    auto* bar = new GradientToolBar(this, QSize(76, 44));
-    ToolButton4 = bar->addButton(QStringLiteral("&Liste"), "ToolButton4");
-    ToolButton7 = bar->addButton(QStringLiteral("&Yazdır"), "ToolButton7");
-    ToolButton5 = bar->addButton(QStringLiteral("Excel Dökümü"), "ToolButton5");
+    auto* bar = new BilgiGirisBar(this);
+    bar->setObjectName(QStringLiteral("ToolBar1"));
+    ToolButton4 = bar->addBarButton("ToolButton4", QStringLiteral("&Liste"), QStyle::SP_FileDialogDetailedView);
+    ToolButton7 = bar->addBarButton("ToolButton7", QStringLiteral("&Yazdır"), QStyle::SP_FileIcon);
+    ToolButton5 = bar->addBarButton("ToolButton5", QStringLiteral("Excel Dökümü"), QStyle::SP_DialogSaveButton);
     bar->addSeparator();
-    ToolButton6 = bar->addButton(QStringLiteral("Çı&kış"), "ToolButton6");
+    ToolButton6 = bar->addBarButton("ToolButton6", QStringLiteral("Çı&kış"), QStyle::SP_DialogCloseButton);
 
-    auto* panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("Panel1"));
-    auto* grid = new QGridLayout(panel);
-    grid->setContentsMargins(12, 8, 12, 8);
-    grid->setVerticalSpacing(4);
-    int row = 0;
-    const auto label = [&](const QString& text) {
-        auto* l = new QLabel(text, panel);
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        grid->addWidget(l, row, 0);
-    };
-    // The lookup's table, order and key (and filter); F6 or the button opens it.
-    const auto edit = [&](const char* name, const char* table, const char* key, int column,
-                          const QString& filter = QString()) {
-        auto* e = new TaComboEdit(panel);
-        e->setObjectName(QLatin1String(name));
-        e->XlTable = QLatin1String(table);
-        e->XlOrder = QLatin1String(key);
-        e->XlKey = QLatin1String(key);
-        e->XlFilter = filter;
-        e->setFixedWidth(150);
-        grid->addWidget(e, row, column);
-        return e;
-    };
-    label(QStringLiteral("Depo kod"));
-    edit5 = edit("edit5", "DEPO", "DEPOKOD", 1);
-    edit6 = edit("edit6", "DEPO", "DEPOKOD", 2);
-    ++row;
-    label(QStringLiteral("Stok Kodu"));
-    Edit1 = edit("Edit1", "STOK", "STOKKOD", 1);
-    ++row;
-    label(QStringLiteral("Stok Gr.Kodu"));
-    Edit7 = edit("Edit7", "OKOD", "OKOD", 1, QStringLiteral("falan='SGRUP'"));
-    ++row;
-    label(QStringLiteral("Sevk Yeri"));
-    edSevkYer1 = edit("edSevkYer1", "KARTADRES", "ADRESKOD", 1);
-    edSevkYer2 = edit("edSevkYer2", "KARTADRES", "ADRESKOD", 2);
-    ++row;
-    label(QStringLiteral("Cari Kodu"));
-    edCari1 = edit("edCari1", "KART", "KODU", 1);
-    edCari2 = edit("edCari2", "KART", "KODU", 2);
-    ++row;
-    label(QStringLiteral("Tarih"));
-    aDateEdit3 = new BlankDateEdit(panel, "aDateEdit3");
-    aDateEdit4 = new BlankDateEdit(panel, "aDateEdit4");
-    aDateEdit3->setFixedWidth(150);
-    aDateEdit4->setFixedWidth(150);
-    grid->addWidget(aDateEdit3, row, 1);
-    grid->addWidget(aDateEdit4, row, 2);
-    grid->setColumnStretch(3, 1);
+    // Warehouse, item and account look up as the movement table's dictionary says.
+    auto* panel = new QueryPanel(this);
+    std::tie(edit5, edit6) =
+        panel->addRange(QStringLiteral("Depo kod"), "edit5", "edit6", {.field = QStringLiteral("STOKHAR.DEPOKOD")});
+    Edit1 = panel->addCode(QStringLiteral("Stok Kodu"), "Edit1", {.field = QStringLiteral("STOKHAR.STOKKOD")});
+    Edit7 = panel->addCode(QStringLiteral("Stok Gr.Kodu"), "Edit7",
+                           {.table = QStringLiteral("OKOD"), .key = QStringLiteral("OKOD"),
+                            .filter = QStringLiteral("falan='SGRUP'")});
+    std::tie(edSevkYer1, edSevkYer2) =
+        panel->addRange(QStringLiteral("Sevk Yeri"), "edSevkYer1", "edSevkYer2",
+                        {.table = QStringLiteral("KARTADRES"), .key = QStringLiteral("ADRESKOD")});
+    std::tie(edCari1, edCari2) =
+        panel->addRange(QStringLiteral("Cari Kodu"), "edCari1", "edCari2", {.field = QStringLiteral("STOKHAR.KODU")});
+    std::tie(aDateEdit3, aDateEdit4) = panel->addDates(QStringLiteral("Tarih"), "aDateEdit3", "aDateEdit4");
 
     cxGrid1 = new DataGrid(this);
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
@@ -148,8 +116,8 @@ WarehouseStockFilter Tfsordepodurum::filter() const
     f.adresTo = edSevkYer2->text();
     f.cariFrom = edCari1->text();
     f.cariTo = edCari2->text();
-    f.tarihFrom = aDateEdit3->value();
-    f.tarihTo = aDateEdit4->value();
+    f.tarihFrom = aDateEdit3->date();
+    f.tarihTo = aDateEdit4->date();
     return f;
 }
 

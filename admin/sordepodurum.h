@@ -10,11 +10,11 @@ class QToolButton;
 
 namespace vx {
 
-class BlankDateEdit;
 class DataGrid;
 class MasterDetailLink;
 class QueryDataSet;
 class TaComboEdit;
+class TaDateEdit;
 
 // "Depo Bakiye Listesi": quantities in and out and the balance per warehouse and item.
 class Tfsordepodurum : public QWidget {
@@ -35,8 +35,8 @@ public:
     TaComboEdit* edSevkYer2;
     TaComboEdit* edCari1;
     TaComboEdit* edCari2;
-    BlankDateEdit* aDateEdit3; // from-date
-    BlankDateEdit* aDateEdit4; // to-date
+    TaDateEdit* aDateEdit3; // from-date
+    TaDateEdit* aDateEdit4; // to-date
     DataGrid* cxGrid1;
     QString DepoKod;   // handed over by the opener
 

@@ -1,32 +1,28 @@
 #include "admin/stokfiyatkod.h"
 
-#include "core/ui/dialoghost.h"
-#include "core/ui/u4fmsg.h"
-
 namespace vx {
 
-Tfstokfiyatkod::Tfstokfiyatkod(QWidget* parent) : TfKodTablosu(parent)
+const FormDeclaration& Tfstokfiyatkod::declaration()
 {
-    setObjectName(QStringLiteral("Tfstokfiyatkod"));
-    setWindowTitle(QStringLiteral("İskonto Oranları"));
-    DonusAlani = QStringLiteral("FIYATKOD");
+    static const FormDeclaration d{.formClass = QStringLiteral("Tfstokfiyatkod"),
+                                   .table = QStringLiteral("STOKFIYATKOD"),
+                                   .module = QStringLiteral("M_TNM_STOKFIYATKOD"),
+                                   .screen = QStringLiteral("0413"),
+                                   .caption = QStringLiteral("Stok Fiyat Kodları"),
+                                   .returnField = QStringLiteral("FIYATKOD"),
+                                   .menuCodes = {QStringLiteral("311318")},
+                                   .newRecordTables = {QStringLiteral("STOKFIYATKOD")}};
+    return d;
 }
 
-void Tfstokfiyatkod::MasterShow()
+Tfstokfiyatkod::Tfstokfiyatkod(QWidget* parent) : TfKodTablosu(parent, declaration())
 {
-    DosyaAdi = QStringLiteral("STOKFIYATKOD");
-    ModulKodu = QStringLiteral("M_TNM_STOKFIYATKOD");
-    EkranKodu = QStringLiteral("0413");
-    TfBaseFormDBM::MasterShow();
-    if (Kod.trimmed().isEmpty()) return;
-    onDegerYaz({{QStringLiteral("FIYATKOD"), Kod}});
+    setWindowTitle(QStringLiteral("İskonto Oranları"));
 }
 
 Tfstokfiyatkod* stokfiyatkodAc(bool sorgu, bool yeni, const QString& filtre, const QString& kod)
 {
-    auto* f = kodFormuOlustur<Tfstokfiyatkod>(sorgu, yeni, filtre, QString(), kod, QStringLiteral("STOKFIYATKOD"), QStringLiteral("Stok Fiyat Kodları"));
-    if (f) f->MasterShow();
-    return f;
+    return openForm<Tfstokfiyatkod>({.sorgu = sorgu, .yeni = yeni, .filtre = filtre, .kod = kod});
 }
 
 } // namespace vx

@@ -8,9 +8,7 @@ class Tfstokfiyatkod : public TfKodTablosu {
     Q_OBJECT
 public:
     explicit Tfstokfiyatkod(QWidget* parent = nullptr);
-    void MasterShow() override;
-
-protected:
+    static const FormDeclaration& declaration();
 };
 
 Tfstokfiyatkod* stokfiyatkodAc(bool sorgu, bool yeni, const QString& filtre, const QString& kod);

@@ -1,31 +1,27 @@
 #include "admin/stokkoli.h"
 
-#include "core/ui/dialoghost.h"
-#include "core/ui/u4fmsg.h"
-
 namespace vx {
 
-TfStokKoli::TfStokKoli(QWidget* parent) : TfKodTablosu(parent)
+const FormDeclaration& TfStokKoli::declaration()
 {
-    setObjectName(QStringLiteral("TfStokKoli"));
-    DonusAlani = QStringLiteral("KOLIKODU");
+    static const FormDeclaration d{.formClass = QStringLiteral("TfStokKoli"),
+                                   .table = QStringLiteral("KOLI"),
+                                   .module = QStringLiteral("M_STOKKOLI"),
+                                   .screen = QStringLiteral("0409"),
+                                   .caption = QStringLiteral("Stok Koli Kodları"),
+                                   .returnField = QStringLiteral("KOLIKODU"),
+                                   .menuCodes = {QStringLiteral("311319")},
+                                   // A typed code opens the ordinary form on a new record with the code.
+                                   .newRecordTables = {QStringLiteral("KOLI")},
+                                   .newRecordMode = false};
+    return d;
 }
 
-void TfStokKoli::MasterShow()
-{
-    DosyaAdi = QStringLiteral("KOLI");
-    ModulKodu = QStringLiteral("M_STOKKOLI");
-    EkranKodu = QStringLiteral("0409");
-    TfBaseFormDBM::MasterShow();
-    if (Kod.trimmed().isEmpty()) return;
-    onDegerYaz({{QStringLiteral("KOLIKODU"), Kod}});
-}
+TfStokKoli::TfStokKoli(QWidget* parent) : TfKodTablosu(parent, declaration()) {}
 
 TfStokKoli* StokKoliAc(bool sorgu, bool yeni, const QString& filtre, const QString& liste, const QString& kod)
 {
-    auto* f = kodFormuOlustur<TfStokKoli>(sorgu, yeni, filtre, liste, kod, QStringLiteral("KOLI"), QStringLiteral("Stok Koli Kodları"));
-    if (f) f->MasterShow();
-    return f;
+    return openForm<TfStokKoli>({.sorgu = sorgu, .yeni = yeni, .filtre = filtre, .liste = liste, .kod = kod});
 }
 
 } // namespace vx

@@ -8,9 +8,7 @@ class TfStokKoli : public TfKodTablosu {
     Q_OBJECT
 public:
     explicit TfStokKoli(QWidget* parent = nullptr);
-    void MasterShow() override;
-
-protected:
+    static const FormDeclaration& declaration();
 };
 
 TfStokKoli* StokKoliAc(bool sorgu, bool yeni, const QString& filtre, const QString& liste, const QString& kod);

@@ -1,42 +1,35 @@
 #include "admin/stoklot.h"
 
-#include "core/ui/dialoghost.h"
-#include "core/ui/u4fmsg.h"
-
 namespace vx {
 
-TfStokLot::TfStokLot(QWidget* parent) : TfKodTablosu(parent)
+const FormDeclaration& TfStokLot::declaration()
 {
-    setObjectName(QStringLiteral("TfStokLot"));
+    static const FormDeclaration d{.formClass = QStringLiteral("TfStokLot"),
+                                   .table = QStringLiteral("STOKLOT"),
+                                   .module = QStringLiteral("M_STOKLOT"),
+                                   .screen = QStringLiteral("0418"),
+                                   .returnField = QStringLiteral("LOTNO"),
+                                   .menuCodes = {QStringLiteral("0906")},
+                                   .newRecordTables = {QStringLiteral("STOKLOT")}};
+    return d;
+}
+
+TfStokLot::TfStokLot(QWidget* parent) : TfKodTablosu(parent, declaration())
+{
     setWindowTitle(QStringLiteral("Lot Numaraları"));
-    DonusAlani = QStringLiteral("LOTNO");
+    deleteGuards = {
+        {QStringLiteral("STOKHAR"), QStringLiteral("LOTNO"), QStringLiteral("Lot numarasına ait stok hareket var")}};
 }
 
-void TfStokLot::MasterShow()
+void TfStokLot::KodOnDegeri(const QString& kod)
 {
-    DosyaAdi = QStringLiteral("STOKLOT");
-    ModulKodu = QStringLiteral("M_STOKLOT");
-    EkranKodu = QStringLiteral("0418");
-    TfBaseFormDBM::MasterShow();
-    if (Kod.trimmed().isEmpty()) return;
-    const auto [lot, stok] = ikiParca(Kod);
-    onDegerYaz({{QStringLiteral("LOTNO"), lot}, {QStringLiteral("STOKKOD"), stok}});
-}
-
-void TfStokLot::dSetBeforeDelete()
-{
-    TfBaseFormDBM::dSetBeforeDelete();
-    if (hareketVar(vt(), QStringLiteral("STOKHAR"), QStringLiteral("LOTNO"), dSet.FieldByName("LOTNO").asString())) {
-        u4Uyari(QStringLiteral("Lot numarasına ait stok hareket var"));
-        Abort();
-    }
+    const auto [lot, stok] = splitPair(kod);
+    onDegerYaz(*this, {{QStringLiteral("LOTNO"), lot}, {QStringLiteral("STOKKOD"), stok}});
 }
 
 TfStokLot* StokLotAc(bool yeni, const QString& filtre, const QString& liste, const QString& kod)
 {
-    auto* f = kodFormuOlustur<TfStokLot>(false, yeni, filtre, liste, kod, QStringLiteral("STOKLOT"), QStringLiteral(""));
-    if (f) f->MasterShow();
-    return f;
+    return openForm<TfStokLot>({.yeni = yeni, .filtre = filtre, .liste = liste, .kod = kod});
 }
 
 } // namespace vx

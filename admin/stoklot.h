@@ -8,10 +8,9 @@ class TfStokLot : public TfKodTablosu {
     Q_OBJECT
 public:
     explicit TfStokLot(QWidget* parent = nullptr);
-    void MasterShow() override;
-
-protected:
-    void dSetBeforeDelete() override;
+    static const FormDeclaration& declaration();
+    // "<lot>;<stock code>".
+    void KodOnDegeri(const QString& kod);
 };
 
 TfStokLot* StokLotAc(bool yeni, const QString& filtre, const QString& liste, const QString& kod);

@@ -1,41 +1,32 @@
 #include "admin/stokraf.h"
 
-#include "core/ui/dialoghost.h"
-#include "core/ui/u4fmsg.h"
-
 namespace vx {
 
-TfStokRaf::TfStokRaf(QWidget* parent) : TfKodTablosu(parent)
+const FormDeclaration& TfStokRaf::declaration()
 {
-    setObjectName(QStringLiteral("TfStokRaf"));
+    static const FormDeclaration d{.formClass = QStringLiteral("TfStokRaf"),
+                                   .table = QStringLiteral("STOKRAF"),
+                                   .module = QStringLiteral("M_STOKRAF"),
+                                   .screen = QStringLiteral("0411"),
+                                   .caption = QStringLiteral("Stok Raf Kodları"),
+                                   .returnField = QStringLiteral("RAFKODU"),
+                                   .menuCodes = {QStringLiteral("0907")},
+                                   // A typed code opens the ordinary form on a new record with the code.
+                                   .newRecordTables = {QStringLiteral("STOKRAF")},
+                                   .newRecordMode = false};
+    return d;
+}
+
+TfStokRaf::TfStokRaf(QWidget* parent) : TfKodTablosu(parent, declaration())
+{
     setWindowTitle(QStringLiteral("Stok Raf"));
-    DonusAlani = QStringLiteral("RAFKODU");
-}
-
-void TfStokRaf::MasterShow()
-{
-    DosyaAdi = QStringLiteral("STOKRAF");
-    ModulKodu = QStringLiteral("M_STOKRAF");
-    EkranKodu = QStringLiteral("0411");
-    TfBaseFormDBM::MasterShow();
-    if (Kod.trimmed().isEmpty()) return;
-    onDegerYaz({{QStringLiteral("RAFKODU"), Kod}});
-}
-
-void TfStokRaf::dSetBeforeDelete()
-{
-    TfBaseFormDBM::dSetBeforeDelete();
-    if (hareketVar(vt(), QStringLiteral("STOKHAR"), QStringLiteral("RAFKODU"), dSet.FieldByName("RAFKODU").asString())) {
-        u4Uyari(QStringLiteral("Stok hareket kayıtları var!"));
-        Abort();
-    }
+    deleteGuards = {
+        {QStringLiteral("STOKHAR"), QStringLiteral("RAFKODU"), QStringLiteral("Stok hareket kayıtları var!")}};
 }
 
 TfStokRaf* StokRafAc(bool sorgu, bool yeni, const QString& filtre, const QString& liste, const QString& kod)
 {
-    auto* f = kodFormuOlustur<TfStokRaf>(sorgu, yeni, filtre, liste, kod, QStringLiteral("STOKRAF"), QStringLiteral("Stok Raf Kodları"));
-    if (f) f->MasterShow();
-    return f;
+    return openForm<TfStokRaf>({.sorgu = sorgu, .yeni = yeni, .filtre = filtre, .liste = liste, .kod = kod});
 }
 
 } // namespace vx

@@ -8,10 +8,7 @@ class TfStokRaf : public TfKodTablosu {
     Q_OBJECT
 public:
     explicit TfStokRaf(QWidget* parent = nullptr);
-    void MasterShow() override;
-
-protected:
-    void dSetBeforeDelete() override;
+    static const FormDeclaration& declaration();
 };
 
 TfStokRaf* StokRafAc(bool sorgu, bool yeni, const QString& filtre, const QString& liste, const QString& kod);

@@ -1,17 +1,9 @@
 #include "admin/warehousestock.h"
 
 #include "core/db/query.h"
+#include "core/queryfilter.h"
 
 namespace vx {
-
-namespace {
-
-bool blank(const QString& s)
-{
-    return s.trimmed().isEmpty();
-}
-
-} // namespace
 
 WarehouseStockQuery warehouseStockQuery(const WarehouseStockFilter& f)
 {
@@ -23,34 +15,18 @@ WarehouseStockQuery warehouseStockQuery(const WarehouseStockFilter& f)
         + QStringLiteral(" AS GMIKTAR,") + out + QStringLiteral(" AS CMIKTAR,(") + in + QStringLiteral(" - ") + out
         + QStringLiteral(") AS MIKTAR FROM STOKHAR A LEFT OUTER JOIN STOK B ON A.STOKKOD=B.STOKKOD"
                          " LEFT OUTER JOIN DEPO D ON A.DEPOKOD=D.DEPOKOD WHERE 1=1");
-    // A range's ends go in as typed: one blank end is the empty text, not "open".
-    const auto range = [&](const char* column, const char* p1, const char* p2, const QString& from,
-                           const QString& to) {
-        if (blank(from) && blank(to)) return;
-        s += QStringLiteral(" AND A.%1 BETWEEN :%2 AND :%3").arg(QLatin1String(column), QLatin1String(p1), QLatin1String(p2));
-        q.params.emplace_back(QString::fromLatin1(p1), from);
-        q.params.emplace_back(QString::fromLatin1(p2), to);
-    };
-    range("DEPOKOD", "DKODU1", "DKODU2", f.depoFrom, f.depoTo);
-    if (!blank(f.stokKod)) {
-        s += QStringLiteral(" AND A.STOKKOD=:STOKKOD");
-        q.params.emplace_back(QStringLiteral("STOKKOD"), f.stokKod);
-    }
-    range("ADRESKOD", "ADRESKOD1", "ADRESKOD2", f.adresFrom, f.adresTo);
-    range("KODU", "KODU1", "KODU2", f.cariFrom, f.cariTo);
-    if (!blank(f.stokGrup)) {
-        s += QStringLiteral(" AND EXISTS (SELECT 1 FROM STOK C WHERE C.STOKKOD=A.STOKKOD AND C.SGRUP1=:SGRUP1)");
-        q.params.emplace_back(QStringLiteral("SGRUP1"), f.stokGrup);
-    }
-    if (f.tarihFrom.isValid()) {
-        s += QStringLiteral(" AND A.TARIH >= :TARIH3");
-        q.params.emplace_back(QStringLiteral("TARIH3"), QDateTime(f.tarihFrom, QTime(0, 0)));
-    }
-    // The whole to-day counts: movements at any time of it are in.
-    if (f.tarihTo.isValid()) {
-        s += QStringLiteral(" AND A.TARIH < :TARIH4");
-        q.params.emplace_back(QStringLiteral("TARIH4"), QDateTime(f.tarihTo.addDays(1), QTime(0, 0)));
-    }
+    QueryFilter w;
+    w.range(QStringLiteral("A.DEPOKOD"), QStringLiteral("DKODU1"), QStringLiteral("DKODU2"), f.depoFrom, f.depoTo);
+    w.equals(QStringLiteral("A.STOKKOD"), QStringLiteral("STOKKOD"), f.stokKod);
+    w.range(QStringLiteral("A.ADRESKOD"), QStringLiteral("ADRESKOD1"), QStringLiteral("ADRESKOD2"), f.adresFrom,
+            f.adresTo);
+    w.range(QStringLiteral("A.KODU"), QStringLiteral("KODU1"), QStringLiteral("KODU2"), f.cariFrom, f.cariTo);
+    if (!f.stokGrup.trimmed().isEmpty())
+        w.add(QStringLiteral("EXISTS (SELECT 1 FROM STOK C WHERE C.STOKKOD=A.STOKKOD AND C.SGRUP1=:SGRUP1)"),
+              {{QStringLiteral("SGRUP1"), f.stokGrup}});
+    w.dates(QStringLiteral("A.TARIH"), QStringLiteral("TARIH3"), QStringLiteral("TARIH4"), f.tarihFrom, f.tarihTo);
+    s += w.sql;
+    q.params = std::move(w.params);
     s += QStringLiteral(" GROUP BY A.DEPOKOD,A.STOKKOD,B.CINSI,D.DEPOADI,B.RAFKODU,B.OK1"
                         " ORDER BY A.DEPOKOD,A.STOKKOD");
     return q;

@@ -9,6 +9,7 @@
 #include "framework/registerforms.h"
 #include "framework/seams.h"
 #include "framework/vxapplication.h"
+#include "reporting/registerforms.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -22,6 +23,7 @@ int main(int argc, char** argv)
 
     vx::registerFrameworkForms();
     vx::registerAdminForms();
+    vx::registerReportingForms();
     vx::registerWebServices();
     vx::registerAppForms();
     // The backup schedule runs while the program does; registering forms starts nothing.

@@ -1,22 +1,14 @@
 #include "app/menukodlari.h"
 
 #include "admin/backupdb.h"
-#include "admin/depo.h"
-#include "admin/kartadres.h"
-#include "admin/koy.h"
-#include "admin/odemesekli.h"
 #include "admin/ozlusoz.h"
-#include "admin/sehir.h"
-#include "admin/semt.h"
 #include "admin/sordepodurum.h"
-#include "admin/stokfiyatkod.h"
-#include "admin/stokkoli.h"
-#include "admin/stoklot.h"
-#include "admin/stokraf.h"
+#include "admin/yenikodkaydi.h"
 #include "core/params.h"
 #include "core/session.h"
 #include "core/u4yetki.h"
 #include "core/ui/dialoghost.h"
+#include "framework/formregistry.h"
 #include "framework/kisayolmenu.h"
 #include "framework/menu.h"
 #include "framework/partema.h"
@@ -67,6 +59,24 @@ MenuCode waiting(const char* code, const char* module, const char* routine)
     return MenuCode{QString::fromUtf8(code), QString::fromUtf8(module), {}, QString::fromUtf8(routine)};
 }
 
+// A code that opens a declared form: its right and how it opens come from the declaration.
+MenuCode declared(const char* code)
+{
+    const QString c = QString::fromUtf8(code);
+    const DeclaredForm* f = formOfMenuCode(c);
+    if (!f) return waiting(code, "", "a declared form");
+    const QString cls = f->declaration.formClass;
+    return MenuCode{c, f->declaration.rightOfMenu(),
+                    [cls] {
+                        const DeclaredForm* d = declaredForm(cls);
+                        if (!d || !d->open) return;
+                        FormOptions o;
+                        o.sorgu = d->declaration.queryFirst;
+                        d->open(o);
+                    },
+                    QString()};
+}
+
 // The parameters may have changed the message timer: set it again as the login does. A
 // blank period leaves it off rather than firing without pause.
 void parametreler()
@@ -95,6 +105,8 @@ void toggleWindow(const char* formName, const std::function<void()>& open)
 
 std::vector<MenuCode> buildMenuCodes()
 {
+    // The declared forms name their own codes.
+    registerCodeTableForms();
     return {
         // Servis
         waiting("0201", "M_SRV_EKIP", "EkipTakipAc()"),
@@ -189,9 +201,9 @@ std::vector<MenuCode> buildMenuCodes()
         waiting("090303", "M_PAKET_KARTLARI", "stokAc: stock type \"P\", query dialog first"),
         waiting("0904", "M_STOK_FIYAT", "stokfiyatAc()"),
         form("0905", "M_STOK_AGAC", "Tfstokagac", kNonModal),
-        run("0906", "M_STOKLOT", [] { StokLotAc(false, QString(), QString(), QString()); }),
-        run("0907", "M_STOKRAF", [] { StokRafAc(false, false, QString(), QString(), QString()); }),
-        run("0908", "M_DEPO_KARTLARI", [] { depoAc(false, QString(), QString()); }),
+        declared("0906"),
+        declared("0907"),
+        declared("0908"),
         waiting("0911", "M_DEPO_TRANSFER", "furetimharAc: kind \"14\", screen \"0048\", query dialog first, owner"),
         waiting("0912", "M_RAF_TRANSFER", "furetimharAc: kind \"15\", screen \"0044\", query dialog first, owner"),
         waiting("0914", "M_STOK_SAYIM", "sayimAc()"),
@@ -454,15 +466,15 @@ std::vector<MenuCode> buildMenuCodes()
         waiting("311307", "M_TNM_TEKSTEP", "tekstep2Ac()"),
         waiting("311308", "M_TNM_KARTISK", "kartiskAc: list mode"),
         waiting("311309", "M_TNM_VADEISK", "kartiskvAc: list mode"),
-        run("311310", "M_TNM_KARTADRES", [] { kartadresAc(true, false, QString(), QString(), QString(), QString(), QString(), fmenu); }),
-        run("311312", "M_TNM_SEMT", [] { semtAc(false, false, QString(), QString()); }),
-        run("311313", "M_TNM_SEHIR", [] { sehirAc(false, false, QString(), QString()); }),
-        run("311314", "M_KOY", [] { koyAc(false, false, QString(), QString()); }),
+        declared("311310"),
+        declared("311312"),
+        declared("311313"),
+        declared("311314"),
         waiting("311315", "M_ILET_SMSHESAP", "smshesapAc()"),
         waiting("311316", "M_SRV_PRIMKOD", "servisprimkodlariAc: list mode"),
-        run("311317", "M_TNM_ODEMESEKLI", [] { odemesekliAc(false, QString(), QString(), QString()); }),
-        run("311318", "M_TNM_STOKFIYATKOD", [] { stokfiyatkodAc(false, false, QString(), QString()); }),
-        run("311319", "M_STOKKOLI", [] { StokKoliAc(false, false, QString(), QString(), QString()); }),
+        declared("311317"),
+        declared("311318"),
+        declared("311319"),
         form("311320", "M_SRV_URUNGRUPARIZA", "Tfurungrubuarizakodlari", kNonModal),
         waiting("311321", "M_SIPTISLEM", "siptislemAc: list mode"),
         waiting("311322", "M_TEKLIFNOT", "teklifnotAc()"),

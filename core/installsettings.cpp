@@ -200,4 +200,14 @@ QString InstallSettings::smsSurveyUrl() { return readText(kSmsSurveyUrl, QString
 
 QString InstallSettings::smsSurveyVendor() { return readText(kSmsSurveyVendor, QString()); }
 
+QString InstallSettings::printCommand() { return readText(QStringLiteral("Printing/Command"), QStringLiteral("lp -o raw")); }
+QString InstallSettings::printQueue() { return readText(QStringLiteral("Printing/Queue"), QString()); }
+QString InstallSettings::printerPort() { return readText(QStringLiteral("Printing/Port"), QStringLiteral("/dev/lp0")); }
+
+void InstallSettings::setPrinting(const QString& command, const QString& queue, const QString& port)
+{
+    writeValues({{QStringLiteral("Printing/Command"), command}, {QStringLiteral("Printing/Queue"), queue},
+                 {QStringLiteral("Printing/Port"), port}});
+}
+
 } // namespace vx

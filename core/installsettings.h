@@ -52,6 +52,11 @@ namespace vx {
 //   SmsSurveyUrl=       endpoint of the SMS survey service
 //   SmsSurveyVendor=    the survey vendor's web address; its namespace is this + "/SmsSurvey"
 //
+//   [Printing]          the character routes of the line printer
+//   Command=lp -o raw   copies the page file to the printer; run without a shell, the file last
+//   Queue=              a queue name, handed to the command as "-d <queue>"; empty: its default
+//   Port=/dev/lp0       the parallel-port device of the direct route
+//
 // Accessors return secrets in clear; none of them is ever logged or put into an error text.
 // A key triple word that is not a number in 0..65535 raises an error naming the key.
 
@@ -103,6 +108,11 @@ public:
     static QString customerServiceUrl();
     static QString smsSurveyUrl();
     static QString smsSurveyVendor();
+
+    static QString printCommand();
+    static QString printQueue();
+    static QString printerPort();
+    static void setPrinting(const QString& command, const QString& queue, const QString& port);
 };
 
 } // namespace vx

@@ -905,6 +905,7 @@ void TfBaseFormDBM::btniptalClick()
 {
     const bool listShown = listTabVisible();
     if (master().Active() && !master().IsEmpty() && m_cycle) {
+        checkDeleteGuards(m_cycle->db(), master(), deleteGuards);
         if (m_cycle->remove() == RecordCycle::Result::Refused) Abort();
     }
     if (listShown) {

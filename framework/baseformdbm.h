@@ -3,6 +3,7 @@
 
 #include "core/dataset/dataset.h"
 #include "core/dataset/datasource.h"
+#include "core/deleteguard.h"
 #include "core/recordcycle.h"
 #include "core/u4liste.h"
 
@@ -52,6 +53,8 @@ public:
     QString ListeSQL;
     QString ListeGizle;
     Database* Baglanti = nullptr;
+    // Run before the delete's question: a movement table that uses the record refuses it.
+    QList<DeleteGuard> deleteGuards;
 
     // Set by MasterShow
     QString TemelSQL;

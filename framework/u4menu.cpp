@@ -265,6 +265,8 @@ void u4FormAc(const QString& FormClass, bool Modal)
         dialogHost().modal(FormClass, [&form] { return showModal(*form); });
         return;
     }
+    // A declared form's open routine has shown it already.
+    if (form->isVisible()) return;
     if (entry.mdiChild && fmenu) {
         fmenu->addMdiChild(form);
     } else {

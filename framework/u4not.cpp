@@ -6,6 +6,7 @@
 #include "core/session.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
+#include "framework/caretstatus.h"
 #include "framework/guarded.h"
 #include "framework/u4popup.h"
 #include "framework/listcolour.h"
@@ -203,8 +204,7 @@ void Tfu4not::FormShow()
 
 QString Tfu4not::DurumMetni() const
 {
-    const QTextCursor c = Memo1->textCursor();
-    return QStringLiteral("Satır %1 : Sütun %2").arg(c.blockNumber() + 1).arg(c.positionInBlock() + 1);
+    return caretStatusText(*Memo1);
 }
 
 void Tfu4not::DurumGuncelle()

@@ -10,6 +10,7 @@ PKGS=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   postgresql-15 postgresql-contrib-15
   xvfb xauth fonts-dejavu-core
+  poppler-utils
 )
 missing=()
 for p in "${PKGS[@]}"; do

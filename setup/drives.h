@@ -1,4 +1,6 @@
 #pragma once
+#include "core/rtfreader.h"
+
 #include <QList>
 #include <QString>
 
@@ -18,7 +20,6 @@ QList<DriveItem> fixedDrives();
 // The item preselected: the file system holding /opt, else the first; -1 when none.
 int defaultDrive(const QList<DriveItem>& drives, const QString& optRoot);
 
-// The plain text of a rich-text (RTF) document; any other text is returned as it is.
-QString rtfPlainText(const QByteArray& data);
+// The licence agreement is read with the core's rich-text reader (rtfPlainText).
 
 } // namespace vx

@@ -23,6 +23,8 @@
 #include "framework/dbcontrols.h"
 #include "framework/dblookupedit.h"
 #include "framework/formopen.h"
+#include "framework/formregistry.h"
+#include "framework/u4menu.h"
 #include "core/tests/businessfixture.h"
 
 #include <QApplication>
@@ -621,3 +623,52 @@ TEST_F(KodTablolariTest, StandartListTypeShowsTheClassicList)
 }
 
 } // namespace
+
+TEST_F(KodTablolariTest, TheDeleteGuardRefusesBeforeTheQuestionWithABoundValue)
+{
+    // A code with a quote in it is looked up as a value, not as SQL.
+    exec("INSERT INTO DEPO (DEPOKOD, DEPOADI) VALUES ('D''1', 'Merkez')");
+    exec("INSERT INTO DEPO (DEPOKOD, DEPOADI) VALUES ('D2', 'Şube')");
+    exec("INSERT INTO STOKHAR (REFNO, DEPOKOD) VALUES (1, 'D''1')");
+    TfDepo* f = openOn<TfDepo>("DEPOKOD='D''1'");
+    host->clear();
+    f->btniptal->click();
+    EXPECT_EQ(host->texts(), QStringList{"Depo kodu ile ilgili stok kayıtları var!"});
+    EXPECT_EQ(count("DEPO"), 2);
+    delete f;
+    // A warehouse no movement uses: the question, then the delete.
+    f = openOn<TfDepo>("DEPOKOD='D2'");
+    host->clear();
+    host->answer(mrYes);
+    f->btniptal->click();
+    EXPECT_EQ(host->texts(), QStringList{"Kayıt silinecek?"});
+    EXPECT_EQ(count("DEPO", "DEPOKOD='D2'"), 0);
+    delete f;
+}
+
+TEST_F(KodTablolariTest, EachDeclaredFormOpensByItsNameOnItsTableModuleAndScreen)
+{
+    const std::vector<const DeclaredForm*> forms = declaredForms();
+    QStringList names;
+    for (const DeclaredForm* d : forms) names << d->declaration.formClass;
+    for (const char* name : {"Tfsemt", "TfSehir", "Tfkoy", "TfDepo", "TfStokRaf", "TfStokLot", "TfStokKoli",
+                             "Tfstokfiyatkod", "Tfodemesekli", "Tfkartadres", "Tfozelkod"})
+        EXPECT_TRUE(names.contains(name)) << name;
+    for (const DeclaredForm* d : forms) {
+        const FormDeclaration& decl = d->declaration;
+        SCOPED_TRACE(decl.formClass.toStdString());
+        for (const QString& code : decl.menuCodes) EXPECT_EQ(formOfMenuCode(code), d);
+        for (const QString& table : decl.newRecordTables) EXPECT_EQ(formOfNewRecord(table), d);
+        host->clear();
+        u4FormAc(decl.formClass, false);
+        const QList<TfBaseFormDBM*> shown = shownForms();
+        ASSERT_EQ(shown.size(), 1);
+        TfBaseFormDBM* f = shown.first();
+        EXPECT_EQ(f->objectName(), decl.formClass);
+        EXPECT_EQ(QString(f->metaObject()->className()), "vx::" + decl.formClass);
+        EXPECT_EQ(f->DosyaAdi, decl.table);
+        EXPECT_EQ(f->ModulKodu, decl.module);
+        EXPECT_EQ(f->EkranKodu, decl.screen);
+        delete f;
+    }
+}

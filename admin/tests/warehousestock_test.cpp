@@ -156,7 +156,9 @@ protected:
     void SetUp() override
     {
         WarehouseStock::SetUp();
-        firm.createTables({"PARL", "YRAPHAR", "YRAPHARM", "YETKI", "YETKIH", "KULLAN"});
+        firm.createTables({"PARL", "YRAPHAR", "YRAPHARM", "YETKI", "YETKIH", "KULLAN", "YSAHA"});
+        // The filter edits take their lookups from the movement table's dictionary.
+        firm.copyDictionary({"STOKHAR"});
         vx::testing::copyDeliveredRows(firm.db(), "YRAPHARM", "RKODU IN ('L_SORDEPODURUM', 'R_STOKDEPODURUM')");
     }
     void TearDown() override { delete form.data(); }

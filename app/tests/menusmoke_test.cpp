@@ -17,6 +17,7 @@
 #include "framework/registerforms.h"
 #include "framework/seams.h"
 #include "framework/u4pencere.h"
+#include "reporting/registerforms.h"
 #include "testing/scripteddialoghost.h"
 #include "testing/testfirm.h"
 
@@ -183,6 +184,7 @@ protected:
         u4FormDiziTemizle();
         registerFrameworkForms();
         registerAdminForms();
+        registerReportingForms();
         registerWebServices();
         registerAppForms();
         firm = std::make_unique<DemoFirm>();

@@ -1,0 +1,16 @@
+#include "reporting/registerforms.h"
+
+#include "framework/u4menu.h"
+#include "reporting/ekryaz.h"
+#include "reporting/printsor.h"
+
+namespace vx {
+
+void registerReportingForms()
+{
+    // Both are modal dialogs above the main window, never MDI children.
+    registerFormClass(QStringLiteral("Tfprintsor"), [] { return new Tfprintsor; }, false);
+    registerFormClass(QStringLiteral("Tfekryaz"), [] { return new Tfekryaz; }, false);
+}
+
+} // namespace vx
