@@ -28,10 +28,6 @@ class Field;
 
 // ",0." followed by n zeros (",0" for none): thousands point, decimal comma.
 QString numberPattern(int decimals);
-// A number typed the Turkish way ("1.234,5", "-2,5", "12"); false when it is none.
-bool parseTurkishNumber(const QString& text, double& out);
-// dd.MM.yyyy, also d.M.yyyy, dd.MM.yy and ddMMyyyy; an invalid date when it is none.
-QDate parseTurkishDate(const QString& text);
 // The decimals of a calculator edit bound to the field: quantity, currency-rate or amount.
 int fieldDecimals(const QString& fieldName);
 
@@ -206,6 +202,7 @@ public:
     QDate date() const; // invalid while no date is set
     void setDate(const QDate& d);
     void openCalendar();
+    QToolButton* button() const { return m_button; }
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;

@@ -5,6 +5,7 @@
 #include "core/dataset/dataset.h"
 #include "core/dataset/datasource.h"
 #include "core/session.h"
+#include "core/typedvalue.h"
 #include "framework/dbcontrols.h"
 
 #include <QApplication>
@@ -288,14 +289,14 @@ TEST(DBControlFormats, NumbersDatesAndSums)
     };
     for (const NumberCase& c : {NumberCase{"1.234,56", true, 1234.56}, {"-2,5", true, -2.5}, {"12", true, 12},
                                 {"", false, 0}, {"12x", false, 0}}) {
-        double v = 0;
-        EXPECT_EQ(parseTurkishNumber(c.text, v), c.ok) << c.text;
-        if (c.ok) EXPECT_DOUBLE_EQ(v, c.value) << c.text;
+        const std::optional<double> v = readTypedNumber(c.text);
+        EXPECT_EQ(v.has_value(), c.ok) << c.text;
+        if (c.ok && v) EXPECT_DOUBLE_EQ(*v, c.value) << c.text;
     }
-    EXPECT_EQ(parseTurkishDate("05.03.2026"), QDate(2026, 3, 5));
-    EXPECT_EQ(parseTurkishDate("5.3.26"), QDate(2026, 3, 5));
-    EXPECT_EQ(parseTurkishDate("05032026"), QDate(2026, 3, 5));
-    EXPECT_FALSE(parseTurkishDate("31.02.2026").isValid());
+    EXPECT_EQ(readTypedDate("05.03.2026"), QDate(2026, 3, 5));
+    EXPECT_EQ(readTypedDate("5.3.26"), QDate(2026, 3, 5));
+    EXPECT_EQ(readTypedDate("05032026"), QDate(2026, 3, 5));
+    EXPECT_FALSE(readTypedDate("31.02.2026").isValid());
     EXPECT_EQ(numberPattern(0), ",0");
     EXPECT_EQ(numberPattern(3), ",0.000");
 
@@ -306,6 +307,19 @@ TEST(DBControlFormats, NumbersDatesAndSums)
     EXPECT_DOUBLE_EQ(v, -0.5);
     EXPECT_FALSE(evaluateSum("1/0", v));
     EXPECT_FALSE(evaluateSum("2+", v));
+    // A sum reads its numbers as a number edit does, and only finite results.
+    EXPECT_TRUE(evaluateSum("1.234+36.75", v));
+    EXPECT_DOUBLE_EQ(v, 1270.75);
+    EXPECT_FALSE(evaluateSum("12.34.5+1", v));
+    const QString big = "1" + QString(200, u'0');
+    EXPECT_FALSE(evaluateSum(big + "*" + big, v));
+    // Nesting is bounded: the depths that overflowed the stack are refused.
+    EXPECT_TRUE(evaluateSum(QString(50, u'(') + "2" + QString(50, u')'), v));
+    EXPECT_DOUBLE_EQ(v, 2);
+    EXPECT_FALSE(evaluateSum(QString(100000, u'(') + "2" + QString(100000, u')'), v));
+    EXPECT_FALSE(evaluateSum(QString(100000, u'-') + "2", v));
+    // Only a blank or a tab separates; a vertical tab is no part of a sum.
+    EXPECT_FALSE(evaluateSum("2\v+3", v));
 
     // The calculator edit's decimals follow the field it is bound to.
     session().MiktarOndalik = 3;
