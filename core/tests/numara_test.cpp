@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <latch>
 #include <mutex>
 #include <set>
@@ -42,6 +43,30 @@ protected:
     void setParam(const QString& code, const QString& value)
     {
         firm.db().exec("INSERT INTO PARL (PARGRP, PARKOD, PARDATA) VALUES ('GENEL', :K, :V)", {{"K", code}, {"V", value}});
+    }
+
+    // Runs work(db, s) for s = 0 .. n-1, each session on its own connection in its own
+    // thread, all starting together; the first database error any of them met, or empty.
+    std::string inSessions(int n, const std::function<void(Database&, int)>& work)
+    {
+        std::vector<std::string> errors;
+        std::mutex errorsMutex;
+        std::latch start(n);
+        std::vector<std::thread> threads;
+        for (int s = 0; s < n; ++s) {
+            threads.emplace_back([&, s]() {
+                try {
+                    auto db = firm.connect();
+                    start.arrive_and_wait();
+                    work(*db, s);
+                } catch (const DbError& e) {
+                    std::lock_guard lock(errorsMutex);
+                    errors.push_back(e.message().toStdString());
+                }
+            });
+        }
+        for (auto& t : threads) t.join();
+        return errors.empty() ? std::string() : errors.front();
     }
 
     TempFirm firm;
@@ -112,26 +137,11 @@ TEST_F(CounterTest, SixteenSessionsDrawDistinctConsecutiveNumbers)
     constexpr int kSessions = 16;
     constexpr int kDraws = 500;
     std::vector<std::vector<double>> drawn(kSessions);
-    std::vector<std::string> errors;
-    std::mutex errorsMutex;
-    std::latch start(kSessions);
-    std::vector<std::thread> threads;
-    // Each session opens its own connection in its own thread, and all start with the
-    // counter row missing, so the first inserts race as well.
-    for (int s = 0; s < kSessions; ++s) {
-        threads.emplace_back([&, s]() {
-            try {
-                auto db = firm.connect();
-                start.arrive_and_wait();
-                for (int i = 0; i < kDraws; ++i) drawn[s].push_back(u4NumaraAlBag("SHREFNO", "LOGBILGI", "LOGID", *db));
-            } catch (const DbError& e) {
-                std::lock_guard lock(errorsMutex);
-                errors.push_back(e.message().toStdString());
-            }
-        });
-    }
-    for (auto& t : threads) t.join();
-    ASSERT_TRUE(errors.empty()) << errors.front();
+    // All start with the counter row missing, so the first inserts race as well.
+    const std::string error = inSessions(kSessions, [&](Database& db, int s) {
+        for (int i = 0; i < kDraws; ++i) drawn[s].push_back(u4NumaraAlBag("SHREFNO", "LOGBILGI", "LOGID", db));
+    });
+    ASSERT_TRUE(error.empty()) << error;
 
     std::set<double> all;
     for (const auto& d : drawn) {
@@ -283,34 +293,19 @@ TEST_F(CounterTest, SixteenSessionsSavingRowsWithSingleAndBlockDrawsNeverClash)
 {
     constexpr int kSessions = 16;
     constexpr int kSaves = 60;
-    std::vector<std::string> errors;
-    std::mutex errorsMutex;
-    std::latch start(kSessions);
-    std::vector<std::thread> threads;
     // Each save draws inside its transaction and writes its rows under the numbers, so the
     // table's key refuses any number handed out twice.
-    for (int s = 0; s < kSessions; ++s) {
-        threads.emplace_back([&, s]() {
-            try {
-                auto db = firm.connect();
-                start.arrive_and_wait();
-                for (int i = 0; i < kSaves; ++i) {
-                    Transaction tx(*db);
-                    const int count = (s + i) % 3 + 1;
-                    const double first = count == 1 ? u4NumaraAlBag("LOGID", "LOGBILGI", "LOGID", *db)
-                                                    : drawNumbers("LOGID", "LOGBILGI", "LOGID", count, *db);
-                    for (int k = 0; k < count; ++k)
-                        db->exec("INSERT INTO LOGBILGI (LOGID) VALUES (:I)", {{"I", first + k}});
-                    tx.commit();
-                }
-            } catch (const DbError& e) {
-                std::lock_guard lock(errorsMutex);
-                errors.push_back(e.message().toStdString());
-            }
-        });
-    }
-    for (auto& t : threads) t.join();
-    ASSERT_TRUE(errors.empty()) << errors.front();
+    const std::string error = inSessions(kSessions, [&](Database& db, int s) {
+        for (int i = 0; i < kSaves; ++i) {
+            Transaction tx(db);
+            const int count = (s + i) % 3 + 1;
+            const double first = count == 1 ? u4NumaraAlBag("LOGID", "LOGBILGI", "LOGID", db)
+                                            : drawNumbers("LOGID", "LOGBILGI", "LOGID", count, db);
+            for (int k = 0; k < count; ++k) db.exec("INSERT INTO LOGBILGI (LOGID) VALUES (:I)", {{"I", first + k}});
+            tx.commit();
+        }
+    });
+    ASSERT_TRUE(error.empty()) << error;
     int rows = 0;
     for (int s = 0; s < kSessions; ++s)
         for (int i = 0; i < kSaves; ++i) rows += (s + i) % 3 + 1;
