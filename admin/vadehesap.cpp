@@ -94,9 +94,9 @@ Tfvadehesap::Tfvadehesap(QWidget* parent) : QWidget(parent)
 
     connect(ToolButton1, &QToolButton::clicked, this, guarded([this] { ToolButton1Click(); }));
     connect(aCalcEdit1, &QLineEdit::textChanged, this, guarded([this] { VadeHesapla(); }));
-    connect(aDateEdit1, &QLineEdit::textChanged, this, guarded([this] { VadeHesapla(); }));
-    connect(aDateEdit3, &QLineEdit::textChanged, this, guarded([this] { GecikmeHesapla(); }));
-    connect(aDateEdit4, &QLineEdit::textChanged, this, guarded([this] { GecikmeHesapla(); }));
+    connect(aDateEdit1, &TaDateEdit::dateChanged, this, guarded([this] { VadeHesapla(); }));
+    connect(aDateEdit3, &TaDateEdit::dateChanged, this, guarded([this] { GecikmeHesapla(); }));
+    connect(aDateEdit4, &TaDateEdit::dateChanged, this, guarded([this] { GecikmeHesapla(); }));
 }
 
 void Tfvadehesap::FormShow()

@@ -3,6 +3,7 @@
 #include "admin/registerforms.h"
 #include "admin/webservices.h"
 #include "app/menukodlari.h"
+#include "core/diaglog.h"
 #include "framework/folders.h"
 #include "framework/menu.h"
 #include "framework/qtdialoghost.h"
@@ -18,6 +19,7 @@
 int main(int argc, char** argv)
 {
     vx::VxApplication app(argc, argv);
+    vx::installDiagnosticLog();
     vx::QtDialogHost host;
     vx::setDialogHost(&host);
 

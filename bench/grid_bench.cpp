@@ -24,14 +24,7 @@ namespace {
 
 constexpr int kRows = 1'000'000;
 
-double residentMb()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
-}
+using vx::bench::residentMb;
 
 const char* kNames[] = {"Akın", "Bağcı", "Çelik", "Demir", "Ergin", "Fidan", "Gök", "Hazar", "Işık", "İnan", "Kaya", "Lale",
                         "Mert", "Nehir", "Olgun", "Özkan", "Pınar", "Reis", "Sarı", "Şahin", "Tan", "Uçar", "Ünal",

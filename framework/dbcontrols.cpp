@@ -715,9 +715,11 @@ void TaCalcEdit::focusOutEvent(QFocusEvent* e)
 
 // --- TaDateEdit -------------------------------------------------------------------
 
-TaDateEdit::TaDateEdit(QWidget* parent) : QLineEdit(parent), m_button(calendarButton(this))
+TaDateEdit::TaDateEdit(QWidget* parent, const char* name) : QLineEdit(parent), m_button(calendarButton(this))
 {
+    if (name) setObjectName(QLatin1String(name));
     connect(m_button, &QToolButton::clicked, this, guarded([this] { openCalendar(); }));
+    connect(this, &QLineEdit::returnPressed, this, guarded([this] { takeTyped(); }));
 }
 
 QDate TaDateEdit::date() const
@@ -728,10 +730,27 @@ QDate TaDateEdit::date() const
 void TaDateEdit::setDate(const QDate& d)
 {
     setText(d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : QString());
+    announce();
+}
+
+void TaDateEdit::setReadOnly(bool on)
+{
+    QLineEdit::setReadOnly(on);
+    m_button->setVisible(!on);
+    setTextMargins(0, 0, on ? 0 : 20, 0);
+}
+
+void TaDateEdit::announce()
+{
+    const QDate d = date();
+    if (d == m_announced) return;
+    m_announced = d;
+    emit dateChanged(d);
 }
 
 void TaDateEdit::openCalendar()
 {
+    if (isReadOnly()) return;
     const QDate d = chooseDate(this, date());
     if (d.isValid()) setDate(d);
 }
@@ -745,19 +764,26 @@ void TaDateEdit::keyPressEvent(QKeyEvent* e)
     QLineEdit::keyPressEvent(e);
 }
 
-void TaDateEdit::focusOutEvent(QFocusEvent* e)
+void TaDateEdit::takeTyped()
 {
-    QLineEdit::focusOutEvent(e);
-    if (!leftForGood(e) || text().trimmed().isEmpty()) return;
+    if (text().trimmed().isEmpty()) {
+        setDate(QDate());
+        return;
+    }
     const QDate d = date();
     if (d.isValid()) {
         setDate(d);
         return;
     }
-    runGuarded([this] {
-        u4Uyari(QStringLiteral("\"%1\" geçerli bir tarih değil").arg(text().trimmed()));
-        setFocus();
-    });
+    u4Uyari(QStringLiteral("\"%1\" geçerli bir tarih değil").arg(text().trimmed()));
+    setFocus();
+}
+
+void TaDateEdit::focusOutEvent(QFocusEvent* e)
+{
+    QLineEdit::focusOutEvent(e);
+    if (!leftForGood(e) || isReadOnly()) return;
+    runGuarded([this] { takeTyped(); });
 }
 
 void TaDateEdit::resizeEvent(QResizeEvent* e)

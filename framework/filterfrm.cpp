@@ -73,47 +73,6 @@ QDate dateOf(const QString& text)
     return d;
 }
 
-// A part of a saved line: ";", a line break and the backslash itself are escaped, so any
-// value comes back as typed.
-QString lineEscape(const QString& part)
-{
-    QString out;
-    out.reserve(part.size());
-    for (const QChar c : part) {
-        if (c == u'\\' || c == u';') out += u'\\';
-        if (c == u'\n') out += QStringLiteral("\\n");
-        else if (c == u'\r') out += QStringLiteral("\\r");
-        else out += c;
-    }
-    return out;
-}
-
-// The parts of a saved line: field, operator, first and second value. A line of an older file
-// whose first value held a bare ";" keeps it there.
-QStringList lineParts(const QString& line)
-{
-    QStringList parts{QString()};
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        const QChar c = line[i];
-        if (c == u';') {
-            parts << QString();
-        } else if (c == u'\\' && i + 1 < line.size()) {
-            const QChar n = line[i + 1];
-            if (n == u'\\' || n == u';') parts.last() += n, ++i;
-            else if (n == u'n') parts.last() += u'\n', ++i;
-            else if (n == u'r') parts.last() += u'\r', ++i;
-            else parts.last() += c; // a backslash of an older file
-        } else {
-            parts.last() += c;
-        }
-    }
-    if (parts.size() > 4) {
-        const QString v1 = parts.mid(2, parts.size() - 3).join(u';');
-        parts = QStringList{parts[0], parts[1], v1, parts.last()};
-    }
-    return parts;
-}
-
 // A bar painted in the theme's entry gradient.
 class GradientBar : public QWidget {
 public:
@@ -175,6 +134,68 @@ QString filtreTerimi(const Dialect& d, const QString& field, QChar type, const Q
     if (date)
         return QStringLiteral(" coalesce(") + field + u',' + u4SqlTarih(QDate()) + u')' + op + u4SqlTarih(dateOf(v1));
     return QStringLiteral(" coalesce(") + field + QStringLiteral(",'')") + op + d.quoteLiteral(v1);
+}
+
+namespace {
+
+// ";", a line break and the backslash itself are escaped.
+QString lineEscape(const QString& part)
+{
+    QString out;
+    out.reserve(part.size());
+    for (const QChar c : part) {
+        if (c == u'\\' || c == u';') out += u'\\';
+        if (c == u'\n') out += QStringLiteral("\\n");
+        else if (c == u'\r') out += QStringLiteral("\\r");
+        else out += c;
+    }
+    return out;
+}
+
+} // namespace
+
+QString savedFilterLine(const QStringList& row)
+{
+    QStringList parts;
+    for (qsizetype i = 0; i < row.size(); ++i) parts << (i < 2 ? row[i] : lineEscape(row[i]));
+    return parts.join(u';');
+}
+
+QStringList savedFilterParts(const QString& line)
+{
+    QStringList parts{QString()};
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line[i];
+        if (c == u';') {
+            parts << QString();
+        } else if (c == u'\\' && i + 1 < line.size() && QStringView(u"\\;nr").contains(line[i + 1])) {
+            const QChar n = line[++i];
+            parts.last() += n == u'n' ? QChar(u'\n') : n == u'r' ? QChar(u'\r') : n;
+        } else { // a backslash of an older file stays as it was
+            parts.last() += c;
+        }
+    }
+    if (parts.size() > 4) {
+        const QString v1 = parts.mid(2, parts.size() - 3).join(u';');
+        parts = QStringList{parts[0], parts[1], v1, parts.last()};
+    }
+    return parts;
+}
+
+std::optional<SavedFilter> readSavedFilter(const QByteArray& content)
+{
+    QStringList lines = QString::fromUtf8(content).split(u'\n');
+    for (QString& l : lines) l.remove(u'\r');
+    while (!lines.isEmpty() && lines.last().trimmed().isEmpty()) lines.removeLast();
+    if (lines.isEmpty()) return std::nullopt;
+    QString limit = lines.first();
+    if (const qsizetype semi = limit.indexOf(u';'); semi >= 0) limit = limit.mid(semi + 1);
+    bool ok = false;
+    SavedFilter out;
+    out.limit = limit.trimmed().toInt(&ok);
+    if (!ok) return std::nullopt;
+    for (qsizetype i = 1; i < lines.size(); ++i) out.rows << savedFilterParts(lines[i]);
+    return out;
 }
 
 // --- The dialog -------------------------------------------------------------------
@@ -353,19 +374,12 @@ void TfmFilterFrm::FormShow()
     const QString path = filtreDosyasi();
     QFile file(path);
     if (path.isEmpty() || !file.exists() || !file.open(QIODevice::ReadOnly | QIODevice::Text)) return;
-    QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
-    for (QString& l : lines) l.remove(u'\r');
-    while (!lines.isEmpty() && lines.last().trimmed().isEmpty()) lines.removeLast();
-    if (lines.isEmpty()) return;
-    QString limit = lines.first();
-    if (const qsizetype semi = limit.indexOf(u';'); semi >= 0) limit = limit.mid(semi + 1);
-    bool ok = false;
-    const int top = limit.trimmed().toInt(&ok);
-    if (!ok) return;
-    SpinEdit1->setValue(top);
+    const std::optional<SavedFilter> saved = readSavedFilter(file.readAll());
+    if (!saved) return;
+    SpinEdit1->setValue(saved->limit);
     m_filling = true;
-    for (int i = 1; i < lines.size() && m_rows.size() < kMaxFields; ++i) {
-        const QStringList parts = lineParts(lines[i]);
+    for (const QStringList& parts : saved->rows) {
+        if (m_rows.size() >= kMaxFields) break;
         if (parts.size() < 4) continue;
         // Field and operator are checked against the dictionary and the list before use.
         const FieldInfo* f = fieldInfo(parts[0].trimmed());
@@ -448,7 +462,7 @@ QStringList TfmFilterFrm::rowLines() const
 {
     QStringList lines;
     for (const Row* r : m_rows)
-        lines << QStringList{r->field, r->op->currentText(), lineEscape(shownText(r->v1)), lineEscape(shownText(r->v2))}.join(u';');
+        lines << savedFilterLine({r->field, r->op->currentText(), shownText(r->v1), shownText(r->v2)});
     return lines;
 }
 
@@ -495,7 +509,7 @@ void TfmFilterFrm::CheckListBox2ClickCheck(QListWidgetItem* item)
     Memo1->setPlainText(rowLines().join(u'\n'));
     QHash<QString, QStringList> kept;
     for (const QString& l : Memo1->toPlainText().split(u'\n', Qt::SkipEmptyParts)) {
-        const QStringList parts = lineParts(l);
+        const QStringList parts = savedFilterParts(l);
         if (parts.size() >= 4) kept.insert(parts[0], parts);
     }
     clearRows();

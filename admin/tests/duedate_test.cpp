@@ -4,7 +4,9 @@
 #include "admin/vadehesap.h"
 #include "core/session.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -81,6 +83,26 @@ TEST_F(DueDateForm, BothRowsFollowEveryChange)
     EXPECT_EQ(f.Edit1->text(), "-7,00");
     f.aDateEdit3->setDate(QDate());
     EXPECT_TRUE(f.Edit1->text().isEmpty());
+}
+
+TEST_F(DueDateForm, ADueDateTypedIntoTheEmptyEditGivesTheDelay)
+{
+    Tfvadehesap f;
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    for (const char* typed : {"01.11.2026", "01112026", "1.11.26"}) {
+        SCOPED_TRACE(typed);
+        f.aDateEdit3->setDate(QDate());
+        EXPECT_TRUE(f.Edit1->text().isEmpty());
+        f.aDateEdit3->setFocus();
+        QTest::keyClicks(f.aDateEdit3, QString::fromLatin1(typed));
+        QTest::keyClick(f.aDateEdit3, Qt::Key_Tab);
+        EXPECT_FALSE(f.aDateEdit3->hasFocus());
+        EXPECT_EQ(f.aDateEdit3->text(), "01.11.2026");
+        EXPECT_EQ(f.Edit1->text(), delayText(QDate(2026, 11, 1), QDate(2025, 1, 15), 2));
+        EXPECT_FALSE(f.Edit1->text().isEmpty());
+    }
 }
 
 } // namespace

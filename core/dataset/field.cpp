@@ -116,7 +116,8 @@ QVariant Field::normalize(const QVariant& v) const
             const auto n = integerColumnValue(v.toDouble());
             return n ? QVariant(*n) : QVariant();
         }
-        return v.toLongLong();
+        const qlonglong n = v.toLongLong();
+        return n >= kIntegerColumnMin && n <= kIntegerColumnMax ? QVariant(n) : QVariant();
     }
     case 'F': {
         if (v.typeId() == QMetaType::QString) return typedNumberValue(v.toString(), u'F').value_or(QVariant());

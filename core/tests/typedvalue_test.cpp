@@ -176,7 +176,11 @@ TEST_F(TypedFieldTest, TypedNumbersAndDatesLandAsReadOrAreRefused)
     t.Open();
     t.Append();
     EXPECT_THROW(t.FieldByName("MIKTAR").setValue(1e20), DbError);
+    EXPECT_THROW(t.FieldByName("MIKTAR").setValue(qlonglong(5000000000)), DbError); // PostgreSQL's INTEGER ends below
+    EXPECT_THROW(t.FieldByName("PRJNO").setValue(std::nan("")), DbError);
     EXPECT_TRUE(t.FieldByName("MIKTAR").isNull());
+    t.FieldByName("MIKTAR").setValue(qlonglong(2147483647));
+    EXPECT_EQ(t.FieldByName("MIKTAR").asInteger(), 2147483647);
 
     double project = 100;
     for (const DateCase& c : kDates) {

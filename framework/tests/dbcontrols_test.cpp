@@ -382,3 +382,77 @@ TEST_F(DBControlsTest, AControlOutlivingItsDataSourceIsLeftUnbound)
 }
 
 } // namespace
+
+namespace {
+
+class TaDateEditTest : public vxtest::FrameworkTest {};
+
+} // namespace
+
+TEST_F(TaDateEditTest, AnEmptyDateEditKeepsADateTypedInAnyForm)
+{
+    QWidget window;
+    window.resize(300, 100);
+    auto* date = new TaDateEdit(&window, "edtTarih");
+    auto* other = new QLineEdit(&window);
+    date->setGeometry(10, 10, 150, 21);
+    other->setGeometry(10, 40, 150, 21);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QList<QDate> announced;
+    QObject::connect(date, &TaDateEdit::dateChanged, [&](const QDate& d) { announced << d; });
+
+    struct Case {
+        const char* typed;
+        QDate date;
+    };
+    const Case cases[] = {
+        {"01.11.2026", QDate(2026, 11, 1)}, {"1.11.2026", QDate(2026, 11, 1)}, {"01112026", QDate(2026, 11, 1)},
+        {"011126", QDate(2026, 11, 1)},     {"1.11.26", QDate(2026, 11, 1)},   {"01/11/2026", QDate(2026, 11, 1)},
+        {"01.01.75", QDate(1975, 1, 1)},    {"01.01.49", QDate(2049, 1, 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        date->setDate(QDate());
+        announced.clear();
+        date->setFocus();
+        QTest::keyClicks(date, QString::fromLatin1(c.typed));
+        EXPECT_EQ(date->text(), QString::fromLatin1(c.typed)); // kept as typed while typing
+        QTest::keyClick(date, Qt::Key_Tab);
+        EXPECT_FALSE(date->hasFocus()); // Tab leaves
+        EXPECT_EQ(date->date(), c.date);
+        EXPECT_EQ(date->text(), c.date.toString("dd.MM.yyyy"));
+        EXPECT_EQ(announced, QList<QDate>{c.date});
+    }
+
+    // Enter takes the typed date too.
+    date->setDate(QDate());
+    date->setFocus();
+    QTest::keyClicks(date, "050326");
+    QTest::keyClick(date, Qt::Key_Return);
+    EXPECT_EQ(date->text(), "05.03.2026");
+
+    // A text that is no date is refused with a message and keeps the focus; nothing is announced.
+    date->setDate(QDate());
+    announced.clear();
+    host->clear();
+    date->setFocus();
+    QTest::keyClicks(date, "31.02.2026");
+    other->setFocus();
+    EXPECT_EQ(host->texts(), QStringList{"\"31.02.2026\" geçerli bir tarih değil"});
+    EXPECT_TRUE(date->hasFocus());
+    EXPECT_TRUE(announced.isEmpty());
+
+    // The calendar of an empty edit opens at today; a read-only edit has no calendar.
+    date->setDate(QDate());
+    QDate shown;
+    host->onModal("GunSec", [&] {
+        shown = date->findChild<CalendarDialog*>()->date();
+        return int(mrCancel);
+    });
+    QTest::keyClick(date, Qt::Key_F6);
+    EXPECT_EQ(shown, QDate::currentDate());
+    date->setReadOnly(true);
+    EXPECT_TRUE(date->button()->isHidden());
+}
