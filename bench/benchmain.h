@@ -2,7 +2,11 @@
 #include <benchmark/benchmark.h>
 
 #include <QFile>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QString>
 
+#include <chrono>
 #include <cstdlib>
 #include <vector>
 
@@ -14,6 +18,46 @@ inline std::vector<const char*> engines()
     std::vector<const char*> e{"sqlite"};
     if (const char* port = std::getenv("VX_TEST_PG_PORT"); port && *port) e.push_back("pg");
     return e;
+}
+
+// Milliseconds on a steady clock.
+class Stopwatch {
+public:
+    Stopwatch() : m_start(std::chrono::steady_clock::now()) {}
+    double ms() const { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m_start).count(); }
+
+private:
+    std::chrono::steady_clock::time_point m_start;
+};
+
+// The mean time of `runs` runs of `work`, in milliseconds.
+template <class Work>
+double meanMs(int runs, Work&& work)
+{
+    Stopwatch w;
+    for (int i = 0; i < runs; ++i) work();
+    return w.ms() / runs;
+}
+
+// Reports the bare form of the work, measured in the same run: anchor_ms per iteration and
+// vs_anchor, ours ÷ anchor (for a throughput, anchor's rate ÷ ours): lower is better.
+inline void reportAnchor(benchmark::State& state, double oursMs, double anchorMs)
+{
+    state.counters["anchor_ms"] = anchorMs;
+    state.counters["vs_anchor"] = anchorMs > 0 ? oursMs / anchorMs : 0.0;
+}
+
+// One statement through bare Qt SQL, every value of every row read; the number of rows.
+inline int bareRead(QSqlQuery& q)
+{
+    if (!q.exec()) return -1;
+    int rows = 0;
+    const int columns = q.record().count();
+    while (q.next()) {
+        for (int c = 0; c < columns; ++c) benchmark::DoNotOptimize(q.value(c));
+        ++rows;
+    }
+    return rows;
 }
 
 // The process's resident memory in MB (Linux).

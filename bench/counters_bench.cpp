@@ -1,5 +1,7 @@
 // Numbers drawn per second from one counter by 1, 4 and 16 sessions, each on its own
 // connection in its own thread, on SQLite and (when VX_TEST_PG_PORT is set) PostgreSQL.
+// The anchor: as many bare one-row UPDATE ... RETURNING statements through a reused
+// QSqlQuery on one connection.
 #include "core/db/dberror.h"
 #include "core/u4numara.h"
 #include "testing/testfirm.h"
@@ -7,6 +9,7 @@
 #include "benchmain.h"
 
 #include <QByteArray>
+#include <QSqlQuery>
 
 #include <atomic>
 #include <chrono>
@@ -34,7 +37,20 @@ void drawNumbers(benchmark::State& state, const char* engine)
         return;
     }
     std::atomic<bool> failed{false};
+    auto bare = firm->connect();
+    bare->exec("INSERT INTO NOLAR (FLAG, FLAGNO) VALUES ('BARE', 0)");
+    QSqlQuery q(bare->handle());
+    q.setForwardOnly(true);
+    q.prepare("UPDATE NOLAR SET FLAGNO = FLAGNO + 1 WHERE FLAG = ? RETURNING FLAGNO");
+    double ours = 0, anchor = 0;
     for (auto _ : state) {
+        vx::bench::Stopwatch a;
+        for (int i = 0; i < sessions * kDrawsPerSession; ++i) {
+            q.bindValue(0, QStringLiteral("BARE"));
+            if (!q.exec() || !q.next()) failed = true;
+            q.finish(); // SQLite ends the write only when the statement ends
+        }
+        anchor += a.ms();
         std::latch ready(sessions + 1);
         std::latch go(1);
         std::vector<std::thread> threads;
@@ -61,10 +77,13 @@ void drawNumbers(benchmark::State& state, const char* engine)
         const auto start = std::chrono::steady_clock::now();
         go.count_down();
         for (auto& t : threads) t.join();
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ours += t * 1000;
+        state.SetIterationTime(t);
     }
     if (failed) state.SkipWithError("a session failed to draw");
     state.SetItemsProcessed(state.iterations() * sessions * kDrawsPerSession);
+    vx::bench::reportAnchor(state, ours / state.iterations(), anchor / state.iterations());
 }
 
 } // namespace

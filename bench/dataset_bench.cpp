@@ -6,7 +6,7 @@
 #include "bench/scan.h"
 #include "testing/testfirm.h"
 
-#include <benchmark/benchmark.h>
+#include "bench/benchmain.h"
 
 #include <QCoreApplication>
 
@@ -45,19 +45,29 @@ void BM_BareQtQuery(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
-void BM_QueryDataSetUnidirectional(benchmark::State& state)
+// A scan through the dataset, with the bare Qt scan of the same statement as its anchor.
+void scanAnchored(benchmark::State& state, bool unidirectional)
 {
     vx::Database& db = firm().db();
-    for (auto _ : state) vx::bench::scanDataSet(db, kSql, true);
+    double ours = 0;
+    for (auto _ : state) {
+        vx::bench::Stopwatch w;
+        vx::bench::scanDataSet(db, kSql, unidirectional);
+        ours += w.ms();
+    }
     state.SetItemsProcessed(state.iterations() * kRows);
+    vx::bench::reportAnchor(state, ours / state.iterations(), vx::bench::meanMs(1, [&] { vx::bench::scanBareQt(db, kSql, 5, 3, 1); }));
+}
+
+void BM_QueryDataSetUnidirectional(benchmark::State& state)
+{
+    scanAnchored(state, true);
 }
 
 // Both ways, in chunks: a whole scan pays an OFFSET per chunk.
 void BM_QueryDataSetBuffered(benchmark::State& state)
 {
-    vx::Database& db = firm().db();
-    for (auto _ : state) vx::bench::scanDataSet(db, kSql, false);
-    state.SetItemsProcessed(state.iterations() * kRows);
+    scanAnchored(state, false);
 }
 
 BENCHMARK(BM_BareQtQuery)->Unit(benchmark::kMillisecond)->Iterations(3);

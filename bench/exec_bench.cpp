@@ -1,5 +1,5 @@
-// One parameterised statement run 10,000 times through Database::exec and through one
-// reused QSqlQuery, on SQLite and (when VX_TEST_PG_PORT is set) PostgreSQL.
+// One parameterised statement run 10,000 times through Database::exec, against one reused
+// QSqlQuery as its anchor, on SQLite and (when VX_TEST_PG_PORT is set) PostgreSQL.
 #include "core/db/dberror.h"
 #include "core/db/transaction.h"
 #include "testing/testfirm.h"
@@ -37,34 +37,39 @@ std::unique_ptr<vx::testing::TempFirm> benchFirm(benchmark::State& state, const 
     }
 }
 
-const char* kSql = "SELECT ADI, SAYI FROM BENCHKEY WHERE KOD = :K AND SAYI >= :S";
+// Held as program code holds its statements (QStringLiteral), so no conversion is timed.
+const QString kSql = QStringLiteral("SELECT ADI, SAYI FROM BENCHKEY WHERE KOD = :K AND SAYI >= :S");
 
+// Each iteration runs the statement kRuns times through Database::exec and, as its anchor,
+// kRuns times through one reused QSqlQuery; the two alternate so both see the same load.
 void throughExec(benchmark::State& state, const char* engine)
 {
     auto firm = benchFirm(state, engine);
     if (!firm) return;
     vx::Database& db = firm->db();
-    for (auto _ : state)
-        for (int i = 0; i < kRuns; ++i)
-            benchmark::DoNotOptimize(db.exec(kSql, {{"K", QString("K%1").arg(i % kRows)}, {"S", 0}}));
-    state.SetItemsProcessed(state.iterations() * kRuns);
-}
-
-void reusedQtQuery(benchmark::State& state, const char* engine)
-{
-    auto firm = benchFirm(state, engine);
-    if (!firm) return;
-    QSqlQuery q(firm->db().handle());
+    QSqlQuery q(db.handle());
     q.setForwardOnly(QByteArray(engine) == "sqlite");
     q.prepare("SELECT ADI, SAYI FROM BENCHKEY WHERE KOD = ? AND SAYI >= ?");
-    for (auto _ : state)
+    const QString k = QStringLiteral("K"), s = QStringLiteral("S");
+    double ours = 0, anchor = 0;
+    for (auto _ : state) {
+        vx::bench::Stopwatch a;
         for (int i = 0; i < kRuns; ++i) {
             q.bindValue(0, QString("K%1").arg(i % kRows));
             q.bindValue(1, 0);
             benchmark::DoNotOptimize(q.exec());
             benchmark::DoNotOptimize(q.numRowsAffected());
         }
+        q.finish(); // an open statement would keep SQLite's read snapshot for ours
+        anchor += a.ms();
+        vx::bench::Stopwatch w;
+        for (int i = 0; i < kRuns; ++i) benchmark::DoNotOptimize(db.exec(kSql, {{k, QString("K%1").arg(i % kRows)}, {s, 0}}));
+        const double t = w.ms();
+        ours += t;
+        state.SetIterationTime(t / 1000);
+    }
     state.SetItemsProcessed(state.iterations() * kRuns);
+    vx::bench::reportAnchor(state, ours / state.iterations(), anchor / state.iterations());
 }
 
 } // namespace
@@ -74,10 +79,8 @@ int main(int argc, char** argv)
     const std::vector<const char*> engines = vx::bench::engines();
     for (const char* engine : engines) {
         benchmark::RegisterBenchmark((std::string("DatabaseExec/") + engine).c_str(), throughExec, engine)
-            ->Iterations(5)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark((std::string("ReusedQSqlQuery/") + engine).c_str(), reusedQtQuery, engine)
-            ->Iterations(5)
+            ->Iterations(10)
+            ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
     }
     return vx::bench::run(argc, argv);

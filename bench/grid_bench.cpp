@@ -9,12 +9,13 @@
 #include "framework/datagrid.h"
 #include "testing/testfirm.h"
 
-#include <benchmark/benchmark.h>
+#include "benchmain.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
 #include <QPixmap>
+#include <QSqlQuery>
 #include <QTreeView>
 
 #include <memory>
@@ -23,14 +24,7 @@ namespace {
 
 constexpr int kRows = 1'000'000;
 
-double residentMb()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
-}
+using vx::bench::residentMb;
 
 const char* kNames[] = {"Akın", "Bağcı", "Çelik", "Demir", "Ergin", "Fidan", "Gök", "Hazar", "Işık", "İnan", "Kaya", "Lale",
                         "Mert", "Nehir", "Olgun", "Özkan", "Pınar", "Reis", "Sarı", "Şahin", "Tan", "Uçar", "Ünal",
@@ -131,37 +125,56 @@ void paint(vx::DataGrid& g)
     benchmark::DoNotOptimize(p);
 }
 
+// The anchor of a screen: one bare keyset page of 200 rows of the same columns through Qt SQL.
+double barePageMs(bool last)
+{
+    QSqlQuery q(firm().db().handle());
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT KODU, ADI, SEHIR, GRUP, (select ACIKLAMA from GRUPLAR where GRUPLAR.GRUP=GRIDB.GRUP) "
+                             "AS XGRUPADI, TEMSILCI, (select ADI from TEMSILCI where TEMSILCI.KOD=GRIDB.TEMSILCI) AS "
+                             "XTEMSILCIADI, TELEFON, TARIH, ADET, TUTAR, BAKIYE FROM GRIDB ORDER BY KODU")
+              + (last ? QStringLiteral(" DESC") : QString()) + QStringLiteral(" LIMIT 200"));
+    vx::bench::bareRead(q); // prepared and warmed as the grid's statements are
+    return vx::bench::meanMs(10, [&] { vx::bench::bareRead(q); });
+}
+
 void BM_FirstScreenAfterOpen(benchmark::State& state)
 {
     firm();
+    double ours = 0;
     for (auto _ : state) {
+        vx::bench::Stopwatch w;
         Screen s = open();
         paint(*s.grid);
-        state.PauseTiming();
+        const double t = w.ms();
+        ours += t;
+        state.SetIterationTime(t / 1000);
         s = {};
-        state.ResumeTiming();
     }
+    vx::bench::reportAnchor(state, ours / state.iterations(), barePageMs(false));
 }
-BENCHMARK(BM_FirstScreenAfterOpen)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_FirstScreenAfterOpen)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManualTime();
 
 void BM_CtrlEndPainted(benchmark::State& state)
 {
     firm();
+    double ours = 0;
     for (auto _ : state) {
-        state.PauseTiming();
         Screen s = open();
         paint(*s.grid);
-        state.ResumeTiming();
+        vx::bench::Stopwatch w;
         QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
         QApplication::sendEvent(s.grid->view(), &end);
         paint(*s.grid);
+        const double t = w.ms();
+        ours += t;
+        state.SetIterationTime(t / 1000);
         if (s.set->RecNo() != kRows) state.SkipWithError("not at the last record");
-        state.PauseTiming();
         s = {};
-        state.ResumeTiming();
     }
+    vx::bench::reportAnchor(state, ours / state.iterations(), barePageMs(true));
 }
-BENCHMARK(BM_CtrlEndPainted)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_CtrlEndPainted)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManualTime();
 
 void BM_IncrementalSearch3Letters(benchmark::State& state)
 {

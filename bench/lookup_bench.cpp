@@ -12,9 +12,10 @@
 #include "testing/sessionscope.h"
 #include "testing/testfirm.h"
 
-#include <benchmark/benchmark.h>
+#include "benchmain.h"
 
 #include <QApplication>
+#include <QSqlQuery>
 #include <QTableView>
 
 #include <memory>
@@ -62,6 +63,17 @@ vx::testing::TempFirm& firm()
     return *f;
 }
 
+// The anchor: one bare keyset page of 200 accounts under the condition, through Qt SQL.
+double barePageMs(const QString& condition)
+{
+    QSqlQuery q(firm().db().handle());
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT KODU, FIRMA, SEHIR, SEMT, TELEFON, CKP FROM KART WHERE ") + condition
+              + QStringLiteral(" ORDER BY KODU LIMIT 200"));
+    vx::bench::bareRead(q);
+    return vx::bench::meanMs(10, [&] { vx::bench::bareRead(q); });
+}
+
 // u4listAc until the dialog's first screen is painted; then the dialog is closed.
 void openLookup(benchmark::State& state, const char* user)
 {
@@ -69,7 +81,9 @@ void openLookup(benchmark::State& state, const char* user)
     vx::testing::SessionScope scope(db, QString::fromLatin1(user));
     vx::testing::ScriptedDialogHost host;
     int rows = 0;
+    double ours = 0;
     for (auto _ : state) {
+        vx::bench::Stopwatch w;
         host.onModal("Tfu4list", [&] {
             vx::fu4list->show();
             QTableView* v = vx::fu4list->TmpGrid->view();
@@ -80,8 +94,13 @@ void openLookup(benchmark::State& state, const char* user)
         });
         QString result;
         vx::u4listAc("KART", "CKP='K' or CKP='B'", "", "KODU", "", "", nullptr, "", "", "", result);
+        const double t = w.ms();
+        ours += t;
+        state.SetIterationTime(t / 1000);
     }
     state.counters["rows"] = rows;
+    vx::bench::reportAnchor(state, ours / state.iterations(),
+                            barePageMs(vx::listac::yetkiliFiltre(db, "KART", "CKP='K' or CKP='B'")));
 }
 
 void BM_LookupKartAdmin(benchmark::State& state)
@@ -101,7 +120,9 @@ void BM_LookupKartStartText(benchmark::State& state)
     vx::testing::SessionScope scope(db, QStringLiteral("99"));
     vx::testing::ScriptedDialogHost host;
     QString focused;
+    double ours = 0;
     for (auto _ : state) {
+        vx::bench::Stopwatch w;
         host.onModal("Tfu4list", [&] {
             vx::fu4list->show();
             benchmark::DoNotOptimize(vx::fu4list->TmpGrid->view()->viewport()->grab());
@@ -111,8 +132,12 @@ void BM_LookupKartStartText(benchmark::State& state)
         });
         QString result;
         vx::u4listAc("KART", "", "", "KODU", "", "", nullptr, "120.1750", "", "", result);
+        const double t = w.ms();
+        ours += t;
+        state.SetIterationTime(t / 1000);
     }
     if (!focused.startsWith("120.1750")) state.SkipWithError("not positioned");
+    vx::bench::reportAnchor(state, ours / state.iterations(), barePageMs(QStringLiteral("KODU >= '120.1750'")));
 }
 
 // What the list's count costs alone (the store takes it once per open).
@@ -121,15 +146,25 @@ void BM_CountOnly(benchmark::State& state)
     vx::Database& db = firm().db();
     vx::testing::SessionScope scope(db, QString::fromLatin1(state.range(0) ? "5" : "99"));
     const QString filter = vx::listac::yetkiliFiltre(db, "KART", "CKP='K' or CKP='B'");
-    for (auto _ : state) benchmark::DoNotOptimize(db.scalar("SELECT COUNT(*) FROM KART WHERE 1=1 and " + filter));
+    const QString sql = "SELECT COUNT(*) FROM KART WHERE 1=1 and " + filter;
+    double ours = 0;
+    for (auto _ : state) {
+        vx::bench::Stopwatch w;
+        benchmark::DoNotOptimize(db.scalar(sql));
+        ours += w.ms();
+    }
+    QSqlQuery q(db.handle());
+    q.setForwardOnly(true);
+    q.prepare(sql);
+    vx::bench::reportAnchor(state, ours / state.iterations(), vx::bench::meanMs(5, [&] { vx::bench::bareRead(q); }));
 }
 
 } // namespace
 
 BENCHMARK(BM_CountOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_LookupKartAdmin)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_LookupKartWithAuthority)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_LookupKartStartText)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_LookupKartAdmin)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManualTime();
+BENCHMARK(BM_LookupKartWithAuthority)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManualTime();
+BENCHMARK(BM_LookupKartStartText)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManualTime();
 
 int main(int argc, char** argv)
 {

@@ -3,7 +3,6 @@
 #include "core/db/dberror.h"
 #include "core/db/query.h"
 #include "core/db/sqltext.h"
-#include "core/db/transaction.h"
 #include "core/dmderi.h"
 #include "core/params.h"
 #include "core/session.h"
@@ -23,43 +22,34 @@ double numberOf(const QVariant& v)
     return ok && std::isfinite(d) ? d : 0;
 }
 
-// One step under the counter row's lock: the update comes first so that every other
-// session waits on the row until this transaction ends; the table maximum is read
-// only then, when it can no longer change under a number drawn by the counter.
-double drawNumber(const QString& flag, const QString& table, const QString& field, Database& db)
+// One statement: the update takes the counter row's lock, so every other session waits
+// on the row until this one's transaction ends, and the number it writes is the greater
+// of the counter + 1 and the table's maximum + 1 in the same step. A single statement is
+// atomic by itself: no transaction or savepoint of its own, and inside the caller's
+// transaction a rolled-back save gives its number back.
+double drawNumber(const QString& flag, const QString& table, const QString& field, int count, Database& db)
 {
-    Transaction tx(db);
-    double next = 0;
-    bool found = false;
-    for (int attempt = 0; attempt < 3 && !found; ++attempt) {
+    const Dialect& d = db.dialect();
+    const QString step = QString::number(count);
+    const QString sql = QStringLiteral("UPDATE NOLAR SET FLAGNO = ")
+                        + d.greater(QStringLiteral("COALESCE(FLAGNO, 0) + ") + step,
+                                    QStringLiteral("(SELECT ") + d.wholePart(QStringLiteral("COALESCE(MAX(") + field
+                                                                             + QStringLiteral("), 0)"))
+                                        + QStringLiteral(" FROM ") + table + QStringLiteral(") + ") + step)
+                        + QStringLiteral(" WHERE FLAG = :FLAG RETURNING FLAGNO");
+    for (int attempt = 0; attempt < 3; ++attempt) {
         {
-            Query q(db, QStringLiteral("UPDATE NOLAR SET FLAGNO = COALESCE(FLAGNO, 0) + 1 WHERE FLAG = :FLAG "
-                                       "RETURNING FLAGNO"));
+            Query q(db, sql);
             q.bind(QStringLiteral("FLAG"), flag);
             q.exec();
-            if (q.next()) {
-                next = numberOf(q.value(0));
-                found = true;
-            }
+            if (q.next()) return numberOf(q.value(0));
         }
         // Two sessions may both find the row missing; the key lets one insert win (the other
         // waits for it, inserts nothing) and the loser updates the winner's row next time.
-        if (!found)
-            db.exec(QStringLiteral("insert into NOLAR\n(FLAG,FLAGNO)\n values \n(:FLAG,:FLAGNO)\nON CONFLICT DO NOTHING"),
-                    {{QStringLiteral("FLAG"), flag}, {QStringLiteral("FLAGNO"), 0.0}});
+        db.exec(QStringLiteral("insert into NOLAR\n(FLAG,FLAGNO)\n values \n(:FLAG,:FLAGNO)\nON CONFLICT DO NOTHING"),
+                {{QStringLiteral("FLAG"), flag}, {QStringLiteral("FLAGNO"), 0.0}});
     }
-    if (!found) throw DbError(QStringLiteral("NOLAR satırı yazılamadı: %1").arg(flag));
-
-    const double tableNext =
-        std::trunc(numberOf(db.scalar(QStringLiteral("select max(") + field + QStringLiteral(") AS CNT from ") + table)))
-        + 1;
-    if (tableNext > next) {
-        db.exec(QStringLiteral("update NOLAR set FLAGNO=:FLAGNO where FLAG=:FLAG"),
-                {{QStringLiteral("FLAGNO"), tableNext}, {QStringLiteral("FLAG"), flag}});
-        next = tableNext;
-    }
-    tx.commit();
-    return next;
+    throw DbError(QStringLiteral("NOLAR satırı yazılamadı: %1").arg(flag));
 }
 
 QString twoDigits(int n)
@@ -135,13 +125,19 @@ bool documentNumberTail(const QString& value, qlonglong& tail)
 
 } // namespace detail
 
-double u4NumaraAlBag(const QString& Flag, const QString& Table, const QString& Field, Database& Connection)
+double drawNumbers(const QString& flag, const QString& table, const QString& field, int count, Database& db)
 {
+    if (count < 1) throw DbError(QStringLiteral("Otomatik numara artırım hatası\r\nGeçersiz numara adedi: %1").arg(count));
     try {
-        return drawNumber(Flag, Table, Field, Connection);
+        return drawNumber(flag, table, field, count, db) - (count - 1);
     } catch (const DbError& e) {
         throw DbError(QStringLiteral("Otomatik numara artırım hatası\r\n") + e.message(), e.sql());
     }
+}
+
+double u4NumaraAlBag(const QString& Flag, const QString& Table, const QString& Field, Database& Connection)
+{
+    return drawNumbers(Flag, Table, Field, 1, Connection);
 }
 
 double u4NumaraAl(const QString& Flag, const QString& Table, const QString& Field)

@@ -12,6 +12,9 @@ class Database;
 // Raises DbError ("Otomatik numara artırım hatası" and the reason) rather than answer 0.
 double u4NumaraAl(const QString& Flag, const QString& Table, const QString& Field);
 double u4NumaraAlBag(const QString& Flag, const QString& Table, const QString& Field, Database& Connection);
+// Count numbers in one step, as Count draws of u4NumaraAlBag one after the other would
+// give them: returns the first; the counter then holds the last.
+double drawNumbers(const QString& flag, const QString& table, const QString& field, int count, Database& db);
 
 // The next document number of Table.Field: the prefix that the mask in parameter
 // MaskParKod makes of the session date (and the user's region), then the greatest

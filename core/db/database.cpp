@@ -199,7 +199,8 @@ void Database::close()
 void Database::raw(const QString& sql)
 {
     QSqlQuery q(handle());
-    if (!q.exec(sql)) throw DbError(errorText(q.lastError()), sql);
+    ++m_sent;
+    if (!q.exec(detail::oneStatement(sql, m_info.engine))) throw DbError(errorText(q.lastError()), sql);
 }
 
 void Database::setupSqlite()
@@ -252,9 +253,10 @@ const detail::PreparedText& Database::prepared(const QString& sql)
     auto it = m_cache.find(sql);
     if (it != m_cache.end()) return *it;
     detail::refuseNul(sql);
+    const QString one = detail::oneStatement(sql, m_info.engine);
     if (m_cache.size() > 2000) m_cache.clear();
     detail::PreparedText p;
-    const QString text = m_info.engine == Engine::PostgreSQL ? detail::nullsLowest(sql) : sql;
+    const QString text = m_info.engine == Engine::PostgreSQL ? detail::nullsLowest(one) : one;
     p = detail::toPositional(text);
     return *m_cache.insert(sql, p);
 }

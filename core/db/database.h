@@ -106,8 +106,11 @@ public:
     // The prepared statements of the open connection; null when it is closed.
     detail::StatementCache* statements() { return m_statements.get(); }
     int cachedStatements() const;
+    // Statements sent to the engine on this connection: each execution and each preparation.
+    qint64 statementsSent() const { return m_sent; }
 
 private:
+    friend class Query;
     void setupSqlite();
     void setupPostgres();
     void raw(const QString& sql);
@@ -127,6 +130,7 @@ private:
     void runRollbackHooks(int fromDepth);
     QHash<QString, detail::PreparedText> m_cache;
     std::unique_ptr<detail::StatementCache> m_statements;
+    qint64 m_sent = 0;
 };
 
 } // namespace vx

@@ -60,6 +60,19 @@ QString Dialect::truncToInt(const QString& expr) const
                                           : QStringLiteral("CAST(%1 AS INTEGER)").arg(expr);
 }
 
+QString Dialect::wholePart(const QString& expr) const
+{
+    // SQLite's integers have 64 bits; PostgreSQL's INTEGER only 32.
+    return m_engine == Engine::PostgreSQL ? QStringLiteral("TRUNC(CAST(%1 AS DOUBLE PRECISION))").arg(expr)
+                                          : QStringLiteral("CAST(%1 AS INTEGER)").arg(expr);
+}
+
+QString Dialect::greater(const QString& a, const QString& b) const
+{
+    return m_engine == Engine::PostgreSQL ? QStringLiteral("GREATEST(%1, %2)").arg(a, b)
+                                          : QStringLiteral("MAX(%1, %2)").arg(a, b);
+}
+
 QString Dialect::truncateTable(const QString& table) const
 {
     return m_engine == Engine::PostgreSQL ? QStringLiteral("TRUNCATE TABLE ") + table

@@ -25,6 +25,10 @@ public:
     QString exactText(const QString& expr) const;
     // Whole-number part of a numeric expression (truncated toward zero).
     QString truncToInt(const QString& expr) const;
+    // Whole-number part of a numeric expression as a number, without an integer's range.
+    QString wholePart(const QString& expr) const;
+    // The greater of two expressions that are never NULL.
+    QString greater(const QString& a, const QString& b) const;
     // Statement that empties a table.
     QString truncateTable(const QString& table) const;
     // Statement that creates `table` holding the rows of `select`.

@@ -40,14 +40,42 @@ void Query::prepare(const QString& sql)
     }
 }
 
+namespace {
+
+// Names are matched in upper case; most are written so already and need no copy.
+QString upperKey(const QString& name)
+{
+    for (QChar c : name)
+        if (c.unicode() >= 0x80 || (c >= u'a' && c <= u'z')) return name.toUpper();
+    return name;
+}
+
+// Below this many values a look along the list beats a hash.
+constexpr size_t kIndexFrom = 16;
+
+// Where the value of an upper-case name is kept; bound.size() when it is not. The index
+// is kept only once there are many.
+size_t boundPosition(const std::vector<std::pair<QString, QVariant>>& bound, const QHash<QString, size_t>& index,
+                     const QString& key)
+{
+    if (!index.isEmpty()) return index.value(key, bound.size());
+    for (size_t i = 0; i < bound.size(); ++i)
+        if (bound[i].first == key) return i;
+    return bound.size();
+}
+
+} // namespace
+
 Query& Query::bind(const QString& name, const QVariant& value)
 {
-    const QString key = name.toUpper();
-    if (const auto it = m_boundIndex.constFind(key); it != m_boundIndex.cend()) {
-        m_bound[*it].second = value;
+    const QString key = upperKey(name);
+    if (const size_t i = boundPosition(m_bound, m_boundIndex, key); i < m_bound.size()) {
+        m_bound[i].second = value;
         return *this;
     }
-    m_boundIndex.insert(key, m_bound.size());
+    if (m_boundIndex.isEmpty() && m_bound.size() + 1 >= kIndexFrom)
+        for (size_t i = 0; i < m_bound.size(); ++i) m_boundIndex.insert(m_bound[i].first, i);
+    if (!m_boundIndex.isEmpty()) m_boundIndex.insert(key, m_bound.size());
     m_bound.emplace_back(key, value);
     return *this;
 }
@@ -98,10 +126,10 @@ void Query::exec()
     values.reserve(p.keys.size());
     const Dialect& d = m_db->dialect();
     for (qsizetype i = 0; i < p.keys.size(); ++i) {
-        const auto it = m_boundIndex.constFind(p.keys[i]);
-        if (it == m_boundIndex.cend())
+        const size_t at = boundPosition(m_bound, m_boundIndex, p.keys[i]);
+        if (at >= m_bound.size())
             throw DbError(QStringLiteral("Parametre değeri verilmedi: %1").arg(p.names[i]), m_sql);
-        values << d.bindValue(m_bound[*it].second);
+        values << d.bindValue(m_bound[at].second);
         if (values.last().typeId() == QMetaType::QString) detail::refuseNul(values.last().toString(), p.names[i]);
     }
     // Statements with values come from the connection's cache, and so do those without
@@ -118,6 +146,7 @@ void Query::exec()
             cache->readSchema();
         }
         bool ok;
+        ++m_db->m_sent;
         if (values.isEmpty()) {
             m_preparedFor.clear();
             ok = own().exec(p.sql);
@@ -125,6 +154,7 @@ void Query::exec()
             ok = true;
             // A statement run again with other values is prepared once.
             if (m_preparedFor != m_sql || !m_own) {
+                ++m_db->m_sent;
                 ok = own().prepare(p.sql);
                 m_preparedFor = ok ? m_sql : QString();
             }
@@ -156,12 +186,15 @@ void Query::execCached(const detail::PreparedText& p, const QVariantList& values
         if (m_statement && (m_statement->text != p.sql || m_statement->dropped)) release();
         if (!m_statement) {
             QSqlError e;
-            m_statement = cache.take(p.sql, forwardOnly(), e);
+            bool prepared = false;
+            m_statement = cache.take(p.sql, forwardOnly(), e, &prepared);
+            if (prepared) ++m_db->m_sent;
             if (!m_statement) fail(e, m_sql);
         }
         QSqlQuery& q = m_statement->query;
         m_active = &q;
         for (qsizetype i = 0; i < values.size(); ++i) q.bindValue(int(i), values[i]);
+        ++m_db->m_sent;
         if (q.exec()) {
             m_statement->reused = true;
             return;

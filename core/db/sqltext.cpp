@@ -133,6 +133,209 @@ bool readsAllColumns(const QString& sql)
 
 } // namespace
 
+namespace {
+
+// --- one statement per text -------------------------------------------------------
+// Each engine's own reading of quotes, comments and dollar quotes: whatever one engine
+// takes for quoted text the other may run, so neither borrows the other's rules.
+
+bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool pgIdentStart(QChar c)
+{
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_' || c.unicode() >= 0x80;
+}
+bool pgIdentCont(QChar c) { return pgIdentStart(c) || isAsciiDigit(c) || c == u'$'; }
+bool pgSpace(QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f'; }
+bool pgNewline(QChar c) { return c == u'\n' || c == u'\r'; }
+
+qsizetype pgLineCommentEnd(const QString& s, qsizetype i)
+{
+    while (i < s.size() && !pgNewline(s[i])) ++i;
+    return i;
+}
+
+// Block comments nest on PostgreSQL; one left open takes the rest of the text.
+qsizetype pgBlockCommentEnd(const QString& s, qsizetype i)
+{
+    int depth = 0;
+    while (i < s.size()) {
+        if (s[i] == u'/' && i + 1 < s.size() && s[i + 1] == u'*') {
+            ++depth;
+            i += 2;
+        } else if (s[i] == u'*' && i + 1 < s.size() && s[i + 1] == u'/') {
+            i += 2;
+            if (--depth == 0) return i;
+        } else {
+            ++i;
+        }
+    }
+    return s.size();
+}
+
+// Where a quoted text that opens at `i` ends. A quote after blanks holding a line break
+// (and line comments) continues the same text, with the same escapes.
+qsizetype pgQuotedEnd(const QString& s, qsizetype i, bool backslash)
+{
+    const QChar q = s[i];
+    for (;;) {
+        qsizetype j = i + 1;
+        for (;; ++j) {
+            if (j >= s.size()) return s.size();
+            if (backslash && s[j] == u'\\') {
+                ++j;
+                continue;
+            }
+            if (s[j] != q) continue;
+            if (j + 1 < s.size() && s[j + 1] == q) {
+                ++j;
+                continue;
+            }
+            break;
+        }
+        const qsizetype end = j + 1;
+        if (q != u'\'') return end;
+        qsizetype k = end;
+        bool lineBreak = false;
+        while (k < s.size()) {
+            if (pgSpace(s[k])) {
+                lineBreak = lineBreak || pgNewline(s[k]);
+                ++k;
+            } else if (s[k] == u'-' && k + 1 < s.size() && s[k + 1] == u'-') {
+                k = pgLineCommentEnd(s, k);
+                if (k >= s.size()) break;
+            } else {
+                break;
+            }
+        }
+        if (!lineBreak || k >= s.size() || s[k] != u'\'') return end;
+        i = k;
+    }
+}
+
+// Where the statement ends in PostgreSQL's reading: the position of its closing ';' or the
+// text's length; -1 when another statement follows. `backslashQuotes` reads plain quoted
+// text as with standard_conforming_strings off, which a session may set.
+qsizetype pgStatementEnd(const QString& s, bool backslashQuotes)
+{
+    qsizetype ended = -1;
+    qsizetype i = 0;
+    const qsizetype n = s.size();
+    while (i < n) {
+        const QChar c = s[i];
+        const QChar next = i + 1 < n ? s[i + 1] : QChar();
+        if (pgSpace(c)) {
+            ++i;
+            continue;
+        }
+        if (c == u'-' && next == u'-') {
+            i = pgLineCommentEnd(s, i);
+            continue;
+        }
+        if (c == u'/' && next == u'*') {
+            i = pgBlockCommentEnd(s, i);
+            continue;
+        }
+        if (ended >= 0) return -1;
+        if (c == u';') {
+            ended = i;
+            ++i;
+        } else if (c == u'\'') {
+            i = pgQuotedEnd(s, i, backslashQuotes);
+        } else if (c == u'"') {
+            i = pgQuotedEnd(s, i, false);
+        } else if (pgIdentStart(c)) {
+            const QChar l = c.toLower();
+            if (next == u'\'' && (l == u'e' || l == u'b' || l == u'x' || l == u'n')) {
+                i = pgQuotedEnd(s, i + 1, l == u'e' || (l == u'n' && backslashQuotes));
+            } else if (l == u'u' && next == u'&' && i + 2 < n && (s[i + 2] == u'\'' || s[i + 2] == u'"')) {
+                i = pgQuotedEnd(s, i + 2, false);
+            } else {
+                while (i < n && pgIdentCont(s[i])) ++i;
+            }
+        } else if (isAsciiDigit(c)) {
+            // A number; letters straight after one are refused by the server.
+            while (i < n && (isAsciiDigit(s[i]) || s[i] == u'.' || pgIdentStart(s[i]))) ++i;
+        } else if (c == u'$') {
+            qsizetype j = i + 1;
+            if (j < n && isAsciiDigit(s[j])) {
+                while (j < n && isAsciiDigit(s[j])) ++j;
+                i = j;
+                continue;
+            }
+            if (j < n && pgIdentStart(s[j]))
+                while (j < n && (pgIdentStart(s[j]) || isAsciiDigit(s[j]))) ++j;
+            if (j < n && s[j] == u'$') {
+                const QString tag = s.mid(i, j + 1 - i);
+                const qsizetype close = s.indexOf(tag, j + 1);
+                i = close < 0 ? n : close + tag.size();
+            } else {
+                i = j;
+            }
+        } else {
+            ++i;
+        }
+    }
+    return ended >= 0 ? ended : n;
+}
+
+qsizetype sqliteStatementEnd(const QString& s)
+{
+    qsizetype ended = -1;
+    qsizetype i = 0;
+    const qsizetype n = s.size();
+    while (i < n) {
+        const QChar c = s[i];
+        const QChar next = i + 1 < n ? s[i + 1] : QChar();
+        if (c.isSpace()) {
+            ++i;
+            continue;
+        }
+        if (c == u'-' && next == u'-') {
+            const qsizetype j = s.indexOf(u'\n', i);
+            i = j < 0 ? n : j;
+            continue;
+        }
+        if (c == u'/' && next == u'*') {
+            const qsizetype j = s.indexOf(QStringLiteral("*/"), i + 2);
+            i = j < 0 ? n : j + 2;
+            continue;
+        }
+        if (ended >= 0) return -1;
+        if (c == u';') {
+            ended = i;
+            ++i;
+        } else if (c == u'\'' || c == u'"' || c == u'`') {
+            qsizetype j = i + 1;
+            while (j < n && !(s[j] == c && !(j + 1 < n && s[j + 1] == c))) j += s[j] == c ? 2 : 1;
+            i = j + 1;
+        } else if (c == u'[') {
+            const qsizetype j = s.indexOf(u']', i + 1);
+            i = j < 0 ? n : j + 1;
+        } else {
+            ++i;
+        }
+    }
+    return ended >= 0 ? ended : n;
+}
+
+} // namespace
+
+qsizetype statementEnd(const QString& sql, Engine engine)
+{
+    if (!sql.contains(u';')) return sql.size();
+    if (engine == Engine::SQLite) return sqliteStatementEnd(sql);
+    // Both readings must find the same end, whichever the session uses.
+    const qsizetype end = pgStatementEnd(sql, false);
+    return end >= 0 && pgStatementEnd(sql, true) == end ? end : -1;
+}
+
+QString oneStatement(const QString& sql, Engine engine)
+{
+    const qsizetype end = statementEnd(sql, engine);
+    if (end < 0) throw DbError(QStringLiteral("Bir komut metninde tek bir SQL cümlesi olabilir"), sql);
+    return end == sql.size() ? sql : sql.left(end);
+}
+
 void refuseNul(QStringView text, const QString& what)
 {
     if (!text.contains(QChar(0))) return;

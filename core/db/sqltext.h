@@ -1,4 +1,6 @@
 #pragma once
+#include "core/db/dialect.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -17,6 +19,13 @@ struct PreparedText {
 };
 
 PreparedText toPositional(const QString& sql);
+
+// Where the text's one statement ends as the engine reads it: the position of its closing
+// ';' (only blanks and comments may follow) or the text's length; -1 when it holds more
+// than one. PostgreSQL runs every statement of a text sent without values.
+qsizetype statementEnd(const QString& sql, Engine engine);
+// The text without its closing ';' and what follows; refuses a text of more than one statement.
+QString oneStatement(const QString& sql, Engine engine);
 
 // Refuses a text holding a NUL (PostgreSQL text cannot hold it); `what` names the value.
 void refuseNul(QStringView text, const QString& what = QString());

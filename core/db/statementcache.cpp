@@ -15,29 +15,47 @@ StatementCache::~StatementCache()
     freeRetired();
 }
 
-StatementCache::Handle StatementCache::take(const QString& text, bool forwardOnly, QSqlError& error)
+StatementCache::Handle StatementCache::take(const QString& text, bool forwardOnly, QSqlError& error, bool* prepared)
 {
+    if (prepared) *prepared = false;
+    Handle& recent = recentSlot(text);
+    if (recent && !recent->busy && !recent->dropped && recent->text.constData() == text.constData()
+        && recent->text.size() == text.size()) {
+        m_lru.splice(m_lru.begin(), m_lru, recent->place);
+        recent->busy = true;
+        recent->query.setForwardOnly(forwardOnly);
+        return recent;
+    }
     for (auto [it, end] = m_byText.equal_range(text); it != end; ++it) {
         const Handle& s = **it;
         if (s->busy) continue;
         m_lru.splice(m_lru.begin(), m_lru, *it);
         s->busy = true;
         s->query.setForwardOnly(forwardOnly);
+        recent = s;
         return s;
     }
     auto s = std::make_shared<Statement>();
     s->text = text;
     s->query = QSqlQuery(m_db);
     s->query.setForwardOnly(forwardOnly);
+    if (prepared) *prepared = true;
     if (!s->query.prepare(text)) {
         error = s->query.lastError();
         return nullptr;
     }
     s->busy = true;
     m_lru.push_front(s);
+    s->place = m_lru.begin();
     m_byText.insert(text, m_lru.begin());
+    recent = s;
     trim();
     return s;
+}
+
+StatementCache::Handle& StatementCache::recentSlot(const QString& text)
+{
+    return m_recent[(quintptr(text.constData()) >> 4) % m_recent.size()];
 }
 
 void StatementCache::give(const Handle& s)
@@ -69,6 +87,7 @@ void StatementCache::dropAll(bool deferred)
     }
     m_byText.clear();
     m_lru.clear();
+    m_recent.fill(nullptr);
 }
 
 void StatementCache::unlink(std::list<Handle>::iterator it)
@@ -79,6 +98,8 @@ void StatementCache::unlink(std::list<Handle>::iterator it)
             break;
         }
     (*it)->dropped = true;
+    for (Handle& h : m_recent)
+        if (h == *it) h.reset();
     m_lru.erase(it);
 }
 

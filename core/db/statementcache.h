@@ -5,6 +5,7 @@
 #include <QSqlQuery>
 #include <QString>
 
+#include <array>
 #include <list>
 #include <memory>
 #include <vector>
@@ -22,6 +23,7 @@ public:
         bool busy = false;
         bool reused = false; // has run before: a failure may come from a plan gone stale
         bool dropped = false; // no longer in the cache: freed when given back
+        std::list<std::shared_ptr<Statement>>::iterator place; // in the least-recently-used list
     };
     using Handle = std::shared_ptr<Statement>;
 
@@ -31,8 +33,8 @@ public:
     StatementCache& operator=(const StatementCache&) = delete;
 
     // An idle statement for the text, or one prepared for it now; null with `error` set
-    // when the engine refuses to prepare it.
-    Handle take(const QString& text, bool forwardOnly, QSqlError& error);
+    // when the engine refuses to prepare it. `prepared` tells whether it was prepared now.
+    Handle take(const QString& text, bool forwardOnly, QSqlError& error, bool* prepared = nullptr);
     // Ends the statement's result (an unfinished SQLite statement holds a read snapshot)
     // and makes it idle again.
     static void give(const Handle& s);
@@ -66,6 +68,11 @@ private:
     std::list<Handle> m_lru; // most recently used first
     QMultiHash<QString, std::list<Handle>::iterator> m_byText;
     std::vector<Handle> m_retired;
+    // The statement last taken for a text, by the address of the text's characters: the
+    // connection hands the same text object each time, and the statement holds those
+    // characters, so the address cannot come back for another text. Saves hashing the text.
+    std::array<Handle, 64> m_recent;
+    Handle& recentSlot(const QString& text);
 };
 
 } // namespace vx::detail

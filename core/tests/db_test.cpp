@@ -175,6 +175,100 @@ TEST_F(DbTest, ToleratedFailureInsideTransactionKeepsItUsable)
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM SEHIRT").toInt(), 5);
 }
 
+TEST_F(DbTest, TextOfMoreThanOneStatementIsRefusedAndRunsNothing)
+{
+    Database& db = firm.db();
+    const QString refusal = QStringLiteral("Bir komut metninde tek bir SQL cümlesi olabilir");
+    // Stacked on both engines' reading: refused before anything runs.
+    const char* stacked[] = {
+        "SELECT 1; DELETE FROM SEHIRT",
+        "SELECT 1;DELETE FROM SEHIRT;",
+        "SELECT ';' ; DELETE FROM SEHIRT",
+        "SELECT 1 /* ; */ ; DELETE FROM SEHIRT",
+        "SELECT 1 -- ;\n; DELETE FROM SEHIRT",
+        "SELECT 'a\\'; DELETE FROM SEHIRT; --'",
+        "SELECT 1 AS a$$x$$; DELETE FROM SEHIRT; --$x$",
+        "SELECT $$;$$; DELETE FROM SEHIRT",
+        "SELECT \"a;\" FROM SEHIRT; DELETE FROM SEHIRT",
+    };
+    for (const char* sql : stacked) {
+        for (int withValue = 0; withValue < 2; ++withValue) {
+            const Params values = withValue ? Params{{"K", "1"}} : Params{};
+            const QString text = QString::fromUtf8(sql) + (withValue ? " WHERE KOD = :K" : "");
+            try {
+                db.scalar(text, values);
+                ADD_FAILURE() << sql;
+            } catch (const DbError& e) {
+                EXPECT_EQ(e.message(), refusal) << sql;
+            }
+            try {
+                db.exec(text, values);
+                ADD_FAILURE() << sql;
+            } catch (const DbError& e) {
+                EXPECT_EQ(e.message(), refusal) << sql;
+            }
+        }
+    }
+    // Texts one engine reads as one statement and the other as two: PostgreSQL nests
+    // block comments, ends a line comment at CR, continues an E'' text across lines and
+    // may read backslashes in plain text. Whatever each engine makes of them, the table stays.
+    const char* readings[] = {
+        "SELECT 1 /* /* */ ' */ ; DELETE FROM SEHIRT; -- '",
+        "SELECT 1 --\r; DELETE FROM SEHIRT",
+        "SELECT E'a\\'' ; DELETE FROM SEHIRT; -- '",
+        "SELECT E'a'\n'b\\'' ; DELETE FROM SEHIRT; -- '",
+        "SELECT 'x\\'' ; DELETE FROM SEHIRT; -- '",
+        "SELECT [a;] FROM SEHIRT; DELETE FROM SEHIRT",
+        "SELECT `a;` FROM SEHIRT; DELETE FROM SEHIRT",
+    };
+    for (const char* sql : readings) {
+        try {
+            db.scalar(QString::fromUtf8(sql));
+        } catch (const DbError&) {
+        }
+        ASSERT_EQ(db.scalar("SELECT COUNT(*) FROM SEHIRT").toInt(), 7) << sql;
+    }
+    // A closing separator, and separators inside text and comments, are one statement.
+    const char* single[] = {
+        "SELECT COUNT(*) FROM SEHIRT;",
+        "SELECT COUNT(*) FROM SEHIRT WHERE KOD <> ';'",
+        "SELECT COUNT(*) FROM SEHIRT -- ; DELETE FROM SEHIRT\n",
+        "SELECT COUNT(*) FROM SEHIRT /* ; DELETE FROM SEHIRT */",
+        "SELECT COUNT(*) FROM SEHIRT; -- done",
+        "SELECT COUNT(*) AS \"A;B\" FROM SEHIRT ;  ",
+    };
+    for (const char* sql : single) EXPECT_EQ(db.scalar(QString::fromUtf8(sql)).toInt(), 7) << sql;
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM SEHIRT").toInt(), 7);
+}
+
+TEST(SqlText, StatementEndsAsEachEngineReadsIt)
+{
+    struct Case {
+        const char* sql;
+        bool sqliteOne;
+        bool pgOne;
+    } cases[] = {
+        {"SELECT 1", true, true},
+        {"SELECT 1; SELECT 2", false, false},
+        {"SELECT $$;$$", false, true},
+        {"SELECT $t$ $$ ; $t$", false, true},
+        {"SELECT 1 /* /* */ ; */", false, true},
+        {"SELECT 1 --\r; SELECT 2", true, false},
+        {"SELECT [;]", true, false},
+        {"SELECT `;`", true, false},
+        {"SELECT E'\\';'", false, true},
+        {"SELECT 'a\\';'", false, false},
+        {"SELECT a$x$; SELECT 2 $x$", false, false},
+        {"DO $$ BEGIN PERFORM 1; END $$;", false, true},
+    };
+    EXPECT_EQ(detail::oneStatement("SELECT ';' ; -- done", Engine::SQLite), "SELECT ';' ");
+    EXPECT_EQ(detail::oneStatement("SELECT $$;$$; /* done */", Engine::PostgreSQL), "SELECT $$;$$");
+    for (const Case& c : cases) {
+        EXPECT_EQ(detail::statementEnd(QString::fromUtf8(c.sql), Engine::SQLite) >= 0, c.sqliteOne) << c.sql;
+        EXPECT_EQ(detail::statementEnd(QString::fromUtf8(c.sql), Engine::PostgreSQL) >= 0, c.pgOne) << c.sql;
+    }
+}
+
 TEST_F(DbTest, SchemaQueriesSeeTablesAndColumns)
 {
     Database& db = firm.db();

@@ -1,4 +1,6 @@
+#include "core/dataset/dbdataset.h"
 #include "core/db/dberror.h"
+#include "core/u4alan.h"
 #include "core/db/query.h"
 #include "core/db/transaction.h"
 #include "core/u4numara.h"
@@ -8,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <latch>
 #include <mutex>
 #include <set>
@@ -40,6 +43,30 @@ protected:
     void setParam(const QString& code, const QString& value)
     {
         firm.db().exec("INSERT INTO PARL (PARGRP, PARKOD, PARDATA) VALUES ('GENEL', :K, :V)", {{"K", code}, {"V", value}});
+    }
+
+    // Runs work(db, s) for s = 0 .. n-1, each session on its own connection in its own
+    // thread, all starting together; the first database error any of them met, or empty.
+    std::string inSessions(int n, const std::function<void(Database&, int)>& work)
+    {
+        std::vector<std::string> errors;
+        std::mutex errorsMutex;
+        std::latch start(n);
+        std::vector<std::thread> threads;
+        for (int s = 0; s < n; ++s) {
+            threads.emplace_back([&, s]() {
+                try {
+                    auto db = firm.connect();
+                    start.arrive_and_wait();
+                    work(*db, s);
+                } catch (const DbError& e) {
+                    std::lock_guard lock(errorsMutex);
+                    errors.push_back(e.message().toStdString());
+                }
+            });
+        }
+        for (auto& t : threads) t.join();
+        return errors.empty() ? std::string() : errors.front();
     }
 
     TempFirm firm;
@@ -110,26 +137,11 @@ TEST_F(CounterTest, SixteenSessionsDrawDistinctConsecutiveNumbers)
     constexpr int kSessions = 16;
     constexpr int kDraws = 500;
     std::vector<std::vector<double>> drawn(kSessions);
-    std::vector<std::string> errors;
-    std::mutex errorsMutex;
-    std::latch start(kSessions);
-    std::vector<std::thread> threads;
-    // Each session opens its own connection in its own thread, and all start with the
-    // counter row missing, so the first inserts race as well.
-    for (int s = 0; s < kSessions; ++s) {
-        threads.emplace_back([&, s]() {
-            try {
-                auto db = firm.connect();
-                start.arrive_and_wait();
-                for (int i = 0; i < kDraws; ++i) drawn[s].push_back(u4NumaraAlBag("SHREFNO", "LOGBILGI", "LOGID", *db));
-            } catch (const DbError& e) {
-                std::lock_guard lock(errorsMutex);
-                errors.push_back(e.message().toStdString());
-            }
-        });
-    }
-    for (auto& t : threads) t.join();
-    ASSERT_TRUE(errors.empty()) << errors.front();
+    // All start with the counter row missing, so the first inserts race as well.
+    const std::string error = inSessions(kSessions, [&](Database& db, int s) {
+        for (int i = 0; i < kDraws; ++i) drawn[s].push_back(u4NumaraAlBag("SHREFNO", "LOGBILGI", "LOGID", db));
+    });
+    ASSERT_TRUE(error.empty()) << error;
 
     std::set<double> all;
     for (const auto& d : drawn) {
@@ -237,4 +249,114 @@ TEST_F(CounterTest, DuplicateDocumentNumberCheck)
         SCOPED_TRACE(c.evrakNo);
         EXPECT_EQ(u4EvrakNoKontrol(firm.db(), c.evrakNo, c.kind, "TEKLIF", "FISNO", c.key), c.duplicate);
     }
+}
+
+TEST_F(CounterTest, DrawIsOneStatementAndABlockFollowsTheSameRules)
+{
+    Database& db = firm.db();
+    setCounter("XREF", 20);
+    addLog(500);
+    EXPECT_EQ(u4NumaraAl("XREF", "LOGBILGI", "LOGID"), 501);
+    // Once its statement is prepared, a draw is one statement inside a save and outside one.
+    for (int inSave = 0; inSave < 2; ++inSave) {
+        Transaction tx(db, Transaction::Join);
+        const qint64 before = db.statementsSent();
+        EXPECT_EQ(u4NumaraAlBag("XREF", "LOGBILGI", "LOGID", db), 502) << "the rolled-back draw gave its number back";
+        EXPECT_EQ(db.statementsSent() - before, 1);
+        if (inSave) tx.commit();
+        else tx.rollback();
+    }
+    // A block of three is what three draws would give: the table's maximum and the
+    // counter both count, and the counter holds the last number.
+    struct Case {
+        const char* name;
+        double stored;
+        double tableMax;
+        double first;
+    } cases[] = {
+        {"counter ahead", 502, 10, 503},
+        {"table ahead", 502, 900.4, 901},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db.exec("UPDATE NOLAR SET FLAGNO = :N WHERE FLAG = 'XREF'", {{"N", c.stored}});
+        db.exec("DELETE FROM LOGBILGI");
+        addLog(c.tableMax);
+        EXPECT_EQ(drawNumbers("XREF", "LOGBILGI", "LOGID", 3, db), c.first);
+        EXPECT_EQ(counter("XREF"), c.first + 2);
+        EXPECT_EQ(u4NumaraAl("XREF", "LOGBILGI", "LOGID"), c.first + 3);
+    }
+    EXPECT_THROW(drawNumbers("XREF", "LOGBILGI", "LOGID", 0, db), DbError);
+}
+
+TEST_F(CounterTest, SixteenSessionsSavingRowsWithSingleAndBlockDrawsNeverClash)
+{
+    constexpr int kSessions = 16;
+    constexpr int kSaves = 60;
+    // Each save draws inside its transaction and writes its rows under the numbers, so the
+    // table's key refuses any number handed out twice.
+    const std::string error = inSessions(kSessions, [&](Database& db, int s) {
+        for (int i = 0; i < kSaves; ++i) {
+            Transaction tx(db);
+            const int count = (s + i) % 3 + 1;
+            const double first = count == 1 ? u4NumaraAlBag("LOGID", "LOGBILGI", "LOGID", db)
+                                            : drawNumbers("LOGID", "LOGBILGI", "LOGID", count, db);
+            for (int k = 0; k < count; ++k) db.exec("INSERT INTO LOGBILGI (LOGID) VALUES (:I)", {{"I", first + k}});
+            tx.commit();
+        }
+    });
+    ASSERT_TRUE(error.empty()) << error;
+    int rows = 0;
+    for (int s = 0; s < kSessions; ++s)
+        for (int i = 0; i < kSaves; ++i) rows += (s + i) % 3 + 1;
+    Database& db = firm.db();
+    EXPECT_EQ(db.scalar("SELECT COUNT(DISTINCT LOGID) FROM LOGBILGI").toInt(), rows);
+    EXPECT_EQ(db.scalar("SELECT MIN(LOGID) FROM LOGBILGI").toDouble(), 1);
+    EXPECT_EQ(db.scalar("SELECT MAX(LOGID) FROM LOGBILGI").toDouble(), rows);
+    EXPECT_EQ(counter("LOGID"), rows);
+}
+
+TEST(DocumentSave, FiftyLinesEachDrawingItsNumberTakeAtMostSixtyStatements)
+{
+    TempFirm firm;
+    firm.createTables({"YDOSYAL", "YSAHA", "YIND", "YINDFIELD", "NOLAR", "ODEMEPLNM", "ODEMEPLNH"});
+    Database& db = firm.db();
+    constexpr int kLines = 50;
+    // A payment plan saved as a document form saves it: the lines in cached updates,
+    // written with their numbers in the header's after-post, in one transaction.
+    const auto save = [&](int doc) {
+        TableDataSet header(&db, QStringLiteral("ODEMEPLNM"));
+        TableDataSet lines(&db, QStringLiteral("ODEMEPLNH"));
+        u4AlanlariYapBag(header.TableName, header, db);
+        u4AlanlariYapBag(lines.TableName, lines, db);
+        header.Filter = QStringLiteral("1=0");
+        lines.Filter = QStringLiteral("1=0");
+        lines.CachedUpdates = true;
+        header.Open();
+        lines.Open();
+        header.Append();
+        header.FieldByName("ODMFISNO").setValue(doc);
+        header.AfterPost = [&](DataSet&) {
+            for (int i = 0; i < kLines; ++i) {
+                lines.Append();
+                lines.FieldByName("ODMREFNO").setValue(u4NumaraAlBag("ODMREFNO", "ODEMEPLNH", "ODMREFNO", db));
+                lines.FieldByName("ODMFISNO").setValue(doc);
+                lines.FieldByName("VADE").setValue(QDate(2026, 1, 1).addMonths(i));
+                lines.FieldByName("DOVKOD").setValue(QStringLiteral("TL"));
+                lines.FieldByName("TUTAR").setValue(100.0 + i);
+                lines.Post();
+            }
+            lines.ApplyUpdates();
+        };
+        const qint64 before = db.statementsSent();
+        Transaction t(db, Transaction::Join);
+        header.Post();
+        t.commit();
+        return db.statementsSent() - before;
+    };
+    save(1); // the first save prepares its statements
+    EXPECT_LE(save(2), 60);
+    EXPECT_EQ(db.scalar("SELECT COUNT(DISTINCT ODMREFNO) FROM ODEMEPLNH").toInt(), 2 * kLines);
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM ODEMEPLNH WHERE ODMFISNO = 2").toInt(), kLines);
+    EXPECT_EQ(db.scalar("SELECT FLAGNO FROM NOLAR WHERE FLAG = 'ODMREFNO'").toInt(), 2 * kLines);
 }
