@@ -1,5 +1,6 @@
 // Every built form opened from its menu code, as the administrator would, on a firm that
 // went through the first login and its upgrade with the delivered definitions.
+#include "accounts/registerforms.h"
 #include "admin/firmlist.h"
 #include "admin/loginfrm.h"
 #include "admin/registerforms.h"
@@ -185,6 +186,7 @@ protected:
         registerFrameworkForms();
         registerAdminForms();
         registerReportingForms();
+        registerAccountsForms();
         registerWebServices();
         registerAppForms();
         firm = std::make_unique<DemoFirm>();
