@@ -1,5 +1,6 @@
 #include "accounts/carikart2.h"
 
+#include "accounts/fixedcolumns.h"
 #include "core/db/database.h"
 #include "core/dmderi.h"
 #include "core/openroutines.h"
@@ -187,19 +188,12 @@ void Tfcarikart2::buildPages()
     grdKisiler->setObjectName(QStringLiteral("grdKisiler"));
     grdKisiler->groupPanel()->hide();
     k->addWidget(grdKisiler);
-    GridDef shape;
-    const std::tuple<const char*, const char*, int> cols[] = {
-        {"KODU", "Kişi Kodu", 90}, {"FIRMA", "Adı Soyadı", 200}, {"GOREVI", "Görevi", 140},
-        {"TELEFON", "Telefon", 110}, {"CEPTEL", "Cep Telefonu", 110}, {"EMAIL", "E-Mail", 180}};
-    for (const auto& [field, caption, width] : cols) {
-        GridColumnDef c;
-        c.caption = QString::fromUtf8(caption);
-        c.fieldName = QLatin1String(field);
-        c.source = c.fieldName;
-        c.width = width;
-        shape.columns << c;
-    }
-    grdKisiler->setGridDef(shape);
+    grdKisiler->setGridDef(fixedColumns({{"KODU", "Kişi Kodu", 90},
+                                         {"FIRMA", "Adı Soyadı", 200},
+                                         {"GOREVI", "Görevi", 140},
+                                         {"TELEFON", "Telefon", 110},
+                                         {"CEPTEL", "Cep Telefonu", 110},
+                                         {"EMAIL", "E-Mail", 180}}));
 }
 
 void Tfcarikart2::buildMenu()

@@ -1,5 +1,6 @@
 #include "accounts/kur.h"
 
+#include "accounts/fixedcolumns.h"
 #include "core/db/dberror.h"
 #include "core/dmderi.h"
 #include "core/u4alan.h"
@@ -104,18 +105,8 @@ void Tfkur::MasterShow()
     ModulKodu = QStringLiteral("M_GENEL_KUR_TAKIBI");
     TFmastgrid::MasterShow();
 
-    GridDef shape;
-    const std::tuple<const char*, const char*, int> cols[] = {
-        {"DOVKOD", "Döv.Kod", 70}, {"TARIH", "Tarih", 100}, {"ALIS", "Alış", 110}, {"SATIS", "Satış", 110}};
-    for (const auto& [field, caption, width] : cols) {
-        GridColumnDef c;
-        c.caption = QString::fromUtf8(caption);
-        c.fieldName = QLatin1String(field);
-        c.source = c.fieldName;
-        c.width = width;
-        shape.columns << c;
-    }
-    DBGrid1->setGridDef(shape);
+    DBGrid1->setGridDef(
+        fixedColumns({{"DOVKOD", "Döv.Kod", 70}, {"TARIH", "Tarih", 100}, {"ALIS", "Alış", 110}, {"SATIS", "Satış", 110}}));
     DBGrid1->setColumnLookup(QStringLiteral("DOVKOD"), QStringLiteral("DOVIZ"), QStringLiteral("DOVKOD"));
 }
 

@@ -12,6 +12,7 @@
 #include "framework/formregistry.h"
 #include "framework/guarded.h"
 #include "framework/u4ekranyap.h"
+#include "accounts/tests/printers.h"
 #include "core/tests/businessfixture.h"
 
 #include <QAction>
@@ -24,18 +25,6 @@
 #include <functional>
 #include <ostream>
 
-namespace vx {
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-inline void PrintTo(const QStringList& l, std::ostream* os)
-{
-    *os << '{';
-    for (const QString& s : l) *os << '"' << s.toStdString() << "\" ";
-    *os << '}';
-}
-} // namespace vx
 
 using namespace vx;
 

@@ -9,6 +9,7 @@
 #include "framework/datagrid.h"
 #include "framework/formregistry.h"
 #include "framework/guarded.h"
+#include "accounts/tests/printers.h"
 #include "core/tests/businessfixture.h"
 
 #include <QApplication>
@@ -18,18 +19,6 @@
 
 #include <ostream>
 
-namespace vx {
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-inline void PrintTo(const QStringList& l, std::ostream* os)
-{
-    *os << '{';
-    for (const QString& s : l) *os << '"' << s.toStdString() << "\" ";
-    *os << '}';
-}
-} // namespace vx
 
 using namespace vx;
 using vx::testing::day;
