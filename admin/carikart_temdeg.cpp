@@ -1,6 +1,8 @@
 #include "admin/carikart_temdeg.h"
 
 #include "admin/plainform.h"
+#include "framework/dblookupedit.h"
+#include "framework/gradientbar.h"
 #include "admin/representativechange.h"
 #include "core/dmderi.h"
 #include "framework/guarded.h"
@@ -20,9 +22,11 @@ Tfcarikart_temdeg::Tfcarikart_temdeg(QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setListColour(*this);
 
-    auto* bar = new GradientToolBar(this, QSize(76, 44));
-    ToolButton1 = bar->addButton(QStringLiteral("     &Tamam     "), "ToolButton1");
-    ToolButton2 = bar->addButton(QStringLiteral("Çı&kış"), "ToolButton2");
+    auto* bar = new BilgiGirisBar(this);
+    bar->setObjectName(QStringLiteral("ToolBar1"));
+    const QSize buttonSize(76, 44);
+    ToolButton1 = bar->addTextButton("ToolButton1", QStringLiteral("     &Tamam     "), buttonSize);
+    ToolButton2 = bar->addTextButton("ToolButton2", QStringLiteral("Çı&kış"), buttonSize);
 
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("Panel1"));
@@ -34,7 +38,12 @@ Tfcarikart_temdeg::Tfcarikart_temdeg(QWidget* parent) : QWidget(parent)
                          const QString& key) {
         QLabel* l = boldLabel(label, panel);
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        auto* e = new LookupLineEdit(panel, name, table, key, filter);
+        auto* e = new TaComboEdit(panel);
+        e->setObjectName(QLatin1String(name));
+        e->XlTable = table;
+        e->XlKey = key;
+        e->XlOrder = key;
+        e->XlFilter = filter;
         e->setFixedWidth(160);
         grid->addWidget(l, row, 0);
         grid->addWidget(e, row, 1);

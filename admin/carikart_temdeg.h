@@ -6,7 +6,7 @@ class QToolButton;
 
 namespace vx {
 
-class LookupLineEdit;
+class TaComboEdit;
 
 // "Müşteri Temsilci Değişimi": moves the account cards of one representative to another.
 class Tfcarikart_temdeg : public QWidget {
@@ -14,18 +14,18 @@ class Tfcarikart_temdeg : public QWidget {
 public:
     explicit Tfcarikart_temdeg(QWidget* parent = nullptr);
 
-    LookupLineEdit* Edit1; // old representative
-    LookupLineEdit* Edit2; // new representative
-    LookupLineEdit* Edit3;
-    LookupLineEdit* Edit4;
-    LookupLineEdit* Edit5;
-    LookupLineEdit* edtGrupKod;
-    LookupLineEdit* edtBolgeKod;
-    LookupLineEdit* edtpOkod1;
-    LookupLineEdit* edtpOkod2;
-    LookupLineEdit* edtpOkod3;
-    LookupLineEdit* edtPgrKod2;
-    LookupLineEdit* edtPgrKod3;
+    TaComboEdit* Edit1; // old representative
+    TaComboEdit* Edit2; // new representative
+    TaComboEdit* Edit3;
+    TaComboEdit* Edit4;
+    TaComboEdit* Edit5;
+    TaComboEdit* edtGrupKod;
+    TaComboEdit* edtBolgeKod;
+    TaComboEdit* edtpOkod1;
+    TaComboEdit* edtpOkod2;
+    TaComboEdit* edtpOkod3;
+    TaComboEdit* edtPgrKod2;
+    TaComboEdit* edtPgrKod3;
     QLabel* lblNot;
     QToolButton* ToolButton1; // "     &Tamam     "
     QToolButton* ToolButton2; // "Çı&kış"

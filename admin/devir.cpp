@@ -2,6 +2,8 @@
 
 #include "admin/firmlist.h"
 #include "admin/plainform.h"
+#include "framework/dbcontrols.h"
+#include "framework/gradientbar.h"
 #include "core/db/databaseserver.h"
 #include "core/db/dberror.h"
 #include "core/db/query.h"
@@ -526,8 +528,10 @@ Tfdevir::Tfdevir(QWidget* parent) : QDialog(parent)
     resize(460, 420);
     setListColour(*this);
 
-    auto* bar = new GradientToolBar(this, QSize(75, 44));
-    ToolButton2 = bar->addButton(QStringLiteral("      Çıkış      "), "ToolButton2");
+    auto* bar = new BilgiGirisBar(this);
+    bar->setObjectName(QStringLiteral("ToolBar1"));
+    const QSize buttonSize(75, 44);
+    ToolButton2 = bar->addTextButton("ToolButton2", QStringLiteral("      Çıkış      "), buttonSize);
 
     auto* panel = new QWidget(this);
     auto* grid = new QGridLayout(panel);
@@ -545,8 +549,10 @@ Tfdevir::Tfdevir(QWidget* parent) : QDialog(parent)
     edtSifre1->setEchoMode(QLineEdit::Password);
     edtSifre2 = lineEdit(panel, "edtSifre2");
     edtSifre2->setEchoMode(QLineEdit::Password);
-    edtDevirTar = new BlankDateEdit(panel, "edtDevirTar");
-    edtVade = new BlankDateEdit(panel, "edtVade");
+    edtDevirTar = new TaDateEdit(panel);
+    edtDevirTar->setObjectName(QStringLiteral("edtDevirTar"));
+    edtVade = new TaDateEdit(panel);
+    edtVade->setObjectName(QStringLiteral("edtVade"));
     stkbak = new QCheckBox(QStringLiteral("Stok eksi bakiyeler aktarılsın mı?"), panel);
     stkbak->setObjectName(QStringLiteral("stkbak"));
     Button1 = new QPushButton(QStringLiteral("İşleme Başla"), panel);
@@ -589,8 +595,8 @@ void Tfdevir::FormShow()
     // A file needs no administrator.
     for (QWidget* w : std::initializer_list<QWidget*>{edtYonetici, edtSifre1, edtSifre2}) w->setEnabled(logins);
     if (logins && edtYonetici->text().isEmpty()) edtYonetici->setText(QStringLiteral("postgres"));
-    edtDevirTar->setValue(s.OturumTarihi.date());
-    edtVade->setValue(PeriodCarryOver::defaultChequeDue(s.OturumTarihi.date()));
+    edtDevirTar->setDate(s.OturumTarihi.date());
+    edtVade->setDate(PeriodCarryOver::defaultChequeDue(s.OturumTarihi.date()));
     stkbak->setChecked(false);
 }
 
@@ -600,8 +606,8 @@ CarryOverOptions Tfdevir::options() const
     o.target = edtHedef->text().trimmed();
     o.adminUser = edtYonetici->text().trimmed();
     o.adminPassword = edtSifre1->text();
-    o.date = edtDevirTar->value();
-    o.chequeDue = edtVade->value();
+    o.date = edtDevirTar->date();
+    o.chequeDue = edtVade->date();
     o.dollarRate = edtDolar->value();
     o.euroRate = edtEuro->value();
     o.negativeStock = stkbak->isChecked();

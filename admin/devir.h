@@ -17,7 +17,7 @@ class QToolButton;
 
 namespace vx {
 
-class BlankDateEdit;
+class TaDateEdit;
 class DatabaseLink;
 
 // The tables copied whole into the new period, in their order.
@@ -109,8 +109,8 @@ public:
     QLineEdit* edtYonetici; // the administrator's login (a server has no "sa")
     QLineEdit* edtSifre1;
     QLineEdit* edtSifre2;
-    BlankDateEdit* edtDevirTar;
-    BlankDateEdit* edtVade;
+    TaDateEdit* edtDevirTar;
+    TaDateEdit* edtVade;
     QCheckBox* stkbak;
     QPushButton* Button1;
     QToolButton* ToolButton2;

@@ -5,6 +5,7 @@
 #include "core/dict/tabledef.h"
 #include "core/params.h"
 #include "core/session.h"
+#include "core/typedvalue.h"
 #include "core/u4genel.h"
 #include "core/u4kur.h"
 #include "core/u4numara.h"
@@ -14,7 +15,6 @@
 
 #include <QDateTime>
 #include <QHash>
-#include <QLocale>
 #include <QRegularExpression>
 
 #include <optional>
@@ -37,36 +37,22 @@ bool sameName(const QString& a, const QString& b)
     Abort();
 }
 
-// Numbers as a spreadsheet pastes them: "12.5", or with a decimal comma "1.234,5".
+// Numbers and dates as the user's program pasted them, read as anywhere else in the program.
 std::optional<double> readNumber(const QString& text)
 {
-    const QString s = text.trimmed();
-    bool ok = false;
-    const double v = s.contains(u',') ? QLocale(QLocale::Turkish, QLocale::Turkey).toDouble(s, &ok)
-                                      : QLocale::c().toDouble(s, &ok);
-    if (!ok) return std::nullopt;
-    return v;
+    return readTypedNumber(text);
 }
 
 std::optional<qlonglong> readInteger(const QString& text)
 {
-    bool ok = false;
-    const qlonglong v = text.trimmed().toLongLong(&ok);
-    if (!ok) return std::nullopt;
-    return v;
+    return readTypedInteger(text);
 }
 
 std::optional<QDateTime> readDate(const QString& text)
 {
-    const QString s = text.trimmed();
-    static const char* const formats[] = {"dd.MM.yyyy HH:mm:ss", "dd.MM.yyyy HH:mm", "d.M.yyyy H:mm:ss", "d.M.yyyy H:mm",
-                                          "dd.MM.yyyy",          "d.M.yyyy",         "dd/MM/yyyy",       "d/M/yyyy",
-                                          "yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd"};
-    for (const char* f : formats) {
-        const QDateTime d = QDateTime::fromString(s, QString::fromLatin1(f));
-        if (d.isValid()) return d;
-    }
-    return std::nullopt;
+    const QDateTime d = readTypedDateTime(text);
+    if (!d.isValid()) return std::nullopt;
+    return d;
 }
 
 bool isPhone(const QString& field)

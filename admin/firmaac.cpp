@@ -2,6 +2,7 @@
 
 #include "admin/firmlist.h"
 #include "admin/plainform.h"
+#include "framework/gradientbar.h"
 #include "admin/programrole.h"
 #include "core/db/databaseserver.h"
 #include "core/db/dberror.h"
@@ -32,10 +33,12 @@ Tffirmaac::Tffirmaac(QWidget* parent) : QDialog(parent)
     resize(430, 170);
     setListColour(*this);
 
-    auto* bar = new GradientToolBar(this, QSize(110, 44));
-    ToolButton5 = bar->addButton(QStringLiteral("&Firma Oluştur"), "ToolButton5");
-    btnKullanici = bar->addButton(QStringLiteral("&SQL Kullanıcısı Aç"), "btnKullanici");
-    ToolButton4 = bar->addButton(QStringLiteral("Çıkış"), "ToolButton4");
+    auto* bar = new BilgiGirisBar(this);
+    bar->setObjectName(QStringLiteral("ToolBar1"));
+    const QSize buttonSize(110, 44);
+    ToolButton5 = bar->addTextButton("ToolButton5", QStringLiteral("&Firma Oluştur"), buttonSize);
+    btnKullanici = bar->addTextButton("btnKullanici", QStringLiteral("&SQL Kullanıcısı Aç"), buttonSize);
+    ToolButton4 = bar->addTextButton("ToolButton4", QStringLiteral("Çıkış"), buttonSize);
 
     auto* panel = new QWidget(this);
     auto* grid = new QGridLayout(panel);

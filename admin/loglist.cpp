@@ -1,6 +1,9 @@
 #include "admin/loglist.h"
 
 #include "admin/plainform.h"
+#include "framework/dbcontrols.h"
+#include "framework/dblookupedit.h"
+#include "framework/gradientbar.h"
 #include "core/db/dialect.h"
 #include "core/dmderi.h"
 #include "core/session.h"
@@ -41,25 +44,32 @@ TfLogList::TfLogList(QWidget* parent)
     setListColour(*this);
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
-    auto* bar = new GradientToolBar(this, QSize(70, 40));
-    btnListe = bar->addButton(QStringLiteral("Liste"), "btnListe");
-    btnRapor = bar->addButton(QStringLiteral("    Rapor    "), "btnRapor");
-    btnExcel = bar->addButton(QStringLiteral("Excel"), "btnExcel");
-    btnDizayn = bar->addButton(QStringLiteral("Liste Dizaynı"), "btnDizayn");
-    btnCikis = bar->addButton(QStringLiteral("Çıkış"), "btnCikis");
+    auto* bar = new BilgiGirisBar(this);
+    bar->setObjectName(QStringLiteral("ToolBar1"));
+    const QSize buttonSize(70, 40);
+    btnListe = bar->addTextButton("btnListe", QStringLiteral("Liste"), buttonSize);
+    btnRapor = bar->addTextButton("btnRapor", QStringLiteral("    Rapor    "), buttonSize);
+    btnExcel = bar->addTextButton("btnExcel", QStringLiteral("Excel"), buttonSize);
+    btnDizayn = bar->addTextButton("btnDizayn", QStringLiteral("Liste Dizaynı"), buttonSize);
+    btnCikis = bar->addTextButton("btnCikis", QStringLiteral("Çıkış"), buttonSize);
     root->addWidget(bar);
     PageControl1 = new QTabWidget(this);
     PageControl1->tabBar()->hide();
     TabSorgu = new QWidget;
     auto* g = new QGridLayout(TabSorgu);
-    Tarih1 = new BlankDateEdit(TabSorgu, "Tarih1");
-    Tarih2 = new BlankDateEdit(TabSorgu, "Tarih2");
+    Tarih1 = new TaDateEdit(TabSorgu);
+    Tarih1->setObjectName(QStringLiteral("Tarih1"));
+    Tarih2 = new TaDateEdit(TabSorgu);
+    Tarih2->setObjectName(QStringLiteral("Tarih2"));
     cb = new QComboBox(TabSorgu);
     cb->setObjectName(QStringLiteral("cb"));
     cb2 = new QComboBox(TabSorgu);
     cb2->setObjectName(QStringLiteral("cb2"));
-    edKullanici = new LookupLineEdit(TabSorgu, "edKullanici", QStringLiteral("KULLAN"), QStringLiteral("KNO"), QString(),
-                                     QStringLiteral("KNO"));
+    edKullanici = new TaComboEdit(TabSorgu);
+    edKullanici->setObjectName(QStringLiteral("edKullanici"));
+    edKullanici->XlTable = QStringLiteral("KULLAN");
+    edKullanici->XlKey = QStringLiteral("KNO");
+    edKullanici->XlOrder = QStringLiteral("KNO");
     g->addWidget(boldLabel(QStringLiteral("Rapor Tarihi"), TabSorgu), 0, 0);
     g->addWidget(Tarih1, 0, 1);
     g->addWidget(Tarih2, 0, 2);
@@ -100,8 +110,8 @@ void TfLogList::mastershow()
     QString baslik, alanlar;
     u4ListeSahaYap(&shape, kLayout, baslik, alanlar);
     cxGrid1->setGridDef(shape);
-    Tarih1->setValue(session().OturumTarihi.date());
-    Tarih2->setValue(session().OturumTarihi.date());
+    Tarih1->setDate(session().OturumTarihi.date());
+    Tarih2->setDate(session().OturumTarihi.date());
     cb->clear();
     cb->addItem(QStringLiteral("Tamamı"));
     for (const LogListeTuru& t : logListeTurleri()) cb->addItem(t.kalem);
@@ -123,7 +133,7 @@ void TfLogList::showList(bool on)
 
 void TfLogList::btnListeClick()
 {
-    if (Tarih1->value().isNull() || Tarih2->value().isNull()) {
+    if (Tarih1->date().isNull() || Tarih2->date().isNull()) {
         u4Uyari(QStringLiteral("Rapor tarihi giriniz"));
         return;
     }
@@ -136,7 +146,7 @@ void TfLogList::sorguac()
     static const char* tips[] = {"", "D", "U", "I"};
     Database& db = dbDeri().connection();
     Params p;
-    const QString sql = logListeSorgusu(db.dialect(), cb->currentIndex() - 1, Tarih1->value(), Tarih2->value(),
+    const QString sql = logListeSorgusu(db.dialect(), cb->currentIndex() - 1, Tarih1->date(), Tarih2->date(),
                                         QString::fromLatin1(tips[std::max(0, cb2->currentIndex())]), edKullanici->text(), p);
     cxGrid1->setDataSet(nullptr);
     qry = std::make_unique<QueryDataSet>(&db, sql);
@@ -234,8 +244,10 @@ TfLogViewList::TfLogViewList(QWidget* parent)
     setListColour(*this);
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
-    auto* bar = new GradientToolBar(this, QSize(90, 40));
-    btnCikis = bar->addButton(QStringLiteral("     Çıkış     "), "btnCikis");
+    auto* bar = new BilgiGirisBar(this);
+    bar->setObjectName(QStringLiteral("ToolBar1"));
+    const QSize buttonSize(90, 40);
+    btnCikis = bar->addTextButton("btnCikis", QStringLiteral("     Çıkış     "), buttonSize);
     root->addWidget(bar);
     StringGrid1 = new QTableWidget(this);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
@@ -259,7 +271,7 @@ TfLogViewList::TfLogViewList(QWidget* parent)
     for (int c = 1; c < 4; ++c) StringGrid1->setColumnHidden(c, true);
     StringGrid1->setCurrentCell(0, 0);
     root->addWidget(StringGrid1, 1);
-    connect(btnCikis, &QToolButton::clicked, this, [this] { closeForm(*this); });
+    connect(btnCikis, &QToolButton::clicked, this, guarded([this] { closeForm(*this); }));
     connect(StringGrid1, &QTableWidget::cellDoubleClicked, this, guarded([this] { StringGrid1DblClick(); }));
 }
 

@@ -12,9 +12,9 @@ class QToolButton;
 
 namespace vx {
 
-class BlankDateEdit;
+class TaDateEdit;
 class DataGrid;
-class LookupLineEdit;
+class TaComboEdit;
 
 // "Kayıt Geçmişleri Listesi": the history rows of the business tables within a day range,
 // narrowed by kind, operation and user; a double click opens the record's history.
@@ -27,9 +27,9 @@ public:
     QToolButton *btnListe, *btnRapor, *btnExcel, *btnDizayn, *btnCikis;
     QTabWidget* PageControl1;
     QWidget *TabSorgu, *TabListe;
-    BlankDateEdit *Tarih1, *Tarih2;
+    TaDateEdit *Tarih1, *Tarih2;
     QComboBox *cb, *cb2;
-    LookupLineEdit* edKullanici;
+    TaComboEdit* edKullanici;
     DataGrid* cxGrid1;
     std::unique_ptr<QueryDataSet> qry;
 

@@ -15,13 +15,6 @@
 
 namespace vx {
 
-namespace {
-
-// The earliest date an edit holds stands for "no date".
-const QDate kBlank(1899, 12, 30);
-
-} // namespace
-
 void closeForm(QWidget& form)
 {
     for (QWidget* p = form.parentWidget(); p; p = p->parentWidget())
@@ -55,98 +48,6 @@ QLabel* boldLabel(const QString& text, QWidget* parent)
     f.setBold(true);
     l->setFont(f);
     return l;
-}
-
-GradientToolBar::GradientToolBar(QWidget* parent, QSize buttonSize) : QToolBar(parent), m_buttonSize(buttonSize)
-{
-    setObjectName(QStringLiteral("ToolBar1"));
-    setMovable(false);
-    setFloatable(false);
-    setToolButtonStyle(Qt::ToolButtonTextOnly);
-}
-
-QToolButton* GradientToolBar::addButton(const QString& caption, const char* name)
-{
-    auto* b = new QToolButton(this);
-    b->setObjectName(QLatin1String(name));
-    b->setText(caption);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    b->setAutoRaise(true);
-    // A caption wider than the button widens it rather than being cut.
-    b->setFixedSize(qMax(m_buttonSize.width(), b->sizeHint().width() + 8), m_buttonSize.height());
-    addWidget(b);
-    return b;
-}
-
-void GradientToolBar::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    const TemaRenk& t = session().TemaRenkleri;
-    u4GradyanBoya(p, this, t.BILGIGIRIS1, t.BILGIGIRIS2, 0, 1);
-}
-
-LookupLineEdit::LookupLineEdit(QWidget* parent, const char* name, const QString& table, const QString& key,
-                               const QString& filter, const QString& order)
-    : QLineEdit(parent), lookupTable(table), lookupKey(key), lookupFilter(filter), lookupOrder(order.isEmpty() ? key : order)
-{
-    setObjectName(QLatin1String(name));
-}
-
-void LookupLineEdit::keyPressEvent(QKeyEvent* e)
-{
-    // F6 opens the lookup once the lookup edits exist; until then it is swallowed.
-    if (e->key() == Qt::Key_F6) {
-        e->accept();
-        return;
-    }
-    runGuarded([this, e] { QLineEdit::keyPressEvent(e); });
-}
-
-BlankDateEdit::BlankDateEdit(QWidget* parent, const char* name) : QDateEdit(parent)
-{
-    setObjectName(QLatin1String(name));
-    setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    setMinimumDate(kBlank);
-    setSpecialValueText(QStringLiteral(" "));
-    setCalendarPopup(true);
-    setDate(kBlank);
-}
-
-QDate BlankDateEdit::value() const
-{
-    const QDate d = date();
-    return d == kBlank ? QDate() : d;
-}
-
-void BlankDateEdit::setValue(const QDate& d)
-{
-    setDate(d.isValid() && d > kBlank ? d : kBlank);
-}
-
-void BlankDateEdit::openCalendar()
-{
-    auto* calendar = new QCalendarWidget(this);
-    calendar->setWindowFlags(Qt::Popup);
-    calendar->setAttribute(Qt::WA_DeleteOnClose);
-    calendar->setSelectedDate(value().isValid() ? value() : QDate::currentDate());
-    const auto pick = guarded([this, calendar](QDate d) {
-        setValue(d);
-        calendar->close();
-    });
-    connect(calendar, &QCalendarWidget::activated, this, pick);
-    connect(calendar, &QCalendarWidget::clicked, this, pick);
-    calendar->move(mapToGlobal(QPoint(0, height())));
-    calendar->show();
-    calendar->setFocus();
-}
-
-void BlankDateEdit::keyPressEvent(QKeyEvent* e)
-{
-    if (e->key() == Qt::Key_F6 && e->modifiers() == Qt::NoModifier) {
-        runGuarded([this] { openCalendar(); });
-        return;
-    }
-    QDateEdit::keyPressEvent(e);
 }
 
 void stackBarOverPanel(QWidget& form, QWidget* bar, QWidget* panel)

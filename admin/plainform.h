@@ -1,10 +1,7 @@
 #pragma once
 #include "framework/listcolour.h"
 
-#include <QDateEdit>
-#include <QLineEdit>
 #include <QString>
-#include <QToolBar>
 
 #include <functional>
 
@@ -12,12 +9,9 @@ class QGridLayout;
 class QKeyEvent;
 class QLabel;
 
-class QToolButton;
-
 namespace vx {
 
-// Parts of the small plain windows of this subsystem until the framework's base forms,
-// date edits and lookup edits take their place.
+// Parts of the small plain windows of this subsystem.
 
 // Closes the form's MDI window when it has one, else the form.
 void closeForm(QWidget& form);
@@ -30,47 +24,5 @@ void addCaptionRow(QGridLayout* grid, int& row, const QString& caption, QWidget*
 void stackBarOverPanel(QWidget& form, QWidget* bar, QWidget* panel);
 // A bold label, as the headings and captions of these windows are.
 QLabel* boldLabel(const QString& text, QWidget* parent);
-
-// A tool bar painted with the theme's entry gradient (BILGIGIRIS1 to BILGIGIRIS2), its
-// buttons of one size with their captions shown.
-class GradientToolBar : public QToolBar {
-    Q_OBJECT
-public:
-    GradientToolBar(QWidget* parent, QSize buttonSize);
-    QToolButton* addButton(const QString& caption, const char* name);
-
-protected:
-    void paintEvent(QPaintEvent* e) override;
-
-private:
-    QSize m_buttonSize;
-};
-
-// A code edit that will open its lookup on F6 (TaComboEdit); F6 does nothing yet. It keeps
-// the lookup's table, order, key and filter for that.
-class LookupLineEdit : public QLineEdit {
-    Q_OBJECT
-public:
-    LookupLineEdit(QWidget* parent, const char* name, const QString& table, const QString& key,
-                   const QString& filter = QString(), const QString& order = QString());
-    QString lookupTable, lookupKey, lookupFilter, lookupOrder;
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
-};
-
-// A date edit that may be blank (value() null), as the system's date edits are.
-class BlankDateEdit : public QDateEdit {
-    Q_OBJECT
-public:
-    BlankDateEdit(QWidget* parent, const char* name);
-    QDate value() const;
-    void setValue(const QDate& d); // a null date blanks it
-    // F6 opens the calendar, as the system's date edits do.
-    void openCalendar();
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
-};
 
 } // namespace vx

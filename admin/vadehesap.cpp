@@ -2,6 +2,8 @@
 
 #include "admin/duedate.h"
 #include "admin/plainform.h"
+#include "framework/dbcontrols.h"
+#include "framework/gradientbar.h"
 #include "core/session.h"
 #include "framework/guarded.h"
 
@@ -33,8 +35,10 @@ Tfvadehesap::Tfvadehesap(QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setListColour(*this);
 
-    auto* bar = new GradientToolBar(this, QSize(59, 44));
-    ToolButton1 = bar->addButton(QStringLiteral("     Çıkış     "), "ToolButton1");
+    auto* bar = new BilgiGirisBar(this);
+    bar->setObjectName(QStringLiteral("ToolBar1"));
+    const QSize buttonSize(59, 44);
+    ToolButton1 = bar->addTextButton("ToolButton1", QStringLiteral("     Çıkış     "), buttonSize);
 
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("Panel1"));
@@ -47,16 +51,19 @@ Tfvadehesap::Tfvadehesap(QWidget* parent) : QWidget(parent)
     aCalcEdit1->setObjectName(QStringLiteral("aCalcEdit1"));
     aCalcEdit1->setValidator(new QIntValidator(-999999, 999999, aCalcEdit1));
     aCalcEdit1->setAlignment(Qt::AlignRight);
-    aDateEdit1 = new BlankDateEdit(panel, "aDateEdit1");
+    aDateEdit1 = new TaDateEdit(panel);
+    aDateEdit1->setObjectName(QStringLiteral("aDateEdit1"));
     grey(aDateEdit1);
-    aDateEdit2 = new BlankDateEdit(panel, "aDateEdit2");
+    aDateEdit2 = new TaDateEdit(panel);
+    aDateEdit2->setObjectName(QStringLiteral("aDateEdit2"));
     aDateEdit2->setReadOnly(true);
-    aDateEdit2->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    aDateEdit2->setCalendarPopup(false);
+    aDateEdit2->button()->hide();
     aDateEdit2->setFocusPolicy(Qt::NoFocus);
     grey(aDateEdit2);
-    aDateEdit3 = new BlankDateEdit(panel, "aDateEdit3");
-    aDateEdit4 = new BlankDateEdit(panel, "aDateEdit4");
+    aDateEdit3 = new TaDateEdit(panel);
+    aDateEdit3->setObjectName(QStringLiteral("aDateEdit3"));
+    aDateEdit4 = new TaDateEdit(panel);
+    aDateEdit4->setObjectName(QStringLiteral("aDateEdit4"));
     grey(aDateEdit4);
     Edit1 = new QLineEdit(panel);
     Edit1->setObjectName(QStringLiteral("Edit1"));
@@ -87,29 +94,29 @@ Tfvadehesap::Tfvadehesap(QWidget* parent) : QWidget(parent)
 
     connect(ToolButton1, &QToolButton::clicked, this, guarded([this] { ToolButton1Click(); }));
     connect(aCalcEdit1, &QLineEdit::textChanged, this, guarded([this] { VadeHesapla(); }));
-    connect(aDateEdit1, &QDateEdit::dateChanged, this, guarded([this] { VadeHesapla(); }));
-    connect(aDateEdit3, &QDateEdit::dateChanged, this, guarded([this] { GecikmeHesapla(); }));
-    connect(aDateEdit4, &QDateEdit::dateChanged, this, guarded([this] { GecikmeHesapla(); }));
+    connect(aDateEdit1, &TaDateEdit::dateChanged, this, guarded([this] { VadeHesapla(); }));
+    connect(aDateEdit3, &TaDateEdit::dateChanged, this, guarded([this] { GecikmeHesapla(); }));
+    connect(aDateEdit4, &TaDateEdit::dateChanged, this, guarded([this] { GecikmeHesapla(); }));
 }
 
 void Tfvadehesap::FormShow()
 {
     const QDate today = session().OturumTarihi.date();
     const QSignalBlocker b1(aDateEdit1), b4(aDateEdit4);
-    aDateEdit1->setValue(today);
-    aDateEdit4->setValue(today);
-    aDateEdit2->setValue(QDate());
+    aDateEdit1->setDate(today);
+    aDateEdit4->setDate(today);
+    aDateEdit2->setDate(QDate());
     Edit1->clear();
 }
 
 void Tfvadehesap::VadeHesapla()
 {
-    aDateEdit2->setValue(dueDate(aDateEdit1->value(), aCalcEdit1->text().trimmed().toInt()));
+    aDateEdit2->setDate(dueDate(aDateEdit1->date(), aCalcEdit1->text().trimmed().toInt()));
 }
 
 void Tfvadehesap::GecikmeHesapla()
 {
-    Edit1->setText(delayText(aDateEdit3->value(), aDateEdit4->value(), session().TutarOndalik));
+    Edit1->setText(delayText(aDateEdit3->date(), aDateEdit4->date(), session().TutarOndalik));
 }
 
 void Tfvadehesap::ToolButton1Click()

@@ -6,7 +6,7 @@ class QToolButton;
 
 namespace vx {
 
-class BlankDateEdit;
+class TaDateEdit;
 
 // "Vade Hesabı": the due date from a start date and days, and the days a payment is late.
 class Tfvadehesap : public QWidget {
@@ -15,10 +15,10 @@ public:
     explicit Tfvadehesap(QWidget* parent = nullptr);
 
     QLineEdit* aCalcEdit1;     // number of days
-    BlankDateEdit* aDateEdit1; // start date
-    BlankDateEdit* aDateEdit2; // due date (result)
-    BlankDateEdit* aDateEdit3; // due date of the delay row
-    BlankDateEdit* aDateEdit4; // reference date
+    TaDateEdit* aDateEdit1; // start date
+    TaDateEdit* aDateEdit2; // due date (result)
+    TaDateEdit* aDateEdit3; // due date of the delay row
+    TaDateEdit* aDateEdit4; // reference date
     QLineEdit* Edit1;          // days of delay (result)
     QToolButton* ToolButton1;  // "     Çıkış     "
 

@@ -1,5 +1,6 @@
 #include "core/u4kayitaktar.h"
 
+#include "core/typedvalue.h"
 #include "core/db/database.h"
 #include "core/db/dberror.h"
 #include "core/db/query.h"
@@ -7,6 +8,7 @@
 #include "core/dict/dml.h"
 #include "core/dmderi.h"
 #include "core/params.h"
+#include "core/typedvalue.h"
 #include "core/u4numara.h"
 
 #include <QRegularExpression>
@@ -91,13 +93,19 @@ QVariant targetValue(const QVariant& v, const FieldDef& target)
         double d = 0;
         if (fromText) {
             const QString s = v.toString().trimmed();
-            bool ok = true;
-            if (!s.isEmpty()) d = s.toDouble(&ok);
-            if (!ok) throw refuse();
+            if (!s.isEmpty()) {
+                const std::optional<double> n = readTypedNumber(s);
+                if (!n) throw refuse();
+                d = *n;
+            }
         } else {
             d = v.toDouble();
+            if (!std::isfinite(d)) throw refuse();
         }
-        return t == u'I' ? QVariant(qlonglong(std::trunc(d))) : QVariant(d);
+        if (t != u'I') return d;
+        const std::optional<qlonglong> n = integerColumnValue(d);
+        if (!n) throw refuse();
+        return *n;
     }
     case 'D': {
         if (fromDate) return v;

@@ -11,7 +11,7 @@
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
 #include "framework/dokyonet.h"
-#include "framework/formopen.h"
+#include "framework/openform.h"
 #include "framework/gradientbar.h"
 #include "framework/guarded.h"
 #include "framework/menu.h"
@@ -273,17 +273,9 @@ void TfBelgeF::dSetAfterPost()
 
 void BelgeFAc(bool QueryDialog, bool NewRecord, const QString& Filter, const QString& ListeGizle, Tfbelge* OwnerList)
 {
-    QString where, top;
-    if (QueryDialog && !u4SorguEkrani(QStringLiteral("BELGE"), kTitle, where, top)) return;
-    auto* f = openMdiForm<TfBelgeF>(fmenu);
-    f->SorguModu = QueryDialog;
-    f->SorguFiltre = where;
-    f->SorguTop = top;
-    f->YeniKayitModu = NewRecord;
-    f->SabitFiltre = Filter;
-    f->ListeGizle = ListeGizle;
-    f->SahipListe = OwnerList;
-    f->MasterShow();
+    openForm<TfBelgeF>({.table = QStringLiteral("BELGE"), .caption = kTitle},
+                        {.sorgu = QueryDialog, .yeni = NewRecord, .filtre = Filter, .liste = ListeGizle},
+                        [&](TfBelgeF& f) { f.SahipListe = OwnerList; });
 }
 
 } // namespace vx

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QStandardItemModel>
 #include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
@@ -310,11 +311,9 @@ public:
     {
         auto* e = qobject_cast<QLineEdit*>(editor);
         if (!e || !numeric(i) || m_grid->hasColumnButton(i.column())) return QStyledItemDelegate::setModelData(editor, m, i);
+        // The field reads the text and refuses what is not a number it holds, with its message.
         const QString t = e->text().trimmed();
-        double v = 0;
-        if (t.isEmpty()) m->setData(i, QVariant());
-        else if (parseTurkishNumber(t, v)) m->setData(i, v);
-        // Anything else is not a number: the cell keeps its value.
+        m->setData(i, t.isEmpty() ? QVariant() : QVariant(t));
     }
 
 private:
@@ -844,6 +843,7 @@ DataGrid::DataGrid(QWidget* parent)
     connect(clear, &QPushButton::clicked, this, guarded([this] { setFilterConditions({}); }));
     connect(m_filterOp, &QComboBox::currentIndexChanged, this,
         guarded([this](int i) { m_filterValue->setEnabled(filterTakesValue(FilterOp(std::max(0, i)))); }));
+    connect(m_filterField, &QComboBox::currentIndexChanged, this, guarded([this] { filterOperatorsForField(); }));
     m_filterRow->hide();
     lay->addWidget(m_filterRow);
 
@@ -1334,6 +1334,16 @@ QString DataGrid::conditionColumn(const Field& f) const
     const auto e = t->ColumnExpressions.constFind(f.FieldName);
     if (e != t->ColumnExpressions.constEnd()) return bareExpression(*e);
     return t->Connection->dialect().quoteIdent(f.FieldName);
+}
+
+void DataGrid::filterOperatorsForField()
+{
+    auto* items = qobject_cast<QStandardItemModel*>(m_filterOp->model());
+    const Field* f = dataSet() ? dataSet()->FindField(m_filterField->currentData().toString()) : nullptr;
+    if (!items || !f) return;
+    for (int i = 0; i < items->rowCount(); ++i)
+        if (QStandardItem* item = items->item(i)) item->setEnabled(filterOperatorFits(FilterOp(i), *f));
+    if (!filterOperatorFits(FilterOp(std::max(0, m_filterOp->currentIndex())), *f)) m_filterOp->setCurrentIndex(0);
 }
 
 void DataGrid::filterRowApply()

@@ -218,6 +218,7 @@ private:
     void updateFooter();
     void applyFilter();
     void filterRowApply();
+    void filterOperatorsForField(); // text operators only on text columns
     void refreshGroups();
     QString conditionColumn(const Field& f) const;
     QString captionOf(const QString& fieldName) const;

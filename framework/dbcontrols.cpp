@@ -4,6 +4,7 @@
 #include "core/dataset/datasource.h"
 #include "core/dataset/field.h"
 #include "core/session.h"
+#include "core/typedvalue.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
 #include "framework/guarded.h"
@@ -27,6 +28,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace vx {
 
 // --- Formats ----------------------------------------------------------------------
@@ -34,31 +37,6 @@ namespace vx {
 QString numberPattern(int decimals)
 {
     return decimals > 0 ? QStringLiteral(",0.") + QString(decimals, u'0') : QStringLiteral(",0");
-}
-
-bool parseTurkishNumber(const QString& text, double& out)
-{
-    QString t = text.trimmed();
-    if (t.isEmpty()) return false;
-    t.remove(u'.');
-    t.replace(u',', u'.');
-    bool ok = false;
-    out = t.toDouble(&ok);
-    return ok;
-}
-
-QDate parseTurkishDate(const QString& text)
-{
-    const QString t = text.trimmed();
-    for (const char* f : {"dd.MM.yyyy", "d.M.yyyy", "ddMMyyyy", "dd/MM/yyyy", "d/M/yyyy"}) {
-        const QDate d = QDate::fromString(t, QLatin1String(f));
-        if (d.isValid()) return d;
-    }
-    for (const char* f : {"dd.MM.yy", "d.M.yy", "ddMMyy"}) {
-        const QDate d = QDate::fromString(t, QLatin1String(f));
-        if (d.isValid()) return d.addYears(100); // two digits mean this century
-    }
-    return {};
 }
 
 int fieldDecimals(const QString& fieldName)
@@ -450,13 +428,15 @@ namespace {
 
 // sum := term { (+|-) term }; term := factor { (*|/) factor }; factor := [-] (number | "(" sum ")")
 struct SumParser {
+    static constexpr int kMaxDepth = 100; // far beyond a typed sum, far below the stack's end
     QString s;
     int i = 0;
     bool ok = true;
+    int depth = 0;
 
     void blanks()
     {
-        while (i < s.size() && s[i].isSpace()) ++i;
+        while (i < s.size() && (s[i] == u' ' || s[i] == u'\t')) ++i;
     }
     double sum()
     {
@@ -482,23 +462,29 @@ struct SumParser {
     double factor()
     {
         blanks();
-        if (i < s.size() && s[i] == u'-') {
-            ++i;
-            return -factor();
-        }
-        if (i < s.size() && s[i] == u'(') {
-            ++i;
-            const double v = sum();
-            blanks();
-            if (i < s.size() && s[i] == u')') ++i;
-            else ok = false;
+        if (i < s.size() && (s[i] == u'-' || s[i] == u'(')) {
+            if (++depth > kMaxDepth) {
+                ok = false;
+                i = int(s.size());
+                return 0;
+            }
+            double v = 0;
+            if (s[i++] == u'-') {
+                v = -factor();
+            } else {
+                v = sum();
+                blanks();
+                if (i < s.size() && s[i] == u')') ++i;
+                else ok = false;
+            }
+            --depth;
             return v;
         }
         const int start = i;
         while (i < s.size() && (s[i].isDigit() || s[i] == u',' || s[i] == u'.')) ++i;
-        double v = 0;
-        if (!parseTurkishNumber(s.mid(start, i - start), v)) ok = false;
-        return v;
+        const std::optional<double> v = readTypedNumber(s.mid(start, i - start));
+        if (!v) ok = false;
+        return v.value_or(0);
     }
 };
 
@@ -510,7 +496,7 @@ bool evaluateSum(const QString& text, double& out)
     if (p.s.isEmpty()) return false;
     const double v = p.sum();
     p.blanks();
-    if (!p.ok || p.i != p.s.size()) return false;
+    if (!p.ok || p.i != p.s.size() || !std::isfinite(v)) return false;
     out = v;
     return true;
 }
@@ -605,7 +591,7 @@ QString DBDateEdit::fieldText() const
 QVariant DBDateEdit::editValue() const
 {
     if (text().trimmed().isEmpty()) return QVariant();
-    const QDate d = parseTurkishDate(text());
+    const QDate d = readTypedDate(text());
     if (!d.isValid()) return text(); // the field refuses it with its message
     const Field* f = field();
     if (f && !f->isText()) return QDateTime(d, QTime(0, 0));
@@ -615,7 +601,7 @@ QVariant DBDateEdit::editValue() const
 void DBDateEdit::openCalendar()
 {
     if (isReadOnly() || !beginChange()) return;
-    const QDate d = chooseDate(this, parseTurkishDate(text()));
+    const QDate d = chooseDate(this, readTypedDate(text()));
     if (!d.isValid()) return;
     setText(d.toString(QStringLiteral("dd.MM.yyyy")));
     m_link.modified();
@@ -660,8 +646,9 @@ QString DBNumberEdit::fieldText() const
 QVariant DBNumberEdit::editValue() const
 {
     if (text().trimmed().isEmpty()) return QVariant();
+    if (const auto v = readTypedNumber(text())) return *v;
     double v = 0;
-    if (!parseTurkishNumber(text(), v) && !evaluateSum(text(), v)) return text(); // refused by the field
+    if (!evaluateSum(text(), v)) return text(); // refused by the field
     return v;
 }
 
@@ -669,7 +656,8 @@ void DBNumberEdit::openCalculator()
 {
     if (isReadOnly() || !beginChange()) return;
     double v = 0;
-    if (!text().trimmed().isEmpty() && !parseTurkishNumber(text(), v)) evaluateSum(text(), v);
+    if (const auto n = readTypedNumber(text())) v = *n;
+    else if (!text().trimmed().isEmpty()) evaluateSum(text(), v);
     if (!calculate(this, v)) return;
     setText(formatNumber(v, numberPattern(m_decimals)));
     m_link.modified();
@@ -697,9 +685,9 @@ TaCalcEdit::TaCalcEdit(QWidget* parent) : QLineEdit(parent)
 
 double TaCalcEdit::value() const
 {
+    if (const auto v = readTypedNumber(text())) return *v;
     double v = 0;
-    if (!parseTurkishNumber(text(), v) && !evaluateSum(text(), v)) return 0;
-    return v;
+    return evaluateSum(text(), v) ? v : 0;
 }
 
 void TaCalcEdit::setValue(double v)
@@ -727,23 +715,42 @@ void TaCalcEdit::focusOutEvent(QFocusEvent* e)
 
 // --- TaDateEdit -------------------------------------------------------------------
 
-TaDateEdit::TaDateEdit(QWidget* parent) : QLineEdit(parent), m_button(calendarButton(this))
+TaDateEdit::TaDateEdit(QWidget* parent, const char* name) : QLineEdit(parent), m_button(calendarButton(this))
 {
+    if (name) setObjectName(QLatin1String(name));
     connect(m_button, &QToolButton::clicked, this, guarded([this] { openCalendar(); }));
+    connect(this, &QLineEdit::returnPressed, this, guarded([this] { takeTyped(); }));
 }
 
 QDate TaDateEdit::date() const
 {
-    return parseTurkishDate(text());
+    return readTypedDate(text());
 }
 
 void TaDateEdit::setDate(const QDate& d)
 {
     setText(d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : QString());
+    announce();
+}
+
+void TaDateEdit::setReadOnly(bool on)
+{
+    QLineEdit::setReadOnly(on);
+    m_button->setVisible(!on);
+    setTextMargins(0, 0, on ? 0 : 20, 0);
+}
+
+void TaDateEdit::announce()
+{
+    const QDate d = date();
+    if (d == m_announced) return;
+    m_announced = d;
+    emit dateChanged(d);
 }
 
 void TaDateEdit::openCalendar()
 {
+    if (isReadOnly()) return;
     const QDate d = chooseDate(this, date());
     if (d.isValid()) setDate(d);
 }
@@ -757,19 +764,26 @@ void TaDateEdit::keyPressEvent(QKeyEvent* e)
     QLineEdit::keyPressEvent(e);
 }
 
-void TaDateEdit::focusOutEvent(QFocusEvent* e)
+void TaDateEdit::takeTyped()
 {
-    QLineEdit::focusOutEvent(e);
-    if (!leftForGood(e) || text().trimmed().isEmpty()) return;
+    if (text().trimmed().isEmpty()) {
+        setDate(QDate());
+        return;
+    }
     const QDate d = date();
     if (d.isValid()) {
         setDate(d);
         return;
     }
-    runGuarded([this] {
-        u4Uyari(QStringLiteral("\"%1\" geçerli bir tarih değil").arg(text().trimmed()));
-        setFocus();
-    });
+    u4Uyari(QStringLiteral("\"%1\" geçerli bir tarih değil").arg(text().trimmed()));
+    setFocus();
+}
+
+void TaDateEdit::focusOutEvent(QFocusEvent* e)
+{
+    QLineEdit::focusOutEvent(e);
+    if (!leftForGood(e) || isReadOnly()) return;
+    runGuarded([this] { takeTyped(); });
 }
 
 void TaDateEdit::resizeEvent(QResizeEvent* e)

@@ -28,10 +28,6 @@ class Field;
 
 // ",0." followed by n zeros (",0" for none): thousands point, decimal comma.
 QString numberPattern(int decimals);
-// A number typed the Turkish way ("1.234,5", "-2,5", "12"); false when it is none.
-bool parseTurkishNumber(const QString& text, double& out);
-// dd.MM.yyyy, also d.M.yyyy, dd.MM.yy and ddMMyyyy; an invalid date when it is none.
-QDate parseTurkishDate(const QString& text);
 // The decimals of a calculator edit bound to the field: quantity, currency-rate or amount.
 int fieldDecimals(const QString& fieldName);
 
@@ -198,14 +194,23 @@ protected:
     void focusOutEvent(QFocusEvent* e) override;
 };
 
-// TaDateEdit: dd.MM.yyyy, checked on leaving; F6 and the button open the calendar.
+// TaDateEdit: the one date edit of plain (unbound) forms. A date may be typed in any form the
+// program reads ("01.11.2026", "1.11.26", "01112026" ...); on leaving or Enter it is shown as
+// dd.MM.yyyy, a text that is no date is refused with a message. F6 and the button open the
+// calendar (at today when the edit is empty); read-only hides the button.
 class TaDateEdit : public QLineEdit {
     Q_OBJECT
 public:
-    explicit TaDateEdit(QWidget* parent = nullptr);
+    explicit TaDateEdit(QWidget* parent = nullptr, const char* name = nullptr);
     QDate date() const; // invalid while no date is set
-    void setDate(const QDate& d);
+    void setDate(const QDate& d); // an invalid date empties the edit
+    void setReadOnly(bool on);
+    QToolButton* button() const { return m_button; }
     void openCalendar();
+
+signals:
+    // The date changed: set, picked, or typed and taken on leaving or Enter.
+    void dateChanged(const QDate& d);
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -213,7 +218,10 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
+    void takeTyped(); // the typed text as the date, or its refusal
+    void announce();
     QToolButton* m_button;
+    QDate m_announced;
 };
 
 // TaDBDateEdit: dd.MM.yyyy; F6 and the button open the calendar; read-only hides the button.

@@ -30,6 +30,12 @@ bool asciiDigit(QChar c)
     return c >= u'0' && c <= u'9';
 }
 
+// Blanks as both engines read them between tokens; a vertical tab or a no-break space is none.
+bool sqlBlank(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
+}
+
 // The tokens of a filter; nothing when it holds a character or sequence we refuse.
 std::optional<QList<Token>> tokens(const QString& s)
 {
@@ -38,7 +44,7 @@ std::optional<QList<Token>> tokens(const QString& s)
     const int n = int(s.size());
     while (i < n) {
         const QChar c = s[i];
-        if (c.isSpace()) {
+        if (sqlBlank(c)) {
             ++i;
         } else if (asciiLetter(c)) {
             int j = i;
@@ -153,9 +159,14 @@ private:
     }
     bool negation()
     {
-        if (take("NOT")) return negation();
-        if (take(Token::Open)) return condition() && take(Token::Close);
-        return predicate();
+        // Deeper nesting than any design needs is refused before it can exhaust the stack.
+        if (++m_depth > kMaxDepth) return false;
+        bool ok;
+        if (take("NOT")) ok = negation();
+        else if (take(Token::Open)) ok = condition() && take(Token::Close);
+        else ok = predicate();
+        --m_depth;
+        return ok;
     }
     bool operand()
     {
@@ -187,9 +198,11 @@ private:
         return false;
     }
 
+    static constexpr int kMaxDepth = 100;
     const QList<Token>& m_t;
     const QSet<QString>& m_columns;
     int m_i = 0;
+    int m_depth = 0;
 };
 
 QSet<QString> upperNames(const QStringList& names)
@@ -203,7 +216,16 @@ QSet<QString> upperNames(const QStringList& names)
 bool orderValid(const QString& order, const QSet<QString>& columns)
 {
     for (const QString& part : order.split(u',')) {
-        const QStringList words = part.simplified().split(u' ', Qt::SkipEmptyParts);
+        QStringList words;
+        QString word;
+        for (const QChar c : part + u' ') {
+            if (!sqlBlank(c)) {
+                word += c;
+            } else if (!word.isEmpty()) {
+                words << word;
+                word.clear();
+            }
+        }
         if (words.isEmpty() || words.size() > 2) return false;
         if (!columns.contains(words[0].toUpper())) return false;
         if (words.size() == 2 && words[1].toUpper() != QLatin1String("ASC") && words[1].toUpper() != QLatin1String("DESC"))
@@ -270,7 +292,7 @@ QString dizaynHatasi(Database& db, const QString& tablo, const QList<DizaynElema
                 columns = upperNames(names);
             }
         }
-        if (!e.sorguSiralama.trimmed().isEmpty() && !orderValid(e.sorguSiralama, columns))
+        if (!e.sorguSiralama.trimmed().isEmpty() && !orderValid(e.sorguSiralama.trimmed(), columns))
             return QStringLiteral("Sorgu Sıralama: ") + e.sorguSiralama;
         if (!e.sorguAnahtar.trimmed().isEmpty() && !columns.contains(e.sorguAnahtar.trimmed().toUpper()))
             return QStringLiteral("Sorgu Anahtar Alan: ") + e.sorguAnahtar;
@@ -388,10 +410,11 @@ bool ekranDizaynKaydet(Database& db, const QString& ekranKodu, const DizaynFormu
             break;
         case DizaynTuru::Secimli:
             r.xtyp = QStringLiteral("dbledit");
-            r.xltable = e.sorguDosya;
+            // Stored as checked: the names without the blanks around them.
+            r.xltable = e.sorguDosya.trimmed();
             r.xlfilter = e.sorguFiltre;
-            r.xlorder = e.sorguSiralama;
-            r.xlkey = e.sorguAnahtar;
+            r.xlorder = e.sorguSiralama.trimmed();
+            r.xlkey = e.sorguAnahtar.trimmed();
             break;
         case DizaynTuru::Liste:
             r.xtyp = QStringLiteral("dbcedit");

@@ -1,9 +1,11 @@
 #include "framework/filterfrm.h"
 
 #include "core/db/database.h"
+#include "core/db/sqltext.h"
 #include "core/dict/tabledef.h"
 #include "core/dmderi.h"
 #include "core/session.h"
+#include "core/typedvalue.h"
 #include "core/u4genel.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
@@ -52,18 +54,18 @@ QChar kindOf(const FieldDef& f)
 
 QString numberLiteral(const QString& text)
 {
-    double v = 0;
-    if (!text.trimmed().isEmpty() && !parseTurkishNumber(text, v)) {
+    const std::optional<double> v = text.trimmed().isEmpty() ? 0.0 : readTypedNumber(text);
+    if (!v) {
         u4Uyari(QStringLiteral("\"%1\" geçerli bir sayı değil").arg(text.trimmed()));
         throw SilentAbort();
     }
-    return QString::number(v, 'g', 15);
+    return QString::number(*v, 'g', 15);
 }
 
 QDate dateOf(const QString& text)
 {
     if (text.trimmed().isEmpty()) return {}; // day 0
-    const QDate d = parseTurkishDate(text);
+    const QDate d = readTypedDate(text);
     if (!d.isValid()) {
         u4Uyari(QStringLiteral("\"%1\" geçerli bir tarih değil").arg(text.trimmed()));
         throw SilentAbort();
@@ -114,7 +116,10 @@ QString filtreTerimi(const Dialect& d, const QString& field, QChar type, const Q
     const bool number = type == u'N' || type == u'F' || type == u'I';
     const bool date = type == u'D';
 
-    if (op == kIcinde) return u' ' + field + QStringLiteral(" like ") + d.quoteLiteral(u'%' + v1 + u'%');
+    // % and _ typed into the value match themselves.
+    if (op == kIcinde)
+        return u' ' + field + QStringLiteral(" like ") + d.quoteLiteral(u'%' + detail::likeLiteral(v1) + u'%')
+               + QString::fromUtf16(detail::kLikeEscape);
     if (op == kArasinda) {
         if (number) return u' ' + field + QStringLiteral(" between ") + numberLiteral(v1) + QStringLiteral(" and ") + numberLiteral(v2);
         if (date) {
@@ -129,6 +134,68 @@ QString filtreTerimi(const Dialect& d, const QString& field, QChar type, const Q
     if (date)
         return QStringLiteral(" coalesce(") + field + u',' + u4SqlTarih(QDate()) + u')' + op + u4SqlTarih(dateOf(v1));
     return QStringLiteral(" coalesce(") + field + QStringLiteral(",'')") + op + d.quoteLiteral(v1);
+}
+
+namespace {
+
+// ";", a line break and the backslash itself are escaped.
+QString lineEscape(const QString& part)
+{
+    QString out;
+    out.reserve(part.size());
+    for (const QChar c : part) {
+        if (c == u'\\' || c == u';') out += u'\\';
+        if (c == u'\n') out += QStringLiteral("\\n");
+        else if (c == u'\r') out += QStringLiteral("\\r");
+        else out += c;
+    }
+    return out;
+}
+
+} // namespace
+
+QString savedFilterLine(const QStringList& row)
+{
+    QStringList parts;
+    for (qsizetype i = 0; i < row.size(); ++i) parts << (i < 2 ? row[i] : lineEscape(row[i]));
+    return parts.join(u';');
+}
+
+QStringList savedFilterParts(const QString& line)
+{
+    QStringList parts{QString()};
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line[i];
+        if (c == u';') {
+            parts << QString();
+        } else if (c == u'\\' && i + 1 < line.size() && QStringView(u"\\;nr").contains(line[i + 1])) {
+            const QChar n = line[++i];
+            parts.last() += n == u'n' ? QChar(u'\n') : n == u'r' ? QChar(u'\r') : n;
+        } else { // a backslash of an older file stays as it was
+            parts.last() += c;
+        }
+    }
+    if (parts.size() > 4) {
+        const QString v1 = parts.mid(2, parts.size() - 3).join(u';');
+        parts = QStringList{parts[0], parts[1], v1, parts.last()};
+    }
+    return parts;
+}
+
+std::optional<SavedFilter> readSavedFilter(const QByteArray& content)
+{
+    QStringList lines = QString::fromUtf8(content).split(u'\n');
+    for (QString& l : lines) l.remove(u'\r');
+    while (!lines.isEmpty() && lines.last().trimmed().isEmpty()) lines.removeLast();
+    if (lines.isEmpty()) return std::nullopt;
+    QString limit = lines.first();
+    if (const qsizetype semi = limit.indexOf(u';'); semi >= 0) limit = limit.mid(semi + 1);
+    bool ok = false;
+    SavedFilter out;
+    out.limit = limit.trimmed().toInt(&ok);
+    if (!ok) return std::nullopt;
+    for (qsizetype i = 1; i < lines.size(); ++i) out.rows << savedFilterParts(lines[i]);
+    return out;
 }
 
 // --- The dialog -------------------------------------------------------------------
@@ -307,26 +374,18 @@ void TfmFilterFrm::FormShow()
     const QString path = filtreDosyasi();
     QFile file(path);
     if (path.isEmpty() || !file.exists() || !file.open(QIODevice::ReadOnly | QIODevice::Text)) return;
-    QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
-    for (QString& l : lines) l.remove(u'\r');
-    while (!lines.isEmpty() && lines.last().trimmed().isEmpty()) lines.removeLast();
-    if (lines.isEmpty()) return;
-    QString limit = lines.first();
-    if (const qsizetype semi = limit.indexOf(u';'); semi >= 0) limit = limit.mid(semi + 1);
-    bool ok = false;
-    const int top = limit.trimmed().toInt(&ok);
-    if (!ok) return;
-    SpinEdit1->setValue(top);
+    const std::optional<SavedFilter> saved = readSavedFilter(file.readAll());
+    if (!saved) return;
+    SpinEdit1->setValue(saved->limit);
     m_filling = true;
-    for (int i = 1; i < lines.size() && m_rows.size() < kMaxFields; ++i) {
-        const QStringList parts = lines[i].split(u';');
+    for (const QStringList& parts : saved->rows) {
+        if (m_rows.size() >= kMaxFields) break;
         if (parts.size() < 4) continue;
         // Field and operator are checked against the dictionary and the list before use.
         const FieldInfo* f = fieldInfo(parts[0].trimmed());
         const QString op = parts[1].trimmed();
         if (!f || !filtreOperatorGecerli(op, f->type) || satirAlanlari().contains(f->name)) continue;
-        const QString v1 = parts.mid(2, parts.size() - 3).join(u';'); // a text may hold ";"
-        addRow(*f, op, v1, parts.last());
+        addRow(*f, op, parts[2], parts[3]);
         alanSec(f->name, true);
     }
     m_filling = false;
@@ -403,7 +462,7 @@ QStringList TfmFilterFrm::rowLines() const
 {
     QStringList lines;
     for (const Row* r : m_rows)
-        lines << QStringList{r->field, r->op->currentText(), shownText(r->v1), shownText(r->v2)}.join(u';');
+        lines << savedFilterLine({r->field, r->op->currentText(), shownText(r->v1), shownText(r->v2)});
     return lines;
 }
 
@@ -450,7 +509,7 @@ void TfmFilterFrm::CheckListBox2ClickCheck(QListWidgetItem* item)
     Memo1->setPlainText(rowLines().join(u'\n'));
     QHash<QString, QStringList> kept;
     for (const QString& l : Memo1->toPlainText().split(u'\n', Qt::SkipEmptyParts)) {
-        const QStringList parts = l.split(u';');
+        const QStringList parts = savedFilterParts(l);
         if (parts.size() >= 4) kept.insert(parts[0], parts);
     }
     clearRows();
@@ -459,7 +518,7 @@ void TfmFilterFrm::CheckListBox2ClickCheck(QListWidgetItem* item)
         const FieldInfo& f = m_fields[k];
         const QStringList parts = kept.value(f.name);
         if (parts.isEmpty()) addRow(f, QString(), QString(), QString());
-        else addRow(f, parts[1], parts.mid(2, parts.size() - 3).join(u';'), parts.last());
+        else addRow(f, parts[1], parts[2], parts[3]);
     }
 }
 

@@ -13,6 +13,8 @@ class QPushButton;
 class QSpinBox;
 class QToolButton;
 
+#include <optional>
+
 namespace vx {
 
 class Dialect;
@@ -29,6 +31,18 @@ bool filtreOperatorGecerli(const QString& op, QChar type);
 // a field of the dictionary.
 QString filtreTerimi(const Dialect& d, const QString& field, QChar type, const QString& op, const QString& v1,
                      const QString& v2);
+
+// A saved query screen (.flt): the row limit, then one line per row "field;operator;value 1;value 2",
+// the values escaped so that any text comes back as typed.
+struct SavedFilter {
+    int limit = 0;
+    QList<QStringList> rows; // field, operator, value 1, value 2
+};
+QString savedFilterLine(const QStringList& row);
+// The four parts of a row line (a bare ";" of an older file's first value kept in it); fewer for a short line.
+QStringList savedFilterParts(const QString& line);
+// Nothing when the limit line is no whole number.
+std::optional<SavedFilter> readSavedFilter(const QByteArray& content);
 
 // The query screen (" Sorgu Ekranı"): up to nine fields of DosyaAdi, each with an operator
 // and one or two values, and the row limit; the choices may be kept as the user's default

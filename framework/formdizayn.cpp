@@ -223,7 +223,8 @@ Tfformdizayn::Tfformdizayn(QWidget* parent)
         }
         QAction* a = pmEkle->addAction(QString::fromUtf8(caption));
         a->setData(t);
-        connect(a, &QAction::triggered, this, guarded([this, t] { ElemanEkle(t); }));
+        const int kind = t; // clang before 16 cannot capture a structured binding
+        connect(a, &QAction::triggered, this, guarded([this, kind] { ElemanEkle(kind); }));
     }
     connect(btnKaydet, &QToolButton::clicked, this, guarded([this] { btnKaydetClick(); }));
     connect(btnStandart, &QToolButton::clicked, this, guarded([this] { btnStandartClick(); }));

@@ -29,6 +29,18 @@ QToolButton* BilgiGirisBar::addBarButton(const char* name, const QString& captio
     return b;
 }
 
+QToolButton* BilgiGirisBar::addTextButton(const char* name, const QString& caption, QSize size)
+{
+    auto* b = new QToolButton(this);
+    b->setObjectName(QLatin1String(name));
+    b->setText(caption);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    b->setAutoRaise(true);
+    b->setFixedSize(qMax(size.width(), b->sizeHint().width() + 8), size.height());
+    addWidget(b);
+    return b;
+}
+
 void BilgiGirisBar::paintEvent(QPaintEvent* e)
 {
     {

@@ -14,6 +14,8 @@ public:
 
     // A flat button with its caption under a 24-pixel picture.
     QToolButton* addBarButton(const char* name, const QString& caption, QStyle::StandardPixmap icon);
+    // A flat button of its caption alone, at least `size`; a wider caption widens it.
+    QToolButton* addTextButton(const char* name, const QString& caption, QSize size);
 
 protected:
     void paintEvent(QPaintEvent* e) override;

@@ -4,11 +4,11 @@
 #include "core/dataset/rowstore.h"
 #include "core/db/sqltext.h"
 #include "core/db/turkish.h"
+#include "core/typedvalue.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
 
 #include <QDateTime>
-#include <QLocale>
 
 namespace vx {
 
@@ -63,24 +63,32 @@ bool isTextOp(FilterOp op)
 
 } // namespace
 
+bool filterOperatorFits(FilterOp op, const Field& f)
+{
+    return !isTextOp(op) || f.isText();
+}
+
 QVariant filterValue(const Field& f, const FilterCondition& c, const QString& caption)
 {
     const QString name = caption.isEmpty() ? f.caption() : caption;
     const QString text = c.value.trimmed();
     if (!filterTakesValue(c.op)) return {};
+    if (!filterOperatorFits(c.op, f)) {
+        u4Uyari(QStringLiteral("\"%1\" yalnız metin alanlarında kullanılabilir: %2").arg(filterOperatorName(c.op), name));
+        Abort();
+    }
     if (isTextOp(c.op) || f.isText()) return c.value;
     if (text.isEmpty()) refuse(name, c.value);
     if (f.isNumeric()) {
-        bool ok = false;
-        double d = QLocale(QLocale::Turkish).toDouble(text, &ok);
-        if (!ok) d = text.toDouble(&ok);
-        if (!ok) refuse(name, c.value);
-        if (f.DataType == u'I') return qlonglong(d);
-        return d;
+        // A value beyond an integer column's range is refused, not cut to one that matches every
+        // row; so is a fraction, which PostgreSQL would round to the column's type.
+        const std::optional<QVariant> v = typedNumberValue(text, f.DataType == u'I' ? u'I' : u'F');
+        if (!v) refuse(name, c.value);
+        return *v;
     }
     if (f.DataType == u'D') {
-        QDateTime dt(QDate::fromString(text, QStringLiteral("dd.MM.yyyy")), QTime(0, 0));
-        if (!dt.date().isValid()) {
+        QDateTime dt = readTypedDateTime(text);
+        if (!dt.isValid()) {
             QVariant out;
             if (!f.convert(text, out) || out.isNull()) refuse(name, c.value);
             dt = out.toDateTime();

@@ -23,6 +23,10 @@ std::optional<FilterOp> filterOperatorOf(const QString& name);
 // Yes for the operators that take a value.
 bool filterTakesValue(FilterOp op);
 
+// Yes when the operator can be used on the field: the text operators ("İçerir", "İle başlar" ...)
+// only on text fields.
+bool filterOperatorFits(FilterOp op, const Field& f);
+
 // One line of a filter row: a field, an operator and the value typed.
 struct FilterCondition {
     QString fieldName;
@@ -31,7 +35,8 @@ struct FilterCondition {
 };
 
 // The value typed, brought to the field's type. A text that is no number or date of the
-// field's type is refused with a message naming the column (its caption; the field's when empty).
+// field's type, or an operator that does not fit the field, is refused with a message naming the
+// column (its caption; the field's when empty).
 QVariant filterValue(const Field& f, const FilterCondition& c, const QString& caption = QString());
 
 // The condition as SQL over `column` (a quoted column or an expression), its value bound

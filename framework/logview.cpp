@@ -2,7 +2,7 @@
 
 #include "framework/datagrid.h"
 #include "framework/dbcontrols.h"
-#include "framework/formopen.h"
+#include "framework/openform.h"
 #include "framework/formseams.h"
 #include "framework/guarded.h"
 #include "framework/u4ekranyap.h"
@@ -267,19 +267,14 @@ void TfLogViewM::dSetBeforeEdit()
 TfLogViewM* LogViewMAc(const QString& Baslik, const QString& Tablo, const QString& DetayTablo,
                        const QString& EkranKodu, const QString& SabitFiltre, QWidget* CagiranForm)
 {
-    QString where, top;
-    if (!u4SorguEkrani(Tablo, Baslik, where, top)) return nullptr;
-    auto* f = openMdiForm<TfLogViewM>(nullptr);
-    f->DosyaAdi = Tablo;
-    f->DetayDosyaAdi = DetayTablo;
-    f->DetayVar = !DetayTablo.trimmed().isEmpty();
-    f->EkranKodu = EkranKodu;
-    f->SabitFiltre = SabitFiltre;
-    f->CagiranForm = CagiranForm;
-    f->SorguModu = true;
-    f->SorguFiltre = where;
-    f->SorguTop = top;
-    f->MasterShow();
+    // The history table is the caller's: a declaration made for this call.
+    auto* f = openForm<TfLogViewM>({.table = Tablo, .screen = EkranKodu, .caption = Baslik},
+                                   {.sorgu = true, .filtre = SabitFiltre}, [&](TfLogViewM& v) {
+        v.DetayDosyaAdi = DetayTablo;
+        v.DetayVar = !DetayTablo.trimmed().isEmpty();
+        v.CagiranForm = CagiranForm;
+    });
+    if (!f) return nullptr;
     f->setWindowTitle(Baslik);
     return f;
 }

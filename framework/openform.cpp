@@ -7,7 +7,7 @@ namespace vx {
 
 void applyDeclaration(TfBaseFormDBM& form, const FormDeclaration& d)
 {
-    form.setObjectName(d.formClass);
+    if (!d.formClass.isEmpty()) form.setObjectName(d.formClass);
     if (!d.table.isEmpty()) form.DosyaAdi = d.table;
     form.ModulKodu = d.module;
     form.EkranKodu = d.screen;

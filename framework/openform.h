@@ -20,16 +20,18 @@ bool formQuery(const FormOptions& options, const FormDeclaration& declaration, Q
 QWidget* formOwner(const FormOptions& options);
 } // namespace detail
 
-// The open routine of a declared form: the query-filter screen when asked
-// (cancelled: no form), the MDI window, the modes, `setup` for the form's own
-// fields, MasterShow, then a typed code written into the return field of a new
-// record (or the form's KodOnDegeri).
-template <class F, class Setup> F* openForm(const FormOptions& options, Setup&& setup)
+// The open routine of a form, of its own declaration or of one made for the call (the
+// record history's): the query-filter screen when asked (cancelled: no form), the MDI
+// window, the modes, `setup` for the form's own fields, MasterShow, then a typed code
+// written into the return field of a new record (or the form's KodOnDegeri).
+template <class F, class Setup>
+F* openForm(const FormDeclaration& d, const FormOptions& options, Setup&& setup)
 {
-    const FormDeclaration& d = F::declaration();
     QString where, top;
     if (!detail::formQuery(options, d, where, top)) return nullptr;
     F* f = openMdiForm<F>(detail::formOwner(options));
+    // A form of its own declaration took it when it was made.
+    if constexpr (!requires { F::declaration(); }) applyDeclaration(*f, d);
     f->YeniKayitModu = options.yeni;
     if (!options.filtre.isEmpty()) f->SabitFiltre = options.filtre;
     f->ListeGizle = options.liste;
@@ -38,7 +40,6 @@ template <class F, class Setup> F* openForm(const FormOptions& options, Setup&& 
         f->SorguFiltre = where;
         f->SorguTop = top;
     }
-    if constexpr (requires { f->Kod; }) f->Kod = options.kod;
     setup(*f);
     f->MasterShow();
     if (options.kod.trimmed().isEmpty()) return f;
@@ -49,13 +50,21 @@ template <class F, class Setup> F* openForm(const FormOptions& options, Setup&& 
     return f;
 }
 
-template <class F> F* openForm(const FormOptions& options)
+template <class F, class Setup>
+F* openForm(const FormOptions& options, Setup&& setup)
+{
+    return openForm<F>(F::declaration(), options, std::forward<Setup>(setup));
+}
+
+template <class F>
+F* openForm(const FormOptions& options)
 {
     return openForm<F>(options, [](F&) {});
 }
 
 // Declares F (its static declaration()) with openForm as its open routine.
-template <class F> void declareForm(NewRecordOpener newRecord = {})
+template <class F>
+void declareForm(NewRecordOpener newRecord = {})
 {
     declareForm(DeclaredForm{F::declaration(), [](const FormOptions& o) -> QWidget* { return openForm<F>(o); },
                              std::move(newRecord)});

@@ -135,8 +135,9 @@ ListeSorgusu listeSorgusu(Database& db, const ListeTanimi& t, const QString& Ara
     if (t.Table == QLatin1String("TEKNIKT")) s.kosul += QStringLiteral("\nand COALESCE(USTSISNO,'')=''");
     const QString arama = QString::fromUtf16(kAramaParametresi);
     if (!AramaMetni.isEmpty() && !AramaAlani.isEmpty()) {
-        s.kosul += QStringLiteral("\nand ") + AramaAlani + QStringLiteral(" LIKE :") + arama;
-        s.params.push_back({arama, u'%' + AramaMetni + u'%'});
+        // The searched text matches itself: its % and _ are no wildcards.
+        s.kosul += QStringLiteral("\nand ") + AramaAlani + QStringLiteral(" LIKE :") + arama + QString::fromUtf16(detail::kLikeEscape);
+        s.params.push_back({arama, u'%' + detail::likeLiteral(AramaMetni) + u'%'});
     }
     s.sira = AramaAlani;
     s.sql = QStringLiteral("select ") + sahaListesi(db, t.Table, t.SahaListesi) + QStringLiteral(" from ") + t.Table

@@ -1,3 +1,4 @@
+#include "framework/dbcontrols.h"
 #include "admin/devir.h"
 #include "admin/firmlist.h"
 #include "admin/loginfrm.h"
@@ -325,8 +326,8 @@ TEST_F(CarryOverTest, FormCarriesOverAndTheNewFirmUpgradesAtLogin)
     Tfdevir f;
     f.FormShow();
     EXPECT_EQ(f.edtKaynak->text(), DatabaseServer::nameOf(source->info()));
-    EXPECT_EQ(f.edtDevirTar->value(), kLogin);
-    EXPECT_EQ(f.edtVade->value(), kDue);
+    EXPECT_EQ(f.edtDevirTar->date(), kLogin);
+    EXPECT_EQ(f.edtVade->date(), kDue);
     EXPECT_FALSE(f.stkbak->isChecked());
     f.edtYonetici->setText(adminUser());
 
@@ -343,16 +344,16 @@ TEST_F(CarryOverTest, FormCarriesOverAndTheNewFirmUpgradesAtLogin)
          "Şifre farklı girilmiş"},
         {[&] {
              f.edtSifre1->clear();
-             f.edtDevirTar->setValue(QDate());
+             f.edtDevirTar->setDate(QDate());
          },
          "Devir tarihi girilmemiş"},
         {[&] {
-             f.edtDevirTar->setValue(kLogin);
-             f.edtVade->setValue(QDate());
+             f.edtDevirTar->setDate(kLogin);
+             f.edtVade->setDate(QDate());
          },
          "Çek devir vade tarihi girilmemiş"},
         {[&] {
-             f.edtVade->setValue(kDue);
+             f.edtVade->setDate(kDue);
              f.edtDolar->setValue(kDollar);
          },
          "Döviz kurlarında eksik bilgi var"},

@@ -1,9 +1,12 @@
+#include "framework/dbcontrols.h"
 #include "admin/duedate.h"
 #include "admin/plainform.h"
 #include "admin/vadehesap.h"
 #include "core/session.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -62,24 +65,44 @@ TEST_F(DueDateForm, BothRowsFollowEveryChange)
     Tfvadehesap f;
     f.show();
     EXPECT_EQ(f.windowTitle(), "Vade Hesabı");
-    EXPECT_EQ(f.aDateEdit1->value(), QDate(2025, 1, 15));
-    EXPECT_EQ(f.aDateEdit4->value(), QDate(2025, 1, 15));
-    EXPECT_FALSE(f.aDateEdit2->value().isValid());
+    EXPECT_EQ(f.aDateEdit1->date(), QDate(2025, 1, 15));
+    EXPECT_EQ(f.aDateEdit4->date(), QDate(2025, 1, 15));
+    EXPECT_FALSE(f.aDateEdit2->date().isValid());
     EXPECT_TRUE(f.Edit1->text().isEmpty());
 
     f.aCalcEdit1->setText("30");
-    EXPECT_EQ(f.aDateEdit2->value(), QDate(2025, 2, 14));
-    f.aDateEdit1->setValue(QDate(2025, 2, 1));
-    EXPECT_EQ(f.aDateEdit2->value(), QDate(2025, 3, 3));
+    EXPECT_EQ(f.aDateEdit2->date(), QDate(2025, 2, 14));
+    f.aDateEdit1->setDate(QDate(2025, 2, 1));
+    EXPECT_EQ(f.aDateEdit2->date(), QDate(2025, 3, 3));
     f.aCalcEdit1->setText("");
-    EXPECT_EQ(f.aDateEdit2->value(), QDate(2025, 2, 1));
+    EXPECT_EQ(f.aDateEdit2->date(), QDate(2025, 2, 1));
 
-    f.aDateEdit3->setValue(QDate(2025, 1, 1));
+    f.aDateEdit3->setDate(QDate(2025, 1, 1));
     EXPECT_EQ(f.Edit1->text(), "14,00");
-    f.aDateEdit4->setValue(QDate(2024, 12, 25));
+    f.aDateEdit4->setDate(QDate(2024, 12, 25));
     EXPECT_EQ(f.Edit1->text(), "-7,00");
-    f.aDateEdit3->setValue(QDate());
+    f.aDateEdit3->setDate(QDate());
     EXPECT_TRUE(f.Edit1->text().isEmpty());
+}
+
+TEST_F(DueDateForm, ADueDateTypedIntoTheEmptyEditGivesTheDelay)
+{
+    Tfvadehesap f;
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    for (const char* typed : {"01.11.2026", "01112026", "1.11.26"}) {
+        SCOPED_TRACE(typed);
+        f.aDateEdit3->setDate(QDate());
+        EXPECT_TRUE(f.Edit1->text().isEmpty());
+        f.aDateEdit3->setFocus();
+        QTest::keyClicks(f.aDateEdit3, QString::fromLatin1(typed));
+        QTest::keyClick(f.aDateEdit3, Qt::Key_Tab);
+        EXPECT_FALSE(f.aDateEdit3->hasFocus());
+        EXPECT_EQ(f.aDateEdit3->text(), "01.11.2026");
+        EXPECT_EQ(f.Edit1->text(), delayText(QDate(2026, 11, 1), QDate(2025, 1, 15), 2));
+        EXPECT_FALSE(f.Edit1->text().isEmpty());
+    }
 }
 
 } // namespace

@@ -147,6 +147,12 @@ TEST_F(ImportTest, ChecksRefuseBeforeWriting)
          "1. satırdaki \"VALOR\" alanının değeri (1.5) geçerli bir sayı değil."},
         {"bad date", "KART", {"KODU", "DOGTAR"}, {{"C5", "abc"}}, AktarimYontemi::Silerek,
          "1. satırdaki \"DOGTAR\" alanının değeri (abc) geçerli bir tarih değil."},
+        {"integer beyond its column", "KART", {"KODU", "VALOR"}, {{"C5", "1e20"}}, AktarimYontemi::Yenileri,
+         "1. satırdaki \"VALOR\" alanının değeri (1e20) geçerli bir sayı değil."},
+        {"dots that are no groups", "KART", {"KODU", "RISKLIMITI"}, {{"C5", "12.34.56"}}, AktarimYontemi::Yenileri,
+         "1. satırdaki \"RISKLIMITI\" alanının değeri (12.34.56) geçerli bir sayı değil."},
+        {"not finite", "KART", {"KODU", "RISKLIMITI"}, {{"C5", "inf"}}, AktarimYontemi::Yenileri,
+         "1. satırdaki \"RISKLIMITI\" alanının değeri (inf) geçerli bir sayı değil."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -177,6 +183,14 @@ TEST_F(ImportTest, ValuesAreCutNormalisedAndDefaulted)
     EXPECT_EQ(birth.date(), QDate(2026, 12, 19));
     // An empty date cell takes today's date, as before.
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT RECINSTAR FROM KART")).toDateTime().date(), QDate::currentDate());
+}
+
+TEST_F(ImportTest, NumbersAndDatesAreReadAsTheUserMeansThem)
+{
+    AktarimTablosu t = grid({"KODU", "RISKLIMITI", "VALOR", "DOGTAR"}, {{"C8", "36.75", "1.234", "01.01.75"}});
+    run(QStringLiteral("KART"), t, AktarimYontemi::Yenileri);
+    EXPECT_EQ(rows(QStringLiteral("SELECT RISKLIMITI, VALOR FROM KART WHERE KODU='C8'")), QStringList{"36.75|1234"});
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT DOGTAR FROM KART WHERE KODU='C8'")).toDateTime().date(), QDate(1975, 1, 1));
 }
 
 // A row the database refuses undoes the rows before it.

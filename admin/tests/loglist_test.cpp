@@ -1,3 +1,4 @@
+#include "framework/dbcontrols.h"
 #include "admin/loglist.h"
 #include "admin/plainform.h"
 
@@ -54,17 +55,17 @@ TEST_F(LogListFormTest, QueryListAndBack)
     EXPECT_EQ(form->cb->itemText(0), "Tamamı");
     EXPECT_EQ(form->cb->itemText(9), "Kredi Kartı Har.");
     EXPECT_EQ(form->cb2->itemText(2), "Düzeltme");
-    EXPECT_EQ(form->Tarih1->value(), QDate(2024, 3, 15));
+    EXPECT_EQ(form->Tarih1->date(), QDate(2024, 3, 15));
     EXPECT_FALSE(form->btnRapor->isEnabled());
     EXPECT_FALSE(form->btnExcel->isEnabled());
 
     // A blank date is refused on the query page.
-    form->Tarih2->setValue(QDate());
+    form->Tarih2->setDate(QDate());
     form->btnListeClick();
     EXPECT_EQ(dialogs.texts(), QStringList{"Rapor tarihi giriniz"});
     EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSorgu);
 
-    form->Tarih2->setValue(QDate(2024, 3, 15));
+    form->Tarih2->setDate(QDate(2024, 3, 15));
     form->cb->setCurrentIndex(1); // "Cari Kartlar"
     form->btnListeClick();
     EXPECT_EQ(form->PageControl1->currentWidget(), form->TabListe);

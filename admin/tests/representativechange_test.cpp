@@ -1,3 +1,5 @@
+#include "framework/dbcontrols.h"
+#include "framework/dblookupedit.h"
 #include "admin/carikart_temdeg.h"
 #include "admin/plainform.h"
 #include "admin/representativechange.h"
@@ -185,8 +187,8 @@ TEST_F(RepresentativeChangeTest, TheFormEmptiesBothCodesAfterSuccessAndKeepsTheN
     EXPECT_TRUE(f.Edit1->text().isEmpty());
     EXPECT_TRUE(f.Edit2->text().isEmpty());
     EXPECT_EQ(f.edtBolgeKod->text(), "B2");
-    EXPECT_EQ(f.edtpOkod1->lookupFilter, "falan='POKOD1'");
-    EXPECT_EQ(f.edtPgrKod3->lookupFilter, "falan='POKOD5'");
+    EXPECT_EQ(f.edtpOkod1->XlFilter, "falan='POKOD1'");
+    EXPECT_EQ(f.edtPgrKod3->XlFilter, "falan='POKOD5'");
 }
 
 } // namespace

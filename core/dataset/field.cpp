@@ -2,6 +2,7 @@
 
 #include "core/dataset/dataset.h"
 #include "core/db/dialect.h"
+#include "core/typedvalue.h"
 
 #include <QLocale>
 
@@ -47,13 +48,7 @@ double Field::asFloat() const
 {
     const QVariant v = value();
     if (v.isNull()) return 0;
-    if (v.typeId() == QMetaType::QString) {
-        bool ok = false;
-        QString t = v.toString().trimmed();
-        double d = t.toDouble(&ok);
-        if (!ok) d = QLocale(QLocale::Turkish).toDouble(t, &ok);
-        return ok ? d : 0;
-    }
+    if (v.typeId() == QMetaType::QString) return readTypedNumber(v.toString()).value_or(0);
     return v.toDouble();
 }
 
@@ -61,7 +56,11 @@ qlonglong Field::asInteger() const
 {
     const QVariant v = value();
     if (v.isNull()) return 0;
-    if (DataType == u'F' || v.typeId() == QMetaType::Double) return qlonglong(std::trunc(v.toDouble()));
+    if (DataType == u'F' || v.typeId() == QMetaType::Double) {
+        const double d = std::trunc(v.toDouble());
+        // Beyond the 64-bit range the cast is undefined.
+        return std::isfinite(d) && std::fabs(d) < 9.2e18 ? qlonglong(d) : 0;
+    }
     return v.toLongLong();
 }
 
@@ -112,34 +111,24 @@ QVariant Field::normalize(const QVariant& v) const
     }
     case 'T': return v.toString();
     case 'I': {
-        if (v.typeId() == QMetaType::QString) {
-            const QString t = v.toString().trimmed();
-            if (t.isEmpty()) return QVariant();
-            bool ok = false;
-            const qlonglong n = t.toLongLong(&ok);
-            if (ok) return n;
-            double d = t.toDouble(&ok);
-            if (!ok) d = QLocale(QLocale::Turkish).toDouble(t, &ok);
-            return ok ? QVariant(qlonglong(std::trunc(d))) : QVariant();
+        if (v.typeId() == QMetaType::QString) return typedNumberValue(v.toString(), u'I').value_or(QVariant());
+        if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
+            const auto n = integerColumnValue(v.toDouble());
+            return n ? QVariant(*n) : QVariant();
         }
-        if (v.typeId() == QMetaType::Double) return qlonglong(std::trunc(v.toDouble()));
-        return v.toLongLong();
+        const qlonglong n = v.toLongLong();
+        return n >= kIntegerColumnMin && n <= kIntegerColumnMax ? QVariant(n) : QVariant();
     }
     case 'F': {
-        if (v.typeId() == QMetaType::QString) {
-            const QString t = v.toString().trimmed();
-            if (t.isEmpty()) return QVariant();
-            bool ok = false;
-            double d = t.toDouble(&ok);
-            if (!ok) d = QLocale(QLocale::Turkish).toDouble(t, &ok);
-            return ok ? QVariant(d) : QVariant();
-        }
-        return v.toDouble();
+        if (v.typeId() == QMetaType::QString) return typedNumberValue(v.toString(), u'F').value_or(QVariant());
+        const double d = v.toDouble();
+        return std::isfinite(d) ? QVariant(d) : QVariant();
     }
     case 'D': {
         if (v.typeId() == QMetaType::QDateTime) return v;
         if (v.typeId() == QMetaType::QDate) return QDateTime(v.toDate(), QTime(0, 0));
-        const QDateTime dt = parseDateText(v.toString());
+        QDateTime dt = parseDateText(v.toString());
+        if (!dt.isValid()) dt = readTypedDateTime(v.toString());
         return dt.isValid() ? QVariant(dt) : QVariant();
     }
     case 'R': return v.toByteArray();
@@ -150,6 +139,9 @@ QVariant Field::normalize(const QVariant& v) const
 bool Field::convert(const QVariant& v, QVariant& out) const
 {
     out = normalize(v);
+    const bool numeric = DataType == u'I' || DataType == u'F';
+    // A program's number too large for the column, or not finite, is refused like a typed one.
+    if (numeric && !v.isNull() && v.isValid() && v.typeId() != QMetaType::QString) return !out.isNull();
     if (v.typeId() != QMetaType::QString || v.toString().trimmed().isEmpty()) return true;
     switch (DataType.unicode()) {
     case 'I':

@@ -160,3 +160,31 @@ TEST_F(RecordCopyTest, StockDocumentPostsItsAccountMovement)
     EXPECT_EQ(parseDateText(value("SELECT CVADE FROM CARIHAR WHERE FISNO=:F", {{"F", no}}).toString()), zeroDateTime());
     EXPECT_EQ(value("SELECT BA FROM CARIHAR WHERE FISNO=:F", {{"F", no}}).toString(), "B");
 }
+
+TEST_F(RecordCopyTest, NumbersAreReadAsTypedAndAnIntegerBeyondItsColumnIsRefused)
+{
+    insert("TEKLIF", {{"FISNO", 7}, {"KODU", "C1"}, {"ACIKLAMA", "36.75"}, {"TEKLIFKONU", "1.234"}, {"GENTOP", 1e20}});
+    u4KayitAktar("TEKLIF", "SIPM", "FISNO", "SIPNO", "'0',KODU,ACIKLAMA,TEKLIFKONU", "SIPNO,KODU,TOPTUTAR,GENTOP", 7);
+    EXPECT_EQ(value("SELECT TOPTUTAR FROM SIPM").toDouble(), 36.75) << "a lone point is the decimal point";
+    EXPECT_EQ(value("SELECT GENTOP FROM SIPM").toDouble(), 1234) << "a group of three is thousands";
+
+    struct Case {
+        const char* source;
+        const char* target;
+        const char* shown;
+    } refused[] = {
+        {"GENTOP", "KKDV", "1e+20"},     // a program's number beyond the integer column
+        {"'1e20'", "FKDV", "1e20"},      // typed
+        {"'12.34.56'", "TOPTUTAR", "12.34.56"},
+        {"'nan'", "TOPTUTAR", "nan"},
+    };
+    for (const Case& c : refused) {
+        try {
+            u4KayitAktar("TEKLIF", "SIPM", "FISNO", "SIPNO", QString("'0',KODU,") + c.source, QString("SIPNO,KODU,") + c.target, 7);
+            ADD_FAILURE() << c.source << " was copied";
+        } catch (const DbError& e) {
+            EXPECT_EQ(QString::fromUtf8(e.what()), QString("%1 alanına uygun olmayan değer: %2").arg(c.target, c.shown));
+        }
+    }
+    EXPECT_EQ(count("SIPM"), 1) << "nothing of a refused copy is written";
+}

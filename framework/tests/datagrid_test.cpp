@@ -394,6 +394,10 @@ TEST_F(DataGridTest, FilterRowOperatorsNarrowTheListWithBoundValues)
         {FilterOp::Bos, "SEHIR", "", {"M009"}},
         {FilterOp::Esit, "TARIH", "14.03.2025", {"M001", "M002", "M003", "M004", "M005", "M006", "M007", "M008", "M009", "M010", "M011", "M012"}},
         {FilterOp::Buyuk, "ADET", "6", {"M003", "M008"}},
+        // Numbers as the user means them: groups of three are thousands, a lone "." the decimal point.
+        {FilterOp::Buyuk, "TUTAR", "1.250", {"M001", "M003", "M005", "M007", "M009"}},
+        {FilterOp::KucukEsit, "TUTAR", "65.4", {"M008", "M011"}},
+        {FilterOp::Icerir, "ADI", "_", {}},
     };
     for (int kind = 0; kind < 3; ++kind) {
         const bool windowed = kind == 0;
@@ -424,6 +428,21 @@ TEST_F(DataGridTest, FilterRowOperatorsNarrowTheListWithBoundValues)
         EXPECT_THROW(g.setFilterConditions({{"TUTAR", FilterOp::Buyuk, "12x"}}), SilentAbort);
         EXPECT_EQ(host->lastText(), "Tutar için geçersiz değer: 12x");
         EXPECT_EQ(column(g, 0), QStringList({"M001", "M010"}));
+        // Beyond an integer column, not a number, dots that are no groups, a text operator on a number.
+        const FilterCondition refused[] = {{"ADET", FilterOp::Buyuk, "1e20"}, {"ADET", FilterOp::Kucuk, "-1e20"},
+                                           {"TUTAR", FilterOp::Esit, "inf"}, {"TUTAR", FilterOp::Esit, "nan"},
+                                           {"TUTAR", FilterOp::Buyuk, "1.2.3"}, {"ADET", FilterOp::Buyuk, "5,5"}};
+        for (const FilterCondition& c : refused) {
+            host->clear();
+            EXPECT_THROW(g.setFilterConditions({c}), SilentAbort) << c.value.toStdString();
+            EXPECT_EQ(host->lastText(), QString(c.fieldName == "ADET" ? "Adet" : "Tutar") + " için geçersiz değer: " + c.value);
+            EXPECT_EQ(column(g, 0), QStringList({"M001", "M010"}));
+        }
+        for (FilterOp op : {FilterOp::Icerir, FilterOp::Icermez, FilterOp::IleBaslar, FilterOp::IleBiter}) {
+            host->clear();
+            EXPECT_THROW(g.setFilterConditions({{"TUTAR", op, "5"}}), SilentAbort);
+            EXPECT_EQ(host->lastText(), "\"" + filterOperatorName(op) + "\" yalnız metin alanlarında kullanılabilir: Tutar");
+        }
         g.setFilterConditions({});
         EXPECT_EQ(g.model()->rowCount(), 12);
     }

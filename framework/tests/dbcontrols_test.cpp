@@ -5,6 +5,7 @@
 #include "core/dataset/dataset.h"
 #include "core/dataset/datasource.h"
 #include "core/session.h"
+#include "core/typedvalue.h"
 #include "framework/dbcontrols.h"
 
 #include <QApplication>
@@ -288,14 +289,14 @@ TEST(DBControlFormats, NumbersDatesAndSums)
     };
     for (const NumberCase& c : {NumberCase{"1.234,56", true, 1234.56}, {"-2,5", true, -2.5}, {"12", true, 12},
                                 {"", false, 0}, {"12x", false, 0}}) {
-        double v = 0;
-        EXPECT_EQ(parseTurkishNumber(c.text, v), c.ok) << c.text;
-        if (c.ok) EXPECT_DOUBLE_EQ(v, c.value) << c.text;
+        const std::optional<double> v = readTypedNumber(c.text);
+        EXPECT_EQ(v.has_value(), c.ok) << c.text;
+        if (c.ok && v) EXPECT_DOUBLE_EQ(*v, c.value) << c.text;
     }
-    EXPECT_EQ(parseTurkishDate("05.03.2026"), QDate(2026, 3, 5));
-    EXPECT_EQ(parseTurkishDate("5.3.26"), QDate(2026, 3, 5));
-    EXPECT_EQ(parseTurkishDate("05032026"), QDate(2026, 3, 5));
-    EXPECT_FALSE(parseTurkishDate("31.02.2026").isValid());
+    EXPECT_EQ(readTypedDate("05.03.2026"), QDate(2026, 3, 5));
+    EXPECT_EQ(readTypedDate("5.3.26"), QDate(2026, 3, 5));
+    EXPECT_EQ(readTypedDate("05032026"), QDate(2026, 3, 5));
+    EXPECT_FALSE(readTypedDate("31.02.2026").isValid());
     EXPECT_EQ(numberPattern(0), ",0");
     EXPECT_EQ(numberPattern(3), ",0.000");
 
@@ -306,6 +307,19 @@ TEST(DBControlFormats, NumbersDatesAndSums)
     EXPECT_DOUBLE_EQ(v, -0.5);
     EXPECT_FALSE(evaluateSum("1/0", v));
     EXPECT_FALSE(evaluateSum("2+", v));
+    // A sum reads its numbers as a number edit does, and only finite results.
+    EXPECT_TRUE(evaluateSum("1.234+36.75", v));
+    EXPECT_DOUBLE_EQ(v, 1270.75);
+    EXPECT_FALSE(evaluateSum("12.34.5+1", v));
+    const QString big = "1" + QString(200, u'0');
+    EXPECT_FALSE(evaluateSum(big + "*" + big, v));
+    // Nesting is bounded: the depths that overflowed the stack are refused.
+    EXPECT_TRUE(evaluateSum(QString(50, u'(') + "2" + QString(50, u')'), v));
+    EXPECT_DOUBLE_EQ(v, 2);
+    EXPECT_FALSE(evaluateSum(QString(100000, u'(') + "2" + QString(100000, u')'), v));
+    EXPECT_FALSE(evaluateSum(QString(100000, u'-') + "2", v));
+    // Only a blank or a tab separates; a vertical tab is no part of a sum.
+    EXPECT_FALSE(evaluateSum("2\v+3", v));
 
     // The calculator edit's decimals follow the field it is bound to.
     session().MiktarOndalik = 3;
@@ -368,3 +382,77 @@ TEST_F(DBControlsTest, AControlOutlivingItsDataSourceIsLeftUnbound)
 }
 
 } // namespace
+
+namespace {
+
+class TaDateEditTest : public vxtest::FrameworkTest {};
+
+} // namespace
+
+TEST_F(TaDateEditTest, AnEmptyDateEditKeepsADateTypedInAnyForm)
+{
+    QWidget window;
+    window.resize(300, 100);
+    auto* date = new TaDateEdit(&window, "edtTarih");
+    auto* other = new QLineEdit(&window);
+    date->setGeometry(10, 10, 150, 21);
+    other->setGeometry(10, 40, 150, 21);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QList<QDate> announced;
+    QObject::connect(date, &TaDateEdit::dateChanged, [&](const QDate& d) { announced << d; });
+
+    struct Case {
+        const char* typed;
+        QDate date;
+    };
+    const Case cases[] = {
+        {"01.11.2026", QDate(2026, 11, 1)}, {"1.11.2026", QDate(2026, 11, 1)}, {"01112026", QDate(2026, 11, 1)},
+        {"011126", QDate(2026, 11, 1)},     {"1.11.26", QDate(2026, 11, 1)},   {"01/11/2026", QDate(2026, 11, 1)},
+        {"01.01.75", QDate(1975, 1, 1)},    {"01.01.49", QDate(2049, 1, 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        date->setDate(QDate());
+        announced.clear();
+        date->setFocus();
+        QTest::keyClicks(date, QString::fromLatin1(c.typed));
+        EXPECT_EQ(date->text(), QString::fromLatin1(c.typed)); // kept as typed while typing
+        QTest::keyClick(date, Qt::Key_Tab);
+        EXPECT_FALSE(date->hasFocus()); // Tab leaves
+        EXPECT_EQ(date->date(), c.date);
+        EXPECT_EQ(date->text(), c.date.toString("dd.MM.yyyy"));
+        EXPECT_EQ(announced, QList<QDate>{c.date});
+    }
+
+    // Enter takes the typed date too.
+    date->setDate(QDate());
+    date->setFocus();
+    QTest::keyClicks(date, "050326");
+    QTest::keyClick(date, Qt::Key_Return);
+    EXPECT_EQ(date->text(), "05.03.2026");
+
+    // A text that is no date is refused with a message and keeps the focus; nothing is announced.
+    date->setDate(QDate());
+    announced.clear();
+    host->clear();
+    date->setFocus();
+    QTest::keyClicks(date, "31.02.2026");
+    other->setFocus();
+    EXPECT_EQ(host->texts(), QStringList{"\"31.02.2026\" geçerli bir tarih değil"});
+    EXPECT_TRUE(date->hasFocus());
+    EXPECT_TRUE(announced.isEmpty());
+
+    // The calendar of an empty edit opens at today; a read-only edit has no calendar.
+    date->setDate(QDate());
+    QDate shown;
+    host->onModal("GunSec", [&] {
+        shown = date->findChild<CalendarDialog*>()->date();
+        return int(mrCancel);
+    });
+    QTest::keyClick(date, Qt::Key_F6);
+    EXPECT_EQ(shown, QDate::currentDate());
+    date->setReadOnly(true);
+    EXPECT_TRUE(date->button()->isHidden());
+}

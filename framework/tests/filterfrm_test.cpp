@@ -100,7 +100,11 @@ TEST_F(FilterFrmTest, EveryOperatorAndFieldTypeMakesAValidCondition)
     };
     const QString day0 = u4SqlTarih(QDate());
     const QList<Case> cases = {
-        {"ACIKLAMA", u'V', "İÇİNDE", "O'Brien", "", " ACIKLAMA like '%O''Brien%'", {1}},
+        {"ACIKLAMA", u'V', "İÇİNDE", "O'Brien", "", " ACIKLAMA like '%O''Brien%' ESCAPE '\\'", {1}},
+        // % and _ typed match themselves, not every text.
+        {"ACIKLAMA", u'V', "İÇİNDE", "%", "", " ACIKLAMA like '%\\%%' ESCAPE '\\'", {}},
+        {"ACIKLAMA", u'V', "İÇİNDE", "k_t", "", " ACIKLAMA like '%k\\_t%' ESCAPE '\\'", {}},
+        {"ACIKLAMA", u'V', "İÇİNDE", "n paket", "", " ACIKLAMA like '%n paket%' ESCAPE '\\'", {1}},
         {"FISTURU", u'V', "=", "Gelen", "", " coalesce(FISTURU,'')='Gelen'", {1, 4}},
         {"FISTURU", u'V', "<>", "Gelen", "", " coalesce(FISTURU,'')<>'Gelen'", {2, 3}},
         {"FISTURU", u'V', "ARASINDA", "A", "H", " FISTURU between 'A' and 'H'", {1, 2, 4}},
@@ -161,7 +165,7 @@ TEST_F(FilterFrmTest, TheDialogBuildsRowsInDictionaryOrderAndHandsBackTheConditi
             return ok(f);
         },
         where, top));
-    EXPECT_EQ(where, " coalesce(TUTAR,0)>=2.5 and ACIKLAMA like '%O''Brien%'");
+    EXPECT_EQ(where, " coalesce(TUTAR,0)>=2.5 and ACIKLAMA like '%O''Brien%' ESCAPE '\\'");
     EXPECT_EQ(top, "1500");
     EXPECT_EQ(refnos(where), (QList<int>{1}));
 
@@ -204,6 +208,7 @@ TEST_F(FilterFrmTest, ASavedDefaultComesBackForTheSameUserOnly)
         [this](TfmFilterFrm& f) {
             choose(f, "TUTAR", "ARASINDA", "1", "100");
             choose(f, "ACIKLAMA", "=", "a;b");
+            choose(f, "FISTURU", "ARASINDA", "a|b;c", "x\\;\ny");
             f.SpinEdit1->setValue(2500);
             f.BitBtn4Click();
             EXPECT_EQ(host->lastText(), "Kayıt Tamam");
@@ -216,7 +221,11 @@ TEST_F(FilterFrmTest, ASavedDefaultComesBackForTheSameUserOnly)
     ASSERT_TRUE(query(
         [](TfmFilterFrm& f) {
             EXPECT_EQ(f.SpinEdit1->value(), 2500);
-            EXPECT_EQ(f.satirAlanlari(), (QStringList{"TUTAR", "ACIKLAMA"}));
+            EXPECT_EQ(f.satirAlanlari(), (QStringList{"FISTURU", "TUTAR", "ACIKLAMA"}));
+            // Values come back as typed: a bar, a semicolon, a backslash, a line break.
+            EXPECT_EQ(qobject_cast<QLineEdit*>(f.degerKutusu("FISTURU", 1))->text(), "a|b;c");
+            EXPECT_EQ(qobject_cast<QLineEdit*>(f.degerKutusu("FISTURU", 2))->text(), "x\\;\ny");
+            f.alanSec("FISTURU", false);
             EXPECT_EQ(f.operatorKutusu("TUTAR")->currentText(), "ARASINDA");
             EXPECT_EQ(qobject_cast<QLineEdit*>(f.degerKutusu("TUTAR", 2))->text(), "100");
             EXPECT_EQ(qobject_cast<QLineEdit*>(f.degerKutusu("ACIKLAMA", 1))->text(), "a;b");

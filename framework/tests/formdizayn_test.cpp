@@ -300,6 +300,52 @@ TEST(SorguFiltre, OneConditionOverTheLookupColumns)
         EXPECT_FALSE(sorguFiltreGecerli(QString::fromUtf8(no), columns)) << no;
 }
 
+TEST(SorguFiltre, BlanksAreWhatSqlReadsAndNestingIsBounded)
+{
+    const QStringList columns = {"FALAN", "OKOD"};
+    // Tab, line breaks and form feed separate tokens on both engines.
+    EXPECT_TRUE(sorguFiltreGecerli(QString::fromUtf8("FALAN='A'\tand\r\nOKOD\f=\n'B'"), columns));
+    // A vertical tab or a no-break space is no blank to SQL: the statement would fail later.
+    EXPECT_FALSE(sorguFiltreGecerli(QString::fromUtf8("FALAN='A'\vand OKOD='B'"), columns));
+    EXPECT_FALSE(sorguFiltreGecerli(QString::fromUtf8("FALAN='A'\u00a0and OKOD='B'"), columns));
+    EXPECT_FALSE(sorguFiltreGecerli(QString::fromUtf8("FALAN='A' and\u2003OKOD='B'"), columns));
+
+    // Nesting a design may hold passes; the depth that overflowed the stack is refused.
+    const auto nested = [](int depth) {
+        return QString(depth, u'(') + QStringLiteral("FALAN='A'") + QString(depth, u')');
+    };
+    EXPECT_TRUE(sorguFiltreGecerli(nested(20), columns));
+    EXPECT_FALSE(sorguFiltreGecerli(nested(100000), columns));
+    QString nots;
+    for (int i = 0; i < 100000; ++i) nots += QStringLiteral("not ");
+    EXPECT_FALSE(sorguFiltreGecerli(nots + QStringLiteral("FALAN='A'"), columns));
+}
+
+TEST_F(DizaynTest, TheLookupTableKeyAndOrderAreSavedTrimmed)
+{
+    auto f = designer("0910");
+    f->Sec(control(*f, "SEHIR"), false);
+    f->SatirDegistir("XLTABLE", "  SEHIR \t");
+    f->SatirDegistir("XLKEY", " SEHIR  ");
+    f->SatirDegistir("XLORDER", "\tSEHIR desc ");
+    save(*f);
+    EXPECT_EQ(host->lastText(), "Kayıt işlemi tamamlanmıştır");
+    Query q(db(), "select XLTABLE, XLKEY, XLORDER from YITMLKD where XOBJ='0910' and XITMGET='SEHIR'");
+    q.exec();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.text("XLTABLE"), "SEHIR");
+    EXPECT_EQ(q.text("XLKEY"), "SEHIR");
+    EXPECT_EQ(q.text("XLORDER"), "SEHIR desc");
+
+    // An order whose words a vertical tab joins is refused, not saved to fail when the lookup opens.
+    auto g = designer("0910");
+    g->Sec(control(*g, "SEHIR"), false);
+    g->SatirDegistir("XLORDER", QString::fromUtf8("SEHIR\vdesc"));
+    host->clear();
+    save(*g);
+    EXPECT_EQ(host->lastText(), "Hatalı bilgi girdiniz");
+}
+
 TEST_F(DizaynTest, AFieldTheDictionaryRequiresIsSavedAsRequired)
 {
     exec("update YSAHA set " + db().dialect().quoteIdent("NOTNULL") + "='E' where DOSYA='DEPO' and SADI='YER'");

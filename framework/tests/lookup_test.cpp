@@ -274,6 +274,12 @@ TEST_F(LookupTest, ServerSearchBindsTextWithAQuote)
         fu4list->aramatext->setText(QStringLiteral("*' or 1=1 --*"));
         fu4list->sunucudaAra();
         EXPECT_EQ(fu4list->qry().RecordCount(), 0);
+        // % and _ match themselves, not every name.
+        for (const char* wild : {"*%*", "*_*", "*K%T*"}) {
+            fu4list->aramatext->setText(QString::fromUtf8(wild));
+            fu4list->sunucudaAra();
+            EXPECT_EQ(fu4list->qry().RecordCount(), 0) << wild;
+        }
         fu4list->aramatext->setText(QStringLiteral("*KIRT*"));
         fu4list->sunucudaAra();
         EXPECT_EQ(listed("KODU"), QStringList({"320.001"}));
@@ -283,9 +289,12 @@ TEST_F(LookupTest, ServerSearchBindsTextWithAQuote)
 
     const listac::ListeSorgusu s = listac::listeSorgusu(db(), {"KART", "CKP='K'", "", "FIRMA", nullptr}, "FIRMA", "o'bri");
     EXPECT_FALSE(s.sql.contains("o'bri"));
-    EXPECT_TRUE(s.sql.contains("FIRMA LIKE :VX_ARAMA"));
+    EXPECT_TRUE(s.sql.contains("FIRMA LIKE :VX_ARAMA ESCAPE '\\'"));
     ASSERT_EQ(s.params.size(), 1u);
     EXPECT_EQ(s.params[0].second.toString(), "%o'bri%");
+    const listac::ListeSorgusu w = listac::listeSorgusu(db(), {"KART", "", "", "FIRMA", nullptr}, "FIRMA", "50%_x");
+    ASSERT_EQ(w.params.size(), 1u);
+    EXPECT_EQ(w.params[0].second.toString(), "%50\\%\\_x%");
 }
 
 TEST_F(LookupTest, AuthorityFilterHoldsOnKartAndOnACashBoxTable)

@@ -1,6 +1,8 @@
 // Shows one tool window for a screenshot:
 // admin_shots depo|depokart|depolist|depomenu|gecmis|temsilci|hakkinda|vade|ozlusoz|devir|yedek|ozelkod|hesaplist|klasik,
 // over a scratch firm with a few rows. Quits after a few seconds.
+#include "framework/dbcontrols.h"
+#include "framework/dblookupedit.h"
 #include "admin/backupdb.h"
 #include "admin/depo.h"
 #include "framework/u4listold.h"
@@ -146,8 +148,8 @@ int main(int argc, char** argv)
         auto* f = new Tfvadehesap;
         f->show();
         f->aCalcEdit1->setText(QStringLiteral("30"));
-        f->aDateEdit3->setValue(QDate(2025, 3, 1));
-        f->aDateEdit4->setValue(QDate(2025, 3, 16));
+        f->aDateEdit3->setDate(QDate(2025, 3, 1));
+        f->aDateEdit4->setDate(QDate(2025, 3, 16));
         w.reset(f);
     } else if (which == QLatin1String("devir")) {
         auto* f = new Tfdevir;
