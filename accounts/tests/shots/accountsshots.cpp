@@ -1,6 +1,7 @@
 // Saves pictures of the account cards and the rates grid over a scratch firm:
 // accounts_shots OUTDIR.
 #include "accounts/carikart2.h"
+#include "accounts/kur.h"
 #include "accounts/registerforms.h"
 #include "core/db/query.h"
 #include "core/dmderi.h"
@@ -17,9 +18,9 @@ using namespace vx;
 
 namespace {
 
-void shoot(QWidget* w, const QString& path)
+void shoot(QWidget* w, const QString& path, QSize size = QSize(1100, 760))
 {
-    w->resize(1100, 760);
+    w->resize(size);
     w->move(20, 20);
     w->show();
     QEventLoop loop;
@@ -63,5 +64,15 @@ int main(int argc, char** argv)
     shoot(y, out + "/accounts-kart-Y-bilgi.png");
     y->PageGiris->setCurrentWidget(y->tsAdres);
     shoot(y, out + "/accounts-kart-Y-adres.png");
+
+    for (const char* k : {"USD", "EUR", "GBP"}) db.exec("INSERT INTO DOVIZ (DOVKOD) VALUES (:K)", {{"K", k}});
+    const std::tuple<const char*, int, double> rates[] = {{"USD", 17, 34.1052}, {"EUR", 17, 35.8821}, {"GBP", 17, 42.9035},
+                                                          {"USD", 18, 34.2218}, {"EUR", 18, 35.9410}, {"GBP", 18, 43.0102},
+                                                          {"USD", 19, 34.3005}, {"EUR", 19, 36.0125}};
+    for (const auto& [k, d, r] : rates)
+        db.exec("INSERT INTO KUR (DOVKOD, TARIH, ALIS, SATIS) VALUES (:K, :T, :A, :S)",
+                {{"K", k}, {"T", QDateTime(QDate(2026, 12, d), QTime())}, {"A", r}, {"S", r * 1.004}});
+    Tfkur* kur = kurAc();
+    shoot(kur, out + "/accounts-kur.png", QSize(520, 360));
     return 0;
 }
