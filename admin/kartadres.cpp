@@ -45,9 +45,11 @@ void Tfkartadres::dSetNewRecord()
     kartadres.FieldByName("SEHIR").setValue(u4ParamOku(QStringLiteral("CAR_SEHIR")));
 }
 
-void Tfkartadres::dSetBeforePost()
+// The district check may offer a new district ("Yeni Kayıt?"): it runs before the save's
+// transaction, never while it holds its locks.
+void Tfkartadres::saveQuestions()
 {
-    TfKodKarti::dSetBeforePost();
+    TfKodKarti::saveQuestions();
     if (kartadres.FieldByName("KODU").asString().trimmed().isEmpty()) {
         u4Uyari(QStringLiteral("Eksik bilgi"));
         Abort();
@@ -57,6 +59,11 @@ void Tfkartadres::dSetBeforePost()
                  kartadres.FieldByName("SEHIR").asString(), QString(), QStringLiteral("0"), kartadres.FieldByName("SEMT").asString(),
                  sonuc);
     if (sonuc == QLatin1String("0")) Abort();
+}
+
+void Tfkartadres::dSetBeforePost()
+{
+    TfKodKarti::dSetBeforePost();
     if (Field* f = kartadres.FindField(QStringLiteral("AKTAR2"))) f->setValue(QString());
 }
 

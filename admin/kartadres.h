@@ -17,6 +17,7 @@ public:
 
 protected:
     void dSetNewRecord() override;
+    void saveQuestions() override;
     void dSetBeforePost() override;
     void dSetBeforeDelete() override;
 };

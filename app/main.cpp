@@ -4,6 +4,7 @@
 #include "admin/registerforms.h"
 #include "admin/webservices.h"
 #include "app/menukodlari.h"
+#include "core/diaglog.h"
 #include "framework/folders.h"
 #include "framework/menu.h"
 #include "framework/qtdialoghost.h"
@@ -19,6 +20,7 @@
 int main(int argc, char** argv)
 {
     vx::VxApplication app(argc, argv);
+    vx::installDiagnosticLog();
     vx::QtDialogHost host;
     vx::setDialogHost(&host);
 

@@ -1,6 +1,8 @@
 #pragma once
 #include <benchmark/benchmark.h>
 
+#include <QFile>
+
 #include <cstdlib>
 #include <vector>
 
@@ -12,6 +14,16 @@ inline std::vector<const char*> engines()
     std::vector<const char*> e{"sqlite"};
     if (const char* port = std::getenv("VX_TEST_PG_PORT"); port && *port) e.push_back("pg");
     return e;
+}
+
+// The process's resident memory in MB (Linux).
+inline double residentMb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
 }
 
 // Runs what the program registered, with Google Benchmark's own arguments.

@@ -7,6 +7,7 @@
 #include "core/db/schema.h"
 #include "bench/scan.h"
 #include "testing/testfirm.h"
+#include "bench/benchmain.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,14 +22,7 @@ namespace {
 constexpr int kRows = 1'000'000;
 const char* const kColumns = "REFNO, KODU, ADI, GRUP, TUTAR, MIKTAR, FIYAT, TARIH, ACIKLAMA, DURUM, SAYI, NOTLAR";
 
-double residentMb()
-{
-    QFile f("/proc/self/status");
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
-}
+using vx::bench::residentMb;
 
 double g_startRss = 0;
 std::unique_ptr<vx::testing::TempFirm> g_firm;

@@ -1,14 +1,18 @@
 #include "core/recordcycle.h"
 
 #include "core/dataset/dataset.h"
+#include "core/dataset/dbdataset.h"
 #include "core/db/dberror.h"
 #include "core/db/query.h"
 #include "core/db/transaction.h"
 #include "core/dict/dml.h"
+#include "core/diaglog.h"
 #include "core/u4kilit.h"
 #include "core/u4log.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
+
+#include <utility>
 
 namespace vx {
 
@@ -38,6 +42,26 @@ const TableDef& RecordCycle::tableDef()
     return *m_def;
 }
 
+void RecordCycle::logFailure(const char* what, std::exception_ptr e) const
+{
+    QString cause;
+    try {
+        std::rethrow_exception(e);
+    } catch (const SilentAbort&) {
+        cause = QStringLiteral("refused by a handler after its own message");
+    } catch (const SaveRefused& r) {
+        cause = r.text();
+    } catch (...) {
+        cause = failureCause(e);
+    }
+    QString key;
+    try {
+        key = keyLiteralCondition();
+    } catch (...) {
+    }
+    qCWarning(lcRecord).noquote() << what << m_policy.table << u'[' + key + u']' << "failed:" << cause;
+}
+
 bool RecordCycle::editing() const
 {
     const DataSetState s = m_record.State();
@@ -53,6 +77,9 @@ void RecordCycle::dataEvent(DataSet& d, const DataChange& c)
     } else if (d.State() == DataSetState::Edit) {
         m_inserting = false;
         m_editKey = keyValues();
+        m_editRow = DataSet::Row(d.fieldCount());
+        for (int i = 0; i < d.fieldCount(); ++i)
+            if (d.field(i).isData()) m_editRow[i] = d.fieldOldValue(i);
     }
 }
 
@@ -81,18 +108,8 @@ QVariantList RecordCycle::keyValuesOf(const DataSet& source) const
     return out;
 }
 
-bool RecordCycle::load(const QVariantList& keyValues)
+std::optional<DataSet::Row> RecordCycle::readRow(const QVariantList& keyValues)
 {
-    if (editing()) m_record.Cancel();
-    m_loading = true;
-    struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done{m_loading};
-    auto quiet = m_record.suspendEvents();
-    m_record.Close();
-    m_record.Open();
-
     const Dialect& d = m_db.dialect();
     QStringList where;
     Params params;
@@ -105,22 +122,48 @@ bool RecordCycle::load(const QVariantList& keyValues)
                       + where.join(QStringLiteral(" and ")));
     q.bind(params);
     q.exec();
+    if (!q.next()) return std::nullopt;
     DataSet::Row row(m_record.fieldCount());
-    const bool found = q.next();
-    if (found) {
-        for (int i = 0; i < q.columnCount(); ++i) {
-            Field* f = m_record.FindField(q.columnName(i));
-            // Every column needs its field: a record that lacks one would lose it on the write.
-            if (!f) throw DbError(QStringLiteral("%1 tablosunun %2 alanı kayıtta yok").arg(m_policy.table, q.columnName(i)));
-            row[f->index()] = f->normalize(q.value(i));
-        }
+    for (int i = 0; i < q.columnCount(); ++i) {
+        Field* f = m_record.FindField(q.columnName(i));
+        // Every column needs its field: a record that lacks one would lose it on the write.
+        if (!f) throw DbError(QStringLiteral("%1 tablosunun %2 alanı kayıtta yok").arg(m_policy.table, q.columnName(i)));
+        row[f->index()] = f->normalize(q.value(i));
     }
+    return row;
+}
+
+bool RecordCycle::load(const QVariantList& keyValues)
+{
+    if (editing()) m_record.Cancel();
+    m_loading = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{m_loading};
+    auto quiet = m_record.suspendEvents();
+    m_record.Close();
+    m_record.Open();
+    const std::optional<DataSet::Row> row = readRow(keyValues);
     // A row that is gone gives an empty record, which a save then refuses.
-    m_record.appendRow(row);
+    m_record.appendRow(row ? *row : DataSet::Row(m_record.fieldCount()));
     m_record.First();
     m_editKey.clear();
     m_inserting = false;
-    return found;
+    m_fresh = true;
+    return row.has_value();
+}
+
+void RecordCycle::reread()
+{
+    if (m_record.State() != DataSetState::Browse || m_record.IsEmpty()) return;
+    const std::optional<DataSet::Row> row = readRow(keyValues());
+    if (!row) {
+        unlock();
+        u4Uyari(m_policy.texts.recordGone);
+        Abort();
+    }
+    m_record.refreshCurrentRow(*row);
 }
 
 QVector<QVariant> RecordCycle::rowValues() const
@@ -155,6 +198,21 @@ void RecordCycle::replaceRow()
     const Dialect& d = m_db.dialect();
     const QVector<QVariant> values = rowValues();
     const QVector<QVariant> key = m_inserting ? values : keyRow(m_editKey);
+    if (!m_inserting) {
+        // The row as it stands against the record as it was loaded: a change saved
+        // meanwhile elsewhere (or a row deleted and made again) is not overwritten.
+        const std::optional<DataSet::Row> now = readRow(m_editKey);
+        if (!now) throw SaveRefused(m_policy.texts.recordGone);
+        for (int i = 0; i < m_record.fieldCount(); ++i) {
+            const Field& f = m_record.field(i);
+            if (!f.isData() || t.indexOf(f.FieldName) < 0) continue;
+            QVariant a = m_editRow.value(i), b = now->value(i);
+            // An empty text is written as a null.
+            if (f.isText() && a.toString().isEmpty()) a = QVariant();
+            if (f.isText() && b.toString().isEmpty()) b = QVariant();
+            if (!sameValue(a, b)) throw SaveRefused(m_policy.texts.recordChanged);
+        }
+    }
     const int removed = dml::run(m_db, dml::deleteRow(d, t, key));
     // The delete is the atomic check: an edited row that is gone is not created again,
     // and a new record does not replace a row that has its key.
@@ -230,10 +288,18 @@ RecordCycle::Result RecordCycle::save()
         if (afterSave) m_db.afterCommit(afterSave);
         t.commit();
     } catch (const SaveRefused& r) {
+        logFailure("save", std::current_exception());
         u4Uyari(r.text());
         u4Uyari(tx.saveFailed);
         return Result::Failed;
+    } catch (const RowConflict& c) {
+        logFailure("save", std::current_exception());
+        // Another session changed or deleted the row: the user's values stay to be seen.
+        u4Uyari(c.kind() == RowConflict::Gone ? tx.recordGone : tx.recordChanged);
+        u4Uyari(tx.saveFailed);
+        return Result::Failed;
     } catch (...) {
+        logFailure("save", std::current_exception());
         u4Uyari(tx.saveFailed);
         return Result::Failed;
     }
@@ -263,6 +329,7 @@ RecordCycle::Result RecordCycle::remove()
         t.commit();
     } catch (...) {
         const std::exception_ptr e = std::current_exception();
+        logFailure("delete", e);
         QString text = tx.deleteFailed;
         bool silent = false;
         try {
@@ -284,11 +351,16 @@ void RecordCycle::lock()
     const QString key = lockKey(m_record, m_policy.keyFields);
     if (!u4KayitKilitle(m_policy.table, m_record, m_policy.keyFields)) Abort();
     setUndoable(m_heldKey, std::optional<QString>(key));
+    // A record just loaded is as fresh as it gets; one that sat on the screen is read again
+    // before it is edited (a delete needs only the lock).
+    if (!std::exchange(m_fresh, false) && m_record.State() == DataSetState::Browse) reread();
 }
 
 void RecordCycle::lockForDelete()
 {
-    if (!editing() && !m_heldKey) lock();
+    if (editing() || m_heldKey) return;
+    m_fresh = true; // the row is deleted by its key: nothing to read again
+    lock();
 }
 
 void RecordCycle::unlock()

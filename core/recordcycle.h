@@ -1,5 +1,5 @@
 #pragma once
-#include "core/dataset/datalink.h"
+#include "core/dataset/dataset.h"
 #include "core/dict/tabledef.h"
 
 #include <QString>
@@ -27,6 +27,7 @@ struct RecordCycleTexts {
     QString deleteFailed = QStringLiteral("İptal işlemi tamamlanamadı");
     bool deleteFailedShowsError = false; // two line breaks and the error's own text after it
     QString recordGone = QStringLiteral("Kayıt siz düzenlerken başka bir kullanıcı tarafından silinmiş; kaydedilemez.");
+    QString recordChanged = QStringLiteral("Kayıt siz düzenlerken başka bir kullanıcı tarafından değiştirilmiş; kaydedilemez.");
 };
 
 class RecordCycle;
@@ -124,7 +125,8 @@ public:
 
     // The write of the single-table form: the row is deleted by its key as it was
     // loaded and the whole record inserted again. A record being edited whose row is no
-    // longer there, and a new record whose key is taken, are refused.
+    // longer there or no longer holds the values it was loaded with, and a new record
+    // whose key is taken, are refused.
     void replaceRow();
     // The row deleted by the record's key.
     void deleteRow();
@@ -135,6 +137,8 @@ public:
 
 private:
     void dataEvent(DataSet& d, const DataChange& c) override;
+    // The cause behind a failure text, to the diagnostic log.
+    void logFailure(const char* what, std::exception_ptr e) const;
     bool editing() const;
     bool keyTaken();
     // The key values of the record: as loaded while it is edited, else as they stand.
@@ -142,6 +146,11 @@ private:
     QVector<QVariant> rowValues() const;
     // A row of the table's fields holding only these key values (in keyFields order).
     QVector<QVariant> keyRow(const QVariantList& keys);
+    // The table's row with these key values by field of the record; empty when it is gone.
+    std::optional<DataSet::Row> readRow(const QVariantList& keys);
+    // The record's current row read again, as the lock is taken (single-table form):
+    // an edit starts from the row as it stands, not as it was shown.
+    void reread();
     // Remembers a value and puts it back when the open transaction rolls back.
     template <class T>
     void setUndoable(T& member, T value);
@@ -151,8 +160,10 @@ private:
     RecordCyclePolicy m_policy;
     std::optional<TableDef> m_def;
     bool m_loading = false;
+    bool m_fresh = false;              // loaded and not edited since
     bool m_inserting = false;          // the record went into Insert (not Edit) last
     QVariantList m_editKey;            // its key as loaded, when it went into Edit
+    DataSet::Row m_editRow;            // and its values then
     std::optional<QString> m_heldKey;  // the lock this cycle holds
 };
 

@@ -23,6 +23,7 @@ struct Session {
     QString KullaniciAdi;
     QString KullaniciSifresi; // never logged, written or shown
     QString FirmaAdi;
+    QString Istasyon;         // this workstation's name in its record locks; the host's name when blank
     QDateTime OturumTarihi;   // server date, no time of day
     QDateTime DonemBaslangic; // invalid while no period is active
     QDateTime DonemBitis;

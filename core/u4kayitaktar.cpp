@@ -1,5 +1,7 @@
 #include "core/u4kayitaktar.h"
 
+#include "core/selectlist.h"
+
 #include "core/typedvalue.h"
 #include "core/db/database.h"
 #include "core/db/dberror.h"
@@ -302,23 +304,9 @@ namespace detail {
 
 QStringList splitSelectList(const QString& list)
 {
-    QStringList items;
-    QString cur;
-    int depth = 0;
-    bool quoted = false;
-    for (const QChar c : list) {
-        if (c == u'\'') quoted = !quoted;
-        else if (!quoted && c == u'(') ++depth;
-        else if (!quoted && c == u')') --depth;
-        if (!quoted && depth == 0 && c == u',') {
-            items << cur.trimmed();
-            cur.clear();
-            continue;
-        }
-        cur += c;
-    }
-    if (quoted || depth != 0) throw DbError(QStringLiteral("Alan listesi okunamadı: ") + list);
-    if (!cur.trimmed().isEmpty() || !items.isEmpty()) items << cur.trimmed();
+    bool balanced = true;
+    QStringList items = vx::splitSelectList(list, &balanced);
+    if (!balanced) throw DbError(QStringLiteral("Alan listesi okunamadı: ") + list);
     return items;
 }
 

@@ -10,6 +10,7 @@
 
 #include <QCryptographicHash>
 #include <QHash>
+#include <QSysInfo>
 
 namespace vx {
 
@@ -75,8 +76,14 @@ QString lockKey(const DataSet& dataSet, const QStringList& keyFields)
     return parts.join(u';');
 }
 
+QString lockWorkstation()
+{
+    const QString own = session().Istasyon.trimmed();
+    return own.isEmpty() ? QSysInfo::machineHostName() : own;
+}
+
 QString tryRecordLock(Database& db, const QString& table, const QString& key, const QString& user,
-                      const QDateTime& date)
+                      const QDateTime& date, const QString& workstation)
 {
     QString holder;
     const QString stored = storedKey(key);
@@ -85,13 +92,15 @@ QString tryRecordLock(Database& db, const QString& table, const QString& key, co
     for (int attempt = 0; attempt < 3; ++attempt) {
         if (hasHolder(db, table, table, holder)) return tableRefusal(holder);
         if (hasHolder(db, table, stored, holder)) return recordRefusal(holder);
-        if (db.exec(QStringLiteral("insert into YKILIT\n(DOSYA,KNO,TARIH,XWHERE,XWHERETAM)\nVALUES\n"
-                                   "(:DOSYA,:KNO,:TARIH,:XWHERE,:XWHERETAM)\nON CONFLICT DO NOTHING"),
+        if (db.exec(QStringLiteral("insert into YKILIT\n(DOSYA,KNO,TARIH,XWHERE,XWHERETAM,ISTASYON,ALINDI)\nVALUES\n"
+                                   "(:DOSYA,:KNO,:TARIH,:XWHERE,:XWHERETAM,:ISTASYON,:ALINDI)\nON CONFLICT DO NOTHING"),
                     {{QStringLiteral("DOSYA"), table},
                      {QStringLiteral("KNO"), user},
                      {QStringLiteral("TARIH"), date},
                      {QStringLiteral("XWHERE"), stored},
-                     {QStringLiteral("XWHERETAM"), key}})
+                     {QStringLiteral("XWHERETAM"), key},
+                     {QStringLiteral("ISTASYON"), workstation},
+                     {QStringLiteral("ALINDI"), QDateTime::currentDateTime()}})
             == 1)
             return QString();
         if (hasHolder(db, table, stored, holder)) return recordRefusal(holder);
@@ -142,7 +151,13 @@ void releaseRecordLock(const QString& Dosya, const QString& Key)
 bool u4KilitleriTemizle()
 {
     const QString user = session().KullaniciKodu;
-    dbDeri().connection().exec(QStringLiteral("delete from YKILIT\nwhere KNO=:KNO"), {{QStringLiteral("KNO"), user}});
+    // Rows written before locks knew their workstation count as this one's.
+    dbDeri().connection().exec(
+        QStringLiteral("delete from YKILIT\nwhere KNO=:KNO and (ISTASYON=:ISTASYON or ISTASYON is null or ALINDI is null "
+                       "or ALINDI<:ESKI)"),
+        {{QStringLiteral("KNO"), user},
+         {QStringLiteral("ISTASYON"), lockWorkstation()},
+         {QStringLiteral("ESKI"), QDateTime::currentDateTime().addSecs(-3600LL * kLockTimeoutHours)}});
     const QString prefix = user + QChar(0x1F);
     for (auto it = heldLocks().begin(); it != heldLocks().end();)
         it = it.key().startsWith(prefix) ? heldLocks().erase(it) : std::next(it);

@@ -18,8 +18,14 @@ bool u4KilitAc(const QString& Dosya, const DataSet& DataSet, const QStringList& 
 // Releases this session's lock on a record key (as lockKey gives it). Inside a
 // transaction a rollback brings the lock back, and this session still holds it then.
 void releaseRecordLock(const QString& Dosya, const QString& Key);
-// Deletes every lock of the current user, of any session (run at login); always yes.
+// Deletes the current user's leftover locks (run at login): those of this workstation and
+// those older than the lock time-out; a live lock of the same user on another workstation
+// stays. Always yes.
 bool u4KilitleriTemizle();
+// How old a lock of another workstation must be before a login clears it.
+constexpr int kLockTimeoutHours = 12;
+// The workstation a lock row names: the session's, or the host's name.
+QString lockWorkstation();
 
 // The record key as YKILIT keeps it: the key fields' values as text, trailing blanks
 // removed, joined by ";". Any length locks: YKILIT.XWHERE holds a key of more than 255
@@ -30,6 +36,6 @@ QString lockKey(const DataSet& dataSet, const QStringList& keyFields);
 // the lock row was written, else the refusal text with the holder's code. A key clash on
 // the insert is a refusal like a lock found; any other failure raises DbError.
 QString tryRecordLock(Database& db, const QString& table, const QString& key, const QString& user,
-                      const QDateTime& date);
+                      const QDateTime& date, const QString& workstation = lockWorkstation());
 
 } // namespace vx

@@ -1,5 +1,7 @@
 #include "framework/baseformdbm.h"
 
+#include "core/selectlist.h"
+
 #include "framework/datagrid.h"
 #include "framework/formseams.h"
 #include "framework/guarded.h"
@@ -84,25 +86,11 @@ QStringList names(const QString& list)
     return out;
 }
 
-// The column names of a select list, by their top-level commas.
+// The items of the list's select list, blank ones left out.
 QStringList selectItems(const QString& list)
 {
-    QStringList out;
-    int depth = 0;
-    bool quoted = false;
-    QString cur;
-    for (QChar c : list) {
-        if (c == u'\'') quoted = !quoted;
-        if (!quoted && c == u'(') ++depth;
-        if (!quoted && c == u')') --depth;
-        if (!quoted && depth == 0 && c == u',') {
-            out << cur.trimmed();
-            cur.clear();
-            continue;
-        }
-        cur += c;
-    }
-    if (!cur.trimmed().isEmpty()) out << cur.trimmed();
+    QStringList out = splitSelectList(list);
+    out.removeAll(QString());
     return out;
 }
 
@@ -176,8 +164,6 @@ TfBaseFormDBM::~TfBaseFormDBM()
         } catch (...) {
         }
     }
-    // The controls let go of the record and the list before these go.
-    DBGrid1->setDataSet(nullptr);
     qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
 }
 
@@ -416,8 +402,13 @@ void TfBaseFormDBM::MasterShow()
     }
     if (!YeniKayitModu) openList();
     if (liveMaster()) {
-        if (auto* t = dynamic_cast<TableDataSet*>(&master()); t && t->KeyFields.isEmpty()) t->KeyFields = AnahtarAlanlar;
-        if (!master().Active()) {
+        auto* t = dynamic_cast<TableDataSet*>(&master());
+        if (t && t->KeyFields.isEmpty()) t->KeyFields = AnahtarAlanlar;
+        // The table holds only the record on the entry page, read by its key: open it
+        // with no row until one is chosen or typed.
+        if (t && !t->Active()) {
+            t->openByKey({});
+        } else if (!master().Active()) {
             master().Open();
             master().First();
         }
@@ -792,16 +783,31 @@ void TfBaseFormDBM::KayitOku()
         ~Done() { flag = false; }
     } done{Yukleniyor};
     if (liveMaster()) {
-        // The row of the list's first four keys in the live table.
         if (master().State() != DataSetState::Browse && master().Active()) master().Cancel();
+        QVariantList values;
+        for (const QString& k : AnahtarAlanlar) values << qry->FieldByName(k).value();
+        if (auto* t = dynamic_cast<TableDataSet*>(&master())) {
+            readLiveRecord(*t, values);
+            return;
+        }
+        // A live set that is not a table: the row of the list's first four keys in it.
         if (!master().Active()) master().Open();
         const QStringList keys = AnahtarAlanlar.mid(0, 4);
-        QVariantList values;
-        for (const QString& k : keys) values << qry->FieldByName(k).value();
-        if (!keys.isEmpty()) master().Locate(keys.join(u';'), values);
+        if (!keys.isEmpty()) master().Locate(keys.join(u';'), values.mid(0, 4));
         return;
     }
     m_cycle->load(m_cycle->keyValuesOf(*qry));
+}
+
+void TfBaseFormDBM::readLiveRecord(TableDataSet& table, const QVariantList& keyValues)
+{
+    table.openByKey(keyValues);
+    if (!table.IsEmpty()) return;
+    // Gone since the list was read: said once, and the list shows what is there now.
+    u4Uyari(m_cycle->policy().texts.recordGone);
+    requeryList(false);
+    showPage(TabSheet2);
+    Abort();
 }
 
 bool TfBaseFormDBM::unsavedChanges()
@@ -921,6 +927,13 @@ void TfBaseFormDBM::btneditClick()
 {
     if (onEntryPage() || SayfaDegistir(TabSheet1, false)) {
         if (!master().Active()) return;
+        // A card that sat on the screen is read again: the edit starts from the row as it stands.
+        auto* t = dynamic_cast<TableDataSet*>(&master());
+        if (liveMaster() && t && t->byKey() && master().State() == DataSetState::Browse && !master().IsEmpty()) {
+            QVariantList values;
+            for (const QString& k : AnahtarAlanlar) values << master().FieldByName(k).value();
+            readLiveRecord(*t, values);
+        }
         master().Edit();
     }
 }
@@ -981,7 +994,14 @@ bool TfBaseFormDBM::FormClose()
     }
     if (m_cycle && editing()) m_cycle->release();
     if (liveMaster() && master().Active()) master().Cancel();
-    if (!liveMaster() || !MasterAcikti) master().Close();
+    if (!liveMaster() || !MasterAcikti) {
+        master().Close();
+    } else if (auto* t = dynamic_cast<TableDataSet*>(&master()); t && t->byKey()) {
+        // The caller's table comes back with the rows it had opened.
+        t->clearKey();
+        t->Close();
+        t->Open();
+    }
     return true;
 }
 

@@ -26,6 +26,7 @@ namespace vx {
 
 class Database;
 class DataGrid;
+class TableDataSet;
 
 // Up, Down, Page Up and Page Down typed in a search edit move the list it searches: the key
 // goes to the list and the caret back to the end of the text. False for any other key.
@@ -175,6 +176,9 @@ protected:
     // Asks about unsaved changes on the entry page: false when the user stays.
     bool askToLeaveEntry();
     void focusFirstControl(QWidget* page);
+    // Reads a live table's record by its key; a row gone since the list was read is
+    // refused, and the list is read again.
+    void readLiveRecord(TableDataSet& table, const QVariantList& keyValues);
 
 private:
     void buildComponents();

@@ -1,5 +1,8 @@
 #include "framework/baseformdbmd.h"
 
+#include "core/dataset/dbdataset.h"
+#include "core/dmderi.h"
+#include "framework/datagrid.h"
 #include "framework/guarded.h"
 
 #include <QGroupBox>
@@ -44,6 +47,7 @@ TfBaseFormDBMD::TfBaseFormDBMD(QWidget* parent) : TfBaseFormDBM(parent)
     SatirIptal->setToolTip(QStringLiteral("Satır iptal"));
     SatirIptal->setText(QStringLiteral("X"));
     SatirIptal->setEnabled(false);
+    SpeedButton1 = SatirIptal;
     strip->addWidget(SatirIptal);
     strip->addStretch();
     lines->addWidget(Panel2);
@@ -56,6 +60,36 @@ TfBaseFormDBMD::TfBaseFormDBMD(QWidget* parent) : TfBaseFormDBM(parent)
 }
 
 TfBaseFormDBMD::~TfBaseFormDBMD() = default;
+
+void TfBaseFormDBMD::declareDetail(TableDataSet& lines, DeclaredDetail::Link link)
+{
+    m_detail = std::make_unique<DeclaredDetail>(master(), lines, std::move(link));
+    lines.CachedUpdates = true;
+    dSourceh.setDataSet(&lines);
+}
+
+void TfBaseFormDBMD::MasterShow()
+{
+    if (m_detail) {
+        Database* db = master().Connection ? master().Connection : Baglanti;
+        m_detail->prepare(db ? *db : dbDeri().connection());
+    }
+    TfBaseFormDBM::MasterShow();
+    if (!m_detail) return;
+    m_detail->follow();
+    // The line grids of the variants sit in the lines' box.
+    for (DataGrid* g : GroupBox3->findChildren<DataGrid*>()) {
+        if (g->dataSet() != &m_detail->lines()) g->setDataSet(&m_detail->lines());
+        m_detail->shapeGrid(*g);
+    }
+}
+
+void TfBaseFormDBMD::dSetBeforeDelete()
+{
+    TfBaseFormDBM::dSetBeforeDelete();
+    // In the delete's transaction: a failure later keeps the lines with their header.
+    if (m_detail) m_detail->deleteLines();
+}
 
 void TfBaseFormDBMD::adjustPolicy(RecordCyclePolicy& p)
 {

@@ -1,5 +1,6 @@
 #pragma once
 #include "framework/baseformdbm.h"
+#include "framework/detaillink.h"
 
 class QGroupBox;
 class QSplitter;
@@ -23,10 +24,19 @@ public:
     QGroupBox* GroupBox3;
     QWidget* Panel2;
     QToolButton* SpeedButton2; // "Rapor" on the list bar
-    // "Satır iptal" (the list bar's report button is SpeedButton2 here)
+    // "Satır iptal", the widget named "SpeedButton1" (the list bar's report button is
+    // SpeedButton2 here); SatirIptal is the same button.
+    QToolButton* SpeedButton1;
     QToolButton* SatirIptal;
 
     DataSet* detail() const { return dSourceh.dataSet(); }
+    // The lines as a declared detail of the header (called before MasterShow): the base
+    // filters, links, fills, deletes and shows them (DeclaredDetail); the lines keep
+    // their cached updates and are written with the header.
+    void declareDetail(TableDataSet& lines, DeclaredDetail::Link link);
+    DeclaredDetail* declaredDetail() const { return m_detail.get(); }
+
+    void MasterShow() override;
 
     void btnyeniClick() override;
     void btncancelClick() override;
@@ -41,7 +51,11 @@ protected:
     void adjustPolicy(RecordCyclePolicy& p) override;
     bool FormClose() override;
     bool unsavedChanges() override;
+    void dSetBeforeDelete() override;
     void detailCancel();
+
+private:
+    std::unique_ptr<DeclaredDetail> m_detail;
 };
 
 } // namespace vx

@@ -52,10 +52,16 @@ DataSetModel::DataSetModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 DataSetModel::~DataSetModel() = default;
 
+DataSet* DataSetModel::set() const
+{
+    return linkedTo(m_set) ? m_set : nullptr;
+}
+
 void DataSetModel::setDataSet(DataSet* d)
 {
-    if (d == m_set) return;
-    if (m_set) m_set->removeLink(this);
+    if (d && d == set()) return;
+    // A set destroyed meanwhile has already let go of the model.
+    if (DataSet* old = set()) old->removeLink(this);
     m_set = d;
     if (m_set) m_set->addLink(this);
     resetAll();
@@ -91,9 +97,9 @@ void DataSetModel::resolveFields()
 {
     if (!m_ownColumns) {
         m_columns.clear();
-        if (m_set)
-            for (int i = 0; i < m_set->fieldCount(); ++i) {
-                const Field& f = m_set->field(i);
+        if (set())
+            for (int i = 0; i < set()->fieldCount(); ++i) {
+                const Field& f = set()->field(i);
                 if (!f.Visible) continue;
                 ModelColumn c;
                 c.caption = f.caption();
@@ -103,7 +109,7 @@ void DataSetModel::resolveFields()
     }
     m_fieldIndex.clear();
     for (const ModelColumn& c : m_columns) {
-        const Field* f = m_set ? m_set->FindField(c.fieldName) : nullptr;
+        const Field* f = set() ? set()->FindField(c.fieldName) : nullptr;
         m_fieldIndex << (f ? f->index() : -1);
     }
 }
@@ -112,7 +118,7 @@ void DataSetModel::resetAll()
 {
     beginResetModel();
     resolveFields();
-    m_rows = m_set && m_set->Active() ? m_set->RecordCount() : 0;
+    m_rows = set() && set()->Active() ? set()->RecordCount() : 0;
     m_pending = 0;
     endResetModel();
     emit rowsChanged();
@@ -120,8 +126,8 @@ void DataSetModel::resetAll()
 
 const Field* DataSetModel::fieldOf(int column) const
 {
-    if (!m_set || column < 0 || column >= m_fieldIndex.size() || m_fieldIndex[column] < 0) return nullptr;
-    return &m_set->field(m_fieldIndex[column]);
+    if (!set() || column < 0 || column >= m_fieldIndex.size() || m_fieldIndex[column] < 0) return nullptr;
+    return &set()->field(m_fieldIndex[column]);
 }
 
 int DataSetModel::columnOf(const QString& fieldName) const
@@ -169,7 +175,7 @@ QString DataSetModel::cellText(int row, int column) const
     const int r = datasetRow(row);
     if (r < 0) return QString();
     const ModelColumn& c = m_columns[column];
-    return displayText(m_set->rowValue(r, *f), f->DataType, c.displayFormat.isEmpty() ? f->DisplayFormat : c.displayFormat);
+    return displayText(set()->rowValue(r, *f), f->DataType, c.displayFormat.isEmpty() ? f->DisplayFormat : c.displayFormat);
 }
 
 QVariant DataSetModel::data(const QModelIndex& index, int role) const
@@ -186,7 +192,7 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const
     case Qt::EditRole: {
         const int r = datasetRow(index.row());
         QVariant v;
-        if (f && r >= 0) runGuarded([&] { v = m_set->rowValue(r, *f); });
+        if (f && r >= 0) runGuarded([&] { v = set()->rowValue(r, *f); });
         return v;
     }
     case Qt::TextAlignmentRole:
@@ -225,8 +231,8 @@ bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int 
     if (role != Qt::EditRole || !index.isValid() || !(flags(index) & Qt::ItemIsEditable)) return false;
     Field* f = const_cast<Field*>(fieldOf(index.column()));
     return runGuarded([&] {
-        if (m_set->RecNo() != index.row() + 1) m_set->setRecNo(index.row() + 1);
-        if (m_set->State() == DataSetState::Browse) m_set->Edit();
+        if (set()->RecNo() != index.row() + 1) set()->setRecNo(index.row() + 1);
+        if (set()->State() == DataSetState::Browse) set()->Edit();
         f->setValue(value);
     });
 }

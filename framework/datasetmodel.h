@@ -32,7 +32,8 @@ public:
     ~DataSetModel() override;
 
     void setDataSet(DataSet* d);
-    DataSet* dataSet() const { return m_set; }
+    // The set shown; null once it is destroyed (the model notices that itself).
+    DataSet* dataSet() const { return set(); }
 
     // Columns of a list layout; none: one column per visible field.
     void setColumns(const GridDef& shape);
@@ -73,6 +74,7 @@ private:
     void resolveFields();
     int datasetRow(int row) const;
 
+    DataSet* set() const;
     DataSet* m_set = nullptr;
     QList<ModelColumn> m_columns;
     bool m_ownColumns = false; // columns given (else: one per visible field)

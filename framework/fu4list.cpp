@@ -154,12 +154,7 @@ Tfu4list::Tfu4list(Database& Connection, QWidget* parent) : QDialog(parent), m_d
     }));
 }
 
-Tfu4list::~Tfu4list()
-{
-    // The grids let go of the datasets before these go.
-    TmpGridAlt->setDataSet(nullptr);
-    TmpGrid->setDataSet(nullptr);
-}
+Tfu4list::~Tfu4list() = default;
 
 void Tfu4list::hazirla(const ListeAcIstegi& Istek)
 {

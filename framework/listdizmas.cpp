@@ -49,10 +49,7 @@ Tflistdizmas::Tflistdizmas(QWidget* parent)
     FormShow();
 }
 
-Tflistdizmas::~Tflistdizmas()
-{
-    cxGrid1->setDataSet(nullptr);
-}
+Tflistdizmas::~Tflistdizmas() = default;
 
 void Tflistdizmas::FormShow()
 {

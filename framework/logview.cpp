@@ -89,10 +89,7 @@ TfLogViewM::TfLogViewM(QWidget* parent)
     PageGiris->insertTab(1, TabGecmis, QStringLiteral("Geçmiş Bilgisi"));
 }
 
-TfLogViewM::~TfLogViewM()
-{
-    DBGridH->setDataSet(nullptr);
-}
+TfLogViewM::~TfLogViewM() = default;
 
 void TfLogViewM::AnahtarAlanlariAyarla()
 {

@@ -59,10 +59,7 @@ TFmastgrid::TFmastgrid(QWidget* parent) : QWidget(parent)
         connect(b, &QToolButton::clicked, this, guarded([this, f = f] { (this->*f)(); }));
 }
 
-TFmastgrid::~TFmastgrid()
-{
-    DBGrid1->setDataSet(nullptr);
-}
+TFmastgrid::~TFmastgrid() = default;
 
 void TFmastgrid::MasterShow()
 {

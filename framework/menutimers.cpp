@@ -9,6 +9,7 @@
 #include "framework/menu.h"
 #include "framework/seams.h"
 
+#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTimer>
@@ -54,6 +55,13 @@ QString timeText(const QDateTime& t)
 
 } // namespace
 
+bool timersWait()
+{
+    // A run would ask or wait inside the user's save, or lock tables a dialog keeps open.
+    Database* db = dbDeri().DBConn.get();
+    return (db && db->inTransaction()) || dialogOpen() || QApplication::activeModalWidget();
+}
+
 TimerSeams& timerSeams()
 {
     static TimerSeams s;
@@ -94,7 +102,7 @@ TicketCounts ticketCounts(Database& db, const QString& userCode, const QString& 
 
 void Timer1Timer()
 {
-    if (!fmenu || fmenu->closing()) return;
+    if (!fmenu || fmenu->closing() || timersWait()) return;
     fmenu->Timer1->stop();
     const Session& s = session();
     if (unreadMessageCount(dbDeri().connection(), s.KullaniciKodu, s.KullaniciAdi) > 0) {
@@ -113,6 +121,7 @@ void Timer1Timer()
 
 void Timer_UyariTimer()
 {
+    if (timersWait()) return; // tried again at the next tick
     if (fmenu) fmenu->Timer_Uyari->stop();
     TimerSeams& t = timerSeams();
     t.amyworkdayAc();
@@ -130,7 +139,7 @@ void Timer_UyariTimer()
 // A broken connection is noticed by the next real query, not here.
 void timerUniConnTimer()
 {
-    if (fmenu && fmenu->closing()) return;
+    if ((fmenu && fmenu->closing()) || timersWait()) return;
     try {
         Database* db = dbDeri().DBConn.get();
         if (db && db->isOpen()) {
@@ -143,7 +152,7 @@ void timerUniConnTimer()
 
 void timerTicketTimer()
 {
-    if (!fmenu || fmenu->closing()) return;
+    if (!fmenu || fmenu->closing() || timersWait()) return;
     fmenu->timerTicket->stop();
     QString pers;
     u4PersKodu(pers);
@@ -175,6 +184,7 @@ void tbTicketClick()
 
 void TimerSaatTimer()
 {
+    if (timersWait()) return;
     session().OturumTarihi = u4SunucuTarih();
 }
 

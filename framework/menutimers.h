@@ -36,6 +36,10 @@ struct TicketCounts {
 };
 TicketCounts ticketCounts(Database& db, const QString& userCode, const QString& persCode, const QDateTime& now);
 
+// The timers skip their run while the firm connection has a transaction open or a modal
+// dialog is open; they try again at their next tick.
+bool timersWait();
+
 // The handlers of the main window's timers and of its "Ticket" button (fmenu).
 void Timer1Timer();
 void Timer_UyariTimer();

@@ -106,10 +106,7 @@ Tfu4listold::Tfu4listold(Database& Connection, QWidget* parent) : QDialog(parent
     connect(tmpgrid, &DataGrid::activated, this, guarded(this, &Tfu4listold::tmpgridDblClick));
 }
 
-Tfu4listold::~Tfu4listold()
-{
-    tmpgrid->setDataSet(nullptr);
-}
+Tfu4listold::~Tfu4listold() = default;
 
 void Tfu4listold::hazirla(const ListeAcIstegi& Istek)
 {

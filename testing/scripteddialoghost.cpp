@@ -29,6 +29,12 @@ ScriptedDialogHost::~ScriptedDialogHost()
     }
 }
 
+void ScriptedDialogHost::questionInTransaction(const QString& what, const QString& asker)
+{
+    ADD_FAILURE() << "question asked inside the firm connection's transaction, by " << asker.toStdString() << ": "
+                  << what.toStdString();
+}
+
 QStringList ScriptedDialogHost::texts() const
 {
     QStringList out;

@@ -43,6 +43,8 @@ public:
     int message(const QString& text, const QString& caption, int kind) override;
     bool input(const QString& caption, const QString& prompt, QString& value, bool password) override;
     int modal(const QString& name, const std::function<int()>& show) override;
+    // A question while the firm connection's transaction is open fails the test.
+    void questionInTransaction(const QString& what, const QString& asker) override;
 
 private:
     struct Answer {

@@ -47,10 +47,29 @@ void LinkHub::detachAll(std::vector<DataLink*>& links)
     links.clear();
 }
 
+// Hears the lookup sets of a set's lookup fields: any change of theirs drops the values kept.
+class DataSet::LookupWatch : public DataLink {
+public:
+    explicit LookupWatch(const DataSet& owner) : m_owner(owner) {}
+    void watch(DataSet& lookupSet)
+    {
+        if (!linkedTo(&lookupSet)) lookupSet.addLink(this);
+    }
+    void dataEvent(DataSet&, const DataChange& c) override
+    {
+        if (c.kind == DataEvent::Scrolled || c.kind == DataEvent::UpdateRecord) return;
+        m_owner.m_lookupCache.clear();
+    }
+
+private:
+    const DataSet& m_owner;
+};
+
 DataSet::DataSet() : m_store(std::make_unique<MemoryRows>()) {}
 
 DataSet::~DataSet()
 {
+    m_lookupWatch.reset();
     detachAll(m_links);
 }
 
@@ -117,6 +136,7 @@ QStringList DataSet::fieldNames() const
 
 void DataSet::clearFields()
 {
+    m_lookupCache.clear();
     if (Active()) fail(QStringLiteral("Açık veri kümesinin alanları silinemez"));
     m_fields.clear();
     m_store = std::make_unique<MemoryRows>();
@@ -151,11 +171,28 @@ void DataSet::invalidate() const
 {
     m_currentCalcValid = false;
     m_rowCalcRow = -1;
+    m_rowCalcCache.clear();
+}
+
+void DataSet::dropCalculated(const DataChange& c) const
+{
+    m_currentCalcValid = false;
+    switch (c.kind) {
+    case DataEvent::Scrolled:
+    case DataEvent::StateChanged:
+    case DataEvent::FieldChanged:
+    case DataEvent::UpdateRecord: return; // the current record is read through the buffer
+    case DataEvent::RowChanged:
+        m_rowCalcCache.remove(c.row);
+        if (m_rowCalcRow == c.row) m_rowCalcRow = -1;
+        return;
+    default: m_rowCalcRow = -1; m_rowCalcCache.clear();
+    }
 }
 
 void DataSet::announce(const DataChange& c)
 {
-    invalidate();
+    dropCalculated(c);
     if (c.kind == DataEvent::Reset || c.kind == DataEvent::Opened || c.kind == DataEvent::Closed) ++m_resetSerial;
     if (m_controlsDisabled > 0) return;
     // A link may leave (or others join) while it hears the notice.
@@ -290,6 +327,16 @@ void DataSet::appendRow(const Row& r)
     }
 }
 
+void DataSet::refreshCurrentRow(const Row& r)
+{
+    checkActive();
+    if (editing() || m_store->isEmpty()) fail(QStringLiteral("Kayıt yenilenemez"));
+    Row row = r;
+    row.resize(int(m_fields.size()));
+    m_store->updateRow(m_cur, row);
+    announce({DataEvent::RowChanged, m_cur, 1});
+}
+
 void DataSet::clearRows()
 {
     m_store->clear();
@@ -399,7 +446,12 @@ bool DataSet::Locate(const QString& names, const QVariantList& values, int optio
     for (int f : fs) allData = allData && m_fields[f]->isData();
     if (!ci && !partial && allData) {
         found = m_store->locateKey(fs, wanted);
+    } else if (allData && (found = m_store->locate(fs, wanted, options)) != RowStore::kWalk) {
+        // found by the store itself, in one search
+    } else if (!m_store->walkable()) {
+        fail(QStringLiteral("Bu liste hesaplanan bir alanla aranamaz"));
     } else {
+        found = -1;
         for (int r = 0; found < 0 && m_store->hasRow(r); ++r) {
             bool all = true;
             for (int k = 0; k < fs.size() && all; ++k) {
@@ -508,11 +560,13 @@ QVariant DataSet::rowValue(int row, const Field& f) const
         m_readRow = before;
         return v;
     }
-    if (m_rowCalcRow != row) {
-        calculate(&source, m_rowCalc);
-        m_rowCalcRow = row;
+    auto it = m_rowCalcCache.constFind(row);
+    if (it == m_rowCalcCache.cend()) {
+        Row out;
+        calculate(&source, out);
+        it = m_rowCalcCache.insert(row, std::move(out));
     }
-    return m_rowCalc.value(f.index());
+    return it->value(f.index());
 }
 
 QVariant DataSet::computed(const Field& f) const
@@ -562,13 +616,22 @@ QVariant DataSet::lookup(const Field& f) const
     if (mine.size() != theirs.size() || mine.isEmpty()) return QVariant();
     const QList<int> theirFields = other->fieldIndexes(theirs);
     QVariantList values;
+    QString key;
     for (int k = 0; k < mine.size(); ++k) {
         const QVariant v = FieldByName(mine[k].trimmed()).value();
         if (v.isNull()) return QVariant();
         values << other->field(theirFields[k]).normalize(v);
+        key += values.last().toString() + QChar(0x1F);
     }
+    // One read per key: a grid paints the same codes over and over.
+    if (!m_lookupWatch) m_lookupWatch = std::make_unique<LookupWatch>(*this);
+    m_lookupWatch->watch(*other);
+    QHash<QString, QVariant>& cache = m_lookupCache[&f];
+    if (const auto hit = cache.constFind(key); hit != cache.cend()) return *hit;
     const int row = other->m_store->locateKey(theirFields, values);
-    return row < 0 ? QVariant() : other->rowValue(row, other->FieldByName(f.LookupResultField));
+    const QVariant v = row < 0 ? QVariant() : other->rowValue(row, other->FieldByName(f.LookupResultField));
+    cache.insert(key, v);
+    return v;
 }
 
 void DataSet::setFieldValue(int i, const QVariant& v)

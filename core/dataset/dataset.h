@@ -3,6 +3,7 @@
 #include "core/dataset/field.h"
 #include "core/dataset/rowstore.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -172,6 +173,8 @@ public:
 
     // Rows in memory, loaded without events.
     void appendRow(const Row& r);
+    // The current row replaced by its values read again (not while editing).
+    void refreshCurrentRow(const Row& r);
     void clearRows();
 
 protected:
@@ -259,6 +262,14 @@ private:
     mutable bool m_currentCalcValid = false;
     mutable int m_rowCalcRow = -1;
     mutable Row m_rowCalc;
+
+    // Calculated values of rows read without the cursor, until the row changes or the set resets.
+    mutable QHash<int, Row> m_rowCalcCache;
+    // Lookup values by field and key; dropped when a lookup set announces a change.
+    class LookupWatch;
+    mutable std::unique_ptr<LookupWatch> m_lookupWatch;
+    mutable QHash<const Field*, QHash<QString, QVariant>> m_lookupCache;
+    void dropCalculated(const DataChange& c) const;
 
     bool m_filtered = false;
     std::vector<Pending> m_pending;

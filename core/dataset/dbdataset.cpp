@@ -75,6 +75,14 @@ void defineFieldsFromQuery(DataSet& d, const Query& q)
     }
 }
 
+RowConflict::RowConflict(Kind kind, const QString& table, const QString& sql)
+    : DbError(kind == Gone ? QStringLiteral("Güncellenecek kayıt bulunamadı; başka bir kullanıcı silmiş olabilir: %1").arg(table)
+                           : QStringLiteral("Kayıt okunduktan sonra başka bir kullanıcı tarafından değiştirilmiş: %1").arg(table),
+              sql),
+      m_kind(kind)
+{
+}
+
 // --- TableDataSet ---------------------------------------------------------------
 
 TableDataSet::TableDataSet(Database* db, const QString& table) : TableName(table.toUpper())
@@ -96,6 +104,43 @@ QStringList TableDataSet::keyFields()
     // A table the dictionary does not describe yet (a database before its upgrade).
     if (keys.isEmpty()) keys = Connection->primaryKey(TableName);
     return keys;
+}
+
+void TableDataSet::openByKey(const QVariantList& keyValues)
+{
+    m_byKey = true;
+    m_keyValues = keyValues;
+    Close();
+    Open();
+}
+
+void TableDataSet::clearKey()
+{
+    m_byKey = false;
+    m_keyValues.clear();
+}
+
+QString TableDataSet::condition(Params& params) const
+{
+    params = FilterParams;
+    QStringList parts;
+    if (!Filter.trimmed().isEmpty()) parts << u'(' + Filter + u')';
+    if (m_byKey) {
+        const Dialect& d = Connection->dialect();
+        const QStringList keys = const_cast<TableDataSet*>(this)->keyFields();
+        if (m_keyValues.isEmpty() || keys.isEmpty()) parts << QStringLiteral("1=0");
+        for (int i = 0; i < keys.size() && !m_keyValues.isEmpty(); ++i) {
+            const QVariant v = m_keyValues.value(i);
+            if (v.isNull()) {
+                parts << d.quoteIdent(keys[i]) + QStringLiteral(" IS NULL");
+                continue;
+            }
+            const QString p = QStringLiteral("VXKEY%1").arg(i);
+            parts << d.quoteIdent(keys[i]) + QStringLiteral("=:") + p;
+            params.push_back({p, v});
+        }
+    }
+    return parts.join(QStringLiteral(" AND "));
 }
 
 void TableDataSet::doOpen()
@@ -129,8 +174,7 @@ void TableDataSet::load()
         shape.table = TableName;
         shape.columns = cols;
         shape.expressions = ColumnExpressions;
-        shape.where = Filter;
-        shape.params = FilterParams;
+        shape.where = condition(shape.params);
         const QStringList order = OrderBy.simplified().split(u' ', Qt::SkipEmptyParts);
         const bool desc = order.size() == 2 && order[1].compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0;
         const bool asc = order.size() == 2 && order[1].compare(QLatin1String("ASC"), Qt::CaseInsensitive) == 0;
@@ -147,11 +191,13 @@ void TableDataSet::load()
     QStringList quoted;
     for (const QString& c : cols) quoted << ColumnExpressions.value(c, d.quoteIdent(c));
     QString sql = QStringLiteral("SELECT %1 FROM %2").arg(quoted.join(u','), d.quoteIdent(TableName));
-    if (!Filter.trimmed().isEmpty()) sql += QStringLiteral(" WHERE ") + Filter;
+    Params params;
+    const QString where = condition(params);
+    if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where;
     if (!OrderBy.trimmed().isEmpty()) sql += QStringLiteral(" ORDER BY ") + OrderBy;
     if (MaxRows > 0) sql += QStringLiteral(" LIMIT %1").arg(MaxRows);
     Query q(*Connection, sql);
-    q.bind(FilterParams);
+    q.bind(params);
     q.exec();
     auto m = std::make_unique<MemoryRows>();
     m->assign(RowReader(*this, q).readAll(q));
@@ -176,11 +222,40 @@ void TableDataSet::doInsertRows(const std::vector<Row>& rows)
 
 void TableDataSet::doUpdateRow(const Row& old, const Row& values)
 {
-    const dml::Statement s = dml::updateRow(Connection->dialect(), writeDefinition(*this), old, values);
-    if (s.isEmpty()) return;
+    const TableDef def = writeDefinition(*this);
+    const Dialect& d = Connection->dialect();
+    if (def.keyFields.isEmpty()) {
+        // No key to find the row by: only a change needs one (and the generator says so).
+        const dml::Statement s = dml::updateRow(d, def, old, values);
+        if (!s.isEmpty()) dml::run(*Connection, s);
+        return;
+    }
     Transaction tx(*Connection);
-    if (dml::run(*Connection, s) == 0)
-        throw DbError(QStringLiteral("Güncellenecek kayıt bulunamadı; başka bir kullanıcı silmiş olabilir."));
+    // Nothing changed (a header whose lines alone changed): the row must still be there,
+    // and it is held until the transaction ends.
+    if (const dml::Statement s = dml::updateRowWhereChanged(d, def, old, values); s.isEmpty()) {
+        const dml::Statement touch = dml::touchRow(d, def, old);
+        if (dml::run(*Connection, touch) == 0) throw RowConflict(RowConflict::Gone, TableName, touch.sql);
+    } else if (dml::run(*Connection, s) == 0) {
+        // No row at the key with the changed fields as read: gone, or changed by another
+        // session. A value the server keeps in another form (a date stored as text) is
+        // compared as the field reads it before the row is taken for changed.
+        Params p;
+        const QString where = dml::keyCondition(d, def, old, p);
+        Query q(*Connection, QStringLiteral("SELECT * FROM ") + d.quoteIdent(TableName) + QStringLiteral(" WHERE ") + where);
+        q.bind(p);
+        q.exec();
+        if (!q.next()) throw RowConflict(RowConflict::Gone, TableName, s.sql);
+        for (int i = 0; i < q.columnCount(); ++i) {
+            const int at = def.indexOf(q.columnName(i));
+            if (at < 0 || def.keyFields.contains(def.fields[at].name, Qt::CaseInsensitive)) continue;
+            const Field& f = *FindField(def.fields[at].name);
+            if (sameValue(old.value(f.index()), values.value(f.index()))) continue;
+            if (!sameValue(f.normalize(q.value(i)), old.value(f.index())))
+                throw RowConflict(RowConflict::Changed, TableName, s.sql);
+        }
+        dml::run(*Connection, dml::updateRow(d, def, old, values));
+    }
     tx.commit();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/dataset/dataset.h"
 #include "core/db/database.h"
+#include "core/db/dberror.h"
 #include "core/db/query.h"
 
 #include <QHash>
@@ -8,6 +9,18 @@
 #include <memory>
 
 namespace vx {
+
+// A row written back that another session changed (one of the fields written no longer
+// holds the value read) or deleted since it was read.
+class RowConflict : public DbError {
+public:
+    enum Kind { Changed, Gone };
+    RowConflict(Kind kind, const QString& table, const QString& sql);
+    Kind kind() const { return m_kind; }
+
+private:
+    Kind m_kind;
+};
 
 // A dataset over one table: reads the rows that match Filter and writes inserts,
 // updates and deletes back by the table's key (the dictionary's primary-key fields,
@@ -31,6 +44,13 @@ public:
 
     QStringList keyFields();
     QStringList keyFieldNames() override { return keyFields(); }
+
+    // Reads only the row with these key values (in keyFields() order) besides Filter: a
+    // card's record read by the key its list row holds. No values read no row (a new
+    // record). Stays so until clearKey().
+    void openByKey(const QVariantList& keyValues);
+    void clearKey();
+    bool byKey() const { return m_byKey; }
     void setParam(const QString& name, const QVariant& value) override;
 
 protected:
@@ -44,6 +64,11 @@ protected:
 
 private:
     void load();
+    // The fields' condition with the key's, and its parameters.
+    QString condition(Params& params) const;
+
+    bool m_byKey = false;
+    QVariantList m_keyValues;
 };
 
 // A read-only dataset over a statement. Unidirectional keeps only the current record,

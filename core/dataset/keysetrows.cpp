@@ -4,6 +4,7 @@
 #include "core/dataset/dbdataset.h"
 #include "core/db/dberror.h"
 #include "core/db/query.h"
+#include "core/db/sqltext.h"
 #include "core/db/turkish.h"
 
 #include <algorithm>
@@ -395,7 +396,7 @@ int KeysetRows::locateKey(const QList<int>& fields, const QVariantList& values)
     if (m_sortIsKey) full << m_sortField;
     bool byKey = fields.size() == full.size();
     for (int f : full) byKey = byKey && fields.contains(f);
-    if (!byKey) return RowStore::locateKey(fields, values);
+    if (!byKey) return locate(fields, values, 0);
     QStringList eq;
     Params p;
     for (int k = 0; k < m_keys.size(); ++k) {
@@ -421,6 +422,58 @@ int KeysetRows::locateKey(const QList<int>& fields, const QVariantList& values)
         m_runs.put(pos, std::move(rows));
     }
     return pos;
+}
+
+int KeysetRows::locate(const QList<int>& fields, const QVariantList& values, int options)
+{
+    const bool ci = options & 1, partial = options & 2; // loCaseInsensitive, loPartialKey
+    const Dialect& d = m_db.dialect();
+    QStringList cond;
+    Params p;
+    for (int k = 0; k < fields.size(); ++k) {
+        const Field& f = m_layout.field(fields[k]);
+        if (!f.isData()) throw DbError(QStringLiteral("Liste bu alanla aranamaz: %1").arg(f.FieldName));
+        const QString col = m_shape.expressions.value(f.FieldName, d.quoteIdent(f.FieldName));
+        const QString name = QStringLiteral("VX_L%1").arg(k);
+        const QVariant v = values.value(k);
+        if (v.isNull()) {
+            cond << col + QStringLiteral(" IS NULL");
+        } else if (partial && f.isText()) {
+            // LIKE follows the Turkish case rules on both engines.
+            cond << col + QStringLiteral(" LIKE :") + name + QString::fromUtf16(detail::kLikeEscape);
+            p.push_back({name, detail::likeLiteral(v.toString()) + u'%'});
+        } else {
+            cond << col + QStringLiteral(" = :") + name;
+            p.push_back({name, v});
+        }
+    }
+    // Text compares without case on the server; a case-sensitive search takes the first
+    // row of the page read whose text matches exactly.
+    const QList<Row> rows = select(cond.join(QStringLiteral(" AND ")), m_shape.descending, p, m_shape.pageSize);
+    for (const Row& r : rows) {
+        bool all = true;
+        for (int k = 0; k < fields.size() && all; ++k) {
+            const Field& f = m_layout.field(fields[k]);
+            const QVariant have = r.value(fields[k]), want = values.value(k);
+            if (have.isNull() || want.isNull()) all = have.isNull() && want.isNull();
+            else if (f.isText()) {
+                const QString h = ci ? turkishUpper(have.toString()) : have.toString();
+                const QString w = ci ? turkishUpper(want.toString()) : want.toString();
+                all = partial ? h.startsWith(w) : h == w;
+            } else all = sameValue(have, want);
+        }
+        if (!all) continue;
+        const int pos = positionOf(r);
+        if (m_shape.limit > 0 && pos >= m_shape.limit) return -1;
+        if (!m_runs.find(pos)) {
+            const Bound b = boundOf(r);
+            QList<Row> page{r};
+            page += readForward(&b, afterLimit(pos + 1, m_shape.pageSize - 1));
+            m_runs.put(pos, std::move(page));
+        }
+        return pos;
+    }
+    return -1;
 }
 
 int KeysetRows::findPrefix(int field, const QString& text)

@@ -78,6 +78,9 @@ public:
     void removeRow(int i) override;
     void clear() override;
     int locateKey(const QList<int>& fields, const QVariantList& values) override;
+    // One search on the server in list order; fields that are not read from the table are refused.
+    int locate(const QList<int>& fields, const QVariantList& values, int options) override;
+    bool walkable() const override { return false; }
     int findPrefix(int field, const QString& text) override;
     QVariantList sums(const QList<int>& fields) override;
 

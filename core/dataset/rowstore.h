@@ -39,6 +39,12 @@ public:
 
     // Position of the row whose fields (indexes) hold the values; -1 when none.
     virtual int locateKey(const QList<int>& fields, const QVariantList& values);
+    // The first row whose data fields meet the values with the locate options (partial,
+    // case-insensitive); kWalk when the caller is to compare row by row.
+    static constexpr int kWalk = -2;
+    virtual int locate(const QList<int>& /*fields*/, const QVariantList& /*values*/, int /*options*/) { return kWalk; }
+    // Rows can be compared one by one (false for a windowed store: that would read every page).
+    virtual bool walkable() const { return true; }
     // Position of the first row whose text in `field` starts with `text` (Turkish case rules); -1 when none.
     virtual int findPrefix(int field, const QString& text);
     // Totals of the fields over every row.

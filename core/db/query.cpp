@@ -1,6 +1,7 @@
 #include "core/db/query.h"
 
 #include "core/db/dberror.h"
+#include "core/diaglog.h"
 
 #include <QSqlError>
 #include <QSqlField>
@@ -90,6 +91,8 @@ void Query::exec()
     detail::StatementCache* cache = m_db->statements();
     if (!cache) throw DbError(QStringLiteral("Veritabanı bağlantısı açık değil"), m_sql);
     const detail::PreparedText& p = m_db->prepared(m_sql);
+    // Off unless asked for ("vx.db.debug=true"): every statement, for counting reads.
+    qCDebug(lcDb).noquote() << "exec:" << m_sql.simplified();
     m_columnsRead = false;
     QVariantList values;
     values.reserve(p.keys.size());
@@ -131,7 +134,11 @@ void Query::exec()
                 ok = m_own->exec();
             }
         }
-        if (!ok) fail(m_own->lastError(), m_sql);
+        if (!ok) {
+            qCWarning(lcDb).noquote() << m_own->lastError().databaseText().trimmed() << "| SQL:" << m_sql.simplified()
+                                      << "| values:" << loggableParams(p.names, values);
+            fail(m_own->lastError(), m_sql);
+        }
         // A cached statement may not survive a change of the tables it reads.
         if (p.changesSchema) cache->dropAll(false);
     }
@@ -160,7 +167,11 @@ void Query::execCached(const detail::PreparedText& p, const QVariantList& values
             return;
         }
         const QSqlError e = q.lastError();
-        if (attempt > 0 || !m_statement->reused || !detail::StatementCache::planGoneStale(e)) fail(e, m_sql);
+        if (attempt > 0 || !m_statement->reused || !detail::StatementCache::planGoneStale(e)) {
+            qCWarning(lcDb).noquote() << e.databaseText().trimmed() << "| SQL:" << m_sql.simplified()
+                                      << "| values:" << loggableParams(p.names, values);
+            fail(e, m_sql);
+        }
         // The tables changed under the cached statements: they are prepared again. Outside a
         // transaction the statement simply runs again; inside one the failure has already
         // undone the transaction, and the server frees nothing until it ends.

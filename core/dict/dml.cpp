@@ -139,6 +139,36 @@ Statement updateRow(const Dialect& d, const TableDef& t, const RowValues& old, c
     return s;
 }
 
+Statement updateRowWhereChanged(const Dialect& d, const TableDef& t, const RowValues& old, const RowValues& values)
+{
+    Statement s = updateRow(d, t, old, values);
+    if (s.isEmpty()) return s;
+    QStringList parts;
+    for (int i = 0; i < t.fields.size(); ++i) {
+        if (!differs(old.value(i), values.value(i)) || t.keyFields.contains(t.fields[i].name, Qt::CaseInsensitive)) continue;
+        const QVariant v = old.value(i);
+        if (v.isNull()) {
+            parts << d.quoteIdent(t.fields[i].name) + QStringLiteral(" IS NULL");
+        } else {
+            const QString p = QStringLiteral("O%1").arg(i);
+            parts << d.quoteIdent(t.fields[i].name) + QStringLiteral(" = :") + p;
+            s.params.push_back({p, v});
+        }
+    }
+    if (!parts.isEmpty()) s.sql += QStringLiteral(" AND ") + parts.join(QStringLiteral(" AND "));
+    return s;
+}
+
+Statement touchRow(const Dialect& d, const TableDef& t, const RowValues& values)
+{
+    Statement s;
+    const QString where = keyCondition(d, t, values, s.params);
+    const int first = t.indexOf(t.keyFields.value(0));
+    const QString k = d.quoteIdent(t.fields[first].name);
+    s.sql = QStringLiteral("UPDATE %1 SET %2 = %2 WHERE %3").arg(d.quoteIdent(t.name), k, where);
+    return s;
+}
+
 Statement deleteRow(const Dialect& d, const TableDef& t, const RowValues& values)
 {
     Statement s;

@@ -35,6 +35,12 @@ QVector<Statement> insertRows(const Dialect& d, const TableDef& t, const QVector
 // The update of the fields that differ between `old` and `values`, found by the key
 // values of `old`; empty when nothing differs.
 Statement updateRow(const Dialect& d, const TableDef& t, const RowValues& old, const RowValues& values);
+// The same update that also finds each changed field at its value in `old` (NULL by IS NULL):
+// no row matches when another session changed one of those fields since `old` was read.
+Statement updateRowWhereChanged(const Dialect& d, const TableDef& t, const RowValues& old, const RowValues& values);
+// A write that changes nothing on the row with the key values of `values` (its first key set
+// to itself): it tells whether the row is there and holds it until the transaction ends.
+Statement touchRow(const Dialect& d, const TableDef& t, const RowValues& values);
 // The delete of the row with the key values of `values`.
 Statement deleteRow(const Dialect& d, const TableDef& t, const RowValues& values);
 

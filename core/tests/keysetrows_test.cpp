@@ -5,6 +5,7 @@
 #include "core/db/schema.h"
 #include "core/db/transaction.h"
 #include "core/db/turkish.h"
+#include "testing/statementcounter.h"
 #include "testing/testfirm.h"
 
 #include <gtest/gtest.h>
@@ -275,4 +276,74 @@ TEST_F(KeysetRowsTest, QueryDataSetReadsInChunksBothWays)
     q.Prior();
     EXPECT_EQ(text(q.FieldByName("K1").value(), q.FieldByName("K2").value(), q.FieldByName("AD").value()), want[want.size() - 2]);
     EXPECT_EQ(text(q.rowValue(5, 0), q.rowValue(5, 1), q.rowValue(5, 2)), want[5]);
+}
+
+// Locate with partial or case-insensitive options, or by fields that are not the key, on a
+// windowed set: one search on the server, never a walk through its pages.
+TEST_F(KeysetRowsTest, LocateWithOptionsIsOneSearchNotAWalk)
+{
+    const QStringList order = plain(shape("K2"));
+    auto firstWith = [&](const std::function<bool(const QString&)>& match) {
+        for (int i = 0; i < order.size(); ++i)
+            if (match(order[i].section(u'/', 2))) return i;
+        return -1;
+    };
+    const struct {
+        const char* name;
+        QString text;
+        int options;
+        std::function<bool(const QString&)> match;
+    } cases[] = {
+        {"partial, Turkish case", "İZM", loPartialKey | loCaseInsensitive,
+         [](const QString& s) { return turkishUpper(s).startsWith("İZM"); }},
+        {"whole, Turkish case", "ILGAZ", loCaseInsensitive, [](const QString& s) { return turkishUpper(s) == "ILGAZ"; }},
+        {"whole, exact case", "Iğdır", loNone, [](const QString& s) { return s == "Iğdır"; }},
+        {"partial, exact case", "ığ", loPartialKey, [](const QString& s) { return s.startsWith("ığ"); }},
+        {"no such text", "Yok", loPartialKey | loCaseInsensitive, [](const QString&) { return false; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TableDataSet t(&db(), "LISTE");
+        t.Windowed = true;
+        t.OrderBy = "K2";
+        t.PageSize = kPage;
+        t.Open();
+        const int want = firstWith(c.match);
+        vx::testing::StatementCounter counter;
+        EXPECT_EQ(t.Locate("AD", c.text, c.options), want >= 0);
+        if (want >= 0) {
+            EXPECT_EQ(t.RecNo() - 1, want);
+            EXPECT_EQ(t.FieldByName("AD").asString(), order[want].section(u'/', 2));
+        }
+        // The search, the row's position and its page.
+        EXPECT_LE(counter.count(), 3) << counter.statements().join('\n').toStdString();
+    }
+    // A field that is not the key, through the locate by values.
+    TableDataSet t(&db(), "LISTE");
+    t.Windowed = true;
+    t.OrderBy = "AD";
+    t.PageSize = kPage;
+    t.Open();
+    Query pick(db(), "SELECT K2, TUTAR FROM LISTE WHERE TUTAR IS NOT NULL AND K2 > 2000 ORDER BY K2 LIMIT 1");
+    pick.exec();
+    ASSERT_TRUE(pick.next());
+    const qlonglong k2 = pick.value(0).toLongLong();
+    const double amount = pick.value(1).toDouble();
+    vx::testing::StatementCounter counter;
+    ASSERT_TRUE(t.Locate("TUTAR", amount));
+    EXPECT_EQ(t.FieldByName("K2").asInteger(), k2);
+    EXPECT_LE(counter.count(), 3) << counter.statements().join('\n').toStdString();
+    // A calculated field cannot be searched on the server: refused, not walked.
+    TableDataSet c(&db(), "LISTE");
+    c.Windowed = true;
+    c.OrderBy = "K2";
+    c.PageSize = kPage;
+    c.addField("K1", u'V', 10);
+    c.addField("K2", u'I');
+    c.addField("AD", u'V', 30);
+    c.addField("TUTAR", u'F');
+    c.addCalcField("CIFT", u'F');
+    c.OnCalcFields = [](DataSet& d) { d.FieldByName("CIFT").setValue(d.FieldByName("TUTAR").asFloat() * 2); };
+    c.Open();
+    EXPECT_ANY_THROW(c.Locate("CIFT", 4.0, loCaseInsensitive));
 }

@@ -128,16 +128,40 @@ TEST_F(LockTest, ReleaseLeavesOtherHoldersAlone)
     EXPECT_EQ(locks(), 1);
 }
 
-TEST_F(LockTest, LoginClearsEveryLockOfTheUserOnly)
+TEST_F(LockTest, LoginClearsTheUsersLeftoverLocksOfThisWorkstationOnly)
 {
+    scope.session().Istasyon = QStringLiteral("MASA-1");
     ASSERT_TRUE(u4KayitKilitle("TEKLIF", record, kKey));
-    // The same user's lock from another workstation, and another user's.
-    firm.db().exec("INSERT INTO YKILIT (DOSYA, KNO, TARIH, XWHERE) VALUES ('CEKB', 'A1', :T, '44')", {{"T", QDate(2026, 2, 1)}});
-    firm.db().exec("INSERT INTO YKILIT (DOSYA, KNO, TARIH, XWHERE) VALUES ('CEKB', 'B2', :T, '45')", {{"T", QDate(2026, 2, 1)}});
+    const QDateTime now = QDateTime::currentDateTime();
+    const struct {
+        const char* name;
+        const char* user;
+        const char* workstation; // nullptr: a row written before locks knew their workstation
+        QDateTime taken;
+        bool cleared;
+    } rows[] = {
+        {"another workstation of the user, live", "A1", "MASA-2", now.addSecs(-600), false},
+        {"another workstation of the user, past the time-out", "A1", "MASA-2",
+         now.addSecs(-3600LL * (kLockTimeoutHours + 1)), true},
+        {"the user's own workstation, from a crash", "A1", "MASA-1", now.addSecs(-60), true},
+        {"a row without its workstation", "A1", nullptr, QDateTime(), true},
+        {"another user on this workstation", "B2", "MASA-1", now.addSecs(-60), false},
+    };
+    int n = 0;
+    for (const auto& r : rows)
+        firm.db().exec("INSERT INTO YKILIT (DOSYA, KNO, TARIH, XWHERE, ISTASYON, ALINDI) VALUES ('CEKB', :K, :T, :X, :I, :A)",
+                       {{"K", QString::fromLatin1(r.user)},
+                        {"T", QDate(2026, 2, 1)},
+                        {"X", QString::number(++n)},
+                        {"I", r.workstation ? QVariant(QString::fromLatin1(r.workstation)) : QVariant()},
+                        {"A", r.taken.isValid() ? QVariant(r.taken) : QVariant()}});
     EXPECT_TRUE(u4KilitleriTemizle());
-    EXPECT_EQ(locks("KNO = 'A1'"), 0);
-    EXPECT_EQ(locks("KNO = 'B2'"), 1);
+    n = 0;
+    for (const auto& r : rows)
+        EXPECT_EQ(locks(QStringLiteral("DOSYA = 'CEKB' AND XWHERE = '%1'").arg(++n)), r.cleared ? 0 : 1) << r.name;
+    EXPECT_EQ(locks("DOSYA = 'TEKLIF'"), 0); // this workstation's own lock
     EXPECT_TRUE(u4KayitKilitle("TEKLIF", record, kKey));
+    EXPECT_EQ(firm.db().scalar("SELECT ISTASYON FROM YKILIT WHERE DOSYA = 'TEKLIF'").toString(), "MASA-1");
 }
 
 TEST_F(LockTest, LockRowThatCannotBeWrittenIsNoLock)

@@ -1,6 +1,9 @@
 #include "core/ui/dialoghost.h"
 
+#include "core/db/database.h"
 #include "core/db/dberror.h"
+#include "core/diaglog.h"
+#include "core/dmderi.h"
 #include "core/ui/u4fmsg.h"
 
 namespace vx {
@@ -14,7 +17,80 @@ public:
     int modal(const QString&, const std::function<int()>&) override { return mrCancel; }
 };
 
+thread_local const char* t_askerFunction = nullptr;
+thread_local int t_askerLine = 0;
+int g_openDialogs = 0;
+
+struct OpenDialog {
+    OpenDialog() { ++g_openDialogs; }
+    ~OpenDialog() { --g_openDialogs; }
+};
+
+// Between the callers and the installed host: a question while the firm connection holds a
+// transaction open is reported, then shown as asked.
+class TransactionCheck : public DialogHost {
+public:
+    int message(const QString& text, const QString& caption, int kind) override
+    {
+        // A warning (one "Tamam") is how a handler refuses inside a save; only questions wait.
+        if (kind != 2) check(QStringLiteral("soru: ") + text);
+        OpenDialog open;
+        return installed().message(text, caption, kind);
+    }
+    bool input(const QString& caption, const QString& prompt, QString& value, bool password) override
+    {
+        check(QStringLiteral("giriş: ") + caption + QStringLiteral(" / ") + prompt);
+        OpenDialog open;
+        return installed().input(caption, prompt, value, password);
+    }
+    bool inputBox(const InputRequest& r, QString& value) override
+    {
+        check(QStringLiteral("giriş: ") + r.caption + QStringLiteral(" / ") + r.prompt);
+        OpenDialog open;
+        return installed().inputBox(r, value);
+    }
+    int modal(const QString& name, const std::function<int()>& show) override
+    {
+        check(QStringLiteral("pencere: ") + name);
+        OpenDialog open;
+        return installed().modal(name, show);
+    }
+
+private:
+    static DialogHost& installed() { return dialogHostSeam()(); }
+    static void check(const QString& what)
+    {
+        Database* db = dbDeri().DBConn.get();
+        if (!db || !db->inTransaction()) return;
+        const QString asker = t_askerFunction ? QStringLiteral("%1:%2").arg(QString::fromUtf8(t_askerFunction)).arg(t_askerLine)
+                                              : QStringLiteral("(bilinmiyor)");
+        qCWarning(lcUi).noquote() << "question asked while the firm connection's transaction is open:" << asker << "|"
+                                  << what;
+        installed().questionInTransaction(what, asker);
+    }
+};
+
 } // namespace
+
+AskerScope::AskerScope(const char* function, int line) : m_previousFunction(t_askerFunction), m_previousLine(t_askerLine)
+{
+    // The outermost asker is the routine that matters.
+    if (!t_askerFunction) {
+        t_askerFunction = function;
+        t_askerLine = line;
+    }
+}
+
+AskerScope::~AskerScope()
+{
+    t_askerFunction = m_previousFunction;
+    t_askerLine = m_previousLine;
+}
+
+bool dialogOpen()
+{
+    return g_openDialogs > 0;
+}
 
 Seam<DialogHost&()>& dialogHostSeam()
 {
@@ -25,7 +101,8 @@ Seam<DialogHost&()>& dialogHostSeam()
 
 DialogHost& dialogHost()
 {
-    return dialogHostSeam()();
+    static TransactionCheck check;
+    return check;
 }
 
 void setDialogHost(DialogHost* host)

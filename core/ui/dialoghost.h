@@ -34,11 +34,33 @@ public:
     virtual bool inputBox(const InputRequest& r, QString& value) { return input(r.caption, r.prompt, value, r.password); }
     // A modal dialog known by its name; `show` runs it for real and returns its result.
     virtual int modal(const QString& name, const std::function<int()>& show) = 0;
+    // Told before a question, an input box or a dialog that comes while the firm connection
+    // has a transaction open (its locks would wait on the user); `asker` names the routine.
+    virtual void questionInTransaction(const QString& /*what*/, const QString& /*asker*/) {}
 };
 
-// The dialog seam: the host in use. Its default answers "Cancel" to everything so that no
+// Names the routine that asks the next questions, for the report of one asked inside a
+// transaction; u4Mesaj and the input boxes set it from their caller.
+class AskerScope {
+public:
+    explicit AskerScope(const char* function, int line);
+    ~AskerScope();
+    AskerScope(const AskerScope&) = delete;
+    AskerScope& operator=(const AskerScope&) = delete;
+
+private:
+    const char* m_previousFunction;
+    int m_previousLine;
+};
+
+// A dialog of the seam is open (the main window's timers wait for it to close).
+bool dialogOpen();
+
+// The dialog seam: the host installed. Its default answers "Cancel" to everything so that no
 // code blocks without a user interface.
 Seam<DialogHost&()>& dialogHostSeam();
+// What callers show through: the installed host, behind the check that no question is
+// asked while the firm connection's transaction is open (reported to the host and logged).
 DialogHost& dialogHost();
 // Installs a host (not owned); nullptr restores the default.
 void setDialogHost(DialogHost* host);

@@ -4,8 +4,9 @@
 
 namespace vx {
 
-int u4Mesaj(const QString& text, const QString& caption, int kind)
+int u4Mesaj(const QString& text, const QString& caption, int kind, std::source_location where)
 {
+    AskerScope asker(where.function_name(), int(where.line()));
     return dialogHost().message(text, caption, kind);
 }
 

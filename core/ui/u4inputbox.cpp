@@ -6,16 +6,17 @@
 namespace vx {
 
 void u4InputBox(const QString& Caption, const QString& Prompt, QString& Value, bool MultiLine, bool Required,
-                QString& Result)
+                QString& Result, std::source_location where)
 {
     u4InputBoxTip(Caption, Prompt, Value, MultiLine ? QStringLiteral("M") : QStringLiteral("E"), QString(), QString(),
-                  QString(), Required, Result);
+                  QString(), Required, Result, where);
 }
 
 void u4InputBoxTip(const QString& Caption, const QString& Prompt, QString& Value, const QString& Kind,
                    const QString& Table, const QString& Filter, const QString& KeyField, bool Required,
-                   QString& Result)
+                   QString& Result, std::source_location where)
 {
+    AskerScope asker(where.function_name(), int(where.line()));
     Result = Value;
     if (Caption.trimmed().isEmpty() || Prompt.trimmed().isEmpty()) return;
     InputRequest r;

@@ -10,6 +10,7 @@
 #include "core/db/transaction.h"
 #include "core/dmderi.h"
 #include "core/session.h"
+#include "core/u4kilit.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
 #include "testing/sessionscope.h"
@@ -476,4 +477,70 @@ TEST_F(BaseFormTest, OperationsMenuOpensUnderItsButton)
     EXPECT_EQ(form->ppMenu->pos(), under);
     form->ppMenu->hide();
     form->btncancel->click();
+}
+
+// Another user (a second connection) changes the depot between this user's open and save.
+TEST_F(BaseFormTest, TwoUsersOnOneRecord)
+{
+    const QString kChanged = QStringLiteral("Kayıt siz düzenlerken başka bir kullanıcı tarafından değiştirilmiş; kaydedilemez.");
+    const struct {
+        const char* name;
+        std::function<void(Database& other)> between; // after the open, before the typing
+        QStringList shown;                                         // on the save
+        QString name2, sira;                                       // DEPOADI and DEPOSIRA then stored
+    } cases[] = {
+        // The record sat on the screen after a cancel; "Dü&zelt" starts from the row as it stands.
+        {"stale edit",
+         [this](Database& o) {
+             form->btncancel->click();
+             o.exec("UPDATE DEPO SET DEPOSIRA = 9 WHERE DEPOKOD = 'D02'");
+             vx::runGuarded([this] { form->btneditClick(); });
+         },
+         {}, "Bizim", "9"},
+        // Deleted and made again elsewhere: the stale record does not overwrite it.
+        {"deleted and made again",
+         [](Database& o) {
+             o.exec("DELETE FROM DEPO WHERE DEPOKOD = 'D02'");
+             o.exec("INSERT INTO DEPO (DEPOKOD, DEPOADI, DEPOSIRA) VALUES ('D02', 'Yeni Şube', 4)");
+         },
+         {kChanged, kSaveFailed}, "Yeni Şube", "4"},
+        // The same user logs in on a second workstation: the first one's live lock stays.
+        {"same user on two workstations",
+         [this](Database&) {
+             scope->session().Istasyon = QStringLiteral("MASA-2");
+             EXPECT_TRUE(u4KilitleriTemizle());
+             EXPECT_EQ(count("YKILIT", "DOSYA = 'DEPO' AND XWHERE = 'D02'"), 1);
+             DataSet other;
+             other.addField("DEPOKOD", u'V', 15);
+             other.Open();
+             other.Append();
+             other.FieldByName("DEPOKOD").setValue("D02");
+             other.Post();
+             EXPECT_FALSE(u4KayitKilitle("DEPO", other, {"DEPOKOD"}));
+             EXPECT_EQ(host->lastText(), "Kayıt şu an kullanımdadır.\r\nKullanıcı kodu: 99");
+             scope->session().Istasyon = QStringLiteral("MASA-1");
+         },
+         {}, "Bizim", "-"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec("DELETE FROM DEPO WHERE DEPOKOD = 'D02'");
+        exec("INSERT INTO DEPO (DEPOKOD, DEPOADI, YER) VALUES ('D02', 'Şube', 'I')");
+        scope->session().Istasyon = QStringLiteral("MASA-1");
+        open();
+        const auto other = firm->connect();
+        openDepot("D02");
+        c.between(*other);
+        type("DEPOADI", "Bizim");
+        host->clear();
+        vx::runGuarded([this] { form->btnpostClick(); });
+        EXPECT_EQ(host->texts(), c.shown);
+        EXPECT_EQ(depotName("D02"), c.name2);
+        EXPECT_EQ(db().scalar("SELECT COALESCE(CAST(DEPOSIRA AS VARCHAR(10)), '-') FROM DEPO WHERE DEPOKOD = 'D02'").toString(),
+                  c.sira);
+        if (!c.shown.isEmpty() && c.shown.size() == 2) EXPECT_EQ(edit("DEPOADI")->text(), "Bizim");
+        form->btncancel->click();
+        delete form.data();
+        EXPECT_EQ(count("YKILIT"), 0);
+    }
 }

@@ -2,6 +2,7 @@
 #include "core/dataset/dbdataset.h"
 #include "core/db/schema.h"
 #include "framework/datasetmodel.h"
+#include "testing/statementcounter.h"
 #include "testing/testfirm.h"
 
 #include <gtest/gtest.h>
@@ -77,4 +78,75 @@ TEST(DataSetModel, QtModelTesterPassesWhileRowsComeAndGo)
     }
     qInstallMessageHandler(before);
     EXPECT_TRUE(g_warnings.isEmpty()) << g_warnings.join('\n').toStdString();
+}
+
+// A line grid of 50 lines with two lookup columns: painting it twice reads each distinct
+// key of each column once; a change of the lookup set reads them again.
+TEST(DataSetModel, LookupColumnsReadEachKeyOnce)
+{
+    vx::testing::TempFirm firm;
+    TableSchema t;
+    t.name = "MODELD";
+    t.columns = {{"KOD", u'V', 10, true}, {"ADI", u'V', 30, false}};
+    t.indexes = {{"PK_MODELD", IndexSchema::Primary, {{"KOD", false}}}};
+    createTable(firm.db(), t);
+    for (int i = 1; i <= 6; ++i)
+        firm.db().exec("INSERT INTO MODELD (KOD, ADI) VALUES (:K, :A)", {{"K", QString("D%1").arg(i)}, {"A", QString("Depo %1").arg(i)}});
+    TableDataSet depots(&firm.db(), "MODELD");
+    depots.OrderBy = "KOD";
+    depots.Windowed = true;
+    depots.Open();
+
+    DataSet lines;
+    lines.addField("SIRA", u'I');
+    lines.addField("CIKIS", u'V', 10);
+    lines.addField("GIRIS", u'V', 10);
+    lines.addLookupField("CIKISADI", u'V', 30, "CIKIS", &depots, "KOD", "ADI");
+    lines.addLookupField("GIRISADI", u'V', 30, "GIRIS", &depots, "KOD", "ADI");
+    lines.Open();
+    for (int i = 0; i < 50; ++i)
+        lines.appendRow({i, QString("D%1").arg(i % 5 + 1), QString("D%1").arg(i % 3 + 1)}); // 5 and 3 distinct keys
+    DataSetModel model;
+    model.setDataSet(&lines);
+    ASSERT_EQ(model.rowCount(), 50);
+    auto paint = [&] {
+        QStringList shown;
+        for (int r = 0; r < model.rowCount(); ++r)
+            for (int c = 0; c < model.columnCount(); ++c) shown << model.data(model.index(r, c)).toString();
+        return shown;
+    };
+    vx::testing::StatementCounter counter;
+    const QStringList first = paint();
+    EXPECT_EQ(paint(), first);
+    // Each key found once: its row read (and counted to its position) once.
+    EXPECT_EQ(counter.count("FROM \"MODELD\" WHERE \"KOD\" = "), 5 + 3) << counter.statements().join('\n').toStdString();
+    EXPECT_TRUE(first.contains("Depo 5"));
+    EXPECT_TRUE(first.contains("Depo 3"));
+    // A depot renamed and the set read again: the new name shows.
+    firm.db().exec("UPDATE MODELD SET ADI = 'Yeni' WHERE KOD = 'D1'");
+    depots.Refresh();
+    counter.clear();
+    EXPECT_TRUE(paint().contains("Yeni"));
+    EXPECT_GT(counter.count("MODELD"), 0);
+}
+
+// The model lets go of a set destroyed under it: no detach by hand is needed.
+TEST(DataSetModel, NoticesADestroyedDataSet)
+{
+    DataSetModel model;
+    {
+        DataSet d;
+        d.addField("KOD", u'V', 10);
+        d.Open();
+        d.appendRow({QStringLiteral("A")});
+        model.setDataSet(&d);
+        EXPECT_EQ(model.rowCount(), 1);
+    }
+    EXPECT_EQ(model.dataSet(), nullptr);
+    EXPECT_TRUE(model.data(model.index(0, 0)).toString().isEmpty());
+    DataSet e;
+    e.addField("KOD", u'V', 10);
+    e.Open();
+    model.setDataSet(&e); // no detach of the dead set
+    EXPECT_EQ(model.rowCount(), 0);
 }

@@ -27,7 +27,7 @@ class QtHostTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_previous = &dialogHost();
+        m_previous = &dialogHostSeam()();
         setDialogHost(&m_host);
     }
     void TearDown() override { setDialogHost(m_previous); }

@@ -49,33 +49,24 @@ public:
         : Base(parent), ODEMEPLNM(nullptr, QStringLiteral("ODEMEPLNM")), ODEMEPLNH(nullptr, QStringLiteral("ODEMEPLNH"))
     {
         this->useLiveMaster(ODEMEPLNM);
-        ODEMEPLNH.CachedUpdates = true;
-        ODEMEPLNH.Filter = QStringLiteral("ODMFISNO = :ODMFISNO");
+        this->declareDetail(ODEMEPLNH, {{"ODMFISNO", "ODMFISNO"}});
         ODEMEPLNH.OrderBy = QStringLiteral("ODMREFNO");
-        ODEMEPLNH.OnNewRecord = [this](vx::DataSet& d) {
-            d.FieldByName("ODMFISNO").setValue(ODEMEPLNM.FieldByName("ODMFISNO").value());
+        ODEMEPLNH.OnNewRecord = [](vx::DataSet& d) {
             d.FieldByName("VADE").setValue(QDate(2026, 1, 31));
             d.FieldByName("DOVKOD").setValue(QStringLiteral("TL"));
         };
-        this->dSourceh.setDataSet(&ODEMEPLNH);
     }
     vx::TableDataSet ODEMEPLNM;
     LineTable ODEMEPLNH;
-    std::unique_ptr<vx::MasterDetailLink> link;
     bool failDelete = false;
     std::function<void()> BeforeLines; // in the header's after-post, before the lines are written
     void MasterShow() override
     {
-        for (vx::TableDataSet* t : {static_cast<vx::TableDataSet*>(&ODEMEPLNM), static_cast<vx::TableDataSet*>(&ODEMEPLNH)}) {
-            t->Connection = vx::dbDeri().DBConn.get();
-            vx::u4AlanlariYapBag(t->TableName, *t, *t->Connection);
-        }
-        ODEMEPLNH.setParam(QStringLiteral("ODMFISNO"), QVariant());
+        ODEMEPLNM.Connection = vx::dbDeri().DBConn.get();
+        vx::u4AlanlariYapBag(ODEMEPLNM.TableName, ODEMEPLNM, *ODEMEPLNM.Connection);
         this->ModulKodu = QStringLiteral("M_ODM");
         this->EkranKodu = QStringLiteral("9002");
         Base::MasterShow();
-        link = std::make_unique<vx::MasterDetailLink>(ODEMEPLNM, ODEMEPLNH,
-                                                      vx::MasterDetailLink::Binding{{"ODMFISNO", "ODMFISNO"}});
     }
 
 protected:
@@ -88,8 +79,6 @@ protected:
     {
         Base::dSetBeforeDelete();
         if (failDelete) throw vx::DbError(QStringLiteral("Satırlar silinemedi"));
-        ODEMEPLNM.Connection->exec(QStringLiteral("DELETE FROM ODEMEPLNH WHERE ODMFISNO = :F"),
-                                   {{"F", ODEMEPLNM.FieldByName("ODMFISNO").value()}});
     }
 };
 

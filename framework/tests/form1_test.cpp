@@ -13,6 +13,7 @@
 #include "core/dataset/dbdataset.h"
 #include "core/dataset/masterlink.h"
 #include "core/db/dberror.h"
+#include "core/diaglog.h"
 #include "core/dmderi.h"
 #include "core/u4alan.h"
 #include "core/ui/dialoghost.h"
@@ -20,7 +21,9 @@
 #include "testing/sessionscope.h"
 
 #include <QApplication>
+#include <gtest/gtest-spi.h>
 #include <QDate>
+#include <QFile>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTabWidget>
@@ -487,4 +490,319 @@ TEST_F(CardFormTest, F6InALineOpensTheCalculatorOrTheColumnsLookup)
     host->clear();
     QTest::keyClick(g->view(), Qt::Key_F6);
     EXPECT_TRUE(host->shown().isEmpty());
+}
+
+// --- Two users on one card or document --------------------------------------------------
+// The other user is a second connection to the same firm: his rows land between the
+// list's read and this user's open or save.
+
+namespace {
+
+const QString kGone = QStringLiteral("Kayıt siz düzenlerken başka bir kullanıcı tarafından silinmiş; kaydedilemez.");
+const QString kChanged = QStringLiteral("Kayıt siz düzenlerken başka bir kullanıcı tarafından değiştirilmiş; kaydedilemez.");
+
+class TwoUserTest;
+
+// A form of either kind, a row it has and one the other user adds.
+struct TwoUserForm {
+    const char* name;
+    std::function<TfBaseFormDBM*(TwoUserTest&)> open;
+    QString table, key, text, other; // the key, a field on the screen, one that is not
+    QVariant existing, added;
+    // The other user's new row (with lines for a document).
+    std::function<void(Database&)> addElsewhere;
+    // The other user's delete of the existing row (with its lines).
+    std::function<void(Database&)> deleteElsewhere;
+};
+
+void PrintTo(const TwoUserForm& f, std::ostream* os)
+{
+    *os << f.name;
+}
+
+class TwoUserTest : public CardFormTest, public ::testing::WithParamInterface<TwoUserForm> {
+protected:
+    Database& other()
+    {
+        if (!m_other) m_other = firm->connect();
+        return *m_other;
+    }
+    void otherSets(const QString& field, const QString& value)
+    {
+        const TwoUserForm& p = GetParam();
+        other().exec(QStringLiteral("UPDATE %1 SET %2 = :V WHERE %3 = :K").arg(p.table, field, p.key),
+                     {{"V", value}, {"K", p.existing}});
+    }
+    QString stored(const QString& field, const QVariant& key)
+    {
+        const TwoUserForm& p = GetParam();
+        return db().scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :K").arg(field, p.table, p.key), {{"K", key}})
+            .toString();
+    }
+    int lines() const
+    {
+        auto* md = qobject_cast<TfBaseFormDBMD*>(form.data());
+        return md && md->detail() ? md->detail()->RecordCount() : 0;
+    }
+    void TearDown() override
+    {
+        // The warehouse card as the user sees it after the case.
+        if (form && GetParam().table == QLatin1String("DEPO")) {
+            QString name = QStringLiteral("twouser-")
+                           + QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());
+            name.replace(u'/', u'-');
+            shot(form, name.toLatin1().constData());
+        }
+        m_other.reset();
+        CardFormTest::TearDown();
+    }
+    std::unique_ptr<Database> m_other;
+
+public:
+    template <class F>
+    F* openForm() { return open<F>(); }
+};
+
+const TwoUserForm kTwoUserForms[] = {
+    {"card", [](TwoUserTest& t) -> TfBaseFormDBM* { return t.openForm<Tfdepokart>(); }, "DEPO", "DEPOKOD", "DEPOADI",
+     "ILGILI", QStringLiteral("D02"), QStringLiteral("D04"),
+     [](Database& o) { o.exec("INSERT INTO DEPO (DEPOKOD, DEPOADI, YER) VALUES ('D04', 'Başka', 'I')"); },
+     [](Database& o) { o.exec("DELETE FROM DEPO WHERE DEPOKOD = 'D02'"); }},
+    {"document", [](TwoUserTest& t) -> TfBaseFormDBM* { return t.openForm<Plan>(); }, "ODEMEPLNM", "ODMFISNO",
+     "ACIKLAMA", "EVRAKNO", 1, 7,
+     [](Database& o) {
+         o.exec("INSERT INTO ODEMEPLNM (ODMFISNO, TARIH, ACIKLAMA) VALUES (7, :T, 'Başka')", {{"T", QDate(2026, 2, 1)}});
+         for (int r : {70, 71, 72})
+             o.exec("INSERT INTO ODEMEPLNH (ODMREFNO, ODMFISNO, VADE, DOVKOD, TUTAR) VALUES (:R, 7, :V, 'TL', 5)",
+                    {{"R", r}, {"V", QDate(2026, 2, 28)}});
+     },
+     [](Database& o) {
+         o.exec("DELETE FROM ODEMEPLNH WHERE ODMFISNO = 1");
+         o.exec("DELETE FROM ODEMEPLNM WHERE ODMFISNO = 1");
+     }},
+};
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Forms, TwoUserTest, ::testing::ValuesIn(kTwoUserForms),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(TwoUserTest, ARowAddedElsewhereOpensAsItself)
+{
+    const TwoUserForm& p = GetParam();
+    auto* f = p.open(*this);
+    p.addElsewhere(other());
+    f->qry->Refresh();
+    openRow(p.key, p.added);
+    EXPECT_EQ(shownText(p.text.toLatin1().constData()), "Başka");
+    EXPECT_EQ(f->master().FieldByName(p.key).value(), f->master().FieldByName(p.key).normalize(p.added));
+    if (p.table == QLatin1String("ODEMEPLNM")) EXPECT_EQ(lines(), 3);
+    EXPECT_EQ(f->master().RecordCount(), 1); // the record alone, not the table
+    type(p.text.toLatin1().constData(), "Bizim");
+    f->btnpost->click();
+    EXPECT_TRUE(host->shown().isEmpty()) << host->texts().join('|').toStdString();
+    EXPECT_EQ(stored(p.text, p.added), "Bizim");
+    EXPECT_NE(stored(p.text, p.existing), "Bizim");
+}
+
+TEST_P(TwoUserTest, ARowRenamedElsewhereShowsItsNewValues)
+{
+    const TwoUserForm& p = GetParam();
+    p.open(*this);
+    otherSets(p.text, "Yeni Ad");
+    openRow(p.key, p.existing);
+    EXPECT_EQ(shownText(p.text.toLatin1().constData()), "Yeni Ad");
+}
+
+TEST_P(TwoUserTest, ARowDeletedElsewhereIsRefused)
+{
+    const TwoUserForm& p = GetParam();
+    auto* f = p.open(*this);
+    // Deleted after the list was read: the entry page does not open, the list is read again.
+    ASSERT_TRUE(f->qry->Locate(p.key, p.existing));
+    p.deleteElsewhere(other());
+    vx::runGuarded([f] { f->DBGrid1DblClick(); });
+    EXPECT_EQ(host->texts(), QStringList{kGone});
+    EXPECT_EQ(f->PageControl1->currentWidget(), f->TabSheet2);
+    EXPECT_FALSE(f->qry->Locate(p.key, p.existing));
+    EXPECT_EQ(f->master().State(), DataSetState::Browse);
+}
+
+TEST_P(TwoUserTest, ARowDeletedWhileEditedIsNotSavedAndTheTypingStays)
+{
+    const TwoUserForm& p = GetParam();
+    auto* f = p.open(*this);
+    openRow(p.key, p.existing);
+    type(p.text.toLatin1().constData(), "Bizim");
+    p.deleteElsewhere(other());
+    f->btnpost->click();
+    EXPECT_EQ(host->texts(), (QStringList{kGone, kSaveFailed}));
+    EXPECT_EQ(count(p.table), p.table == QLatin1String("DEPO") ? 2 : 0); // not made again
+    EXPECT_EQ(f->master().State(), DataSetState::Edit);
+    EXPECT_EQ(shownText(p.text.toLatin1().constData()), "Bizim");
+}
+
+TEST_P(TwoUserTest, TheSameFieldChangedByBothRefusesTheSecondSave)
+{
+    const TwoUserForm& p = GetParam();
+    auto* f = p.open(*this);
+    openRow(p.key, p.existing);
+    type(p.text.toLatin1().constData(), "Bizim");
+    otherSets(p.text, "Onların");
+    const QtMessageHandler before = installDiagnosticLog();
+    f->btnpost->click();
+    uninstallDiagnosticLog(before);
+    EXPECT_EQ(host->texts(), (QStringList{kChanged, kSaveFailed}));
+    // The cause behind the text is in the diagnostic log, with its statement.
+    QFile log(diagnosticLogPath());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly)) << diagnosticLogPath().toStdString();
+    const QString logged = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(logged.contains("vx.record")) << logged.toStdString();
+    EXPECT_TRUE(logged.contains("save " + p.table)) << logged.toStdString();
+    EXPECT_TRUE(logged.contains("başka bir kullanıcı tarafından değiştirilmiş")) << logged.toStdString();
+    EXPECT_TRUE(logged.contains("UPDATE")) << logged.toStdString();
+    EXPECT_EQ(stored(p.text, p.existing), "Onların");
+    EXPECT_EQ(f->master().State(), DataSetState::Edit);
+    EXPECT_EQ(shownText(p.text.toLatin1().constData()), "Bizim");
+}
+
+TEST_P(TwoUserTest, DifferentFieldsChangedByBothKeepBothChanges)
+{
+    const TwoUserForm& p = GetParam();
+    auto* f = p.open(*this);
+    openRow(p.key, p.existing);
+    type(p.text.toLatin1().constData(), "Bizim");
+    otherSets(p.other, "Onların");
+    f->btnpost->click();
+    EXPECT_TRUE(host->shown().isEmpty()) << host->texts().join('|').toStdString();
+    EXPECT_EQ(stored(p.text, p.existing), "Bizim");
+    EXPECT_EQ(stored(p.other, p.existing), "Onların");
+    // Edited again after the save, the card starts from the row as it stands.
+    otherSets(p.other, "Sonra");
+    vx::runGuarded([f] { f->btneditClick(); });
+    type(p.text.toLatin1().constData(), "Bizim 2");
+    f->btnpost->click();
+    EXPECT_TRUE(host->shown().isEmpty()) << host->texts().join('|').toStdString();
+    EXPECT_EQ(stored(p.other, p.existing), "Sonra");
+    EXPECT_EQ(stored(p.text, p.existing), "Bizim 2");
+}
+
+TEST_F(CardFormTest, LinesAddedToAHeaderDeletedElsewhereAreRefused)
+{
+    auto* f = open<Plan>();
+    openRow("ODMFISNO", 1);
+    const auto other = firm->connect();
+    other->exec("DELETE FROM ODEMEPLNH WHERE ODMFISNO = 1");
+    other->exec("DELETE FROM ODEMEPLNM WHERE ODMFISNO = 1");
+    // Only lines change: the header's row is still checked in the save.
+    addLine(f->ODEMEPLNH, 9, 90);
+    f->btnpost->click();
+    EXPECT_EQ(host->texts(), (QStringList{kGone, kSaveFailed}));
+    EXPECT_EQ(count("ODEMEPLNH"), 0);
+    EXPECT_EQ(f->ODEMEPLNH.RecordCount(), 3);
+}
+
+namespace {
+
+// A card that asks the user: before its save's transaction, or (wrongly) inside it.
+class Tfsorankart : public Tfdepokart {
+public:
+    using Tfdepokart::Tfdepokart;
+    bool askInside = false;
+
+protected:
+    void saveQuestions() override
+    {
+        if (!askInside) u4Mesaj(QStringLiteral("Emin misiniz?"), QStringLiteral("Dikkat"), 1);
+    }
+    void dSetBeforePost() override
+    {
+        Tfdepokart::dSetBeforePost();
+        if (askInside) u4Mesaj(QStringLiteral("Emin misiniz?"), QStringLiteral("Dikkat"), 1);
+    }
+};
+
+} // namespace
+
+TEST_F(CardFormTest, AQuestionInsideTheSaveTransactionFailsTheTest)
+{
+    for (const bool inside : {false, true}) {
+        SCOPED_TRACE(inside ? "inside" : "before");
+        auto* f = open<Tfsorankart>();
+        f->askInside = inside;
+        openRow("DEPOKOD", "D02");
+        type("DEPOADI", inside ? "İçeride" : "Önce");
+        host->clear();
+        host->answer(mrYes);
+        const QtMessageHandler before = installDiagnosticLog();
+        ::testing::TestPartResultArray failures;
+        {
+            ::testing::ScopedFakeTestPartResultReporter reporter(
+                ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+            f->btnpost->click();
+        }
+        uninstallDiagnosticLog(before);
+        EXPECT_EQ(host->texts(), QStringList{"Emin misiniz?"});
+        QFile log(diagnosticLogPath());
+        const QString logged = log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+        if (!inside) {
+            EXPECT_EQ(failures.size(), 0);
+            EXPECT_FALSE(logged.contains("question asked while")) << logged.toStdString();
+            EXPECT_EQ(db().scalar("SELECT DEPOADI FROM DEPO WHERE DEPOKOD = 'D02'").toString(), "Önce");
+        } else {
+            ASSERT_EQ(failures.size(), 1);
+            const QString failure = QString::fromUtf8(failures.GetTestPartResult(0).message());
+            EXPECT_TRUE(failures.GetTestPartResult(0).nonfatally_failed());
+            EXPECT_TRUE(failure.contains("dSetBeforePost")) << failure.toStdString();
+            EXPECT_TRUE(failure.contains("Emin misiniz?")) << failure.toStdString();
+            // The program keeps the same report, with the asking routine, in its log.
+            EXPECT_TRUE(logged.contains("vx.ui")) << logged.toStdString();
+            EXPECT_TRUE(logged.contains("dSetBeforePost")) << logged.toStdString();
+        }
+        delete form.data();
+    }
+}
+
+// The lines declared on the header by their link column: filtered and followed, the key
+// in a new line, the layout "L_<lines>" and the dictionary's lookups on the line grid.
+TEST_F(CardFormTest, DeclaredLinesFollowTheHeaderTakeItsKeyAndGetTheirLayoutAndLookups)
+{
+    listColumn(20, "L_ODEMEPLNH", "M", "Taksitler", "", "", 0);
+    listColumn(21, "L_ODEMEPLNH", "C", "Vade", "D", "VADE", 90);
+    listColumn(22, "L_ODEMEPLNH", "C", "Tutar", "F", "TUTAR", 90);
+    listColumn(23, "L_ODEMEPLNH", "C", "Para Cinsi", "V", "DOVKOD", 60);
+    listColumn(24, "L_ODEMEPLNH", "C", "Tahsilat Grubu", "V", "TAHGRUBU", 90);
+    exec("INSERT INTO ODEMEPLNM (ODMFISNO, TARIH, ACIKLAMA) VALUES (3, :T, 'Üçüncü')", {{"T", QDate(2026, 2, 1)}});
+    exec("INSERT INTO ODEMEPLNH (ODMREFNO, ODMFISNO, VADE, DOVKOD, TUTAR) VALUES (30, 3, :V, 'TL', 5)",
+         {{"V", QDate(2026, 2, 28)}});
+    auto* f = open<Plan>();
+    EXPECT_EQ(f->ODEMEPLNH.Filter, "ODMFISNO = :ODMFISNO");
+    openRow("ODMFISNO", 1);
+    EXPECT_EQ(f->ODEMEPLNH.RecordCount(), 2);
+    vx::runGuarded([&] { f->btnCikisClick(); }); // back to the list
+    openRow("ODMFISNO", 3);
+    EXPECT_EQ(f->ODEMEPLNH.RecordCount(), 1);
+
+    QStringList captions;
+    for (int c = 0; c < f->DBGrid2->model()->columnCount(); ++c)
+        captions << f->DBGrid2->model()->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(captions, (QStringList{"Vade", "Tutar", "Para Cinsi", "Tahsilat Grubu"}));
+    EXPECT_TRUE(f->DBGrid2->hasColumnButton(f->DBGrid2->columnOf("DOVKOD")));
+    EXPECT_TRUE(f->DBGrid2->hasColumnButton(f->DBGrid2->columnOf("TAHGRUBU")));
+    EXPECT_FALSE(f->DBGrid2->hasColumnButton(f->DBGrid2->columnOf("TUTAR")));
+
+    f->btnedit->click();
+    addLine(f->ODEMEPLNH, 31, 7);
+    EXPECT_EQ(f->ODEMEPLNH.FieldByName("ODMFISNO").asInteger(), 3);
+    EXPECT_EQ(f->ODEMEPLNH.FieldByName("DOVKOD").asString(), "TL"); // the form's own default still runs
+    f->btnpost->click();
+    EXPECT_EQ(count("ODEMEPLNH", "ODMFISNO = 3"), 2);
+    EXPECT_EQ(count("ODEMEPLNH", "ODMFISNO = 1"), 2);
+
+    // Deleting the header takes its lines, and only its own.
+    host->answer(mrYes);
+    vx::runGuarded([&] { f->btniptalClick(); });
+    EXPECT_EQ(count("ODEMEPLNM", "ODMFISNO = 3"), 0);
+    EXPECT_EQ(count("ODEMEPLNH", "ODMFISNO = 3"), 0);
+    EXPECT_EQ(count("ODEMEPLNH", "ODMFISNO = 1"), 2);
 }

@@ -2,8 +2,10 @@
 
 #include "core/db/database.h"
 #include "core/db/query.h"
+#include "core/db/transaction.h"
 #include "core/dmderi.h"
 #include "core/session.h"
+#include "core/ui/dialoghost.h"
 #include "framework/menu.h"
 #include "framework/menutimers.h"
 #include "framework/registerforms.h"
@@ -296,3 +298,62 @@ TEST_F(TimerTest, ClosingStopsTheMessageAndTicketTimers)
 }
 
 } // namespace
+
+// A run waits while the firm connection holds a transaction open or a dialog is open, and
+// comes at the next tick after.
+TEST_F(TimerTest, TimersSkipTheirRunDuringATransactionOrADialog)
+{
+    Tfmenu w;
+    message(1, kUser, kUserName, "H");
+    QStringList opened, startUp;
+    auto open = seams().u4FormAc.scoped([&](const QString& c, bool) { opened << c; });
+    auto a = timerSeams().amyworkdayAc.scoped([&] { startUp << "amyworkdayAc"; });
+    const struct {
+        const char* name;
+        std::function<void(const std::function<void()>&)> during;
+    } cases[] = {
+        {"transaction", [this](const std::function<void()>& run) {
+             vx::Transaction t(db());
+             run();
+         }},
+        {"dialog", [this](const std::function<void()>& run) {
+             host->onModal("Bekleyen", [&] {
+                 run();
+                 return mrOk;
+             });
+             dialogHost().modal("Bekleyen", [] { return mrOk; });
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        opened.clear();
+        startUp.clear();
+        w.Timer1->start(1000);
+        w.Timer_Uyari->start(500);
+        w.tbTicket->setProperty("Tag", 5);
+        session().OturumTarihi = QDateTime(QDate(2001, 1, 1), QTime(0, 0));
+        c.during([&] {
+            EXPECT_TRUE(timersWait());
+            Timer1Timer();
+            Timer_UyariTimer();
+            timerTicketTimer();
+            TimerSaatTimer();
+            EXPECT_NO_THROW(timerUniConnTimer());
+        });
+        EXPECT_TRUE(opened.isEmpty());
+        EXPECT_TRUE(startUp.isEmpty());
+        EXPECT_TRUE(w.Timer_Uyari->isActive()); // still to run once
+        EXPECT_EQ(w.tbTicket->property("Tag").toInt(), 5);
+        EXPECT_EQ(session().OturumTarihi.date(), QDate(2001, 1, 1));
+        // The next tick runs.
+        EXPECT_FALSE(timersWait());
+        Timer1Timer();
+        Timer_UyariTimer();
+        timerTicketTimer();
+        TimerSaatTimer();
+        EXPECT_EQ(opened, QStringList{"Tfmsgekr"});
+        EXPECT_EQ(startUp, QStringList{"amyworkdayAc"});
+        EXPECT_EQ(w.tbTicket->property("Tag").toInt(), 0);
+        EXPECT_NE(session().OturumTarihi.date(), QDate(2001, 1, 1));
+    }
+}
