@@ -10,6 +10,8 @@
 #include "framework/formopen.h"
 #include "framework/guarded.h"
 
+#include <QKeyEvent>
+
 namespace vx {
 
 namespace {
@@ -122,6 +124,18 @@ void Tfkur::btnpostClick()
         if (KUR.State() != DataSetState::Browse && !sameKeyAsStored(kod, tarih) && !duplicateFree(kod, tarih)) Abort();
         throw;
     }
+}
+
+void Tfkur::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() != Qt::Key_Escape || e->modifiers() != Qt::NoModifier) {
+        TFmastgrid::keyPressEvent(e);
+        return;
+    }
+    runGuarded([this] {
+        if (KUR.State() == DataSetState::Edit || KUR.State() == DataSetState::Insert) btncancelClick();
+        else btnCikisClick();
+    });
 }
 
 Tfkur* kurAc()

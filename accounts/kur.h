@@ -18,6 +18,10 @@ public:
     void MasterShow() override;
     void btnpostClick() override;
 
+protected:
+    // Esc: a row being edited is given up, else the form closes.
+    void keyPressEvent(QKeyEvent* e) override;
+
 private:
     // The pair of the row against the stored rows; false (after the message) for a duplicate.
     bool duplicateFree(const QString& dovkod, const QDateTime& tarih);
