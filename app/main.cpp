@@ -1,3 +1,4 @@
+#include "accounts/registerforms.h"
 #include "admin/backupdb.h"
 #include "admin/firmlist.h"
 #include "admin/registerforms.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv)
     vx::registerFrameworkForms();
     vx::registerAdminForms();
     vx::registerReportingForms();
+    vx::registerAccountsForms();
     vx::registerWebServices();
     vx::registerAppForms();
     // The backup schedule runs while the program does; registering forms starts nothing.

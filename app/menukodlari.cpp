@@ -1,9 +1,11 @@
 #include "app/menukodlari.h"
 
+#include "accounts/registerforms.h"
 #include "admin/backupdb.h"
 #include "admin/ozlusoz.h"
 #include "admin/sordepodurum.h"
 #include "admin/yenikodkaydi.h"
+#include "core/openroutines.h"
 #include "core/params.h"
 #include "core/session.h"
 #include "core/u4yetki.h"
@@ -87,6 +89,13 @@ MenuCode declared(const char* code)
                     QString()};
 }
 
+// The account card of a kind, through the query dialog, listing that kind.
+MenuCode accountCard(const char* code, const char* module, const char* kind)
+{
+    const QString k = QString::fromLatin1(kind);
+    return run(code, module, [k] { carikart2AcSeam()(k, true, 0, true, QString(), false, QString(), QString(), fmenu); });
+}
+
 // The parameters may have changed the message timer: set it again as the login does. A
 // blank period leaves it off rather than firing without pause.
 void parametreler()
@@ -117,6 +126,7 @@ std::vector<MenuCode> buildMenuCodes()
 {
     // The declared forms name their own codes.
     registerCodeTableForms();
+    registerAccountsForms();
     return {
         // Servis
         waiting("0201", "M_SRV_EKIP", "EkipTakipAc()"),
@@ -160,7 +170,7 @@ std::vector<MenuCode> buildMenuCodes()
         waiting("021621", "M_SRV_PRIMRAPOR", "rapservisprimAc()"),
         form("021622", "M_SRV_AYLIKPRIM", "Tfayliksorservisprim", kModal),
         // Yetkili Servis
-        waiting("0301", "M_YSER_KART", "carikart2Ac: kind \"S\", query dialog first, owner"),
+        accountCard("0301", "M_YSER_KART", "S"),
         waiting("0302", "M_YPER_KART", "persAc: kind \"S\", query dialog first"),
         waiting("0303", "M_SEYAHAT", "seyahatAc()"),
         waiting("0305", "M_YSER_ANKETYONET", "anketyonetAc: mode flag on"),
@@ -261,8 +271,8 @@ std::vector<MenuCode> buildMenuCodes()
         waiting("1302", "M_PZR_ISPLANI", "EkipTakipPlanAc: owner, kind \"A\""),
         form("1304", "M_PZR_AKTYONET", "Tfaktyonet2", kNonModal),
         waiting("1306", "M_PZR_AKTBILGI", "gorusmelerAc: query dialog first, owner"),
-        waiting("1307", "M_PZR_KART", "carikart2Ac: kind \"P\", query dialog first, owner"),
-        waiting("1308", "M_PZR_YETKILIKISI", "carikart2Ac: kind \"Y\", query dialog first, owner"),
+        accountCard("1307", "M_PZR_KART", "P"),
+        accountCard("1308", "M_PZR_YETKILIKISI", "Y"),
         waiting("1310", "M_ROOT_BOLGE", "rootbolgeAc: query dialog first"),
         waiting("1311", "M_ROOT", "rootbilgiAc: query dialog first"),
         report("131301", "R_PZR_KARTLIS2", "M_PZR_KARTLIS2"),
@@ -315,9 +325,9 @@ std::vector<MenuCode> buildMenuCodes()
         // Finans
         waiting("1602", "M_CARI_HARFIS", "caritopluhareketAc: query dialog first, owner"),
         waiting("1603", "M_CARI_HAREKET", "cariharAc: query dialog first, screen \"0061\", rights module \"M_CARI_HAREKET\", owner"),
-        waiting("1605", "M_CARI_KART", "carikart2Ac: kind \"K\", query dialog first, owner"),
-        waiting("1606", "M_BAYI_KART", "carikart2Ac: kind \"B\", query dialog first, owner"),
-        waiting("1607", "M_CARI_KISILER", "carikart2Ac: kind \"Y\", query dialog first, owner"),
+        accountCard("1605", "M_CARI_KART", "K"),
+        accountCard("1606", "M_BAYI_KART", "B"),
+        accountCard("1607", "M_CARI_KISILER", "Y"),
         waiting("1608", "M_CARI_AKTIVITE", "gorusmelerAc: query dialog first, owner"),
         waiting("161101", "M_BANKA_HAR_FIS", "banka_haraketfisiAc: query dialog first, owner"),
         waiting("161102", "M_BANKA_HAREKET", "bnkh01Ac: card mode off"),
@@ -330,7 +340,7 @@ std::vector<MenuCode> buildMenuCodes()
         waiting("161303", "M_BNKREDI_KART", "bankaAc: kind \"R\", query dialog first"),
         waiting("161501", "M_KASA_HAREKET", "kasah01Ac: query dialog first"),
         waiting("161502", "M_KASA_KART", "kasamAc: list mode"),
-        waiting("161503", "M_KASA_MASRAFMER", "masrafmerAc: list mode"),
+        declared("161503"),
         waiting("161701", "M_ODEMEPLN_TAKIP", "odemepln2ListAc: flag 0"),
         waiting("161702", "M_ODEMEPLN", "odemepln2Ac: query dialog first, date and due date OturumTarihi"),
         waiting("161901", "M_NAKIT_AKISLST", "NakitAkisLstAc()"),
@@ -493,7 +503,7 @@ std::vector<MenuCode> buildMenuCodes()
         waiting("311325", "M_TNM_OMURKOD", "arz_omurkodAc: query dialog first"),
         run("311326", "M_TNM_OZLUSOZ", [] { ozlusozlerAc(); }),
         // Araçlar
-        waiting("3201", "M_GENEL_KUR_TAKIBI", "kurAc()"),
+        declared("3201"),
         form("3202", "M_GENEL_KUR", "TFKURR", kNonModal),
         form("3203", "M_GNL_KARTOTEKS", "Tfkartoteks", kNonModal),
         form("3204", "M_GNL_VADEHESAP", "Tfvadehesap", kNonModal),

@@ -311,6 +311,13 @@ RecordCycle::Result RecordCycle::remove()
     if (!m_record.Active() || m_record.IsEmpty()) return Result::Done;
     const RecordCycleTexts& tx = m_policy.texts;
     if (u4Mesaj(tx.deleteQuestion, tx.deleteCaption, 1) != mrYes) return Result::Refused;
+    if (beforeDeleteTransaction) {
+        try {
+            beforeDeleteTransaction();
+        } catch (const SilentAbort&) {
+            return Result::Refused;
+        }
+    }
     try {
         Transaction t(m_db, Transaction::Join);
         if (m_policy.revisionCopy)

@@ -88,6 +88,9 @@ public:
     // Questions asked after the checks and before the transaction (a revision note, a
     // confirmation); a silent abort from them refuses the save.
     std::function<void()> beforeTransaction;
+    // The same for a delete: asked after its question and before its transaction (usage
+    // checks, what else to delete); a silent abort refuses the delete.
+    std::function<void()> beforeDeleteTransaction;
     // Run once the save or the delete has committed (list re-query, owner refresh).
     std::function<void()> afterSave;
     std::function<void()> afterDelete;

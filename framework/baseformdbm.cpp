@@ -390,6 +390,7 @@ void TfBaseFormDBM::MasterShow()
     adjustPolicy(policy);
     m_cycle = std::make_unique<RecordCycle>(master(), *Baglanti, std::move(policy));
     m_cycle->beforeTransaction = [this] { saveQuestions(); };
+    m_cycle->beforeDeleteTransaction = [this] { deleteQuestions(); };
 
     if (ListeSQL.isEmpty() && SorguModu) {
         ListeSQLHazirla();

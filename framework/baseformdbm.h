@@ -145,6 +145,8 @@ protected:
     virtual void dSourceStateChange();
     // Questions of the save asked before its transaction (a revision note ...).
     virtual void saveQuestions() {}
+    // Checks and questions of the delete asked after its question, before its transaction.
+    virtual void deleteQuestions() {}
     // Called by MasterShow once AnahtarAlanlar holds the table's keys, before the record cycle is made.
     virtual void AnahtarAlanlariAyarla() {}
     // Closing: the unsaved-changes question; false keeps the form open.

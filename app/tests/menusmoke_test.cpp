@@ -1,5 +1,6 @@
 // Every built form opened from its menu code, as the administrator would, on a firm that
 // went through the first login and its upgrade with the delivered definitions.
+#include "accounts/registerforms.h"
 #include "admin/firmlist.h"
 #include "admin/loginfrm.h"
 #include "admin/registerforms.h"
@@ -69,6 +70,7 @@ const Row kRows[] = {
     {"021618", Opens::Nothing, "Tfkulmalserfis", false},
     {"021622", Opens::Nothing, "Tfayliksorservisprim", false},
     {"031302", Opens::Nothing, "Tfyseranalizsor", false},
+    {"0301", Opens::Mdi, "Tfcarikart2", true, nullptr, nullptr, true},
     {"0409", Opens::Nothing, "Tfmalzihtlist", false},
     {"0905", Opens::Nothing, "Tfstokagac", false},
     {"0906", Opens::Mdi, "TfStokLot", true},
@@ -78,9 +80,15 @@ const Row kRows[] = {
     {"092202", Opens::Mdi, "Tfsordepodurum", false},
     {"092212", Opens::Nothing, "Tfrapstokortsatsure", false},
     {"111304", Opens::Nothing, "Tfsiptakip", false},
+    {"1307", Opens::Mdi, "Tfcarikart2", true, nullptr, nullptr, true},
+    {"1308", Opens::Mdi, "Tfcarikart2", true, nullptr, nullptr, true},
     {"1304", Opens::Nothing, "Tfaktyonet2", false},
     {"131306", Opens::Nothing, "Tfaktanalizsor", false},
     {"1406", Opens::Nothing, "TfTeklifBirlestir", false},
+    {"161503", Opens::Mdi, "Tfmasrafmer", true, nullptr, nullptr, false, true, false},
+    {"1605", Opens::Mdi, "Tfcarikart2", true, nullptr, nullptr, true},
+    {"1606", Opens::Mdi, "Tfcarikart2", true, nullptr, nullptr, true},
+    {"1607", Opens::Mdi, "Tfcarikart2", true, nullptr, nullptr, true},
     {"162106", Opens::Nothing, "Tfsorgkasa", false},
     {"162107", Opens::Nothing, "Tfsorgunkasa", false},
     {"162114", Opens::Nothing, "Tfsorcbakiye", false},
@@ -117,6 +125,7 @@ const Row kRows[] = {
     {"311319", Opens::Mdi, "TfStokKoli", true},
     {"311320", Opens::Nothing, "Tfurungrubuarizakodlari", false},
     {"311326", Opens::Mdi, "Tfozlusozler", true},
+    {"3201", Opens::Mdi, "Tfkur", false},
     {"3202", Opens::Nothing, "TFKURR", false},
     {"3203", Opens::Nothing, "Tfkartoteks", false},
     {"3204", Opens::Mdi, "Tfvadehesap", false},
@@ -186,6 +195,7 @@ protected:
         registerFrameworkForms();
         registerAdminForms();
         registerReportingForms();
+        registerAccountsForms();
         registerWebServices();
         registerAppForms();
         firm = std::make_unique<DemoFirm>();
@@ -389,7 +399,8 @@ TEST_F(MenuSmoke, EveryBuiltFormOpensFromItsCodeAndClosesCleanly)
                 return int(mrCancel);
             });
         if (row.query) {
-            host->answer(mrCancel);
+            // Cancelled, whatever an earlier row's query dialog was told.
+            host->onModal(QStringLiteral("TfmFilterFrm"), [] { return int(mrCancel); });
             EXPECT_NO_THROW(u4fprg(code));
             settle();
             EXPECT_EQ(mdiForms(), baselineForms) << "opened without its query";

@@ -1,0 +1,16 @@
+#include "accounts/registerforms.h"
+
+#include "accounts/carikart2.h"
+#include "accounts/kur.h"
+#include "accounts/masrafmer.h"
+
+namespace vx {
+
+void registerAccountsForms()
+{
+    declareCarikart2();
+    declareKur();
+    declareMasrafmer();
+}
+
+} // namespace vx
