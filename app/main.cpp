@@ -11,6 +11,8 @@
 #include "framework/seams.h"
 #include "framework/vxapplication.h"
 #include "reporting/registerforms.h"
+#include "stock/registerforms.h"
+#include "stockdocs/registerforms.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -26,6 +28,8 @@ int main(int argc, char** argv)
     vx::registerFrameworkForms();
     vx::registerAdminForms();
     vx::registerReportingForms();
+    vx::registerStockForms();
+    vx::registerStockDocsForms();
     vx::registerWebServices();
     vx::registerAppForms();
     // The backup schedule runs while the program does; registering forms starts nothing.

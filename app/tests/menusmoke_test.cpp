@@ -18,6 +18,8 @@
 #include "framework/seams.h"
 #include "framework/u4pencere.h"
 #include "reporting/registerforms.h"
+#include "stock/registerforms.h"
+#include "stockdocs/registerforms.h"
 #include "testing/scripteddialoghost.h"
 #include "testing/testfirm.h"
 
@@ -185,6 +187,8 @@ protected:
         registerFrameworkForms();
         registerAdminForms();
         registerReportingForms();
+        registerStockForms();
+        registerStockDocsForms();
         registerWebServices();
         registerAppForms();
         firm = std::make_unique<DemoFirm>();
