@@ -572,6 +572,18 @@ Tfdevir::Tfdevir(QWidget* parent) : QDialog(parent)
         {"Çek/Senet Vade Tarihi", edtVade},
     };
     for (const auto& [caption, control] : rows) addCaptionRow(grid, row, QString::fromUtf8(caption), control);
+    // The password captions name the administrator typed above, not a fixed "sa".
+    const auto captionOf = [grid](QWidget* control) {
+        int r = 0, c = 0, rs = 0, cs = 0;
+        grid->getItemPosition(grid->indexOf(control), &r, &c, &rs, &cs);
+        return qobject_cast<QLabel*>(grid->itemAtPosition(r, 0)->widget());
+    };
+    lblSifre1 = captionOf(edtSifre1);
+    lblSifre2 = captionOf(edtSifre2);
+    lblSifre1->setObjectName(QStringLiteral("lblSifre1"));
+    lblSifre2->setObjectName(QStringLiteral("lblSifre2"));
+    connect(edtYonetici, &QLineEdit::textChanged, this, [this] { yoneticiBasliklari(); });
+    yoneticiBasliklari();
     grid->addWidget(stkbak, row++, 1);
     grid->addWidget(Button1, row++, 1, Qt::AlignRight);
     grid->setRowStretch(row, 1);
@@ -581,6 +593,14 @@ Tfdevir::Tfdevir(QWidget* parent) : QDialog(parent)
 
     connect(ToolButton2, &QToolButton::clicked, this, guarded([this] { ToolButton2Click(); }));
     connect(Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
+}
+
+void Tfdevir::yoneticiBasliklari()
+{
+    const QString name = edtYonetici->text().trimmed();
+    const QString who = name.isEmpty() ? QStringLiteral("Yönetici") : QLatin1Char('"') + name + QLatin1Char('"');
+    lblSifre1->setText(who + QStringLiteral(" Şifre"));
+    lblSifre2->setText(who + QStringLiteral(" Şifre (Tekrar)"));
 }
 
 void Tfdevir::FormShow()

@@ -11,6 +11,7 @@
 
 class QCheckBox;
 class QDoubleSpinBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
@@ -109,6 +110,8 @@ public:
     QLineEdit* edtYonetici; // the administrator's login (a server has no "sa")
     QLineEdit* edtSifre1;
     QLineEdit* edtSifre2;
+    QLabel* lblSifre1; // '"<administrator>" Şifre'
+    QLabel* lblSifre2;
     TaDateEdit* edtDevirTar;
     TaDateEdit* edtVade;
     QCheckBox* stkbak;
@@ -126,6 +129,7 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    void yoneticiBasliklari();
     bool m_shown = false;
 };
 

@@ -3,6 +3,8 @@
 #include "admin/plainform.h"
 #include "core/dataset/dbdataset.h"
 #include "core/dmderi.h"
+#include "core/ui/dialoghost.h"
+#include "core/ui/u4fmsg.h"
 #include "framework/dbcontrols.h"
 #include "framework/gradientbar.h"
 #include "framework/guarded.h"
@@ -214,7 +216,12 @@ void Tffirma::keyPressEvent(QKeyEvent* e)
 
 void Tffirma::closeEvent(QCloseEvent* e)
 {
-    // An unsaved change is dropped with the table.
+    bool ok = false;
+    runGuarded([&] { ok = FormClose(); });
+    if (!ok) {
+        e->ignore();
+        return;
+    }
     dsServis.setDataSet(nullptr);
     TableDataSet& t = table();
     if (t.Active()) {
@@ -222,6 +229,22 @@ void Tffirma::closeEvent(QCloseEvent* e)
         t.Close();
     }
     QWidget::closeEvent(e);
+}
+
+// A typed change is not dropped without a question: "Evet" saves it (a failed save keeps
+// the form open), "Hayır" drops it, "Vazgeç" keeps the form open.
+bool Tffirma::FormClose()
+{
+    TableDataSet& t = table();
+    if (!t.Active() || (t.State() != DataSetState::Edit && t.State() != DataSetState::Insert)) return true;
+    t.UpdateRecord();
+    if (!t.Modified()) return true;
+    raise();
+    switch (u4Mesaj(QStringLiteral("Değişiklikleri kaydetmek istiyor musunuz?"), QStringLiteral("Uyarı"), 3)) {
+    case mrYes: t.Post(); return true;
+    case mrNo: t.Cancel(); return true;
+    default: return false;
+    }
 }
 
 } // namespace vx

@@ -46,6 +46,7 @@ protected:
 
 private:
     void stateChange();
+    bool FormClose();
     bool m_shown = false;
 };
 

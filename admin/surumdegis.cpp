@@ -490,7 +490,9 @@ void Tfsurumdegis::build()
 {
     setObjectName(QStringLiteral("fsurumdegis"));
     setWindowTitle(QStringLiteral("Sürüm Güncelleme"));
-    setFixedSize(344, 441);
+    // Wide enough for the caption and the log's lines; the user may make it larger.
+    setMinimumSize(560, 441);
+    resize(640, 480);
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
     auto* bar = new QToolBar(this);

@@ -303,6 +303,10 @@ private:
     std::vector<int> m_gorunen;
 };
 
+namespace {
+const QString kDegisiklikSorusu = QStringLiteral("Kullanıcı yetkilerinde değişiklik yapılmış.\r\n\r\nKayıt etmek istiyor musunuz?");
+} // namespace
+
 Tfyetkihak::Tfyetkihak(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("fyetkihak"));
@@ -498,8 +502,7 @@ void Tfyetkihak::kullaniciSec(int row)
 {
     if (row < 0 || row >= DBGrid1->rowCount()) return;
     if (m_degisti && row != m_kullaniciSatiri) {
-        const int a = u4Mesaj(QStringLiteral("Kullanıcı yetkilerinde değişiklik yapılmış.\r\n\r\nKayıt etmek istiyor musunuz?"),
-                              QStringLiteral("Uyarı"), 1);
+        const int a = u4Mesaj(kDegisiklikSorusu, QStringLiteral("Uyarı"), 1);
         bool kaydedildi = true;
         if (a == mrYes && !runGuarded([this, &kaydedildi] { kaydedildi = btnKaydetClick(); })) kaydedildi = false;
         // A refused or failed save keeps the user and his changes.
@@ -518,6 +521,24 @@ void Tfyetkihak::kullaniciSec(int row)
     DBText1->setText(m_kno);
     DBText2->setText(DBGrid1->item(row, 0)->data(Qt::UserRole).toString());
     MenuDoldur();
+}
+
+// Esc, "Çıkış" and the frame's close all end here: unsaved rights are not dropped unasked.
+// "Evet" saves (a refused or failed save keeps the dialog), "Hayır" drops them, "Vazgeç" stays.
+void Tfyetkihak::reject()
+{
+    if (m_degisti) {
+        bool kapat = false;
+        runGuarded([this, &kapat] {
+            switch (u4Mesaj(kDegisiklikSorusu, QStringLiteral("Uyarı"), 3)) {
+            case mrYes: kapat = btnKaydetClick(); break;
+            case mrNo: kapat = true; break;
+            default: break;
+            }
+        });
+        if (!kapat) return;
+    }
+    QDialog::reject();
 }
 
 void Tfyetkihak::MenuDoldur()

@@ -88,6 +88,7 @@ public:
     void tbKopyalaClick();
     void tbExcel1Click();
     void tbExcel2Click();
+    void reject() override;
 
     bool degisiklikVar() const { return m_degisti; }
     const QString& kullanici() const { return m_kno; }

@@ -44,7 +44,17 @@ MenuCode run(const char* code, const char* module, std::function<void()> action)
 MenuCode form(const char* code, const char* module, const char* formClass, bool modal)
 {
     const QString cls = QString::fromUtf8(formClass);
-    return run(code, module, [cls, modal] { seams().u4FormAc(cls, modal); });
+    MenuCode c = run(code, module, [cls, modal] { seams().u4FormAc(cls, modal); });
+    c.formClass = cls;
+    return c;
+}
+
+// An action of its own that opens the form class through u4FormAc.
+MenuCode runForm(const char* code, const char* module, const char* formClass, std::function<void()> action)
+{
+    MenuCode c = run(code, module, std::move(action));
+    c.formClass = QString::fromUtf8(formClass);
+    return c;
 }
 
 // Waits for the report engine, which opens R under the module's output rights.
@@ -120,7 +130,7 @@ std::vector<MenuCode> buildMenuCodes()
         waiting("021002", "M_CIHAZBIRIM", "arz_oh3Ac: list mode"),
         report("021003", "R_ARZ_OH", "M_SRV_OH"),
         waiting("021201", "M_SRV_BTAKIP", "btakipAc: kind \"B\", query dialog first"),
-        run("021203", "M_SRV_BAKIMLI", [] { if (fmenu) fmenu->bakimrpr(); }),
+        runForm("021203", "M_SRV_BAKIMLI", "Tfarz_bakimli", [] { if (fmenu) fmenu->bakimrpr(); }),
         waiting("021204", "M_SRV_BTAKIPRPR", "btakiprprAc()"),
         report("021205", "R_SISLIS_B1", "M_SRV_BAKIMLIST1"),
         report("021206", "R_SISLIS_B2", "M_SRV_BAKIMLIST2"),
@@ -331,7 +341,7 @@ std::vector<MenuCode> buildMenuCodes()
         report("162103", "R_CARI_KONTROL", "M_CARI_KONTROL"),
         report("162105", "R_CARI_BAYILIS", "M_CARI_BAYILIS"),
         form("162106", "M_GENEL_KASA", "Tfsorgkasa", kNonModal),
-        run("162107", "M_GUNLUK_KASA", [] { if (fmenu) fmenu->gunluk_kasa_rap(); }),
+        runForm("162107", "M_GUNLUK_KASA", "Tfsorgunkasa", [] { if (fmenu) fmenu->gunluk_kasa_rap(); }),
         report("162108", "R_KASA_HAREKET_MRS", "M_KASA_HAREKET_MRS"),
         waiting("162110", "M_CARI_EKSTRE", "sorcekstreAc: no account"),
         waiting("162111", "M_CARI_TAHSILATLST", "cari_tah_sorAc: kind \"T\", no account"),
@@ -457,7 +467,7 @@ std::vector<MenuCode> buildMenuCodes()
         form("3105", "M_TNM_LISTDIZ", "Tflistdizmas", kNonModal),
         form("3107", "M_TNM_KULLANICI", "Tfkullan", kNonModal),
         run("3108", "M_TNM_YETKI", [] { if (isAdmin()) seams().u4FormAc(QStringLiteral("Tfyetkihak"), true); }),
-        run("3109", "M_TNM_EKIPYETKI", [] { if (isAdmin()) seams().u4FormAc(QStringLiteral("TfEkipYetki"), false); }),
+        runForm("3109", "M_TNM_EKIPYETKI", "TfEkipYetki", [] { if (isAdmin()) seams().u4FormAc(QStringLiteral("TfEkipYetki"), false); }),
         form("3110", "M_TNM_GUNHES", "Tfgunhes", kNonModal),
         run("3111", "M_TNM_TEMA", [] { partemaAc(); }),
         waiting("311301", "M_TNM_EKIP", "ekiptgirAc()"),
@@ -532,6 +542,14 @@ const MenuCode* findMenuCode(const QString& Code)
     return index.value(Code, nullptr);
 }
 
+bool menuCodeBuilt(const QString& Code)
+{
+    const MenuCode* entry = findMenuCode(Code);
+    if (!entry || !entry->action) return false;
+    if (Code == QLatin1String("3002")) return seams().sendsmsAc.installed();
+    return entry->formClass.isEmpty() || formClassRegistered(entry->formClass);
+}
+
 void u4fprg(const QString& Code)
 {
     const MenuCode* entry = findMenuCode(Code);
@@ -546,6 +564,7 @@ void u4fprg(const QString& Code)
 void registerAppForms()
 {
     seams().u4fprg = u4fprg;
+    seams().menuCodeBuilt = menuCodeBuilt;
 }
 
 } // namespace vx

@@ -15,11 +15,17 @@ struct MenuCode {
     QString module;
     std::function<void()> action;
     QString waitsFor;
+    // The form class the action opens through u4FormAc, when it does: the code opens
+    // something only once a module has registered that class.
+    QString formClass;
 };
 
 // Every code the dispatcher knows, in menu-code order.
 const std::vector<MenuCode>& menuCodes();
 const MenuCode* findMenuCode(const QString& Code);
+// Yes when the code opens something: it has an action, and the form class it opens, if
+// any, is registered (an SMS window needs the messaging module).
+bool menuCodeBuilt(const QString& Code);
 
 // Runs a menu code: an unknown code, or one whose module is not built yet, ends in a silent
 // abort; a code whose module right the user lacks is refused with the rights message.

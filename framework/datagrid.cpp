@@ -10,6 +10,7 @@
 #include "framework/guarded.h"
 #include "framework/u4listac.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDrag>
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
 #include <QStandardItemModel>
 #include <QMimeData>
 #include <QPainter>
@@ -369,6 +371,23 @@ void GridView::keyPressEvent(QKeyEvent* e)
         }
         PlainDataGrid::keyPressEvent(e);
     });
+}
+
+// Ctrl+Home and Ctrl+End go to the first and the last record in the same column.
+QModelIndex GridView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
+{
+    const QModelIndex cur = currentIndex();
+    if ((cursorAction == MoveHome || cursorAction == MoveEnd) && (modifiers & Qt::ControlModifier) && cur.isValid()
+        && model()->rowCount() > 0)
+        return model()->index(cursorAction == MoveHome ? 0 : model()->rowCount() - 1, cur.column());
+    return PlainDataGrid::moveCursor(cursorAction, modifiers);
+}
+
+void GridView::keepHorizontalPosition(int value)
+{
+    executeDelayedItemsLayout();
+    updateGeometries();
+    horizontalScrollBar()->setValue(value);
 }
 
 QWidget* GridView::cellEditor() const
@@ -831,13 +850,19 @@ DataGrid::DataGrid(QWidget* parent)
     m_filterValue->setPlaceholderText(QStringLiteral("Değer"));
     auto* apply = new QPushButton(QStringLiteral("Süz"), m_filterRow);
     auto* clear = new QPushButton(QStringLiteral("Temizle"), m_filterRow);
-    m_filterShown = new QLabel(m_filterRow);
+    auto* hide = new QToolButton(m_filterRow);
+    hide->setObjectName(QStringLiteral("suzgecSatiriKapat"));
+    hide->setText(QStringLiteral("✕"));
+    hide->setToolTip(QStringLiteral("Süzgeç satırını kapat"));
+    hide->setAutoRaise(true);
     fl->addWidget(m_filterField);
     fl->addWidget(m_filterOp);
     fl->addWidget(m_filterValue, 1);
     fl->addWidget(apply);
     fl->addWidget(clear);
-    fl->addWidget(m_filterShown, 2);
+    fl->addStretch(1);
+    fl->addWidget(hide);
+    connect(hide, &QToolButton::clicked, this, [this] { setFilterRowVisible(false); });
     connect(apply, &QPushButton::clicked, this, guarded([this] { filterRowApply(); }));
     connect(m_filterValue, &QLineEdit::returnPressed, this, guarded([this] { filterRowApply(); }));
     connect(clear, &QPushButton::clicked, this, guarded([this] { setFilterConditions({}); }));
@@ -846,6 +871,32 @@ DataGrid::DataGrid(QWidget* parent)
     connect(m_filterField, &QComboBox::currentIndexChanged, this, guarded([this] { filterOperatorsForField(); }));
     m_filterRow->hide();
     lay->addWidget(m_filterRow);
+
+    // The active filter, said in words whether the row shows or not, and taken off in one click.
+    m_filterBar = new QWidget(this);
+    m_filterBar->setObjectName(QStringLiteral("suzgecBilgi"));
+    auto* bl = new QHBoxLayout(m_filterBar);
+    bl->setContentsMargins(6, 2, 6, 2);
+    m_filterShown = new QLabel(m_filterBar);
+    m_filterShown->setObjectName(QStringLiteral("suzgecMetni"));
+    auto* off = new QToolButton(m_filterBar);
+    off->setObjectName(QStringLiteral("suzgecKaldir"));
+    off->setText(QStringLiteral("✕ Süzgeci Kaldır"));
+    off->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    off->setAutoRaise(true);
+    bl->addWidget(m_filterShown, 1);
+    bl->addWidget(off);
+    connect(off, &QToolButton::clicked, this, guarded([this] { setFilterConditions({}); }));
+    m_filterBar->hide();
+    lay->addWidget(m_filterBar);
+
+    // Ctrl+F opens the filter row on the current column; the header's menu offers it too.
+    auto* find = new QAction(this);
+    find->setObjectName(QStringLiteral("actSuzgecSatiri"));
+    find->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    find->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(find);
+    connect(find, &QAction::triggered, this, guarded([this] { openFilterRow(m_view->currentIndex().column()); }));
 
     // The table and the grouped tree
     m_view = new GridView(this);
@@ -886,9 +937,25 @@ DataGrid::DataGrid(QWidget* parent)
     m_footer->hide();
     lay->addWidget(m_footer);
 
+    for (QHeaderView* h : {m_view->horizontalHeader(), m_tree->header()}) {
+        h->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(h, &QWidget::customContextMenuRequested, this, guarded([this, h](const QPoint& pos) {
+            QMenu* menu = headerMenu(h->logicalIndexAt(pos));
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            menu->popup(h->mapToGlobal(pos));
+        }));
+    }
+    // A re-query keeps the list where the user scrolled it sideways.
+    // (A re-query closes the list and opens it again: the closed list's position is not the user's.)
+    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        if (m_model->rowCount() > 0) m_hScroll = m_view->horizontalScrollBar()->value();
+    });
     connect(m_view->horizontalHeader(), &QHeaderView::sectionClicked, this, guarded([this](int s) { headerClicked(s); }));
     connect(m_tree->header(), &QHeaderView::sectionClicked, this, guarded([this](int s) { headerClicked(s); }));
     connect(m_view->horizontalScrollBar(), &QScrollBar::valueChanged, m_footer, [this] { m_footer->update(); m_bandHeader->update(); });
+    connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& cur) {
+        if (cur.isValid()) m_lastColumn = cur.column();
+    });
     connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
         guarded([this](const QModelIndex& cur) { viewRowChanged(cur.row()); }));
     connect(m_view, &QAbstractItemView::doubleClicked, this, guarded([this] { emit activated(); }));
@@ -896,7 +963,10 @@ DataGrid::DataGrid(QWidget* parent)
         if (!i.parent().isValid()) m_groups->release(i.row());
     }));
     connect(m_tree, &QAbstractItemView::doubleClicked, this, guarded([this] { emit activated(); }));
-    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { applyColumnLook(); });
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        applyColumnLook();
+        m_view->keepHorizontalPosition(m_hScroll);
+    });
     // The same columns in both views: a resize in one shows in the other.
     connect(m_view->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int s, int, int w) {
         if (m_tree->header()->count() > s && m_tree->header()->sectionSize(s) != w) m_tree->header()->resizeSection(s, w);
@@ -1083,7 +1153,9 @@ void DataGrid::followDataSet()
     if (!d || !d->Active() || d->IsEmpty() || m_model->columnCount() == 0) return;
     const int row = d->RecNo() - 1;
     if (row < 0 || row >= m_model->rowCount()) return;
-    const int column = std::max(0, m_view->currentIndex().column());
+    // A re-query leaves no current cell: the record comes back in the column the user was in.
+    const int column = m_view->currentIndex().isValid() ? m_view->currentIndex().column()
+                                                        : std::clamp(m_lastColumn, 0, m_model->columnCount() - 1);
     const QModelIndex i = m_model->index(row, column);
     // A jump (a search, a locate) puts the record mid-screen; a step keeps the screen.
     const QRect shown = m_view->viewport()->rect();
@@ -1093,7 +1165,10 @@ void DataGrid::followDataSet()
     const int first = m_view->rowAt(0);
     const int last = m_view->rowAt(shown.height() - 1);
     const bool near = first >= 0 && row >= first - 1 && (last < 0 || row <= last + 1);
+    // Only up and down: the list stays scrolled sideways where the user left it.
+    const int sideways = m_view->horizontalScrollBar()->value();
     m_view->scrollTo(i, onScreen || near ? QAbstractItemView::EnsureVisible : QAbstractItemView::PositionAtCenter);
+    m_view->horizontalScrollBar()->setValue(sideways);
 }
 
 void DataGrid::viewRowChanged(int row)
@@ -1220,10 +1295,13 @@ void DataGrid::refreshGroups()
     QHeaderView* from = m_view->horizontalHeader();
     QHeaderView* to = m_tree->header();
     // The group column itself is said on every group row; the first column shown takes the indent.
+    // The group row's caption spans the row from the first column, so that one stays even
+    // when it is the group column: hidden, it would take the captions with it.
+    const int hidden = column > 0 ? column : -1;
     int first = -1;
     for (int c = 0; c < to->count(); ++c) {
-        to->setSectionHidden(c, c == column);
-        if (c != column && first < 0) first = c;
+        to->setSectionHidden(c, c == hidden);
+        if (c != hidden && first < 0) first = c;
         to->resizeSection(c, from->sectionSize(c) + (c == first ? m_tree->indentation() : 0));
     }
     for (int g = 0; g < m_groups->rowCount(); ++g) m_tree->setFirstColumnSpanned(g, {}, true);
@@ -1320,6 +1398,51 @@ void DataGrid::typeSearch(const QString& key)
 void DataGrid::setFilterRowVisible(bool on)
 {
     m_filterRow->setVisible(on);
+}
+
+void DataGrid::openFilterRow(int column)
+{
+    setFilterRowVisible(true);
+    const QString field = column >= 0 && column < m_model->columnCount() && m_model->fieldOf(column)
+                              ? m_model->fieldOf(column)->FieldName
+                              : QString();
+    const int i = field.isEmpty() ? -1 : m_filterField->findData(field);
+    if (i >= 0) m_filterField->setCurrentIndex(i);
+    m_filterValue->setFocus(Qt::ShortcutFocusReason);
+}
+
+QMenu* DataGrid::headerMenu(int column)
+{
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("baslikMenusu"));
+    const QString caption = column >= 0 && column < m_model->columnCount() ? m_model->columns()[column].caption : QString();
+    const Field* field = column >= 0 && column < m_model->columnCount() ? m_model->fieldOf(column) : nullptr;
+    QAction* row = menu->addAction(QStringLiteral("Süzgeç Satırı"));
+    row->setObjectName(QStringLiteral("mnuSuzgecSatiri"));
+    row->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    row->setCheckable(true);
+    row->setChecked(filterRowVisible());
+    connect(row, &QAction::triggered, this, guarded([this, column](bool on) {
+        if (on) openFilterRow(column);
+        else setFilterRowVisible(false);
+    }));
+    QAction* off = menu->addAction(QStringLiteral("Süzgeci Kaldır"));
+    off->setObjectName(QStringLiteral("mnuSuzgecKaldir"));
+    off->setEnabled(!m_conditions.isEmpty());
+    connect(off, &QAction::triggered, this, guarded([this] { setFilterConditions({}); }));
+    menu->addSeparator();
+    if (m_groupField.isEmpty()) {
+        QAction* group = menu->addAction(QStringLiteral("\"%1\" Kolonuna Göre Grupla").arg(caption));
+        group->setObjectName(QStringLiteral("mnuGrupla"));
+        group->setEnabled(field != nullptr);
+        const QString name = field ? field->FieldName : QString();
+        connect(group, &QAction::triggered, this, guarded([this, name] { groupBy(name); }));
+    } else {
+        QAction* ungroup = menu->addAction(QStringLiteral("Guruplamayı Kaldır"));
+        ungroup->setObjectName(QStringLiteral("mnuGrupKaldir"));
+        connect(ungroup, &QAction::triggered, this, guarded([this] { groupBy(QString()); }));
+    }
+    return menu;
 }
 
 bool DataGrid::filterRowVisible() const
@@ -1423,7 +1546,8 @@ void DataGrid::setFilterConditions(const QList<FilterCondition>& conditions)
         shown << (filterTakesValue(c.op) ? QStringLiteral("%1 %2 \"%3\"").arg(caption, filterOperatorName(c.op), c.value)
                                          : QStringLiteral("%1 %2").arg(caption, filterOperatorName(c.op)));
     }
-    m_filterShown->setText(shown.join(QStringLiteral(" ve ")));
+    m_filterShown->setText(shown.isEmpty() ? QString() : QStringLiteral("Süzgeç: ") + shown.join(QStringLiteral(" ve ")));
+    m_filterBar->setVisible(!shown.isEmpty());
 }
 
 // --- Bands ----------------------------------------------------------------------------------------

@@ -32,6 +32,7 @@
 #include <vector>
 
 class QLabel;
+class QMenu;
 class QComboBox;
 class QLineEdit;
 class QStackedWidget;
@@ -53,8 +54,11 @@ public:
     QWidget* cellEditor() const;
     // Its text goes into the record and it closes; false when none was open.
     bool commitCellEditor();
+    // Lays the columns out now and scrolls sideways to value (after a re-query).
+    void keepHorizontalPosition(int value);
 
 protected:
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
     void paintEvent(QPaintEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
@@ -188,6 +192,12 @@ public:
     const QList<FilterCondition>& filterConditions() const { return m_conditions; }
     void setFilterRowVisible(bool on);
     bool filterRowVisible() const;
+    // Shows the filter row with the column's field chosen and the value edit focused (Ctrl+F).
+    void openFilterRow(int column);
+    // The header's context menu for a column: the filter row, taking the filter off, grouping.
+    // The caller owns it.
+    QMenu* headerMenu(int column);
+    QWidget* filterBar() const { return m_filterBar; }
 
     // A banded header: captions over runs of columns.
     struct Band {
@@ -237,6 +247,9 @@ private:
     QComboBox* m_filterOp;
     QLineEdit* m_filterValue;
     QLabel* m_filterShown;
+    QWidget* m_filterBar;
+    int m_hScroll = 0;
+    int m_lastColumn = 0;
     QWidget* m_footer;
     std::unique_ptr<Link> m_link;
 

@@ -224,6 +224,10 @@ void TQDXDBComEdit5::showField()
     const QString t = f ? f->asString() : QString();
     if (t != text()) setText(t);
     setEnabled(m_source == nullptr || f != nullptr || m_fieldName.isEmpty());
+    // A colour field shows its colour as soon as it shows its value, not a bare number.
+    bool number = false;
+    const int colour = t.trimmed().toInt(&number);
+    if (isColourEdit() && number) renkGoster(colour);
 }
 
 void TQDXDBComEdit5::dataEvent(DataSet&, const DataChange& c)
@@ -272,6 +276,7 @@ void TQDXDBComEdit5::wireLookup()
     OnClickButton = [this] { ListeButtonClick(); };
     if (!isColourEdit()) OnExit = [this] { KodKontrolExit(); };
     else OnExit = nullptr;
+    showField();
 }
 
 void TQDXDBComEdit5::buttonClicked()

@@ -156,7 +156,7 @@ ShortcutButton* Tfkisayolmenu::KisayolEkle(int Left, int Top, const QString& Men
     auto* b = new ShortcutButton(this);
     b->setText(Caption);
     b->setToolTip(MenuCode);
-    b->setIcon(menuIcon24(ImageIndex));
+    b->setIcon(menuIcon24(ImageIndex, Caption));
     b->setProperty("IMAGEINDEX", ImageIndex);
     b->move(Left, Top);
     b->installEventFilter(this);

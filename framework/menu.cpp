@@ -12,7 +12,9 @@
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
 #include "framework/folders.h"
+#include "framework/dbcontrols.h"
 #include "framework/guarded.h"
+#include "framework/icons.h"
 #include "framework/plaindatagrid.h"
 #include "framework/seams.h"
 #include "framework/u4pencere.h"
@@ -31,8 +33,8 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPointer>
-#include <QProcess>
 #include <QScrollBar>
+#include <QSet>
 #include <QSettings>
 #include <QStatusBar>
 #include <QStyle>
@@ -41,6 +43,8 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QWheelEvent>
+
+#include <functional>
 
 namespace vx {
 
@@ -194,6 +198,20 @@ Tfmenu::Tfmenu(QWidget* parent) : QMainWindow(parent)
     MainMenu1 = new QMenuBar(this);
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
     setMenuBar(MainMenu1);
+    // F10 opens the first menu, as in every desktop program.
+    auto* f10 = new QAction(this);
+    f10->setObjectName(QStringLiteral("actF10"));
+    f10->setShortcut(QKeySequence(Qt::Key_F10));
+    f10->setShortcutContext(Qt::WindowShortcut);
+    addAction(f10);
+    connect(f10, &QAction::triggered, this, [this] {
+        for (QAction* a : MainMenu1->actions())
+            if (a->isVisible() && a->isEnabled() && !a->isSeparator()) {
+                MainMenu1->setFocus(Qt::ShortcutFocusReason);
+                MainMenu1->setActiveAction(a);
+                return;
+            }
+    });
 
     const auto timer = [this](const char* name) {
         auto* t = new QTimer(this);
@@ -226,9 +244,10 @@ QToolButton* Tfmenu::addButton(const char* name, const QString& caption, int ico
     auto* b = new QToolButton(ToolBar1);
     b->setObjectName(QLatin1String(name));
     b->setText(caption);
-    // Some standard pictures come only in small sizes; all buttons show them at 24 pixels.
-    const QPixmap pic = style()->standardIcon(QStyle::StandardPixmap(icon)).pixmap(QSize(24, 24));
-    b->setIcon(QIcon(pic.size() == QSize(24, 24) ? pic : pic.scaled(24, 24, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    // The theme's picture for the caption; the style's where the theme has none.
+    QIcon pic = captionIcon(caption);
+    if (pic.isNull()) pic = style()->standardIcon(QStyle::StandardPixmap(icon));
+    b->setIcon(pic);
     b->setIconSize(QSize(24, 24));
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     b->setAutoRaise(true);
@@ -260,15 +279,45 @@ QMdiSubWindow* Tfmenu::addMdiChild(QWidget* form)
     const bool sized = form->testAttribute(Qt::WA_Resized);
     const bool placed = form->testAttribute(Qt::WA_Moved);
     const QRect own(form->pos(), form->size());
+    // A form that closes itself (its "Çıkış", Esc) is freed and takes its frame along.
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    const int before = int(MDIChildren().size());
     QMdiSubWindow* sub = mdiArea->addSubWindow(form);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     if (sized) sub->resize(own.size().expandedTo(sub->minimumSizeHint()));
     if (placed) sub->move(own.topLeft());
+    else sub->move(cascadePlace(before, sub->size()));
     // A form that closes itself takes its frame along; queued, so a frame already
     // being destroyed drops the call.
     connect(form, &QObject::destroyed, sub, &QMdiSubWindow::close, Qt::QueuedConnection);
     sub->show();
     return sub;
+}
+
+// Each new window one title bar lower and to the right of the last, starting again at the
+// top left where it would leave the work area.
+QPoint Tfmenu::cascadePlace(int index, const QSize& size) const
+{
+    constexpr int step = 24;
+    const QSize area = mdiArea->viewport()->size();
+    int fit = 8; // before the frame is laid out
+    if (area.width() > 1 && area.height() > 1)
+        fit = std::max(1, std::min((area.width() - size.width()) / step + 1, (area.height() - size.height()) / step + 1));
+    const int n = index % fit;
+    return QPoint(n * step, n * step);
+}
+
+bool Tfmenu::activateForm(const QString& formName)
+{
+    QWidget* w = findForm(formName);
+    if (!w) return false;
+    auto* sub = qobject_cast<QMdiSubWindow*>(w);
+    if (!sub) sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    if (!sub) return false;
+    if (sub->isMinimized()) sub->showNormal();
+    mdiArea->setActiveSubWindow(sub);
+    sub->raise();
+    return true;
 }
 
 bool Tfmenu::isForm(const QMdiSubWindow* child, const QString& formName)
@@ -373,6 +422,159 @@ void Tfmenu::loadPictures()
     mdiArea->viewport()->update();
 }
 
+namespace {
+
+QAction* actionOfCode(const QList<QAction*>& actions, const QString& code)
+{
+    for (QAction* a : actions) {
+        if (a->toolTip() == code) return a;
+        if (a->menu())
+            if (QAction* found = actionOfCode(a->menu()->actions(), code)) return found;
+    }
+    return nullptr;
+}
+
+// The letter after a single "&", upper-cased as Qt matches access keys; a null character
+// when there is none.
+QChar accessKeyOf(const QString& caption)
+{
+    for (int i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != u'&') continue;
+        if (caption[i + 1] == u'&') {
+            ++i;
+            continue;
+        }
+        return caption[i + 1].toUpper();
+    }
+    return QChar();
+}
+
+} // namespace
+
+void Tfmenu::decorateMainMenu()
+{
+    // Alt letters: the caption's own "&" first; the others get one of their own letters,
+    // the earliest possible, matched so that no two menus share one.
+    const QList<QAction*> tops = MainMenu1->actions();
+    QSet<QChar> taken;
+    QList<QAction*> open;
+    for (QAction* a : tops) {
+        if (a->isSeparator()) continue;
+        if (const QChar k = accessKeyOf(a->text()); !k.isNull()) taken.insert(k);
+        else open << a;
+    }
+    QHash<QChar, int> owner; // letter -> index in open
+    std::vector<int> at(size_t(open.size()), -1); // chosen position in the caption
+    const std::function<bool(int, QSet<QChar>&)> place = [&](int m, QSet<QChar>& seen) {
+        const QString t = open[m]->text();
+        for (int i = 0; i < t.size(); ++i) {
+            if (!t[i].isLetterOrNumber()) continue;
+            const QChar k = t[i].toUpper();
+            if (taken.contains(k) || seen.contains(k)) continue;
+            seen.insert(k);
+            const auto o = owner.constFind(k);
+            if (o == owner.constEnd() || place(*o, seen)) {
+                owner.insert(k, m);
+                at[size_t(m)] = i;
+                return true;
+            }
+        }
+        return false;
+    };
+    // First come, first served; a menu left without a letter may then move an earlier one on.
+    for (int m = 0; m < int(open.size()); ++m) {
+        const QString t = open[m]->text();
+        for (int i = 0; i < t.size(); ++i) {
+            const QChar k = t[i].toUpper();
+            if (!t[i].isLetterOrNumber() || taken.contains(k) || owner.contains(k)) continue;
+            owner.insert(k, m);
+            at[size_t(m)] = i;
+            break;
+        }
+    }
+    for (int m = 0; m < int(open.size()); ++m) {
+        if (at[size_t(m)] >= 0) continue;
+        QSet<QChar> seen;
+        place(m, seen);
+    }
+    for (int m = 0; m < int(open.size()); ++m) {
+        const int i = at[size_t(m)];
+        // A letter given away to another menu leaves this one's stale choice behind.
+        if (i < 0 || owner.value(open[m]->text()[i].toUpper(), -1) != m) continue;
+        const QString t = open[m]->text();
+        open[m]->setText(t.left(i) + u'&' + t.mid(i));
+    }
+
+    // Check marks that follow the bars, whichever way they were shown or hidden.
+    const std::pair<const char*, QWidget*> bars[] = {{"3302", ToolBar1}, {"3303", StatusBar}};
+    for (const auto& [code, bar] : bars)
+        if (QAction* a = actionOfCode(tops, QLatin1String(code))) {
+            // A picture would stand in the check mark's place.
+            a->setIcon(QIcon());
+            a->setCheckable(true);
+            a->setChecked(bar->isVisibleTo(this));
+            if (QMenu* m = qobject_cast<QMenu*>(a->parent()))
+                connect(m, &QMenu::aboutToShow, a, [a, bar = bar, this] { a->setChecked(bar->isVisibleTo(this)); });
+        }
+
+    if (QAction* pencere = actionOfCode(tops, QStringLiteral("33")); pencere && pencere->menu()) {
+        QMenu* m = pencere->menu();
+        connect(m, &QMenu::aboutToShow, this, guarded([this, m] { fillWindowMenu(m); }));
+    }
+}
+
+// Below the rows of "Pencere": the window commands and the open windows, the active one
+// checked. Rebuilt each time the menu opens.
+void Tfmenu::fillWindowMenu(QMenu* menu)
+{
+    const char* const kTag = "vxWindowItem";
+    for (QAction* a : menu->actions())
+        if (a->property(kTag).toBool()) {
+            menu->removeAction(a);
+            a->deleteLater();
+        }
+    const auto add = [&](const QString& caption) {
+        QAction* a = caption.isEmpty() ? menu->addSeparator() : menu->addAction(caption);
+        a->setProperty(kTag, true);
+        return a;
+    };
+    add(QString());
+    connect(add(QStringLiteral("&Basamakla")), &QAction::triggered, mdiArea, &QMdiArea::cascadeSubWindows);
+    connect(add(QStringLiteral("&Döşe")), &QAction::triggered, mdiArea, &QMdiArea::tileSubWindows);
+    connect(add(QStringLiteral("&Tümünü Kapat")), &QAction::triggered, this, guarded([this] { closeAllForms(); }));
+    const QList<QMdiSubWindow*> open = MDIChildren();
+    if (open.isEmpty()) return;
+    add(QString());
+    int n = 0;
+    for (QMdiSubWindow* s : open) {
+        ++n;
+        const QString title = s->windowTitle().isEmpty() && s->widget() ? s->widget()->windowTitle() : s->windowTitle();
+        QAction* a = add((n < 10 ? QStringLiteral("&%1 ").arg(n) : QString()) + title);
+        a->setCheckable(true);
+        a->setChecked(s == mdiArea->activeSubWindow());
+        QPointer<QMdiSubWindow> target = s;
+        connect(a, &QAction::triggered, this, [this, target] {
+            if (!target) return;
+            if (target->isMinimized()) target->showNormal();
+            mdiArea->setActiveSubWindow(target);
+        });
+    }
+}
+
+// A window that refused to close still holds work the user wants to keep: it stops the rest.
+bool Tfmenu::closeAllForms()
+{
+    QList<QPointer<QMdiSubWindow>> forms;
+    for (QMdiSubWindow* s : MDIChildren())
+        if (!isToolWindow(s)) forms << s;
+    for (int i = int(forms.size()) - 1; i >= 0; --i) {
+        if (!forms[i]) continue;
+        forms[i]->close();
+        if (forms[i] && isOpen(forms[i])) return false;
+    }
+    return true;
+}
+
 void Tfmenu::fillSessionPanels()
 {
     const Session& s = session();
@@ -395,22 +597,28 @@ void Tfmenu::closeEvent(QCloseEvent* e)
     else e->ignore();
 }
 
+// The program's own windows (menu tree, shortcuts, work centre) ask nothing; they close only
+// once every business form has agreed, so an exit cancelled at a form's question leaves
+// them open.
 bool Tfmenu::FormClose()
 {
     if (u4Mesaj(QStringLiteral("Programdan çıkmak istediğinize emin misiniz?"), QStringLiteral("Uyarı"), 1) != mrYes)
         return false;
     m_closing = true;
-    QList<QPointer<QMdiSubWindow>> children;
-    for (QMdiSubWindow* s : MDIChildren()) children << s;
-    for (int i = int(children.size()) - 1; i >= 0; --i)
-        if (children[i]) children[i]->close();
-    // A window that refused to close still holds work the user wants to keep.
-    for (const QPointer<QMdiSubWindow>& c : children)
-        if (c && isOpen(c)) {
-            m_closing = false;
-            return false;
-        }
-    return true;
+    if (!closeAllForms()) {
+        m_closing = false;
+        return false;
+    }
+    for (QMdiSubWindow* s : MDIChildren()) s->close();
+    m_closing = MDIChildren().isEmpty();
+    return m_closing;
+}
+
+bool Tfmenu::isToolWindow(const QMdiSubWindow* child)
+{
+    for (const char* name : {"ftreemenu", "fkisayolmenu", "famyworkday"})
+        if (isForm(child, QLatin1String(name))) return true;
+    return false;
 }
 
 void Tfmenu::resizeEvent(QResizeEvent* e)
@@ -452,7 +660,11 @@ void Tfmenu::EkrKaydet()
 void Tfmenu::YardimAc()
 {
     const QString help = session().ProgramKlasoru + QStringLiteral("vxhelp.chm");
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(help))) u4Uyari(help + QStringLiteral(" açılamadı"));
+    if (!QFileInfo::exists(help)) {
+        u4Uyari(QStringLiteral("Yardım dosyası yüklü değil."));
+        return;
+    }
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(help))) u4Uyari(QStringLiteral("Yardım dosyası açılamadı."));
 }
 
 void Tfmenu::u4menuclick(QObject* Sender)
@@ -475,12 +687,11 @@ void Tfmenu::tBwwwClick()
     if (!QDesktopServices::openUrl(QUrl::fromUserInput(address))) u4Uyari(address + QStringLiteral(" açılamadı"));
 }
 
-// The program and its arguments stay apart: nothing from the settings reaches a shell.
+// The program's own calculator: nothing outside the program needs to be installed.
 void Tfmenu::tBHesapClick()
 {
-    const QString program = InstallSettings::calculatorProgram().trimmed();
-    if (program.isEmpty() || !QProcess::startDetached(program, QStringList()))
-        u4Uyari(program + QStringLiteral(" başlatılamadı"));
+    double value = 0;
+    calculate(this, value);
 }
 
 void Tfmenu::tbSMSClick()

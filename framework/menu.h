@@ -48,7 +48,16 @@ public:
     // A form is known by its form name (ftreemenu, fkisayolmenu, famyworkday ...), the
     // object name of the MDI window or of the widget it holds.
     static bool isForm(const QMdiSubWindow* child, const QString& formName);
+    // The menu tree, the shortcut window and the daily work centre.
+    static bool isToolWindow(const QMdiSubWindow* child);
     QWidget* findForm(const QString& formName) const;
+    // Brings the open window of that form forward; false when none is open.
+    bool activateForm(const QString& formName);
+    // Check marks on "Araç Çubuğu" and "Durum Çubuğu", the open windows and the window
+    // commands in "Pencere", and Alt letters on the top menus; after each menu build.
+    void decorateMainMenu();
+    // "Tümünü Kapat": the business forms, last first; false when one keeps its changes.
+    bool closeAllForms();
 
     // Start-up at the first show; runs before the window appears, so that a program
     // ending for want of a user never shows it.
@@ -86,6 +95,9 @@ private:
     void FormResize();
     bool ApplicationEvents1Message(QObject* watched, QEvent* event);
     QToolButton* addButton(const char* name, const QString& caption, int icon);
+    QPoint cascadePlace(int index, const QSize& size) const;
+    void fillWindowMenu(QMenu* menu);
+
     void loadPictures();
     void readScreenSettings();
 

@@ -39,6 +39,21 @@ Seam<void(const QString& Kind, QWidget* Owner)>& yeniKayitAcSeam()
     return s;
 }
 
+namespace {
+
+// The account kinds open the card form; the rest open their module's new-record form.
+bool opensAccountCard(const QString& Kind)
+{
+    return Kind == QLatin1String("0") || Kind == QLatin1String("1") || Kind == QLatin1String("3");
+}
+
+} // namespace
+
+bool quickNewBuilt(const QString& Kind)
+{
+    return opensAccountCard(Kind) ? carikart2AcSeam().installed() : yeniKayitAcSeam().installed();
+}
+
 void ppYeniDoldur()
 {
     if (!fmenu) return;
@@ -51,8 +66,9 @@ void ppYeniDoldur()
         }
         if (!u4AltYetkiKontrol(item.module, QStringLiteral("INS"), false)) continue;
         if (item.separatorBefore) menu->addSeparator();
-        QAction* a = menu->addAction(menuIcon24(item.image), item.caption);
+        QAction* a = menu->addAction(menuIcon24(item.image, item.caption), item.caption);
         a->setToolTip(item.kind);
+        a->setEnabled(quickNewBuilt(item.kind));
         const QString kind = item.kind;
         QObject::connect(a, &QAction::triggered, a, guarded([kind] { ppYeniClick(kind); }));
     }

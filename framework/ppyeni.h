@@ -24,6 +24,8 @@ const std::vector<QuickNewItem>& quickNewItems();
 // the main window.
 Seam<void(const QString& Kind, QWidget* Owner)>& yeniKayitAcSeam();
 
+// Whether the kind's new-record form is there: items whose form is not built yet show grey.
+bool quickNewBuilt(const QString& Kind);
 // Fills the quick-new menu of fmenu for the session's user (Tfmenu.ppYeniDoldur).
 void ppYeniDoldur();
 // Opens the new-record form of the item; the right is checked again, as it may have

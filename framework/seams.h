@@ -28,6 +28,8 @@ struct Seams {
     // opens a form class by name (modal: shown and freed; else shown as an MDI child).
     Seam<void(bool MainMenuToo)> u4menuyap{"u4menuyap"};
     Seam<void(const QString& Code)> u4fprg{"u4fprg", defaultU4fprg};
+    // Whether a menu code opens something: entries whose form is not built yet show disabled.
+    Seam<bool(const QString& Code)> menuCodeBuilt{"menuCodeBuilt", [](const QString&) { return true; }};
     Seam<void(const QString& FormClass, bool Modal)> u4FormAc{"u4FormAc"};
 
     // Quick-new menu, shortcut buttons and the menu tree window the login opens.

@@ -2,6 +2,7 @@
 
 #include "core/session.h"
 #include "framework/guarded.h"
+#include "framework/icons.h"
 #include "framework/menu.h"
 #include "framework/seams.h"
 #include "framework/u4menu.h"
@@ -43,12 +44,13 @@ bool readMenuEntryMime(const QMimeData* data, MenuEntryDrag& e)
     return true;
 }
 
-QIcon menuIcon24(int imageIndex)
+QIcon menuIcon24(int imageIndex, const QString& caption)
 {
     const QList<QPixmap>& images = imgResim16();
     if (imageIndex >= 0 && imageIndex < images.size() && !images[imageIndex].isNull())
         return QIcon(images[imageIndex].scaled(24, 24, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    return QApplication::style()->standardIcon(QStyle::SP_FileIcon);
+    const QIcon themed = menuIcon(caption);
+    return themed.isNull() ? QApplication::style()->standardIcon(QStyle::SP_FileIcon) : themed;
 }
 
 void paintListBackground(QWidget* w)
@@ -78,6 +80,8 @@ void MenuTreeView::mouseDoubleClickEvent(QMouseEvent* e)
         QTreeView::mouseDoubleClickEvent(e);
         return;
     }
+    // A grey node (its form is not built yet) opens nothing, not the node selected before.
+    if (node.isValid() && !(node.flags() & Qt::ItemIsEnabled)) return;
     if (node.isValid()) setCurrentIndex(node);
     runGuarded([this] { m_owner->tree_menuDblClick(); });
 }
@@ -113,7 +117,7 @@ Tftreemenu::Tftreemenu(QWidget* parent) : QWidget(parent)
 void Tftreemenu::tree_menuDblClick()
 {
     const QModelIndex node = tree_menu->currentIndex();
-    if (!node.isValid() || tree_menu->model()->hasChildren(node)) return;
+    if (!node.isValid() || tree_menu->model()->hasChildren(node) || !(node.flags() & Qt::ItemIsEnabled)) return;
     seams().u4fprg(menuCodeOf(node));
 }
 
@@ -123,7 +127,7 @@ bool Tftreemenu::tree_menuKeyPress(int key)
     const QModelIndex node = tree_menu->currentIndex();
     if (!node.isValid()) return true;
     if (tree_menu->model()->hasChildren(node)) tree_menu->setExpanded(node, !tree_menu->isExpanded(node));
-    else seams().u4fprg(menuCodeOf(node));
+    else if (node.flags() & Qt::ItemIsEnabled) seams().u4fprg(menuCodeOf(node));
     return true;
 }
 
@@ -138,7 +142,7 @@ void Tftreemenu::tree_menuMouseMove(const QPoint& pos, const QPoint& pressPos, Q
     if (!mime) return;
     auto* drag = new QDrag(tree_menu);
     drag->setMimeData(mime);
-    drag->setPixmap(menuIcon24(node.data(MenuImageIndexRole).toInt()).pixmap(24, 24));
+    drag->setPixmap(menuIcon24(node.data(MenuImageIndexRole).toInt(), node.data(Qt::DisplayRole).toString()).pixmap(24, 24));
     drag->exec(Qt::CopyAction);
 }
 

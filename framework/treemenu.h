@@ -20,8 +20,9 @@ QMimeData* menuEntryMime(const MenuEntryDrag& e);
 // False when the data holds no menu entry.
 bool readMenuEntryMime(const QMimeData* data, MenuEntryDrag& e);
 
-// The 24-pixel picture of a menu entry (the 16-pixel image enlarged, else a plain page).
-QIcon menuIcon24(int imageIndex);
+// The 24-pixel picture of a menu entry (the 16-pixel image enlarged, else its caption's
+// theme picture).
+QIcon menuIcon24(int imageIndex, const QString& caption = QString());
 // Paints a window in the theme's list background colour.
 void paintListBackground(QWidget* w);
 

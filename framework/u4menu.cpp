@@ -7,7 +7,9 @@
 #include "core/session.h"
 #include "core/ui/dialoghost.h"
 #include "framework/guarded.h"
+#include "framework/icons.h"
 #include "framework/menu.h"
+#include "framework/seams.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -166,7 +168,7 @@ void fillMenuTree(QStandardItemModel& model, const std::vector<MenuEntry>& entri
         if (e.level < 1 || e.separator() || !e.visible) continue;
         QStandardItem* parent = e.level == 1 ? model.invisibleRootItem() : nodes[size_t(e.parent)];
         if (!parent) continue;
-        auto* node = new QStandardItem(QString(e.row.MENU_ADI).remove(u'&'));
+        auto* node = new QStandardItem(menuIcon(e.row.MENU_ADI), QString(e.row.MENU_ADI).remove(u'&'));
         node->setEditable(false);
         node->setData(e.row.MENU_SIRA, MenuCodeRole);
         node->setData(e.visible, MenuVisibleRole);
@@ -174,6 +176,15 @@ void fillMenuTree(QStandardItemModel& model, const std::vector<MenuEntry>& entri
         parent->appendRow(node);
         nodes[i] = node;
     }
+    // A leaf whose form is not built yet shows grey; so does a branch with no live leaf.
+    const std::function<bool(QStandardItem*)> enable = [&enable](QStandardItem* node) {
+        bool live = false;
+        if (node->rowCount() == 0) live = seams().menuCodeBuilt(node->data(MenuCodeRole).toString());
+        for (int r = 0; r < node->rowCount(); ++r) live = enable(node->child(r)) || live;
+        node->setEnabled(live);
+        return live;
+    };
+    for (int r = 0; r < model.invisibleRootItem()->rowCount(); ++r) enable(model.invisibleRootItem()->child(r));
 }
 
 void fillMainMenu(QMenuBar& menu, const std::vector<MenuEntry>& entries)
@@ -213,15 +224,29 @@ void fillMainMenu(QMenuBar& menu, const std::vector<MenuEntry>& entries)
             a = parent->addMenu(sub);
             menus[i] = sub;
         } else {
-            a = parent->addAction(e.row.MENU_ADI);
+            a = parent->addAction(menuIcon(e.row.MENU_ADI), e.row.MENU_ADI);
+            a->setEnabled(seams().menuCodeBuilt(e.row.MENU_SIRA));
             QObject::connect(a, &QAction::triggered, a, guarded([a] {
                 if (fmenu) fmenu->u4menuclick(a);
             }));
         }
+        if (hasChildren[i]) a->setIcon(menuIcon(e.row.MENU_ADI));
         a->setToolTip(e.row.MENU_SIRA);
         a->setProperty("IMAGEINDEX", e.row.IMAGEINDEX);
         a->setVisible(e.visible);
     }
+    // A sub-menu none of whose entries opens anything is grey as well.
+    const std::function<bool(QMenu*)> live = [&live](QMenu* m) {
+        bool any = false;
+        for (QAction* a : m->actions()) {
+            if (a->isSeparator() || !a->isVisible()) continue;
+            if (QMenu* sub = a->menu()) a->setEnabled(live(sub));
+            any = any || a->isEnabled();
+        }
+        return any;
+    };
+    for (QAction* top : menu.actions())
+        if (top->menu()) top->setEnabled(live(top->menu()));
 }
 
 void u4menuyap(bool MainMenuToo)
@@ -231,6 +256,7 @@ void u4menuyap(bool MainMenuToo)
     fillMenuTree(menuTreeModel(), entries);
     if (MainMenuToo && fmenu) {
         fillMainMenu(*fmenu->MainMenu1, entries);
+        fmenu->decorateMainMenu();
         fmenu->MainMenu1->update();
     }
 }
@@ -255,6 +281,8 @@ void u4FormAc(const QString& FormClass, bool Modal)
     const auto found = formClasses().constFind(FormClass);
     if (found == formClasses().constEnd() || !found->create) return;
     const FormClassEntry entry = *found;
+    // A form opened from the menu is opened once: the open window comes forward.
+    if (!Modal && entry.mdiChild && fmenu && fmenu->activateForm(formNameOf(FormClass))) return;
     QWidget* form = entry.create();
     if (!form) return;
     if (form->objectName().isEmpty()) form->setObjectName(formNameOf(FormClass));

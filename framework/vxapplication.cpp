@@ -1,10 +1,14 @@
 #include "framework/vxapplication.h"
 
 #include "framework/guarded.h"
+#include "framework/icons.h"
 
 namespace vx {
 
-VxApplication::VxApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+VxApplication::VxApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    installProgramLook(*this);
+}
 
 bool VxApplication::notify(QObject* receiver, QEvent* event)
 {

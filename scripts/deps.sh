@@ -10,6 +10,7 @@ PKGS=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   postgresql-15 postgresql-contrib-15
   xvfb xauth fonts-dejavu-core
+  qt6-translations-l10n breeze-icon-theme libqt6svg6
   poppler-utils
 )
 missing=()

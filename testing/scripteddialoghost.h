@@ -39,6 +39,7 @@ public:
     QString lastCaption() const;
     void clear() { m_shown.clear(); }
     int pendingAnswers() const { return int(m_answers.size()); }
+    void dropAnswers() { m_answers.clear(); }
 
     int message(const QString& text, const QString& caption, int kind) override;
     bool input(const QString& caption, const QString& prompt, QString& value, bool password) override;

@@ -24,6 +24,7 @@
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QLabel>
 #include <QTemporaryDir>
 
 #include "admin/plainform.h"
@@ -329,7 +330,12 @@ TEST_F(CarryOverTest, FormCarriesOverAndTheNewFirmUpgradesAtLogin)
     EXPECT_EQ(f.edtDevirTar->date(), kLogin);
     EXPECT_EQ(f.edtVade->date(), kDue);
     EXPECT_FALSE(f.stkbak->isChecked());
+    // The password captions name the administrator: the server's on PostgreSQL, never "sa".
+    EXPECT_EQ(f.lblSifre1->text(), f.edtYonetici->isEnabled() ? "\"postgres\" Şifre" : "Yönetici Şifre");
     f.edtYonetici->setText(adminUser());
+    const QString named = adminUser().trimmed().isEmpty() ? QStringLiteral("Yönetici") : "\"" + adminUser().trimmed() + "\"";
+    EXPECT_EQ(f.lblSifre1->text(), named + " Şifre");
+    EXPECT_EQ(f.lblSifre2->text(), named + " Şifre (Tekrar)");
 
     struct Case {
         std::function<void()> set;

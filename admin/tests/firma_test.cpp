@@ -2,6 +2,7 @@
 
 #include "core/dataset/dbdataset.h"
 #include "core/dmderi.h"
+#include "core/ui/dialoghost.h"
 #include "framework/dbcontrols.h"
 #include "core/tests/businessfixture.h"
 
@@ -15,6 +16,8 @@ static void PrintTo(const QString& s, std::ostream* os)
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
+#include <QKeyEvent>
+#include <QTest>
 #include <QPointer>
 #include <QTabWidget>
 #include <QToolButton>
@@ -90,13 +93,63 @@ TEST_F(FirmaTest, EditingStartsOnlyWithDuzelt)
     field("SEHIR").setValue("Bursa");
     form->btnKaydet->click();
     EXPECT_EQ(stored("SEHIR"), "Bursa");
-    // Closing while editing drops the change without a question.
+    // Closing while editing with nothing changed asks nothing.
     form->btnDuzelt->click();
-    field("SEHIR").setValue("Konya");
     form->close();
     EXPECT_TRUE(dialogs.shown().isEmpty());
     EXPECT_EQ(stored("SEHIR"), "Bursa");
     EXPECT_FALSE(dbDeri().servis().Active());
+}
+
+// A typed phone number is never dropped without the question, by any way out of the form.
+TEST_F(FirmaTest, ClosingAfterAChangeAsksWhetherToSave)
+{
+    enum Route { Cikis, Escape, Close };
+    struct Case {
+        Route route;
+        int answer;
+        const char* stored;
+        bool open;
+    };
+    const Case cases[] = {
+        {Cikis, mrYes, "0312 555 11 22", false}, {Cikis, mrNo, "0312 000 00 00", false},
+        {Cikis, mrCancel, "0312 000 00 00", true}, {Escape, mrYes, "0312 555 11 22", false},
+        {Escape, mrNo, "0312 000 00 00", false},   {Escape, mrCancel, "0312 000 00 00", true},
+        {Close, mrYes, "0312 555 11 22", false},  {Close, mrNo, "0312 000 00 00", false},
+        {Close, mrCancel, "0312 000 00 00", true},
+    };
+    db().exec("INSERT INTO SERVIS (FIRMAADI, FIRTEL) VALUES ('Vorta', '0312 000 00 00')");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "route " << c.route << " answer " << c.answer);
+        dialogs.clear();
+        db().exec("UPDATE SERVIS SET FIRTEL='0312 000 00 00'");
+        open();
+        form->btnDuzelt->click();
+        auto* tel = form->findChild<DBEdit*>("FIRTEL");
+        ASSERT_NE(tel, nullptr);
+        tel->setFocus();
+        tel->selectAll();
+        QTest::keyClicks(tel, "0312 555 11 22"); // typed, not yet written into the record
+        dialogs.answer(c.answer);
+        switch (c.route) {
+        case Cikis: form->btnCikis->click(); break;
+        case Escape: {
+            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(form, &esc);
+            break;
+        }
+        case Close: form->close(); break;
+        }
+        EXPECT_EQ(dialogs.texts(), QStringList{"Değişiklikleri kaydetmek istiyor musunuz?"});
+        EXPECT_EQ(stored("FIRTEL"), c.stored);
+        EXPECT_EQ(form && form->isVisible(), c.open);
+        if (c.open) {
+            EXPECT_EQ(tel->text(), "0312 555 11 22") << "the typed text was lost";
+            dialogs.answer(mrNo);
+            form->close();
+        }
+        delete form.data();
+    }
 }
 
 TEST_F(FirmaTest, TheLogoThroughTheClipboard)

@@ -304,6 +304,54 @@ TEST_F(YetkiHak, ARefusedSaveOnLeavingKeepsTheUserAndHisChanges)
     EXPECT_TRUE(f.degisiklikVar());
 }
 
+// "Çıkış", Esc and the frame's close ask the same question before a toggled right is lost.
+TEST_F(YetkiHak, ClosingWithChangedRightsAsksFirst)
+{
+    enum Route { Cikis, Escape, Close };
+    const struct {
+        Route route;
+        int answer;
+        const char* saved;
+        bool open;
+    } cases[] = {{Cikis, mrYes, "M_CARI|H", false}, {Cikis, mrNo, "M_CARI|E", false}, {Cikis, mrCancel, "M_CARI|E", true},
+                 {Escape, mrYes, "M_CARI|H", false}, {Escape, mrNo, "M_CARI|E", false}, {Escape, mrCancel, "M_CARI|E", true},
+                 {Close, mrYes, "M_CARI|H", false}, {Close, mrNo, "M_CARI|E", false}, {Close, mrCancel, "M_CARI|E", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "route " << c.route << " answer " << c.answer);
+        dialogs.clear();
+        db().exec("UPDATE YETKI SET YETKI='E' WHERE KNO='5'");
+        Tfyetkihak f;
+        f.show();
+        ac(f, "5");
+        ASSERT_TRUE(f.modulSec("M_CARI"));
+        f.modulDegistir();
+        dialogs.answer(c.answer);
+        switch (c.route) {
+        case Cikis: f.tbCikis->click(); break;
+        case Escape: {
+            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(&f, &esc);
+            break;
+        }
+        case Close: f.close(); break;
+        }
+        EXPECT_EQ(dialogs.texts(), QStringList{kDegisti});
+        EXPECT_EQ(rows("SELECT MODUL, YETKI FROM YETKI WHERE KNO='5' AND MODUL='M_CARI'").join(","), c.saved);
+        EXPECT_EQ(f.isVisible(), c.open);
+        if (c.open) {
+            EXPECT_TRUE(f.degisiklikVar()) << "the toggled right was dropped";
+        }
+    }
+    // Nothing changed: no question.
+    dialogs.clear();
+    Tfyetkihak f;
+    f.show();
+    ac(f, "5");
+    f.tbCikis->click();
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+    EXPECT_FALSE(f.isVisible());
+}
+
 TEST_F(YetkiHak, CopiesAnotherUsersRightsOntoTheSelectedOne)
 {
     insert("KULLAN", {{"KNO", "3"}, {"ADI", "Can"}});

@@ -27,6 +27,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
+#include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QSet>
@@ -290,6 +291,50 @@ protected:
         EXPECT_TRUE(f->btnyeni->isEnabled()) << "\"Yeni Kayıt\" is not offered again";
     }
 
+    enum class Route { Cikis, Escape, Frame };
+    static const char* routeName(Route r)
+    {
+        return r == Route::Cikis ? "Çıkış" : r == Route::Escape ? "Esc" : "the frame's close";
+    }
+    // The form's own "Çıkış" as the user sees it: a shown button or action of that caption.
+    static bool clickExit(QWidget* form)
+    {
+        const auto isExit = [](QString t) { return t.remove(u'&').trimmed() == QStringLiteral("Çıkış"); };
+        for (QToolButton* b : form->findChildren<QToolButton*>())
+            if (b->isVisible() && b->isEnabled() && isExit(b->text())) {
+                b->click();
+                return true;
+            }
+        for (QAction* a : form->findChildren<QAction*>())
+            if (a->isVisible() && a->isEnabled() && isExit(a->text())) {
+                a->trigger();
+                return true;
+            }
+        return false;
+    }
+    // Leaves the form once by the route; Esc goes where the keyboard focus is. False for a
+    // form without a "Çıkış" of its own (the about box): the frame closes it.
+    static bool leave(QWidget* form, QMdiSubWindow* frame, Route r)
+    {
+        switch (r) {
+        case Route::Cikis:
+            if (!clickExit(form)) {
+                if (frame) frame->close();
+                return false;
+            }
+            break;
+        case Route::Escape: {
+            QWidget* target = QApplication::focusWidget();
+            if (!target || !form->isAncestorOf(target)) target = form;
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(target, &press);
+            break;
+        }
+        case Route::Frame: if (frame) frame->close(); break;
+        }
+        return true;
+    }
+
     int layoutRows(const QString& table)
     {
         return dbDeri().DBConn->scalar(QStringLiteral("SELECT COUNT(*) FROM YRAPHARM WHERE RKODU = :RKODU"),
@@ -331,6 +376,8 @@ TEST_F(MenuSmoke, EveryBuiltFormOpensFromItsCodeAndClosesCleanly)
         const QString code = QString::fromUtf8(row.code);
         const QString form = QString::fromUtf8(row.form);
         SCOPED_TRACE(code.toStdString() + " " + row.form);
+        // The menu shows an entry grey exactly when it would open nothing.
+        EXPECT_EQ(menuCodeBuilt(code), row.opens != Opens::Nothing);
         host->clear();
         bool modalSeen = false;
         if (row.opens == Opens::Modal)
@@ -407,6 +454,45 @@ TEST_F(MenuSmoke, EveryBuiltFormOpensFromItsCodeAndClosesCleanly)
             settle();
             EXPECT_TRUE(widget.isNull()) << "the form was not freed";
             EXPECT_TRUE(frame.isNull()) << "the frame stayed";
+            // Every way out, from the list page and from the entry page of a new record:
+            // the form goes with its frame, and nothing is asked of an untouched record.
+            for (Route route : {Route::Cikis, Route::Escape, Route::Frame})
+                for (bool onEntry : {false, true}) {
+                    if (onEntry && (!row.entry || row.enter)) continue;
+                    SCOPED_TRACE(::testing::Message() << routeName(route) << (onEntry ? " on the entry page" : ""));
+                    host->clear();
+                    u4fprg(code);
+                    settle();
+                    QList<QWidget*> again = mdiForms();
+                    for (QWidget* w : baselineForms) again.removeOne(w);
+                    ASSERT_EQ(again.size(), 1);
+                    QPointer<QWidget> w = again.first();
+                    QPointer<QMdiSubWindow> sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+                    if (onEntry) {
+                        qobject_cast<TfBaseFormDBM*>(w.data())->btnyeni->click();
+                        settle();
+                    }
+                    // Çıkış and Esc on the entry page go back to the list first. A new
+                    // record the form filled with its defaults may ask to be saved: "Hayır".
+                    for (int step = 0; step < 2 && w; ++step) {
+                        if (onEntry) host->answer(mrNo);
+                        leave(w, sub, route);
+                        settle();
+                        host->dropAnswers();
+                    }
+                    EXPECT_TRUE(w.isNull()) << "the form was not freed";
+                    EXPECT_TRUE(sub.isNull()) << "an empty frame stayed";
+                    for (const QString& t : host->texts())
+                        EXPECT_TRUE(onEntry && t == QStringLiteral("Değişiklikleri kaydetmek istiyor musunuz?"))
+                            << describe(*host).toStdString();
+                    for (QMdiSubWindow* left : window->MDIChildren())
+                        if (!left->widget()) {
+                            ADD_FAILURE() << "a frame without a form";
+                            delete left;
+                        }
+                    if (w) delete sub.data();
+                    host->clear();
+                }
             break;
         }
         }

@@ -9,6 +9,12 @@
 #include "framework/datagrid.h"
 
 #include <QAbstractItemModelTester>
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScrollBar>
+#include <QToolButton>
 #include <cstring>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -608,5 +614,120 @@ TEST_F(DataGridTest, TheListIsPaintedInTheThemesListColour)
         ASSERT_NE(tree, nullptr);
         ASSERT_TRUE(tree->isVisible());
         EXPECT_EQ(pixelAt(tree->viewport(), tree->viewport()->height() - 5, tree->viewport()->width() - 5).name(), zemin.name());
+    }
+}
+
+// The filter row is reached from the header's menu and from Ctrl+F, on the column the user is
+// in; the filter in force is said above the list and taken off in one click.
+TEST_F(DataGridTest, TheFilterRowOpensFromTheHeaderMenuAndCtrlF)
+{
+    auto d = list();
+    d->Open();
+    DataGrid g;
+    show(g, *d);
+    g.resize(900, 400);
+    g.show();
+    g.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&g));
+    auto* row = g.findChild<QWidget*>("suzgecSatiri");
+    auto* value = row->findChild<QLineEdit*>();
+    auto* field = row->findChild<QComboBox*>();
+    auto* off = g.findChild<QToolButton*>("suzgecKaldir");
+    ASSERT_TRUE(row && value && field && off);
+    EXPECT_FALSE(g.filterRowVisible());
+    EXPECT_FALSE(g.filterBar()->isVisibleTo(&g));
+
+    {
+        std::unique_ptr<QMenu> menu(g.headerMenu(2));
+        auto* open = menu->findChild<QAction*>("mnuSuzgecSatiri");
+        auto* remove = menu->findChild<QAction*>("mnuSuzgecKaldir");
+        ASSERT_TRUE(open && remove);
+        EXPECT_EQ(open->text(), "Süzgeç Satırı");
+        EXPECT_FALSE(open->isChecked());
+        EXPECT_FALSE(remove->isEnabled()) << "nothing to take off";
+        open->trigger();
+    }
+    EXPECT_TRUE(g.filterRowVisible());
+    EXPECT_EQ(field->currentData().toString(), "SEHIR");
+    EXPECT_EQ(QApplication::focusWidget(), value);
+    QTest::keyClicks(value, "Ankara");
+    QTest::keyClick(value, Qt::Key_Return);
+    EXPECT_EQ(column(g, 0), QStringList({"M002", "M007", "M011"}));
+    // Closed, the row leaves the filter in force, and says so.
+    g.setFilterRowVisible(false);
+    EXPECT_TRUE(g.filterBar()->isVisibleTo(&g));
+    EXPECT_EQ(g.findChild<QLabel*>("suzgecMetni")->text(), "Süzgeç: Şehir Eşit \"Ankara\"");
+    {
+        std::unique_ptr<QMenu> menu(g.headerMenu(0));
+        EXPECT_TRUE(menu->findChild<QAction*>("mnuSuzgecKaldir")->isEnabled());
+    }
+    QTest::mouseClick(off, Qt::LeftButton);
+    EXPECT_EQ(g.model()->rowCount(), 12);
+    EXPECT_FALSE(g.filterBar()->isVisibleTo(&g));
+    EXPECT_TRUE(g.filterConditions().isEmpty());
+
+    // Ctrl+F in the list opens the row on the current column.
+    g.view()->setFocus();
+    g.view()->setCurrentIndex(g.model()->index(1, 1));
+    QTest::keyClick(g.view(), Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(g.filterRowVisible());
+    EXPECT_EQ(field->currentData().toString(), "ADI");
+    EXPECT_EQ(QApplication::focusWidget(), value);
+}
+
+// Ctrl+End and Ctrl+Home go to the last and first record without leaving the column; a
+// re-query leaves the list scrolled sideways where it was.
+TEST_F(DataGridTest, KeysAndRequeriesKeepTheColumnInView)
+{
+    auto d = list();
+    d->Open();
+    DataGrid g;
+    GridDef wide = shape();
+    for (GridColumnDef& c : wide.columns) c.width = 160;
+    g.setGridDef(wide);
+    g.setDataSet(d.get());
+    g.resize(300, 300);
+    g.show();
+    g.view()->setFocus();
+    g.view()->setCurrentIndex(g.model()->index(0, 2));
+    QTest::keyClick(g.view(), Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(g.view()->currentIndex().row(), 11);
+    EXPECT_EQ(g.view()->currentIndex().column(), 2);
+    EXPECT_EQ(d->FieldByName("KODU").asString(), "M012");
+    QTest::keyClick(g.view(), Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(g.view()->currentIndex().row(), 0);
+    EXPECT_EQ(g.view()->currentIndex().column(), 2);
+
+    QScrollBar* h = g.view()->horizontalScrollBar();
+    ASSERT_GT(h->maximum(), 200);
+    h->setValue(200);
+    d->Refresh();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(h->value(), 200);
+    g.sortBy("ADI");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(h->value(), 200);
+}
+
+// Group captions take the whole row, whichever column the list is grouped by.
+TEST_F(DataGridTest, GroupCaptionsAreNotCutToTheFirstColumn)
+{
+    auto d = list();
+    d->Open();
+    DataGrid g;
+    show(g, *d);
+    g.resize(900, 400);
+    g.show();
+    for (const char* field : {"SEHIR", "KODU"}) {
+        SCOPED_TRACE(field);
+        ASSERT_TRUE(g.groupBy(field));
+        QCoreApplication::processEvents();
+        QTreeView* tree = g.groupView();
+        const QModelIndex first = g.groupModel()->index(0, 0);
+        EXPECT_FALSE(tree->header()->isSectionHidden(0));
+        EXPECT_TRUE(tree->isFirstColumnSpanned(0, {}));
+        EXPECT_GT(tree->visualRect(first).width(), tree->header()->sectionSize(0));
+        EXPECT_FALSE(g.groupModel()->data(first).toString().isEmpty());
+        g.groupBy(QString());
     }
 }

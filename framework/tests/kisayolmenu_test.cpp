@@ -233,17 +233,24 @@ TEST_F(ShortcutTest, QuickNewItemsFollowTheInsertRights)
     for (QAction* a : w.ppYeni->actions()) items << (a->isSeparator() ? "-" : a->text() + "/" + a->toolTip());
     EXPECT_EQ(items, (QStringList{"-", "Satış Teklifi/20", "Alınan Sipariş/40", "Satış İrsaliyesi/50", "Stok Kart/70",
                                   "Numaratör Bilgileri/80"}));
+    // No module here opens their forms yet: the items show grey, so a click never does nothing.
+    for (QAction* a : w.ppYeni->actions()) {
+        EXPECT_TRUE(a->isSeparator() || !a->isEnabled()) << a->text().toStdString();
+    }
 
     // The next user's items, and a right taken away after the menu was filled.
-    session().KullaniciKodu = "6";
-    ppYeniDoldur();
-    EXPECT_EQ(w.ppYeni->actions().size(), 16);
     QStringList opened;
     auto card = carikart2AcSeam().scoped([&](const QString& kind, bool, int mode, bool, const QString&, bool,
                                             const QString&, const QString&, QWidget* owner) {
         opened << kind + QString::number(mode) + (owner == &w ? " fmenu" : "");
     });
     auto others = yeniKayitAcSeam().scoped([&](const QString& kind, QWidget*) { opened << kind; });
+    session().KullaniciKodu = "6";
+    ppYeniDoldur();
+    EXPECT_EQ(w.ppYeni->actions().size(), 16);
+    for (QAction* a : w.ppYeni->actions()) {
+        EXPECT_TRUE(a->isSeparator() || a->isEnabled()) << a->text().toStdString();
+    }
     w.ppYeni->actions().at(2)->trigger(); // "Kişi Kartı"
     w.ppYeni->actions().last()->trigger(); // " İş Emri"
     EXPECT_EQ(opened, (QStringList{"Y1 fmenu", "85"}));

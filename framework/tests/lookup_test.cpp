@@ -506,6 +506,22 @@ TEST_F(LookupTest, ColourEditsStoreTheChosenColourNumber)
     EXPECT_EQ(b.text(), "0");
 }
 
+// A card that opens on a stored colour shows the colour itself, before any click.
+TEST_F(LookupTest, AColourFieldShowsItsColourWhenTheRecordShows)
+{
+    MemDataSet d;
+    newRecord(d, {{"RENK", "255"}}); // red as the database keeps it (0x00BBGGRR)
+    DataSource src(&d);
+    TQDXDBComEdit5 b;
+    b.setDataSource(&src);
+    b.setDataField("RENK");
+    b.XlTable = "XCOLOR";
+    b.wireLookup();
+    EXPECT_EQ(b.palette().color(QPalette::Base), QColor(255, 0, 0));
+    d.FieldByName("RENK").setValue("65280");
+    EXPECT_EQ(b.palette().color(QPalette::Base), QColor(0, 255, 0));
+}
+
 TEST_F(LookupTest, BoundEditFollowsItsFieldAndWritesItsText)
 {
     MemDataSet d;

@@ -9,9 +9,14 @@
 #include "framework/folders.h"
 #include "framework/menu.h"
 #include "framework/seams.h"
+#include "framework/u4menu.h"
 #include "framework/u4pencere.h"
 #include "framework/vxapplication.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QHash>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -228,7 +233,8 @@ TEST_F(MenuTest, ExitAsksAndClosesTheWindowsOnlyOnYes)
             EXPECT_EQ(w.MDIChildren().size(), 2);
             EXPECT_TRUE(w.timerTicketFlash->isActive());
         } else if (c.stubbornChild) {
-            EXPECT_EQ(w.MDIChildren(), QList<QMdiSubWindow*>{second.data()});
+            // The last window refuses first: the exit stops there and closes nothing.
+            EXPECT_EQ(w.MDIChildren(), (QList<QMdiSubWindow*>{first.data(), second.data()}));
         } else {
             EXPECT_TRUE(w.MDIChildren().isEmpty());
         }
@@ -237,6 +243,31 @@ TEST_F(MenuTest, ExitAsksAndClosesTheWindowsOnlyOnYes)
         }
         w.hide();
     }
+}
+
+// The user cancels the exit at a form's own question: the menu tree and the shortcut window,
+// which ask nothing, are still open, and so is the form.
+TEST_F(MenuTest, AnExitCancelledAtAFormClosesNothing)
+{
+    auto* stubborn = new vxtest::StubbornForm;
+    QPointer<QMdiSubWindow> tree, shortcuts, form;
+    loginAsAdmin([&] {
+        tree = openForm("ftreemenu");
+        shortcuts = openForm("fkisayolmenu");
+        form = openForm("fstok", stubborn);
+    });
+    Tfmenu w;
+    w.show();
+    host->clear();
+    host->answer(mrYes);
+    QTest::mouseClick(w.ToolButton22, Qt::LeftButton);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(w.closing());
+    EXPECT_EQ(w.MDIChildren(), (QList<QMdiSubWindow*>{tree.data(), shortcuts.data(), form.data()}));
+    stubborn->refuse = false;
+    host->answer(mrYes);
+    QTest::mouseClick(w.ToolButton22, Qt::LeftButton);
+    EXPECT_TRUE(w.MDIChildren().isEmpty());
 }
 
 struct SaveCase {
@@ -354,29 +385,47 @@ TEST_F(MenuTest, InternetAndHelpGoToTheDesktop)
     loginAsAdmin();
     Tfmenu w;
     w.show();
+    host->clear();
     QTest::mouseClick(w.tBwww, Qt::LeftButton);
     writeFile(InstallSettings::path(), "[Programs]\nInternet=http://intranet.firma.local/\n");
     QTest::mouseClick(w.tBwww, Qt::LeftButton);
+    // Without a help file beside the program: said in Turkish, no path, nothing opened.
+    const QString help = programFolder() + "vxhelp.chm";
+    ASSERT_FALSE(QFileInfo::exists(help));
     QTest::mouseClick(w.tlbhelp, Qt::LeftButton);
     seams().u4fprg("3401");
+    EXPECT_EQ(host->texts(), QStringList({"Yardım dosyası yüklü değil.", "Yardım dosyası yüklü değil."}));
+    EXPECT_TRUE(files.urls.isEmpty());
+    // With one, the desktop opens it.
+    writeFile(help, "help");
+    host->clear();
+    QTest::mouseClick(w.tlbhelp, Qt::LeftButton);
+    QFile::remove(help);
     QDesktopServices::unsetUrlHandler("https");
     QDesktopServices::unsetUrlHandler("http");
     QDesktopServices::unsetUrlHandler("file");
 
     EXPECT_EQ(web.urls, (QList<QUrl>{QUrl("https://www.google.com.tr"), QUrl("http://intranet.firma.local/")}));
-    const QUrl help = QUrl::fromLocalFile(programFolder() + "vxhelp.chm");
-    EXPECT_EQ(files.urls, (QList<QUrl>{help, help}));
+    EXPECT_EQ(files.urls, QList<QUrl>{QUrl::fromLocalFile(help)});
     EXPECT_TRUE(host->shown().isEmpty());
 }
 
-TEST_F(MenuTest, CalculatorThatCannotStartIsReported)
+// "Hesap M." is the program's own calculator, whatever is installed on the machine.
+TEST_F(MenuTest, TheCalculatorButtonOpensTheProgramsCalculator)
 {
-    writeFile(InstallSettings::path(), "[Programs]\nCalculator=\"/yok/hesap makinesi; echo x\"\n");
+    writeFile(InstallSettings::path(), "[Programs]\nCalculator=/yok/hesap\n");
     loginAsAdmin();
     Tfmenu w;
     w.show();
+    host->clear();
+    bool shown = false;
+    host->onModal("HesapMakinesi", [&] {
+        shown = true;
+        return int(mrCancel);
+    });
     QTest::mouseClick(w.tBHesap, Qt::LeftButton);
-    EXPECT_EQ(host->texts(), QStringList{"/yok/hesap makinesi; echo x başlatılamadı"});
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(host->texts().isEmpty()) << host->lastText().toStdString();
 }
 
 TEST_F(MenuTest, UnknownMenuCodeDoesNothingVisible)
@@ -390,6 +439,123 @@ TEST_F(MenuTest, UnknownMenuCodeDoesNothingVisible)
     EXPECT_THROW(w.u4menuclick(&b), SilentAbort);
     EXPECT_TRUE(host->shown().isEmpty());
     EXPECT_TRUE(w.isVisible());
+}
+
+// The main window's pictures come from the icon theme (no missing-picture cross on
+// "Yardım"), and every window carries the program's own icon.
+TEST_F(MenuTest, ToolButtonsHaveThemePicturesAndWindowsTheProgramsIcon)
+{
+    QPointer<QMdiSubWindow> form;
+    loginAsAdmin([&] { form = openForm("fstok"); });
+    Tfmenu w;
+    w.show();
+    for (QToolButton* b : w.ToolBar1->findChildren<QToolButton*>()) {
+        if (b->objectName().isEmpty() || !b->isVisibleTo(&w)) continue;
+        SCOPED_TRACE(b->objectName().toStdString());
+        EXPECT_FALSE(b->icon().isNull());
+        EXPECT_FALSE(b->icon().pixmap(24, 24).isNull());
+    }
+    EXPECT_EQ(w.tlbhelp->icon().name(), "help-contents");
+    EXPECT_EQ(w.ToolButton22->icon().name(), "application-exit");
+    EXPECT_EQ(w.tBHesap->icon().name(), "accessories-calculator");
+    EXPECT_EQ(w.windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
+    EXPECT_EQ(form->windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
+    EXPECT_FALSE(QApplication::windowIcon().isNull());
+    // A button of any form gets the picture of its caption.
+    QToolButton exit;
+    exit.setText("Çı&kış");
+    exit.ensurePolished();
+    EXPECT_EQ(exit.icon().name(), "application-exit");
+}
+
+// "Pencere": the bars' check marks, the window commands and the open windows; the top menus
+// have Alt letters without clashes, and F10 opens the first.
+TEST_F(MenuTest, ThePencereMenuAndTheKeyboard)
+{
+    QPointer<QMdiSubWindow> tree, alfa, beta;
+    loginAsAdmin([&] {
+        tree = openForm("ftreemenu");
+        tree->setWindowTitle("Menü Ağacı");
+        alfa = openForm("falfa");
+        alfa->setWindowTitle("Alfa");
+        beta = openForm("fbeta");
+        beta->setWindowTitle("Beta");
+    });
+    Tfmenu w;
+    w.show();
+    std::vector<MenuEntry> entries;
+    const char* const rows[][2] = {{"31", "Sistem"},      {"3101", "Firma Bilgileri"}, {"33", "Pencere"},
+                                   {"3302", "Araç Çubuğu"}, {"3303", "Durum Çubuğu"},  {"34", "Yardım"},
+                                   {"3401", "Yardım"},      {"35", "Servis"},          {"3501", "Fişler"}};
+    std::vector<MenuRow> menuRows;
+    for (const auto& r : rows) {
+        MenuRow m;
+        m.MENU_SIRA = QString::fromUtf8(r[0]);
+        m.MENU_ADI = QString::fromUtf8(r[1]);
+        menuRows.push_back(m);
+    }
+    fillMainMenu(*w.MainMenu1, layoutMenu(menuRows));
+    w.decorateMainMenu();
+    QStringList tops;
+    for (QAction* a : w.MainMenu1->actions()) tops << a->text();
+    EXPECT_EQ(tops, QStringList({"&Sistem  ", "&Pencere  ", "&Yardım  ", "S&ervis  "}));
+
+    QMenu* pencere = w.MainMenu1->actions()[1]->menu();
+    ASSERT_NE(pencere, nullptr);
+    w.ToolBar1->hide();
+    emit pencere->aboutToShow();
+    QStringList texts;
+    QHash<QString, QAction*> byText;
+    for (QAction* a : pencere->actions()) {
+        texts << (a->isSeparator() ? QStringLiteral("-") : a->text() + (a->isChecked() ? QStringLiteral(" ✓") : QString()));
+        byText.insert(a->text(), a);
+    }
+    EXPECT_EQ(texts, QStringList({"Araç Çubuğu", "Durum Çubuğu ✓", "-", "&Basamakla", "&Döşe", "&Tümünü Kapat", "-",
+                                  "&1 Menü Ağacı", "&2 Alfa", "&3 Beta ✓"}));
+    byText.value("&2 Alfa")->trigger();
+    EXPECT_EQ(w.mdiArea->activeSubWindow(), alfa.data());
+    emit pencere->aboutToShow(); // rebuilt, not added twice
+    EXPECT_EQ(pencere->actions().size(), texts.size());
+
+    // F10 opens the first menu.
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(&w, Qt::Key_F10);
+    EXPECT_EQ(QApplication::activePopupWidget(), w.MainMenu1->actions()[0]->menu());
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+
+    // "Tümünü Kapat" closes the forms and leaves the menu tree.
+    for (QAction* a : pencere->actions())
+        if (a->text() == "&Tümünü Kapat") a->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(w.MDIChildren(), QList<QMdiSubWindow*>{tree.data()});
+}
+
+// A form opened from the menu while its window is open comes forward instead of opening
+// twice; new windows cascade, one title bar apart.
+TEST_F(MenuTest, AnOpenFormComesForwardInsteadOfOpeningTwice)
+{
+    int made = 0;
+    registerFormClass(QStringLiteral("Tfbir"), [&made] {
+        ++made;
+        return new QWidget;
+    });
+    registerFormClass(QStringLiteral("Tfiki"), [] { return new QWidget; });
+    loginAsAdmin();
+    Tfmenu w;
+    w.resize(1000, 700);
+    w.show();
+    u4FormAc(QStringLiteral("Tfbir"), false);
+    u4FormAc(QStringLiteral("Tfiki"), false);
+    ASSERT_EQ(w.MDIChildren().size(), 2);
+    EXPECT_EQ(w.mdiArea->activeSubWindow(), w.MDIChildren().last());
+    EXPECT_EQ(w.MDIChildren()[1]->pos() - w.MDIChildren()[0]->pos(), QPoint(24, 24));
+    u4FormAc(QStringLiteral("Tfbir"), false);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(w.MDIChildren().size(), 2);
+    EXPECT_EQ(w.mdiArea->activeSubWindow(), w.MDIChildren().first());
+    unregisterFormClass(QStringLiteral("Tfbir"));
+    unregisterFormClass(QStringLiteral("Tfiki"));
 }
 
 struct FitCase {

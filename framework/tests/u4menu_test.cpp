@@ -15,6 +15,7 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFile>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -23,6 +24,7 @@
 #include <QStandardItemModel>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 using namespace vx;
@@ -177,8 +179,19 @@ TEST_F(U4MenuTest, TheAdministratorGetsEveryEntryInCodeOrderAndLeavesDispatch)
     EXPECT_EQ(treeCodes(&texts), expectedTree);
     EXPECT_EQ(texts, expectedTexts);
 
-    // Top-level captions get two blanks; only leaves are bound to the dispatcher.
-    EXPECT_EQ(items.first().text, rows.front().caption + QStringLiteral("  "));
+    // Top-level captions get two blanks and an Alt letter of their own; only leaves are
+    // bound to the dispatcher.
+    EXPECT_EQ(items.first().text, QStringLiteral("&") + rows.front().caption + QStringLiteral("  "));
+    QSet<QString> keys;
+    int tops = 0;
+    for (QAction* a : fmenu->MainMenu1->actions()) {
+        if (a->isSeparator()) continue;
+        ++tops;
+        const int amp = int(a->text().indexOf(u'&'));
+        ASSERT_GE(amp, 0) << a->text().toStdString();
+        keys.insert(a->text().mid(amp + 1, 1).toUpper());
+    }
+    EXPECT_EQ(keys.size(), tops) << "two top menus share an Alt letter";
     QStringList leaves;
     for (const Item& i : items) {
         if (i.separator || i.submenu) continue;
@@ -426,6 +439,44 @@ TEST_F(U4MenuTest, FilesOpenWithTheirProgram)
         EXPECT_EQ(host->shown()[0].kind, "input");
         EXPECT_EQ(host->shown()[0].caption, QStringLiteral("Birlikte Aç"));
         EXPECT_EQ(host->texts(), c.messages);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Entries whose form is not built yet are grey in the main menu and the tree, and so is a
+// branch with nothing live under it; a grey node opens nothing.
+TEST_F(U4MenuTest, EntriesWhoseFormIsNotBuiltShowGrey)
+{
+    insertRows(firm->db(), {{1, 0, "31", "Sistem", "M_SISTEM"},
+                            {2, 1, "3101", "Firma Bilgileri", "M_FIRMA"},
+                            {3, 1, "3102", "Dönemler", "M_DONEM"},
+                            {4, 0, "32", "Araçlar", "M_ARACLAR"},
+                            {5, 4, "3201", "Kartoteks", "M_KARTOTEKS"}});
+    session().KullaniciKodu = QStringLiteral("99");
+    dbDeri().setConnection(firm->connect());
+    seams().menuCodeBuilt = [](const QString& code) { return code == QLatin1String("3101"); };
+    u4menuyap(true);
+    QHash<QString, bool> enabled;
+    for (const Item& i : menuItems()) enabled.insert(i.code, i.action->isEnabled());
+    EXPECT_TRUE(enabled.value("3101"));
+    EXPECT_FALSE(enabled.value("3102"));
+    EXPECT_FALSE(enabled.value("3201"));
+    EXPECT_TRUE(enabled.value("31"));
+    QHash<QString, bool> nodes;
+    const std::function<void(QStandardItem*)> walk = [&](QStandardItem* p) {
+        for (int r = 0; r < p->rowCount(); ++r) {
+            nodes.insert(menuCodeOf(p->child(r)->index()), p->child(r)->isEnabled());
+            walk(p->child(r));
+        }
+    };
+    walk(menuTreeModel().invisibleRootItem());
+    EXPECT_EQ(nodes, (QHash<QString, bool>{{"31", true}, {"3101", true}, {"3102", false}, {"32", false}, {"3201", false}}));
+    // Every entry has a picture.
+    for (const Item& i : menuItems()) {
+        EXPECT_TRUE(i.separator || i.code.size() <= 2 || !i.action->icon().isNull()) << i.code.toStdString();
     }
 }
 

@@ -1,5 +1,7 @@
-// Shows a list grid over sample accounts for a screenshot: framework_shots OUT.png [grouped|filtered].
+// Shows a list grid over sample accounts for a screenshot: framework_shots OUT.png [grouped|filtered|menu|kodgrup].
 // Grouped: by city, one group open, footer totals. Filtered: the filter row and the sort colour.
+// Menu: a filter in force with the row closed, and the header's menu open. Kodgrup: grouped
+// by the first column, whose captions must not be cut to its width.
 #include "core/dataset/dbdataset.h"
 #include "core/db/schema.h"
 #include "core/db/transaction.h"
@@ -7,7 +9,11 @@
 #include "framework/vxapplication.h"
 #include "testing/testfirm.h"
 
+#include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
+#include <QScreen>
 
 #include <cmath>
 #include <QPixmap>
@@ -20,7 +26,8 @@ int main(int argc, char** argv)
     vx::VxApplication app(argc, argv);
     if (argc < 2) return 2;
     const QString out = QString::fromLocal8Bit(argv[1]);
-    const bool grouped = argc < 3 || QString::fromLocal8Bit(argv[2]) == QLatin1String("grouped");
+    const QString mode = argc < 3 ? QStringLiteral("grouped") : QString::fromLocal8Bit(argv[2]);
+    const bool grouped = mode == QLatin1String("grouped") || mode == QLatin1String("kodgrup");
     QApplication::setStyle(QStringLiteral("Fusion"));
 
     vx::testing::TempFirm firm;
@@ -103,7 +110,9 @@ int main(int argc, char** argv)
     w.move(20, 20);
     w.show();
     QApplication::processEvents();
-    if (grouped) {
+    if (mode == QLatin1String("kodgrup")) {
+        g->groupBy("KODU");
+    } else if (grouped) {
         g->groupBy("SEHIR");
         const int istanbul = 4;
         g->groupView()->expand(g->groupModel()->index(istanbul, 0));
@@ -111,9 +120,16 @@ int main(int argc, char** argv)
     } else {
         g->setFilterConditions({{"BAKIYE", vx::FilterOp::Buyuk, "0"}});
         g->kayara(QStringLiteral("Işık"));
+        if (mode == QLatin1String("menu")) {
+            g->setFilterRowVisible(false);
+            QHeaderView* h = g->view()->horizontalHeader();
+            QMenu* m = g->headerMenu(2);
+            m->popup(h->mapToGlobal(QPoint(h->sectionViewportPosition(2) + 20, h->height())));
+        }
     }
     QTimer::singleShot(600, [&] {
-        w.grab().save(out);
+        if (mode == QLatin1String("menu")) QGuiApplication::primaryScreen()->grabWindow(0).save(out);
+        else w.grab().save(out);
         app.quit();
     });
     return app.exec();

@@ -1,0 +1,122 @@
+// The main window over the demo firm, for screenshots under Xvfb (not a test):
+//   app_shots OUT.png main|kod|pencere|renk|dosya|takvim
+// main: the window after the login; kod: a code table open; pencere: the "Pencere" menu
+// open over two forms; renk, dosya, takvim: the colour picker, the file dialog and the
+// calendar of an empty date field, as the program shows them.
+#include "admin/firmlist.h"
+#include "admin/loginfrm.h"
+#include "admin/registerforms.h"
+#include "admin/surumdegis.h"
+#include "admin/webservices.h"
+#include "app/menukodlari.h"
+#include "core/dmderi.h"
+#include "core/installsettings.h"
+#include "framework/folders.h"
+#include "framework/menu.h"
+#include "framework/registerforms.h"
+#include "framework/seams.h"
+#include "framework/vxapplication.h"
+#include "testing/scripteddialoghost.h"
+#include "testing/testfirm.h"
+
+#include <QCalendarWidget>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QMdiSubWindow>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace vx;
+
+int main(int argc, char** argv)
+{
+    VxApplication app(argc, argv);
+    if (argc < 3) return 2;
+    const QString out = QString::fromLocal8Bit(argv[1]);
+    const QString which = QString::fromLocal8Bit(argv[2]);
+    QApplication::setStyle(QStringLiteral("Fusion"));
+
+    if (which == QLatin1String("renk") || which == QLatin1String("dosya") || which == QLatin1String("takvim")) {
+        QWidget* shown = nullptr;
+        if (which == QLatin1String("renk")) {
+            auto* d = new QColorDialog(QColor(0x30, 0x60, 0xa0));
+            d->setOption(QColorDialog::DontUseNativeDialog);
+            shown = d;
+        } else if (which == QLatin1String("dosya")) {
+            auto* d = new QFileDialog(nullptr, QString(), QDir::homePath());
+            d->setOption(QFileDialog::DontUseNativeDialog);
+            d->setAcceptMode(QFileDialog::AcceptOpen);
+            shown = d;
+        } else {
+            auto* c = new QCalendarWidget;
+            c->setGridVisible(true);
+            c->setSelectedDate(QDate::currentDate());
+            shown = c;
+        }
+        shown->show();
+        QTimer::singleShot(800, [&] {
+            shown->grab().save(out);
+            app.quit();
+        });
+        return app.exec();
+    }
+
+    QTemporaryDir home;
+    qputenv("VX5_HOME", home.path().toUtf8());
+    InstallSettings::setPath(home.filePath("vx5.conf"));
+    QDir().mkpath(sharedFolder());
+    addDemoFirm(sharedFolder());
+    // Messages are acknowledged without a box: the upgrade's notice would stop the picture.
+    vx::testing::ScriptedDialogHost host;
+    registerFrameworkForms();
+    registerAdminForms();
+    registerWebServices();
+    registerAppForms();
+
+    const auto dialog = loginSeams().showDialog.scoped([](TLoginForm& f) {
+        f.FormShow();
+        f.edtFirma->setEditText(QStringLiteral("DEMO"));
+        f.edtUserName->setEditText(QStringLiteral("99"));
+        return f.BtnTamamClick() ? mrOk : mrCancel;
+    });
+    const auto upgrade = loginSeams().runUpgrade.scoped([&home](const QString& user) {
+        Tfsurumdegis f(*dbDeri().DBConn, vx::testing::sysdefPath(), home.filePath("SurumLog.txt"), user, fmenu);
+        f.show();
+        f.tbBaslat->click();
+        f.tbBaslat->click();
+        return f.finished();
+    });
+
+    Tfmenu menu;
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) menu.setGeometry(screen->availableGeometry());
+    menu.show();
+    // The saying of the day and the login's own windows settle first.
+    QTimer::singleShot(500, [&] {
+        if (which == QLatin1String("kod") || which == QLatin1String("pencere")) u4fprg(QStringLiteral("311312"));
+        if (which == QLatin1String("pencere")) u4fprg(QStringLiteral("3102"));
+    });
+    QTimer::singleShot(1200, [&] {
+        if (which != QLatin1String("pencere")) return;
+        for (QAction* a : menu.MainMenu1->actions())
+            if (QString(a->text()).remove(u'&').trimmed() == QLatin1String("Pencere")) {
+                menu.MainMenu1->setActiveAction(a);
+                break;
+            }
+    });
+    QTimer::singleShot(2200, [&] {
+        QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
+        if (shot.isNull() || which != QLatin1String("pencere")) shot = menu.grab();
+        shot.save(out);
+        for (QMdiSubWindow* s : menu.MDIChildren()) delete s;
+        app.exit(0);
+    });
+    return app.exec();
+}
