@@ -48,7 +48,7 @@ double anchor(std::vector<Line>& lines)
     brut += 250;
     const double matrah = brut - isk;
     const double fis = R(5 * matrah / 100) + 10;
-    double dag = 0, kdv = 0, slots[3] = {};
+    double dag = 0, kdv = 0, sums[3] = {};
     for (size_t i = 0; i < lines.size(); ++i) {
         Line& l = lines[i];
         const double pay = R(fis * (l.tutartl - l.indirim) / matrah);
@@ -56,10 +56,10 @@ double anchor(std::vector<Line>& lines)
         l.indirim += pay + (i + 1 == lines.size() ? fis - dag : 0);
         l.net = l.tutartl - l.indirim;
         l.netd = l.kur != 1 ? R(l.tutar * (100 - l.indirim * 100 / l.tutartl) / 100) : l.net;
-        slots[l.slot] += l.netd;
+        sums[l.slot] += l.netd;
         kdv += l.net * l.kdv / 100;
     }
-    return R(kdv) + slots[0] + slots[1] + slots[2];
+    return R(kdv) + sums[0] + sums[1] + sums[2];
 }
 
 void totals(benchmark::State& state, const char* engine)
@@ -81,7 +81,7 @@ void totals(benchmark::State& state, const char* engine)
     s.FiyatOndalik = 4;
     for (int i = 0; i < 3; ++i) s.DovizKodlari[i] = QLatin1String(kCurrencies[i]);
     s.DovizKodlari[3] = QStringLiteral("GBP");
-    db.exec("INSERT INTO STKFIS (FISNO, DOVKOD, MASRAF1, MASRAF2, FISKONTO, SISKONTO) VALUES (1, 'TL', 200, 50, 5, 10)");
+    db.exec("INSERT INTO STKFIS (FISNO, FISTURU, DOVKOD, MASRAF1, MASRAF2, FISKONTO, SISKONTO) VALUES (1, 'Sat', 'TL', 200, 50, 5, 10)");
     std::vector<Line> plain;
     for (int i = 0; i < kLines; ++i) {
         const int slot = i % 3;
