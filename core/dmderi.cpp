@@ -65,6 +65,16 @@ TableDataSet& TdbDeri::servis()
     return *m_servis;
 }
 
+DataSet& TdbDeri::kartAdr()
+{
+    if (!m_kartAdr) {
+        m_kartAdr = std::make_unique<DataSet>();
+        for (const char* name : {"FIRMA", "ADRES", "SEMT", "SEHIR", "VDAIRE", "VNUMARA"})
+            m_kartAdr->addField(QLatin1String(name), u'V');
+    }
+    return *m_kartAdr;
+}
+
 TableDataSet& TdbDeri::kullan()
 {
     if (!m_kullan) m_kullan = std::make_unique<TableDataSet>(DBConn, QStringLiteral("KULLAN"));

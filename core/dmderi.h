@@ -12,6 +12,7 @@ class QWidget;
 
 namespace vx {
 
+class DataSet;
 class TableDataSet;
 class Field;
 
@@ -50,6 +51,9 @@ public:
     // The firm record (SERVIS) and the user table (KULLAN), opened where needed.
     TableDataSet& servis();
     TableDataSet& kullan();
+    // The invoice customer's address for one print, in memory: FIRMA, ADRES, SEMT, SEHIR,
+    // VDAIRE, VNUMARA (text fields; the print engine sizes them from KART's dictionary).
+    DataSet& kartAdr();
 
     // Change handler of kullan's KNO: a user code may not become one another user has.
     void kullanKNOChange(Field& field);
@@ -58,6 +62,7 @@ private:
     std::unique_ptr<Database> m_owned;
     std::unique_ptr<TableDataSet> m_servis;
     std::unique_ptr<TableDataSet> m_kullan;
+    std::unique_ptr<DataSet> m_kartAdr;
 };
 
 TdbDeri& dbDeri();

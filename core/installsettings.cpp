@@ -203,6 +203,7 @@ QString InstallSettings::smsSurveyVendor() { return readText(kSmsSurveyVendor, Q
 QString InstallSettings::printCommand() { return readText(QStringLiteral("Printing/Command"), QStringLiteral("lp -o raw")); }
 QString InstallSettings::printQueue() { return readText(QStringLiteral("Printing/Queue"), QString()); }
 QString InstallSettings::printerPort() { return readText(QStringLiteral("Printing/Port"), QStringLiteral("/dev/lp0")); }
+bool InstallSettings::printerPortNamed() { return !readText(QStringLiteral("Printing/Port"), QString()).trimmed().isEmpty(); }
 
 void InstallSettings::setPrinting(const QString& command, const QString& queue, const QString& port)
 {

@@ -55,7 +55,8 @@ namespace vx {
 //   [Printing]          the character routes of the line printer
 //   Command=lp -o raw   copies the page file to the printer; run without a shell, the file last
 //   Queue=              a queue name, handed to the command as "-d <queue>"; empty: its default
-//   Port=/dev/lp0       the parallel-port device of the direct route
+//   Port=/dev/lp0       the parallel-port device of the direct route; documents take it only
+//                       when the file names one, else the command
 //
 // Accessors return secrets in clear; none of them is ever logged or put into an error text.
 // A key triple word that is not a number in 0..65535 raises an error naming the key.
@@ -112,6 +113,8 @@ public:
     static QString printCommand();
     static QString printQueue();
     static QString printerPort();
+    // Whether the file names a port device: documents then go straight to it.
+    static bool printerPortNamed();
     static void setPrinting(const QString& command, const QString& queue, const QString& port);
 };
 

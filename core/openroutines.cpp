@@ -8,4 +8,10 @@ Seam<Carikart2AcFn>& carikart2AcSeam()
     return seam;
 }
 
+Seam<MailsendAcFn>& mailsendAcSeam()
+{
+    static Seam<MailsendAcFn> seam("mailsendAc");
+    return seam;
+}
+
 } // namespace vx

@@ -32,8 +32,6 @@ namespace vx {
 
 namespace {
 
-const QString kBlankRow(TFormYazici::kColumns, u' ');
-
 QString rightTrimmed(const QString& s)
 {
     qsizetype n = s.size();
@@ -70,7 +68,8 @@ QString prnDosyasi()
 
 LpDevicePort::LpDevicePort(const QString& device) : m_device(device)
 {
-    m_fd = ::open(QFile::encodeName(device).constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    // Appending: a device that is a file keeps every page sent to it.
+    m_fd = ::open(QFile::encodeName(device).constData(), O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC);
     if (m_fd < 0) throw std::runtime_error(QStringLiteral("Yazıcı portu açılamadı: %1").arg(device).toStdString());
 }
 
@@ -81,8 +80,13 @@ LpDevicePort::~LpDevicePort()
 
 bool LpDevicePort::ready()
 {
+    if (!m_hasStatus) return true;
     int status = 0;
-    if (::ioctl(m_fd, LPGETSTATUS, &status) != 0) return errno == ENOTTY || errno == EINVAL;
+    if (::ioctl(m_fd, LPGETSTATUS, &status) != 0) {
+        // No lp driver behind the device: it has no status to wait for, now or later.
+        m_hasStatus = !(errno == ENOTTY || errno == EINVAL);
+        return !m_hasStatus;
+    }
     return (status & LP_PSELECD) != 0;
 }
 
@@ -103,7 +107,7 @@ TFormYazici::TFormYazici()
 
 void TFormYazici::SayfaTemizle()
 {
-    Satirlar.fill(kBlankRow);
+    Satirlar.fill(QString(kColumns, u' '));
 }
 
 void TFormYazici::Yaz(int Satir, int Sutun, const QString& Metin)
@@ -195,6 +199,14 @@ void TFormYazici::PortaYazdir()
 
 void TFormYazici::WindowsYazdir()
 {
+    // A printer "path" ending in .pdf is a file the page is printed into.
+    if (YaziciAdi.trimmed().endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
+        QPrinter pdf(QPrinter::HighResolution);
+        pdf.setOutputFormat(QPrinter::PdfFormat);
+        pdf.setOutputFileName(YaziciAdi.trimmed());
+        WindowsYazdir(pdf);
+        return;
+    }
     const QPrinterInfo named = QPrinterInfo::printerInfo(YaziciAdi);
     QPrinter printer(named.isNull() ? QPrinterInfo::defaultPrinter() : named, QPrinter::HighResolution);
     WindowsYazdir(printer);

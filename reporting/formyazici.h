@@ -33,6 +33,7 @@ public:
 private:
     QString m_device;
     int m_fd = -1;
+    bool m_hasStatus = true;
 };
 
 // A page of 255 lines of 132 characters, and the three ways of putting it on paper.
@@ -71,8 +72,8 @@ public:
     // The bytes straight to the installation's port device, or to the port given.
     void PortaYazdir();
     void PortaYazdir(PrinterPort& Port);
-    // The rows through the printer named YaziciAdi (else the default one), or onto the
-    // printer given (a PDF file, for instance).
+    // The rows through the printer named YaziciAdi (else the default one; a name ending in
+    // ".pdf" is a file to print into), or onto the printer given.
     void WindowsYazdir();
     void WindowsYazdir(QPrinter& Printer);
     // Sends a text to the port, its Turkish letters in code page 857.

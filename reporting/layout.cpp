@@ -67,7 +67,7 @@ bool Layout::detailOneLine() const
 std::optional<Layout> readLayout(Database& db, const QString& code, const QString& number_)
 {
     std::optional<LayoutHeader> h = readHeader(db, QStringLiteral("YRAPHAR"), code, number_);
-    if (!h && number_.isEmpty()) h = readHeader(db, QStringLiteral("YRAPHARM"), code, number_);
+    if (!h) h = readHeader(db, QStringLiteral("YRAPHARM"), code, number_);
     if (!h) return std::nullopt;
 
     Layout l;

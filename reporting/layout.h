@@ -38,9 +38,9 @@ struct Layout {
     bool detailOneLine() const;
 };
 
-// A layout by code and number from YRAPHAR; without a number the code's default one
-// (DEFRAP "E"), from YRAPHAR, else from the shipped YRAPHARM. The cells come from the
-// table the header came from. None when no header row is found.
+// A layout by code and number, or without a number the code's default one (DEFRAP "E"):
+// from YRAPHAR, else from the shipped YRAPHARM. The cells come from the table the header
+// came from. None when no header row is found.
 std::optional<Layout> readLayout(Database& db, const QString& code, const QString& number = QString());
 
 } // namespace vx

@@ -442,13 +442,21 @@ int KeysetRows::locate(const QList<int>& fields, const QVariantList& values, int
             // LIKE follows the Turkish case rules on both engines.
             cond << col + QStringLiteral(" LIKE :") + name + QString::fromUtf16(detail::kLikeEscape);
             p.push_back({name, detail::likeLiteral(v.toString()) + u'%'});
+            if (!ci) {
+                const QString text = v.toString();
+                cond << d.exactText(QStringLiteral("SUBSTR(%1, 1, %2)").arg(col).arg(text.size())) + QStringLiteral(" = :") + name + u'X';
+                p.push_back({name + u'X', text});
+            }
+        } else if (!ci && f.isText()) {
+            cond << d.exactText(col) + QStringLiteral(" = :") + name;
+            p.push_back({name, v});
         } else {
             cond << col + QStringLiteral(" = :") + name;
             p.push_back({name, v});
         }
     }
-    // Text compares without case on the server; a case-sensitive search takes the first
-    // row of the page read whose text matches exactly.
+    // A case-sensitive text is compared exactly on the server, so the first row read is the
+    // one; the check below only keeps the Turkish upper-casing of a case-insensitive search.
     const QList<Row> rows = select(cond.join(QStringLiteral(" AND ")), m_shape.descending, p, m_shape.pageSize);
     for (const Row& r : rows) {
         bool all = true;

@@ -35,6 +35,11 @@ QString Dialect::quoteIdent(const QString& name) const
     return u'"' + (m_engine == Engine::PostgreSQL ? n.toLower() : n) + u'"';
 }
 
+QString Dialect::exactText(const QString& expr) const
+{
+    return expr + (m_engine == Engine::PostgreSQL ? QStringLiteral(" COLLATE \"C\"") : QStringLiteral(" COLLATE BINARY"));
+}
+
 QString Dialect::quoteLiteral(const QString& text) const
 {
     detail::refuseNul(text);

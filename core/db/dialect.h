@@ -20,6 +20,9 @@ public:
     QString quoteLiteral(const QString& text) const;
     // The server's current date and time, as an SQL expression.
     QString currentTimestamp() const;
+    // A text expression compared letter for letter, case included: the columns' own
+    // collation ignores case on both engines.
+    QString exactText(const QString& expr) const;
     // Whole-number part of a numeric expression (truncated toward zero).
     QString truncToInt(const QString& expr) const;
     // Statement that empties a table.

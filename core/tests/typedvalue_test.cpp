@@ -109,7 +109,9 @@ TEST(TypedValue, NumbersAsTheUserMeansThem)
         ASSERT_EQ(v.has_value(), c.ok) << c.text << " in " << c.type;
         if (!c.ok) continue;
         EXPECT_DOUBLE_EQ(v->toDouble(), c.value) << c.text << " in " << c.type;
-        if (c.type == 'I') EXPECT_EQ(v->typeId(), QMetaType::LongLong) << c.text;
+        if (c.type == 'I') {
+            EXPECT_EQ(v->typeId(), QMetaType::LongLong) << c.text;
+        }
     }
     // Empty is no value, not a refusal.
     ASSERT_TRUE(typedNumberValue("  ", u'I').has_value());

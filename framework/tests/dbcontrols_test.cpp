@@ -291,7 +291,9 @@ TEST(DBControlFormats, NumbersDatesAndSums)
                                 {"", false, 0}, {"12x", false, 0}}) {
         const std::optional<double> v = readTypedNumber(c.text);
         EXPECT_EQ(v.has_value(), c.ok) << c.text;
-        if (c.ok && v) EXPECT_DOUBLE_EQ(*v, c.value) << c.text;
+        if (c.ok && v) {
+            EXPECT_DOUBLE_EQ(*v, c.value) << c.text;
+        }
     }
     EXPECT_EQ(readTypedDate("05.03.2026"), QDate(2026, 3, 5));
     EXPECT_EQ(readTypedDate("5.3.26"), QDate(2026, 3, 5));

@@ -79,7 +79,7 @@ TEST_F(LayoutReader, DefaultLayoutInUseComesFirstWithItsSettingsAndCells)
     EXPECT_EQ(l->detail.first().GETDEC, 2);
     EXPECT_FALSE(l->detailOneLine());
 
-    // By number: that layout, from the table in use only.
+    // By number: that layout, from the table in use first.
     const std::optional<Layout> first = readLayout(db(), "F_FAT1", "01");
     ASSERT_TRUE(first);
     EXPECT_EQ(first->header.SADI, "Birinci");
@@ -103,4 +103,10 @@ TEST_F(LayoutReader, WithoutADefaultInUseTheShippedOneIsRead)
     EXPECT_EQ(l->header.KAGITBOYUT, QString());
     EXPECT_EQ(sahas(l->detail), QStringList({"H:TUTAR"}));
     EXPECT_FALSE(readLayout(db(), "F_YOK"));
+    // A number the table in use lacks is the shipped layout of that number.
+    header("YRAPHARM", "F_ODEMEPLNM", "01", "", "Ödeme Planı");
+    const std::optional<Layout> plan = readLayout(db(), "F_ODEMEPLNM", "01");
+    ASSERT_TRUE(plan);
+    EXPECT_EQ(plan->header.table, "YRAPHARM");
+    EXPECT_FALSE(readLayout(db(), "F_ODEMEPLNM", "02"));
 }

@@ -1,7 +1,9 @@
-// Saves pictures of "Döküm" and of the preview of a 66-line invoice page:
+// Saves pictures of "Döküm", of the preview of a 66-line invoice page and of "Adres Değişikliği":
 // reporting_shots <folder>. Needs no database.
 #include "framework/vxapplication.h"
+#include "core/dataset/dataset.h"
 #include "reporting/ekryaz.h"
+#include "reporting/fbasadrsor.h"
 #include "reporting/formyazici.h"
 #include "reporting/printsor.h"
 #include "core/ui/dialoghost.h"
@@ -23,7 +25,9 @@ public:
     bool input(const QString&, const QString&, QString&, bool) override { return false; }
     int modal(const QString& name, const std::function<int()>&) override
     {
-        QWidget* w = name == QLatin1String("Tfprintsor") ? static_cast<QWidget*>(fprintsor) : fekryaz;
+        QWidget* w = name == QLatin1String("Tfprintsor")   ? static_cast<QWidget*>(fprintsor)
+                     : name == QLatin1String("Tffbasadrsor") ? static_cast<QWidget*>(ffbasadrsor)
+                                                             : fekryaz;
         if (name == QLatin1String("Tfekryaz")) {
             w->setWindowState(Qt::WindowNoState);
             w->resize(1280, 820);
@@ -92,6 +96,14 @@ int main(int argc, char** argv)
     setDialogHost(&host);
     printsorSor();
     ekryazGoster(invoicePage());
+    MemDataSet adr;
+    for (const char* f : {"FIRMA", "ADRES", "SEMT", "SEHIR", "VDAIRE", "VNUMARA"}) adr.addField(QLatin1String(f), u'V', 60);
+    adr.Open();
+    adr.Edit();
+    const QVariantList v{QStringLiteral("ÖZGÜR İNŞAAT TİC. LTD. ŞTİ."), QStringLiteral("Çamlıca Mah. Güneş Sok. No:12\nKat 3"),
+                         QStringLiteral("Üsküdar"), QStringLiteral("İSTANBUL"), QStringLiteral("Üsküdar"), QStringLiteral("7350012345")};
+    for (int i = 0; i < v.size(); ++i) adr.field(i).setValue(v[i]);
+    fbasadrsorAc(adr);
     setDialogHost(nullptr);
     return 0;
 }

@@ -1,0 +1,118 @@
+#include "reporting/formyazdir.h"
+
+#include "core/dataset/dataset.h"
+#include "core/db/query.h"
+#include "core/dict/tabledef.h"
+#include "core/openroutines.h"
+#include "core/tests/businessfixture.h"
+#include "reporting/layout.h"
+
+#include <QHash>
+
+#include <cmath>
+#include <memory>
+
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+using namespace vx;
+
+namespace {
+
+// The tables a delivered layout's document comes from: lines, header, account.
+struct Document {
+    const char* code;
+    const char* detail;
+    const char* master;
+    int lines;
+};
+const Document kDocuments[] = {
+    {"F_FAT1", "STOKHAR", "STKFIS", 45},
+    {"F_CAR1", "CARIHAR", "CARIHAR", 1},
+    {"F_ODEMEPLNM", "ODEMEPLNH", "ODEMEPLNM", 45},
+};
+
+class DeliveredLayouts : public vx::testing::BusinessTest {
+protected:
+    DeliveredLayouts()
+        : BusinessTest({"YDOSYAL", "YSAHA", "YIND", "YINDFIELD", "YRAPHAR", "YRAPHARM", "SERVIS", "KART", "CARIHAR"})
+    {
+    }
+
+    // A dataset with the fields of the table as the definition file has them, `rows` rows of
+    // plausible values (long texts wrap; the account code is the fixture's).
+    std::unique_ptr<MemDataSet> document(const QString& table, int rows)
+    {
+        auto d = std::make_unique<MemDataSet>();
+        const TableDef def = readTableDef(*sysdef, table);
+        EXPECT_FALSE(def.isEmpty()) << table.toStdString();
+        for (const FieldDef& f : def.fields) d->addField(f.name, f.type().isNull() ? u'V' : f.type(), f.width);
+        d->Open();
+        for (int i = 0; i < rows; ++i) {
+            DataSet::Row r;
+            for (int k = 0; k < d->fieldCount(); ++k) {
+                const Field& f = d->field(k);
+                switch (f.DataType.unicode()) {
+                case u'F': r << 1.25 + (i + k) % 7; break;
+                case u'I': r << (i + k) % 5; break;
+                case u'D': r << QDateTime(QDate(2026, 12, 1).addDays(i), QTime(0, 0)); break;
+                case u'R': r << QVariant(); break;
+                default: {
+                    QString t = f.FieldName == QLatin1String("KODU") ? QStringLiteral("K1")
+                                                                     : QStringLiteral("%1 satır %2 açıklaması").arg(f.FieldName).arg(i + 1);
+                    if (f.FieldName == QLatin1String("STOKACIK")) t = QString(QStringLiteral("uzun açıklama ")).repeated(8);
+                    r << (f.Size > 0 ? t.left(f.Size) : t);
+                }
+                }
+            }
+            d->appendRow(r);
+        }
+        return d;
+    }
+
+    std::unique_ptr<Database> sysdef = vx::testing::openSysdef();
+};
+
+} // namespace
+
+TEST_F(DeliveredLayouts, EveryDeliveredDocumentLayoutPrintsAFixtureDocument)
+{
+    vx::testing::copyDeliveredRows(db(), QStringLiteral("YRAPHARM"), QStringLiteral("SECDIZ='F'"));
+    insert("SERVIS", {{"FIRMAADI", "Vorta Ltd."}});
+    insert("CARIHAR", {{"CREFNO", 1}, {"KODU", "K1"}, {"BA", "A"}, {"TUTARTL", 500.0}});
+    QStringList bodies;
+    auto undo = mailsendAcSeam().scoped([&](const QStringList&, const QStringList&, const QStringList&, const QString&,
+                                            const QString&, const QString&, const QString& body, const QString&, Field*,
+                                            double, double, double, QWidget*, const QString&, const QString&, bool) -> QWidget* {
+        bodies << body;
+        return nullptr;
+    });
+    Query q(db(), QStringLiteral("select RKODU, RAPNO, XWIDTH from YRAPHARM where SECTIP='M' and SECDIZ='F' order by RAPHARNO"));
+    q.exec();
+    QStringList printed;
+    while (q.next()) {
+        const QString code = q.text(QStringLiteral("RKODU"));
+        const Document* doc = nullptr;
+        for (const Document& d : kDocuments)
+            if (code == QLatin1String(d.code)) doc = &d;
+        ASSERT_NE(doc, nullptr) << "no fixture for " << code.toStdString();
+        const std::unique_ptr<MemDataSet> lines = document(QString::fromLatin1(doc->detail), doc->lines);
+        const std::unique_ptr<MemDataSet> head = document(QString::fromLatin1(doc->master), 1);
+        const std::unique_ptr<MemDataSet> account = document(QStringLiteral("KART"), 1);
+        PrintOwner owner;
+        owner.dataSets = {{QString::fromLatin1(doc->master), head.get()}, {QStringLiteral("KART"), account.get()}};
+        bodies.clear();
+        dialogs.clear();
+        FormYazdir(code, q.text(QStringLiteral("RAPNO")), lines.get(), head.get(), account.get(), QStringLiteral("KODU"),
+                   QStringLiteral("K1"), &owner, QStringLiteral("M"), 0);
+        const int perPage = q.value(QStringLiteral("XWIDTH")).toInt() < 1 ? doc->lines : q.value(QStringLiteral("XWIDTH")).toInt();
+        const int pages = int(std::ceil(double(doc->lines) / perPage));
+        EXPECT_EQ(bodies.size(), pages) << code.toStdString();
+        for (const QString& b : bodies) EXPECT_TRUE(b.contains(QStringLiteral("Vorta Ltd."))) << code.toStdString();
+        EXPECT_EQ(dialogs.texts().size(), pages - 1) << code.toStdString();
+        printed << code;
+    }
+    EXPECT_EQ(printed, QStringList({"F_CAR1", "F_ODEMEPLNM", "F_FAT1"}));
+}
