@@ -12,6 +12,8 @@
 #include "framework/seams.h"
 #include "framework/vxapplication.h"
 #include "reporting/registerforms.h"
+#include "stock/registerforms.h"
+#include "stockdocs/registerforms.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -28,6 +30,8 @@ int main(int argc, char** argv)
     vx::registerAdminForms();
     vx::registerReportingForms();
     vx::registerAccountsForms();
+    vx::registerStockForms();
+    vx::registerStockDocsForms();
     vx::registerWebServices();
     vx::registerAppForms();
     // The backup schedule runs while the program does; registering forms starts nothing.

@@ -19,6 +19,8 @@
 #include "framework/seams.h"
 #include "framework/u4pencere.h"
 #include "reporting/registerforms.h"
+#include "stock/registerforms.h"
+#include "stockdocs/registerforms.h"
 #include "testing/scripteddialoghost.h"
 #include "testing/testfirm.h"
 
@@ -196,6 +198,8 @@ protected:
         registerAdminForms();
         registerReportingForms();
         registerAccountsForms();
+        registerStockForms();
+        registerStockDocsForms();
         registerWebServices();
         registerAppForms();
         firm = std::make_unique<DemoFirm>();
