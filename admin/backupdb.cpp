@@ -23,6 +23,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QToolButton>
+#include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QLineEdit>
 #include <QPointer>
@@ -45,8 +46,17 @@ BackupJob newBackupJob(const QString& databaseName, const QString& folder, const
     return j;
 }
 
+bool backupNameValid(const QString& name)
+{
+    static const QRegularExpression bad(QStringLiteral("[/\\\\*?\\[\\]\\r\\n]"));
+    const QString n = name.trimmed();
+    return !n.isEmpty() && !n.startsWith(u'.') && !n.contains(bad);
+}
+
 QString backupJobRefusal(const BackupJob& j)
 {
+    if (!j.BCKNAME.trimmed().isEmpty() && !backupNameValid(j.BCKNAME))
+        return QStringLiteral("Hatalı bilgi girdiniz: iş adında / \\ * ? [ ] kullanılamaz, ad nokta ile başlayamaz");
     if (j.BCKPERIOD < 0 || j.BCKSAAT < 0 || j.BCKSAAT > 23 || j.BCKDAKIKA < 0 || j.BCKDAKIKA > 59)
         return QStringLiteral("Hatalı bilgi girdiniz");
     return {};
@@ -143,9 +153,9 @@ void finishBackupRun(Database& db, const QString& name, const QString& result)
 
 QString runBackupJob(const ConnectionInfo& firm, const BackupJob& j, int kept)
 {
-    // The name is the file's name: nothing that leaves the folder.
+    // The name is the file's name: nothing that leaves the folder or reads as a pattern.
     const QString name = j.BCKNAME.trimmed();
-    if (name.isEmpty() || name.contains(u'/') || name.contains(u'\\') || name.startsWith(u'.'))
+    if (!backupNameValid(name))
         throw DbError(QStringLiteral("Geçersiz yedek adı: %1").arg(name));
     const QDir dir(j.BCKPATH.trimmed());
     if (j.BCKPATH.trimmed().isEmpty() || !dir.exists())
@@ -170,8 +180,12 @@ QString runBackupJob(const ConnectionInfo& firm, const BackupJob& j, int kept)
         QFile::remove(temp);
         throw DbError(QStringLiteral("Yedek dosyası yazılamadı: %1").arg(QDir::toNativeSeparators(file)));
     }
-    QFileInfoList older = dir.entryInfoList({name + QStringLiteral("_????????_??????") + QLatin1String(kExtension)}, QDir::Files, QDir::Name | QDir::Reversed);
-    for (int i = kept; i < older.size(); ++i) QFile::remove(older[i].absoluteFilePath());
+    // The job's own dated copies: its exact name, then the date and time, newest first.
+    static const QRegularExpression dated(QStringLiteral("^_\\d{8}_\\d{6}") + QRegularExpression::escape(QLatin1String(kExtension)) + u'$');
+    QStringList older;
+    for (const QString& f : dir.entryList(QDir::Files, QDir::Name | QDir::Reversed))
+        if (f.startsWith(name) && dated.match(QStringView(f).mid(name.size())).hasMatch()) older << f;
+    for (int i = kept; i < older.size(); ++i) QFile::remove(dir.filePath(older[i]));
     return file;
 }
 

@@ -28,6 +28,8 @@ struct BackupJob {
 
 // The values of a new row.
 BackupJob newBackupJob(const QString& databaseName, const QString& folder, const QDate& today);
+// A job name that can be its file's name: no folder, no file pattern (* ? [ ]), no leading dot.
+bool backupNameValid(const QString& name);
 // "Hatalı bilgi girdiniz" for a row the job cannot have, else "".
 QString backupJobRefusal(const BackupJob& j);
 // The latest scheduled time at or before `now`; invalid before the first one, or for a

@@ -204,7 +204,7 @@ void Tfexcel2vortaakt::FormShow()
         move(screen->availableGeometry().center() - rect().center());
     setListBackground(this);
     fillCombo(MevcutSablon, sablonAdlari(dbDeri().connection()));
-    fillCombo(YeniSablon, column0(QStringLiteral("select DOSYA from YDOSYAL order by DOSYA")));
+    fillCombo(YeniSablon, aktarimTablolari(dbDeri().connection()));
     PageControl1->setCurrentWidget(TabGiris);
 }
 
@@ -234,6 +234,7 @@ void Tfexcel2vortaakt::ToolButton3Click()
         u4Uyari(QStringLiteral("Şablon boş geçilemez."));
         return;
     }
+    aktarimYetkiKontrol(Dosya);
     PageControl1->setCurrentWidget(TabAktarim);
     SablonAdi.clear();
     Tablo.sifirla();

@@ -1,5 +1,6 @@
 #include "admin/excelaktarim.h"
 
+#include "framework/formregistry.h"
 #include "core/db/query.h"
 #include "core/db/transaction.h"
 #include "core/dict/tabledef.h"
@@ -9,6 +10,7 @@
 #include "core/u4genel.h"
 #include "core/u4kur.h"
 #include "core/u4numara.h"
+#include "core/u4yetki.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
 #include "core/ui/u4inputbox.h"
@@ -217,6 +219,56 @@ int AktarimTablosu::sutun(const QString& field) const
     return -1;
 }
 
+bool aktarimaKapali(const QString& T)
+{
+    static const QStringList closed = {
+        "KULLAN", "KULL",  "PARL2",   "YETKI",    "YETKIH",   "KULLANH", "KULLANHK", "MAILACCOUNT",
+        "SERVIS", "PARL",  "NOLAR",   "LOGBILGI", "BELGE",    "BACKUPJOB"};
+    const QString t = T.trimmed().toUpper();
+    return t.startsWith(u'Y') || t.endsWith(QLatin1String("_LOG")) || closed.contains(t);
+}
+
+namespace {
+
+// The module of the form that edits T; blank when no declared form does.
+QString moduleOfTable(const QString& T)
+{
+    for (const DeclaredForm* f : declaredForms())
+        if (!f->declaration.module.isEmpty() && f->declaration.table.compare(T.trimmed(), Qt::CaseInsensitive) == 0)
+            return f->declaration.module;
+    return {};
+}
+
+} // namespace
+
+bool aktarimYetkisi(const QString& T)
+{
+    if (aktarimaKapali(T)) return false;
+    if (session().KullaniciKodu == QLatin1String("99")) return true;
+    const QString modul = moduleOfTable(T);
+    return !modul.isEmpty() && u4ModulYetkiKontrol(modul, false) && u4AltYetkiKontrol(modul, QStringLiteral("INS"), false);
+}
+
+void aktarimYetkiKontrol(const QString& T)
+{
+    if (aktarimaKapali(T))
+        refuse(QStringLiteral("\"") + T.trimmed() + QStringLiteral("\" dosyasına Excel'den aktarım yapılamaz."));
+    if (!aktarimYetkisi(T))
+        refuse(QStringLiteral("\"") + T.trimmed() + QStringLiteral("\" dosyasına kayıt ekleme yetkiniz yok."));
+}
+
+QStringList aktarimTablolari(Database& db)
+{
+    Query q(db, QStringLiteral("select DOSYA from YDOSYAL order by DOSYA"));
+    q.exec();
+    QStringList tables;
+    while (q.next()) {
+        const QString t = q.value(0).toString().trimmed();
+        if (aktarimYetkisi(t)) tables << t;
+    }
+    return tables;
+}
+
 QString yontemAdi(AktarimYontemi y)
 {
     switch (y) {
@@ -238,6 +290,7 @@ AktarimSonucu excelAktar(Database& db, const QString& T, AktarimTablosu& t, Akta
 {
     const bool stok = sameName(T, kStok);
     const bool duzelterek = yontem == AktarimYontemi::Duzelterek;
+    aktarimYetkiKontrol(T);
     for (const QString& f : t.alanlar)
         if (f.trimmed().isEmpty()) refuse(QStringLiteral("Alan adı girilmemiş sütun var"));
 

@@ -50,6 +50,17 @@ struct AktarimSonucu {
 };
 QString aktarimSonucMetni(const AktarimSonucu& s);
 
+// The users, rights, authority-code, cash-box, mail-account, firm, parameter, counter,
+// audit, document, definition (Y…) and backup tables: never offered nor written.
+bool aktarimaKapali(const QString& T);
+// May the session's user import into T: not a closed table, and the module and "INS"
+// right of the form that adds T's records; a table without a known form only for "99".
+bool aktarimYetkisi(const QString& T);
+// The same with the refusal's message and the silent abort.
+void aktarimYetkiKontrol(const QString& T);
+// The dictionary's tables the user may import into, by name.
+QStringList aktarimTablolari(Database& db);
+
 // The transfer of the grid into table T: the checks (each a message and a silent abort;
 // appended required columns stay in the grid), the confirmation, then every row in one
 // transaction, so an error leaves no row written and reaches the caller. The result

@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
 
 namespace vx {
@@ -15,7 +16,8 @@ class Database;
 
 bool programRoleExists(Database& admin, const QString& role);
 // Creates the role with the password, or, when it exists, makes it a plain login role
-// with this password. Yes when it was created.
+// with this password. The server is handed only the password's SCRAM-SHA-256 verifier,
+// so the clear text is in no statement (nor in a server log). Yes when it was created.
 bool createProgramRole(Database& admin, const QString& role, const QString& password);
 
 bool firmDatabaseExists(Database& admin, const QString& database);
@@ -26,6 +28,11 @@ void createFirmDatabase(Database& admin, const QString& database, const QString&
 void grantFirmDatabase(Database& adminOnFirm, const QString& role);
 // Drops a firm database that a failed installation step created.
 void dropFirmDatabase(Database& admin, const QString& database);
+
+// The verifier a PostgreSQL server keeps for a SCRAM-SHA-256 password, computed here:
+// "SCRAM-SHA-256$<iterations>:<salt>$<StoredKey>:<ServerKey>" (base64), over the password's
+// SASLprep form. A blank salt takes 16 random bytes.
+QString scramSha256Verifier(const QString& password, const QByteArray& salt = QByteArray(), int iterations = 4096);
 
 // A database or role name the program accepts from outside: a letter, then letters,
 // digits or "_" (at most 63), so that the name is the same on every server.

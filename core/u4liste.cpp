@@ -8,6 +8,8 @@
 #include "core/dmderi.h"
 #include "core/session.h"
 #include "core/u4numara.h"
+#include "core/ui/dialoghost.h"
+#include "core/ui/u4fmsg.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -108,6 +110,36 @@ namespace {
 
 const QString kLogSuffix = QStringLiteral("_LOG");
 
+// The layout code a list reads: upper case, a revision list's without "_LOG".
+QString baseCode(const QString& code)
+{
+    QString c = code.toUpper();
+    if (c.endsWith(kLogSuffix)) c.chop(kLogSuffix.size());
+    return c;
+}
+
+// The columns left out of a list, in one message.
+void reportLeftOut(const QStringList& sahalar)
+{
+    if (sahalar.isEmpty()) return;
+    u4Uyari(QStringLiteral("Liste dizaynındaki şu sütunlar tanımlı olmadığından listeye alınmadı:\r\n") +
+            sahalar.join(QStringLiteral("\r\n")));
+}
+
+// The layout's columns that a list may select; the others go to `leftOut`. The delivered
+// layout passes as it stands.
+QList<ListColumn> checkedColumns(Database& db, const ListLayout& layout, QStringList& leftOut)
+{
+    if (layout.delivered || layout.columns.isEmpty()) return layout.columns;
+    const ListColumnCheck check(db, layout.code);
+    QList<ListColumn> out;
+    for (const ListColumn& c : layout.columns) {
+        if (check.allows(c.field)) out << c;
+        else leftOut << c.field.trimmed();
+    }
+    return out;
+}
+
 GridColumnDef columnOf(const ListColumn& c)
 {
     GridColumnDef s;
@@ -134,6 +166,36 @@ QString totalFormat(int decimals)
 }
 
 } // namespace
+
+ListColumnCheck::ListColumnCheck(Database& db, const QString& RKodu)
+{
+    const QString code = baseCode(RKodu);
+    Query f(db, QStringLiteral("select SADI from YSAHA where DOSYA=:DOSYA"));
+    f.bind(QStringLiteral("DOSYA"), code.mid(2));
+    f.exec();
+    while (f.next()) m_fields << f.value(0).toString().trimmed().toUpper();
+    Query d(db, QStringLiteral("select SAHA from YRAPHARM where SECDIZ=:SECDIZ and RKODU=:RKODU"));
+    d.bind(QStringLiteral("SECDIZ"), QStringLiteral("L")).bind(QStringLiteral("RKODU"), code);
+    d.exec();
+    while (d.next()) m_delivered << d.value(0).toString().trimmed();
+}
+
+bool ListColumnCheck::allows(const QString& Saha) const
+{
+    const QString s = Saha.trimmed();
+    if (s.isEmpty()) return false;
+    return m_fields.contains(s.toUpper()) || detail::standardLookups().contains(s) || m_delivered.contains(s);
+}
+
+void ListColumnCheck::refuseUnknown(const QStringList& Sahalar) const
+{
+    for (const QString& s : Sahalar) {
+        if (allows(s)) continue;
+        u4Uyari(QStringLiteral("Hatalı bilgi girdiniz.\r\n\"") + s.trimmed() +
+                QStringLiteral("\" sütunu bu listenin tablosunda bir alan ya da tanımlı bir hesaplanan sütun değil."));
+        Abort();
+    }
+}
 
 void u4ListeSahaYap(GridDef* Grid, const QString& RKodu, QString& Baslik, QString& SahaListesi)
 {
@@ -174,7 +236,8 @@ void u4ListeSahaYapBag(
                                      "when LOGTIP='U' then 'Düzeltme' when LOGTIP='D' then 'Kayıt İptal' end) as LOGTIP");
     }
     if (layout.hasHeader) Baslik = layout.title;
-    for (const ListColumn& c : layout.columns) {
+    QStringList leftOut;
+    for (const ListColumn& c : checkedColumns(Connection, layout, leftOut)) {
         if (Grid) {
             GridColumnDef s = columnOf(c);
             captionFont(s);
@@ -185,6 +248,7 @@ void u4ListeSahaYapBag(
     SahaListesi.remove(0, 1);
     // Expressions written against the base table read the revision table.
     if (revisions) SahaListesi.replace(baseTable + u'.', table + u'.');
+    reportLeftOut(leftOut);
 }
 
 void u4cxListeSahaYap(GridDef* View, GridDef* BandedView, const QString& RKodu, QString& Baslik, QString& SahaListesi)
@@ -203,7 +267,8 @@ void u4cxListeSahaYapBag(GridDef* View, GridDef* BandedView, const QString& RKod
         if (v) v->viewOptions = true;
 
     GridDef* target = View ? View : BandedView;
-    for (const ListColumn& c : layout.columns) {
+    QStringList leftOut;
+    for (const ListColumn& c : checkedColumns(Connection, layout, leftOut)) {
         if (target) {
             GridColumnDef s = columnOf(c);
             s.richText = c.typeCode.trimmed() == QLatin1String("T");
@@ -231,6 +296,7 @@ void u4cxListeSahaYapBag(GridDef* View, GridDef* BandedView, const QString& RKod
         }
     }
     SahaListesi.remove(0, 1);
+    reportLeftOut(leftOut);
 }
 
 namespace {

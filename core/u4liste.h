@@ -63,6 +63,23 @@ void u4cxListeSahaYap(
 void u4cxListeSahaYapBag(GridDef* View, GridDef* BandedView, const QString& RKodu, QString& Baslik,
     QString& SahaListesi, Database& Connection);
 
+// The columns a list layout of a code may select: a dictionary field of its table (the base
+// table for a "_LOG" code), a computed lookup of the builders by its X name, or a column of the
+// delivered layout of the same code. Anything else (a sub-select into another table, a second
+// statement) is left out of a list and refused when a design is saved.
+class ListColumnCheck {
+public:
+    ListColumnCheck(Database& db, const QString& RKodu);
+    bool allows(const QString& Saha) const;
+    // The refusal of the first column not allowed: "Hatalı bilgi girdiniz" with the column, and
+    // the silent abort. Nothing when every column passes.
+    void refuseUnknown(const QStringList& Sahalar) const;
+
+private:
+    QStringList m_fields;    // upper case
+    QStringList m_delivered; // trimmed
+};
+
 // Index of the first column bound to FieldName, or -1: u4GridKolonNo and u4cxBandKolonNo compare
 // exactly, u4cxKolonNo without regard to case.
 int u4GridKolonNo(const GridDef& Grid, const QString& FieldName);

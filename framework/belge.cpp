@@ -183,7 +183,7 @@ void Tfbelge::SilClick()
     const QString folder = DokKlasorYolu(*m_query);
     if (folder.trimmed().isEmpty()) return;
     const QVariant docno = m_query->FindField(QStringLiteral("DOCNO"))->value();
-    const QString stored = m_query->FindField(QStringLiteral("DOCNAME"))->asString();
+    const QString file = docFileIn(folder, m_query->FindField(QStringLiteral("DOCNAME"))->asString());
     // The file goes only after its row: a row that cannot be deleted keeps its file.
     Database& db = dbDeri().connection();
     {
@@ -195,9 +195,7 @@ void Tfbelge::SilClick()
     if (u4Mesaj(QStringLiteral("Dosyayı bilgisayarınızdan kaldırmak istediğinize emin misiniz"), QStringLiteral("Uyarı"), 1)
         != mrYes)
         return;
-    QString name;
-    if (!cleanDocName(stored, name) || !pathUnder(QDir(folder).filePath(name), folder)
-        || !QFile::remove(QDir(folder).filePath(name)))
+    if (file.isEmpty() || !QFile::remove(file))
         u4Uyari(QStringLiteral("Dosya bulunamadı veya dosya şu an kullanımda") + QStringLiteral("\r\n\r\n")
                 + QStringLiteral("Silme işlemi başarısız"));
 }

@@ -148,7 +148,7 @@ bool cleanSubfolder(const QString& folder, QString& clean)
     clean.clear();
     const QString s = slashes(folder.trimmed());
     static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:"));
-    if (drive.match(s).hasMatch() || s.contains(QChar(0))) return false;
+    if (drive.match(s).hasMatch() || s.contains(QChar(0)) || s.contains(u'\n') || s.contains(u'\r')) return false;
     QStringList parts;
     for (const QString& p : s.split(u'/')) {
         const QString part = p.trimmed();
@@ -165,11 +165,33 @@ bool cleanDocName(const QString& name, QString& clean)
     clean.clear();
     const QString n = name.trimmed();
     if (n.isEmpty() || n == QLatin1String(".") || n == QLatin1String("..") || n.contains(u'/') || n.contains(u'\\')
-        || n.contains(QChar(0)))
+        || n.contains(QChar(0)) || n.contains(u'\n') || n.contains(u'\r'))
         return false;
     clean = n;
     return true;
 }
+
+namespace {
+
+// Where a path really leads: the canonical path of its deepest existing folder with the parts
+// that do not exist yet after it, so a link on the way is followed before anything is created.
+QString realPath(const QString& cleanAbsolute)
+{
+    QString existing = cleanAbsolute;
+    QStringList rest;
+    while (!QFileInfo::exists(existing)) {
+        const QString up = QFileInfo(existing).path();
+        if (up == existing) return cleanAbsolute;
+        rest.prepend(QFileInfo(existing).fileName());
+        existing = up;
+    }
+    QString real = QFileInfo(existing).canonicalFilePath();
+    if (real.isEmpty()) return cleanAbsolute;
+    for (const QString& part : rest) real = join(real, part);
+    return real;
+}
+
+} // namespace
 
 bool pathUnder(const QString& path, const QString& root)
 {
@@ -180,9 +202,7 @@ bool pathUnder(const QString& path, const QString& root)
     const QString r = QDir::cleanPath(QFileInfo(slashes(root)).absoluteFilePath());
     if (!under(p, r)) return false;
     // A link inside the tree may point outside it.
-    const QString cp = QFileInfo(p).canonicalFilePath();
-    const QString cr = QFileInfo(r).canonicalFilePath();
-    return cp.isEmpty() || cr.isEmpty() || under(cp, cr);
+    return under(realPath(p), realPath(r));
 }
 
 bool isRunnableFile(const QString& path)
@@ -193,7 +213,9 @@ bool isRunnableFile(const QString& path)
         QStringLiteral("lnk"), QStringLiteral("sh"), QStringLiteral("bash"), QStringLiteral("run"),
         QStringLiteral("bin"), QStringLiteral("appimage"), QStringLiteral("ps1"), QStringLiteral("vbs"),
         QStringLiteral("vbe"), QStringLiteral("wsf"), QStringLiteral("jar"), QStringLiteral("py"),
-        QStringLiteral("pl"), QStringLiteral("so")};
+        QStringLiteral("pl"), QStringLiteral("so"), QStringLiteral("deb"), QStringLiteral("rpm"),
+        QStringLiteral("html"), QStringLiteral("htm"), QStringLiteral("xhtml"), QStringLiteral("php"),
+        QStringLiteral("hta"), QStringLiteral("reg"), QStringLiteral("msc"), QStringLiteral("jnlp")};
     if (suffixes.contains(QFileInfo(path).suffix().toLower())) return true;
     static const QStringList runnable = {
         QStringLiteral("application/x-executable"), QStringLiteral("application/x-pie-executable"),
@@ -222,14 +244,20 @@ void DokKlasorYolu(DataSet& Query, QString& Folder)
 {
     Folder.clear();
     if (!Query.Active() || Query.IsEmpty()) return;
-    const Field* own = Query.FindField(QStringLiteral("DOCPATH"));
-    if (own && !own->asString().trimmed().isEmpty()) {
-        Folder = QDir::cleanPath(slashes(own->asString().trimmed()));
-        return;
-    }
     const QString root = slashes(u4ParamOku(QStringLiteral("DOCPATH")).trimmed());
     if (root.isEmpty()) {
         u4Uyari(kNoDocPath);
+        return;
+    }
+    // A row's own folder is honoured only inside the document tree.
+    const Field* own = Query.FindField(QStringLiteral("DOCPATH"));
+    if (own && !own->asString().trimmed().isEmpty()) {
+        const QString folder = QDir::cleanPath(slashes(own->asString().trimmed()));
+        if (folder.contains(u'\n') || folder.contains(u'\r') || !pathUnder(folder, root)) {
+            refusePath(own->asString().trimmed());
+            return;
+        }
+        Folder = folder;
         return;
     }
     QString kind;
@@ -263,22 +291,36 @@ QString DokKlasorYolu(DataSet& Query)
     return f;
 }
 
-void DokBelgeAc(DataSet& Query)
+QString docFileIn(const QString& folder, const QString& stored)
+{
+    QString name;
+    const QString root = slashes(u4ParamOku(QStringLiteral("DOCPATH")).trimmed());
+    if (folder.trimmed().isEmpty() || root.isEmpty() || !cleanDocName(stored, name) || !pathUnder(join(folder, name), root))
+        return QString();
+    return join(folder, name);
+}
+
+QString DokDosyaYolu(DataSet& Query)
 {
     const QString folder = DokKlasorYolu(Query);
-    if (folder.trimmed().isEmpty()) return;
+    if (folder.trimmed().isEmpty()) return QString();
     const Field* f = Query.FindField(QStringLiteral("DOCNAME"));
     const QString stored = f ? f->asString() : QString();
-    QString name;
-    if (!cleanDocName(stored, name) || !pathUnder(join(folder, name), folder)) {
-        refusePath(stored);
+    const QString path = docFileIn(folder, stored);
+    if (path.isEmpty()) refusePath(stored);
+    return path;
+}
+
+void DokBelgeAc(DataSet& Query)
+{
+    const QString path = DokDosyaYolu(Query);
+    if (path.isEmpty()) return;
+    const QFileInfo file(path);
+    if (isRunnableFile(path)) {
+        u4Uyari(QStringLiteral("Bu tür dosyalar buradan açılamaz: ") + file.fileName());
         return;
     }
-    if (isRunnableFile(join(folder, name))) {
-        u4Uyari(QStringLiteral("Bu tür dosyalar buradan açılamaz: ") + name);
-        return;
-    }
-    u4DosyaAc(folder, name);
+    u4DosyaAc(file.path(), file.fileName());
 }
 
 void DokBelgeEkle(const QString& SourceFile, const QString& NewName, const QString& Title, const QString& BelgeFields,

@@ -31,19 +31,27 @@ QStringList splitDocFields(const QString& fields);
 // A relative folder (DOCSPECFOLD, a kind folder) made safe: "\" read as "/", empty and "."
 // parts dropped. False when it would climb out ("..") or is absolute.
 bool cleanSubfolder(const QString& folder, QString& clean);
-// A file name (DOCNAME) as it may be stored: a plain name, no folder, not "." or "..".
+// A file name (DOCNAME) as it may be stored: a plain name, no folder, not "." or "..", no
+// line break.
 bool cleanDocName(const QString& name, QString& clean);
-// Yes when `path` lies inside `root` (or is it), after both are cleaned.
+// Yes when `path` lies inside `root` (or is it), after both are cleaned, and also where links
+// lead: a part that does not exist yet counts below its deepest existing folder.
 bool pathUnder(const QString& path, const QString& root);
-// Files that are never opened from the document tree: programs, scripts, desktop entries.
+// Files that are never opened from the document tree: programs, scripts, desktop entries,
+// packages and the pages and consoles a desktop runs.
 bool isRunnableFile(const QString& path);
 
 // The file-open dialog of the document screens: the chosen file, empty when cancelled.
 Seam<QString(QWidget* Owner, const QString& Filter)>& openFileDialogSeam();
 
-// The folder of the BELGE row the dataset stands on (empty when none or refused).
+// The folder of the BELGE row the dataset stands on (empty when none or refused): the row's
+// own DOCPATH only when it lies inside the DOCPATH parameter's tree.
 void DokKlasorYolu(DataSet& Query, QString& Folder);
 QString DokKlasorYolu(DataSet& Query);
+// The file `stored` (a DOCNAME) in a document folder, when both stay inside the tree; else empty.
+QString docFileIn(const QString& folder, const QString& stored);
+// The file of the row inside the document tree; empty (after the message) when refused.
+QString DokDosyaYolu(DataSet& Query);
 // Opens the document of the row with its program; programs and names that leave their
 // folder are refused.
 void DokBelgeAc(DataSet& Query);

@@ -6,6 +6,7 @@
 #include "admin/surumdegis.h"
 #include "core/version.h"
 #include "core/db/database.h"
+#include "core/db/databaseserver.h"
 #include "core/db/dberror.h"
 #include "core/dmderi.h"
 #include "core/installsettings.h"
@@ -555,7 +556,7 @@ void Installer::firmStep(const SetupFirm& firm)
                            {QStringLiteral("--no-owner"), QStringLiteral("--no-acl"), QStringLiteral("--exit-on-error"),
                             QStringLiteral("--role=") + m_o.programLogin, QStringLiteral("-h"), m_o.host, QStringLiteral("-p"),
                             QString::number(m_o.port), QStringLiteral("-U"), m_o.adminUser, QStringLiteral("-d"),
-                            firm.database.toLower(), shipped},
+                            pgDbnameConninfo(firm.database.toLower()), shipped},
                            env);
                 line(firmText(firm) + QStringLiteral(": veritabanı kurulum ortamından geri yüklendi."));
             } else {

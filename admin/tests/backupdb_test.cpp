@@ -18,6 +18,7 @@
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -174,6 +175,47 @@ TEST_F(BackupTest, BackupRestoresAndKeepsOlderCopies)
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
               (QStringList{"FIRMA.ydk", "FIRMA_20260102_120000.ydk", "FIRMA_20260103_120000.ydk"}));
     EXPECT_ANY_THROW(runBackupJob(firm.info(), BackupJob{}, 2));
+}
+
+// A job name is its file's name, never a pattern: "*" or "M?RKEZ" are refused and prune no
+// copies of another job; only the job's own dated copies count as kept ones. The database
+// name reaches pg_dump as a name, so one that reads as a connection string dumps nothing.
+TEST_F(BackupTest, JobNamesAreNoPatternsAndTheDatabaseOnlyAName)
+{
+    const QString refusal = "Hatalı bilgi girdiniz: iş adında / \\ * ? [ ] kullanılamaz, ad nokta ile başlayamaz";
+    for (const char* name : {"*", "M?RKEZ", "MERKEZ[12]", "a/b", ".gizli"}) {
+        SCOPED_TRACE(name);
+        BackupJob j = stored;
+        j.BCKNAME = QString::fromUtf8(name);
+        EXPECT_EQ(backupJobRefusal(j), refusal);
+        EXPECT_ANY_THROW(runBackupJob(firm.info(), j, 1));
+    }
+    const QDir dir(folder.path());
+    const QStringList others{"MERKEZ.ydk", "MERKEZ_20260101_120000.ydk", "MERKEZ_20260102_120000.ydk",
+                             "MERKEZ_2_20260101_120000.ydk"};
+    for (const QString& f : others) {
+        QFile file(dir.filePath(f));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    BackupJob j = stored;
+    j.BCKNAME = "MERKEZ_2";
+    runBackupJob(firm.info(), j, 5);
+    j.BCKNAME = "MERKEZ";
+    runBackupJob(firm.info(), j, 1);
+    // MERKEZ keeps one dated copy: the one just made (the replaced file's own time); the copy
+    // of MERKEZ_2 is not its.
+    QStringList left = dir.entryList(QDir::Files);
+    EXPECT_TRUE(left.contains("MERKEZ_2.ydk"));
+    EXPECT_TRUE(left.contains("MERKEZ_2_20260101_120000.ydk"));
+    EXPECT_FALSE(left.contains("MERKEZ_20260101_120000.ydk"));
+    EXPECT_EQ(left.filter(QRegularExpression("^MERKEZ_\\d{8}_\\d{6}\\.ydk$")).size(), 1);
+
+    EXPECT_EQ(pgDbnameConninfo("a b='c'\\d"), "dbname='a b=\\'c\\'\\\\d'");
+    if (firm.info().engine != Engine::PostgreSQL) return;
+    ConnectionInfo other = firm.info();
+    other.database = "dbname=" + firm.info().database;
+    EXPECT_ANY_THROW(backupDatabase(other, dir.filePath("baska.dump")));
+    EXPECT_FALSE(QFileInfo(dir.filePath("baska.dump")).size() > 0);
 }
 
 // Saved, a job runs on a worker thread and records its outcome.

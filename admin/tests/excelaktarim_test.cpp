@@ -1,5 +1,6 @@
 #include "admin/excel2vortaakt.h"
 #include "admin/excelaktarim.h"
+#include "admin/yenikodkaydi.h"
 
 #include "core/db/dberror.h"
 #include "core/db/query.h"
@@ -26,12 +27,14 @@ using namespace vx;
 
 namespace {
 
-const QStringList kTables = {"YDOSYAL", "YSAHA", "YIND", "YINDFIELD", "NOLAR", "KART", "STOK", "STOKBIRIM",
-                             "STOKHAR", "EXIMPM", "EXIMPD", "KUR"};
+const QStringList kTables = {"YDOSYAL", "YSAHA",  "YIND", "YINDFIELD", "NOLAR",  "KART",     "STOK",  "STOKBIRIM",
+                             "STOKHAR", "EXIMPM", "EXIMPD", "KUR",     "KULLAN", "KULLANH", "YETKI", "YETKIH",
+                             "SEMT",    "BACKUPJOB"};
 
+// The tables of this program without a form are the administrator's to import.
 class ImportTest : public vx::testing::BusinessTest {
 protected:
-    ImportTest() : BusinessTest(kTables) {}
+    ImportTest() : BusinessTest(kTables) { scope.user(QStringLiteral("99")); }
 
     // The rows as a clipboard holds them: tab-separated cells, one line a row.
     static AktarimTablosu grid(const QStringList& fields, const QList<QStringList>& rows)
@@ -134,7 +137,7 @@ TEST_F(ImportTest, ChecksRefuseBeforeWriting)
         QString message;
     } cases[] = {
         {"blank field name", "KART", {"KODU", " "}, {{"C5", "x"}}, AktarimYontemi::Yenileri, "Alan adı girilmemiş sütun var"},
-        {"table not listed", "YOKBOYLE", {"KODU"}, {{"C5"}}, AktarimYontemi::Yenileri, "\"YOKBOYLE\" dosyası tanımlı değil."},
+        {"table not listed", "TABLOYOK", {"KODU"}, {{"C5"}}, AktarimYontemi::Yenileri, "\"TABLOYOK\" dosyası tanımlı değil."},
         {"unknown column", "KART", {"KODU", "FIRMA); DROP TABLE KART; --"}, {{"C5", "x"}}, AktarimYontemi::Yenileri,
          "\"FIRMA); DROP TABLE KART; --\" alanı \"KART\" dosyasında tanımlı değil."},
         {"no key column", "KART", {"FIRMA"}, {{"x"}}, AktarimYontemi::Yenileri,
@@ -169,6 +172,69 @@ TEST_F(ImportTest, ChecksRefuseBeforeWriting)
     EXPECT_THROW(excelAktar(db(), QStringLiteral("KART"), t, AktarimYontemi::Yenileri), SilentAbort);
     EXPECT_EQ(dialogs.lastText(),
               "\"KART\" dosyasına ait anahtar alan listesi bulunamadı. Lütfen satıcınızla görüşünüz.");
+}
+
+// The system tables are closed to everyone; another table needs its form's module and
+// "INS" rights, and one without a known form is only the administrator's.
+TEST_F(ImportTest, SystemTablesAndRightsRefused)
+{
+    registerCodeTableForms();
+    insert("KULLAN", {{"KNO", "99"}, {"ADI", "Yönetici"}, {"SIFRE", "AA"}});
+    const auto semtRight = [this](const char* module, const char* sub) {
+        db().exec(QStringLiteral("DELETE FROM YETKI"));
+        db().exec(QStringLiteral("DELETE FROM YETKIH"));
+        if (*module) insert("YETKI", {{"KNO", "7"}, {"MODUL", "M_TNM_SEMT"}, {"YETKI", module}});
+        if (*sub) insert("YETKIH", {{"KNO", "7"}, {"MODUL", "M_TNM_SEMT"}, {"YETKIKODU", "INS"}, {"YETKI", sub}});
+    };
+    const QString closed = QStringLiteral("\" dosyasına Excel'den aktarım yapılamaz.");
+    const QString noRight = QStringLiteral("\" dosyasına kayıt ekleme yetkiniz yok.");
+    struct Case {
+        const char* user;
+        const char* table;
+        QStringList fields;
+        QStringList row;
+        const char* module; // the user's YETKI and INS rows for M_TNM_SEMT
+        const char* sub;
+        QString message; // empty: written
+    } cases[] = {
+        {"99", "KULLAN", {"KNO", "SIFRE"}, {"99", "BB"}, "", "", "\"KULLAN" + closed},
+        {"99", "KULLANH", {"KNO", "YETKIKODU"}, {"7", "Y1"}, "", "", "\"KULLANH" + closed},
+        {"7", "yetki", {"KNO", "MODUL", "YETKI"}, {"7", "M_X", "E"}, "", "", "\"yetki" + closed},
+        {"99", "BACKUPJOB", {"BCKNAME"}, {"X"}, "", "", "\"BACKUPJOB" + closed},
+        {"99", "YDOSYAL", {"DOSYA"}, {"X"}, "", "", "\"YDOSYAL" + closed},
+        {"7", "KART", {"KODU", "FIRMA"}, {"C9", "Yeni"}, "E", "", "\"KART" + noRight},
+        {"7", "SEMT", {"SEMT", "SEHIR"}, {"S1", "Merkez"}, "", "", "\"SEMT" + noRight},
+        {"7", "SEMT", {"SEMT", "SEHIR"}, {"S1", "Merkez"}, "E", "H", "\"SEMT" + noRight},
+        {"7", "SEMT", {"SEMT", "SEHIR"}, {"S1", "Merkez"}, "E", "", QString()},
+        {"99", "KART", {"KODU", "FIRMA"}, {"C9", "Yeni"}, "", "", QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.user) + " " + c.table);
+        scope.user(QString::fromLatin1(c.user));
+        semtRight(c.module, c.sub);
+        const QStringList before = rows(QStringLiteral("SELECT KNO, SIFRE FROM KULLAN"));
+        AktarimTablosu t = grid(c.fields, {c.row});
+        const QStringList shown = run(QString::fromLatin1(c.table), t, AktarimYontemi::Silerek);
+        if (c.message.isEmpty()) {
+            EXPECT_EQ(shown.last(), result(1, 1));
+        } else {
+            EXPECT_EQ(shown, QStringList{c.message});
+        }
+        EXPECT_EQ(rows(QStringLiteral("SELECT KNO, SIFRE FROM KULLAN")), before);
+    }
+    EXPECT_EQ(count(QStringLiteral("KULLANH")), 0);
+    EXPECT_EQ(count(QStringLiteral("YETKIH")), 0);
+    EXPECT_EQ(rows(QStringLiteral("SELECT SEMT, SEHIR FROM SEMT")), QStringList{"S1|Merkez"});
+
+    // The form offers only the tables the user may import into.
+    semtRight("E", "");
+    scope.user(QStringLiteral("7"));
+    EXPECT_EQ(aktarimTablolari(db()), QStringList{"SEMT"});
+    scope.user(QStringLiteral("99"));
+    const QStringList all = aktarimTablolari(db());
+    EXPECT_TRUE(all.contains("KART") && all.contains("SEMT"));
+    for (const char* t : {"KULLAN", "KULLANH", "YETKI", "YETKIH", "BACKUPJOB", "YDOSYAL", "YSAHA", "NOLAR"})
+        EXPECT_FALSE(all.contains(QString::fromLatin1(t))) << t;
 }
 
 TEST_F(ImportTest, ValuesAreCutNormalisedAndDefaulted)

@@ -61,6 +61,40 @@ TEST(ProgramRole, PlainLoginRoleWithAQuotedPassword)
     cleanup();
 }
 
+// The server gets the password only as a SCRAM verifier computed here: even a server that
+// would hash a clear password with MD5 stores SCRAM, and the verifier is the one the server
+// itself computes for the same password, salt and iterations.
+TEST(ProgramRole, PasswordReachesTheServerAsAScramVerifier)
+{
+    if (vx::testing::testEngine() != Engine::PostgreSQL) GTEST_SKIP() << "roles are a server's";
+    auto admin = serverAdmin();
+    const QString role = QStringLiteral("vx_scram_") + QString::number(QCoreApplication::applicationPid());
+    const QString quoted = admin->dialect().quoteIdent(role);
+    const auto stored = [&] {
+        return admin->scalar("SELECT rolpassword FROM pg_authid WHERE rolname = :R", {{"R", role}}).toString();
+    };
+    admin->exec("DROP ROLE IF EXISTS " + quoted);
+    admin->exec("SET password_encryption = 'md5'");
+    const QString password = QStringLiteral("Gizli'Şifre; --");
+    EXPECT_TRUE(createProgramRole(*admin, role, password));
+    const QString verifier = stored();
+    EXPECT_TRUE(verifier.startsWith("SCRAM-SHA-256$4096:")) << verifier.toStdString();
+    EXPECT_FALSE(verifier.contains(password));
+
+    // The server's own verifiers, read back, are what this one computes from their salt.
+    admin->exec("SET password_encryption = 'scram-sha-256'");
+    for (const QString& pw : {QStringLiteral("abc123"), QStringLiteral("Şifre ğüİıöç"), QStringLiteral("a\u00A0b\u00ADc"),
+                              QStringLiteral("ﬁ½"), password}) {
+        SCOPED_TRACE(pw.toStdString());
+        admin->exec("ALTER ROLE " + quoted + " PASSWORD " + admin->dialect().quoteLiteral(pw));
+        const QString server = stored();
+        const QStringList parts = server.section(u'$', 1, 1).split(u':');
+        ASSERT_EQ(parts.size(), 2);
+        EXPECT_EQ(scramSha256Verifier(pw, QByteArray::fromBase64(parts[1].toLatin1()), parts[0].toInt()), server);
+    }
+    admin->exec("DROP ROLE IF EXISTS " + quoted);
+}
+
 TEST(ProgramRole, DatabaseNames)
 {
     for (const char* ok : {"VORTA", "f2026_a", "A"}) EXPECT_TRUE(validDatabaseName(ok)) << ok;

@@ -321,11 +321,18 @@ void sqliteCopy(Database& from, Database& to, const std::function<bool()>& cance
 
 } // namespace
 
+QString pgDbnameConninfo(const QString& database)
+{
+    QString v = database;
+    v.replace(u'\\', QLatin1String("\\\\")).replace(u'\'', QLatin1String("\\'"));
+    return QStringLiteral("dbname='") + v + u'\'';
+}
+
 void backupDatabase(const ConnectionInfo& info, const QString& file, const std::function<bool()>& cancelled)
 {
     if (info.engine == Engine::PostgreSQL) {
         QStringList args = serverArgs(info);
-        args << QStringLiteral("-Fc") << QStringLiteral("-f") << file << QStringLiteral("-d") << info.database;
+        args << QStringLiteral("-Fc") << QStringLiteral("-f") << file << QStringLiteral("-d") << pgDbnameConninfo(info.database);
         if (!info.schema.isEmpty()) args << QStringLiteral("-n") << info.schema;
         runTool(QStringLiteral("pg_dump"), args, info, cancelled);
         return;
@@ -356,7 +363,7 @@ void restoreDatabase(const ConnectionInfo& info, const QString& file)
         }
         QStringList args = serverArgs(info);
         args << QStringLiteral("--no-owner") << QStringLiteral("--no-acl") << QStringLiteral("--exit-on-error") << QStringLiteral("-d")
-             << info.database << file;
+             << pgDbnameConninfo(info.database) << file;
         runTool(QStringLiteral("pg_restore"), args, info, {});
         return;
     }

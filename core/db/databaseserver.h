@@ -88,6 +88,9 @@ private:
 // password through the environment). Blocking, so a window runs it on a worker thread;
 // `cancelled` is asked between steps. DbError on failure, with the tool's message.
 void backupDatabase(const ConnectionInfo& info, const QString& file, const std::function<bool()>& cancelled = {});
+// The -d argument of the PostgreSQL tools for a database name: a connection string that
+// holds only the quoted name, so a name with "=" or blanks stays a name.
+QString pgDbnameConninfo(const QString& database);
 // Loads such a copy into an empty database (for checking a backup).
 void restoreDatabase(const ConnectionInfo& info, const QString& file);
 

@@ -3,6 +3,8 @@
 #include "core/db/schema.h"
 #include "core/session.h"
 #include "core/u4liste.h"
+#include "core/ui/dialoghost.h"
+#include "testing/scripteddialoghost.h"
 #include "testing/sessionscope.h"
 #include "testing/testfirm.h"
 
@@ -246,7 +248,8 @@ TEST_F(ListeTest, BuildersDifferInTheirBalanceTexts)
 
 TEST_F(ListeTest, FirmLayoutWinsAndTheCodeIsReadInUpperCase)
 {
-    firm.createTables({"YRAPHAR", "YRAPHARM"});
+    firm.createTables({"YRAPHAR", "YRAPHARM", "YSAHA"});
+    firm.copyDictionary({"DEPO"});
     Layouts(db(), "YRAPHARM")
         .add("L_DEPO", {header("Depolar"), column("Depo Kodu", "DEPOKOD"), column("Depo Adı", "DEPOADI")});
     const auto build = [&](const char* code) {
@@ -494,6 +497,108 @@ TEST_F(ListeTest, DeliveredLayoutsRunOnTheirTables)
     }
 }
 
+// A firm's layout column that is neither a field of the list's table, nor a computed lookup, nor a
+// delivered column is left out of the list with a message, and refused when a design is saved.
+TEST_F(ListeTest, UnknownLayoutColumnsAreLeftOutAndRefused)
+{
+    firm.createTables({"YRAPHAR", "YRAPHARM", "YSAHA", "KART", "KULLAN", "CARIHAR"});
+    Layouts(db(), "YRAPHARM").add("L_KART", {header("Cariler"), column("Kodu", "KODU")});
+    insertRow(db(), "KART", {{"KODU", "K1"}, {"FIRMA", "Alfa Ltd"}});
+    insertRow(db(), "KULLAN", {{"KNO", "99"}, {"SIFRE", "GIZLI"}});
+    const char* const bad[] = {
+        "(select SIFRE from KULLAN where KNO='99') AS XPW",
+        "KODU; DELETE FROM KART",
+        "SIFRE",
+        "XYOKBOYLE",
+        "xfirma",
+    };
+    QList<LayoutRow> rows{header("Benim"), column("Kodu", "kodu"), column("Firma", " FIRMA "),
+        column("Bakiye", "XCARIBAKIYE")};
+    for (const char* b : bad) rows << column("Kötü", b);
+    Layouts(db(), "YRAPHAR").add("L_KART", rows);
+
+    vx::testing::ScriptedDialogHost dialogs;
+    const QString message = QStringLiteral("Liste dizaynındaki şu sütunlar tanımlı olmadığından listeye alınmadı:\r\n"
+                                           "(select SIFRE from KULLAN where KNO='99') AS XPW\r\nKODU; DELETE FROM KART\r\n"
+                                           "SIFRE\r\nXYOKBOYLE\r\nxfirma");
+    for (bool cx : {false, true}) {
+        SCOPED_TRACE(cx ? "DevExpress" : "standard");
+        dialogs.clear();
+        GridDef grid;
+        QString title, list;
+        if (cx) u4cxListeSahaYapBag(&grid, nullptr, "L_KART", title, list, db());
+        else u4ListeSahaYapBag(&grid, "L_KART", title, list, db());
+        EXPECT_EQ(fields(grid), (QStringList{"kodu", " FIRMA ", "XCARIBAKIYE"}));
+        EXPECT_FALSE(list.contains("KULLAN"));
+        EXPECT_EQ(dialogs.texts(), QStringList{message});
+        Query q(db(), "select " + list + " from KART");
+        q.exec();
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(1).toString(), "Alfa Ltd");
+        EXPECT_EQ(q.columnCount(), 3);
+    }
+    EXPECT_EQ(db().scalar("select count(*) from KART").toInt(), 1);
+
+    // Saving a design: the first column that is not allowed is refused.
+    const ListColumnCheck check(db(), "l_kart");
+    EXPECT_TRUE(check.allows("FIRMA") && check.allows("XFIRMA") && check.allows("kodu"));
+    dialogs.clear();
+    EXPECT_NO_THROW(check.refuseUnknown({"KODU", "XCARIBAKIYE"}));
+    EXPECT_THROW(check.refuseUnknown({"KODU", "(select SIFRE from KULLAN) AS X", "SIFRE"}), SilentAbort);
+    EXPECT_EQ(dialogs.texts(), QStringList{"Hatalı bilgi girdiniz.\r\n\"(select SIFRE from KULLAN) AS X\" sütunu bu "
+                                           "listenin tablosunda bir alan ya da tanımlı bir hesaplanan sütun değil."});
+    // A revision list checks the fields of its base table.
+    EXPECT_TRUE(ListColumnCheck(db(), "L_KART_LOG").allows("FIRMA"));
+}
+
+// Every delivered list layout, copied into the firm's own table as the design list does, still
+// builds whole and without a message: its columns are fields of its table or computed lookups,
+// and the statement lists of their own pass as delivered columns.
+TEST_F(ListeTest, EveryDeliveredLayoutPassesTheColumnCheck)
+{
+    auto sys = vx::testing::openSysdef();
+    QMap<QString, QStringList> delivered;
+    {
+        Query q(*sys, "select RKODU, SAHA from YRAPHARM where SECDIZ='L' and COALESCE(SECTIP,'')<>'M' order by RAPHARNO");
+        q.exec();
+        while (q.next()) delivered[q.text("RKODU")] << q.text("SAHA");
+    }
+    ASSERT_GT(delivered.size(), 20);
+    const QStringList own{"YRAPHAR", "YRAPHARM", "NOLAR", "YSAHA"};
+    firm.createTables(own);
+    QStringList tables;
+    for (const QString& code : delivered.keys())
+        if (!own.contains(code.mid(2))) tables << code.mid(2);
+    firm.copyDictionary(tables);
+    vx::testing::copyDeliveredRows(db(), "YRAPHARM", "SECDIZ='L'");
+    vx::testing::SessionScope scope(db(), "99");
+    ASSERT_GT(u4DizaynKopyala(QString()), 100);
+
+    // These lists lay out statements of their own: their columns pass as delivered ones.
+    const QStringList statements{"L_LOGLIST", "L_SORDEPODURUM"};
+    vx::testing::ScriptedDialogHost dialogs;
+    for (auto it = delivered.cbegin(); it != delivered.cend(); ++it) {
+        SCOPED_TRACE(it.key().toStdString());
+        const Params code{{"R", it.key()}};
+        if (!statements.contains(it.key())) {
+            // Without the delivered rows: every column is a field of its table or a computed lookup.
+            db().exec("DELETE FROM YRAPHARM WHERE RKODU=:R", code);
+            const ListColumnCheck check(db(), it.key());
+            for (const QString& saha : it.value()) EXPECT_TRUE(check.allows(saha)) << saha.toStdString();
+            vx::testing::copyDeliveredRows(db(), "YRAPHARM", "RKODU='" + it.key() + "'");
+        }
+        for (bool cx : {false, true}) {
+            dialogs.clear();
+            GridDef grid;
+            QString title, list;
+            if (cx) u4cxListeSahaYapBag(&grid, nullptr, it.key(), title, list, db());
+            else u4ListeSahaYapBag(&grid, it.key(), title, list, db());
+            EXPECT_EQ(grid.columns.size(), it.value().size());
+            EXPECT_EQ(dialogs.texts(), QStringList());
+        }
+    }
+}
+
 // --- copies of the delivered designs -----------------------------------------------------
 
 namespace {
@@ -520,7 +625,7 @@ QStringList designRows(Database& db, const char* code)
 
 TEST_F(ListeTest, DesignCopyNumbersFromTheCounterAndCopiesOneCodeAndGroup)
 {
-    firm.createTables({"YRAPHAR", "YRAPHARM", "NOLAR"});
+    firm.createTables({"YRAPHAR", "YRAPHARM", "NOLAR", "YSAHA"});
     vx::testing::SessionScope scope(db());
     Layouts(db(), "YRAPHARM")
         .add("L_DEPO", {header("Depolar"), {"", "Tutar", "TUTAR", 90, "X", 2}}, "01", "E")

@@ -262,17 +262,30 @@ TEST_F(DocumentTest, StoredNamesThatLeaveTheDocumentFolderAreNotOpened)
     addRow(3, "gizli.txt", "..\\..", "", 7);
     addRow(4, "calistir.sh", "", "", 7);
     addRow(5, "kisayol.desktop", "", "", 7);
-    addRow(6, "kendi.txt", "", tmp.path() + "\\elsewhere", 7); // its own folder wins
+    addRow(6, "kendi.txt", "", tmp.path() + "\\elsewhere", 7); // its own folder, outside the tree
     addRow(7, "foto.jpg", "C:\\servis", "", 7);
+    writeFile(root + "/kendi/kendi.txt", "kendi");
+    addRow(8, "kendi.txt", "", root + "\\kendi", 7); // its own folder inside the tree wins
+    const char* const refusedKinds[] = {"paket.deb", "sayfa.html", "betik.php", "uyg.hta", "kayit.reg", "konsol.msc",
+                                        "baslat.jnlp"};
+    int docno = 20;
+    for (const char* k : refusedKinds) {
+        writeFile(root + "/ARZ/" + k, "x");
+        addRow(++docno, k, "", "", 7);
+    }
+    writeFile(root + "/ARZ/iki\nsatir.txt", "x");
+    addRow(++docno, "iki\nsatir.txt", "", "", 7);
 
     DokBelgeAc(*row("DOCNO = 1"));
-    DokBelgeAc(*row("DOCNO = 6"));
+    DokBelgeAc(*row("DOCNO = 8"));
     ASSERT_EQ(opened.urls.size(), 2);
     EXPECT_EQ(opened.urls[0].toLocalFile(), root + "/ARZ/servis/foto.jpg");
-    EXPECT_EQ(opened.urls[1].toLocalFile(), tmp.path() + "/elsewhere/kendi.txt");
+    EXPECT_EQ(opened.urls[1].toLocalFile(), root + "/kendi/kendi.txt");
     EXPECT_TRUE(host->shown().isEmpty());
 
-    for (int n : {2, 3, 4, 5, 7}) {
+    QList<int> refused{2, 3, 4, 5, 6, 7};
+    for (int n = 21; n <= docno; ++n) refused << n;
+    for (int n : refused) {
         SCOPED_TRACE(n);
         host->clear();
         DokBelgeAc(*row(QStringLiteral("DOCNO = %1").arg(n)));
@@ -282,7 +295,44 @@ TEST_F(DocumentTest, StoredNamesThatLeaveTheDocumentFolderAreNotOpened)
     host->clear();
     DokBelgeAc(*row("DOCNO = 3"));
     EXPECT_EQ(host->lastText(), "Döküman yolu belgelerin saklanacağı alanın dışında: ..\\..");
+    host->clear();
+    EXPECT_EQ(DokKlasorYolu(*row("DOCNO = 6")), QString());
+    EXPECT_EQ(host->lastText(), "Döküman yolu belgelerin saklanacağı alanın dışında: " + tmp.path() + "\\elsewhere");
     EXPECT_EQ(DokKlasorYolu(*row("DOCNO = 99")), QString());
+}
+
+// A row whose own folder is another user's home: the list neither opens nor deletes its file,
+// and a copy into a new sub-folder does not follow a link out of the tree.
+TEST_F(DocumentTest, NothingOutsideTheDocumentTreeIsOpenedDeletedOrWritten)
+{
+    const QString home = tmp.path() + "/home/ayse";
+    writeFile(home + "/.bashrc", "gizli");
+    addRow(1, ".bashrc", "", home);
+    Tfbelge list;
+    host->clear();
+    host->answer(mrYes);
+    host->answer(mrYes);
+    list.SilClick();
+    list.AcClick();
+    EXPECT_EQ(readAll(home + "/.bashrc"), "gizli");
+    EXPECT_EQ(rows(), QStringList{".bashrc|"});
+    EXPECT_TRUE(opened.urls.isEmpty());
+    const QString refusal = "Döküman yolu belgelerin saklanacağı alanın dışında: " + home;
+    EXPECT_EQ(host->texts(), (QStringList{"Bu dosyayı listeden silmek istediğinize emin misiniz", refusal, refusal}));
+
+    ASSERT_TRUE(QDir().mkpath(root));
+    ASSERT_TRUE(QFile::link(home, root + "/disari"));
+    for (const char* fixed : {"disari/yeni", "disari/yeni/daha"}) {
+        SCOPED_TRACE(fixed);
+        host->clear();
+        EXPECT_EQ(store("", "", false, fixed), QString());
+        EXPECT_EQ(host->shown().size(), 1);
+    }
+    EXPECT_FALSE(QFileInfo::exists(home + "/yeni"));
+    host->clear();
+    EXPECT_EQ(store("", "", false, QString(), "iki\nsatir.pdf"), QString());
+    EXPECT_EQ(host->lastText(), "Dosya adı geçersiz: iki\nsatir.pdf");
+    EXPECT_EQ(rows(), QStringList{".bashrc|"});
 }
 
 TEST_F(DocumentTest, PanelListsTheRecordsDocumentsAndDeletesRowsOnly)
