@@ -170,7 +170,7 @@ bool TfmhHesapList::eventFilter(QObject* o, QEvent* e)
     bool consumed = false;
     if (o == aramatext && e->type() == QEvent::KeyPress)
         runGuarded([&] {
-            consumed = aramaTusuListeye(PageControl1->currentWidget(), aramatext, *static_cast<QKeyEvent*>(e));
+            consumed = searchKeyToList(PageControl1->currentWidget(), aramatext, *static_cast<QKeyEvent*>(e));
         });
     return consumed || QDialog::eventFilter(o, e);
 }

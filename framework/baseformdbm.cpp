@@ -104,7 +104,7 @@ QString itemName(const QString& item)
 
 } // namespace
 
-bool aramaTusuListeye(QWidget* list, QLineEdit* edit, const QKeyEvent& key)
+bool searchKeyToList(QWidget* list, QLineEdit* edit, const QKeyEvent& key)
 {
     switch (key.key()) {
     case Qt::Key_Up:
@@ -1083,7 +1083,7 @@ bool TfBaseFormDBM::eventFilter(QObject* o, QEvent* e)
     }
     // Up, Down and the page keys in the search edit move the list.
     if (o == edt_ara && e->type() == QEvent::KeyPress
-        && aramaTusuListeye(DBGrid1->view(), edt_ara, *static_cast<QKeyEvent*>(e)))
+        && searchKeyToList(DBGrid1->view(), edt_ara, *static_cast<QKeyEvent*>(e)))
         return true;
     return TfBaseFormDB::eventFilter(o, e);
 }

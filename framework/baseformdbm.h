@@ -30,7 +30,7 @@ class TableDataSet;
 
 // Up, Down, Page Up and Page Down typed in a search edit move the list it searches: the key
 // goes to the list and the caret back to the end of the text. False for any other key.
-bool aramaTusuListeye(QWidget* list, QLineEdit* edit, const QKeyEvent& key);
+bool searchKeyToList(QWidget* list, QLineEdit* edit, const QKeyEvent& key);
 
 // The single-table form: a list page of the table's rows and an entry page that edits
 // one record in memory, saved by the record cycle. A descendant sets DosyaAdi, ModulKodu

@@ -196,7 +196,7 @@ void Tfu4listold::aramatextChange()
 
 bool Tfu4listold::aramatextKeyDown(int key)
 {
-    return aramaTusuListeye(tmpgrid->view(), aramatext, QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
+    return searchKeyToList(tmpgrid->view(), aramatext, QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
 }
 
 void Tfu4listold::tbTamamClick()
