@@ -42,11 +42,14 @@ void fill(vx::Database& db)
               "'0312 ' || (1000000 + I), '0212 ' || (1000000 + I), '0532 ' || (1000000 + I), '0533 ' || (1000000 + I), "
               "'0312 9' || (1000000 + I), '' || (1000000000 + I), 'f' || I || '@ornek.com.tr', 'g' || I || '@ornek.com.tr', "
               "'S' || I FROM N");
+    // The two measured cards share no phone, tax number or e-mail, so the card's duplicate
+    // checks all run and find nothing.
     const char* card = "INSERT INTO KART (KODU, CKP, FIRMA, TELEFON, TELEFON2, CEPTEL, CEPTEL2, FAX, VNUMARA, EMAIL, "
-                       "EMAIL2) VALUES (:K, 'K', 'Ölçüm', '0312 555 00 01', '0312 555 00 02', '0532 555 00 03', "
-                       "'0533 555 00 04', '0312 555 00 05', '9990001112', 'olcum@ornek.com.tr', 'olcum2@ornek.com.tr')";
-    db.exec(card, {{"K", "BENCH"}});
-    db.exec(card, {{"K", "ANCHOR"}});
+                       "EMAIL2) VALUES (:K, 'K', 'Ölçüm', '0312 555 ' || :N || '0 01', '0312 555 ' || :N || '0 02', "
+                       "'0532 555 ' || :N || '0 03', '0533 555 ' || :N || '0 04', '0312 555 ' || :N || '0 05', "
+                       "'999000111' || :N, 'olcum' || :N || '@ornek.com.tr', 'olcum2' || :N || '@ornek.com.tr')";
+    db.exec(card, {{"K", "BENCH"}, {"N", "1"}});
+    db.exec(card, {{"K", "ANCHOR"}, {"N", "2"}});
     t.commit();
     db.exec("ANALYZE");
 }
@@ -95,10 +98,15 @@ void cardSave(benchmark::State& state, const char* engine)
         if (card->dSet.State() == vx::DataSetState::Browse) card->dSet.Edit();
         card->dSet.FieldByName("FIRMA").setValue(QStringLiteral("Ölçüm %1").arg(n));
         const auto a = clock::now();
-        card->btnpostClick();
+        bool refused = false;
+        try {
+            card->btnpostClick();
+        } catch (const vx::SilentAbort&) {
+            refused = true;
+        }
         const auto b = clock::now();
-        if (card->lastSave() != vx::RecordCycle::Result::Done || !host.texts().isEmpty()) {
-            state.SkipWithError("card save failed");
+        if (refused || card->lastSave() != vx::RecordCycle::Result::Done || !host.texts().isEmpty()) {
+            state.SkipWithError(("card save failed: " + host.texts().join(" | ")).toStdString().c_str());
             break;
         }
         record.Edit();
