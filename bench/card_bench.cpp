@@ -206,9 +206,7 @@ BENCHMARK(BM_SaveOneField)->Unit(benchmark::kMillisecond)->Iterations(1);
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int rc = vx::bench::run(argc, argv);
     g_firm.reset(); // while the application object lives
-    return 0;
+    return rc;
 }
