@@ -116,6 +116,7 @@ void versus(benchmark::State& state, Ours ours, Bare bare, int rounds = 20, std:
     }
     state.counters["ms"] = best;
     state.counters["bare_qt_ms"] = bestBare;
+    vx::bench::reportAnchor(state, best, bestBare);
     state.counters["rss_mb_growth"] = residentMb() - rssBefore;
 }
 
