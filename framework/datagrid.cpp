@@ -5,7 +5,7 @@
 #include "core/db/query.h"
 #include "core/db/turkish.h"
 #include "core/session.h"
-#include "framework/dbcontrols.h"
+#include "framework/editdialogs.h"
 #include "framework/dblookupedit.h"
 #include "framework/guarded.h"
 #include "framework/u4listac.h"
