@@ -8,7 +8,6 @@
 #include "framework/editdialogs.h"
 #include "framework/dblookupedit.h"
 #include "framework/guarded.h"
-#include "framework/u4listac.h"
 
 #include <QAction>
 #include <QApplication>
@@ -34,6 +33,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace vx {
 
@@ -713,13 +713,13 @@ bool DataGrid::hasColumnButton(int column) const
 void DataGrid::setColumnLookup(const QString& fieldName, const QString& table, const QString& keyField,
                                const QString& filter)
 {
-    setColumnButton(fieldName, [this, fieldName, table, keyField, filter] {
+    if (!m_lookupOpener) throw std::logic_error("a lookup column on a grid without a lookup opener");
+    setColumnButton(fieldName, [this, fieldName, lookup = ColumnLookup{table, keyField, filter}] {
         DataSet* d = dataSet();
         if (!d) return;
         Field& f = d->FieldByName(fieldName);
         const QString before = f.asString();
-        QString result = before;
-        u4listAc(table, filter, QString(), keyField, QString(), QString(), d, before, QString(), QString(), result);
+        const QString result = m_lookupOpener(lookup, *d, before);
         if (result == before) return;
         if (d->State() == DataSetState::Browse) d->Edit();
         f.setValue(result);

@@ -14,6 +14,7 @@
 // The current row follows the dataset both ways: the view's row sets RecNo (AfterScroll
 // fires), a cursor move scrolls the view. Painting reads only the rows on screen.
 // The table view is a PlainDataGrid, so the main window's wheel rule applies to it.
+#include "framework/columnlookup.h"
 #include "framework/datasetmodel.h"
 #include "framework/gridfilter.h"
 #include "framework/groupmodel.h"
@@ -94,10 +95,14 @@ public:
     // the handler, which writes the chosen value into the line.
     void setColumnButton(const QString& fieldName, std::function<void()> onClick);
     bool hasColumnButton(int column) const;
-    // A lookup column: the button lists `table` (u4listAc, started from the cell's text)
-    // and writes the chosen `keyField` into the line.
+    // A lookup column: the button opens the grid's lookup opener on `table` (started from
+    // the cell's text) and writes the chosen `keyField` into the line. The opener must be
+    // installed first (setLookupOpener).
     void setColumnLookup(const QString& fieldName, const QString& table, const QString& keyField,
                          const QString& filter = QString());
+    // What a lookup column's button opens; installed by whoever gives the grid lookup columns.
+    void setLookupOpener(ColumnLookupOpener opener) { m_lookupOpener = std::move(opener); }
+    const ColumnLookupOpener& lookupOpener() const { return m_lookupOpener; }
     // F6 in a line: the current column's button, or the calculator on a numeric column
     // without one (OK writes the result into the line, Cancel leaves it). False when
     // neither applies or the grid cannot be edited.
@@ -216,6 +221,7 @@ private:
     QVariantList m_totals;
     QList<Band> m_bands;
     QHash<QString, std::function<void()>> m_buttons; // by upper-case field name
+    ColumnLookupOpener m_lookupOpener;
 };
 
 // Incremental search over the grid as it shows its records (u4GridAra's rules).
