@@ -20,6 +20,7 @@
 #include "framework/u4menu.h"
 #include "framework/xlsxdump.h"
 #include "framework/datagrid.h"
+#include "framework/u4listac.h"
 
 namespace vx {
 
@@ -29,6 +30,7 @@ void registerFrameworkForms()
     s.u4menuyap = u4menuyap;
     s.u4FormAc = u4FormAc;
     queryScreenSeam() = filtreEkrani;
+    DataGrid::setDefaultLookupOpener(listColumnLookup);
     installLogView();
     formSeams().formdizaynAc = formdizaynAc;
     formSeams().ExcelAktar = [](DataSet*, DataGrid* grid) {
