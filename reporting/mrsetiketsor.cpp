@@ -8,6 +8,7 @@
 #include "framework/gradientbar.h"
 #include "framework/guarded.h"
 #include "framework/listcolour.h"
+#include "reporting/modalform.h"
 
 #include <QFile>
 #include <QFormLayout>
@@ -274,14 +275,7 @@ void mrsetiketsorAc(DataSet* Data, const QString& EtiketTuru)
     form->VeriSeti = Data;
     form->EtiketTuru = EtiketTuru;
     form->FormShow();
-    fmrsetiketsor = form.get();
-    try {
-        dialogHost().modal(QStringLiteral("Tfmrsetiketsor"), [&form] { return form->exec(); });
-    } catch (...) {
-        fmrsetiketsor = nullptr;
-        throw;
-    }
-    fmrsetiketsor = nullptr;
+    showModal(QStringLiteral("Tfmrsetiketsor"), *form, fmrsetiketsor);
 }
 
 } // namespace vx

@@ -5,6 +5,7 @@
 #include "core/db/database.h"
 #include "core/session.h"
 #include "reporting/reportengine.h"
+#include "reporting/tests/pdftext.h"
 #include "testing/scripteddialoghost.h"
 #include "testing/sessionscope.h"
 #include "testing/testfirm.h"
@@ -14,7 +15,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -29,32 +29,6 @@ inline void PrintTo(const QString& s, std::ostream* os)
 }
 
 namespace {
-
-QString pdfLayout(const QString& file)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    EXPECT_TRUE(p.waitForFinished(30000));
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-QString pdfPageSize(const QString& file)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdfinfo"), {file});
-    EXPECT_TRUE(p.waitForFinished(30000));
-    for (const QString& l : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n'))
-        if (l.startsWith(QLatin1String("Page size:"))) return l.mid(10).simplified();
-    return QString();
-}
-
-QStringList textLines(const QString& text)
-{
-    QStringList out;
-    for (const QString& l : text.split(u'\n'))
-        if (!l.trimmed().isEmpty()) out << l.simplified();
-    return out;
-}
 
 QByteArray fileBytes(const QString& path)
 {
@@ -165,8 +139,8 @@ TEST_F(LabelTest, ListPrintsTheLabelGridOnTheSettingsPaper)
 {
     open(&accounts, "KART", [&](Tfmrsetiketsor& f) {
         const QString pdf = list(f);
-        EXPECT_EQ(pdfPageSize(pdf), "567 x 850 pts") << "200 x 300 mm";
-        const QStringList text = textLines(pdfLayout(pdf));
+        EXPECT_EQ(vx::testing::pdfPageSize(pdf), "567 x 850 pts") << "200 x 300 mm";
+        const QStringList text = vx::testing::pdfLines(pdf);
         // Two labels across, then the next row of labels.
         EXPECT_EQ(text.value(0), "Firma1 Firma2");
         EXPECT_EQ(text.value(1), "Yetkili1 Yetkili2");
@@ -298,7 +272,7 @@ TEST_F(WarehouseReportTest, PrintsThroughItsDeliveredLayoutWithoutTheHiddenBand)
         form->ToolButton7->click();
     }
     ASSERT_TRUE(host.texts().isEmpty()) << host.texts().join('\n').toStdString();
-    const QStringList text = textLines(pdfLayout(pdf));
+    const QStringList text = vx::testing::pdfLines(pdf);
     ASSERT_GE(text.size(), 8) << text.join('\n').toStdString();
     EXPECT_TRUE(text.value(0).startsWith("Depo Bakiye Listesi Sayfa No : 1"));
     EXPECT_TRUE(text.value(1).contains(QDate::currentDate().toString("dd.MM.yyyy") + " / "));

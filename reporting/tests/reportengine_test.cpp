@@ -4,17 +4,21 @@
 #include "framework/datagrid.h"
 #include "framework/formseams.h"
 #include "reporting/registerforms.h"
+#include "reporting/tests/pdftext.h"
 #include "reporting/ultimdbreport.h"
 #include "testing/scripteddialoghost.h"
 
 #include <QApplication>
 #include <QHeaderView>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 using namespace vx;
+using vx::testing::pdfInfo;
+using vx::testing::pdfLines;
+using vx::testing::pdfPageSize;
+using vx::testing::pdfText;
 
 inline void PrintTo(const QString& s, std::ostream* os)
 {
@@ -22,36 +26,6 @@ inline void PrintTo(const QString& s, std::ostream* os)
 }
 
 namespace {
-
-QString run(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    EXPECT_TRUE(p.waitForFinished(30000)) << program.toStdString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-QString pdfText(const QString& file)
-{
-    return run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-}
-
-// "595.28 x 841.89 pts (A4)" and the page count.
-QString pdfInfo(const QString& file, const char* key)
-{
-    for (const QString& l : run(QStringLiteral("pdfinfo"), {file}).split(u'\n'))
-        if (l.startsWith(QLatin1String(key))) return l.mid(int(qstrlen(key)) + 1).simplified();
-    return QString();
-}
-
-// Lines of the text that carry anything, their runs of blanks made one.
-QStringList lines(const QString& text)
-{
-    QStringList out;
-    for (const QString& l : text.split(u'\n'))
-        if (!l.trimmed().isEmpty()) out << l.simplified();
-    return out;
-}
 
 RaporBant band(const QString& name, const QString& kind, int h, const QString& data = QString())
 {
@@ -152,8 +126,8 @@ TEST_F(ReportEngineTest, BandsGroupsTotalsPagesAndParametersPrintIntoThePdf)
                                          {QStringLiteral("KUR"), 34.5},
                                          {QStringLiteral("GUN"), QDate(2026, 12, 19)},
                                          {QStringLiteral("DETAYLI"), false}});
-    const QStringList text = lines(pdfText(pdf));
-    ASSERT_EQ(pdfInfo(pdf, "Pages:"), "2");
+    const QStringList text = pdfLines(pdf);
+    ASSERT_EQ(pdfInfo(pdf, "Pages"), "2");
     EXPECT_EQ(text.value(0), "Vorta Ltd. satışları, Sayfa 1 / 2 Kur 34,50 tarih 19.12.2026");
     EXPECT_TRUE(text.contains("Vorta Ltd. satışları, Sayfa 2 / 2 Kur 34,50 tarih 19.12.2026"));
     EXPECT_EQ(text.value(1), "Bölge : EGE");
@@ -173,7 +147,7 @@ TEST_F(ReportEngineTest, BandsGroupsTotalsPagesAndParametersPrintIntoThePdf)
     EXPECT_FALSE(text.join('\n').contains("GİZLİ NOT"));
     EXPECT_FALSE(text.join('\n').contains("Ayrıntılı döküm")) << "the flag is off";
     EXPECT_EQ(rows.RecNo(), 7) << "the print leaves the cursor where it was";
-    EXPECT_EQ(pdfInfo(pdf, "Page size:"), "595 x 842 pts (A4)");
+    EXPECT_EQ(pdfPageSize(pdf), "595 x 842 pts (A4)");
 
     const QString flagged = print(design(), {{QStringLiteral("DETAYLI"), true}});
     EXPECT_TRUE(pdfText(flagged).contains("Ayrıntılı döküm"));
@@ -186,7 +160,7 @@ TEST_F(ReportEngineTest, PaperMarginsAndOrientationComeFromTheLayout)
     d.Sayfa.Yatay = true;
     d.Sayfa.Sol = 30;
     const QString pdf = print(d, {});
-    EXPECT_EQ(pdfInfo(pdf, "Page size:"), "842 x 595 pts (A4)");
+    EXPECT_EQ(pdfPageSize(pdf), "842 x 595 pts (A4)");
     ReportEngine e(d, {{QStringLiteral("frxDBDataset1"), &rows}});
     e.build();
     ASSERT_FALSE(e.pages().empty());
@@ -225,7 +199,7 @@ TEST_F(ReportEngineTest, LabelsGoAcrossTheBandsColumns)
     EXPECT_DOUBLE_EQ(at[2].x(), left + 4 + 440);
     EXPECT_DOUBLE_EQ(at[3].x(), left + 4);
     EXPECT_DOUBLE_EQ(at[3].y(), at[0].y() + 60);
-    const QStringList text = lines(pdfText(print(d, {})));
+    const QStringList text = pdfLines(print(d, {}));
     EXPECT_EQ(text.value(0), "K001 K002 K003");
     EXPECT_EQ(text.value(1), "K004 K005 K006");
 }
@@ -318,8 +292,8 @@ TEST_F(GridPrintTest, DBGridYazdirPrintsTitleCaptionsRowsTotalsCountAndFooter)
 {
     shape(250);
     const QString pdf = printed(DBGridYazdir, QStringLiteral("Vorta Ltd. iç kullanım"));
-    const QStringList text = lines(pdfText(pdf));
-    EXPECT_EQ(pdfInfo(pdf, "Page size:"), "595 x 842 pts (A4)") << "a narrow list stays portrait";
+    const QStringList text = pdfLines(pdf);
+    EXPECT_EQ(pdfPageSize(pdf), "595 x 842 pts (A4)") << "a narrow list stays portrait";
     EXPECT_EQ(text.value(0), "Cari Listesi");
     EXPECT_EQ(text.value(1), "Cari Kodu Ünvanı Tutarı Adet");
     EXPECT_EQ(text.value(2), "C1 Birinci A.Ş. 1.250,50 2");
@@ -335,7 +309,7 @@ TEST_F(GridPrintTest, AWideListTurnsTheFirstPageToLandscape)
 {
     shape(600); // 90 + 600 + 100 + 60 with the gaps is wider than a portrait page's 718
     const QString pdf = printed(DBGridYazdir);
-    EXPECT_EQ(pdfInfo(pdf, "Page size:"), "842 x 595 pts (A4)");
+    EXPECT_EQ(pdfPageSize(pdf), "842 x 595 pts (A4)");
     EXPECT_TRUE(pdfText(pdf).contains("Listelenen kayıt sayısı : 5"));
     // Each caption's right edge and gap against the portrait page's 718 units less margins:
     // 90+5, then +width+5, +100+5, +60+5.
@@ -354,7 +328,7 @@ TEST_F(GridPrintTest, ATableViewPrintsItsVisibleColumnsFilteredRowsAndFooterTota
     ASSERT_EQ(list.RecordCount(), 4);
     grid.setFilterConditions({{QStringLiteral("TUTAR"), FilterOp::Buyuk, QStringLiteral("100")}});
     ASSERT_EQ(list.RecordCount(), 3);
-    const QStringList text = lines(pdfText(printed(cxGridYazdir)));
+    const QStringList text = pdfLines(printed(cxGridYazdir));
     EXPECT_EQ(during, 3);
     EXPECT_EQ(text.value(1), "Ünvanı Cari Kodu Tutarı");
     EXPECT_EQ(text.value(2), "Birinci A.Ş. C1 1.250,50");
@@ -366,7 +340,7 @@ TEST_F(GridPrintTest, ATableViewPrintsItsVisibleColumnsFilteredRowsAndFooterTota
     EXPECT_EQ(grid.filterConditions().size(), 1);
 
     // A data grid prints its hidden column too.
-    EXPECT_EQ(lines(pdfText(printed(DBGridYazdir))).value(1), "Cari Kodu Ünvanı Tutarı Adet");
+    EXPECT_EQ(pdfLines(printed(DBGridYazdir)).value(1), "Cari Kodu Ünvanı Tutarı Adet");
 }
 
 TEST_F(GridPrintTest, NoGridOrNoDataEndsSilently)
