@@ -305,6 +305,21 @@ TEST_F(GridPrintTest, DBGridYazdirPrintsTitleCaptionsRowsTotalsCountAndFooter)
     EXPECT_EQ(text.size(), 10);
 }
 
+TEST_F(GridPrintTest, ALongListRepeatsItsCaptionsAndFooterOnEveryPage)
+{
+    for (int i = 6; i <= 80; ++i) list.appendRow({QStringLiteral("C%1").arg(i), QStringLiteral("Firma %1").arg(i), 1.0, 1});
+    shape(250);
+    const QString pdf = printed(DBGridYazdir, QStringLiteral("Vorta Ltd."));
+    ASSERT_EQ(pdfInfo(pdf, "Pages"), "2");
+    const QStringList text = pdfLines(pdf);
+    EXPECT_EQ(text.count("Cari Kodu Ünvanı Tutarı Adet"), 2);
+    EXPECT_EQ(text.count("Vorta Ltd."), 2);
+    EXPECT_EQ(text.count("Cari Listesi"), 1) << "the title opens the report only";
+    EXPECT_TRUE(text.contains("C80 Firma 80 1,00 1"));
+    EXPECT_TRUE(text.contains("Listelenen kayıt sayısı : 80"));
+    EXPECT_TRUE(text.contains("2.675,25"));
+}
+
 TEST_F(GridPrintTest, AWideListTurnsTheFirstPageToLandscape)
 {
     shape(600); // 90 + 600 + 100 + 60 with the gaps is wider than a portrait page's 718
