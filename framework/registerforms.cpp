@@ -18,8 +18,6 @@
 #include "framework/seams.h"
 #include "framework/treemenu.h"
 #include "framework/u4menu.h"
-#include "framework/xlsxdump.h"
-#include "framework/datagrid.h"
 
 namespace vx {
 
@@ -31,9 +29,6 @@ void registerFrameworkForms()
     queryScreenSeam() = filtreEkrani;
     installLogView();
     formSeams().formdizaynAc = formdizaynAc;
-    formSeams().ExcelAktar = [](DataSet*, DataGrid* grid) {
-        if (grid) exportGridToXlsx(*grid, grid->window()->windowTitle());
-    };
     s.ppYeniDoldur = [] { ppYeniDoldur(); };
     s.KisayolKaydet = [] { KisayolKaydet(); };
     s.kisayolmenuAc = [] { kisayolmenuAc(); };

@@ -3,6 +3,8 @@
 #include "framework/u4menu.h"
 #include "reporting/ekryaz.h"
 #include "reporting/printsor.h"
+#include "reporting/u4export.h"
+#include "framework/formseams.h"
 
 namespace vx {
 
@@ -11,6 +13,10 @@ void registerReportingForms()
     // Both are modal dialogs above the main window, never MDI children.
     registerFormClass(QStringLiteral("Tfprintsor"), [] { return new Tfprintsor; }, false);
     registerFormClass(QStringLiteral("Tfekryaz"), [] { return new Tfekryaz; }, false);
+    // The grid exports.
+    formSeams().ExcelAktar = [](DataSet* d, DataGrid* g) { ExcelAktar(d, g); };
+    formSeams().cxGridExcelAc = [](DataGrid* g) { cxGridExcelAc(g); };
+    formSeams().cxGridTxtAc = [](DataGrid* g) { cxGridTxtAc(g); };
 }
 
 } // namespace vx
