@@ -8,6 +8,7 @@
 #include "core/session.h"
 #include "framework/tests/xlsxread.h"
 #include "reporting/pivotview.h"
+#include "reporting/tests/openedfiles.h"
 
 #include <QAbstractBarSeries>
 #include <QApplication>
@@ -16,7 +17,6 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -38,16 +38,6 @@
 using namespace vx;
 
 namespace {
-
-class Opened : public QObject {
-    Q_OBJECT
-public:
-    Opened() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
-    ~Opened() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
-    QStringList paths;
-public slots:
-    void open(const QUrl& u) { paths << u.toLocalFile(); }
-};
 
 class CubeForm : public vx::testing::BusinessTest {
 protected:
@@ -89,6 +79,16 @@ protected:
         });
     }
     QString cell(int r, int c) const { return form->tableModel()->text(r, c); }
+    // The print dialog answers with a printer that writes the PDF file `name`.
+    void printTo(const QString& name)
+    {
+        dialogs.onModal("PrintDialog1", [this, name] {
+            auto* d = form->findChild<QPrintDialog*>("PrintDialog1");
+            d->printer()->setOutputFormat(QPrinter::PdfFormat);
+            d->printer()->setOutputFileName(tmp.filePath(name));
+            return int(QDialog::Accepted);
+        });
+    }
 
     QTemporaryDir tmp;
     DataSet d;
@@ -226,7 +226,7 @@ TEST_F(CubeForm, TableOutputs)
     EXPECT_EQ(x.typeOf.value("B6"), "n");
     EXPECT_DOUBLE_EQ(x.text("B6").toDouble(), 3606.75);
 
-    Opened opened;
+    vx::testing::OpenedFiles opened;
     dialogs.answerInput("Bölge <Satış> & Ürün");
     exportTo("kup.htm");
     form->TabloHtmlClick();
@@ -260,12 +260,7 @@ TEST_F(CubeForm, TableOutputs)
 
     // The printed table, through a printer that writes a file.
     dialogs.answerInput("Basılı Tablo");
-    dialogs.onModal("PrintDialog1", [this] {
-        auto* d = form->findChild<QPrintDialog*>("PrintDialog1");
-        d->printer()->setOutputFormat(QPrinter::PdfFormat);
-        d->printer()->setOutputFileName(tmp.filePath("baski.pdf"));
-        return int(QDialog::Accepted);
-    });
+    printTo("baski.pdf");
     form->TabloYazdirClick();
     text.start("pdftotext", {tmp.filePath("baski.pdf"), "-"});
     ASSERT_TRUE(text.waitForFinished(30000));
@@ -285,12 +280,7 @@ TEST_F(CubeForm, ChartOutputs)
     EXPECT_GE(bmp.width(), 400);
 
     dialogs.answerInput("Basılı Grafik");
-    dialogs.onModal("PrintDialog1", [this] {
-        auto* d = form->findChild<QPrintDialog*>("PrintDialog1");
-        d->printer()->setOutputFormat(QPrinter::PdfFormat);
-        d->printer()->setOutputFileName(tmp.filePath("grafik.pdf"));
-        return int(QDialog::Accepted);
-    });
+    printTo("grafik.pdf");
     form->GrafikYazdirClick();
     EXPECT_EQ(form->hcChart->chart()->title(), "Basılı Grafik");
     if (const QString dir = qEnvironmentVariable("VX_SHOT_DIR"); !dir.isEmpty()) {
@@ -365,4 +355,3 @@ TEST_F(CubeForm, AreasAndArrangementFiles)
     delete other;
 }
 
-#include "cubeanaliz_test.moc"

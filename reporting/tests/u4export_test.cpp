@@ -12,11 +12,11 @@
 #include "framework/formseams.h"
 #include "framework/tests/xlsxread.h"
 #include "reporting/registerforms.h"
+#include "reporting/tests/openedfiles.h"
 #include "testing/scripteddialoghost.h"
 #include "testing/sessionscope.h"
 #include "testing/testfirm.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -30,20 +30,10 @@
 #include <gtest/gtest.h>
 
 using namespace vx;
+using vx::testing::OpenedFiles;
 using vx::testing::readXlsx;
 
 namespace {
-
-// Catches what the program hands the desktop to open.
-class OpenedFiles : public QObject {
-    Q_OBJECT
-public:
-    OpenedFiles() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
-    ~OpenedFiles() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
-    QStringList paths;
-public slots:
-    void open(const QUrl& url) { paths << url.toLocalFile(); }
-};
 
 // A list of three shown columns over four fields (one hidden), every row read from a
 // table through a windowed dataset of pages of 3 rows.
@@ -401,4 +391,3 @@ TEST_F(ExportTest, TheSeamsReachTheExports)
     resetSeams();
 }
 
-#include "u4export_test.moc"
