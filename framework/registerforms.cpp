@@ -18,7 +18,6 @@
 #include "framework/seams.h"
 #include "framework/treemenu.h"
 #include "framework/u4menu.h"
-#include "framework/xlsxdump.h"
 #include "framework/datagrid.h"
 #include "framework/u4listac.h"
 
@@ -33,9 +32,6 @@ void registerFrameworkForms()
     DataGrid::setDefaultLookupOpener(listColumnLookup);
     installLogView();
     formSeams().formdizaynAc = formdizaynAc;
-    formSeams().ExcelAktar = [](DataSet*, DataGrid* grid) {
-        if (grid) exportGridToXlsx(*grid, grid->window()->windowTitle());
-    };
     s.ppYeniDoldur = [] { ppYeniDoldur(); };
     s.KisayolKaydet = [] { KisayolKaydet(); };
     s.kisayolmenuAc = [] { kisayolmenuAc(); };
