@@ -88,6 +88,7 @@ const Row kRows[] = {
     {"1304", Opens::Nothing, "Tfaktyonet2", false},
     {"131306", Opens::Nothing, "Tfaktanalizsor", false},
     {"1406", Opens::Nothing, "TfTeklifBirlestir", false},
+    {"1603", Opens::Mdi, "Tfcariharekr", true, nullptr, nullptr, true},
     {"161503", Opens::Mdi, "Tfmasrafmer", true, nullptr, nullptr, false, true, false},
     {"1605", Opens::Mdi, "Tfcarikart2", true, nullptr, nullptr, true},
     {"1606", Opens::Mdi, "Tfcarikart2", true, nullptr, nullptr, true},
