@@ -102,6 +102,13 @@ QString itemName(const QString& item)
     return m.hasMatch() ? m.captured(1).toUpper() : item.trimmed().toUpper();
 }
 
+// "Kayıt Sayısı" with the count, without a number while it is still to come.
+void showCount(QLabel* label, int n)
+{
+    label->setText(n < 0 ? QStringLiteral("Kayıt Sayısı :")
+                         : QStringLiteral("Kayıt Sayısı : ") + QLocale(QLocale::Turkish).toString(n));
+}
+
 } // namespace
 
 bool searchKeyToList(QWidget* list, QLineEdit* edit, const QKeyEvent& key)
@@ -285,6 +292,9 @@ void TfBaseFormDBM::buildComponents()
     connect(btncancel, &QToolButton::clicked, this, guarded([this] { btncancelClick(); }));
     connect(btnCikis, &QToolButton::clicked, this, guarded([this] { btnCikisClick(); }));
     connect(DBGrid1, &DataGrid::activated, this, guarded([this] { DBGrid1DblClick(); }));
+    connect(DBGrid1->model(), &DataSetModel::countArrived, this, guarded([this](int n) {
+        if (qry && DBGrid1->dataSet() == qry && listTabVisible()) showCount(lblKayitSay, n);
+    }));
     connect(indfields, &QComboBox::activated, this, guarded([this] { indfieldsSelect(); }));
     connect(edt_ara, &QLineEdit::textChanged, this, guarded([this] { edt_araChange(); }));
     connect(edt_ara, &QLineEdit::returnPressed, this, guarded([this] { SayfaDegistir(TabSheet1, false); }));
@@ -524,9 +534,9 @@ void TfBaseFormDBM::openList()
 void TfBaseFormDBM::qryAfterOpen()
 {
     u4AlanFormatla(*qry);
-    if (listTabVisible())
-        lblKayitSay->setText(QStringLiteral("Kayıt Sayısı : ") + QLocale(QLocale::Turkish).toString(qry->RecordCount()));
-        arrangeListBar();
+    // A windowed list's count comes after its first page (the grid's model says when).
+    if (listTabVisible()) showCount(lblKayitSay, qry->knownRecordCount());
+    arrangeListBar();
 }
 
 void TfBaseFormDBM::indexkey_al()

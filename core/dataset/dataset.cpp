@@ -249,6 +249,16 @@ int DataSet::RecordCount() const
     return Active() ? m_store->count() : 0;
 }
 
+int DataSet::knownRecordCount() const
+{
+    return Active() ? m_store->knownCount() : 0;
+}
+
+int DataSet::rowsAtHand() const
+{
+    return Active() ? m_store->rowsAtHand() : 0;
+}
+
 bool DataSet::IsEmpty() const
 {
     return !Active() || m_store->isEmpty();

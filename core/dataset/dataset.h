@@ -69,6 +69,10 @@ public:
 
     // Cursor (RecNo is 1-based; 0 on an empty set)
     int RecordCount() const;
+    // RecordCount when it costs no statement (a windowed list counts only when asked), else -1.
+    int knownRecordCount() const;
+    // Rows there without a count: all when the count is known, else at least the first page.
+    int rowsAtHand() const;
     int RecNo() const { return IsEmpty() ? 0 : m_cur + 1; }
     void setRecNo(int n);
     bool IsEmpty() const;
