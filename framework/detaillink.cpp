@@ -7,6 +7,7 @@
 #include "core/u4alan.h"
 #include "core/u4liste.h"
 #include "framework/datagrid.h"
+#include "framework/u4listac.h"
 
 #include <QStringList>
 
@@ -65,6 +66,7 @@ void DeclaredDetail::shapeGrid(DataGrid& grid)
     QString title, columns;
     u4ListeSahaYapBag(&shape, QStringLiteral("L_") + m_lines.TableName, title, columns, db);
     if (!shape.columns.isEmpty()) grid.setGridDef(shape);
+    grid.setLookupOpener(listColumnLookup);
     for (const FieldDef& f : readFieldDefs(db, m_lines.TableName))
         if (!f.lookupTable.isEmpty() && !f.lookupField.isEmpty())
             grid.setColumnLookup(f.name, f.lookupTable, f.lookupField, f.lookupFilter);

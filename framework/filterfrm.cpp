@@ -9,12 +9,14 @@
 #include "core/u4genel.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
-#include "framework/dbcontrols.h"
+#include "framework/unboundedits.h"
 #include "framework/dblookupedit.h"
 #include "framework/folders.h"
 #include "framework/guarded.h"
 #include "framework/u4pencere.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
