@@ -250,6 +250,7 @@ TEST_F(CubeForm, TableOutputs)
     EXPECT_TRUE(pdf.contains("Satış Tablosu"));
     EXPECT_TRUE(pdf.contains("3.606,75"));
     EXPECT_TRUE(pdf.contains("Genel Toplam"));
+    if (const QString dir = qEnvironmentVariable("VX_SHOT_DIR"); !dir.isEmpty()) QFile::copy(tmp.filePath("kup.pdf"), dir + "/cube-table.pdf");
 
     dialogs.answerInput("Satış Tablosu");
     exportTo("kup.bmp");
