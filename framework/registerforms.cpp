@@ -18,6 +18,8 @@
 #include "framework/seams.h"
 #include "framework/treemenu.h"
 #include "framework/u4menu.h"
+#include "framework/datagrid.h"
+#include "framework/u4listac.h"
 
 namespace vx {
 
@@ -27,6 +29,7 @@ void registerFrameworkForms()
     s.u4menuyap = u4menuyap;
     s.u4FormAc = u4FormAc;
     queryScreenSeam() = filtreEkrani;
+    DataGrid::setDefaultLookupOpener(listColumnLookup);
     installLogView();
     formSeams().formdizaynAc = formdizaynAc;
     s.ppYeniDoldur = [] { ppYeniDoldur(); };
