@@ -2,7 +2,7 @@
 
 #include "admin/firmlist.h"
 #include "admin/plainform.h"
-#include "framework/dbcontrols.h"
+#include "framework/unboundedits.h"
 #include "framework/gradientbar.h"
 #include "core/db/databaseserver.h"
 #include "core/db/dberror.h"

@@ -1,7 +1,7 @@
 #include "admin/loglist.h"
 
 #include "admin/plainform.h"
-#include "framework/dbcontrols.h"
+#include "framework/unboundedits.h"
 #include "framework/dblookupedit.h"
 #include "framework/gradientbar.h"
 #include "core/db/dialect.h"

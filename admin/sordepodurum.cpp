@@ -8,7 +8,7 @@
 #include "core/dmderi.h"
 #include "core/u4liste.h"
 #include "framework/datagrid.h"
-#include "framework/dbcontrols.h"
+#include "framework/unboundedits.h"
 #include "framework/gradientbar.h"
 #include "framework/querypanel.h"
 #include "framework/dblookupedit.h"

@@ -2,7 +2,7 @@
 
 #include "admin/duedate.h"
 #include "admin/plainform.h"
-#include "framework/dbcontrols.h"
+#include "framework/unboundedits.h"
 #include "framework/gradientbar.h"
 #include "core/session.h"
 #include "framework/guarded.h"

@@ -1,7 +1,5 @@
 #include "framework/baseformdbm.h"
 
-#include "core/selectlist.h"
-
 #include "framework/datagrid.h"
 #include "framework/formseams.h"
 #include "framework/gradientbar.h"
@@ -19,23 +17,17 @@
 #include "core/u4yetki.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
-#include "core/ui/u4inputbox.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMenu>
-#include <QRegularExpression>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTableView>
 #include <QFrame>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -84,39 +76,7 @@ QStringList names(const QString& list)
     return out;
 }
 
-// The items of the list's select list, blank ones left out.
-QStringList selectItems(const QString& list)
-{
-    QStringList out = splitSelectList(list);
-    out.removeAll(QString());
-    return out;
-}
-
-// The name a select item is read under: its alias, else itself.
-QString itemName(const QString& item)
-{
-    static const QRegularExpression alias(QStringLiteral("\\s+as\\s+(\\w+)\\s*$"), QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = alias.match(item);
-    return m.hasMatch() ? m.captured(1).toUpper() : item.trimmed().toUpper();
-}
-
 } // namespace
-
-bool searchKeyToList(QWidget* list, QLineEdit* edit, const QKeyEvent& key)
-{
-    switch (key.key()) {
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown: break;
-    default: return false;
-    }
-    QKeyEvent copy(QEvent::KeyPress, key.key(), key.modifiers());
-    QCoreApplication::sendEvent(list, &copy);
-    edit->setFocus();
-    edit->end(false);
-    return true;
-}
 
 TfBaseFormDBM::TfBaseFormDBM(QWidget* parent) : TfBaseFormDB(parent), dSource(&dSet)
 {
@@ -301,23 +261,6 @@ void TfBaseFormDBM::buildComponents()
     paintGradientUnder(*pn_ara);
 }
 
-void TfBaseFormDBM::arrangeListBar()
-{
-    // The list buttons beside the search while they fit there, else on a row of their own.
-    auto* search = m_listBar->itemAtPosition(0, 0);
-    const QMargins m = m_listBar->contentsMargins();
-    const int need = m.left() + search->minimumSize().width() + m_listBar->horizontalSpacing()
-                     + pn_lst->minimumSizeHint().width() + m.right();
-    const bool wrap = pn_ara->width() < need;
-    const int row = wrap ? 1 : 0;
-    int r = 0, c = 0, rs = 0, cs = 0;
-    m_listBar->getItemPosition(m_listBar->indexOf(pn_lst), &r, &c, &rs, &cs);
-    if (r == row) return;
-    m_listBar->removeWidget(pn_lst);
-    if (wrap) m_listBar->addWidget(pn_lst, 1, 0, 1, 2);
-    else m_listBar->addWidget(pn_lst, 0, 1);
-}
-
 bool TfBaseFormDBM::editing() const
 {
     return master().State() == DataSetState::Edit || master().State() == DataSetState::Insert;
@@ -374,7 +317,7 @@ void TfBaseFormDBM::MasterShow()
         // A key is matched by its whole column name ("KOD" is not in "STOKKOD"), so the
         // list always carries the key values the entry page loads by.
         QStringList items;
-        for (const QString& i : selectItems(ListeAlanlari)) items << itemName(i);
+        for (const QString& i : listpage::selectItems(ListeAlanlari)) items << listpage::itemName(i);
         for (auto it = AnahtarAlanlar.crbegin(); it != AnahtarAlanlar.crend(); ++it)
             if (!items.contains(it->toUpper())) ListeAlanlari = *it + u',' + ListeAlanlari;
     }
@@ -466,174 +409,6 @@ void TfBaseFormDBM::MasterShow()
         PageControl1->setTabVisible(PageControl1->indexOf(TabSheet2), false);
         showPage(TabSheet1);
     }
-}
-
-void TfBaseFormDBM::ListeSQLHazirla()
-{
-    // The row limit is the list's own (no TOP): it is kept apart from the text.
-    QString sql = QStringLiteral("SELECT ") + ListeAlanlari + QStringLiteral(" from ") + DosyaAdi;
-    const bool filter = !SorguFiltre.trimmed().isEmpty(), fixed = !SabitFiltre.trimmed().isEmpty();
-    if (filter || fixed) sql += QStringLiteral(" where ");
-    if (filter) sql += SorguFiltre;
-    if (filter && fixed) sql += QStringLiteral(" and ");
-    if (fixed) sql += u'(' + SabitFiltre + u')';
-    TemelSQL = sql;
-}
-
-void TfBaseFormDBM::openList()
-{
-    DBGrid1->setDataSet(nullptr);
-    if (!ListeSQL.isEmpty()) {
-        // An opener's own statement is read as it is, in chunks.
-        QString sql = ListeSQL;
-        if (!m_sortField.isEmpty()) sql += QStringLiteral(" order by ") + m_sortField;
-        auto q = std::make_unique<QueryDataSet>(Baglanti, sql);
-        m_list = std::move(q);
-    } else {
-        auto t = std::make_unique<TableDataSet>(Baglanti, DosyaAdi);
-        t->Windowed = true;
-        const bool filter = SorguModu && !SorguFiltre.trimmed().isEmpty(), fixed = !SabitFiltre.trimmed().isEmpty();
-        if (filter && fixed) t->Filter = u'(' + SorguFiltre + QStringLiteral(") and (") + SabitFiltre + u')';
-        else if (filter) t->Filter = SorguFiltre;
-        else if (fixed) t->Filter = SabitFiltre;
-        t->MaxRows = SorguModu ? SorguTop.trimmed().toInt() : 0;
-        if (ListeAlanlari != QLatin1String("*")) {
-            const TableDef def = readTableDef(*Baglanti, DosyaAdi);
-            for (const QString& item : selectItems(ListeAlanlari)) {
-                const QString name = itemName(item);
-                if (t->FindField(name)) continue;
-                if (const FieldDef* f = def.field(item.trimmed())) {
-                    Field& fld = t->addField(f->name, f->type().isNull() ? QChar(u'V') : f->type(), f->width);
-                    fld.DisplayLabel = f->label();
-                } else {
-                    t->ColumnExpressions.insert(name, detail::listeSahaIfadesi(item, DosyaAdi, false));
-                }
-            }
-        }
-        if (!m_sortField.isEmpty() && !t->ColumnExpressions.contains(m_sortField.toUpper())) t->OrderBy = m_sortField;
-        t->KeyFields = AnahtarAlanlar;
-        m_list = std::move(t);
-    }
-    qry = m_list.get();
-    qry->AfterOpen = [this](DataSet&) { qryAfterOpen(); };
-    qry->Open();
-    DBGrid1->setGridDef(m_shape);
-    DBGrid1->setDataSet(qry);
-    if (!m_sortField.isEmpty()) DBGrid1->model()->setSortColumn(DBGrid1->columnOf(m_sortField));
-}
-
-void TfBaseFormDBM::qryAfterOpen()
-{
-    u4AlanFormatla(*qry);
-    if (listTabVisible())
-        lblKayitSay->setText(QStringLiteral("Kayıt Sayısı : ") + QLocale(QLocale::Turkish).toString(qry->RecordCount()));
-        arrangeListBar();
-}
-
-void TfBaseFormDBM::indexkey_al()
-{
-    indfields->clear();
-    indfields2->clear();
-    if (!qry) return;
-    DataSetModel* m = DBGrid1->model();
-    for (int c = 0; c < m->columnCount(); ++c) {
-        const Field* f = m->fieldOf(c);
-        indfields->addItem(m->headerData(c, Qt::Horizontal).toString());
-        indfields2->addItem(f ? f->FieldName : QString());
-    }
-    indfields->setCurrentIndex(indfields->count() ? 0 : -1);
-    indfields2->setCurrentIndex(indfields2->count() ? 0 : -1);
-}
-
-void TfBaseFormDBM::indfieldsSelect()
-{
-    indfields2->setCurrentIndex(indfields->currentIndex());
-    const QString field = indfields2->currentText().section(u';', 0, 0);
-    if (field.isEmpty() || !qry) return;
-    const int col = DBGrid1->columnOf(field);
-    QHeaderView* h = DBGrid1->view()->horizontalHeader();
-    if (col >= 0) h->moveSection(h->visualIndex(col), 0);
-    m_sortField = field;
-    // The order changes; the filter and the columns stay those of MasterShow.
-    if (!DBGrid1->sortBy(field)) return;
-    DBGrid1->model()->setSortColumn(col);
-    qryAfterOpen();
-}
-
-void TfBaseFormDBM::edt_araChange()
-{
-    kayara(edt_ara->text());
-}
-
-void TfBaseFormDBM::kayara(const QString& Text)
-{
-    const QString field = indfields2->currentText().section(u';', 0, 0);
-    if (field.isEmpty() || Text.trimmed().isEmpty() || !qry || !qry->Active()) return;
-    try {
-        if (DBGrid1->sortField().compare(field, Qt::CaseInsensitive) == 0) {
-            DBGrid1->kayara(Text.trimmed());
-        } else {
-            const int row = qry->findPrefix(field, Text.trimmed());
-            if (row >= 0) qry->setRecNo(row + 1);
-        }
-    } catch (const SilentAbort&) {
-        throw;
-    } catch (...) {
-        // A search that fails leaves the list where it was.
-    }
-}
-
-void TfBaseFormDBM::DBGrid1DblClick()
-{
-    SayfaDegistir(TabSheet1, false);
-}
-
-void TfBaseFormDBM::SpeedButton1Click()
-{
-    if (!u4AltYetkiKontrol(ModulKodu, QStringLiteral("R_RAPOR"), true)) return;
-    QString title = windowTitle(), result;
-    u4InputBox(QStringLiteral("Rapor"), QStringLiteral("Başlık"), title, false, false, result);
-    if (result.isEmpty()) return;
-    formSeams().DBGridYazdir(DBGrid1, title);
-}
-
-void TfBaseFormDBM::sbExcelExportClick()
-{
-    if (!u4AltYetkiKontrol(QStringLiteral("M_YTK"), QStringLiteral("YTK_EXCEL"), true)) return;
-    if (!u4AltYetkiKontrol(ModulKodu, QStringLiteral("R_EXCEL"), true)) return;
-    formSeams().ExcelAktar(qry, DBGrid1);
-}
-
-void TfBaseFormDBM::sbSorguClick()
-{
-    QString where, top;
-    if (!u4SorguEkrani(DosyaAdi, windowTitle(), where, top)) return;
-    SorguFiltre = where;
-    SorguTop = top;
-    // The dialog's list has no order of its own, and TemelSQL stays that of MasterShow.
-    const QString keptSql = TemelSQL, keptListe = ListeSQL, keptSort = m_sortField;
-    const bool keptMode = SorguModu;
-    ListeSQLHazirla();
-    TemelSQL = keptSql;
-    SorguModu = true;
-    ListeSQL.clear();
-    m_sortField.clear();
-    struct Restore {
-        TfBaseFormDBM* f;
-        QString liste;
-        bool mode;
-        ~Restore() { f->ListeSQL = liste; f->SorguModu = mode; }
-    } restore{this, keptListe, keptMode};
-    openList();
-    indexkey_al();
-    m_sortField = keptSort;
-}
-
-void TfBaseFormDBM::sbListDizClick()
-{
-    if (!u4ModulYetkiKontrol(QStringLiteral("M_TNM_LISTDIZ"), true)) return;
-    formSeams().Tfrapharm_lst(this, windowTitle() + QStringLiteral(" Liste Dizaynı"), QStringLiteral("L_") + DosyaAdi,
-                              QStringLiteral("01"), QStringLiteral("L"));
 }
 
 // --- Pages ----------------------------------------------------------------------------
@@ -882,23 +657,6 @@ void TfBaseFormDBM::dSourceStateChange()
 }
 
 // --- Toolbar ----------------------------------------------------------------------------
-
-void TfBaseFormDBM::requeryList(bool stepBack)
-{
-    if (!qry || !listTabVisible()) return;
-    try {
-        if (stepBack) qry->Prior();
-        DataSet::Bookmark b;
-        if (!qry->Bof() && !qry->Eof() && qry->RecordCount() >= 2) b = qry->GetBookmark();
-        if (qry->Active()) qry->Close();
-        qry->Open();
-        if (b.isValid()) qry->GotoBookmark(b);
-    } catch (const SilentAbort&) {
-        throw;
-    } catch (...) {
-        if (!stepBack) throw;
-    }
-}
 
 void TfBaseFormDBM::btnpostClick()
 {

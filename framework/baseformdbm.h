@@ -1,5 +1,6 @@
 #pragma once
 #include "framework/basefrm.h"
+#include "framework/listpage.h"
 
 #include "core/dataset/dataset.h"
 #include "core/dataset/datasource.h"
@@ -27,10 +28,6 @@ namespace vx {
 class Database;
 class DataGrid;
 class TableDataSet;
-
-// Up, Down, Page Up and Page Down typed in a search edit move the list it searches: the key
-// goes to the list and the caret back to the end of the text. False for any other key.
-bool searchKeyToList(QWidget* list, QLineEdit* edit, const QKeyEvent& key);
 
 // The single-table form: a list page of the table's rows and an entry page that edits
 // one record in memory, saved by the record cycle. A descendant sets DosyaAdi, ModulKodu

@@ -5,10 +5,9 @@
 #include "core/db/query.h"
 #include "core/db/turkish.h"
 #include "core/session.h"
-#include "framework/dbcontrols.h"
+#include "framework/editdialogs.h"
 #include "framework/dblookupedit.h"
 #include "framework/guarded.h"
-#include "framework/u4listac.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,11 +21,9 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
-#include <QStandardItemModel>
 #include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -36,26 +33,13 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace vx {
 
 namespace {
 
 const QString kColumnMime = QStringLiteral("application/x-vx-gridcolumn");
-
-// The select item of a computed column without its alias, as an expression.
-QString bareExpression(const QString& item)
-{
-    static const QRegularExpression alias(QStringLiteral("\\s+as\\s+\\w+\\s*$"), QRegularExpression::CaseInsensitiveOption);
-    QString e = item;
-    e.remove(alias);
-    return u'(' + e + u')';
-}
-
-QString countText(qint64 n)
-{
-    return QLocale(QLocale::Turkish).toString(n);
-}
 
 // A header whose sections can be dragged out to the group panel; clicks still sort.
 class GridHeader : public QHeaderView {
@@ -225,7 +209,7 @@ protected:
             } else if (!countShown && c == m_header->logicalIndex(0)) {
                 DataSet* d = m_grid->dataSet();
                 const int n = d && d->Active() ? d->RecordCount() : 0;
-                p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("%1 kayıt").arg(countText(n)));
+                p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("%1 kayıt").arg(detail::countText(n)));
                 countShown = true;
             }
         }
@@ -427,342 +411,6 @@ bool GridView::eventFilter(QObject* o, QEvent* e)
         if (used) return true;
     }
     return PlainDataGrid::eventFilter(o, e);
-}
-
-// --- GroupModel --------------------------------------------------------------------------
-
-struct GroupModel::Members {
-    std::unique_ptr<TableDataSet> rows; // the group's records from the database
-    QList<int> fieldIndex;              // per grid column, the child set's field
-    QList<int> inMemory;                // or the rows of the grid's dataset
-};
-
-GroupModel::GroupModel(DataGrid* grid, QObject* parent) : QAbstractItemModel(parent), m_grid(grid) {}
-
-GroupModel::~GroupModel() = default;
-
-void GroupModel::clear()
-{
-    beginResetModel();
-    m_groups.clear();
-    m_members.clear();
-    m_sumQuery.reset();
-    m_sumNullQuery.reset();
-    m_set = nullptr;
-    m_column = -1;
-    endResetModel();
-}
-
-void GroupModel::build(DataSet* d, const DataSetModel* columns, int column)
-{
-    beginResetModel();
-    m_groups.clear();
-    m_members.clear();
-    m_sumSql.clear();
-    m_sumNullSql.clear();
-    m_lazyCount = false;
-    m_sumParams.clear();
-    m_sumQuery.reset();
-    m_sumNullQuery.reset();
-    m_set = d;
-    m_columns = columns;
-    m_column = column;
-    m_totalled.clear();
-    for (int c = 0; c < columns->columnCount(); ++c)
-        if (columns->columns()[c].totalled && columns->fieldOf(c)) m_totalled << c;
-    struct Done {
-        GroupModel* m;
-        ~Done()
-        {
-            m->m_members.resize(m->m_groups.size());
-            m->endResetModel();
-        }
-    } done{this};
-    if (!d || !d->Active() || !columns->fieldOf(column)) return;
-    if (auto* t = dynamic_cast<TableDataSet*>(d); t && t->Connection) buildFromTable(*t);
-    else buildInMemory(*d);
-}
-
-void GroupModel::buildFromTable(TableDataSet& t)
-{
-    const Dialect& dl = t.Connection->dialect();
-    auto item = [&](const QString& name) { return t.ColumnExpressions.value(name, dl.quoteIdent(name)); };
-    const QString group = m_columns->fieldOf(m_column)->FieldName;
-    QStringList inner{item(group)}, outer{dl.quoteIdent(group), QStringLiteral("COUNT(*)")};
-    QStringList seen{group};
-    for (int c : m_totalled) {
-        const QString name = m_columns->fieldOf(c)->FieldName;
-        if (!seen.contains(name)) {
-            seen << name;
-            inner << item(name);
-        }
-        outer << QStringLiteral("SUM(%1)").arg(dl.quoteIdent(name));
-    }
-    bool computed = false;
-    for (const QString& name : seen) computed = computed || t.ColumnExpressions.contains(name);
-    const QString where = t.Filter.trimmed().isEmpty() ? QString() : QStringLiteral(" WHERE ") + t.Filter;
-    const QString table = dl.quoteIdent(t.TableName);
-    QString sql;
-    if (computed) {
-        // Computed columns are grouped and summed over the rows read, all in one.
-        sql = QStringLiteral("SELECT %1 FROM (SELECT %2 FROM %3%4) vx_g GROUP BY %5 ORDER BY %5")
-                  .arg(outer.join(QStringLiteral(", ")), inner.join(QStringLiteral(", ")), table, where, dl.quoteIdent(group));
-    } else {
-        const QString col = dl.quoteIdent(group);
-        const QString base = t.Filter.trimmed().isEmpty() ? QString() : QStringLiteral("(%1) AND ").arg(t.Filter);
-        // A column an index leads gives its values one by one from the index; each group's
-        // count then comes with its sums, when its row is shown.
-        bool indexed = false;
-        for (const Database::IndexInfo& i : t.Connection->indexes(t.TableName))
-            indexed = indexed || (!i.columns.isEmpty() && i.columns[0].compare(group, Qt::CaseInsensitive) == 0);
-        m_lazyCount = indexed;
-        QStringList sums = outer.mid(2);
-        if (indexed) sums.prepend(QStringLiteral("COUNT(*)"));
-        if (!sums.isEmpty()) {
-            m_sumSql = QStringLiteral("SELECT %1 FROM %2 WHERE %3%4 = :VX_GRP").arg(sums.join(QStringLiteral(", ")), table, base, col);
-            m_sumNullSql = QStringLiteral("SELECT %1 FROM %2 WHERE %3%4 IS NULL").arg(sums.join(QStringLiteral(", ")), table, base, col);
-            m_sumParams = t.FilterParams;
-        }
-        if (indexed) {
-            Query nulls(*t.Connection, QStringLiteral("SELECT 1 FROM %1 WHERE %2%3 IS NULL LIMIT 1").arg(table, base, col));
-            nulls.bind(t.FilterParams);
-            nulls.exec();
-            if (nulls.next()) m_groups << Group{QVariant(), -1, QVariantList(m_totalled.size()), false};
-            sql = QStringLiteral("WITH RECURSIVE vx_g(v) AS (SELECT MIN(%1) FROM %2%3 UNION ALL "
-                                 "SELECT (SELECT MIN(%1) FROM %2 WHERE %4%1 > vx_g.v) FROM vx_g WHERE vx_g.v IS NOT NULL) "
-                                 "SELECT v FROM vx_g WHERE v IS NOT NULL")
-                      .arg(col, table, where, base);
-        } else {
-            sql = QStringLiteral("SELECT %1, COUNT(*) FROM %2%3 GROUP BY %1 ORDER BY %1").arg(col, table, where);
-        }
-    }
-    Query q(*t.Connection, sql);
-    q.bind(t.FilterParams);
-    q.exec();
-    while (q.next()) {
-        Group g;
-        g.value = q.value(0);
-        g.count = m_lazyCount ? -1 : q.value(1).toLongLong();
-        g.summed = computed || (m_totalled.isEmpty() && !m_lazyCount);
-        if (computed)
-            for (int k = 0; k < m_totalled.size(); ++k)
-                g.sums << (q.value(2 + k).isNull() ? QVariant() : QVariant(q.value(2 + k).toDouble()));
-        else g.sums = QVariantList(m_totalled.size());
-        m_groups << g;
-    }
-}
-
-void GroupModel::loadSums(int group) const
-{
-    if (group < 0 || group >= m_groups.size() || m_groups[group].summed) return;
-    auto* t = dynamic_cast<TableDataSet*>(m_set);
-    Group& g = const_cast<Group&>(m_groups[group]);
-    g.summed = true;
-    if (!t) return;
-    const bool null = g.value.isNull();
-    std::unique_ptr<Query>& q = null ? m_sumNullQuery : m_sumQuery;
-    if (!q) q = std::make_unique<Query>(*t->Connection, null ? m_sumNullSql : m_sumSql);
-    q->bind(m_sumParams);
-    if (!null) q->bind(QStringLiteral("VX_GRP"), g.value);
-    q->exec();
-    if (q->next()) {
-        const int first = m_lazyCount ? 1 : 0;
-        if (m_lazyCount) g.count = q->value(0).toLongLong();
-        for (int k = 0; k < m_totalled.size(); ++k)
-            g.sums[k] = q->value(first + k).isNull() ? QVariant() : QVariant(q->value(first + k).toDouble());
-    }
-    q->raw().finish();
-}
-
-const QList<GroupModel::Group>& GroupModel::groups() const
-{
-    for (int g = 0; g < m_groups.size(); ++g) loadSums(g);
-    return m_groups;
-}
-
-void GroupModel::buildInMemory(DataSet& d)
-{
-    const Field& gf = *m_columns->fieldOf(m_column);
-    QList<QList<int>> rows;
-    for (int r = 0; r < d.RecordCount(); ++r) {
-        const QVariant v = d.rowValue(r, gf);
-        int at = -1;
-        for (int g = 0; g < m_groups.size() && at < 0; ++g)
-            if (sameValue(m_groups[g].value, v)) at = g;
-        if (at < 0) {
-            Group g;
-            g.summed = true;
-            g.value = v;
-            g.sums = QVariantList(m_totalled.size());
-            m_groups << g;
-            rows << QList<int>();
-            at = int(m_groups.size()) - 1;
-        }
-        Group& g = m_groups[at];
-        ++g.count;
-        rows[at] << r;
-        for (int k = 0; k < m_totalled.size(); ++k) {
-            const QVariant s = d.rowValue(r, *m_columns->fieldOf(m_totalled[k]));
-            if (!s.isNull()) g.sums[k] = g.sums[k].toDouble() + s.toDouble();
-        }
-    }
-    QList<int> order(m_groups.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        const QVariant& x = m_groups[a].value;
-        const QVariant& y = m_groups[b].value;
-        if (x.isNull() || y.isNull()) return x.isNull() && !y.isNull();
-        if (gf.isNumeric()) return x.toDouble() < y.toDouble();
-        if (gf.DataType == u'D') return x.toDateTime() < y.toDateTime();
-        return turkishCompare(x.toString(), y.toString()) < 0;
-    });
-    QList<Group> groups;
-    m_members.clear();
-    for (int i : order) {
-        groups << m_groups[i];
-        auto m = std::make_unique<Members>();
-        m->inMemory = rows[i];
-        m_members.push_back(std::move(m));
-    }
-    m_groups = groups;
-}
-
-GroupModel::Members& GroupModel::members(int group) const
-{
-    if (group >= int(m_members.size())) m_members.resize(m_groups.size());
-    std::unique_ptr<Members>& m = m_members[group];
-    if (m) return *m;
-    m = std::make_unique<Members>();
-    auto* t = dynamic_cast<TableDataSet*>(m_set);
-    if (!t) return *m;
-    // The group's records: the list's own rows, condition and order, and the group's value.
-    auto child = std::make_unique<TableDataSet>(t->Connection, t->TableName);
-    for (int i = 0; i < t->fieldCount(); ++i) {
-        const Field& f = t->field(i);
-        if (!f.isData()) continue;
-        Field& c = child->addField(f.FieldName, f.DataType, f.Size);
-        c.DisplayFormat = f.DisplayFormat;
-        c.DisplayLabel = f.DisplayLabel;
-    }
-    child->ColumnExpressions = t->ColumnExpressions;
-    child->KeyFields = t->keyFields();
-    child->Windowed = true;
-    child->PageSize = 100;
-    const QString sort = t->OrderBy.simplified().section(u' ', 0, 0);
-    if (!t->ColumnExpressions.contains(sort)) child->OrderBy = t->OrderBy;
-    const Field& gf = *m_columns->fieldOf(m_column);
-    const QString column = m_grid->conditionColumn(gf);
-    const QVariant value = m_groups[group].value;
-    QString cond = value.isNull() ? QStringLiteral("%1 IS NULL").arg(column) : QStringLiteral("%1 = :VX_GRP").arg(column);
-    child->Filter = t->Filter.trimmed().isEmpty() ? cond : QStringLiteral("(%1) AND %2").arg(t->Filter, cond);
-    child->FilterParams = t->FilterParams;
-    if (!value.isNull()) child->FilterParams.push_back({QStringLiteral("VX_GRP"), value});
-    child->Open();
-    for (int c = 0; c < m_columns->columnCount(); ++c) {
-        const Field* f = m_columns->fieldOf(c);
-        const Field* cf = f ? child->FindField(f->FieldName) : nullptr;
-        m->fieldIndex << (cf ? cf->index() : -1);
-    }
-    m->rows = std::move(child);
-    return *m;
-}
-
-void GroupModel::release(int group)
-{
-    if (group >= 0 && group < int(m_members.size()) && m_members[group] && m_members[group]->rows) m_members[group].reset();
-}
-
-QString GroupModel::groupText(int group) const
-{
-    loadSums(group);
-    const Group& g = m_groups.value(group);
-    const Field* gf = m_columns->fieldOf(m_column);
-    QString value = DataSetModel::displayText(g.value, gf->DataType, gf->DisplayFormat);
-    if (value.isEmpty()) value = QStringLiteral("(boş)");
-    QString t = QStringLiteral("%1 : %2 (%3 kayıt)").arg(m_columns->columns()[m_column].caption, value, countText(g.count));
-    for (int k = 0; k < m_totalled.size(); ++k)
-        t += QStringLiteral("    %1: %2").arg(m_columns->columns()[m_totalled[k]].caption, m_grid->totalText(m_totalled[k], g.sums.value(k)));
-    return t;
-}
-
-QString GroupModel::recordText(int group, int row, int column) const
-{
-    Members& m = members(group);
-    const Field* f = m_columns->fieldOf(column);
-    if (!f) return QString();
-    const QString format = m_columns->columns()[column].displayFormat.isEmpty() ? f->DisplayFormat : m_columns->columns()[column].displayFormat;
-    if (m.rows) {
-        const int fi = m.fieldIndex.value(column, -1);
-        if (fi < 0) return QString();
-        return DataSetModel::displayText(m.rows->rowValue(row, fi), f->DataType, format);
-    }
-    return DataSetModel::displayText(m_set->rowValue(m.inMemory.value(row, -1), *f), f->DataType, format);
-}
-
-QModelIndex GroupModel::index(int row, int column, const QModelIndex& parent) const
-{
-    if (!hasIndex(row, column, parent)) return {};
-    return createIndex(row, column, parent.isValid() ? quintptr(parent.row() + 1) : quintptr(0));
-}
-
-QModelIndex GroupModel::parent(const QModelIndex& child) const
-{
-    if (!child.isValid() || child.internalId() == 0) return {};
-    return createIndex(int(child.internalId() - 1), 0, quintptr(0));
-}
-
-int GroupModel::rowCount(const QModelIndex& parent) const
-{
-    if (!parent.isValid()) return int(m_groups.size());
-    if (parent.internalId() != 0 || parent.column() != 0) return 0;
-    int n = 0;
-    runGuarded([&] {
-        loadSums(parent.row());
-        n = int(std::max<qint64>(0, m_groups.value(parent.row()).count));
-    });
-    return n;
-}
-
-bool GroupModel::hasChildren(const QModelIndex& parent) const
-{
-    if (!parent.isValid()) return !m_groups.isEmpty();
-    // A group not shown yet has records; its count is read when it is.
-    return parent.internalId() == 0 && parent.column() == 0 && m_groups.value(parent.row()).count != 0;
-}
-
-int GroupModel::columnCount(const QModelIndex&) const
-{
-    return m_columns && m_column >= 0 ? m_columns->columnCount() : 0;
-}
-
-QVariant GroupModel::data(const QModelIndex& index, int role) const
-{
-    if (!index.isValid()) return {};
-    QVariant out;
-    runGuarded([&] {
-        const bool group = index.internalId() == 0;
-        if (group) {
-            if (role == Qt::DisplayRole && index.column() == 0) out = groupText(index.row());
-            else if (role == Qt::FontRole) {
-                QFont f;
-                f.setBold(true);
-                out = f;
-            } else if (role == Qt::BackgroundRole) out = colorOfRef(session().TemaRenkleri.LISTEZEMIN);
-            return;
-        }
-        const int g = int(index.internalId() - 1);
-        const Field* f = m_columns->fieldOf(index.column());
-        if (role == Qt::DisplayRole) out = recordText(g, index.row(), index.column());
-        else if (role == Qt::TextAlignmentRole)
-            out = QVariant((f && f->isNumeric() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-        else if (role == Qt::BackgroundRole && index.column() == m_columns->sortColumn()) out = m_columns->sortColor();
-    });
-    return out;
-}
-
-QVariant GroupModel::headerData(int section, Qt::Orientation o, int role) const
-{
-    return m_columns ? m_columns->headerData(section, o, role) : QVariant();
 }
 
 // --- DataGrid ------------------------------------------------------------------------------
@@ -1065,13 +713,13 @@ bool DataGrid::hasColumnButton(int column) const
 void DataGrid::setColumnLookup(const QString& fieldName, const QString& table, const QString& keyField,
                                const QString& filter)
 {
-    setColumnButton(fieldName, [this, fieldName, table, keyField, filter] {
+    if (!m_lookupOpener) throw std::logic_error("a lookup column on a grid without a lookup opener");
+    setColumnButton(fieldName, [this, fieldName, lookup = ColumnLookup{table, keyField, filter}] {
         DataSet* d = dataSet();
         if (!d) return;
         Field& f = d->FieldByName(fieldName);
         const QString before = f.asString();
-        QString result = before;
-        u4listAc(table, filter, QString(), keyField, QString(), QString(), d, before, QString(), QString(), result);
+        const QString result = m_lookupOpener(lookup, *d, before);
         if (result == before) return;
         if (d->State() == DataSetState::Browse) d->Edit();
         f.setValue(result);
@@ -1393,23 +1041,7 @@ void DataGrid::typeSearch(const QString& key)
     else QApplication::beep();
 }
 
-// --- Filter row ---------------------------------------------------------------------------------
-
-void DataGrid::setFilterRowVisible(bool on)
-{
-    m_filterRow->setVisible(on);
-}
-
-void DataGrid::openFilterRow(int column)
-{
-    setFilterRowVisible(true);
-    const QString field = column >= 0 && column < m_model->columnCount() && m_model->fieldOf(column)
-                              ? m_model->fieldOf(column)->FieldName
-                              : QString();
-    const int i = field.isEmpty() ? -1 : m_filterField->findData(field);
-    if (i >= 0) m_filterField->setCurrentIndex(i);
-    m_filterValue->setFocus(Qt::ShortcutFocusReason);
-}
+// --- Header menu --------------------------------------------------------------------------------
 
 QMenu* DataGrid::headerMenu(int column)
 {
@@ -1443,111 +1075,6 @@ QMenu* DataGrid::headerMenu(int column)
         connect(ungroup, &QAction::triggered, this, guarded([this] { groupBy(QString()); }));
     }
     return menu;
-}
-
-bool DataGrid::filterRowVisible() const
-{
-    return !m_filterRow->isHidden();
-}
-
-QString DataGrid::conditionColumn(const Field& f) const
-{
-    auto* t = dynamic_cast<TableDataSet*>(dataSet());
-    if (!t || !t->Connection) return QString();
-    const auto e = t->ColumnExpressions.constFind(f.FieldName);
-    if (e != t->ColumnExpressions.constEnd()) return bareExpression(*e);
-    return t->Connection->dialect().quoteIdent(f.FieldName);
-}
-
-void DataGrid::filterOperatorsForField()
-{
-    auto* items = qobject_cast<QStandardItemModel*>(m_filterOp->model());
-    const Field* f = dataSet() ? dataSet()->FindField(m_filterField->currentData().toString()) : nullptr;
-    if (!items || !f) return;
-    for (int i = 0; i < items->rowCount(); ++i)
-        if (QStandardItem* item = items->item(i)) item->setEnabled(filterOperatorFits(FilterOp(i), *f));
-    if (!filterOperatorFits(FilterOp(std::max(0, m_filterOp->currentIndex())), *f)) m_filterOp->setCurrentIndex(0);
-}
-
-void DataGrid::filterRowApply()
-{
-    const QString field = m_filterField->currentData().toString();
-    if (field.isEmpty()) return;
-    FilterCondition c{field, FilterOp(std::max(0, m_filterOp->currentIndex())), m_filterValue->text()};
-    QList<FilterCondition> all = m_conditions;
-    all << c;
-    setFilterConditions(all);
-    m_filterValue->clear();
-}
-
-QString DataGrid::captionOf(const QString& fieldName) const
-{
-    const int col = columnOf(fieldName);
-    if (col >= 0) return m_model->columns()[col].caption;
-    const Field* f = dataSet() ? dataSet()->FindField(fieldName) : nullptr;
-    return f ? f->caption() : fieldName;
-}
-
-void DataGrid::setFilterConditions(const QList<FilterCondition>& conditions)
-{
-    DataSet* d = dataSet();
-    if (!d) return;
-    for (const FilterCondition& c : conditions)
-        if (!d->FindField(c.fieldName)) throw std::invalid_argument("filter on a field the list does not have");
-    if (auto* t = dynamic_cast<TableDataSet*>(d)) {
-        if (!m_baseKept) {
-            m_baseFilter = t->Filter;
-            m_baseParams = t->FilterParams;
-            m_baseKept = true;
-        }
-        // Built whole before anything changes: a refused value leaves the list as it was.
-        QStringList parts;
-        if (!m_baseFilter.trimmed().isEmpty()) parts << QStringLiteral("(%1)").arg(m_baseFilter);
-        Params params = m_baseParams;
-        for (int i = 0; i < conditions.size(); ++i) {
-            const Field& f = d->FieldByName(conditions[i].fieldName);
-            parts << filterSql(conditionColumn(f), f, conditions[i], QStringLiteral("VX_F%1").arg(i), params, captionOf(f.FieldName));
-        }
-        t->Filter = parts.join(QStringLiteral(" AND "));
-        t->FilterParams = params;
-        m_conditions = conditions;
-        if (t->Active()) t->Refresh();
-    } else {
-        for (const FilterCondition& c : conditions) // refuses bad values now
-            filterValue(d->FieldByName(c.fieldName), c, captionOf(c.fieldName));
-        if (!m_baseKept) {
-            m_baseRecordFilter = d->OnFilterRecord;
-            m_baseFiltered = d->Filtered();
-            m_baseKept = true;
-        }
-        m_conditions = conditions;
-        if (conditions.isEmpty()) {
-            d->OnFilterRecord = m_baseRecordFilter;
-            d->setFiltered(false);
-            if (m_baseFiltered) d->setFiltered(true);
-        } else {
-            const auto base = m_baseRecordFilter;
-            const bool baseOn = m_baseFiltered;
-            d->OnFilterRecord = [base, baseOn, conditions](DataSet& s) {
-                if (baseOn && base && !base(s)) return false;
-                for (const FilterCondition& c : conditions) {
-                    const Field& f = s.FieldByName(c.fieldName);
-                    if (!filterAccepts(f.value(), f, c)) return false;
-                }
-                return true;
-            };
-            d->setFiltered(false);
-            d->setFiltered(true);
-        }
-    }
-    QStringList shown;
-    for (const FilterCondition& c : m_conditions) {
-        const QString caption = captionOf(c.fieldName);
-        shown << (filterTakesValue(c.op) ? QStringLiteral("%1 %2 \"%3\"").arg(caption, filterOperatorName(c.op), c.value)
-                                         : QStringLiteral("%1 %2").arg(caption, filterOperatorName(c.op)));
-    }
-    m_filterShown->setText(shown.isEmpty() ? QString() : QStringLiteral("Süzgeç: ") + shown.join(QStringLiteral(" ve ")));
-    m_filterBar->setVisible(!shown.isEmpty());
 }
 
 // --- Bands ----------------------------------------------------------------------------------------

@@ -14,8 +14,10 @@
 // The current row follows the dataset both ways: the view's row sets RecNo (AfterScroll
 // fires), a cursor move scrolls the view. Painting reads only the rows on screen.
 // The table view is a PlainDataGrid, so the main window's wheel rule applies to it.
+#include "framework/columnlookup.h"
 #include "framework/datasetmodel.h"
 #include "framework/gridfilter.h"
+#include "framework/groupmodel.h"
 #include "framework/plaindatagrid.h"
 
 #include "core/u4liste.h"
@@ -68,61 +70,6 @@ private:
     DataGrid* m_grid;
 };
 
-// Group rows of a grouped grid (counts and sums from the database) and, under an expanded
-// group, its records read through a windowed dataset of their own.
-class GroupModel : public QAbstractItemModel {
-    Q_OBJECT
-public:
-    struct Group {
-        QVariant value;
-        qint64 count = 0;  // -1 until read (a group taken from an index)
-        QVariantList sums; // one per totalled column, in column order
-        bool summed = false;
-    };
-    GroupModel(DataGrid* grid, QObject* parent = nullptr);
-    ~GroupModel() override;
-
-    // Reads the groups of the dataset by the field shown in `column`.
-    void build(DataSet* d, const DataSetModel* columns, int column);
-    void clear();
-    // Every group with its sums (the view reads the sums of the groups it shows only).
-    const QList<Group>& groups() const;
-    int groupColumn() const { return m_column; }
-    QString groupText(int group) const;
-    // Cell text of a record of a group.
-    QString recordText(int group, int row, int column) const;
-    // Releases what an expanded group read.
-    void release(int group);
-
-    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
-    QModelIndex parent(const QModelIndex& child) const override;
-    int rowCount(const QModelIndex& parent = {}) const override;
-    bool hasChildren(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation o, int role = Qt::DisplayRole) const override;
-
-private:
-    struct Members; // the records of one expanded group
-    Members& members(int group) const;
-    void buildFromTable(TableDataSet& t);
-    void buildInMemory(DataSet& d);
-    void loadSums(int group) const;
-
-    DataGrid* m_grid;
-    DataSet* m_set = nullptr;
-    const DataSetModel* m_columns = nullptr;
-    int m_column = -1;
-    QList<int> m_totalled; // columns with a total
-    QList<Group> m_groups;
-    mutable std::vector<std::unique_ptr<Members>> m_members; // per group, read on demand
-    // The sums of one group, one aggregate over the group's rows when its row is shown.
-    QString m_sumSql, m_sumNullSql;
-    Params m_sumParams;
-    bool m_lazyCount = false; // the counts come with the sums
-    mutable std::unique_ptr<Query> m_sumQuery, m_sumNullQuery;
-};
-
 class DataGrid : public QWidget {
     Q_OBJECT
 public:
@@ -148,10 +95,14 @@ public:
     // the handler, which writes the chosen value into the line.
     void setColumnButton(const QString& fieldName, std::function<void()> onClick);
     bool hasColumnButton(int column) const;
-    // A lookup column: the button lists `table` (u4listAc, started from the cell's text)
-    // and writes the chosen `keyField` into the line.
+    // A lookup column: the button opens the grid's lookup opener on `table` (started from
+    // the cell's text) and writes the chosen `keyField` into the line. The opener must be
+    // installed first (setLookupOpener).
     void setColumnLookup(const QString& fieldName, const QString& table, const QString& keyField,
                          const QString& filter = QString());
+    // What a lookup column's button opens; installed by whoever gives the grid lookup columns.
+    void setLookupOpener(ColumnLookupOpener opener) { m_lookupOpener = std::move(opener); }
+    const ColumnLookupOpener& lookupOpener() const { return m_lookupOpener; }
     // F6 in a line: the current column's button, or the calculator on a numeric column
     // without one (OK writes the result into the line, Cancel leaves it). False when
     // neither applies or the grid cannot be edited.
@@ -270,6 +221,7 @@ private:
     QVariantList m_totals;
     QList<Band> m_bands;
     QHash<QString, std::function<void()>> m_buttons; // by upper-case field name
+    ColumnLookupOpener m_lookupOpener;
 };
 
 // Incremental search over the grid as it shows its records (u4GridAra's rules).

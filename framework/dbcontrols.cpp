@@ -5,32 +5,29 @@
 #include "core/dataset/field.h"
 #include "core/session.h"
 #include "core/typedvalue.h"
-#include "core/ui/dialoghost.h"
-#include "core/ui/u4fmsg.h"
+#include "framework/editdialogs.h"
+#include "framework/editparts.h"
 #include "framework/guarded.h"
 
 #include <QApplication>
 #include <QBuffer>
-#include <QCalendarWidget>
 #include <QClipboard>
 #include <QDesktopServices>
-#include <QDialogButtonBox>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLocale>
 #include <QMimeData>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionSlider>
-#include <QTextCharFormat>
 #include <QToolButton>
 #include <QUrl>
-#include <QVBoxLayout>
 
-#include <cmath>
 
 namespace vx {
+
+using detail::calendarButton;
+using detail::leftForGood;
+using detail::numberKey;
+using detail::placeButton;
 
 // --- Formats ----------------------------------------------------------------------
 
@@ -62,54 +59,6 @@ bool isEditKey(const QKeyEvent* e)
     if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
     const QString t = e->text();
     return !t.isEmpty() && t.at(0).isPrint();
-}
-
-// Another window (a dialog of this control, a menu) takes the focus for a while only.
-bool leftForGood(const QFocusEvent* e)
-{
-    return e->reason() != Qt::PopupFocusReason && e->reason() != Qt::ActiveWindowFocusReason;
-}
-
-// The calendar button inside a date edit's right edge.
-QToolButton* calendarButton(QLineEdit* edit)
-{
-    auto* b = new QToolButton(edit);
-    b->setObjectName(QStringLiteral("btnTakvim"));
-    b->setText(QStringLiteral("…"));
-    b->setCursor(Qt::ArrowCursor);
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setToolTip(QStringLiteral("Takvim (F6)"));
-    edit->setTextMargins(0, 0, 20, 0);
-    edit->setPlaceholderText(QStringLiteral("gg.aa.yyyy"));
-    return b;
-}
-
-void placeButton(QLineEdit* edit, QToolButton* b)
-{
-    b->setGeometry(edit->width() - 20, 2, 18, edit->height() - 4);
-}
-
-// Keys of a number edit: F6 the calculator, the keypad's point the decimal comma, only
-// the characters of a number or a sum. True when the key was dealt with here.
-bool numberKey(QLineEdit* edit, QKeyEvent* e, const std::function<void()>& calculator,
-               const std::function<void(QKeyEvent*)>& pass)
-{
-    if (e->key() == Qt::Key_F6 && e->modifiers() == Qt::NoModifier) {
-        runGuarded(calculator);
-        return true;
-    }
-    if ((e->modifiers() & Qt::KeypadModifier) && (e->key() == Qt::Key_Period || e->key() == Qt::Key_Comma)) {
-        QKeyEvent comma(e->type(), Qt::Key_Comma, Qt::NoModifier, QStringLiteral(","));
-        pass(&comma);
-        return true;
-    }
-    const QString t = e->text();
-    if (!t.isEmpty() && t.at(0).isPrint() && !(e->modifiers() & Qt::ControlModifier)) {
-        static const QString allowed = QStringLiteral("0123456789,.-+*/()");
-        if (!allowed.contains(t.at(0))) return true;
-    }
-    Q_UNUSED(edit);
-    return false;
 }
 
 } // namespace
@@ -340,232 +289,6 @@ void DBHyperLinkEdit::mousePressEvent(QMouseEvent* e)
     DBEdit::mousePressEvent(e);
 }
 
-// --- Calendar ---------------------------------------------------------------------
-
-CalendarDialog::CalendarDialog(QWidget* parent) : QDialog(parent)
-{
-    setObjectName(QStringLiteral("GunSec"));
-    setWindowTitle(QStringLiteral("Gün seçiniz"));
-    m_calendar = new QCalendarWidget(this);
-    m_calendar->setObjectName(QStringLiteral("Takvim"));
-    m_calendar->setNavigationBarVisible(false);
-    m_calendar->setFirstDayOfWeek(Qt::Monday);
-    m_calendar->setLocale(QLocale(QLocale::Turkish));
-    m_calendar->setGridVisible(true);
-    QTextCharFormat weekend;
-    weekend.setForeground(Qt::red);
-    m_calendar->setWeekdayTextFormat(Qt::Saturday, weekend);
-    m_calendar->setWeekdayTextFormat(Qt::Sunday, weekend);
-
-    auto* title = new QLabel(this);
-    title->setObjectName(QStringLiteral("lblAy"));
-    title->setAlignment(Qt::AlignCenter);
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
-    const auto showTitle = [this, title] {
-        const QDate d(m_calendar->yearShown(), m_calendar->monthShown(), 1);
-        title->setText(QLocale(QLocale::Turkish).toString(d, QStringLiteral("MMMM yyyy")));
-    };
-    connect(m_calendar, &QCalendarWidget::currentPageChanged, this, guarded(showTitle));
-
-    auto* nav = new QHBoxLayout;
-    const auto button = [&](const char* name, const QString& text, const QString& hint, auto step) {
-        auto* b = new QToolButton(this);
-        b->setObjectName(QLatin1String(name));
-        b->setText(text);
-        b->setToolTip(hint);
-        b->setAutoRaise(true);
-        connect(b, &QToolButton::clicked, this, guarded([this, step] { step(m_calendar); }));
-        return b;
-    };
-    nav->addWidget(button("btnOncekiYil", QStringLiteral("«"), QStringLiteral("Önceki Yıl"),
-                          [](QCalendarWidget* c) { c->showPreviousYear(); }));
-    nav->addWidget(button("btnOncekiAy", QStringLiteral("‹"), QStringLiteral("Önceki Ay"),
-                          [](QCalendarWidget* c) { c->showPreviousMonth(); }));
-    nav->addWidget(title, 1);
-    nav->addWidget(button("btnSonrakiAy", QStringLiteral("›"), QStringLiteral("Sonraki Ay"),
-                          [](QCalendarWidget* c) { c->showNextMonth(); }));
-    nav->addWidget(button("btnSonrakiYil", QStringLiteral("»"), QStringLiteral("Sonraki Yıl"),
-                          [](QCalendarWidget* c) { c->showNextYear(); }));
-
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Tamam"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Vazgeç"));
-    connect(buttons, &QDialogButtonBox::accepted, this, guarded([this] { accept(); }));
-    connect(buttons, &QDialogButtonBox::rejected, this, guarded([this] { reject(); }));
-    connect(m_calendar, &QCalendarWidget::activated, this, guarded([this] { accept(); }));
-
-    auto* box = new QVBoxLayout(this);
-    box->addLayout(nav);
-    box->addWidget(m_calendar);
-    box->addWidget(buttons);
-    showTitle();
-}
-
-QDate CalendarDialog::date() const
-{
-    return m_calendar->selectedDate();
-}
-
-void CalendarDialog::setDate(const QDate& d)
-{
-    m_calendar->setSelectedDate(d);
-    m_calendar->setCurrentPage(d.year(), d.month());
-}
-
-QDate chooseDate(QWidget* parent, const QDate& start)
-{
-    CalendarDialog dlg(parent);
-    dlg.setDate(start.isValid() ? start : QDate::currentDate());
-    const int r = dialogHost().modal(QStringLiteral("GunSec"), [&dlg] { return dlg.exec() == QDialog::Accepted ? mrOk : mrCancel; });
-    return r == mrOk ? dlg.date() : QDate();
-}
-
-// --- Calculator -------------------------------------------------------------------
-
-namespace {
-
-// sum := term { (+|-) term }; term := factor { (*|/) factor }; factor := [-] (number | "(" sum ")")
-struct SumParser {
-    static constexpr int kMaxDepth = 100; // far beyond a typed sum, far below the stack's end
-    QString s;
-    int i = 0;
-    bool ok = true;
-    int depth = 0;
-
-    void blanks()
-    {
-        while (i < s.size() && (s[i] == u' ' || s[i] == u'\t')) ++i;
-    }
-    double sum()
-    {
-        double v = term();
-        for (blanks(); ok && i < s.size() && (s[i] == u'+' || s[i] == u'-'); blanks()) {
-            const QChar op = s[i++];
-            const double r = term();
-            v = op == u'+' ? v + r : v - r;
-        }
-        return v;
-    }
-    double term()
-    {
-        double v = factor();
-        for (blanks(); ok && i < s.size() && (s[i] == u'*' || s[i] == u'/'); blanks()) {
-            const QChar op = s[i++];
-            const double r = factor();
-            if (op == u'/' && r == 0) ok = false;
-            else v = op == u'*' ? v * r : v / r;
-        }
-        return v;
-    }
-    double factor()
-    {
-        blanks();
-        if (i < s.size() && (s[i] == u'-' || s[i] == u'(')) {
-            if (++depth > kMaxDepth) {
-                ok = false;
-                i = int(s.size());
-                return 0;
-            }
-            double v = 0;
-            if (s[i++] == u'-') {
-                v = -factor();
-            } else {
-                v = sum();
-                blanks();
-                if (i < s.size() && s[i] == u')') ++i;
-                else ok = false;
-            }
-            --depth;
-            return v;
-        }
-        const int start = i;
-        while (i < s.size() && (s[i].isDigit() || s[i] == u',' || s[i] == u'.')) ++i;
-        const std::optional<double> v = readTypedNumber(s.mid(start, i - start));
-        if (!v) ok = false;
-        return v.value_or(0);
-    }
-};
-
-} // namespace
-
-bool evaluateSum(const QString& text, double& out)
-{
-    SumParser p{text.trimmed()};
-    if (p.s.isEmpty()) return false;
-    const double v = p.sum();
-    p.blanks();
-    if (!p.ok || p.i != p.s.size() || !std::isfinite(v)) return false;
-    out = v;
-    return true;
-}
-
-CalculatorDialog::CalculatorDialog(QWidget* parent) : QDialog(parent)
-{
-    setObjectName(QStringLiteral("HesapMakinesi"));
-    setWindowTitle(QStringLiteral("Hesap Makinesi"));
-    m_display = new QLineEdit(this);
-    m_display->setObjectName(QStringLiteral("edtSonuc"));
-    m_display->setAlignment(Qt::AlignRight);
-    auto* grid = new QGridLayout;
-    const QStringList keys = {QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("9"), QStringLiteral("/"),
-                              QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("*"),
-                              QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("-"),
-                              QStringLiteral("0"), QStringLiteral(","), QStringLiteral("C"), QStringLiteral("+")};
-    for (int k = 0; k < keys.size(); ++k) {
-        auto* b = new QPushButton(keys[k], this);
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setFixedSize(40, 32);
-        const QString key = keys[k];
-        connect(b, &QPushButton::clicked, this, guarded([this, key] {
-                    if (key == QLatin1String("C")) m_display->clear();
-                    else m_display->insert(key);
-                }));
-        grid->addWidget(b, k / 4, k % 4);
-    }
-    auto* equals = new QPushButton(QStringLiteral("="), this);
-    equals->setFocusPolicy(Qt::NoFocus);
-    connect(equals, &QPushButton::clicked, this, guarded([this] {
-                double v = 0;
-                if (value(v)) setValue(v);
-            }));
-    grid->addWidget(equals, 4, 0, 1, 4);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Tamam"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Vazgeç"));
-    connect(buttons, &QDialogButtonBox::accepted, this, guarded([this] { accept(); }));
-    connect(buttons, &QDialogButtonBox::rejected, this, guarded([this] { reject(); }));
-    auto* box = new QVBoxLayout(this);
-    box->addWidget(m_display);
-    box->addLayout(grid);
-    box->addWidget(buttons);
-}
-
-void CalculatorDialog::setValue(double v)
-{
-    QString t = QLocale(QLocale::Turkish).toString(v, 'f', 10);
-    t.remove(QLocale(QLocale::Turkish).groupSeparator());
-    if (t.contains(u',')) {
-        while (t.endsWith(u'0')) t.chop(1);
-        if (t.endsWith(u',')) t.chop(1);
-    }
-    m_display->setText(t);
-}
-
-bool CalculatorDialog::value(double& out) const
-{
-    return evaluateSum(m_display->text(), out);
-}
-
-bool calculate(QWidget* parent, double& value)
-{
-    CalculatorDialog dlg(parent);
-    dlg.setValue(value);
-    const int r = dialogHost().modal(QStringLiteral("HesapMakinesi"), [&dlg] { return dlg.exec() == QDialog::Accepted ? mrOk : mrCancel; });
-    return r == mrOk && dlg.value(value);
-}
-
 // --- DBDateEdit -------------------------------------------------------------------
 
 DBDateEdit::DBDateEdit(QWidget* parent) : DBEdit(parent), m_button(calendarButton(this))
@@ -674,122 +397,6 @@ void DBNumberEdit::focusOutEvent(QFocusEvent* e)
 {
     DBEdit::focusOutEvent(e);
     if (!m_link.isModified() && leftForGood(e)) m_link.reset(); // formatted again
-}
-
-// --- TaCalcEdit -------------------------------------------------------------------
-
-TaCalcEdit::TaCalcEdit(QWidget* parent) : QLineEdit(parent)
-{
-    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-}
-
-double TaCalcEdit::value() const
-{
-    if (const auto v = readTypedNumber(text())) return *v;
-    double v = 0;
-    return evaluateSum(text(), v) ? v : 0;
-}
-
-void TaCalcEdit::setValue(double v)
-{
-    setText(formatNumber(v, QStringLiteral(",0.##########")));
-}
-
-void TaCalcEdit::openCalculator()
-{
-    double v = value();
-    if (calculate(this, v)) setValue(v);
-}
-
-void TaCalcEdit::keyPressEvent(QKeyEvent* e)
-{
-    if (!numberKey(this, e, [this] { openCalculator(); }, [this](QKeyEvent* k) { QLineEdit::keyPressEvent(k); }))
-        QLineEdit::keyPressEvent(e);
-}
-
-void TaCalcEdit::focusOutEvent(QFocusEvent* e)
-{
-    QLineEdit::focusOutEvent(e);
-    if (leftForGood(e) && !text().trimmed().isEmpty()) setValue(value());
-}
-
-// --- TaDateEdit -------------------------------------------------------------------
-
-TaDateEdit::TaDateEdit(QWidget* parent, const char* name) : QLineEdit(parent), m_button(calendarButton(this))
-{
-    if (name) setObjectName(QLatin1String(name));
-    connect(m_button, &QToolButton::clicked, this, guarded([this] { openCalendar(); }));
-    connect(this, &QLineEdit::returnPressed, this, guarded([this] { takeTyped(); }));
-}
-
-QDate TaDateEdit::date() const
-{
-    return readTypedDate(text());
-}
-
-void TaDateEdit::setDate(const QDate& d)
-{
-    setText(d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : QString());
-    announce();
-}
-
-void TaDateEdit::setReadOnly(bool on)
-{
-    QLineEdit::setReadOnly(on);
-    m_button->setVisible(!on);
-    setTextMargins(0, 0, on ? 0 : 20, 0);
-}
-
-void TaDateEdit::announce()
-{
-    const QDate d = date();
-    if (d == m_announced) return;
-    m_announced = d;
-    emit dateChanged(d);
-}
-
-void TaDateEdit::openCalendar()
-{
-    if (isReadOnly()) return;
-    const QDate d = chooseDate(this, date());
-    if (d.isValid()) setDate(d);
-}
-
-void TaDateEdit::keyPressEvent(QKeyEvent* e)
-{
-    if (e->key() == Qt::Key_F6 && e->modifiers() == Qt::NoModifier) {
-        runGuarded([this] { openCalendar(); });
-        return;
-    }
-    QLineEdit::keyPressEvent(e);
-}
-
-void TaDateEdit::takeTyped()
-{
-    if (text().trimmed().isEmpty()) {
-        setDate(QDate());
-        return;
-    }
-    const QDate d = date();
-    if (d.isValid()) {
-        setDate(d);
-        return;
-    }
-    u4Uyari(QStringLiteral("\"%1\" geçerli bir tarih değil").arg(text().trimmed()));
-    setFocus();
-}
-
-void TaDateEdit::focusOutEvent(QFocusEvent* e)
-{
-    QLineEdit::focusOutEvent(e);
-    if (!leftForGood(e) || isReadOnly()) return;
-    runGuarded([this] { takeTyped(); });
-}
-
-void TaDateEdit::resizeEvent(QResizeEvent* e)
-{
-    QLineEdit::resizeEvent(e);
-    placeButton(this, m_button);
 }
 
 // --- DBTimeEdit -------------------------------------------------------------------

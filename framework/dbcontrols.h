@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
-#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -15,7 +14,6 @@
 
 #include <functional>
 
-class QCalendarWidget;
 class QToolButton;
 
 namespace vx {
@@ -140,88 +138,6 @@ protected:
 
 private:
     QString m_kind;
-};
-
-// The calendar dialog of the date edits, "Gün seçiniz".
-class CalendarDialog : public QDialog {
-    Q_OBJECT
-public:
-    explicit CalendarDialog(QWidget* parent = nullptr);
-    QDate date() const;
-    void setDate(const QDate& d);
-    QCalendarWidget* calendar() const { return m_calendar; }
-
-private:
-    QCalendarWidget* m_calendar;
-};
-
-// Shows the calendar dialog (modal "GunSec"); an invalid date when cancelled.
-QDate chooseDate(QWidget* parent, const QDate& start);
-
-// The calculator dialog of the number edits: a sum typed or clicked ("12,5*3").
-class CalculatorDialog : public QDialog {
-    Q_OBJECT
-public:
-    explicit CalculatorDialog(QWidget* parent = nullptr);
-    void setValue(double v);
-    // The expression's result; false when it is none.
-    bool value(double& out) const;
-    QLineEdit* display() const { return m_display; }
-
-private:
-    QLineEdit* m_display;
-};
-
-// Evaluates + - * / and parentheses over Turkish numbers; false on an error (or division by 0).
-bool evaluateSum(const QString& text, double& out);
-// Shows the calculator (modal "HesapMakinesi"); false when cancelled.
-bool calculate(QWidget* parent, double& value);
-
-// --- Unbound edits of query screens --------------------------------------------------
-
-// TaCalcEdit: a right-aligned number, as many decimals as typed, thousands points; F6
-// opens the calculator; zero is shown as "0".
-class TaCalcEdit : public QLineEdit {
-    Q_OBJECT
-public:
-    explicit TaCalcEdit(QWidget* parent = nullptr);
-    double value() const; // 0 for an empty or unreadable text
-    void setValue(double v);
-    void openCalculator();
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
-    void focusOutEvent(QFocusEvent* e) override;
-};
-
-// TaDateEdit: the one date edit of plain (unbound) forms. A date may be typed in any form the
-// program reads ("01.11.2026", "1.11.26", "01112026" ...); on leaving or Enter it is shown as
-// dd.MM.yyyy, a text that is no date is refused with a message. F6 and the button open the
-// calendar (at today when the edit is empty); read-only hides the button.
-class TaDateEdit : public QLineEdit {
-    Q_OBJECT
-public:
-    explicit TaDateEdit(QWidget* parent = nullptr, const char* name = nullptr);
-    QDate date() const; // invalid while no date is set
-    void setDate(const QDate& d); // an invalid date empties the edit
-    void setReadOnly(bool on);
-    QToolButton* button() const { return m_button; }
-    void openCalendar();
-
-signals:
-    // The date changed: set, picked, or typed and taken on leaving or Enter.
-    void dateChanged(const QDate& d);
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
-    void focusOutEvent(QFocusEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
-
-private:
-    void takeTyped(); // the typed text as the date, or its refusal
-    void announce();
-    QToolButton* m_button;
-    QDate m_announced;
 };
 
 // TaDBDateEdit: dd.MM.yyyy; F6 and the button open the calendar; read-only hides the button.

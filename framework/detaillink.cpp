@@ -7,6 +7,7 @@
 #include "core/u4alan.h"
 #include "core/u4liste.h"
 #include "framework/datagrid.h"
+#include "framework/u4listac.h"
 
 namespace vx {
 
@@ -88,6 +89,7 @@ void DeclaredDetail::shapeGrid(DataGrid& grid)
     for (const QString& name : m_decl.hiddenColumns)
         if (Field* f = m_lines.FindField(name)) f->Visible = false;
     if (!shape.columns.isEmpty()) grid.setGridDef(shape);
+    grid.setLookupOpener(listColumnLookup);
     for (const FieldDef& f : readFieldDefs(db, m_lines.TableName))
         if (!f.lookupTable.isEmpty() && !f.lookupField.isEmpty() && !hidden(f.name))
             grid.setColumnLookup(f.name, f.lookupTable, f.lookupField, f.lookupFilter);

@@ -3,6 +3,7 @@
 #include "framework/datagrid.h"
 #include "framework/datasetmodel.h"
 #include "framework/guarded.h"
+#include "framework/u4listac.h"
 
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -20,6 +21,7 @@ DataGrid* lineGrid(TfBaseFormDBMD* form, DataSource& source, const QString& name
     g->setDataSet(source.dataSet());
     g->setEditable(false);
     g->groupPanel()->hide(); // lines are not grouped
+    g->setLookupOpener(listColumnLookup);
     form->GroupBox3->layout()->addWidget(g);
     return g;
 }

@@ -4,6 +4,7 @@
 #include "framework/datasetmodel.h"
 #include "framework/gradientbar.h"
 #include "framework/guarded.h"
+#include "framework/u4listac.h"
 
 #include "core/session.h"
 #include "core/u4genel.h"
@@ -45,6 +46,7 @@ TFmastgrid::TFmastgrid(QWidget* parent) : QWidget(parent)
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setEditable(true);
     DBGrid1->groupPanel()->hide();
+    DBGrid1->setLookupOpener(listColumnLookup);
     DBGrid1->view()->installEventFilter(this);
     DBGrid1->OnEditKeyDown = [this](QKeyEvent* e) { return gridKey(e); };
     root->addWidget(DBGrid1, 1);

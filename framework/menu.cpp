@@ -12,7 +12,7 @@
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
 #include "framework/folders.h"
-#include "framework/dbcontrols.h"
+#include "framework/editdialogs.h"
 #include "framework/gradientbar.h"
 #include "framework/guarded.h"
 #include "framework/icons.h"

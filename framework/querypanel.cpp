@@ -3,7 +3,7 @@
 #include "core/db/dberror.h"
 #include "core/dict/tabledef.h"
 #include "core/dmderi.h"
-#include "framework/dbcontrols.h"
+#include "framework/unboundedits.h"
 #include "framework/dblookupedit.h"
 
 #include <QComboBox>

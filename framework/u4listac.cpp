@@ -235,4 +235,12 @@ void u4listAc(const QString& Table, const QString& Filter, const QString& Order,
         Caption, dbDeri().connection(), Result);
 }
 
+QString listColumnLookup(const ColumnLookup& lookup, DataSet& lines, const QString& text)
+{
+    QString result = text;
+    u4listAc(lookup.table, lookup.filter, QString(), lookup.keyField, QString(), QString(), &lines, text, QString(),
+        QString(), result);
+    return result;
+}
+
 } // namespace vx

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/db/database.h"
 #include "core/seam.h"
+#include "framework/columnlookup.h"
 
 #include <QString>
 #include <QVariant>
@@ -34,6 +35,10 @@ void u4listAcBaglanti(const QString& Table, const QString& Filter, const QString
     const QString& ReturnFields, const QString& SelectText, DataSet* CallerDataSet, const QString& StartText,
     const QString& LayoutCode, const QString& Caption, Database& Connection, QString& Result);
 void u4listAcBaglanti(const ListeAcIstegi& Istek, Database& Connection, QString& Result);
+
+// The lookup list as a grid's column-lookup opener (DataGrid::setLookupOpener): u4listAc on
+// the column's table and key from the cell's text, the lines as the caller's dataset.
+QString listColumnLookup(const ColumnLookup& lookup, DataSet& lines, const QString& text);
 
 // The dialogs other units supply. Each answers true and fills Result when the user chose a
 // row. Not installed: the stock tree and the chart of accounts do nothing, the classic

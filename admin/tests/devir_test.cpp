@@ -1,4 +1,4 @@
-#include "framework/dbcontrols.h"
+#include "framework/unboundedits.h"
 #include "admin/devir.h"
 #include "admin/firmlist.h"
 #include "admin/loginfrm.h"

@@ -1,4 +1,4 @@
-#include "framework/dbcontrols.h"
+#include "framework/unboundedits.h"
 #include "admin/duedate.h"
 #include "admin/plainform.h"
 #include "admin/vadehesap.h"

@@ -1,4 +1,4 @@
-#include "framework/dbcontrols.h"
+#include "framework/unboundedits.h"
 #include "admin/loglist.h"
 #include "admin/plainform.h"
 

@@ -1,4 +1,4 @@
-#include "framework/dbcontrols.h"
+#include "framework/unboundedits.h"
 #include "framework/dblookupedit.h"
 #include "admin/carikart_temdeg.h"
 #include "admin/plainform.h"

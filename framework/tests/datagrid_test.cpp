@@ -16,6 +16,7 @@
 #include <QScrollBar>
 #include <QToolButton>
 #include <cstring>
+#include <stdexcept>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -539,6 +540,46 @@ TEST_F(DataGridTest, EditedCellsGoIntoTheCurrentRecord)
     d->Post();
     EXPECT_EQ(scalar("SELECT ADI FROM GRIDT WHERE KODU='M004'").toString(), "İnci Gıda A.Ş.");
     EXPECT_EQ(g.model()->index(3, 1).data().toString(), "İnci Gıda A.Ş.");
+}
+
+TEST_F(DataGridTest, ALookupColumnOpensThroughItsOpenerAndWritesTheChosenKey)
+{
+    DataSet d;
+    fill(d);
+    DataGrid g;
+    show(g, d);
+    g.setEditable(true);
+    // Without an opener the grid cannot list anything: the lookup is refused, not a dead button.
+    EXPECT_THROW(g.setColumnLookup("SEHIR", "SEHIRLER", "SEHIRADI"), std::logic_error);
+    EXPECT_FALSE(g.hasColumnButton(g.columnOf("SEHIR")));
+
+    QList<QStringList> asked;
+    QString answer;
+    g.setLookupOpener([&](const ColumnLookup& l, DataSet& lines, const QString& text) {
+        asked << QStringList{l.table, l.keyField, l.filter, text, lines.FieldByName("KODU").asString()};
+        return answer.isNull() ? text : answer;
+    });
+    g.setColumnLookup("SEHIR", "SEHIRLER", "SEHIRADI", "ULKE='TR'");
+    ASSERT_TRUE(g.hasColumnButton(g.columnOf("SEHIR")));
+
+    // Cancelled: the line stays as it was and is not put into edit.
+    g.view()->setCurrentIndex(g.model()->index(1, g.columnOf("SEHIR")));
+    ASSERT_TRUE(g.cellButtonKey());
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0], (QStringList{"SEHIRLER", "SEHIRADI", "ULKE='TR'", "Ankara", "M002"}));
+    EXPECT_EQ(d.State(), DataSetState::Browse);
+    EXPECT_EQ(d.FieldByName("SEHIR").asString(), "Ankara");
+
+    // Chosen: the key goes into the line of the current row.
+    answer = "Bursa";
+    g.view()->setCurrentIndex(g.model()->index(3, g.columnOf("SEHIR")));
+    ASSERT_TRUE(g.cellButtonKey());
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_EQ(asked[1][3], "İstanbul");
+    EXPECT_EQ(asked[1][4], "M004");
+    EXPECT_EQ(d.State(), DataSetState::Edit);
+    EXPECT_EQ(d.FieldByName("KODU").asString(), "M004");
+    EXPECT_EQ(d.FieldByName("SEHIR").asString(), "Bursa");
 }
 
 TEST_F(DataGridTest, GridSearchFindsWhatTheGridShows)

@@ -7,6 +7,8 @@
 #include "core/session.h"
 #include "core/typedvalue.h"
 #include "framework/dbcontrols.h"
+#include "framework/editdialogs.h"
+#include "framework/unboundedits.h"
 
 #include <QApplication>
 #include <QBuffer>

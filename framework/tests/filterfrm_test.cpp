@@ -6,7 +6,7 @@
 #include "core/dmderi.h"
 #include "core/session.h"
 #include "core/u4genel.h"
-#include "framework/dbcontrols.h"
+#include "framework/unboundedits.h"
 #include "framework/dblookupedit.h"
 #include "framework/filterfrm.h"
 

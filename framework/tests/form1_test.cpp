@@ -1,6 +1,6 @@
 #include "framework/datagrid.h"
 #include "framework/datasetmodel.h"
-#include "framework/dbcontrols.h"
+#include "framework/editdialogs.h"
 #include "framework/dblookupedit.h"
 #include "framework/fu4list.h"
 #include "framework/form1.h"

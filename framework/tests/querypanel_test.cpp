@@ -1,5 +1,5 @@
 #include "core/db/database.h"
-#include "framework/dbcontrols.h"
+#include "framework/unboundedits.h"
 #include "framework/dblookupedit.h"
 #include "framework/querypanel.h"
 #include "testing/testfirm.h"

@@ -1,7 +1,7 @@
 // Shows one tool window for a screenshot:
 // admin_shots depo|depokart|depolist|depomenu|gecmis|temsilci|hakkinda|vade|ozlusoz|devir|yedek|ozelkod|hesaplist|klasik,
 // over a scratch firm with a few rows. Quits after a few seconds.
-#include "framework/dbcontrols.h"
+#include "framework/unboundedits.h"
 #include "framework/dblookupedit.h"
 #include "admin/backupdb.h"
 #include "admin/depo.h"
