@@ -39,6 +39,7 @@ class QComboBox;
 class QLineEdit;
 class QStackedWidget;
 class QTreeView;
+class QVBoxLayout;
 
 namespace vx {
 
@@ -177,6 +178,7 @@ private:
     void viewRowChanged(int row);
     void headerClicked(int section);
     void updateFooter();
+    void buildFilterRow(QVBoxLayout& lay); // in filterrow.cpp
     void applyFilter();
     void filterRowApply();
     void filterOperatorsForField(); // text operators only on text columns
