@@ -291,7 +291,7 @@ void TfBaseFormDBM::SpeedButton1Click()
     QString title = windowTitle(), result;
     u4InputBox(QStringLiteral("Rapor"), QStringLiteral("Başlık"), title, false, false, result);
     if (result.isEmpty()) return;
-    formSeams().DBGridYazdir(DBGrid1, title);
+    formSeams().DBGridYazdir(DBGrid1, title, QString());
 }
 
 void TfBaseFormDBM::sbExcelExportClick()
