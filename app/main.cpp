@@ -10,6 +10,7 @@
 #include "framework/registerforms.h"
 #include "framework/seams.h"
 #include "framework/vxapplication.h"
+#include "ledger/registerforms.h"
 #include "reporting/registerforms.h"
 #include "stock/registerforms.h"
 #include "stockdocs/registerforms.h"
@@ -30,6 +31,7 @@ int main(int argc, char** argv)
     vx::registerAccountsForms();
     vx::registerStockForms();
     vx::registerStockDocsForms();
+    vx::registerLedgerForms();
     vx::registerWebServices();
     vx::registerAppForms();
     // The backup schedule runs while the program does; registering forms starts nothing.
