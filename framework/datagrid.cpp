@@ -651,9 +651,23 @@ bool DataGrid::hasColumnButton(int column) const
     return f && m_buttons.contains(f->FieldName.toUpper());
 }
 
+namespace {
+ColumnLookupOpener& defaultLookupOpener()
+{
+    static ColumnLookupOpener opener;
+    return opener;
+}
+} // namespace
+
+void DataGrid::setDefaultLookupOpener(ColumnLookupOpener opener)
+{
+    defaultLookupOpener() = std::move(opener);
+}
+
 void DataGrid::setColumnLookup(const QString& fieldName, const QString& table, const QString& keyField,
                                const QString& filter)
 {
+    if (!m_lookupOpener) m_lookupOpener = defaultLookupOpener();
     if (!m_lookupOpener) throw std::logic_error("a lookup column on a grid without a lookup opener");
     setColumnButton(fieldName, [this, fieldName, lookup = ColumnLookup{table, keyField, filter}] {
         DataSet* d = dataSet();

@@ -28,6 +28,10 @@ struct FormSeams {
         LogViewMAc{"LogViewMAc"};
     // The screen designer for a screen code.
     Seam<void(const QString& EkranKodu)> formdizaynAc{"formdizaynAc"};
+    // The grid's rows into the user's fixed spreadsheet file / comma-separated text file
+    // in the shared local folder, then opened with their program.
+    Seam<void(DataGrid* Grid)> cxGridExcelAc{"cxGridExcelAc"};
+    Seam<void(DataGrid* Grid)> cxGridTxtAc{"cxGridTxtAc"};
 };
 
 FormSeams& formSeams();

@@ -6,6 +6,8 @@
 #include "reporting/printsor.h"
 #include "reporting/reportengine.h"
 #include "reporting/ultimdbreport.h"
+#include "reporting/u4export.h"
+#include "framework/formseams.h"
 
 namespace vx {
 
@@ -17,6 +19,10 @@ void registerReportingForms()
     // The report engine and the list printing of every grid.
     raporYazdirSeam().install(raporYazdir);
     formSeams().DBGridYazdir.install(DBGridYazdir);
+    // The grid exports.
+    formSeams().ExcelAktar = [](DataSet* d, DataGrid* g) { ExcelAktar(d, g); };
+    formSeams().cxGridExcelAc = [](DataGrid* g) { cxGridExcelAc(g); };
+    formSeams().cxGridTxtAc = [](DataGrid* g) { cxGridTxtAc(g); };
 }
 
 } // namespace vx
