@@ -276,12 +276,8 @@ protected:
     QString printed(void (*routine)(DataGrid*, const QString&, const QString&), const QString& alt = QString())
     {
         const QString file = dir.filePath(QStringLiteral("liste.pdf"));
-        auto capture = raporYazdirSeam().scoped([&](const RaporYazdirIstegi& r) {
+        auto capture = vx::testing::printIntoPdf(file, [&](const RaporYazdirIstegi& r) {
             EXPECT_EQ(r.Cikti, RaporCikti::Onizleme);
-            RaporYazdirIstegi pdf = r;
-            pdf.Cikti = RaporCikti::Pdf;
-            pdf.Dosya = file;
-            raporYazdir(pdf);
             during = list.RecordCount();
         });
         routine(&grid, QStringLiteral("Cari Listesi"), alt);
@@ -410,12 +406,7 @@ TEST(GridPrintOfATable, AWindowedListPrintsEveryRowNotOnlyThePagesOnScreen)
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("depolar.pdf"));
     vx::testing::ScriptedDialogHost host;
-    auto capture = raporYazdirSeam().scoped([&](const RaporYazdirIstegi& r) {
-        RaporYazdirIstegi pdf = r;
-        pdf.Cikti = RaporCikti::Pdf;
-        pdf.Dosya = file;
-        raporYazdir(pdf);
-    });
+    auto capture = vx::testing::printIntoPdf(file);
     DBGridYazdir(&grid, QStringLiteral("Depolar"), QString());
     const QStringList text = pdfLines(file);
     EXPECT_TRUE(text.contains("D001 Depo 1"));
