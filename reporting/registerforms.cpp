@@ -1,10 +1,13 @@
 #include "reporting/registerforms.h"
 
+#include "framework/formseams.h"
 #include "framework/u4menu.h"
 #include "reporting/ekryaz.h"
 #include "reporting/printsor.h"
 #include "reporting/rapharm_lst.h"
-#include "framework/formseams.h"
+#include "reporting/reportengine.h"
+#include "reporting/ultimdbreport.h"
+#include "reporting/u4export.h"
 
 namespace vx {
 
@@ -14,6 +17,13 @@ void registerReportingForms()
     registerFormClass(QStringLiteral("Tfprintsor"), [] { return new Tfprintsor; }, false);
     registerFormClass(QStringLiteral("Tfekryaz"), [] { return new Tfekryaz; }, false);
     formSeams().Tfrapharm_lst.install(rapharm_lstAc);
+    // The report engine and the list printing of every grid.
+    raporYazdirSeam().install(raporYazdir);
+    formSeams().DBGridYazdir.install(DBGridYazdir);
+    // The grid exports.
+    formSeams().ExcelAktar = [](DataSet* d, DataGrid* g) { ExcelAktar(d, g); };
+    formSeams().cxGridExcelAc = [](DataGrid* g) { cxGridExcelAc(g); };
+    formSeams().cxGridTxtAc = [](DataGrid* g) { cxGridTxtAc(g); };
 }
 
 } // namespace vx

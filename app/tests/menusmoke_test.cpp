@@ -18,6 +18,7 @@
 #include "framework/registerforms.h"
 #include "framework/seams.h"
 #include "framework/u4pencere.h"
+#include "ledger/registerforms.h"
 #include "reporting/registerforms.h"
 #include "stock/registerforms.h"
 #include "stockdocs/registerforms.h"
@@ -97,6 +98,8 @@ const Row kRows[] = {
     {"162114", Opens::Nothing, "Tfsorcbakiye", false},
     {"162115", Opens::Nothing, "Tfsorchareket", false},
     {"190601", Opens::Nothing, "Tfsormuscek", false},
+    {"2202", Opens::Mdi, "TfMhHesPlan", true},
+    {"2203", Opens::Mdi, "TfmhMasrafMerkezi", true},
     {"220505", Opens::Nothing, "Tftoplufisbasimi", false},
     {"220902", Opens::Nothing, "TfMasrafDurumRap", false},
     {"221103", Opens::Nothing, "Tfmhmutabakatformu", false},
@@ -201,6 +204,7 @@ protected:
         registerAccountsForms();
         registerStockForms();
         registerStockDocsForms();
+        registerLedgerForms();
         registerWebServices();
         registerAppForms();
         firm = std::make_unique<DemoFirm>();
