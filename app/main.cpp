@@ -11,6 +11,7 @@
 #include "framework/registerforms.h"
 #include "framework/seams.h"
 #include "framework/vxapplication.h"
+#include "ledger/registerforms.h"
 #include "reporting/registerforms.h"
 #include "stock/registerforms.h"
 #include "stockdocs/registerforms.h"
@@ -32,6 +33,7 @@ int main(int argc, char** argv)
     vx::registerAccountsForms();
     vx::registerStockForms();
     vx::registerStockDocsForms();
+    vx::registerLedgerForms();
     vx::registerWebServices();
     vx::registerAppForms();
     // The backup schedule runs while the program does; registering forms starts nothing.

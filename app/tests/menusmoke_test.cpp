@@ -18,6 +18,7 @@
 #include "framework/registerforms.h"
 #include "framework/seams.h"
 #include "framework/u4pencere.h"
+#include "ledger/registerforms.h"
 #include "reporting/registerforms.h"
 #include "stock/registerforms.h"
 #include "stockdocs/registerforms.h"
@@ -87,6 +88,7 @@ const Row kRows[] = {
     {"1304", Opens::Nothing, "Tfaktyonet2", false},
     {"131306", Opens::Nothing, "Tfaktanalizsor", false},
     {"1406", Opens::Nothing, "TfTeklifBirlestir", false},
+    {"1603", Opens::Mdi, "Tfcariharekr", true, nullptr, nullptr, true},
     {"161503", Opens::Mdi, "Tfmasrafmer", true, nullptr, nullptr, false, true, false},
     {"1605", Opens::Mdi, "Tfcarikart2", true, nullptr, nullptr, true},
     {"1606", Opens::Mdi, "Tfcarikart2", true, nullptr, nullptr, true},
@@ -96,6 +98,8 @@ const Row kRows[] = {
     {"162114", Opens::Nothing, "Tfsorcbakiye", false},
     {"162115", Opens::Nothing, "Tfsorchareket", false},
     {"190601", Opens::Nothing, "Tfsormuscek", false},
+    {"2202", Opens::Mdi, "TfMhHesPlan", true},
+    {"2203", Opens::Mdi, "TfmhMasrafMerkezi", true},
     {"220505", Opens::Nothing, "Tftoplufisbasimi", false},
     {"220902", Opens::Nothing, "TfMasrafDurumRap", false},
     {"221103", Opens::Nothing, "Tfmhmutabakatformu", false},
@@ -200,6 +204,7 @@ protected:
         registerAccountsForms();
         registerStockForms();
         registerStockDocsForms();
+        registerLedgerForms();
         registerWebServices();
         registerAppForms();
         firm = std::make_unique<DemoFirm>();
