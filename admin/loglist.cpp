@@ -164,7 +164,7 @@ void TfLogList::btnCikisClick()
 
 void TfLogList::btnRaporClick()
 {
-    formSeams().DBGridYazdir(cxGrid1, windowTitle());
+    formSeams().DBGridYazdir(cxGrid1, windowTitle(), QString());
 }
 
 void TfLogList::btnExcelClick()

@@ -6,6 +6,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace vx {
 
 QString raporYazdirYokMesaji()
@@ -24,6 +26,13 @@ Seam<void(const RaporYazdirIstegi&)>& raporYazdirSeam()
 const RaporBant* RaporDizayni::bant(const QString& ad) const
 {
     for (const RaporBant& b : Bantlar)
+        if (b.Ad == ad) return &b;
+    return nullptr;
+}
+
+RaporBant* RaporDizayni::bant(const QString& ad)
+{
+    for (RaporBant& b : Bantlar)
         if (b.Ad == ad) return &b;
     return nullptr;
 }
@@ -49,6 +58,18 @@ QHash<QString, QString> pairs(const QString& kod, const QString& ad, const QStri
     return out;
 }
 
+double millimetres(const QHash<QString, QString>& p, const char* key, double fallback)
+{
+    bool ok = false;
+    const double v = p.value(QLatin1String(key)).toDouble(&ok);
+    return ok ? v : fallback;
+}
+
+bool no(const QString& v)
+{
+    return v.trimmed().toUpper() == QLatin1String("H");
+}
+
 } // namespace
 
 RaporDizayni raporDizayniOku(Database& db, const QString& Kod)
@@ -63,9 +84,17 @@ RaporDizayni raporDizayniOku(Database& db, const QString& Kod)
         const QString tip = q.text(QStringLiteral("SECTIP")).trimmed();
         const QString ad = q.text(QStringLiteral("SADI"));
         const QHash<QString, QString> p = pairs(Kod, ad, q.text(QStringLiteral("SAHA")));
-        const bool gorunur = p.value(QStringLiteral("visible")).trimmed().toUpper() != QLatin1String("H");
+        const bool gorunur = !no(p.value(QStringLiteral("visible")));
         if (tip == QLatin1String("M")) {
             d.Baslik = ad;
+            RaporSayfa& s = d.Sayfa;
+            s.Genislik = millimetres(p, "paperw", s.Genislik);
+            s.Yukseklik = millimetres(p, "paperh", s.Yukseklik);
+            s.Sol = millimetres(p, "left", s.Sol);
+            s.Ust = millimetres(p, "top", s.Ust);
+            s.Sag = millimetres(p, "right", s.Sag);
+            s.Alt = millimetres(p, "bottom", s.Alt);
+            s.Yatay = p.value(QStringLiteral("orientation")).trimmed().toUpper() == QLatin1String("L");
         } else if (tip == QLatin1String("B")) {
             RaporBant b;
             b.Ad = ad;
@@ -75,6 +104,10 @@ RaporDizayni raporDizayniOku(Database& db, const QString& Kod)
             b.H = p.value(QStringLiteral("h")).toInt();
             b.Golge = p.value(QStringLiteral("shade"));
             b.Gorunur = gorunur;
+            b.Sutun = std::max(1, p.value(QStringLiteral("columns"), QStringLiteral("1")).toInt());
+            b.SutunGenislik = p.value(QStringLiteral("colw")).toInt();
+            b.SutunArasi = p.value(QStringLiteral("colgap")).toInt();
+            b.Parametre = p.value(QStringLiteral("if")).trimmed();
             d.Bantlar << b;
         } else if (tip == QLatin1String("O")) {
             RaporNesne n;
@@ -91,6 +124,16 @@ RaporDizayni raporDizayniOku(Database& db, const QString& Kod)
             const QVariant dec = q.value(QStringLiteral("GETDEC"));
             if (!dec.isNull()) n.Ondalik = dec.toInt();
             n.Gorunur = gorunur;
+            n.Tur = p.value(QStringLiteral("kind"));
+            const QString hiza = p.value(QStringLiteral("align")).trimmed().toUpper();
+            if (hiza == QLatin1String("L") || hiza == QLatin1String("R") || hiza == QLatin1String("C")) n.Hiza = hiza.at(0);
+            n.Bicim = p.value(QStringLiteral("format"));
+            n.FontBoyu = p.value(QStringLiteral("font")).toInt();
+            n.Kalin = p.value(QStringLiteral("bold")).trimmed().toUpper() == QLatin1String("E");
+            n.Renk = p.value(QStringLiteral("color")).trimmed();
+            n.Cerceve = p.value(QStringLiteral("frame")).trimmed().toUpper();
+            n.Yazdirilir = !no(p.value(QStringLiteral("printable")));
+            n.Kosul = p.value(QStringLiteral("if")).trimmed();
             RaporBant* sahip = nullptr;
             for (RaporBant& b : d.Bantlar)
                 if (b.Ad == n.Bant) sahip = &b;

@@ -3,6 +3,9 @@
 
 #include <QList>
 #include <QString>
+#include <QVariant>
+
+#include <optional>
 
 class QWidget;
 
@@ -17,12 +20,82 @@ struct RaporVeri {
     DataSet* Veri = nullptr;
 };
 
+// A printed report's layout: bands in print order and the objects on them. Delivered
+// layouts are YRAPHARM rows (design group "R"), one element a row: SECTIP "M" the report
+// (SADI its title), "B" a band, "O" an object; SADI names it, TIP is the type of a data
+// field, GETDEC its decimals, and SAHA holds the rest as "name=value" pairs separated by
+// "|". Lengths are in report units (96 a inch) unless said otherwise.
+//   report: paperw, paperh, left, top, right, bottom (millimetres), orientation (P/L)
+//   band:   kind, data (dataset), field (a group's field), h, shade (the colour of every
+//           other line, RRGGBB), columns, colw, colgap (labels across), if, visible
+//   object: band, kind ("Shape": a frame), data, field, text, x, y, w, h, align (L/R/C),
+//           format (numbers),
+//           font (points), bold (E), color (RRGGBB), frame (letters of T, B, L, R),
+//           printable ("H": shown in the preview only), if, visible ("H" hides it)
+// "if" names a parameter: the element prints only when it is set and not zero or "H".
+struct RaporNesne {
+    QString Ad, Bant, Tip, Veri, Alan, Metin;
+    int X = 0, Y = 0, W = 0, H = 0;
+    int Ondalik = -1; // -1: not a number
+    bool Gorunur = true;
+    QString Tur;              // "Shape" for a frame, else a text
+    QChar Hiza;               // L, R or C; none: numbers right, the rest left
+    QString Bicim;            // number format (",0.00"); empty: the field's, else GETDEC
+    int FontBoyu = 0;         // points; 0: the report's
+    bool Kalin = false;
+    QString Renk;             // RRGGBB; empty: black
+    QString Cerceve;          // frame lines: T, B, L, R
+    bool Yazdirilir = true;   // false: the preview shows it, paper and PDF do not
+    QString Kosul;            // parameter that must be set
+};
+struct RaporBant {
+    QString Ad, Tur, Veri, Kosul;
+    int H = 0;
+    QString Golge; // alternate-line colour, empty for none
+    bool Gorunur = true;
+    int Sutun = 1;      // records across (labels)
+    int SutunGenislik = 0;
+    int SutunArasi = 0;
+    QString Parametre;  // "if"
+    QList<RaporNesne> Nesneler;
+};
+// Paper and margins in millimetres.
+struct RaporSayfa {
+    double Genislik = 210, Yukseklik = 297;
+    double Sol = 10, Ust = 10, Sag = 10, Alt = 10;
+    bool Yatay = false;
+};
+struct RaporDizayni {
+    QString Kod, Baslik;
+    RaporSayfa Sayfa;
+    QList<RaporBant> Bantlar;
+    const RaporBant* bant(const QString& ad) const;
+    RaporBant* bant(const QString& ad);
+    const RaporNesne* nesne(const QString& ad) const;
+};
+
+// A named parameter of a report ([NAME] in its texts) with a typed value: a number, a
+// date, a text or a flag.
+struct RaporParametre {
+    QString Ad;
+    QVariant Deger;
+};
+
+// Where a report goes: the preview, a printer (Dosya names it; blank: the default one) or
+// a PDF file written without a dialog (Dosya).
+enum class RaporCikti { Onizleme, Yazici, Pdf };
+
 // What the report engine is handed: the report's name, the code of its delivered layout
-// (YRAPHARM rows), its datasets, open and positioned, and the window it belongs to.
+// (YRAPHARM rows) or the layout itself, its datasets, open and positioned, its parameters,
+// the output and the window it belongs to.
 struct RaporYazdirIstegi {
     QString RaporAdi;
     QString DizaynKodu;
+    std::optional<RaporDizayni> Dizayn; // a layout made at run time, used before DizaynKodu
     QList<RaporVeri> Veriler;
+    QList<RaporParametre> Parametreler;
+    RaporCikti Cikti = RaporCikti::Onizleme;
+    QString Dosya;
     QWidget* Owner = nullptr;
 };
 
@@ -30,32 +103,6 @@ struct RaporYazdirIstegi {
 // not available.
 Seam<void(const RaporYazdirIstegi&)>& raporYazdirSeam();
 QString raporYazdirYokMesaji();
-
-// A printed report's layout as delivered: bands in print order and the objects on them.
-// Each YRAPHARM row of the code (design group "R") is one element: SECTIP "M" the report
-// (SADI its title), "B" a band, "O" an object; SADI names it, TIP is the type of a data
-// field, GETDEC its decimals, and SAHA holds the rest as "name=value" pairs separated by
-// "|": kind, band (an object's band), data (dataset), field, text, x, y, w, h, visible
-// ("H" hides the element), shade (the colour of every other line, RRGGBB).
-struct RaporNesne {
-    QString Ad, Bant, Tip, Veri, Alan, Metin;
-    int X = 0, Y = 0, W = 0, H = 0;
-    int Ondalik = -1; // -1: not a number
-    bool Gorunur = true;
-};
-struct RaporBant {
-    QString Ad, Tur, Veri, Kosul;
-    int H = 0;
-    QString Golge; // alternate-line colour, empty for none
-    bool Gorunur = true;
-    QList<RaporNesne> Nesneler;
-};
-struct RaporDizayni {
-    QString Kod, Baslik;
-    QList<RaporBant> Bantlar;
-    const RaporBant* bant(const QString& ad) const;
-    const RaporNesne* nesne(const QString& ad) const;
-};
 
 // Reads the delivered layout of the code; empty (no bands) when there is none. An element
 // of unknown shape (an object on no band, a pair without "=") is refused with an error.

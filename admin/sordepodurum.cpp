@@ -32,13 +32,6 @@ constexpr int kGenislik = 780, kYukseklik = 600;
 
 } // namespace
 
-Seam<void(DataGrid& grid)>& cxGridExcelAc()
-{
-    // The grid's Excel export, as every list's.
-    static Seam<void(DataGrid& grid)> seam{"cxGridExcelAc", [](DataGrid& grid) { formSeams().ExcelAktar(nullptr, &grid); }};
-    return seam;
-}
-
 Tfsordepodurum::Tfsordepodurum(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("fsordepodurum"));
@@ -167,7 +160,7 @@ void Tfsordepodurum::ToolButton7Click()
 void Tfsordepodurum::ToolButton5Click()
 {
     listele();
-    cxGridExcelAc()(*cxGrid1);
+    formSeams().cxGridExcelAc(cxGrid1);
 }
 
 void Tfsordepodurum::ToolButton6Click()

@@ -1,6 +1,5 @@
 #pragma once
 #include "admin/warehousestock.h"
-#include "core/seam.h"
 
 #include <QWidget>
 
@@ -63,9 +62,6 @@ private:
     std::unique_ptr<QueryDataSet> m_rapor, m_detay;
     std::unique_ptr<MasterDetailLink> m_link;
 };
-
-// The grid export to Excel; the export unit installs it, until then it does nothing.
-Seam<void(DataGrid& grid)>& cxGridExcelAc();
 
 // The list layout of the grid and the layout code and name of the printed report.
 inline constexpr auto kSordepodurumListe = "L_SORDEPODURUM";

@@ -20,11 +20,8 @@
 #include "core/ui/u4fmsg.h"
 
 #include <QCloseEvent>
-#include <QComboBox>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
@@ -58,16 +55,6 @@ void separator(QWidget* bar)
     line->setFrameShape(QFrame::VLine);
     line->setFrameShadow(QFrame::Sunken);
     bar->layout()->addWidget(line);
-}
-
-QToolButton* speedButton(QWidget* parent, const QString& name, const QString& hint)
-{
-    auto* b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setToolTip(hint);
-    b->setAutoRaise(true);
-    b->setMinimumHeight(22);
-    return b;
 }
 
 QStringList names(const QString& list)
@@ -154,59 +141,7 @@ void TfBaseFormDBM::buildComponents()
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     root->addWidget(PageControl1, 1);
 
-    // List page
-    TabSheet2 = new QWidget;
-    TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
-    auto* listLayout = new QVBoxLayout(TabSheet2);
-    listLayout->setContentsMargins(0, 0, 0, 0);
-    listLayout->setSpacing(0);
-    DBGrid1 = new DataGrid(TabSheet2);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    listLayout->addWidget(DBGrid1, 1);
-    pn_ara = new QWidget(TabSheet2);
-    pn_ara->setObjectName(QStringLiteral("pn_ara"));
-    m_listBar = new QGridLayout(pn_ara);
-    m_listBar->setContentsMargins(4, 2, 4, 2);
-    m_listBar->setVerticalSpacing(2);
-    auto* bar = new QHBoxLayout;
-    auto* lblIndex = new QLabel(QStringLiteral("İndex"), pn_ara);
-    indfields = new QComboBox(pn_ara);
-    indfields->setObjectName(QStringLiteral("indfields"));
-    edt_ara = new QLineEdit(pn_ara);
-    edt_ara->setObjectName(QStringLiteral("edt_ara"));
-    indfields2 = new QComboBox(pn_ara);
-    indfields2->setObjectName(QStringLiteral("indfields2"));
-    indfields2->hide();
-    pn_lst = new QWidget(pn_ara);
-    pn_lst->setObjectName(QStringLiteral("pn_lst"));
-    auto* lst = new QHBoxLayout(pn_lst);
-    lst->setContentsMargins(0, 0, 0, 0);
-    SpeedButton1 = speedButton(pn_lst, QStringLiteral("SpeedButton1"), QStringLiteral("Rapor"));
-    sbExcelExport = speedButton(pn_lst, QStringLiteral("sbExcelExport"), QStringLiteral("Excel'e Gönder"));
-    sbSorgu = speedButton(pn_lst, QStringLiteral("sbSorgu"), QStringLiteral("Yeniden Sorgula"));
-    sbListDiz = speedButton(pn_lst, QStringLiteral("sbListDiz"), QStringLiteral("Liste Dizaynı"));
-    lblKayitSay = new QLabel(QStringLiteral("Kayıt Sayısı :"), pn_lst);
-    lblKayitSay->setObjectName(QStringLiteral("lblKayitSay"));
-    QFont bold = lblKayitSay->font();
-    bold.setBold(true);
-    lblKayitSay->setFont(bold);
-    for (QWidget* w : {static_cast<QWidget*>(SpeedButton1), static_cast<QWidget*>(sbExcelExport),
-                       static_cast<QWidget*>(sbSorgu), static_cast<QWidget*>(sbListDiz)})
-        lst->addWidget(w);
-    lst->addSpacing(12);
-    lst->addWidget(lblKayitSay);
-    lst->addStretch(1);
-    bar->addWidget(lblIndex);
-    bar->addWidget(indfields);
-    edt_ara->setMinimumWidth(120);
-    edt_ara->setMaximumWidth(220);
-    bar->addWidget(edt_ara, 1);
-    bar->addWidget(indfields2);
-    m_listBar->addLayout(bar, 0, 0);
-    m_listBar->setColumnStretch(0, 1);
-    m_listBar->setColumnStretch(1, 2);
-    m_listBar->addWidget(pn_lst, 0, 1);
-    listLayout->addWidget(pn_ara);
+    buildListPage();
 
     // Entry page
     TabSheet1 = new QWidget;
@@ -244,14 +179,6 @@ void TfBaseFormDBM::buildComponents()
     connect(btnpost, &QToolButton::clicked, this, guarded([this] { btnpostClick(); }));
     connect(btncancel, &QToolButton::clicked, this, guarded([this] { btncancelClick(); }));
     connect(btnCikis, &QToolButton::clicked, this, guarded([this] { btnCikisClick(); }));
-    connect(DBGrid1, &DataGrid::activated, this, guarded([this] { DBGrid1DblClick(); }));
-    connect(indfields, &QComboBox::activated, this, guarded([this] { indfieldsSelect(); }));
-    connect(edt_ara, &QLineEdit::textChanged, this, guarded([this] { edt_araChange(); }));
-    connect(edt_ara, &QLineEdit::returnPressed, this, guarded([this] { SayfaDegistir(TabSheet1, false); }));
-    connect(SpeedButton1, &QToolButton::clicked, this, guarded([this] { SpeedButton1Click(); }));
-    connect(sbExcelExport, &QToolButton::clicked, this, guarded([this] { sbExcelExportClick(); }));
-    connect(sbSorgu, &QToolButton::clicked, this, guarded([this] { sbSorguClick(); }));
-    connect(sbListDiz, &QToolButton::clicked, this, guarded([this] { sbListDizClick(); }));
     connect(btnDropDown, &QToolButton::clicked, this, guarded([this] { btnDropDownClick(); }));
     connect(PageControl1, &QTabWidget::currentChanged, this, guarded([this](int i) { pageChanged(i); }));
     connect(PageGiris, &QTabWidget::currentChanged, this, guarded([this] { PageGirisChange(); }));

@@ -179,6 +179,7 @@ protected:
 
 private:
     void buildComponents();
+    void buildListPage(); // the list page, in listpage.cpp
     void openList();
     void pageChanged(int index);
     void bindRecordEvents(DataSet& d);

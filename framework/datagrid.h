@@ -39,6 +39,7 @@ class QComboBox;
 class QLineEdit;
 class QStackedWidget;
 class QTreeView;
+class QVBoxLayout;
 
 namespace vx {
 
@@ -96,12 +97,14 @@ public:
     void setColumnButton(const QString& fieldName, std::function<void()> onClick);
     bool hasColumnButton(int column) const;
     // A lookup column: the button opens the grid's lookup opener on `table` (started from
-    // the cell's text) and writes the chosen `keyField` into the line. The opener must be
-    // installed first (setLookupOpener).
+    // the cell's text) and writes the chosen `keyField` into the line. The grid's own opener
+    // (setLookupOpener) or else the default one must be installed.
     void setColumnLookup(const QString& fieldName, const QString& table, const QString& keyField,
                          const QString& filter = QString());
     // What a lookup column's button opens; installed by whoever gives the grid lookup columns.
     void setLookupOpener(ColumnLookupOpener opener) { m_lookupOpener = std::move(opener); }
+    // Used by grids that install none; the framework's registration sets the lookup list.
+    static void setDefaultLookupOpener(ColumnLookupOpener opener);
     const ColumnLookupOpener& lookupOpener() const { return m_lookupOpener; }
     // F6 in a line: the current column's button, or the calculator on a numeric column
     // without one (OK writes the result into the line, Cancel leaves it). False when
@@ -177,6 +180,7 @@ private:
     void viewRowChanged(int row);
     void headerClicked(int section);
     void updateFooter();
+    void buildFilterRow(QVBoxLayout& lay); // in filterrow.cpp
     void applyFilter();
     void filterRowApply();
     void filterOperatorsForField(); // text operators only on text columns

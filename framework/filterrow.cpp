@@ -2,12 +2,18 @@
 
 #include "core/dataset/dbdataset.h"
 #include "core/db/dialect.h"
+#include "framework/guarded.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QPushButton>
 #include <QStandardItemModel>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <stdexcept>
@@ -28,6 +34,68 @@ QString bareExpression(const QString& item)
 }
 
 } // namespace
+
+void DataGrid::buildFilterRow(QVBoxLayout& lay)
+{
+    m_filterRow = new QWidget(this);
+    m_filterRow->setObjectName(QStringLiteral("suzgecSatiri"));
+    auto* fl = new QHBoxLayout(m_filterRow);
+    fl->setContentsMargins(6, 3, 6, 3);
+    m_filterField = new QComboBox(m_filterRow);
+    m_filterOp = new QComboBox(m_filterRow);
+    m_filterOp->addItems(filterOperatorNames());
+    m_filterValue = new QLineEdit(m_filterRow);
+    m_filterValue->setPlaceholderText(QStringLiteral("Değer"));
+    auto* apply = new QPushButton(QStringLiteral("Süz"), m_filterRow);
+    auto* clear = new QPushButton(QStringLiteral("Temizle"), m_filterRow);
+    auto* hide = new QToolButton(m_filterRow);
+    hide->setObjectName(QStringLiteral("suzgecSatiriKapat"));
+    hide->setText(QStringLiteral("✕"));
+    hide->setToolTip(QStringLiteral("Süzgeç satırını kapat"));
+    hide->setAutoRaise(true);
+    fl->addWidget(m_filterField);
+    fl->addWidget(m_filterOp);
+    fl->addWidget(m_filterValue, 1);
+    fl->addWidget(apply);
+    fl->addWidget(clear);
+    fl->addStretch(1);
+    fl->addWidget(hide);
+    connect(hide, &QToolButton::clicked, this, [this] { setFilterRowVisible(false); });
+    connect(apply, &QPushButton::clicked, this, guarded([this] { filterRowApply(); }));
+    connect(m_filterValue, &QLineEdit::returnPressed, this, guarded([this] { filterRowApply(); }));
+    connect(clear, &QPushButton::clicked, this, guarded([this] { setFilterConditions({}); }));
+    connect(m_filterOp, &QComboBox::currentIndexChanged, this,
+        guarded([this](int i) { m_filterValue->setEnabled(filterTakesValue(FilterOp(std::max(0, i)))); }));
+    connect(m_filterField, &QComboBox::currentIndexChanged, this, guarded([this] { filterOperatorsForField(); }));
+    m_filterRow->hide();
+    lay.addWidget(m_filterRow);
+
+    // The active filter, said in words whether the row shows or not, and taken off in one click.
+    m_filterBar = new QWidget(this);
+    m_filterBar->setObjectName(QStringLiteral("suzgecBilgi"));
+    auto* bl = new QHBoxLayout(m_filterBar);
+    bl->setContentsMargins(6, 2, 6, 2);
+    m_filterShown = new QLabel(m_filterBar);
+    m_filterShown->setObjectName(QStringLiteral("suzgecMetni"));
+    auto* off = new QToolButton(m_filterBar);
+    off->setObjectName(QStringLiteral("suzgecKaldir"));
+    off->setText(QStringLiteral("✕ Süzgeci Kaldır"));
+    off->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    off->setAutoRaise(true);
+    bl->addWidget(m_filterShown, 1);
+    bl->addWidget(off);
+    connect(off, &QToolButton::clicked, this, guarded([this] { setFilterConditions({}); }));
+    m_filterBar->hide();
+    lay.addWidget(m_filterBar);
+
+    // Ctrl+F opens the filter row on the current column; the header's menu offers it too.
+    auto* find = new QAction(this);
+    find->setObjectName(QStringLiteral("actSuzgecSatiri"));
+    find->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    find->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(find);
+    connect(find, &QAction::triggered, this, guarded([this] { openFilterRow(m_view->currentIndex().column()); }));
+}
 
 void DataGrid::setFilterRowVisible(bool on)
 {

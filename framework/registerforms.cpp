@@ -18,8 +18,8 @@
 #include "framework/seams.h"
 #include "framework/treemenu.h"
 #include "framework/u4menu.h"
-#include "framework/xlsxdump.h"
 #include "framework/datagrid.h"
+#include "framework/u4listac.h"
 
 namespace vx {
 
@@ -29,11 +29,9 @@ void registerFrameworkForms()
     s.u4menuyap = u4menuyap;
     s.u4FormAc = u4FormAc;
     queryScreenSeam() = filtreEkrani;
+    DataGrid::setDefaultLookupOpener(listColumnLookup);
     installLogView();
     formSeams().formdizaynAc = formdizaynAc;
-    formSeams().ExcelAktar = [](DataSet*, DataGrid* grid) {
-        if (grid) exportGridToXlsx(*grid, grid->window()->windowTitle());
-    };
     s.ppYeniDoldur = [] { ppYeniDoldur(); };
     s.KisayolKaydet = [] { KisayolKaydet(); };
     s.kisayolmenuAc = [] { kisayolmenuAc(); };

@@ -2,7 +2,10 @@
 
 #include "framework/datagrid.h"
 
+#include "core/dataset/dataset.h"
 #include "core/ui/u4fmsg.h"
+
+#include <QCoreApplication>
 
 #include <QAbstractItemModel>
 #include <QDateTime>
@@ -52,6 +55,7 @@ static void addStyle(XlsxStyle& to, const XlsxStyle& s)
     to.bold = to.bold || s.bold;
     to.red = to.red || s.red;
     to.border = to.border || s.border;
+    to.text = to.text || s.text;
     if (s.align != XlsxStyle::General) to.align = s.align;
     if (s.decimals >= 0) to.decimals = s.decimals;
 }
@@ -156,9 +160,11 @@ namespace {
 // and its file removed.
 class Writer {
 public:
-    explicit Writer(const QString& path) : m_path(path), m_bytes(QFile::encodeName(path))
+    explicit Writer(const QString& path, bool constantMemory = false) : m_path(path), m_bytes(QFile::encodeName(path))
     {
-        m_book = workbook_new(m_bytes.constData());
+        lxw_workbook_options options{};
+        options.constant_memory = constantMemory ? LXW_TRUE : LXW_FALSE;
+        m_book = workbook_new_opt(m_bytes.constData(), &options);
         if (!m_book) fail(QStringLiteral("bellek yetersiz"));
     }
     ~Writer()
@@ -183,8 +189,9 @@ public:
     }
     lxw_format* format(const XlsxStyle& s)
     {
-        if (!s.bold && !s.red && !s.border && s.align == XlsxStyle::General && s.decimals < 0) return nullptr;
-        const int key = int(s.bold) | int(s.red) << 1 | int(s.border) << 2 | int(s.align) << 3 | (s.decimals + 1) << 5;
+        if (!s.bold && !s.red && !s.border && !s.text && s.align == XlsxStyle::General && s.decimals < 0) return nullptr;
+        const int key = int(s.bold) | int(s.red) << 1 | int(s.border) << 2 | int(s.align) << 3 | int(s.text) << 5
+                        | (s.decimals + 1) << 6;
         auto it = m_formats.find(key);
         if (it != m_formats.end()) return it->second;
         lxw_format* f = workbook_add_format(m_book);
@@ -198,9 +205,11 @@ public:
             const QByteArray n = (QStringLiteral("#,##0") + (s.decimals > 0 ? QStringLiteral(".") + QString(s.decimals, u'0') : QString())).toLatin1();
             format_set_num_format(f, n.constData());
         }
+        if (s.text) format_set_num_format(f, "@");
         m_formats[key] = f;
         return f;
     }
+    const QString& path() const { return m_path; }
     lxw_worksheet* sheet(const QString& name)
     {
         // Sheet names: at most 31 characters, none of []:*?/\ .
@@ -262,6 +271,149 @@ void XlsxBook::save(const QString& path) const
     w.close();
 }
 
+struct XlsxStream::Impl {
+    Impl(const QString& temp, const QString& sheetName) : writer(temp, true), sheet(writer.sheet(sheetName)) {}
+    Writer writer;
+    lxw_worksheet* sheet;
+};
+
+namespace {
+
+// A name beside the target that is not taken, for the file being written.
+QString siblingTemp(const QString& path)
+{
+    const QFileInfo fi(path);
+    const QDir dir = fi.absoluteDir();
+    if (!dir.exists())
+        throw XlsxError(QStringLiteral("Excel dosyası oluşturulamadı: %1\r\nklasör bulunamadı").arg(QDir::toNativeSeparators(path)).toStdString());
+    QString temp;
+    for (int i = 0;; ++i) {
+        temp = dir.filePath(QStringLiteral(".%1.%2.%3.tmp").arg(fi.fileName()).arg(QCoreApplication::applicationPid()).arg(i));
+        if (!QFileInfo::exists(temp)) return temp;
+    }
+}
+
+} // namespace
+
+XlsxStream::XlsxStream(const QString& path, const QString& sheetName)
+    : m_path(path), m_impl(std::make_unique<Impl>(siblingTemp(path), sheetName))
+{
+}
+
+XlsxStream::~XlsxStream() = default;
+
+void XlsxStream::write(int row, int col, const QString& text, const XlsxStyle& style)
+{
+    if (text.isEmpty()) {
+        writeBlank(row, col, style);
+        return;
+    }
+    const QByteArray t = text.left(32767).toUtf8();
+    m_impl->writer.check(worksheet_write_string(m_impl->sheet, lxw_row_t(row), lxw_col_t(col), t.constData(), m_impl->writer.format(style)));
+}
+
+void XlsxStream::writeNumber(int row, int col, double value, int decimals, const XlsxStyle& style)
+{
+    XlsxStyle s = style;
+    s.decimals = qMax(0, decimals);
+    m_impl->writer.check(worksheet_write_number(m_impl->sheet, lxw_row_t(row), lxw_col_t(col), value, m_impl->writer.format(s)));
+}
+
+void XlsxStream::writeBlank(int row, int col, const XlsxStyle& style)
+{
+    // A blank without a style is no cell at all.
+    if (lxw_format* f = m_impl->writer.format(style))
+        m_impl->writer.check(worksheet_write_blank(m_impl->sheet, lxw_row_t(row), lxw_col_t(col), f));
+}
+
+void XlsxStream::setColumnWidth(int col, double width)
+{
+    m_impl->writer.check(worksheet_set_column(m_impl->sheet, lxw_col_t(col), lxw_col_t(col), width, nullptr));
+}
+
+void XlsxStream::freezePanes(int row, int col)
+{
+    worksheet_freeze_panes(m_impl->sheet, lxw_row_t(row), lxw_col_t(col));
+}
+
+void XlsxStream::close()
+{
+    const QString temp = m_impl->writer.path();
+    m_impl->writer.close();
+    // The old file goes only now that the new one is complete.
+    if (QFileInfo::exists(m_path) && !QFile::remove(m_path)) {
+        QFile::remove(temp);
+        throw XlsxError(QStringLiteral("Excel dosyası oluşturulamadı: %1\r\ndosya silinemedi").arg(QDir::toNativeSeparators(m_path)).toStdString());
+    }
+    if (!QFile::rename(temp, m_path)) {
+        QFile::remove(temp);
+        throw XlsxError(QStringLiteral("Excel dosyası oluşturulamadı: %1\r\ndosya yazılamadı").arg(QDir::toNativeSeparators(m_path)).toStdString());
+    }
+}
+
+int formatDecimals(const QString& format)
+{
+    const int dot = int(format.indexOf(u'.'));
+    if (dot < 0) return 0;
+    int n = 0;
+    for (int i = dot + 1; i < format.size() && (format[i] == u'0' || format[i] == u'#'); ++i) ++n;
+    return n;
+}
+
+QList<GridExportColumn> gridExportColumns(const DataGrid& grid)
+{
+    QList<GridExportColumn> out;
+    const DataSetModel* model = grid.model();
+    const QHeaderView* header = grid.view()->horizontalHeader();
+    for (int v = 0; v < header->count(); ++v) {
+        const int c = header->logicalIndex(v);
+        if (header->isSectionHidden(c) || c >= model->columns().size()) continue;
+        const Field* f = model->fieldOf(c);
+        if (!f) continue;
+        const ModelColumn& mc = model->columns()[c];
+        out << GridExportColumn{model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(), f->FieldName, f->DataType,
+                                mc.displayFormat.isEmpty() ? f->DisplayFormat : mc.displayFormat};
+    }
+    return out;
+}
+
+void writeGridXlsx(const DataGrid& grid, const QString& path, const QString& sheetName, int maxRecords)
+{
+    const QList<GridExportColumn> columns = gridExportColumns(grid);
+    DataSet* d = grid.dataSet();
+    XlsxStream out(path, sheetName);
+    XlsxStyle bold;
+    bold.bold = true;
+    std::vector<double> widths(size_t(columns.size()), 0.0);
+    for (int i = 0; i < columns.size(); ++i) {
+        out.write(0, i, columns[i].caption, bold);
+        widths[size_t(i)] = XlsxSheet::widthOfText(columns[i].caption, true);
+    }
+    if (d && d->Active()) {
+        std::vector<const Field*> fields;
+        for (const GridExportColumn& c : columns) fields.push_back(d->FindField(c.fieldName));
+        const int rows = std::min(d->RecordCount(), maxRecords);
+        for (int r = 0; r < rows; ++r) {
+            for (int i = 0; i < columns.size(); ++i) {
+                const Field* f = fields[size_t(i)];
+                if (!f) continue;
+                const QVariant v = d->rowValue(r, *f);
+                if (v.isNull()) continue;
+                const GridExportColumn& c = columns[i];
+                bool number = false;
+                const double n = f->isNumeric() ? v.toDouble(&number) : 0.0;
+                const QString shown = DataSetModel::displayText(v, c.type, c.displayFormat);
+                if (number) out.writeNumber(r + 1, i, n, formatDecimals(c.displayFormat.isEmpty() ? defaultDisplayFormat(c.type) : c.displayFormat));
+                else if (!shown.isEmpty()) out.write(r + 1, i, shown);
+                widths[size_t(i)] = std::max(widths[size_t(i)], XlsxSheet::widthOfText(shown, false));
+            }
+        }
+    }
+    for (int i = 0; i < columns.size(); ++i) out.setColumnWidth(i, widths[size_t(i)]);
+    out.freezePanes(1, 0);
+    out.close();
+}
+
 QString xlsxTempPath(const QString& title)
 {
     QString base = title.trimmed();
@@ -318,37 +470,10 @@ QString exportModelToXlsx(const QAbstractItemModel& model, const QString& title)
 
 QString exportGridToXlsx(const DataGrid& grid, const QString& title)
 {
-    const QAbstractItemModel& model = *grid.view()->model();
-    const QHeaderView* header = grid.view()->horizontalHeader();
-    QList<int> columns;
-    for (int v = 0; v < header->count(); ++v) {
-        const int c = header->logicalIndex(v);
-        if (!header->isSectionHidden(c)) columns << c;
-    }
-    XlsxBook book;
-    XlsxSheet& sheet = book.addSheet(title);
-    XlsxStyle bold;
-    bold.bold = true;
-    for (int i = 0; i < columns.size(); ++i)
-        sheet.write(0, i, model.headerData(columns[i], Qt::Horizontal, Qt::DisplayRole).toString(), bold);
-    for (int r = 0; r < model.rowCount(); ++r)
-        for (int i = 0; i < columns.size(); ++i) {
-            const QModelIndex at = model.index(r, columns[i]);
-            const QVariant v = model.data(at, Qt::EditRole);
-            const QString shown = model.data(at, Qt::DisplayRole).toString();
-            const int type = v.typeId();
-            const bool number = !v.isNull() && (type == QMetaType::Double || type == QMetaType::Int
-                                                || type == QMetaType::LongLong || type == QMetaType::Float);
-            if (number) {
-                const int comma = shown.lastIndexOf(u',');
-                sheet.writeNumber(r + 1, i, v.toDouble(), comma < 0 ? 0 : int(shown.size() - comma - 1));
-            } else if (!shown.isEmpty()) {
-                sheet.write(r + 1, i, shown);
-            }
-        }
-    if (!columns.isEmpty()) sheet.fitColumns(0, int(columns.size()) - 1);
-    sheet.freezePanes(1, 0);
-    return xlsxSaveAndOpen(book, title);
+    const QString path = xlsxTempPath(title);
+    writeGridXlsx(grid, path, title);
+    xlsxOpenSeam()(path);
+    return path;
 }
 
 } // namespace vx

@@ -1,10 +1,12 @@
 #pragma once
 #include "core/seam.h"
 
+#include <QList>
 #include <QMap>
 #include <QString>
 
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -31,6 +33,7 @@ struct XlsxStyle {
     bool border = false; // a thin continuous border on every side
     Align align = General;
     int decimals = -1; // a number cell's decimals ("#,##0.00"); -1 for no number format
+    bool text = false; // the text number format ("@"): what is typed in stays text
 };
 
 class XlsxError : public std::runtime_error {
@@ -91,6 +94,54 @@ public:
 private:
     std::vector<XlsxSheet> m_sheets;
 };
+
+// The rows a sheet holds at most (1,048,576 in the xlsx format).
+inline constexpr int kXlsxMaxRows = 1048576;
+
+// One sheet written row by row straight into the file (libxlsxwriter's constant memory):
+// rows in order, each row's cells left to right; only the current row is held. Long
+// lists go this way. The file is written under a temporary name beside the target and
+// takes its name only on close(), so a failed write keeps what was there before.
+class XlsxStream {
+public:
+    XlsxStream(const QString& path, const QString& sheetName);
+    ~XlsxStream(); // unclosed: the partial file is removed
+    XlsxStream(const XlsxStream&) = delete;
+    XlsxStream& operator=(const XlsxStream&) = delete;
+
+    void write(int row, int col, const QString& text, const XlsxStyle& style = {});
+    void writeNumber(int row, int col, double value, int decimals, const XlsxStyle& style = {});
+    // An empty cell that keeps its style (a text-formatted blank).
+    void writeBlank(int row, int col, const XlsxStyle& style);
+    void setColumnWidth(int col, double width);
+    void freezePanes(int row, int col);
+    // Writes the file and gives it its name; XlsxError on failure (nothing replaced then).
+    void close();
+    const QString& path() const { return m_path; }
+
+private:
+    struct Impl;
+    QString m_path;
+    std::unique_ptr<Impl> m_impl;
+};
+
+// One column a grid export writes: its caption over a field of the dataset.
+struct GridExportColumn {
+    QString caption;
+    QString fieldName;
+    QChar type;            // the field's type letter
+    QString displayFormat; // the grid's format, else the field's
+};
+// The grid's shown columns in their shown order; hidden ones are left out.
+QList<GridExportColumn> gridExportColumns(const DataGrid& grid);
+// The decimals a display format such as ",0.00" shows.
+int formatDecimals(const QString& format);
+
+// A grid's rows read through its dataset (every row, not only the pages on screen) into a
+// sheet: the captions in bold on row 1 (frozen), numbers as numbers with the list's
+// decimals, other values as shown; at most `maxRecords` rows below the captions.
+void writeGridXlsx(const DataGrid& grid, const QString& path, const QString& sheetName,
+                   int maxRecords = kXlsxMaxRows - 1);
 
 // A file name in the user's temporary folder that is not taken yet: title, time, ".xlsx".
 QString xlsxTempPath(const QString& title);

@@ -7,6 +7,7 @@
 #include "framework/gradientbar.h"
 #include "framework/guarded.h"
 #include "framework/listcolour.h"
+#include "reporting/modalform.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -144,14 +145,7 @@ void ekryazGoster(const QStringList& Lines)
     auto form = std::make_unique<Tfekryaz>();
     form->Memo1->setPlainText(Lines.join(u'\n'));
     form->setWindowState(Qt::WindowMaximized);
-    fekryaz = form.get();
-    try {
-        dialogHost().modal(QStringLiteral("Tfekryaz"), [&form] { return form->exec(); });
-    } catch (...) {
-        fekryaz = nullptr;
-        throw;
-    }
-    fekryaz = nullptr;
+    showModal(QStringLiteral("Tfekryaz"), *form, fekryaz);
 }
 
 } // namespace vx

@@ -3,6 +3,7 @@
 #include "core/ui/dialoghost.h"
 #include "framework/guarded.h"
 #include "framework/listcolour.h"
+#include "reporting/modalform.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -84,14 +85,7 @@ void Tfprintsor::keyPressEvent(QKeyEvent* e)
 QString printsorSor()
 {
     auto form = std::make_unique<Tfprintsor>();
-    fprintsor = form.get();
-    try {
-        dialogHost().modal(QStringLiteral("Tfprintsor"), [&form] { return form->exec(); });
-    } catch (...) {
-        fprintsor = nullptr;
-        throw;
-    }
-    fprintsor = nullptr;
+    showModal(QStringLiteral("Tfprintsor"), *form, fprintsor);
     return form->Secim;
 }
 

@@ -1,8 +1,13 @@
 #include "reporting/registerforms.h"
 
+#include "framework/formseams.h"
 #include "framework/u4menu.h"
 #include "reporting/ekryaz.h"
 #include "reporting/printsor.h"
+#include "reporting/reportengine.h"
+#include "reporting/ultimdbreport.h"
+#include "reporting/u4export.h"
+#include "framework/formseams.h"
 
 namespace vx {
 
@@ -11,6 +16,13 @@ void registerReportingForms()
     // Both are modal dialogs above the main window, never MDI children.
     registerFormClass(QStringLiteral("Tfprintsor"), [] { return new Tfprintsor; }, false);
     registerFormClass(QStringLiteral("Tfekryaz"), [] { return new Tfekryaz; }, false);
+    // The report engine and the list printing of every grid.
+    raporYazdirSeam().install(raporYazdir);
+    formSeams().DBGridYazdir.install(DBGridYazdir);
+    // The grid exports.
+    formSeams().ExcelAktar = [](DataSet* d, DataGrid* g) { ExcelAktar(d, g); };
+    formSeams().cxGridExcelAc = [](DataGrid* g) { cxGridExcelAc(g); };
+    formSeams().cxGridTxtAc = [](DataGrid* g) { cxGridTxtAc(g); };
 }
 
 } // namespace vx

@@ -12,6 +12,7 @@ PKGS=(
   xvfb xauth fonts-dejavu-core
   qt6-translations-l10n breeze-icon-theme libqt6svg6
   poppler-utils
+  libreoffice-calc-nogui
 )
 missing=()
 for p in "${PKGS[@]}"; do

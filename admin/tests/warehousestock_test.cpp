@@ -7,6 +7,7 @@
 #include "framework/datagrid.h"
 #include "framework/dblookupedit.h"
 #include "framework/u4listac.h"
+#include "framework/formseams.h"
 #include "testing/scripteddialoghost.h"
 #include "testing/sessionscope.h"
 #include "testing/testfirm.h"
@@ -206,7 +207,7 @@ TEST_F(WarehouseStockForm, TheFormListsTheOpenersWarehouseAndHandsTheGridToTheEx
     }
 
     int exported = -1;
-    auto stub = cxGridExcelAc().scoped([&](DataGrid& grid) { exported = grid.dataSet()->RecordCount(); });
+    auto stub = formSeams().cxGridExcelAc.scoped([&](DataGrid* grid) { exported = grid->dataSet()->RecordCount(); });
     form->edit5->clear();
     form->edit6->setText("D1");
     form->ToolButton5Click();

@@ -356,7 +356,7 @@ TEST_F(BaseFormTest, NewRecordModeOpensOnTheEntryPageAndClosesOnCancel)
 TEST_F(BaseFormTest, ListButtonsNeedTheirRightsAndCallTheirSeams)
 {
     QStringList seen;
-    auto print = formSeams().DBGridYazdir.scoped([&](DataGrid*, const QString& t) { seen << "print " + t; });
+    auto print = formSeams().DBGridYazdir.scoped([&](DataGrid*, const QString& t, const QString&) { seen << "print " + t; });
     auto excel = formSeams().ExcelAktar.scoped([&](DataSet* d, DataGrid*) { seen << QStringLiteral("excel %1").arg(d->RecordCount()); });
     forbid({"R_EXCEL"});
     open();

@@ -582,6 +582,26 @@ TEST_F(DataGridTest, ALookupColumnOpensThroughItsOpenerAndWritesTheChosenKey)
     EXPECT_EQ(d.FieldByName("SEHIR").asString(), "Bursa");
 }
 
+TEST_F(DataGridTest, AGridWithoutItsOwnOpenerUsesTheDefaultLookupList)
+{
+    DataSet d;
+    fill(d);
+    DataGrid g;
+    show(g, d);
+    g.setEditable(true);
+    QStringList asked;
+    DataGrid::setDefaultLookupOpener([&](const ColumnLookup& l, DataSet&, const QString& text) {
+        asked << l.table << text;
+        return QStringLiteral("Bursa");
+    });
+    g.setColumnLookup("SEHIR", "SEHIRLER", "SEHIRADI");
+    DataGrid::setDefaultLookupOpener({});
+    g.view()->setCurrentIndex(g.model()->index(1, g.columnOf("SEHIR")));
+    ASSERT_TRUE(g.cellButtonKey());
+    EXPECT_EQ(asked, (QStringList{"SEHIRLER", "Ankara"}));
+    EXPECT_EQ(d.FieldByName("SEHIR").asString(), "Bursa");
+}
+
 TEST_F(DataGridTest, GridSearchFindsWhatTheGridShows)
 {
     DataSet m;

@@ -5,6 +5,7 @@
 // its own meaning, and in one process with libxlsxwriter it takes over the writer's calls.
 #include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QString>
 #include <QVector>
 #include <QXmlStreamReader>
@@ -15,11 +16,13 @@ struct XlsxRead {
     struct Look {
         bool bold = false, red = false, border = false;
         QString align;
+        int numFmtId = 0; // 49 is the text format "@"
+        QString numFmt;   // the format's code: a custom one, or "@" for 49
     };
     bool ok = false;
     QMap<QString, QString> cells; // "A1" → text
     QMap<QString, int> styleOf;   // "A1" → cellXfs index
-    QMap<QString, QString> typeOf; // "A1" → "n" for a number, "s" for a text
+    QMap<QString, QString> typeOf; // "A1" → "n" for a number, "s" for a text (shared or inline)
     QVector<Look> looks;
     QMap<int, double> widths; // column number (1 = A) → width as stored
     QString paneState, paneTopLeft;
@@ -36,6 +39,16 @@ inline QByteArray xlsxPart(const QString& path, const QString& name, bool* ok = 
     const bool done = p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     if (ok) *ok = done;
     return done ? p.readAllStandardOutput() : QByteArray();
+}
+
+// A text as the file holds it: "_xHHHH_" stands for a character XML cannot carry as it is.
+inline QString xlsxUnescape(QString t)
+{
+    static const QRegularExpression escaped(QStringLiteral("_x([0-9A-Fa-f]{4})_"));
+    QRegularExpressionMatch m;
+    for (qsizetype at = 0; (at = t.indexOf(escaped, at, &m)) >= 0; ++at)
+        t.replace(at, m.capturedLength(), QChar(m.captured(1).toUShort(nullptr, 16)));
+    return t;
 }
 
 inline XlsxRead readXlsx(const QString& path)
@@ -65,12 +78,15 @@ inline XlsxRead readXlsx(const QString& path)
     {
         QXmlStreamReader x(xlsxPart(path, QStringLiteral("xl/styles.xml")));
         QVector<XlsxRead::Look> fonts, borders;
+        QMap<int, QString> formats{{49, QStringLiteral("@")}};
         QString section;
         while (!x.atEnd()) {
             x.readNext();
             if (!x.isStartElement()) continue;
             const auto n = x.name();
-            if (n == QLatin1String("fonts") || n == QLatin1String("borders") || n == QLatin1String("cellXfs") ||
+            if (n == QLatin1String("numFmt"))
+                formats[x.attributes().value(QLatin1String("numFmtId")).toInt()] = x.attributes().value(QLatin1String("formatCode")).toString();
+            else if (n == QLatin1String("fonts") || n == QLatin1String("borders") || n == QLatin1String("cellXfs") ||
                 n == QLatin1String("cellStyleXfs") || n == QLatin1String("fills"))
                 section = n.toString();
             else if (section == QLatin1String("fonts") && n == QLatin1String("font")) fonts << XlsxRead::Look{};
@@ -89,6 +105,8 @@ inline XlsxRead readXlsx(const QString& path)
                 l.bold = fonts.value(font).bold;
                 l.red = fonts.value(font).red;
                 l.border = borders.value(border).border;
+                l.numFmtId = x.attributes().value(QLatin1String("numFmtId")).toInt();
+                l.numFmt = formats.value(l.numFmtId);
                 out.looks << l;
             } else if (section == QLatin1String("cellXfs") && n == QLatin1String("alignment"))
                 out.looks.last().align = x.attributes().value(QLatin1String("horizontal")).toString();
@@ -105,11 +123,13 @@ inline XlsxRead readXlsx(const QString& path)
                 ref = a.value(QLatin1String("r")).toString();
                 type = a.value(QLatin1String("t")).toString();
                 out.styleOf[ref] = a.value(QLatin1String("s")).toInt();
-                out.typeOf[ref] = type.isEmpty() ? QStringLiteral("n") : type;
+                out.typeOf[ref] = type.isEmpty() ? QStringLiteral("n") : type == QLatin1String("inlineStr") ? QStringLiteral("s") : type;
                 if (!out.cells.contains(ref)) out.cells[ref] = QString();
+            } else if (x.name() == QLatin1String("t") && type == QLatin1String("inlineStr")) {
+                out.cells[ref] += xlsxUnescape(x.readElementText());
             } else if (x.name() == QLatin1String("v")) {
                 const QString v = x.readElementText();
-                out.cells[ref] = type == QLatin1String("s") ? shared.value(v.toInt()) : v;
+                out.cells[ref] = type == QLatin1String("s") ? xlsxUnescape(shared.value(v.toInt())) : v;
             } else if (x.name() == QLatin1String("col")) {
                 const int from = a.value(QLatin1String("min")).toInt(), to = a.value(QLatin1String("max")).toInt();
                 for (int c = from; c <= to; ++c) out.widths[c] = a.value(QLatin1String("width")).toDouble();

@@ -8,6 +8,7 @@
 #include "reporting/fbasadrsor.h"
 #include "reporting/formyazici.h"
 #include "reporting/printsor.h"
+#include "reporting/tests/pdftext.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -257,11 +258,8 @@ TEST_F(FormYazdirTest, PrinterOfTheWindowsRouteIsAPdfThatReadsBack)
     const QString pdf = dir.filePath(QStringLiteral("fatura.pdf"));
     header("F_FAT1", 20, 0, "W", pdf.toUtf8().constData());
     print(QStringLiteral("Y"));
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    ASSERT_TRUE(p.waitForFinished(30000));
     // The reader's spacing is its own: words compared with single blanks.
-    const QString text = QString::fromUtf8(p.readAllStandardOutput()).simplified();
+    const QString text = vx::testing::pdfText(pdf).simplified();
     for (const char* expected : {"Fatura A-17", "Özgür İnşaat / İSTANBUL Vorta Ltd.", "1 ST-1 100,00", "2 ST-2 200,00",
                                  "3 ST-3 50,00", "Toplam: 341,00"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();

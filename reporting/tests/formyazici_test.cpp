@@ -1,4 +1,5 @@
 #include "reporting/formyazici.h"
+#include "reporting/tests/pdftext.h"
 
 #include "core/installsettings.h"
 #include "core/session.h"
@@ -305,28 +306,8 @@ TEST_F(LinePrinterRoutes, PortRouteWritesTheDeviceOfTheSettings)
     EXPECT_TRUE(host.shown().isEmpty());
 }
 
-namespace {
-
-QString pdfText(const QString& file, bool layout = true)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), layout ? QStringList{QStringLiteral("-layout"), file, QStringLiteral("-")}
-                                                : QStringList{file, QStringLiteral("-")});
-    EXPECT_TRUE(p.waitForFinished(30000));
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-QString pdfPageSize(const QString& file)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdfinfo"), {file});
-    EXPECT_TRUE(p.waitForFinished(30000));
-    for (const QString& l : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n'))
-        if (l.startsWith(QLatin1String("Page size:"))) return l.mid(10).simplified();
-    return QString();
-}
-
-} // namespace
+using vx::testing::pdfPageSize;
+using vx::testing::pdfText;
 
 TEST_F(LinePrinterRoutes, WindowsRoutePrintsThePageText)
 {

@@ -1,0 +1,729 @@
+#include "reporting/reportengine.h"
+
+#include "core/dataset/dataset.h"
+#include "core/dmderi.h"
+#include "core/ui/dialoghost.h"
+#include "core/ui/u4fmsg.h"
+#include "framework/datasetmodel.h"
+
+#include <QDateTime>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+
+namespace vx {
+
+namespace {
+
+// Stands for the total page count until the last page is known.
+const QChar kTotalMark(0xE000);
+
+enum class BandKind { PageHeader, ReportTitle, ColumnHeader, Header, GroupHeader, MasterData, Detail, GroupFooter, Footer,
+                      Summary, PageFooter, Other };
+
+BandKind kindOf(const QString& t)
+{
+    static const QHash<QString, BandKind> kinds{
+        {QStringLiteral("pageheader"), BandKind::PageHeader},     {QStringLiteral("reporttitle"), BandKind::ReportTitle},
+        {QStringLiteral("columnheader"), BandKind::ColumnHeader}, {QStringLiteral("header"), BandKind::Header},
+        {QStringLiteral("groupheader"), BandKind::GroupHeader},   {QStringLiteral("masterdata"), BandKind::MasterData},
+        {QStringLiteral("detaildata"), BandKind::Detail},         {QStringLiteral("subdetaildata"), BandKind::Detail},
+        {QStringLiteral("groupfooter"), BandKind::GroupFooter},   {QStringLiteral("footer"), BandKind::Footer},
+        {QStringLiteral("reportsummary"), BandKind::Summary},     {QStringLiteral("pagefooter"), BandKind::PageFooter},
+    };
+    return kinds.value(t.trimmed().toLower(), BandKind::Other);
+}
+
+QColor colourOf(const QString& rrggbb, const QColor& fallback)
+{
+    if (rrggbb.isEmpty()) return fallback;
+    const QColor c(QLatin1Char('#') + rrggbb);
+    return c.isValid() ? c : fallback;
+}
+
+QString decimalsPattern(int decimals)
+{
+    return decimals <= 0 ? QStringLiteral(",0") : QStringLiteral(",0.") + QString(decimals, u'0');
+}
+
+// A parameter's value as a flag: set and not zero, blank or "H".
+bool truthy(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull()) return false;
+    switch (v.typeId()) {
+    case QMetaType::Bool: return v.toBool();
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Double: return v.toDouble() != 0;
+    default: {
+        const QString s = v.toString().trimmed();
+        return !s.isEmpty() && s.toUpper() != QLatin1String("H") && s != QLatin1String("0");
+    }
+    }
+}
+
+QString parameterText(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float: return DataSetModel::displayText(v, u'F', QString());
+    case QMetaType::Int:
+    case QMetaType::LongLong: return DataSetModel::displayText(v, u'I', QString());
+    case QMetaType::QDate:
+    case QMetaType::QDateTime: return DataSetModel::displayText(v, u'D', QString());
+    case QMetaType::Bool: return v.toBool() ? QStringLiteral("E") : QStringLiteral("H");
+    default: return v.toString();
+    }
+}
+
+// The paper as it lies: landscape turns the longer side across.
+QSizeF paperOf(const RaporSayfa& s)
+{
+    if (s.Yatay && s.Genislik < s.Yukseklik) return {s.Yukseklik, s.Genislik};
+    return {s.Genislik, s.Yukseklik};
+}
+
+[[noreturn]] void refuse(const QString& text)
+{
+    u4Uyari(text);
+    Abort();
+}
+
+} // namespace
+
+struct ReportEngine::Impl {
+    struct Aggregate {
+        bool sum = false;
+        QString band; // the data band it counts
+        DataSet* set = nullptr;
+        const Field* field = nullptr;
+        double value = 0;
+        qint64 count = 0;
+    };
+    struct Part {
+        enum Op { Literal, FieldRef, Page, TotalPages, Date, Time, Agg };
+        Op op = Literal;
+        QString text;
+        DataSet* set = nullptr;
+        const Field* field = nullptr;
+        int agg = -1;
+    };
+    struct Object {
+        const RaporNesne* src = nullptr;
+        std::vector<Part> parts;
+        bool numeric = false; // the text is one number (right-aligned unless said)
+        bool shape = false;
+        QString format;
+        unsigned char font = 0;
+        QColor color;
+    };
+    struct Band {
+        const RaporBant* src = nullptr;
+        BandKind kind = BandKind::Other;
+        DataSet* set = nullptr;
+        const Field* groupField = nullptr;
+        std::vector<Object> objects;
+        QColor shade;
+        int lines = 0;
+        std::vector<int> resets; // aggregates of this footer, started again at its group
+        std::vector<int> feeds;  // aggregates that count this data band's records
+    };
+
+    RaporDizayni design;
+    QList<RaporVeri> data;
+    QHash<QString, QVariant> params; // by upper-case name
+    QList<QFont> fonts;
+    QHash<QString, int> fontIndex;
+    std::vector<Band> bands;
+    std::vector<Aggregate> aggs;
+    QString date, time;
+
+    // Which row each dataset is on while composing: -1 reads the cursor's record.
+    QHash<const DataSet*, int> rowOf;
+
+    // Layout state.
+    std::vector<ReportPage>* pages = nullptr;
+    double pageW = 0, pageH = 0, left = 0, top = 0, right = 0, bottom = 0;
+    double y = 0, limit = 0, footerH = 0;
+    bool inData = false;
+    bool pageFresh = true; // nothing but the page's own headers on it
+    std::vector<int> pageResets;
+
+    DataSet* dataSet(const QString& name) const
+    {
+        for (const RaporVeri& v : data)
+            if (v.Ad.compare(name, Qt::CaseInsensitive) == 0) return v.Veri;
+        return nullptr;
+    }
+    DataSet* requireSet(const QString& name) const
+    {
+        DataSet* s = dataSet(name);
+        if (!s || !s->Active()) refuse(QStringLiteral("%1 veri kümesi tanımlı değil").arg(name));
+        return s;
+    }
+    const Field* requireField(DataSet* s, const QString& name) const
+    {
+        const Field* f = s->FindField(name);
+        if (!f) refuse(name + QStringLiteral(" alanı tanımlı değil"));
+        return f;
+    }
+    unsigned char font(int points, bool bold)
+    {
+        const QString key = QStringLiteral("%1/%2").arg(points).arg(bold);
+        auto it = fontIndex.constFind(key);
+        if (it != fontIndex.cend()) return static_cast<unsigned char>(*it);
+        QFont f(QStringLiteral("DejaVu Sans"));
+        f.setStyleHint(QFont::SansSerif);
+        // Pixels of the report's 96 a inch: the painter scales them to the device.
+        f.setPixelSize(std::max(1, int(std::lround((points > 0 ? points : 10) * 96.0 / 72.0))));
+        f.setBold(bold);
+        fonts << f;
+        fontIndex.insert(key, int(fonts.size() - 1));
+        return static_cast<unsigned char>(fonts.size() - 1);
+    }
+
+    int aggregate(bool sum, const QString& band, DataSet* set, const Field* field)
+    {
+        aggs.push_back({sum, band, set, field});
+        return int(aggs.size() - 1);
+    }
+
+    std::vector<Part> compile(const QString& text)
+    {
+        static const QRegularExpression count(QStringLiteral("^COUNT\\(\\s*(\\w+)\\s*\\)$"),
+                                              QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression sum(QStringLiteral("^SUM\\(\\s*<\\s*(\\w+)\\.\"([^\"]+)\"\\s*>\\s*,\\s*(\\w+)\\s*\\)$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression field(QStringLiteral("^(\\w+)\\.\"([^\"]+)\"$"));
+        std::vector<Part> parts;
+        QString literal;
+        const auto flush = [&] {
+            if (!literal.isEmpty()) parts.push_back({Part::Literal, literal});
+            literal.clear();
+        };
+        qsizetype i = 0;
+        while (i < text.size()) {
+            const qsizetype close = text.at(i) == u'[' ? text.indexOf(u']', i + 1) : -1;
+            if (close < 0) {
+                literal += text.at(i++);
+                continue;
+            }
+            const QString inner = text.mid(i + 1, close - i - 1).trimmed();
+            const QString upper = inner.toUpper();
+            Part p;
+            QRegularExpressionMatch m;
+            if (upper == QLatin1String("PAGE#")) p.op = Part::Page;
+            else if (upper == QLatin1String("TOTALPAGES#")) p.op = Part::TotalPages;
+            else if (upper == QLatin1String("DATE")) p.op = Part::Date;
+            else if (upper == QLatin1String("TIME")) p.op = Part::Time;
+            else if ((m = count.match(inner)).hasMatch()) {
+                p.op = Part::Agg;
+                p.agg = aggregate(false, m.captured(1), nullptr, nullptr);
+            } else if ((m = sum.match(inner)).hasMatch()) {
+                DataSet* s = requireSet(m.captured(1));
+                p.op = Part::Agg;
+                p.field = requireField(s, m.captured(2));
+                p.agg = aggregate(true, m.captured(3), s, p.field);
+            } else if ((m = field.match(inner)).hasMatch() && dataSet(m.captured(1))) {
+                p.op = Part::FieldRef;
+                p.set = requireSet(m.captured(1));
+                p.field = requireField(p.set, m.captured(2));
+            } else if (params.contains(upper)) {
+                p.op = Part::Literal;
+                p.text = parameterText(params.value(upper));
+            } else {
+                // Not a name the report knows: printed as it stands.
+                literal += text.mid(i, close - i + 1);
+                i = close + 1;
+                continue;
+            }
+            flush();
+            parts.push_back(p);
+            i = close + 1;
+        }
+        flush();
+        return parts;
+    }
+
+    bool allowed(const QString& parameter) const
+    {
+        return parameter.isEmpty() || truthy(params.value(parameter.toUpper()));
+    }
+
+    void prepare()
+    {
+        const QDateTime now = QDateTime::currentDateTime();
+        date = now.toString(QStringLiteral("dd.MM.yyyy"));
+        time = now.toString(QStringLiteral("HH:mm:ss"));
+        for (const RaporBant& rb : design.Bantlar) {
+            Band b;
+            b.src = &rb;
+            b.kind = kindOf(rb.Tur);
+            if (!rb.Gorunur || !allowed(rb.Parametre) || b.kind == BandKind::Other) continue;
+            if (!rb.Veri.isEmpty() && (b.kind == BandKind::MasterData || b.kind == BandKind::Detail ||
+                                       b.kind == BandKind::GroupHeader))
+                b.set = requireSet(rb.Veri);
+            if (b.kind == BandKind::GroupHeader && !rb.Kosul.isEmpty()) {
+                if (!b.set) b.set = masterSet();
+                if (b.set) b.groupField = requireField(b.set, rb.Kosul);
+            }
+            b.shade = colourOf(rb.Golge, QColor());
+            for (const RaporNesne& n : rb.Nesneler) {
+                if (!n.Gorunur || !allowed(n.Kosul)) continue;
+                Object o;
+                o.src = &n;
+                o.shape = n.Tur.compare(QLatin1String("Shape"), Qt::CaseInsensitive) == 0;
+                o.font = font(n.FontBoyu, n.Kalin);
+                o.color = colourOf(n.Renk, Qt::black);
+                if (!o.shape) {
+                    if (!n.Alan.isEmpty()) {
+                        DataSet* s = requireSet(n.Veri.isEmpty() ? rb.Veri : n.Veri);
+                        o.parts.push_back({Part::FieldRef, QString(), s, requireField(s, n.Alan)});
+                    } else {
+                        o.parts = compile(n.Metin);
+                    }
+                    const auto number = [](const Part& p) {
+                        return (p.op == Part::FieldRef && p.field->isNumeric()) || (p.op == Part::Agg && aggIsSum(p));
+                    };
+                    o.numeric = o.parts.size() == 1 && number(o.parts.front());
+                    o.format = !n.Bicim.isEmpty() ? n.Bicim : QString();
+                }
+                b.objects.push_back(std::move(o));
+            }
+            bands.push_back(std::move(b));
+        }
+        // What each aggregate counts and where it starts again.
+        for (size_t bi = 0; bi < bands.size(); ++bi) {
+            for (const Object& o : bands[bi].objects)
+                for (const Part& p : o.parts) {
+                    if (p.op != Part::Agg) continue;
+                    Aggregate& a = aggs[size_t(p.agg)];
+                    bool found = false;
+                    for (Band& fed : bands)
+                        if (fed.src->Ad.compare(a.band, Qt::CaseInsensitive) == 0) {
+                            fed.feeds.push_back(p.agg);
+                            found = true;
+                        }
+                    if (!found && !design.bant(a.band)) refuse(QStringLiteral("%1 bandı tanımlı değil").arg(a.band));
+                    if (bands[bi].kind == BandKind::GroupFooter) bands[bi].resets.push_back(p.agg);
+                    if (bands[bi].kind == BandKind::PageFooter) pageResets.push_back(p.agg);
+                }
+        }
+    }
+    static bool aggIsSum(const Part& p) { return p.field != nullptr; }
+
+    DataSet* masterSet() const
+    {
+        for (const RaporBant& rb : design.Bantlar)
+            if (kindOf(rb.Tur) == BandKind::MasterData && !rb.Veri.isEmpty()) return dataSet(rb.Veri);
+        return nullptr;
+    }
+
+    QVariant valueOf(DataSet* s, const Field& f) const
+    {
+        const int row = rowOf.value(s, -1);
+        return row >= 0 ? s->rowValue(row, f) : f.value();
+    }
+
+    QString fieldText(DataSet* s, const Field& f, const Object& o) const
+    {
+        QString format = o.format;
+        if (format.isEmpty()) format = f.DisplayFormat;
+        if (format.isEmpty() && f.isNumeric() && o.src->Ondalik >= 0) format = decimalsPattern(o.src->Ondalik);
+        return DataSetModel::displayText(valueOf(s, f), f.DataType, format);
+    }
+
+    QString textOf(const Object& o, int page, bool& totalPages) const
+    {
+        QString out;
+        for (const Part& p : o.parts) {
+            switch (p.op) {
+            case Part::Literal: out += p.text; break;
+            case Part::FieldRef: out += fieldText(p.set, *p.field, o); break;
+            case Part::Page: out += QString::number(page); break;
+            case Part::TotalPages:
+                out += kTotalMark;
+                totalPages = true;
+                break;
+            case Part::Date: out += date; break;
+            case Part::Time: out += time; break;
+            case Part::Agg: {
+                const Aggregate& a = aggs[size_t(p.agg)];
+                if (!a.sum) {
+                    out += QString::number(a.count);
+                } else {
+                    QString format = o.format.isEmpty() ? a.field->DisplayFormat : o.format;
+                    if (format.isEmpty() && o.src->Ondalik >= 0) format = decimalsPattern(o.src->Ondalik);
+                    out += DataSetModel::displayText(a.value, u'F', format);
+                }
+                break;
+            }
+            }
+        }
+        return out;
+    }
+
+    ReportPage& page() { return pages->back(); }
+
+    // Puts a band's objects at (x, y) of the current page.
+    void place(const Band& b, double x, double atY)
+    {
+        const int number = int(pages->size());
+        ReportPage& pg = page();
+        if (b.shade.isValid() && b.lines % 2 == 1) {
+            const double w = b.src->SutunGenislik > 0 && b.src->Sutun > 1 ? b.src->SutunGenislik : pageW - left - right;
+            pg.items.push_back({ReportItem::Fill, true, false, u'L', 0, QString(), QRectF(x, atY, w, b.src->H), QString(), b.shade});
+        }
+        for (const Object& o : b.objects) {
+            const RaporNesne& n = *o.src;
+            const QRectF r(x + n.X, atY + n.Y, n.W, n.H);
+            if (o.shape) {
+                pg.items.push_back({ReportItem::Frame, n.Yazdirilir, false, u'L', 0, QString(), r, QString(), o.color});
+                continue;
+            }
+            ReportItem it;
+            it.printable = n.Yazdirilir;
+            it.rect = r;
+            it.font = o.font;
+            it.color = o.color;
+            it.frame = n.Cerceve;
+            it.align = !n.Hiza.isNull() ? n.Hiza : (o.numeric ? u'R' : u'L');
+            it.text = textOf(o, number, it.totalPages);
+            pg.items.push_back(std::move(it));
+        }
+    }
+
+    void addBands(BandKind kind)
+    {
+        for (Band& b : bands)
+            if (b.kind == kind) print(b);
+    }
+
+    void startPage()
+    {
+        pages->push_back({});
+        y = top;
+        for (int a : pageResets) {
+            aggs[size_t(a)].count = 0;
+            aggs[size_t(a)].value = 0;
+        }
+        for (Band& b : bands)
+            if (b.kind == BandKind::PageHeader || b.kind == BandKind::ColumnHeader) printHere(b);
+        if (inData) // the column captions again over the records that go on
+            for (Band& b : bands)
+                if (b.kind == BandKind::Header) printHere(b);
+        pageFresh = true;
+    }
+
+    void endPage()
+    {
+        double at = pageH - bottom - footerH;
+        for (Band& b : bands)
+            if (b.kind == BandKind::PageFooter) {
+                place(b, left, at);
+                at += b.src->H;
+            }
+    }
+
+    void newPage()
+    {
+        endPage();
+        startPage();
+    }
+
+    void printHere(Band& b)
+    {
+        place(b, left, y);
+        y += b.src->H;
+    }
+
+    // A band on the page, after a new page when it does not fit (a band taller than a page
+    // goes on a page of its own).
+    void print(Band& b)
+    {
+        if (y + b.src->H > limit && !pageFresh) newPage();
+        printHere(b);
+        pageFresh = false;
+    }
+
+    void count(const Band& b)
+    {
+        for (int ai : b.feeds) {
+            Aggregate& a = aggs[size_t(ai)];
+            ++a.count;
+            if (a.sum) a.value += valueOf(a.set, *a.field).toDouble();
+        }
+    }
+
+    // Records across (labels): the column the next record takes; 0 starts a line.
+    int column = 0;
+    void endLine(const Band* b)
+    {
+        if (column > 0 && b) y += b->src->H;
+        if (column > 0) pageFresh = false;
+        column = 0;
+    }
+    void printRecord(Band& b)
+    {
+        count(b);
+        const int across = std::max(1, b.src->Sutun);
+        if (across == 1) {
+            print(b);
+        } else {
+            if (column == 0 && y + b.src->H > limit && !pageFresh) newPage();
+            const double step = (b.src->SutunGenislik > 0 ? b.src->SutunGenislik : (pageW - left - right) / across) +
+                                b.src->SutunArasi;
+            place(b, left + column * step, y);
+            if (++column == across) endLine(&b);
+        }
+        ++b.lines;
+    }
+
+    void printDetails(Band& master)
+    {
+        for (Band& b : bands) {
+            if (b.kind != BandKind::Detail || !b.set || b.set == master.set) continue;
+            DataSet& s = *b.set;
+            const int n = s.RecordCount();
+            for (int r = 0; r < n; ++r) {
+                rowOf.insert(&s, r);
+                printRecord(b);
+            }
+            rowOf.remove(&s);
+        }
+    }
+
+    void run(std::vector<ReportPage>& out)
+    {
+        pages = &out;
+        out.clear();
+        const RaporSayfa& s = design.Sayfa;
+        const QSizeF paper = paperOf(s);
+        pageW = paper.width() * kReportUnitsPerMm;
+        pageH = paper.height() * kReportUnitsPerMm;
+        left = s.Sol * kReportUnitsPerMm;
+        right = s.Sag * kReportUnitsPerMm;
+        top = s.Ust * kReportUnitsPerMm;
+        bottom = s.Alt * kReportUnitsPerMm;
+        footerH = 0;
+        for (const Band& b : bands)
+            if (b.kind == BandKind::PageFooter) footerH += b.src->H;
+        limit = pageH - bottom - footerH;
+
+        Band* master = nullptr;
+        std::vector<Band*> groups, footers;
+        for (Band& b : bands) {
+            if (b.kind == BandKind::MasterData && !master) master = &b;
+            if (b.kind == BandKind::GroupHeader) groups.push_back(&b);
+            if (b.kind == BandKind::GroupFooter) footers.push_back(&b);
+        }
+        // The footer listed first closes the innermost group.
+        std::reverse(footers.begin(), footers.end());
+
+        startPage();
+        addBands(BandKind::ReportTitle);
+        pageFresh = false;
+        if (master) {
+            DataSet* set = master->set;
+            const int n = set ? set->RecordCount() : 1;
+            bool moves = false; // a visible sub-detail follows the master's cursor
+            for (const Band& b : bands)
+                if (b.kind == BandKind::Detail && b.set && b.set != set) moves = true;
+            DataSet::Bookmark mark;
+            if (set && moves) mark = set->GetBookmark();
+            addBands(BandKind::Header);
+            inData = true;
+            const auto groupValue = [&](const Band* g, int row) {
+                return g->groupField ? g->set->rowValue(row, *g->groupField) : QVariant();
+            };
+            for (int r = 0; r < n; ++r) {
+                if (set) {
+                    if (moves) {
+                        set->setRecNo(r + 1);
+                        rowOf.insert(set, -1);
+                    } else {
+                        rowOf.insert(set, r);
+                    }
+                }
+                // Groups that start here, outermost first.
+                size_t from = groups.size();
+                for (size_t g = 0; g < groups.size(); ++g)
+                    if (r == 0 || groupValue(groups[g], r) != groupValue(groups[g], r - 1)) {
+                        from = g;
+                        break;
+                    }
+                for (size_t g = from; g < groups.size(); ++g) {
+                    endLine(master);
+                    if (g < footers.size())
+                        for (int a : footers[g]->resets) {
+                            aggs[size_t(a)].count = 0;
+                            aggs[size_t(a)].value = 0;
+                        }
+                    print(*groups[g]);
+                }
+                printRecord(*master);
+                printDetails(*master);
+                // Groups that end with this record, innermost first, while it is still current.
+                size_t ends = groups.size();
+                for (size_t g = 0; g < groups.size(); ++g)
+                    if (r + 1 == n || groupValue(groups[g], r + 1) != groupValue(groups[g], r)) {
+                        ends = g;
+                        break;
+                    }
+                for (size_t g = groups.size(); g-- > ends;)
+                    if (g < footers.size()) {
+                        endLine(master);
+                        print(*footers[g]);
+                    }
+            }
+            endLine(master);
+            inData = false;
+            addBands(BandKind::Footer);
+            if (set) {
+                rowOf.remove(set);
+                if (moves && mark.isValid()) set->GotoBookmark(mark);
+            }
+        }
+        addBands(BandKind::Summary);
+        endPage();
+        pages = nullptr;
+    }
+};
+
+ReportEngine::ReportEngine(const RaporDizayni& design, const QList<RaporVeri>& data, const QList<RaporParametre>& params)
+    : d(std::make_unique<Impl>())
+{
+    d->design = design;
+    d->data = data;
+    for (const RaporParametre& p : params) d->params.insert(p.Ad.trimmed().toUpper(), p.Deger);
+}
+
+ReportEngine::~ReportEngine() = default;
+
+void ReportEngine::build()
+{
+    d->bands.clear();
+    d->aggs.clear();
+    d->pageResets.clear();
+    d->prepare();
+    d->run(m_pages);
+}
+
+QPageLayout ReportEngine::pageLayout() const
+{
+    const QSizeF paper = paperOf(d->design.Sayfa);
+    const bool landscape = paper.width() > paper.height();
+    const QPageSize size(landscape ? paper.transposed() : paper, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+    return QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                       QPageLayout::Millimeter);
+}
+
+QString ReportEngine::itemText(const ReportItem& item) const
+{
+    if (!item.totalPages) return item.text;
+    QString t = item.text;
+    return t.replace(kTotalMark, QString::number(m_pages.size()));
+}
+
+void ReportEngine::render(QPagedPaintDevice& device, bool preview) const
+{
+    QPainter p;
+    if (!p.begin(&device)) throw std::runtime_error("Rapor yazdırılamadı.");
+    const double sx = device.logicalDpiX() / 96.0, sy = device.logicalDpiY() / 96.0;
+    QPen framePen(Qt::black);
+    framePen.setWidthF(1.0);
+    for (size_t i = 0; i < m_pages.size(); ++i) {
+        if (i > 0) device.newPage();
+        p.resetTransform();
+        p.scale(sx, sy);
+        unsigned char font = 255;
+        for (const ReportItem& it : m_pages[i].items) {
+            if (!it.printable && !preview) continue;
+            switch (it.kind) {
+            case ReportItem::Fill: p.fillRect(it.rect, it.color); break;
+            case ReportItem::Frame:
+                p.setPen(QPen(it.color, 1.0));
+                p.setBrush(Qt::NoBrush);
+                p.drawRect(it.rect);
+                break;
+            case ReportItem::Text: {
+                if (it.font != font) {
+                    font = it.font;
+                    p.setFont(d->fonts.value(font));
+                }
+                if (!it.frame.isEmpty()) {
+                    p.setPen(framePen);
+                    const QRectF& r = it.rect;
+                    if (it.frame.contains(u'T')) p.drawLine(r.topLeft(), r.topRight());
+                    if (it.frame.contains(u'B')) p.drawLine(r.bottomLeft(), r.bottomRight());
+                    if (it.frame.contains(u'L')) p.drawLine(r.topLeft(), r.bottomLeft());
+                    if (it.frame.contains(u'R')) p.drawLine(r.topRight(), r.bottomRight());
+                }
+                const QString text = itemText(it);
+                if (text.isEmpty()) break;
+                p.setPen(it.color);
+                const int align = (it.align == u'R' ? Qt::AlignRight : it.align == u'C' ? Qt::AlignHCenter : Qt::AlignLeft) |
+                                  Qt::AlignVCenter | Qt::TextSingleLine;
+                p.drawText(it.rect.adjusted(2, 0, -2, 0), align, text);
+                break;
+            }
+            }
+        }
+    }
+    p.end();
+}
+
+void ReportEngine::writePdf(const QString& file) const
+{
+    QPdfWriter w(file);
+    w.setPageLayout(pageLayout());
+    w.setCreator(QStringLiteral("Vortanix5"));
+    render(w, false);
+}
+
+QString raporDizayniYokMesaji(const QString& kod)
+{
+    return QStringLiteral("%1 rapor dizaynı bulunamadı.").arg(kod);
+}
+
+void raporYazdir(const RaporYazdirIstegi& r)
+{
+    const RaporDizayni design = r.Dizayn ? *r.Dizayn : raporDizayniOku(dbDeri().connection(), r.DizaynKodu);
+    if (design.Bantlar.isEmpty()) refuse(raporDizayniYokMesaji(r.Dizayn ? r.RaporAdi : r.DizaynKodu));
+    ReportEngine engine(design, r.Veriler, r.Parametreler);
+    engine.build();
+    switch (r.Cikti) {
+    case RaporCikti::Pdf: engine.writePdf(r.Dosya); break;
+    case RaporCikti::Yazici: {
+        const QPrinterInfo named = QPrinterInfo::printerInfo(r.Dosya);
+        QPrinter printer(named.isNull() ? QPrinterInfo::defaultPrinter() : named, QPrinter::HighResolution);
+        printer.setFullPage(true);
+        printer.setPageLayout(engine.pageLayout());
+        printer.setDocName(r.RaporAdi);
+        engine.render(printer, false);
+        break;
+    }
+    case RaporCikti::Onizleme: {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setFullPage(true);
+        printer.setPageLayout(engine.pageLayout());
+        printer.setDocName(r.RaporAdi);
+        QPrintPreviewDialog dialog(&printer, r.Owner);
+        dialog.setWindowTitle(r.RaporAdi.isEmpty() ? design.Baslik : r.RaporAdi);
+        dialog.resize(1000, 760);
+        // The preview shows the frames that do not print; so does a print started from it.
+        QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                         [&engine](QPrinter* p) { engine.render(*p, true); });
+        dialogHost().modal(QStringLiteral("RaporOnizleme"), [&dialog] { return dialog.exec(); });
+        break;
+    }
+    }
+}
+
+} // namespace vx

@@ -1,0 +1,389 @@
+#include "reporting/reportengine.h"
+
+#include "core/dataset/dataset.h"
+#include "framework/datagrid.h"
+#include "framework/formseams.h"
+#include "reporting/registerforms.h"
+#include "reporting/tests/pdftext.h"
+#include "reporting/ultimdbreport.h"
+#include "testing/scripteddialoghost.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace vx;
+using vx::testing::pdfInfo;
+using vx::testing::pdfLines;
+using vx::testing::pdfPageSize;
+using vx::testing::pdfText;
+
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+RaporBant band(const QString& name, const QString& kind, int h, const QString& data = QString())
+{
+    RaporBant b;
+    b.Ad = name;
+    b.Tur = kind;
+    b.H = h;
+    b.Veri = data;
+    return b;
+}
+
+RaporNesne text(const QString& band, const QString& metin, int x, int w = 300)
+{
+    RaporNesne n;
+    n.Ad = band + QString::number(x);
+    n.Bant = band;
+    n.Metin = metin;
+    n.X = x;
+    n.W = w;
+    n.H = 18;
+    return n;
+}
+
+RaporNesne field(const QString& band, const QString& alan, int x, int w = 150)
+{
+    RaporNesne n = text(band, QString(), x, w);
+    n.Veri = QStringLiteral("frxDBDataset1");
+    n.Alan = alan;
+    return n;
+}
+
+// Sales lines of two regions, 30 each, so that the list runs over two pages.
+class ReportEngineTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        rows.addField(QStringLiteral("BOLGE"), u'V', 20);
+        rows.addField(QStringLiteral("KODU"), u'V', 20);
+        rows.addField(QStringLiteral("TUTAR"), u'F').DisplayFormat = QStringLiteral(",0.00");
+        rows.Open();
+        for (int i = 1; i <= 60; ++i)
+            rows.appendRow({i <= 30 ? QStringLiteral("EGE") : QStringLiteral("MARMARA"), QStringLiteral("K%1").arg(i, 3, 10, QLatin1Char('0')),
+                            i * 100.5});
+        rows.First();
+    }
+
+    RaporDizayni design()
+    {
+        RaporDizayni d;
+        d.Baslik = QStringLiteral("Satışlar");
+        RaporBant head = band("PageHeader1", "PageHeader", 24);
+        head.Nesneler << text("PageHeader1", "[FIRMA] satışları, Sayfa [PAGE#] / [TOTALPAGES#]", 0, 500)
+                      << text("PageHeader1", "Kur [KUR] tarih [GUN]", 500, 220);
+        RaporBant group = band("GroupHeader1", "GroupHeader", 20, "frxDBDataset1");
+        group.Kosul = QStringLiteral("BOLGE");
+        group.Nesneler << text("GroupHeader1", "Bölge : [frxDBDataset1.\"BOLGE\"]", 0);
+        RaporBant data = band("MasterData1", "MasterData", 18, "frxDBDataset1");
+        data.Golge = QStringLiteral("F0F0F0");
+        data.Nesneler << field("MasterData1", "KODU", 0) << field("MasterData1", "TUTAR", 200);
+        RaporNesne hidden = text("MasterData1", "GİZLİ NOT", 400);
+        hidden.Gorunur = false;
+        data.Nesneler << hidden;
+        RaporBant gfoot = band("GroupFooter1", "GroupFooter", 20);
+        gfoot.Nesneler << text("GroupFooter1", "Bölge kayıt [COUNT(MasterData1)] toplam [SUM(<frxDBDataset1.\"TUTAR\">,MasterData1)]", 0, 600);
+        RaporBant flag = band("Flagged", "ReportSummary", 20);
+        flag.Parametre = QStringLiteral("DETAYLI");
+        flag.Nesneler << text("Flagged", "Ayrıntılı döküm", 0);
+        RaporBant summary = band("ReportSummary1", "ReportSummary", 24);
+        summary.Nesneler << text("ReportSummary1", "Genel kayıt [COUNT(MasterData1)] toplam [SUM(<frxDBDataset1.\"TUTAR\">,MasterData1)]", 0, 600);
+        RaporBant foot = band("PageFooter1", "PageFooter", 20);
+        foot.Nesneler << text("PageFooter1", "Sayfa kayıt [COUNT(MasterData1)]", 0);
+        d.Bantlar << head << group << data << gfoot << flag << summary << foot;
+        return d;
+    }
+
+    QString print(const RaporDizayni& d, const QList<RaporParametre>& params)
+    {
+        RaporYazdirIstegi r;
+        r.Dizayn = d;
+        r.Veriler = {{QStringLiteral("frxDBDataset1"), &rows}};
+        r.Parametreler = params;
+        r.Cikti = RaporCikti::Pdf;
+        r.Dosya = dir.filePath(QStringLiteral("rapor.pdf"));
+        raporYazdir(r);
+        return r.Dosya;
+    }
+
+    QTemporaryDir dir;
+    MemDataSet rows;
+    vx::testing::ScriptedDialogHost host;
+};
+
+TEST_F(ReportEngineTest, BandsGroupsTotalsPagesAndParametersPrintIntoThePdf)
+{
+    rows.setRecNo(7);
+    const QString pdf = print(design(), {{QStringLiteral("FIRMA"), QStringLiteral("Vorta Ltd.")},
+                                         {QStringLiteral("KUR"), 34.5},
+                                         {QStringLiteral("GUN"), QDate(2026, 12, 19)},
+                                         {QStringLiteral("DETAYLI"), false}});
+    const QStringList text = pdfLines(pdf);
+    ASSERT_EQ(pdfInfo(pdf, "Pages"), "2");
+    EXPECT_EQ(text.value(0), "Vorta Ltd. satışları, Sayfa 1 / 2 Kur 34,50 tarih 19.12.2026");
+    EXPECT_TRUE(text.contains("Vorta Ltd. satışları, Sayfa 2 / 2 Kur 34,50 tarih 19.12.2026"));
+    EXPECT_EQ(text.value(1), "Bölge : EGE");
+    EXPECT_EQ(text.value(2), "K001 100,50");
+    EXPECT_TRUE(text.contains("K060 6.030,00"));
+    // Each group's footer counts and sums its own records, the summary all of them.
+    EXPECT_TRUE(text.contains("Bölge kayıt 30 toplam 46.732,50")) << text.join('\n').toStdString();
+    EXPECT_TRUE(text.contains("Bölge kayıt 30 toplam 137.182,50"));
+    EXPECT_TRUE(text.contains("Genel kayıt 60 toplam 183.915,00"));
+    EXPECT_TRUE(text.contains("Bölge : MARMARA"));
+    // The page footers count the records of their own page.
+    QStringList perPage;
+    for (const QString& l : text)
+        if (l.startsWith("Sayfa kayıt")) perPage << l;
+    ASSERT_EQ(perPage.size(), 2);
+    EXPECT_EQ(perPage[0].mid(12).toInt() + perPage[1].mid(12).toInt(), 60);
+    EXPECT_FALSE(text.join('\n').contains("GİZLİ NOT"));
+    EXPECT_FALSE(text.join('\n').contains("Ayrıntılı döküm")) << "the flag is off";
+    EXPECT_EQ(rows.RecNo(), 7) << "the print leaves the cursor where it was";
+    EXPECT_EQ(pdfPageSize(pdf), "595 x 842 pts (A4)");
+
+    const QString flagged = print(design(), {{QStringLiteral("DETAYLI"), true}});
+    EXPECT_TRUE(pdfText(flagged).contains("Ayrıntılı döküm"));
+    EXPECT_TRUE(pdfText(flagged).contains("[FIRMA] satışları")) << "a name the report does not know prints as it stands";
+}
+
+TEST_F(ReportEngineTest, PaperMarginsAndOrientationComeFromTheLayout)
+{
+    RaporDizayni d = design();
+    d.Sayfa.Yatay = true;
+    d.Sayfa.Sol = 30;
+    const QString pdf = print(d, {});
+    EXPECT_EQ(pdfPageSize(pdf), "842 x 595 pts (A4)");
+    ReportEngine e(d, {{QStringLiteral("frxDBDataset1"), &rows}});
+    e.build();
+    ASSERT_FALSE(e.pages().empty());
+    EXPECT_NEAR(e.pages()[0].items.front().rect.left(), 30 * kReportUnitsPerMm, 0.01);
+    // A landscape page holds fewer lines than a portrait one.
+    ReportEngine portrait(design(), {{QStringLiteral("frxDBDataset1"), &rows}});
+    portrait.build();
+    EXPECT_LT(e.pages()[0].items.size(), portrait.pages()[0].items.size());
+}
+
+TEST_F(ReportEngineTest, LabelsGoAcrossTheBandsColumns)
+{
+    RaporDizayni d;
+    RaporBant b = band("MasterData1", "MasterData", 60, "frxDBDataset1");
+    b.Sutun = 3;
+    b.SutunGenislik = 200;
+    b.SutunArasi = 20;
+    RaporNesne frame;
+    frame.Ad = "Shape1";
+    frame.Bant = b.Ad;
+    frame.Tur = "Shape";
+    frame.W = 200;
+    frame.H = 60;
+    frame.Yazdirilir = false;
+    b.Nesneler << frame << field(b.Ad, "KODU", 4, 190);
+    d.Bantlar << b;
+    ReportEngine e(d, {{QStringLiteral("frxDBDataset1"), &rows}});
+    e.build();
+    QList<QPointF> at;
+    for (const ReportItem& it : e.pages()[0].items)
+        if (it.kind == ReportItem::Text && at.size() < 4) at << it.rect.topLeft();
+    ASSERT_EQ(at.size(), 4);
+    const double left = 10 * kReportUnitsPerMm;
+    EXPECT_DOUBLE_EQ(at[0].x(), left + 4);
+    EXPECT_DOUBLE_EQ(at[1].x(), left + 4 + 220);
+    EXPECT_DOUBLE_EQ(at[2].x(), left + 4 + 440);
+    EXPECT_DOUBLE_EQ(at[3].x(), left + 4);
+    EXPECT_DOUBLE_EQ(at[3].y(), at[0].y() + 60);
+    const QStringList text = pdfLines(print(d, {}));
+    EXPECT_EQ(text.value(0), "K001 K002 K003");
+    EXPECT_EQ(text.value(1), "K004 K005 K006");
+}
+
+TEST_F(ReportEngineTest, AFieldTheRowsLackOrAMissingLayoutIsRefusedWithAMessage)
+{
+    RaporDizayni d = design();
+    d.bant("MasterData1")->Nesneler << field("MasterData1", "TELEFON", 500);
+    EXPECT_THROW(print(d, {}), SilentAbort);
+    EXPECT_EQ(host.texts(), QStringList{"TELEFON alanı tanımlı değil"});
+    EXPECT_FALSE(QFile::exists(dir.filePath("rapor.pdf")));
+
+    host.clear();
+    RaporYazdirIstegi r;
+    r.RaporAdi = "Boş";
+    r.Dizayn = RaporDizayni();
+    EXPECT_THROW(raporYazdir(r), SilentAbort);
+    EXPECT_EQ(host.texts(), QStringList{raporDizayniYokMesaji("Boş")});
+}
+
+TEST_F(ReportEngineTest, ThePreviewOpensThroughTheDialogSeam)
+{
+    QStringList shown;
+    host.onModal("RaporOnizleme", [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->inherits("QPrintPreviewDialog")) shown << w->windowTitle();
+        return int(mrOk);
+    });
+    RaporYazdirIstegi r;
+    r.RaporAdi = "Satışlar";
+    r.Dizayn = design();
+    r.Veriler = {{QStringLiteral("frxDBDataset1"), &rows}};
+    raporYazdir(r);
+    EXPECT_EQ(shown, QStringList{"Satışlar"});
+}
+
+// A list in a grid: a text column, a totalled amount, an amount without the total mark.
+class GridPrintTest : public ReportEngineTest {
+protected:
+    void SetUp() override
+    {
+        ReportEngineTest::SetUp();
+        list.addField(QStringLiteral("KODU"), u'V', 20);
+        list.addField(QStringLiteral("ADI"), u'V', 60);
+        list.addField(QStringLiteral("TUTAR"), u'F');
+        list.addField(QStringLiteral("ADET"), u'I');
+        list.Open();
+        const struct {
+            const char* kod;
+            const char* adi;
+            double tutar;
+            int adet;
+        } data[] = {{"C1", "Birinci A.Ş.", 1250.5, 2}, {"C2", "Özgür İnşaat", 300, 5}, {"C3", "Çağlar Gıda", 49.5, 1},
+                    {"C4", "Işık Tekstil", 1000, 7}, {"C5", "Üstün Yapı", 0.25, 3}};
+        for (const auto& r : data) list.appendRow({QString::fromUtf8(r.kod), QString::fromUtf8(r.adi), r.tutar, r.adet});
+        list.First();
+    }
+    void shape(int width)
+    {
+        GridDef g;
+        g.columns << GridColumnDef{.caption = "Cari Kodu", .fieldName = "KODU", .width = 90}
+                  << GridColumnDef{.caption = "Ünvanı", .fieldName = "ADI", .width = width}
+                  << GridColumnDef{.caption = "Tutarı", .fieldName = "TUTAR", .width = 100, .totalled = true,
+                                   .totalFormat = ",0.00"}
+                  << GridColumnDef{.caption = "Adet", .fieldName = "ADET", .width = 60};
+        grid.setGridDef(g);
+        grid.setDataSet(&list);
+    }
+    // The request the list printing made, printed into a PDF.
+    QString printed(void (*routine)(DataGrid*, const QString&, const QString&), const QString& alt = QString())
+    {
+        const QString file = dir.filePath(QStringLiteral("liste.pdf"));
+        auto capture = raporYazdirSeam().scoped([&](const RaporYazdirIstegi& r) {
+            EXPECT_EQ(r.Cikti, RaporCikti::Onizleme);
+            RaporYazdirIstegi pdf = r;
+            pdf.Cikti = RaporCikti::Pdf;
+            pdf.Dosya = file;
+            raporYazdir(pdf);
+            during = list.RecordCount();
+        });
+        routine(&grid, QStringLiteral("Cari Listesi"), alt);
+        return file;
+    }
+    MemDataSet list;
+    DataGrid grid;
+    int during = -1;
+};
+
+TEST_F(GridPrintTest, DBGridYazdirPrintsTitleCaptionsRowsTotalsCountAndFooter)
+{
+    shape(250);
+    const QString pdf = printed(DBGridYazdir, QStringLiteral("Vorta Ltd. iç kullanım"));
+    const QStringList text = pdfLines(pdf);
+    EXPECT_EQ(pdfPageSize(pdf), "595 x 842 pts (A4)") << "a narrow list stays portrait";
+    EXPECT_EQ(text.value(0), "Cari Listesi");
+    EXPECT_EQ(text.value(1), "Cari Kodu Ünvanı Tutarı Adet");
+    EXPECT_EQ(text.value(2), "C1 Birinci A.Ş. 1.250,50 2");
+    EXPECT_EQ(text.value(5), "C4 Işık Tekstil 1.000,00 7");
+    // The marked amount is summed; the count column without the mark is not.
+    EXPECT_EQ(text.value(7), "2.600,25");
+    EXPECT_EQ(text.value(8), "Listelenen kayıt sayısı : 5");
+    EXPECT_EQ(text.value(9), "Vorta Ltd. iç kullanım");
+    EXPECT_EQ(text.size(), 10);
+}
+
+TEST_F(GridPrintTest, ALongListRepeatsItsCaptionsAndFooterOnEveryPage)
+{
+    for (int i = 6; i <= 80; ++i) list.appendRow({QStringLiteral("C%1").arg(i), QStringLiteral("Firma %1").arg(i), 1.0, 1});
+    shape(250);
+    const QString pdf = printed(DBGridYazdir, QStringLiteral("Vorta Ltd."));
+    ASSERT_EQ(pdfInfo(pdf, "Pages"), "2");
+    const QStringList text = pdfLines(pdf);
+    EXPECT_EQ(text.count("Cari Kodu Ünvanı Tutarı Adet"), 2);
+    EXPECT_EQ(text.count("Vorta Ltd."), 2);
+    EXPECT_EQ(text.count("Cari Listesi"), 1) << "the title opens the report only";
+    EXPECT_TRUE(text.contains("C80 Firma 80 1,00 1"));
+    EXPECT_TRUE(text.contains("Listelenen kayıt sayısı : 80"));
+    EXPECT_TRUE(text.contains("2.675,25"));
+}
+
+TEST_F(GridPrintTest, AWideListTurnsTheFirstPageToLandscape)
+{
+    shape(600); // 90 + 600 + 100 + 60 with the gaps is wider than a portrait page's 718
+    const QString pdf = printed(DBGridYazdir);
+    EXPECT_EQ(pdfPageSize(pdf), "842 x 595 pts (A4)");
+    EXPECT_TRUE(pdfText(pdf).contains("Listelenen kayıt sayısı : 5"));
+    // Each caption's right edge and gap against the portrait page's 718 units less margins:
+    // 90+5, then +width+5, +100+5, +60+5.
+    shape(440);
+    EXPECT_FALSE(gridRaporIstegi(grid, "x", "", false).Dizayn->Sayfa.Yatay) << "710";
+    shape(450);
+    EXPECT_TRUE(gridRaporIstegi(grid, "x", "", false).Dizayn->Sayfa.Yatay) << "720";
+}
+
+TEST_F(GridPrintTest, ATableViewPrintsItsVisibleColumnsFilteredRowsAndFooterTotals)
+{
+    shape(250);
+    grid.view()->setColumnHidden(3, true);
+    grid.view()->horizontalHeader()->moveSection(1, 0); // "Ünvanı" shown first
+    grid.setFilterConditions({{QStringLiteral("TUTAR"), FilterOp::BuyukEsit, QStringLiteral("49,5")}});
+    ASSERT_EQ(list.RecordCount(), 4);
+    grid.setFilterConditions({{QStringLiteral("TUTAR"), FilterOp::Buyuk, QStringLiteral("100")}});
+    ASSERT_EQ(list.RecordCount(), 3);
+    const QStringList text = pdfLines(printed(cxGridYazdir));
+    EXPECT_EQ(during, 3);
+    EXPECT_EQ(text.value(1), "Ünvanı Cari Kodu Tutarı");
+    EXPECT_EQ(text.value(2), "Birinci A.Ş. C1 1.250,50");
+    EXPECT_EQ(text.value(5), grid.footerText(2));
+    EXPECT_EQ(text.value(5), "2.550,50");
+    EXPECT_EQ(text.value(6), "Listelenen kayıt sayısı : 3");
+    // The view keeps showing what it showed.
+    EXPECT_EQ(list.RecordCount(), 3);
+    EXPECT_EQ(grid.filterConditions().size(), 1);
+
+    // A data grid prints its hidden column too.
+    EXPECT_EQ(pdfLines(printed(DBGridYazdir)).value(1), "Cari Kodu Ünvanı Tutarı Adet");
+}
+
+TEST_F(GridPrintTest, NoGridOrNoDataEndsSilently)
+{
+    int calls = 0;
+    auto capture = raporYazdirSeam().scoped([&](const RaporYazdirIstegi&) { ++calls; });
+    EXPECT_THROW(DBGridYazdir(nullptr, "x", ""), SilentAbort);
+    EXPECT_THROW(cxGridYazdir(&grid, "x", ""), SilentAbort); // no dataset yet
+    shape(100);
+    list.Close();
+    EXPECT_THROW(DBGridYazdir(&grid, "x", ""), SilentAbort);
+    EXPECT_EQ(calls, 0);
+    EXPECT_TRUE(host.shown().isEmpty());
+}
+
+TEST_F(GridPrintTest, TheReportingUnitInstallsTheEngineAndTheListPrinting)
+{
+    auto engine = raporYazdirSeam().scoped({});
+    auto listPrint = formSeams().DBGridYazdir.scoped({});
+    registerReportingForms();
+    shape(250);
+    QStringList shown;
+    host.onModal("RaporOnizleme", [&] {
+        shown << "önizleme";
+        return int(mrOk);
+    });
+    formSeams().DBGridYazdir(&grid, QStringLiteral("Cari Listesi"), QString());
+    EXPECT_EQ(shown, QStringList{"önizleme"});
+}
+
+} // namespace
