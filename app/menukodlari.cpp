@@ -326,7 +326,7 @@ std::vector<MenuCode> buildMenuCodes()
         report("150704", "R_TEKPRJPLNM_LISTE", "M_TEKPRJPLNM_LISTE"),
         // Finans
         waiting("1602", "M_CARI_HARFIS", "caritopluhareketAc: query dialog first, owner"),
-        waiting("1603", "M_CARI_HAREKET", "cariharAc: query dialog first, screen \"0061\", rights module \"M_CARI_HAREKET\", owner"),
+        declared("1603"),
         accountCard("1605", "M_CARI_KART", "K"),
         accountCard("1606", "M_BAYI_KART", "B"),
         accountCard("1607", "M_CARI_KISILER", "Y"),

@@ -7,7 +7,6 @@
 #include "reporting/reportengine.h"
 #include "reporting/ultimdbreport.h"
 #include "reporting/u4export.h"
-#include "framework/formseams.h"
 
 namespace vx {
 
