@@ -23,11 +23,23 @@ inline QString numbers(int n)
     return QStringLiteral("WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I+1 FROM N WHERE I<%1) ").arg(n);
 }
 
+inline std::map<std::string, std::unique_ptr<testing::TempFirm>>& firmCache()
+{
+    static std::map<std::string, std::unique_ptr<testing::TempFirm>> firms;
+    return firms;
+}
+
+// Drops the firms while the application and its database drivers still live (a firm
+// closed after them crashes the end of the run).
+inline void releaseFirms()
+{
+    firmCache().clear();
+}
+
 // The firm of an engine, made with `tables` and filled once by `fill`.
 inline testing::TempFirm* firm(const char* engine, const QStringList& tables, const std::function<void(Database&)>& fill)
 {
-    static std::map<std::string, std::unique_ptr<testing::TempFirm>> firms;
-    auto& f = firms[engine];
+    auto& f = firmCache()[engine];
     if (!f) {
         qputenv("VX_TEST_ENGINE", engine);
         f = std::make_unique<testing::TempFirm>();
