@@ -7,6 +7,7 @@
 
 #include "benchmain.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -68,6 +69,37 @@ void run(benchmark::State& state, Firm makeFirm, const QDate& today, Call call)
     } catch (const DbError& e) {
         state.SkipWithError(e.message().toStdString().c_str());
     }
+}
+
+// The same, with the bare form of the call through Qt SQL, `bare(db, i)`, run as many
+// times after it: anchor_ms and vs_anchor.
+template <class Firm, class Call, class Bare>
+void run(benchmark::State& state, Firm makeFirm, const QDate& today, Call call, Bare bare)
+{
+    testing::TempFirm* f = nullptr;
+    try {
+        f = makeFirm();
+    } catch (const DbError& e) {
+        state.SkipWithError(e.message().toStdString().c_str());
+        return;
+    }
+    testing::SessionScope scope(f->db(), QStringLiteral("99"), today);
+    int i = 0;
+    double ours = 0;
+    try {
+        for (auto _ : state) {
+            Stopwatch w;
+            benchmark::DoNotOptimize(call(f->db(), ++i));
+            ours += w.ms();
+        }
+    } catch (const DbError& e) {
+        state.SkipWithError(e.message().toStdString().c_str());
+        return;
+    }
+    const int n = std::max(1, i);
+    int j = 0;
+    const double anchor = meanMs(n, [&] { benchmark::DoNotOptimize(bare(f->db(), ++j)); });
+    reportAnchor(state, ours / n, anchor);
 }
 
 using Routine = std::pair<const char*, void (*)(benchmark::State&, const char*)>;

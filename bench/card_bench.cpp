@@ -1,5 +1,5 @@
 // A card over 1,000,000 rows of a 40-column table, on the engine VX_TEST_ENGINE selects: what
-// the card form does to open (the list's first page and count, the record empty), to open
+// the card form does to open (the list's first page, the record empty; the count after), to open
 // one record (read by its key) and to save one changed field (the where-changed update in a
 // transaction), each beside the same work done by bare Qt SQL in the same run.
 #include "core/dataset/dbdataset.h"
@@ -78,10 +78,10 @@ struct Card {
         list.KeyFields = {"ALAN00"};
         master.KeyFields = {"ALAN00"};
     }
+    // Up to the first screen: the list's count comes after it (BM_ListCount).
     void open()
     {
         list.Open();
-        benchmark::DoNotOptimize(list.RecordCount());
         qsizetype chars = 0;
         for (int r = 0; r < 40; ++r)
             for (int c = 0; c < list.fieldCount(); ++c) chars += list.rowValue(r, c).toString().size();
@@ -131,13 +131,33 @@ void BM_OpenCard(benchmark::State& state)
         },
         [&h](int) {
             QSqlQuery q(h);
-            q.exec("SELECT COUNT(*) FROM KART40");
-            q.next();
             q.exec("SELECT " + kListed.join(u',') + " FROM KART40 ORDER BY ALAN01, ALAN00 LIMIT 200");
             qsizetype chars = 0;
             while (q.next())
                 for (int c = 0; c < kListed.size(); ++c) chars += q.value(c).toString().size();
             benchmark::DoNotOptimize(chars);
+        },
+        5);
+}
+
+// The list's count, taken after the first screen (the scroll bar's range, "Kayıt Sayısı").
+void BM_ListCount(benchmark::State& state)
+{
+    QSqlDatabase h = firm().db().handle();
+    versus(
+        state,
+        [](int) {
+            Card c;
+            c.list.Open();
+            benchmark::DoNotOptimize(c.list.RecordCount());
+        },
+        [&h](int) {
+            QSqlQuery q(h);
+            q.exec("SELECT " + kListed.join(u',') + " FROM KART40 ORDER BY ALAN01, ALAN00 LIMIT 200");
+            while (q.next()) benchmark::DoNotOptimize(q.value(0));
+            q.exec("SELECT COUNT(*) FROM KART40");
+            q.next();
+            benchmark::DoNotOptimize(q.value(0));
         },
         5);
 }
@@ -199,6 +219,7 @@ void BM_SaveOneField(benchmark::State& state)
 }
 
 BENCHMARK(BM_OpenCard)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ListCount)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_OpenRecord)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_SaveOneField)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -10,6 +10,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QSqlError>
+#include <QSqlQuery>
+
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -62,8 +65,8 @@ void fill(vx::Database& db)
     t.commit();
 }
 
-template <class Call>
-void run(benchmark::State& state, const char* engine, Call call)
+template <class Call, class Bare>
+void run(benchmark::State& state, const char* engine, Call call, Bare bare)
 {
     vx::bench::run(
         state,
@@ -73,7 +76,18 @@ void run(benchmark::State& state, const char* engine, Call call)
                                     "STOKHAR", "TEKLIF", "TEKHAR", "STKFIS", "CARIHAR"},
                                    fill);
         },
-        QDate(2024, 12, 31), call);
+        QDate(2024, 12, 31), call, bare);
+}
+
+// The anchor of a server function: the same statement and values through bare Qt SQL.
+double bareScalar(vx::Database& db, const QString& sql, const vx::Params& params)
+{
+    QSqlQuery q(db.handle());
+    q.setForwardOnly(true);
+    q.prepare(sql);
+    for (const auto& [k, v] : params) q.bindValue(u':' + k, v);
+    if (!q.exec() || !q.next()) throw vx::DbError(QStringLiteral("bare: ") + q.lastError().text());
+    return q.value(0).toDouble();
 }
 
 // The product's last outgoing line, its cost.
@@ -82,42 +96,60 @@ double lastOutgoing(vx::Database& db)
     return db.scalar("SELECT MAX(REFNO) FROM STOKHAR WHERE STOKKOD='F3' AND GC='C'").toDouble();
 }
 
+// A FIFO_OrtFiyat call ours and bare: the same statement and values.
+template <class Values>
+void fifo(benchmark::State& state, const char* engine, const char* sql, Values values)
+{
+    const QString text = QString::fromLatin1(sql);
+    run(
+        state, engine, [&](vx::Database& db, int) { return db.scalar(text, values(db)).toDouble(); },
+        [&](vx::Database& db, int) { return bareScalar(db, text, values(db)); });
+}
+
 void fifoLine(benchmark::State& state, const char* engine)
 {
-    run(state, engine, [](vx::Database& db, int) {
+    fifo(state, engine, "SELECT FIFO_OrtFiyat('F3', :T, 'F', 'C', :R, '', :Z, :Z, '', '', 'TL')", [](vx::Database& db) {
         static double line = lastOutgoing(db);
         const QVariant date = db.scalar("SELECT TARIH FROM STOKHAR WHERE REFNO=:R", {{"R", line}});
-        return db.scalar("SELECT FIFO_OrtFiyat('F3', :T, 'F', 'C', :R, '', :Z, :Z, '', '', 'TL')",
-                         {{"T", date}, {"R", line}, {"Z", kStart}})
-            .toDouble();
+        return vx::Params{{"T", date}, {"R", line}, {"Z", kStart}};
     });
 }
 
 void fifoStockLeft(benchmark::State& state, const char* engine)
 {
-    run(state, engine, [](vx::Database& db, int) {
-        return db.scalar("SELECT FIFO_OrtFiyat('F3', :T, 'F', '', 0, 'D', :T, :T, 'D1', '', 'TL')",
-                         {{"T", kStart.addDays(kDays)}})
-            .toDouble();
-    });
+    fifo(state, engine, "SELECT FIFO_OrtFiyat('F3', :T, 'F', '', 0, 'D', :T, :T, 'D1', '', 'TL')",
+         [](vx::Database&) { return vx::Params{{"T", kStart.addDays(kDays)}}; });
 }
 
 void fifoPeriod(benchmark::State& state, const char* engine)
 {
-    run(state, engine, [](vx::Database& db, int) {
-        return db.scalar("SELECT FIFO_OrtFiyat('F3', :E, 'F', '', 0, 'C', :B, :E, '', '', 'D')",
-                         {{"B", kStart.addDays(180)}, {"E", kStart.addDays(kDays)}})
-            .toDouble();
-    });
+    fifo(state, engine, "SELECT FIFO_OrtFiyat('F3', :E, 'F', '', 0, 'C', :B, :E, '', '', 'D')",
+         [](vx::Database&) { return vx::Params{{"B", kStart.addDays(180)}, {"E", kStart.addDays(kDays)}}; });
 }
 
 void quotationIntoInvoice(benchmark::State& state, const char* engine)
 {
-    run(state, engine, [](vx::Database& db, int) {
-        // Each conversion inside a save that is rolled back, so every one starts alike.
-        vx::Transaction t(db);
-        return vx::u4BelgeAktar(21, 1);
-    });
+    run(
+        state, engine,
+        [](vx::Database& db, int) {
+            // Each conversion inside a save that is rolled back, so every one starts alike.
+            vx::Transaction t(db);
+            return vx::u4BelgeAktar(21, 1);
+        },
+        [](vx::Database& db, int) {
+            // The anchor: the same header and 1,000 lines copied by bare Qt SQL, rolled back.
+            QSqlDatabase h = db.handle();
+            h.transaction();
+            QSqlQuery q(h);
+            q.exec("INSERT INTO STKFIS (FISNO, KODU, FISTURU, TARIH, GENTOP, DOVKOD) "
+                   "SELECT 900000 + FISNO, KODU, 'Satış', TARIH, GENTOP, DOVKOD FROM TEKLIF WHERE FISNO = 1");
+            q.exec("INSERT INTO STOKHAR (REFNO, FISNO, REFNOK, STOKKOD, MIKTAR, FIYAT, TUTAR, DOVKOD, TARIH, GC, FISTURU) "
+                   "SELECT 900000 + REFNO, 900001, 0, STOKKOD, MIKTAR, FIYAT, TUTAR, DOVKOD, TARIH, 'C', 'Satış' "
+                   "FROM TEKHAR WHERE FISNO = 1");
+            const int n = q.numRowsAffected();
+            h.rollback();
+            return n;
+        });
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "core/db/schema.h"
 #include "core/db/transaction.h"
 #include "framework/datagrid.h"
+#include "framework/datasetmodel.h"
 #include "testing/testfirm.h"
 
 #include "benchmain.h"
@@ -125,6 +126,14 @@ void paint(vx::DataGrid& g)
     benchmark::DoNotOptimize(p);
 }
 
+// Turns of the event loop until the count (the scroll bar's range) has come; their milliseconds.
+double waitForCount(vx::DataGrid& g)
+{
+    vx::bench::Stopwatch w;
+    while (!g.model()->countExact()) QApplication::processEvents();
+    return w.ms();
+}
+
 // The anchor of a screen: one bare keyset page of 200 rows of the same columns through Qt SQL.
 double barePageMs(bool last)
 {
@@ -141,7 +150,7 @@ double barePageMs(bool last)
 void BM_FirstScreenAfterOpen(benchmark::State& state)
 {
     firm();
-    double ours = 0;
+    double ours = 0, counted = 0;
     for (auto _ : state) {
         vx::bench::Stopwatch w;
         Screen s = open();
@@ -149,8 +158,11 @@ void BM_FirstScreenAfterOpen(benchmark::State& state)
         const double t = w.ms();
         ours += t;
         state.SetIterationTime(t / 1000);
+        counted += waitForCount(*s.grid);
+        if (s.grid->model()->rowCount() != kRows) state.SkipWithError("wrong count");
         s = {};
     }
+    state.counters["count_after_ms"] = counted / state.iterations();
     vx::bench::reportAnchor(state, ours / state.iterations(), barePageMs(false));
 }
 BENCHMARK(BM_FirstScreenAfterOpen)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManualTime();
@@ -162,6 +174,7 @@ void BM_CtrlEndPainted(benchmark::State& state)
     for (auto _ : state) {
         Screen s = open();
         paint(*s.grid);
+        waitForCount(*s.grid); // as it has before a user can press a key
         vx::bench::Stopwatch w;
         QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
         QApplication::sendEvent(s.grid->view(), &end);

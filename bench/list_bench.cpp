@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSqlQuery>
 
 #include <memory>
 
@@ -69,22 +70,41 @@ void readPage(vx::DataSet& d, int from)
     benchmark::DoNotOptimize(chars);
 }
 
-template <class Setup, class Op>
-void timed(benchmark::State& state, Setup setup, Op op)
+// The anchor: one bare statement (a page of 200 rows, a count) through Qt SQL, every value read.
+double bareMs(const QString& sql)
 {
+    QSqlQuery q(firm().db().handle());
+    q.setForwardOnly(true);
+    q.prepare(sql);
+    vx::bench::bareRead(q); // prepared and warmed as the store's statements are
+    return vx::bench::meanMs(5, [&] { vx::bench::bareRead(q); });
+}
+
+QString barePage(const QString& tail)
+{
+    return QStringLiteral("SELECT %1 FROM LISTEB %2 LIMIT 200").arg(kColumns, tail);
+}
+
+template <class Setup, class Op>
+void timed(benchmark::State& state, const QString& anchorSql, Setup setup, Op op)
+{
+    double ours = 0;
     for (auto _ : state) {
         auto ctx = setup();
         QElapsedTimer t;
         t.start();
         op(*ctx);
-        state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
+        const double ns = double(t.nsecsElapsed());
+        ours += ns / 1e6;
+        state.SetIterationTime(ns / 1e9);
     }
+    vx::bench::reportAnchor(state, ours / double(state.iterations()), bareMs(anchorSql));
 }
 
 void BM_OpenToFirstPage(benchmark::State& state)
 {
     firm();
-    timed(state, list, [](vx::TableDataSet& d) {
+    timed(state, barePage("ORDER BY KODU, REFNO"), list, [](vx::TableDataSet& d) {
         d.Open();
         qsizetype chars = 0;
         for (int r = 0; r < 200; ++r)
@@ -96,13 +116,14 @@ void BM_OpenToFirstPage(benchmark::State& state)
 void BM_Count(benchmark::State& state)
 {
     firm();
-    timed(state, [] { auto d = list(); d->Open(); return d; }, [](vx::TableDataSet& d) { benchmark::DoNotOptimize(d.RecordCount()); });
+    timed(state, "SELECT COUNT(*) FROM LISTEB", [] { auto d = list(); d->Open(); return d; },
+          [](vx::TableDataSet& d) { benchmark::DoNotOptimize(d.RecordCount()); });
 }
 
 void BM_JumpToLastPage(benchmark::State& state)
 {
     firm();
-    timed(state, [] { auto d = list(); d->Open(); d->RecordCount(); return d; }, [](vx::TableDataSet& d) {
+    timed(state, barePage("ORDER BY KODU DESC, REFNO DESC"), [] { auto d = list(); d->Open(); d->RecordCount(); return d; }, [](vx::TableDataSet& d) {
         d.Last();
         readPage(d, d.RecordCount() - 200);
     });
@@ -111,7 +132,7 @@ void BM_JumpToLastPage(benchmark::State& state)
 void BM_PrefixSearchToItsRow(benchmark::State& state)
 {
     firm();
-    timed(state, [] { auto d = list(); d->Open(); return d; }, [](vx::TableDataSet& d) {
+    timed(state, barePage("WHERE KODU >= 'K15432' ORDER BY KODU, REFNO"), [] { auto d = list(); d->Open(); return d; }, [](vx::TableDataSet& d) {
         const int row = d.findPrefix("KODU", "k15432");
         d.setRecNo(row + 1);
         benchmark::DoNotOptimize(d.FieldByName("KODU").asString());
@@ -121,7 +142,7 @@ void BM_PrefixSearchToItsRow(benchmark::State& state)
 void BM_LocateByKeyAfterRequery(benchmark::State& state)
 {
     firm();
-    timed(state, [] { auto d = list(); d->Open(); return d; }, [](vx::TableDataSet& d) {
+    timed(state, barePage("ORDER BY KODU, REFNO"), [] { auto d = list(); d->Open(); return d; }, [](vx::TableDataSet& d) {
         d.Refresh();
         d.Locate("REFNO", 654321);
         benchmark::DoNotOptimize(d.RecNo());
@@ -160,6 +181,7 @@ void BM_ForwardScanAgainstBareQt(benchmark::State& state)
     state.counters["bare_ms"] = bare;
     state.counters["dataset_ms"] = dataset;
     state.counters["ratio"] = dataset / bare;
+    vx::bench::reportAnchor(state, dataset, bare);
 }
 
 BENCHMARK(BM_OpenToFirstPage)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);

@@ -6,9 +6,10 @@
 #include "core/u4loglist.h"
 #include "testing/testfirm.h"
 
-#include <benchmark/benchmark.h>
+#include "benchmain.h"
 
 #include <QCoreApplication>
+#include <QSqlQuery>
 
 #include <memory>
 
@@ -47,16 +48,28 @@ void OneDayOfAllKinds(benchmark::State& state)
 {
     vx::Database& d = db();
     const QDate day = kFirst.addDays(kDays / 2);
+    double ours = 0;
     for (auto _ : state) {
+        vx::bench::Stopwatch w;
         vx::Params p;
         vx::Query q(d, vx::logListeSorgusu(d.dialect(), -1, day, day, QString(), QString(), p));
         for (const auto& [k, v] : p) q.bind(k, v);
         q.exec();
         int n = 0;
         while (q.next()) ++n;
+        ours += w.ms();
         if (n != kPerDay) state.SkipWithError("wrong row count");
         benchmark::DoNotOptimize(n);
     }
+    // The anchor: the same statement and values through bare Qt SQL, every row read.
+    vx::Params p;
+    const QString sql = vx::logListeSorgusu(d.dialect(), -1, day, day, QString(), QString(), p);
+    QSqlQuery bare(d.handle());
+    bare.setForwardOnly(true);
+    bare.prepare(sql);
+    for (const auto& [k, v] : p) bare.bindValue(u':' + k, v);
+    if (vx::bench::bareRead(bare) != kPerDay) state.SkipWithError("bare: wrong row count");
+    vx::bench::reportAnchor(state, ours / double(state.iterations()), vx::bench::meanMs(5, [&] { vx::bench::bareRead(bare); }));
 }
 BENCHMARK(OneDayOfAllKinds)->Unit(benchmark::kMillisecond);
 

@@ -6,6 +6,7 @@
 #include "core/db/transaction.h"
 #include "core/dmderi.h"
 #include "framework/datagrid.h"
+#include "framework/datasetmodel.h"
 #include "framework/fu4list.h"
 #include "framework/u4listac.h"
 #include "testing/scripteddialoghost.h"
@@ -74,31 +75,44 @@ double barePageMs(const QString& condition)
     return vx::bench::meanMs(10, [&] { vx::bench::bareRead(q); });
 }
 
-// u4listAc until the dialog's first screen is painted; then the dialog is closed.
+// Turns of the event loop until the grid's count has come; their milliseconds.
+double waitForCount(vx::DataGrid& grid)
+{
+    vx::bench::Stopwatch w;
+    while (!grid.model()->countExact()) QApplication::processEvents();
+    return w.ms();
+}
+
+// u4listAc until the dialog's first screen is painted; then the count comes and the
+// dialog is closed.
 void openLookup(benchmark::State& state, const char* user)
 {
     vx::Database& db = firm().db();
     vx::testing::SessionScope scope(db, QString::fromLatin1(user));
     vx::testing::ScriptedDialogHost host;
     int rows = 0;
-    double ours = 0;
+    double ours = 0, counted = 0;
     for (auto _ : state) {
         vx::bench::Stopwatch w;
+        double t = 0;
         host.onModal("Tfu4list", [&] {
             vx::fu4list->show();
             QTableView* v = vx::fu4list->TmpGrid->view();
             benchmark::DoNotOptimize(v->viewport()->grab());
+            t = w.ms();
+            // The count comes on the next turns of the event loop, after the first screen.
+            counted += waitForCount(*vx::fu4list->TmpGrid);
             rows = v->model()->rowCount();
             vx::fu4list->hide();
             return int(vx::mrCancel);
         });
         QString result;
         vx::u4listAc("KART", "CKP='K' or CKP='B'", "", "KODU", "", "", nullptr, "", "", "", result);
-        const double t = w.ms();
         ours += t;
         state.SetIterationTime(t / 1000);
     }
     state.counters["rows"] = rows;
+    state.counters["count_after_ms"] = counted / state.iterations();
     vx::bench::reportAnchor(state, ours / state.iterations(),
                             barePageMs(vx::listac::yetkiliFiltre(db, "KART", "CKP='K' or CKP='B'")));
 }
@@ -123,16 +137,18 @@ void BM_LookupKartStartText(benchmark::State& state)
     double ours = 0;
     for (auto _ : state) {
         vx::bench::Stopwatch w;
+        double t = 0;
         host.onModal("Tfu4list", [&] {
             vx::fu4list->show();
             benchmark::DoNotOptimize(vx::fu4list->TmpGrid->view()->viewport()->grab());
+            t = w.ms();
             focused = vx::fu4list->qry().FieldByName("KODU").asString();
+            waitForCount(*vx::fu4list->TmpGrid);
             vx::fu4list->hide();
             return int(vx::mrCancel);
         });
         QString result;
         vx::u4listAc("KART", "", "", "KODU", "", "", nullptr, "120.1750", "", "", result);
-        const double t = w.ms();
         ours += t;
         state.SetIterationTime(t / 1000);
     }

@@ -7,6 +7,8 @@
 
 #include "benchmain.h"
 
+#include <QSqlQuery>
+
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -62,11 +64,22 @@ void list(benchmark::State& state, const char* engine, vx::WarehouseStockFilter 
     try {
         vx::testing::TempFirm* f = firm(engine);
         size_t rows = 0;
+        double ours = 0;
         for (auto _ : state) {
+            vx::bench::Stopwatch w;
             rows = vx::warehouseStockRows(f->db(), filter).size();
+            ours += w.ms();
             benchmark::DoNotOptimize(rows);
         }
         state.counters["rows"] = double(rows);
+        // The anchor: the same statement and values through bare Qt SQL, every row read.
+        const vx::WarehouseStockQuery w = vx::warehouseStockQuery(filter);
+        QSqlQuery bare(f->db().handle());
+        bare.setForwardOnly(true);
+        bare.prepare(w.sql);
+        for (const auto& [k, v] : w.params) bare.bindValue(u':' + k, v);
+        if (vx::bench::bareRead(bare) != int(rows)) state.SkipWithError("bare: another row count");
+        vx::bench::reportAnchor(state, ours / double(state.iterations()), vx::bench::meanMs(3, [&] { vx::bench::bareRead(bare); }));
     } catch (const vx::DbError& e) {
         state.SkipWithError(e.message().toStdString().c_str());
     }

@@ -206,9 +206,12 @@ protected:
             if (!t.isEmpty()) {
                 p.drawText(r, Qt::AlignRight | Qt::AlignVCenter, t);
             } else if (!countShown && c == m_header->logicalIndex(0)) {
+                // A count still to come is not guessed at.
                 DataSet* d = m_grid->dataSet();
-                const int n = d && d->Active() ? d->RecordCount() : 0;
-                p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("%1 kayıt").arg(detail::countText(n)));
+                if (m->countExact()) {
+                    const int n = d && d->Active() ? d->RecordCount() : 0;
+                    p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("%1 kayıt").arg(detail::countText(n)));
+                }
                 countShown = true;
             }
         }
@@ -360,6 +363,7 @@ void GridView::keyPressEvent(QKeyEvent* e)
 QModelIndex GridView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
 {
     const QModelIndex cur = currentIndex();
+    if (cursorAction == MoveEnd && (modifiers & Qt::ControlModifier)) m_grid->model()->takeCount();
     if ((cursorAction == MoveHome || cursorAction == MoveEnd) && (modifiers & Qt::ControlModifier) && cur.isValid()
         && model()->rowCount() > 0)
         return model()->index(cursorAction == MoveHome ? 0 : model()->rowCount() - 1, cur.column());
@@ -542,6 +546,7 @@ DataGrid::DataGrid(QWidget* parent)
     connect(m_view->horizontalHeader(), &QHeaderView::sectionClicked, this, guarded([this](int s) { headerClicked(s); }));
     connect(m_tree->header(), &QHeaderView::sectionClicked, this, guarded([this](int s) { headerClicked(s); }));
     connect(m_view->horizontalScrollBar(), &QScrollBar::valueChanged, m_footer, [this] { m_footer->update(); m_bandHeader->update(); });
+    connect(m_model, &DataSetModel::countArrived, m_footer, [this] { m_footer->update(); });
     connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& cur) {
         if (cur.isValid()) m_lastColumn = cur.column();
     });
@@ -1048,7 +1053,11 @@ namespace {
 class GridRecords : public GridAraVeri {
 public:
     explicit GridRecords(DataGrid& g) : m_grid(g) {}
-    int recordCount() const override { return m_grid.model()->rowCount(); }
+    int recordCount() const override
+    {
+        m_grid.model()->takeCount(); // a search walks every row, counted or not
+        return m_grid.model()->rowCount();
+    }
     int columnOf(const QString& fieldName) const override { return m_grid.model()->columnOf(fieldName); }
     int columnCount() const override { return m_grid.model()->columnCount(); }
     QString value(int record, int column) const override { return m_grid.model()->cellText(record, column); }

@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QFont>
+#include <QTimer>
 
 namespace vx {
 
@@ -118,9 +119,50 @@ void DataSetModel::resetAll()
 {
     beginResetModel();
     resolveFields();
-    m_rows = set() && set()->Active() ? set()->RecordCount() : 0;
+    m_rows = 0;
     m_pending = 0;
+    m_countPending = false;
+    if (DataSet* d = set(); d && d->Active()) {
+        const int atHand = d->rowsAtHand();
+        const int known = d->knownRecordCount();
+        m_countPending = known < 0;
+        m_rows = m_countPending ? std::max(atHand, d->RecNo()) : known;
+    }
     endResetModel();
+    emit rowsChanged();
+    if (m_countPending && !m_countScheduled) {
+        m_countScheduled = true;
+        QTimer::singleShot(0, this, guarded([this] {
+            m_countScheduled = false;
+            takeCount();
+        }));
+    }
+}
+
+void DataSetModel::takeCount()
+{
+    if (!m_countPending) return;
+    m_countPending = false;
+    DataSet* d = set();
+    if (!d || !d->Active()) return;
+    const int n = d->RecordCount();
+    setRows(n);
+    emit countArrived(n);
+}
+
+void DataSetModel::setRows(int n)
+{
+    if (n > m_rows) {
+        beginInsertRows({}, m_rows, n - 1);
+        m_rows = n;
+        endInsertRows();
+    } else if (n < m_rows) {
+        beginRemoveRows({}, n, m_rows - 1);
+        m_rows = n;
+        endRemoveRows();
+    } else {
+        return;
+    }
     emit rowsChanged();
 }
 
@@ -239,6 +281,21 @@ bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int 
 
 void DataSetModel::dataEvent(DataSet& d, const DataChange& c)
 {
+    if (m_countPending) {
+        switch (c.kind) {
+        case DataEvent::RowsInserted:
+        case DataEvent::RowsRemoved:
+            // Rows changed before the count came: the count says how many there are now.
+            takeCount();
+            return;
+        case DataEvent::Scrolled:
+            // A search or a locate beyond the rows shown: the rows up to it, or all once counted.
+            if (d.knownRecordCount() >= 0) takeCount();
+            else if (d.RecNo() > m_rows) setRows(d.RecNo());
+            break;
+        default: break;
+        }
+    }
     switch (c.kind) {
     case DataEvent::RowsInserted:
         if (c.count <= 0) break;

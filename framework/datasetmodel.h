@@ -65,12 +65,22 @@ public:
 
     void dataEvent(DataSet& d, const DataChange& c) override;
 
+    // A list whose count costs a statement (a windowed one) shows its first page at once
+    // and takes the count on the next turn of the event loop; until then rowCount() is
+    // the rows known to be there.
+    bool countExact() const { return !m_countPending; }
+    // Takes a pending count now (Ctrl+End).
+    void takeCount();
+
 signals:
     // Anything the footer totals depend on may have changed.
     void rowsChanged();
+    // The exact count of a list whose first page came before it.
+    void countArrived(int rows);
 
 private:
     void resetAll();
+    void setRows(int n);
     void resolveFields();
     int datasetRow(int row) const;
 
@@ -83,6 +93,8 @@ private:
     int m_at = 0;
     int m_pending = 0; // rows the dataset has and the model not yet (negative: the reverse)
     int m_sortColumn = -1;
+    bool m_countPending = false;
+    bool m_countScheduled = false;
 };
 
 // Default display format of a dictionary type letter for a grid cell.

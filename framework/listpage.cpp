@@ -4,6 +4,7 @@
 
 #include "framework/baseformdbm.h"
 #include "framework/datagrid.h"
+#include "framework/datasetmodel.h"
 #include "framework/formseams.h"
 #include "framework/guarded.h"
 
@@ -54,6 +55,13 @@ QString itemName(const QString& item)
 } // namespace listpage
 
 namespace {
+
+// "Kayıt Sayısı" with the count, without a number while it is still to come.
+void showCount(QLabel* label, int n)
+{
+    label->setText(n < 0 ? QStringLiteral("Kayıt Sayısı :")
+                         : QStringLiteral("Kayıt Sayısı : ") + QLocale(QLocale::Turkish).toString(n));
+}
 
 QToolButton* speedButton(QWidget* parent, const QString& name, const QString& hint)
 {
@@ -139,6 +147,9 @@ void TfBaseFormDBM::buildListPage()
     listLayout->addWidget(pn_ara);
 
     connect(DBGrid1, &DataGrid::activated, this, guarded([this] { DBGrid1DblClick(); }));
+    connect(DBGrid1->model(), &DataSetModel::countArrived, this, guarded([this](int n) {
+        if (qry && DBGrid1->dataSet() == qry && listTabVisible()) showCount(lblKayitSay, n);
+    }));
     connect(indfields, &QComboBox::activated, this, guarded([this] { indfieldsSelect(); }));
     connect(edt_ara, &QLineEdit::textChanged, this, guarded([this] { edt_araChange(); }));
     connect(edt_ara, &QLineEdit::returnPressed, this, guarded([this] { SayfaDegistir(TabSheet1, false); }));
@@ -222,9 +233,9 @@ void TfBaseFormDBM::openList()
 void TfBaseFormDBM::qryAfterOpen()
 {
     u4AlanFormatla(*qry);
-    if (listTabVisible())
-        lblKayitSay->setText(QStringLiteral("Kayıt Sayısı : ") + QLocale(QLocale::Turkish).toString(qry->RecordCount()));
-        arrangeListBar();
+    // A windowed list's count comes after its first page (the grid's model says when).
+    if (listTabVisible()) showCount(lblKayitSay, qry->knownRecordCount());
+    arrangeListBar();
 }
 
 void TfBaseFormDBM::indexkey_al()

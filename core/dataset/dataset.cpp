@@ -249,6 +249,16 @@ int DataSet::RecordCount() const
     return Active() ? m_store->count() : 0;
 }
 
+int DataSet::knownRecordCount() const
+{
+    return Active() ? m_store->knownCount() : 0;
+}
+
+int DataSet::rowsAtHand() const
+{
+    return Active() ? m_store->rowsAtHand() : 0;
+}
+
 bool DataSet::IsEmpty() const
 {
     return !Active() || m_store->isEmpty();
@@ -290,6 +300,7 @@ void DataSet::Close()
     m_cur = 0;
     m_eof = m_bof = true;
     m_pending.clear();
+    m_pendingOf.clear();
     m_applied = 0;
     m_hasCacheBase = false;
     m_cacheBase.clear();
@@ -793,7 +804,14 @@ void DataSet::onRollbackRestore(const Snapshot& s, const StoreChange& c)
 // A write that failed part way: the rows and the record as they were before it.
 void DataSet::takeBack(const Snapshot& before, const StoreChange& change, size_t pendingBefore)
 {
+    if (m_folded) {
+        auto& [at, was] = *m_folded;
+        if (m_foldErased) m_pending.insert(m_pending.begin() + qsizetype(at), std::move(was));
+        else m_pending[at] = std::move(was);
+        m_folded.reset();
+    }
     m_pending.resize(pendingBefore);
+    indexPending();
     try {
         undo(change);
     } catch (...) {
@@ -804,24 +822,56 @@ void DataSet::takeBack(const Snapshot& before, const StoreChange& change, size_t
     announce({DataEvent::RecordChanged, m_cur});
 }
 
+namespace {
+
+// A row's identity while it is shared: the store's row, the record read from it and the
+// pending change that wrote it hold the same data.
+const void* rowKey(const DataRow& r)
+{
+    return r.isEmpty() ? nullptr : static_cast<const void*>(r.constData());
+}
+
+} // namespace
+
+void DataSet::indexPending()
+{
+    m_pendingOf.clear();
+    for (size_t i = m_applied; i < m_pending.size(); ++i)
+        if (const void* k = rowKey(m_pending[i].values)) m_pendingOf.insert(k, i);
+}
+
 void DataSet::logPending(Pending::Kind kind, const Row& old, const Row& values)
 {
     if (!m_hasCacheBase) {
         if (MemoryRows* m = memoryRows()) m_cacheBase = m->all();
         m_hasCacheBase = true;
     }
-    // A change of a row inserted since the last write goes into that insert: replayed as a
-    // log, the first insert would be written as it was before the user mended it.
-    if (kind != Pending::Insert) {
-        for (size_t i = m_pending.size(); i-- > m_applied;) {
-            Pending& p = m_pending[i];
-            if (p.kind != Pending::Insert || p.values != old) continue;
-            if (kind == Pending::Update) p.values = values;
-            else m_pending.erase(m_pending.begin() + i);
+    // A row changed again since the last write: its change takes the new values. An insert
+    // is written as the user mended it, an update from the values read to the last ones; a
+    // row inserted and deleted before any write is forgotten.
+    const void* k = kind == Pending::Insert ? nullptr : rowKey(old);
+    if (const auto hit = k ? m_pendingOf.constFind(k) : m_pendingOf.cend(); hit != m_pendingOf.cend()) {
+        const size_t i = *hit;
+        Pending& p = m_pending[i];
+        if (kind == Pending::Update) {
+            m_folded.emplace(i, p);
+            m_pendingOf.erase(hit);
+            p.values = values;
+            if (const void* nk = rowKey(values)) m_pendingOf.insert(nk, i);
+            return;
+        }
+        if (p.kind == Pending::Insert) {
+            m_folded.emplace(i, p);
+            m_foldErased = true;
+            m_pending.erase(m_pending.begin() + qsizetype(i));
+            m_pendingOf.erase(hit);
+            for (size_t& at : m_pendingOf)
+                if (at > i) --at;
             return;
         }
     }
     m_pending.push_back({kind, old, values});
+    if (const void* nk = rowKey(values)) m_pendingOf.insert(nk, m_pending.size() - 1);
 }
 
 // The write of a post or delete: in a transaction of its own when Connection has none
@@ -829,6 +879,8 @@ void DataSet::logPending(Pending::Kind kind, const Row& old, const Row& values)
 DataSet::StoreChange DataSet::writeStep(const Snapshot& before, const std::function<void(StoreChange&)>& body)
 {
     const size_t pendingBefore = m_pending.size();
+    m_folded.reset();
+    m_foldErased = false;
     StoreChange change;
     std::optional<Transaction> own;
     if (!CachedUpdates && Connection && Connection->isOpen() && !Connection->inTransaction()) own.emplace(*Connection);
@@ -840,6 +892,7 @@ DataSet::StoreChange DataSet::writeStep(const Snapshot& before, const std::funct
         takeBack(before, change, pendingBefore);
         throw;
     }
+    m_folded.reset();
     if (!own && !CachedUpdates) onRollbackRestore(before, change);
     return change;
 }
@@ -990,13 +1043,17 @@ void DataSet::ApplyUpdates()
     const int opened = m_openSerial;
     // Written, but only the commit makes them permanent; a rollback leaves them pending.
     m_applied = written;
+    m_pendingOf.clear();
     Connection->onRollback([this, alive, opened] {
-        if (alive.lock() && opened == m_openSerial) m_applied = 0;
+        if (!alive.lock() || opened != m_openSerial) return;
+        m_applied = 0;
+        indexPending();
     });
     Connection->afterCommit([this, alive, opened, written] {
         if (!alive.lock() || opened != m_openSerial) return;
         m_pending.erase(m_pending.begin(), m_pending.begin() + std::min(written, m_pending.size()));
         m_applied = 0;
+        indexPending();
         if (m_pending.empty()) {
             m_hasCacheBase = false;
             m_cacheBase.clear();
@@ -1017,6 +1074,7 @@ void DataSet::CancelUpdates()
     if (MemoryRows* m = memoryRows()) m->assign(m_cacheBase);
     else doRefresh();
     m_pending.clear();
+    m_pendingOf.clear();
     m_applied = 0;
     m_hasCacheBase = false;
     m_cacheBase.clear();

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace vx {
@@ -68,6 +69,10 @@ public:
 
     // Cursor (RecNo is 1-based; 0 on an empty set)
     int RecordCount() const;
+    // RecordCount when it costs no statement (a windowed list counts only when asked), else -1.
+    int knownRecordCount() const;
+    // Rows there without a count: all when the count is known, else at least the first page.
+    int rowsAtHand() const;
     int RecNo() const { return IsEmpty() ? 0 : m_cur + 1; }
     void setRecNo(int n);
     bool IsEmpty() const;
@@ -230,6 +235,7 @@ private:
     StoreChange writeStep(const Snapshot& before, const std::function<void(StoreChange&)>& body);
     void takeBack(const Snapshot& before, const StoreChange& change, size_t pendingBefore);
     void logPending(Pending::Kind kind, const Row& old, const Row& values);
+    void indexPending();
     QVariant computed(const Field& f) const;
     void calculate(const Row* source, Row& out) const;
     QVariant lookup(const Field& f) const;
@@ -274,6 +280,12 @@ private:
     bool m_filtered = false;
     std::vector<Pending> m_pending;
     size_t m_applied = 0; // pending changes written in the open transaction
+    // The unwritten change whose values a row of the store holds, by the row's shared data
+    // (the change keeps that data alive): a row changed again goes into its change.
+    QHash<const void*, size_t> m_pendingOf;
+    // The change a write folded another into, as it was before, until the write ends.
+    std::optional<std::pair<size_t, Pending>> m_folded;
+    bool m_foldErased = false;
     QList<Row> m_cacheBase;
     bool m_hasCacheBase = false;
 };

@@ -98,11 +98,15 @@ void TableDataSet::setParam(const QString& name, const QVariant& value)
 QStringList TableDataSet::keyFields()
 {
     if (!KeyFields.isEmpty() || !Connection) return KeyFields;
+    if (m_tableKeyRead && Active()) return m_tableKey;
     QStringList keys;
     if (Connection->tableExists(QStringLiteral("YINDFIELD")))
         for (const QString& k : readKeyFields(*Connection, TableName)) keys << k.toUpper();
     // A table the dictionary does not describe yet (a database before its upgrade).
     if (keys.isEmpty()) keys = Connection->primaryKey(TableName);
+    // Kept while the set is open; the next open reads it again.
+    m_tableKey = keys;
+    m_tableKeyRead = true;
     return keys;
 }
 
@@ -146,6 +150,7 @@ QString TableDataSet::condition(Params& params) const
 void TableDataSet::doOpen()
 {
     if (!Connection) throw DbError(QStringLiteral("Bağlantı yok: %1").arg(TableName));
+    m_tableKeyRead = false;
     bool stored = false;
     for (int i = 0; i < fieldCount(); ++i)
         stored = stored || !ColumnExpressions.contains(field(i).FieldName);

@@ -69,6 +69,9 @@ private:
 
     bool m_byKey = false;
     QVariantList m_keyValues;
+    // The dictionary's key, read once per open (bookmarks and writes ask for it often).
+    QStringList m_tableKey;
+    bool m_tableKeyRead = false;
 };
 
 // A read-only dataset over a statement. Unidirectional keeps only the current record,

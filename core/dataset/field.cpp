@@ -138,6 +138,12 @@ QVariant Field::normalize(const QVariant& v) const
 
 bool Field::convert(const QVariant& v, QVariant& out) const
 {
+    // The common case of a computed amount: a finite double into a float field, as it is.
+    if (DataType == u'F' && v.typeId() == QMetaType::Double) {
+        const bool finite = std::isfinite(v.toDouble());
+        out = finite ? v : QVariant();
+        return finite;
+    }
     out = normalize(v);
     const bool numeric = DataType == u'I' || DataType == u'F';
     // A program's number too large for the column, or not finite, is refused like a typed one.

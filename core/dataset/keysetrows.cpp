@@ -37,6 +37,12 @@ bool RowRuns::endsAt(int i) const
     return it->first + it->second.rows.size() == i;
 }
 
+int RowRuns::runLength(int start) const
+{
+    const auto it = m_runs.find(start);
+    return it == m_runs.end() ? 0 : int(it->second.rows.size());
+}
+
 bool RowRuns::startsAt(int i) const
 {
     return m_runs.count(i) > 0;
@@ -322,10 +328,10 @@ bool KeysetRows::load(int i)
     } else {
         rows = select(QString(), m_shape.descending, {}, afterLimit(i, n), i);
     }
-    // A short forward read found the end.
+    // A short forward read found the end, or the limit (the list's count never passes it).
     if (forward && m_count < 0 && rows.size() < n && (start == 0 || m_runs.endsAt(start))) {
         const int end = start + int(rows.size());
-        if (m_shape.limit == 0 || end < m_shape.limit) m_count = end;
+        if (m_shape.limit == 0 || end <= m_shape.limit) m_count = end;
     }
     m_runs.put(start, std::move(rows));
     return m_runs.find(i) != nullptr;
@@ -335,6 +341,12 @@ int KeysetRows::count()
 {
     if (m_count < 0) m_count = int(countWhere({QString()}, {}, true));
     return m_count;
+}
+
+int KeysetRows::rowsAtHand()
+{
+    if (m_count < 0) load(0);
+    return m_count >= 0 ? m_count : m_runs.runLength(0);
 }
 
 bool KeysetRows::isEmpty()
@@ -609,6 +621,12 @@ int OffsetRows::count()
         m_count = q.next() ? q.value(0).toInt() : 0;
     }
     return m_count;
+}
+
+int OffsetRows::rowsAtHand()
+{
+    if (m_count < 0) load(0);
+    return m_count >= 0 ? m_count : m_runs.runLength(0);
 }
 
 bool OffsetRows::hasRow(int i)

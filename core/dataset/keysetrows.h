@@ -36,6 +36,7 @@ public:
     // Stores rows read for positions from `start` on; rows a run already holds are kept.
     void put(int start, QList<DataRow> rows);
     bool endsAt(int i) const; // a run ends just before i
+    int runLength(int start) const; // rows of the run that starts at `start`, 0 when none
     bool startsAt(int i) const;
     const DataRow& at(int i) { return *find(i); }
     void clear()
@@ -69,6 +70,8 @@ public:
     ~KeysetRows() override;
 
     int count() override;
+    int knownCount() override { return m_count; }
+    int rowsAtHand() override;
     bool isEmpty() override;
     bool hasRow(int i) override;
     const Row& row(int i) override;
@@ -136,6 +139,8 @@ public:
     OffsetRows(Database& db, const DataSet& layout, const QString& sql, const Params& params, int chunk = 200);
     ~OffsetRows() override;
     int count() override;
+    int knownCount() override { return m_count; }
+    int rowsAtHand() override;
     bool hasRow(int i) override;
     const Row& row(int i) override;
     bool writable() const override { return false; }

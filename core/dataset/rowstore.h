@@ -21,6 +21,10 @@ public:
     virtual ~RowStore() = default;
 
     virtual int count() = 0;
+    // The count when the store has it without a statement; -1 until it is taken.
+    virtual int knownCount() { return count(); }
+    // Rows known to be there without a count: the first page's at least, all once counted.
+    virtual int rowsAtHand() { return count(); }
     virtual bool isEmpty() { return !hasRow(0); }
     // Whether row i exists; a store that does not know its count yet reads only as far as i.
     virtual bool hasRow(int i) { return i >= 0 && i < count(); }

@@ -7,6 +7,7 @@
 #include "core/db/schema.h"
 #include "core/db/transaction.h"
 #include "core/ui/dialoghost.h"
+#include "testing/statementcounter.h"
 #include "testing/testfirm.h"
 
 #include <gtest/gtest.h>
@@ -432,6 +433,54 @@ TEST_F(DataLinkTest, CachedUpdatesAreWrittenInTheCallersTransaction)
     t.CancelUpdates();
     t.First();
     EXPECT_EQ(t.FieldByName("ADI").asString(), "önbellek");
+}
+
+// Cached changes of one row between two writes are written as one: an insert with its
+// last values, an update from the values read to the last ones, a row inserted and
+// deleted again not at all. A post refused after its change was kept takes it back.
+TEST_F(DataLinkTest, ARowChangedAgainBeforeTheWriteIsWrittenOnce)
+{
+    TableDataSet t(&db(), "KARTT");
+    t.OrderBy = "KOD";
+    t.CachedUpdates = true;
+    t.Open();
+    auto post = [&](const char* adi) {
+        t.Edit();
+        t.FieldByName("ADI").setValue(QString::fromUtf8(adi));
+        t.Post();
+    };
+    ASSERT_TRUE(t.Locate("KOD", "A"));
+    for (const char* a : {"bir", "iki", "üç"}) post(a);
+    t.Append();
+    t.FieldByName("KOD").setValue("E");
+    t.FieldByName("ADI").setValue("yeni");
+    t.Post();
+    post("yeni, düzeltildi");
+    t.Append();
+    t.FieldByName("KOD").setValue("F");
+    t.Post();
+    t.Delete();
+    t.AfterPost = [](DataSet&) { throw DbError("reddedildi"); };
+    for (const char* kod : {"E", "A"}) {
+        SCOPED_TRACE(kod);
+        ASSERT_TRUE(t.Locate("KOD", kod));
+        t.Edit();
+        t.FieldByName("ADI").setValue("olmayacak");
+        EXPECT_THROW(t.Post(), DbError);
+        EXPECT_EQ(t.State(), DataSetState::Edit);
+        t.Cancel();
+    }
+    t.AfterPost = nullptr;
+    EXPECT_EQ(adi("A"), "ad A");
+    vx::testing::StatementCounter counter;
+    t.ApplyUpdates();
+    EXPECT_EQ(counter.count("INSERT INTO"), 1) << counter.statements().join('\n').toStdString();
+    EXPECT_EQ(counter.count("UPDATE"), 1) << counter.statements().join('\n').toStdString();
+    EXPECT_EQ(adi("A"), "üç");
+    EXPECT_EQ(adi("E"), "yeni, düzeltildi");
+    EXPECT_EQ(adi("F"), "<yok>");
+    EXPECT_EQ(adi("B"), "ad B");
+    EXPECT_FALSE(t.UpdatesPending());
 }
 
 TEST_F(DataLinkTest, TheDetailFollowsTheMastersRow)

@@ -1,5 +1,6 @@
 #include "framework/baseformdbm.h"
 #include "framework/datagrid.h"
+#include "framework/datasetmodel.h"
 #include "framework/formopen.h"
 #include "framework/formseams.h"
 #include "framework/guarded.h"
@@ -142,7 +143,12 @@ TEST_F(BaseFormTest, MasterShowBuildsTheListWithItsKeyAndCount)
     EXPECT_EQ(form->TemelSQL, "select DEPOKOD,DEPOADI,YER from DEPO");
     EXPECT_EQ(form->ZorunluAlanlar, "DEPOKOD;DEPOADI;");
     EXPECT_TRUE(form->EklemeAlanlari.contains(edit("DEPOKOD")->objectName()));
+    // The first page is there before the count, and no number is shown until it is exact.
+    EXPECT_EQ(form->DBGrid1->model()->rowCount(), 200);
+    EXPECT_EQ(form->lblKayitSay->text(), "Kayıt Sayısı :");
+    QCoreApplication::processEvents();
     EXPECT_EQ(form->lblKayitSay->text(), "Kayıt Sayısı : 1.234");
+    EXPECT_EQ(form->DBGrid1->model()->rowCount(), 1234);
     EXPECT_EQ(form->indfields->itemText(0), "Depo Adı");
     EXPECT_EQ(form->indfields2->itemText(0), "DEPOADI");
     EXPECT_TRUE(onList());

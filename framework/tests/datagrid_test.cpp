@@ -127,14 +127,21 @@ protected:
         q.exec();
         return q.next() ? q.value(0) : QVariant();
     }
-    // The grid with the test's columns over the dataset.
+    // The turns of the event loop a windowed list's count waits for (it follows the first page).
+    static void settle(DataGrid& g)
+    {
+        for (int i = 0; i < 10 && !g.model()->countExact(); ++i) QCoreApplication::processEvents();
+    }
+    // The grid with the test's columns over the dataset, its count come.
     static void show(DataGrid& g, DataSet& d)
     {
         g.setGridDef(shape());
         g.setDataSet(&d);
+        settle(g);
     }
     QStringList column(DataGrid& g, int c)
     {
+        settle(g);
         QStringList out;
         for (int r = 0; r < g.model()->rowCount(); ++r) out << g.model()->index(r, c).data().toString();
         return out;
@@ -187,6 +194,7 @@ TEST_F(DataGridTest, QtModelTesterStaysGreenWhileRowsComeGoAndAreResorted)
         d->First();
         d->Delete();
         ASSERT_TRUE(g.sortBy("TUTAR"));
+        settle(g);
         EXPECT_EQ(g.model()->rowCount(), d->RecordCount());
         EXPECT_EQ(g.model()->rowCount(), rows - 1);
         d->Close();
@@ -235,6 +243,7 @@ TEST_F(DataGridTest, AHeaderClickSortsByARequeryAndKeepsTheRecord)
     click(3);
     EXPECT_EQ(d->OrderBy, "TUTAR DESC");
     EXPECT_EQ(g.model()->index(0, 0).data().toString(), "M003");
+    settle(g);
     EXPECT_EQ(g.model()->index(11, 0).data().toString(), "M011");
     // A computed column of a windowed list gives no order: nothing changes.
     d->Close();
@@ -451,6 +460,7 @@ TEST_F(DataGridTest, FilterRowOperatorsNarrowTheListWithBoundValues)
             EXPECT_EQ(host->lastText(), "\"" + filterOperatorName(op) + "\" yalnız metin alanlarında kullanılabilir: Tutar");
         }
         g.setFilterConditions({});
+        settle(g);
         EXPECT_EQ(g.model()->rowCount(), 12);
     }
 }
@@ -632,6 +642,7 @@ TEST_F(DataGridTest, RowsAboveAFoundRecordAreTheListsOwn)
     while (q.next()) want << q.value(0).toString();
     EXPECT_EQ(g.model()->index(5, 0).data().toString(), want[5]);
     EXPECT_EQ(g.model()->index(4, 0).data().toString(), want[4]);
+    settle(g);
     EXPECT_EQ(g.model()->index(10, 0).data().toString(), want[10]);
     EXPECT_EQ(column(g, 0), want);
 }
@@ -723,6 +734,7 @@ TEST_F(DataGridTest, TheFilterRowOpensFromTheHeaderMenuAndCtrlF)
         EXPECT_TRUE(menu->findChild<QAction*>("mnuSuzgecKaldir")->isEnabled());
     }
     QTest::mouseClick(off, Qt::LeftButton);
+    settle(g);
     EXPECT_EQ(g.model()->rowCount(), 12);
     EXPECT_FALSE(g.filterBar()->isVisibleTo(&g));
     EXPECT_TRUE(g.filterConditions().isEmpty());

@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <QCoreApplication>
+
+#include <functional>
 
 using namespace vx;
 
@@ -18,6 +21,12 @@ QStringList g_warnings;
 void collect(QtMsgType type, const QMessageLogContext&, const QString& msg)
 {
     if (type != QtDebugMsg && type != QtInfoMsg) g_warnings << msg;
+}
+
+// The turns of the event loop a windowed list's count waits for.
+void settle(DataSetModel& model)
+{
+    for (int i = 0; i < 10 && !model.countExact(); ++i) QCoreApplication::processEvents();
 }
 
 void drive(DataSet& d, DataSetModel& model)
@@ -36,16 +45,19 @@ void drive(DataSet& d, DataSetModel& model)
     d.Delete();
     d.First();
     d.Delete();
+    settle(model);
     EXPECT_EQ(model.rowCount(), d.RecordCount());
     d.Refresh();
     d.DisableControls();
     d.Last();
     d.Delete();
     d.EnableControls();
+    settle(model);
     EXPECT_EQ(model.rowCount(), d.RecordCount());
     d.Close();
     EXPECT_EQ(model.rowCount(), 0);
     d.Open();
+    settle(model);
     EXPECT_EQ(model.rowCount(), d.RecordCount());
 }
 
@@ -78,6 +90,76 @@ TEST(DataSetModel, QtModelTesterPassesWhileRowsComeAndGo)
     }
     qInstallMessageHandler(before);
     EXPECT_TRUE(g_warnings.isEmpty()) << g_warnings.join('\n').toStdString();
+}
+
+// A windowed list shows its first page without a count; the count comes on the next turn
+// of the event loop, once. Before it, a locate, Ctrl+End and a new row work on the list.
+TEST(DataSetModel, AWindowedListsCountComesAfterItsFirstPage)
+{
+    vx::testing::TempFirm firm;
+    TableSchema t;
+    t.name = "MODELC";
+    t.columns = {{"KOD", u'V', 10, true}, {"ADI", u'V', 30, false}};
+    t.indexes = {{"PK_MODELC", IndexSchema::Primary, {{"KOD", false}}}};
+    createTable(firm.db(), t);
+    for (int i = 0; i < 40; ++i)
+        firm.db().exec("INSERT INTO MODELC (KOD, ADI) VALUES (:K, 'ad')", {{"K", QString("K%1").arg(i, 2, 10, QChar('0'))}});
+    struct Case {
+        const char* what;
+        std::function<void(DataSet&, DataSetModel&)> before; // done while the count is pending
+        int rowsBefore;      // the model's rows then
+        bool exactThen;      // the count known then
+        int counted;         // list counts taken by then
+        QList<int> arrived;  // what countArrived said in the end
+        int rows;            // the rows once the count has come
+    } cases[] = {
+        {"nothing", nullptr, 6, false, 0, {40}, 40},
+        {"a locate far down", [](DataSet& d, DataSetModel&) { ASSERT_TRUE(d.Locate("KOD", "K30")); }, 31, false, 0, {40}, 40},
+        {"the last record", [](DataSet& d, DataSetModel&) { d.Last(); }, 40, true, 1, {40}, 40},
+        {"Ctrl+End", [](DataSet&, DataSetModel& m) { m.takeCount(); }, 40, true, 1, {40}, 40},
+        {"a new row",
+         [](DataSet& d, DataSetModel&) {
+             d.Append();
+             d.FieldByName("KOD").setValue("ZZ");
+             d.Post();
+         },
+         41, true, 2, {41}, 41}, // Append counts first, the model again after
+        {"a short list",
+         [](DataSet& d, DataSetModel&) {
+             d.Close();
+             static_cast<TableDataSet&>(d).Filter = "KOD < 'K03'";
+             d.Open();
+         },
+         3, true, 0, {}, 3},
+    };
+    // The list's own count, not a position counted for a locate.
+    const QString listCount = QStringLiteral("COUNT(*) FROM \"MODELC\")");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        firm.db().exec("DELETE FROM MODELC WHERE KOD = 'ZZ'");
+        TableDataSet d(&firm.db(), "MODELC");
+        d.OrderBy = "KOD";
+        d.Windowed = true;
+        d.PageSize = 6;
+        d.Open();
+        DataSetModel model;
+        QList<int> arrived;
+        QObject::connect(&model, &DataSetModel::countArrived, [&](int n) { arrived << n; });
+        vx::testing::StatementCounter counter;
+        model.setDataSet(&d);
+        EXPECT_EQ(model.rowCount(), 6);
+        EXPECT_FALSE(model.countExact());
+        if (c.before) c.before(d, model);
+        EXPECT_EQ(model.rowCount(), c.rowsBefore);
+        EXPECT_EQ(model.countExact(), c.exactThen);
+        EXPECT_EQ(counter.count(listCount), c.counted) << counter.statements().join('\n').toStdString();
+        settle(model);
+        EXPECT_TRUE(model.countExact());
+        EXPECT_EQ(model.rowCount(), c.rows);
+        EXPECT_EQ(d.RecordCount(), c.rows);
+        EXPECT_EQ(counter.count(listCount), c.counted + (c.exactThen ? 0 : 1));
+        EXPECT_EQ(arrived, c.arrived);
+    }
 }
 
 // A line grid of 50 lines with two lookup columns: painting it twice reads each distinct
