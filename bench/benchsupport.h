@@ -32,6 +32,12 @@ inline std::map<std::string, std::unique_ptr<testing::TempFirm>>& firms()
     return made;
 }
 
+// Drops the firms while the application and its database drivers still live.
+inline void releaseFirms()
+{
+    firms().clear();
+}
+
 // The firm of an engine, made with `tables` and filled once by `fill`.
 inline testing::TempFirm* firm(const char* engine, const QStringList& tables, const std::function<void(Database&)>& fill)
 {
