@@ -1,5 +1,6 @@
 #include "accounts/carikart2.h"
 
+#include "accounts/carikart2_carihar2.h"
 #include "accounts/fixedcolumns.h"
 #include "core/db/database.h"
 #include "core/dmderi.h"
@@ -125,11 +126,12 @@ Tfcarikart2::Tfcarikart2(QWidget* parent)
     buildPages();
     buildMenu();
     FormCreate();
+    accountCardMade(this);
 }
 
 Tfcarikart2::~Tfcarikart2()
 {
-    grdKisiler->setDataSet(nullptr);
+    accountCardGone(this);
 }
 
 void Tfcarikart2::buildPages()
@@ -182,18 +184,7 @@ void Tfcarikart2::buildPages()
     altLayout->addWidget(PageControl2, 1);
     if (zemin) zemin->addWidget(alt);
 
-    auto* k = new QVBoxLayout(altListe(QStringLiteral("Kişiler")));
-    k->setContentsMargins(0, 0, 0, 0);
-    grdKisiler = new DataGrid(altListe(QStringLiteral("Kişiler")));
-    grdKisiler->setObjectName(QStringLiteral("grdKisiler"));
-    grdKisiler->groupPanel()->hide();
-    k->addWidget(grdKisiler);
-    grdKisiler->setGridDef(fixedColumns({{"KODU", "Kişi Kodu", 90},
-                                         {"FIRMA", "Adı Soyadı", 200},
-                                         {"GOREVI", "Görevi", 140},
-                                         {"TELEFON", "Telefon", 110},
-                                         {"CEPTEL", "Cep Telefonu", 110},
-                                         {"EMAIL", "E-Mail", 180}}));
+    buildSubLists();
 }
 
 void Tfcarikart2::buildMenu()
@@ -214,7 +205,8 @@ void Tfcarikart2::buildMenu()
     ServisRapor1 = entry("Servis Rapor");
     YetServisPersoneli1 = entry("Yet.Servis Personeli");
     // The forms these open come with the card's actions.
-    for (QAction* a : {Ekstre1, CariHareketler1, IrsaliyeListesi1, ServisRapor1, YetServisPersoneli1}) a->setEnabled(false);
+    for (QAction* a : {Ekstre1, IrsaliyeListesi1, ServisRapor1, YetServisPersoneli1}) a->setEnabled(false);
+    connect(CariHareketler1, &QAction::triggered, this, guarded([this] { carikart2_carihar2Ac(currentCode()); }));
     ppCari->addSeparator();
     AdayCariGei1 = entry("Aday-Cari Geçiş");
     BayiCariGei1 = entry("Bayi-Cari Geçiş");
@@ -301,7 +293,29 @@ void Tfcarikart2::MasterShow()
     }
     applyRights();
     applyKind();
-    if (ListeGizle == QLatin1String("1")) kisiler_refresh();
+    // The lists of a list layout take their columns from it.
+    const std::pair<SubList*, const char*> layouts[] = {
+        {kisiler.get(), "L_KARTYETKILI"}, {adresler.get(), "L_KARTADRES"}, {teknikt.get(), "L_TEKNIKT"},
+        {teklif.get(), "L_TEKLIF"},       {firsat.get(), "L_FIRSAT"},      {siparis.get(), "L_SIPM"},
+        {sikayet.get(), "L_SIKAYET"}};
+    for (const auto& [list, code] : layouts) list->setLayout(QLatin1String(code), *Baglanti);
+    const std::pair<EditedList*, const char*> edited[] = {
+        {tmpKartSektor.get(), "L_KARTSEKTOR"}, {tmpKartPazUrun.get(), "L_KARTPAZURUN"}, {tmpKartSoru.get(), "L_KARTSORU"}};
+    for (const auto& [list, code] : edited) list->prepare(*Baglanti, QLatin1String(code));
+    tmpKartSektor->lookup(QStringLiteral("SEKTORKOD"), QStringLiteral("SEKTORTIP"));
+    tmpKartPazUrun->lookup(QStringLiteral("PURUNKOD"), QStringLiteral("PURUNKOD"));
+    tmpKartSoru->lookup(QStringLiteral("SORUKOD"), QStringLiteral("SORUKOD"));
+    if (Field* f = tmpKartSoru->data.FindField(QStringLiteral("SORUKOD")))
+        f->OnChange = [this](Field& k) { soruMetni(k.asString()); };
+    tmpKartSoru->lookup(QStringLiteral("SORUOKOD"), QStringLiteral("SORUOKOD"));
+    for (const char* f : {"KODU", "SORU"})
+        if (Field* x = tmpKartSoru->data.FindField(QLatin1String(f))) x->ReadOnly = true;
+    m_listsReady = true;
+    dSource.OnDataChange = [this](DataSource&, const Field* f) {
+        if (!f || f->FieldName.compare(QLatin1String("KODU"), Qt::CaseInsensitive) == 0) dSourceDataChange();
+    };
+    if (ListeGizle == QLatin1String("1") || dSet.State() == DataSetState::Insert) tumu_refresh();
+    dSourceDataChange();
 }
 
 void Tfcarikart2::extraDesigns()
@@ -370,24 +384,6 @@ void Tfcarikart2::applyKind()
 
 // --- Sub-lists ----------------------------------------------------------------------
 
-void Tfcarikart2::kisiler_refresh()
-{
-    grdKisiler->setDataSet(nullptr);
-    QString kod = dSet.Active() && !dSet.IsEmpty() ? text("KODU") : QString();
-    if (kod.isEmpty()) kod = QStringLiteral("xzxc"); // matches no card
-    kisiler = std::make_unique<QueryDataSet>(
-        Baglanti, QStringLiteral("select * from KART where USTKODU=:USTKODU and CKP='Y' order by FIRMA"));
-    kisiler->Parameters = {{QStringLiteral("USTKODU"), kod}};
-    kisiler->Open();
-    grdKisiler->setDataSet(kisiler.get());
-}
-
-void Tfcarikart2::accountCardClosed(const QString&, const QString& firma)
-{
-    kisiler_refresh();
-    if (kisiler) kisiler->Locate(QStringLiteral("FIRMA"), firma);
-}
-
 // --- Record rules -------------------------------------------------------------------
 
 void Tfcarikart2::kartKODUChange()
@@ -436,7 +432,7 @@ void Tfcarikart2::dSetNewRecord()
             set("TELEFON2", q.value(4));
         }
     }
-    kisiler_refresh();
+    tumu_refresh();
 }
 
 void Tfcarikart2::duplicateQuestion(const QString& sql, const Params& params, const QString& prefix)
@@ -535,7 +531,7 @@ void Tfcarikart2::saveQuestions()
         if (!found.isEmpty()
             && u4Mesaj(quoted(v) + QStringLiteral(" kodu ") + quoted(found) + kDevam, QStringLiteral("Uyarı"), 1) != mrYes)
             Abort();
-    }
+    }    kartSoruKontrol();
 }
 
 // The writes of the save, inside its transaction.
@@ -546,6 +542,9 @@ void Tfcarikart2::dSetBeforePost()
     if (!inserting) u4LogKaydet(QStringLiteral("KART"), cycle().keyLiteralCondition(), QString(), QStringLiteral("U"));
     const QDateTime now = QDateTime::currentDateTime();
     const QString user = session().KullaniciKodu;
+    sektorkod_kayit();
+    purunkod_kayit();
+    KartSoru_kayit();
     dSet.FieldByName(inserting ? QStringLiteral("RECINSUSER") : QStringLiteral("RECUPDUSER")).setValue(user);
     dSet.FieldByName(inserting ? QStringLiteral("RECINSTAR") : QStringLiteral("RECUPDTAR")).setValue(now);
     dSet.FieldByName(QStringLiteral("AKTAR")).setValue(QString());
@@ -601,7 +600,7 @@ void Tfcarikart2::dSetBeforeDelete()
 void Tfcarikart2::dSetAfterCancel()
 {
     TfKodTablosu::dSetAfterCancel();
-    kisiler_refresh();
+    tumu_refresh();
 }
 
 void Tfcarikart2::dSourceStateChange()

@@ -1,4 +1,5 @@
 #pragma once
+#include "accounts/sublist.h"
 #include "admin/kodtablosu.h"
 #include "core/dataset/dbdataset.h"
 #include "framework/accountcardowner.h"
@@ -9,6 +10,7 @@
 #include <memory>
 
 class QAction;
+class QLabel;
 class QMenu;
 class QTabWidget;
 class QToolButton;
@@ -16,11 +18,12 @@ class QToolButton;
 namespace vx {
 
 class DataGrid;
+class TDokYonet;
 class TQDXDBComEdit5;
 
 // The account card: customers, prospects, dealers, service firms, contact persons and
 // competitors, one KART row each, told apart by CKP.
-class Tfcarikart2 : public TfKodTablosu, public AccountCardOwner {
+class Tfcarikart2 : public TfKodTablosu, public AccountCardOwner, public AccountCardLists {
     Q_OBJECT
 public:
     explicit Tfcarikart2(QWidget* parent = nullptr);
@@ -42,9 +45,17 @@ public:
     QMenu* ppCari;
     QAction *AdayCariGei1, *BayiCariGei1, *ServisCariGei1, *Ekstre1, *CariHareketler1, *IrsaliyeListesi1, *ServisRapor1,
         *YetServisPersoneli1;
-    // The contact persons of the card.
-    std::unique_ptr<QueryDataSet> kisiler;
-    DataGrid* grdKisiler;
+    // The read-only sub-lists, each on its page.
+    std::unique_ptr<SubList> gorusmeler, kisiler, adresler, digertelefon, kisit, teknikt, teklif, firsat, siparis,
+        sikayet, sozsistem;
+    TDokYonet* belge;
+    // Tables edited on the card and written with it.
+    std::unique_ptr<EditedList> tmpKartSektor, tmpKartPazUrun, tmpKartSoru;
+    // Buttons of the sub-list pages.
+    QToolButton *sbAktiviteYeni, *sbKisiYeni, *sbAdresYeni, *sbTelefonEkle, *sbTelefonSil, *sbKisitYeni, *sbTeklifAc,
+        *sbFirsatAc, *sbSiparisAc, *sbSikayetYeni, *sbSektorSil, *sbPurunSil, *sbSoruSil;
+    // Shown beside the code when the card has notes.
+    QLabel* imgNot;
     // Statements of the quotation, opportunity and order sub-lists.
     QString teklifSQL, firsatSQL, siparisSQL;
 
@@ -60,8 +71,49 @@ public:
     void AdayCariGei1Click();
     void BayiCariGei1Click();
     void ServisCariGei1Click();
-    void kisiler_refresh();
     void accountCardClosed(const QString& kodu, const QString& firma) override;
+
+    // Each reloads its list for the card's code.
+    void gorusmeler_refresh() override;
+    void kisiler_refresh();
+    void adresler_refresh() override;
+    void digertelefon_refresh() override;
+    void kisit_refresh() override;
+    void teknikt_refresh();
+    void teklif_refresh() override;
+    void firsat_refresh();
+    void siparis_refresh() override;
+    void sikayet_refresh() override;
+    void sozsistem_refresh();
+    void belge_refresh();
+    void sektorkod_refresh();
+    void purunkod_refresh();
+    void KartSoru_refresh();
+    void tumu_refresh();
+    // The notes mark beside the code.
+    void dSourceDataChange();
+
+    // What the sub-lists open.
+    void gorusme_ac();
+    void sbAktiviteYeniClick();
+    void kisiAc();
+    void sbKisiYeniClick();
+    void adresAc();
+    void sbAdresYeniClick();
+    void telefonAc();
+    void sbTelefonEkleClick();
+    void sbTelefonSilClick();
+    void kisitAc();
+    void sbKisitYeniClick();
+    void tekniktAc();
+    void teklifAc();
+    void sbTeklifYeniClick();
+    void firsatAc();
+    void sbFirsatYeniClick();
+    void siparisAc();
+    void sbSiparisYeniClick();
+    void sikayetAc();
+    void sbSikayetYeniClick();
 
 protected:
     void dSetNewRecord() override;
@@ -73,10 +125,29 @@ protected:
     void dSetBeforeDelete() override;
     void dSetAfterCancel() override;
     void dSourceStateChange() override;
+
+public:
+    void TabSheet1Show() override;
+
+protected:
     bool FormClose() override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void buildPages();
+    void buildSubLists();
+    // The card's code, "" when no record is open.
+    QString currentCode() const;
+    // A button on a sub-list page.
+    QToolButton* pageButton(QWidget* page, const char* name, const char* caption);
+    // Writers of the edited tables, inside the save's transaction.
+    void sektorkod_kayit();
+    void purunkod_kayit();
+    void KartSoru_kayit();
+    // The answers of the card questions, before the save's transaction.
+    void kartSoruKontrol();
+    // The question's text of a chosen question code.
+    void soruMetni(const QString& soruKod);
     void buildMenu();
     void extraDesigns();
     void applyRights();
@@ -89,6 +160,7 @@ private:
     void duplicateQuestion(const QString& sql, const Params& params, const QString& prefix);
 
     QMap<QString, QWidget*> m_subLists;
+    bool m_listsReady = false;
     bool m_deleteActivities = false;
     bool m_deleteDocuments = false;
 };

@@ -1,5 +1,6 @@
 #include "accounts/registerforms.h"
 
+#include "accounts/cariharekr.h"
 #include "accounts/carikart2.h"
 #include "accounts/kur.h"
 #include "accounts/masrafmer.h"
@@ -9,6 +10,7 @@ namespace vx {
 void registerAccountsForms()
 {
     declareCarikart2();
+    declareCariharekr();
     declareKur();
     declareMasrafmer();
 }

@@ -1,6 +1,7 @@
 #include "admin/hesapplani.h"
 
 #include "core/db/dberror.h"
+#include "core/db/query.h"
 #include "core/db/transaction.h"
 #include "core/dmderi.h"
 
@@ -275,8 +276,18 @@ const Hesap kHesaplar[] = {
     {"799", "ÜRETİM MALİYETİ"},
 };
 
-const QString kSatirEkle = QStringLiteral("insert into MHHESAPPLAN (HESAPKODU,HESAPADI,AKTIF,HESAPTURU,HESAPTIPI) "
-                                          "values (:HESAPKODU,:HESAPADI,:AKTIF,:HESAPTURU,:HESAPTIPI)");
+const QString kSatirEkle =
+    QStringLiteral("insert into MHHESAPPLAN (HESAPKODU,HESAPADI,AKTIF,HESAPTURU,HESAPTIPI,USTHESAPKODU,ANAHESAPKODU) "
+                   "values (:HESAPKODU,:HESAPADI,:AKTIF,:HESAPTURU,:HESAPTIPI,:USTHESAPKODU,:ANAHESAPKODU)");
+
+struct LevelColumns {
+    const char* table;
+    const char* code;
+    const char* parent;
+    const char* main;
+};
+const LevelColumns kLevelTables[] = {{"MHHESAPPLAN", "HESAPKODU", "USTHESAPKODU", "ANAHESAPKODU"},
+                                     {"MHMASRAF", "MASMERKOD", "USTMASKODU", "ANAMASKODU"}};
 
 } // namespace
 
@@ -287,11 +298,49 @@ void mhHesapPlaniSatirEkle(const QString& HESAPKODU, const QString& HESAPADI, co
                              {QStringLiteral("HESAPADI"), HESAPADI},
                              {QStringLiteral("AKTIF"), AKTIF},
                              {QStringLiteral("HESAPTURU"), HESAPTURU},
-                             {QStringLiteral("HESAPTIPI"), HESAPTIPI}});
+                             {QStringLiteral("HESAPTIPI"), HESAPTIPI},
+                             {QStringLiteral("USTHESAPKODU"), parentCode(HESAPKODU)},
+                             {QStringLiteral("ANAHESAPKODU"), mainCode(HESAPKODU)}});
+}
+
+QString parentCode(const QString& code)
+{
+    const qsizetype dot = code.lastIndexOf(u'.');
+    return dot < 0 ? code : code.left(dot);
+}
+
+QString mainCode(const QString& code)
+{
+    const qsizetype dot = code.indexOf(u'.');
+    return dot < 0 ? code : code.left(dot);
+}
+
+void mhKodSeviyeleriDoldur()
+{
+    Database& db = dbDeri().connection();
+    Transaction tr(db);
+    for (const LevelColumns& t : kLevelTables) {
+        const QString table = QString::fromLatin1(t.table), code = QString::fromLatin1(t.code),
+                      parent = QString::fromLatin1(t.parent), main = QString::fromLatin1(t.main);
+        if (!db.tableExists(table)) continue;
+        QStringList codes;
+        {
+            Query q(db, QStringLiteral("select %1 from %2 where COALESCE(%3,'')='' or COALESCE(%4,'')=''")
+                            .arg(code, table, parent, main));
+            q.exec();
+            while (q.next()) codes << q.value(0).toString();
+        }
+        const QString update = QStringLiteral("update %1 set %2=:UST, %3=:ANA where %4=:KOD").arg(table, parent, main, code);
+        for (const QString& k : codes)
+            db.exec(update, {{QStringLiteral("UST"), parentCode(k)}, {QStringLiteral("ANA"), mainCode(k)},
+                             {QStringLiteral("KOD"), k}});
+    }
+    tr.commit();
 }
 
 void mhHesapPlaniDoldur()
 {
+    mhKodSeviyeleriDoldur();
     Database& db = dbDeri().connection();
     Transaction tr(db);
     if (db.scalar(QStringLiteral("select HESAPKODU from MHHESAPPLAN LIMIT 1")).isValid()) return;

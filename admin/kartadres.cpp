@@ -6,6 +6,7 @@
 #include "core/u4log.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
+#include "framework/accountcardowner.h"
 
 namespace vx {
 
@@ -75,6 +76,13 @@ void Tfkartadres::dSetBeforeDelete()
                    QStringLiteral("KODU=") + codeDb().dialect().quoteLiteral(kodu) + QStringLiteral(" AND ADRESKOD=")
                        + codeDb().dialect().quoteLiteral(adres),
                    QString(), QStringLiteral(",Müş.K: ") + kodu + QStringLiteral(",Ad.No: ") + adres);
+}
+
+bool Tfkartadres::FormClose()
+{
+    if (!TfKodKarti::FormClose()) return false;
+    if (auto* card = dynamic_cast<AccountCardLists*>(Sahip.data())) card->adresler_refresh();
+    return true;
 }
 
 Tfkartadres* kartadresAc(bool sorgu, bool yeni, const QString& filtre, const QString& extra, const QString& cariKod,

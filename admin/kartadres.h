@@ -2,6 +2,8 @@
 #include "admin/kodtablosu.h"
 #include "core/dataset/dbdataset.h"
 
+#include <QPointer>
+
 namespace vx {
 
 // Addresses of an account.
@@ -12,7 +14,7 @@ public:
     static const FormDeclaration& declaration();
     TableDataSet kartadres;
     QString CariKod;
-    QWidget* Sahip = nullptr;
+    QPointer<QWidget> Sahip;
     void MasterShow() override;
 
 protected:
@@ -20,6 +22,8 @@ protected:
     void saveQuestions() override;
     void dSetBeforePost() override;
     void dSetBeforeDelete() override;
+    // The owning account card reloads its addresses.
+    bool FormClose() override;
 };
 
 Tfkartadres* kartadresAc(bool sorgu, bool yeni, const QString& filtre, const QString& extra, const QString& cariKod,

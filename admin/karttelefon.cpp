@@ -4,6 +4,7 @@
 #include "core/u4numara.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
+#include "framework/accountcardowner.h"
 
 #include <QToolButton>
 
@@ -53,6 +54,13 @@ void Tfkarttelefon::dSetBeforePost()
         u4Uyari(QStringLiteral("Kayıt Mevcut"));
         Abort();
     }
+}
+
+bool Tfkarttelefon::FormClose()
+{
+    if (!TfKodTablosu::FormClose()) return false;
+    if (AccountCardLists* card = lastAccountCard()) card->digertelefon_refresh();
+    return true;
 }
 
 Tfkarttelefon* karttelefonAc(bool sorgu, bool yeni, const QString& filtre, const QString& cariKod, int girisSayfasi)

@@ -16,6 +16,8 @@ public:
 protected:
     void dSetNewRecord() override;
     void dSetBeforePost() override;
+    // The account card made last reloads its phones.
+    bool FormClose() override;
 };
 
 Tfkarttelefon* karttelefonAc(bool sorgu, bool yeni, const QString& filtre, const QString& cariKod, int girisSayfasi);

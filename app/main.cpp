@@ -1,21 +1,20 @@
 #include "accounts/registerforms.h"
 #include "admin/backupdb.h"
-#include "admin/firmlist.h"
 #include "admin/registerforms.h"
 #include "admin/webservices.h"
+#include "app/demostart.h"
 #include "app/menukodlari.h"
 #include "core/diaglog.h"
-#include "framework/folders.h"
 #include "framework/menu.h"
 #include "framework/qtdialoghost.h"
 #include "framework/registerforms.h"
 #include "framework/seams.h"
 #include "framework/vxapplication.h"
+#include "ledger/registerforms.h"
 #include "reporting/registerforms.h"
 #include "stock/registerforms.h"
 #include "stockdocs/registerforms.h"
 
-#include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -32,19 +31,12 @@ int main(int argc, char** argv)
     vx::registerAccountsForms();
     vx::registerStockForms();
     vx::registerStockDocsForms();
+    vx::registerLedgerForms();
     vx::registerWebServices();
     vx::registerAppForms();
     // The backup schedule runs while the program does; registering forms starts nothing.
     vx::BackupScheduler::instance();
-    // --demo offers the embedded demo firm; its first login brings it to the program's version.
-    if (app.arguments().contains(QStringLiteral("--demo"))) {
-        try {
-            QDir().mkpath(vx::sharedFolder());
-            vx::addDemoFirm(vx::sharedFolder());
-        } catch (...) {
-            vx::ApplicationEvents1Exception(std::current_exception());
-        }
-    }
+    if (app.arguments().contains(QStringLiteral("--demo"))) vx::offerDemoFirm();
 
     vx::Tfmenu menu;
     vx::seams().Tftopluserino3();

@@ -18,6 +18,7 @@
 #include "framework/seams.h"
 #include "framework/u4menu.h"
 #include "framework/u4pencere.h"
+#include "ledger/registerforms.h"
 
 #include <QHash>
 #include <QMdiSubWindow>
@@ -127,6 +128,7 @@ std::vector<MenuCode> buildMenuCodes()
     // The declared forms name their own codes.
     registerCodeTableForms();
     registerAccountsForms();
+    registerLedgerForms();
     return {
         // Servis
         waiting("0201", "M_SRV_EKIP", "EkipTakipAc()"),
@@ -324,7 +326,7 @@ std::vector<MenuCode> buildMenuCodes()
         report("150704", "R_TEKPRJPLNM_LISTE", "M_TEKPRJPLNM_LISTE"),
         // Finans
         waiting("1602", "M_CARI_HARFIS", "caritopluhareketAc: query dialog first, owner"),
-        waiting("1603", "M_CARI_HAREKET", "cariharAc: query dialog first, screen \"0061\", rights module \"M_CARI_HAREKET\", owner"),
+        declared("1603"),
         accountCard("1605", "M_CARI_KART", "K"),
         accountCard("1606", "M_BAYI_KART", "B"),
         accountCard("1607", "M_CARI_KISILER", "Y"),
@@ -394,8 +396,8 @@ std::vector<MenuCode> buildMenuCodes()
         waiting("190602", "M_CEK_HAREKETLST", "sormusceklstAc()"),
         // Muhasebe
         waiting("2201", "M_MUH_FIS", "mhFisGirisiAc: query dialog first, owner"),
-        waiting("2202", "M_MUH_HESPLAN", "mhHesPlanAc: list mode"),
-        waiting("2203", "M_MUH_MASRAFMER", "mhMasrafMerkeziAc: list mode"),
+        declared("2202"),
+        declared("2203"),
         waiting("220501", "M_MUH_MUAVIN", "mhMuavinDefteri_SorguAc: no account"),
         waiting("220502", "M_MUH_YEVMIYE", "mhYevmiyeDefteri_SorguAc()"),
         waiting("220503", "M_MUH_KEBIR", "mhKebirDefteri_SorguAc()"),

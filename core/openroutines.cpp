@@ -14,4 +14,76 @@ Seam<MailsendAcFn>& mailsendAcSeam()
     return seam;
 }
 
+Seam<GorusmelerAcFn>& gorusmelerAcSeam()
+{
+    static Seam<GorusmelerAcFn> seam("gorusmelerAc");
+    return seam;
+}
+
+Seam<SiparisAcFn>& siparisAcSeam()
+{
+    static Seam<SiparisAcFn> seam("siparisAc");
+    return seam;
+}
+
+Seam<TekniktAcFn>& tekniktAcSeam()
+{
+    static Seam<TekniktAcFn> seam("tekniktAc");
+    return seam;
+}
+
+Seam<SikayetAcFn>& sikayetAcSeam()
+{
+    static Seam<SikayetAcFn> seam("sikayetAc");
+    return seam;
+}
+
+Seam<FirsatAcFn>& firsatAcSeam()
+{
+    static Seam<FirsatAcFn> seam("firsatAc");
+    return seam;
+}
+
+Seam<GorusmekisitAcFn>& gorusmekisitAcSeam()
+{
+    static Seam<GorusmekisitAcFn> seam("gorusmekisitAc");
+    return seam;
+}
+
+Seam<CekAcFn>& cekAcSeam()
+{
+    static Seam<CekAcFn> seam("cekAc");
+    return seam;
+}
+
+Seam<CaritopluhareketAcFn>& caritopluhareketAcSeam()
+{
+    static Seam<CaritopluhareketAcFn> seam("caritopluhareketAc");
+    return seam;
+}
+
+Seam<Bnkh01AcFn>& bnkh01AcSeam()
+{
+    static Seam<Bnkh01AcFn> seam("bnkh01Ac");
+    return seam;
+}
+
+Seam<FuretimharAcFn>& furetimharAcSeam()
+{
+    static Seam<FuretimharAcFn> seam("furetimharAc");
+    return seam;
+}
+
+Seam<KredikAcFn>& kredikAcSeam()
+{
+    static Seam<KredikAcFn> seam("kredikAc");
+    return seam;
+}
+
+Seam<CariharAcFn>& cariharAcSeam()
+{
+    static Seam<CariharAcFn> seam("cariharAc");
+    return seam;
+}
+
 } // namespace vx

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/seam.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -31,5 +32,79 @@ using MailsendAcFn = QWidget*(const QStringList& Kodlar, const QStringList& Adla
                               double PAZPRJMNO, double SIPNO, QWidget* Sahip, const QString& HtmlDosya,
                               const QString& EkDosya, bool HemenGonder);
 Seam<MailsendAcFn>& mailsendAcSeam();
+
+// Forms of later subsystems that the account card and its lists open. Each names its
+// arguments in the order the form's own open routine takes them.
+
+// The activity form: query dialog, new record, fixed condition, account of a new activity,
+// a text, list option ("1" shows the one activity of the condition), quotation,
+// opportunity, order, complaint, project and contract numbers, calling form, default
+// description, default activity, activity kind, a number.
+using GorusmelerAcFn = void(bool SorguModu, bool YeniKayit, const QString& SabitFiltre, const QString& CariKod,
+                            const QString& Metin, const QString& ListeSecenek, double TeklifNo, double FirsatNo,
+                            double SipNo, double SikayetNo, double PrjNo, double SozlesmeNo, QWidget* Sahip,
+                            const QString& Aciklama, const QString& Aktivite, const QString& AktTur, double Sayi);
+Seam<GorusmelerAcFn>& gorusmelerAcSeam();
+
+// The order form: new record, query dialog, a flag not read, the one order to show, account
+// of a new order, calling form, project number, kind ("Alınan" ...), recompute totals.
+using SiparisAcFn = void(bool YeniKayit, bool SorguModu, bool Diger, double SipNo, const QString& CariKod,
+                         QWidget* Sahip, double PrjNo, const QString& FisTuru, bool TopYenile);
+Seam<SiparisAcFn>& siparisAcSeam();
+
+// The system card: query dialog, new record, offset flag, fixed condition, prefill, list
+// option, second key, first key, calling form.
+using TekniktAcFn = void(bool SorguModu, bool YeniKayit, bool Offset, const QString& SabitFiltre,
+                         const QString& OnDeger, const QString& ListeSecenek, const QString& IkinciAnahtar,
+                         const QString& BirinciAnahtar, QWidget* Sahip);
+Seam<TekniktAcFn>& tekniktAcSeam();
+
+// The complaint form: new record, fixed condition, query dialog, two integers, a value not
+// read, account of a new complaint, default complaint text, calling form.
+using SikayetAcFn = void(bool YeniKayit, const QString& SabitFiltre, bool SorguModu, int Sayi1, int Sayi2,
+                         const QString& Diger, const QString& CariKod, const QString& Sikayet, QWidget* Sahip);
+Seam<SikayetAcFn>& sikayetAcSeam();
+
+// The opportunity form: query dialog, new record, fixed condition, two integers, list
+// option, account of a new opportunity, default date, calling form.
+using FirsatAcFn = void(bool SorguModu, bool YeniKayit, const QString& SabitFiltre, int Sayi1, int Sayi2,
+                        const QString& ListeSecenek, const QString& CariKod, const QDateTime& Tarih, QWidget* Sahip);
+Seam<FirsatAcFn>& firsatAcSeam();
+
+// The contact restrictions: query dialog, new record, fixed condition, a rights text,
+// account code, list option, owning card.
+using GorusmekisitAcFn = void(bool SorguModu, bool YeniKayit, const QString& SabitFiltre, const QString& Yetki,
+                              const QString& CariKod, const QString& ListeSecenek, QWidget* Sahip);
+Seam<GorusmekisitAcFn>& gorusmekisitAcSeam();
+
+// The account movements: query dialog first, fixed condition, screen design, default
+// ICINSI, default BA, default OZELKOD, rights module, calling form.
+using CariharAcFn = void(bool SorguModu, const QString& SabitFiltre, const QString& EkranKodu, const QString& Icinsi,
+                         const QString& BA, const QString& OzelKod, const QString& ModulKodu, QWidget* Sahip);
+Seam<CariharAcFn>& cariharAcSeam();
+
+// Where an account movement came from.
+// The cheque and note slip: new record, slip type ("51" to "68"), fixed condition, a fourth value.
+using CekAcFn = void(bool YeniKayit, const QString& FisTuru, const QString& SabitFiltre, const QString& Diger);
+Seam<CekAcFn>& cekAcSeam();
+// The account voucher: new record, query dialog, fixed condition, list option, calling form.
+using CaritopluhareketAcFn = void(bool YeniKayit, bool SorguModu, const QString& SabitFiltre,
+                                  const QString& ListeSecenek, QWidget* Sahip);
+Seam<CaritopluhareketAcFn>& caritopluhareketAcSeam();
+// The bank movements: a value not read, credit-card mode (0 bank), a number not read, fixed
+// condition, a value not read.
+using Bnkh01AcFn = void(const QString& Diger, int KrediKartiModu, double Diger2, const QString& SabitFiltre,
+                        const QString& Diger3);
+Seam<Bnkh01AcFn>& bnkh01AcSeam();
+// The stock document form: kind ("03" ...), screen, new record, the one document to show,
+// fixed condition, query dialog, a flag not read, calling form.
+using FuretimharAcFn = void(const QString& Tur, const QString& EkranKodu, bool YeniKayit, double FisNo,
+                            const QString& SabitFiltre, bool SorguModu, bool Diger, QWidget* Sahip);
+Seam<FuretimharAcFn>& furetimharAcSeam();
+// The credit-card slip: new record, query dialog, fixed condition, a text kept on the form,
+// a value not read.
+using KredikAcFn = void(bool YeniKayit, bool SorguModu, const QString& SabitFiltre, const QString& Metin,
+                        const QString& Diger);
+Seam<KredikAcFn>& kredikAcSeam();
 
 } // namespace vx

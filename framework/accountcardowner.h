@@ -12,4 +12,24 @@ public:
     virtual void accountCardClosed(const QString& kodu, const QString& firma) = 0;
 };
 
+// The account card's sub-lists, as the forms it opens see them: each reloads the list it
+// changed when it closes (the address form its addresses, the phone form its phones ...).
+class AccountCardLists {
+public:
+    virtual ~AccountCardLists() = default;
+    virtual void gorusmeler_refresh() = 0;
+    virtual void adresler_refresh() = 0;
+    virtual void digertelefon_refresh() = 0;
+    virtual void kisit_refresh() = 0;
+    virtual void teklif_refresh() = 0;
+    virtual void siparis_refresh() = 0;
+    virtual void sikayet_refresh() = 0;
+};
+
+// The account card created last that is still open; none when there is none.
+AccountCardLists* lastAccountCard();
+// A card says when it is made and when it goes.
+void accountCardMade(AccountCardLists* card);
+void accountCardGone(AccountCardLists* card);
+
 } // namespace vx

@@ -10,6 +10,7 @@
 #include "core/ui/u4inputbox.h"
 #include "framework/gradientbar.h"
 #include "framework/guarded.h"
+#include "framework/listcolour.h"
 #include "framework/menu.h"
 #include "framework/u4pencere.h"
 #include "framework/u4popup.h"
@@ -275,6 +276,7 @@ TfcubeAnaliz::TfcubeAnaliz(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("fcubeAnaliz"));
     setAttribute(Qt::WA_DeleteOnClose);
+    setListColour(*this);
     auto* bar = new BilgiGirisBar(this);
     bar->setObjectName(QStringLiteral("ToolBar1"));
     btnTabloXls = bar->addBarButton("btnTabloXls", QStringLiteral("Tablo Xls"), QStyle::SP_DialogSaveButton);

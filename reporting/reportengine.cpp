@@ -5,8 +5,10 @@
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
 #include "framework/datasetmodel.h"
+#include "framework/guarded.h"
 
 #include <QDateTime>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
@@ -717,9 +719,12 @@ void raporYazdir(const RaporYazdirIstegi& r)
         QPrintPreviewDialog dialog(&printer, r.Owner);
         dialog.setWindowTitle(r.RaporAdi.isEmpty() ? design.Baslik : r.RaporAdi);
         dialog.resize(1000, 760);
-        // The preview shows the frames that do not print; so does a print started from it.
-        QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                         [&engine](QPrinter* p) { engine.render(*p, true); });
+        // The preview's pages are recorded as pictures: only they show the frames that do not
+        // print; a print started from the preview leaves them out.
+        QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, guarded([&engine](QPrinter* p) {
+                             const QPaintEngine* e = p->paintEngine();
+                             engine.render(*p, e && e->type() == QPaintEngine::Picture);
+                         }));
         dialogHost().modal(QStringLiteral("RaporOnizleme"), [&dialog] { return dialog.exec(); });
         break;
     }

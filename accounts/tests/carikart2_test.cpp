@@ -527,9 +527,9 @@ TEST_F(Carikart2Test, AnUnknownContactOpensANewContactUnderTheCard)
     EXPECT_EQ(kart("KODU='YENIKISI' AND USTKODU='M1' AND CKP='Y'"), 1);
     EXPECT_EQ(rows("SELECT FIRMA, TELEFON2 FROM KART WHERE KODU='M1'"), QStringList{"Firma M1|NULL"});
     kisi->close();
-    ASSERT_TRUE(f->kisiler);
-    EXPECT_EQ(f->kisiler->RecordCount(), 1);
-    EXPECT_EQ(f->kisiler->FieldByName("FIRMA").asString(), "Zeynep Kaya");
+    ASSERT_TRUE(f->kisiler->data);
+    EXPECT_EQ(f->kisiler->data->RecordCount(), 1);
+    EXPECT_EQ(f->kisiler->data->FieldByName("FIRMA").asString(), "Zeynep Kaya");
 }
 
 TEST_F(Carikart2Test, TheMenuCodesAndTheNewRecordForATypedCode)

@@ -447,6 +447,8 @@ TEST_F(ListeTest, DeliveredLayoutsRunOnTheirTables)
     // The record history list and the warehouse balance list lay out statements of their own, not tables.
     EXPECT_GT(codes.take("L_LOGLIST"), 1);
     EXPECT_GT(codes.take("L_SORDEPODURUM"), 1);
+    // The account's movements and the card's contact persons list rows of CARIHAR and KART.
+    for (const char* c : {"L_CARIHAR2", "L_KARTYETKILI"}) EXPECT_GT(codes.take(c), 1) << c;
 
     QStringList tables{"YRAPHAR", "YRAPHARM", "KART", "STOK", "STOKHAR", "CARIHAR", "PERS", "DEPO"};
     for (auto it = codes.begin(); it != codes.end(); ++it)
@@ -574,8 +576,9 @@ TEST_F(ListeTest, EveryDeliveredLayoutPassesTheColumnCheck)
     vx::testing::SessionScope scope(db(), "99");
     ASSERT_GT(u4DizaynKopyala(QString()), 100);
 
-    // These lists lay out statements of their own: their columns pass as delivered ones.
-    const QStringList statements{"L_LOGLIST", "L_SORDEPODURUM"};
+    // These lists lay out statements of their own or rows of another table: their columns
+    // pass as delivered ones.
+    const QStringList statements{"L_LOGLIST", "L_SORDEPODURUM", "L_CARIHAR2", "L_KARTYETKILI"};
     vx::testing::ScriptedDialogHost dialogs;
     for (auto it = delivered.cbegin(); it != delivered.cend(); ++it) {
         SCOPED_TRACE(it.key().toStdString());

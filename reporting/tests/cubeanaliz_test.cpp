@@ -23,6 +23,7 @@
 #include <QImage>
 #include <QListWidget>
 #include <QMenu>
+#include <QMimeData>
 #include <QPieSeries>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -34,6 +35,8 @@
 #include <QUrl>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace vx;
 
@@ -250,6 +253,7 @@ TEST_F(CubeForm, TableOutputs)
     EXPECT_TRUE(pdf.contains("Satış Tablosu"));
     EXPECT_TRUE(pdf.contains("3.606,75"));
     EXPECT_TRUE(pdf.contains("Genel Toplam"));
+    if (const QString dir = qEnvironmentVariable("VX_SHOT_DIR"); !dir.isEmpty()) QFile::copy(tmp.filePath("kup.pdf"), dir + "/cube-table.pdf");
 
     dialogs.answerInput("Satış Tablosu");
     exportTo("kup.bmp");
@@ -301,8 +305,14 @@ TEST_F(CubeForm, AreasAndArrangementFiles)
     PivotAreaEditor* e = form->AlanDuzenleyici;
     QListWidget* pages = e->list(dgPage);
     ASSERT_EQ(pages->count(), 1);
-    e->list(dgRow)->addItem(pages->takeItem(0)); // AY under BOLGE
-    e->applyLists();
+    // A drop as the list views make it: the item's data dropped on the row list, then taken
+    // from the page list; the cube follows once the event loop runs.
+    QListWidget* rows = e->list(dgRow);
+    std::unique_ptr<QMimeData> dragged(pages->model()->mimeData({pages->model()->index(0, 0)}));
+    ASSERT_TRUE(rows->model()->dropMimeData(dragged.get(), Qt::MoveAction, rows->count(), 0, {}));
+    delete pages->takeItem(0);
+    EXPECT_EQ(form->hcAnaliz.area(dgRow), QStringList{"BOLGE"}) << "not before the drop has ended";
+    QApplication::processEvents();
     EXPECT_EQ(form->hcAnaliz.area(dgRow), QStringList({"BOLGE", "AY"}));
     EXPECT_EQ(cell(2, 0), "<Karadeniz & Co>");
     EXPECT_EQ(cell(2, 1), "2026-01");

@@ -1,0 +1,377 @@
+#include "accounts/carikart2.h"
+#include "accounts/registerforms.h"
+
+#include "admin/kartadres.h"
+#include "admin/karttelefon.h"
+#include "admin/yenikodkaydi.h"
+#include "core/db/schema.h"
+#include "core/dmderi.h"
+#include "core/openroutines.h"
+#include "core/session.h"
+#include "core/u4teklifpaket.h"
+#include "core/ui/dialoghost.h"
+#include "framework/datagrid.h"
+#include "framework/guarded.h"
+#include "accounts/tests/printers.h"
+#include "core/tests/businessfixture.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QTabWidget>
+#include <QToolButton>
+
+using namespace vx;
+using vx::testing::day;
+
+namespace {
+
+const QString kFailed = QStringLiteral("Kayıt işlemi tamamlanamadı");
+
+class Carikart2ListsTest : public vx::testing::BusinessTest {
+protected:
+    Carikart2ListsTest()
+        : BusinessTest({"YDOSYAL", "YSAHA", "YIND", "YINDFIELD", "NOLAR", "LOGBILGI", "YKILIT", "YITML", "YITMLKD",
+                        "YRAPHAR", "YRAPHARM", "YETKI", "YETKIH", "KULLAN", "KULLANH", "OKOD", "KART", "SEMT", "SEHIR",
+                        "KOY", "KARTISK", "MHMASRAF", "CARIHAR", "TEKNIKT", "ARZ", "BTAKIPM", "BTAKIPMGH", "TEKLIF",
+                        "FIRSAT", "SIPM", "SIKAYET", "GORUSMELER", "GORUSMEKISIT", "BELGE", "NOTYAZ", "KARTSEKTOR",
+                        "KARTPAZURUN", "KARTSORU", "PAZPRJH", "KARTTELEFON", "KARTADRES"})
+    {
+        createTable(db(), revisionSchema(readTableSchema(*vx::testing::openSysdef(), "KART")));
+        vx::testing::copyDeliveredRows(db(), "YITML", "XOBJ IN ('0300', '0299', '0140', '1440')");
+        vx::testing::copyDeliveredRows(db(), "YRAPHARM", "1=1");
+        scope.user("99");
+        registerAccountsForms();
+        registerCodeTableForms();
+        insert("KART", {{"KODU", "C1"}, {"CKP", "K"}, {"FIRMA", "Anadolu"}});
+    }
+    ~Carikart2ListsTest() override
+    {
+        resetSeams();
+        for (const QPointer<QWidget>& f : opened)
+            if (f) delete f.data();
+    }
+    // The card of the code alone, its entry page shown.
+    Tfcarikart2* card(const QString& kodu = "C1")
+    {
+        Tfcarikart2* f = carikart2Ac("K", false, 0, false, "KODU='" + kodu + "'", true, {}, {}, nullptr);
+        if (f) opened << f;
+        return f;
+    }
+    template <class F> F* last()
+    {
+        F* found = nullptr;
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* c = qobject_cast<F*>(w)) found = c;
+        if (found) opened << found;
+        return found;
+    }
+    static QStringList column(const SubList& l, const char* field)
+    {
+        QStringList out;
+        if (!l.data) return out;
+        for (int r = 0; r < l.data->RecordCount(); ++r) out << l.data->rowValue(r, l.data->FieldByName(field)).toString();
+        return out;
+    }
+    static void setRow(EditedList& l, const std::vector<std::pair<QString, QVariant>>& values)
+    {
+        l.data.Append();
+        for (const auto& [f, v] : values) l.data.FieldByName(f).setValue(v);
+        l.data.Post();
+    }
+    QList<QPointer<QWidget>> opened;
+};
+
+// Every read-only list of the card with the rows its statement leaves out.
+TEST_F(Carikart2ListsTest, EachSubListShowsTheAccountsRowsWithItsExclusions)
+{
+    insert("KART", {{"KODU", "C2"}, {"CKP", "K"}, {"FIRMA", "Başka"}});
+    insert("KART", {{"KODU", "Y2"}, {"CKP", "Y"}, {"USTKODU", "C1"}, {"FIRMA", "Zeynep"}});
+    insert("KART", {{"KODU", "Y1"}, {"CKP", "Y"}, {"USTKODU", "C1"}, {"FIRMA", "Ahmet"}});
+    insert("KART", {{"KODU", "Y3"}, {"CKP", "Y"}, {"USTKODU", "C2"}, {"FIRMA", "Başkasının"}});
+    insert("GORUSMELER", {{"GORUSNO", 1}, {"KODU", "C1"}, {"TARIH", day(2024, 3, 1)}, {"AKTTUR", "S"}});
+    insert("GORUSMELER", {{"GORUSNO", 2}, {"KODU", "C1"}, {"TARIH", day(2024, 3, 1)}});
+    insert("GORUSMELER", {{"GORUSNO", 3}, {"KODU", "C1"}, {"TARIH", day(2024, 3, 5)}, {"AKTTUR", "A"}});
+    insert("GORUSMELER", {{"GORUSNO", 4}, {"KODU", "C2"}, {"TARIH", day(2024, 3, 5)}});
+    insert("KARTADRES", {{"KODU", "C1"}, {"ADRESKOD", "B"}, {"ADRES", "İkinci"}});
+    insert("KARTADRES", {{"KODU", "C1"}, {"ADRESKOD", "A"}, {"ADRES", "Birinci"}});
+    insert("KARTTELEFON", {{"REFNO", 1}, {"KODU", "C1"}, {"TELEFON", "0312 111 11 11"}});
+    insert("GORUSMEKISIT", {{"KODU", "C1"}, {"AKTIVITE", "TELEFON"}});
+    insert("TEKNIKT", {{"KODU", "C1"}, {"SISNO", "S2"}, {"MARKA", "Vorta"}});
+    insert("TEKNIKT", {{"KODU", "C1"}, {"SISNO", "S1"}, {"MARKA", "Ekin"}, {"SISTEM", "KLIMA"}, {"MOD", "X1"}, {"SERINO", "SN1"}});
+    insert("TEKLIF", {{"FISNO", 1}, {"KODU", "C1"}, {"FISTURU", "Verilen"}, {"TARIH", day(2024, 1, 1)}});
+    insert("TEKLIF", {{"FISNO", 2}, {"KODU", "C1"}, {"FISTURU", "Alınan"}, {"TARIH", day(2024, 1, 2)}});
+    insert("TEKLIF", {{"FISNO", 3}, {"KODU", "C1"}, {"FISTURU", "Verilen"}, {"TARIH", day(2024, 2, 1)}});
+    insert("FIRSAT", {{"FISNO", 7}, {"KODU", "C1"}, {"TARIH", day(2024, 1, 1)}});
+    insert("SIPM", {{"SIPNO", 1}, {"KODU", "C1"}, {"KAPALI", "E"}, {"TARIH", day(2024, 1, 1)}});
+    insert("SIPM", {{"SIPNO", 2}, {"KODU", "C1"}, {"TARIH", day(2024, 1, 2)}});
+    insert("SIPM", {{"SIPNO", 3}, {"KODU", "C1"}, {"KAPALI", "H"}, {"TARIH", day(2024, 1, 3)}});
+    insert("SIKAYET", {{"REFNO", 5}, {"KODU", "C1"}, {"TARIH", day(2024, 1, 1)}});
+    insert("BTAKIPM", {{"BTAKIPMNO", 1}, {"KODU", "C1"}, {"KAPALI", "E"}, {"BITTAR", day(2024, 6, 1)}});
+    insert("BTAKIPM", {{"BTAKIPMNO", 2}, {"KODU", "C1"}, {"BITTAR", day(2025, 6, 1)}});
+    insert("BTAKIPMGH", {{"BTAKIPMGHNO", 1}, {"BTAKIPMNO", 1}, {"KODU", "C1"}, {"SISNO", "S2"}});
+    insert("BTAKIPMGH", {{"BTAKIPMGHNO", 2}, {"BTAKIPMNO", 2}, {"KODU", "C1"}, {"SISNO", "S1"}});
+
+    Tfcarikart2* f = card();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(column(*f->gorusmeler, "GORUSNO"), (QStringList{"3", "2"}));
+    EXPECT_EQ(column(*f->kisiler, "KODU"), (QStringList{"Y1", "Y2"}));
+    EXPECT_EQ(column(*f->adresler, "ADRESKOD"), (QStringList{"A", "B"}));
+    EXPECT_EQ(column(*f->digertelefon, "TELEFON"), QStringList{"0312 111 11 11"});
+    EXPECT_EQ(column(*f->kisit, "AKTIVITE"), QStringList{"TELEFON"});
+    EXPECT_EQ(column(*f->teknikt, "SISNO"), (QStringList{"S1", "S2"}));
+    EXPECT_EQ(column(*f->teklif, "FISNO"), (QStringList{"3", "1"}));
+    EXPECT_EQ(column(*f->firsat, "FISNO"), QStringList{"7"});
+    EXPECT_EQ(column(*f->siparis, "SIPNO"), (QStringList{"3", "2"}));
+    EXPECT_EQ(column(*f->sikayet, "REFNO"), QStringList{"5"});
+    // The closed contract's system is left out; the open one's system card supplies its columns.
+    EXPECT_EQ(column(*f->sozsistem, "SISNO"), QStringList{"S1"});
+    EXPECT_EQ(column(*f->sozsistem, "BILGTURU"), QStringList{"KLIMA"});
+    EXPECT_EQ(column(*f->sozsistem, "MOD"), QStringList{"X1"});
+    EXPECT_EQ(column(*f->sozsistem, "SERINO"), QStringList{"SN1"});
+    // The lists of a layout take its columns.
+    EXPECT_GE(f->teklif->grid->columnOf("TEKLIFKONU"), 0);
+    EXPECT_GE(f->kisiler->grid->columnOf("GOREVI"), 0);
+    EXPECT_EQ(f->digertelefon->grid->gridDef().columns.size(), 2);
+}
+
+TEST_F(Carikart2ListsTest, ACardWithoutACodeListsNoContactPerson)
+{
+    insert("KART", {{"KODU", "Y1"}, {"CKP", "Y"}, {"USTKODU", ""}, {"FIRMA", "Boşta"}});
+    Tfcarikart2* f = carikart2Ac("K", false, 1, false, QString(), false, {}, {}, nullptr);
+    opened << f;
+    ASSERT_TRUE(f->kisiler->data);
+    EXPECT_EQ(f->kisiler->data->RecordCount(), 0);
+    EXPECT_EQ(f->kisiler->data->Parameters.front().second.toString(), "xzxc");
+}
+
+// The three tables edited on the card are written with it: the stored rows go, the rows in
+// memory come; a question row without a code is not stored, its date only when set.
+TEST_F(Carikart2ListsTest, TheEditedTablesAreRewrittenWithTheCard)
+{
+    for (const char* c : {"TEKSTIL", "GIDA", "OTOMOTIV"}) insert("OKOD", {{"FALAN", "SEKTORTIP"}, {"OKOD", c}});
+    insert("OKOD", {{"FALAN", "PURUNKOD"}, {"OKOD", "POMPA"}});
+    insert("OKOD", {{"FALAN", "SORUKOD"}, {"OKOD", "Q1"}, {"ACIKLAMA", "Depo var mı?"}});
+    insert("KARTSEKTOR", {{"KODU", "C1"}, {"SEKTORKOD", "TEKSTIL"}});
+    insert("KARTSEKTOR", {{"KODU", "C1"}, {"SEKTORKOD", "GIDA"}});
+    insert("KARTPAZURUN", {{"KODU", "C1"}, {"PURUNKOD", "POMPA"}});
+    Tfcarikart2* f = card();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->tmpKartSektor->data.RecordCount(), 2);
+    EXPECT_EQ(f->tmpKartPazUrun->data.RecordCount(), 1);
+
+    // One sector deleted ("Satır iptal", yes), one added; every product interest deleted.
+    ASSERT_TRUE(f->tmpKartSektor->data.Locate("SEKTORKOD", "GIDA"));
+    dialogs.answer(mrYes);
+    f->sbSektorSil->click();
+    EXPECT_EQ(dialogs.lastText(), "Satır iptal edecek misiniz?");
+    EXPECT_EQ(dialogs.lastCaption(), "Dikkat");
+    setRow(*f->tmpKartSektor, {{"SEKTORKOD", "OTOMOTIV"}});
+    dialogs.answer(mrYes);
+    f->sbPurunSil->click();
+    setRow(*f->tmpKartSoru, {{"SORUKOD", "Q1"}, {"VARYOK", "E"}, {"TARIH", day(2024, 3, 1)}});
+    EXPECT_EQ(f->tmpKartSoru->data.FieldByName("SORU").asString(), "Depo var mı?");
+    setRow(*f->tmpKartSoru, {{"ACIKLAMA", "kodsuz"}});
+    // Nothing is stored before the card is saved.
+    EXPECT_EQ(count("KARTSEKTOR"), 2);
+    dialogs.clear();
+    f->btnpost->click();
+    EXPECT_EQ(dialogs.texts(), QStringList{});
+    EXPECT_EQ(rows("SELECT SEKTORKOD FROM KARTSEKTOR WHERE KODU='C1' ORDER BY SEKTORKOD"),
+              (QStringList{"OTOMOTIV", "TEKSTIL"}));
+    EXPECT_EQ(count("KARTPAZURUN"), 0);
+    EXPECT_EQ(rows("SELECT KODU, SORUKOD, SORU, VARYOK, CASE WHEN TARIH IS NULL THEN 1 ELSE 0 END FROM KARTSORU"),
+              QStringList{"C1|Q1|Depo var mı?|E|0"});
+
+    // A row without a date stores no date.
+    f->btnedit->click();
+    f->tmpKartSoru->data.First();
+    f->tmpKartSoru->data.Edit();
+    f->tmpKartSoru->data.FieldByName("TARIH").clear();
+    f->tmpKartSoru->data.Post();
+    f->btnpost->click();
+    EXPECT_EQ(rows("SELECT SORUKOD, CASE WHEN TARIH IS NULL THEN 1 ELSE 0 END FROM KARTSORU"), QStringList{"Q1|1"});
+}
+
+// A row that cannot be inserted fails the card's save: nothing of it is kept, the stored
+// rows and the card stay as they were, the edits stay on the screen.
+TEST_F(Carikart2ListsTest, ARowThatFailsToInsertRollsBackTheWholeCard)
+{
+    insert("OKOD", {{"FALAN", "SEKTORTIP"}, {"OKOD", "GIDA"}});
+    insert("KARTSEKTOR", {{"KODU", "C1"}, {"SEKTORKOD", "GIDA"}});
+    Tfcarikart2* f = card();
+    ASSERT_TRUE(f);
+    f->btnedit->click();
+    f->dSet.FieldByName("FIRMA").setValue("Değişti");
+    setRow(*f->tmpKartSektor, {{"SEKTORKOD", "GIDA"}}); // the same key twice
+    dialogs.clear();
+    f->btnpost->click();
+    EXPECT_EQ(dialogs.lastText(), kFailed);
+    EXPECT_EQ(rows("SELECT FIRMA FROM KART WHERE KODU='C1'"), QStringList{"Anadolu"});
+    EXPECT_EQ(rows("SELECT SEKTORKOD FROM KARTSEKTOR WHERE KODU='C1'"), QStringList{"GIDA"});
+    EXPECT_EQ(value("SELECT COUNT(*) FROM KART_LOG").toInt(), 0);
+    EXPECT_EQ(f->dSet.State(), DataSetState::Edit);
+    EXPECT_EQ(f->tmpKartSektor->data.RecordCount(), 2);
+}
+
+TEST_F(Carikart2ListsTest, TheCardQuestionsAnswersAreCheckedBeforeTheSave)
+{
+    insert("OKOD", {{"FALAN", "SORUKOD"}, {"OKOD", "Q1"}});
+    insert("OKOD", {{"FALAN", "SORUKOD"}, {"OKOD", "Q2"}});
+    // A stored answer whose code has gone from its family since.
+    insert("KARTSORU", {{"KODU", "C1"}, {"SORUKOD", "Q2"}, {"SORUOKOD", "ESKI"}});
+    Tfcarikart2* f = card();
+    f->btnedit->click();
+    dialogs.clear();
+    dialogs.answer(mrNo);
+    f->btnpost->click();
+    EXPECT_EQ(dialogs.texts(), QStringList{"ESKI\r\n\r\n Kod bulunamadı. Yeni Kayıt?"});
+    f->tmpKartSoru->data.First();
+    f->tmpKartSoru->data.Edit();
+    f->tmpKartSoru->data.FieldByName("SORUOKOD").setValue("");
+    f->tmpKartSoru->data.Post();
+    setRow(*f->tmpKartSoru, {{"SORUKOD", "Q1"}, {"VARYOK", "X"}});
+    dialogs.clear();
+    f->btnpost->click();
+    EXPECT_EQ(dialogs.texts(), QStringList{"Kontrol var/yok bilgilerinde 'E' veya 'H' kullanınız"});
+    EXPECT_EQ(rows("SELECT SORUKOD, SORUOKOD FROM KARTSORU"), QStringList{"Q2|ESKI"});
+
+    // A typed code that is not in its family is refused and the cell keeps its value.
+    dialogs.clear();
+    dialogs.answer(mrNo);
+    f->tmpKartSoru->data.Edit();
+    runGuarded([&] { f->tmpKartSoru->data.FieldByName("SORUKOD").setValue("YOK"); });
+    EXPECT_EQ(dialogs.texts(), QStringList{"YOK\r\n\r\n Kod bulunamadı. Yeni Kayıt?"});
+    EXPECT_NE(f->tmpKartSoru->data.FieldByName("SORUKOD").asString(), "YOK");
+}
+
+// Closing the forms a card opened reloads the card's list: an address card, a phone card, a
+// contact card (which the list then stands on).
+TEST_F(Carikart2ListsTest, ClosingAChildFormRefreshesTheOwningCardsList)
+{
+    Tfcarikart2* f = card();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->adresler->data->RecordCount(), 0);
+    f->sbAdresYeni->click();
+    auto* adres = last<Tfkartadres>();
+    ASSERT_TRUE(adres);
+    EXPECT_EQ(adres->kartadres.FieldByName("KODU").asString(), "C1");
+    adres->kartadres.FieldByName("ADRESKOD").setValue("MERKEZ");
+    adres->kartadres.FieldByName("ADRES").setValue("Ostim");
+    adres->btnpost->click();
+    EXPECT_EQ(f->adresler->data->RecordCount(), 0); // not before the form closes
+    adres->close();
+    EXPECT_EQ(column(*f->adresler, "ADRESKOD"), QStringList{"MERKEZ"});
+
+    f->sbTelefonEkle->click();
+    auto* tel = last<Tfkarttelefon>();
+    ASSERT_TRUE(tel);
+    tel->dSet.FieldByName("TELEFON").setValue("0312 222 22 22");
+    tel->btnpost->click();
+    tel->close();
+    EXPECT_EQ(column(*f->digertelefon, "TELEFON"), QStringList{"0312 222 22 22"});
+    // "Telefon Sil": at once, without a question.
+    dialogs.clear();
+    f->sbTelefonSil->click();
+    EXPECT_EQ(dialogs.texts(), QStringList{});
+    EXPECT_EQ(count("KARTTELEFON"), 0);
+    EXPECT_EQ(f->digertelefon->data->RecordCount(), 0);
+
+    insert("KART", {{"KODU", "Y1"}, {"CKP", "Y"}, {"USTKODU", "C1"}, {"FIRMA", "Ahmet"}});
+    f->sbKisiYeni->click();
+    Tfcarikart2* kisi = nullptr;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* c = qobject_cast<Tfcarikart2*>(w); c && c->KartTipi == "Y") kisi = c;
+    ASSERT_TRUE(kisi);
+    opened << kisi;
+    kisi->dSet.FieldByName("KODU").setValue("Y2");
+    kisi->dSet.FieldByName("FIRMA").setValue("Zeynep");
+    kisi->btnpost->click();
+    kisi->close();
+    EXPECT_EQ(column(*f->kisiler, "KODU"), (QStringList{"Y1", "Y2"}));
+    EXPECT_EQ(f->kisiler->data->FieldByName("FIRMA").asString(), "Zeynep");
+}
+
+// What a double click or a page button opens, with the arguments each form is given.
+TEST_F(Carikart2ListsTest, TheSubListsOpenTheirFormsThroughTheSeams)
+{
+    insert("GORUSMELER", {{"GORUSNO", 12}, {"KODU", "C1"}, {"TARIH", day(2024, 3, 1)}});
+    insert("TEKLIF", {{"FISNO", 0}, {"KODU", "C1"}, {"FISTURU", "Verilen"}, {"TARIH", day(2024, 1, 1)}});
+    insert("SIPM", {{"SIPNO", 9}, {"KODU", "C1"}, {"FISTURU", "Verilen"}, {"TARIH", day(2024, 1, 2)}});
+    insert("SIKAYET", {{"REFNO", 5}, {"KODU", "C1"}, {"TARIH", day(2024, 1, 1)}});
+    insert("GORUSMEKISIT", {{"KODU", "C1"}, {"AKTIVITE", "ZİYARET"}});
+    insert("TEKNIKT", {{"KODU", "C1"}, {"SISNO", "S1"}});
+    QStringList calls;
+    auto g = gorusmelerAcSeam().scoped([&](bool s, bool y, const QString& filtre, const QString& kod, const QString&,
+                                           const QString& liste, double, double, double, double, double, double,
+                                           QWidget* sahip, const QString&, const QString&, const QString& tur, double) {
+        calls << QStringLiteral("gorusmeler %1 %2 %3 %4 %5 %6 %7").arg(s).arg(y).arg(filtre, kod, liste, tur).arg(sahip != nullptr);
+    });
+    auto t = teklifAcSeam().scoped([&](bool, bool y, const QString& filtre, double, const QString& liste, const QString& kod,
+                                       const QDateTime&, QWidget*, const QString& tur) {
+        calls << QStringLiteral("teklif %1 %2 %3 %4 %5").arg(y).arg(filtre, liste, kod, tur);
+        return QuotationForm{};
+    });
+    auto s = siparisAcSeam().scoped([&](bool y, bool, bool, double no, const QString& kod, QWidget*, double,
+                                        const QString& tur, bool) {
+        calls << QStringLiteral("siparis %1 %2 %3 %4").arg(y).arg(no).arg(kod, tur);
+    });
+    auto k = sikayetAcSeam().scoped([&](bool y, const QString& filtre, bool, int, int, const QString&, const QString& kod,
+                                        const QString&, QWidget*) {
+        calls << QStringLiteral("sikayet %1 %2 %3").arg(y).arg(filtre, kod);
+    });
+    auto r = gorusmekisitAcSeam().scoped([&](bool, bool y, const QString& filtre, const QString&, const QString& kod,
+                                             const QString& liste, QWidget*) {
+        calls << QStringLiteral("kisit %1 %2 %3 %4").arg(y).arg(filtre, kod, liste);
+    });
+    auto n = tekniktAcSeam().scoped([&](bool, bool, bool, const QString& filtre, const QString&, const QString& liste,
+                                        const QString&, const QString&, QWidget*) {
+        calls << QStringLiteral("teknikt %1 %2").arg(filtre, liste);
+    });
+    Tfcarikart2* f = card();
+    ASSERT_TRUE(f);
+    emit f->gorusmeler->grid->activated();
+    f->sbAktiviteYeni->click();
+    emit f->teklif->grid->activated(); // FISNO 0 opens nothing
+    f->sbTeklifYeni->click();
+    emit f->siparis->grid->activated();
+    f->sbSiparisYeni->click();
+    emit f->sikayet->grid->activated();
+    emit f->kisit->grid->activated();
+    emit f->teknikt->grid->activated();
+    emit f->firsat->grid->activated(); // an empty list opens nothing
+    EXPECT_EQ(calls, (QStringList{"gorusmeler 0 0 GORUSNO=12 C1 1  1", "gorusmeler 0 1  C1   1", "teklif 1   C1 Verilen",
+                                  "siparis 0 9  Verilen", "siparis 1 0 C1 Alınan", "sikayet 0 REFNO=5 C1",
+                                  "kisit 0 AKTIVITE='ZİYARET' C1 1", "teknikt KODU='C1' AND SISNO='S1' 1"}));
+    // A new card opens none of them.
+    calls.clear();
+    f->btnyeni->click();
+    f->sbAktiviteYeni->click();
+    f->sbKisitYeni->click();
+    EXPECT_EQ(calls, QStringList{});
+}
+
+TEST_F(Carikart2ListsTest, TheNotesMarkAndTheSubListPageOfTheParameter)
+{
+    insert("KART", {{"KODU", "C2"}, {"CKP", "K"}, {"FIRMA", "Notlu"}});
+    insert("NOTYAZ", {{"NOTNO", 1}, {"YAZIKODU", "C2"}, {"YAZI", "Ara"}});
+    Tfcarikart2* f = card("C1");
+    EXPECT_TRUE(f->imgNot->isHidden());
+    Tfcarikart2* g = card("C2");
+    EXPECT_FALSE(g->imgNot->isHidden());
+
+    struct Case {
+        const char* param;
+        const char* page;
+    };
+    for (const Case& c : {Case{"Kişiler", "Kişiler"}, Case{"Sistem Kartları", "Sistem Kartları"},
+                          Case{"Aktivite", "Aktivite"}, Case{"Başka", "Aktivite"}}) {
+        param("CARDETAY", QString::fromUtf8(c.param));
+        dialogs.clear();
+        runGuarded([&] { f->TabSheet1Show(); });
+        EXPECT_EQ(dialogs.texts(), QStringList{});
+        EXPECT_EQ(f->PageControl2->currentWidget(), f->altListe(QString::fromUtf8(c.page))) << c.param;
+    }
+}
+
+} // namespace

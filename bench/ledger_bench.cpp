@@ -1,0 +1,145 @@
+// The chart of accounts at size: 10,000 accounts in four levels, 2,000 cost centres and
+// 1,000,000 voucher lines and account cards: the whole level view against a bare read of
+// its table, the posting-account check of one code, and the delete checks of an unused
+// account. On SQLite and (when VX_TEST_PG_PORT is set) PostgreSQL.
+#include "admin/hesapplani.h"
+#include "admin/sistemtablolari.h"
+#include "core/dataset/dataset.h"
+#include "core/db/transaction.h"
+#include "core/deleteguard.h"
+#include "core/u4genel.h"
+#include "ledger/codetree.h"
+#include "ledger/mhhesplan.h"
+
+#include "benchsupport.h"
+
+#include <QSqlQuery>
+
+namespace {
+
+using vx::bench::numbers;
+
+constexpr int kSecond = 1000;  // ten under each of the 100 main accounts 100 .. 199
+constexpr int kThird = 8000;   // eight under each of those
+constexpr int kFourth = 900;   // one under each of the first 900 third-level accounts: 10,000 in all
+constexpr int kCentres = 2000;
+constexpr int kLines = 1'000'000;
+constexpr int kCards = 1'000'000;
+
+// A third-level account never used: it has no sub-account, lines or cards.
+const QString kUnused = QStringLiteral("150.09.07");
+
+// The code of third-level account number J (0 .. 7,999), as SQL over the expression J.
+QString third(const QString& j)
+{
+    return QStringLiteral("CAST(100 + (%1) / 80 AS VARCHAR(3)) || '.0' || CAST(((%1) / 8) %% 10 AS VARCHAR(2)) "
+                          "|| '.0' || CAST((%1) %% 8 AS VARCHAR(2))")
+        .arg(j)
+        .replace(QStringLiteral("%%"), QStringLiteral("%"));
+}
+
+void accounts(vx::Database& db, int n, const QString& code, const QString& parent, const QString& main)
+{
+    db.exec("INSERT INTO MHHESAPPLAN (HESAPKODU, HESAPADI, AKTIF, USTHESAPKODU, ANAHESAPKODU) " + numbers(n)
+            + QStringLiteral("SELECT %1, 'Hesap ' || CAST(I AS VARCHAR(10)), 'E', %2, %3 FROM N").arg(code, parent, main));
+}
+
+void fill(vx::Database& db)
+{
+    vx::Transaction t(db);
+    const QString main = QStringLiteral("CAST(99 + I AS VARCHAR(3))");
+    accounts(db, 100, main, main, main);
+    const QString main2 = QStringLiteral("CAST(100 + (I - 1) / 10 AS VARCHAR(3))");
+    accounts(db, kSecond, main2 + QStringLiteral(" || '.0' || CAST((I - 1) % 10 AS VARCHAR(2))"), main2, main2);
+    const QString main3 = QStringLiteral("CAST(100 + (I - 1) / 80 AS VARCHAR(3))");
+    const QString parent3 = main3 + QStringLiteral(" || '.0' || CAST(((I - 1) / 8) % 10 AS VARCHAR(2))");
+    accounts(db, kThird, third("I - 1"), parent3, main3);
+    accounts(db, kFourth, third("I - 1") + QStringLiteral(" || '.99'"), third("I - 1"), main3);
+    db.exec("INSERT INTO MHMASRAF (MASMERKOD, MASMERADI, AKTIF, USTMASKODU, ANAMASKODU) " + numbers(kCentres)
+            + "SELECT 'M' || CAST(I % 100 AS VARCHAR(5)) || CASE WHEN I > 100 THEN '.' || CAST(I AS VARCHAR(5)) ELSE '' END, "
+              "'Masraf', 'E', 'M' || CAST(I % 100 AS VARCHAR(5)), 'M' || CAST(I % 100 AS VARCHAR(5)) FROM N");
+    // Lines and cards on the fourth-level accounts.
+    db.exec("INSERT INTO MHFISH (REFNO, FISNO, HESAPKODU, MASMERKOD, BORCTL) " + numbers(kLines) + "SELECT I, 1 + I / 10, "
+            + third(QStringLiteral("I % %1").arg(kFourth)) + " || '.99', 'M' || CAST(I % 100 AS VARCHAR(5)), I % 1000 FROM N");
+    db.exec("INSERT INTO KART (KODU, MUHKODU) " + numbers(kCards) + "SELECT 'C' || CAST(I AS VARCHAR(10)), "
+            + third(QStringLiteral("I % %1").arg(kFourth)) + " || '.99' FROM N");
+    t.commit();
+    db.exec("ANALYZE");
+}
+
+vx::testing::TempFirm* firm(const char* engine)
+{
+    return vx::bench::firm(engine,
+                           {"PARL", "YVIEW", "MHHESAPPLAN", "MHMASRAF", "MHFISH", "KART", "BANKA", "KASAM", "MHENTEGRE",
+                            "MHMALIH", "STOK"},
+                           [](vx::Database& db) {
+                               vx::testing::copyDeliveredRows(db, "YVIEW",
+                                                              "VIEWADI IN ('MHHESAPPLANVIEW', 'MHMASRAFVIEW')");
+                               vx::u4ViewlariOlustur(db);
+                               fill(db);
+                           });
+}
+
+void wholeView(benchmark::State& state, const char* engine)
+{
+    vx::testing::TempFirm* f = nullptr;
+    try {
+        f = firm(engine);
+    } catch (const vx::DbError& e) {
+        state.SkipWithError(e.message().toStdString().c_str());
+        return;
+    }
+    QSqlQuery view(f->db().handle()), table(f->db().handle());
+    view.prepare("SELECT * FROM MHHESAPPLANVIEW");
+    table.prepare("SELECT * FROM MHHESAPPLAN");
+    double ours = 0, anchor = 0;
+    int rows = 0, iterations = 0;
+    for (auto _ : state) {
+        vx::bench::Stopwatch a;
+        benchmark::DoNotOptimize(vx::bench::bareRead(table));
+        anchor += a.ms();
+        vx::bench::Stopwatch w;
+        rows = vx::bench::bareRead(view);
+        ours += w.ms();
+        ++iterations;
+    }
+    state.counters["rows"] = rows;
+    state.counters["ms"] = ours / iterations;
+    vx::bench::reportAnchor(state, ours / iterations, anchor / iterations);
+}
+
+void postingCheck(benchmark::State& state, const char* engine)
+{
+    vx::bench::run(state, [engine] { return firm(engine); }, QDate(2026, 12, 19), [](vx::Database&, int i) {
+        // Alternately a posting and an intermediate account.
+        const int j = i % kFourth;
+        const QString code = QStringLiteral("%1.0%2.0%3").arg(100 + j / 80).arg((j / 8) % 10).arg(j % 8)
+                             + (i % 2 ? QStringLiteral(".99") : QString());
+        return vx::u4HesapKodKontrol(code, false);
+    });
+}
+
+void deleteChecks(benchmark::State& state, const char* engine)
+{
+    vx::DataSet record;
+    record.addField("HESAPKODU", u'V', 20);
+    record.Open();
+    record.Append();
+    record.FieldByName("HESAPKODU").setValue(kUnused);
+    vx::bench::run(state, [engine] { return firm(engine); }, QDate(2026, 12, 19), [&record](vx::Database& db, int) {
+        vx::checkCodeForDelete(db, vx::accountTree(), kUnused);
+        vx::checkDeleteGuards(db, record, vx::accountUseGuards());
+        return 0;
+    });
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return vx::bench::runAll(argc, argv,
+                             {{"LevelView/whole", wholeView},
+                              {"u4HesapKodKontrol", postingCheck},
+                              {"DeleteChecks/unused account", deleteChecks}},
+                             benchmark::kMillisecond);
+}

@@ -1,0 +1,14 @@
+#include "ledger/registerforms.h"
+
+#include "ledger/mhhesplan.h"
+#include "ledger/mhmasrafmerkezi.h"
+
+namespace vx {
+
+void registerLedgerForms()
+{
+    declareForm<TfMhHesPlan>();
+    declareForm<TfmhMasrafMerkezi>();
+}
+
+} // namespace vx

@@ -1,0 +1,59 @@
+#pragma once
+#include "admin/hesapplani.h"
+#include "admin/sistemtablolari.h"
+#include "admin/yenikodkaydi.h"
+#include "accounts/tests/printers.h"
+#include "core/db/schema.h"
+#include "core/tests/businessfixture.h"
+#include "ledger/registerforms.h"
+
+#include <QApplication>
+#include <QPointer>
+
+namespace vx::testing {
+
+// A firm with the chart of accounts and the cost centres, their level views as delivered,
+// the screens and list layouts of both editors, and the tables that use an account.
+class LedgerTest : public BusinessTest {
+protected:
+    LedgerTest()
+        : BusinessTest({"YDOSYAL", "YSAHA", "YIND", "YINDFIELD", "NOLAR", "LOGBILGI", "YKILIT", "YITML", "YITMLKD",
+                        "YRAPHAR", "YRAPHARM", "YETKI", "YETKIH", "KULLAN", "OKOD", "YVIEW", "MHHESAPPLAN",
+                        "MHMASRAF", "MHFISH", "BANKA", "KART", "KASAM", "MHENTEGRE", "MHMALIH", "STOK"})
+    {
+        createTable(db(), revisionSchema(readTableSchema(*openSysdef(), "MHHESAPPLAN")));
+        copyDeliveredRows(db(), "YVIEW", "VIEWADI IN ('MHHESAPPLANVIEW', 'MHMASRAFVIEW')");
+        copyDeliveredRows(db(), "YITML", "XOBJ IN ('1250', '1251')");
+        copyDeliveredRows(db(), "YRAPHARM", "RKODU IN ('L_MHHESAPPLAN', 'L_MHMASRAF')");
+        u4ViewlariOlustur(db());
+        scope.user("99");
+        registerLedgerForms();
+        registerCodeTableForms();
+    }
+    // Rows as another program would leave them: the code and name alone, the levels
+    // filled as the upgrade does.
+    void accounts(std::initializer_list<const char*> codes)
+    {
+        for (const char* k : codes) insert("MHHESAPPLAN", {{"HESAPKODU", k}, {"HESAPADI", QString(k) + " hesabı"}});
+        mhKodSeviyeleriDoldur();
+    }
+    void costCentres(std::initializer_list<const char*> codes)
+    {
+        for (const char* k : codes) insert("MHMASRAF", {{"MASMERKOD", k}, {"MASMERADI", QString(k) + " masrafı"}});
+        mhKodSeviyeleriDoldur();
+    }
+    void line(double refno, const QString& column, const QString& code)
+    {
+        insert("MHFISH", {{"REFNO", refno}, {"FISNO", 1}, {column, code}});
+    }
+    template <class F>
+    F* shown()
+    {
+        F* found = nullptr;
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* f = qobject_cast<F*>(w)) found = f;
+        return found;
+    }
+};
+
+} // namespace vx::testing
