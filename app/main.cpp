@@ -12,6 +12,7 @@
 #include "framework/seams.h"
 #include "framework/vxapplication.h"
 #include "ledger/registerforms.h"
+#include "messaging/registerforms.h"
 #include "reporting/registerforms.h"
 #include "stock/registerforms.h"
 #include "stockdocs/registerforms.h"
@@ -30,6 +31,7 @@ int main(int argc, char** argv)
     vx::registerFrameworkForms();
     vx::registerAdminForms();
     vx::registerReportingForms();
+    vx::registerMessagingForms();
     vx::registerAccountsForms();
     vx::registerStockForms();
     vx::registerStockDocsForms();

@@ -19,6 +19,7 @@
 #include "framework/seams.h"
 #include "framework/u4pencere.h"
 #include "ledger/registerforms.h"
+#include "messaging/registerforms.h"
 #include "reporting/registerforms.h"
 #include "stock/registerforms.h"
 #include "stockdocs/registerforms.h"
@@ -109,9 +110,9 @@ const Row kRows[] = {
     {"230703", Opens::Nothing, "Tfpers_izin_cizelge", false},
     {"2501", Opens::Nothing, "Tfcallcenter", false},
     {"251207", Opens::Nothing, "Tfkalite_sistemklasorleri", false},
-    {"3002", Opens::Nothing, "sendsmsAc", false},
+    {"3002", Opens::Mdi, "Tfsendsms", false},
     {"3006", Opens::Nothing, "Tfmsgekr", false},
-    {"301701", Opens::Nothing, "Tfsmssor", false},
+    {"301701", Opens::Mdi, "Tfsmssor", false},
     {"3101", Opens::Mdi, "Tffirma", true, "btnDuzelt", "btnVazgec"}, // "Düzelt", "Vazgeç"
     {"3102", Opens::Mdi, "Tfdonem", true},
     {"3103", Opens::Modal, "Tfparl", false},
@@ -126,6 +127,7 @@ const Row kRows[] = {
     {"311312", Opens::Mdi, "Tfsemt", true},
     {"311313", Opens::Mdi, "TfSehir", true},
     {"311314", Opens::Mdi, "Tfkoy", true},
+    {"311315", Opens::Mdi, "Tfsmshesap", true},
     {"311317", Opens::Mdi, "Tfodemesekli", true},
     {"311318", Opens::Mdi, "Tfstokfiyatkod", true},
     {"311319", Opens::Mdi, "TfStokKoli", true},
@@ -201,6 +203,7 @@ protected:
         registerFrameworkForms();
         registerAdminForms();
         registerReportingForms();
+        registerMessagingForms();
         registerAccountsForms();
         registerStockForms();
         registerStockDocsForms();
