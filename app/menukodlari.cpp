@@ -19,6 +19,7 @@
 #include "framework/u4menu.h"
 #include "framework/u4pencere.h"
 #include "ledger/registerforms.h"
+#include "messaging/registerforms.h"
 
 #include <QHash>
 #include <QMdiSubWindow>
@@ -129,6 +130,7 @@ std::vector<MenuCode> buildMenuCodes()
     registerCodeTableForms();
     registerAccountsForms();
     registerLedgerForms();
+    registerMessagingForms();
     return {
         // Servis
         waiting("0201", "M_SRV_EKIP", "EkipTakipAc()"),

@@ -48,7 +48,7 @@ namespace vx {
 
 namespace {
 
-constexpr int kGenislik = 860, kYukseklik = 620;
+constexpr int kGenislik = 1060, kYukseklik = 620;
 constexpr int kEnUzun = 459;
 
 Database& db()
@@ -194,8 +194,8 @@ Tfsendsms::Tfsendsms(QWidget* parent) : QWidget(parent)
     sag->addRow(zaman);
 
     auto* govde = new QHBoxLayout;
-    govde->addLayout(liste, 1);
-    govde->addLayout(sag, 1);
+    govde->addLayout(liste, 3);
+    govde->addLayout(sag, 2);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(bar);

@@ -224,6 +224,8 @@ void Tfsmssor::ToolButton3Click()
     sql += QStringLiteral(" order by TARIH, REFNO");
     m_rapor = std::make_unique<QueryDataSet>(&dbDeri().connection(), sql);
     m_rapor->Parameters = p;
+    // A date on every engine, whatever type the driver reports.
+    m_rapor->addField(QStringLiteral("TARIH"), u'D');
     m_rapor->Open();
     RaporYazdirIstegi r;
     r.RaporAdi = QStringLiteral("smsrap");

@@ -64,6 +64,7 @@ struct Row {
     bool query = false; // the query dialog first: cancelled it opens nothing
     bool named = true;
     bool listed = true; // a list page has its delivered list layout (checked when set)
+    const char* says = nullptr; // what the form tells as it opens on the demo firm
 };
 
 // One row per code with an action; the codes that act on the main window itself (bars,
@@ -110,7 +111,8 @@ const Row kRows[] = {
     {"230703", Opens::Nothing, "Tfpers_izin_cizelge", false},
     {"2501", Opens::Nothing, "Tfcallcenter", false},
     {"251207", Opens::Nothing, "Tfkalite_sistemklasorleri", false},
-    {"3002", Opens::Mdi, "Tfsendsms", false},
+    // The demo firm has no SMS account.
+    {"3002", Opens::Mdi, "Tfsendsms", false, nullptr, nullptr, false, true, true, "Kullanıcı kodu ve şifre giriniz"},
     {"3006", Opens::Nothing, "Tfmsgekr", false},
     {"301701", Opens::Mdi, "Tfsmssor", false},
     {"3101", Opens::Mdi, "Tffirma", true, "btnDuzelt", "btnVazgec"}, // "Düzelt", "Vazgeç"
@@ -502,7 +504,8 @@ TEST_F(MenuSmoke, EveryBuiltFormOpensFromItsCodeAndClosesCleanly)
                     EXPECT_TRUE(w.isNull()) << "the form was not freed";
                     EXPECT_TRUE(sub.isNull()) << "an empty frame stayed";
                     for (const QString& t : host->texts())
-                        EXPECT_TRUE(onEntry && t == QStringLiteral("Değişiklikleri kaydetmek istiyor musunuz?"))
+                        EXPECT_TRUE((onEntry && t == QStringLiteral("Değişiklikleri kaydetmek istiyor musunuz?"))
+                                    || (row.says && t == QString::fromUtf8(row.says)))
                             << describe(*host).toStdString();
                     for (QMdiSubWindow* left : window->MDIChildren())
                         if (!left->widget()) {
