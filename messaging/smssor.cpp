@@ -52,55 +52,7 @@ QString kosullar(Params& p, const QDate& d1, const QDate& d2, const QString& cep
     return w;
 }
 
-RaporNesne metin(const QString& ad, const QString& bant, const QString& t, int x, int y, int w, bool kalin = false)
-{
-    RaporNesne n;
-    n.Ad = ad;
-    n.Bant = bant;
-    n.Metin = t;
-    n.X = x, n.Y = y, n.W = w, n.H = 18;
-    n.Kalin = kalin;
-    return n;
-}
-
-RaporNesne alan(const QString& ad, const QString& f, int x, int w)
-{
-    RaporNesne n = metin(ad, QStringLiteral("MasterData1"), QString(), x, 0, w);
-    n.Veri = QStringLiteral("frxDBDataset1");
-    n.Alan = f;
-    n.Tip = f == QLatin1String("TARIH") ? QStringLiteral("D") : QStringLiteral("V");
-    return n;
-}
-
 } // namespace
-
-RaporDizayni smsRaporDizayni()
-{
-    RaporDizayni d;
-    d.Kod = QStringLiteral("R_SMSRAP");
-    d.Baslik = QStringLiteral("Sms İletim Raporu");
-    d.Sayfa.Yatay = true;
-    RaporBant baslik{.Ad = QStringLiteral("PageHeader1"), .Tur = QStringLiteral("PageHeader"), .H = 60};
-    baslik.Nesneler = {metin("Memo1", "PageHeader1", QStringLiteral("Sms İletim Raporu"), 0, 0, 400, true),
-                       metin("Memo2", "PageHeader1", QStringLiteral("[DATE] [TIME]"), 760, 0, 200),
-                       metin("Memo3", "PageHeader1", QStringLiteral("[PAGE#] / [TOTALPAGES#]"), 760, 20, 200)};
-    const QList<QPair<QString, int>> kolonlar = {{QStringLiteral("Durum"), 90},   {QStringLiteral("Sms No"), 110},
-                                                 {QStringLiteral("Tarih"), 130},  {QStringLiteral("Gönderen"), 80},
-                                                 {QStringLiteral("Cep Telefonu"), 110}, {QStringLiteral("Mesaj"), 480}};
-    const QStringList alanlar = {"DURUMACIK", "SMSNO", "TARIH", "KNO", "CEPTEL", "SMSTEXT"};
-    RaporBant veri{.Ad = QStringLiteral("MasterData1"), .Tur = QStringLiteral("MasterData"),
-                   .Veri = QStringLiteral("frxDBDataset1"), .H = 18};
-    int x = 0;
-    for (int i = 0; i < kolonlar.size(); ++i) {
-        baslik.Nesneler << metin(QStringLiteral("Baslik%1").arg(i), "PageHeader1", kolonlar[i].first, x, 40, kolonlar[i].second, true);
-        veri.Nesneler << alan(QStringLiteral("Alan%1").arg(i), alanlar[i], x, kolonlar[i].second);
-        x += kolonlar[i].second;
-    }
-    RaporBant ozet{.Ad = QStringLiteral("ReportSummary1"), .Tur = QStringLiteral("ReportSummary"), .H = 24};
-    ozet.Nesneler = {metin("Memo9", "ReportSummary1", QStringLiteral("Listelenen kayıt sayısı : [COUNT(MasterData1)]"), 0, 4, 400)};
-    d.Bantlar = {baslik, veri, ozet};
-    return d;
-}
 
 Tfsmssor::Tfsmssor(QWidget* parent) : QWidget(parent)
 {
@@ -229,7 +181,7 @@ void Tfsmssor::ToolButton3Click()
     m_rapor->Open();
     RaporYazdirIstegi r;
     r.RaporAdi = QStringLiteral("smsrap");
-    r.Dizayn = smsRaporDizayni();
+    r.DizaynKodu = QString::fromLatin1(kSmsRaporDizayni);
     r.Veriler = {{QStringLiteral("frxDBDataset1"), m_rapor.get()}};
     r.Owner = this;
     r.Cikti = static_cast<RaporCikti>(Cikti);

@@ -11,7 +11,6 @@ namespace vx {
 class QueryDataSet;
 class TaComboEdit;
 class TaDateEdit;
-struct RaporDizayni;
 
 // "SMS İletim Raporu": asks the gateway for the state of the open logged messages, stores
 // it in SMSH.DURUM and prints the log with its state text.
@@ -41,7 +40,7 @@ private:
     std::unique_ptr<QueryDataSet> m_rapor;
 };
 
-// The form's built-in design of the printed log.
-RaporDizayni smsRaporDizayni();
+// The delivered design of the printed log.
+inline constexpr auto kSmsRaporDizayni = "R_SMSRAP";
 
 } // namespace vx

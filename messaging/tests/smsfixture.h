@@ -25,7 +25,7 @@ protected:
     {
         createTable(db(), revisionSchema(readTableSchema(*openSysdef(), "GORUSMELER")));
         copyDeliveredRows(db(), "YITML", "XOBJ = '0911'");
-        copyDeliveredRows(db(), "YRAPHARM", "RKODU IN ('L_SMS', 'L_KART_MAILMERGE')");
+        copyDeliveredRows(db(), "YRAPHARM", "RKODU IN ('L_SMS', 'L_KART_MAILMERGE', 'R_SMSRAP')");
         scope.user("99");
         registerMessagingForms();
         registerReportingForms();
