@@ -51,8 +51,6 @@ struct Seams {
 
     // The SMS composer: owner, card type, recipients.
     Seam<void(QWidget* Owner, const QString& KartTipi, const QStringList& Alicilar)> sendsmsAc{"sendsmsAc"};
-    // Creates the serial-number picker that lives until the program ends.
-    Seam<void()> Tftopluserino3{"Tftopluserino3"};
 };
 
 Seams& seams();
