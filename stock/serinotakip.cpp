@@ -176,7 +176,7 @@ void Tfserinotakip::ListeClick()
     cxGrid1->setFocus();
 }
 
-void Tfserinotakip::Listele()
+SeriNoTakipSorgusu seriNoTakipSorgusu(const SeriNoTakipFiltre& f)
 {
     QString sql = QStringLiteral(
         "select N.STHARREFNO, N.SERINO, N.ACIKLAMA, N.UREFNO,"
@@ -191,30 +191,34 @@ void Tfserinotakip::Listele()
                       " left join STOK S on S.STOKKOD=H.STOKKOD"
                       " where 1=1");
     Params p;
-    const QString kodu = edtCariKodu->text().trimmed();
-    if (!kodu.isEmpty()) {
+    if (!f.cariKodu.trimmed().isEmpty()) {
         sql += QStringLiteral(" and H.KODU=:KODU");
-        p.push_back({QStringLiteral("KODU"), kodu});
+        p.push_back({QStringLiteral("KODU"), f.cariKodu.trimmed()});
     }
-    const QString evrak = edtIrsaliyeNo->text().trimmed();
-    if (!evrak.isEmpty()) {
+    if (!f.irsaliyeNo.trimmed().isEmpty()) {
         sql += QStringLiteral(" and exists (select 1 from IRSM I2 where I2.FISNO=H.IFISNO and I2.EVRAKNO=:EVRAKNO)");
-        p.push_back({QStringLiteral("EVRAKNO"), evrak});
+        p.push_back({QStringLiteral("EVRAKNO"), f.irsaliyeNo.trimmed()});
     }
-    if (!edtSeriNo->text().trimmed().isEmpty()) {
+    if (!f.seriNo.trimmed().isEmpty()) {
         sql += QStringLiteral(" and N.SERINO LIKE :SERINO") + QString::fromUtf16(detail::kLikeEscape);
-        p.push_back({QStringLiteral("SERINO"), u'%' + detail::likeLiteral(edtSeriNo->text().trimmed()) + u'%'});
+        p.push_back({QStringLiteral("SERINO"), u'%' + detail::likeLiteral(f.seriNo.trimmed()) + u'%'});
     }
-    if (chkStokta->isChecked())
+    if (f.stokta)
         sql += QStringLiteral(
             " and (select sum(case when H2.GC='G' then 1 when H2.GC='C' then -1 else 0 end)"
             " from STOKHAR_SNO N2 join STOKHAR H2 on H2.REFNO=N2.STHARREFNO"
             " where N2.SERINO=N.SERINO and H2.STOKKOD=H.STOKKOD)>0");
     sql += QStringLiteral(" order by N.SERINO, H.TARIH, N.STHARREFNO");
+    return {sql, p};
+}
 
+void Tfserinotakip::Listele()
+{
+    const SeriNoTakipSorgusu q =
+        seriNoTakipSorgusu({edtCariKodu->text(), edtIrsaliyeNo->text(), edtSeriNo->text(), chkStokta->isChecked()});
     cxGrid1->setDataSet(nullptr);
-    m_liste = std::make_unique<QueryDataSet>(&dbDeri().connection(), sql);
-    m_liste->Parameters = p;
+    m_liste = std::make_unique<QueryDataSet>(&dbDeri().connection(), q.sql);
+    m_liste->Parameters = q.params;
     m_liste->AfterScroll = [this](DataSet&) { runGuarded([this] { hareketleriAc(); }); };
     m_liste->Open();
     m_liste->First();

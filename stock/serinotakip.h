@@ -8,9 +8,24 @@ class QLineEdit;
 class QStackedWidget;
 class QToolButton;
 
+#include "core/db/database.h"
+
 namespace vx {
 
 class DataGrid;
+
+// The list's filters; a blank one is left out.
+struct SeriNoTakipFiltre {
+    QString cariKodu, irsaliyeNo, seriNo;
+    bool stokta = false; // entries outnumber exits of the line's item, over all depots
+};
+struct SeriNoTakipSorgusu {
+    QString sql;
+    Params params;
+};
+// Every stored serial row with its line (kept when the line is gone), documents, account and
+// item, ordered by SERINO and the line's date.
+SeriNoTakipSorgusu seriNoTakipSorgusu(const SeriNoTakipFiltre& f);
 class QueryDataSet;
 class TaComboEdit;
 
