@@ -109,6 +109,9 @@ void Tfcariharekr::MasterShow()
         d.FieldByName(QStringLiteral("PRJKOD"))
             .setValue(prj == 0 ? QVariant() : name("select PRJKOD from TEKPROJE where PRJNO=:PRJNO", "PRJNO", prj));
     };
+    // Numbers that are keys show as whole numbers.
+    for (const char* f : {"CREFNO", "KHREFNO", "CFISNO", "PRJNO", "MHFISNO"})
+        if (Field* x = carihar.FindField(QLatin1String(f))) x->DisplayFormat = QStringLiteral("0");
     carihar.FieldByName(QStringLiteral("TUTAR")).OnChange = [this](Field&) { TUTARChange(); };
     carihar.FieldByName(QStringLiteral("DOVKOD")).OnChange = [this](Field&) { DOVKODChange(); };
     TForm1::MasterShow();

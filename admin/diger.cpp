@@ -11,6 +11,7 @@
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
 #include "framework/guarded.h"
+#include "framework/listcolour.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -193,7 +194,7 @@ void Tfdiger::showEvent(QShowEvent* e)
 
 void Tfdiger::FormShow()
 {
-    setListBackground(this);
+    setListColour(*this);
     // The title column fills the grid whatever its size.
     StringGrid1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
 }

@@ -8,6 +8,7 @@
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
 #include "framework/guarded.h"
+#include "framework/listcolour.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -202,7 +203,7 @@ void Tfexcel2vortaakt::FormShow()
 {
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
-    setListBackground(this);
+    setListColour(*this);
     fillCombo(MevcutSablon, sablonAdlari(dbDeri().connection()));
     fillCombo(YeniSablon, aktarimTablolari(dbDeri().connection()));
     PageControl1->setCurrentWidget(TabGiris);

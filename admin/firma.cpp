@@ -113,7 +113,6 @@ Tffirma::Tffirma(QWidget* parent) : QWidget(parent)
     connect(FIRLOGO, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { PopupMenu1->popup(FIRLOGO->mapToGlobal(p)); });
 
-    const auto guarded = [](auto fn) { return [fn] { runGuarded(fn); }; };
     connect(btnDuzelt, &QToolButton::clicked, this, guarded([this] { btnDuzeltClick(); }));
     connect(btnKaydet, &QToolButton::clicked, this, guarded([this] { btnKaydetClick(); }));
     connect(btnVazgec, &QToolButton::clicked, this, guarded([this] { btnVazgecClick(); }));

@@ -6,6 +6,7 @@
 #include "core/dmderi.h"
 #include "core/session.h"
 #include "framework/guarded.h"
+#include "framework/listcolour.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -78,7 +79,7 @@ void Tfkodaktarm::showEvent(QShowEvent* e)
 
 void Tfkodaktarm::FormShow()
 {
-    setListBackground(this);
+    setListColour(*this);
     const QList<KodTuru> list = kodDegistirmeListesi(dbDeri().connection(), session().KullaniciKodu);
     StringGrid1->clear();
     StringGrid1->setColumnCount(4);

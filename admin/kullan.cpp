@@ -1,95 +1,11 @@
 #include "admin/kullan.h"
 
-#include "admin/password.h"
-#include "core/dataset/dataset.h"
-#include "core/db/database.h"
-#include "core/installsettings.h"
-#include "core/u4yetki.h"
-#include "core/ui/dialoghost.h"
-#include "core/ui/u4fmsg.h"
-
-namespace vx {
-
-QString kullanSabitFiltre(Database& db, const QString& kullanici)
-{
-    if (kullanYonetici(kullanici)) return QString();
-    return QStringLiteral("KNO=") + db.dialect().quoteLiteral(kullanici);
-}
-
-bool kullanYonetici(const QString& kullanici)
-{
-    return kullanici == QLatin1String("99");
-}
-
-void kullanKaydetKontrol(DataSet& kullan, const QString& yeniSifre)
-{
-    const QString kno = kullan.FieldByName(QStringLiteral("KNO")).asString();
-    if (kno.trimmed().isEmpty()) {
-        u4Uyari(QStringLiteral("Eksik bilgi girdiniz"));
-        Abort();
-    }
-    if (kno.contains(u' ')) {
-        u4Uyari(QStringLiteral("Boşluk kullanmayınız"));
-        Abort();
-    }
-    if (yeniSifre.isEmpty() && kullan.State() == DataSetState::Insert) {
-        u4Uyari(QStringLiteral("Eksik bilgi girdiniz"));
-        Abort();
-    }
-}
-
-int kullanSifreBoyu(int sifreGenisligi)
-{
-    return sifreGenisligi / 2;
-}
-
-void kullanSifreYaz(DataSet& kullan, const QString& yeniSifre)
-{
-    if (yeniSifre.isEmpty()) {
-        if (kullan.State() == DataSetState::Insert) {
-            u4Uyari(QStringLiteral("Eksik bilgi girdiniz"));
-            Abort();
-        }
-        return;
-    }
-    kullan.FieldByName(QStringLiteral("SIFRE")).setValue(passwordHash(yeniSifre));
-}
-
-QString mailSifreCoz(const QString& saklanan)
-{
-    if (saklanan.isEmpty()) return QString();
-    return InstallSettings::decipher(saklanan);
-}
-
-QString mailSifreSifrele(const QString& acik)
-{
-    if (acik.isEmpty()) return QString();
-    return InstallSettings::encipher(acik);
-}
-
-void kullanSilmeOncesi(Database& db, const QString& kno)
-{
-    if (kno == QLatin1String("99")) Abort();
-    const Params p{{QStringLiteral("KNO"), kno}};
-    for (const char* sql : {"DELETE FROM YETKI WHERE KNO=:KNO", "DELETE FROM YETKIH WHERE KNO=:KNO",
-                            "DELETE FROM KULLANH WHERE KNO=:KNO", "DELETE FROM KULLANHK WHERE KNO=:KNO"})
-        db.exec(QString::fromLatin1(sql), p);
-}
-
-void kullanYeniSonrasi(const QString& kno)
-{
-    u4YetkiOlustur(QStringLiteral("E"), kno, true);
-}
-
-} // namespace vx
-
 #include "admin/kullanh.h"
 #include "admin/kullanhk.h"
 #include "admin/mailaccount.h"
 #include "core/dmderi.h"
 #include "core/session.h"
 #include "core/u4alan.h"
-#include "core/u4liste.h"
 #include "framework/datagrid.h"
 #include "framework/formopen.h"
 #include "framework/guarded.h"
@@ -142,27 +58,16 @@ QWidget* sidePage(QTabWidget* pages, const QString& caption, const char* gridNam
     return page;
 }
 
-void reopen(QueryDataSet& q, const QVariant& kno)
-{
-    if (q.Active()) q.Close();
-    q.setParam(kKno, kno);
-    q.Open();
-}
-
 } // namespace
 
 Tfkullan::Tfkullan(QWidget* parent)
-    : TForm1(parent), kullan(nullptr, QStringLiteral("KULLAN")), kullanh(nullptr), kullanhk(nullptr), qMailAccount(nullptr)
+    : TForm1(parent), kullan(nullptr, QStringLiteral("KULLAN")), kullanh(nullptr, kullanYetkiKodlari().table),
+      kullanhk(nullptr, kullanKasaKodlari().table), qMailAccount(nullptr, kullanMailHesaplari().table)
 {
     setObjectName(QStringLiteral("Tfkullan"));
     setWindowTitle(QStringLiteral("Kullanıcı Tanımları"));
     useLiveMaster(kullan);
     buildSideGrids();
-}
-
-Tfkullan::~Tfkullan()
-{
-    for (DataGrid* g : {DBGrid2, DBGrid3, DBGrid4}) g->setDataSet(nullptr);
 }
 
 void Tfkullan::buildSideGrids()
@@ -184,6 +89,9 @@ void Tfkullan::buildSideGrids()
     static_cast<QVBoxLayout*>(strip->layout())->addStretch(1);
     DBGrid2->view()->setSelectionBehavior(QAbstractItemView::SelectRows);
     TabGiris1->installEventFilter(this);
+    m_side.add(*DBGrid3, kullanh, kullanYetkiKodlari());
+    m_side.add(*DBGrid4, kullanhk, kullanKasaKodlari());
+    m_side.add(*DBGrid2, qMailAccount, kullanMailHesaplari());
 
     connect(sbYetkiYeni, &QToolButton::clicked, this, guarded([this] { sbYetkiYeniClick(); }));
     connect(sbYetkiAc, &QToolButton::clicked, this, guarded([this] { sbYetkiAcClick(); }));
@@ -203,7 +111,7 @@ void Tfkullan::MasterShow()
     for (QToolButton* b : {sbYetkiAc, sbAc}) u4ResimYukle(62, b);
 
     Database& db = dbDeri().connection();
-    for (DataSet* d : std::initializer_list<DataSet*>{&kullan, &kullanh, &kullanhk, &qMailAccount}) d->Connection = &db;
+    kullan.Connection = &db;
     SabitFiltre = kullanSabitFiltre(db, user);
     if (admin) ModulKodu = QStringLiteral("M_TNM_KULLANICI");
     // The table itself holds only the rows the list may show.
@@ -237,26 +145,11 @@ void Tfkullan::MasterShow()
     }
     edtPassword->show();
 
-    const std::pair<DataGrid*, const char*> layouts[] = {
-        {DBGrid2, "L_MAILACCOUNT"}, {DBGrid3, "L_KULLANH"}, {DBGrid4, "L_KULLANHK"}};
-    for (const auto& [grid, code] : layouts) {
-        GridDef shape;
-        QString baslik, alanlar;
-        u4ListeSahaYapBag(&shape, QString::fromLatin1(code), baslik, alanlar, db);
-        // The mail password is never a column, not even enciphered.
-        shape.columns.removeIf([](const GridColumnDef& c) { return c.fieldName.compare(QLatin1String("POP3PASS"), Qt::CaseInsensitive) == 0; });
-        grid->setGridDef(shape);
-    }
-    kullanh.SQL = QStringLiteral("select * from KULLANH where KNO=:KNO");
-    kullanhk.SQL = QStringLiteral("select * from KULLANHK where KNO=:KNO");
-    qMailAccount.SQL = QStringLiteral("select * from MAILACCOUNT where KNO=:KNO");
-    DBGrid3->setDataSet(&kullanh);
-    DBGrid4->setDataSet(&kullanhk);
-    DBGrid2->setDataSet(&qMailAccount);
+    // The side rows follow the user shown, with their layouts "L_<table>" and lookups.
+    m_side.show(db);
     for (DataGrid* g : {DBGrid2, DBGrid3, DBGrid4}) g->groupPanel()->hide();
     ensureRoom();
     placeSideGrids();
-    if (!listTabVisible()) Detay_Refresh();
 }
 
 void Tfkullan::ensureRoom()
@@ -303,15 +196,12 @@ QString Tfkullan::currentKno() const
 
 void Tfkullan::Detay_Refresh()
 {
-    const QString kno = currentKno();
-    reopen(kullanh, kno);
-    reopen(kullanhk, kno);
-    MailHesaplariYenile();
+    m_side.refresh();
 }
 
 void Tfkullan::MailHesaplariYenile()
 {
-    reopen(qMailAccount, currentKno());
+    m_side.refresh(qMailAccount);
 }
 
 void Tfkullan::KayitOku()
@@ -324,7 +214,6 @@ void Tfkullan::TabSheet1Show()
 {
     TForm1::TabSheet1Show();
     PageControl2->setCurrentWidget(tsYetki);
-    if (!YeniKayitModu) Detay_Refresh();
 }
 
 void Tfkullan::btniptalClick()
@@ -332,12 +221,6 @@ void Tfkullan::btniptalClick()
     // The administrator's own row is never deleted: no question, nothing done.
     if (kullan.Active() && !kullan.IsEmpty() && kullanYonetici(currentKno())) return;
     TForm1::btniptalClick();
-}
-
-void Tfkullan::btnpostClick()
-{
-    TForm1::btnpostClick();
-    if (lastSave() == RecordCycle::Result::Done) Detay_Refresh();
 }
 
 void Tfkullan::saveQuestions()
@@ -365,7 +248,6 @@ void Tfkullan::dSetAfterCancel()
 {
     TForm1::dSetAfterCancel();
     if (edtPassword) edtPassword->clear();
-    if (kullanh.Connection) Detay_Refresh();
 }
 
 void Tfkullan::dSetBeforeDelete()
@@ -379,7 +261,6 @@ void Tfkullan::dSetNewRecord()
     TForm1::dSetNewRecord();
     kullan.FieldByName(QStringLiteral("AKTIF")).setValue(QStringLiteral("E"));
     if (edtPassword) edtPassword->clear();
-    Detay_Refresh();
 }
 
 void Tfkullan::dSourceStateChange()

@@ -7,18 +7,15 @@
 
 namespace vx {
 
-TfKullaniciYan::TfKullaniciYan(QWidget* parent, const QString& name, const QString& caption, const QString& table,
-                               const QString& screen)
-    : TfBaseFormDBM(parent), m_tablo(table), m_ekran(screen)
+TfKullaniciYan::TfKullaniciYan(QWidget* parent, const FormDeclaration& declaration, const QString& caption)
+    : TfBaseFormDBM(parent)
 {
-    setObjectName(name);
+    applyDeclaration(*this, declaration);
     setWindowTitle(caption);
 }
 
 void TfKullaniciYan::MasterShow()
 {
-    DosyaAdi = m_tablo;
-    EkranKodu = m_ekran;
     const QString user = session().KullaniciKodu;
     if (!kullanYonetici(user)) {
         // Whatever the opener asked for: his own rows, his own code on a new one.
@@ -57,26 +54,20 @@ void TfKullaniciYan::sahibiYenile()
     if (auto* k = qobject_cast<Tfkullan*>(Sahip.data())) k->Detay_Refresh();
 }
 
-void kullanYanGoster(TfKullaniciYan* f, bool YeniKayitModu, bool SorguModu, const QString& SabitFiltre, QWidget* Sahip,
-                     const QString& KullaniciKodu, const QString& ListeGizle)
-{
-    f->YeniKayitModu = YeniKayitModu;
-    f->SorguModu = SorguModu;
-    f->SabitFiltre = SabitFiltre;
-    f->Sahip = Sahip;
-    f->KullaniciKodu = KullaniciKodu;
-    f->ListeGizle = ListeGizle;
-    f->MasterShow();
-}
-
 bool kullanYanYonetici()
 {
     return kullanYonetici(session().KullaniciKodu);
 }
 
-Tfkullanh::Tfkullanh(QWidget* parent)
-    : TfKullaniciYan(parent, QStringLiteral("Tfkullanh"), QStringLiteral("Kullanıcı Yetki Kodları"),
-                     QStringLiteral("KULLANH"), QStringLiteral("0982"))
+const FormDeclaration& Tfkullanh::declaration()
+{
+    static const FormDeclaration d{.formClass = QStringLiteral("Tfkullanh"),
+                                   .table = QStringLiteral("KULLANH"),
+                                   .screen = QStringLiteral("0982")};
+    return d;
+}
+
+Tfkullanh::Tfkullanh(QWidget* parent) : TfKullaniciYan(parent, declaration(), QStringLiteral("Kullanıcı Yetki Kodları"))
 {
 }
 

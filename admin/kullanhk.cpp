@@ -2,9 +2,16 @@
 
 namespace vx {
 
+const FormDeclaration& Tfkullanhk::declaration()
+{
+    static const FormDeclaration d{.formClass = QStringLiteral("Tfkullanhk"),
+                                   .table = QStringLiteral("KULLANHK"),
+                                   .screen = QStringLiteral("0983")};
+    return d;
+}
+
 Tfkullanhk::Tfkullanhk(QWidget* parent)
-    : TfKullaniciYan(parent, QStringLiteral("Tfkullanhk"), QStringLiteral("Kullanıcı Yetki Kodları"),
-                     QStringLiteral("KULLANHK"), QStringLiteral("0983"))
+    : TfKullaniciYan(parent, declaration(), QStringLiteral("Kullanıcı Yetki Kodları"))
 {
 }
 

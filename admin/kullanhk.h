@@ -8,6 +8,7 @@ class Tfkullanhk : public TfKullaniciYan {
     Q_OBJECT
 public:
     explicit Tfkullanhk(QWidget* parent = nullptr);
+    static const FormDeclaration& declaration();
 };
 
 // Only "99" maintains cash boxes; for anyone else nothing opens.

@@ -20,6 +20,7 @@
 #include "core/version.h"
 #include "framework/folders.h"
 #include "framework/guarded.h"
+#include "framework/listcolour.h"
 #include "framework/menu.h"
 #include "framework/seams.h"
 #include "framework/u4pencere.h"
@@ -124,7 +125,7 @@ void Tfaliasgir::keyPressEvent(QKeyEvent* e)
 void Tfaliasgir::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.fillRect(rect(), QColor::fromRgb(colorRefToRgb(session().TemaRenkleri.LISTEZEMIN)));
+    p.fillRect(rect(), listColour());
 }
 
 // --- TLoginForm ---------------------------------------------------------------------
@@ -174,10 +175,7 @@ TLoginForm::~TLoginForm() = default;
 void TLoginForm::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor::fromRgb(colorRefToRgb(session().TemaRenkleri.LISTEZEMIN)));
-    setPalette(pal);
-    setAutoFillBackground(true);
+    setListColour(*this);
 }
 
 void TLoginForm::FormShow()

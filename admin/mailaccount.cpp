@@ -2,7 +2,6 @@
 
 #include "admin/kullan.h"
 #include "core/u4numara.h"
-#include "framework/formopen.h"
 #include "framework/u4ekranyap.h"
 
 #include <QApplication>
@@ -10,10 +9,15 @@
 
 namespace vx {
 
-Tfmailaccount::Tfmailaccount(QWidget* parent)
-    : TfKullaniciYan(parent, QStringLiteral("Tfmailaccount"), QString(), QStringLiteral("MAILACCOUNT"), QStringLiteral("0110"))
+const FormDeclaration& Tfmailaccount::declaration()
 {
+    static const FormDeclaration d{.formClass = QStringLiteral("Tfmailaccount"),
+                                   .table = QStringLiteral("MAILACCOUNT"),
+                                   .screen = QStringLiteral("0110")};
+    return d;
 }
+
+Tfmailaccount::Tfmailaccount(QWidget* parent) : TfKullaniciYan(parent, declaration(), QString()) {}
 
 void Tfmailaccount::MasterShow()
 {
@@ -107,9 +111,8 @@ void Tfmailaccount::sahibiYenile()
 Tfmailaccount* mailaccountAc(bool YeniKayitModu, const QString& KullaniciKodu, const QString& SabitFiltre,
                              const QString& ListeGizle)
 {
-    auto* f = openMdiForm<Tfmailaccount>(nullptr);
-    kullanYanGoster(f, YeniKayitModu, false, SabitFiltre, nullptr, KullaniciKodu, ListeGizle);
-    return f;
+    return openForm<Tfmailaccount>({.yeni = YeniKayitModu, .filtre = SabitFiltre, .liste = ListeGizle},
+                                   [&](Tfmailaccount& f) { f.KullaniciKodu = KullaniciKodu; });
 }
 
 } // namespace vx

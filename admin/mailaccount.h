@@ -11,6 +11,7 @@ class Tfmailaccount : public TfKullaniciYan {
     Q_OBJECT
 public:
     explicit Tfmailaccount(QWidget* parent = nullptr);
+    static const FormDeclaration& declaration();
     QLineEdit* edtPop3Pass = nullptr;
     void MasterShow() override;
     void KayitOku() override;

@@ -11,6 +11,7 @@
 #include "framework/datasetmodel.h"
 #include "framework/gradientbar.h"
 #include "framework/guarded.h"
+#include "framework/listcolour.h"
 #include "core/session.h"
 
 #include <QComboBox>
@@ -67,7 +68,7 @@ TfmhHesapList::TfmhHesapList(const QString& mode, Database& db, QWidget* parent)
     PageControl1->addWidget(cxGrid1DBBandedTableView1);
     lay->addWidget(PageControl1, 1);
     // The lists in the theme's list colour, the chosen row in the active-caption colour.
-    const QColor zemin = colorOfRef(session().TemaRenkleri.LISTEZEMIN);
+    const QColor zemin = listColour();
     for (QAbstractItemView* v : {static_cast<QAbstractItemView*>(cxHesapList),
                                  static_cast<QAbstractItemView*>(cxGrid1DBBandedTableView1)}) {
         QPalette p = v->palette();

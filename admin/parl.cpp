@@ -7,7 +7,9 @@
 #include "core/session.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
+#include "framework/datasetmodel.h"
 #include "framework/guarded.h"
+#include "framework/listcolour.h"
 
 #include <QCollator>
 #include <QColorDialog>
@@ -37,12 +39,7 @@ QColor fromColorRef(const QString& value)
 {
     bool ok = false;
     const unsigned c = unsigned(value.trimmed().toLongLong(&ok));
-    return QColor::fromRgb(ok ? colorRefToRgb(c) : 0);
-}
-
-QColor themeColour(unsigned colorRef)
-{
-    return QColor::fromRgb(colorRefToRgb(colorRef));
+    return colorOfRef(ok ? c : 0);
 }
 
 int intParam(const QString& kod)
@@ -119,7 +116,7 @@ Tfparl::Tfparl(QWidget* parent) : QDialog(parent)
     StatusBar1->setSizeGripEnabled(false);
     lay->addWidget(PageControl1, 1);
     lay->addWidget(StatusBar1);
-    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int i) { runGuarded([this, i] { pageShown(i); }); });
+    connect(PageControl1, &QTabWidget::currentChanged, this, guarded([this](int i) { pageShown(i); }));
     resize(520, 460);
 }
 
@@ -159,10 +156,7 @@ void Tfparl::FormShow()
         pl->setSpacing(0);
         auto* header = new QWidget(page);
         header->setFixedHeight(55);
-        QPalette hp = header->palette();
-        hp.setColor(QPalette::Window, themeColour(s.TemaRenkleri.LISTEZEMIN));
-        header->setPalette(hp);
-        header->setAutoFillBackground(true);
+        setListColour(*header);
         auto* pic = new QLabel(header);
         pic->setGeometry(16, 3, 48, 48);
         pic->setAlignment(Qt::AlignCenter);
@@ -175,7 +169,7 @@ void Tfparl::FormShow()
         f.setBold(true);
         text->setFont(f);
         QPalette tp = text->palette();
-        tp.setColor(QPalette::WindowText, themeColour(s.TemaRenkleri.LISTECAPTEXT));
+        tp.setColor(QPalette::WindowText, colorOfRef(s.TemaRenkleri.LISTECAPTEXT));
         text->setPalette(tp);
         pl->addWidget(header);
         auto* grid = new QTableWidget(0, 2, page);
@@ -185,7 +179,7 @@ void Tfparl::FormShow()
         hf.setBold(true);
         grid->horizontalHeader()->setFont(hf);
         grid->horizontalHeader()->setStyleSheet(
-            QStringLiteral("QHeaderView::section { color: maroon; background: %1; }").arg(themeColour(s.TemaRenkleri.LISTECAPZEMIN).name()));
+            QStringLiteral("QHeaderView::section { color: maroon; background: %1; }").arg(colorOfRef(s.TemaRenkleri.LISTECAPZEMIN).name()));
         grid->setColumnWidth(0, 285);
         grid->setColumnWidth(1, 148);
         grid->horizontalHeader()->setStretchLastSection(true);
@@ -193,19 +187,15 @@ void Tfparl::FormShow()
         grid->setSelectionBehavior(QAbstractItemView::SelectRows);
         grid->setSelectionMode(QAbstractItemView::SingleSelection);
         grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        QPalette gp = grid->palette();
-        gp.setColor(QPalette::Base, themeColour(s.TemaRenkleri.LISTEZEMIN));
-        grid->setPalette(gp);
+        setListRowsColour(*grid);
         grid->installEventFilter(this);
-        connect(grid, &QTableWidget::currentCellChanged, this, [this](int, int, int prev, int) {
-            runGuarded([this, prev] {
-                if (editing() && prev == m_editRow && !kaydet()) return;
-                rowChanged();
-            });
-        });
-        connect(grid, &QTableWidget::cellDoubleClicked, this, [this] {
-            if (!editing()) runGuarded([this] { duzenle(); });
-        });
+        connect(grid, &QTableWidget::currentCellChanged, this, guarded([this](int, int, int prev, int) {
+            if (editing() && prev == m_editRow && !kaydet()) return;
+            rowChanged();
+        }));
+        connect(grid, &QTableWidget::cellDoubleClicked, this, guarded([this] {
+            if (!editing()) duzenle();
+        }));
         pl->addWidget(grid, 1);
         PageControl1->addTab(page, h.adi);
     }
@@ -299,22 +289,18 @@ void Tfparl::duzenle()
     } else if (tip == QLatin1String("R")) {
         auto* b = new QPushButton(QStringLiteral("..."));
         m_pendingColour = value;
-        connect(b, &QPushButton::clicked, this, [this] {
-            runGuarded([this] {
-                bool ok = false;
-                const QColor start = fromColorRef(m_pendingColour);
-                QColor chosen;
-                const int r = dialogHost().modal(QStringLiteral("TColorDialog"), [&] {
-                    QColorDialog d(start, this);
-                    d.setOption(QColorDialog::DontUseNativeDialog);
-                    if (d.exec() != QDialog::Accepted) return int(mrCancel);
-                    chosen = d.currentColor();
-                    return int(mrOk);
-                });
-                ok = r == mrOk && chosen.isValid();
-                if (ok) renkSec(int(colorRefToRgb(chosen.rgb() & 0xFFFFFF)));
+        connect(b, &QPushButton::clicked, this, guarded([this] {
+            const QColor start = fromColorRef(m_pendingColour);
+            QColor chosen;
+            const int r = dialogHost().modal(QStringLiteral("TColorDialog"), [&] {
+                QColorDialog d(start, this);
+                d.setOption(QColorDialog::DontUseNativeDialog);
+                if (d.exec() != QDialog::Accepted) return int(mrCancel);
+                chosen = d.currentColor();
+                return int(mrOk);
             });
-        });
+            if (r == mrOk && chosen.isValid()) renkSec(int(colorRefToRgb(chosen.rgb() & 0xFFFFFF)));
+        }));
         ed = b;
     } else {
         auto* e = new QLineEdit(value);

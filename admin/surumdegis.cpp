@@ -17,6 +17,7 @@
 #include "core/version.h"
 #include "framework/folders.h"
 #include "framework/guarded.h"
+#include "framework/listcolour.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -446,14 +447,6 @@ QToolButton* addToolButton(QToolBar* bar, const QString& name, const QString& ca
     return b;
 }
 
-void applyFormColour(QWidget* w)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, QColor(QRgb(colorRefToRgb(session().TemaRenkleri.LISTEZEMIN))));
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
-}
-
 } // namespace
 
 Tfsurumdegis::Tfsurumdegis(const QString& KullaniciKodu, QWidget* parent)
@@ -535,7 +528,7 @@ QString Tfsurumdegis::logFile()
 
 void Tfsurumdegis::FormShow()
 {
-    applyFormColour(this);
+    setListColour(*this);
     m_tamam = false;
     tbBaslat->setText(QStringLiteral("     &Başlat     "));
     tbBaslat->setEnabled(true);

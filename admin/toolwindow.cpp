@@ -1,37 +1,19 @@
 #include "admin/toolwindow.h"
 
 #include "core/session.h"
-#include "framework/u4pencere.h"
+#include "framework/gradientbar.h"
 #include "framework/u4popup.h"
 
 #include <QHeaderView>
-#include <QPainter>
 #include <QTableWidget>
 #include <QToolBar>
 #include <QToolButton>
 
 namespace vx {
 
-namespace {
-
-class EntryToolBar : public QToolBar {
-public:
-    using QToolBar::QToolBar;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        const TemaRenk& t = session().TemaRenkleri;
-        u4GradyanBoya(p, this, t.BILGIGIRIS1, t.BILGIGIRIS2, 0, 1);
-    }
-};
-
-} // namespace
-
 QToolBar* makeEntryToolBar(QWidget* parent)
 {
-    auto* bar = new EntryToolBar(parent);
+    auto* bar = new BilgiGirisBar(parent);
     bar->setObjectName(QStringLiteral("ToolBar1"));
     bar->setMovable(false);
     return bar;
@@ -59,12 +41,5 @@ QTableWidget* makeListGrid(QWidget* parent, const char* name)
     return grid;
 }
 
-void setListBackground(QWidget* window)
-{
-    QPalette pal = window->palette();
-    pal.setColor(QPalette::Window, QColor::fromRgb(colorRefToRgb(session().TemaRenkleri.LISTEZEMIN)));
-    window->setPalette(pal);
-    window->setAutoFillBackground(true);
-}
 
 } // namespace vx

@@ -15,7 +15,5 @@ QToolBar* makeEntryToolBar(QWidget* parent);
 QToolButton* addToolButton(QToolBar* bar, const char* name, const QString& text, int image);
 // A read-only list: whole rows, one at a time, no row header.
 QTableWidget* makeListGrid(QWidget* parent, const char* name);
-// The theme's list background on the window.
-void setListBackground(QWidget* window);
 
 } // namespace vx

@@ -7,7 +7,9 @@
 #include "core/session.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
+#include "framework/datasetmodel.h"
 #include "framework/guarded.h"
+#include "framework/listcolour.h"
 #include "framework/u4listac.h"
 
 #include <QAbstractTableModel>
@@ -60,11 +62,6 @@ const QPixmap& resim(bool verildi)
 {
     static const QPixmap evet = yetkiResmi(true), hayir = yetkiResmi(false);
     return verildi ? evet : hayir;
-}
-
-QColor temaRengi(unsigned colorRef)
-{
-    return QColor::fromRgb(colorRefToRgb(colorRef));
 }
 
 // The "Yetki" column: the picture centred in the cell, nothing for other values.
@@ -312,7 +309,7 @@ Tfyetkihak::Tfyetkihak(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("fyetkihak"));
     setWindowTitle(QStringLiteral("Kullanıcı Yetki Tanımları"));
     setWindowState(windowState() | Qt::WindowMaximized);
-    setListBackground(this);
+    setListColour(*this);
     const TemaRenk& tema = session().TemaRenkleri;
 
     auto* lay = new QVBoxLayout(this);
@@ -403,8 +400,8 @@ Tfyetkihak::Tfyetkihak(QWidget* parent) : QDialog(parent)
     pnlBaslik->setContentsMargins(6, 0, 0, 0);
     {
         QPalette p = pnlBaslik->palette();
-        p.setColor(QPalette::Window, temaRengi(tema.LISTECAPZEMIN));
-        p.setColor(QPalette::WindowText, temaRengi(tema.LISTECAPTEXT));
+        p.setColor(QPalette::Window, colorOfRef(tema.LISTECAPZEMIN));
+        p.setColor(QPalette::WindowText, colorOfRef(tema.LISTECAPTEXT));
         pnlBaslik->setPalette(p);
         QFont f = pnlBaslik->font();
         f.setBold(true);

@@ -6,6 +6,7 @@
 #include "core/dmderi.h"
 #include "core/session.h"
 #include "framework/guarded.h"
+#include "framework/listcolour.h"
 #include "framework/u4popup.h"
 
 #include <QHeaderView>
@@ -87,7 +88,7 @@ void Tfyokodm::showEvent(QShowEvent* e)
 
 void Tfyokodm::FormShow()
 {
-    setListBackground(this);
+    setListColour(*this);
     Grup.clear();
     GrupBaslik.clear();
     GruplariListele();

@@ -1,11 +1,10 @@
 #include "accounts/registerforms.h"
 #include "admin/backupdb.h"
-#include "admin/firmlist.h"
 #include "admin/registerforms.h"
 #include "admin/webservices.h"
+#include "app/demostart.h"
 #include "app/menukodlari.h"
 #include "core/diaglog.h"
-#include "framework/folders.h"
 #include "framework/menu.h"
 #include "framework/qtdialoghost.h"
 #include "framework/registerforms.h"
@@ -15,7 +14,6 @@
 #include "stock/registerforms.h"
 #include "stockdocs/registerforms.h"
 
-#include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -37,15 +35,7 @@ int main(int argc, char** argv)
     vx::registerAppForms();
     // The backup schedule runs while the program does; registering forms starts nothing.
     vx::BackupScheduler::instance();
-    // --demo offers the embedded demo firm; its first login brings it to the program's version.
-    if (app.arguments().contains(QStringLiteral("--demo"))) {
-        try {
-            QDir().mkpath(vx::sharedFolder());
-            vx::addDemoFirm(vx::sharedFolder());
-        } catch (...) {
-            vx::ApplicationEvents1Exception(std::current_exception());
-        }
-    }
+    if (app.arguments().contains(QStringLiteral("--demo"))) vx::offerDemoFirm();
 
     vx::Tfmenu menu;
     // Without a window manager a maximised window keeps its default size.

@@ -13,6 +13,7 @@
 #include "core/u4log.h"
 #include "testing/scripteddialoghost.h"
 
+#include "benchmain.h"
 #include "benchsupport.h"
 
 #include <QApplication>
@@ -26,8 +27,7 @@ constexpr double kLimit = 3.0;
 
 int rows()
 {
-    const int n = qEnvironmentVariableIntValue("VX_BENCH_ROWS");
-    return n > 0 ? n : 1'000'000;
+    return vx::bench::benchRows();
 }
 
 void fill(vx::Database& db)
@@ -52,13 +52,6 @@ void fill(vx::Database& db)
     db.exec(card, {{"K", "ANCHOR"}, {"N", "2"}});
     t.commit();
     db.exec("ANALYZE");
-}
-
-double median(std::vector<double> v)
-{
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 void cardSave(benchmark::State& state, const char* engine)
@@ -123,7 +116,7 @@ void cardSave(benchmark::State& state, const char* engine)
         anchorTimes.push_back(std::chrono::duration<double, std::milli>(d - c).count());
         state.SetIterationTime(cardMs / 1000.0);
     }
-    const double cm = median(cardTimes), am = median(anchorTimes);
+    const double cm = vx::bench::median(cardTimes), am = vx::bench::median(anchorTimes);
     state.counters["card_median_ms"] = cm;
     state.counters["anchor_median_ms"] = am;
     state.counters["ratio"] = am > 0 ? cm / am : 0;

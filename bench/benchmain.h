@@ -5,7 +5,9 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
+#include <QtGlobal>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <vector>
@@ -37,6 +39,21 @@ double meanMs(int runs, Work&& work)
     Stopwatch w;
     for (int i = 0; i < runs; ++i) work();
     return w.ms() / runs;
+}
+
+// The rows a filled table gets: VX_BENCH_ROWS when set, else `fallback`.
+inline int benchRows(int fallback = 1'000'000)
+{
+    const int n = qEnvironmentVariableIntValue("VX_BENCH_ROWS");
+    return n > 0 ? n : fallback;
+}
+
+// The middle of the measured times (0 for none).
+inline double median(std::vector<double> v)
+{
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
 }
 
 // Reports the bare form of the work, measured in the same run: anchor_ms per iteration and

@@ -2,9 +2,9 @@
 
 #include "framework/datagrid.h"
 #include "framework/formseams.h"
+#include "framework/gradientbar.h"
 #include "framework/guarded.h"
 #include "framework/u4ekranyap.h"
-#include "framework/u4pencere.h"
 #include "framework/u4popup.h"
 
 #include "core/dataset/dbdataset.h"
@@ -12,7 +12,6 @@
 #include "core/db/dberror.h"
 #include "core/dict/tabledef.h"
 #include "core/dmderi.h"
-#include "core/session.h"
 #include "core/u4alan.h"
 #include "core/u4genel.h"
 #include "core/u4yetki.h"
@@ -24,7 +23,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPainter>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QFrame>
@@ -185,6 +183,9 @@ void TfBaseFormDBM::buildComponents()
     edt_ara->installEventFilter(this);
     ToolBar1->installEventFilter(this);
     pn_ara->installEventFilter(this);
+    // ToolBar1CustomDraw, pn_araCustomDraw: the entry colours of the theme as a gradient.
+    paintGradientUnder(*ToolBar1);
+    paintGradientUnder(*pn_ara);
 }
 
 bool TfBaseFormDBM::editing() const
@@ -757,15 +758,6 @@ bool TfBaseFormDBM::eventFilter(QObject* o, QEvent* e)
     // The menu button keeps to the right edge of the page it sits on.
     if (e->type() == QEvent::Resize && o == btnDropDown->parentWidget())
         btnDropDown->move(static_cast<QWidget*>(o)->width() - btnDropDown->width() - 2, 4);
-    // ToolBar1CustomDraw, pn_araCustomDraw: the entry colours of the theme as a gradient.
-    if ((o == ToolBar1 || o == pn_ara) && e->type() == QEvent::Paint) {
-        auto* w = static_cast<QWidget*>(o);
-        {
-            QPainter p(w);
-            u4GradyanBoya(p, w, session().TemaRenkleri.BILGIGIRIS1, session().TemaRenkleri.BILGIGIRIS2);
-        }
-        return false; // the bar's own frame on top
-    }
     // Up, Down and the page keys in the search edit move the list.
     if (o == edt_ara && e->type() == QEvent::KeyPress
         && searchKeyToList(DBGrid1->view(), edt_ara, *static_cast<QKeyEvent*>(e)))

@@ -12,8 +12,9 @@
 #include "framework/unboundedits.h"
 #include "framework/dblookupedit.h"
 #include "framework/folders.h"
+#include "framework/gradientbar.h"
 #include "framework/guarded.h"
-#include "framework/u4pencere.h"
+#include "framework/listcolour.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,7 +25,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -73,24 +73,6 @@ QDate dateOf(const QString& text)
         throw SilentAbort();
     }
     return d;
-}
-
-// A bar painted in the theme's entry gradient.
-class GradientBar : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        u4GradyanBoya(p, this, session().TemaRenkleri.BILGIGIRIS1, session().TemaRenkleri.BILGIGIRIS2, 0, 0);
-    }
-};
-
-QColor listColour()
-{
-    return QColor::fromRgb(colorRefToRgb(session().TemaRenkleri.LISTEZEMIN));
 }
 
 } // namespace
@@ -215,12 +197,10 @@ TfmFilterFrm::TfmFilterFrm(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("fmFilterFrm"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, listColour());
-    setPalette(pal);
-    setAutoFillBackground(true);
+    setListColour(*this);
 
-    ToolBar1 = new GradientBar(this);
+    ToolBar1 = new QWidget(this);
+    paintGradientUnder(*ToolBar1);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     ToolBar1->setFixedHeight(48);
     const auto toolButton = [this](const char* name, const QString& text, QStyle::StandardPixmap icon) {
@@ -270,9 +250,7 @@ TfmFilterFrm::TfmFilterFrm(QWidget* parent) : QDialog(parent)
     Panel1->setFixedHeight(kPanel1Height);
     CheckListBox2 = new QListWidget(Panel1);
     CheckListBox2->setObjectName(QStringLiteral("CheckListBox2"));
-    QPalette lp = CheckListBox2->palette();
-    lp.setColor(QPalette::Base, listColour());
-    CheckListBox2->setPalette(lp);
+    setListRowsColour(*CheckListBox2);
     CheckListBox1 = new QListWidget(Panel1);
     CheckListBox1->setObjectName(QStringLiteral("CheckListBox1"));
     CheckListBox1->hide();
@@ -286,7 +264,8 @@ TfmFilterFrm::TfmFilterFrm(QWidget* parent) : QDialog(parent)
                 if (!m_filling) CheckListBox2ClickCheck(i);
             }));
 
-    ToolBar2 = new GradientBar(this);
+    ToolBar2 = new QWidget(this);
+    paintGradientUnder(*ToolBar2);
     ToolBar2->setObjectName(QStringLiteral("ToolBar2"));
     ToolBar2->setFixedHeight(40);
     Panel3 = new QWidget(ToolBar2);

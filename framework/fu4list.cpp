@@ -3,12 +3,11 @@
 #include "core/dataset/dbdataset.h"
 #include "core/db/dberror.h"
 #include "core/db/turkish.h"
-#include "core/session.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
 #include "framework/datagrid.h"
+#include "framework/gradientbar.h"
 #include "framework/guarded.h"
-#include "framework/u4pencere.h"
 #include "framework/listcolour.h"
 
 #include <QAbstractTableModel>
@@ -20,7 +19,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -35,21 +33,6 @@ namespace vx {
 Tfu4list* fu4list = nullptr;
 
 namespace {
-
-// The entry toolbar in the theme's gradient.
-class GradientToolBar : public QToolBar {
-public:
-    using QToolBar::QToolBar;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        runGuarded([this] {
-            QPainter p(this);
-            u4GradyanBoya(p, this, session().TemaRenkleri.BILGIGIRIS1, session().TemaRenkleri.BILGIGIRIS2);
-        });
-    }
-};
 
 DataGrid* makeGrid(QWidget* parent, const QString& name)
 {
@@ -73,7 +56,7 @@ Tfu4list::Tfu4list(Database& Connection, QWidget* parent) : QDialog(parent), m_d
     lay->setContentsMargins(0, 0, 0, 0);
     lay->setSpacing(0);
 
-    ToolBar1 = new GradientToolBar(this);
+    ToolBar1 = new BilgiGirisBar(this);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     ToolBar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     ToolBar1->setIconSize(QSize(24, 24));

@@ -1,15 +1,50 @@
 #include "framework/gradientbar.h"
 
 #include "core/session.h"
+#include "framework/guarded.h"
 #include "framework/u4pencere.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QToolButton>
 
 namespace vx {
 
+namespace {
+
+class GradientPainter : public QObject {
+public:
+    GradientPainter(QWidget& w, BarGradient gradient) : QObject(&w), m_gradient(gradient) { w.installEventFilter(this); }
+
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() != QEvent::Paint || o != parent()) return false;
+        runGuarded([&] {
+            auto* w = static_cast<QWidget*>(o);
+            QPainter p(w);
+            const TemaRenk& t = session().TemaRenkleri;
+            if (m_gradient == BarGradient::MenuBar) u4GradyanBoya(p, w, t.MENUTBAR1, t.MENUTBAR2, 0, 1);
+            else u4GradyanBoya(p, w, t.BILGIGIRIS1, t.BILGIGIRIS2, 0, 1);
+        });
+        // The widget's own painting on top, but for the main window's bar, whose style
+        // would cover the gradient with its tool bar panel.
+        return m_gradient == BarGradient::MenuBar;
+    }
+
+private:
+    BarGradient m_gradient;
+};
+
+} // namespace
+
+void paintGradientUnder(QWidget& w, BarGradient gradient)
+{
+    new GradientPainter(w, gradient);
+}
+
 BilgiGirisBar::BilgiGirisBar(QWidget* parent) : QToolBar(parent)
 {
+    paintGradientUnder(*this);
     setMovable(false);
     setFloatable(false);
     setIconSize(QSize(24, 24));
@@ -39,16 +74,6 @@ QToolButton* BilgiGirisBar::addTextButton(const char* name, const QString& capti
     b->setFixedSize(qMax(size.width(), b->sizeHint().width() + 8), size.height());
     addWidget(b);
     return b;
-}
-
-void BilgiGirisBar::paintEvent(QPaintEvent* e)
-{
-    {
-        QPainter p(this);
-        const TemaRenk& t = session().TemaRenkleri;
-        u4GradyanBoya(p, this, t.BILGIGIRIS1, t.BILGIGIRIS2, 0, 1);
-    }
-    QToolBar::paintEvent(e);
 }
 
 } // namespace vx

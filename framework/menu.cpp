@@ -13,6 +13,7 @@
 #include "core/ui/u4fmsg.h"
 #include "framework/folders.h"
 #include "framework/editdialogs.h"
+#include "framework/gradientbar.h"
 #include "framework/guarded.h"
 #include "framework/icons.h"
 #include "framework/plaindatagrid.h"
@@ -71,19 +72,6 @@ protected:
 
 private:
     const QPixmap& m_logo;
-};
-
-class GradientToolBar : public QToolBar {
-public:
-    using QToolBar::QToolBar;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        const TemaRenk& t = session().TemaRenkleri;
-        u4GradyanBoya(p, this, t.MENUTBAR1, t.MENUTBAR2, 0, 1);
-    }
 };
 
 } // namespace detail
@@ -146,7 +134,8 @@ Tfmenu::Tfmenu(QWidget* parent) : QMainWindow(parent)
     }
     setStatusBar(StatusBar);
 
-    ToolBar1 = new detail::GradientToolBar(this);
+    ToolBar1 = new QToolBar(this);
+    paintGradientUnder(*ToolBar1, BarGradient::MenuBar);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     ToolBar1->setMovable(false);
     ToolBar1->setFloatable(false);

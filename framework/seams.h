@@ -8,21 +8,17 @@ class QWidget;
 
 namespace vx {
 
-// The default login: the demo firm on the embedded engine as the administrator. The firm
-// file (folders.h) is made when missing, with PARL, SERVIS, KULLAN, DONEM, PARL2 and the
-// field dictionary of those tables from the definition file beside the program.
-void demoLoginFrmAc(bool first);
 // The default dispatcher: exit ("3501", "Çıkış"), "3306" screen settings, "3401" help;
 // any other code ends in a silent abort.
 void defaultU4fprg(const QString& Code);
 
 // The routines the main window calls that other units provide, by their names. Each
-// starts with a default that does nothing (LoginFrmAc opens the demo firm, u4fprg knows
-// the main window's own codes); registerFrameworkForms, registerAdminForms and
+// starts with a default that does nothing (u4fprg knows the main window's own codes; with
+// no login nobody logs in and the program ends); registerFrameworkForms, registerAdminForms and
 // registerAppForms install the real ones. resetSeams() (core/seam.h) restores the defaults.
 struct Seams {
     // The login sequence; leaves KullaniciKodu blank when nobody logged in.
-    Seam<void(bool first)> LoginFrmAc{"LoginFrmAc", demoLoginFrmAc};
+    Seam<void(bool first)> LoginFrmAc{"LoginFrmAc"};
 
     // Main menu and dispatch: builds the menu tree (and the main menu), runs a menu code,
     // opens a form class by name (modal: shown and freed; else shown as an MDI child).

@@ -4,6 +4,7 @@
 #include "framework/u4menu.h"
 #include "reporting/ekryaz.h"
 #include "reporting/printsor.h"
+#include "reporting/rapharm_lst.h"
 #include "reporting/reportengine.h"
 #include "reporting/ultimdbreport.h"
 #include "reporting/u4export.h"
@@ -15,6 +16,7 @@ void registerReportingForms()
     // Both are modal dialogs above the main window, never MDI children.
     registerFormClass(QStringLiteral("Tfprintsor"), [] { return new Tfprintsor; }, false);
     registerFormClass(QStringLiteral("Tfekryaz"), [] { return new Tfekryaz; }, false);
+    formSeams().Tfrapharm_lst.install(rapharm_lstAc);
     // The report engine and the list printing of every grid.
     raporYazdirSeam().install(raporYazdir);
     formSeams().DBGridYazdir.install(DBGridYazdir);

@@ -469,6 +469,38 @@ TEST_F(KullanForm, MailAccountsKeepTheirPasswordEnciphered)
     EXPECT_EQ(sideForms<Tfmailaccount>(), 0);
 }
 
+TEST_F(KullanForm, TheSideGridsFollowTheUserShown)
+{
+    db().exec("INSERT INTO KULLANH (KNO, YETKIKODU) VALUES ('8', 'B')");
+    open("99");
+    openRow("5");
+    EXPECT_EQ(column(form->kullanh, "KNO"), QStringList{"5"});
+    EXPECT_EQ(column(form->kullanhk, "KNO"), QStringList{"5"});
+    EXPECT_EQ(column(form->qMailAccount, "KNO"), QStringList{"5"});
+    form->btncancel->click();
+    openRow("8");
+    EXPECT_EQ(column(form->kullanh, "YETKIKODU"), (QStringList{"A", "B"}));
+    EXPECT_EQ(column(form->qMailAccount, "KNO"), QStringList{"8"});
+    // Their columns come from the layouts "L_<table>".
+    EXPECT_GE(form->DBGrid3->columnOf("YETKIKODU"), 0);
+    EXPECT_GE(form->DBGrid4->columnOf("KASAKOD"), 0);
+    form->btncancel->click();
+    form->btnyeni->click();
+    for (DataSet* d : std::initializer_list<DataSet*>{&form->kullanh, &form->kullanhk, &form->qMailAccount})
+        EXPECT_EQ(d->RecordCount(), 0);
+    form->btncancel->click();
+}
+
+TEST_F(KullanForm, TheMailPasswordIsNoColumnEvenWithoutALayout)
+{
+    db().exec("DELETE FROM YRAPHARM WHERE RKODU = 'L_MAILACCOUNT'");
+    open("99");
+    openRow("5");
+    ASSERT_EQ(column(form->qMailAccount, "REFNO"), QStringList{"5"});
+    EXPECT_EQ(form->DBGrid2->columnOf("POP3PASS"), -1);
+    EXPECT_GE(form->DBGrid2->columnOf("POP3ACCOUNT"), 0);
+}
+
 TEST_F(KullanForm, ATypedMailPasswordIsAChangeToSave)
 {
     open("99");

@@ -6,11 +6,13 @@
 #include "admin/registerforms.h"
 #include "admin/surumdegis.h"
 #include "admin/webservices.h"
+#include "app/demostart.h"
 #include "app/menukodlari.h"
 #include "core/db/database.h"
 #include "core/dmderi.h"
 #include "core/installsettings.h"
 #include "core/session.h"
+#include "core/version.h"
 #include "core/ui/dialoghost.h"
 #include "framework/baseformdbm.h"
 #include "framework/folders.h"
@@ -28,8 +30,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QSet>
@@ -518,6 +523,66 @@ TEST_F(MenuSmoke, EveryBuiltFormOpensFromItsCodeAndClosesCleanly)
         now.sort();
         EXPECT_EQ(now, baseline) << "windows left open";
     }
+}
+
+// "vx5 --demo", the README's first command: the embedded demo firm is offered, its first
+// login creates it for the administrator and fills the status panels; the next start logs
+// in to the same firm.
+TEST_F(MenuSmoke, DemoLoginCreatesTheDemoFirmAndFillsTheStatusPanels)
+{
+    QFile::remove(sharedFolder() + QStringLiteral("/firma.txt"));
+    const QString file = firm->home.path() + QStringLiteral("/S_GENEL/DATA/DEMO.db");
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run == 0 ? "new demo firm" : "existing demo firm");
+        offerDemoFirm();
+        EXPECT_EQ(QFileInfo::exists(file), run == 1);
+        host->clear();
+        login();
+        ASSERT_EQ(session().KullaniciKodu, "99") << describe(*host).toStdString();
+        ASSERT_TRUE(window->isVisible());
+        // Only the first login upgrades the new firm, and says so.
+        EXPECT_EQ(host->texts(), run == 0 ? QStringList{"Sürüm değişikliği işlemi tamamlandı."} : QStringList())
+            << describe(*host).toStdString();
+        QStringList p;
+        for (int i = 0; i < 5; ++i) p << window->Panel(i)->text();
+        EXPECT_EQ(p[0], "Kullanıcı: 99");
+        EXPECT_EQ(p[1], "Firma: DEMO");
+        EXPECT_EQ(p[2], "Tarih: " + session().OturumTarihi.toString("dd.MM.yyyy"));
+        EXPECT_EQ(p[3], "Sürüm: " + QString(kProgramVersion));
+        EXPECT_EQ(window->windowTitle(), "Zavid Eduvera Zivadoravo");
+        ASSERT_NE(dbDeri().DBConn, nullptr);
+        EXPECT_EQ(dbDeri().DBConn->info().database, file);
+        for (const char* t : {"PARL", "SERVIS", "KULLAN", "DONEM", "PARL2", "YSAHA"})
+            EXPECT_TRUE(dbDeri().DBConn->tableExists(t)) << t;
+        EXPECT_EQ(dbDeri().DBConn->scalar("SELECT COUNT(*) FROM YSAHA WHERE DOSYA = 'KULLAN' AND SADI = 'KNO'").toInt(), 1);
+        for (QMdiSubWindow* s : window->MDIChildren()) delete s;
+        window.reset();
+        settle();
+        dbDeri().setConnection(nullptr);
+    }
+}
+
+// A demo firm whose file cannot be opened: the login says why and the program ends unseen.
+TEST_F(MenuSmoke, DemoFirmThatCannotBeOpenedIsShownAndTheProgramEnds)
+{
+    QFile::remove(sharedFolder() + QStringLiteral("/firma.txt"));
+    offerDemoFirm();
+    QDir().mkpath(firm->home.path() + QStringLiteral("/S_GENEL/DATA/DEMO.db"));
+    const auto dialog = loginSeams().showDialog.scoped([](TLoginForm& f) {
+        f.FormShow();
+        f.edtFirma->setEditText(QStringLiteral("DEMO"));
+        f.edtUserName->setEditText(QStringLiteral("99"));
+        return f.BtnTamamClick() ? mrOk : mrCancel;
+    });
+    window = std::make_unique<Tfmenu>();
+    window->show();
+    settle();
+    EXPECT_FALSE(window->isVisible());
+    ASSERT_EQ(host->texts().size(), 1) << describe(*host).toStdString();
+    EXPECT_GT(host->lastText().trimmed().size(), 0);
+    EXPECT_EQ(host->lastCaption(), "Hata");
+    EXPECT_EQ(session().KullaniciKodu, "");
+    EXPECT_EQ(dbDeri().DBConn, nullptr);
 }
 
 } // namespace

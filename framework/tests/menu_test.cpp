@@ -1,11 +1,7 @@
 #include "fixture.h"
 
-#include "core/dataset/dbdataset.h"
-#include "core/db/database.h"
-#include "core/dmderi.h"
 #include "core/installsettings.h"
 #include "core/session.h"
-#include "core/version.h"
 #include "framework/folders.h"
 #include "framework/menu.h"
 #include "framework/seams.h"
@@ -25,7 +21,6 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTest>
@@ -68,56 +63,6 @@ TEST_F(MenuTest, StartWithoutAUserEndsTheProgramUnseen)
     EXPECT_TRUE(w.MainMenu1->actions().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(home() + "/S_GENEL/MailTemp"));
     EXPECT_TRUE(host->shown().isEmpty());
-}
-
-TEST_F(MenuTest, DemoLoginCreatesTheDemoFirmAndFillsTheStatusPanels)
-{
-    seams().u4FormAc = [this](const QString& c, bool modal) { calls << QStringLiteral("%1 %2").arg(c).arg(modal); };
-    for (int run = 0; run < 2; ++run) {
-        SCOPED_TRACE(run == 0 ? "new demo firm" : "existing demo firm");
-        calls.clear();
-        Tfmenu w;
-        w.show();
-        ASSERT_TRUE(w.isVisible());
-        EXPECT_TRUE(host->shown().isEmpty()) << host->lastText().toStdString();
-        const QStringList p = panelTexts(w);
-        EXPECT_EQ(p[0], "Kullanıcı: 99");
-        EXPECT_EQ(p[1], "Firma: DEMO");
-        EXPECT_TRUE(QRegularExpression("^Tarih: \\d\\d\\.\\d\\d\\.\\d{4}$").match(p[2]).hasMatch()) << p[2].toStdString();
-        EXPECT_EQ(p[2], "Tarih: " + session().OturumTarihi.toString("dd.MM.yyyy"));
-        EXPECT_EQ(p[3], "Sürüm: " + QString(kProgramVersion));
-        EXPECT_EQ(p[4], "");
-        EXPECT_EQ(w.windowTitle(), "Zavid Eduvera Zivadoravo");
-        EXPECT_EQ(session().KullaniciAdi, "Yönetici");
-        EXPECT_EQ(session().OturumTarihi.time(), QTime(0, 0));
-        EXPECT_EQ(calls, QStringList{"Tfozlusoz 0"});
-        EXPECT_TRUE(QFileInfo(home() + "/system").isDir());
-        EXPECT_EQ(session().MailTempKlasoru, home() + "/S_GENEL/MailTemp/99/");
-        EXPECT_TRUE(QFileInfo(session().MailTempKlasoru).isDir());
-        ASSERT_NE(dbDeri().DBConn, nullptr);
-        EXPECT_EQ(dbDeri().DBConn->info().database, home() + "/S_GENEL/DATA/DEMO.db");
-        for (const char* t : {"PARL", "SERVIS", "KULLAN", "DONEM", "PARL2", "YSAHA"})
-            EXPECT_TRUE(dbDeri().DBConn->tableExists(t)) << t;
-        EXPECT_EQ(dbDeri().DBConn->scalar("SELECT COUNT(*) FROM YSAHA WHERE DOSYA = 'KULLAN' AND SADI = 'KNO'").toInt(), 1);
-        const Field* kno = dbDeri().kullan().FindField("KNO");
-        ASSERT_NE(kno, nullptr);
-        EXPECT_TRUE(bool(kno->OnChange));
-        w.hide();
-    }
-}
-
-TEST_F(MenuTest, DemoFirmThatCannotBeOpenedIsShownAndTheProgramEnds)
-{
-    QDir().mkpath(home() + "/S_GENEL/DATA/DEMO.db");
-    Tfmenu w;
-    w.show();
-    EXPECT_FALSE(w.isVisible());
-    ASSERT_EQ(host->texts().size(), 1);
-    EXPECT_TRUE(host->lastText().startsWith("\r\n"));
-    EXPECT_GT(host->lastText().trimmed().size(), 0);
-    EXPECT_EQ(host->lastCaption(), "Hata");
-    EXPECT_EQ(session().KullaniciKodu, "");
-    EXPECT_EQ(dbDeri().DBConn, nullptr);
 }
 
 TEST_F(MenuTest, SystemFolderThatCannotBeMadeIsShownAndNoLoginRuns)

@@ -71,13 +71,7 @@ protected:
     {
         const QString file = dir.filePath(QStringLiteral("etiket.pdf"));
         QFile::remove(file);
-        auto capture = raporYazdirSeam().scoped([&](const RaporYazdirIstegi& r) {
-            EXPECT_EQ(r.Cikti, RaporCikti::Onizleme);
-            RaporYazdirIstegi pdf = r;
-            pdf.Cikti = RaporCikti::Pdf;
-            pdf.Dosya = file;
-            raporYazdir(pdf);
-        });
+        auto capture = vx::testing::printIntoPdf(file, [](const RaporYazdirIstegi& r) { EXPECT_EQ(r.Cikti, RaporCikti::Onizleme); });
         f.btnListe->click();
         return file;
     }
@@ -263,12 +257,7 @@ TEST_F(WarehouseReportTest, PrintsThroughItsDeliveredLayoutWithoutTheHiddenBand)
     form = sordepodurumAc(QString());
     const QString pdf = dir.filePath("depo.pdf");
     {
-        auto engine = raporYazdirSeam().scoped([&](const RaporYazdirIstegi& r) {
-            RaporYazdirIstegi p = r;
-            p.Cikti = RaporCikti::Pdf;
-            p.Dosya = pdf;
-            raporYazdir(p);
-        });
+        auto engine = vx::testing::printIntoPdf(pdf);
         form->ToolButton7->click();
     }
     ASSERT_TRUE(host.texts().isEmpty()) << host.texts().join('\n').toStdString();

@@ -1,10 +1,14 @@
 #pragma once
 // Reading printed PDF files back in the tests, through poppler's pdftotext and pdfinfo.
+#include "reporting/reportengine.h"
+
 #include <QProcess>
 #include <QString>
 #include <QStringList>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace vx::testing {
 
@@ -43,6 +47,19 @@ inline QStringList pdfLines(const QString& file)
     for (const QString& l : pdfText(file).split(u'\n'))
         if (!l.trimmed().isEmpty()) out << l.simplified();
     return out;
+}
+
+// While the result lives, what is handed to the report engine is printed into `file` as PDF
+// in place of its own output; `seen` looks at each request first.
+inline auto printIntoPdf(const QString& file, std::function<void(const RaporYazdirIstegi&)> seen = {})
+{
+    return raporYazdirSeam().scoped([file, seen](const RaporYazdirIstegi& r) {
+        if (seen) seen(r);
+        RaporYazdirIstegi pdf = r;
+        pdf.Cikti = RaporCikti::Pdf;
+        pdf.Dosya = file;
+        raporYazdir(pdf);
+    });
 }
 
 } // namespace vx::testing

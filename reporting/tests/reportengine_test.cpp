@@ -1,15 +1,19 @@
 #include "reporting/reportengine.h"
 
 #include "core/dataset/dataset.h"
+#include "core/dataset/dbdataset.h"
+#include "core/db/database.h"
 #include "framework/datagrid.h"
 #include "framework/formseams.h"
 #include "reporting/registerforms.h"
 #include "reporting/tests/pdftext.h"
 #include "reporting/ultimdbreport.h"
 #include "testing/scripteddialoghost.h"
+#include "testing/testfirm.h"
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -272,12 +276,8 @@ protected:
     QString printed(void (*routine)(DataGrid*, const QString&, const QString&), const QString& alt = QString())
     {
         const QString file = dir.filePath(QStringLiteral("liste.pdf"));
-        auto capture = raporYazdirSeam().scoped([&](const RaporYazdirIstegi& r) {
+        auto capture = vx::testing::printIntoPdf(file, [&](const RaporYazdirIstegi& r) {
             EXPECT_EQ(r.Cikti, RaporCikti::Onizleme);
-            RaporYazdirIstegi pdf = r;
-            pdf.Cikti = RaporCikti::Pdf;
-            pdf.Dosya = file;
-            raporYazdir(pdf);
             during = list.RecordCount();
         });
         routine(&grid, QStringLiteral("Cari Listesi"), alt);
@@ -384,6 +384,36 @@ TEST_F(GridPrintTest, TheReportingUnitInstallsTheEngineAndTheListPrinting)
     });
     formSeams().DBGridYazdir(&grid, QStringLiteral("Cari Listesi"), QString());
     EXPECT_EQ(shown, QStringList{"önizleme"});
+}
+
+// A windowed list reads its rows a page at a time: the print still has every one.
+TEST(GridPrintOfATable, AWindowedListPrintsEveryRowNotOnlyThePagesOnScreen)
+{
+    vx::testing::TempFirm firm;
+    firm.createTables({"DEPO"});
+    for (int i = 1; i <= 450; ++i)
+        firm.db().exec("INSERT INTO DEPO (DEPOKOD, DEPOADI) VALUES (:K, :A)",
+                       {{"K", QStringLiteral("D%1").arg(i, 3, 10, QLatin1Char('0'))}, {"A", QStringLiteral("Depo %1").arg(i)}});
+    TableDataSet depots(&firm.db(), QStringLiteral("DEPO"));
+    depots.Windowed = true;
+    depots.Open();
+    DataGrid grid;
+    GridDef g;
+    g.columns << GridColumnDef{.caption = "Depo Kodu", .fieldName = "DEPOKOD", .width = 90}
+              << GridColumnDef{.caption = "Depo Adı", .fieldName = "DEPOADI", .width = 200};
+    grid.setGridDef(g);
+    grid.setDataSet(&depots);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("depolar.pdf"));
+    vx::testing::ScriptedDialogHost host;
+    auto capture = vx::testing::printIntoPdf(file);
+    DBGridYazdir(&grid, QStringLiteral("Depolar"), QString());
+    const QStringList text = pdfLines(file);
+    EXPECT_TRUE(text.contains("D001 Depo 1"));
+    EXPECT_TRUE(text.contains("D250 Depo 250"));
+    EXPECT_TRUE(text.contains("D450 Depo 450"));
+    EXPECT_TRUE(text.contains("Listelenen kayıt sayısı : 450"));
+    EXPECT_EQ(text.filter(QRegularExpression("^D\\d{3} Depo \\d+$")).size(), 450);
 }
 
 } // namespace
