@@ -9,13 +9,11 @@
 #include "stock/topluserino.h"
 #include "testing/testfirm.h"
 
-#include "benchmain.h"
+#include "benchsupport.h"
 
 #include <QSqlQuery>
 
 #include <functional>
-#include <map>
-#include <memory>
 #include <string>
 
 namespace {
@@ -26,10 +24,7 @@ constexpr int kSerials = 300'000;    // lines up to 300,000 carry one serial eac
 constexpr int kProducts = 2000;
 constexpr int kDepots = 4;
 
-QString numbers(int n)
-{
-    return QStringLiteral("WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I+1 FROM N WHERE I<%1) ").arg(n);
-}
+using vx::bench::numbers;
 
 const QDateTime kTarih(QDate(2024, 1, 1), QTime(0, 0));
 const QDateTime kSonra(QDate(2025, 1, 1), QTime(0, 0));
@@ -55,15 +50,7 @@ void fill(vx::Database& db)
 
 vx::testing::TempFirm* firm(const char* engine)
 {
-    static std::map<std::string, std::unique_ptr<vx::testing::TempFirm>> firms;
-    auto& f = firms[engine];
-    if (!f) {
-        qputenv("VX_TEST_ENGINE", engine);
-        f = std::make_unique<vx::testing::TempFirm>();
-        f->createTables({"STOKHAR", "STOKHAR_SNO", "KART", "STOK", "STKFIS", "IRSM"});
-        fill(f->db());
-    }
-    return f.get();
+    return vx::bench::firm(engine, {"STOKHAR", "STOKHAR_SNO", "KART", "STOK", "STKFIS", "IRSM"}, fill);
 }
 
 struct Case {

@@ -49,12 +49,13 @@ DataGrid* hareketGrid(QWidget* parent, const char* name, const QString& kimKodu,
         c.width = width;
         d.columns << c;
     };
-    col(QStringLiteral("Tarih"), "TARIH", 90);
+    col(QStringLiteral("Tarih"), "TARIH", 130);
     col(kimKodu, "KODU", 90);
     col(kimFirma, "FIRMA", 200);
     col(QStringLiteral("Fat.No"), "FATNO", 90);
     col(QStringLiteral("İrs.No"), "IRSNO", 90);
     g->setGridDef(d);
+    g->groupPanel()->hide();
     return g;
 }
 

@@ -361,6 +361,7 @@ Tftopluserino::Tftopluserino(const QString& KeyField, DataSet& tampon, DataSet& 
     Grid->setObjectName(QStringLiteral("Grid"));
     Grid->setDataSet(&tmpSeriNo);
     Grid->setEditable(true);
+    Grid->groupPanel()->hide();
     Grid->view()->installEventFilter(this);
     if (!m_isWorkOrder && m_gc == QLatin1String("C")) {
         m_listButton = true;

@@ -65,6 +65,7 @@ Tftopluserino3::Tftopluserino3(const SeriNoSatiri& satir, QWidget* parent) : QDi
     Grid->setGridDef(sekil);
     Grid->setDataSet(&tmpSecSeri);
     Grid->setMultiSelect(QStringLiteral("SERINO"));
+    Grid->groupPanel()->hide();
 
     auto* ana = new QVBoxLayout(this);
     ana->addLayout(arac);

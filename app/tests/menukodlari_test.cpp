@@ -369,6 +369,8 @@ TEST_F(DispatchTest, WindowCodesToggleTheMenuTreeAndTheShortcutWindow)
 TEST_F(DispatchTest, SerialTrackingOpensFromItsCode)
 {
     user(QStringLiteral("99"));
+    firm->createTables({QStringLiteral("YRAPHAR"), QStringLiteral("YRAPHARM"), QStringLiteral("YSAHA")});
+    vx::testing::copyDeliveredRows(firm->db(), QStringLiteral("YRAPHARM"), QStringLiteral("RKODU='L_STOKHAR_SER'"));
     EXPECT_NO_THROW(u4fprg(QStringLiteral("0919")));
     ASSERT_EQ(openForms(), QStringList{"fserinotakip"});
     auto* f = qobject_cast<Tfserinotakip*>(window->MDIChildren().value(0)->widget());

@@ -1,6 +1,8 @@
 // Saves pictures of the serial entry dialog, the picker and the tracking window:
 // stock_shots <folder>; run under Xvfb.
+#include "core/dataset/dbdataset.h"
 #include "core/db/database.h"
+#include "framework/datagrid.h"
 #include "core/ui/dialoghost.h"
 #include "framework/vxapplication.h"
 #include "stock/serinotakip.h"
