@@ -4,6 +4,7 @@
 #include "core/db/query.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
+#include "framework/datasetmodel.h"
 #include "framework/dbcontrols.h"
 #include "framework/dblookupedit.h"
 #include "core/dmderi.h"
@@ -81,7 +82,7 @@ void Tfozelkod::MasterShow()
     TfBaseFormDBM::MasterShow();
     resize(550, 300);
     QPalette p = DBEdit1->palette();
-    p.setColor(QPalette::Base, QColor::fromRgb(colorRefToRgb(session().TemaRenkleri.NOTNULLFIELD)));
+    p.setColor(QPalette::Base, colorOfRef(session().TemaRenkleri.NOTNULLFIELD));
     DBEdit1->setPalette(p);
     if (Boy > 0) DBEdit1->setMaxLength(Boy);
     if (!baslik.isEmpty()) setWindowTitle(baslik);

@@ -24,11 +24,24 @@ inline QString numbers(int n)
     return QStringLiteral("WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I+1 FROM N WHERE I<%1) ").arg(n);
 }
 
+// The firms made so far, by engine; runAll drops them before the program ends, while Qt's
+// connection list still exists (a static left to the exit handlers outlives it).
+inline std::map<std::string, std::unique_ptr<testing::TempFirm>>& firms()
+{
+    static std::map<std::string, std::unique_ptr<testing::TempFirm>> made;
+    return made;
+}
+
+// Drops the firms while the application and its database drivers still live.
+inline void releaseFirms()
+{
+    firms().clear();
+}
+
 // The firm of an engine, made with `tables` and filled once by `fill`.
 inline testing::TempFirm* firm(const char* engine, const QStringList& tables, const std::function<void(Database&)>& fill)
 {
-    static std::map<std::string, std::unique_ptr<testing::TempFirm>> firms;
-    auto& f = firms[engine];
+    auto& f = firms()[engine];
     if (!f) {
         qputenv("VX_TEST_ENGINE", engine);
         f = std::make_unique<testing::TempFirm>();
@@ -98,7 +111,9 @@ inline int runAll(int argc, char** argv, const std::vector<Routine>& routines, b
     for (const char* engine : engines())
         for (const auto& [name, fn] : routines)
             benchmark::RegisterBenchmark((std::string(name) + "/" + engine).c_str(), fn, engine)->Unit(unit);
-    return run(argc, argv);
+    const int rc = run(argc, argv);
+    firms().clear();
+    return rc;
 }
 
 } // namespace vx::bench

@@ -1,5 +1,7 @@
 #include "framework/vxapplication.h"
 
+#include "core/db/database.h"
+#include "core/dmderi.h"
 #include "framework/guarded.h"
 #include "framework/icons.h"
 
@@ -8,6 +10,11 @@ namespace vx {
 VxApplication::VxApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     installProgramLook(*this);
+}
+
+VxApplication::~VxApplication()
+{
+    dbDeri().releaseConnection().reset();
 }
 
 bool VxApplication::notify(QObject* receiver, QEvent* event)

@@ -10,6 +10,8 @@ class VxApplication : public QApplication {
     Q_OBJECT
 public:
     VxApplication(int& argc, char** argv);
+    // Closes the firm's connection while Qt's SQL drivers still exist.
+    ~VxApplication() override;
     static VxApplication* instance() { return qobject_cast<VxApplication*>(QCoreApplication::instance()); }
 
     bool notify(QObject* receiver, QEvent* event) override;

@@ -1,4 +1,6 @@
 #include "core/dmderi.h"
+#include "core/dataset/datasource.h"
+#include "framework/dblookupedit.h"
 #include "framework/formregistry.h"
 #include "ledger/ledgerseams.h"
 #include "ledger/mhhesplan.h"
@@ -253,6 +255,41 @@ TEST_F(ChartForm, ATypedCodeOpensTheEntryPageAloneAndCancellingClosesIt)
     centres->btnpost->click();
     EXPECT_EQ(rows("SELECT MASMERKOD, USTMASKODU, ANAMASKODU, AKTIF FROM MHMASRAF WHERE MASMERKOD='GENEL.01'"),
               QStringList{"GENEL.01|GENEL|GENEL|E"});
+}
+
+TEST_F(ChartForm, ALookupEditsNewCodeIsEnteredAndHandedBack)
+{
+    accounts({"120", "120.01"});
+    // A voucher line's account, typed into its lookup edit.
+    MemDataSet line;
+    line.addField("HESAPKODU", u'V', 20);
+    line.Open();
+    line.Append();
+    DataSource src(&line);
+    QWidget owner;
+    TQDXDBComEdit5 e(&owner);
+    e.setDataSource(&src);
+    e.setDataField("HESAPKODU");
+    e.XlTable = "MHHESAPPLAN";
+    e.XlKey = "HESAPKODU";
+    e.wireLookup();
+    e.setText("120.01.009");
+    e.updateField();
+    dialogs.answer(mrYes);
+    e.KodKontrolExit();
+    EXPECT_EQ(dialogs.texts(), QStringList{"120.01.009\r\n\r\n Kod bulunamadı. Yeni Kayıt?"});
+    form = shown<TfMhHesPlan>();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheet1);
+    EXPECT_EQ(form->dSet.State(), DataSetState::Insert);
+    EXPECT_EQ(form->dSet.FieldByName("HESAPKODU").asString(), "120.01.009");
+    form->dSet.FieldByName("HESAPADI").setValue("Yeni müşteri");
+    dialogs.clear();
+    form->btnpost->click();
+    EXPECT_EQ(dialogs.texts(), QStringList{});
+    EXPECT_EQ(rows("SELECT HESAPKODU, USTHESAPKODU, AKTIF, HESAPTURU, HESAPTIPI FROM MHHESAPPLAN WHERE HESAPADI='Yeni müşteri'"),
+              QStringList{"120.01.009|120.01|E|2|99"});
+    EXPECT_EQ(line.FieldByName("HESAPKODU").asString(), "120.01.009");
 }
 
 TEST_F(ChartForm, TheSummaryOpensForTheAccountOnScreen)
