@@ -1,4 +1,5 @@
 #include "accounts/tests/printers.h"
+#include "core/dmderi.h"
 #include "messaging/sendsms.h"
 #include "messaging/smssaglayici.h"
 #include "messaging/tests/smsfixture.h"
@@ -33,6 +34,7 @@ public:
     void IdentityCheck() override {}
     void End() override
     {
+        EXPECT_FALSE(dbDeri().connection().inTransaction()) << "the provider was asked inside a transaction";
         if (m_numbers.isEmpty()) return;
         m_log.sends << m_numbers;
         if (m_log.sends.size() == m_log.errorOnSend) m_error = 7;
