@@ -509,6 +509,19 @@ void TfmhFisGririsi::mhfishekle()
 
 // --- save -----------------------------------------------------------------------------
 
+bool TfmhFisGririsi::evrakNoMevcut()
+{
+    // Whatever the type; a blank number and the placeholders never clash.
+    const QString evrak = mhfism.FieldByName(QStringLiteral("EVRAKNO")).asString();
+    if (evrak.trimmed().isEmpty() || evrak.left(10) == QLatin1String("XXXXXXXXXX")) return false;
+    Query q(*mhfism.Connection,
+            QStringLiteral("select count(*) as CNT from MHFISM where EVRAKNO=:EVRAKNO and FISNO<>:FISNO"));
+    q.bind(QStringLiteral("EVRAKNO"), evrak);
+    q.bind(QStringLiteral("FISNO"), mhfism.FieldByName(QStringLiteral("FISNO")).value());
+    q.exec();
+    return q.next() && q.value(0).toInt() > 0;
+}
+
 void TfmhFisGririsi::kayitReddi(const QString& text)
 {
     if (!text.isEmpty()) u4Uyari(text);
@@ -530,14 +543,7 @@ void TfmhFisGririsi::saveQuestions()
     if (!kaynakSor()) kayitReddi(QString());
     if (!u4DonemKontrol(mhfism.FieldByName(QStringLiteral("TARIH")).asDateTime())) kayitReddi(QString());
     if (mhfish.IsEmpty()) kayitReddi(QStringLiteral("Hareket girilmemiş"));
-    const QString evrak = mhfism.FieldByName(QStringLiteral("EVRAKNO")).asString();
-    if (!evrak.trimmed().isEmpty() && evrak.left(10) != QLatin1String("XXXXXXXXXX")) {
-        Query q(*mhfism.Connection, QStringLiteral("select count(*) as CNT from MHFISM where EVRAKNO=:EVRAKNO and FISNO<>:FISNO"));
-        q.bind(QStringLiteral("EVRAKNO"), evrak);
-        q.bind(QStringLiteral("FISNO"), mhfism.FieldByName(QStringLiteral("FISNO")).value());
-        q.exec();
-        if (q.next() && q.value(0).toInt() > 0) kayitReddi(QStringLiteral("Evrak no mevcut"));
-    }
+    if (evrakNoMevcut()) kayitReddi(QStringLiteral("Evrak no mevcut"));
     const auto fld = [this](const char* f) -> Field& { return mhfish.FieldByName(QLatin1String(f)); };
     for (int r = 1; r <= mhfish.RecordCount(); ++r) {
         mhfish.setRecNo(r);
@@ -576,14 +582,7 @@ void TfmhFisGririsi::dSetBeforePost()
     Query kilit(db, QStringLiteral("UPDATE NOLAR SET FLAGNO=FLAGNO WHERE FLAG=:FLAG"));
     kilit.bind(QStringLiteral("FLAG"), QStringLiteral("MHFISMFISNO"));
     kilit.exec();
-    const QString evrak = mhfism.FieldByName(QStringLiteral("EVRAKNO")).asString();
-    if (!evrak.trimmed().isEmpty() && evrak.left(10) != QLatin1String("XXXXXXXXXX")) {
-        Query q(db, QStringLiteral("select count(*) as CNT from MHFISM where EVRAKNO=:EVRAKNO and FISNO<>:FISNO"));
-        q.bind(QStringLiteral("EVRAKNO"), evrak);
-        q.bind(QStringLiteral("FISNO"), mhfism.FieldByName(QStringLiteral("FISNO")).value());
-        q.exec();
-        if (q.next() && q.value(0).toInt() > 0) throw SaveRefused(QStringLiteral("Evrak no mevcut"));
-    }
+    if (evrakNoMevcut()) throw SaveRefused(QStringLiteral("Evrak no mevcut"));
     const QString kosul = QStringLiteral("FISNO=") + mhfism.FieldByName(QStringLiteral("FISNO")).asString();
     u4LogKaydetBag(QStringLiteral("MHFISM"), kosul, QString(), QStringLiteral("U"), 0, false, db);
     Temp2Data();

@@ -88,6 +88,7 @@ protected:
 private:
     void lineLookup(const QString& field, const QString& table, const QString& mode);
     bool kaynakSor();
+    bool evrakNoMevcut();
     [[noreturn]] void kayitReddi(const QString& text);
     QString m_secilenTur;
 };

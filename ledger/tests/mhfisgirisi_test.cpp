@@ -1,4 +1,8 @@
+#include "core/db/dialect.h"
+#include "core/db/query.h"
 #include "core/db/schema.h"
+#include "core/db/transaction.h"
+#include "core/u4numara.h"
 #include "core/dmderi.h"
 #include "framework/formregistry.h"
 #include "ledger/mhfisgirisi.h"
@@ -378,6 +382,98 @@ TEST_F(VoucherForm, DeleteResetsOnlyItsOriginsRows)
     EXPECT_EQ(count("MHFISH"), 0);
     EXPECT_EQ(rows("SELECT BREFNO, MHFISNO FROM BANKAH ORDER BY BREFNO"), (QStringList{"1|0", "2|6"}));
     EXPECT_EQ(rows("SELECT MHFISNO FROM CARIHAR"), QStringList{"5"});
+}
+
+// A line the database refuses: the rewrite of a stored voucher rolls back whole.
+TEST_F(VoucherForm, AFailingLineInsertLeavesTheStoredVoucherUnchanged)
+{
+    if (db().dialect().engine() == Engine::SQLite) {
+        // A trigger body holds its own ";": past the one-statement check.
+        Query q(db());
+        ASSERT_TRUE(q.raw().exec("CREATE TRIGGER MHFISH_HATA BEFORE INSERT ON MHFISH WHEN NEW.ACIKLAMA='HATA' "
+                                 "BEGIN SELECT RAISE(ABORT, 'satir reddedildi'); END"));
+    } else {
+        db().exec("CREATE FUNCTION MHFISH_HATA() RETURNS trigger AS $$ BEGIN IF NEW.ACIKLAMA='HATA' THEN "
+                  "RAISE EXCEPTION 'satir reddedildi'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql");
+        db().exec("CREATE TRIGGER MHFISH_HATA BEFORE INSERT ON MHFISH FOR EACH ROW EXECUTE FUNCTION MHFISH_HATA()");
+    }
+    insert("MHFISM", {{"FISNO", 5}, {"FISTURU", "54"}, {"TARIH", vx::testing::day(2024, 3, 1)}, {"KAYNAK", "M"},
+                      {"TBORCTL", 10}, {"TALACAKTL", 10}});
+    insert("MHFISH", {{"REFNO", 1}, {"FISNO", 5}, {"SATIRNO", 1}, {"HESAPKODU", "120.01"}, {"DOVKOD", "TL"},
+                      {"DOVKUR", 1}, {"BORC", 10}, {"BORCTL", 10}});
+    insert("MHFISH", {{"REFNO", 2}, {"FISNO", 5}, {"SATIRNO", 2}, {"HESAPKODU", "600.01"}, {"DOVKOD", "TL"},
+                      {"DOVKUR", 1}, {"ALACAK", 10}, {"ALACAKTL", 10}, {"BA", 1}});
+    const QString all = "SELECT REFNO, SATIRNO, HESAPKODU, BORCTL, ALACAKTL FROM MHFISH ORDER BY REFNO";
+    const QStringList before = rows(all);
+    ASSERT_TRUE(open());
+    form->qry->Refresh();
+    ASSERT_TRUE(form->qry->Locate("FISNO", 5));
+    form->DBGrid1DblClick();
+    form->btnedit->click();
+    lines().Last();
+    type("ALACAK", 20);
+    lines().First();
+    type("BORC", 20);
+    type("ACIKLAMA", "HATA");
+    save();
+    EXPECT_EQ(dialogs.texts(), QStringList{kFailed});
+    EXPECT_EQ(form->lastSave(), RecordCycle::Result::Failed);
+    EXPECT_EQ(rows(all), before);
+    EXPECT_EQ(rows("SELECT TBORCTL, TALACAKTL FROM MHFISM"), QStringList{"10|10"});
+    // The lines stay as typed; without the refused text the save goes through.
+    ASSERT_EQ(lines().RecordCount(), 2);
+    lines().First();
+    type("ACIKLAMA", "Düzeltildi");
+    save();
+    EXPECT_EQ(form->lastSave(), RecordCycle::Result::Done);
+    EXPECT_EQ(rows("SELECT SATIRNO, BORCTL, ALACAKTL FROM MHFISH ORDER BY SATIRNO"), (QStringList{"1|20|0", "2|0|20"}));
+}
+
+// Runs a step of another user when a given text is shown.
+class RacingHost : public vx::testing::ScriptedDialogHost {
+public:
+    QString when;
+    std::function<void()> step;
+    int message(const QString& text, const QString& caption, int kind) override
+    {
+        if (text == when && step) std::exchange(step, nullptr)();
+        return ScriptedDialogHost::message(text, caption, kind);
+    }
+};
+
+// Another user saves a voucher with the same document number while this one answers the
+// unbalanced-total question: the number is checked again inside the save.
+TEST_F(VoucherForm, TwoUsersNeverStoreOneDocumentNumberTwice)
+{
+    std::unique_ptr<Database> other = firm.connect();
+    ASSERT_TRUE(open());
+    start("56");
+    const QString number = form->mhfism.FieldByName("EVRAKNO").asString();
+    type("HESAPKODU", "120.01");
+    type("BORC", 10);
+    RacingHost host;
+    host.when = "Borç Alacak toplamı eşit değil. Devam edecek misiniz?";
+    host.step = [&] {
+        Transaction t(*other);
+        const double fisNo = u4NumaraAlBag("MHFISMFISNO", "MHFISM", "FISNO", *other);
+        const double refNo = u4NumaraAlBag("MHFISHREFNO", "MHFISH", "REFNO", *other);
+        other->exec("INSERT INTO MHFISM (FISNO, FISTURU, EVRAKNO, KAYNAK) VALUES (:F, '54', :E, 'M')",
+                    {{"F", fisNo}, {"E", number}});
+        other->exec("INSERT INTO MHFISH (REFNO, FISNO) VALUES (:R, :F)", {{"R", refNo}, {"F", fisNo}});
+        t.commit();
+    };
+    host.answer(mrYes);
+    form->btnpost->click();
+    EXPECT_EQ(host.texts(), (QStringList{host.when, "Evrak no mevcut", kFailed}));
+    EXPECT_EQ(form->lastSave(), RecordCycle::Result::Failed);
+    EXPECT_EQ(rows("SELECT FISNO, EVRAKNO FROM MHFISM"), QStringList{"2|" + number});
+    // With another number the voucher saves under its own numbers.
+    form->mhfism.FieldByName("EVRAKNO").setValue(number + "9");
+    host.answer(mrYes);
+    form->btnpost->click();
+    EXPECT_EQ(form->lastSave(), RecordCycle::Result::Done);
+    EXPECT_EQ(rows("SELECT FISNO FROM MHFISM ORDER BY FISNO"), (QStringList{"1", "2"}));
+    EXPECT_EQ(value("SELECT COUNT(DISTINCT REFNO) FROM MHFISH").toInt(), count("MHFISH"));
 }
 
 TEST_F(VoucherForm, TheMenuOpensTheVoucherForm)
