@@ -127,6 +127,15 @@ void TfmhFisGririsi::MasterShow()
     GridDef shape;
     QString title, columns;
     u4ListeSahaYapBag(&shape, QStringLiteral("L_MHFISH"), title, columns, db);
+    // The account's name, a lookup of the line set, beside its code.
+    int at = 0;
+    while (at < shape.columns.size() && shape.columns[at].fieldName.compare(QLatin1String("HESAPKODU"), Qt::CaseInsensitive) != 0) ++at;
+    GridColumnDef ad;
+    ad.caption = QStringLiteral("Hesap Adı");
+    ad.fieldName = ad.source = QStringLiteral("HESAPADI");
+    ad.typeCode = QStringLiteral("V");
+    ad.width = 200;
+    if (!shape.columns.isEmpty()) shape.columns.insert(std::min(at + 1, int(shape.columns.size())), ad);
     if (!shape.columns.isEmpty()) cxGrid1->setGridDef(shape);
     cxGrid1->setColumnButton(QStringLiteral("HESAPKODU"), [this] { HESAPKODUButtonClick(); });
     cxGrid1->setColumnButton(QStringLiteral("DOVKOD"), [this] { DOVKODButtonClick(); });
