@@ -10,6 +10,7 @@
 #include "framework/registerforms.h"
 #include "framework/vxapplication.h"
 #include "ledger/registerforms.h"
+#include "messaging/registerforms.h"
 #include "reporting/registerforms.h"
 #include "stock/registerforms.h"
 #include "stockdocs/registerforms.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv)
     vx::registerFrameworkForms();
     vx::registerAdminForms();
     vx::registerReportingForms();
+    vx::registerMessagingForms();
     vx::registerAccountsForms();
     vx::registerStockForms();
     vx::registerStockDocsForms();

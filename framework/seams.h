@@ -44,9 +44,6 @@ struct Seams {
     Seam<void()> timerTicketFlashTimer{"timerTicketFlashTimer"};
     Seam<void()> TimerSaatTimer{"TimerSaatTimer"};
     Seam<void()> tbTicketClick{"tbTicketClick"};
-
-    // The SMS composer: owner, card type, recipients.
-    Seam<void(QWidget* Owner, const QString& KartTipi, const QStringList& Alicilar)> sendsmsAc{"sendsmsAc"};
 };
 
 Seams& seams();
