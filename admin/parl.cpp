@@ -299,7 +299,7 @@ void Tfparl::duzenle()
                 chosen = d.currentColor();
                 return int(mrOk);
             });
-            if (r == mrOk && chosen.isValid()) renkSec(int(colorRefToRgb(chosen.rgb() & 0xFFFFFF)));
+            if (r == mrOk && chosen.isValid()) renkSec(int(refOfColor(chosen)));
         }));
         ed = b;
     } else {

@@ -11,6 +11,7 @@
 #include "framework/seams.h"
 #include "framework/vxapplication.h"
 #include "ledger/registerforms.h"
+#include "messaging/registerforms.h"
 #include "reporting/registerforms.h"
 #include "stock/registerforms.h"
 #include "stockdocs/registerforms.h"
@@ -28,6 +29,7 @@ int main(int argc, char** argv)
     vx::registerFrameworkForms();
     vx::registerAdminForms();
     vx::registerReportingForms();
+    vx::registerMessagingForms();
     vx::registerAccountsForms();
     vx::registerStockForms();
     vx::registerStockDocsForms();

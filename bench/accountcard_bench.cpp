@@ -62,7 +62,7 @@ void cardSave(benchmark::State& state, const char* engine)
         f = vx::bench::firm(engine,
                             {"PARL", "YDOSYAL", "YSAHA", "YIND", "YINDFIELD", "NOLAR", "LOGBILGI", "YKILIT", "YITML",
                              "YITMLKD", "YRAPHAR", "YRAPHARM", "YETKI", "YETKIH", "KULLAN", "KULLANH", "OKOD", "KART",
-                             "SEMT", "SEHIR", "KOY", "KARTISK", "MHMASRAF", "CARIHAR"},
+                             "SEMT", "SEHIR", "KOY", "KARTISK", "MHMASRAF", "CARIHAR", "NOTYAZ"},
                             fill);
     } catch (const vx::DbError& e) {
         state.SkipWithError(e.message().toStdString().c_str());
@@ -136,5 +136,7 @@ int main(int argc, char** argv)
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime()
             ->Iterations(200);
-    return vx::bench::run(argc, argv);
+    const int rc = vx::bench::run(argc, argv);
+    vx::bench::releaseFirms();
+    return rc;
 }

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -32,6 +33,12 @@ inline std::map<std::string, std::unique_ptr<testing::TempFirm>>& firms()
     return made;
 }
 
+// Drops the firms while the application and its database drivers still live.
+inline void releaseFirms()
+{
+    firms().clear();
+}
+
 // The firm of an engine, made with `tables` and filled once by `fill`.
 inline testing::TempFirm* firm(const char* engine, const QStringList& tables, const std::function<void(Database&)>& fill)
 {
@@ -45,31 +52,15 @@ inline testing::TempFirm* firm(const char* engine, const QStringList& tables, co
     return f.get();
 }
 
-// Runs `call(db, i)` for i = 1, 2 ... on the firm with the session on it; a database
-// error ends the benchmark with its message.
-template <class Firm, class Call>
-void run(benchmark::State& state, Firm makeFirm, const QDate& today, Call call)
-{
-    testing::TempFirm* f = nullptr;
-    try {
-        f = makeFirm();
-    } catch (const DbError& e) {
-        state.SkipWithError(e.message().toStdString().c_str());
-        return;
-    }
-    testing::SessionScope scope(f->db(), QStringLiteral("99"), today);
-    int i = 0;
-    try {
-        for (auto _ : state) benchmark::DoNotOptimize(call(f->db(), ++i));
-    } catch (const DbError& e) {
-        state.SkipWithError(e.message().toStdString().c_str());
-    }
-}
+namespace detail {
+struct NoBare {};
+} // namespace detail
 
-// The same, with the bare form of the call through Qt SQL, `bare(db, i)`, run as many
-// times after it: anchor_ms and vs_anchor.
-template <class Firm, class Call, class Bare>
-void run(benchmark::State& state, Firm makeFirm, const QDate& today, Call call, Bare bare)
+// Runs `call(db, i)` for i = 1, 2 ... on the firm with the session on it; a database
+// error ends the benchmark with its message. With the bare form of the call through Qt
+// SQL, `bare(db, i)` runs as many times after it: anchor_ms and vs_anchor.
+template <class Firm, class Call, class Bare = detail::NoBare>
+void run(benchmark::State& state, Firm makeFirm, const QDate& today, Call call, Bare bare = {})
 {
     testing::TempFirm* f = nullptr;
     try {
@@ -91,10 +82,12 @@ void run(benchmark::State& state, Firm makeFirm, const QDate& today, Call call, 
         state.SkipWithError(e.message().toStdString().c_str());
         return;
     }
-    const int n = std::max(1, i);
-    int j = 0;
-    const double anchor = meanMs(n, [&] { benchmark::DoNotOptimize(bare(f->db(), ++j)); });
-    reportAnchor(state, ours / n, anchor);
+    if constexpr (!std::is_same_v<Bare, detail::NoBare>) {
+        const int n = std::max(1, i);
+        int j = 0;
+        const double anchor = meanMs(n, [&] { benchmark::DoNotOptimize(bare(f->db(), ++j)); });
+        reportAnchor(state, ours / n, anchor);
+    }
 }
 
 using Routine = std::pair<const char*, void (*)(benchmark::State&, const char*)>;

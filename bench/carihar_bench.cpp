@@ -77,10 +77,11 @@ void movementList(benchmark::State& state, const char* engine)
     vx::registerAccountsForms();
     QSqlQuery bare(db.handle());
     bare.prepare("SELECT * FROM CARIHAR WHERE HTARIH >= ? AND HTARIH < ? AND KODU = ? ORDER BY HTARIH, CREFNO LIMIT 200");
-    std::vector<double> ours, anchor;
+    std::vector<double> ours, anchor, opening;
     for (auto _ : state) {
         vx::bench::Stopwatch w;
         auto* form = vx::carikart2_carihar2Ac(QStringLiteral("C1"));
+        opening.push_back(w.ms());
         form->tbListe->click();
         vx::DataSet& d = *form->carihar;
         const int shown = std::min(200, d.RecordCount());
@@ -102,6 +103,7 @@ void movementList(benchmark::State& state, const char* engine)
     }
     vx::bench::reportAnchor(state, vx::bench::median(ours), vx::bench::median(anchor));
     state.counters["limit"] = kLimit;
+    state.counters["open_ms"] = vx::bench::median(opening); // the window alone, before its query
     state.counters["account_rows"] = db.scalar("SELECT COUNT(*) FROM CARIHAR WHERE KODU='C1'").toDouble();
 }
 
@@ -189,5 +191,7 @@ int main(int argc, char** argv)
             ->UseManualTime()
             ->Iterations(100);
     }
-    return vx::bench::run(argc, argv);
+    const int rc = vx::bench::run(argc, argv);
+    vx::bench::releaseFirms();
+    return rc;
 }

@@ -8,14 +8,17 @@
 #include "testing/sessionscope.h"
 #include "testing/testfirm.h"
 
-#include "benchmain.h"
+#include "benchsupport.h"
 
 #include <QByteArray>
+#include <QSqlError>
+#include <QSqlQuery>
 
 #include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 namespace {
 
@@ -81,46 +84,74 @@ vx::testing::TempFirm* firm(const char* engine)
     return f.get();
 }
 
-template <class Call>
-void run(benchmark::State& state, const char* engine, Call call)
+// `call(db, i)` for i = 1, 2 ...; with `bare(db, i)`, the check's statement through bare Qt
+// SQL, run as many times after it: anchor_ms and vs_anchor.
+template <class Call, class Bare = vx::bench::detail::NoBare>
+void run(benchmark::State& state, const char* engine, Call call, Bare bare = {})
 {
-    vx::testing::TempFirm* f = nullptr;
-    try {
-        f = firm(engine);
-    } catch (const vx::DbError& e) {
-        state.SkipWithError(e.message().toStdString().c_str());
-        return;
+    vx::bench::run(state, [engine] { return firm(engine); }, QDate(2026, 12, 19), call, bare);
+}
+
+// One statement and its values through bare Qt SQL (prepared once per text): its first value.
+double bareValue(vx::Database& db, const char* sql, const vx::Params& params)
+{
+    static std::map<std::pair<const vx::Database*, const char*>, std::unique_ptr<QSqlQuery>> prepared;
+    auto& q = prepared[{&db, sql}];
+    if (!q) {
+        q = std::make_unique<QSqlQuery>(db.handle());
+        q->setForwardOnly(true);
+        q->prepare(QString::fromUtf8(sql));
     }
-    vx::testing::SessionScope scope(f->db());
-    int i = 0;
-    try {
-        for (auto _ : state) benchmark::DoNotOptimize(call(f->db(), ++i));
-    } catch (const vx::DbError& e) {
-        state.SkipWithError(e.message().toStdString().c_str());
-    }
+    for (const auto& [k, v] : params) q->bindValue(u':' + k, v);
+    if (!q->exec()) throw vx::DbError(QStringLiteral("bare: ") + q->lastError().text());
+    const double v = q->next() ? q->value(0).toDouble() : 0;
+    q->finish();
+    return v;
 }
 
 void stockBalance(benchmark::State& state, const char* engine)
 {
-    run(state, engine, [](vx::Database&, int i) {
-        const QString stok = QStringLiteral("S%1").arg(i % kProducts);
-        const QString depot = QStringLiteral("D%1").arg((i / kProducts) % 4);
-        return vx::u4StokBakiyeKontrol(stok, depot, QString(), i, 0, 1, QStringLiteral("C"), false);
-    });
+    auto stok = [](int i) { return QStringLiteral("S%1").arg(i % kProducts); };
+    auto depot = [](int i) { return QStringLiteral("D%1").arg((i / kProducts) % 4); };
+    run(
+        state, engine,
+        [&](vx::Database&, int i) { return vx::u4StokBakiyeKontrol(stok(i), depot(i), QString(), i, 0, 1, QStringLiteral("C"), false); },
+        [&](vx::Database& db, int i) {
+            return bareValue(db,
+                             "SELECT COALESCE(SUM(CASE H.GC WHEN 'G' THEN H.MIKTAR*H.BCARPAN WHEN 'C' THEN -H.MIKTAR*H.BCARPAN END),0)"
+                             " AS BAKIYE, S.KRTSTOK, S.STOKTIPI FROM STOK S LEFT JOIN STOKHAR H ON H.STOKKOD=S.STOKKOD"
+                             " AND H.DEPOKOD=:DEPOKOD AND COALESCE(H.RAFKODU,'')=:RAFKODU AND H.REFNO<>:REFNO"
+                             " WHERE S.STOKKOD=:STOKKOD GROUP BY S.KRTSTOK, S.STOKTIPI",
+                             {{"DEPOKOD", depot(i)}, {"RAFKODU", QString("")}, {"REFNO", double(i)}, {"STOKKOD", stok(i)}});
+        });
 }
 
 void accountBalance(benchmark::State& state, const char* engine)
 {
-    run(state, engine, [](vx::Database&, int i) { return vx::u4CariBakiye(QStringLiteral("C%1").arg(i % kAccounts)); });
+    auto kodu = [](int i) { return QStringLiteral("C%1").arg(i % kAccounts); };
+    run(
+        state, engine, [&](vx::Database&, int i) { return vx::u4CariBakiye(kodu(i)); },
+        [&](vx::Database& db, int i) {
+            return bareValue(db,
+                             "SELECT (COALESCE(SUM(CASE BA WHEN 'A' THEN TUTARTL END),0)"
+                             " -COALESCE(SUM(CASE BA WHEN 'B' THEN TUTARTL END),0)) AS XBAKIYE FROM CARIHAR WHERE KODU=:KODU",
+                             {{"KODU", kodu(i)}});
+        });
 }
 
 void batchBalance(benchmark::State& state, const char* engine)
 {
-    run(state, engine, [](vx::Database&, int i) {
-        const int lot = i % kLots;
-        return vx::u4LotKontrol(QStringLiteral("Satış"), QStringLiteral("L%1").arg(lot),
-                                QStringLiteral("S%1").arg(lot % kProducts), kDate, 0, kRows / 2);
-    });
+    auto lot = [](int i) { return QStringLiteral("L%1").arg(i % kLots); };
+    auto stok = [](int i) { return QStringLiteral("S%1").arg((i % kLots) % kProducts); };
+    run(
+        state, engine,
+        [&](vx::Database&, int i) { return vx::u4LotKontrol(QStringLiteral("Satış"), lot(i), stok(i), kDate, 0, kRows / 2); },
+        [&](vx::Database& db, int i) {
+            return bareValue(db,
+                             "SELECT COALESCE(SUM(CASE GC WHEN 'G' THEN MIKTAR*BCARPAN WHEN 'C' THEN -MIKTAR*BCARPAN END),0)"
+                             " AS BAKIYE FROM STOKHAR WHERE LOTNO=:LOTNO AND STOKKOD=:STOKKOD AND TARIH<=:TARIH AND REFNO<:REFNO",
+                             {{"LOTNO", lot(i)}, {"STOKKOD", stok(i)}, {"TARIH", kDate}, {"REFNO", double(kRows / 2)}});
+        });
 }
 
 void orderFollowUp(benchmark::State& state, const char* engine)

@@ -8,8 +8,11 @@
 #include "core/db/transaction.h"
 #include "testing/testfirm.h"
 
-#include <benchmark/benchmark.h>
+#include "benchmain.h"
 
+#include <QSqlQuery>
+
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -79,10 +82,13 @@ void carryOver(benchmark::State& state, const char* engine)
     o.euroRate = 35;
     o.localCurrency = "TL";
     int n = 0;
+    double ours = 0;
     for (auto _ : state) {
         o.target = QStringLiteral("bench_devir_%1").arg(++n);
+        vx::bench::Stopwatch w;
         vx::PeriodCarryOver run(f->db(), o);
         run.run();
+        ours += w.ms();
         state.PauseTiming();
         vx::DatabaseServer s(vx::DatabaseServer::serverOf(f->db().info(), o.adminUser, QString()));
         s.drop(o.target);
@@ -90,6 +96,19 @@ void carryOver(benchmark::State& state, const char* engine)
     }
     state.counters["STOKHAR"] = stockRows();
     state.counters["CARIHAR"] = stockRows() / 5;
+    // The anchor: the balances it carries over (per item, depot and shelf; per account and
+    // currency), read by bare Qt SQL. The copies into the new database are not in it.
+    QSqlQuery stock(f->db().handle()), accounts(f->db().handle());
+    stock.setForwardOnly(true);
+    accounts.setForwardOnly(true);
+    stock.prepare("SELECT STOKKOD, DEPOKOD, RAFKODU, SUM(CASE GC WHEN 'G' THEN MIKTAR*BCARPAN ELSE -MIKTAR*BCARPAN END)"
+                  " FROM STOKHAR GROUP BY STOKKOD, DEPOKOD, RAFKODU");
+    accounts.prepare("SELECT KODU, DOVKOD, SUM(CASE BA WHEN 'A' THEN TUTAR ELSE -TUTAR END),"
+                     " SUM(CASE BA WHEN 'A' THEN TUTARTL ELSE -TUTARTL END) FROM CARIHAR GROUP BY KODU, DOVKOD");
+    vx::bench::reportAnchor(state, ours / std::max(1, n), vx::bench::meanMs(2, [&] {
+        vx::bench::bareRead(stock);
+        vx::bench::bareRead(accounts);
+    }));
 }
 
 } // namespace

@@ -240,6 +240,7 @@ void BM_ScrollEndToEndMemory(benchmark::State& state)
     double after = 0;
     for (auto _ : state) {
         Screen s = open();
+        waitForCount(*s.grid); // the scroll bar's range: every row
         vx::DataSetModel* m = s.grid->model();
         qsizetype chars = 0;
         for (int r = 0; r < m->rowCount(); ++r) {
@@ -250,6 +251,7 @@ void BM_ScrollEndToEndMemory(benchmark::State& state)
             }
         }
         benchmark::DoNotOptimize(chars);
+        if (m->rowCount() != kRows) state.SkipWithError("not every row");
         after = residentMb();
     }
     state.counters["rss_before_MB"] = before;

@@ -104,7 +104,7 @@ void timed(benchmark::State& state, const QString& anchorSql, Setup setup, Op op
 void BM_OpenToFirstPage(benchmark::State& state)
 {
     firm();
-    timed(state, barePage("ORDER BY KODU, REFNO"), list, [](vx::TableDataSet& d) {
+    timed(state, barePage("ORDER BY KODU"), list, [](vx::TableDataSet& d) {
         d.Open();
         qsizetype chars = 0;
         for (int r = 0; r < 200; ++r)
@@ -123,7 +123,7 @@ void BM_Count(benchmark::State& state)
 void BM_JumpToLastPage(benchmark::State& state)
 {
     firm();
-    timed(state, barePage("ORDER BY KODU DESC, REFNO DESC"), [] { auto d = list(); d->Open(); d->RecordCount(); return d; }, [](vx::TableDataSet& d) {
+    timed(state, barePage("ORDER BY KODU DESC"), [] { auto d = list(); d->Open(); d->RecordCount(); return d; }, [](vx::TableDataSet& d) {
         d.Last();
         readPage(d, d.RecordCount() - 200);
     });
@@ -132,7 +132,7 @@ void BM_JumpToLastPage(benchmark::State& state)
 void BM_PrefixSearchToItsRow(benchmark::State& state)
 {
     firm();
-    timed(state, barePage("WHERE KODU >= 'K15432' ORDER BY KODU, REFNO"), [] { auto d = list(); d->Open(); return d; }, [](vx::TableDataSet& d) {
+    timed(state, barePage("WHERE KODU >= 'K15432' ORDER BY KODU"), [] { auto d = list(); d->Open(); return d; }, [](vx::TableDataSet& d) {
         const int row = d.findPrefix("KODU", "k15432");
         d.setRecNo(row + 1);
         benchmark::DoNotOptimize(d.FieldByName("KODU").asString());
@@ -142,7 +142,7 @@ void BM_PrefixSearchToItsRow(benchmark::State& state)
 void BM_LocateByKeyAfterRequery(benchmark::State& state)
 {
     firm();
-    timed(state, barePage("ORDER BY KODU, REFNO"), [] { auto d = list(); d->Open(); return d; }, [](vx::TableDataSet& d) {
+    timed(state, barePage("ORDER BY KODU"), [] { auto d = list(); d->Open(); return d; }, [](vx::TableDataSet& d) {
         d.Refresh();
         d.Locate("REFNO", 654321);
         benchmark::DoNotOptimize(d.RecNo());

@@ -23,7 +23,12 @@ QString defaultDisplayFormat(QChar type)
 
 QColor colorOfRef(unsigned ref)
 {
-    return QColor(int(ref & 0xFF), int((ref >> 8) & 0xFF), int((ref >> 16) & 0xFF));
+    return QColor::fromRgb(colorRefToRgb(ref));
+}
+
+unsigned refOfColor(const QColor& c)
+{
+    return colorRefToRgb(c.rgb() & 0xFFFFFF);
 }
 
 QString DataSetModel::displayText(const QVariant& v, QChar type, const QString& format)

@@ -101,5 +101,7 @@ private:
 QString defaultDisplayFormat(QChar type);
 // A COLORREF theme colour (0x00BBGGRR).
 QColor colorOfRef(unsigned ref);
+// The stored COLORREF of a colour.
+unsigned refOfColor(const QColor& c);
 
 } // namespace vx

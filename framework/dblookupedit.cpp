@@ -2,6 +2,7 @@
 
 #include <QPointer>
 
+#include "framework/datasetmodel.h"
 #include "core/dataset/dataset.h"
 #include "core/dataset/datasource.h"
 #include "core/db/dberror.h"
@@ -20,16 +21,6 @@
 namespace vx {
 
 namespace {
-
-QColor colourOf(int c)
-{
-    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-}
-
-int colourRef(const QColor& c)
-{
-    return c.red() | (c.green() << 8) | (c.blue() << 16);
-}
 
 QString fieldText(DataSet* d, const char* name)
 {
@@ -134,19 +125,19 @@ bool LookupEditBase::isColourEdit() const
 
 int LookupEditBase::RenkSec(int Colour)
 {
-    QColorDialog dlg(colourOf(Colour), this);
+    QColorDialog dlg(colorOfRef(unsigned(Colour)), this);
     dlg.setObjectName(QStringLiteral("RenkSec"));
     dlg.setWindowTitle(QStringLiteral("Renk Seçimi"));
     const int r = dialogHost().modal(QStringLiteral("RenkSec"), [&dlg] { return dlg.exec() == QDialog::Accepted ? mrOk : mrCancel; });
     if (r != mrOk || !dlg.currentColor().isValid()) return Colour;
-    return colourRef(dlg.currentColor());
+    return int(refOfColor(dlg.currentColor()));
 }
 
 void LookupEditBase::renkGoster(int Colour)
 {
     QPalette p = palette();
-    p.setColor(QPalette::Base, colourOf(Colour));
-    p.setColor(QPalette::Text, colourOf(Colour));
+    p.setColor(QPalette::Base, colorOfRef(unsigned(Colour)));
+    p.setColor(QPalette::Text, colorOfRef(unsigned(Colour)));
     setPalette(p);
 }
 

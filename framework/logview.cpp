@@ -1,5 +1,6 @@
 #include "framework/logview.h"
 
+#include "framework/datasetmodel.h"
 #include "framework/datagrid.h"
 #include "framework/dbcontrols.h"
 #include "framework/openform.h"
@@ -105,7 +106,7 @@ void TfLogViewM::MasterShow()
     TfBaseFormDBM::MasterShow();
     lookupFields();
     for (QToolButton* b : {btnyeni, btniptal, btnedit, btnpost, btncancel}) b->setVisible(false);
-    const QColor ro = QColor::fromRgb(colorRefToRgb(session().SaltOkunurRenk));
+    const QColor ro = colorOfRef(session().SaltOkunurRenk);
     for (QWidget* w : TabGecmis->findChildren<QWidget*>(QRegularExpression(QStringLiteral("^edt_"))))
         w->setStyleSheet(QStringLiteral("background-color:%1").arg(ro.name()));
     if (DosyaAdi.compare(kTeklifLog, Qt::CaseInsensitive) != 0) removeMissingLabels();

@@ -1,5 +1,6 @@
 #include "framework/u4ekranyap.h"
 
+#include "framework/datasetmodel.h"
 #include "core/dataset/dataset.h"
 #include "core/dataset/datasource.h"
 #include "core/dict/screendesign.h"
@@ -34,7 +35,7 @@ void addTag(QWidget* w, int bit)
 
 void paint(QWidget* w, unsigned colorRef)
 {
-    u4KontrolBoya(w, QColor::fromRgb(colorRefToRgb(colorRef)));
+    u4KontrolBoya(w, colorOfRef(colorRef));
 }
 
 QFont bold(const QWidget* w)

@@ -1,5 +1,6 @@
 #include "framework/u4pencere.h"
 
+#include "framework/datasetmodel.h"
 #include "core/session.h"
 #include "framework/menu.h"
 
@@ -45,8 +46,8 @@ bool u4GradyanBoya(QPainter& DC, const QWidget* Control, unsigned Colour1, unsig
     if (!DC.isActive() || !Control) return false;
     const int w = Control->width();
     const int h = Control->height();
-    const QColor c1 = QColor::fromRgb(colorRefToRgb(Colour1));
-    const QColor c2 = QColor::fromRgb(colorRefToRgb(Colour2));
+    const QColor c1 = colorOfRef(Colour1);
+    const QColor c2 = colorOfRef(Colour2);
     QRect area;
     QLinearGradient g;
     if (Direction == 1) {

@@ -317,6 +317,15 @@ void Tfrapharm_lst::FormShow()
     dizayn.RaporKodu = RaporKodu;
     dizayn.DizaynGrubu = DizaynGrubu;
     dizayn.hazirla();
+    // No number given: the layout the lists use (the one marked default, else "01").
+    if (RaporNo.trimmed().isEmpty()) {
+        const QVariant marked = dbDeri().connection().scalar(
+            QStringLiteral("select RAPNO from YRAPHAR where RKODU=:RKODU and SECTIP=:SECTIP and DEFRAP=:DEFRAP "
+                           "order by RAPHARNO"),
+            {{QStringLiteral("RKODU"), RaporKodu}, {QStringLiteral("SECTIP"), QStringLiteral("M")},
+             {QStringLiteral("DEFRAP"), QStringLiteral("E")}});
+        RaporNo = marked.isNull() || !marked.isValid() ? QStringLiteral("01") : marked.toString();
+    }
     dizayn.oku(RaporNo);
     DataSet& rows = dizayn.rows;
     rows.FieldByName(QStringLiteral("SAHA")).OnChange = [this](Field& f) {

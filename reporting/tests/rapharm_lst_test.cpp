@@ -223,6 +223,10 @@ TEST_F(ListeDizayniTest, TheBaseFormsSeamOpensTheDesigner)
     });
     formSeams().Tfrapharm_lst(nullptr, "Cari Hareket", "L_CARIHAR2", "01", "L");
     EXPECT_TRUE(shown);
+    // Without a number (the record history list) the layout the lists use is shown.
+    shown = false;
+    formSeams().Tfrapharm_lst(nullptr, "Cari Hareket", "L_CARIHAR2", QString(), "L");
+    EXPECT_TRUE(shown);
     resetSeams();
 }
 
