@@ -20,6 +20,7 @@
 #include "framework/u4pencere.h"
 #include "ledger/registerforms.h"
 #include "messaging/registerforms.h"
+#include "stock/serinotakip.h"
 
 #include <QHash>
 #include <QMdiSubWindow>
@@ -232,7 +233,7 @@ std::vector<MenuCode> buildMenuCodes()
         waiting("0912", "M_RAF_TRANSFER", "furetimharAc: kind \"15\", screen \"0044\", query dialog first, owner"),
         waiting("0914", "M_STOK_SAYIM", "sayimAc()"),
         waiting("0915", "M_SAYIM_FISLERI", "furetimharAc: kind \"13\", screen \"0059\", query dialog first, owner"),
-        waiting("0919", "M_STOK_SERINOTAKIP", "serinotakipAc: no account, no document"),
+        run("0919", "M_STOK_SERINOTAKIP", [] { serinotakipAc(QString(), QString()); }),
         waiting("0920", "M_STOK_BARKODBAS", "stok_barkodbasAc()"),
         form("092201", "M_STOK_DEPODURUM", "Tfsdepodurum", kNonModal),
         run("092202", "M_STOK_DEPOBAKIYE", [] { sordepodurumAc(QString()); }),

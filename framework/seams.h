@@ -45,8 +45,6 @@ struct Seams {
     Seam<void()> TimerSaatTimer{"TimerSaatTimer"};
     Seam<void()> tbTicketClick{"tbTicketClick"};
 
-    // Creates the serial-number picker that lives until the program ends.
-    Seam<void()> Tftopluserino3{"Tftopluserino3"};
 };
 
 Seams& seams();

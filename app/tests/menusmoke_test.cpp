@@ -87,6 +87,7 @@ const Row kRows[] = {
     {"0907", Opens::Mdi, "TfStokRaf", true},
     {"0908", Opens::Mdi, "TfDepo", true},
     {"092201", Opens::Nothing, "Tfsdepodurum", false},
+    {"0919", Opens::Mdi, "Tfserinotakip", false},
     {"092202", Opens::Mdi, "Tfsordepodurum", false},
     {"092212", Opens::Nothing, "Tfrapstokortsatsure", false},
     {"111304", Opens::Nothing, "Tfsiptakip", false},
