@@ -8,9 +8,9 @@
 #include "framework/menu.h"
 #include "framework/qtdialoghost.h"
 #include "framework/registerforms.h"
-#include "framework/seams.h"
 #include "framework/vxapplication.h"
 #include "ledger/registerforms.h"
+#include "messaging/registerforms.h"
 #include "reporting/registerforms.h"
 #include "stock/registerforms.h"
 #include "stockdocs/registerforms.h"
@@ -28,6 +28,7 @@ int main(int argc, char** argv)
     vx::registerFrameworkForms();
     vx::registerAdminForms();
     vx::registerReportingForms();
+    vx::registerMessagingForms();
     vx::registerAccountsForms();
     vx::registerStockForms();
     vx::registerStockDocsForms();
@@ -39,7 +40,6 @@ int main(int argc, char** argv)
     if (app.arguments().contains(QStringLiteral("--demo"))) vx::offerDemoFirm();
 
     vx::Tfmenu menu;
-    vx::seams().Tftopluserino3();
     // Without a window manager a maximised window keeps its default size.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) menu.setGeometry(screen->availableGeometry());
     menu.showMaximized();

@@ -19,6 +19,8 @@
 #include "framework/u4menu.h"
 #include "framework/u4pencere.h"
 #include "ledger/registerforms.h"
+#include "messaging/registerforms.h"
+#include "stock/serinotakip.h"
 
 #include <QHash>
 #include <QMdiSubWindow>
@@ -129,6 +131,7 @@ std::vector<MenuCode> buildMenuCodes()
     registerCodeTableForms();
     registerAccountsForms();
     registerLedgerForms();
+    registerMessagingForms();
     return {
         // Servis
         waiting("0201", "M_SRV_EKIP", "EkipTakipAc()"),
@@ -230,7 +233,7 @@ std::vector<MenuCode> buildMenuCodes()
         waiting("0912", "M_RAF_TRANSFER", "furetimharAc: kind \"15\", screen \"0044\", query dialog first, owner"),
         waiting("0914", "M_STOK_SAYIM", "sayimAc()"),
         waiting("0915", "M_SAYIM_FISLERI", "furetimharAc: kind \"13\", screen \"0059\", query dialog first, owner"),
-        waiting("0919", "M_STOK_SERINOTAKIP", "serinotakipAc: no account, no document"),
+        run("0919", "M_STOK_SERINOTAKIP", [] { serinotakipAc(QString(), QString()); }),
         waiting("0920", "M_STOK_BARKODBAS", "stok_barkodbasAc()"),
         form("092201", "M_STOK_DEPODURUM", "Tfsdepodurum", kNonModal),
         run("092202", "M_STOK_DEPOBAKIYE", [] { sordepodurumAc(QString()); }),
@@ -459,7 +462,7 @@ std::vector<MenuCode> buildMenuCodes()
         report("260502", "R_EGITIMMUSL", "M_EGITIMMUSL"),
         // İletişim
         waiting("3001", "M_ILET_MAIL", "MailCenterAc()"),
-        run("3002", "M_ILET_SMS", [] { seams().sendsmsAc(fmenu, QStringLiteral("K"), QStringList()); }),
+        run("3002", "M_ILET_SMS", [] { sendsmsAcSeam()({QString()}, {QString()}, {QString()}, QStringLiteral("K"), QString(), QString(), 0, 0, 0, fmenu, false); }),
         waiting("3004", "M_ILET_FAKS", "FaxCenterAc()"),
         form("3006", "M_ILET_MESAJ", "Tfmsgekr", kNonModal),
         waiting("3008", "M_ANIMSATICI", "animsatici_2Ac: list mode, default date OturumTarihi, owner"),
@@ -492,7 +495,7 @@ std::vector<MenuCode> buildMenuCodes()
         declared("311312"),
         declared("311313"),
         declared("311314"),
-        waiting("311315", "M_ILET_SMSHESAP", "smshesapAc()"),
+        declared("311315"),
         waiting("311316", "M_SRV_PRIMKOD", "servisprimkodlariAc: list mode"),
         declared("311317"),
         declared("311318"),
@@ -558,7 +561,7 @@ bool menuCodeBuilt(const QString& Code)
 {
     const MenuCode* entry = findMenuCode(Code);
     if (!entry || !entry->action) return false;
-    if (Code == QLatin1String("3002")) return seams().sendsmsAc.installed();
+    if (Code == QLatin1String("3002")) return sendsmsAcSeam().installed();
     return entry->formClass.isEmpty() || formClassRegistered(entry->formClass);
 }
 

@@ -14,6 +14,12 @@ Seam<MailsendAcFn>& mailsendAcSeam()
     return seam;
 }
 
+Seam<SendsmsAcFn>& sendsmsAcSeam()
+{
+    static Seam<SendsmsAcFn> seam("sendsmsAc");
+    return seam;
+}
+
 Seam<GorusmelerAcFn>& gorusmelerAcSeam()
 {
     static Seam<GorusmelerAcFn> seam("gorusmelerAc");

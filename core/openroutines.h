@@ -33,6 +33,13 @@ using MailsendAcFn = QWidget*(const QStringList& Kodlar, const QStringList& Adla
                               const QString& EkDosya, bool HemenGonder);
 Seam<MailsendAcFn>& mailsendAcSeam();
 
+// The SMS composer: recipient codes, names and numbers (parallel), card type, activity code,
+// text, TEKLIFNO, PAZPRJMNO, SIPNO, calling form, send at once.
+using SendsmsAcFn = void(const QStringList& Kodlar, const QStringList& Adlar, const QStringList& Numaralar,
+                         const QString& KartTip, const QString& Aktivite, const QString& Mesaj, double TeklifNo,
+                         double PazPrjNo, double SipNo, QWidget* Owner, bool Hemen);
+Seam<SendsmsAcFn>& sendsmsAcSeam();
+
 // Forms of later subsystems that the account card and its lists open. Each names its
 // arguments in the order the form's own open routine takes them.
 

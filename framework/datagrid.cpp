@@ -769,7 +769,9 @@ void DataGrid::followDataSet()
     const QRect shown = m_view->viewport()->rect();
     const QRect at = m_view->visualRect(i);
     const bool onScreen = at.isValid() && shown.contains(at);
-    if (m_view->currentIndex() != i) m_view->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    if (m_view->currentIndex() != i)
+        m_view->selectionModel()->setCurrentIndex(i, multiSelect() ? QItemSelectionModel::NoUpdate
+                                                                   : QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     const int first = m_view->rowAt(0);
     const int last = m_view->rowAt(shown.height() - 1);
     const bool near = first >= 0 && row >= first - 1 && (last < 0 || row <= last + 1);
@@ -868,7 +870,83 @@ bool DataGrid::sortBy(const QString& fieldName, bool descending)
         }
     }
     applyColumnLook();
+    selectionToView();
     return true;
+}
+
+// --- Several rows selected ------------------------------------------------------------------
+
+void DataGrid::setMultiSelect(const QString& keyField)
+{
+    m_multiKey = keyField;
+    m_selected.clear();
+    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_view->setSelectionMode(multiSelect() ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+    disconnect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this, nullptr);
+    if (multiSelect())
+        connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { selectionFromView(); });
+    selectionToView();
+}
+
+QString DataGrid::rowKey(int row) const
+{
+    const DataSet* d = dataSet();
+    if (!d || !d->Active()) return QString();
+    const Field* f = d->FindField(m_multiKey);
+    return f ? d->rowValue(row, *f).toString() : QString();
+}
+
+void DataGrid::selectionFromView()
+{
+    if (m_selecting || !multiSelect()) return;
+    m_selected.clear();
+    for (const QModelIndex& i : m_view->selectionModel()->selectedRows()) m_selected.insert(rowKey(i.row()));
+}
+
+void DataGrid::selectionToView()
+{
+    if (!multiSelect()) return;
+    QScopedValueRollback guard(m_selecting, true);
+    QItemSelection sel;
+    const int rows = m_model->rowCount();
+    const int last = std::max(0, m_model->columnCount() - 1);
+    for (int r = 0; r < rows; ++r)
+        if (m_selected.contains(rowKey(r))) sel.select(m_model->index(r, 0), m_model->index(r, last));
+    m_view->selectionModel()->select(sel, QItemSelectionModel::ClearAndSelect);
+}
+
+void DataGrid::selectAllRows()
+{
+    const DataSet* d = dataSet();
+    if (!multiSelect() || !d || !d->Active()) return;
+    for (int r = 0; r < d->RecordCount(); ++r) m_selected.insert(rowKey(r));
+    selectionToView();
+}
+
+void DataGrid::clearRowSelection()
+{
+    m_selected.clear();
+    selectionToView();
+}
+
+void DataGrid::setRowSelected(int row, bool on)
+{
+    if (!multiSelect()) return;
+    if (on) m_selected.insert(rowKey(row));
+    else m_selected.remove(rowKey(row));
+    selectionToView();
+}
+
+QStringList DataGrid::selectedKeys() const
+{
+    QStringList out;
+    const DataSet* d = dataSet();
+    if (!multiSelect() || !d || !d->Active()) return out;
+    for (int r = 0; r < d->RecordCount(); ++r) {
+        const QString k = rowKey(r);
+        if (m_selected.contains(k)) out << k;
+    }
+    return out;
 }
 
 // --- Grouping -----------------------------------------------------------------------------------

@@ -24,6 +24,7 @@
 
 #include <QAbstractItemModel>
 #include <QHash>
+#include <QSet>
 #include <QPointer>
 #include <QTimer>
 #include <QVariant>
@@ -117,6 +118,17 @@ public:
     QString sortField() const { return m_sortField; }
     bool sortDescending() const { return m_sortDesc; }
 
+    // Several whole rows selected at once (click with Ctrl or Shift, or the calls below).
+    // The selection is held by the value of `keyField`, so a re-sort keeps it; an empty
+    // name goes back to one row.
+    void setMultiSelect(const QString& keyField);
+    bool multiSelect() const { return !m_multiKey.isEmpty(); }
+    void selectAllRows();
+    void clearRowSelection();
+    void setRowSelected(int row, bool on); // row of the dataset, from 0
+    // The key values of the selected rows, in the dataset's row order.
+    QStringList selectedKeys() const;
+
     // Grouping by the field shown in a column; an empty name ends it.
     bool groupBy(const QString& fieldName);
     QString groupField() const { return m_groupField; }
@@ -208,8 +220,15 @@ private:
     QWidget* m_footer;
     std::unique_ptr<Link> m_link;
 
+    void selectionFromView();
+    void selectionToView();
+    QString rowKey(int row) const;
+
     QString m_sortField;
     bool m_sortDesc = false;
+    QString m_multiKey;
+    QSet<QString> m_selected;
+    bool m_selecting = false;
     QString m_groupField;
     bool m_following = false; // re-entrancy guard between view and cursor
     QString m_search;

@@ -1,4 +1,5 @@
 #include "framework/menu.h"
+#include "core/openroutines.h"
 
 #include "core/dataset/dbdataset.h"
 #include "core/db/turkish.h"
@@ -685,7 +686,7 @@ void Tfmenu::tBHesapClick()
 
 void Tfmenu::tbSMSClick()
 {
-    seams().sendsmsAc(this, QStringLiteral("K"), QStringList());
+    sendsmsAcSeam()({QString()}, {QString()}, {QString()}, QStringLiteral("K"), QString(), QString(), 0, 0, 0, this, false);
 }
 
 void Tfmenu::ToolButton20Click()

@@ -9,7 +9,7 @@ namespace vx {
 //     void registerAccountsForms()
 //     {
 //         registerFormClass(QStringLiteral("Tfcarikart2"), [] { return new Tfcarikart2; });
-//         seams().sendsmsAc = sendsmsAc;
+//         carikart2AcSeam() = carikart2Ac;
 //     }
 
 // The framework: the menu builder, the opener of form classes by name, the main window's

@@ -45,10 +45,6 @@ struct Seams {
     Seam<void()> TimerSaatTimer{"TimerSaatTimer"};
     Seam<void()> tbTicketClick{"tbTicketClick"};
 
-    // The SMS composer: owner, card type, recipients.
-    Seam<void(QWidget* Owner, const QString& KartTipi, const QStringList& Alicilar)> sendsmsAc{"sendsmsAc"};
-    // Creates the serial-number picker that lives until the program ends.
-    Seam<void()> Tftopluserino3{"Tftopluserino3"};
 };
 
 Seams& seams();

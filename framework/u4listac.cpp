@@ -128,6 +128,15 @@ ListeSorgusu listeSorgusu(Database& db, const ListeTanimi& t, const QString& Ara
     ListeSorgusu s;
     if (!t.Select.trimmed().isEmpty()) {
         s.sql = t.Select;
+        // A select text's parameters take the caller's fields with their types.
+        for (const QString& name : db.prepared(s.sql).names) {
+            bool bound = false;
+            for (const auto& p : s.params) bound = bound || p.first.compare(name, Qt::CaseInsensitive) == 0;
+            if (bound) continue;
+            Field* f = t.CallerDataSet ? t.CallerDataSet->FindField(name) : nullptr;
+            if (!f) throw DbError(QStringLiteral("Liste koşulundaki %1 parametresinin değeri yok.").arg(name), s.sql);
+            s.params.push_back({name, f->value()});
+        }
         return s;
     }
     s.kosul = QStringLiteral("1=1");

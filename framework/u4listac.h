@@ -91,7 +91,8 @@ struct ListeTanimi {
 // The list statement: SelectText as it is, or the layout's columns (with the key fields in
 // front) from the table, the filter, top-level systems only for TEKNIKT, the server-side
 // search term "field LIKE :VX_ARAMA" with "%" + AramaMetni + "%" bound, ordered by the
-// search field. Every other parameter takes the caller's field of the same name as text.
+// search field. Every other parameter takes the caller's field of the same name as text;
+// those of a select text take the field's typed value.
 ListeSorgusu listeSorgusu(Database& db, const ListeTanimi& t, const QString& AramaAlani,
     const QString& AramaMetni = QString());
 

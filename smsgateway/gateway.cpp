@@ -90,6 +90,35 @@ std::string Gateway::sendsms(
     return std::move(*reply);
 }
 
+std::string Gateway::sendtext(const std::string& UserName, const std::string& Password, const std::string& Text,
+    const std::string& Numbers, const std::string& Originator, const std::string& SDate)
+{
+    replied_ = false;
+    if (Numbers.find_first_not_of(" ,") == std::string::npos)
+        return emptyBasket;
+    const auto count = xmlCharacterCount(Text);
+    if (!count)
+        return failed;
+    std::string document;
+    try {
+        // The blanks between the elements are those the gateway's send document carries.
+        document = "<MainmsgBody>  " + element("UserName", UserName) + "  " + element("PassWord", Password)
+            + "  <Action>" + (*count > MSGSize ? "40" : "0") + "</Action>  " + element("Mesgbody", Text)
+            + "  <Numbers>";
+        if (!xmlCharacterCount(Numbers))
+            throw BadValue{};
+        document += xmlEscape(Numbers) + "  </Numbers>  " + element("Originator", Originator);
+        if (!SDate.empty())
+            document += "  " + element("SDate", SDate);
+        document += "</MainmsgBody>";
+    } catch (const BadValue&) {
+        return failed;
+    }
+    std::optional<std::string> reply = postToGateway(settings_, document);
+    replied_ = reply.has_value();
+    return reply ? std::move(*reply) : failed;
+}
+
 std::string Gateway::getmsgstatus(const std::string& UserName, const std::string& Password, const std::string& MSGID)
 {
     return query(UserName, Password, "3", {{"MsgID", &MSGID}});

@@ -42,6 +42,11 @@ public:
     // refusal), so a failed send can be repeated.
     std::string sendsms(const std::string& UserName, const std::string& Password, const std::string& Originator,
         const std::string& SDate);
+    // One text to many numbers in one request: Action "0" up to 160 characters, "40" above;
+    // Numbers joined by ","; SDate (ddMMyyyyHHmm) only when scheduled. The basket is not
+    // touched. "-2" when no number is given.
+    std::string sendtext(const std::string& UserName, const std::string& Password, const std::string& Text,
+        const std::string& Numbers, const std::string& Originator, const std::string& SDate);
     std::string getmsgstatus(const std::string& UserName, const std::string& Password, const std::string& MSGID);
     std::string getmsgstatusundelivered(
         const std::string& UserName, const std::string& Password, const std::string& MSGID);

@@ -123,6 +123,14 @@ char* Gateway_sendsms(QuobitSMSGateway* gateway, const char* UserName, const cha
         [&](Gateway& g) { return g.sendsms(text(UserName), text(Password), text(Originator), text(SDate)); });
 }
 
+char* Gateway_sendtext(QuobitSMSGateway* gateway, const char* UserName, const char* Password, const char* Text,
+    const char* Numbers, const char* Originator, const char* SDate)
+{
+    return guarded(gateway, [&](Gateway& g) {
+        return g.sendtext(text(UserName), text(Password), text(Text), text(Numbers), text(Originator), text(SDate));
+    });
+}
+
 char* Gateway_getmsgstatus(QuobitSMSGateway* gateway, const char* UserName, const char* Password, const char* MSGID)
 {
     return guarded(gateway, [&](Gateway& g) { return g.getmsgstatus(text(UserName), text(Password), text(MSGID)); });

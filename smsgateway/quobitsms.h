@@ -48,6 +48,10 @@ QUOBITSMS_API void Gateway_clearsmsbasket(QuobitSMSGateway* gateway);
 QUOBITSMS_API int Gateway_addtosmsbasket(QuobitSMSGateway* gateway, const char* MsgBody, const char* GSMNo);
 QUOBITSMS_API char* Gateway_sendsms(QuobitSMSGateway* gateway, const char* UserName, const char* Password,
     const char* Originator, const char* SDate);
+/* One text to the numbers joined by "," in one request (Action "0" up to 160
+ * characters, "40" above); SDate ddMMyyyyHHmm, or empty to send now. "-2" for no number. */
+QUOBITSMS_API char* Gateway_sendtext(QuobitSMSGateway* gateway, const char* UserName, const char* Password,
+    const char* Text, const char* Numbers, const char* Originator, const char* SDate);
 QUOBITSMS_API char* Gateway_getmsgstatus(
     QuobitSMSGateway* gateway, const char* UserName, const char* Password, const char* MSGID);
 QUOBITSMS_API char* Gateway_getmsgstatusundelivered(

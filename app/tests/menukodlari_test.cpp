@@ -1,4 +1,7 @@
 #include "app/menukodlari.h"
+#include "stock/serinotakip.h"
+#include "framework/dblookupedit.h"
+#include <QToolButton>
 
 #include "core/db/database.h"
 #include "core/db/query.h"
@@ -362,3 +365,19 @@ TEST_F(DispatchTest, WindowCodesToggleTheMenuTreeAndTheShortcutWindow)
 }
 
 } // namespace
+
+TEST_F(DispatchTest, SerialTrackingOpensFromItsCode)
+{
+    user(QStringLiteral("99"));
+    firm->createTables({QStringLiteral("YRAPHAR"), QStringLiteral("YRAPHARM"), QStringLiteral("YSAHA")});
+    vx::testing::copyDeliveredRows(firm->db(), QStringLiteral("YRAPHARM"), QStringLiteral("RKODU='L_STOKHAR_SER'"));
+    EXPECT_NO_THROW(u4fprg(QStringLiteral("0919")));
+    ASSERT_EQ(openForms(), QStringList{"fserinotakip"});
+    auto* f = qobject_cast<Tfserinotakip*>(window->MDIChildren().value(0)->widget());
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Seri No Takip"));
+    EXPECT_FALSE(f->listeSayfasinda());
+    EXPECT_TRUE(f->edtCariKodu->text().isEmpty());
+    EXPECT_FALSE(f->btnRapor->isEnabled());
+    closeForms();
+}

@@ -21,6 +21,7 @@
 #include "framework/seams.h"
 #include "framework/u4pencere.h"
 #include "ledger/registerforms.h"
+#include "messaging/registerforms.h"
 #include "reporting/registerforms.h"
 #include "stock/registerforms.h"
 #include "stockdocs/registerforms.h"
@@ -68,6 +69,7 @@ struct Row {
     bool query = false; // the query dialog first: cancelled it opens nothing
     bool named = true;
     bool listed = true; // a list page has its delivered list layout (checked when set)
+    const char* says = nullptr; // what the form tells as it opens on the demo firm
 };
 
 // One row per code with an action; the codes that act on the main window itself (bars,
@@ -85,6 +87,7 @@ const Row kRows[] = {
     {"0907", Opens::Mdi, "TfStokRaf", true},
     {"0908", Opens::Mdi, "TfDepo", true},
     {"092201", Opens::Nothing, "Tfsdepodurum", false},
+    {"0919", Opens::Mdi, "Tfserinotakip", false},
     {"092202", Opens::Mdi, "Tfsordepodurum", false},
     {"092212", Opens::Nothing, "Tfrapstokortsatsure", false},
     {"111304", Opens::Nothing, "Tfsiptakip", false},
@@ -115,9 +118,10 @@ const Row kRows[] = {
     {"230703", Opens::Nothing, "Tfpers_izin_cizelge", false},
     {"2501", Opens::Nothing, "Tfcallcenter", false},
     {"251207", Opens::Nothing, "Tfkalite_sistemklasorleri", false},
-    {"3002", Opens::Nothing, "sendsmsAc", false},
+    // The demo firm has no SMS account.
+    {"3002", Opens::Mdi, "Tfsendsms", false, nullptr, nullptr, false, true, true, "Kullanıcı kodu ve şifre giriniz"},
     {"3006", Opens::Nothing, "Tfmsgekr", false},
-    {"301701", Opens::Nothing, "Tfsmssor", false},
+    {"301701", Opens::Mdi, "Tfsmssor", false},
     {"3101", Opens::Mdi, "Tffirma", true, "btnDuzelt", "btnVazgec"}, // "Düzelt", "Vazgeç"
     {"3102", Opens::Mdi, "Tfdonem", true},
     {"3103", Opens::Modal, "Tfparl", false},
@@ -132,6 +136,7 @@ const Row kRows[] = {
     {"311312", Opens::Mdi, "Tfsemt", true},
     {"311313", Opens::Mdi, "TfSehir", true},
     {"311314", Opens::Mdi, "Tfkoy", true},
+    {"311315", Opens::Mdi, "Tfsmshesap", true},
     {"311317", Opens::Mdi, "Tfodemesekli", true},
     {"311318", Opens::Mdi, "Tfstokfiyatkod", true},
     {"311319", Opens::Mdi, "TfStokKoli", true},
@@ -207,6 +212,7 @@ protected:
         registerFrameworkForms();
         registerAdminForms();
         registerReportingForms();
+        registerMessagingForms();
         registerAccountsForms();
         registerStockForms();
         registerStockDocsForms();
@@ -505,7 +511,8 @@ TEST_F(MenuSmoke, EveryBuiltFormOpensFromItsCodeAndClosesCleanly)
                     EXPECT_TRUE(w.isNull()) << "the form was not freed";
                     EXPECT_TRUE(sub.isNull()) << "an empty frame stayed";
                     for (const QString& t : host->texts())
-                        EXPECT_TRUE(onEntry && t == QStringLiteral("Değişiklikleri kaydetmek istiyor musunuz?"))
+                        EXPECT_TRUE((onEntry && t == QStringLiteral("Değişiklikleri kaydetmek istiyor musunuz?"))
+                                    || (row.says && t == QString::fromUtf8(row.says)))
                             << describe(*host).toStdString();
                     for (QMdiSubWindow* left : window->MDIChildren())
                         if (!left->widget()) {

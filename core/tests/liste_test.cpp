@@ -447,8 +447,11 @@ TEST_F(ListeTest, DeliveredLayoutsRunOnTheirTables)
     // The record history list and the warehouse balance list lay out statements of their own, not tables.
     EXPECT_GT(codes.take("L_LOGLIST"), 1);
     EXPECT_GT(codes.take("L_SORDEPODURUM"), 1);
-    // The account's movements and the card's contact persons list rows of CARIHAR and KART.
-    for (const char* c : {"L_CARIHAR2", "L_KARTYETKILI"}) EXPECT_GT(codes.take(c), 1) << c;
+    // The serial tracking list and the serials in hand are statements of their own too.
+    for (const char* c : {"L_STOKHAR_SER", "L_TMPSERINO"}) EXPECT_GT(codes.take(c), 1) << c;
+    // The account's movements, the card's contact persons and the SMS template fields list
+    // rows of CARIHAR and KART.
+    for (const char* c : {"L_CARIHAR2", "L_KARTYETKILI", "L_KART_MAILMERGE"}) EXPECT_GT(codes.take(c), 1) << c;
 
     QStringList tables{"YRAPHAR", "YRAPHARM", "KART", "STOK", "STOKHAR", "CARIHAR", "PERS", "DEPO"};
     for (auto it = codes.begin(); it != codes.end(); ++it)
@@ -578,7 +581,8 @@ TEST_F(ListeTest, EveryDeliveredLayoutPassesTheColumnCheck)
 
     // These lists lay out statements of their own or rows of another table: their columns
     // pass as delivered ones.
-    const QStringList statements{"L_LOGLIST", "L_SORDEPODURUM", "L_CARIHAR2", "L_KARTYETKILI"};
+    const QStringList statements{"L_LOGLIST", "L_SORDEPODURUM", "L_CARIHAR2", "L_KARTYETKILI", "L_KART_MAILMERGE",
+                                 "L_STOKHAR_SER", "L_TMPSERINO"};
     vx::testing::ScriptedDialogHost dialogs;
     for (auto it = delivered.cbegin(); it != delivered.cend(); ++it) {
         SCOPED_TRACE(it.key().toStdString());

@@ -1,4 +1,5 @@
 #include "fixture.h"
+#include "core/openroutines.h"
 
 #include "core/db/dberror.h"
 #include "core/ui/dialoghost.h"
@@ -115,7 +116,8 @@ TEST_F(GuardedTest, ToolButtonsAndTimersOfTheMainWindowEndAtTheBoundary)
         SCOPED_TRACE(f.name);
         host->clear();
         int smsCalls = 0, ticks = 0;
-        seams().sendsmsAc = [&](QWidget*, const QString&, const QStringList&) {
+        sendsmsAcSeam() = [&](const QStringList&, const QStringList&, const QStringList&, const QString&, const QString&,
+                              const QString&, double, double, double, QWidget*, bool) {
             ++smsCalls;
             f.raise();
         };

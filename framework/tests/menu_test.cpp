@@ -1,4 +1,5 @@
 #include "fixture.h"
+#include "core/openroutines.h"
 
 #include "core/installsettings.h"
 #include "core/session.h"
@@ -295,13 +296,21 @@ struct ButtonCase {
 TEST_F(MenuTest, ToolButtonsOpenTheirFunctions)
 {
     seams().u4FormAc = [this](const QString& c, bool modal) { calls << QStringLiteral("u4FormAc %1 %2").arg(c).arg(modal); };
-    seams().sendsmsAc = [this](QWidget* owner, const QString& kind, const QStringList& to) {
-        calls << QStringLiteral("sendsmsAc %1 %2 %3").arg(owner == fmenu).arg(kind).arg(to.size());
+    sendsmsAcSeam() = [this](const QStringList& codes, const QStringList& names, const QStringList& numbers,
+                             const QString& kind, const QString&, const QString&, double, double, double, QWidget* owner,
+                             bool now) {
+        calls << QStringLiteral("sendsmsAc %1 %2 %3%4%5 %6")
+                     .arg(owner == fmenu)
+                     .arg(kind)
+                     .arg(codes.size())
+                     .arg(names.size())
+                     .arg(numbers.size())
+                     .arg(now);
     };
     seams().tbTicketClick = [this] { calls << "tbTicketClick"; };
     const QList<ButtonCase> cases = {
         {"tbTicket", {"tbTicketClick"}},
-        {"tbSMS", {"sendsmsAc 1 K 0"}},
+        {"tbSMS", {"sendsmsAc 1 K 111 0"}},
         {"ToolButton20", {"u4FormAc TFKURR 0"}},
         {"ToolButton21", {"u4FormAc TFhakkinda 0"}},
     };

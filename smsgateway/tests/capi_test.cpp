@@ -24,6 +24,7 @@ struct Library {
     decltype(&Gateway_clearsmsbasket) clearsmsbasket = nullptr;
     decltype(&Gateway_addtosmsbasket) addtosmsbasket = nullptr;
     decltype(&Gateway_sendsms) sendsms = nullptr;
+    decltype(&Gateway_sendtext) sendtext = nullptr;
     decltype(&Gateway_getmsgstatus) getmsgstatus = nullptr;
     decltype(&Gateway_getmsgstatusundelivered) getmsgstatusundelivered = nullptr;
     decltype(&Gateway_getmsgstatustodate) getmsgstatustodate = nullptr;
@@ -67,6 +68,7 @@ const Library& library()
         l.bind(l.clearsmsbasket, "Gateway_clearsmsbasket");
         l.bind(l.addtosmsbasket, "Gateway_addtosmsbasket");
         l.bind(l.sendsms, "Gateway_sendsms");
+        l.bind(l.sendtext, "Gateway_sendtext");
         l.bind(l.getmsgstatus, "Gateway_getmsgstatus");
         l.bind(l.getmsgstatusundelivered, "Gateway_getmsgstatusundelivered");
         l.bind(l.getmsgstatustodate, "Gateway_getmsgstatustodate");
@@ -161,6 +163,62 @@ TEST_F(CInterface, RefusedRowsAndNullArguments)
         "<MainmsgBody><UserName></UserName><PassWord></PassWord><Action>1</Action><Messages>"
         "<Message><Mesgbody>Merhaba</Mesgbody><Number></Number></Message>"
         "</Messages><Originator></Originator><SDate></SDate></MainmsgBody>");
+    EXPECT_EQ(lib.canUnloadNow(), QUOBITSMS_S_OK);
+}
+
+// One text for many numbers: the send document byte for byte.
+TEST_F(CInterface, SendTextPostsOneDocumentForAllNumbers)
+{
+    struct Case {
+        const char* name;
+        std::string text, numbers, sdate;
+        std::string reply; // what the call returns
+        std::string body;  // what the gateway got; empty: nothing posted
+    };
+    const std::string t160(160, 'a'), t161(161, 'a');
+    const std::vector<Case> cases = {
+        {"up to 160 is Action 0", t160, "5321234567", "", "ID: 4711",
+         "<MainmsgBody>  <UserName>vorta-BAYI</UserName>  <PassWord>ş&amp;p</PassWord>  <Action>0</Action>  <Mesgbody>" + t160
+             + "</Mesgbody>  <Numbers>5321234567  </Numbers>  <Originator>VORTA</Originator></MainmsgBody>"},
+        {"161 is Action 40, numbers joined", t161, "5321234567,5337654321", "", "ID: 4711",
+         "<MainmsgBody>  <UserName>vorta-BAYI</UserName>  <PassWord>ş&amp;p</PassWord>  <Action>40</Action>  <Mesgbody>"
+             + t161 + "</Mesgbody>  <Numbers>5321234567,5337654321  </Numbers>  <Originator>VORTA</Originator></MainmsgBody>"},
+        {"scheduled carries SDate, text escaped", "A & B <i>\r", "5321234567", "050320240907", "ID: 4711",
+         "<MainmsgBody>  <UserName>vorta-BAYI</UserName>  <PassWord>ş&amp;p</PassWord>  <Action>0</Action>  "
+         "<Mesgbody>A &amp; B &lt;i&gt;&#13;</Mesgbody>  <Numbers>5321234567  </Numbers>  "
+         "<Originator>VORTA</Originator>  <SDate>050320240907</SDate></MainmsgBody>"},
+        {"a number cannot add elements", "x", "5321234567</Numbers><Numbers>1", "", "ID: 4711",
+         "<MainmsgBody>  <UserName>vorta-BAYI</UserName>  <PassWord>ş&amp;p</PassWord>  <Action>0</Action>  "
+         "<Mesgbody>x</Mesgbody>  <Numbers>5321234567&lt;/Numbers&gt;&lt;Numbers&gt;1  </Numbers>  "
+         "<Originator>VORTA</Originator></MainmsgBody>"},
+        {"no number sends nothing", "x", "", "", "-2", ""},
+        {"text not UTF-8 sends nothing", "caf\xC3", "5321234567", "", "-1", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestServer peer{{Answer::reply("ID: 4711")}};
+        ScopedEnv at{"QUOBITSMS_GATEWAY", peer.address().c_str()};
+        QuobitSMSGateway* gateway = lib.create();
+        ASSERT_NE(gateway, nullptr);
+        EXPECT_EQ(lib.take(lib.sendtext(gateway, "vorta-BAYI", "ş&p", c.text.c_str(), c.numbers.c_str(), "VORTA",
+                      c.sdate.c_str())),
+            c.reply);
+        EXPECT_EQ(lib.replied(gateway), c.body.empty() ? 0 : 1);
+        lib.destroy(gateway);
+        const auto requests = peer.requests();
+        if (c.body.empty()) {
+            EXPECT_TRUE(requests.empty());
+            continue;
+        }
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_EQ(requests[0].body, c.body);
+    }
+    // No peer: not answered.
+    ScopedEnv down{"QUOBITSMS_GATEWAY", ("http://127.0.0.1:" + std::to_string(test::closedPort())).c_str()};
+    QuobitSMSGateway* gateway = lib.create();
+    EXPECT_EQ(lib.take(lib.sendtext(gateway, "u", "p", "x", "5321234567", "O", "")), "-1");
+    EXPECT_EQ(lib.replied(gateway), 0);
+    lib.destroy(gateway);
     EXPECT_EQ(lib.canUnloadNow(), QUOBITSMS_S_OK);
 }
 
