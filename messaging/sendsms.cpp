@@ -19,6 +19,7 @@
 #include "framework/menu.h"
 #include "framework/u4listac.h"
 #include "messaging/smsprotokol.h"
+#include "messaging/smssaglayici.h"
 
 #include <QCloseEvent>
 #include <QDateEdit>
@@ -252,10 +253,13 @@ void Tfsendsms::MasterShow()
     DBGrid1->setDataSet(&tmpRecipient);
     m_tip = tipOku();
     if (m_tip == QLatin1String("QUOBIT")) Label8->hide();
-    if (m_tip == QLatin1String("POSTAGUVERCINI")) {
-        // The provider's back end cannot be created on this platform.
-        u4Uyari(QStringLiteral("Sms sunucusuna bağlantı sağlanamadı"));
-        return;
+    if (saglayici()) {
+        // Its only back end cannot be created on this platform: none unless one is installed.
+        m_saglayici = smsSaglayiciSeam()();
+        if (!m_saglayici) {
+            u4Uyari(QStringLiteral("Sms sunucusuna bağlantı sağlanamadı"));
+            return;
+        }
     }
     Query q(db(), QStringLiteral("SELECT SMSACCOUNT, SMSUSER, SMSPASS FROM SMS ORDER BY SMSACCOUNT"));
     q.exec();
@@ -318,6 +322,19 @@ bool Tfsendsms::krediSorgula()
 {
     tbGonder->setEnabled(true);
     edtKredi->clear();
+    if (saglayici() && m_saglayici) {
+        m_saglayici->Start(m_kullanici, m_sifre);
+        m_saglayici->CreditBalance();
+        m_saglayici->End();
+        if (saglayiciHatasi(true)) return false;
+        edtKredi->setText(QString::number(m_saglayici->ResultOfBalance()));
+        m_saglayici->Start(m_kullanici, m_sifre);
+        m_saglayici->IdentityCheck();
+        m_saglayici->End();
+        if (saglayiciHatasi(true)) return false;
+        Label8->setText(m_saglayici->ResultOfIdentity());
+        return true;
+    }
     if (m_tip != QLatin1String("QUOBIT")) return true;
     const SmsCevap c = smsKrediSorgula(m_kullanici, m_sifre);
     QStringList satirlar = QString(c.Metin).remove(QLatin1Char('\r')).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -430,8 +447,10 @@ void Tfsendsms::tbGonderClick()
         bekleyen << Bekleyen{smsNumaraTemizle(cep), tmpRecipient.FieldByName(QStringLiteral("MUSKOD")).asString(),
                              tmpRecipient.FieldByName(QStringLiteral("KARTTIP")).asString(),
                              smsMetin(QString(edtMsg->toPlainText()).replace(QLatin1Char('\n'), QLatin1Char(' ')))};
-        // With a template every text differs: one request per recipient.
-        if (sablon || pozisyon == maks) gonder(bekleyen);
+        // With a template every text differs: one request per recipient. The provider takes
+        // batches of 800, or one number an exchange when every message is logged.
+        const bool tekTek = sablon || (saglayici() && SmsLogBilgi == QLatin1String("E"));
+        if (tekTek || pozisyon == maks || (saglayici() && pozisyon % 800 == 0)) gonder(bekleyen);
         tmpRecipient.Next();
     }
     ilerleme.reset();
@@ -454,8 +473,21 @@ void Tfsendsms::gonder(QList<Bekleyen>& bekleyen)
     const QDateTime ileri(edtGDate->date(), QTime(edtGTime->time().hour(), edtGTime->time().minute()));
     const bool zamanli = rdbtnIndTarife->isChecked();
     // The gateway is asked with no transaction open; the rows of its answer go in one.
-    const SmsGonderimSonucu s = smsGonderimCevabi(smsMetinGonder(
-        m_kullanici, m_sifre, bekleyen.first().metin, numaralar, m_hesap, zamanli ? smsGonderimZamani(ileri) : QString()));
+    SmsGonderimSonucu s;
+    if (saglayici()) {
+        m_saglayici->Start(m_kullanici, m_sifre);
+        for (const Bekleyen& b : bekleyen) m_saglayici->SMSInsert(b.numara, b.metin, zamanli ? ileri : QDateTime());
+        m_saglayici->End();
+        if (const int e = m_saglayici->ErrorOccurred()) {
+            s.Uyari = QStringLiteral("Hata : ") + m_saglayici->ErrorString(e);
+        } else {
+            s.Kabul = true;
+            if (bekleyen.size() == 1) s.MesajNo = m_saglayici->ResultOfInsert(0).trimmed();
+        }
+    } else {
+        s = smsGonderimCevabi(smsMetinGonder(m_kullanici, m_sifre, bekleyen.first().metin, numaralar, m_hesap,
+                                             zamanli ? smsGonderimZamani(ileri) : QString()));
+    }
     const QList<Bekleyen> giden = std::exchange(bekleyen, {});
     if (!s.Kabul) {
         m_tumuKabul = false;
@@ -499,6 +531,15 @@ void Tfsendsms::gonder(QList<Bekleyen>& bekleyen)
         }
     }
     t.commit();
+}
+
+bool Tfsendsms::saglayiciHatasi(bool gonderimKapat)
+{
+    const int e = m_saglayici->ErrorOccurred();
+    if (!e) return false;
+    if (gonderimKapat) tbGonder->setEnabled(false);
+    u4Uyari(QStringLiteral("Hata : ") + m_saglayici->ErrorString(e));
+    return true;
 }
 
 void Tfsendsms::birlestir()

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QLineEdit;
@@ -17,6 +18,7 @@ class QToolButton;
 namespace vx {
 
 class DataGrid;
+class SmsSaglayici;
 
 // "SMS Gönder": one text to a list of mobile numbers through the gateway of SMSSERVERTIP.
 class Tfsendsms : public QWidget {
@@ -82,6 +84,9 @@ private:
     void birlestir();
     void toplamYaz();
     void gonder(QList<Bekleyen>& bekleyen);
+    bool saglayiciHatasi(bool gonderimKapat);
+    bool saglayici() const { return m_tip == QLatin1String("POSTAGUVERCINI"); }
+    std::unique_ptr<SmsSaglayici> m_saglayici;
     QString m_hesap, m_kullanici, m_sifre, m_tip, m_birlesimAlanlari = QStringLiteral("*");
     int m_parca = 1;
     QString m_aktDurum, m_irtKod;
