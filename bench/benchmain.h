@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 namespace vx::bench {
@@ -87,6 +88,14 @@ inline double residentMb()
     return 0;
 }
 
+// What run() does after the benchmarks, before the program ends: e.g. closing the firms
+// while Qt's database drivers still exist.
+inline std::vector<std::function<void()>>& atEnd()
+{
+    static std::vector<std::function<void()>> steps;
+    return steps;
+}
+
 // Runs what the program registered, with Google Benchmark's own arguments.
 inline int run(int argc, char** argv)
 {
@@ -94,6 +103,7 @@ inline int run(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    for (const auto& step : atEnd()) step();
     return 0;
 }
 

@@ -25,11 +25,13 @@ inline QString numbers(int n)
     return QStringLiteral("WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I+1 FROM N WHERE I<%1) ").arg(n);
 }
 
-// The firms made so far, by engine; runAll drops them before the program ends, while Qt's
+// The firms made so far, by engine; run() drops them before the program ends, while Qt's
 // connection list still exists (a static left to the exit handlers outlives it).
 inline std::map<std::string, std::unique_ptr<testing::TempFirm>>& firms()
 {
     static std::map<std::string, std::unique_ptr<testing::TempFirm>> made;
+    static const bool dropped = (atEnd().push_back([] { made.clear(); }), true);
+    (void)dropped;
     return made;
 }
 
