@@ -398,7 +398,7 @@ std::vector<MenuCode> buildMenuCodes()
         form("190601", "M_CEK_LISTE", "Tfsormuscek", kNonModal),
         waiting("190602", "M_CEK_HAREKETLST", "sormusceklstAc()"),
         // Muhasebe
-        waiting("2201", "M_MUH_FIS", "mhFisGirisiAc: query dialog first, owner"),
+        declared("2201"),
         declared("2202"),
         declared("2203"),
         waiting("220501", "M_MUH_MUAVIN", "mhMuavinDefteri_SorguAc: no account"),

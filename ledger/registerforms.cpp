@@ -1,5 +1,6 @@
 #include "ledger/registerforms.h"
 
+#include "ledger/mhfisgirisi.h"
 #include "ledger/mhhesplan.h"
 #include "ledger/mhmasrafmerkezi.h"
 
@@ -9,6 +10,7 @@ void registerLedgerForms()
 {
     declareForm<TfMhHesPlan>();
     declareForm<TfmhMasrafMerkezi>();
+    declareForm<TfmhFisGririsi>();
 }
 
 } // namespace vx

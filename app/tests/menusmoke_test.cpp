@@ -106,6 +106,7 @@ const Row kRows[] = {
     {"162114", Opens::Nothing, "Tfsorcbakiye", false},
     {"162115", Opens::Nothing, "Tfsorchareket", false},
     {"190601", Opens::Nothing, "Tfsormuscek", false},
+    {"2201", Opens::Mdi, "TfmhFisGririsi", false, nullptr, nullptr, true},
     {"2202", Opens::Mdi, "TfMhHesPlan", true},
     {"2203", Opens::Mdi, "TfmhMasrafMerkezi", true},
     {"220505", Opens::Nothing, "Tftoplufisbasimi", false},

@@ -1,0 +1,710 @@
+#include "ledger/mhfisgirisi.h"
+
+#include "core/db/database.h"
+#include "core/db/query.h"
+#include "core/dmderi.h"
+#include "core/params.h"
+#include "core/recordcycle.h"
+#include "core/session.h"
+#include "core/u4alan.h"
+#include "core/u4genel.h"
+#include "core/u4log.h"
+#include "core/u4numara.h"
+#include "core/u4yazi.h"
+#include "core/ui/dialoghost.h"
+#include "core/ui/u4fmsg.h"
+#include "framework/datagrid.h"
+#include "framework/guarded.h"
+#include "framework/openform.h"
+#include "framework/u4listac.h"
+#include "ledger/mhfisturusecimi.h"
+
+#include <QAction>
+#include <QMenu>
+
+#include <algorithm>
+
+namespace vx {
+
+namespace {
+
+const QString kKaynakFarkli = QStringLiteral("!!! Kaynak farklı !!!");
+const QString kKayitTamamlanamadi = QStringLiteral("Kayıt işlemi tamamlanamadı");
+
+bool isOneOf(const QString& v, std::initializer_list<const char*> list)
+{
+    for (const char* s : list)
+        if (v == QLatin1String(s)) return true;
+    return false;
+}
+
+// The source table of each origin letter; an unknown letter has none.
+QString kaynakTablosu(const QString& kaynak)
+{
+    static const QHash<QString, QString> tablolar{
+        {QStringLiteral("C"), QStringLiteral("CARIHAR")}, {QStringLiteral("K"), QStringLiteral("KASAH")},
+        {QStringLiteral("B"), QStringLiteral("BANKAH")},  {QStringLiteral("E"), QStringLiteral("CEKB")},
+        {QStringLiteral("S"), QStringLiteral("SENB")},    {QStringLiteral("R"), QStringLiteral("KKM")},
+        {QStringLiteral("F"), QStringLiteral("STKFIS")},
+    };
+    return tablolar.value(kaynak);
+}
+
+QString yerelDoviz()
+{
+    return session().DovizKodlari[0];
+}
+
+double sayi(const QVariant& v)
+{
+    bool ok = false;
+    const double d = v.toString().replace(u',', u'.').toDouble(&ok);
+    return ok ? d : 0;
+}
+
+// A code that must exist in its table; mode "0" offers a new record when it does not.
+bool kodVar(const QString& tablo, const QString& alan, const QString& kod)
+{
+    QString sonuc;
+    u4KodKontrol(tablo, alan, QString(), QString(), QString(), QStringLiteral("0"), kod, sonuc);
+    return sonuc != QLatin1String("0");
+}
+
+} // namespace
+
+const FormDeclaration& TfmhFisGririsi::declaration()
+{
+    static const FormDeclaration d{.formClass = QStringLiteral("TfmhFisGririsi"),
+                                   .table = QStringLiteral("MHFISM"),
+                                   .module = QStringLiteral("M_MUH_FIS"),
+                                   .screen = QStringLiteral("1252"),
+                                   .caption = QStringLiteral("Muhasebe Fişleri"),
+                                   .returnField = QStringLiteral("FISNO"),
+                                   .queryFirst = true,
+                                   .menuCodes = {QStringLiteral("2201")}};
+    return d;
+}
+
+TfmhFisGririsi::TfmhFisGririsi(QWidget* parent)
+    : Tfmastdet2i(parent), mhfism(nullptr, QStringLiteral("MHFISM")), qmhhesapplanview(&dbDeri().connection())
+{
+    applyDeclaration(*this, declaration());
+    setWindowTitle(QStringLiteral("Muhasebe Fişleri"));
+    useLiveMaster(mhfism);
+    dSourceh.setDataSet(&mhfish);
+    mhfish.OnNewRecord = [this](DataSet&) { mhfishNewRecord(); };
+    mhfish.AfterDelete = [this](DataSet&) { mhfishAfterDelete(); };
+    dSourceh.OnDataChange = [this](DataSource&, const Field* f) {
+        if (f && f->isData() && !Yukleniyor) edtcolumn_exit(f->FieldName, f->value());
+    };
+}
+
+TfmhFisGririsi::~TfmhFisGririsi()
+{
+    dSourceh.setDataSet(nullptr);
+}
+
+void TfmhFisGririsi::MasterShow()
+{
+    Database& db = dbDeri().connection();
+    mhfism.Connection = &db;
+    if (mhfism.fieldCount() == 0) u4AlanlariYapBag(mhfism.TableName, mhfism, db);
+    if (mhfish.fieldCount() == 0) {
+        u4AlanlariYapBag(QStringLiteral("MHFISH"), mhfish, db);
+        qmhhesapplanview.SQL = QStringLiteral("select HESAPKODU, HESAPADI from MHHESAPPLANVIEW");
+        qmhhesapplanview.Open();
+        Field& ad = mhfish.addLookupField(QStringLiteral("HESAPADI"), u'V', 100, QStringLiteral("HESAPKODU"),
+                                          &qmhhesapplanview, QStringLiteral("HESAPKODU"), QStringLiteral("HESAPADI"));
+        ad.DisplayLabel = QStringLiteral("Hesap Adı");
+        ad.ReadOnly = true;
+        mhfish.Open();
+    }
+    DosyaAdi = QStringLiteral("MHFISM");
+    ModulKodu = QStringLiteral("M_MUH_FIS");
+    EkranKodu = QStringLiteral("1252");
+    Tfmastdet2i::MasterShow();
+
+    GridDef shape;
+    QString title, columns;
+    u4ListeSahaYapBag(&shape, QStringLiteral("L_MHFISH"), title, columns, db);
+    // The account's name, a lookup of the line set, beside its code.
+    int at = 0;
+    while (at < shape.columns.size() && shape.columns[at].fieldName.compare(QLatin1String("HESAPKODU"), Qt::CaseInsensitive) != 0) ++at;
+    GridColumnDef ad;
+    ad.caption = QStringLiteral("Hesap Adı");
+    ad.fieldName = ad.source = QStringLiteral("HESAPADI");
+    ad.typeCode = QStringLiteral("V");
+    ad.width = 200;
+    if (!shape.columns.isEmpty()) shape.columns.insert(std::min(at + 1, int(shape.columns.size())), ad);
+    if (!shape.columns.isEmpty()) cxGrid1->setGridDef(shape);
+    cxGrid1->setColumnButton(QStringLiteral("HESAPKODU"), [this] { HESAPKODUButtonClick(); });
+    cxGrid1->setColumnButton(QStringLiteral("DOVKOD"), [this] { DOVKODButtonClick(); });
+    cxGrid1->setColumnButton(QStringLiteral("MASMERKOD"), [this] { MASMERKODButtonClick(); });
+
+    const auto item = [this](QAction*& a, const char* name, const QString& text, const QKeySequence& key,
+                             std::function<void()> click) {
+        a = ppMenu->addAction(text);
+        a->setObjectName(QString::fromLatin1(name));
+        if (!key.isEmpty()) {
+            a->setShortcut(key);
+            a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+            addAction(a);
+        }
+        connect(a, &QAction::triggered, this, guarded(std::move(click)));
+    };
+    item(FiBasm1, "FiBasm1", QStringLiteral("Fiş Basımı"), QKeySequence(Qt::Key_F4),
+         [this] { mhFisBasimiSeam()(*this); });
+    item(HesapEkstreF81, "HesapEkstreF81", QStringLiteral("Hesap Ekstre  "), QKeySequence(Qt::Key_F8),
+         [this] { HesapEkstreF81Click(); });
+    item(EntegreFiler1, "EntegreFiler1", QStringLiteral("İlgili Cari Fişler"), QKeySequence(Qt::Key_F9),
+         [this] { EntegreFiler1Click(); });
+    item(KopyasnOlutur1, "KopyasnOlutur1", QStringLiteral("Kopyasını Oluştur"), QKeySequence(Qt::Key_F3),
+         [this] { mhFisKopyaSeam()(*this); });
+    item(FaturaGirii1, "FaturaGirii1", QStringLiteral("Fatura Girişi"), {}, [this] { FaturaGirii1Click(); });
+    item(AlFiiOlutur1, "AlFiiOlutur1", QStringLiteral("Açılış Fişi Oluştur"), {}, [this] { AlFiiOlutur1Click(); });
+    item(Exceldenfiaktarm1, "Exceldenfiaktarm1", QStringLiteral("Excel'den Fiş Aktarımı"), {},
+         [this] { mhExceldenFisAktarSeam()(*this); });
+    item(fisdizayn, "fisdizayn", QStringLiteral("Fiş Dizaynı"), QKeySequence(Qt::SHIFT | Qt::Key_F4),
+         [this] { mhFisDizayniSeam()(*this); });
+    AlFiiOlutur1->setVisible(false);
+}
+
+// --- lines in memory ------------------------------------------------------------------
+
+void TfmhFisGririsi::Data2Temp()
+{
+    const bool eski = Yukleniyor;
+    Yukleniyor = true;
+    struct Geri {
+        bool& f;
+        bool v;
+        ~Geri() { f = v; }
+    } geri{Yukleniyor, eski};
+    mhfish.DisableControls();
+    struct Ac {
+        DataSet& d;
+        ~Ac() { d.EnableControls(); }
+    } ac{mhfish};
+    if (mhfish.State() == DataSetState::Edit || mhfish.State() == DataSetState::Insert) mhfish.Cancel();
+    mhfish.clearRows();
+    if (!mhfism.Active() || mhfism.IsEmpty()) return;
+    if (!mhfism.FieldByName(QStringLiteral("FISTURU")).asString().isEmpty())
+        FisTuru = mhfism.FieldByName(QStringLiteral("FISTURU")).asString();
+    qmhhesapplanview.Refresh();
+    Query q(*mhfism.Connection, QStringLiteral("select * from MHFISH where FISNO=:FISNO order by SATIRNO"));
+    q.bind(QStringLiteral("FISNO"), mhfism.FieldByName(QStringLiteral("FISNO")).value());
+    q.exec();
+    while (q.next()) {
+        mhfish.Append();
+        for (int i = 0; i < mhfish.fieldCount(); ++i) {
+            Field& f = mhfish.field(i);
+            if (f.isData()) f.setValue(q.value(f.FieldName));
+        }
+        mhfish.Post();
+    }
+    mhfish.First();
+    Toplamal();
+}
+
+void TfmhFisGririsi::Temp2Data()
+{
+    if (mhfish.State() == DataSetState::Edit || mhfish.State() == DataSetState::Insert) mhfish.Post();
+    struct Satir {
+        QVariantMap v;
+    };
+    std::vector<Satir> satirlar;
+    for (int r = 0; r < mhfish.RecordCount(); ++r) {
+        Satir s;
+        for (int i = 0; i < mhfish.fieldCount(); ++i) {
+            const Field& f = mhfish.field(i);
+            if (f.isData()) s.v.insert(f.FieldName, mhfish.rowValue(r, i));
+        }
+        satirlar.push_back(std::move(s));
+    }
+    const QString sira = u4ParamOku(QStringLiteral("MUH_FISSIRA"));
+    QStringList anahtar;
+    if (sira == QLatin1String("Hesap+Tutar+Açıklama"))
+        anahtar = {"BA", "HESAPKODU", "BORCTL", "ALACAKTL", "ACIKLAMA"};
+    else if (sira == QLatin1String("Hesap+Açıklama+Tutar"))
+        anahtar = {"BA", "HESAPKODU", "ACIKLAMA", "BORCTL", "ALACAKTL"};
+    else if (sira == QLatin1String("Hesap Kodu"))
+        anahtar = {"BA", "HESAPKODU"};
+    if (!anahtar.isEmpty()) {
+        std::stable_sort(satirlar.begin(), satirlar.end(), [&](const Satir& a, const Satir& b) {
+            for (const QString& k : anahtar) {
+                const QVariant x = a.v.value(k), y = b.v.value(k);
+                const Field& f = mhfish.FieldByName(k);
+                int c = 0;
+                if (f.isNumeric()) c = sayi(x) < sayi(y) ? -1 : (sayi(x) > sayi(y) ? 1 : 0);
+                else c = QString::compare(x.toString(), y.toString(), Qt::CaseInsensitive);
+                if (c != 0) return c < 0;
+            }
+            return false;
+        });
+    }
+    Database& db = *mhfism.Connection;
+    const QVariant fisNo = mhfism.FieldByName(QStringLiteral("FISNO")).value();
+    Query sil(db, QStringLiteral("delete from MHFISH where FISNO=:FISNO"));
+    sil.bind(QStringLiteral("FISNO"), fisNo);
+    sil.exec();
+    Query ekle(db);
+    u4InsertSQLYap(QStringLiteral("MHFISH"), ekle);
+    Query duzelt(db, QStringLiteral("UPDATE MHFISH SET FISNO=:FISNO,TARIH=:TARIH,FISTURU=:FISTURU,BA=:BA where REFNO=:REFNO"));
+    int n = 0;
+    for (Satir& s : satirlar) {
+        ++n;
+        s.v[QStringLiteral("REFNO")] = u4NumaraAlBag(QStringLiteral("MHFISHREFNO"), QStringLiteral("MHFISH"),
+                                                    QStringLiteral("REFNO"), db);
+        s.v[QStringLiteral("SATIRNO")] = n;
+        for (auto it = s.v.cbegin(); it != s.v.cend(); ++it) ekle.bind(it.key(), it.value());
+        ekle.exec();
+        duzelt.bind(QStringLiteral("FISNO"), fisNo);
+        duzelt.bind(QStringLiteral("TARIH"), mhfism.FieldByName(QStringLiteral("TARIH")).value());
+        duzelt.bind(QStringLiteral("FISTURU"), mhfism.FieldByName(QStringLiteral("FISTURU")).value());
+        duzelt.bind(QStringLiteral("BA"), sayi(s.v.value(QStringLiteral("BORC"))) > 0 ? 0 : 1);
+        duzelt.bind(QStringLiteral("REFNO"), s.v.value(QStringLiteral("REFNO")));
+        duzelt.exec();
+    }
+}
+
+void TfmhFisGririsi::Toplamal()
+{
+    double borc = 0, alacak = 0;
+    const int bi = mhfish.FieldByName(QStringLiteral("BORCTL")).index();
+    const int ai = mhfish.FieldByName(QStringLiteral("ALACAKTL")).index();
+    for (int r = 0; r < mhfish.RecordCount(); ++r) {
+        borc += sayi(mhfish.rowValue(r, bi));
+        alacak += sayi(mhfish.rowValue(r, ai));
+    }
+    const int ond = session().TutarOndalik;
+    BorcToplam = u4Yuvarla(ond, borc);
+    AlacakToplam = u4Yuvarla(ond, alacak);
+    const DataSetState st = mhfism.State();
+    if (st != DataSetState::Edit && st != DataSetState::Insert) return;
+    const double d = u4Yuvarla(ond, BorcToplam - AlacakToplam);
+    mhfism.FieldByName(QStringLiteral("TBORCTL")).setValue(BorcToplam);
+    mhfism.FieldByName(QStringLiteral("TALACAKTL")).setValue(AlacakToplam);
+    mhfism.FieldByName(QStringLiteral("TBORCTLBAKIYE")).setValue(d > 0 ? d : 0.0);
+    mhfism.FieldByName(QStringLiteral("TALACAKTLBAKIYE")).setValue(d > 0 ? 0.0 : d);
+}
+
+void TfmhFisGririsi::TabSheet1Show()
+{
+    Tfmastdet2i::TabSheet1Show();
+    if (mhfism.State() != DataSetState::Insert) Data2Temp();
+}
+
+// --- new voucher ----------------------------------------------------------------------
+
+void TfmhFisGririsi::btnyeniClick()
+{
+    m_secilenTur = mhFisTuruSecimiAc(this);
+    if (m_secilenTur.isEmpty()) return; // no type: no voucher
+    Tfmastdet2i::btnyeniClick();
+    m_secilenTur.clear();
+}
+
+void TfmhFisGririsi::dSetNewRecord()
+{
+    Tfmastdet2i::dSetNewRecord();
+    QString tur = m_secilenTur;
+    if (tur.isEmpty()) tur = mhFisTuruSecimiAc(this);
+    if (tur.isEmpty()) Abort();
+    FisTuru = tur;
+    YeniFis = true;
+    const auto set = [this](const char* f, const QVariant& v) { mhfism.FieldByName(QLatin1String(f)).setValue(v); };
+    set("FISNO", u4NumaraAl(QStringLiteral("MHFISMFISNO"), QStringLiteral("MHFISM"), QStringLiteral("FISNO")));
+    set("FISTURU", tur);
+    set("TARIH", session().OturumTarihi);
+    set("DOVKOD", yerelDoviz());
+    set("DOVKUR", 1);
+    set("YEVMIYENO", 0);
+    set("KAYNAK", QStringLiteral("M"));
+    set("KAPALI", QStringLiteral("H"));
+    set("EVRAKNO", u4MaskeliEvrakNo(QString(), QStringLiteral("MHFISM"), QStringLiteral("EVRAKNO")));
+    Data2Temp();
+    mhfish.Append();
+    if (isOneOf(tur, {"52", "53"})) {
+        Yukleniyor = true;
+        mhfish.FieldByName(QStringLiteral("HESAPKODU")).setValue(u4ParamOku(QStringLiteral("MUH_KASAKODU")));
+        Yukleniyor = false;
+    }
+    if (tur == QLatin1String("69")) mhKapanisFisiSeam()(*this);
+    if (AlFiiOlutur1) AlFiiOlutur1->setVisible(tur == QLatin1String("51"));
+    if (Exceldenfiaktarm1) Exceldenfiaktarm1->setVisible(!isOneOf(tur, {"52", "53"}));
+}
+
+void TfmhFisGririsi::mhfishNewRecord()
+{
+    if (Yukleniyor) return;
+    const auto set = [this](const char* f, const QVariant& v) { mhfish.FieldByName(QLatin1String(f)).setValue(v); };
+    Yukleniyor = true;
+    set("REFNO", u4NumaraAl(QStringLiteral("MHFISHREFNO"), QStringLiteral("MHFISH"), QStringLiteral("REFNO")));
+    set("FISNO", mhfism.FieldByName(QStringLiteral("FISNO")).value());
+    set("FISTURU", mhfism.FieldByName(QStringLiteral("FISTURU")).value());
+    set("TARIH", session().OturumTarihi);
+    set("HESAPKODU", QString());
+    set("DOVKOD", yerelDoviz());
+    set("DOVKUR", 1);
+    for (const char* f : {"BORC", "ALACAK", "BORCTL", "ALACAKTL", "BA", "SATIRNO", "MIKTAR"}) set(f, 0);
+    Yukleniyor = false;
+}
+
+void TfmhFisGririsi::mhfishAfterDelete()
+{
+    Toplamal();
+}
+
+// --- line rules -----------------------------------------------------------------------
+
+bool TfmhFisGririsi::kasaHesabi(const QString& kod)
+{
+    const QString kasa = u4ParamOku(QStringLiteral("MUH_KASAKODU"));
+    return !kasa.isEmpty() && kod.left(3) == kasa.left(3);
+}
+
+void TfmhFisGririsi::edtcolumn_exit(const QString& FieldName, const QVariant& Value)
+{
+    if (Yukleniyor) return;
+    Yukleniyor = true;
+    struct Geri {
+        bool& f;
+        ~Geri() { f = false; }
+    } geri{Yukleniyor};
+    const auto fld = [this](const char* f) -> Field& { return mhfish.FieldByName(QLatin1String(f)); };
+    const QString deger = Value.toString();
+    const double v = sayi(Value);
+    const bool ilkSatir = satirSirasi() <= 1;
+    const bool tahsil = FisTuru == QLatin1String("52"), tediye = FisTuru == QLatin1String("53");
+    const auto temizle = [&](const char* f) {
+        fld(f).setValue(QString());
+        const int c = cxGrid1->columnOf(QLatin1String(f));
+        if (c >= 0) cxGrid1->view()->setCurrentIndex(cxGrid1->view()->model()->index(cxGrid1->view()->currentIndex().row(), c));
+    };
+    const QString ad = FieldName.toUpper();
+    const bool yerel = fld("DOVKOD").asString() == yerelDoviz();
+    if (ad == QLatin1String("HESAPKODU")) {
+        if (deger.isEmpty()) return;
+        if (!kodVar(QStringLiteral("MHHESAPPLAN"), QStringLiteral("HESAPKODU"), deger)) return;
+        if (!u4HesapKodKontrol(deger, true)) return temizle("HESAPKODU");
+        if (tahsil || tediye) {
+            if (ilkSatir && !kasaHesabi(deger)) {
+                u4Uyari(QStringLiteral("Lütfen kasa hesabı seçiniz"));
+                return temizle("HESAPKODU");
+            }
+            if (!ilkSatir && kasaHesabi(deger)) {
+                u4Uyari(QStringLiteral("Lütfen kasa hesabı seçmeyiniz"));
+                return temizle("HESAPKODU");
+            }
+        }
+        // A code made through "Yeni Kayıt?" shows its name too.
+        if (!qmhhesapplanview.Locate(QStringLiteral("HESAPKODU"), deger)) qmhhesapplanview.Refresh();
+        return;
+    }
+    if (ad == QLatin1String("MASMERKOD")) {
+        if (deger.isEmpty()) return;
+        if (!kodVar(QStringLiteral("MHMASRAF"), QStringLiteral("MASMERKOD"), deger)) return;
+        Query q(*mhfism.Connection, QStringLiteral("select ALT from MHMASRAFVIEW where MASMERKOD=:K"));
+        q.bind(QStringLiteral("K"), deger);
+        q.exec();
+        if (!q.next() || q.value(0).toString().trimmed().isEmpty()) {
+            u4Uyari(QStringLiteral("Lütfen alt hesap seçiniz"));
+            return temizle("MASMERKOD");
+        }
+        return;
+    }
+    double kur = sayi(fld("DOVKUR").value());
+    if (ad == QLatin1String("DOVKOD")) {
+        if (deger.isEmpty()) return;
+        if (!kodVar(QStringLiteral("DOVIZ"), QStringLiteral("DOVKOD"), deger)) return;
+        if (!yerel) return;
+        fld("DOVKUR").setValue(1);
+        kur = 1;
+    } else if (ad == QLatin1String("DOVKUR")) {
+        if (yerel) fld("DOVKUR").setValue(1);
+        else if (sayi(fld("BORC").value()) > 0) {
+            fld("BORCTL").setValue(sayi(fld("BORC").value()) * v);
+            fld("ALACAK").setValue(0);
+            fld("ALACAKTL").setValue(0);
+        } else {
+            fld("ALACAKTL").setValue(sayi(fld("ALACAK").value()) * v);
+            fld("BORC").setValue(0);
+            fld("BORCTL").setValue(0);
+        }
+    } else if (ad == QLatin1String("BORC")) {
+        if (tediye && kasaHesabi(fld("HESAPKODU").asString())) {
+            u4Uyari(QStringLiteral("Lütfen değer girmeyiniz"));
+            fld("BORC").setValue(0);
+            return;
+        }
+        fld("ALACAK").setValue(0);
+        fld("ALACAKTL").setValue(0);
+        if (kur > 0) fld("BORCTL").setValue(kur * v);
+    } else if (ad == QLatin1String("ALACAK")) {
+        if (tahsil && ilkSatir) {
+            u4Uyari(QStringLiteral("Lütfen değer girmeyiniz"));
+            fld("ALACAK").setValue(0);
+            return;
+        }
+        fld("BORC").setValue(0);
+        fld("BORCTL").setValue(0);
+        if (kur > 0) fld("ALACAKTL").setValue(kur * v);
+    } else if (ad == QLatin1String("BORCTL")) {
+        fld("ALACAKTL").setValue(0);
+        fld("ALACAK").setValue(0);
+        if (kur > 0) fld("BORC").setValue(v / kur);
+    } else if (ad == QLatin1String("ALACAKTL")) {
+        fld("BORCTL").setValue(0);
+        fld("BORC").setValue(0);
+        if (kur > 0) fld("ALACAK").setValue(v / kur);
+    } else {
+        return;
+    }
+    if (mhfish.State() == DataSetState::Edit || mhfish.State() == DataSetState::Insert) mhfish.Post();
+    Toplamal();
+}
+
+// --- lookups --------------------------------------------------------------------------
+
+int TfmhFisGririsi::satirSirasi() const
+{
+    // A line being added goes after the others.
+    if (mhfish.State() == DataSetState::Insert) return mhfish.RecordCount() + 1;
+    return mhfish.RecNo();
+}
+
+QString TfmhFisGririsi::hesapListeModu() const
+{
+    if (!isOneOf(FisTuru, {"52", "53"})) return QStringLiteral("2");
+    return satirSirasi() <= 1 ? QStringLiteral("0") : QStringLiteral("1");
+}
+
+void TfmhFisGririsi::lineLookup(const QString& field, const QString& table, const QString& mode)
+{
+    if (!cxGrid1->model()->Editable) return;
+    QString sonuc;
+    u4listAc(table, QString(), QString(), field, field, QString(), &mhfish, mhfish.FieldByName(field).asString(), mode,
+             QString(), sonuc);
+    if (sonuc.isEmpty()) return;
+    if (mhfish.State() == DataSetState::Browse) mhfish.Edit();
+    mhfish.FieldByName(field).setValue(sonuc);
+}
+
+QString TfmhFisGririsi::cmb_HESAPKODUCustomDlg()
+{
+    return hesapListeModu();
+}
+
+void TfmhFisGririsi::HESAPKODUButtonClick()
+{
+    lineLookup(QStringLiteral("HESAPKODU"), QStringLiteral("MHHESAPPLAN"), hesapListeModu());
+}
+
+void TfmhFisGririsi::DOVKODButtonClick()
+{
+    lineLookup(QStringLiteral("DOVKOD"), QStringLiteral("DOVIZ"), QString());
+}
+
+void TfmhFisGririsi::MASMERKODButtonClick()
+{
+    lineLookup(QStringLiteral("MASMERKOD"), QStringLiteral("MHMASRAF"), QString());
+}
+
+void TfmhFisGririsi::mhfishekle()
+{
+    if (!cxGrid1->model()->Editable) return;
+    mhfish.Append();
+}
+
+// --- save -----------------------------------------------------------------------------
+
+bool TfmhFisGririsi::evrakNoMevcut()
+{
+    // Whatever the type; a blank number and the placeholders never clash.
+    const QString evrak = mhfism.FieldByName(QStringLiteral("EVRAKNO")).asString();
+    if (evrak.trimmed().isEmpty() || evrak.left(10) == QLatin1String("XXXXXXXXXX")) return false;
+    Query q(*mhfism.Connection,
+            QStringLiteral("select count(*) as CNT from MHFISM where EVRAKNO=:EVRAKNO and FISNO<>:FISNO"));
+    q.bind(QStringLiteral("EVRAKNO"), evrak);
+    q.bind(QStringLiteral("FISNO"), mhfism.FieldByName(QStringLiteral("FISNO")).value());
+    q.exec();
+    return q.next() && q.value(0).toInt() > 0;
+}
+
+void TfmhFisGririsi::kayitReddi(const QString& text)
+{
+    if (!text.isEmpty()) u4Uyari(text);
+    u4Uyari(kKayitTamamlanamadi);
+    Abort();
+}
+
+bool TfmhFisGririsi::kaynakSor()
+{
+    if (mhfism.FieldByName(QStringLiteral("KAYNAK")).asString() == QLatin1String("M")) return true;
+    u4Mesaj(kKaynakFarkli, QStringLiteral("Uyarı"), 2);
+    return u4Mesaj(kKaynakFarkli + QStringLiteral("\r\n\r\nDevam edecek misiniz?"), QStringLiteral("Dikkat"), 1) == mrYes;
+}
+
+void TfmhFisGririsi::saveQuestions()
+{
+    Tfmastdet2i::saveQuestions();
+    if (mhfish.State() == DataSetState::Edit || mhfish.State() == DataSetState::Insert) mhfish.Post();
+    if (!kaynakSor()) kayitReddi(QString());
+    if (!u4DonemKontrol(mhfism.FieldByName(QStringLiteral("TARIH")).asDateTime())) kayitReddi(QString());
+    if (mhfish.IsEmpty()) kayitReddi(QStringLiteral("Hareket girilmemiş"));
+    if (evrakNoMevcut()) kayitReddi(QStringLiteral("Evrak no mevcut"));
+    const auto fld = [this](const char* f) -> Field& { return mhfish.FieldByName(QLatin1String(f)); };
+    for (int r = 1; r <= mhfish.RecordCount(); ++r) {
+        mhfish.setRecNo(r);
+        const QString hesap = fld("HESAPKODU").asString();
+        if (!hesap.isEmpty() && !kodVar(QStringLiteral("MHHESAPPLAN"), QStringLiteral("HESAPKODU"), hesap))
+            kayitReddi(QString());
+        const QString doviz = fld("DOVKOD").asString();
+        if (!doviz.isEmpty() && !kodVar(QStringLiteral("DOVIZ"), QStringLiteral("DOVKOD"), doviz)) kayitReddi(QString());
+        const double borc = sayi(fld("BORC").value()), alacak = sayi(fld("ALACAK").value());
+        if ((borc != 0) == (alacak != 0)) kayitReddi(QStringLiteral("Borç veya Alacak rakamı giriniz"));
+        if (sayi(fld("BORCTL").value()) != 0 && sayi(fld("ALACAKTL").value()) != 0)
+            kayitReddi(QStringLiteral("Dövizli Borç veya Alacak rakamı giriniz"));
+        if (!(sayi(fld("DOVKUR").value()) > 0)) kayitReddi(QStringLiteral("Döviz kurunu 0 veya daha küçük girmeyiniz"));
+        if (!hesap.isEmpty() && !u4HesapKodKontrol(hesap, true)) kayitReddi(QString());
+        const QString masraf = fld("MASMERKOD").asString();
+        if (!masraf.isEmpty() && !kodVar(QStringLiteral("MHMASRAF"), QStringLiteral("MASMERKOD"), masraf))
+            kayitReddi(QString());
+    }
+    Toplamal();
+    const int ond = session().TutarOndalik;
+    if (u4Yuvarla(ond, BorcToplam) != u4Yuvarla(ond, AlacakToplam)) {
+        const QString fark = QStringLiteral("Borç Alacak toplamı eşit değil");
+        if (FisTuru == QLatin1String("54") || mhfism.FieldByName(QStringLiteral("FISTURU")).asString() == QLatin1String("54"))
+            kayitReddi(fark);
+        if (u4Mesaj(fark + QStringLiteral(". Devam edecek misiniz?"), QStringLiteral("Dikkat"), 1) != mrYes)
+            kayitReddi(QString());
+    }
+}
+
+void TfmhFisGririsi::dSetBeforePost()
+{
+    Tfmastdet2i::dSetBeforePost();
+    Database& db = *mhfism.Connection;
+    // Voucher writes take the counter's row first, so the number check below sees every
+    // voucher committed before this one.
+    Query kilit(db, QStringLiteral("UPDATE NOLAR SET FLAGNO=FLAGNO WHERE FLAG=:FLAG"));
+    kilit.bind(QStringLiteral("FLAG"), QStringLiteral("MHFISMFISNO"));
+    kilit.exec();
+    if (evrakNoMevcut()) throw SaveRefused(QStringLiteral("Evrak no mevcut"));
+    const QString kosul = QStringLiteral("FISNO=") + mhfism.FieldByName(QStringLiteral("FISNO")).asString();
+    u4LogKaydetBag(QStringLiteral("MHFISM"), kosul, QString(), QStringLiteral("U"), 0, false, db);
+    Temp2Data();
+    // The lines are read back once the save has committed; a failed save keeps them as typed.
+    db.afterCommit([this] { Data2Temp(); });
+}
+
+void TfmhFisGririsi::dSetAfterPost()
+{
+    Tfmastdet2i::dSetAfterPost();
+    if (!YeniFis) return;
+    const QString kosul = QStringLiteral("FISNO=") + mhfism.FieldByName(QStringLiteral("FISNO")).asString();
+    u4LogKaydetBag(QStringLiteral("MHFISM"), kosul, QString(), QStringLiteral("I"), 0, false, *mhfism.Connection);
+    mhfism.Connection->afterCommit([this] { YeniFis = false; });
+}
+
+void TfmhFisGririsi::dSetBeforeEdit()
+{
+    Tfmastdet2i::dSetBeforeEdit();
+    YeniFis = false;
+}
+
+void TfmhFisGririsi::dSetAfterCancel()
+{
+    Tfmastdet2i::dSetAfterCancel();
+    Data2Temp();
+}
+
+// --- delete ---------------------------------------------------------------------------
+
+void TfmhFisGririsi::deleteQuestions()
+{
+    Tfmastdet2i::deleteQuestions();
+    if (!kaynakSor()) Abort();
+    if (!u4DonemKontrol(mhfism.FieldByName(QStringLiteral("TARIH")).asDateTime())) Abort();
+}
+
+void TfmhFisGririsi::mhfisno_bosalt()
+{
+    const double fisNo = mhfism.FieldByName(QStringLiteral("FISNO")).asFloat();
+    const QString tablo = kaynakTablosu(mhfism.FieldByName(QStringLiteral("KAYNAK")).asString());
+    if (tablo.isEmpty() || fisNo <= 0) return;
+    Query q(*mhfism.Connection, QStringLiteral("update ") + tablo + QStringLiteral(" set MHFISNO=0 where MHFISNO=:MHFISNO"));
+    q.bind(QStringLiteral("MHFISNO"), fisNo);
+    q.exec();
+}
+
+void TfmhFisGririsi::dSetBeforeDelete()
+{
+    Tfmastdet2i::dSetBeforeDelete();
+    Database& db = *mhfism.Connection;
+    const QString kosul = QStringLiteral("FISNO=") + mhfism.FieldByName(QStringLiteral("FISNO")).asString();
+    u4LogKaydetBag(QStringLiteral("MHFISM"), kosul, QString(), QStringLiteral("D"), 0, false, db);
+    if (mhfism.FieldByName(QStringLiteral("KAYNAK")).asString() != QLatin1String("M")) mhfisno_bosalt();
+    Query q(db, QStringLiteral("delete from MHFISH where FISNO=:FISNO"));
+    q.bind(QStringLiteral("FISNO"), mhfism.FieldByName(QStringLiteral("FISNO")).value());
+    q.exec();
+}
+
+void TfmhFisGririsi::dSetAfterDelete()
+{
+    Tfmastdet2i::dSetAfterDelete();
+    Data2Temp();
+}
+
+// --- menu entries built by later units ------------------------------------------------
+
+void TfmhFisGririsi::HesapEkstreF81Click()
+{
+    if (mhfish.IsEmpty() && mhfish.State() != DataSetState::Insert) return;
+    const QString hesap = mhfish.FieldByName(QStringLiteral("HESAPKODU")).asString();
+    if (!hesap.trimmed().isEmpty()) mhMuavinDefteriSorguAcSeam()(hesap, this);
+}
+
+void TfmhFisGririsi::EntegreFiler1Click()
+{
+    if (mhfism.IsEmpty()) return;
+    mhEntegreFislerAcSeam()(mhfism.FieldByName(QStringLiteral("KAYNAK")).asString(),
+                            mhfism.FieldByName(QStringLiteral("FISNO")).asFloat(), this);
+}
+
+void TfmhFisGririsi::FaturaGirii1Click()
+{
+    if (isOneOf(FisTuru, {"52", "53", "54"})) mhFaturaGirisiSeam()(*this, FisTuru);
+}
+
+void TfmhFisGririsi::AlFiiOlutur1Click()
+{
+    mhAcilisFisiSeam()(*this, mhfism.FieldByName(QStringLiteral("FISNO")).asFloat());
+}
+
+TfmhFisGririsi* mhFisGirisiAc(bool YeniKayitModu, bool SorguModu, const QString& SabitFiltre,
+                              const QString& ListeGizle, QWidget* Sahip)
+{
+    return openForm<TfmhFisGririsi>(
+        {.sorgu = SorguModu, .yeni = YeniKayitModu, .filtre = SabitFiltre, .liste = ListeGizle, .owner = Sahip});
+}
+
+#define VX_LEDGER_SEAM(fn, sig, name)                                                                                  \
+    Seam<sig>& fn()                                                                                                    \
+    {                                                                                                                  \
+        static Seam<sig> seam(name);                                                                                   \
+        return seam;                                                                                                   \
+    }
+VX_LEDGER_SEAM(mhMuavinDefteriSorguAcSeam, void(const QString&, QWidget*), "mhMuavinDefteri_SorguAc")
+VX_LEDGER_SEAM(mhEntegreFislerAcSeam, void(const QString&, double, QWidget*), "mhEntegreFislerAc")
+VX_LEDGER_SEAM(mhFaturaGirisiSeam, void(MuhasebeFisi&, const QString&), "mhFaturaGirisi")
+VX_LEDGER_SEAM(mhAcilisFisiSeam, void(MuhasebeFisi&, double), "mhAcilisFisi")
+VX_LEDGER_SEAM(mhKapanisFisiSeam, void(MuhasebeFisi&), "mhKapanisFisi")
+VX_LEDGER_SEAM(mhFisBasimiSeam, void(MuhasebeFisi&), "FiBasm1Click")
+VX_LEDGER_SEAM(mhFisDizayniSeam, void(MuhasebeFisi&), "fisdizaynClick")
+VX_LEDGER_SEAM(mhFisKopyaSeam, void(MuhasebeFisi&), "KopyasnOlutur1Click")
+VX_LEDGER_SEAM(mhExceldenFisAktarSeam, void(MuhasebeFisi&), "Exceldenfiaktarm1Click")
+#undef VX_LEDGER_SEAM
+
+} // namespace vx

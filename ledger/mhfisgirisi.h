@@ -1,0 +1,111 @@
+#pragma once
+#include "core/dataset/dbdataset.h"
+#include "core/seam.h"
+#include "framework/formregistry.h"
+#include "framework/mastdet2.h"
+
+#include <QString>
+
+class QAction;
+
+namespace vx {
+
+// What other ledger routines use of an open voucher form: the lines, the header and the
+// switch that turns the line rules off while they fill the lines.
+class MuhasebeFisi {
+public:
+    virtual ~MuhasebeFisi() = default;
+    virtual DataSet& fisSatirlari() = 0; // mhfish
+    virtual DataSet& fisBasligi() = 0;   // mhfism
+    virtual void satirKurallari(bool acik) = 0;
+};
+
+// The voucher entry form: the header on MHFISM, its lines in memory and written back as a
+// whole with the header.
+class TfmhFisGririsi : public Tfmastdet2i, public MuhasebeFisi {
+    Q_OBJECT
+public:
+    explicit TfmhFisGririsi(QWidget* parent = nullptr);
+    ~TfmhFisGririsi() override;
+    static const FormDeclaration& declaration();
+
+    TableDataSet mhfism;
+    DataSet mhfish;
+    QueryDataSet qmhhesapplanview; // the account names of the lines
+    QString FisTuru;          // the type on screen
+    bool Yukleniyor = false;  // silences the line rules
+    bool YeniFis = false;     // the after-post copy "I"
+    double BorcToplam = 0, AlacakToplam = 0;
+
+    QAction *FiBasm1 = nullptr, *HesapEkstreF81 = nullptr, *EntegreFiler1 = nullptr, *KopyasnOlutur1 = nullptr,
+            *FaturaGirii1 = nullptr, *AlFiiOlutur1 = nullptr, *Exceldenfiaktarm1 = nullptr, *fisdizayn = nullptr;
+
+    void MasterShow() override;
+    void detail_refresh() { Data2Temp(); }
+    void Data2Temp();
+    void Temp2Data();
+    void Toplamal();
+    void TabSheet1Show() override;
+    void btnyeniClick() override;
+    void mhfisno_bosalt();
+    void mhfishNewRecord();
+    void mhfishAfterDelete();
+    void edtcolumn_exit(const QString& FieldName, const QVariant& Value);
+    void HESAPKODUButtonClick();
+    QString cmb_HESAPKODUCustomDlg();
+    void DOVKODButtonClick();
+    void MASMERKODButtonClick();
+    void mhfishekle();
+
+    void HesapEkstreF81Click();
+    void EntegreFiler1Click();
+    void FaturaGirii1Click();
+    void AlFiiOlutur1Click();
+
+    // MuhasebeFisi
+    DataSet& fisSatirlari() override { return mhfish; }
+    DataSet& fisBasligi() override { return mhfism; }
+    void satirKurallari(bool acik) override { Yukleniyor = !acik; }
+
+    // The chart-list mode of the account lookup on the current line.
+    QString hesapListeModu() const;
+    // The position of the current line, 1 for the first (a line being added comes last).
+    int satirSirasi() const;
+    // An account whose first three characters are those of MUH_KASAKODU.
+    static bool kasaHesabi(const QString& kod);
+
+protected:
+    void dSetNewRecord() override; // mhfismNewRecord
+    void dSetBeforeEdit() override;
+    void dSetBeforePost() override;
+    void dSetAfterPost() override;
+    void dSetAfterCancel() override;
+    void dSetBeforeDelete() override;
+    void dSetAfterDelete() override;
+    void saveQuestions() override;
+    void deleteQuestions() override;
+
+private:
+    void lineLookup(const QString& field, const QString& table, const QString& mode);
+    bool kaynakSor();
+    bool evrakNoMevcut();
+    [[noreturn]] void kayitReddi(const QString& text);
+    QString m_secilenTur;
+};
+
+// New-record mode, the query dialog first, a fixed condition, the list option, the owner.
+TfmhFisGririsi* mhFisGirisiAc(bool YeniKayitModu, bool SorguModu, const QString& SabitFiltre,
+                              const QString& ListeGizle, QWidget* Sahip);
+
+// The routines of later ledger units the voucher form calls; until installed they do nothing.
+Seam<void(const QString& HesapKodu, QWidget* Sahip)>& mhMuavinDefteriSorguAcSeam();
+Seam<void(const QString& Kaynak, double FisNo, QWidget* Sahip)>& mhEntegreFislerAcSeam();
+Seam<void(MuhasebeFisi& Fis, const QString& FisTuru)>& mhFaturaGirisiSeam();
+Seam<void(MuhasebeFisi& Fis, double FisNo)>& mhAcilisFisiSeam();
+Seam<void(MuhasebeFisi& Fis)>& mhKapanisFisiSeam();
+Seam<void(MuhasebeFisi& Fis)>& mhFisBasimiSeam();
+Seam<void(MuhasebeFisi& Fis)>& mhFisDizayniSeam();
+Seam<void(MuhasebeFisi& Fis)>& mhFisKopyaSeam();
+Seam<void(MuhasebeFisi& Fis)>& mhExceldenFisAktarSeam();
+
+} // namespace vx
