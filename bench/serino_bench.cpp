@@ -13,6 +13,7 @@
 
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -58,10 +59,10 @@ struct Case {
     QStringList sadece;
 };
 
-// A serial of an ordinary item: line 12,345 holds N12345 of its item at its depot.
+// A serial of an ordinary item: line 12,346 holds N12346 of its item at its depot.
 Case oneSerial()
 {
-    const int i = 12345;
+    const int i = 12346; // an entry line
     return {{QStringLiteral("S%1").arg(i % kProducts), QStringLiteral("D%1").arg((i / kProducts) % kDepots), kSonra, 2e6},
             {QStringLiteral("N%1").arg(i)}};
 }
@@ -100,6 +101,36 @@ void inHand(benchmark::State& state, const char* engine, Case (*make)())
         bare.bindValue(QStringLiteral(":ANAHTAR"), c.satir.anahtar);
         for (int i = 0; i < c.sadece.size(); ++i) bare.bindValue(QStringLiteral(":S%1").arg(i), c.sadece[i]);
         if (vx::bench::bareRead(bare) != int(rows)) state.SkipWithError("bare: another row count");
+        vx::bench::reportAnchor(state, ours / double(state.iterations()), vx::bench::meanMs(3, [&] { vx::bench::bareRead(bare); }));
+    } catch (const vx::DbError& e) {
+        state.SkipWithError(e.message().toStdString().c_str());
+    }
+}
+
+// The confirmation of a dialog of 1,000 serials: every row tested in one statement.
+void confirm(benchmark::State& state, const char* engine)
+{
+    try {
+        vx::testing::TempFirm* f = firm(engine);
+        const Case c = confirm1000();
+        size_t hand = 0;
+        double ours = 0;
+        for (auto _ : state) {
+            vx::bench::Stopwatch w;
+            const std::vector<bool> r = vx::seriNolarElde(f->db(), c.satir, c.sadece);
+            hand = size_t(std::count(r.begin(), r.end(), true));
+            ours += w.ms();
+        }
+        state.counters["inHand"] = double(hand);
+        if (hand != size_t(c.sadece.size())) state.SkipWithError("not every serial in hand");
+        // The anchor: the item's serials in hand at the depot by bare Qt SQL, every row read.
+        QSqlQuery bare(f->db().handle());
+        bare.setForwardOnly(true);
+        bare.prepare(vx::eldekiSeriNoSql(false, 0));
+        bare.bindValue(QStringLiteral(":STOKKOD"), c.satir.stokKod);
+        bare.bindValue(QStringLiteral(":DEPOKOD"), c.satir.depoKod);
+        bare.bindValue(QStringLiteral(":TARIH"), f->db().dialect().bindValue(c.satir.tarih));
+        bare.bindValue(QStringLiteral(":ANAHTAR"), c.satir.anahtar);
         vx::bench::reportAnchor(state, ours / double(state.iterations()), vx::bench::meanMs(3, [&] { vx::bench::bareRead(bare); }));
     } catch (const vx::DbError& e) {
         state.SkipWithError(e.message().toStdString().c_str());
@@ -152,7 +183,7 @@ int main(int argc, char** argv)
             ->Unit(benchmark::kMillisecond)->Iterations(20);
         benchmark::RegisterBenchmark(("itemInHand10000/" + e).c_str(), inHand, engine, &itemList)
             ->Unit(benchmark::kMillisecond)->Iterations(5);
-        benchmark::RegisterBenchmark(("confirm1000/" + e).c_str(), inHand, engine, &confirm1000)
+        benchmark::RegisterBenchmark(("confirm1000/" + e).c_str(), confirm, engine)
             ->Unit(benchmark::kMillisecond)->Iterations(5);
         benchmark::RegisterBenchmark(("trackingFirstScreen/" + e).c_str(), trackingFirstScreen, engine)
             ->Unit(benchmark::kMillisecond)->Iterations(3);

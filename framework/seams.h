@@ -44,7 +44,6 @@ struct Seams {
     Seam<void()> timerTicketFlashTimer{"timerTicketFlashTimer"};
     Seam<void()> TimerSaatTimer{"TimerSaatTimer"};
     Seam<void()> tbTicketClick{"tbTicketClick"};
-
 };
 
 Seams& seams();

@@ -108,7 +108,10 @@ void TfmhFisGririsi::MasterShow()
 {
     Database& db = dbDeri().connection();
     mhfism.Connection = &db;
-    if (mhfism.fieldCount() == 0) u4AlanlariYapBag(mhfism.TableName, mhfism, db);
+    if (mhfism.fieldCount() == 0) {
+        u4AlanlariYapBag(mhfism.TableName, mhfism, db);
+        for (const char* f : {"FISNO", "YEVMIYENO"}) mhfism.FieldByName(QLatin1String(f)).DisplayFormat = QStringLiteral("0");
+    }
     if (mhfish.fieldCount() == 0) {
         u4AlanlariYapBag(QStringLiteral("MHFISH"), mhfish, db);
         qmhhesapplanview.SQL = QStringLiteral("select HESAPKODU, HESAPADI from MHHESAPPLANVIEW");

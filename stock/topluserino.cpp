@@ -153,6 +153,16 @@ std::vector<EldekiSeriNo> eldekiSeriNolar(Database& db, const SeriNoSatiri& sati
     return out;
 }
 
+std::vector<bool> seriNolarElde(Database& db, const SeriNoSatiri& satir, const QStringList& seriler)
+{
+    std::vector<bool> out(size_t(seriler.size()), false);
+    if (seriler.isEmpty()) return out;
+    QSet<QString> elde;
+    for (const EldekiSeriNo& e : eldekiSeriNolar(db, satir)) elde.insert(turkishUpper(e.serino));
+    for (int i = 0; i < seriler.size(); ++i) out[size_t(i)] = elde.contains(turkishUpper(seriler[i]));
+    return out;
+}
+
 void topluserinoTamponYap(DataSet& tampon)
 {
     u4AlanlariYap(QStringLiteral("STOKHAR_SNO"), tampon);
@@ -532,12 +542,10 @@ void Tftopluserino::TamamClick()
             return;
         }
     if (n > 0) {
-        QSet<QString> elde;
-        for (const EldekiSeriNo& e : eldekiSeriNolar(dbDeri().connection(), satir(), QString(), rows))
-            elde.insert(turkishUpper(e.serino));
+        const std::vector<bool> elde = seriNolarElde(dbDeri().connection(), satir(), rows);
         const bool cikis = m_gc == QLatin1String("C");
         for (int r = 0; r < n; ++r) {
-            const bool var = elde.contains(turkishUpper(rows[r]));
+            const bool var = elde[size_t(r)];
             if (cikis && !var) {
                 tmpSeriNo.setRecNo(r + 1);
                 u4Uyari(u'"' + rows[r] + QStringLiteral("\" seri numaralı ürün elinizde bulunmamaktadır"));

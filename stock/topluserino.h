@@ -40,6 +40,10 @@ struct EldekiSeriNo {
 std::vector<EldekiSeriNo> eldekiSeriNolar(Database& db, const SeriNoSatiri& satir, const QString& icerir = QString(),
     const QStringList& sadece = QStringList());
 
+// For each of `seriler`, whether it is in hand before the line: one statement over the item's
+// serials at the depot, matched under the columns' own case rule.
+std::vector<bool> seriNolarElde(Database& db, const SeriNoSatiri& satir, const QStringList& seriler);
+
 // The in-hand statement: parameters STOKKOD, DEPOKOD, TARIH, ANAHTAR, with `icerir` ICERIR
 // (a LIKE pattern) and S0.. for `sadece` serial numbers.
 QString eldekiSeriNoSql(bool icerir, int sadece);

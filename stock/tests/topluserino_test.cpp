@@ -3,6 +3,7 @@
 #include "core/db/query.h"
 #include "core/ui/dialoghost.h"
 #include "framework/datagrid.h"
+#include "framework/fu4list.h"
 #include "stock/topluserino.h"
 #include "stock/topluserino3.h"
 #include "testing/scripteddialoghost.h"
@@ -486,4 +487,40 @@ TEST_F(SeriNo, PickerFilterAndHandOver)
     topluserinoAc("REFNO", buffer, lines);
     EXPECT_EQ(dialogs.texts(), QStringList());
     EXPECT_EQ(bufferRows(), (QStringList{"50:X12", "50:A120"}));
+}
+
+// The list button of an exit line: the serials in hand with their descriptions, in the lookup
+// "Serino Bilgileri"; the choice goes into the current row, or a new one on an empty list.
+TEST_F(SeriNo, ListButtonOffersTheSerialsInHand)
+{
+    firm.createTables({"YINDFIELD", "PARL"});
+    tablesBefore = firm.db().tableNames();
+    hareket(10, "S1", "D1", "G", gun(5), {"L1", "L2"});
+    hareket(11, "S1", "D1", "C", gun(6), {"L2"});
+    hareket(12, "S1", "D2", "G", gun(5), {"L3"});
+    satir(50, 1, "C", gun(10));
+    ScriptedDialogHost dialogs;
+    QStringList offered;
+    QString caption;
+    dialogs.onModal("Tfu4list", [&] {
+        caption = fu4list->windowTitle();
+        DataSet& q = fu4list->qry();
+        offered.clear();
+        for (q.First(); !q.Eof(); q.Next())
+            offered << q.FieldByName("SERINO").asString() + u'/' + q.FieldByName("ACIKLAMA").asString();
+        q.Locate("SERINO", QStringLiteral("L1"));
+        fu4list->ToolButton3Click();
+        return int(mrOk);
+    });
+    dialogs.onModal("Tftopluserino", [&] {
+        EXPECT_TRUE(ftopluserino->hasListButton());
+        ftopluserino->SeriNoListele();
+        EXPECT_EQ(dialogRows(), QStringList{"L1"});
+        ftopluserino->btnTamam->click();
+        return ftopluserino->result();
+    });
+    topluserinoAc("REFNO", buffer, lines);
+    EXPECT_EQ(offered, QStringList{"L1/açk L1"});
+    EXPECT_EQ(caption, QStringLiteral("Serino Bilgileri"));
+    EXPECT_EQ(bufferRows(), QStringList{"50:L1"});
 }

@@ -15,6 +15,7 @@
 #include "testing/scripteddialoghost.h"
 #include "testing/sessionscope.h"
 #include "framework/guarded.h"
+#include "testing/shots.h"
 #include "testing/testfirm.h"
 
 #include <QApplication>
@@ -30,13 +31,7 @@ namespace {
 
 void shoot(QWidget* w, const QString& path, QSize size = QSize(1100, 760))
 {
-    w->resize(size);
-    w->move(20, 20);
-    w->show();
-    QEventLoop loop;
-    QTimer::singleShot(400, &loop, &QEventLoop::quit);
-    loop.exec();
-    w->grab().save(path);
+    testing::shoot(w, path, size);
 }
 
 } // namespace

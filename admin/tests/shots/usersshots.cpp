@@ -10,6 +10,7 @@
 #include "core/session.h"
 #include "framework/vxapplication.h"
 #include "testing/sessionscope.h"
+#include "testing/shots.h"
 #include "testing/testfirm.h"
 
 #include <QApplication>
@@ -21,21 +22,7 @@
 #include <QTimer>
 
 using namespace vx;
-
-namespace {
-
-
-void shoot(QWidget* w, const QString& path)
-{
-    w->move(20, 20);
-    w->show();
-    QEventLoop loop;
-    QTimer::singleShot(400, &loop, &QEventLoop::quit);
-    loop.exec();
-    w->grab().save(path);
-}
-
-} // namespace
+using testing::shoot;
 
 int main(int argc, char** argv)
 {

@@ -10,6 +10,7 @@
 #include "ledger/mhmasrafmerkezi.h"
 #include "ledger/registerforms.h"
 #include "testing/sessionscope.h"
+#include "testing/shots.h"
 #include "testing/testfirm.h"
 
 #include <QApplication>
@@ -27,13 +28,7 @@ namespace {
 
 void shoot(QWidget* w, const QString& path, QSize size = QSize(900, 560))
 {
-    w->resize(size);
-    w->move(20, 20);
-    w->show();
-    QEventLoop loop;
-    QTimer::singleShot(400, &loop, &QEventLoop::quit);
-    loop.exec();
-    w->grab().save(path);
+    testing::shoot(w, path, size);
 }
 
 } // namespace
