@@ -5,6 +5,7 @@
 #include "ledger/mhmalitablo.h"
 #include "ledger/mhmalitabloform.h"
 #include "testing/sessionscope.h"
+#include "testing/shots.h"
 #include "testing/testfirm.h"
 
 #include <QEventLoop>
@@ -13,21 +14,7 @@
 #include <QTimer>
 
 using namespace vx;
-
-namespace {
-
-void shoot(QWidget* w, const QString& path, QSize size)
-{
-    w->resize(size);
-    w->move(20, 20);
-    w->show();
-    QEventLoop loop;
-    QTimer::singleShot(400, &loop, &QEventLoop::quit);
-    loop.exec();
-    w->grab().save(path);
-}
-
-} // namespace
+using testing::shoot;
 
 int main(int argc, char** argv)
 {
