@@ -1,4 +1,6 @@
 #include "ledger/mhfisgirisi.h"
+#include "framework/u4ekranyap.h"
+#include "framework/dbcontrols.h"
 
 #include "core/db/database.h"
 #include "core/db/query.h"
@@ -126,6 +128,9 @@ void TfmhFisGririsi::MasterShow()
     ModulKodu = QStringLiteral("M_MUH_FIS");
     EkranKodu = QStringLiteral("1252");
     Tfmastdet2i::MasterShow();
+    // Voucher numbers are whole numbers; the screen gives every number edit the amount decimals.
+    for (const char* f : {"FISNO", "YEVMIYENO"})
+        if (auto* e = qobject_cast<DBNumberEdit*>(u4EkranKontrolBul(GirisPaneli, QLatin1String(f)))) e->setDecimals(0);
 
     GridDef shape;
     QString title, columns;
