@@ -2,7 +2,6 @@
 
 #include "admin/kullan.h"
 #include "core/u4numara.h"
-#include "framework/u4ekranyap.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -17,33 +16,23 @@ const FormDeclaration& Tfmailaccount::declaration()
     return d;
 }
 
-Tfmailaccount::Tfmailaccount(QWidget* parent) : TfKullaniciYan(parent, declaration(), QString()) {}
+Tfmailaccount::Tfmailaccount(QWidget* parent)
+    : TfKullaniciYan(parent, declaration(), QString()),
+      m_pass(QStringLiteral("POP3PASS"), QStringLiteral("POP3USER"), mailSifreCoz, mailSifreSifrele)
+{
+}
 
 void Tfmailaccount::MasterShow()
 {
-    if (!edtPop3Pass) {
-        edtPop3Pass = new QLineEdit(GirisPaneli);
-        edtPop3Pass->setObjectName(QStringLiteral("edtPop3Pass"));
-        edtPop3Pass->setEchoMode(QLineEdit::Password);
-    }
-    edtPop3Pass->setReadOnly(true);
+    edtPop3Pass = m_pass.create(GirisPaneli, QStringLiteral("edtPop3Pass"));
     TfKullaniciYan::MasterShow();
-    const Field* pass = dSet.FindField(QStringLiteral("POP3PASS"));
-    // The cipher writes two digits per character.
-    edtPop3Pass->setMaxLength(kullanSifreBoyu(pass && pass->Size > 0 ? pass->Size : 100));
-    if (QWidget* user = u4EkranKontrolBul(GirisPaneli, QStringLiteral("POP3USER"))) {
-        edtPop3Pass->setGeometry(user->x(), user->y() + 24, user->width(), user->height());
-        setTabOrder(user, edtPop3Pass);
-    }
-    edtPop3Pass->show();
+    m_pass.place(dSet, GirisPaneli);
 }
 
 void Tfmailaccount::KayitOku()
 {
     TfKullaniciYan::KayitOku();
-    if (!dSet.Active() || dSet.IsEmpty()) return;
-    edtPop3Pass->setText(mailSifreCoz(dSet.FieldByName(QStringLiteral("POP3PASS")).asString()));
-    edtPop3Pass->setModified(false);
+    if (dSet.Active() && !dSet.IsEmpty()) m_pass.showStored(dSet);
 }
 
 void Tfmailaccount::dSetNewRecord()
@@ -55,41 +44,24 @@ void Tfmailaccount::dSetNewRecord()
     dSet.FieldByName(QStringLiteral("SMTPPORT")).setValue(25);
     dSet.FieldByName(QStringLiteral("SMTPLOGIN")).setValue(QStringLiteral("H"));
     dSet.FieldByName(QStringLiteral("MAILCOPY")).setValue(QStringLiteral("H"));
-    if (edtPop3Pass) {
-        edtPop3Pass->clear();
-        edtPop3Pass->setModified(false);
-    }
+    m_pass.clear();
 }
 
 void Tfmailaccount::dSetBeforePost()
 {
     TfKullaniciYan::dSetBeforePost();
-    // Only a changed password is enciphered again: an unchanged save leaves the stored text.
-    Field& pass = dSet.FieldByName(QStringLiteral("POP3PASS"));
-    const QString typed = edtPop3Pass ? edtPop3Pass->text() : mailSifreCoz(pass.asString());
-    if (typed != mailSifreCoz(pass.asString())) pass.setValue(mailSifreSifrele(typed));
+    m_pass.writeInto(dSet);
 }
 
 void Tfmailaccount::dSourceStateChange()
 {
     TfKullaniciYan::dSourceStateChange();
-    if (!edtPop3Pass) return;
-    const DataSetState st = dSet.State();
-    const bool edit = st == DataSetState::Edit || st == DataSetState::Insert;
-    edtPop3Pass->setReadOnly(!edit);
-    if (st == DataSetState::Browse) {
-        // Saved or given up: the box shows what is stored.
-        edtPop3Pass->setText(dSet.Active() && !dSet.IsEmpty()
-                                 ? mailSifreCoz(dSet.FieldByName(QStringLiteral("POP3PASS")).asString())
-                                 : QString());
-        edtPop3Pass->setModified(false);
-    }
+    m_pass.stateChanged(dSet);
 }
 
 bool Tfmailaccount::unsavedChanges()
 {
-    const bool typed = edtPop3Pass && edtPop3Pass->isModified();
-    return TfKullaniciYan::unsavedChanges() || typed;
+    return TfKullaniciYan::unsavedChanges() || m_pass.modified();
 }
 
 void Tfmailaccount::sahibiYenile()

@@ -1,5 +1,6 @@
 #pragma once
 #include "admin/kullanh.h"
+#include "framework/passwordbox.h"
 
 class QLineEdit;
 
@@ -22,6 +23,9 @@ protected:
     void dSourceStateChange() override;
     bool unsavedChanges() override;
     void sahibiYenile() override;
+
+private:
+    CipheredPasswordBox m_pass;
 };
 
 Tfmailaccount* mailaccountAc(bool YeniKayitModu, const QString& KullaniciKodu, const QString& SabitFiltre,

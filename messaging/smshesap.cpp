@@ -2,7 +2,6 @@
 
 #include "core/installsettings.h"
 #include "framework/openform.h"
-#include "framework/u4ekranyap.h"
 
 #include <QLineEdit>
 
@@ -34,7 +33,8 @@ const FormDeclaration& Tfsmshesap::declaration()
     return d;
 }
 
-Tfsmshesap::Tfsmshesap(QWidget* parent) : TfBaseFormDBM(parent)
+Tfsmshesap::Tfsmshesap(QWidget* parent)
+    : TfBaseFormDBM(parent), m_pass(QStringLiteral("SMSPASS"), QStringLiteral("SMSUSER"), coz, sifrele)
 {
     applyDeclaration(*this, declaration());
     setWindowTitle(QStringLiteral("SMS Hesapları"));
@@ -44,66 +44,38 @@ void Tfsmshesap::MasterShow()
 {
     EkranKodu = QStringLiteral("0911");
     DosyaAdi = QStringLiteral("SMS");
-    if (!edtSmsPass) {
-        edtSmsPass = new QLineEdit(GirisPaneli);
-        edtSmsPass->setObjectName(QStringLiteral("edtSmsPass"));
-        edtSmsPass->setEchoMode(QLineEdit::Password);
-    }
-    edtSmsPass->setReadOnly(true);
+    edtSmsPass = m_pass.create(GirisPaneli, QStringLiteral("edtSmsPass"));
     TfBaseFormDBM::MasterShow();
-    const Field* pass = dSet.FindField(QStringLiteral("SMSPASS"));
-    // The cipher writes two digits per character.
-    edtSmsPass->setMaxLength((pass && pass->Size > 0 ? pass->Size : 100) / 2);
-    if (QWidget* user = u4EkranKontrolBul(GirisPaneli, QStringLiteral("SMSUSER"))) {
-        edtSmsPass->setGeometry(user->x(), user->y() + 24, user->width(), user->height());
-        setTabOrder(user, edtSmsPass);
-    }
-    edtSmsPass->show();
+    m_pass.place(dSet, GirisPaneli);
 }
 
 void Tfsmshesap::KayitOku()
 {
     TfBaseFormDBM::KayitOku();
-    if (!dSet.Active() || dSet.IsEmpty()) return;
-    edtSmsPass->setText(coz(dSet.FieldByName(QStringLiteral("SMSPASS")).asString()));
-    edtSmsPass->setModified(false);
+    if (dSet.Active() && !dSet.IsEmpty()) m_pass.showStored(dSet);
 }
 
 void Tfsmshesap::dSetNewRecord()
 {
     TfBaseFormDBM::dSetNewRecord();
-    if (edtSmsPass) {
-        edtSmsPass->clear();
-        edtSmsPass->setModified(false);
-    }
+    m_pass.clear();
 }
 
 void Tfsmshesap::dSetBeforePost()
 {
     TfBaseFormDBM::dSetBeforePost();
-    // Only a changed password is enciphered again.
-    Field& pass = dSet.FieldByName(QStringLiteral("SMSPASS"));
-    const QString typed = edtSmsPass ? edtSmsPass->text() : coz(pass.asString());
-    if (typed != coz(pass.asString())) pass.setValue(sifrele(typed));
+    m_pass.writeInto(dSet);
 }
 
 void Tfsmshesap::dSourceStateChange()
 {
     TfBaseFormDBM::dSourceStateChange();
-    if (!edtSmsPass) return;
-    const DataSetState st = dSet.State();
-    edtSmsPass->setReadOnly(!(st == DataSetState::Edit || st == DataSetState::Insert));
-    if (st == DataSetState::Browse) {
-        edtSmsPass->setText(dSet.Active() && !dSet.IsEmpty()
-                                ? coz(dSet.FieldByName(QStringLiteral("SMSPASS")).asString())
-                                : QString());
-        edtSmsPass->setModified(false);
-    }
+    m_pass.stateChanged(dSet);
 }
 
 bool Tfsmshesap::unsavedChanges()
 {
-    return TfBaseFormDBM::unsavedChanges() || (edtSmsPass && edtSmsPass->isModified());
+    return TfBaseFormDBM::unsavedChanges() || m_pass.modified();
 }
 
 Tfsmshesap* smshesapAc()

@@ -1,6 +1,7 @@
 #pragma once
 #include "framework/baseformdbm.h"
 #include "framework/formregistry.h"
+#include "framework/passwordbox.h"
 
 class QLineEdit;
 
@@ -22,6 +23,9 @@ protected:
     void dSetBeforePost() override;
     void dSourceStateChange() override;
     bool unsavedChanges() override;
+
+private:
+    CipheredPasswordBox m_pass;
 };
 
 Tfsmshesap* smshesapAc();
