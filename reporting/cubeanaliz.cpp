@@ -374,14 +374,10 @@ TfcubeAnaliz::TfcubeAnaliz(QWidget* parent) : QWidget(parent)
     connect(btnRaporKaydet, &QToolButton::clicked, this, guarded([this] { RaporKaydetClick(); }));
     connect(btnCikis, &QToolButton::clicked, this, guarded([this] { CikisClick(); }));
     connect(AlanDuzenleyici, &PivotAreaEditor::changed, this, guarded([this] { cubeChanged(); }));
-    // Showing the chart draws it again; a failure there leaves the old picture.
-    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int i) {
-        if (PageControl1->widget(i) != TabGrafik) return;
-        try {
-            refreshChart();
-        } catch (...) {
-        }
-    });
+    // Showing the chart draws it again.
+    connect(PageControl1, &QTabWidget::currentChanged, this, guarded([this](int i) {
+        if (PageControl1->widget(i) == TabGrafik) refreshChart();
+    }));
 }
 
 TfcubeAnaliz::~TfcubeAnaliz() = default;
