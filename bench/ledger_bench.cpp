@@ -116,6 +116,15 @@ void postingCheck(benchmark::State& state, const char* engine)
         const QString code = QStringLiteral("%1.0%2.0%3").arg(100 + j / 80).arg((j / 8) % 10).arg(j % 8)
                              + (i % 2 ? QStringLiteral(".99") : QString());
         return vx::u4HesapKodKontrol(code, false);
+    }, [](vx::Database& db, int i) {
+        // Bare: the same code's row of the level view.
+        const int j = i % kFourth;
+        const QString code = QStringLiteral("%1.0%2.0%3").arg(100 + j / 80).arg((j / 8) % 10).arg(j % 8)
+                             + (i % 2 ? QStringLiteral(".99") : QString());
+        QSqlQuery q(db.handle());
+        q.prepare("SELECT ALT FROM MHHESAPPLANVIEW WHERE HESAPKODU = ?");
+        q.addBindValue(code);
+        return vx::bench::bareRead(q);
     });
 }
 
@@ -130,6 +139,20 @@ void deleteChecks(benchmark::State& state, const char* engine)
         vx::checkCodeForDelete(db, vx::accountTree(), kUnused);
         vx::checkDeleteGuards(db, record, vx::accountUseGuards());
         return 0;
+    }, [](vx::Database& db, int) {
+        // Bare: the same EXISTS tests, one statement each, on the tables the firm has.
+        QStringList tests{QStringLiteral("SELECT 1 FROM MHFISH WHERE HESAPKODU = ?"),
+                          QStringLiteral("SELECT 1 FROM MHHESAPPLANVIEW WHERE USTHESAPKODU = ? AND HESAPKODU <> ?")};
+        for (const vx::DeleteGuard& g : vx::accountUseGuards())
+            if (db.tableExists(g.table)) tests << QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(g.table, g.column);
+        int found = 0;
+        for (const QString& t : tests) {
+            QSqlQuery q(db.handle());
+            q.prepare(QStringLiteral("SELECT CASE WHEN EXISTS (") + t + QStringLiteral(") THEN 1 ELSE 0 END"));
+            for (int k = 0; k < t.count(u'?'); ++k) q.addBindValue(kUnused);
+            found += vx::bench::bareRead(q);
+        }
+        return found;
     });
 }
 
