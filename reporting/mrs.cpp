@@ -73,7 +73,7 @@ protected:
         p.drawLine(0, 0, width(), 0);
         p.setPen(palette().windowText().color());
         QHeaderView* h = m_grid->view()->horizontalHeader();
-        const int x0 = m_grid->view()->viewport()->mapTo(this, QPoint(0, 0)).x();
+        const int x0 = mapFromGlobal(m_grid->view()->viewport()->mapToGlobal(QPoint(0, 0))).x();
         QFont f = font();
         f.setBold(true);
         p.setFont(f);
@@ -617,6 +617,11 @@ void Tfmrs::KolonFormatla()
     for (const MrsKolon& k : Kolonlar) {
         Field* f = qSorgu->FindField(k.alan);
         if (!f) continue;
+        // SQLite hands dates back as text: the dictionary says what a plain column holds.
+        if (!k.SAHA.contains(u'(')) {
+            const QString tip = SahaBilgisi(kriterTablosu(k.DOSYA), k.SAHA, QStringLiteral("TIP"));
+            if (tip == QLatin1String("D") || tip == QLatin1String("F") || tip == QLatin1String("I")) f->DataType = tip.at(0);
+        }
         if (f->isNumeric()) f->DisplayFormat = mrsSayiFormati(k.GETDEC.value_or(0));
         else if (f->DataType == u'D' && isSaatField(f->FieldName)) f->DisplayFormat = QStringLiteral("hh:mm");
     }
