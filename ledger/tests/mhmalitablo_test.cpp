@@ -3,10 +3,12 @@
 #include "core/db/query.h"
 #include "ledger/mhmalitabloform.h"
 #include "framework/guarded.h"
+#include "framework/u4popup.h"
 #include "ledger/tests/ledgerfixture.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QSet>
@@ -513,6 +515,34 @@ TEST_F(TemplateEditor, AnEmptySideTakesNoKeysUntilItHasALine)
     EXPECT_EQ(lines(no).size(), 132);
     // The footnote, saved untouched, keeps its CR LF line ends.
     EXPECT_EQ(value("SELECT DIPNOT FROM MHMALIM WHERE FISNO=:F", {{"F", no}}).toString(), mhBilancoDipnotu());
+}
+
+// On show: the first page, and the side buttons with images 18 and 16 of the program's list.
+TEST_F(TemplateEditor, TheSideButtonsTakeTheProgramsImages)
+{
+    QList<QPixmap> was = imgResim16();
+    struct Restore {
+        QList<QPixmap> images;
+        ~Restore() { imgResim16() = images; }
+    } restore{was};
+    imgResim16().clear();
+    for (int i = 0; i < 20; ++i) {
+        QPixmap p(16, 16);
+        p.fill(QColor::fromHsv(i * 18, 255, 255));
+        imgResim16() << p;
+    }
+    mhStandartMaliTablolariYap("GL");
+    dialogs.onModal("TfmhMaliTablo", [&] {
+        TfmhMaliTablo& f = *shownMaliTablo();
+        f.sayfalar->setCurrentIndex(1);
+        f.show();
+        EXPECT_EQ(f.sayfalar->currentIndex(), 0);
+        EXPECT_EQ(f.btnSatirEkle->icon().pixmap(16).toImage(), imgResim16()[18].toImage());
+        EXPECT_EQ(f.btnSatirSil->icon().pixmap(16).toImage(), imgResim16()[16].toImage());
+        f.hide();
+        return int(mrOk);
+    });
+    mhMaliTabloAc("GL", nullptr, fisno("GELİR TABLOSU"));
 }
 
 TEST_F(TemplateEditor, ASaveFailingHalfWayLeavesTheTemplateAsItWas)
