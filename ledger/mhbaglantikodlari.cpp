@@ -4,7 +4,10 @@
 #include "core/db/database.h"
 #include "core/recordcycle.h"
 #include "core/u4numara.h"
+#include "framework/datagrid.h"
+#include "framework/dbcontrols.h"
 #include "framework/menu.h"
+#include "framework/u4ekranyap.h"
 
 #include <QGuiApplication>
 #include <QMdiArea>
@@ -178,8 +181,16 @@ void Tfmhbaglantikodlari::MasterShow()
     const LinkCodeSet* s = linkCodeSet(m_set);
     EkranKodu = s ? s->screen : QString();
     TfBaseFormDBM::MasterShow();
+    // Rule numbers are whole numbers; the screen gives every number edit the amount decimals.
+    if (auto* e = qobject_cast<DBNumberEdit*>(u4EkranKontrolBul(GirisPaneli, QStringLiteral("REFNO")))) e->setDecimals(0);
     restrictList();
     if (s) setWindowTitle(s->caption);
+}
+
+void Tfmhbaglantikodlari::qryAfterOpen()
+{
+    TfBaseFormDBM::qryAfterOpen();
+    if (Field* f = qry->FindField(QStringLiteral("REFNO"))) f->DisplayFormat = QStringLiteral("0");
 }
 
 void Tfmhbaglantikodlari::restrictList()
@@ -191,6 +202,18 @@ void Tfmhbaglantikodlari::restrictList()
     t->FilterParams.push_back({QStringLiteral("VX_MODULKODU"), m_set});
     if (t->Active()) t->Close();
     t->Open();
+    // The list shows the columns that select a rule of this kind of set, no others.
+    const LinkCodeSet* s = linkCodeSet(m_set);
+    QStringList shown;
+    if (s && s->bankCodes) shown << QStringLiteral("BKODU") << QStringLiteral("BKODU2");
+    if (s && s->kind == LinkSetKind::CurrentAccount) shown << QStringLiteral("KODU") << QStringLiteral("KODU2") << QStringLiteral("GRKOD");
+    if (s && s->kind == LinkSetKind::Stock)
+        shown << QStringLiteral("STOKKOD") << QStringLiteral("STOKKOD2") << QStringLiteral("SGRUP1");
+    if (s && s->kind == LinkSetKind::Vat) shown << QStringLiteral("KDVORAN");
+    for (const char* f : {"KODU", "KODU2", "GRKOD", "BKODU", "BKODU2", "STOKKOD", "STOKKOD2", "SGRUP1", "KDVORAN"}) {
+        const int c = DBGrid1->columnOf(QLatin1String(f));
+        if (c >= 0) DBGrid1->view()->setColumnHidden(c, !shown.contains(QLatin1String(f)));
+    }
 }
 
 void Tfmhbaglantikodlari::sbSorguClick()

@@ -52,6 +52,7 @@ public:
     void MasterShow() override;
     void btnpostClick() override;
     void sbSorguClick() override;
+    void qryAfterOpen() override;
 
 protected:
     void dSetNewRecord() override;

@@ -1,38 +1,18 @@
 #include "ledger/mhentegrebaglantikodlari.h"
 
-#include "core/session.h"
+#include "framework/gradientbar.h"
 #include "framework/guarded.h"
 #include "framework/listcolour.h"
 #include "framework/u4menu.h"
-#include "framework/u4pencere.h"
 #include "ledger/mhbaglantikodlari.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QPainter>
 #include <QTableWidget>
-#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace vx {
-
-namespace {
-
-QToolButton* barButton(QToolBar* bar, const char* name, const QString& caption, QStyle::StandardPixmap icon)
-{
-    auto* b = new QToolButton(bar);
-    b->setObjectName(QLatin1String(name));
-    b->setText(caption);
-    b->setIcon(bar->style()->standardIcon(icon));
-    b->setIconSize(QSize(24, 24));
-    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    b->setAutoRaise(true);
-    bar->addWidget(b);
-    return b;
-}
-
-} // namespace
 
 TfmhEntegreBaglantiKodlari::TfmhEntegreBaglantiKodlari(QWidget* parent) : QWidget(parent)
 {
@@ -42,13 +22,11 @@ TfmhEntegreBaglantiKodlari::TfmhEntegreBaglantiKodlari(QWidget* parent) : QWidge
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
     lay->setSpacing(0);
-    ToolBar1 = new QToolBar(this);
+    // The entry bar paints the theme's gradient under its buttons (ToolBar1CustomDraw).
+    ToolBar1 = new BilgiGirisBar(this);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolBar1->setMovable(false);
-    ToolBar1->setIconSize(QSize(24, 24));
-    ToolBar1->installEventFilter(this);
-    ToolButton1 = barButton(ToolBar1, "ToolButton1", QStringLiteral("     Tamam      "), QStyle::SP_DialogOkButton);
-    ToolButton3 = barButton(ToolBar1, "ToolButton3", QStringLiteral("Çıkış"), QStyle::SP_DialogCloseButton);
+    ToolButton1 = ToolBar1->addBarButton("ToolButton1", QStringLiteral("     Tamam      "), QStyle::SP_DialogOkButton);
+    ToolButton3 = ToolBar1->addBarButton("ToolButton3", QStringLiteral("Çıkış"), QStyle::SP_DialogCloseButton);
     lay->addWidget(ToolBar1);
     sg1 = new QTableWidget(this);
     sg1->setObjectName(QStringLiteral("sg1"));
@@ -114,12 +92,6 @@ void TfmhEntegreBaglantiKodlari::ToolButton3Click()
     close();
 }
 
-void TfmhEntegreBaglantiKodlari::ToolBar1CustomDraw(QPainter& p)
-{
-    const TemaRenk& t = session().TemaRenkleri;
-    u4GradyanBoya(p, ToolBar1, t.BILGIGIRIS1, t.BILGIGIRIS2, 0, 1);
-}
-
 void TfmhEntegreBaglantiKodlari::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
@@ -147,12 +119,6 @@ bool TfmhEntegreBaglantiKodlari::eventFilter(QObject* o, QEvent* e)
             keyPressEvent(static_cast<QKeyEvent*>(e));
             return true;
         }
-    }
-    if (o == ToolBar1 && e->type() == QEvent::Paint) {
-        runGuarded([this] {
-            QPainter p(ToolBar1);
-            ToolBar1CustomDraw(p);
-        });
     }
     return QWidget::eventFilter(o, e);
 }

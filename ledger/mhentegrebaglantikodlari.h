@@ -1,12 +1,12 @@
 #pragma once
 #include <QWidget>
 
-class QPainter;
 class QTableWidget;
-class QToolBar;
 class QToolButton;
 
 namespace vx {
+
+class BilgiGirisBar;
 
 // "Muhasebe Entegre Bağlanti Kodları": the list of link-code sets; a set opens its editor.
 class TfmhEntegreBaglantiKodlari : public QWidget {
@@ -14,7 +14,7 @@ class TfmhEntegreBaglantiKodlari : public QWidget {
 public:
     explicit TfmhEntegreBaglantiKodlari(QWidget* parent = nullptr);
 
-    QToolBar* ToolBar1;
+    BilgiGirisBar* ToolBar1;
     QToolButton* ToolButton1; // "Tamam"
     QToolButton* ToolButton3; // "Çıkış"
     QTableWidget* sg1;        // caption, hidden set code
@@ -23,7 +23,6 @@ public:
     void sg1DblClick();
     void ToolButton1Click();
     void ToolButton3Click();
-    void ToolBar1CustomDraw(QPainter& p);
 
 protected:
     void showEvent(QShowEvent* e) override;

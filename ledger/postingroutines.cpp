@@ -11,6 +11,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <functional>
 
 namespace vx {
@@ -48,55 +49,40 @@ QStringList cardValues(const QString& sql, const QString& param, const QString& 
     return out;
 }
 
-// Which rules of a set a step reads; the same test in SQL and over the run's rules.
+// Which rules of a set a step reads: the condition in SQL and the same question to the run's memory.
 struct RuleTest {
     QString condition; // appended to the set's statement
     Params params;
-    std::function<bool(const PostingRunCache::Rule&)> matches;
+    std::function<const PostingRunCache::Rule*(PostingRunCache&, const QString& set)> cached;
 };
 
-bool covers(const std::optional<QString>& first, const std::optional<QString>& last, const QString& code)
-{
-    return first && last && turkishCompare(*first, code) <= 0 && turkishCompare(*last, code) >= 0;
-}
-
-RuleTest rangeTest(const QString& column, std::optional<QString> PostingRunCache::Rule::*first,
-                   std::optional<QString> PostingRunCache::Rule::*last, const QString& code)
+RuleTest rangeTest(const QString& column, PostingRunCache::Range range, const QString& code)
 {
     const QString column2 = column + u'2';
     return {QStringLiteral(" and %1<=:%1 and %2>=:%2").arg(column, column2),
             {{column, code}, {column2, code}},
-            [=](const PostingRunCache::Rule& r) { return covers(r.*first, r.*last, code); }};
+            [=](PostingRunCache& c, const QString& set) { return c.rangeRule(set, range, code); }};
 }
 
-RuleTest groupTest(const QString& column, std::optional<QString> PostingRunCache::Rule::*group, const QString& code)
+RuleTest groupTest(const QString& column, PostingRunCache::Group group, const QString& code)
 {
     return {QStringLiteral(" and %1=:%1").arg(column),
             {{column, code}},
-            [=](const PostingRunCache::Rule& r) { return (r.*group) && turkishCompare(*(r.*group), code) == 0; }};
+            [=](PostingRunCache& c, const QString& set) { return c.groupRule(set, group, code); }};
 }
 
-// The account and cost centre of the set's first active rule that passes the test (the
-// last one when `highest`); false when none does.
+// The account and cost centre of the set's active rule of the lowest REFNO that passes the
+// test (the highest when `highest`); false when none does.
 bool ruleAccount(const QString& set, const RuleTest& test, bool highest, QString& account, QString& centre)
 {
     account.clear();
     centre.clear();
     if (PostingRunCache* c = PostingRunCache::current()) {
-        const QVector<PostingRunCache::Rule>& rules = c->rules(set);
-        const auto take = [&](const PostingRunCache::Rule& r) {
-            account = r.account;
-            centre = r.centre;
-            return true;
-        };
-        if (highest) {
-            for (auto it = rules.crbegin(); it != rules.crend(); ++it)
-                if (!test.matches || test.matches(*it)) return take(*it);
-        } else {
-            for (const PostingRunCache::Rule& r : rules)
-                if (!test.matches || test.matches(r)) return take(r);
-        }
-        return false;
+        const PostingRunCache::Rule* r = test.cached ? test.cached(*c, set) : c->lastRule(set);
+        if (!r) return false;
+        account = r->account;
+        centre = r->centre;
+        return true;
     }
     Query q(dbDeri().connection(),
             QStringLiteral("select HESAPKODU,MASMERKOD from MHENTEGRE where MODULKODU=:MODULKODU and AKTIF=:AKTIF")
@@ -144,17 +130,108 @@ PostingRunCache* PostingRunCache::current()
     return t_current;
 }
 
-const QVector<PostingRunCache::Rule>& PostingRunCache::rules(const QString& set)
+namespace {
+
+using Rule = PostingRunCache::Rule;
+
+bool before(const QString& a, const QString& b)
+{
+    return turkishCompare(a, b) < 0;
+}
+
+// The rules whose range covers a code, answered by a binary search: the distinct range ends
+// in collation order cut the codes into slots (at an end, or between two), and each slot
+// keeps its covering rule of the lowest REFNO.
+class RangeIndex {
+public:
+    RangeIndex(const QVector<Rule>& rules, std::optional<QString> Rule::*first, std::optional<QString> Rule::*last)
+    {
+        for (const Rule& r : rules)
+            if (r.*first && r.*last) m_ends << *(r.*first) << *(r.*last);
+        std::sort(m_ends.begin(), m_ends.end(), before);
+        m_ends.erase(std::unique(m_ends.begin(), m_ends.end(),
+                                 [](const QString& a, const QString& b) { return turkishCompare(a, b) == 0; }),
+                     m_ends.end());
+        const auto position = [this](const QString& v) { return int(find(v) / 2); };
+        struct Span {
+            int first, last, rule;
+        };
+        QVector<Span> spans;
+        for (int i = 0; i < rules.size(); ++i)
+            if (rules[i].*first && rules[i].*last) spans.append({position(*(rules[i].*first)), position(*(rules[i].*last)), i});
+        const int m = int(m_ends.size());
+        m_best.fill(-1, 2 * m + 1);
+        for (int slot = 0; slot <= 2 * m; ++slot) {
+            const int i = slot / 2;
+            // At end i: first <= i <= last; between ends i-1 and i: first < i <= last.
+            for (const Span& s : spans)
+                if ((slot % 2 ? s.first <= i : s.first < i) && s.last >= i) {
+                    m_best[slot] = s.rule; // the rules come lowest REFNO first
+                    break;
+                }
+        }
+    }
+    int ruleOf(const QString& code) const { return m_best.value(find(code), -1); }
+
+private:
+    // The slot of a code: 2i+1 at end i, 2i below end i (2m above the last).
+    int find(const QString& code) const
+    {
+        const auto it = std::lower_bound(m_ends.begin(), m_ends.end(), code, before);
+        const int i = int(it - m_ends.begin());
+        return it != m_ends.end() && turkishCompare(*it, code) == 0 ? 2 * i + 1 : 2 * i;
+    }
+    QStringList m_ends;
+    QVector<int> m_best;
+};
+
+// The first rule (lowest REFNO) of each group, the groups in collation order.
+class GroupIndex {
+public:
+    GroupIndex(const QVector<Rule>& rules, std::optional<QString> Rule::*group)
+    {
+        for (int i = 0; i < rules.size(); ++i) {
+            if (!(rules[i].*group)) continue;
+            const QString& g = *(rules[i].*group);
+            const auto it = std::lower_bound(m_groups.begin(), m_groups.end(), g,
+                                             [](const auto& e, const QString& v) { return before(e.first, v); });
+            if (it != m_groups.end() && turkishCompare(it->first, g) == 0) continue;
+            m_groups.insert(it, {g, i});
+        }
+    }
+    int ruleOf(const QString& code) const
+    {
+        const auto it = std::lower_bound(m_groups.begin(), m_groups.end(), code,
+                                         [](const auto& e, const QString& v) { return before(e.first, v); });
+        return it != m_groups.end() && turkishCompare(it->first, code) == 0 ? it->second : -1;
+    }
+
+private:
+    QVector<std::pair<QString, int>> m_groups;
+};
+
+} // namespace
+
+struct PostingRunCache::SetRules {
+    QVector<Rule> rules; // lowest REFNO first
+    std::optional<RangeIndex> ranges[3];
+    std::optional<GroupIndex> groups[2];
+    QHash<int, int> vat; // rate: its first rule
+
+    const Rule* at(int i) const { return i >= 0 && i < rules.size() ? &rules[i] : nullptr; }
+};
+
+PostingRunCache::SetRules& PostingRunCache::rules(const QString& set)
 {
     auto found = m_rules.constFind(set);
-    if (found != m_rules.constEnd()) return *found;
+    if (found != m_rules.constEnd()) return **found;
     Query q(m_db, QStringLiteral("select REFNO,HESAPKODU,MASMERKOD,KODU,KODU2,GRKOD,BKODU,BKODU2,STOKKOD,STOKKOD2,"
                                  "SGRUP1,KDVORAN from MHENTEGRE where MODULKODU=:MODULKODU and AKTIF=:AKTIF "
                                  "order by REFNO"));
     q.bind(QStringLiteral("MODULKODU"), set);
     q.bind(QStringLiteral("AKTIF"), kAktif);
     q.exec();
-    QVector<Rule> out;
+    auto out = std::make_shared<SetRules>();
     const auto text = [&q](int i) -> std::optional<QString> {
         const QVariant v = q.value(i);
         if (v.isNull()) return std::nullopt;
@@ -173,10 +250,47 @@ const QVector<PostingRunCache::Rule>& PostingRunCache::rules(const QString& set)
         r.stokkod = text(8);
         r.stokkod2 = text(9);
         r.sgrup1 = text(10);
-        if (!q.value(11).isNull()) r.kdvOran = q.value(11).toInt();
-        out.append(std::move(r));
+        if (!q.value(11).isNull()) {
+            r.kdvOran = q.value(11).toInt();
+            if (!out->vat.contains(*r.kdvOran)) out->vat.insert(*r.kdvOran, int(out->rules.size()));
+        }
+        out->rules.append(std::move(r));
     }
-    return *m_rules.insert(set, std::move(out));
+    return **m_rules.insert(set, std::move(out));
+}
+
+const PostingRunCache::Rule* PostingRunCache::rangeRule(const QString& set, Range range, const QString& code)
+{
+    SetRules& s = rules(set);
+    std::optional<RangeIndex>& index = s.ranges[int(range)];
+    if (!index) {
+        switch (range) {
+        case Range::Kodu: index.emplace(s.rules, &Rule::kodu, &Rule::kodu2); break;
+        case Range::Bkodu: index.emplace(s.rules, &Rule::bkodu, &Rule::bkodu2); break;
+        case Range::Stokkod: index.emplace(s.rules, &Rule::stokkod, &Rule::stokkod2); break;
+        }
+    }
+    return s.at(index->ruleOf(code));
+}
+
+const PostingRunCache::Rule* PostingRunCache::groupRule(const QString& set, Group group, const QString& code)
+{
+    SetRules& s = rules(set);
+    std::optional<GroupIndex>& index = s.groups[int(group)];
+    if (!index) index.emplace(s.rules, group == Group::Grkod ? &Rule::grkod : &Rule::sgrup1);
+    return s.at(index->ruleOf(code));
+}
+
+const PostingRunCache::Rule* PostingRunCache::vatRule(const QString& set, int rate)
+{
+    SetRules& s = rules(set);
+    return s.at(s.vat.value(rate, -1));
+}
+
+const PostingRunCache::Rule* PostingRunCache::lastRule(const QString& set)
+{
+    SetRules& s = rules(set);
+    return s.rules.isEmpty() ? nullptr : &s.rules.last();
 }
 
 const PostingRunCache::Card& PostingRunCache::card(const QString& sql, const QString& param, const QString& code)
@@ -207,16 +321,17 @@ void mhCariHesapBul(const QString& ModulKodu, const QString& Kodu, QString& Hesa
     cardPair(card, 0, 1, HesapKodu, MasMerKod);
     if (!HesapKodu.trimmed().isEmpty()) return;
     const QString group = card.value(2);
-    using R = PostingRunCache::Rule;
+    using R = PostingRunCache::Range;
+    using G = PostingRunCache::Group;
     // A blank code or group selects nothing: a rule left blank there is not a catch-all.
     if (!Kodu.trimmed().isEmpty()
-        && ruleAccount(ModulKodu, rangeTest(QStringLiteral("KODU"), &R::kodu, &R::kodu2, Kodu), false, HesapKodu,
+        && ruleAccount(ModulKodu, rangeTest(QStringLiteral("KODU"), R::Kodu, Kodu), false, HesapKodu,
                        MasMerKod))
         return;
     HesapKodu.clear();
     MasMerKod.clear();
     if (!group.trimmed().isEmpty())
-        ruleAccount(ModulKodu, groupTest(QStringLiteral("GRKOD"), &R::grkod, group), false, HesapKodu, MasMerKod);
+        ruleAccount(ModulKodu, groupTest(QStringLiteral("GRKOD"), G::Grkod, group), false, HesapKodu, MasMerKod);
 }
 
 void mhBankaHesapBul(const QString& Slot, const QString& BKodu, QString& HesapKodu, QString& MasMerKod)
@@ -233,9 +348,10 @@ void mhBankaHesapBul(const QString& Slot, const QString& BKodu, QString& HesapKo
     if (!HesapKodu.trimmed().isEmpty()) return;
     HesapKodu.clear();
     MasMerKod.clear();
-    using R = PostingRunCache::Rule;
+    using R = PostingRunCache::Range;
+    using G = PostingRunCache::Group;
     if (!BKodu.trimmed().isEmpty())
-        ruleAccount(Slot, rangeTest(QStringLiteral("BKODU"), &R::bkodu, &R::bkodu2, BKodu), false, HesapKodu,
+        ruleAccount(Slot, rangeTest(QStringLiteral("BKODU"), R::Bkodu, BKodu), false, HesapKodu,
                     MasMerKod);
 }
 
@@ -258,22 +374,23 @@ void mhStokHesapBul(const QString& ModulKodu, const QString& StokKod, const QStr
     cardPair(card, pair.first, pair.second, HesapKodu, MasMerKod);
     if (!HesapKodu.trimmed().isEmpty()) return;
     const QString group = card.value(1);
-    using R = PostingRunCache::Rule;
+    using R = PostingRunCache::Range;
+    using G = PostingRunCache::Group;
     if (!StokKod.trimmed().isEmpty()
-        && ruleAccount(ModulKodu, rangeTest(QStringLiteral("STOKKOD"), &R::stokkod, &R::stokkod2, StokKod), false,
+        && ruleAccount(ModulKodu, rangeTest(QStringLiteral("STOKKOD"), R::Stokkod, StokKod), false,
                        HesapKodu, MasMerKod))
         return;
     HesapKodu.clear();
     MasMerKod.clear();
     if (!group.trimmed().isEmpty())
-        ruleAccount(ModulKodu, groupTest(QStringLiteral("SGRUP1"), &R::sgrup1, group), false, HesapKodu, MasMerKod);
+        ruleAccount(ModulKodu, groupTest(QStringLiteral("SGRUP1"), G::Sgrup1, group), false, HesapKodu, MasMerKod);
 }
 
 void mhKdvHesapBul(const QString& ModulKodu, int KdvOran, QString& HesapKodu, QString& MasMerKod)
 {
     const RuleTest test{QStringLiteral(" and KDVORAN=:KDVORAN"),
                         {{QStringLiteral("KDVORAN"), KdvOran}},
-                        [KdvOran](const PostingRunCache::Rule& r) { return r.kdvOran && *r.kdvOran == KdvOran; }};
+                        [KdvOran](PostingRunCache& c, const QString& set) { return c.vatRule(set, KdvOran); }};
     ruleAccount(ModulKodu, test, false, HesapKodu, MasMerKod);
 }
 

@@ -71,18 +71,30 @@ public:
     struct Card {
         QStringList values; // the columns the lookup reads, in its order; empty when there is no card
     };
+    // The column pairs of a range and the group columns a rule is selected by.
+    enum class Range { Kodu, Bkodu, Stokkod };
+    enum class Group { Grkod, Sgrup1 };
 
     Database& db() const { return m_db; }
-    // The active rules of a set, lowest REFNO first.
-    const QVector<Rule>& rules(const QString& set);
+    // The active rule of a set of the lowest REFNO whose range covers the code, whose group
+    // is the group, or whose VAT rate is the rate; the one of the highest REFNO in the set.
+    // Null for none. Codes compare as the database's collation does.
+    const Rule* rangeRule(const QString& set, Range range, const QString& code);
+    const Rule* groupRule(const QString& set, Group group, const QString& code);
+    const Rule* vatRule(const QString& set, int rate);
+    const Rule* lastRule(const QString& set);
     // A card read by `sql` with its code bound to `param`, once per code.
     const Card& card(const QString& sql, const QString& param, const QString& code);
     const TableDef& lineTable();
 
+    struct SetRules;
+
+private:
+    SetRules& rules(const QString& set);
 private:
     Database& m_db;
     PostingRunCache* m_previous;
-    QHash<QString, QVector<Rule>> m_rules;
+    QHash<QString, std::shared_ptr<SetRules>> m_rules;
     QHash<QString, QHash<QString, Card>> m_cards; // by statement, then code
     std::unique_ptr<TableDef> m_lineTable;
 };

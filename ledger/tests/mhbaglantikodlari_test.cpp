@@ -1,3 +1,4 @@
+#include "framework/datagrid.h"
 #include "framework/u4menu.h"
 #include "ledger/mhbaglantikodlari.h"
 #include "ledger/mhentegrebaglantikodlari.h"
@@ -140,6 +141,17 @@ TEST_F(LinkCodes, TwoEditorsStampTheirOwnSetAndListOnlyIt)
     // Every rule of the set, active or not.
     EXPECT_EQ(cari->qry->RecordCount(), 1);
     EXPECT_EQ(kdv->qry->RecordCount(), 0);
+    // Each list shows the columns that select a rule of its set.
+    const auto hidden = [](Tfmhbaglantikodlari* f, const char* field) {
+        return f->DBGrid1->view()->isColumnHidden(f->DBGrid1->columnOf(QLatin1String(field)));
+    };
+    EXPECT_FALSE(hidden(cari, "KODU"));
+    EXPECT_FALSE(hidden(cari, "GRKOD"));
+    EXPECT_TRUE(hidden(cari, "BKODU"));
+    EXPECT_TRUE(hidden(cari, "KDVORAN"));
+    EXPECT_FALSE(hidden(kdv, "KDVORAN"));
+    EXPECT_TRUE(hidden(kdv, "KODU"));
+    EXPECT_FALSE(hidden(kdv, "HESAPKODU"));
     cari->btnyeni->click();
     kdv->btnyeni->click();
     EXPECT_EQ(cari->dSet.FieldByName("MODULKODU").asString(), "30");

@@ -3,6 +3,8 @@
 #include "ledger/postingroutines.h"
 #include "ledger/tests/ledgerfixture.h"
 
+#include <QRegularExpression>
+
 #include <functional>
 #include <optional>
 
@@ -164,6 +166,47 @@ TEST_F(PostingRoutines, TheRunCacheReadsEachCardAndSetOnceAndIsDroppedAtTheEnd)
     mhCariHesapBul("30", "C050", a, m);
     EXPECT_EQ(a, "120.01.777");
     EXPECT_EQ(m, "MX");
+}
+
+// Overlapping ranges, shared and single-code ends, missing ends, groups in mixed case and
+// Turkish letters: the run's memory answers every code as the database's statements do.
+TEST_F(PostingRoutines, TheRunCacheAnswersAsTheDatabaseDoes)
+{
+    const QStringList codes{"A", "a1", "B", "b5", "C", "ç", "Ç9", "D", "I", "ı", "İ", "i2", "S", "ş", "Ş1", "Z", "z9", ""};
+    quint32 seed = 7;
+    const auto next = [&seed](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 16) % quint32(n));
+    };
+    for (int i = 1; i <= 60; ++i) {
+        Params p{{"REFNO", 100 - i}, {"MODULKODU", "30"}, {"AKTIF", next(5) ? "E" : "H"},
+                 {"HESAPKODU", QStringLiteral("H%1").arg(i)}, {"MASMERKOD", QStringLiteral("M%1").arg(i)}};
+        if (next(6)) p.push_back({"KODU", codes[next(int(codes.size()))]});
+        if (next(6)) p.push_back({"KODU2", codes[next(int(codes.size()))]});
+        if (!next(3)) p.push_back({"GRKOD", codes[next(int(codes.size()))]});
+        insert("MHENTEGRE", p);
+    }
+    for (int i = 0; i < codes.size(); ++i)
+        insert("KART", {{"KODU", QStringLiteral("K%1").arg(i)}, {"GRKOD", codes[i]}});
+    QStringList plain, cached;
+    for (bool withCache : {false, true}) {
+        std::optional<PostingRunCache> run;
+        if (withCache) run.emplace(db());
+        QStringList& out = withCache ? cached : plain;
+        // The ends themselves, and codes between and beyond them.
+        for (const QString& c : codes + QStringList{"0", "A0", "a5", "B9", "Ca", "çz", "H", "ıa", "İz", "Sa", "şz", "ZZ"}) {
+            QString a, m;
+            mhCariHesapBul("30", c, a, m); // by its range: no card of that code
+            out << c + u'=' + a + u'/' + m;
+        }
+        for (int i = 0; i < codes.size(); ++i) {
+            QString a, m;
+            mhCariHesapBul("30", QStringLiteral("K%1").arg(i), a, m); // K.. lies in ranges or in its group
+            out << QStringLiteral("K%1=").arg(i) + a + u'/' + m;
+        }
+    }
+    EXPECT_EQ(cached, plain);
+    EXPECT_GT(plain.filter(QRegularExpression("=H")).size(), 10);
 }
 
 struct DescriptionCase {
