@@ -188,7 +188,7 @@ const Row kRows[] = {
     {"220505", Opens::Nothing, "Tftoplufisbasimi", false},
     {"220902", Opens::Nothing, "TfMasrafDurumRap", false},
     {"221103", Opens::Nothing, "Tfmhmutabakatformu", false},
-    {"221303", Opens::Nothing, "TfmhEntegreBaglantiKodlari", false},
+    {"221303", Opens::Mdi, "TfmhEntegreBaglantiKodlari", false},
     {"221305", Opens::Nothing, "Tfhesapkodbosliste", false},
     {"2305", Opens::Nothing, "Tfizin_tahakkuk", false},
     {"230703", Opens::Nothing, "Tfpers_izin_cizelge", false},
