@@ -12,6 +12,7 @@
 #include "ledger/registerforms.h"
 #include "messaging/registerforms.h"
 #include "reporting/registerforms.h"
+#include "service/registerforms.h"
 #include "stock/registerforms.h"
 #include "stockdocs/registerforms.h"
 
@@ -33,6 +34,7 @@ int main(int argc, char** argv)
     vx::registerStockForms();
     vx::registerStockDocsForms();
     vx::registerLedgerForms();
+    vx::registerServiceForms();
     vx::registerWebServices();
     vx::registerAppForms();
     // The backup schedule runs while the program does; registering forms starts nothing.

@@ -23,6 +23,7 @@
 #include "ledger/registerforms.h"
 #include "messaging/registerforms.h"
 #include "reporting/registerforms.h"
+#include "service/registerforms.h"
 #include "stock/registerforms.h"
 #include "stockdocs/registerforms.h"
 #include "testing/scripteddialoghost.h"
@@ -80,6 +81,7 @@ const Row kRows[] = {
     {"021618", Opens::Nothing, "Tfkulmalserfis", false},
     {"021622", Opens::Nothing, "Tfayliksorservisprim", false},
     {"031302", Opens::Nothing, "Tfyseranalizsor", false},
+    {"0206", Opens::Mdi, "Tfteknikt", true, nullptr, nullptr, true},
     {"0301", Opens::Mdi, "Tfcarikart2", true, nullptr, nullptr, true},
     {"0409", Opens::Nothing, "Tfmalzihtlist", false},
     {"0905", Opens::Nothing, "Tfstokagac", false},
@@ -217,6 +219,7 @@ protected:
         registerStockForms();
         registerStockDocsForms();
         registerLedgerForms();
+        registerServiceForms();
         registerWebServices();
         registerAppForms();
         firm = std::make_unique<DemoFirm>();
