@@ -98,4 +98,28 @@ Seam<CariharAcFn>& cariharAcSeam()
     return seam;
 }
 
+Seam<PersAcFn>& persAcSeam()
+{
+    static Seam<PersAcFn> seam("persAc");
+    return seam;
+}
+
+Seam<TekprojeAcFn>& tekprojeAcSeam()
+{
+    static Seam<TekprojeAcFn> seam("tekprojeAc");
+    return seam;
+}
+
+Seam<EkipTakipPlanAcFn>& EkipTakipPlanAcSeam()
+{
+    static Seam<EkipTakipPlanAcFn> seam("EkipTakipPlanAc");
+    return seam;
+}
+
+Seam<TeklifRichEditAcFn>& teklif_RichEditAcSeam()
+{
+    static Seam<TeklifRichEditAcFn> seam("teklif_RichEditAc");
+    return seam;
+}
+
 } // namespace vx

@@ -119,4 +119,31 @@ using KredikAcFn = void(bool YeniKayit, bool SorguModu, const QString& SabitFilt
                         const QString& Diger);
 Seam<KredikAcFn>& kredikAcSeam();
 
+// Forms of the field-team, CRM and organiser subsystems that earlier subsystems open (the
+// report drill-downs, the quotation board and its lines). Each subsystem installs its own
+// in its register…Forms().
+
+// The personnel card: card kind ("K" staff, "S" authorised-service staff), query dialog
+// first, new record, fixed condition, personnel code to show or preset, list option ("1"
+// hides the list).
+using PersAcFn = void(const QString& KartTipi, bool SorguModu, bool YeniKayit, const QString& SabitFiltre,
+                      const QString& PKodu, const QString& ListeSecenek);
+Seam<PersAcFn>& persAcSeam();
+
+// The project card: query dialog first, new record, fixed condition, list option, calling form.
+using TekprojeAcFn = void(bool SorguModu, bool YeniKayit, const QString& SabitFiltre, const QString& ListeSecenek,
+                          QWidget* Sahip);
+Seam<TekprojeAcFn>& tekprojeAcSeam();
+
+// The appointment planner "İş Planı": calling form, kind ("E" service slips, "A" activities).
+using EkipTakipPlanAcFn = void(QWidget* Sahip, const QString& Tur);
+Seam<EkipTakipPlanAcFn>& EkipTakipPlanAcSeam();
+
+class DataSet;
+
+// The rich-text editor on one field of the caller's dataset: dataset, field name, memo mode.
+// It returns at once; the editor stays open beside the caller.
+using TeklifRichEditAcFn = void(DataSet& Veri, const QString& AlanAdi, bool MemoModu);
+Seam<TeklifRichEditAcFn>& teklif_RichEditAcSeam();
+
 } // namespace vx
