@@ -40,18 +40,21 @@ protected:
         });
         mhMalitabloListesiAc(kind);
     }
-    // Every insert of a template line at position `sira` fails from now on.
-    void failLineAt(int sira)
+    // Every insert of a template line at position `sira` (of template `fisno` when given)
+    // fails from now on.
+    void failLineAt(int sira, int fisno = 0)
     {
+        const QString also = fisno ? QStringLiteral(" AND NEW.FISNO=%1").arg(fisno) : QString();
         // A trigger body holds several statements: sent past the one-statement rule.
         auto raw = [&](const QString& sql) { ASSERT_TRUE(QSqlQuery(db().handle()).exec(sql)) << sql.toStdString(); };
         if (db().engine() == Engine::SQLite) {
-            raw(QStringLiteral("CREATE TRIGGER engel BEFORE INSERT ON MHMALIH WHEN NEW.SIRA=%1 "
-                                     "BEGIN SELECT RAISE(ABORT, 'engel'); END").arg(sira));
+            raw(QStringLiteral("CREATE TRIGGER engel BEFORE INSERT ON MHMALIH WHEN NEW.SIRA=%1%2 "
+                                     "BEGIN SELECT RAISE(ABORT, 'engel'); END").arg(sira).arg(also));
         } else {
             raw(QStringLiteral("CREATE FUNCTION engel() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
-                                     "IF NEW.sira = %1 THEN RAISE EXCEPTION 'engel'; END IF; RETURN NEW; END $$")
-                          .arg(sira));
+                                     "IF NEW.sira = %1%2 THEN RAISE EXCEPTION 'engel'; END IF; RETURN NEW; END $$")
+                          .arg(sira)
+                          .arg(also));
             raw("CREATE TRIGGER engel BEFORE INSERT ON mhmalih FOR EACH ROW EXECUTE FUNCTION engel()");
         }
     }
@@ -405,6 +408,20 @@ TEST_F(StatementTemplates, AFailureHalfWayLeavesNoTemplateOfTheKind)
     withList("GL", [&](TfmhMalitabloListesi& l) { EXPECT_EQ(l.cxGrid1->rowCount(), 2); });
     EXPECT_EQ(templates("GL").size(), 2);
     EXPECT_EQ(count("MHMALIH"), 29 + 102);
+}
+
+// The summary balance sheet's Pasif line 50 fails after the detailed template, its footnote
+// and the summary's assets were written: no balance sheet is left, the other kinds stay.
+TEST_F(StatementTemplates, AFailureHalfWayThroughTheBalanceSheetsLeavesNone)
+{
+    mhStandartMaliTablolariYap("SM");
+    failLineAt(50, 3);
+    EXPECT_ANY_THROW(mhStandartMaliTablolariYap("BL"));
+    EXPECT_TRUE(templates("BL").isEmpty());
+    EXPECT_EQ(count("MHMALIH"), 29);
+    noFailure();
+    withList("BL", [&](TfmhMalitabloListesi& l) { EXPECT_EQ(l.cxGrid1->rowCount(), 2); });
+    EXPECT_EQ(count("MHMALIH"), 29 + 360);
 }
 
 TEST_F(StatementTemplates, ACopyHasTheSameLinesWithNewNumbersAndNoFootnote)
