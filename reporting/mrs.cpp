@@ -29,6 +29,7 @@
 #include "reporting/ultimdbreport.h"
 
 #include <QComboBox>
+#include <QScopeGuard>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -263,6 +264,12 @@ Tfmrs::Tfmrs(QWidget* parent) : QWidget(parent), ReportQuery(dbDeri().connection
     connect(SorguTemizle1, &QAction::triggered, this, guarded([this] { SorguTemizle1Click(); }));
     connect(cxGrid1, &DataGrid::activated, this, guarded([this] { GridDblClick(); }));
     connect(cxGridDetay, &DataGrid::activated, this, guarded([this] { GridDetayDblClick(); }));
+    // The grid's filter row lists the rows again: the count follows it.
+    connect(cxGrid1->model(), &QAbstractItemModel::modelReset, this, guarded([this] {
+                if (m_listing || !qSorgu) return;
+                m_count = -1;
+                cxGrid1DBTableView1DataControllerFilterChanged();
+            }));
     connect(PageControl1, &QTabWidget::currentChanged, this, guarded([this](int i) {
                 if (i == 0) TabSheet1Show();
                 else TabSheet2Show();
@@ -578,6 +585,8 @@ void Tfmrs::closeEvent(QCloseEvent* e)
 void Tfmrs::tbListeClick()
 {
     const QString sql = SorguYap(sorguDegerleri());
+    m_listing = true;
+    const auto done = qScopeGuard([this] { m_listing = false; });
     // The list runs one statement that only reads.
     if (!sql.trimmed().startsWith(QLatin1String("select"), Qt::CaseInsensitive)) Abort();
     cxGrid_create();
@@ -590,8 +599,8 @@ void Tfmrs::tbListeClick()
     cxGrid1->setDataSet(qSorgu.get());
     for (int c = 0; c < Kolonlar.size(); ++c)
         cxGrid1->view()->horizontalHeader()->setSectionHidden(c, Kolonlar[c].BOY < 0);
-    cxGrid1DBTableView1DataControllerFilterChanged();
     altToplamlar();
+    cxGrid1DBTableView1DataControllerFilterChanged();
     detayAc();
     sayfaDurumu(true);
 }
@@ -630,7 +639,8 @@ void Tfmrs::KolonFormatla()
 void Tfmrs::altToplamlar()
 {
     m_footerTexts = QStringList(Kolonlar.size());
-    const QVariantList v = mrsAltToplamlar(db(), SorguSQL, Kolonlar);
+    // The count of the status bar comes from the footers' own aggregate.
+    const QVariantList v = mrsAltToplamlar(db(), SorguSQL, Kolonlar, &m_count);
     const auto sumOf = [&](const char* name) {
         for (int c = 0; c < Kolonlar.size(); ++c)
             if (Kolonlar[c].alan == QLatin1String(name)) return v.value(c).toDouble();
@@ -673,7 +683,8 @@ void Tfmrs::detayAc()
 
 void Tfmrs::cxGrid1DBTableView1DataControllerFilterChanged()
 {
-    statusPanel->setText(QStringLiteral("Kayıt Sayısı : ") + QString::number(qSorgu ? qSorgu->RecordCount() : 0));
+    const int n = m_count >= 0 ? m_count : qSorgu ? qSorgu->RecordCount() : 0;
+    statusPanel->setText(QStringLiteral("Kayıt Sayısı : ") + QString::number(n));
 }
 
 int Tfmrs::kolon(const QString& field) const

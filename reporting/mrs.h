@@ -104,6 +104,8 @@ private:
     void satirlar(const std::function<void()>& row);
     QList<QWidget*> m_rows; // every control of the page's rows
     QStringList m_footerTexts;
+    int m_count = -1; // rows of the list, from the footers' aggregate
+    bool m_listing = false;
     std::unique_ptr<MasterDetailLink> m_detailLink;
 };
 
