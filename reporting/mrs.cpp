@@ -883,26 +883,30 @@ void Tfmrs::tbFaxClick()
     sendfaxAcSeam()(kodlar, adlar, numaralar, QStringLiteral("K"), QString(), QString(), 0, 0, 0, this);
 }
 
+Tfmrs::KupDizileri Tfmrs::kupDizileri() const
+{
+    KupDizileri k;
+    if (!qSorgu) return k;
+    for (const MrsKolon& c : Kolonlar) {
+        const Field* f = qSorgu->FindField(c.alan);
+        if (!f || f->DataType == u'R' || f->DataType == u'D') continue;
+        k.names << f->FieldName;
+        k.captions << c.SADI;
+        k.roles << (f->isNumeric() || c.ozet() != MrsKolon::Ozet::Yok ? dsSummary : dsDimension);
+        k.groups << (k.groups.isEmpty() ? dgRow : dgPage);
+        k.functions << (c.ozet() == MrsKolon::Ozet::Sayi ? ftCount : c.ozet() == MrsKolon::Ozet::Ortalama ? ftAverage : ftSum);
+    }
+    return k;
+}
+
 void Tfmrs::tbCubeClick()
 {
     if (!u4AltYetkiKontrol(ModulKodu, QStringLiteral("R_KUPRAPOR"), true)) return;
     if (!qSorgu) return;
     qSorguCube = std::make_unique<QueryDataSet>(&db(), SorguSQL);
     qSorguCube->Open();
-    QStringList names, captions;
-    QList<TDimSumType> roles;
-    QList<TDimGroup> groups;
-    QList<TFunctionTipleri> functions;
-    for (const MrsKolon& k : Kolonlar) {
-        const Field* f = qSorgu->FindField(k.alan);
-        if (!f || f->DataType == u'R' || f->DataType == u'D') continue;
-        names << f->FieldName;
-        captions << k.SADI;
-        roles << (f->isNumeric() || k.ozet() != MrsKolon::Ozet::Yok ? dsSummary : dsDimension);
-        groups << (groups.isEmpty() ? dgRow : dgPage);
-        functions << (k.ozet() == MrsKolon::Ozet::Sayi ? ftCount : k.ozet() == MrsKolon::Ozet::Ortalama ? ftAverage : ftSum);
-    }
-    cubeAnalizAc(qSorguCube.get(), windowTitle(), names, captions, roles, groups, functions, this);
+    const KupDizileri k = kupDizileri();
+    cubeAnalizAc(qSorguCube.get(), windowTitle(), k.names, k.captions, k.roles, k.groups, k.functions, this);
 }
 
 Tfmrs* mrsshwAc(const QString& RaporKodu, const QString& ModulKodu, const QString& EkWhere)

@@ -2,6 +2,7 @@
 // "Tfmrs": the window of the report-query engine. Page "Sorgu" holds one row per criterion of
 // the chosen layout, page "Liste" the list its statement gives, with its outputs.
 #include "reporting/mrsmodel.h"
+#include "reporting/pivotcube.h"
 
 #include <QWidget>
 
@@ -81,6 +82,15 @@ public:
     void tbMailClick();
     void tbFaxClick();
     void tbCubeClick();
+
+    // What the cube is handed: per list column that is no blob or date, in grid order.
+    struct KupDizileri {
+        QStringList names, captions;
+        QList<TDimSumType> roles;
+        QList<TDimGroup> groups;
+        QList<TFunctionTipleri> functions;
+    };
+    KupDizileri kupDizileri() const;
 
     // The footer texts of the list, per grid column, as shown.
     QStringList altToplamMetinleri() const { return m_footerTexts; }
