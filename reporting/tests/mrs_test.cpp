@@ -12,6 +12,7 @@
 #include "testing/scripteddialoghost.h"
 #include "testing/sessionscope.h"
 #include "testing/testfirm.h"
+#include "reporting/tests/mrslayout.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -22,23 +23,7 @@
 
 using namespace vx;
 
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace {
-
-// A layout row of YRAPHAR: header "M", criterion "S" or column "".
-struct LayoutRow {
-    const char* sectip;
-    const char* sadi;
-    const char* saha;
-    const char* dosya = "";
-    const char* toplam = "";
-    int getdec = -1;
-    int boy = 90;
-};
 
 class ReportQueryTest : public ::testing::Test {
 protected:
@@ -71,19 +56,10 @@ protected:
     }
 
     // The layout 01 of a code in YRAPHAR.
-    void layout(const QString& code, std::initializer_list<LayoutRow> rows, const QString& rapno = QStringLiteral("01"),
+    void layout(const QString& code, std::initializer_list<vx::testing::LayoutRow> rows, const QString& rapno = QStringLiteral("01"),
                 const QString& defrap = QStringLiteral("E"), const QString& table = QStringLiteral("YRAPHAR"))
     {
-        for (const LayoutRow& r : rows) {
-            const QString sectip = QString::fromUtf8(r.sectip);
-            firm.db().exec(QStringLiteral("INSERT INTO ") + table
-                               + QStringLiteral(" (RAPHARNO, RKODU, RAPNO, SECTIP, SECDIZ, DEFRAP, SADI, SAHA, DOSYA, BOY, TOPLAM, GETDEC)"
-                                                " VALUES (:N,:K,:R,:T,'R',:D,:S,:A,:O,:B,:P,:G)"),
-                           {{"N", ++m_next}, {"K", code}, {"R", rapno}, {"T", sectip}, {"D", sectip == "M" ? defrap : QString()},
-                            {"S", QString::fromUtf8(r.sadi)}, {"A", QString::fromUtf8(r.saha)}, {"O", QString::fromUtf8(r.dosya)},
-                            {"B", r.boy}, {"P", QString::fromUtf8(r.toplam)},
-                            {"G", r.getdec < 0 ? QVariant() : QVariant(r.getdec)}});
-        }
+        vx::testing::writeLayout(firm.db(), m_next, code, rows, rapno, defrap, table);
     }
 
     // {C:T.F} a quoted column, {D:yyyy-MM-dd} a date literal, {NOW} the current time.

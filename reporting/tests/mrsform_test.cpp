@@ -12,6 +12,7 @@
 #include "testing/scripteddialoghost.h"
 #include "testing/sessionscope.h"
 #include "testing/testfirm.h"
+#include "reporting/tests/mrslayout.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -24,22 +25,7 @@
 
 using namespace vx;
 
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace {
-
-struct Row {
-    const char* sectip;
-    const char* sadi;
-    const char* saha;
-    const char* dosya = "";
-    const char* toplam = "";
-    int getdec = -1;
-    int boy = 90;
-};
 
 // Accounts and their movements, a query window over them.
 class ReportFormTest : public ::testing::Test {
@@ -68,18 +54,10 @@ protected:
         for (const QPointer<QWidget>& w : forms) delete w.data();
     }
 
-    void layout(const QString& code, std::initializer_list<Row> rows, const QString& rapno = QStringLiteral("01"),
+    void layout(const QString& code, std::initializer_list<vx::testing::LayoutRow> rows, const QString& rapno = QStringLiteral("01"),
                 const QString& table = QStringLiteral("YRAPHAR"))
     {
-        for (const Row& r : rows) {
-            const QString sectip = QString::fromUtf8(r.sectip);
-            firm.db().exec(QStringLiteral("INSERT INTO ") + table
-                               + QStringLiteral(" (RAPHARNO, RKODU, RAPNO, SECTIP, SECDIZ, DEFRAP, SADI, SAHA, DOSYA, BOY, TOPLAM, "
-                                                "GETDEC) VALUES (:N,:K,:R,:T,'R',:D,:S,:A,:O,:B,:P,:G)"),
-                           {{"N", ++next}, {"K", code}, {"R", rapno}, {"T", sectip}, {"D", sectip == "M" ? "E" : ""},
-                            {"S", QString::fromUtf8(r.sadi)}, {"A", QString::fromUtf8(r.saha)}, {"O", QString::fromUtf8(r.dosya)},
-                            {"B", r.boy}, {"P", QString::fromUtf8(r.toplam)}, {"G", r.getdec < 0 ? QVariant() : QVariant(r.getdec)}});
-        }
+        vx::testing::writeLayout(firm.db(), next, code, rows, rapno, QStringLiteral("E"), table);
     }
 
     // The movement report with a code and a date criterion, a KART column and a total.
