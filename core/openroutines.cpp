@@ -134,4 +134,16 @@ Seam<StokharAcFn>& stokharAcSeam()
     return seam;
 }
 
+Seam<EkipTakipPlanAcFn>& EkipTakipPlanAcSeam()
+{
+    static Seam<EkipTakipPlanAcFn> seam("EkipTakipPlanAc");
+    return seam;
+}
+
+Seam<TeklifRichEditAcFn>& teklif_RichEditAcSeam()
+{
+    static Seam<TeklifRichEditAcFn> seam("teklif_RichEditAc");
+    return seam;
+}
+
 } // namespace vx

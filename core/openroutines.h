@@ -133,13 +133,18 @@ using Arz_bAcFn = void(bool YeniKayit, const QString& SabitFiltre, bool SorguMod
                        const QString& CariKod, const QString& Metin, int Sayi1, int Sayi2);
 Seam<Arz_bAcFn>& arz_bAcSeam();
 
-// The personnel card: kind ("K" staff, "S" service staff), query dialog, new record, fixed
-// condition, personnel code, list option.
+// Forms of the field-team, CRM and organiser subsystems that earlier subsystems open (the
+// report drill-downs, the quotation board and its lines). Each subsystem installs its own
+// in its register…Forms().
+
+// The personnel card: card kind ("K" staff, "S" authorised-service staff), query dialog
+// first, new record, fixed condition, personnel code to show or preset, list option ("1"
+// hides the list).
 using PersAcFn = void(const QString& KartTipi, bool SorguModu, bool YeniKayit, const QString& SabitFiltre,
                       const QString& PKodu, const QString& ListeSecenek);
 Seam<PersAcFn>& persAcSeam();
 
-// The project card: query dialog, new record, fixed condition, list option, calling form.
+// The project card: query dialog first, new record, fixed condition, list option, calling form.
 using TekprojeAcFn = void(bool SorguModu, bool YeniKayit, const QString& SabitFiltre, const QString& ListeSecenek,
                           QWidget* Sahip);
 Seam<TekprojeAcFn>& tekprojeAcSeam();
@@ -153,5 +158,16 @@ Seam<StokAcFn>& stokAcSeam();
 // The stock movements: query dialog, fixed condition, list option.
 using StokharAcFn = void(bool SorguModu, const QString& SabitFiltre, const QString& ListeSecenek);
 Seam<StokharAcFn>& stokharAcSeam();
+
+// The appointment planner "İş Planı": calling form, kind ("E" service slips, "A" activities).
+using EkipTakipPlanAcFn = void(QWidget* Sahip, const QString& Tur);
+Seam<EkipTakipPlanAcFn>& EkipTakipPlanAcSeam();
+
+class DataSet;
+
+// The rich-text editor on one field of the caller's dataset: dataset, field name, memo mode.
+// It returns at once; the editor stays open beside the caller.
+using TeklifRichEditAcFn = void(DataSet& Veri, const QString& AlanAdi, bool MemoModu);
+Seam<TeklifRichEditAcFn>& teklif_RichEditAcSeam();
 
 } // namespace vx

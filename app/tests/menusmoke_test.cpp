@@ -13,7 +13,9 @@
 #include "core/installsettings.h"
 #include "core/session.h"
 #include "core/version.h"
+#include "crm/registerforms.h"
 #include "core/ui/dialoghost.h"
+#include "fieldteams/registerforms.h"
 #include "framework/baseformdbm.h"
 #include "framework/folders.h"
 #include "framework/menu.h"
@@ -22,6 +24,7 @@
 #include "framework/u4pencere.h"
 #include "ledger/registerforms.h"
 #include "messaging/registerforms.h"
+#include "organiser/registerforms.h"
 #include "reporting/registerforms.h"
 #include "stock/registerforms.h"
 #include "stockdocs/registerforms.h"
@@ -290,6 +293,9 @@ protected:
         registerStockForms();
         registerStockDocsForms();
         registerLedgerForms();
+        registerFieldteamsForms();
+        registerCrmForms();
+        registerOrganiserForms();
         registerWebServices();
         registerAppForms();
         firm = std::make_unique<DemoFirm>();
