@@ -614,6 +614,8 @@ void Tfmrs::cxGrid_create()
         c.fieldName = k.alan;
         c.source = k.SAHA;
         c.width = k.BOY > 0 ? k.BOY : 0;
+        // A memo column is edited as rich text.
+        c.richText = !k.SAHA.contains(u'(') && SahaBilgisi(kriterTablosu(k.DOSYA), k.SAHA, QStringLiteral("TIP")) == QLatin1String("T");
         shape.columns << c;
     }
     cxGrid1->setGridDef(shape);
