@@ -313,7 +313,7 @@ void Tfmrs::MasterShow()
     showButton(tbFax, kta);
     sayfaDurumu(false);
     SorguSayfasiYap();
-    resizeEvent(nullptr);
+    FormResize();
 }
 
 void Tfmrs::sayfaDurumu(bool liste)
@@ -558,26 +558,31 @@ void Tfmrs::TabSheet2Show()
     cxGrid1->view()->setFocus();
 }
 
+void Tfmrs::FormKeyDown(QKeyEvent* e)
+{
+    const bool sorgu = PageControl1->currentWidget() == TabSheet1;
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && sorgu) tbListeClick();
+    else if (e->key() == Qt::Key_Escape) tbCikisClick();
+    else if (e->key() == Qt::Key_M && (e->modifiers() & Qt::ControlModifier) && sorgu) btnDropDownClick();
+    else e->ignore();
+}
+
+void Tfmrs::FormResize()
+{
+    btnDropDown->move(TabSheet1->width() - btnDropDown->width() - 2, 2);
+}
+
 void Tfmrs::keyPressEvent(QKeyEvent* e)
 {
-    runGuarded([&] {
-        const bool sorgu = PageControl1->currentWidget() == TabSheet1;
-        if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && sorgu) tbListeClick();
-        else if (e->key() == Qt::Key_Escape) tbCikisClick();
-        else if (e->key() == Qt::Key_M && (e->modifiers() & Qt::ControlModifier) && sorgu) btnDropDownClick();
-        else QWidget::keyPressEvent(e);
-    });
+    e->accept();
+    runGuarded([&] { FormKeyDown(e); });
+    if (!e->isAccepted()) QWidget::keyPressEvent(e);
 }
 
 void Tfmrs::resizeEvent(QResizeEvent* e)
 {
-    if (e) QWidget::resizeEvent(e);
-    btnDropDown->move(TabSheet1->width() - btnDropDown->width() - 2, 2);
-}
-
-void Tfmrs::closeEvent(QCloseEvent* e)
-{
-    QWidget::closeEvent(e);
+    QWidget::resizeEvent(e);
+    runGuarded([this] { FormResize(); });
 }
 
 // --- The list -------------------------------------------------------------------------------
@@ -651,16 +656,26 @@ void Tfmrs::altToplamlar()
     for (int c = 0; c < Kolonlar.size(); ++c) {
         const MrsKolon& k = Kolonlar[c];
         if (k.alan == QLatin1String("XTARVEL_K")) {
-            const double kar = sumOf("XTARVEL_KAR"), kxkar = sumOf("XTARVEL_KXKAR");
-            m_footerTexts[c] = kar > 0 && kxkar > 0 ? mrsSayiMetni(kxkar / kar, k.GETDEC) : QString();
+            m_footerTexts[c] = TeklifKFooterGetText(sumOf("XTARVEL_KXKAR"), sumOf("XTARVEL_KAR"), k.GETDEC);
             continue;
         }
         if (k.ozet() == MrsKolon::Ozet::Yok) continue;
-        if (isSaatField(k.SAHA)) m_footerTexts[c] = mrsSaatMetni(v.value(c));
+        if (isSaatField(k.SAHA)) m_footerTexts[c] = TimeFooterGetText(v.value(c));
         else if (k.ozet() == MrsKolon::Ozet::Sayi) m_footerTexts[c] = mrsSayiMetni(v.value(c).toDouble(), 0);
         else m_footerTexts[c] = mrsSayiMetni(v.value(c).toDouble(), k.GETDEC);
     }
     footer->setTexts(m_footerTexts);
+}
+
+QString Tfmrs::TimeFooterGetText(const QVariant& v)
+{
+    return mrsSaatMetni(v);
+}
+
+// The margin-weighted coefficient: nothing unless both sums are above 0.
+QString Tfmrs::TeklifKFooterGetText(double kxkar, double kar, const std::optional<int>& dec)
+{
+    return kar > 0 && kxkar > 0 ? mrsSayiMetni(kxkar / kar, dec) : QString();
 }
 
 void Tfmrs::detayAc()

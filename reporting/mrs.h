@@ -64,6 +64,8 @@ public:
     void SorguKaydet1Click();
     void SorguTemizle1Click();
     void tbCikisClick();
+    void FormKeyDown(QKeyEvent* e); // a key it does not take is left ignored
+    void FormResize();
 
     // The list.
     void tbListeClick();
@@ -72,6 +74,8 @@ public:
     void GridDblClick();
     void GridDetayDblClick();
     void cxGrid1DBTableView1DataControllerFilterChanged();
+    static QString TimeFooterGetText(const QVariant& v);
+    static QString TeklifKFooterGetText(double kxkar, double kar, const std::optional<int>& dec);
     void tbRaporClick();
     void tbExcelClick();
     void tbTxtClick();
@@ -102,7 +106,6 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
 
 private:
     void sayfaDurumu(bool liste);

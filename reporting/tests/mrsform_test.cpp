@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QTabWidget>
@@ -436,6 +437,28 @@ TEST_F(ReportFormTest, OutputsNeedTheirSubRightsAndTheCubeGetsItsArrays)
     EXPECT_EQ(k.roles, (QList<TDimSumType>{dsSummary, dsDimension, dsDimension, dsSummary, dsSummary, dsSummary}));
     EXPECT_EQ(k.groups, (QList<TDimGroup>{dgRow, dgPage, dgPage, dgPage, dgPage, dgPage}));
     EXPECT_EQ(k.functions, (QList<TFunctionTipleri>{ftSum, ftSum, ftSum, ftSum, ftCount, ftAverage}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ReportFormTest, EnterListsEscGoesBackThenCloses)
+{
+    QPointer<Tfmrs> f = movements();
+    const auto key = [&f](int k) {
+        QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier);
+        QApplication::sendEvent(f.data(), &e);
+    };
+    key(Qt::Key_Return);
+    EXPECT_EQ(f->PageControl1->currentWidget(), f->TabSheet2);
+    EXPECT_EQ(f->qSorgu->RecordCount(), 3);
+    key(Qt::Key_Escape);
+    ASSERT_FALSE(f.isNull());
+    EXPECT_EQ(f->PageControl1->currentWidget(), f->TabSheet1);
+    key(Qt::Key_Escape);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(f.isNull());
 }
 
 } // namespace
