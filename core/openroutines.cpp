@@ -122,18 +122,6 @@ Seam<TekprojeAcFn>& tekprojeAcSeam()
     return seam;
 }
 
-Seam<StokAcFn>& stokAcSeam()
-{
-    static Seam<StokAcFn> seam("stokAc");
-    return seam;
-}
-
-Seam<StokharAcFn>& stokharAcSeam()
-{
-    static Seam<StokharAcFn> seam("stokharAc");
-    return seam;
-}
-
 Seam<EkipTakipPlanAcFn>& EkipTakipPlanAcSeam()
 {
     static Seam<EkipTakipPlanAcFn> seam("EkipTakipPlanAc");
@@ -143,6 +131,18 @@ Seam<EkipTakipPlanAcFn>& EkipTakipPlanAcSeam()
 Seam<TeklifRichEditAcFn>& teklif_RichEditAcSeam()
 {
     static Seam<TeklifRichEditAcFn> seam("teklif_RichEditAc");
+    return seam;
+}
+
+Seam<StokAcFn>& stokAcSeam()
+{
+    static Seam<StokAcFn> seam("stokAc");
+    return seam;
+}
+
+Seam<StokharAcFn>& stokharAcSeam()
+{
+    static Seam<StokharAcFn> seam("stokharAc");
     return seam;
 }
 

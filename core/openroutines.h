@@ -149,16 +149,6 @@ using TekprojeAcFn = void(bool SorguModu, bool YeniKayit, const QString& SabitFi
                           QWidget* Sahip);
 Seam<TekprojeAcFn>& tekprojeAcSeam();
 
-// The stock card: query dialog, open mode (1 new record), fixed condition, list option, code
-// of a new record, stock type.
-using StokAcFn = void(bool SorguModu, int AcilisModu, const QString& SabitFiltre, const QString& ListeSecenek,
-                      const QString& YeniKod, const QString& StokTipi);
-Seam<StokAcFn>& stokAcSeam();
-
-// The stock movements: query dialog, fixed condition, list option.
-using StokharAcFn = void(bool SorguModu, const QString& SabitFiltre, const QString& ListeSecenek);
-Seam<StokharAcFn>& stokharAcSeam();
-
 // The appointment planner "İş Planı": calling form, kind ("E" service slips, "A" activities).
 using EkipTakipPlanAcFn = void(QWidget* Sahip, const QString& Tur);
 Seam<EkipTakipPlanAcFn>& EkipTakipPlanAcSeam();
@@ -169,5 +159,15 @@ class DataSet;
 // It returns at once; the editor stays open beside the caller.
 using TeklifRichEditAcFn = void(DataSet& Veri, const QString& AlanAdi, bool MemoModu);
 Seam<TeklifRichEditAcFn>& teklif_RichEditAcSeam();
+
+// The stock card: query dialog, open mode (1 new record), fixed condition, list option, code
+// of a new record, stock type.
+using StokAcFn = void(bool SorguModu, int AcilisModu, const QString& SabitFiltre, const QString& ListeSecenek,
+                      const QString& YeniKod, const QString& StokTipi);
+Seam<StokAcFn>& stokAcSeam();
+
+// The stock movements: query dialog, fixed condition, list option.
+using StokharAcFn = void(bool SorguModu, const QString& SabitFiltre, const QString& ListeSecenek);
+Seam<StokharAcFn>& stokharAcSeam();
 
 } // namespace vx
