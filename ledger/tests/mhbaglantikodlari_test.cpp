@@ -4,6 +4,7 @@
 #include "ledger/mhentegrebaglantikodlari.h"
 #include "ledger/tests/ledgerfixture.h"
 
+#include <QKeyEvent>
 #include <QTableWidget>
 #include <QToolButton>
 
@@ -103,6 +104,27 @@ TEST_F(LinkCodes, ASeparatorOpensNothingAndASetOpensItsEditor)
     f->ToolButton3->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(shown<TfmhEntegreBaglantiKodlari>(), nullptr);
+}
+
+TEST_F(LinkCodes, TheChooserTakesEnterAndEscBeforeItsGrid)
+{
+    TfmhEntegreBaglantiKodlari* f = chooser();
+    ASSERT_TRUE(f);
+    const auto press = [f](int key) {
+        QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(f->sg1, &e);
+    };
+    f->sg1->setCurrentCell(11, 0); // a separator
+    press(Qt::Key_Return);
+    EXPECT_TRUE(editors().isEmpty());
+    f->sg1->setCurrentCell(12, 0); // "01"
+    press(Qt::Key_Return);
+    ASSERT_EQ(editors().size(), 1);
+    EXPECT_EQ(editors().first()->baglantiKodu(), "01");
+    QPointer<TfmhEntegreBaglantiKodlari> alive(f);
+    press(Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alive.isNull());
 }
 
 TEST_F(LinkCodes, EachSetHasItsScreenAndCaption)
