@@ -1,3 +1,4 @@
+#include "core/u4genel.h"
 #include "framework/datagrid.h"
 #include "framework/u4menu.h"
 #include "ledger/mhbaglantikodlari.h"
@@ -7,6 +8,8 @@
 #include <QKeyEvent>
 #include <QTableWidget>
 #include <QToolButton>
+
+#include <tuple>
 
 using namespace vx;
 
@@ -191,6 +194,21 @@ TEST_F(LinkCodes, TwoEditorsStampTheirOwnSetAndListOnlyIt)
               (QStringList{"5|30|H|120.01|NULL", "6|30|E|120.01|NULL", "7|70|E|191.18|18"}));
     EXPECT_EQ(cari->qry->RecordCount(), 2);
     EXPECT_EQ(kdv->qry->RecordCount(), 1);
+}
+
+TEST_F(LinkCodes, TheQueryDialogKeepsTheListToTheSet)
+{
+    for (const auto& [refno, set, aktif] : {std::tuple{1, "30", "E"}, {2, "30", "H"}, {3, "50", "E"}})
+        insert("MHENTEGRE", {{"REFNO", refno}, {"MODULKODU", set}, {"AKTIF", aktif}});
+    Tfmhbaglantikodlari* e = mhBaglantiKodlariAc(false, {}, {}, "30");
+    const auto query = queryScreenSeam().scoped([](const QString&, const QString&, QString& where, QString& top) {
+        where = QStringLiteral("AKTIF='E'");
+        top.clear();
+        return true;
+    });
+    e->sbSorguClick();
+    EXPECT_EQ(e->qry->RecordCount(), 1);
+    EXPECT_EQ(e->qry->FieldByName("REFNO").asFloat(), 1);
 }
 
 TEST_F(LinkCodes, TheChecksOfEachSet)
