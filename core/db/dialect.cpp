@@ -193,10 +193,40 @@ QString canonicalDateText(const QDateTime& dt)
     return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
+namespace {
+
+// The digits at [at, at + n) as a number; -1 when one of them is not a digit.
+int digitsAt(const QString& t, qsizetype at, qsizetype n)
+{
+    int v = 0;
+    for (qsizetype i = at; i < at + n; ++i) {
+        const char16_t c = t.at(i).unicode();
+        if (c < u'0' || c > u'9') return -1;
+        v = v * 10 + (c - u'0');
+    }
+    return v;
+}
+
+// The canonical text "yyyy-MM-dd HH:mm:ss" (and with ".zzz") read without the format parser,
+// which a list of dates on SQLite would otherwise spend most of its time in.
+QDateTime canonicalDateTime(const QString& t)
+{
+    if ((t.size() != 19 && t.size() != 23) || t.at(4) != u'-' || t.at(7) != u'-' || t.at(10) != u' '
+        || t.at(13) != u':' || t.at(16) != u':' || (t.size() == 23 && t.at(19) != u'.'))
+        return {};
+    const QDate d(digitsAt(t, 0, 4), digitsAt(t, 5, 2), digitsAt(t, 8, 2));
+    const QTime tm(digitsAt(t, 11, 2), digitsAt(t, 14, 2), digitsAt(t, 17, 2), t.size() == 23 ? digitsAt(t, 20, 3) : 0);
+    if (!d.isValid() || !tm.isValid()) return {};
+    return QDateTime(d, tm);
+}
+
+} // namespace
+
 QDateTime parseDateText(const QString& text)
 {
     const QString t = text.trimmed();
     if (t.isEmpty()) return {};
+    if (const QDateTime dt = canonicalDateTime(t); dt.isValid()) return dt;
     static const char* formats[] = {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-ddTHH:mm:ss",
                                     "yyyy-MM-ddTHH:mm:ss.zzz", "yyyy-MM-dd HH:mm", "yyyy-MM-dd"};
     for (const char* f : formats) {
