@@ -752,3 +752,27 @@ TEST_F(TekniktTest, CopyCarriesTheListedColumnsAndTheAuthorityCode)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TekniktTest, WindowSizeGrowsWithTheBottomPagesAndTheOffsetMovesIt)
+{
+    card("C1", "S1");
+    Tfteknikt* plain = show("C1", "S1");
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->width(), 680);
+    EXPECT_EQ(plain->height(), 560 + 135);
+    plain->PageGiris->setCurrentWidget(plain->tsHatirlatma);
+    EXPECT_FALSE(plain->bottomPagesShown());
+    EXPECT_EQ(plain->height(), 560);
+    plain->PageGiris->setCurrentWidget(plain->TabGiris1);
+    EXPECT_EQ(plain->height(), 560 + 135);
+    const QPoint at = plain->pos();
+    delete plain;
+    Tfteknikt* moved = tekniktAc(false, false, true, tekniktKosulu("C1", "S1"), {}, "1", nullptr);
+    ASSERT_TRUE(moved);
+    opened << moved;
+    EXPECT_EQ(moved->pos(), at + QPoint(60, 40));
+}
+
+} // namespace
