@@ -38,12 +38,6 @@ Seam<TekniktAcFn>& tekniktAcSeam()
     return seam;
 }
 
-Seam<CarikartserAcFn>& carikartserAcSeam()
-{
-    static Seam<CarikartserAcFn> seam("carikartserAc");
-    return seam;
-}
-
 Seam<SikayetAcFn>& sikayetAcSeam()
 {
     static Seam<SikayetAcFn> seam("sikayetAc");

@@ -66,11 +66,6 @@ using TekniktAcFn = void(bool SorguModu, bool YeniKayit, bool Offset, const QStr
                          const QString& BirinciAnahtar, QWidget* Sahip);
 Seam<TekniktAcFn>& tekniktAcSeam();
 
-// The customer service card: customer code, system number to focus, rights module handed
-// to the slips opened from it.
-using CarikartserAcFn = void(const QString& Kodu, const QString& SisNo, const QString& ModulKodu);
-Seam<CarikartserAcFn>& carikartserAcSeam();
-
 // The complaint form: new record, fixed condition, query dialog, two integers, a value not
 // read, account of a new complaint, default complaint text, calling form.
 using SikayetAcFn = void(bool YeniKayit, const QString& SabitFiltre, bool SorguModu, int Sayi1, int Sayi2,

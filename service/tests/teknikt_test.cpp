@@ -752,3 +752,63 @@ TEST_F(TekniktTest, CopyCarriesTheListedColumnsAndTheAuthorityCode)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TekniktTest, WindowSizeGrowsWithTheBottomPagesAndTheOffsetMovesIt)
+{
+    card("C1", "S1");
+    Tfteknikt* plain = show("C1", "S1");
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->width(), 680);
+    EXPECT_EQ(plain->height(), 560 + 135);
+    plain->PageGiris->setCurrentWidget(plain->tsHatirlatma);
+    EXPECT_FALSE(plain->bottomPagesShown());
+    EXPECT_EQ(plain->height(), 560);
+    plain->PageGiris->setCurrentWidget(plain->TabGiris1);
+    EXPECT_EQ(plain->height(), 560 + 135);
+    const QPoint at = plain->pos();
+    delete plain;
+    Tfteknikt* moved = tekniktAc(false, false, true, tekniktKosulu("C1", "S1"), {}, "1", nullptr);
+    ASSERT_TRUE(moved);
+    opened << moved;
+    EXPECT_EQ(moved->pos(), at + QPoint(60, 40));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TekniktTest, AMissingCityAnsweredYesOpensItsCodeForm)
+{
+    Tfteknikt* f = open();
+    ASSERT_TRUE(f);
+    dialogs.answer(mrYes);
+    EXPECT_EQ(saveNew(*f, "N1", {{"SEHIR", "İZMİR"}}), QStringList{"İZMİR\r\n\r\n Kod bulunamadı. Yeni Kayıt?"});
+    EXPECT_EQ(cards("SISNO='N1'"), 0);
+    TfBaseFormDBM* city = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "TfSehir") city = qobject_cast<TfBaseFormDBM*>(w);
+    ASSERT_TRUE(city);
+    opened << city;
+    EXPECT_EQ(city->master().State(), DataSetState::Insert);
+    EXPECT_EQ(city->master().FieldByName("SEHIR").asString(), "İZMİR");
+}
+
+TEST_F(TekniktTest, NotesOfAStoredCardOpenUnderItsCodeAndNumber)
+{
+    card("C1", "S1");
+    Tfteknikt* f = show("C1", "S1");
+    ASSERT_TRUE(f);
+    EXPECT_TRUE(f->imgNot->isHidden());
+    dialogs.onModal("Tfu4not", [&] {
+        insert("NOTYAZT", {{"YAZIKODU", "C1"}, {"SISNO", "S1"}, {"NOTNO", "000"}, {"YAZI", "yeni not"}});
+        return int(mrOk);
+    });
+    f->Notlar1->trigger();
+    ASSERT_FALSE(dialogs.shown().isEmpty());
+    EXPECT_EQ(dialogs.shown().last().text, "Tfu4not");
+    EXPECT_FALSE(f->imgNot->isHidden()); // read again once the editor closed
+}
+
+} // namespace
