@@ -98,6 +98,12 @@ Seam<SendfaxAcFn>& sendfaxAcSeam()
     return seam;
 }
 
+Seam<CarikartserAcFn>& carikartserAcSeam()
+{
+    static Seam<CarikartserAcFn> seam("carikartserAc");
+    return seam;
+}
+
 Seam<Arz_bAcFn>& arz_bAcSeam()
 {
     static Seam<Arz_bAcFn> seam("arz_bAc");

@@ -121,6 +121,10 @@ using SendfaxAcFn = void(const QStringList& Kodlar, const QStringList& Adlar, co
                          double PazPrjNo, double SipNo, QWidget* Owner);
 Seam<SendfaxAcFn>& sendfaxAcSeam();
 
+// The customer service card: account code, system number, a further key (a module code).
+using CarikartserAcFn = void(const QString& Kodu, const QString& SisNo, const QString& Diger);
+Seam<CarikartserAcFn>& carikartserAcSeam();
+
 // The service slip form: new record, fixed condition, query dialog, list option ("1" hides
 // the list), rights module, service request number, calling form, default complaint text,
 // default account code, a text, two integers.
