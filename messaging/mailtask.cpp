@@ -285,7 +285,10 @@ public:
         const auto* grid = static_cast<const QTableWidget*>(parent());
         const QString harf = grid->item(ix.row(), kDurum) ? grid->item(ix.row(), kDurum)->text() : QString();
         if (ix.column() == kDurum) {
-            QStyledItemDelegate::paint(p, opt, QModelIndex());
+            QStyleOptionViewItem o = opt;
+            initStyleOption(&o, ix);
+            o.text.clear();
+            grid->style()->drawControl(QStyle::CE_ItemViewItem, &o, p, grid);
             const QIcon icon = durumSimgesi(grid, harf);
             if (!icon.isNull()) {
                 const QRect r = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, QSize(16, 16), opt.rect);
