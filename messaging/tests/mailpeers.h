@@ -8,8 +8,6 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include <gtest/gtest.h>
-
 namespace vx::test {
 
 // A peer script of tests/peers run by Debian's python (the one with the packages).
