@@ -154,14 +154,57 @@ void batchBalance(benchmark::State& state, const char* engine)
         });
 }
 
+// One statement through bare Qt SQL with its values, nothing read.
+void bareExec(vx::Database& db, const char* sql, const vx::Params& params)
+{
+    static std::map<std::pair<const vx::Database*, const char*>, std::unique_ptr<QSqlQuery>> prepared;
+    auto& q = prepared[{&db, sql}];
+    if (!q) {
+        q = std::make_unique<QSqlQuery>(db.handle());
+        q->prepare(QString::fromUtf8(sql));
+    }
+    for (const auto& [k, v] : params) q->bindValue(u':' + k, v);
+    if (!q->exec()) throw vx::DbError(QStringLiteral("bare: ") + q->lastError().text());
+    q->finish();
+}
+
 void orderFollowUp(benchmark::State& state, const char* engine)
 {
-    run(state, engine, [](vx::Database& db, int i) {
-        // Each call in a save of its own, rolled back, so every call finds the same rows.
-        vx::Transaction t(db);
-        vx::u4SiparisTeslimGuncelle(QStringLiteral("FISNO"), false, 1 + (i * 7919) % (kRows / kLinesPerDocument));
-        return 0;
-    });
+    auto document = [](int i) { return double(1 + (i * 7919) % (kRows / kLinesPerDocument)); };
+    run(
+        state, engine,
+        [&](vx::Database& db, int i) {
+            // Each call in a save of its own, rolled back, so every call finds the same rows.
+            vx::Transaction t(db);
+            vx::u4SiparisTeslimGuncelle(QStringLiteral("FISNO"), false, document(i));
+            return 0;
+        },
+        [&](vx::Database& db, int i) {
+            // The three updates of a document's order lines and orders, rolled back the same way.
+            QSqlDatabase h = db.handle();
+            h.transaction();
+            const vx::Params fis{{"FISNO", document(i)}};
+            bareExec(db,
+                     "UPDATE SIPH SET TESLIMEDILEN=(SELECT SUM(S.MIKTAR*S.BCARPAN) FROM STOKHAR S"
+                     " WHERE S.SIPHNO=SIPH.SIPHNO AND COALESCE(S.REFNOK,0)=0 AND (S.FISTURU=:FALIS OR S.FISTURU=:FSATIS))"
+                     " WHERE SIPHNO IN (SELECT SIPHNO FROM STOKHAR WHERE FISNO=:FISNO AND COALESCE(IFISNO,0)=0)",
+                     {{"FALIS", QStringLiteral("Alış")}, {"FSATIS", QStringLiteral("Satış")}, {"FISNO", document(i)}});
+            bareExec(db,
+                     "UPDATE SIPH SET KAPALI=(CASE WHEN TESLIMEDILEN>=MIKTAR THEN 'E'"
+                     " WHEN TESLIMEDILEN>0 AND TESLIMEDILEN<MIKTAR THEN 'K' ELSE 'H' END)"
+                     " WHERE SIPHNO IN (SELECT SIPHNO FROM STOKHAR WHERE FISNO=:FISNO)",
+                     fis);
+            bareExec(db,
+                     "UPDATE SIPM SET KAPALI=(CASE WHEN EXISTS (SELECT 1 FROM SIPH WHERE SIPH.SIPNO=SIPM.SIPNO AND SIPH.KAPALI='K')"
+                     " THEN 'K' WHEN EXISTS (SELECT 1 FROM SIPH WHERE SIPH.SIPNO=SIPM.SIPNO AND SIPH.KAPALI='E')"
+                     " AND EXISTS (SELECT 1 FROM SIPH WHERE SIPH.SIPNO=SIPM.SIPNO AND SIPH.KAPALI='H') THEN 'K'"
+                     " WHEN EXISTS (SELECT 1 FROM SIPH WHERE SIPH.SIPNO=SIPM.SIPNO AND SIPH.KAPALI='E')"
+                     " AND NOT EXISTS (SELECT 1 FROM SIPH WHERE SIPH.SIPNO=SIPM.SIPNO AND SIPH.KAPALI='H') THEN 'E' ELSE 'H' END)"
+                     " WHERE SIPNO IN (SELECT SIPNO FROM SIPH WHERE SIPHNO IN (SELECT SIPHNO FROM STOKHAR WHERE FISNO=:FISNO))",
+                     fis);
+            h.rollback();
+            return 0;
+        });
 }
 
 } // namespace

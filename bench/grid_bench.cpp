@@ -19,6 +19,7 @@
 #include <QSqlQuery>
 #include <QTreeView>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -259,6 +260,53 @@ void BM_ScrollEndToEndMemory(benchmark::State& state)
     state.counters["rss_added_MB"] = after - before;
 }
 BENCHMARK(BM_ScrollEndToEndMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// What a new user does on the list, as in the issue: open, Ctrl+End, a search, group by a
+// column, open a group of about 83,000 rows and go to its end, then close. The resident
+// memory while the list is open (goal: < 100 MB added) and after it closed (within 20 MB of
+// the start).
+void BM_NewUserStepsMemory(benchmark::State& state)
+{
+    firm();
+    const double before = residentMb();
+    double peak = 0, closed = 0;
+    for (auto _ : state) {
+        {
+            Screen s = open(QStringLiteral("ADI"));
+            s.grid->sortBy("ADI");
+            paint(*s.grid);
+            waitForCount(*s.grid);
+            peak = std::max(peak, residentMb());
+            QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+            QApplication::sendEvent(s.grid->view(), &end);
+            paint(*s.grid);
+            if (s.set->RecNo() != kRows) state.SkipWithError("not at the last record");
+            peak = std::max(peak, residentMb());
+            if (!s.grid->kayara(QStringLiteral("Şah"))) state.SkipWithError("search: not found");
+            paint(*s.grid);
+            peak = std::max(peak, residentMb());
+            s.grid->groupBy("SEHIR");
+            QTreeView* tree = s.grid->groupView();
+            vx::GroupModel* groups = s.grid->groupModel();
+            const QModelIndex first = groups->index(0, 0);
+            tree->expand(first);
+            paint(*s.grid);
+            const int members = groups->rowCount(first);
+            if (members < 80000) state.SkipWithError("the group is smaller than expected");
+            tree->scrollTo(groups->index(members - 1, 0, first));
+            paint(*s.grid);
+            benchmark::DoNotOptimize(groups->data(groups->index(members - 1, 1, first)));
+            peak = std::max(peak, residentMb());
+            state.counters["group_rows"] = members;
+        }
+        QApplication::processEvents();
+        closed = residentMb();
+    }
+    state.counters["rss_before_MB"] = before;
+    state.counters["rss_open_added_MB"] = peak - before;
+    state.counters["rss_closed_added_MB"] = closed - before;
+}
+BENCHMARK(BM_NewUserStepsMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

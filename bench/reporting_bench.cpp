@@ -91,6 +91,24 @@ struct Invoice {
     }
 };
 
+// Anchor: the same pages with every text already formatted, written and sent; their bytes.
+qint64 formattedPages()
+{
+    TFormYazici page;
+    page.SayfaBoyu = 66;
+    page.YaziBoyutu = QStringLiteral("D");
+    const QString text = QStringLiteral("  1.234,50");
+    qint64 bytes = 0;
+    for (int p = 1; p <= kPages; ++p) {
+        page.SayfaTemizle();
+        for (int r = 0; r < kPerPage; ++r)
+            for (int c = 0; c < kDetailCells; ++c) page.Yaz(13 + r, 3 + (c * 6) % 120, text);
+        for (int c = 0; c < kOtherCells; ++c) page.Yaz(3 + c % 10, 3 + (c * 13) % 110, text);
+        bytes += page.karakterAkisi().size();
+    }
+    return bytes;
+}
+
 void composePages(benchmark::State& state)
 {
     Invoice inv;
@@ -103,7 +121,9 @@ void composePages(benchmark::State& state)
     st.master = &inv.head;
     st.pageCount = kPages;
     qint64 bytes = 0;
+    double ours = 0;
     for (auto _ : state) {
+        vx::bench::Stopwatch w;
         inv.lines.First();
         for (int p = 1; p <= kPages; ++p) {
             page.SayfaTemizle();
@@ -118,36 +138,16 @@ void composePages(benchmark::State& state)
             cells.placeOthers(st);
             bytes += page.karakterAkisi().size();
         }
+        ours += w.ms();
     }
     benchmark::DoNotOptimize(bytes);
+    vx::bench::reportAnchor(state, ours / double(state.iterations()),
+                            vx::bench::meanMs(int(state.iterations()), [] { benchmark::DoNotOptimize(formattedPages()); }));
     state.counters["pages_per_s"] = benchmark::Counter(double(kPages), benchmark::Counter::kIsIterationInvariantRate);
     state.counters["s_per_page"] =
         benchmark::Counter(double(kPages), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert,
                            benchmark::Counter::kIs1000);
     state.counters["limit_s_per_page"] = 0.001;
-}
-
-// Anchor: the same pages with every text already formatted, written and sent.
-void composePagesAnchor(benchmark::State& state)
-{
-    TFormYazici page;
-    page.SayfaBoyu = 66;
-    page.YaziBoyutu = QStringLiteral("D");
-    const QString text = QStringLiteral("  1.234,50");
-    qint64 bytes = 0;
-    for (auto _ : state) {
-        for (int p = 1; p <= kPages; ++p) {
-            page.SayfaTemizle();
-            for (int r = 0; r < kPerPage; ++r)
-                for (int c = 0; c < kDetailCells; ++c) page.Yaz(13 + r, 3 + (c * 6) % 120, text);
-            for (int c = 0; c < kOtherCells; ++c) page.Yaz(3 + c % 10, 3 + (c * 13) % 110, text);
-            bytes += page.karakterAkisi().size();
-        }
-    }
-    benchmark::DoNotOptimize(bytes);
-    state.counters["s_per_page"] =
-        benchmark::Counter(double(kPages), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert,
-                           benchmark::Counter::kIs1000);
 }
 
 QByteArray memo()
@@ -164,27 +164,24 @@ void readMemo(benchmark::State& state)
 {
     const QByteArray rtf = memo();
     qsizetype n = 0;
-    for (auto _ : state) n += readRtf(rtf).plain.size();
+    double ours = 0;
+    for (auto _ : state) {
+        vx::bench::Stopwatch w;
+        n += readRtf(rtf).plain.size();
+        ours += w.ms();
+    }
+    // Anchor: the bytes decoded from cp1254, which every read starts with.
+    vx::bench::reportAnchor(state, ours / double(state.iterations()),
+                            vx::bench::meanMs(int(state.iterations()), [&] { n += fromCp1254(rtf).size(); }));
     benchmark::DoNotOptimize(n);
     state.counters["MB"] = double(rtf.size()) / (1024 * 1024);
     state.counters["limit_ms"] = 50;
 }
 
-// Anchor: the bytes decoded from cp1254, which every read starts with.
-void readMemoAnchor(benchmark::State& state)
-{
-    const QByteArray rtf = memo();
-    qsizetype n = 0;
-    for (auto _ : state) n += fromCp1254(rtf).size();
-    benchmark::DoNotOptimize(n);
-}
-
 } // namespace
 
 BENCHMARK(composePages)->Unit(benchmark::kMillisecond);
-BENCHMARK(composePagesAnchor)->Unit(benchmark::kMillisecond);
 BENCHMARK(readMemo)->Unit(benchmark::kMillisecond);
-BENCHMARK(readMemoAnchor)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

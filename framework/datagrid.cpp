@@ -465,6 +465,8 @@ QString DataGrid::groupPanelText()
 DataGrid::DataGrid(QWidget* parent)
     : QWidget(parent), m_model(new DataSetModel(this)), m_groups(new GroupModel(this, this)), m_link(std::make_unique<Link>(this))
 {
+    // The colours first: a sheet set after the children would restyle every one of them.
+    applyListColours();
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
     lay->setSpacing(0);
@@ -569,8 +571,6 @@ DataGrid::DataGrid(QWidget* parent)
     m_searchPause.setSingleShot(true);
     m_searchPause.setInterval(1500);
     connect(&m_searchPause, &QTimer::timeout, this, [this] { m_search.clear(); });
-
-    applyListColours();
 }
 
 void DataGrid::applyListColours()

@@ -3,6 +3,7 @@
 #include "core/db/sqltext.h"
 
 #include <QDateTime>
+#include <QHash>
 
 namespace vx {
 
@@ -152,10 +153,51 @@ QString canonicalDateText(const QDateTime& dt)
     return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
-QDateTime parseDateText(const QString& text)
+namespace {
+
+// "yyyy-MM-dd", then optionally " HH:mm", ":ss" and ".zzz" (or "T" for the space), as the
+// engines write dates; anything else is left to the general parse.
+QDateTime parseIsoDigits(const QString& t)
+{
+    const qsizetype n = t.size();
+    if (n != 10 && n != 16 && n != 19 && n != 23) return {};
+    auto digits = [&](qsizetype at, qsizetype len) {
+        int v = 0;
+        for (qsizetype i = at; i < at + len; ++i) {
+            const char16_t c = t[i].unicode();
+            if (c < u'0' || c > u'9') return -1;
+            v = v * 10 + (c - u'0');
+        }
+        return v;
+    };
+    if (t[4] != u'-' || t[7] != u'-') return {};
+    const int y = digits(0, 4), mo = digits(5, 2), d = digits(8, 2);
+    int h = 0, mi = 0, sec = 0, ms = 0;
+    if (n > 10) {
+        if ((t[10] != u' ' && t[10] != u'T') || t[13] != u':') return {};
+        h = digits(11, 2);
+        mi = digits(14, 2);
+    }
+    if (n > 16) {
+        if (t[16] != u':') return {};
+        sec = digits(17, 2);
+    }
+    if (n > 19) {
+        if (t[19] != u'.') return {};
+        ms = digits(20, 3);
+    }
+    if (y < 0 || mo < 0 || d < 0 || h < 0 || mi < 0 || sec < 0 || ms < 0) return {};
+    const QDate date(y, mo, d);
+    const QTime time(h, mi, sec, ms);
+    if (!date.isValid() || !time.isValid()) return {};
+    return QDateTime(date, time);
+}
+
+QDateTime parseDateTextOnce(const QString& text)
 {
     const QString t = text.trimmed();
     if (t.isEmpty()) return {};
+    if (QDateTime dt = parseIsoDigits(t); dt.isValid()) return dt;
     static const char* formats[] = {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-ddTHH:mm:ss",
                                     "yyyy-MM-ddTHH:mm:ss.zzz", "yyyy-MM-dd HH:mm", "yyyy-MM-dd"};
     for (const char* f : formats) {
@@ -163,6 +205,20 @@ QDateTime parseDateText(const QString& text)
         if (dt.isValid()) return dt;
     }
     return QDateTime::fromString(t, Qt::ISODateWithMs);
+}
+
+} // namespace
+
+QDateTime parseDateText(const QString& text)
+{
+    // A list reads the same days again and again, and each local date and time built asks
+    // the system for its time zone: the texts read last are kept with their values.
+    thread_local QHash<QString, QDateTime> seen;
+    if (const auto it = seen.constFind(text); it != seen.cend()) return *it;
+    const QDateTime dt = parseDateTextOnce(text);
+    if (seen.size() >= 4096) seen.clear();
+    seen.insert(text, dt);
+    return dt;
 }
 
 QString Dialect::orderNotNull(const QString& expr, bool descending) const

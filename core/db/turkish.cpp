@@ -5,7 +5,10 @@
 
 #include <QList>
 
+#include <algorithm>
+#include <array>
 #include <mutex>
+#include <vector>
 
 namespace vx {
 
@@ -55,10 +58,89 @@ UCollator* collator()
     return holder.c;
 }
 
+// Printable ASCII (space to tilde) has one primary weight per character under the collator,
+// and at secondary strength no other difference: two such texts compare by those weights
+// character by character. The ranks are taken from the collator itself and checked on every
+// two-character text; should a check fail, every comparison goes to the collator.
+struct AsciiRanks {
+    bool ok = false;
+    unsigned char rank[128] = {};
+};
+
+const AsciiRanks& asciiRanks()
+{
+    static const AsciiRanks ranks = [] {
+        AsciiRanks r;
+        UCollator* c = collator();
+        if (!c) return r;
+        auto cmp = [c](const UChar* a, int la, const UChar* b, int lb) { return int(ucol_strcoll(c, a, la, b, lb)); };
+        const UChar none[1] = {0};
+        std::vector<UChar> chars;
+        for (UChar ch = 0x20; ch <= 0x7E; ++ch) {
+            if (cmp(&ch, 1, none, 0) != UCOL_GREATER) return r; // an ignorable character
+            chars.push_back(ch);
+        }
+        std::stable_sort(chars.begin(), chars.end(), [&](UChar a, UChar b) { return cmp(&a, 1, &b, 1) == UCOL_LESS; });
+        unsigned char next = 1;
+        for (size_t i = 0; i < chars.size(); ++i) {
+            if (i > 0 && cmp(&chars[i - 1], 1, &chars[i], 1) != UCOL_EQUAL) ++next;
+            r.rank[chars[i]] = next;
+        }
+        // Every two-character text in rank order must also be in the collator's order.
+        std::vector<std::array<UChar, 2>> pairs;
+        for (UChar x : chars)
+            for (UChar y : chars) pairs.push_back({x, y});
+        auto rankCmp = [&](const std::array<UChar, 2>& a, const std::array<UChar, 2>& b) {
+            for (int k = 0; k < 2; ++k)
+                if (r.rank[a[k]] != r.rank[b[k]]) return r.rank[a[k]] < r.rank[b[k]] ? -1 : 1;
+            return 0;
+        };
+        std::sort(pairs.begin(), pairs.end(), [&](const auto& a, const auto& b) { return rankCmp(a, b) < 0; });
+        for (size_t i = 1; i < pairs.size(); ++i) {
+            const int want = rankCmp(pairs[i - 1], pairs[i]);
+            const int got = cmp(pairs[i - 1].data(), 2, pairs[i].data(), 2);
+            if ((want < 0 && got != UCOL_LESS) || (want == 0 && got != UCOL_EQUAL)) return r;
+            if (cmp(pairs[i].data(), 2, pairs[i].data(), 1) != UCOL_GREATER) return r;
+        }
+        r.ok = true;
+        return r;
+    }();
+    return ranks;
+}
+
+bool printable(unsigned ch)
+{
+    return ch >= 0x20 && ch <= 0x7E;
+}
+
+// The comparison of two texts by their ASCII ranks, or 2 when the collator must decide: a
+// character outside printable ASCII before the first difference, or right after it (it
+// could join the differing one, as a combining cedilla joins c).
+template <typename Ch>
+int asciiCompare(const Ch* a, qsizetype la, const Ch* b, qsizetype lb)
+{
+    const AsciiRanks& r = asciiRanks();
+    if (!r.ok) return 2;
+    const qsizetype n = std::min(la, lb);
+    for (qsizetype i = 0; i < n; ++i) {
+        const unsigned x = unsigned(a[i]), y = unsigned(b[i]);
+        if (!printable(x) || !printable(y)) return 2;
+        if (r.rank[x] == r.rank[y]) continue;
+        if ((i + 1 < la && !printable(unsigned(a[i + 1]))) || (i + 1 < lb && !printable(unsigned(b[i + 1])))) return 2;
+        return r.rank[x] < r.rank[y] ? -1 : 1;
+    }
+    // One is the start of the other: the longer is greater when all it adds is printable.
+    const Ch* rest = la > lb ? a : b;
+    for (qsizetype i = n; i < std::max(la, lb); ++i)
+        if (!printable(unsigned(rest[i]))) return 2;
+    return la == lb ? 0 : (la < lb ? -1 : 1);
+}
+
 } // namespace
 
 int turkishCompare(const QString& a, const QString& b)
 {
+    if (const int fast = asciiCompare(a.utf16(), a.size(), b.utf16(), b.size()); fast != 2) return fast;
     if (UCollator* c = collator()) {
         const UCollationResult r = ucol_strcoll(c, reinterpret_cast<const UChar*>(a.utf16()), a.size(),
                                                 reinterpret_cast<const UChar*>(b.utf16()), b.size());
@@ -69,6 +151,9 @@ int turkishCompare(const QString& a, const QString& b)
 
 int turkishCompareUtf8(const char* a, int lenA, const char* b, int lenB)
 {
+    if (const int fast = asciiCompare(reinterpret_cast<const unsigned char*>(a), lenA, reinterpret_cast<const unsigned char*>(b), lenB);
+        fast != 2)
+        return fast;
     if (UCollator* c = collator()) {
         UErrorCode err = U_ZERO_ERROR;
         const UCollationResult r = ucol_strcollUTF8(c, a, lenA, b, lenB, &err);

@@ -114,6 +114,36 @@ TEST_F(DbTest, NamedParameterUsedTwiceAndQuotedTextLeftAlone)
     EXPECT_THROW(db.exec("SELECT * FROM SEHIRT WHERE KOD = :MISSING"), DbError);
 }
 
+TEST(DateText, ReadsTheFormsTheEnginesWriteAndRefusesTheRest)
+{
+    const QDateTime day(QDate(2026, 12, 19), QTime(0, 0));
+    const struct {
+        const char* text;
+        QDateTime want;
+    } cases[] = {
+        {"2026-12-19", day},
+        {" 2026-12-19 ", day},
+        {"2026-12-19 10:20", QDateTime(QDate(2026, 12, 19), QTime(10, 20))},
+        {"2026-12-19 10:20:30", QDateTime(QDate(2026, 12, 19), QTime(10, 20, 30))},
+        {"2026-12-19T10:20:30", QDateTime(QDate(2026, 12, 19), QTime(10, 20, 30))},
+        {"2026-12-19 10:20:30.045", QDateTime(QDate(2026, 12, 19), QTime(10, 20, 30, 45))},
+        {"2026-12-19T10:20:30.5", QDateTime(QDate(2026, 12, 19), QTime(10, 20, 30, 500))},
+        {"2024-02-29 23:59:59", QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59))},
+        {"2025-02-29", QDateTime()},
+        {"2026-13-01", QDateTime()},
+        {"2026-12-1a", QDateTime()},
+        {"19.12.2026", QDateTime()},
+        {"", QDateTime()},
+    };
+    // Twice: the second reading of a text gives what the first gave.
+    for (int pass = 0; pass < 2; ++pass)
+        for (const auto& c : cases) {
+            const QDateTime got = parseDateText(QString::fromLatin1(c.text));
+            EXPECT_EQ(got.isValid(), c.want.isValid()) << c.text;
+            if (c.want.isValid()) EXPECT_EQ(got, c.want) << c.text;
+        }
+}
+
 TEST_F(DbTest, DatesReadBackAndSqliteKeepsOneCanonicalText)
 {
     Database& db = firm.db();
