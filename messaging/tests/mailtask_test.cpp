@@ -370,6 +370,66 @@ TEST_F(MailTask, AFailedStoreLeavesNothingAndIsTriedAgain)
     EXPECT_EQ(pop.messageCommands(), (QStringList{"TOP 1 0", "RETR 1", "RSET", "QUIT"}));
 }
 
+// ---- A real server: dovecot with TLS
+
+class Dovecot : public MailTask {
+protected:
+    vx::test::DovecotPeer dc;
+    void SetUp() override { ASSERT_TRUE(dc.start("satis", "p0p-şifre")); }
+    void secure(const QString& kind, int port, const QString& check)
+    {
+        db().exec("UPDATE MAILACCOUNT SET POP3SECURITY = :S, POP3PORT = :P, CERTCHECK = :C",
+                  {{"S", kind}, {"P", port}, {"C", check}});
+    }
+};
+
+TEST_F(Dovecot, StartTlsWithTheCertificateCheckedReceivesAndDeletes)
+{
+    dc.add("1.satis", plainMail("<d1@ornek.com>", "a@ornek.com", kHesap, "Bir"));
+    dc.add("2.satis", plainMail("", "b@ornek.com", kHesap, "İki"));
+    account(1, dc.pop3());
+    secure("STARTTLS", dc.pop3(), "E");
+    vx::test::ScopedEnv roots("SSL_CERT_FILE", dc.cert().toLocal8Bit().constData());
+    MailGorevDurumu d = recorder();
+    mailAlHesap(db(), "99", kHesap, d);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
+    EXPECT_EQ(messages.last(), "2 adet yeni e-posta alındı");
+    EXPECT_EQ(rows("SELECT SUBJECT FROM MAILMESSAGE ORDER BY SUBJECT"), (QStringList{"Bir", "İki"}));
+    EXPECT_EQ(dc.mails(), 0);
+}
+
+TEST_F(Dovecot, SslWithoutCheckKeepsMailOnTheServerAndReceivesItOnce)
+{
+    dc.add("1.satis", plainMail("", "b@ornek.com", kHesap, "Kimliksiz"));
+    account(1, dc.pop3s(), "E");
+    secure("SSL", dc.pop3s(), "H");
+    MailGorevDurumu d = recorder();
+    mailAlHesap(db(), "99", kHesap, d);
+    mailAlHesap(db(), "99", kHesap, d);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
+    EXPECT_EQ(count("MAILMESSAGE"), 1);
+    EXPECT_EQ(dc.mails(), 1);
+}
+
+TEST_F(Dovecot, AWrongPasswordAndAnUntrustedCertificateGiveTheirTexts)
+{
+    account(1, dc.pop3(), "H", "yanlış");
+    secure("STARTTLS", dc.pop3(), "H");
+    const auto failure = [&] {
+        MailGorevDurumu d = recorder();
+        try {
+            mailAlHesap(db(), "99", kHesap, d);
+        } catch (const std::exception& e) {
+            return mailBaglantiHatasi(e);
+        }
+        return QString("no error");
+    };
+    EXPECT_EQ(failure(), "Hatalı kullanıcı adı veya şifresi");
+    db().exec("UPDATE MAILACCOUNT SET POP3PASS = :P, CERTCHECK = 'E'", {{"P", mailSifreSifrele("p0p-şifre")}});
+    vx::test::ScopedEnv roots("SSL_CERT_FILE", "/nonexistent");
+    EXPECT_EQ(failure(), "E-Posta sunucusunun sertifikası doğrulanamadı");
+}
+
 // ---- The window
 
 TEST_F(MailTask, ServerFailuresGiveTheirTextsAndTheWindowStaysOnItsErrors)
