@@ -5,12 +5,15 @@
 #include "app/demostart.h"
 #include "app/menukodlari.h"
 #include "core/diaglog.h"
+#include "crm/registerforms.h"
+#include "fieldteams/registerforms.h"
 #include "framework/menu.h"
 #include "framework/qtdialoghost.h"
 #include "framework/registerforms.h"
 #include "framework/vxapplication.h"
 #include "ledger/registerforms.h"
 #include "messaging/registerforms.h"
+#include "organiser/registerforms.h"
 #include "reporting/registerforms.h"
 #include "stock/registerforms.h"
 #include "stockdocs/registerforms.h"
@@ -33,6 +36,9 @@ int main(int argc, char** argv)
     vx::registerStockForms();
     vx::registerStockDocsForms();
     vx::registerLedgerForms();
+    vx::registerFieldteamsForms();
+    vx::registerCrmForms();
+    vx::registerOrganiserForms();
     vx::registerWebServices();
     vx::registerAppForms();
     // The backup schedule runs while the program does; registering forms starts nothing.

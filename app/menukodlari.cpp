@@ -20,6 +20,7 @@
 #include "framework/u4pencere.h"
 #include "ledger/registerforms.h"
 #include "messaging/registerforms.h"
+#include "reporting/mrs.h"
 #include "stock/serinotakip.h"
 
 #include <QHash>
@@ -62,11 +63,11 @@ MenuCode runForm(const char* code, const char* module, const char* formClass, st
     return c;
 }
 
-// Waits for the report engine, which opens R under the module's output rights.
+// The report engine opens R with the module's output rights.
 MenuCode report(const char* code, const char* reportCode, const char* module)
 {
-    return MenuCode{QString::fromUtf8(code), QString::fromUtf8(module), {},
-                    QStringLiteral("mrsshwAc: ") + QString::fromUtf8(reportCode)};
+    const QString r = QString::fromUtf8(reportCode), m = QString::fromUtf8(module);
+    return run(code, module, [r, m] { mrsshwAc(r, m); });
 }
 
 MenuCode waiting(const char* code, const char* module, const char* routine)

@@ -92,4 +92,58 @@ Seam<CariharAcFn>& cariharAcSeam()
     return seam;
 }
 
+Seam<SendfaxAcFn>& sendfaxAcSeam()
+{
+    static Seam<SendfaxAcFn> seam("sendfaxAc");
+    return seam;
+}
+
+Seam<CarikartserAcFn>& carikartserAcSeam()
+{
+    static Seam<CarikartserAcFn> seam("carikartserAc");
+    return seam;
+}
+
+Seam<Arz_bAcFn>& arz_bAcSeam()
+{
+    static Seam<Arz_bAcFn> seam("arz_bAc");
+    return seam;
+}
+
+Seam<PersAcFn>& persAcSeam()
+{
+    static Seam<PersAcFn> seam("persAc");
+    return seam;
+}
+
+Seam<TekprojeAcFn>& tekprojeAcSeam()
+{
+    static Seam<TekprojeAcFn> seam("tekprojeAc");
+    return seam;
+}
+
+Seam<EkipTakipPlanAcFn>& EkipTakipPlanAcSeam()
+{
+    static Seam<EkipTakipPlanAcFn> seam("EkipTakipPlanAc");
+    return seam;
+}
+
+Seam<TeklifRichEditAcFn>& teklif_RichEditAcSeam()
+{
+    static Seam<TeklifRichEditAcFn> seam("teklif_RichEditAc");
+    return seam;
+}
+
+Seam<StokAcFn>& stokAcSeam()
+{
+    static Seam<StokAcFn> seam("stokAc");
+    return seam;
+}
+
+Seam<StokharAcFn>& stokharAcSeam()
+{
+    static Seam<StokharAcFn> seam("stokharAc");
+    return seam;
+}
+
 } // namespace vx

@@ -114,4 +114,60 @@ using KredikAcFn = void(bool YeniKayit, bool SorguModu, const QString& SabitFilt
                         const QString& Diger);
 Seam<KredikAcFn>& kredikAcSeam();
 
+// The fax composer: recipient codes, names and fax numbers (parallel), card type, document
+// to send, activity code, TEKLIFNO, PAZPRJMNO, SIPNO, calling form.
+using SendfaxAcFn = void(const QStringList& Kodlar, const QStringList& Adlar, const QStringList& Numaralar,
+                         const QString& KartTip, const QString& Belge, const QString& Aktivite, double TeklifNo,
+                         double PazPrjNo, double SipNo, QWidget* Owner);
+Seam<SendfaxAcFn>& sendfaxAcSeam();
+
+// The customer service card: account code, system number, a further key (a module code).
+using CarikartserAcFn = void(const QString& Kodu, const QString& SisNo, const QString& Diger);
+Seam<CarikartserAcFn>& carikartserAcSeam();
+
+// The service slip form: new record, fixed condition, query dialog, list option ("1" hides
+// the list), rights module, service request number, calling form, default complaint text,
+// default account code, a text, two integers.
+using Arz_bAcFn = void(bool YeniKayit, const QString& SabitFiltre, bool SorguModu, const QString& ListeSecenek,
+                       const QString& ModulKodu, double TalepNo, QWidget* Sahip, const QString& Sikayet,
+                       const QString& CariKod, const QString& Metin, int Sayi1, int Sayi2);
+Seam<Arz_bAcFn>& arz_bAcSeam();
+
+// Forms of the field-team, CRM and organiser subsystems that earlier subsystems open (the
+// report drill-downs, the quotation board and its lines). Each subsystem installs its own
+// in its register…Forms().
+
+// The personnel card: card kind ("K" staff, "S" authorised-service staff), query dialog
+// first, new record, fixed condition, personnel code to show or preset, list option ("1"
+// hides the list).
+using PersAcFn = void(const QString& KartTipi, bool SorguModu, bool YeniKayit, const QString& SabitFiltre,
+                      const QString& PKodu, const QString& ListeSecenek);
+Seam<PersAcFn>& persAcSeam();
+
+// The project card: query dialog first, new record, fixed condition, list option, calling form.
+using TekprojeAcFn = void(bool SorguModu, bool YeniKayit, const QString& SabitFiltre, const QString& ListeSecenek,
+                          QWidget* Sahip);
+Seam<TekprojeAcFn>& tekprojeAcSeam();
+
+// The appointment planner "İş Planı": calling form, kind ("E" service slips, "A" activities).
+using EkipTakipPlanAcFn = void(QWidget* Sahip, const QString& Tur);
+Seam<EkipTakipPlanAcFn>& EkipTakipPlanAcSeam();
+
+class DataSet;
+
+// The rich-text editor on one field of the caller's dataset: dataset, field name, memo mode.
+// It returns at once; the editor stays open beside the caller.
+using TeklifRichEditAcFn = void(DataSet& Veri, const QString& AlanAdi, bool MemoModu);
+Seam<TeklifRichEditAcFn>& teklif_RichEditAcSeam();
+
+// The stock card: query dialog, open mode (1 new record), fixed condition, list option, code
+// of a new record, stock type.
+using StokAcFn = void(bool SorguModu, int AcilisModu, const QString& SabitFiltre, const QString& ListeSecenek,
+                      const QString& YeniKod, const QString& StokTipi);
+Seam<StokAcFn>& stokAcSeam();
+
+// The stock movements: query dialog, fixed condition, list option.
+using StokharAcFn = void(bool SorguModu, const QString& SabitFiltre, const QString& ListeSecenek);
+Seam<StokharAcFn>& stokharAcSeam();
+
 } // namespace vx

@@ -23,6 +23,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QSet>
 
 #include <algorithm>
 
@@ -231,9 +232,9 @@ void TfmhFisGririsi::Temp2Data()
     }
     const QString sira = u4ParamOku(QStringLiteral("MUH_FISSIRA"));
     QStringList anahtar;
-    if (sira == QLatin1String("Hesap+Tutar+Açıklama"))
+    if (sira == QStringLiteral("Hesap+Tutar+Açıklama"))
         anahtar = {"BA", "HESAPKODU", "BORCTL", "ALACAKTL", "ACIKLAMA"};
-    else if (sira == QLatin1String("Hesap+Açıklama+Tutar"))
+    else if (sira == QStringLiteral("Hesap+Açıklama+Tutar"))
         anahtar = {"BA", "HESAPKODU", "ACIKLAMA", "BORCTL", "ALACAKTL"};
     else if (sira == QLatin1String("Hesap Kodu"))
         anahtar = {"BA", "HESAPKODU"};
@@ -255,23 +256,25 @@ void TfmhFisGririsi::Temp2Data()
     Query sil(db, QStringLiteral("delete from MHFISH where FISNO=:FISNO"));
     sil.bind(QStringLiteral("FISNO"), fisNo);
     sil.exec();
+    if (satirlar.empty()) return;
     Query ekle(db);
     u4InsertSQLYap(QStringLiteral("MHFISH"), ekle);
-    Query duzelt(db, QStringLiteral("UPDATE MHFISH SET FISNO=:FISNO,TARIH=:TARIH,FISTURU=:FISTURU,BA=:BA where REFNO=:REFNO"));
+    // Fresh line numbers, one block from the counter, rising with SATIRNO; each line goes in
+    // with the header's number, date and type and its side, in one statement.
+    const double ilkRef = drawNumbers(QStringLiteral("MHFISHREFNO"), QStringLiteral("MHFISH"), QStringLiteral("REFNO"),
+                                      int(satirlar.size()), db);
+    const QVariant tarih = mhfism.FieldByName(QStringLiteral("TARIH")).value();
+    const QVariant tur = mhfism.FieldByName(QStringLiteral("FISTURU")).value();
     int n = 0;
     for (Satir& s : satirlar) {
-        ++n;
-        s.v[QStringLiteral("REFNO")] = u4NumaraAlBag(QStringLiteral("MHFISHREFNO"), QStringLiteral("MHFISH"),
-                                                    QStringLiteral("REFNO"), db);
-        s.v[QStringLiteral("SATIRNO")] = n;
+        s.v[QStringLiteral("REFNO")] = ilkRef + n;
+        s.v[QStringLiteral("SATIRNO")] = ++n;
+        s.v[QStringLiteral("FISNO")] = fisNo;
+        s.v[QStringLiteral("TARIH")] = tarih;
+        s.v[QStringLiteral("FISTURU")] = tur;
+        s.v[QStringLiteral("BA")] = sayi(s.v.value(QStringLiteral("BORC"))) > 0 ? 0 : 1;
         for (auto it = s.v.cbegin(); it != s.v.cend(); ++it) ekle.bind(it.key(), it.value());
         ekle.exec();
-        duzelt.bind(QStringLiteral("FISNO"), fisNo);
-        duzelt.bind(QStringLiteral("TARIH"), mhfism.FieldByName(QStringLiteral("TARIH")).value());
-        duzelt.bind(QStringLiteral("FISTURU"), mhfism.FieldByName(QStringLiteral("FISTURU")).value());
-        duzelt.bind(QStringLiteral("BA"), sayi(s.v.value(QStringLiteral("BORC"))) > 0 ? 0 : 1);
-        duzelt.bind(QStringLiteral("REFNO"), s.v.value(QStringLiteral("REFNO")));
-        duzelt.exec();
     }
 }
 
@@ -562,22 +565,33 @@ void TfmhFisGririsi::saveQuestions()
     if (mhfish.IsEmpty()) kayitReddi(QStringLiteral("Hareket girilmemiş"));
     if (evrakNoMevcut()) kayitReddi(QStringLiteral("Evrak no mevcut"));
     const auto fld = [this](const char* f) -> Field& { return mhfish.FieldByName(QLatin1String(f)); };
+    // A code that passed its checks passes them again on a later line: asked once a save.
+    QSet<QString> hesapGecti, dovizGecti, masrafGecti;
     for (int r = 1; r <= mhfish.RecordCount(); ++r) {
         mhfish.setRecNo(r);
         const QString hesap = fld("HESAPKODU").asString();
-        if (!hesap.isEmpty() && !kodVar(QStringLiteral("MHHESAPPLAN"), QStringLiteral("HESAPKODU"), hesap))
+        const bool hesapSorulacak = !hesap.isEmpty() && !hesapGecti.contains(hesap);
+        if (hesapSorulacak && !kodVar(QStringLiteral("MHHESAPPLAN"), QStringLiteral("HESAPKODU"), hesap))
             kayitReddi(QString());
         const QString doviz = fld("DOVKOD").asString();
-        if (!doviz.isEmpty() && !kodVar(QStringLiteral("DOVIZ"), QStringLiteral("DOVKOD"), doviz)) kayitReddi(QString());
+        if (!doviz.isEmpty() && !dovizGecti.contains(doviz)) {
+            if (!kodVar(QStringLiteral("DOVIZ"), QStringLiteral("DOVKOD"), doviz)) kayitReddi(QString());
+            dovizGecti.insert(doviz);
+        }
         const double borc = sayi(fld("BORC").value()), alacak = sayi(fld("ALACAK").value());
         if ((borc != 0) == (alacak != 0)) kayitReddi(QStringLiteral("Borç veya Alacak rakamı giriniz"));
         if (sayi(fld("BORCTL").value()) != 0 && sayi(fld("ALACAKTL").value()) != 0)
             kayitReddi(QStringLiteral("Dövizli Borç veya Alacak rakamı giriniz"));
         if (!(sayi(fld("DOVKUR").value()) > 0)) kayitReddi(QStringLiteral("Döviz kurunu 0 veya daha küçük girmeyiniz"));
-        if (!hesap.isEmpty() && !u4HesapKodKontrol(hesap, true)) kayitReddi(QString());
+        if (hesapSorulacak) {
+            if (!u4HesapKodKontrol(hesap, true)) kayitReddi(QString());
+            hesapGecti.insert(hesap);
+        }
         const QString masraf = fld("MASMERKOD").asString();
-        if (!masraf.isEmpty() && !kodVar(QStringLiteral("MHMASRAF"), QStringLiteral("MASMERKOD"), masraf))
-            kayitReddi(QString());
+        if (!masraf.isEmpty() && !masrafGecti.contains(masraf)) {
+            if (!kodVar(QStringLiteral("MHMASRAF"), QStringLiteral("MASMERKOD"), masraf)) kayitReddi(QString());
+            masrafGecti.insert(masraf);
+        }
     }
     Toplamal();
     const int ond = session().TutarOndalik;

@@ -2,6 +2,7 @@
 
 #include "core/ui/dialoghost.h"
 #include "framework/guarded.h"
+#include "framework/listcolour.h"
 
 #include <QEvent>
 #include <QFont>
@@ -54,6 +55,7 @@ TfmhFisTuruSecimi::TfmhFisTuruSecimi(QWidget* FisFormu) : QDialog(FisFormu), m_f
 void TfmhFisTuruSecimi::showEvent(QShowEvent* e)
 {
     Secim.clear();
+    setListColour(*this); // the theme's form colour
     int top = 10;
     for (QPushButton* b : Dugmeler) {
         b->setGeometry((width() - 150) / 2, top, 150, 40);

@@ -135,6 +135,15 @@ void yanYaz(Database& db, const QTableWidget* g, double fisno, const QString& ya
                              hucre(g, r, 9), yan);
 }
 
+// The footnote as stored: CR LF between lines, as the standard forms have it (the edit
+// gives bare line feeds).
+QString dipnotMetni(QString t)
+{
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(u'\r', u'\n');
+    return t.replace(u'\n', QStringLiteral("\r\n"));
+}
+
 QToolButton* cubukDugmesi(BilgiGirisBar* bar, const char* name, const QString& caption, QStyle::StandardPixmap icon)
 {
     return bar->addBarButton(name, caption, icon);
@@ -348,12 +357,22 @@ TfmhMaliTablo::TfmhMaliTablo(QWidget* parent) : QDialog(parent)
         auto* kl = new QVBoxLayout(kutu);
         grid = satirGridi(kutu, gridAdi);
         grid->installEventFilter(this);
+        // Any change of the side's data makes its grid editable.
+        QTableWidget* g = grid;
+        const auto degisti = [this, g] {
+            if (!m_yukleniyor) duzenlemeAc(g, true);
+        };
+        connect(g, &QTableWidget::itemChanged, this, degisti);
+        connect(g->model(), &QAbstractItemModel::rowsInserted, this, degisti);
+        connect(g->model(), &QAbstractItemModel::rowsRemoved, this, degisti);
         kl->addWidget(grid);
         sl->addWidget(kutu);
         return s;
     };
     sayfaAktif = sayfa(kutuAktif, aktifler, "aktifler");
     sayfaPasif = sayfa(kutuPasif, pasifler, "pasifler");
+    duzenlemeAc(aktifler, false);
+    duzenlemeAc(pasifler, false);
     sayfaDipnot = new QWidget(sayfalar);
     auto* dl = new QVBoxLayout(sayfaDipnot);
     Dipnot = new QPlainTextEdit(sayfaDipnot);
@@ -410,9 +429,19 @@ void TfmhMaliTablo::turaUyarla()
 void TfmhMaliTablo::Yukle()
 {
     Database& db = dbDeri().connection();
-    yanYukle(db, aktifler, FisNo, QStringLiteral("Aktif"));
-    if (FisTuru == QLatin1String("BL")) yanYukle(db, pasifler, FisNo, QStringLiteral("Pasif"));
-    else pasifler->setRowCount(0);
+    {
+        m_yukleniyor = true;
+        struct Bitti {
+            bool& f;
+            ~Bitti() { f = false; }
+        } bitti{m_yukleniyor};
+        yanYukle(db, aktifler, FisNo, QStringLiteral("Aktif"));
+        if (FisTuru == QLatin1String("BL")) yanYukle(db, pasifler, FisNo, QStringLiteral("Pasif"));
+        else pasifler->setRowCount(0);
+    }
+    // The first line of a side is put in edit state: a side with lines can be edited.
+    duzenlemeAc(aktifler, aktifler->rowCount() > 0);
+    duzenlemeAc(pasifler, pasifler->rowCount() > 0);
     Query q(db, QStringLiteral("select RAPORADI, ACIKLAMA, DIPNOT from MHMALIM where FISNO=:FISNO"));
     q.bind(QStringLiteral("FISNO"), FisNo);
     q.exec();
@@ -476,7 +505,7 @@ void TfmhMaliTablo::Kaydet()
             db.exec(QStringLiteral("update MHMALIM set RAPORADI=:RAPORADI, ACIKLAMA=:ACIKLAMA, DIPNOT=:DIPNOT where FISNO=:FISNO"),
                     {{QStringLiteral("RAPORADI"), RaporAdi->text()},
                      {QStringLiteral("ACIKLAMA"), Aciklama->text()},
-                     {QStringLiteral("DIPNOT"), Dipnot->toPlainText()},
+                     {QStringLiteral("DIPNOT"), dipnotMetni(Dipnot->toPlainText())},
                      {QStringLiteral("FISNO"), FisNo}});
         tr.commit();
     }
@@ -488,15 +517,34 @@ void TfmhMaliTablo::Cikis()
     if (u4Mesaj(QStringLiteral("Çıkmak İstediğinize Emin misiniz?"), QStringLiteral("Dikkat"), 1) == mrYes) accept();
 }
 
+bool TfmhMaliTablo::duzenlenebilir(const QTableWidget* grid) const
+{
+    return grid == aktifler ? m_aktifAcik : grid == pasifler && m_pasifAcik;
+}
+
+void TfmhMaliTablo::duzenlemeAc(QTableWidget* grid, bool acik)
+{
+    (grid == aktifler ? m_aktifAcik : m_pasifAcik) = acik;
+    grid->setEditTriggers(acik ? QAbstractItemView::AllEditTriggers : QAbstractItemView::NoEditTriggers);
+}
+
 bool TfmhMaliTablo::eventFilter(QObject* o, QEvent* e)
 {
-    // Enter moves to the next column, from the last one back to the first.
     if ((o == aktifler || o == pasifler) && e->type() == QEvent::KeyPress) {
+        auto* g = static_cast<QTableWidget*>(o);
+        if (!duzenlenebilir(g)) return true; // not editable: keys go nowhere
         auto* k = static_cast<QKeyEvent*>(e);
+        // Enter moves to the next column, from the last one back to the first.
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            auto* g = static_cast<QTableWidget*>(o);
             const int c = g->currentColumn() + 1;
             g->setCurrentCell(std::max(0, g->currentRow()), c >= g->columnCount() ? 0 : c);
+            return true;
+        }
+        // Down on the last line appends a new one.
+        if (k->key() == Qt::Key_Down && k->modifiers() == Qt::NoModifier && g->currentRow() == g->rowCount() - 1) {
+            const int c = std::max(0, g->currentColumn());
+            yeniSatir(g, -1);
+            g->setCurrentCell(g->rowCount() - 1, c);
             return true;
         }
     }

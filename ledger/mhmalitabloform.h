@@ -62,9 +62,16 @@ public:
     QTableWidget* gosterilenSatirlar() const;
     // Appends a line with the new-line defaults at row `at` (-1: at the end).
     static void yeniSatir(QTableWidget* grid, int at);
+    // Whether a side's grid takes keys: once it has a line to edit or its data changed.
+    bool duzenlenebilir(const QTableWidget* grid) const;
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void duzenlemeAc(QTableWidget* grid, bool acik);
+    bool m_yukleniyor = false;
+    bool m_aktifAcik = false, m_pasifAcik = false;
 };
 
 // Shows the template list of the kind modally.

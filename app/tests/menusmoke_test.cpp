@@ -13,7 +13,9 @@
 #include "core/installsettings.h"
 #include "core/session.h"
 #include "core/version.h"
+#include "crm/registerforms.h"
 #include "core/ui/dialoghost.h"
+#include "fieldteams/registerforms.h"
 #include "framework/baseformdbm.h"
 #include "framework/folders.h"
 #include "framework/menu.h"
@@ -22,6 +24,7 @@
 #include "framework/u4pencere.h"
 #include "ledger/registerforms.h"
 #include "messaging/registerforms.h"
+#include "organiser/registerforms.h"
 #include "reporting/registerforms.h"
 #include "stock/registerforms.h"
 #include "stockdocs/registerforms.h"
@@ -75,6 +78,79 @@ struct Row {
 // One row per code with an action; the codes that act on the main window itself (bars,
 // screen settings, help, exit, change of user) have their own tests.
 const Row kRows[] = {
+    // The report codes: the report-query window.
+    {"021003", Opens::Mdi, "Tfmrs", false},
+    {"021205", Opens::Mdi, "Tfmrs", false},
+    {"021206", Opens::Mdi, "Tfmrs", false},
+    {"021207", Opens::Mdi, "Tfmrs", false},
+    {"021401", Opens::Mdi, "Tfmrs", false},
+    {"021402", Opens::Mdi, "Tfmrs", false},
+    {"021403", Opens::Mdi, "Tfmrs", false},
+    {"021601", Opens::Mdi, "Tfmrs", false},
+    {"021604", Opens::Mdi, "Tfmrs", false},
+    {"021605", Opens::Mdi, "Tfmrs", false},
+    {"021610", Opens::Mdi, "Tfmrs", false},
+    {"021611", Opens::Mdi, "Tfmrs", false},
+    {"021615", Opens::Mdi, "Tfmrs", false},
+    {"021616", Opens::Mdi, "Tfmrs", false},
+    {"021617", Opens::Mdi, "Tfmrs", false},
+    {"031301", Opens::Mdi, "Tfmrs", false},
+    {"031306", Opens::Mdi, "Tfmrs", false},
+    {"031307", Opens::Mdi, "Tfmrs", false},
+    {"031309", Opens::Mdi, "Tfmrs", false},
+    {"041101", Opens::Mdi, "Tfmrs", false},
+    {"071303", Opens::Mdi, "Tfmrs", false},
+    {"071305", Opens::Mdi, "Tfmrs", false},
+    {"081101", Opens::Mdi, "Tfmrs", false},
+    {"081102", Opens::Mdi, "Tfmrs", false},
+    {"081103", Opens::Mdi, "Tfmrs", false},
+    {"092205", Opens::Mdi, "Tfmrs", false},
+    {"092214", Opens::Mdi, "Tfmrs", false},
+    {"092216", Opens::Mdi, "Tfmrs", false},
+    {"100301", Opens::Mdi, "Tfmrs", false},
+    {"111301", Opens::Mdi, "Tfmrs", false},
+    {"111302", Opens::Mdi, "Tfmrs", false},
+    {"111305", Opens::Mdi, "Tfmrs", false},
+    {"131301", Opens::Mdi, "Tfmrs", false},
+    {"131302", Opens::Mdi, "Tfmrs", false},
+    {"131308", Opens::Mdi, "Tfmrs", false},
+    {"131309", Opens::Mdi, "Tfmrs", false},
+    {"131310", Opens::Mdi, "Tfmrs", false},
+    {"131312", Opens::Mdi, "Tfmrs", false},
+    {"131314", Opens::Mdi, "Tfmrs", false},
+    {"141906", Opens::Mdi, "Tfmrs", false},
+    {"141914", Opens::Mdi, "Tfmrs", false},
+    {"141915", Opens::Mdi, "Tfmrs", false},
+    {"141919", Opens::Mdi, "Tfmrs", false},
+    {"141920", Opens::Mdi, "Tfmrs", false},
+    {"150701", Opens::Mdi, "Tfmrs", false},
+    {"150702", Opens::Mdi, "Tfmrs", false},
+    {"150703", Opens::Mdi, "Tfmrs", false},
+    {"150704", Opens::Mdi, "Tfmrs", false},
+    {"162102", Opens::Mdi, "Tfmrs", false},
+    {"162103", Opens::Mdi, "Tfmrs", false},
+    {"162105", Opens::Mdi, "Tfmrs", false},
+    {"162108", Opens::Mdi, "Tfmrs", false},
+    {"162116", Opens::Mdi, "Tfmrs", false},
+    {"162117", Opens::Mdi, "Tfmrs", false},
+    {"162123", Opens::Mdi, "Tfmrs", false},
+    {"162125", Opens::Mdi, "Tfmrs", false},
+    {"162129", Opens::Mdi, "Tfmrs", false},
+    {"180401", Opens::Mdi, "Tfmrs", false},
+    {"180402", Opens::Mdi, "Tfmrs", false},
+    {"230701", Opens::Mdi, "Tfmrs", false},
+    {"230704", Opens::Mdi, "Tfmrs", false},
+    {"251802", Opens::Mdi, "Tfmrs", false},
+    {"251803", Opens::Mdi, "Tfmrs", false},
+    {"251804", Opens::Mdi, "Tfmrs", false},
+    {"251805", Opens::Mdi, "Tfmrs", false},
+    {"251806", Opens::Mdi, "Tfmrs", false},
+    {"251807", Opens::Mdi, "Tfmrs", false},
+    {"260501", Opens::Mdi, "Tfmrs", false},
+    {"260502", Opens::Mdi, "Tfmrs", false},
+    {"301703", Opens::Mdi, "Tfmrs", false},
+    {"301704", Opens::Mdi, "Tfmrs", false},
+    {"301705", Opens::Mdi, "Tfmrs", false},
     {"021203", Opens::Nothing, "Tfarz_bakimli", false},
     {"021608", Opens::Nothing, "Tfarz_calisilmayanmusteri", false},
     {"021618", Opens::Nothing, "Tfkulmalserfis", false},
@@ -217,6 +293,9 @@ protected:
         registerStockForms();
         registerStockDocsForms();
         registerLedgerForms();
+        registerFieldteamsForms();
+        registerCrmForms();
+        registerOrganiserForms();
         registerWebServices();
         registerAppForms();
         firm = std::make_unique<DemoFirm>();

@@ -4,6 +4,8 @@
 #include "core/db/transaction.h"
 #include "core/u4numara.h"
 #include "core/dmderi.h"
+#include "core/session.h"
+#include "framework/datasetmodel.h"
 #include "framework/formregistry.h"
 #include "ledger/mhfisgirisi.h"
 #include "ledger/mhfisturusecimi.h"
@@ -11,6 +13,8 @@
 
 #include <QAction>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 
 using namespace vx;
@@ -130,6 +134,48 @@ TEST_F(VoucherForm, ANewVoucherTakesItsTypeNumberAndDefaults)
     EXPECT_TRUE(form->Exceldenfiaktarm1->isVisible());
     EXPECT_TRUE(form->AlFiiOlutur1->isVisible());
     EXPECT_EQ(form->mhfism.FieldByName("FISNO").asInteger(), 9); // the cancelled number stays a gap
+}
+
+// The chooser as shown: seven buttons in the type order, centred, 2 apart, in the theme's
+// form colour; Escape leaves without a choice.
+TEST_F(VoucherForm, TheTypeChooserShowsItsButtonsInTheThemeColour)
+{
+    struct Restore {
+        unsigned was = session().TemaRenkleri.LISTEZEMIN;
+        ~Restore() { session().TemaRenkleri.LISTEZEMIN = was; }
+    } restore;
+    session().TemaRenkleri.LISTEZEMIN = 0xC0FFC0; // a pale green, nowhere a default
+    ASSERT_TRUE(open());
+    QStringList codes;
+    QColor colour;
+    QList<QRect> places;
+    int height = 0;
+    dialogs.onModal("TfmhFisTuruSecimi", [&] {
+        TfmhFisTuruSecimi* d = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* c = qobject_cast<TfmhFisTuruSecimi*>(w)) d = c;
+        if (!d) return 0;
+        d->show();
+        colour = d->palette().color(QPalette::Window);
+        height = d->height();
+        for (QPushButton* b : d->Dugmeler) {
+            codes << b->toolTip();
+            places << b->geometry();
+        }
+        QTest::keyClick(d, Qt::Key_Escape);
+        return d->result();
+    });
+    EXPECT_EQ(mhFisTuruSecimiAc(form), QString());
+    EXPECT_EQ(codes, (QStringList{"51", "52", "53", "54", "55", "56", "69"}));
+    EXPECT_EQ(colour, colorOfRef(0xC0FFC0));
+    ASSERT_EQ(places.size(), 7);
+    int top = 10;
+    for (const QRect& r : places) {
+        EXPECT_EQ(r.size(), QSize(150, 40));
+        EXPECT_EQ(r.top(), top);
+        top = r.bottom() + 1 + 2;
+    }
+    EXPECT_EQ(height, places.last().bottom() + 1 + 40);
 }
 
 TEST_F(VoucherForm, LineRules)
@@ -382,6 +428,100 @@ TEST_F(VoucherForm, DeleteResetsOnlyItsOriginsRows)
     EXPECT_EQ(count("MHFISH"), 0);
     EXPECT_EQ(rows("SELECT BREFNO, MHFISNO FROM BANKAH ORDER BY BREFNO"), (QStringList{"1|0", "2|6"}));
     EXPECT_EQ(rows("SELECT MHFISNO FROM CARIHAR"), QStringList{"5"});
+}
+
+// Each origin letter resets its own table only; a hand-made voucher or an unknown letter none.
+TEST_F(VoucherForm, EachOriginResetsItsOwnTable)
+{
+    firm.createTables({"KASAH", "CEKB", "SENB", "KKM", "STKFIS"});
+    const struct Table {
+        const char* letter;
+        const char* table;
+        const char* key;
+    } tables[] = {{"C", "CARIHAR", "CREFNO"}, {"K", "KASAH", "KREFNO"}, {"B", "BANKAH", "BREFNO"},
+                  {"E", "CEKB", "BOREFNO"},   {"S", "SENB", "BOREFNO"},  {"R", "KKM", "REFNO"},
+                  {"F", "STKFIS", "FISNO"}};
+    int fisNo = 10;
+    for (const char* kaynak : {"C", "K", "B", "E", "S", "R", "F", "X", "M"}) {
+        SCOPED_TRACE(kaynak);
+        ++fisNo;
+        // One row of every table on this voucher, one on another.
+        for (const Table& t : tables) {
+            db().exec(QStringLiteral("DELETE FROM %1").arg(t.table));
+            for (const int k : {1, 2}) {
+                Params row{{t.key, k}, {"MHFISNO", k == 1 ? fisNo : 999}};
+                if (QLatin1String(t.table) == QLatin1String("STKFIS")) row.push_back({"FISTURU", "1"});
+                insert(t.table, row);
+            }
+        }
+        insert("MHFISM", {{"FISNO", fisNo}, {"FISTURU", "54"}, {"TARIH", vx::testing::day(2024, 3, 1)}, {"KAYNAK", kaynak}});
+        if (!form) ASSERT_TRUE(open());
+        form->qry->Refresh();
+        ASSERT_TRUE(form->qry->Locate("FISNO", fisNo));
+        form->DBGrid1DblClick();
+        dialogs.clear();
+        dialogs.answer(mrYes); // the delete's question
+        if (QLatin1String(kaynak) != QLatin1String("M")) {
+            dialogs.answer(mrOk);  // "!!! Kaynak farklı !!!"
+            dialogs.answer(mrYes); // continue?
+        }
+        form->btniptal->click();
+        ASSERT_EQ(value("SELECT COUNT(*) FROM MHFISM WHERE FISNO=:F", {{"F", fisNo}}).toInt(), 0);
+        for (const Table& t : tables) {
+            const bool own = QLatin1String(t.letter) == QLatin1String(kaynak);
+            EXPECT_EQ(rows(QStringLiteral("SELECT MHFISNO FROM %1 ORDER BY %2").arg(t.table, t.key)),
+                      (QStringList{own ? "0" : QString::number(fisNo), "999"}))
+                << t.table;
+        }
+    }
+}
+
+// The rewrite under each line order: the side first, then the order's columns; none keeps
+// the lines as they stand.
+TEST_F(VoucherForm, EachLineOrderRewritesTheLines)
+{
+    const struct Case {
+        const char* order;
+        QStringList lines; // HESAPKODU|BORCTL|ACIKLAMA by SATIRNO
+    } cases[] = {
+        {"", {"600.01|0|K", "120.01|5|B", "120.01|3|C", "120.01|4|A"}},
+        {"Sırasız", {"600.01|0|K", "120.01|5|B", "120.01|3|C", "120.01|4|A"}},
+        {"Hesap Kodu", {"120.01|5|B", "120.01|3|C", "120.01|4|A", "600.01|0|K"}},
+        {"Hesap+Tutar+Açıklama", {"120.01|3|C", "120.01|4|A", "120.01|5|B", "600.01|0|K"}},
+        {"Hesap+Açıklama+Tutar", {"120.01|4|A", "120.01|5|B", "120.01|3|C", "600.01|0|K"}},
+    };
+    int fisNo = 20;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.order);
+        param("MUH_FISSIRA", c.order);
+        ++fisNo;
+        insert("MHFISM", {{"FISNO", fisNo}, {"FISTURU", "54"}, {"TARIH", vx::testing::day(2024, 3, 1)}, {"KAYNAK", "M"}});
+        const struct {
+            const char* account;
+            double debit, credit;
+            const char* note;
+        } stored[] = {{"600.01", 0, 12, "K"}, {"120.01", 5, 0, "B"}, {"120.01", 3, 0, "C"}, {"120.01", 4, 0, "A"}};
+        int n = 0;
+        for (const auto& l : stored) {
+            ++n;
+            insert("MHFISH", {{"REFNO", fisNo * 100 + n}, {"FISNO", fisNo}, {"SATIRNO", n}, {"HESAPKODU", l.account},
+                              {"DOVKOD", "TL"}, {"DOVKUR", 1}, {"BORC", l.debit}, {"BORCTL", l.debit},
+                              {"ALACAK", l.credit}, {"ALACAKTL", l.credit}, {"BA", l.credit ? 1 : 0}, {"ACIKLAMA", l.note}});
+        }
+        if (!form) ASSERT_TRUE(open());
+        form->PageControl1->setCurrentWidget(form->TabSheet2); // back to the list, as the user does
+        form->qry->Refresh();
+        ASSERT_TRUE(form->qry->Locate("FISNO", fisNo));
+        form->DBGrid1DblClick();
+        form->btnedit->click();
+        form->mhfism.FieldByName("EVRAKNO").setValue(QStringLiteral("S-%1").arg(fisNo));
+        save();
+        ASSERT_EQ(form->lastSave(), RecordCycle::Result::Done) << dialogs.texts().join(" | ").toStdString();
+        EXPECT_EQ(rows("SELECT HESAPKODU, BORCTL, ACIKLAMA FROM MHFISH WHERE FISNO=:F ORDER BY SATIRNO", {{"F", fisNo}}),
+                  c.lines);
+        EXPECT_EQ(rows("SELECT SATIRNO FROM MHFISH WHERE FISNO=:F ORDER BY SATIRNO", {{"F", fisNo}}),
+                  (QStringList{"1", "2", "3", "4"}));
+    }
 }
 
 // A line the database refuses: the rewrite of a stored voucher rolls back whole.

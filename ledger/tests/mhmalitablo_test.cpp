@@ -1,4 +1,6 @@
 #include "ledger/mhmalitablo.h"
+#include "ledger/mhmalitablodipnot.h"
+#include "core/db/query.h"
 #include "ledger/mhmalitabloform.h"
 #include "framework/guarded.h"
 #include "ledger/tests/ledgerfixture.h"
@@ -7,9 +9,11 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 #include <QToolButton>
 
 using namespace vx;
@@ -113,9 +117,178 @@ TEST_F(StatementTemplates, OpeningAKindWithoutTemplatesCreatesItsStandardOnesOnc
 
 TEST_F(StatementTemplates, AnUnknownKindCreatesNothing)
 {
-    mhStandartMaliTablolariYap("XX");
-    mhStandartMaliTablolariYap("BL");
+    for (const char* kind : {"XX", "", "bl", "BL "}) mhStandartMaliTablolariYap(kind);
     EXPECT_EQ(count("MHMALIM"), 0);
+    EXPECT_EQ(count("MHMALIH"), 0);
+}
+
+TEST_F(StatementTemplates, TheBalanceSheetsCarryTheirGroupsAccountsAndRanges)
+{
+    withList("BL", [&](TfmhMalitabloListesi& l) { EXPECT_EQ(l.cxGrid1->rowCount(), 2); });
+    EXPECT_EQ(templates("BL"), (QStringList{"1|BİLANÇO TABLOSU|AYRINTILI BİLANÇO TABLOSU RAPORU",
+                                            "2|BİLANÇO TABLOSU-2|ÖZET BİLANÇO TABLOSU RAPORU"}));
+    EXPECT_TRUE(templates("GL").isEmpty());
+    const double ayrintili = fisno("BİLANÇO TABLOSU"), ozet = fisno("BİLANÇO TABLOSU-2");
+    EXPECT_EQ(lines(ayrintili).size(), 132);
+    EXPECT_EQ(lines(ayrintili, "Pasif").size(), 116);
+    EXPECT_EQ(lines(ozet).size(), 55);
+    EXPECT_EQ(lines(ozet, "Pasif").size(), 57);
+    const QString rule(34, u'=');
+    // "SIRA|SATIRTURU|RAPORKODU|ACIKLAMA|HESAPKODU1|HESAPKODU2|GOSTERIM" of one line.
+    const auto at = [&](double no, const char* side, int sira) {
+        return rows("SELECT SIRA, SATIRTURU, RAPORKODU, ACIKLAMA, HESAPKODU1, HESAPKODU2, GOSTERIM FROM MHMALIH "
+                    "WHERE FISNO=:F AND GRUPKODU=:G AND SIRA=:S",
+                    {{"F", no}, {"G", side}, {"S", sira}})
+            .value(0);
+    };
+    const struct Case {
+        bool summary;
+        const char* side;
+        int sira;
+        QString line;
+    } cases[] = {
+        {false, "Aktif", 1, "1|Açıklama||A K T İ F L E R|||1.Sütun"},
+        {false, "Aktif", 2, "2|Grup|1|I- DÖNEN VARLIKLAR|||3.Sütun"},
+        {false, "Aktif", 3, "3|Grup|1.1| A HAZIR DEĞERLER|||2.Sütun"},
+        {false, "Aktif", 4, "4|Hesap|1.1.01|   01. KASA|100||1.Sütun"},
+        {false, "Aktif", 31, "31|Hesap|1.4.08|   08. ŞÜPHELİ DİĞER ALACAKLAR KARŞILIĞI (-)|139||1.Sütun"},
+        {false, "Aktif", 32, "32|Grup|1.6| E STOKLAR|||2.Sütun"},
+        {false, "Aktif", 50, "50|Hesap|1.7.10|   10. YILLARA YAYGIN İNŞAAT VE ONARIM MALİYETLERİ|179||1.Sütun"},
+        {false, "Aktif", 64, "64|Ara Toplam||DÖNEN VARLIKLAR TOPLAMI|||2.Sütun"},
+        {false, "Aktif", 102, "102|Grup|2.5| E MADDİ OLMAYAN DURAN VARLIKLAR|||2.Sütun"},
+        {false, "Aktif", 128, "128|Hesap|2.8.08|   08. BİRİKMİŞ AMORTİSMANLAR (-)|299||1.Sütun"},
+        {false, "Aktif", 130, "130|Açıklama||" + rule + "|||1.Sütun"},
+        {false, "Aktif", 131, "131|Genel Toplam||AKTİFLER TOPLAMI|||3.Sütun"},
+        {false, "Aktif", 132, "132|Açıklama||" + rule + "|||1.Sütun"},
+        {false, "Pasif", 1, "1|Açıklama|||||1.Sütun"},
+        {false, "Pasif", 2, "2|Açıklama||P A S İ F L E R|||1.Sütun"},
+        {false, "Pasif", 39, "39|Hesap|1.6.01|   01. ÖDENECEK VEGİ VE FONLAR|360||1.Sütun"},
+        {false, "Pasif", 78, "78|Hesap|2.3.06|   06. KAMUYA OLAN ERTELENMİŞ VEYA TAKSİTLENDİRİLMİŞ BORÇLAR|438||1.Sütun"},
+        {false, "Pasif", 108, "108|Grup|3.4| D GEÇMİŞ YILLAR KARLARI|||2.Sütun"},
+        {false, "Pasif", 109, "109|Grup|3.5| E GEÇMİŞ YILLAR ZARARLARI (-)|||2.Sütun"},
+        {false, "Pasif", 112, "112|Hesap|3.6.02|   02. DÖNEM NET ZARARI (-)|591||1.Sütun"},
+        {false, "Pasif", 115, "115|Genel Toplam||PASİFLER TOPLAMI|||3.Sütun"},
+        {true, "Aktif", 4, "4|Hesap|1.1.01|   01. HAZIR DEĞERLER TOPLAMI|100|109|Gösterilmesin"},
+        {true, "Aktif", 10, "10|Hesap|1.2.01|   01. MENKUL KIYMETLER (BRÜT)|110|118|1.Sütun"},
+        {true, "Aktif", 11, "11|Hesap|1.2.02|   02. MENKUL KIYMETLER DEĞER DÜŞÜKLÜĞÜ KARŞILIĞI (-)|119||1.Sütun"},
+        {true, "Aktif", 25, "25|Hesap|1.4.02|   02. ŞÜPHELİ DİĞER ALACAKLAR KARŞILIĞI (-)|139|139|1.Sütun"},
+        {true, "Aktif", 101, "101|Grup|2.5| E MADDİ OLMAYAN DURAN VARLIKLAR|||2.Sütun"},
+        {true, "Aktif", 104, "104|Hesap|2.5.03|   03. VERİLEN AVANSLAR|269||1.Sütun"},
+        {true, "Aktif", 121, "121|Hesap|2.8.01|   01. DİĞER DURAN VARLIKLAR TOPLAMI|290|299|1.Sütun"},
+        {true, "Pasif", 80, "80|Hesap|2.4.01|   01. ALINAN AVANSLAR (BRÜT)|||Gösterilmesin"},
+        {true, "Pasif", 111, "111|Hesap|3.6.01|   01. DÖNEM NET KARI|590||Gösterilmesin"},
+        {true, "Pasif", 115, "115|Genel Toplam||PASİFLER TOPLAMI|||3.Sütun"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.summary ? "summary " : "detailed ") + c.side + " " + std::to_string(c.sira));
+        EXPECT_EQ(at(c.summary ? ozet : ayrintili, c.side, c.sira), c.line);
+    }
+    const auto siras = [&](double no, const char* side) {
+        return rows("SELECT SIRA FROM MHMALIH WHERE FISNO=:F AND GRUPKODU=:G ORDER BY SIRA", {{"F", no}, {"G", side}})
+            .join(u' ');
+    };
+    // The summary keeps the detailed template's numbers, with gaps.
+    EXPECT_EQ(siras(ozet, "Aktif"), "1 2 3 4 9 10 11 15 16 23 24 25 32 33 34 35 40 41 51 52 53 54 55 64 65 66 67 68 69 "
+                                    "72 73 74 75 80 81 91 92 93 94 95 101 102 103 104 111 112 113 117 118 120 121 129 "
+                                    "130 131 132");
+    EXPECT_EQ(siras(ozet, "Pasif"), "1 2 3 4 5 12 13 14 15 18 19 25 26 28 29 38 39 43 44 49 50 52 53 58 59 60 61 66 67 "
+                                    "72 73 79 80 81 82 84 85 87 88 91 92 93 94 95 96 97 102 103 108 109 110 111 112 113 "
+                                    "114 115 116");
+    // Hidden summary lines: the whole list, by side and code.
+    EXPECT_EQ(rows("SELECT GRUPKODU, RAPORKODU FROM MHMALIH WHERE FISNO=:F AND GOSTERIM='Gösterilmesin' "
+                   "ORDER BY GRUPKODU, SIRA", {{"F", ozet}})
+                  .join(u' '),
+              "Aktif|1.1.01 Aktif|1.3.01 Aktif|1.7.01 Aktif|1.8.01 Aktif|1.8.02 Aktif|1.9.01 Aktif|2.3.01 Aktif|2.7.01 "
+              "Pasif|1.1.01 Pasif|1.3.01 Pasif|1.4.01 Pasif|1.5.01 Pasif|1.6.01 Pasif|1.7.01 Pasif|1.8.01 Pasif|1.9.01 "
+              "Pasif|2.1.01 Pasif|2.2.01 Pasif|2.3.01 Pasif|2.4.01 Pasif|2.5.01 Pasif|2.6.01 Pasif|2.7.01 Pasif|3.2.01 "
+              "Pasif|3.6.01 "
+              "Pasif|3.6.02");
+    EXPECT_EQ(value("SELECT COUNT(*) FROM MHMALIH WHERE FISNO=:F AND HESAPKODU2<>''", {{"F", ozet}}).toInt(), 32);
+    EXPECT_EQ(value("SELECT COUNT(*) FROM MHMALIH WHERE FISNO=:F AND HESAPKODU2<>''", {{"F", ayrintili}}).toInt(), 0);
+    // The accounts of the detailed template, each once, in the order of the groups.
+    const QStringList accounts = rows("SELECT HESAPKODU1 FROM MHMALIH WHERE FISNO=:F AND SATIRTURU='Hesap' "
+                                      "ORDER BY GRUPKODU, SIRA", {{"F", ayrintili}});
+    EXPECT_EQ(accounts.size(), 191);
+    EXPECT_EQ(QSet<QString>(accounts.begin(), accounts.end()).size(), 191);
+    EXPECT_EQ(accounts.filter(QRegularExpression("^5[78]")), QStringList{});
+    // Every line: "Borç", "Eklenecek", "Bakiye", no formula.
+    EXPECT_EQ(rows("SELECT DISTINCT HESKARAKTER, ISLEMTURU, TUTARTURU, FORMUL FROM MHMALIH"),
+              QStringList{"Borç|Eklenecek|Bakiye|"});
+    EXPECT_EQ(rows("SELECT SIRA FROM MHMALIH ORDER BY REFNO"),
+              rows("SELECT SIRA FROM MHMALIH ORDER BY FISNO, GRUPKODU, SIRA"));
+}
+
+// The texts follow the layout rules; their wording is not checked.
+TEST_F(StatementTemplates, TheBalanceSheetTextsFollowTheLayout)
+{
+    mhStandartMaliTablolariYap("BL");
+    Query q(db(), "SELECT SATIRTURU, RAPORKODU, ACIKLAMA FROM MHMALIH");
+    q.exec();
+    const QRegularExpression account("^   (\\d\\d)\\. \\S"), first("^[IV]+- \\S"), second("^ [A-J] \\S"),
+        lower("\\p{Ll}");
+    int n = 0;
+    while (q.next()) {
+        ++n;
+        const QString kind = q.value(0).toString(), code = q.value(1).toString(), text = q.value(2).toString();
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_FALSE(lower.match(text).hasMatch());
+        if (kind == "Hesap") {
+            const auto m = account.match(text);
+            ASSERT_TRUE(m.hasMatch());
+            // The item number is the last segment of the code, which starts with its group's.
+            EXPECT_EQ(m.captured(1), code.section(u'.', -1));
+            EXPECT_EQ(code.count(u'.'), 2);
+        } else if (kind == "Grup") {
+            EXPECT_TRUE((code.contains(u'.') ? second : first).match(text).hasMatch());
+        }
+    }
+    EXPECT_EQ(n, 360);
+}
+
+TEST_F(StatementTemplates, TheFootnoteFormsHaveTheirShape)
+{
+    mhStandartMaliTablolariYap("BL");
+    mhStandartMaliTablolariYap("GL");
+    mhStandartMaliTablolariYap("SM");
+    const struct {
+        const char* kind;
+        int items, lines;
+    } cases[] = {{"BL", 30, 131}, {"GL", 13, 51}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const QStringList notes =
+            rows("SELECT DIPNOT FROM MHMALIM WHERE FISTURU=:K ORDER BY FISNO", {{"K", c.kind}});
+        ASSERT_EQ(notes.size(), 2);
+        EXPECT_EQ(notes[0], notes[1]);
+        const QString& t = notes[0];
+        EXPECT_TRUE(t.endsWith("\r\n"));
+        EXPECT_EQ(t.count("\r\n"), c.lines);
+        EXPECT_EQ(t.count(u'\n'), c.lines); // no bare line feed
+        EXPECT_EQ(t.count(u'\r'), c.lines);
+        const QStringList l = t.chopped(2).split("\r\n");
+        // Items numbered 1 .. n in order, from 10 on without a blank after the point.
+        QList<int> items;
+        for (const QString& s : l) {
+            const auto m = QRegularExpression("^(\\d+)\\.").match(s);
+            if (!m.hasMatch()) continue;
+            items << m.captured(1).toInt();
+            EXPECT_EQ(s.at(m.capturedLength()) == u' ', items.last() < 10) << s.toStdString();
+        }
+        QList<int> expected;
+        for (int i = 1; i <= c.items; ++i) expected << i;
+        EXPECT_EQ(items, expected);
+    }
+    const QString bl = value("SELECT DIPNOT FROM MHMALIM WHERE FISTURU='BL' AND FISNO=1").toString();
+    EXPECT_TRUE(bl.startsWith("1. Kayıtlı sermaye sistemini kabul etmiş bulunan ortaklıklarda kayıtlı\r\n"));
+    EXPECT_TRUE(bl.endsWith("\r\n30.Bilançonun onaylanarak kesinleştiği tarih : ... / ... / ...\r\n"));
+    EXPECT_TRUE(bl.contains("\r\n10.Tedavüldeki tahvil ve finansman bonolarından banka garantili"));
+    EXPECT_EQ(bl.count("\r\n   Döviz Cinsi        Miktarı         TL Kuru          Toplam Tutar\r\n"), 3);
+    const QString gl = value("SELECT DIPNOT FROM MHMALIM WHERE FISTURU='GL' AND FISNO=3").toString();
+    EXPECT_TRUE(gl.startsWith("1. Dönemin bütün amortisman giderleri ile itfa ve tükenme payları"));
+    EXPECT_TRUE(gl.contains("\r\n13.Adi ve imtiyazlı hisse senetleri için ayrı ayrı gösterilmek koşuluyla,"));
+    EXPECT_EQ(gl.count("\r\n\r\n"), 12); // items apart by an empty line
+    // The cost-of-sales template has none.
+    EXPECT_EQ(value("SELECT COUNT(*) FROM MHMALIM WHERE FISTURU='SM' AND DIPNOT IS NULL").toInt(), 1);
 }
 
 TEST_F(StatementTemplates, TheCostOfSalesTemplateIsSeededInFull)
@@ -282,7 +455,7 @@ TEST_F(TemplateEditor, AnIncomeStatementNeverGetsPasifLines)
     EXPECT_EQ(lines(no).size(), 50);
     EXPECT_EQ(lineAt(no, 1).section('|', 1, 2), "Hesap|1.01");
     EXPECT_EQ(value("SELECT COUNT(*) FROM MHMALIH WHERE GRUPKODU<>'Aktif'").toInt(), 0);
-    EXPECT_EQ(value("SELECT DIPNOT FROM MHMALIM WHERE FISNO=:F", {{"F", no}}).toString(), "1. not\n");
+    EXPECT_EQ(value("SELECT DIPNOT FROM MHMALIM WHERE FISNO=:F", {{"F", no}}).toString(), "1. not\r\n");
     EXPECT_EQ(lines(fisno("GELİR TABLOSU-2")).size(), 51);
 }
 
@@ -304,6 +477,42 @@ TEST_F(TemplateEditor, ABalanceSheetSavesBothSidesInOrder)
     });
     EXPECT_EQ(rows("SELECT GRUPKODU, SIRA, RAPORKODU FROM MHMALIH ORDER BY GRUPKODU, SIRA"),
               (QStringList{"Aktif|1|A1", "Aktif|2|", "Pasif|1|P1"}));
+}
+
+// A side without lines takes no keys until a line is added; Down on the last line appends one
+// with the new-line defaults.
+TEST_F(TemplateEditor, AnEmptySideTakesNoKeysUntilItHasALine)
+{
+    mhStandartMaliTablolariYap("BL");
+    const double no = fisno("BİLANÇO TABLOSU");
+    db().exec("DELETE FROM MHMALIH WHERE FISNO=:F AND GRUPKODU='Pasif'", {{"F", no}});
+    edit("BL", no, [&](TfmhMaliTablo& f) {
+        EXPECT_EQ(f.aktifler->rowCount(), 132);
+        EXPECT_TRUE(f.duzenlenebilir(f.aktifler));
+        EXPECT_FALSE(f.duzenlenebilir(f.pasifler));
+        EXPECT_EQ(f.pasifler->editTriggers(), QAbstractItemView::NoEditTriggers);
+        f.sayfalar->setCurrentIndex(1);
+        QTest::keyClick(f.pasifler, Qt::Key_Down);
+        EXPECT_EQ(f.pasifler->rowCount(), 0);
+        f.btnSatirEkle->click();
+        EXPECT_TRUE(f.duzenlenebilir(f.pasifler));
+        QTest::keyClick(f.pasifler, Qt::Key_Down);
+        ASSERT_EQ(f.pasifler->rowCount(), 2);
+        EXPECT_EQ(f.pasifler->currentRow(), 1);
+        QStringList yeni;
+        for (int c = 0; c < f.pasifler->columnCount(); ++c) yeni << f.pasifler->item(1, c)->text();
+        EXPECT_EQ(yeni.join(u'|'), "Açıklama|||||Eklenecek||Bakiye|1.Sütun|");
+        // Down inside the lines only moves.
+        f.aktifler->setCurrentCell(0, 0);
+        QTest::keyClick(f.aktifler, Qt::Key_Down);
+        EXPECT_EQ(f.aktifler->rowCount(), 132);
+        EXPECT_EQ(f.aktifler->currentRow(), 1);
+        f.btnKaydet->click();
+    });
+    EXPECT_EQ(lines(no, "Pasif").size(), 2);
+    EXPECT_EQ(lines(no).size(), 132);
+    // The footnote, saved untouched, keeps its CR LF line ends.
+    EXPECT_EQ(value("SELECT DIPNOT FROM MHMALIM WHERE FISNO=:F", {{"F", no}}).toString(), mhBilancoDipnotu());
 }
 
 TEST_F(TemplateEditor, ASaveFailingHalfWayLeavesTheTemplateAsItWas)

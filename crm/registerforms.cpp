@@ -1,0 +1,12 @@
+#include "crm/registerforms.h"
+
+namespace vx {
+
+void registerCrmForms()
+{
+    // The CRM forms declare themselves here as they come, and install the open routines
+    // that earlier subsystems reach through core/openroutines.h (gorusmelerAcSeam,
+    // sikayetAcSeam, firsatAcSeam, tekprojeAcSeam, teklif_RichEditAcSeam).
+}
+
+} // namespace vx

@@ -1,0 +1,12 @@
+#include "fieldteams/registerforms.h"
+
+namespace vx {
+
+void registerFieldteamsForms()
+{
+    // The boards, the planner and the analyses declare themselves here as they come, and
+    // install the open routines that earlier subsystems reach through core/openroutines.h
+    // (EkipTakipPlanAcSeam).
+}
+
+} // namespace vx

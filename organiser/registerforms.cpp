@@ -1,0 +1,12 @@
+#include "organiser/registerforms.h"
+
+namespace vx {
+
+void registerOrganiserForms()
+{
+    // The organiser's forms declare themselves here as they come, and install the open
+    // routines that earlier subsystems reach through core/openroutines.h (persAcSeam) and
+    // the main window's start-up routines (timerSeams().amyworkdayAc).
+}
+
+} // namespace vx

@@ -1,0 +1,334 @@
+#include "reporting/mrs.h"
+
+#include "core/dataset/dbdataset.h"
+#include "core/db/database.h"
+#include "core/db/query.h"
+#include "core/openroutines.h"
+#include "core/session.h"
+#include "core/u4teklifpaket.h"
+#include "framework/datagrid.h"
+#include "framework/dblookupedit.h"
+#include "framework/unboundedits.h"
+#include "testing/scripteddialoghost.h"
+#include "testing/sessionscope.h"
+#include "testing/testfirm.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPointer>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace vx;
+
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+struct Row {
+    const char* sectip;
+    const char* sadi;
+    const char* saha;
+    const char* dosya = "";
+    const char* toplam = "";
+    int getdec = -1;
+    int boy = 90;
+};
+
+// Accounts and their movements, a query window over them.
+class ReportFormTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        firm.createTables({"YDOSYAL", "YSAHA", "YIND", "YINDFIELD", "YRAPHAR", "YRAPHARM", "KART", "CARIHAR", "TEKPROJE", "ARZ", "TEKNIKT", "KULLANH", "YETKI",
+                           "YETKIH", "PERS", "GORUSMELER", "SIPH", "TEKLIF", "STOK"});
+        scope = std::make_unique<vx::testing::SessionScope>(firm.db());
+        Database& db = firm.db();
+        db.exec("INSERT INTO KART (KODU, FIRMA, CKP, CEPTEL, EMAIL, EMAIL2, FAX) VALUES "
+                "('K1','Alfa','K','0532 1','a@alfa.com','b@alfa.com','0212 1'), ('K2','Beta','K','','','','0216 2'), "
+                "('K3','Gama','P','0533 3','g@gama.com','','')");
+        const char* rows[][4] = {{"1", "2026-01-15 00:00:00", "K1", "100"}, {"2", "2026-03-10 00:00:00", "K1", "250.5"},
+                                 {"3", "2026-06-30 00:00:00", "K2", "150"}};
+        for (const auto& r : rows)
+            db.exec("INSERT INTO CARIHAR (CREFNO, HTARIH, KODU, TUTARTL, BA) VALUES (:R, :T, :K, :U, 'A')",
+                    {{"R", QString::fromLatin1(r[0]).toInt()}, {"T", QDateTime::fromString(QLatin1String(r[1]), "yyyy-MM-dd HH:mm:ss")},
+                     {"K", r[2]}, {"U", QString::fromLatin1(r[3]).toDouble()}});
+    }
+    void TearDown() override
+    {
+        QList<QPointer<QWidget>> forms;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("Tfmrs")) forms << w;
+        for (const QPointer<QWidget>& w : forms) delete w.data();
+    }
+
+    void layout(const QString& code, std::initializer_list<Row> rows, const QString& rapno = QStringLiteral("01"),
+                const QString& table = QStringLiteral("YRAPHAR"))
+    {
+        for (const Row& r : rows) {
+            const QString sectip = QString::fromUtf8(r.sectip);
+            firm.db().exec(QStringLiteral("INSERT INTO ") + table
+                               + QStringLiteral(" (RAPHARNO, RKODU, RAPNO, SECTIP, SECDIZ, DEFRAP, SADI, SAHA, DOSYA, BOY, TOPLAM, "
+                                                "GETDEC) VALUES (:N,:K,:R,:T,'R',:D,:S,:A,:O,:B,:P,:G)"),
+                           {{"N", ++next}, {"K", code}, {"R", rapno}, {"T", sectip}, {"D", sectip == "M" ? "E" : ""},
+                            {"S", QString::fromUtf8(r.sadi)}, {"A", QString::fromUtf8(r.saha)}, {"O", QString::fromUtf8(r.dosya)},
+                            {"B", r.boy}, {"P", QString::fromUtf8(r.toplam)}, {"G", r.getdec < 0 ? QVariant() : QVariant(r.getdec)}});
+        }
+    }
+
+    // The movement report with a code and a date criterion, a KART column and a total.
+    Tfmrs* movements()
+    {
+        layout("R_CARI_HAREKET_MRS", {{"M", "Cari Hareketler", ""},
+                                      {"S", "Cari Kod", "KODU"},
+                                      {"S", "Tarih", "HTARIH"},
+                                      {"S", "Tutar", "TUTARTL"},
+                                      {"", "Ref", "CREFNO"},
+                                      {"", "Kodu", "KODU"},
+                                      {"", "Firma", "FIRMA", "KART"},
+                                      {"", "Tutar", "TUTARTL", "", "S", 2},
+                                      {"", "Adet", "(CREFNO) AS ADET", "", "A"},
+                                      {"", "Ortalama", "(TUTARTL) AS ORT", "", "O", 2}});
+        return mrsshwAc("R_CARI_HAREKET_MRS", "M_CARI_HAREKET_MRS");
+    }
+
+    template <class W>
+    W* child(Tfmrs* f, const QString& name)
+    {
+        return qobject_cast<W*>(f->kontrol(name));
+    }
+
+    vx::testing::TempFirm firm;
+    std::unique_ptr<vx::testing::SessionScope> scope;
+    vx::testing::ScriptedDialogHost host;
+    int next = 0;
+};
+
+TEST_F(ReportFormTest, QueryPageBuildsRowsByTypeAndKeepsTypedValuesAcrossARebuild)
+{
+    Tfmrs* f = movements();
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Cari Hareketler"));
+    EXPECT_EQ(f->SatirSayaci, QStringLiteral("03"));
+    auto* cmb = child<QComboBox>(f, "KODU_01_cmb");
+    ASSERT_NE(cmb, nullptr);
+    EXPECT_EQ(cmb->currentText(), QStringLiteral("İÇİNDE"));
+    auto* kod = child<TaComboEdit>(f, "KODU_01_edt1");
+    ASSERT_NE(kod, nullptr); // the dictionary's lookup of CARIHAR.KODU
+    EXPECT_EQ(kod->XlTable, QStringLiteral("KART"));
+    EXPECT_EQ(child<QComboBox>(f, "HTARIH_02_cmb")->currentText(), QStringLiteral("ARASINDA"));
+    ASSERT_NE(child<TaDateEdit>(f, "HTARIH_02_edt1"), nullptr);
+    ASSERT_NE(child<TaCalcEdit>(f, "TUTARTL_03_edt2"), nullptr);
+    EXPECT_TRUE(child<QWidget>(f, "KODU_01_edt2")->isHidden());
+    EXPECT_FALSE(child<QWidget>(f, "HTARIH_02_edt2")->isHidden());
+    EXPECT_EQ(child<QComboBox>(f, "KODU_01_cmb")->count(), 9);
+    EXPECT_EQ(child<QComboBox>(f, "TUTARTL_03_cmb")->count(), 8);
+
+    // "ARASINDA" on a text: the second value follows the first with z's.
+    cmb->setCurrentText(QStringLiteral("ARASINDA"));
+    EXPECT_FALSE(child<QWidget>(f, "KODU_01_edt2")->isHidden());
+    kod->setText(QStringLiteral("K"));
+    f->EditChange(QStringLiteral("KODU_01_edt1"));
+    EXPECT_EQ(child<QLineEdit>(f, "KODU_01_edt2")->text(), QStringLiteral("Kzzzzzzzzzz"));
+    child<TaDateEdit>(f, "HTARIH_02_edt1")->setDate(QDate(2026, 2, 1));
+    child<TaDateEdit>(f, "HTARIH_02_edt2")->setDate(QDate(2026, 12, 31));
+
+    // Another layout: the fields it shares keep their typed values, the others go.
+    layout("R_CARI_HAREKET_MRS", {{"M", "İkinci", ""}, {"S", "Tarih", "HTARIH"}, {"S", "Açıklama", "CACIKLAMA"}}, "02");
+    f->RaporNo = QStringLiteral("02");
+    f->SorguSayfasiYap();
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("İkinci"));
+    EXPECT_EQ(f->kontrol("KODU_01_cmb"), nullptr);
+    ASSERT_NE(child<TaDateEdit>(f, "HTARIH_01_edt1"), nullptr);
+    EXPECT_EQ(child<TaDateEdit>(f, "HTARIH_01_edt1")->date(), QDate(2026, 2, 1));
+    EXPECT_EQ(child<TaDateEdit>(f, "HTARIH_01_edt2")->date(), QDate(2026, 12, 31));
+    EXPECT_EQ(child<QLineEdit>(f, "CACIKLAMA_02_edt1")->text(), QString());
+
+    // "Sorgu Temizle" empties the values, keeps the operators.
+    f->SorguTemizle1Click();
+    EXPECT_FALSE(child<TaDateEdit>(f, "HTARIH_01_edt1")->date().isValid());
+    EXPECT_EQ(child<QComboBox>(f, "HTARIH_01_cmb")->currentText(), QStringLiteral("ARASINDA"));
+}
+
+TEST_F(ReportFormTest, SavingCriteriaNeedsTheDesignRightAndWritesEveryRow)
+{
+    Tfmrs* f = movements();
+    child<QLineEdit>(f, "KODU_01_edt1")->setText(QStringLiteral("K1"));
+    child<TaCalcEdit>(f, "TUTARTL_03_edt1")->setValue(12.5);
+    child<TaCalcEdit>(f, "TUTARTL_03_edt2")->setValue(99);
+    ASSERT_TRUE(f->SorguKaydet1->isEnabled());
+    scope->user(QStringLiteral("5"));
+    firm.db().exec("INSERT INTO YETKIH (KNO, MODUL, YETKIKODU, YETKI) VALUES ('5', 'M_YTK', 'YTK_RAPORDIZAYN', 'H')");
+    f->SorguKaydet1Click();
+    EXPECT_EQ(host.texts(), QStringList{"Bu bölüm için yetkiniz yok"});
+    EXPECT_EQ(firm.db().scalar("SELECT COUNT(*) FROM YRAPHAR WHERE SOROPR IS NOT NULL AND SOROPR<>''").toInt(), 0);
+    host.clear();
+    scope->user(QStringLiteral("99"));
+    host.answer(mrOk);
+    f->SorguKaydet1Click();
+    EXPECT_EQ(host.texts(), QStringList{"Sorgu kaydı tamamlanmıştır"});
+    const auto saved = [this](const char* saha) {
+        Query q(firm.db(), "SELECT SOROPR, SORDEGER1, SORDEGER2 FROM YRAPHAR WHERE SECTIP='S' AND SAHA=:S");
+        q.bind("S", QLatin1String(saha));
+        q.exec();
+        return q.next() ? q.text("SOROPR") + u'|' + q.text("SORDEGER1") + u'|' + q.text("SORDEGER2") : QString();
+    };
+    EXPECT_EQ(saved("KODU"), QStringLiteral("İÇİNDE|K1|"));
+    EXPECT_EQ(saved("TUTARTL"), QStringLiteral("ARASINDA|12.5|99"));
+    EXPECT_EQ(saved("HTARIH"), QStringLiteral("ARASINDA||"));
+    // The next window starts from the saved criteria.
+    Tfmrs* g = mrsshwAc("R_CARI_HAREKET_MRS", "M_CARI_HAREKET_MRS");
+    EXPECT_EQ(child<QLineEdit>(g, "KODU_01_edt1")->text(), QStringLiteral("K1"));
+    EXPECT_DOUBLE_EQ(child<TaCalcEdit>(g, "TUTARTL_03_edt1")->value(), 12.5);
+}
+
+TEST_F(ReportFormTest, ShippedLayoutsCannotBeSaved)
+{
+    layout("R_CARI_HAREKET_MRS", {{"M", "Teslim", ""}, {"S", "Cari Kod", "KODU"}}, "01", "YRAPHARM");
+    Tfmrs* f = mrsshwAc("R_CARI_HAREKET_MRS", "M_CARI_HAREKET_MRS");
+    EXPECT_EQ(f->TanimTablosu, QStringLiteral("YRAPHARM"));
+    EXPECT_FALSE(f->SorguKaydet1->isEnabled());
+}
+
+// "Liste": rows, the count, the footers from one aggregate; "Geri" back to the query page.
+TEST_F(ReportFormTest, ListShowsRowsCountAndFooters)
+{
+    Tfmrs* f = movements();
+    child<QLineEdit>(f, "KODU_01_edt1")->setText(QStringLiteral("k1"));
+    f->tbListeClick();
+    EXPECT_EQ(f->PageControl1->currentWidget(), f->TabSheet2);
+    EXPECT_EQ(f->tbCikis->text(), QStringLiteral("Geri"));
+    EXPECT_FALSE(f->tbListe->isEnabled());
+    EXPECT_TRUE(f->tbRapor->isEnabled());
+    EXPECT_EQ(f->qSorgu->RecordCount(), 2);
+    EXPECT_EQ(f->statusPanel->text(), QStringLiteral("Kayıt Sayısı : 2"));
+    EXPECT_EQ(f->cxGrid1->model()->cellText(0, 2), QStringLiteral("Alfa"));
+    EXPECT_EQ(f->altToplamMetinleri(),
+              (QStringList{"", "", "", "350,50", "2", "175,25"}));
+    f->tbCikisClick();
+    EXPECT_EQ(f->PageControl1->currentWidget(), f->TabSheet1);
+    EXPECT_TRUE(f->tbListe->isEnabled());
+    EXPECT_FALSE(f->tbRapor->isEnabled());
+    EXPECT_EQ(f->tbCikis->text(), QStringLiteral("Çıkış"));
+}
+
+TEST_F(ReportFormTest, TimeAndRatioFooters)
+{
+    layout("R_CARI_HAREKET_MRS", {{"M", "Saat", ""},
+                                  {"", "Süre", "(1.5) AS CALSAAT", "", "S"},
+                                  {"", "Kat", "(0) AS XTARVEL_K"},
+                                  {"", "Kar", "(TUTARTL) AS XTARVEL_KAR", "", "S"},
+                                  {"", "KxKar", "(TUTARTL*2) AS XTARVEL_KXKAR", "", "S"}});
+    Tfmrs* f = mrsshwAc("R_CARI_HAREKET_MRS", "M_CARI_HAREKET_MRS");
+    f->tbListeClick();
+    const QStringList t = f->altToplamMetinleri();
+    ASSERT_EQ(t.size(), 4);
+    EXPECT_EQ(t[0], QStringLiteral("108:00")); // three rows of 1.5 days
+    EXPECT_EQ(t[1], QStringLiteral("2"));      // (2 × 500.5) / 500.5
+    firm.db().exec("UPDATE CARIHAR SET TUTARTL=0");
+    f->tbCikisClick();
+    f->tbListeClick();
+    EXPECT_EQ(f->altToplamMetinleri()[1], QString()); // no ratio of a zero sum
+}
+
+// Drill-down opens the recorded form with the row's condition; a column not listed does nothing.
+TEST_F(ReportFormTest, DrillDownOpensTheRecordedForm)
+{
+    QStringList opened;
+    auto card = carikart2AcSeam().scoped([&](const QString& kind, bool, int, bool, const QString& filter, bool hidden,
+                                              const QString&, const QString&, QWidget*) {
+        opened << QStringLiteral("carikart2 ") + kind + u' ' + filter + (hidden ? " hidden" : "");
+    });
+    auto service = carikartserAcSeam().scoped([&](const QString& k, const QString& s, const QString&) {
+        opened << QStringLiteral("carikartser ") + k + u'/' + s;
+    });
+    layout("R_CARI_KARTLIS", {{"M", "Cari Kart Listesi", ""}, {"", "Kod", "KODU"}, {"", "Tip", "CKP"}});
+    Tfmrs* f = mrsshwAc("R_CARI_KARTLIS", "M_CARI_KARTLIS");
+    f->tbListeClick();
+    f->qSorgu->setRecNo(2);
+    f->GridDblClick();
+    EXPECT_EQ(opened, QStringList{"carikart2 K KODU='K2' hidden"});
+
+    opened.clear();
+    layout("R_SISLIS_G2", {{"M", "Garanti", ""}, {"", "Kod", "KODU"}});
+    firm.db().exec("INSERT INTO TEKNIKT (KODU, SISNO) VALUES ('K1', 'S-1')");
+    Tfmrs* s = mrsshwAc("R_SISLIS_G2", "M_SRV_GTAKIP2");
+    s->tbListeClick();
+    s->GridDblClick();
+    EXPECT_EQ(opened, QStringList{"carikartser K1/"});
+
+    opened.clear();
+    layout("R_PZR_KARTLIS2", {{"M", "Adaylar", ""}, {"", "Firma", "FIRMA"}});
+    Tfmrs* n = mrsshwAc("R_PZR_KARTLIS2", "M_PZR_KARTLIS2");
+    n->tbListeClick();
+    n->GridDblClick();
+    EXPECT_TRUE(opened.isEmpty()); // no KODU column
+}
+
+// The hand-overs: the arrays they give and the message for a missing column.
+TEST_F(ReportFormTest, HandOversGiveTheirArraysOrSayWhichColumnsAreMissing)
+{
+    QStringList got;
+    auto sms = sendsmsAcSeam().scoped([&](const QStringList& k, const QStringList& a, const QStringList& n, const QString& tip,
+                                          const QString&, const QString&, double, double, double, QWidget*, bool) {
+        got << k.join(u',') + u'|' + a.join(u',') + u'|' + n.join(u',') + u'|' + tip;
+    });
+    auto mail = mailsendAcSeam().scoped([&](const QStringList& k, const QStringList& a, const QStringList& m, const QString&,
+                                            const QString&, const QString& tip, const QString&, const QString&, Field*, double,
+                                            double, double, QWidget*, const QString&, const QString&, bool) -> QWidget* {
+        got << k.join(u',') + u'|' + a.join(u',') + u'|' + m.join(u',') + u'|' + tip;
+        return nullptr;
+    });
+    auto fax = sendfaxAcSeam().scoped([&](const QStringList& k, const QStringList& a, const QStringList& n, const QString& tip,
+                                          const QString&, const QString&, double, double, double, QWidget*) {
+        got << k.join(u',') + u'|' + a.join(u',') + u'|' + n.join(u',') + u'|' + tip;
+    });
+    layout("R_CARI_KARTLIS", {{"M", "Cari Kart Listesi", ""}, {"", "Kod", "KODU"}, {"", "Firma", "FIRMA"}, {"", "Cep", "CEPTEL"},
+                              {"", "Mail", "EMAIL"}, {"", "Mail2", "EMAIL2"}, {"", "Faks", "FAX"},
+                              {"", "Elle", "(CASE WHEN KART.KODU='K2' THEN 'E' ELSE 'H' END) AS FAXMANUEL"}});
+    Tfmrs* f = mrsshwAc("R_CARI_KARTLIS", "M_CARI_KARTLIS");
+    EXPECT_TRUE(f->tbSMS->isVisibleTo(f));
+    EXPECT_TRUE(f->tbFax->isVisibleTo(f));
+    EXPECT_TRUE(f->tbEtiket->isVisibleTo(f));
+    EXPECT_FALSE(f->tbSMSAnket->isVisibleTo(f));
+    f->tbListeClick();
+    f->tbSMSClick();
+    f->tbMailClick();
+    f->tbFaxClick();
+    EXPECT_EQ(got, (QStringList{"K1|Alfa|0532 1|K", "K1,K1|Alfa,Alfa|a@alfa.com,b@alfa.com|K", "K1|Alfa|0212 1|K"}));
+    EXPECT_TRUE(host.texts().isEmpty());
+
+    got.clear();
+    layout("R_YSER_SERL", {{"M", "Servisler", ""}, {"", "Firma", "FIRMA"}});
+    Tfmrs* g = mrsshwAc("R_YSER_SERL", "M_YSER_SERL");
+    g->tbListeClick();
+    g->tbSMSClick();
+    g->tbMailClick();
+    g->tbFaxClick();
+    g->tbMailListClick();
+    EXPECT_TRUE(got.isEmpty());
+    EXPECT_EQ(host.texts(), (QStringList{"Listeye \"KODU\", \"FIRMA\" veya \"CEPTEL\" alanlarını ekleyiniz",
+                                         "Listeye KODU,EMAIL,EMAIL2 alanlarını ekleyiniz",
+                                         "Listeye \"KODU\", \"FIRMA\", \"FAX\" ve \"FAXMANUEL\" alanlarını ekleyiniz",
+                                         "Listede \"KODU\" alanı olmadığı için bu işlem gerçekleştirilemiyor"}));
+}
+
+TEST_F(ReportFormTest, SmsButtonFollowsTheMessagingRight)
+{
+    layout("R_PERS_LISTESI", {{"M", "Personel", ""}, {"", "Kod", "PKODU"}});
+    scope->user(QStringLiteral("5"));
+    Tfmrs* f = mrsshwAc("R_PERS_LISTESI", "M_PERS_LISTESI");
+    EXPECT_FALSE(f->tbSMS->isVisibleTo(f));
+    EXPECT_TRUE(f->tbMail->isVisibleTo(f));
+    EXPECT_FALSE(f->tbFax->isVisibleTo(f));
+    firm.db().exec("INSERT INTO YETKI (KNO, MODUL, YETKI) VALUES ('5', 'M_ILET_SMS', 'E')");
+    Tfmrs* g = mrsshwAc("R_PERS_LISTESI", "M_PERS_LISTESI");
+    EXPECT_TRUE(g->tbSMS->isVisibleTo(g));
+}
+
+} // namespace

@@ -1,0 +1,48 @@
+// Saves pictures of the report-query window: its query page and a list with its footers:
+// mrs_shots <folder>. Uses a temporary SQLite firm with the delivered layout of the account
+// movement report.
+#include "core/db/database.h"
+#include "core/session.h"
+#include "core/ui/dialoghost.h"
+#include "framework/datagrid.h"
+#include "framework/vxapplication.h"
+#include "reporting/mrs.h"
+#include "testing/sessionscope.h"
+#include "testing/shots.h"
+#include "testing/testfirm.h"
+
+#include <QDir>
+#include <QLineEdit>
+
+using namespace vx;
+
+int main(int argc, char** argv)
+{
+    VxApplication app(argc, argv);
+    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
+    QDir().mkpath(folder);
+    qputenv("VX_TEST_ENGINE", "sqlite");
+    testing::TempFirm firm;
+    firm.createTables({"YDOSYAL", "YSAHA", "YIND", "YINDFIELD", "YRAPHAR", "YRAPHARM", "KART", "CARIHAR", "TEKPROJE",
+                       "KULLANH", "YETKI", "YETKIH", "PARL"});
+    testing::copyDeliveredRows(firm.db(), QStringLiteral("YRAPHARM"), QStringLiteral("RKODU='R_CARI_HAREKET_MRS'"));
+    testing::SessionScope scope(firm.db());
+    Database& db = firm.db();
+    const char* names[] = {"Özgür İnşaat Tic. Ltd. Şti.", "Birinci Gıda A.Ş.", "Çağlar Tekstil", "Işık Yapı Malzemeleri"};
+    for (int i = 0; i < 4; ++i)
+        db.exec("INSERT INTO KART (KODU, FIRMA, CKP) VALUES (:K, :F, 'K')",
+                {{"K", QStringLiteral("C%1").arg(i + 1, 4, 10, QLatin1Char('0'))}, {"F", QString::fromUtf8(names[i])}});
+    for (int i = 0; i < 24; ++i)
+        db.exec("INSERT INTO CARIHAR (CREFNO, HTARIH, KODU, BA, TUTARTL, CACIKLAMA) VALUES (:R, :T, :K, :B, :U, :A)",
+                {{"R", i + 1}, {"T", QDateTime(QDate(2026, 1 + i / 2, 1 + (i * 7) % 27), QTime(0, 0))},
+                 {"K", QStringLiteral("C%1").arg(i % 4 + 1, 4, 10, QLatin1Char('0'))}, {"B", i % 3 ? "A" : "B"},
+                 {"U", 150.0 + (i * 37 % 100) * 12.5}, {"A", QStringLiteral("Fatura %1").arg(i + 1)}});
+
+    Tfmrs* f = mrsshwAc(QStringLiteral("R_CARI_HAREKET_MRS"), QStringLiteral("M_CARI_HAREKET_MRS"));
+    if (auto* kod = qobject_cast<QLineEdit*>(f->kontrol(QStringLiteral("KODU_01_edt1")))) kod->setText(QStringLiteral("C000"));
+    testing::shoot(f, QDir(folder).filePath(QStringLiteral("rapor-sorgu.png")), QSize(860, 516));
+    f->tbListeClick();
+    testing::shoot(f, QDir(folder).filePath(QStringLiteral("rapor-liste.png")), QSize(860, 516));
+    delete f;
+    return 0;
+}
