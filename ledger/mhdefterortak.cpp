@@ -2,6 +2,7 @@
 
 #include "admin/plainform.h"
 #include "admin/raporyazdir.h"
+#include "core/dataset/dataset.h"
 #include "core/dmderi.h"
 #include "core/session.h"
 #include "core/ui/dialoghost.h"
@@ -52,6 +53,18 @@ QString defterBakiyeMetni(double bakiye, const QString& borc, const QString& ala
     if (bakiye > 0.005) return text(bakiye) + borc;
     if (bakiye < -0.005) return text(-bakiye) + alacak;
     return QStringLiteral("0,00");
+}
+
+void defterHatAlanlari(DataSet& d)
+{
+    d.addField(QStringLiteral("HESAPKODU"), u'V', 20);
+    d.addField(QStringLiteral("HESAPADI"), u'V', 100);
+    d.addField(QStringLiteral("EVRAKNO"), u'V', 30);
+    d.addField(QStringLiteral("TARIH"), u'D');
+    d.addField(QStringLiteral("FISKOD"), u'V', 30);
+    d.addField(QStringLiteral("ACIKLAMA"), u'V', 255);
+    d.addField(QStringLiteral("DOVKOD"), u'V', 3);
+    for (const char* n : {"BORC", "ALACAK", "BORCTL", "ALACAKTL"}) d.addField(QLatin1String(n), u'F').DisplayFormat = QStringLiteral(",0.00");
 }
 
 TfmhDefterSorgu::TfmhDefterSorgu(const QString& name, const QString& caption, QWidget* parent) : QDialog(parent)

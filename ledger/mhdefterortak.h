@@ -24,6 +24,10 @@ QDate defterYilSonu();
 QDateTime defterBas(const QDate& d);
 QDateTime defterBitis(const QDate& d);
 
+// The fields of a printed voucher line of the subsidiary ledger and the cash book:
+// HESAPKODU, HESAPADI, EVRAKNO, TARIH, FISKOD, ACIKLAMA, DOVKOD, BORC, ALACAK, BORCTL, ALACAKTL.
+void defterHatAlanlari(DataSet& d);
+
 // An amount with the books' balance suffix: positive with `borc`, negative negated with
 // `alacak`, "0,00" at zero.
 QString defterBakiyeMetni(double bakiye, const QString& borc, const QString& alacak);

@@ -204,14 +204,7 @@ KasaDefteri kasaDefteriOku(Database& db, const QString& kod, const QDate& bas, c
     d.qryFis = std::make_unique<DataSet>();
     DataSet& f = *d.qryFis;
     f.addField(QStringLiteral("GRUP"), u'V', 40);
-    f.addField(QStringLiteral("HESAPKODU"), u'V', 20);
-    f.addField(QStringLiteral("HESAPADI"), u'V', 100);
-    f.addField(QStringLiteral("EVRAKNO"), u'V', 30);
-    f.addField(QStringLiteral("TARIH"), u'D');
-    f.addField(QStringLiteral("FISKOD"), u'V', 30);
-    f.addField(QStringLiteral("ACIKLAMA"), u'V', 255);
-    f.addField(QStringLiteral("DOVKOD"), u'V', 3);
-    for (const char* n : {"BORC", "ALACAK", "BORCTL", "ALACAKTL"}) f.addField(QLatin1String(n), u'F').DisplayFormat = QStringLiteral(",0.00");
+    defterHatAlanlari(f);
     metinAlanlari(f, {"GUN", "DEVBORC", "DEVALACAK", "DEVBAKIYE", "BORCMETNI", "ALACAKMETNI", "DBORCMETNI", "DALACAKMETNI",
                       "BAKIYEMETNI"});
     f.Open();

@@ -42,14 +42,7 @@ MuavinDefteri muavinDefteriOku(Database& db, const MuavinSecim& s)
     hes.Open();
     d.qryFis = std::make_unique<DataSet>();
     DataSet& f = *d.qryFis;
-    f.addField(QStringLiteral("HESAPKODU"), u'V', 20);
-    f.addField(QStringLiteral("HESAPADI"), u'V', 100);
-    f.addField(QStringLiteral("EVRAKNO"), u'V', 30);
-    f.addField(QStringLiteral("TARIH"), u'D');
-    f.addField(QStringLiteral("FISKOD"), u'V', 30);
-    f.addField(QStringLiteral("ACIKLAMA"), u'V', 255);
-    f.addField(QStringLiteral("DOVKOD"), u'V', 3);
-    for (const char* n : {"BORC", "ALACAK", "BORCTL", "ALACAKTL"}) f.addField(QLatin1String(n), u'F').DisplayFormat = QStringLiteral(",0.00");
+    defterHatAlanlari(f);
     // What the print shows: the account's head, the line's amounts as text (blank on the
     // row of an account without lines), the running balance and the account's totals.
     for (const char* n : {"DEVBORC", "DEVALACAK", "DEVBAKIYE", "BORCMETNI", "ALACAKMETNI", "DBORCMETNI", "DALACAKMETNI",

@@ -3,6 +3,7 @@
 #include "admin/sistemtablolari.h"
 #include "core/db/database.h"
 #include "framework/vxapplication.h"
+#include "ledger/mhkebirkasa.h"
 #include "ledger/mhmuavindefteri.h"
 #include "ledger/mhyevmiyedefteri.h"
 #include "ledger/mhyevmiyenover.h"
@@ -17,6 +18,8 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QProcess>
+
+#include <functional>
 
 using namespace vx;
 
@@ -58,36 +61,38 @@ int main(int argc, char** argv)
         }
     }
 
+    // Each report goes into its PDF and its first pages into pictures.
+    const auto pdfIle = [&](const QString& ad, int sayfa, const std::function<void()>& bas) {
+        const QString pdf = out + "/ledger-" + ad + ".pdf";
+        auto undo = raporYazdirSeam().scoped([pdf](const RaporYazdirIstegi& r) {
+            RaporYazdirIstegi p = r;
+            p.Cikti = RaporCikti::Pdf;
+            p.Dosya = pdf;
+            raporYazdir(p);
+        });
+        bas();
+        QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
+                                                       QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                                       QString::number(sayfa), pdf, out + "/ledger-" + ad + "-page"});
+    };
     auto* y = new TfmhYevmiyeDefteri_Sorgu;
     testing::shoot(y, out + "/ledger-yevmiye-dialog.png");
-    const QString pdf = out + "/ledger-yevmiye.pdf";
-    auto undo = raporYazdirSeam().scoped([pdf](const RaporYazdirIstegi& r) {
-        RaporYazdirIstegi p = r;
-        p.Cikti = RaporCikti::Pdf;
-        p.Dosya = pdf;
-        raporYazdir(p);
-    });
     y->aCalcEdit1->setValue(5);
-    y->BitBtn1Click();
-    QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
-                                                   QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-                                                   QStringLiteral("2"), pdf, out + "/ledger-yevmiye-page"});
+    pdfIle(QStringLiteral("yevmiye"), 2, [y] { y->BitBtn1Click(); });
     auto* n = new TfmhYevmiyeNo_Ver;
     testing::shoot(n, out + "/ledger-yevmiyeno-dialog.png");
     auto* m = new TfmhMuavinDefteri_Sorgu;
     m->HesapKodu = QStringLiteral("120.01");
     testing::shoot(m, out + "/ledger-muavin-dialog.png");
-    const QString mpdf = out + "/ledger-muavin.pdf";
-    auto undo2 = raporYazdirSeam().scoped([mpdf](const RaporYazdirIstegi& r) {
-        RaporYazdirIstegi p = r;
-        p.Cikti = RaporCikti::Pdf;
-        p.Dosya = mpdf;
-        raporYazdir(p);
-    });
     m->Edit2->setText(QStringLiteral("600.01"));
-    m->BitBtn1Click();
-    QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
-                                                   QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-                                                   QStringLiteral("1"), mpdf, out + "/ledger-muavin-page"});
+    pdfIle(QStringLiteral("muavin"), 1, [m] { m->BitBtn1Click(); });
+    auto* k = new TfmhKebirDefteri_Sorgu;
+    testing::shoot(k, out + "/ledger-kebir-dialog.png");
+    pdfIle(QStringLiteral("kebir"), 1, [k] { k->BitBtn1Click(); });
+    db.exec("INSERT INTO PARL (PARGRP, PARKOD, PARDATA) VALUES ('GENEL', 'MUH_KASAKODU', '120.01')");
+    auto* c = new TfmhKasaDefteri_Sorgu;
+    testing::shoot(c, out + "/ledger-kasa-dialog.png");
+    c->Edit1->setText(QStringLiteral("120.01"));
+    pdfIle(QStringLiteral("kasa"), 1, [c] { c->BitBtn1Click(); });
     return 0;
 }
