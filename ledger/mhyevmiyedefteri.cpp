@@ -145,6 +145,14 @@ YevmiyeDefteri yevmiyeDefteriOku(Database& db, const YevmiyeSecim& s, const Rapo
     for (size_t i = 0; i < rows.size(); ++i) grupBasi[i] = i == 0 || rows[i].fisno != rows[i - 1].fisno;
     const std::vector<int> sayfalar = defterSayfalari(dizayn, grupBasi);
     const int ilkSayfa = s.Sayfa > 0 ? s.Sayfa : 1;
+    // With the summary rows only they count, so that no amount counts twice.
+    const auto sayilir = [&](const Satir& r) { return !s.UstHesap || r.ana == QLatin1String("X"); };
+    double genBorc = d.BakBorc, genAlacak = d.BakAlacak;
+    for (const Satir& r : rows)
+        if (sayilir(r)) {
+            genBorc += r.borc;
+            genAlacak += r.alacak;
+        }
     double borc = d.BakBorc, alacak = d.BakAlacak;
     for (size_t i = 0; i < rows.size(); ++i) {
         const Satir& r = rows[i];
@@ -152,20 +160,14 @@ YevmiyeDefteri yevmiyeDefteriOku(Database& db, const YevmiyeSecim& s, const Rapo
         const double no = r.yevmiye.toDouble();
         const QString madde = no != 0 ? QStringLiteral("Madde No : %1").arg(qint64(no)) : QString();
         f.appendRow({r.hesap, r.hesapAdi, r.aciklama, r.fisno, r.satirNo, r.ust, r.borc, r.alacak, r.ana, r.tarih, r.fiskod,
-                     r.yevmiye, r.evrak, madde, sayfalar[i] + ilkSayfa - 1, borc, alacak, borc, alacak});
-        // With the summary rows only they count, so that no amount counts twice.
-        if (!s.UstHesap || r.ana == QLatin1String("X")) {
+                     r.yevmiye, r.evrak, madde, sayfalar[i] + ilkSayfa - 1, borc, alacak, i == 0 ? genBorc : borc,
+                     i == 0 ? genAlacak : alacak});
+        if (sayilir(r)) {
             borc += r.borc;
             alacak += r.alacak;
         }
     }
-    if (!rows.empty()) {
-        f.First();
-        f.FieldByName(QStringLiteral("TOPBORC")).setValue(borc);
-        f.FieldByName(QStringLiteral("TOPALACAK")).setValue(alacak);
-        f.Post();
-        f.First();
-    }
+    f.First();
     hes.First();
     return d;
 }

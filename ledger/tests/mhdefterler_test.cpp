@@ -29,8 +29,7 @@ class Defterler : public vx::testing::LedgerTest {
 public:
     Defterler()
     {
-        firm.createTables({"STKFISTIP"});
-        for (const char* t : {"MHFISM"}) createTable(db(), revisionSchema(readTableSchema(*vx::testing::openSysdef(), t)));
+        firm.createTables({"STKFISTIP", "MHFISM"});
         vx::testing::copyDeliveredRows(db(), "YRAPHARM", "RKODU LIKE 'R_MUH_%' OR RKODU = 'R_DEFTERI_KEBIR'");
         for (auto [no, ad] : {std::pair{"51", "Açılış Fişi"}, {"54", "Mahsup Fişi"}, {"55", "Özel Fiş"}})
             insert("STKFISTIP", {{"FISNO", no}, {"FISKOD", ad}});
@@ -255,48 +254,43 @@ TEST_F(Defterler, NumberingRefusalsAndEmptyRange)
 
 TEST_F(Defterler, NumberingDialogAsksFirstAndAFailureLeavesEveryNumber)
 {
-    fis(1, "54", gun(1, 2), {{"100.01", 1, 0}}, 3);
+    fis(1, "54", gun(1, 2), {{"100.01", 1, 0}});
     fis(2, "54", gun(1, 3), {{"100.01", 1, 0}});
-    fis(3, "54", gun(1, 4), {{"100.01", 1, 0}});
+    fis(3, "54", gun(1, 4), {{"100.01", 1, 0}}, 2);
     TfmhYevmiyeNo_Ver f;
     f.show();
-    EXPECT_EQ(f.Edit1->text(), QStringLiteral("3"));
-    EXPECT_EQ(f.Edit2->text(), QStringLiteral("4"));
-    EXPECT_EQ(f.aDateEdit3->date(), QDate(2026, 1, 2));
+    EXPECT_EQ(f.Edit1->text(), QStringLiteral("2"));
+    EXPECT_EQ(f.Edit2->text(), QStringLiteral("3"));
+    EXPECT_EQ(f.aDateEdit3->date(), QDate(2026, 1, 4));
     f.aDateEdit1->setDate(QDate(2026, 1, 1));
     f.aDateEdit2->setDate(QDate(2026, 1, 31));
     dialogs.answer(mrNo);
     f.BitBtn1->click();
     EXPECT_EQ(dialogs.texts(), QStringList{"Devam edecek misiniz?"});
-    EXPECT_EQ(yevmiyeNolari(), (QStringList{"1|3", "2|0", "3|0"}));
+    const QStringList once{"1|0", "2|0", "3|2"};
+    EXPECT_EQ(yevmiyeNolari(), once);
 
-    // The third voucher's update fails: the first two keep their numbers too.
-    if (db().engine() == Engine::SQLite) {
-        db().exec(QStringLiteral("CREATE TRIGGER DUR BEFORE UPDATE ON MHFISM WHEN NEW.FISNO=3 BEGIN "
-                                 "SELECT RAISE(ABORT, 'dur'); END"));
-    } else {
-        db().exec(QStringLiteral("CREATE FUNCTION DUR() RETURNS trigger AS $$ BEGIN IF NEW.FISNO=3 THEN "
-                                 "RAISE EXCEPTION 'dur'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql"));
-        db().exec(QStringLiteral("CREATE TRIGGER DUR BEFORE UPDATE ON MHFISM FOR EACH ROW EXECUTE FUNCTION DUR()"));
-    }
+    // The second voucher's update fails (a number the third still holds, refused by an
+    // index of the test's own): the first keeps its old number too.
+    db().exec(QStringLiteral("CREATE UNIQUE INDEX UX_YEVMIYE ON MHFISM (YEVMIYENO) WHERE YEVMIYENO > 0"));
     dialogs.clear();
     f.Edit2->setText(QStringLiteral("1"));
     dialogs.answer(mrYes);
     dialogs.answer(mrOk);
     f.BitBtn1->click();
+    ASSERT_EQ(dialogs.texts().size(), 2) << dialogs.texts().join(u'/').toStdString();
     EXPECT_EQ(dialogs.texts().value(0), QStringLiteral("Devam edecek misiniz?"));
-    EXPECT_EQ(dialogs.texts().size(), 2);
     EXPECT_NE(dialogs.texts().value(1), QStringLiteral("Yevmiye numaralama işlemi tamamlanmıştır"));
-    EXPECT_EQ(yevmiyeNolari(), (QStringList{"1|3", "2|0", "3|0"}));
+    EXPECT_EQ(yevmiyeNolari(), once);
 
     // Held first number: refused with the message, nothing written.
     dialogs.clear();
-    f.Edit2->setText(QStringLiteral("3"));
+    f.Edit2->setText(QStringLiteral("2"));
     dialogs.answer(mrYes);
     dialogs.answer(mrOk);
     f.BitBtn1->click();
     EXPECT_EQ(dialogs.texts(), (QStringList{"Devam edecek misiniz?", "Yevmiye no mevcuttur"}));
-    EXPECT_EQ(yevmiyeNolari(), (QStringList{"1|3", "2|0", "3|0"}));
+    EXPECT_EQ(yevmiyeNolari(), once);
 }
 
 TEST_F(Defterler, NumberingDialogCompletes)
