@@ -399,6 +399,27 @@ TEST_F(Defterler, GeneralLedgerBookRunningBalancesAndTotals)
     EXPECT_EQ(satirlar(*k.qryFis, {"GENBORC", "GENALACAK", "GENBAKIYE"}).first(), QStringLiteral("230,00|230,00|0,00"));
 }
 
+TEST_F(Defterler, GeneralLedgerBookPdfShowsEachMainAccountAndTheGrandTotal)
+{
+    yil();
+    accounts({"700"});
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("kebir.pdf"));
+    auto pdf = vx::testing::printIntoPdf(file);
+    TfmhKebirDefteri_Sorgu f;
+    f.show();
+    f.aDateEdit1->setDate(QDate(2026, 1, 1));
+    f.aDateEdit2->setDate(QDate(2026, 12, 31));
+    f.BitBtn1->click();
+    ASSERT_EQ(dialogs.texts(), QStringList{});
+    const QString text = vx::testing::pdfLines(file).join(u'\n');
+    EXPECT_TRUE(text.contains(QStringLiteral("DEFTER-İ KEBİR"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Başlangıç Tarihi : 01.01.2026"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Hesap Kodu : 700"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Toplam 105,00 40,00 65,00 B"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("DEFTER-İ KEBİR GENEL TOPLAM 230,00 230,00 0,00"))) << text.toStdString();
+}
+
 TEST_F(Defterler, CashBookScopeDaysBalanceRowAndRefusals)
 {
     accounts({"100.02", "100.03"});

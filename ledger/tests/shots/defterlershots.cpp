@@ -33,7 +33,7 @@ int main(int argc, char** argv)
                        "YRAPHAR", "YRAPHARM", "YETKI", "YETKIH", "KULLAN", "PARL", "OKOD", "YVIEW", "MHHESAPPLAN",
                        "MHMASRAF", "MHFISH", "MHFISM", "DOVIZ", "STKFISTIP", "SERVIS"});
     Database& db = firm.db();
-    testing::copyDeliveredRows(db, "YRAPHARM", "RKODU LIKE 'R_MUH_%'");
+    testing::copyDeliveredRows(db, "YRAPHARM", "RKODU LIKE 'R_MUH_%' OR RKODU = 'R_DEFTERI_KEBIR'");
     testing::copyDeliveredRows(db, "YVIEW", "VIEWADI IN ('MHHESAPPLANVIEW', 'MHMASRAFVIEW')");
     u4ViewlariOlustur(db);
     testing::SessionScope scope(db, QStringLiteral("99"), QDate(2026, 12, 19));
