@@ -1,0 +1,92 @@
+#include "fieldteams/maintenancedue.h"
+
+#include "core/db/query.h"
+
+#include <algorithm>
+
+namespace vx {
+
+namespace {
+
+const QString kE = QStringLiteral("E");
+
+bool doneLate(const MaintenanceVisit& v)
+{
+    return v.KAPALI && v.GITTAR.isValid() && v.BAKTAR.isValid() && v.GITTAR.date() > v.BAKTAR.date();
+}
+
+QDateTime dueDate(const MaintenanceRules& rules, const MaintenanceVisit& v, const MaintenanceVisit* late, qint64 period)
+{
+    if (rules.OTELE != kE || !late || !v.BAKTAR.isValid()) return v.BAKTAR;
+    qint64 delay = late->BAKTAR.date().daysTo(late->GITTAR.date());
+    if (rules.OTELESURE == QLatin1String("H")) return v.BAKTAR.addDays(delay);
+    if (rules.OTELESURE != kE || period <= 0) return v.BAKTAR;
+    if (delay > period) delay -= period;
+    if (period >= 29 && period <= 31) return v.BAKTAR.addMonths(1).addDays(delay);
+    if (period >= 360 && period <= 366) return v.BAKTAR.addYears(1).addDays(delay);
+    return v.BAKTAR.addDays(period + delay);
+}
+
+} // namespace
+
+QHash<double, QDateTime> maintenanceDueDates(const MaintenanceRules& rules, QList<MaintenanceVisit> visits)
+{
+    const auto planned = [](const MaintenanceVisit& a, const MaintenanceVisit& b) {
+        if (a.BAKTAR != b.BAKTAR) return a.BAKTAR < b.BAKTAR;
+        return a.BTAKIPHNO < b.BTAKIPHNO;
+    };
+    if (!std::is_sorted(visits.cbegin(), visits.cend(), planned)) std::stable_sort(visits.begin(), visits.end(), planned);
+    QHash<double, QDateTime> due;
+    due.reserve(visits.size());
+    const qint64 period = visits.size() < 2 || !visits[0].BAKTAR.isValid() || !visits[1].BAKTAR.isValid()
+                              ? 0
+                              : visits[0].BAKTAR.date().daysTo(visits[1].BAKTAR.date());
+    // The latest late visit planned strictly before the current one: visits planned on the
+    // same day do not see each other.
+    const MaintenanceVisit* late = nullptr;
+    qsizetype sameDay = 0;
+    for (qsizetype i = 0; i < visits.size(); ++i) {
+        if (i > 0 && visits[i].BAKTAR.date() != visits[i - 1].BAKTAR.date()) {
+            for (qsizetype j = sameDay; j < i; ++j)
+                if (doneLate(visits[j])) late = &visits[j];
+            sameDay = i;
+        }
+        due.insert(visits[i].BTAKIPHNO, dueDate(rules, visits[i], late, period));
+    }
+    return due;
+}
+
+QHash<double, QDateTime> maintenanceDueDates(Database& db, const QString& contractCondition, const Params& params)
+{
+    QString sql = QStringLiteral("SELECT A.BTAKIPMNO, A.OTELE, A.OTELESURE, B.BTAKIPHNO, B.BAKTAR, B.GITTAR, B.KAPALI "
+                                 "FROM BTAKIPM A JOIN BTAKIPH B ON B.BTAKIPMNO = A.BTAKIPMNO");
+    if (!contractCondition.trimmed().isEmpty()) sql += QStringLiteral(" WHERE ") + contractCondition;
+    sql += QStringLiteral(" ORDER BY A.BTAKIPMNO, B.BAKTAR, B.BTAKIPHNO");
+    Query q(db, sql);
+    q.bind(params);
+    q.setStreaming(true);
+    q.exec();
+    QHash<double, QDateTime> due;
+    MaintenanceRules rules;
+    QList<MaintenanceVisit> visits;
+    double contract = 0;
+    const auto flush = [&] {
+        if (visits.isEmpty()) return;
+        due.insert(maintenanceDueDates(rules, std::move(visits)));
+        visits.clear();
+    };
+    while (q.next()) {
+        const double no = q.value(0).toDouble();
+        if (visits.isEmpty() || no != contract) {
+            flush();
+            contract = no;
+            rules = {q.value(1).toString().trimmed(), q.value(2).toString().trimmed()};
+        }
+        visits.push_back({q.value(3).toDouble(), parseDateText(q.value(4).toString()), parseDateText(q.value(5).toString()),
+                          q.value(6).toString().trimmed() == kE});
+    }
+    flush();
+    return due;
+}
+
+} // namespace vx
