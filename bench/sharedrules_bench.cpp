@@ -1,8 +1,9 @@
 // The shared rules of the field-team, CRM and organiser screens at scale, on SQLite and (when
 // VX_TEST_PG_PORT is set) PostgreSQL:
 // - the due dates of 100,000 planned visits of 10,000 contracts in one ordered pass (limit
-//   1 s, and 0.1 times the one-query-per-visit form, measured in the same run on a sample of
-//   visits and scaled to all of them: "per_visit_ms", "vs_per_visit");
+//   1 s, and 0.1 times the per-visit form, two queries a visit, measured in the same run on a
+//   sample of visits and scaled to all of them: "per_visit_ms", "vs_per_visit"; "bare_read_ms"
+//   is the plain read of the rows the pass reads);
 // - a free condition on 1,000,000 KART rows against the same statement through bare Qt SQL
 //   (limit 1.2 times: "vs_anchor").
 #include "core/db/query.h"
@@ -49,7 +50,7 @@ void fillCards(vx::Database& db)
     t.commit();
 }
 
-const QStringList kTables{QStringLiteral("BTAKIPM"), QStringLiteral("BTAKIPH"), QStringLiteral("KART")};
+const QStringList kTables{QStringLiteral("YSAHA"), QStringLiteral("BTAKIPM"), QStringLiteral("BTAKIPH"), QStringLiteral("KART")};
 
 void fill(vx::Database& db)
 {
@@ -82,11 +83,23 @@ void dueDates(benchmark::State& state, const char* engine)
         ++n;
         if (due.size() != kVisits) state.SkipWithError("not every visit got a due date");
     }
-    // The one-query-per-visit form: the latest earlier closed late visit of each visit.
+    // The bare read of the visits the pass reads, for scale.
+    QSqlQuery scan(db.handle());
+    scan.setForwardOnly(true);
+    scan.prepare(QStringLiteral("SELECT A.BTAKIPMNO, A.OTELE, A.OTELESURE, B.BTAKIPHNO, B.BAKTAR, B.GITTAR, B.KAPALI"
+                                " FROM BTAKIPM A JOIN BTAKIPH B ON B.BTAKIPMNO = A.BTAKIPMNO ORDER BY B.BTAKIPMNO, B.BAKTAR"));
+    vx::bench::Stopwatch sw;
+    vx::bench::bareRead(scan);
+    state.counters["bare_read_ms"] = sw.ms();
+    // The one-query-per-visit form: for each visit, the latest earlier closed late visit and
+    // the contract's first two planned dates (its period).
     QSqlQuery q(db.handle());
     q.setForwardOnly(true);
     q.prepare(QStringLiteral("SELECT BAKTAR, GITTAR FROM BTAKIPH WHERE BTAKIPMNO = :M AND BTAKIPHNO <> :H AND KAPALI = 'E'"
                              " AND BAKTAR < :B AND GITTAR > BAKTAR ORDER BY BAKTAR DESC LIMIT 1"));
+    QSqlQuery period(db.handle());
+    period.setForwardOnly(true);
+    period.prepare(QStringLiteral("SELECT BAKTAR FROM BTAKIPH WHERE BTAKIPMNO = :M ORDER BY BAKTAR LIMIT 2"));
     QSqlQuery visits(db.handle());
     visits.setForwardOnly(true);
     visits.exec(QStringLiteral("SELECT BTAKIPMNO, BTAKIPHNO, BAKTAR FROM BTAKIPH ORDER BY BTAKIPHNO LIMIT %1").arg(kSample));
@@ -101,6 +114,12 @@ void dueDates(benchmark::State& state, const char* engine)
             return;
         }
         while (q.next()) benchmark::DoNotOptimize(q.value(1));
+        period.bindValue(QStringLiteral(":M"), visits.value(0));
+        if (!period.exec()) {
+            state.SkipWithError(period.lastError().text().toStdString().c_str());
+            return;
+        }
+        while (period.next()) benchmark::DoNotOptimize(period.value(0));
         ++asked;
     }
     const double perVisit = asked ? w.ms() / asked * kVisits : 0;

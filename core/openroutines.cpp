@@ -38,12 +38,6 @@ Seam<TekniktAcFn>& tekniktAcSeam()
     return seam;
 }
 
-Seam<CarikartserAcFn>& carikartserAcSeam()
-{
-    static Seam<CarikartserAcFn> seam("carikartserAc");
-    return seam;
-}
-
 Seam<SikayetAcFn>& sikayetAcSeam()
 {
     static Seam<SikayetAcFn> seam("sikayetAc");
@@ -101,6 +95,12 @@ Seam<CariharAcFn>& cariharAcSeam()
 Seam<SendfaxAcFn>& sendfaxAcSeam()
 {
     static Seam<SendfaxAcFn> seam("sendfaxAc");
+    return seam;
+}
+
+Seam<CarikartserAcFn>& carikartserAcSeam()
+{
+    static Seam<CarikartserAcFn> seam("carikartserAc");
     return seam;
 }
 

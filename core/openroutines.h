@@ -66,11 +66,6 @@ using TekniktAcFn = void(bool SorguModu, bool YeniKayit, bool Offset, const QStr
                          const QString& BirinciAnahtar, QWidget* Sahip);
 Seam<TekniktAcFn>& tekniktAcSeam();
 
-// The customer service card: customer code, system number to focus, rights module handed
-// to the slips opened from it.
-using CarikartserAcFn = void(const QString& Kodu, const QString& SisNo, const QString& ModulKodu);
-Seam<CarikartserAcFn>& carikartserAcSeam();
-
 // The complaint form: new record, fixed condition, query dialog, two integers, a value not
 // read, account of a new complaint, default complaint text, calling form.
 using SikayetAcFn = void(bool YeniKayit, const QString& SabitFiltre, bool SorguModu, int Sayi1, int Sayi2,
@@ -125,6 +120,10 @@ using SendfaxAcFn = void(const QStringList& Kodlar, const QStringList& Adlar, co
                          const QString& KartTip, const QString& Belge, const QString& Aktivite, double TeklifNo,
                          double PazPrjNo, double SipNo, QWidget* Owner);
 Seam<SendfaxAcFn>& sendfaxAcSeam();
+
+// The customer service card: account code, system number, a further key (a module code).
+using CarikartserAcFn = void(const QString& Kodu, const QString& SisNo, const QString& Diger);
+Seam<CarikartserAcFn>& carikartserAcSeam();
 
 // The service slip form: new record, fixed condition, query dialog, list option ("1" hides
 // the list), rights module, service request number, calling form, default complaint text,

@@ -1,7 +1,7 @@
 #pragma once
 #include "core/db/database.h"
 
-#include <QDateTime>
+#include <QDate>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -11,8 +11,8 @@ namespace vx {
 // A planned maintenance visit (BTAKIPH) as the due date reads it.
 struct MaintenanceVisit {
     double BTAKIPHNO = 0;
-    QDateTime BAKTAR; // planned
-    QDateTime GITTAR; // done; invalid when not yet
+    QDate BAKTAR; // planned
+    QDate GITTAR; // done; invalid when not yet
     bool KAPALI = false;
 };
 
@@ -30,11 +30,12 @@ struct MaintenanceRules {
 //   and that delay D (less one period when it exceeds P): a P of 29–31 days steps one month,
 //   360–366 days one year, any other P days, then adds D;
 // - otherwise, or without such a late visit, the planned date.
-QHash<double, QDateTime> maintenanceDueDates(const MaintenanceRules& rules, QList<MaintenanceVisit> visits);
+// Days only: a time stored with a planned or visit date moves nothing.
+QHash<double, QDate> maintenanceDueDates(const MaintenanceRules& rules, QList<MaintenanceVisit> visits);
 
 // The same for every visit of the contracts that meet `contractCondition` (on BTAKIPM, alias A;
 // blank for all), read in one ordered statement.
-QHash<double, QDateTime> maintenanceDueDates(Database& db, const QString& contractCondition = QString(),
+QHash<double, QDate> maintenanceDueDates(Database& db, const QString& contractCondition = QString(),
                                              const Params& params = {});
 
 } // namespace vx

@@ -315,23 +315,43 @@ const TableDef& PostingRunCache::lineTable()
 
 // --- lookups ----------------------------------------------------------------------------
 
+namespace {
+
+// A card's account, else the rules whose range covers its code, else the rules of its group;
+// account and cost centre from the same place.
+struct CardLookup {
+    const QString& sql;
+    const char* param;
+    int account, centre, group; // the card's columns
+    const char* rangeColumn;
+    PostingRunCache::Range range;
+    const char* groupColumn;
+    PostingRunCache::Group groupKind;
+};
+
+void cardThenRules(const CardLookup& l, const QString& set, const QString& code, QString& account, QString& centre)
+{
+    const QStringList card = cardValues(l.sql, QLatin1String(l.param), code);
+    cardPair(card, l.account, l.centre, account, centre);
+    if (!account.trimmed().isEmpty()) return;
+    const QString group = card.value(l.group);
+    // A blank code or group selects nothing: a rule left blank there is not a catch-all.
+    if (!code.trimmed().isEmpty()
+        && ruleAccount(set, rangeTest(QLatin1String(l.rangeColumn), l.range, code), false, account, centre))
+        return;
+    account.clear();
+    centre.clear();
+    if (!group.trimmed().isEmpty())
+        ruleAccount(set, groupTest(QLatin1String(l.groupColumn), l.groupKind, group), false, account, centre);
+}
+
+} // namespace
+
 void mhCariHesapBul(const QString& ModulKodu, const QString& Kodu, QString& HesapKodu, QString& MasMerKod)
 {
-    const QStringList card = cardValues(kCardSql, QStringLiteral("KODU"), Kodu);
-    cardPair(card, 0, 1, HesapKodu, MasMerKod);
-    if (!HesapKodu.trimmed().isEmpty()) return;
-    const QString group = card.value(2);
-    using R = PostingRunCache::Range;
-    using G = PostingRunCache::Group;
-    // A blank code or group selects nothing: a rule left blank there is not a catch-all.
-    if (!Kodu.trimmed().isEmpty()
-        && ruleAccount(ModulKodu, rangeTest(QStringLiteral("KODU"), R::Kodu, Kodu), false, HesapKodu,
-                       MasMerKod))
-        return;
-    HesapKodu.clear();
-    MasMerKod.clear();
-    if (!group.trimmed().isEmpty())
-        ruleAccount(ModulKodu, groupTest(QStringLiteral("GRKOD"), G::Grkod, group), false, HesapKodu, MasMerKod);
+    cardThenRules({kCardSql, "KODU", 0, 1, 2, "KODU", PostingRunCache::Range::Kodu, "GRKOD",
+                   PostingRunCache::Group::Grkod},
+                  ModulKodu, Kodu, HesapKodu, MasMerKod);
 }
 
 void mhBankaHesapBul(const QString& Slot, const QString& BKodu, QString& HesapKodu, QString& MasMerKod)
@@ -348,10 +368,8 @@ void mhBankaHesapBul(const QString& Slot, const QString& BKodu, QString& HesapKo
     if (!HesapKodu.trimmed().isEmpty()) return;
     HesapKodu.clear();
     MasMerKod.clear();
-    using R = PostingRunCache::Range;
-    using G = PostingRunCache::Group;
     if (!BKodu.trimmed().isEmpty())
-        ruleAccount(Slot, rangeTest(QStringLiteral("BKODU"), R::Bkodu, BKodu), false, HesapKodu,
+        ruleAccount(Slot, rangeTest(QStringLiteral("BKODU"), PostingRunCache::Range::Bkodu, BKodu), false, HesapKodu,
                     MasMerKod);
 }
 
@@ -369,21 +387,10 @@ void mhStokHesapBul(const QString& ModulKodu, const QString& StokKod, const QStr
         {QStringLiteral("İade alınan"), {4, 8}},
         {QStringLiteral("İade verilen"), {5, 9}},
     };
-    const QStringList card = cardValues(kStockSql, QStringLiteral("STOKKOD"), StokKod);
     const auto pair = kinds.value(FisTuru, {-1, -1});
-    cardPair(card, pair.first, pair.second, HesapKodu, MasMerKod);
-    if (!HesapKodu.trimmed().isEmpty()) return;
-    const QString group = card.value(1);
-    using R = PostingRunCache::Range;
-    using G = PostingRunCache::Group;
-    if (!StokKod.trimmed().isEmpty()
-        && ruleAccount(ModulKodu, rangeTest(QStringLiteral("STOKKOD"), R::Stokkod, StokKod), false,
-                       HesapKodu, MasMerKod))
-        return;
-    HesapKodu.clear();
-    MasMerKod.clear();
-    if (!group.trimmed().isEmpty())
-        ruleAccount(ModulKodu, groupTest(QStringLiteral("SGRUP1"), G::Sgrup1, group), false, HesapKodu, MasMerKod);
+    cardThenRules({kStockSql, "STOKKOD", pair.first, pair.second, 1, "STOKKOD", PostingRunCache::Range::Stokkod,
+                   "SGRUP1", PostingRunCache::Group::Sgrup1},
+                  ModulKodu, StokKod, HesapKodu, MasMerKod);
 }
 
 void mhKdvHesapBul(const QString& ModulKodu, int KdvOran, QString& HesapKodu, QString& MasMerKod)

@@ -679,8 +679,8 @@ void Tfteknikt::dSourceStateChange()
 {
     TfBaseFormDBM::dSourceStateChange();
     if (!m_ready) return;
+    // A new card has nothing to print yet.
     const bool inserting = dSource.State() == DataSetState::Insert;
-    for (QAction* a : {Aksesuarlar1, Notlar1, Kopyasnolutur1, mrlMalzeme1, onerilenmalzeme}) a->setEnabled(true);
     sbOmurluListe->setEnabled(!inserting);
     sbParcaListe->setEnabled(!inserting);
 }

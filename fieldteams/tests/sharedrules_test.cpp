@@ -72,6 +72,7 @@ TEST(TeamRights, TheWriterAddsAndRemovesOneUser)
         {"7;", "7", false, ""},         // the last user removed: blank, every user allowed again
         {"ali;", "ALİ", false, ""},     {"1;7;", "8", false, "1;7;"},
         {"7;1;7;", "7", true, "7;1;"},  // a doubled entry is kept once
+        {"1;;7", " ", true, "1;7;"},    // no user: only the list's own form
     };
     for (const auto& c : cases)
         EXPECT_EQ(teamListWith(QString::fromUtf8(c.list), QString::fromUtf8(c.user), c.member), QString::fromUtf8(c.expected))
@@ -321,6 +322,8 @@ TEST_F(FreeConditionTest, EachOperatorOnEachKindOfField)
         {"RISKLIMITI", ">", "100", {"K2"}},             {"RISKLIMITI", "<=", "0", {"K3", "K4"}},
         {"RISKLIMITI", "=", "2500,5", {"K2"}},          // typed the Turkish way
         {"RECINSTAR", ">=", "05.02.2026", {"K2", "K3"}}, {"RECINSTAR", "<", "01.02.2026", {"K1"}},
+        {"RISKLIMITI", "İÇİNDE", "2500", {"K2"}},       // contains on the number's text
+        {"RECINSTAR", "İÇİNDE", "2026-02", {"K2"}},     // and on the date's
         {"FIRMA", "İÇİNDE", "   ", {"K1", "K2", "K3", "K4"}}, // no value: no condition
     };
     for (const auto& c : cases) {
@@ -391,7 +394,12 @@ TEST_F(FreeConditionTest, BlankFreeFormsAndGroupsOfColumns)
 
 // --- maintenance due dates ---------------------------------------------------------
 
-MaintenanceVisit visit(double no, const QDateTime& planned, const QDateTime& done = {})
+QDate date(int y, int m, int d)
+{
+    return QDate(y, m, d);
+}
+
+MaintenanceVisit visit(double no, const QDate& planned, const QDate& done = {})
 {
     return {no, planned, done, done.isValid()};
 }
@@ -404,44 +412,44 @@ TEST(MaintenanceDue, TheRulesOfPostponement)
         MaintenanceRules rules;
         QList<MaintenanceVisit> visits;
         double wanted;
-        QDateTime expected;
+        QDate expected;
     } cases[] = {
         {"monthly, 10 days late", withPeriod,
-         {visit(1, day(2026, 4, 15), day(2026, 4, 25)), visit(2, day(2026, 5, 15))}, 2, day(2026, 6, 25)},
+         {visit(1, date(2026, 4, 15), date(2026, 4, 25)), visit(2, date(2026, 5, 15))}, 2, date(2026, 6, 25)},
         {"monthly from the 31st", withPeriod,
-         {visit(1, day(2026, 1, 1)), visit(2, day(2026, 1, 31), day(2026, 2, 3)), visit(3, day(2026, 3, 31))}, 3,
-         day(2026, 5, 3)}, // 31 March + 1 month = 30 April, + 3 days
+         {visit(1, date(2026, 1, 1)), visit(2, date(2026, 1, 31), date(2026, 2, 3)), visit(3, date(2026, 3, 31))}, 3,
+         date(2026, 5, 3)}, // 31 March + 1 month = 30 April, + 3 days
         {"yearly (365 days)", withPeriod,
-         {visit(1, day(2025, 5, 15), day(2025, 5, 25)), visit(2, day(2026, 5, 15))}, 2, day(2027, 5, 25)},
+         {visit(1, date(2025, 5, 15), date(2025, 5, 25)), visit(2, date(2026, 5, 15))}, 2, date(2027, 5, 25)},
         {"90 days", withPeriod,
-         {visit(1, day(2026, 1, 1), day(2026, 1, 11)), visit(2, day(2026, 4, 1)), visit(3, day(2026, 6, 30))}, 2,
-         day(2026, 7, 10)}, // 100 days after 1 April
+         {visit(1, date(2026, 1, 1), date(2026, 1, 11)), visit(2, date(2026, 4, 1)), visit(3, date(2026, 6, 30))}, 2,
+         date(2026, 7, 10)}, // 100 days after 1 April
         {"a delay longer than the period", withPeriod,
-         {visit(1, day(2026, 1, 1), day(2026, 2, 10)), visit(2, day(2026, 1, 31))}, 2, day(2026, 3, 10)},
+         {visit(1, date(2026, 1, 1), date(2026, 2, 10)), visit(2, date(2026, 1, 31))}, 2, date(2026, 3, 10)},
         {"delay only, 5 days late", withDelay,
-         {visit(1, day(2026, 1, 10), day(2026, 1, 15)), visit(2, day(2026, 2, 10))}, 2, day(2026, 2, 15)},
+         {visit(1, date(2026, 1, 10), date(2026, 1, 15)), visit(2, date(2026, 2, 10))}, 2, date(2026, 2, 15)},
         {"an early visit changes nothing", withDelay,
-         {visit(1, day(2026, 1, 10), day(2026, 1, 8)), visit(2, day(2026, 2, 10))}, 2, day(2026, 2, 10)},
+         {visit(1, date(2026, 1, 10), date(2026, 1, 8)), visit(2, date(2026, 2, 10))}, 2, date(2026, 2, 10)},
         {"the latest late visit counts, not an early one after it", withDelay,
-         {visit(1, day(2026, 1, 10), day(2026, 1, 13)), visit(2, day(2026, 2, 10), day(2026, 2, 10)),
-          visit(3, day(2026, 3, 10))},
-         3, day(2026, 3, 13)},
-        {"no earlier late visit", withPeriod, {visit(1, day(2026, 1, 10)), visit(2, day(2026, 2, 10))}, 2,
-         day(2026, 2, 10)},
+         {visit(1, date(2026, 1, 10), date(2026, 1, 13)), visit(2, date(2026, 2, 10), date(2026, 2, 10)),
+          visit(3, date(2026, 3, 10))},
+         3, date(2026, 3, 13)},
+        {"no earlier late visit", withPeriod, {visit(1, date(2026, 1, 10)), visit(2, date(2026, 2, 10))}, 2,
+         date(2026, 2, 10)},
         {"a late visit that is not closed", withDelay,
-         {{1, day(2026, 1, 10), day(2026, 1, 20), false}, visit(2, day(2026, 2, 10))}, 2, day(2026, 2, 10)},
+         {{1, date(2026, 1, 10), date(2026, 1, 20), false}, visit(2, date(2026, 2, 10))}, 2, date(2026, 2, 10)},
         {"a later late visit does not move an earlier one", withDelay,
-         {visit(1, day(2026, 1, 10)), visit(2, day(2026, 2, 10), day(2026, 2, 20))}, 1, day(2026, 1, 10)},
+         {visit(1, date(2026, 1, 10)), visit(2, date(2026, 2, 10), date(2026, 2, 20))}, 1, date(2026, 1, 10)},
         {"visits of one day do not see each other", withDelay,
-         {visit(1, day(2026, 1, 10), day(2026, 1, 20)), visit(2, day(2026, 1, 10))}, 2, day(2026, 1, 10)},
-        {"no postponement", fixed, {visit(1, day(2026, 1, 10), day(2026, 1, 20)), visit(2, day(2026, 2, 10))}, 2,
-         day(2026, 2, 10)},
-        {"one visit only: no period", withPeriod, {visit(1, day(2026, 1, 10))}, 1, day(2026, 1, 10)},
+         {visit(1, date(2026, 1, 10), date(2026, 1, 20)), visit(2, date(2026, 1, 10))}, 2, date(2026, 1, 10)},
+        {"no postponement", fixed, {visit(1, date(2026, 1, 10), date(2026, 1, 20)), visit(2, date(2026, 2, 10))}, 2,
+         date(2026, 2, 10)},
+        {"one visit only: no period", withPeriod, {visit(1, date(2026, 1, 10))}, 1, date(2026, 1, 10)},
         {"visits out of order", withPeriod,
-         {visit(2, day(2026, 5, 15)), visit(1, day(2026, 4, 15), day(2026, 4, 25))}, 2, day(2026, 6, 25)},
+         {visit(2, date(2026, 5, 15)), visit(1, date(2026, 4, 15), date(2026, 4, 25))}, 2, date(2026, 6, 25)},
     };
     for (const auto& c : cases) {
-        const QHash<double, QDateTime> due = maintenanceDueDates(c.rules, c.visits);
+        const QHash<double, QDate> due = maintenanceDueDates(c.rules, c.visits);
         EXPECT_EQ(due.value(c.wanted), c.expected) << c.name;
         EXPECT_EQ(due.size(), c.visits.size()) << c.name;
     }
@@ -470,14 +478,14 @@ TEST_F(SharedRulesDb, DueDatesOfManyContractsInOnePass)
         db().exec("INSERT INTO BTAKIPH (BTAKIPHNO, BTAKIPMNO, BAKTAR, GITTAR, KAPALI) VALUES (:N, :M, :B, :G, :K)",
                   {{"N", v.no}, {"M", v.contract}, {"B", v.planned},
                    {"G", v.done.isValid() ? QVariant(v.done) : QVariant()}, {"K", v.done.isValid() ? "E" : "H"}});
-    const QHash<double, QDateTime> due = maintenanceDueDates(db(), "A.KB = :KB", {{"KB", "B"}});
+    const QHash<double, QDate> due = maintenanceDueDates(db(), "A.KB = :KB", {{"KB", "B"}});
     EXPECT_EQ(due.size(), 6);
-    EXPECT_EQ(due.value(12), day(2026, 6, 25));
-    EXPECT_EQ(due.value(22), day(2026, 2, 15));
-    EXPECT_EQ(due.value(32), day(2026, 2, 10));
-    EXPECT_EQ(due.value(11), day(2026, 4, 15));
+    EXPECT_EQ(due.value(12), QDate(2026, 6, 25));
+    EXPECT_EQ(due.value(22), QDate(2026, 2, 15));
+    EXPECT_EQ(due.value(32), QDate(2026, 2, 10));
+    EXPECT_EQ(due.value(11), QDate(2026, 4, 15));
     EXPECT_FALSE(due.contains(42));
-    EXPECT_EQ(maintenanceDueDates(db()).value(42), day(2026, 6, 25));
+    EXPECT_EQ(maintenanceDueDates(db()).value(42), QDate(2026, 6, 25));
 }
 
 // --- numeric parameters ---------------------------------------------------------------

@@ -1,11 +1,15 @@
+#include "core/u4genel.h"
 #include "framework/datagrid.h"
 #include "framework/u4menu.h"
 #include "ledger/mhbaglantikodlari.h"
 #include "ledger/mhentegrebaglantikodlari.h"
 #include "ledger/tests/ledgerfixture.h"
 
+#include <QKeyEvent>
 #include <QTableWidget>
 #include <QToolButton>
+
+#include <tuple>
 
 using namespace vx;
 
@@ -105,6 +109,27 @@ TEST_F(LinkCodes, ASeparatorOpensNothingAndASetOpensItsEditor)
     EXPECT_EQ(shown<TfmhEntegreBaglantiKodlari>(), nullptr);
 }
 
+TEST_F(LinkCodes, TheChooserTakesEnterAndEscBeforeItsGrid)
+{
+    TfmhEntegreBaglantiKodlari* f = chooser();
+    ASSERT_TRUE(f);
+    const auto press = [f](int key) {
+        QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(f->sg1, &e);
+    };
+    f->sg1->setCurrentCell(11, 0); // a separator
+    press(Qt::Key_Return);
+    EXPECT_TRUE(editors().isEmpty());
+    f->sg1->setCurrentCell(12, 0); // "01"
+    press(Qt::Key_Return);
+    ASSERT_EQ(editors().size(), 1);
+    EXPECT_EQ(editors().first()->baglantiKodu(), "01");
+    QPointer<TfmhEntegreBaglantiKodlari> alive(f);
+    press(Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alive.isNull());
+}
+
 TEST_F(LinkCodes, EachSetHasItsScreenAndCaption)
 {
     const struct {
@@ -169,6 +194,21 @@ TEST_F(LinkCodes, TwoEditorsStampTheirOwnSetAndListOnlyIt)
               (QStringList{"5|30|H|120.01|NULL", "6|30|E|120.01|NULL", "7|70|E|191.18|18"}));
     EXPECT_EQ(cari->qry->RecordCount(), 2);
     EXPECT_EQ(kdv->qry->RecordCount(), 1);
+}
+
+TEST_F(LinkCodes, TheQueryDialogKeepsTheListToTheSet)
+{
+    for (const auto& [refno, set, aktif] : {std::tuple{1, "30", "E"}, {2, "30", "H"}, {3, "50", "E"}})
+        insert("MHENTEGRE", {{"REFNO", refno}, {"MODULKODU", set}, {"AKTIF", aktif}});
+    Tfmhbaglantikodlari* e = mhBaglantiKodlariAc(false, {}, {}, "30");
+    const auto query = queryScreenSeam().scoped([](const QString&, const QString&, QString& where, QString& top) {
+        where = QStringLiteral("AKTIF='E'");
+        top.clear();
+        return true;
+    });
+    e->sbSorguClick();
+    EXPECT_EQ(e->qry->RecordCount(), 1);
+    EXPECT_EQ(e->qry->FieldByName("REFNO").asFloat(), 1);
 }
 
 TEST_F(LinkCodes, TheChecksOfEachSet)
