@@ -447,7 +447,7 @@ std::vector<MenuCode> buildMenuCodes()
         waiting("2504", "M_KALITE_ANKETYONET", "anketyonetAc: mode flag off"),
         run("2505", "M_KALITE_ANKETFORM",
             [] { SoruformMAc(true, false, anketFiltresi(true), fmenu, true, QString(), 0, 0, {}, {}, {}); }),
-        declared("2506"),
+        run("2506", "M_KALITE_SORUFORM", [] { SoruformAc(true, false, QString()); }),
         waiting("2508", "M_TOPLANTITAKIBI", "toplantitakibiAc: list mode"),
         waiting("2510", "M_EVRAK_TAKIBI", "evraktAc()"),
         waiting("251201", "M_KALITE_DOKTAKIP", "kalite_dokumantakibiAc()"),

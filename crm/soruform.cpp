@@ -35,8 +35,7 @@ const FormDeclaration& TfSoruform::declaration()
                                    .screen = QStringLiteral("0953"),
                                    .caption = QStringLiteral("Soru Giriş Formu"),
                                    .returnField = QStringLiteral("FORMNO"),
-                                   .queryFirst = true,
-                                   .menuCodes = {QStringLiteral("2506")}};
+                                   .queryFirst = true};
     return d;
 }
 
