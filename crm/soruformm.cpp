@@ -12,11 +12,16 @@
 #include "crm/anketpuan.h"
 #include "crm/serankcarsor.h"
 #include "crm/soruformkurallari.h"
+#include "core/u4genel.h"
 #include "framework/datagrid.h"
+#include "framework/dbcontrols.h"
+#include "framework/u4ekranyap.h"
 #include "framework/guarded.h"
 #include "framework/openform.h"
 
 #include <QAction>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QTime>
@@ -29,6 +34,8 @@ namespace {
 const QString kHareketYok = QStringLiteral("Hareket girilmemiş");
 const QString kDonduruldu = QStringLiteral("Bu anketin bağlı olduğu anket projesi tamamlanmış.")
                           + QStringLiteral("\r\n Düzeltme işlemi yapamazsınız.");
+
+const char* const kTamSayilar[] = {"ANKETNO", "AFIS", "ANKPRJMNO"};
 
 struct Restore {
     bool& flag;
@@ -56,7 +63,8 @@ const FormDeclaration& TfSoruformM::declaration()
 }
 
 TfSoruformM::TfSoruformM(QWidget* parent)
-    : Tfmastdet2(parent), soruformm(nullptr, QStringLiteral("SORUFORMM")), soruformh(nullptr, QStringLiteral("SORUFORMH"))
+    : Tfmastdet2(parent), soruformm(nullptr, QStringLiteral("SORUFORMM")), soruformh(nullptr, QStringLiteral("SORUFORMH")),
+      arz(nullptr)
 {
     applyDeclaration(*this, declaration());
     setWindowTitle(QStringLiteral("Denetleme Formu"));
@@ -78,7 +86,10 @@ void TfSoruformM::MasterShow()
 {
     Database& db = dbDeri().connection();
     soruformm.Connection = &db;
-    if (soruformm.fieldCount() == 0) u4AlanlariYapBag(soruformm.TableName, soruformm, db);
+    if (soruformm.fieldCount() == 0) {
+        u4AlanlariYapBag(soruformm.TableName, soruformm, db);
+        for (const char* f : kTamSayilar) soruformm.FieldByName(QLatin1String(f)).DisplayFormat = QStringLiteral("0");
+    }
     if (soruformh.fieldCount() == 0) {
         u4AlanlariYapBag(soruformh.TableName, soruformh, db);
         // Read from the sheet's question, never written back.
@@ -111,6 +122,7 @@ void TfSoruformM::MasterShow()
         }
     };
     formNo.OnChange = [this](Field&) { SoruFormMFORMNOChange(); };
+    soruformm.FieldByName(QStringLiteral("AFIS")).OnChange = [this](Field&) { soruformmAFISChange(); };
     DosyaAdi = QStringLiteral("SORUFORMM");
     ModulKodu = QStringLiteral("M_KALITE_DENETLEME");
     EkranKodu = AnketMi ? QStringLiteral("0955") : QStringLiteral("0954");
@@ -129,6 +141,15 @@ void TfSoruformM::MasterShow()
         addAction(a);
         connect(a, &QAction::triggered, this, guarded(std::move(f)));
     };
+    // Sheet, slip and project numbers are whole numbers; the screen gives number edits decimals.
+    for (const char* f : kTamSayilar)
+        if (auto* e = qobject_cast<DBNumberEdit*>(u4EkranKontrolBul(GirisPaneli, QLatin1String(f)))) e->setDecimals(0);
+    PageGiris->setTabText(0, QStringLiteral("Bilgi"));
+    TabServisFisi = new QWidget;
+    TabServisFisi->setObjectName(QStringLiteral("TabServisFisi"));
+    PageGiris->addTab(TabServisFisi, QStringLiteral("Servis Fişi"));
+    if (AnketMi) pnlArzGirisZemin->setMinimumHeight(210);
+    soruformmAFISChange();
     item(Sorgu1, "Sorgu1", QStringLiteral("Sorgu"), Qt::Key_F7, [this] { Sorgu1Click(); });
     item(CariKart1, "CariKart1", QStringLiteral("Cari Kart"), Qt::Key_F8, [this] { CariKart1Click(); });
     if (!OnFormNo.isEmpty() && editing()) SoruFormMFORMNOChange();
@@ -190,6 +211,37 @@ void TfSoruformM::SoruFormMFORMNOChange()
         soruformh.Post();
     }
     soruformh.First();
+}
+
+void TfSoruformM::soruformmAFISChange()
+{
+    if (!TabServisFisi) return;
+    const double afis = soruformm.Active() ? soruformm.FieldByName(QStringLiteral("AFIS")).asFloat() : 0;
+    PageGiris->tabBar()->setVisible(afis > 0);
+    PageGiris->setTabVisible(1, afis > 0);
+    if (afis <= 0) {
+        PageGiris->setCurrentIndex(0);
+        return;
+    }
+    arzSource.setDataSet(nullptr);
+    arz.Close();
+    arz.Connection = soruformm.Connection;
+    arz.SQL = QStringLiteral("select *,'' as UYARI,'' as MARKA,'' as MODEL,'' as TEKNADI,'' as TEKNADI2,'' as SMARKA,"
+                             "'' as SUKODU,'' as SUALTKODU from ARZ where AFIS=:AFIS");
+    arz.Parameters = {{QStringLiteral("AFIS"), afis}};
+    arz.Open();
+    arzSource.setDataSet(&arz);
+    if (!TabServisFisi->findChild<QWidget*>()) {
+        QString ekleme, zorunlu;
+        u4EkranYap(this, u4ArzEkranNo(QString()), &arzSource, TabServisFisi, ekleme, zorunlu, false);
+        TabServisFisi->setEnabled(false); // shown, never edited here
+    }
+}
+
+void TfSoruformM::TabSheet1Show()
+{
+    Tfmastdet2::TabSheet1Show();
+    if (soruformm.State() != DataSetState::Insert && !YeniKayitModu) soruformmAFISChange();
 }
 
 void TfSoruformM::SoruFormhNewRecord()

@@ -30,6 +30,13 @@ public:
     QString SorguYsKodu, SorguKodu;
 
     QAction *Sorgu1 = nullptr, *CariKart1 = nullptr;
+    // "Servis Fişi": the sheet's slip, read-only through the slip's run-time screen.
+    QWidget* TabServisFisi = nullptr;
+    QueryDataSet arz;
+    DataSource arzSource;
+
+    void soruformmAFISChange();
+    void TabSheet1Show() override;
 
     void MasterShow() override;
     void SoruFormMFORMNOChange();

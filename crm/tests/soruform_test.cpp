@@ -3,11 +3,14 @@
 #include "crm/registerforms.h"
 #include "crm/soruform.h"
 #include "crm/soruformm.h"
+#include "framework/u4ekranyap.h"
 #include "core/ui/dialoghost.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPointer>
+#include <QTabWidget>
 #include <QToolButton>
 
 using namespace vx;
@@ -19,9 +22,9 @@ public:
     SurveyForms()
         : BusinessTest({"YDOSYAL", "YSAHA", "YIND", "YINDFIELD", "NOLAR", "LOGBILGI", "YKILIT", "YITML", "YITMLKD",
                         "YRAPHAR", "YRAPHARM", "YETKI", "YETKIH", "KULLAN", "OKOD", "KART", "SORUFORM", "SORUFORH",
-                        "SORUFORMM", "SORUFORMH", "ANKETPRJM"})
+                        "SORUFORMM", "SORUFORMH", "ANKETPRJM", "ARZ"})
     {
-        vx::testing::copyDeliveredRows(db(), "YITML", "XOBJ IN ('0953', '0954', '0955')");
+        vx::testing::copyDeliveredRows(db(), "YITML", "XOBJ IN ('0953', '0954', '0955', '0027')");
         vx::testing::copyDeliveredRows(db(), "YRAPHARM", "RKODU LIKE 'L_SORUFOR%'");
         scope.user("99");
         registerCrmForms();
@@ -253,6 +256,29 @@ TEST_F(SurveySheet, TheFormCodeOfASavedSheetAndACompletedProjectAreFrozen)
     sheet->btnedit->click();
     EXPECT_EQ(dialogs.texts(), QStringList{"Bu anketin bağlı olduğu anket projesi tamamlanmış.\r\n Düzeltme işlemi yapamazsınız."});
     EXPECT_NE(sheet->soruformm.State(), DataSetState::Edit);
+}
+
+TEST_F(SurveySheet, TheSlipPageShowsTheSheetsSlipReadOnly)
+{
+    insert("ARZ", {{"AFIS", 7001}, {"KODU", "C1"}, {"BARIZ", "Cihaz çalışmıyor"}});
+    // The slip's run-time screen, as the service slip's issue delivers it: its complaint.
+    insert("YITML", {{"PRJKOD", "Vortanix4"}, {"XOBJ", "0027"}, {"XOBJNAME", "Servis Fişi"}, {"XITM", "0000"},
+                     {"XTABLE", "ARZ"}, {"XTAB", 0}});
+    insert("YITML", {{"PRJKOD", "Vortanix4"}, {"XOBJ", "0027"}, {"XITM", "0001"}, {"XTYP", "dbedit"}, {"XLEFT", 8},
+                     {"XTOP", 10}, {"XWIDTH", 300}, {"XITMGET", "BARIZ"}, {"XITMTIP", "V"}, {"XTAB", 1}});
+    sheet = SoruformMAc(false, true, anketFiltresi(true), nullptr, true, "1", 7001, 0, "F1", "C1", {});
+    ASSERT_TRUE(sheet);
+    ASSERT_TRUE(sheet->TabServisFisi);
+    EXPECT_EQ(sheet->PageGiris->tabText(1), "Servis Fişi");
+    EXPECT_TRUE(sheet->PageGiris->isTabVisible(1));
+    EXPECT_EQ(sheet->arz.FieldByName("BARIZ").asString(), "Cihaz çalışmıyor");
+    EXPECT_FALSE(sheet->TabServisFisi->isEnabled());
+    auto* bariz = qobject_cast<QLineEdit*>(u4EkranKontrolBul(sheet->TabServisFisi, "BARIZ"));
+    ASSERT_TRUE(bariz);
+    EXPECT_EQ(bariz->text(), "Cihaz çalışmıyor");
+    // No slip: only the first page.
+    sheet->soruformm.FieldByName("AFIS").setValue(0);
+    EXPECT_FALSE(sheet->PageGiris->isTabVisible(1));
 }
 
 } // namespace

@@ -51,7 +51,7 @@ int main(int argc, char** argv)
     shoot(form, out + "/crm-soruform.png", QSize(1100, 620));
 
     auto* sheet = SoruformMAc(false, true, anketFiltresi(true), nullptr, true, "1", 7001, 0, "MEM1", "C100", {});
-    for (auto [no, text] : {std::pair{1, "1"}, {2, "iyi"}, {4, "Uygun"}}) {
+    for (auto [no, text] : {std::pair{1, "1"}, {2, "2"}, {4, "Uygun"}}) {
         sheet->soruformh.Locate("SIRANO", no);
         sheet->soruformh.Edit();
         sheet->soruformh.FieldByName("ACIKM").setValue(QString::fromUtf8(text));
