@@ -1,5 +1,6 @@
 #include "crm/soruformm.h"
 
+#include "admin/raporyazdir.h"
 #include "core/dmderi.h"
 #include "core/openroutines.h"
 #include "core/session.h"
@@ -151,6 +152,9 @@ void TfSoruformM::MasterShow()
     if (AnketMi) pnlArzGirisZemin->setMinimumHeight(210);
     soruformmAFISChange();
     item(Sorgu1, "Sorgu1", QStringLiteral("Sorgu"), Qt::Key_F7, [this] { Sorgu1Click(); });
+    AnketDkm1 = ppMenu->addAction(QStringLiteral("Anket Dökümü"));
+    AnketDkm1->setObjectName(QStringLiteral("AnketDkm1"));
+    connect(AnketDkm1, &QAction::triggered, this, guarded([this] { AnketDkm1Click(); }));
     item(CariKart1, "CariKart1", QStringLiteral("Cari Kart"), Qt::Key_F8, [this] { CariKart1Click(); });
     if (!OnFormNo.isEmpty() && editing()) SoruFormMFORMNOChange();
 }
@@ -236,6 +240,49 @@ void TfSoruformM::soruformmAFISChange()
         u4EkranYap(this, u4ArzEkranNo(QString()), &arzSource, TabServisFisi, ekleme, zorunlu, false);
         TabServisFisi->setEnabled(false); // shown, never edited here
     }
+}
+
+void TfSoruformM::AnketDkm1Click()
+{
+    if (!soruformh.Active()) return;
+    if (anketBaski.fieldCount() == 0) {
+        anketBaski.addField(QStringLiteral("SORU"), u'V', 200);
+        anketBaski.addField(QStringLiteral("SIRA"), u'I');
+        anketBaski.addField(QStringLiteral("SIK1"), u'V', 30);
+        for (const char* f : {"SIK2", "SIK3", "SIK4", "SIK5"}) anketBaski.addField(QLatin1String(f), u'V', 20);
+        anketBaski.Open();
+    }
+    anketBaski.clearRows();
+    const DataSet::Bookmark at = soruformh.GetBookmark();
+    soruformh.DisableControls();
+    for (soruformh.First(); !soruformh.Eof(); soruformh.Next()) {
+        anketBaski.Append();
+        anketBaski.FieldByName(QStringLiteral("SORU")).setValue(soruformh.FieldByName(QStringLiteral("XSORU")).value());
+        anketBaski.FieldByName(QStringLiteral("SIRA")).setValue(soruformh.FieldByName(QStringLiteral("SIRANO")).value());
+        const QStringList siklar = anketFormuSiklari(soruformh.FieldByName(QStringLiteral("XACIK")).asString());
+        for (int i = 0; i < 5; ++i) anketBaski.FieldByName(QStringLiteral("SIK%1").arg(i + 1)).setValue(siklar[i]);
+        anketBaski.Post();
+    }
+    soruformh.GotoBookmark(at);
+    soruformh.EnableControls();
+    anketBaski.First();
+    Database& db = *soruformm.Connection;
+    const auto oku = [&db](const QString& sql, const QVariant& v) {
+        return db.scalar(sql, {{QStringLiteral("K"), v}}).toString();
+    };
+    const QString kart = soruformm.FieldByName(AnketMi ? QStringLiteral("KODU") : QStringLiteral("YSKODU")).asString();
+    RaporYazdirIstegi r;
+    r.RaporAdi = QStringLiteral("Anket Formu");
+    r.DizaynKodu = QStringLiteral("anketformu");
+    r.Veriler = {{QStringLiteral("frxDBDataset1"), &anketBaski}};
+    r.Parametreler = {
+        {QStringLiteral("BASLIK"), oku(QStringLiteral("SELECT ACIKLAMA FROM SORUFORM WHERE FORMNO=:K"),
+                                       soruformm.FieldByName(QStringLiteral("FORMNO")).value())},
+        {QStringLiteral("BASLIK2"), AnketMi ? QStringLiteral("Tüketici Anket Formu") : QStringLiteral("Denetleme Anket Formu")},
+        {QStringLiteral("FIRMA"), oku(QStringLiteral("SELECT FIRMA FROM KART WHERE KODU=:K"), kart)},
+        {QStringLiteral("YETKILI"), oku(QStringLiteral("SELECT YETKILI FROM KART WHERE KODU=:K"), kart)}};
+    r.Owner = this;
+    raporYazdirSeam()(r);
 }
 
 void TfSoruformM::TabSheet1Show()

@@ -35,7 +35,11 @@ public:
     QueryDataSet arz;
     DataSource arzSource;
 
+    QAction* AnketDkm1 = nullptr;
+    DataSet anketBaski; // the blank form's print buffer, one row per question
+
     void soruformmAFISChange();
+    void AnketDkm1Click();
     void TabSheet1Show() override;
 
     void MasterShow() override;

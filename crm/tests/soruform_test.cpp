@@ -3,6 +3,7 @@
 #include "crm/registerforms.h"
 #include "crm/soruform.h"
 #include "crm/soruformm.h"
+#include "reporting/tests/pdftext.h"
 #include "framework/u4ekranyap.h"
 #include "core/ui/dialoghost.h"
 
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 using namespace vx;
@@ -279,6 +281,23 @@ TEST_F(SurveySheet, TheSlipPageShowsTheSheetsSlipReadOnly)
     // No slip: only the first page.
     sheet->soruformm.FieldByName("AFIS").setValue(0);
     EXPECT_FALSE(sheet->PageGiris->isTabVisible(1));
+}
+
+TEST_F(SurveySheet, TheBlankFormPrintsEachQuestionWithItsFirstFiveOptions)
+{
+    vx::testing::copyDeliveredRows(db(), "YRAPHARM", "RKODU='anketformu'");
+    question("F1", 5, "Hangi kanaldan duydunuz?", "TV;Radyo;Gazete;İnternet;Arkadaş;Diğer", "1");
+    db().exec("UPDATE KART SET YETKILI='Ali Veli' WHERE KODU='C1'");
+    newSheet();
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("anket.pdf");
+    const auto print = vx::testing::printIntoPdf(pdf);
+    sheet->AnketDkm1Click();
+    const QString text = vx::testing::pdfText(pdf, false);
+    for (const char* s : {"Memnuniyet", "Tüketici Anket Formu", "Deneme Ltd", "Ali Veli", "1 - Ekip zamanında geldi mi?",
+                          "Çok İyi", "5 - Hangi kanaldan duydunuz?", "İnternet", "Arkadaş"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains("Diğer")) << text.toStdString(); // the sixth option is dropped
 }
 
 } // namespace
