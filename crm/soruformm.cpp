@@ -21,6 +21,7 @@
 #include "framework/openform.h"
 
 #include <QAction>
+#include <QItemSelectionModel>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QKeyEvent>
@@ -145,6 +146,14 @@ void TfSoruformM::MasterShow()
     // Sheet, slip and project numbers are whole numbers; the screen gives number edits decimals.
     for (const char* f : kTamSayilar)
         if (auto* e = qobject_cast<DBNumberEdit*>(u4EkranKontrolBul(GirisPaneli, QLatin1String(f)))) e->setDecimals(0);
+    // Leaving an answer column turns a typed option number into the option.
+    if (QItemSelectionModel* sel = DBGrid2->view()->selectionModel())
+        connect(sel, &QItemSelectionModel::currentChanged, this,
+                guarded([this](const QModelIndex& now, const QModelIndex& before) {
+                    if (!before.isValid() || now.column() == before.column()) return;
+                    for (const QString f : {QStringLiteral("ACIKM"), QStringLiteral("ACIKS")})
+                        if (before.column() == DBGrid2->columnOf(f)) DBGrid2ColExit(f);
+                }));
     PageGiris->setTabText(0, QStringLiteral("Bilgi"));
     TabServisFisi = new QWidget;
     TabServisFisi->setObjectName(QStringLiteral("TabServisFisi"));

@@ -4,6 +4,7 @@
 #include "crm/soruform.h"
 #include "crm/soruformm.h"
 #include "reporting/tests/pdftext.h"
+#include "framework/datagrid.h"
 #include "framework/u4ekranyap.h"
 #include "core/ui/dialoghost.h"
 
@@ -217,6 +218,20 @@ TEST_F(SurveySheet, LinesComeFromTheFormAndTheScoresAreTotalled)
               QStringList{"F1|E|C1|11|78.57"});
     EXPECT_EQ(rows("SELECT SIRANO, ACIKM, PUANM FROM SORUFORMH WHERE ANKETNO=:A ORDER BY SIRANO", {{"A", no}}),
               QStringList({"1||0", "2|Çok İyi|10", "3|Pahalı|1"}));
+}
+
+TEST_F(SurveySheet, LeavingTheAnswerColumnTurnsANumberIntoItsOption)
+{
+    newSheet();
+    ASSERT_TRUE(lines().Locate("SIRANO", 2));
+    const int acikm = sheet->DBGrid2->columnOf("ACIKM");
+    ASSERT_GE(acikm, 0);
+    auto* view = sheet->DBGrid2->view();
+    view->setCurrentIndex(view->model()->index(view->currentIndex().row(), acikm));
+    lines().Edit();
+    lines().FieldByName("ACIKM").setValue("2");
+    view->setCurrentIndex(view->model()->index(view->currentIndex().row(), sheet->DBGrid2->columnOf("ACIKLAMA")));
+    EXPECT_EQ(lines().FieldByName("ACIKM").asString(), "İyi");
 }
 
 TEST_F(SurveySheet, AnInspectionSheetScoresBothAnswers)
