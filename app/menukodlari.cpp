@@ -6,6 +6,8 @@
 #include "admin/sordepodurum.h"
 #include "admin/yenikodkaydi.h"
 #include "core/openroutines.h"
+#include "crm/soruform.h"
+#include "crm/soruformm.h"
 #include "core/params.h"
 #include "core/session.h"
 #include "core/u4yetki.h"
@@ -184,8 +186,9 @@ std::vector<MenuCode> buildMenuCodes()
         waiting("0302", "M_YPER_KART", "persAc: kind \"S\", query dialog first"),
         waiting("0303", "M_SEYAHAT", "seyahatAc()"),
         waiting("0305", "M_YSER_ANKETYONET", "anketyonetAc: mode flag on"),
-        waiting("0306", "M_KALITE_DENETLEME", "SoruformMAc: query dialog first, fixed filter \"COALESCE(ANKETMI,'H')='H' \", survey flag off, owner"),
-        waiting("0307", "M_YSER_SORUFORM", "SoruformAc: query dialog first"),
+        run("0306", "M_KALITE_DENETLEME",
+            [] { SoruformMAc(true, false, anketFiltresi(false), fmenu, false, QString(), 0, 0, {}, {}, {}); }),
+        run("0307", "M_YSER_SORUFORM", [] { SoruformAc(true, false, QString()); }),
         report("031301", "R_YSER_SERL", "M_YSER_SERL"),
         form("031302", "M_YSER_PERFORMANS", "Tfyseranalizsor", kNonModal),
         waiting("031303", "M_YSER_ISTATISTIK", "serkart_analizAc: no service code"),
@@ -442,8 +445,9 @@ std::vector<MenuCode> buildMenuCodes()
         form("2501", "M_CAGRI_MERKEZI", "Tfcallcenter", kNonModal),
         waiting("2502", "M_KALITE_SIKAYET", "sikayetAc: query dialog first, owner"),
         waiting("2504", "M_KALITE_ANKETYONET", "anketyonetAc: mode flag off"),
-        waiting("2505", "M_KALITE_ANKETFORM", "SoruformMAc: query dialog first, fixed filter \"COALESCE(ANKETMI,'H')='E'\", survey flag on, owner"),
-        waiting("2506", "M_KALITE_SORUFORM", "SoruformAc: query dialog first"),
+        run("2505", "M_KALITE_ANKETFORM",
+            [] { SoruformMAc(true, false, anketFiltresi(true), fmenu, true, QString(), 0, 0, {}, {}, {}); }),
+        run("2506", "M_KALITE_SORUFORM", [] { SoruformAc(true, false, QString()); }),
         waiting("2508", "M_TOPLANTITAKIBI", "toplantitakibiAc: list mode"),
         waiting("2510", "M_EVRAK_TAKIBI", "evraktAc()"),
         waiting("251201", "M_KALITE_DOKTAKIP", "kalite_dokumantakibiAc()"),

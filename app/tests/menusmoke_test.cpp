@@ -160,6 +160,8 @@ const Row kRows[] = {
     {"031302", Opens::Nothing, "Tfyseranalizsor", false},
     {"0206", Opens::Mdi, "Tfteknikt", true, nullptr, nullptr, true},
     {"0301", Opens::Mdi, "Tfcarikart2", true, nullptr, nullptr, true},
+    {"0306", Opens::Mdi, "TfSoruformM", false, nullptr, nullptr, true},
+    {"0307", Opens::Mdi, "TfSoruform", true, nullptr, nullptr, true},
     {"0409", Opens::Nothing, "Tfmalzihtlist", false},
     {"0905", Opens::Nothing, "Tfstokagac", false},
     {"0906", Opens::Mdi, "TfStokLot", true},
@@ -201,6 +203,8 @@ const Row kRows[] = {
     {"2305", Opens::Nothing, "Tfizin_tahakkuk", false},
     {"230703", Opens::Nothing, "Tfpers_izin_cizelge", false},
     {"2501", Opens::Nothing, "Tfcallcenter", false},
+    {"2505", Opens::Mdi, "TfSoruformM", false, nullptr, nullptr, true},
+    {"2506", Opens::Mdi, "TfSoruform", true, nullptr, nullptr, true},
     {"251207", Opens::Nothing, "Tfkalite_sistemklasorleri", false},
     // The demo firm has no SMS account.
     {"3002", Opens::Mdi, "Tfsendsms", false, nullptr, nullptr, false, true, true, "Kullanıcı kodu ve şifre giriniz"},

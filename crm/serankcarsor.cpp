@@ -1,0 +1,193 @@
+#include "crm/serankcarsor.h"
+
+#include "core/dmderi.h"
+#include "core/u4liste.h"
+#include "core/ui/dialoghost.h"
+#include "core/ui/u4fmsg.h"
+#include "crm/serankcarsorgu.h"
+#include "crm/soruformm.h"
+#include "framework/datagrid.h"
+#include "framework/dblookupedit.h"
+#include "framework/gradientbar.h"
+#include "framework/guarded.h"
+#include "framework/querypanel.h"
+#include "framework/unboundedits.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace vx {
+
+Tfserankcarsor::Tfserankcarsor(TfSoruformM& sheet, QWidget* parent) : QDialog(parent), m_sheet(sheet)
+{
+    setObjectName(QStringLiteral("Tfserankcarsor"));
+    setWindowTitle(QStringLiteral("Sorgu"));
+
+    auto* bar = new BilgiGirisBar(this);
+    bar->setObjectName(QStringLiteral("ToolBar1"));
+    tbListe = bar->addBarButton("tbListe", QStringLiteral("     Liste     "), QStyle::SP_FileDialogDetailedView);
+    bar->addSeparator();
+    tbCikis = bar->addBarButton("tbCikis", QStringLiteral("Çıkış"), QStyle::SP_DialogCloseButton);
+
+    auto* panel = new QueryPanel(this);
+    std::tie(edTarih1, edTarih2) = panel->addDates(QStringLiteral("Gidilen Tarih"), "edTarih1", "edTarih2");
+    edYsKodu = panel->addCode(QStringLiteral("Yetkili Servis"), "edYsKodu",
+                              {.table = QStringLiteral("KART"), .key = QStringLiteral("KODU"), .filter = QStringLiteral("CKP='S'")});
+    edTakip = panel->addCode(QStringLiteral("Takip Kodu"), "edTakip",
+                             {.table = QStringLiteral("OKOD"), .key = QStringLiteral("OKOD"), .filter = QStringLiteral("falan='ISLAH'")});
+
+    // The free conditions: field, sign, value.
+    auto* conds = new QWidget(this);
+    auto* g = new QGridLayout(conds);
+    const auto row = [&](int r, const QString& caption, const char* name, QComboBox*& field, QComboBox*& sign,
+                         QLineEdit*& value) {
+        g->addWidget(new QLabel(caption, conds), r, 0);
+        field = new QComboBox(conds);
+        field->setObjectName(QString::fromLatin1(name) + QStringLiteral("Alan"));
+        sign = new QComboBox(conds);
+        sign->setObjectName(QString::fromLatin1(name) + QStringLiteral("Isaret"));
+        value = new QLineEdit(conds);
+        value->setObjectName(QString::fromLatin1(name) + QStringLiteral("Deger"));
+        field->setMinimumWidth(160);
+        g->addWidget(field, r, 1);
+        g->addWidget(sign, r, 2);
+        g->addWidget(value, r, 3);
+    };
+    row(0, QStringLiteral("C.Kart"), "Kart1", cbKart1, cbIsaret1, edKart1);
+    row(1, QStringLiteral("C.Kart"), "Kart2", cbKart2, cbIsaret2, edKart2);
+    row(2, QStringLiteral("Sistem Kartı"), "Sistem", cbSistem, cbIsaret3, edSistem);
+    g->setColumnStretch(3, 1);
+
+    DBGrid1 = new DataGrid(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addWidget(bar);
+    layout->addWidget(panel);
+    layout->addWidget(conds);
+    layout->addWidget(DBGrid1, 1);
+    resize(980, 620);
+
+    connect(tbListe, &QToolButton::clicked, this, guarded([this] { tbListeClick(); }));
+    connect(tbCikis, &QToolButton::clicked, this, guarded([this] { tbCikisClick(); }));
+    connect(DBGrid1, &DataGrid::activated, this, guarded([this] { DBGrid1DblClick(); }));
+}
+
+Tfserankcarsor::~Tfserankcarsor()
+{
+    DBGrid1->setDataSet(nullptr);
+}
+
+void Tfserankcarsor::FormShow()
+{
+    Database& db = dbDeri().connection();
+    const auto fill = [](QComboBox* field, const QStringList& items, const QString& current, QComboBox* sign) {
+        field->clear();
+        field->addItems(items);
+        field->setCurrentIndex(std::max(0, int(items.indexOf(current))));
+        sign->clear();
+        sign->addItems(freeConditionOperators());
+        sign->setCurrentIndex(0);
+    };
+    const QStringList kart = serAnketKartKosulu(db).fields();
+    fill(cbKart1, kart, QStringLiteral("KODU"), cbIsaret1);
+    fill(cbKart2, kart, QStringLiteral("Tüm Telefonlar"), cbIsaret2);
+    fill(cbSistem, serAnketSistemKosulu(db).fields(), QStringLiteral("Tüm Seri Numaraları"), cbIsaret3);
+    GridDef shape;
+    QString title, columns;
+    u4ListeSahaYapBag(&shape, QStringLiteral("L_KART2"), title, columns, db);
+    DBGrid1->setGridDef(shape);
+    if (m_sheet.SorguKodu.trimmed().isEmpty()) return;
+    edTarih1->setDate(m_sheet.SorguTarih1.date());
+    edTarih2->setDate(m_sheet.SorguTarih2.date());
+    edYsKodu->setText(m_sheet.SorguYsKodu);
+    tbListeClick();
+    // Back on the customer chosen last.
+    for (liste->First(); !liste->Eof(); liste->Next())
+        if (liste->FieldByName(QStringLiteral("KODU")).asString().startsWith(m_sheet.SorguKodu, Qt::CaseInsensitive)) break;
+    if (liste->Eof()) liste->First();
+    DBGrid1->setFocus();
+}
+
+void Tfserankcarsor::tbListeClick()
+{
+    SerAnketKriter k;
+    k.tarih1 = edTarih1->date();
+    k.tarih2 = edTarih2->date();
+    k.ysKodu = edYsKodu->text();
+    k.takipKodu = edTakip->text();
+    k.kart1 = {cbKart1->currentText(), cbIsaret1->currentText(), edKart1->text()};
+    k.kart2 = {cbKart2->currentText(), cbIsaret2->currentText(), edKart2->text()};
+    k.sistem = {cbSistem->currentText(), cbIsaret3->currentText(), edSistem->text()};
+    Database& db = dbDeri().connection();
+    Params p;
+    const QString sql = serAnketSorgusu(db, k, p);
+    if (k.tarih2.isValid()) edTarih2->setDate(k.tarih2);
+    DBGrid1->setDataSet(nullptr);
+    liste = std::make_unique<QueryDataSet>(&db);
+    liste->SQL = sql;
+    liste->Parameters = p;
+    liste->Open();
+    DBGrid1->setDataSet(liste.get());
+}
+
+void Tfserankcarsor::DBGrid1DblClick()
+{
+    if (!liste || !liste->Active() || liste->IsEmpty()) return;
+    const QString kodu = liste->FieldByName(QStringLiteral("KODU")).asString();
+    if (const QString soru = serAnketUyarisi(dbDeri().connection(), kodu); !soru.isEmpty())
+        if (u4Mesaj(soru, QStringLiteral("Uyarı"), 1) != mrYes) return;
+    DataSet& s = m_sheet.soruformm;
+    if (s.State() != DataSetState::Edit && s.State() != DataSetState::Insert) {
+        // A frozen sheet refuses with its own message.
+        try {
+            s.Edit();
+        } catch (const SilentAbort&) {
+            return;
+        }
+    }
+    s.FieldByName(QStringLiteral("KODU")).setValue(kodu);
+    s.FieldByName(QStringLiteral("YSKODU")).setValue(liste->FieldByName(QStringLiteral("YSKODU")).value());
+    m_sheet.SorguTarih1 = QDateTime(edTarih1->date(), QTime());
+    m_sheet.SorguTarih2 = QDateTime(edTarih2->date(), QTime());
+    m_sheet.SorguYsKodu = edYsKodu->text();
+    m_sheet.SorguKodu = kodu;
+    accept();
+}
+
+bool Tfserankcarsor::DBGrid1KeyDown(QKeyEvent* e)
+{
+    if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter) return false;
+    DBGrid1DblClick();
+    return true;
+}
+
+void Tfserankcarsor::keyPressEvent(QKeyEvent* e)
+{
+    guarded([&] {
+        if (DBGrid1->hasFocus() && DBGrid1KeyDown(e)) return;
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) return; // no default button
+        QDialog::keyPressEvent(e);
+    })();
+}
+
+void Tfserankcarsor::tbCikisClick()
+{
+    reject();
+}
+
+void serankcarsorAc(TfSoruformM& sheet)
+{
+    Tfserankcarsor f(sheet, &sheet);
+    f.FormShow();
+    dialogHost().modal(QStringLiteral("Tfserankcarsor"), [&f] { return f.exec() == QDialog::Accepted ? mrOk : mrCancel; });
+}
+
+} // namespace vx

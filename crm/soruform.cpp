@@ -1,0 +1,191 @@
+#include "crm/soruform.h"
+
+#include "core/dmderi.h"
+#include "core/u4alan.h"
+#include "core/ui/dialoghost.h"
+#include "core/ui/u4fmsg.h"
+#include "core/ui/u4inputbox.h"
+#include "crm/soruformkurallari.h"
+#include "framework/datagrid.h"
+#include "framework/guarded.h"
+#include "framework/openform.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QMenu>
+
+namespace vx {
+
+namespace {
+
+const QString kHareketYok = QStringLiteral("Hareket girilmemiş");
+
+QString formKodu(const DataSet& d)
+{
+    return d.FieldByName(QStringLiteral("FORMNO")).asString().trimmed();
+}
+
+} // namespace
+
+const FormDeclaration& TfSoruform::declaration()
+{
+    static const FormDeclaration d{.formClass = QStringLiteral("TfSoruform"),
+                                   .table = QStringLiteral("SORUFORM"),
+                                   .module = QStringLiteral("M_KALITE_SORUFORM"),
+                                   .screen = QStringLiteral("0953"),
+                                   .caption = QStringLiteral("Soru Giriş Formu"),
+                                   .returnField = QStringLiteral("FORMNO"),
+                                   .queryFirst = true};
+    return d;
+}
+
+TfSoruform::TfSoruform(QWidget* parent)
+    : Tfmastdet2(parent), soruform(nullptr, QStringLiteral("SORUFORM")), soruforh(nullptr, QStringLiteral("SORUFORH"))
+{
+    applyDeclaration(*this, declaration());
+    setWindowTitle(QStringLiteral("Soru Giriş Formu"));
+    useLiveMaster(soruform);
+    declareDetail(soruforh, {{QStringLiteral("FORMNO"), QStringLiteral("FORMNO")}});
+    soruforh.OrderBy = QStringLiteral("SIRANO");
+    soruforh.OnNewRecord = [this](DataSet&) { soruforhNewRecord(); };
+    soruforh.AfterScroll = [this](DataSet&) { soruforhAfterScroll(); };
+}
+
+TfSoruform::~TfSoruform()
+{
+    dSourceh.setDataSet(nullptr);
+}
+
+void TfSoruform::MasterShow()
+{
+    Database& db = dbDeri().connection();
+    soruform.Connection = &db;
+    if (soruform.fieldCount() == 0) u4AlanlariYapBag(soruform.TableName, soruform, db);
+    DosyaAdi = QStringLiteral("SORUFORM");
+    ModulKodu = QStringLiteral("M_KALITE_SORUFORM");
+    EkranKodu = QStringLiteral("0953");
+    Tfmastdet2::MasterShow();
+    Kopyasnolutur1 = ppMenu->addAction(QStringLiteral("Kopyasını oluştur"));
+    Kopyasnolutur1->setObjectName(QStringLiteral("Kopyasnolutur1"));
+    Kopyasnolutur1->setShortcut(QKeySequence(Qt::Key_F3));
+    Kopyasnolutur1->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(Kopyasnolutur1);
+    connect(Kopyasnolutur1, &QAction::triggered, this, guarded([this] { Kopyasnolutur1Click(); }));
+}
+
+void TfSoruform::dSetNewRecord()
+{
+    Tfmastdet2::dSetNewRecord();
+    soruform.FieldByName(QStringLiteral("AKTIF")).setValue(QStringLiteral("E"));
+}
+
+void TfSoruform::soruforhNewRecord()
+{
+    soruforh.FieldByName(QStringLiteral("FORMNO")).setValue(soruform.FieldByName(QStringLiteral("FORMNO")).value());
+    soruforh.FieldByName(QStringLiteral("AKTIF")).setValue(QStringLiteral("E"));
+}
+
+int TfSoruform::doldurulmus() const
+{
+    if (!soruforh.Active() || soruforh.IsEmpty() || soruform.State() == DataSetState::Insert) return 0;
+    const QString kod = formKodu(soruform);
+    const Field& sira = soruforh.FieldByName(QStringLiteral("SIRANO"));
+    if (kod.isEmpty() || sira.isNull()) return 0;
+    return soruDoldurulmaSayisi(*soruform.Connection, kod, sira.asInteger());
+}
+
+void TfSoruform::soruforhAfterScroll()
+{
+    if (!soruforh.Active()) return;
+    soruforh.FieldByName(QStringLiteral("SIRANO")).ReadOnly = doldurulmus() > 0;
+}
+
+void TfSoruform::SpeedButton1Click()
+{
+    if (const int n = doldurulmus(); n > 0) {
+        u4Uyari(soruDoldurulmaMesaji(n));
+        return;
+    }
+    Tfmastdet2::SpeedButton1Click();
+}
+
+bool TfSoruform::DBGrid2KeyDown(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Delete && (e->modifiers() & Qt::ControlModifier)) {
+        if (const int n = doldurulmus(); n > 0) {
+            u4Uyari(soruDoldurulmaMesaji(n));
+            return true;
+        }
+    }
+    return Tfmastdet2::DBGrid2KeyDown(e);
+}
+
+void TfSoruform::dSetBeforePost()
+{
+    Tfmastdet2::dSetBeforePost();
+    if (!soruforh.Active() || soruforh.IsEmpty()) {
+        u4Uyari(kHareketYok);
+        Abort();
+    }
+    // Every question carries the header's code.
+    const QVariant kod = soruform.FieldByName(QStringLiteral("FORMNO")).value();
+    const DataSet::Bookmark at = soruforh.GetBookmark();
+    soruforh.DisableControls();
+    struct Ac {
+        DataSet& d;
+        ~Ac() { d.EnableControls(); }
+    } ac{soruforh};
+    for (soruforh.First(); !soruforh.Eof(); soruforh.Next()) {
+        if (soruforh.FieldByName(QStringLiteral("FORMNO")).value() == kod) continue;
+        soruforh.Edit();
+        soruforh.FieldByName(QStringLiteral("FORMNO")).setValue(kod);
+        soruforh.Post();
+    }
+    soruforh.GotoBookmark(at);
+}
+
+void TfSoruform::dSetAfterPost()
+{
+    // The questions are written by the base, then every sheet of the form follows them,
+    // all in the save's transaction.
+    Tfmastdet2::dSetAfterPost();
+    soruformSayfalariniYenile(*soruform.Connection, formKodu(soruform));
+}
+
+void TfSoruform::deleteQuestions()
+{
+    Tfmastdet2::deleteQuestions();
+    if (const int n = soruformAnketSayisi(*soruform.Connection, formKodu(soruform)); n > 0) {
+        u4Uyari(soruformKullanimMesaji(n));
+        Abort();
+    }
+}
+
+void TfSoruform::Kopyasnolutur1Click()
+{
+    if (editing()) {
+        u4Uyari(QStringLiteral("Önce kaydetmelisiniz"));
+        return;
+    }
+    if (!soruform.Active() || soruform.IsEmpty()) return;
+    if (u4Mesaj(QStringLiteral("Kopyasını oluşturmak istediğinize emin misiniz?"), QStringLiteral("Uyarı"), 1) != mrYes)
+        return;
+    QString deger, kod;
+    u4InputBox(QStringLiteral("Form Kodu"), QStringLiteral("Form kodu"), deger, false, true, kod);
+    kod = kod.trimmed();
+    if (kod.isEmpty()) return;
+    if (!soruformKopyala(*soruform.Connection, formKodu(soruform), kod)) {
+        u4Uyari(QStringLiteral("Bu form kodu kullanılıyor: ") + kod + QStringLiteral("\r\nKopya oluşturulmadı."));
+        return;
+    }
+    u4Mesaj(QStringLiteral("İşlem tamamlanmıştır"), QStringLiteral("Bilgi"), 2);
+    if (listTabVisible()) requeryList(false);
+    SoruformAc(false, false, QStringLiteral("FORMNO=") + soruform.Connection->dialect().quoteLiteral(kod));
+}
+
+TfSoruform* SoruformAc(bool SorguModu, bool YeniKayitModu, const QString& SabitFiltre)
+{
+    return openForm<TfSoruform>({.sorgu = SorguModu, .yeni = YeniKayitModu, .filtre = SabitFiltre});
+}
+
+} // namespace vx

@@ -1,0 +1,69 @@
+// Saves pictures of the question form, an answer sheet and the service-survey query over a
+// scratch firm: crm_shots OUTDIR.
+#include "core/db/database.h"
+#include "crm/registerforms.h"
+#include "crm/serankcarsor.h"
+#include "crm/soruform.h"
+#include "crm/soruformm.h"
+#include "framework/datagrid.h"
+#include "framework/unboundedits.h"
+#include "framework/vxapplication.h"
+#include "testing/scripteddialoghost.h"
+#include "testing/sessionscope.h"
+#include "testing/shots.h"
+#include "testing/testfirm.h"
+
+#include <QTabWidget>
+
+using namespace vx;
+using testing::shoot;
+
+int main(int argc, char** argv)
+{
+    VxApplication app(argc, argv);
+    if (argc < 2) return 2;
+    const QString out = QString::fromLocal8Bit(argv[1]);
+    testing::TempFirm firm;
+    firm.createTables({"PARL", "YDOSYAL", "YSAHA", "YIND", "YINDFIELD", "NOLAR", "LOGBILGI", "YKILIT", "YITML", "YITMLKD",
+                       "YRAPHAR", "YRAPHARM", "YETKI", "YETKIH", "KULLAN", "OKOD", "KART", "ARZ", "TEKNIKT", "SERANKET",
+                       "SORUFORM", "SORUFORH", "SORUFORMM", "SORUFORMH", "ANKETPRJM"});
+    Database& db = firm.db();
+    testing::copyDeliveredRows(db, "YITML", "XOBJ IN ('0953', '0954', '0955')");
+    testing::copyDeliveredRows(db, "YRAPHARM", "RKODU LIKE 'L_SORUFOR%' OR RKODU='L_KART2'");
+    testing::SessionScope scope(db, QStringLiteral("99"), QDate(2026, 12, 19));
+    testing::ScriptedDialogHost dialogs;
+    registerCrmForms();
+    db.exec("INSERT INTO SORUFORM (FORMNO, ACIKLAMA, ANKETMI, AKTIF) VALUES ('MEM1', 'Müşteri Memnuniyeti', 'E', 'E')");
+    const char* q[][3] = {{"Ekip randevu saatinde geldi mi?", "Evet;Hayır", "5;0"},
+                          {"Teknisyenin ilgisinden memnun musunuz?", "Çok İyi;İyi;Orta;Kötü", "10;7;4;0"},
+                          {"Cihazınız ilk ziyarette onarıldı mı?", "Evet;Hayır", "10;0"},
+                          {"Fiyatı nasıl buldunuz?", "Uygun;Pahalı", "4;1"}};
+    for (int i = 0; i < 4; ++i)
+        db.exec("INSERT INTO SORUFORH (FORMNO, SIRANO, SORU, ACIKLAMA, PUAN, AKTIF) VALUES ('MEM1', :S, :Q, :A, :P, 'E')",
+                {{"S", i + 1}, {"Q", q[i][0]}, {"A", q[i][1]}, {"P", q[i][2]}});
+    db.exec("INSERT INTO KART (KODU, FIRMA, TELEFON, SEHIR, CKP) VALUES ('C100', 'Ayşe Yılmaz', '0212 555 12 34', 'İSTANBUL', 'A')");
+    db.exec("INSERT INTO KART (KODU, FIRMA, CKP) VALUES ('YS01', 'Merkez Yetkili Servis', 'S')");
+    db.exec("INSERT INTO ARZ (AFIS, KODU, GTARIH, YSKODU) VALUES (7001, 'C100', :T, 'YS01')", {{"T", QDateTime(QDate(2026, 12, 18), QTime())}});
+
+    auto* form = SoruformAc(false, false, QString());
+    form->qry->Refresh();
+    form->DBGrid1DblClick();
+    shoot(form, out + "/crm-soruform.png", QSize(1100, 620));
+
+    auto* sheet = SoruformMAc(false, true, anketFiltresi(true), nullptr, true, "1", 7001, 0, "MEM1", "C100", {});
+    for (auto [no, text] : {std::pair{1, "1"}, {2, "2"}, {4, "Uygun"}}) {
+        sheet->soruformh.Locate("SIRANO", no);
+        sheet->soruformh.Edit();
+        sheet->soruformh.FieldByName("ACIKM").setValue(QString::fromUtf8(text));
+        sheet->soruformh.Post();
+    }
+    shoot(sheet, out + "/crm-anket.png", QSize(1100, 620));
+
+    Tfserankcarsor dlg(*sheet);
+    dlg.FormShow();
+    dlg.edTarih1->setDate(QDate(2026, 12, 1));
+    dlg.edTarih2->setDate(QDate(2026, 12, 31));
+    dlg.tbListeClick();
+    shoot(&dlg, out + "/crm-serankcarsor.png", QSize(980, 560));
+    return 0;
+}
