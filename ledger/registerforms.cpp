@@ -1,5 +1,6 @@
 #include "ledger/registerforms.h"
 
+#include "ledger/mhentegrebaglantikodlari.h"
 #include "ledger/mhfisgirisi.h"
 #include "ledger/mhhesplan.h"
 #include "ledger/mhmasrafmerkezi.h"
@@ -11,6 +12,7 @@ void registerLedgerForms()
     declareForm<TfMhHesPlan>();
     declareForm<TfmhMasrafMerkezi>();
     declareForm<TfmhFisGririsi>();
+    registerEntegreBaglantiKodlari();
 }
 
 } // namespace vx
