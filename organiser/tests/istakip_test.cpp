@@ -7,7 +7,9 @@
 #include "core/session.h"
 #include "core/ui/dialoghost.h"
 #include "framework/formregistry.h"
+#include "framework/datagrid.h"
 #include "framework/guarded.h"
+#include "reporting/mrs.h"
 #include "core/tests/businessfixture.h"
 
 #include <QPointer>
@@ -295,6 +297,25 @@ TEST_F(IstakipTest, APhoneNoteOutsideThePeriodIsNotSavedAndARefusedDeleteStays)
     dialogs.answer(mrYes);
     g->btniptal->click();
     EXPECT_EQ(count("ISTAKIPTEL"), 0);
+}
+
+// The report "Görev Listesi" (menu "301703") lists the tasks saved here with their firms.
+TEST_F(IstakipTest, TheTaskReportListsTheSavedTasks)
+{
+    vx::testing::copyDeliveredRows(db(), "YRAPHARM", "RKODU = 'R_ISTAKIP_RAP'");
+    for (const char* kodu : {"C1", "C1"}) {
+        Tfistakip* f = task(true);
+        f->istakip.FieldByName("GOREV").setValue(QStringLiteral("Ziyaret"));
+        f->istakip.FieldByName("KODU").setValue(QString::fromLatin1(kodu));
+        EXPECT_EQ(post(*f), QStringList());
+    }
+    Tfmrs* r = keep(mrsshwAc("R_ISTAKIP_RAP", "M_ISTAKIP_RAP"));
+    ASSERT_TRUE(r);
+    r->tbListeClick();
+    ASSERT_EQ(r->qSorgu->RecordCount(), 2);
+    bool firm = false;
+    for (int c = 0; c < r->cxGrid1->model()->columnCount(); ++c) firm |= r->cxGrid1->model()->cellText(0, c) == "Anadolu Ltd";
+    EXPECT_TRUE(firm);
 }
 
 TEST(IstakipDeclaration, TheMenuCodesOpenTheFormsOnTheirRights)

@@ -11,6 +11,7 @@
 #include "testing/testfirm.h"
 
 #include <QTabWidget>
+#include <QToolButton>
 
 using namespace vx;
 
