@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QTimeZone>
 
@@ -147,8 +148,26 @@ void topla(const vmime::bodyPart& part, Toplanan& t)
     t.parcalar << p;
 }
 
+// Account codes of the addresses met in one receive: the account's own address comes in every mail.
+class AdresOnbellegi {
+public:
+    explicit AdresOnbellegi(Database& db) : m_db(db) {}
+    QString operator()(const QString& adres)
+    {
+        const QString key = adres.trimmed();
+        auto it = m_kod.constFind(key);
+        if (it == m_kod.constEnd()) it = m_kod.insert(key, AdresKodu(m_db, adres));
+        return *it;
+    }
+
+private:
+    Database& m_db;
+    QHash<QString, QString> m_kod;
+};
+
 // Stores one parsed mail in one transaction; answers nothing, raises on failure.
-void gelenKaydet(Database& db, const QString& hesap, const vmime::message& msg, const QString& mid, const QString& uid)
+void gelenKaydet(Database& db, AdresOnbellegi& kodBul, const QString& hesap, const vmime::message& msg,
+                 const QString& mid, const QString& uid)
 {
     const vmime::header& h = *msg.getHeader();
     MailMesajBilgi m;
@@ -164,7 +183,7 @@ void gelenKaydet(Database& db, const QString& hesap, const vmime::message& msg, 
     if (auto from = h.findFieldValue<vmime::mailbox>(vmime::fields::FROM)) {
         m.FROMADDRESS = adres(*from);
         m.FROMNAME = metin(from->getName()).trimmed();
-        adresler << MailAlici{-1, m.FROMADDRESS, AdresKodu(db, m.FROMADDRESS)};
+        adresler << MailAlici{-1, m.FROMADDRESS, kodBul(m.FROMADDRESS)};
     }
     QStringList to;
     const struct {
@@ -177,7 +196,7 @@ void gelenKaydet(Database& db, const QString& hesap, const vmime::message& msg, 
             const vmime::mailbox& mb = *l->getMailboxAt(i);
             if (a.tip == 1) to << girdi(mb);
             const QString e = adres(mb);
-            if (!e.isEmpty()) adresler << MailAlici{a.tip, e, AdresKodu(db, e)};
+            if (!e.isEmpty()) adresler << MailAlici{a.tip, e, kodBul(e)};
         }
     }
     m.RECIPIENTS = to.join(QStringLiteral(", "));
@@ -228,6 +247,7 @@ void mailAlHesap(Database& db, const QString& kullanici, const QString& hesap, M
     }
     int yeni = 0;
     bool silinecek = false;
+    AdresOnbellegi kodlar(db);
     for (size_t k = n; k >= 1; --k) {
         if (d.durdur && d.durdur()) break;
         try {
@@ -246,7 +266,7 @@ void mailAlHesap(Database& db, const QString& kullanici, const QString& hesap, M
                 ctx.setInternationalizedEmailSupport(true);
                 vmime::message parsed;
                 parsed.parse(ctx, raw);
-                gelenKaydet(db, hesap, parsed, mid, uid);
+                gelenKaydet(db, kodlar, hesap, parsed, mid, uid);
                 if (h.mailCopy != QLatin1String("E")) {
                     folder->deleteMessages(vmime::net::messageSet::byNumber(k));
                     silinecek = true;

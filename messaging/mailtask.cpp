@@ -9,6 +9,7 @@
 #include "core/u4log.h"
 #include "core/u4numara.h"
 #include "framework/guarded.h"
+#include "framework/listcolour.h"
 #include "framework/menu.h"
 #include "messaging/mailhesap.h"
 #include "messaging/smtpgonder.h"
@@ -274,6 +275,8 @@ void mailGonderHesap(Database& db, const QString& kullanici, const QString& hesa
 
 namespace {
 
+void hesapGorevi(MailGorevDurumu& d, const std::function<void()>& gorev);
+
 constexpr int kDurum = 0, kBaslik = 1, kYuzde = 2, kAciklama = 3, kHesap = 4, kTur = 5;
 
 // Column 0 as an icon, column 2 as a status text or a bar; headers bold navy.
@@ -285,7 +288,10 @@ public:
         const auto* grid = static_cast<const QTableWidget*>(parent());
         const QString harf = grid->item(ix.row(), kDurum) ? grid->item(ix.row(), kDurum)->text() : QString();
         if (ix.column() == kDurum) {
-            QStyledItemDelegate::paint(p, opt, QModelIndex());
+            QStyleOptionViewItem o = opt;
+            initStyleOption(&o, ix);
+            o.text.clear();
+            grid->style()->drawControl(QStyle::CE_ItemViewItem, &o, p, grid);
             const QIcon icon = durumSimgesi(grid, harf);
             if (!icon.isNull()) {
                 const QRect r = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, QSize(16, 16), opt.rect);
@@ -360,19 +366,12 @@ protected:
                 w->hucreYaz(s.row, kDurum, QStringLiteral("S"));
             });
             MailGorevDurumu d = durum(s.row);
-            try {
+            hesapGorevi(d, [&] {
                 if (!db) throw std::runtime_error(acilis.toStdString());
                 mailAlHesap(*db, m_kullanici, s.hesap, d);
-            } catch (const std::exception& e) {
-                const QString m = mailBaglantiHatasi(e);
-                d.durum(QStringLiteral("E"));
-                d.mesaj(m);
-                d.hata(m);
-            }
+            });
             ui([w = m_w, s] {
-                if (w->hucre(s.row, kDurum) != QLatin1String("E")) w->hucreYaz(s.row, kDurum, QStringLiteral("F"));
-                w->hucreYaz(s.row, kYuzde, QStringLiteral("100"));
-                if (w->m_merkez.dugumYenile) w->m_merkez.dugumYenile(s.hesap, MailKlasor::Gelen);
+                w->satirBitti(s.row, s.hesap, {MailKlasor::Gelen});
                 w->prBar->setValue(w->prBar->value() + 1);
             });
         }
@@ -494,45 +493,50 @@ MailGorevDurumu Tfmailtask::satirDurumu(int row)
     return d;
 }
 
-void Tfmailtask::MailGonder(int row)
+namespace {
+
+// Runs one account's task; a failure outside its mails ends it with the classified text.
+void hesapGorevi(MailGorevDurumu& d, const std::function<void()>& gorev)
 {
-    MailGorevDurumu d = satirDurumu(row);
-    const QString hesap = hucre(row, kHesap);
     try {
-        mailGonderHesap(dbDeri().connection(), session().KullaniciKodu, hesap, d);
+        gorev();
     } catch (const std::exception& e) {
         const QString m = mailBaglantiHatasi(e);
         d.durum(QStringLiteral("E"));
         d.mesaj(m);
         d.hata(m);
     }
+}
+
+} // namespace
+
+void Tfmailtask::satirBitti(int row, const QString& hesap, std::initializer_list<int> klasorler)
+{
     if (hucre(row, kDurum) != QLatin1String("E")) hucreYaz(row, kDurum, QStringLiteral("F"));
     hucreYaz(row, kYuzde, QStringLiteral("100"));
-    if (m_merkez.dugumYenile) {
-        m_merkez.dugumYenile(hesap, MailKlasor::Giden);
-        m_merkez.dugumYenile(hesap, MailKlasor::Gonderilen);
-    }
+    if (m_merkez.dugumYenile)
+        for (int k : klasorler) m_merkez.dugumYenile(hesap, k);
+}
+
+void Tfmailtask::MailGonder(int row)
+{
+    MailGorevDurumu d = satirDurumu(row);
+    const QString hesap = hucre(row, kHesap);
+    hesapGorevi(d, [&] { mailGonderHesap(dbDeri().connection(), session().KullaniciKodu, hesap, d); });
+    satirBitti(row, hesap, {MailKlasor::Giden, MailKlasor::Gonderilen});
 }
 
 void Tfmailtask::MailAl(int row)
 {
     MailGorevDurumu d = satirDurumu(row);
     const QString hesap = hucre(row, kHesap);
-    try {
-        mailAlHesap(dbDeri().connection(), session().KullaniciKodu, hesap, d);
-    } catch (const std::exception& e) {
-        const QString m = mailBaglantiHatasi(e);
-        d.durum(QStringLiteral("E"));
-        d.mesaj(m);
-        d.hata(m);
-    }
-    if (hucre(row, kDurum) != QLatin1String("E")) hucreYaz(row, kDurum, QStringLiteral("F"));
-    hucreYaz(row, kYuzde, QStringLiteral("100"));
-    if (m_merkez.dugumYenile) m_merkez.dugumYenile(hesap, MailKlasor::Gelen);
+    hesapGorevi(d, [&] { mailAlHesap(dbDeri().connection(), session().KullaniciKodu, hesap, d); });
+    satirBitti(row, hesap, {MailKlasor::Gelen});
 }
 
 void Tfmailtask::mastershow()
 {
+    setListRowsColour(*sgTask);
     lblMessage->clear();
     pcMain->setCurrentIndex(0);
     memoHata->clear();

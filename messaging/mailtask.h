@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <functional>
+#include <initializer_list>
 
 class QLabel;
 class QPlainTextEdit;
@@ -100,6 +101,8 @@ private:
     friend class MailAlmaIsi;
     void gorevleriCalistir(bool gonder, bool al, bool kapanis, Database& db);
     MailGorevDurumu satirDurumu(int row);
+    // The row's end: "F" unless it failed, 100 percent, the centre's folders of the account refreshed.
+    void satirBitti(int row, const QString& hesap, std::initializer_list<int> klasorler);
     void hataEkle(const QString& text);
     void isBitti();
     QString hucre(int row, int col) const;

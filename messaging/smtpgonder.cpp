@@ -105,105 +105,139 @@ bool kuyrugaYaz(const QString& folder, const std::string& raw)
     return f.commit();
 }
 
+// One SMTP session: the envelope and the message as generated.
+void gonder(const MailSunucu& sunucu, const vmime::mailbox& from, const vmime::mailboxList& to, const std::string& raw)
+{
+    vmime::utility::inputStreamStringAdapter veri(raw);
+    auto session = detail::mailOturumu();
+    auto tr = session->getTransport(vmime::utility::url(detail::protokol("smtp", sunucu), sunucu.host.trimmed().toStdString()));
+    detail::servisAyarla(*tr, sunucu);
+    tr->connect();
+    try {
+        tr->send(from, to, veri, raw.size());
+    } catch (...) {
+        try {
+            tr->disconnect();
+        } catch (...) {
+        }
+        throw;
+    }
+    tr->disconnect();
+}
+
 } // namespace
+
+int smtpHamGonder(const MailSunucu& sunucu, const QByteArray& raw, QString* hataMetni)
+{
+    try {
+        detail::mailKutuphanesiHazirla();
+        vmime::message msg;
+        msg.parse(raw.toStdString());
+        auto hdr = msg.getHeader();
+        auto from = hdr->findFieldValue<vmime::mailbox>(vmime::fields::FROM);
+        if (!from) return SmtpHata::AliciYok;
+        vmime::mailboxList zarf;
+        for (const char* field : {vmime::fields::TO, vmime::fields::CC, vmime::fields::BCC})
+            if (auto l = hdr->findFieldValue<vmime::addressList>(field)) {
+                auto m = l->toMailboxList();
+                for (size_t i = 0; i < m->getMailboxCount(); ++i) zarf.appendMailbox(m->getMailboxAt(i));
+            }
+        if (zarf.getMailboxCount() == 0) return SmtpHata::AliciYok;
+        hdr->removeAllFields(vmime::fields::BCC);
+        gonder(sunucu, *from, zarf, msg.generate());
+        return 0;
+    } catch (const std::exception& e) {
+        if (hataMetni) *hataMetni = QString::fromUtf8(e.what());
+        return hataNumarasi(e);
+    }
+}
+
+int mailOlustur(const MailIcerik& m, QByteArray& raw)
+{
+    int sonuc = 0;
+    detail::mailKutuphanesiHazirla();
+    vmime::messageBuilder mb;
+    mb.setExpeditor(vmime::mailbox(vmime::emailAddress(m.gonderen.trimmed().toStdString())));
+    auto liste = [](const QStringList& adresler) {
+        vmime::addressList l;
+        for (const QString& a : adresler)
+            if (!a.trimmed().isEmpty()) l.appendAddress(kutu(a));
+        return l;
+    };
+    mb.setRecipients(liste(m.kime));
+    mb.setCopyRecipients(liste(m.bilgi));
+    mb.setBlindCopyRecipients(liste(m.gizli));
+    const vmime::charset cs = karakterSeti(m.konu + m.govde + m.html);
+    mb.setSubject(vmime::text(vmime::word(kodla(m.konu, cs), cs)));
+
+    for (const QString& path : m.ekler) {
+        QFile f(path);
+        if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly)) {
+            u4Mesaj(QStringLiteral("Dosya eklemede hata oluştu"), QStringLiteral("Bilgi"), 2);
+            sonuc = SmtpHata::EkHatasi;
+            continue;
+        }
+        const QString name = QFileInfo(path).fileName();
+        mb.appendAttachment(std::make_shared<vmime::fileAttachment>(
+            std::make_shared<vmime::stringContentHandler>(f.readAll().toStdString()),
+            vmime::word(name.toUtf8().toStdString(), vmime::charset(vmime::charsets::UTF_8)), mediaTypeOf(path)));
+    }
+    if (m.htmlOkunamadi) {
+        u4Mesaj(QStringLiteral("Dosya alınamadı"), QStringLiteral("Bilgi"), 2);
+        sonuc = SmtpHata::GovdeHatasi;
+    } else if (!m.html.isEmpty()) {
+        mb.constructTextPart(vmime::mediaType(vmime::mediaTypes::TEXT, vmime::mediaTypes::TEXT_HTML));
+        auto& part = dynamic_cast<vmime::htmlTextPart&>(*mb.getTextPart());
+        part.setCharset(cs);
+        const QString html = resimleriGom(m.html, QDir(m.htmlKlasor), part);
+        part.setText(std::make_shared<vmime::stringContentHandler>(kodla(html, cs)));
+        if (!m.govde.isEmpty()) part.setPlainText(std::make_shared<vmime::stringContentHandler>(kodla(m.govde, cs)));
+    } else {
+        mb.getTextPart()->setCharset(cs);
+        mb.getTextPart()->setText(std::make_shared<vmime::stringContentHandler>(kodla(m.govde, cs)));
+    }
+    if (sonuc != 0) return sonuc;
+
+    auto msg = mb.construct();
+    auto hdr = msg->getHeader();
+    const int oncelik = m.oncelik <= 2 ? 1 : m.oncelik >= 4 ? 4 : 3;
+    hdr->appendField(vmime::headerFieldFactory::getInstance()->create("X-Priority", std::to_string(oncelik)));
+    if (m.alindi)
+        hdr->appendField(vmime::headerFieldFactory::getInstance()->create("Disposition-Notification-To",
+                                                                          m.gonderen.trimmed().toStdString()));
+    // 7-bit headers (encoded words in the mail's charset), whatever a server offers.
+    const std::string out = msg->generate();
+    raw = QByteArray(out.data(), qsizetype(out.size()));
+    return 0;
+}
 
 int smtpGonderGuvenli(const MailSunucu& sunucu, const QString& Gonderen, const QString& Kime, const QString& Bilgi,
                       const QString& Gizli, const QString& Konu, const QString& Govde, const QString& HtmlDosya,
                       const QStringList* Ekler, int Oncelik, bool AlindiIstegi, QString* hataMetni)
 {
     if (Kime.trimmed().isEmpty() && Bilgi.trimmed().isEmpty() && Gizli.trimmed().isEmpty()) return SmtpHata::AliciYok;
-    int sonuc = 0;
+    MailIcerik m;
+    m.gonderen = Gonderen;
+    m.kime = QStringList{Kime};
+    m.bilgi = QStringList{Bilgi};
+    m.gizli = QStringList{Gizli};
+    m.konu = Konu;
+    m.govde = Govde;
+    if (!HtmlDosya.trimmed().isEmpty()) {
+        QFile f(HtmlDosya);
+        if (f.open(QIODevice::ReadOnly)) m.html = QString::fromUtf8(f.readAll());
+        m.htmlOkunamadi = !f.isOpen();
+        m.htmlKlasor = QFileInfo(HtmlDosya).absolutePath();
+    }
+    if (Ekler) m.ekler = *Ekler;
+    m.oncelik = Oncelik;
+    m.alindi = AlindiIstegi;
     try {
-        detail::mailKutuphanesiHazirla();
-        vmime::messageBuilder mb;
-        mb.setExpeditor(vmime::mailbox(vmime::emailAddress(Gonderen.trimmed().toStdString())));
-        auto liste = [](const QString& a) {
-            vmime::addressList l;
-            if (!a.trimmed().isEmpty()) l.appendAddress(kutu(a));
-            return l;
-        };
-        mb.setRecipients(liste(Kime));
-        mb.setCopyRecipients(liste(Bilgi));
-        mb.setBlindCopyRecipients(liste(Gizli));
-        QString html;
-        bool htmlOkundu = false;
-        if (!HtmlDosya.trimmed().isEmpty()) {
-            QFile f(HtmlDosya);
-            if (f.open(QIODevice::ReadOnly)) {
-                html = QString::fromUtf8(f.readAll());
-                htmlOkundu = true;
-            }
-        }
-        const vmime::charset cs = karakterSeti(Konu + Govde + html);
-        mb.setSubject(vmime::text(vmime::word(kodla(Konu, cs), cs)));
-
-        if (Ekler)
-            for (const QString& path : *Ekler) {
-                QFile f(path);
-                if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly)) {
-                    u4Mesaj(QStringLiteral("Dosya eklemede hata oluştu"), QStringLiteral("Bilgi"), 2);
-                    sonuc = SmtpHata::EkHatasi;
-                    continue;
-                }
-                const QString name = QFileInfo(path).fileName();
-                mb.appendAttachment(std::make_shared<vmime::fileAttachment>(
-                    std::make_shared<vmime::stringContentHandler>(f.readAll().toStdString()),
-                    vmime::word(name.toUtf8().toStdString(), vmime::charset(vmime::charsets::UTF_8)), mediaTypeOf(path)));
-            }
-
-        if (!HtmlDosya.trimmed().isEmpty()) {
-            if (!htmlOkundu) {
-                u4Mesaj(QStringLiteral("Dosya alınamadı"), QStringLiteral("Bilgi"), 2);
-                sonuc = SmtpHata::GovdeHatasi;
-            } else {
-                mb.constructTextPart(vmime::mediaType(vmime::mediaTypes::TEXT, vmime::mediaTypes::TEXT_HTML));
-                auto& part = dynamic_cast<vmime::htmlTextPart&>(*mb.getTextPart());
-                part.setCharset(cs);
-                html = resimleriGom(html, QFileInfo(HtmlDosya).absoluteDir(), part);
-                part.setText(std::make_shared<vmime::stringContentHandler>(kodla(html, cs)));
-                if (!Govde.isEmpty()) part.setPlainText(std::make_shared<vmime::stringContentHandler>(kodla(Govde, cs)));
-            }
-        } else {
-            mb.getTextPart()->setCharset(cs);
-            mb.getTextPart()->setText(std::make_shared<vmime::stringContentHandler>(kodla(Govde, cs)));
-        }
-        if (sonuc != 0) return sonuc;
-
-        auto msg = mb.construct();
-        auto hdr = msg->getHeader();
-        const int oncelik = Oncelik <= 2 ? 1 : Oncelik >= 4 ? 4 : 3;
-        hdr->appendField(vmime::headerFieldFactory::getInstance()->create("X-Priority", std::to_string(oncelik)));
-        if (AlindiIstegi)
-            hdr->appendField(vmime::headerFieldFactory::getInstance()->create(
-                "Disposition-Notification-To", Gonderen.trimmed().toStdString()));
-
+        QByteArray raw;
+        if (const int n = mailOlustur(m, raw)) return n;
         const QString kuyruk = u4ParamOku(QStringLiteral("MAILSERVERPATH")).trimmed();
-        if (!kuyruk.isEmpty()) return kuyrugaYaz(kuyruk, msg->generate()) ? 0 : SmtpHata::KuyrukHatasi;
-
-        // Generated here with 7-bit headers (encoded words in the mail's charset), whatever
-        // the server offers; the blind copy's address goes in the envelope only.
-        vmime::mailboxList zarf;
-        for (const QString& a : {Kime, Bilgi, Gizli})
-            if (!a.trimmed().isEmpty()) zarf.appendMailbox(kutu(a));
-        hdr->removeAllFields(vmime::fields::BCC);
-        const std::string raw = msg->generate();
-        vmime::utility::inputStreamStringAdapter veri(raw);
-
-        auto session = detail::mailOturumu();
-        auto tr = session->getTransport(vmime::utility::url(detail::protokol("smtp", sunucu), sunucu.host.trimmed().toStdString()));
-        detail::servisAyarla(*tr, sunucu);
-        tr->connect();
-        try {
-            tr->send(vmime::mailbox(vmime::emailAddress(Gonderen.trimmed().toStdString())), zarf, veri, raw.size());
-        } catch (...) {
-            try {
-                tr->disconnect();
-            } catch (...) {
-            }
-            throw;
-        }
-        tr->disconnect();
-        return 0;
+        if (!kuyruk.isEmpty()) return kuyrugaYaz(kuyruk, raw.toStdString()) ? 0 : SmtpHata::KuyrukHatasi;
+        return smtpHamGonder(sunucu, raw, hataMetni);
     } catch (const std::exception& e) {
         if (hataMetni) *hataMetni = QString::fromUtf8(e.what());
         return hataNumarasi(e);

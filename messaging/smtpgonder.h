@@ -1,6 +1,7 @@
 #pragma once
 #include "messaging/mailbaglanti.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -21,6 +22,21 @@ constexpr int KuyrukHatasi = 40;  // the message could not be written into the q
 constexpr int Diger = 99;
 } // namespace SmtpHata
 
+// What a mail is made of. The HTML body's relative pictures are looked for in htmlKlasor.
+struct MailIcerik {
+    QString gonderen;
+    QStringList kime, bilgi, gizli;
+    QString konu, govde, html, htmlKlasor;
+    bool htmlOkunamadi = false;
+    QStringList ekler;
+    int oncelik = 3;
+    bool alindi = false;
+};
+// The message as a mail file holds it (Bcc included), in Windows-1254 when every character
+// fits, else in UTF-8. An attachment or body that cannot be read is shown and answers its
+// error number of SmtpHata; 0 otherwise.
+int mailOlustur(const MailIcerik& m, QByteArray& raw);
+
 // Sends one mail and answers 0, or an error number of SmtpHata. Blank Cc and Bcc mean
 // none, a blank port the protocol's default; Yetki "E" logs in with Hesap and Sifre;
 // Oncelik 1 high, 3 normal, 4 low. With parameter MAILSERVERPATH set, the message is
@@ -35,5 +51,9 @@ int SmtpGonder(const QString& Sunucu, const QString& Gonderen, const QString& Ki
 int smtpGonderGuvenli(const MailSunucu& sunucu, const QString& Gonderen, const QString& Kime, const QString& Bilgi,
                       const QString& Gizli, const QString& Konu, const QString& Govde, const QString& HtmlDosya,
                       const QStringList* Ekler, int Oncelik, bool AlindiIstegi, QString* hataMetni = nullptr);
+
+// A whole message (as a mail file holds it) to every address of its To, Cc and Bcc, in one
+// SMTP session; the Bcc header is dropped. 0 or an error number of SmtpHata.
+int smtpHamGonder(const MailSunucu& sunucu, const QByteArray& raw, QString* hataMetni = nullptr);
 
 } // namespace vx

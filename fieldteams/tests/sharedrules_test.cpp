@@ -72,6 +72,7 @@ TEST(TeamRights, TheWriterAddsAndRemovesOneUser)
         {"7;", "7", false, ""},         // the last user removed: blank, every user allowed again
         {"ali;", "ALİ", false, ""},     {"1;7;", "8", false, "1;7;"},
         {"7;1;7;", "7", true, "7;1;"},  // a doubled entry is kept once
+        {"1;;7", " ", true, "1;7;"},    // no user: only the list's own form
     };
     for (const auto& c : cases)
         EXPECT_EQ(teamListWith(QString::fromUtf8(c.list), QString::fromUtf8(c.user), c.member), QString::fromUtf8(c.expected))
@@ -321,6 +322,8 @@ TEST_F(FreeConditionTest, EachOperatorOnEachKindOfField)
         {"RISKLIMITI", ">", "100", {"K2"}},             {"RISKLIMITI", "<=", "0", {"K3", "K4"}},
         {"RISKLIMITI", "=", "2500,5", {"K2"}},          // typed the Turkish way
         {"RECINSTAR", ">=", "05.02.2026", {"K2", "K3"}}, {"RECINSTAR", "<", "01.02.2026", {"K1"}},
+        {"RISKLIMITI", "İÇİNDE", "2500", {"K2"}},       // contains on the number's text
+        {"RECINSTAR", "İÇİNDE", "2026-02", {"K2"}},     // and on the date's
         {"FIRMA", "İÇİNDE", "   ", {"K1", "K2", "K3", "K4"}}, // no value: no condition
     };
     for (const auto& c : cases) {

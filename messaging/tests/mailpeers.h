@@ -8,8 +8,6 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include <gtest/gtest.h>
-
 namespace vx::test {
 
 // A peer script of tests/peers run by Debian's python (the one with the packages).
@@ -111,6 +109,106 @@ public:
         }
         return out;
     }
+};
+
+} // namespace vx::test
+
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+
+namespace vx::test {
+
+// A free loopback port (taken and given back at once).
+inline int freePort()
+{
+    QTcpServer s;
+    s.listen(QHostAddress::LocalHost, 0);
+    return s.serverPort();
+}
+
+// dovecot's POP3 server on loopback with a private configuration: one user from a
+// passwd-file, its Maildir, TLS on a certificate of openssl, POP3 with STARTTLS and POP3S.
+class DovecotPeer {
+public:
+    ~DovecotPeer() { stop(); }
+    bool start(const QString& user, const QString& pass)
+    {
+        const QString root = m_dir.path();
+        QFile::setPermissions(root, QFileDevice::Permissions(0x7777));
+        if (!makeCertificate(path("cert.pem"), path("key.pem"))) return false;
+        for (const char* sub : {"mail", "mail/cur", "mail/new", "mail/tmp", "run"}) {
+            QDir().mkpath(path(sub));
+            QFile::setPermissions(path(sub), QFileDevice::Permissions(0x7777));
+        }
+        m_pop3 = freePort();
+        m_pop3s = freePort();
+        QFile pw(path("passwd"));
+        pw.open(QIODevice::WriteOnly);
+        // The mail processes run as "nobody"; the folders above let it in.
+        pw.write(QStringLiteral("%1:{PLAIN}%2:65534:65534::%3::\n").arg(user, pass, path("mail")).toUtf8());
+        pw.close();
+        QFile conf(path("dovecot.conf"));
+        conf.open(QIODevice::WriteOnly);
+        conf.write(QStringLiteral(
+                       "base_dir = %1/run\nstate_dir = %1/run\nlog_path = %1/dovecot.log\nprotocols = pop3\n"
+                       "listen = 127.0.0.1\nssl = yes\nssl_cert = <%1/cert.pem\nssl_key = <%1/key.pem\n"
+                       "disable_plaintext_auth = no\nauth_mechanisms = plain\nauth_failure_delay = 0\n"
+                       "mail_location = maildir:~\nfirst_valid_uid = 1\n"
+                       "passdb {\n  driver = passwd-file\n  args = %1/passwd\n}\n"
+                       "userdb {\n  driver = passwd-file\n  args = %1/passwd\n}\n"
+                       "service pop3-login {\n  chroot =\n  inet_listener pop3 {\n    port = %2\n  }\n"
+                       "  inet_listener pop3s {\n    port = %3\n    ssl = yes\n  }\n}\n"
+                       "service imap-login {\n  chroot =\n}\nservice anvil {\n  chroot =\n}\n")
+                       .arg(root)
+                       .arg(m_pop3)
+                       .arg(m_pop3s)
+                       .toUtf8());
+        conf.close();
+        m_proc.setProgram(QStringLiteral("/usr/sbin/dovecot"));
+        m_proc.setArguments({QStringLiteral("-F"), QStringLiteral("-c"), path("dovecot.conf")});
+        m_proc.setProcessChannelMode(QProcess::ForwardedChannels);
+        m_proc.start();
+        if (!m_proc.waitForStarted(10000)) return false;
+        for (int i = 0; i < 100; ++i) {
+            QTcpSocket probe;
+            probe.connectToHost(QHostAddress::LocalHost, quint16(m_pop3));
+            if (probe.waitForConnected(200)) return true;
+            QThread::msleep(100);
+        }
+        return false;
+    }
+    void stop()
+    {
+        if (m_proc.state() == QProcess::NotRunning) return;
+        m_proc.terminate();
+        if (!m_proc.waitForFinished(10000)) {
+            m_proc.kill();
+            m_proc.waitForFinished(5000);
+        }
+    }
+    // A message file dropped into the user's new mail.
+    void add(const QString& name, const QByteArray& raw)
+    {
+        QFile f(path("mail/new/" + name));
+        f.open(QIODevice::WriteOnly);
+        f.write(raw);
+        f.close();
+        f.setPermissions(QFileDevice::Permissions(0x6666));
+    }
+    int mails() const
+    {
+        return QDir(path("mail/new")).entryList(QDir::Files).size() + QDir(path("mail/cur")).entryList(QDir::Files).size();
+    }
+    int pop3() const { return m_pop3; }
+    int pop3s() const { return m_pop3s; }
+    QString cert() const { return path("cert.pem"); }
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_proc;
+    int m_pop3 = 0, m_pop3s = 0;
 };
 
 } // namespace vx::test

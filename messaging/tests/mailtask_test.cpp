@@ -164,6 +164,42 @@ TEST_F(MailTask, EachRecipientGetsAMailOfItsOwnAndTheMailMovesToSentItems)
     EXPECT_TRUE(QDir(temp.path()).entryList(QDir::Files).isEmpty());
 }
 
+// An HTML mail goes with its inline picture and its attachment; its plain part is dropped.
+TEST_F(MailTask, AnHtmlMailGoesWithItsPictureAndAttachment)
+{
+    SmtpPeer smtp;
+    ASSERT_TRUE(smtp.start());
+    account(smtp.port(), 1);
+    MailParca html, plain, pdf;
+    html.mediaType = "text/html";
+    html.metin = "<p>Sayın müşterimiz</p><img src=\"logo.png\">";
+    plain.mediaType = "text/plain";
+    plain.metin = "Düz gövde atılır";
+    pdf.ek = true;
+    pdf.dosyaAdi = "teklif.pdf";
+    pdf.icerik = "%PDF-1.4";
+    const double id = queued(kHesap, "HTML teklif", {{-1, kHesap, ""}, {1, "ali@ornek.com", ""}}, {html, plain, pdf});
+    MailParca logo;
+    logo.ek = true;
+    logo.dosyaAdi = "logo.png";
+    logo.icerik = "\x89PNG";
+    MailParcaEkle(db(), logo, QString(), true, id);
+    db().exec("UPDATE MAILMESSAGE SET RECEIPTREQUEST = 'E', PRIORITY = 1 WHERE MAILID = :M", {{"M", id}});
+    MailGorevDurumu d = recorder();
+    mailGonderHesap(db(), "99", kHesap, d);
+    ASSERT_EQ(smtp.transactions().size(), 1);
+    const QByteArray data = smtp.transactions()[0].data;
+    EXPECT_TRUE(data.contains("Content-Type: text/html")) << data.toStdString();
+    EXPECT_TRUE(data.contains("src=3D\"cid:")) << data.toStdString(); // quoted-printable
+    EXPECT_TRUE(data.contains("image/png"));
+    EXPECT_TRUE(data.contains("teklif.pdf"));
+    EXPECT_FALSE(data.contains("logo.png\"")) << "the picture is no attachment of its own name in the body";
+    EXPECT_FALSE(data.contains("text/plain"));
+    EXPECT_TRUE(data.contains("X-Priority: 1"));
+    EXPECT_TRUE(data.contains("Disposition-Notification-To: " + kHesap.toUtf8()));
+    EXPECT_EQ(rows("SELECT FOLDERID FROM MAILMESSAGE"), QStringList{"-3"});
+}
+
 TEST_F(MailTask, NoActivityWithoutTheParameterOrAnActivityCode)
 {
     SmtpPeer smtp;
@@ -368,6 +404,66 @@ TEST_F(MailTask, AFailedStoreLeavesNothingAndIsTriedAgain)
     EXPECT_EQ(count("MAILMSGRCPTN"), 0);
     EXPECT_EQ(pop.left(), 1);
     EXPECT_EQ(pop.messageCommands(), (QStringList{"TOP 1 0", "RETR 1", "RSET", "QUIT"}));
+}
+
+// ---- A real server: dovecot with TLS
+
+class Dovecot : public MailTask {
+protected:
+    vx::test::DovecotPeer dc;
+    void SetUp() override { ASSERT_TRUE(dc.start("satis", "p0p-şifre")); }
+    void secure(const QString& kind, int port, const QString& check)
+    {
+        db().exec("UPDATE MAILACCOUNT SET POP3SECURITY = :S, POP3PORT = :P, CERTCHECK = :C",
+                  {{"S", kind}, {"P", port}, {"C", check}});
+    }
+};
+
+TEST_F(Dovecot, StartTlsWithTheCertificateCheckedReceivesAndDeletes)
+{
+    dc.add("1.satis", plainMail("<d1@ornek.com>", "a@ornek.com", kHesap, "Bir"));
+    dc.add("2.satis", plainMail("", "b@ornek.com", kHesap, "İki"));
+    account(1, dc.pop3());
+    secure("STARTTLS", dc.pop3(), "E");
+    vx::test::ScopedEnv roots("SSL_CERT_FILE", dc.cert().toLocal8Bit().constData());
+    MailGorevDurumu d = recorder();
+    mailAlHesap(db(), "99", kHesap, d);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
+    EXPECT_EQ(messages.last(), "2 adet yeni e-posta alındı");
+    EXPECT_EQ(rows("SELECT SUBJECT FROM MAILMESSAGE ORDER BY SUBJECT"), (QStringList{"Bir", "İki"}));
+    EXPECT_EQ(dc.mails(), 0);
+}
+
+TEST_F(Dovecot, SslWithoutCheckKeepsMailOnTheServerAndReceivesItOnce)
+{
+    dc.add("1.satis", plainMail("", "b@ornek.com", kHesap, "Kimliksiz"));
+    account(1, dc.pop3s(), "E");
+    secure("SSL", dc.pop3s(), "H");
+    MailGorevDurumu d = recorder();
+    mailAlHesap(db(), "99", kHesap, d);
+    mailAlHesap(db(), "99", kHesap, d);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
+    EXPECT_EQ(count("MAILMESSAGE"), 1);
+    EXPECT_EQ(dc.mails(), 1);
+}
+
+TEST_F(Dovecot, AWrongPasswordAndAnUntrustedCertificateGiveTheirTexts)
+{
+    account(1, dc.pop3(), "H", "yanlış");
+    secure("STARTTLS", dc.pop3(), "H");
+    const auto failure = [&] {
+        MailGorevDurumu d = recorder();
+        try {
+            mailAlHesap(db(), "99", kHesap, d);
+        } catch (const std::exception& e) {
+            return mailBaglantiHatasi(e);
+        }
+        return QString("no error");
+    };
+    EXPECT_EQ(failure(), "Hatalı kullanıcı adı veya şifresi");
+    db().exec("UPDATE MAILACCOUNT SET POP3PASS = :P, CERTCHECK = 'E'", {{"P", mailSifreSifrele("p0p-şifre")}});
+    vx::test::ScopedEnv roots("SSL_CERT_FILE", "/nonexistent");
+    EXPECT_EQ(failure(), "E-Posta sunucusunun sertifikası doğrulanamadı");
 }
 
 // ---- The window

@@ -52,9 +52,7 @@ TEST_F(AccountCardSystems, SystemsListOpensTheSystemCard)
     ASSERT_TRUE(card->teknikt->data);
     ASSERT_TRUE(card->teknikt->data->Locate("SISNO", "S2"));
     emit card->teknikt->grid->activated();
-    Tfteknikt* system = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* t = qobject_cast<Tfteknikt*>(w)) system = t;
+    Tfteknikt* system = vx::testing::lastWindow<Tfteknikt>();
     ASSERT_TRUE(system);
     EXPECT_EQ(system->dSet.FieldByName("SISNO").asString(), "S2");
     EXPECT_EQ(system->dSet.FieldByName("SERINO").asString(), "SN-2");

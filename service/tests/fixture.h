@@ -2,7 +2,10 @@
 #include "core/db/schema.h"
 #include "testing/testfirm.h"
 
+#include <QApplication>
 #include <QStringList>
+
+#include <functional>
 
 namespace vx::testing {
 
@@ -15,6 +18,16 @@ inline const QStringList& serviceTables()
                                "TEKNIKT", "TEKNIKT_AKS", "TEKNIKT_KLST", "OTAKIP", "BTAKIPM", "BTAKIPMGH", "BTAKIPH",
                                "NUMARATORM", "NUMARATORH", "NOTYAZT", "BELGE", "ARZ", "DOVIZ"};
     return t;
+}
+
+// The last window of class T open now that `match` accepts (any, without one); none when none is.
+template <class T>
+T* lastWindow(const std::function<bool(T&)>& match = {})
+{
+    T* found = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* t = qobject_cast<T*>(w); t && (!match || match(*t))) found = t;
+    return found;
 }
 
 inline void copyServiceDesigns(Database& db)

@@ -146,9 +146,7 @@ TEST_F(TekniktTest, PrefillOfSixAndEightValuesFillsANewCard)
 TEST_F(TekniktTest, TypedSystemCodeOpensTheCardAsANewRecord)
 {
     YeniKodKaydiAc("TEKNIKT", "", "C1;S9;Cad. 1;ÇANKAYA;ANKARA;0312", "");
-    Tfteknikt* f = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* t = qobject_cast<Tfteknikt*>(w)) f = t;
+    Tfteknikt* f = vx::testing::lastWindow<Tfteknikt>();
     ASSERT_TRUE(f);
     opened << f;
     EXPECT_EQ(f->dSet.State(), DataSetState::Insert);
@@ -529,9 +527,7 @@ TEST_F(TekniktTest, ListButtonsPrintTitlesAndTheDesignerNeedsItsRight)
     EXPECT_EQ(dialogs.texts(), QStringList{"Bu bölüm için yetkiniz yok"});
     scope.user("99");
     f->sbOmurHelp->click();
-    Tfteknikt_omurhelp* h = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* x = qobject_cast<Tfteknikt_omurhelp*>(w)) h = x;
+    Tfteknikt_omurhelp* h = vx::testing::lastWindow<Tfteknikt_omurhelp>();
     ASSERT_TRUE(h);
     opened << h;
     EXPECT_EQ(h->windowTitle(), "Ömürlü Malzeme Liste Dizaynında Kullanılabilen Alanlar");
@@ -659,9 +655,7 @@ TEST_F(TekniktTest, AccessoriesOfTheSystemNumberedByTheirCounter)
     Tfteknikt* f = show("C1", "S1");
     ASSERT_TRUE(f);
     f->Aksesuarlar1->trigger();
-    Tfteknikt_aks* a = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* x = qobject_cast<Tfteknikt_aks*>(w)) a = x;
+    Tfteknikt_aks* a = vx::testing::lastWindow<Tfteknikt_aks>();
     ASSERT_TRUE(a);
     opened << a;
     EXPECT_EQ(a->windowTitle(), "Havuz Aksesuarları");
@@ -727,11 +721,9 @@ TEST_F(TekniktTest, CopyCarriesTheListedColumnsAndTheAuthorityCode)
               QStringList{"-|-"});
     EXPECT_EQ(count("OTAKIP"), 1);
     // The new card is open on its own entry page.
-    Tfteknikt* copy = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* t = qobject_cast<Tfteknikt*>(w); t && t != f && t->dSet.Active()
-                                                   && t->dSet.FieldByName("KODU").asString() == "C2")
-            copy = t;
+    Tfteknikt* copy = vx::testing::lastWindow<Tfteknikt>([f](Tfteknikt& t) {
+        return &t != f && t.dSet.Active() && t.dSet.FieldByName("KODU").asString() == "C2";
+    });
     ASSERT_TRUE(copy);
     opened << copy;
     EXPECT_EQ(copy->dSet.FieldByName("SISNO").asString(), "S1");
@@ -786,9 +778,8 @@ TEST_F(TekniktTest, AMissingCityAnsweredYesOpensItsCodeForm)
     dialogs.answer(mrYes);
     EXPECT_EQ(saveNew(*f, "N1", {{"SEHIR", "İZMİR"}}), QStringList{"İZMİR\r\n\r\n Kod bulunamadı. Yeni Kayıt?"});
     EXPECT_EQ(cards("SISNO='N1'"), 0);
-    TfBaseFormDBM* city = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == "TfSehir") city = qobject_cast<TfBaseFormDBM*>(w);
+    TfBaseFormDBM* city =
+        vx::testing::lastWindow<TfBaseFormDBM>([](TfBaseFormDBM& w) { return w.objectName() == "TfSehir"; });
     ASSERT_TRUE(city);
     opened << city;
     EXPECT_EQ(city->master().State(), DataSetState::Insert);

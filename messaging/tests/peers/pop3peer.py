@@ -27,9 +27,9 @@ def serve(conn, folder, log, user, password):
         conn.sendall(line.encode() + b"\r\n")
 
     def multi(body):
-        for l in body.split(b"\r\n"):
-            conn.sendall((b"." + l if l.startswith(b".") else l) + b"\r\n")
-        conn.sendall(b".\r\n")
+        # One write per answer: small writes one after the other stall on delayed ACKs.
+        lines = [(b"." + l if l.startswith(b".") else l) for l in body.split(b"\r\n")]
+        conn.sendall(b"\r\n".join(lines) + b"\r\n.\r\n")
 
     send("+OK scripted peer ready")
     pending_user = None
@@ -43,8 +43,7 @@ def serve(conn, folder, log, user, password):
         with open(log, "a") as lg:
             lg.write(("PASS ***" if cmd == "PASS" else line) + "\n")
         if cmd == "CAPA":
-            send("+OK")
-            conn.sendall(b"USER\r\nUIDL\r\nTOP\r\n.\r\n")
+            conn.sendall(b"+OK\r\nUSER\r\nUIDL\r\nTOP\r\n.\r\n")
         elif cmd == "USER":
             pending_user = arg
             send("+OK")
@@ -70,32 +69,24 @@ def serve(conn, folder, log, user, password):
                 i = int(arg) - 1
                 send("+OK %d %d" % (i + 1, len(data[i])))
             else:
-                send("+OK")
-                for i, d in enumerate(data):
-                    if i not in deleted:
-                        conn.sendall(b"%d %d\r\n" % (i + 1, len(d)))
-                conn.sendall(b".\r\n")
+                conn.sendall(b"+OK\r\n" + b"".join(b"%d %d\r\n" % (i + 1, len(d)) for i, d in enumerate(data)
+                                                   if i not in deleted) + b".\r\n")
         elif cmd == "UIDL":
             if arg:
                 i = int(arg) - 1
                 send("+OK %d %s" % (i + 1, uid(names[i])))
             else:
-                send("+OK")
-                for i, n in enumerate(names):
-                    if i not in deleted:
-                        conn.sendall(("%d %s\r\n" % (i + 1, uid(n))).encode())
-                conn.sendall(b".\r\n")
+                conn.sendall(b"+OK\r\n" + "".join("%d %s\r\n" % (i + 1, uid(n)) for i, n in enumerate(names)
+                                                   if i not in deleted).encode() + b".\r\n")
         elif cmd == "TOP":
             n, _, lines = arg.partition(" ")
             d = data[int(n) - 1].replace(b"\r\n", b"\n").replace(b"\n", b"\r\n")
             head, _, body = d.partition(b"\r\n\r\n")
             keep = b"\r\n".join(body.split(b"\r\n")[: int(lines or 0)])
-            send("+OK")
-            multi(head + b"\r\n\r\n" + keep if keep else head + b"\r\n")
+            multi(b"+OK\r\n" + (head + b"\r\n\r\n" + keep if keep else head + b"\r\n"))
         elif cmd == "RETR":
             d = data[int(arg) - 1].replace(b"\r\n", b"\n").replace(b"\n", b"\r\n")
-            send("+OK %d octets" % len(d))
-            multi(d[:-2] if d.endswith(b"\r\n") else d)
+            multi(b"+OK %d octets\r\n" % len(d) + (d[:-2] if d.endswith(b"\r\n") else d))
         elif cmd == "DELE":
             deleted.add(int(arg) - 1)
             send("+OK deleted")
