@@ -7,6 +7,7 @@
 #include "admin/surumdegis.h"
 #include "admin/webservices.h"
 #include "app/demostart.h"
+#include "app/allforms.h"
 #include "app/menukodlari.h"
 #include "core/db/database.h"
 #include "core/dmderi.h"
@@ -288,20 +289,7 @@ protected:
         session() = Session();
         dbDeri().setConnection(nullptr);
         u4FormDiziTemizle();
-        registerFrameworkForms();
-        registerAdminForms();
-        registerReportingForms();
-        registerMessagingForms();
-        registerAccountsForms();
-        registerStockForms();
-        registerStockDocsForms();
-        registerLedgerForms();
-        registerServiceForms();
-        registerFieldteamsForms();
-        registerCrmForms();
-        registerOrganiserForms();
-        registerWebServices();
-        registerAppForms();
+        registerAllForms();
         firm = std::make_unique<DemoFirm>();
         host = std::make_unique<vx::testing::ScriptedDialogHost>();
     }
