@@ -20,6 +20,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include <algorithm>
 #include <stdexcept>
 
 using namespace vx;
@@ -132,7 +133,11 @@ protected:
     void slip(double afis, const Params& more = {})
     {
         Params p{{"AFIS", afis}, {"KODU", "C1"}, {"SISNO", "S1"}, {"ISLAH", "K"}, {"BTARIH", day(2024, 3, 1)}};
-        p.insert(p.end(), more.begin(), more.end());
+        for (const auto& [name, v] : more) {
+            auto it = std::find_if(p.begin(), p.end(), [&](const auto& x) { return x.first == name; });
+            if (it != p.end()) it->second = v;
+            else p.emplace_back(name, v);
+        }
         insert("ARZ", p);
     }
 
