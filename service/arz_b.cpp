@@ -265,6 +265,8 @@ void Tfarz_b::MasterShow()
             } catch (...) { // a table missing in this firm leaves its names empty
             }
         }
+    for (const char* f : {"AFIS", "ATALEPNO", "PRJNO", "IREFNO", "FATREFNO", "SIPREFNO", "TEKREFNO", "EKIPNO"})
+        if (Field* x = dSet.FindField(QLatin1String(f))) x->DisplayFormat = QStringLiteral("0");
     // 4, 5
     TfBaseFormDBM::MasterShow();
     setWindowTitle(QStringLiteral("Servis Fişi"));
