@@ -141,7 +141,9 @@ std::vector<MenuCode> buildMenuCodes()
         // Servis
         waiting("0201", "M_SRV_EKIP", "EkipTakipAc()"),
         waiting("0202", "M_SRV_TALEPFORM", "arz_tAc: query dialog first"),
-        waiting("0203", "M_SRV_SFISI", "arz_bAc: query dialog first, owner"),
+        runForm("0203", "M_SRV_SFISI", "Tfarz_b", [] {
+            arz_bAcSeam()(false, QString(), true, QString(), QString(), 0, fmenu, QString(), QString(), QString(), 0, 0);
+        }),
         waiting("0205", "M_SRV_SERVISPRIM", "servisprimAc: list mode"),
         // Top-level systems only.
         runForm("0206", "M_SRV_SISTEM", "Tfteknikt", [] {

@@ -1,5 +1,6 @@
 #include "service/registerforms.h"
 
+#include "service/arz_b.h"
 #include "service/teknikt.h"
 
 namespace vx {
@@ -7,6 +8,7 @@ namespace vx {
 void registerServiceForms()
 {
     declareTeknikt();
+    declareArzB();
 }
 
 } // namespace vx

@@ -158,6 +158,7 @@ const Row kRows[] = {
     {"021618", Opens::Nothing, "Tfkulmalserfis", false},
     {"021622", Opens::Nothing, "Tfayliksorservisprim", false},
     {"031302", Opens::Nothing, "Tfyseranalizsor", false},
+    {"0203", Opens::Mdi, "Tfarz_b", true, nullptr, nullptr, true},
     {"0206", Opens::Mdi, "Tfteknikt", true, nullptr, nullptr, true},
     {"0301", Opens::Mdi, "Tfcarikart2", true, nullptr, nullptr, true},
     {"0306", Opens::Mdi, "TfSoruformM", false, nullptr, nullptr, true},

@@ -5,6 +5,7 @@
 #include "framework/dblookupedit.h"
 #include "framework/guarded.h"
 #include "framework/vxapplication.h"
+#include "service/arz_b.h"
 #include "service/registerforms.h"
 #include "service/teknikkopya.h"
 #include "service/teknikt.h"
@@ -28,9 +29,11 @@ int main(int argc, char** argv)
     if (argc < 2) return 2;
     const QString out = QString::fromLocal8Bit(argv[1]);
     vx::testing::TempFirm firm;
-    firm.createTables(QStringList{"PARL"} + vx::testing::serviceTables());
+    firm.createTables(QStringList{"PARL", "NOTYAZ"} + vx::testing::serviceTables());
     Database& db = firm.db();
     vx::testing::copyServiceDesigns(db);
+    vx::testing::copyDeliveredRows(db, "YITML", "XOBJ IN ('0027','0036')");
+    vx::testing::copyDeliveredRows(db, "YRAPHARM", "RKODU='L_ARZ'");
     auto exec = [&](const char* sql, const Params& p = {}) { db.exec(QString::fromUtf8(sql), p); };
     exec("INSERT INTO KART (KODU, CKP, FIRMA, ADRES, SEHIR, SEMT, TELEFON) VALUES ('120-001', 'K', "
          "'Anadolu Makina San. A.Ş.', 'Ostim OSB 1234. Cad. No: 5', 'ANKARA', 'YENİMAHALLE', '0312 385 10 10')");
@@ -86,5 +89,16 @@ int main(int argc, char** argv)
     k.edtKodu->setText("120-001");
     k.edtSisNo->setText("01");
     vx::testing::shoot(&k, out + "/service-kopya.png");
+    exec("INSERT INTO ARZ (AFIS, KODU, SISNO, ISLAH, BTARIH, GTARIH, VSAAT, ASAAT, CALSAAT, BARIZ, NETICE, FATREFNO) "
+         "VALUES (1, '120-001', '01', 'K', :B, :B, :V, :A, :C, 'Kağıt sıkıştırıyor', 'Merdane değişti', 0)",
+         {{"B", QDateTime(QDate(2026, 12, 18), QTime())}, {"V", QDateTime(QDate(1899, 12, 30), QTime(10, 0))},
+          {"A", QDateTime(QDate(1899, 12, 30), QTime(12, 30))}, {"C", QDateTime(QDate(1899, 12, 30), QTime(2, 30))}});
+    exec("INSERT INTO ARZ (AFIS, KODU, SISNO, ISLAH, BTARIH, BARIZ, FATREFNO) VALUES (2, '120-001', '01', 'F', :B, "
+         "'Toner bitti', 70)", {{"B", QDateTime(QDate(2026, 12, 10), QTime())}});
+    exec("INSERT INTO NOTYAZ (YAZIKODU, NOTNO, YAZI) VALUES ('AF~1', '000', 'Müşteri öğleden sonra arayacak')");
+    Tfarz_b* arz = arz_bAc(false, arzKosulu(1), false, {}, {}, nullptr, 0, {}, "1");
+    vx::testing::shoot(arz, out + "/service-arz.png");
+    Tfarz_b* arzList = arz_bAc(false, {}, false, {}, {}, nullptr, 0, {}, {});
+    vx::testing::shoot(arzList, out + "/service-arz-liste.png");
     return 0;
 }

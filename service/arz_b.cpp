@@ -1,0 +1,884 @@
+#include "service/arz_b.h"
+
+#include "core/db/database.h"
+#include "core/dmderi.h"
+#include "core/openroutines.h"
+#include "core/params.h"
+#include "core/session.h"
+#include "core/u4alan.h"
+#include "core/u4genel.h"
+#include "core/u4kontrol.h"
+#include "core/u4log.h"
+#include "core/u4numara.h"
+#include "core/u4yetki.h"
+#include "core/ui/dialoghost.h"
+#include "core/ui/u4fmsg.h"
+#include "framework/dbcontrols.h"
+#include "framework/dblookupedit.h"
+#include "framework/dokyonet.h"
+#include "framework/guarded.h"
+#include "framework/openform.h"
+#include "framework/u4ekranyap.h"
+#include "framework/u4listac.h"
+#include "framework/u4not.h"
+#include "service/arzetki.h"
+#include "service/systemcardowner.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QTabWidget>
+#include <QToolButton>
+
+namespace vx {
+
+namespace {
+
+ArzEtkileri g_varsayilan;
+ArzEtkileri* g_etkiler = &g_varsayilan;
+
+constexpr int kWidth = 760;
+constexpr int kHeight = 600;
+
+QLabel* arzIcon(QWidget* parent, const char* name, const QColor& colour, const QString& hint)
+{
+    auto* l = new QLabel(parent);
+    l->setObjectName(QLatin1String(name));
+    l->setToolTip(hint);
+    QPixmap p(16, 16);
+    p.fill(Qt::transparent);
+    QPainter painter(&p);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(colour);
+    painter.setPen(colour.darker(150));
+    painter.drawEllipse(QRectF(1.5, 1.5, 13, 13));
+    painter.setPen(Qt::white);
+    QFont f = painter.font();
+    f.setPixelSize(10);
+    f.setBold(true);
+    painter.setFont(f);
+    painter.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, hint.left(1));
+    painter.end();
+    l->setPixmap(p);
+    l->setFixedSize(16, 16);
+    l->hide();
+    return l;
+}
+
+QString param(const char* name)
+{
+    return u4ParamOku(QLatin1String(name));
+}
+
+} // namespace
+
+ArzEtkileri& arzEtkileri()
+{
+    return *g_etkiler;
+}
+
+ArzEtkileri* installArzEtkileri(ArzEtkileri* e)
+{
+    ArzEtkileri* old = g_etkiler == &g_varsayilan ? nullptr : g_etkiler;
+    g_etkiler = e ? e : &g_varsayilan;
+    return old;
+}
+
+QString arzKosulu(double afis)
+{
+    return QStringLiteral("AFIS=") + QString::number(qint64(afis));
+}
+
+QDateTime arzCalismaSuresi(const QDateTime& vsaat, const QDateTime& asaat)
+{
+    if (!vsaat.isValid() || !asaat.isValid()) return {};
+    int secs = vsaat.time().secsTo(asaat.time());
+    if (secs < 0) secs += 24 * 3600;
+    return QDateTime(QDate(1899, 12, 30), QTime(0, 0).addSecs(secs));
+}
+
+const FormDeclaration& Tfarz_b::declaration()
+{
+    static const FormDeclaration d{.formClass = QStringLiteral("Tfarz_b"),
+                                   .table = QStringLiteral("ARZ"),
+                                   .module = QStringLiteral("M_SRV_SFISI"),
+                                   .screen = QStringLiteral("0027"),
+                                   .caption = QStringLiteral("Servis Fişi"),
+                                   .returnField = QString(),
+                                   .queryFirst = true,
+                                   .newRecordTables = {}};
+    return d;
+}
+
+Tfarz_b::Tfarz_b(QWidget* parent)
+    : TfBaseFormDBM(parent), m_kart(nullptr, QStringLiteral("select * from KART where KODU=:KODU")),
+      m_sistemler(nullptr), m_pers(nullptr, QStringLiteral("select PKODU,ADSOYAD from PERS")),
+      m_arzkod(nullptr, QStringLiteral("select OKOD,ACIKLAMA from OKOD where FALAN='ARZKOD'")),
+      m_proje(nullptr, QStringLiteral("select PRJNO,PRJKOD from TEKPROJE")),
+      m_doviz(nullptr, QStringLiteral("select DOVKOD,DOVADI from DOVIZ"))
+{
+    applyDeclaration(*this, declaration());
+    setWindowTitle(QStringLiteral("Servis Fişi"));
+    buildPages();
+    buildMenu();
+}
+
+Tfarz_b::~Tfarz_b() = default;
+
+QString Tfarz_b::text(const char* field) const
+{
+    const Field* f = dSet.Active() ? dSet.FindField(QLatin1String(field)) : nullptr;
+    return f ? f->asString() : QString();
+}
+
+double Tfarz_b::number(const char* field) const
+{
+    const Field* f = dSet.Active() ? dSet.FindField(QLatin1String(field)) : nullptr;
+    return f && !f->isNull() ? f->asFloat() : 0.0;
+}
+
+void Tfarz_b::buildPages()
+{
+    PageGiris->setTabText(0, QStringLiteral("Bilgi"));
+    auto page = [this](const char* name, const char* caption) {
+        auto* w = new QWidget;
+        w->setObjectName(QLatin1String(name));
+        PageGiris->addTab(w, QString::fromUtf8(caption));
+        return w;
+    };
+    tsDigerTeknisyen = page("tsDigerTeknisyen", "Diğer Teknisyenler");
+    tsIslemler = page("tsIslemler", "İşlemler");
+    tsDokYonet = page("tsDokYonet", "Döküman Yönetimi");
+    auto* dl = new QVBoxLayout(tsDokYonet);
+    dl->setContentsMargins(0, 0, 0, 0);
+    DokYonet1 = new TDokYonet(tsDokYonet);
+    DokYonet1->setObjectName(QStringLiteral("DokYonet1"));
+    DokYonet1->DokMasterDataSet = &dSet;
+    DokYonet1->DokBelgeDataSetFields = QStringLiteral("AFIS;KODU");
+    DokYonet1->DokMasterDataSetFields = QStringLiteral("AFIS;KODU");
+    dl->addWidget(DokYonet1);
+
+    imgNot = arzIcon(this, "imgNot", QColor(0xd4, 0xa0, 0x17), QStringLiteral("Notlar"));
+    imgSozlesme = arzIcon(this, "imgSozlesme", QColor(0x1f, 0x6f, 0xb2), QStringLiteral("Sözleşme"));
+    imgGarantili = arzIcon(this, "imgGarantili", QColor(0x2e, 0x8b, 0x3e), QStringLiteral("Garantili"));
+    imgGarantisiz = arzIcon(this, "imgGarantisiz", QColor(0x9a, 0x9a, 0x9a), QStringLiteral("Garanti dışı"));
+    sbBariz = new QToolButton(this);
+    sbBariz->setObjectName(QStringLiteral("sbBariz"));
+    sbNetice = new QToolButton(this);
+    sbNetice->setObjectName(QStringLiteral("sbNetice"));
+    for (QToolButton* b : {sbBariz, sbNetice}) {
+        b->setText(QStringLiteral("..."));
+        b->setFixedSize(20, 20);
+        b->hide();
+    }
+    connect(sbBariz, &QToolButton::clicked, this, guarded([this] { sbBarizClick(); }));
+    connect(sbNetice, &QToolButton::clicked, this, guarded([this] { sbNeticeClick(); }));
+}
+
+void Tfarz_b::buildMenu()
+{
+    sbIslemler = new QToolButton(ToolBar1);
+    sbIslemler->setObjectName(QStringLiteral("sbIslemler"));
+    sbIslemler->setText(QStringLiteral("İşlemler"));
+    sbIslemler->setPopupMode(QToolButton::InstantPopup);
+    sbIslemler->setAutoRaise(true);
+    if (auto* l = qobject_cast<QBoxLayout*>(ToolBar1->layout())) l->insertWidget(l->count() - 1, sbIslemler);
+    ppArz = new QMenu(this);
+    ppArz->setObjectName(QStringLiteral("ppArz"));
+    sbIslemler->setMenu(ppArz);
+    auto entry = [this](const char* caption, const QKeySequence& key, void (Tfarz_b::*handler)()) {
+        QAction* a = ppArz->addAction(QString::fromUtf8(caption));
+        a->setShortcut(key);
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(a);
+        if (handler) connect(a, &QAction::triggered, this, guarded([this, handler] { (this->*handler)(); }));
+        return a;
+    };
+    // The conversions and the request entries are wired by their own units.
+    TeklifGecis1 = entry("Teklif Geçiş", QKeySequence(Qt::ALT | Qt::Key_F7), nullptr);
+    SiparisGecis1 = entry("Sipariş Geçiş", QKeySequence(Qt::CTRL | Qt::Key_F7), nullptr);
+    IrsaliyeGecis1 = entry("İrsaliye Geçiş", QKeySequence(Qt::Key_F7), nullptr);
+    FaturaGecis1 = entry("Fatura Geçiş", QKeySequence(Qt::SHIFT | Qt::Key_F7), nullptr);
+    Sistemler1 = entry("Sistemler", QKeySequence(Qt::ALT | Qt::Key_X), nullptr);
+    TalepOlustur1 = entry("Talep Oluştur", QKeySequence(), nullptr);
+    TalepIzle1 = entry("Talep İzle", QKeySequence(), nullptr);
+    SerinoAra1 = entry("Serino Ara", QKeySequence(Qt::ALT | Qt::Key_F6), &Tfarz_b::SerinoAra1Click);
+    Notlar1 = entry("Notlar", QKeySequence(Qt::ALT | Qt::Key_F1), &Tfarz_b::Notlar1Click);
+    GirisPaneli->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(GirisPaneli, &QWidget::customContextMenuRequested, this,
+            guarded([this](const QPoint& p) { ppArz->popup(GirisPaneli->mapToGlobal(p)); }));
+}
+
+// --- Set-up -------------------------------------------------------------------------
+
+void Tfarz_b::MasterShow()
+{
+    // 1
+    resize(kWidth, kHeight);
+    DosyaAdi = QStringLiteral("ARZ");
+    EkranKodu = u4ArzEkranNo(QString());
+    if (EkranKodu.trimmed().isEmpty()) EkranKodu = QStringLiteral("0027");
+    if (ModulKodu.trimmed().isEmpty()) ModulKodu = QStringLiteral("M_SRV_SFISI");
+    if (!Baglanti) Baglanti = dbDeri().DBConn.get();
+    Database& db = *Baglanti;
+    // 2: one customer, its systems with their latest reading, the code tables
+    m_sistemler.SQL = QStringLiteral(
+        "select T.*, (select H.NUM1 from NUMARATORH H join NUMARATORM M on M.FISNO=H.FISNO where M.KODU=T.KODU "
+        "and H.SISNO=T.SISNO and H.NUM1>0 order by M.TARIH desc limit 1) as NUMSON2 from TEKNIKT T where T.KODU=:KODU");
+    for (QueryDataSet* q : {&m_kart, &m_sistemler, &m_pers, &m_arzkod, &m_proje, &m_doviz}) q->Connection = &db;
+    if (dSet.fieldCount() == 0) u4AlanlariYapBag(DosyaAdi, dSet, db);
+    if (!dSet.FindField(QStringLiteral("FIRMA"))) {
+        auto lookup = [this](const char* name, const char* label, int size, const char* key, DataSet* from,
+                             const char* fromKey, const char* result) {
+            Field& f = dSet.addLookupField(QLatin1String(name), u'V', size, QLatin1String(key), from,
+                                           QLatin1String(fromKey), QLatin1String(result));
+            f.DisplayLabel = QString::fromUtf8(label);
+            f.ReadOnly = true;
+        };
+        lookup("FIRMA", "Adı", 100, "KODU", &m_kart, "KODU", "FIRMA");
+        lookup("UYARI", "Uyarı", 255, "KODU", &m_kart, "KODU", "ACIKLAMA");
+        if (db.tableExists(QStringLiteral("PERS"))) {
+            lookup("TEKNADI", "Teknisyen Adı 1", 50, "TEKN", &m_pers, "PKODU", "ADSOYAD");
+            lookup("TEKNADI2", "Teknisyen Adı 2", 50, "TEKN2", &m_pers, "PKODU", "ADSOYAD");
+        }
+        lookup("ARZKODADI", "Arıza Kod Açıklaması", 100, "ARZKOD", &m_arzkod, "OKOD", "ACIKLAMA");
+        if (db.tableExists(QStringLiteral("TEKPROJE"))) lookup("PRJKOD", "Proje Adı", 50, "PRJNO", &m_proje, "PRJNO", "PRJKOD");
+        lookup("MARKA", "Marka", 20, "SISNO", &m_sistemler, "SISNO", "MARKA");
+        lookup("MODEL", "Model", 20, "SISNO", &m_sistemler, "SISNO", "MOD");
+        lookup("UKODU", "Urun", 20, "SISNO", &m_sistemler, "SISNO", "UKODU");
+        lookup("TSERINO", "SeriNo", 30, "SISNO", &m_sistemler, "SISNO", "SERINO");
+        Field& n = dSet.addLookupField(QStringLiteral("NUMSON2"), u'I', 4, QStringLiteral("SISNO"), &m_sistemler,
+                                       QStringLiteral("SISNO"), QStringLiteral("NUMSON2"));
+        n.DisplayLabel = QStringLiteral("Son.Num");
+        n.ReadOnly = true;
+        if (db.tableExists(QStringLiteral("DOVIZ")))
+            lookup("MDOVADI", "Master Dov.Adı", 20, "DOVKOD", &m_doviz, "DOVKOD", "DOVADI");
+    }
+    for (QueryDataSet* q : {&m_pers, &m_arzkod, &m_proje, &m_doviz})
+        if (!q->Active()) {
+            try {
+                q->Open();
+            } catch (...) { // a table missing in this firm leaves its names empty
+            }
+        }
+    for (const char* f : {"AFIS", "ATALEPNO", "PRJNO", "IREFNO", "FATREFNO", "SIPREFNO", "TEKREFNO", "EKIPNO"})
+        if (Field* x = dSet.FindField(QLatin1String(f))) x->DisplayFormat = QStringLiteral("0");
+    // 4, 5
+    TfBaseFormDBM::MasterShow();
+    setWindowTitle(QStringLiteral("Servis Fişi"));
+    QString ekleme, zorunlu;
+    u4EkranYap(this, QStringLiteral("0036"), &dSource, tsDigerTeknisyen, ekleme, zorunlu, false);
+    // 6
+    if (Field* f = dSet.FindField(QStringLiteral("KODU"))) f->OnChange = [this](Field& k) {
+        if (m_ready && !DetayYukleniyor && editing() && !cycle().loading()) dsetKODUChange();
+        dSourceDataChange(&k);
+    };
+    if (Field* f = dSet.FindField(QStringLiteral("SISNO"))) f->OnChange = [this](Field& k) {
+        if (m_ready && !DetayYukleniyor && editing() && !cycle().loading()) dsetSISNOChange();
+        dSourceDataChange(&k);
+    };
+    if (Field* f = dSet.FindField(QStringLiteral("BTARIH")))
+        f->OnChange = [this](Field& k) { dSourceDataChange(&k); };
+    if (Field* f = dSet.FindField(QStringLiteral("AFIS"))) f->OnChange = [this](Field& k) { dSourceDataChange(&k); };
+    if (auto* e = qobject_cast<TQDXDBComEdit5*>(u4EkranKontrolBul(GirisPaneli, QStringLiteral("YETKIKODU"))))
+        u4YetkiLookupAyarla(*e);
+    dSource.OnDataChange = [this](DataSource&, const Field* f) {
+        if (!f) lookupsRefresh();
+    };
+    // 7
+    const int ust = db.scalar(QStringLiteral("select count(*) from YITML I where I.XITMGET='USTSISNO' and exists "
+                                             "(select 1 from YITML H where H.XOBJ=I.XOBJ and H.XITM='0000' "
+                                             "and H.XTABLE='TEKNIKT')"))
+                        .toInt();
+    Sistemler1->setVisible(ust > 0);
+    // 8
+    const std::pair<QAction*, const char*> haklar[] = {{FaturaGecis1, "M_FATURA_ESKI"}, {IrsaliyeGecis1, "M_IRSALIYE"},
+                                                       {TeklifGecis1, "M_TEKLIF"},      {SiparisGecis1, "M_SIP_ESKI"},
+                                                       {TalepOlustur1, "M_TALEPYONETIM"}, {TalepIzle1, "M_TALEPYONETIM"}};
+    for (const auto& [a, modul] : haklar)
+        a->setVisible(u4AltYetkiKontrol(QLatin1String(modul), QStringLiteral("INS"), false));
+    // 9
+    VarsayilanKdv = param("KDV").trimmed().toInt();
+    // 11
+    for (const char* name : {"VSAAT", "ASAAT", "RTARIH"}) {
+        if (!u4EkranKontrolBul(GirisPaneli, QLatin1String(name))) continue;
+        Field* f = dSet.FindField(QLatin1String(name));
+        if (!f) continue;
+        const QString n = QLatin1String(name);
+        f->OnChange = [this, n](Field&) {
+            if (!m_ready || DetayYukleniyor || !editing() || cycle().loading()) return;
+            if (n == QLatin1String("VSAAT")) dsetVSAATChange();
+            else if (n == QLatin1String("ASAAT")) dsetASAATChange();
+            else dsetRTARIHChange();
+        };
+    }
+    if (auto* uyari = u4EkranKontrolBul(GirisPaneli, QStringLiteral("UYARI")))
+        uyari->setStyleSheet(QStringLiteral("color: red;"));
+    m_ready = true;
+    placeIcons();
+    // 10, 12
+    if (!listTabVisible()) {
+        detay_refresh();
+        dSourceDataChange(nullptr);
+    }
+    // 13
+    if (TalepNo > 0 && db.tableExists(QStringLiteral("ARZ_T"))) {
+        Query q(db, QStringLiteral("select * from ARZ_T where ATALEPNO=:ATALEPNO"));
+        q.bind(QStringLiteral("ATALEPNO"), TalepNo);
+        q.exec();
+        if (q.next()) {
+            if (dSet.State() != DataSetState::Insert && dSet.State() != DataSetState::Edit) {
+                if (!dSet.Active()) dSet.Open();
+                btnyeniClick();
+            }
+            dSet.FieldByName(QStringLiteral("ATALEPNO")).setValue(TalepNo);
+            dSet.FieldByName(QStringLiteral("KODU")).setValue(q.value(QStringLiteral("KODU")));
+            dSet.FieldByName(QStringLiteral("SISNO")).setValue(q.value(QStringLiteral("SISNO")));
+            dSet.FieldByName(QStringLiteral("BARIZ")).setValue(q.value(QStringLiteral("ACIKLAMA")));
+        }
+    }
+}
+
+void Tfarz_b::placeIcons()
+{
+    auto beside = [this](const char* field, std::initializer_list<QWidget*> ws) {
+        QWidget* c = u4EkranKontrolBul(GirisPaneli, QLatin1String(field));
+        if (!c) return;
+        QWidget* parent = c->parentWidget();
+        int x = c->geometry().right() + 4;
+        for (QWidget* w : ws) {
+            w->setParent(parent);
+            w->move(x, c->geometry().top() + (c->height() - w->height()) / 2);
+            x += w->width() + 4;
+        }
+    };
+    beside("KODU", {imgNot, imgSozlesme});
+    beside("SISNO", {imgGarantili});
+    beside("SISNO", {imgGarantisiz});
+    beside("BARIZ", {sbBariz});
+    beside("NETICE", {sbNetice});
+    for (QToolButton* b : {sbBariz, sbNetice})
+        if (b->parentWidget() != this) b->show();
+    for (QLabel* l : {imgNot, imgSozlesme, imgGarantili, imgGarantisiz}) l->hide();
+}
+
+void Tfarz_b::lookupsRefresh()
+{
+    if (!m_ready) return;
+    m_kart.Close();
+    m_kart.Parameters = {{QStringLiteral("KODU"), text("KODU")}};
+    m_kart.Open();
+    m_sistemler.Close();
+    m_sistemler.Parameters = {{QStringLiteral("KODU"), text("KODU")}};
+    m_sistemler.Open();
+    for (const char* name : {"FIRMA", "UYARI", "MARKA", "MODEL", "UKODU", "TSERINO", "NUMSON2"})
+        if (auto* a = dynamic_cast<DataAware*>(u4EkranKontrolBul(GirisPaneli, QLatin1String(name)))) a->link().reset();
+}
+
+void Tfarz_b::detay_refresh()
+{
+    // The line tables are loaded by their own unit; the lookups and documents follow the record.
+    DetayYukleniyor = true;
+    lookupsRefresh();
+    DetayYukleniyor = false;
+    Belge_Refresh();
+}
+
+void Tfarz_b::Belge_Refresh()
+{
+    DokYonet1->Yenile();
+}
+
+void Tfarz_b::TabSheet1Show()
+{
+    TfBaseFormDBM::TabSheet1Show();
+    if (!YeniKayitModu) detay_refresh();
+    Belge_Refresh();
+    dSourceDataChange(dSet.FindField(QStringLiteral("AFIS")));
+    dSourceDataChange(dSet.FindField(QStringLiteral("KODU")));
+}
+
+// --- Field changes --------------------------------------------------------------------
+
+void Tfarz_b::dsetKODUChange()
+{
+    Database& db = *Baglanti;
+    Query q(db, QStringLiteral("select ACIL,FIRMA from KART where KODU=:KODU"));
+    q.bind(QStringLiteral("KODU"), text("KODU"));
+    q.exec();
+    dSet.FieldByName(QStringLiteral("ACIL")).setValue(q.next() ? q.value(QStringLiteral("ACIL")) : QVariant());
+    lookupsRefresh();
+    dsetSISNOChange();
+}
+
+void Tfarz_b::dsetSISNOChange()
+{
+    const QVariant stok = Baglanti->scalar(QStringLiteral("select STOKKOD from TEKNIKT where KODU=:KODU and SISNO=:SISNO"),
+                                           {{QStringLiteral("KODU"), text("KODU")}, {QStringLiteral("SISNO"), text("SISNO")}});
+    dSet.FieldByName(QStringLiteral("STOKKOD")).setValue(stok.isValid() ? stok.toString() : QString());
+}
+
+void Tfarz_b::calismaSuresi()
+{
+    const Field& v = dSet.FieldByName(QStringLiteral("VSAAT"));
+    const Field& a = dSet.FieldByName(QStringLiteral("ASAAT"));
+    if (v.isNull() || a.isNull()) return;
+    dSet.FieldByName(QStringLiteral("CALSAAT")).setValue(arzCalismaSuresi(v.asDateTime(), a.asDateTime()));
+}
+
+void Tfarz_b::dsetVSAATChange()
+{
+    calismaSuresi();
+}
+
+void Tfarz_b::dsetASAATChange()
+{
+    calismaSuresi();
+}
+
+void Tfarz_b::dsetRTARIHChange()
+{
+    bool ok = false;
+    const double limit = param("GUNMAXSER").trimmed().toDouble(&ok);
+    const Field& r = dSet.FieldByName(QStringLiteral("RTARIH"));
+    if (!ok || limit <= 0 || r.isNull()) return;
+    const QDate gun = r.asDateTime().date();
+    const int cnt = Baglanti
+                        ->scalar(QStringLiteral("select count(*) as CNT from ARZ where ISLAH=:cArtKod and RTARIH>=:G1 "
+                                                "and RTARIH<:G2"),
+                                 {{QStringLiteral("cArtKod"), param("ARTKOD")},
+                                  {QStringLiteral("G1"), QDateTime(gun, QTime(0, 0))},
+                                  {QStringLiteral("G2"), QDateTime(gun.addDays(1), QTime(0, 0))}})
+                        .toInt();
+    if (cnt > limit) u4Uyari(QStringLiteral("Randevu verilen servis miktarı limiti aşıldı"));
+}
+
+// --- Icons ------------------------------------------------------------------------------
+
+void Tfarz_b::dSourceDataChange(const Field* field)
+{
+    if (!m_ready || !dSet.Active()) return;
+    Database& db = *Baglanti;
+    const QString name = field ? field->FieldName.toUpper() : QString();
+    if (!field || name == QLatin1String("AFIS")) {
+        int cnt = 0;
+        if (db.tableExists(QStringLiteral("NOTYAZ")))
+            cnt = db.scalar(QStringLiteral("select count(*) as CNT from NOTYAZ where YAZIKODU=:YAZIKODU"),
+                            {{QStringLiteral("YAZIKODU"), QStringLiteral("AF~") + text("AFIS")}})
+                      .toInt();
+        imgNot->setVisible(cnt > 0);
+    }
+    if (!field || name == QLatin1String("KODU") || name == QLatin1String("SISNO") || name == QLatin1String("BTARIH")) {
+        const Field& bt = dSet.FieldByName(QStringLiteral("BTARIH"));
+        const QDateTime btarih = bt.isNull() ? QDateTime() : bt.asDateTime();
+        const QString sisno = text("SISNO");
+        int cnt = 0;
+        if (btarih.isValid() && db.tableExists(QStringLiteral("BTAKIPM"))) {
+            QString sql = QStringLiteral("select count(*) from BTAKIPM B join BTAKIPMGH G on G.BTAKIPMNO=B.BTAKIPMNO "
+                                         "where B.KODU=:KODU and B.BASTAR<=:BTARIH and B.BITTAR>=:BTARIH "
+                                         "and COALESCE(B.KAPALI,'')<>'E'");
+            Params p{{QStringLiteral("KODU"), text("KODU")}, {QStringLiteral("BTARIH"), btarih}};
+            if (!sisno.trimmed().isEmpty()) {
+                sql += QStringLiteral(" and G.SISNO=:SISNO");
+                p.emplace_back(QStringLiteral("SISNO"), sisno);
+            }
+            cnt = db.scalar(sql, p).toInt();
+        }
+        imgSozlesme->setVisible(cnt > 0);
+        imgGarantili->hide();
+        imgGarantisiz->hide();
+        if (!sisno.trimmed().isEmpty()) {
+            const QVariant g = db.scalar(QStringLiteral("select GBITTAR from TEKNIKT where KODU=:KODU and SISNO=:SISNO"),
+                                         {{QStringLiteral("KODU"), text("KODU")}, {QStringLiteral("SISNO"), sisno}});
+            const QDateTime gbittar = g.isNull() ? QDateTime() : g.toDateTime();
+            const bool garantili = gbittar.isValid() && btarih.isValid() && gbittar.date() >= btarih.date();
+            imgGarantili->setVisible(garantili);
+            imgGarantisiz->setVisible(!garantili);
+        }
+    }
+}
+
+// --- Record -----------------------------------------------------------------------------
+
+bool Tfarz_b::kapaniyor() const
+{
+    const QString islah = text("ISLAH");
+    return islah != param("ARTKOD") && islah != param("BEKKOD") && islah != param("BITKOD");
+}
+
+void Tfarz_b::dSetNewRecord()
+{
+    TfBaseFormDBM::dSetNewRecord();
+    auto set = [this](const char* field, const QVariant& v) {
+        if (Field* f = dSet.FindField(QLatin1String(field))) f->setValue(v);
+    };
+    const Session& s = session();
+    YeniFis = true;
+    DetayYukleniyor = true;
+    set("AFIS", u4NumaraAl(QStringLiteral("AFIS"), QStringLiteral("ARZ"), QStringLiteral("AFIS")));
+    set("ATARIH", s.OturumTarihi);
+    set("BTARIH", s.OturumTarihi);
+    bool ok = false;
+    const double limit = param("GUNMAXSER").trimmed().toDouble(&ok);
+    if (!ok || limit < 1) set("RTARIH", s.OturumTarihi);
+    set("ISLAH", param("ARTKOD"));
+    set("SAAT", QDateTime(QDate(1899, 12, 30), QTime::currentTime()));
+    set("AKTAR", QString());
+    set("AKTAR2", QString());
+    for (const char* f : {"ACIL", "ODENDI", "BAKIMFISI"}) set(f, QStringLiteral("H"));
+    set("DOVKOD", s.DovizKodlari[0]);
+    set("IREFNO", 0);
+    set("MERKEZKAYIT", QStringLiteral("X"));
+    if (dSet.FindField(QStringLiteral("HSR1")))
+        for (const char* f : {"HSR1", "HSR2", "HSR3", "HSR4", "HSR5", "HSR6", "DGM1", "DGM2", "DGM3", "DGM4", "DGM5", "DGM6"})
+            set(f, QStringLiteral("H"));
+    for (const char* f : {"TOPTUTAR", "FISKONTO", "SISKONTO", "KDVFARK", "KDVTOP", "GENTOP", "GENTOPC"}) set(f, 0);
+    set("FKDV", VarsayilanKdv);
+    if (!VarsayilanKodu.trimmed().isEmpty()) set("KODU", VarsayilanKodu);
+    if (!VarsayilanBariz.trimmed().isEmpty()) set("BARIZ", VarsayilanBariz);
+    if (param("YETKIKODUOTM") == QLatin1String("E"))
+        set("YETKIKODU", u4DegerOku(QStringLiteral("KULLANH"), QStringLiteral("YETKIKODU"),
+                                    QStringLiteral("KNO=") + Baglanti->dialect().quoteLiteral(s.KullaniciKodu)));
+    DetayYukleniyor = false;
+    if (!VarsayilanKodu.trimmed().isEmpty()) dsetKODUChange();
+    detay_refresh();
+}
+
+// Every check and question of the save, in order, before its transaction opens.
+void Tfarz_b::saveQuestions()
+{
+    TfBaseFormDBM::saveQuestions();
+    Database& db = *Baglanti;
+    // 1
+    lookupsRefresh();
+    if (!u4YetkiKontrol(text("YETKIKODU"), true)) Abort();
+    const QString kartYetki = m_kart.Active() && !m_kart.IsEmpty() && m_kart.FindField(QStringLiteral("YETKIKODU"))
+                                  ? m_kart.FieldByName(QStringLiteral("YETKIKODU")).asString()
+                                  : QString();
+    if (!u4YetkiKontrol(kartYetki, true)) Abort();
+    // 2
+    const bool kapanis = kapaniyor();
+    if (kapanis && !u4AltYetkiKontrol(ModulKodu, QStringLiteral("ARZ_ISKAPAT"), true)) Abort();
+    // 3
+    const Field& gtarih = dSet.FieldByName(QStringLiteral("GTARIH"));
+    if (!gtarih.isNull() && !u4DonemKontrol(gtarih.asDateTime())) Abort();
+    // 4
+    if (!u4RiskKontrol(QStringLiteral("A"), text("KODU"), 0)) Abort();
+    // 5, 6
+    const Field& v = dSet.FieldByName(QStringLiteral("VSAAT"));
+    const Field& a = dSet.FieldByName(QStringLiteral("ASAAT"));
+    if (!a.isNull() && !v.isNull() && v.asDateTime().time() > a.asDateTime().time()) {
+        u4Uyari(QStringLiteral("Ayrılış saatini kontrol ediniz"));
+        Abort();
+    }
+    if (u4EkranKontrolBul(GirisPaneli, QStringLiteral("VSAAT")) && u4EkranKontrolBul(GirisPaneli, QStringLiteral("ASAAT")))
+        calismaSuresi();
+    // 7
+    if (kapanis && gtarih.isNull()) {
+        u4Uyari(QStringLiteral("Gidilen tarih girilmemiş"));
+        Abort();
+    }
+    // 8
+    if (kapanis) {
+        for (const QString& raw : param("ARZNOTNULL").split(u';', Qt::SkipEmptyParts)) {
+            const QString name = raw.trimmed();
+            if (name.isEmpty()) continue;
+            const Field* f = dSet.FindField(name);
+            if (!f || !f->isData()) {
+                u4Uyari(QStringLiteral("ARZNOTNULL parametresinde servis fişinde olmayan alan var: \"") + name
+                        + QStringLiteral("\""));
+                Abort();
+            }
+            if (f->asString().trimmed().isEmpty()) {
+                const QString caption = f->DisplayLabel.isEmpty() ? f->FieldName : f->DisplayLabel;
+                u4Uyari(u'"' + caption + QStringLiteral("\" alanı boş geçilemez.\r\nİşleme devam edemezsiniz."));
+                Abort();
+            }
+        }
+    }
+    // 9
+    auto mevcut = [](const char* table, const char* column, const char* condition, const QString& code) {
+        if (code.isEmpty()) return;
+        QString sonuc;
+        u4KodKontrol(QLatin1String(table), QLatin1String(column), QLatin1String(condition), QString(), QString(),
+                     QStringLiteral("0"), code, sonuc);
+        if (sonuc == QLatin1String("0")) Abort();
+    };
+    mevcut("OKOD", "OKOD", "FALAN='ARZKOD'", text("ARZKOD"));
+    mevcut("OKOD", "OKOD", "FALAN='ISLAH'", text("ISLAH"));
+    // 10
+    if (!u4ProjeNoKontrol(number("PRJNO"))) Abort();
+    // 11
+    if (!text("PRIMKOD").trimmed().isEmpty()) {
+        if (text("TEKN").trimmed().isEmpty()) {
+            u4Uyari(QStringLiteral("Prim uygulanacak giden teknisyen girilmemiş."));
+            Abort();
+        }
+        mevcut("SERPRIMKOD", "PRIMKOD", "", text("PRIMKOD"));
+    }
+    // 12: the open states are bound one by one (they need not be single letters)
+    if (dSet.State() == DataSetState::Insert) {
+        const int cnt = db.scalar(QStringLiteral("SELECT count(*) as CNT FROM ARZ WHERE KODU=:KODU AND ISLAH IN "
+                                                 "(:ISLAH1,:ISLAH2,:ISLAH3)"),
+                                  {{QStringLiteral("KODU"), text("KODU")},
+                                   {QStringLiteral("ISLAH1"), param("ARTKOD").trimmed()},
+                                   {QStringLiteral("ISLAH2"), param("BEKKOD").trimmed()},
+                                   {QStringLiteral("ISLAH3"), param("BITKOD").trimmed()}})
+                            .toInt();
+        if (cnt > 0
+            && u4Mesaj(u'"' + text("KODU") + QStringLiteral("\"\r\nkoduna ait açık bir servis fişi var\r\nDevam etmek istiyor musunuz?"),
+                       QStringLiteral("Uyarı"), 1)
+                   != mrYes)
+            Abort();
+    }
+    // 14
+    for (const char* kolon : {"STARZKOD1", "STARZKOD2", "STARZKOD3"}) {
+        const QString kod = text(kolon);
+        if (kod.trimmed().isEmpty()) continue;
+        const int cnt =
+            db.tableExists(QStringLiteral("STOKARZKOD"))
+                ? db.scalar(QStringLiteral("SELECT count(*) as CNT FROM STOKARZKOD where STOKKOD=:STOKKOD and "
+                                           "STARZKOD=:STARZKOD and FALAN=:FALAN"),
+                            {{QStringLiteral("STOKKOD"), db.scalar(QStringLiteral("select STOKKOD from TEKNIKT where "
+                                                                                  "KODU=:KODU and SISNO=:SISNO"),
+                                                                   {{QStringLiteral("KODU"), text("KODU")},
+                                                                    {QStringLiteral("SISNO"), text("SISNO")}})
+                                                          .toString()},
+                             {QStringLiteral("STARZKOD"), kod},
+                             {QStringLiteral("FALAN"), QLatin1String(kolon)}})
+                      .toInt()
+                : 0;
+        if (cnt <= 0) {
+            u4Uyari(QStringLiteral("Arıza kodları ürün kartında tanmlı değil"));
+            Abort();
+        }
+    }
+}
+
+// The writes of the save before the row, inside its transaction.
+void Tfarz_b::dSetBeforePost()
+{
+    TfBaseFormDBM::dSetBeforePost();
+    const bool kapanis = kapaniyor();
+    const double afis = number("AFIS");
+    // 15
+    if (number("NUM1") > 0) {
+        const Field& g = dSet.FieldByName(QStringLiteral("GTARIH"));
+        arzEtkileri().arz_numaratorKaydet(afis, text("KODU"), text("SISNO"), g.isNull() ? QDateTime() : g.asDateTime(),
+                                          int(number("NUM1")));
+    }
+    // 16
+    if (kapanis) dSet.FieldByName(QStringLiteral("EKIPNO")).setValue(0);
+    // 17
+    if (text("DOVKOD").trimmed().isEmpty()) dSet.FieldByName(QStringLiteral("DOVKOD")).setValue(session().DovizKodlari[0]);
+    dsetSISNOChange();
+    if (text("SECURKEY").trimmed().isEmpty())
+        dSet.FieldByName(QStringLiteral("SECURKEY"))
+            .setValue(QString::number(QRandomGenerator::global()->bounded(999999)));
+    if (text("ESKIKODU").trimmed().isEmpty()) dSet.FieldByName(QStringLiteral("ESKIKODU")).setValue(text("KODU"));
+    if (text("ESKISISNO").trimmed().isEmpty()) dSet.FieldByName(QStringLiteral("ESKISISNO")).setValue(text("SISNO"));
+    dSet.FieldByName(QStringLiteral("AKTAR")).setValue(QString());
+    dSet.FieldByName(QStringLiteral("AKTAR2")).setValue(QString());
+    // 18
+    u4LogKaydetBag(QStringLiteral("ARZ"), arzKosulu(afis), QString(), QStringLiteral("U"), 0, false, *Baglanti);
+    // 19, 20: the lookups are re-read after the write; the lines come with their own unit.
+}
+
+void Tfarz_b::dSetAfterPost()
+{
+    // 1
+    TfBaseFormDBM::dSetAfterPost();
+    if (cycle().loading()) return;
+    const double afis = number("AFIS");
+    // 2
+    if (YeniKayitModu || !SabitFiltre.trimmed().isEmpty()) SonKayitAfis = afis;
+    // 3, 4
+    const QString kodu = text("KODU"), sisno = text("SISNO");
+    const Field& g = dSet.FieldByName(QStringLiteral("GTARIH"));
+    if (!g.isNull() && !sisno.trimmed().isEmpty()) {
+        arzEtkileri().arz_bTekniktGuncelle(kodu, sisno, text("ISLAH"), g.asDateTime());
+        arzEtkileri().arz_bPeriyotGuncelle(kodu, sisno);
+    }
+    arzEtkileri().arz_bBakimKapat(afis);
+    // 5
+    if (YeniFis) u4LogKaydetBag(QStringLiteral("ARZ"), arzKosulu(afis), QString(), QStringLiteral("I"), 0, false, *Baglanti);
+}
+
+void Tfarz_b::dSetBeforeEdit()
+{
+    if (FaturaAcik) {
+        u4Uyari(QStringLiteral("Önce faturadan çıkmalısınız"));
+        Abort();
+    }
+    TfBaseFormDBM::dSetBeforeEdit();
+    YeniFis = false;
+}
+
+void Tfarz_b::dSetAfterCancel()
+{
+    TfBaseFormDBM::dSetAfterCancel();
+    detay_refresh();
+}
+
+// The delete's checks and questions, before its transaction.
+void Tfarz_b::deleteQuestions()
+{
+    TfBaseFormDBM::deleteQuestions();
+    const Field& g = dSet.FieldByName(QStringLiteral("GTARIH"));
+    if (!g.isNull() && !u4DonemKontrol(g.asDateTime())) Abort();
+    const QString soru = QStringLiteral("\r\n\r\nDevam etmek istiyor musunuz?");
+    if (number("FATREFNO") != 0 && u4Mesaj(QStringLiteral("Bu fişe ait fatura var.") + soru, QString(), 1) != mrYes)
+        Abort();
+    if (number("IREFNO") != 0 && u4Mesaj(QStringLiteral("Bu fişe ait irsaliye var.") + soru, QString(), 1) != mrYes)
+        Abort();
+}
+
+// Inside the delete's transaction: the unlinks, what hangs on the slip, the log row.
+void Tfarz_b::dSetBeforeDelete()
+{
+    TfBaseFormDBM::dSetBeforeDelete();
+    Database& db = *Baglanti;
+    const double afis = number("AFIS");
+    if (const double f = number("FATREFNO"); f != 0 && db.tableExists(QStringLiteral("STKFIS")))
+        db.exec(QStringLiteral("update STKFIS SET AFIS=0 where FISNO=:FISNO"), {{QStringLiteral("FISNO"), f}});
+    if (const double i = number("IREFNO"); i != 0 && db.tableExists(QStringLiteral("IRSM")))
+        db.exec(QStringLiteral("update IRSM SET AFIS=0 where FISNO=:FISNO"), {{QStringLiteral("FISNO"), i}});
+    if (db.tableExists(QStringLiteral("NOTYAZ")))
+        db.exec(QStringLiteral("delete from NOTYAZ where YAZIKODU=:YAZIKODU"),
+                {{QStringLiteral("YAZIKODU"), QStringLiteral("AF~") + text("AFIS")}});
+    const Params p{{QStringLiteral("AFIS"), afis}};
+    for (const char* t : {"STOKHAR_ARZ", "STOKHAR_ARZO", "BELGE"})
+        if (db.tableExists(QLatin1String(t)))
+            db.exec(QStringLiteral("delete from ") + QLatin1String(t) + QStringLiteral(" where AFIS=:AFIS"), p);
+    arzEtkileri().arz_numaratorSil(afis);
+    arzEtkileri().arz_omur_sil(afis);
+    for (const char* t : {"ARZ_ISLEM", "ARZ_OH"})
+        if (db.tableExists(QLatin1String(t)))
+            db.exec(QStringLiteral("delete from ") + QLatin1String(t) + QStringLiteral(" where AFIS=:AFIS"), p);
+    m_silKodu = text("KODU");
+    m_silSisNo = text("SISNO");
+    m_silIslah = text("ISLAH");
+    auto tarih = [this](const char* f) {
+        const Field& x = dSet.FieldByName(QLatin1String(f));
+        return x.isNull() ? QString() : x.asDateTime().toString(QStringLiteral("dd.MM.yyyy"));
+    };
+    u4LogBilgiEkle(QStringLiteral("ARZ"), QStringLiteral("D"), QStringLiteral("OLDAFIS=") + text("AFIS"), QString(),
+                   QStringLiteral(",Müş.K: ") + m_silKodu + QStringLiteral(",B.Tarih: ") + tarih("BTARIH")
+                       + QStringLiteral(",G.Tarih: ") + tarih("GTARIH"));
+}
+
+void Tfarz_b::dSetAfterDelete()
+{
+    TfBaseFormDBM::dSetAfterDelete();
+    if (!m_silKodu.trimmed().isEmpty() && !m_silSisNo.trimmed().isEmpty()) {
+        arzEtkileri().arz_bTekniktTarihGuncelle(m_silKodu, m_silSisNo);
+        arzEtkileri().arz_bPeriyotGuncelle(m_silKodu, m_silSisNo);
+    }
+    detay_refresh();
+}
+
+// --- Popup, keys ----------------------------------------------------------------------
+
+void Tfarz_b::SerinoAra1Click()
+{
+    QString sonuc;
+    u4listAc(QStringLiteral("TEKNIKT"), QString(), QString(), QStringLiteral("SISNO"), QStringLiteral("KODU;SISNO;SERINO"),
+             QString(), nullptr, text("SISNO"), QString(), QStringLiteral("Serino Ara"), sonuc);
+    const QStringList parca = sonuc.split(u';');
+    if (sonuc.trimmed().isEmpty() || parca.size() < 2) return;
+    // The card is found again by its key, bound.
+    Query q(*Baglanti, QStringLiteral("select KODU,SISNO from TEKNIKT where KODU=:KODU and SISNO=:SISNO"));
+    q.bind(QStringLiteral("KODU"), parca.value(0));
+    q.bind(QStringLiteral("SISNO"), parca.value(1));
+    q.exec();
+    if (!q.next()) return;
+    if (dSet.State() != DataSetState::Insert && dSet.State() != DataSetState::Edit) dSet.Edit();
+    dSet.FieldByName(QStringLiteral("KODU")).setValue(q.value(QStringLiteral("KODU")));
+    dSet.FieldByName(QStringLiteral("SISNO")).setValue(q.value(QStringLiteral("SISNO")));
+}
+
+void Tfarz_b::Notlar1Click()
+{
+    if (dSet.State() == DataSetState::Insert || text("KODU").trimmed().isEmpty()) return;
+    u4notAc(QStringLiteral("Servis Fişi"), text("KODU"), QStringLiteral("AF~") + text("AFIS"), QString());
+    dSourceDataChange(dSet.FindField(QStringLiteral("AFIS")));
+}
+
+void Tfarz_b::ekle(const char* field, const char* falan)
+{
+    QString sonuc;
+    u4listAc(QStringLiteral("OKOD"), QStringLiteral("falan='") + QLatin1String(falan) + u'\'', QString(),
+             QStringLiteral("OKOD"), QStringLiteral("ACIKLAMA"), QString(), nullptr, QString(), QString(), QString(),
+             sonuc);
+    if (sonuc.isEmpty()) return;
+    if (dSet.State() != DataSetState::Insert && dSet.State() != DataSetState::Edit) dSet.Edit();
+    Field& f = dSet.FieldByName(QLatin1String(field));
+    f.setValue(f.asString() + sonuc);
+}
+
+void Tfarz_b::sbBarizClick()
+{
+    ekle("BARIZ", "SER_NEDEN");
+}
+
+void Tfarz_b::sbNeticeClick()
+{
+    ekle("NETICE", "SER_SONUC");
+}
+
+void Tfarz_b::keyPressEvent(QKeyEvent* e)
+{
+    TfBaseFormDBM::keyPressEvent(e);
+    if (e->key() == Qt::Key_F6 && e->modifiers() == Qt::AltModifier) e->accept();
+}
+
+// --- Closing ------------------------------------------------------------------------
+
+bool Tfarz_b::FormClose()
+{
+    if (!TfBaseFormDBM::FormClose()) return false;
+    QWidget* owner = CagiranForm.data();
+    try {
+        if (auto* card = dynamic_cast<SystemCardOwner*>(owner); card && card->customerServiceCard())
+            card->systemCardClosed();
+        if (auto* board = dynamic_cast<ArzKapanisSahibi*>(owner))
+            board->arzKapandi(YeniKayitModu, SabitFiltre, SonKayitAfis);
+    } catch (...) { // the caller's refresh does not stop the close
+    }
+    return true;
+}
+
+// --- Open routine -------------------------------------------------------------------
+
+Tfarz_b* arz_bAc(bool YeniKayit, const QString& SabitFiltre, bool SorguModu, const QString& Bariz,
+                 const QString& Kodu, QWidget* Sahip, double TalepNo, const QString& ModulKodu,
+                 const QString& ListeGizle)
+{
+    QString filtre = SabitFiltre.trimmed();
+    const QString yetki = u4YetkiFiltre(QString()).trimmed();
+    if (!yetki.isEmpty()) filtre = filtre.isEmpty() ? yetki : filtre + QStringLiteral(" and ") + yetki;
+    return openForm<Tfarz_b>({.sorgu = SorguModu, .yeni = YeniKayit, .filtre = filtre, .liste = ListeGizle},
+                             [&](Tfarz_b& f) {
+                                 f.CagiranForm = Sahip;
+                                 f.VarsayilanKodu = Kodu;
+                                 f.VarsayilanBariz = Bariz;
+                                 f.TalepNo = TalepNo;
+                                 f.ModulKodu = ModulKodu.trimmed().isEmpty() ? QStringLiteral("M_SRV_SFISI") : ModulKodu;
+                             });
+}
+
+void declareArzB()
+{
+    declareForm<Tfarz_b>();
+    arz_bAcSeam().install([](bool YeniKayit, const QString& SabitFiltre, bool SorguModu, const QString& ListeSecenek,
+                             const QString& ModulKodu, double TalepNo, QWidget* Sahip, const QString& Sikayet,
+                             const QString& CariKod, const QString&, int, int) {
+        arz_bAc(YeniKayit, SabitFiltre, SorguModu, Sikayet, CariKod, Sahip, TalepNo, ModulKodu, ListeSecenek);
+    });
+}
+
+} // namespace vx

@@ -1,0 +1,112 @@
+#pragma once
+#include "core/dataset/dbdataset.h"
+#include "framework/baseformdbm.h"
+#include "framework/formregistry.h"
+
+#include <QPointer>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QToolButton;
+
+namespace vx {
+
+class TDokYonet;
+
+// The service slip: one technical service job for a customer and one of its systems (ARZ,
+// key AFIS); opened only through arz_bAc.
+class Tfarz_b : public TfBaseFormDBM {
+    Q_OBJECT
+public:
+    explicit Tfarz_b(QWidget* parent = nullptr);
+    ~Tfarz_b() override;
+    static const FormDeclaration& declaration();
+
+    // Set by arz_bAc before MasterShow
+    QPointer<QWidget> CagiranForm;
+    QString VarsayilanKodu;
+    QString VarsayilanBariz;
+    double TalepNo = 0;
+    // An invoice form opened from this slip is still open: no edit.
+    bool FaturaAcik = false;
+
+    double SonKayitAfis = 0;
+    bool YeniFis = false;
+    bool DetayYukleniyor = false;
+    int VarsayilanKdv = 0;
+
+    QWidget *tsDigerTeknisyen, *tsIslemler, *tsDokYonet;
+    TDokYonet* DokYonet1;
+    QLabel *imgNot, *imgSozlesme, *imgGarantili, *imgGarantisiz;
+    QToolButton *sbBariz, *sbNetice, *sbIslemler;
+    QMenu* ppArz;
+    QAction *SerinoAra1, *Notlar1, *Sistemler1, *FaturaGecis1, *IrsaliyeGecis1, *TeklifGecis1, *SiparisGecis1,
+        *TalepOlustur1, *TalepIzle1;
+
+    void MasterShow() override;
+    void TabSheet1Show() override;
+    // The line tables (the lines come with their own unit) and the document panel.
+    void detay_refresh();
+    void Belge_Refresh();
+
+    void dsetKODUChange();
+    void dsetSISNOChange();
+    void dsetVSAATChange();
+    void dsetASAATChange();
+    void dsetRTARIHChange();
+    // The icons a change of the field sets (null: all of them).
+    void dSourceDataChange(const Field* field);
+
+    void SerinoAra1Click();
+    void Notlar1Click();
+    void sbBarizClick();
+    void sbNeticeClick();
+
+    // The slip is closing: its state is none of the three open states.
+    bool kapaniyor() const;
+
+protected:
+    void dSetNewRecord() override;
+    void saveQuestions() override;
+    void dSetBeforePost() override;
+    void dSetAfterPost() override;
+    void dSetBeforeEdit() override;
+    void dSetAfterCancel() override;
+    void deleteQuestions() override;
+    void dSetBeforeDelete() override;
+    void dSetAfterDelete() override;
+    bool FormClose() override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void buildPages();
+    void buildMenu();
+    void placeIcons();
+    void lookupsRefresh();
+    void calismaSuresi();
+    void ekle(const char* field, const char* falan);
+    QString text(const char* field) const;
+    double number(const char* field) const;
+
+    QueryDataSet m_kart, m_sistemler, m_pers, m_arzkod, m_proje, m_doviz;
+    bool m_ready = false;
+    QString m_silKodu, m_silSisNo, m_silIslah;
+};
+
+// The condition that shows one slip.
+QString arzKosulu(double afis);
+// The working time between arrival and departure, as a time of day (02:30 for 10:00-12:30).
+QDateTime arzCalismaSuresi(const QDateTime& vsaat, const QDateTime& asaat);
+
+// Opens the service slip: new-record mode, fixed condition (the user's authority filter is
+// added), query dialog first, fault text and customer of a new slip, the calling form, the
+// service request number, the rights module ("M_SRV_SFISI" when blank) and the list option
+// ("1" shows the one slip of the condition). None when the query dialog was cancelled.
+Tfarz_b* arz_bAc(bool YeniKayit, const QString& SabitFiltre, bool SorguModu, const QString& Bariz,
+                 const QString& Kodu, QWidget* Sahip, double TalepNo, const QString& ModulKodu,
+                 const QString& ListeGizle);
+
+void declareArzB();
+
+} // namespace vx
