@@ -239,8 +239,12 @@ void TfSoruformM::soruformmAFISChange()
     arzSource.setDataSet(nullptr);
     arz.Close();
     arz.Connection = soruformm.Connection;
-    arz.SQL = QStringLiteral("select *,'' as UYARI,'' as MARKA,'' as MODEL,'' as TEKNADI,'' as TEKNADI2,'' as SMARKA,"
-                             "'' as SUKODU,'' as SUALTKODU from ARZ where AFIS=:AFIS");
+    // The columns the slip's screen shows beside the slip's own: the account's name and warning
+    // (the system's lookups stay blank on this read-only page).
+    arz.SQL = QStringLiteral(
+        "select A.*,K.FIRMA,K.ACIKLAMA as UYARI,'' as MARKA,'' as MODEL,'' as UKODU,'' as TSERINO,0 as NUMSON2,"
+        "'' as TEKNADI,'' as TEKNADI2,'' as ARZKODADI,'' as PRJKOD,'' as MDOVADI,'' as SMARKA,'' as SUKODU,"
+        "'' as SUALTKODU from ARZ A left join KART K on K.KODU=A.KODU where A.AFIS=:AFIS");
     arz.Parameters = {{QStringLiteral("AFIS"), afis}};
     arz.Open();
     arzSource.setDataSet(&arz);

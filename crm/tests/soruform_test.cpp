@@ -278,11 +278,7 @@ TEST_F(SurveySheet, TheFormCodeOfASavedSheetAndACompletedProjectAreFrozen)
 TEST_F(SurveySheet, TheSlipPageShowsTheSheetsSlipReadOnly)
 {
     insert("ARZ", {{"AFIS", 7001}, {"KODU", "C1"}, {"BARIZ", "Cihaz çalışmıyor"}});
-    // The slip's run-time screen, as the service slip's issue delivers it: its complaint.
-    insert("YITML", {{"PRJKOD", "Vortanix4"}, {"XOBJ", "0027"}, {"XOBJNAME", "Servis Fişi"}, {"XITM", "0000"},
-                     {"XTABLE", "ARZ"}, {"XTAB", 0}});
-    insert("YITML", {{"PRJKOD", "Vortanix4"}, {"XOBJ", "0027"}, {"XITM", "0001"}, {"XTYP", "dbedit"}, {"XLEFT", 8},
-                     {"XTOP", 10}, {"XWIDTH", 300}, {"XITMGET", "BARIZ"}, {"XITMTIP", "V"}, {"XTAB", 1}});
+    // The slip's run-time screen "0027" is delivered with the service slip: its complaint shows.
     sheet = SoruformMAc(false, true, anketFiltresi(true), nullptr, true, "1", 7001, 0, "F1", "C1", {});
     ASSERT_TRUE(sheet);
     ASSERT_TRUE(sheet->TabServisFisi);
