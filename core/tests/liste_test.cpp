@@ -451,11 +451,11 @@ TEST_F(ListeTest, DeliveredLayoutsRunOnTheirTables)
     for (const char* c : {"L_STOKHAR_SER", "L_TMPSERINO"}) EXPECT_GT(codes.take(c), 1) << c;
     // The system card's life-limited parts join the parts with the card and computed columns.
     EXPECT_GT(codes.take("L_OTAKIP4"), 1);
+    // The survey sheets are reshaped grids: one row a question, columns of their own.
+    for (const char* c : {"L_SORUFORMH", "L_SORUFORMH_ANKET"}) EXPECT_GT(codes.take(c), 1) << c;
     // The account's movements, the card's contact persons and the SMS template fields list
     // rows of CARIHAR and KART.
     for (const char* c : {"L_CARIHAR2", "L_KARTYETKILI", "L_KART_MAILMERGE"}) EXPECT_GT(codes.take(c), 1) << c;
-    // The answer lines carry the question's text, options and scores as sub-selects.
-    for (const char* c : {"L_SORUFORMH", "L_SORUFORMH_ANKET"}) EXPECT_GT(codes.take(c), 1) << c;
 
     QStringList tables{"YRAPHAR", "YRAPHARM", "KART", "STOK", "STOKHAR", "CARIHAR", "PERS", "DEPO"};
     for (auto it = codes.begin(); it != codes.end(); ++it)
@@ -586,7 +586,8 @@ TEST_F(ListeTest, EveryDeliveredLayoutPassesTheColumnCheck)
     // These lists lay out statements of their own or rows of another table: their columns
     // pass as delivered ones.
     const QStringList statements{"L_LOGLIST", "L_SORDEPODURUM", "L_CARIHAR2", "L_KARTYETKILI", "L_KART_MAILMERGE",
-                                 "L_STOKHAR_SER", "L_TMPSERINO", "L_OTAKIP4", "L_SORUFORMH", "L_SORUFORMH_ANKET"};
+                                 "L_STOKHAR_SER", "L_TMPSERINO", "L_OTAKIP4", "L_SORUFORMH",
+                                 "L_SORUFORMH_ANKET"};
     vx::testing::ScriptedDialogHost dialogs;
     for (auto it = delivered.cbegin(); it != delivered.cend(); ++it) {
         SCOPED_TRACE(it.key().toStdString());
