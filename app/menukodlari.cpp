@@ -22,6 +22,7 @@
 #include "framework/u4pencere.h"
 #include "ledger/registerforms.h"
 #include "messaging/registerforms.h"
+#include "organiser/registerforms.h"
 #include "reporting/mrs.h"
 #include "stock/serinotakip.h"
 
@@ -135,6 +136,7 @@ std::vector<MenuCode> buildMenuCodes()
     registerAccountsForms();
     registerLedgerForms();
     registerMessagingForms();
+    registerOrganiserForms();
     return {
         // Servis
         waiting("0201", "M_SRV_EKIP", "EkipTakipAc()"),
@@ -475,8 +477,8 @@ std::vector<MenuCode> buildMenuCodes()
         waiting("3004", "M_ILET_FAKS", "FaxCenterAc()"),
         form("3006", "M_ILET_MESAJ", "Tfmsgekr", kNonModal),
         waiting("3008", "M_ANIMSATICI", "animsatici_2Ac: list mode, default date OturumTarihi, owner"),
-        waiting("3009", "M_ISTAKIP", "istakipAc: list mode, owner"),
-        waiting("3010", "M_ISTAKIP_FISLER", "istakiptelAc: list mode, owner"),
+        declared("3009"),
+        declared("3010"),
         waiting("3012", "M_MYWORKDAY", "the open Tfamyworkday shown, else amyworkdayAc()"),
         waiting("3015", "M_KARGO", "kargoAc: query dialog first"),
         form("301701", "M_ILET_SMSRAPOR", "Tfsmssor", kNonModal),

@@ -1,5 +1,8 @@
 #include "organiser/registerforms.h"
 
+#include "organiser/istakip.h"
+#include "organiser/istakiptel.h"
+
 namespace vx {
 
 void registerOrganiserForms()
@@ -7,6 +10,8 @@ void registerOrganiserForms()
     // The organiser's forms declare themselves here as they come, and install the open
     // routines that earlier subsystems reach through core/openroutines.h (persAcSeam) and
     // the main window's start-up routines (timerSeams().amyworkdayAc).
+    declareIstakip();
+    declareIstakipTel();
 }
 
 } // namespace vx

@@ -209,6 +209,8 @@ const Row kRows[] = {
     // The demo firm has no SMS account.
     {"3002", Opens::Mdi, "Tfsendsms", false, nullptr, nullptr, false, true, true, "Kullanıcı kodu ve şifre giriniz"},
     {"3006", Opens::Nothing, "Tfmsgekr", false},
+    {"3009", Opens::Mdi, "Tfistakip", true},
+    {"3010", Opens::Mdi, "TfIstakipTel", true},
     {"301701", Opens::Mdi, "Tfsmssor", false},
     {"3101", Opens::Mdi, "Tffirma", true, "btnDuzelt", "btnVazgec"}, // "Düzelt", "Vazgeç"
     {"3102", Opens::Mdi, "Tfdonem", true},

@@ -471,4 +471,42 @@ TEST_F(Defterler, CashBookScopeDaysBalanceRowAndRefusals)
     EXPECT_EQ(printed, 1);
 }
 
+TEST_F(Defterler, CashBookPdfShowsTheDaysCarriedForwardAndTheBalanceRow)
+{
+    param("MUH_KASAKODU", "100.01");
+    hat(1, "100.01", QDateTime(QDate(2025, 12, 1), QTime(0, 0)), 30, 0);
+    hat(2, "100.01", gun(1, 10), 100, 0);
+    hat(3, "100.01", gun(2, 1), 0, 5);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("kasa.pdf"));
+    RaporYazdirIstegi seen;
+    auto pdf = vx::testing::printIntoPdf(file, [&](const RaporYazdirIstegi& r) { seen = r; });
+    TfmhKasaDefteri_Sorgu f;
+    f.show();
+    f.Edit1->setText(QStringLiteral("100.01"));
+    f.aDateEdit1->setDate(QDate(2026, 1, 1));
+    f.aDateEdit2->setDate(QDate(2026, 12, 31));
+    f.BitBtn1->click();
+    ASSERT_EQ(dialogs.texts(), QStringList{});
+    QStringList parametreler;
+    for (const RaporParametre& p : seen.Parametreler) parametreler << p.Ad + u'=' + p.Deger.toString();
+    EXPECT_EQ(parametreler.mid(0, 2), (QStringList{"sayfa=FALSE", "detay=true"}));
+    QString text = vx::testing::pdfLines(file).join(u'\n');
+    EXPECT_TRUE(text.contains(QStringLiteral("KASA DEFTERİ"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Devreden Tutar 30,00 0,00 30,00 (B)"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Devreden Tutar 130,00 0,00 130,00 (B)"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("125,00 (B)"))) << text.toStdString();
+
+    // A year without lines: the balance row alone.
+    f.aDateEdit1->setDate(QDate(2027, 1, 1));
+    f.aDateEdit2->setDate(QDate(2027, 12, 31));
+    f.BitBtn1->click();
+    EXPECT_EQ(parametreler.size(), 4);
+    parametreler.clear();
+    for (const RaporParametre& p : seen.Parametreler) parametreler << p.Ad + u'=' + p.Deger.toString();
+    EXPECT_EQ(parametreler.value(1), QStringLiteral("detay=false"));
+    text = vx::testing::pdfLines(file).join(u'\n');
+    EXPECT_TRUE(text.contains(QStringLiteral("Devreden Tutar 130,00 5,00 125,00 (B)"))) << text.toStdString();
+}
+
 } // namespace
