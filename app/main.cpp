@@ -15,6 +15,7 @@
 #include "messaging/registerforms.h"
 #include "organiser/registerforms.h"
 #include "reporting/registerforms.h"
+#include "service/registerforms.h"
 #include "stock/registerforms.h"
 #include "stockdocs/registerforms.h"
 
@@ -36,6 +37,7 @@ int main(int argc, char** argv)
     vx::registerStockForms();
     vx::registerStockDocsForms();
     vx::registerLedgerForms();
+    vx::registerServiceForms();
     vx::registerFieldteamsForms();
     vx::registerCrmForms();
     vx::registerOrganiserForms();

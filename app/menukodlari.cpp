@@ -140,7 +140,11 @@ std::vector<MenuCode> buildMenuCodes()
         waiting("0202", "M_SRV_TALEPFORM", "arz_tAc: query dialog first"),
         waiting("0203", "M_SRV_SFISI", "arz_bAc: query dialog first, owner"),
         waiting("0205", "M_SRV_SERVISPRIM", "servisprimAc: list mode"),
-        waiting("0206", "M_SRV_SISTEM", "tekniktAc: query dialog first, fixed filter \"COALESCE(USTSISNO,'')=''\", owner"),
+        // Top-level systems only.
+        runForm("0206", "M_SRV_SISTEM", "Tfteknikt", [] {
+            tekniktAcSeam()(true, false, false, QStringLiteral("COALESCE(USTSISNO,'')=''"), QString(), QString(),
+                            QString(), QString(), fmenu);
+        }),
         waiting("0208", "M_SRV_KARALISTE", "arz_karalisteAc: query dialog first"),
         waiting("0209", "M_NUMARATORGIR", "numaratorgirAc: query dialog first, owner"),
         waiting("021001", "M_CIHAZOLCUM", "arz_ohAc: no customer, no slip"),

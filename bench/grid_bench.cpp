@@ -1,6 +1,7 @@
 // The grid over a 1,000,000-row list with a 12-column layout, two of its columns computed
 // by the server: first screen, Ctrl+End, a 3-letter incremental search, grouping by a
-// column of 1,000 values, and the memory after scrolling from the first row to the last.
+// column of 1,000 values, and the memory after scrolling from the first row to the last;
+// beside one bare page (anchor_ms) and Qt's QSqlQueryModel + QTableView peer (peer_ms).
 // On the engine VX_TEST_ENGINE selects.
 #include "core/dataset/dbdataset.h"
 #include "core/db/query.h"
@@ -17,7 +18,11 @@
 #include <QKeyEvent>
 #include <QPixmap>
 #include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QTableView>
 #include <QTreeView>
+
+#include <malloc.h>
 
 #include <algorithm>
 #include <memory>
@@ -148,6 +153,53 @@ double barePageMs(bool last)
     return vx::bench::meanMs(10, [&] { vx::bench::bareRead(q); });
 }
 
+// The peer: Qt's own QSqlQueryModel and QTableView over the same statement, once per run (its
+// Ctrl+End reads every row): first screen, Ctrl+End painted, and the memory it then holds.
+struct Peer {
+    double firstMs = 0, endMs = 0, addedMb = 0;
+};
+
+const Peer& peer()
+{
+    static const Peer p = [] {
+        Peer r;
+        firm();
+        const double before = residentMb();
+        vx::bench::Stopwatch w;
+        auto model = std::make_unique<QSqlQueryModel>();
+        QSqlQuery q(firm().db().handle());
+        q.prepare(QStringLiteral("SELECT KODU, ADI, SEHIR, GRUP, (select ACIKLAMA from GRUPLAR where GRUPLAR.GRUP=GRIDB.GRUP) "
+                                 "AS XGRUPADI, TEMSILCI, (select ADI from TEMSILCI where TEMSILCI.KOD=GRIDB.TEMSILCI) AS "
+                                 "XTEMSILCIADI, TELEFON, TARIH, ADET, TUTAR, BAKIYE FROM GRIDB ORDER BY KODU"));
+        q.exec();
+        model->setQuery(std::move(q));
+        QTableView view;
+        view.resize(1280, 800);
+        view.setModel(model.get());
+        benchmark::DoNotOptimize(view.grab());
+        r.firstMs = w.ms();
+        vx::bench::Stopwatch e;
+        QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+        QApplication::sendEvent(&view, &end);
+        while (model->canFetchMore()) model->fetchMore();
+        view.scrollToBottom();
+        benchmark::DoNotOptimize(view.grab());
+        r.endMs = e.ms();
+        r.addedMb = residentMb() - before;
+        view.setModel(nullptr);
+        model.reset();
+        malloc_trim(0); // what it held does not count for the grid's own figures
+        return r;
+    }();
+    return p;
+}
+
+void reportPeer(benchmark::State& state, double oursMs, double peerMs)
+{
+    state.counters["peer_ms"] = peerMs;
+    state.counters["vs_peer"] = peerMs > 0 ? oursMs / peerMs : 0;
+}
+
 void BM_FirstScreenAfterOpen(benchmark::State& state)
 {
     firm();
@@ -165,6 +217,7 @@ void BM_FirstScreenAfterOpen(benchmark::State& state)
     }
     state.counters["count_after_ms"] = counted / state.iterations();
     vx::bench::reportAnchor(state, ours / state.iterations(), barePageMs(false));
+    reportPeer(state, ours / state.iterations(), peer().firstMs);
 }
 BENCHMARK(BM_FirstScreenAfterOpen)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManualTime();
 
@@ -187,9 +240,25 @@ void BM_CtrlEndPainted(benchmark::State& state)
         s = {};
     }
     vx::bench::reportAnchor(state, ours / state.iterations(), barePageMs(true));
+    reportPeer(state, ours / state.iterations(), peer().endMs);
 }
 BENCHMARK(BM_CtrlEndPainted)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManualTime();
 
+// One statement through bare Qt SQL, every row read; its milliseconds, the mean of `runs`.
+double bareMs(const QString& sql, const QVariantList& values = {}, int runs = 3)
+{
+    QSqlQuery q(firm().db().handle());
+    q.setForwardOnly(true);
+    q.prepare(sql);
+    for (int i = 0; i < values.size(); ++i) q.bindValue(i, values[i]);
+    vx::bench::bareRead(q);
+    return vx::bench::meanMs(runs, [&] {
+        for (int i = 0; i < values.size(); ++i) q.bindValue(i, values[i]);
+        vx::bench::bareRead(q);
+    });
+}
+
+// Anchor: the rows before the typed text counted and one page from it, by bare Qt SQL.
 void BM_IncrementalSearch3Letters(benchmark::State& state)
 {
     firm();
@@ -198,38 +267,63 @@ void BM_IncrementalSearch3Letters(benchmark::State& state)
     paint(*s.grid);
     const char* prefixes[] = {"Dem", "Şah", "Işı", "İna", "Yıl", "Öz", "Tan", "Kay"};
     int i = 0;
+    double ours = 0;
     for (auto _ : state) {
+        vx::bench::Stopwatch w;
         if (!s.grid->kayara(QString::fromUtf8(prefixes[i++ % 8]))) state.SkipWithError("not found");
         paint(*s.grid);
+        ours += w.ms();
     }
+    double anchor = 0;
+    for (const char* p : prefixes) {
+        const QVariantList v{QString::fromUtf8(p)};
+        anchor += bareMs(QStringLiteral("SELECT COUNT(*) FROM GRIDB WHERE ADI < ?"), v, 1)
+                  + bareMs(QStringLiteral("SELECT KODU, ADI, SEHIR, GRUP, TEMSILCI, TELEFON, TARIH, ADET, TUTAR, BAKIYE FROM GRIDB "
+                                          "WHERE ADI >= ? ORDER BY ADI LIMIT 200"),
+                           v, 1);
+    }
+    vx::bench::reportAnchor(state, ours / state.iterations(), anchor / 8);
 }
 BENCHMARK(BM_IncrementalSearch3Letters)->Unit(benchmark::kMillisecond)->Iterations(16);
 
+// Anchor: every group with its count and sums in one bare statement.
 void BM_GroupBy1000ValuesFirstScreen(benchmark::State& state)
 {
     firm();
     Screen s = open();
     paint(*s.grid);
+    double ours = 0;
     for (auto _ : state) {
+        vx::bench::Stopwatch w;
         s.grid->groupBy("GRUP");
         s.grid->groupView()->expand(s.grid->groupModel()->index(0, 0));
         paint(*s.grid);
+        ours += w.ms();
         if (s.grid->groupModel()->rowCount() != 1000) state.SkipWithError("not 1000 groups");
         state.PauseTiming();
         s.grid->groupBy(QString());
         state.ResumeTiming();
     }
+    vx::bench::reportAnchor(state, ours / state.iterations(),
+                            bareMs(QStringLiteral("SELECT GRUP, COUNT(*), SUM(ADET), SUM(TUTAR), SUM(BAKIYE) FROM GRIDB GROUP BY GRUP "
+                                                  "ORDER BY GRUP")));
 }
 BENCHMARK(BM_GroupBy1000ValuesFirstScreen)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// Anchor: the three sums in one bare statement and one bare page (the refresh reads it).
 void BM_FooterTotals(benchmark::State& state)
 {
     firm();
     Screen s = open();
+    double ours = 0;
     for (auto _ : state) {
+        vx::bench::Stopwatch w;
         s.set->Refresh(); // the totals are taken again
         benchmark::DoNotOptimize(s.grid->footerTotals());
+        ours += w.ms();
     }
+    vx::bench::reportAnchor(state, ours / state.iterations(),
+                            bareMs(QStringLiteral("SELECT SUM(ADET), SUM(TUTAR), SUM(BAKIYE) FROM GRIDB")) + barePageMs(false));
 }
 BENCHMARK(BM_FooterTotals)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -258,6 +352,7 @@ void BM_ScrollEndToEndMemory(benchmark::State& state)
     state.counters["rss_before_MB"] = before;
     state.counters["rss_after_MB"] = after;
     state.counters["rss_added_MB"] = after - before;
+    state.counters["peer_rss_added_MB"] = peer().addedMb;
 }
 BENCHMARK(BM_ScrollEndToEndMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -269,7 +364,7 @@ void BM_NewUserStepsMemory(benchmark::State& state)
 {
     firm();
     const double before = residentMb();
-    double peak = 0, closed = 0;
+    double peak = 0, closed = 0, trimmed = 0;
     for (auto _ : state) {
         {
             Screen s = open(QStringLiteral("ADI"));
@@ -301,10 +396,14 @@ void BM_NewUserStepsMemory(benchmark::State& state)
         }
         QApplication::processEvents();
         closed = residentMb();
+        malloc_trim(0);
+        trimmed = residentMb();
     }
     state.counters["rss_before_MB"] = before;
     state.counters["rss_open_added_MB"] = peak - before;
     state.counters["rss_closed_added_MB"] = closed - before;
+    // What the allocator keeps free but does not give back by itself.
+    state.counters["rss_closed_trimmed_added_MB"] = trimmed - before;
 }
 BENCHMARK(BM_NewUserStepsMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -253,51 +253,11 @@ void start(benchmark::State& state, const char* engine)
     state.counters["limit_ms"] = 100;
 }
 
-void remove(benchmark::State& state, const char* engine)
-{
-    vx::testing::TempFirm* f = firmOrSkip(engine, state);
-    if (!f) return;
-    Bench b(*f);
-    std::unique_ptr<vx::Database> bareDb = f->connect();
-    QSqlQuery reset(bareDb->handle());
-    reset.prepare("UPDATE CARIHAR SET MHFISNO = 0 WHERE MHFISNO = ?");
-    // Ours deletes the vouchers from the first left up, the anchor resets from the last down.
-    int next = f->db().scalar("SELECT MIN(FISNO) FROM MHFISM WHERE KAYNAK = 'C'").toInt() - 1;
-    int nextBare = f->db().scalar("SELECT MAX(MHFISNO) FROM CARIHAR").toInt() + 1;
-    std::vector<double> ours, anchors;
-    const QString links = QStringLiteral("SELECT COUNT(*) FROM CARIHAR WHERE MHFISNO = :N");
-    for (auto _ : state) {
-        const int fisNo = ++next;
-        const int linked = f->db().scalar(links, {{"N", fisNo}}).toInt();
-        if (!b.show(fisNo)) {
-            state.SkipWithError("the voucher is not in the list");
-            return;
-        }
-        b.host.clear();
-        b.host.answer(vx::mrYes); // the delete's question
-        b.host.answer(vx::mrOk);  // "!!! Kaynak farklı !!!"
-        b.host.answer(vx::mrYes); // continue?
-        vx::bench::Stopwatch w;
-        b.form->btniptal->click();
-        ours.push_back(w.ms());
-        if (linked == 0 || f->db().scalar(links, {{"N", fisNo}}).toInt() != 0
-            || f->db().scalar("SELECT COUNT(*) FROM MHFISM WHERE FISNO = :N", {{"N", fisNo}}).toInt() != 0) {
-            state.SkipWithError(("the voucher was not deleted: " + b.shown()).c_str());
-            return;
-        }
-        vx::bench::Stopwatch a;
-        reset.addBindValue(--nextBare);
-        reset.exec();
-        anchors.push_back(a.ms());
-    }
-    vx::bench::reportMedians(state, ours, anchors);
-    state.counters["limit"] = 2;
-    state.counters["cari_rows"] = f->db().scalar("SELECT COUNT(*) FROM CARIHAR").toDouble();
-}
-
-// The back-link reset alone (mhfisno_bosalt) on a shown voucher of origin "C", against the
-// bare indexed UPDATE ("limit" 2); vouchers from the middle, apart from those Delete takes.
-void backLinks(benchmark::State& state, const char* engine)
+// A voucher of origin "C" deleted through the form (the whole delete), or its back-links
+// reset alone (mhfisno_bosalt, "limit" 2), against the bare indexed UPDATE of another
+// voucher's rows. The delete takes vouchers from the first up, the reset from the middle up;
+// the anchor from the last and from the middle down.
+void backLinkBench(benchmark::State& state, const char* engine, bool wholeDelete)
 {
     vx::testing::TempFirm* f = firmOrSkip(engine, state);
     if (!f) return;
@@ -306,19 +266,29 @@ void backLinks(benchmark::State& state, const char* engine)
     QSqlQuery reset(bareDb->handle());
     reset.prepare("UPDATE CARIHAR SET MHFISNO = 0 WHERE MHFISNO = ?");
     const QString links = QStringLiteral("SELECT COUNT(*) FROM CARIHAR WHERE MHFISNO = :N");
-    int next = std::min(kVouchers, cariRows()) / 2, nextBare = next;
+    const int middle = std::min(kVouchers, cariRows()) / 2;
+    int next = wholeDelete ? f->db().scalar("SELECT MIN(FISNO) FROM MHFISM WHERE KAYNAK = 'C'").toInt() - 1 : middle;
+    int nextBare = wholeDelete ? f->db().scalar("SELECT MAX(MHFISNO) FROM CARIHAR").toInt() + 1 : middle;
     std::vector<double> ours, anchors;
     for (auto _ : state) {
         const int fisNo = ++next;
-        if (!b.showAlone(fisNo) || f->db().scalar(links, {{"N", fisNo}}).toInt() == 0) {
+        if (!(wholeDelete ? b.show(fisNo) : b.showAlone(fisNo)) || f->db().scalar(links, {{"N", fisNo}}).toInt() == 0) {
             state.SkipWithError("the voucher is not in the list or has no back-links");
             return;
         }
+        b.host.clear();
+        if (wholeDelete) {
+            b.host.answer(vx::mrYes); // the delete's question
+            b.host.answer(vx::mrOk);  // "!!! Kaynak farklı !!!"
+            b.host.answer(vx::mrYes); // continue?
+        }
         vx::bench::Stopwatch w;
-        b.form->mhfisno_bosalt();
+        if (wholeDelete) b.form->btniptal->click();
+        else b.form->mhfisno_bosalt();
         ours.push_back(w.ms());
-        if (f->db().scalar(links, {{"N", fisNo}}).toInt() != 0) {
-            state.SkipWithError("the back-links were not reset");
+        const bool gone = f->db().scalar("SELECT COUNT(*) FROM MHFISM WHERE FISNO = :N", {{"N", fisNo}}).toInt() == 0;
+        if (f->db().scalar(links, {{"N", fisNo}}).toInt() != 0 || gone != wholeDelete) {
+            state.SkipWithError(("the back-links were not reset: " + b.shown()).c_str());
             return;
         }
         vx::bench::Stopwatch a;
@@ -327,7 +297,18 @@ void backLinks(benchmark::State& state, const char* engine)
         anchors.push_back(a.ms());
     }
     vx::bench::reportMedians(state, ours, anchors);
-    state.counters["limit"] = 2;
+    if (!wholeDelete) state.counters["limit"] = 2;
+    state.counters["cari_rows"] = f->db().scalar("SELECT COUNT(*) FROM CARIHAR").toDouble();
+}
+
+void remove(benchmark::State& state, const char* engine)
+{
+    backLinkBench(state, engine, true);
+}
+
+void backLinks(benchmark::State& state, const char* engine)
+{
+    backLinkBench(state, engine, false);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "ledger/mhmalitablo.h"
 
 #include "core/db/database.h"
+#include "core/db/query.h"
 #include "core/db/transaction.h"
 #include "core/dmderi.h"
 #include "core/u4numara.h"
@@ -528,24 +529,28 @@ const QString kBorc = QStringLiteral("Borç");
 
 void satirlariYaz(double fisno, const Satir* first, const Satir* last)
 {
+    std::vector<MaliTabloSatiri> v;
     for (const Satir* s = first; s != last; ++s)
-        mhMaliTabloSatirEkle(s->sira, u8(s->turu), u8(s->kod), fisno, u8(s->aciklama), u8(s->hesap1), QString(),
-                             u8(s->islem), kBorc, u8(s->tutar), u8(s->gosterim), u8(s->formul), kAktif);
+        v.push_back({s->sira, u8(s->turu), u8(s->kod), u8(s->aciklama), u8(s->hesap1), QString(), u8(s->islem), kBorc,
+                     u8(s->tutar), u8(s->gosterim), u8(s->formul), kAktif});
+    mhMaliTabloSatirlariEkle(fisno, v);
 }
 
 template <std::size_t N>
-void bilancoYaz(double fisno, const BilancoSatiri (&satirlar)[N], const QString& taraf)
+void bilancoSatirlari(std::vector<MaliTabloSatiri>& v, const BilancoSatiri (&satirlar)[N], const QString& taraf)
 {
     for (const BilancoSatiri& s : satirlar)
-        mhMaliTabloSatirEkle(s.sira, u8(s.turu), u8(s.kod), fisno, u8(s.aciklama), u8(s.hesap1), u8(s.hesap2), u8(E),
-                             kBorc, u8(B), u8(s.gosterim), QString(), taraf);
+        v.push_back({s.sira, u8(s.turu), u8(s.kod), u8(s.aciklama), u8(s.hesap1), u8(s.hesap2), u8(E), kBorc, u8(B),
+                     u8(s.gosterim), QString(), taraf});
 }
 
 template <std::size_t A, std::size_t P>
 void bilancoYaz(double fisno, const BilancoSatiri (&aktif)[A], const BilancoSatiri (&pasif)[P])
 {
-    bilancoYaz(fisno, aktif, kAktif);
-    bilancoYaz(fisno, pasif, QStringLiteral("Pasif"));
+    std::vector<MaliTabloSatiri> v;
+    bilancoSatirlari(v, aktif, kAktif);
+    bilancoSatirlari(v, pasif, QStringLiteral("Pasif"));
+    mhMaliTabloSatirlariEkle(fisno, v);
     mhBilancoDipnotuYaz(fisno);
 }
 
@@ -553,24 +558,50 @@ void bilancoYaz(double fisno, const BilancoSatiri (&aktif)[A], const BilancoSati
 void gelirTablosuYaz(double fisno, bool ozet)
 {
     const QString gizli = QStringLiteral("Gösterilmesin");
+    std::vector<MaliTabloSatiri> v;
     int sira = 0;
     for (const GelirGrubu& g : gelirTablosu()) {
         if (u8(g.turu) == QLatin1String("Hesap")) {
-            mhMaliTabloSatirEkle(++sira, u8(g.turu), u8(g.kod), fisno, u8(g.aciklama), u8(g.kalemler.front().hesap),
-                                 QString(), u8(E), kBorc, u8(B), QStringLiteral("2.Sütun"), QString(), kAktif);
+            v.push_back({++sira, u8(g.turu), u8(g.kod), u8(g.aciklama), u8(g.kalemler.front().hesap), QString(), u8(E),
+                         kBorc, u8(B), QStringLiteral("2.Sütun"), QString(), kAktif});
             continue;
         }
         const bool brut = u8(g.formul) == QLatin1String("[1]-[2]-[3]");
-        mhMaliTabloSatirEkle(++sira, u8(g.turu), u8(g.kod), fisno, u8(g.aciklama), QString(), QString(), u8(E), kBorc,
-                             u8(B), ozet && brut ? gizli : QStringLiteral("2.Sütun"), u8(g.formul), kAktif);
+        v.push_back({++sira, u8(g.turu), u8(g.kod), u8(g.aciklama), QString(), QString(), u8(E), kBorc, u8(B),
+                     ozet && brut ? gizli : QStringLiteral("2.Sütun"), u8(g.formul), kAktif});
         int n = 0;
         for (const GelirKalemi& k : g.kalemler) {
             ++n;
-            mhMaliTabloSatirEkle(++sira, QStringLiteral("Hesap"), u8(g.kod) + QStringLiteral(".%1").arg(n, 2, 10, QChar(u'0')),
-                                 fisno, QStringLiteral("    %1. ").arg(n) + u8(k.ad), u8(k.hesap), QString(), u8(E), kBorc,
-                                 u8(g.tutar), ozet ? gizli : QStringLiteral("1.Sütun"), QString(), kAktif);
+            v.push_back({++sira, QStringLiteral("Hesap"), u8(g.kod) + QStringLiteral(".%1").arg(n, 2, 10, QChar(u'0')),
+                         QStringLiteral("    %1. ").arg(n) + u8(k.ad), u8(k.hesap), QString(), u8(E), kBorc, u8(g.tutar),
+                         ozet ? gizli : QStringLiteral("1.Sütun"), QString(), kAktif});
         }
     }
+    mhMaliTabloSatirlariEkle(fisno, v);
+}
+
+const QString kSatirEkle = QStringLiteral(
+    "insert into MHMALIH (REFNO,FISNO,SIRA,SATIRTURU,RAPORKODU,ACIKLAMA,HESAPKODU1,HESAPKODU2,ISLEMTURU,HESKARAKTER,"
+    "TUTARTURU,GOSTERIM,FORMUL,GRUPKODU) values (:REFNO,:FISNO,:SIRA,:SATIRTURU,:RAPORKODU,:ACIKLAMA,:HESAPKODU1,"
+    ":HESAPKODU2,:ISLEMTURU,:HESKARAKTER,:TUTARTURU,:GOSTERIM,:FORMUL,:GRUPKODU)");
+
+void satirYaz(Query& q, double refno, double fisno, const MaliTabloSatiri& s)
+{
+    q.bind({{QStringLiteral("REFNO"), refno},
+            {QStringLiteral("FISNO"), fisno},
+            {QStringLiteral("SIRA"), s.SIRA},
+            {QStringLiteral("SATIRTURU"), s.SATIRTURU},
+            {QStringLiteral("RAPORKODU"), s.RAPORKODU},
+            {QStringLiteral("ACIKLAMA"), s.ACIKLAMA},
+            {QStringLiteral("HESAPKODU1"), s.HESAPKODU1},
+            {QStringLiteral("HESAPKODU2"), s.HESAPKODU2},
+            {QStringLiteral("ISLEMTURU"), s.ISLEMTURU},
+            {QStringLiteral("HESKARAKTER"), s.HESKARAKTER},
+            {QStringLiteral("TUTARTURU"), s.TUTARTURU},
+            {QStringLiteral("GOSTERIM"), s.GOSTERIM},
+            {QStringLiteral("FORMUL"), s.FORMUL},
+            {QStringLiteral("GRUPKODU"), s.GRUPKODU}});
+    q.exec();
 }
 
 } // namespace
@@ -593,25 +624,20 @@ void mhMaliTabloSatirEkle(int SIRA, const QString& SATIRTURU, const QString& RAP
                           const QString& GOSTERIM, const QString& FORMUL, const QString& GRUPKODU)
 {
     const double refno = u4NumaraAl(QStringLiteral("MHMALIHREFNO"), QStringLiteral("MHMALIH"), QStringLiteral("REFNO"));
-    dbDeri().connection().exec(
-        QStringLiteral("insert into MHMALIH (REFNO,FISNO,SIRA,SATIRTURU,RAPORKODU,ACIKLAMA,HESAPKODU1,HESAPKODU2,"
-                       "ISLEMTURU,HESKARAKTER,TUTARTURU,GOSTERIM,FORMUL,GRUPKODU) values (:REFNO,:FISNO,:SIRA,"
-                       ":SATIRTURU,:RAPORKODU,:ACIKLAMA,:HESAPKODU1,:HESAPKODU2,:ISLEMTURU,:HESKARAKTER,:TUTARTURU,"
-                       ":GOSTERIM,:FORMUL,:GRUPKODU)"),
-        {{QStringLiteral("REFNO"), refno},
-         {QStringLiteral("FISNO"), FISNO},
-         {QStringLiteral("SIRA"), SIRA},
-         {QStringLiteral("SATIRTURU"), SATIRTURU},
-         {QStringLiteral("RAPORKODU"), RAPORKODU},
-         {QStringLiteral("ACIKLAMA"), ACIKLAMA},
-         {QStringLiteral("HESAPKODU1"), HESAPKODU1},
-         {QStringLiteral("HESAPKODU2"), HESAPKODU2},
-         {QStringLiteral("ISLEMTURU"), ISLEMTURU},
-         {QStringLiteral("HESKARAKTER"), HESKARAKTER},
-         {QStringLiteral("TUTARTURU"), TUTARTURU},
-         {QStringLiteral("GOSTERIM"), GOSTERIM},
-         {QStringLiteral("FORMUL"), FORMUL},
-         {QStringLiteral("GRUPKODU"), GRUPKODU}});
+    Query q(dbDeri().connection(), kSatirEkle);
+    satirYaz(q, refno, FISNO,
+             {SIRA, SATIRTURU, RAPORKODU, ACIKLAMA, HESAPKODU1, HESAPKODU2, ISLEMTURU, HESKARAKTER, TUTARTURU, GOSTERIM,
+              FORMUL, GRUPKODU});
+}
+
+void mhMaliTabloSatirlariEkle(double FISNO, const std::vector<MaliTabloSatiri>& Satirlar)
+{
+    if (Satirlar.empty()) return;
+    Database& db = dbDeri().connection();
+    const double ilk = drawNumbers(QStringLiteral("MHMALIHREFNO"), QStringLiteral("MHMALIH"), QStringLiteral("REFNO"),
+                                   int(Satirlar.size()), db);
+    Query q(db, kSatirEkle);
+    for (size_t i = 0; i < Satirlar.size(); ++i) satirYaz(q, ilk + double(i), FISNO, Satirlar[i]);
 }
 
 void mhMaliTabloDipnotYaz(const QString& Dipnot, double FISNO)

@@ -11,6 +11,7 @@
 #include "framework/gradientbar.h"
 #include "framework/guarded.h"
 #include "framework/listcolour.h"
+#include "framework/u4popup.h"
 #include "ledger/mhmalitablo.h"
 #include "reporting/modalform.h"
 
@@ -129,10 +130,11 @@ void yanYaz(Database& db, const QTableWidget* g, double fisno, const QString& ya
 {
     db.exec(QStringLiteral("delete from MHMALIH where FISNO=:FISNO and GRUPKODU=:GRUPKODU"),
             {{QStringLiteral("FISNO"), fisno}, {QStringLiteral("GRUPKODU"), yan}});
+    std::vector<MaliTabloSatiri> satirlar;
     for (int r = 0; r < g->rowCount(); ++r)
-        mhMaliTabloSatirEkle(r + 1, hucre(g, r, 0), hucre(g, r, 1), fisno, hucre(g, r, 2), hucre(g, r, 3),
-                             hucre(g, r, 4), hucre(g, r, 5), hucre(g, r, 6), hucre(g, r, 7), hucre(g, r, 8),
-                             hucre(g, r, 9), yan);
+        satirlar.push_back({r + 1, hucre(g, r, 0), hucre(g, r, 1), hucre(g, r, 2), hucre(g, r, 3), hucre(g, r, 4),
+                            hucre(g, r, 5), hucre(g, r, 6), hucre(g, r, 7), hucre(g, r, 8), hucre(g, r, 9), yan});
+    mhMaliTabloSatirlariEkle(fisno, satirlar);
 }
 
 // The footnote as stored: CR LF between lines, as the standard forms have it (the edit
@@ -284,21 +286,13 @@ void TfmhMalitabloListesi::RaporKopyala()
         Query q(db, QStringLiteral("select * from MHMALIH where FISNO=:FISNO order by REFNO"));
         q.bind(QStringLiteral("FISNO"), kaynak);
         q.exec();
-        struct S {
-            int sira;
-            QStringList v;
-        };
-        std::vector<S> satirlar;
-        const QStringList adlar{"SATIRTURU", "RAPORKODU", "ACIKLAMA", "HESAPKODU1", "HESAPKODU2", "ISLEMTURU",
-                                "HESKARAKTER", "TUTARTURU", "GOSTERIM", "FORMUL", "GRUPKODU"};
-        while (q.next()) {
-            S s{q.value(QStringLiteral("SIRA")).toInt(), {}};
-            for (const QString& a : adlar) s.v << q.value(a).toString();
-            satirlar.push_back(s);
-        }
-        for (const S& s : satirlar)
-            mhMaliTabloSatirEkle(s.sira, s.v[0], s.v[1], yeni, s.v[2], s.v[3], s.v[4], s.v[5], s.v[6], s.v[7], s.v[8],
-                                 s.v[9], s.v[10]);
+        std::vector<MaliTabloSatiri> satirlar;
+        const auto t = [&q](const char* f) { return q.value(QLatin1String(f)).toString(); };
+        while (q.next())
+            satirlar.push_back({q.value(QStringLiteral("SIRA")).toInt(), t("SATIRTURU"), t("RAPORKODU"), t("ACIKLAMA"),
+                                t("HESAPKODU1"), t("HESAPKODU2"), t("ISLEMTURU"), t("HESKARAKTER"), t("TUTARTURU"),
+                                t("GOSTERIM"), t("FORMUL"), t("GRUPKODU")});
+        mhMaliTabloSatirlariEkle(yeni, satirlar);
         tr.commit();
     }
     u4Uyari(QStringLiteral("Kopyalama işlemi tamamlandı"));
@@ -515,6 +509,15 @@ void TfmhMaliTablo::Kaydet()
 void TfmhMaliTablo::Cikis()
 {
     if (u4Mesaj(QStringLiteral("Çıkmak İstediğinize Emin misiniz?"), QStringLiteral("Dikkat"), 1) == mrYes) accept();
+}
+
+void TfmhMaliTablo::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    sayfalar->setCurrentIndex(0);
+    // The program's images where it has them; the standard icons stay otherwise.
+    u4ResimYukle(18, btnSatirEkle);
+    u4ResimYukle(16, btnSatirSil);
 }
 
 bool TfmhMaliTablo::duzenlenebilir(const QTableWidget* grid) const

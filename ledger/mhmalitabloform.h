@@ -67,6 +67,7 @@ public:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     void duzenlemeAc(QTableWidget* grid, bool acik);

@@ -3,6 +3,7 @@
 #include "framework/u4menu.h"
 #include "ledger/ledgerseams.h"
 #include "ledger/masrafdurumrap.h"
+#include "ledger/mhentegrebaglantikodlari.h"
 #include "ledger/mhfisgirisi.h"
 #include "ledger/mhhesapozeti.h"
 #include "ledger/mhhesplan.h"
@@ -15,6 +16,7 @@ void registerLedgerForms()
     declareForm<TfMhHesPlan>();
     declareForm<TfmhMasrafMerkezi>();
     declareForm<TfmhFisGririsi>();
+    registerEntegreBaglantiKodlari();
     registerFormClass(QStringLiteral("TfMasrafDurumRap"), [] { return new TfMasrafDurumRap; }, false);
     mhHesapOzetiAcSeam().install([](const QString& kod, QWidget* sahip) { mhHesapOzetiAc(kod, sahip); });
     mhMasrafHesapOzetiAcSeam().install([](const QString& kod, QWidget* sahip) { mhMasrafHesapOzetiAc(kod, sahip); });

@@ -3,6 +3,8 @@
 #include "core/openroutines.h"
 #include "framework/openform.h"
 #include "framework/u4menu.h"
+#include "core/params.h"
+#include "messaging/mailsendyerel.h"
 #include "messaging/sendsms.h"
 #include "messaging/smshesap.h"
 #include "messaging/smssor.h"
@@ -15,6 +17,17 @@ void registerMessagingForms()
                          const QString& KartTip, const QString& Aktivite, const QString& Mesaj, double TeklifNo,
                          double PazPrjNo, double SipNo, QWidget* Owner, bool Hemen) {
         sendsmsAc(Kodlar, Adlar, Numaralar, KartTip, Aktivite, Mesaj, TeklifNo, PazPrjNo, SipNo, Owner, Hemen);
+    };
+    // With MAILYONTEM "Outlook" a mail goes through the local store and its message window;
+    // the program's own composer takes the other route.
+    mailsendAcSeam() = [](const QStringList& Kodlar, const QStringList&, const QStringList& Adresler, const QString&,
+                          const QString& Konu, const QString&, const QString& Govde, const QString& AktiviteKodu,
+                          Field*, double TEKLIFNO, double PAZPRJMNO, double SIPNO, QWidget*, const QString& HtmlDosya,
+                          const QString& EkDosya, bool HemenGonder) -> QWidget* {
+        if (u4ParamOku(QStringLiteral("MAILYONTEM")) == QLatin1String("Outlook"))
+            mailsendYerelAc(Kodlar, Adresler, Konu, Govde, AktiviteKodu, TEKLIFNO, PAZPRJMNO, SIPNO, HtmlDosya, EkDosya,
+                            HemenGonder);
+        return nullptr;
     };
     declareForm<Tfsmshesap>();
     registerFormClass(QStringLiteral("Tfsmssor"), [] {

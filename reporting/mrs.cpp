@@ -29,6 +29,7 @@
 #include "reporting/ultimdbreport.h"
 
 #include <QComboBox>
+#include <QScopeGuard>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -263,6 +264,12 @@ Tfmrs::Tfmrs(QWidget* parent) : QWidget(parent), ReportQuery(dbDeri().connection
     connect(SorguTemizle1, &QAction::triggered, this, guarded([this] { SorguTemizle1Click(); }));
     connect(cxGrid1, &DataGrid::activated, this, guarded([this] { GridDblClick(); }));
     connect(cxGridDetay, &DataGrid::activated, this, guarded([this] { GridDetayDblClick(); }));
+    // The grid's filter row lists the rows again: the count follows it.
+    connect(cxGrid1->model(), &QAbstractItemModel::modelReset, this, guarded([this] {
+                if (m_listing || !qSorgu) return;
+                m_count = -1;
+                cxGrid1DBTableView1DataControllerFilterChanged();
+            }));
     connect(PageControl1, &QTabWidget::currentChanged, this, guarded([this](int i) {
                 if (i == 0) TabSheet1Show();
                 else TabSheet2Show();
@@ -306,7 +313,7 @@ void Tfmrs::MasterShow()
     showButton(tbFax, kta);
     sayfaDurumu(false);
     SorguSayfasiYap();
-    resizeEvent(nullptr);
+    FormResize();
 }
 
 void Tfmrs::sayfaDurumu(bool liste)
@@ -551,26 +558,31 @@ void Tfmrs::TabSheet2Show()
     cxGrid1->view()->setFocus();
 }
 
+void Tfmrs::FormKeyDown(QKeyEvent* e)
+{
+    const bool sorgu = PageControl1->currentWidget() == TabSheet1;
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && sorgu) tbListeClick();
+    else if (e->key() == Qt::Key_Escape) tbCikisClick();
+    else if (e->key() == Qt::Key_M && (e->modifiers() & Qt::ControlModifier) && sorgu) btnDropDownClick();
+    else e->ignore();
+}
+
+void Tfmrs::FormResize()
+{
+    btnDropDown->move(TabSheet1->width() - btnDropDown->width() - 2, 2);
+}
+
 void Tfmrs::keyPressEvent(QKeyEvent* e)
 {
-    runGuarded([&] {
-        const bool sorgu = PageControl1->currentWidget() == TabSheet1;
-        if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && sorgu) tbListeClick();
-        else if (e->key() == Qt::Key_Escape) tbCikisClick();
-        else if (e->key() == Qt::Key_M && (e->modifiers() & Qt::ControlModifier) && sorgu) btnDropDownClick();
-        else QWidget::keyPressEvent(e);
-    });
+    e->accept();
+    runGuarded([&] { FormKeyDown(e); });
+    if (!e->isAccepted()) QWidget::keyPressEvent(e);
 }
 
 void Tfmrs::resizeEvent(QResizeEvent* e)
 {
-    if (e) QWidget::resizeEvent(e);
-    btnDropDown->move(TabSheet1->width() - btnDropDown->width() - 2, 2);
-}
-
-void Tfmrs::closeEvent(QCloseEvent* e)
-{
-    QWidget::closeEvent(e);
+    QWidget::resizeEvent(e);
+    runGuarded([this] { FormResize(); });
 }
 
 // --- The list -------------------------------------------------------------------------------
@@ -578,6 +590,8 @@ void Tfmrs::closeEvent(QCloseEvent* e)
 void Tfmrs::tbListeClick()
 {
     const QString sql = SorguYap(sorguDegerleri());
+    m_listing = true;
+    const auto done = qScopeGuard([this] { m_listing = false; });
     // The list runs one statement that only reads.
     if (!sql.trimmed().startsWith(QLatin1String("select"), Qt::CaseInsensitive)) Abort();
     cxGrid_create();
@@ -590,8 +604,8 @@ void Tfmrs::tbListeClick()
     cxGrid1->setDataSet(qSorgu.get());
     for (int c = 0; c < Kolonlar.size(); ++c)
         cxGrid1->view()->horizontalHeader()->setSectionHidden(c, Kolonlar[c].BOY < 0);
-    cxGrid1DBTableView1DataControllerFilterChanged();
     altToplamlar();
+    cxGrid1DBTableView1DataControllerFilterChanged();
     detayAc();
     sayfaDurumu(true);
 }
@@ -605,6 +619,8 @@ void Tfmrs::cxGrid_create()
         c.fieldName = k.alan;
         c.source = k.SAHA;
         c.width = k.BOY > 0 ? k.BOY : 0;
+        // A memo column is edited as rich text.
+        c.richText = !k.SAHA.contains(u'(') && SahaBilgisi(kriterTablosu(k.DOSYA), k.SAHA, QStringLiteral("TIP")) == QLatin1String("T");
         shape.columns << c;
     }
     cxGrid1->setGridDef(shape);
@@ -630,7 +646,8 @@ void Tfmrs::KolonFormatla()
 void Tfmrs::altToplamlar()
 {
     m_footerTexts = QStringList(Kolonlar.size());
-    const QVariantList v = mrsAltToplamlar(db(), SorguSQL, Kolonlar);
+    // The count of the status bar comes from the footers' own aggregate.
+    const QVariantList v = mrsAltToplamlar(db(), SorguSQL, Kolonlar, &m_count);
     const auto sumOf = [&](const char* name) {
         for (int c = 0; c < Kolonlar.size(); ++c)
             if (Kolonlar[c].alan == QLatin1String(name)) return v.value(c).toDouble();
@@ -639,16 +656,26 @@ void Tfmrs::altToplamlar()
     for (int c = 0; c < Kolonlar.size(); ++c) {
         const MrsKolon& k = Kolonlar[c];
         if (k.alan == QLatin1String("XTARVEL_K")) {
-            const double kar = sumOf("XTARVEL_KAR"), kxkar = sumOf("XTARVEL_KXKAR");
-            m_footerTexts[c] = kar > 0 && kxkar > 0 ? mrsSayiMetni(kxkar / kar, k.GETDEC) : QString();
+            m_footerTexts[c] = TeklifKFooterGetText(sumOf("XTARVEL_KXKAR"), sumOf("XTARVEL_KAR"), k.GETDEC);
             continue;
         }
         if (k.ozet() == MrsKolon::Ozet::Yok) continue;
-        if (isSaatField(k.SAHA)) m_footerTexts[c] = mrsSaatMetni(v.value(c));
+        if (isSaatField(k.SAHA)) m_footerTexts[c] = TimeFooterGetText(v.value(c));
         else if (k.ozet() == MrsKolon::Ozet::Sayi) m_footerTexts[c] = mrsSayiMetni(v.value(c).toDouble(), 0);
         else m_footerTexts[c] = mrsSayiMetni(v.value(c).toDouble(), k.GETDEC);
     }
     footer->setTexts(m_footerTexts);
+}
+
+QString Tfmrs::TimeFooterGetText(const QVariant& v)
+{
+    return mrsSaatMetni(v);
+}
+
+// The margin-weighted coefficient: nothing unless both sums are above 0.
+QString Tfmrs::TeklifKFooterGetText(double kxkar, double kar, const std::optional<int>& dec)
+{
+    return kar > 0 && kxkar > 0 ? mrsSayiMetni(kxkar / kar, dec) : QString();
 }
 
 void Tfmrs::detayAc()
@@ -673,7 +700,8 @@ void Tfmrs::detayAc()
 
 void Tfmrs::cxGrid1DBTableView1DataControllerFilterChanged()
 {
-    statusPanel->setText(QStringLiteral("Kayıt Sayısı : ") + QString::number(qSorgu ? qSorgu->RecordCount() : 0));
+    const int n = m_count >= 0 ? m_count : qSorgu ? qSorgu->RecordCount() : 0;
+    statusPanel->setText(QStringLiteral("Kayıt Sayısı : ") + QString::number(n));
 }
 
 int Tfmrs::kolon(const QString& field) const
@@ -872,26 +900,30 @@ void Tfmrs::tbFaxClick()
     sendfaxAcSeam()(kodlar, adlar, numaralar, QStringLiteral("K"), QString(), QString(), 0, 0, 0, this);
 }
 
+Tfmrs::KupDizileri Tfmrs::kupDizileri() const
+{
+    KupDizileri k;
+    if (!qSorgu) return k;
+    for (const MrsKolon& c : Kolonlar) {
+        const Field* f = qSorgu->FindField(c.alan);
+        if (!f || f->DataType == u'R' || f->DataType == u'D') continue;
+        k.names << f->FieldName;
+        k.captions << c.SADI;
+        k.roles << (f->isNumeric() || c.ozet() != MrsKolon::Ozet::Yok ? dsSummary : dsDimension);
+        k.groups << (k.groups.isEmpty() ? dgRow : dgPage);
+        k.functions << (c.ozet() == MrsKolon::Ozet::Sayi ? ftCount : c.ozet() == MrsKolon::Ozet::Ortalama ? ftAverage : ftSum);
+    }
+    return k;
+}
+
 void Tfmrs::tbCubeClick()
 {
     if (!u4AltYetkiKontrol(ModulKodu, QStringLiteral("R_KUPRAPOR"), true)) return;
     if (!qSorgu) return;
     qSorguCube = std::make_unique<QueryDataSet>(&db(), SorguSQL);
     qSorguCube->Open();
-    QStringList names, captions;
-    QList<TDimSumType> roles;
-    QList<TDimGroup> groups;
-    QList<TFunctionTipleri> functions;
-    for (const MrsKolon& k : Kolonlar) {
-        const Field* f = qSorgu->FindField(k.alan);
-        if (!f || f->DataType == u'R' || f->DataType == u'D') continue;
-        names << f->FieldName;
-        captions << k.SADI;
-        roles << (f->isNumeric() || k.ozet() != MrsKolon::Ozet::Yok ? dsSummary : dsDimension);
-        groups << (groups.isEmpty() ? dgRow : dgPage);
-        functions << (k.ozet() == MrsKolon::Ozet::Sayi ? ftCount : k.ozet() == MrsKolon::Ozet::Ortalama ? ftAverage : ftSum);
-    }
-    cubeAnalizAc(qSorguCube.get(), windowTitle(), names, captions, roles, groups, functions, this);
+    const KupDizileri k = kupDizileri();
+    cubeAnalizAc(qSorguCube.get(), windowTitle(), k.names, k.captions, k.roles, k.groups, k.functions, this);
 }
 
 Tfmrs* mrsshwAc(const QString& RaporKodu, const QString& ModulKodu, const QString& EkWhere)

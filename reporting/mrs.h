@@ -2,6 +2,7 @@
 // "Tfmrs": the window of the report-query engine. Page "Sorgu" holds one row per criterion of
 // the chosen layout, page "Liste" the list its statement gives, with its outputs.
 #include "reporting/mrsmodel.h"
+#include "reporting/pivotcube.h"
 
 #include <QWidget>
 
@@ -63,6 +64,8 @@ public:
     void SorguKaydet1Click();
     void SorguTemizle1Click();
     void tbCikisClick();
+    void FormKeyDown(QKeyEvent* e); // a key it does not take is left ignored
+    void FormResize();
 
     // The list.
     void tbListeClick();
@@ -71,6 +74,8 @@ public:
     void GridDblClick();
     void GridDetayDblClick();
     void cxGrid1DBTableView1DataControllerFilterChanged();
+    static QString TimeFooterGetText(const QVariant& v);
+    static QString TeklifKFooterGetText(double kxkar, double kar, const std::optional<int>& dec);
     void tbRaporClick();
     void tbExcelClick();
     void tbTxtClick();
@@ -82,6 +87,15 @@ public:
     void tbFaxClick();
     void tbCubeClick();
 
+    // What the cube is handed: per list column that is no blob or date, in grid order.
+    struct KupDizileri {
+        QStringList names, captions;
+        QList<TDimSumType> roles;
+        QList<TDimGroup> groups;
+        QList<TFunctionTipleri> functions;
+    };
+    KupDizileri kupDizileri() const;
+
     // The footer texts of the list, per grid column, as shown.
     QStringList altToplamMetinleri() const { return m_footerTexts; }
     // The criterion values of the page, as the list reads them.
@@ -92,7 +106,6 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
 
 private:
     void sayfaDurumu(bool liste);
@@ -104,6 +117,8 @@ private:
     void satirlar(const std::function<void()>& row);
     QList<QWidget*> m_rows; // every control of the page's rows
     QStringList m_footerTexts;
+    int m_count = -1; // rows of the list, from the footers' aggregate
+    bool m_listing = false;
     std::unique_ptr<MasterDetailLink> m_detailLink;
 };
 

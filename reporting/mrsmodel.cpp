@@ -691,11 +691,12 @@ bool mrsGuvenliIfade(const QString& text)
 
 // --- Footers --------------------------------------------------------------------------------
 
-QVariantList mrsAltToplamlar(Database& db, const QString& sql, const QList<MrsKolon>& Kolonlar)
+QVariantList mrsAltToplamlar(Database& db, const QString& sql, const QList<MrsKolon>& Kolonlar, int* count)
 {
     QVariantList out(Kolonlar.size());
     QStringList items;
     QList<int> at;
+    if (count) items << QStringLiteral("COUNT(*)");
     for (int i = 0; i < Kolonlar.size(); ++i) {
         const MrsKolon& k = Kolonlar[i];
         if (k.ozet() == MrsKolon::Ozet::Yok || !identifier(k.alan)) continue;
@@ -710,8 +711,11 @@ QVariantList mrsAltToplamlar(Database& db, const QString& sql, const QList<MrsKo
     if (items.isEmpty()) return out;
     Query q(db, QStringLiteral("select ") + items.join(u',') + QStringLiteral(" from (") + sql + QStringLiteral(") Q"));
     q.exec();
-    if (q.next())
-        for (int k = 0; k < at.size(); ++k) out[at[k]] = q.value(k);
+    if (q.next()) {
+        const int first = count ? 1 : 0;
+        if (count) *count = q.value(0).toInt();
+        for (int k = 0; k < at.size(); ++k) out[at[k]] = q.value(first + k);
+    }
     return out;
 }
 

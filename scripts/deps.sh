@@ -13,6 +13,7 @@ PKGS=(
   qt6-translations-l10n breeze-icon-theme libqt6svg6
   poppler-utils
   libreoffice-calc-nogui
+  libvmime-dev python3-aiosmtpd dovecot-pop3d
 )
 missing=()
 for p in "${PKGS[@]}"; do

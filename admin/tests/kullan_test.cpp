@@ -426,6 +426,9 @@ TEST_F(KullanForm, MailAccountsKeepTheirPasswordEnciphered)
     EXPECT_EQ(m->dSet.FieldByName("SMTPPORT").value().toInt(), 25);
     EXPECT_EQ(m->dSet.FieldByName("SMTPLOGIN").asString(), "H");
     EXPECT_EQ(m->dSet.FieldByName("MAILCOPY").asString(), "H");
+    EXPECT_EQ(m->dSet.FieldByName("SMTPSECURITY").asString(), "STARTTLS");
+    EXPECT_EQ(m->dSet.FieldByName("POP3SECURITY").asString(), "STARTTLS");
+    EXPECT_EQ(m->dSet.FieldByName("CERTCHECK").asString(), "E");
     EXPECT_EQ(m->edtPop3Pass->echoMode(), QLineEdit::Password);
     EXPECT_EQ(m->edtPop3Pass->maxLength(), 50);
     m->dSet.FieldByName("POP3ACCOUNT").setValue("ayse@ornek.com");
@@ -433,6 +436,9 @@ TEST_F(KullanForm, MailAccountsKeepTheirPasswordEnciphered)
     m->btnpost->click();
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(" / ").toStdString();
     EXPECT_EQ(storedPass(refno), InstallSettings::encipher("pOp3şifre"));
+    EXPECT_EQ(value("SELECT SMTPSECURITY || POP3SECURITY || CERTCHECK FROM MAILACCOUNT WHERE REFNO=:R", {{"R", refno}})
+                  .toString(),
+              "STARTTLSSTARTTLSE");
     QStringList both{QString::number(refno), "5"};
     both.sort();
     EXPECT_EQ(column(form->qMailAccount, "REFNO"), both);

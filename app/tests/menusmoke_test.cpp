@@ -26,6 +26,7 @@
 #include "messaging/registerforms.h"
 #include "organiser/registerforms.h"
 #include "reporting/registerforms.h"
+#include "service/registerforms.h"
 #include "stock/registerforms.h"
 #include "stockdocs/registerforms.h"
 #include "testing/scripteddialoghost.h"
@@ -156,6 +157,7 @@ const Row kRows[] = {
     {"021618", Opens::Nothing, "Tfkulmalserfis", false},
     {"021622", Opens::Nothing, "Tfayliksorservisprim", false},
     {"031302", Opens::Nothing, "Tfyseranalizsor", false},
+    {"0206", Opens::Mdi, "Tfteknikt", true, nullptr, nullptr, true},
     {"0301", Opens::Mdi, "Tfcarikart2", true, nullptr, nullptr, true},
     {"0409", Opens::Nothing, "Tfmalzihtlist", false},
     {"0905", Opens::Nothing, "Tfstokagac", false},
@@ -189,7 +191,7 @@ const Row kRows[] = {
     {"220901", Opens::Mdi, "Tfmhmizann", false},
     {"220902", Opens::Modal, "TfMasrafDurumRap", false},
     {"221103", Opens::Nothing, "Tfmhmutabakatformu", false},
-    {"221303", Opens::Nothing, "TfmhEntegreBaglantiKodlari", false},
+    {"221303", Opens::Mdi, "TfmhEntegreBaglantiKodlari", false},
     {"221305", Opens::Nothing, "Tfhesapkodbosliste", false},
     {"2305", Opens::Nothing, "Tfizin_tahakkuk", false},
     {"230703", Opens::Nothing, "Tfpers_izin_cizelge", false},
@@ -294,6 +296,7 @@ protected:
         registerStockForms();
         registerStockDocsForms();
         registerLedgerForms();
+        registerServiceForms();
         registerFieldteamsForms();
         registerCrmForms();
         registerOrganiserForms();

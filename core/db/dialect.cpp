@@ -105,6 +105,47 @@ QString Dialect::daysBetween(const QString& a, const QString& b) const
                : QStringLiteral("CAST(julianday(date(%2)) - julianday(date(%1)) AS INTEGER)").arg(a, b);
 }
 
+QString Dialect::datePart(const char* pgField, const char* sqliteFormat, const QString& e) const
+{
+    return m_engine == Engine::PostgreSQL
+               ? QStringLiteral("CAST(EXTRACT(%1 FROM %2) AS INTEGER)").arg(QLatin1String(pgField), e)
+               : QStringLiteral("CAST(strftime('%1', %2) AS INTEGER)").arg(QLatin1String(sqliteFormat), e);
+}
+
+QString Dialect::yearOf(const QString& e) const
+{
+    return datePart("YEAR", "%Y", e);
+}
+
+QString Dialect::monthOf(const QString& e) const
+{
+    return datePart("MONTH", "%m", e);
+}
+
+QString Dialect::dayOf(const QString& e) const
+{
+    return datePart("DAY", "%d", e);
+}
+
+QString Dialect::dateOnly(const QString& e) const
+{
+    // SQLite keeps the canonical text, so the value still compares with stored dates.
+    return m_engine == Engine::PostgreSQL ? QStringLiteral("DATE_TRUNC('day', %1)").arg(e)
+                                          : QStringLiteral("datetime(date(%1))").arg(e);
+}
+
+QString Dialect::randomOrder() const
+{
+    return QStringLiteral("RANDOM()");
+}
+
+QString Dialect::addMonthsClamped(const QString& dateExpr, const QString& months) const
+{
+    // A function of ours on both engines: SQLite's own month step runs over into the next
+    // month (31 January + 1 month = 3 March).
+    return QStringLiteral("vx_add_months(%1, %2)").arg(dateExpr, months);
+}
+
 QString Dialect::assignmentCast(const QString& expr, QChar from, QChar to, int width) const
 {
     if (m_engine == Engine::SQLite || from == to) return expr;

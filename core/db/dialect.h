@@ -39,6 +39,18 @@ public:
     QString addDays(const QString& dateExpr, const QString& days) const;
     // Whole days from a to b.
     QString daysBetween(const QString& a, const QString& b) const;
+    // Year, month (1..12) and day of the month of a date expression, as integers.
+    QString yearOf(const QString& dateExpr) const;
+    QString monthOf(const QString& dateExpr) const;
+    QString dayOf(const QString& dateExpr) const;
+    // The date expression at the midnight that starts its day.
+    QString dateOnly(const QString& dateExpr) const;
+    // An ORDER BY item that puts the rows in random order.
+    QString randomOrder() const;
+    // Adds `months` (an expression, its fraction cut off) to a date expression; a day the
+    // target month does not have becomes its last day (31 January + 1 month = 28 or 29
+    // February). Steps of several months count from the first date, never month by month.
+    QString addMonthsClamped(const QString& dateExpr, const QString& months) const;
 
     // A column of type `from` copied into one of type `to` (dictionary letters): SQLite
     // converts by affinity itself, PostgreSQL needs the conversion written out.
@@ -56,6 +68,8 @@ public:
     QVariant bindValue(const QVariant& v) const;
 
 private:
+    QString datePart(const char* pgField, const char* sqliteFormat, const QString& e) const;
+
     Engine m_engine;
 };
 

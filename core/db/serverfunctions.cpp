@@ -339,10 +339,38 @@ void fnFifoOrtFiyat(sqlite3_context* ctx, int, sqlite3_value** argv)
     });
 }
 
+// vx_add_months(date, months): the date that many months later (or earlier), a day past the
+// end of the target month clamped to its last day; NULL for a NULL or unreadable argument.
+void fnAddMonths(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])));
+    const QDateTime date = parseDateText(text);
+    if (!date.isValid()) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const double months = sqlite3_value_double(argv[1]);
+    if (!(months > -120000 && months < 120000)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QByteArray out = canonicalDateText(QDateTime(date.date().addMonths(int(months)), date.time())).toUtf8();
+    sqlite3_result_text(ctx, out.constData(), int(out.size()), SQLITE_TRANSIENT);
+}
+
 // --- PostgreSQL -------------------------------------------------------------------
 // The same algorithms in PL/pgSQL; statements and NULL rules line up with the SQLite ones.
 
 const char* const kPgFunctions[] = {
+    // PostgreSQL's month step already ends on the target month's last day.
+    R"SQL(CREATE OR REPLACE FUNCTION vx_add_months(p_tarih timestamp, p_ay double precision)
+RETURNS timestamp LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+  SELECT p_tarih + CAST(TRUNC(p_ay) AS INTEGER) * INTERVAL '1 month'
+$$)SQL",
     R"SQL(CREATE OR REPLACE FUNCTION paracevir(p_kaynak text, p_hedef text, p_tarih timestamp, p_tutar double precision)
 RETURNS double precision LANGUAGE plpgsql STABLE AS $$
 DECLARE
@@ -466,6 +494,8 @@ namespace detail {
 
 void registerSqliteServerFunctions(sqlite3* h)
 {
+    sqlite3_create_function_v2(h, "vx_add_months", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnAddMonths,
+                               nullptr, nullptr, nullptr);
     // Not deterministic: they read tables.
     sqlite3_create_function_v2(h, "paracevir", 4, SQLITE_UTF8, nullptr, fnParacevir, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(h, "FIFO_OrtFiyat", aCount, SQLITE_UTF8, nullptr, fnFifoOrtFiyat, nullptr, nullptr,

@@ -449,6 +449,8 @@ TEST_F(ListeTest, DeliveredLayoutsRunOnTheirTables)
     EXPECT_GT(codes.take("L_SORDEPODURUM"), 1);
     // The serial tracking list and the serials in hand are statements of their own too.
     for (const char* c : {"L_STOKHAR_SER", "L_TMPSERINO"}) EXPECT_GT(codes.take(c), 1) << c;
+    // The system card's life-limited parts join the parts with the card and computed columns.
+    EXPECT_GT(codes.take("L_OTAKIP4"), 1);
     // The trial balance lists its computed rows.
     EXPECT_GT(codes.take("L_MHMIZAN"), 1);
     // The account's movements, the card's contact persons and the SMS template fields list
@@ -584,7 +586,7 @@ TEST_F(ListeTest, EveryDeliveredLayoutPassesTheColumnCheck)
     // These lists lay out statements of their own or rows of another table: their columns
     // pass as delivered ones.
     const QStringList statements{"L_LOGLIST", "L_SORDEPODURUM", "L_CARIHAR2", "L_KARTYETKILI", "L_KART_MAILMERGE",
-                                 "L_STOKHAR_SER", "L_TMPSERINO", "L_MHMIZAN"};
+                                 "L_STOKHAR_SER", "L_TMPSERINO", "L_OTAKIP4", "L_MHMIZAN"};
     vx::testing::ScriptedDialogHost dialogs;
     for (auto it = delivered.cbegin(); it != delivered.cend(); ++it) {
         SCOPED_TRACE(it.key().toStdString());

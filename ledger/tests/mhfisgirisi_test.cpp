@@ -17,6 +17,10 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <chrono>
+#include <future>
+#include <thread>
+
 using namespace vx;
 
 namespace {
@@ -614,6 +618,56 @@ TEST_F(VoucherForm, TwoUsersNeverStoreOneDocumentNumberTwice)
     EXPECT_EQ(form->lastSave(), RecordCycle::Result::Done);
     EXPECT_EQ(rows("SELECT FISNO FROM MHFISM ORDER BY FISNO"), (QStringList{"1", "2"}));
     EXPECT_EQ(value("SELECT COUNT(DISTINCT REFNO) FROM MHFISH").toInt(), count("MHFISH"));
+}
+
+// Another user, on a connection of its own in another thread, is in the middle of saving a
+// voucher with the same document number when this user saves: this save waits for the other
+// to commit and is then refused; the voucher and line numbers of the two never meet.
+TEST_F(VoucherForm, ASaveWaitsForAnotherUsersVoucherWriteAndSeesItsNumber)
+{
+    ASSERT_TRUE(open());
+    start("54");
+    const QString number = form->mhfism.FieldByName("EVRAKNO").asString();
+    const double ours = form->mhfism.FieldByName("FISNO").asFloat();
+    type("HESAPKODU", "120.01");
+    type("BORC", 10);
+    line("600.01", 0, 10);
+    std::promise<void> holding;
+    std::promise<double> theirs;
+    std::thread other([&] {
+        try {
+            std::unique_ptr<Database> c = firm.connect();
+            Transaction t(*c);
+            // As the form's save: the counter's row first, then the number check, then the rows.
+            c->exec("UPDATE NOLAR SET FLAGNO=FLAGNO WHERE FLAG='MHFISMFISNO'");
+            const double fisNo = u4NumaraAlBag("MHFISMFISNO", "MHFISM", "FISNO", *c);
+            const double refNo = u4NumaraAlBag("MHFISHREFNO", "MHFISH", "REFNO", *c);
+            c->exec("INSERT INTO MHFISM (FISNO, FISTURU, EVRAKNO, KAYNAK) VALUES (:F, '54', :E, 'M')",
+                    {{"F", fisNo}, {"E", number}});
+            c->exec("INSERT INTO MHFISH (REFNO, FISNO) VALUES (:R, :F)", {{"R", refNo}, {"F", fisNo}});
+            holding.set_value();
+            std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the other user is still writing
+            t.commit();
+            theirs.set_value(fisNo);
+        } catch (...) {
+            theirs.set_exception(std::current_exception());
+        }
+    });
+    holding.get_future().wait();
+    save();
+    other.join();
+    const double their = theirs.get_future().get();
+    EXPECT_EQ(dialogs.texts(), (QStringList{"Evrak no mevcut", kFailed}));
+    EXPECT_EQ(form->lastSave(), RecordCycle::Result::Failed);
+    EXPECT_NE(their, ours);
+    EXPECT_EQ(rows("SELECT EVRAKNO FROM MHFISM"), QStringList{number});
+    // Saved again under another document number: both vouchers, every line numbered once.
+    form->mhfism.FieldByName("EVRAKNO").setValue(number + "9");
+    save();
+    EXPECT_EQ(form->lastSave(), RecordCycle::Result::Done);
+    EXPECT_EQ(count("MHFISM"), 2);
+    EXPECT_EQ(value("SELECT COUNT(DISTINCT REFNO) FROM MHFISH").toInt(), count("MHFISH"));
+    EXPECT_EQ(count("MHFISH"), 3);
 }
 
 TEST_F(VoucherForm, TheMenuOpensTheVoucherForm)

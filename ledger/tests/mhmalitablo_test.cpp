@@ -3,10 +3,12 @@
 #include "core/db/query.h"
 #include "ledger/mhmalitabloform.h"
 #include "framework/guarded.h"
+#include "framework/u4popup.h"
 #include "ledger/tests/ledgerfixture.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QSet>
@@ -38,18 +40,21 @@ protected:
         });
         mhMalitabloListesiAc(kind);
     }
-    // Every insert of a template line at position `sira` fails from now on.
-    void failLineAt(int sira)
+    // Every insert of a template line at position `sira` (of template `fisno` when given)
+    // fails from now on.
+    void failLineAt(int sira, int fisno = 0)
     {
+        const QString also = fisno ? QStringLiteral(" AND NEW.FISNO=%1").arg(fisno) : QString();
         // A trigger body holds several statements: sent past the one-statement rule.
         auto raw = [&](const QString& sql) { ASSERT_TRUE(QSqlQuery(db().handle()).exec(sql)) << sql.toStdString(); };
         if (db().engine() == Engine::SQLite) {
-            raw(QStringLiteral("CREATE TRIGGER engel BEFORE INSERT ON MHMALIH WHEN NEW.SIRA=%1 "
-                                     "BEGIN SELECT RAISE(ABORT, 'engel'); END").arg(sira));
+            raw(QStringLiteral("CREATE TRIGGER engel BEFORE INSERT ON MHMALIH WHEN NEW.SIRA=%1%2 "
+                                     "BEGIN SELECT RAISE(ABORT, 'engel'); END").arg(sira).arg(also));
         } else {
             raw(QStringLiteral("CREATE FUNCTION engel() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
-                                     "IF NEW.sira = %1 THEN RAISE EXCEPTION 'engel'; END IF; RETURN NEW; END $$")
-                          .arg(sira));
+                                     "IF NEW.sira = %1%2 THEN RAISE EXCEPTION 'engel'; END IF; RETURN NEW; END $$")
+                          .arg(sira)
+                          .arg(also));
             raw("CREATE TRIGGER engel BEFORE INSERT ON mhmalih FOR EACH ROW EXECUTE FUNCTION engel()");
         }
     }
@@ -315,6 +320,44 @@ TEST_F(StatementTemplates, TheCostOfSalesTemplateIsSeededInFull)
     EXPECT_EQ(rows("SELECT SIRA FROM MHMALIH ORDER BY REFNO"), rows("SELECT SIRA FROM MHMALIH ORDER BY SIRA"));
 }
 
+// Every line of the cost-of-sales template, as the communiqué's format gives it.
+TEST_F(StatementTemplates, TheCostOfSalesTemplateLineByLine)
+{
+    mhStandartMaliTablolariYap("SM");
+    const QStringList expected{
+        "1|Açıklama|1|ÜRETİM MALİYETİ||Eklenecek|Borç|Bakiye|2.Sütun|",
+        "2|Grup|1.1|A- DİREKT İLK MADDE VE MALZEME GİDERLERİ||Eklenecek|Borç|Bakiye|2.Sütun|",
+        "3|Hesap|1.1.01|    1. DİREKT İLK MADDE VE MALZEME GİDERLERİ|710|Eklenecek|Borç|Bakiye|1.Sütun|",
+        "4|Hesap|1.1.02|    2. DİREKT İLK MADDE VE MALZEME FİYAT FARKI|712|Eklenecek|Borç|Bakiye|1.Sütun|",
+        "5|Hesap|1.1.03|    3. DİREKT İLK MADDE VE MALZEME MİKTAR FARKI|713|Eklenecek|Borç|Bakiye|1.Sütun|",
+        "6|Grup|1.2|B- DİREKT İŞÇİLİK GİDERLERİ||Eklenecek|Borç|Bakiye|2.Sütun|",
+        "7|Hesap|1.2.01|    1. DİREKT İŞÇİLİK GİDERLERİ|720|Eklenecek|Borç|Bakiye|1.Sütun|",
+        "8|Hesap|1.2.02|    2. DİREKT İŞÇİLİK ÜCRET FARKLARI|722|Eklenecek|Borç|Bakiye|1.Sütun|",
+        "9|Hesap|1.2.03|    3. DİREKT İŞÇİLİK SÜRE (ZAMAN) FARKLARI|723|Eklenecek|Borç|Bakiye|1.Sütun|",
+        "10|Grup|1.3|C- GENEL ÜRETİM GİDERLERİ||Eklenecek|Borç|Bakiye|2.Sütun|",
+        "11|Hesap|1.3.01|    1. GENEL ÜRETİM GİDERLERİ|730|Eklenecek|Borç|Bakiye|1.Sütun|",
+        "12|Hesap|1.3.02|    2. GENEL ÜRETİM GİDERLERİ BÜTÇE FARKLARI|732|Eklenecek|Borç|Bakiye|1.Sütun|",
+        "13|Hesap|1.3.03|    3. GENEL ÜRETİM GİDERLERİ VERİMLİLİK FARKLARI|733|Eklenecek|Borç|Bakiye|1.Sütun|",
+        "14|Hesap|1.3.04|    4. GENEL ÜRETİM GİDERLERİ KAPASİTE FARKLARI|734|Eklenecek|Borç|Bakiye|1.Sütun|",
+        "15|Grup|1.4|D- YARI MAMUL KULLANIMI||Eklenecek|Borç|Bakiye|2.Sütun|",
+        "16|Hesap|1.4.01|    1. DÖNEM BAŞI STOK (+)|151|Eklenecek|Borç|Dönem Başı Bakiye|1.Sütun|",
+        "17|Hesap|1.4.02|    2. DÖNEM SONU STOK (-)|151|Çıkarılacak|Borç|Dönem Sonu Bakiye|1.Sütun|",
+        "18|Formül||    ÜRETİLEN MAMÜL MALİYETİ||Eklenecek|Borç|Bakiye|1.Sütun|[1.1]+[1.2]+[1.3]+[1.4]",
+        "19|Grup|1.5|E- MAMÜL STOKLARINDA DEĞİŞİM||Eklenecek|Borç|Bakiye|2.Sütun|",
+        "20|Hesap|1.5.01|    1. DÖNEM BAŞI STOK (+)|152|Eklenecek|Borç|Dönem Başı Bakiye|1.Sütun|",
+        "21|Hesap|1.5.02|    2. DÖNEM SONU STOK (-)|152|Çıkarılacak|Borç|Dönem Sonu Bakiye|1.Sütun|",
+        "22|Ara Toplam|| I - SATILAN MAMÜL MALİYETİ||Eklenecek|Borç|Bakiye|1.Sütun|",
+        "23|Grup|2|TİCARİ FAALİYET||Eklenecek|Borç|Bakiye|2.Sütun|",
+        "24|Hesap|2.1|    1. DÖNEM BAŞI TİCARİ MALLAR STOĞU (+)|153|Eklenecek|Borç|Dönem Başı Bakiye|1.Sütun|",
+        "25|Hesap|2.2|    2. DÖNEM İÇİ ALIŞLAR (+)|153|Eklenecek|Borç|Dönem İçi Borç|1.Sütun|",
+        "26|Hesap|2.3|    3. DÖNEM SONU TİCARİ MALLAR (-)|153|Çıkarılacak|Borç|Dönem Sonu Bakiye|1.Sütun|",
+        "27|Formül|| II  - SATILAN TİCARİ MALLAR MALİYETİ||Eklenecek|Borç|Bakiye|1.Sütun|[2]",
+        "28|Hesap|3| III - SATILAN HİZMET MALİYETİ|622|Eklenecek|Borç|Bakiye|1.Sütun|",
+        "29|Genel Toplam||SATIŞLARI MALİYETİ (I+II+III)||Eklenecek|Borç|Bakiye|2.Sütun|",
+    };
+    EXPECT_EQ(lines(fisno("SATIŞLARIN MALİYETİ TABLOSU")), expected);
+}
+
 TEST_F(StatementTemplates, TheIncomeStatementsCarryTheirGroupsAccountsAndFormulas)
 {
     mhStandartMaliTablolariYap("GL");
@@ -365,6 +408,20 @@ TEST_F(StatementTemplates, AFailureHalfWayLeavesNoTemplateOfTheKind)
     withList("GL", [&](TfmhMalitabloListesi& l) { EXPECT_EQ(l.cxGrid1->rowCount(), 2); });
     EXPECT_EQ(templates("GL").size(), 2);
     EXPECT_EQ(count("MHMALIH"), 29 + 102);
+}
+
+// The summary balance sheet's Pasif line 50 fails after the detailed template, its footnote
+// and the summary's assets were written: no balance sheet is left, the other kinds stay.
+TEST_F(StatementTemplates, AFailureHalfWayThroughTheBalanceSheetsLeavesNone)
+{
+    mhStandartMaliTablolariYap("SM");
+    failLineAt(50, 3);
+    EXPECT_ANY_THROW(mhStandartMaliTablolariYap("BL"));
+    EXPECT_TRUE(templates("BL").isEmpty());
+    EXPECT_EQ(count("MHMALIH"), 29);
+    noFailure();
+    withList("BL", [&](TfmhMalitabloListesi& l) { EXPECT_EQ(l.cxGrid1->rowCount(), 2); });
+    EXPECT_EQ(count("MHMALIH"), 29 + 360);
 }
 
 TEST_F(StatementTemplates, ACopyHasTheSameLinesWithNewNumbersAndNoFootnote)
@@ -513,6 +570,34 @@ TEST_F(TemplateEditor, AnEmptySideTakesNoKeysUntilItHasALine)
     EXPECT_EQ(lines(no).size(), 132);
     // The footnote, saved untouched, keeps its CR LF line ends.
     EXPECT_EQ(value("SELECT DIPNOT FROM MHMALIM WHERE FISNO=:F", {{"F", no}}).toString(), mhBilancoDipnotu());
+}
+
+// On show: the first page, and the side buttons with images 18 and 16 of the program's list.
+TEST_F(TemplateEditor, TheSideButtonsTakeTheProgramsImages)
+{
+    QList<QPixmap> was = imgResim16();
+    struct Restore {
+        QList<QPixmap> images;
+        ~Restore() { imgResim16() = images; }
+    } restore{was};
+    imgResim16().clear();
+    for (int i = 0; i < 20; ++i) {
+        QPixmap p(16, 16);
+        p.fill(QColor::fromHsv(i * 18, 255, 255));
+        imgResim16() << p;
+    }
+    mhStandartMaliTablolariYap("GL");
+    dialogs.onModal("TfmhMaliTablo", [&] {
+        TfmhMaliTablo& f = *shownMaliTablo();
+        f.sayfalar->setCurrentIndex(1);
+        f.show();
+        EXPECT_EQ(f.sayfalar->currentIndex(), 0);
+        EXPECT_EQ(f.btnSatirEkle->icon().pixmap(16).toImage(), imgResim16()[18].toImage());
+        EXPECT_EQ(f.btnSatirSil->icon().pixmap(16).toImage(), imgResim16()[16].toImage());
+        f.hide();
+        return int(mrOk);
+    });
+    mhMaliTabloAc("GL", nullptr, fisno("GELİR TABLOSU"));
 }
 
 TEST_F(TemplateEditor, ASaveFailingHalfWayLeavesTheTemplateAsItWas)

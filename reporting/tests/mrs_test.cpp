@@ -3,6 +3,7 @@
 #include "core/dataset/dbdataset.h"
 #include "core/db/database.h"
 #include "core/db/query.h"
+#include "core/dict/tabledef.h"
 #include "core/openroutines.h"
 #include "core/session.h"
 #include "core/u4genel.h"
@@ -12,8 +13,11 @@
 #include "testing/scripteddialoghost.h"
 #include "testing/sessionscope.h"
 #include "testing/testfirm.h"
+#include "reporting/tests/mrslayout.h"
 
 #include <QComboBox>
+#include <QSet>
+#include <QTabWidget>
 #include <QLabel>
 #include <QStatusBar>
 #include <QToolButton>
@@ -22,23 +26,7 @@
 
 using namespace vx;
 
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace {
-
-// A layout row of YRAPHAR: header "M", criterion "S" or column "".
-struct LayoutRow {
-    const char* sectip;
-    const char* sadi;
-    const char* saha;
-    const char* dosya = "";
-    const char* toplam = "";
-    int getdec = -1;
-    int boy = 90;
-};
 
 class ReportQueryTest : public ::testing::Test {
 protected:
@@ -71,19 +59,10 @@ protected:
     }
 
     // The layout 01 of a code in YRAPHAR.
-    void layout(const QString& code, std::initializer_list<LayoutRow> rows, const QString& rapno = QStringLiteral("01"),
+    void layout(const QString& code, std::initializer_list<vx::testing::LayoutRow> rows, const QString& rapno = QStringLiteral("01"),
                 const QString& defrap = QStringLiteral("E"), const QString& table = QStringLiteral("YRAPHAR"))
     {
-        for (const LayoutRow& r : rows) {
-            const QString sectip = QString::fromUtf8(r.sectip);
-            firm.db().exec(QStringLiteral("INSERT INTO ") + table
-                               + QStringLiteral(" (RAPHARNO, RKODU, RAPNO, SECTIP, SECDIZ, DEFRAP, SADI, SAHA, DOSYA, BOY, TOPLAM, GETDEC)"
-                                                " VALUES (:N,:K,:R,:T,'R',:D,:S,:A,:O,:B,:P,:G)"),
-                           {{"N", ++m_next}, {"K", code}, {"R", rapno}, {"T", sectip}, {"D", sectip == "M" ? defrap : QString()},
-                            {"S", QString::fromUtf8(r.sadi)}, {"A", QString::fromUtf8(r.saha)}, {"O", QString::fromUtf8(r.dosya)},
-                            {"B", r.boy}, {"P", QString::fromUtf8(r.toplam)},
-                            {"G", r.getdec < 0 ? QVariant() : QVariant(r.getdec)}});
-        }
+        vx::testing::writeLayout(firm.db(), m_next, code, rows, rapno, defrap, table);
     }
 
     // {C:T.F} a quoted column, {D:yyyy-MM-dd} a date literal, {NOW} the current time.
@@ -413,6 +392,61 @@ TEST(ReportCodes, EveryOfferedCodeHasALayoutWhoseStatementRuns)
     EXPECT_EQ(offered, 73);
     EXPECT_FALSE(mrsRaporSunulur("R_TARVELBAYI"));
     EXPECT_FALSE(mrsRaporSunulur("R_MARKET_RAP"));
+}
+
+// Through the window, every offered code lists from its delivered layout; a code without a
+// fixed condition shows the one row of its main table.
+TEST(ReportCodes, EveryOfferedCodeListsThroughTheWindow)
+{
+    vx::testing::TempFirm firm;
+    firm.createAllTables();
+    vx::testing::SessionScope scope(firm.db());
+    vx::testing::ScriptedDialogHost host;
+    Database& db = firm.db();
+    vx::testing::copyDeliveredRows(db, "YRAPHARM", "SECDIZ='R'");
+    auto sys = vx::testing::openSysdef();
+    for (const char* v : {"PRIMF_VIEW", "PRIMT_VIEW", "SIKESKDURUMVIEW"})
+        db.exec(QStringLiteral("CREATE VIEW %1 AS ").arg(QLatin1String(v))
+                + sys->scalar("SELECT VIEWKOMUT FROM YVIEW WHERE VIEWADI=:V", {{"V", QLatin1String(v)}}).toString());
+    // One row in each main table, every column filled by its type.
+    QSet<QString> filled;
+    for (const QString& code : mrsRaporKodlari()) {
+        const QString table = mrsAnaTablo(code);
+        if (!mrsRaporSunulur(code) || filled.contains(table) || table.endsWith(QLatin1String("_VIEW"))) continue;
+        filled.insert(table);
+        const TableDef def = readTableDef(db, table);
+        QStringList cols, marks;
+        Params values;
+        for (const FieldDef& f : def.fields) {
+            const QChar t = f.type();
+            QVariant v;
+            if (t == u'V' || t == u'C' || t == u'T') v = QStringLiteral("X").left(qMax(1, f.width));
+            else if (t == u'F' || t == u'I') v = 1;
+            else if (t == u'D') v = QDateTime(QDate(2026, 6, 1), QTime(0, 0));
+            else continue;
+            cols << db.dialect().quoteIdent(f.name);
+            marks << u':' + f.name;
+            values.push_back({f.name, v});
+        }
+        db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, cols.join(u','), marks.join(u',')), values);
+    }
+    int listed = 0;
+    for (const QString& code : mrsRaporKodlari()) {
+        if (!mrsRaporSunulur(code)) continue;
+        SCOPED_TRACE(code.toStdString());
+        Tfmrs* f = mrsshwAc(code, QStringLiteral("M_X"));
+        f->SorguTemizle1Click();
+        EXPECT_NO_THROW(f->tbListeClick());
+        EXPECT_EQ(f->PageControl1->currentWidget(), f->TabSheet2) << host.texts().join(u'|').toStdString();
+        if (f->SabitFiltre.isEmpty() && f->IkinciTablolar.isEmpty() && !f->AnaTablo.endsWith(QLatin1String("_VIEW"))) {
+            EXPECT_GE(f->qSorgu->RecordCount(), 1);
+            EXPECT_TRUE(f->statusPanel->text().startsWith(QStringLiteral("Kayıt Sayısı : ")));
+            ++listed;
+        }
+        delete f;
+    }
+    EXPECT_GT(listed, 30);
+    EXPECT_TRUE(host.texts().isEmpty()) << host.texts().join(u'|').toStdString();
 }
 
 TEST(ReportFooters, TimeTextsAndFormats)

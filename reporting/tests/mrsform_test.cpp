@@ -12,9 +12,11 @@
 #include "testing/scripteddialoghost.h"
 #include "testing/sessionscope.h"
 #include "testing/testfirm.h"
+#include "reporting/tests/mrslayout.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QTabWidget>
@@ -24,22 +26,7 @@
 
 using namespace vx;
 
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace {
-
-struct Row {
-    const char* sectip;
-    const char* sadi;
-    const char* saha;
-    const char* dosya = "";
-    const char* toplam = "";
-    int getdec = -1;
-    int boy = 90;
-};
 
 // Accounts and their movements, a query window over them.
 class ReportFormTest : public ::testing::Test {
@@ -68,18 +55,10 @@ protected:
         for (const QPointer<QWidget>& w : forms) delete w.data();
     }
 
-    void layout(const QString& code, std::initializer_list<Row> rows, const QString& rapno = QStringLiteral("01"),
+    void layout(const QString& code, std::initializer_list<vx::testing::LayoutRow> rows, const QString& rapno = QStringLiteral("01"),
                 const QString& table = QStringLiteral("YRAPHAR"))
     {
-        for (const Row& r : rows) {
-            const QString sectip = QString::fromUtf8(r.sectip);
-            firm.db().exec(QStringLiteral("INSERT INTO ") + table
-                               + QStringLiteral(" (RAPHARNO, RKODU, RAPNO, SECTIP, SECDIZ, DEFRAP, SADI, SAHA, DOSYA, BOY, TOPLAM, "
-                                                "GETDEC) VALUES (:N,:K,:R,:T,'R',:D,:S,:A,:O,:B,:P,:G)"),
-                           {{"N", ++next}, {"K", code}, {"R", rapno}, {"T", sectip}, {"D", sectip == "M" ? "E" : ""},
-                            {"S", QString::fromUtf8(r.sadi)}, {"A", QString::fromUtf8(r.saha)}, {"O", QString::fromUtf8(r.dosya)},
-                            {"B", r.boy}, {"P", QString::fromUtf8(r.toplam)}, {"G", r.getdec < 0 ? QVariant() : QVariant(r.getdec)}});
-        }
+        vx::testing::writeLayout(firm.db(), next, code, rows, rapno, QStringLiteral("E"), table);
     }
 
     // The movement report with a code and a date criterion, a KART column and a total.
@@ -329,6 +308,157 @@ TEST_F(ReportFormTest, SmsButtonFollowsTheMessagingRight)
     firm.db().exec("INSERT INTO YETKI (KNO, MODUL, YETKI) VALUES ('5', 'M_ILET_SMS', 'E')");
     Tfmrs* g = mrsshwAc("R_PERS_LISTESI", "M_PERS_LISTESI");
     EXPECT_TRUE(g->tbSMS->isVisibleTo(g));
+}
+
+} // namespace
+
+namespace {
+
+// Each report code's drill-down: the seam it opens with the row's condition.
+TEST_F(ReportFormTest, EachDrillDownOpensItsFormWithTheRowsCondition)
+{
+    firm.createTables({"SIKAYET", "SIKAYETESK", "STOKHAR"});
+    Database& db = firm.db();
+    QStringList opened;
+    auto arz = arz_bAcSeam().scoped([&](bool, const QString& w, bool, const QString& l, const QString&, double, QWidget* o,
+                                        const QString&, const QString&, const QString&, int, int) {
+        opened << QStringLiteral("arz_b ") + w + u' ' + l + (o ? " caller" : "");
+    });
+    auto pers = persAcSeam().scoped([&](const QString& k, bool, bool, const QString& w, const QString&, const QString& l) {
+        opened << QStringLiteral("pers ") + k + u' ' + w + u' ' + l;
+    });
+    auto sip = siparisAcSeam().scoped([&](bool, bool, bool, double no, const QString&, QWidget*, double, const QString& tur, bool) {
+        opened << QStringLiteral("siparis %1 ").arg(no) + tur;
+    });
+    auto tek = teklifAcSeam().scoped([&](bool, bool, const QString& w, double, const QString& l, const QString&,
+                                         const QDateTime& d, QWidget*, const QString& tur) {
+        opened << QStringLiteral("teklif ") + w + u' ' + l + u' ' + tur + u' ' + d.date().toString(Qt::ISODate);
+        return QuotationForm{};
+    });
+    auto sik = sikayetAcSeam().scoped([&](bool, const QString& w, bool, int, int, const QString&, const QString&, const QString&,
+                                          QWidget*) { opened << QStringLiteral("sikayet ") + w; });
+    auto prj = tekprojeAcSeam().scoped([&](bool, bool, const QString& w, const QString& l, QWidget*) {
+        opened << QStringLiteral("tekproje ") + w + u' ' + l;
+    });
+    auto stok = stokAcSeam().scoped([&](bool, int, const QString& w, const QString& l, const QString&, const QString& tip) {
+        opened << QStringLiteral("stok ") + w + u' ' + l + u' ' + tip;
+    });
+    auto har = stokharAcSeam().scoped([&](bool, const QString& w, const QString& l) {
+        opened << QStringLiteral("stokhar ") + w + u' ' + l;
+    });
+    db.exec("INSERT INTO ARZ (AFIS, KODU) VALUES (41, 'K1')");
+    db.exec("INSERT INTO PERS (PKODU) VALUES ('P''7')");
+    db.exec("INSERT INTO SIPH (SIPHNO, SIPNO, STOKKOD, FISTURU) VALUES (5, 50, 'S1', 'Alınan')");
+    db.exec("INSERT INTO TEKLIF (FISNO, KODU, FISTURU) VALUES (8, 'K1', 'Verilen')");
+    db.exec("INSERT INTO SIKAYET (REFNO) VALUES (9)");
+    db.exec("INSERT INTO SIKAYETESK (ESKNO, SKREFNO) VALUES (3, 9)");
+    db.exec("INSERT INTO TEKPROJE (PRJNO) VALUES (12)");
+    db.exec("INSERT INTO STOK (STOKKOD, STOKTIPI) VALUES ('S1', 'M')");
+    db.exec("INSERT INTO STOKHAR (REFNO, STOKKOD) VALUES (77, 'S1')");
+    struct Case {
+        const char* code;
+        const char* table;
+        const char* column;
+        const char* opens;
+    };
+    const Case cases[] = {
+        {"R_ARIZALIS", "ARZ", "AFIS", "arz_b AFIS=41 1 caller"},
+        {"R_PERS_LISTESI", "PERS", "PKODU", "pers K PKODU='P''7' 1"},
+        {"R_SIPARIS_RAP", "SIPH", "SIPHNO", "siparis 50 Alınan"},
+        {"R_TEKLIF_LISTE", "TEKLIF", "FISNO", "teklif FISNO=8 1 Verilen 2026-12-19"},
+        {"R_KALITE_SIKLIST", "SIKAYET", "REFNO", "sikayet REFNO=9"},
+        {"R_KALITE_SIKESKLIST", "SIKAYETESK", "SKREFNO", "sikayet REFNO=9"},
+        {"R_TEKPRJ_LISTE", "TEKPROJE", "PRJNO", "tekproje PRJNO='12' 1"},
+        {"R_STOK_LISTE", "STOK", "STOKKOD", "stok STOKKOD='S1' 1 M"},
+        {"R_MALZEME_HAREKET_RAP", "STOKHAR", "REFNO", "stokhar REFNO=77 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        opened.clear();
+        const QString code = QString::fromUtf8(c.code);
+        layout(code, {{"M", "Liste", ""}, {"", "Alan", c.column}});
+        if (code == QLatin1String("R_SIPARIS_RAP")) layout(code, {{"", "Tür", "FISTURU"}});
+        Tfmrs* f = mrsshwAc(code, QStringLiteral("M_X"));
+        f->tbListeClick();
+        ASSERT_EQ(f->qSorgu->RecordCount(), 1);
+        f->GridDblClick();
+        EXPECT_EQ(opened, QStringList{QString::fromUtf8(c.opens)});
+        delete f;
+    }
+}
+
+// R_SERINOKONT: the systems sharing a serial number, the others of each under it.
+TEST_F(ReportFormTest, SerialCheckListsTheMatchingSystemsUnderEachRow)
+{
+    Database& db = firm.db();
+    db.exec("INSERT INTO TEKNIKT (KODU, SISNO, SERINO) VALUES ('K1', 'S1', 'AB-1'), ('K2', 'S2', 'AB-1'), ('K3', 'S3', 'CD-2')");
+    db.exec("INSERT INTO TEKNIKT (KODU, SISNO, SERINO, SERINO2) VALUES ('K3', 'S4', 'ZZ', 'ab-1')");
+    layout("R_SERINOKONT", {{"M", "Seri No Kontrol", ""}, {"", "Kod", "KODU"}, {"", "Sistem", "SISNO"}, {"", "Seri", "SERINO"},
+                            {"", "Seri 2", "SERINO2"}, {"", "Seri 3", "SERINO3"}});
+    QStringList opened;
+    auto service = carikartserAcSeam().scoped([&](const QString& k, const QString& s, const QString&) { opened << k + u'/' + s; });
+    Tfmrs* f = mrsshwAc("R_SERINOKONT", "M_SRV_SERINOKONT");
+    f->tbListeClick();
+    EXPECT_FALSE(f->cxGridDetay->isHidden());
+    ASSERT_EQ(f->qSorgu->RecordCount(), 2);
+    const auto detail = [f] {
+        QStringList out;
+        for (int r = 0; r < f->qSorguDetay->RecordCount(); ++r)
+            out << f->qSorguDetay->rowValue(r, f->qSorguDetay->FieldByName("KODU")).toString();
+        out.sort();
+        return out;
+    };
+    f->qSorgu->First();
+    const QString first = f->qSorgu->FieldByName("KODU").asString();
+    EXPECT_EQ(detail(), QStringList{first == "K1" ? "K2" : "K1"});
+    f->qSorgu->Next();
+    EXPECT_EQ(detail(), QStringList{first == "K1" ? "K1" : "K2"});
+    f->GridDetayDblClick();
+    EXPECT_EQ(opened, QStringList{first == "K1" ? "K1/S1" : "K2/S2"});
+}
+
+TEST_F(ReportFormTest, OutputsNeedTheirSubRightsAndTheCubeGetsItsArrays)
+{
+    Tfmrs* f = movements();
+    f->tbListeClick();
+    scope->user(QStringLiteral("5"));
+    firm.db().exec("INSERT INTO YETKIH (KNO, MODUL, YETKIKODU, YETKI) VALUES ('5', 'M_CARI_HAREKET_MRS', 'R_RAPOR', 'H'), "
+                   "('5', 'M_YTK', 'YTK_EXCEL', 'H'), ('5', 'M_CARI_HAREKET_MRS', 'R_TXT', 'H'), "
+                   "('5', 'M_CARI_HAREKET_MRS', 'R_KUPRAPOR', 'H')");
+    f->tbRaporClick();
+    f->tbExcelClick();
+    f->tbTxtClick();
+    f->tbCubeClick();
+    EXPECT_EQ(host.texts(), QStringList(4, QStringLiteral("Bu bölüm için yetkiniz yok")));
+    EXPECT_EQ(f->qSorguCube, nullptr);
+    const Tfmrs::KupDizileri k = f->kupDizileri();
+    EXPECT_EQ(k.names, (QStringList{"CREFNO", "KODU", "FIRMA", "TUTARTL", "ADET", "ORT"}));
+    EXPECT_EQ(k.captions, (QStringList{"Ref", "Kodu", "Firma", "Tutar", "Adet", "Ortalama"}));
+    EXPECT_EQ(k.roles, (QList<TDimSumType>{dsSummary, dsDimension, dsDimension, dsSummary, dsSummary, dsSummary}));
+    EXPECT_EQ(k.groups, (QList<TDimGroup>{dgRow, dgPage, dgPage, dgPage, dgPage, dgPage}));
+    EXPECT_EQ(k.functions, (QList<TFunctionTipleri>{ftSum, ftSum, ftSum, ftSum, ftCount, ftAverage}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ReportFormTest, EnterListsEscGoesBackThenCloses)
+{
+    QPointer<Tfmrs> f = movements();
+    const auto key = [&f](int k) {
+        QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier);
+        QApplication::sendEvent(f.data(), &e);
+    };
+    key(Qt::Key_Return);
+    EXPECT_EQ(f->PageControl1->currentWidget(), f->TabSheet2);
+    EXPECT_EQ(f->qSorgu->RecordCount(), 3);
+    key(Qt::Key_Escape);
+    ASSERT_FALSE(f.isNull());
+    EXPECT_EQ(f->PageControl1->currentWidget(), f->TabSheet1);
+    key(Qt::Key_Escape);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(f.isNull());
 }
 
 } // namespace

@@ -1,0 +1,15 @@
+#pragma once
+#include <QString>
+
+namespace vx {
+
+// A number held in a parameter (PARL, u4ParamOku): missing or blank gives `fallback`. A value
+// that is no number is refused before anything is written: a message naming the parameter and
+// its value, then the silent abort. Numbers are read as typed ("7", "2,5", "1.234").
+double numericParameter(const QString& code, double fallback = 0);
+
+// A display setting of a board (colours, widths, move step, refresh period): a value that is
+// no number quietly gives `fallback`, as on the shipment board.
+double boardParameter(const QString& code, double fallback);
+
+} // namespace vx

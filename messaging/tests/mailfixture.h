@@ -1,0 +1,36 @@
+#pragma once
+#include "accounts/tests/printers.h"
+#include "core/tests/businessfixture.h"
+#include "messaging/mailstore.h"
+
+namespace vx::testing {
+
+// A firm with the mail store, the accounts and contacts the address lookup reads, and the
+// activity table with its revision copies.
+class MailTest : public BusinessTest {
+protected:
+    MailTest()
+        : BusinessTest({"YDOSYAL", "YSAHA", "YIND", "YINDFIELD", "NOLAR", "LOGBILGI", "KULLAN", "OKOD", "PERS",
+                        "MAILACCOUNT", "MAILFOLDER", "MAILMESSAGE", "MAILMSGPART", "MAILMSGRCPTN", "SISKONTM",
+                        "GORUSMELER", "KART", "KARTYETKILI"})
+    {
+        scope.user("99");
+    }
+    // A queued mail of the account with its recipients (type, address, code).
+    double queued(const QString& account, const QString& subject, const QList<MailAlici>& to,
+                  const QList<MailParca>& parts = {}, const QString& body = QStringLiteral("Merhaba"))
+    {
+        MailMesajBilgi m;
+        m.MAILACCOUNT = account;
+        m.CHARSET = QStringLiteral("Windows-1254");
+        m.FOLDERID = MailKlasor::Giden;
+        m.MSGDATE = m.CREATEDATE = QDateTime(QDate(2024, 3, 15), QTime(10, 0));
+        m.SUBJECT = subject;
+        m.FROMADDRESS = m.FROMNAME = account;
+        m.ISYOURMAIL = QStringLiteral("E");
+        for (const MailAlici& a : to) m.RECIPIENTS += a.adres + QStringLiteral("; ");
+        return mailKaydet(db(), m, to, parts, body);
+    }
+};
+
+} // namespace vx::testing

@@ -1,0 +1,12 @@
+#include "service/registerforms.h"
+
+#include "service/teknikt.h"
+
+namespace vx {
+
+void registerServiceForms()
+{
+    declareTeknikt();
+}
+
+} // namespace vx
