@@ -20,15 +20,10 @@
 
 namespace vx {
 
-TfMasrafDurumRap::TfMasrafDurumRap(QWidget* parent) : QDialog(parent)
+TfMasrafDurumRap::TfMasrafDurumRap(QWidget* parent)
+    : LedgerRaporDiyalogu("TfMasrafDurumRap", QStringLiteral("Masraf Merkezi Durum Raporu"), parent)
 {
-    setObjectName(QStringLiteral("TfMasrafDurumRap"));
-    setWindowTitle(QStringLiteral("Masraf Merkezi Durum Raporu"));
-    auto* bar = new BilgiGirisBar(this);
-    bar->setObjectName(QStringLiteral("ToolBar1"));
-    ToolButton1 = bar->addBarButton("ToolButton1", QStringLiteral("       Tamam       "), QStyle::SP_DialogOkButton);
-    ToolButton2 = bar->addBarButton("ToolButton2", QStringLiteral("Çıkış"), QStyle::SP_DialogCloseButton);
-    auto* panel = new QueryPanel(this);
+    QueryPanel* panel = this->panel();
     std::tie(aComboEdit1, aComboEdit2) =
         panel->addRange(QStringLiteral("Masraf Kodu"), "aComboEdit1", "aComboEdit2",
                         {.table = QStringLiteral("MHMASRAF"), .key = QStringLiteral("MASMERKOD")});
@@ -39,17 +34,7 @@ TfMasrafDurumRap::TfMasrafDurumRap(QWidget* parent) : QDialog(parent)
     ozelfis = new QCheckBox(QStringLiteral("Özel Fişler Görünsün"), this);
     ozelfis->setObjectName(QStringLiteral("ozelfis"));
     ozelfis->setChecked(true);
-    auto* l = new QVBoxLayout(this);
-    l->setContentsMargins(0, 0, 0, 8);
-    l->addWidget(bar);
-    l->addWidget(panel);
-    auto* kutular = new QHBoxLayout;
-    kutular->setContentsMargins(12, 0, 12, 0);
-    kutular->addWidget(CheckBox1);
-    kutular->addWidget(ozelfis);
-    kutular->addStretch();
-    l->addLayout(kutular);
-    l->addStretch();
+    kutular({CheckBox1, ozelfis});
 
     m_rapor = std::make_unique<DataSet>();
     for (auto [name, type, size] : {std::tuple{"MASMERKOD", u'V', 20}, std::tuple{"MASMERADI", u'V', 20},
@@ -60,25 +45,9 @@ TfMasrafDurumRap::TfMasrafDurumRap(QWidget* parent) : QDialog(parent)
         m_rapor->addField(QLatin1String(name), QChar(type), size);
     m_rapor->Open();
     u4AlanFormatla(*m_rapor);
-
-    connect(ToolButton1, &QToolButton::clicked, this, guarded(this, &TfMasrafDurumRap::ToolButton1Click));
-    connect(ToolButton2, &QToolButton::clicked, this, guarded(this, &TfMasrafDurumRap::ToolButton2Click));
 }
 
 TfMasrafDurumRap::~TfMasrafDurumRap() = default;
-
-void TfMasrafDurumRap::showEvent(QShowEvent* e)
-{
-    QDialog::showEvent(e);
-    runGuarded([this] { FormShow(); });
-}
-
-void TfMasrafDurumRap::FormShow()
-{
-    setListColour(*this);
-    if (!aDateEdit1->date().isValid()) aDateEdit1->setDate(calismaYiliBasi());
-    if (!aDateEdit2->date().isValid()) aDateEdit2->setDate(calismaYiliSonu());
-}
 
 void TfMasrafDurumRap::Hesapla()
 {
@@ -126,11 +95,6 @@ void TfMasrafDurumRap::ToolButton1Click()
                       {QStringLiteral("TARIH2"), aDateEdit2->date()}};
     r.Owner = this;
     raporYazdirSeam()(r);
-}
-
-void TfMasrafDurumRap::ToolButton2Click()
-{
-    reject();
 }
 
 } // namespace vx

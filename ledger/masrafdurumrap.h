@@ -1,7 +1,7 @@
 #pragma once
 #include "ledger/kodtoplam.h"
 
-#include <QDialog>
+#include "ledger/ledgerrapordiyalog.h"
 
 #include <memory>
 
@@ -20,32 +20,23 @@ struct MasrafDurumToplami {
 };
 
 // "Masraf Merkezi Durum Raporu": each cost centre's debit, credit and balance, printed.
-class TfMasrafDurumRap : public QDialog {
+class TfMasrafDurumRap : public LedgerRaporDiyalogu {
     Q_OBJECT
 public:
     explicit TfMasrafDurumRap(QWidget* parent = nullptr);
     ~TfMasrafDurumRap() override;
 
-    QToolButton* ToolButton1; // "       Tamam       "
-    QToolButton* ToolButton2; // "Çıkış"
     TaComboEdit* aComboEdit1;
     TaComboEdit* aComboEdit2;
-    TaDateEdit* aDateEdit1;
-    TaDateEdit* aDateEdit2;
     QCheckBox* CheckBox1; // "Detay Rapor"
     QCheckBox* ozelfis;   // "Özel Fişler Görünsün"
 
     DataSet* rapor() const { return m_rapor.get(); }
     const MasrafDurumToplami& toplam() const { return m_toplam; }
 
-    void FormShow();
     // Computes the result table.
     void Hesapla();
-    void ToolButton1Click();
-    void ToolButton2Click();
-
-protected:
-    void showEvent(QShowEvent* e) override;
+    void ToolButton1Click() override;
 
 private:
     std::unique_ptr<DataSet> m_rapor;

@@ -264,30 +264,17 @@ QString yuruyenBakiye(double bakiye)
     return tutar + (bakiye > 0 ? QStringLiteral(" (B)") : QStringLiteral(" (A)"));
 }
 
-TfMasrafEkstresi::TfMasrafEkstresi(const QString& kod, QWidget* parent) : QDialog(parent), MasMerKod(kod)
+TfMasrafEkstresi::TfMasrafEkstresi(const QString& kod, QWidget* parent)
+    : LedgerRaporDiyalogu("TfMasrafEkstresi", QStringLiteral("Masraf Merkezi Ekstresi"), parent), MasMerKod(kod)
 {
-    setObjectName(QStringLiteral("TfMasrafEkstresi"));
-    setWindowTitle(QStringLiteral("Masraf Merkezi Ekstresi"));
-    auto* bar = new BilgiGirisBar(this);
-    bar->setObjectName(QStringLiteral("ToolBar1"));
-    ToolButton1 = bar->addBarButton("ToolButton1", QStringLiteral("       Tamam       "), QStyle::SP_DialogOkButton);
-    ToolButton2 = cikisDugmesi(bar, "ToolButton2", QStringLiteral("Çıkış"));
-    auto* panel = new QueryPanel(this);
+    QueryPanel* panel = this->panel();
     std::tie(aDateEdit1, aDateEdit2) = panel->addDates(QStringLiteral("Tarih"), "aDateEdit1", "aDateEdit2");
     std::tie(Edit1, Edit2) = panel->addRange(QStringLiteral("Hesap Kodu"), "Edit1", "Edit2",
                                              {.table = QStringLiteral("MHHESAPPLAN"), .key = QStringLiteral("HESAPKODU")});
     ozelfis = new QCheckBox(QStringLiteral("Özel Fişler Görünsün"), this);
     ozelfis->setObjectName(QStringLiteral("ozelfis"));
     ozelfis->setChecked(true);
-    auto* l = new QVBoxLayout(this);
-    l->setContentsMargins(0, 0, 0, 8);
-    l->addWidget(bar);
-    l->addWidget(panel);
-    auto* kutu = new QHBoxLayout;
-    kutu->setContentsMargins(12, 0, 12, 0);
-    kutu->addWidget(ozelfis);
-    l->addLayout(kutu);
-    l->addStretch();
+    kutular({ozelfis});
 
     m_satirlar = std::make_unique<DataSet>();
     for (auto [name, type, size] : {std::tuple{"TARIH", u'D', 0}, std::tuple{"FISTURU", u'V', 2},
@@ -300,25 +287,9 @@ TfMasrafEkstresi::TfMasrafEkstresi(const QString& kod, QWidget* parent) : QDialo
     m_satirlar->Open();
     u4AlanFormatla(*m_satirlar);
     m_satirlar->FieldByName(QStringLiteral("FISNO")).DisplayFormat = QStringLiteral("0");
-
-    connect(ToolButton1, &QToolButton::clicked, this, guarded(this, &TfMasrafEkstresi::ToolButton1Click));
-    connect(ToolButton2, &QToolButton::clicked, this, guarded(this, &TfMasrafEkstresi::ToolButton2Click));
 }
 
 TfMasrafEkstresi::~TfMasrafEkstresi() = default;
-
-void TfMasrafEkstresi::showEvent(QShowEvent* e)
-{
-    QDialog::showEvent(e);
-    runGuarded([this] { FormShow(); });
-}
-
-void TfMasrafEkstresi::FormShow()
-{
-    setListColour(*this);
-    if (!aDateEdit1->date().isValid()) aDateEdit1->setDate(calismaYiliBasi());
-    if (!aDateEdit2->date().isValid()) aDateEdit2->setDate(calismaYiliSonu());
-}
 
 void TfMasrafEkstresi::Hesapla()
 {
@@ -375,11 +346,6 @@ void TfMasrafEkstresi::ToolButton1Click()
     r.Veriler = {{QStringLiteral("frxDBDataset1"), m_satirlar.get()}, {QStringLiteral("frxDBDataset2"), m_merkez.get()}};
     r.Owner = this;
     raporYazdirSeam()(r);
-}
-
-void TfMasrafEkstresi::ToolButton2Click()
-{
-    reject();
 }
 
 void masrafEkstresiAc(const QString& MasMerKod, QWidget* Sahip)

@@ -1,5 +1,6 @@
 #pragma once
 #include "ledger/kodtoplam.h"
+#include "ledger/ledgerrapordiyalog.h"
 
 #include <QDialog>
 
@@ -84,29 +85,20 @@ QString fisTuruAdi(const QString& tur);
 QString yuruyenBakiye(double bakiye);
 
 // "Masraf Merkezi Ekstresi": the lines of the cost centre on screen, printed.
-class TfMasrafEkstresi : public QDialog {
+class TfMasrafEkstresi : public LedgerRaporDiyalogu {
     Q_OBJECT
 public:
     explicit TfMasrafEkstresi(const QString& MasMerKod, QWidget* parent = nullptr);
     ~TfMasrafEkstresi() override;
-    QToolButton* ToolButton1; // "       Tamam       "
-    QToolButton* ToolButton2; // "Çıkış"
-    TaDateEdit* aDateEdit1;
-    TaDateEdit* aDateEdit2;
     TaComboEdit* Edit1;
     TaComboEdit* Edit2;
     QCheckBox* ozelfis;
     QString MasMerKod;
     DataSet* satirlar() const { return m_satirlar.get(); }
 
-    void FormShow();
-    void ToolButton1Click();
-    void ToolButton2Click();
+    void ToolButton1Click() override;
     // The lines as printed, with their type names and running balance.
     void Hesapla();
-
-protected:
-    void showEvent(QShowEvent* e) override;
 
 private:
     std::unique_ptr<DataSet> m_satirlar;
