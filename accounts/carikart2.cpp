@@ -137,20 +137,14 @@ Tfcarikart2::~Tfcarikart2()
 void Tfcarikart2::buildPages()
 {
     PageGiris->setTabText(0, QStringLiteral("Bilgi"));
-    auto page = [this](const char* name, const char* caption) {
-        auto* w = new QWidget;
-        w->setObjectName(QLatin1String(name));
-        PageGiris->addTab(w, QString::fromUtf8(caption));
-        return w;
-    };
-    tsAdres = page("tsAdres", "Adres");
-    tsDiger = page("tsDiger", "Diğer");
-    tsPazOKod = page("tsPazOKod", "Paz. O. Kod");
-    tsHatirlatma = page("tsHatirlatma", "Hatırlatma");
-    tsKayitBilgileri = page("tsKayitBilgileri", "Kayıt Bilgileri");
-    tsRisk = page("tsRisk", "Banka Hes. Risk Takibi");
-    tsMailWeb = page("tsMailWeb", "Mail-Web");
-    tsKontrol = page("tsKontrol", "Kontrol");
+    tsAdres = addEntryPage("tsAdres", "Adres");
+    tsDiger = addEntryPage("tsDiger", "Diğer");
+    tsPazOKod = addEntryPage("tsPazOKod", "Paz. O. Kod");
+    tsHatirlatma = addEntryPage("tsHatirlatma", "Hatırlatma");
+    tsKayitBilgileri = addEntryPage("tsKayitBilgileri", "Kayıt Bilgileri");
+    tsRisk = addEntryPage("tsRisk", "Banka Hes. Risk Takibi");
+    tsMailWeb = addEntryPage("tsMailWeb", "Mail-Web");
+    tsKontrol = addEntryPage("tsKontrol", "Kontrol");
 
     // The sub-lists under the entry pages.
     auto* zemin = qobject_cast<QBoxLayout*>(pnlArzGirisZemin->layout());

@@ -429,6 +429,14 @@ void TfBaseFormDBM::TabSheet2Show()
     edt_ara->setFocus();
 }
 
+QWidget* TfBaseFormDBM::addEntryPage(const char* name, const char* caption)
+{
+    auto* w = new QWidget;
+    w->setObjectName(QLatin1String(name));
+    PageGiris->addTab(w, QString::fromUtf8(caption));
+    return w;
+}
+
 void TfBaseFormDBM::PageGirisChange()
 {
     QWidget* page = PageGiris->currentWidget();

@@ -173,6 +173,8 @@ protected:
     // Asks about unsaved changes on the entry page: false when the user stays.
     bool askToLeaveEntry();
     void focusFirstControl(QWidget* page);
+    // Adds an empty page to the entry pages, named for lookups, and returns it.
+    QWidget* addEntryPage(const char* name, const char* caption);
     // Reads a live table's record by its key; a row gone since the list was read is
     // refused, and the list is read again.
     void readLiveRecord(TableDataSet& table, const QVariantList& keyValues);

@@ -1,5 +1,6 @@
 #include "ledger/registerforms.h"
 
+#include "framework/formregistry.h"
 #include "framework/u4menu.h"
 #include "ledger/ledgerseams.h"
 #include "ledger/masrafdurumrap.h"
@@ -7,9 +8,39 @@
 #include "ledger/mhfisgirisi.h"
 #include "ledger/mhhesapozeti.h"
 #include "ledger/mhhesplan.h"
+#include "ledger/mhkebirkasa.h"
 #include "ledger/mhmasrafmerkezi.h"
+#include "ledger/mhmuavindefteri.h"
+#include "ledger/mhyevmiyedefteri.h"
+#include "ledger/mhyevmiyenover.h"
 
 namespace vx {
+
+namespace {
+
+// The books and the journal numbering: dialogs opened by their menu codes.
+void registerDefterler()
+{
+    const auto defter = [](const char* cls, const char* module, const char* code, std::function<void()> ac) {
+        FormDeclaration d;
+        d.formClass = QLatin1String(cls);
+        d.module = QLatin1String(module);
+        d.menuCodes = {QLatin1String(code)};
+        declareForm(DeclaredForm{d, [ac](const FormOptions&) -> QWidget* {
+                                     ac();
+                                     return nullptr;
+                                 }});
+    };
+    defter("TfmhYevmiyeDefteri_Sorgu", "M_MUH_YEVMIYE", "220502", [] { mhYevmiyeDefteri_SorguAc(); });
+    defter("TfmhYevmiyeNo_Ver", "M_MUH_YEVMIYENO", "221301", [] { mhYevmiyeNo_VerAc(); });
+    defter("TfmhMuavinDefteri_Sorgu", "M_MUH_MUAVIN", "220501", [] { mhMuavinDefteri_SorguAc(QString()); });
+    defter("TfmhKebirDefteri_Sorgu", "M_MUH_KEBIR", "220503", [] { mhKebirDefteri_SorguAc(); });
+    defter("TfmhKasaDefteri_Sorgu", "M_MUH_KASADEFTER", "220504", [] { mhKasaDefteri_SorguAc(); });
+    // The voucher form's F8: the subsidiary ledger of the line's account.
+    mhMuavinDefteriSorguAcSeam().install([](const QString& HesapKodu, QWidget*) { mhMuavinDefteri_SorguAc(HesapKodu); });
+}
+
+} // namespace
 
 void registerLedgerForms()
 {
@@ -17,6 +48,7 @@ void registerLedgerForms()
     declareForm<TfmhMasrafMerkezi>();
     declareForm<TfmhFisGririsi>();
     registerEntegreBaglantiKodlari();
+    registerDefterler();
     registerFormClass(QStringLiteral("TfMasrafDurumRap"), [] { return new TfMasrafDurumRap; }, false);
     mhHesapOzetiAcSeam().install([](const QString& kod, QWidget* sahip) { mhHesapOzetiAc(kod, sahip); });
     mhMasrafHesapOzetiAcSeam().install([](const QString& kod, QWidget* sahip) { mhMasrafHesapOzetiAc(kod, sahip); });

@@ -9,6 +9,7 @@
 #include "core/u4log.h"
 #include "core/u4numara.h"
 #include "framework/guarded.h"
+#include "framework/listcolour.h"
 #include "framework/menu.h"
 #include "messaging/mailhesap.h"
 #include "messaging/smtpgonder.h"
@@ -535,6 +536,7 @@ void Tfmailtask::MailAl(int row)
 
 void Tfmailtask::mastershow()
 {
+    setListRowsColour(*sgTask);
     lblMessage->clear();
     pcMain->setCurrentIndex(0);
     memoHata->clear();

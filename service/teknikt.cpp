@@ -190,14 +190,8 @@ QString Tfteknikt::text(const char* field) const
 void Tfteknikt::buildPages()
 {
     PageGiris->setTabText(0, QStringLiteral("Bilgi"));
-    auto page = [this](const char* name, const char* caption) {
-        auto* w = new QWidget;
-        w->setObjectName(QLatin1String(name));
-        PageGiris->addTab(w, QString::fromUtf8(caption));
-        return w;
-    };
-    tsHatirlatma = page("tsHatirlatma", "Hatırlatma");
-    tsDokYonet = page("tsDokYonet", "Döküman Yönetimi");
+    tsHatirlatma = addEntryPage("tsHatirlatma", "Hatırlatma");
+    tsDokYonet = addEntryPage("tsDokYonet", "Döküman Yönetimi");
     auto* dl = new QVBoxLayout(tsDokYonet);
     dl->setContentsMargins(0, 0, 0, 0);
     DokYonet1 = new TDokYonet(tsDokYonet);

@@ -7,6 +7,7 @@
 #include "admin/surumdegis.h"
 #include "admin/webservices.h"
 #include "app/demostart.h"
+#include "app/allforms.h"
 #include "app/menukodlari.h"
 #include "core/db/database.h"
 #include "core/dmderi.h"
@@ -187,10 +188,15 @@ const Row kRows[] = {
     {"2201", Opens::Mdi, "TfmhFisGririsi", false, nullptr, nullptr, true},
     {"2202", Opens::Mdi, "TfMhHesPlan", true},
     {"2203", Opens::Mdi, "TfmhMasrafMerkezi", true},
+    {"220501", Opens::Mdi, "TfmhMuavinDefteri_Sorgu", false},
+    {"220502", Opens::Mdi, "TfmhYevmiyeDefteri_Sorgu", false},
+    {"220503", Opens::Mdi, "TfmhKebirDefteri_Sorgu", false},
+    {"220504", Opens::Modal, "TfmhKasaDefteri_Sorgu", false},
     {"220505", Opens::Nothing, "Tftoplufisbasimi", false},
     {"220901", Opens::Mdi, "Tfmhmizann", false},
     {"220902", Opens::Modal, "TfMasrafDurumRap", false},
     {"221103", Opens::Nothing, "Tfmhmutabakatformu", false},
+    {"221301", Opens::Modal, "TfmhYevmiyeNo_Ver", false},
     {"221303", Opens::Mdi, "TfmhEntegreBaglantiKodlari", false},
     {"221305", Opens::Nothing, "Tfhesapkodbosliste", false},
     {"2305", Opens::Nothing, "Tfizin_tahakkuk", false},
@@ -288,20 +294,7 @@ protected:
         session() = Session();
         dbDeri().setConnection(nullptr);
         u4FormDiziTemizle();
-        registerFrameworkForms();
-        registerAdminForms();
-        registerReportingForms();
-        registerMessagingForms();
-        registerAccountsForms();
-        registerStockForms();
-        registerStockDocsForms();
-        registerLedgerForms();
-        registerServiceForms();
-        registerFieldteamsForms();
-        registerCrmForms();
-        registerOrganiserForms();
-        registerWebServices();
-        registerAppForms();
+        registerAllForms();
         firm = std::make_unique<DemoFirm>();
         host = std::make_unique<vx::testing::ScriptedDialogHost>();
     }

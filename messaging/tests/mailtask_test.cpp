@@ -164,6 +164,42 @@ TEST_F(MailTask, EachRecipientGetsAMailOfItsOwnAndTheMailMovesToSentItems)
     EXPECT_TRUE(QDir(temp.path()).entryList(QDir::Files).isEmpty());
 }
 
+// An HTML mail goes with its inline picture and its attachment; its plain part is dropped.
+TEST_F(MailTask, AnHtmlMailGoesWithItsPictureAndAttachment)
+{
+    SmtpPeer smtp;
+    ASSERT_TRUE(smtp.start());
+    account(smtp.port(), 1);
+    MailParca html, plain, pdf;
+    html.mediaType = "text/html";
+    html.metin = "<p>Sayın müşterimiz</p><img src=\"logo.png\">";
+    plain.mediaType = "text/plain";
+    plain.metin = "Düz gövde atılır";
+    pdf.ek = true;
+    pdf.dosyaAdi = "teklif.pdf";
+    pdf.icerik = "%PDF-1.4";
+    const double id = queued(kHesap, "HTML teklif", {{-1, kHesap, ""}, {1, "ali@ornek.com", ""}}, {html, plain, pdf});
+    MailParca logo;
+    logo.ek = true;
+    logo.dosyaAdi = "logo.png";
+    logo.icerik = "\x89PNG";
+    MailParcaEkle(db(), logo, QString(), true, id);
+    db().exec("UPDATE MAILMESSAGE SET RECEIPTREQUEST = 'E', PRIORITY = 1 WHERE MAILID = :M", {{"M", id}});
+    MailGorevDurumu d = recorder();
+    mailGonderHesap(db(), "99", kHesap, d);
+    ASSERT_EQ(smtp.transactions().size(), 1);
+    const QByteArray data = smtp.transactions()[0].data;
+    EXPECT_TRUE(data.contains("Content-Type: text/html")) << data.toStdString();
+    EXPECT_TRUE(data.contains("src=3D\"cid:")) << data.toStdString(); // quoted-printable
+    EXPECT_TRUE(data.contains("image/png"));
+    EXPECT_TRUE(data.contains("teklif.pdf"));
+    EXPECT_FALSE(data.contains("logo.png\"")) << "the picture is no attachment of its own name in the body";
+    EXPECT_FALSE(data.contains("text/plain"));
+    EXPECT_TRUE(data.contains("X-Priority: 1"));
+    EXPECT_TRUE(data.contains("Disposition-Notification-To: " + kHesap.toUtf8()));
+    EXPECT_EQ(rows("SELECT FOLDERID FROM MAILMESSAGE"), QStringList{"-3"});
+}
+
 TEST_F(MailTask, NoActivityWithoutTheParameterOrAnActivityCode)
 {
     SmtpPeer smtp;

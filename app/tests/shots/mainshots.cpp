@@ -8,6 +8,7 @@
 #include "admin/registerforms.h"
 #include "admin/surumdegis.h"
 #include "admin/webservices.h"
+#include "app/allforms.h"
 #include "app/menukodlari.h"
 #include "core/dmderi.h"
 #include "core/installsettings.h"
@@ -76,10 +77,7 @@ int main(int argc, char** argv)
     addDemoFirm(sharedFolder());
     // Messages are acknowledged without a box: the upgrade's notice would stop the picture.
     vx::testing::ScriptedDialogHost host;
-    registerFrameworkForms();
-    registerAdminForms();
-    registerWebServices();
-    registerAppForms();
+    registerAllForms();
 
     const auto dialog = loginSeams().showDialog.scoped([](TLoginForm& f) {
         f.FormShow();
@@ -102,6 +100,8 @@ int main(int argc, char** argv)
     QTimer::singleShot(500, [&] {
         if (which == QLatin1String("kod") || which == QLatin1String("pencere")) u4fprg(QStringLiteral("311312"));
         if (which == QLatin1String("pencere")) u4fprg(QStringLiteral("3102"));
+        // "menu:<code>" opens that menu entry in the main window.
+        if (which.startsWith(QLatin1String("menu:"))) u4fprg(which.mid(5));
     });
     QTimer::singleShot(1200, [&] {
         if (which != QLatin1String("pencere")) return;

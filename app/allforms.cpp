@@ -1,0 +1,38 @@
+#include "app/allforms.h"
+
+#include "accounts/registerforms.h"
+#include "admin/registerforms.h"
+#include "admin/webservices.h"
+#include "app/menukodlari.h"
+#include "crm/registerforms.h"
+#include "fieldteams/registerforms.h"
+#include "framework/registerforms.h"
+#include "ledger/registerforms.h"
+#include "messaging/registerforms.h"
+#include "organiser/registerforms.h"
+#include "reporting/registerforms.h"
+#include "service/registerforms.h"
+#include "stock/registerforms.h"
+#include "stockdocs/registerforms.h"
+
+namespace vx {
+
+void registerAllForms()
+{
+    registerFrameworkForms();
+    registerAdminForms();
+    registerReportingForms();
+    registerMessagingForms();
+    registerAccountsForms();
+    registerStockForms();
+    registerStockDocsForms();
+    registerLedgerForms();
+    registerServiceForms();
+    registerFieldteamsForms();
+    registerCrmForms();
+    registerOrganiserForms();
+    registerWebServices();
+    registerAppForms();
+}
+
+} // namespace vx

@@ -1,0 +1,262 @@
+#include "ledger/mhdefterortak.h"
+
+#include "admin/plainform.h"
+#include "admin/raporyazdir.h"
+#include "core/dataset/dataset.h"
+#include "core/dmderi.h"
+#include "core/session.h"
+#include "core/ui/dialoghost.h"
+#include "core/ui/u4fmsg.h"
+#include "framework/datasetmodel.h"
+#include "framework/formopen.h"
+#include "framework/gradientbar.h"
+#include "framework/guarded.h"
+#include "framework/listcolour.h"
+#include "framework/u4listac.h"
+#include "framework/u4popup.h"
+#include "framework/unboundedits.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace vx {
+
+QDate defterYilBasi()
+{
+    return QDate(session().OturumTarihi.date().year(), 1, 1);
+}
+
+QDate defterYilSonu()
+{
+    return QDate(session().OturumTarihi.date().year(), 12, 31);
+}
+
+QDateTime defterBas(const QDate& d)
+{
+    return QDateTime(d, QTime(0, 0));
+}
+
+QDateTime defterBitis(const QDate& d)
+{
+    return QDateTime(d.addDays(1), QTime(0, 0));
+}
+
+QString defterBakiyeMetni(double bakiye, const QString& borc, const QString& alacak)
+{
+    const auto text = [](double v) { return DataSetModel::displayText(v, u'F', QStringLiteral(",0.00")); };
+    // Below half a kuruş the balance is zero (sums of decimals leave crumbs).
+    if (bakiye > 0.005) return text(bakiye) + borc;
+    if (bakiye < -0.005) return text(-bakiye) + alacak;
+    return QStringLiteral("0,00");
+}
+
+void defterHatAlanlari(DataSet& d)
+{
+    d.addField(QStringLiteral("HESAPKODU"), u'V', 20);
+    d.addField(QStringLiteral("HESAPADI"), u'V', 100);
+    d.addField(QStringLiteral("EVRAKNO"), u'V', 30);
+    d.addField(QStringLiteral("TARIH"), u'D');
+    d.addField(QStringLiteral("FISKOD"), u'V', 30);
+    d.addField(QStringLiteral("ACIKLAMA"), u'V', 255);
+    d.addField(QStringLiteral("DOVKOD"), u'V', 3);
+    for (const char* n : {"BORC", "ALACAK", "BORCTL", "ALACAKTL"}) d.addField(QLatin1String(n), u'F').DisplayFormat = QStringLiteral(",0.00");
+}
+
+TfmhDefterSorgu::TfmhDefterSorgu(const QString& name, const QString& caption, QWidget* parent) : QDialog(parent)
+{
+    setObjectName(name);
+    setWindowTitle(caption);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    ToolBar1 = new BilgiGirisBar(this);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    BitBtn1 = ToolBar1->addBarButton("BitBtn1", QStringLiteral("Ta&mam"), QStyle::SP_DialogOkButton);
+    BitBtn2 = ToolBar1->addBarButton("BitBtn2", QStringLiteral("Çıkış"), QStyle::SP_DialogCloseButton);
+    layout->addWidget(ToolBar1);
+    auto* panel = new QWidget(this);
+    m_alanlar = new QGridLayout(panel);
+    m_alanlar->setContentsMargins(12, 12, 12, 12);
+    m_alanlar->setHorizontalSpacing(8);
+    m_alanlar->setVerticalSpacing(6);
+    layout->addWidget(panel);
+    layout->addStretch();
+
+    aDateEdit1 = new TaDateEdit(panel, "aDateEdit1");
+    aDateEdit2 = new TaDateEdit(panel, "aDateEdit2");
+    auto* tarih = new QWidget(panel);
+    auto* h = new QHBoxLayout(tarih);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(aDateEdit1);
+    h->addWidget(new QLabel(QStringLiteral("-"), tarih));
+    h->addWidget(aDateEdit2);
+    h->addStretch();
+    satir(QStringLiteral("Tarih"), tarih);
+
+    connect(BitBtn1, &QToolButton::clicked, this, guarded([this] { BitBtn1Click(); }));
+    connect(BitBtn2, &QToolButton::clicked, this, guarded([this] { BitBtn2Click(); }));
+}
+
+void TfmhDefterSorgu::satir(const QString& caption, QWidget* w)
+{
+    auto* l = new QLabel(caption, w->parentWidget());
+    m_alanlar->addWidget(l, m_satir, 0);
+    m_alanlar->addWidget(w, m_satir, 1);
+    ++m_satir;
+}
+
+QWidget* TfmhDefterSorgu::aramaCifti(QLineEdit* a, const char* adA, std::function<void()> aramaA, QLineEdit* b,
+                                     const char* adB, std::function<void()> aramaB)
+{
+    auto* w = new QWidget(this);
+    auto* h = new QHBoxLayout(w);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(2);
+    const auto ekle = [&](QLineEdit* e, const char* ad, std::function<void()> ara) {
+        e->setParent(w);
+        e->setObjectName(QLatin1String(ad));
+        e->setMinimumWidth(120);
+        auto* btn = new QToolButton(w);
+        btn->setObjectName(QLatin1String(ad) + QStringLiteral("Button"));
+        btn->setText(QStringLiteral("..."));
+        btn->setFocusPolicy(Qt::NoFocus);
+        connect(btn, &QToolButton::clicked, this, guarded(ara));
+        m_aramalar.insert(e, ara);
+        e->installEventFilter(this);
+        h->addWidget(e);
+        h->addWidget(btn);
+    };
+    ekle(a, adA, std::move(aramaA));
+    if (b) {
+        h->addSpacing(8);
+        ekle(b, adB, std::move(aramaB));
+    }
+    h->addStretch();
+    return w;
+}
+
+void TfmhDefterSorgu::arama(QLineEdit* e, const QString& table, const QString& filter, const QString& key)
+{
+    QString result;
+    u4listAc(table, filter, key, key, QString(), QString(), nullptr, e->text(), QString(), QString(), result);
+    if (!result.trimmed().isEmpty()) e->setText(result);
+}
+
+bool TfmhDefterSorgu::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F6) {
+        if (auto it = m_aramalar.constFind(o); it != m_aramalar.cend()) {
+            runGuarded(*it);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void TfmhDefterSorgu::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (m_gosterildi) return;
+    m_gosterildi = true;
+    runGuarded([this] { FormShow(); });
+}
+
+void TfmhDefterSorgu::FormShow()
+{
+    aDateEdit1->setDate(defterYilBasi());
+    aDateEdit2->setDate(defterYilSonu());
+    u4ResimYukle(0, BitBtn1);
+    u4ResimYukle(1, BitBtn2);
+    setListColour(*this);
+}
+
+void TfmhDefterSorgu::BitBtn2Click()
+{
+    closeForm(*this);
+}
+
+void TfmhDefterSorgu::tarihler(QDate& bas, QDate& bit) const
+{
+    bas = aDateEdit1->date();
+    bit = aDateEdit2->date();
+    if (!bas.isValid() || !bit.isValid()) {
+        u4Uyari(QStringLiteral("Lütfen tarih aralığını giriniz"));
+        Abort();
+    }
+    if (bas > bit) {
+        u4Uyari(QStringLiteral("Başlangıç tarihi bitiş tarihinden sonra olamaz"));
+        Abort();
+    }
+}
+
+void TfmhDefterSorgu::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        runGuarded([this] { BitBtn1Click(); });
+        return;
+    }
+    if (e->key() == Qt::Key_Escape) {
+        runGuarded([this] { BitBtn2Click(); });
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void defterPenceresiAc(TfmhDefterSorgu* f, QWidget* owner)
+{
+    detail::showMdiForm(f, owner);
+}
+
+} // namespace vx
+
+namespace vx {
+
+std::vector<int> defterSayfalari(const RaporDizayni& dizayn, const std::vector<bool>& grupBasi)
+{
+    constexpr double birim = 96.0 / 25.4; // report units a millimetre
+    const RaporSayfa& s = dizayn.Sayfa;
+    const double yukseklik = (s.Yatay && s.Genislik < s.Yukseklik ? s.Genislik : s.Yukseklik) * birim;
+    double sayfaBasi = 0, baslik = 0, ust = 0, altlik = 0, grup = 0, kayit = 0;
+    for (const RaporBant& b : dizayn.Bantlar) {
+        if (!b.Gorunur) continue;
+        const QString t = b.Tur.trimmed().toLower();
+        if (t == QLatin1String("pageheader") || t == QLatin1String("columnheader")) sayfaBasi += b.H;
+        else if (t == QLatin1String("reporttitle")) baslik += b.H;
+        else if (t == QLatin1String("header")) ust += b.H;
+        else if (t == QLatin1String("pagefooter")) altlik += b.H;
+        else if (t == QLatin1String("groupheader")) grup += b.H;
+        else if (t == QLatin1String("masterdata") && kayit == 0) kayit = b.H;
+    }
+    const double limit = yukseklik - s.Alt * birim - altlik;
+    int sayfa = 1;
+    double y = s.Ust * birim + sayfaBasi;
+    bool taze = true, veride = false;
+    const auto bas = [&](double h) {
+        if (h <= 0) return;
+        if (y + h > limit && !taze) {
+            ++sayfa;
+            y = s.Ust * birim + sayfaBasi + (veride ? ust : 0);
+        }
+        y += h;
+        taze = false;
+    };
+    bas(baslik);
+    taze = false;
+    bas(ust);
+    veride = true;
+    std::vector<int> out;
+    out.reserve(grupBasi.size());
+    for (bool g : grupBasi) {
+        if (g) bas(grup);
+        bas(kayit);
+        out.push_back(sayfa);
+    }
+    return out;
+}
+
+} // namespace vx
