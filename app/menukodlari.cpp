@@ -20,6 +20,7 @@
 #include "framework/seams.h"
 #include "framework/u4menu.h"
 #include "framework/u4pencere.h"
+#include "ledger/mhmizann.h"
 #include "ledger/registerforms.h"
 #include "messaging/registerforms.h"
 #include "organiser/registerforms.h"
@@ -421,7 +422,7 @@ std::vector<MenuCode> buildMenuCodes()
         waiting("220701", "M_MUH_BILANCO", "mhMaliBilancoAc()"),
         waiting("220702", "M_MUH_GELIR", "mhMaliGelirAc()"),
         waiting("220703", "M_MUH_SATMAL", "mhMaliSatMalAc()"),
-        waiting("220901", "M_MUH_MIZAN", "mhMizannAc()"),
+        run("220901", "M_MUH_MIZAN", [] { mhMizannAc(); }),
         form("220902", "M_MUH_MASRAFDURUM", "TfMasrafDurumRap", kModal),
         waiting("221101", "M_BEYAN_FORMBA", "babsformAc: kind \"BA\", list mode"),
         waiting("221102", "M_BEYAN_FORMBS", "babsformAc: kind \"BS\", list mode"),

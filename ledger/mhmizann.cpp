@@ -1,0 +1,272 @@
+#include "ledger/mhmizann.h"
+
+#include "admin/ortala.h"
+#include "admin/plainform.h"
+#include "admin/raporyazdir.h"
+#include "core/dataset/dataset.h"
+#include "core/dmderi.h"
+#include "core/u4alan.h"
+#include "core/u4genel.h"
+#include "core/u4liste.h"
+#include "core/u4yetki.h"
+#include "framework/datagrid.h"
+#include "framework/dblookupedit.h"
+#include "framework/formseams.h"
+#include "framework/gradientbar.h"
+#include "framework/guarded.h"
+#include "framework/menu.h"
+#include "framework/querypanel.h"
+#include "framework/u4pencere.h"
+#include "framework/unboundedits.h"
+#include "ledger/codetree.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QMdiSubWindow>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <tuple>
+
+namespace vx {
+
+namespace {
+
+const QString kListelenecek = QStringLiteral("Listelenecek");
+const QStringList kListeSecenekleri{kListelenecek, QStringLiteral("Listelenmeyecek")};
+
+} // namespace
+
+MizanSonucu mizanHesapla(Database& db, const MizanSorgusu& s)
+{
+    MizanSonucu out;
+    for (const KodSatiri& r : kodToplamlari(db, accountTree(), s.kodlar)) {
+        const int seviye = u4NoktaSay(r.kod);
+        const double bakiye = r.toplam.bakiye();
+        // Main and intermediate accounts carry their posting accounts' lines: only these count.
+        if (r.alt) {
+            out.btop += r.toplam.borc;
+            out.atop += r.toplam.alacak;
+            if (bakiye > 0) out.bb += bakiye;
+            else out.ab -= bakiye;
+        }
+        if (seviye > s.seviye) continue;
+        if (!s.hareketsizler && r.toplam.adet == 0) continue;
+        if (!s.bakiyesizler && sifirTutar(bakiye)) continue;
+        MizanSatiri m;
+        m.hesapKodu = QString(seviye + 1, u' ') + r.kod;
+        m.hesapAdi = r.ad;
+        m.alt = r.alt ? QStringLiteral("X") : QString();
+        m.borc = r.toplam.borc;
+        m.alacak = r.toplam.alacak;
+        if (bakiye > 0) m.bborc = bakiye;
+        else m.balacak = -bakiye;
+        out.satirlar.push_back(std::move(m));
+    }
+    return out;
+}
+
+Tfmhmizann::Tfmhmizann(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("Tfmhmizann"));
+    setWindowTitle(QStringLiteral("Mizan Raporu"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    auto* bar = new BilgiGirisBar(this);
+    bar->setObjectName(QStringLiteral("ToolBar1"));
+    tbListe = bar->addBarButton("tbListe", QStringLiteral("Liste"), QStyle::SP_FileDialogDetailedView);
+    tbRapor1 = bar->addBarButton("tbRapor1", QStringLiteral("Rapor"), QStyle::SP_FileIcon);
+    tbRapor2 = bar->addBarButton("tbRapor2", QStringLiteral("Excel"), QStyle::SP_DialogSaveButton);
+    tbDizayn = bar->addBarButton("tbDizayn", QStringLiteral("Liste Dizaynı"), QStyle::SP_FileDialogListView);
+    bar->addSeparator();
+    tbCikis = bar->addBarButton("tbCikis", QStringLiteral("Çıkış"), QStyle::SP_DialogCloseButton);
+
+    auto* sorguSayfa = new QWidget(this);
+    sorguSayfa->setObjectName(QStringLiteral("Sorgu"));
+    auto* panel = new QueryPanel(sorguSayfa);
+    std::tie(aComboEdit1, aComboEdit2) =
+        panel->addRange(QStringLiteral("Hesap Kodu"), "aComboEdit1", "aComboEdit2",
+                        {.table = QStringLiteral("MHHESAPPLAN"), .key = QStringLiteral("HESAPKODU")});
+    std::tie(aDateEdit1, aDateEdit2) = panel->addDates(QStringLiteral("Tarih"), "aDateEdit1", "aDateEdit2");
+    ComboBox1 = panel->addChoice(QStringLiteral("Hesap Seviyesi"), "ComboBox1",
+                                 {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
+    ComboBox2 = panel->addChoice(QStringLiteral("Hareket Görmeyenler"), "ComboBox2", kListeSecenekleri);
+    ComboBox3 = panel->addChoice(QStringLiteral("Bakiye Vermeyenler"), "ComboBox3", kListeSecenekleri);
+    ComboBox1->setCurrentIndex(1);
+    auto* sl = new QVBoxLayout(sorguSayfa);
+    sl->addWidget(panel);
+    sl->addStretch();
+
+    auto* listeSayfa = new QWidget(this);
+    listeSayfa->setObjectName(QStringLiteral("Liste"));
+    cxGrid1 = new DataGrid(listeSayfa);
+    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
+    auto* ll = new QVBoxLayout(listeSayfa);
+    ll->setContentsMargins(0, 0, 0, 0);
+    ll->addWidget(cxGrid1);
+
+    PageControl1 = new QStackedWidget(this);
+    PageControl1->addWidget(sorguSayfa);
+    PageControl1->addWidget(listeSayfa);
+    auto* ana = new QVBoxLayout(this);
+    ana->setContentsMargins(0, 0, 0, 0);
+    ana->setSpacing(0);
+    ana->addWidget(bar);
+    ana->addWidget(PageControl1, 1);
+
+    m_rapor = std::make_unique<DataSet>();
+    m_rapor->addField(QStringLiteral("HESAPKODU"), u'V', 30);
+    m_rapor->addField(QStringLiteral("HESAPADI"), u'V', 255);
+    m_rapor->addField(QStringLiteral("BORC"), u'F');
+    m_rapor->addField(QStringLiteral("ALACAK"), u'F');
+    m_rapor->addField(QStringLiteral("ALT"), u'V', 30);
+    m_rapor->addField(QStringLiteral("BBORC"), u'F');
+    m_rapor->addField(QStringLiteral("BALACAK"), u'F');
+    m_rapor->Open();
+    u4AlanFormatla(*m_rapor);
+
+    connect(tbListe, &QToolButton::clicked, this, guarded(this, &Tfmhmizann::tbListeClick));
+    connect(tbRapor1, &QToolButton::clicked, this, guarded(this, &Tfmhmizann::tbRapor1Click));
+    connect(tbRapor2, &QToolButton::clicked, this, guarded(this, &Tfmhmizann::tbRapor2Click));
+    connect(tbDizayn, &QToolButton::clicked, this, guarded(this, &Tfmhmizann::tbDizaynClick));
+    connect(tbCikis, &QToolButton::clicked, this, guarded(this, &Tfmhmizann::tbCikisClick));
+}
+
+Tfmhmizann::~Tfmhmizann()
+{
+    cxGrid1->setDataSet(nullptr);
+}
+
+bool Tfmhmizann::listeSayfasinda() const
+{
+    return PageControl1->currentIndex() == 1;
+}
+
+void Tfmhmizann::MasterShow()
+{
+    aDateEdit1->setDate(calismaYiliBasi());
+    aDateEdit2->setDate(calismaYiliSonu());
+    setListColour(*this);
+    GridDef sekil;
+    QString baslik, saha;
+    u4cxListeSahaYap(&sekil, nullptr, QString::fromLatin1(kMizanListe), baslik, saha);
+    cxGrid1->setGridDef(sekil);
+    cxGrid1->setEditable(false);
+    cxGrid1->setDataSet(m_rapor.get());
+    u4FormDiziEkle(&Tfmhmizann::staticMetaObject);
+    sorguDurumu();
+}
+
+void Tfmhmizann::sorguDurumu()
+{
+    PageControl1->setCurrentIndex(0);
+    tbCikis->setText(QStringLiteral("Çıkış"));
+    tbCikis->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    tbRapor1->setEnabled(false);
+    tbRapor2->setEnabled(false);
+    tbListe->setEnabled(true);
+    tbDizayn->setEnabled(true);
+}
+
+MizanSorgusu Tfmhmizann::sorgu() const
+{
+    MizanSorgusu s;
+    s.kodlar.kod1 = aComboEdit1->text();
+    s.kodlar.kod2 = aComboEdit2->text();
+    s.kodlar.tarih1 = aDateEdit1->date();
+    s.kodlar.tarih2 = aDateEdit2->date();
+    s.seviye = ComboBox1->currentIndex();
+    s.hareketsizler = ComboBox2->currentText() == kListelenecek;
+    s.bakiyesizler = ComboBox3->currentText() == kListelenecek;
+    return s;
+}
+
+void Tfmhmizann::SorguAc()
+{
+    m_sonuc = {};
+    m_rapor->DisableControls();
+    m_rapor->clearRows();
+    m_sonuc = mizanHesapla(dbDeri().connection(), sorgu());
+    for (const MizanSatiri& s : m_sonuc.satirlar)
+        m_rapor->appendRow({s.hesapKodu, s.hesapAdi, s.borc, s.alacak, s.alt, s.bborc, s.balacak});
+    m_rapor->EnableControls();
+    m_rapor->First();
+}
+
+void Tfmhmizann::tbListeClick()
+{
+    tbCikis->setText(QStringLiteral("Geri"));
+    tbCikis->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
+    PageControl1->setCurrentIndex(1);
+    tbRapor1->setEnabled(true);
+    tbRapor2->setEnabled(true);
+    tbListe->setEnabled(false);
+    tbDizayn->setEnabled(false);
+    SorguAc();
+    cxGrid1->setFocus();
+}
+
+void Tfmhmizann::tbRapor1Click()
+{
+    RaporYazdirIstegi r;
+    r.RaporAdi = QStringLiteral("muh_mizan_raporu");
+    r.DizaynKodu = QString::fromLatin1(kMizanRapor);
+    r.Veriler = {{QStringLiteral("frxDBDataset1"), m_rapor.get()}};
+    r.Parametreler = {{QStringLiteral("btop"), m_sonuc.btop},
+                      {QStringLiteral("atop"), m_sonuc.atop},
+                      {QStringLiteral("bb"), m_sonuc.bb},
+                      {QStringLiteral("ab"), m_sonuc.ab},
+                      {QStringLiteral("Memo22"), aDateEdit1->date()},
+                      {QStringLiteral("Memo23"), aDateEdit2->date()}};
+    r.Owner = this;
+    const DataSet::Bookmark yer = m_rapor->GetBookmark();
+    m_rapor->First();
+    raporYazdirSeam()(r);
+    m_rapor->GotoBookmark(yer);
+}
+
+void Tfmhmizann::tbRapor2Click()
+{
+    if (!u4AltYetkiKontrol(QStringLiteral("M_YTK"), QStringLiteral("YTK_EXCEL"), true)) return;
+    formSeams().cxGridExcelAc(cxGrid1);
+}
+
+void Tfmhmizann::tbDizaynClick()
+{
+    if (!u4ModulYetkiKontrol(QStringLiteral("M_TNM_LISTDIZ"), true)) return;
+    formSeams().Tfrapharm_lst(this, windowTitle(), QString::fromLatin1(kMizanListe), QStringLiteral("01"),
+                              QStringLiteral("L"));
+}
+
+void Tfmhmizann::tbCikisClick()
+{
+    if (listeSayfasinda()) {
+        sorguDurumu();
+        return;
+    }
+    closeForm(*this);
+}
+
+void Tfmhmizann::keyPressEvent(QKeyEvent* e)
+{
+    const bool sorguda = !listeSayfasinda();
+    if (!formKey(e, sorguda ? std::function<void()>([this] { tbListeClick(); }) : std::function<void()>(),
+                 [this] { tbCikisClick(); }))
+        QWidget::keyPressEvent(e);
+}
+
+Tfmhmizann* mhMizannAc()
+{
+    auto* f = new Tfmhmizann;
+    f->MasterShow();
+    if (fmenu) {
+        fmenu->addMdiChild(f)->resize(860, 600);
+    } else {
+        f->show();
+    }
+    ortala(*f);
+    return f;
+}
+
+} // namespace vx
