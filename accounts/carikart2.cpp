@@ -183,15 +183,7 @@ void Tfcarikart2::buildPages()
 
 void Tfcarikart2::buildMenu()
 {
-    sbIslemler = new QToolButton(ToolBar1);
-    sbIslemler->setObjectName(QStringLiteral("sbIslemler"));
-    sbIslemler->setText(QStringLiteral("İşlemler"));
-    sbIslemler->setPopupMode(QToolButton::InstantPopup);
-    sbIslemler->setAutoRaise(true);
-    if (auto* l = qobject_cast<QBoxLayout*>(ToolBar1->layout())) l->insertWidget(l->count() - 1, sbIslemler);
-    ppCari = new QMenu(this);
-    ppCari->setObjectName(QStringLiteral("ppCari"));
-    sbIslemler->setMenu(ppCari);
+    ppCari = addOperationsMenu("ppCari", sbIslemler);
     auto entry = [this](const char* caption) { return ppCari->addAction(QString::fromUtf8(caption)); };
     Ekstre1 = entry("Ekstre");
     CariHareketler1 = entry("Cari Hareketler");

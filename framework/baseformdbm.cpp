@@ -18,6 +18,7 @@
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
 
+#include <QBoxLayout>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -427,6 +428,31 @@ void TfBaseFormDBM::TabSheet2Show()
     if (master().Active()) master().Cancel();
     if (!liveMaster()) master().Close(); // a live table stays open
     edt_ara->setFocus();
+}
+
+QMenu* TfBaseFormDBM::addOperationsMenu(const char* menuName, QToolButton*& button)
+{
+    button = new QToolButton(ToolBar1);
+    button->setObjectName(QStringLiteral("sbIslemler"));
+    button->setText(QStringLiteral("İşlemler"));
+    button->setPopupMode(QToolButton::InstantPopup);
+    button->setAutoRaise(true);
+    if (auto* l = qobject_cast<QBoxLayout*>(ToolBar1->layout())) l->insertWidget(l->count() - 1, button);
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QLatin1String(menuName));
+    button->setMenu(menu);
+    return menu;
+}
+
+QAction* TfBaseFormDBM::addOperation(QMenu* menu, const char* caption, const QKeySequence& key,
+                                     std::function<void()> handler)
+{
+    QAction* a = menu->addAction(QString::fromUtf8(caption));
+    a->setShortcut(key);
+    a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(a); // the shortcut works on the form without the menu open
+    if (handler) connect(a, &QAction::triggered, this, guarded(std::move(handler)));
+    return a;
 }
 
 QWidget* TfBaseFormDBM::addEntryPage(const char* name, const char* caption)

@@ -10,11 +10,14 @@
 
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QAction;
+class QKeySequence;
 class QMenu;
 class QTabWidget;
 class QFrame;
@@ -175,6 +178,11 @@ protected:
     void focusFirstControl(QWidget* page);
     // Adds an empty page to the entry pages, named for lookups, and returns it.
     QWidget* addEntryPage(const char* name, const char* caption);
+    // Adds the tool bar's "İşlemler" button with its pop-up menu, named for lookups.
+    QMenu* addOperationsMenu(const char* menuName, QToolButton*& button);
+    // Adds an entry to an operations menu: its shortcut works anywhere on the form, the handler
+    // (none for an entry another unit wires) runs guarded.
+    QAction* addOperation(QMenu* menu, const char* caption, const QKeySequence& key, std::function<void()> handler);
     // Reads a live table's record by its key; a row gone since the list was read is
     // refused, and the list is read again.
     void readLiveRecord(TableDataSet& table, const QVariantList& keyValues);

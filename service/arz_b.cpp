@@ -181,22 +181,11 @@ void Tfarz_b::buildPages()
 
 void Tfarz_b::buildMenu()
 {
-    sbIslemler = new QToolButton(ToolBar1);
-    sbIslemler->setObjectName(QStringLiteral("sbIslemler"));
-    sbIslemler->setText(QStringLiteral("İşlemler"));
-    sbIslemler->setPopupMode(QToolButton::InstantPopup);
-    sbIslemler->setAutoRaise(true);
-    if (auto* l = qobject_cast<QBoxLayout*>(ToolBar1->layout())) l->insertWidget(l->count() - 1, sbIslemler);
-    ppArz = new QMenu(this);
-    ppArz->setObjectName(QStringLiteral("ppArz"));
-    sbIslemler->setMenu(ppArz);
+    ppArz = addOperationsMenu("ppArz", sbIslemler);
     auto entry = [this](const char* caption, const QKeySequence& key, void (Tfarz_b::*handler)()) {
-        QAction* a = ppArz->addAction(QString::fromUtf8(caption));
-        a->setShortcut(key);
-        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(a);
-        if (handler) connect(a, &QAction::triggered, this, guarded([this, handler] { (this->*handler)(); }));
-        return a;
+        std::function<void()> run;
+        if (handler) run = [this, handler] { (this->*handler)(); };
+        return addOperation(ppArz, caption, key, std::move(run));
     };
     // The conversions and the request entries are wired by their own units.
     TeklifGecis1 = entry("Teklif Geçiş", QKeySequence(Qt::ALT | Qt::Key_F7), nullptr);

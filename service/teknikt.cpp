@@ -252,22 +252,11 @@ void Tfteknikt::buildPages()
 
 void Tfteknikt::buildMenu()
 {
-    sbIslemler = new QToolButton(ToolBar1);
-    sbIslemler->setObjectName(QStringLiteral("sbIslemler"));
-    sbIslemler->setText(QStringLiteral("İşlemler"));
-    sbIslemler->setPopupMode(QToolButton::InstantPopup);
-    sbIslemler->setAutoRaise(true);
-    if (auto* l = qobject_cast<QBoxLayout*>(ToolBar1->layout())) l->insertWidget(l->count() - 1, sbIslemler);
-    ppTeknikt = new QMenu(this);
-    ppTeknikt->setObjectName(QStringLiteral("ppTeknikt"));
-    sbIslemler->setMenu(ppTeknikt);
+    ppTeknikt = addOperationsMenu("ppTeknikt", sbIslemler);
     auto entry = [this](const char* caption, const QKeySequence& key, void (Tfteknikt::*handler)()) {
-        QAction* a = ppTeknikt->addAction(QString::fromUtf8(caption));
-        a->setShortcut(key);
-        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(a); // the shortcut works on the form without the menu open
-        if (handler) connect(a, &QAction::triggered, this, guarded([this, handler] { (this->*handler)(); }));
-        return a;
+        std::function<void()> run;
+        if (handler) run = [this, handler] { (this->*handler)(); };
+        return addOperation(ppTeknikt, caption, key, std::move(run));
     };
     CariKart1 = entry("Cari Kart", QKeySequence(Qt::Key_F5), &Tfteknikt::CariKart1Click);
     mrlMalzeme1 = entry("Ömürlü Malzeme", QKeySequence(Qt::Key_F8), &Tfteknikt::mrlMalzeme1Click);
