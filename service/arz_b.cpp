@@ -22,6 +22,7 @@
 #include "framework/u4listac.h"
 #include "framework/u4not.h"
 #include "service/arzetki.h"
+#include "service/statusicon.h"
 #include "service/systemcardowner.h"
 
 #include <QAction>
@@ -43,31 +44,6 @@ ArzEtkileri* g_etkiler = &g_varsayilan;
 
 constexpr int kWidth = 760;
 constexpr int kHeight = 600;
-
-QLabel* arzIcon(QWidget* parent, const char* name, const QColor& colour, const QString& hint)
-{
-    auto* l = new QLabel(parent);
-    l->setObjectName(QLatin1String(name));
-    l->setToolTip(hint);
-    QPixmap p(16, 16);
-    p.fill(Qt::transparent);
-    QPainter painter(&p);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(colour);
-    painter.setPen(colour.darker(150));
-    painter.drawEllipse(QRectF(1.5, 1.5, 13, 13));
-    painter.setPen(Qt::white);
-    QFont f = painter.font();
-    f.setPixelSize(10);
-    f.setBold(true);
-    painter.setFont(f);
-    painter.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, hint.left(1));
-    painter.end();
-    l->setPixmap(p);
-    l->setFixedSize(16, 16);
-    l->hide();
-    return l;
-}
 
 QString param(const char* name)
 {
@@ -162,10 +138,10 @@ void Tfarz_b::buildPages()
     DokYonet1->DokMasterDataSetFields = QStringLiteral("AFIS;KODU");
     dl->addWidget(DokYonet1);
 
-    imgNot = arzIcon(this, "imgNot", QColor(0xd4, 0xa0, 0x17), QStringLiteral("Notlar"));
-    imgSozlesme = arzIcon(this, "imgSozlesme", QColor(0x1f, 0x6f, 0xb2), QStringLiteral("Sözleşme"));
-    imgGarantili = arzIcon(this, "imgGarantili", QColor(0x2e, 0x8b, 0x3e), QStringLiteral("Garantili"));
-    imgGarantisiz = arzIcon(this, "imgGarantisiz", QColor(0x9a, 0x9a, 0x9a), QStringLiteral("Garanti dışı"));
+    imgNot = serviceStatusIcon(this, "imgNot", -1, QColor(0xd4, 0xa0, 0x17), QStringLiteral("Notlar"));
+    imgSozlesme = serviceStatusIcon(this, "imgSozlesme", -1, QColor(0x1f, 0x6f, 0xb2), QStringLiteral("Sözleşme"));
+    imgGarantili = serviceStatusIcon(this, "imgGarantili", -1, QColor(0x2e, 0x8b, 0x3e), QStringLiteral("Garantili"));
+    imgGarantisiz = serviceStatusIcon(this, "imgGarantisiz", -1, QColor(0x9a, 0x9a, 0x9a), QStringLiteral("Garanti dışı"));
     sbBariz = new QToolButton(this);
     sbBariz->setObjectName(QStringLiteral("sbBariz"));
     sbNetice = new QToolButton(this);

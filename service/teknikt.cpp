@@ -26,6 +26,7 @@
 #include "framework/u4not.h"
 #include "framework/u4popup.h"
 #include "service/serviceseams.h"
+#include "service/statusicon.h"
 #include "service/systemcardowner.h"
 #include "service/teknikkopya.h"
 #include "service/tekniktkural.h"
@@ -51,33 +52,6 @@ constexpr int kWidth = 680;
 constexpr int kHeight = 560;
 constexpr int kBottomGrowth = 135;
 constexpr int kBottomHeight = 125; // the pages, below their tabs
-
-// A status picture of the shared image list, or a small drawn mark where the list lacks it.
-QLabel* statusIcon(QWidget* parent, const char* name, int image, const QColor& colour, const QString& hint)
-{
-    auto* l = new QLabel(parent);
-    l->setObjectName(QLatin1String(name));
-    l->setToolTip(hint);
-    if (!u4ResimYukle(image, l)) {
-        QPixmap p(16, 16);
-        p.fill(Qt::transparent);
-        QPainter painter(&p);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setBrush(colour);
-        painter.setPen(colour.darker(150));
-        painter.drawEllipse(QRectF(1.5, 1.5, 13, 13));
-        painter.setPen(Qt::white);
-        QFont f = painter.font();
-        f.setPixelSize(10);
-        f.setBold(true);
-        painter.setFont(f);
-        painter.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, hint.left(1));
-        l->setPixmap(p);
-    }
-    l->setFixedSize(16, 16);
-    l->hide();
-    return l;
-}
 
 // The "Değiş" column: the change picture, centred, on a due part; nothing otherwise.
 class ChangeMarkDelegate : public QStyledItemDelegate {
@@ -244,10 +218,10 @@ void Tfteknikt::buildPages()
     otakip->grid->view()->setItemDelegateForColumn(0, new ChangeMarkDelegate(otakip->grid));
     connect(PageGiris, &QTabWidget::currentChanged, this, guarded([this](int) { fitWindow(); }));
 
-    imgNot = statusIcon(this, "imgNot", 24, QColor(0xd4, 0xa0, 0x17), QStringLiteral("Notlar"));
-    imgSozlesme = statusIcon(this, "imgSozlesme", 3, QColor(0x1f, 0x6f, 0xb2), QStringLiteral("Sözleşme"));
-    imgGarantili = statusIcon(this, "imgGarantili", 77, QColor(0x2e, 0x8b, 0x3e), QStringLiteral("Garantili"));
-    imgGarantisiz = statusIcon(this, "imgGarantisiz", 76, QColor(0x9a, 0x9a, 0x9a), QStringLiteral("Garanti dışı"));
+    imgNot = serviceStatusIcon(this, "imgNot", 24, QColor(0xd4, 0xa0, 0x17), QStringLiteral("Notlar"));
+    imgSozlesme = serviceStatusIcon(this, "imgSozlesme", 3, QColor(0x1f, 0x6f, 0xb2), QStringLiteral("Sözleşme"));
+    imgGarantili = serviceStatusIcon(this, "imgGarantili", 77, QColor(0x2e, 0x8b, 0x3e), QStringLiteral("Garantili"));
+    imgGarantisiz = serviceStatusIcon(this, "imgGarantisiz", 76, QColor(0x9a, 0x9a, 0x9a), QStringLiteral("Garanti dışı"));
 }
 
 void Tfteknikt::buildMenu()
