@@ -5,6 +5,7 @@
 #include "core/dataset/dbdataset.h"
 #include "reporting/formyazdir.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace vx {
@@ -57,6 +58,37 @@ double dokumTermNumber(const QString& text)
     const double v = QString(text.trimmed()).replace(u',', u'.').toDouble(&ok);
     if (!ok) throw std::runtime_error(QStringLiteral("'%1' geçerli bir sayı değil").arg(text.trimmed()).toStdString());
     return v;
+}
+
+bool dokumIs(const QString& term, const char* word)
+{
+    return term.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+}
+
+bool dokumStarts(const QString& term, const char* word)
+{
+    return term.startsWith(QLatin1String(word), Qt::CaseInsensitive);
+}
+
+int dokumWholeNumber(const QString& text)
+{
+    bool ok = false;
+    const int v = text.trimmed().toInt(&ok);
+    if (!ok) throw std::runtime_error(QStringLiteral("'%1' geçerli bir tam sayı değil").arg(text.trimmed()).toStdString());
+    return v;
+}
+
+QString dokumCopy(const QString& text, int from, int count)
+{
+    if (count <= 0) return QString();
+    return text.mid(std::max(from, 1) - 1, count);
+}
+
+QString dokumSubstr(const QString& term, DataSet& d)
+{
+    const QStringList a = dokumSplitFirst(dokumInner(term, 7), u',');
+    const QStringList sn = dokumSplitFirst(a[1], u',');
+    return dokumCopy(d.FieldByName(a[0].trimmed()).asString(), dokumWholeNumber(sn[0]), dokumWholeNumber(sn[1]));
 }
 
 QString dokumInner(const QString& term, int nameLength)

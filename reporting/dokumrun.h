@@ -38,6 +38,17 @@ QString dokumNumber(double v);
 // A number written in a term ("2,5" or "2.5"); raises "'x' geçerli bir sayı değil" otherwise.
 double dokumTermNumber(const QString& text);
 
+// A term's word, letter case aside: the whole term, or its beginning.
+bool dokumIs(const QString& term, const char* word);
+bool dokumStarts(const QString& term, const char* word);
+// A whole number written in a term; raises "'x' geçerli bir tam sayı değil" otherwise.
+int dokumWholeNumber(const QString& text);
+// Copy(text, from, count) of the platform: positions from 1, a start below 1 reads as 1.
+QString dokumCopy(const QString& text, int from, int count);
+
+// SUBSTR(F, S, N): the text of field F of the dataset from character S, N characters.
+QString dokumSubstr(const QString& term, DataSet& d);
+
 // The arguments of a term "NAME(a;b)": the text after the opening bracket up to the last
 // character (the closing ")"), cut at the first separator into two parts.
 QString dokumInner(const QString& term, int nameLength);

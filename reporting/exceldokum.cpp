@@ -34,16 +34,6 @@ namespace vx {
 
 namespace {
 
-bool startsWith(const QString& term, const char* word)
-{
-    return term.startsWith(QLatin1String(word), Qt::CaseInsensitive);
-}
-
-bool is(const QString& term, const char* word)
-{
-    return term.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
-}
-
 // A value of a cell: a number or a text; none leaves the cell as the template has it.
 struct Value {
     enum Kind { None, Text, Number, Rich } kind = None;
@@ -89,45 +79,32 @@ QString moneyWords(const QString& fn, double v)
     return s;
 }
 
-int wholeNumber(const QString& text)
-{
-    bool ok = false;
-    const int v = text.trimmed().toInt(&ok);
-    if (!ok) throw std::runtime_error(QStringLiteral("'%1' geçerli bir tam sayı değil").arg(text.trimmed()).toStdString());
-    return v;
-}
-
 // The functions of header and summary cells; a field name otherwise.
 Value function(const QString& term, DataSet& d, int boy)
 {
     static const char* const money[] = {"PARAYAZYTL(", "PARAYAZTL(", "PARAYAZEURO(", "PARAYAZDOLAR("};
     for (const char* m : money)
-        if (startsWith(term, m)) {
+        if (dokumStarts(term, m)) {
             const int n = int(std::strlen(m));
             const double v = fieldOf(d, dokumInner(term, n)).asFloat();
             return Value::of(v != 0 ? moneyWords(QString::fromLatin1(m, n - 1), v) : QStringLiteral("Sıfır"));
         }
-    if (startsWith(term, "PARAYAZ(")) {
+    if (dokumStarts(term, "PARAYAZ(")) {
         const double v = fieldOf(d, dokumInner(term, 8)).asFloat();
         return Value::of(v != 0 ? u4SayiYaziyla(QString::number(qlonglong(std::trunc(std::fabs(v))))) : QStringLiteral("Sıfır"));
     }
-    if (startsWith(term, "IFNOTNULL(")) {
+    if (dokumStarts(term, "IFNOTNULL(")) {
         const QStringList a = dokumSplitFirst(dokumInner(term, 10), u',');
         if (fieldOf(d, a[0]).asFloat() == 0) return {};
         const QString x = a[1].trimmed();
         return Value::of(dokumQuoted(x) ? dokumUnquote(x) : fieldOf(d, x).asString());
     }
-    if (startsWith(term, "ALLTRIM(")) return Value::of(fieldOf(d, dokumInner(term, 8)).asString().trimmed());
-    if (startsWith(term, "CARP(")) {
+    if (dokumStarts(term, "ALLTRIM(")) return Value::of(fieldOf(d, dokumInner(term, 8)).asString().trimmed());
+    if (dokumStarts(term, "CARP(")) {
         const QStringList a = dokumSplitFirst(dokumInner(term, 5), u';');
         return Value::num(fieldOf(d, a[0]).asFloat() * dokumTermNumber(a[1]));
     }
-    if (startsWith(term, "SUBSTR(")) {
-        const QStringList a = dokumSplitFirst(dokumInner(term, 7), u',');
-        const QStringList sn = dokumSplitFirst(a[1], u',');
-        const int from = wholeNumber(sn[0]), count = wholeNumber(sn[1]);
-        return Value::of(count > 0 ? fieldOf(d, a[0]).asString().mid(std::max(from, 1) - 1, count) : QString());
-    }
+    if (dokumStarts(term, "SUBSTR(")) return Value::of(dokumSubstr(term, d));
     return plainField(d, term, boy);
 }
 
@@ -212,8 +189,8 @@ private:
 
     Value headerTerm(const QString& term, DataSet* d, int boy)
     {
-        if (is(term, "SAATNOW")) return Value::of(QTime::currentTime().toString(QStringLiteral("HH:mm")));
-        if (startsWith(term, "SAHABUL(")) {
+        if (dokumIs(term, "SAATNOW")) return Value::of(QTime::currentTime().toString(QStringLiteral("HH:mm")));
+        if (dokumStarts(term, "SAHABUL(")) {
             const QStringList a = dokumSplitFirst(dokumInner(term, 8), u',');
             PageState st;
             st.master = m_in.master;
@@ -254,15 +231,15 @@ private:
     Value detailTerm(const QString& term, DataSet& cellSet, int boy)
     {
         DataSet& d = *m_in.detail;
-        if (is(term, "DETSIRA")) return Value::num(m_shift + 1);
-        if (is(term, "XGRBAKIYE")) return stockBalance("sum(BAKIYE)");
-        if (is(term, "XGRREZERVE")) return stockBalance("sum(REZERVE)");
-        if (is(term, "XGRSIPVER")) return stockBalance("sum(SIPVERILEN)");
-        if (is(term, "XGRBEKLSIP")) return stockBalance("sum(BEKLSIP)");
-        if (is(term, "XGRKULBAKIYE")) return stockBalance("sum(BAKIYE-REZERVE-BEKLSIP)");
-        if (is(term, "XSTOKDETAY")) return stockDescription("STOKDETAY");
-        if (is(term, "XSTOKDETAY2")) return stockDescription("STOKDETAY2");
-        if (startsWith(term, "CARP(")) {
+        if (dokumIs(term, "DETSIRA")) return Value::num(m_shift + 1);
+        if (dokumIs(term, "XGRBAKIYE")) return stockBalance("sum(BAKIYE)");
+        if (dokumIs(term, "XGRREZERVE")) return stockBalance("sum(REZERVE)");
+        if (dokumIs(term, "XGRSIPVER")) return stockBalance("sum(SIPVERILEN)");
+        if (dokumIs(term, "XGRBEKLSIP")) return stockBalance("sum(BEKLSIP)");
+        if (dokumIs(term, "XGRKULBAKIYE")) return stockBalance("sum(BAKIYE-REZERVE-BEKLSIP)");
+        if (dokumIs(term, "XSTOKDETAY")) return stockDescription("STOKDETAY");
+        if (dokumIs(term, "XSTOKDETAY2")) return stockDescription("STOKDETAY2");
+        if (dokumStarts(term, "CARP(")) {
             const QStringList a = dokumSplitFirst(dokumInner(term, 5), u';');
             return Value::num(fieldOf(cellSet, a[0]).asFloat() * dokumTermNumber(a[1]));
         }
@@ -292,7 +269,7 @@ private:
         if (kind.isEmpty()) {
             QList<Value> parts;
             for (const QString& t : ts) {
-                const bool free = is(t, "SAATNOW") || startsWith(t, "SAHABUL(") || dokumQuoted(t);
+                const bool free = dokumIs(t, "SAATNOW") || dokumStarts(t, "SAHABUL(") || dokumQuoted(t);
                 if (!free && !d) continue;
                 parts << headerTerm(t, d, c.BOY);
             }

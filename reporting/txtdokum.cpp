@@ -58,16 +58,6 @@ namespace {
 
 const QString kRowColumn = QStringLiteral("Yazıcı için hatalı satır ve/veya sütun bilgisi girildi.");
 
-bool startsWith(const QString& term, const char* word)
-{
-    return term.startsWith(QLatin1String(word), Qt::CaseInsensitive);
-}
-
-bool is(const QString& term, const char* word)
-{
-    return term.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
-}
-
 Field& fieldOf(DataSet& d, const QString& name)
 {
     return d.FieldByName(name.trimmed());
@@ -104,21 +94,6 @@ QString plainField(DataSet& d, const QString& name, int getdec)
     return f.asString();
 }
 
-int wholeNumber(const QString& text)
-{
-    bool ok = false;
-    const int v = text.trimmed().toInt(&ok);
-    if (!ok) throw std::runtime_error(QStringLiteral("'%1' geçerli bir tam sayı değil").arg(text.trimmed()).toStdString());
-    return v;
-}
-
-// Copy(text, from, count) of the platform: positions from 1, a start below 1 reads as 1.
-QString copyOf(const QString& text, int from, int count)
-{
-    if (count <= 0) return QString();
-    return text.mid(std::max(from, 1) - 1, count);
-}
-
 struct TermContext {
     DataSet* detail = nullptr;
     int pass = 1;
@@ -127,26 +102,26 @@ struct TermContext {
 
 QString evaluate(const QString& term, DataSet& d, const TermContext& cx)
 {
-    if (is(term, "DETSIRA")) return dokumNumber(10.0 * cx.pass);
-    if (is(term, "XSCALAKDV")) {
+    if (dokumIs(term, "DETSIRA")) return dokumNumber(10.0 * cx.pass);
+    if (dokumIs(term, "XSCALAKDV")) {
         const double kdv = numberOf(d, QStringLiteral("KDV"));
         return kdv == 0 ? QStringLiteral("0") : kdv == 1 ? QStringLiteral("5") : kdv == 8 ? QStringLiteral("3") : QStringLiteral("7");
     }
-    if (startsWith(term, "CARP(")) {
+    if (dokumStarts(term, "CARP(")) {
         const QStringList a = dokumSplitFirst(dokumInner(term, 5), u';');
         return dokumNumber(numberOf(d, a[0]) * dokumTermNumber(a[1]));
     }
-    if (startsWith(term, "CARPDB(")) {
+    if (dokumStarts(term, "CARPDB(")) {
         const QStringList a = dokumSplitFirst(dokumInner(term, 7), u';');
         return dokumNumber(numberOf(d, a[0]) * numberOf(d, a[1]));
     }
-    if (startsWith(term, "BOLDB(")) {
+    if (dokumStarts(term, "BOLDB(")) {
         const QStringList a = dokumSplitFirst(dokumInner(term, 6), u';');
         const double divisor = numberOf(d, a[1]);
         if (divisor == 0) throw std::runtime_error("Sıfıra bölme hatası: " + a[1].trimmed().toStdString());
         return dokumNumber(numberOf(d, a[0]) / divisor);
     }
-    if (startsWith(term, "TOPLA(")) {
+    if (dokumStarts(term, "TOPLA(")) {
         QString inner = term.mid(6);
         if (const qsizetype close = inner.indexOf(u')'); close >= 0) inner.truncate(close);
         double sum = 0;
@@ -154,22 +129,18 @@ QString evaluate(const QString& term, DataSet& d, const TermContext& cx)
             if (!name.trimmed().isEmpty()) sum += numberOf(d, name);
         return dokumNumber(sum);
     }
-    if (startsWith(term, "SAHABUL(")) {
+    if (dokumStarts(term, "SAHABUL(")) {
         const QStringList a = dokumSplitFirst(dokumInner(term, 8), u',');
         PageState st;
         st.detail = cx.detail;
         return layoutLookupValue({a[0].trimmed().toUpper(), a[1].trimmed().toUpper()}, CellKind::Detail, st);
     }
-    if (startsWith(term, "TARIHFMT(")) {
+    if (dokumStarts(term, "TARIHFMT(")) {
         const std::optional<QDateTime> dt = dateOf(fieldOf(d, dokumInner(term, 9)));
         return dt ? u4TarihMetin(*dt) : QString();
     }
-    if (startsWith(term, "SUBSTR(")) {
-        const QStringList a = dokumSplitFirst(dokumInner(term, 7), u',');
-        const QStringList sn = dokumSplitFirst(a[1], u',');
-        return copyOf(fieldOf(d, a[0]).asString(), wholeNumber(sn[0]), wholeNumber(sn[1]));
-    }
-    if (startsWith(term, "IFNOTNULLSTR(")) {
+    if (dokumStarts(term, "SUBSTR(")) return dokumSubstr(term, d);
+    if (dokumStarts(term, "IFNOTNULLSTR(")) {
         const QStringList a = dokumSplitFirst(dokumInner(term, 13), u',');
         if (fieldOf(d, a[0]).asString().trimmed().isEmpty()) return QString();
         const QString x = a[1].trimmed();

@@ -377,6 +377,14 @@ TEST_F(ExcelTest, FailuresLeaveNoFileAndNoRow)
     ASSERT_EQ(dialogs.texts().size(), 1);
     EXPECT_TRUE(dialogs.texts().first().contains("eski Excel biçiminde")) << dialogs.texts().first().toStdString();
 
+    dialogs.clear();
+    param("TEKXLSSABLON", "teklif.xlsx");
+    param("DOCPATH", "");
+    choose(QStringLiteral("klasorsuz"), nullptr);
+    output();
+    EXPECT_EQ(dialogs.texts(), QStringList{"Parametrelerdeki belgelerin saklanacağı alan belirtilmemiş"});
+    param("DOCPATH", docs);
+
     dialogs.onModal("Tfbelgesec", [] { return int(QDialog::Rejected); });
     dialogs.clear();
     output();
