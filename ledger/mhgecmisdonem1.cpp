@@ -10,8 +10,11 @@
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
 #include "framework/datagrid.h"
+#include "framework/dbcontrols.h"
 #include "framework/openform.h"
+#include "framework/u4ekranyap.h"
 #include "framework/u4listac.h"
+#include "ledger/hesapsatirlari.h"
 
 #include <QSplitter>
 
@@ -95,12 +98,7 @@ void TfGecmisDonem1::MasterShow()
     }
     if (mhgecmish.fieldCount() == 0) {
         u4AlanlariYapBag(QStringLiteral("MHGECMISH"), mhgecmish, db);
-        qmhhesapplanview.SQL = QStringLiteral("select HESAPKODU, HESAPADI from MHHESAPPLANVIEW");
-        qmhhesapplanview.Open();
-        Field& ad = mhgecmish.addLookupField(QStringLiteral("HESAPADI"), u'V', 100, kHesapKodu, &qmhhesapplanview,
-                                             kHesapKodu, QStringLiteral("HESAPADI"));
-        ad.DisplayLabel = QStringLiteral("Hesap Adı");
-        ad.ReadOnly = true;
+        hesapAdiAlaniEkle(mhgecmish, qmhhesapplanview);
         mhgecmish.Open();
     }
     DosyaAdi = QStringLiteral("MHGECMISM");
@@ -108,22 +106,10 @@ void TfGecmisDonem1::MasterShow()
     EkranKodu = QStringLiteral("1254");
     Tfmastdet2i::MasterShow();
     Splitter1->setSizes({120, 400});
+    // The record number is whole; the screen gives every number edit the amount decimals.
+    if (auto* e = qobject_cast<DBNumberEdit*>(u4EkranKontrolBul(GirisPaneli, QStringLiteral("FISNO")))) e->setDecimals(0);
 
-    GridDef shape;
-    QString title, columns;
-    u4ListeSahaYapBag(&shape, QStringLiteral("L_MHGECMISH"), title, columns, db);
-    // The account's name beside its code.
-    int at = 0;
-    while (at < shape.columns.size() && shape.columns[at].fieldName.compare(kHesapKodu, Qt::CaseInsensitive) != 0) ++at;
-    GridColumnDef ad;
-    ad.caption = QStringLiteral("Hesap Adı");
-    ad.fieldName = ad.source = QStringLiteral("HESAPADI");
-    ad.typeCode = QStringLiteral("V");
-    ad.width = 220;
-    if (!shape.columns.isEmpty()) {
-        shape.columns.insert(std::min(at + 1, int(shape.columns.size())), ad);
-        cxGrid1->setGridDef(shape);
-    }
+    satirIzgarasiYap(*cxGrid1, QStringLiteral("L_MHGECMISH"), 220, db);
     cxGrid1->setColumnButton(kHesapKodu, [this] { HESAPKODUButtonClick(); });
     if (ListeGizle == QLatin1String("1")) Data2Temp();
 }
@@ -145,14 +131,7 @@ void TfGecmisDonem1::Data2Temp()
     Query q(*MHGECMISM.Connection, QStringLiteral("select * from MHGECMISH where FISNO=:FISNO order by REFNO"));
     q.bind(QStringLiteral("FISNO"), MHGECMISM.FieldByName(QStringLiteral("FISNO")).value());
     q.exec();
-    while (q.next()) {
-        mhgecmish.Append();
-        for (int i = 0; i < mhgecmish.fieldCount(); ++i) {
-            Field& f = mhgecmish.field(i);
-            if (f.isData()) f.setValue(q.value(f.FieldName));
-        }
-        mhgecmish.Post();
-    }
+    satirlariDoldur(mhgecmish, q);
     mhgecmish.First();
 }
 
