@@ -2,10 +2,12 @@
 #include "framework/guarded.h"
 #include "ledger/mhmalibilancoform.h"
 #include "ledger/mhmalitablo.h"
+#include "ledger/mhmalitabloform.h"
 #include "ledger/tests/ledgerreports.h"
 #include "reporting/tests/pdftext.h"
 
 #include <QDateEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -105,6 +107,14 @@ TEST_F(Statements, EachScreenStartsOnItsKindsFirstTemplateAndTheWorkingYear)
             EXPECT_EQ(f.DateEdit1->displayFormat(), "MM.yyyy");
             EXPECT_EQ(f.RaporSeviyesi->value(), 2);
             EXPECT_EQ(f.OncekiDonem != nullptr, c.pastPeriod);
+            // "Rapor Tanımları": the template list of the kind.
+            QString listed;
+            dialogs.onModal("TfmhMalitabloListesi", [&] {
+                if (TfmhMalitabloListesi* l = shownMalitabloListesi()) listed = l->FisTuru;
+                return 0;
+            });
+            f.btnRaporTanimlari->click();
+            EXPECT_EQ(listed, QString::fromLatin1(c.kind));
         });
         EXPECT_TRUE(seen);
     }
