@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStandardItemModel>
@@ -175,6 +176,7 @@ TEST_F(ExcelTest, QuotationFillsGroupsSubtotalsAndSummary)
     cell("", "kart", "UNVAN", 2, 2);
     cell("", "teklif", "PARAYAZ(GENTOP)", 2, 4);
     cell("", "teklif", "IFNOTNULL(ISKONTO,'İskontolu')", 1, 4);
+    cell("", "teklif", "PARAYAZ(ISKONTO)", 1, 3);
     cell("", "teklif", "'Teklif '+FISNO+SAHABUL(SERVIS,FIRMAADI)", 4, 1);
     cell("H", "tekhar", "DETSIRA", 6, 2);
     cell("H", "tekhar", "STOKKOD", 6, 3);
@@ -193,7 +195,7 @@ TEST_F(ExcelTest, QuotationFillsGroupsSubtotalsAndSummary)
 
     const vx::testing::XlsxRead x = vx::testing::readXlsx(file);
     const QList<std::pair<const char*, const char*>> want = {
-        {"B1", "7"},         {"D1", "boş"},       {"B2", "Özgür İnşaat"}, {"D2", "YÜZSEKSEN"},
+        {"B1", "7"},         {"C1", "Sıfır"},     {"D1", "boş"},       {"B2", "Özgür İnşaat"}, {"D2", "YÜZSEKSEN"},
         {"A4", "Teklif 7Vorta Ltd."},
         {"A6", "Kazan"},     {"B7", "2"},         {"C7", "ST-1"},         {"D7", "100"},
         {"B8", "3"},         {"C8", "ST-2"},      {"D8", "50"},           {"D9", "150"},
@@ -321,6 +323,15 @@ TEST_F(ExcelTest, MailFaxAndCancelledWay)
         EXPECT_EQ(sent, expected.isEmpty() ? QStringList{} : QStringList{expected.arg(file)}) << way;
     }
     EXPECT_EQ(count("BELGE"), 3);
+
+    // From any other form the subject stays empty.
+    vxtest::Tfsiparis order;
+    owner.form = &order;
+    ASSERT_TRUE(QFile::copy(templates + QStringLiteral("/teklif.xlsx"), templates + QStringLiteral("/siparis.xlsx")));
+    sent.clear();
+    choose(QStringLiteral("siparisten"), "M");
+    output();
+    EXPECT_EQ(sent, QStringList{QStringLiteral("mail:alici@ornek.com||%1|?").arg(docFile(QStringLiteral("siparisten.xlsx")))});
 }
 
 // A fill that fails, a missing design, a missing or old template and a cancelled chooser
@@ -437,6 +448,22 @@ TEST_F(BelgesecTest, NamesAndPaths)
     empty.ToolButton3Click();
     EXPECT_EQ(empty.result(), QDialog::Accepted);
     EXPECT_TRUE(empty.DosyaYolu.isEmpty());
+}
+
+// Enter runs "Tamam", Esc cancels.
+TEST_F(BelgesecTest, EnterAndEscape)
+{
+    for (const auto& [key, result] : {std::pair{Qt::Key_Return, int(QDialog::Accepted)}, std::pair{Qt::Key_Escape, int(QDialog::Rejected)}}) {
+        Tfbelgesec d;
+        d.Sahip = &quotation;
+        d.BelgeNo = 7;
+        show(d);
+        d.Edit1->setText(QStringLiteral("tuşla"));
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(&d, &press);
+        EXPECT_EQ(d.result(), result) << key;
+        EXPECT_EQ(d.DosyaYolu.isEmpty(), result != QDialog::Accepted) << key;
+    }
 }
 
 // Default templates and link fields by calling form, the materials flag above all, and a
