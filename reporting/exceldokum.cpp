@@ -377,6 +377,13 @@ bool oldFormat(const QString& path)
     return suffix == QLatin1String("xls") || suffix == QLatin1String("doc");
 }
 
+// The document is an .xlsx file: a template of another kind (a macro workbook) would give a
+// file that its program refuses under that name.
+bool workbook(const QString& path)
+{
+    return QFileInfo(path).suffix().compare(QLatin1String("xlsx"), Qt::CaseInsensitive) == 0;
+}
+
 } // namespace
 
 void excelHucreleriDoldur(XlsxTemplate& sheet, const QList<LayoutCell>& cells, const ExcelFillInput& in)
@@ -416,6 +423,10 @@ void ExcelDokumAl(const QString& RKodu, const QString& RapNo, DataSet* DetayData
     if (oldFormat(sablon)) {
         u4Uyari(sablon + QStringLiteral(" eski Excel biçiminde. Şablonu bir kez Excel çalışma kitabı (.xlsx) olarak "
                                         "kaydedip yeniden seçiniz."));
+        return;
+    }
+    if (!workbook(sablon)) {
+        u4Uyari(sablon + QStringLiteral(" bir Excel çalışma kitabı (.xlsx) değil."));
         return;
     }
     const bool existed = QFileInfo::exists(target);

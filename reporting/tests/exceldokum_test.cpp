@@ -389,6 +389,13 @@ TEST_F(ExcelTest, FailuresLeaveNoFileAndNoRow)
     EXPECT_TRUE(dialogs.texts().first().contains("eski Excel biçiminde")) << dialogs.texts().first().toStdString();
 
     dialogs.clear();
+    ASSERT_TRUE(QFile::copy(templates + QStringLiteral("/teklif.xlsx"), templates + QStringLiteral("/makro.xlsm")));
+    param("TEKXLSSABLON", "makro.xlsm");
+    choose(QStringLiteral("makrolu"), nullptr);
+    output();
+    EXPECT_EQ(dialogs.texts(), QStringList{templates + QStringLiteral("/makro.xlsm bir Excel çalışma kitabı (.xlsx) değil.")});
+
+    dialogs.clear();
     param("TEKXLSSABLON", "teklif.xlsx");
     param("DOCPATH", "");
     choose(QStringLiteral("klasorsuz"), nullptr);
@@ -549,7 +556,7 @@ TEST_F(BelgesecTest, DocumentListChooseDeleteAndTemplatePick)
 
     auto pick = sablonSecSeam().scoped([this](QWidget*, const QString& start, const QString& filter) {
         EXPECT_EQ(start, templates + "/teklif.xlsx");
-        EXPECT_EQ(filter, "Excel Dosyaları (*.xlsx);;Excel Dosyaları (*.xlsm)");
+        EXPECT_EQ(filter, "Excel Dosyaları (*.xlsx)");
         return dir.filePath("diger.xlsx");
     });
     d.SpeedButton1Click();
