@@ -155,13 +155,17 @@ private:
         case Value::Rich: {
             m_sheet.setRuns(row, col, v.runs, m_in.richFormats);
             m_sheet.setWrap(row, col);
-            int lines = 1;
             double size = 0;
+            QString text;
             for (const RtfRun& r : v.runs) {
-                lines += int(r.text.count(u'\n'));
+                text += r.text;
                 size = std::max(size, r.size);
             }
             if (!m_in.richFormats || size <= 0) size = 11;
+            // Each line of the text takes as many rows as the column's width wraps it into.
+            const double perLine = std::max(1.0, m_sheet.columnWidth(col) * 11 / size);
+            int lines = 0;
+            for (const QString& l : text.split(u'\n')) lines += std::max(1, int(std::ceil(l.size() / perLine)));
             // The content's height, then ten points more; the tallest cell of the row wins.
             m_sheet.setRowHeight(row, std::max(m_sheet.rowHeight(row), lines * size * 1.3 + 10));
             return;

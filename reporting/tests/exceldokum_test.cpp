@@ -271,6 +271,10 @@ TEST_F(ExcelTest, RichTextAndStockTerms)
         .setValue(QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red255\\green0\\blue0;}"
                                  "\\f0\\fs24\\b Kal\\'fdn\\par\\b0\\cf1\\i k\\'fdrm\\'fdz\\'fd\\par}"));
     lines.Post();
+    lines.Last();
+    lines.Edit();
+    lines.FieldByName(QStringLiteral("STOKACIK")).setValue(QStringLiteral("uzun açıklama ").repeated(5));
+    lines.Post();
     owner.dataSets = {{QStringLiteral("satir"), &lines}, {QStringLiteral("teklif"), &head}};
     header();
     cell("H", "satir", "STOKACIK", 2, 1);
@@ -292,7 +296,9 @@ TEST_F(ExcelTest, RichTextAndStockTerms)
     EXPECT_EQ(runs[1].colour, 0xFF0000);
     EXPECT_TRUE(runs[1].italic);
     EXPECT_TRUE(t.wraps(2, 1));
-    EXPECT_GT(t.rowHeight(2), 30);
+    EXPECT_DOUBLE_EQ(t.rowHeight(2), 2 * 12 * 1.3 + 10); // two lines of 12 points in a column of 14
+    // A line longer than its column wraps: the stock description's row of line 3 grows.
+    EXPECT_GT(t.rowHeight(4), t.rowHeight(3));
     EXPECT_EQ(t.text(2, 2), "Düğüm");
     const QStringList balances = {t.text(2, 3), t.text(2, 4), t.text(2, 5), t.text(2, 6), t.text(2, 7)};
     EXPECT_EQ(balances, (QStringList{"8", "2", "5", "4", "2"}));

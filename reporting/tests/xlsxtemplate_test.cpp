@@ -134,6 +134,8 @@ TEST_F(XlsxTemplateFile, RichRunsWrapAndRowHeight)
     EXPECT_TRUE(t.wraps(2, 2));
     EXPECT_FALSE(t.wraps(2, 3));
     EXPECT_DOUBLE_EQ(t.rowHeight(2), 46.4);
+    EXPECT_NEAR(t.columnWidth(1), 14, 1); // as the writer stores 14 characters
+    EXPECT_GT(t.columnWidth(9), 8);
     EXPECT_EQ(t.text(2, 3), "Kalın satır\nkırmızı");
     EXPECT_TRUE(t.runs(2, 3).value(0).font.isEmpty());
 
