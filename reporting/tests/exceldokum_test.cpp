@@ -9,6 +9,7 @@
 #include "reporting/belgesec.h"
 #include "reporting/formyazdir.h"
 #include "reporting/layout.h"
+#include "reporting/tests/dokumdata.h"
 #include "reporting/tests/libreofficecsv.h"
 #include "reporting/tests/xlsxtemplatefile.h"
 #include "reporting/xlsxtemplate.h"
@@ -89,12 +90,7 @@ protected:
         head.Open();
         head.appendRow({7.0, QStringLiteral("K2"), 180.0, 0.0});
 
-        accounts.addField(QStringLiteral("KODU"), u'V', 20);
-        accounts.addField(QStringLiteral("UNVAN"), u'V', 60);
-        accounts.Open();
-        accounts.appendRow({QStringLiteral("K1"), QStringLiteral("Birinci A.Ş.")});
-        accounts.appendRow({QStringLiteral("K2"), QStringLiteral("Özgür İnşaat")});
-        accounts.First();
+        vx::testing::twoAccounts(accounts);
 
         owner.form = &quotation;
         owner.dataSets = {{QStringLiteral("tekhar"), &lines}, {QStringLiteral("teklif"), &head},
