@@ -202,7 +202,7 @@ protected:
         for (int c = 0; c < m->columnCount(); ++c) {
             if (m_header->isSectionHidden(c)) continue;
             const QRect r = sectionRect(c).adjusted(4, 1, -4, 0);
-            const QString t = pending ? (m->columns()[c].totalled ? QStringLiteral("…") : QString()) : m_grid->footerText(c);
+            const QString t = pending ? (m_grid->hasFooterCell(c) ? QStringLiteral("…") : QString()) : m_grid->footerText(c);
             if (!t.isEmpty()) {
                 p.drawText(r, Qt::AlignRight | Qt::AlignVCenter, t);
             } else if (!countShown && c == m_header->logicalIndex(0)) {
@@ -720,7 +720,7 @@ void DataGrid::rebuildColumns()
 {
     m_model->setColumns(m_shape);
     bool totals = m_shape.footerVisible;
-    for (const ModelColumn& c : m_model->columns()) totals = totals || c.totalled;
+    for (int c = 0; c < m_model->columnCount(); ++c) totals = totals || hasFooterCell(c);
     setFooterVisible(totals);
     m_filterField->clear();
     for (int c = 0; c < m_model->columnCount(); ++c)
@@ -986,8 +986,10 @@ void DataGrid::refreshGroups()
     const int hidden = column > 0 ? column : -1;
     int first = -1;
     for (int c = 0; c < to->count(); ++c) {
-        to->setSectionHidden(c, c == hidden);
-        if (c != hidden && first < 0) first = c;
+        // Columns hidden in the table stay hidden under the groups (but for the first).
+        const bool off = c == hidden || (c > 0 && from->isSectionHidden(c));
+        to->setSectionHidden(c, off);
+        if (!off && first < 0) first = c;
         to->resizeSection(c, from->sectionSize(c) + (c == first ? m_tree->indentation() : 0));
     }
     for (int g = 0; g < m_groups->rowCount(); ++g) m_tree->setFirstColumnSpanned(g, {}, true);
@@ -1010,14 +1012,16 @@ QVariantList DataGrid::footerTotals()
         m_totals = QVariantList(m_model->columnCount());
         DataSet* d = dataSet();
         QStringList names;
+        QList<Aggregate> kinds;
         QList<int> cols;
         for (int c = 0; c < m_model->columnCount(); ++c)
             if (m_model->columns()[c].totalled && m_model->fieldOf(c)) {
                 names << m_model->fieldOf(c)->FieldName;
+                kinds << m_model->columns()[c].summary;
                 cols << c;
             }
         if (d && d->Active() && !names.isEmpty()) {
-            const QVariantList s = d->sums(names); // one aggregate query for a list from the database
+            const QVariantList s = d->aggregates(names, kinds); // one aggregate query for a list from the database
             for (int k = 0; k < cols.size(); ++k) m_totals[cols[k]] = s.value(k);
         }
     }
@@ -1028,6 +1032,7 @@ QString DataGrid::totalText(int column, const QVariant& total) const
 {
     if (column < 0 || column >= m_model->columnCount() || !m_model->columns()[column].totalled) return QString();
     const ModelColumn& c = m_model->columns()[column];
+    if (c.summary == Aggregate::Count) return detail::countText(total.toLongLong());
     const Field* f = m_model->fieldOf(column);
     QString format = c.totalFormat;
     if (format.isEmpty() && column < m_shape.columns.size() && m_shape.columns[column].totalDecimals) {
@@ -1042,8 +1047,45 @@ QString DataGrid::totalText(int column, const QVariant& total) const
 QString DataGrid::footerText(int column)
 {
     const QVariantList t = footerTotals();
-    if (column < 0 || column >= t.size() || !m_model->columns()[column].totalled) return QString();
-    return totalText(column, t[column]);
+    if (column < 0 || column >= t.size() || !hasFooterCell(column)) return QString();
+    QHash<QString, QVariant> values;
+    for (int c = 0; c < t.size(); ++c)
+        if (m_model->columns()[c].totalled && m_model->fieldOf(c)) values.insert(m_model->fieldOf(c)->FieldName.toUpper(), t[c]);
+    return footerCellText(column, -1, t[column], values);
+}
+
+QString DataGrid::groupFooterText(int group, int column) const
+{
+    if (m_groupField.isEmpty() || group < 0 || group >= m_groups->rowCount() || !hasFooterCell(column)) return QString();
+    return footerCellText(column, group, m_groups->summary(group, column), m_groups->summaries(group));
+}
+
+QString DataGrid::footerCellText(int column, int group, const QVariant& value, const QHash<QString, QVariant>& values) const
+{
+    FooterCell cell;
+    cell.column = column;
+    cell.group = group;
+    cell.value = value;
+    cell.text = totalText(column, value);
+    const auto hook = m_footerHooks.constFind(m_model->columns()[column].fieldName.toUpper());
+    if (hook == m_footerHooks.constEnd()) return cell.text;
+    cell.values = values;
+    return (*hook)(cell);
+}
+
+void DataGrid::setFooterTextHook(const QString& fieldName, FooterTextHook hook)
+{
+    if (hook) m_footerHooks.insert(fieldName.toUpper(), std::move(hook));
+    else m_footerHooks.remove(fieldName.toUpper());
+    if (hasFooterCell(columnOf(fieldName))) setFooterVisible(true);
+    m_footer->update();
+    m_tree->viewport()->update();
+}
+
+bool DataGrid::hasFooterCell(int column) const
+{
+    if (column < 0 || column >= m_model->columnCount()) return false;
+    return m_model->columns()[column].totalled || m_footerHooks.contains(m_model->columns()[column].fieldName.toUpper());
 }
 
 // --- Incremental search ----------------------------------------------------------------------

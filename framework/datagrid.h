@@ -9,6 +9,7 @@
 //     g->groupBy("SEHIR");           // group rows with counts and sums (dragging a header to the panel)
 //     g->setFilterConditions({{"ADI", vx::FilterOp::Icerir, "ltd"}}); // the filter row, a re-query
 //     g->footerTotals();             // totals of the totalled columns, one aggregate query
+//     g->setFooterTextHook("SURE", [](const vx::FooterCell& c) { return hhmm(c.value); });
 //     connect(g, &vx::DataGrid::activated, ...);  // double click or Enter on a record
 //
 // The current row follows the dataset both ways: the view's row sets RecNo (AfterScroll
@@ -71,6 +72,17 @@ protected:
 private:
     DataGrid* m_grid;
 };
+
+// One footer cell, for a hook that writes its own text: the grid's footer (group < 0) or
+// the footer of a group.
+struct FooterCell {
+    int column = -1;
+    int group = -1;
+    QVariant value;                 // the column's summary; null without one
+    QString text;                   // what the grid shows without the hook
+    QHash<QString, QVariant> values; // the summaries of the same footer, by upper-case field name
+};
+using FooterTextHook = std::function<QString(const FooterCell&)>;
 
 class DataGrid : public QWidget {
     Q_OBJECT
@@ -137,9 +149,16 @@ public:
     QWidget* groupPanel() const;
     static QString groupPanelText();
 
-    // Footer: totals of the totalled columns (null for the others), as shown.
+    // Footer: the summaries of the totalled columns (sum, count or average by the column's
+    // `summary`; null for the others), as shown.
     QVariantList footerTotals();
     QString footerText(int column);
+    // The footer text of a group (a row of groupModel()) under a column; empty without one.
+    QString groupFooterText(int group, int column) const;
+    // The column's footer and group-footer texts come from the hook; a column without a
+    // summary then has a footer cell too. A null hook takes it off.
+    void setFooterTextHook(const QString& fieldName, FooterTextHook hook);
+    bool hasFooterCell(int column) const;
     void setFooterVisible(bool on);
     bool footerVisible() const { return m_footerVisible; }
     QString totalText(int column, const QVariant& total) const;
@@ -244,6 +263,8 @@ private:
     QVariantList m_totals;
     QList<Band> m_bands;
     QHash<QString, std::function<void()>> m_buttons; // by upper-case field name
+    QHash<QString, FooterTextHook> m_footerHooks;    // by upper-case field name
+    QString footerCellText(int column, int group, const QVariant& value, const QHash<QString, QVariant>& values) const;
     ColumnLookupOpener m_lookupOpener;
 };
 

@@ -1,0 +1,21 @@
+#pragma once
+#include <QString>
+
+namespace vx {
+
+// What a footer or a group row takes of a column: its sum, the count of its non-null
+// values, or their average.
+enum class Aggregate { Sum, Count, Average };
+
+// The SQL aggregate of a column expression.
+inline QString aggregateSql(Aggregate kind, const QString& column)
+{
+    switch (kind) {
+    case Aggregate::Count: return QStringLiteral("COUNT(%1)").arg(column);
+    case Aggregate::Average: return QStringLiteral("AVG(%1)").arg(column);
+    case Aggregate::Sum: break;
+    }
+    return QStringLiteral("SUM(%1)").arg(column);
+}
+
+} // namespace vx
