@@ -272,6 +272,16 @@ public:
     CellDelegate(DataGrid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& o, const QModelIndex& i) const override
     {
+        if (m_grid->hasColumnChoices(i.column())) {
+            // The row's pick list; a value not in it may be typed as well.
+            auto* e = new QComboBox(parent);
+            e->setObjectName(QStringLiteral("secimListesi"));
+            e->setEditable(true);
+            e->setInsertPolicy(QComboBox::NoInsert);
+            e->setFrame(false);
+            e->addItems(m_grid->columnChoices(i.row(), i.column()));
+            return e;
+        }
         if (m_grid->hasColumnButton(i.column())) {
             auto* e = new TaComboEdit(parent);
             e->setFrame(false);
@@ -290,6 +300,14 @@ public:
     }
     void setEditorData(QWidget* editor, const QModelIndex& i) const override
     {
+        if (auto* c = qobject_cast<QComboBox*>(editor)) {
+            const QVariant v = i.data(Qt::EditRole);
+            const QString t = v.isNull() ? QString() : i.data(Qt::DisplayRole).toString();
+            const int at = c->findText(t);
+            if (at >= 0) c->setCurrentIndex(at);
+            c->setEditText(t);
+            return;
+        }
         auto* e = qobject_cast<QLineEdit*>(editor);
         if (!e || !numeric(i) || m_grid->hasColumnButton(i.column())) return QStyledItemDelegate::setEditorData(editor, i);
         const QVariant v = i.data(Qt::EditRole);
@@ -297,6 +315,11 @@ public:
     }
     void setModelData(QWidget* editor, QAbstractItemModel* m, const QModelIndex& i) const override
     {
+        if (auto* c = qobject_cast<QComboBox*>(editor)) {
+            const QString t = c->currentText().trimmed();
+            m->setData(i, t.isEmpty() ? QVariant() : QVariant(t));
+            return;
+        }
         auto* e = qobject_cast<QLineEdit*>(editor);
         if (!e || !numeric(i) || m_grid->hasColumnButton(i.column())) return QStyledItemDelegate::setModelData(editor, m, i);
         // The field reads the text and refuses what is not a number it holds, with its message.
@@ -656,6 +679,28 @@ bool DataGrid::hasColumnButton(int column) const
     return f && m_buttons.contains(f->FieldName.toUpper());
 }
 
+void DataGrid::setColumnChoices(const QString& fieldName, ChoiceList items)
+{
+    if (items) m_choices.insert(fieldName.toUpper(), std::move(items));
+    else m_choices.remove(fieldName.toUpper());
+}
+
+bool DataGrid::hasColumnChoices(int column) const
+{
+    const Field* f = m_model->fieldOf(column);
+    return f && m_choices.contains(f->FieldName.toUpper());
+}
+
+QStringList DataGrid::columnChoices(int row, int column) const
+{
+    const Field* f = m_model->fieldOf(column);
+    const auto it = f ? m_choices.constFind(f->FieldName.toUpper()) : m_choices.constEnd();
+    if (it == m_choices.constEnd()) return {};
+    QStringList out;
+    runGuarded([&] { out = (*it)(row, f->FieldName); });
+    return out;
+}
+
 namespace {
 ColumnLookupOpener& defaultLookupOpener()
 {
@@ -787,12 +832,20 @@ void DataGrid::viewRowChanged(int row)
     QScopedValueRollback guard(m_following, true);
     DataSet* d = dataSet();
     if (!d || !d->Active() || d->RecNo() == row + 1) return;
+    const int column = std::max(0, m_view->currentIndex().column());
     const bool moved = runGuarded([&] { d->setRecNo(row + 1); });
     if (!moved || d->RecNo() != row + 1) {
         // The record could not be left (a refused save): the view goes back to it.
-        const QModelIndex back = m_model->index(d->RecNo() - 1, std::max(0, m_view->currentIndex().column()));
+        const QModelIndex back = m_model->index(d->RecNo() - 1, column);
         if (back.isValid()) m_view->selectionModel()->setCurrentIndex(back, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         return;
+    }
+    // The save on leaving the record may have reset the list: the cell stays where it was put.
+    if (m_view->currentIndex().row() != row) {
+        const QModelIndex at = m_model->index(row, column);
+        if (at.isValid())
+            m_view->selectionModel()->setCurrentIndex(at, multiSelect() ? QItemSelectionModel::NoUpdate
+                                                                        : QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
     emit currentRecordChanged(d->RecNo());
 }

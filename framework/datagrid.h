@@ -10,6 +10,7 @@
 //     g->setFilterConditions({{"ADI", vx::FilterOp::Icerir, "ltd"}}); // the filter row, a re-query
 //     g->footerTotals();             // totals of the totalled columns, one aggregate query
 //     g->setFooterTextHook("SURE", [](const vx::FooterCell& c) { return hhmm(c.value); });
+//     g->setColumnChoices("CEVAP", [](int row, const QString&) { return QStringList{"Evet", "Hayır"}; });
 //     connect(g, &vx::DataGrid::activated, ...);  // double click or Enter on a record
 //
 // The current row follows the dataset both ways: the view's row sets RecNo (AfterScroll
@@ -83,6 +84,8 @@ struct FooterCell {
     QHash<QString, QVariant> values; // the summaries of the same footer, by upper-case field name
 };
 using FooterTextHook = std::function<QString(const FooterCell&)>;
+// The items of a cell's pick list for a row of the dataset (from 0) and a column's field.
+using ChoiceList = std::function<QStringList(int row, const QString& fieldName)>;
 
 class DataGrid : public QWidget {
     Q_OBJECT
@@ -123,6 +126,11 @@ public:
     // without one (OK writes the result into the line, Cancel leaves it). False when
     // neither applies or the grid cannot be edited.
     bool cellButtonKey();
+    // A pick list in the column's cell editor: a combo whose items `items` gives each time
+    // the editor opens on a row; a value not in the list may still be typed.
+    void setColumnChoices(const QString& fieldName, ChoiceList items);
+    bool hasColumnChoices(int column) const;
+    QStringList columnChoices(int row, int column) const;
 
     // Sort: a re-query in the field's order (a memory dataset sorts its rows).
     // False when the field cannot give the order (a computed column of a windowed list).
@@ -264,6 +272,7 @@ private:
     QList<Band> m_bands;
     QHash<QString, std::function<void()>> m_buttons; // by upper-case field name
     QHash<QString, FooterTextHook> m_footerHooks;    // by upper-case field name
+    QHash<QString, ChoiceList> m_choices;            // by upper-case field name
     QString footerCellText(int column, int group, const QVariant& value, const QHash<QString, QVariant>& values) const;
     ColumnLookupOpener m_lookupOpener;
 };

@@ -901,3 +901,67 @@ TEST_F(DataGridTest, CountAverageAndHookedFootersInTheFooterAndTheGroups)
     }
 }
 
+// A pick list per row: the cell editor is a combo with the row's items; an item chosen in its
+// list or a value typed goes into the record.
+TEST_F(DataGridTest, APickListGivesEachRowItsOwnChoicesAndTakesWhatIsChosenOrTyped)
+{
+    DataSet d;
+    fill(d);
+    DataGrid g;
+    show(g, d);
+    g.setEditable(true);
+    QList<int> asked;
+    g.setColumnChoices("SEHIR", [&](int row, const QString& field) {
+        asked << row;
+        EXPECT_EQ(field, "SEHIR");
+        return row == 1 ? QStringList{"Ankara", "Eskişehir", "Konya"} : QStringList{"İzmir", "Manisa"};
+    });
+    EXPECT_TRUE(g.hasColumnChoices(2));
+    EXPECT_FALSE(g.hasColumnChoices(1));
+    g.resize(900, 400);
+    g.show();
+    QAbstractItemView* view = g.view();
+    const auto editorAt = [&](int row) {
+        view->setCurrentIndex(view->model()->index(row, 2));
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_F2);
+        return qobject_cast<QComboBox*>(g.cellEditor());
+    };
+    // Row 2: its own items, the cell's value shown; an item chosen in the open list.
+    QComboBox* c = editorAt(1);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(asked, QList<int>{1});
+    EXPECT_EQ(d.RecNo(), 2);
+    QStringList items;
+    for (int i = 0; i < c->count(); ++i) items << c->itemText(i);
+    EXPECT_EQ(items, QStringList({"Ankara", "Eskişehir", "Konya"}));
+    EXPECT_EQ(c->currentText(), "Ankara");
+    c->showPopup();
+    QAbstractItemView* list = c->view();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 0)).center());
+    EXPECT_EQ(c->currentText(), "Eskişehir");
+    QTest::keyClick(c, Qt::Key_Return);
+    QCoreApplication::processEvents(); // the editor closes on the next turn
+    EXPECT_EQ(g.cellEditor(), nullptr);
+    EXPECT_EQ(d.FieldByName("SEHIR").asString(), "Eskişehir");
+    d.Post();
+    EXPECT_EQ(view->model()->index(1, 2).data().toString(), "Eskişehir");
+    // Row 5: other items; Down goes through them, and a value not in the list may be typed.
+    c = editorAt(4);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->itemText(1), "Manisa");
+    EXPECT_EQ(c->currentText(), "Bursa"); // the cell's value, not in the list
+    QTest::keyClick(c, Qt::Key_Down);
+    EXPECT_EQ(c->currentText(), "Manisa");
+    c->lineEdit()->selectAll();
+    QTest::keyClicks(c->lineEdit(), "Bolu");
+    QTest::keyClick(c, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(d.FieldByName("SEHIR").asString(), "Bolu");
+    d.Post();
+    // Without the list the column edits as text again.
+    g.setColumnChoices("SEHIR", nullptr);
+    view->setCurrentIndex(view->model()->index(0, 2));
+    QTest::keyClick(view, Qt::Key_F2);
+    EXPECT_NE(qobject_cast<QLineEdit*>(g.cellEditor()), nullptr);
+}
