@@ -26,13 +26,6 @@ Aggregate kindOf(const DataSetModel* columns, int column)
     return columns->columns()[column].summary;
 }
 
-// A group's summary as the database gave it: counts whole, the others as numbers.
-QVariant summaryValue(Aggregate kind, const QVariant& v)
-{
-    if (kind == Aggregate::Count) return QVariant(v.toLongLong());
-    return v.isNull() ? QVariant() : QVariant(v.toDouble());
-}
-
 } // namespace
 
 struct GroupModel::Members {
@@ -150,7 +143,7 @@ void GroupModel::buildFromTable(TableDataSet& t)
         g.count = m_lazyCount ? -1 : q.value(1).toLongLong();
         g.summed = computed || (m_totalled.isEmpty() && !m_lazyCount);
         if (computed)
-            for (int k = 0; k < m_totalled.size(); ++k) g.sums << summaryValue(kindOf(m_columns, m_totalled[k]), q.value(2 + k));
+            for (int k = 0; k < m_totalled.size(); ++k) g.sums << aggregateValue(kindOf(m_columns, m_totalled[k]), q.value(2 + k));
         else g.sums = QVariantList(m_totalled.size());
         m_groups << g;
     }
@@ -173,7 +166,7 @@ void GroupModel::buildFromQuery(QueryDataSet& d)
         g.value = q.value(0);
         g.count = q.value(1).toLongLong();
         g.summed = true;
-        for (int k = 0; k < m_totalled.size(); ++k) g.sums << summaryValue(kindOf(m_columns, m_totalled[k]), q.value(2 + k));
+        for (int k = 0; k < m_totalled.size(); ++k) g.sums << aggregateValue(kindOf(m_columns, m_totalled[k]), q.value(2 + k));
         m_groups << g;
     }
 }
@@ -194,7 +187,7 @@ void GroupModel::loadSums(int group) const
     if (q->next()) {
         const int first = m_lazyCount ? 1 : 0;
         if (m_lazyCount) g.count = q->value(0).toLongLong();
-        for (int k = 0; k < m_totalled.size(); ++k) g.sums[k] = summaryValue(kindOf(m_columns, m_totalled[k]), q->value(first + k));
+        for (int k = 0; k < m_totalled.size(); ++k) g.sums[k] = aggregateValue(kindOf(m_columns, m_totalled[k]), q->value(first + k));
     }
     q->raw().finish();
 }

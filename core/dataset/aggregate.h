@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QVariant>
 
 namespace vx {
 
@@ -16,6 +17,14 @@ inline QString aggregateSql(Aggregate kind, const QString& column)
     case Aggregate::Sum: break;
     }
     return QStringLiteral("SUM(%1)").arg(column);
+}
+
+// An aggregate as the database gives it: a count whole, a sum or an average as a number
+// (null where no row had a value).
+inline QVariant aggregateValue(Aggregate kind, const QVariant& v)
+{
+    if (kind == Aggregate::Count) return QVariant(v.toLongLong());
+    return v.isNull() ? QVariant() : QVariant(v.toDouble());
 }
 
 } // namespace vx

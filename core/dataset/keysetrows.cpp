@@ -518,17 +518,6 @@ int KeysetRows::findPrefix(int field, const QString& text)
     return match ? pos : -1;
 }
 
-namespace {
-
-// An aggregate as the database gave it: counts whole, sums and averages as numbers.
-QVariant aggregateValue(Aggregate kind, const QVariant& v)
-{
-    if (kind == Aggregate::Count) return QVariant(v.toLongLong());
-    return v.isNull() ? QVariant() : QVariant(v.toDouble());
-}
-
-} // namespace
-
 QVariantList KeysetRows::sums(const QList<int>& fields)
 {
     return aggregates(fields, QList<Aggregate>(fields.size(), Aggregate::Sum));
