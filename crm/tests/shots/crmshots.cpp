@@ -13,6 +13,8 @@
 #include "testing/shots.h"
 #include "testing/testfirm.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QTabWidget>
 
 using namespace vx;
@@ -58,6 +60,20 @@ int main(int argc, char** argv)
         sheet->soruformh.Post();
     }
     shoot(sheet, out + "/crm-anket.png", QSize(1100, 620));
+    // The answer cell of question 3 open on its pick list: the sheet, and the list beside it.
+    {
+        QAbstractItemView* view = sheet->DBGrid2->view();
+        const int acikm = sheet->DBGrid2->columnOf("ACIKM");
+        view->setCurrentIndex(view->model()->index(2, acikm));
+        view->edit(view->currentIndex());
+        if (auto* c = qobject_cast<QComboBox*>(sheet->DBGrid2->cellEditor())) {
+            c->showPopup();
+            shoot(sheet, out + "/crm-anket-secim.png", QSize(1100, 620));
+            c->view()->window()->grab().save(out + "/crm-anket-secim-liste.png");
+            c->hidePopup();
+        }
+        sheet->DBGrid2->commitEditor();
+    }
 
     Tfserankcarsor dlg(*sheet);
     dlg.FormShow();
