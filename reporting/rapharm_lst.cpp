@@ -13,6 +13,7 @@
 #include "framework/formseams.h"
 #include "framework/guarded.h"
 #include "framework/u4listac.h"
+#include "reporting/layoutrows.h"
 
 #include <QCloseEvent>
 #include <QFormLayout>
@@ -32,41 +33,6 @@ const QString kPrj = QStringLiteral("Vortanix5");
 bool editing(const DataSet& d)
 {
     return d.State() == DataSetState::Edit || d.State() == DataSetState::Insert;
-}
-
-// One YRAPHAR row from the fields of a record: numbers as numbers, the rest as text.
-void insertRow(Database& db, const DataSet& d, double rapharno)
-{
-    QStringList names, marks;
-    Params p;
-    for (int i = 0; i < d.fieldCount(); ++i) {
-        const Field& f = d.field(i);
-        if (!f.isData()) continue;
-        names << f.FieldName;
-        marks << u':' + f.FieldName;
-        if (f.FieldName.compare(QLatin1String("RAPHARNO"), Qt::CaseInsensitive) == 0) p.emplace_back(f.FieldName, rapharno);
-        else if (f.isNull()) p.emplace_back(f.FieldName, QVariant());
-        else if (f.isNumeric()) p.emplace_back(f.FieldName, f.value());
-        else p.emplace_back(f.FieldName, f.asString());
-    }
-    db.exec(QStringLiteral("insert into YRAPHAR (") + names.join(u',') + QStringLiteral(") values (") + marks.join(u',')
-                + u')',
-            p);
-}
-
-void loadInto(DataSet& d, Query& q)
-{
-    const auto quiet = d.suspendEvents();
-    while (q.next()) {
-        d.Append();
-        for (int i = 0; i < d.fieldCount(); ++i) {
-            Field& f = d.field(i);
-            if (!f.isData()) continue;
-            const QVariant v = q.value(f.FieldName);
-            if (v.isValid()) f.setValue(v);
-        }
-        d.Post();
-    }
 }
 
 } // namespace
@@ -130,14 +96,14 @@ void ListeDizayni::oku(const QString& RaporNo)
     h.bind(QStringLiteral("RAPNO"), RaporNo);
     h.bind(QStringLiteral("SECTIP"), QStringLiteral("M"));
     h.exec();
-    loadInto(header, h);
+    loadLayoutRows(header, h);
     Query q(m_db, QStringLiteral("select * from YRAPHAR where RKODU=:RKODU and RAPNO=:RAPNO and "
                                  "COALESCE(SECTIP,'')<>:SECTIP order by RAPHARNO"));
     q.bind(QStringLiteral("RKODU"), RaporKodu);
     q.bind(QStringLiteral("RAPNO"), RaporNo);
     q.bind(QStringLiteral("SECTIP"), QStringLiteral("M"));
     q.exec();
-    loadInto(rows, q);
+    loadLayoutRows(rows, q);
     rows.First();
 }
 
@@ -206,12 +172,12 @@ void ListeDizayni::kaydet()
             rows.FieldByName(QStringLiteral("RAPNO")).setValue(rapno);
             rows.Post();
         }
-        insertRow(m_db, rows, u4NumaraAlBag(QStringLiteral("RAPHARNO"), QStringLiteral("YRAPHAR"), QStringLiteral("RAPHARNO"), m_db));
+        insertLayoutRow(m_db, rows, u4NumaraAlBag(QStringLiteral("RAPHARNO"), QStringLiteral("YRAPHAR"), QStringLiteral("RAPHARNO"), m_db));
     }
     const double no = header.FieldByName(QStringLiteral("RAPHARNO")).asFloat();
     if (!m_new && no > 0)
         m_db.exec(QStringLiteral("delete from YRAPHAR where RAPHARNO=:RAPHARNO"), {{QStringLiteral("RAPHARNO"), no}});
-    insertRow(m_db, header,
+    insertLayoutRow(m_db, header,
               m_new || no <= 0 ? u4NumaraAlBag(QStringLiteral("RAPHARNO"), QStringLiteral("YRAPHAR"), QStringLiteral("RAPHARNO"), m_db)
                                : no);
     t.commit();
