@@ -4,10 +4,10 @@
 #include "core/db/database.h"
 #include "core/db/query.h"
 #include "core/db/transaction.h"
+#include "core/dict/dml.h"
 #include "core/dict/tabledef.h"
 #include "core/u4numara.h"
 
-#include <optional>
 
 namespace vx {
 
@@ -85,29 +85,37 @@ void insertLayoutRows(Database& db, const QList<QVariantHash>& rows)
 {
     if (rows.isEmpty()) return;
     double no = drawNumbers(kRapharno, QStringLiteral("YRAPHAR"), kRapharno, int(rows.size()), db);
-    std::optional<RowInsert> ins;
-    QStringList columns;
+    const TableDef t = readTableDef(db, QStringLiteral("YRAPHAR"));
+    QVector<dml::RowValues> values;
+    values.reserve(rows.size());
     for (const QVariantHash& row : rows) {
-        const QStringList c = columnsOf(row);
-        if (!ins || c != columns) {
-            columns = c;
-            ins.emplace(db, columns);
+        dml::RowValues v(t.fields.size());
+        for (int i = 0; i < t.fields.size(); ++i) {
+            const QString name = t.fields[i].name.toUpper();
+            v[i] = name == kRapharno ? QVariant(no) : row.value(name);
         }
-        ins->insert(row, no++);
+        ++no;
+        values << v;
     }
+    // Rows that leave out the same fields go in one statement each run.
+    for (const dml::Statement& s : dml::insertRows(db.dialect(), t, values)) dml::run(db, s);
 }
 
 void loadLayoutRows(DataSet& d, Query& q)
 {
     const auto quiet = d.suspendEvents();
+    // Each field's column, found once for the whole result.
+    std::vector<std::pair<int, int>> columns;
+    bool first = true;
     while (q.next()) {
-        d.Append();
-        for (int i = 0; i < d.fieldCount(); ++i) {
-            Field& f = d.field(i);
-            if (!f.isData()) continue;
-            const QVariant v = q.value(f.FieldName);
-            if (v.isValid()) f.setValue(v);
+        if (first) {
+            for (int i = 0; i < d.fieldCount(); ++i)
+                if (d.field(i).isData())
+                    if (const int c = q.columnIndex(d.field(i).FieldName); c >= 0) columns.emplace_back(i, c);
+            first = false;
         }
+        d.Append();
+        for (const auto& [f, c] : columns) d.field(f).setValue(q.value(c));
         d.Post();
     }
 }
@@ -128,25 +136,31 @@ void deleteLayoutRows(Database& db, const QString& RKodu, const QString& RapNo, 
 
 int copyLayout(Database& db, const QString& RKodu, const QString& SecDiz, const QString& From, const QString& To)
 {
-    const QStringList columns = yrapharColumns(db);
-    QList<QVariantHash> rows;
-    Transaction t(db);
-    {
-        Query q(db, QStringLiteral("select * from YRAPHAR where RKODU=:RKODU and RAPNO=:RAPNO and SECDIZ=:SECDIZ "
-                                   "order by RAPHARNO"));
-        q.bind(QStringLiteral("RKODU"), RKodu).bind(QStringLiteral("RAPNO"), From).bind(QStringLiteral("SECDIZ"), SecDiz);
-        q.exec();
-        while (q.next()) {
-            QVariantHash row;
-            for (const QString& c : columns) row.insert(c, q.value(c));
-            row.insert(QStringLiteral("RAPNO"), To);
-            row.insert(QStringLiteral("DEFRAP"), QString());
-            rows << row;
-        }
+    const Dialect& d = db.dialect();
+    QStringList names, items;
+    for (const QString& c : yrapharColumns(db)) {
+        names << d.quoteIdent(c);
+        if (c == kRapharno) items << QStringLiteral(":FIRST + ROW_NUMBER() OVER (ORDER BY RAPHARNO) - 1");
+        else if (c == QLatin1String("RAPNO")) items << QStringLiteral(":TO");
+        else if (c == QLatin1String("DEFRAP")) items << QStringLiteral(":DEFRAP");
+        else items << d.quoteIdent(c);
     }
-    insertLayoutRows(db, rows);
+    const Params from{{QStringLiteral("RKODU"), RKodu}, {QStringLiteral("RAPNO"), From}, {QStringLiteral("SECDIZ"), SecDiz}};
+    const QString where = QStringLiteral(" from YRAPHAR where RKODU=:RKODU and RAPNO=:RAPNO and SECDIZ=:SECDIZ");
+    Transaction t(db);
+    const int n = db.scalar(QStringLiteral("select count(*)") + where, from).toInt();
+    if (n == 0) return 0;
+    // The whole layout in one statement, numbered from the counter's block in the old order.
+    const qlonglong first = qlonglong(drawNumbers(kRapharno, QStringLiteral("YRAPHAR"), kRapharno, n, db));
+    Params p = from;
+    p.emplace_back(QStringLiteral("FIRST"), first);
+    p.emplace_back(QStringLiteral("TO"), To);
+    p.emplace_back(QStringLiteral("DEFRAP"), QString());
+    db.exec(QStringLiteral("insert into YRAPHAR (") + names.join(u',') + QStringLiteral(") select ") + items.join(u',')
+                + where,
+            p);
     t.commit();
-    return int(rows.size());
+    return n;
 }
 
 void setDefaultLayout(Database& db, const QString& RKodu, const QString& SecDiz, const QString& RapNo)

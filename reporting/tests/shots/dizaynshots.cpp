@@ -13,6 +13,7 @@
 #include "testing/testfirm.h"
 
 #include <QDir>
+#include <QTabWidget>
 
 using namespace vx;
 
