@@ -40,11 +40,6 @@ namespace {
 const QString kPrj = QStringLiteral("Vortanix5");
 constexpr int kMaxPageLines = 255;
 
-bool editing(const DataSet& d)
-{
-    return d.State() == DataSetState::Edit || d.State() == DataSetState::Insert;
-}
-
 void setValues(DataSet& d, std::initializer_list<std::pair<const char*, QVariant>> values)
 {
     for (const auto& [f, v] : values)
@@ -105,7 +100,7 @@ QString FormLayoutEditor::formNo() const
 
 void FormLayoutEditor::ac(const QString& RaporNo)
 {
-    if (rapharm.Active() && editing(rapharm)) rapharm.Cancel();
+    if (rapharm.Active() && isEditing(rapharm)) rapharm.Cancel();
     rapharm.Close();
     rapharm.FilterParams = {{QStringLiteral("RKODU"), RaporKodu}, {QStringLiteral("RAPNO"), RaporNo},
                             {QStringLiteral("SECTIP"), QStringLiteral("M")}};
@@ -116,7 +111,7 @@ void FormLayoutEditor::ac(const QString& RaporNo)
 
 void FormLayoutEditor::hucreleriAc()
 {
-    if (raphard.Active() && editing(raphard)) raphard.Post();
+    if (raphard.Active() && isEditing(raphard)) raphard.Post();
     raphard.Close();
     raphard.FilterParams = {{QStringLiteral("RKODU"), RaporKodu}, {QStringLiteral("RAPNO"), formNo()},
                             {QStringLiteral("SECTIP"), QString()}};
@@ -126,9 +121,9 @@ void FormLayoutEditor::hucreleriAc()
 
 void FormLayoutEditor::yeni()
 {
-    if (raphard.Active() && editing(raphard)) raphard.Post();
+    if (raphard.Active() && isEditing(raphard)) raphard.Post();
     raphard.Close();
-    if (rapharm.Active() && editing(rapharm)) rapharm.Cancel();
+    if (rapharm.Active() && isEditing(rapharm)) rapharm.Cancel();
     if (!rapharm.Active()) rapharm.Open();
     rapharm.Append();
     setValues(rapharm, {{"RAPHARNO", 0}, {"PRJKOD", kPrj}, {"RKODU", RaporKodu}, {"RAPNO", QStringLiteral("01")},
@@ -144,9 +139,9 @@ void FormLayoutEditor::kaydet()
         u4Uyari(QStringLiteral("Master bilgileri boş geçilemez"));
         Abort();
     }
-    if (!editing(rapharm)) return;
+    if (!isEditing(rapharm)) return;
     rapharm.UpdateRecord();
-    if (editing(raphard)) raphard.Post();
+    if (isEditing(raphard)) raphard.Post();
     if (rapharm.State() == DataSetState::Insert
         && m_db.scalar(QStringLiteral("select count(*) from YRAPHAR where RKODU=:RKODUAL and RAPNO=:RAPNOAL"),
                        {{QStringLiteral("RKODUAL"), rapharm.FieldByName(QStringLiteral("RKODU")).asString()},
@@ -170,8 +165,8 @@ void FormLayoutEditor::kaydet()
 
 void FormLayoutEditor::vazgec(const QString& RaporNo)
 {
-    if (editing(raphard)) raphard.Cancel();
-    if (editing(rapharm)) rapharm.Cancel();
+    if (isEditing(raphard)) raphard.Cancel();
+    if (isEditing(rapharm)) rapharm.Cancel();
     ac(RaporNo);
 }
 
@@ -179,8 +174,8 @@ void FormLayoutEditor::sil()
 {
     const QString no = hasRecord(rapharm) ? rapharm.FieldByName(QStringLiteral("RAPNO")).asString()
                                                               : QString();
-    if (editing(raphard)) raphard.Cancel();
-    if (editing(rapharm)) rapharm.Cancel();
+    if (isEditing(raphard)) raphard.Cancel();
+    if (isEditing(rapharm)) rapharm.Cancel();
     Transaction t(m_db);
     deleteLayoutRows(m_db, RaporKodu, no, {QString(), QStringLiteral("S"), QStringLiteral("M")});
     t.commit();
@@ -190,34 +185,20 @@ void FormLayoutEditor::sil()
 
 // --- The window ---------------------------------------------------------------------
 
-Tfrapharm_frm::Tfrapharm_frm(QWidget* parent) : QDialog(parent), dizayn(dbDeri().connection())
+Tfrapharm_frm::Tfrapharm_frm(QWidget* parent) : LayoutDesigner(parent), dizayn(dbDeri().connection())
 {
     setObjectName(QStringLiteral("Tfrapharm_frm"));
     setWindowTitle(QStringLiteral("Rapharm Form Dizaynı"));
     resize(900, 620);
     auto* l = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout;
-    auto button = [this](QToolButton*& b, const char* name, const char* caption, QBoxLayout* into,
-                         void (Tfrapharm_frm::*handler)()) {
-        b = new QToolButton(this);
-        b->setObjectName(QLatin1String(name));
-        b->setText(QString::fromUtf8(caption));
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        into->addWidget(b);
-        if (handler) connect(b, &QToolButton::clicked, this, guarded([this, handler] { (this->*handler)(); }));
-    };
-    button(btnyeni, "btnyeni", "Ye&ni Kayıt", bar, &Tfrapharm_frm::btnyeniClick);
-    button(btniptal, "btniptal", "İp&tal", bar, &Tfrapharm_frm::btniptalClick);
-    button(btnedit, "btnedit", "Dü&zelt", bar, &Tfrapharm_frm::btneditClick);
-    button(btnpost, "btnpost", "&Kaydet", bar, &Tfrapharm_frm::btnpostClick);
-    button(btncancel, "btncancel", "&Vazgeç", bar, &Tfrapharm_frm::btncancelClick);
-    button(btnExcel, "btnExcel", "E&xcel", bar, &Tfrapharm_frm::btnExcelClick);
-    button(btnOnizleme, "btnOnizleme", "Öni&zleme", bar, &Tfrapharm_frm::btnOnizlemeClick);
-    bar->addStretch(1);
-    button(btnCikis, "btnCikis", "Çıkış", bar, nullptr);
-    connect(btnCikis, &QToolButton::clicked, this, &QDialog::accept);
-    for (QToolButton* b : {btnyeni, btniptal, btnedit, btnpost, btncancel, btnExcel, btnOnizleme, btnCikis})
-        b->setAutoRaise(true);
+    addRecordBar(bar, [this] { btnyeniClick(); }, [this] { btniptalClick(); }, [this] { btneditClick(); },
+                 [this] { btnpostClick(); }, [this] { btncancelClick(); }, [this](QBoxLayout* b) {
+                     btnExcel = addButton(b, "btnExcel", "E&xcel", [this] { btnExcelClick(); });
+                     btnOnizleme = addButton(b, "btnOnizleme", "Öni&zleme", [this] { btnOnizlemeClick(); });
+                     btnExcel->setAutoRaise(true);
+                     btnOnizleme->setAutoRaise(true);
+                 });
     l->addLayout(bar);
 
     dsHeader.setDataSet(&dizayn.rapharm);
@@ -264,7 +245,7 @@ Tfrapharm_frm::Tfrapharm_frm(QWidget* parent) : QDialog(parent), dizayn(dbDeri()
         h->setContentsMargins(0, 0, 0, 0);
         h->addWidget(edit(dbedtFont, "dbedtFont", "YAZFONTNAME"), 1);
         dbedtFont->setReadOnly(true);
-        button(btnFont, "btnFont", "...", h, &Tfrapharm_frm::FontSec);
+        btnFont = addButton(h, "btnFont", "...", [this] { FontSec(); });
         place("Yazı Tipi", w);
     }
     place("Yazı Tipi Boyutu", edit(dbedtFontBoyu, "dbedtFontBoyu", "YAZFONTSIZE"));
@@ -296,8 +277,8 @@ Tfrapharm_frm::Tfrapharm_frm(QWidget* parent) : QDialog(parent), dizayn(dbDeri()
     DBGrid1->groupPanel()->hide();
     gridBox->addWidget(DBGrid1, 1);
     auto* side = new QVBoxLayout;
-    button(btnSatirEkle, "btnSatirEkle", "Satır Ekle", side, &Tfrapharm_frm::SatirEkleClick);
-    button(btnSatirIptal, "btnSatirIptal", "Satır iptal", side, &Tfrapharm_frm::SatirIptalClick);
+    btnSatirEkle = addButton(side, "btnSatirEkle", "Satır Ekle", [this] { SatirEkleClick(); });
+    btnSatirIptal = addButton(side, "btnSatirIptal", "Satır iptal", [this] { SatirIptalClick(); });
     u4ResimYukle(15, btnSatirIptal);
     btnSatirIptal->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     side->addStretch(1);
@@ -319,18 +300,9 @@ void Tfrapharm_frm::FormShow()
     dizayn.DizaynGrubu = DizaynGrubu;
     dizayn.ac(RaporNo);
     edtKodu->setText(RaporKodu);
-    GridDef shape;
-    const std::tuple<const char*, const char*, int> columns[] = {
-        {"DOSYA", "Dosya", 90}, {"SAHA", "Saha , Fonksiyon", 220}, {"SADI", "Saha Adı", 160}, {"YATAY", "Yatay", 50},
-        {"DIKEY", "Dikey", 50},  {"BOY", "Boy", 45},                {"DOKTIP", "Tip", 40},      {"GETDEC", "Dec", 40}};
-    for (const auto& [f, c, w] : columns) {
-        GridColumnDef col;
-        col.fieldName = col.source = QLatin1String(f);
-        col.caption = QString::fromUtf8(c);
-        col.width = w;
-        shape.columns << col;
-    }
-    DBGrid1->setGridDef(shape);
+    DBGrid1->setGridDef(fixedColumns({{"DOSYA", "Dosya", 90}, {"SAHA", "Saha , Fonksiyon", 220}, {"SADI", "Saha Adı", 160},
+                                      {"YATAY", "Yatay", 50}, {"DIKEY", "Dikey", 50}, {"BOY", "Boy", 45},
+                                      {"DOKTIP", "Tip", 40}, {"GETDEC", "Dec", 40}}));
     DBGrid1->setEditable(true);
     DBGrid1->setColumnButton(QStringLiteral("DOSYA"), [this] { runGuarded([this] { DosyaSec(); }); });
     DBGrid1->setColumnButton(QStringLiteral("SAHA"), [this] { runGuarded([this] { SahaSec(); }); });
@@ -356,16 +328,13 @@ void Tfrapharm_frm::showPrinter()
 void Tfrapharm_frm::headerIntoEdit()
 {
     DataSet& h = dizayn.rapharm;
-    if (h.Active() && !h.IsEmpty() && !editing(h)) h.Edit();
+    if (h.Active() && !h.IsEmpty() && !isEditing(h)) h.Edit();
     states();
 }
 
 void Tfrapharm_frm::states()
 {
-    const bool e = editing(dizayn.rapharm);
-    btnpost->setEnabled(e);
-    btncancel->setEnabled(e);
-    btnedit->setEnabled(!e);
+    headerStates(dizayn.rapharm);
     dbedtNo->setReadOnly(dizayn.rapharm.State() != DataSetState::Insert);
 }
 
@@ -430,22 +399,20 @@ void Tfrapharm_frm::SatirEkleClick()
     DataSet& c = dizayn.raphard;
     if (!c.Active()) {
         // A header not saved yet has no cells to add to.
-        if (dizayn.formNo().isEmpty() || editing(dizayn.rapharm)) {
+        if (dizayn.formNo().isEmpty() || isEditing(dizayn.rapharm)) {
             u4Uyari(QStringLiteral("Lütfen Master bilgilerini boş geçmeyiniz"));
             return;
         }
         dizayn.hucreleriAc();
     }
     DBGrid1->commitEditor();
-    if (editing(c)) c.Post();
+    if (isEditing(c)) c.Post();
     c.Append();
 }
 
 void Tfrapharm_frm::SatirIptalClick()
 {
-    if (u4Mesaj(QStringLiteral("Satır iptal edecek misiniz?"), QStringLiteral("Dikkat"), 1) != mrYes) return;
-    DataSet& c = dizayn.raphard;
-    if (c.Active() && !c.IsEmpty()) c.Delete();
+    satirIptal(&dizayn.raphard);
 }
 
 void Tfrapharm_frm::FontSec()
@@ -487,7 +454,7 @@ void Tfrapharm_frm::DosyaSec()
     u4listAc(QStringLiteral("YDOSYAL"), QString(), QStringLiteral("DOSYA"), QStringLiteral("DOSYA"), QString(), QString(),
              &c, f.asString(), QString(), QString(), result);
     if (result.trimmed().isEmpty()) return;
-    if (!editing(c)) c.Edit();
+    if (!isEditing(c)) c.Edit();
     f.setValue(result);
 }
 
@@ -502,16 +469,16 @@ void Tfrapharm_frm::SahaSec()
              QStringLiteral("SADI"), QStringLiteral("SADI"), QString(), QString(), &c, f.asString(), QString(), QString(),
              result);
     if (result.trimmed().isEmpty()) return;
-    if (!editing(c)) c.Edit();
+    if (!isEditing(c)) c.Edit();
     f.setValue(result);
 }
 
 void Tfrapharm_frm::FormClose()
 {
     DataSet& h = dizayn.rapharm;
-    if (h.Active() && editing(h)) h.Cancel();
+    if (h.Active() && isEditing(h)) h.Cancel();
     DataSet& c = dizayn.raphard;
-    if (c.Active() && editing(c)) c.Post();
+    if (c.Active() && isEditing(c)) c.Post();
     DBGrid1->setDataSet(nullptr);
     c.Close();
 }
@@ -522,8 +489,8 @@ void Tfrapharm_frm::keyPressEvent(QKeyEvent* e)
         if (e->key() == Qt::Key_Delete && e->modifiers() == Qt::ControlModifier) SatirIptalClick();
         else if (e->key() == Qt::Key_F6) DBGrid1->cellButtonKey();
         else if (e->key() == Qt::Key_Insert) SatirEkleClick();
-        else if (e->key() == Qt::Key_Escape) accept();
-        else QDialog::keyPressEvent(e);
+        else if (e->key() == Qt::Key_Escape) close();
+        else LayoutDesigner::keyPressEvent(e);
     });
 }
 

@@ -4,7 +4,8 @@
 #include "core/dataset/datasource.h"
 #include "core/dataset/dbdataset.h"
 
-#include <QDialog>
+#include "reporting/layoutdesigner.h"
+
 #include <QPointer>
 #include <QString>
 
@@ -49,7 +50,7 @@ private:
     Database& m_db;
 };
 
-class Tfrapharm_frm : public QDialog {
+class Tfrapharm_frm : public LayoutDesigner {
     Q_OBJECT
 public:
     explicit Tfrapharm_frm(QWidget* parent = nullptr);
@@ -63,7 +64,7 @@ public:
 
     FormLayoutEditor dizayn;
     DataSource dsHeader;
-    QToolButton *btnyeni, *btniptal, *btnedit, *btnpost, *btncancel, *btnExcel, *btnOnizleme, *btnCikis;
+    QToolButton *btnExcel, *btnOnizleme;
     QToolButton *btnSatirEkle, *btnSatirIptal, *btnFont;
     QLineEdit* edtKodu;
     DBEdit *dbedtNo, *dbedtBaslik, *dbedtSol, *dbedtUst, *dbedtYukseklik, *dbedtKalem, *dbedtFont, *dbedtFontBoyu,

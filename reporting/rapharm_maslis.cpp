@@ -29,28 +29,19 @@ namespace vx {
 
 Tfrapharm_maslis* frapharm_maslis = nullptr;
 
-Tfrapharm_maslis::Tfrapharm_maslis(QWidget* parent) : QDialog(parent)
+Tfrapharm_maslis::Tfrapharm_maslis(QWidget* parent) : LayoutDesigner(parent)
 {
     setObjectName(QStringLiteral("Tfrapharm_maslis"));
     setWindowTitle(QStringLiteral("Rapor Listesi"));
     resize(420, 360);
     auto* l = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout;
-    const auto button = [this, bar](QToolButton*& b, const char* name, const char* caption) {
-        b = new QToolButton(this);
-        b->setObjectName(QLatin1String(name));
-        b->setText(QString::fromUtf8(caption));
-        b->setAutoRaise(true);
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        bar->addWidget(b);
-    };
-    button(btnDuzelt, "btnDuzelt", "Düzelt");
-    button(btnFarkliKaydet, "btnFarkliKaydet", "Farklı Kaydet");
+    btnDuzelt = addButton(bar, "btnDuzelt", "Düzelt", [this] { btnDuzeltClick(); });
+    btnFarkliKaydet = addButton(bar, "btnFarkliKaydet", "Farklı Kaydet", [this] { btnFarkliKaydetClick(); });
     bar->addStretch(1);
-    button(btnCikis, "btnCikis", "Çıkış");
-    connect(btnDuzelt, &QToolButton::clicked, this, guarded([this] { btnDuzeltClick(); }));
-    connect(btnFarkliKaydet, &QToolButton::clicked, this, guarded([this] { btnFarkliKaydetClick(); }));
+    btnCikis = addButton(bar, "btnCikis", "Çıkış", {});
     connect(btnCikis, &QToolButton::clicked, this, &QDialog::accept);
+    for (QToolButton* b : {btnDuzelt, btnFarkliKaydet, btnCikis}) b->setAutoRaise(true);
     l->addLayout(bar);
 
     cxGrid1 = new DataGrid(this);
@@ -81,17 +72,7 @@ void Tfrapharm_maslis::FormShow()
     if (!Baslik.trimmed().isEmpty()) setWindowTitle(Baslik);
     u4DizaynHazirla(RaporKodu, DizaynGrubu, dbDeri().connection());
     ListeAc();
-    GridDef shape;
-    const std::tuple<const char*, const char*, int> columns[] = {
-        {"XDEF", "Def", 36}, {"SADI", "Rapor Adı", 280}, {"RAPNO", "No", 40}};
-    for (const auto& [f, c, w] : columns) {
-        GridColumnDef col;
-        col.fieldName = col.source = QLatin1String(f);
-        col.caption = QString::fromUtf8(c);
-        col.width = w;
-        shape.columns << col;
-    }
-    cxGrid1->setGridDef(shape);
+    cxGrid1->setGridDef(fixedColumns({{"XDEF", "Def", 36}, {"SADI", "Rapor Adı", 280}, {"RAPNO", "No", 40}}));
     cxGrid1->setDataSet(raphar_mlist.get());
 }
 
@@ -223,7 +204,7 @@ void Tfrapharm_maslis::keyPressEvent(QKeyEvent* e)
         else if (e->key() == Qt::Key_F3) btnDuzeltClick();
         else if (e->key() == Qt::Key_Escape) accept();
         else if (e->key() == Qt::Key_Delete && e->modifiers() == Qt::ControlModifier) return;
-        else QDialog::keyPressEvent(e);
+        else LayoutDesigner::keyPressEvent(e);
     });
 }
 

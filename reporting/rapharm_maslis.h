@@ -3,7 +3,8 @@
 // the designers, and the output with the chosen layout.
 #include "core/dataset/dbdataset.h"
 
-#include <QDialog>
+#include "reporting/layoutdesigner.h"
+
 #include <QPointer>
 #include <QString>
 
@@ -17,7 +18,7 @@ namespace vx {
 class DataGrid;
 struct RaporListesiArgs;
 
-class Tfrapharm_maslis : public QDialog {
+class Tfrapharm_maslis : public LayoutDesigner {
     Q_OBJECT
 public:
     explicit Tfrapharm_maslis(QWidget* parent = nullptr);
@@ -36,7 +37,7 @@ public:
     bool DetaySatirlari = false;
 
     std::unique_ptr<QueryDataSet> raphar_mlist;
-    QToolButton *btnDuzelt, *btnFarkliKaydet, *btnCikis;
+    QToolButton *btnDuzelt, *btnFarkliKaydet; // and btnCikis
     DataGrid* cxGrid1;
     QLabel* StatusBar1;
 

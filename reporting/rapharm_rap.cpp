@@ -41,11 +41,6 @@ namespace {
 
 const QString kPrj = QStringLiteral("Vortanix5");
 
-bool editing(const DataSet& d)
-{
-    return d.State() == DataSetState::Edit || d.State() == DataSetState::Insert;
-}
-
 void setValues(DataSet& d, std::initializer_list<std::pair<const char*, QVariant>> values)
 {
     for (const auto& [f, v] : values)
@@ -129,7 +124,7 @@ void ReportLayoutEditor::oku(const QString& RaporNo)
     Yukleniyor = true;
     const auto done = qScopeGuard([this] { Yukleniyor = false; });
     for (DataSet* d : {&header, &rapor, &sorgu}) {
-        if (d->Active() && editing(*d)) d->Cancel();
+        if (d->Active() && isEditing(*d)) d->Cancel();
         d->Close();
         d->Open();
     }
@@ -155,9 +150,9 @@ void ReportLayoutEditor::yeni()
     Yukleniyor = true;
     const auto done = qScopeGuard([this] { Yukleniyor = false; });
     for (DataSet* d : {&rapor, &sorgu})
-        if (d->Active() && editing(*d)) d->Post();
+        if (d->Active() && isEditing(*d)) d->Post();
     for (DataSet* d : {&header, &rapor, &sorgu}) {
-        if (d->Active() && editing(*d)) d->Cancel();
+        if (d->Active() && isEditing(*d)) d->Cancel();
         d->Close();
         d->Open();
     }
@@ -175,7 +170,7 @@ void ReportLayoutEditor::kaydet()
 {
     defineFields();
     for (DataSet* d : {&rapor, &sorgu})
-        if (d->Active() && editing(*d)) d->Post();
+        if (d->Active() && isEditing(*d)) d->Post();
     const QString rapno = text(header, "RAPNO").trimmed();
     if (rapno.isEmpty()) {
         u4Uyari(QStringLiteral("Master bilgileri boş geçilemez"));
@@ -245,7 +240,7 @@ void ReportLayoutEditor::sil()
     Yukleniyor = true;
     const auto done = qScopeGuard([this] { Yukleniyor = false; });
     for (DataSet* d : {&header, &rapor, &sorgu}) {
-        if (editing(*d)) d->Cancel();
+        if (isEditing(*d)) d->Cancel();
         d->Close();
     }
 }
@@ -273,34 +268,15 @@ QString ReportLayoutEditor::tabloSecimSql() const
 
 // --- The window ---------------------------------------------------------------------
 
-Tfrapharm_rap::Tfrapharm_rap(QWidget* parent) : QDialog(parent), dizayn(dbDeri().connection())
+Tfrapharm_rap::Tfrapharm_rap(QWidget* parent) : LayoutDesigner(parent), dizayn(dbDeri().connection())
 {
     setObjectName(QStringLiteral("Tfrapharm_rap"));
     setWindowTitle(QStringLiteral("Rapor Dizaynı"));
     resize(860, 560);
     auto* l = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout;
-    auto button = [this, bar](QToolButton*& b, const char* name, const char* caption) {
-        b = new QToolButton(this);
-        b->setObjectName(QLatin1String(name));
-        b->setText(QString::fromUtf8(caption));
-        b->setAutoRaise(true);
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        bar->addWidget(b);
-    };
-    button(btnyeni, "btnyeni", "Ye&ni Kayıt");
-    button(btniptal, "btniptal", "İp&tal");
-    button(btnedit, "btnedit", "Dü&zelt");
-    button(btnpost, "btnpost", "&Kaydet");
-    button(btncancel, "btncancel", "&Vazgeç");
-    bar->addStretch(1);
-    button(btnCikis, "btnCikis", "Çıkış");
-    connect(btnyeni, &QToolButton::clicked, this, guarded([this] { btnyeniClick(); }));
-    connect(btniptal, &QToolButton::clicked, this, guarded([this] { btniptalClick(); }));
-    connect(btnedit, &QToolButton::clicked, this, guarded([this] { btneditClick(); }));
-    connect(btnpost, &QToolButton::clicked, this, guarded([this] { btnpostClick(); }));
-    connect(btncancel, &QToolButton::clicked, this, guarded([this] { btncancelClick(); }));
-    connect(btnCikis, &QToolButton::clicked, this, &QDialog::close);
+    addRecordBar(bar, [this] { btnyeniClick(); }, [this] { btniptalClick(); }, [this] { btneditClick(); },
+                 [this] { btnpostClick(); }, [this] { btncancelClick(); });
     l->addLayout(bar);
 
     dsHeader.setDataSet(&dizayn.header);
@@ -359,7 +335,7 @@ Tfrapharm_rap::Tfrapharm_rap(QWidget* parent) : QDialog(parent), dizayn(dbDeri()
         connect(add, &QToolButton::clicked, this, guarded([g] {
                     DataSet* d = g->dataSet();
                     if (!d || !d->Active()) return;
-                    if (editing(*d)) d->Post();
+                    if (isEditing(*d)) d->Post();
                     d->Append();
                 }));
         connect(del, &QToolButton::clicked, this, guarded([this, g] { SatirIptal(g); }));
@@ -385,21 +361,10 @@ void Tfrapharm_rap::FormShow()
     dizayn.RaporKodu = RaporKodu;
     dizayn.oku(RaporNo);
     edtKodu->setText(RaporKodu);
-    const auto columns = [](std::initializer_list<std::tuple<const char*, const char*, int>> cols) {
-        GridDef shape;
-        for (const auto& [f, c, w] : cols) {
-            GridColumnDef col;
-            col.fieldName = col.source = QLatin1String(f);
-            col.caption = QString::fromUtf8(c);
-            col.width = w;
-            shape.columns << col;
-        }
-        return shape;
-    };
-    gridRapor->setGridDef(columns({{"DOSYA", "Dosya", 90}, {"SAHA", "Saha Adı", 130}, {"SADI", "Başlık", 200},
+    gridRapor->setGridDef(fixedColumns({{"DOSYA", "Dosya", 90}, {"SAHA", "Saha Adı", 130}, {"SADI", "Başlık", 200},
                                    {"BOY", "Boy", 50}, {"GETDEC", "Dec", 40}, {"TOPLAM", "T", 30},
                                    {"TOPLAMGRUP", "Grup Alan", 100}}));
-    gridSorgu->setGridDef(columns({{"DOSYA", "Dosya", 90}, {"SAHA", "Saha Adı", 130}, {"SADI", "Başlık", 180},
+    gridSorgu->setGridDef(fixedColumns({{"DOSYA", "Dosya", 90}, {"SAHA", "Saha Adı", 130}, {"SADI", "Başlık", 180},
                                    {"BOY", "Boy", 50}, {"GETDEC", "Dec", 40}, {"RDOSYA", "Rltn.Dosya", 90},
                                    {"RSAHA", "Rltn.Saha", 90}, {"RFILTRE", "Rltn.Filtre", 150}}));
     for (DataGrid* g : {gridRapor, gridSorgu}) {
@@ -415,16 +380,13 @@ void Tfrapharm_rap::FormShow()
 void Tfrapharm_rap::headerIntoEdit()
 {
     DataSet& h = dizayn.header;
-    if (h.Active() && !editing(h)) h.Edit();
+    if (h.Active() && !isEditing(h)) h.Edit();
     states();
 }
 
 void Tfrapharm_rap::states()
 {
-    const bool e = editing(dizayn.header);
-    btnpost->setEnabled(e);
-    btncancel->setEnabled(e);
-    btnedit->setEnabled(!e);
+    headerStates(dizayn.header);
     dbedtNo->setReadOnly(dizayn.header.State() != DataSetState::Insert);
 }
 
@@ -464,7 +426,7 @@ void Tfrapharm_rap::btnpostClick()
         dizayn.kaydet();
     } catch (const SilentAbort&) {
         // A row refused by the required-field check is shown in its own grid.
-        if (editing(dizayn.sorgu) || PageControl1->currentIndex() == 1) PageControl1->setCurrentIndex(1);
+        if (isEditing(dizayn.sorgu) || PageControl1->currentIndex() == 1) PageControl1->setCurrentIndex(1);
         throw;
     }
     RaporNo = text(dizayn.header, "RAPNO");
@@ -489,7 +451,7 @@ void Tfrapharm_rap::DosyaSec(DataGrid* grid)
     u4listAc(QStringLiteral("YDOSYAL"), QString(), QString(), QStringLiteral("DOSYA"), QString(), sql, d, f.asString(),
              QString(), QStringLiteral("Dosya Listesi"), result);
     if (result.isEmpty()) return;
-    if (!editing(*d)) d->Edit();
+    if (!isEditing(*d)) d->Edit();
     f.setValue(result);
 }
 
@@ -505,23 +467,21 @@ void Tfrapharm_rap::SahaSec(DataGrid* grid)
              QStringLiteral("SADI"), QStringLiteral("SADI"), QString(), QString(), d,
              d->FieldByName(QStringLiteral("SAHA")).asString(), QString(), QString(), result);
     if (result.isEmpty()) return;
-    if (!editing(*d)) d->Edit();
+    if (!isEditing(*d)) d->Edit();
     d->FieldByName(QStringLiteral("SAHA")).setValue(result);
 }
 
 void Tfrapharm_rap::SatirIptal(DataGrid* grid)
 {
-    if (u4Mesaj(QStringLiteral("Satır iptal edecek misiniz?"), QStringLiteral("Dikkat"), 1) != mrYes) return;
-    DataSet* d = grid->dataSet();
-    if (d && d->Active() && !d->IsEmpty()) d->Delete();
+    satirIptal(grid->dataSet());
 }
 
 void Tfrapharm_rap::FormClose()
 {
     DataSet& h = dizayn.header;
-    if (h.Active() && editing(h)) h.Cancel();
+    if (h.Active() && isEditing(h)) h.Cancel();
     for (DataSet* d : {&dizayn.rapor, &dizayn.sorgu})
-        if (d->Active() && editing(*d)) d->Post();
+        if (d->Active() && isEditing(*d)) d->Post();
     gridRapor->setDataSet(nullptr);
     gridSorgu->setDataSet(nullptr);
 }
@@ -532,7 +492,7 @@ void Tfrapharm_rap::keyPressEvent(QKeyEvent* e)
         if (e->key() == Qt::Key_Delete && e->modifiers() == Qt::ControlModifier) SatirIptal(activeGrid());
         else if (e->key() == Qt::Key_F6) activeGrid()->cellButtonKey();
         else if (e->key() == Qt::Key_Escape) close();
-        else QDialog::keyPressEvent(e);
+        else LayoutDesigner::keyPressEvent(e);
     });
 }
 

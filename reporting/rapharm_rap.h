@@ -4,7 +4,8 @@
 #include "core/dataset/datasource.h"
 #include "core/dataset/dataset.h"
 
-#include <QDialog>
+#include "reporting/layoutdesigner.h"
+
 #include <QString>
 
 #include <functional>
@@ -58,7 +59,7 @@ private:
     Database& m_db;
 };
 
-class Tfrapharm_rap : public QDialog {
+class Tfrapharm_rap : public LayoutDesigner {
     Q_OBJECT
 public:
     explicit Tfrapharm_rap(QWidget* parent = nullptr);
@@ -69,7 +70,6 @@ public:
 
     ReportLayoutEditor dizayn;
     DataSource dsHeader;
-    QToolButton *btnyeni, *btniptal, *btnedit, *btnpost, *btncancel, *btnCikis;
     QLineEdit* edtKodu;
     DBEdit *dbedtBaslik, *dbedtNo, *dbedtAltBaslik;
     TQDXDBComEdit5* dbedtYetkiKodu;
