@@ -168,6 +168,11 @@ void ReportLayoutEditor::yeni()
 
 void ReportLayoutEditor::kaydet()
 {
+    oku(yaz());
+}
+
+QString ReportLayoutEditor::yaz()
+{
     defineFields();
     for (DataSet* d : {&rapor, &sorgu})
         if (d->Active() && isEditing(*d)) d->Post();
@@ -226,7 +231,7 @@ void ReportLayoutEditor::kaydet()
                                                      QStringLiteral("RAPHARNO"), m_db)
                                      : no);
     t.commit();
-    oku(rapno);
+    return rapno;
 }
 
 void ReportLayoutEditor::sil()

@@ -41,8 +41,11 @@ public:
     // A new header with its defaults; the grids emptied.
     void yeni();
     // The checks, then the column and criterion rows replaced and the header written in one
-    // transaction; rows of a printed design ("B", "O") stay. A refusal writes nothing.
+    // transaction; rows of a printed design ("B", "O") stay. A refusal writes nothing. The
+    // grids are read again from the table (yaz() alone leaves them as they were).
     void kaydet();
+    // kaydet() without the read: answers the number written.
+    QString yaz();
     // The layout's column and criterion rows and its header, in one transaction.
     void sil();
     bool yeniBaslik() const;
