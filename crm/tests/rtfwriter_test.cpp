@@ -1,6 +1,7 @@
 // The RTF writer against the reader, a text document and LibreOffice.
 #include "core/rtfreader.h"
 #include "crm/rtfwriter.h"
+#include "crm/tests/rtfsamples.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,35 +21,9 @@ using namespace vx;
 
 namespace {
 
-struct Style {
-    const char* font = "Tahoma";
-    double size = 10;
-    bool bold = false, italic = false, underline = false;
-    int colour = -1;
-};
-
-RtfRun run(const char* text, Style s = {})
-{
-    RtfRun r;
-    r.text = QString::fromUtf8(text);
-    r.font = QString::fromUtf8(s.font);
-    r.size = s.size;
-    r.bold = s.bold;
-    r.italic = s.italic;
-    r.underline = s.underline;
-    r.colour = s.colour;
-    return r;
-}
-
-RtfText text(std::initializer_list<RtfRun> runs)
-{
-    RtfText t;
-    for (const RtfRun& r : runs) {
-        t.runs << r;
-        t.plain += r.text;
-    }
-    return t;
-}
+using vx::testing::run;
+using vx::testing::Style;
+using vx::testing::text;
 
 // A run as "text|font|size|BIU|colour" for readable comparisons.
 QStringList runsOf(const RtfText& t)

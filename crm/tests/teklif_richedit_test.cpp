@@ -9,6 +9,7 @@
 #include "crm/registerforms.h"
 #include "crm/rtfwriter.h"
 #include "crm/teklif_richedit.h"
+#include "crm/tests/rtfsamples.h"
 #include "framework/dokyonet.h"
 
 #include <QApplication>
@@ -31,26 +32,11 @@ using namespace vx;
 
 namespace {
 
-RtfRun run(const char* text, bool bold = false, bool italic = false, int colour = -1)
-{
-    RtfRun r;
-    r.text = QString::fromUtf8(text);
-    r.font = QStringLiteral("Tahoma");
-    r.size = 10;
-    r.bold = bold;
-    r.italic = italic;
-    r.colour = colour;
-    return r;
-}
+using vx::testing::run;
 
 QString rtfOf(std::initializer_list<RtfRun> runs)
 {
-    RtfText t;
-    for (const RtfRun& r : runs) {
-        t.runs << r;
-        t.plain += r.text;
-    }
-    return writeRtf(t);
+    return writeRtf(vx::testing::text(runs));
 }
 
 class RichEditor : public vx::testing::BusinessTest {
@@ -136,7 +122,7 @@ TEST_F(RichEditor, OpeningPutsTheCallersRecordIntoEditOnlyFromBrowse)
 // The stored RTF shows with its formatting; "Kaydet" writes it back as RTF and posts.
 TEST_F(RichEditor, KaydetWritesTheTextBackAsRtfAndPostsTheCallersRecord)
 {
-    auto d = lines(rtfOf({run("Kalın", true), run(" düz\n"), run("kırmızı", false, true, 0xFF0000)}));
+    auto d = lines(rtfOf({run("Kalın", {.bold = true}), run(" düz\n"), run("kırmızı", {.italic = true, .colour = 0xFF0000})}));
     QPointer<Tfteklif_RichEdit> e = open(*d, false);
     ASSERT_TRUE(e);
     QTextDocument* doc = e->DBRichEdit1->document();
@@ -201,7 +187,7 @@ TEST_F(RichEditor, VazgecLeavesTheFieldAsTypedAndTheRecordInEdit)
 // HTML keep their formatting. The name is kept.
 TEST_F(RichEditor, BelgeAcLoadsAFileByTheMode)
 {
-    const QString rtf = rtfOf({run("Başlık", true), run(" gövde")});
+    const QString rtf = rtfOf({run("Başlık", {.bold = true}), run(" gövde")});
     const QString rtfPath = file("not.rtf", rtf.toLatin1());
     const QString htmlPath = file("not.html", QByteArray("<html><body><b>kalın</b> ve <i>eğik</i></body></html>"));
     QString asked;
@@ -260,7 +246,7 @@ TEST_F(RichEditor, BelgeAcLoadsAFileByTheMode)
 
 TEST_F(RichEditor, SilClearsTheText)
 {
-    auto d = lines(rtfOf({run("silinecek", true)}));
+    auto d = lines(rtfOf({run("silinecek", {.bold = true})}));
     QPointer<Tfteklif_RichEdit> e = open(*d, false);
     ASSERT_TRUE(e);
     e->tbSil->click();
