@@ -6,6 +6,7 @@
 #include "admin/sordepodurum.h"
 #include "admin/yenikodkaydi.h"
 #include "core/openroutines.h"
+#include "crm/registerforms.h"
 #include "crm/soruform.h"
 #include "crm/soruformm.h"
 #include "core/params.h"
@@ -138,6 +139,7 @@ std::vector<MenuCode> buildMenuCodes()
     registerLedgerForms();
     registerMessagingForms();
     registerOrganiserForms();
+    registerCrmForms();
     return {
         // Servis
         waiting("0201", "M_SRV_EKIP", "EkipTakipAc()"),

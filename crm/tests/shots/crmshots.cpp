@@ -19,6 +19,7 @@
 #include "testing/testfirm.h"
 
 #include <QApplication>
+#include <QToolButton>
 #include <QTabWidget>
 
 using namespace vx;
