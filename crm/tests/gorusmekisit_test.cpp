@@ -5,6 +5,7 @@
 #include "admin/yenikodkaydi.h"
 #include "core/db/schema.h"
 #include "core/dmderi.h"
+#include "core/u4genel.h"
 #include "core/openroutines.h"
 #include "core/tests/businessfixture.h"
 #include "core/ui/dialoghost.h"
@@ -94,6 +95,25 @@ TEST_F(Restrictions, OpenedFromACardTheListShowsThatAccountsRestrictions)
     EXPECT_EQ(f->dSet.FieldByName("AKTIVITE").asString(), "ZİYARET");
     EXPECT_EQ(listed(f, "AKTIVITE"), QStringList{"ZİYARET"});
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(" / ").toStdString();
+}
+
+// The query screen first: cancelled it opens nothing; its condition joins the card's.
+TEST_F(Restrictions, TheQueryScreenComesFirst)
+{
+    QStringList asked;
+    bool accept = false;
+    auto screen = queryScreenSeam().scoped([&](const QString& table, const QString& caption, QString& where, QString&) {
+        asked << table + u'|' + caption;
+        where = QStringLiteral("AKTIVITE='ZİYARET'");
+        return accept;
+    });
+    EXPECT_EQ(gorusmekisitAc(true, false, QString(), nullptr, QString(), "O'NEIL", QString()), nullptr);
+    EXPECT_EQ(asked, QStringList{"GORUSMEKISIT|Kısıt Bilgileri Sorgu Ekranı"});
+    accept = true;
+    Tfgorusmekisit* f = gorusmekisitAc(true, false, QString(), nullptr, QString(), "O'NEIL", QString());
+    ASSERT_TRUE(f);
+    EXPECT_TRUE(f->SorguModu);
+    EXPECT_EQ(listed(f, "AKTIVITE"), QStringList{"ZİYARET"});
 }
 
 TEST_F(Restrictions, ANewRestrictionBelongsToTheCallersAccount)
