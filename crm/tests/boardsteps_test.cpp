@@ -115,6 +115,9 @@ TEST_F(BoardSteps, ColourEditsShowTheStepsColourAndNothingForANonNumber)
     const QColor plain = f->GirisPaneli->palette().color(QPalette::Base);
 
     showStep(f, 1);
+    // A step number shows as the whole number it is, in the list and on the card.
+    EXPECT_EQ(f->qry->FieldByName("EKIPNO").displayText(), "1");
+    EXPECT_EQ(f->steps.FieldByName("EKIPNO").displayText(), "1");
     EXPECT_TRUE(showsColour(renk, 255));
     EXPECT_TRUE(showsColour(buton, 0xFF0000));
 
@@ -165,6 +168,7 @@ TEST_F(BoardSteps, DetailFieldsNumberNewRowsFromTheirCounter)
         EXPECT_EQ(f->windowTitle(), QString::fromUtf8(c.caption));
         f->btnyeni->click();
         EXPECT_EQ(f->dSet.FieldByName(c.key).asInteger(), 7);
+        EXPECT_EQ(f->dSet.FieldByName(c.key).displayText(), "7");
         f->dSet.FieldByName("DOSYA").setValue("KART");
         f->dSet.FieldByName("SAHA").setValue("SEHIR");
         f->dSet.FieldByName("ACIKLAMA").setValue("Şehir");
