@@ -1,6 +1,7 @@
 // The step forms of the activity and shipment boards and their detail-card fields, through
 // their handlers, on the engine of the run.
 #include "core/tests/businessfixture.h"
+#include "crm/tests/formcleanup.h"
 #include "crm/aktstep.h"
 #include "crm/registerforms.h"
 #include "crm/sevkstep.h"
@@ -40,10 +41,7 @@ public:
     }
     ~BoardSteps() override
     {
-        QList<QPointer<QWidget>> forms;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<TfBaseFormDBM*>(w)) forms << w;
-        for (const QPointer<QWidget>& w : forms) delete w.data();
+        vx::testing::deleteWindows<TfBaseFormDBM>();
     }
     static TQDXDBComEdit5* colourEdit(TfBaseFormDBM* f, const char* field)
     {
