@@ -125,6 +125,7 @@ int main(int argc, char** argv)
     db.exec("INSERT INTO AKTSTEP (EKIPNO, EKIPADI, ISLAH, DETAY, EKIPRENK, BTNRENK) VALUES (10, 'Yeni Aktiviteler', 'A', 'H', 32768, 13434879)");
     auto* steps = aktstepAc();
     steps->qry->Refresh();
+    shoot(steps, out + "/crm-aktstep-liste.png", QSize(760, 300));
     steps->qry->Locate("EKIPNO", 10);
     steps->DBGrid1DblClick();
     shoot(steps, out + "/crm-aktstep.png", QSize(760, 420));
