@@ -14,6 +14,7 @@
 #include "benchsupport.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 

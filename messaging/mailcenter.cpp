@@ -22,6 +22,7 @@
 #include "framework/menu.h"
 #include "framework/u4listac.h"
 #include "messaging/docbilgi.h"
+#include "messaging/composerparts.h"
 #include "messaging/mailhesap.h"
 #include "messaging/mailoutlook.h"
 #include "messaging/mailsend.h"
@@ -125,6 +126,17 @@ public:
     {
         QStyledItemDelegate::initStyleOption(o, i);
         if (m_okunmamis(i.row())) o->font.setBold(true);
+        // The attachment and read columns show a picture for "E" / unread, no letters.
+        if (i.column() == 0 || i.column() == 1) {
+            const bool goster = i.column() == 0 ? o->text == QLatin1String("E") : m_okunmamis(i.row());
+            o->text.clear();
+            if (goster) {
+                o->icon = QApplication::style()->standardIcon(i.column() == 0 ? QStyle::SP_FileIcon
+                                                                              : QStyle::SP_MessageBoxInformation);
+                o->features |= QStyleOptionViewItem::HasDecoration;
+                o->decorationSize = QSize(14, 14);
+            }
+        }
     }
 
 private:
@@ -428,27 +440,18 @@ void TfMailCenter::mastershow()
             {QStringLiteral("XFROMNAME"),
              QStringLiteral("CASE WHEN COALESCE(FROMNAME, '') <> '' THEN FROMNAME ELSE FROMADDRESS END AS XFROMNAME")},
             {QStringLiteral("XFROMMAIL"), QStringLiteral("FROMADDRESS AS XFROMMAIL")}};
-        m.addField(QStringLiteral("XSIZE"), u'F').DisplayFormat = QStringLiteral(",0.0 KB");
+        m.addField(QStringLiteral("XSIZE"), u'F');
         m.addField(QStringLiteral("XATTACH"), u'V', 1);
         m.addField(QStringLiteral("XFROMNAME"), u'V', 100);
         m.addField(QStringLiteral("XFROMMAIL"), u'V', 100);
     }
-    m_outlookMail.FieldByName(QStringLiteral("XSIZE")).DisplayFormat = QStringLiteral(",0.0 KB");
+    m_outlookMail.FieldByName(QStringLiteral("XSIZE")).DisplayFormat = QStringLiteral(",0.0");
     DataSet& liste = tmpMail();
     liste.AfterScroll = [this](DataSet&) {
         if (!m_listeSuspended) guarded([this] { MailGoster(g, true); })();
     };
-    GridDef shape;
-    for (const auto& [baslik, alan, genislik] :
-         {std::tuple{"@", "XATTACH", 24}, std::tuple{"!", "WASREAD", 24}, std::tuple{"Kimden", "XFROMNAME", 200},
-          std::tuple{"Konu", "SUBJECT", 320}, std::tuple{"Tarih", "MSGDATE", 130}, std::tuple{"Boyut", "XSIZE", 80}}) {
-        GridColumnDef c;
-        c.caption = QString::fromUtf8(baslik);
-        c.fieldName = QLatin1String(alan);
-        c.width = genislik;
-        shape.columns << c;
-    }
-    gridHeaders->setGridDef(shape);
+    gridHeaders->setGridDef(izgaraSekli({{"@", "XATTACH", 24}, {"!", "WASREAD", 24}, {"Kimden", "XFROMNAME", 200},
+          {"Konu", "SUBJECT", 320}, {"Tarih", "MSGDATE", 130}, {"Boyut (KB)", "XSIZE", 80}}));
     gridHeaders->setMultiSelect(QStringLiteral("MAILID"));
 
     dbtreedata_create(-1);
@@ -690,6 +693,7 @@ void TfMailCenter::mail_refresh()
         m.FilterParams = {{QStringLiteral("MAILACCOUNT"), hesap}, {QStringLiteral("FOLDERID"), folder}};
         m.Close();
         m.Open();
+        m.FieldByName(QStringLiteral("XSIZE")).DisplayFormat = QStringLiteral(",0.0");
     }
     if (gridHeaders->dataSet() != &liste) gridHeaders->setDataSet(&liste);
     gridHeaders->clearRowSelection();
@@ -1059,6 +1063,10 @@ void TfMailCenter::email2kod(const QString& adres, QString& kod)
 
 void TfMailCenter::keyPressEvent(QKeyEvent* e)
 {
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        guarded([this] { close(); })();
+        return;
+    }
     QWidget::keyPressEvent(e);
 }
 

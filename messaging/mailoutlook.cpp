@@ -13,6 +13,7 @@
 #include "framework/menu.h"
 #include "framework/u4dosyaui.h"
 #include "messaging/docbilgi.h"
+#include "messaging/composerparts.h"
 #include "messaging/mailcenter.h"
 #include "messaging/mailstore.h"
 #include "messaging/mailtask.h"
@@ -127,17 +128,8 @@ Tfmailoutlook::Tfmailoutlook(QWidget* parent) : QWidget(parent)
     btnCikis = bar->addBarButton("btnCikis", QStringLiteral("Çı&kış"), QStyle::SP_DialogCloseButton);
     DBGrid1 = new DataGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    GridDef shape;
-    for (const auto& [baslik, alan, genislik] :
-         {std::tuple{"C.Kodu", "KODU", 90}, std::tuple{"Konu", "KONU", 300}, std::tuple{"Kimden", "KIMDEN", 200},
-          std::tuple{"Tarih", "TARIH", 130}, std::tuple{"Boyut", "BOYUT", 70}}) {
-        GridColumnDef c;
-        c.caption = QString::fromUtf8(baslik);
-        c.fieldName = QLatin1String(alan);
-        c.width = genislik;
-        shape.columns << c;
-    }
-    DBGrid1->setGridDef(shape);
+    DBGrid1->setGridDef(izgaraSekli({{"C.Kodu", "KODU", 90}, {"Konu", "KONU", 300}, {"Kimden", "KIMDEN", 200},
+          {"Tarih", "TARIH", 130}, {"Boyut", "BOYUT", 70}}));
     DBGrid1->setEditable(true);
     DBGrid1->view()->setContextMenuPolicy(Qt::CustomContextMenu);
     auto* menu = new QMenu(this);

@@ -19,6 +19,7 @@
 #include "framework/u4dosyaui.h"
 #include "framework/u4listac.h"
 #include "messaging/mailsendyerel.h"
+#include "messaging/composerparts.h"
 #include "messaging/mailstore.h"
 #include "messaging/mailtask.h"
 
@@ -270,17 +271,9 @@ Tfmailsend::Tfmailsend(QWidget* parent) : QWidget(parent)
 
     DBGrid1 = new DataGrid(tsRecipients);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    GridDef shape;
-    for (const auto& [baslik, alan, genislik] : {std::tuple{"Alıcı Kodu", "MUSKOD", 150},
-                                                 std::tuple{"Alıcı Adı", "RECIPIENTNAME", 250},
-                                                 std::tuple{"E-Posta Adresi", "EMAIL", 150}}) {
-        GridColumnDef c;
-        c.caption = QString::fromUtf8(baslik);
-        c.fieldName = QLatin1String(alan);
-        c.width = genislik;
-        shape.columns << c;
-    }
-    DBGrid1->setGridDef(shape);
+    DBGrid1->setGridDef(izgaraSekli({{"Alıcı Kodu", "MUSKOD", 150},
+                                                 {"Alıcı Adı", "RECIPIENTNAME", 250},
+                                                 {"E-Posta Adresi", "EMAIL", 150}}));
     DBGrid1->setEditable(true);
     sbSil = button("sbSil", QStringLiteral("Satir iptal"));
     sbKartEkle = button("sbKartEkle", QStringLiteral("Müsteri Ekle"));
@@ -426,35 +419,21 @@ void Tfmailsend::sbSilClick()
     if (tmpRecipient.RecordCount() > 0) tmpRecipient.Delete();
 }
 
-void Tfmailsend::aliciEkle(const QString& tablo, const QString& anahtar, const QString& ad, const QString& adres,
-                           const QString& tip)
+QString Tfmailsend::baslangic() const
 {
-    QString kod;
-    const QString start = tmpRecipient.IsEmpty() ? QString() : tmpRecipient.FieldByName(QStringLiteral("MUSKOD")).asString();
-    u4listAc(tablo, QString(), anahtar, anahtar, QString(), QString(), nullptr, start, QString(), QString(), kod);
-    if (kod.trimmed().isEmpty()) return;
-    Query q(db(), QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4=:K").arg(ad, adres, tablo, anahtar));
-    q.bind(QStringLiteral("K"), kod);
-    q.exec();
-    if (!q.next()) return;
-    tmpRecipient.Append();
-    tmpRecipient.FieldByName(QStringLiteral("MUSKOD")).setValue(kod);
-    tmpRecipient.FieldByName(QStringLiteral("RECIPIENTNAME")).setValue(q.value(0).toString());
-    tmpRecipient.FieldByName(QStringLiteral("EMAIL")).setValue(q.value(1).toString());
-    tmpRecipient.FieldByName(QStringLiteral("KARTTIP")).setValue(tip);
-    tmpRecipient.Post();
+    return tmpRecipient.IsEmpty() ? QString() : tmpRecipient.FieldByName(QStringLiteral("MUSKOD")).asString();
 }
 
 void Tfmailsend::sbKartEkleClick()
 {
-    aliciEkle(QStringLiteral("KART"), QStringLiteral("KODU"), QStringLiteral("FIRMA"), QStringLiteral("EMAIL"),
-              QStringLiteral("K"));
+    kartAliciEkle(tmpRecipient, QStringLiteral("KART"), QStringLiteral("KODU"), QStringLiteral("FIRMA"),
+                  QStringLiteral("EMAIL"), QStringLiteral("EMAIL"), QStringLiteral("K"), baslangic());
 }
 
 void Tfmailsend::sbPersEkleClick()
 {
-    aliciEkle(QStringLiteral("PERS"), QStringLiteral("PKODU"), QStringLiteral("ADSOYAD"), QStringLiteral("EMAIL1"),
-              QStringLiteral("P"));
+    kartAliciEkle(tmpRecipient, QStringLiteral("PERS"), QStringLiteral("PKODU"), QStringLiteral("ADSOYAD"),
+                  QStringLiteral("EMAIL1"), QStringLiteral("EMAIL"), QStringLiteral("P"), baslangic());
 }
 
 void Tfmailsend::edtSendDocAfterDialog(const QString& Dosya)

@@ -106,8 +106,7 @@ protected:
 private:
     void govdeGoster(const QString& path);
     void metneDon();
-    void aliciEkle(const QString& tablo, const QString& anahtar, const QString& ad, const QString& adres,
-                   const QString& tip);
+    QString baslangic() const; // the current recipient's code, where a lookup starts
     bool m_bos = false; // the guard: off while a body source sets the other edits
     QString m_sablon, m_birlesimAlanlari = QStringLiteral("*");
 };

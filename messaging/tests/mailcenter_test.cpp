@@ -617,11 +617,12 @@ TEST_F(OutlookMode, Shots)
     start();
     vx::testing::shoot(centre, dir + "/mailcenter_outlook.png", QSize(1100, 640));
     mailoutlookAc(QString(), centre);
+    QPointer<Tfmailoutlook> o;
     for (QWidget* x : QApplication::topLevelWidgets())
-        if (auto* o = qobject_cast<Tfmailoutlook*>(x)) {
-            vx::testing::shoot(o, dir + "/mailoutlook.png", QSize(880, 420));
-            delete o;
-        }
+        if (auto* w = qobject_cast<Tfmailoutlook*>(x)) o = w;
+    ASSERT_TRUE(o);
+    vx::testing::shoot(o, dir + "/mailoutlook.png", QSize(880, 420));
+    delete o.data();
 }
 
 } // namespace
