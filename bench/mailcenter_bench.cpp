@@ -31,7 +31,7 @@ void fill(vx::Database& db)
 {
     db.exec("INSERT INTO PARL (PARGRP, PARKOD, PARDATA) VALUES ('ILETISIM', 'MAILYONTEM', 'Vorta BYS')");
     db.exec("INSERT INTO MAILACCOUNT (REFNO, KNO, POP3ACCOUNT) VALUES (1, '99', :A)", {{"A", kHesap}});
-    db.exec("INSERT INTO MAILACCOUNT (REFNO, KNO, POP3ACCOUNT) VALUES (2, '99', 'destek@vorta.com.tr')");
+    db.exec("INSERT INTO MAILACCOUNT (REFNO, KNO, POP3ACCOUNT) VALUES (2, '99', 'yedek@vorta.com.tr')");
     QSqlQuery q(db.handle());
     db.handle().transaction();
     q.prepare("INSERT INTO MAILMESSAGE (MAILID, MAILACCOUNT, MAILMSGID, FOLDERID, PRIORITY, MSGDATE, CREATEDATE, "
@@ -58,7 +58,7 @@ void fill(vx::Database& db)
 // The first screen as bare statements: the inbox's count and first page, the unread counts.
 void bare(vx::Database& db)
 {
-    for (const char* acc : {"destek@vorta.com.tr", "satis@vorta.com.tr"})
+    for (const char* acc : {"yedek@vorta.com.tr", "satis@vorta.com.tr"})
         for (int f = -1; f >= -5; --f) {
             QSqlQuery c(db.handle());
             c.prepare("SELECT COUNT(*) FROM MAILMESSAGE WHERE MAILACCOUNT = ? AND FOLDERID = ? AND "

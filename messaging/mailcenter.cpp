@@ -31,6 +31,9 @@
 #include "messaging/yerelposta.h"
 
 #include <QApplication>
+#include <QItemSelectionModel>
+
+#include <algorithm>
 #include <QCloseEvent>
 #include <QDir>
 #include <QDrag>
@@ -336,7 +339,7 @@ TfMailCenter::TfMailCenter(QWidget* parent) : QWidget(parent)
                     mailtaskAc(true, true);
                 }
             }));
-    connect(tbTumunuSec, &QToolButton::clicked, this, guarded([this] { gridHeaders->selectAllRows(); }));
+    connect(tbTumunuSec, &QToolButton::clicked, this, guarded([this] { gridHeaders->view()->selectAll(); }));
     connect(tbSil, &QToolButton::clicked, this, guarded([this] { SecilenleriSil(); }));
     connect(tbYeni, &QToolButton::clicked, this, guarded([this] {
                 const int id = seciliId();
@@ -389,6 +392,13 @@ DataSet& TfMailCenter::tmpMail()
 {
     if (outlook() || !m_ownMail) return m_outlookMail;
     return *m_ownMail;
+}
+
+void TfMailCenter::satirSec(int row, bool on)
+{
+    const QModelIndex i = gridHeaders->view()->model()->index(row, 0);
+    gridHeaders->view()->selectionModel()->select(
+        i, (on ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) | QItemSelectionModel::Rows);
 }
 
 int TfMailCenter::seciliId() const
@@ -452,7 +462,9 @@ void TfMailCenter::mastershow()
     };
     gridHeaders->setGridDef(izgaraSekli({{"@", "XATTACH", 24}, {"!", "WASREAD", 24}, {"Kimden", "XFROMNAME", 200},
           {"Konu", "SUBJECT", 320}, {"Tarih", "MSGDATE", 130}, {"Boyut (KB)", "XSIZE", 80}}));
-    gridHeaders->setMultiSelect(QStringLiteral("MAILID"));
+    // The view holds the selection by row: a list of the whole store is never walked for it.
+    gridHeaders->view()->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    gridHeaders->view()->setSelectionBehavior(QAbstractItemView::SelectRows);
 
     dbtreedata_create(-1);
     if (kendi && AutoCheck) mailtaskAc(false, true);
@@ -595,6 +607,7 @@ void TfMailCenter::dbtreedata_create(int secilecek)
         }
     }
     treeItemsBuild();
+    m_sayilarTaze = true;
     if (QTreeWidgetItem* i = m_items.value(secilecek)) dbtree->setCurrentItem(i);
     m_changeSuspended = false;
     if (secilecek >= 0) dbtreeChange();
@@ -696,9 +709,11 @@ void TfMailCenter::mail_refresh()
         m.FieldByName(QStringLiteral("XSIZE")).DisplayFormat = QStringLiteral(",0.0");
     }
     if (gridHeaders->dataSet() != &liste) gridHeaders->setDataSet(&liste);
-    gridHeaders->clearRowSelection();
+    gridHeaders->view()->clearSelection();
     if (!liste.IsEmpty()) liste.First();
-    dugumYenile(hesap, folder);
+    // Right after the tree was built its counts are fresh.
+    if (!m_sayilarTaze) dugumYenile(hesap, folder);
+    m_sayilarTaze = false;
     m_listeSuspended = false;
     MailGoster(g, true);
 }
@@ -715,7 +730,7 @@ void TfMailCenter::bosGoster(MailGosterim& h)
 
 void TfMailCenter::MailGoster(MailGosterim& h, bool okumaZamanlayici)
 {
-    if (gridHeaders->selectedKeys().size() > 1) return;
+    if (gridHeaders->view()->selectionModel()->selectedRows().size() > 1) return;
     bosGoster(h);
     m_ilkGosterim = false;
     DataSet& liste = tmpMail();
@@ -835,8 +850,13 @@ QStringList TfMailCenter::seciliMailler()
 {
     DataSet& liste = tmpMail();
     if (!liste.Active() || liste.IsEmpty()) return {};
-    QStringList keys = gridHeaders->selectedKeys();
-    if (keys.isEmpty()) keys << liste.FieldByName(QStringLiteral("MAILID")).asString();
+    QList<int> satirlar;
+    for (const QModelIndex& i : gridHeaders->view()->selectionModel()->selectedRows()) satirlar << i.row();
+    std::sort(satirlar.begin(), satirlar.end());
+    QStringList keys;
+    const Field& f = liste.FieldByName(QStringLiteral("MAILID"));
+    for (int r : satirlar) keys << liste.rowValue(r, f).toString();
+    if (keys.isEmpty()) keys << f.asString();
     return keys;
 }
 
@@ -954,7 +974,7 @@ void TfMailCenter::u4MailTasi(const QString& entryid, const QString& storeid, do
         }
         t.commit();
     }
-    gridHeaders->clearRowSelection();
+    gridHeaders->view()->clearSelection();
     mail_refresh();
     dugumYenile(hesap, kaynak);
     if (!kalici) dugumYenile(hesap, hedef);

@@ -115,6 +115,8 @@ public:
     void email2kod(const QString& adres, QString& kod);
     void OutlookKlasorEkle(int ustDugum);
 
+    // A row of the list selected or not (besides the current one).
+    void satirSec(int row, bool on);
     // The selected node's fields; -1 when none.
     int seciliId() const;
     QVariant dugum(int id, const QString& alan) const;
@@ -140,6 +142,7 @@ private:
     QAction *m_outlookAyrac = nullptr, *m_listeAyrac = nullptr;
     QPoint m_suruklemeBasi;
     bool m_listeSuspended = false;
+    bool m_sayilarTaze = false;
     bool m_changeSuspended = false;
     bool m_ilkGosterim = true;
     int m_nextId = 1000;

@@ -192,8 +192,8 @@ TEST_F(MailCentre, TheReadTimerMarksTheShownMailAndTheMenuSetsTheFlags)
     EXPECT_EQ(caption(node(kDestek, -1)), "Gelen Kutusu (1)");
     EXPECT_FALSE(centre->tmrRead->isActive());
     // Both selected rows get "Okunmadı".
-    centre->gridHeaders->setRowSelected(0, true);
-    centre->gridHeaders->setRowSelected(1, true);
+    centre->satirSec(0, true);
+    centre->satirSec(1, true);
     centre->u4OkunduDegistir("H", true);
     EXPECT_EQ(rows("SELECT SUBJECT, WASREAD FROM MAILMESSAGE WHERE FOLDERID = -1 AND MAILACCOUNT = :A ORDER BY MAILID",
                    {{"A", kDestek}}),
@@ -209,8 +209,8 @@ TEST_F(MailCentre, TheReadTimerMarksTheShownMailAndTheMenuSetsTheFlags)
 TEST_F(MailCentre, MovingDeletingAndDeletingForGood)
 {
     start();
-    centre->gridHeaders->setRowSelected(0, true); // Fiyat
-    centre->gridHeaders->setRowSelected(2, true); // Sipariş
+    centre->satirSec(0, true); // Fiyat
+    centre->satirSec(2, true); // Sipariş
     centre->u4MailTasi({}, {}, 3);
     EXPECT_EQ(subjects(), QStringList{"Bilgi"});
     EXPECT_EQ(rows("SELECT SUBJECT FROM MAILMESSAGE WHERE FOLDERID = 3 ORDER BY SUBJECT"), (QStringList{"Fiyat", "Sipariş"}));
@@ -250,7 +250,7 @@ TEST_F(MailCentre, DropsAreTakenOnlyByFoldersOfTheSameAccount)
                  {"the selected node", node(kDestek, -1), false},
                  {"a folder of the account", node(kDestek, 4), true}};
     for (const Case& c : cases) EXPECT_EQ(centre->birakilabilir(c.target), c.ok) << c.name;
-    centre->gridHeaders->setRowSelected(1, true); // Bilgi
+    centre->satirSec(1, true); // Bilgi
     EXPECT_FALSE(centre->dugumeBirak(node(kSatis, -1)));
     EXPECT_TRUE(centre->dugumeBirak(node(kDestek, 4)));
     EXPECT_EQ(value("SELECT FOLDERID FROM MAILMESSAGE WHERE MAILID = :M", {{"M", a3}}).toInt(), 4);
