@@ -297,7 +297,7 @@ Tfmailsend::Tfmailsend(QWidget* parent) : QWidget(parent)
     connect(btnAttachment, &QPushButton::clicked, this, guarded([this] { btnAttachmentClick(); }));
     connect(acSil, &QAction::triggered, this, guarded([this] { Sil1Click(); }));
     connect(acAc, &QAction::triggered, this, guarded([this] { Ac1Click(); }));
-    connect(lvFiles, &QListWidget::itemDoubleClicked, this, guarded([this] { Ac1Click(); }));
+    connect(lvFiles, &QListWidget::itemDoubleClicked, this, guarded([this] { lvFilesDblClick(); }));
     connect(sbSil, &QPushButton::clicked, this, guarded([this] { sbSilClick(); }));
     connect(sbKartEkle, &QPushButton::clicked, this, guarded([this] { sbKartEkleClick(); }));
     connect(sbPersEkle, &QPushButton::clicked, this, guarded([this] { sbPersEkleClick(); }));
@@ -726,33 +726,55 @@ bool Tfmailsend::MailKaydet()
     return true;
 }
 
+bool Tfmailsend::FormKeyDown(QKeyEvent* e)
+{
+    if (e->key() != Qt::Key_Escape) return false;
+    btnCikisClick();
+    return true;
+}
+
+bool Tfmailsend::lvFilesKeyDown(QKeyEvent* e)
+{
+    if (e->key() != Qt::Key_Delete) return false;
+    Sil1Click();
+    return true;
+}
+
+void Tfmailsend::lvFilesDblClick()
+{
+    Ac1Click();
+}
+
+bool Tfmailsend::edtSendDocKeyPress(QLineEdit* edit, QKeyEvent* e)
+{
+    // The body-source edits are filled by their dialogs: Backspace or "." empties one.
+    if (e->key() == Qt::Key_Backspace || e->text() == QLatin1String(".")) edit->clear();
+    return !(e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab || e->key() == Qt::Key_F6);
+}
+
+bool Tfmailsend::edtBelgeKeyPress(QKeyEvent* e)
+{
+    return edtSendDocKeyPress(edtBelge, e);
+}
+
 void Tfmailsend::keyPressEvent(QKeyEvent* e)
 {
-    if (e->key() == Qt::Key_Escape) {
-        guarded([this] { btnCikisClick(); })();
-        return;
-    }
-    QWidget::keyPressEvent(e);
+    bool taken = false;
+    guarded([this, e, &taken] { taken = FormKeyDown(e); })();
+    if (!taken) QWidget::keyPressEvent(e);
 }
 
 bool Tfmailsend::eventFilter(QObject* o, QEvent* e)
 {
     if (e->type() != QEvent::KeyPress) return QWidget::eventFilter(o, e);
     auto* k = static_cast<QKeyEvent*>(e);
-    if (o == lvFiles) {
-        if (k->key() == Qt::Key_Delete) {
-            guarded([this] { Sil1Click(); })();
-            return true;
-        }
-        return false;
-    }
-    // The body-source edits are filled by their dialogs: Backspace or "." empties one.
-    if (auto* edit = qobject_cast<QLineEdit*>(o)) {
-        if (k->key() == Qt::Key_Backspace || k->text() == QLatin1String(".")) edit->clear();
-        if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab || k->key() == Qt::Key_F6) return false;
-        return true;
-    }
-    return QWidget::eventFilter(o, e);
+    bool taken = false;
+    if (o == lvFiles) guarded([this, k, &taken] { taken = lvFilesKeyDown(k); })();
+    else if (o == edtBelge) guarded([this, k, &taken] { taken = edtBelgeKeyPress(k); })();
+    else if (auto* edit = qobject_cast<QLineEdit*>(o))
+        guarded([this, edit, k, &taken] { taken = edtSendDocKeyPress(edit, k); })();
+    else return QWidget::eventFilter(o, e);
+    return taken;
 }
 
 void Tfmailsend::closeEvent(QCloseEvent* e)

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class QCheckBox;
+class QKeyEvent;
 class QComboBox;
 class QLineEdit;
 class QListWidget;
@@ -74,6 +75,13 @@ public:
     // Answers whether the mail was stored.
     bool tbGonderClick();
     void btnCikisClick();
+    // Esc closes. Del removes the chosen attachments. The body-source edits take Backspace and
+    // "." (they empty the edit) and swallow other keys; they offer no context menu.
+    bool FormKeyDown(QKeyEvent* e);
+    bool lvFilesKeyDown(QKeyEvent* e);
+    void lvFilesDblClick();
+    bool edtSendDocKeyPress(QLineEdit* edit, QKeyEvent* e);
+    bool edtBelgeKeyPress(QKeyEvent* e);
     void edtFromButtonClick();
     void btnAttachmentClick();
     void Sil1Click();

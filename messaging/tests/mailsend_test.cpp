@@ -4,12 +4,15 @@
 #include "framework/dblookupedit.h"
 #include "framework/fu4list.h"
 #include "messaging/docbilgi.h"
+#include "messaging/mailcenter.h"
 #include "messaging/mailsend.h"
 #include "messaging/mailtask.h"
 #include "messaging/registerforms.h"
 #include "messaging/tests/mailfixture.h"
 #include "messaging/tests/mailpeers.h"
 #include "testing/shots.h"
+
+#include "testserver.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -24,6 +27,7 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 using namespace vx;
 using vx::test::SmtpPeer;
@@ -375,6 +379,42 @@ TEST_F(MailComposer, Shots)
         return int(QDialog::Rejected);
     });
     docbilgiAc("C001", "Fiyat teklifi hakkında", nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// The centre hears of a composed mail: its outbox count while the send fails, "&Gönder / Al"
+// off while the task window is open and on again after.
+TEST_F(MailComposer, TheCentreShowsTheQueuedMailInItsOutbox)
+{
+    db().exec("UPDATE MAILACCOUNT SET SMTPPORT = :P", {{"P", vx::test::closedPort()}});
+    registerMessagingForms();
+    QPointer<TfMailCenter> c = MailCenterAc();
+    ASSERT_TRUE(c);
+    int outbox = -1;
+    for (int r = 0; r < c->dbtreedata.RecordCount(); ++r)
+        if (c->dbtreedata.rowValue(r, c->dbtreedata.FieldByName("mailfolderid")).toInt() == -2 &&
+            c->dbtreedata.rowValue(r, c->dbtreedata.FieldByName("mailaccount")).toString() == kHesap)
+            outbox = c->dbtreedata.rowValue(r, c->dbtreedata.FieldByName("id")).toInt();
+    ASSERT_GE(outbox, 0);
+    EXPECT_EQ(c->dugum(outbox, "name").toString(), "Giden Kutusu");
+    QPointer<Tfmailsend> f = open({"C001"}, {"Ali"}, {"ali@ornek.com"});
+    EXPECT_TRUE(f->tbGonderClick());
+    waitTask();
+    EXPECT_EQ(c->dugum(outbox, "name").toString(), "Giden Kutusu (1)");
+    EXPECT_FALSE(c->tbGonderAl->isEnabled()) << "off while the task window shows its error";
+    EXPECT_EQ(value("SELECT FOLDERID FROM MAILMESSAGE").toInt(), -2) << "the failed mail stays queued";
+    QList<QPointer<Tfmailtask>> tasks;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* t = qobject_cast<Tfmailtask*>(w)) tasks << t;
+    for (const auto& t : tasks)
+        if (t) t->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(c->tbGonderAl->isEnabled()) << "on again once the task window closed";
+    delete c.data();
+    resetSeams();
 }
 
 } // namespace
