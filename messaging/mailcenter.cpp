@@ -51,6 +51,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMimeData>
+#include <QMimeDatabase>
 #include <QMouseEvent>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -58,6 +59,7 @@
 #include <QStyledItemDelegate>
 #include <QThread>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -146,6 +148,12 @@ private:
     std::function<bool(int)> m_okunmamis;
 };
 
+void ekListele(MailGosterim& h, const QString& ad)
+{
+    const QString tur = QMimeDatabase().mimeTypeForFile(ad, QMimeDatabase::MatchExtension).name();
+    h.lstAttach->addTopLevelItem(new QTreeWidgetItem(QStringList{ad, tur}));
+}
+
 } // namespace
 
 QWidget* mailGosterimKur(QWidget* parent, MailGosterim& g, QToolButton*& btnSaveAttach)
@@ -188,10 +196,12 @@ QWidget* mailGosterimKur(QWidget* parent, MailGosterim& g, QToolButton*& btnSave
     auto* ek = new QHBoxLayout(g.pnlAttach);
     ek->setContentsMargins(6, 0, 6, 4);
     ek->addWidget(new QLabel(QStringLiteral("Ekler"), g.pnlAttach));
-    g.lstAttach = new QListWidget(g.pnlAttach);
+    g.lstAttach = new QTreeWidget(g.pnlAttach);
     g.lstAttach->setObjectName(QStringLiteral("lstAttach"));
-    g.lstAttach->setFlow(QListView::LeftToRight);
-    g.lstAttach->setMaximumHeight(44);
+    g.lstAttach->setRootIsDecorated(false);
+    g.lstAttach->setHeaderLabels({QStringLiteral("File Name"), QStringLiteral("Content Type")});
+    g.lstAttach->setColumnWidth(0, 260);
+    g.lstAttach->setMaximumHeight(80);
     ek->addWidget(g.lstAttach, 1);
     btnSaveAttach = new QToolButton(g.pnlAttach);
     btnSaveAttach->setObjectName(QStringLiteral("btnSaveAttach"));
@@ -220,8 +230,8 @@ Tfmailview::Tfmailview(QWidget* parent) : QWidget(parent)
     connect(btnSaveAttach, &QToolButton::clicked, this, guarded([this] {
                 if (Merkez) Merkez->u4SaveAttach(QString());
             }));
-    connect(g.lstAttach, &QListWidget::itemDoubleClicked, this, guarded([this](QListWidgetItem* i) {
-                if (Merkez) Merkez->u4SaveAttach(i->text());
+    connect(g.lstAttach, &QTreeWidget::itemDoubleClicked, this, guarded([this](QTreeWidgetItem* i) {
+                if (Merkez) Merkez->u4SaveAttach(i->text(0));
             }));
 }
 
@@ -262,6 +272,7 @@ TfMailCenter::TfMailCenter(QWidget* parent) : QWidget(parent)
     m_outlookMail.KeyFields = {QStringLiteral("MAILID")};
 
     auto* bar = new BilgiGirisBar(this);
+    m_bar = bar;
     bar->setObjectName(QStringLiteral("ToolBar1"));
     tbGonderAl = bar->addBarButton("tbGonderAl", QStringLiteral("&Gönder / Al"), QStyle::SP_BrowserReload);
     tbTumunuSec = bar->addBarButton("tbTumunuSec", QStringLiteral("Tümünü Seç"), QStyle::SP_DialogYesButton);
@@ -378,8 +389,8 @@ TfMailCenter::TfMailCenter(QWidget* parent) : QWidget(parent)
     connect(gridHeaders, &DataGrid::activated, this, guarded([this] { gridHeadersDBTableView1DblClick(); }));
     connect(tmrRead, &QTimer::timeout, this, guarded([this] { okumaZamaniDoldu(); }));
     connect(btnSaveAttach, &QToolButton::clicked, this, guarded([this] { u4SaveAttach(QString()); }));
-    connect(g.lstAttach, &QListWidget::itemDoubleClicked, this,
-            guarded([this](QListWidgetItem* i) { u4SaveAttach(i->text()); }));
+    connect(g.lstAttach, &QTreeWidget::itemDoubleClicked, this,
+            guarded([this](QTreeWidgetItem* i) { u4SaveAttach(i->text(0)); }));
 }
 
 TfMailCenter::~TfMailCenter()
@@ -429,7 +440,9 @@ void TfMailCenter::mastershow()
     menuMsgKaydet->setVisible(!kendi);
     AktiviteKaydet1->setVisible(!kendi);
     m_listeAyrac->setVisible(!kendi);
-    tbOutlook->setVisible(kendi);
+    // A tool bar shows its buttons by their actions.
+    for (QAction* a : m_bar->actions())
+        if (m_bar->widgetForAction(a) == tbOutlook) a->setVisible(kendi);
     m_outlookAyrac->setVisible(kendi);
     ServiAveBelgeOlarakKaydet1->setVisible(!kendi);
     siparisac->setVisible(!kendi);
@@ -777,7 +790,7 @@ void TfMailCenter::MailGoster(MailGosterim& h, bool okumaZamanlayici)
                     const QString ad = guvenliDosyaAdi(p.dosyaAdi);
                     if (!c.gomulu.contains(p.dosyaAdi)) {
                         h.pnlAttach->show();
-                        h.lstAttach->addItem(p.dosyaAdi);
+                        ekListele(h, p.dosyaAdi);
                     }
                     if (!ad.isEmpty() && !temp.isEmpty()) yaz(QDir(temp).filePath(ad), p.icerik);
                 }
@@ -803,7 +816,7 @@ void TfMailCenter::MailGoster(MailGosterim& h, bool okumaZamanlayici)
                 }
                 if (cat == MailParcaTuru::Ek) {
                     h.pnlAttach->show();
-                    h.lstAttach->addItem(ad);
+                    ekListele(h, ad);
                 }
             }
             Query r(db(), QStringLiteral("SELECT RECIPIENTTYPE, EMAILADDRESS FROM MAILMSGRCPTN WHERE MAILID = :M "

@@ -15,6 +15,7 @@ class QListWidget;
 class QMenu;
 class QSplitter;
 class QTimer;
+class QToolBar;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -33,7 +34,7 @@ struct MailGosterim {
     QLabel *lblCC = nullptr, *lblBCC = nullptr, *lblSubject = nullptr;
     QWidget* pnlHeader = nullptr;
     QWidget* pnlAttach = nullptr;
-    QListWidget* lstAttach = nullptr;
+    QTreeWidget* lstAttach = nullptr; // "File Name", "Content Type"
     MailOnizleme* browser = nullptr;
 };
 // Builds the reading pane into `parent`: the header rows, the body and "Ekler" with "Ekleri Kaydet".
@@ -140,6 +141,7 @@ private:
     QHash<int, QTreeWidgetItem*> m_items;
     QHash<int, QString> m_adlar; // node captions without their counts
     QAction *m_outlookAyrac = nullptr, *m_listeAyrac = nullptr;
+    QToolBar* m_bar = nullptr;
     QPoint m_suruklemeBasi;
     bool m_listeSuspended = false;
     bool m_sayilarTaze = false;

@@ -171,7 +171,8 @@ TEST_F(MailCentre, TheTreeCarriesTheCountsAndTheFirstInboxIsShown)
     EXPECT_TRUE(centre->g.edtBCC->isHidden());
     EXPECT_EQ(centre->g.browser->toPlainText(), "Metin Fiyat");
     EXPECT_FALSE(centre->g.pnlAttach->isHidden());
-    EXPECT_EQ(centre->g.lstAttach->item(0)->text(), "../gizli:rapor.pdf");
+    EXPECT_EQ(centre->g.lstAttach->topLevelItem(0)->text(0), "../gizli:rapor.pdf");
+    EXPECT_EQ(centre->g.lstAttach->topLevelItem(0)->text(1), "application/pdf");
     // An account node leaves the list as it was.
     select(node(kDestek, 0));
     EXPECT_EQ(subjects(), (QStringList{"Fiyat", "Bilgi", "Sipariş"}));
@@ -425,14 +426,16 @@ TEST_F(OutlookMode, WithoutTheStoreTheTreeIsTheRootThenTheStoreWithItsFolderKind
     EXPECT_EQ(agac(*centre), (QStringList{"E-Posta|0|11", "  Kişisel Klasörler|0|5", "    Gelen Kutusu (2)|-1|16",
                                           "    Giden Kutusu|-2|17", "    Gönderilmiş Öğeler|-3|18", "    Taslaklar|-4|19",
                                           "    Silinmiş Öğeler|-5|20"}));
-    EXPECT_TRUE(centre->tbOutlook->isHidden());
+    centre->show();
+    QApplication::processEvents();
+    EXPECT_FALSE(centre->tbOutlook->isVisible()) << "the inbox import is for the own mode";
     EXPECT_EQ(subjects(), (QStringList{"Fiyat: soru", "Sipariş", "Reklam"}));
     DataSet& l = centre->tmpMail();
     EXPECT_EQ(l.FieldByName("XATTACH").asString(), "E");
     EXPECT_EQ(l.FieldByName("XFROMNAME").asString(), "Ali");
     EXPECT_EQ(l.FieldByName("XFROMMAIL").asString(), "ali@ornek.com");
     EXPECT_EQ(centre->g.edtCC->text(), "cc@ornek.com");
-    EXPECT_EQ(centre->g.lstAttach->count(), 1);
+    EXPECT_EQ(centre->g.lstAttach->topLevelItemCount(), 1);
     l.Next();
     EXPECT_TRUE(centre->g.browser->toPlainText().contains("Merhaba\nikinci satır")) << centre->g.browser->toPlainText().toStdString();
 }
