@@ -23,6 +23,7 @@
 #include "framework/u4pencere.h"
 #include "ledger/mhmizann.h"
 #include "ledger/registerforms.h"
+#include "messaging/mailcenter.h"
 #include "messaging/registerforms.h"
 #include "organiser/registerforms.h"
 #include "reporting/mrs.h"
@@ -477,7 +478,7 @@ std::vector<MenuCode> buildMenuCodes()
         report("260501", "R_EGITIMPERSL", "M_EGITIMPERSL"),
         report("260502", "R_EGITIMMUSL", "M_EGITIMMUSL"),
         // İletişim
-        waiting("3001", "M_ILET_MAIL", "MailCenterAc()"),
+        run("3001", "M_ILET_MAIL", [] { MailCenterAc(); }),
         run("3002", "M_ILET_SMS", [] { sendsmsAcSeam()({QString()}, {QString()}, {QString()}, QStringLiteral("K"), QString(), QString(), 0, 0, 0, fmenu, false); }),
         waiting("3004", "M_ILET_FAKS", "FaxCenterAc()"),
         form("3006", "M_ILET_MESAJ", "Tfmsgekr", kNonModal),

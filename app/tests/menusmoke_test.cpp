@@ -212,6 +212,7 @@ const Row kRows[] = {
     {"2505", Opens::Mdi, "TfSoruformM", false, nullptr, nullptr, true},
     {"2506", Opens::Mdi, "TfSoruform", true, nullptr, nullptr, true},
     {"251207", Opens::Nothing, "Tfkalite_sistemklasorleri", false},
+    {"3001", Opens::Mdi, "TfMailCenter", false},
     // The demo firm has no SMS account.
     {"3002", Opens::Mdi, "Tfsendsms", false, nullptr, nullptr, false, true, true, "Kullanıcı kodu ve şifre giriniz"},
     {"3006", Opens::Nothing, "Tfmsgekr", false},
