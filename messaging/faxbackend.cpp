@@ -91,12 +91,21 @@ QString faxRefText(double refNo)
     return QString::number(refNo, 'f', 0);
 }
 
+Seam<std::unique_ptr<FaxBackend>(const QString& kind)>& faxBackendSeam()
+{
+    static Seam<std::unique_ptr<FaxBackend>(const QString&)> seam(
+        "faxBackend", [](const QString& kind) -> std::unique_ptr<FaxBackend> {
+            if (kind == QLatin1String("GFIFAX")) return std::make_unique<GfiFaxBackend>();
+            if (kind == QLatin1String("MSFAX")) return std::make_unique<WindowsFaxBackend>(true);
+            if (kind == QLatin1String("WINFAX")) return std::make_unique<WindowsFaxBackend>(false);
+            return nullptr;
+        });
+    return seam;
+}
+
 std::unique_ptr<FaxBackend> faxBackend(const QString& kind)
 {
-    if (kind == QLatin1String("GFIFAX")) return std::make_unique<GfiFaxBackend>();
-    if (kind == QLatin1String("MSFAX")) return std::make_unique<WindowsFaxBackend>(true);
-    if (kind == QLatin1String("WINFAX")) return std::make_unique<WindowsFaxBackend>(false);
-    return nullptr;
+    return faxBackendSeam()(kind);
 }
 
 GfiFaxBackend::GfiFaxBackend() : m_folder(withSeparator(u4ParamOku(QStringLiteral("PAZFAXPATH"))))

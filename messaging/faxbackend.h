@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include "core/seam.h"
+
 #include <memory>
 
 namespace vx {
@@ -76,8 +78,10 @@ public:
     }
 };
 
-// The back end of a FAXSERVERTIP value; none for a value of no known back end.
+// The back end of a FAXSERVERTIP value; none for a value of no known back end. Made through
+// the seam, whose default knows the three back ends.
 std::unique_ptr<FaxBackend> faxBackend(const QString& kind);
+Seam<std::unique_ptr<FaxBackend>(const QString& kind)>& faxBackendSeam();
 
 // The fax server that watches a folder: the copy "f<REFNO><ext>" and the control file
 // "f<REFNO>.txt" go into PAZFAXPATH; the server answers "f<REFNO>.ok" or "f<REFNO>.err".

@@ -69,6 +69,7 @@ TfFaxCenter::TfFaxCenter(QWidget* parent) : QWidget(parent)
                                            std::tuple{"TARIH", u'D', 0}, std::tuple{"FAX", u'V', 30},
                                            std::tuple{"DURUM", u'I', 0}})
         qry.addField(QLatin1String(name), type, size);
+    qry.FieldByName(QStringLiteral("REFNO")).DisplayFormat = QStringLiteral("0");
     qry.addCalcField(QStringLiteral("ISARET"), u'V', 2);
     qry.addCalcField(QStringLiteral("DURUMADI"), u'V', 20);
     qry.OnCalcFields = [](DataSet& d) {

@@ -50,6 +50,9 @@ Tfmsgekr::Tfmsgekr(QWidget* parent) : QWidget(parent), qryMsg(&dbDeri().connecti
     dbtree->setHeaderHidden(true);
     dbtree->setIconSize(QSize(24, 24));
 
+    // The dates as dates on every engine.
+    qryMsg.addField(QStringLiteral("TARIH"), u'D');
+    qryMsg.addField(QStringLiteral("OKUNDUTAR"), u'D');
     // The unread mark in front of each row.
     qryMsg.addCalcField(QStringLiteral("OKUNDUIMG"), u'V', 2);
     qryMsg.OnCalcFields = [](DataSet& d) {

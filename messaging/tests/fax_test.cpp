@@ -388,6 +388,44 @@ TEST_F(Fax, RefreshWithoutTheFolderAndTheWindowsFaxServiceInbox)
     delete c;
 }
 
+// The Windows fax service as a server that holds two received faxes.
+class ReceivingServer : public FaxBackend {
+public:
+    QString kind() const override { return "MSFAX"; }
+    bool connect(bool) override { return true; }
+    bool send(const FaxJob&) override { return true; }
+    void refreshStates(Database&, const QString&) override {}
+    void remove(double) override {}
+    bool hasInbox() const override { return true; }
+    bool receivedFaxes(QList<ReceivedFax>& faxes) override
+    {
+        faxes = {{"41", "+90 216 555 11 22", QDateTime(QDate(2024, 3, 14), QTime(9, 5)), 2, 12.5},
+                 {"42", "VORTA", QDateTime(QDate(2024, 3, 15), QTime(16, 40)), 1, 1536}};
+        return true;
+    }
+};
+
+TEST_F(Fax, TheInboxListsTheReceivedFaxesAndASavedOneGetsAFileName)
+{
+    param("FAXSERVERTIP", "MSFAX");
+    auto undo = faxBackendSeam().scoped([](const QString&) -> std::unique_ptr<FaxBackend> {
+        return std::make_unique<ReceivingServer>();
+    });
+    TfFaxCenter* c = centre();
+    c->selectBox(TfFaxCenter::BoxInbox);
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join("; ").toStdString();
+    QStringList got;
+    DataSet& d = c->tmpHeaders;
+    for (d.First(); !d.Eof(); d.Next())
+        got << d.FieldByName("REFNO").asString() + "|" + d.FieldByName("TSID").asString() + "|"
+                   + d.FieldByName("SAYFA").asString() + "|" + d.FieldByName("BOYUT").displayText();
+    EXPECT_EQ(got, (QStringList{"41|+90 216 555 11 22|2|12,5 KB", "42|VORTA|1|1.536,0 KB"}));
+    EXPECT_EQ(c->StatusBar1->currentMessage(), "Kayıt Sayısı : 2");
+    EXPECT_TRUE(c->gridHeaders->isHidden());
+    EXPECT_EQ(receivedFaxFileName("41", QDateTime(QDate(2024, 3, 15), QTime(9, 5, 7))), "41_20240315_090507.tiff");
+    delete c;
+}
+
 TEST_F(Fax, Screens)
 {
     const QString dir = qEnvironmentVariable("VX_SHOT_DIR");
