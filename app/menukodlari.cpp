@@ -480,7 +480,7 @@ std::vector<MenuCode> buildMenuCodes()
         // İletişim
         run("3001", "M_ILET_MAIL", [] { MailCenterAc(); }),
         run("3002", "M_ILET_SMS", [] { sendsmsAcSeam()({QString()}, {QString()}, {QString()}, QStringLiteral("K"), QString(), QString(), 0, 0, 0, fmenu, false); }),
-        waiting("3004", "M_ILET_FAKS", "FaxCenterAc()"),
+        form("3004", "M_ILET_FAKS", "TfFaxCenter", kNonModal),
         form("3006", "M_ILET_MESAJ", "Tfmsgekr", kNonModal),
         waiting("3008", "M_ANIMSATICI", "animsatici_2Ac: list mode, default date OturumTarihi, owner"),
         declared("3009"),

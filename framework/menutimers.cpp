@@ -68,10 +68,23 @@ TimerSeams& timerSeams()
     return s;
 }
 
+// Each branch of the OR keeps to one index: (KIMEKNO, OKUNDU) and (KIME).
+QString messageToUserCondition()
+{
+    return QStringLiteral("(KIMEKNO = :KNO OR (KIME = :KIME AND COALESCE(KIMEKNO, '') = '')) "
+                          "AND COALESCE(KIMESILDI, '') <> 'E'");
+}
+
+QString messageFromUserCondition()
+{
+    return QStringLiteral("(KIMDENKNO = :KNO OR (KIMDEN = :KIMDEN AND COALESCE(KIMDENKNO, '') = '')) "
+                          "AND COALESCE(KIMDENSILDI, '') <> 'E'");
+}
+
 int unreadMessageCount(Database& db, const QString& userCode, const QString& userName)
 {
-    return count(db,
-                 QStringLiteral("SELECT COUNT(*) FROM YMSGSRV WHERE (KIMEKNO = :KNO OR KIME = :KIME) AND OKUNDU <> 'E'"),
+    return count(db, QStringLiteral("SELECT COUNT(*) FROM YMSGSRV WHERE ") + messageToUserCondition()
+                         + QStringLiteral(" AND OKUNDU <> 'E'"),
                  {{QStringLiteral("KNO"), userCode}, {QStringLiteral("KIME"), userName}});
 }
 

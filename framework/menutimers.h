@@ -24,7 +24,14 @@ struct TimerSeams {
 };
 TimerSeams& timerSeams();
 
-// The user's unread internal messages, by user code or name.
+// The rows of YMSGSRV in the user's received boxes (binds :KNO and :KIME) and in his sent box
+// (binds :KNO and :KIMDEN): by user code, and by name only for rows written without a code,
+// so that two users of one name never read each other's messages. Rows the user removed
+// from that box are left out.
+QString messageToUserCondition();
+QString messageFromUserCondition();
+
+// The user's unread internal messages (the received rows above not read yet).
 int unreadMessageCount(Database& db, const QString& userCode, const QString& userName);
 
 // The counts behind the "Ticket" button at the moment `now` (the server's time).

@@ -1,6 +1,7 @@
 #include "messaging/registerforms.h"
 
 #include "core/openroutines.h"
+#include "framework/menutimers.h"
 #include "framework/openform.h"
 #include "framework/u4menu.h"
 
@@ -12,6 +13,10 @@
 #include "messaging/mailcenter.h"
 #include "messaging/mailsend.h"
 #include "messaging/mailtask.h"
+#include "messaging/mailsendyerel.h"
+#include "messaging/faxcenter.h"
+#include "messaging/msgekr.h"
+#include "messaging/sendfax.h"
 #include "messaging/sendsms.h"
 #include "messaging/smshesap.h"
 #include "messaging/smssor.h"
@@ -54,7 +59,26 @@ void registerMessagingForms()
         m.seciliKlasor = [c] { return c ? c->dugum(c->seciliId(), QStringLiteral("mailfolderid")).toInt() : 0; };
         return m;
     };
+    sendfaxAcSeam() = [](const QStringList& Kodlar, const QStringList& Adlar, const QStringList& Numaralar,
+                         const QString& KartTip, const QString& Belge, const QString& Aktivite, double TeklifNo,
+                         double PazPrjNo, double SipNo, QWidget* Owner) {
+        sendfaxAc(Kodlar, Adlar, Numaralar, KartTip, Belge, Aktivite, TeklifNo, PazPrjNo, SipNo, Owner);
+    };
     declareForm<Tfsmshesap>();
+    // The menu (3006) and the message timer open the message window by name.
+    registerFormClass(QStringLiteral("Tfmsgekr"), [] {
+        auto* f = new Tfmsgekr;
+        f->FormShow();
+        return f;
+    });
+    registerFormClass(QStringLiteral("TfFaxCenter"), [] {
+        auto* f = new TfFaxCenter;
+        f->mastershow();
+        return f;
+    });
+    timerSeams().msg_refresh = [](QWidget* Form) {
+        if (auto* f = qobject_cast<Tfmsgekr*>(Form)) f->msg_refresh();
+    };
     registerFormClass(QStringLiteral("Tfsmssor"), [] {
         auto* f = new Tfsmssor;
         f->FormShow();

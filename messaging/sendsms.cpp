@@ -19,6 +19,7 @@
 #include "framework/menu.h"
 #include "framework/u4listac.h"
 #include "messaging/composerparts.h"
+#include "messaging/activityrow.h"
 #include "messaging/smsprotokol.h"
 #include "messaging/smssaglayici.h"
 
@@ -504,23 +505,19 @@ void Tfsendsms::gonder(QList<Bekleyen>& bekleyen)
                     {QStringLiteral("SMSTEXT"), b.metin}});
         }
         if (b.karttip == QLatin1String("K") && !b.muskod.trimmed().isEmpty() && !aktivite.isEmpty()) {
-            const double no = u4NumaraAl(QStringLiteral("GORUSNO"), QStringLiteral("GORUSMELER"), QStringLiteral("GORUSNO"));
-            d.exec(QStringLiteral("INSERT INTO GORUSMELER (GORUSNO, KODU, ISLAH, TARIH, AKTIVITE, HANGI_YOLLA, GORUSEN, "
-                                  "ACIKLAMA, TEKLIFNO, SIPNO, PAZPRJMNO) VALUES (:GORUSNO, :KODU, :ISLAH, :TARIH, "
-                                  ":AKTIVITE, :HANGI_YOLLA, :GORUSEN, :ACIKLAMA, :TEKLIFNO, :SIPNO, :PAZPRJMNO)"),
-                   {{QStringLiteral("GORUSNO"), no},
-                    {QStringLiteral("KODU"), b.muskod.left(20)},
-                    {QStringLiteral("ISLAH"), m_aktDurum.left(1)},
-                    {QStringLiteral("TARIH"), session().OturumTarihi},
-                    {QStringLiteral("AKTIVITE"), aktivite.left(15)},
-                    {QStringLiteral("HANGI_YOLLA"), m_irtKod.left(15)},
-                    {QStringLiteral("GORUSEN"), pers.left(15)},
-                    {QStringLiteral("ACIKLAMA"), b.metin.left(255)},
-                    {QStringLiteral("TEKLIFNO"), TeklifNo},
-                    {QStringLiteral("SIPNO"), SipNo},
-                    {QStringLiteral("PAZPRJMNO"), PazPrjNo}});
-            u4LogKaydet(QStringLiteral("GORUSMELER"), QStringLiteral("GORUSNO='%1'").arg(no, 0, 'f', 0), QString(),
-                        QStringLiteral("I"));
+            MessageActivity a;
+            a.gorusNo = u4NumaraAl(QStringLiteral("GORUSNO"), QStringLiteral("GORUSMELER"), QStringLiteral("GORUSNO"));
+            a.kodu = b.muskod;
+            a.islah = m_aktDurum;
+            a.tarih = session().OturumTarihi;
+            a.aktivite = aktivite;
+            a.hangiYolla = m_irtKod;
+            a.gorusen = pers;
+            a.aciklama = b.metin;
+            a.teklifNo = TeklifNo;
+            a.sipNo = SipNo;
+            a.pazPrjNo = PazPrjNo;
+            insertMessageActivity(d, a);
         }
     }
     t.commit();

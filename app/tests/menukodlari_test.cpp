@@ -157,7 +157,8 @@ protected:
         u4FormDiziTemizle();
         host = std::make_unique<vx::testing::ScriptedDialogHost>();
         firm = std::make_unique<vx::testing::TempFirm>();
-        firm->createTables({QStringLiteral("YETKI"), QStringLiteral("PARL")});
+        // The message window (3006) is the real one: the menu table registers the messaging forms.
+        firm->createTables({QStringLiteral("YETKI"), QStringLiteral("PARL"), QStringLiteral("KULLAN"), QStringLiteral("YMSGSRV")});
         scope = std::make_unique<vx::testing::SessionScope>(firm->db(), QStringLiteral("17"));
         window = std::make_unique<Tfmenu>();
         for (const char* cls : {"Tfmsgekr", "TfEkipYetki"}) registerFormClass(QString::fromLatin1(cls), [] { return new QWidget; });

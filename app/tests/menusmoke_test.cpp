@@ -215,7 +215,8 @@ const Row kRows[] = {
     {"3001", Opens::Mdi, "TfMailCenter", false},
     // The demo firm has no SMS account.
     {"3002", Opens::Mdi, "Tfsendsms", false, nullptr, nullptr, false, true, true, "Kullanıcı kodu ve şifre giriniz"},
-    {"3006", Opens::Nothing, "Tfmsgekr", false},
+    {"3004", Opens::Mdi, "TfFaxCenter", false},
+    {"3006", Opens::Mdi, "Tfmsgekr", false},
     {"3009", Opens::Mdi, "Tfistakip", true},
     {"3010", Opens::Mdi, "TfIstakipTel", true},
     {"301701", Opens::Mdi, "Tfsmssor", false},

@@ -179,6 +179,10 @@ QString formatNumber(double value, const QString& pattern)
     }
     // A pattern whose integer part is "#" shows nothing for zero, as the platform does.
     if (value == 0 && pattern.startsWith(u'#') && minDec == 0 && !pattern.contains(u'0')) return QString();
+    // Text after the number's places is shown as it stands (",0.0 KB").
+    qsizetype end = pattern.size();
+    while (end > 0 && !QStringView(u"0#.,").contains(pattern[end - 1])) --end;
+    if (end > 0) s += pattern.mid(end);
     return s;
 }
 

@@ -133,6 +133,10 @@ TEST(MemDataSet, FieldValuesFollowTheirType)
     EXPECT_EQ(d.FieldByName("ADET").asInteger(), 12);
     EXPECT_DOUBLE_EQ(d.FieldByName("TUTAR").asFloat(), 1234.5);
     EXPECT_EQ(d.FieldByName("TUTAR").displayText(), "1.234,50");
+    d.FieldByName("TUTAR").DisplayFormat = ",0.0 KB"; // text after the places stays
+    EXPECT_EQ(d.FieldByName("TUTAR").displayText(), "1.234,5 KB");
+    d.FieldByName("TUTAR").DisplayFormat = "#,##0.";
+    EXPECT_EQ(d.FieldByName("TUTAR").displayText(), "1.235");
     EXPECT_EQ(d.FieldByName("TARIH").asDateTime(), QDateTime(QDate(2026, 12, 19), QTime(8, 30)));
     EXPECT_THROW(d.FieldByName("YOK"), DbError);
 }

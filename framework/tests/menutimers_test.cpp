@@ -172,6 +172,33 @@ TEST_F(TimerTest, TicketButtonBringsTheOpenWindowForwardOrOpensOne)
     EXPECT_EQ(w.mdiArea->activeSubWindow(), ticket);
 }
 
+TEST_F(TimerTest, UnreadCountTakesRowsByCodeAndByNameOnlyWithoutACode)
+{
+    struct Case {
+        QVariant toCode, toName;
+        QString read;
+        QVariant removed;
+        bool counted;
+    };
+    const Case cases[] = {
+        {kUser, kUserName, "H", QVariant(), true},
+        {kUser, "Başka Ad", "H", QVariant(), true},       // by code, whatever the name
+        {QVariant(), kUserName, "H", QVariant(), true},   // no code: by name
+        {"", kUserName, "H", QVariant(), true},
+        {"8", kUserName, "H", QVariant(), false},         // a namesake's message
+        {kUser, kUserName, "E", QVariant(), false},
+        {kUser, kUserName, "H", "E", false},              // removed from the user's box
+    };
+    int id = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(id);
+        db().exec("DELETE FROM YMSGSRV");
+        message(++id, c.toCode, c.toName, c.read);
+        db().exec("UPDATE YMSGSRV SET KIMESILDI = :S", {{"S", c.removed}});
+        EXPECT_EQ(unreadMessageCount(db(), kUser, kUserName), c.counted ? 1 : 0);
+    }
+}
+
 TEST_F(TimerTest, MessageTimerOpensOrRefreshesTheMessageWindow)
 {
     Tfmenu w;
