@@ -473,6 +473,18 @@ TEST_F(StokKartTest, MenuQuickNewAndAMissingTypedCodeOpenTheCard)
     EXPECT_EQ(fresh->stok.State(), DataSetState::Insert);
     EXPECT_EQ(fresh->stok.FieldByName("STOKKOD").asString(), "NEW-1");
     EXPECT_EQ(fresh->stok.FieldByName("STOKTIPI").asString(), "M");
+
+    // The quick "Yeni" menu's material card: new-record mode, no list.
+    stokAcSeam()(false, 1, QString(), QString(), QString(), "M");
+    Tfstok* quick = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* s = qobject_cast<Tfstok*>(w); s && s != shown && s != fresh) quick = s;
+    ASSERT_TRUE(quick);
+    opened << quick;
+    EXPECT_TRUE(quick->YeniKayitModu);
+    EXPECT_EQ(quick->stok.State(), DataSetState::Insert);
+    EXPECT_EQ(quick->stok.FieldByName("STOKTIPI").asString(), "M");
+    EXPECT_EQ(quick->windowTitle(), "Malzeme Kartları");
 }
 
 TEST_F(StokKartTest, TextFileNameStaysInsideItsFolder)

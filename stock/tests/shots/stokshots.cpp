@@ -52,10 +52,11 @@ int main(int argc, char** argv)
     db.exec("INSERT INTO STOKBIRIM (STOKKOD, BIRIM, BCARPAN, MBIRIM) VALUES ('MDM-01', 'KOLI', 12, 'ADET')");
     db.exec("INSERT INTO STOKF (STOKFNO, STOKKOD, FCINS, FIYAT, DOVKOD, TARIH, ACIKLAMA) VALUES "
             "(1, 'MDM-01', 'S', 120, 'TL', '2026-12-01 00:00:00', 'Aralık listesi')");
-    const std::pair<const char*, double> items[] = {{"MDM-01", 1}, {"KBL-05", 2}, {"ADP-12", 1}};
-    for (const auto& [kod, miktar] : items)
-        db.exec("INSERT INTO STOKPAKET (STOKKOD, ALTSTOKKOD, MIKTAR) VALUES ('PKT-OFIS', :K, :M)",
-                {{"K", kod}, {"M", miktar}});
+    const std::tuple<const char*, double, double, double> items[] = {
+        {"MDM-01", 1, 120, 95}, {"KBL-05", 2, 15, 9}, {"ADP-12", 1, 45, 30}};
+    for (const auto& [kod, miktar, fiyat, alis] : items)
+        db.exec("INSERT INTO STOKPAKET (STOKKOD, ALTSTOKKOD, MIKTAR, FIYAT, ALISFIYAT) VALUES ('PKT-OFIS', :K, :M, :F, :A)",
+                {{"K", kod}, {"M", miktar}, {"F", fiyat}, {"A", alis}});
 
     Tfstok* card = stokKartiAc("MDM-01");
     vx::testing::shoot(card, folder + "/stok_genel.png", QSize(820, 520));
