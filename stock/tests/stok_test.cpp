@@ -320,6 +320,28 @@ TEST_F(StokKartTest, PackageChecksRefuseTheSaveAndWriteNoRows)
     }
 }
 
+TEST_F(StokKartTest, AFailedCardWriteTakesBackItsUnitsAndComponents)
+{
+    card("C1", "M");
+    card("C2", "M");
+    card("PK", "P");
+    insert("STOKPAKET", {{"STOKKOD", "PK"}, {"ALTSTOKKOD", "C1"}, {"MIKTAR", 1}});
+    Tfstok* f = open("P");
+    show(*f, "PK");
+    set(*f, "CINSI", "Yeni ad");
+    component(*f, "C2", 2);
+    // Another user renames the card meanwhile: the card's own write is refused after the
+    // units and components were written in the same transaction.
+    db().exec("UPDATE STOK SET CINSI='Başka ad' WHERE STOKKOD='PK'");
+    dialogs.clear();
+    f->btnpost->click();
+    ASSERT_EQ(dialogs.texts().size(), 2);
+    EXPECT_EQ(dialogs.texts().last(), kFailed);
+    EXPECT_EQ(rows("SELECT ALTSTOKKOD, MIKTAR FROM STOKPAKET"), QStringList{"C1|1"});
+    EXPECT_EQ(count("STOKBIRIM"), 0);
+    EXPECT_EQ(value("SELECT CINSI FROM STOK WHERE STOKKOD='PK'").toString(), "Başka ad");
+}
+
 TEST_F(StokKartTest, DeletingTheLastComponentLeavesNoRows)
 {
     card("C1", "M");
