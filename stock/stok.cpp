@@ -413,6 +413,7 @@ void Tfstok::MasterShow()
     if (!YeniKod.trimmed().isEmpty()) onDegerYaz(*this, {{QStringLiteral("STOKKOD"), YeniKod}});
     if (ListeGizle == QLatin1String("1")) Detail_Refresh();
     KopyasnOlutur1->setVisible(StokTipi != QLatin1String("P"));
+    alternatifAdlari();
     dSourceStateChange();
 }
 
@@ -568,6 +569,8 @@ void Tfstok::dSourceStateChange()
 void Tfstok::TabSheet1Show()
 {
     TfKodKarti::TabSheet1Show();
+    if (!m_ready) return; // MasterShow loads the pages once it is done
+    alternatifAdlari();
     if (!YeniKayitModu && stok.Active()) Detail_Refresh();
 }
 

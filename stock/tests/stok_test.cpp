@@ -471,6 +471,19 @@ TEST_F(StokKartTest, ReadOnlyPagesLoadTheCardsRows)
     EXPECT_EQ(f->barkodlar->text("STBARKOD"), "869001");
 }
 
+TEST_F(StokKartTest, AlternativesShowTheirNames)
+{
+    card("A1", "M", {{"CINSI", "Birinci"}});
+    card("A2", "M", {{"CINSI", "İkinci"}});
+    card("R1", "M", {{"STOKKODA1", "A1"}});
+    Tfstok* f = openCard("R1");
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->stok.FieldByName("STOKKODA1ADI").asString(), "Birinci");
+    EXPECT_EQ(f->stok.FieldByName("STOKKODA2ADI").asString(), "");
+    set(*f, "STOKKODA2", "A2");
+    EXPECT_EQ(f->stok.FieldByName("STOKKODA2ADI").asString(), "İkinci");
+}
+
 // --- Openers ------------------------------------------------------------------------
 
 TEST_F(StokKartTest, MenuQuickNewAndAMissingTypedCodeOpenTheCard)
