@@ -21,6 +21,8 @@
 #include "framework/guarded.h"
 #include "framework/u4ekranyap.h"
 #include "framework/u4listac.h"
+#include "reporting/formyazdir.h"
+#include "reporting/txtdokum.h"
 #include "stock/dbrichedit.h"
 #include "stock/stokbirim.h"
 #include "stock/stokfiyatg.h"
@@ -805,6 +807,20 @@ void Tfstok::btnBirimlerClick()
 
 void Tfstok::mTxtDokumClick()
 {
+    if (stok.State() == DataSetState::Insert || (stok.State() == DataSetState::Edit && unsavedChanges())) {
+        u4Uyari(QStringLiteral("Önce kaydetmelisiniz."));
+        return;
+    }
+    const QString kod = stokKod();
+    if (kod.isEmpty()) return;
+    // The entry page keeps the card open for editing: the output reads the card as stored.
+    QueryDataSet kayit(Baglanti, QStringLiteral("select * from STOK where STOKKOD=:STOKKOD"));
+    kayit.Parameters = {{QStringLiteral("STOKKOD"), kod}};
+    kayit.Open();
+    // The layout's cells read the card as "STOK".
+    const PrintOwner owner{this, {{QStringLiteral("STOK"), &kayit}}};
+    TxtDokumAl(QStringLiteral("F_STOKTXT"), QString(), &kayit, &kayit, nullptr, QString(), QString(),
+               stokTxtDosyaAdi(kod), &owner, false, true);
 }
 
 void Tfstok::mTxtDizaynClick()

@@ -10,6 +10,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QTabWidget>
 #include <QToolButton>
@@ -520,6 +523,34 @@ TEST_F(StokKartTest, MenuQuickNewAndAMissingTypedCodeOpenTheCard)
     EXPECT_EQ(quick->stok.State(), DataSetState::Insert);
     EXPECT_EQ(quick->stok.FieldByName("STOKTIPI").asString(), "M");
     EXPECT_EQ(quick->windowTitle(), "Malzeme Kartları");
+}
+
+TEST_F(StokKartTest, TextOutputWritesTheCardIntoItsFolderUnderASafeName)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    param("TEKTXTPATH", dir.path());
+    param("TEKTXTTIP", "Boşluk");
+    vx::testing::copyDeliveredRows(db(), "YRAPHARM", "RKODU = 'F_STOKTXT'");
+    card("A/B", "M", {{"CINSI", "Kablo"}});
+    Tfstok* f = openCard("A/B");
+    ASSERT_TRUE(f);
+    // Unsaved changes first.
+    set(*f, "CINSI", "Değişti");
+    dialogs.clear();
+    f->mTxtDokumClick();
+    EXPECT_EQ(dialogs.texts(), QStringList{"Önce kaydetmelisiniz."});
+    f->btncancelClick();
+    if (f->stok.State() == DataSetState::Browse) f->stok.Edit();
+    dialogs.clear();
+    f->mTxtDokumClick();
+    EXPECT_EQ(dialogs.texts(), QStringList{"Döküm tamamlanmıştır"});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{"A_B.txt"});
+    QFile out(dir.filePath("A_B.txt"));
+    ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+    const QString line = QString::fromLatin1(out.readAll());
+    EXPECT_TRUE(line.startsWith("A/B")) << line.toStdString();
+    EXPECT_TRUE(line.contains("Kablo")) << line.toStdString();
 }
 
 TEST_F(StokKartTest, TextFileNameStaysInsideItsFolder)

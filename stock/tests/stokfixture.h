@@ -24,7 +24,7 @@ protected:
                         "YITMLKD", "YRAPHAR",    "YRAPHARM",  "YETKI",     "YETKIH",  "KULLAN",   "KULLANH", "OKOD",
                         "YVIEW",   "STOK",       "STOKBIRIM", "STOKF",     "STOKPAKET", "STOKALT", "STOKBARKOD",
                         "STOKARZKOD", "STOKHAR", "TEKHAR",    "SIPH",      "SAYIM",   "MHHESAPPLAN", "MHMASRAF",
-                        "DOVIZ",   "DEPO",       "BELGE",     "KART",      "STOKRAF"})
+                        "DOVIZ",   "DEPO",       "BELGE",     "KART",      "STOKRAF", "SERVIS"})
     {
         copyDeliveredRows(db(), "YITML",
                           "XOBJ IN ('0398','0399','0400','0401','0402','0403','0404','0410','0415')");
