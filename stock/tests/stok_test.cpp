@@ -401,7 +401,6 @@ TEST_F(StokKartTest, CopyTakesTheListedColumnsAndOpensASecondForm)
     dialogs.clear();
     dialogs.answer(mrYes);
     dialogs.answerInput("COPY");
-    const int before = int(QApplication::topLevelWidgets().size());
     f->KopyasnOlutur1Click();
     EXPECT_EQ(dialogs.texts(), (QStringList{"Kopyasını oluşturmak istediğinize emin misiniz?",
                                             "Kopyalama işlemi tamamlanmıştır."}));
@@ -410,12 +409,8 @@ TEST_F(StokKartTest, CopyTakesTheListedColumnsAndOpensASecondForm)
               QStringList{"M|Ürün SRC|ACME|X|uzun|0|EUR|0|||"});
     EXPECT_EQ(units("COPY"), QStringList{});
     // The copy opens in a card of its own with the list hidden.
-    Tfstok* second = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* s = qobject_cast<Tfstok*>(w); s && s != f) second = s;
+    Tfstok* second = newWindow<Tfstok>();
     ASSERT_TRUE(second);
-    opened << second;
-    EXPECT_GE(int(QApplication::topLevelWidgets().size()), before);
     EXPECT_EQ(second->stokKod(), "COPY");
     EXPECT_FALSE(second->PageControl1->isTabVisible(second->PageControl1->indexOf(second->TabSheet2)));
 }
@@ -494,31 +489,22 @@ TEST_F(StokKartTest, MenuQuickNewAndAMissingTypedCodeOpenTheCard)
     card("R1", "M");
     // The report drill-down: one card, list hidden, the code bound.
     stokAcSeam()(false, 0, "STOKKOD='R1'", "1", QString(), "M");
-    Tfstok* shown = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* s = qobject_cast<Tfstok*>(w)) shown = s;
+    Tfstok* shown = newWindow<Tfstok>();
     ASSERT_TRUE(shown);
-    opened << shown;
     EXPECT_EQ(shown->stokKod(), "R1");
 
     // The lookup path for a code that is not there: a new card with the code.
     YeniKodKaydiAc("STOK", QString(), "NEW-1", QString());
-    Tfstok* fresh = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* s = qobject_cast<Tfstok*>(w); s && s != shown) fresh = s;
+    Tfstok* fresh = newWindow<Tfstok>();
     ASSERT_TRUE(fresh);
-    opened << fresh;
     EXPECT_EQ(fresh->stok.State(), DataSetState::Insert);
     EXPECT_EQ(fresh->stok.FieldByName("STOKKOD").asString(), "NEW-1");
     EXPECT_EQ(fresh->stok.FieldByName("STOKTIPI").asString(), "M");
 
     // The quick "Yeni" menu's material card: new-record mode, no list.
     stokAcSeam()(false, 1, QString(), QString(), QString(), "M");
-    Tfstok* quick = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* s = qobject_cast<Tfstok*>(w); s && s != shown && s != fresh) quick = s;
+    Tfstok* quick = newWindow<Tfstok>();
     ASSERT_TRUE(quick);
-    opened << quick;
     EXPECT_TRUE(quick->YeniKayitModu);
     EXPECT_EQ(quick->stok.State(), DataSetState::Insert);
     EXPECT_EQ(quick->stok.FieldByName("STOKTIPI").asString(), "M");

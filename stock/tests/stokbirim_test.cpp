@@ -98,11 +98,8 @@ TEST_F(StokBirimTest, ANewPriceRowTakesTheKindCodeDateAndLocalCurrency)
     ASSERT_TRUE(card);
     card->PageGiris->setCurrentWidget(card->tsSatisFiyat);
     card->mSatisFiyatClick();
-    Tfstokfiyatg* f = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* p = qobject_cast<Tfstokfiyatg*>(w)) f = p;
+    Tfstokfiyatg* f = newWindow<Tfstokfiyatg>();
     ASSERT_TRUE(f);
-    opened << f;
     EXPECT_EQ(f->windowTitle(), "Stok Fiyat");
     f->btnyeni->click();
     const auto v = [&](const char* field) { return f->stokf.FieldByName(field).asString(); };
@@ -131,11 +128,8 @@ TEST_F(StokBirimTest, ClosingTheUnitFormReloadsTheCardsUnitPage)
     card->PageGiris->setCurrentWidget(card->tsBirim);
     EXPECT_EQ(card->birimler->data->RecordCount(), 1);
     card->btnBirimlerClick();
-    Tfstokbirim* f = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* p = qobject_cast<Tfstokbirim*>(w)) f = p;
+    Tfstokbirim* f = newWindow<Tfstokbirim>();
     ASSERT_TRUE(f);
-    opened << f;
     EXPECT_EQ(f->qry->RecordCount(), 1); // only this item's units
     unit("K1", "KOLI", 12, "ADET");
     f->close();

@@ -114,6 +114,17 @@ protected:
                     {{"K", kod}});
     }
 
+    // The newest window of class T the test has not met yet; it goes with the test.
+    template <class T>
+    T* newWindow()
+    {
+        T* found = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* t = qobject_cast<T*>(w); t && !opened.contains(QPointer<QWidget>(t))) found = t;
+        if (found) opened << found;
+        return found;
+    }
+
     QList<QPointer<QWidget>> opened;
 };
 
