@@ -1,5 +1,7 @@
 #include "app/menukodlari.h"
 
+#include "app/quicknew.h"
+
 #include "accounts/registerforms.h"
 #include "admin/backupdb.h"
 #include "admin/ozlusoz.h"
@@ -237,9 +239,9 @@ std::vector<MenuCode> buildMenuCodes()
         waiting("081104", "M_IRSALIYE_IRSANL", "IrsAnalizAc: all accounts"),
         // Stok
         waiting("0901", "M_STOK_HAREKET", "stokharAc: query dialog first"),
-        waiting("090301", "M_STOK_KARTLARI", "stokAc: stock type \"M\", query dialog first"),
-        waiting("090302", "M_STOK_HIZMET", "stokAc: stock type \"H\", query dialog first"),
-        waiting("090303", "M_PAKET_KARTLARI", "stokAc: stock type \"P\", query dialog first"),
+        runForm("090301", "M_STOK_KARTLARI", "Tfstok", [] { stokAcSeam()(true, 0, QString(), QString(), QString(), QStringLiteral("M")); }),
+        runForm("090302", "M_STOK_HIZMET", "Tfstok", [] { stokAcSeam()(true, 0, QString(), QString(), QString(), QStringLiteral("H")); }),
+        runForm("090303", "M_PAKET_KARTLARI", "Tfstok", [] { stokAcSeam()(true, 0, QString(), QString(), QString(), QStringLiteral("P")); }),
         waiting("0904", "M_STOK_FIYAT", "stokfiyatAc()"),
         form("0905", "M_STOK_AGAC", "Tfstokagac", kNonModal),
         declared("0906"),
@@ -597,6 +599,7 @@ void registerAppForms()
 {
     seams().u4fprg = u4fprg;
     seams().menuCodeBuilt = menuCodeBuilt;
+    registerQuickNew();
 }
 
 } // namespace vx
