@@ -23,7 +23,7 @@
 #include "framework/u4listac.h"
 #include "reporting/formyazdir.h"
 #include "reporting/txtdokum.h"
-#include "stock/dbrichedit.h"
+#include "framework/dbrichedit.h"
 #include "stock/stokbirim.h"
 #include "stock/stokfiyatg.h"
 #include "stock/stokkart.h"
@@ -182,6 +182,7 @@ void Tfstok::buildPages()
     reStokDetay2 = new DBRichEdit(tsAciklama2);
     reStokDetay2->setObjectName(QStringLiteral("reStokDetay2"));
     pageLayout(tsAciklama2)->addWidget(reStokDetay2);
+    for (DBRichEdit* e : {reStokDetay, reStokDetay2}) e->setTabChangesFocus(true);
 
     DokYonet1 = new TDokYonet(tsDokYonet);
     DokYonet1->setObjectName(QStringLiteral("DokYonet1"));

@@ -5,7 +5,7 @@
 #include "crm/aktstep.h"
 #include "crm/gorusmekisit.h"
 #include "crm/registerforms.h"
-#include "crm/rtfwriter.h"
+#include "framework/rtfwriter.h"
 #include "crm/teklif_richedit.h"
 #include "crm/serankcarsor.h"
 #include "crm/soruform.h"
