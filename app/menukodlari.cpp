@@ -1,5 +1,7 @@
 #include "app/menukodlari.h"
 
+#include "app/quicknew.h"
+
 #include "accounts/registerforms.h"
 #include "admin/backupdb.h"
 #include "admin/ozlusoz.h"
@@ -23,6 +25,7 @@
 #include "framework/u4pencere.h"
 #include "ledger/mhmizann.h"
 #include "ledger/registerforms.h"
+#include "messaging/mailcenter.h"
 #include "messaging/registerforms.h"
 #include "organiser/registerforms.h"
 #include "reporting/mrs.h"
@@ -236,9 +239,9 @@ std::vector<MenuCode> buildMenuCodes()
         waiting("081104", "M_IRSALIYE_IRSANL", "IrsAnalizAc: all accounts"),
         // Stok
         waiting("0901", "M_STOK_HAREKET", "stokharAc: query dialog first"),
-        waiting("090301", "M_STOK_KARTLARI", "stokAc: stock type \"M\", query dialog first"),
-        waiting("090302", "M_STOK_HIZMET", "stokAc: stock type \"H\", query dialog first"),
-        waiting("090303", "M_PAKET_KARTLARI", "stokAc: stock type \"P\", query dialog first"),
+        runForm("090301", "M_STOK_KARTLARI", "Tfstok", [] { stokAcSeam()(true, 0, QString(), QString(), QString(), QStringLiteral("M")); }),
+        runForm("090302", "M_STOK_HIZMET", "Tfstok", [] { stokAcSeam()(true, 0, QString(), QString(), QString(), QStringLiteral("H")); }),
+        runForm("090303", "M_PAKET_KARTLARI", "Tfstok", [] { stokAcSeam()(true, 0, QString(), QString(), QString(), QStringLiteral("P")); }),
         waiting("0904", "M_STOK_FIYAT", "stokfiyatAc()"),
         form("0905", "M_STOK_AGAC", "Tfstokagac", kNonModal),
         declared("0906"),
@@ -477,7 +480,7 @@ std::vector<MenuCode> buildMenuCodes()
         report("260501", "R_EGITIMPERSL", "M_EGITIMPERSL"),
         report("260502", "R_EGITIMMUSL", "M_EGITIMMUSL"),
         // İletişim
-        waiting("3001", "M_ILET_MAIL", "MailCenterAc()"),
+        run("3001", "M_ILET_MAIL", [] { MailCenterAc(); }),
         run("3002", "M_ILET_SMS", [] { sendsmsAcSeam()({QString()}, {QString()}, {QString()}, QStringLiteral("K"), QString(), QString(), 0, 0, 0, fmenu, false); }),
         form("3004", "M_ILET_FAKS", "TfFaxCenter", kNonModal),
         form("3006", "M_ILET_MESAJ", "Tfmsgekr", kNonModal),
@@ -596,6 +599,7 @@ void registerAppForms()
 {
     seams().u4fprg = u4fprg;
     seams().menuCodeBuilt = menuCodeBuilt;
+    registerQuickNew();
 }
 
 } // namespace vx

@@ -5,7 +5,7 @@
 // The editor's whole way (document to RTF and back) is measured beside them.
 #include "core/rtfreader.h"
 #include "core/u4crypto.h"
-#include "crm/rtfwriter.h"
+#include "framework/rtfwriter.h"
 
 #include "benchmain.h"
 

@@ -1,5 +1,6 @@
 #include "crm/boardsteps.h"
 
+#include "core/dataset/field.h"
 #include "core/dmderi.h"
 #include "core/u4alan.h"
 #include "core/u4numara.h"
@@ -16,6 +17,12 @@ namespace {
 // A new step: a dark blue column whose rows are almost white.
 constexpr int kStepColour = 8404992;
 constexpr int kStepButtonColour = 16776957;
+
+// Step and field numbers are whole numbers kept in a float column: shown without decimals.
+void wholeNumbers(DataSet* d, const QString& field)
+{
+    if (Field* f = d ? d->FindField(field) : nullptr) f->DisplayFormat = QStringLiteral("0");
+}
 } // namespace
 
 void showStepColours(QWidget* panel)
@@ -56,7 +63,14 @@ void BoardStepForm::MasterShow()
     btnDropDown->move(GirisPaneli->width() - btnDropDown->width() - 2, 4);
     btnDropDown->show();
     btnDropDown->raise();
+    wholeNumbers(&steps, QStringLiteral("EKIPNO"));
     showStepColours(GirisPaneli);
+}
+
+void BoardStepForm::qryAfterOpen()
+{
+    TForm1::qryAfterOpen();
+    wholeNumbers(qry, QStringLiteral("EKIPNO"));
 }
 
 void BoardStepForm::mDetaySahalariClick()
@@ -84,6 +98,18 @@ BoardCardFieldsForm::BoardCardFieldsForm(QWidget* parent, const FormDeclaration&
 {
     applyDeclaration(*this, declaration);
     setWindowTitle(declaration.caption);
+}
+
+void BoardCardFieldsForm::MasterShow()
+{
+    TfBaseFormDBM::MasterShow();
+    wholeNumbers(&dSet, m_keyField);
+}
+
+void BoardCardFieldsForm::qryAfterOpen()
+{
+    TfBaseFormDBM::qryAfterOpen();
+    wholeNumbers(qry, m_keyField);
 }
 
 void BoardCardFieldsForm::dSetNewRecord()

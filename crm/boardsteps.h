@@ -25,6 +25,7 @@ public:
     QAction* mDetaySahalari = nullptr;
 
     void MasterShow() override;
+    void qryAfterOpen() override;
     void mDetaySahalariClick();
     // After each move to a step: its colours on the colour edits.
     void stepsAfterScroll();
@@ -43,6 +44,8 @@ class BoardCardFieldsForm : public TfBaseFormDBM {
 public:
     BoardCardFieldsForm(QWidget* parent, const FormDeclaration& declaration, const QString& counterFlag,
                         const QString& keyField);
+    void MasterShow() override;
+    void qryAfterOpen() override;
 
 protected:
     void dSetNewRecord() override;

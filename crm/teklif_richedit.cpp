@@ -2,7 +2,7 @@
 
 #include "admin/ortala.h"
 #include "core/dataset/dataset.h"
-#include "crm/dbrichedit.h"
+#include "framework/dbrichedit.h"
 #include "framework/dokyonet.h"
 #include "framework/formopen.h"
 #include "framework/gradientbar.h"

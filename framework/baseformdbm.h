@@ -4,6 +4,7 @@
 
 #include "core/dataset/dataset.h"
 #include "core/dataset/datasource.h"
+#include "core/db/database.h"
 #include "core/deleteguard.h"
 #include "core/recordcycle.h"
 #include "core/u4liste.h"
@@ -47,6 +48,7 @@ public:
     QString EkranKodu;
     QString ModulKodu;
     QString SabitFiltre;
+    Params SabitParametreler; // values the fixed condition names (":NAME"), bound
     bool YeniKayitModu = false;
     bool SorguModu = false;
     QString SorguFiltre;

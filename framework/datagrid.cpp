@@ -306,6 +306,8 @@ public:
             const int at = c->findText(t);
             if (at >= 0) c->setCurrentIndex(at);
             c->setEditText(t);
+            // A key that opened the editor replaces the value, as in a text cell.
+            if (c->lineEdit()) c->lineEdit()->selectAll();
             return;
         }
         auto* e = qobject_cast<QLineEdit*>(editor);

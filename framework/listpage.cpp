@@ -204,6 +204,7 @@ void TfBaseFormDBM::openList()
         if (filter && fixed) t->Filter = u'(' + SorguFiltre + QStringLiteral(") and (") + SabitFiltre + u')';
         else if (filter) t->Filter = SorguFiltre;
         else if (fixed) t->Filter = SabitFiltre;
+        if (fixed) t->FilterParams = SabitParametreler;
         t->MaxRows = SorguModu ? SorguTop.trimmed().toInt() : 0;
         if (ListeAlanlari != QLatin1String("*")) {
             const TableDef def = readTableDef(*Baglanti, DosyaAdi);

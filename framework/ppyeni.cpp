@@ -39,6 +39,12 @@ Seam<void(const QString& Kind, QWidget* Owner)>& yeniKayitAcSeam()
     return s;
 }
 
+Seam<bool(const QString& Kind)>& quickNewKindBuiltSeam()
+{
+    static Seam<bool(const QString&)> s{"quickNewKindBuilt"};
+    return s;
+}
+
 namespace {
 
 // The account kinds open the card form; the rest open their module's new-record form.
@@ -51,7 +57,9 @@ bool opensAccountCard(const QString& Kind)
 
 bool quickNewBuilt(const QString& Kind)
 {
-    return opensAccountCard(Kind) ? carikart2AcSeam().installed() : yeniKayitAcSeam().installed();
+    if (opensAccountCard(Kind)) return carikart2AcSeam().installed();
+    if (quickNewKindBuiltSeam().installed()) return yeniKayitAcSeam().installed() && quickNewKindBuiltSeam()(Kind);
+    return yeniKayitAcSeam().installed();
 }
 
 void ppYeniDoldur()

@@ -26,6 +26,9 @@ Seam<void(const QString& Kind, QWidget* Owner)>& yeniKayitAcSeam();
 
 // Whether the kind's new-record form is there: items whose form is not built yet show grey.
 bool quickNewBuilt(const QString& Kind);
+// The same for the kinds behind yeniKayitAcSeam, answered by whoever installs it; while
+// none answers, every such kind counts as built once the seam is installed.
+Seam<bool(const QString& Kind)>& quickNewKindBuiltSeam();
 // Fills the quick-new menu of fmenu for the session's user (Tfmenu.ppYeniDoldur).
 void ppYeniDoldur();
 // Opens the new-record form of the item; the right is checked again, as it may have

@@ -230,6 +230,8 @@ void TfGecmisDonem1::TabSheet1Show()
 {
     Tfmastdet2i::TabSheet1Show();
     if (!YeniKayitModu && MHGECMISM.Active() && MHGECMISM.State() != DataSetState::Insert) Data2Temp();
+    // The header keeps its 120 pixels; the line grid takes the rest of the tab.
+    Splitter1->setSizes({120, std::max(1, Splitter1->height() - 120)});
 }
 
 void TfGecmisDonem1::DBGrid1DblClick()

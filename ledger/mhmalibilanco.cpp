@@ -210,53 +210,71 @@ private:
 
 } // namespace
 
-MaliTutarlar MaliTutarlar::oku(Database& db, const QDate& bas, const QDate& bit, const QStringList* anaHesaplar)
+MaliTutarlar MaliTutarlar::oku(Database& db, const QDate& bas, const QDate& bit, const QStringList* anaHesaplar,
+                               unsigned pencereler)
 {
     MaliTutarlar t;
     t.bas = bas;
     t.bit = bit;
+    if (!pencereler) return t;
     const QString donem = QStringLiteral("H.TARIH >= :TARIH1 and H.TARIH < :TARIH2");
-    const auto toplam = [](const QString& kosul, const char* sutun, const char* ad) {
-        return QStringLiteral("sum(case when %1 then COALESCE(H.%2,0) else 0 end) as %3")
-            .arg(kosul, QLatin1String(sutun), QLatin1String(ad));
-    };
     const QString once = QStringLiteral("H.TARIH < :TARIH1"), son = QStringLiteral("H.TARIH < :TARIH2");
     const QString acilis = QStringLiteral("H.FISTURU = :ACILIS");
-    // One pass over the lines, by main account, from the chart (whose ANAHESAPKODU the level
-    // view shows) to the lines of its posting accounts.
-    const QString secim = QStringLiteral("select P.ANAHESAPKODU as ANA, ") +
-                          QStringList{toplam(donem, "BORCTL", "DB"), toplam(donem, "ALACAKTL", "DA"),
-                                      toplam(once, "BORCTL", "OB"),  toplam(once, "ALACAKTL", "OA"),
-                                      toplam(son, "BORCTL", "SB"),   toplam(son, "ALACAKTL", "SA"),
-                                      toplam(acilis, "BORCTL", "AB"), toplam(acilis, "ALACAKTL", "AA")}
-                              .join(QStringLiteral(", ")) +
-                          QStringLiteral(" from MHHESAPPLAN P join MHFISH H on H.HESAPKODU = P.HESAPKODU");
+    struct Toplam {
+        unsigned pencere;
+        const QString* kosul;
+        const char* sutun;
+        double MaliHesapToplami::*alan;
+    };
+    const Toplam toplamlar[] = {
+        {Donem, &donem, "BORCTL", &MaliHesapToplami::donemBorc},   {Donem, &donem, "ALACAKTL", &MaliHesapToplami::donemAlacak},
+        {Once, &once, "BORCTL", &MaliHesapToplami::onceBorc},      {Once, &once, "ALACAKTL", &MaliHesapToplami::onceAlacak},
+        {Son, &son, "BORCTL", &MaliHesapToplami::sonBorc},         {Son, &son, "ALACAKTL", &MaliHesapToplami::sonAlacak},
+        {Acilis, &acilis, "BORCTL", &MaliHesapToplami::acilisBorc}, {Acilis, &acilis, "ALACAKTL", &MaliHesapToplami::acilisAlacak},
+    };
+    // One pass over the lines of the windows asked for, from the chart
+    // (whose ANAHESAPKODU the level view shows) to the lines of its posting accounts.
+    QStringList sutunlar;
+    std::vector<double MaliHesapToplami::*> alanlar;
+    for (const Toplam& x : toplamlar) {
+        if (!(pencereler & x.pencere)) continue;
+        // The period alone is the statement's condition already: a plain sum.
+        sutunlar << (pencereler == Donem ? QStringLiteral("sum(COALESCE(H.%1,0))").arg(QLatin1String(x.sutun))
+                                         : QStringLiteral("sum(case when %1 then COALESCE(H.%2,0) else 0 end)")
+                                               .arg(*x.kosul, QLatin1String(x.sutun)));
+        alanlar.push_back(x.alan);
+    }
+    // The lines read: up to the end covers the period and what lies before it.
+    QStringList hangi;
+    const bool onceVeDonem = (pencereler & Once) && (pencereler & Donem);
+    if ((pencereler & Son) || onceVeDonem) hangi << son;
+    else if (pencereler & Once) hangi << once;
+    else if (pencereler & Donem) hangi << QStringLiteral("(") + donem + u')';
+    if (pencereler & Acilis) hangi << acilis;
+    const QString secim = QStringLiteral("select P.ANAHESAPKODU as ANA, ") + sutunlar.join(QStringLiteral(", ")) +
+                          QStringLiteral(" from MHHESAPPLAN P join MHFISH H on H.HESAPKODU = P.HESAPKODU where (") +
+                          hangi.join(QStringLiteral(" or ")) + u')';
     const auto oku = [&](const QStringList& hesaplar) {
         QString sql = secim;
         Params p = tarihAraligi(bas, bit);
-        p.push_back({QStringLiteral("ACILIS"), QStringLiteral("51")});
+        if (pencereler & Acilis) p.push_back({QStringLiteral("ACILIS"), QStringLiteral("51")});
         if (anaHesaplar) {
             QStringList adlar;
             for (int i = 0; i < hesaplar.size(); ++i) {
                 adlar << QStringLiteral(":A%1").arg(i);
                 p.push_back({QStringLiteral("A%1").arg(i), hesaplar[i]});
             }
-            sql += QStringLiteral(" where P.ANAHESAPKODU in (%1)").arg(adlar.join(u','));
+            sql += QStringLiteral(" and P.ANAHESAPKODU in (%1)").arg(adlar.join(u','));
         }
-        sql += QStringLiteral(" group by P.ANAHESAPKODU");
+        // By posting account, in the chart's key order that the join walks (no sort on SQLite);
+        // the main accounts add up below.
+        sql += QStringLiteral(" group by P.HESAPKODU, P.ANAHESAPKODU");
         Query q(db, sql);
         q.bind(p);
         q.exec();
         while (q.next()) {
             MaliHesapToplami& h = t.hesaplar[q.value(0).toString().trimmed().toUpper()];
-            h.donemBorc += q.value(1).toDouble();
-            h.donemAlacak += q.value(2).toDouble();
-            h.onceBorc += q.value(3).toDouble();
-            h.onceAlacak += q.value(4).toDouble();
-            h.sonBorc += q.value(5).toDouble();
-            h.sonAlacak += q.value(6).toDouble();
-            h.acilisBorc += q.value(7).toDouble();
-            h.acilisAlacak += q.value(8).toDouble();
+            for (size_t i = 0; i < alanlar.size(); ++i) h.*alanlar[i] += q.value(int(i) + 1).toDouble();
         }
     };
     if (!anaHesaplar) {
@@ -267,6 +285,21 @@ MaliTutarlar MaliTutarlar::oku(Database& db, const QDate& bas, const QDate& bit,
     constexpr int kParca = 500;
     for (int i = 0; i < anaHesaplar->size(); i += kParca) oku(anaHesaplar->mid(i, kParca));
     return t;
+}
+
+unsigned mhMaliPencereler(const std::vector<MaliTabloSatiri>& Satirlar, const QDate& bas)
+{
+    const unsigned basi = bas.month() == 1 ? MaliTutarlar::Acilis : MaliTutarlar::Once;
+    unsigned out = 0;
+    for (const MaliTabloSatiri& s : Satirlar) {
+        if (s.SATIRTURU.trimmed() != QLatin1String("Hesap") || s.HESAPKODU1.trimmed().isEmpty()) continue;
+        const QString tur = s.TUTARTURU.trimmed();
+        if (tur == QStringLiteral("Dönem Başı Bakiye")) out |= basi;
+        else if (tur == QStringLiteral("Dönem Sonu Bakiye")) out |= MaliTutarlar::Son;
+        else if (tur == QStringLiteral("Dönem İçi Borç")) out |= basi | MaliTutarlar::Son;
+        else out |= MaliTutarlar::Donem;
+    }
+    return out;
 }
 
 QStringList mhMaliAnaHesaplar(const std::vector<MaliTabloSatiri>& Satirlar)
@@ -553,7 +586,8 @@ void MaliTabloRaporu::hesapla(Database& db, const QDate& bas_, const QDate& bit_
     QStringList hesaplar = mhMaliAnaHesaplar(aktif);
     for (const QString& k : mhMaliAnaHesaplar(pasif))
         if (!hesaplar.contains(k, Qt::CaseInsensitive)) hesaplar << k;
-    const MaliTutarlar t = MaliTutarlar::oku(db, bas, bit, &hesaplar);
+    const MaliTutarlar t =
+        MaliTutarlar::oku(db, bas, bit, &hesaplar, mhMaliPencereler(aktif, bas) | mhMaliPencereler(pasif, bas));
     doldur(tmpBlnA, mhMaliTarafHesapla(aktif, t, RaporSeviyesi));
     tmpBlnB.clearRows();
     if (Tur == QLatin1String("BL")) doldur(tmpBlnB, mhMaliTarafHesapla(pasif, t, RaporSeviyesi));

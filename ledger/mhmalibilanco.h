@@ -41,8 +41,11 @@ struct MaliTutarlar {
     QDate bas, bit;
     QHash<QString, MaliHesapToplami> hesaplar; // by main account, upper case
 
+    // The windows a statement reads; the lines of the others are not read at all.
+    enum Pencere : unsigned { Donem = 1, Once = 2, Son = 4, Acilis = 8, Tumu = 15 };
     // Only the lines of the main accounts given are read (all lines without a list).
-    static MaliTutarlar oku(Database& db, const QDate& bas, const QDate& bit, const QStringList* anaHesaplar = nullptr);
+    static MaliTutarlar oku(Database& db, const QDate& bas, const QDate& bit, const QStringList* anaHesaplar = nullptr,
+                            unsigned pencereler = Tumu);
     MaliHesapToplami hesap(const QString& anaHesap) const { return hesaplar.value(anaHesap.trimmed().toUpper()); }
 };
 
@@ -67,6 +70,8 @@ void mhMaliFormulleriHesapla(const std::vector<MaliTabloSatiri>& Satirlar, MaliS
 
 // The main accounts the account lines of a side read, each once.
 QStringList mhMaliAnaHesaplar(const std::vector<MaliTabloSatiri>& Satirlar);
+// The windows (MaliTutarlar::Pencere) the account lines' amount kinds read for a start date.
+unsigned mhMaliPencereler(const std::vector<MaliTabloSatiri>& Satirlar, const QDate& bas);
 
 // All five steps on one side.
 MaliSatirlar mhMaliTarafHesapla(const std::vector<MaliTabloSatiri>& Satirlar, const MaliTutarlar& t, int RaporSeviyesi);

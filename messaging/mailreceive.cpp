@@ -7,6 +7,7 @@
 #include "messaging/mailtask.h"
 
 #include <QDateTime>
+#include <functional>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
@@ -165,25 +166,21 @@ private:
     QHash<QString, QString> m_kod;
 };
 
-// Stores one parsed mail in one transaction; answers nothing, raises on failure.
-void gelenKaydet(Database& db, AdresOnbellegi& kodBul, const QString& hesap, const vmime::message& msg,
-                 const QString& mid, const QString& uid)
+// The mail split as the store keeps it; kodBul gives the account code of an address.
+MailCozum ayristir(const vmime::message& msg, const std::function<QString(const QString&)>& kodBul)
 {
     const vmime::header& h = *msg.getHeader();
-    MailMesajBilgi m;
-    m.MAILACCOUNT = hesap;
-    m.MAILMSGID = mid;
-    m.POP3UIDL = uid;
+    MailCozum c;
+    MailMesajBilgi& m = c.mesaj;
     m.FOLDERID = MailKlasor::Gelen;
     m.PRIORITY = oncelik(h);
     m.MSGDATE = tarih(h);
     m.CREATEDATE = QDateTime::currentDateTime();
     if (auto s = h.findFieldValue<vmime::text>(vmime::fields::SUBJECT)) m.SUBJECT = metin(*s);
-    QList<MailAlici> adresler;
     if (auto from = h.findFieldValue<vmime::mailbox>(vmime::fields::FROM)) {
         m.FROMADDRESS = adres(*from);
         m.FROMNAME = metin(from->getName()).trimmed();
-        adresler << MailAlici{-1, m.FROMADDRESS, kodBul(m.FROMADDRESS)};
+        c.adresler << MailAlici{-1, m.FROMADDRESS, kodBul(m.FROMADDRESS)};
     }
     QStringList to;
     const struct {
@@ -196,7 +193,7 @@ void gelenKaydet(Database& db, AdresOnbellegi& kodBul, const QString& hesap, con
             const vmime::mailbox& mb = *l->getMailboxAt(i);
             if (a.tip == 1) to << girdi(mb);
             const QString e = adres(mb);
-            if (!e.isEmpty()) adresler << MailAlici{a.tip, e, kodBul(e)};
+            if (!e.isEmpty()) c.adresler << MailAlici{a.tip, e, kodBul(e)};
         }
     }
     m.RECIPIENTS = to.join(QStringLiteral(", "));
@@ -211,7 +208,20 @@ void gelenKaydet(Database& db, AdresOnbellegi& kodBul, const QString& hesap, con
             p.metin.replace(QStringLiteral("cid:") + id, name, Qt::CaseInsensitive);
     }
     m.CHARSET = t.charset;
-    mailKaydet(db, m, adresler, t.parcalar);
+    for (const auto& k : t.kimlikler) c.gomulu << k.second;
+    c.parcalar = t.parcalar;
+    return c;
+}
+
+// Stores one parsed mail in one transaction; answers nothing, raises on failure.
+void gelenKaydet(Database& db, AdresOnbellegi& kodBul, const QString& hesap, const vmime::message& msg,
+                 const QString& mid, const QString& uid)
+{
+    MailCozum c = ayristir(msg, [&kodBul](const QString& a) { return kodBul(a); });
+    c.mesaj.MAILACCOUNT = hesap;
+    c.mesaj.MAILMSGID = mid;
+    c.mesaj.POP3UIDL = uid;
+    mailKaydet(db, c.mesaj, c.adresler, c.parcalar);
 }
 
 void rset(vmime::net::store& store)
@@ -227,6 +237,14 @@ void rset(vmime::net::store& store)
 }
 
 } // namespace
+
+MailCozum mailHamCoz(const QByteArray& raw)
+{
+    detail::mailKutuphanesiHazirla();
+    vmime::message msg;
+    msg.parse(std::string(raw.constData(), size_t(raw.size())));
+    return ayristir(msg, [](const QString&) { return QString(); });
+}
 
 void mailAlHesap(Database& db, const QString& kullanici, const QString& hesap, MailGorevDurumu& d)
 {

@@ -79,6 +79,18 @@ void MailAliciEkle(Database& db, int RECIPIENTTYPE, const QString& address, cons
 double mailKaydet(Database& db, const MailMesajBilgi& m, const QList<MailAlici>& addresses,
                   const QList<MailParca>& parts, const QString& plainBody = QString());
 
+// A whole mail as the store splits it: the header fields, the addresses (sender -1, To 1,
+// CC 2, BCC 3) and the bodies and attachments; gomulu names the attachments an HTML body
+// shows inline (they carry a Content-ID).
+struct MailCozum {
+    MailMesajBilgi mesaj;
+    QList<MailAlici> adresler;
+    QList<MailParca> parcalar;
+    QStringList gomulu;
+};
+// A raw message (as a mail file holds it) split so; no account codes are looked up.
+MailCozum mailHamCoz(const QByteArray& raw);
+
 // ---- Statements of the mail centre and the mail task.
 
 // The list of a folder: every MAILMESSAGE column, BOYUT (size in KB), EKVAR ("E" with an

@@ -29,6 +29,7 @@ struct MailMerkezi {
     std::function<void(const QString& hesap, int klasor)> dugumYenile; // dbtreedata_KayitEkleDuzenle
     std::function<void()> listeYenile;                                   // mail_refresh
     std::function<QString()> seciliHesap;                                // the account of the selected node
+    std::function<int()> seciliKlasor;                                   // its folder number, 0 for none
 };
 // MailCenterAc: opens the centre when it is not open and answers its hooks.
 Seam<MailMerkezi()>& mailCenterAcSeam();

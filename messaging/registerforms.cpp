@@ -4,7 +4,15 @@
 #include "framework/menutimers.h"
 #include "framework/openform.h"
 #include "framework/u4menu.h"
+
+#include <QMetaObject>
+#include <QPointer>
+#include <QThread>
+#include <QToolButton>
 #include "core/params.h"
+#include "messaging/mailcenter.h"
+#include "messaging/mailsend.h"
+#include "messaging/mailtask.h"
 #include "messaging/mailsendyerel.h"
 #include "messaging/faxcenter.h"
 #include "messaging/msgekr.h"
@@ -22,21 +30,39 @@ void registerMessagingForms()
                          double PazPrjNo, double SipNo, QWidget* Owner, bool Hemen) {
         sendsmsAc(Kodlar, Adlar, Numaralar, KartTip, Aktivite, Mesaj, TeklifNo, PazPrjNo, SipNo, Owner, Hemen);
     };
+    // MAILYONTEM "Vorta BYS": the composer; "Outlook": the local store's message window.
+    mailsendAcSeam() = [](const QStringList& Kodlar, const QStringList& Adlar, const QStringList& Adresler,
+                          const QString& Gonderen, const QString& Konu, const QString& KartTipi, const QString& Govde,
+                          const QString& AktiviteKodu, Field* GovdeAlani, double TEKLIFNO, double PAZPRJMNO,
+                          double SIPNO, QWidget* Sahip, const QString& HtmlDosya, const QString& EkDosya,
+                          bool HemenGonder) -> QWidget* {
+        return mailsendAc(Kodlar, Adlar, Adresler, Gonderen, Konu, KartTipi, Govde, AktiviteKodu, GovdeAlani, TEKLIFNO,
+                          PAZPRJMNO, SIPNO, Sahip, HtmlDosya, EkDosya, HemenGonder);
+    };
+    // The mail task reaches the centre through these hooks; a call from another thread is
+    // handed to the centre's own.
+    mailCenterAcSeam() = [] {
+        MailMerkezi m;
+        QPointer<TfMailCenter> c = MailCenterAc();
+        if (!c) return m;
+        const auto ui = [c](std::function<void()> f) {
+            if (!c) return;
+            if (QThread::currentThread() == c->thread()) f();
+            else QMetaObject::invokeMethod(c.data(), std::move(f), Qt::QueuedConnection);
+        };
+        m.gonderAlEtkin = [c, ui](bool on) { ui([c, on] { if (c) c->tbGonderAl->setEnabled(on); }); };
+        m.dugumYenile = [c, ui](const QString& hesap, int klasor) {
+            ui([c, hesap, klasor] { if (c) c->dugumYenile(hesap, klasor); });
+        };
+        m.listeYenile = [c, ui] { ui([c] { if (c) c->mail_refresh(); }); };
+        m.seciliHesap = [c] { return c ? c->dugum(c->seciliId(), QStringLiteral("mailaccount")).toString() : QString(); };
+        m.seciliKlasor = [c] { return c ? c->dugum(c->seciliId(), QStringLiteral("mailfolderid")).toInt() : 0; };
+        return m;
+    };
     sendfaxAcSeam() = [](const QStringList& Kodlar, const QStringList& Adlar, const QStringList& Numaralar,
                          const QString& KartTip, const QString& Belge, const QString& Aktivite, double TeklifNo,
                          double PazPrjNo, double SipNo, QWidget* Owner) {
         sendfaxAc(Kodlar, Adlar, Numaralar, KartTip, Belge, Aktivite, TeklifNo, PazPrjNo, SipNo, Owner);
-    };
-    // With MAILYONTEM "Outlook" a mail goes through the local store and its message window;
-    // the program's own composer takes the other route.
-    mailsendAcSeam() = [](const QStringList& Kodlar, const QStringList&, const QStringList& Adresler, const QString&,
-                          const QString& Konu, const QString&, const QString& Govde, const QString& AktiviteKodu,
-                          Field*, double TEKLIFNO, double PAZPRJMNO, double SIPNO, QWidget*, const QString& HtmlDosya,
-                          const QString& EkDosya, bool HemenGonder) -> QWidget* {
-        if (u4ParamOku(QStringLiteral("MAILYONTEM")) == QLatin1String("Outlook"))
-            mailsendYerelAc(Kodlar, Adresler, Konu, Govde, AktiviteKodu, TEKLIFNO, PAZPRJMNO, SIPNO, HtmlDosya, EkDosya,
-                            HemenGonder);
-        return nullptr;
     };
     declareForm<Tfsmshesap>();
     // The menu (3006) and the message timer open the message window by name.

@@ -18,6 +18,7 @@
 #include "framework/listcolour.h"
 #include "framework/menu.h"
 #include "framework/u4listac.h"
+#include "messaging/composerparts.h"
 #include "messaging/activityrow.h"
 #include "messaging/smsprotokol.h"
 #include "messaging/smssaglayici.h"
@@ -104,17 +105,9 @@ Tfsendsms::Tfsendsms(QWidget* parent) : QWidget(parent)
 
     DBGrid1 = new DataGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    GridDef shape;
-    for (const auto& [baslik, alan, genislik] : {std::tuple{"Müşteri Kodu", "MUSKOD", 150},
-                                                 std::tuple{"Alıcı Adı", "RECIPIENTNAME", 250},
-                                                 std::tuple{"Gsm No", "CEPTEL", 150}}) {
-        GridColumnDef c;
-        c.caption = QString::fromUtf8(baslik);
-        c.fieldName = QLatin1String(alan);
-        c.width = genislik;
-        shape.columns << c;
-    }
-    DBGrid1->setGridDef(shape);
+    DBGrid1->setGridDef(izgaraSekli({{"Müşteri Kodu", "MUSKOD", 150},
+                                                 {"Alıcı Adı", "RECIPIENTNAME", 250},
+                                                 {"Gsm No", "CEPTEL", 150}}));
     sbSil = button("sbSil", QStringLiteral("Satır iptal"));
     sbKartEkle = button("sbKartEkle", QStringLiteral("Müşteri Ekle"));
     sbPersEkle = button("sbPersEkle", QStringLiteral("Personel Ekle"));
@@ -596,35 +589,16 @@ void Tfsendsms::sbSilClick()
     if (tmpRecipient.RecordCount() > 0) tmpRecipient.Delete();
 }
 
-namespace {
-
-void aliciEkle(DataSet& d, const QString& tablo, const QString& anahtar, const QString& ad, const QString& tip)
-{
-    QString kod;
-    u4listAc(tablo, QString(), QString(), anahtar, QString(), QString(), nullptr, QString(), QString(), QString(), kod);
-    if (kod.trimmed().isEmpty()) return;
-    Query q(dbDeri().connection(), QStringLiteral("SELECT %1, %2, CEPTEL FROM %3 WHERE %1=:K").arg(anahtar, ad, tablo));
-    q.bind(QStringLiteral("K"), kod);
-    q.exec();
-    if (!q.next()) return;
-    d.Append();
-    d.FieldByName(QStringLiteral("MUSKOD")).setValue(q.value(0).toString());
-    d.FieldByName(QStringLiteral("RECIPIENTNAME")).setValue(q.value(1).toString());
-    d.FieldByName(QStringLiteral("CEPTEL")).setValue(q.value(2).toString());
-    d.FieldByName(QStringLiteral("KARTTIP")).setValue(tip);
-    d.Post();
-}
-
-} // namespace
-
 void Tfsendsms::sbKartEkleClick()
 {
-    aliciEkle(tmpRecipient, QStringLiteral("KART"), QStringLiteral("KODU"), QStringLiteral("FIRMA"), QStringLiteral("K"));
+    kartAliciEkle(tmpRecipient, QStringLiteral("KART"), QStringLiteral("KODU"), QStringLiteral("FIRMA"),
+                  QStringLiteral("CEPTEL"), QStringLiteral("CEPTEL"), QStringLiteral("K"), QString());
 }
 
 void Tfsendsms::sbPersEkleClick()
 {
-    aliciEkle(tmpRecipient, QStringLiteral("PERS"), QStringLiteral("PKODU"), QStringLiteral("ADSOYAD"), QStringLiteral("P"));
+    kartAliciEkle(tmpRecipient, QStringLiteral("PERS"), QStringLiteral("PKODU"), QStringLiteral("ADSOYAD"),
+                  QStringLiteral("CEPTEL"), QStringLiteral("CEPTEL"), QStringLiteral("P"), QString());
 }
 
 void Tfsendsms::Button1Click()

@@ -444,7 +444,9 @@ struct XlsxTemplate::Impl {
                 const double w = r.attributes().value(QLatin1String("width")).toDouble();
                 for (int c = std::max(from, 1); c <= std::min(to, 16384) && w > 0; ++c) widths[c] = w;
             } else if (name == QLatin1String("row")) {
-                const int rowNo = r.attributes().value(QLatin1String("r")).toInt();
+                // A row without its number follows the one before.
+                int rowNo = r.attributes().value(QLatin1String("r")).toInt();
+                if (rowNo < 1) rowNo = rows.empty() ? 1 : rows.rbegin()->first + 1;
                 Row row;
                 for (const auto& [k, v] : readerAttrs(r))
                     if (k != QLatin1String("r") && k != QLatin1String("spans")) row.attrs.append({k, v});

@@ -1,10 +1,12 @@
 #include "stock/registerforms.h"
 
+#include "stock/stok.h"
+
 namespace vx {
 
 void registerStockForms()
 {
-    // The kind table needs no registration; the stock forms declare themselves here as they come.
+    declareStok();
 }
 
 } // namespace vx

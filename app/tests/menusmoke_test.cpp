@@ -168,6 +168,9 @@ const Row kRows[] = {
     {"0906", Opens::Mdi, "TfStokLot", true},
     {"0907", Opens::Mdi, "TfStokRaf", true},
     {"0908", Opens::Mdi, "TfDepo", true},
+    {"090301", Opens::Mdi, "Tfstok", true, nullptr, nullptr, true},
+    {"090302", Opens::Mdi, "Tfstok", true, nullptr, nullptr, true},
+    {"090303", Opens::Mdi, "Tfstok", true, nullptr, nullptr, true},
     {"092201", Opens::Nothing, "Tfsdepodurum", false},
     {"0919", Opens::Mdi, "Tfserinotakip", false},
     {"092202", Opens::Mdi, "Tfsordepodurum", false},
@@ -212,6 +215,7 @@ const Row kRows[] = {
     {"2505", Opens::Mdi, "TfSoruformM", false, nullptr, nullptr, true},
     {"2506", Opens::Mdi, "TfSoruform", true, nullptr, nullptr, true},
     {"251207", Opens::Nothing, "Tfkalite_sistemklasorleri", false},
+    {"3001", Opens::Mdi, "TfMailCenter", false},
     // The demo firm has no SMS account.
     {"3002", Opens::Mdi, "Tfsendsms", false, nullptr, nullptr, false, true, true, "Kullanıcı kodu ve şifre giriniz"},
     {"3004", Opens::Mdi, "TfFaxCenter", false},

@@ -1,6 +1,7 @@
 // The step forms of the activity and shipment boards and their detail-card fields, through
 // their handlers, on the engine of the run.
 #include "core/tests/businessfixture.h"
+#include "crm/tests/formcleanup.h"
 #include "crm/aktstep.h"
 #include "crm/registerforms.h"
 #include "crm/sevkstep.h"
@@ -40,10 +41,7 @@ public:
     }
     ~BoardSteps() override
     {
-        QList<QPointer<QWidget>> forms;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<TfBaseFormDBM*>(w)) forms << w;
-        for (const QPointer<QWidget>& w : forms) delete w.data();
+        vx::testing::deleteWindows<TfBaseFormDBM>();
     }
     static TQDXDBComEdit5* colourEdit(TfBaseFormDBM* f, const char* field)
     {
@@ -115,6 +113,9 @@ TEST_F(BoardSteps, ColourEditsShowTheStepsColourAndNothingForANonNumber)
     const QColor plain = f->GirisPaneli->palette().color(QPalette::Base);
 
     showStep(f, 1);
+    // A step number shows as the whole number it is, in the list and on the card.
+    EXPECT_EQ(f->qry->FieldByName("EKIPNO").displayText(), "1");
+    EXPECT_EQ(f->steps.FieldByName("EKIPNO").displayText(), "1");
     EXPECT_TRUE(showsColour(renk, 255));
     EXPECT_TRUE(showsColour(buton, 0xFF0000));
 
@@ -165,6 +166,7 @@ TEST_F(BoardSteps, DetailFieldsNumberNewRowsFromTheirCounter)
         EXPECT_EQ(f->windowTitle(), QString::fromUtf8(c.caption));
         f->btnyeni->click();
         EXPECT_EQ(f->dSet.FieldByName(c.key).asInteger(), 7);
+        EXPECT_EQ(f->dSet.FieldByName(c.key).displayText(), "7");
         f->dSet.FieldByName("DOSYA").setValue("KART");
         f->dSet.FieldByName("SAHA").setValue("SEHIR");
         f->dSet.FieldByName("ACIKLAMA").setValue("Şehir");

@@ -8,6 +8,7 @@
 #include "core/u4genel.h"
 #include "core/openroutines.h"
 #include "core/tests/businessfixture.h"
+#include "crm/tests/formcleanup.h"
 #include "core/ui/dialoghost.h"
 #include "crm/gorusmekisit.h"
 #include "crm/registerforms.h"
@@ -44,10 +45,7 @@ public:
     ~Restrictions() override
     {
         resetSeams();
-        QList<QPointer<QWidget>> forms;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<TfBaseFormDBM*>(w)) forms << w;
-        for (const QPointer<QWidget>& w : forms) delete w.data();
+        vx::testing::deleteWindows<TfBaseFormDBM>();
     }
     static QStringList listed(TfBaseFormDBM* f, const char* field)
     {
@@ -203,10 +201,7 @@ public:
     ~CardRestrictions() override
     {
         resetSeams();
-        QList<QPointer<QWidget>> forms;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<TfBaseFormDBM*>(w)) forms << w;
-        for (const QPointer<QWidget>& w : forms) delete w.data();
+        vx::testing::deleteWindows<TfBaseFormDBM>();
     }
 };
 

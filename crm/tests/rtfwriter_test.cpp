@@ -1,6 +1,6 @@
 // The RTF writer against the reader, a text document and LibreOffice.
 #include "core/rtfreader.h"
-#include "crm/rtfwriter.h"
+#include "framework/rtfwriter.h"
 #include "crm/tests/rtfsamples.h"
 
 #include <QDir>

@@ -288,17 +288,26 @@ TEST_F(SurveySheet, TheAnswerCellPicksFromTheLinesOptionsOrTakesATypedNumber)
     QTest::keyClick(c, Qt::Key_Down);
     EXPECT_EQ(c->currentText(), "Pahalı");
     QTest::keyClick(c, Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(sheet->soruformm.FieldByName("PUANTOPM").asFloat(), 5); // question 1's "Hayır" scored 0
+    // Question 1 again: a number typed straight into the cell opens the list with it.
+    view->setCurrentIndex(view->model()->index(0, acikm));
+    QTest::keyClick(view, Qt::Key_1);
+    c = qobject_cast<QComboBox*>(grid->cellEditor());
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->currentText(), "1");
+    QTest::keyClick(c, Qt::Key_Return);
+    EXPECT_EQ(lines().FieldByName("ACIKM").asString(), "Evet");
     lines().Post();
     EXPECT_EQ(rows("SELECT SIRANO, ACIKM, PUANM FROM SORUFORMH WHERE ANKETNO=:A ORDER BY SIRANO",
                    {{"A", sheet->soruformm.FieldByName("ANKETNO").asFloat()}}),
               QStringList());                     // nothing saved before the sheet is
-    EXPECT_DOUBLE_EQ(sheet->soruformm.FieldByName("PUANTOPM").asFloat(), 6); // 5 + 0 + 1
+    EXPECT_DOUBLE_EQ(sheet->soruformm.FieldByName("PUANTOPM").asFloat(), 11); // 5 + 5 + 1
     dialogs.clear();
     sheet->btnpost->click();
     ASSERT_EQ(sheet->lastSave(), RecordCycle::Result::Done) << dialogs.texts().join(" | ").toStdString();
     EXPECT_EQ(rows("SELECT SIRANO, ACIKM, PUANM FROM SORUFORMH WHERE ANKETNO=:A ORDER BY SIRANO",
                    {{"A", sheet->soruformm.FieldByName("ANKETNO").asFloat()}}),
-              QStringList({"1|Hayır|0", "2|İyi|5", "3|Pahalı|1"}));
+              QStringList({"1|Evet|5", "2|İyi|5", "3|Pahalı|1"}));
 }
 
 TEST_F(SurveySheet, AnInspectionSheetScoresBothAnswers)

@@ -4,10 +4,11 @@
 #include "core/rtfreader.h"
 #include "core/seam.h"
 #include "core/tests/businessfixture.h"
+#include "crm/tests/formcleanup.h"
 #include "core/ui/dialoghost.h"
-#include "crm/dbrichedit.h"
+#include "framework/dbrichedit.h"
 #include "crm/registerforms.h"
-#include "crm/rtfwriter.h"
+#include "framework/rtfwriter.h"
 #include "crm/teklif_richedit.h"
 #include "crm/tests/rtfsamples.h"
 #include "framework/dokyonet.h"
@@ -45,10 +46,7 @@ public:
     ~RichEditor() override
     {
         resetSeams();
-        QList<QPointer<QWidget>> editors;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<Tfteklif_RichEdit*>(w)) editors << w;
-        for (const QPointer<QWidget>& w : editors) delete w.data();
+        vx::testing::deleteWindows<Tfteklif_RichEdit>();
     }
     // A line of the caller: its description field, one row, in browse.
     std::unique_ptr<DataSet> lines(const QString& text)

@@ -1,4 +1,6 @@
 #include "core/db/schema.h"
+#include "framework/datagrid.h"
+#include "framework/u4listac.h"
 #include "ledger/mhgecmisdonem1.h"
 #include "ledger/tests/ledgerfixture.h"
 
@@ -134,6 +136,23 @@ TEST_F(PastPeriod, ASecondAmountOnALineIsResetWithItsMessage)
     EXPECT_EQ(lines().FieldByName("BORC").asFloat(), 30);
     save();
     EXPECT_EQ(stored(), (QStringList{"1|100.01|0|50", "1|120|30|0"}));
+}
+
+TEST_F(PastPeriod, TheAccountButtonWritesTheChosenCodeIntoTheLine)
+{
+    ASSERT_TRUE(open());
+    QString mode;
+    auto chart = hesapPlaniListeSeam().scoped([&](const QString& m, Database&, QString& out) {
+        mode = m;
+        out = QStringLiteral("320");
+        return true;
+    });
+    form->HESAPKODUButtonClick(); // browsing: the grid takes nothing
+    EXPECT_EQ(lines().RecordCount(), 0);
+    form->btnyeni->click();
+    form->HESAPKODUButtonClick();
+    EXPECT_EQ(lines().FieldByName("HESAPKODU").asString(), "320");
+    EXPECT_EQ(lines().FieldByName("HESAPADI").asString(), "320 hesabı");
 }
 
 TEST_F(PastPeriod, AnAccountOutsideTheChartStopsTheSaveBeforeAnythingIsWritten)

@@ -164,6 +164,39 @@ TEST_F(StatementEngine, TheOneReadSumsEveryWindowByMainAccount)
     EXPECT_EQ(mhMaliAnaHesaplar({satir(1, "Hesap", "1"), satir(2, "Grup", "2")}), QStringList());
 }
 
+// A statement reads only the windows its amount kinds need, and gets the same amounts.
+TEST_F(StatementEngine, OnlyTheWindowsTheKindsNeedAreRead)
+{
+    const auto hesap = [](const char* kind) {
+        MaliTabloSatiri s = satir(1, "Hesap", "1");
+        s.HESAPKODU1 = "100";
+        s.TUTARTURU = QString::fromUtf8(kind);
+        return s;
+    };
+    const QDate mar(2010, 3, 1), jan(2010, 1, 1);
+    using T = MaliTutarlar;
+    struct Case {
+        const char* kind;
+        QDate from;
+        unsigned windows;
+    };
+    for (const Case& c : {Case{"Bakiye", mar, T::Donem}, Case{"Alacak Bakiyesi", mar, T::Donem},
+                          Case{"Dönem Başı Bakiye", mar, T::Once}, Case{"Dönem Başı Bakiye", jan, T::Acilis},
+                          Case{"Dönem Sonu Bakiye", mar, T::Son}, Case{"Dönem İçi Borç", mar, T::Once | T::Son},
+                          Case{"Dönem İçi Borç", jan, T::Acilis | T::Son}}) {
+        SCOPED_TRACE(c.kind);
+        const std::vector<MaliTabloSatiri> lines{hesap(c.kind)};
+        const unsigned w = mhMaliPencereler(lines, c.from);
+        EXPECT_EQ(w, c.windows);
+        const QStringList accounts{"100"};
+        MaliSatirlar some, all;
+        mhMaliSatirlariHesapla(lines, some, MaliTutarlar::oku(db(), c.from, QDate(2010, 5, 31), &accounts, w), 2);
+        mhMaliSatirlariHesapla(lines, all, MaliTutarlar::oku(db(), c.from, QDate(2010, 5, 31)), 2);
+        EXPECT_EQ(text(some[0].BAKIYE), text(all[0].BAKIYE));
+    }
+    EXPECT_TRUE(MaliTutarlar::oku(db(), mar, QDate(2010, 5, 31), nullptr, 0).hesaplar.isEmpty());
+}
+
 TEST(StatementSteps, ReportLevelShowsLinesByTheirPoints)
 {
     const std::vector<MaliTabloSatiri> lines{satir(1, "Açıklama", ""), satir(2, "Grup", "1"), satir(3, "Grup", "1.1"),

@@ -5,7 +5,7 @@
 #include "crm/aktstep.h"
 #include "crm/gorusmekisit.h"
 #include "crm/registerforms.h"
-#include "crm/rtfwriter.h"
+#include "framework/rtfwriter.h"
 #include "crm/teklif_richedit.h"
 #include "crm/serankcarsor.h"
 #include "crm/soruform.h"
@@ -125,6 +125,7 @@ int main(int argc, char** argv)
     db.exec("INSERT INTO AKTSTEP (EKIPNO, EKIPADI, ISLAH, DETAY, EKIPRENK, BTNRENK) VALUES (10, 'Yeni Aktiviteler', 'A', 'H', 32768, 13434879)");
     auto* steps = aktstepAc();
     steps->qry->Refresh();
+    shoot(steps, out + "/crm-aktstep-liste.png", QSize(760, 300));
     steps->qry->Locate("EKIPNO", 10);
     steps->DBGrid1DblClick();
     shoot(steps, out + "/crm-aktstep.png", QSize(760, 420));

@@ -1,9 +1,9 @@
-#include "crm/dbrichedit.h"
+#include "framework/dbrichedit.h"
 
 #include "core/dataset/field.h"
 #include "core/db/dberror.h"
 #include "core/u4crypto.h"
-#include "crm/rtfwriter.h"
+#include "framework/rtfwriter.h"
 #include "framework/editparts.h"
 #include "framework/guarded.h"
 
@@ -44,6 +44,21 @@ void DBRichEdit::showField()
     if (m_plain) setPlainText(t);
     else fillDocument(*document(), readRtf(t));
     m_showing = false;
+}
+
+void DBRichEdit::kes()
+{
+    if (textCursor().hasSelection() && tryEdit()) cut();
+}
+
+void DBRichEdit::kopyala()
+{
+    copy();
+}
+
+void DBRichEdit::yapistir()
+{
+    if (tryEdit()) paste();
 }
 
 void DBRichEdit::LoadFromFile(const QString& path)

@@ -1,4 +1,4 @@
-#include "crm/rtfwriter.h"
+#include "framework/rtfwriter.h"
 
 #include "core/u4crypto.h"
 

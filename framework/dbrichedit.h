@@ -22,6 +22,10 @@ public:
     void updateRecord() { m_link.updateRecord(); }
     // What the field gets for the editor's text.
     QString fieldText() const;
+    // The clipboard commands of a page, each a change of the field where it edits.
+    void kes();
+    void kopyala();
+    void yapistir();
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;

@@ -1,0 +1,47 @@
+#include "app/quicknew.h"
+
+#include "core/openroutines.h"
+#include "framework/ppyeni.h"
+
+namespace vx {
+
+const std::vector<QuickNewKind>& quickNewKinds()
+{
+    static const std::vector<QuickNewKind> kinds = {
+        {QStringLiteral("15"), [] { return arz_bAcSeam().installed(); },
+         [](QWidget* owner) {
+             arz_bAcSeam()(true, QString(), false, QString(), QString(), 0, owner, QString(), QString(), QString(), 0, 0);
+         }},
+        {QStringLiteral("70"), [] { return stokAcSeam().installed(); },
+         [](QWidget*) { stokAcSeam()(false, 1, QString(), QString(), QString(), QStringLiteral("M")); }},
+    };
+    return kinds;
+}
+
+namespace {
+
+const QuickNewKind* kindOf(const QString& Kind)
+{
+    for (const QuickNewKind& k : quickNewKinds())
+        if (k.kind == Kind) return &k;
+    return nullptr;
+}
+
+} // namespace
+
+void yeniKayitAc(const QString& Kind, QWidget* Owner)
+{
+    const QuickNewKind* k = kindOf(Kind);
+    if (k && k->built()) k->open(Owner);
+}
+
+void registerQuickNew()
+{
+    yeniKayitAcSeam().install(yeniKayitAc);
+    quickNewKindBuiltSeam().install([](const QString& Kind) {
+        const QuickNewKind* k = kindOf(Kind);
+        return k && k->built();
+    });
+}
+
+} // namespace vx

@@ -1,0 +1,81 @@
+#include "app/menukodlari.h"
+#include "app/quicknew.h"
+#include "core/openroutines.h"
+#include "core/seam.h"
+#include "framework/ppyeni.h"
+
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+using namespace vx;
+
+namespace {
+
+class QuickNew : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetSeams();
+        registerQuickNew();
+    }
+    void TearDown() override { resetSeams(); }
+    QStringList opened;
+    Seam<StokAcFn>::Scoped stokStub()
+    {
+        return stokAcSeam().scoped([this](bool sorgu, int mod, const QString& filtre, const QString& liste,
+                                          const QString& kod, const QString& tip) {
+            opened << QStringLiteral("stok %1 %2 [%3] [%4] [%5] %6")
+                          .arg(int(sorgu))
+                          .arg(mod)
+                          .arg(filtre, liste, kod, tip);
+        });
+    }
+};
+
+TEST_F(QuickNew, EachKindOpensItsFormOnANewRecordOnceItsModuleIsThere)
+{
+    QWidget owner;
+    EXPECT_FALSE(quickNewBuilt("70"));
+    EXPECT_FALSE(quickNewBuilt("15"));
+    yeniKayitAcSeam()("70", &owner);
+    EXPECT_TRUE(opened.isEmpty());
+
+    auto stok = stokStub();
+    auto arz = arz_bAcSeam().scoped([&](bool yeni, const QString& filtre, bool sorgu, const QString& liste,
+                                        const QString& modul, double talep, QWidget* sahip, const QString&,
+                                        const QString& cari, const QString&, int, int) {
+        opened << QStringLiteral("arz_b %1 [%2] %3 [%4] [%5] %6 %7 [%8]")
+                      .arg(int(yeni))
+                      .arg(filtre)
+                      .arg(int(sorgu))
+                      .arg(liste, modul)
+                      .arg(talep)
+                      .arg(sahip == &owner ? "owner" : "other")
+                      .arg(cari);
+    });
+    EXPECT_TRUE(quickNewBuilt("70"));
+    EXPECT_TRUE(quickNewBuilt("15"));
+    EXPECT_FALSE(quickNewBuilt("20")); // the quotation's module adds its own kind
+    yeniKayitAcSeam()("70", &owner);
+    yeniKayitAcSeam()("15", &owner);
+    yeniKayitAcSeam()("20", &owner);
+    EXPECT_EQ(opened, (QStringList{"stok 0 1 [] [] [] M", "arz_b 1 [] 0 [] [] 0 owner []"}));
+}
+
+TEST_F(QuickNew, StockMenuCodesOpenTheCardsOfTheirTypeThroughTheQueryDialog)
+{
+    auto stok = stokStub();
+    for (const char* code : {"090301", "090302", "090303"}) {
+        const MenuCode* c = findMenuCode(code);
+        ASSERT_TRUE(c && c->action) << code;
+        EXPECT_EQ(c->formClass, "Tfstok");
+        c->action();
+    }
+    EXPECT_EQ(findMenuCode("090301")->module, "M_STOK_KARTLARI");
+    EXPECT_EQ(findMenuCode("090302")->module, "M_STOK_HIZMET");
+    EXPECT_EQ(findMenuCode("090303")->module, "M_PAKET_KARTLARI");
+    EXPECT_EQ(opened, (QStringList{"stok 1 0 [] [] [] M", "stok 1 0 [] [] [] H", "stok 1 0 [] [] [] P"}));
+}
+
+} // namespace
