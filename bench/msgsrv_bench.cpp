@@ -1,4 +1,4 @@
-// Internal messages at size: 1,000,000 YMSGSRV rows among 200 users, one in twenty unread,
+// Internal messages at size: 1,000,000 YMSGSRV rows among 200 users, one in seventeen unread,
 // one in fifty written without a user code. Measured, headless, beside their bare forms in
 // the same run:
 // - Count: the message timer's unread count of one user (by code, and by name for the rows
@@ -31,7 +31,7 @@ void fill(vx::Database& db)
     for (int u = 0; u < kUsers; ++u)
         db.exec("INSERT INTO KULLAN (KNO, ADI) VALUES (:K, :A)", {{"K", QStringLiteral("U%1").arg(u)}, {"A", userName(u)}});
     const QString d = db.dialect().typedParam(QStringLiteral(":D"), u'D');
-    // Every fiftieth row has no codes, only names; every twentieth is unread.
+    // Every fiftieth row has no codes, only names; every seventeenth is unread.
     db.exec("INSERT INTO YMSGSRV (MSGID, MSGTXT, KIMEKNO, KIME, KIMDENKNO, KIMDEN, TARIH, OKUNDU, BELGENO) "
                 + vx::bench::numbers(vx::bench::benchRows())
                 + "SELECT I, 'Mesaj ' || CAST(I AS VARCHAR(10)), "
@@ -39,9 +39,11 @@ void fill(vx::Database& db)
                   "'Kullanıcı ' || CAST(I % 200 AS VARCHAR(3)), "
                   "CASE WHEN I % 50 = 0 THEN NULL ELSE 'U' || CAST((I * 7) % 200 AS VARCHAR(3)) END, "
                   "'Kullanıcı ' || CAST((I * 7) % 200 AS VARCHAR(3)), " + d
-                + ", CASE WHEN I % 20 = 0 THEN 'H' ELSE 'E' END, I FROM N",
+                + ", CASE WHEN I % 17 = 0 THEN 'H' ELSE 'E' END, I FROM N",
             {{"D", QDateTime(QDate(2026, 6, 1), QTime(9, 0))}});
     t.commit();
+    // As the server's own upkeep leaves a table that is read all day: its visibility map set.
+    db.exec("VACUUM");
     db.exec("ANALYZE");
 }
 
@@ -104,7 +106,11 @@ void box(benchmark::State& state, const char* engine, vx::MessageBox which)
         list.Close();
         ours.push_back(w.ms());
         if (!rows) {
-            state.SkipWithError("the box listed nothing");
+            const QString why = QStringLiteral("the box listed nothing (%1 rows of the user)")
+                                    .arg(f->db().scalar(QStringLiteral("SELECT COUNT(*) FROM YMSGSRV WHERE KIMEKNO = :K"),
+                                                        {{QStringLiteral("K"), QStringLiteral("U%1").arg(u)}})
+                                             .toInt());
+            state.SkipWithError(why.toStdString().c_str());
             return;
         }
         vx::bench::Stopwatch a;

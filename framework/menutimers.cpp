@@ -68,24 +68,36 @@ TimerSeams& timerSeams()
     return s;
 }
 
-// Each branch of the OR keeps to one index: (KIMEKNO, OKUNDU) and (KIME).
+// Each branch of the OR keeps to one index, (KIMEKNO, OKUNDU) or (KIME, KIMEKNO): a name
+// alone would read every row of that name.
 QString messageToUserCondition()
 {
-    return QStringLiteral("(KIMEKNO = :KNO OR (KIME = :KIME AND COALESCE(KIMEKNO, '') = '')) "
+    return QStringLiteral("(KIMEKNO = :KNO OR (KIME = :KIME AND KIMEKNO IS NULL) OR (KIME = :KIME AND KIMEKNO = '')) "
                           "AND COALESCE(KIMESILDI, '') <> 'E'");
 }
 
 QString messageFromUserCondition()
 {
-    return QStringLiteral("(KIMDENKNO = :KNO OR (KIMDEN = :KIMDEN AND COALESCE(KIMDENKNO, '') = '')) "
-                          "AND COALESCE(KIMDENSILDI, '') <> 'E'");
+    return QStringLiteral("(KIMDENKNO = :KNO OR (KIMDEN = :KIMDEN AND KIMDENKNO IS NULL) "
+                          "OR (KIMDEN = :KIMDEN AND KIMDENKNO = '')) AND COALESCE(KIMDENSILDI, '') <> 'E'");
 }
 
 int unreadMessageCount(Database& db, const QString& userCode, const QString& userName)
 {
-    return count(db, QStringLiteral("SELECT COUNT(*) FROM YMSGSRV WHERE ") + messageToUserCondition()
-                         + QStringLiteral(" AND OKUNDU <> 'E'"),
-                 {{QStringLiteral("KNO"), userCode}, {QStringLiteral("KIME"), userName}});
+    const Params p{{QStringLiteral("KNO"), userCode}, {QStringLiteral("KIME"), userName}};
+    if (userCode.isEmpty())
+        return count(db, QStringLiteral("SELECT COUNT(*) FROM YMSGSRV WHERE ") + messageToUserCondition()
+                             + QStringLiteral(" AND OKUNDU <> 'E'"),
+                     p);
+    // Two counts, each read from its index alone; the timer runs this all day.
+    return count(db,
+                 QStringLiteral("SELECT COUNT(*) FROM YMSGSRV WHERE KIMEKNO = :KNO AND OKUNDU <> 'E' "
+                                "AND COALESCE(KIMESILDI, '') <> 'E'"),
+                 p)
+           + count(db,
+                   QStringLiteral("SELECT COUNT(*) FROM YMSGSRV WHERE KIME = :KIME AND (KIMEKNO IS NULL OR KIMEKNO = '') "
+                                  "AND OKUNDU <> 'E' AND COALESCE(KIMESILDI, '') <> 'E'"),
+                   {{QStringLiteral("KIME"), userName}});
 }
 
 TicketCounts ticketCounts(Database& db, const QString& userCode, const QString& persCode, const QDateTime& now)

@@ -17,6 +17,8 @@
 #include "framework/guarded.h"
 #include "framework/listcolour.h"
 #include "framework/u4pencere.h"
+#include "framework/dokyonet.h"
+#include "messaging/docbilgi.h"
 #include "messaging/faxbackend.h"
 #include "messaging/sendfax.h"
 
@@ -56,6 +58,8 @@ TfFaxCenter::TfFaxCenter(QWidget* parent) : QWidget(parent)
     tbDeleteSignAll = bar->addBarButton("tbDeleteSignAll", QStringLiteral("Tüm.İşaretle"), QStyle::SP_DialogYesButton);
     tbDeleteAll = bar->addBarButton("tbDeleteAll", QStringLiteral("İşaretlileri Sil"), QStyle::SP_TrashIcon);
     tbSendMail = bar->addBarButton("tbSendMail", QStringLiteral("Ye&ni faks"), QStyle::SP_FileIcon);
+    faxkaydet = bar->addBarButton("faxkaydet", QStringLiteral("Kaydet"), QStyle::SP_DialogSaveButton);
+    faxkaydet->setEnabled(false);
     bar->addSeparator();
     tbCikis = bar->addBarButton("tbCikis", QStringLiteral("Çı&kış"), QStyle::SP_DialogCloseButton);
 
@@ -124,6 +128,7 @@ TfFaxCenter::TfFaxCenter(QWidget* parent) : QWidget(parent)
     connect(tbDeleteSignAll, &QToolButton::clicked, this, guarded([this] { tbDeleteSignAllClick(); }));
     connect(tbDeleteAll, &QToolButton::clicked, this, guarded([this] { tbDeleteAllClick(); }));
     connect(tbSendMail, &QToolButton::clicked, this, guarded([this] { tbSendMailClick(); }));
+    connect(faxkaydet, &QToolButton::clicked, this, guarded([this] { faxkaydetClick(); }));
     connect(tbCikis, &QToolButton::clicked, this, guarded([this] { tbCikisClick(); }));
     connect(dbtree, &QTreeWidget::currentItemChanged, this, guarded([this] { dbtreeClick(); }));
     connect(gridHeaders, &DataGrid::activated, this, guarded([this] { toggleMark(); }));
@@ -198,6 +203,7 @@ void TfFaxCenter::showBox()
     const bool gelen = box == BoxInbox;
     gridHeaders->setVisible(!gelen);
     gridInbox->setVisible(gelen);
+    faxkaydet->setEnabled(gelen);
     if (gelen) {
         loadInbox();
         return;
@@ -263,6 +269,27 @@ void TfFaxCenter::cxGridDBTableView1DblClick()
     QDir().mkpath(folder);
     const QString name = QStringLiteral("tmp_") + id + QStringLiteral(".tiff");
     if (m_backend->copyReceived(id, QDir(folder).filePath(name))) u4DosyaAc(folder, name, this);
+}
+
+void TfFaxCenter::faxkaydetClick()
+{
+    if (!m_backend || selectedBox() != BoxInbox || !tmpHeaders.Active() || tmpHeaders.IsEmpty()) return;
+    const DocBilgi bilgi = docbilgiAc(QString(), QString(), this);
+    if (!bilgi.Kabul || bilgi.iptal()) return;
+    const QString id = tmpHeaders.FieldByName(QStringLiteral("REFNO")).asString();
+    const QString altKlasor = u4ParamOku(QStringLiteral("DOCFOLDFAX")).trimmed();
+    const QString klasor = QDir(u4ParamOku(QStringLiteral("DOCPATH")).trimmed()).filePath(altKlasor);
+    if (!QDir().mkpath(klasor)) {
+        u4Uyari(QStringLiteral("\"") + klasor + QStringLiteral("\" klasörü oluşturulamadı"));
+        return;
+    }
+    const QString yol = QDir(klasor).filePath(receivedFaxFileName(id, QDateTime(session().OturumTarihi.date(), QTime::currentTime())));
+    if (!m_backend->copyReceived(id, yol)) return;
+    // The copy is already in the document folder: only its BELGE row is added.
+    const QVariantList degerler{bilgi.Kodu};
+    QString stored;
+    DokBelgeEkle(yol, QString(), bilgi.Konu, QStringLiteral("KODU"), QStringLiteral("KODU"), nullptr, &degerler, altKlasor,
+                 false, false, true, true, stored);
 }
 
 void TfFaxCenter::tbGonderAlClick()

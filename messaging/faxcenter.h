@@ -30,7 +30,7 @@ public:
     DataSet qry;        // the user's log rows of the box, with the deletion mark IPTAL
     DataSet tmpHeaders; // received faxes: REFNO, TSID, TARIH, SAYFA, BOYUT
     QStatusBar* StatusBar1;
-    QToolButton *tbGonderAl, *tbDeleteSignAll, *tbDeleteAll, *tbSendMail, *tbCikis;
+    QToolButton *tbGonderAl, *tbDeleteSignAll, *tbDeleteAll, *tbSendMail, *faxkaydet, *tbCikis;
 
     void mastershow();
     void dbtreeClick();
@@ -39,6 +39,8 @@ public:
     void tbDeleteAllClick();
     void tbSendMailClick();
     void cxGridDBTableView1DblClick();
+    // "Kaydet": the received fax of the current row filed as a document.
+    void faxkaydetClick();
     void tmpHeadersAfterOpen();
     void tbCikisClick();
     // Marks or unmarks the current log row for deletion (double click or Enter on it).

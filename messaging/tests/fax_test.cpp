@@ -2,8 +2,10 @@
 #include "core/openroutines.h"
 #include "core/tests/businessfixture.h"
 #include "framework/datagrid.h"
+#include "framework/dblookupedit.h"
 #include "messaging/faxbackend.h"
 #include "messaging/faxcenter.h"
+#include "messaging/docbilgi.h"
 #include "messaging/registerforms.h"
 #include "messaging/sendfax.h"
 #include "testing/shots.h"
@@ -15,6 +17,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QProcess>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -423,6 +426,55 @@ TEST_F(Fax, TheInboxListsTheReceivedFaxesAndASavedOneGetsAFileName)
     EXPECT_EQ(c->StatusBar1->currentMessage(), "Kayıt Sayısı : 2");
     EXPECT_TRUE(c->gridHeaders->isHidden());
     EXPECT_EQ(receivedFaxFileName("41", QDateTime(QDate(2024, 3, 15), QTime(9, 5, 7))), "41_20240315_090507.tiff");
+    delete c;
+}
+
+// A receiving server that copies a fax as a small file.
+class CopyingServer : public ReceivingServer {
+public:
+    bool copyReceived(const QString& id, const QString& path) override
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly)) return false;
+        f.write("II*\0fax " + id.toLatin1());
+        return true;
+    }
+};
+
+TEST_F(Fax, ASavedReceivedFaxIsFiledAsADocumentOfTheAccount)
+{
+    QTemporaryDir docs;
+    param("FAXSERVERTIP", "MSFAX");
+    param("DOCPATH", docs.path());
+    param("DOCFOLDFAX", " Faks ");
+    auto undo = faxBackendSeam().scoped([](const QString&) -> std::unique_ptr<FaxBackend> {
+        return std::make_unique<CopyingServer>();
+    });
+    TfFaxCenter* c = centre();
+    EXPECT_FALSE(c->faxkaydet->isEnabled()) << "only the inbox saves";
+    c->selectBox(TfFaxCenter::BoxInbox);
+    ASSERT_TRUE(c->faxkaydet->isEnabled());
+    c->tmpHeaders.Last();
+    // Cancelled: nothing is written.
+    dialogs.onModal("Tfdocbilgi", [] {
+        fdocbilgi->tbCikisClick();
+        return fdocbilgi->result();
+    });
+    c->faxkaydet->click();
+    EXPECT_EQ(count("BELGE"), 0);
+    EXPECT_FALSE(QDir(docs.filePath("Faks")).exists() && !QDir(docs.filePath("Faks")).isEmpty());
+    dialogs.onModal("Tfdocbilgi", [] {
+        fdocbilgi->Edit1->setText("C1");
+        fdocbilgi->Edit3->setText("Sipariş faksı");
+        fdocbilgi->tbGonderAlClick();
+        return fdocbilgi->result();
+    });
+    c->faxkaydet->click();
+    const QStringList files = QDir(docs.filePath("Faks")).entryList(QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_TRUE(QRegularExpression("^42_\\d{8}_\\d{6}\\.tiff$").match(files[0]).hasMatch()) << files[0].toStdString();
+    EXPECT_EQ(rows("SELECT DOCNAME, DOCTITLE, DOCSPECFOLD, KODU FROM BELGE"),
+              QStringList{files[0] + "|Sipariş faksı|Faks|C1"});
     delete c;
 }
 
