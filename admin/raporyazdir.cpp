@@ -108,6 +108,10 @@ RaporDizayni raporDizayniOku(Database& db, const QString& Kod)
             b.SutunGenislik = p.value(QStringLiteral("colw")).toInt();
             b.SutunArasi = p.value(QStringLiteral("colgap")).toInt();
             b.Parametre = p.value(QStringLiteral("if")).trimmed();
+            b.YeniSayfa = p.value(QStringLiteral("newpage")).trimmed().toUpper() == QLatin1String("E");
+            b.Suzgec = p.value(QStringLiteral("filter")).trimmed();
+            for (const QString& g : p.value(QStringLiteral("noheader")).split(u',', Qt::SkipEmptyParts))
+                b.Gizlenenler << g.trimmed();
             d.Bantlar << b;
         } else if (tip == QLatin1String("O")) {
             RaporNesne n;

@@ -3,6 +3,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <optional>
@@ -27,9 +28,13 @@ struct RaporVeri {
 // "|". Lengths are in report units (96 a inch) unless said otherwise.
 //   report: paperw, paperh, left, top, right, bottom (millimetres), orientation (P/L)
 //   band:   kind, data (dataset), field (a group's field), h, shade (the colour of every
-//           other line, RRGGBB), columns, colw, colgap (labels across), if, visible
-//   object: band, kind ("Shape": a frame), data, field, text, x, y, w, h, align (L/R/C),
-//           format (numbers),
+//           other line, RRGGBB), columns, colw, colgap (labels across), if, visible,
+//           newpage (E: starts on a new page), filter (a field of the band's records: a
+//           record prints only when it is set and not zero or "H"), noheader (header bands,
+//           by name and separated by ",", that no page prints from this band on)
+//   object: band, kind ("Shape": a frame; "RichText": the field's rich text as plain
+//           paragraphs, wrapped over as many lines and pages as it needs), data, field,
+//           text, x, y, w, h, align (L/R/C), format (numbers; "%w.dn" as well),
 //           font (points), bold (E), color (RRGGBB), frame (letters of T, B, L, R),
 //           printable ("H": shown in the preview only), if, visible ("H" hides it)
 // "if" names a parameter: the element prints only when it is set and not zero or "H".
@@ -57,6 +62,9 @@ struct RaporBant {
     int SutunGenislik = 0;
     int SutunArasi = 0;
     QString Parametre;  // "if"
+    bool YeniSayfa = false;  // "newpage"
+    QString Suzgec;          // "filter"
+    QStringList Gizlenenler; // "noheader"
     QList<RaporNesne> Nesneler;
 };
 // Paper and margins in millimetres.

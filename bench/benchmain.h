@@ -88,6 +88,23 @@ inline double residentMb()
     return 0;
 }
 
+// The peak resident memory since the last reset, in MB (Linux).
+inline double peakMb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+// Starts the peak over from the memory in use now.
+inline void resetPeak()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly)) f.write("5");
+}
+
 // What run() does after the benchmarks, before the program ends: e.g. closing the firms
 // while Qt's database drivers still exist.
 inline std::vector<std::function<void()>>& atEnd()

@@ -53,22 +53,6 @@ testing::TempFirm& firm()
     return *f;
 }
 
-// The peak resident memory since the last reset, in MB (Linux).
-double peakMb()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
-}
-
-void resetPeak()
-{
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly)) f.write("5");
-}
-
 double bareXlsx(const QString& path)
 {
     bench::Stopwatch w;
@@ -108,11 +92,11 @@ void BM_ExcelAktar(benchmark::State& state)
     double ours = 0, added = 0;
     for (auto _ : state) {
         const double before = bench::residentMb();
-        resetPeak();
+        bench::resetPeak();
         bench::Stopwatch w;
         const int n = excelAktarYaz(d, columns, tmp.filePath("liste.xlsx"), kExcelMaxRecords);
         ours += w.ms();
-        added = std::max(added, peakMb() - before);
+        added = std::max(added, bench::peakMb() - before);
         if (n != kRows) state.SkipWithError("not every row was written");
     }
     ours /= double(state.iterations());

@@ -12,6 +12,7 @@
 #include "ledger/mhhesplan.h"
 
 #include "benchsupport.h"
+#include "chartfill.h"
 
 #include <QSqlQuery>
 
@@ -19,9 +20,7 @@ namespace {
 
 using vx::bench::numbers;
 
-constexpr int kSecond = 1000;  // ten under each of the 100 main accounts 100 .. 199
-constexpr int kThird = 8000;   // eight under each of those
-constexpr int kFourth = 900;   // one under each of the first 900 third-level accounts: 10,000 in all
+constexpr int kFourth = vx::bench::kChartFourth;
 constexpr int kCentres = 2000;
 constexpr int kLines = 1'000'000;
 constexpr int kCards = 1'000'000;
@@ -29,40 +28,20 @@ constexpr int kCards = 1'000'000;
 // A third-level account never used: it has no sub-account, lines or cards.
 const QString kUnused = QStringLiteral("150.09.07");
 
-// The code of third-level account number J (0 .. 7,999), as SQL over the expression J.
-QString third(const QString& j)
-{
-    return QStringLiteral("CAST(100 + (%1) / 80 AS VARCHAR(3)) || '.0' || CAST(((%1) / 8) %% 10 AS VARCHAR(2)) "
-                          "|| '.0' || CAST((%1) %% 8 AS VARCHAR(2))")
-        .arg(j)
-        .replace(QStringLiteral("%%"), QStringLiteral("%"));
-}
-
-void accounts(vx::Database& db, int n, const QString& code, const QString& parent, const QString& main)
-{
-    db.exec("INSERT INTO MHHESAPPLAN (HESAPKODU, HESAPADI, AKTIF, USTHESAPKODU, ANAHESAPKODU) " + numbers(n)
-            + QStringLiteral("SELECT %1, 'Hesap ' || CAST(I AS VARCHAR(10)), 'E', %2, %3 FROM N").arg(code, parent, main));
-}
+using vx::bench::postingCode;
 
 void fill(vx::Database& db)
 {
     vx::Transaction t(db);
-    const QString main = QStringLiteral("CAST(99 + I AS VARCHAR(3))");
-    accounts(db, 100, main, main, main);
-    const QString main2 = QStringLiteral("CAST(100 + (I - 1) / 10 AS VARCHAR(3))");
-    accounts(db, kSecond, main2 + QStringLiteral(" || '.0' || CAST((I - 1) % 10 AS VARCHAR(2))"), main2, main2);
-    const QString main3 = QStringLiteral("CAST(100 + (I - 1) / 80 AS VARCHAR(3))");
-    const QString parent3 = main3 + QStringLiteral(" || '.0' || CAST(((I - 1) / 8) % 10 AS VARCHAR(2))");
-    accounts(db, kThird, third("I - 1"), parent3, main3);
-    accounts(db, kFourth, third("I - 1") + QStringLiteral(" || '.99'"), third("I - 1"), main3);
+    vx::bench::fillChart(db);
     db.exec("INSERT INTO MHMASRAF (MASMERKOD, MASMERADI, AKTIF, USTMASKODU, ANAMASKODU) " + numbers(kCentres)
             + "SELECT 'M' || CAST(I % 100 AS VARCHAR(5)) || CASE WHEN I > 100 THEN '.' || CAST(I AS VARCHAR(5)) ELSE '' END, "
               "'Masraf', 'E', 'M' || CAST(I % 100 AS VARCHAR(5)), 'M' || CAST(I % 100 AS VARCHAR(5)) FROM N");
     // Lines and cards on the fourth-level accounts.
     db.exec("INSERT INTO MHFISH (REFNO, FISNO, HESAPKODU, MASMERKOD, BORCTL) " + numbers(kLines) + "SELECT I, 1 + I / 10, "
-            + third(QStringLiteral("I % %1").arg(kFourth)) + " || '.99', 'M' || CAST(I % 100 AS VARCHAR(5)), I % 1000 FROM N");
+            + postingCode(QStringLiteral("I % %1").arg(kFourth)) + ", 'M' || CAST(I % 100 AS VARCHAR(5)), I % 1000 FROM N");
     db.exec("INSERT INTO KART (KODU, MUHKODU) " + numbers(kCards) + "SELECT 'C' || CAST(I AS VARCHAR(10)), "
-            + third(QStringLiteral("I % %1").arg(kFourth)) + " || '.99' FROM N");
+            + postingCode(QStringLiteral("I % %1").arg(kFourth)) + " FROM N");
     t.commit();
     db.exec("ANALYZE");
 }

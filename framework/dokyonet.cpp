@@ -436,7 +436,9 @@ void DokBelgeEkle(const QString& SourceFile, const QString& NewName, const QStri
         }
     }
     const bool existed = QFileInfo::exists(target);
-    if (target != source) {
+    // Without the check a bare name is no file to copy: the caller writes the file itself.
+    const bool copy = target != source && (CheckFile || QFileInfo(slashes(SourceFile.trimmed())).isAbsolute());
+    if (copy) {
         QDir().mkpath(folder);
         if (!copyOver(SourceFile, target)) {
             say(QStringLiteral("Dosya kopyalanamadı: ") + target);
@@ -479,7 +481,7 @@ void DokBelgeEkle(const QString& SourceFile, const QString& NewName, const QStri
             tx.commit();
         } catch (...) {
             // A copy that no row records is taken back, unless it replaced a file.
-            if (!existed && target != source) QFile::remove(target);
+            if (!existed && copy) QFile::remove(target);
             throw;
         }
     }

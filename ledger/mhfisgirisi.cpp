@@ -19,6 +19,7 @@
 #include "framework/guarded.h"
 #include "framework/openform.h"
 #include "framework/u4listac.h"
+#include "ledger/hesapsatirlari.h"
 #include "ledger/mhfisturusecimi.h"
 
 #include <QAction>
@@ -117,12 +118,7 @@ void TfmhFisGririsi::MasterShow()
     }
     if (mhfish.fieldCount() == 0) {
         u4AlanlariYapBag(QStringLiteral("MHFISH"), mhfish, db);
-        qmhhesapplanview.SQL = QStringLiteral("select HESAPKODU, HESAPADI from MHHESAPPLANVIEW");
-        qmhhesapplanview.Open();
-        Field& ad = mhfish.addLookupField(QStringLiteral("HESAPADI"), u'V', 100, QStringLiteral("HESAPKODU"),
-                                          &qmhhesapplanview, QStringLiteral("HESAPKODU"), QStringLiteral("HESAPADI"));
-        ad.DisplayLabel = QStringLiteral("Hesap Adı");
-        ad.ReadOnly = true;
+        hesapAdiAlaniEkle(mhfish, qmhhesapplanview);
         mhfish.Open();
     }
     DosyaAdi = QStringLiteral("MHFISM");
@@ -133,19 +129,7 @@ void TfmhFisGririsi::MasterShow()
     for (const char* f : {"FISNO", "YEVMIYENO"})
         if (auto* e = qobject_cast<DBNumberEdit*>(u4EkranKontrolBul(GirisPaneli, QLatin1String(f)))) e->setDecimals(0);
 
-    GridDef shape;
-    QString title, columns;
-    u4ListeSahaYapBag(&shape, QStringLiteral("L_MHFISH"), title, columns, db);
-    // The account's name, a lookup of the line set, beside its code.
-    int at = 0;
-    while (at < shape.columns.size() && shape.columns[at].fieldName.compare(QLatin1String("HESAPKODU"), Qt::CaseInsensitive) != 0) ++at;
-    GridColumnDef ad;
-    ad.caption = QStringLiteral("Hesap Adı");
-    ad.fieldName = ad.source = QStringLiteral("HESAPADI");
-    ad.typeCode = QStringLiteral("V");
-    ad.width = 200;
-    if (!shape.columns.isEmpty()) shape.columns.insert(std::min(at + 1, int(shape.columns.size())), ad);
-    if (!shape.columns.isEmpty()) cxGrid1->setGridDef(shape);
+    satirIzgarasiYap(*cxGrid1, QStringLiteral("L_MHFISH"), 200, db);
     cxGrid1->setColumnButton(QStringLiteral("HESAPKODU"), [this] { HESAPKODUButtonClick(); });
     cxGrid1->setColumnButton(QStringLiteral("DOVKOD"), [this] { DOVKODButtonClick(); });
     cxGrid1->setColumnButton(QStringLiteral("MASMERKOD"), [this] { MASMERKODButtonClick(); });
@@ -203,14 +187,7 @@ void TfmhFisGririsi::Data2Temp()
     Query q(*mhfism.Connection, QStringLiteral("select * from MHFISH where FISNO=:FISNO order by SATIRNO"));
     q.bind(QStringLiteral("FISNO"), mhfism.FieldByName(QStringLiteral("FISNO")).value());
     q.exec();
-    while (q.next()) {
-        mhfish.Append();
-        for (int i = 0; i < mhfish.fieldCount(); ++i) {
-            Field& f = mhfish.field(i);
-            if (f.isData()) f.setValue(q.value(f.FieldName));
-        }
-        mhfish.Post();
-    }
+    satirlariDoldur(mhfish, q);
     mhfish.First();
     Toplamal();
 }

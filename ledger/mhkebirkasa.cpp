@@ -44,7 +44,7 @@ KebirDefteri kebirDefteriOku(Database& db, const QDate& bas, const QDate& bit)
     QHash<QString, std::pair<double, double>> devir;
     Query q(db, QStringLiteral("SELECT V.ANAHESAPKODU, H.TARIH, T.FISKOD, M.EVRAKNO, M.YEVMIYENO, H.ACIKLAMA, H.BORCTL, H.BA, "
                                "H.ALACAKTL FROM MHFISH H JOIN MHFISM M ON M.FISNO=H.FISNO "
-                               "JOIN MHHESAPPLANVIEW V ON V.HESAPKODU=H.HESAPKODU LEFT JOIN STKFISTIP T ON T.FISNO=M.FISTURU "
+                               "JOIN MHHESAPPLAN V ON V.HESAPKODU=H.HESAPKODU LEFT JOIN STKFISTIP T ON T.FISNO=M.FISTURU "
                                "WHERE M.FISTURU<>'55' AND H.TARIH < :BIT ORDER BY H.TARIH, H.REFNO"));
     q.bind(QStringLiteral("BIT"), defterBitis(bit));
     q.setStreaming(true);
@@ -95,7 +95,9 @@ KebirDefteri kebirDefteriOku(Database& db, const QDate& bas, const QDate& bit)
         const QString kod = a.value(0).toString(), ad = a.value(1).toString();
         const auto dv = devir.value(kod);
         hes.appendRow({kod, ad, dv.first, dv.second});
-        const std::vector<Hat> hs = hatlar.value(kod);
+        static const std::vector<Hat> yok;
+        const auto bulunan = hatlar.constFind(kod);
+        const std::vector<Hat>& hs = bulunan == hatlar.cend() ? yok : *bulunan;
         double topB = dv.first, topA = dv.second;
         for (const Hat& h : hs) {
             if (h.borc > 0) topB += h.borc;
@@ -164,7 +166,7 @@ KasaDefteri kasaDefteriOku(Database& db, const QString& kod, const QDate& bas, c
     std::vector<Gun> gunler;
     Query q(db, QStringLiteral("SELECT V.ANAHESAPKODU, V.USTHESAPKODU, H.HESAPKODU, V.HESAPADI, H.TARIH, M.EVRAKNO, T.FISKOD, "
                                "H.ACIKLAMA, H.DOVKOD, H.BORC, H.ALACAK, H.BORCTL, H.ALACAKTL FROM MHFISH H "
-                               "JOIN MHFISM M ON M.FISNO=H.FISNO JOIN MHHESAPPLANVIEW V ON V.HESAPKODU=H.HESAPKODU "
+                               "JOIN MHFISM M ON M.FISNO=H.FISNO JOIN MHHESAPPLAN V ON V.HESAPKODU=H.HESAPKODU "
                                "LEFT JOIN STKFISTIP T ON T.FISNO=M.FISTURU WHERE M.FISTURU<>'55' AND H.TARIH < :BIT AND ") +
                 kapsam + QStringLiteral(" ORDER BY H.HESAPKODU, H.TARIH, H.REFNO"));
     q.bind(QStringLiteral("BIT"), defterBitis(bit)).bind(QStringLiteral("K"), kod);

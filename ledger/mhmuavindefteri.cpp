@@ -25,7 +25,7 @@ MuavinDefteri muavinDefteriOku(Database& db, const MuavinSecim& s)
     alt(QStringLiteral("V.OZELKOD"), QStringLiteral("OBIT"), s.OzelKodBit, " <= ");
     Query q(db, QStringLiteral("SELECT H.HESAPKODU, V.HESAPADI, H.TARIH, M.EVRAKNO, T.FISKOD, H.ACIKLAMA, H.DOVKOD, H.BORC, "
                                "H.ALACAK, H.BORCTL, H.ALACAKTL FROM MHFISH H LEFT JOIN MHFISM M ON M.FISNO=H.FISNO "
-                               "LEFT JOIN MHHESAPPLANVIEW V ON V.HESAPKODU=H.HESAPKODU "
+                               "LEFT JOIN MHHESAPPLAN V ON V.HESAPKODU=H.HESAPKODU "
                                "LEFT JOIN STKFISTIP T ON T.FISNO=H.FISTURU WHERE H.TARIH < :BIT") +
                     w.sql + QStringLiteral(" ORDER BY H.HESAPKODU, H.TARIH, H.REFNO"));
     q.bind(QStringLiteral("BIT"), defterBitis(s.Bit));

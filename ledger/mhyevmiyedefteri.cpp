@@ -45,7 +45,7 @@ YevmiyeDefteri yevmiyeDefteriOku(Database& db, const YevmiyeSecim& s, const Rapo
     Query q(db, QStringLiteral(
                     "SELECT H.FISNO, H.TARIH, H.SATIRNO, H.BA, H.HESAPKODU, V.HESAPADI, V.ANAHESAPKODU, V.USTHESAPKODU, "
                     "H.ACIKLAMA, H.BORCTL, H.ALACAKTL, M.YEVMIYENO, M.EVRAKNO, T.FISKOD FROM MHFISH H "
-                    "JOIN MHFISM M ON M.FISNO=H.FISNO LEFT JOIN MHHESAPPLANVIEW V ON V.HESAPKODU=H.HESAPKODU "
+                    "JOIN MHFISM M ON M.FISNO=H.FISNO LEFT JOIN MHHESAPPLAN V ON V.HESAPKODU=H.HESAPKODU "
                     "LEFT JOIN STKFISTIP T ON T.FISNO=H.FISTURU "
                     "WHERE H.FISTURU<>'55' AND H.TARIH >= :BAS AND H.TARIH < :BIT "
                     "ORDER BY H.TARIH, H.FISNO, H.SATIRNO, H.REFNO"));

@@ -7,7 +7,9 @@
 #include "ledger/mhentegrebaglantikodlari.h"
 #include "ledger/mhfisgirisi.h"
 #include "ledger/mhhesapozeti.h"
+#include "ledger/mhgecmisdonem1.h"
 #include "ledger/mhhesplan.h"
+#include "ledger/mhmalibilancoform.h"
 #include "ledger/mhkebirkasa.h"
 #include "ledger/mhmasrafmerkezi.h"
 #include "ledger/mhmuavindefteri.h"
@@ -18,7 +20,7 @@ namespace vx {
 
 namespace {
 
-// The books and the journal numbering: dialogs opened by their menu codes.
+// The books, the journal numbering and the statements: dialogs opened by their menu codes.
 void registerDefterler()
 {
     const auto defter = [](const char* cls, const char* module, const char* code, std::function<void()> ac) {
@@ -36,6 +38,9 @@ void registerDefterler()
     defter("TfmhMuavinDefteri_Sorgu", "M_MUH_MUAVIN", "220501", [] { mhMuavinDefteri_SorguAc(QString()); });
     defter("TfmhKebirDefteri_Sorgu", "M_MUH_KEBIR", "220503", [] { mhKebirDefteri_SorguAc(); });
     defter("TfmhKasaDefteri_Sorgu", "M_MUH_KASADEFTER", "220504", [] { mhKasaDefteri_SorguAc(); });
+    defter("TfmhMaliBilanco", "M_MUH_BILANCO", "220701", [] { mhMaliBilancoAc(); });
+    defter("TfmhMaliGelir", "M_MUH_GELIR", "220702", [] { mhMaliGelirAc(); });
+    defter("TfmhMaliSatMal", "M_MUH_SATMAL", "220703", [] { mhMaliSatMalAc(); });
     // The voucher form's F8: the subsidiary ledger of the line's account.
     mhMuavinDefteriSorguAcSeam().install([](const QString& HesapKodu, QWidget*) { mhMuavinDefteri_SorguAc(HesapKodu); });
 }
@@ -47,6 +52,7 @@ void registerLedgerForms()
     declareForm<TfMhHesPlan>();
     declareForm<TfmhMasrafMerkezi>();
     declareForm<TfmhFisGririsi>();
+    declareForm<TfGecmisDonem1>();
     registerEntegreBaglantiKodlari();
     registerDefterler();
     registerFormClass(QStringLiteral("TfMasrafDurumRap"), [] { return new TfMasrafDurumRap; }, false);

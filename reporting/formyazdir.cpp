@@ -9,6 +9,7 @@
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
 #include "framework/baseformdbmd.h"
+#include "reporting/dokumrun.h"
 #include "reporting/ekryaz.h"
 #include "reporting/fbasadrsor.h"
 #include "reporting/formyazici.h"
@@ -24,47 +25,6 @@ namespace vx {
 namespace {
 
 const char* const kAddressFields[] = {"FIRMA", "ADRES", "SEMT", "SEHIR", "VDAIRE", "VNUMARA"};
-
-// Puts the account, the address record, the firm record and the detail cursor back however
-// the print ends.
-class RunState {
-public:
-    RunState(DataSet* account, const QString& keyField, DataSet* detail) : m_account(account), m_keyField(keyField), m_detail(detail)
-    {
-        if (!m_account) return;
-        m_wasOpen = m_account->Active();
-        if (m_wasOpen && !m_keyField.isEmpty()) m_key = m_account->FieldByName(m_keyField).value();
-        if (!m_wasOpen) m_account->Open();
-    }
-    ~RunState()
-    {
-        try {
-            DataSet& adr = dbDeri().kartAdr();
-            if (adr.Active()) {
-                if (adr.State() == DataSetState::Edit || adr.State() == DataSetState::Insert) adr.Cancel();
-                adr.Close();
-            }
-            if (m_servisOpened) dbDeri().servis().Close();
-            if (m_detail && m_detail->Active()) m_detail->First();
-            if (!m_account) return;
-            if (!m_wasOpen) m_account->Close();
-            else if (!m_keyField.isEmpty()) m_account->Locate(m_keyField, m_key, loCaseInsensitive | loPartialKey);
-        } catch (...) {
-            // The print's own error is the one the user sees.
-        }
-    }
-    RunState(const RunState&) = delete;
-    RunState& operator=(const RunState&) = delete;
-    void servisOpened() { m_servisOpened = true; }
-
-private:
-    DataSet* m_account;
-    QString m_keyField;
-    DataSet* m_detail;
-    bool m_wasOpen = false;
-    bool m_servisOpened = false;
-    QVariant m_key;
-};
 
 int dictionaryWidth(const QString& field)
 {
@@ -157,7 +117,7 @@ void FormYazdir(const QString& RKodu, const QString& RapNo, DataSet* DetayData, 
                 const QString& KeyField, const QString& CariKod, const PrintOwner* Owner, const QString& Mode,
                 int PageLength)
 {
-    if (MasterData && (MasterData->State() == DataSetState::Edit || MasterData->State() == DataSetState::Insert)) {
+    if (dokumEditing(MasterData)) {
         u4Uyari(QStringLiteral("Önce kaydetmelisiniz."));
         return;
     }
@@ -167,8 +127,8 @@ void FormYazdir(const QString& RKodu, const QString& RapNo, DataSet* DetayData, 
     if (asked && mode == QLatin1String("Y") && u4Mesaj(QStringLiteral("Yazıcı hazır mı?"), QStringLiteral("Uyarı"), 1) != mrYes)
         return;
 
-    RunState run(CariData, KeyField, DetayData);
-    if (CariData && !KeyField.isEmpty()) CariData->Locate(KeyField, CariKod, loCaseInsensitive | loPartialKey);
+    DokumRun run(CariData, KeyField, DetayData);
+    run.locate(CariKod);
 
     const std::optional<Layout> layout = readLayout(dbDeri().connection(), RKodu, RapNo.trimmed());
     if (!layout) {

@@ -25,7 +25,9 @@ int number(const Query& q, const char* name)
     return int(column(q, name).toDouble());
 }
 
-std::optional<LayoutHeader> readHeader(Database& db, const QString& table, const QString& code, const QString& number_)
+} // namespace
+
+std::optional<LayoutHeader> readLayoutHeader(Database& db, const QString& table, const QString& code, const QString& number_)
 {
     const QString key = number_.isEmpty() ? QStringLiteral("DEFRAP") : QStringLiteral("RAPNO");
     Query q(db, QStringLiteral("select * from %1 where COALESCE(SECTIP,'')=:SECTIPAL and RKODU=:RKODUAL and %2=:KEYAL "
@@ -56,29 +58,23 @@ std::optional<LayoutHeader> readHeader(Database& db, const QString& table, const
     return h;
 }
 
-} // namespace
-
-bool Layout::detailOneLine() const
+std::optional<LayoutHeader> findLayoutHeader(Database& db, const QString& code, const QString& number_)
 {
-    if (detail.isEmpty()) return false;
-    return std::all_of(detail.begin(), detail.end(), [&](const LayoutCell& c) { return c.YATAY == detail.first().YATAY; });
+    std::optional<LayoutHeader> h = readLayoutHeader(db, QStringLiteral("YRAPHAR"), code, number_);
+    if (!h) h = readLayoutHeader(db, QStringLiteral("YRAPHARM"), code, number_);
+    return h;
 }
 
-std::optional<Layout> readLayout(Database& db, const QString& code, const QString& number_)
+QList<LayoutCell> readLayoutCells(Database& db, const LayoutHeader& h, const QString& orderBy, bool nullIsCell)
 {
-    std::optional<LayoutHeader> h = readHeader(db, QStringLiteral("YRAPHAR"), code, number_);
-    if (!h) h = readHeader(db, QStringLiteral("YRAPHARM"), code, number_);
-    if (!h) return std::nullopt;
-
-    Layout l;
-    l.header = *h;
-    Query q(db, QStringLiteral("select * from %1 where COALESCE(SECTIP,'')=:SECTIP and RKODU=:RKODU and RAPNO=:RAPNO "
-                               "order by RAPHARNO")
-                    .arg(h->table));
+    const QString sectip = nullIsCell ? QStringLiteral("COALESCE(SECTIP,'')") : QStringLiteral("SECTIP");
+    Query q(db, QStringLiteral("select * from %1 where %2=:SECTIP and RKODU=:RKODU and RAPNO=:RAPNO order by %3")
+                    .arg(h.table, sectip, orderBy));
     q.bind(QStringLiteral("SECTIP"), QString(QLatin1String("")));
-    q.bind(QStringLiteral("RKODU"), h->RKODU);
-    q.bind(QStringLiteral("RAPNO"), h->RAPNO);
+    q.bind(QStringLiteral("RKODU"), h.RKODU);
+    q.bind(QStringLiteral("RAPNO"), h.RAPNO);
     q.exec();
+    QList<LayoutCell> cells;
     while (q.next()) {
         LayoutCell c;
         c.RAPHARNO = column(q, "RAPHARNO").toDouble();
@@ -90,6 +86,25 @@ std::optional<Layout> readLayout(Database& db, const QString& code, const QStrin
         c.BOY = number(q, "BOY");
         c.GETDEC = number(q, "GETDEC");
         c.kind = cellKindOf(c.DOKTIP);
+        cells << c;
+    }
+    return cells;
+}
+
+bool Layout::detailOneLine() const
+{
+    if (detail.isEmpty()) return false;
+    return std::all_of(detail.begin(), detail.end(), [&](const LayoutCell& c) { return c.YATAY == detail.first().YATAY; });
+}
+
+std::optional<Layout> readLayout(Database& db, const QString& code, const QString& number_)
+{
+    const std::optional<LayoutHeader> h = findLayoutHeader(db, code, number_);
+    if (!h) return std::nullopt;
+
+    Layout l;
+    l.header = *h;
+    for (LayoutCell& c : readLayoutCells(db, *h, QStringLiteral("RAPHARNO"), true)) {
         if (c.kind == CellKind::Detail) {
             c.parts << LayoutExpr::parse(c.SAHA);
             l.detail << c;

@@ -43,4 +43,13 @@ struct Layout {
 // came from. None when no header row is found.
 std::optional<Layout> readLayout(Database& db, const QString& code, const QString& number = QString());
 
+// The header row of a layout in one table: by number, or without one the default (DEFRAP "E").
+std::optional<LayoutHeader> readLayoutHeader(Database& db, const QString& table, const QString& code,
+                                             const QString& number);
+// The same in YRAPHAR, else in the shipped YRAPHARM.
+std::optional<LayoutHeader> findLayoutHeader(Database& db, const QString& code, const QString& number);
+// The cell rows of a layout from the table its header came from, in the given order
+// (column names of the program); a null SECTIP counts as a cell row only with nullIsCell.
+QList<LayoutCell> readLayoutCells(Database& db, const LayoutHeader& h, const QString& orderBy, bool nullIsCell);
+
 } // namespace vx

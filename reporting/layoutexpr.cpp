@@ -250,6 +250,11 @@ CellKind cellKindOf(const QString& doktip)
     return CellKind::None;
 }
 
+QString layoutLookupValue(const QStringList& args, CellKind kind, const PageState& st)
+{
+    return lookupValue(args, kind, st);
+}
+
 DataSet* NamedDataSets::find(const QString& name, bool exchange) const
 {
     const QString up = name.trimmed().toUpper();

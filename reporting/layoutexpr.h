@@ -103,6 +103,11 @@ private:
     QStringList m_args;
 };
 
+// SAHABUL(table, field): the field of the dictionary table, read with the value bound; the
+// condition is the detail's STOKKOD for STOK, the master's KODU and SISNO for TEKNIKT
+// outside detail cells, else none. Empty when the table or field is not in the dictionary.
+QString layoutLookupValue(const QStringList& args, CellKind kind, const PageState& st);
+
 // The text a cell writes: numbers in the Turkish format ("1.234,50") with GETDEC decimals,
 // right-aligned in BOY when the value asks for it; a number that does not fit BOY prints as
 // BOY times "#". Carriage returns become blanks, line feeds go, and the text is cut to BOY.

@@ -2,12 +2,14 @@
 
 #include "core/dataset/dataset.h"
 #include "core/dmderi.h"
+#include "core/rtfreader.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
 #include "framework/datasetmodel.h"
 #include "framework/guarded.h"
 
 #include <QDateTime>
+#include <QFontMetricsF>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
@@ -52,6 +54,17 @@ QColor colourOf(const QString& rrggbb, const QColor& fallback)
 QString decimalsPattern(int decimals)
 {
     return decimals <= 0 ? QStringLiteral(",0") : QStringLiteral(",0.") + QString(decimals, u'0');
+}
+
+// The report files' number formats: "%w.dn" grouped, "%w.df" plain, with d decimals.
+QString numberFormat(const QString& f)
+{
+    static const QRegularExpression printf(QStringLiteral("^%\\d*(?:\\.(\\d+))?([nf])$"));
+    const QRegularExpressionMatch m = printf.match(f.trimmed());
+    if (!m.hasMatch()) return f;
+    const int decimals = m.captured(1).toInt();
+    const QString pattern = decimalsPattern(decimals);
+    return m.captured(2) == QLatin1String("n") ? pattern : pattern.mid(1);
 }
 
 // A parameter's value as a flag: set and not zero, blank or "H".
@@ -121,6 +134,7 @@ struct ReportEngine::Impl {
         std::vector<Part> parts;
         bool numeric = false; // the text is one number (right-aligned unless said)
         bool shape = false;
+        bool rich = false;    // rich text over as many lines as it takes
         QString format;
         unsigned char font = 0;
         QColor color;
@@ -135,6 +149,7 @@ struct ReportEngine::Impl {
         int lines = 0;
         std::vector<int> resets; // aggregates of this footer, started again at its group
         std::vector<int> feeds;  // aggregates that count this data band's records
+        const Field* filter = nullptr; // a record prints when this field is set
     };
 
     RaporDizayni design;
@@ -156,6 +171,7 @@ struct ReportEngine::Impl {
     bool inData = false;
     bool pageFresh = true; // nothing but the page's own headers on it
     std::vector<int> pageResets;
+    QSet<QString> hiddenHeaders; // header bands no longer printed, by upper-case name
 
     DataSet* dataSet(const QString& name) const
     {
@@ -276,11 +292,13 @@ struct ReportEngine::Impl {
                 if (b.set) b.groupField = requireField(b.set, rb.Kosul);
             }
             b.shade = colourOf(rb.Golge, QColor());
+            if (!rb.Suzgec.isEmpty()) b.filter = requireField(b.set ? b.set : requireSet(rb.Veri), rb.Suzgec);
             for (const RaporNesne& n : rb.Nesneler) {
                 if (!n.Gorunur || !allowed(n.Kosul)) continue;
                 Object o;
                 o.src = &n;
                 o.shape = n.Tur.compare(QLatin1String("Shape"), Qt::CaseInsensitive) == 0;
+                o.rich = n.Tur.compare(QLatin1String("RichText"), Qt::CaseInsensitive) == 0;
                 o.font = font(n.FontBoyu, n.Kalin);
                 o.color = colourOf(n.Renk, Qt::black);
                 if (!o.shape) {
@@ -293,8 +311,8 @@ struct ReportEngine::Impl {
                     const auto number = [](const Part& p) {
                         return (p.op == Part::FieldRef && p.field->isNumeric()) || (p.op == Part::Agg && aggIsSum(p));
                     };
-                    o.numeric = o.parts.size() == 1 && number(o.parts.front());
-                    o.format = !n.Bicim.isEmpty() ? n.Bicim : QString();
+                    o.numeric = !o.rich && o.parts.size() == 1 && number(o.parts.front());
+                    o.format = !n.Bicim.isEmpty() ? numberFormat(n.Bicim) : QString();
                 }
                 b.objects.push_back(std::move(o));
             }
@@ -383,6 +401,7 @@ struct ReportEngine::Impl {
             pg.items.push_back({ReportItem::Fill, true, false, u'L', 0, QString(), QRectF(x, atY, w, b.src->H), QString(), b.shade});
         }
         for (const Object& o : b.objects) {
+            if (o.rich) continue;
             const RaporNesne& n = *o.src;
             const QRectF r(x + n.X, atY + n.Y, n.W, n.H);
             if (o.shape) {
@@ -416,7 +435,9 @@ struct ReportEngine::Impl {
             aggs[size_t(a)].value = 0;
         }
         for (Band& b : bands)
-            if (b.kind == BandKind::PageHeader || b.kind == BandKind::ColumnHeader) printHere(b);
+            if ((b.kind == BandKind::PageHeader || b.kind == BandKind::ColumnHeader) &&
+                !hiddenHeaders.contains(b.src->Ad.toUpper()))
+                printHere(b);
         if (inData) // the column captions again over the records that go on
             for (Band& b : bands)
                 if (b.kind == BandKind::Header) printHere(b);
@@ -449,9 +470,82 @@ struct ReportEngine::Impl {
     // goes on a page of its own).
     void print(Band& b)
     {
+        const bool data = b.kind == BandKind::MasterData || b.kind == BandKind::Detail;
+        if (!data) startsHere(b);
         if (y + b.src->H > limit && !pageFresh) newPage();
         printHere(b);
         pageFresh = false;
+        printRich(b);
+    }
+
+    // What a band asks for as it starts: headers left out from here on, a page of its own.
+    void startsHere(const Band& b)
+    {
+        for (const QString& h : b.src->Gizlenenler) hiddenHeaders.insert(h.toUpper());
+        if (b.src->YeniSayfa && !pageFresh) newPage();
+    }
+
+    // A band's rich texts, line by line under its other objects, onto new pages as needed.
+    void printRich(const Band& b)
+    {
+        const double bandTop = y - b.src->H;
+        double bottom = y;
+        for (const Object& o : b.objects) {
+            if (!o.rich) continue;
+            const RaporNesne& n = *o.src;
+            bool total = false;
+            QString text = rtfPlainText(textOf(o, int(pages->size()), total));
+            text.remove(u'\r');
+            const QFont& f = fonts.value(o.font);
+            const QFontMetricsF fm(f);
+            const double lineH = std::ceil(fm.lineSpacing());
+            double at = bandTop + n.Y;
+            for (const QString& line : wrapped(text, fm, n.W - 4)) {
+                if (at + lineH > limit) {
+                    newPage();
+                    at = y;
+                }
+                ReportItem it;
+                it.rect = QRectF(left + n.X, at, n.W, lineH);
+                it.font = o.font;
+                it.color = o.color;
+                it.align = !n.Hiza.isNull() ? n.Hiza : u'L';
+                it.text = line;
+                page().items.push_back(std::move(it));
+                at += lineH;
+                pageFresh = false;
+            }
+            bottom = std::max(bottom, at);
+        }
+        y = std::max(y, bottom);
+    }
+
+    // Paragraphs broken into lines of the width, at blanks where a word fits, else inside it.
+    static QStringList wrapped(const QString& text, const QFontMetricsF& fm, double width)
+    {
+        QStringList out;
+        for (const QString& para : text.split(u'\n')) {
+            QString line;
+            bool started = false; // leading blanks are words too: the indentation stays
+            for (const QString& word : para.split(u' ')) {
+                const QString tried = started ? line + u' ' + word : word;
+                if (!started || fm.horizontalAdvance(tried) <= width) {
+                    line = tried;
+                    started = true;
+                } else {
+                    out << line;
+                    line = word;
+                }
+                while (line.size() > 1 && fm.horizontalAdvance(line) > width) {
+                    qsizetype cut = line.size() - 1;
+                    while (cut > 1 && fm.horizontalAdvance(line.left(cut)) > width) --cut;
+                    out << line.left(cut);
+                    line = line.mid(cut);
+                }
+            }
+            out << line;
+        }
+        return out;
     }
 
     void count(const Band& b)
@@ -505,6 +599,7 @@ struct ReportEngine::Impl {
     {
         pages = &out;
         out.clear();
+        hiddenHeaders.clear();
         const RaporSayfa& s = design.Sayfa;
         const QSizeF paper = paperOf(s);
         pageW = paper.width() * kReportUnitsPerMm;
@@ -518,10 +613,10 @@ struct ReportEngine::Impl {
             if (b.kind == BandKind::PageFooter) footerH += b.src->H;
         limit = pageH - bottom - footerH;
 
-        Band* master = nullptr;
-        std::vector<Band*> groups, footers;
+        // Master bands print one after the other; groups belong to the first.
+        std::vector<Band*> masters, groups, footers;
         for (Band& b : bands) {
-            if (b.kind == BandKind::MasterData && !master) master = &b;
+            if (b.kind == BandKind::MasterData) masters.push_back(&b);
             if (b.kind == BandKind::GroupHeader) groups.push_back(&b);
             if (b.kind == BandKind::GroupFooter) footers.push_back(&b);
         }
@@ -531,70 +626,79 @@ struct ReportEngine::Impl {
         startPage();
         addBands(BandKind::ReportTitle);
         pageFresh = false;
-        if (master) {
-            DataSet* set = master->set;
-            const int n = set ? set->RecordCount() : 1;
-            bool moves = false; // a visible sub-detail follows the master's cursor
-            for (const Band& b : bands)
-                if (b.kind == BandKind::Detail && b.set && b.set != set) moves = true;
-            DataSet::Bookmark mark;
-            if (set && moves) mark = set->GetBookmark();
-            addBands(BandKind::Header);
-            inData = true;
-            const auto groupValue = [&](const Band* g, int row) {
-                return g->groupField ? g->set->rowValue(row, *g->groupField) : QVariant();
-            };
-            for (int r = 0; r < n; ++r) {
-                if (set) {
-                    if (moves) {
-                        set->setRecNo(r + 1);
-                        rowOf.insert(set, -1);
-                    } else {
-                        rowOf.insert(set, r);
-                    }
-                }
-                // Groups that start here, outermost first.
-                size_t from = groups.size();
-                for (size_t g = 0; g < groups.size(); ++g)
-                    if (r == 0 || groupValue(groups[g], r) != groupValue(groups[g], r - 1)) {
-                        from = g;
-                        break;
-                    }
-                for (size_t g = from; g < groups.size(); ++g) {
-                    endLine(master);
-                    if (g < footers.size())
-                        for (int a : footers[g]->resets) {
-                            aggs[size_t(a)].count = 0;
-                            aggs[size_t(a)].value = 0;
-                        }
-                    print(*groups[g]);
-                }
-                printRecord(*master);
-                printDetails(*master);
-                // Groups that end with this record, innermost first, while it is still current.
-                size_t ends = groups.size();
-                for (size_t g = 0; g < groups.size(); ++g)
-                    if (r + 1 == n || groupValue(groups[g], r + 1) != groupValue(groups[g], r)) {
-                        ends = g;
-                        break;
-                    }
-                for (size_t g = groups.size(); g-- > ends;)
-                    if (g < footers.size()) {
-                        endLine(master);
-                        print(*footers[g]);
-                    }
-            }
-            endLine(master);
-            inData = false;
-            addBands(BandKind::Footer);
-            if (set) {
-                rowOf.remove(set);
-                if (moves && mark.isValid()) set->GotoBookmark(mark);
-            }
+        for (size_t m = 0; m < masters.size(); ++m) {
+            if (m == 0) addBands(BandKind::Header);
+            startsHere(*masters[m]);
+            inData = m == 0; // the column captions belong to the first
+            runMaster(*masters[m], m == 0 ? groups : std::vector<Band*>{}, m == 0 ? footers : std::vector<Band*>{},
+                      m + 1 == masters.size());
         }
         addBands(BandKind::Summary);
         endPage();
         pages = nullptr;
+    }
+
+    // One master band's records; the last one's footers print while its last record is current.
+    void runMaster(Band& master, const std::vector<Band*>& groups, const std::vector<Band*>& footers, bool last)
+    {
+        DataSet* set = master.set;
+        const int n = set ? set->RecordCount() : 1;
+        bool moves = false; // a visible sub-detail follows the master's cursor
+        for (const Band& b : bands)
+            if (b.kind == BandKind::Detail && b.set && b.set != set) moves = true;
+        DataSet::Bookmark mark;
+        if (set && moves) mark = set->GetBookmark();
+        const auto groupValue = [&](const Band* g, int row) {
+            return g->groupField ? g->set->rowValue(row, *g->groupField) : QVariant();
+        };
+        for (int r = 0; r < n; ++r) {
+            if (set && master.filter && !truthy(set->rowValue(r, *master.filter))) continue;
+            if (set) {
+                if (moves) {
+                    set->setRecNo(r + 1);
+                    rowOf.insert(set, -1);
+                } else {
+                    rowOf.insert(set, r);
+                }
+            }
+            // Groups that start here, outermost first.
+            size_t from = groups.size();
+            for (size_t g = 0; g < groups.size(); ++g)
+                if (r == 0 || groupValue(groups[g], r) != groupValue(groups[g], r - 1)) {
+                    from = g;
+                    break;
+                }
+            for (size_t g = from; g < groups.size(); ++g) {
+                endLine(&master);
+                if (g < footers.size())
+                    for (int a : footers[g]->resets) {
+                        aggs[size_t(a)].count = 0;
+                        aggs[size_t(a)].value = 0;
+                    }
+                print(*groups[g]);
+            }
+            printRecord(master);
+            printDetails(master);
+            // Groups that end with this record, innermost first, while it is still current.
+            size_t ends = groups.size();
+            for (size_t g = 0; g < groups.size(); ++g)
+                if (r + 1 == n || groupValue(groups[g], r + 1) != groupValue(groups[g], r)) {
+                    ends = g;
+                    break;
+                }
+            for (size_t g = groups.size(); g-- > ends;)
+                if (g < footers.size()) {
+                    endLine(&master);
+                    print(*footers[g]);
+                }
+        }
+        endLine(&master);
+        inData = false;
+        if (last) addBands(BandKind::Footer);
+        if (set) {
+            rowOf.remove(set);
+            if (moves && mark.isValid()) set->GotoBookmark(mark);
+        }
     }
 };
 

@@ -164,7 +164,7 @@ QString formatNumber(double value, const QString& pattern)
     const int maxDec = int(frac.count(u'0') + frac.count(u'#'));
     const int minDec = int(frac.count(u'0'));
     const bool thousands = pattern.left(dot < 0 ? pattern.size() : dot).contains(u',');
-    const QLocale tr(QLocale::Turkish);
+    static const QLocale tr(QLocale::Turkish);
     QString s = tr.toString(value, 'f', maxDec);
     if (!thousands) s.remove(tr.groupSeparator());
     if (maxDec > minDec) {

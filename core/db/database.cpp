@@ -215,6 +215,9 @@ void Database::setupSqlite()
     sqlite3_create_function_v2(h, "like", 3, flags, nullptr, fnLike, nullptr, nullptr, nullptr);
     detail::registerSqliteServerFunctions(h);
     raw(QStringLiteral("PRAGMA busy_timeout=%1").arg(m_info.busyTimeoutMs));
+    // A page cache of up to 64 MB (the default 2 MB makes every join over a large table
+    // re-read its pages); it grows only as pages are read.
+    raw(QStringLiteral("PRAGMA cache_size=-65536"));
     if (m_info.readOnly) return;
     raw(QStringLiteral("PRAGMA journal_mode=WAL"));
     raw(QStringLiteral("PRAGMA synchronous=NORMAL"));

@@ -208,6 +208,79 @@ TEST_F(ReportEngineTest, LabelsGoAcrossTheBandsColumns)
     EXPECT_EQ(text.value(1), "K004 K005 K006");
 }
 
+// Two master bands one after the other, the second on a new page; records whose flag field
+// is off left out (and out of the shading); a summary on a page of its own without the
+// column header, its rich text wrapped over lines; "%2.2n" as a grouped two-decimal number.
+TEST_F(ReportEngineTest, MastersInTurnNewPagesRowFiltersHiddenHeadersAndRichText)
+{
+    MemDataSet second, notes;
+    for (DataSet* d : {static_cast<DataSet*>(&second)}) {
+        d->addField(QStringLiteral("AD"), u'V', 20);
+        d->addField(QStringLiteral("GOSTER"), u'I');
+        d->addField(QStringLiteral("TUTAR"), u'F');
+        d->Open();
+    }
+    second.appendRow({QStringLiteral("Görünen"), 1, 1234.5});
+    second.appendRow({QStringLiteral("Saklı"), 0, 7.0});
+    second.appendRow({QStringLiteral("Sonraki"), 1, QVariant()});
+    notes.addField(QStringLiteral("DIPNOT"), u'T');
+    notes.Open();
+    notes.appendRow({QStringLiteral("{\\rtf1\\ansi Birinci paragraf \\b kal\\'fdn\\b0  yaz\\'fd.\\par ") +
+                     QStringLiteral("uzun ").repeated(60) + QStringLiteral("son}")});
+    notes.First();
+    RaporDizayni d;
+    RaporBant head = band("ColumnHeader1", "ColumnHeader", 20);
+    head.Nesneler << text("ColumnHeader1", "SÜTUN BAŞLIĞI", 0);
+    RaporBant one = band("MasterData1", "MasterData", 18, "frxDBDataset1");
+    one.Nesneler << field("MasterData1", "KODU", 0);
+    RaporBant two = band("MasterData2", "MasterData", 18, "frxDBDataset2");
+    two.YeniSayfa = true;
+    two.Suzgec = QStringLiteral("GOSTER");
+    two.Golge = QStringLiteral("F0F0F0");
+    RaporNesne ad = field("MasterData2", "AD", 0);
+    ad.Veri = QStringLiteral("frxDBDataset2");
+    RaporNesne tutar = field("MasterData2", "TUTAR", 200);
+    tutar.Veri = QStringLiteral("frxDBDataset2");
+    tutar.Bicim = QStringLiteral("%2.2n");
+    two.Nesneler << ad << tutar;
+    RaporBant sum = band("ReportSummary1", "ReportSummary", 20);
+    sum.YeniSayfa = true;
+    sum.Gizlenenler = {QStringLiteral("ColumnHeader1")};
+    RaporNesne rich = field("ReportSummary1", "DIPNOT", 0, 400);
+    rich.Veri = QStringLiteral("frxDBDataset3");
+    rich.Tur = QStringLiteral("RichText");
+    rich.Y = 20;
+    sum.Nesneler << text("ReportSummary1", "Dipnot", 0) << rich;
+    d.Bantlar << head << one << two << sum;
+
+    RaporYazdirIstegi r;
+    r.Dizayn = d;
+    r.Veriler = {{QStringLiteral("frxDBDataset1"), &rows}, {QStringLiteral("frxDBDataset2"), &second},
+                 {QStringLiteral("frxDBDataset3"), &notes}};
+    r.Cikti = RaporCikti::Pdf;
+    r.Dosya = dir.filePath(QStringLiteral("sirali.pdf"));
+    raporYazdir(r);
+    const QStringList pages = pdfText(r.Dosya).split(u'\f', Qt::SkipEmptyParts);
+    ASSERT_EQ(pages.size(), 4) << pdfText(r.Dosya).toStdString();
+    EXPECT_TRUE(pages[1].contains("K060"));
+    const QStringList p3 = pdfLines(r.Dosya).filter(QRegularExpression("Görünen|Saklı|Sonraki"));
+    EXPECT_EQ(p3, (QStringList{"Görünen 1.234,50", "Sonraki"}));
+    EXPECT_TRUE(pages[2].contains("SÜTUN BAŞLIĞI")) << "the second master starts a page under the header";
+    EXPECT_FALSE(pages[2].contains("K0"));
+    EXPECT_FALSE(pages[3].contains("SÜTUN BAŞLIĞI")) << "left out from the summary on";
+    EXPECT_TRUE(pages[3].contains("Dipnot"));
+    const QStringList notesText = pdfLines(r.Dosya).filter(QRegularExpression("paragraf|uzun|son$"));
+    ASSERT_GE(notesText.size(), 3) << "the long paragraph wraps";
+    EXPECT_EQ(notesText[0], "Birinci paragraf kalın yazı.");
+    EXPECT_TRUE(notesText.last().endsWith("son"));
+    // Only the rows printed alternate their shading: one shaded row between two plain ones.
+    ReportEngine e(d, r.Veriler);
+    e.build();
+    int fills = 0;
+    for (const ReportItem& it : e.pages()[2].items) fills += it.kind == ReportItem::Fill;
+    EXPECT_EQ(fills, 1);
+}
+
 TEST_F(ReportEngineTest, AFieldTheRowsLackOrAMissingLayoutIsRefusedWithAMessage)
 {
     RaporDizayni d = design();

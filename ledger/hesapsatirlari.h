@@ -1,0 +1,19 @@
+#pragma once
+#include <QString>
+
+namespace vx {
+
+class Database;
+class DataSet;
+class DataGrid;
+class Query;
+class QueryDataSet;
+
+// What the ledger's line grids share: the account's name as a lookup field of the lines
+// (HESAPADI from MHHESAPPLANVIEW by HESAPKODU), the line grid from its list layout with
+// that name beside the code, and the stored lines copied in field by field.
+void hesapAdiAlaniEkle(DataSet& Satirlar, QueryDataSet& Hesaplar);
+void satirIzgarasiYap(DataGrid& Izgara, const QString& Liste, int AdGenisligi, Database& db);
+void satirlariDoldur(DataSet& Satirlar, Query& Kayitlar);
+
+} // namespace vx

@@ -1,0 +1,48 @@
+#pragma once
+#include "core/dataset/dbdataset.h"
+#include "framework/formregistry.h"
+#include "framework/mastdet2.h"
+
+#include <QString>
+
+namespace vx {
+
+// "Geçmiş Dönem": a past period's dates on MHGECMISM and its account balances, kept in
+// memory while the record is edited and written back as a whole with the header.
+class TfGecmisDonem1 : public Tfmastdet2i {
+    Q_OBJECT
+public:
+    explicit TfGecmisDonem1(QWidget* parent = nullptr);
+    ~TfGecmisDonem1() override;
+    static const FormDeclaration& declaration();
+
+    TableDataSet MHGECMISM;
+    DataSet mhgecmish;
+    QueryDataSet qmhhesapplanview; // the account names of the lines
+    bool Yukleniyor = false;       // silences the line rules while lines are loaded or written
+
+    void MasterShow() override;
+    void detail_refresh() { Data2Temp(); }
+    void Data2Temp();
+    void Temp2Data();
+    void mhgecmishNewRecord();
+    void dSourcehDataChange(const QString& FieldName, const QVariant& Value);
+    void TabSheet1Show() override; // TabGiris1Show
+    void DBGrid1DblClick() override;
+    void HESAPKODUButtonClick();
+    QString cmb_HESAPKODUCustomDlg();
+
+protected:
+    void dSetNewRecord() override;    // MHGECMISMNewRecord
+    void saveQuestions() override;    // the checks of MHGECMISMBeforePost, before the transaction
+    void dSetBeforePost() override;   // MHGECMISMBeforePost: the lines written
+    void dSetAfterCancel() override;  // MHGECMISMAfterCancel
+    void dSetBeforeDelete() override; // MHGECMISMBeforeDelete
+    void dSetAfterDelete() override;  // MHGECMISMAfterDelete
+};
+
+// New-record mode, the query dialog first, a fixed condition, the list option, the owner.
+TfGecmisDonem1* mhGecmisDonem1Ac(bool YeniKayitModu, bool SorguModu, const QString& SabitFiltre,
+                                 const QString& ListeGizle, QWidget* Sahip);
+
+} // namespace vx

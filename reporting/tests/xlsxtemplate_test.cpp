@@ -1,0 +1,167 @@
+#include "reporting/xlsxtemplate.h"
+
+#include "framework/tests/xlsxread.h"
+#include "reporting/tests/libreofficecsv.h"
+#include "reporting/tests/xlsxtemplatefile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace vx;
+using vx::testing::readXlsx;
+
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+struct ShiftCase {
+    const char* formula;
+    int row;
+    const char* moved;
+};
+
+// References at or below the row move; names, functions, quoted texts and other sheets stay.
+TEST(XlsxTemplate, RowShiftOfFormulaReferences)
+{
+    const ShiftCase cases[] = {
+        {"SUM(D6:D7)", 6, "SUM(D7:D8)"},
+        {"SUM(D6:D7)", 7, "SUM(D6:D8)"},
+        {"SUM(D6:D7)", 8, "SUM(D6:D7)"},
+        {"$A$5+B4", 5, "$A$6+B4"},
+        {"Sayfa2!A9+A9", 1, "Sayfa2!A9+A10"},
+        {"'Diğer Sayfa'!B7*C7", 7, "'Diğer Sayfa'!B7*C8"},
+        {"\"A9 \"&A9", 1, "\"A9 \"&A10"},
+        {"LOG10(A10)", 1, "LOG10(A11)"},
+        {"ROUND(XY12,2)", 1, "ROUND(XY13,2)"},
+        {"TOPLAM_2+KDV18", 1, "TOPLAM_2+KDV19"},
+        {"A:A", 1, "A:A"},
+    };
+    for (const ShiftCase& c : cases)
+        EXPECT_EQ(xlsxShiftRows(QString::fromUtf8(c.formula), c.row, 1), QString::fromUtf8(c.moved)) << c.formula;
+}
+
+class XlsxTemplateFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        path = dir.filePath(QStringLiteral("teklif.xlsx"));
+        ASSERT_TRUE(vx::testing::writeQuotationTemplate(path));
+    }
+    QTemporaryDir dir;
+    QString path;
+};
+
+// Three rows inserted at the detail row: what was below moves with its merges and formula
+// references, the new rows look like the row they pushed down, texts are escaped, and
+// LibreOffice reads the same values without a repair.
+TEST_F(XlsxTemplateFile, InsertedRowsMoveCellsMergesAndFormulas)
+{
+    {
+        XlsxTemplate t(path);
+        EXPECT_EQ(t.text(1, 1), "Teklif No");
+        EXPECT_EQ(t.text(6, 1), "Toplam");
+        for (int r = 6; r <= 8; ++r) {
+            t.insertRow(r);
+            t.setText(r, 3, QStringLiteral("ST-%1 <&> \"ı\"").arg(r));
+            t.setNumber(r, 4, r * 10.5);
+        }
+        t.setText(2, 2, QStringLiteral("_x0041_ kalır\r\nikinci satır"));
+        EXPECT_EQ(t.text(9, 1), "Toplam");
+        EXPECT_EQ(t.formula(10, 5), "D9*2");
+        EXPECT_EQ(t.mergedCells(), (QStringList{"A3:D3", "A10:D10"}));
+        t.save();
+    }
+    const vx::testing::XlsxRead back = readXlsx(path);
+    ASSERT_TRUE(back.ok || !back.cells.isEmpty());
+    EXPECT_EQ(back.text("A1"), "Teklif No");
+    EXPECT_EQ(back.text("D1"), "boş");
+    EXPECT_EQ(back.text("C6"), "ST-6 <&> \"ı\"");
+    EXPECT_EQ(back.text("D7"), "73.5");
+    EXPECT_EQ(back.typeOf.value("D7"), "n");
+    EXPECT_EQ(back.text("A9"), "Toplam");
+    EXPECT_EQ(back.text("A10"), "Son satır");
+    EXPECT_EQ(back.text("B2"), "_x0041_ kalır\nikinci satır");
+    EXPECT_TRUE(back.look("D6").border);
+    EXPECT_TRUE(back.look("B8").border);
+    EXPECT_TRUE(back.look("B9").border);
+    EXPECT_TRUE(back.text("A6").isEmpty());
+
+    XlsxTemplate again(path);
+    EXPECT_EQ(again.dimension(), "A1:E10");
+    EXPECT_EQ(again.mergedCells(), (QStringList{"A3:D3", "A10:D10"}));
+    EXPECT_EQ(again.formula(10, 5), "D9*2");
+
+    const QList<QStringList> csv = libreOfficeCsv(path, dir);
+    ASSERT_GE(csv.size(), 10);
+    EXPECT_EQ(csv[5].value(2), "ST-6 <&> \"ı\"");
+    EXPECT_EQ(csv[6].value(3), "73.5");
+    EXPECT_EQ(csv[8].value(0), "Toplam");
+    EXPECT_EQ(csv[9].value(0), "Son satır");
+    EXPECT_EQ(csv[9].value(4), "0"); // D9 is empty: the formula is computed again
+}
+
+// Formatted runs keep their fonts; the cell wraps and its row is higher.
+TEST_F(XlsxTemplateFile, RichRunsWrapAndRowHeight)
+{
+    RtfRun bold{QStringLiteral("Kalın satır\n"), QStringLiteral("Arial"), 14, true};
+    RtfRun red{QStringLiteral("kırmızı"), QStringLiteral("Times New Roman"), 9};
+    red.colour = 0xFF0000;
+    red.italic = true;
+    {
+        XlsxTemplate t(path);
+        t.setRuns(2, 2, {bold, red}, true);
+        t.setWrap(2, 2);
+        t.setRowHeight(2, 46.4);
+        t.setRuns(2, 3, {bold, red}, false);
+        t.save();
+    }
+    XlsxTemplate t(path);
+    const QList<RtfRun> runs = t.runs(2, 2);
+    ASSERT_EQ(runs.size(), 2);
+    EXPECT_EQ(runs[0].text, "Kalın satır\n");
+    EXPECT_TRUE(runs[0].bold);
+    EXPECT_EQ(runs[0].size, 14);
+    EXPECT_EQ(runs[0].font, "Arial");
+    EXPECT_EQ(runs[1].colour, 0xFF0000);
+    EXPECT_TRUE(runs[1].italic);
+    EXPECT_FALSE(runs[1].bold);
+    EXPECT_TRUE(t.wraps(2, 2));
+    EXPECT_FALSE(t.wraps(2, 3));
+    EXPECT_DOUBLE_EQ(t.rowHeight(2), 46.4);
+    EXPECT_EQ(t.text(2, 3), "Kalın satır\nkırmızı");
+    EXPECT_TRUE(t.runs(2, 3).value(0).font.isEmpty());
+
+    const QList<QStringList> csv = libreOfficeCsv(path, dir);
+    ASSERT_GE(csv.size(), 2);
+    EXPECT_EQ(csv[1].value(1), "Kalın satır\nkırmızı");
+}
+
+// Old binary workbooks and other files are refused with a message that says what to do.
+TEST_F(XlsxTemplateFile, OldAndForeignFilesAreRefused)
+{
+    const QString xls = dir.filePath(QStringLiteral("eski.xls"));
+    QFile f(xls);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(504, '\0'));
+    f.close();
+    try {
+        XlsxTemplate t(xls);
+        FAIL() << "opened";
+    } catch (const XlsxTemplateError& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("eski Excel biçiminde (.xls)"))) << e.what();
+    }
+    const QString text = dir.filePath(QStringLiteral("metin.xlsx"));
+    QFile g(text);
+    ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+    g.write("düz metin");
+    g.close();
+    EXPECT_THROW(XlsxTemplate{text}, XlsxTemplateError);
+}
+
+} // namespace

@@ -1,0 +1,978 @@
+#include "reporting/xlsxtemplate.h"
+
+#include "framework/xlsxdump.h"
+
+#include <QFile>
+#include <QHash>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+
+#include <zip.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace vx {
+
+namespace {
+
+using Attrs = QList<std::pair<QString, QString>>;
+
+QString escapeText(const QString& s)
+{
+    QString out;
+    out.reserve(s.size());
+    for (const QChar c : s) {
+        switch (c.unicode()) {
+        case '&': out += QLatin1String("&amp;"); break;
+        case '<': out += QLatin1String("&lt;"); break;
+        case '>': out += QLatin1String("&gt;"); break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+QString escapeAttr(const QString& s)
+{
+    return escapeText(s).replace(u'"', QLatin1String("&quot;"));
+}
+
+// A text as a cell may hold it: line breaks as "\n", no control characters XML cannot
+// carry, and a literal "_xHHHH_" kept from being read as an escape.
+QString cellText(const QString& s)
+{
+    static const QRegularExpression escapeLike(QStringLiteral("_(x[0-9A-Fa-f]{4}_)"));
+    QString t = s;
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
+    QString out;
+    out.reserve(t.size());
+    for (const QChar c : t)
+        if (c.unicode() >= 0x20 || c == u'\n' || c == u'\t') out += c;
+    return out.replace(escapeLike, QStringLiteral("_x005F_\\1"));
+}
+
+QString attrsText(const Attrs& attrs)
+{
+    QString out;
+    for (const auto& [k, v] : attrs) out += u' ' + k + QLatin1String("=\"") + escapeAttr(v) + u'"';
+    return out;
+}
+
+QString attr(const Attrs& attrs, const QString& key)
+{
+    for (const auto& [k, v] : attrs)
+        if (k == key) return v;
+    return QString();
+}
+
+void setAttr(Attrs& attrs, const QString& key, const QString& value)
+{
+    for (auto& [k, v] : attrs)
+        if (k == key) {
+            v = value;
+            return;
+        }
+    attrs.append({key, value});
+}
+
+Attrs readerAttrs(const QXmlStreamReader& r)
+{
+    Attrs out;
+    for (const QXmlStreamNamespaceDeclaration& ns : r.namespaceDeclarations())
+        out.append({ns.prefix().isEmpty() ? QStringLiteral("xmlns") : QStringLiteral("xmlns:") + ns.prefix().toString(),
+                    ns.namespaceUri().toString()});
+    for (const QXmlStreamAttribute& a : r.attributes()) out.append({a.qualifiedName().toString(), a.value().toString()});
+    return out;
+}
+
+QString localName(QStringView qualified)
+{
+    const qsizetype i = qualified.indexOf(u':');
+    return (i < 0 ? qualified : qualified.mid(i + 1)).toString();
+}
+
+// Copies XML token by token; a start tag is closed by "/>" when its element is empty.
+class XmlCopy {
+public:
+    explicit XmlCopy(QString& out) : m_out(out) {}
+    void start(const QString& name, const Attrs& attrs)
+    {
+        flush();
+        m_out += u'<' + name + attrsText(attrs);
+        m_open = true;
+    }
+    void end(const QString& name)
+    {
+        if (m_open) {
+            m_out += QLatin1String("/>");
+            m_open = false;
+        } else {
+            m_out += QLatin1String("</") + name + u'>';
+        }
+    }
+    void raw(const QString& text)
+    {
+        flush();
+        m_out += text;
+    }
+    // The current token of the reader, as it came.
+    void token(QXmlStreamReader& r)
+    {
+        switch (r.tokenType()) {
+        case QXmlStreamReader::StartDocument:
+            raw(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"));
+            break;
+        case QXmlStreamReader::StartElement: start(r.qualifiedName().toString(), readerAttrs(r)); break;
+        case QXmlStreamReader::EndElement: end(r.qualifiedName().toString()); break;
+        case QXmlStreamReader::Characters: raw(escapeText(r.text().toString())); break;
+        case QXmlStreamReader::Comment: raw(QLatin1String("<!--") + r.text().toString() + QLatin1String("-->")); break;
+        case QXmlStreamReader::ProcessingInstruction:
+            raw(QLatin1String("<?") + r.processingInstructionTarget().toString() + u' ' + r.processingInstructionData().toString() +
+                QLatin1String("?>"));
+            break;
+        default: break;
+        }
+    }
+    // The current element with all it holds.
+    void element(QXmlStreamReader& r)
+    {
+        int depth = 0;
+        do {
+            token(r);
+            if (r.isStartElement()) ++depth;
+            else if (r.isEndElement()) --depth;
+        } while (depth > 0 && !r.atEnd() && (r.readNext(), true));
+    }
+    void flush()
+    {
+        if (m_open) {
+            m_out += u'>';
+            m_open = false;
+        }
+    }
+
+private:
+    QString& m_out;
+    bool m_open = false;
+};
+
+// "B3" → row 3, column 2; false for anything else.
+bool parseRef(QStringView ref, int& row, int& col)
+{
+    qsizetype i = 0;
+    while (i < ref.size() && ref[i].isLetter()) ++i;
+    if (i == 0 || i > 3 || i == ref.size()) return false;
+    col = xlsxColumnNumber(ref.left(i).toString().toUpper());
+    bool ok = false;
+    row = ref.mid(i).toInt(&ok);
+    return ok && row > 0 && col > 0;
+}
+
+QString xmlError(const QString& part, const QXmlStreamReader& r)
+{
+    return QStringLiteral("%1 okunamadı: %2").arg(part, r.errorString());
+}
+
+} // namespace
+
+QString xlsxCellRef(int row, int col)
+{
+    return xlsxColumnLetter(col) + QString::number(row);
+}
+
+QString xlsxShiftRows(const QString& formula, int row, int by)
+{
+    // A reference: optional $, one to three letters, optional $, digits; not part of a
+    // name, a function call or another sheet's reference.
+    QString out;
+    out.reserve(formula.size() + 8);
+    bool quoted = false;
+    const qsizetype n = formula.size();
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = formula[i];
+        if (c == u'"') {
+            quoted = !quoted;
+            out += c;
+            ++i;
+            continue;
+        }
+        if (quoted) {
+            out += c;
+            ++i;
+            continue;
+        }
+        if (c == u'\'') { // a quoted sheet name: copied with its reference
+            const qsizetype close = formula.indexOf(u'\'', i + 1);
+            const qsizetype stop = close < 0 ? n : close + 1;
+            out += formula.mid(i, stop - i);
+            i = stop;
+            continue;
+        }
+        const QChar prev = i > 0 ? formula[i - 1] : QChar();
+        const bool boundary = i == 0 || !(prev.isLetterOrNumber() || prev == u'_' || prev == u'.' || prev == u'!');
+        if (boundary && (c == u'$' || c.isLetter())) {
+            qsizetype j = i;
+            if (formula[j] == u'$') ++j;
+            const qsizetype letters = j;
+            while (j < n && formula[j].isLetter() && formula[j].unicode() < 128) ++j;
+            const qsizetype nl = j - letters;
+            qsizetype k = j;
+            if (k < n && formula[k] == u'$') ++k;
+            const qsizetype digits = k;
+            while (k < n && formula[k].isDigit()) ++k;
+            const bool after = k < n && (formula[k].isLetterOrNumber() || formula[k] == u'(' || formula[k] == u'_' ||
+                                         formula[k] == u'!' || formula[k] == u'.');
+            if (nl >= 1 && nl <= 3 && k > digits && !after) {
+                const int r = formula.mid(digits, k - digits).toInt();
+                out += formula.mid(i, digits - i);
+                out += QString::number(r >= row ? r + by : r);
+                i = k;
+                continue;
+            }
+            // A name: copied whole, so that its tail is not read as a reference.
+            qsizetype e = i + 1;
+            while (e < n && (formula[e].isLetterOrNumber() || formula[e] == u'_' || formula[e] == u'.' || formula[e] == u'$'))
+                ++e;
+            out += formula.mid(i, e - i);
+            i = e;
+            continue;
+        }
+        out += c;
+        ++i;
+    }
+    return out;
+}
+
+struct XlsxTemplate::Impl {
+    struct Cell {
+        QString s, t, extra, inner;
+        bool formula = false;
+    };
+    struct Row {
+        Attrs attrs; // without r and spans
+        std::map<int, Cell> cells;
+    };
+    struct Xf {
+        Attrs attrs, alignment;
+        QString rest;
+    };
+
+    QString path;
+    zip_t* zip = nullptr;
+    QString sheetPart, stylesPart = QStringLiteral("xl/styles.xml");
+    QByteArray sheetXml, stylesXml, workbookXml, relsXml, typesXml;
+    QString sheetName;
+    QStringList shared;
+    std::map<int, Row> rows;
+    std::vector<Xf> xfs;
+    int baseXfCount = 0;
+    QHash<int, int> wrapOf;    // style → its wrapping copy
+    std::vector<int> inserts;  // rows inserted, in order
+    bool hadFormulas = false;
+    QStringList merges;        // as read, mapped when written
+
+    QByteArray entry(const QString& name, bool required)
+    {
+        const QByteArray n = name.toUtf8();
+        const zip_int64_t i = zip_name_locate(zip, n.constData(), 0);
+        if (i < 0) {
+            if (required) throw XlsxTemplateError(QStringLiteral("%1 içinde %2 yok").arg(path, name).toStdString());
+            return {};
+        }
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(zip, zip_uint64_t(i), 0, &st) != 0) throw XlsxTemplateError(zip_strerror(zip));
+        zip_file_t* f = zip_fopen_index(zip, zip_uint64_t(i), 0);
+        if (!f) throw XlsxTemplateError(zip_strerror(zip));
+        QByteArray data(qsizetype(st.size), Qt::Uninitialized);
+        const zip_int64_t got = zip_fread(f, data.data(), st.size);
+        zip_fclose(f);
+        if (got != zip_int64_t(st.size)) throw XlsxTemplateError(QStringLiteral("%1 okunamadı").arg(name).toStdString());
+        return data;
+    }
+
+    void replace(const QString& name, const QByteArray& data)
+    {
+        void* copy = std::malloc(size_t(std::max<qsizetype>(data.size(), 1)));
+        if (!copy) throw std::bad_alloc();
+        std::memcpy(copy, data.constData(), size_t(data.size()));
+        zip_source_t* src = zip_source_buffer(zip, copy, zip_uint64_t(data.size()), 1);
+        if (!src) {
+            std::free(copy);
+            throw XlsxTemplateError(zip_strerror(zip));
+        }
+        const QByteArray n = name.toUtf8();
+        const zip_int64_t i = zip_name_locate(zip, n.constData(), 0);
+        const bool ok = i >= 0 ? zip_file_replace(zip, zip_uint64_t(i), src, ZIP_FL_ENC_UTF_8) == 0
+                               : zip_file_add(zip, n.constData(), src, ZIP_FL_ENC_UTF_8) >= 0;
+        if (!ok) {
+            zip_source_free(src);
+            throw XlsxTemplateError(zip_strerror(zip));
+        }
+    }
+
+    int mapRow(int r) const
+    {
+        for (const int p : inserts)
+            if (r >= p) ++r;
+        return r;
+    }
+    // A range text ("A1:C3 E5") with its rows mapped through the insertions.
+    QString mapRange(const QString& text) const
+    {
+        if (inserts.empty()) return text;
+        static const QRegularExpression ref(QStringLiteral("(\\$?[A-Za-z]{1,3}\\$?)(\\d+)"));
+        QString out;
+        qsizetype last = 0;
+        for (auto it = ref.globalMatch(text); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            out += text.mid(last, m.capturedStart() - last) + m.captured(1) + QString::number(mapRow(m.captured(2).toInt()));
+            last = m.capturedEnd();
+        }
+        return out + text.mid(last);
+    }
+    QString mapFormula(const QString& f) const
+    {
+        QString out = f;
+        // Sequential: each insertion moves what lies at or below it.
+        for (const int p : inserts) out = xlsxShiftRows(out, p, 1);
+        return out;
+    }
+
+    void readWorkbook()
+    {
+        QString rid;
+        QXmlStreamReader r(workbookXml);
+        while (!r.atEnd()) {
+            r.readNext();
+            if (r.isStartElement() && r.name() == QLatin1String("sheet")) {
+                for (const QXmlStreamAttribute& a : r.attributes())
+                    if (a.name() == QLatin1String("id")) rid = a.value().toString();
+                sheetName = r.attributes().value(QLatin1String("name")).toString();
+                break;
+            }
+        }
+        if (r.hasError()) throw XlsxTemplateError(xmlError(QStringLiteral("workbook.xml"), r).toStdString());
+        QXmlStreamReader rels(relsXml);
+        while (!rels.atEnd()) {
+            rels.readNext();
+            if (rels.isStartElement() && rels.name() == QLatin1String("Relationship")) {
+                const QString type = rels.attributes().value(QLatin1String("Type")).toString();
+                const QString target = rels.attributes().value(QLatin1String("Target")).toString();
+                if (rels.attributes().value(QLatin1String("Id")) == rid) sheetPart = target;
+                if (type.endsWith(QLatin1String("/styles"))) stylesPart = target;
+            }
+        }
+        if (sheetPart.isEmpty()) throw XlsxTemplateError(QStringLiteral("%1 içinde çalışma sayfası yok").arg(path).toStdString());
+        const auto resolve = [](const QString& t) {
+            return t.startsWith(u'/') ? t.mid(1) : t.startsWith(QLatin1String("xl/")) ? t : QStringLiteral("xl/") + t;
+        };
+        sheetPart = resolve(sheetPart);
+        stylesPart = resolve(stylesPart);
+    }
+
+    void readShared(const QByteArray& xml)
+    {
+        QXmlStreamReader r(xml);
+        QString cur;
+        int phonetic = 0;
+        while (!r.atEnd()) {
+            r.readNext();
+            if (r.isStartElement()) {
+                if (r.name() == QLatin1String("si")) cur.clear();
+                else if (r.name() == QLatin1String("rPh")) ++phonetic;
+                else if (r.name() == QLatin1String("t") && !phonetic) cur += r.readElementText();
+            } else if (r.isEndElement()) {
+                if (r.name() == QLatin1String("si")) shared << cur;
+                else if (r.name() == QLatin1String("rPh")) --phonetic;
+            }
+        }
+    }
+
+    void readStyles()
+    {
+        QXmlStreamReader r(stylesXml);
+        bool inXfs = false;
+        while (!r.atEnd()) {
+            r.readNext();
+            if (r.isStartElement() && r.name() == QLatin1String("cellXfs")) inXfs = true;
+            else if (r.isEndElement() && r.name() == QLatin1String("cellXfs")) inXfs = false;
+            else if (inXfs && r.isStartElement() && r.name() == QLatin1String("xf")) {
+                Xf xf;
+                xf.attrs = readerAttrs(r);
+                XmlCopy rest(xf.rest);
+                while (!r.atEnd()) {
+                    r.readNext();
+                    if (r.isEndElement() && r.name() == QLatin1String("xf")) break;
+                    if (r.isStartElement() && r.name() == QLatin1String("alignment")) {
+                        xf.alignment = readerAttrs(r);
+                        r.skipCurrentElement();
+                    } else if (r.isStartElement()) {
+                        rest.element(r);
+                    }
+                }
+                rest.flush();
+                xfs.push_back(xf);
+            }
+        }
+        if (r.hasError()) throw XlsxTemplateError(xmlError(stylesPart, r).toStdString());
+        baseXfCount = int(xfs.size());
+    }
+
+    void readSheet()
+    {
+        QXmlStreamReader r(sheetXml);
+        r.setNamespaceProcessing(false);
+        while (!r.atEnd()) {
+            r.readNext();
+            if (!r.isStartElement()) continue;
+            const QString name = localName(r.qualifiedName());
+            if (name == QLatin1String("mergeCell")) {
+                merges << r.attributes().value(QLatin1String("ref")).toString();
+            } else if (name == QLatin1String("row")) {
+                const int rowNo = r.attributes().value(QLatin1String("r")).toInt();
+                Row row;
+                for (const auto& [k, v] : readerAttrs(r))
+                    if (k != QLatin1String("r") && k != QLatin1String("spans")) row.attrs.append({k, v});
+                int nextCol = 1;
+                while (!r.atEnd()) {
+                    r.readNext();
+                    if (r.isEndElement() && localName(r.qualifiedName()) == QLatin1String("row")) break;
+                    if (!r.isStartElement() || localName(r.qualifiedName()) != QLatin1String("c")) continue;
+                    Cell c;
+                    int cr = rowNo, cc = nextCol;
+                    for (const auto& [k, v] : readerAttrs(r)) {
+                        if (k == QLatin1String("r")) parseRef(v, cr, cc);
+                        else if (k == QLatin1String("s")) c.s = v;
+                        else if (k == QLatin1String("t")) c.t = v;
+                        else c.extra += u' ' + k + QLatin1String("=\"") + escapeAttr(v) + u'"';
+                    }
+                    XmlCopy inner(c.inner);
+                    while (!r.atEnd()) {
+                        r.readNext();
+                        if (r.isEndElement() && localName(r.qualifiedName()) == QLatin1String("c")) break;
+                        if (r.isStartElement()) {
+                            if (localName(r.qualifiedName()) == QLatin1String("f")) c.formula = true;
+                            inner.element(r);
+                        }
+                    }
+                    inner.flush();
+                    hadFormulas = hadFormulas || c.formula;
+                    row.cells[cc] = c;
+                    nextCol = cc + 1;
+                }
+                rows[rowNo] = row;
+            }
+        }
+        if (r.hasError()) throw XlsxTemplateError(xmlError(sheetPart, r).toStdString());
+    }
+
+    Cell& cell(int row, int col)
+    {
+        if (row < 1 || col < 1 || row > kXlsxMaxRows || col > 16384)
+            throw XlsxTemplateError(QStringLiteral("Geçersiz hücre: satır %1, sütun %2").arg(row).arg(col).toStdString());
+        Row& r = rows[row];
+        auto it = r.cells.find(col);
+        if (it == r.cells.end()) {
+            Cell c;
+            // A formatted row lends its style to a new cell.
+            if (attr(r.attrs, QStringLiteral("customFormat")) == QLatin1String("1")) c.s = attr(r.attrs, QStringLiteral("s"));
+            it = r.cells.emplace(col, c).first;
+        }
+        return it->second;
+    }
+    const Cell* find(int row, int col) const
+    {
+        const auto r = rows.find(row);
+        if (r == rows.end()) return nullptr;
+        const auto c = r->second.cells.find(col);
+        return c == r->second.cells.end() ? nullptr : &c->second;
+    }
+
+    QString rowsXml() const
+    {
+        QString out;
+        out.reserve(int(rows.size()) * 120);
+        for (const auto& [no, row] : rows) {
+            if (row.cells.empty() && row.attrs.isEmpty()) continue;
+            out += QLatin1String("<row r=\"") + QString::number(no) + u'"' + attrsText(row.attrs);
+            if (row.cells.empty()) {
+                out += QLatin1String("/>");
+                continue;
+            }
+            out += u'>';
+            for (const auto& [col, c] : row.cells) {
+                out += QLatin1String("<c r=\"") + xlsxCellRef(no, col) + u'"';
+                if (!c.s.isEmpty()) out += QLatin1String(" s=\"") + c.s + u'"';
+                if (!c.t.isEmpty()) out += QLatin1String(" t=\"") + c.t + u'"';
+                out += c.extra;
+                QString inner = c.inner;
+                if (c.formula) inner = formulaXml(inner);
+                if (inner.isEmpty()) out += QLatin1String("/>");
+                else out += u'>' + inner + QLatin1String("</c>");
+            }
+            out += QLatin1String("</row>");
+        }
+        return out;
+    }
+
+    // A formula cell's content with its references moved and no cached value, so that the
+    // program computes it again.
+    QString formulaXml(const QString& inner) const
+    {
+        QString out;
+        QXmlStreamReader r(QStringLiteral("<x>") + inner + QStringLiteral("</x>"));
+        XmlCopy copy(out);
+        r.readNext(); // document
+        r.readNext(); // <x>
+        while (!r.atEnd()) {
+            r.readNext();
+            if (!r.isStartElement()) continue;
+            if (r.name() == QLatin1String("f")) {
+                Attrs a = readerAttrs(r);
+                const QString ref = attr(a, QStringLiteral("ref"));
+                if (!ref.isEmpty()) setAttr(a, QStringLiteral("ref"), mapRange(ref));
+                const QString text = r.readElementText();
+                copy.start(QStringLiteral("f"), a);
+                if (!text.isEmpty()) copy.raw(escapeText(mapFormula(text)));
+                copy.end(QStringLiteral("f"));
+            } else if (r.name() == QLatin1String("v")) {
+                r.skipCurrentElement();
+            } else {
+                copy.element(r);
+            }
+        }
+        copy.flush();
+        return out;
+    }
+
+    QString dimensionRef() const
+    {
+        int minRow = 0, maxRow = 0, minCol = 0, maxCol = 0;
+        for (const auto& [no, row] : rows) {
+            if (row.cells.empty()) continue;
+            if (!minRow) minRow = no;
+            maxRow = no;
+            const int first = row.cells.begin()->first, last = row.cells.rbegin()->first;
+            if (!minCol || first < minCol) minCol = first;
+            if (last > maxCol) maxCol = last;
+        }
+        if (!minRow) return QStringLiteral("A1");
+        const QString a = xlsxCellRef(minRow, minCol), b = xlsxCellRef(maxRow, maxCol);
+        return a == b ? a : a + u':' + b;
+    }
+
+    QByteArray newSheet() const
+    {
+        QString out;
+        XmlCopy w(out);
+        QXmlStreamReader r(sheetXml);
+        r.setNamespaceProcessing(false);
+        static const QStringList sqrefs = {QStringLiteral("conditionalFormatting"), QStringLiteral("dataValidation"),
+                                           QStringLiteral("selection")};
+        while (!r.atEnd()) {
+            r.readNext();
+            if (r.isStartElement()) {
+                const QString q = r.qualifiedName().toString();
+                const QString name = localName(q);
+                Attrs a = readerAttrs(r);
+                if (name == QLatin1String("sheetData")) {
+                    w.start(q, a);
+                    w.raw(rowsXml());
+                    r.skipCurrentElement();
+                    w.end(q);
+                    continue;
+                }
+                if (name == QLatin1String("dimension")) setAttr(a, QStringLiteral("ref"), dimensionRef());
+                else if (name == QLatin1String("mergeCell") || name == QLatin1String("hyperlink") ||
+                         name == QLatin1String("autoFilter"))
+                    setAttr(a, QStringLiteral("ref"), mapRange(attr(a, QStringLiteral("ref"))));
+                else if (sqrefs.contains(name) && !attr(a, QStringLiteral("sqref")).isEmpty())
+                    setAttr(a, QStringLiteral("sqref"), mapRange(attr(a, QStringLiteral("sqref"))));
+                w.start(q, a);
+                if (name == QLatin1String("formula") || name == QLatin1String("formula1") || name == QLatin1String("formula2")) {
+                    const QString text = r.readElementText();
+                    w.raw(escapeText(mapFormula(text)));
+                    w.end(q);
+                }
+                continue;
+            }
+            w.token(r);
+        }
+        if (r.hasError()) throw XlsxTemplateError(xmlError(sheetPart, r).toStdString());
+        w.flush();
+        return out.toUtf8();
+    }
+
+    QByteArray newStyles() const
+    {
+        QString out;
+        XmlCopy w(out);
+        QXmlStreamReader r(stylesXml);
+        r.setNamespaceProcessing(false);
+        bool inXfs = false;
+        while (!r.atEnd()) {
+            r.readNext();
+            const QString name = localName(r.qualifiedName());
+            if (r.isStartElement() && name == QLatin1String("cellXfs")) {
+                inXfs = true;
+                Attrs a = readerAttrs(r);
+                setAttr(a, QStringLiteral("count"), QString::number(xfs.size()));
+                w.start(r.qualifiedName().toString(), a);
+                continue;
+            }
+            if (inXfs && r.isEndElement() && name == QLatin1String("cellXfs")) {
+                for (size_t i = size_t(baseXfCount); i < xfs.size(); ++i) {
+                    const Xf& xf = xfs[i];
+                    w.raw(QLatin1String("<xf") + attrsText(xf.attrs) + QLatin1String("><alignment") +
+                          attrsText(xf.alignment) + QLatin1String("/>") + xf.rest + QLatin1String("</xf>"));
+                }
+                inXfs = false;
+            }
+            w.token(r);
+        }
+        w.flush();
+        return out.toUtf8();
+    }
+
+    // The workbook recomputes on opening, and the print area moves with the rows.
+    QByteArray newWorkbook() const
+    {
+        QString out;
+        XmlCopy w(out);
+        QXmlStreamReader r(workbookXml);
+        r.setNamespaceProcessing(false);
+        bool calc = false;
+        static const QStringList afterCalc = {"oleSize", "customWorkbookViews", "pivotCaches", "smartTagPr",
+                                              "smartTagTypes", "webPublishing", "fileRecoveryPr", "webPublishObjects",
+                                              "extLst"};
+        const QString own = sheetName.contains(u' ') || sheetName.contains(u'-') ? u'\'' + sheetName + QLatin1String("'!")
+                                                                                 : sheetName + u'!';
+        while (!r.atEnd()) {
+            r.readNext();
+            const QString q = r.qualifiedName().toString();
+            const QString name = localName(q);
+            if (r.isStartElement() && name == QLatin1String("calcPr")) {
+                Attrs a = readerAttrs(r);
+                setAttr(a, QStringLiteral("fullCalcOnLoad"), QStringLiteral("1"));
+                w.start(q, a);
+                calc = true;
+                continue;
+            }
+            if (!calc && ((r.isStartElement() && afterCalc.contains(name)) ||
+                          (r.isEndElement() && name == QLatin1String("workbook")))) {
+                w.raw(QStringLiteral("<calcPr fullCalcOnLoad=\"1\"/>"));
+                calc = true;
+            }
+            if (r.isStartElement() && name == QLatin1String("definedName")) {
+                w.start(q, readerAttrs(r));
+                QString text = r.readElementText();
+                if (text.startsWith(own)) {
+                    // Only references of this sheet move.
+                    QStringList parts = text.split(u',');
+                    for (QString& p : parts)
+                        if (p.startsWith(own)) p = own + mapRange(p.mid(own.size()));
+                    text = parts.join(u',');
+                }
+                w.raw(escapeText(text));
+                w.end(q);
+                continue;
+            }
+            w.token(r);
+        }
+        w.flush();
+        return out.toUtf8();
+    }
+
+    // A part list without the calculation chain, which names cells that moved.
+    static QByteArray withoutCalcChain(const QByteArray& xml, const char* element, const char* key)
+    {
+        QString out;
+        XmlCopy w(out);
+        QXmlStreamReader r(xml);
+        r.setNamespaceProcessing(false);
+        while (!r.atEnd()) {
+            r.readNext();
+            if (r.isStartElement() && localName(r.qualifiedName()) == QLatin1String(element) &&
+                r.attributes().value(QLatin1String(key)).endsWith(QLatin1String("calcChain.xml"))) {
+                r.skipCurrentElement();
+                continue;
+            }
+            w.token(r);
+        }
+        w.flush();
+        return out.toUtf8();
+    }
+};
+
+XlsxTemplate::XlsxTemplate(const QString& path) : d(std::make_unique<Impl>())
+{
+    d->path = path;
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            throw XlsxTemplateError((path + QStringLiteral(" dosyası açılamadı: ") + f.errorString()).toStdString());
+        const QByteArray magic = f.read(4);
+        if (magic == QByteArray("\xD0\xCF\x11\xE0", 4))
+            throw XlsxTemplateError((path + QStringLiteral(" eski Excel biçiminde (.xls). Şablonu bir kez Excel çalışma "
+                                                          "kitabı (.xlsx) olarak kaydedip yeniden seçiniz."))
+                                        .toStdString());
+        if (!magic.startsWith("PK"))
+            throw XlsxTemplateError((path + QStringLiteral(" bir Excel çalışma kitabı (.xlsx) değil.")).toStdString());
+    }
+    int err = 0;
+    d->zip = zip_open(QFile::encodeName(path).constData(), 0, &err);
+    if (!d->zip) {
+        zip_error_t e;
+        zip_error_init_with_code(&e, err);
+        const std::string why = zip_error_strerror(&e);
+        zip_error_fini(&e);
+        throw XlsxTemplateError((path + QStringLiteral(" açılamadı: ")).toStdString() + why);
+    }
+    d->workbookXml = d->entry(QStringLiteral("xl/workbook.xml"), true);
+    d->relsXml = d->entry(QStringLiteral("xl/_rels/workbook.xml.rels"), true);
+    d->readWorkbook();
+    d->sheetXml = d->entry(d->sheetPart, true);
+    d->stylesXml = d->entry(d->stylesPart, false);
+    d->readShared(d->entry(QStringLiteral("xl/sharedStrings.xml"), false));
+    if (!d->stylesXml.isEmpty()) d->readStyles();
+    d->readSheet();
+}
+
+XlsxTemplate::~XlsxTemplate()
+{
+    if (d->zip) zip_discard(d->zip);
+}
+
+void XlsxTemplate::setText(int row, int col, const QString& text)
+{
+    Impl::Cell& c = d->cell(row, col);
+    c.formula = false;
+    c.t = QStringLiteral("inlineStr");
+    c.inner = QLatin1String("<is><t xml:space=\"preserve\">") + escapeText(cellText(text)) + QLatin1String("</t></is>");
+}
+
+void XlsxTemplate::setNumber(int row, int col, double value)
+{
+    if (!std::isfinite(value)) {
+        setText(row, col, QString::number(value));
+        return;
+    }
+    Impl::Cell& c = d->cell(row, col);
+    c.formula = false;
+    c.t.clear();
+    c.inner = QLatin1String("<v>") + QString::number(value, 'g', 15) + QLatin1String("</v>");
+}
+
+void XlsxTemplate::setRuns(int row, int col, const QList<RtfRun>& runs, bool formatted)
+{
+    if (!formatted) {
+        QString plain;
+        for (const RtfRun& r : runs) plain += r.text;
+        setText(row, col, plain);
+        return;
+    }
+    Impl::Cell& c = d->cell(row, col);
+    c.formula = false;
+    c.t = QStringLiteral("inlineStr");
+    QString x = QStringLiteral("<is>");
+    for (const RtfRun& r : runs) {
+        const QString text = cellText(r.text);
+        if (text.isEmpty()) continue;
+        x += QLatin1String("<r><rPr>");
+        if (!r.font.isEmpty()) x += QLatin1String("<rFont val=\"") + escapeAttr(r.font) + QLatin1String("\"/>");
+        if (r.bold) x += QLatin1String("<b/>");
+        if (r.italic) x += QLatin1String("<i/>");
+        if (r.colour >= 0)
+            x += QLatin1String("<color rgb=\"FF") + QStringLiteral("%1").arg(r.colour, 6, 16, QLatin1Char('0')).toUpper() +
+                 QLatin1String("\"/>");
+        x += QLatin1String("<sz val=\"") + QString::number(r.size, 'g', 6) + QLatin1String("\"/>");
+        if (r.underline) x += QLatin1String("<u/>");
+        x += QLatin1String("</rPr><t xml:space=\"preserve\">") + escapeText(text) + QLatin1String("</t></r>");
+    }
+    c.inner = x + QLatin1String("</is>");
+}
+
+void XlsxTemplate::setWrap(int row, int col)
+{
+    Impl::Cell& c = d->cell(row, col);
+    if (d->stylesXml.isEmpty()) return;
+    const int s = c.s.toInt();
+    if (s >= 0 && s < int(d->xfs.size()) && attr(d->xfs[size_t(s)].alignment, QStringLiteral("wrapText")) == QLatin1String("1"))
+        return;
+    auto it = d->wrapOf.find(s);
+    if (it == d->wrapOf.end()) {
+        Impl::Xf xf = s >= 0 && s < int(d->xfs.size()) ? d->xfs[size_t(s)] : Impl::Xf{};
+        if (xf.attrs.isEmpty()) xf.attrs = {{QStringLiteral("numFmtId"), QStringLiteral("0")}, {QStringLiteral("fontId"), QStringLiteral("0")},
+                                            {QStringLiteral("fillId"), QStringLiteral("0")}, {QStringLiteral("borderId"), QStringLiteral("0")}};
+        setAttr(xf.attrs, QStringLiteral("applyAlignment"), QStringLiteral("1"));
+        setAttr(xf.alignment, QStringLiteral("wrapText"), QStringLiteral("1"));
+        d->xfs.push_back(xf);
+        it = d->wrapOf.insert(s, int(d->xfs.size()) - 1);
+    }
+    c.s = QString::number(*it);
+}
+
+void XlsxTemplate::setRowHeight(int row, double points)
+{
+    if (row < 1 || row > kXlsxMaxRows) return;
+    Impl::Row& r = d->rows[row];
+    setAttr(r.attrs, QStringLiteral("ht"), QString::number(points, 'g', 6));
+    setAttr(r.attrs, QStringLiteral("customHeight"), QStringLiteral("1"));
+}
+
+void XlsxTemplate::insertRow(int row)
+{
+    if (row < 1) row = 1;
+    auto& rows = d->rows;
+    if (!rows.empty() && rows.rbegin()->first >= kXlsxMaxRows)
+        throw XlsxTemplateError("Çalışma sayfasına yeni satır eklenemiyor: sayfanın son satırı dolu.");
+    // Rows at or below move one down, from the bottom up (their nodes stay as they are).
+    std::vector<int> moving;
+    for (auto it = rows.rbegin(); it != rows.rend() && it->first >= row; ++it) moving.push_back(it->first);
+    for (const int key : moving) {
+        auto node = rows.extract(key);
+        node.key() = key + 1;
+        rows.insert(std::move(node));
+    }
+    // The new row looks like the row it pushed down: its cell styles and height.
+    const auto below = rows.find(row + 1);
+    if (below != rows.end()) {
+        Impl::Row fresh;
+        fresh.attrs = below->second.attrs;
+        for (const auto& [col, c] : below->second.cells) {
+            if (c.s.isEmpty()) continue;
+            Impl::Cell styled;
+            styled.s = c.s;
+            fresh.cells.emplace(col, styled);
+        }
+        rows[row] = std::move(fresh);
+    }
+    d->inserts.push_back(row);
+}
+
+QString XlsxTemplate::text(int row, int col) const
+{
+    const Impl::Cell* c = d->find(row, col);
+    if (!c || c->inner.isEmpty()) return QString();
+    QXmlStreamReader r(QStringLiteral("<x>") + c->inner + QStringLiteral("</x>"));
+    QString out;
+    bool phonetic = false;
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isStartElement() && r.name() == QLatin1String("rPh")) phonetic = true;
+        else if (r.isEndElement() && r.name() == QLatin1String("rPh")) phonetic = false;
+        else if (r.isStartElement() && r.name() == QLatin1String("v")) {
+            const QString v = r.readElementText();
+            if (c->t == QLatin1String("s")) return d->shared.value(v.toInt());
+            return v;
+        } else if (r.isStartElement() && r.name() == QLatin1String("t") && !phonetic) {
+            out += r.readElementText();
+        }
+    }
+    return out;
+}
+
+bool XlsxTemplate::isNumber(int row, int col) const
+{
+    const Impl::Cell* c = d->find(row, col);
+    return c && (c->t.isEmpty() || c->t == QLatin1String("n")) && c->inner.contains(QLatin1String("<v>"));
+}
+
+QList<RtfRun> XlsxTemplate::runs(int row, int col) const
+{
+    QList<RtfRun> out;
+    const Impl::Cell* c = d->find(row, col);
+    if (!c) return out;
+    QXmlStreamReader r(QStringLiteral("<x>") + c->inner + QStringLiteral("</x>"));
+    RtfRun run;
+    while (!r.atEnd()) {
+        r.readNext();
+        if (!r.isStartElement()) continue;
+        const auto n = r.name();
+        const QString val = r.attributes().value(QLatin1String("val")).toString();
+        if (n == QLatin1String("r")) run = RtfRun{};
+        else if (n == QLatin1String("rFont")) run.font = val;
+        else if (n == QLatin1String("b")) run.bold = true;
+        else if (n == QLatin1String("i")) run.italic = true;
+        else if (n == QLatin1String("u")) run.underline = true;
+        else if (n == QLatin1String("sz")) run.size = val.toDouble();
+        else if (n == QLatin1String("color")) run.colour = r.attributes().value(QLatin1String("rgb")).mid(2).toInt(nullptr, 16);
+        else if (n == QLatin1String("t")) {
+            run.text = r.readElementText();
+            out << run;
+        }
+    }
+    return out;
+}
+
+bool XlsxTemplate::wraps(int row, int col) const
+{
+    const Impl::Cell* c = d->find(row, col);
+    if (!c || c->s.isEmpty()) return false;
+    const int s = c->s.toInt();
+    return s >= 0 && s < int(d->xfs.size()) && attr(d->xfs[size_t(s)].alignment, QStringLiteral("wrapText")) == QLatin1String("1");
+}
+
+double XlsxTemplate::rowHeight(int row) const
+{
+    const auto r = d->rows.find(row);
+    return r == d->rows.end() ? 0 : attr(r->second.attrs, QStringLiteral("ht")).toDouble();
+}
+
+QStringList XlsxTemplate::mergedCells() const
+{
+    QStringList out;
+    for (const QString& m : d->merges) out << d->mapRange(m);
+    return out;
+}
+
+QString XlsxTemplate::dimension() const
+{
+    return d->dimensionRef();
+}
+
+QString XlsxTemplate::formula(int row, int col) const
+{
+    const Impl::Cell* c = d->find(row, col);
+    if (!c || !c->formula) return QString();
+    QXmlStreamReader r(QStringLiteral("<x>") + d->formulaXml(c->inner) + QStringLiteral("</x>"));
+    while (!r.atEnd())
+        if (r.readNext() == QXmlStreamReader::StartElement && r.name() == QLatin1String("f")) return r.readElementText();
+    return QString();
+}
+
+int XlsxTemplate::lastRow() const
+{
+    for (auto it = d->rows.rbegin(); it != d->rows.rend(); ++it)
+        if (!it->second.cells.empty()) return it->first;
+    return 0;
+}
+
+void XlsxTemplate::save()
+{
+    d->replace(d->sheetPart, d->newSheet());
+    if (d->xfs.size() > size_t(d->baseXfCount)) d->replace(d->stylesPart, d->newStyles());
+    const bool moved = !d->inserts.empty();
+    if (d->hadFormulas || moved) {
+        d->replace(QStringLiteral("xl/workbook.xml"), d->newWorkbook());
+        const zip_int64_t chain = zip_name_locate(d->zip, "xl/calcChain.xml", 0);
+        if (chain >= 0) {
+            zip_delete(d->zip, zip_uint64_t(chain));
+            d->replace(QStringLiteral("xl/_rels/workbook.xml.rels"), Impl::withoutCalcChain(d->relsXml, "Relationship", "Target"));
+            const QByteArray types = d->entry(QStringLiteral("[Content_Types].xml"), true);
+            d->replace(QStringLiteral("[Content_Types].xml"), Impl::withoutCalcChain(types, "Override", "PartName"));
+        }
+    }
+    if (zip_close(d->zip) != 0) {
+        const std::string why = zip_strerror(d->zip);
+        zip_discard(d->zip);
+        d->zip = nullptr;
+        throw XlsxTemplateError((d->path + QStringLiteral(" yazılamadı: ")).toStdString() + why);
+    }
+    d->zip = nullptr;
+}
+
+} // namespace vx

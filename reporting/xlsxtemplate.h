@@ -1,0 +1,67 @@
+#pragma once
+#include "core/rtfreader.h"
+
+#include <QString>
+
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace vx {
+
+class XlsxTemplateError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The first worksheet of an .xlsx workbook, edited in place of a spreadsheet program: the
+// zip container through libzip, the parts as XML. Rows and columns count from 1.
+// Inserting a row moves everything below it one down: rows and cells, merged cells, the
+// cell references of this sheet's formulas, conditional formats, validations, links and
+// the sheet's print area. Texts go in as inline strings.
+class XlsxTemplate {
+public:
+    // Opens the workbook; XlsxTemplateError when it is no .xlsx (an old .xls among them).
+    explicit XlsxTemplate(const QString& path);
+    ~XlsxTemplate();
+    XlsxTemplate(const XlsxTemplate&) = delete;
+    XlsxTemplate& operator=(const XlsxTemplate&) = delete;
+
+    void setText(int row, int col, const QString& text);
+    void setNumber(int row, int col, double value);
+    // Formatted runs; without formats (plain) one run of the cell's own font.
+    void setRuns(int row, int col, const QList<RtfRun>& runs, bool formatted);
+    // Line breaks shown: the cell's style with wrapping on.
+    void setWrap(int row, int col);
+    // The row's height in points (as a custom height).
+    void setRowHeight(int row, double points);
+    // A row inserted before `row`; it takes the cell styles of the row above.
+    void insertRow(int row);
+
+    // Reading back (also the template's own cells): the text or number as shown unformatted.
+    QString text(int row, int col) const;
+    bool isNumber(int row, int col) const;
+    QList<RtfRun> runs(int row, int col) const;
+    bool wraps(int row, int col) const;
+    double rowHeight(int row) const;
+    QStringList mergedCells() const;
+    QString dimension() const;
+    QString formula(int row, int col) const;
+    int lastRow() const;
+
+    // Writes the changed parts back; the archive is replaced only when all is written.
+    void save();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// A cell reference "B3" of a row and column.
+QString xlsxCellRef(int row, int col);
+// References in a formula or range text with rows at or below `row` moved `by` rows
+// (texts in quotes and references to other sheets stay).
+QString xlsxShiftRows(const QString& formula, int row, int by);
+
+} // namespace vx
