@@ -8,7 +8,6 @@
 #include "core/dict/tabledef.h"
 #include "core/u4numara.h"
 
-
 namespace vx {
 
 namespace {
@@ -22,36 +21,36 @@ QStringList yrapharColumns(Database& db)
     return out;
 }
 
-// One prepared insert of YRAPHAR over the columns, re-bound for every row.
-class RowInsert {
-public:
-    RowInsert(Database& db, const QStringList& columns) : m_columns(columns), m_query(db)
-    {
-        QStringList names, marks;
-        for (const QString& c : columns) {
-            names << db.dialect().quoteIdent(c);
-            marks << u':' + c;
-        }
-        m_query.prepare(QStringLiteral("insert into YRAPHAR (") + names.join(u',') + QStringLiteral(") values (")
-                        + marks.join(u',') + u')');
-    }
-    void insert(const QVariantHash& row, double rapharno)
-    {
-        for (const QString& c : m_columns) m_query.bind(c, c == kRapharno ? QVariant(rapharno) : row.value(c));
-        m_query.exec();
-    }
-
-private:
-    QStringList m_columns;
-    Query m_query;
-};
-
-QStringList columnsOf(const QVariantHash& row)
+QVariant stored(const Field& f)
 {
-    QStringList c = row.keys();
-    if (!c.contains(kRapharno)) c << kRapharno;
-    c.sort();
-    return c;
+    if (f.isNull()) return QVariant();
+    return f.isNumeric() ? f.value() : QVariant(f.asString());
+}
+
+// The rows under their numbers, or each under the next of the counter (drawn in one step).
+// Rows that leave out the same fields go in one statement each run.
+void writeRows(Database& db, const LayoutRowSet& rows, bool numbered)
+{
+    if (rows.size() == 0) return;
+    const QStringList& names = rows.columns();
+    // The rows carry the dictionary's fields already: their names make the statement.
+    TableDef t;
+    t.name = QStringLiteral("YRAPHAR");
+    for (const QString& n : names) {
+        FieldDef f;
+        f.name = n;
+        t.fields << f;
+    }
+    const int key = int(names.indexOf(kRapharno));
+    double no = numbered ? drawNumbers(kRapharno, QStringLiteral("YRAPHAR"), kRapharno, rows.size(), db) : 0;
+    QVector<dml::RowValues> values;
+    values.reserve(rows.size());
+    for (const QVariantList& row : rows.rows()) {
+        dml::RowValues v(row.begin(), row.end());
+        if (numbered) v[key] = no++;
+        values << v;
+    }
+    for (const dml::Statement& s : dml::insertRows(db.dialect(), t, values)) dml::run(db, s);
 }
 
 } // namespace
@@ -61,44 +60,48 @@ bool hasRecord(const DataSet& d)
     return d.Active() && (d.State() == DataSetState::Insert || !d.IsEmpty());
 }
 
-QVariantHash layoutRowValues(const DataSet& d)
+LayoutRowSet::LayoutRowSet(const DataSet& shape)
 {
-    QVariantHash out;
-    for (int i = 0; i < d.fieldCount(); ++i) {
-        const Field& f = d.field(i);
-        if (!f.isData()) continue;
-        const QString name = f.FieldName.toUpper();
-        if (f.isNull()) out.insert(name, QVariant());
-        else if (f.isNumeric()) out.insert(name, f.value());
-        else out.insert(name, f.asString());
-    }
-    return out;
+    for (int i = 0; i < shape.fieldCount(); ++i)
+        if (shape.field(i).isData()) {
+            m_columns << shape.field(i).FieldName.toUpper();
+            m_fields << i;
+        }
+    if (!m_columns.contains(kRapharno)) m_columns << kRapharno;
+}
+
+int LayoutRowSet::add(const DataSet& d)
+{
+    QVariantList v;
+    v.reserve(m_columns.size());
+    for (int i : m_fields) v << stored(d.field(i));
+    while (v.size() < m_columns.size()) v << QVariant();
+    m_rows << v;
+    return int(m_rows.size()) - 1;
+}
+
+void LayoutRowSet::set(int row, const QString& column, const QVariant& value)
+{
+    const int c = int(m_columns.indexOf(column));
+    if (c >= 0) m_rows[row][c] = value;
+}
+
+QVariant LayoutRowSet::value(int row, const QString& column) const
+{
+    const int c = int(m_columns.indexOf(column));
+    return c >= 0 ? m_rows[row][c] : QVariant();
 }
 
 void insertLayoutRow(Database& db, const DataSet& d, double rapharno)
 {
-    const QVariantHash row = layoutRowValues(d);
-    RowInsert(db, columnsOf(row)).insert(row, rapharno);
+    LayoutRowSet row(d);
+    row.set(row.add(d), kRapharno, rapharno);
+    writeRows(db, row, false);
 }
 
-void insertLayoutRows(Database& db, const QList<QVariantHash>& rows)
+void insertLayoutRows(Database& db, const LayoutRowSet& rows)
 {
-    if (rows.isEmpty()) return;
-    double no = drawNumbers(kRapharno, QStringLiteral("YRAPHAR"), kRapharno, int(rows.size()), db);
-    const TableDef t = readTableDef(db, QStringLiteral("YRAPHAR"));
-    QVector<dml::RowValues> values;
-    values.reserve(rows.size());
-    for (const QVariantHash& row : rows) {
-        dml::RowValues v(t.fields.size());
-        for (int i = 0; i < t.fields.size(); ++i) {
-            const QString name = t.fields[i].name.toUpper();
-            v[i] = name == kRapharno ? QVariant(no) : row.value(name);
-        }
-        ++no;
-        values << v;
-    }
-    // Rows that leave out the same fields go in one statement each run.
-    for (const dml::Statement& s : dml::insertRows(db.dialect(), t, values)) dml::run(db, s);
+    writeRows(db, rows, true);
 }
 
 void loadLayoutRows(DataSet& d, Query& q)

@@ -3,7 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <QVariantHash>
+#include <QVariantList>
 
 namespace vx {
 
@@ -14,14 +14,31 @@ class Query;
 // The dataset shows a record: a stored one, or one being inserted into an empty set.
 bool hasRecord(const DataSet& d);
 
-// The current record of a dataset whose fields are YRAPHAR's, by upper-case field name:
-// numbers as numbers, the rest as text, NULL kept.
-QVariantHash layoutRowValues(const DataSet& d);
 // One YRAPHAR row from the fields of a record, under the number given.
 void insertLayoutRow(Database& db, const DataSet& d, double rapharno);
+// Rows of YRAPHAR to write, over the data fields of a dataset in its order: numbers as
+// numbers, the rest as text, NULL kept.
+class LayoutRowSet {
+public:
+    explicit LayoutRowSet(const DataSet& shape);
+    // The dataset's current record (a dataset of the same fields); answers its row.
+    int add(const DataSet& d);
+    void set(int row, const QString& column, const QVariant& value);
+    void set(int row, int column, const QVariant& value) { m_rows[row][column] = value; }
+    int column(const QString& name) const { return int(m_columns.indexOf(name)); }
+    QVariant value(int row, const QString& column) const;
+    const QStringList& columns() const { return m_columns; }
+    int size() const { return int(m_rows.size()); }
+    const QList<QVariantList>& rows() const { return m_rows; }
+
+private:
+    QStringList m_columns; // upper case
+    QList<int> m_fields;
+    QList<QVariantList> m_rows;
+};
 // The rows in order, each under the next number of the counter "RAPHARNO" (drawn in one
 // step). Runs in the caller's transaction.
-void insertLayoutRows(Database& db, const QList<QVariantHash>& rows);
+void insertLayoutRows(Database& db, const LayoutRowSet& rows);
 // Every row of the statement into the dataset, without events.
 void loadLayoutRows(DataSet& d, Query& q);
 

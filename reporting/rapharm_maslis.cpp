@@ -10,6 +10,7 @@
 #include "framework/datagrid.h"
 #include "framework/guarded.h"
 #include "framework/listcolour.h"
+#include "reporting/exceldokum.h"
 #include "reporting/formyazdir.h"
 #include "reporting/layoutrows.h"
 #include "reporting/modalform.h"
@@ -17,6 +18,7 @@
 #include "reporting/rapharm_frm.h"
 #include "reporting/rapharm_lst.h"
 #include "reporting/rapharm_rap.h"
+#include "reporting/txtdokum.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -106,6 +108,14 @@ void Tfrapharm_maslis::yazdir(const QString& RapNo)
     switch (CiktiTuru) {
     case 0:
         FormYazdir(RaporKodu, RapNo, DetayVeri, MasterVeri, CariVeri, AnahtarAlan, CariKod, &owner, QString(), 0);
+        break;
+    case 1:
+        ExcelDokumAl(RaporKodu, RapNo, DetayVeri, MasterVeri, CariVeri, AnahtarAlan, CariKod, BelgeAdi, BelgeNo, ProjeNo,
+                     &owner, QString());
+        break;
+    case 3:
+        TxtDokumAl(RaporKodu, RapNo, DetayVeri, MasterVeri, CariVeri, AnahtarAlan, CariKod, BelgeAdi, &owner,
+                   DetaySatirlari, true);
         break;
     default:
         break;

@@ -193,26 +193,29 @@ QString ReportLayoutEditor::yaz()
     }
 
     // Every row is checked, and the criteria cut to 150, before anything is written.
-    QList<QVariantHash> rows;
+    LayoutRowSet rows(rapor);
     const QString secdiz = text(header, "SECDIZ").isEmpty() ? QStringLiteral("R") : text(header, "SECDIZ");
+    const QVariant code(RaporKodu), number(rapno), group(secdiz);
     const std::pair<DataSet*, QString> kinds[] = {{&rapor, QString()}, {&sorgu, QStringLiteral("S")}};
     for (const auto& [d, kind] : kinds) {
+        const QVariant k(kind);
+        // The row's own code, number, kind and group, by column.
+        const std::pair<int, const QVariant*> own[] = {{rows.column(QStringLiteral("RKODU")), &code},
+                                                       {rows.column(QStringLiteral("RAPNO")), &number},
+                                                       {rows.column(QStringLiteral("SECTIP")), &k},
+                                                       {rows.column(QStringLiteral("SECDIZ")), &group}};
         for (int r = 1; r <= d->RecordCount(); ++r) {
             d->setRecNo(r);
             u4BosAlanKontrol(*d);
-            QVariantHash v = layoutRowValues(*d);
-            if (!kind.isEmpty() && v.value(QStringLiteral("BOY")).toInt() > 150) {
+            const int row = rows.add(*d);
+            if (!kind.isEmpty() && rows.value(row, QStringLiteral("BOY")).toInt() > 150) {
                 const auto quiet = d->suspendEvents();
                 d->Edit();
                 d->FieldByName(QStringLiteral("BOY")).setValue(150);
                 d->Post();
-                v.insert(QStringLiteral("BOY"), 150);
+                rows.set(row, QStringLiteral("BOY"), 150);
             }
-            v.insert(QStringLiteral("RKODU"), RaporKodu);
-            v.insert(QStringLiteral("RAPNO"), rapno);
-            v.insert(QStringLiteral("SECTIP"), kind);
-            v.insert(QStringLiteral("SECDIZ"), secdiz);
-            rows << v;
+            for (const auto& [c, v] : own) rows.set(row, c, *v);
         }
     }
     if (header.FieldByName(QStringLiteral("RAPNO")).asString() != rapno) {

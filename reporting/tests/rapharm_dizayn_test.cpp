@@ -11,18 +11,32 @@
 #include "framework/dbcontrols.h"
 #include "reporting/layoutrows.h"
 #include "reporting/mrs.h"
+#include "reporting/belgesec.h"
 #include "reporting/printsor.h"
 #include "reporting/registerforms.h"
 #include "reporting/tests/mrslayout.h"
+#include "reporting/tests/xlsxtemplatefile.h"
+#include "framework/tests/xlsxread.h"
+#include "framework/u4coklusecenek.h"
+#include "framework/xlsxdump.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QFontDialog>
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
 #include <QToolButton>
+
+namespace dizayntest {
+// A quotation form by the class name the document chooser knows.
+class Tfteklif : public QWidget {
+    Q_OBJECT
+};
+} // namespace dizayntest
 
 using namespace vx;
 
@@ -33,7 +47,7 @@ class DizaynTest : public vx::testing::BusinessTest {
 protected:
     DizaynTest()
         : BusinessTest({"YDOSYAL", "YSAHA", "YIND", "YINDFIELD", "NOLAR", "YRAPHAR", "YRAPHARM", "KULLANH", "OKOD",
-                        "YETKIH", "STOK", "SERVIS", "KART", "CARIHAR"})
+                        "YETKIH", "STOK", "SERVIS", "KART", "CARIHAR", "BELGE", "TEKLIF", "KULLAN"})
     {
         scope.user("99");
     }
@@ -584,6 +598,80 @@ TEST_F(DizaynListesiTest, FormOutputKindZeroPrintsTheChosenLayoutAndStaysOpen)
     EXPECT_EQ(bodies[0].split("\r\n").mid(0, 2), QStringList({"Alfa Ltd.", "  Kısa sayfa"}));
 }
 
+// Output kind 3: the chosen layout's text file, with the detail lines flag; the list stays.
+TEST_F(DizaynListesiTest, FormOutputKindThreeWritesTheTextFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    param("TEKTXTPATH", dir.path());
+    param("TEKTXTTIP", "Boşluk");
+    row("F_STOKTXT", "01", "M", "F", {{"SADI", "Txt"}, {"DEFRAP", "E"}});
+    row("F_STOKTXT", "01", "", "F", {{"DOSYA", "STOK"}, {"SAHA", "STOKKOD"}, {"YATAY", 1}, {"DIKEY", 1}});
+    row("F_STOKTXT", "02", "M", "F", {{"SADI", "Txt iki"}});
+    row("F_STOKTXT", "02", "", "F", {{"DOSYA", "STOK"}, {"SAHA", "STOKKOD"}, {"YATAY", 1}, {"DIKEY", 3}});
+    insert("STOK", {{"STOKKOD", "ST-01"}});
+    TableDataSet stok(&db(), "STOK");
+    stok.Open();
+    bool shown = false;
+    dialogs.onModal("Tfrapharm_maslis", [&] {
+        shown = true;
+        Tfrapharm_maslis& f = *frapharm_maslis;
+        EXPECT_EQ(f.CiktiTuru, 3);
+        EXPECT_EQ(f.BelgeAdi, "ST-01.txt");
+        f.raphar_mlist->Locate("RAPNO", "02");
+        f.cxGrid1DblClick();
+        EXPECT_EQ(f.result(), 0);
+        return int(mrOk);
+    });
+    rapharm_maslisAc("F_STOKTXT", "F", &stok, &stok, nullptr, "", "", nullptr, 3, "ST-01.txt", "", 0, false);
+    EXPECT_TRUE(shown);
+    QFile file(dir.filePath("ST-01.txt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("  ST-01\r\n"));
+}
+
+// Output kind 1: the document chooser names the workbook, the quotation template is filled
+// with the chosen layout's cells and shown.
+TEST_F(DizaynListesiTest, FormOutputKindOneFillsTheWorkbook)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString docs = dir.filePath("docs"), templates = dir.filePath("sablon");
+    QDir().mkpath(templates);
+    param("DOCPATH", docs);
+    param("SABLONPATH", templates);
+    param("TEKXLSSABLON", "teklif.xlsx");
+    ASSERT_TRUE(vx::testing::writeQuotationTemplate(templates + "/teklif.xlsx"));
+    row("F_TEKXLS", "01", "M", "F", {{"SADI", "Excel"}, {"DEFRAP", "E"}, {"XTOP", 0}, {"XLEFT", 0}});
+    row("F_TEKXLS", "01", "", "F", {{"DOSYA", "TEKLIF"}, {"SAHA", "TEKLIFKONU"}, {"YATAY", 1}, {"DIKEY", 2}, {"DOKTIP", ""}});
+    insert("TEKLIF", {{"FISNO", 7}, {"KODU", "K1"}, {"TEKLIFKONU", "Kazan dairesi"}});
+    TableDataSet teklif(&db(), "TEKLIF");
+    teklif.Open();
+    dizayntest::Tfteklif quotation;
+    QStringList opened;
+    auto undo = xlsxOpenSeam().scoped([&](const QString& p) { opened << p; });
+    dialogs.onModal("Tfbelgesec", [] {
+        fbelgesec->Edit1->setText("Teklif 7");
+        fbelgesec->FormShow();
+        fbelgesec->ToolButton3Click();
+        return fbelgesec->result();
+    });
+    dialogs.onModal("Tfu4CokluSecenek", [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<Tfu4CokluSecenek*>(w)) {
+                d->Secilen = "E";
+                return int(QDialog::Accepted);
+            }
+        return int(QDialog::Rejected);
+    });
+    showList(
+        "F_TEKXLS", "F", [&](Tfrapharm_maslis& f) { f.cxGrid1DblClick(); }, &quotation, 1, &teklif);
+    const QString file = docs + "/Teklif 7.xlsx";
+    ASSERT_TRUE(QFile::exists(file));
+    EXPECT_EQ(opened, QStringList{file});
+    EXPECT_EQ(vx::testing::readXlsx(file).cells.value("B1"), "Kazan dairesi");
+}
+
 TEST_F(DizaynListesiTest, EditingNeedsTheDesignRightOfItsGroup)
 {
     formLayout("01");
@@ -653,3 +741,5 @@ TEST_F(DizaynListesiTest, ReportGroupChoosesTheLayoutOfTheWindowThatOpenedIt)
 }
 
 } // namespace
+
+#include "rapharm_dizayn_test.moc"
