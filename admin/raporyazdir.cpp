@@ -108,8 +108,12 @@ RaporDizayni raporDizayniOku(Database& db, const QString& Kod)
             b.SutunGenislik = p.value(QStringLiteral("colw")).toInt();
             b.SutunArasi = p.value(QStringLiteral("colgap")).toInt();
             b.Parametre = p.value(QStringLiteral("if")).trimmed();
-            b.YeniSayfa = p.value(QStringLiteral("newpage")).trimmed().toUpper() == QLatin1String("E");
+            const QString yeni = p.value(QStringLiteral("newpage")).trimmed();
+            b.YeniSayfa = !yeni.isEmpty() && yeni.toUpper() != QLatin1String("H");
+            if (b.YeniSayfa && yeni.toUpper() != QLatin1String("E")) b.YeniSayfaParametre = yeni;
             b.Suzgec = p.value(QStringLiteral("filter")).trimmed();
+            b.SatirKosulu = p.value(QStringLiteral("lineif")).trimmed();
+            b.Stil = p.value(QStringLiteral("style")).trimmed();
             for (const QString& g : p.value(QStringLiteral("noheader")).split(u',', Qt::SkipEmptyParts))
                 b.Gizlenenler << g.trimmed();
             d.Bantlar << b;

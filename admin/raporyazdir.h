@@ -29,15 +29,20 @@ struct RaporVeri {
 //   report: paperw, paperh, left, top, right, bottom (millimetres), orientation (P/L)
 //   band:   kind, data (dataset), field (a group's field), h, shade (the colour of every
 //           other line, RRGGBB), columns, colw, colgap (labels across), if, visible,
-//           newpage (E: starts on a new page), filter (a field of the band's records: a
-//           record prints only when it is set and not zero or "H"), noheader (header bands,
-//           by name and separated by ",", that no page prints from this band on)
+//           newpage (E: starts on a new page; a parameter's name: only when it is set),
+//           filter (a field of the band's records: a record prints only when it is set and
+//           not zero or "H"), lineif (a field: the band's line prints only when it is set,
+//           while the record still opens and closes its groups), style (a field whose value
+//           sets the font of the record's line: "B" bold, "I" italic, "BI" both),
+//           noheader (header bands, by name and separated by ",", that no page prints from
+//           this band on)
 //   object: band, kind ("Shape": a frame; "RichText": the field's rich text as plain
 //           paragraphs, wrapped over as many lines and pages as it needs), data, field,
 //           text, x, y, w, h, align (L/R/C), format (numbers; "%w.dn" as well),
 //           font (points), bold (E), color (RRGGBB), frame (letters of T, B, L, R),
 //           printable ("H": shown in the preview only), if, visible ("H" hides it)
-// "if" names a parameter: the element prints only when it is set and not zero or "H".
+// "if" names a parameter: the element prints only when it is set and not zero, "H", "F" or
+// "FALSE".
 struct RaporNesne {
     QString Ad, Bant, Tip, Veri, Alan, Metin;
     int X = 0, Y = 0, W = 0, H = 0;
@@ -63,6 +68,9 @@ struct RaporBant {
     int SutunArasi = 0;
     QString Parametre;  // "if"
     bool YeniSayfa = false;  // "newpage"
+    QString YeniSayfaParametre; // "newpage" naming a parameter
+    QString SatirKosulu;     // "lineif"
+    QString Stil;            // "style"
     QString Suzgec;          // "filter"
     QStringList Gizlenenler; // "noheader"
     QList<RaporNesne> Nesneler;

@@ -41,7 +41,7 @@ TfMasrafDurumRap::TfMasrafDurumRap(QWidget* parent)
                                     std::tuple{"BORC", u'F', 0}, std::tuple{"ALACAK", u'F', 0},
                                     std::tuple{"BBAK", u'F', 0}, std::tuple{"ABAK", u'F', 0},
                                     std::tuple{"ALT", u'V', 20}, std::tuple{"ARA", u'V', 20},
-                                    std::tuple{"ANA", u'V', 20}})
+                                    std::tuple{"ANA", u'V', 20}, std::tuple{"STIL", u'V', 2}})
         m_rapor->addField(QLatin1String(name), QChar(type), size);
     m_rapor->Open();
     u4AlanFormatla(*m_rapor);
@@ -66,8 +66,10 @@ void TfMasrafDurumRap::Hesapla()
         if (!detay && !r.ana) continue;
         const double bakiye = r.toplam.bakiye();
         const double bbak = bakiye >= 0 ? bakiye : 0, abak = bakiye < 0 ? -bakiye : 0;
+        // The detailed report prints main centres bold, intermediate ones italic.
+        const QString stil = !detay ? QString() : r.ana ? QStringLiteral("B") : r.ara ? QStringLiteral("I") : QString();
         m_rapor->appendRow({r.kod, r.ad.left(20), r.toplam.borc, r.toplam.alacak, bbak, abak, isaret(r.alt),
-                            isaret(r.ara), isaret(r.ana)});
+                            isaret(r.ara), isaret(r.ana), stil});
         if (r.ana) {
             m_toplam.borc += r.toplam.borc;
             m_toplam.alacak += r.toplam.alacak;

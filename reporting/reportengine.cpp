@@ -67,7 +67,7 @@ QString numberFormat(const QString& f)
     return m.captured(2) == QLatin1String("n") ? pattern : pattern.mid(1);
 }
 
-// A parameter's value as a flag: set and not zero, blank or "H".
+// A parameter's value as a flag: set and not zero, blank, "H", "F" or "FALSE".
 bool truthy(const QVariant& v)
 {
     if (!v.isValid() || v.isNull()) return false;
@@ -78,7 +78,9 @@ bool truthy(const QVariant& v)
     case QMetaType::Double: return v.toDouble() != 0;
     default: {
         const QString s = v.toString().trimmed();
-        return !s.isEmpty() && s.toUpper() != QLatin1String("H") && s != QLatin1String("0");
+        const QString u = s.toUpper();
+        return !s.isEmpty() && u != QLatin1String("H") && s != QLatin1String("0") && u != QLatin1String("F") &&
+               u != QLatin1String("FALSE");
     }
     }
 }
@@ -150,6 +152,9 @@ struct ReportEngine::Impl {
         std::vector<int> resets; // aggregates of this footer, started again at its group
         std::vector<int> feeds;  // aggregates that count this data band's records
         const Field* filter = nullptr; // a record prints when this field is set
+        const Field* lineIf = nullptr; // the band's line prints when this field is set
+        const Field* style = nullptr;  // "B"/"I" of the record: its line's font
+        bool newPage = false;
     };
 
     RaporDizayni design;
@@ -191,9 +196,9 @@ struct ReportEngine::Impl {
         if (!f) refuse(name + QStringLiteral(" alanı tanımlı değil"));
         return f;
     }
-    unsigned char font(int points, bool bold)
+    unsigned char font(int points, bool bold, bool italic = false)
     {
-        const QString key = QStringLiteral("%1/%2").arg(points).arg(bold);
+        const QString key = QStringLiteral("%1/%2/%3").arg(points).arg(bold).arg(italic);
         auto it = fontIndex.constFind(key);
         if (it != fontIndex.cend()) return static_cast<unsigned char>(*it);
         QFont f(QStringLiteral("DejaVu Sans"));
@@ -201,6 +206,7 @@ struct ReportEngine::Impl {
         // Pixels of the report's 96 a inch: the painter scales them to the device.
         f.setPixelSize(std::max(1, int(std::lround((points > 0 ? points : 10) * 96.0 / 72.0))));
         f.setBold(bold);
+        f.setItalic(italic);
         fonts << f;
         fontIndex.insert(key, int(fonts.size() - 1));
         return static_cast<unsigned char>(fonts.size() - 1);
@@ -293,6 +299,9 @@ struct ReportEngine::Impl {
             }
             b.shade = colourOf(rb.Golge, QColor());
             if (!rb.Suzgec.isEmpty()) b.filter = requireField(b.set ? b.set : requireSet(rb.Veri), rb.Suzgec);
+            if (!rb.SatirKosulu.isEmpty()) b.lineIf = requireField(b.set ? b.set : requireSet(rb.Veri), rb.SatirKosulu);
+            if (!rb.Stil.isEmpty()) b.style = requireField(b.set ? b.set : requireSet(rb.Veri), rb.Stil);
+            b.newPage = rb.YeniSayfa && allowed(rb.YeniSayfaParametre);
             for (const RaporNesne& n : rb.Nesneler) {
                 if (!n.Gorunur || !allowed(n.Kosul)) continue;
                 Object o;
@@ -395,6 +404,8 @@ struct ReportEngine::Impl {
     void place(const Band& b, double x, double atY)
     {
         const int number = int(pages->size());
+        QString style;
+        if (b.style && b.set) style = valueOf(b.set, *b.style).toString().toUpper();
         ReportPage& pg = page();
         if (b.shade.isValid() && b.lines % 2 == 1) {
             const double w = b.src->SutunGenislik > 0 && b.src->Sutun > 1 ? b.src->SutunGenislik : pageW - left - right;
@@ -411,7 +422,7 @@ struct ReportEngine::Impl {
             ReportItem it;
             it.printable = n.Yazdirilir;
             it.rect = r;
-            it.font = o.font;
+            it.font = style.isEmpty() ? o.font : font(n.FontBoyu, n.Kalin || style.contains(u'B'), style.contains(u'I'));
             it.color = o.color;
             it.frame = n.Cerceve;
             it.align = !n.Hiza.isNull() ? n.Hiza : (o.numeric ? u'R' : u'L');
@@ -482,7 +493,7 @@ struct ReportEngine::Impl {
     void startsHere(const Band& b)
     {
         for (const QString& h : b.src->Gizlenenler) hiddenHeaders.insert(h.toUpper());
-        if (b.src->YeniSayfa && !pageFresh) newPage();
+        if (b.newPage && !pageFresh) newPage();
     }
 
     // A band's rich texts, line by line under its other objects, onto new pages as needed.
@@ -567,6 +578,7 @@ struct ReportEngine::Impl {
     }
     void printRecord(Band& b)
     {
+        if (b.lineIf && b.set && !truthy(valueOf(b.set, *b.lineIf))) return;
         count(b);
         const int across = std::max(1, b.src->Sutun);
         if (across == 1) {
@@ -625,7 +637,6 @@ struct ReportEngine::Impl {
 
         startPage();
         addBands(BandKind::ReportTitle);
-        pageFresh = false;
         for (size_t m = 0; m < masters.size(); ++m) {
             if (m == 0) addBands(BandKind::Header);
             startsHere(*masters[m]);
@@ -735,6 +746,11 @@ QString ReportEngine::itemText(const ReportItem& item) const
     if (!item.totalPages) return item.text;
     QString t = item.text;
     return t.replace(kTotalMark, QString::number(m_pages.size()));
+}
+
+QFont ReportEngine::itemFont(const ReportItem& item) const
+{
+    return d->fonts.value(item.font);
 }
 
 void ReportEngine::render(QPagedPaintDevice& device, bool preview) const

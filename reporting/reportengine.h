@@ -62,6 +62,7 @@ public:
     QPageLayout pageLayout() const;
     // The text of an item as printed (the total pages filled in).
     QString itemText(const ReportItem& item) const;
+    QFont itemFont(const ReportItem& item) const;
 
     // Draws every page; the objects that do not print are drawn when `preview` is set.
     void render(QPagedPaintDevice& device, bool preview) const;

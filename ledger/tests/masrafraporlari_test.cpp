@@ -1,3 +1,4 @@
+#include "admin/raporyazdir.h"
 #include "core/dataset/dataset.h"
 #include "framework/dblookupedit.h"
 #include "framework/unboundedits.h"
@@ -5,9 +6,11 @@
 #include "ledger/masrafdurumrap.h"
 #include "ledger/mhhesapozeti.h"
 #include "ledger/tests/ledgerreports.h"
+#include "reporting/reportengine.h"
 #include "reporting/tests/pdftext.h"
 
 #include <QCheckBox>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -116,6 +119,47 @@ TEST_F(CostCentreReports, StatusReportPrintsTheMainCentresTotal)
     EXPECT_TRUE(text.contains("20 ABCDEFGHIJKLMNOPQRST 50,00 50,00 0,00 0,00")) << text.toStdString();
     EXPECT_FALSE(text.contains("ABCDEFGHIJKLMNOPQRSTU")) << text.toStdString();
     EXPECT_TRUE(text.contains("Toplam : 750,00 150,00 600,00 0,00")) << text.toStdString();
+}
+
+// With "Detay Rapor" the delivered design prints main centres bold and intermediate ones
+// italic; without it the main centres' rows are plain.
+TEST_F(CostCentreReports, StatusReportRowsBoldAndItalicInTheDetailedReport)
+{
+    TfMasrafDurumRap form;
+    form.FormShow();
+    const RaporDizayni d = raporDizayniOku(db(), QStringLiteral("R_MUH_MASRAF_DURUM"));
+    struct Case {
+        bool detay;
+        QStringList rows; // code / B bold / I italic
+        bool italicInPdf;
+    };
+    for (const Case& c : {Case{true, {"10/B", "10.01/I", "10.01.01", "10.02", "20/B"}, true},
+                          Case{false, {"10", "20"}, false}}) {
+        SCOPED_TRACE(c.detay);
+        form.CheckBox1->setChecked(c.detay);
+        form.Hesapla();
+        ReportEngine e(d, {{QStringLiteral("frxDBDataset1"), form.rapor()}}, {{QStringLiteral("detay"), c.detay ? 1 : 0}});
+        e.build();
+        QStringList rows;
+        for (const ReportPage& p : e.pages())
+            for (const ReportItem& it : p.items) {
+                const QString t = e.itemText(it);
+                if (it.kind != ReportItem::Text || !QRegularExpression("^\\d\\d[.\\d]*$").match(t).hasMatch()) continue;
+                const QFont f = e.itemFont(it);
+                rows << t + (f.bold() ? "/B" : "") + (f.italic() ? "/I" : "");
+            }
+        EXPECT_EQ(rows, c.rows);
+
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("durum.pdf");
+        {
+            auto capture = vx::testing::printIntoPdf(pdf);
+            form.ToolButton1->click();
+        }
+        const QString fonts = vx::testing::pdfTool(QStringLiteral("pdffonts"), {pdf});
+        EXPECT_EQ(fonts.contains(QStringLiteral("DejaVuSans-Oblique ")), c.italicInPdf) << fonts.toStdString();
+        EXPECT_TRUE(fonts.contains(QStringLiteral("DejaVuSans-Bold "))) << "the headings";
+    }
 }
 
 TEST_F(CostCentreReports, StatementLinesWithRunningBalance)

@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -374,7 +375,8 @@ TEST_F(Defterler, SubsidiaryLedgerPrintsTheFirmNameWithItsApostrophe)
     EXPECT_TRUE(text.contains(QStringLiteral("MUAVİN DEFTER")));
     EXPECT_TRUE(text.contains(QStringLiteral("Devreden Bakiye 30,00 0,00 30,00 (B)"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Toplam 130,00 20,00 110,00 (B)"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("Listelenen kayıt : 4"))) << text.toStdString();
+    // The account with only earlier lines prints its head but no line, and is not counted.
+    EXPECT_TRUE(text.contains(QStringLiteral("Listelenen kayıt : 3"))) << text.toStdString();
 }
 
 TEST_F(Defterler, GeneralLedgerBookRunningBalancesAndTotals)
@@ -507,6 +509,122 @@ TEST_F(Defterler, CashBookPdfShowsTheDaysCarriedForwardAndTheBalanceRow)
     EXPECT_EQ(parametreler.value(1), QStringLiteral("detay=false"));
     text = vx::testing::pdfLines(file).join(u'\n');
     EXPECT_TRUE(text.contains(QStringLiteral("Devreden Tutar 130,00 5,00 125,00 (B)"))) << text.toStdString();
+}
+
+// The words of a printed PDF with the top of each, in points.
+QList<std::pair<QString, double>> pdfWords(const QString& file)
+{
+    QList<std::pair<QString, double>> out;
+    static const QRegularExpression word(QStringLiteral("<word xMin=\"[^\"]*\" yMin=\"([^\"]*)\"[^>]*>([^<]*)</word>"));
+    const QString html = vx::testing::pdfTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), file, QStringLiteral("-")});
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out.push_back({m.captured(2), m.captured(1).toDouble()});
+    }
+    return out;
+}
+
+double wordTop(const QList<std::pair<QString, double>>& words, const QString& w)
+{
+    for (const auto& [text, top] : words)
+        if (text == w) return top;
+    ADD_FAILURE() << w.toStdString() << " not printed";
+    return 0;
+}
+
+// Each book with "ChkRapSayfa" on starts every main account / account / day on a page of its
+// own (the first on the first page); off, they run on.
+TEST_F(Defterler, BooksStartEachAccountOrDayOnANewPageWhenAsked)
+{
+    firm.createTables({"SERVIS"});
+    yil();
+    param("MUH_KASAKODU", "100.01");
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("defter.pdf"));
+    auto pdf = vx::testing::printIntoPdf(file);
+    const auto bas = [](auto& f) {
+        f.aDateEdit1->setDate(QDate(2026, 1, 1));
+        f.aDateEdit2->setDate(QDate(2026, 12, 31));
+    };
+    TfmhKebirDefteri_Sorgu kebir;
+    kebir.show();
+    bas(kebir);
+    TfmhKasaDefteri_Sorgu kasa;
+    kasa.show();
+    bas(kasa);
+    kasa.Edit1->setText(QStringLiteral("100.01"));
+    TfmhMuavinDefteri_Sorgu muavin;
+    muavin.show();
+    bas(muavin);
+    struct Defter {
+        const char* ad;
+        QCheckBox* sayfa;
+        QToolButton* tamam;
+        QString baslik;   // printed once per account or day
+        QStringList ilk;  // the heads in print order
+    };
+    const Defter defterler[] = {
+        {"kebir", kebir.ChkRapSayfa, kebir.BitBtn1, QStringLiteral("Hesap Kodu :"),
+         {"Hesap Kodu : 100", "Hesap Kodu : 120", "Hesap Kodu : 320", "Hesap Kodu : 600"}},
+        {"kasa", kasa.ChkRapSayfa, kasa.BitBtn1, QStringLiteral("Devreden Tutar"),
+         {"10.03.2026", "31.12.2026"}},
+        {"muavin", muavin.ChkRapSayfa, muavin.BitBtn1, QStringLiteral("Devreden Bakiye"),
+         {"Hesap Kodu : 100.01", "Hesap Kodu : 120.01", "Hesap Kodu : 120.02", "Hesap Kodu : 320.01", "Hesap Kodu : 600.01"}},
+    };
+    for (const Defter& d : defterler) {
+        for (bool ayri : {true, false}) {
+            d.sayfa->setChecked(ayri);
+            dialogs.clear();
+            d.tamam->click();
+            ASSERT_EQ(dialogs.texts(), QStringList{}) << d.ad;
+            const QStringList pages = vx::testing::pdfText(file).split(u'\f', Qt::SkipEmptyParts);
+            const QString hepsi = pages.join(u'\n');
+            for (const QString& h : d.ilk) EXPECT_TRUE(hepsi.contains(h)) << d.ad << ' ' << h.toStdString();
+            if (ayri) {
+                ASSERT_EQ(pages.size(), d.ilk.size()) << d.ad << '\n' << hepsi.toStdString();
+                for (qsizetype i = 0; i < pages.size(); ++i) {
+                    EXPECT_EQ(pages[i].count(d.baslik), 1) << d.ad << " page " << i + 1;
+                    EXPECT_TRUE(pages[i].contains(d.ilk[i])) << d.ad << " page " << i + 1 << '\n' << pages[i].toStdString();
+                }
+            } else {
+                EXPECT_EQ(pages.size(), 1) << d.ad;
+                EXPECT_EQ(hepsi.count(d.baslik), d.ilk.size()) << d.ad;
+            }
+        }
+    }
+}
+
+// Without day rows the cash book prints the balance row alone: no empty line under it, and
+// no line counted.
+TEST_F(Defterler, CashBookBalanceRowAloneHasNoEmptyLineUnderIt)
+{
+    param("MUH_KASAKODU", "100.01");
+    hat(1, "100.01", QDateTime(QDate(2025, 12, 1), QTime(0, 0)), 30, 0);
+    hat(2, "100.01", gun(2, 1), 0, 5);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("kasa.pdf"));
+    auto pdf = vx::testing::printIntoPdf(file);
+    TfmhKasaDefteri_Sorgu f;
+    f.show();
+    f.Edit1->setText(QStringLiteral("100.01"));
+    const auto aralik = [&](int yil) {
+        f.aDateEdit1->setDate(QDate(yil, 1, 1));
+        f.aDateEdit2->setDate(QDate(yil, 12, 31));
+        f.BitBtn1->click();
+        return pdfWords(file);
+    };
+    // The summary's line starts 26 units under the end of the last band above it: with one
+    // line under the day row 62 − 42 + 16 + 26 units, without it 62 − 42 + 26 (at 0.75 pt a unit).
+    const auto gap = [](const QList<std::pair<QString, double>>& w) {
+        return wordTop(w, QStringLiteral("Listelenen")) - wordTop(w, QStringLiteral("Devreden"));
+    };
+    const QList<std::pair<QString, double>> gunlu = aralik(2026);
+    EXPECT_NEAR(gap(gunlu), (62 - 42 + 16 + 26) * 0.75, 1.0);
+    const QList<std::pair<QString, double>> bakiye = aralik(2027);
+    EXPECT_NEAR(gap(bakiye), (62 - 42 + 26) * 0.75, 1.0);
+    const QString text = vx::testing::pdfLines(file).join(u'\n');
+    EXPECT_TRUE(text.contains(QStringLiteral("Devreden Tutar 30,00 5,00 25,00 (B)"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Listelenen Kayıt : 0"))) << text.toStdString();
 }
 
 } // namespace

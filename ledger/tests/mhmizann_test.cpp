@@ -1,6 +1,7 @@
 #include "core/dataset/dataset.h"
 #include "framework/formseams.h"
 #include "framework/unboundedits.h"
+#include "framework/datagrid.h"
 #include "framework/dblookupedit.h"
 #include "ledger/mhmizann.h"
 #include "ledger/tests/ledgerreports.h"
@@ -195,6 +196,28 @@ TEST_F(TrialBalance, ListDesignNeedsItsRightAndNamesTheLayout)
         });
     form->tbDizayn->click();
     EXPECT_EQ(asked, QStringList{"Mizan Raporu|L_MHMIZAN|01|L"});
+}
+
+// "Excel" hands the list's grid to the export; a user whose "YTK_EXCEL" is off gets the
+// refusal and no export.
+TEST_F(TrialBalance, ExcelNeedsItsSubRight)
+{
+    ASSERT_TRUE(open());
+    form->tbListe->click();
+    QList<DataGrid*> exported;
+    auto excel = formSeams().cxGridExcelAc.scoped([&](DataGrid* g) { exported << g; });
+    scope.user(QStringLiteral("5"));
+    dialogs.clear();
+    form->tbRapor2->click();
+    EXPECT_EQ(dialogs.texts(), QStringList{});
+    ASSERT_EQ(exported.size(), 1);
+    EXPECT_EQ(exported.first(), form->cxGrid1);
+    EXPECT_EQ(exported.first()->dataSet()->RecordCount(), form->mizanrapor()->RecordCount());
+
+    db().exec("INSERT INTO YETKIH (KNO, MODUL, YETKIKODU, YETKI) VALUES ('5', 'M_YTK', 'YTK_EXCEL', 'H')");
+    form->tbRapor2->click();
+    EXPECT_EQ(dialogs.texts(), QStringList{"Bu bölüm için yetkiniz yok"});
+    EXPECT_EQ(exported.size(), 1);
 }
 
 TEST_F(TrialBalance, EnterListsAndEscapeGoesBackThenCloses)

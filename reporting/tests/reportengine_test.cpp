@@ -281,6 +281,81 @@ TEST_F(ReportEngineTest, MastersInTurnNewPagesRowFiltersHiddenHeadersAndRichText
     EXPECT_EQ(fills, 1);
 }
 
+// A group that starts on a new page when the parameter says so: every group after the first
+// (never an empty first page); "F" and "FALSE" do not.
+TEST_F(ReportEngineTest, AGroupStartsANewPageOnlyWhenItsParameterIsSet)
+{
+    RaporDizayni d = design();
+    d.Bantlar[1].YeniSayfa = true;
+    d.Bantlar[1].YeniSayfaParametre = QStringLiteral("sayfa");
+    struct Durum {
+        QVariant deger;
+        bool yeniSayfa;
+    };
+    for (const Durum& c : {Durum{QStringLiteral("T"), true}, Durum{QStringLiteral("TRUE"), true}, Durum{QStringLiteral("F"), false},
+                           Durum{QStringLiteral("FALSE"), false}, Durum{QStringLiteral("false"), false}}) {
+        const QStringList pages = pdfText(print(d, {{QStringLiteral("sayfa"), c.deger}})).split(u'\f', Qt::SkipEmptyParts);
+        ASSERT_EQ(pages.size(), 2) << c.deger.toString().toStdString();
+        EXPECT_TRUE(pages[0].contains("Bölge : EGE")) << c.deger.toString().toStdString();
+        EXPECT_TRUE(pages[0].contains("K030"));
+        EXPECT_EQ(pages[0].contains("Bölge : MARMARA"), !c.yeniSayfa) << c.deger.toString().toStdString();
+        EXPECT_EQ(pages[1].contains("K031"), c.yeniSayfa) << c.deger.toString().toStdString();
+    }
+}
+
+// "lineif": a record whose field is empty opens and closes its group but prints and counts no
+// line; "style": the record's "B"/"I" sets its line's font.
+TEST_F(ReportEngineTest, LineConditionAndRowStyleByFieldValue)
+{
+    MemDataSet set;
+    set.addField(QStringLiteral("GRUP"), u'V', 10);
+    set.addField(QStringLiteral("KOD"), u'V', 10);
+    set.addField(QStringLiteral("STIL"), u'V', 2);
+    set.Open();
+    set.appendRow({QStringLiteral("A"), QStringLiteral("K1"), QStringLiteral("B")});
+    set.appendRow({QStringLiteral("A"), QStringLiteral("K2"), QStringLiteral("I")});
+    set.appendRow({QStringLiteral("B"), QVariant(), QStringLiteral("B")});
+    set.appendRow({QStringLiteral("C"), QStringLiteral("K3"), QString()});
+    set.appendRow({QStringLiteral("C"), QStringLiteral("K4"), QStringLiteral("bi")});
+    set.First();
+    RaporDizayni d;
+    RaporBant group = band("GroupHeader1", "GroupHeader", 20, "frxDBDataset1");
+    group.Kosul = QStringLiteral("GRUP");
+    group.Nesneler << text("GroupHeader1", "Grup [frxDBDataset1.\"GRUP\"]", 0);
+    RaporBant data = band("MasterData1", "MasterData", 18, "frxDBDataset1");
+    data.SatirKosulu = QStringLiteral("KOD");
+    data.Stil = QStringLiteral("STIL");
+    data.Nesneler << text("MasterData1", "Satır", 0, 100) << field("MasterData1", "KOD", 100);
+    RaporBant sum = band("ReportSummary1", "ReportSummary", 20);
+    sum.Nesneler << text("ReportSummary1", "Kayıt [COUNT(MasterData1)]", 0);
+    d.Bantlar << group << data << sum;
+
+    const QList<RaporVeri> veri = {{QStringLiteral("frxDBDataset1"), &set}};
+    ReportEngine e(d, veri);
+    e.build();
+    ASSERT_EQ(e.pages().size(), 1u);
+    QStringList seen;
+    for (const ReportItem& it : e.pages()[0].items) {
+        if (it.kind != ReportItem::Text) continue;
+        const QFont f = e.itemFont(it);
+        seen << e.itemText(it) + (f.bold() ? "/B" : "") + (f.italic() ? "/I" : "");
+    }
+    EXPECT_EQ(seen, (QStringList{"Grup A", "Satır/B", "K1/B", "Satır/I", "K2/I", "Grup B", "Grup C", "Satır", "K3",
+                                 "Satır/B/I", "K4/B/I", "Kayıt 4"}));
+
+    // The bold and italic faces are what the PDF uses.
+    RaporYazdirIstegi r;
+    r.Dizayn = d;
+    r.Veriler = veri;
+    r.Cikti = RaporCikti::Pdf;
+    r.Dosya = dir.filePath(QStringLiteral("stil.pdf"));
+    raporYazdir(r);
+    const QString fonts = vx::testing::pdfTool(QStringLiteral("pdffonts"), {r.Dosya});
+    for (const char* face : {"DejaVuSans-Bold", "DejaVuSans-Oblique", "DejaVuSans-BoldOblique"})
+        EXPECT_TRUE(fonts.contains(QLatin1String(face) + u' ')) << face << '\n' << fonts.toStdString();
+    EXPECT_EQ(pdfLines(r.Dosya), (QStringList{"Grup A", "Satır K1", "Satır K2", "Grup B", "Grup C", "Satır K3", "Satır K4", "Kayıt 4"}));
+}
+
 TEST_F(ReportEngineTest, AFieldTheRowsLackOrAMissingLayoutIsRefusedWithAMessage)
 {
     RaporDizayni d = design();
