@@ -6,6 +6,7 @@
 #include "admin/sordepodurum.h"
 #include "admin/yenikodkaydi.h"
 #include "core/openroutines.h"
+#include "crm/registerforms.h"
 #include "crm/soruform.h"
 #include "crm/soruformm.h"
 #include "core/params.h"
@@ -138,6 +139,7 @@ std::vector<MenuCode> buildMenuCodes()
     registerLedgerForms();
     registerMessagingForms();
     registerOrganiserForms();
+    registerCrmForms();
     return {
         // Servis
         waiting("0201", "M_SRV_EKIP", "EkipTakipAc()"),
@@ -500,8 +502,8 @@ std::vector<MenuCode> buildMenuCodes()
         form("3110", "M_TNM_GUNHES", "Tfgunhes", kNonModal),
         run("3111", "M_TNM_TEMA", [] { partemaAc(); }),
         waiting("311301", "M_TNM_EKIP", "ekiptgirAc()"),
-        waiting("311303", "M_TNM_AKTSTEP", "aktstepAc()"),
-        waiting("311304", "M_TNM_SEVKSTEPEKR", "SevkStepAc()"),
+        declared("311303"),
+        declared("311304"),
         waiting("311307", "M_TNM_TEKSTEP", "tekstep2Ac()"),
         waiting("311308", "M_TNM_KARTISK", "kartiskAc: list mode"),
         waiting("311309", "M_TNM_VADEISK", "kartiskvAc: list mode"),

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/dataset/aggregate.h"
 #include "core/seam.h"
 #include <QList>
 #include <QString>
@@ -21,6 +22,7 @@ struct GridColumnDef {
     QString typeCode;      // TIP
     int width = 0;         // pixels; 0: the grid's default
     bool totalled = false; // the footer (and group footers) sum the column
+    Aggregate summary = Aggregate::Sum; // of a totalled column: its sum, count or average
     // Decimals of the total and its display format (",0", ",0.00"); none: no format.
     std::optional<int> totalDecimals;
     QString totalFormat;

@@ -1,7 +1,12 @@
 #include "crm/registerforms.h"
 
+#include "core/openroutines.h"
+#include "crm/aktstep.h"
+#include "crm/gorusmekisit.h"
+#include "crm/sevkstep.h"
 #include "crm/soruform.h"
 #include "crm/soruformm.h"
+#include "crm/teklif_richedit.h"
 #include "framework/openform.h"
 
 namespace vx {
@@ -10,9 +15,20 @@ void registerCrmForms()
 {
     // The CRM forms declare themselves here as they come, and install the open routines
     // that earlier subsystems reach through core/openroutines.h (gorusmelerAcSeam,
-    // sikayetAcSeam, firsatAcSeam, tekprojeAcSeam, teklif_RichEditAcSeam).
+    // sikayetAcSeam, firsatAcSeam, tekprojeAcSeam).
     declareForm<TfSoruform>();
     declareForm<TfSoruformM>();
+    declareForm<Tfaktstep>();
+    declareForm<Tfaktsteph>();
+    declareForm<TfSevkStep>();
+    declareForm<TfSevkSteph>();
+    declareForm<Tfgorusmekisit>();
+    gorusmekisitAcSeam().install([](bool SorguModu, bool YeniKayit, const QString& SabitFiltre, const QString& Metin,
+                                    const QString& CariKod, const QString& ListeSecenek, QWidget* Sahip) {
+        gorusmekisitAc(SorguModu, YeniKayit, SabitFiltre, Sahip, ListeSecenek, CariKod, Metin);
+    });
+    teklif_RichEditAcSeam().install(
+        [](DataSet& Veri, const QString& AlanAdi, bool MemoModu) { teklif_RichEditAc(Veri, AlanAdi, MemoModu); });
 }
 
 } // namespace vx

@@ -21,6 +21,7 @@
 #include "framework/openform.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QItemSelectionModel>
 #include <QTabBar>
 #include <QTabWidget>
@@ -76,6 +77,7 @@ TfSoruformM::TfSoruformM(QWidget* parent)
     soruformh.BeforeInsert = [this](DataSet&) { SoruFormhNewRecord(); };
     soruformh.BeforePost = [this](DataSet&) { soruformhBeforePost(); };
     soruformh.AfterPost = [this](DataSet&) { soruformhAfterPost(); };
+    soruformh.AfterScroll = [this](DataSet&) { soruformhAfterScroll(); };
     SatirIptal->setVisible(false); // "Satır iptal"
 }
 
@@ -146,6 +148,11 @@ void TfSoruformM::MasterShow()
     // Sheet, slip and project numbers are whole numbers; the screen gives number edits decimals.
     for (const char* f : kTamSayilar)
         if (auto* e = qobject_cast<DBNumberEdit*>(u4EkranKontrolBul(GirisPaneli, QLatin1String(f)))) e->setDecimals(0);
+    // The answer columns pick from the current line's options (inspection sheets both).
+    for (const QString f : {QStringLiteral("ACIKM"), QStringLiteral("ACIKS")})
+        DBGrid2->setColumnChoices(f, AnketMi && f == QLatin1String("ACIKS") ? ChoiceList() : ChoiceList([this](int, const QString&) {
+            return SecimListesi;
+        }));
     // Leaving an answer column turns a typed option number into the option.
     if (QItemSelectionModel* sel = DBGrid2->view()->selectionModel())
         connect(sel, &QItemSelectionModel::currentChanged, this,
@@ -349,6 +356,13 @@ void TfSoruformM::soruformhAfterPost()
     soruformm.FieldByName(QStringLiteral("PUANYUZDEM")).setValue(t.yuzde);
 }
 
+void TfSoruformM::soruformhAfterScroll()
+{
+    // An empty option list still gives one (empty) item.
+    SecimListesi = soruformh.Active() && !soruformh.IsEmpty() ? anketSecenekleri(soruformh.FieldByName(QStringLiteral("XACIK")).asString())
+                                                              : QStringList();
+}
+
 void TfSoruformM::DBGrid2ColExit(const QString& FieldName)
 {
     if (FieldName != QLatin1String("ACIKM") && FieldName != QLatin1String("ACIKS")) return;
@@ -361,6 +375,8 @@ void TfSoruformM::DBGrid2ColExit(const QString& FieldName)
 bool TfSoruformM::DBGrid2KeyDown(QKeyEvent* e)
 {
     if (e->key() == Qt::Key_Delete && (e->modifiers() & Qt::ControlModifier)) return true; // swallowed
+    // Down in an open pick list goes to the next option.
+    if (e->key() == Qt::Key_Down && qobject_cast<QComboBox*>(DBGrid2->cellEditor())) return false;
     if (e->key() == Qt::Key_Insert || e->key() == Qt::Key_Down) {
         // No line is added past the last.
         if (e->key() == Qt::Key_Insert || (soruformh.Active() && soruformh.RecNo() >= soruformh.RecordCount())) return true;

@@ -47,6 +47,9 @@ public:
     void SoruFormhNewRecord();
     void soruformhBeforePost();
     void soruformhAfterPost();
+    // The current line's options: the pick list of the answer columns.
+    QStringList SecimListesi;
+    void soruformhAfterScroll();
     void DBGrid2ColExit(const QString& FieldName);
     bool DBGrid2KeyDown(QKeyEvent* e) override;
     void Sorgu1Click();

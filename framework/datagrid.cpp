@@ -202,7 +202,7 @@ protected:
         for (int c = 0; c < m->columnCount(); ++c) {
             if (m_header->isSectionHidden(c)) continue;
             const QRect r = sectionRect(c).adjusted(4, 1, -4, 0);
-            const QString t = pending ? (m->columns()[c].totalled ? QStringLiteral("…") : QString()) : m_grid->footerText(c);
+            const QString t = pending ? (m_grid->hasFooterCell(c) ? QStringLiteral("…") : QString()) : m_grid->footerText(c);
             if (!t.isEmpty()) {
                 p.drawText(r, Qt::AlignRight | Qt::AlignVCenter, t);
             } else if (!countShown && c == m_header->logicalIndex(0)) {
@@ -272,6 +272,16 @@ public:
     CellDelegate(DataGrid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& o, const QModelIndex& i) const override
     {
+        if (m_grid->hasColumnChoices(i.column())) {
+            // The row's pick list; a value not in it may be typed as well.
+            auto* e = new QComboBox(parent);
+            e->setObjectName(QStringLiteral("secimListesi"));
+            e->setEditable(true);
+            e->setInsertPolicy(QComboBox::NoInsert);
+            e->setFrame(false);
+            e->addItems(m_grid->columnChoices(i.row(), i.column()));
+            return e;
+        }
         if (m_grid->hasColumnButton(i.column())) {
             auto* e = new TaComboEdit(parent);
             e->setFrame(false);
@@ -290,6 +300,14 @@ public:
     }
     void setEditorData(QWidget* editor, const QModelIndex& i) const override
     {
+        if (auto* c = qobject_cast<QComboBox*>(editor)) {
+            const QVariant v = i.data(Qt::EditRole);
+            const QString t = v.isNull() ? QString() : i.data(Qt::DisplayRole).toString();
+            const int at = c->findText(t);
+            if (at >= 0) c->setCurrentIndex(at);
+            c->setEditText(t);
+            return;
+        }
         auto* e = qobject_cast<QLineEdit*>(editor);
         if (!e || !numeric(i) || m_grid->hasColumnButton(i.column())) return QStyledItemDelegate::setEditorData(editor, i);
         const QVariant v = i.data(Qt::EditRole);
@@ -297,6 +315,11 @@ public:
     }
     void setModelData(QWidget* editor, QAbstractItemModel* m, const QModelIndex& i) const override
     {
+        if (auto* c = qobject_cast<QComboBox*>(editor)) {
+            const QString t = c->currentText().trimmed();
+            m->setData(i, t.isEmpty() ? QVariant() : QVariant(t));
+            return;
+        }
         auto* e = qobject_cast<QLineEdit*>(editor);
         if (!e || !numeric(i) || m_grid->hasColumnButton(i.column())) return QStyledItemDelegate::setModelData(editor, m, i);
         // The field reads the text and refuses what is not a number it holds, with its message.
@@ -656,6 +679,28 @@ bool DataGrid::hasColumnButton(int column) const
     return f && m_buttons.contains(f->FieldName.toUpper());
 }
 
+void DataGrid::setColumnChoices(const QString& fieldName, ChoiceList items)
+{
+    if (items) m_choices.insert(fieldName.toUpper(), std::move(items));
+    else m_choices.remove(fieldName.toUpper());
+}
+
+bool DataGrid::hasColumnChoices(int column) const
+{
+    const Field* f = m_model->fieldOf(column);
+    return f && m_choices.contains(f->FieldName.toUpper());
+}
+
+QStringList DataGrid::columnChoices(int row, int column) const
+{
+    const Field* f = m_model->fieldOf(column);
+    const auto it = f ? m_choices.constFind(f->FieldName.toUpper()) : m_choices.constEnd();
+    if (it == m_choices.constEnd()) return {};
+    QStringList out;
+    runGuarded([&] { out = (*it)(row, f->FieldName); });
+    return out;
+}
+
 namespace {
 ColumnLookupOpener& defaultLookupOpener()
 {
@@ -720,7 +765,7 @@ void DataGrid::rebuildColumns()
 {
     m_model->setColumns(m_shape);
     bool totals = m_shape.footerVisible;
-    for (const ModelColumn& c : m_model->columns()) totals = totals || c.totalled;
+    for (int c = 0; c < m_model->columnCount(); ++c) totals = totals || hasFooterCell(c);
     setFooterVisible(totals);
     m_filterField->clear();
     for (int c = 0; c < m_model->columnCount(); ++c)
@@ -787,12 +832,20 @@ void DataGrid::viewRowChanged(int row)
     QScopedValueRollback guard(m_following, true);
     DataSet* d = dataSet();
     if (!d || !d->Active() || d->RecNo() == row + 1) return;
+    const int column = std::max(0, m_view->currentIndex().column());
     const bool moved = runGuarded([&] { d->setRecNo(row + 1); });
     if (!moved || d->RecNo() != row + 1) {
         // The record could not be left (a refused save): the view goes back to it.
-        const QModelIndex back = m_model->index(d->RecNo() - 1, std::max(0, m_view->currentIndex().column()));
+        const QModelIndex back = m_model->index(d->RecNo() - 1, column);
         if (back.isValid()) m_view->selectionModel()->setCurrentIndex(back, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         return;
+    }
+    // The save on leaving the record may have reset the list: the cell stays where it was put.
+    if (m_view->currentIndex().row() != row) {
+        const QModelIndex at = m_model->index(row, column);
+        if (at.isValid())
+            m_view->selectionModel()->setCurrentIndex(at, multiSelect() ? QItemSelectionModel::NoUpdate
+                                                                        : QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
     emit currentRecordChanged(d->RecNo());
 }
@@ -986,8 +1039,10 @@ void DataGrid::refreshGroups()
     const int hidden = column > 0 ? column : -1;
     int first = -1;
     for (int c = 0; c < to->count(); ++c) {
-        to->setSectionHidden(c, c == hidden);
-        if (c != hidden && first < 0) first = c;
+        // Columns hidden in the table stay hidden under the groups (but for the first).
+        const bool off = c == hidden || (c > 0 && from->isSectionHidden(c));
+        to->setSectionHidden(c, off);
+        if (!off && first < 0) first = c;
         to->resizeSection(c, from->sectionSize(c) + (c == first ? m_tree->indentation() : 0));
     }
     for (int g = 0; g < m_groups->rowCount(); ++g) m_tree->setFirstColumnSpanned(g, {}, true);
@@ -1010,14 +1065,16 @@ QVariantList DataGrid::footerTotals()
         m_totals = QVariantList(m_model->columnCount());
         DataSet* d = dataSet();
         QStringList names;
+        QList<Aggregate> kinds;
         QList<int> cols;
         for (int c = 0; c < m_model->columnCount(); ++c)
             if (m_model->columns()[c].totalled && m_model->fieldOf(c)) {
                 names << m_model->fieldOf(c)->FieldName;
+                kinds << m_model->columns()[c].summary;
                 cols << c;
             }
         if (d && d->Active() && !names.isEmpty()) {
-            const QVariantList s = d->sums(names); // one aggregate query for a list from the database
+            const QVariantList s = d->aggregates(names, kinds); // one aggregate query for a list from the database
             for (int k = 0; k < cols.size(); ++k) m_totals[cols[k]] = s.value(k);
         }
     }
@@ -1028,6 +1085,7 @@ QString DataGrid::totalText(int column, const QVariant& total) const
 {
     if (column < 0 || column >= m_model->columnCount() || !m_model->columns()[column].totalled) return QString();
     const ModelColumn& c = m_model->columns()[column];
+    if (c.summary == Aggregate::Count) return detail::countText(total.toLongLong());
     const Field* f = m_model->fieldOf(column);
     QString format = c.totalFormat;
     if (format.isEmpty() && column < m_shape.columns.size() && m_shape.columns[column].totalDecimals) {
@@ -1042,8 +1100,45 @@ QString DataGrid::totalText(int column, const QVariant& total) const
 QString DataGrid::footerText(int column)
 {
     const QVariantList t = footerTotals();
-    if (column < 0 || column >= t.size() || !m_model->columns()[column].totalled) return QString();
-    return totalText(column, t[column]);
+    if (column < 0 || column >= t.size() || !hasFooterCell(column)) return QString();
+    QHash<QString, QVariant> values;
+    for (int c = 0; c < t.size(); ++c)
+        if (m_model->columns()[c].totalled && m_model->fieldOf(c)) values.insert(m_model->fieldOf(c)->FieldName.toUpper(), t[c]);
+    return footerCellText(column, -1, t[column], values);
+}
+
+QString DataGrid::groupFooterText(int group, int column) const
+{
+    if (m_groupField.isEmpty() || group < 0 || group >= m_groups->rowCount() || !hasFooterCell(column)) return QString();
+    return footerCellText(column, group, m_groups->summary(group, column), m_groups->summaries(group));
+}
+
+QString DataGrid::footerCellText(int column, int group, const QVariant& value, const QHash<QString, QVariant>& values) const
+{
+    FooterCell cell;
+    cell.column = column;
+    cell.group = group;
+    cell.value = value;
+    cell.text = totalText(column, value);
+    const auto hook = m_footerHooks.constFind(m_model->columns()[column].fieldName.toUpper());
+    if (hook == m_footerHooks.constEnd()) return cell.text;
+    cell.values = values;
+    return (*hook)(cell);
+}
+
+void DataGrid::setFooterTextHook(const QString& fieldName, FooterTextHook hook)
+{
+    if (hook) m_footerHooks.insert(fieldName.toUpper(), std::move(hook));
+    else m_footerHooks.remove(fieldName.toUpper());
+    if (hasFooterCell(columnOf(fieldName))) setFooterVisible(true);
+    m_footer->update();
+    m_tree->viewport()->update();
+}
+
+bool DataGrid::hasFooterCell(int column) const
+{
+    if (column < 0 || column >= m_model->columnCount()) return false;
+    return m_model->columns()[column].totalled || m_footerHooks.contains(m_model->columns()[column].fieldName.toUpper());
 }
 
 // --- Incremental search ----------------------------------------------------------------------

@@ -9,6 +9,8 @@
 //     g->groupBy("SEHIR");           // group rows with counts and sums (dragging a header to the panel)
 //     g->setFilterConditions({{"ADI", vx::FilterOp::Icerir, "ltd"}}); // the filter row, a re-query
 //     g->footerTotals();             // totals of the totalled columns, one aggregate query
+//     g->setFooterTextHook("SURE", [](const vx::FooterCell& c) { return hhmm(c.value); });
+//     g->setColumnChoices("CEVAP", [](int row, const QString&) { return QStringList{"Evet", "Hayır"}; });
 //     connect(g, &vx::DataGrid::activated, ...);  // double click or Enter on a record
 //
 // The current row follows the dataset both ways: the view's row sets RecNo (AfterScroll
@@ -72,6 +74,19 @@ private:
     DataGrid* m_grid;
 };
 
+// One footer cell, for a hook that writes its own text: the grid's footer (group < 0) or
+// the footer of a group.
+struct FooterCell {
+    int column = -1;
+    int group = -1;
+    QVariant value;                 // the column's summary; null without one
+    QString text;                   // what the grid shows without the hook
+    QHash<QString, QVariant> values; // the summaries of the same footer, by upper-case field name
+};
+using FooterTextHook = std::function<QString(const FooterCell&)>;
+// The items of a cell's pick list for a row of the dataset (from 0) and a column's field.
+using ChoiceList = std::function<QStringList(int row, const QString& fieldName)>;
+
 class DataGrid : public QWidget {
     Q_OBJECT
 public:
@@ -111,6 +126,11 @@ public:
     // without one (OK writes the result into the line, Cancel leaves it). False when
     // neither applies or the grid cannot be edited.
     bool cellButtonKey();
+    // A pick list in the column's cell editor: a combo whose items `items` gives each time
+    // the editor opens on a row; a value not in the list may still be typed.
+    void setColumnChoices(const QString& fieldName, ChoiceList items);
+    bool hasColumnChoices(int column) const;
+    QStringList columnChoices(int row, int column) const;
 
     // Sort: a re-query in the field's order (a memory dataset sorts its rows).
     // False when the field cannot give the order (a computed column of a windowed list).
@@ -137,9 +157,16 @@ public:
     QWidget* groupPanel() const;
     static QString groupPanelText();
 
-    // Footer: totals of the totalled columns (null for the others), as shown.
+    // Footer: the summaries of the totalled columns (sum, count or average by the column's
+    // `summary`; null for the others), as shown.
     QVariantList footerTotals();
     QString footerText(int column);
+    // The footer text of a group (a row of groupModel()) under a column; empty without one.
+    QString groupFooterText(int group, int column) const;
+    // The column's footer and group-footer texts come from the hook; a column without a
+    // summary then has a footer cell too. A null hook takes it off.
+    void setFooterTextHook(const QString& fieldName, FooterTextHook hook);
+    bool hasFooterCell(int column) const;
     void setFooterVisible(bool on);
     bool footerVisible() const { return m_footerVisible; }
     QString totalText(int column, const QVariant& total) const;
@@ -244,6 +271,9 @@ private:
     QVariantList m_totals;
     QList<Band> m_bands;
     QHash<QString, std::function<void()>> m_buttons; // by upper-case field name
+    QHash<QString, FooterTextHook> m_footerHooks;    // by upper-case field name
+    QHash<QString, ChoiceList> m_choices;            // by upper-case field name
+    QString footerCellText(int column, int group, const QVariant& value, const QHash<QString, QVariant>& values) const;
     ColumnLookupOpener m_lookupOpener;
 };
 

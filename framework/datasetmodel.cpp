@@ -82,6 +82,7 @@ void DataSetModel::setColumns(const GridDef& shape)
         c.fieldName = s.fieldName;
         c.width = s.width;
         c.totalled = s.totalled;
+        c.summary = s.summary;
         c.totalFormat = s.totalFormat;
         cols << c;
     }

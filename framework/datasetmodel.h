@@ -1,4 +1,5 @@
 #pragma once
+#include "core/dataset/aggregate.h"
 #include "core/dataset/datalink.h"
 
 #include <QAbstractTableModel>
@@ -19,6 +20,7 @@ struct ModelColumn {
     QString displayFormat; // empty: the field's own, else the default of its type
     int width = 0;
     bool totalled = false;
+    Aggregate summary = Aggregate::Sum;
     QString totalFormat;   // the footer's and group rows' format; empty: displayFormat
 };
 

@@ -19,8 +19,17 @@ QString detail::countText(qint64 n)
     return QLocale(QLocale::Turkish).toString(n);
 }
 
+namespace {
+
+Aggregate kindOf(const DataSetModel* columns, int column)
+{
+    return columns->columns()[column].summary;
+}
+
+} // namespace
+
 struct GroupModel::Members {
-    std::unique_ptr<TableDataSet> rows; // the group's records from the database
+    std::unique_ptr<DataSet> rows;      // the group's records from the database
     QList<int> fieldIndex;              // per grid column, the child set's field
     QList<int> inMemory;                // or the rows of the grid's dataset
 };
@@ -68,6 +77,7 @@ void GroupModel::build(DataSet* d, const DataSetModel* columns, int column)
     } done{this};
     if (!d || !d->Active() || !columns->fieldOf(column)) return;
     if (auto* t = dynamic_cast<TableDataSet*>(d); t && t->Connection) buildFromTable(*t);
+    else if (auto* q = dynamic_cast<QueryDataSet*>(d); q && q->Connection && !q->Unidirectional) buildFromQuery(*q);
     else buildInMemory(*d);
 }
 
@@ -84,7 +94,7 @@ void GroupModel::buildFromTable(TableDataSet& t)
             seen << name;
             inner << item(name);
         }
-        outer << QStringLiteral("SUM(%1)").arg(dl.quoteIdent(name));
+        outer << aggregateSql(kindOf(m_columns, c), dl.quoteIdent(name));
     }
     bool computed = false;
     for (const QString& name : seen) computed = computed || t.ColumnExpressions.contains(name);
@@ -133,9 +143,30 @@ void GroupModel::buildFromTable(TableDataSet& t)
         g.count = m_lazyCount ? -1 : q.value(1).toLongLong();
         g.summed = computed || (m_totalled.isEmpty() && !m_lazyCount);
         if (computed)
-            for (int k = 0; k < m_totalled.size(); ++k)
-                g.sums << (q.value(2 + k).isNull() ? QVariant() : QVariant(q.value(2 + k).toDouble()));
+            for (int k = 0; k < m_totalled.size(); ++k) g.sums << aggregateValue(kindOf(m_columns, m_totalled[k]), q.value(2 + k));
         else g.sums = QVariantList(m_totalled.size());
+        m_groups << g;
+    }
+}
+
+void GroupModel::buildFromQuery(QueryDataSet& d)
+{
+    // One GROUP BY over the list's own statement: every group with its count and summaries.
+    const Dialect& dl = d.Connection->dialect();
+    const QString group = QStringLiteral("vx_q.") + dl.quoteIdent(m_columns->fieldOf(m_column)->FieldName);
+    QStringList items{group, QStringLiteral("COUNT(*)")};
+    for (int c : m_totalled) items << aggregateSql(kindOf(m_columns, c), QStringLiteral("vx_q.") + dl.quoteIdent(m_columns->fieldOf(c)->FieldName));
+    QString sql = d.SQL.trimmed();
+    while (sql.endsWith(u';')) sql = sql.chopped(1).trimmed();
+    Query q(*d.Connection, QStringLiteral("SELECT %1 FROM (%2) vx_q GROUP BY %3 ORDER BY %3").arg(items.join(QStringLiteral(", ")), sql, group));
+    q.bind(d.Parameters);
+    q.exec();
+    while (q.next()) {
+        Group g;
+        g.value = q.value(0);
+        g.count = q.value(1).toLongLong();
+        g.summed = true;
+        for (int k = 0; k < m_totalled.size(); ++k) g.sums << aggregateValue(kindOf(m_columns, m_totalled[k]), q.value(2 + k));
         m_groups << g;
     }
 }
@@ -156,8 +187,7 @@ void GroupModel::loadSums(int group) const
     if (q->next()) {
         const int first = m_lazyCount ? 1 : 0;
         if (m_lazyCount) g.count = q->value(0).toLongLong();
-        for (int k = 0; k < m_totalled.size(); ++k)
-            g.sums[k] = q->value(first + k).isNull() ? QVariant() : QVariant(q->value(first + k).toDouble());
+        for (int k = 0; k < m_totalled.size(); ++k) g.sums[k] = aggregateValue(kindOf(m_columns, m_totalled[k]), q->value(first + k));
     }
     q->raw().finish();
 }
@@ -189,11 +219,24 @@ void GroupModel::buildInMemory(DataSet& d)
         Group& g = m_groups[at];
         ++g.count;
         rows[at] << r;
-        for (int k = 0; k < m_totalled.size(); ++k) {
-            const QVariant s = d.rowValue(r, *m_columns->fieldOf(m_totalled[k]));
-            if (!s.isNull()) g.sums[k] = g.sums[k].toDouble() + s.toDouble();
-        }
     }
+    // The summaries of each group over its rows, as the footer takes them of all rows.
+    for (int g = 0; g < m_groups.size(); ++g)
+        for (int k = 0; k < m_totalled.size(); ++k) {
+            const int fi = m_columns->fieldOf(m_totalled[k])->index();
+            double total = 0;
+            qint64 n = 0;
+            for (int r : rows[g]) {
+                const QVariant s = d.rowValue(r, fi);
+                if (s.isNull()) continue;
+                total += s.toDouble();
+                ++n;
+            }
+            const Aggregate kind = kindOf(m_columns, m_totalled[k]);
+            m_groups[g].sums[k] = kind == Aggregate::Count ? QVariant(n)
+                                  : n == 0                 ? QVariant()
+                                                           : QVariant(kind == Aggregate::Average ? total / double(n) : total);
+        }
     QList<int> order(m_groups.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
@@ -221,17 +264,43 @@ GroupModel::Members& GroupModel::members(int group) const
     std::unique_ptr<Members>& m = m_members[group];
     if (m) return *m;
     m = std::make_unique<Members>();
+    const auto copyFields = [](const DataSet& from, DataSet& to) {
+        for (int i = 0; i < from.fieldCount(); ++i) {
+            const Field& f = from.field(i);
+            if (!f.isData()) continue;
+            Field& c = to.addField(f.FieldName, f.DataType, f.Size);
+            c.DisplayFormat = f.DisplayFormat;
+            c.DisplayLabel = f.DisplayLabel;
+        }
+    };
+    const auto take = [&](std::unique_ptr<DataSet> child) {
+        child->Open();
+        for (int c = 0; c < m_columns->columnCount(); ++c) {
+            const Field* f = m_columns->fieldOf(c);
+            const Field* cf = f ? child->FindField(f->FieldName) : nullptr;
+            m->fieldIndex << (cf ? cf->index() : -1);
+        }
+        m->rows = std::move(child);
+    };
+    const QVariant value = m_groups[group].value;
+    if (auto* q = dynamic_cast<QueryDataSet*>(m_set)) {
+        // The group's records: the list's statement narrowed to the group's value.
+        const QString column = QStringLiteral("vx_q.") + q->Connection->dialect().quoteIdent(m_columns->fieldOf(m_column)->FieldName);
+        QString sql = q->SQL.trimmed();
+        while (sql.endsWith(u';')) sql = sql.chopped(1).trimmed();
+        auto child = std::make_unique<QueryDataSet>(q->Connection, QStringLiteral("SELECT * FROM (%1) vx_q WHERE %2").arg(sql, value.isNull() ? column + QStringLiteral(" IS NULL") : column + QStringLiteral(" = :VX_GRP")));
+        copyFields(*q, *child);
+        child->Parameters = q->Parameters;
+        child->ChunkSize = 100;
+        if (!value.isNull()) child->setParam(QStringLiteral("VX_GRP"), value);
+        take(std::move(child));
+        return *m;
+    }
     auto* t = dynamic_cast<TableDataSet*>(m_set);
     if (!t) return *m;
     // The group's records: the list's own rows, condition and order, and the group's value.
     auto child = std::make_unique<TableDataSet>(t->Connection, t->TableName);
-    for (int i = 0; i < t->fieldCount(); ++i) {
-        const Field& f = t->field(i);
-        if (!f.isData()) continue;
-        Field& c = child->addField(f.FieldName, f.DataType, f.Size);
-        c.DisplayFormat = f.DisplayFormat;
-        c.DisplayLabel = f.DisplayLabel;
-    }
+    copyFields(*t, *child);
     child->ColumnExpressions = t->ColumnExpressions;
     child->KeyFields = t->keyFields();
     child->Windowed = true;
@@ -240,18 +309,11 @@ GroupModel::Members& GroupModel::members(int group) const
     if (!t->ColumnExpressions.contains(sort)) child->OrderBy = t->OrderBy;
     const Field& gf = *m_columns->fieldOf(m_column);
     const QString column = m_grid->conditionColumn(gf);
-    const QVariant value = m_groups[group].value;
     QString cond = value.isNull() ? QStringLiteral("%1 IS NULL").arg(column) : QStringLiteral("%1 = :VX_GRP").arg(column);
     child->Filter = t->Filter.trimmed().isEmpty() ? cond : QStringLiteral("(%1) AND %2").arg(t->Filter, cond);
     child->FilterParams = t->FilterParams;
     if (!value.isNull()) child->FilterParams.push_back({QStringLiteral("VX_GRP"), value});
-    child->Open();
-    for (int c = 0; c < m_columns->columnCount(); ++c) {
-        const Field* f = m_columns->fieldOf(c);
-        const Field* cf = f ? child->FindField(f->FieldName) : nullptr;
-        m->fieldIndex << (cf ? cf->index() : -1);
-    }
-    m->rows = std::move(child);
+    take(std::move(child));
     return *m;
 }
 
@@ -268,9 +330,28 @@ QString GroupModel::groupText(int group) const
     QString value = DataSetModel::displayText(g.value, gf->DataType, gf->DisplayFormat);
     if (value.isEmpty()) value = QStringLiteral("(boş)");
     QString t = QStringLiteral("%1 : %2 (%3 kayıt)").arg(m_columns->columns()[m_column].caption, value, detail::countText(g.count));
-    for (int k = 0; k < m_totalled.size(); ++k)
-        t += QStringLiteral("    %1: %2").arg(m_columns->columns()[m_totalled[k]].caption, m_grid->totalText(m_totalled[k], g.sums.value(k)));
+    for (int c = 0; c < m_columns->columnCount(); ++c) {
+        if (m_grid->view()->isColumnHidden(c)) continue;
+        const QString s = m_grid->groupFooterText(group, c);
+        if (!s.isEmpty()) t += QStringLiteral("    %1: %2").arg(m_columns->columns()[c].caption, s);
+    }
     return t;
+}
+
+QVariant GroupModel::summary(int group, int column) const
+{
+    loadSums(group);
+    const int k = m_totalled.indexOf(column);
+    return k < 0 ? QVariant() : m_groups.value(group).sums.value(k);
+}
+
+QHash<QString, QVariant> GroupModel::summaries(int group) const
+{
+    loadSums(group);
+    QHash<QString, QVariant> out;
+    for (int k = 0; k < m_totalled.size(); ++k)
+        out.insert(m_columns->fieldOf(m_totalled[k])->FieldName.toUpper(), m_groups.value(group).sums.value(k));
+    return out;
 }
 
 QString GroupModel::recordText(int group, int row, int column) const

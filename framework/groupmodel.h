@@ -4,6 +4,7 @@
 #include "core/db/database.h"
 
 #include <QAbstractItemModel>
+#include <QHash>
 #include <QList>
 #include <QVariant>
 
@@ -15,6 +16,7 @@ namespace vx {
 class DataGrid;
 class DataSet;
 class TableDataSet;
+class QueryDataSet;
 class Query;
 
 namespace detail {
@@ -30,7 +32,7 @@ public:
     struct Group {
         QVariant value;
         qint64 count = 0;  // -1 until read (a group taken from an index)
-        QVariantList sums; // one per totalled column, in column order
+        QVariantList sums; // one per totalled column (its sum, count or average), in column order
         bool summed = false;
     };
     GroupModel(DataGrid* grid, QObject* parent = nullptr);
@@ -43,6 +45,10 @@ public:
     const QList<Group>& groups() const;
     int groupColumn() const { return m_column; }
     QString groupText(int group) const;
+    // A group's summary of a column (null when the column has none), and all of them by
+    // upper-case field name.
+    QVariant summary(int group, int column) const;
+    QHash<QString, QVariant> summaries(int group) const;
     // Cell text of a record of a group.
     QString recordText(int group, int row, int column) const;
     // Releases what an expanded group read.
@@ -60,6 +66,7 @@ private:
     struct Members; // the records of one expanded group
     Members& members(int group) const;
     void buildFromTable(TableDataSet& t);
+    void buildFromQuery(QueryDataSet& q);
     void buildInMemory(DataSet& d);
     void loadSums(int group) const;
 

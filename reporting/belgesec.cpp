@@ -252,7 +252,7 @@ void Tfbelgesec::FormShow()
         lblSablon->setToolTip(QString());
     }
     if (kind.startsWith(QLatin1String("xls")))
-        Filtre = QStringLiteral("Excel Dosyaları (*.xlsx);;Excel Dosyaları (*.xlsm)");
+        Filtre = QStringLiteral("Excel Dosyaları (*.xlsx)");
     else if (kind.startsWith(QLatin1String("doc")))
         Filtre = QStringLiteral("Word Dosyaları (*.docx)");
     else if (kind == QLatin1String("fr3"))

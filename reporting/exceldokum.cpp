@@ -155,13 +155,17 @@ private:
         case Value::Rich: {
             m_sheet.setRuns(row, col, v.runs, m_in.richFormats);
             m_sheet.setWrap(row, col);
-            int lines = 1;
             double size = 0;
+            QString text;
             for (const RtfRun& r : v.runs) {
-                lines += int(r.text.count(u'\n'));
+                text += r.text;
                 size = std::max(size, r.size);
             }
             if (!m_in.richFormats || size <= 0) size = 11;
+            // Each line of the text takes as many rows as the column's width wraps it into.
+            const double perLine = std::max(1.0, m_sheet.columnWidth(col) * 11 / size);
+            int lines = 0;
+            for (const QString& l : text.split(u'\n')) lines += std::max(1, int(std::ceil(l.size() / perLine)));
             // The content's height, then ten points more; the tallest cell of the row wins.
             m_sheet.setRowHeight(row, std::max(m_sheet.rowHeight(row), lines * size * 1.3 + 10));
             return;
@@ -377,6 +381,13 @@ bool oldFormat(const QString& path)
     return suffix == QLatin1String("xls") || suffix == QLatin1String("doc");
 }
 
+// The document is an .xlsx file: a template of another kind (a macro workbook) would give a
+// file that its program refuses under that name.
+bool workbook(const QString& path)
+{
+    return QFileInfo(path).suffix().compare(QLatin1String("xlsx"), Qt::CaseInsensitive) == 0;
+}
+
 } // namespace
 
 void excelHucreleriDoldur(XlsxTemplate& sheet, const QList<LayoutCell>& cells, const ExcelFillInput& in)
@@ -416,6 +427,10 @@ void ExcelDokumAl(const QString& RKodu, const QString& RapNo, DataSet* DetayData
     if (oldFormat(sablon)) {
         u4Uyari(sablon + QStringLiteral(" eski Excel biçiminde. Şablonu bir kez Excel çalışma kitabı (.xlsx) olarak "
                                         "kaydedip yeniden seçiniz."));
+        return;
+    }
+    if (!workbook(sablon)) {
+        u4Uyari(sablon + QStringLiteral(" bir Excel çalışma kitabı (.xlsx) değil."));
         return;
     }
     const bool existed = QFileInfo::exists(target);

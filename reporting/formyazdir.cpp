@@ -9,6 +9,7 @@
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
 #include "reporting/dokumrun.h"
+#include "framework/baseformdbmd.h"
 #include "reporting/ekryaz.h"
 #include "reporting/fbasadrsor.h"
 #include "reporting/formyazici.h"
@@ -86,6 +87,24 @@ QString trimmedText(const TFormYazici& page)
 }
 
 } // namespace
+
+PrintOwner printOwnerOf(QWidget* form, const QList<DataSet*>& handed)
+{
+    PrintOwner o;
+    o.form = form;
+    const auto add = [&o](const QString& name, DataSet* d) {
+        if (!d || name.trimmed().isEmpty()) return;
+        for (const auto& [n, _] : o.dataSets)
+            if (n.compare(name.trimmed(), Qt::CaseInsensitive) == 0) return;
+        o.dataSets.append({name.trimmed().toUpper(), d});
+    };
+    for (DataSet* d : handed)
+        if (auto* t = dynamic_cast<TableDataSet*>(d)) add(t->TableName, d);
+    if (auto* f = qobject_cast<TfBaseFormDBM*>(form)) add(f->DosyaAdi, &f->master());
+    if (auto* f = qobject_cast<TfBaseFormDBMD*>(form))
+        if (auto* t = dynamic_cast<TableDataSet*>(f->detail())) add(t->TableName, t);
+    return o;
+}
 
 bool tutarsizKod(const QString& RKodu)
 {

@@ -17,6 +17,10 @@ struct PrintOwner {
     QList<std::pair<QString, DataSet*>> dataSets;
 };
 
+// The owner of a document handed over as a form and datasets: each dataset over a table under
+// its table name, and a business form's own record and lines under theirs.
+PrintOwner printOwnerOf(QWidget* form, const QList<DataSet*>& handed);
+
 // Prints one business document from its stored layout: the layout's pages of characters to
 // the screen ("E"), the printer ("Y") or one mail per page ("M"); a blank mode asks.
 // PageLength (printer mode) replaces the layout's page length when not 0.

@@ -47,49 +47,6 @@
 
 namespace vx {
 
-// The footer row under the list: one text per column, under its header section.
-class MrsFooter : public QWidget {
-public:
-    MrsFooter(DataGrid* grid, QWidget* parent) : QWidget(parent), m_grid(grid)
-    {
-        setFixedHeight(fontMetrics().height() + 8);
-        QHeaderView* h = grid->view()->horizontalHeader();
-        connect(h, &QHeaderView::sectionResized, this, [this] { update(); });
-        connect(h, &QHeaderView::geometriesChanged, this, [this] { update(); });
-        connect(grid->view()->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { update(); });
-    }
-    void setTexts(const QStringList& t)
-    {
-        m_texts = t;
-        setVisible(std::any_of(t.begin(), t.end(), [](const QString& s) { return !s.isEmpty(); }));
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.fillRect(rect(), palette().window());
-        p.setPen(palette().mid().color());
-        p.drawLine(0, 0, width(), 0);
-        p.setPen(palette().windowText().color());
-        QHeaderView* h = m_grid->view()->horizontalHeader();
-        const int x0 = mapFromGlobal(m_grid->view()->viewport()->mapToGlobal(QPoint(0, 0))).x();
-        QFont f = font();
-        f.setBold(true);
-        p.setFont(f);
-        for (int c = 0; c < m_texts.size() && c < h->count(); ++c) {
-            if (m_texts[c].isEmpty() || h->isSectionHidden(c)) continue;
-            const QRect r(x0 + h->sectionViewportPosition(c) + 3, 0, h->sectionSize(c) - 6, height());
-            p.drawText(r, Qt::AlignRight | Qt::AlignVCenter, m_texts[c]);
-        }
-    }
-
-private:
-    DataGrid* m_grid;
-    QStringList m_texts;
-};
-
 namespace {
 
 const QString kArasinda = QStringLiteral("ARASINDA");
@@ -223,10 +180,7 @@ Tfmrs::Tfmrs(QWidget* parent) : QWidget(parent), ReportQuery(dbDeri().connection
     tl->setSpacing(0);
     cxGrid1 = new DataGrid(top);
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
-    footer = new MrsFooter(cxGrid1, top);
-    footer->hide();
     tl->addWidget(cxGrid1, 1);
-    tl->addWidget(footer);
     cxGridDetay = new DataGrid;
     cxGridDetay->setObjectName(QStringLiteral("cxGridDetay"));
     splDetay->addWidget(top);
@@ -621,10 +575,21 @@ void Tfmrs::cxGrid_create()
         c.width = k.BOY > 0 ? k.BOY : 0;
         // A memo column is edited as rich text.
         c.richText = !k.SAHA.contains(u'(') && SahaBilgisi(kriterTablosu(k.DOSYA), k.SAHA, QStringLiteral("TIP")) == QLatin1String("T");
+        c.totalled = k.ozet() != MrsKolon::Ozet::Yok;
+        c.summary = k.ozet() == MrsKolon::Ozet::Sayi ? Aggregate::Count : k.ozet() == MrsKolon::Ozet::Ortalama ? Aggregate::Average : Aggregate::Sum;
+        c.totalDecimals = k.GETDEC;
         shape.columns << c;
     }
     cxGrid1->setGridDef(shape);
-    cxGrid1->setFooterVisible(false);
+    for (const MrsKolon& k : Kolonlar) {
+        if (k.alan == QLatin1String("XTARVEL_K"))
+            cxGrid1->setFooterTextHook(k.alan, [dec = k.GETDEC](const FooterCell& c) {
+                return c.group < 0 ? TeklifKFooterGetText(c, dec) : TeklifKGroupFooterGetText(c, dec);
+            });
+        else if (isSaatField(k.SAHA))
+            cxGrid1->setFooterTextHook(k.alan, [](const FooterCell& c) { return TimeFooterGetText(c.value); });
+        else cxGrid1->setFooterTextHook(k.alan, nullptr);
+    }
 }
 
 void Tfmrs::KolonFormatla()
@@ -645,26 +610,11 @@ void Tfmrs::KolonFormatla()
 
 void Tfmrs::altToplamlar()
 {
+    // The grid's footer takes every summary in one aggregate over the statement, and the
+    // count of the status bar with it.
     m_footerTexts = QStringList(Kolonlar.size());
-    // The count of the status bar comes from the footers' own aggregate.
-    const QVariantList v = mrsAltToplamlar(db(), SorguSQL, Kolonlar, &m_count);
-    const auto sumOf = [&](const char* name) {
-        for (int c = 0; c < Kolonlar.size(); ++c)
-            if (Kolonlar[c].alan == QLatin1String(name)) return v.value(c).toDouble();
-        return 0.0;
-    };
-    for (int c = 0; c < Kolonlar.size(); ++c) {
-        const MrsKolon& k = Kolonlar[c];
-        if (k.alan == QLatin1String("XTARVEL_K")) {
-            m_footerTexts[c] = TeklifKFooterGetText(sumOf("XTARVEL_KXKAR"), sumOf("XTARVEL_KAR"), k.GETDEC);
-            continue;
-        }
-        if (k.ozet() == MrsKolon::Ozet::Yok) continue;
-        if (isSaatField(k.SAHA)) m_footerTexts[c] = TimeFooterGetText(v.value(c));
-        else if (k.ozet() == MrsKolon::Ozet::Sayi) m_footerTexts[c] = mrsSayiMetni(v.value(c).toDouble(), 0);
-        else m_footerTexts[c] = mrsSayiMetni(v.value(c).toDouble(), k.GETDEC);
-    }
-    footer->setTexts(m_footerTexts);
+    for (int c = 0; c < Kolonlar.size(); ++c) m_footerTexts[c] = cxGrid1->footerText(c);
+    m_count = qSorgu->RecordCount();
 }
 
 QString Tfmrs::TimeFooterGetText(const QVariant& v)
@@ -673,9 +623,17 @@ QString Tfmrs::TimeFooterGetText(const QVariant& v)
 }
 
 // The margin-weighted coefficient: nothing unless both sums are above 0.
-QString Tfmrs::TeklifKFooterGetText(double kxkar, double kar, const std::optional<int>& dec)
+QString Tfmrs::TeklifKFooterGetText(const FooterCell& c, const std::optional<int>& dec)
 {
+    const double kxkar = c.values.value(QStringLiteral("XTARVEL_KXKAR")).toDouble();
+    const double kar = c.values.value(QStringLiteral("XTARVEL_KAR")).toDouble();
     return kar > 0 && kxkar > 0 ? mrsSayiMetni(kxkar / kar, dec) : QString();
+}
+
+// The same ratio of a group, from the group's own sums.
+QString Tfmrs::TeklifKGroupFooterGetText(const FooterCell& c, const std::optional<int>& dec)
+{
+    return TeklifKFooterGetText(c, dec);
 }
 
 void Tfmrs::detayAc()

@@ -23,7 +23,7 @@ class DataGrid;
 class DataSet;
 class QueryDataSet;
 class MasterDetailLink;
-class MrsFooter;
+struct FooterCell;
 
 class Tfmrs : public QWidget, public ReportQuery {
     Q_OBJECT
@@ -41,7 +41,6 @@ public:
     QPlainTextEdit* mTmp;
     QWidget* pnlTemp;
     DataGrid* cxGrid1;
-    MrsFooter* footer;
     QSplitter* splDetay;
     DataGrid* cxGridDetay;
     QStatusBar* StatusBar1;
@@ -75,7 +74,10 @@ public:
     void GridDetayDblClick();
     void cxGrid1DBTableView1DataControllerFilterChanged();
     static QString TimeFooterGetText(const QVariant& v);
-    static QString TeklifKFooterGetText(double kxkar, double kar, const std::optional<int>& dec);
+    // The footer of XTARVEL_K: the sum of XTARVEL_KXKAR over the sum of XTARVEL_KAR of the
+    // list, and of each group.
+    static QString TeklifKFooterGetText(const FooterCell& c, const std::optional<int>& dec);
+    static QString TeklifKGroupFooterGetText(const FooterCell& c, const std::optional<int>& dec);
     void tbRaporClick();
     void tbExcelClick();
     void tbTxtClick();

@@ -691,34 +691,6 @@ bool mrsGuvenliIfade(const QString& text)
 
 // --- Footers --------------------------------------------------------------------------------
 
-QVariantList mrsAltToplamlar(Database& db, const QString& sql, const QList<MrsKolon>& Kolonlar, int* count)
-{
-    QVariantList out(Kolonlar.size());
-    QStringList items;
-    QList<int> at;
-    if (count) items << QStringLiteral("COUNT(*)");
-    for (int i = 0; i < Kolonlar.size(); ++i) {
-        const MrsKolon& k = Kolonlar[i];
-        if (k.ozet() == MrsKolon::Ozet::Yok || !identifier(k.alan)) continue;
-        const QString col = QStringLiteral("Q.") + db.dialect().quoteIdent(k.alan);
-        switch (k.ozet()) {
-        case MrsKolon::Ozet::Sayi: items << QStringLiteral("COUNT(") + col + u')'; break;
-        case MrsKolon::Ozet::Ortalama: items << QStringLiteral("AVG(") + col + u')'; break;
-        default: items << QStringLiteral("SUM(") + col + u')'; break;
-        }
-        at << i;
-    }
-    if (items.isEmpty()) return out;
-    Query q(db, QStringLiteral("select ") + items.join(u',') + QStringLiteral(" from (") + sql + QStringLiteral(") Q"));
-    q.exec();
-    if (q.next()) {
-        const int first = count ? 1 : 0;
-        if (count) *count = q.value(0).toInt();
-        for (int k = 0; k < at.size(); ++k) out[at[k]] = q.value(first + k);
-    }
-    return out;
-}
-
 QString mrsSaatMetni(const QVariant& gun)
 {
     if (gun.isNull() || !gun.isValid() || gun.toString().isEmpty()) return QString();

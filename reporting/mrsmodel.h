@@ -141,10 +141,6 @@ QStringList mrsRaporKodlari();
 bool mrsRaporSunulur(const QString& RaporKodu);
 QString mrsAnaTablo(const QString& RaporKodu);
 
-// The footer values of the list: one aggregate over the statement (sum, count or average by
-// each column's TOPLAM), null for the columns without a summary; the same aggregate counts
-// the rows into `count` when given.
-QVariantList mrsAltToplamlar(Database& db, const QString& sql, const QList<MrsKolon>& Kolonlar, int* count = nullptr);
 // "hh:mm" of a duration in days (36:00 for 1.5); blank for a null value.
 QString mrsSaatMetni(const QVariant& gun);
 // The display format of a footer or number column: ",0" and, with decimals, "." and zeros.

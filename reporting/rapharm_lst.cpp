@@ -13,6 +13,7 @@
 #include "framework/formseams.h"
 #include "framework/guarded.h"
 #include "framework/u4listac.h"
+#include "reporting/layoutrows.h"
 
 #include <QCloseEvent>
 #include <QFormLayout>
@@ -28,46 +29,6 @@ namespace vx {
 namespace {
 
 const QString kPrj = QStringLiteral("Vortanix5");
-
-bool editing(const DataSet& d)
-{
-    return d.State() == DataSetState::Edit || d.State() == DataSetState::Insert;
-}
-
-// One YRAPHAR row from the fields of a record: numbers as numbers, the rest as text.
-void insertRow(Database& db, const DataSet& d, double rapharno)
-{
-    QStringList names, marks;
-    Params p;
-    for (int i = 0; i < d.fieldCount(); ++i) {
-        const Field& f = d.field(i);
-        if (!f.isData()) continue;
-        names << f.FieldName;
-        marks << u':' + f.FieldName;
-        if (f.FieldName.compare(QLatin1String("RAPHARNO"), Qt::CaseInsensitive) == 0) p.emplace_back(f.FieldName, rapharno);
-        else if (f.isNull()) p.emplace_back(f.FieldName, QVariant());
-        else if (f.isNumeric()) p.emplace_back(f.FieldName, f.value());
-        else p.emplace_back(f.FieldName, f.asString());
-    }
-    db.exec(QStringLiteral("insert into YRAPHAR (") + names.join(u',') + QStringLiteral(") values (") + marks.join(u',')
-                + u')',
-            p);
-}
-
-void loadInto(DataSet& d, Query& q)
-{
-    const auto quiet = d.suspendEvents();
-    while (q.next()) {
-        d.Append();
-        for (int i = 0; i < d.fieldCount(); ++i) {
-            Field& f = d.field(i);
-            if (!f.isData()) continue;
-            const QVariant v = q.value(f.FieldName);
-            if (v.isValid()) f.setValue(v);
-        }
-        d.Post();
-    }
-}
 
 } // namespace
 
@@ -121,7 +82,7 @@ void ListeDizayni::oku(const QString& RaporNo)
     defineFields();
     m_new = false;
     for (DataSet* d : {&header, &rows}) {
-        if (d->Active() && editing(*d)) d->Cancel();
+        if (d->Active() && isEditing(*d)) d->Cancel();
         d->Close();
         d->Open();
     }
@@ -130,14 +91,14 @@ void ListeDizayni::oku(const QString& RaporNo)
     h.bind(QStringLiteral("RAPNO"), RaporNo);
     h.bind(QStringLiteral("SECTIP"), QStringLiteral("M"));
     h.exec();
-    loadInto(header, h);
+    loadLayoutRows(header, h);
     Query q(m_db, QStringLiteral("select * from YRAPHAR where RKODU=:RKODU and RAPNO=:RAPNO and "
                                  "COALESCE(SECTIP,'')<>:SECTIP order by RAPHARNO"));
     q.bind(QStringLiteral("RKODU"), RaporKodu);
     q.bind(QStringLiteral("RAPNO"), RaporNo);
     q.bind(QStringLiteral("SECTIP"), QStringLiteral("M"));
     q.exec();
-    loadInto(rows, q);
+    loadLayoutRows(rows, q);
     rows.First();
 }
 
@@ -145,7 +106,7 @@ void ListeDizayni::yeni()
 {
     defineFields();
     for (DataSet* d : {&header, &rows}) {
-        if (d->Active() && editing(*d)) d->Cancel();
+        if (d->Active() && isEditing(*d)) d->Cancel();
         d->Close();
         d->Open();
     }
@@ -174,7 +135,7 @@ void ListeDizayni::kaydet()
         u4Uyari(QStringLiteral("Master bilgiler mevcut"));
         Abort();
     }
-    if (editing(rows)) rows.Post();
+    if (isEditing(rows)) rows.Post();
     QStringList sahalar;
     for (int r = 1; r <= rows.RecordCount(); ++r) {
         rows.setRecNo(r);
@@ -192,7 +153,7 @@ void ListeDizayni::kaydet()
     for (const QString& s : sahalar)
         if (!fields.contains(s.trimmed().toUpper())) unknown << s;
     ListColumnCheck(m_db, RaporKodu).refuseUnknown(unknown);
-    if (editing(header)) header.Post();
+    if (isEditing(header)) header.Post();
 
     Transaction t(m_db);
     m_db.exec(QStringLiteral("delete from YRAPHAR where RKODU=:RKODU and RAPNO=:RAPNO and COALESCE(SECTIP,'')<>:SECTIP"),
@@ -206,12 +167,12 @@ void ListeDizayni::kaydet()
             rows.FieldByName(QStringLiteral("RAPNO")).setValue(rapno);
             rows.Post();
         }
-        insertRow(m_db, rows, u4NumaraAlBag(QStringLiteral("RAPHARNO"), QStringLiteral("YRAPHAR"), QStringLiteral("RAPHARNO"), m_db));
+        insertLayoutRow(m_db, rows, u4NumaraAlBag(QStringLiteral("RAPHARNO"), QStringLiteral("YRAPHAR"), QStringLiteral("RAPHARNO"), m_db));
     }
     const double no = header.FieldByName(QStringLiteral("RAPHARNO")).asFloat();
     if (!m_new && no > 0)
         m_db.exec(QStringLiteral("delete from YRAPHAR where RAPHARNO=:RAPHARNO"), {{QStringLiteral("RAPHARNO"), no}});
-    insertRow(m_db, header,
+    insertLayoutRow(m_db, header,
               m_new || no <= 0 ? u4NumaraAlBag(QStringLiteral("RAPHARNO"), QStringLiteral("YRAPHAR"), QStringLiteral("RAPHARNO"), m_db)
                                : no);
     t.commit();
@@ -226,38 +187,22 @@ void ListeDizayni::sil()
               {{QStringLiteral("RKODUAL"), RaporKodu}, {QStringLiteral("RAPNOAL"), rapno}});
     t.commit();
     for (DataSet* d : {&header, &rows}) {
-        if (editing(*d)) d->Cancel();
+        if (isEditing(*d)) d->Cancel();
         d->Close();
     }
 }
 
 // --- The window ---------------------------------------------------------------------
 
-Tfrapharm_lst::Tfrapharm_lst(QWidget* parent) : QDialog(parent), dizayn(dbDeri().connection())
+Tfrapharm_lst::Tfrapharm_lst(QWidget* parent) : LayoutDesigner(parent), dizayn(dbDeri().connection())
 {
     setObjectName(QStringLiteral("Tfrapharm_lst"));
     setWindowTitle(QStringLiteral("Rapharm Liste Dizaynı"));
     resize(760, 480);
     auto* l = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout;
-    auto button = [this, bar](QToolButton*& b, const char* name, const char* caption, void (Tfrapharm_lst::*handler)()) {
-        b = new QToolButton(this);
-        b->setObjectName(QLatin1String(name));
-        b->setText(QString::fromUtf8(caption));
-        b->setAutoRaise(true);
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        bar->addWidget(b);
-        connect(b, &QToolButton::clicked, this, guarded([this, handler] { (this->*handler)(); }));
-    };
-    button(btnyeni, "btnyeni", "Ye&ni Kayıt", &Tfrapharm_lst::btnyeniClick);
-    button(btniptal, "btniptal", "İp&tal", &Tfrapharm_lst::btniptalClick);
-    button(btnedit, "btnedit", "Dü&zelt", &Tfrapharm_lst::btneditClick);
-    button(btnpost, "btnpost", "&Kaydet", &Tfrapharm_lst::btnpostClick);
-    button(btncancel, "btncancel", "&Vazgeç", &Tfrapharm_lst::btncancelClick);
-    bar->addStretch(1);
-    button(btnCikis, "btnCikis", "Çıkış", nullptr);
-    disconnect(btnCikis, nullptr, this, nullptr);
-    connect(btnCikis, &QToolButton::clicked, this, &QDialog::close);
+    addRecordBar(bar, [this] { btnyeniClick(); }, [this] { btniptalClick(); }, [this] { btneditClick(); },
+                 [this] { btnpostClick(); }, [this] { btncancelClick(); });
     l->addLayout(bar);
 
     auto* form = new QFormLayout;
@@ -288,16 +233,8 @@ Tfrapharm_lst::Tfrapharm_lst(QWidget* parent) : QDialog(parent), dizayn(dbDeri()
     DBGrid1->groupPanel()->hide();
     gridBox->addWidget(DBGrid1, 1);
     auto* side = new QVBoxLayout;
-    auto sideButton = [this, side](QToolButton*& b, const char* name, const char* caption, void (Tfrapharm_lst::*handler)()) {
-        b = new QToolButton(this);
-        b->setObjectName(QLatin1String(name));
-        b->setText(QString::fromUtf8(caption));
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        side->addWidget(b);
-        connect(b, &QToolButton::clicked, this, guarded([this, handler] { (this->*handler)(); }));
-    };
-    sideButton(btnSatirEkle, "btnSatirEkle", "Satır Ekle", &Tfrapharm_lst::SatirEkleClick);
-    sideButton(btnSatirIptal, "btnSatirIptal", "Satır iptal", &Tfrapharm_lst::SatirIptalClick);
+    btnSatirEkle = addButton(side, "btnSatirEkle", "Satır Ekle", [this] { SatirEkleClick(); });
+    btnSatirIptal = addButton(side, "btnSatirIptal", "Satır iptal", [this] { SatirIptalClick(); });
     side->addStretch(1);
     gridBox->addLayout(side);
     Q_UNUSED(rowsBar);
@@ -351,17 +288,8 @@ void Tfrapharm_lst::FormShow()
     rows.BeforeEdit = headerEdit;
     rows.BeforeInsert = headerEdit;
     rows.BeforeDelete = headerEdit;
-    GridDef shape;
-    const std::tuple<const char*, const char*, int> columns[] = {
-        {"SAHA", "Saha", 160}, {"SADI", "Açıklama", 240}, {"TIP", "Tip", 50}, {"BOY", "Boy", 60}, {"TOPLAM", "Toplam", 60}};
-    for (const auto& [f, c, w] : columns) {
-        GridColumnDef col;
-        col.fieldName = col.source = QLatin1String(f);
-        col.caption = QString::fromUtf8(c);
-        col.width = w;
-        shape.columns << col;
-    }
-    DBGrid1->setGridDef(shape);
+    DBGrid1->setGridDef(fixedColumns(
+        {{"SAHA", "Saha", 160}, {"SADI", "Açıklama", 240}, {"TIP", "Tip", 50}, {"BOY", "Boy", 60}, {"TOPLAM", "Toplam", 60}}));
     DBGrid1->setEditable(true);
     DBGrid1->setColumnButton(QStringLiteral("SAHA"), [this] { SahaSec(); });
     DBGrid1->setDataSet(&rows);
@@ -383,16 +311,13 @@ void Tfrapharm_lst::headerIntoEdit()
 {
     DataSet& h = dizayn.header;
     if (!h.Active()) h.Open();
-    if (!editing(h)) h.Edit();
+    if (!isEditing(h)) h.Edit();
     states();
 }
 
 void Tfrapharm_lst::states()
 {
-    const bool e = editing(dizayn.header);
-    btnpost->setEnabled(e);
-    btncancel->setEnabled(e);
-    btnedit->setEnabled(!e);
+    headerStates(dizayn.header);
     edtNo->setReadOnly(dizayn.header.State() != DataSetState::Insert);
 }
 
@@ -414,7 +339,7 @@ void Tfrapharm_lst::SahaSec()
 
 void Tfrapharm_lst::btnyeniClick()
 {
-    if (editing(dizayn.rows)) dizayn.rows.Post();
+    if (isEditing(dizayn.rows)) dizayn.rows.Post();
     m_loading = true;
     const auto done = qScopeGuard([this] { m_loading = false; });
     dizayn.yeni();
@@ -438,7 +363,7 @@ void Tfrapharm_lst::btnpostClick()
 {
     DataSet& h = dizayn.header;
     if (h.Active() && !h.IsEmpty()) {
-        if (!editing(h)) h.Edit();
+        if (!isEditing(h)) h.Edit();
         h.FieldByName(QStringLiteral("SADI")).setValue(edtBaslik->text());
         if (h.State() == DataSetState::Insert) h.FieldByName(QStringLiteral("RAPNO")).setValue(edtNo->text());
     }
@@ -471,17 +396,15 @@ void Tfrapharm_lst::SatirEkleClick()
 
 void Tfrapharm_lst::SatirIptalClick()
 {
-    if (u4Mesaj(QStringLiteral("Satır iptal edecek misiniz?"), QStringLiteral("Dikkat"), 1) != mrYes) return;
-    DataSet& rows = dizayn.rows;
-    if (rows.Active() && !rows.IsEmpty()) rows.Delete();
+    satirIptal(&dizayn.rows);
 }
 
 void Tfrapharm_lst::FormClose()
 {
     DataSet& h = dizayn.header;
-    if (h.Active() && editing(h)) h.Cancel();
+    if (h.Active() && isEditing(h)) h.Cancel();
     DataSet& rows = dizayn.rows;
-    if (rows.Active() && editing(rows)) rows.Post();
+    if (rows.Active() && isEditing(rows)) rows.Post();
     DBGrid1->setDataSet(nullptr);
 }
 
@@ -491,7 +414,7 @@ void Tfrapharm_lst::keyPressEvent(QKeyEvent* e)
         if (e->key() == Qt::Key_Delete && e->modifiers() == Qt::ControlModifier) SatirIptalClick();
         else if (e->key() == Qt::Key_F6) DBGrid1->cellButtonKey();
         else if (e->key() == Qt::Key_Escape) close();
-        else QDialog::keyPressEvent(e);
+        else LayoutDesigner::keyPressEvent(e);
     });
 }
 

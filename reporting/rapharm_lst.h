@@ -1,7 +1,8 @@
 #pragma once
 #include "core/dataset/dataset.h"
 
-#include <QDialog>
+#include "reporting/layoutdesigner.h"
+
 #include <QPointer>
 #include <QString>
 
@@ -45,7 +46,7 @@ private:
 };
 
 // "Rapharm Liste Dizaynı": the list layout of a code and number, shown modally.
-class Tfrapharm_lst : public QDialog {
+class Tfrapharm_lst : public LayoutDesigner {
     Q_OBJECT
 public:
     explicit Tfrapharm_lst(QWidget* parent = nullptr);
@@ -56,7 +57,7 @@ public:
     QString RaporKodu, RaporNo, DizaynGrubu = QStringLiteral("L");
 
     ListeDizayni dizayn;
-    QToolButton *btnyeni, *btniptal, *btnedit, *btnpost, *btncancel, *btnCikis, *btnSatirEkle, *btnSatirIptal;
+    QToolButton *btnSatirEkle, *btnSatirIptal;
     QLineEdit *edtKodu, *edtBaslik, *edtNo;
     DataGrid* DBGrid1;
 

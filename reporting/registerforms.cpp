@@ -1,10 +1,12 @@
 #include "reporting/registerforms.h"
 
+#include "core/u4liste.h"
 #include "framework/formseams.h"
 #include "framework/u4menu.h"
 #include "reporting/ekryaz.h"
 #include "reporting/printsor.h"
 #include "reporting/rapharm_lst.h"
+#include "reporting/rapharm_maslis.h"
 #include "reporting/reportengine.h"
 #include "reporting/ultimdbreport.h"
 #include "reporting/u4export.h"
@@ -17,6 +19,8 @@ void registerReportingForms()
     registerFormClass(QStringLiteral("Tfprintsor"), [] { return new Tfprintsor; }, false);
     registerFormClass(QStringLiteral("Tfekryaz"), [] { return new Tfekryaz; }, false);
     formSeams().Tfrapharm_lst.install(rapharm_lstAc);
+    // The design list of the print, design and report-layout entries.
+    rapharmMaslisSeam().install(rapharm_maslisGoster);
     // The report engine and the list printing of every grid.
     raporYazdirSeam().install(raporYazdir);
     formSeams().DBGridYazdir.install(DBGridYazdir);

@@ -272,6 +272,8 @@ struct XlsxTemplate::Impl {
     std::vector<int> inserts;  // rows inserted, in order
     bool hadFormulas = false;
     QStringList merges;        // as read, mapped when written
+    std::map<int, double> widths; // column → width, from <cols>
+    double defaultWidth = 8.43;
 
     QByteArray entry(const QString& name, bool required)
     {
@@ -431,6 +433,16 @@ struct XlsxTemplate::Impl {
             const QString name = localName(r.qualifiedName());
             if (name == QLatin1String("mergeCell")) {
                 merges << r.attributes().value(QLatin1String("ref")).toString();
+            } else if (name == QLatin1String("sheetFormatPr")) {
+                const double w = r.attributes().value(QLatin1String("defaultColWidth")).toDouble();
+                const double base = r.attributes().value(QLatin1String("baseColWidth")).toDouble();
+                if (w > 0) defaultWidth = w;
+                else if (base > 0) defaultWidth = base + 0.71;
+            } else if (name == QLatin1String("col")) {
+                const int from = r.attributes().value(QLatin1String("min")).toInt();
+                const int to = r.attributes().value(QLatin1String("max")).toInt();
+                const double w = r.attributes().value(QLatin1String("width")).toDouble();
+                for (int c = std::max(from, 1); c <= std::min(to, 16384) && w > 0; ++c) widths[c] = w;
             } else if (name == QLatin1String("row")) {
                 const int rowNo = r.attributes().value(QLatin1String("r")).toInt();
                 Row row;
@@ -920,6 +932,12 @@ double XlsxTemplate::rowHeight(int row) const
 {
     const auto r = d->rows.find(row);
     return r == d->rows.end() ? 0 : attr(r->second.attrs, QStringLiteral("ht")).toDouble();
+}
+
+double XlsxTemplate::columnWidth(int col) const
+{
+    const auto it = d->widths.find(col);
+    return it == d->widths.end() ? d->defaultWidth : it->second;
 }
 
 QStringList XlsxTemplate::mergedCells() const

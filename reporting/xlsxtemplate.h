@@ -45,6 +45,8 @@ public:
     QList<RtfRun> runs(int row, int col) const;
     bool wraps(int row, int col) const;
     double rowHeight(int row) const;
+    // A column's width in characters of the standard font (the sheet's default when unset).
+    double columnWidth(int col) const;
     QStringList mergedCells() const;
     QString dimension() const;
     QString formula(int row, int col) const;

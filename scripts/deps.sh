@@ -12,7 +12,7 @@ PKGS=(
   xvfb xauth fonts-dejavu-core
   qt6-translations-l10n breeze-icon-theme libqt6svg6
   poppler-utils
-  libreoffice-calc-nogui
+  libreoffice-calc-nogui libreoffice-writer-nogui
   libvmime-dev python3-aiosmtpd dovecot-pop3d
 )
 missing=()

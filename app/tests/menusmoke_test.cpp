@@ -228,6 +228,8 @@ const Row kRows[] = {
     {"3109", Opens::Nothing, "TfEkipYetki", false},
     {"3110", Opens::Nothing, "Tfgunhes", false},
     {"3111", Opens::Mdi, "Tfpartema", true},
+    {"311303", Opens::Mdi, "Tfaktstep", true},
+    {"311304", Opens::Mdi, "TfSevkStep", true},
     {"311310", Opens::Mdi, "Tfkartadres", true, nullptr, nullptr, true},
     {"311312", Opens::Mdi, "Tfsemt", true},
     {"311313", Opens::Mdi, "TfSehir", true},

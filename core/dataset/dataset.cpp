@@ -499,6 +499,12 @@ QVariantList DataSet::sums(const QStringList& names)
     return m_store->sums(fieldIndexes(names));
 }
 
+QVariantList DataSet::aggregates(const QStringList& names, const QList<Aggregate>& kinds)
+{
+    if (!Active()) return QVariantList(names.size());
+    return m_store->aggregates(fieldIndexes(names), kinds);
+}
+
 DataSet::Bookmark DataSet::GetBookmark()
 {
     Bookmark b;

@@ -97,6 +97,9 @@ public:
     int findPrefix(const QString& fieldName, const QString& text);
     // Totals of number fields over every row of the set (footers).
     QVariantList sums(const QStringList& fieldNames);
+    // Sums, counts or averages of fields over every row, one statement for a set from the
+    // database (footers); null where no row has a value.
+    QVariantList aggregates(const QStringList& fieldNames, const QList<Aggregate>& kinds);
 
     // Bookmarks: the key values of a row and its position; going back finds the row by
     // its key when the set has key fields, by the position otherwise.

@@ -520,15 +520,20 @@ int KeysetRows::findPrefix(int field, const QString& text)
 
 QVariantList KeysetRows::sums(const QList<int>& fields)
 {
+    return aggregates(fields, QList<Aggregate>(fields.size(), Aggregate::Sum));
+}
+
+QVariantList KeysetRows::aggregates(const QList<int>& fields, const QList<Aggregate>& kinds)
+{
     if (fields.isEmpty()) return {};
     const Dialect& d = m_db.dialect();
     QStringList cols, totals;
     bool computed = false; // a column read through its own select item is summed over the rows read
-    for (int f : fields) {
-        const QString name = m_layout.field(f).FieldName;
+    for (int k = 0; k < fields.size(); ++k) {
+        const QString name = m_layout.field(fields[k]).FieldName;
         computed = computed || m_shape.expressions.contains(name);
         cols << m_shape.expressions.value(name, d.quoteIdent(name));
-        totals << QStringLiteral("SUM(%1)").arg(d.quoteIdent(name));
+        totals << aggregateSql(kinds.value(k), d.quoteIdent(name));
     }
     QString sql;
     if (computed && m_shape.limit <= 0)
@@ -547,7 +552,7 @@ QVariantList KeysetRows::sums(const QList<int>& fields)
     ++m_statements;
     QVariantList out;
     if (q.next())
-        for (int k = 0; k < fields.size(); ++k) out << (q.value(k).isNull() ? QVariant() : QVariant(q.value(k).toDouble()));
+        for (int k = 0; k < fields.size(); ++k) out << aggregateValue(kinds.value(k), q.value(k));
     q.raw().finish();
     return out;
 }
@@ -621,6 +626,22 @@ int OffsetRows::count()
         m_count = q.next() ? q.value(0).toInt() : 0;
     }
     return m_count;
+}
+
+QVariantList OffsetRows::aggregates(const QList<int>& fields, const QList<Aggregate>& kinds)
+{
+    const Dialect& d = m_db.dialect();
+    QStringList items{QStringLiteral("COUNT(*)")};
+    for (int k = 0; k < fields.size(); ++k)
+        items << aggregateSql(kinds.value(k), QStringLiteral("vx_q.") + d.quoteIdent(m_layout.field(fields[k]).FieldName));
+    Query q(m_db, QStringLiteral("SELECT %1 FROM (%2) vx_q").arg(items.join(QStringLiteral(", ")), m_sql));
+    q.bind(m_params);
+    q.exec();
+    QVariantList out;
+    if (!q.next()) return QVariantList(fields.size());
+    if (m_count < 0) m_count = q.value(0).toInt();
+    for (int k = 0; k < fields.size(); ++k) out << aggregateValue(kinds.value(k), q.value(1 + k));
+    return out;
 }
 
 int OffsetRows::rowsAtHand()

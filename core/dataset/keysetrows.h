@@ -86,6 +86,7 @@ public:
     bool walkable() const override { return false; }
     int findPrefix(int field, const QString& text) override;
     QVariantList sums(const QList<int>& fields) override;
+    QVariantList aggregates(const QList<int>& fields, const QList<Aggregate>& kinds) override;
 
     // Drops what was read; the count is taken again when asked.
     void reset();
@@ -148,6 +149,8 @@ public:
     int updateRow(int, const Row&) override;
     void removeRow(int) override;
     void clear() override;
+    // One statement over the whole result; it also gives the count when none is known yet.
+    QVariantList aggregates(const QList<int>& fields, const QList<Aggregate>& kinds) override;
     // Reads the first chunk and defines the fields of `into` its columns bring.
     void open(DataSet& into);
 

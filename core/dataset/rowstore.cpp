@@ -56,19 +56,29 @@ int RowStore::findPrefix(int field, const QString& text)
 
 QVariantList RowStore::sums(const QList<int>& fields)
 {
+    return aggregates(fields, QList<Aggregate>(fields.size(), Aggregate::Sum));
+}
+
+QVariantList RowStore::aggregates(const QList<int>& fields, const QList<Aggregate>& kinds)
+{
     QList<double> total(fields.size(), 0.0);
-    QList<bool> any(fields.size(), false);
+    QList<qint64> n(fields.size(), 0);
     for (int r = 0; hasRow(r); ++r) {
         const Row& row = this->row(r);
         for (int k = 0; k < fields.size(); ++k) {
             const QVariant v = row.value(fields[k]);
             if (v.isNull()) continue;
-            total[k] += v.toDouble();
-            any[k] = true;
+            if (kinds.value(k) != Aggregate::Count) total[k] += v.toDouble();
+            ++n[k];
         }
     }
     QVariantList out;
-    for (int k = 0; k < fields.size(); ++k) out << (any[k] ? QVariant(total[k]) : QVariant());
+    for (int k = 0; k < fields.size(); ++k) {
+        const Aggregate kind = kinds.value(k);
+        if (kind == Aggregate::Count) out << QVariant(n[k]);
+        else if (n[k] == 0) out << QVariant();
+        else out << QVariant(kind == Aggregate::Average ? total[k] / double(n[k]) : total[k]);
+    }
     return out;
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include "core/dataset/aggregate.h"
+
 #include <QList>
 #include <QVariant>
 #include <QVector>
@@ -53,6 +55,9 @@ public:
     virtual int findPrefix(int field, const QString& text);
     // Totals of the fields over every row.
     virtual QVariantList sums(const QList<int>& fields);
+    // One aggregate per field over every row (null where no row has a value); the base
+    // walks the rows, a store over the database asks it once.
+    virtual QVariantList aggregates(const QList<int>& fields, const QList<Aggregate>& kinds);
 };
 
 // Two stored values are the same (numbers by value, dates as dates, others as text).

@@ -9,6 +9,8 @@
 #include "core/ui/dialoghost.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QTest>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
@@ -234,9 +236,77 @@ TEST_F(SurveySheet, LeavingTheAnswerColumnTurnsANumberIntoItsOption)
     EXPECT_EQ(lines().FieldByName("ACIKM").asString(), "İyi");
 }
 
+// Through the grid's own widgets: the answer cell's pick list follows the line, an option chosen
+// in it or a number typed into it becomes the answer, and the line is scored.
+TEST_F(SurveySheet, TheAnswerCellPicksFromTheLinesOptionsOrTakesATypedNumber)
+{
+    newSheet();
+    sheet->resize(1100, 700);
+    sheet->show();
+    DataGrid* grid = sheet->DBGrid2;
+    QAbstractItemView* view = grid->view();
+    const int acikm = grid->columnOf("ACIKM");
+    ASSERT_GE(acikm, 0);
+    EXPECT_TRUE(grid->hasColumnChoices(acikm));
+    const auto open = [&](int row) {
+        view->setCurrentIndex(view->model()->index(row, acikm));
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_F2);
+        return qobject_cast<QComboBox*>(grid->cellEditor());
+    };
+    const auto items = [](QComboBox* c) {
+        QStringList out;
+        for (int i = 0; i < c->count(); ++i) out << c->itemText(i);
+        return out;
+    };
+    // Question 2: its three options; "İyi" chosen in the open list, Enter takes it.
+    QComboBox* c = open(1);
+    EXPECT_EQ(lines().FieldByName("SIRANO").asInteger(), 2);
+    EXPECT_EQ(sheet->SecimListesi, QStringList({"Çok İyi", "İyi", "Kötü"}));
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(items(c), QStringList({"Çok İyi", "İyi", "Kötü"}));
+    c->showPopup();
+    QAbstractItemView* list = c->view();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 0)).center());
+    QTest::keyClick(c, Qt::Key_Return);
+    EXPECT_EQ(grid->cellEditor(), nullptr);
+    EXPECT_NE(view->currentIndex().column(), acikm); // Enter went on to the next column
+    // Question 1: its own two options; a typed "2" becomes "Hayır" when the column is left.
+    c = open(0);
+    ASSERT_NE(c, nullptr) << dialogs.texts().join(" | ").toStdString(); // the cell stayed current through the line's save
+    EXPECT_EQ(lines().FieldByName("SIRANO").asInteger(), 1);
+    EXPECT_EQ(items(c), QStringList({"Evet", "Hayır"}));
+    EXPECT_DOUBLE_EQ(sheet->soruformm.FieldByName("PUANTOPM").asFloat(), 5); // question 2 was posted on leaving it
+    c->lineEdit()->selectAll();
+    QTest::keyClicks(c->lineEdit(), "2");
+    QTest::keyClick(c, Qt::Key_Return);
+    EXPECT_EQ(lines().FieldByName("ACIKM").asString(), "Hayır");
+    // The last question: Down goes through the open list instead of stopping at the last line.
+    c = open(2);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(items(c), QStringList({"Uygun", "Pahalı"}));
+    QTest::keyClick(c, Qt::Key_Down);
+    EXPECT_EQ(c->currentText(), "Pahalı");
+    QTest::keyClick(c, Qt::Key_Return);
+    lines().Post();
+    EXPECT_EQ(rows("SELECT SIRANO, ACIKM, PUANM FROM SORUFORMH WHERE ANKETNO=:A ORDER BY SIRANO",
+                   {{"A", sheet->soruformm.FieldByName("ANKETNO").asFloat()}}),
+              QStringList());                     // nothing saved before the sheet is
+    EXPECT_DOUBLE_EQ(sheet->soruformm.FieldByName("PUANTOPM").asFloat(), 6); // 5 + 0 + 1
+    dialogs.clear();
+    sheet->btnpost->click();
+    ASSERT_EQ(sheet->lastSave(), RecordCycle::Result::Done) << dialogs.texts().join(" | ").toStdString();
+    EXPECT_EQ(rows("SELECT SIRANO, ACIKM, PUANM FROM SORUFORMH WHERE ANKETNO=:A ORDER BY SIRANO",
+                   {{"A", sheet->soruformm.FieldByName("ANKETNO").asFloat()}}),
+              QStringList({"1|Hayır|0", "2|İyi|5", "3|Pahalı|1"}));
+}
+
 TEST_F(SurveySheet, AnInspectionSheetScoresBothAnswers)
 {
     newSheet(false);
+    // Both answer columns pick from the line's options.
+    EXPECT_TRUE(sheet->DBGrid2->hasColumnChoices(sheet->DBGrid2->columnOf("ACIKS")));
+    EXPECT_TRUE(sheet->DBGrid2->hasColumnChoices(sheet->DBGrid2->columnOf("ACIKM")));
     answer(3, "2", "ACIKS");
     EXPECT_EQ(lines().FieldByName("ACIKS").asString(), "Pahalı");
     EXPECT_DOUBLE_EQ(lines().FieldByName("PUANS").asFloat(), 1);

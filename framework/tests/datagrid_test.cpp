@@ -804,3 +804,164 @@ TEST_F(DataGridTest, GroupCaptionsAreNotCutToTheFirstColumn)
         g.groupBy(QString());
     }
 }
+
+// Count, average and a footer-text hook, in the footer and in every group's row: over a
+// windowed table, rows in memory and a statement, each from the database's aggregates.
+TEST_F(DataGridTest, CountAverageAndHookedFootersInTheFooterAndTheGroups)
+{
+    const auto summaries = [] {
+        GridDef s = shape();
+        s.columns[2].totalled = true; // Şehir: how many rows have one
+        s.columns[2].summary = Aggregate::Count;
+        s.columns[4].summary = Aggregate::Average;
+        s.columns[4].totalDecimals = 2;
+        return s;
+    };
+    // The hook on the date column: the amount per row with a city, of the same footer.
+    QList<int> hookedGroups;
+    const FooterTextHook perCity = [&](const FooterCell& c) {
+        hookedGroups << c.group;
+        const qint64 n = c.values.value("SEHIR").toLongLong();
+        return n > 0 ? DataSetModel::displayText(c.values.value("TUTAR").toDouble() / double(n), u'F', ",0.00") : QString();
+    };
+    for (int pass = 0; pass < 3; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "windowed table" : pass == 1 ? "in memory" : "statement");
+        std::unique_ptr<DataSet> d;
+        if (pass == 0) d = list();
+        else if (pass == 1) d = std::make_unique<DataSet>();
+        else {
+            auto q = std::make_unique<QueryDataSet>(&db(), "SELECT KODU, ADI, SEHIR, TUTAR, ADET, TARIH FROM GRIDT ORDER BY KODU");
+            q->ChunkSize = 4;
+            d = std::move(q);
+        }
+        if (pass == 1) fill(*d);
+        else d->Open();
+        DataGrid g;
+        g.setGridDef(summaries());
+        g.setDataSet(d.get());
+        g.setFooterTextHook("TARIH", perCity);
+        EXPECT_TRUE(g.hasFooterCell(5));
+        EXPECT_FALSE(g.hasFooterCell(1));
+        const qint64 before = db().statementsSent();
+        EXPECT_EQ(g.footerText(2), "11"); // the row without a city is not counted
+        if (pass != 1) {
+            EXPECT_EQ(db().statementsSent() - before, 1); // one aggregate for every footer cell
+        }
+        EXPECT_EQ(g.footerText(3), "32.797,20");
+        EXPECT_EQ(g.footerText(4), "3,58"); // 43 / 12
+        EXPECT_EQ(g.footerText(5), "2.981,56");
+        EXPECT_EQ(g.footerText(1), "");
+        if (pass == 2) {
+            // The statement's count came with the aggregate.
+            const qint64 at = db().statementsSent();
+            EXPECT_EQ(d->RecordCount(), 12);
+            EXPECT_EQ(db().statementsSent(), at);
+        }
+        EXPECT_EQ(hookedGroups.value(0), -1);
+
+        const qint64 grouping = db().statementsSent();
+        ASSERT_TRUE(g.groupBy("SEHIR"));
+        const QList<GroupModel::Group>& got = g.groupModel()->groups();
+        if (pass == 2) {
+            EXPECT_EQ(db().statementsSent() - grouping, 1); // one GROUP BY over the statement
+        }
+        const auto row = [&](const QString& city) {
+            for (int i = 0; i < got.size(); ++i)
+                if (city.isEmpty() ? got[i].value.isNull() : got[i].value.toString() == city) return i;
+            return -1;
+        };
+        const int ist = row("İstanbul"), none = row(QString());
+        ASSERT_GE(ist, 0);
+        ASSERT_GE(none, 0);
+        EXPECT_EQ(g.groupFooterText(ist, 2), "4");
+        EXPECT_EQ(g.groupFooterText(ist, 4), "3,50");
+        EXPECT_EQ(g.groupFooterText(ist, 5), "607,70");
+        EXPECT_EQ(g.groupModel()->index(ist, 0).data().toString(),
+                  "Şehir : İstanbul (4 kayıt)    Şehir: 4    Tutar: 2.430,80    Adet: 3,50    Tarih: 607,70");
+        // The group without a city: no count, so the hook leaves its cell empty.
+        EXPECT_EQ(g.groupModel()->index(none, 0).data().toString(), "Şehir : (boş) (1 kayıt)    Şehir: 0    Tutar: 2.000,00    Adet: 2,00");
+        EXPECT_TRUE(hookedGroups.contains(ist));
+        // A hidden column stays out of the group's row.
+        g.view()->setColumnHidden(4, true);
+        EXPECT_EQ(g.groupModel()->index(ist, 0).data().toString(),
+                  "Şehir : İstanbul (4 kayıt)    Şehir: 4    Tutar: 2.430,80    Tarih: 607,70");
+        // The records of an expanded group are the statement's own.
+        const QModelIndex gi = g.groupModel()->index(ist, 0);
+        ASSERT_EQ(g.groupModel()->rowCount(gi), 4);
+        QStringList kodlar;
+        for (int r = 0; r < 4; ++r) kodlar << g.groupModel()->index(r, 0, gi).data().toString();
+        EXPECT_EQ(kodlar, QStringList({"M001", "M004", "M010", "M012"}));
+        const QModelIndex ni = g.groupModel()->index(none, 0);
+        ASSERT_EQ(g.groupModel()->rowCount(ni), 1);
+        EXPECT_EQ(g.groupModel()->index(0, 0, ni).data().toString(), "M009");
+        // Taking the hook off: the column has no footer cell any more.
+        g.setFooterTextHook("TARIH", nullptr);
+        EXPECT_EQ(g.groupFooterText(ist, 5), "");
+        hookedGroups.clear();
+    }
+}
+
+// A pick list per row: the cell editor is a combo with the row's items; an item chosen in its
+// list or a value typed goes into the record.
+TEST_F(DataGridTest, APickListGivesEachRowItsOwnChoicesAndTakesWhatIsChosenOrTyped)
+{
+    DataSet d;
+    fill(d);
+    DataGrid g;
+    show(g, d);
+    g.setEditable(true);
+    QList<int> asked;
+    g.setColumnChoices("SEHIR", [&](int row, const QString& field) {
+        asked << row;
+        EXPECT_EQ(field, "SEHIR");
+        return row == 1 ? QStringList{"Ankara", "Eskişehir", "Konya"} : QStringList{"İzmir", "Manisa"};
+    });
+    EXPECT_TRUE(g.hasColumnChoices(2));
+    EXPECT_FALSE(g.hasColumnChoices(1));
+    g.resize(900, 400);
+    g.show();
+    QAbstractItemView* view = g.view();
+    const auto editorAt = [&](int row) {
+        view->setCurrentIndex(view->model()->index(row, 2));
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_F2);
+        return qobject_cast<QComboBox*>(g.cellEditor());
+    };
+    // Row 2: its own items, the cell's value shown; an item chosen in the open list.
+    QComboBox* c = editorAt(1);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(asked, QList<int>{1});
+    EXPECT_EQ(d.RecNo(), 2);
+    QStringList items;
+    for (int i = 0; i < c->count(); ++i) items << c->itemText(i);
+    EXPECT_EQ(items, QStringList({"Ankara", "Eskişehir", "Konya"}));
+    EXPECT_EQ(c->currentText(), "Ankara");
+    c->showPopup();
+    QAbstractItemView* list = c->view();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 0)).center());
+    EXPECT_EQ(c->currentText(), "Eskişehir");
+    QTest::keyClick(c, Qt::Key_Return);
+    QCoreApplication::processEvents(); // the editor closes on the next turn
+    EXPECT_EQ(g.cellEditor(), nullptr);
+    EXPECT_EQ(d.FieldByName("SEHIR").asString(), "Eskişehir");
+    d.Post();
+    EXPECT_EQ(view->model()->index(1, 2).data().toString(), "Eskişehir");
+    // Row 5: other items; Down goes through them, and a value not in the list may be typed.
+    c = editorAt(4);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->itemText(1), "Manisa");
+    EXPECT_EQ(c->currentText(), "Bursa"); // the cell's value, not in the list
+    QTest::keyClick(c, Qt::Key_Down);
+    EXPECT_EQ(c->currentText(), "Manisa");
+    c->lineEdit()->selectAll();
+    QTest::keyClicks(c->lineEdit(), "Bolu");
+    QTest::keyClick(c, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(d.FieldByName("SEHIR").asString(), "Bolu");
+    d.Post();
+    // Without the list the column edits as text again.
+    g.setColumnChoices("SEHIR", nullptr);
+    view->setCurrentIndex(view->model()->index(0, 2));
+    QTest::keyClick(view, Qt::Key_F2);
+    EXPECT_NE(qobject_cast<QLineEdit*>(g.cellEditor()), nullptr);
+}

@@ -9,6 +9,7 @@
 #include "reporting/belgesec.h"
 #include "reporting/formyazdir.h"
 #include "reporting/layout.h"
+#include "reporting/tests/dokumdata.h"
 #include "reporting/tests/libreofficecsv.h"
 #include "reporting/tests/xlsxtemplatefile.h"
 #include "reporting/xlsxtemplate.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStandardItemModel>
@@ -88,12 +90,7 @@ protected:
         head.Open();
         head.appendRow({7.0, QStringLiteral("K2"), 180.0, 0.0});
 
-        accounts.addField(QStringLiteral("KODU"), u'V', 20);
-        accounts.addField(QStringLiteral("UNVAN"), u'V', 60);
-        accounts.Open();
-        accounts.appendRow({QStringLiteral("K1"), QStringLiteral("Birinci A.Ş.")});
-        accounts.appendRow({QStringLiteral("K2"), QStringLiteral("Özgür İnşaat")});
-        accounts.First();
+        vx::testing::twoAccounts(accounts);
 
         owner.form = &quotation;
         owner.dataSets = {{QStringLiteral("tekhar"), &lines}, {QStringLiteral("teklif"), &head},
@@ -175,6 +172,7 @@ TEST_F(ExcelTest, QuotationFillsGroupsSubtotalsAndSummary)
     cell("", "kart", "UNVAN", 2, 2);
     cell("", "teklif", "PARAYAZ(GENTOP)", 2, 4);
     cell("", "teklif", "IFNOTNULL(ISKONTO,'İskontolu')", 1, 4);
+    cell("", "teklif", "PARAYAZ(ISKONTO)", 1, 3);
     cell("", "teklif", "'Teklif '+FISNO+SAHABUL(SERVIS,FIRMAADI)", 4, 1);
     cell("H", "tekhar", "DETSIRA", 6, 2);
     cell("H", "tekhar", "STOKKOD", 6, 3);
@@ -193,7 +191,7 @@ TEST_F(ExcelTest, QuotationFillsGroupsSubtotalsAndSummary)
 
     const vx::testing::XlsxRead x = vx::testing::readXlsx(file);
     const QList<std::pair<const char*, const char*>> want = {
-        {"B1", "7"},         {"D1", "boş"},       {"B2", "Özgür İnşaat"}, {"D2", "YÜZSEKSEN"},
+        {"B1", "7"},         {"C1", "Sıfır"},     {"D1", "boş"},       {"B2", "Özgür İnşaat"}, {"D2", "YÜZSEKSEN"},
         {"A4", "Teklif 7Vorta Ltd."},
         {"A6", "Kazan"},     {"B7", "2"},         {"C7", "ST-1"},         {"D7", "100"},
         {"B8", "3"},         {"C8", "ST-2"},      {"D8", "50"},           {"D9", "150"},
@@ -269,6 +267,10 @@ TEST_F(ExcelTest, RichTextAndStockTerms)
         .setValue(QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red255\\green0\\blue0;}"
                                  "\\f0\\fs24\\b Kal\\'fdn\\par\\b0\\cf1\\i k\\'fdrm\\'fdz\\'fd\\par}"));
     lines.Post();
+    lines.Last();
+    lines.Edit();
+    lines.FieldByName(QStringLiteral("STOKACIK")).setValue(QStringLiteral("uzun açıklama ").repeated(5));
+    lines.Post();
     owner.dataSets = {{QStringLiteral("satir"), &lines}, {QStringLiteral("teklif"), &head}};
     header();
     cell("H", "satir", "STOKACIK", 2, 1);
@@ -290,7 +292,9 @@ TEST_F(ExcelTest, RichTextAndStockTerms)
     EXPECT_EQ(runs[1].colour, 0xFF0000);
     EXPECT_TRUE(runs[1].italic);
     EXPECT_TRUE(t.wraps(2, 1));
-    EXPECT_GT(t.rowHeight(2), 30);
+    EXPECT_DOUBLE_EQ(t.rowHeight(2), 2 * 12 * 1.3 + 10); // two lines of 12 points in a column of 14
+    // A line longer than its column wraps: the stock description's row of line 3 grows.
+    EXPECT_GT(t.rowHeight(4), t.rowHeight(3));
     EXPECT_EQ(t.text(2, 2), "Düğüm");
     const QStringList balances = {t.text(2, 3), t.text(2, 4), t.text(2, 5), t.text(2, 6), t.text(2, 7)};
     EXPECT_EQ(balances, (QStringList{"8", "2", "5", "4", "2"}));
@@ -321,6 +325,15 @@ TEST_F(ExcelTest, MailFaxAndCancelledWay)
         EXPECT_EQ(sent, expected.isEmpty() ? QStringList{} : QStringList{expected.arg(file)}) << way;
     }
     EXPECT_EQ(count("BELGE"), 3);
+
+    // From any other form the subject stays empty.
+    vxtest::Tfsiparis order;
+    owner.form = &order;
+    ASSERT_TRUE(QFile::copy(templates + QStringLiteral("/teklif.xlsx"), templates + QStringLiteral("/siparis.xlsx")));
+    sent.clear();
+    choose(QStringLiteral("siparisten"), "M");
+    output();
+    EXPECT_EQ(sent, QStringList{QStringLiteral("mail:alici@ornek.com||%1|?").arg(docFile(QStringLiteral("siparisten.xlsx")))});
 }
 
 // A fill that fails, a missing design, a missing or old template and a cancelled chooser
@@ -376,6 +389,13 @@ TEST_F(ExcelTest, FailuresLeaveNoFileAndNoRow)
     output();
     ASSERT_EQ(dialogs.texts().size(), 1);
     EXPECT_TRUE(dialogs.texts().first().contains("eski Excel biçiminde")) << dialogs.texts().first().toStdString();
+
+    dialogs.clear();
+    ASSERT_TRUE(QFile::copy(templates + QStringLiteral("/teklif.xlsx"), templates + QStringLiteral("/makro.xlsm")));
+    param("TEKXLSSABLON", "makro.xlsm");
+    choose(QStringLiteral("makrolu"), nullptr);
+    output();
+    EXPECT_EQ(dialogs.texts(), QStringList{templates + QStringLiteral("/makro.xlsm bir Excel çalışma kitabı (.xlsx) değil.")});
 
     dialogs.clear();
     param("TEKXLSSABLON", "teklif.xlsx");
@@ -437,6 +457,22 @@ TEST_F(BelgesecTest, NamesAndPaths)
     empty.ToolButton3Click();
     EXPECT_EQ(empty.result(), QDialog::Accepted);
     EXPECT_TRUE(empty.DosyaYolu.isEmpty());
+}
+
+// Enter runs "Tamam", Esc cancels.
+TEST_F(BelgesecTest, EnterAndEscape)
+{
+    for (const auto& [key, result] : {std::pair{Qt::Key_Return, int(QDialog::Accepted)}, std::pair{Qt::Key_Escape, int(QDialog::Rejected)}}) {
+        Tfbelgesec d;
+        d.Sahip = &quotation;
+        d.BelgeNo = 7;
+        show(d);
+        d.Edit1->setText(QStringLiteral("tuşla"));
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(&d, &press);
+        EXPECT_EQ(d.result(), result) << key;
+        EXPECT_EQ(d.DosyaYolu.isEmpty(), result != QDialog::Accepted) << key;
+    }
 }
 
 // Default templates and link fields by calling form, the materials flag above all, and a
@@ -522,7 +558,7 @@ TEST_F(BelgesecTest, DocumentListChooseDeleteAndTemplatePick)
 
     auto pick = sablonSecSeam().scoped([this](QWidget*, const QString& start, const QString& filter) {
         EXPECT_EQ(start, templates + "/teklif.xlsx");
-        EXPECT_EQ(filter, "Excel Dosyaları (*.xlsx);;Excel Dosyaları (*.xlsm)");
+        EXPECT_EQ(filter, "Excel Dosyaları (*.xlsx)");
         return dir.filePath("diger.xlsx");
     });
     d.SpeedButton1Click();

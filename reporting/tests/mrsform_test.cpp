@@ -7,6 +7,7 @@
 #include "core/session.h"
 #include "core/u4teklifpaket.h"
 #include "framework/datagrid.h"
+#include "framework/groupmodel.h"
 #include "framework/dblookupedit.h"
 #include "framework/unboundedits.h"
 #include "testing/scripteddialoghost.h"
@@ -213,6 +214,42 @@ TEST_F(ReportFormTest, TimeAndRatioFooters)
     f->tbCikisClick();
     f->tbListeClick();
     EXPECT_EQ(f->altToplamMetinleri()[1], QString()); // no ratio of a zero sum
+}
+
+// Grouped by a column: each group's row shows its hours and its own ratio, from one GROUP BY;
+// the helper columns of the ratio stay hidden.
+TEST_F(ReportFormTest, GroupFootersShowHoursAndTheRatioPerGroup)
+{
+    layout("R_CARI_HAREKET_MRS", {{"M", "Saat", ""},
+                                  {"", "Kodu", "KODU"},
+                                  {"", "Süre", "(0.5) AS CALSAAT", "", "S"},
+                                  {"", "Adet", "(CREFNO) AS ADET", "", "A"},
+                                  {"", "Kat", "(0) AS XTARVEL_K", "", "", 2},
+                                  {"", "Kar", "(TUTARTL) AS XTARVEL_KAR", "", "S", -1, -1},
+                                  {"", "KxKar", "(TUTARTL*CREFNO) AS XTARVEL_KXKAR", "", "S", -1, -1}});
+    Tfmrs* f = mrsshwAc("R_CARI_HAREKET_MRS", "M_CARI_HAREKET_MRS");
+    f->tbListeClick();
+    // (100×1 + 250,5×2 + 150×3) / 500,5
+    const QStringList t = f->altToplamMetinleri();
+    ASSERT_EQ(t.size(), 6);
+    EXPECT_EQ(t.mid(0, 4), (QStringList{"", "36:00", "3", "2,10"}));
+    EXPECT_EQ(t[5], "1.051");
+    EXPECT_TRUE(f->cxGrid1->footerVisible());
+    const qint64 before = firm.db().statementsSent();
+    ASSERT_TRUE(f->cxGrid1->groupBy("KODU"));
+    EXPECT_EQ(firm.db().statementsSent() - before, 1);
+    GroupModel* g = f->cxGrid1->groupModel();
+    ASSERT_EQ(g->rowCount(), 2);
+    // K1: (100 + 501) / 350,5; K2: 450 / 150.
+    EXPECT_EQ(g->index(0, 0).data().toString(), "Kodu : K1 (2 kayıt)    Süre: 24:00    Adet: 2    Kat: 1,71");
+    EXPECT_EQ(g->index(1, 0).data().toString(), "Kodu : K2 (1 kayıt)    Süre: 12:00    Adet: 1    Kat: 3,00");
+    // A group whose margin is 0 shows no ratio.
+    firm.db().exec("UPDATE CARIHAR SET TUTARTL=0 WHERE KODU='K2'");
+    f->tbCikisClick();
+    f->tbListeClick();
+    ASSERT_TRUE(f->cxGrid1->groupBy("KODU"));
+    EXPECT_EQ(f->cxGrid1->groupModel()->index(1, 0).data().toString(), "Kodu : K2 (1 kayıt)    Süre: 12:00    Adet: 1");
+    EXPECT_EQ(f->cxGrid1->groupFooterText(0, 3), "1,71");
 }
 
 // Drill-down opens the recorded form with the row's condition; a column not listed does nothing.

@@ -4,6 +4,7 @@
 #include "core/tests/businessfixture.h"
 #include "core/u4crypto.h"
 #include "reporting/formyazdir.h"
+#include "reporting/tests/dokumdata.h"
 
 #include <QDir>
 #include <QFile>
@@ -66,12 +67,7 @@ protected:
         head.Open();
         head.appendRow({7.0, QStringLiteral("K2")});
 
-        accounts.addField(QStringLiteral("KODU"), u'V', 20);
-        accounts.addField(QStringLiteral("UNVAN"), u'V', 60);
-        accounts.Open();
-        accounts.appendRow({QStringLiteral("K1"), QStringLiteral("Birinci A.Ş.")});
-        accounts.appendRow({QStringLiteral("K2"), QStringLiteral("Özgür İnşaat")});
-        accounts.First();
+        vx::testing::twoAccounts(accounts);
 
         owner.dataSets = {{QStringLiteral("qstok"), &stok}, {QStringLiteral("tekhar"), &lines},
                           {QStringLiteral("teklif"), &head}, {QStringLiteral("kart"), &accounts}};

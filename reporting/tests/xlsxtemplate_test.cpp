@@ -134,12 +134,49 @@ TEST_F(XlsxTemplateFile, RichRunsWrapAndRowHeight)
     EXPECT_TRUE(t.wraps(2, 2));
     EXPECT_FALSE(t.wraps(2, 3));
     EXPECT_DOUBLE_EQ(t.rowHeight(2), 46.4);
+    EXPECT_NEAR(t.columnWidth(1), 14, 1); // as the writer stores 14 characters
+    EXPECT_GT(t.columnWidth(9), 8);
     EXPECT_EQ(t.text(2, 3), "Kalın satır\nkırmızı");
     EXPECT_TRUE(t.runs(2, 3).value(0).font.isEmpty());
 
     const QList<QStringList> csv = libreOfficeCsv(path, dir);
     ASSERT_GE(csv.size(), 2);
     EXPECT_EQ(csv[1].value(1), "Kalın satır\nkırmızı");
+}
+
+// A template that went through the old binary format and back, as the refusal message
+// advises (soffice --convert-to xlsx), is LibreOffice's own XML: it fills the same way.
+TEST_F(XlsxTemplateFile, TemplateSavedByLibreOfficeFills)
+{
+    const auto convert = [this](const QString& file, const QString& to) {
+        QProcess p;
+        p.start("soffice", {"-env:UserInstallation=" + QUrl::fromLocalFile(dir.filePath("lo-profile")).toString(),
+                            "--headless", "--convert-to", to, "--outdir", dir.filePath(to), file});
+        EXPECT_TRUE(p.waitForFinished(120000));
+        return QDir(dir.filePath(to)).filePath(QFileInfo(file).completeBaseName() + u'.' + to);
+    };
+    const QString xls = convert(path, QStringLiteral("xls"));
+    ASSERT_TRUE(QFile::exists(xls));
+    EXPECT_THROW(XlsxTemplate{xls}, XlsxTemplateError);
+    const QString back = convert(xls, QStringLiteral("xlsx"));
+    ASSERT_TRUE(QFile::exists(back));
+    {
+        XlsxTemplate t(back);
+        EXPECT_EQ(t.text(6, 1), "Toplam");
+        t.insertRow(6);
+        t.setText(6, 3, QStringLiteral("ST-9"));
+        t.setNumber(6, 4, 42);
+        t.save();
+    }
+    const QList<QStringList> csv = libreOfficeCsv(back, dir);
+    ASSERT_GE(csv.size(), 8);
+    EXPECT_EQ(csv[5].value(2), "ST-9");
+    EXPECT_EQ(csv[5].value(3), "42");
+    EXPECT_EQ(csv[6].value(0), "Toplam");
+    EXPECT_EQ(csv[7].value(0), "Son satır");
+    EXPECT_EQ(csv[7].value(4), "0");
+    XlsxTemplate t(back);
+    EXPECT_TRUE(t.mergedCells().contains("A8:D8")) << t.mergedCells().join(u' ').toStdString();
 }
 
 // Old binary workbooks and other files are refused with a message that says what to do.

@@ -1,7 +1,12 @@
-// Saves pictures of the question form, an answer sheet and the service-survey query over a
-// scratch firm: crm_shots OUTDIR.
+// Saves pictures of the question form, an answer sheet, the service-survey query, the
+// rich-text editor, an activity step and the activity restrictions over a scratch firm:
+// crm_shots OUTDIR.
 #include "core/db/database.h"
+#include "crm/aktstep.h"
+#include "crm/gorusmekisit.h"
 #include "crm/registerforms.h"
+#include "crm/rtfwriter.h"
+#include "crm/teklif_richedit.h"
 #include "crm/serankcarsor.h"
 #include "crm/soruform.h"
 #include "crm/soruformm.h"
@@ -13,6 +18,10 @@
 #include "testing/shots.h"
 #include "testing/testfirm.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QApplication>
+#include <QToolButton>
 #include <QTabWidget>
 
 using namespace vx;
@@ -26,10 +35,12 @@ int main(int argc, char** argv)
     testing::TempFirm firm;
     firm.createTables({"PARL", "YDOSYAL", "YSAHA", "YIND", "YINDFIELD", "NOLAR", "LOGBILGI", "YKILIT", "YITML", "YITMLKD",
                        "YRAPHAR", "YRAPHARM", "YETKI", "YETKIH", "KULLAN", "OKOD", "KART", "ARZ", "TEKNIKT", "SERANKET",
-                       "SORUFORM", "SORUFORH", "SORUFORMM", "SORUFORMH", "ANKETPRJM"});
+                       "SORUFORM", "SORUFORH", "SORUFORMM", "SORUFORMH", "ANKETPRJM", "AKTSTEP", "AKTSTEPH",
+                       "PERS", "GORUSMEKISIT"});
     Database& db = firm.db();
-    testing::copyDeliveredRows(db, "YITML", "XOBJ IN ('0953', '0954', '0955')");
-    testing::copyDeliveredRows(db, "YRAPHARM", "RKODU LIKE 'L_SORUFOR%' OR RKODU='L_KART2'");
+    testing::copyDeliveredRows(db, "YITML", "XOBJ IN ('0953', '0954', '0955', '0087', '0141')");
+    testing::copyDeliveredRows(db, "YRAPHARM",
+                               "RKODU LIKE 'L_SORUFOR%' OR RKODU IN ('L_KART2', 'L_AKTSTEP', 'L_GORUSMEKISIT')");
     testing::SessionScope scope(db, QStringLiteral("99"), QDate(2026, 12, 19));
     testing::ScriptedDialogHost dialogs;
     registerCrmForms();
@@ -58,6 +69,20 @@ int main(int argc, char** argv)
         sheet->soruformh.Post();
     }
     shoot(sheet, out + "/crm-anket.png", QSize(1100, 620));
+    // The answer cell of question 3 open on its pick list: the sheet, and the list beside it.
+    {
+        QAbstractItemView* view = sheet->DBGrid2->view();
+        const int acikm = sheet->DBGrid2->columnOf("ACIKM");
+        view->setCurrentIndex(view->model()->index(2, acikm));
+        view->edit(view->currentIndex());
+        if (auto* c = qobject_cast<QComboBox*>(sheet->DBGrid2->cellEditor())) {
+            c->showPopup();
+            shoot(sheet, out + "/crm-anket-secim.png", QSize(1100, 620));
+            c->view()->window()->grab().save(out + "/crm-anket-secim-liste.png");
+            c->hidePopup();
+        }
+        sheet->DBGrid2->commitEditor();
+    }
 
     Tfserankcarsor dlg(*sheet);
     dlg.FormShow();
@@ -65,5 +90,52 @@ int main(int argc, char** argv)
     dlg.edTarih2->setDate(QDate(2026, 12, 31));
     dlg.tbListeClick();
     shoot(&dlg, out + "/crm-serankcarsor.png", QSize(980, 560));
+
+    // The description of a quotation line in the rich-text editor.
+    DataSet line;
+    line.addField("STOKACIK", 'T');
+    line.Open();
+    line.Append();
+    RtfText text;
+    auto add = [&](const char* t, bool bold, bool italic, int colour, double size) {
+        RtfRun r;
+        r.text = QString::fromUtf8(t);
+        r.font = QStringLiteral("DejaVu Sans");
+        r.size = size;
+        r.bold = bold;
+        r.italic = italic;
+        r.colour = colour;
+        text.runs << r;
+        text.plain += r.text;
+    };
+    add("Kombi Bakım Paketi\n", true, false, 0x000080, 14);
+    add("Yıllık bakım; brülör temizliği, ", false, false, -1, 10);
+    add("eşanjör kontrolü", false, true, -1, 10);
+    add(" ve gaz kaçağı testi.\n\n", false, false, -1, 10);
+    add("Not: ", true, false, 0xC00000, 10);
+    add("Parça bedelleri fiyata dahil değildir.", false, false, 0xC00000, 10);
+    line.FieldByName("STOKACIK").setValue(writeRtf(text));
+    line.Post();
+    teklif_RichEditAc(line, "STOKACIK", false);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* e = qobject_cast<Tfteklif_RichEdit*>(w)) shoot(e, out + "/crm-richedit.png", QSize(720, 420));
+
+    // An activity step with its colour swatches.
+    db.exec("INSERT INTO AKTSTEP (EKIPNO, EKIPADI, ISLAH, DETAY, EKIPRENK, BTNRENK) VALUES (1, 'Aktivite Grubu 1', NULL, 'H', 8404992, 16776957)");
+    db.exec("INSERT INTO AKTSTEP (EKIPNO, EKIPADI, ISLAH, DETAY, EKIPRENK, BTNRENK) VALUES (10, 'Yeni Aktiviteler', 'A', 'H', 32768, 13434879)");
+    auto* steps = aktstepAc();
+    steps->qry->Refresh();
+    steps->qry->Locate("EKIPNO", 10);
+    steps->DBGrid1DblClick();
+    shoot(steps, out + "/crm-aktstep.png", QSize(760, 420));
+
+    // The restrictions of an account, opened from its card.
+    db.exec("INSERT INTO GORUSMEKISIT (KODU, AKTIVITE) VALUES ('C100', 'TELEFON')");
+    db.exec("INSERT INTO GORUSMEKISIT (KODU, AKTIVITE) VALUES ('C100', 'SMS')");
+    db.exec("INSERT INTO GORUSMEKISIT (KODU, AKTIVITE) VALUES ('YS01', 'MAIL')");
+    auto* kisit = gorusmekisitAc(false, false, QString(), nullptr, QString(), "C100", QString());
+    shoot(kisit, out + "/crm-gorusmekisit.png", QSize(760, 380));
+    kisit->btnyeni->click();
+    shoot(kisit, out + "/crm-gorusmekisit-giris.png", QSize(760, 380));
     return 0;
 }

@@ -1,10 +1,12 @@
-// Saves pictures of the report-query window: its query page and a list with its footers:
+// Saves pictures of the report-query window: its query page and a list with its footers, flat
+// and grouped:
 // mrs_shots <folder>. Uses a temporary SQLite firm with the delivered layout of the account
 // movement report.
 #include "core/db/database.h"
 #include "core/session.h"
 #include "core/ui/dialoghost.h"
 #include "framework/datagrid.h"
+#include "framework/groupmodel.h"
 #include "framework/vxapplication.h"
 #include "reporting/mrs.h"
 #include "testing/sessionscope.h"
@@ -13,6 +15,7 @@
 
 #include <QDir>
 #include <QLineEdit>
+#include <QTreeView>
 
 using namespace vx;
 
@@ -43,6 +46,9 @@ int main(int argc, char** argv)
     testing::shoot(f, QDir(folder).filePath(QStringLiteral("rapor-sorgu.png")), QSize(860, 516));
     f->tbListeClick();
     testing::shoot(f, QDir(folder).filePath(QStringLiteral("rapor-liste.png")), QSize(860, 516));
+    // Grouped by the account: each group's row with its totals, the first group open.
+    if (f->cxGrid1->groupBy(QStringLiteral("KODU"))) f->cxGrid1->groupView()->expand(f->cxGrid1->groupModel()->index(0, 0));
+    testing::shoot(f, QDir(folder).filePath(QStringLiteral("rapor-liste-grup.png")), QSize(860, 516));
     delete f;
     return 0;
 }

@@ -1,0 +1,73 @@
+#include "crm/gorusmekisit.h"
+
+#include "core/dmderi.h"
+#include "framework/accountcardowner.h"
+#include "framework/openform.h"
+
+namespace vx {
+
+const FormDeclaration& Tfgorusmekisit::declaration()
+{
+    static const FormDeclaration d{.formClass = QStringLiteral("Tfgorusmekisit"),
+                                   .table = QStringLiteral("GORUSMEKISIT"),
+                                   .screen = QStringLiteral("0141"),
+                                   .caption = QStringLiteral("Kısıt Bilgileri")};
+    return d;
+}
+
+Tfgorusmekisit::Tfgorusmekisit(QWidget* parent) : TfBaseFormDBM(parent)
+{
+    applyDeclaration(*this, declaration());
+    setWindowTitle(QStringLiteral("Aktivite Kısıt"));
+}
+
+void Tfgorusmekisit::MasterShow()
+{
+    EkranKodu = QStringLiteral("0141");
+    DosyaAdi = QStringLiteral("GORUSMEKISIT");
+    TfBaseFormDBM::MasterShow();
+}
+
+void Tfgorusmekisit::dSetNewRecord()
+{
+    TfBaseFormDBM::dSetNewRecord();
+    if (!CariKod.isEmpty()) dSet.FieldByName(QStringLiteral("KODU")).setValue(CariKod);
+}
+
+bool Tfgorusmekisit::FormClose()
+{
+    if (!TfBaseFormDBM::FormClose()) return false;
+    if (auto* card = dynamic_cast<AccountCardLists*>(Sahip.data())) {
+        // The card's list is a courtesy: its failure must not keep this form open.
+        try {
+            card->kisit_refresh();
+        } catch (...) {
+        }
+    }
+    return true;
+}
+
+QString gorusmekisitFiltre(const QString& SabitFiltre, const QString& CariKod)
+{
+    if (CariKod.isEmpty()) return SabitFiltre;
+    QString filtre = SabitFiltre;
+    if (!filtre.trimmed().isEmpty()) filtre += QStringLiteral(" AND");
+    return filtre + QStringLiteral(" KODU=") + dbDeri().connection().dialect().quoteLiteral(CariKod);
+}
+
+Tfgorusmekisit* gorusmekisitAc(bool SorguModu, bool YeniKayit, const QString& SabitFiltre, QWidget* Sahip,
+                               const QString& ListeSecenek, const QString& CariKod, const QString& Metin)
+{
+    return openForm<Tfgorusmekisit>({.sorgu = SorguModu,
+                                     .yeni = YeniKayit,
+                                     .filtre = gorusmekisitFiltre(SabitFiltre, CariKod),
+                                     .liste = ListeSecenek,
+                                     .owner = Sahip},
+                                    [&](Tfgorusmekisit& f) {
+                                        f.CariKod = CariKod;
+                                        f.Metin = Metin;
+                                        f.Sahip = Sahip;
+                                    });
+}
+
+} // namespace vx
