@@ -21,6 +21,8 @@
 #include "framework/unboundedits.h"
 
 #include <QCheckBox>
+#include <QDialog>
+#include <QKeyEvent>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
@@ -682,6 +684,91 @@ Tfanketyonet* anketyonetAc(bool YetkiliServisModu)
     f->YetkiliServisModu = YetkiliServisModu;
     f->MasterShow();
     return f;
+}
+
+// "Kara Liste": the customers not to be surveyed, with the time they were listed.
+class Tfanketkaraliste : public QDialog {
+public:
+    explicit Tfanketkaraliste(QWidget* parent = nullptr) : QDialog(parent), liste(&dbDeri().connection())
+    {
+        setObjectName(QStringLiteral("Tfanketkaraliste"));
+        setWindowTitle(QStringLiteral("Kara Liste"));
+        auto* bar = new BilgiGirisBar(this);
+        ToolButton3 = bar->addBarButton("ToolButton3", QStringLiteral("  Satır Ekle  "), QStyle::SP_FileIcon);
+        ToolButton4 = bar->addBarButton("ToolButton4", QStringLiteral("Satır Sil"), QStyle::SP_TrashIcon);
+        bar->addSeparator();
+        ToolButton1 = bar->addBarButton("ToolButton1", QStringLiteral("Çıkış"), QStyle::SP_DialogCloseButton);
+        DBGrid1 = new DataGrid(this);
+        DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+        auto* l = new QVBoxLayout(this);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->addWidget(bar);
+        l->addWidget(DBGrid1, 1);
+        resize(340, 480);
+        connect(ToolButton3, &QToolButton::clicked, this, guarded([this] { ToolButton3Click(); }));
+        connect(ToolButton4, &QToolButton::clicked, this, guarded([this] { ToolButton4Click(); }));
+        connect(ToolButton1, &QToolButton::clicked, this, guarded([this] { reject(); }));
+    }
+    ~Tfanketkaraliste() override { DBGrid1->setDataSet(nullptr); }
+
+    void FormShow()
+    {
+        DBGrid1->setDataSet(nullptr);
+        liste.Close();
+        liste.SQL = QStringLiteral("SELECT * FROM ANKETPRJKLIST ORDER BY KODU, TARIH");
+        liste.Open();
+        GridDef shape;
+        GridColumnDef kodu;
+        kodu.caption = QStringLiteral("Müşteri Kodu");
+        kodu.fieldName = kodu.source = QStringLiteral("KODU");
+        kodu.width = 180;
+        GridColumnDef tarih;
+        tarih.caption = QStringLiteral("Tarih");
+        tarih.fieldName = tarih.source = QStringLiteral("TARIH");
+        tarih.width = 107;
+        shape.columns << kodu << tarih;
+        DBGrid1->setGridDef(shape);
+        DBGrid1->setDataSet(&liste);
+    }
+    void ToolButton3Click()
+    {
+        QString kodu;
+        u4listAc(QStringLiteral("KART"), QString(), QString(), QStringLiteral("KODU"), QStringLiteral("KODU"), QString(),
+                 nullptr, QString(), QString(), QString(), kodu);
+        if (kodu.trimmed().isEmpty()) return;
+        anketKaraListeEkle(dbDeri().connection(), kodu.trimmed());
+        FormShow();
+    }
+    void ToolButton4Click()
+    {
+        if (!liste.Active() || liste.IsEmpty()) return;
+        if (u4Mesaj(QStringLiteral("Satır iptal edecek misiniz?"), QStringLiteral("Dikkat"), 1) != mrYes) return;
+        anketKaraListeSil(dbDeri().connection(), liste.FieldByName(QStringLiteral("KODU")).asString());
+        FormShow();
+    }
+
+    QToolButton *ToolButton3, *ToolButton4, *ToolButton1;
+    DataGrid* DBGrid1;
+    QueryDataSet liste;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        guarded([&] {
+            if (e->key() == Qt::Key_Delete && (e->modifiers() & Qt::ControlModifier)) {
+                ToolButton4Click();
+                return;
+            }
+            QDialog::keyPressEvent(e);
+        })();
+    }
+};
+
+void anketkaralisteAc()
+{
+    Tfanketkaraliste f;
+    f.FormShow();
+    dialogHost().modal(QStringLiteral("Tfanketkaraliste"), [&f] { return f.exec() == QDialog::Accepted ? mrOk : mrCancel; });
 }
 
 } // namespace vx
