@@ -257,7 +257,7 @@ void Tfanketyonet::MasterShow()
     aktifProje(0);
     const auto genislik = [](QLineEdit* e, const char* table, const char* field) {
         const int boy = u4DegerOku(QStringLiteral("YSAHA"), QStringLiteral("BOY"),
-                                   QStringLiteral("DOSYA='%1' AND SAHA='%2'").arg(QLatin1String(table), QLatin1String(field)))
+                                   QStringLiteral("DOSYA='%1' AND SADI='%2'").arg(QLatin1String(table), QLatin1String(field)))
                             .toInt();
         if (boy > 0) e->setMaxLength(boy);
     };
@@ -671,6 +671,15 @@ void Tfanketyonet::closeEvent(QCloseEvent* e)
 {
     guarded([this] { FormClose(); })();
     QWidget::closeEvent(e);
+}
+
+void Tfanketyonet::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }
 
 void Tfanketyonet::tbCikisClick()
