@@ -8,6 +8,7 @@
 #include "admin/sordepodurum.h"
 #include "admin/yenikodkaydi.h"
 #include "core/openroutines.h"
+#include "crm/anketyonet.h"
 #include "crm/registerforms.h"
 #include "crm/soruform.h"
 #include "crm/soruformm.h"
@@ -195,7 +196,7 @@ std::vector<MenuCode> buildMenuCodes()
         accountCard("0301", "M_YSER_KART", "S"),
         waiting("0302", "M_YPER_KART", "persAc: kind \"S\", query dialog first"),
         waiting("0303", "M_SEYAHAT", "seyahatAc()"),
-        waiting("0305", "M_YSER_ANKETYONET", "anketyonetAc: mode flag on"),
+        run("0305", "M_YSER_ANKETYONET", [] { anketyonetAc(true); }),
         run("0306", "M_KALITE_DENETLEME",
             [] { SoruformMAc(true, false, anketFiltresi(false), fmenu, false, QString(), 0, 0, {}, {}, {}); }),
         run("0307", "M_YSER_SORUFORM", [] { SoruformAc(true, false, QString()); }),
@@ -454,7 +455,7 @@ std::vector<MenuCode> buildMenuCodes()
         // Kalite
         form("2501", "M_CAGRI_MERKEZI", "Tfcallcenter", kNonModal),
         waiting("2502", "M_KALITE_SIKAYET", "sikayetAc: query dialog first, owner"),
-        waiting("2504", "M_KALITE_ANKETYONET", "anketyonetAc: mode flag off"),
+        run("2504", "M_KALITE_ANKETYONET", [] { anketyonetAc(false); }),
         run("2505", "M_KALITE_ANKETFORM",
             [] { SoruformMAc(true, false, anketFiltresi(true), fmenu, true, QString(), 0, 0, {}, {}, {}); }),
         run("2506", "M_KALITE_SORUFORM", [] { SoruformAc(true, false, QString()); }),

@@ -1,0 +1,102 @@
+#pragma once
+#include "core/dataset/dbdataset.h"
+#include "crm/anketproje.h"
+
+#include <QColor>
+#include <QWidget>
+
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QCheckBox;
+class QSpinBox;
+class QTabWidget;
+class QToolButton;
+
+namespace vx {
+
+class DataGrid;
+class TaDateEdit;
+
+// "Anket Yönetimi": the criteria of a new survey project ("Sorgu") and the active project's
+// customers with their sheets ("İşlemler").
+class Tfanketyonet : public QWidget {
+    Q_OBJECT
+public:
+    explicit Tfanketyonet(QWidget* parent = nullptr);
+    ~Tfanketyonet() override;
+
+    bool YetkiliServisModu = false;
+    bool Yonetici = false;
+
+    QTabWidget* PageControl1;
+    QWidget *TabSorgu, *TabIslemler;
+    QToolButton *tbYeni, *tbIptal, *tbGeriAl, *tbProjeSec, *tbCikis;
+    QToolButton *PrjListe, *ToolButton3;
+    QToolButton *YeniAnket, *Degistir, *ListeAnaliz, *KaraListe, *Tamamlandi;
+    QLabel *lblProjeNo, *lblProjeAdi, *lblForm, *lblAnketor;
+    QString aktifFormNo, aktifKno;
+    QLabel *lblListelenen, *lblToplam, *lblYapilan;
+    QLineEdit *edtFormNo, *edtKno, *edtYsKodu, *edtYil;
+    QLabel* lblYsKodu;
+    QComboBox* cmbDonem;
+    TaDateEdit *edtTarih1, *edtTarih2;
+    QListWidget* lstDurum;
+    QLineEdit *edtKodu1, *edtKodu2, *edtSemt1, *edtSemt2, *edtSehir1, *edtSehir2;
+    QComboBox *cmbAlan1, *cmbIsaret1, *cmbAlan2, *cmbIsaret2;
+    QLineEdit *edtDeger1, *edtDeger2, *edtAnketForm;
+    QCheckBox* chkHicAnket;
+    QSpinBox* edtPeriyot;
+    QComboBox* cmbPeriyot;
+    DataGrid *cxGrid, *DBGridAnket;
+    QueryDataSet qSorgu, qAnket;
+
+    static QString dosyaYolu(); // <SistemKlasoru>/<user>DefEkrAnketYonet.txt
+
+    void MasterShow();
+    void aktifProje(double no);
+    double aktifProjeNo() const;
+    Q_INVOKABLE void grid_refresh(bool bos = false);
+    void detay_refresh();
+    void qSorguAfterOpen();
+    void dsSorguDataChange();
+    // Background and text of a customer row: red and white once it has a sheet.
+    static std::pair<QColor, QColor> cxGridcvPeopleCustomDrawCell(int anketCnt);
+    void tbYeniClick();
+    void cmbDonemSelect();
+    void edtYilChange();
+    void PrjListeClick();
+    void ToolButton3Click();
+    void tbIptalClick();
+    void tbProjeSecClick();
+    void tbGeriAlClick();
+    void dxNavBar1TamamlandiClick();
+    void dxNavBar1YeniAnketClick();
+    void dxNavBar1DegistirClick();
+    void dxNavBar1ListeAnalizClick();
+    void dxNavBar1KaraListeClick();
+    void DBGridAnketDblClick();
+    void cxGridDBTableView1DblClick();
+    void FormClose();
+    void tbCikisClick();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    AnketKriter kriter() const;
+    QString seciliKodu() const;
+    bool m_kapandi = false;
+};
+
+Tfanketyonet* anketyonetAc(bool YetkiliServisModu);
+
+// "Kara Liste": the customers not to be surveyed.
+class Tfanketkaraliste;
+void anketkaralisteAc();
+
+} // namespace vx
