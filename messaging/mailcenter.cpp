@@ -22,6 +22,7 @@
 #include "framework/menu.h"
 #include "framework/u4listac.h"
 #include "messaging/docbilgi.h"
+#include "core/fixedcolumns.h"
 #include "messaging/composerparts.h"
 #include "messaging/mailhesap.h"
 #include "messaging/mailoutlook.h"
@@ -473,8 +474,8 @@ void TfMailCenter::mastershow()
     liste.AfterScroll = [this](DataSet&) {
         if (!m_listeSuspended) guarded([this] { MailGoster(g, true); })();
     };
-    gridHeaders->setGridDef(izgaraSekli({{"@", "XATTACH", 24}, {"!", "WASREAD", 24}, {"Kimden", "XFROMNAME", 200},
-          {"Konu", "SUBJECT", 320}, {"Tarih", "MSGDATE", 130}, {"Boyut (KB)", "XSIZE", 80}}));
+    gridHeaders->setGridDef(fixedColumns({{"XATTACH", "@", 24}, {"WASREAD", "!", 24}, {"XFROMNAME", "Kimden", 200},
+          {"SUBJECT", "Konu", 320}, {"MSGDATE", "Tarih", 130}, {"XSIZE", "Boyut (KB)", 80}}));
     // The view holds the selection by row: a list of the whole store is never walked for it.
     gridHeaders->view()->setSelectionMode(QAbstractItemView::ExtendedSelection);
     gridHeaders->view()->setSelectionBehavior(QAbstractItemView::SelectRows);

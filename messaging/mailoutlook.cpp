@@ -13,6 +13,7 @@
 #include "framework/menu.h"
 #include "framework/u4dosyaui.h"
 #include "messaging/docbilgi.h"
+#include "core/fixedcolumns.h"
 #include "messaging/composerparts.h"
 #include "messaging/mailcenter.h"
 #include "messaging/mailstore.h"
@@ -128,8 +129,8 @@ Tfmailoutlook::Tfmailoutlook(QWidget* parent) : QWidget(parent)
     btnCikis = bar->addBarButton("btnCikis", QStringLiteral("Çı&kış"), QStyle::SP_DialogCloseButton);
     DBGrid1 = new DataGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setGridDef(izgaraSekli({{"C.Kodu", "KODU", 90}, {"Konu", "KONU", 300}, {"Kimden", "KIMDEN", 200},
-          {"Tarih", "TARIH", 130}, {"Boyut", "BOYUT", 70}}));
+    DBGrid1->setGridDef(fixedColumns({{"KODU", "C.Kodu", 90}, {"KONU", "Konu", 300}, {"KIMDEN", "Kimden", 200},
+          {"TARIH", "Tarih", 130}, {"BOYUT", "Boyut", 70}}));
     DBGrid1->setEditable(true);
     DBGrid1->view()->setContextMenuPolicy(Qt::CustomContextMenu);
     auto* menu = new QMenu(this);

@@ -19,6 +19,7 @@
 #include "framework/u4dosyaui.h"
 #include "framework/u4listac.h"
 #include "messaging/mailsendyerel.h"
+#include "core/fixedcolumns.h"
 #include "messaging/composerparts.h"
 #include "messaging/mailstore.h"
 #include "messaging/mailtask.h"
@@ -271,9 +272,9 @@ Tfmailsend::Tfmailsend(QWidget* parent) : QWidget(parent)
 
     DBGrid1 = new DataGrid(tsRecipients);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setGridDef(izgaraSekli({{"Alıcı Kodu", "MUSKOD", 150},
-                                                 {"Alıcı Adı", "RECIPIENTNAME", 250},
-                                                 {"E-Posta Adresi", "EMAIL", 150}}));
+    DBGrid1->setGridDef(fixedColumns({{"MUSKOD", "Alıcı Kodu", 150},
+                                                 {"RECIPIENTNAME", "Alıcı Adı", 250},
+                                                 {"EMAIL", "E-Posta Adresi", 150}}));
     DBGrid1->setEditable(true);
     sbSil = button("sbSil", QStringLiteral("Satir iptal"));
     sbKartEkle = button("sbKartEkle", QStringLiteral("Müsteri Ekle"));

@@ -18,6 +18,7 @@
 #include "framework/listcolour.h"
 #include "framework/menu.h"
 #include "framework/u4listac.h"
+#include "core/fixedcolumns.h"
 #include "messaging/composerparts.h"
 #include "messaging/activityrow.h"
 #include "messaging/smsprotokol.h"
@@ -105,9 +106,9 @@ Tfsendsms::Tfsendsms(QWidget* parent) : QWidget(parent)
 
     DBGrid1 = new DataGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setGridDef(izgaraSekli({{"Müşteri Kodu", "MUSKOD", 150},
-                                                 {"Alıcı Adı", "RECIPIENTNAME", 250},
-                                                 {"Gsm No", "CEPTEL", 150}}));
+    DBGrid1->setGridDef(fixedColumns({{"MUSKOD", "Müşteri Kodu", 150},
+                                                 {"RECIPIENTNAME", "Alıcı Adı", 250},
+                                                 {"CEPTEL", "Gsm No", 150}}));
     sbSil = button("sbSil", QStringLiteral("Satır iptal"));
     sbKartEkle = button("sbKartEkle", QStringLiteral("Müşteri Ekle"));
     sbPersEkle = button("sbPersEkle", QStringLiteral("Personel Ekle"));
