@@ -25,6 +25,8 @@
 #include <cmath>
 #include <tuple>
 
+#include <algorithm>
+
 namespace vx {
 
 namespace {
@@ -90,25 +92,46 @@ std::vector<OzetSatiri> aylikOzet(Database& db, const CodeTree& t, const QString
     out[kToplam].aylar = QStringLiteral("TOPLAM");
     const Seviye s = seviyesi(db, t, kod);
     if (s != Seviye::Yok) {
+        // The codes whose lines count, read first so that the lines are sought through the
+        // line's code index (a join lets the server read every line of the year).
+        QStringList kodlar;
+        if (s == Seviye::Alt) {
+            kodlar << kod;
+        } else {
+            Query k(db, fmt(s == Seviye::Ana ? QStringLiteral("select {code} from {table} where {main}=:KOD")
+                                             : QStringLiteral("select {code} from {table} where {parent}=:KOD"),
+                            t));
+            k.bind(QStringLiteral("KOD"), kod);
+            k.exec();
+            while (k.next()) kodlar << k.value(0).toString();
+        }
         const QString ay = QStringLiteral("SUBSTR(%1, 6, 2)").arg(db.dialect().dateTimeText(QStringLiteral("B.TARIH")));
-        QString sql = QStringLiteral("select B.FISTURU, %1, sum(B.BORCTL), sum(B.ALACAKTL) from MHFISH B").arg(ay);
-        if (s != Seviye::Alt) sql += fmt(QStringLiteral(" join {table} A on A.{code}=B.{line}"), t);
-        sql += QStringLiteral(" where") + kapsam(s, t)
-               + QStringLiteral(" and B.TARIH >= :TARIH1 and B.TARIH < :TARIH2 group by B.FISTURU, %1").arg(ay);
-        Query q(db, sql);
-        q.bind(tarihAraligi(QDate(yil, 1, 1), QDate(yil, 12, 31)));
-        q.bind(QStringLiteral("KOD"), kod);
-        q.exec();
-        while (q.next()) {
-            const QString tur = q.value(0).toString();
-            size_t satir = 0;
-            if (tur == QLatin1String("51")) satir = kAcilis;
-            else if (tur == QLatin1String("69")) satir = kKapanis;
-            else if (tur == QLatin1String("55") && s != Seviye::Alt) continue;
-            else satir = size_t(q.value(1).toInt());
-            if (satir > 13) continue;
-            out[satir].borc += q.value(2).toDouble();
-            out[satir].alacak += q.value(3).toDouble();
+        constexpr qsizetype kParca = 500;
+        for (qsizetype bas = 0; bas < kodlar.size(); bas += kParca) {
+            Params p = tarihAraligi(QDate(yil, 1, 1), QDate(yil, 12, 31));
+            QStringList adlar;
+            for (qsizetype i = bas; i < std::min(kodlar.size(), bas + kParca); ++i) {
+                const QString ad = QStringLiteral("K%1").arg(i - bas);
+                adlar << u':' + ad;
+                p.push_back({ad, kodlar[i]});
+            }
+            Query q(db, fmt(QStringLiteral("select B.FISTURU, %1, sum(B.BORCTL), sum(B.ALACAKTL) from MHFISH B where B.{line} in (%2)"
+                                           " and B.TARIH >= :TARIH1 and B.TARIH < :TARIH2 group by B.FISTURU, %1")
+                                .arg(ay, adlar.join(QStringLiteral(", "))),
+                            t));
+            q.bind(p);
+            q.exec();
+            while (q.next()) {
+                const QString tur = q.value(0).toString();
+                size_t satir = 0;
+                if (tur == QLatin1String("51")) satir = kAcilis;
+                else if (tur == QLatin1String("69")) satir = kKapanis;
+                else if (tur == QLatin1String("55") && s != Seviye::Alt) continue;
+                else satir = size_t(q.value(1).toInt());
+                if (satir > 13) continue;
+                out[satir].borc += q.value(2).toDouble();
+                out[satir].alacak += q.value(3).toDouble();
+            }
         }
     }
     for (size_t i = 0; i < kToplam; ++i) {
