@@ -25,4 +25,12 @@ void kartAliciEkle(DataSet& alicilar, const QString& tablo, const QString& anaht
     alicilar.Post();
 }
 
+void aliciAlanlari(DataSet& d, const QString& kodBaslik, const char* adres, int boy, const QString& adresBaslik)
+{
+    d.addField(QStringLiteral("MUSKOD"), u'V', 20).DisplayLabel = kodBaslik;
+    d.addField(QStringLiteral("RECIPIENTNAME"), u'V', 100).DisplayLabel = QStringLiteral("Alıcı Adı");
+    d.addField(QLatin1String(adres), u'V', boy).DisplayLabel = adresBaslik;
+    d.addField(QStringLiteral("KARTTIP"), u'V', 1).Visible = false;
+}
+
 } // namespace vx

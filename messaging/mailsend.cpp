@@ -140,10 +140,7 @@ Tfmailsend::Tfmailsend(QWidget* parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("Yeni ileti"));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    tmpRecipient.addField(QStringLiteral("MUSKOD"), u'V', 20).DisplayLabel = QStringLiteral("Alıcı Kodu");
-    tmpRecipient.addField(QStringLiteral("RECIPIENTNAME"), u'V', 100).DisplayLabel = QStringLiteral("Alıcı Adı");
-    tmpRecipient.addField(QStringLiteral("EMAIL"), u'V', 50).DisplayLabel = QStringLiteral("E-Posta Adresi");
-    tmpRecipient.addField(QStringLiteral("KARTTIP"), u'V', 1).Visible = false;
+    aliciAlanlari(tmpRecipient, QStringLiteral("Alıcı Kodu"), "EMAIL", 50, QStringLiteral("E-Posta Adresi"));
 
     auto* bar = new BilgiGirisBar(this);
     bar->setObjectName(QStringLiteral("ToolBar1"));

@@ -21,6 +21,7 @@
 #include "framework/listcolour.h"
 #include "framework/u4listac.h"
 #include "messaging/activityrow.h"
+#include "messaging/composerparts.h"
 #include "messaging/faxbackend.h"
 #include "messaging/internalmessages.h"
 
@@ -70,10 +71,7 @@ Tfsendfax::Tfsendfax(QWidget* parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("Yeni Faks"));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    tmpRecipient.addField(QStringLiteral("MUSKOD"), u'V', 20).DisplayLabel = QStringLiteral("Müşteri Kodu");
-    tmpRecipient.addField(QStringLiteral("RECIPIENTNAME"), u'V', 100).DisplayLabel = QStringLiteral("Alıcı Adı");
-    tmpRecipient.addField(QStringLiteral("FAXNUMBER"), u'V', 30).DisplayLabel = QStringLiteral("Faks Numarası");
-    tmpRecipient.addField(QStringLiteral("KARTTIP"), u'V', 1).Visible = false;
+    aliciAlanlari(tmpRecipient, QStringLiteral("Müşteri Kodu"), "FAXNUMBER", 30, QStringLiteral("Faks Numarası"));
 
     auto* bar = new BilgiGirisBar(this);
     bar->setObjectName(QStringLiteral("ToolBar1"));

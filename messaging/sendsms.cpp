@@ -79,10 +79,7 @@ Tfsendsms::Tfsendsms(QWidget* parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("SMS Gönder"));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    tmpRecipient.addField(QStringLiteral("MUSKOD"), u'V', 20).DisplayLabel = QStringLiteral("Müşteri Kodu");
-    tmpRecipient.addField(QStringLiteral("RECIPIENTNAME"), u'V', 100).DisplayLabel = QStringLiteral("Alıcı Adı");
-    tmpRecipient.addField(QStringLiteral("CEPTEL"), u'V', 30).DisplayLabel = QStringLiteral("Gsm No");
-    tmpRecipient.addField(QStringLiteral("KARTTIP"), u'V', 1).Visible = false;
+    aliciAlanlari(tmpRecipient, QStringLiteral("Müşteri Kodu"), "CEPTEL", 30, QStringLiteral("Gsm No"));
     tmpRecipient.AfterPost = [this](DataSet&) { tmpRecipientAfterPost(); };
     tmpRecipient.AfterDelete = [this](DataSet&) { tmpRecipientAfterDelete(); };
 
