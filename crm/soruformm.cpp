@@ -428,7 +428,11 @@ void TfSoruformM::CariKart1Click()
 
 bool TfSoruformM::FormClose()
 {
-    return Tfmastdet2::FormClose();
+    if (!Tfmastdet2::FormClose()) return false;
+    // The survey-project screen that opened the sheet re-reads its customers.
+    if (Sahip && Sahip->metaObject()->indexOfMethod("grid_refresh()") >= 0)
+        QMetaObject::invokeMethod(Sahip, "grid_refresh");
+    return true;
 }
 
 TfSoruformM* SoruformMAc(bool SorguModu, bool YeniKayitModu, const QString& SabitFiltre, QWidget* Sahip, bool AnketMi,

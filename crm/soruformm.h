@@ -4,6 +4,7 @@
 #include "framework/mastdet2.h"
 
 #include <QDateTime>
+#include <QPointer>
 
 class QAction;
 
@@ -24,7 +25,7 @@ public:
     // Handed over by the caller.
     double OnAfis = 0, OnProjeNo = 0;
     QString OnFormNo, OnKodu, OnYetSer;
-    QWidget* Sahip = nullptr;
+    QPointer<QWidget> Sahip; // may close before the sheet
     // The last criteria of the service-survey query.
     QDateTime SorguTarih1, SorguTarih2;
     QString SorguYsKodu, SorguKodu;
