@@ -428,10 +428,15 @@ void TfSoruformM::CariKart1Click()
 
 bool TfSoruformM::FormClose()
 {
+    // The number is read before the base closes the datasets.
+    const double anketNo = soruformm.Active() && !soruformm.IsEmpty() ? soruformm.FieldByName(QStringLiteral("ANKETNO")).asFloat() : 0;
     if (!Tfmastdet2::FormClose()) return false;
-    // The survey-project screen that opened the sheet re-reads its customers.
-    if (Sahip && Sahip->metaObject()->indexOfMethod("grid_refresh()") >= 0)
-        QMetaObject::invokeMethod(Sahip, "grid_refresh");
+    if (auto* ekran = dynamic_cast<SurveySheetOwner*>(Sahip.data())) {
+        try {
+            ekran->anketFormuKapandi(anketNo);
+        } catch (...) { // the screen's refresh does not stop the close
+        }
+    }
     return true;
 }
 

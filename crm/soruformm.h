@@ -10,6 +10,14 @@ class QAction;
 
 namespace vx {
 
+// The survey-project screen as the sheets it opens see it: a closing sheet has it re-read its
+// customers and show this sheet in the customer's sheet list.
+class SurveySheetOwner {
+public:
+    virtual ~SurveySheetOwner() = default;
+    virtual void anketFormuKapandi(double AnketNo) = 0;
+};
+
 // "Denetleme Formu": one filled questionnaire SORUFORMM with an answer line SORUFORMH per
 // question of its form, scored line by line. Survey sheets (AnketMi) and inspection sheets.
 class TfSoruformM : public Tfmastdet2 {

@@ -1,12 +1,15 @@
 // "Anket Yönetimi" through its handlers, on the engine of the run.
+#include "core/cubeseam.h"
 #include "core/session.h"
 #include "core/tests/businessfixture.h"
 #include "crm/anketyonet.h"
 #include "crm/registerforms.h"
 #include "crm/soruformm.h"
 #include "framework/datagrid.h"
+#include "framework/dblookupedit.h"
 #include "framework/unboundedits.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -165,26 +168,125 @@ TEST_F(SurveyScreen, CancelAsksAndDeletesTheProject)
     EXPECT_EQ(f->lblProjeNo->text(), "");
 }
 
+TEST_F(SurveyScreen, TheCriteriaPageRangesLimitTheDrawnCustomers)
+{
+    // M1, M2 special code "A", M3, M4 "B"; systems of the slips: M1 KOMBI/X, M2 KOMBI/Y, M3 KLIMA/X.
+    for (int i = 1; i <= 4; ++i) {
+        const QString kodu = QStringLiteral("M%1").arg(i);
+        db().exec(QStringLiteral("UPDATE KART SET OZELKOD1=:O WHERE KODU=:K"), {{"O", i <= 2 ? "A" : "B"}, {"K", kodu}});
+        db().exec(QStringLiteral("UPDATE ARZ SET SISNO='S1' WHERE KODU=:K"), {{"K", kodu}});
+    }
+    insert("TEKNIKT", {{"KODU", "M1"}, {"SISNO", "S1"}, {"SISTEM", "KOMBI"}, {"MARKA", "X"}});
+    insert("TEKNIKT", {{"KODU", "M2"}, {"SISNO", "S1"}, {"SISTEM", "KOMBI"}, {"MARKA", "Y"}});
+    insert("TEKNIKT", {{"KODU", "M3"}, {"SISNO", "S1"}, {"SISTEM", "KLIMA"}, {"MARKA", "X"}});
+    open();
+    const auto lookup = [&](const char* name) { return f->findChild<TaComboEdit*>(QString::fromLatin1(name)); };
+    for (auto [name, table, filter] : {std::tuple{"edtOzel11", "OKOD", "FALAN='MOZELKOD1'"},
+                                       {"edtOzel32", "OKOD", "FALAN='MOZELKOD3'"}, {"edtSistem1", "OKOD", "FALAN='KAZAN'"},
+                                       {"edtUrun2", "OKOD", "FALAN='BRULOR'"}, {"edtMarka1", "OKOD", "FALAN='PANEL'"},
+                                       {"edtModel2", "OKOD", "FALAN='BOYLER'"}, {"edtSemt1", "SEMT", ""}}) {
+        TaComboEdit* e = lookup(name);
+        ASSERT_TRUE(e) << name;
+        EXPECT_EQ(e->XlTable, table) << name;
+        EXPECT_EQ(e->XlFilter, filter) << name;
+    }
+    struct Case {
+        std::vector<std::pair<const char*, const char*>> edits;
+        QStringList drawn;
+    };
+    const std::vector<Case> cases{
+        {{{"edtOzel11", "A"}, {"edtOzel12", "A"}}, {"M1", "M2"}},
+        {{{"edtOzel11", "B"}}, {"M3", "M4"}}, // a blank upper end takes every code from B on
+        {{{"edtSistem1", "KOMBI"}}, {"M1", "M2"}},
+        {{{"edtSistem1", "KLIMA"}, {"edtSistem2", "KOMBI"}, {"edtMarka1", "X"}, {"edtMarka2", "X"}}, {"M1", "M3"}},
+        {{{"edtOzel12", "A"}, {"edtMarka2", "X"}}, {"M1"}}, // blank lower ends
+        {{}, {"M1", "M2", "M3", "M4"}}, // no system range: M4 without a system is drawn too
+    };
+    for (const Case& c : cases) {
+        for (QLineEdit* e : f->findChildren<TaComboEdit*>()) e->clear();
+        for (auto [name, text] : c.edits) lookup(name)->setText(QString::fromUtf8(text));
+        dialogs.clear();
+        if (count("ANKETPRJM") > 0) dialogs.answer(mrYes); // the rebuild's overwrite question
+        createProject();
+        EXPECT_EQ(rows("SELECT KODU FROM ANKETPRJH ORDER BY KODU"), c.drawn) << dialogs.texts().join(" | ").toStdString();
+    }
+}
+
+TEST_F(SurveyScreen, ListAnalysisOpensTheCubeOnACopyOfTheList)
+{
+    vx::testing::copyDeliveredRows(db(), "YRAPHARM", "RKODU='L_KART'");
+    QStringList alanlar, basliklar;
+    QList<TDimSumType> roller;
+    QList<TDimGroup> yerler;
+    QList<TFunctionTipleri> islevler;
+    int satir = -1;
+    QString baslik;
+    auto undo = cubeAnalizAcSeam().scoped([&](DataSet* d, const QString& c, const QStringList& f, const QStringList& cs,
+                                              const QList<TDimSumType>& r, const QList<TDimGroup>& g,
+                                              const QList<TFunctionTipleri>& fn, QWidget*) {
+        satir = d->RecordCount();
+        baslik = c;
+        alanlar = f;
+        basliklar = cs;
+        roller = r;
+        yerler = g;
+        islevler = fn;
+    });
+    open();
+    f->dxNavBar1ListeAnalizClick(); // an empty list opens nothing
+    EXPECT_EQ(satir, -1);
+    createProject();
+    f->dxNavBar1ListeAnalizClick();
+    EXPECT_EQ(satir, 4);
+    EXPECT_EQ(baslik, "Anket Yönetimi");
+    // The layout's balance column is not in the list's query and is left out.
+    EXPECT_EQ(alanlar, (QStringList{"KODU", "FIRMA", "SEHIR", "SEMT", "TELEFON", "CEPTEL", "EMAIL", "TEKNADI", "ANKETCNT"}));
+    EXPECT_EQ(basliklar.first(), "Cari Kodu");
+    EXPECT_EQ(basliklar.last(), "Müşteri Sayısı");
+    QList<TDimSumType> r(8, dsDimension);
+    r << dsSummary;
+    EXPECT_EQ(roller, r);
+    QList<TDimGroup> g(9, dgPage);
+    g[0] = dgRow;
+    EXPECT_EQ(yerler, g);
+    EXPECT_EQ(islevler, QList<TFunctionTipleri>(9, ftCount));
+}
+
 TEST_F(SurveyScreen, AClosedSheetHandsBackToTheCustomerList)
 {
+    const auto flush = [] { QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); };
     scope.user("99");
     open();
     createProject();
     const double no = value("SELECT ANKPRJMNO FROM ANKETPRJM").toDouble();
-    insert("SORUFORMM", {{"ANKETNO", 1}, {"FORMNO", "F1"}, {"KODU", "M2"}, {"ANKETMI", "E"}, {"ANKPRJMNO", no},
-                         {"TARIH", vx::testing::day(2024, 3, 10)}});
+    for (int n : {1, 2})
+        insert("SORUFORMM", {{"ANKETNO", n}, {"FORMNO", "F1"}, {"KODU", "M2"}, {"ANKETMI", "E"}, {"ANKPRJMNO", no},
+                             {"TARIH", vx::testing::day(2024, 3, 9 + n)}});
     EXPECT_EQ(f->lblYapilan->text(), "0");
+    ASSERT_TRUE(f->qSorgu.Locate("KODU", "M2"));
     QPointer<TfSoruformM> sheet = SoruformMAc(false, false, "ANKETNO=1", f, true, "1", 0, no, {}, {}, {});
     ASSERT_TRUE(sheet);
-    sheet->close();
+    EXPECT_TRUE(sheet->close());
+    flush();
     EXPECT_FALSE(sheet);
+    // The counters and the red row follow; the customer's sheet list stands on the closed sheet.
     EXPECT_EQ(f->lblYapilan->text(), "1") << dialogs.texts().join(" | ").toStdString();
+    EXPECT_EQ(f->qSorgu.FieldByName("KODU").asString(), "M2");
+    EXPECT_EQ(f->qSorgu.FieldByName("ANKETCNT").asInteger(), 2);
+    EXPECT_EQ(f->qAnket.RecordCount(), 2);
+    EXPECT_EQ(f->qAnket.FieldByName("ANKETNO").asInteger(), 1); // the newer sheet 2 comes first
     // The screen closed first: the sheet closes without it.
     sheet = SoruformMAc(false, false, "ANKETNO=1", f, true, "1", 0, no, {}, {}, {});
-    f->close();
     ASSERT_TRUE(sheet);
-    sheet->close();
+    f->close();
+    flush();
+    EXPECT_FALSE(f);
+    if (sheet) {
+        EXPECT_TRUE(sheet->close());
+        flush();
+    }
     EXPECT_FALSE(sheet);
+    EXPECT_EQ(dialogs.texts(), QStringList{});
 }
 
 } // namespace
