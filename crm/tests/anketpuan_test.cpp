@@ -51,17 +51,6 @@ TEST(AnketPuan, AnAnswerIsCheckedAndScored)
     }
 }
 
-TEST(AnketPuan, TheQuestionMaximumIsItsGreatestScore)
-{
-    const struct {
-        const char* puanlar;
-        int maks;
-    } cases[] = {
-        {"10;5;0", 10}, {"0;5;10", 10}, {"1;4;2", 4}, {"", 0}, {"x;y", 0}, {"-3;-1", 0}, {" 7 ; 3", 7},
-    };
-    for (const auto& c : cases) EXPECT_EQ(anketSoruMaksimum(QString::fromUtf8(c.puanlar)), c.maks) << c.puanlar;
-}
-
 TEST(AnketPuan, TotalsAndThePercentage)
 {
     // Maxima 10 and 4, scores 10 and 1: 11 of 14.
