@@ -67,7 +67,7 @@ const FormDeclaration& TfSoruformM::declaration()
 
 TfSoruformM::TfSoruformM(QWidget* parent)
     : Tfmastdet2(parent), soruformm(nullptr, QStringLiteral("SORUFORMM")), soruformh(nullptr, QStringLiteral("SORUFORMH")),
-      arz(nullptr)
+      arz(nullptr), firmaBilgisi(nullptr)
 {
     applyDeclaration(*this, declaration());
     setWindowTitle(QStringLiteral("Denetleme Formu"));
@@ -294,7 +294,12 @@ void TfSoruformM::AnketDkm1Click()
     RaporYazdirIstegi r;
     r.RaporAdi = QStringLiteral("Anket Formu");
     r.DizaynKodu = QStringLiteral("anketformu");
-    r.Veriler = {{QStringLiteral("frxDBDataset1"), &anketBaski}};
+    // The firm record for the logo.
+    firmaBilgisi.Close();
+    firmaBilgisi.Connection = &db;
+    firmaBilgisi.SQL = QStringLiteral("SELECT FIRLOGO FROM SERVIS");
+    firmaBilgisi.Open();
+    r.Veriler = {{QStringLiteral("frxDBDataset1"), &anketBaski}, {QStringLiteral("frxDBDataset2"), &firmaBilgisi}};
     r.Parametreler = {
         {QStringLiteral("BASLIK"), oku(QStringLiteral("SELECT ACIKLAMA FROM SORUFORM WHERE FORMNO=:K"),
                                        soruformm.FieldByName(QStringLiteral("FORMNO")).value())},

@@ -46,6 +46,7 @@ public:
 
     QAction* AnketDkm1 = nullptr;
     DataSet anketBaski; // the blank form's print buffer, one row per question
+    QueryDataSet firmaBilgisi; // SERVIS: the firm's logo on the blank form
 
     void soruformmAFISChange();
     void AnketDkm1Click();
