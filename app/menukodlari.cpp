@@ -532,7 +532,7 @@ std::vector<MenuCode> buildMenuCodes()
         form("3202", "M_GENEL_KUR", "TFKURR", kNonModal),
         form("3203", "M_GNL_KARTOTEKS", "Tfkartoteks", kNonModal),
         form("3204", "M_GNL_VADEHESAP", "Tfvadehesap", kNonModal),
-        waiting("3206", "M_STOK_FIYATGUNCELLE", "fiyatguncellemeAc: list mode"),
+        declared("3206"),
         form("3207", "M_GNL_KODDEG", "Tfkodaktarm", kModal),
         form("3208", "M_GNL_SISAKTAR", "Tfteknikaktar", kModal),
         form("3209", "M_GNL_TEMSILCI", "Tfcarikart_temdeg", kNonModal),
