@@ -30,6 +30,7 @@
 #include "messaging/registerforms.h"
 #include "organiser/registerforms.h"
 #include "reporting/mrs.h"
+#include "stock/fiyatguncelleme.h"
 #include "stock/serinotakip.h"
 
 #include <QHash>
@@ -144,6 +145,7 @@ std::vector<MenuCode> buildMenuCodes()
     registerMessagingForms();
     registerOrganiserForms();
     registerCrmForms();
+    declareFiyatguncelleme();
     return {
         // Servis
         waiting("0201", "M_SRV_EKIP", "EkipTakipAc()"),
@@ -532,7 +534,7 @@ std::vector<MenuCode> buildMenuCodes()
         form("3202", "M_GENEL_KUR", "TFKURR", kNonModal),
         form("3203", "M_GNL_KARTOTEKS", "Tfkartoteks", kNonModal),
         form("3204", "M_GNL_VADEHESAP", "Tfvadehesap", kNonModal),
-        waiting("3206", "M_STOK_FIYATGUNCELLE", "fiyatguncellemeAc: list mode"),
+        declared("3206"),
         form("3207", "M_GNL_KODDEG", "Tfkodaktarm", kModal),
         form("3208", "M_GNL_SISAKTAR", "Tfteknikaktar", kModal),
         form("3209", "M_GNL_TEMSILCI", "Tfcarikart_temdeg", kNonModal),

@@ -1,5 +1,6 @@
 #include "stock/registerforms.h"
 
+#include "stock/fiyatguncelleme.h"
 #include "stock/stok.h"
 
 namespace vx {
@@ -7,6 +8,7 @@ namespace vx {
 void registerStockForms()
 {
     declareStok();
+    declareFiyatguncelleme();
 }
 
 } // namespace vx

@@ -251,6 +251,7 @@ const Row kRows[] = {
     {"3202", Opens::Nothing, "TFKURR", false},
     {"3203", Opens::Nothing, "Tfkartoteks", false},
     {"3204", Opens::Mdi, "Tfvadehesap", false},
+    {"3206", Opens::Mdi, "Tffiyatguncelleme", false, nullptr, nullptr, false, true, false}, // lists through L_LGUNCELLEM
     {"3207", Opens::Modal, "Tfkodaktarm", false},
     {"3208", Opens::Nothing, "Tfteknikaktar", false},
     {"3209", Opens::Mdi, "Tfcarikart_temdeg", false},
