@@ -146,4 +146,16 @@ Seam<StokharAcFn>& stokharAcSeam()
     return seam;
 }
 
+Seam<BankaAcFn>& bankaAcSeam()
+{
+    static Seam<BankaAcFn> seam("bankaAc");
+    return seam;
+}
+
+Seam<KasamAcFn>& kasamAcSeam()
+{
+    static Seam<KasamAcFn> seam("kasamAc");
+    return seam;
+}
+
 } // namespace vx
