@@ -16,6 +16,7 @@
 #include "core/session.h"
 #include "core/u4yetki.h"
 #include "core/ui/dialoghost.h"
+#include "finance/registerforms.h"
 #include "framework/formregistry.h"
 #include "framework/kisayolmenu.h"
 #include "framework/menu.h"
@@ -149,6 +150,7 @@ std::vector<MenuCode> buildMenuCodes()
     // The declared forms name their own codes.
     registerCodeTableForms();
     registerAccountsForms();
+    registerFinanceForms();
     registerLedgerForms();
     registerMessagingForms();
     registerOrganiserForms();

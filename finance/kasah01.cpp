@@ -25,6 +25,13 @@ namespace {
 
 const QString kLayout = QStringLiteral("F_KASAH1");
 
+// Numbers that are keys show as whole numbers.
+void wholeNumbers(DataSet& d)
+{
+    for (const char* f : {"KREFNO", "PRJNO", "CREFNO", "BREFNO", "MSREFNO", "MHFISNO"})
+        if (Field* x = d.FindField(QLatin1String(f))) x->DisplayFormat = QStringLiteral("0");
+}
+
 [[noreturn]] void refuse(const QString& message)
 {
     u4Mesaj(message, QStringLiteral("Uyarı"), 2);
@@ -97,6 +104,7 @@ void Tfkasah01::MasterShow()
                             QStringLiteral("PRJNO"), QStringLiteral("PRJKOD"))
             .DisplayLabel = QStringLiteral("Proje Adı");
     }
+    wholeNumbers(dSet);
     TfBaseFormDBM::MasterShow();
 
     const QString tl = QStringLiteral("Tutar (") + session().DovizKodlari[0] + u')';
@@ -110,6 +118,12 @@ void Tfkasah01::MasterShow()
     FiDizayn1 = addOperation(ppMenu, "Fiş Dizaynı", QKeySequence(Qt::SHIFT | Qt::Key_F4), [this] { FiDizayn1Click(); });
     FiDizayn1->setObjectName(QStringLiteral("FiDizayn1"));
     showOperationsButton(*this);
+}
+
+void Tfkasah01::qryAfterOpen()
+{
+    TfBaseFormDBM::qryAfterOpen();
+    if (qry) wholeNumbers(*qry);
 }
 
 void Tfkasah01::dSetNewRecord()

@@ -34,6 +34,7 @@ public:
     void dSetTUTARChange();
     void Yazdr1Click();
     void FiDizayn1Click();
+    void qryAfterOpen() override;
 
 protected:
     void dSetNewRecord() override;
