@@ -31,7 +31,7 @@ inline constexpr double kReportUnitsPerMm = 96.0 / 25.4;
 
 // One thing drawn on a page, placed from the paper's top left corner.
 struct ReportItem {
-    enum Kind : unsigned char { Text, Fill, Frame };
+    enum Kind : unsigned char { Text, Fill, Frame, Barcode };
     Kind kind = Text;
     bool printable = true;     // false: the preview only
     bool totalPages = false;   // the text still holds the total-pages mark
@@ -41,6 +41,7 @@ struct ReportItem {
     QRectF rect;
     QString text;
     QColor color;
+    QString barType; // Barcode: the bar-type name
 };
 
 struct ReportPage {
