@@ -2,6 +2,8 @@
 
 #include "stock/fiyatguncelleme.h"
 #include "stock/stok.h"
+#include "stock/stokarzkod.h"
+#include "stock/stokbarkod.h"
 
 namespace vx {
 
@@ -9,6 +11,8 @@ void registerStockForms()
 {
     declareStok();
     declareFiyatguncelleme();
+    declareForm<Tfstokbarkod>();
+    declareForm<Tfstokarzkod>();
 }
 
 } // namespace vx

@@ -176,6 +176,8 @@ const Row kRows[] = {
     {"090303", Opens::Mdi, "Tfstok", true, nullptr, nullptr, true},
     {"092201", Opens::Nothing, "Tfsdepodurum", false},
     {"0919", Opens::Mdi, "Tfserinotakip", false},
+    {"0904", Opens::Mdi, "TfStokFiyat", false},
+    {"0920", Opens::Mdi, "Tfstok_barkodbas", false},
     {"092202", Opens::Mdi, "Tfsordepodurum", false},
     {"092212", Opens::Nothing, "Tfrapstokortsatsure", false},
     {"111304", Opens::Nothing, "Tfsiptakip", false},
