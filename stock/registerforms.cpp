@@ -2,6 +2,7 @@
 
 #include "stock/fiyatguncelleme.h"
 #include "stock/stok.h"
+#include "stock/stokagac.h"
 
 namespace vx {
 
@@ -9,6 +10,7 @@ void registerStockForms()
 {
     declareStok();
     declareFiyatguncelleme();
+    declareStokagac();
 }
 
 } // namespace vx
