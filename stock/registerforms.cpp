@@ -4,6 +4,7 @@
 #include "stock/stok.h"
 #include "stock/stokarzkod.h"
 #include "stock/stokbarkod.h"
+#include "stock/stokagac.h"
 
 namespace vx {
 
@@ -13,6 +14,7 @@ void registerStockForms()
     declareFiyatguncelleme();
     declareForm<Tfstokbarkod>();
     declareForm<Tfstokarzkod>();
+    declareStokagac();
 }
 
 } // namespace vx

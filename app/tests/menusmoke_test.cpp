@@ -167,7 +167,7 @@ const Row kRows[] = {
     {"0306", Opens::Mdi, "TfSoruformM", false, nullptr, nullptr, true},
     {"0307", Opens::Mdi, "TfSoruform", true, nullptr, nullptr, true},
     {"0409", Opens::Nothing, "Tfmalzihtlist", false},
-    {"0905", Opens::Nothing, "Tfstokagac", false},
+    {"0905", Opens::Mdi, "Tfstokagac", false},
     {"0906", Opens::Mdi, "TfStokLot", true},
     {"0907", Opens::Mdi, "TfStokRaf", true},
     {"0908", Opens::Mdi, "TfDepo", true},
