@@ -170,4 +170,12 @@ Seam<StokAcFn>& stokAcSeam();
 using StokharAcFn = void(bool SorguModu, const QString& SabitFiltre, const QString& ListeSecenek);
 Seam<StokharAcFn>& stokharAcSeam();
 
+// The stock status of an item: stock code, "1" (any text) to hide its stock-card button.
+using StokbilgiAcFn = void(const QString& StokKod, const QString& KartGizle);
+Seam<StokbilgiAcFn>& stokbilgiAcSeam();
+
+// The stock statement: stock code of both range ends (blank: none), financial variant.
+using Stex1sAcFn = void(const QString& StokKod, bool Finansal);
+Seam<Stex1sAcFn>& stex1sAcSeam();
+
 } // namespace vx
