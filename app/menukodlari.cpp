@@ -30,6 +30,7 @@
 #include "messaging/registerforms.h"
 #include "organiser/registerforms.h"
 #include "reporting/mrs.h"
+#include "stock/registerforms.h"
 #include "stock/serinotakip.h"
 
 #include <QHash>
@@ -144,6 +145,7 @@ std::vector<MenuCode> buildMenuCodes()
     registerMessagingForms();
     registerOrganiserForms();
     registerCrmForms();
+    registerStockForms();
     return {
         // Servis
         waiting("0201", "M_SRV_EKIP", "EkipTakipAc()"),

@@ -9,6 +9,7 @@
 #include "core/dmderi.h"
 #include "core/openroutines.h"
 #include "core/session.h"
+#include "core/u4liste.h"
 #include "core/u4yetki.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
@@ -352,6 +353,19 @@ void Tfstokbilgi::MasterShow()
     setRow(QStringLiteral("Ort.Satış Fiyatı"), tutar(d.ortSatisFiyati) + u' ' + d.malPcns, satisGorur && finansal);
     setRow(QStringLiteral("Stok Devir Hızı"), tutar(d.devirHizi), true);
 
+    const auto shape = [](std::initializer_list<std::tuple<const char*, const char*, int>> columns) {
+        GridDef g;
+        for (const auto& [caption, field, width] : columns) {
+            GridColumnDef c;
+            c.caption = QString::fromUtf8(caption);
+            c.fieldName = c.source = QLatin1String(field);
+            c.width = width;
+            g.columns << c;
+        }
+        return g;
+    };
+    gridDepo->setGridDef(shape({{"Depo Kodu", "DEPOKOD", 90}, {"Depo Adı", "DEPOADI", 210}, {"Miktar", "MIKTAR", 110}}));
+    gridRaf->setGridDef(shape({{"Raf.Kodu", "RAFKODU", 120}, {"Miktar", "MIKTAR", 110}}));
     gridDepo->setDataSet(groupRows(d.depolar, true));
     gridRaf->setDataSet(groupRows(d.raflar, false));
 }

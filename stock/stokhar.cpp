@@ -105,8 +105,6 @@ void Tfstokhar::MasterShow()
 {
     Database& db = codeDb();
     kartTablosuHazirla(stokhar);
-    for (const char* f : {"REFNO", "REFNOK", "FISNO", "IFISNO", "CREFNO"})
-        if (Field* x = stokhar.FindField(QLatin1String(f))) x->DisplayFormat = QStringLiteral("0");
     stokhar.FieldByName(QStringLiteral("STOKKOD")).OnChange = [this](Field&) { SonFiyat(); };
     stokhar.FieldByName(QStringLiteral("BIRIM")).OnChange = [this](Field&) { SonFiyat(); };
     for (const char* f : {"MIKTAR", "FIYAT", "DOVKUR"})
@@ -117,6 +115,9 @@ void Tfstokhar::MasterShow()
         topluserinoTamponYap(tmpTopSerino);
     }
     TForm1::MasterShow();
+    // Numbers that are keys show as whole numbers.
+    for (const char* f : {"REFNO", "REFNOK", "FISNO", "IFISNO", "CREFNO"})
+        if (Field* x = stokhar.FindField(QLatin1String(f))) x->DisplayFormat = QStringLiteral("0");
 
     const auto entry = [this](const char* name, const char* caption, const QKeySequence& key, void (Tfstokhar::*handler)()) {
         QAction* a = addOperation(ppMenu, caption, key, [this, handler] { (this->*handler)(); });
