@@ -30,7 +30,6 @@
 #include "messaging/registerforms.h"
 #include "organiser/registerforms.h"
 #include "reporting/mrs.h"
-#include "stock/registerforms.h"
 #include "stock/serinotakip.h"
 
 #include <QHash>
@@ -145,7 +144,6 @@ std::vector<MenuCode> buildMenuCodes()
     registerMessagingForms();
     registerOrganiserForms();
     registerCrmForms();
-    registerStockForms();
     return {
         // Servis
         waiting("0201", "M_SRV_EKIP", "EkipTakipAc()"),
@@ -241,7 +239,7 @@ std::vector<MenuCode> buildMenuCodes()
         report("081103", "R_IRSALIYE_FATURALANMAMIS", "M_IRSALIYE_FATURALANMAMIS"),
         waiting("081104", "M_IRSALIYE_IRSANL", "IrsAnalizAc: all accounts"),
         // Stok
-        declared("0901"),
+        runForm("0901", "M_STOK_HAREKET", "Tfstokhar", [] { stokharAcSeam()(true, QString(), QString()); }),
         runForm("090301", "M_STOK_KARTLARI", "Tfstok", [] { stokAcSeam()(true, 0, QString(), QString(), QString(), QStringLiteral("M")); }),
         runForm("090302", "M_STOK_HIZMET", "Tfstok", [] { stokAcSeam()(true, 0, QString(), QString(), QString(), QStringLiteral("H")); }),
         runForm("090303", "M_PAKET_KARTLARI", "Tfstok", [] { stokAcSeam()(true, 0, QString(), QString(), QString(), QStringLiteral("P")); }),

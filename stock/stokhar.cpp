@@ -73,8 +73,7 @@ const FormDeclaration& Tfstokhar::declaration()
                                    .screen = QStringLiteral("0420"),
                                    .caption = QStringLiteral("Stok Hareket"),
                                    .returnField = QStringLiteral("REFNO"),
-                                   .queryFirst = true,
-                                   .menuCodes = {QStringLiteral("0901")}};
+                                   .queryFirst = true};
     return d;
 }
 

@@ -56,7 +56,7 @@ private:
 // Opens the movements: the query dialog first, the fixed condition, "1" hides the list.
 Tfstokhar* stokharAc(bool SorguModu, const QString& SabitFiltre, const QString& ListeGizle);
 
-// The form in the form registry (menu "0901") and the open-routine seam.
+// The form in the form registry and the open-routine seam (menu "0901", the report drill-down).
 void declareStokhar();
 
 } // namespace vx

@@ -274,7 +274,7 @@ TEST_F(StokharTest, CommandsOpenTheAccountTheStatusAndTheSerials)
     EXPECT_EQ(seen, QStringList({"K|KODU='C''1'|1", "S1|"}));
 }
 
-TEST_F(StokharTest, TheReportDrillDownAndTheMenuOpenTheForm)
+TEST_F(StokharTest, TheReportDrillDownOpensTheOneMovementWithTheListHidden)
 {
     insert("STOKHAR", {{"REFNO", 7}, {"STOKKOD", "S1"}, {"TARIH", day(2024, 3, 1)}, {"GC", "G"}, {"MIKTAR", 1},
                        {"DEPOKOD", "01"}, {"KAYNAK", "S"}, {"FISTURU", "Alış"}});
@@ -290,9 +290,9 @@ TEST_F(StokharTest, TheReportDrillDownAndTheMenuOpenTheForm)
     EXPECT_EQ(f->SabitFiltre, "REFNO=7");
     EXPECT_EQ(f->ListeGizle, "1");
     EXPECT_EQ(number(*f, "REFNO"), 7);
-    const DeclaredForm* d = formOfMenuCode("0901");
+    const DeclaredForm* d = declaredForm("Tfstokhar");
     ASSERT_TRUE(d);
-    EXPECT_EQ(d->declaration.formClass, "Tfstokhar");
+    EXPECT_EQ(d->declaration.module, "M_STOK_HAREKET");
     EXPECT_TRUE(d->declaration.queryFirst);
 }
 
