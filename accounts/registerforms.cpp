@@ -4,6 +4,8 @@
 #include "accounts/carikart2.h"
 #include "accounts/kur.h"
 #include "accounts/masrafmer.h"
+#include "accounts/sorcekstre.h"
+#include "core/openroutines.h"
 
 namespace vx {
 
@@ -13,6 +15,7 @@ void registerAccountsForms()
     declareCariharekr();
     declareKur();
     declareMasrafmer();
+    sorcekstreAcSeam().install([](const QString& Kodu) { sorcekstreAc(Kodu); });
 }
 
 } // namespace vx

@@ -377,7 +377,7 @@ std::vector<MenuCode> buildMenuCodes()
         form("162106", "M_GENEL_KASA", "Tfsorgkasa", kNonModal),
         runForm("162107", "M_GUNLUK_KASA", "Tfsorgunkasa", [] { if (fmenu) fmenu->gunluk_kasa_rap(); }),
         report("162108", "R_KASA_HAREKET_MRS", "M_KASA_HAREKET_MRS"),
-        waiting("162110", "M_CARI_EKSTRE", "sorcekstreAc: no account"),
+        run("162110", "M_CARI_EKSTRE", [] { sorcekstreAcSeam()(QString()); }),
         waiting("162111", "M_CARI_TAHSILATLST", "cari_tah_sorAc: kind \"T\", no account"),
         waiting("162112", "M_CARI_ODEMELST", "cari_tah_sorAc: kind \"O\", no account"),
         waiting("162113", "M_CARI_BAKIYELST", "sorcbakiyelstAc()"),

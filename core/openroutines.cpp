@@ -146,4 +146,16 @@ Seam<StokharAcFn>& stokharAcSeam()
     return seam;
 }
 
+Seam<SorcekstreAcFn>& sorcekstreAcSeam()
+{
+    static Seam<SorcekstreAcFn> seam("sorcekstreAc");
+    return seam;
+}
+
+Seam<Odemepln2AcFn>& odemepln2AcSeam()
+{
+    static Seam<Odemepln2AcFn> seam("odemepln2Ac");
+    return seam;
+}
+
 } // namespace vx
