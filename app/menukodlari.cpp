@@ -366,7 +366,7 @@ std::vector<MenuCode> buildMenuCodes()
         waiting("161502", "M_KASA_KART", "kasamAc: list mode"),
         declared("161503"),
         waiting("161701", "M_ODEMEPLN_TAKIP", "odemepln2ListAc: flag 0"),
-        waiting("161702", "M_ODEMEPLN", "odemepln2Ac: query dialog first, date and due date OturumTarihi"),
+        declared("161702"),
         waiting("161901", "M_NAKIT_AKISLST", "NakitAkisLstAc()"),
         waiting("161903", "M_TAHMINI_GELIRGIDER", "tahminigelirgiderAc: kind \"A\", query dialog first"),
         waiting("161904", "M_TAHMINI_GELIRGIDER_B", "tahminigelirgiderAc: kind \"B\", query dialog first"),
