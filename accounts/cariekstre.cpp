@@ -26,29 +26,36 @@ QDateTime dateOf(const QVariant& v)
 
 bool blank(const QString& s) { return s.trimmed().isEmpty(); }
 
+// "column >= :from" and "column <= :to", each only when its end is given.
+void addRange(QString& sql, Params& p, const QString& column, const QString& fromParam, const QString& toParam,
+              const QString& from, const QString& to)
+{
+    if (!blank(from)) {
+        sql += QStringLiteral(" AND %1 >= :%2").arg(column, fromParam);
+        p.emplace_back(fromParam, from.trimmed());
+    }
+    if (!blank(to)) {
+        sql += QStringLiteral(" AND %1 <= :%2").arg(column, toParam);
+        p.emplace_back(toParam, to.trimmed());
+    }
+}
+
+// The special-code range and the currency of the movements, under the table's alias.
+void addMovementFilters(const StatementOptions& o, const QString& alias, QString& sql, Params& p)
+{
+    addRange(sql, p, alias + QStringLiteral("OZELKOD"), QStringLiteral("Fromozel"), QStringLiteral("Toozel"), o.ozelFrom,
+             o.ozelTo);
+    if (!blank(o.currency)) {
+        sql += QStringLiteral(" AND %1DOVKOD = :DOVKOD").arg(alias);
+        p.emplace_back(QStringLiteral("DOVKOD"), o.currency.trimmed().toUpper());
+    }
+}
+
 // The filters every statement query shares, each only when its field is set.
 void addFilters(const StatementOptions& o, QString& sql, Params& p)
 {
-    if (!blank(o.kodFrom)) {
-        sql += QStringLiteral(" AND A.KODU >= :Fromkod");
-        p.emplace_back(QStringLiteral("Fromkod"), o.kodFrom.trimmed());
-    }
-    if (!blank(o.kodTo)) {
-        sql += QStringLiteral(" AND A.KODU <= :Tokod");
-        p.emplace_back(QStringLiteral("Tokod"), o.kodTo.trimmed());
-    }
-    if (!blank(o.ozelFrom)) {
-        sql += QStringLiteral(" AND A.OZELKOD >= :Fromozel");
-        p.emplace_back(QStringLiteral("Fromozel"), o.ozelFrom.trimmed());
-    }
-    if (!blank(o.ozelTo)) {
-        sql += QStringLiteral(" AND A.OZELKOD <= :Toozel");
-        p.emplace_back(QStringLiteral("Toozel"), o.ozelTo.trimmed());
-    }
-    if (!blank(o.currency)) {
-        sql += QStringLiteral(" AND A.DOVKOD = :DOVKOD");
-        p.emplace_back(QStringLiteral("DOVKOD"), o.currency.trimmed().toUpper());
-    }
+    addRange(sql, p, QStringLiteral("A.KODU"), QStringLiteral("Fromkod"), QStringLiteral("Tokod"), o.kodFrom, o.kodTo);
+    addMovementFilters(o, QStringLiteral("A."), sql, p);
 }
 
 int currencyIndex(const std::array<QString, 4>& currencies, const QString& code)
@@ -264,14 +271,7 @@ std::vector<ReconciliationLetter> reconciliationLetters(Database& db, const Stat
 {
     QString sql = QStringLiteral("select * from kart where 1=1");
     Params p;
-    if (!blank(o.kodFrom)) {
-        sql += QStringLiteral(" AND KODU >= :Fromkod");
-        p.emplace_back(QStringLiteral("Fromkod"), o.kodFrom.trimmed());
-    }
-    if (!blank(o.kodTo)) {
-        sql += QStringLiteral(" AND KODU <= :Tokod");
-        p.emplace_back(QStringLiteral("Tokod"), o.kodTo.trimmed());
-    }
+    addRange(sql, p, QStringLiteral("KODU"), QStringLiteral("Fromkod"), QStringLiteral("Tokod"), o.kodFrom, o.kodTo);
     sql += QStringLiteral(" ORDER BY KODU");
 
     QString bsql = QStringLiteral("SELECT SUM(CASE WHEN BA='A' THEN TUTARTL ELSE 0 END)"
@@ -281,18 +281,7 @@ std::vector<ReconciliationLetter> reconciliationLetters(Database& db, const Stat
         bsql += QStringLiteral(" AND HTARIH <= :BITTAR");
         bp.emplace_back(QStringLiteral("BITTAR"), o.to);
     }
-    if (!blank(o.ozelFrom)) {
-        bsql += QStringLiteral(" AND OZELKOD >= :Fromozel");
-        bp.emplace_back(QStringLiteral("Fromozel"), o.ozelFrom.trimmed());
-    }
-    if (!blank(o.ozelTo)) {
-        bsql += QStringLiteral(" AND OZELKOD <= :Toozel");
-        bp.emplace_back(QStringLiteral("Toozel"), o.ozelTo.trimmed());
-    }
-    if (!blank(o.currency)) {
-        bsql += QStringLiteral(" AND DOVKOD = :DOVKOD");
-        bp.emplace_back(QStringLiteral("DOVKOD"), o.currency.trimmed().toUpper());
-    }
+    addMovementFilters(o, QString(), bsql, bp);
 
     const QString gonderen = u4ServisAlanOku(QStringLiteral("FIRMAADI"));
     const QString tel = u4ServisAlanOku(QStringLiteral("FIRTEL"));

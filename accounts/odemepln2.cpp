@@ -357,11 +357,17 @@ void Tfodemepln2::dSetBeforeDelete()
                    QStringLiteral(",Tarih: ") + m.FieldByName(QStringLiteral("TARIH")).asDateTime().toString(QStringLiteral("dd.MM.yyyy")));
 }
 
-void Tfodemepln2::FormBas1Click()
+std::unique_ptr<QueryDataSet> Tfodemepln2::planKart() const
 {
     auto kart = std::make_unique<QueryDataSet>(ODEMEPLNM.Connection, QStringLiteral("select * from KART where KODU=:KODU"));
     kart->Parameters = {{QStringLiteral("KODU"), str(ODEMEPLNM, "KODU")}};
     kart->Open();
+    return kart;
+}
+
+void Tfodemepln2::FormBas1Click()
+{
+    const auto kart = planKart();
     PrintOwner owner{this, {{QStringLiteral("ODEMEPLNM"), &ODEMEPLNM}, {QStringLiteral("KART"), kart.get()}}};
     FormYazdir(QStringLiteral("F_ODEMEPLNM"), QStringLiteral("01"), &odemeplnh, &ODEMEPLNM, kart.get(),
                QStringLiteral("KODU"), str(ODEMEPLNM, "KODU"), &owner, QString(), 0);
@@ -369,9 +375,7 @@ void Tfodemepln2::FormBas1Click()
 
 void Tfodemepln2::FormDizayn1Click()
 {
-    auto kart = std::make_unique<QueryDataSet>(ODEMEPLNM.Connection, QStringLiteral("select * from KART where KODU=:KODU"));
-    kart->Parameters = {{QStringLiteral("KODU"), str(ODEMEPLNM, "KODU")}};
-    kart->Open();
+    const auto kart = planKart();
     rapharm_maslisAc(QStringLiteral("F_ODEMEPLNM"), QStringLiteral("F"), &odemeplnh, &ODEMEPLNM, kart.get(),
                      QStringLiteral("KODU"), str(ODEMEPLNM, "KODU"), this, 0, QString(), QString(), 0, false);
 }

@@ -78,6 +78,8 @@ protected:
 private:
     void dovizKontrol(Field& f);
     void lookupsRefresh();
+    // The plan's account, for the printed plan.
+    std::unique_ptr<QueryDataSet> planKart() const;
     std::unique_ptr<QueryDataSet> m_kart, m_fat, m_sip, m_tek, m_bak;
 };
 

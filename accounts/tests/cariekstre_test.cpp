@@ -2,6 +2,7 @@
 #include "accounts/sorcekstre.h"
 
 #include "core/dataset/dbdataset.h"
+#include "core/db/dberror.h"
 #include "core/openroutines.h"
 #include "core/session.h"
 #include "core/tests/businessfixture.h"
@@ -377,4 +378,17 @@ TEST_F(StatementTest, LettersSayDebtOrCreditWithTheBalance)
     EXPECT_TRUE(text.contains("31.12.2024 tarihinde 470,00 TL borcunuz bulunmaktadır.")) << text.toStdString();
     EXPECT_TRUE(text.contains("250,00 TL alacağınız bulunmaktadır."));
     EXPECT_TRUE(text.contains("Kaşe / İmza"));
+}
+
+TEST_F(StatementTest, AFirmWithoutTheFunctionIsToldSoAndNothingIsCreated)
+{
+    // The statement creates nothing: a firm that lost the function is told to be upgraded.
+    if (!db().tryExec("DROP FUNCTION devirtutar")) GTEST_SKIP() << "the connection carries the functions";
+    try {
+        runStatement(db(), year());
+        ADD_FAILURE() << "no error";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().startsWith("devirtutar işlevi veritabanında bulunamadı")) << e.message().toStdString();
+    }
+    EXPECT_FALSE(db().tryExec("SELECT devirtutar('C1', 'TL', NULL, 'TL', '', '', 'H', NULL)"));
 }

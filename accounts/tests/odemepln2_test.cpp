@@ -197,7 +197,7 @@ TEST_F(PaymentPlanTest, SaveChecksComeInOrderAndAFailedSaveKeepsTheStoredPlan)
         f->ODEMEPLNM.FieldByName("ACIKLAMA").setValue("değişti");
         save(*f);
         EXPECT_NE(f->lastSave(), RecordCycle::Result::Done);
-        EXPECT_EQ(dialogs.texts().value(0), QString::fromUtf8(c.message));
+        EXPECT_EQ(dialogs.texts(), QStringList({QString::fromUtf8(c.message), "Master fiş kaydınız işlenemedi"}));
         EXPECT_EQ(f->odemeplnh.RecNo(), 2);
         EXPECT_EQ(lines(no), stored);
         EXPECT_TRUE(value("SELECT ACIKLAMA FROM ODEMEPLNM WHERE ODMFISNO=:P", {{"P", no}}).toString().isEmpty());

@@ -70,7 +70,7 @@ int main(int argc, char** argv)
                 "VALUES (:N, '120-001', :T, :B, :D, :U, :L, :I, :F, :E, :A)",
                 {{"N", m.no}, {"T", QString::fromLatin1(m.date)}, {"B", QString::fromLatin1(m.ba)},
                  {"D", QString::fromLatin1(m.dov)}, {"U", m.tutar}, {"L", m.tl}, {"I", QString::fromLatin1(m.icinsi)},
-                 {"F", m.fisno}, {"E", QString::fromLatin1(m.evrak)}, {"A", QString::fromUtf8(m.aciklama)}});
+                 {"F", m.fisno}, {"E", QString::fromUtf8(m.evrak)}, {"A", QString::fromUtf8(m.aciklama)}});
 
     Tfsorcekstre d;
     d.Kodu = QStringLiteral("120-001");
