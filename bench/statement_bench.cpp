@@ -5,8 +5,9 @@
 // shows page 1: first_page_ms) and the whole run with the PDF written (the benchmark's
 // time), beside the anchor in the same run: the bare movement query of the range with every
 // value read, plus the openings' aggregates (credits and debits per currency before the
-// start). vs_anchor is first_page_ms against it, to stay under "limit" (3). On SQLite and
-// (when VX_TEST_PG_PORT is set) PostgreSQL.
+// start). vs_anchor is first_page_ms against it, rows_vs_anchor the queries and arithmetic
+// alone (rows_ms), to stay under "limit" (3). On SQLite and (when VX_TEST_PG_PORT is set)
+// PostgreSQL.
 #include "accounts/cariekstre.h"
 #include "accounts/sorcekstre.h"
 #include "core/db/schema.h"
@@ -110,6 +111,9 @@ void statement(benchmark::State& state, const char* engine)
     state.counters["limit"] = kLimit;
     state.counters["first_page_ms"] = vx::bench::median(first);
     state.counters["rows_ms"] = vx::bench::median(rowsMs);
+    // The statement's queries and arithmetic alone against the same anchor.
+    const double a = vx::bench::median(anchor);
+    state.counters["rows_vs_anchor"] = a > 0 ? vx::bench::median(rowsMs) / a : 0.0;
     state.counters["movements"] = listed;
     state.counters["pages"] = pages;
 }
