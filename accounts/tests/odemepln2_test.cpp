@@ -248,3 +248,27 @@ TEST_F(PaymentPlanTest, AClosedPlanPaysEveryInstalmentAndCannotBeDeleted)
     EXPECT_EQ(rows("SELECT DOSYA, TIP, XWHERE, BILGI FROM LOGBILGI WHERE DOSYA='ODEMEPLNM'"),
               QStringList({QStringLiteral("ODEMEPLNM|D|OLDODMFISNO=%1|,Tarih: 01.03.2024").arg(no)}));
 }
+
+TEST_F(PaymentPlanTest, AnUnknownCurrencyIsRefusedOnTheHeaderAndTheInstalments)
+{
+    Tfodemepln2* f = newPlan();
+    DataSet& m = f->ODEMEPLNM;
+    dialogs.clear();
+    dialogs.answer(mrNo);
+    EXPECT_THROW(m.FieldByName("DOVKOD").setValue("XYZ"), SilentAbort);
+    EXPECT_EQ(m.FieldByName("DOVKOD").asString(), "TL");
+    EXPECT_EQ(dialogs.texts(), QStringList{"XYZ\r\n\r\n Kod bulunamadı. Yeni Kayıt?"});
+    m.FieldByName("ODOVKOD").setValue("USD");
+    EXPECT_EQ(m.FieldByName("ODOVKOD").asString(), "USD");
+
+    generate(*f, 1);
+    DataSet& h = f->odemeplnh;
+    h.Edit();
+    dialogs.answer(mrNo);
+    EXPECT_THROW(h.FieldByName("DOVKOD").setValue("ABC"), SilentAbort);
+    EXPECT_EQ(h.FieldByName("DOVKOD").asString(), "TL");
+    h.FieldByName("DOVKOD").setValue("USD");
+    h.Post();
+    EXPECT_EQ(h.FieldByName("DOVKOD").asString(), "USD");
+    EXPECT_EQ(dialogs.pendingAnswers(), 0);
+}
