@@ -199,6 +199,8 @@ const Row kRows[] = {
     {"1605", Opens::Mdi, "Tfcarikart2", true, nullptr, nullptr, true},
     {"1606", Opens::Mdi, "Tfcarikart2", true, nullptr, nullptr, true},
     {"1607", Opens::Mdi, "Tfcarikart2", true, nullptr, nullptr, true},
+    {"161702", Opens::Mdi, "Tfodemepln2", true, nullptr, nullptr, true},
+    {"162110", Opens::Modal, "Tfsorcekstre", false},
     {"162106", Opens::Nothing, "Tfsorgkasa", false},
     {"162107", Opens::Nothing, "Tfsorgunkasa", false},
     {"162114", Opens::Nothing, "Tfsorcbakiye", false},
