@@ -19,6 +19,7 @@
 #include "core/ui/u4fmsg.h"
 #include "framework/datagrid.h"
 #include "framework/datasetmodel.h"
+#include "framework/dbcontrols.h"
 #include "framework/dblookupedit.h"
 #include "framework/formopen.h"
 #include "framework/guarded.h"
@@ -288,6 +289,10 @@ void Turetimhar::MasterShow()
     for (QWidget* s : {tsDiger, tsIndirimler, tsSiparis}) PageGiris->setTabVisible(PageGiris->indexOf(s), fatura);
     PageGiris->tabBar()->setVisible(fatura);
 
+    // Document numbers are whole numbers; the screen gives number edits the amount decimals.
+    for (const char* a : {"FISNO", "UREFNO"})
+        if (auto* e = qobject_cast<DBNumberEdit*>(u4EkranKontrolBul(GirisPaneli, QLatin1String(a)))) e->setDecimals(0);
+
     // 6
     if (fatura) {
         for (const char* alan : {"FISKONTO", "FISKONTO2", "FISKONTO3", "FISKONTO4", "FISKONTO5", "SISKONTO", "FKDV"})
@@ -416,15 +421,23 @@ void Turetimhar::satirIzgarasiniKur()
 
 void Turetimhar::baslikAramalariniAc()
 {
-    const auto ac = [this](QueryDataSet& q, const Params& p) {
+    // Read again only when a code they look up changed: every record change comes here.
+    const QStringList anahtar{baslikMetni("KODU"), baslikMetni("DEPOKOD"), baslikMetni("DEPOKODK"),
+                              baslikMetni("TEPKODU"), baslikMetni("ADRESKOD")};
+    if (kart.Active() && anahtar == m_aramaAnahtari) return;
+    m_aramaAnahtari = anahtar;
+    const auto ac = [](QueryDataSet& q, const Params& p) {
         q.Close();
         q.Parameters = p;
         q.Open();
     };
-    ac(kart, {{QStringLiteral("KODU"), baslikMetni("KODU")}});
-    ac(depo, {{QStringLiteral("DEPOKOD"), baslikMetni("DEPOKOD")}, {QStringLiteral("DEPOKODK"), baslikMetni("DEPOKODK")}});
-    ac(pers, {{QStringLiteral("TEPKODU"), baslikMetni("TEPKODU")}});
-    ac(kartadres, {{QStringLiteral("KODU"), baslikMetni("KODU")}, {QStringLiteral("ADRESKOD"), baslikMetni("ADRESKOD")}});
+    ac(kart, {{QStringLiteral("KODU"), anahtar[0]}});
+    ac(depo, {{QStringLiteral("DEPOKOD"), anahtar[1]}, {QStringLiteral("DEPOKODK"), anahtar[2]}});
+    ac(pers, {{QStringLiteral("TEPKODU"), anahtar[3]}});
+    ac(kartadres, {{QStringLiteral("KODU"), anahtar[0]}, {QStringLiteral("ADRESKOD"), anahtar[4]}});
+    // The names beside the codes show what was just read.
+    for (DBText* t : findChildren<DBText*>())
+        if (const Field* f = t->field(); f && !f->isData() && t->link().OnDataChange) t->link().OnDataChange();
 }
 
 void Turetimhar::TabSheet1Show()

@@ -102,6 +102,7 @@ private:
     void sutunaGit(const QString& alan);
     void gridCurrentChanged(const QModelIndex& cur, const QModelIndex& prev);
     bool m_satirlarHazir = false;
+    QStringList m_aramaAnahtari; // the codes the header's lookups were read for
 };
 
 // Opens the form for one document kind. Kind "" is "04". With SorguEkrani the query dialog
