@@ -533,14 +533,16 @@ void Turetimhar::stokqryupd()
             if (!kod.isEmpty() && !kodlar.contains(kod)) kodlar << kod;
         }
     }
-    QStringList kosul;
+    // One list of bound codes: the same rows as one "STOKKOD = code" per line joined by "or",
+    // planned at once by the server however many lines there are.
+    QStringList adlar;
     for (int i = 0; i < kodlar.size(); ++i) {
-        kosul << QStringLiteral("STOKKOD = :S%1").arg(i);
+        adlar << QStringLiteral(":S%1").arg(i);
         p.emplace_back(QStringLiteral("S%1").arg(i), kodlar[i]);
     }
     stok.Close();
     stok.SQL = QStringLiteral("select STOKKOD,CINSI,MARKA,UKODU,UALTKODU,USTOKKOD,AKUGUC,AKUADET,KAPASITE from STOK where ")
-               + (kosul.isEmpty() ? QStringLiteral("1=2") : kosul.join(QStringLiteral(" or ")));
+               + (adlar.isEmpty() ? QStringLiteral("1=2") : QStringLiteral("STOKKOD in (") + adlar.join(u',') + u')');
     stok.Parameters = p;
     stok.Open();
 }

@@ -9,12 +9,16 @@
 #include "core/ui/dialoghost.h"
 #include "framework/datagrid.h"
 #include "framework/datasetmodel.h"
+#include "admin/diger.h"
+#include "core/u4liste.h"
 #include "framework/u4listac.h"
 #include "stockdocs/belgesahibi.h"
 #include "stockdocs/registerforms.h"
 #include "stockdocs/uretimhar.h"
 
 #include <QAction>
+#include <QAbstractItemDelegate>
+#include <QStyleOptionViewItem>
 #include <QPointer>
 #include <QTabWidget>
 #include <QToolButton>
@@ -627,6 +631,99 @@ TEST_F(StokBelgesi, ASecondUserEditingTheDocumentGetsTheLockMessage)
     EXPECT_FALSE(form->YeniFis);
     form->close();
     EXPECT_EQ(kilitSayisi(), 0);
+}
+
+// --- Reload, commands, delete ---------------------------------------------------------------------
+
+TEST_F(StokBelgesi, TheReloadReadsTheLinesTheirSerialsAndTheItemNamesBound)
+{
+    insert("STOKHAR_SNO", {{"STHARREFNO", 1001}, {"SERINO", "SN-1"}});
+    insert("STOKHAR_SNO", {{"STHARREFNO", 1001}, {"SERINO", "SN-2"}});
+    insert("STOKHAR_SNO", {{"STHARREFNO", 1002}, {"SERINO", "SN-3"}});
+    // A counter line of the same document is never shown.
+    insert("STOKHAR", {{"REFNO", 1003}, {"FISNO", 100}, {"REFNOK", 1001}, {"STOKKOD", "S1"}, {"MIKTAR", 2}});
+    faturaAc();
+    EXPECT_EQ(form->stokharu.RecordCount(), 2);
+    EXPECT_EQ(form->tmpTopSerino.RecordCount(), 3);
+    EXPECT_EQ(form->stok.RecordCount(), 1);
+    EXPECT_TRUE(form->stok.SQL.endsWith("where STOKKOD in (:S0)")) << form->stok.SQL.toStdString();
+    // The local amount is shown, not typed.
+    const int c = form->DBGrid2->columnOf("TUTARTL");
+    ASSERT_GE(c, 0);
+    QAbstractItemDelegate* d = form->DBGrid2->view()->itemDelegateForColumn(c);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->createEditor(form->DBGrid2->view(), QStyleOptionViewItem(), form->DBGrid2->model()->index(0, c)), nullptr);
+    form->btncancel->click();
+    delete form.data();
+
+    belge(300, "Satış", "EVR-9", "C1");
+    form = furetimharAc("04", "0050", false, 300, QString(), false, nullptr);
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->stokharu.RecordCount(), 0);
+    EXPECT_TRUE(form->stok.SQL.endsWith("where 1=2"));
+    EXPECT_EQ(form->stok.RecordCount(), 0);
+}
+
+TEST_F(StokBelgesi, TheCommandsOpenTheAccountCardAndTheDesignListOfTheKindsLayout)
+{
+    QStringList opened;
+    auto card = carikart2AcSeam().scoped([&](const QString& tip, bool sorgu, int yeni, bool ckp, const QString& filtre,
+                                             bool gizle, const QString&, const QString&, QWidget* sahip) {
+        opened << QStringLiteral("%1 %2 %3 %4 [%5] %6 %7")
+                      .arg(tip)
+                      .arg(int(sorgu))
+                      .arg(yeni)
+                      .arg(int(ckp))
+                      .arg(filtre)
+                      .arg(int(gizle))
+                      .arg(sahip == form.data() ? "form" : "other");
+    });
+    auto designs = rapharmMaslisSeam().scoped([&](const RaporListesiArgs& a) {
+        opened << a.RKodu + u' ' + a.SecDiz + u' ' + a.CariKod + u' '
+                      + (a.DetayData == &form->stokharu && a.MasterData == &form->stkfis && a.CariData == &form->kart
+                             ? QStringLiteral("datasets")
+                             : QStringLiteral("other"));
+    });
+    faturaAc();
+    form->CariKart1->trigger();
+    form->FatDizayn1->trigger();
+    EXPECT_EQ(form->FatDizayn1->text(), "Fat.Dizayn");
+    // The print goes to the engine, which prints no document being changed.
+    dialogs.clear();
+    form->FaturaYazdir1->trigger();
+    EXPECT_EQ(dialogs.texts(), QStringList{"Önce kaydetmelisiniz."});
+    form->btncancel->click();
+    delete form.data();
+    belge(201, "Depo Transfer", "T-1", "");
+    form = furetimharAc("14", "0048", false, 201, QString(), false, nullptr);
+    ASSERT_TRUE(form);
+    form->FatDizayn1->trigger();
+    EXPECT_EQ(form->FatDizayn1->text(), "Fiş Dizayn");
+    EXPECT_EQ(opened, QStringList({"K 0 0 0 [KODU='C1'] 1 form", "F_FAT1 F C1 datasets", "F_DEPOTRANS F  datasets"}));
+}
+
+TEST_F(StokBelgesi, DeletingTheDocumentReleasesItsLockAndKeepsWaybillLines)
+{
+    insert("STOKHAR", {{"REFNO", 1005}, {"FISNO", 100}, {"IFISNO", 77}, {"REFNOK", 0}, {"STOKKOD", "S1"}, {"MIKTAR", 1}});
+    insert("STOKHAR_SNO", {{"STHARREFNO", 1001}, {"SERINO", "SN-1"}});
+    QStringList recomputed;
+    auto omurlu = arz_omurluHesaplaSeam().scoped(
+        [&](const QString& kodu, const QString& sisno) { recomputed << kodu + u'|' + sisno; });
+    faturaAc();
+    EXPECT_EQ(kilitSayisi(), 1);
+    form->SilinenCariKodu = "C1";
+    dialogs.clear();
+    dialogs.answer(mrYes);
+    form->btniptal->click();
+    EXPECT_EQ(dialogs.texts(), QStringList{"Bu kaydı silmek istediğinizden emin misiniz?"});
+    EXPECT_EQ(kilitSayisi(), 0);
+    EXPECT_EQ(count("STKFIS"), 0);
+    EXPECT_EQ(rows("SELECT REFNO, FISNO, IFISNO FROM STOKHAR"), QStringList{"1005|0|77"});
+    EXPECT_EQ(count("STOKHAR_SNO"), 0);
+    EXPECT_EQ(recomputed, QStringList{"C1|"});
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->KaydedilenFisNo, 0);
+    EXPECT_TRUE(form->SahipYenile);
 }
 
 class KayitliSahip : public QWidget, public BelgeSahibi {
