@@ -338,12 +338,17 @@ void Tfarz_b::placeIcons()
     for (QLabel* l : {imgNot, imgSozlesme, imgGarantili, imgGarantisiz}) l->hide();
 }
 
-void Tfarz_b::lookupsRefresh()
+void Tfarz_b::kartRefresh()
 {
-    if (!m_ready) return;
     m_kart.Close();
     m_kart.Parameters = {{QStringLiteral("KODU"), text("KODU")}};
     m_kart.Open();
+}
+
+void Tfarz_b::lookupsRefresh()
+{
+    if (!m_ready) return;
+    kartRefresh();
     m_sistemler.Close();
     m_sistemler.Parameters = {{QStringLiteral("KODU"), text("KODU")}};
     m_sistemler.Open();
@@ -476,10 +481,19 @@ void Tfarz_b::dSourceDataChange(const Field* field)
 
 // --- Record -----------------------------------------------------------------------------
 
+QStringList Tfarz_b::acikDurumlar()
+{
+    return {param("ARTKOD"), param("BEKKOD"), param("BITKOD")};
+}
+
 bool Tfarz_b::kapaniyor() const
 {
-    const QString islah = text("ISLAH");
-    return islah != param("ARTKOD") && islah != param("BEKKOD") && islah != param("BITKOD");
+    return kapaniyor(acikDurumlar());
+}
+
+bool Tfarz_b::kapaniyor(const QStringList& acik) const
+{
+    return !acik.contains(text("ISLAH"));
 }
 
 void Tfarz_b::dSetNewRecord()
@@ -526,14 +540,15 @@ void Tfarz_b::saveQuestions()
     TfBaseFormDBM::saveQuestions();
     Database& db = *Baglanti;
     // 1
-    lookupsRefresh();
+    kartRefresh();
     if (!u4YetkiKontrol(text("YETKIKODU"), true)) Abort();
     const QString kartYetki = m_kart.Active() && !m_kart.IsEmpty() && m_kart.FindField(QStringLiteral("YETKIKODU"))
                                   ? m_kart.FieldByName(QStringLiteral("YETKIKODU")).asString()
                                   : QString();
     if (!u4YetkiKontrol(kartYetki, true)) Abort();
     // 2
-    const bool kapanis = kapaniyor();
+    m_acikDurumlar = acikDurumlar(); // read once for the whole save
+    const bool kapanis = kapaniyor(m_acikDurumlar);
     if (kapanis && !u4AltYetkiKontrol(ModulKodu, QStringLiteral("ARZ_ISKAPAT"), true)) Abort();
     // 3
     const Field& gtarih = dSet.FieldByName(QStringLiteral("GTARIH"));
@@ -597,9 +612,9 @@ void Tfarz_b::saveQuestions()
         const int cnt = db.scalar(QStringLiteral("SELECT count(*) as CNT FROM ARZ WHERE KODU=:KODU AND ISLAH IN "
                                                  "(:ISLAH1,:ISLAH2,:ISLAH3)"),
                                   {{QStringLiteral("KODU"), text("KODU")},
-                                   {QStringLiteral("ISLAH1"), param("ARTKOD").trimmed()},
-                                   {QStringLiteral("ISLAH2"), param("BEKKOD").trimmed()},
-                                   {QStringLiteral("ISLAH3"), param("BITKOD").trimmed()}})
+                                   {QStringLiteral("ISLAH1"), m_acikDurumlar.value(0).trimmed()},
+                                   {QStringLiteral("ISLAH2"), m_acikDurumlar.value(1).trimmed()},
+                                   {QStringLiteral("ISLAH3"), m_acikDurumlar.value(2).trimmed()}})
                             .toInt();
         if (cnt > 0
             && u4Mesaj(u'"' + text("KODU") + QStringLiteral("\"\r\nkoduna ait açık bir servis fişi var\r\nDevam etmek istiyor musunuz?"),
@@ -635,7 +650,9 @@ void Tfarz_b::saveQuestions()
 void Tfarz_b::dSetBeforePost()
 {
     TfBaseFormDBM::dSetBeforePost();
-    const bool kapanis = kapaniyor();
+    if (m_acikDurumlar.isEmpty()) m_acikDurumlar = acikDurumlar();
+    const bool kapanis = kapaniyor(m_acikDurumlar);
+    const bool yeni = dSet.State() == DataSetState::Insert;
     const double afis = number("AFIS");
     // 15
     if (number("NUM1") > 0) {
@@ -655,8 +672,9 @@ void Tfarz_b::dSetBeforePost()
     if (text("ESKISISNO").trimmed().isEmpty()) dSet.FieldByName(QStringLiteral("ESKISISNO")).setValue(text("SISNO"));
     dSet.FieldByName(QStringLiteral("AKTAR")).setValue(QString());
     dSet.FieldByName(QStringLiteral("AKTAR2")).setValue(QString());
-    // 18
-    u4LogKaydetBag(QStringLiteral("ARZ"), arzKosulu(afis), QString(), QStringLiteral("U"), 0, false, *Baglanti);
+    // 18: a slip not stored yet has nothing to copy
+    if (!yeni) u4LogKaydetBag(QStringLiteral("ARZ"), arzKosulu(afis), QString(), QStringLiteral("U"), 0, false, *Baglanti);
+    m_acikDurumlar.clear();
     // 19, 20: the lookups are re-read after the write; the lines come with their own unit.
 }
 
