@@ -237,8 +237,7 @@ void Tfarz_b::MasterShow()
             } catch (...) { // a table missing in this firm leaves its names empty
             }
         }
-    for (const char* f : {"AFIS", "ATALEPNO", "PRJNO", "IREFNO", "FATREFNO", "SIPREFNO", "TEKREFNO", "EKIPNO"})
-        if (Field* x = dSet.FindField(QLatin1String(f))) x->DisplayFormat = QStringLiteral("0");
+    numaraBicimi(dSet);
     // 4, 5
     TfBaseFormDBM::MasterShow();
     setWindowTitle(QStringLiteral("Servis Fişi"));
@@ -313,6 +312,19 @@ void Tfarz_b::MasterShow()
             dSet.FieldByName(QStringLiteral("BARIZ")).setValue(q.value(QStringLiteral("ACIKLAMA")));
         }
     }
+}
+
+// Slip, document and team numbers are shown as whole numbers, in the record and in the list.
+void Tfarz_b::numaraBicimi(DataSet& d)
+{
+    for (const char* f : {"AFIS", "ATALEPNO", "PRJNO", "IREFNO", "FATREFNO", "SIPREFNO", "TEKREFNO", "EKIPNO"})
+        if (Field* x = d.FindField(QLatin1String(f))) x->DisplayFormat = QStringLiteral("0");
+}
+
+void Tfarz_b::qryAfterOpen()
+{
+    TfBaseFormDBM::qryAfterOpen();
+    numaraBicimi(*qry);
 }
 
 void Tfarz_b::placeIcons()

@@ -81,11 +81,13 @@ protected:
     void dSetAfterDelete() override;
     bool FormClose() override;
     void keyPressEvent(QKeyEvent* e) override;
+    void qryAfterOpen() override;
 
 private:
     void buildPages();
     void buildMenu();
     void placeIcons();
+    static void numaraBicimi(DataSet& d);
     void kartRefresh();
     void lookupsRefresh();
     void calismaSuresi();

@@ -570,6 +570,7 @@ TEST_F(ArzTest, TheRiskLimitWarnsOrStops)
 
 // --- List -------------------------------------------------------------------------------
 
+// Invoiced slips are maroon with white text; the numbers are shown whole.
 TEST_F(ArzTest, InvoicedSlipsAreMaroonInTheList)
 {
     slip(21);
@@ -584,9 +585,11 @@ TEST_F(ArzTest, InvoicedSlipsAreMaroonInTheList)
     DataGrid& g = *f->DBGrid1;
     ASSERT_EQ(g.model()->rowCount(), 3);
     const int fis = g.columnOf("AFIS");
+    EXPECT_EQ(g.model()->index(0, fis).data().toString(), "21");
+    EXPECT_EQ(g.model()->index(1, g.columnOf("FATREFNO")).data().toString(), "70");
     const QColor maroon(128, 0, 0);
     for (int row = 0; row < 3; ++row) {
-        const QString afis = QString::number(g.model()->index(row, fis).data(Qt::EditRole).toInt());
+        const QString afis = g.model()->index(row, fis).data().toString(); // slip numbers are whole numbers
         SCOPED_TRACE(afis.toStdString());
         const std::optional<RowColors> c = g.rowColors(row);
         if (afis == "22") {
