@@ -93,7 +93,8 @@ const FormDeclaration& Tfarz_b::declaration()
 }
 
 Tfarz_b::Tfarz_b(QWidget* parent)
-    : TfBaseFormDBM(parent), m_kart(nullptr, QStringLiteral("select * from KART where KODU=:KODU")),
+    : TfBaseFormDBM(parent),
+      m_kart(nullptr, QStringLiteral("select KODU,FIRMA,ACIKLAMA,YETKIKODU from KART where KODU=:KODU")),
       m_sistemler(nullptr), m_pers(nullptr, QStringLiteral("select PKODU,ADSOYAD from PERS")),
       m_arzkod(nullptr, QStringLiteral("select OKOD,ACIKLAMA from OKOD where FALAN='ARZKOD'")),
       m_proje(nullptr, QStringLiteral("select PRJNO,PRJKOD from TEKPROJE")),
@@ -197,10 +198,11 @@ void Tfarz_b::MasterShow()
     if (ModulKodu.trimmed().isEmpty()) ModulKodu = QStringLiteral("M_SRV_SFISI");
     if (!Baglanti) Baglanti = dbDeri().DBConn.get();
     Database& db = *Baglanti;
-    // 2: one customer, its systems with their latest reading, the code tables
+    // 2: one customer, its systems with their latest reading, the code tables; the columns
+    // the lookups, icons and checks read (a whole card row costs more than the save's write)
     m_sistemler.SQL = QStringLiteral(
-        "select T.*, (select H.NUM1 from NUMARATORH H join NUMARATORM M on M.FISNO=H.FISNO where M.KODU=T.KODU "
-        "and H.SISNO=T.SISNO and H.NUM1>0 order by M.TARIH desc limit 1) as NUMSON2 from TEKNIKT T where T.KODU=:KODU");
+        "select T.KODU,T.SISNO,T.MARKA,T.MOD,T.UKODU,T.SERINO,T.STOKKOD, (select H.NUM1 from NUMARATORH H join "
+        "NUMARATORM M on M.FISNO=H.FISNO where M.KODU=T.KODU and H.SISNO=T.SISNO and H.NUM1>0 order by M.TARIH desc limit 1) as NUMSON2 from TEKNIKT T where T.KODU=:KODU");
     for (QueryDataSet* q : {&m_kart, &m_sistemler, &m_pers, &m_arzkod, &m_proje, &m_doviz}) q->Connection = &db;
     if (dSet.fieldCount() == 0) u4AlanlariYapBag(DosyaAdi, dSet, db);
     if (!dSet.FindField(QStringLiteral("FIRMA"))) {
