@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QToolButton>
 
+#include <functional>
+
 namespace {
 
 // VX_BENCH_ROWS slips (1,000,000 when unset) and a fifth as many systems.
@@ -141,8 +143,11 @@ void reportSave(benchmark::State& state, const char* engine, const std::vector<d
     state.counters["over_limit"] = anchor > 0 && m / anchor > kSaveLimit ? 1 : 0;
 }
 
-// An edited slip saved: the checks, the revision copy, the row, the effects.
-void saveEdited(benchmark::State& state, const char* engine)
+// One save a run of the slip `open` gives, after `prepare` (not timed); `saved` says whether
+// the rows landed. No message may be shown.
+void timeSaves(benchmark::State& state, const char* engine, const std::function<vx::Tfarz_b*()>& open,
+               const std::function<void(vx::Tfarz_b&, int)>& prepare,
+               const std::function<bool(vx::Database&, int)>& saved)
 {
     vx::testing::TempFirm* f = firm(engine);
     std::vector<double> times;
@@ -150,51 +155,54 @@ void saveEdited(benchmark::State& state, const char* engine)
         vx::testing::SessionScope scope(f->db(), QStringLiteral("99"), QDate(2024, 6, 1));
         vx::testing::ScriptedDialogHost host;
         vx::registerServiceForms();
-        vx::Tfarz_b* s = openSlip();
+        vx::Tfarz_b* s = open();
         int n = 0;
         for (auto _ : state) {
-            if (s->dSet.State() != vx::DataSetState::Edit) s->btnedit->click();
-            s->dSet.FieldByName("NETICE").setValue(QStringLiteral("Bakıldı %1").arg(++n));
+            prepare(*s, ++n);
             vx::bench::Stopwatch w;
             s->btnpost->click();
             times.push_back(w.ms());
         }
-        if (f->db().scalar("SELECT NETICE FROM ARZ WHERE AFIS=:A", {{"A", kAfis}}).toString()
-            != QStringLiteral("Bakıldı %1").arg(n))
-            state.SkipWithError("the slip was not saved");
+        if (!saved(f->db(), n)) state.SkipWithError("the slip was not saved");
         if (!host.texts().isEmpty()) state.SkipWithError(host.texts().join(" | ").toStdString().c_str());
         delete s;
     }
     reportSave(state, engine, times);
 }
 
+// An edited slip saved: the checks, the revision copy, the row, the effects.
+void saveEdited(benchmark::State& state, const char* engine)
+{
+    timeSaves(
+        state, engine, openSlip,
+        [](vx::Tfarz_b& s, int n) {
+            if (s.dSet.State() != vx::DataSetState::Edit) s.btnedit->click();
+            s.dSet.FieldByName("NETICE").setValue(QStringLiteral("Bakıldı %1").arg(n));
+        },
+        [](vx::Database& db, int n) {
+            return db.scalar("SELECT NETICE FROM ARZ WHERE AFIS=:A", {{"A", kAfis}}).toString()
+                   == QStringLiteral("Bakıldı %1").arg(n);
+        });
+}
+
 // A new slip for the customer saved: the number drawn before, the open-slip count, the row.
 void saveNew(benchmark::State& state, const char* engine)
 {
-    vx::testing::TempFirm* f = firm(engine);
-    std::vector<double> times;
-    {
-        vx::testing::SessionScope scope(f->db(), QStringLiteral("99"), QDate(2024, 6, 1));
-        vx::testing::ScriptedDialogHost host;
-        vx::registerServiceForms();
-        vx::Tfarz_b* s = vx::arz_bAc(true, {}, false, QStringLiteral("Ses yapıyor"), kKodu, nullptr, 0, {}, {});
-        const double before = f->db().scalar("SELECT COUNT(*) FROM ARZ").toDouble();
-        for (auto _ : state) {
-            if (s->dSet.State() != vx::DataSetState::Insert) s->btnyeni->click();
-            s->dSet.FieldByName("KODU").setValue(kKodu);
-            s->dSet.FieldByName("SISNO").setValue(kSisNo);
-            s->dSet.FieldByName("ISLAH").setValue(QStringLiteral("K"));
-            s->dSet.FieldByName("GTARIH").setValue(QDateTime(QDate(2024, 6, 1), QTime()));
-            vx::bench::Stopwatch w;
-            s->btnpost->click();
-            times.push_back(w.ms());
-        }
-        if (f->db().scalar("SELECT COUNT(*) FROM ARZ").toDouble() != before + double(times.size()))
-            state.SkipWithError("the slips were not saved");
-        if (!host.texts().isEmpty()) state.SkipWithError(host.texts().join(" | ").toStdString().c_str());
-        delete s;
-    }
-    reportSave(state, engine, times);
+    double before = 0;
+    timeSaves(
+        state, engine,
+        [&] {
+            before = firm(engine)->db().scalar("SELECT COUNT(*) FROM ARZ").toDouble();
+            return vx::arz_bAc(true, {}, false, QStringLiteral("Ses yapıyor"), kKodu, nullptr, 0, {}, {});
+        },
+        [](vx::Tfarz_b& s, int) {
+            if (s.dSet.State() != vx::DataSetState::Insert) s.btnyeni->click();
+            s.dSet.FieldByName("KODU").setValue(kKodu);
+            s.dSet.FieldByName("SISNO").setValue(kSisNo);
+            s.dSet.FieldByName("ISLAH").setValue(QStringLiteral("K"));
+            s.dSet.FieldByName("GTARIH").setValue(QDateTime(QDate(2024, 6, 1), QTime()));
+        },
+        [&](vx::Database& db, int n) { return db.scalar("SELECT COUNT(*) FROM ARZ").toDouble() == before + n; });
 }
 
 } // namespace

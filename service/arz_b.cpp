@@ -198,11 +198,13 @@ void Tfarz_b::MasterShow()
     if (ModulKodu.trimmed().isEmpty()) ModulKodu = QStringLiteral("M_SRV_SFISI");
     if (!Baglanti) Baglanti = dbDeri().DBConn.get();
     Database& db = *Baglanti;
-    // 2: one customer, its systems with their latest reading, the code tables; the columns
-    // the lookups, icons and checks read (a whole card row costs more than the save's write)
+    // 2: one customer, its systems, the code tables; the columns the lookups, icons and checks
+    // read (a whole card row costs more than the save's write). The latest reading is looked up
+    // for the slip's own system only, the one the form shows.
     m_sistemler.SQL = QStringLiteral(
-        "select T.KODU,T.SISNO,T.MARKA,T.MOD,T.UKODU,T.SERINO,T.STOKKOD, (select H.NUM1 from NUMARATORH H join "
-        "NUMARATORM M on M.FISNO=H.FISNO where M.KODU=T.KODU and H.SISNO=T.SISNO and H.NUM1>0 order by M.TARIH desc limit 1) as NUMSON2 from TEKNIKT T where T.KODU=:KODU");
+        "select T.KODU,T.SISNO,T.MARKA,T.MOD,T.UKODU,T.SERINO,T.STOKKOD, case when T.SISNO=:SISNO then (select "
+        "H.NUM1 from NUMARATORH H join NUMARATORM M on M.FISNO=H.FISNO where M.KODU=T.KODU and H.SISNO=T.SISNO and "
+        "H.NUM1>0 order by M.TARIH desc limit 1) end as NUMSON2 from TEKNIKT T where T.KODU=:KODU");
     for (QueryDataSet* q : {&m_kart, &m_sistemler, &m_pers, &m_arzkod, &m_proje, &m_doviz}) q->Connection = &db;
     if (dSet.fieldCount() == 0) u4AlanlariYapBag(DosyaAdi, dSet, db);
     if (!dSet.FindField(QStringLiteral("FIRMA"))) {
@@ -363,10 +365,18 @@ void Tfarz_b::lookupsRefresh()
 {
     if (!m_ready) return;
     kartRefresh();
+    sistemlerRefresh();
+    for (const char* name : {"FIRMA", "UYARI"})
+        if (auto* a = dynamic_cast<DataAware*>(u4EkranKontrolBul(GirisPaneli, QLatin1String(name)))) a->link().reset();
+}
+
+void Tfarz_b::sistemlerRefresh()
+{
+    m_sistemlerSisNo = text("SISNO");
     m_sistemler.Close();
-    m_sistemler.Parameters = {{QStringLiteral("KODU"), text("KODU")}};
+    m_sistemler.Parameters = {{QStringLiteral("KODU"), text("KODU")}, {QStringLiteral("SISNO"), m_sistemlerSisNo}};
     m_sistemler.Open();
-    for (const char* name : {"FIRMA", "UYARI", "MARKA", "MODEL", "UKODU", "TSERINO", "NUMSON2"})
+    for (const char* name : {"MARKA", "MODEL", "UKODU", "TSERINO", "NUMSON2"})
         if (auto* a = dynamic_cast<DataAware*>(u4EkranKontrolBul(GirisPaneli, QLatin1String(name)))) a->link().reset();
 }
 
@@ -411,6 +421,8 @@ void Tfarz_b::dsetSISNOChange()
     const QVariant stok = Baglanti->scalar(QStringLiteral("select STOKKOD from TEKNIKT where KODU=:KODU and SISNO=:SISNO"),
                                            {{QStringLiteral("KODU"), text("KODU")}, {QStringLiteral("SISNO"), text("SISNO")}});
     dSet.FieldByName(QStringLiteral("STOKKOD")).setValue(stok.isValid() ? stok.toString() : QString());
+    // The latest reading of the system now chosen.
+    if (m_ready && text("SISNO") != m_sistemlerSisNo) sistemlerRefresh();
 }
 
 void Tfarz_b::calismaSuresi()

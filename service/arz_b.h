@@ -89,6 +89,7 @@ private:
     void placeIcons();
     static void numaraBicimi(DataSet& d);
     void kartRefresh();
+    void sistemlerRefresh();
     void lookupsRefresh();
     void calismaSuresi();
     void ekle(const char* field, const char* falan);
@@ -99,6 +100,7 @@ private:
     bool m_ready = false;
     QString m_silKodu, m_silSisNo, m_silIslah;
     QStringList m_acikDurumlar; // of the save in hand
+    QString m_sistemlerSisNo;   // the system whose latest reading m_sistemler holds
 };
 
 // The condition that shows one slip.

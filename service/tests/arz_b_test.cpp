@@ -216,6 +216,34 @@ TEST_F(ArzTest, OneSlipByConditionWithItsIcons)
     EXPECT_TRUE(f->imgGarantisiz->isHidden());
 }
 
+// "Son.Num" is the newest positive reading of the slip's system, and follows a change of system.
+TEST_F(ArzTest, TheLatestPositiveReadingOfTheSlipsSystem)
+{
+    insert("TEKNIKT", {{"KODU", "C1"}, {"SISNO", "S2"}, {"STOKKOD", "KOMBI2"}, {"MARKA", "Baca"}});
+    const struct {
+        int fisno;
+        QDateTime tarih;
+        const char* sisno;
+        int num1;
+    } readings[] = {{1, day(2024, 1, 1), "S1", 500}, {2, day(2024, 2, 1), "S1", 0}, {3, day(2023, 12, 1), "S1", 400},
+                    {4, day(2024, 3, 1), "S2", 900}};
+    for (const auto& r : readings) {
+        insert("NUMARATORM", {{"FISNO", r.fisno}, {"KODU", "C1"}, {"TARIH", r.tarih}});
+        insert("NUMARATORH", {{"REFNO", r.fisno}, {"FISNO", r.fisno}, {"SISNO", r.sisno}, {"NUM1", r.num1}});
+    }
+    slip(50, {{"ISLAH", "A"}});
+    Tfarz_b* f = open(false, arzKosulu(50), "1");
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->dSet.FieldByName("NUMSON2").asInteger(), 500);
+    if (f->dSet.State() != DataSetState::Edit) f->btnedit->click();
+    set(*f, "SISNO", "S2");
+    EXPECT_EQ(f->dSet.FieldByName("NUMSON2").asInteger(), 900);
+    EXPECT_EQ(f->dSet.FieldByName("MARKA").asString(), "Baca");
+    f->btnpost->click();
+    EXPECT_EQ(f->dSet.FieldByName("NUMSON2").asInteger(), 900);
+    EXPECT_EQ(value("select SISNO from ARZ where AFIS=50").toString(), "S2");
+}
+
 TEST_F(ArzTest, CancelledQueryDialogOpensNothing)
 {
     auto undo = queryScreenSeam().scoped([](const QString&, const QString&, QString&, QString&) { return false; });
