@@ -90,14 +90,14 @@ vx::testing::TempFirm* firm(const char* engine)
                            fill);
 }
 
-// The single-table save of bench_recordcycle, its median over as many saves, on the engine.
-double recordCycleSaveMs(const char* engine, int runs)
+// The single-table save of bench_recordcycle, as many times, on the engine.
+std::vector<double> recordCycleSaves(const char* engine, int runs)
 {
     qputenv("VX_TEST_ENGINE", engine);
     vx::bench::RecordCycleBench b;
     std::vector<double> t;
     for (int i = 0; i < runs; ++i) t.push_back(b.saveMs(i + 1));
-    return vx::bench::median(t);
+    return t;
 }
 
 vx::Tfarz_b* openSlip()
@@ -132,10 +132,15 @@ void openByKey(benchmark::State& state, const char* engine)
     state.counters["systems"] = f->db().scalar("SELECT COUNT(*) FROM TEKNIKT").toDouble();
 }
 
-void reportSave(benchmark::State& state, const char* engine, const std::vector<double>& times)
+// The anchor's saves are taken before and after ours (`before`: the first half), three times
+// as many, so that a busy moment of the machine weighs on both alike.
+void reportSave(benchmark::State& state, const char* engine, const std::vector<double>& times,
+                std::vector<double> before)
 {
     const double m = vx::bench::median(times);
-    const double anchor = recordCycleSaveMs(engine, int(times.size()));
+    const std::vector<double> after = recordCycleSaves(engine, int(before.size()));
+    before.insert(before.end(), after.begin(), after.end());
+    const double anchor = vx::bench::median(before);
     state.counters["median_ms"] = m;
     state.counters["anchor_ms"] = anchor;
     state.counters["vs_anchor"] = anchor > 0 ? m / anchor : 0;
@@ -150,6 +155,7 @@ void timeSaves(benchmark::State& state, const char* engine, const std::function<
                const std::function<bool(vx::Database&, int)>& saved)
 {
     vx::testing::TempFirm* f = firm(engine);
+    const std::vector<double> anchorBefore = recordCycleSaves(engine, kRuns * 3 / 2);
     std::vector<double> times;
     {
         vx::testing::SessionScope scope(f->db(), QStringLiteral("99"), QDate(2024, 6, 1));
@@ -167,7 +173,7 @@ void timeSaves(benchmark::State& state, const char* engine, const std::function<
         if (!host.texts().isEmpty()) state.SkipWithError(host.texts().join(" | ").toStdString().c_str());
         delete s;
     }
-    reportSave(state, engine, times);
+    reportSave(state, engine, times, anchorBefore);
 }
 
 // An edited slip saved: the checks, the revision copy, the row, the effects.

@@ -244,6 +244,7 @@ void Tfarz_b::MasterShow()
     numaraBicimi(dSet);
     // 4, 5
     TfBaseFormDBM::MasterShow();
+    numaraBicimi(dSet); // the screen's controls set their own formats
     setWindowTitle(QStringLiteral("Servis Fişi"));
     QString ekleme, zorunlu;
     u4EkranYap(this, QStringLiteral("0036"), &dSource, tsDigerTeknisyen, ekleme, zorunlu, false);
@@ -364,7 +365,10 @@ void Tfarz_b::kartRefresh()
 void Tfarz_b::lookupsRefresh()
 {
     if (!m_ready) return;
-    kartRefresh();
+    // The card the save has just read for its checks is not read again after the write.
+    if (!m_kartSaveIcin || m_kart.Parameters.empty() || m_kart.Parameters.front().second.toString() != text("KODU"))
+        kartRefresh();
+    m_kartSaveIcin = false;
     sistemlerRefresh();
     for (const char* name : {"FIRMA", "UYARI"})
         if (auto* a = dynamic_cast<DataAware*>(u4EkranKontrolBul(GirisPaneli, QLatin1String(name)))) a->link().reset();
@@ -567,6 +571,7 @@ void Tfarz_b::saveQuestions()
     Database& db = *Baglanti;
     // 1
     kartRefresh();
+    m_kartSaveIcin = true;
     if (!u4YetkiKontrol(text("YETKIKODU"), true)) Abort();
     const QString kartYetki = m_kart.Active() && !m_kart.IsEmpty() && m_kart.FindField(QStringLiteral("YETKIKODU"))
                                   ? m_kart.FieldByName(QStringLiteral("YETKIKODU")).asString()

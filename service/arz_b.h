@@ -101,6 +101,7 @@ private:
     QString m_silKodu, m_silSisNo, m_silIslah;
     QStringList m_acikDurumlar; // of the save in hand
     QString m_sistemlerSisNo;   // the system whose latest reading m_sistemler holds
+    bool m_kartSaveIcin = false; // m_kart was read by the save in hand
 };
 
 // The condition that shows one slip.

@@ -9,6 +9,7 @@
 #include "core/ui/dialoghost.h"
 #include "core/u4genel.h"
 #include "framework/datagrid.h"
+#include "framework/u4ekranyap.h"
 #include "framework/u4listac.h"
 #include "service/arzetki.h"
 #include "service/registerforms.h"
@@ -17,6 +18,7 @@
 #include "service/tests/fixture.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTabWidget>
 #include <QTest>
@@ -210,6 +212,9 @@ TEST_F(ArzTest, OneSlipByConditionWithItsIcons)
     ASSERT_TRUE(f);
     EXPECT_FALSE(f->PageControl1->isTabVisible(f->PageControl1->indexOf(f->TabSheet2)));
     EXPECT_EQ(f->dSet.FieldByName("AFIS").asFloat(), 5);
+    auto* fisNo = qobject_cast<QLineEdit*>(u4EkranKontrolBul(f->GirisPaneli, "AFIS"));
+    ASSERT_TRUE(fisNo);
+    EXPECT_EQ(fisNo->text(), "5"); // a slip number, not an amount
     EXPECT_FALSE(f->imgNot->isHidden());
     EXPECT_FALSE(f->imgSozlesme->isHidden());
     EXPECT_FALSE(f->imgGarantili->isHidden());
