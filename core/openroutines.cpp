@@ -1,5 +1,7 @@
 #include "core/openroutines.h"
 
+#include "core/cubeseam.h"
+
 namespace vx {
 
 Seam<Carikart2AcFn>& carikart2AcSeam()
@@ -155,6 +157,12 @@ Seam<BankaAcFn>& bankaAcSeam()
 Seam<KasamAcFn>& kasamAcSeam()
 {
     static Seam<KasamAcFn> seam("kasamAc");
+    return seam;
+}
+
+Seam<CubeAnalizAcFn>& cubeAnalizAcSeam()
+{
+    static Seam<CubeAnalizAcFn> seam("cubeAnalizAc");
     return seam;
 }
 
