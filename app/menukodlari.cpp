@@ -31,7 +31,10 @@
 #include "messaging/registerforms.h"
 #include "organiser/registerforms.h"
 #include "reporting/mrs.h"
+#include "stock/fiyatguncelleme.h"
 #include "stock/serinotakip.h"
+#include "stock/stok_barkodbas.h"
+#include "stock/stokfiyat.h"
 
 #include <QHash>
 #include <QMdiSubWindow>
@@ -155,6 +158,7 @@ std::vector<MenuCode> buildMenuCodes()
     registerMessagingForms();
     registerOrganiserForms();
     registerCrmForms();
+    declareFiyatguncelleme();
     return {
         // Servis
         waiting("0201", "M_SRV_EKIP", "EkipTakipAc()"),
@@ -254,7 +258,7 @@ std::vector<MenuCode> buildMenuCodes()
         runForm("090301", "M_STOK_KARTLARI", "Tfstok", [] { stokAcSeam()(true, 0, QString(), QString(), QString(), QStringLiteral("M")); }),
         runForm("090302", "M_STOK_HIZMET", "Tfstok", [] { stokAcSeam()(true, 0, QString(), QString(), QString(), QStringLiteral("H")); }),
         runForm("090303", "M_PAKET_KARTLARI", "Tfstok", [] { stokAcSeam()(true, 0, QString(), QString(), QString(), QStringLiteral("P")); }),
-        waiting("0904", "M_STOK_FIYAT", "stokfiyatAc()"),
+        run("0904", "M_STOK_FIYAT", [] { stokfiyatAc(); }),
         form("0905", "M_STOK_AGAC", "Tfstokagac", kNonModal),
         declared("0906"),
         declared("0907"),
@@ -264,7 +268,7 @@ std::vector<MenuCode> buildMenuCodes()
         waiting("0914", "M_STOK_SAYIM", "sayimAc()"),
         waiting("0915", "M_SAYIM_FISLERI", "furetimharAc: kind \"13\", screen \"0059\", query dialog first, owner"),
         run("0919", "M_STOK_SERINOTAKIP", [] { serinotakipAc(QString(), QString()); }),
-        waiting("0920", "M_STOK_BARKODBAS", "stok_barkodbasAc()"),
+        run("0920", "M_STOK_BARKODBAS", [] { stok_barkodbasAc(); }),
         form("092201", "M_STOK_DEPODURUM", "Tfsdepodurum", kNonModal),
         run("092202", "M_STOK_DEPOBAKIYE", [] { sordepodurumAc(QString()); }),
         waiting("092203", "M_STOK_DEPOBAKIYE_MUS", "SorDepoDurum2Ac()"),
@@ -543,7 +547,7 @@ std::vector<MenuCode> buildMenuCodes()
         form("3202", "M_GENEL_KUR", "TFKURR", kNonModal),
         form("3203", "M_GNL_KARTOTEKS", "Tfkartoteks", kNonModal),
         form("3204", "M_GNL_VADEHESAP", "Tfvadehesap", kNonModal),
-        waiting("3206", "M_STOK_FIYATGUNCELLE", "fiyatguncellemeAc: list mode"),
+        declared("3206"),
         form("3207", "M_GNL_KODDEG", "Tfkodaktarm", kModal),
         form("3208", "M_GNL_SISAKTAR", "Tfteknikaktar", kModal),
         form("3209", "M_GNL_TEMSILCI", "Tfcarikart_temdeg", kNonModal),

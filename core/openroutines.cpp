@@ -148,6 +148,12 @@ Seam<StokharAcFn>& stokharAcSeam()
     return seam;
 }
 
+Seam<CubeAnalizAcFn>& cubeAnalizAcSeam()
+{
+    static Seam<CubeAnalizAcFn> seam("cubeAnalizAc");
+    return seam;
+}
+
 Seam<BankaAcFn>& bankaAcSeam()
 {
     static Seam<BankaAcFn> seam("bankaAc");
@@ -157,12 +163,6 @@ Seam<BankaAcFn>& bankaAcSeam()
 Seam<KasamAcFn>& kasamAcSeam()
 {
     static Seam<KasamAcFn> seam("kasamAc");
-    return seam;
-}
-
-Seam<CubeAnalizAcFn>& cubeAnalizAcSeam()
-{
-    static Seam<CubeAnalizAcFn> seam("cubeAnalizAc");
     return seam;
 }
 

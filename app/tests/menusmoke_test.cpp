@@ -176,6 +176,8 @@ const Row kRows[] = {
     {"090303", Opens::Mdi, "Tfstok", true, nullptr, nullptr, true},
     {"092201", Opens::Nothing, "Tfsdepodurum", false},
     {"0919", Opens::Mdi, "Tfserinotakip", false},
+    {"0904", Opens::Mdi, "TfStokFiyat", false},
+    {"0920", Opens::Mdi, "Tfstok_barkodbas", false},
     {"092202", Opens::Mdi, "Tfsordepodurum", false},
     {"092212", Opens::Nothing, "Tfrapstokortsatsure", false},
     {"111304", Opens::Nothing, "Tfsiptakip", false},
@@ -257,6 +259,7 @@ const Row kRows[] = {
     {"3202", Opens::Mdi, "TFKURR", false},
     {"3203", Opens::Nothing, "Tfkartoteks", false},
     {"3204", Opens::Mdi, "Tfvadehesap", false},
+    {"3206", Opens::Mdi, "Tffiyatguncelleme", false, nullptr, nullptr, false, true, false}, // lists through L_LGUNCELLEM
     {"3207", Opens::Modal, "Tfkodaktarm", false},
     {"3208", Opens::Nothing, "Tfteknikaktar", false},
     {"3209", Opens::Mdi, "Tfcarikart_temdeg", false},
