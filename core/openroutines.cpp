@@ -1,5 +1,7 @@
 #include "core/openroutines.h"
 
+#include "core/cubeseam.h"
+
 namespace vx {
 
 Seam<Carikart2AcFn>& carikart2AcSeam()
@@ -155,6 +157,12 @@ Seam<StokbilgiAcFn>& stokbilgiAcSeam()
 Seam<Stex1sAcFn>& stex1sAcSeam()
 {
     static Seam<Stex1sAcFn> seam("stex1sAc");
+    return seam;
+}
+
+Seam<CubeAnalizAcFn>& cubeAnalizAcSeam()
+{
+    static Seam<CubeAnalizAcFn> seam("cubeAnalizAc");
     return seam;
 }
 
