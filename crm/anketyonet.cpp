@@ -453,6 +453,7 @@ void Tfanketyonet::detay_refresh()
     qAnket.Close();
     qAnket.SQL = QStringLiteral("SELECT * FROM SORUFORMM WHERE KODU=:KODU ORDER BY TARIH DESC, ANKETNO DESC");
     qAnket.Parameters = {{QStringLiteral("KODU"), seciliKodu()}};
+    if (!qAnket.FindField(QStringLiteral("TARIH"))) qAnket.addField(QStringLiteral("TARIH"), u'D'); // SQLite gives text
     qAnket.Open();
     DBGridAnket->setDataSet(&qAnket);
 }
@@ -787,6 +788,7 @@ public:
         DBGrid1->setDataSet(nullptr);
         liste.Close();
         liste.SQL = QStringLiteral("SELECT * FROM ANKETPRJKLIST ORDER BY KODU, TARIH");
+        if (!liste.FindField(QStringLiteral("TARIH"))) liste.addField(QStringLiteral("TARIH"), u'D'); // SQLite gives text
         liste.Open();
         GridDef shape;
         GridColumnDef kodu;
