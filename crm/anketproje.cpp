@@ -146,15 +146,16 @@ int anketEslesenSayisi(Database& db, const AnketKriter& k)
 namespace {
 
 // Per technician of the project's lines with his count c: k = c·r (half to even, at least 3, at
-// most c) of his lines drawn by the database's random order, in one statement.
+// most c) of his lines drawn by the database's random order. The drawn customers are read first
+// and then marked: an UPDATE over the drawing's IN list can make PostgreSQL run the drawing
+// again for every line.
 void anketSecimYap(Database& db, double no, double r)
 {
-    const Params np{{QStringLiteral("NO"), no}};
-    QStringList dallar; // "WHEN :Tn THEN k", one per technician
-    Params p{{QStringLiteral("NO"), no}, {QStringLiteral("NO2"), no}};
+    QStringList dallar; // "WHEN :TKnnnn THEN k", one per technician
+    Params p{{QStringLiteral("NO"), no}};
     {
         Query q(db, QStringLiteral("SELECT TEKN, COUNT(*) FROM ANKETPRJH WHERE ANKPRJMNO=:NO GROUP BY TEKN ORDER BY TEKN"));
-        q.bind(np);
+        q.bind(QStringLiteral("NO"), no);
         q.exec();
         while (q.next()) {
             const QString t = QStringLiteral("TK%1").arg(dallar.size(), 4, 10, QChar(u'0'));
@@ -163,11 +164,27 @@ void anketSecimYap(Database& db, double no, double r)
         }
     }
     if (dallar.isEmpty()) return;
-    db.exec(QStringLiteral("UPDATE ANKETPRJH SET ANKETYAP='E' WHERE ANKPRJMNO=:NO AND KODU IN (SELECT X.KODU FROM "
-                           "(SELECT KODU, TEKN, ROW_NUMBER() OVER (PARTITION BY TEKN ORDER BY %1) AS SIRA FROM ANKETPRJH "
-                           "WHERE ANKPRJMNO=:NO2) X WHERE X.SIRA <= CASE X.TEKN %2 ELSE 0 END)")
-                .arg(db.dialect().randomOrder(), dallar.join(u' ')),
-            p);
+    QStringList secilen;
+    {
+        Query q(db, QStringLiteral("SELECT X.KODU FROM (SELECT KODU, TEKN, ROW_NUMBER() OVER (PARTITION BY TEKN ORDER BY %1) "
+                                   "AS SIRA FROM ANKETPRJH WHERE ANKPRJMNO=:NO) X WHERE X.SIRA <= CASE X.TEKN %2 ELSE 0 END")
+                        .arg(db.dialect().randomOrder(), dallar.join(u' ')));
+        q.bind(p);
+        q.exec();
+        while (q.next()) secilen << q.value(0).toString();
+    }
+    constexpr int kParca = 500; // codes per statement
+    for (qsizetype i = 0; i < secilen.size(); i += kParca) {
+        QStringList yerler;
+        Params up{{QStringLiteral("NO"), no}};
+        for (qsizetype j = i; j < std::min(secilen.size(), i + kParca); ++j) {
+            const QString ad = QStringLiteral("K%1").arg(j - i, 4, 10, QChar(u'0'));
+            yerler << QLatin1Char(':') + ad;
+            up.emplace_back(ad, secilen[j]);
+        }
+        db.exec(QStringLiteral("UPDATE ANKETPRJH SET ANKETYAP='E' WHERE ANKPRJMNO=:NO AND KODU IN (%1)").arg(yerler.join(u',')),
+                up);
+    }
 }
 
 } // namespace
