@@ -254,6 +254,7 @@ Tfanketyonet::Tfanketyonet(QWidget* parent) : QWidget(parent), qSorgu(&dbDeri().
     on(Tamamlandi, &Tfanketyonet::dxNavBar1TamamlandiClick);
     connect(cmbDonem, &QComboBox::activated, this, guarded([this] { cmbDonemSelect(); }));
     connect(edtYil, &QLineEdit::textChanged, this, guarded([this] { edtYilChange(); }));
+    cxGrid->setRowColorHook(&Tfanketyonet::cxGridcvPeopleCustomDrawCell);
     connect(cxGrid, &DataGrid::activated, this, guarded([this] { cxGridDBTableView1DblClick(); }));
     connect(cxGrid, &DataGrid::currentRecordChanged, this, guarded([this] { dsSorguDataChange(); }));
     connect(DBGridAnket, &DataGrid::activated, this, guarded([this] { DBGridAnketDblClick(); }));
@@ -460,10 +461,10 @@ void Tfanketyonet::detay_refresh()
     DBGridAnket->setDataSet(&qAnket);
 }
 
-std::pair<QColor, QColor> Tfanketyonet::cxGridcvPeopleCustomDrawCell(int anketCnt)
+std::optional<RowColors> Tfanketyonet::cxGridcvPeopleCustomDrawCell(const RowValues& satir)
 {
-    if (anketCnt > 0) return {QColor(Qt::red), QColor(Qt::white)};
-    return {QColor(), QColor()};
+    if (satir.value(QStringLiteral("ANKETCNT")).toInt() > 0) return RowColors{QColor(Qt::red), QColor(Qt::white)};
+    return std::nullopt;
 }
 
 void Tfanketyonet::tbYeniClick()
