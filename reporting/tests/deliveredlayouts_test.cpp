@@ -32,6 +32,7 @@ const Document kDocuments[] = {
     {"F_FAT1", "STOKHAR", "STKFIS", 45},
     {"F_CAR1", "CARIHAR", "CARIHAR", 1},
     {"F_ODEMEPLNM", "ODEMEPLNH", "ODEMEPLNM", 45},
+    {"F_KASAH1", "KASAH", "KASAH", 1},
     {"F_DEPOTRANS", "STOKHAR", "STKFIS", 45},
     {"F_UREISLEM", "STOKHAR", "STKFIS", 45},
     {"F_SARFFISI", "STOKHAR", "STKFIS", 45},
@@ -120,5 +121,6 @@ TEST_F(DeliveredLayouts, EveryDeliveredDocumentLayoutPrintsAFixtureDocument)
         EXPECT_EQ(dialogs.texts().size(), pages - 1) << code.toStdString();
         printed << code;
     }
-    EXPECT_EQ(printed, QStringList({"F_CAR1", "F_ODEMEPLNM", "F_FAT1", "F_DEPOTRANS", "F_UREISLEM", "F_SARFFISI", "F_SAYIM"}));
+    EXPECT_EQ(printed, QStringList({"F_CAR1", "F_ODEMEPLNM", "F_FAT1", "F_KASAH1", "F_DEPOTRANS", "F_UREISLEM",
+                                    "F_SARFFISI", "F_SAYIM"}));
 }
