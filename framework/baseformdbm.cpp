@@ -301,7 +301,7 @@ void TfBaseFormDBM::MasterShow()
         && !EkranKodu.trimmed().isEmpty())
         connect(ppMenu->addAction(QStringLiteral("Ekran Dizaynı")), &QAction::triggered, this,
                 guarded([this] { mEkranDizayniClick(); }));
-    if (!ppMenu->isEmpty()) showOperationsButton();
+    if (!ppMenu->isEmpty()) placeOperationsButton();
     else btnDropDown->hide();
 
     if (YeniKayitModu) {
@@ -448,7 +448,7 @@ QAction* TfBaseFormDBM::addOperation(QMenu* menu, const char* caption, const QKe
     return a;
 }
 
-void TfBaseFormDBM::showOperationsButton()
+void TfBaseFormDBM::placeOperationsButton()
 {
     btnDropDown->setParent(GirisPaneli);
     GirisPaneli->installEventFilter(this);
