@@ -301,15 +301,8 @@ void TfBaseFormDBM::MasterShow()
         && !EkranKodu.trimmed().isEmpty())
         connect(ppMenu->addAction(QStringLiteral("Ekran Dizaynı")), &QAction::triggered, this,
                 guarded([this] { mEkranDizayniClick(); }));
-    if (!ppMenu->isEmpty()) {
-        btnDropDown->setParent(GirisPaneli);
-        GirisPaneli->installEventFilter(this);
-        btnDropDown->move(GirisPaneli->width() - btnDropDown->width() - 2, 4);
-        btnDropDown->show();
-        btnDropDown->raise();
-    } else {
-        btnDropDown->hide();
-    }
+    if (!ppMenu->isEmpty()) placeOperationsButton();
+    else btnDropDown->hide();
 
     if (YeniKayitModu) {
         PageControl1->setTabVisible(PageControl1->indexOf(TabSheet2), false);
@@ -453,6 +446,15 @@ QAction* TfBaseFormDBM::addOperation(QMenu* menu, const char* caption, const QKe
     addAction(a); // the shortcut works on the form without the menu open
     if (handler) connect(a, &QAction::triggered, this, guarded(std::move(handler)));
     return a;
+}
+
+void TfBaseFormDBM::placeOperationsButton()
+{
+    btnDropDown->setParent(GirisPaneli);
+    GirisPaneli->installEventFilter(this);
+    btnDropDown->move(GirisPaneli->width() - btnDropDown->width() - 2, 4);
+    btnDropDown->show();
+    btnDropDown->raise();
 }
 
 QWidget* TfBaseFormDBM::addEntryPage(const char* name, const char* caption)

@@ -384,13 +384,7 @@ void Turetimhar::MasterShow()
     AraToplamDegisim1 = addOperation(ppMenu, "Ara Toplam Değişim", QKeySequence(), nullptr);
     AraToplamDegisim1->setObjectName(QStringLiteral("AraToplamDegisim1"));
     AraToplamDegisim1->setEnabled(false); // comes with the form's command set
-    if (btnDropDown->isHidden()) {
-        btnDropDown->setParent(GirisPaneli);
-        GirisPaneli->installEventFilter(this);
-        btnDropDown->move(GirisPaneli->width() - btnDropDown->width() - 2, 4);
-        btnDropDown->show();
-        btnDropDown->raise();
-    }
+    if (btnDropDown->isHidden()) placeOperationsButton();
 
     // 14
     if (auto* e = qobject_cast<TQDXDBComEdit5*>(u4EkranKontrolBul(GirisPaneli, QStringLiteral("YETKIKODU"))))

@@ -107,6 +107,8 @@ public:
 struct Acilis {
     const char *kind, *screen, *title, *module, *print, *printCaption;
     bool pages;
+    int headerHeight = 177; // the base form's
+    bool vatColumns = true;
 };
 
 TEST_F(StokBelgesi, EachMenuKindOpensItsListWithItsRightsLayoutAndPrintKey)
@@ -118,11 +120,11 @@ TEST_F(StokBelgesi, EachMenuKindOpensItsListWithItsRightsLayoutAndPrintKey)
         {"08", "0050", "İade verilen", "M_FAT_IADEVER", "F_FAT1", "Fat.Yazdır", true},
         {"09", "0050", "Konsinye giriş", "M_FAT_KONSGIR", "F_FAT1", "Fat.Yazdır", true},
         {"10", "0050", "Konsinye çıkış", "M_KONSCIK", "F_FAT1", "Fat.Yazdır", true},
-        {"01", "0051", "Üretim işlem", "M_URETIM_FISLERI", "F_UREISLEM", "Fiş Yazdır", false},
-        {"05", "0052", "İç sarf", "M_MALZEME_SARF_FISI", "F_SARFFISI", "Fiş Yazdır", false},
+        {"01", "0051", "Üretim işlem", "M_URETIM_FISLERI", "F_UREISLEM", "Fiş Yazdır", false, 250, false},
+        {"05", "0052", "İç sarf", "M_MALZEME_SARF_FISI", "F_SARFFISI", "Fiş Yazdır", false, 180, false},
         {"13", "0059", "Sayım", "M_SAYIM_FISLERI", "F_SAYIM", "Fiş Yazdır", false},
-        {"14", "0048", "Depo Transfer", "M_DEPO_TRANSFER", "F_DEPOTRANS", "Fiş Yazdır", false},
-        {"15", "0044", "Raf Transfer", "M_RAF_TRANSFER", "F_FAT1", "Fat.Yazdır", false},
+        {"14", "0048", "Depo Transfer", "M_DEPO_TRANSFER", "F_DEPOTRANS", "Fiş Yazdır", false, 180},
+        {"15", "0044", "Raf Transfer", "M_RAF_TRANSFER", "F_FAT1", "Fat.Yazdır", false, 180},
     };
     belge(200, "Alış", "A-1", "C1");
     belge(201, "Depo Transfer", "T-1", "");
@@ -148,6 +150,11 @@ TEST_F(StokBelgesi, EachMenuKindOpensItsListWithItsRightsLayoutAndPrintKey)
         EXPECT_EQ(form->PageGiris->isTabVisible(form->PageGiris->indexOf(form->tsIndirimler)), c.pages);
         EXPECT_EQ(form->btnKdvTevkifati->isHidden(), !c.pages);
         EXPECT_EQ(form->btnyeni->isHidden(), QString(c.screen) == "0059");
+        EXPECT_EQ(form->pnlArzGirisZemin->minimumHeight(), c.headerHeight);
+        EXPECT_EQ(form->btnAlternatifStok->isHidden(), QString(c.screen) != "0048" && QString(c.screen) != "0051");
+        for (const char* a : {"KDV", "ISKONTO"})
+            if (const int col = form->DBGrid2->columnOf(a); col >= 0)
+                EXPECT_EQ(form->DBGrid2->view()->isColumnHidden(col), !c.vatColumns) << a;
         const QString tur = c.title;
         for (const QString& no : listFisNo())
             EXPECT_EQ(value("select FISTURU from STKFIS where FISNO=:F", {{"F", no.toDouble()}}).toString(), tur);
