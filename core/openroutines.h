@@ -178,4 +178,14 @@ Seam<StokbilgiAcFn>& stokbilgiAcSeam();
 using Stex1sAcFn = void(const QString& StokKod, bool Finansal);
 Seam<Stex1sAcFn>& stex1sAcSeam();
 
+// The bank-account cards: kind ("B" bank, "K" credit card, "R" bank loan), query dialog
+// first, new record, fixed condition, code of a new card, list option ("1" hides the list).
+using BankaAcFn = void(const QString& Tur, bool SorguModu, bool YeniKayitModu, const QString& SabitFiltre,
+                       const QString& YeniKod, const QString& ListeGizle);
+Seam<BankaAcFn>& bankaAcSeam();
+
+// The cash-box cards: new record, fixed condition, list option, code of a new cash box.
+using KasamAcFn = void(bool YeniKayitModu, const QString& SabitFiltre, const QString& ListeGizle, const QString& KasaKod);
+Seam<KasamAcFn>& kasamAcSeam();
+
 } // namespace vx
