@@ -69,6 +69,7 @@ vx::testing::TempFirm* firm(const char* engine)
 {
     static std::map<std::string, std::unique_ptr<vx::testing::TempFirm>> firms;
     auto& f = firms[engine];
+    if (firms.size() == 1 && !f) vx::bench::atEnd().push_back([] { firms.clear(); }); // while the drivers exist
     if (!f) {
         qputenv("VX_TEST_ENGINE", engine);
         f = std::make_unique<vx::testing::TempFirm>();
