@@ -12,6 +12,7 @@
 #include <QColor>
 #include <QFont>
 #include <QHash>
+#include <QImage>
 #include <QPageLayout>
 #include <QRectF>
 #include <QString>
@@ -31,7 +32,7 @@ inline constexpr double kReportUnitsPerMm = 96.0 / 25.4;
 
 // One thing drawn on a page, placed from the paper's top left corner.
 struct ReportItem {
-    enum Kind : unsigned char { Text, Fill, Frame };
+    enum Kind : unsigned char { Text, Fill, Frame, Image };
     Kind kind = Text;
     bool printable = true;     // false: the preview only
     bool totalPages = false;   // the text still holds the total-pages mark
@@ -41,6 +42,7 @@ struct ReportItem {
     QRectF rect;
     QString text;
     QColor color;
+    QImage image; // an Image: drawn into rect, its proportions kept
 };
 
 struct ReportPage {
