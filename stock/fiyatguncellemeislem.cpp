@@ -48,6 +48,27 @@ void appendComputed(DataSet& lines, DataSet::Row row, int decimals, bool compute
     lines.appendRow(row);
 }
 
+// The lines emptied and filled again with the grid detached; the cursor on the first line.
+class Refill {
+public:
+    explicit Refill(DataSet& lines) : m_lines(lines)
+    {
+        m_lines.DisableControls();
+        if (!m_lines.Active()) m_lines.Open();
+        m_lines.clearRows();
+    }
+    ~Refill()
+    {
+        m_lines.First();
+        m_lines.EnableControls();
+    }
+    Refill(const Refill&) = delete;
+    Refill& operator=(const Refill&) = delete;
+
+private:
+    DataSet& m_lines;
+};
+
 } // namespace
 
 PriceLinePrices priceLinePrices(double yeniAlis, double eskiAlis, double masraf, double kar, double montaj,
@@ -91,13 +112,7 @@ void loadPriceListCards(Database& db, double refno, const PriceListFilter& filte
     q.exec();
 
     const int decimals = session().TutarOndalik;
-    lines.DisableControls();
-    struct Enable {
-        DataSet& d;
-        ~Enable() { d.EnableControls(); }
-    } enable{lines};
-    if (!lines.Active()) lines.Open();
-    lines.clearRows();
+    const Refill refill(lines);
     const auto at = [&lines](const char* f) { return lines.FieldByName(QLatin1String(f)).index(); };
     while (q.next()) {
         DataSet::Row row(lines.fieldCount());
@@ -109,7 +124,6 @@ void loadPriceListCards(Database& db, double refno, const PriceListFilter& filte
         row[at("MONTAJ")] = q.value(QStringLiteral("MFIYAT"));
         appendComputed(lines, row, decimals, compute);
     }
-    lines.First();
 }
 
 void readPriceListLines(Database& db, double refno, DataSet& lines, bool compute)
@@ -118,13 +132,7 @@ void readPriceListLines(Database& db, double refno, DataSet& lines, bool compute
     q.bind(QStringLiteral("REFNO"), refno);
     q.exec();
     const int decimals = session().TutarOndalik;
-    lines.DisableControls();
-    struct Enable {
-        DataSet& d;
-        ~Enable() { d.EnableControls(); }
-    } enable{lines};
-    if (!lines.Active()) lines.Open();
-    lines.clearRows();
+    const Refill refill(lines);
     while (q.next()) {
         DataSet::Row row(lines.fieldCount());
         for (int i = 0; i < lines.fieldCount(); ++i) {
@@ -133,7 +141,6 @@ void readPriceListLines(Database& db, double refno, DataSet& lines, bool compute
         }
         appendComputed(lines, row, decimals, compute);
     }
-    lines.First();
 }
 
 void writePriceListLines(Database& db, double refno, DataSet& lines)
