@@ -14,6 +14,7 @@ PKGS=(
   poppler-utils
   libreoffice-calc-nogui libreoffice-writer-nogui
   libvmime-dev python3-aiosmtpd dovecot-pop3d
+  libzint-dev zbar-tools
 )
 missing=()
 for p in "${PKGS[@]}"; do

@@ -3,6 +3,8 @@
 #include "stock/fiyatguncelleme.h"
 #include "stock/stok.h"
 #include "stock/stokagac.h"
+#include "stock/stokarzkod.h"
+#include "stock/stokbarkod.h"
 
 namespace vx {
 
@@ -10,6 +12,8 @@ void registerStockForms()
 {
     declareStok();
     declareFiyatguncelleme();
+    declareForm<Tfstokbarkod>();
+    declareForm<Tfstokarzkod>();
     declareStokagac();
 }
 
