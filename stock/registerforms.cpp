@@ -2,9 +2,12 @@
 
 #include "stock/fiyatguncelleme.h"
 #include "stock/stok.h"
-#include "stock/stokagac.h"
 #include "stock/stokarzkod.h"
 #include "stock/stokbarkod.h"
+#include "stock/stokagac.h"
+#include "stock/stokbilgi.h"
+#include "stock/stex1s.h"
+#include "stock/stokhar.h"
 
 namespace vx {
 
@@ -15,6 +18,9 @@ void registerStockForms()
     declareForm<Tfstokbarkod>();
     declareForm<Tfstokarzkod>();
     declareStokagac();
+    declareStokbilgi();
+    declareStokhar();
+    declareStex1s();
 }
 
 } // namespace vx
