@@ -91,8 +91,8 @@ void newList(benchmark::State& state, const char* engine)
         });
 }
 
-// Applying a list of every card; the anchor reprices a sample of 500 packages a statement
-// per row, as the old form did, scaled to the 5,000 packages.
+// Applying a list of every card (apply_ms, limit 5 s); its package step (packages_ms) against
+// a sample of 500 packages repriced a statement per row, scaled to the 5,000 (anchor_ms).
 void applyList(benchmark::State& state, const char* engine)
 {
     vx::testing::ScriptedDialogHost host;
@@ -119,7 +119,15 @@ void applyList(benchmark::State& state, const char* engine)
         ours += w.ms();
         ++runs;
     }
-    // The anchor: per package row its two prices and two shares, then per package its card.
+    // The package step alone, rolled back, against the anchor: per package row its two
+    // prices and two shares, then per package its card, as the old form did.
+    double packages = 0;
+    {
+        vx::Transaction t(db);
+        vx::bench::Stopwatch p;
+        vx::repricePackages(db);
+        packages = p.ms();
+    }
     vx::bench::Stopwatch w;
     QSqlDatabase h = db.handle();
     h.transaction();
@@ -166,7 +174,9 @@ void applyList(benchmark::State& state, const char* engine)
     }
     h.rollback();
     const double anchor = w.ms() * (double(kPackages) / kSample);
-    vx::bench::reportAnchor(state, runs ? ours / runs : 0, anchor);
+    state.counters["apply_ms"] = runs ? ours / runs : 0;
+    state.counters["packages_ms"] = packages;
+    vx::bench::reportAnchor(state, packages, anchor);
 }
 
 void treeLoad(benchmark::State& state, const char* engine)

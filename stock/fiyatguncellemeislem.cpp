@@ -48,6 +48,27 @@ void appendComputed(DataSet& lines, DataSet::Row row, int decimals, bool compute
     lines.appendRow(row);
 }
 
+// The lines emptied and filled again with the grid detached; the cursor on the first line.
+class Refill {
+public:
+    explicit Refill(DataSet& lines) : m_lines(lines)
+    {
+        m_lines.DisableControls();
+        if (!m_lines.Active()) m_lines.Open();
+        m_lines.clearRows();
+    }
+    ~Refill()
+    {
+        m_lines.First();
+        m_lines.EnableControls();
+    }
+    Refill(const Refill&) = delete;
+    Refill& operator=(const Refill&) = delete;
+
+private:
+    DataSet& m_lines;
+};
+
 } // namespace
 
 PriceLinePrices priceLinePrices(double yeniAlis, double eskiAlis, double masraf, double kar, double montaj,
@@ -91,13 +112,7 @@ void loadPriceListCards(Database& db, double refno, const PriceListFilter& filte
     q.exec();
 
     const int decimals = session().TutarOndalik;
-    lines.DisableControls();
-    struct Enable {
-        DataSet& d;
-        ~Enable() { d.EnableControls(); }
-    } enable{lines};
-    if (!lines.Active()) lines.Open();
-    lines.clearRows();
+    const Refill refill(lines);
     const auto at = [&lines](const char* f) { return lines.FieldByName(QLatin1String(f)).index(); };
     while (q.next()) {
         DataSet::Row row(lines.fieldCount());
@@ -109,7 +124,6 @@ void loadPriceListCards(Database& db, double refno, const PriceListFilter& filte
         row[at("MONTAJ")] = q.value(QStringLiteral("MFIYAT"));
         appendComputed(lines, row, decimals, compute);
     }
-    lines.First();
 }
 
 void readPriceListLines(Database& db, double refno, DataSet& lines, bool compute)
@@ -118,13 +132,7 @@ void readPriceListLines(Database& db, double refno, DataSet& lines, bool compute
     q.bind(QStringLiteral("REFNO"), refno);
     q.exec();
     const int decimals = session().TutarOndalik;
-    lines.DisableControls();
-    struct Enable {
-        DataSet& d;
-        ~Enable() { d.EnableControls(); }
-    } enable{lines};
-    if (!lines.Active()) lines.Open();
-    lines.clearRows();
+    const Refill refill(lines);
     while (q.next()) {
         DataSet::Row row(lines.fieldCount());
         for (int i = 0; i < lines.fieldCount(); ++i) {
@@ -133,7 +141,6 @@ void readPriceListLines(Database& db, double refno, DataSet& lines, bool compute
         }
         appendComputed(lines, row, decimals, compute);
     }
-    lines.First();
 }
 
 void writePriceListLines(Database& db, double refno, DataSet& lines)
@@ -253,22 +260,19 @@ bool applyPriceList(Database& db, double refno, DataSet& lines, const QDateTime&
                 {{QStringLiteral("TARIH"), date}, {QStringLiteral("REFNO"), refno}})
         != 1)
         return false;
-    const Field& kod = lines.FieldByName(QStringLiteral("STOKKOD"));
-    const Field& yeniAlis = lines.FieldByName(QStringLiteral("YENIALIS"));
-    const Field& eskiAlis = lines.FieldByName(QStringLiteral("ESKIALIS"));
-    const Field& satis = lines.FieldByName(QStringLiteral("SATFIYAT"));
-    const Field& eskiSatis = lines.FieldByName(QStringLiteral("ESKISATIS"));
-    const Field& montaj = lines.FieldByName(QStringLiteral("MONTAJ"));
-    const QString update =
-        QStringLiteral("update STOK set GIRFIYAT=:GIRFIYAT, SATFIYAT=:SATFIYAT, MFIYAT=:MFIYAT where STOKKOD=:STOKKOD");
-    for (int r = 0; r < lines.RecordCount(); ++r) {
-        const double yeni = number(lines.rowValue(r, yeniAlis));
-        const double sat = number(lines.rowValue(r, satis));
-        db.exec(update, {{QStringLiteral("GIRFIYAT"), yeni > 0 ? yeni : number(lines.rowValue(r, eskiAlis))},
-                         {QStringLiteral("SATFIYAT"), sat > 0 ? sat : number(lines.rowValue(r, eskiSatis))},
-                         {QStringLiteral("MFIYAT"), number(lines.rowValue(r, montaj))},
-                         {QStringLiteral("STOKKOD"), lines.rowValue(r, kod)}});
-    }
+    // The lines as applied are the list's lines from now on; the cards take their prices
+    // from them in one statement.
+    writePriceListLines(db, refno, lines);
+    const QString line = QStringLiteral("(select %1 from FGUNCELLEH H where H.REFNO=:%2 and H.STOKKOD=STOK.STOKKOD)");
+    db.exec(QStringLiteral("update STOK set GIRFIYAT=%1, SATFIYAT=%2, MFIYAT=%3 where exists %4")
+                .arg(line.arg(QStringLiteral("CASE WHEN H.YENIALIS>0 THEN H.YENIALIS ELSE COALESCE(H.ESKIALIS,0) END"),
+                              QStringLiteral("R1")),
+                     line.arg(QStringLiteral("CASE WHEN H.SATFIYAT>0 THEN H.SATFIYAT ELSE COALESCE(H.ESKISATIS,0) END"),
+                              QStringLiteral("R2")),
+                     line.arg(QStringLiteral("COALESCE(H.MONTAJ,0)"), QStringLiteral("R3")),
+                     line.arg(QStringLiteral("1"), QStringLiteral("R4"))),
+            {{QStringLiteral("R1"), refno}, {QStringLiteral("R2"), refno}, {QStringLiteral("R3"), refno},
+             {QStringLiteral("R4"), refno}});
     repricePackages(db);
     t.commit();
     return true;

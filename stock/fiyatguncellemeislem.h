@@ -40,8 +40,8 @@ void readPriceListLines(Database& db, double refno, DataSet& lines, bool compute
 // Replaces the stored lines of the list by the rows of `lines`, inside the caller's transaction.
 void writePriceListLines(Database& db, double refno, DataSet& lines);
 
-// Writes the lines' prices into the cards, reprices every package from its components and
-// marks the list applied on `date`, all in one transaction. The list is claimed first:
+// Writes the lines' prices into the cards (the lines stored again as applied), reprices every
+// package from its components and marks the list applied on `date`, all in one transaction. The list is claimed first:
 // false (and nothing written) when it is applied already, by this user or another.
 bool applyPriceList(Database& db, double refno, DataSet& lines, const QDateTime& date);
 

@@ -34,7 +34,28 @@ TEST(SalePrice, NextMultipleOfFiveAfterTheFactors)
     }
 }
 
-class FiyatGuncellemeTest : public vx::testing::FiyatGuncellemeTest {};
+class FiyatGuncellemeTest : public vx::testing::FiyatGuncellemeTest {
+protected:
+    // A list line of M1 with the sale price, as another workstation holds it.
+    static void oneLine(DataSet& lines, double satfiyat)
+    {
+        for (const char* n : {"REFNO", "YENIALIS", "ESKIALIS", "SATFIYAT", "ESKISATIS", "MONTAJ"})
+            lines.addField(QLatin1String(n), u'F');
+        for (const char* n : {"STOKKOD", "CINSI", "ACIKLAMA", "SGRUP1", "MARKA", "SAPKODU", "OK1", "OK2"})
+            lines.addField(QLatin1String(n), u'V', 30);
+        for (const char* n : {"MASRAF", "KAR", "HAMSAT"}) lines.addField(QLatin1String(n), u'F');
+        lines.Open();
+        DataSet::Row row(lines.fieldCount());
+        const auto at = [&lines](const char* f) { return lines.FieldByName(QLatin1String(f)).index(); };
+        row[at("REFNO")] = 1.0;
+        row[at("STOKKOD")] = "M1";
+        row[at("ESKIALIS")] = 100.0;
+        row[at("SATFIYAT")] = satfiyat;
+        row[at("ESKISATIS")] = 120.0;
+        row[at("MONTAJ")] = 7.0;
+        lines.appendRow(row);
+    }
+};
 
 TEST_F(FiyatGuncellemeTest, NewListTakesTheMaterialCardsOfItsFilter)
 {
@@ -242,10 +263,7 @@ TEST_F(FiyatGuncellemeTest, SecondUserApplyingTheSameListIsRefused)
     {
         auto other = firm.connect();
         DataSet lines;
-        for (const char* n : {"STOKKOD", "YENIALIS", "ESKIALIS", "SATFIYAT", "ESKISATIS", "MONTAJ"})
-            lines.addField(QLatin1String(n), n[0] == 'S' && n[1] == 'T' ? u'V' : u'F', 30);
-        lines.Open();
-        lines.appendRow({"M1", 0.0, 100.0, 555.0, 120.0, 7.0});
+        oneLine(lines, 555.0);
         ASSERT_TRUE(applyPriceList(*other, 1, lines, vx::testing::day(2024, 3, 20)));
     }
     dialogs.clear();
@@ -269,10 +287,7 @@ TEST_F(FiyatGuncellemeTest, TwoUsersApplyingAtOnceApplyTheListOnce)
             try {
                 auto conn = firm.connect();
                 DataSet lines;
-                for (const char* n : {"STOKKOD", "YENIALIS", "ESKIALIS", "SATFIYAT", "ESKISATIS", "MONTAJ"})
-                    lines.addField(QLatin1String(n), n[0] == 'S' && n[1] == 'T' ? u'V' : u'F', 30);
-                lines.Open();
-                lines.appendRow({"M1", 0.0, 100.0, 300.0 + s, 120.0, 7.0});
+                oneLine(lines, 300.0 + s);
                 ready.arrive_and_wait();
                 applied[s] = applyPriceList(*conn, 1, lines, vx::testing::day(2024, 3, 20));
             } catch (const DbError& e) {
