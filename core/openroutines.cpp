@@ -1,5 +1,7 @@
 #include "core/openroutines.h"
 
+#include "core/cubeseam.h"
+
 namespace vx {
 
 Seam<Carikart2AcFn>& carikart2AcSeam()
@@ -143,6 +145,12 @@ Seam<StokAcFn>& stokAcSeam()
 Seam<StokharAcFn>& stokharAcSeam()
 {
     static Seam<StokharAcFn> seam("stokharAc");
+    return seam;
+}
+
+Seam<CubeAnalizAcFn>& cubeAnalizAcSeam()
+{
+    static Seam<CubeAnalizAcFn> seam("cubeAnalizAc");
     return seam;
 }
 

@@ -30,24 +30,6 @@ int secenekNumarasi(const QString& cevap, int adet)
 
 } // namespace
 
-QStringList anketSecenekleri(const QString& liste)
-{
-    QStringList parts = liste.split(u';');
-    for (QString& p : parts) p = p.trimmed();
-    return parts;
-}
-
-int anketSoruMaksimum(const QString& puanListesi)
-{
-    int best = 0;
-    for (const QString& p : anketSecenekleri(puanListesi)) {
-        bool ok = false;
-        const int v = p.toInt(&ok);
-        if (ok) best = std::max(best, v);
-    }
-    return best;
-}
-
 QString anketSecenekNumarasi(const QString& cevap, const QString& secenekler)
 {
     const QStringList s = anketSecenekleri(secenekler);

@@ -1,5 +1,6 @@
 #include "crm/anketyonet.h"
 
+#include "core/cubeseam.h"
 #include "core/db/database.h"
 #include "core/db/query.h"
 #include "core/db/transaction.h"
@@ -14,6 +15,7 @@
 #include "crm/soruformm.h"
 #include "fieldteams/calendartext.h"
 #include "framework/datagrid.h"
+#include "framework/dblookupedit.h"
 #include "framework/formopen.h"
 #include "framework/gradientbar.h"
 #include "framework/guarded.h"
@@ -132,16 +134,34 @@ Tfanketyonet::Tfanketyonet(QWidget* parent) : QWidget(parent), qSorgu(&dbDeri().
     dl->addWidget(lstDurum);
     sl->addLayout(dl, 0, 1);
     auto* ar = new QGridLayout;
-    const auto aralik = [&](int r, const QString& caption, const char* a, const char* b, QLineEdit*& e1, QLineEdit*& e2) {
-        ar->addWidget(new QLabel(caption, TabSorgu), r, 0);
-        e1 = kutu(TabSorgu, a);
-        e2 = kutu(TabSorgu, b);
-        ar->addWidget(e1, r, 1);
-        ar->addWidget(e2, r, 2);
+    // A range: two code edits, each listing `table` (an OKOD family when `falan` is given).
+    int satir = 0;
+    const auto aralik = [&](const QString& caption, const char* a, const char* b, QLineEdit*& e1, QLineEdit*& e2,
+                            const QString& table, const QString& key, const char* falan = nullptr) {
+        ar->addWidget(new QLabel(caption, TabSorgu), satir, 0);
+        int col = 1;
+        for (auto [name, e] : {std::pair{a, &e1}, std::pair{b, &e2}}) {
+            auto* edit = new TaComboEdit(TabSorgu);
+            edit->setObjectName(QString::fromLatin1(name));
+            edit->XlTable = table;
+            edit->XlKey = edit->XlOrder = key;
+            if (falan) edit->XlFilter = QStringLiteral("FALAN='%1'").arg(QLatin1String(falan));
+            ar->addWidget(edit, satir, col++);
+            *e = edit;
+        }
+        ++satir;
     };
-    aralik(0, QStringLiteral("Cari Kodu"), "edtKodu1", "edtKodu2", edtKodu1, edtKodu2);
-    aralik(1, QStringLiteral("Semt"), "edtSemt1", "edtSemt2", edtSemt1, edtSemt2);
-    aralik(2, QStringLiteral("Şehir"), "edtSehir1", "edtSehir2", edtSehir1, edtSehir2);
+    const QString okod = QStringLiteral("OKOD"); // the family's codes: table and key
+    aralik(QStringLiteral("Cari Kodu"), "edtKodu1", "edtKodu2", edtKodu1, edtKodu2, QStringLiteral("KART"), QStringLiteral("KODU"));
+    aralik(QStringLiteral("Semt"), "edtSemt1", "edtSemt2", edtSemt1, edtSemt2, QStringLiteral("SEMT"), QStringLiteral("SEMT"));
+    aralik(QStringLiteral("Şehir"), "edtSehir1", "edtSehir2", edtSehir1, edtSehir2, QStringLiteral("SEHIR"), QStringLiteral("SEHIR"));
+    aralik(QStringLiteral("Özel Kod 1"), "edtOzel11", "edtOzel12", edtOzel11, edtOzel12, okod, okod, "MOZELKOD1");
+    aralik(QStringLiteral("Özel Kod 2"), "edtOzel21", "edtOzel22", edtOzel21, edtOzel22, okod, okod, "MOZELKOD2");
+    aralik(QStringLiteral("Özel Kod 3"), "edtOzel31", "edtOzel32", edtOzel31, edtOzel32, okod, okod, "MOZELKOD3");
+    aralik(QStringLiteral("Sistem"), "edtSistem1", "edtSistem2", edtSistem1, edtSistem2, okod, okod, "KAZAN");
+    aralik(QStringLiteral("Ürün"), "edtUrun1", "edtUrun2", edtUrun1, edtUrun2, okod, okod, "BRULOR");
+    aralik(QStringLiteral("Marka"), "edtMarka1", "edtMarka2", edtMarka1, edtMarka2, okod, okod, "PANEL");
+    aralik(QStringLiteral("Model"), "edtModel1", "edtModel2", edtModel1, edtModel2, okod, okod, "BOYLER");
     const auto serbest = [&](int r, QComboBox*& alan, QComboBox*& isaret, QLineEdit*& deger, const char* name) {
         ar->addWidget(new QLabel(QStringLiteral("C.Kart"), TabSorgu), r, 0);
         alan = new QComboBox(TabSorgu);
@@ -151,8 +171,8 @@ Tfanketyonet::Tfanketyonet(QWidget* parent) : QWidget(parent), qSorgu(&dbDeri().
         ar->addWidget(isaret, r, 2);
         ar->addWidget(deger, r, 3);
     };
-    serbest(3, cmbAlan1, cmbIsaret1, edtDeger1, "edtDeger1");
-    serbest(4, cmbAlan2, cmbIsaret2, edtDeger2, "edtDeger2");
+    serbest(satir, cmbAlan1, cmbIsaret1, edtDeger1, "edtDeger1");
+    serbest(satir + 1, cmbAlan2, cmbIsaret2, edtDeger2, "edtDeger2");
     sl->addLayout(ar, 1, 0, 1, 2);
     auto* anket = new QHBoxLayout;
     chkHicAnket = new QCheckBox(QStringLiteral("Hiç anket yapılmamış müşteriler"), TabSorgu);
@@ -401,6 +421,12 @@ void Tfanketyonet::grid_refresh(bool bos)
     dsSorguDataChange();
 }
 
+void Tfanketyonet::anketFormuKapandi(double AnketNo)
+{
+    grid_refresh();
+    if (AnketNo > 0 && qAnket.Active()) qAnket.Locate(QStringLiteral("ANKETNO"), AnketNo);
+}
+
 void Tfanketyonet::qSorguAfterOpen()
 {
     Database& db = dbDeri().connection();
@@ -504,6 +530,20 @@ AnketKriter Tfanketyonet::kriter() const
     k.semt2 = edtSemt2->text();
     k.sehir1 = edtSehir1->text();
     k.sehir2 = edtSehir2->text();
+    k.ozel11 = edtOzel11->text();
+    k.ozel12 = edtOzel12->text();
+    k.ozel21 = edtOzel21->text();
+    k.ozel22 = edtOzel22->text();
+    k.ozel31 = edtOzel31->text();
+    k.ozel32 = edtOzel32->text();
+    k.sistem1 = edtSistem1->text();
+    k.sistem2 = edtSistem2->text();
+    k.urun1 = edtUrun1->text();
+    k.urun2 = edtUrun2->text();
+    k.marka1 = edtMarka1->text();
+    k.marka2 = edtMarka2->text();
+    k.model1 = edtModel1->text();
+    k.model2 = edtModel2->text();
     k.serbest1 = {cmbAlan1->currentText(), cmbIsaret1->currentText(), edtDeger1->text()};
     k.serbest2 = {cmbAlan2->currentText(), cmbIsaret2->currentText(), edtDeger2->text()};
     k.hicAnketYapilmamis = chkHicAnket->isChecked();
@@ -624,8 +664,30 @@ void Tfanketyonet::dxNavBar1DegistirClick()
 
 void Tfanketyonet::dxNavBar1ListeAnalizClick()
 {
-    // The cube viewer belongs to reporting, which the CRM screens do not link; see the note.
-    u4Uyari(QStringLiteral("Liste analizi bu ekrandan açılamıyor."));
+    if (!qSorgu.Active() || qSorgu.IsEmpty()) return;
+    qSorguCube = std::make_unique<QueryDataSet>(&dbDeri().connection(), qSorgu.SQL);
+    qSorguCube->Parameters = qSorgu.Parameters;
+    qSorguCube->Open();
+    // The grid's columns and the hidden sheet count; no binary or date-time fields.
+    QList<GridColumnDef> kolonlar = cxGrid->gridDef().columns;
+    GridColumnDef cnt;
+    cnt.caption = QStringLiteral("Müşteri Sayısı");
+    cnt.fieldName = QStringLiteral("ANKETCNT");
+    kolonlar << cnt;
+    QStringList alanlar, basliklar;
+    QList<TDimSumType> roller;
+    QList<TDimGroup> yerler;
+    QList<TFunctionTipleri> islevler;
+    for (const GridColumnDef& c : kolonlar) {
+        const Field* f = qSorguCube->FindField(c.fieldName);
+        if (!f || f->DataType == u'R' || f->DataType == u'D' || alanlar.contains(f->FieldName)) continue;
+        alanlar << f->FieldName;
+        basliklar << c.caption;
+        roller << (f->FieldName == QLatin1String("ANKETCNT") ? dsSummary : dsDimension);
+        yerler << (yerler.isEmpty() ? dgRow : dgPage);
+        islevler << ftCount;
+    }
+    cubeAnalizAcSeam()(qSorguCube.get(), windowTitle(), alanlar, basliklar, roller, yerler, islevler, this);
 }
 
 void Tfanketyonet::dxNavBar1KaraListeClick()

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/dataset/dbdataset.h"
 #include "crm/anketproje.h"
+#include "crm/soruformm.h"
 
 #include <QColor>
 #include <QWidget>
@@ -23,7 +24,7 @@ class TaDateEdit;
 
 // "Anket Yönetimi": the criteria of a new survey project ("Sorgu") and the active project's
 // customers with their sheets ("İşlemler").
-class Tfanketyonet : public QWidget {
+class Tfanketyonet : public QWidget, public SurveySheetOwner {
     Q_OBJECT
 public:
     explicit Tfanketyonet(QWidget* parent = nullptr);
@@ -46,6 +47,8 @@ public:
     TaDateEdit *edtTarih1, *edtTarih2;
     QListWidget* lstDurum;
     QLineEdit *edtKodu1, *edtKodu2, *edtSemt1, *edtSemt2, *edtSehir1, *edtSehir2;
+    QLineEdit *edtOzel11, *edtOzel12, *edtOzel21, *edtOzel22, *edtOzel31, *edtOzel32;
+    QLineEdit *edtSistem1, *edtSistem2, *edtUrun1, *edtUrun2, *edtMarka1, *edtMarka2, *edtModel1, *edtModel2;
     QComboBox *cmbAlan1, *cmbIsaret1, *cmbAlan2, *cmbIsaret2;
     QLineEdit *edtDeger1, *edtDeger2, *edtAnketForm;
     QCheckBox* chkHicAnket;
@@ -53,13 +56,16 @@ public:
     QComboBox* cmbPeriyot;
     DataGrid *cxGrid, *DBGridAnket;
     QueryDataSet qSorgu, qAnket;
+    std::unique_ptr<QueryDataSet> qSorguCube; // the list's copy the cube viewer reads
 
     static QString dosyaYolu(); // <SistemKlasoru>/<user>DefEkrAnketYonet.txt
 
     void MasterShow();
     void aktifProje(double no);
     double aktifProjeNo() const;
-    Q_INVOKABLE void grid_refresh(bool bos = false);
+    void grid_refresh(bool bos = false);
+    // A sheet opened from here has closed: the list re-read, the sheet current in its list.
+    void anketFormuKapandi(double AnketNo) override;
     void detay_refresh();
     void qSorguAfterOpen();
     void dsSorguDataChange();

@@ -67,7 +67,7 @@ const FormDeclaration& TfSoruformM::declaration()
 
 TfSoruformM::TfSoruformM(QWidget* parent)
     : Tfmastdet2(parent), soruformm(nullptr, QStringLiteral("SORUFORMM")), soruformh(nullptr, QStringLiteral("SORUFORMH")),
-      arz(nullptr)
+      arz(nullptr), firmaBilgisi(nullptr)
 {
     applyDeclaration(*this, declaration());
     setWindowTitle(QStringLiteral("Denetleme Formu"));
@@ -294,7 +294,12 @@ void TfSoruformM::AnketDkm1Click()
     RaporYazdirIstegi r;
     r.RaporAdi = QStringLiteral("Anket Formu");
     r.DizaynKodu = QStringLiteral("anketformu");
-    r.Veriler = {{QStringLiteral("frxDBDataset1"), &anketBaski}};
+    // The firm record for the logo.
+    firmaBilgisi.Close();
+    firmaBilgisi.Connection = &db;
+    firmaBilgisi.SQL = QStringLiteral("SELECT FIRLOGO FROM SERVIS");
+    firmaBilgisi.Open();
+    r.Veriler = {{QStringLiteral("frxDBDataset1"), &anketBaski}, {QStringLiteral("frxDBDataset2"), &firmaBilgisi}};
     r.Parametreler = {
         {QStringLiteral("BASLIK"), oku(QStringLiteral("SELECT ACIKLAMA FROM SORUFORM WHERE FORMNO=:K"),
                                        soruformm.FieldByName(QStringLiteral("FORMNO")).value())},
@@ -428,7 +433,16 @@ void TfSoruformM::CariKart1Click()
 
 bool TfSoruformM::FormClose()
 {
-    return Tfmastdet2::FormClose();
+    // The number is read before the base closes the datasets.
+    const double anketNo = soruformm.Active() && !soruformm.IsEmpty() ? soruformm.FieldByName(QStringLiteral("ANKETNO")).asFloat() : 0;
+    if (!Tfmastdet2::FormClose()) return false;
+    if (auto* ekran = dynamic_cast<SurveySheetOwner*>(Sahip.data())) {
+        try {
+            ekran->anketFormuKapandi(anketNo);
+        } catch (...) { // the screen's refresh does not stop the close
+        }
+    }
+    return true;
 }
 
 TfSoruformM* SoruformMAc(bool SorguModu, bool YeniKayitModu, const QString& SabitFiltre, QWidget* Sahip, bool AnketMi,

@@ -4,10 +4,19 @@
 #include "framework/mastdet2.h"
 
 #include <QDateTime>
+#include <QPointer>
 
 class QAction;
 
 namespace vx {
+
+// The survey-project screen as the sheets it opens see it: a closing sheet has it re-read its
+// customers and show this sheet in the customer's sheet list.
+class SurveySheetOwner {
+public:
+    virtual ~SurveySheetOwner() = default;
+    virtual void anketFormuKapandi(double AnketNo) = 0;
+};
 
 // "Denetleme Formu": one filled questionnaire SORUFORMM with an answer line SORUFORMH per
 // question of its form, scored line by line. Survey sheets (AnketMi) and inspection sheets.
@@ -24,7 +33,7 @@ public:
     // Handed over by the caller.
     double OnAfis = 0, OnProjeNo = 0;
     QString OnFormNo, OnKodu, OnYetSer;
-    QWidget* Sahip = nullptr;
+    QPointer<QWidget> Sahip; // may close before the sheet
     // The last criteria of the service-survey query.
     QDateTime SorguTarih1, SorguTarih2;
     QString SorguYsKodu, SorguKodu;
@@ -37,6 +46,7 @@ public:
 
     QAction* AnketDkm1 = nullptr;
     DataSet anketBaski; // the blank form's print buffer, one row per question
+    QueryDataSet firmaBilgisi; // SERVIS: the firm's logo on the blank form
 
     void soruformmAFISChange();
     void AnketDkm1Click();

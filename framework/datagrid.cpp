@@ -270,6 +270,16 @@ namespace {
 class CellDelegate : public QStyledItemDelegate {
 public:
     CellDelegate(DataGrid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+    // The row-colour hook's colours over the cell's own (the sort colour, the alternate rows).
+    void initStyleOption(QStyleOptionViewItem* o, const QModelIndex& i) const override
+    {
+        QStyledItemDelegate::initStyleOption(o, i);
+        if (!m_grid->hasRowColorHook()) return;
+        const std::optional<RowColors> c = m_grid->rowColors(i.row());
+        if (!c) return;
+        if (c->background.isValid()) o->backgroundBrush = c->background;
+        if (c->text.isValid()) o->palette.setColor(QPalette::Text, c->text);
+    }
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& o, const QModelIndex& i) const override
     {
         if (m_grid->hasColumnChoices(i.column())) {
@@ -701,6 +711,29 @@ QStringList DataGrid::columnChoices(int row, int column) const
     QStringList out;
     runGuarded([&] { out = (*it)(row, f->FieldName); });
     return out;
+}
+
+void DataGrid::setRowColorHook(RowColorHook hook)
+{
+    m_rowColors = std::move(hook);
+    m_view->viewport()->update();
+}
+
+std::optional<RowColors> DataGrid::rowColors(int row) const
+{
+    DataSet* d = m_model->dataSet();
+    if (!m_rowColors || !d || !d->Active() || row < 0 || row >= m_model->rowCount()) return std::nullopt;
+    const int r = m_model->datasetRow(row);
+    if (r < 0) return std::nullopt;
+    std::optional<RowColors> out;
+    runGuarded([&] { out = m_rowColors(RowValues(*d, r)); });
+    return out;
+}
+
+QVariant RowValues::value(const QString& fieldName) const
+{
+    const Field* f = m_set->FindField(fieldName);
+    return f ? m_set->rowValue(m_row, *f) : QVariant();
 }
 
 namespace {

@@ -11,6 +11,10 @@
 //     g->footerTotals();             // totals of the totalled columns, one aggregate query
 //     g->setFooterTextHook("SURE", [](const vx::FooterCell& c) { return hhmm(c.value); });
 //     g->setColumnChoices("CEVAP", [](int row, const QString&) { return QStringList{"Evet", "Hayır"}; });
+//     g->setRowColorHook([](const vx::RowValues& r) -> std::optional<vx::RowColors> {
+//         if (r.value("FATREFNO").toDouble() > 0) return vx::RowColors{QColor(128, 0, 0), Qt::white};
+//         return std::nullopt;
+//     });
 //     connect(g, &vx::DataGrid::activated, ...);  // double click or Enter on a record
 //
 // The current row follows the dataset both ways: the view's row sets RecNo (AfterScroll
@@ -32,8 +36,11 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <QColor>
+
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QLabel;
@@ -84,6 +91,26 @@ struct FooterCell {
     QHash<QString, QVariant> values; // the summaries of the same footer, by upper-case field name
 };
 using FooterTextHook = std::function<QString(const FooterCell&)>;
+// One row of the grid's dataset for a row-colour hook: any field of the set by name, read
+// without moving the cursor (fields the columns do not show as well).
+class RowValues {
+public:
+    RowValues(const DataSet& d, int row) : m_set(&d), m_row(row) {}
+    int row() const { return m_row; } // row of the dataset, from 0
+    // Null for a field the dataset lacks.
+    QVariant value(const QString& fieldName) const;
+
+private:
+    const DataSet* m_set;
+    int m_row;
+};
+// The colours of a whole row; an invalid colour leaves the grid's own.
+struct RowColors {
+    QColor background;
+    QColor text;
+};
+// Colours for a row, or nullopt for the grid's own.
+using RowColorHook = std::function<std::optional<RowColors>(const RowValues&)>;
 // The items of a cell's pick list for a row of the dataset (from 0) and a column's field.
 using ChoiceList = std::function<QStringList(int row, const QString& fieldName)>;
 
@@ -131,6 +158,12 @@ public:
     void setColumnChoices(const QString& fieldName, ChoiceList items);
     bool hasColumnChoices(int column) const;
     QStringList columnChoices(int row, int column) const;
+    // Colours of whole rows from their values, painted by the table's delegate (a selected
+    // row keeps the selection's colours). A null hook takes it off.
+    void setRowColorHook(RowColorHook hook);
+    bool hasRowColorHook() const { return bool(m_rowColors); }
+    // What the hook gives a row of the table (a row of the view, from 0); nullopt without one.
+    std::optional<RowColors> rowColors(int row) const;
 
     // Sort: a re-query in the field's order (a memory dataset sorts its rows).
     // False when the field cannot give the order (a computed column of a windowed list).
@@ -275,6 +308,7 @@ private:
     QHash<QString, ChoiceList> m_choices;            // by upper-case field name
     QString footerCellText(int column, int group, const QVariant& value, const QHash<QString, QVariant>& values) const;
     ColumnLookupOpener m_lookupOpener;
+    RowColorHook m_rowColors;
 };
 
 // Incremental search over the grid as it shows its records (u4GridAra's rules).

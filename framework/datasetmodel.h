@@ -57,6 +57,8 @@ public:
     // point, dates as dd.MM.yyyy [HH:mm].
     static QString displayText(const QVariant& v, QChar type, const QString& format);
     QString cellText(int row, int column) const;
+    // The dataset's row shown at a row of the model; -1 for one being taken out.
+    int datasetRow(int row) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -84,7 +86,6 @@ private:
     void resetAll();
     void setRows(int n);
     void resolveFields();
-    int datasetRow(int row) const;
 
     DataSet* set() const;
     DataSet* m_set = nullptr;

@@ -1,6 +1,8 @@
 #pragma once
 // The pivot cube: rows of a dataset read once, dimensions placed in the row, column, page
 // and unused areas, summaries computed per cell with subtotals and grand totals.
+#include "core/cubeseam.h"
+
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
@@ -14,10 +16,6 @@
 namespace vx {
 
 class DataSet;
-
-enum TDimSumType { dsUnknown = 0, dsDimension = 1, dsSummary = 2 };
-enum TDimGroup { dgRow = 0, dgCol = 1, dgPage = 2, dgNone = 3 };
-enum TFunctionTipleri { ftCount = 0, ftSum = 1, ftAverage = 2 };
 
 // The eleven functions of a summary, in the order the grid offers them.
 enum class PivotFunction { Topla, Adet, Ortalama, Min, Max, Karsit, StanSapma, OrtaSapma, Carpiklik, Basiklik, Orta };

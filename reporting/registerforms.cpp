@@ -1,8 +1,10 @@
 #include "reporting/registerforms.h"
 
+#include "core/cubeseam.h"
 #include "core/u4liste.h"
 #include "framework/formseams.h"
 #include "framework/u4menu.h"
+#include "reporting/cubeanaliz.h"
 #include "reporting/ekryaz.h"
 #include "reporting/printsor.h"
 #include "reporting/rapharm_lst.h"
@@ -28,6 +30,10 @@ void registerReportingForms()
     formSeams().ExcelAktar = [](DataSet* d, DataGrid* g) { ExcelAktar(d, g); };
     formSeams().cxGridExcelAc = [](DataGrid* g) { cxGridExcelAc(g); };
     formSeams().cxGridTxtAc = [](DataGrid* g) { cxGridTxtAc(g); };
+    // The cube viewer of forms outside the report engine.
+    cubeAnalizAcSeam().install([](DataSet* d, const QString& c, const QStringList& f, const QStringList& cs,
+                                  const QList<TDimSumType>& r, const QList<TDimGroup>& g,
+                                  const QList<TFunctionTipleri>& fn, QWidget* o) { cubeAnalizAc(d, c, f, cs, r, g, fn, o); });
 }
 
 } // namespace vx

@@ -138,6 +138,7 @@ struct ReportEngine::Impl {
         std::vector<Part> parts;
         bool numeric = false; // the text is one number (right-aligned unless said)
         bool shape = false;
+        bool picture = false; // a picture field (a firm's logo), stored as image bytes
         bool rich = false;    // rich text over as many lines as it takes
         bool barcode = false; // the value drawn as a barcode
         QString format;
@@ -312,6 +313,7 @@ struct ReportEngine::Impl {
                 o.shape = n.Tur.compare(QLatin1String("Shape"), Qt::CaseInsensitive) == 0;
                 o.rich = n.Tur.compare(QLatin1String("RichText"), Qt::CaseInsensitive) == 0;
                 o.barcode = n.Tur.compare(QLatin1String("Barcode"), Qt::CaseInsensitive) == 0;
+                o.picture = n.Tur.compare(QLatin1String("Picture"), Qt::CaseInsensitive) == 0 && !n.Alan.isEmpty();
                 o.font = font(n.FontBoyu, n.Kalin);
                 o.color = colourOf(n.Renk, Qt::black);
                 if (!o.shape) {
@@ -421,6 +423,13 @@ struct ReportEngine::Impl {
             const QRectF r(x + n.X, atY + n.Y, n.W, n.H);
             if (o.shape) {
                 pg.items.push_back({ReportItem::Frame, n.Yazdirilir, false, u'L', 0, QString(), r, QString(), o.color});
+                continue;
+            }
+            if (o.picture) {
+                const Part& f = o.parts.front();
+                ReportItem it{ReportItem::Image, n.Yazdirilir, false, u'L', 0, QString(), r, QString(), QColor()};
+                // A field without a picture (or with bytes that are none) prints nothing.
+                if (it.image.loadFromData(valueOf(f.set, *f.field).toByteArray())) pg.items.push_back(std::move(it));
                 continue;
             }
             ReportItem it;
@@ -783,6 +792,11 @@ void ReportEngine::render(QPagedPaintDevice& device, bool preview) const
                 p.drawRect(it.rect);
                 break;
             case ReportItem::Barcode: barkodCiz(p, it.rect, it.barType, itemText(it)); break;
+            case ReportItem::Image: {
+                const QSizeF size = QSizeF(it.image.size()).scaled(it.rect.size(), Qt::KeepAspectRatio);
+                p.drawImage(QRectF(it.rect.topLeft(), size), it.image);
+                break;
+            }
             case ReportItem::Text: {
                 if (it.font != font) {
                     font = it.font;

@@ -12,6 +12,7 @@
 #include <QColor>
 #include <QFont>
 #include <QHash>
+#include <QImage>
 #include <QPageLayout>
 #include <QRectF>
 #include <QString>
@@ -31,7 +32,7 @@ inline constexpr double kReportUnitsPerMm = 96.0 / 25.4;
 
 // One thing drawn on a page, placed from the paper's top left corner.
 struct ReportItem {
-    enum Kind : unsigned char { Text, Fill, Frame, Barcode };
+    enum Kind : unsigned char { Text, Fill, Frame, Image, Barcode };
     Kind kind = Text;
     bool printable = true;     // false: the preview only
     bool totalPages = false;   // the text still holds the total-pages mark
@@ -42,6 +43,7 @@ struct ReportItem {
     QString text;
     QColor color;
     QString barType; // Barcode: the bar-type name
+    QImage image; // an Image: drawn into rect, its proportions kept
 };
 
 struct ReportPage {

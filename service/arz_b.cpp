@@ -13,6 +13,7 @@
 #include "core/u4yetki.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
+#include "framework/datagrid.h"
 #include "framework/dbcontrols.h"
 #include "framework/dblookupedit.h"
 #include "framework/dokyonet.h"
@@ -44,6 +45,7 @@ ArzEtkileri* g_etkiler = &g_varsayilan;
 
 constexpr int kWidth = 760;
 constexpr int kHeight = 600;
+const QColor kFaturali(128, 0, 0); // maroon
 
 QString param(const char* name)
 {
@@ -101,6 +103,11 @@ Tfarz_b::Tfarz_b(QWidget* parent)
     setWindowTitle(QStringLiteral("Servis Fişi"));
     buildPages();
     buildMenu();
+    // Invoiced slips are maroon with white text in the list.
+    DBGrid1->setRowColorHook([](const RowValues& r) -> std::optional<RowColors> {
+        if (r.value(QStringLiteral("FATREFNO")).toDouble() > 0) return RowColors{kFaturali, Qt::white};
+        return std::nullopt;
+    });
 }
 
 Tfarz_b::~Tfarz_b() = default;

@@ -453,6 +453,8 @@ TEST_F(ListeTest, DeliveredLayoutsRunOnTheirTables)
     EXPECT_GT(codes.take("L_OTAKIP4"), 1);
     // The survey sheets are reshaped grids: one row a question, columns of their own.
     for (const char* c : {"L_SORUFORMH", "L_SORUFORMH_ANKET"}) EXPECT_GT(codes.take(c), 1) << c;
+    // The service-survey query lists slips with their customers.
+    EXPECT_GT(codes.take("L_KART2"), 1);
     // The trial balance lists its computed rows.
     EXPECT_GT(codes.take("L_MHMIZAN"), 1);
     // The account's movements, the card's contact persons and the SMS template fields list
@@ -591,7 +593,7 @@ TEST_F(ListeTest, EveryDeliveredLayoutPassesTheColumnCheck)
     // pass as delivered ones.
     const QStringList statements{"L_LOGLIST", "L_SORDEPODURUM", "L_CARIHAR2", "L_KARTYETKILI", "L_KART_MAILMERGE",
                                  "L_STOKHAR_SER", "L_TMPSERINO", "L_OTAKIP4", "L_SORUFORMH",
-                                 "L_SORUFORMH_ANKET", "L_MHMIZAN", "L_STOKPAKET", "L_STOKARZKOD2"};
+                                 "L_SORUFORMH_ANKET", "L_MHMIZAN", "L_STOKPAKET", "L_STOKARZKOD2", "L_KART2"};
     vx::testing::ScriptedDialogHost dialogs;
     for (auto it = delivered.cbegin(); it != delivered.cend(); ++it) {
         SCOPED_TRACE(it.key().toStdString());

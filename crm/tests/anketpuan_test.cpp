@@ -1,6 +1,8 @@
 // Survey scoring, totals and the question-form rules on the engine of the run.
 #include "core/db/database.h"
+#include "core/db/dberror.h"
 #include "core/db/query.h"
+#include "core/db/transaction.h"
 #include "crm/anketpuan.h"
 #include "crm/soruformkurallari.h"
 #include "testing/testfirm.h"
@@ -49,17 +51,6 @@ TEST(AnketPuan, AnAnswerIsCheckedAndScored)
         EXPECT_EQ(r.metin, QString::fromUtf8(c.metin)) << c.cevap << " / " << c.secenekler;
         EXPECT_DOUBLE_EQ(r.puan, c.puan) << c.cevap << " / " << c.secenekler;
     }
-}
-
-TEST(AnketPuan, TheQuestionMaximumIsItsGreatestScore)
-{
-    const struct {
-        const char* puanlar;
-        int maks;
-    } cases[] = {
-        {"10;5;0", 10}, {"0;5;10", 10}, {"1;4;2", 4}, {"", 0}, {"x;y", 0}, {"-3;-1", 0}, {" 7 ; 3", 7},
-    };
-    for (const auto& c : cases) EXPECT_EQ(anketSoruMaksimum(QString::fromUtf8(c.puanlar)), c.maks) << c.puanlar;
 }
 
 TEST(AnketPuan, TotalsAndThePercentage)
@@ -158,6 +149,54 @@ TEST_F(SoruformDb, AFailedSaveUndoesTheReshapeAndALineSavedMeanwhileIsNotDoubled
     EXPECT_EQ(lines(100), "1,2,3");
     EXPECT_EQ(lines(101), "1,2,3,7");
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM SORUFORH WHERE FORMNO='F1'").toInt(), 3);
+}
+
+// A sheet saved on a second connection while the form's save has reshaped it, uncommitted: the
+// sheet's save waits for the rows the reshape holds, gives up with an error and leaves nothing
+// of itself; the reshape commits whole. No line is doubled.
+TEST_F(SoruformDb, ASheetSavedWhileItsFormIsReshapedIsSavedWholeOrNotAtAll)
+{
+    ConnectionInfo info = firm.info();
+    info.busyTimeoutMs = 300; // SQLite: the wait for the other writer
+    Database other(info);
+    other.open();
+    if (other.engine() == Engine::PostgreSQL) other.exec("SET lock_timeout = 300");
+    db().beginTransaction();
+    db().exec("DELETE FROM SORUFORH WHERE FORMNO='F1' AND SIRANO=3");
+    db().exec("INSERT INTO SORUFORH (FORMNO, SIRANO, SORU, AKTIF) VALUES ('F1', 7, 'Yeni', 'E')");
+    soruformSayfalariniYenile(db(), "F1");
+    // The other user saves the answers of sheet 100 as his screen has them: lines 1 to 3.
+    bool saved = true;
+    try {
+        Transaction t(other);
+        other.exec("UPDATE SORUFORMM SET PUANTOPM=15 WHERE ANKETNO=100");
+        for (int s : {1, 2, 3})
+            other.exec("UPDATE SORUFORMH SET ACIKM='Evet', PUANM=5 WHERE ANKETNO=100 AND SIRANO=:S", {{"S", s}});
+        t.commit();
+    } catch (const DbError&) {
+        saved = false;
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_FALSE(other.inTransaction());
+    db().commitTransaction();
+    EXPECT_EQ(lines(100), "1,2,7");
+    EXPECT_EQ(lines(101), "1,2,7");
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM SORUFORMH WHERE ACIKM IS NOT NULL").toInt(), 0);
+    EXPECT_TRUE(db().scalar("SELECT PUANTOPM FROM SORUFORMM WHERE ANKETNO=100").isNull());
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM (SELECT ANKETNO, SIRANO FROM SORUFORMH GROUP BY ANKETNO, SIRANO "
+                          "HAVING COUNT(*) > 1) X")
+                  .toInt(),
+              0);
+    // Saved again now: whole, on the reshaped lines.
+    {
+        Transaction t(other);
+        other.exec("UPDATE SORUFORMM SET PUANTOPM=10 WHERE ANKETNO=100");
+        for (int s : {1, 2, 3})
+            other.exec("UPDATE SORUFORMH SET ACIKM='Evet', PUANM=5 WHERE ANKETNO=100 AND SIRANO=:S", {{"S", s}});
+        t.commit();
+    }
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM SORUFORMH WHERE ANKETNO=100 AND ACIKM='Evet'").toInt(), 2);
+    EXPECT_EQ(lines(100), "1,2,7");
 }
 
 TEST_F(SoruformDb, GuardsCountWithTheirTexts)

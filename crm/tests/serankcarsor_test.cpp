@@ -1,10 +1,12 @@
 // The service-survey customer query: its conditions on the engine of the run, and the choice
 // written into the answer sheet.
 #include "core/tests/businessfixture.h"
+#include "core/u4liste.h"
 #include "crm/registerforms.h"
 #include "crm/serankcarsor.h"
 #include "crm/serankcarsorgu.h"
 #include "crm/soruformm.h"
+#include "framework/datagrid.h"
 #include "framework/unboundedits.h"
 
 #include <QComboBox>
@@ -101,6 +103,11 @@ TEST_F(SurveyQuery, ChoosingARowWritesTheCustomerAndAsksForAnEarlierSurvey)
     {
         Tfserankcarsor f(*sheet);
         f.FormShow();
+        // The grid lays out the delivered list of slips and their customers.
+        QStringList captions;
+        for (const GridColumnDef& c : f.DBGrid1->gridDef().columns) captions << c.caption;
+        EXPECT_EQ(captions, (QStringList{"Fiş No", "Gidilen Tarih", "Yetkili Servis", "Cari Kodu", "Firma Adı", "Semt",
+                                         "Şehir", "Adres", "Telefon", "Cep Telefonu"}));
         EXPECT_EQ(f.cbKart2->currentText(), "Tüm Telefonlar");
         EXPECT_EQ(f.cbIsaret1->currentText(), "İÇİNDE");
         f.edTarih1->setDate(QDate(2024, 3, 5));

@@ -9,6 +9,9 @@
 #include "core/ui/dialoghost.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QImage>
+#include <QProcess>
 #include <QComboBox>
 #include <QTest>
 #include <QKeyEvent>
@@ -22,12 +25,27 @@ using namespace vx;
 
 namespace {
 
+// The sizes of the pictures in a PDF ("80x40"), by pdfimages.
+QStringList pdfImages(const QString& pdf)
+{
+    QProcess p;
+    p.start("pdfimages", {"-list", pdf});
+    p.waitForFinished();
+    QStringList sizes;
+    const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    for (qsizetype i = 2; i < lines.size(); ++i) { // two heading lines
+        const QStringList c = lines[i].simplified().split(u' ');
+        if (c.size() > 4 && c[2] == "image") sizes << c[3] + u'x' + c[4];
+    }
+    return sizes;
+}
+
 class SurveyForms : public vx::testing::BusinessTest {
 public:
     SurveyForms()
         : BusinessTest({"YDOSYAL", "YSAHA", "YIND", "YINDFIELD", "NOLAR", "LOGBILGI", "YKILIT", "YITML", "YITMLKD",
                         "YRAPHAR", "YRAPHARM", "YETKI", "YETKIH", "KULLAN", "OKOD", "KART", "SORUFORM", "SORUFORH",
-                        "SORUFORMM", "SORUFORMH", "ANKETPRJM", "ARZ"})
+                        "SORUFORMM", "SORUFORMH", "ANKETPRJM", "ARZ", "SERVIS"})
     {
         vx::testing::copyDeliveredRows(db(), "YITML", "XOBJ IN ('0953', '0954', '0955', '0027')");
         vx::testing::copyDeliveredRows(db(), "YRAPHARM", "RKODU LIKE 'L_SORUFOR%'");
@@ -388,6 +406,20 @@ TEST_F(SurveySheet, TheBlankFormPrintsEachQuestionWithItsFirstFiveOptions)
                           "Çok İyi", "5 - Hangi kanaldan duydunuz?", "İnternet", "Arkadaş"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
     EXPECT_FALSE(text.contains("Diğer")) << text.toStdString(); // the sixth option is dropped
+    EXPECT_EQ(pdfImages(pdf), QStringList{}); // a firm without a logo
+    // The firm's logo is printed in the heading.
+    QImage logo(80, 40, QImage::Format_RGB32);
+    logo.fill(QColor(0, 90, 160));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    logo.save(&buffer, "PNG");
+    insert("SERVIS", {{"FIRMAADI", "Vorta Servis"}, {"FIRLOGO", png}});
+    const QString withLogo = dir.filePath("anket-logo.pdf");
+    const auto print2 = vx::testing::printIntoPdf(withLogo);
+    sheet->AnketDkm1Click();
+    EXPECT_EQ(pdfImages(withLogo), QStringList{"80x40"});
+    EXPECT_TRUE(vx::testing::pdfText(withLogo, false).contains("Deneme Ltd"));
 }
 
 } // namespace

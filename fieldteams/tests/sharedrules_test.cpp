@@ -8,6 +8,7 @@
 #include "fieldteams/freecondition.h"
 #include "fieldteams/maintenancedue.h"
 #include "fieldteams/numericparameter.h"
+#include "fieldteams/surveyscore.h"
 #include "fieldteams/teamrights.h"
 #include "testing/scripteddialoghost.h"
 #include "testing/sessionscope.h"
@@ -512,6 +513,19 @@ TEST_F(SharedRulesDb, NumericParameters)
     EXPECT_EQ(boardParameter("EKIPSURE", 60), 60);
     EXPECT_EQ(boardParameter("BAKIMEKIPNO", 1), 7);
     EXPECT_TRUE(host.texts().isEmpty());
+}
+
+// The question maximum of the answer sheets and the survey statistics: the greatest score,
+// wherever it stands in the list.
+TEST(QuestionMaximum, IsTheGreatestScoreOfTheList)
+{
+    const struct {
+        const char* puanlar;
+        int maks;
+    } cases[] = {
+        {"10;5;0", 10}, {"0;5;10", 10}, {"1;4;2", 4}, {"", 0}, {"x;y", 0}, {"-3;-1", 0}, {" 7 ; 3", 7},
+    };
+    for (const auto& c : cases) EXPECT_EQ(anketSoruMaksimum(QString::fromUtf8(c.puanlar)), c.maks) << c.puanlar;
 }
 
 } // namespace

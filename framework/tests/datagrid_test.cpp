@@ -965,3 +965,85 @@ TEST_F(DataGridTest, APickListGivesEachRowItsOwnChoicesAndTakesWhatIsChosenOrTyp
     QTest::keyClick(view, Qt::Key_F2);
     EXPECT_NE(qobject_cast<QLineEdit*>(g.cellEditor()), nullptr);
 }
+
+// A row-colour hook paints whole rows from their values, also from a field no column shows,
+// on a windowed list and on rows in memory; the colours follow the rows through a re-sort.
+TEST_F(DataGridTest, ARowColourHookPaintsTheRowsItPicks)
+{
+    const QColor maroon(128, 0, 0);
+    int calls = 0;
+    const RowColorHook hook = [&](const RowValues& r) -> std::optional<RowColors> {
+        ++calls;
+        if (r.value("ADET").toInt() >= 5) return RowColors{maroon, Qt::white}; // ADET is not shown
+        if (r.value("YOK").isValid()) return RowColors{Qt::green, Qt::green};  // a missing field reads null
+        return std::nullopt;
+    };
+    GridDef s = shape();
+    s.columns.removeAt(4); // no ADET column
+    const auto pixels = [](DataGrid& g, int row) {
+        QWidget* v = g.view()->viewport();
+        const QImage img = v->grab().toImage();
+        const int y = g.view()->rowViewportPosition(row);
+        const int h = g.view()->rowHeight(row);
+        QSet<QRgb> out;
+        for (int yy = y + 1; yy < y + h - 1; ++yy)
+            for (int x = g.view()->columnViewportPosition(1); x < g.view()->columnViewportPosition(2); ++x) out << img.pixel(x, yy);
+        return out;
+    };
+    const auto kodu = [](DataGrid& g, int row) { return g.model()->index(row, 0).data().toString(); };
+    const QSet<QString> many = {"M003", "M007", "M008", "M010"}; // ADET >= 5
+
+    auto windowed = list();
+    MemDataSet mem;
+    fill(mem);
+    for (DataSet* d : {static_cast<DataSet*>(windowed.get()), static_cast<DataSet*>(&mem)}) {
+        SCOPED_TRACE(d == &mem ? "memory" : "windowed");
+        if (!d->Active()) d->Open();
+        d->First();
+        DataGrid g;
+        g.setGridDef(s);
+        g.setDataSet(d);
+        settle(g);
+        g.resize(900, 500);
+        g.show();
+        g.setRowColorHook(hook);
+        for (bool resorted : {false, true}) {
+            SCOPED_TRACE(resorted ? "after a re-sort" : "first order");
+            if (resorted) {
+                ASSERT_TRUE(g.sortBy("ADI", true));
+                settle(g);
+                d->First();
+            }
+            QCoreApplication::processEvents();
+            calls = 0;
+            for (int row = 1; row < g.model()->rowCount(); ++row) { // row 0 is the current one, selected
+                SCOPED_TRACE(kodu(g, row).toStdString());
+                const QSet<QRgb> px = pixels(g, row);
+                const std::optional<RowColors> c = g.rowColors(row);
+                if (many.contains(kodu(g, row))) {
+                    ASSERT_TRUE(c.has_value());
+                    EXPECT_EQ(c->background, maroon);
+                    EXPECT_TRUE(px.contains(maroon.rgb()));
+                    EXPECT_TRUE(px.contains(QColor(Qt::white).rgb())); // the text
+                } else {
+                    EXPECT_FALSE(c.has_value());
+                    EXPECT_FALSE(px.contains(maroon.rgb()));
+                }
+            }
+            EXPECT_GT(calls, 0);
+        }
+        // The selected row keeps the selection's colours.
+        const int cur = d->RecNo() - 1;
+        g.view()->selectRow(cur);
+        QCoreApplication::processEvents();
+        if (many.contains(kodu(g, cur))) EXPECT_FALSE(pixels(g, cur).contains(maroon.rgb()));
+        // Without the hook the rows are the grid's own again.
+        g.setRowColorHook(nullptr);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(g.hasRowColorHook());
+        for (int row = 0; row < g.model()->rowCount(); ++row) {
+            EXPECT_FALSE(g.rowColors(row).has_value());
+            EXPECT_FALSE(pixels(g, row).contains(maroon.rgb())) << kodu(g, row).toStdString();
+        }
+    }
+}

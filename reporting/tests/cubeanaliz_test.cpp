@@ -3,11 +3,13 @@
 // dragged between the areas. With VX_SHOT_DIR set, pictures of the table and the chart.
 #include "reporting/cubeanaliz.h"
 
+#include "core/cubeseam.h"
 #include "core/dataset/dataset.h"
 #include "core/tests/businessfixture.h"
 #include "core/session.h"
 #include "framework/tests/xlsxread.h"
 #include "reporting/pivotview.h"
+#include "reporting/registerforms.h"
 #include "reporting/tests/openedfiles.h"
 
 #include <QAbstractBarSeries>
@@ -154,6 +156,24 @@ TEST_F(CubeForm, EmptyListsOpenAnEmptyCube)
     EXPECT_EQ(empty->hcAnaliz.measures().size(), 0);
     EXPECT_EQ(empty->tableModel()->rowCount(), 2);
     delete empty;
+}
+
+// Forms that do not link the report engine open the cube through its seam.
+TEST_F(CubeForm, TheSeamOpensTheCubeForFormsOutsideTheReportEngine)
+{
+    registerReportingForms();
+    QWidget owner;
+    cubeAnalizAcSeam()(&d, "Anket Yönetimi", {"BOLGE", "URUN", "TUTAR"}, {"Bölge", "Ürün", "Tutar"},
+                       {dsDimension, dsDimension, dsSummary}, {dgRow, dgPage, dgPage}, {ftCount, ftCount, ftCount}, &owner);
+    auto* opened = owner.findChild<TfcubeAnaliz*>();
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->windowTitle(), "Anket Yönetimi");
+    ASSERT_EQ(opened->hcAnaliz.summaries().size(), 1);
+    EXPECT_EQ(opened->hcAnaliz.summaries()[0].caption, "Tutar");
+    EXPECT_EQ(opened->hcAnaliz.measures()[0].caption(), "Adet"); // counted
+    ASSERT_EQ(opened->hcAnaliz.dimensions().size(), 2);
+    EXPECT_EQ(opened->hcAnaliz.dimensions()[0].area, dgRow);
+    EXPECT_EQ(opened->hcAnaliz.dimensions()[1].area, dgPage);
 }
 
 // The chart follows its menus: by rows or columns, the series kind, the sort; each choice

@@ -8,6 +8,7 @@
 #include "core/session.h"
 #include "core/ui/dialoghost.h"
 #include "core/u4genel.h"
+#include "framework/datagrid.h"
 #include "framework/u4listac.h"
 #include "service/arzetki.h"
 #include "service/registerforms.h"
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 
 #include <algorithm>
@@ -82,7 +84,7 @@ protected:
     ArzTest()
         : BusinessTest(vx::testing::serviceTables()
                        + QStringList{"ARZ_T", "STOKHAR_ARZ", "STOKHAR_ARZO", "ARZ_ISLEM", "ARZ_OH", "STKFIS", "IRSM",
-                                     "NOTYAZ", "STOKARZKOD", "SERPRIMKOD"})
+                                     "NOTYAZ", "STOKARZKOD", "SERPRIMKOD", "CARIHAR"})
     {
         vx::testing::copyServiceDesigns(db());
         createTable(db(), revisionSchema(readTableSchema(*vx::testing::openSysdef(), "ARZ")));
@@ -386,6 +388,221 @@ TEST_F(ArzTest, TwoUsersGetDistinctNumbers)
     Tfarz_b* a = open(true);
     Tfarz_b* b = open(true);
     EXPECT_NE(a->dSet.FieldByName("AFIS").asFloat(), b->dSet.FieldByName("AFIS").asFloat());
+}
+
+// A second user works on a connection of its own, as on another workstation.
+TEST_F(ArzTest, TwoUsersOnTheirOwnConnectionsGetDistinctSlipsAndTheSecondEditorTheLockMessage)
+{
+    const std::unique_ptr<Database> other = firm.connect();
+    auto asSecond = [&](const std::function<void()>& work) {
+        ConnectionSwap swap(other.get());
+        scope.user("8");
+        work();
+        scope.user("99");
+    };
+    Tfarz_b* a = open(true);
+    Tfarz_b* b = nullptr;
+    asSecond([&] { b = open(true); });
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(b->Baglanti, other.get());
+    dialogs.answer(mrYes); // the second one asks about the first one's open slip
+    EXPECT_EQ(saveNew(*a, {}), QStringList{});
+    asSecond([&] { saveNew(*b, {}); });
+    EXPECT_EQ(rows("select AFIS, KODU from ARZ order by AFIS"),
+              (QStringList{QStringLiteral("%1|C1").arg(a->dSet.FieldByName("AFIS").asFloat()),
+                           QStringLiteral("%1|C1").arg(b->dSet.FieldByName("AFIS").asFloat())}));
+    EXPECT_NE(a->dSet.FieldByName("AFIS").asFloat(), b->dSet.FieldByName("AFIS").asFloat());
+
+    // The first user edits slip 40; the second gets the holder's code and stays out.
+    slip(40, {{"ISLAH", "A"}});
+    Tfarz_b* first = open(false, arzKosulu(40), "1");
+    ASSERT_TRUE(first);
+    if (first->dSet.State() != DataSetState::Edit) first->btnedit->click();
+    ASSERT_EQ(first->dSet.State(), DataSetState::Edit);
+    asSecond([&] {
+        Tfarz_b* second = open(false, arzKosulu(40), "1");
+        ASSERT_TRUE(second);
+        if (second->dSet.State() == DataSetState::Edit) second->btncancel->click();
+        dialogs.clear();
+        second->btnedit->click();
+        EXPECT_EQ(dialogs.texts(), QStringList{"Kayıt şu an kullanımdadır.\r\nKullanıcı kodu: 99"});
+        EXPECT_NE(second->dSet.State(), DataSetState::Edit);
+    });
+    // Once the first one saves, the second may edit.
+    set(*first, "NETICE", "Bakıldı");
+    dialogs.clear();
+    first->btnpost->click();
+    EXPECT_EQ(dialogs.texts(), QStringList{});
+    EXPECT_EQ(value("select NETICE from ARZ where AFIS=40").toString(), "Bakıldı");
+    asSecond([&] {
+        Tfarz_b* second = open(false, arzKosulu(40), "1");
+        if (second->dSet.State() != DataSetState::Edit) second->btnedit->click();
+        EXPECT_EQ(second->dSet.State(), DataSetState::Edit);
+        second->btncancel->click();
+    });
+}
+
+// "Serino Ara" (Alt+F6) lists the systems of every customer and puts the chosen card's
+// customer and system into the slip.
+TEST_F(ArzTest, SerinoAraPutsTheChosenSystemOfAnyCustomerIntoTheSlip)
+{
+    param("U4LISTTIP_TEKN", "Standart");
+    slip(31, {{"ISLAH", "A"}});
+    QList<ListeAcIstegi> asked;
+    QString answer;
+    auto list = klasikListeSeam().scoped([&](const ListeAcIstegi& r, Database&, QString& result) {
+        asked << r;
+        if (answer.isEmpty()) return false;
+        result = answer;
+        return true;
+    });
+    struct Case {
+        const char* name;
+        QString answer;
+        QString kodu, sisno;
+        bool edits;
+    } cases[] = {
+        {"cancelled", {}, "C1", "S1", false},
+        {"a card that is not there", "C1;S7;SN7", "C1", "S1", false},
+        {"another customer's system", "C2;S7;SN7", "C2", "S7", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tfarz_b* f = open(false, arzKosulu(31), "1");
+        ASSERT_TRUE(f);
+        if (f->dSet.State() != DataSetState::Browse) f->btncancel->click();
+        answer = c.answer;
+        asked.clear();
+        f->show();
+        QApplication::setActiveWindow(f);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+        QTest::keyClick(f->focusWidget() ? f->focusWidget() : f, Qt::Key_F6, Qt::AltModifier);
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_EQ(asked[0].Table, "TEKNIKT");
+        EXPECT_EQ(asked[0].Filter, "");
+        EXPECT_EQ(asked[0].KeyField, "SISNO");
+        EXPECT_EQ(asked[0].ReturnFields, "KODU;SISNO;SERINO");
+        EXPECT_EQ(asked[0].StartText, "S1");
+        EXPECT_EQ(f->dSet.FieldByName("KODU").asString(), c.kodu);
+        EXPECT_EQ(f->dSet.FieldByName("SISNO").asString(), c.sisno);
+        EXPECT_EQ(f->dSet.State() == DataSetState::Edit, c.edits);
+        if (c.edits) {
+            EXPECT_EQ(f->dSet.FieldByName("FIRMA").asString(), "İkinci A.Ş.");
+            f->btnpost->click();
+            EXPECT_EQ(rows("select KODU, SISNO, STOKKOD from ARZ where AFIS=31"), QStringList{"C2|S7|KOMBI2"});
+        }
+        delete f;
+    }
+}
+
+// A fault or state code that is not in its table offers a new code and stops the save,
+// whatever the answer.
+TEST_F(ArzTest, AMissingCodeOffersANewRecordAndStopsTheSave)
+{
+    QStringList opened;
+    auto newCode = newCodeRecordSeam().scoped(
+        [&](const QString& t, const QString& cond, const QString& codes, const QString&, QWidget*) {
+            opened << t + "|" + cond + "|" + codes;
+        });
+    struct Case {
+        const char* name;
+        const char* field;
+        const char* code;
+        int answer;
+        QString question;
+        QStringList offered;
+    } cases[] = {
+        {"fault code, Hayır", "ARZKOD", "ZZ", mrNo, "ZZ\r\n\r\n Kod bulunamadı. Yeni Kayıt?", {}},
+        {"fault code, Evet", "ARZKOD", "ZZ", mrYes, "ZZ\r\n\r\n Kod bulunamadı. Yeni Kayıt?",
+         {"OKOD|FALAN='ARZKOD'|ZZ"}},
+        {"state, Evet", "ISLAH", "Q", mrYes, "Q\r\n\r\n Kod bulunamadı. Yeni Kayıt?", {"OKOD|FALAN='ISLAH'|Q"}},
+        {"bonus code, Evet", "PRIMKOD", "P9", mrYes, "P9\r\n\r\n Kod bulunamadı. Yeni Kayıt?", {"SERPRIMKOD||P9"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        opened.clear();
+        Tfarz_b* f = open(true);
+        ASSERT_TRUE(f);
+        dialogs.clear();
+        dialogs.answer(c.answer);
+        std::vector<std::pair<QString, QVariant>> values{{c.field, c.code}};
+        if (QString(c.field) == "PRIMKOD") values.emplace_back("TEKN", "T1");
+        if (QString(c.field) == "ISLAH") values.emplace_back("GTARIH", day(2024, 3, 14));
+        EXPECT_EQ(saveNew(*f, values), QStringList{c.question});
+        EXPECT_EQ(dialogs.lastCaption(), "Uyarı");
+        EXPECT_EQ(opened, c.offered);
+        EXPECT_EQ(count("ARZ"), 0);
+        EXPECT_EQ(f->dSet.State(), DataSetState::Insert);
+        delete f;
+    }
+}
+
+// The customer's risk limit: a warning lets the slip be saved, a stop keeps it out.
+TEST_F(ArzTest, TheRiskLimitWarnsOrStops)
+{
+    insert("CARIHAR", {{"CREFNO", 1}, {"KODU", "C1"}, {"BA", "B"}, {"TUTARTL", 500}});
+    struct Case {
+        const char* islem;
+        QStringList texts;
+        bool saved;
+    } cases[] = {
+        {"0", {}, true},
+        {"1", {"Bakiye risk limitini aştı"}, true},
+        {"2", {"Bakiye risk limitini aştı. Kayıt yapamazsınız."}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.islem);
+        db().exec("delete from ARZ");
+        db().exec("update KART set RISKLIMITI=100, RISKSERISLEM=:I where KODU='C1'", {{"I", c.islem}});
+        Tfarz_b* f = open(true);
+        ASSERT_TRUE(f);
+        EXPECT_EQ(saveNew(*f, {}), c.texts);
+        EXPECT_EQ(count("ARZ"), c.saved ? 1 : 0);
+        delete f;
+    }
+    // Within the limit nothing is said.
+    db().exec("delete from ARZ");
+    db().exec("update KART set RISKLIMITI=600 where KODU='C1'");
+    Tfarz_b* f = open(true);
+    EXPECT_EQ(saveNew(*f, {}), QStringList{});
+    EXPECT_EQ(count("ARZ"), 1);
+}
+
+// --- List -------------------------------------------------------------------------------
+
+TEST_F(ArzTest, InvoicedSlipsAreMaroonInTheList)
+{
+    slip(21);
+    slip(22, {{"FATREFNO", 70}});
+    slip(23, {{"FATREFNO", 0}});
+    Tfarz_b* f = open(false);
+    ASSERT_TRUE(f);
+    f->resize(900, 500);
+    f->show();
+    f->PageControl1->setCurrentWidget(f->TabSheet2);
+    QCoreApplication::processEvents();
+    DataGrid& g = *f->DBGrid1;
+    ASSERT_EQ(g.model()->rowCount(), 3);
+    const int fis = g.columnOf("AFIS");
+    const QColor maroon(128, 0, 0);
+    for (int row = 0; row < 3; ++row) {
+        const QString afis = QString::number(g.model()->index(row, fis).data(Qt::EditRole).toInt());
+        SCOPED_TRACE(afis.toStdString());
+        const std::optional<RowColors> c = g.rowColors(row);
+        if (afis == "22") {
+            ASSERT_TRUE(c.has_value());
+            EXPECT_EQ(c->background, maroon);
+            EXPECT_EQ(c->text, QColor(Qt::white));
+        } else {
+            EXPECT_FALSE(c.has_value());
+        }
+        // What the user sees, off the selected row.
+        if (row == f->qry->RecNo() - 1) continue;
+        const QImage img = g.view()->viewport()->grab().toImage();
+        const int y = g.view()->rowViewportPosition(row) + g.view()->rowHeight(row) / 2;
+        const int x = g.view()->columnViewportPosition(fis) + 2;
+        EXPECT_EQ(QColor(img.pixel(x, y)) == maroon, afis == "22");
+    }
 }
 
 // --- Delete -------------------------------------------------------------------------------
