@@ -11,6 +11,7 @@
 
 #include "benchsupport.h"
 
+#include <QApplication>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -144,6 +145,8 @@ void labels(benchmark::State& state, const char* engine)
 
 int main(int argc, char** argv)
 {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv); // the PDF writer needs fonts
     for (const char* engine : vx::bench::engines()) {
         const std::string e = engine;
         benchmark::RegisterBenchmark(("generate50000/" + e).c_str(), generate, engine)

@@ -62,6 +62,7 @@ BarkodAyarPaneli::BarkodAyarPaneli(QWidget* parent, const QString& Not) : QWidge
         auto* b = new QToolButton(this);
         b->setObjectName(QLatin1String(name));
         b->setText(QString::fromUtf8(caption));
+        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         b->setMinimumWidth(110);
         buttons->addWidget(b);
         return b;

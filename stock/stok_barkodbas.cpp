@@ -21,6 +21,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QMdiSubWindow>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -117,6 +118,7 @@ Tfstok_barkodbas::Tfstok_barkodbas(QWidget* parent) : QWidget(parent)
     btnSonrakiniBul->setObjectName(QStringLiteral("btnSonrakiniBul"));
     btnSonrakiniBul->setText(QStringLiteral("Sonrakini Bul"));
     btnSonrakiniBul->setToolTip(QStringLiteral("Sonrakini Bul (F3)"));
+    btnSonrakiniBul->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     ara->addWidget(new QLabel(QStringLiteral("Tüm alanlarda ara"), tsListe));
     ara->addWidget(aramatext);
     ara->addWidget(btnSonrakiniBul);
@@ -152,9 +154,12 @@ Tfstok_barkodbas::Tfstok_barkodbas(QWidget* parent) : QWidget(parent)
     form->addRow(QStringLiteral("Barkod Oluşturma Yöntemi"), cmbYontem);
     QStringList satirlar;
     for (const char* s : kAciklama) satirlar << QString::fromUtf8(s);
-    auto* aciklama = new QLabel(satirlar.join(u'\n'), pnlOlustur);
-    aciklama->setObjectName(QStringLiteral("lblAciklama"));
-    aciklama->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    // Taller than the panel: it scrolls.
+    auto* aciklama = new QPlainTextEdit(satirlar.join(u'\n'), pnlOlustur);
+    aciklama->setObjectName(QStringLiteral("memAciklama"));
+    aciklama->setReadOnly(true);
+    aciklama->setFrameShape(QFrame::NoFrame);
+    aciklama->viewport()->setAutoFillBackground(false);
     auto* dugmeler = new QVBoxLayout;
     PngBitBtn1 = new QToolButton(pnlOlustur);
     PngBitBtn1->setObjectName(QStringLiteral("PngBitBtn1"));
@@ -163,6 +168,7 @@ Tfstok_barkodbas::Tfstok_barkodbas(QWidget* parent) : QWidget(parent)
     PngBitBtn2->setObjectName(QStringLiteral("PngBitBtn2"));
     PngBitBtn2->setText(QStringLiteral("Vazgeç"));
     for (QToolButton* b : {PngBitBtn1, PngBitBtn2}) {
+        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         b->setMinimumWidth(110);
         dugmeler->addWidget(b);
     }

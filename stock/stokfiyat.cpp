@@ -101,6 +101,7 @@ TfStokFiyat::TfStokFiyat(QWidget* parent) : QWidget(parent)
         auto* b = new QToolButton(this);
         b->setObjectName(QLatin1String(name));
         b->setText(QString::fromUtf8(caption));
+        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         return b;
     };
     Button1 = button("Button1", "Ara");
