@@ -136,6 +136,7 @@ RaporDizayni raporDizayniOku(Database& db, const QString& Kod)
             const QString hiza = p.value(QStringLiteral("align")).trimmed().toUpper();
             if (hiza == QLatin1String("L") || hiza == QLatin1String("R") || hiza == QLatin1String("C")) n.Hiza = hiza.at(0);
             n.Bicim = p.value(QStringLiteral("format"));
+            n.BarTipi = p.value(QStringLiteral("bartype")).trimmed();
             n.FontBoyu = p.value(QStringLiteral("font")).toInt();
             n.Kalin = p.value(QStringLiteral("bold")).trimmed().toUpper() == QLatin1String("E");
             n.Renk = p.value(QStringLiteral("color")).trimmed();

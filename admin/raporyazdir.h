@@ -37,7 +37,9 @@ struct RaporVeri {
 //           noheader (header bands, by name and separated by ",", that no page prints from
 //           this band on)
 //   object: band, kind ("Shape": a frame; "RichText": the field's rich text as plain
-//           paragraphs, wrapped over as many lines and pages as it needs), data, field,
+//           paragraphs, wrapped over as many lines and pages as it needs; "Barcode": the
+//           field's value as a barcode of bartype, a name of the label settings' list),
+//           data, field,
 //           text, x, y, w, h, align (L/R/C), format (numbers; "%w.dn" as well),
 //           font (points), bold (E), color (RRGGBB), frame (letters of T, B, L, R),
 //           printable ("H": shown in the preview only), if, visible ("H" hides it)
@@ -57,6 +59,7 @@ struct RaporNesne {
     QString Cerceve;          // frame lines: T, B, L, R
     bool Yazdirilir = true;   // false: the preview shows it, paper and PDF do not
     QString Kosul;            // parameter that must be set
+    QString BarTipi;          // "Barcode": the bar-type name ("bcCode39")
 };
 struct RaporBant {
     QString Ad, Tur, Veri, Kosul;

@@ -154,4 +154,28 @@ Seam<CubeAnalizAcFn>& cubeAnalizAcSeam()
     return seam;
 }
 
+Seam<BankaAcFn>& bankaAcSeam()
+{
+    static Seam<BankaAcFn> seam("bankaAc");
+    return seam;
+}
+
+Seam<KasamAcFn>& kasamAcSeam()
+{
+    static Seam<KasamAcFn> seam("kasamAc");
+    return seam;
+}
+
+Seam<StokbilgiAcFn>& stokbilgiAcSeam()
+{
+    static Seam<StokbilgiAcFn> seam("stokbilgiAc");
+    return seam;
+}
+
+Seam<Stex1sAcFn>& stex1sAcSeam()
+{
+    static Seam<Stex1sAcFn> seam("stex1sAc");
+    return seam;
+}
+
 } // namespace vx

@@ -170,4 +170,22 @@ Seam<StokAcFn>& stokAcSeam();
 using StokharAcFn = void(bool SorguModu, const QString& SabitFiltre, const QString& ListeSecenek);
 Seam<StokharAcFn>& stokharAcSeam();
 
+// The bank-account cards: kind ("B" bank, "K" credit card, "R" bank loan), query dialog
+// first, new record, fixed condition, code of a new card, list option ("1" hides the list).
+using BankaAcFn = void(const QString& Tur, bool SorguModu, bool YeniKayitModu, const QString& SabitFiltre,
+                       const QString& YeniKod, const QString& ListeGizle);
+Seam<BankaAcFn>& bankaAcSeam();
+
+// The cash-box cards: new record, fixed condition, list option, code of a new cash box.
+using KasamAcFn = void(bool YeniKayitModu, const QString& SabitFiltre, const QString& ListeGizle, const QString& KasaKod);
+Seam<KasamAcFn>& kasamAcSeam();
+
+// The stock status of an item: stock code, "1" (any text) to hide its stock-card button.
+using StokbilgiAcFn = void(const QString& StokKod, const QString& KartGizle);
+Seam<StokbilgiAcFn>& stokbilgiAcSeam();
+
+// The stock statement: stock code of both range ends (blank: none), financial variant.
+using Stex1sAcFn = void(const QString& StokKod, bool Finansal);
+Seam<Stex1sAcFn>& stex1sAcSeam();
+
 } // namespace vx

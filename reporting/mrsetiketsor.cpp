@@ -79,31 +79,44 @@ QString etiketAyarDosyasi(const QString& EtiketTuru)
     return session().SistemKlasoru + QLatin1Char('/') + EtiketTuru + QStringLiteral("Etiket_Cari.txt");
 }
 
+QStringList ayarSatirlariOku(const QString& Dosya, int Satir)
+{
+    QStringList out;
+    QFile f(Dosya);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return out;
+    QTextStream in(&f);
+    for (int i = 0; i < Satir; ++i) {
+        QString line;
+        if (!in.readLineInto(&line)) break;
+        out << line;
+    }
+    return out;
+}
+
+void ayarSatirlariYaz(const QString& Dosya, const QStringList& Degerler)
+{
+    QSaveFile f(Dosya);
+    if (!f.open(QIODevice::WriteOnly))
+        throw std::runtime_error(QStringLiteral("%1 yazılamadı: %2").arg(f.fileName(), f.errorString()).toStdString());
+    QByteArray bytes;
+    for (const QString& v : Degerler) bytes += v.toUtf8() + "\r\n";
+    f.write(bytes);
+    if (!f.commit())
+        throw std::runtime_error(QStringLiteral("%1 yazılamadı: %2").arg(f.fileName(), f.errorString()).toStdString());
+}
+
 EtiketAyarlari etiketAyarlariOku(const QString& EtiketTuru)
 {
     EtiketAyarlari a;
-    QFile f(etiketAyarDosyasi(EtiketTuru));
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return a;
-    QTextStream in(&f);
-    for (int i = 0; i < EtiketAyarlari::kSatir; ++i) {
-        QString line;
-        if (!in.readLineInto(&line)) break;
-        a.Degerler[size_t(i)] = line;
-    }
+    const QStringList lines = ayarSatirlariOku(etiketAyarDosyasi(EtiketTuru), EtiketAyarlari::kSatir);
+    for (int i = 0; i < lines.size(); ++i) a.Degerler[size_t(i)] = lines[i];
     if (a.Degerler[Design].trimmed().isEmpty()) a.Degerler[Design] = kDefaultDesign;
     return a;
 }
 
 void etiketAyarlariYaz(const QString& EtiketTuru, const EtiketAyarlari& Ayarlar)
 {
-    QSaveFile f(etiketAyarDosyasi(EtiketTuru));
-    if (!f.open(QIODevice::WriteOnly))
-        throw std::runtime_error(QStringLiteral("%1 yazılamadı: %2").arg(f.fileName(), f.errorString()).toStdString());
-    QByteArray bytes;
-    for (const QString& v : Ayarlar.Degerler) bytes += v.toUtf8() + "\r\n";
-    f.write(bytes);
-    if (!f.commit())
-        throw std::runtime_error(QStringLiteral("%1 yazılamadı: %2").arg(f.fileName(), f.errorString()).toStdString());
+    ayarSatirlariYaz(etiketAyarDosyasi(EtiketTuru), QStringList(Ayarlar.Degerler.begin(), Ayarlar.Degerler.end()));
 }
 
 QString etiketDizaynKodu(const QString& DosyaAdi)

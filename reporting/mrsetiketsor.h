@@ -28,6 +28,11 @@ struct EtiketAyarlari {
     static const std::array<QString, kSatir>& Etiketler();
 };
 
+// The first `Satir` lines of a settings file, fewer when it is shorter; none without it.
+QStringList ayarSatirlariOku(const QString& Dosya, int Satir);
+// One value a line (CR LF), replacing the file.
+void ayarSatirlariYaz(const QString& Dosya, const QStringList& Degerler);
+
 // SistemKlasoru/<kind>Etiket_Cari.txt
 QString etiketAyarDosyasi(const QString& EtiketTuru);
 // The file's lines over the defaults; reading stops at the first missing line, and a blank

@@ -1,5 +1,7 @@
 #include "reporting/reportengine.h"
 
+#include "reporting/barkodcizim.h"
+
 #include "core/dataset/dataset.h"
 #include "core/dmderi.h"
 #include "core/rtfreader.h"
@@ -138,6 +140,7 @@ struct ReportEngine::Impl {
         bool shape = false;
         bool picture = false; // a picture field (a firm's logo), stored as image bytes
         bool rich = false;    // rich text over as many lines as it takes
+        bool barcode = false; // the value drawn as a barcode
         QString format;
         unsigned char font = 0;
         QColor color;
@@ -310,6 +313,7 @@ struct ReportEngine::Impl {
                 o.shape = n.Tur.compare(QLatin1String("Shape"), Qt::CaseInsensitive) == 0;
                 o.rich = n.Tur.compare(QLatin1String("RichText"), Qt::CaseInsensitive) == 0;
                 o.picture = n.Tur.compare(QLatin1String("Picture"), Qt::CaseInsensitive) == 0 && !n.Alan.isEmpty();
+                o.barcode = n.Tur.compare(QLatin1String("Barcode"), Qt::CaseInsensitive) == 0;
                 o.font = font(n.FontBoyu, n.Kalin);
                 o.color = colourOf(n.Renk, Qt::black);
                 if (!o.shape) {
@@ -322,7 +326,7 @@ struct ReportEngine::Impl {
                     const auto number = [](const Part& p) {
                         return (p.op == Part::FieldRef && p.field->isNumeric()) || (p.op == Part::Agg && aggIsSum(p));
                     };
-                    o.numeric = !o.rich && o.parts.size() == 1 && number(o.parts.front());
+                    o.numeric = !o.rich && !o.barcode && o.parts.size() == 1 && number(o.parts.front());
                     o.format = !n.Bicim.isEmpty() ? numberFormat(n.Bicim) : QString();
                 }
                 b.objects.push_back(std::move(o));
@@ -429,6 +433,10 @@ struct ReportEngine::Impl {
                 continue;
             }
             ReportItem it;
+            if (o.barcode) {
+                it.kind = ReportItem::Barcode;
+                it.barType = n.BarTipi;
+            }
             it.printable = n.Yazdirilir;
             it.rect = r;
             it.font = style.isEmpty() ? o.font : font(n.FontBoyu, n.Kalin || style.contains(u'B'), style.contains(u'I'));
@@ -788,6 +796,7 @@ void ReportEngine::render(QPagedPaintDevice& device, bool preview) const
                 p.drawImage(QRectF(it.rect.topLeft(), size), it.image);
                 break;
             }
+            case ReportItem::Barcode: barkodCiz(p, it.rect, it.barType, itemText(it)); break;
             case ReportItem::Text: {
                 if (it.font != font) {
                     font = it.font;

@@ -32,7 +32,7 @@ inline constexpr double kReportUnitsPerMm = 96.0 / 25.4;
 
 // One thing drawn on a page, placed from the paper's top left corner.
 struct ReportItem {
-    enum Kind : unsigned char { Text, Fill, Frame, Image };
+    enum Kind : unsigned char { Text, Fill, Frame, Image, Barcode };
     Kind kind = Text;
     bool printable = true;     // false: the preview only
     bool totalPages = false;   // the text still holds the total-pages mark
@@ -43,6 +43,7 @@ struct ReportItem {
     QString text;
     QColor color;
     QImage image; // an Image: drawn into rect, its proportions kept
+    QString barType; // Barcode: the bar-type name
 };
 
 struct ReportPage {

@@ -24,6 +24,9 @@
 #include "reporting/formyazdir.h"
 #include "reporting/txtdokum.h"
 #include "framework/dbrichedit.h"
+#include "stock/barkodbas.h"
+#include "stock/stokarzkod.h"
+#include "stock/stokbarkod.h"
 #include "stock/stokbirim.h"
 #include "stock/stokfiyatg.h"
 #include "stock/stokkart.h"
@@ -31,6 +34,8 @@
 #include <QAction>
 #include <algorithm>
 #include <QBoxLayout>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
@@ -165,7 +170,6 @@ void Tfstok::buildPages()
     bar(tsBirim, {btnBirimler});
     birimler = std::make_unique<SubList>(tsBirim, "gridBirim");
     btnBarkod = pageButton(tsBarkod, "btnBarkod", "Barkod");
-    btnBarkod->setEnabled(false); // the barcode form comes with the barcode pages
     bar(tsBarkod, {btnBarkod});
     barkodlar = std::make_unique<SubList>(tsBarkod, "gridBarkod");
 
@@ -191,12 +195,26 @@ void Tfstok::buildPages()
     DokYonet1->DokMasterDataSetFields = QStringLiteral("STOKKOD");
     pageLayout(tsDokYonet)->addWidget(DokYonet1);
 
+    const std::tuple<QWidget*, QToolButton**, QToolButton**, const char*> faultPages[] = {
+        {tsArz1, &btnArzKodEkle1, &btnArzKodCokluEkle1, "STARZKOD1"},
+        {tsArz2, &btnArzKodEkle2, &btnArzKodCokluEkle2, "STARZKOD2"},
+        {tsArz3, &btnArzKodEkle3, &btnArzKodCokluEkle3, "STARZKOD3"}};
+    for (const auto& [page, ekle, coklu, falan] : faultPages) {
+        const QString n = QString::fromLatin1(falan).right(1);
+        *ekle = pageButton(page, ("btnArzKodEkle" + n).toLatin1().constData(), "Arıza Kod Ekle");
+        *coklu = pageButton(page, ("btnArzKodCokluEkle" + n).toLatin1().constData(), "Arıza Kod Ekle (Çoklu)");
+        bar(page, {*ekle, *coklu});
+        const QString liste = QLatin1String(falan);
+        connect(*ekle, &QToolButton::clicked, this, guarded([this, liste] { ArzKodEkle(liste); }));
+        connect(*coklu, &QToolButton::clicked, this, guarded([this, liste] { ArzKodCokluEkle(liste); }));
+    }
     arz1 = std::make_unique<SubList>(tsArz1, "gridArz1");
     arz2 = std::make_unique<SubList>(tsArz2, "gridArz2");
     arz3 = std::make_unique<SubList>(tsArz3, "gridArz3");
     buildPackagePage();
 
     connect(btnBirimler, &QToolButton::clicked, this, guarded([this] { btnBirimlerClick(); }));
+    connect(btnBarkod, &QToolButton::clicked, this, guarded([this] { btnBarkodClick(); }));
     connect(btnAlisFiyatlari, &QToolButton::clicked, this, guarded([this] { mAlisFiyatClick(); }));
     connect(btnSatisFiyatlari, &QToolButton::clicked, this, guarded([this] { mSatisFiyatClick(); }));
 }
@@ -241,16 +259,13 @@ void Tfstok::buildMenu()
         a->setObjectName(QLatin1String(name));
         return a;
     };
-    // The status, label and barcode forms come with their own pages; until then these open nothing.
-    mStokDurum = add("mStokDurum", "Stok Durum", QKeySequence(Qt::Key_F8), nullptr);
-    mStokDurum->setEnabled(false);
+    mStokDurum = add("mStokDurum", "Stok Durum", QKeySequence(Qt::Key_F8), [this] { stokbilgiAcSeam()(stokKod(), QStringLiteral("1")); });
     KopyasnOlutur1 = add("KopyasnOlutur1", "Kopyasını Oluştur", QKeySequence(Qt::Key_F3), [this] { KopyasnOlutur1Click(); });
     mAlisFiyat = add("mAlisFiyat", "Alış Fiyatı", QKeySequence(), [this] { mAlisFiyatClick(); });
     mSatisFiyat = add("mSatisFiyat", "Satış Fiyatı", QKeySequence(), [this] { mSatisFiyatClick(); });
     mTxtDokum = add("mTxtDokum", "Txt Dökümü", QKeySequence(), [this] { mTxtDokumClick(); });
     mTxtDizayn = add("mTxtDizayn", "Txt Form Dizaynı", QKeySequence(), [this] { mTxtDizaynClick(); });
-    mBarkodBas = add("mBarkodBas", "Barkod Bas", QKeySequence(), nullptr);
-    mBarkodBas->setEnabled(false);
+    mBarkodBas = add("mBarkodBas", "Barkod Bas", QKeySequence(), [this] { mBarkodBasClick(); });
     // The clipboard of the page's description.
     for (DBRichEdit* e : {reStokDetay, reStokDetay2}) {
         e->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -804,6 +819,40 @@ void Tfstok::mSatisFiyatClick()
 void Tfstok::btnBirimlerClick()
 {
     if (!stokKod().isEmpty()) stokbirimAc(stokKod(), this);
+}
+
+void Tfstok::mBarkodBasClick()
+{
+    barkodbasAc(stokKod());
+}
+
+void Tfstok::btnBarkodClick()
+{
+    if (stokKod().isEmpty()) return;
+    stokbarkodAc(false, false, QString(), stokKod());
+}
+
+void Tfstok::ArzKodEkle(const QString& Falan)
+{
+    const QString kod = stokKod();
+    if (kod.isEmpty()) return;
+    stokarzkodAc(false, false,
+                 QStringLiteral("STOKKOD=") + Baglanti->dialect().quoteLiteral(kod) + QStringLiteral(" and FALAN=")
+                     + Baglanti->dialect().quoteLiteral(Falan),
+                 kod, Falan);
+}
+
+void Tfstok::ArzKodCokluEkle(const QString& Falan)
+{
+    if (stokKod().isEmpty()) return;
+    QString value = QGuiApplication::clipboard() ? QGuiApplication::clipboard()->text() : QString();
+    QString sonuc;
+    u4InputBox(QStringLiteral("Ariza Kodları"), QStringLiteral("Eklenecek Arıza Kodları"), value, true, true, sonuc);
+    if (sonuc.trimmed().isEmpty()) return;
+    stokArzKodlariEkle(*Baglanti, stokKod(), Falan, sonuc);
+    ArzKod1Listele();
+    ArzKod2Listele();
+    ArzKod3Listele();
 }
 
 void Tfstok::mTxtDokumClick()

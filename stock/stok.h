@@ -47,7 +47,8 @@ public:
     DataGrid* gridPaket;
     QLabel *lblToplamFiyat, *lblToplamAlisFiyat;
     QToolButton *btnBirimler, *btnBarkod, *btnAlisFiyatlari, *btnSatisFiyatlari, *btnPaketSatirIptal,
-        *btnStokKartAc;
+        *btnStokKartAc, *btnArzKodEkle1, *btnArzKodEkle2, *btnArzKodEkle3, *btnArzKodCokluEkle1, *btnArzKodCokluEkle2,
+        *btnArzKodCokluEkle3;
     DBRichEdit *reStokDetay, *reStokDetay2;
     TDokYonet* DokYonet1;
     QAction *mStokDurum, *KopyasnOlutur1, *mAlisFiyat, *mSatisFiyat, *mTxtDokum, *mTxtDizayn, *mBarkodBas;
@@ -84,6 +85,11 @@ public:
     void mTxtDokumClick();
     void mTxtDizaynClick();
     void btnBirimlerClick();
+    void btnBarkodClick();
+    void mBarkodBasClick(); // "Barkod Bas"
+    // "Arıza Kod Ekle" and "Arıza Kod Ekle (Çoklu)" of the page of list Falan ("STARZKOD1" ...).
+    void ArzKodEkle(const QString& Falan);
+    void ArzKodCokluEkle(const QString& Falan);
 
     // The card's code; "" without a record.
     QString stokKod() const;

@@ -46,6 +46,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QSet>
+#include <QSettings>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -168,7 +169,8 @@ const Row kRows[] = {
     {"0306", Opens::Mdi, "TfSoruformM", false, nullptr, nullptr, true},
     {"0307", Opens::Mdi, "TfSoruform", true, nullptr, nullptr, true},
     {"0409", Opens::Nothing, "Tfmalzihtlist", false},
-    {"0905", Opens::Nothing, "Tfstokagac", false},
+    {"0901", Opens::Mdi, "Tfstokhar", true, nullptr, nullptr, true},
+    {"0905", Opens::Mdi, "Tfstokagac", false},
     {"0906", Opens::Mdi, "TfStokLot", true},
     {"0907", Opens::Mdi, "TfStokRaf", true},
     {"0908", Opens::Mdi, "TfDepo", true},
@@ -177,7 +179,11 @@ const Row kRows[] = {
     {"090303", Opens::Mdi, "Tfstok", true, nullptr, nullptr, true},
     {"092201", Opens::Nothing, "Tfsdepodurum", false},
     {"0919", Opens::Mdi, "Tfserinotakip", false},
+    {"0904", Opens::Mdi, "TfStokFiyat", false},
+    {"0920", Opens::Mdi, "Tfstok_barkodbas", false},
     {"092202", Opens::Mdi, "Tfsordepodurum", false},
+    {"092206", Opens::Mdi, "Tfstex1s", false},
+    {"092207", Opens::Mdi, "Tfstex1s", false},
     {"092212", Opens::Nothing, "Tfrapstokortsatsure", false},
     {"111304", Opens::Nothing, "Tfsiptakip", false},
     {"1307", Opens::Mdi, "Tfcarikart2", true, nullptr, nullptr, true},
@@ -186,6 +192,11 @@ const Row kRows[] = {
     {"131306", Opens::Nothing, "Tfaktanalizsor", false},
     {"1406", Opens::Nothing, "TfTeklifBirlestir", false},
     {"1603", Opens::Mdi, "Tfcariharekr", true, nullptr, nullptr, true},
+    {"161103", Opens::Mdi, "Tfbanka", true, nullptr, nullptr, true},
+    {"161203", Opens::Mdi, "Tfbanka", true, nullptr, nullptr, true},
+    {"161303", Opens::Mdi, "Tfbanka", true, nullptr, nullptr, true},
+    {"161501", Opens::Mdi, "Tfkasah01", true, nullptr, nullptr, true},
+    {"161502", Opens::Mdi, "TfKasam", true},
     {"161503", Opens::Mdi, "Tfmasrafmer", true, nullptr, nullptr, false, true, false},
     {"1605", Opens::Mdi, "Tfcarikart2", true, nullptr, nullptr, true},
     {"1606", Opens::Mdi, "Tfcarikart2", true, nullptr, nullptr, true},
@@ -250,9 +261,10 @@ const Row kRows[] = {
     {"311320", Opens::Nothing, "Tfurungrubuarizakodlari", false},
     {"311326", Opens::Mdi, "Tfozlusozler", true},
     {"3201", Opens::Mdi, "Tfkur", false},
-    {"3202", Opens::Nothing, "TFKURR", false},
+    {"3202", Opens::Mdi, "TFKURR", false},
     {"3203", Opens::Nothing, "Tfkartoteks", false},
     {"3204", Opens::Mdi, "Tfvadehesap", false},
+    {"3206", Opens::Mdi, "Tffiyatguncelleme", false, nullptr, nullptr, false, true, false}, // lists through L_LGUNCELLEM
     {"3207", Opens::Modal, "Tfkodaktarm", false},
     {"3208", Opens::Nothing, "Tfteknikaktar", false},
     {"3209", Opens::Mdi, "Tfcarikart_temdeg", false},
@@ -293,6 +305,8 @@ public:
         qputenv("VX5_HOME", home.path().toUtf8());
         InstallSettings::setPath(home.filePath("vx5.conf"));
         InstallSettings::setDatabaseLogin(DatabaseLogin{qEnvironmentVariable("VX_TEST_PG_USER", "vx"), QString()});
+        // The rates view downloads when the day has no rates: a closed local port, never the bank.
+        QSettings(InstallSettings::path(), QSettings::IniFormat).setValue("ExchangeRates/Url", "http://127.0.0.1:9/");
         QDir().mkpath(sharedFolder());
         addDemoFirm(sharedFolder());
         if (vx::testing::testEngine() == Engine::PostgreSQL) {
