@@ -20,6 +20,7 @@
 #include "framework/baseformdbm.h"
 #include "framework/folders.h"
 #include "framework/menu.h"
+#include "framework/ppyeni.h"
 #include "framework/registerforms.h"
 #include "framework/seams.h"
 #include "framework/u4pencere.h"
@@ -27,6 +28,7 @@
 #include "messaging/registerforms.h"
 #include "organiser/registerforms.h"
 #include "reporting/registerforms.h"
+#include "service/arz_b.h"
 #include "service/registerforms.h"
 #include "stock/registerforms.h"
 #include "stockdocs/registerforms.h"
@@ -654,6 +656,35 @@ TEST_F(MenuSmoke, EveryBuiltFormOpensFromItsCodeAndClosesCleanly)
         now.sort();
         EXPECT_EQ(now, baseline) << "windows left open";
     }
+}
+
+// The quick "Yeni" menu's service slip ("15"): a new slip of its own, the main window its
+// caller; closed unsaved it writes nothing.
+TEST_F(MenuSmoke, QuickNewServiceSlipOpensANewSlip)
+{
+    login();
+    const QList<QWidget*> before = mdiForms();
+    host->clear();
+    ASSERT_TRUE(quickNewBuilt(QStringLiteral("15")));
+    ppYeniClick(QStringLiteral("15"));
+    settle();
+    QList<QWidget*> added = mdiForms();
+    for (QWidget* w : before) added.removeOne(w);
+    ASSERT_EQ(added.size(), 1) << describe(*host).toStdString();
+    auto* slip = qobject_cast<Tfarz_b*>(added.first());
+    ASSERT_NE(slip, nullptr) << classOf(added.first()).toStdString();
+    EXPECT_TRUE(slip->YeniKayitModu);
+    EXPECT_EQ(slip->dSet.State(), DataSetState::Insert);
+    EXPECT_EQ(slip->CagiranForm.data(), window.get());
+    EXPECT_EQ(slip->PageControl1->currentWidget(), slip->TabSheet1);
+    QPointer<QWidget> form = slip;
+    QPointer<QMdiSubWindow> frame = qobject_cast<QMdiSubWindow*>(slip->parentWidget());
+    host->answer(mrNo); // a new record filled with its defaults may ask to be saved
+    frame->close();
+    settle();
+    host->dropAnswers();
+    EXPECT_TRUE(form.isNull()) << "the slip was not freed";
+    EXPECT_EQ(rows(QStringLiteral("ARZ")), 0);
 }
 
 // "vx5 --demo", the README's first command: the embedded demo firm is offered, its first
