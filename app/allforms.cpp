@@ -6,6 +6,7 @@
 #include "app/menukodlari.h"
 #include "crm/registerforms.h"
 #include "fieldteams/registerforms.h"
+#include "finance/registerforms.h"
 #include "framework/registerforms.h"
 #include "ledger/registerforms.h"
 #include "messaging/registerforms.h"
@@ -26,6 +27,7 @@ void registerAllForms()
     registerAccountsForms();
     registerStockForms();
     registerStockDocsForms();
+    registerFinanceForms();
     registerLedgerForms();
     registerServiceForms();
     registerFieldteamsForms();

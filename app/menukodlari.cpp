@@ -16,6 +16,7 @@
 #include "core/session.h"
 #include "core/u4yetki.h"
 #include "core/ui/dialoghost.h"
+#include "finance/registerforms.h"
 #include "framework/formregistry.h"
 #include "framework/kisayolmenu.h"
 #include "framework/menu.h"
@@ -30,6 +31,7 @@
 #include "messaging/registerforms.h"
 #include "organiser/registerforms.h"
 #include "reporting/mrs.h"
+#include "stock/fiyatguncelleme.h"
 #include "stock/serinotakip.h"
 #include "stock/stok_barkodbas.h"
 #include "stock/stokfiyat.h"
@@ -111,6 +113,15 @@ MenuCode accountCard(const char* code, const char* module, const char* kind)
     return run(code, module, [k] { carikart2AcSeam()(k, true, 0, true, QString(), false, QString(), QString(), fmenu); });
 }
 
+// The bank-account cards of a kind, through the query dialog.
+MenuCode bankCard(const char* code, const char* module, const char* kind)
+{
+    const QString k = QString::fromLatin1(kind);
+    MenuCode c = run(code, module, [k] { bankaAcSeam()(k, true, false, QString(), QString(), QString()); });
+    c.formClass = QStringLiteral("Tfbanka");
+    return c;
+}
+
 // The parameters may have changed the message timer: set it again as the login does. A
 // blank period leaves it off rather than firing without pause.
 void parametreler()
@@ -142,10 +153,12 @@ std::vector<MenuCode> buildMenuCodes()
     // The declared forms name their own codes.
     registerCodeTableForms();
     registerAccountsForms();
+    registerFinanceForms();
     registerLedgerForms();
     registerMessagingForms();
     registerOrganiserForms();
     registerCrmForms();
+    declareFiyatguncelleme();
     return {
         // Servis
         waiting("0201", "M_SRV_EKIP", "EkipTakipAc()"),
@@ -357,15 +370,15 @@ std::vector<MenuCode> buildMenuCodes()
         waiting("1608", "M_CARI_AKTIVITE", "gorusmelerAc: query dialog first, owner"),
         waiting("161101", "M_BANKA_HAR_FIS", "banka_haraketfisiAc: query dialog first, owner"),
         waiting("161102", "M_BANKA_HAREKET", "bnkh01Ac: card mode off"),
-        waiting("161103", "M_BANKA_KARTLARI", "bankaAc: kind \"B\", query dialog first"),
+        bankCard("161103", "M_BANKA_KARTLARI", "B"),
         waiting("161201", "M_KREDI_HAREKET", "kredikAc: query dialog first"),
         waiting("161202", "M_BANKA_KKHAREKET", "bnkh01Ac: card mode on"),
-        waiting("161203", "M_KREDI_KART", "bankaAc: kind \"K\", query dialog first"),
+        bankCard("161203", "M_KREDI_KART", "K"),
         waiting("161301", "M_BNKREDI_HAR", "krediAc: query dialog first"),
         waiting("161302", "M_KREDI_TAKIBI", "KrediTakibiAc()"),
-        waiting("161303", "M_BNKREDI_KART", "bankaAc: kind \"R\", query dialog first"),
-        waiting("161501", "M_KASA_HAREKET", "kasah01Ac: query dialog first"),
-        waiting("161502", "M_KASA_KART", "kasamAc: list mode"),
+        bankCard("161303", "M_BNKREDI_KART", "R"),
+        declared("161501"),
+        declared("161502"),
         declared("161503"),
         waiting("161701", "M_ODEMEPLN_TAKIP", "odemepln2ListAc: flag 0"),
         waiting("161702", "M_ODEMEPLN", "odemepln2Ac: query dialog first, date and due date OturumTarihi"),
@@ -534,7 +547,7 @@ std::vector<MenuCode> buildMenuCodes()
         form("3202", "M_GENEL_KUR", "TFKURR", kNonModal),
         form("3203", "M_GNL_KARTOTEKS", "Tfkartoteks", kNonModal),
         form("3204", "M_GNL_VADEHESAP", "Tfvadehesap", kNonModal),
-        waiting("3206", "M_STOK_FIYATGUNCELLE", "fiyatguncellemeAc: list mode"),
+        declared("3206"),
         form("3207", "M_GNL_KODDEG", "Tfkodaktarm", kModal),
         form("3208", "M_GNL_SISAKTAR", "Tfteknikaktar", kModal),
         form("3209", "M_GNL_TEMSILCI", "Tfcarikart_temdeg", kNonModal),

@@ -154,4 +154,16 @@ Seam<CubeAnalizAcFn>& cubeAnalizAcSeam()
     return seam;
 }
 
+Seam<BankaAcFn>& bankaAcSeam()
+{
+    static Seam<BankaAcFn> seam("bankaAc");
+    return seam;
+}
+
+Seam<KasamAcFn>& kasamAcSeam()
+{
+    static Seam<KasamAcFn> seam("kasamAc");
+    return seam;
+}
+
 } // namespace vx

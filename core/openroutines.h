@@ -170,4 +170,14 @@ Seam<StokAcFn>& stokAcSeam();
 using StokharAcFn = void(bool SorguModu, const QString& SabitFiltre, const QString& ListeSecenek);
 Seam<StokharAcFn>& stokharAcSeam();
 
+// The bank-account cards: kind ("B" bank, "K" credit card, "R" bank loan), query dialog
+// first, new record, fixed condition, code of a new card, list option ("1" hides the list).
+using BankaAcFn = void(const QString& Tur, bool SorguModu, bool YeniKayitModu, const QString& SabitFiltre,
+                       const QString& YeniKod, const QString& ListeGizle);
+Seam<BankaAcFn>& bankaAcSeam();
+
+// The cash-box cards: new record, fixed condition, list option, code of a new cash box.
+using KasamAcFn = void(bool YeniKayitModu, const QString& SabitFiltre, const QString& ListeGizle, const QString& KasaKod);
+Seam<KasamAcFn>& kasamAcSeam();
+
 } // namespace vx

@@ -312,8 +312,8 @@ struct ReportEngine::Impl {
                 o.src = &n;
                 o.shape = n.Tur.compare(QLatin1String("Shape"), Qt::CaseInsensitive) == 0;
                 o.rich = n.Tur.compare(QLatin1String("RichText"), Qt::CaseInsensitive) == 0;
-                o.barcode = n.Tur.compare(QLatin1String("Barcode"), Qt::CaseInsensitive) == 0;
                 o.picture = n.Tur.compare(QLatin1String("Picture"), Qt::CaseInsensitive) == 0 && !n.Alan.isEmpty();
+                o.barcode = n.Tur.compare(QLatin1String("Barcode"), Qt::CaseInsensitive) == 0;
                 o.font = font(n.FontBoyu, n.Kalin);
                 o.color = colourOf(n.Renk, Qt::black);
                 if (!o.shape) {
@@ -791,12 +791,12 @@ void ReportEngine::render(QPagedPaintDevice& device, bool preview) const
                 p.setBrush(Qt::NoBrush);
                 p.drawRect(it.rect);
                 break;
-            case ReportItem::Barcode: barkodCiz(p, it.rect, it.barType, itemText(it)); break;
             case ReportItem::Image: {
                 const QSizeF size = QSizeF(it.image.size()).scaled(it.rect.size(), Qt::KeepAspectRatio);
                 p.drawImage(QRectF(it.rect.topLeft(), size), it.image);
                 break;
             }
+            case ReportItem::Barcode: barkodCiz(p, it.rect, it.barType, itemText(it)); break;
             case ReportItem::Text: {
                 if (it.font != font) {
                     font = it.font;

@@ -42,8 +42,8 @@ struct ReportItem {
     QRectF rect;
     QString text;
     QColor color;
-    QString barType; // Barcode: the bar-type name
     QImage image; // an Image: drawn into rect, its proportions kept
+    QString barType; // Barcode: the bar-type name
 };
 
 struct ReportPage {

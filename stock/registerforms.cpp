@@ -1,5 +1,6 @@
 #include "stock/registerforms.h"
 
+#include "stock/fiyatguncelleme.h"
 #include "stock/stok.h"
 #include "stock/stokarzkod.h"
 #include "stock/stokbarkod.h"
@@ -9,6 +10,7 @@ namespace vx {
 void registerStockForms()
 {
     declareStok();
+    declareFiyatguncelleme();
     declareForm<Tfstokbarkod>();
     declareForm<Tfstokarzkod>();
 }

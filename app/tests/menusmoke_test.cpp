@@ -44,6 +44,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QSet>
+#include <QSettings>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -186,6 +187,11 @@ const Row kRows[] = {
     {"131306", Opens::Nothing, "Tfaktanalizsor", false},
     {"1406", Opens::Nothing, "TfTeklifBirlestir", false},
     {"1603", Opens::Mdi, "Tfcariharekr", true, nullptr, nullptr, true},
+    {"161103", Opens::Mdi, "Tfbanka", true, nullptr, nullptr, true},
+    {"161203", Opens::Mdi, "Tfbanka", true, nullptr, nullptr, true},
+    {"161303", Opens::Mdi, "Tfbanka", true, nullptr, nullptr, true},
+    {"161501", Opens::Mdi, "Tfkasah01", true, nullptr, nullptr, true},
+    {"161502", Opens::Mdi, "TfKasam", true},
     {"161503", Opens::Mdi, "Tfmasrafmer", true, nullptr, nullptr, false, true, false},
     {"1605", Opens::Mdi, "Tfcarikart2", true, nullptr, nullptr, true},
     {"1606", Opens::Mdi, "Tfcarikart2", true, nullptr, nullptr, true},
@@ -250,9 +256,10 @@ const Row kRows[] = {
     {"311320", Opens::Nothing, "Tfurungrubuarizakodlari", false},
     {"311326", Opens::Mdi, "Tfozlusozler", true},
     {"3201", Opens::Mdi, "Tfkur", false},
-    {"3202", Opens::Nothing, "TFKURR", false},
+    {"3202", Opens::Mdi, "TFKURR", false},
     {"3203", Opens::Nothing, "Tfkartoteks", false},
     {"3204", Opens::Mdi, "Tfvadehesap", false},
+    {"3206", Opens::Mdi, "Tffiyatguncelleme", false, nullptr, nullptr, false, true, false}, // lists through L_LGUNCELLEM
     {"3207", Opens::Modal, "Tfkodaktarm", false},
     {"3208", Opens::Nothing, "Tfteknikaktar", false},
     {"3209", Opens::Mdi, "Tfcarikart_temdeg", false},
@@ -293,6 +300,8 @@ public:
         qputenv("VX5_HOME", home.path().toUtf8());
         InstallSettings::setPath(home.filePath("vx5.conf"));
         InstallSettings::setDatabaseLogin(DatabaseLogin{qEnvironmentVariable("VX_TEST_PG_USER", "vx"), QString()});
+        // The rates view downloads when the day has no rates: a closed local port, never the bank.
+        QSettings(InstallSettings::path(), QSettings::IniFormat).setValue("ExchangeRates/Url", "http://127.0.0.1:9/");
         QDir().mkpath(sharedFolder());
         addDemoFirm(sharedFolder());
         if (vx::testing::testEngine() == Engine::PostgreSQL) {

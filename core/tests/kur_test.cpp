@@ -10,6 +10,7 @@
 #include "testing/testfirm.h"
 
 #include "testing/application.h"
+#include "testing/pageserver.h"
 
 #include <gtest/gtest.h>
 
@@ -49,51 +50,6 @@ const QString kGoodPage = QStringLiteral(
     "1 İNGİLİZ STERLİNİ    40.7000      40.9100       40.6700      41.0200\n"
     "100 JAPON YENİ        21.3300      21.4700       21.2000      21.6100\n"
     "</pre></body></html>\n");
-
-// A one-thread HTTP server on the loopback address: it answers every request with the
-// reply set, or accepts the connection and never answers.
-class RatePageServer {
-public:
-    RatePageServer()
-    {
-        m_server.listen(QHostAddress::LocalHost, 0);
-        QObject::connect(&m_server, &QTcpServer::newConnection, [this]() {
-            while (QTcpSocket* s = m_server.nextPendingConnection()) {
-                QObject::connect(s, &QTcpSocket::readyRead, s, [this, s]() {
-                    m_pending[s] += s->readAll();
-                    if (!m_pending[s].contains("\r\n\r\n")) return;
-                    ++m_requests;
-                    m_lastPath = m_pending[s].split(' ').value(1);
-                    if (m_hang) return;
-                    s->write("HTTP/1.1 " + QByteArray::number(m_status) + " X\r\nContent-Type: " + m_contentType
-                             + "\r\nContent-Length: " + QByteArray::number(m_body.size())
-                             + "\r\nConnection: close\r\n\r\n" + m_body);
-                    s->disconnectFromHost();
-                });
-                QObject::connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
-            }
-        });
-    }
-    void serve(const QByteArray& body, const QByteArray& contentType = "text/html; charset=iso-8859-9", int status = 200)
-    {
-        m_hang = false;
-        m_body = body;
-        m_contentType = contentType;
-        m_status = status;
-    }
-    void hang() { m_hang = true; }
-    QString url() const { return QStringLiteral("http://127.0.0.1:%1/kurlar/today.html").arg(m_server.serverPort()); }
-    int requests() const { return m_requests; }
-    QByteArray lastPath() const { return m_lastPath; }
-
-private:
-    QTcpServer m_server;
-    QHash<QTcpSocket*, QByteArray> m_pending;
-    QByteArray m_body, m_contentType = "text/html", m_lastPath;
-    int m_status = 200;
-    bool m_hang = false;
-    int m_requests = 0;
-};
 
 class RateTest : public ::testing::Test {
 protected:
@@ -140,7 +96,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    RatePageServer server;
+    vx::testing::PageServer server;
 };
 
 } // namespace
@@ -334,7 +290,7 @@ TEST_F(RateDownloadTest, NoServerAtTheAddress)
 TEST(Http, GetAndPostWithTimeOut)
 {
     ensureApplication();
-    RatePageServer server;
+    vx::testing::PageServer server;
     server.serve("tamam", "text/plain; charset=utf-8");
     HttpResult r = httpPost(QUrl(server.url()), "<a/>", "text/xml", 2000);
     EXPECT_TRUE(r.ok()) << r.error.toStdString();
@@ -368,7 +324,7 @@ TEST(Http, TextDecoding)
     EXPECT_EQ(decodeHttpText(text.toUtf8()), text);
 
     ensureApplication();
-    RatePageServer server;
+    vx::testing::PageServer server;
     server.serve(bytes, "text/html; charset=windows-1254");
     const HttpResult r = httpGet(QUrl(server.url()), 2000);
     ASSERT_TRUE(r.ok()) << r.error.toStdString();

@@ -462,6 +462,8 @@ TEST_F(ListeTest, DeliveredLayoutsRunOnTheirTables)
     for (const char* c : {"L_CARIHAR2", "L_KARTYETKILI", "L_KART_MAILMERGE"}) EXPECT_GT(codes.take(c), 1) << c;
     // The stock card's package items and fault codes: a memory table with a name column, a joined statement.
     for (const char* c : {"L_STOKPAKET", "L_STOKARZKOD2"}) EXPECT_GT(codes.take(c), 1) << c;
+    // The price-update lists are listed by a code of their own over FGUNCELLEM.
+    EXPECT_GT(codes.take("L_LGUNCELLEM"), 1);
 
     QStringList tables{"YRAPHAR", "YRAPHARM", "KART", "STOK", "STOKHAR", "CARIHAR", "PERS", "DEPO"};
     for (auto it = codes.begin(); it != codes.end(); ++it)
@@ -593,7 +595,8 @@ TEST_F(ListeTest, EveryDeliveredLayoutPassesTheColumnCheck)
     // pass as delivered ones.
     const QStringList statements{"L_LOGLIST", "L_SORDEPODURUM", "L_CARIHAR2", "L_KARTYETKILI", "L_KART_MAILMERGE",
                                  "L_STOKHAR_SER", "L_TMPSERINO", "L_OTAKIP4", "L_SORUFORMH",
-                                 "L_SORUFORMH_ANKET", "L_MHMIZAN", "L_STOKPAKET", "L_STOKARZKOD2", "L_KART2"};
+                                 "L_SORUFORMH_ANKET", "L_MHMIZAN", "L_STOKPAKET", "L_STOKARZKOD2", "L_KART2",
+                                 "L_LGUNCELLEM"};
     vx::testing::ScriptedDialogHost dialogs;
     for (auto it = delivered.cbegin(); it != delivered.cend(); ++it) {
         SCOPED_TRACE(it.key().toStdString());

@@ -32,6 +32,7 @@ const Document kDocuments[] = {
     {"F_FAT1", "STOKHAR", "STKFIS", 45},
     {"F_CAR1", "CARIHAR", "CARIHAR", 1},
     {"F_ODEMEPLNM", "ODEMEPLNH", "ODEMEPLNM", 45},
+    {"F_KASAH1", "KASAH", "KASAH", 1},
 };
 
 class DeliveredLayouts : public vx::testing::BusinessTest {
@@ -116,5 +117,5 @@ TEST_F(DeliveredLayouts, EveryDeliveredDocumentLayoutPrintsAFixtureDocument)
         EXPECT_EQ(dialogs.texts().size(), pages - 1) << code.toStdString();
         printed << code;
     }
-    EXPECT_EQ(printed, QStringList({"F_CAR1", "F_ODEMEPLNM", "F_FAT1"}));
+    EXPECT_EQ(printed, QStringList({"F_CAR1", "F_ODEMEPLNM", "F_FAT1", "F_KASAH1"}));
 }

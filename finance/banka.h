@@ -1,0 +1,46 @@
+#pragma once
+#include "admin/kodtablosu.h"
+#include "core/dataset/dbdataset.h"
+
+class QAction;
+
+namespace vx {
+
+// "Banka Hesap Kartları": the bank, credit-card and bank-loan accounts, one kind per form.
+class Tfbanka : public TfKodKarti {
+    Q_OBJECT
+public:
+    explicit Tfbanka(QWidget* parent = nullptr);
+    static const FormDeclaration& declaration();
+
+    TableDataSet banka;
+    QString Tur;     // "B" bank, "K" credit card, "R" bank loan
+    QString YeniKod; // the code of a new card, from the opener
+    QWidget* TabGiris2 = nullptr; // "Diğer": the second screen
+    QAction* mHesapOzeti = nullptr;
+
+    void MasterShow() override;
+    // "&Hesap Özeti": the account summary of the card, printed.
+    void rbozet_al();
+
+protected:
+    void dSetNewRecord() override;
+    void saveQuestions() override;
+    void dSetBeforePost() override;
+    void dSetBeforeDelete() override;
+
+private:
+    QString text(const char* field) const;
+};
+
+// The rights key and the list condition of a kind.
+QString bankaModulKodu(const QString& Tur);
+
+// Kind, query dialog first, new record, fixed condition, code of a new card, list option.
+Tfbanka* bankaAc(const QString& Tur, bool SorguModu, bool YeniKayitModu, const QString& SabitFiltre,
+                 const QString& YeniKod, const QString& ListeGizle);
+// The card in the form registry (the new card of a typed code is a bank account) and the
+// open-routine seam.
+void declareBanka();
+
+} // namespace vx

@@ -1,0 +1,83 @@
+#include "finance/financeshared.h"
+
+#include "core/dmderi.h"
+#include "core/params.h"
+#include "core/session.h"
+#include "core/db/database.h"
+#include "core/u4genel.h"
+#include "core/u4yetki.h"
+#include "core/ui/dialoghost.h"
+#include "framework/baseformdbm.h"
+#include "framework/dblookupedit.h"
+#include "framework/u4ekranyap.h"
+
+#include <QToolButton>
+
+namespace vx {
+
+QString joinConditions(const QString& a, const QString& b)
+{
+    if (a.trimmed().isEmpty()) return b;
+    if (b.trimmed().isEmpty()) return a;
+    return a + QStringLiteral(" and ") + b;
+}
+
+namespace {
+
+// The smallest code of a column, of the session user's rows when the table has a KNO.
+QString firstCode(const QString& table, const QString& column, bool ofUser)
+{
+    const QString sql = QStringLiteral("SELECT %2 FROM %1%3 ORDER BY %2 LIMIT 1")
+                            .arg(table, column, ofUser ? QStringLiteral(" WHERE KNO = :KNO") : QString());
+    return dbDeri().connection().scalar(sql, ofUser ? Params{{QStringLiteral("KNO"), session().KullaniciKodu}} : Params{})
+        .toString();
+}
+
+} // namespace
+
+QString firstCashBox()
+{
+    if (session().KullaniciKodu == QLatin1String("99")) return firstCode(QStringLiteral("KASAM"), QStringLiteral("KASAKOD"), false);
+    return firstCode(QStringLiteral("KULLANHK"), QStringLiteral("KASAKOD"), true);
+}
+
+QString firstAuthorityCode()
+{
+    if (u4ParamOku(QStringLiteral("YETKIKODUOTM")) != QLatin1String("E")) return QString();
+    return firstCode(QStringLiteral("KULLANH"), QStringLiteral("YETKIKODU"), true);
+}
+
+void requireExistingCode(const QString& Table, const QString& Field, const QString& Code)
+{
+    if (Code.trimmed().isEmpty()) return;
+    QString sonuc;
+    u4KodKontrol(Table, Field, QString(), QString(), QString(), QStringLiteral("0"), Code, sonuc);
+    if (sonuc == QLatin1String("0")) Abort();
+}
+
+void checkLedgerAccount(const QString& HesapKodu)
+{
+    requireExistingCode(QStringLiteral("MHHESAPPLAN"), QStringLiteral("HESAPKODU"), HesapKodu);
+    if (!u4HesapKodKontrol(HesapKodu, true)) Abort();
+}
+
+void pointAuthorityLookups(TfBaseFormDBM& form, bool cashBoxToo)
+{
+    if (auto* e = qobject_cast<TQDXDBComEdit5*>(u4EkranKontrolBul(form.GirisPaneli, QStringLiteral("YETKIKODU"))))
+        u4YetkiLookupAyarla(*e);
+    if (!cashBoxToo) return;
+    if (auto* e = qobject_cast<TQDXDBComEdit5*>(u4EkranKontrolBul(form.GirisPaneli, QStringLiteral("KASAKOD"))))
+        u4KasaLookupAyarla(*e);
+}
+
+void showOperationsButton(TfBaseFormDBM& form)
+{
+    if (!form.btnDropDown->isHidden()) return;
+    form.btnDropDown->setParent(form.GirisPaneli);
+    form.GirisPaneli->installEventFilter(&form);
+    form.btnDropDown->move(form.GirisPaneli->width() - form.btnDropDown->width() - 2, 4);
+    form.btnDropDown->show();
+    form.btnDropDown->raise();
+}
+
+} // namespace vx

@@ -1,0 +1,75 @@
+#include "finance/kasam.h"
+
+#include "core/openroutines.h"
+#include "core/u4yetki.h"
+#include "core/ui/dialoghost.h"
+#include "finance/financeshared.h"
+#include "framework/openform.h"
+
+namespace vx {
+
+const FormDeclaration& TfKasam::declaration()
+{
+    static const FormDeclaration d{.formClass = QStringLiteral("TfKasam"),
+                                   .table = QStringLiteral("KASAM"),
+                                   .module = QStringLiteral("M_KASA_KART"),
+                                   .screen = QStringLiteral("0078"),
+                                   .caption = QStringLiteral("Kasa Kartları"),
+                                   .returnField = QStringLiteral("KASAKOD"),
+                                   .menuCodes = {QStringLiteral("161502")},
+                                   .newRecordTables = {QStringLiteral("KASAM")}};
+    return d;
+}
+
+TfKasam::TfKasam(QWidget* parent) : TfKodTablosu(parent, declaration())
+{
+    setWindowTitle(QStringLiteral("Kasa Kartları"));
+    // Checked before the delete's question.
+    deleteGuards = {{QStringLiteral("KASAH"), QStringLiteral("KASAKOD"), QStringLiteral("Kasa kartı hareket kayıtları var!")}};
+}
+
+void TfKasam::MasterShow()
+{
+    DosyaAdi = QStringLiteral("KASAM");
+    EkranKodu = QStringLiteral("0078");
+    TfKodTablosu::MasterShow();
+    if (!KasaKod.trimmed().isEmpty()) onDegerYaz(*this, {{QStringLiteral("KASAKOD"), KasaKod}});
+    pointAuthorityLookups(*this, false);
+}
+
+void TfKasam::dSetNewRecord()
+{
+    TfKodTablosu::dSetNewRecord();
+    const QString yetki = firstAuthorityCode();
+    if (!yetki.isEmpty()) dSet.FieldByName(QStringLiteral("YETKIKODU")).setValue(yetki);
+}
+
+// The checks read and may offer a new card: they run before the save's transaction.
+void TfKasam::saveQuestions()
+{
+    TfKodTablosu::saveQuestions();
+    if (!u4YetkiKontrol(dSet.FieldByName(QStringLiteral("YETKIKODU")).asString(), true)) Abort();
+    checkLedgerAccount(dSet.FieldByName(QStringLiteral("MUHKODU")).asString());
+    requireExistingCode(QStringLiteral("MHMASRAF"), QStringLiteral("MASMERKOD"), dSet.FieldByName(QStringLiteral("MASMERKOD")).asString());
+}
+
+TfKasam* kasamAc(bool YeniKayitModu, const QString& SabitFiltre, const QString& ListeGizle, const QString& KasaKod)
+{
+    return openForm<TfKasam>({.yeni = YeniKayitModu,
+                              .filtre = joinConditions(SabitFiltre, u4YetkiFiltre(QString())),
+                              .liste = ListeGizle},
+                             [&](TfKasam& f) { f.KasaKod = KasaKod; });
+}
+
+void declareKasam()
+{
+    declareForm(DeclaredForm{TfKasam::declaration(),
+                             [](const FormOptions& o) -> QWidget* { return kasamAc(o.yeni, o.filtre, o.liste, o.kod); },
+                             [](const QString&, const QString& kod, const QString&, QWidget*) -> QWidget* {
+                                 return kasamAc(true, QString(), QString(), kod);
+                             }});
+    kasamAcSeam().install([](bool YeniKayitModu, const QString& SabitFiltre, const QString& ListeGizle,
+                             const QString& KasaKod) { kasamAc(YeniKayitModu, SabitFiltre, ListeGizle, KasaKod); });
+}
+
+} // namespace vx
