@@ -166,4 +166,16 @@ Seam<KasamAcFn>& kasamAcSeam()
     return seam;
 }
 
+Seam<StokbilgiAcFn>& stokbilgiAcSeam()
+{
+    static Seam<StokbilgiAcFn> seam("stokbilgiAc");
+    return seam;
+}
+
+Seam<Stex1sAcFn>& stex1sAcSeam()
+{
+    static Seam<Stex1sAcFn> seam("stex1sAc");
+    return seam;
+}
+
 } // namespace vx

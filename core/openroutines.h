@@ -180,4 +180,12 @@ Seam<BankaAcFn>& bankaAcSeam();
 using KasamAcFn = void(bool YeniKayitModu, const QString& SabitFiltre, const QString& ListeGizle, const QString& KasaKod);
 Seam<KasamAcFn>& kasamAcSeam();
 
+// The stock status of an item: stock code, "1" (any text) to hide its stock-card button.
+using StokbilgiAcFn = void(const QString& StokKod, const QString& KartGizle);
+Seam<StokbilgiAcFn>& stokbilgiAcSeam();
+
+// The stock statement: stock code of both range ends (blank: none), financial variant.
+using Stex1sAcFn = void(const QString& StokKod, bool Finansal);
+Seam<Stex1sAcFn>& stex1sAcSeam();
+
 } // namespace vx

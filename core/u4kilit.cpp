@@ -148,6 +148,24 @@ void releaseRecordLock(const QString& Dosya, const QString& Key)
     if (db.inTransaction()) db.onRollback([held, date] { heldLocks().insert(held, date); });
 }
 
+bool lockWholeTable(const QString& table)
+{
+    const QString user = session().KullaniciKodu;
+    const QDateTime date = session().OturumTarihi;
+    const QString refusal = tryRecordLock(dbDeri().connection(), table, table, user, date);
+    if (!refusal.isEmpty()) {
+        u4Uyari(refusal);
+        return false;
+    }
+    heldLocks().insert(heldKey(user, table, table), date);
+    return true;
+}
+
+void releaseWholeTable(const QString& table)
+{
+    releaseRecordLock(table, table);
+}
+
 bool u4KilitleriTemizle()
 {
     const QString user = session().KullaniciKodu;

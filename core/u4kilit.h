@@ -18,6 +18,10 @@ bool u4KilitAc(const QString& Dosya, const DataSet& DataSet, const QStringList& 
 // Releases this session's lock on a record key (as lockKey gives it). Inside a
 // transaction a rollback brings the lock back, and this session still holds it then.
 void releaseRecordLock(const QString& Dosya, const QString& Key);
+// The lock of a whole table for this session (every record of it refused to others, with
+// "Dosya şu an kullanımdadır."); no when another holds the table, after saying who.
+bool lockWholeTable(const QString& table);
+void releaseWholeTable(const QString& table);
 // Deletes the current user's leftover locks (run at login): those of this workstation and
 // those older than the lock time-out; a live lock of the same user on another workstation
 // stays. Always yes.

@@ -5,7 +5,7 @@ PKGS=(
   build-essential cmake ninja-build ccache pkg-config git
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libqt6opengl6-dev
   qt6-charts-dev libgl-dev
-  libxlsxwriter-dev libzip-dev unzip
+  libxlsxwriter-dev libzip-dev unzip libfreexl-dev
   libsqlite3-dev libpq-dev libsodium-dev libcurl4-openssl-dev libicu-dev libssl-dev libexpat1-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   postgresql-15 postgresql-contrib-15

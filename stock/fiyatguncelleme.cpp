@@ -10,10 +10,15 @@
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
 #include "framework/datagrid.h"
+#include "framework/dbcontrols.h"
 #include "framework/guarded.h"
 #include "framework/openform.h"
+#include "framework/u4ekranyap.h"
 #include "framework/u4popup.h"
+#include "reporting/exceldosyasec.h"
+#include "reporting/workbookreader.h"
 #include "stock/fguncelle_masraf_kar_gir.h"
+#include "stock/fiyatguncellemeyardim.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -46,7 +51,7 @@ Tffiyatguncelleme::Tffiyatguncelleme(QWidget* parent) : TfBaseFormDBM(parent)
     setWindowTitle(QStringLiteral("Fiyat güncelleme"));
     resize(900, 600);
     // The header's screen on top, the lines below it.
-    pnlArzGirisZemin->setMaximumHeight(150);
+    pnlArzGirisZemin->setFixedHeight(140);
     cxGrid1 = new DataGrid(TabSheet1);
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
     if (auto* l = qobject_cast<QVBoxLayout*>(TabSheet1->layout())) l->addWidget(cxGrid1, 1);
@@ -71,6 +76,10 @@ void Tffiyatguncelleme::MasterShow()
     TfBaseFormDBM::MasterShow();
     setWindowTitle(QStringLiteral("Fiyat güncelleme"));
     Database& db = *Baglanti;
+    // List numbers are whole numbers kept in a float column.
+    for (DataSet* d : {static_cast<DataSet*>(&dSet), qry})
+        if (Field* f = d ? d->FindField(QStringLiteral("REFNO")) : nullptr) f->DisplayFormat = QStringLiteral("0");
+    if (auto* e = qobject_cast<DBNumberEdit*>(u4EkranKontrolBul(GirisPaneli, QStringLiteral("REFNO")))) e->setDecimals(0);
     if (lines.fieldCount() == 0) {
         u4AlanlariYapBag(QStringLiteral("FGUNCELLEH"), lines, db);
         lines.FieldByName(QStringLiteral("MONTAJ")).OnChange = [this](Field&) { MONTAJChange(); };
@@ -92,8 +101,12 @@ void Tffiyatguncelleme::MasterShow()
     if (lblSonraki) lblSonraki->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     ppIslemler = addOperationsMenu("ppIslemler", sbIslemler);
+    Excelmport1 = addOperation(ppIslemler, "Excel'den Fiyat Aktar", QKeySequence(), [this] { Excelmport1Click(); });
+    Excelmport1->setObjectName(QStringLiteral("Excelmport1"));
     StoklaraUygula1 = addOperation(ppIslemler, "Stoklara Uygula", QKeySequence(), [this] { StoklaraUygula1Click(); });
     StoklaraUygula1->setObjectName(QStringLiteral("StoklaraUygula1"));
+    Yardm1 = addOperation(ppIslemler, "Yardım", QKeySequence(), [this] { Yardm1Click(); });
+    Yardm1->setObjectName(QStringLiteral("Yardm1"));
     applyColumnRules();
     dSourceStateChange();
 }
@@ -288,6 +301,57 @@ void Tffiyatguncelleme::StoklaraUygula1Click()
     }
     u4Uyari(QStringLiteral("Yeni fiyatlar stok kartına aktarılmıştır."));
     lines.First();
+}
+
+void Tffiyatguncelleme::Excelmport1Click()
+{
+    if (uygulandi()) {
+        u4Uyari(kDuzeltmeYapilamaz);
+        return;
+    }
+    const bool bySap = u4ParamOku(QStringLiteral("FIYATESLEME")) == QStringLiteral("SAP Koduna Göre");
+    const QString word = bySap ? QStringLiteral("SAP") : QStringLiteral("Stok");
+    const bool finishedSale = satisFiyatiExcelden();
+    const QString aciklama =
+        finishedSale ? QStringLiteral("Seçilen excel belgesinde bulunan A sutunundaki ") + word +
+                           QStringLiteral(" kodunu stok kartı ile eşleştirir. B sutunundaki alış ve C sutunundaki satış "
+                                          "fiyatını fiyat güncelleme listesine aktarır. A, B ve C sutunun ilk satırı "
+                                          "başlıktır. Aktarım 2. satırdan başlar.")
+                     : QStringLiteral("Seçilen excel belgesinde bulunan A sutunundaki ") + word +
+                           QStringLiteral(" kodunu stok kartı ile eşleştirir. B sutununda alış fiyatı, C sutununda "
+                                          "Montaj,D sutununda Kar, E sutununda Masraf olmalıdır. İlk satır başlıktır. "
+                                          "Aktarım 2. satırdan başlar.");
+    QString dosya;
+    if (!exceldosyasecAc(aciklama, dosya, this)) return;
+    if (!editing()) dSet.Edit();
+    if (!editing()) return;
+    QList<WorkbookSheet> sheets;
+    try {
+        sheets = readWorkbook(dosya);
+    } catch (const WorkbookError&) {
+        u4Uyari(QStringLiteral("Excel dosyası açılamadı: ") + dosya);
+        Abort();
+    }
+    struct Done {
+        Tffiyatguncelleme& f;
+        ~Done()
+        {
+            f.m_linesChanged = true;
+            if (f.lines.State() != DataSetState::Browse) f.lines.Cancel();
+            f.lines.First();
+        }
+    } done{*this};
+    try {
+        importPriceWorkbook(*Baglanti, sheets, lines, finishedSale, bySap, [this] { satfiyathesapla(); });
+    } catch (const PriceImportError& e) {
+        u4Uyari(e.message());
+        Abort();
+    }
+}
+
+void Tffiyatguncelleme::Yardm1Click()
+{
+    fiyatguncellemeyardimAc(this);
 }
 
 Tffiyatguncelleme* fiyatguncellemeAc(bool OzelListe, bool YeniKayitModu, const QString& SabitFiltre, const QString&)

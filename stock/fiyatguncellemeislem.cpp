@@ -6,6 +6,10 @@
 #include "core/dict/dml.h"
 #include "core/session.h"
 #include "core/u4yazi.h"
+#include "reporting/workbookreader.h"
+
+#include <QHash>
+#include <QLocale>
 
 #include <cmath>
 #include <limits>
@@ -154,6 +158,64 @@ void writePriceListLines(Database& db, double refno, DataSet& lines)
         rows << v;
     }
     for (const dml::Statement& s : dml::insertRows(db.dialect(), t, rows)) dml::run(db, s);
+}
+
+bool workbookNumber(const WorkbookCell* cell, double& value)
+{
+    if (!cell) return false;
+    if (cell->isNumber) {
+        value = cell->number;
+        return true;
+    }
+    bool ok = false;
+    value = QLocale(QLocale::Turkish, QLocale::Turkey).toDouble(cell->text.trimmed(), &ok);
+    return ok;
+}
+
+void importPriceWorkbook(Database& db, const QList<WorkbookSheet>& sheets, DataSet& lines, bool finishedSale,
+                         bool bySap, const std::function<void()>& recompute)
+{
+    const QString key = bySap ? QStringLiteral("SAPKODU") : QStringLiteral("STOKKOD");
+    // The first line of each code, compared exactly.
+    QHash<QString, int> first;
+    const Field& keyField = lines.FieldByName(key);
+    for (int r = lines.RecordCount() - 1; r >= 0; --r) first[lines.rowValue(r, keyField).toString()] = r;
+    const QString exists = QStringLiteral("select count(*) from STOK where %1=:KOD").arg(key);
+    for (const WorkbookSheet& sheet : sheets) {
+        for (int row = 2; row <= sheet.lastRow(); ++row) {
+            const QString code = sheet.text(row, 1);
+            if (code.trimmed().isEmpty()) continue;
+            if (db.scalar(exists, {{QStringLiteral("KOD"), code}}).toInt() == 0) continue;
+            const auto line = first.constFind(code);
+            if (line == first.cend()) continue;
+            double alis = 0;
+            if (!workbookNumber(sheet.cell(row, 2), alis))
+                throw PriceImportError(QStringLiteral("\"%1\" sayfası, %2. satır, %3 hücresi: \"%4\" geçerli bir sayı değil")
+                                           .arg(sheet.name)
+                                           .arg(row)
+                                           .arg(workbookColumnName(2) + QString::number(row), sheet.text(row, 2)));
+            const auto cellNumber = [&](int col) {
+                double v = 0;
+                return workbookNumber(sheet.cell(row, col), v) ? v : 0.0;
+            };
+            lines.setRecNo(*line + 1);
+            lines.Edit();
+            {
+                // The imported columns are read-only to the user.
+                const auto quiet = lines.suspendEvents();
+                lines.FieldByName(QStringLiteral("YENIALIS")).setValue(alis);
+                if (finishedSale) {
+                    lines.FieldByName(QStringLiteral("SATFIYAT")).setValue(cellNumber(3));
+                } else {
+                    lines.FieldByName(QStringLiteral("MONTAJ")).setValue(cellNumber(3));
+                    lines.FieldByName(QStringLiteral("KAR")).setValue(cellNumber(4));
+                    lines.FieldByName(QStringLiteral("MASRAF")).setValue(cellNumber(5));
+                }
+            }
+            if (!finishedSale && recompute) recompute();
+            lines.Post();
+        }
+    }
 }
 
 void repricePackages(Database& db)

@@ -1,11 +1,17 @@
 #pragma once
 #include <QDateTime>
+#include <QList>
 #include <QString>
+
+#include <functional>
+#include <stdexcept>
 
 namespace vx {
 
 class Database;
 class DataSet;
+struct WorkbookCell;
+struct WorkbookSheet;
 
 // The prices of one line of a price-update list.
 struct PriceLinePrices {
@@ -38,6 +44,28 @@ void writePriceListLines(Database& db, double refno, DataSet& lines);
 // marks the list applied on `date`, all in one transaction. The list is claimed first:
 // false (and nothing written) when it is applied already, by this user or another.
 bool applyPriceList(Database& db, double refno, DataSet& lines, const QDateTime& date);
+
+// A workbook cell as a number: a numeric cell by its value, a text in Turkish format
+// ("1.234,56"). No for an empty cell or a text that is no number.
+bool workbookNumber(const WorkbookCell* cell, double& value);
+
+// A purchase price that is no number: its sheet, row and cell are named.
+class PriceImportError : public std::runtime_error {
+public:
+    explicit PriceImportError(const QString& message) : std::runtime_error("price import"), m_message(message) {}
+    const QString& message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+// The import of a price workbook into the lines: every sheet, rows 2 to the last used.
+// Column A is the code (SAPKODU with `bySap`, else STOKKOD) that must be on a stock card;
+// the first line of that code takes B as YENIALIS and, with `finishedSale`, C as SATFIYAT,
+// else C, D, E as MONTAJ, KAR, MASRAF, after which `recompute` runs on the line. A purchase
+// price that is no number raises PriceImportError; the lines changed before it stay.
+void importPriceWorkbook(Database& db, const QList<WorkbookSheet>& sheets, DataSet& lines, bool finishedSale,
+                         bool bySap, const std::function<void()>& recompute);
 
 // The package repricing alone: component prices and shares of every package row, then
 // the prices of every package card whose components sum above 0.

@@ -4,6 +4,10 @@
 #include "stock/stok.h"
 #include "stock/stokarzkod.h"
 #include "stock/stokbarkod.h"
+#include "stock/stokagac.h"
+#include "stock/stokbilgi.h"
+#include "stock/stex1s.h"
+#include "stock/stokhar.h"
 
 namespace vx {
 
@@ -13,6 +17,10 @@ void registerStockForms()
     declareFiyatguncelleme();
     declareForm<Tfstokbarkod>();
     declareForm<Tfstokarzkod>();
+    declareStokagac();
+    declareStokbilgi();
+    declareStokhar();
+    declareStex1s();
 }
 
 } // namespace vx

@@ -259,9 +259,7 @@ void Tfstok::buildMenu()
         a->setObjectName(QLatin1String(name));
         return a;
     };
-    // The status form comes with its own page; until then it opens nothing.
-    mStokDurum = add("mStokDurum", "Stok Durum", QKeySequence(Qt::Key_F8), nullptr);
-    mStokDurum->setEnabled(false);
+    mStokDurum = add("mStokDurum", "Stok Durum", QKeySequence(Qt::Key_F8), [this] { stokbilgiAcSeam()(stokKod(), QStringLiteral("1")); });
     KopyasnOlutur1 = add("KopyasnOlutur1", "Kopyasını Oluştur", QKeySequence(Qt::Key_F3), [this] { KopyasnOlutur1Click(); });
     mAlisFiyat = add("mAlisFiyat", "Alış Fiyatı", QKeySequence(), [this] { mAlisFiyatClick(); });
     mSatisFiyat = add("mSatisFiyat", "Satış Fiyatı", QKeySequence(), [this] { mSatisFiyatClick(); });

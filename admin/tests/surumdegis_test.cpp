@@ -172,7 +172,10 @@ TEST_F(DatabaseUpgradeTest, EmptyDatabaseGetsTheWholeDefinition)
     firm.db().tryExec("DROP FUNCTION paracevir");
     ASSERT_TRUE(calistir());
     EXPECT_EQ(firm.db().scalar("SELECT paracevir('TL', 'TL', NULL, 7)").toDouble(), 7);
-    EXPECT_TRUE(firm.db().scalar("SELECT FIFO_OrtFiyat('S', NULL, 'F', '', 0, 'D', NULL, NULL, '', '', 'TL')").isNull());
+    // Nothing to value counts 0.
+    const QVariant fifo = firm.db().scalar("SELECT FIFO_OrtFiyat('S', NULL, 'F', '', 0, 'D', NULL, NULL, '', '', 'TL')");
+    EXPECT_FALSE(fifo.isNull());
+    EXPECT_EQ(fifo.toDouble(), 0);
 
     Database sys(tanim->info());
     sys.open();

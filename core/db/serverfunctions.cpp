@@ -236,7 +236,7 @@ void fnFifoOrtFiyat(sqlite3_context* ctx, int, sqlite3_value** argv)
         const Arg basTar = Arg::date(argv[aBasTar]), bitTar = Arg::date(argv[aBitTar]);
         const Arg depo = Arg::of(argv[aDepo]), raf = Arg::of(argv[aRaf]), doviz = Arg::of(argv[aDoviz]);
         const Arg fifoOrt = Arg::of(argv[aFifoOrt]), devirArg = Arg::of(argv[aDevir]);
-        Num fisNo = Arg::of(argv[aFisNo]).kind == Arg::Null ? Num() : Num(sqlite3_value_double(argv[aFisNo]));
+        const Num fisNo = Arg::of(argv[aFisNo]).kind == Arg::Null ? Num() : Num(sqlite3_value_double(argv[aFisNo]));
         const bool fifo = fifoOrt.kind != Arg::Null && fifoOrt.code() == QLatin1String("F");
         const std::optional<QString> devir = devirArg.kind == Arg::Null ? std::nullopt : std::optional(devirArg.code());
 
@@ -252,14 +252,10 @@ void fnFifoOrtFiyat(sqlite3_context* ctx, int, sqlite3_value** argv)
 
         QString layers;
         if (fifo) {
-            if (fisNo && *fisNo == 0) {
-                Statement s(db, QStringLiteral("SELECT MAX(FISNO) FROM STOKHAR WHERE STOKKOD = :STOKKOD AND FISNO > 0 "
-                                               "AND GC = 'G' AND TARIH = :TARIH"));
-                bindAll(s);
-                fisNo = s.firstNumber();
-            }
+            // The layers up to the line in (TARIH, REFNO) order; line 0 takes every entry of the date.
             layers = QStringLiteral("WHERE (GC = 'G') AND (FISTURU = 'Alış' OR FISTURU = 'Üretim işlem') "
-                                    "AND STOKKOD = :STOKKOD AND (TARIH < :TARIH OR (TARIH = :TARIH AND REFNO <= :FISNO))")
+                                    "AND STOKKOD = :STOKKOD AND (TARIH < :TARIH OR (TARIH = :TARIH "
+                                    "AND (:FISNO = 0 OR REFNO <= :FISNO)))")
                      + place + QStringLiteral(" ORDER BY TARIH ASC, REFNO ASC");
         } else {
             layers = QStringLiteral("WHERE (GC = 'G') AND FISNO > 0 AND (FISTURU = 'Alış' OR FISTURU = 'Üretim işlem') "
@@ -302,11 +298,16 @@ void fnFifoOrtFiyat(sqlite3_context* ctx, int, sqlite3_value** argv)
 
         // The layers first absorb what went out before; then toptutar collects the cost
         // of the next miktar2 units. tut2 is the value of everything consumed.
-        Statement c(db, QStringLiteral("SELECT COALESCE(MIKTAR * BCARPAN, 0), DOVKOD, TARIH, NETFIYATD, REFNO FROM STOKHAR ")
+        Statement c(db, QStringLiteral("SELECT COALESCE(MIKTAR * BCARPAN, 0), DOVKOD, TARIH, COALESCE(NETFIYATD, 0), "
+                                       "REFNO, BCARPAN FROM STOKHAR ")
                             + layers);
         bindAll(c);
+        // A layer holds MIKTAR × BCARPAN base units, so its unit cost is the price of its own
+        // unit divided by the factor (none or 0 counts 1).
         const auto price = [&] {
-            return rates.convert(columnArg(c.handle(), 1), doviz, columnArg(c.handle(), 2), c.number(3));
+            const Num factor = c.number(5);
+            const Num p = rates.convert(columnArg(c.handle(), 1), doviz, columnArg(c.handle(), 2), c.number(3));
+            return p ? Num(*p / (factor && *factor != 0 ? *factor : 1.0)) : Num();
         };
         Num kalan = miktar, toptutar = 0.0, tut2 = 0.0;
         int kalan2 = 1, topla = 0;
@@ -334,8 +335,9 @@ void fnFifoOrtFiyat(sqlite3_context* ctx, int, sqlite3_value** argv)
                 }
             }
         }
-        if (devir && *devir != QLatin1String("D")) result(ctx, toptutar);
-        else result(ctx, tut - tut2);
+        // No result (no line, no layer price) counts 0.
+        const Num out = devir && *devir != QLatin1String("D") ? toptutar : tut - tut2;
+        result(ctx, out ? out : Num(0.0));
     });
 }
 
@@ -412,16 +414,17 @@ DECLARE
   c refcursor;
 BEGIN
   IF v_fifo = 'F' THEN
-    IF v_fisno = 0 THEN
-      v_fisno := (SELECT MAX(FISNO) FROM STOKHAR WHERE STOKKOD = p_stokkod AND FISNO > 0 AND GC = 'G' AND TARIH = p_tarih);
-    END IF;
-    OPEN c FOR SELECT COALESCE(MIKTAR * BCARPAN, 0), paracevir(DOVKOD, p_dovkod, TARIH, NETFIYATD), REFNO FROM STOKHAR
+    OPEN c FOR SELECT COALESCE(MIKTAR * BCARPAN, 0),
+        paracevir(DOVKOD, p_dovkod, TARIH, COALESCE(NETFIYATD, 0)) / (CASE WHEN COALESCE(BCARPAN, 0) = 0 THEN 1 ELSE BCARPAN END),
+        REFNO FROM STOKHAR
       WHERE (GC = 'G') AND (FISTURU = 'Alış' OR FISTURU = 'Üretim işlem') AND STOKKOD = p_stokkod
-        AND (TARIH < p_tarih OR (TARIH = p_tarih AND REFNO <= v_fisno))
+        AND (TARIH < p_tarih OR (TARIH = p_tarih AND (v_fisno = 0 OR REFNO <= v_fisno)))
         AND (v_depo = '' OR DEPOKOD = v_depo) AND (v_raf = '' OR RAFKODU = v_raf)
       ORDER BY TARIH ASC NULLS FIRST, REFNO ASC NULLS FIRST;
   ELSE
-    OPEN c FOR SELECT COALESCE(MIKTAR * BCARPAN, 0), paracevir(DOVKOD, p_dovkod, TARIH, NETFIYATD), REFNO FROM STOKHAR
+    OPEN c FOR SELECT COALESCE(MIKTAR * BCARPAN, 0),
+        paracevir(DOVKOD, p_dovkod, TARIH, COALESCE(NETFIYATD, 0)) / (CASE WHEN COALESCE(BCARPAN, 0) = 0 THEN 1 ELSE BCARPAN END),
+        REFNO FROM STOKHAR
       WHERE (GC = 'G') AND FISNO > 0 AND (FISTURU = 'Alış' OR FISTURU = 'Üretim işlem') AND STOKKOD = p_stokkod
         AND (TARIH <= p_tarih)
         AND (v_depo = '' OR DEPOKOD = v_depo) AND (v_raf = '' OR RAFKODU = v_raf)
@@ -475,9 +478,9 @@ BEGIN
   END LOOP;
   CLOSE c;
   IF v_devir <> 'D' THEN
-    RETURN v_toptutar;
+    RETURN COALESCE(v_toptutar, 0);
   END IF;
-  RETURN v_tut - v_tut2;
+  RETURN COALESCE(v_tut - v_tut2, 0);
 END
 $$)SQL",
 };

@@ -24,7 +24,7 @@ protected:
         } rates[] = {
             {"D", day(2024, 3, 1), 30.0},  {"D", day(2024, 3, 5), 32.0}, {"E", day(2024, 3, 1), 35.0},
             {"Z", day(2024, 3, 1), 0.0},   {"Z", day(2024, 3, 20), 40.0}, {"Z", day(2024, 3, 25), 42.0},
-            {"N", day(2024, 3, 1), QVariant()},
+            {"N", day(2024, 3, 1), QVariant()}, {"G", day(2024, 3, 1), 33.0},
         };
         for (const auto& r : rates) insert("KUR", {{"DOVKOD", r.code}, {"TARIH", r.date}, {"SATIS", r.rate}});
     }
@@ -100,6 +100,9 @@ TEST_F(ServerFunctionsTest, ParacevirAtTheSellingRateOfTheDate)
         {"a rate without a value counts 1", "N", "TL", day(2024, 3, 10), 100.0, 100.0},
         {"no date finds no rate", "D", "TL", QDateTime(), 100.0, 100.0},
         {"no amount gives no result", "D", "TL", day(2024, 3, 10), QVariant(), std::nullopt},
+        {"100 at 30 into a currency at 33", "D", "G", day(2024, 3, 3), 100.0, 3000.0 / 33},
+        {"100 at 30 into the local currency", "D", "TL", day(2024, 3, 3), 100.0, 3000.0},
+        {"the local currency into itself", "TL", "TL", day(2024, 3, 3), 250.0, 250.0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -166,9 +169,9 @@ TEST_F(ServerFunctionsTest, FifoValuesInThreeCallForms)
         {"no earlier outgoings", "R", day(2024, 1, 2), "F", 32, "", none, none, "", "TL", 15.0},
         {"one depot only", "W", day(2024, 1, 10), "F", 0, "D", none, none, "A", "TL", 25.0},
         {"every depot", "W", day(2024, 1, 10), "F", 0, "D", none, none, "", "TL", 95.0},
-        {"a depot without movements", "W", day(2024, 1, 10), "F", 0, "D", none, none, "C", "TL", std::nullopt},
-        {"a layer without a price has no cost", "V", day(2024, 1, 2), "F", 52, "", none, none, "", "TL", std::nullopt},
-        {"a product without movements", "YOK", day(2024, 1, 10), "F", 0, "D", none, none, "", "TL", std::nullopt},
+        {"a depot without movements", "W", day(2024, 1, 10), "F", 0, "D", none, none, "C", "TL", 0.0},
+        {"a layer without a price has no cost", "V", day(2024, 1, 2), "F", 52, "", none, none, "", "TL", 0.0},
+        {"a product without movements", "YOK", day(2024, 1, 10), "F", 0, "D", none, none, "", "TL", 0.0},
         {"newest layers first in the other order", "P", day(2024, 1, 10), "O", 0, "D", none, none, "", "TL", 25.0},
         {"only purchases are layers, every posted entry is value", "K", day(2024, 1, 10), "F", 0, "D", none, none, "",
          "TL", 52.0},

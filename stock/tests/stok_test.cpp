@@ -550,3 +550,16 @@ TEST_F(StokKartTest, TextFileNameStaysInsideItsFolder)
 }
 
 } // namespace
+
+TEST_F(StokKartTest, StokDurumOpensTheStatusOfTheCardWithoutItsCardButton)
+{
+    card("S1", "M");
+    QStringList status;
+    auto spy = stokbilgiAcSeam().scoped([&](const QString& kod, const QString& gizle) { status << kod + u'|' + gizle; });
+    Tfstok* f = openCard("S1");
+    ASSERT_TRUE(f);
+    ASSERT_TRUE(f->mStokDurum->isEnabled());
+    EXPECT_EQ(f->mStokDurum->shortcut(), QKeySequence(Qt::Key_F8));
+    f->mStokDurum->trigger();
+    EXPECT_EQ(status, QStringList{"S1|1"});
+}

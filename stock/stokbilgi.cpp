@@ -1,0 +1,435 @@
+#include "stock/stokbilgi.h"
+
+#include "admin/ortala.h"
+#include "admin/plainform.h"
+#include "core/dataset/dataset.h"
+#include "core/db/database.h"
+#include "core/db/query.h"
+#include "core/db/turkish.h"
+#include "core/dmderi.h"
+#include "core/openroutines.h"
+#include "core/session.h"
+#include "core/u4liste.h"
+#include "core/u4yetki.h"
+#include "core/ui/dialoghost.h"
+#include "core/ui/u4fmsg.h"
+#include "framework/datagrid.h"
+#include "framework/guarded.h"
+#include "framework/menu.h"
+#include "stock/currencyconverter.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QMdiSubWindow>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <map>
+
+namespace vx {
+
+namespace {
+
+QString upper(const QString& s)
+{
+    return turkishUpper(s).trimmed();
+}
+
+QString number(double v, int decimals)
+{
+    return QLocale(QLocale::Turkish, QLocale::Turkey).toString(v, 'f', decimals);
+}
+
+// A group balance the floating sums leave a hair off 0 counts as 0.
+bool nonZero(double v)
+{
+    return std::fabs(v) > 1e-9;
+}
+
+// The status's captions in their order; the price rows have their own rights.
+const char* const kCaptions[] = {"Stok Kodu",        "Stok Adı",          "Raf Kodu",
+                                 "Bakiye",           "Bakiye 2",          "Alınan Rezerv Sip",
+                                 "Kullanılabilir Bakiye", "Alınan Toplam Sip", "Verilen Toplam Sip.",
+                                 "Son Giriş Tarihi", "Son Giriş Fiyatı",  "Ort.Alış Fiyatı",
+                                 "Son Çıkış Tarihi", "Son Çıkış Fiyatı",  "Ort.Satış Fiyatı",
+                                 "Stok Devir Hızı"};
+
+double orderSum(Database& db, const QString& sql, const QString& stokKod)
+{
+    return db.scalar(sql, {{QStringLiteral("STOKKOD"), stokKod}}).toDouble();
+}
+
+} // namespace
+
+StokDurum stokDurumHesapla(Database& db, const QString& stokKod, const QDateTime& oturum)
+{
+    StokDurum d;
+    d.stokKod = stokKod;
+    {
+        Query q(db, QStringLiteral("SELECT CINSI, RAFKODU, MALPCNS FROM STOK WHERE STOKKOD = :STOKKOD"));
+        q.bind(QStringLiteral("STOKKOD"), stokKod);
+        q.exec();
+        if (q.next()) {
+            d.cinsi = q.value(0).toString();
+            d.rafKodu = q.value(1).toString();
+            d.malPcns = upper(q.value(2).toString());
+        }
+    }
+    d.rezerv = orderSum(db,
+                        QStringLiteral("SELECT SUM(COALESCE(MIKTAR, 0) - COALESCE(TESLIMEDILEN, 0)) FROM SIPH "
+                                       "WHERE FISTURU = 'Alınan' AND STOKKOD = :STOKKOD AND REZERVE = 'E' "
+                                       "AND COALESCE(KAPALI, '') <> 'E'"),
+                        stokKod);
+    d.alinanSiparis = orderSum(db,
+                               QStringLiteral("SELECT SUM(MIKTAR) FROM SIPH WHERE FISTURU = 'Alınan' "
+                                              "AND STOKKOD = :STOKKOD AND KAPALI = 'H'"),
+                               stokKod);
+    d.verilenSiparis = orderSum(db,
+                                QStringLiteral("SELECT SUM(MIKTAR) FROM SIPH WHERE FISTURU = 'Verilen' "
+                                               "AND STOKKOD = :STOKKOD AND KAPALI = 'H'"),
+                                stokKod);
+
+    // Everything else comes from one ordered pass over the item's movements.
+    const QString alis = upper(QStringLiteral("Alış")), satis = upper(QStringLiteral("Satış")),
+                  uretim = upper(QStringLiteral("Üretim işlem")), devirText = upper(QStringLiteral("DEVİR"));
+    const QDateTime yilBasi(QDate(oturum.date().year(), 1, 1), QTime(0, 0));
+    CurrencyConverter kur(db);
+    kur.tumKurlariOku();
+    std::map<QString, StokDurum::Grup> depolar, raflar;
+    double alisTutar = 0, alisMiktar = 0, satisTutar = 0, satisMiktar = 0;
+    double devirSatirlari = 0, yilOncesi = 0, cikis = 0;
+    bool devirVar = false;
+    bool sonGiris = false, sonCikis = false;
+    Query q(db, QStringLiteral("SELECT A.DEPOKOD, A.RAFKODU, A.GC, A.MIKTAR, A.BCARPAN, A.MIKTAR2, A.FISTURU, A.FISNO, "
+                               "A.TARIH, A.NETFIYATD, A.NETTUTARD, A.DOVKOD, A.ACIKLAMA, B.DEPOADI "
+                               "FROM STOKHAR A LEFT JOIN DEPO B ON B.DEPOKOD = A.DEPOKOD "
+                               "WHERE A.STOKKOD = :STOKKOD ORDER BY A.TARIH, A.REFNO"));
+    q.setStreaming(true);
+    q.bind(QStringLiteral("STOKKOD"), stokKod);
+    q.exec();
+    while (q.next()) {
+        const QString gc = upper(q.value(2).toString());
+        const bool giris = gc == QLatin1String("G"), cikisSatiri = gc == QLatin1String("C");
+        if (!giris && !cikisSatiri) continue;
+        const double miktar = q.value(3).toDouble() * q.value(4).toDouble();
+        const double isaretli = giris ? miktar : -miktar;
+        const double miktar2 = q.value(5).toDouble();
+        const QString fisTuru = upper(q.value(6).toString());
+        const double fisNo = q.value(7).toDouble();
+        const QDateTime tarih = dateOfValue(q.value(8));
+        d.bakiye += isaretli;
+        d.bakiye2 += giris ? miktar2 : -miktar2;
+
+        const QString depo = q.value(0).toString();
+        StokDurum::Grup& g = depolar[upper(depo)];
+        if (g.kod.isEmpty()) {
+            g.kod = depo;
+            g.ad = q.value(13).toString();
+        }
+        g.miktar += isaretli;
+        const QString raf = q.value(1).toString();
+        StokDurum::Grup& r = raflar[upper(raf)];
+        if (r.kod.isEmpty()) r.kod = raf;
+        r.miktar += isaretli;
+
+        const double netFiyatD = q.value(9).toDouble();
+        if (giris && fisTuru == alis) {
+            sonGiris = true;
+            d.sonGirisFiyati = netFiyatD;
+            d.sonGirisDoviz = q.value(11).toString();
+            d.sonGirisTarihi = tarih;
+        } else if (cikisSatiri && fisTuru == satis) {
+            sonCikis = true;
+            d.sonCikisFiyati = netFiyatD;
+            d.sonCikisDoviz = q.value(11).toString();
+            d.sonCikisTarihi = tarih;
+        }
+        if (fisNo > 0) {
+            const auto tutar = [&] { return kur.dovizCevir(q.value(11).toString(), d.malPcns, tarih, q.value(10).toDouble()); };
+            if (giris && (fisTuru == alis || fisTuru == uretim)) {
+                alisMiktar += miktar;
+                alisTutar += tutar();
+            } else if (cikisSatiri && fisTuru == satis) {
+                satisMiktar += miktar;
+                satisTutar += tutar();
+            }
+        }
+        if (upper(q.value(12).toString()) == devirText) {
+            devirVar = true;
+            devirSatirlari += isaretli;
+        }
+        if (tarih.isValid() && tarih < yilBasi) yilOncesi += isaretli;
+        if (cikisSatiri && tarih.isValid() && tarih >= yilBasi) cikis += miktar;
+    }
+    if (!sonGiris || !(d.sonGirisFiyati > 0)) {
+        d.sonGirisFiyati = 0;
+        d.sonGirisDoviz.clear();
+        d.sonGirisTarihi = QDateTime();
+    }
+    if (!sonCikis || !(d.sonCikisFiyati > 0)) {
+        d.sonCikisFiyati = 0;
+        d.sonCikisDoviz.clear();
+        d.sonCikisTarihi = QDateTime();
+    }
+    d.ortAlisFiyati = alisMiktar > 0 ? alisTutar / alisMiktar : 0;
+    d.ortSatisFiyati = satisMiktar > 0 ? satisTutar / satisMiktar : 0;
+    const double devir = devirVar ? devirSatirlari : yilOncesi;
+    const double ortalamaStok = (d.bakiye + devir) / 2;
+    d.devirHizi = ortalamaStok > 0 ? cikis / ortalamaStok : 0;
+    for (auto& [k, g] : depolar)
+        if (nonZero(g.miktar)) d.depolar.push_back(g);
+    for (auto& [k, g] : raflar)
+        if (nonZero(g.miktar)) d.raflar.push_back(g);
+    return d;
+}
+
+// --- The window ------------------------------------------------------------------------
+
+Tfstokbilgi::Tfstokbilgi(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("fstokbilgi"));
+    setWindowTitle(QStringLiteral("Stok Durum"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    auto* values = new QWidget(this);
+    values->setObjectName(QStringLiteral("Panel1"));
+    auto* grid = new QGridLayout(values);
+    grid->setContentsMargins(8, 6, 8, 6);
+    grid->setHorizontalSpacing(12);
+    grid->setVerticalSpacing(3);
+    int row = 0;
+    for (const char* c : kCaptions) {
+        const QString caption = QString::fromUtf8(c);
+        auto* l = boldLabel(caption, values);
+        auto* v = new QLabel(values);
+        v->setObjectName(QStringLiteral("lbl") + QString::number(row));
+        v->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        v->setMinimumWidth(180);
+        grid->addWidget(l, row, 0);
+        grid->addWidget(v, row, 1);
+        m_rows.append({caption, {l, v}});
+        ++row;
+    }
+    grid->setColumnStretch(2, 1);
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    gridDepo = new DataGrid(PageControl1);
+    gridDepo->setObjectName(QStringLiteral("gridDepo"));
+    gridRaf = new DataGrid(PageControl1);
+    gridRaf->setObjectName(QStringLiteral("gridRaf"));
+    for (DataGrid* g : {gridDepo, gridRaf}) {
+        g->setEditable(false);
+        g->groupPanel()->hide();
+    }
+    PageControl1->addTab(gridDepo, QStringLiteral("Depolar"));
+    PageControl1->addTab(gridRaf, QStringLiteral("Raflar"));
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(6, 4, 6, 6);
+    const auto button = [this, buttons](const char* name, const char* caption) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(QLatin1String(name));
+        b->setText(QString::fromUtf8(caption));
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        b->setMinimumWidth(100);
+        buttons->addWidget(b);
+        return b;
+    };
+    btnEkstre = button("btnEkstre", "&Ekstre");
+    btnFinEkstre = button("btnFinEkstre", "&Finansal Ekstre");
+    btnStokKart = button("btnStokKart", "&Stok Kartı");
+    buttons->addStretch(1);
+    btnCikis = button("btnCikis", "Çı&kış");
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addWidget(values);
+    layout->addWidget(PageControl1, 1);
+    layout->addLayout(buttons);
+    resize(460, 620);
+
+    connect(btnEkstre, &QToolButton::clicked, this, guarded([this] { btnEkstreClick(); }));
+    connect(btnFinEkstre, &QToolButton::clicked, this, guarded([this] { btnFinEkstreClick(); }));
+    connect(btnStokKart, &QToolButton::clicked, this, guarded([this] { btnStokKartClick(); }));
+    connect(btnCikis, &QToolButton::clicked, this, guarded([this] { btnCikisClick(); }));
+}
+
+Tfstokbilgi::~Tfstokbilgi()
+{
+    gridDepo->setDataSet(nullptr);
+    gridRaf->setDataSet(nullptr);
+}
+
+QLabel* Tfstokbilgi::deger(const QString& caption) const
+{
+    for (const auto& [c, r] : m_rows)
+        if (c == caption) return r.value;
+    return nullptr;
+}
+
+bool Tfstokbilgi::gorunur(const QString& caption) const
+{
+    for (const auto& [c, r] : m_rows)
+        if (c == caption) return !r.caption->isHidden();
+    return false;
+}
+
+void Tfstokbilgi::setRow(const QString& caption, const QString& value, bool shown)
+{
+    for (auto& [c, r] : m_rows)
+        if (c == caption) {
+            r.value->setText(shown ? value : QString());
+            r.caption->setVisible(shown);
+            r.value->setVisible(shown);
+        }
+}
+
+DataSet* Tfstokbilgi::groupRows(const std::vector<StokDurum::Grup>& rows, bool depo)
+{
+    auto d = std::make_unique<DataSet>();
+    const int dec = session().MiktarOndalik;
+    if (depo) {
+        d->addField(QStringLiteral("DEPOKOD"), u'V', 15).DisplayLabel = QStringLiteral("Depo Kodu");
+        d->addField(QStringLiteral("DEPOADI"), u'V', 50).DisplayLabel = QStringLiteral("Depo Adı");
+    } else {
+        d->addField(QStringLiteral("RAFKODU"), u'V', 20).DisplayLabel = QStringLiteral("Raf.Kodu");
+    }
+    Field& m = d->addField(QStringLiteral("MIKTAR"), u'F');
+    m.DisplayLabel = QStringLiteral("Miktar");
+    m.DisplayFormat = dec > 0 ? QStringLiteral(",0.") + QString(dec, u'0') : QStringLiteral(",0");
+    d->Open();
+    for (const StokDurum::Grup& g : rows) {
+        d->Append();
+        d->FieldByName(depo ? QStringLiteral("DEPOKOD") : QStringLiteral("RAFKODU")).setValue(g.kod);
+        if (depo) d->FieldByName(QStringLiteral("DEPOADI")).setValue(g.ad);
+        d->FieldByName(QStringLiteral("MIKTAR")).setValue(g.miktar);
+        d->Post();
+    }
+    d->First();
+    m_lists.push_back(std::move(d));
+    return m_lists.back().get();
+}
+
+void Tfstokbilgi::MasterShow()
+{
+    setListColour(*this);
+    const bool alisGorur = u4AltYetkiKontrol(QStringLiteral("M_STOK_KARTLARI"), QStringLiteral("STOK_AFIYAT"), false);
+    const bool satisGorur = u4AltYetkiKontrol(QStringLiteral("M_STOK_KARTLARI"), QStringLiteral("STOK_SFIYAT"), false);
+    const bool finansal = u4ModulYetkiKontrol(QStringLiteral("M_STOK_EKSTREFIN_RAP"), false);
+    btnFinEkstre->setVisible(finansal);
+    btnEkstre->setEnabled(stex1sAcSeam().installed());
+    btnFinEkstre->setEnabled(stex1sAcSeam().installed());
+    btnStokKart->setVisible(KartGizle.isEmpty() && u4ModulYetkiKontrol(QStringLiteral("M_STOK_KARTLARI"), false));
+
+    Durum = stokDurumHesapla(dbDeri().connection(), StokKod, session().OturumTarihi);
+    const StokDurum& d = Durum;
+    const Session& s = session();
+    const auto miktar = [&s](double v) { return number(v, s.MiktarOndalik); };
+    const auto tutar = [&s](double v) { return number(v, s.TutarOndalik); };
+    const auto zaman = [](const QDateTime& t) { return t.isValid() ? t.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")) : QString(); };
+    setRow(QStringLiteral("Stok Kodu"), d.stokKod, true);
+    setRow(QStringLiteral("Stok Adı"), d.cinsi, true);
+    setRow(QStringLiteral("Raf Kodu"), d.rafKodu, true);
+    setRow(QStringLiteral("Bakiye"), miktar(d.bakiye), true);
+    setRow(QStringLiteral("Bakiye 2"), miktar(d.bakiye2), true);
+    setRow(QStringLiteral("Alınan Rezerv Sip"), miktar(d.rezerv), true);
+    setRow(QStringLiteral("Kullanılabilir Bakiye"), miktar(d.kullanilabilir()), true);
+    setRow(QStringLiteral("Alınan Toplam Sip"), miktar(d.alinanSiparis), true);
+    setRow(QStringLiteral("Verilen Toplam Sip."), miktar(d.verilenSiparis), true);
+    setRow(QStringLiteral("Son Giriş Tarihi"), zaman(d.sonGirisTarihi), d.sonGirisFiyati > 0);
+    setRow(QStringLiteral("Son Giriş Fiyatı"),
+           d.sonGirisFiyati > 0 ? tutar(d.sonGirisFiyati) + u' ' + d.sonGirisDoviz : QString(), alisGorur && finansal);
+    setRow(QStringLiteral("Ort.Alış Fiyatı"), tutar(d.ortAlisFiyati) + u' ' + d.malPcns, alisGorur && finansal);
+    setRow(QStringLiteral("Son Çıkış Tarihi"), zaman(d.sonCikisTarihi), d.sonCikisFiyati > 0);
+    setRow(QStringLiteral("Son Çıkış Fiyatı"),
+           d.sonCikisFiyati > 0 ? tutar(d.sonCikisFiyati) + u' ' + d.sonCikisDoviz : QString(), satisGorur && finansal);
+    setRow(QStringLiteral("Ort.Satış Fiyatı"), tutar(d.ortSatisFiyati) + u' ' + d.malPcns, satisGorur && finansal);
+    setRow(QStringLiteral("Stok Devir Hızı"), tutar(d.devirHizi), true);
+
+    const auto shape = [](std::initializer_list<std::tuple<const char*, const char*, int>> columns) {
+        GridDef g;
+        for (const auto& [caption, field, width] : columns) {
+            GridColumnDef c;
+            c.caption = QString::fromUtf8(caption);
+            c.fieldName = c.source = QLatin1String(field);
+            c.width = width;
+            g.columns << c;
+        }
+        return g;
+    };
+    gridDepo->setGridDef(shape({{"Depo Kodu", "DEPOKOD", 90}, {"Depo Adı", "DEPOADI", 210}, {"Miktar", "MIKTAR", 110}}));
+    gridRaf->setGridDef(shape({{"Raf.Kodu", "RAFKODU", 120}, {"Miktar", "MIKTAR", 110}}));
+    gridDepo->setDataSet(groupRows(d.depolar, true));
+    gridRaf->setDataSet(groupRows(d.raflar, false));
+}
+
+void Tfstokbilgi::btnEkstreClick()
+{
+    stex1sAcSeam()(StokKod, false);
+}
+
+void Tfstokbilgi::btnFinEkstreClick()
+{
+    stex1sAcSeam()(StokKod, true);
+}
+
+void Tfstokbilgi::btnStokKartClick()
+{
+    Database& db = dbDeri().connection();
+    QString sql = QStringLiteral("SELECT STOKKOD, STOKTIPI FROM STOK WHERE STOKKOD = :STOKKOD");
+    const QString yetki = u4YetkiFiltre(QString());
+    if (!yetki.trimmed().isEmpty()) sql += QStringLiteral(" AND (") + yetki + u')';
+    Query q(db, sql);
+    q.bind(QStringLiteral("STOKKOD"), StokKod);
+    q.exec();
+    if (!q.next()) {
+        u4Mesaj(QStringLiteral("Stok Kartını Görme Yetkiniz Yok."), QStringLiteral("Uyarı"), 2);
+        return;
+    }
+    const QString tip = q.value(1).toString();
+    stokAcSeam()(false, 0, QStringLiteral("STOKKOD=") + db.dialect().quoteLiteral(q.value(0).toString()), QStringLiteral("1"),
+                 QString(), tip);
+}
+
+void Tfstokbilgi::btnCikisClick()
+{
+    closeForm(*this);
+}
+
+void Tfstokbilgi::keyPressEvent(QKeyEvent* e)
+{
+    if (!formKey(e, [this] { btnEkstreClick(); }, [this] { btnCikisClick(); })) QWidget::keyPressEvent(e);
+}
+
+Tfstokbilgi* stokbilgiAc(const QString& StokKod, const QString& KartGizle)
+{
+    if (StokKod.trimmed().isEmpty()) return nullptr;
+    auto* f = new Tfstokbilgi;
+    f->StokKod = StokKod;
+    f->KartGizle = KartGizle;
+    f->MasterShow();
+    if (auto* menu = qobject_cast<Tfmenu*>(fmenu)) {
+        QMdiSubWindow* w = menu->addMdiChild(f);
+        w->setWindowFlags(Qt::SubWindow | Qt::FramelessWindowHint);
+        w->resize(f->size());
+        w->show();
+    } else {
+        f->show();
+    }
+    ortala(*f);
+    return f;
+}
+
+void declareStokbilgi()
+{
+    stokbilgiAcSeam().install([](const QString& StokKod, const QString& KartGizle) { stokbilgiAc(StokKod, KartGizle); });
+}
+
+} // namespace vx
