@@ -23,6 +23,8 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QTest>
+#include <QPointer>
 
 #include <latch>
 #include <thread>
@@ -463,6 +465,38 @@ TEST_F(BarkodBasimTest, PrintedLabelsReadBackToTheirBarcodes)
         want.sort();
         EXPECT_EQ(decode(pdf, out.path()), want);
     }
+}
+
+TEST_F(BarkodBasimTest, SearchKeysAndDoubleClickWorkOnTheList)
+{
+    barkod("B1", "K1");
+    barkod("B3", "K3");
+    Tfstok_barkodbas* f = liste();
+    ASSERT_EQ(f->qry()->RecordCount(), 3);
+    // Every column is searched, from the current row on.
+    f->aramatext->setText("k3");
+    EXPECT_EQ(f->qry()->RecNo(), 3);
+    f->aramatext->setText("Ürün");
+    EXPECT_EQ(f->qry()->RecNo(), 3); // the current row matches already
+    f->btnSonrakiniBul->click();
+    EXPECT_EQ(f->qry()->RecNo(), 1);
+    QTest::keyClick(f, Qt::Key_F3);
+    EXPECT_EQ(f->qry()->RecNo(), 2);
+
+    // Space and a double click toggle the current row.
+    git(*f, "K3", "B3");
+    QTest::keyClick(f->cxGrid1->view(), Qt::Key_Space);
+    EXPECT_TRUE(f->secili("K3", "B3"));
+    emit f->cxGrid1->view()->doubleClicked(f->cxGrid1->view()->model()->index(2, 1));
+    EXPECT_FALSE(f->secili("K3", "B3"));
+
+    // Esc steps back a page, then closes.
+    QPointer<Tfstok_barkodbas> alive(f);
+    QTest::keyClick(f, Qt::Key_Escape);
+    EXPECT_EQ(f->Sayfalar->currentIndex(), 0);
+    QTest::keyClick(f, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(alive.isNull() || !alive->isVisible());
 }
 
 } // namespace

@@ -188,4 +188,31 @@ TEST_F(StokBarkodTest, TheCardsButtonsOpenTheItemsBarcodesAndFaultCodes)
     EXPECT_EQ(arz->qry->FieldByName("STARZKOD").asString(), "A3");
 }
 
+// Answers the input box with its prefilled text and keeps it.
+class PrefillHost : public DialogHost {
+public:
+    QString shown;
+    int message(const QString&, const QString&, int) override { return mrOk; }
+    bool input(const QString&, const QString&, QString& value, bool) override
+    {
+        shown = value;
+        return true;
+    }
+    int modal(const QString&, const std::function<int()>&) override { return mrCancel; }
+};
+
+TEST_F(StokBarkodTest, TheManyCodesBoxStartsWithTheClipboard)
+{
+    Tfstok* card = openCard("K1");
+    ASSERT_TRUE(card);
+    card->PageGiris->setCurrentWidget(card->tsArz1);
+    QGuiApplication::clipboard()->setText("A3\nYENI2");
+    PrefillHost host;
+    auto scoped = dialogHostSeam().scoped([&]() -> DialogHost& { return host; });
+    card->btnArzKodCokluEkle1->click();
+    EXPECT_EQ(host.shown, "A3\nYENI2");
+    EXPECT_EQ(rows("SELECT STARZKOD FROM STOKARZKOD WHERE FALAN='STARZKOD1' ORDER BY STARZKOD"),
+              (QStringList{"A3", "YENI2"}));
+}
+
 } // namespace
