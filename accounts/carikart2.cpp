@@ -1,4 +1,5 @@
 #include "accounts/carikart2.h"
+#include "accounts/sorcekstre.h"
 
 #include "accounts/carikart2_carihar2.h"
 #include "accounts/fixedcolumns.h"
@@ -191,7 +192,8 @@ void Tfcarikart2::buildMenu()
     ServisRapor1 = entry("Servis Rapor");
     YetServisPersoneli1 = entry("Yet.Servis Personeli");
     // The forms these open come with the card's actions.
-    for (QAction* a : {Ekstre1, IrsaliyeListesi1, ServisRapor1, YetServisPersoneli1}) a->setEnabled(false);
+    for (QAction* a : {IrsaliyeListesi1, ServisRapor1, YetServisPersoneli1}) a->setEnabled(false);
+    connect(Ekstre1, &QAction::triggered, this, guarded([this] { sorcekstreAc(currentCode()); }));
     connect(CariHareketler1, &QAction::triggered, this, guarded([this] { carikart2_carihar2Ac(currentCode()); }));
     ppCari->addSeparator();
     AdayCariGei1 = entry("Aday-Cari Geçiş");

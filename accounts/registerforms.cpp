@@ -4,6 +4,9 @@
 #include "accounts/carikart2.h"
 #include "accounts/kur.h"
 #include "accounts/masrafmer.h"
+#include "accounts/odemepln2.h"
+#include "accounts/sorcekstre.h"
+#include "core/openroutines.h"
 
 namespace vx {
 
@@ -13,6 +16,8 @@ void registerAccountsForms()
     declareCariharekr();
     declareKur();
     declareMasrafmer();
+    declareOdemepln2();
+    sorcekstreAcSeam().install([](const QString& Kodu) { sorcekstreAc(Kodu); });
 }
 
 } // namespace vx

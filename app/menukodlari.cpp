@@ -106,6 +106,13 @@ MenuCode declared(const char* code)
                     QString()};
 }
 
+// The stock-document form of a kind on its screen, through the query dialog.
+MenuCode stockDocument(const char* code, const char* module, const char* kind, const char* screen)
+{
+    const QString k = QString::fromLatin1(kind), e = QString::fromLatin1(screen);
+    return run(code, module, [k, e] { furetimharAcSeam()(k, e, false, 0, QString(), true, false, fmenu); });
+}
+
 // The account card of a kind, through the query dialog, listing that kind.
 MenuCode accountCard(const char* code, const char* module, const char* kind)
 {
@@ -224,18 +231,18 @@ std::vector<MenuCode> buildMenuCodes()
         report("031309", "R_SEYAHATL", "M_SEYAHATL"),
         // Üretim
         waiting("0401", "M_ISEMRI_PROGRAM_GIRISI", "emirAc: query dialog first"),
-        waiting("0403", "M_URETIM_FISLERI", "furetimharAc: kind \"01\", screen \"0051\", query dialog first, owner"),
-        waiting("0405", "M_MALZEME_SARF_FISI", "furetimharAc: kind \"05\", screen \"0052\", query dialog first, owner"),
+        stockDocument("0403", "M_URETIM_FISLERI", "01", "0051"),
+        stockDocument("0405", "M_MALZEME_SARF_FISI", "05", "0052"),
         waiting("0407", "M_DERI_ISLEM_RECETE", "receteAc: query dialog first"),
         form("0409", "M_URETIM_MALZIHT", "Tfmalzihtlist", kNonModal),
         report("041101", "R_URETIM_SARFL", "M_URETIM_SARFL"),
         // Fatura
-        waiting("0701", "M_FAT_ALIS", "furetimharAc: kind \"03\", screen \"0050\", query dialog first, owner"),
-        waiting("0702", "M_FAT_SATIS", "furetimharAc: kind \"04\", screen \"0050\", query dialog first, owner"),
-        waiting("0703", "M_FAT_IADEAL", "furetimharAc: kind \"07\", screen \"0050\", query dialog first, owner"),
-        waiting("0704", "M_FAT_IADEVER", "furetimharAc: kind \"08\", screen \"0050\", query dialog first, owner"),
-        waiting("0705", "M_FAT_KONSGIR", "furetimharAc: kind \"09\", screen \"0050\", query dialog first, owner"),
-        waiting("0706", "M_KONSCIK", "furetimharAc: kind \"10\", screen \"0050\", query dialog first, owner"),
+        stockDocument("0701", "M_FAT_ALIS", "03", "0050"),
+        stockDocument("0702", "M_FAT_SATIS", "04", "0050"),
+        stockDocument("0703", "M_FAT_IADEAL", "07", "0050"),
+        stockDocument("0704", "M_FAT_IADEVER", "08", "0050"),
+        stockDocument("0705", "M_FAT_KONSGIR", "09", "0050"),
+        stockDocument("0706", "M_KONSCIK", "10", "0050"),
         waiting("0711", "M_PRIMTAKIBI", "primtakibiAc: list mode"),
         waiting("071301", "M_FATURA_ANALIZ", "FatAnalizAc: kind \"A\""),
         waiting("071302", "M_FATURA_LISTESI", "FatAnalizAc: kind \"L\""),
@@ -263,10 +270,10 @@ std::vector<MenuCode> buildMenuCodes()
         declared("0906"),
         declared("0907"),
         declared("0908"),
-        waiting("0911", "M_DEPO_TRANSFER", "furetimharAc: kind \"14\", screen \"0048\", query dialog first, owner"),
-        waiting("0912", "M_RAF_TRANSFER", "furetimharAc: kind \"15\", screen \"0044\", query dialog first, owner"),
+        stockDocument("0911", "M_DEPO_TRANSFER", "14", "0048"),
+        stockDocument("0912", "M_RAF_TRANSFER", "15", "0044"),
         waiting("0914", "M_STOK_SAYIM", "sayimAc()"),
-        waiting("0915", "M_SAYIM_FISLERI", "furetimharAc: kind \"13\", screen \"0059\", query dialog first, owner"),
+        stockDocument("0915", "M_SAYIM_FISLERI", "13", "0059"),
         run("0919", "M_STOK_SERINOTAKIP", [] { serinotakipAc(QString(), QString()); }),
         run("0920", "M_STOK_BARKODBAS", [] { stok_barkodbasAc(); }),
         form("092201", "M_STOK_DEPODURUM", "Tfsdepodurum", kNonModal),
@@ -381,7 +388,7 @@ std::vector<MenuCode> buildMenuCodes()
         declared("161502"),
         declared("161503"),
         waiting("161701", "M_ODEMEPLN_TAKIP", "odemepln2ListAc: flag 0"),
-        waiting("161702", "M_ODEMEPLN", "odemepln2Ac: query dialog first, date and due date OturumTarihi"),
+        declared("161702"),
         waiting("161901", "M_NAKIT_AKISLST", "NakitAkisLstAc()"),
         waiting("161903", "M_TAHMINI_GELIRGIDER", "tahminigelirgiderAc: kind \"A\", query dialog first"),
         waiting("161904", "M_TAHMINI_GELIRGIDER_B", "tahminigelirgiderAc: kind \"B\", query dialog first"),
@@ -392,7 +399,7 @@ std::vector<MenuCode> buildMenuCodes()
         form("162106", "M_GENEL_KASA", "Tfsorgkasa", kNonModal),
         runForm("162107", "M_GUNLUK_KASA", "Tfsorgunkasa", [] { if (fmenu) fmenu->gunluk_kasa_rap(); }),
         report("162108", "R_KASA_HAREKET_MRS", "M_KASA_HAREKET_MRS"),
-        waiting("162110", "M_CARI_EKSTRE", "sorcekstreAc: no account"),
+        run("162110", "M_CARI_EKSTRE", [] { sorcekstreAcSeam()(QString()); }),
         waiting("162111", "M_CARI_TAHSILATLST", "cari_tah_sorAc: kind \"T\", no account"),
         waiting("162112", "M_CARI_ODEMELST", "cari_tah_sorAc: kind \"O\", no account"),
         waiting("162113", "M_CARI_BAKIYELST", "sorcbakiyelstAc()"),

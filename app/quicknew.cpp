@@ -12,6 +12,10 @@ const std::vector<QuickNewKind>& quickNewKinds()
          [](QWidget* owner) {
              arz_bAcSeam()(true, QString(), false, QString(), QString(), 0, owner, QString(), QString(), QString(), 0, 0);
          }},
+        {QStringLiteral("60"), [] { return furetimharAcSeam().installed(); },
+         [](QWidget* owner) {
+             furetimharAcSeam()(QStringLiteral("04"), QStringLiteral("0050"), true, 0, QString(), false, false, owner);
+         }},
         {QStringLiteral("70"), [] { return stokAcSeam().installed(); },
          [](QWidget*) { stokAcSeam()(false, 1, QString(), QString(), QString(), QStringLiteral("M")); }},
     };

@@ -148,6 +148,18 @@ Seam<StokharAcFn>& stokharAcSeam()
     return seam;
 }
 
+Seam<SorcekstreAcFn>& sorcekstreAcSeam()
+{
+    static Seam<SorcekstreAcFn> seam("sorcekstreAc");
+    return seam;
+}
+
+Seam<Odemepln2AcFn>& odemepln2AcSeam()
+{
+    static Seam<Odemepln2AcFn> seam("odemepln2Ac");
+    return seam;
+}
+
 Seam<CubeAnalizAcFn>& cubeAnalizAcSeam()
 {
     static Seam<CubeAnalizAcFn> seam("cubeAnalizAc");

@@ -188,4 +188,16 @@ Seam<StokbilgiAcFn>& stokbilgiAcSeam();
 using Stex1sAcFn = void(const QString& StokKod, bool Finansal);
 Seam<Stex1sAcFn>& stex1sAcSeam();
 
+// The account statement of an account (blank: every account), shown modally.
+using SorcekstreAcFn = void(const QString& Kodu);
+Seam<SorcekstreAcFn>& sorcekstreAcSeam();
+
+// The payment plan form: new record, query dialog first, fixed condition, link column
+// ("FATNO", "SIPNO", "TEKLIFNO", "BAKIMNO" or "ODMFISNO"), the linked document's number,
+// amount, account code, plan kind, document number, plan date.
+using Odemepln2AcFn = void(bool YeniKayit, bool SorguModu, const QString& SabitFiltre, const QString& BagAlan,
+                           double BagNo, double Tutar, const QString& CariKod, const QString& FisTuru,
+                           const QString& EvrakNo, const QDateTime& Tarih);
+Seam<Odemepln2AcFn>& odemepln2AcSeam();
+
 } // namespace vx

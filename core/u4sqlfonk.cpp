@@ -42,4 +42,11 @@ void u4FifoOrtFiyatOlustur(const QString& DepoKod, const QString& RafKod, const 
                      {QStringLiteral("P"), DovKod}});
 }
 
+void u4DevirTutarOlustur()
+{
+    u4ParaCevirOlustur();
+    requireFunction(QStringLiteral("devirtutar"), QStringLiteral("SELECT devirtutar(:K, :D, :T, :D, :D, :D, :D, :T)"),
+                    {{QStringLiteral("K"), QString()}, {QStringLiteral("D"), QString()}, {QStringLiteral("T"), QVariant()}});
+}
+
 } // namespace vx

@@ -10,5 +10,7 @@ namespace vx {
 // as arguments of each call, so the three values are not kept anywhere.
 void u4ParaCevirOlustur();
 void u4FifoOrtFiyatOlustur(const QString& DepoKod, const QString& RafKod, const QString& DovKod);
+// The account statement's openings: devirtutar and the paracevir it calls.
+void u4DevirTutarOlustur();
 
 } // namespace vx

@@ -93,7 +93,8 @@ const FormDeclaration& Tfarz_b::declaration()
 }
 
 Tfarz_b::Tfarz_b(QWidget* parent)
-    : TfBaseFormDBM(parent), m_kart(nullptr, QStringLiteral("select * from KART where KODU=:KODU")),
+    : TfBaseFormDBM(parent),
+      m_kart(nullptr, QStringLiteral("select KODU,FIRMA,ACIKLAMA,YETKIKODU from KART where KODU=:KODU")),
       m_sistemler(nullptr), m_pers(nullptr, QStringLiteral("select PKODU,ADSOYAD from PERS")),
       m_arzkod(nullptr, QStringLiteral("select OKOD,ACIKLAMA from OKOD where FALAN='ARZKOD'")),
       m_proje(nullptr, QStringLiteral("select PRJNO,PRJKOD from TEKPROJE")),
@@ -197,10 +198,13 @@ void Tfarz_b::MasterShow()
     if (ModulKodu.trimmed().isEmpty()) ModulKodu = QStringLiteral("M_SRV_SFISI");
     if (!Baglanti) Baglanti = dbDeri().DBConn.get();
     Database& db = *Baglanti;
-    // 2: one customer, its systems with their latest reading, the code tables
+    // 2: one customer, its systems, the code tables; the columns the lookups, icons and checks
+    // read (a whole card row costs more than the save's write). The latest reading is looked up
+    // for the slip's own system only, the one the form shows.
     m_sistemler.SQL = QStringLiteral(
-        "select T.*, (select H.NUM1 from NUMARATORH H join NUMARATORM M on M.FISNO=H.FISNO where M.KODU=T.KODU "
-        "and H.SISNO=T.SISNO and H.NUM1>0 order by M.TARIH desc limit 1) as NUMSON2 from TEKNIKT T where T.KODU=:KODU");
+        "select T.KODU,T.SISNO,T.MARKA,T.MOD,T.UKODU,T.SERINO,T.STOKKOD, case when T.SISNO=:SISNO then (select "
+        "H.NUM1 from NUMARATORH H join NUMARATORM M on M.FISNO=H.FISNO where M.KODU=T.KODU and H.SISNO=T.SISNO and "
+        "H.NUM1>0 order by M.TARIH desc limit 1) end as NUMSON2 from TEKNIKT T where T.KODU=:KODU");
     for (QueryDataSet* q : {&m_kart, &m_sistemler, &m_pers, &m_arzkod, &m_proje, &m_doviz}) q->Connection = &db;
     if (dSet.fieldCount() == 0) u4AlanlariYapBag(DosyaAdi, dSet, db);
     if (!dSet.FindField(QStringLiteral("FIRMA"))) {
@@ -237,10 +241,10 @@ void Tfarz_b::MasterShow()
             } catch (...) { // a table missing in this firm leaves its names empty
             }
         }
-    for (const char* f : {"AFIS", "ATALEPNO", "PRJNO", "IREFNO", "FATREFNO", "SIPREFNO", "TEKREFNO", "EKIPNO"})
-        if (Field* x = dSet.FindField(QLatin1String(f))) x->DisplayFormat = QStringLiteral("0");
+    numaraBicimi(dSet);
     // 4, 5
     TfBaseFormDBM::MasterShow();
+    numaraBicimi(dSet); // the screen's controls set their own formats
     setWindowTitle(QStringLiteral("Servis Fişi"));
     QString ekleme, zorunlu;
     u4EkranYap(this, QStringLiteral("0036"), &dSource, tsDigerTeknisyen, ekleme, zorunlu, false);
@@ -315,6 +319,19 @@ void Tfarz_b::MasterShow()
     }
 }
 
+// Slip, document and team numbers are shown as whole numbers, in the record and in the list.
+void Tfarz_b::numaraBicimi(DataSet& d)
+{
+    for (const char* f : {"AFIS", "ATALEPNO", "PRJNO", "IREFNO", "FATREFNO", "SIPREFNO", "TEKREFNO", "EKIPNO"})
+        if (Field* x = d.FindField(QLatin1String(f))) x->DisplayFormat = QStringLiteral("0");
+}
+
+void Tfarz_b::qryAfterOpen()
+{
+    TfBaseFormDBM::qryAfterOpen();
+    numaraBicimi(*qry);
+}
+
 void Tfarz_b::placeIcons()
 {
     auto beside = [this](const char* field, std::initializer_list<QWidget*> ws) {
@@ -338,16 +355,32 @@ void Tfarz_b::placeIcons()
     for (QLabel* l : {imgNot, imgSozlesme, imgGarantili, imgGarantisiz}) l->hide();
 }
 
-void Tfarz_b::lookupsRefresh()
+void Tfarz_b::kartRefresh()
 {
-    if (!m_ready) return;
     m_kart.Close();
     m_kart.Parameters = {{QStringLiteral("KODU"), text("KODU")}};
     m_kart.Open();
+}
+
+void Tfarz_b::lookupsRefresh()
+{
+    if (!m_ready) return;
+    // The card the save has just read for its checks is not read again after the write.
+    if (!m_kartSaveIcin || m_kart.Parameters.empty() || m_kart.Parameters.front().second.toString() != text("KODU"))
+        kartRefresh();
+    m_kartSaveIcin = false;
+    sistemlerRefresh();
+    for (const char* name : {"FIRMA", "UYARI"})
+        if (auto* a = dynamic_cast<DataAware*>(u4EkranKontrolBul(GirisPaneli, QLatin1String(name)))) a->link().reset();
+}
+
+void Tfarz_b::sistemlerRefresh()
+{
+    m_sistemlerSisNo = text("SISNO");
     m_sistemler.Close();
-    m_sistemler.Parameters = {{QStringLiteral("KODU"), text("KODU")}};
+    m_sistemler.Parameters = {{QStringLiteral("KODU"), text("KODU")}, {QStringLiteral("SISNO"), m_sistemlerSisNo}};
     m_sistemler.Open();
-    for (const char* name : {"FIRMA", "UYARI", "MARKA", "MODEL", "UKODU", "TSERINO", "NUMSON2"})
+    for (const char* name : {"MARKA", "MODEL", "UKODU", "TSERINO", "NUMSON2"})
         if (auto* a = dynamic_cast<DataAware*>(u4EkranKontrolBul(GirisPaneli, QLatin1String(name)))) a->link().reset();
 }
 
@@ -392,6 +425,8 @@ void Tfarz_b::dsetSISNOChange()
     const QVariant stok = Baglanti->scalar(QStringLiteral("select STOKKOD from TEKNIKT where KODU=:KODU and SISNO=:SISNO"),
                                            {{QStringLiteral("KODU"), text("KODU")}, {QStringLiteral("SISNO"), text("SISNO")}});
     dSet.FieldByName(QStringLiteral("STOKKOD")).setValue(stok.isValid() ? stok.toString() : QString());
+    // The latest reading of the system now chosen.
+    if (m_ready && text("SISNO") != m_sistemlerSisNo) sistemlerRefresh();
 }
 
 void Tfarz_b::calismaSuresi()
@@ -476,10 +511,19 @@ void Tfarz_b::dSourceDataChange(const Field* field)
 
 // --- Record -----------------------------------------------------------------------------
 
+QStringList Tfarz_b::acikDurumlar()
+{
+    return {param("ARTKOD"), param("BEKKOD"), param("BITKOD")};
+}
+
 bool Tfarz_b::kapaniyor() const
 {
-    const QString islah = text("ISLAH");
-    return islah != param("ARTKOD") && islah != param("BEKKOD") && islah != param("BITKOD");
+    return kapaniyor(acikDurumlar());
+}
+
+bool Tfarz_b::kapaniyor(const QStringList& acik) const
+{
+    return !acik.contains(text("ISLAH"));
 }
 
 void Tfarz_b::dSetNewRecord()
@@ -526,14 +570,16 @@ void Tfarz_b::saveQuestions()
     TfBaseFormDBM::saveQuestions();
     Database& db = *Baglanti;
     // 1
-    lookupsRefresh();
+    kartRefresh();
+    m_kartSaveIcin = true;
     if (!u4YetkiKontrol(text("YETKIKODU"), true)) Abort();
     const QString kartYetki = m_kart.Active() && !m_kart.IsEmpty() && m_kart.FindField(QStringLiteral("YETKIKODU"))
                                   ? m_kart.FieldByName(QStringLiteral("YETKIKODU")).asString()
                                   : QString();
     if (!u4YetkiKontrol(kartYetki, true)) Abort();
     // 2
-    const bool kapanis = kapaniyor();
+    m_acikDurumlar = acikDurumlar(); // read once for the whole save
+    const bool kapanis = kapaniyor(m_acikDurumlar);
     if (kapanis && !u4AltYetkiKontrol(ModulKodu, QStringLiteral("ARZ_ISKAPAT"), true)) Abort();
     // 3
     const Field& gtarih = dSet.FieldByName(QStringLiteral("GTARIH"));
@@ -597,9 +643,9 @@ void Tfarz_b::saveQuestions()
         const int cnt = db.scalar(QStringLiteral("SELECT count(*) as CNT FROM ARZ WHERE KODU=:KODU AND ISLAH IN "
                                                  "(:ISLAH1,:ISLAH2,:ISLAH3)"),
                                   {{QStringLiteral("KODU"), text("KODU")},
-                                   {QStringLiteral("ISLAH1"), param("ARTKOD").trimmed()},
-                                   {QStringLiteral("ISLAH2"), param("BEKKOD").trimmed()},
-                                   {QStringLiteral("ISLAH3"), param("BITKOD").trimmed()}})
+                                   {QStringLiteral("ISLAH1"), m_acikDurumlar.value(0).trimmed()},
+                                   {QStringLiteral("ISLAH2"), m_acikDurumlar.value(1).trimmed()},
+                                   {QStringLiteral("ISLAH3"), m_acikDurumlar.value(2).trimmed()}})
                             .toInt();
         if (cnt > 0
             && u4Mesaj(u'"' + text("KODU") + QStringLiteral("\"\r\nkoduna ait açık bir servis fişi var\r\nDevam etmek istiyor musunuz?"),
@@ -635,7 +681,9 @@ void Tfarz_b::saveQuestions()
 void Tfarz_b::dSetBeforePost()
 {
     TfBaseFormDBM::dSetBeforePost();
-    const bool kapanis = kapaniyor();
+    if (m_acikDurumlar.isEmpty()) m_acikDurumlar = acikDurumlar();
+    const bool kapanis = kapaniyor(m_acikDurumlar);
+    const bool yeni = dSet.State() == DataSetState::Insert;
     const double afis = number("AFIS");
     // 15
     if (number("NUM1") > 0) {
@@ -655,8 +703,9 @@ void Tfarz_b::dSetBeforePost()
     if (text("ESKISISNO").trimmed().isEmpty()) dSet.FieldByName(QStringLiteral("ESKISISNO")).setValue(text("SISNO"));
     dSet.FieldByName(QStringLiteral("AKTAR")).setValue(QString());
     dSet.FieldByName(QStringLiteral("AKTAR2")).setValue(QString());
-    // 18
-    u4LogKaydetBag(QStringLiteral("ARZ"), arzKosulu(afis), QString(), QStringLiteral("U"), 0, false, *Baglanti);
+    // 18: a slip not stored yet has nothing to copy
+    if (!yeni) u4LogKaydetBag(QStringLiteral("ARZ"), arzKosulu(afis), QString(), QStringLiteral("U"), 0, false, *Baglanti);
+    m_acikDurumlar.clear();
     // 19, 20: the lookups are re-read after the write; the lines come with their own unit.
 }
 

@@ -65,6 +65,9 @@ public:
 
     // The slip is closing: its state is none of the three open states.
     bool kapaniyor() const;
+    bool kapaniyor(const QStringList& acikDurumlar) const;
+    // The three open states (ARTKOD, BEKKOD, BITKOD) as the parameters hold them.
+    static QStringList acikDurumlar();
 
 protected:
     void dSetNewRecord() override;
@@ -78,11 +81,15 @@ protected:
     void dSetAfterDelete() override;
     bool FormClose() override;
     void keyPressEvent(QKeyEvent* e) override;
+    void qryAfterOpen() override;
 
 private:
     void buildPages();
     void buildMenu();
     void placeIcons();
+    static void numaraBicimi(DataSet& d);
+    void kartRefresh();
+    void sistemlerRefresh();
     void lookupsRefresh();
     void calismaSuresi();
     void ekle(const char* field, const char* falan);
@@ -92,6 +99,9 @@ private:
     QueryDataSet m_kart, m_sistemler, m_pers, m_arzkod, m_proje, m_doviz;
     bool m_ready = false;
     QString m_silKodu, m_silSisNo, m_silIslah;
+    QStringList m_acikDurumlar; // of the save in hand
+    QString m_sistemlerSisNo;   // the system whose latest reading m_sistemler holds
+    bool m_kartSaveIcin = false; // m_kart was read by the save in hand
 };
 
 // The condition that shows one slip.

@@ -79,3 +79,54 @@ TEST_F(QuickNew, StockMenuCodesOpenTheCardsOfTheirTypeThroughTheQueryDialog)
 }
 
 } // namespace
+
+namespace {
+
+// The stock-document codes and the quick "Yeni" sales invoice open the form of their kind,
+// screen and right through its open routine.
+TEST_F(QuickNew, StockDocumentCodesOpenTheirKindOnItsScreen)
+{
+    QStringList calls;
+    QWidget owner;
+    EXPECT_FALSE(quickNewBuilt("60"));
+    auto stub = furetimharAcSeam().scoped([&](const QString& tur, const QString& ekran, bool yeni, double fisno,
+                                              const QString& filtre, bool sorgu, bool, QWidget* sahip) {
+        calls << QStringLiteral("%1 %2 %3 %4 [%5] %6 %7")
+                     .arg(tur, ekran)
+                     .arg(int(yeni))
+                     .arg(fisno)
+                     .arg(filtre)
+                     .arg(int(sorgu))
+                     .arg(sahip == &owner ? "owner" : sahip ? "menu" : "none");
+    });
+    struct Code {
+        const char *code, *module, *call;
+    };
+    const Code codes[] = {{"0701", "M_FAT_ALIS", "03 0050 0 0 [] 1"},
+                          {"0702", "M_FAT_SATIS", "04 0050 0 0 [] 1"},
+                          {"0703", "M_FAT_IADEAL", "07 0050 0 0 [] 1"},
+                          {"0704", "M_FAT_IADEVER", "08 0050 0 0 [] 1"},
+                          {"0705", "M_FAT_KONSGIR", "09 0050 0 0 [] 1"},
+                          {"0706", "M_KONSCIK", "10 0050 0 0 [] 1"},
+                          {"0403", "M_URETIM_FISLERI", "01 0051 0 0 [] 1"},
+                          {"0405", "M_MALZEME_SARF_FISI", "05 0052 0 0 [] 1"},
+                          {"0911", "M_DEPO_TRANSFER", "14 0048 0 0 [] 1"},
+                          {"0912", "M_RAF_TRANSFER", "15 0044 0 0 [] 1"},
+                          {"0915", "M_SAYIM_FISLERI", "13 0059 0 0 [] 1"}};
+    for (const Code& c : codes) {
+        SCOPED_TRACE(c.code);
+        const MenuCode* m = findMenuCode(c.code);
+        ASSERT_TRUE(m && m->action);
+        EXPECT_EQ(m->module, c.module);
+        calls.clear();
+        m->action();
+        ASSERT_EQ(calls.size(), 1);
+        EXPECT_TRUE(calls.first().startsWith(QString::fromLatin1(c.call))) << calls.first().toStdString();
+    }
+    EXPECT_TRUE(quickNewBuilt("60"));
+    calls.clear();
+    yeniKayitAcSeam()("60", &owner);
+    EXPECT_EQ(calls, QStringList{"04 0050 1 0 [] 0 owner"});
+}
+
+} // namespace

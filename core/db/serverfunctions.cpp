@@ -9,6 +9,8 @@
 #include <QString>
 
 #include <optional>
+#include <tuple>
+#include <utility>
 #include <stdexcept>
 
 #include <sqlite3.h>
@@ -226,6 +228,61 @@ Arg columnArg(sqlite3_stmt* s, int i)
     return a;
 }
 
+// devirtutar(account, currency, date, report currency, currency filter, special code,
+// single-currency flag, rate date): credits minus debits of the account's movements before
+// the date; "DEVTL" sums the local-currency amounts of every currency. With the flag "E" the
+// report currency's own column holds every movement converted (at the rate date, else each
+// movement's date) and the other currencies give 0.
+enum DevirArg { dKodu, dDovkod, dTarih, dDovkod2, dPcinsi, dOzelkod, dTekdov, dKurtarih, dCount };
+
+void fnDevirtutar(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    guardedCall(ctx, [&] {
+        sqlite3* db = sqlite3_context_db_handle(ctx);
+        const Arg kodu = Arg::of(argv[dKodu]), dovkod = Arg::of(argv[dDovkod]), tarih = Arg::date(argv[dTarih]);
+        const Arg dovkod2 = Arg::of(argv[dDovkod2]), pcinsi = Arg::of(argv[dPcinsi]).trimmed();
+        const Arg ozelkod = Arg::of(argv[dOzelkod]).trimmed(), kurtarih = Arg::date(argv[dKurtarih]);
+        const bool devtl = dovkod.code() == QLatin1String("DEVTL");
+        const bool tekdov = Arg::of(argv[dTekdov]).code() == QLatin1String("E");
+
+        QString where = QStringLiteral(" FROM CARIHAR WHERE KODU = :KODU AND HTARIH < :TARIH");
+        if (!pcinsi.blank()) where += QStringLiteral(" AND DOVKOD = :PCINSI");
+        if (!ozelkod.blank()) where += QStringLiteral(" AND OZELKOD = :OZELKOD");
+        const auto bindAll = [&](Statement& s) {
+            s.bind(":KODU", kodu).bind(":TARIH", tarih).bind(":PCINSI", pcinsi).bind(":OZELKOD", ozelkod);
+            s.bind(":DOVKOD", dovkod);
+        };
+        const auto sums = [&](const char* amount, const QString& more) {
+            Statement s(db, QStringLiteral("SELECT SUM(CASE WHEN BA = 'A' THEN %1 END), SUM(CASE WHEN BA = 'B' THEN %1 END)")
+                                    .arg(QLatin1String(amount))
+                                + where + more);
+            bindAll(s);
+            s.step();
+            return std::pair{s.number(0).value_or(0.0), s.number(1).value_or(0.0)};
+        };
+
+        double alacak = 0, borc = 0;
+        if (devtl) {
+            std::tie(alacak, borc) = sums("TUTARTL", QString());
+        } else if (!tekdov) {
+            std::tie(alacak, borc) = sums("TUTAR", QStringLiteral(" AND DOVKOD = :DOVKOD"));
+        } else if (dovkod.code() == dovkod2.code()) {
+            Rates rates(db);
+            Statement s(db, QStringLiteral("SELECT BA, DOVKOD, HTARIH, TUTAR") + where);
+            bindAll(s);
+            while (s.step()) {
+                const QString ba = columnArg(s.handle(), 0).code();
+                const Arg when = kurtarih.kind == Arg::Null ? columnArg(s.handle(), 2) : kurtarih;
+                const Num v = rates.convert(columnArg(s.handle(), 1), dovkod, when, s.number(3));
+                if (!v) continue;
+                if (ba == QLatin1String("A")) alacak += *v;
+                else if (ba == QLatin1String("B")) borc += *v;
+            }
+        }
+        result(ctx, alacak - borc);
+    });
+}
+
 enum FifoArg { aStok, aTarih, aFifoOrt, aGirisCikis, aFisNo, aDevir, aBasTar, aBitTar, aDepo, aRaf, aDoviz, aCount };
 
 void fnFifoOrtFiyat(sqlite3_context* ctx, int, sqlite3_value** argv)
@@ -390,6 +447,34 @@ BEGIN
   RETURN (p_tutar * v_kaynak) / v_hedef;
 END
 $$)SQL",
+    R"SQL(CREATE OR REPLACE FUNCTION devirtutar(p_kodu text, p_dovkod text, p_tarih timestamp, p_dovkod2 text,
+  p_pcinsi text, p_ozelkod text, p_tekdov text, p_kurtarih timestamp)
+RETURNS double precision LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_alacak double precision;
+  v_borc double precision;
+  v_dovkod text := COALESCE(upper(btrim(p_dovkod)), '');
+  v_pcinsi text := COALESCE(btrim(p_pcinsi), '');
+  v_ozelkod text := COALESCE(btrim(p_ozelkod), '');
+BEGIN
+  IF v_dovkod = 'DEVTL' THEN
+    SELECT SUM(CASE WHEN BA = 'A' THEN TUTARTL END), SUM(CASE WHEN BA = 'B' THEN TUTARTL END) INTO v_alacak, v_borc
+      FROM CARIHAR WHERE KODU = p_kodu AND HTARIH < p_tarih
+        AND (v_pcinsi = '' OR DOVKOD = v_pcinsi) AND (v_ozelkod = '' OR OZELKOD = v_ozelkod);
+  ELSIF COALESCE(upper(btrim(p_tekdov)), '') <> 'E' THEN
+    SELECT SUM(CASE WHEN BA = 'A' THEN TUTAR END), SUM(CASE WHEN BA = 'B' THEN TUTAR END) INTO v_alacak, v_borc
+      FROM CARIHAR WHERE KODU = p_kodu AND HTARIH < p_tarih AND DOVKOD = p_dovkod
+        AND (v_pcinsi = '' OR DOVKOD = v_pcinsi) AND (v_ozelkod = '' OR OZELKOD = v_ozelkod);
+  ELSIF v_dovkod = COALESCE(upper(btrim(p_dovkod2)), '') THEN
+    SELECT SUM(CASE WHEN BA = 'A' THEN paracevir(DOVKOD, p_dovkod, COALESCE(p_kurtarih, HTARIH), TUTAR) END),
+           SUM(CASE WHEN BA = 'B' THEN paracevir(DOVKOD, p_dovkod, COALESCE(p_kurtarih, HTARIH), TUTAR) END)
+      INTO v_alacak, v_borc
+      FROM CARIHAR WHERE KODU = p_kodu AND HTARIH < p_tarih
+        AND (v_pcinsi = '' OR DOVKOD = v_pcinsi) AND (v_ozelkod = '' OR OZELKOD = v_ozelkod);
+  END IF;
+  RETURN COALESCE(v_alacak, 0) - COALESCE(v_borc, 0);
+END
+$$)SQL",
     R"SQL(CREATE OR REPLACE FUNCTION FIFO_OrtFiyat(p_stokkod text, p_tarih timestamp, p_fifo_ort text,
   p_giriscikis text, p_fisno double precision, p_devir text, p_bastar timestamp, p_bittar timestamp,
   p_depokod text, p_rafkodu text, p_dovkod text)
@@ -501,6 +586,7 @@ void registerSqliteServerFunctions(sqlite3* h)
                                nullptr, nullptr, nullptr);
     // Not deterministic: they read tables.
     sqlite3_create_function_v2(h, "paracevir", 4, SQLITE_UTF8, nullptr, fnParacevir, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(h, "devirtutar", dCount, SQLITE_UTF8, nullptr, fnDevirtutar, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(h, "FIFO_OrtFiyat", aCount, SQLITE_UTF8, nullptr, fnFifoOrtFiyat, nullptr, nullptr,
                                nullptr);
 }

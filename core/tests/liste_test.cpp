@@ -464,6 +464,9 @@ TEST_F(ListeTest, DeliveredLayoutsRunOnTheirTables)
     for (const char* c : {"L_STOKPAKET", "L_STOKARZKOD2"}) EXPECT_GT(codes.take(c), 1) << c;
     // The price-update lists are listed by a code of their own over FGUNCELLEM.
     EXPECT_GT(codes.take("L_LGUNCELLEM"), 1);
+    // The stock-document form's line grids: STOKHAR lines with the form's item and project lookups.
+    for (const char* c : {"L_FATDET", "L_DEPOTRANSDET", "L_RAFTRANSDET", "L_UREISLEMDET", "L_SARFFISIDET"})
+        EXPECT_GT(codes.take(c), 1) << c;
 
     QStringList tables{"YRAPHAR", "YRAPHARM", "KART", "STOK", "STOKHAR", "CARIHAR", "PERS", "DEPO"};
     for (auto it = codes.begin(); it != codes.end(); ++it)
@@ -596,7 +599,9 @@ TEST_F(ListeTest, EveryDeliveredLayoutPassesTheColumnCheck)
     const QStringList statements{"L_LOGLIST", "L_SORDEPODURUM", "L_CARIHAR2", "L_KARTYETKILI", "L_KART_MAILMERGE",
                                  "L_STOKHAR_SER", "L_TMPSERINO", "L_OTAKIP4", "L_SORUFORMH",
                                  "L_SORUFORMH_ANKET", "L_MHMIZAN", "L_STOKPAKET", "L_STOKARZKOD2", "L_KART2",
-                                 "L_LGUNCELLEM"};
+                                 "L_LGUNCELLEM",
+                                 "L_FATDET", "L_DEPOTRANSDET", "L_RAFTRANSDET", "L_UREISLEMDET",
+                                 "L_SARFFISIDET"};
     vx::testing::ScriptedDialogHost dialogs;
     for (auto it = delivered.cbegin(); it != delivered.cend(); ++it) {
         SCOPED_TRACE(it.key().toStdString());

@@ -15,7 +15,7 @@ namespace {
 // functions of the connection and the PostgreSQL ones the upgrade installs.
 class ServerFunctionsTest : public vx::testing::BusinessTest {
 protected:
-    ServerFunctionsTest() : BusinessTest({"KUR", "STOKHAR"})
+    ServerFunctionsTest() : BusinessTest({"KUR", "STOKHAR", "CARIHAR"})
     {
         const struct {
             const char* code;
@@ -112,6 +112,74 @@ TEST_F(ServerFunctionsTest, ParacevirAtTheSellingRateOfTheDate)
     }
 }
 
+TEST_F(ServerFunctionsTest, DevirtutarOpensTheStatementBeforeItsDate)
+{
+    const struct {
+        double refno;
+        const char* kodu;
+        QDateTime date;
+        const char* ba;
+        const char* currency;
+        double amount, local;
+        const char* ozelkod;
+    } moves[] = {
+        {1, "C1", day(2024, 3, 2), "A", "TL", 1000, 1000, "X"},
+        {2, "C1", day(2024, 3, 3), "B", "D", 10, 300, ""},
+        {3, "C1", day(2024, 3, 6), "A", "D", 5, 160, ""},
+        {4, "C1", day(2024, 3, 10), "B", "TL", 200, 200, ""},
+        {5, "C2", day(2024, 3, 2), "A", "TL", 50, 50, ""},
+    };
+    for (const auto& m : moves)
+        insert("CARIHAR", {{"CREFNO", m.refno}, {"KODU", m.kodu}, {"HTARIH", m.date}, {"BA", m.ba},
+                           {"DOVKOD", m.currency}, {"TUTAR", m.amount}, {"TUTARTL", m.local}, {"OZELKOD", m.ozelkod}});
+
+    const QDateTime start = day(2024, 3, 10);
+    const struct {
+        const char* name;
+        const char* kodu;
+        const char* dovkod;
+        QDateTime date;
+        const char* report;
+        const char* pcinsi;
+        const char* ozelkod;
+        const char* tekdov;
+        QDateTime rateDate;
+        double want;
+    } cases[] = {
+        {"one currency: a movement on the date is not in the opening", "C1", "TL", start, "TL", "", "", "H", {}, 1000},
+        {"the day after takes it in", "C1", "TL", day(2024, 3, 11), "TL", "", "", "H", {}, 800},
+        {"a foreign currency in its own amounts", "C1", "D", start, "TL", "", "", "H", {}, -5},
+        {"a currency without movements", "C1", "E", start, "TL", "", "", "H", {}, 0},
+        {"all currencies in local amounts", "C1", "DEVTL", start, "TL", "", "", "H", {}, 860},
+        {"local amounts of the filtered currency", "C1", "DEVTL", start, "TL", "D", "", "H", {}, -140},
+        {"a currency filter drops the other currencies", "C1", "TL", start, "TL", "D", "", "H", {}, 0},
+        {"the special code", "C1", "TL", start, "TL", "", "X", "H", {}, 1000},
+        {"the special code in another currency", "C1", "D", start, "TL", "", "X", "H", {}, 0},
+        {"before the first movement", "C1", "TL", day(2024, 3, 1), "TL", "", "", "H", {}, 0},
+        {"an unknown account", "YOK", "DEVTL", start, "TL", "", "", "H", {}, 0},
+        {"single currency: every movement at its own date's rate", "C1", "TL", start, "TL", "", "", "E", {}, 860},
+        {"single currency: the other columns stay 0", "C1", "D", start, "TL", "", "", "E", {}, 0},
+        {"single currency into dollars at each date", "C1", "D", start, "D", "", "", "E", {}, 1000.0 / 30 + 5 - 10},
+        {"single currency into dollars at one rate date", "C1", "D", start, "D", "", "", "E", day(2024, 3, 15),
+         1000.0 / 32 + 5 - 10},
+        {"single currency keeps the local amounts in DEVTL", "C1", "DEVTL", start, "D", "", "", "E", {}, 860},
+        {"single currency with the currency filter", "C1", "TL", start, "TL", "D", "", "E", {}, 160 - 300},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectNear(number("SELECT devirtutar(:K, :D, :T, :R, :P, :O, :E, :KT)",
+                          {{"K", c.kodu},
+                           {"D", c.dovkod},
+                           {"T", c.date},
+                           {"R", c.report},
+                           {"P", c.pcinsi},
+                           {"O", c.ozelkod},
+                           {"E", c.tekdov},
+                           {"KT", c.rateDate.isValid() ? QVariant(c.rateDate) : QVariant()}}),
+                   c.want);
+    }
+}
+
 TEST_F(ServerFunctionsTest, FifoValuesInThreeCallForms)
 {
     // Stock left after 10 at 5, 10 at 6 and 15 out.
@@ -197,6 +265,7 @@ TEST_F(ServerFunctionsTest, ReportsFindTheFunctionsOrRaise)
     EXPECT_NO_THROW(u4ParaCevirOlustur());
     EXPECT_NO_THROW(u4FifoOrtFiyatOlustur("A", "R1", "D"));
     EXPECT_NO_THROW(u4FifoOrtFiyatOlustur("", "", ""));
+    EXPECT_NO_THROW(u4DevirTutarOlustur());
     // A database kept its functions in the database: one that lost them is reported.
     if (!db().tryExec("DROP FUNCTION FIFO_OrtFiyat")) GTEST_SKIP() << "the connection carries the functions";
     try {

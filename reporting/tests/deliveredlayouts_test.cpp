@@ -33,6 +33,10 @@ const Document kDocuments[] = {
     {"F_CAR1", "CARIHAR", "CARIHAR", 1},
     {"F_ODEMEPLNM", "ODEMEPLNH", "ODEMEPLNM", 45},
     {"F_KASAH1", "KASAH", "KASAH", 1},
+    {"F_DEPOTRANS", "STOKHAR", "STKFIS", 45},
+    {"F_UREISLEM", "STOKHAR", "STKFIS", 45},
+    {"F_SARFFISI", "STOKHAR", "STKFIS", 45},
+    {"F_SAYIM", "STOKHAR", "STKFIS", 45},
 };
 
 class DeliveredLayouts : public vx::testing::BusinessTest {
@@ -117,5 +121,5 @@ TEST_F(DeliveredLayouts, EveryDeliveredDocumentLayoutPrintsAFixtureDocument)
         EXPECT_EQ(dialogs.texts().size(), pages - 1) << code.toStdString();
         printed << code;
     }
-    EXPECT_EQ(printed, QStringList({"F_CAR1", "F_ODEMEPLNM", "F_FAT1", "F_KASAH1"}));
+    EXPECT_EQ(printed, QStringList({"F_CAR1", "F_ODEMEPLNM", "F_FAT1", "F_KASAH1", "F_DEPOTRANS", "F_UREISLEM", "F_SARFFISI", "F_SAYIM"}));
 }

@@ -9,6 +9,7 @@
 #include "core/ui/dialoghost.h"
 #include "core/u4genel.h"
 #include "framework/datagrid.h"
+#include "framework/u4ekranyap.h"
 #include "framework/u4listac.h"
 #include "service/arzetki.h"
 #include "service/registerforms.h"
@@ -17,6 +18,7 @@
 #include "service/tests/fixture.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTabWidget>
 #include <QTest>
@@ -210,10 +212,41 @@ TEST_F(ArzTest, OneSlipByConditionWithItsIcons)
     ASSERT_TRUE(f);
     EXPECT_FALSE(f->PageControl1->isTabVisible(f->PageControl1->indexOf(f->TabSheet2)));
     EXPECT_EQ(f->dSet.FieldByName("AFIS").asFloat(), 5);
+    auto* fisNo = qobject_cast<QLineEdit*>(u4EkranKontrolBul(f->GirisPaneli, "AFIS"));
+    ASSERT_TRUE(fisNo);
+    EXPECT_EQ(fisNo->text(), "5"); // a slip number, not an amount
     EXPECT_FALSE(f->imgNot->isHidden());
     EXPECT_FALSE(f->imgSozlesme->isHidden());
     EXPECT_FALSE(f->imgGarantili->isHidden());
     EXPECT_TRUE(f->imgGarantisiz->isHidden());
+}
+
+// "Son.Num" is the newest positive reading of the slip's system, and follows a change of system.
+TEST_F(ArzTest, TheLatestPositiveReadingOfTheSlipsSystem)
+{
+    insert("TEKNIKT", {{"KODU", "C1"}, {"SISNO", "S2"}, {"STOKKOD", "KOMBI2"}, {"MARKA", "Baca"}});
+    const struct {
+        int fisno;
+        QDateTime tarih;
+        const char* sisno;
+        int num1;
+    } readings[] = {{1, day(2024, 1, 1), "S1", 500}, {2, day(2024, 2, 1), "S1", 0}, {3, day(2023, 12, 1), "S1", 400},
+                    {4, day(2024, 3, 1), "S2", 900}};
+    for (const auto& r : readings) {
+        insert("NUMARATORM", {{"FISNO", r.fisno}, {"KODU", "C1"}, {"TARIH", r.tarih}});
+        insert("NUMARATORH", {{"REFNO", r.fisno}, {"FISNO", r.fisno}, {"SISNO", r.sisno}, {"NUM1", r.num1}});
+    }
+    slip(50, {{"ISLAH", "A"}});
+    Tfarz_b* f = open(false, arzKosulu(50), "1");
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->dSet.FieldByName("NUMSON2").asInteger(), 500);
+    if (f->dSet.State() != DataSetState::Edit) f->btnedit->click();
+    set(*f, "SISNO", "S2");
+    EXPECT_EQ(f->dSet.FieldByName("NUMSON2").asInteger(), 900);
+    EXPECT_EQ(f->dSet.FieldByName("MARKA").asString(), "Baca");
+    f->btnpost->click();
+    EXPECT_EQ(f->dSet.FieldByName("NUMSON2").asInteger(), 900);
+    EXPECT_EQ(value("select SISNO from ARZ where AFIS=50").toString(), "S2");
 }
 
 TEST_F(ArzTest, CancelledQueryDialogOpensNothing)
@@ -570,6 +603,7 @@ TEST_F(ArzTest, TheRiskLimitWarnsOrStops)
 
 // --- List -------------------------------------------------------------------------------
 
+// Invoiced slips are maroon with white text; the numbers are shown whole.
 TEST_F(ArzTest, InvoicedSlipsAreMaroonInTheList)
 {
     slip(21);
@@ -584,9 +618,11 @@ TEST_F(ArzTest, InvoicedSlipsAreMaroonInTheList)
     DataGrid& g = *f->DBGrid1;
     ASSERT_EQ(g.model()->rowCount(), 3);
     const int fis = g.columnOf("AFIS");
+    EXPECT_EQ(g.model()->index(0, fis).data().toString(), "21");
+    EXPECT_EQ(g.model()->index(1, g.columnOf("FATREFNO")).data().toString(), "70");
     const QColor maroon(128, 0, 0);
     for (int row = 0; row < 3; ++row) {
-        const QString afis = QString::number(g.model()->index(row, fis).data(Qt::EditRole).toInt());
+        const QString afis = g.model()->index(row, fis).data().toString(); // slip numbers are whole numbers
         SCOPED_TRACE(afis.toStdString());
         const std::optional<RowColors> c = g.rowColors(row);
         if (afis == "22") {

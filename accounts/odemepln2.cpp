@@ -1,0 +1,461 @@
+#include "accounts/odemepln2.h"
+
+#include "admin/plainform.h"
+#include "core/db/dialect.h"
+#include "core/dmderi.h"
+#include "core/openroutines.h"
+#include "core/recordcycle.h"
+#include "core/session.h"
+#include "core/u4alan.h"
+#include "core/ui/u4fmsg.h"
+#include "core/u4liste.h"
+#include "core/u4log.h"
+#include "core/u4numara.h"
+#include "core/ui/dialoghost.h"
+#include "framework/datagrid.h"
+#include "framework/guarded.h"
+#include "framework/openform.h"
+#include "framework/u4listac.h"
+#include "framework/unboundedits.h"
+#include "reporting/formyazdir.h"
+#include "reporting/modalform.h"
+
+#include <QAction>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+namespace vx {
+
+Tfodemeplncrt* fodemeplncrt = nullptr;
+
+namespace {
+
+const char* const kBagAlanlari[] = {"FATNO", "SIPNO", "TEKLIFNO", "BAKIMNO", "ODMFISNO"};
+
+QString str(const DataSet& d, const char* f) { return d.FieldByName(QLatin1String(f)).asString().trimmed(); }
+
+TaCalcEdit* calcEdit(QWidget* parent, const char* name)
+{
+    auto* e = new TaCalcEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    e->setFixedWidth(120);
+    return e;
+}
+
+} // namespace
+
+bool odemePlanBagAlani(const QString& column)
+{
+    for (const char* c : kBagAlanlari)
+        if (column.compare(QLatin1String(c), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+// --- The generator ------------------------------------------------------------------
+
+Tfodemeplncrt::Tfodemeplncrt(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("fodemeplncrt"));
+    setWindowTitle(QStringLiteral("Ödeme Planı Oluştur"));
+    auto* g = new QGridLayout;
+    const auto row = [&](int r, const QString& caption, QWidget* w, const QString& hint = QString()) {
+        g->addWidget(new QLabel(caption, this), r, 0);
+        g->addWidget(w, r, 1);
+        if (!hint.isEmpty()) g->addWidget(new QLabel(hint, this), r, 2);
+    };
+    aCalcEdit1 = calcEdit(this, "aCalcEdit1");
+    aCalcEdit2 = calcEdit(this, "aCalcEdit2");
+    aCalcEdit3 = calcEdit(this, "aCalcEdit3");
+    aCalcEdit3->setMaxLength(2);
+    aCalcEdit4 = calcEdit(this, "aCalcEdit4");
+    aCalcEdit4->setMaxLength(3);
+    aDateEdit1 = new TaDateEdit(this, "aDateEdit1");
+    aDateEdit2 = new TaDateEdit(this, "aDateEdit2");
+    row(0, QStringLiteral("Toplam Tutar"), aCalcEdit1);
+    row(1, QStringLiteral("Ödenen"), aCalcEdit2);
+    row(2, QStringLiteral("Taksit Sayısı"), aCalcEdit3, QStringLiteral("[1-99]"));
+    row(3, QStringLiteral("Vade Aralığı"), aCalcEdit4, QStringLiteral("[GÜN]"));
+    row(4, QStringLiteral("İlk Vade"), aDateEdit1);
+    row(5, QStringLiteral("Tahsilat Tarihi"), aDateEdit2);
+    btnTamam = new QPushButton(QStringLiteral("Tamam"), this);
+    btnTamam->setObjectName(QStringLiteral("btnTamam"));
+    btnCikis = new QPushButton(QStringLiteral("Çıkış"), this);
+    btnCikis->setObjectName(QStringLiteral("btnCikis"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(btnTamam);
+    buttons->addWidget(btnCikis);
+    auto* l = new QVBoxLayout(this);
+    l->addLayout(g);
+    l->addLayout(buttons);
+    connect(btnTamam, &QPushButton::clicked, this, guarded([this] { btnTamamClick(); }));
+    connect(btnCikis, &QPushButton::clicked, this, guarded([this] { reject(); }));
+}
+
+PlanGeneratorInput Tfodemeplncrt::input() const
+{
+    PlanGeneratorInput in;
+    in.toplam = aCalcEdit1->value();
+    in.odenen = aCalcEdit2->value();
+    in.taksit = int(aCalcEdit3->value());
+    in.aralik = int(aCalcEdit4->value());
+    in.ilkVade = aDateEdit1->date();
+    in.tahsilat = aDateEdit2->date();
+    return in;
+}
+
+void Tfodemeplncrt::btnTamamClick()
+{
+    const PlanGeneratorInput in = input();
+    if (const QString m = planGeneratorCheck(in); !m.isEmpty()) {
+        u4Uyari(m);
+        return;
+    }
+    sonuc = planInstalments(in, session().TutarOndalik);
+    accept();
+}
+
+void Tfodemeplncrt::keyPressEvent(QKeyEvent* e)
+{
+    guarded([&] {
+        if (e->key() == Qt::Key_Escape) reject();
+        else QDialog::keyPressEvent(e);
+    })();
+}
+
+// --- The plan form ------------------------------------------------------------------
+
+const FormDeclaration& Tfodemepln2::declaration()
+{
+    static const FormDeclaration d{.formClass = QStringLiteral("Tfodemepln2"),
+                                   .table = QStringLiteral("ODEMEPLNM"),
+                                   .module = QStringLiteral("M_ODEMEPLN"),
+                                   .screen = QStringLiteral("0066"),
+                                   .caption = QStringLiteral("Ödeme Planı"),
+                                   .returnField = QStringLiteral("ODMFISNO"),
+                                   .queryFirst = true,
+                                   .menuCodes = {QStringLiteral("161702")}};
+    return d;
+}
+
+Tfodemepln2::Tfodemepln2(QWidget* parent)
+    : Tfmastdet2(parent), ODEMEPLNM(nullptr, QStringLiteral("ODEMEPLNM")), odemeplnh(nullptr, QStringLiteral("ODEMEPLNH"))
+{
+    applyDeclaration(*this, declaration());
+    setWindowTitle(QStringLiteral("Ödeme Planı"));
+    useLiveMaster(ODEMEPLNM);
+    declareDetail(odemeplnh, {{QStringLiteral("ODMFISNO"), QStringLiteral("ODMFISNO")}});
+    odemeplnh.OrderBy = QStringLiteral("VADE, ODMREFNO");
+    odemeplnh.OnNewRecord = [this](DataSet&) { odemeplnhNewRecord(); };
+}
+
+Tfodemepln2::~Tfodemepln2()
+{
+    dSourceh.setDataSet(nullptr);
+}
+
+void Tfodemepln2::MasterShow()
+{
+    Database& db = dbDeri().connection();
+    ODEMEPLNM.Connection = &db;
+    if (ODEMEPLNM.fieldCount() == 0) u4AlanlariYapBag(ODEMEPLNM.TableName, ODEMEPLNM, db);
+    DosyaAdi = QStringLiteral("ODEMEPLNM");
+    ModulKodu = QStringLiteral("M_ODEMEPLN");
+    EkranKodu = QStringLiteral("0066");
+
+    // Display-only names and dates of the account and the linked documents.
+    const struct {
+        const char* name;
+        const char* caption;
+        int width;
+        const char* key;
+        const char* table;
+        const char* tableKey;
+        const char* result;
+        std::unique_ptr<QueryDataSet>* set;
+    } lookups[] = {
+        {"FIRMA", "Firma", 150, "KODU", "KART", "KODU", "FIRMA", &m_kart},
+        {"XFATTAR", "Fat.Tarih", 80, "FATNO", "STKFIS", "FISNO", "TARIH", &m_fat},
+        {"XSIPTAR", "Fat.Tarih", 80, "SIPNO", "SIPM", "SIPNO", "TARIH", &m_sip},
+        {"XTEKTAR", "Tek.Tarih", 80, "TEKLIFNO", "TEKLIF", "FISNO", "TARIH", &m_tek},
+        {"XBAKTAR", "Bak.Tarih", 80, "BAKIMNO", "BTAKIPM", "BTAKIPMNO", "BASTAR", &m_bak},
+    };
+    for (const auto& l : lookups) {
+        if (ODEMEPLNM.FindField(QLatin1String(l.name))) continue;
+        *l.set = std::make_unique<QueryDataSet>(
+            &db, QStringLiteral("select %1,%2 from %3 where %1=:K").arg(QLatin1String(l.tableKey), QLatin1String(l.result), QLatin1String(l.table)));
+        const QChar type = QLatin1String(l.result) == QLatin1String("FIRMA") ? u'V' : u'D';
+        Field& f = ODEMEPLNM.addLookupField(QLatin1String(l.name), type, l.width, QLatin1String(l.key), l.set->get(),
+                                            QLatin1String(l.tableKey), QLatin1String(l.result));
+        f.DisplayLabel = QString::fromUtf8(l.caption);
+        f.ReadOnly = true;
+    }
+    for (const char* name : {"DOVKOD", "ODOVKOD"})
+        if (Field* f = ODEMEPLNM.FindField(QLatin1String(name))) f->OnValidate = [this](Field& k) { dovizKontrol(k); };
+    for (const char* name : {"KODU", "FATNO", "SIPNO", "TEKLIFNO", "BAKIMNO"})
+        if (Field* f = ODEMEPLNM.FindField(QLatin1String(name))) f->OnChange = [this](Field&) { lookupsRefresh(); };
+    ODEMEPLNM.AfterScroll = [this](DataSet&) { lookupsRefresh(); };
+
+    Tfmastdet2::MasterShow();
+    if (Field* f = odemeplnh.FindField(QStringLiteral("DOVKOD"))) f->OnValidate = [this](Field& k) { dovizKontrol(k); };
+    DBGrid2->setColumnButton(QStringLiteral("DOVKOD"), guarded([this] {
+        if (!odemeplnh.Active()) return;
+        const QString before = odemeplnh.FieldByName(QStringLiteral("DOVKOD")).asString();
+        QString kod = before;
+        u4listAc(QStringLiteral("DOVIZ"), QString(), QStringLiteral("DOVKOD"), QStringLiteral("DOVKOD"),
+                 QStringLiteral("DOVKOD"), QString(), &odemeplnh, before, QString(), QString(), kod);
+        if (kod.isEmpty() || kod == before) return;
+        if (odemeplnh.State() == DataSetState::Browse) odemeplnh.Edit();
+        odemeplnh.FieldByName(QStringLiteral("DOVKOD")).setValue(kod);
+    }));
+    for (const char* name : {"btnFat", "btnSip"})
+        if (auto* w = findChild<QWidget*>(QLatin1String(name))) w->hide();
+    pnlArzGirisZemin->setMinimumHeight(220);
+    Splitter1->setSizes({220, 260});
+
+    FormBas1 = ppMenu->addAction(QStringLiteral("Form Bas"));
+    FormBas1->setObjectName(QStringLiteral("FormBas1"));
+    FormBas1->setShortcut(QKeySequence(Qt::Key_F4));
+    FormDizayn1 = ppMenu->addAction(QStringLiteral("Form Dizaynı"));
+    FormDizayn1->setObjectName(QStringLiteral("FormDizayn1"));
+    FormDizayn1->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F4));
+    OdemePlaniOlustur1 = ppMenu->addAction(QStringLiteral("Ödeme Planı Oluştur"));
+    OdemePlaniOlustur1->setObjectName(QStringLiteral("OdemePlaniOlustur1"));
+    OdemePlaniOlustur1->setShortcut(QKeySequence(Qt::Key_F7));
+    for (QAction* a : {FormBas1, FormDizayn1, OdemePlaniOlustur1}) {
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(a);
+    }
+    connect(FormBas1, &QAction::triggered, this, guarded([this] { FormBas1Click(); }));
+    connect(FormDizayn1, &QAction::triggered, this, guarded([this] { FormDizayn1Click(); }));
+    connect(OdemePlaniOlustur1, &QAction::triggered, this, guarded([this] { OdemePlaniOlustur1Click(); }));
+    lookupsRefresh();
+}
+
+void Tfodemepln2::lookupsRefresh()
+{
+    Database* db = ODEMEPLNM.Connection;
+    if (!db || !ODEMEPLNM.Active()) return;
+    const struct {
+        QueryDataSet* set;
+        const char* key;
+        const char* table;
+    } l[] = {{m_kart.get(), "KODU", "KART"}, {m_fat.get(), "FATNO", "STKFIS"}, {m_sip.get(), "SIPNO", "SIPM"},
+             {m_tek.get(), "TEKLIFNO", "TEKLIF"}, {m_bak.get(), "BAKIMNO", "BTAKIPM"}};
+    for (const auto& x : l) {
+        if (!x.set) continue;
+        x.set->Close();
+        x.set->Parameters = {{QStringLiteral("K"), ODEMEPLNM.FieldByName(QLatin1String(x.key)).value()}};
+        if (db->tableExists(QLatin1String(x.table))) x.set->Open();
+    }
+}
+
+void Tfodemepln2::dovizKontrol(Field& f)
+{
+    const QString kod = f.asString().trimmed();
+    if (kod.isEmpty()) return;
+    QString sonuc;
+    u4KodKontrol(QStringLiteral("DOVIZ"), QStringLiteral("DOVKOD"), QString(), QString(), QString(), QStringLiteral("0"),
+                 kod, sonuc);
+    if (sonuc == QLatin1String("0")) Abort();
+}
+
+void Tfodemepln2::dSetNewRecord()
+{
+    Tfmastdet2::dSetNewRecord();
+    DataSet& m = ODEMEPLNM;
+    m.FieldByName(QStringLiteral("ODMFISNO"))
+        .setValue(u4NumaraAl(QStringLiteral("ODMFISNO"), QStringLiteral("ODEMEPLNM"), QStringLiteral("ODMFISNO")));
+    m.FieldByName(QStringLiteral("TARIH")).setValue(Tarih.isValid() && Tarih.date() != QDate(1899, 12, 30)
+                                                        ? Tarih
+                                                        : session().OturumTarihi);
+    m.FieldByName(QStringLiteral("DOVKOD")).setValue(session().DovizKodlari[0]);
+    m.FieldByName(QStringLiteral("KAPALI")).setValue(QStringLiteral("H"));
+    m.FieldByName(QStringLiteral("FISTURU")).setValue(FisTuru.trimmed().isEmpty() ? QStringLiteral("Satış") : FisTuru);
+    if (odemePlanBagAlani(BagAlan) && BagAlan.compare(QLatin1String("ODMFISNO"), Qt::CaseInsensitive) != 0 && BagNo > 0)
+        m.FieldByName(BagAlan.toUpper()).setValue(BagNo);
+    if (!CariKod.trimmed().isEmpty()) m.FieldByName(QStringLiteral("KODU")).setValue(CariKod);
+    if (!EvrakNo.trimmed().isEmpty()) m.FieldByName(QStringLiteral("EVRAKNO")).setValue(EvrakNo);
+    m.FieldByName(QStringLiteral("TUTAR")).setValue(Tutar);
+}
+
+void Tfodemepln2::odemeplnhNewRecord()
+{
+    odemeplnh.FieldByName(QStringLiteral("ODMFISNO")).setValue(ODEMEPLNM.FieldByName(QStringLiteral("ODMFISNO")).value());
+    odemeplnh.FieldByName(QStringLiteral("KAPALI")).setValue(QStringLiteral("H"));
+    odemeplnh.FieldByName(QStringLiteral("DOVKOD")).setValue(ODEMEPLNM.FieldByName(QStringLiteral("DOVKOD")).value());
+    odemeplnh.FieldByName(QStringLiteral("OTURU")).setValue(QStringLiteral("N"));
+}
+
+void Tfodemepln2::adjustPolicy(RecordCyclePolicy& p)
+{
+    Tfmastdet2::adjustPolicy(p);
+    p.texts.saveFailed = QStringLiteral("Master fiş kaydınız işlenemedi");
+}
+
+void Tfodemepln2::dSetBeforePost()
+{
+    Tfmastdet2::dSetBeforePost();
+    DataSet& m = ODEMEPLNM;
+    u4BosAlanKontrol(m);
+    if (!u4DonemKontrol(m.FieldByName(QStringLiteral("TARIH")).asDateTime())) Abort();
+    if (!odemeplnh.Active() || odemeplnh.IsEmpty()) {
+        u4Uyari(QStringLiteral("Hareket girilmemiş"));
+        Abort();
+    }
+    if (const auto [row, message] = planInstalmentCheck(odemeplnh); row > 0) {
+        odemeplnh.setRecNo(row);
+        u4Uyari(message);
+        Abort();
+    }
+    // Each instalment takes the plan's number and kind; a closed plan has every one paid.
+    // New ones are numbered now, in grid order.
+    const QVariant no = m.FieldByName(QStringLiteral("ODMFISNO")).value();
+    const QVariant tur = m.FieldByName(QStringLiteral("FISTURU")).value();
+    const bool kapali = str(m, "KAPALI").toUpper() == QLatin1String("E");
+    const DataSet::Bookmark at = odemeplnh.GetBookmark();
+    for (odemeplnh.First(); !odemeplnh.Eof(); odemeplnh.Next()) {
+        odemeplnh.Edit();
+        odemeplnh.FieldByName(QStringLiteral("ODMFISNO")).setValue(no);
+        odemeplnh.FieldByName(QStringLiteral("FISTURU")).setValue(tur);
+        odemeplnh.FieldByName(QStringLiteral("OTURU")).setValue(str(odemeplnh, "OTURU").toUpper());
+        odemeplnh.FieldByName(QStringLiteral("KAPALI"))
+            .setValue(kapali ? QStringLiteral("E") : str(odemeplnh, "KAPALI").toUpper());
+        Field& ref = odemeplnh.FieldByName(QStringLiteral("ODMREFNO"));
+        if (ref.asFloat() == 0)
+            ref.setValue(u4NumaraAlBag(QStringLiteral("ODMPLNHREFNO"), QStringLiteral("ODEMEPLNH"),
+                                       QStringLiteral("ODMREFNO"), *m.Connection));
+        odemeplnh.Post();
+    }
+    odemeplnh.GotoBookmark(at);
+}
+
+void Tfodemepln2::deleteQuestions()
+{
+    Tfmastdet2::deleteQuestions();
+    DataSet& m = ODEMEPLNM;
+    if (str(m, "KAPALI").toUpper() == QLatin1String("E")) {
+        u4Uyari(QStringLiteral("Fiş kapalıdır"));
+        Abort();
+    }
+    if (!u4DonemKontrol(m.FieldByName(QStringLiteral("TARIH")).asDateTime())) Abort();
+}
+
+void Tfodemepln2::dSetBeforeDelete()
+{
+    // The instalments go with the header (the declared detail), in the delete's transaction.
+    Tfmastdet2::dSetBeforeDelete();
+    DataSet& m = ODEMEPLNM;
+    u4LogBilgiEkle(QStringLiteral("ODEMEPLNM"), QStringLiteral("D"),
+                   QStringLiteral("OLDODMFISNO=") + m.FieldByName(QStringLiteral("ODMFISNO")).asString(), QString(),
+                   QStringLiteral(",Tarih: ") + m.FieldByName(QStringLiteral("TARIH")).asDateTime().toString(QStringLiteral("dd.MM.yyyy")));
+}
+
+std::unique_ptr<QueryDataSet> Tfodemepln2::planKart() const
+{
+    auto kart = std::make_unique<QueryDataSet>(ODEMEPLNM.Connection, QStringLiteral("select * from KART where KODU=:KODU"));
+    kart->Parameters = {{QStringLiteral("KODU"), str(ODEMEPLNM, "KODU")}};
+    kart->Open();
+    return kart;
+}
+
+void Tfodemepln2::FormBas1Click()
+{
+    const auto kart = planKart();
+    PrintOwner owner{this, {{QStringLiteral("ODEMEPLNM"), &ODEMEPLNM}, {QStringLiteral("KART"), kart.get()}}};
+    FormYazdir(QStringLiteral("F_ODEMEPLNM"), QStringLiteral("01"), &odemeplnh, &ODEMEPLNM, kart.get(),
+               QStringLiteral("KODU"), str(ODEMEPLNM, "KODU"), &owner, QString(), 0);
+}
+
+void Tfodemepln2::FormDizayn1Click()
+{
+    const auto kart = planKart();
+    rapharm_maslisAc(QStringLiteral("F_ODEMEPLNM"), QStringLiteral("F"), &odemeplnh, &ODEMEPLNM, kart.get(),
+                     QStringLiteral("KODU"), str(ODEMEPLNM, "KODU"), this, 0, QString(), QString(), 0, false);
+}
+
+void Tfodemepln2::OdemePlaniOlustur1Click()
+{
+    if (!ODEMEPLNM.Active()) return;
+    if (!editing()) btneditClick();
+    if (!editing()) return;
+    DataSet& m = ODEMEPLNM;
+    const auto [taksit, aralik] = planTermDefaults(*m.Connection, str(m, "ODEMESEKLI"));
+    const QDate tarih = m.FieldByName(QStringLiteral("TARIH")).asDateTime().date();
+    Tfodemeplncrt f(this);
+    f.aCalcEdit1->setValue(m.FieldByName(QStringLiteral("TUTAR")).asFloat());
+    f.aCalcEdit2->setValue(m.FieldByName(QStringLiteral("ODENEN")).asFloat());
+    f.aCalcEdit3->setValue(taksit);
+    f.aCalcEdit4->setValue(aralik);
+    if (tarih.isValid()) {
+        f.aDateEdit1->setDate(tarih.addDays(aralik));
+        f.aDateEdit2->setDate(tarih);
+    }
+    if (showModal(QStringLiteral("Tfodemeplncrt"), f, fodemeplncrt) != QDialog::Accepted) return;
+    // Appended after the rows already in the grid; nothing is replaced.
+    for (const PlanInstalment& p : f.sonuc) {
+        odemeplnh.Append();
+        odemeplnh.FieldByName(QStringLiteral("VADE")).setValue(QDateTime(p.vade, QTime(0, 0)));
+        odemeplnh.FieldByName(QStringLiteral("TUTAR")).setValue(p.tutar);
+        odemeplnh.FieldByName(QStringLiteral("DOVKOD")).setValue(m.FieldByName(QStringLiteral("DOVKOD")).value());
+        if (p.tahsilat.isValid())
+            odemeplnh.FieldByName(QStringLiteral("TAHSILTARIH")).setValue(QDateTime(p.tahsilat, QTime(0, 0)));
+        odemeplnh.Post();
+    }
+}
+
+Tfodemepln2* odemepln2Ac(bool YeniKayit, bool SorguModu, const QString& SabitFiltre, const QString& BagAlan,
+                         double BagNo, double Tutar, const QString& CariKod, const QString& FisTuru,
+                         const QString& EvrakNo, const QDateTime& Tarih)
+{
+    bool yeni = YeniKayit;
+    QString filtre = SabitFiltre;
+    // A document's plan that exists opens instead of a new one; the column is one of the
+    // known link columns and the number is bound.
+    if (odemePlanBagAlani(BagAlan) && BagNo > 0) {
+        Database& db = dbDeri().connection();
+        const QString column = BagAlan.trimmed().toUpper();
+        const QVariant found = db.scalar(QStringLiteral("select ODMFISNO from ODEMEPLNM where ") + column +
+                                             QStringLiteral("=:NO"),
+                                         {{QStringLiteral("NO"), BagNo}});
+        if (!found.isNull()) {
+            yeni = false;
+            filtre = column + u'=' + QString::number(BagNo, 'f', 0);
+        }
+    }
+    FormOptions o;
+    o.sorgu = SorguModu;
+    o.yeni = yeni;
+    o.filtre = filtre;
+    if (!filtre.trimmed().isEmpty()) o.liste = QStringLiteral("1");
+    return openForm<Tfodemepln2>(o, [&](Tfodemepln2& f) {
+        f.BagAlan = BagAlan.trimmed().toUpper();
+        f.BagNo = BagNo;
+        f.Tutar = Tutar;
+        f.CariKod = CariKod;
+        f.FisTuru = FisTuru;
+        f.EvrakNo = EvrakNo;
+        f.Tarih = Tarih;
+    });
+}
+
+void declareOdemepln2()
+{
+    declareForm(DeclaredForm{Tfodemepln2::declaration(), [](const FormOptions& o) -> QWidget* {
+                                 return odemepln2Ac(o.yeni, o.sorgu, o.filtre, QString(), 0, 0, QString(), QString(),
+                                                    QString(), session().OturumTarihi);
+                             }});
+    odemepln2AcSeam().install([](bool YeniKayit, bool SorguModu, const QString& SabitFiltre, const QString& BagAlan,
+                                 double BagNo, double Tutar, const QString& CariKod, const QString& FisTuru,
+                                 const QString& EvrakNo, const QDateTime& Tarih) {
+        odemepln2Ac(YeniKayit, SorguModu, SabitFiltre, BagAlan, BagNo, Tutar, CariKod, FisTuru, EvrakNo, Tarih);
+    });
+}
+
+} // namespace vx

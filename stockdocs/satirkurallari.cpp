@@ -1,0 +1,462 @@
+#include "stockdocs/satirkurallari.h"
+
+#include "core/dataset/dataset.h"
+#include "core/db/database.h"
+#include "core/db/query.h"
+#include "core/dmderi.h"
+#include "core/params.h"
+#include "core/session.h"
+#include "core/u4alan.h"
+#include "core/u4fiyat.h"
+#include "core/u4kontrol.h"
+#include "core/u4kur.h"
+#include "core/u4numara.h"
+#include "core/u4yazi.h"
+#include "core/ui/dialoghost.h"
+#include "core/ui/u4fmsg.h"
+#include "stock/stokfistip.h"
+#include "stockdocs/fathesap.h"
+
+#include <cmath>
+
+namespace vx {
+
+namespace {
+
+const QString kEvetHayir = QStringLiteral("Lütfen E(Evet) veya H(Hayır) giriniz");
+const QString kSarfEkrani = QStringLiteral("0052");
+
+// Sets a field unless it already holds the value (each change runs the field's rule).
+void yaz(DataSet& d, const char* alan, const QVariant& v)
+{
+    Field& f = d.FieldByName(QLatin1String(alan));
+    if (f.value() != v || f.isNull() != v.isNull()) f.setValue(v);
+}
+
+// A text cut to the width of its column.
+QString sigdir(const Field& f, const QString& s)
+{
+    return f.Size > 0 && s.size() > f.Size ? s.left(f.Size) : s;
+}
+
+struct Bayrak {
+    bool* b;
+    bool eski;
+    explicit Bayrak(bool* p) : b(p), eski(p ? *p : false)
+    {
+        if (b) *b = true;
+    }
+    ~Bayrak()
+    {
+        if (b) *b = eski;
+    }
+};
+
+} // namespace
+
+SatirArama satirAramasi(const QString& alan)
+{
+    const QString a = alan.toUpper();
+    if (a == QLatin1String("STOKKOD")) return {QStringLiteral("STOK"), QString(), QStringLiteral("STOKKOD")};
+    if (a == QLatin1String("DOVKOD")) return {QStringLiteral("DOVIZ"), QString(), QStringLiteral("DOVKOD")};
+    if (a == QLatin1String("KULLANICI")) return {QStringLiteral("KART"), QString(), QStringLiteral("KODU")};
+    if (a == QLatin1String("BIRIM"))
+        return {QStringLiteral("STOKBIRIM"), QStringLiteral("STOKKOD=:STOKKOD"), QStringLiteral("BIRIM")};
+    if (a == QLatin1String("OZELKOD"))
+        return {QStringLiteral("OKOD"), QStringLiteral("falan='STHAR'"), QStringLiteral("OKOD")};
+    if (a == QLatin1String("MASKOD")) return {QStringLiteral("KASAMASRAF"), QString(), QStringLiteral("MASKOD")};
+    if (a == QLatin1String("PKODU")) return {QStringLiteral("PERS"), QString(), QStringLiteral("PKODU")};
+    if (a == QLatin1String("LOTNO"))
+        return {QStringLiteral("STOKLOT"), QStringLiteral("STOKKOD=:STOKKOD"), QStringLiteral("LOTNO")};
+    if (a == QLatin1String("SISNO"))
+        return {QStringLiteral("TEKNIKT"), QStringLiteral("KODU=:KODU"), QStringLiteral("SISNO"), true};
+    if (a == QLatin1String("RAFKODU") || a == QLatin1String("RAFKODUK"))
+        return {QStringLiteral("STOKRAF"), QString(), QStringLiteral("RAFKODU")};
+    if (a == QLatin1String("PRJNO")) return {QStringLiteral("TEKPROJE"), QString(), QStringLiteral("PRJNO")};
+    return {};
+}
+
+double ortalamaAlisFiyati(Database& db, const QString& stokKod, const QString& dovKod)
+{
+    struct Giris {
+        QDateTime tarih;
+        double miktar, tutar;
+        QString dovkod;
+    };
+    std::vector<Giris> girisler;
+    {
+        Query q(db, QStringLiteral("SELECT TARIH,(MIKTAR*BCARPAN) as MIKTAR,TUTAR,DOVKOD FROM STOKHAR "
+                                   "WHERE STOKKOD=:STOKKOD AND GC='G' AND FISTURU=:FISTURU AND FISNO > 0"));
+        q.bind(QStringLiteral("STOKKOD"), stokKod);
+        q.bind(QStringLiteral("FISTURU"), fisturu::alis());
+        q.exec();
+        while (q.next())
+            girisler.push_back({q.value(QStringLiteral("TARIH")).toDateTime(), q.value(QStringLiteral("MIKTAR")).toDouble(),
+                                q.value(QStringLiteral("TUTAR")).toDouble(), q.text(QStringLiteral("DOVKOD"))});
+    }
+    // The rates are read once the result is closed: one statement at a time on the connection.
+    double tutar = 0, miktar = 0;
+    for (const Giris& g : girisler) {
+        tutar += g.dovkod == dovKod ? g.tutar : u4DovizCevir(g.dovkod, dovKod, true, g.tarih, g.tutar, 0, 0, 0, 0);
+        miktar += g.miktar;
+    }
+    return miktar > 0 ? tutar / miktar : 0;
+}
+
+StokSatirKurallari::StokSatirKurallari(DataSet& b, DataSet& s) : baslik(b), satirlar(s) {}
+
+const QStringList& StokSatirKurallari::toplamSutunlari()
+{
+    static const QStringList s{"STOKKOD", "STOKADI", "MIKTAR", "BIRIM", "FIYAT", "KDV", "DOVKUR", "DOVKOD",
+                               "ISKONTO", "ISKONTO2", "ISKONTO3", "KDVDAH", "TUTAR"};
+    return s;
+}
+
+QString StokSatirKurallari::satir(const char* alan) const
+{
+    return satirlar.FieldByName(QLatin1String(alan)).asString();
+}
+
+QString StokSatirKurallari::bas(const char* alan) const
+{
+    const Field* f = baslik.Active() ? baslik.FindField(QLatin1String(alan)) : nullptr;
+    return f ? f->asString() : QString();
+}
+
+void StokSatirKurallari::reddet(const QString& alan)
+{
+    if (SutunaGit) SutunaGit(alan);
+    Abort();
+}
+
+bool StokSatirKurallari::sarfOrtalama() const
+{
+    return EkranKodu == kSarfEkrani && u4ParamOku(QStringLiteral("SARFORTFIYAT")) == QLatin1String("E");
+}
+
+void StokSatirKurallari::yeniSatir()
+{
+    // The defaults go in without the column rules: they are the form's own values.
+    Bayrak ic(IcGuncelleme);
+    DataSet& s = satirlar;
+    const double refno = u4NumaraAl(QStringLiteral("SHREFNO"), QStringLiteral("STOKHAR"), QStringLiteral("REFNO"));
+    s.FieldByName(QStringLiteral("REFNO")).setValue(refno);
+    s.FieldByName(QStringLiteral("SIRANO")).setValue(qlonglong(std::llround(refno)));
+    for (const char* a : {"FISNO", "TARIH", "FISTURU", "GC", "DEPOKOD", "PKODU", "MD", "LOTNO"})
+        if (const Field* h = baslik.Active() ? baslik.FindField(QLatin1String(a)) : nullptr)
+            s.FieldByName(QLatin1String(a)).setValue(h->value());
+    s.FieldByName(QStringLiteral("IFISNO")).setValue(0);
+    s.FieldByName(QStringLiteral("KDVDAH")).setValue(u4ParamOku(QStringLiteral("KDVDAHEH")));
+    for (const char* a : {"RAFKODU", "RAFKODUK", "BIRIM"}) s.FieldByName(QLatin1String(a)).setValue(QString());
+    for (const char* a : {"HASARLI", "GARANTI"}) s.FieldByName(QLatin1String(a)).setValue(QStringLiteral("H"));
+    s.FieldByName(QStringLiteral("SISNO")).setValue(ServisSistemNo);
+    for (const char* a : {"PRIMORAN", "REFNOK", "ISKONTO", "ISKONTO2", "ISKONTO3", "INDIRIM", "MASRAF1", "MASRAF2",
+                          "CREFNO", "FIYAT", "DOVKUR", "TUTAR", "TUTARTL"})
+        s.FieldByName(QLatin1String(a)).setValue(0);
+    s.FieldByName(QStringLiteral("KDV")).setValue(VarsayilanKdv);
+    for (const char* a : {"MIKTAR", "BCARPAN"}) s.FieldByName(QLatin1String(a)).setValue(1);
+    s.FieldByName(QStringLiteral("DOVKOD")).setValue(session().DovizKodlari[0]);
+}
+
+void StokSatirKurallari::satirKaydet()
+{
+    if (icGuncelleme()) return;
+    DataSet& s = satirlar;
+    const QString stokKod = satir("STOKKOD").trimmed();
+    if (stokKod.isEmpty()) reddet(QStringLiteral("STOKKOD"));
+    if (s.FieldByName(QStringLiteral("MIKTAR")).asFloat() == 0) reddet(QStringLiteral("MIKTAR"));
+    const QString birim = satir("BIRIM");
+    if (birim.trimmed().isEmpty()) reddet(QStringLiteral("BIRIM"));
+    QString sonuc;
+    u4KodKontrol(QStringLiteral("STOKBIRIM"), QStringLiteral("BIRIM"), QStringLiteral("STOKKOD=:STOKKOD"), stokKod,
+                 QString(), QStringLiteral("0"), birim, sonuc);
+    if (sonuc == QLatin1String("0")) reddet(QStringLiteral("BIRIM"));
+    const QVariant carpan = dbDeri().connection().scalar(
+        QStringLiteral("select BCARPAN from STOKBIRIM where STOKKOD=:STOKKOD and BIRIM=:BIRIM"),
+        {{QStringLiteral("STOKKOD"), stokKod}, {QStringLiteral("BIRIM"), birim}});
+    bool ok = false;
+    const double c = carpan.isNull() ? 0 : carpan.toString().toDouble(&ok);
+    s.FieldByName(QStringLiteral("BCARPAN")).setValue(ok ? c : 1.0);
+    u4BosAlanKontrol(s);
+}
+
+void StokSatirKurallari::kodKontrol(const QString& tablo, const QString& sutun, const QString& kosul,
+                                    const QString& kosulDegeri, const QString& kod)
+{
+    QString sonuc;
+    u4KodKontrol(tablo, sutun, kosul, kosulDegeri, QString(), QStringLiteral("0"), kod, sonuc);
+    if (sonuc == QLatin1String("0")) Abort();
+}
+
+void StokSatirKurallari::satirAlanDegisti(Field& alan)
+{
+    if (icGuncelleme()) return;
+    const QString a = alan.FieldName.toUpper();
+    const QString kod = alan.asString();
+    if (a == QLatin1String("STOKKOD")) {
+        kodKontrol(QStringLiteral("STOK"), QStringLiteral("STOKKOD"), QString(), QString(), kod);
+        sonFiyatYaz();
+        if (EkranKodu != kSarfEkrani && u4ParamOku(QStringLiteral("FATSTACIK")) == QLatin1String("E")) {
+            const QString cinsi =
+                dbDeri()
+                    .connection()
+                    .scalar(QStringLiteral("select CINSI from STOK where STOKKOD=:STOKKOD"), {{QStringLiteral("STOKKOD"), kod}})
+                    .toString();
+            Bayrak ic(IcGuncelleme);
+            Field& aciklama = satirlar.FieldByName(QStringLiteral("ACIKLAMA"));
+            aciklama.setValue(sigdir(aciklama, cinsi));
+        }
+        if (StokSorgusuYenile) StokSorgusuYenile();
+    } else if (a == QLatin1String("BIRIM")) {
+        if (sarfOrtalama()) return;
+        double fiyat = -1;
+        QString dov, birim, aciklama;
+        u4SonFiyat(bas("KODU"), satir("STOKKOD"), kod, satir("FISTURU"), fiyat, dov, birim, aciklama);
+        if (fiyat == -1) return;
+        Bayrak ic(IcGuncelleme);
+        satirlar.FieldByName(QStringLiteral("FIYAT")).setValue(fiyat);
+        satirlar.FieldByName(QStringLiteral("DOVKOD")).setValue(dov);
+        satirlar.FieldByName(QStringLiteral("BIRIM")).setValue(birim);
+        Field& acik = satirlar.FieldByName(QStringLiteral("ACIKLAMA"));
+        acik.setValue(sigdir(acik, aciklama));
+    } else if (a == QLatin1String("DOVKOD")) {
+        kodKontrol(QStringLiteral("DOVIZ"), QStringLiteral("DOVKOD"), QString(), QString(), kod);
+    } else if (a == QLatin1String("OZELKOD") || a == QLatin1String("KALITEKOD")) {
+        kodKontrol(QStringLiteral("OKOD"), QStringLiteral("OKOD"), QStringLiteral("FALAN=:FALAN"),
+                   a == QLatin1String("OZELKOD") ? QStringLiteral("STHAR") : QStringLiteral("KALITE"), kod);
+    } else if (a == QLatin1String("PKODU")) {
+        kodKontrol(QStringLiteral("PERS"), QStringLiteral("PKODU"), QString(), QString(), kod);
+    } else if (a == QLatin1String("MASKOD")) {
+        kodKontrol(QStringLiteral("KASAMASRAF"), QStringLiteral("MASKOD"), QString(), QString(), kod);
+    } else if (a == QLatin1String("RAFKODU") || a == QLatin1String("RAFKODUK")) {
+        kodKontrol(QStringLiteral("STOKRAF"), QStringLiteral("RAFKODU"), QString(), QString(), kod);
+    } else if (a == QLatin1String("PRJNO")) {
+        if (alan.isNull() || alan.asFloat() == 0) return;
+        kodKontrol(QStringLiteral("TEKPROJE"), QStringLiteral("PRJNO"), QString(), QString(), kod);
+    } else if (a == QLatin1String("LOTNO")) {
+        kodKontrol(QStringLiteral("STOKLOT"), QStringLiteral("LOTNO"), QStringLiteral("STOKKOD=:STOKKOD"),
+                   satir("STOKKOD"), kod);
+    }
+}
+
+void StokSatirKurallari::sonFiyatYaz()
+{
+    if (sarfOrtalama()) return;
+    const QString stokKod = satir("STOKKOD");
+    double fiyat = -1;
+    QString dov, birim, aciklama;
+    u4SonFiyat(bas("KODU"), stokKod, satir("BIRIM"), satir("FISTURU"), fiyat, dov, birim, aciklama);
+    if (fiyat == -1) return;
+    Bayrak ic(IcGuncelleme);
+    DataSet& s = satirlar;
+    s.FieldByName(QStringLiteral("FIYAT")).setValue(fiyat);
+    s.FieldByName(QStringLiteral("DOVKOD")).setValue(dov);
+    s.FieldByName(QStringLiteral("BIRIM")).setValue(birim);
+    Field& acik = s.FieldByName(QStringLiteral("ACIKLAMA"));
+    acik.setValue(sigdir(acik, aciklama));
+    // The item's values in one read.
+    int kdv = 0;
+    QString akuGuc, akuAdet, kapasite;
+    {
+        Query q(dbDeri().connection(), QStringLiteral("select KDV,AKUGUC,AKUADET,KAPASITE from STOK where STOKKOD=:STOKKOD"));
+        q.bind(QStringLiteral("STOKKOD"), stokKod);
+        q.exec();
+        if (q.next()) {
+            kdv = q.value(QStringLiteral("KDV")).toInt();
+            akuGuc = q.text(QStringLiteral("AKUGUC"));
+            akuAdet = q.text(QStringLiteral("AKUADET")).trimmed();
+            kapasite = q.text(QStringLiteral("KAPASITE"));
+        }
+    }
+    s.FieldByName(QStringLiteral("KDV")).setValue(kdv);
+    Field& guc = s.FieldByName(QStringLiteral("AKUGUC"));
+    guc.setValue(sigdir(guc, akuGuc));
+    bool sayi = false;
+    const double adet = akuAdet.toDouble(&sayi);
+    s.FieldByName(QStringLiteral("AKUADET")).setValue(sayi ? adet : 0.0);
+    Field& batarya = s.FieldByName(QStringLiteral("BATARYA"));
+    batarya.setValue(sigdir(batarya, kapasite));
+    if (satir("KDVDAH") == QLatin1String("E")) s.FieldByName(QStringLiteral("FIYAT")).setValue(fiyat / (kdv / 100.0 + 1));
+}
+
+void StokSatirKurallari::gunlukKur()
+{
+    const QString dov = satir("DOVKOD");
+    const QDateTime tarih = satirlar.FieldByName(QStringLiteral("TARIH")).asDateTime();
+    double kur = u4GunlukKurOku(dov, tarih);
+    // No rate entered for exactly that day: the nearest one, never 0 (which would count 1:1).
+    if (kur == 0) kur = u4KurOku(dov, tarih);
+    satirlar.FieldByName(QStringLiteral("DOVKUR")).setValue(kur);
+}
+
+void StokSatirKurallari::sutunaGirildi(const QString& alan)
+{
+    if (alan.compare(QLatin1String("KDVDAH"), Qt::CaseInsensitive) == 0 && satirlar.Active() && !satirlar.IsEmpty())
+        m_kdvdahGiris = satir("KDVDAH");
+}
+
+void StokSatirKurallari::sutundanCikildi(const QString& alanAdi)
+{
+    DataSet& s = satirlar;
+    if (!s.Active()) return;
+    const QString a = alanAdi.toUpper();
+    const bool duzenleniyor = s.State() == DataSetState::Edit || s.State() == DataSetState::Insert;
+    // Nothing typed into an empty grid: no line is started by leaving a column.
+    if (s.IsEmpty() && !duzenleniyor) return;
+    Database& db = dbDeri().connection();
+    if (a == QLatin1String("STOKKOD") || a == QLatin1String("STOKADI") || a == QLatin1String("KDVDAH")) {
+        duzenlemeyeAl(s);
+        {
+            Bayrak ic(IcGuncelleme);
+            const QString kdvdah = satir("KDVDAH");
+            yaz(s, "KDVDAH", kdvdah.toUpper());
+            if (a == QLatin1String("KDVDAH") && kdvdah.toUpper() != QLatin1String("E")
+                && kdvdah.toUpper() != QLatin1String("H")) {
+                u4Uyari(kEvetHayir);
+                Abort();
+            }
+            QString birim, satPcns, girPcns, malPcns;
+            {
+                Query q(db, QStringLiteral("SELECT STOKKOD,BIRIM,SATPCNS,GIRPCNS,MALPCNS,KDV from STOK where stokkod = :stokkod"));
+                q.bind(QStringLiteral("stokkod"), satir("STOKKOD"));
+                q.exec();
+                if (q.next()) {
+                    birim = q.text(QStringLiteral("BIRIM"));
+                    satPcns = q.text(QStringLiteral("SATPCNS"));
+                    girPcns = q.text(QStringLiteral("GIRPCNS"));
+                    malPcns = q.text(QStringLiteral("MALPCNS"));
+                }
+            }
+            if (satir("BIRIM").trimmed().isEmpty()) yaz(s, "BIRIM", birim);
+            Field& fiyat = s.FieldByName(QStringLiteral("FIYAT"));
+            if (sarfOrtalama()) {
+                if (satir("DOVKOD").trimmed().isEmpty()) yaz(s, "DOVKOD", malPcns);
+                if (fiyat.asFloat() == 0) fiyat.setValue(ortalamaAlisFiyati(db, satir("STOKKOD"), satir("DOVKOD")));
+            } else if (satir("DOVKOD").trimmed().isEmpty()) {
+                const QString gc = bas("GC");
+                if (gc == QLatin1String("G")) yaz(s, "DOVKOD", girPcns);
+                else if (gc == QLatin1String("C")) yaz(s, "DOVKOD", satPcns);
+            }
+            if (fiyat.asFloat() != 0 && a == QLatin1String("KDVDAH") && satir("KDVDAH") == QLatin1String("E")
+                && m_kdvdahGiris != QLatin1String("E")) {
+                const double kdv = s.FieldByName(QStringLiteral("KDV")).asFloat();
+                fiyat.setValue(fiyat.asFloat() / (kdv / 100 + 1));
+            }
+            if (a == QLatin1String("KDVDAH")) m_kdvdahGiris = satir("KDVDAH");
+            double isk[3] = {0, 0, 0};
+            bool kartVar = false;
+            {
+                Query k(db, QStringLiteral("SELECT COALESCE(CISK,0) AS CISK,COALESCE(CISK2,0) AS CISK2,COALESCE(CISK3,0) AS CISK3 "
+                                           "from KART where KODU = :KODU"));
+                k.bind(QStringLiteral("KODU"), bas("KODU"));
+                k.exec();
+                if ((kartVar = k.next()))
+                    for (int i = 0; i < 3; ++i) isk[i] = k.value(i).toDouble();
+            }
+            if (kartVar) {
+                const char* alanlar[3] = {"ISKONTO", "ISKONTO2", "ISKONTO3"};
+                for (int i = 0; i < 3; ++i)
+                    if (s.FieldByName(QLatin1String(alanlar[i])).asFloat() == 0 && isk[i] != 0)
+                        s.FieldByName(QLatin1String(alanlar[i])).setValue(isk[i]);
+            }
+            if (s.FieldByName(QStringLiteral("DOVKUR")).asFloat() == 0) gunlukKur();
+        }
+        s.Post();
+    } else if (a == QLatin1String("DOVKOD")) {
+        if (s.FieldByName(QStringLiteral("DOVKUR")).asFloat() == 0) {
+            duzenlemeyeAl(s);
+            {
+                Bayrak ic(IcGuncelleme);
+                gunlukKur();
+            }
+            s.Post();
+        }
+    } else if (a == QLatin1String("MIKTAR")) {
+        // Only its messages matter: the line is not refused here.
+        u4StokBakiyeKontrol(satir("STOKKOD"), bas("DEPOKOD"), satir("RAFKODU"),
+                            s.FieldByName(QStringLiteral("REFNO")).asFloat(), s.FieldByName(QStringLiteral("MIKTAR")).asFloat(),
+                            s.FieldByName(QStringLiteral("BCARPAN")).asFloat(), satir("GC"), true);
+    } else if (a == QLatin1String("GARANTI")) {
+        duzenlemeyeAl(s);
+        const QString g = satir("GARANTI").trimmed().toUpper();
+        const QString yeni = g.isEmpty() ? QStringLiteral("H") : g;
+        // Checked before the post: a refused value does not go into the lines.
+        if (yeni != QLatin1String("E") && yeni != QLatin1String("H")) {
+            u4Uyari(kEvetHayir);
+            Abort();
+        }
+        yaz(s, "GARANTI", yeni);
+        s.Post();
+    } else if (a == QLatin1String("SISNO")) {
+        const QString sisno = satir("SISNO");
+        if (!sisno.isEmpty()) {
+            const QString bulunan =
+                db.scalar(QStringLiteral("select SISNO from TEKNIKT where KODU=:KODU and SISNO=:SISNO"),
+                          {{QStringLiteral("KODU"), bas("KODU")}, {QStringLiteral("SISNO"), sisno}})
+                    .toString();
+            if (bulunan != sisno) {
+                u4Uyari(QStringLiteral("Belirtilen sistem mevcut değil"));
+                Abort();
+            }
+        }
+    } else if (a == QLatin1String("TUTAR")) {
+        const double miktar = s.FieldByName(QStringLiteral("MIKTAR")).asFloat();
+        if (miktar > 0) {
+            duzenlemeyeAl(s);
+            {
+                Bayrak ic(IcGuncelleme);
+                const double tutar = s.FieldByName(QStringLiteral("TUTAR")).asFloat();
+                const double kur = s.FieldByName(QStringLiteral("DOVKUR")).asFloat();
+                s.FieldByName(QStringLiteral("FIYAT")).setValue(tutar / miktar);
+                s.FieldByName(QStringLiteral("TUTARTL"))
+                    .setValue(u4Yuvarla(session().TutarOndalik, kur != 0 ? tutar * kur : tutar));
+            }
+            s.Post();
+        }
+    }
+    if (toplamSutunlari().contains(a)) toplamlariHesapla();
+}
+
+void StokSatirKurallari::toplamlariHesapla()
+{
+    if (!baslik.Active() || !satirlar.Active()) return;
+    if (baslik.State() != DataSetState::Edit && baslik.State() != DataSetState::Insert) return;
+    // The totals write every line: the form's own values, no line rules.
+    Bayrak ic(IcGuncelleme);
+    BelgeToplamHesapla(baslik, satirlar, VarsayilanKdv, FisTuruKodu);
+}
+
+void StokSatirKurallari::baslikAlanDegisti(Field& alan)
+{
+    const QString a = alan.FieldName.toUpper();
+    DataSet& b = baslik;
+    if (a == QLatin1String("FISTURU")) {
+        yaz(b, "GC", gCal(bas("FISTURU"), bas("GC"), bas("GCOLD")));
+    } else if (a == QLatin1String("KODU")) {
+        const QString valor = dbDeri()
+                                  .connection()
+                                  .scalar(QStringLiteral("select VALOR from KART where KODU=:KODU"),
+                                          {{QStringLiteral("KODU"), alan.asString()}})
+                                  .toString()
+                                  .trimmed();
+        Field& vade = b.FieldByName(QStringLiteral("FVADE"));
+        const int gun = valor.toDouble() > 0 ? int(valor.toDouble()) : 0;
+        const QDateTime tarih = b.FieldByName(QStringLiteral("TARIH")).asDateTime();
+        if (vade.isNull() && gun > 0 && tarih.isValid()) vade.setValue(tarih.addDays(gun));
+        if (vade.isNull() && gun == 0) vade.setValue(session().OturumTarihi);
+    } else if (a == QLatin1String("EVRAKNO")) {
+        const QString evrak = alan.asString().trimmed();
+        if (evrak != alan.asString()) {
+            alan.setValue(evrak);
+            return; // the trimmed text runs this rule again
+        }
+        if (!evrak.endsWith(u'-') || (alan.Size > 0 && evrak.size() >= alan.Size)) return;
+        const QString onek = evrak == QLatin1String("-") ? QString() : evrak;
+        Database& db = dbDeri().connection();
+        const QString sira = u4EvrakSiraNo(onek, QStringLiteral("STKFIS"),
+                                           QStringLiteral("FISTURU=") + db.dialect().quoteLiteral(bas("FISTURU")));
+        alan.setValue(onek + sira);
+    }
+}
+
+} // namespace vx

@@ -1,0 +1,82 @@
+#pragma once
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace vx {
+
+class Database;
+class DataSet;
+class Field;
+
+// A lookup of a line column: the table listed, its filter (":NAME" bound from the lines,
+// or from the header for SISNO) and the code taken.
+struct SatirArama {
+    QString tablo;
+    QString filtre;
+    QString kod;
+    bool baslikParametresi = false; // the filter's parameters come from the header
+};
+// The lookup of a line column; an empty table for a column without one.
+SatirArama satirAramasi(const QString& alan);
+
+// The average purchase cost of an item in `dovKod`: the invoiced purchase entries' amounts,
+// each converted from its currency at its own date, over their base quantities; 0 when
+// those quantities do not sum to more than 0.
+double ortalamaAlisFiyati(Database& db, const QString& stokKod, const QString& dovKod);
+
+// The line rules of a stock document over its header and its cached lines: the defaults of
+// a new line, the post rules, the checks of typed codes, the last price, the column exits
+// and the header fields that react while typing. The waybill form uses them with its own
+// screen and kind. Refusals are the message (or the code check's question) then Abort().
+class StokSatirKurallari {
+public:
+    StokSatirKurallari(DataSet& baslik, DataSet& satirlar);
+
+    DataSet& baslik;
+    DataSet& satirlar;
+    QString EkranKodu;
+    QString FisTuruKodu;
+    int VarsayilanKdv = 0;
+    QString ServisSistemNo;
+    // The form writes line values itself: field checks and post rules stand aside.
+    bool* IcGuncelleme = nullptr;
+    // The grid's cursor to the refused column.
+    std::function<void(const QString& alan)> SutunaGit;
+    // The item names of the lines read again (the form's stokqryupd).
+    std::function<void()> StokSorgusuYenile;
+
+    // stokharuNewRecord
+    void yeniSatir();
+    // stokharuBeforePost
+    void satirKaydet();
+    // A line column changed (STOKKOD, BIRIM, DOVKOD ... ).
+    void satirAlanDegisti(Field& alan);
+    // A header column changed: FISTURU, KODU, EVRAKNO.
+    void baslikAlanDegisti(Field& alan);
+    // The item's last price for the line (on an item code typed).
+    void sonFiyatYaz();
+    // DBGrid2ColEnter / DBGrid2ColExit: `alan` is the column's field.
+    void sutunaGirildi(const QString& alan);
+    void sutundanCikildi(const QString& alan);
+    // The totals of the document (BelgeToplamHesapla).
+    void toplamlariHesapla();
+
+    // The columns after whose exit the totals are recomputed.
+    static const QStringList& toplamSutunlari();
+
+private:
+    bool icGuncelleme() const { return IcGuncelleme && *IcGuncelleme; }
+    QString satir(const char* alan) const;
+    QString bas(const char* alan) const;
+    void reddet(const QString& alan);
+    void kodKontrol(const QString& tablo, const QString& sutun, const QString& kosul, const QString& kosulDegeri,
+                    const QString& kod);
+    void gunlukKur();
+    bool sarfOrtalama() const;
+    QString m_kdvdahGiris; // KDVDAH as the column was entered
+};
+
+} // namespace vx

@@ -1,0 +1,833 @@
+#include "stockdocs/uretimhar.h"
+
+#include "admin/diger.h"
+#include "core/db/query.h"
+#include "core/dmderi.h"
+#include "core/openroutines.h"
+#include "core/params.h"
+#include "core/session.h"
+#include "core/u4alan.h"
+#include "core/u4genel.h"
+#include "core/u4kilit.h"
+#include "core/u4liste.h"
+#include "core/u4log.h"
+#include "core/u4numara.h"
+#include "core/u4takip.h"
+#include "core/u4yazi.h"
+#include "core/u4yetki.h"
+#include "core/ui/dialoghost.h"
+#include "core/ui/u4fmsg.h"
+#include "framework/datagrid.h"
+#include "framework/datasetmodel.h"
+#include "framework/dbcontrols.h"
+#include "framework/dblookupedit.h"
+#include "framework/formopen.h"
+#include "framework/guarded.h"
+#include "framework/u4ekranyap.h"
+#include "framework/u4listac.h"
+#include "framework/u4popup.h"
+#include "reporting/formyazdir.h"
+#include "stock/stokfistip.h"
+#include "stock/topluserino.h"
+#include "stockdocs/belgesahibi.h"
+#include "stockdocs/fathesap.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace vx {
+
+namespace {
+
+const QString kFatura = QStringLiteral("0050");
+
+const char* const kSatirKodAlanlari[] = {"STOKKOD", "BIRIM", "DOVKOD", "OZELKOD", "PKODU", "MASKOD",
+                                          "KALITEKOD", "LOTNO", "RAFKODU", "RAFKODUK", "PRJNO"};
+const char* const kAramaSutunlari[] = {"STOKKOD", "BIRIM", "DOVKOD", "KULLANICI", "LOTNO", "OZELKOD",
+                                        "SISNO", "PKODU", "RAFKODU", "RAFKODUK", "MASKOD", "PRJNO"};
+
+QString satirListesi(const QString& ekran)
+{
+    if (ekran == QLatin1String("0048")) return QStringLiteral("L_DEPOTRANSDET");
+    if (ekran == QLatin1String("0044")) return QStringLiteral("L_RAFTRANSDET");
+    if (ekran == QLatin1String("0051")) return QStringLiteral("L_UREISLEMDET");
+    if (ekran == QLatin1String("0052")) return QStringLiteral("L_SARFFISIDET");
+    return QStringLiteral("L_FATDET");
+}
+
+QString baskiKodu(const QString& ekran)
+{
+    if (ekran == QLatin1String("0048")) return QStringLiteral("F_DEPOTRANS");
+    if (ekran == QLatin1String("0051")) return QStringLiteral("F_UREISLEM");
+    if (ekran == QLatin1String("0052")) return QStringLiteral("F_SARFFISI");
+    if (ekran == QLatin1String("0059")) return QStringLiteral("F_SAYIM");
+    return QStringLiteral("F_FAT1");
+}
+
+QToolButton* aracDugmesi(QWidget* parent, const char* name, const char* caption)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setText(QString::fromUtf8(caption));
+    b->setToolTip(QString::fromUtf8(caption));
+    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    return b;
+}
+
+Field& aramaAlani(DataSet& d, const char* ad, const char* baslik, int boy, const char* anahtar, DataSet* kaynak,
+                  const char* kaynakAnahtar, const char* sonuc)
+{
+    if (Field* f = d.FindField(QLatin1String(ad))) return *f;
+    Field& f = d.addLookupField(QLatin1String(ad), u'V', boy, QLatin1String(anahtar), kaynak,
+                                QLatin1String(kaynakAnahtar), QLatin1String(sonuc));
+    f.DisplayLabel = QString::fromUtf8(baslik);
+    return f;
+}
+
+// A column shown but not typed into: its cells open no editor.
+class SaltOkunurSutun : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget*, const QStyleOptionViewItem&, const QModelIndex&) const override { return nullptr; }
+};
+
+} // namespace
+
+QString stokFisSabitFiltre(const QString& Where, const QString& KindCondition, const QString& Yetki,
+                           const QString& Kasa)
+{
+    // Each part joins what precedes it with "and"; the kind condition goes in parentheses.
+    QString s = Where.trimmed();
+    for (const QString& p : {Yetki, Kasa}) {
+        if (p.trimmed().isEmpty()) continue;
+        if (!s.isEmpty()) s += QStringLiteral(" and ");
+        s += p;
+    }
+    if (!KindCondition.isEmpty()) s += s.isEmpty() ? KindCondition : QStringLiteral(" and (") + KindCondition + u')';
+    return s;
+}
+
+Turetimhar::Turetimhar(QWidget* parent)
+    : Tfmastdet2(parent), stkfis(nullptr, QStringLiteral("STKFIS")), stokharu(nullptr, QStringLiteral("STOKHAR")),
+      kart(nullptr), kartadres(nullptr), pers(nullptr), depo(nullptr), doviz(nullptr), stok(nullptr), proje(nullptr),
+      kurallar(stkfis, stokharu)
+{
+    setObjectName(QStringLiteral("furetimhar"));
+    useLiveMaster(stkfis);
+    stokharu.CachedUpdates = true;
+    stokharu.OrderBy = QStringLiteral("SIRANO");
+    // Counter lines (REFNOK) belong to the document but are never shown.
+    stokharu.Filter = QStringLiteral("COALESCE(REFNOK,0)=0 AND FISNO = :FISNO and FISNO>0");
+    stokharu.FilterParams = {{QStringLiteral("FISNO"), 0}};
+    dSourceh.setDataSet(&stokharu);
+    stokharu.OnNewRecord = [this](DataSet&) { stokharuNewRecord(); };
+    stokharu.BeforePost = [this](DataSet&) { stokharuBeforePost(); };
+    stokharu.AfterDelete = [this](DataSet&) { stokharuAfterDelete(); };
+    kurallar.IcGuncelleme = &IcGuncelleme;
+    kurallar.SutunaGit = [this](const QString& alan) { sutunaGit(alan); };
+    kurallar.StokSorgusuYenile = [this] { stokqryupd(); };
+
+    tsDiger = addEntryPage("tsDiger", "Diğer");
+    tsIndirimler = addEntryPage("tsIndirimler", "İndirimler");
+    tsSiparis = addEntryPage("tsSiparis", "Sipariş Bilgileri");
+
+    // The document's own buttons above the lines.
+    auto* bar = new QWidget(GroupBox3);
+    bar->setObjectName(QStringLiteral("pnlSatirDugmeleri"));
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(2, 2, 2, 2);
+    btnSeriNo = aracDugmesi(bar, "btnSeriNo", "Seri No Girişi (Ctrl+N)");
+    btnAlternatifStok = aracDugmesi(bar, "btnAlternatifStok", "Alternatif Stok");
+    btnBarkodGirisi = aracDugmesi(bar, "btnBarkodGirisi", "Barkod Girişi");
+    btnKdvTevkifati = aracDugmesi(bar, "btnKdvTevkifati", "KDV Tevkifatı");
+    btnOdemePlani = aracDugmesi(bar, "btnOdemePlani", "Ödeme Planı");
+    btnIrsaliyeAktar = aracDugmesi(bar, "btnIrsaliyeAktar", "İrsaliye Aktar");
+    for (QToolButton* b : {btnSeriNo, btnAlternatifStok, btnBarkodGirisi, btnKdvTevkifati, btnOdemePlani, btnIrsaliyeAktar}) {
+        b->setEnabled(false); // their commands come with the form's command set
+        row->addWidget(b);
+    }
+    row->addStretch(1);
+    // The bar above the grid: the lines' box lays out the strip and the grid side by side.
+    auto* lines = new QWidget(GroupBox3);
+    lines->setObjectName(QStringLiteral("pnlSatirlar"));
+    auto* col = new QVBoxLayout(lines);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    GroupBox3->layout()->removeWidget(DBGrid2);
+    DBGrid2->setParent(lines);
+    col->addWidget(bar);
+    col->addWidget(DBGrid2, 1);
+    GroupBox3->layout()->addWidget(lines);
+
+    // The long description of a line (its commands come with the form's command set).
+    pnlStokAcik = new QWidget(GroupBox3);
+    pnlStokAcik->setObjectName(QStringLiteral("pnlStokAcik"));
+    auto* acik = new QVBoxLayout(pnlStokAcik);
+    reStokAcik = new QTextEdit(pnlStokAcik);
+    reStokAcik->setObjectName(QStringLiteral("reStokAcik"));
+    reStokAcik->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    reStokAcik->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    btnStokAcikTamam = new QPushButton(QStringLiteral("Tamam"), pnlStokAcik);
+    btnStokAcikTamam->setObjectName(QStringLiteral("btnStokAcikTamam"));
+    acik->addWidget(reStokAcik, 1);
+    acik->addWidget(btnStokAcikTamam);
+    pnlStokAcik->hide();
+
+    imgKapali = new QLabel(QStringLiteral("KAPALI"), this);
+    imgKapali->setObjectName(QStringLiteral("imgKapali"));
+    imgKapali->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
+    imgKapali->hide();
+
+    connect(DBGrid2->view()->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            guarded([this](const QModelIndex& cur, const QModelIndex& prev) { gridCurrentChanged(cur, prev); }));
+}
+
+Turetimhar::~Turetimhar()
+{
+    dSourceh.setDataSet(nullptr);
+}
+
+QString Turetimhar::baslikMetni(const char* alan) const
+{
+    const Field* f = stkfis.Active() ? stkfis.FindField(QLatin1String(alan)) : nullptr;
+    return f ? f->asString() : QString();
+}
+
+void Turetimhar::MasterShow()
+{
+    Database& db = dbDeri().connection();
+    Baglanti = &db;
+    for (DataSet* d : std::initializer_list<DataSet*>{&stkfis, &stokharu})
+        static_cast<TableDataSet*>(d)->Connection = &db;
+    for (QueryDataSet* q : {&kart, &kartadres, &pers, &depo, &doviz, &stok, &proje}) q->Connection = &db;
+
+    // 1
+    KilitAlanlari = {QStringLiteral("FISNO")};
+    btnAlternatifStok->hide();
+    btnBarkodGirisi->show();
+    if (stokharu.fieldCount() == 0) u4AlanlariYapBag(QStringLiteral("STOKHAR"), stokharu, db);
+    if (stkfis.fieldCount() == 0) u4AlanlariYapBag(QStringLiteral("STKFIS"), stkfis, db);
+    if (tmpTopSerino.fieldCount() == 0) topluserinoTamponYap(tmpTopSerino);
+    u4ResimYukle(25, btnSeriNo);
+    u4ResimYukle(47, btnAlternatifStok);
+
+    // 2
+    kart.SQL = QStringLiteral("select * from KART where KODU=:KODU");
+    kartadres.SQL = QStringLiteral("select * from KARTADRES where KODU=:KODU AND ADRESKOD=:ADRESKOD");
+    pers.SQL = QStringLiteral("select * from PERS WHERE PKODU=:TEPKODU");
+    depo.SQL = QStringLiteral("select DEPOKOD,DEPOADI from DEPO where DEPOKOD=:DEPOKOD or DEPOKOD=:DEPOKODK");
+    doviz.SQL = QStringLiteral("select DOVKOD,DOVADI from DOVIZ");
+    stok.SQL = QStringLiteral("select STOKKOD,CINSI,MARKA,UKODU,UALTKODU,USTOKKOD,AKUGUC,AKUADET,KAPASITE from STOK where 1=2");
+    proje.SQL = QStringLiteral("select PRJNO,PRJKOD from TEKPROJE");
+    aramaAlani(stkfis, "FIRMA", "Firma", 150, "KODU", &kart, "KODU", "FIRMA");
+    aramaAlani(stkfis, "DEPOADI", "Depo Adı", 150, "DEPOKOD", &depo, "DEPOKOD", "DEPOADI");
+    aramaAlani(stkfis, "KDEPOADI", "Karşı Depo Adı", 150, "DEPOKODK", &depo, "DEPOKOD", "DEPOADI");
+    aramaAlani(stkfis, "TEADSOYAD", "Teslim Eden", 30, "TEPKODU", &pers, "PKODU", "ADSOYAD");
+
+    // 8 (the lines' lookups before their grid takes its columns)
+    aramaAlani(stokharu, "STOKADI", "Cinsi", 255, "STOKKOD", &stok, "STOKKOD", "CINSI");
+    aramaAlani(stokharu, "SMARKA", "Marka", 150, "STOKKOD", &stok, "STOKKOD", "MARKA");
+    aramaAlani(stokharu, "SUKODU", "UKodu", 150, "STOKKOD", &stok, "STOKKOD", "UKODU");
+    aramaAlani(stokharu, "SUALTKODU", "UAltKodu", 150, "STOKKOD", &stok, "STOKKOD", "UALTKODU");
+    aramaAlani(stokharu, "USTOKKOD", "Ür.St.Kod", 30, "STOKKOD", &stok, "STOKKOD", "USTOKKOD");
+    aramaAlani(stokharu, "PRJKOD", "Proje Kodu", 100, "PRJNO", &proje, "PRJNO", "PRJKOD");
+    aramaAlani(stokharu, "DOVADI", "P.B.", 30, "DOVKOD", &doviz, "DOVKOD", "DOVADI").Required = false;
+    baslikAramalariniAc();
+    doviz.Open();
+    proje.Open();
+    stok.Open();
+
+    // 3
+    satirIzgarasiniKur();
+
+    // 4
+    QString ekle, zorunlu;
+    const bool fatura = EkranKodu == kFatura;
+    if (fatura) {
+        const std::pair<QWidget*, const char*> sayfalar[] = {{tsDiger, "0047"}, {tsIndirimler, "0046"}, {tsSiparis, "0057"}};
+        for (const auto& [sayfa, ekran] : sayfalar) u4EkranYap(this, QLatin1String(ekran), &dSource, sayfa, ekle, zorunlu, false);
+    } else {
+        for (QWidget* s : {tsDiger, tsIndirimler, tsSiparis}) PageGiris->setTabVisible(PageGiris->indexOf(s), false);
+    }
+
+    // 11, first half: one document shown alone, within the form's own filter (the user's
+    // authority and cash boxes included); the list then holds that row only.
+    bool bulundu = true;
+    const bool tekBelge = !YeniKayitModu && GosterFisNo > 0;
+    if (tekBelge) {
+        const QString kosul = SabitFiltre.trimmed().isEmpty()
+                                  ? QStringLiteral("FISNO=:VX_GFISNO")
+                                  : u'(' + SabitFiltre + QStringLiteral(") and FISNO=:VX_GFISNO");
+        Params p = SabitParametreler;
+        p.emplace_back(QStringLiteral("VX_GFISNO"), GosterFisNo);
+        bulundu = db.scalar(QStringLiteral("select count(*) from STKFIS where ") + kosul, p).toInt() > 0;
+        if (bulundu) {
+            SabitFiltre = kosul;
+            SabitParametreler = p;
+            SorguModu = false;
+            ListeGizle = QStringLiteral("1");
+        }
+    }
+
+    // 5: the screen's own caption is not the form's: the kind names it.
+    const QString baslik = windowTitle();
+    Tfmastdet2::MasterShow();
+    setWindowTitle(FisTuruAdi.isEmpty() ? baslik : FisTuruAdi);
+    for (QWidget* s : {tsDiger, tsIndirimler, tsSiparis}) PageGiris->setTabVisible(PageGiris->indexOf(s), fatura);
+    PageGiris->tabBar()->setVisible(fatura);
+
+    // Document numbers are whole numbers; the screen gives number edits the amount decimals.
+    for (const char* a : {"FISNO", "UREFNO"})
+        if (auto* e = qobject_cast<DBNumberEdit*>(u4EkranKontrolBul(GirisPaneli, QLatin1String(a)))) e->setDecimals(0);
+
+    // 6
+    if (fatura) {
+        for (const char* alan : {"FISKONTO", "FISKONTO2", "FISKONTO3", "FISKONTO4", "FISKONTO5", "SISKONTO", "FKDV"})
+            for (QWidget* kap : {GirisPaneli, tsIndirimler})
+                if (auto* e = qobject_cast<QLineEdit*>(u4EkranKontrolBul(kap, QLatin1String(alan))))
+                    connect(e, &QLineEdit::editingFinished, this, guarded([this] { stkfisuISKONTOExit(); }));
+    } else {
+        for (QToolButton* b : {btnKdvTevkifati, btnOdemePlani, btnIrsaliyeAktar}) b->hide();
+    }
+
+    // 7
+    if (EkranKodu == QLatin1String("0048") || EkranKodu == QLatin1String("0051")) btnAlternatifStok->show();
+    VarsayilanKdv = u4ParamOku(QStringLiteral("KDV")).trimmed().toInt();
+    if (EkranKodu == QLatin1String("0059")) btnyeni->setVisible(false);
+    kurallar.EkranKodu = EkranKodu;
+    kurallar.FisTuruKodu = FisTuruKodu;
+    kurallar.VarsayilanKdv = VarsayilanKdv;
+    kurallar.ServisSistemNo = ServisSistemNo;
+
+    // 9
+    if (YeniKayitModu) {
+        detay_refresh();
+        if (ServisFisNo != 0 && stkfis.State() == DataSetState::Insert) {
+            stkfis.FieldByName(QStringLiteral("AFIS")).setValue(ServisFisNo);
+            stkfis.FieldByName(QStringLiteral("KODU")).setValue(ServisCariKodu);
+            for (const char* a : {"TARIH", "ITARIH", "SEVKTAR"})
+                stkfis.FieldByName(QLatin1String(a)).setValue(ServisTarihi);
+            stkfis.FieldByName(QStringLiteral("ACIKLAMA")).setValue(QStringLiteral("AF:") + QString::number(ServisFisNo, 'f', 0));
+        }
+    }
+
+    // 10
+    for (const char* a : kSatirKodAlanlari)
+        if (Field* f = stokharu.FindField(QLatin1String(a))) f->OnChange = [this](Field& x) { kurallar.satirAlanDegisti(x); };
+    for (const char* a : {"FISTURU", "KODU", "EVRAKNO"})
+        if (Field* f = stkfis.FindField(QLatin1String(a)))
+            f->OnChange = [this](Field& x) {
+                kurallar.baslikAlanDegisti(x);
+                if (x.FieldName.compare(QLatin1String("KODU"), Qt::CaseInsensitive) == 0) baslikAramalariniAc();
+            };
+    for (const char* a : {"DEPOKOD", "DEPOKODK", "TEPKODU"})
+        if (Field* f = stkfis.FindField(QLatin1String(a))) f->OnChange = [this](Field&) { baslikAramalariniAc(); };
+    dSource.OnDataChange = [this](DataSource&, const Field* f) {
+        if (!f) dSourceDataChange();
+    };
+    m_satirlarHazir = true;
+
+    // 11
+    if (!bulundu) u4Uyari(QStringLiteral("Kayıt bulunamadı"));
+    if (tekBelge && bulundu) btnyeni->setVisible(false);
+
+    // 12
+    if (bulundu) {
+        const int yukseklik = (FisTuruKodu == QLatin1String("14") || FisTuruKodu == QLatin1String("15")
+                               || FisTuruKodu == QLatin1String("05"))
+                                  ? 180
+                              : (FisTuruKodu == QLatin1String("01") || FisTuruKodu == QLatin1String("02")) ? 250
+                                                                                                             : 0;
+        if (yukseklik > 0) {
+            pnlArzGirisZemin->setMinimumHeight(yukseklik);
+            Splitter1->setSizes({yukseklik, 260});
+        }
+        if ((FisTuruKodu == QLatin1String("01") || FisTuruKodu == QLatin1String("02")) && YeniKayitModu && GosterFisNo > 0)
+            fisalanaktif(false);
+        const bool kdvsiz = FisTuruKodu == QLatin1String("01") || FisTuruKodu == QLatin1String("02")
+                            || FisTuruKodu == QLatin1String("05");
+        for (const char* a : {"KDV", "ISKONTO", "ISKONTO2", "ISKONTO3"}) {
+            const int c = DBGrid2->columnOf(QLatin1String(a));
+            if (c >= 0 && kdvsiz) DBGrid2->view()->setColumnHidden(c, true);
+        }
+        if (const int c = DBGrid2->columnOf(QStringLiteral("KONTEYNO")); c >= 0) DBGrid2->view()->setColumnHidden(c, true);
+    }
+
+    // 13
+    if (QWidget* e = u4EkranKontrolBul(GirisPaneli, QStringLiteral("FISNO"))) {
+        imgKapali->setParent(e->parentWidget());
+        imgKapali->move(e->x() + e->width() + 5, e->y());
+    }
+    YaziciKodu = baskiKodu(EkranKodu);
+    const bool fat = YaziciKodu == QLatin1String("F_FAT1");
+    CariKart1 = addOperation(ppMenu, "Cari Kart", QKeySequence(Qt::Key_F5), [this] { CariKart1Click(); });
+    CariKart1->setObjectName(QStringLiteral("CariKart1"));
+    FaturaYazdir1 = addOperation(ppMenu, fat ? "Fat.Yazdır" : "Fiş Yazdır", QKeySequence(Qt::Key_F4),
+                                 [this] { FaturaYazdir1Click(); });
+    FaturaYazdir1->setObjectName(QStringLiteral("FaturaYazdir1"));
+    FatDizayn1 = addOperation(ppMenu, fat ? "Fat.Dizayn" : "Fiş Dizayn", QKeySequence(Qt::SHIFT | Qt::Key_F4),
+                              [this] { FatDizayn1Click(); });
+    FatDizayn1->setObjectName(QStringLiteral("FatDizayn1"));
+    AraToplamDegisim1 = addOperation(ppMenu, "Ara Toplam Değişim", QKeySequence(), nullptr);
+    AraToplamDegisim1->setObjectName(QStringLiteral("AraToplamDegisim1"));
+    AraToplamDegisim1->setEnabled(false); // comes with the form's command set
+    if (btnDropDown->isHidden()) {
+        btnDropDown->setParent(GirisPaneli);
+        GirisPaneli->installEventFilter(this);
+        btnDropDown->move(GirisPaneli->width() - btnDropDown->width() - 2, 4);
+        btnDropDown->show();
+        btnDropDown->raise();
+    }
+
+    // 14
+    if (auto* e = qobject_cast<TQDXDBComEdit5*>(u4EkranKontrolBul(GirisPaneli, QStringLiteral("YETKIKODU"))))
+        u4YetkiLookupAyarla(*e);
+    if (auto* e = qobject_cast<TQDXDBComEdit5*>(u4EkranKontrolBul(GirisPaneli, QStringLiteral("KASAKOD"))))
+        u4KasaLookupAyarla(*e);
+    AraToplamDegisim1->setVisible(u4AltYetkiKontrol(ModulKodu, QStringLiteral("ARATUTAR_DEG"), false));
+    dSourceDataChange();
+}
+
+void Turetimhar::satirIzgarasiniKur()
+{
+    GridDef shape;
+    QString baslik, sahalar;
+    u4ListeSahaYapBag(&shape, satirListesi(EkranKodu), baslik, sahalar, *Baglanti);
+    DBGrid2->setGridDef(shape);
+    for (const char* a : kAramaSutunlari)
+        if (DBGrid2->columnOf(QLatin1String(a)) >= 0)
+            DBGrid2->setColumnButton(QLatin1String(a), [this, alan = QString::fromLatin1(a)] { DBGrid2EditButtonClick(alan); });
+    // The local amount is the totals' to write, the name the item's.
+    for (const char* a : {"TUTARTL", "STOKADI"})
+        if (const int c = DBGrid2->columnOf(QLatin1String(a)); c >= 0)
+            DBGrid2->view()->setItemDelegateForColumn(c, new SaltOkunurSutun(DBGrid2));
+    if (DBGrid2->columnOf(QStringLiteral("HASARLI")) >= 0)
+        DBGrid2->setColumnChoices(QStringLiteral("HASARLI"),
+                                  [](int, const QString&) { return QStringList{QStringLiteral("H"), QStringLiteral("E")}; });
+}
+
+void Turetimhar::baslikAramalariniAc()
+{
+    // Read again only when a code they look up changed: every record change comes here.
+    const QStringList anahtar{baslikMetni("KODU"), baslikMetni("DEPOKOD"), baslikMetni("DEPOKODK"),
+                              baslikMetni("TEPKODU"), baslikMetni("ADRESKOD")};
+    if (kart.Active() && anahtar == m_aramaAnahtari) return;
+    m_aramaAnahtari = anahtar;
+    const auto ac = [](QueryDataSet& q, const Params& p) {
+        q.Close();
+        q.Parameters = p;
+        q.Open();
+    };
+    ac(kart, {{QStringLiteral("KODU"), anahtar[0]}});
+    ac(depo, {{QStringLiteral("DEPOKOD"), anahtar[1]}, {QStringLiteral("DEPOKODK"), anahtar[2]}});
+    ac(pers, {{QStringLiteral("TEPKODU"), anahtar[3]}});
+    ac(kartadres, {{QStringLiteral("KODU"), anahtar[0]}, {QStringLiteral("ADRESKOD"), anahtar[4]}});
+    // The names beside the codes show what was just read.
+    for (DBText* t : findChildren<DBText*>())
+        if (const Field* f = t->field(); f && !f->isData() && t->link().OnDataChange) t->link().OnDataChange();
+}
+
+void Turetimhar::TabSheet1Show()
+{
+    // A document another user is editing still shows, in browse mode.
+    try {
+        Tfmastdet2::TabSheet1Show();
+    } catch (const SilentAbort&) {
+        PageGiris->setCurrentWidget(TabGiris1);
+    }
+    if (!YeniKayitModu && stkfis.Active()) {
+        detay_refresh();
+        const QString tur = baslikMetni("FISTURU");
+        const bool siparis = tur == fisturu::uretimIslem() || tur == fisturu::alis() || tur == fisturu::satis();
+        if (const int c = DBGrid2->columnOf(QStringLiteral("SIPHNO")); c >= 0) DBGrid2->view()->setColumnHidden(c, !siparis);
+    }
+}
+
+void Turetimhar::dSourceDataChange()
+{
+    if (!stkfis.Active()) return;
+    imgKapali->setVisible(baslikMetni("KAPALI") == QLatin1String("E"));
+    fisalanaktif(stkfis.IsEmpty() || stkfis.FieldByName(QStringLiteral("OFISNO")).asFloat() == 0);
+    const DataSetState st = stkfis.State();
+    btnAlternatifStok->setEnabled(st == DataSetState::Edit || st == DataSetState::Insert);
+    baslikAramalariniAc();
+}
+
+void Turetimhar::dSourceStateChange()
+{
+    Tfmastdet2::dSourceStateChange();
+    if (m_satirlarHazir) dSourceDataChange();
+}
+
+void Turetimhar::fisalanaktif(bool Enabled)
+{
+    for (const char* a : {"DEPOKOD", "DEPOKODK", "KODU", "FVADE"})
+        if (QWidget* w = u4EkranKontrolBul(GirisPaneli, QLatin1String(a))) w->setEnabled(Enabled);
+}
+
+void Turetimhar::stkfisuISKONTOExit()
+{
+    if (!stokharu.Active()) return;
+    kurallar.toplamlariHesapla();
+}
+
+// --- Lines -----------------------------------------------------------------------------
+
+void Turetimhar::detay_refresh()
+{
+    stokharu.OrderBy = QStringLiteral("SIRANO");
+    stokharu.Close();
+    const QVariant fisno = stkfis.Active() && !stkfis.IsEmpty() ? stkfis.FieldByName(QStringLiteral("FISNO")).value()
+                                                                 : QVariant(0);
+    stokharu.FilterParams = {{QStringLiteral("FISNO"), fisno.isNull() ? QVariant(0) : fisno}};
+    stokharu.Open();
+    topluserinoOku(QStringLiteral("REFNO"), tmpTopSerino, stokharu, true);
+    // The waybill lines' summary comes with the conversions.
+    stokqryupd();
+    for (QueryDataSet* q : {&kartadres, &pers, &doviz}) {
+        q->Close();
+        q->Open();
+    }
+}
+
+void Turetimhar::stokqryupd()
+{
+    const bool eski = IcGuncelleme;
+    IcGuncelleme = true;
+    struct Geri {
+        Turetimhar* f;
+        bool eski;
+        ~Geri()
+        {
+            f->stokharu.EnableControls();
+            f->IcGuncelleme = eski;
+        }
+    } geri{this, eski};
+    stokharu.DisableControls();
+    // Each code once, bound; rows of the lines are read where they are, the cursor stays.
+    QStringList kodlar;
+    Params p;
+    if (stokharu.Active()) {
+        const Field& f = stokharu.FieldByName(QStringLiteral("STOKKOD"));
+        const int n = stokharu.rowsAtHand();
+        for (int r = 0; r < n; ++r) {
+            const QString kod = stokharu.rowValue(r, f).toString();
+            if (kod.isEmpty() || kodlar.contains(kod)) continue;
+            kodlar << kod;
+        }
+        if (stokharu.State() == DataSetState::Edit || stokharu.State() == DataSetState::Insert) {
+            const QString kod = f.asString();
+            if (!kod.isEmpty() && !kodlar.contains(kod)) kodlar << kod;
+        }
+    }
+    // One list of bound codes: the same rows as one "STOKKOD = code" per line joined by "or",
+    // planned at once by the server however many lines there are.
+    QStringList adlar;
+    for (int i = 0; i < kodlar.size(); ++i) {
+        adlar << QStringLiteral(":S%1").arg(i);
+        p.emplace_back(QStringLiteral("S%1").arg(i), kodlar[i]);
+    }
+    stok.Close();
+    stok.SQL = QStringLiteral("select STOKKOD,CINSI,MARKA,UKODU,UALTKODU,USTOKKOD,AKUGUC,AKUADET,KAPASITE from STOK where ")
+               + (adlar.isEmpty() ? QStringLiteral("1=2") : QStringLiteral("STOKKOD in (") + adlar.join(u',') + u')');
+    stok.Parameters = p;
+    stok.Open();
+}
+
+void Turetimhar::stokharuNewRecord()
+{
+    kurallar.yeniSatir();
+}
+
+void Turetimhar::stokharuBeforePost()
+{
+    kurallar.satirKaydet();
+}
+
+void Turetimhar::stokharuAfterDelete()
+{
+    kurallar.toplamlariHesapla();
+}
+
+void Turetimhar::sutunaGit(const QString& alan)
+{
+    const int c = DBGrid2->columnOf(alan);
+    if (c < 0) return;
+    const int row = std::max(0, stokharu.RecNo() - 1);
+    QAbstractItemModel* m = DBGrid2->view()->model();
+    if (m && row < m->rowCount()) DBGrid2->view()->setCurrentIndex(m->index(row, c));
+}
+
+void Turetimhar::gridCurrentChanged(const QModelIndex& cur, const QModelIndex& prev)
+{
+    // A column left within its line; moving to another line posts the line instead.
+    if (!cur.isValid() || !prev.isValid() || cur.column() == prev.column()) return;
+    const Field* eski = DBGrid2->model()->fieldOf(prev.column());
+    const Field* yeni = DBGrid2->model()->fieldOf(cur.column());
+    if (eski && cur.row() == prev.row()) DBGrid2ColExit(eski->FieldName);
+    if (yeni) DBGrid2ColEnter(yeni->FieldName);
+}
+
+void Turetimhar::DBGrid2ColEnter(const QString& alan)
+{
+    kurallar.sutunaGirildi(alan);
+}
+
+void Turetimhar::DBGrid2ColExit(const QString& alan)
+{
+    const int c = DBGrid2->columnOf(alan);
+    if (c < 0 || DBGrid2->view()->isColumnHidden(c) || !DBGrid2->model()->Editable) return;
+    kurallar.sutundanCikildi(alan);
+}
+
+void Turetimhar::DBGrid2EditButtonClick(const QString& alan)
+{
+    const SatirArama a = satirAramasi(alan);
+    if (a.tablo.isEmpty() || !stokharu.Active()) return;
+    const Field& f = stokharu.FieldByName(alan);
+    QString secilen;
+    u4listAc(a.tablo, a.filtre, QString(), a.kod, QString(), QString(), a.baslikParametresi ? &stkfis : &stokharu,
+             f.asString(), QString(), QString(), secilen);
+    if (secilen.isEmpty()) return;
+    duzenlemeyeAl(stokharu);
+    stokharu.FieldByName(alan).setValue(secilen);
+}
+
+double Turetimhar::masrafhesap(const QString& Hangi)
+{
+    const bool kdvDahil = u4ParamOku(QStringLiteral("MASRAFKDV")) == QLatin1String("E");
+    double e1 = stkfis.FieldByName(QStringLiteral("MASRAF1")).asFloat();
+    double e2 = stkfis.FieldByName(QStringLiteral("MASRAF2")).asFloat();
+    if (kdvDahil) {
+        e1 /= VarsayilanKdv / 100.0 + 1;
+        e2 /= VarsayilanKdv / 100.0 + 1;
+    }
+    const double e = Hangi == QLatin1String("1") ? e1 : e2;
+    const double taban = stkfis.FieldByName(QStringLiteral("TOPTUTAR")).asFloat() - e1 - e2;
+    const double pay = taban != 0 ? e / taban * stokharu.FieldByName(QStringLiteral("TUTARTL")).asFloat() : 0;
+    return u4Yuvarla(session().TutarOndalik, pay);
+}
+
+double Turetimhar::bankaharupd()
+{
+    Database& db = *Baglanti;
+    const auto t = [this](const char* a) { return baslikMetni(a); };
+    const auto n = [this](const char* a) { return stkfis.FieldByName(QLatin1String(a)).asFloat(); };
+    db.exec(QStringLiteral("DELETE FROM BANKAH WHERE BREFNO = :BREFNO"), {{QStringLiteral("BREFNO"), n("KAPBREFNO")}});
+    if (t("BKODU").trimmed().isEmpty()) return 0;
+    const bool cikis = t("GC") == QLatin1String("C");
+    const QString dovkod = t("DOVKOD").trimmed().isEmpty() ? session().DovizKodlari[0] : t("DOVKOD");
+    const QVariant tarih = stkfis.FieldByName(QStringLiteral("TARIH")).asDateTime();
+    const double brefno = u4NumaraAlBag(QStringLiteral("BREFNO"), QStringLiteral("BANKAH"), QStringLiteral("BREFNO"), db);
+    db.exec(QStringLiteral("INSERT INTO BANKAH ( BREFNO, KHBREFNO, TARIH, BKODU, KHBKODU, HESTUR, TUTAR, TUTARTL, DOVKOD, "
+                           "ISLEMTUR, ACIKLAMA, EVRAK, KA, BA, OZELKOD) VALUES (:BREFNO, :KHBREFNO, :TARIH, :BKODU, "
+                           ":KHBKODU, :HESTUR, :TUTAR, :TUTARTL, :DOVKOD, :ISLEMTUR, :ACIKLAMA, :EVRAK, :KA, :BA, :OZELKOD)"),
+            {{QStringLiteral("BREFNO"), brefno},
+             {QStringLiteral("KHBREFNO"), 0},
+             {QStringLiteral("TARIH"), tarih},
+             {QStringLiteral("BKODU"), t("BKODU")},
+             {QStringLiteral("KHBKODU"), QString()},
+             {QStringLiteral("HESTUR"), cikis ? QStringLiteral("BCHS") : QStringLiteral("ACHS")},
+             {QStringLiteral("TUTAR"), n("GENTOPC")},
+             {QStringLiteral("TUTARTL"), n("GENTOP")},
+             {QStringLiteral("DOVKOD"), dovkod},
+             {QStringLiteral("ISLEMTUR"), cikis ? QStringLiteral("35") : QStringLiteral("36")},
+             {QStringLiteral("ACIKLAMA"), t("ACIKLAMA")},
+             {QStringLiteral("EVRAK"), t("EVRAKNO")},
+             {QStringLiteral("KA"), QStringLiteral("F")},
+             {QStringLiteral("BA"), cikis ? QStringLiteral("B") : QStringLiteral("A")},
+             {QStringLiteral("OZELKOD"), t("OZELKOD")}});
+    const double crefno = u4NumaraAlBag(QStringLiteral("CREFNO"), QStringLiteral("CARIHAR"), QStringLiteral("CREFNO"), db);
+    const QString aciklama =
+        (QStringLiteral("(") + t("FISTURU").trimmed() + QStringLiteral(") ") + t("ACIKLAMA").trimmed()).left(255);
+    db.exec(QStringLiteral("INSERT INTO CARIHAR (CREFNO,HTARIH,KODU,BA,TUTAR,TUTARTL,DOVKOD,ICINSI,BREFNO,CEVRAK,CACIKLAMA,"
+                           "CVADE,KA,OZELKOD) VALUES (:CREFNO,:HTARIH,:KODU,:BA,:TUTAR,:TUTARTL,:DOVKOD,:ICINSI,:BREFNO,"
+                           ":CEVRAK,:CACIKLAMA,:CVADE,:KA,:OZELKOD)"),
+            {{QStringLiteral("CREFNO"), crefno},
+             {QStringLiteral("HTARIH"), tarih},
+             {QStringLiteral("KODU"), t("KODU")},
+             {QStringLiteral("BA"), cikis ? QStringLiteral("A") : QStringLiteral("B")},
+             {QStringLiteral("TUTAR"), n("GENTOPC")},
+             {QStringLiteral("TUTARTL"), n("GENTOP")},
+             {QStringLiteral("DOVKOD"), dovkod},
+             {QStringLiteral("ICINSI"), QStringLiteral("F")},
+             {QStringLiteral("BREFNO"), brefno},
+             {QStringLiteral("CEVRAK"), t("EVRAKNO")},
+             {QStringLiteral("CACIKLAMA"), aciklama},
+             {QStringLiteral("CVADE"), stkfis.FieldByName(QStringLiteral("FVADE")).asDateTime()},
+             {QStringLiteral("KA"), QStringLiteral("B")},
+             {QStringLiteral("OZELKOD"), t("OZELKOD")}});
+    return brefno;
+}
+
+void Turetimhar::shesap()
+{
+    detay_refresh();
+    kurallar.toplamlariHesapla();
+    btnpostClick();
+}
+
+// --- Header events -------------------------------------------------------------------------
+
+void Turetimhar::dSetBeforeEdit()
+{
+    Tfmastdet2::dSetBeforeEdit();
+    if (!u4KayitKilitle(QStringLiteral("STKFIS"), stkfis, KilitAlanlari)) Abort();
+    YeniFis = false;
+}
+
+void Turetimhar::dSetAfterPost()
+{
+    Tfmastdet2::dSetAfterPost();
+    const double fisno = stkfis.FieldByName(QStringLiteral("FISNO")).asFloat();
+    KaydedilenFisNo = fisno;
+    if (ServisFisNo != 0) SahipYenile = true;
+    u4SiparisTeslimGuncelle(QStringLiteral("FISNO"), false, fisno);
+    u4TalepKarsilamaGuncelle(QStringLiteral("FISNO"), false, fisno);
+    u4KilitAc(QStringLiteral("STKFIS"), stkfis, KilitAlanlari);
+    if (YeniFis)
+        u4LogKaydet(QStringLiteral("STKFIS"), QStringLiteral("FISNO=") + QString::number(fisno, 'f', 0), QString(),
+                    QStringLiteral("I"), 0, false);
+    detay_refresh();
+}
+
+void Turetimhar::dSetAfterCancel()
+{
+    Tfmastdet2::dSetAfterCancel();
+    detay_refresh();
+    u4KilitAc(QStringLiteral("STKFIS"), stkfis, KilitAlanlari);
+}
+
+void Turetimhar::dSetBeforeDelete()
+{
+    Tfmastdet2::dSetBeforeDelete();
+    // In the delete's transaction: the document's own lines and their serial numbers go with
+    // it; waybill lines stay waybill lines.
+    Database& db = *Baglanti;
+    const Params p{{QStringLiteral("FISNO"), stkfis.FieldByName(QStringLiteral("FISNO")).value()}};
+    db.exec(QStringLiteral("DELETE FROM STOKHAR_SNO WHERE STHARREFNO IN (SELECT REFNO FROM STOKHAR WHERE FISNO=:FISNO "
+                           "AND COALESCE(IFISNO,0)=0)"),
+            p);
+    db.exec(QStringLiteral("DELETE FROM STOKHAR WHERE FISNO=:FISNO AND COALESCE(IFISNO,0)=0"), p);
+    db.exec(QStringLiteral("UPDATE STOKHAR SET FISNO=0 WHERE FISNO=:FISNO"), p);
+}
+
+void Turetimhar::dSetAfterDelete()
+{
+    Tfmastdet2::dSetAfterDelete();
+    const bool kalan = stkfis.Active() && !stkfis.IsEmpty();
+    if (!kalan || stkfis.FieldByName(QStringLiteral("AFIS")).asFloat() == 0) {
+        KaydedilenFisNo = 0;
+        SahipYenile = true;
+    }
+    if (!SilinenCariKodu.trimmed().isEmpty()) arz_omurluHesaplaSeam()(SilinenCariKodu, QString());
+    u4KilitAc(QStringLiteral("STKFIS"), stkfis, KilitAlanlari);
+}
+
+// --- Commands ------------------------------------------------------------------------------
+
+void Turetimhar::CariKart1Click()
+{
+    const QString kodu = baslikMetni("KODU");
+    carikart2AcSeam()(QStringLiteral("K"), false, 0, false,
+                      QStringLiteral("KODU=") + Baglanti->dialect().quoteLiteral(kodu), true, QString(), QString(), this);
+}
+
+void Turetimhar::FaturaYazdir1Click()
+{
+    const PrintOwner sahip = printOwnerOf(this, {&stokharu, &stkfis, &kart});
+    FormYazdir(YaziciKodu, QString(), &stokharu, &stkfis, &kart, QStringLiteral("KODU"), baslikMetni("KODU"), &sahip,
+               QString(), 0);
+}
+
+void Turetimhar::FatDizayn1Click()
+{
+    rapharm_maslisAc(YaziciKodu, QStringLiteral("F"), &stokharu, &stkfis, &kart, QStringLiteral("KODU"),
+                     baslikMetni("KODU"), this, 0, QString(), QString(), 0, false);
+}
+
+// --- Closing -------------------------------------------------------------------------------
+
+bool Turetimhar::FormClose()
+{
+    // What the close needs of the header, read before the base close gives it up.
+    const bool acik = stkfis.Active() && !stkfis.IsEmpty();
+    const bool duzenleniyor = stkfis.State() == DataSetState::Edit || stkfis.State() == DataSetState::Insert;
+    const QString kilit = acik ? lockKey(stkfis, KilitAlanlari) : QString();
+    const double afis = acik ? stkfis.FieldByName(QStringLiteral("AFIS")).asFloat() : 0;
+    if (!Tfmastdet2::FormClose()) return false;
+    // 2
+    if (duzenleniyor && !kilit.isEmpty()) releaseRecordLock(QStringLiteral("STKFIS"), kilit);
+    // 3
+    if (SahipYenile && KaydedilenFisNo > 0 && afis > 0)
+        Baglanti->exec(QStringLiteral("update ARZ set FATREFNO=:FATREFNO where AFIS=:AFIS"),
+                       {{QStringLiteral("FATREFNO"), KaydedilenFisNo}, {QStringLiteral("AFIS"), afis}});
+    // 4: the owner's refresh never keeps this form open.
+    if (auto* sahip = dynamic_cast<BelgeSahibi*>(SahipForm)) {
+        try {
+            sahip->belgeKapandi(ServisFisNo);
+        } catch (...) {
+        }
+    }
+    // 5
+    stokharu.Close();
+    stkfis.Filter.clear();
+    stkfis.Close();
+    return true;
+}
+
+// --- Opener --------------------------------------------------------------------------------
+
+Turetimhar* furetimharAc(const QString& Kind, const QString& EkranKodu, bool YeniKayit, double FisNo,
+                         const QString& Where, bool SorguEkrani, QWidget* Owner)
+{
+    const QString kod = Kind.isEmpty() ? QStringLiteral("04") : Kind;
+    QString turAdi, kosul, modul;
+    if (const StokFisTipi* t = stokFisTipiKod(kod); t && !t->menuKodu.isEmpty()) {
+        turAdi = t->fisTuru;
+        kosul = QStringLiteral("FISTURU=") + dbDeri().connection().dialect().quoteLiteral(turAdi);
+        modul = t->modulKodu;
+    }
+    const QString filtre = stokFisSabitFiltre(Where, kosul, u4YetkiFiltre(QString()), u4KasaFiltre(QString()));
+    QString sorguFiltre, sorguTop;
+    if (SorguEkrani && !u4SorguEkrani(QStringLiteral("STKFIS"), turAdi, sorguFiltre, sorguTop)) return nullptr;
+    auto* f = openMdiForm<Turetimhar>(Owner);
+    if (SorguEkrani) {
+        f->SorguModu = true;
+        f->SorguFiltre = sorguFiltre;
+        f->SorguTop = sorguTop;
+    }
+    f->FisTuruAdi = turAdi;
+    f->FisTuruKodu = kod;
+    f->GosterFisNo = FisNo;
+    f->YeniKayitModu = YeniKayit;
+    f->EkranKodu = EkranKodu;
+    f->SabitFiltre = filtre;
+    f->SahipForm = Owner;
+    f->ModulKodu = modul;
+    f->MasterShow();
+    return f;
+}
+
+void declareUretimhar()
+{
+    furetimharAcSeam().install([](const QString& Tur, const QString& EkranKodu, bool YeniKayit, double FisNo,
+                                  const QString& SabitFiltre, bool SorguModu, bool, QWidget* Sahip) {
+        furetimharAc(Tur, EkranKodu, YeniKayit, FisNo, SabitFiltre, SorguModu, Sahip);
+    });
+}
+
+} // namespace vx
