@@ -39,16 +39,16 @@ void fill(vx::Database& db)
     // Every tenth bank movement is B1's, on both sides of its checking and card books.
     db.exec("INSERT INTO BANKAH (BREFNO, BKODU, TARIH, BA, TUTAR, TUTARTL, DOVKOD, HESTUR, ISLEMTUR, KA) "
             + vx::bench::numbers(n)
-            + "SELECT I, CASE WHEN I % 10 = 0 THEN 'B1' ELSE 'B' || (I % 500) END, :D, 'B', I % 1000, I % 1000, "
+            + "SELECT I, CASE WHEN I % 10 = 0 THEN 'B1' ELSE 'BX' || (I % 500) END, :D, 'B', I % 1000, I % 1000, "
               "CASE WHEN I % 20 = 0 THEN 'D' ELSE 'TL' END, "
               "CASE I % 4 WHEN 0 THEN 'BCHS' WHEN 1 THEN 'ACHS' WHEN 2 THEN 'BKRK' ELSE 'AKRK' END, '37', 'B' FROM N",
             {{"D", QDateTime(QDate(2024, 3, 1), QTime(0, 0))}});
     // Cheques with two movements each; a slip of every hundredth is B1's.
     const int cheques = n / 4;
     db.exec("INSERT INTO CEKB (BOREFNO, BKODU) " + vx::bench::numbers(cheques / 10)
-            + "SELECT I, CASE WHEN I % 100 = 0 THEN 'B1' ELSE 'B' || (I % 500) END FROM N");
+            + "SELECT I, CASE WHEN I % 100 = 0 THEN 'B1' ELSE 'BX' || (I % 500) END FROM N");
     db.exec("INSERT INTO CEKM (EREFNO, TUTAR, DOVKOD, BKODU, FIRCEK) " + vx::bench::numbers(cheques)
-            + "SELECT I, I % 700, 'TL', CASE WHEN I % 50 = 0 THEN 'B1' ELSE 'B' || (I % 500) END, "
+            + "SELECT I, I % 700, 'TL', CASE WHEN I % 50 = 0 THEN 'B1' ELSE 'BX' || (I % 500) END, "
               "CASE WHEN I % 3 = 0 THEN 'E' ELSE 'H' END FROM N");
     db.exec("INSERT INTO CEKH (EHREFNO, EREFNO, BOREFNO, DURUM) " + vx::bench::numbers(2 * cheques)
             + "SELECT I, (I + 1) / 2, 1 + ((I + 1) / 2) % " + QString::number(cheques / 10)

@@ -143,6 +143,52 @@ int anketEslesenSayisi(Database& db, const AnketKriter& k)
         .toInt();
 }
 
+namespace {
+
+// Per technician of the project's lines with his count c: k = c·r (half to even, at least 3, at
+// most c) of his lines drawn by the database's random order. The drawn customers are read first
+// and then marked: an UPDATE over the drawing's IN list can make PostgreSQL run the drawing
+// again for every line.
+void anketSecimYap(Database& db, double no, double r)
+{
+    QStringList dallar; // "WHEN :TKnnnn THEN k", one per technician
+    Params p{{QStringLiteral("NO"), no}};
+    {
+        Query q(db, QStringLiteral("SELECT TEKN, COUNT(*) FROM ANKETPRJH WHERE ANKPRJMNO=:NO GROUP BY TEKN ORDER BY TEKN"));
+        q.bind(QStringLiteral("NO"), no);
+        q.exec();
+        while (q.next()) {
+            const QString t = QStringLiteral("TK%1").arg(dallar.size(), 4, 10, QChar(u'0'));
+            dallar << QStringLiteral("WHEN :%1 THEN %2").arg(t).arg(anketTeknisyenAdedi(q.value(1).toInt(), r));
+            p.emplace_back(t, q.value(0).toString());
+        }
+    }
+    if (dallar.isEmpty()) return;
+    QStringList secilen;
+    {
+        Query q(db, QStringLiteral("SELECT X.KODU FROM (SELECT KODU, TEKN, ROW_NUMBER() OVER (PARTITION BY TEKN ORDER BY %1) "
+                                   "AS SIRA FROM ANKETPRJH WHERE ANKPRJMNO=:NO) X WHERE X.SIRA <= CASE X.TEKN %2 ELSE 0 END")
+                        .arg(db.dialect().randomOrder(), dallar.join(u' ')));
+        q.bind(p);
+        q.exec();
+        while (q.next()) secilen << q.value(0).toString();
+    }
+    constexpr int kParca = 500; // codes per statement
+    for (qsizetype i = 0; i < secilen.size(); i += kParca) {
+        QStringList yerler;
+        Params up{{QStringLiteral("NO"), no}};
+        for (qsizetype j = i; j < std::min(secilen.size(), i + kParca); ++j) {
+            const QString ad = QStringLiteral("K%1").arg(j - i, 4, 10, QChar(u'0'));
+            yerler << QLatin1Char(':') + ad;
+            up.emplace_back(ad, secilen[j]);
+        }
+        db.exec(QStringLiteral("UPDATE ANKETPRJH SET ANKETYAP='E' WHERE ANKPRJMNO=:NO AND KODU IN (%1)").arg(yerler.join(u',')),
+                up);
+    }
+}
+
+} // namespace
+
 double anketProjeOlustur(Database& db, const AnketKriter& k, const std::function<bool(const QString&)>& ustuneYaz)
 {
     const Session& s = session();
@@ -171,79 +217,63 @@ double anketProjeOlustur(Database& db, const AnketKriter& k, const std::function
         !ustuneYaz(tirnak(ad) + QStringLiteral(" isimli bir proje var üzerine yazılsın mı?")))
         return 0;
 
-    // The sample size is settled before anything is written.
+    // The parameters are checked before anything is written.
     AnketDegerleri v;
     v.p = numericParameter(QStringLiteral("ANKETDEGERP"));
     v.q = numericParameter(QStringLiteral("ANKETDEGERQ"));
     v.t = numericParameter(QStringLiteral("ANKETDEGERT"));
     v.d = numericParameter(QStringLiteral("ANKETDEGERD"));
-    const int N = anketEslesenSayisi(db, k);
-    QString hata;
-    const std::optional<double> n = anketOrneklem(N, v, &hata);
-    if (!n) dur(hata);
     const double asgari = db.scalar(QStringLiteral("SELECT ANKETADET FROM SORUFORM WHERE FORMNO=:V"),
                                     {{QStringLiteral("V"), formNo}})
                               .toDouble();
-    if (*n < asgari)
-        dur(QStringLiteral("Listelenecek Kayıt Sayısı ") + QString::number(asgari) +
-            QStringLiteral(" den fazla olmalıdır."));
-    const double r = N == 0 ? 0 : *n / N;
 
-    DatabaseLock kilit(db, QStringLiteral("ANKETPRJM"));
-    if (!kilit.acquire()) dur(QStringLiteral("Anket projeleri başka bir kullanıcı tarafından güncelleniyor, tekrar deneyiniz."));
-    Transaction tr(db);
-    const QDateTime bugun = QDateTime(s.OturumTarihi.date(), QTime(0, 0));
-    // Looked up again under the lock: a project the other manager created just now is reused.
-    QVariant mevcut = db.scalar(adSql, adParams);
+    QString red; // the sample size refused: the message, shown once the transaction is undone
     double no = 0;
-    if (!mevcut.isNull()) {
-        no = mevcut.toDouble();
-        db.exec(QStringLiteral("UPDATE ANKETPRJM SET KNO=:KNO, BASTAR=:T1, BITTAR=:T2, TAMAMLANDI='' WHERE ANKPRJMNO=:NO"),
-                {{QStringLiteral("KNO"), k.kno.trimmed()}, {QStringLiteral("T1"), bugun}, {QStringLiteral("T2"), bugun},
-                 {QStringLiteral("NO"), no}});
-    } else {
-        no = u4NumaraAlBag(QStringLiteral("ANKPRJMNO"), QStringLiteral("ANKETPRJM"), QStringLiteral("ANKPRJMNO"), db);
-        db.exec(QStringLiteral("INSERT INTO ANKETPRJM (ANKPRJMNO, PROJEADI, FORMNO, KNO, BASTAR, BITTAR, TAMAMLANDI) "
-                               "VALUES (:NO, :AD, :FORM, :KNO, :T1, :T2, '')"),
-                {{QStringLiteral("NO"), no}, {QStringLiteral("AD"), ad}, {QStringLiteral("FORM"), formNo},
-                 {QStringLiteral("KNO"), k.kno.trimmed()}, {QStringLiteral("T1"), bugun}, {QStringLiteral("T2"), bugun}});
-    }
-    db.exec(QStringLiteral("DELETE FROM ANKETPRJH WHERE ANKPRJMNO=:NO"), {{QStringLiteral("NO"), no}});
-    Params p;
-    const QString from = eslesmeKosulu(db, k, p);
-    // The number goes in as a literal: a bound value in an INSERT's SELECT list has no type on PostgreSQL.
-    const QString noText = QString::number(qint64(no));
-    db.exec(QStringLiteral("INSERT INTO ANKETPRJH (ANKPRJMNO, KODU, ANKETYAP, AFIS) SELECT %1, K.KODU, 'H', MAX(A.AFIS)")
-                    .arg(noText) +
-                from + QStringLiteral(" GROUP BY K.KODU"),
-            p);
-    db.exec(QStringLiteral("UPDATE ANKETPRJH SET TEKN=(SELECT A.TEKN FROM ARZ A WHERE A.AFIS=ANKETPRJH.AFIS) "
-                           "WHERE ANKPRJMNO=:NO"),
-            {{QStringLiteral("NO"), no}});
-    std::vector<std::pair<QString, int>> teknisyenler;
     {
-        Query q(db, QStringLiteral("SELECT TEKN, COUNT(*) FROM ANKETPRJH WHERE ANKPRJMNO=:NO GROUP BY TEKN ORDER BY TEKN"));
-        q.bind(QStringLiteral("NO"), no);
-        q.exec();
-        while (q.next()) teknisyenler.emplace_back(q.value(0).toString(), q.value(1).toInt());
-    }
-    for (const auto& [tekn, c] : teknisyenler) {
-        const int adet = anketTeknisyenAdedi(c, r);
-        const Params tp{{QStringLiteral("NO"), no}, {QStringLiteral("T"), tekn}, {QStringLiteral("NO2"), no},
-                        {QStringLiteral("T2"), tekn}};
-        if (adet >= c) {
-            db.exec(QStringLiteral("UPDATE ANKETPRJH SET ANKETYAP='E' WHERE ANKPRJMNO=:NO AND TEKN=:T"),
-                    {{QStringLiteral("NO"), no}, {QStringLiteral("T"), tekn}});
-        } else if (adet > 0) {
-            db.exec(QStringLiteral("UPDATE ANKETPRJH SET ANKETYAP='E' WHERE ANKPRJMNO=:NO AND TEKN=:T AND KODU IN "
-                                   "(SELECT KODU FROM ANKETPRJH WHERE ANKPRJMNO=:NO2 AND TEKN=:T2 ORDER BY %1 LIMIT %2)")
-                        .arg(db.dialect().randomOrder())
-                        .arg(adet),
-                    tp);
+        DatabaseLock kilit(db, QStringLiteral("ANKETPRJM"));
+        if (!kilit.acquire())
+            dur(QStringLiteral("Anket projeleri başka bir kullanıcı tarafından güncelleniyor, tekrar deneyiniz."));
+        Transaction tr(db);
+        const QDateTime bugun = QDateTime(s.OturumTarihi.date(), QTime(0, 0));
+        // Looked up again under the lock: a project the other manager created just now is reused.
+        QVariant mevcut = db.scalar(adSql, adParams);
+        if (!mevcut.isNull()) {
+            no = mevcut.toDouble();
+            db.exec(QStringLiteral("UPDATE ANKETPRJM SET KNO=:KNO, BASTAR=:T1, BITTAR=:T2, TAMAMLANDI='' WHERE ANKPRJMNO=:NO"),
+                    {{QStringLiteral("KNO"), k.kno.trimmed()}, {QStringLiteral("T1"), bugun}, {QStringLiteral("T2"), bugun},
+                     {QStringLiteral("NO"), no}});
+        } else {
+            no = u4NumaraAlBag(QStringLiteral("ANKPRJMNO"), QStringLiteral("ANKETPRJM"), QStringLiteral("ANKPRJMNO"), db);
+            db.exec(QStringLiteral("INSERT INTO ANKETPRJM (ANKPRJMNO, PROJEADI, FORMNO, KNO, BASTAR, BITTAR, TAMAMLANDI) "
+                                   "VALUES (:NO, :AD, :FORM, :KNO, :T1, :T2, '')"),
+                    {{QStringLiteral("NO"), no}, {QStringLiteral("AD"), ad}, {QStringLiteral("FORM"), formNo},
+                     {QStringLiteral("KNO"), k.kno.trimmed()}, {QStringLiteral("T1"), bugun}, {QStringLiteral("T2"), bugun}});
         }
+        db.exec(QStringLiteral("DELETE FROM ANKETPRJH WHERE ANKPRJMNO=:NO"), {{QStringLiteral("NO"), no}});
+        // One line per matching customer with its highest matching slip and that slip's technician;
+        // the match runs once: the lines written are N.
+        Params p;
+        const QString from = eslesmeKosulu(db, k, p);
+        // The number goes in as a literal: a bound value in an INSERT's SELECT list has no type on PostgreSQL.
+        const QString noText = QString::number(qint64(no));
+        const int N = db.exec(QStringLiteral("INSERT INTO ANKETPRJH (ANKPRJMNO, KODU, ANKETYAP, AFIS, TEKN) "
+                                             "SELECT %1, X.KODU, 'H', X.AFIS, (SELECT S.TEKN FROM ARZ S WHERE S.AFIS=X.AFIS) "
+                                             "FROM (SELECT K.KODU, MAX(A.AFIS) AS AFIS")
+                                  .arg(noText) +
+                                  from + QStringLiteral(" GROUP BY K.KODU) X"),
+                              p);
+        QString hata;
+        const std::optional<double> n = anketOrneklem(N, v, &hata);
+        if (!n) red = hata;
+        else if (*n < asgari)
+            red = QStringLiteral("Listelenecek Kayıt Sayısı ") + QString::number(asgari) +
+                  QStringLiteral(" den fazla olmalıdır.");
+        if (red.isEmpty()) {
+            anketSecimYap(db, no, N == 0 ? 0 : *n / N);
+            tr.commit();
+        } // refused: the transaction is undone as it goes, and the old project stays as it was
     }
-    tr.commit();
-    kilit.release();
+    if (!red.isEmpty()) dur(red);
     return no;
 }
 

@@ -254,6 +254,7 @@ Tfanketyonet::Tfanketyonet(QWidget* parent) : QWidget(parent), qSorgu(&dbDeri().
     on(Tamamlandi, &Tfanketyonet::dxNavBar1TamamlandiClick);
     connect(cmbDonem, &QComboBox::activated, this, guarded([this] { cmbDonemSelect(); }));
     connect(edtYil, &QLineEdit::textChanged, this, guarded([this] { edtYilChange(); }));
+    cxGrid->setRowColorHook(&Tfanketyonet::cxGridcvPeopleCustomDrawCell);
     connect(cxGrid, &DataGrid::activated, this, guarded([this] { cxGridDBTableView1DblClick(); }));
     connect(cxGrid, &DataGrid::currentRecordChanged, this, guarded([this] { dsSorguDataChange(); }));
     connect(DBGridAnket, &DataGrid::activated, this, guarded([this] { DBGridAnketDblClick(); }));
@@ -398,15 +399,17 @@ void Tfanketyonet::grid_refresh(bool bos)
     const double no = bos ? 0 : aktifProjeNo();
     cxGrid->setDataSet(nullptr);
     qSorgu.Close();
+    // The technician's name and the sheet count joined once for the whole list (PERS by its key).
     qSorgu.SQL = QStringLiteral(
-                     "SELECT K.*, H.ANKPRJMNO, H.ANKETYAP, H.AFIS, H.TEKN, M.AKTIFKOD, "
-                     "(SELECT MAX(P.ADSOYAD) FROM PERS P WHERE P.PKODU=A.TEKN%1) AS TEKNADI, "
-                     "(SELECT COUNT(*) FROM SORUFORMM S WHERE S.KODU=H.KODU AND S.ANKPRJMNO=H.ANKPRJMNO) AS ANKETCNT "
-                     "FROM ANKETPRJM M, ANKETPRJH H, KART K, ARZ A WHERE M.ANKPRJMNO=H.ANKPRJMNO AND A.AFIS=H.AFIS "
-                     "AND K.KODU=H.KODU AND H.ANKETYAP='E' AND H.ANKPRJMNO=:NO%2 ORDER BY K.KODU")
+                     "SELECT K.*, H.ANKPRJMNO, H.ANKETYAP, H.AFIS, H.TEKN, M.AKTIFKOD, P.ADSOYAD AS TEKNADI, "
+                     "COALESCE(S.ANKETCNT, 0) AS ANKETCNT "
+                     "FROM ANKETPRJM M JOIN ANKETPRJH H ON H.ANKPRJMNO=M.ANKPRJMNO JOIN ARZ A ON A.AFIS=H.AFIS "
+                     "JOIN KART K ON K.KODU=H.KODU LEFT JOIN PERS P ON P.PKODU=A.TEKN%1 "
+                     "LEFT JOIN (SELECT KODU, COUNT(*) AS ANKETCNT FROM SORUFORMM WHERE ANKPRJMNO=:NO2 GROUP BY KODU) S "
+                     "ON S.KODU=H.KODU WHERE H.ANKETYAP='E' AND H.ANKPRJMNO=:NO%2 ORDER BY K.KODU")
                      .arg(YetkiliServisModu ? QStringLiteral(" AND P.YSKODU=A.YSKODU") : QString(),
                           no > 0 ? QString() : QStringLiteral(" AND 1=0"));
-    qSorgu.Parameters = {{QStringLiteral("NO"), no}};
+    qSorgu.Parameters = {{QStringLiteral("NO"), no}, {QStringLiteral("NO2"), no}};
     qSorgu.Open();
     cxGrid->setDataSet(&qSorgu);
     qSorguAfterOpen();
@@ -453,14 +456,15 @@ void Tfanketyonet::detay_refresh()
     qAnket.Close();
     qAnket.SQL = QStringLiteral("SELECT * FROM SORUFORMM WHERE KODU=:KODU ORDER BY TARIH DESC, ANKETNO DESC");
     qAnket.Parameters = {{QStringLiteral("KODU"), seciliKodu()}};
+    if (!qAnket.FindField(QStringLiteral("TARIH"))) qAnket.addField(QStringLiteral("TARIH"), u'D'); // SQLite gives text
     qAnket.Open();
     DBGridAnket->setDataSet(&qAnket);
 }
 
-std::pair<QColor, QColor> Tfanketyonet::cxGridcvPeopleCustomDrawCell(int anketCnt)
+std::optional<RowColors> Tfanketyonet::cxGridcvPeopleCustomDrawCell(const RowValues& satir)
 {
-    if (anketCnt > 0) return {QColor(Qt::red), QColor(Qt::white)};
-    return {QColor(), QColor()};
+    if (satir.value(QStringLiteral("ANKETCNT")).toInt() > 0) return RowColors{QColor(Qt::red), QColor(Qt::white)};
+    return std::nullopt;
 }
 
 void Tfanketyonet::tbYeniClick()
@@ -787,6 +791,7 @@ public:
         DBGrid1->setDataSet(nullptr);
         liste.Close();
         liste.SQL = QStringLiteral("SELECT * FROM ANKETPRJKLIST ORDER BY KODU, TARIH");
+        if (!liste.FindField(QStringLiteral("TARIH"))) liste.addField(QStringLiteral("TARIH"), u'D'); // SQLite gives text
         liste.Open();
         GridDef shape;
         GridColumnDef kodu;

@@ -2,11 +2,13 @@
 #include "core/dataset/dbdataset.h"
 #include "crm/anketproje.h"
 #include "crm/soruformm.h"
+#include "framework/datagrid.h"
 
 #include <QColor>
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -69,8 +71,8 @@ public:
     void detay_refresh();
     void qSorguAfterOpen();
     void dsSorguDataChange();
-    // Background and text of a customer row: red and white once it has a sheet.
-    static std::pair<QColor, QColor> cxGridcvPeopleCustomDrawCell(int anketCnt);
+    // Background and text of a customer row: red and white once it has a sheet in the project.
+    static std::optional<RowColors> cxGridcvPeopleCustomDrawCell(const RowValues& satir);
     void tbYeniClick();
     void cmbDonemSelect();
     void edtYilChange();

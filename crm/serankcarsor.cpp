@@ -134,6 +134,7 @@ void Tfserankcarsor::tbListeClick()
     liste = std::make_unique<QueryDataSet>(&db);
     liste->SQL = sql;
     liste->Parameters = p;
+    liste->addField(QStringLiteral("GTARIH"), u'D'); // a date on every engine (SQLite gives text)
     liste->Open();
     DBGrid1->setDataSet(liste.get());
 }

@@ -133,8 +133,12 @@ TEST_F(SurveyScreen, ReplacementRefusedForASurveyedCustomer_NonManagersAreStoppe
     insert("SORUFORMM", {{"ANKETNO", 1}, {"FORMNO", "F1"}, {"KODU", "M1"}, {"ANKPRJMNO", no}});
     f->grid_refresh();
     f->qSorgu.Locate("KODU", "M1");
-    EXPECT_EQ(Tfanketyonet::cxGridcvPeopleCustomDrawCell(f->qSorgu.FieldByName("ANKETCNT").asInteger()).first,
-              QColor(Qt::red));
+    // The surveyed customer's row is red with white text, the others keep the grid's colours.
+    const std::optional<RowColors> surveyed = f->cxGrid->rowColors(0);
+    ASSERT_TRUE(surveyed);
+    EXPECT_EQ(surveyed->background, QColor(Qt::red));
+    EXPECT_EQ(surveyed->text, QColor(Qt::white));
+    for (int row = 1; row < f->qSorgu.RecordCount(); ++row) EXPECT_FALSE(f->cxGrid->rowColors(row)) << row;
     EXPECT_EQ(f->lblYapilan->text(), "1");
     dialogs.clear();
     f->dxNavBar1DegistirClick();

@@ -2,6 +2,7 @@
 #include "finance/kasam.h"
 #include "finance/tests/financefixture.h"
 
+#include "core/u4liste.h"
 #include "core/ui/dialoghost.h"
 #include "framework/datagrid.h"
 #include "framework/formregistry.h"
@@ -292,6 +293,35 @@ TEST_F(KasaTest, ANewCashBoxForATypedCodeAndTheMenuCodes)
     ASSERT_TRUE(formOfMenuCode("161501"));
     EXPECT_EQ(formOfMenuCode("161501")->declaration.module, "M_KASA_HAREKET");
     EXPECT_TRUE(formOfMenuCode("161501")->declaration.queryFirst);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(KasaTest, TheMovementPrintsWithItsOwnLayout)
+{
+    cashRow(7, "KASA", "K");
+    openMovements();
+    EXPECT_EQ(movements->Yazdr1->shortcut(), QKeySequence(Qt::Key_F4));
+    EXPECT_EQ(movements->FiDizayn1->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F4));
+    show(*movements, "KREFNO", 7);
+    std::vector<RaporListesiArgs> asked;
+    auto list = rapharmMaslisSeam().scoped([&](const RaporListesiArgs& a) { asked.push_back(a); });
+    movements->FiDizayn1->trigger();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].RKodu, "F_KASAH1");
+    EXPECT_EQ(asked[0].SecDiz, "F");
+    EXPECT_EQ(asked[0].MasterData, &movements->dSet);
+    EXPECT_EQ(asked[0].DetayData, &movements->dSet);
+    // The delivered layout is the firm's now.
+    EXPECT_GT(value("SELECT COUNT(*) FROM YRAPHAR WHERE RKODU='F_KASAH1'").toInt(), 0);
+    // A record being edited is not printed.
+    movements->btnedit->click();
+    dialogs.clear();
+    movements->Yazdr1->trigger();
+    EXPECT_EQ(dialogs.texts(), QStringList{"Önce kaydetmelisiniz."});
+    movements->btncancel->click();
 }
 
 } // namespace

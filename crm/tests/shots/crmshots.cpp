@@ -1,8 +1,9 @@
-// Saves pictures of the question form, an answer sheet, the service-survey query, the
-// rich-text editor, an activity step and the activity restrictions over a scratch firm:
+// Saves pictures of the question form, an answer sheet, the service-survey query, the survey
+// project screen with its criteria and black list, the rich-text editor, an activity step and the activity restrictions over a scratch firm:
 // crm_shots OUTDIR.
 #include "core/db/database.h"
 #include "crm/aktstep.h"
+#include "crm/anketyonet.h"
 #include "crm/gorusmekisit.h"
 #include "crm/registerforms.h"
 #include "framework/rtfwriter.h"
@@ -19,6 +20,7 @@
 #include "testing/testfirm.h"
 
 #include <QAbstractItemView>
+#include <QLineEdit>
 #include <QComboBox>
 #include <QApplication>
 #include <QToolButton>
@@ -35,12 +37,12 @@ int main(int argc, char** argv)
     testing::TempFirm firm;
     firm.createTables({"PARL", "YDOSYAL", "YSAHA", "YIND", "YINDFIELD", "NOLAR", "LOGBILGI", "YKILIT", "YITML", "YITMLKD",
                        "YRAPHAR", "YRAPHARM", "YETKI", "YETKIH", "KULLAN", "OKOD", "KART", "ARZ", "TEKNIKT", "SERANKET",
-                       "SORUFORM", "SORUFORH", "SORUFORMM", "SORUFORMH", "ANKETPRJM", "AKTSTEP", "AKTSTEPH",
+                       "SORUFORM", "SORUFORH", "SORUFORMM", "SORUFORMH", "ANKETPRJM", "ANKETPRJH", "ANKETPRJKLIST", "AKTSTEP", "AKTSTEPH",
                        "PERS", "GORUSMEKISIT"});
     Database& db = firm.db();
     testing::copyDeliveredRows(db, "YITML", "XOBJ IN ('0953', '0954', '0955', '0087', '0141')");
     testing::copyDeliveredRows(db, "YRAPHARM",
-                               "RKODU LIKE 'L_SORUFOR%' OR RKODU IN ('L_KART2', 'L_AKTSTEP', 'L_GORUSMEKISIT')");
+                               "RKODU LIKE 'L_SORUFOR%' OR RKODU IN ('L_KART', 'L_KART2', 'L_AKTSTEP', 'L_GORUSMEKISIT')");
     testing::SessionScope scope(db, QStringLiteral("99"), QDate(2026, 12, 19));
     testing::ScriptedDialogHost dialogs;
     registerCrmForms();
@@ -90,6 +92,51 @@ int main(int argc, char** argv)
     dlg.edTarih2->setDate(QDate(2026, 12, 31));
     dlg.tbListeClick();
     shoot(&dlg, out + "/crm-serankcarsor.png", QSize(980, 560));
+
+    // A survey project of January 2027 over December's slips, two customers already surveyed.
+    db.exec("INSERT INTO KULLAN (KNO, ADI) VALUES ('99', 'Zeynep Anketör')");
+    db.exec("INSERT INTO OKOD (FALAN, OKOD, ACIKLAMA) VALUES ('ISLAH', 'K', 'Kapandı')");
+    for (auto [k, v] : {std::pair{"ANKETDEGERP", "0.5"}, {"ANKETDEGERQ", "0.5"}, {"ANKETDEGERT", "1.96"}, {"ANKETDEGERD", "0.05"}})
+        db.exec("INSERT INTO PARL (PARGRP, PARKOD, PARDATA) VALUES ('GENEL', :K, :V)", {{"K", k}, {"V", v}});
+    const char* people[][3] = {{"M001", "Ahmet Kaya", "ANKARA"},   {"M002", "Elif Demir", "İZMİR"},  {"M003", "Mustafa Çelik", "BURSA"},
+                               {"M004", "Zehra Şahin", "ANTALYA"}, {"M005", "Hasan Öztürk", "İSTANBUL"}, {"M006", "Fatma Arslan", "KONYA"},
+                               {"M007", "Emre Doğan", "ADANA"},    {"M008", "Merve Koç", "İSTANBUL"}};
+    for (int i = 0; i < 8; ++i) {
+        db.exec("INSERT INTO KART (KODU, FIRMA, SEHIR, TELEFON, CKP) VALUES (:K, :F, :S, :T, 'A')",
+                {{"K", people[i][0]}, {"F", people[i][1]}, {"S", people[i][2]}, {"T", QStringLiteral("0312 44%1 10 2%1").arg(i)}});
+        db.exec("INSERT INTO ARZ (AFIS, KODU, TEKN, ISLAH, GTARIH) VALUES (:A, :K, :T, 'K', :G)",
+                {{"A", 8001 + i}, {"K", people[i][0]}, {"T", i % 2 ? "P2" : "P1"}, {"G", QDateTime(QDate(2026, 12, 3 + i), QTime(10, 0))}});
+    }
+    db.exec("INSERT INTO PERS (PKODU, ADSOYAD) VALUES ('P1', 'Ali Usta')");
+    db.exec("INSERT INTO PERS (PKODU, ADSOYAD) VALUES ('P2', 'Veli Usta')");
+    auto* proje = anketyonetAc(false);
+    proje->tbYeniClick();
+    proje->edtKno->setText("99");
+    proje->edtFormNo->setText("MEM1");
+    proje->edtYil->setText("2027");
+    proje->cmbDonem->setCurrentIndex(0);
+    proje->cmbDonemSelect();
+    proje->edtSehir1->setText("A");
+    shoot(proje, out + "/crm-anketyonet-sorgu.png", QSize(1100, 700));
+    proje->edtSehir1->clear();
+    proje->PrjListeClick();
+    const double no = db.scalar("SELECT ANKPRJMNO FROM ANKETPRJM").toDouble();
+    for (auto [n, kodu] : {std::pair{1, "M002"}, {2, "M005"}})
+        db.exec("INSERT INTO SORUFORMM (ANKETNO, FORMNO, KODU, ANKETMI, ANKPRJMNO, TARIH, PUANTOPM, PUANYUZDEM) "
+                "VALUES (:N, 'MEM1', :K, 'E', :P, :T, 24, 82.76)",
+                {{"N", 100 + n}, {"K", kodu}, {"P", no}, {"T", QDateTime(QDate(2027, 1, 4 + n), QTime())}});
+    proje->grid_refresh();
+    proje->qSorgu.Locate("KODU", "M005");
+    proje->dsSorguDataChange();
+    shoot(proje, out + "/crm-anketyonet.png", QSize(1100, 700));
+    db.exec("INSERT INTO ANKETPRJKLIST (KODU, TARIH) VALUES ('M003', :T)", {{"T", QDateTime(QDate(2026, 11, 20), QTime(14, 5))}});
+    db.exec("INSERT INTO ANKETPRJKLIST (KODU, TARIH) VALUES ('M007', :T)", {{"T", QDateTime(QDate(2026, 12, 2), QTime(9, 30))}});
+    dialogs.onModal("Tfanketkaraliste", [&] {
+        for (QWidget* w : QApplication::allWidgets())
+            if (w->objectName() == QLatin1String("Tfanketkaraliste")) shoot(w, out + "/crm-karaliste.png", QSize(340, 300));
+        return int(mrCancel);
+    });
+    proje->dxNavBar1KaraListeClick();
 
     // The description of a quotation line in the rich-text editor.
     DataSet line;

@@ -10,6 +10,7 @@
 #include "core/session.h"
 #include "framework/guarded.h"
 #include "framework/vxapplication.h"
+#include "reporting/reportengine.h"
 #include "testing/scripteddialoghost.h"
 #include "testing/sessionscope.h"
 #include "testing/shots.h"
@@ -29,7 +30,7 @@ int main(int argc, char** argv)
     firm.createTables({"YDOSYAL", "YSAHA", "YIND", "YINDFIELD", "NOLAR", "LOGBILGI", "YKILIT", "YITML", "YITMLKD",
                        "YRAPHAR", "YRAPHARM", "YETKI", "YETKIH", "KULLAN", "KULLANH", "KULLANHK", "PARL", "OKOD", "KART",
                        "DOVIZ", "KUR", "KASAH", "KASAM", "TEKPROJE", "KASAMASRAF", "BANKA", "BANKAH", "MHHESAPPLAN",
-                       "MHMASRAF", "YVIEW"});
+                       "MHMASRAF", "YVIEW", "CEKB", "CEKM", "CEKH"});
     Database& db = firm.db();
     testing::copyDeliveredRows(db, "YITML", "1=1");
     testing::copyDeliveredRows(db, "YRAPHARM", "1=1");
@@ -49,6 +50,11 @@ int main(int argc, char** argv)
                  {"M", QLatin1String(maskod)}, {"E", QStringLiteral("KS-%1").arg(no)}});
     db.exec("INSERT INTO BANKA (BKODU, BADI, BK, DOVKOD, HESAPNO, MUHKODU, MUHKODU41, MASMERKOD) VALUES ('GARANTI-TL', "
             "'Garanti Bankası Ostim Şb.', 'B', 'TL', 'TR12 0006 2000 1234 0006 2986 57', '102.01', '780.01', 'GENEL')");
+    const std::tuple<int, const char*, double> bank[] = {{1, "BCHS", 250000}, {2, "ACHS", 87450.75}, {3, "BKRK", 12000},
+                                                         {4, "AKRK", 4300.4}};
+    for (const auto& [no, hestur, tutar] : bank)
+        db.exec("INSERT INTO BANKAH (BREFNO, BKODU, HESTUR, TUTAR, TUTARTL, DOVKOD) VALUES (:N, 'GARANTI-TL', :H, :T, :T, 'TL')",
+                {{"N", no}, {"H", QLatin1String(hestur)}, {"T", tutar}});
     const QDateTime today(QDate::currentDate(), QTime(0, 0));
     for (const auto& [k, a, s] : {std::tuple{"D", 34.1523, 34.2140}, std::tuple{"E", 35.8811, 35.9457},
                                   std::tuple{"S", 43.0120, 43.2361}, std::tuple{"Y", 0.2216, 0.2231}})
@@ -71,6 +77,16 @@ int main(int argc, char** argv)
     Tfbanka* b = bankaAc("B", false, false, QString(), QString(), QString());
     runGuarded([&] { b->DBGrid1DblClick(); });
     testing::shoot(b, out + "/finance-banka-bilgi.png", QSize(1000, 560));
+    // The account summary, printed into a PDF beside the pictures.
+    {
+        auto pdf = raporYazdirSeam().scoped([&out](const RaporYazdirIstegi& r) {
+            RaporYazdirIstegi p = r;
+            p.Cikti = RaporCikti::Pdf;
+            p.Dosya = out + "/finance-bozet.pdf";
+            raporYazdir(p);
+        });
+        runGuarded([&] { b->rbozet_al(); });
+    }
     b->PageGiris->setCurrentWidget(b->TabGiris2);
     testing::shoot(b, out + "/finance-banka-diger.png", QSize(1000, 560));
     auto* r = new TFKURR;
