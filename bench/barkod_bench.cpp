@@ -10,6 +10,7 @@
 #include "testing/testfirm.h"
 
 #include "benchsupport.h"
+#include "formbench.h"
 
 #include <QApplication>
 #include <QSqlQuery>
@@ -145,14 +146,6 @@ void labels(benchmark::State& state, const char* engine)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv); // the PDF writer needs fonts
-    for (const char* engine : vx::bench::engines()) {
-        const std::string e = engine;
-        benchmark::RegisterBenchmark(("generate50000/" + e).c_str(), generate, engine)
-            ->Unit(benchmark::kMillisecond)->Iterations(2);
-        benchmark::RegisterBenchmark(("labels1000x3Pdf/" + e).c_str(), labels, engine)
-            ->Unit(benchmark::kMillisecond)->Iterations(2);
-    }
-    return vx::bench::run(argc, argv);
+    // The PDF writer needs the application's fonts.
+    return vx::bench::runFormRuns(argc, argv, {{"generate50000", generate, 2, false}, {"labels1000x3Pdf", labels, 2, false}});
 }

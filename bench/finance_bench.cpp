@@ -14,6 +14,7 @@
 
 #include "benchmain.h"
 #include "benchsupport.h"
+#include "formbench.h"
 
 #include <QApplication>
 #include <QSqlQuery>
@@ -163,19 +164,5 @@ void cashList(benchmark::State& state, const char* engine)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    for (const char* engine : vx::bench::engines()) {
-        benchmark::RegisterBenchmark((std::string("AccountSummary/") + engine).c_str(), accountSummary, engine)
-            ->Unit(benchmark::kMillisecond)
-            ->UseManualTime()
-            ->Iterations(20);
-        benchmark::RegisterBenchmark((std::string("CashList/") + engine).c_str(), cashList, engine)
-            ->Unit(benchmark::kMillisecond)
-            ->UseManualTime()
-            ->Iterations(30);
-    }
-    const int rc = vx::bench::run(argc, argv);
-    vx::bench::releaseFirms();
-    return rc;
+    return vx::bench::runFormRuns(argc, argv, {{"AccountSummary", accountSummary, 20}, {"CashList", cashList, 30}});
 }

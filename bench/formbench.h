@@ -44,4 +44,31 @@ inline int runForms(int argc, char** argv, const std::vector<Routine>& routines,
     return rc;
 }
 
+// One benchmark of a headless-form run: its name, its routine, its fixed count of runs and
+// whether the routine times itself (SetIterationTime).
+struct FormRun {
+    const char* name;
+    void (*fn)(benchmark::State&, const char*);
+    int iterations;
+    bool manualTime = true;
+};
+
+// Runs each entry on every engine, in an application on the offscreen platform unless
+// another is set.
+inline int runFormRuns(int argc, char** argv, const std::vector<FormRun>& runs)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    for (const char* engine : engines())
+        for (const FormRun& r : runs) {
+            auto* b = benchmark::RegisterBenchmark((std::string(r.name) + "/" + engine).c_str(), r.fn, engine)
+                          ->Unit(benchmark::kMillisecond)
+                          ->Iterations(r.iterations);
+            if (r.manualTime) b->UseManualTime();
+        }
+    const int rc = run(argc, argv);
+    releaseFirms();
+    return rc;
+}
+
 } // namespace vx::bench

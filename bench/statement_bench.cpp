@@ -18,6 +18,7 @@
 
 #include "benchmain.h"
 #include "benchsupport.h"
+#include "formbench.h"
 
 #include <QApplication>
 #include <QSqlQuery>
@@ -122,14 +123,5 @@ void statement(benchmark::State& state, const char* engine)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    for (const char* engine : vx::bench::engines())
-        benchmark::RegisterBenchmark((std::string("Statement/") + engine).c_str(), statement, engine)
-            ->Unit(benchmark::kMillisecond)
-            ->UseManualTime()
-            ->Iterations(3);
-    const int rc = vx::bench::run(argc, argv);
-    vx::bench::releaseFirms();
-    return rc;
+    return vx::bench::runFormRuns(argc, argv, {{"Statement", statement, 3}});
 }
