@@ -39,3 +39,12 @@ function(vx_add_tests name)
   gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60 TEST_FILTER "-${filter}"
     PROPERTIES ${env})
 endfunction()
+
+# A program that saves screenshots under Xvfb, built when its source is there; not part of the suite.
+function(vx_add_shots target source)
+  cmake_parse_arguments(S "" "" "DEPS" ${ARGN})
+  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${source})
+    add_executable(${target} ${source})
+    target_link_libraries(${target} PRIVATE ${S_DEPS} vx_testing Qt6::Test)
+  endif()
+endfunction()
