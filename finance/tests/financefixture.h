@@ -2,7 +2,7 @@
 #include "admin/hesapplani.h"
 #include "admin/sistemtablolari.h"
 #include "admin/yenikodkaydi.h"
-#include "core/tests/businessfixture.h"
+#include "admin/tests/chartfixture.h"
 #include "finance/registerforms.h"
 
 #include "accounts/tests/printers.h"
@@ -17,10 +17,10 @@ namespace vx::testing {
 // A firm with the cash and bank tables, the delivered screens and list layouts of their
 // forms, the chart of accounts with its level view and the cost centres; the period is
 // 2024 and the local currency "TL".
-class FinanceTest : public BusinessTest {
+class FinanceTest : public ChartTest {
 protected:
     FinanceTest()
-        : BusinessTest({"YDOSYAL", "YSAHA",   "YIND",      "YINDFIELD",  "NOLAR",    "LOGBILGI", "YKILIT", "YITML",
+        : ChartTest({"YDOSYAL", "YSAHA",   "YIND",      "YINDFIELD",  "NOLAR",    "LOGBILGI", "YKILIT", "YITML",
                         "YITMLKD", "YRAPHAR", "YRAPHARM",  "YETKI",      "YETKIH",   "KULLAN",   "KULLANH", "KULLANHK",
                         "OKOD",    "YVIEW",   "MHHESAPPLAN", "MHMASRAF", "KASAM",    "KASAH",    "KASAMASRAF", "TEKPROJE",
                         "DOVIZ",   "BANKA",   "BANKAH",    "CARIHAR",    "CEKB",     "CEKM",     "CEKH",    "KART", "KUR"})
@@ -34,16 +34,6 @@ protected:
         session().TutarOndalik = 2;
         registerFinanceForms();
         registerCodeTableForms();
-    }
-    void accounts(std::initializer_list<const char*> codes)
-    {
-        for (const char* k : codes) insert("MHHESAPPLAN", {{"HESAPKODU", k}, {"HESAPADI", QString(k) + " hesabı"}});
-        mhKodSeviyeleriDoldur();
-    }
-    void costCentres(std::initializer_list<const char*> codes)
-    {
-        for (const char* k : codes) insert("MHMASRAF", {{"MASMERKOD", k}, {"MASMERADI", QString(k) + " masrafı"}});
-        mhKodSeviyeleriDoldur();
     }
     // A cash movement as a source leaves it.
     void cashRow(double krefno, const QString& kasa, const QString& ka, const QString& yetki = QString(),

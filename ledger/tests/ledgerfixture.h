@@ -4,7 +4,7 @@
 #include "admin/yenikodkaydi.h"
 #include "accounts/tests/printers.h"
 #include "core/db/schema.h"
-#include "core/tests/businessfixture.h"
+#include "admin/tests/chartfixture.h"
 #include "ledger/registerforms.h"
 
 #include <QApplication>
@@ -14,10 +14,10 @@ namespace vx::testing {
 
 // A firm with the chart of accounts and the cost centres, their level views as delivered,
 // the screens and list layouts of both editors, and the tables that use an account.
-class LedgerTest : public BusinessTest {
+class LedgerTest : public ChartTest {
 protected:
     LedgerTest()
-        : BusinessTest({"YDOSYAL", "YSAHA", "YIND", "YINDFIELD", "NOLAR", "LOGBILGI", "YKILIT", "YITML", "YITMLKD",
+        : ChartTest({"YDOSYAL", "YSAHA", "YIND", "YINDFIELD", "NOLAR", "LOGBILGI", "YKILIT", "YITML", "YITMLKD",
                         "YRAPHAR", "YRAPHARM", "YETKI", "YETKIH", "KULLAN", "OKOD", "YVIEW", "MHHESAPPLAN",
                         "MHMASRAF", "MHFISH", "BANKA", "KART", "KASAM", "MHENTEGRE", "MHMALIH", "STOK"})
     {
@@ -29,18 +29,6 @@ protected:
         scope.user("99");
         registerLedgerForms();
         registerCodeTableForms();
-    }
-    // Rows as another program would leave them: the code and name alone, the levels
-    // filled as the upgrade does.
-    void accounts(std::initializer_list<const char*> codes)
-    {
-        for (const char* k : codes) insert("MHHESAPPLAN", {{"HESAPKODU", k}, {"HESAPADI", QString(k) + " hesabı"}});
-        mhKodSeviyeleriDoldur();
-    }
-    void costCentres(std::initializer_list<const char*> codes)
-    {
-        for (const char* k : codes) insert("MHMASRAF", {{"MASMERKOD", k}, {"MASMERADI", QString(k) + " masrafı"}});
-        mhKodSeviyeleriDoldur();
     }
     void line(double refno, const QString& column, const QString& code)
     {
