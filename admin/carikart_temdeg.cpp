@@ -22,11 +22,7 @@ Tfcarikart_temdeg::Tfcarikart_temdeg(QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setListColour(*this);
 
-    auto* bar = new BilgiGirisBar(this);
-    bar->setObjectName(QStringLiteral("ToolBar1"));
-    const QSize buttonSize(76, 44);
-    ToolButton1 = bar->addTextButton("ToolButton1", QStringLiteral("     &Tamam     "), buttonSize);
-    ToolButton2 = bar->addTextButton("ToolButton2", QStringLiteral("Çı&kış"), buttonSize);
+    auto* bar = tamamCikisBar(this, ToolButton1, ToolButton2, "ToolButton1", "ToolButton2", QStringLiteral("     &Tamam     "));
 
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("Panel1"));

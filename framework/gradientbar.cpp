@@ -76,4 +76,15 @@ QToolButton* BilgiGirisBar::addTextButton(const char* name, const QString& capti
     return b;
 }
 
+BilgiGirisBar* tamamCikisBar(QWidget* parent, QToolButton*& tamam, QToolButton*& cikis, const char* tamamName,
+                             const char* cikisName, const QString& tamamCaption)
+{
+    auto* bar = new BilgiGirisBar(parent);
+    bar->setObjectName(QStringLiteral("ToolBar1"));
+    const QSize buttonSize(76, 44);
+    tamam = bar->addTextButton(tamamName, tamamCaption, buttonSize);
+    cikis = bar->addTextButton(cikisName, QStringLiteral("Çı&kış"), buttonSize);
+    return bar;
+}
+
 } // namespace vx

@@ -27,4 +27,9 @@ public:
     QToolButton* addTextButton(const char* name, const QString& caption, QSize size);
 };
 
+// A small dialog's "ToolBar1" with its confirm and "Çı&kış" buttons, 76×44 each.
+BilgiGirisBar* tamamCikisBar(QWidget* parent, QToolButton*& tamam, QToolButton*& cikis,
+                             const char* tamamName = "btnTamam", const char* cikisName = "btnCikis",
+                             const QString& tamamCaption = QStringLiteral("&Tamam"));
+
 } // namespace vx

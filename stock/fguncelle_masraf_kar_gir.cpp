@@ -22,11 +22,7 @@ Tffguncelle_masraf_kar_gir::Tffguncelle_masraf_kar_gir(const QString& Mode_, QWi
     setObjectName(QStringLiteral("fguncelle_masraf_kar_gir"));
     setWindowTitle(QStringLiteral("Stok Listesi"));
 
-    auto* bar = new BilgiGirisBar(this);
-    bar->setObjectName(QStringLiteral("ToolBar1"));
-    const QSize buttonSize(76, 44);
-    btnTamam = bar->addTextButton("btnTamam", QStringLiteral("&Tamam"), buttonSize);
-    btnCikis = bar->addTextButton("btnCikis", QStringLiteral("Çı&kış"), buttonSize);
+    auto* bar = tamamCikisBar(this, btnTamam, btnCikis);
 
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("Panel1"));
