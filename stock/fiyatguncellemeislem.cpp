@@ -192,9 +192,9 @@ void importPriceWorkbook(Database& db, const QList<WorkbookSheet>& sheets, DataS
         for (int row = 2; row <= sheet.lastRow(); ++row) {
             const QString code = sheet.text(row, 1);
             if (code.trimmed().isEmpty()) continue;
-            if (db.scalar(exists, {{QStringLiteral("KOD"), code}}).toInt() == 0) continue;
             const auto line = first.constFind(code);
             if (line == first.cend()) continue;
+            if (db.scalar(exists, {{QStringLiteral("KOD"), code}}).toInt() == 0) continue;
             double alis = 0;
             if (!workbookNumber(sheet.cell(row, 2), alis))
                 throw PriceImportError(QStringLiteral("\"%1\" sayfası, %2. satır, %3 hücresi: \"%4\" geçerli bir sayı değil")
