@@ -25,6 +25,7 @@
 #include "framework/seams.h"
 #include "framework/u4menu.h"
 #include "framework/u4pencere.h"
+#include "fieldteams/serkart_anketanaliz.h"
 #include "ledger/mhmizann.h"
 #include "ledger/registerforms.h"
 #include "messaging/mailcenter.h"
@@ -225,7 +226,7 @@ std::vector<MenuCode> buildMenuCodes()
         report("031301", "R_YSER_SERL", "M_YSER_SERL"),
         form("031302", "M_YSER_PERFORMANS", "Tfyseranalizsor", kNonModal),
         waiting("031303", "M_YSER_ISTATISTIK", "serkart_analizAc: no service code"),
-        waiting("031305", "M_YSER_ANKETANALIZ", "serkart_anketanalizAc: mode flag on, no service code"),
+        run("031305", "M_YSER_ANKETANALIZ", [] { serkart_anketanalizAc(true, QString()); }),
         report("031306", "R_KALITE_DENETLIST", "M_KALITE_DENETLIST"),
         report("031307", "R_KALITE_DENETH", "M_KALITE_DENETH"),
         report("031309", "R_SEYAHATL", "M_SEYAHATL"),
@@ -489,7 +490,7 @@ std::vector<MenuCode> buildMenuCodes()
         waiting("251205", "M_KALITE_DDAGITIM", "kysbelgedagitimAc: query dialog first, owner"),
         form("251207", "M_KALITE_SISTEMKLASOR", "Tfkalite_sistemklasorleri", kNonModal),
         waiting("2516", "M_KALITE_DOF", "kalite_duzonleyicifaaliyetAc: query dialog first"),
-        waiting("251801", "M_KALITE_ANKETANALIZ", "serkart_anketanalizAc: mode flag off, no service code"),
+        run("251801", "M_KALITE_ANKETANALIZ", [] { serkart_anketanalizAc(false, QString()); }),
         report("251802", "R_KALITE_SIKLIST", "M_KALITE_SIKLIST"),
         report("251803", "R_KALITE_SIKESKLIST", "M_KALITE_SIKESKLIST"),
         report("251804", "R_KALITE_ANKET", "M_KALITE_ANKETRAP"),

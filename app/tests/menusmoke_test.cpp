@@ -166,6 +166,8 @@ const Row kRows[] = {
     {"0206", Opens::Mdi, "Tfteknikt", true, nullptr, nullptr, true},
     {"0301", Opens::Mdi, "Tfcarikart2", true, nullptr, nullptr, true},
     {"0305", Opens::Mdi, "Tfanketyonet", false},
+    {"031305", Opens::Mdi, "Tfserkart_anketanaliz", false},
+    {"251801", Opens::Mdi, "Tfserkart_anketanaliz", false},
     {"0306", Opens::Mdi, "TfSoruformM", false, nullptr, nullptr, true},
     {"0307", Opens::Mdi, "TfSoruform", true, nullptr, nullptr, true},
     {"0403", Opens::Mdi, "Turetimhar", true, nullptr, nullptr, true},
