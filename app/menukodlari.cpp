@@ -34,6 +34,8 @@
 #include "stock/fiyatguncelleme.h"
 #include "stock/serinotakip.h"
 #include "stock/stok_barkodbas.h"
+#include "stock/stok_karzarar.h"
+#include "stock/stokbakiye_fifo.h"
 #include "stock/stokfiyat.h"
 
 #include <QHash>
@@ -284,8 +286,8 @@ std::vector<MenuCode> buildMenuCodes()
         run("092207", "M_STOK_EKSTREFIN_RAP", [] { stex1sAcSeam()(QString(), true); }),
         waiting("092208", "M_STOK_BAKIYE", "StokBakiyeSorAc: mode 0"),
         waiting("092209", "M_STOK_ENVANTER", "StokBakiyeSorAc: mode 1"),
-        waiting("092210", "M_STOK_FIFO", "StokBakiye_FifoAc()"),
-        waiting("092211", "M_STOK_KARZARAR", "stok_karzararAc()"),
+        run("092210", "M_STOK_FIFO", [] { StokBakiye_FifoAc(); }),
+        run("092211", "M_STOK_KARZARAR", [] { stok_karzararAc(); }),
         form("092212", "M_STOK_ORTSATSURE", "Tfrapstokortsatsure", kNonModal),
         report("092214", "R_MALZEME_HAREKET_RAP", "M_MALZEME_HAREKET_RAP"),
         waiting("092215", "M_STOK_ANALIZ", "stokAnalizSorAc()"),

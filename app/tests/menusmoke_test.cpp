@@ -195,6 +195,8 @@ const Row kRows[] = {
     {"092202", Opens::Mdi, "Tfsordepodurum", false},
     {"092206", Opens::Mdi, "Tfstex1s", false},
     {"092207", Opens::Mdi, "Tfstex1s", false},
+    {"092210", Opens::Mdi, "TfStokBakiye_Fifo", false},
+    {"092211", Opens::Mdi, "Tfstok_karzarar", false},
     {"092212", Opens::Nothing, "Tfrapstokortsatsure", false},
     {"111304", Opens::Nothing, "Tfsiptakip", false},
     {"1307", Opens::Mdi, "Tfcarikart2", true, nullptr, nullptr, true},

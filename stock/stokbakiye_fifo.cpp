@@ -1,0 +1,316 @@
+#include "stock/stokbakiye_fifo.h"
+
+#include "admin/ortala.h"
+#include "core/db/query.h"
+#include "core/db/turkish.h"
+#include "core/dmderi.h"
+#include "core/session.h"
+#include "core/u4alan.h"
+#include "core/u4sqlfonk.h"
+#include "core/u4yazi.h"
+#include "core/ui/u4fmsg.h"
+#include "framework/datagrid.h"
+#include "framework/dblookupedit.h"
+#include "framework/formseams.h"
+#include "framework/menu.h"
+#include "framework/querypanel.h"
+#include "framework/unboundedits.h"
+#include "stock/currencyconverter.h"
+#include "stock/fifovaluator.h"
+#include "core/openroutines.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHash>
+#include <QMdiSubWindow>
+#include <QToolButton>
+
+#include <memory>
+
+namespace vx {
+
+namespace {
+
+QString upper(const QString& s)
+{
+    return turkishUpper(s).trimmed();
+}
+
+// The quantity and value sums of one card during the pass.
+struct KartDurumu {
+    FifoEnvanterSatiri satir;
+    bool eslesti = false; // a line matching every filter
+};
+
+} // namespace
+
+std::vector<FifoEnvanterSatiri> stokFifoEnvanter(Database& db, const FifoEnvanterIstegi& istek, int miktarOndalik)
+{
+    const StokSuzgeci& s = istek.suzgec;
+    Params kartParams;
+    const QString kartKosul = stokKartKosullari(s, kartParams);
+
+    // The cards, in the list's order.
+    std::vector<KartDurumu> kartlar;
+    QHash<QString, size_t> sira;
+    {
+        Query q(db, QStringLiteral("SELECT A.STOKKOD, A.CINSI, A.BIRIM, A.SGRUP1, A.SATICIKOD, A.GIRPCNS, A.GIRFIYAT, "
+                                   "A.SATFIYAT, A.SATPCNS, A.KRTSTOK, A.KDV FROM STOK A WHERE 1 = 1")
+                        + kartKosul
+                        + (istek.adSirali ? QStringLiteral(" ORDER BY A.CINSI, A.STOKKOD") : QStringLiteral(" ORDER BY A.STOKKOD")));
+        q.bind(kartParams);
+        q.exec();
+        while (q.next()) {
+            KartDurumu k;
+            FifoEnvanterSatiri& r = k.satir;
+            r.stokKod = q.value(0).toString();
+            r.cinsi = q.value(1).toString();
+            r.birim = q.value(2).toString();
+            r.sgrup1 = q.value(3).toString();
+            r.saticiKod = q.value(4).toString();
+            r.girPcns = q.value(5).toString();
+            r.girFiyat = q.value(6).toDouble();
+            if (istek.kdvHaric) r.girFiyat /= 1 + q.value(10).toDouble() / 100;
+            r.satFiyat = q.value(7).toDouble();
+            r.satPcns = q.value(8).toString();
+            r.krtStok = q.value(9).toDouble();
+            sira.insert(r.stokKod, kartlar.size());
+            kartlar.push_back(std::move(k));
+        }
+    }
+
+    // Every line of those cards at the depot and shelf, in (STOKKOD, TARIH, REFNO) order: the
+    // FIFO layers take them all, the quantities only those that match the line filters too.
+    Params p = kartParams;
+    const QString depoRaf = stokDepoRafKosulu(s, p);
+    const QString satirKosul = stokSatirKosulu(s, p);
+    const QString eslesme = satirKosul.isEmpty() ? QStringLiteral("1")
+                                                 : QStringLiteral("CASE WHEN ") + satirKosul + QStringLiteral(" THEN 1 ELSE 0 END");
+    Query q(db, QStringLiteral("SELECT A.STOKKOD, B.TARIH, B.REFNO, B.GC, B.FISTURU, B.FISNO, B.MIKTAR, B.BCARPAN, B.DOVKOD, "
+                               "B.NETFIYATD, B.NETTUTARD, ")
+                    + eslesme
+                    + QStringLiteral(" FROM STOKHAR B JOIN STOK A ON A.STOKKOD = B.STOKKOD WHERE 1 = 1") + kartKosul + depoRaf
+                    + QStringLiteral(" ORDER BY B.STOKKOD, B.TARIH, B.REFNO"));
+    q.bind(p);
+    q.setStreaming(true);
+    CurrencyConverter kur(db);
+    kur.tumKurlariOku();
+    q.exec();
+
+    const QString doviz = upper(istek.doviz);
+    const QDateTime bas = istek.tarih1.startOfDay(), sonrakiGun = istek.tarih2.addDays(1).startOfDay();
+    const QDateTime bit = sonrakiGun.addMSecs(-1);
+    std::unique_ptr<FifoValuator> fifo;
+    KartDurumu* kart = nullptr;
+    QString kartKodu;
+    const auto bitir = [&] {
+        if (!kart || !fifo) return;
+        FifoEnvanterSatiri& r = kart->satir;
+        r.cikisMaliyet = fifo->donemCikisMaliyeti(bas, bit);
+        // The opening counts what lies strictly before the from-instant; the period counts the rest.
+        r.acilisDeger = fifo->acilisDegeri(bas);
+        r.kapanisDeger = fifo->acilisDegeri(sonrakiGun);
+        r.girisFiyat = r.giris > 0 ? r.girisTutar / r.giris : 0;
+        r.cikisFiyat = r.cikis > 0 ? r.cikisMaliyet / r.cikis : 0;
+    };
+    while (q.next()) {
+        const QString kod = q.value(0).toString();
+        if (!kart || kod != kartKodu) {
+            bitir();
+            const auto it = sira.constFind(kod);
+            kart = it == sira.constEnd() ? nullptr : &kartlar[*it];
+            kartKodu = kod;
+            fifo = std::make_unique<FifoValuator>(kur, doviz);
+        }
+        const FifoHareket h = fifoHareketOku(q, 1);
+        fifo->add(h);
+        if (!kart || q.value(11).toInt() != 1) continue;
+        kart->eslesti = true;
+        const QString gc = upper(h.gc);
+        const bool giris = gc == QLatin1String("G");
+        if (!h.tarih.isValid() || (!giris && gc != QLatin1String("C"))) continue;
+        const double adet = h.miktar && h.bcarpan ? *h.miktar * *h.bcarpan : 0;
+        const double isaretli = giris ? adet : -adet;
+        FifoEnvanterSatiri& r = kart->satir;
+        if (h.tarih < bas) {
+            r.acilisMiktar += isaretli;
+        } else if (h.tarih < sonrakiGun) {
+            if (giris) {
+                r.giris += adet;
+                // The line's price is per its unit: MIKTAR × BCARPAN units at NETFIYATD ÷ BCARPAN.
+                const double carpan = h.bcarpan && *h.bcarpan != 0 ? *h.bcarpan : 1;
+                r.girisTutar += adet * kur.paracevir(h.dovKod, doviz, h.tarih, h.netFiyatD.value_or(0)) / carpan;
+            } else {
+                r.cikis += adet;
+            }
+        }
+        if (h.tarih < sonrakiGun) r.kapanisMiktar += isaretli;
+    }
+    bitir();
+
+    std::vector<FifoEnvanterSatiri> out;
+    for (KartDurumu& k : kartlar) {
+        if (!k.eslesti) continue;
+        const FifoEnvanterSatiri& r = k.satir;
+        if (u4Yuvarla(miktarOndalik, r.acilisMiktar) == 0 && u4Yuvarla(miktarOndalik, r.giris) == 0
+            && u4Yuvarla(miktarOndalik, r.cikis) == 0)
+            continue;
+        out.push_back(r);
+    }
+    return out;
+}
+
+// --- The window ------------------------------------------------------------------------
+
+TfStokBakiye_Fifo::TfStokBakiye_Fifo(QWidget* parent)
+    : StokSorguListeFormu("TfStokBakiye_Fifo", QStringLiteral("Dönemsel Stok Envanter (FIFO)"), QStringLiteral("Excel"),
+                          true, QStringLiteral("     Çıkış     "), parent)
+{
+    const auto okod = [](const char* falan) {
+        return QueryLookup{.table = QStringLiteral("OKOD"), .key = QStringLiteral("OKOD"),
+                           .filter = QStringLiteral("FALAN='%1'").arg(QLatin1String(falan))};
+    };
+    std::tie(edStokKod1, edStokKod2) = panel->addRange(QStringLiteral("Stok Kodu"), "edStokKod1", "edStokKod2",
+                                                       {.table = QStringLiteral("STOK"), .key = QStringLiteral("STOKKOD")});
+    std::tie(edOk11, edOk12) = panel->addRange(QStringLiteral("Stok Özel Kod 1"), "edOk11", "edOk12", okod("STOK"));
+    std::tie(edOk21, edOk22) = panel->addRange(QStringLiteral("Stok Özel Kod 2"), "edOk21", "edOk22", okod("STOK2"));
+    std::tie(edOk31, edOk32) = panel->addRange(QStringLiteral("Stok Özel Kod 3"), "edOk31", "edOk32", okod("STOK3"));
+    std::tie(edOk41, edOk42) = panel->addRange(QStringLiteral("Stok Özel Kod 4"), "edOk41", "edOk42", okod("STK_KTIPI"));
+    std::tie(edHOzel1, edHOzel2) = panel->addRange(QStringLiteral("Stok H. Özel Kod"), "edHOzel1", "edHOzel2", okod("STHAR"));
+    edGrup = panel->addCode(QStringLiteral("Stok Grup"), "edGrup", okod("SGRUP"));
+    cbKartTipi = panel->addChoice(QStringLiteral("Kart Tipi"), "cbKartTipi",
+                                  {QString(), QStringLiteral("M"), QStringLiteral("H"), QStringLiteral("P")});
+    edTedarikci = panel->addCode(QStringLiteral("Tedarikci Kod"), "edTedarikci",
+                                 {.table = QStringLiteral("KART"), .key = QStringLiteral("KODU"),
+                                  .filter = QStringLiteral("CKP IN ('K','B','P')")});
+    edDepo = panel->addCode(QStringLiteral("Depo Kodu"), "edDepo", {.table = QStringLiteral("DEPO"), .key = QStringLiteral("DEPOKOD")});
+    edRaf = panel->addCode(QStringLiteral("Raf Kodu"), "edRaf", {.table = QStringLiteral("STOKRAF"), .key = QStringLiteral("RAFKODU")});
+    std::tie(edTarih1, edTarih2) = panel->addDates(QStringLiteral("Tarih"), "edTarih1", "edTarih2");
+    edDoviz = panel->addCode(QStringLiteral("Rapor P.Cinsi"), "edDoviz", {.table = QStringLiteral("DOVIZ"), .key = QStringLiteral("DOVKOD")});
+    cbSiralama = panel->addChoice(QStringLiteral("Liste Sıralama"), "cbSiralama", {QStringLiteral("Stok kodu"), QStringLiteral("Stok Adı")});
+    // Shown as the other inventories show it; values convert at each line's date.
+    cbKurTarihi = panel->addChoice(QStringLiteral("Döviz Kur Tarihi"), "cbKurTarihi", {QStringLiteral("İşlem Tarihi"), QStringLiteral("Bugün")});
+    cbKdvHaric = new QCheckBox(QStringLiteral("KDV Hariç"), this);
+    cbKdvHaric->setObjectName(QStringLiteral("cbKdvHaric"));
+    sorguyaEkle(cbKdvHaric);
+
+    sonuc.addField(QStringLiteral("STOKKOD"), u'V', 30);
+    sonuc.addField(QStringLiteral("CINSI"), u'V', 100);
+    sonuc.addField(QStringLiteral("BIRIM"), u'V', 10);
+    sonuc.addField(QStringLiteral("SGRUP1"), u'V', 30);
+    sonuc.addField(QStringLiteral("SATICIKOD"), u'V', 30);
+    sonuc.addField(QStringLiteral("GIRPCNS"), u'V', 3);
+    sonuc.addField(QStringLiteral("GIRFIYAT"), u'F');
+    sonuc.addField(QStringLiteral("SATFIYAT"), u'F');
+    sonuc.addField(QStringLiteral("SATPCNS"), u'V', 3);
+    sonuc.addField(QStringLiteral("KRTSTOK"), u'F');
+    for (const char* f : {"XDBADET", "XDIGIRIS", "XDICIKIS", "XDSADET", "XDIGTUTAR", "XGDGFIYAT", "XGFIFO", "XDICTUTAR",
+                          "XGDCFIYAT", "XCFIFO2", "XDBTUTAR", "XCFIFO", "XDSBTUTAR"})
+        sonuc.addField(QLatin1String(f), u'F');
+    resize(900, 620);
+}
+
+void TfStokBakiye_Fifo::MasterShow()
+{
+    const int yil = session().OturumTarihi.date().year();
+    edTarih1->setDate(QDate(yil, 1, 1));
+    edTarih2->setDate(QDate(yil, 12, 31));
+    edDoviz->setText(session().DovizKodlari[0]);
+    listeHazirla(QString::fromLatin1(kStokFifoListe));
+    u4AlanFormatla(sonuc);
+}
+
+FifoEnvanterIstegi TfStokBakiye_Fifo::istek() const
+{
+    FifoEnvanterIstegi r;
+    StokSuzgeci& s = r.suzgec;
+    s.stokKod1 = edStokKod1->text();
+    s.stokKod2 = edStokKod2->text();
+    s.ozelKod1[0] = edOk11->text();
+    s.ozelKod1[1] = edOk12->text();
+    s.ozelKod2[0] = edOk21->text();
+    s.ozelKod2[1] = edOk22->text();
+    s.ozelKod3[0] = edOk31->text();
+    s.ozelKod3[1] = edOk32->text();
+    s.ozelKod4[0] = edOk41->text();
+    s.ozelKod4[1] = edOk42->text();
+    s.hOzelKod1 = edHOzel1->text();
+    s.hOzelKod2 = edHOzel2->text();
+    s.grup = edGrup->text();
+    s.kartTipi = cbKartTipi->currentText();
+    s.tedarikci = edTedarikci->text();
+    s.depo = edDepo->text();
+    s.raf = edRaf->text();
+    r.tarih1 = edTarih1->date();
+    r.tarih2 = edTarih2->date();
+    r.doviz = turkishUpper(edDoviz->text()).trimmed();
+    r.adSirali = cbSiralama->currentIndex() == 1;
+    r.kdvHaric = cbKdvHaric->isChecked();
+    return r;
+}
+
+void TfStokBakiye_Fifo::SorguAc()
+{
+    const auto uyar = [](const char* text) { u4Mesaj(QString::fromUtf8(text), QStringLiteral("Uyarı"), 2); };
+    if (!edTarih1->date().isValid() || !edTarih2->date().isValid()) {
+        uyar("Dönem tarihi giriniz");
+        return;
+    }
+    if (edDoviz->text().trimmed().isEmpty()) {
+        uyar("Rapor para cinsi belirtilmemiş");
+        return;
+    }
+    edDoviz->setText(turkishUpper(edDoviz->text()).trimmed());
+    const FifoEnvanterIstegi r = istek();
+    Database& db = dbDeri().connection();
+    if (!db.scalar(QStringLiteral("select DOVADI from DOVIZ where DOVKOD=:DOVKOD"), {{QStringLiteral("DOVKOD"), r.doviz}})
+             .isValid()) {
+        uyar("Belirtilen döviz kodu bulunamadı");
+        return;
+    }
+    // The functions belong to the firm database; nothing is created per run.
+    u4ParaCevirOlustur();
+    u4FifoOrtFiyatOlustur(r.suzgec.depo, r.suzgec.raf, r.doviz);
+
+    const std::vector<FifoEnvanterSatiri> satirlar = stokFifoEnvanter(db, r, session().MiktarOndalik);
+    sonuc.DisableControls();
+    sonuc.clearRows();
+    for (const FifoEnvanterSatiri& x : satirlar)
+        sonuc.appendRow({x.stokKod, x.cinsi, x.birim, x.sgrup1, x.saticiKod, x.girPcns, x.girFiyat, x.satFiyat, x.satPcns,
+                         x.krtStok, x.acilisMiktar, x.giris, x.cikis, x.kapanisMiktar, x.girisTutar, x.girisFiyat,
+                         x.cikisMaliyet, x.cikisMaliyet, x.cikisFiyat, x.acilisDeger, x.acilisDeger, x.kapanisDeger,
+                         x.kapanisDeger});
+    sonuc.EnableControls();
+    sonuc.First();
+    kayitSayisiGoster();
+    const QString bicim = QStringLiteral("dd.MM.yyyy hh:mm:ss");
+    setWindowTitle(QStringLiteral("Dönemsel Stok Envanter (FIFO)") + QStringLiteral("   (")
+                   + r.tarih1.startOfDay().toString(bicim) + QStringLiteral(" - ")
+                   + r.tarih2.addDays(1).startOfDay().addSecs(-1).toString(bicim) + u')');
+}
+
+void TfStokBakiye_Fifo::tbRapor1Click()
+{
+    formSeams().DBGridYazdir(cxGrid1, windowTitle(), QString());
+}
+
+void TfStokBakiye_Fifo::cxGrid1DblClick()
+{
+    if (sonuc.RecordCount() == 0) return;
+    stokbilgiAcSeam()(sonuc.FieldByName(QStringLiteral("STOKKOD")).asString(), QString());
+}
+
+TfStokBakiye_Fifo* StokBakiye_FifoAc()
+{
+    auto* f = new TfStokBakiye_Fifo;
+    f->MasterShow();
+    if (auto* menu = qobject_cast<Tfmenu*>(fmenu)) {
+        menu->addMdiChild(f)->resize(f->size());
+    } else {
+        f->show();
+    }
+    ortala(*f);
+    return f;
+}
+
+} // namespace vx
