@@ -113,7 +113,7 @@ StokDurum stokDurumHesapla(Database& db, const QString& stokKod, const QDateTime
     bool devirVar = false;
     {
         Query q(db, QStringLiteral("SELECT %1, %2, %3, %4, CASE WHEN A.TARIH IS NULL THEN NULL WHEN A.TARIH < :YILBASI "
-                                   "THEN 0 ELSE 1 END, CASE WHEN A.ACIKLAMA LIKE '%DEVİR%' THEN %5 END, "
+                                   "THEN 0 ELSE 1 END, CASE WHEN LENGTH(A.ACIKLAMA) >= 5 AND A.ACIKLAMA LIKE '%DEVİR%' THEN %5 END, "
                                    "SUM(A.MIKTAR * A.BCARPAN), SUM(A.MIKTAR2) "
                                    "FROM STOKHAR A LEFT JOIN DEPO B ON B.DEPOKOD = A.DEPOKOD "
                                    "WHERE A.STOKKOD = :STOKKOD GROUP BY 1, 2, 3, 4, 5, 6")
@@ -189,12 +189,18 @@ StokDurum stokDurumHesapla(Database& db, const QString& stokKod, const QDateTime
     std::vector<Tutar> tutarlar;
     std::set<std::pair<QString, QString>> girisTurleri, cikisTurleri; // (GC, FISTURU) as written
     {
+        // An item kept in the local currency converts local lines at 1 whatever the day.
+        const QString yerel = upper(session().DovizKodlari[0]);
+        const bool yerelMaliyet = d.malPcns == yerel;
+        const QString gun = yerelMaliyet ? QStringLiteral("FISNO > 0 AND COALESCE(UPPER(TRIM(DOVKOD)), '') <> :YEREL")
+                                         : QStringLiteral("FISNO > 0");
         Query q(db, QStringLiteral("SELECT %1, %2, CASE WHEN FISNO > 0 THEN 1 ELSE 0 END, CASE WHEN FISNO > 0 THEN %3 END, "
-                                   "CASE WHEN FISNO > 0 THEN %4 END, SUM(MIKTAR * BCARPAN), SUM(NETTUTARD) "
+                                   "CASE WHEN %5 THEN %4 END, SUM(MIKTAR * BCARPAN), SUM(NETTUTARD) "
                                    "FROM STOKHAR WHERE STOKKOD = :STOKKOD GROUP BY 1, 2, 3, 4, 5")
                         .arg(sql.exactText(QStringLiteral("GC")), sql.exactText(QStringLiteral("FISTURU")),
-                             sql.exactText(QStringLiteral("DOVKOD")), sql.dateOnly(QStringLiteral("TARIH"))));
+                             sql.exactText(QStringLiteral("DOVKOD")), sql.dateOnly(QStringLiteral("TARIH")), gun));
         q.bind(QStringLiteral("STOKKOD"), stokKod);
+        if (yerelMaliyet) q.bind(QStringLiteral("YEREL"), yerel);
         q.exec();
         while (q.next()) {
             const QString gc = upper(q.value(0).toString()), fisTuru = upper(q.value(1).toString());
