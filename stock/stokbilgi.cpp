@@ -98,10 +98,10 @@ StokDurum stokDurumHesapla(Database& db, const QString& stokKod, const QDateTime
                                 stokKod);
 
     // The movements arrive grouped, so that a few hundred rows travel instead of every line:
-    // the balances by depot, shelf, direction, side of the year start and carry-over text;
-    // the amounts of the averages by direction, kind, currency and day, as each day's rate
-    // converts them. Texts are grouped letter for letter and classified here as the
-    // per-line rules do (trimmed, Turkish upper case).
+    // by depot, shelf, direction, kind, side of the year start and carry-over text for the
+    // balances; lines of a document also by currency and day, as each day's rate converts
+    // their amounts for the averages. Texts are grouped letter for letter and classified
+    // here as the per-line rules do (trimmed, Turkish upper case).
     const Dialect& sql = db.dialect();
     const QString alis = upper(QStringLiteral("Alış")), satis = upper(QStringLiteral("Satış")),
                   uretim = upper(QStringLiteral("Üretim işlem")), devirText = upper(QStringLiteral("DEVİR"));
@@ -111,23 +111,38 @@ StokDurum stokDurumHesapla(Database& db, const QString& stokKod, const QDateTime
     std::map<QString, std::set<std::pair<QString, QString>>> depoYazim, rafYazim;
     double devirSatirlari = 0, yilOncesi = 0, cikis = 0;
     bool devirVar = false;
+    struct Tutar {
+        QString dovKod;
+        QDateTime gun;
+        double miktar, tutar;
+        bool alis; // else a sale
+    };
+    std::vector<Tutar> tutarlar;
+    std::set<std::pair<QString, QString>> girisTurleri, cikisTurleri; // (GC, FISTURU) as written
     {
-        Query q(db, QStringLiteral("SELECT %1, %2, %3, %4, CASE WHEN A.TARIH IS NULL THEN NULL WHEN A.TARIH < :YILBASI "
-                                   "THEN 0 ELSE 1 END, CASE WHEN LENGTH(A.ACIKLAMA) >= 5 AND A.ACIKLAMA LIKE '%DEVİR%' THEN %5 END, "
-                                   "SUM(A.MIKTAR * A.BCARPAN), SUM(A.MIKTAR2) "
+        // An item kept in the local currency converts local lines at 1 whatever the day.
+        const QString yerel = upper(session().DovizKodlari[0]);
+        const bool yerelMaliyet = d.malPcns == yerel;
+        const QString gun = yerelMaliyet ? QStringLiteral("A.FISNO > 0 AND COALESCE(UPPER(TRIM(A.DOVKOD)), '') <> :YEREL")
+                                         : QStringLiteral("A.FISNO > 0");
+        const auto exact = [&sql](const char* c) { return sql.exactText(QLatin1String(c)); };
+        Query q(db, QStringLiteral("SELECT %1, %2, %3, %4, %5, CASE WHEN A.TARIH IS NULL THEN NULL WHEN A.TARIH < :YILBASI "
+                                   "THEN 0 ELSE 1 END, CASE WHEN LENGTH(A.ACIKLAMA) >= 5 AND A.ACIKLAMA LIKE '%DEVİR%' "
+                                   "THEN %6 END, CASE WHEN A.FISNO > 0 THEN 1 ELSE 0 END, CASE WHEN A.FISNO > 0 THEN %7 END, "
+                                   "CASE WHEN %8 THEN %9 END, SUM(A.MIKTAR * A.BCARPAN), SUM(A.MIKTAR2), SUM(A.NETTUTARD) "
                                    "FROM STOKHAR A LEFT JOIN DEPO B ON B.DEPOKOD = A.DEPOKOD "
-                                   "WHERE A.STOKKOD = :STOKKOD GROUP BY 1, 2, 3, 4, 5, 6")
-                        .arg(sql.exactText(QStringLiteral("A.DEPOKOD")), sql.exactText(QStringLiteral("B.DEPOADI")),
-                             sql.exactText(QStringLiteral("A.RAFKODU")), sql.exactText(QStringLiteral("A.GC")),
-                             sql.exactText(QStringLiteral("A.ACIKLAMA"))));
+                                   "WHERE A.STOKKOD = :STOKKOD GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10")
+                        .arg(exact("A.DEPOKOD"), exact("B.DEPOADI"), exact("A.RAFKODU"), exact("A.GC"), exact("A.FISTURU"),
+                             exact("A.ACIKLAMA"), exact("A.DOVKOD"), gun, sql.dateOnly(QStringLiteral("A.TARIH"))));
         q.bind(QStringLiteral("STOKKOD"), stokKod);
         q.bind(QStringLiteral("YILBASI"), yilBasi);
+        if (yerelMaliyet) q.bind(QStringLiteral("YEREL"), yerel);
         q.exec();
         while (q.next()) {
-            const QString gc = upper(q.value(3).toString());
+            const QString gc = upper(q.value(3).toString()), fisTuru = upper(q.value(4).toString());
             const bool giris = gc == QLatin1String("G");
             if (!giris && gc != QLatin1String("C")) continue;
-            const double miktar = q.value(6).toDouble(), miktar2 = q.value(7).toDouble();
+            const double miktar = q.value(10).toDouble(), miktar2 = q.value(11).toDouble();
             const double isaretli = giris ? miktar : -miktar;
             d.bakiye += isaretli;
             d.bakiye2 += giris ? miktar2 : -miktar2;
@@ -145,13 +160,20 @@ StokDurum stokDurumHesapla(Database& db, const QString& stokKod, const QDateTime
             if (r.kod.isEmpty()) r.kod = raf;
             r.miktar += isaretli;
 
-            if (upper(q.value(5).toString()) == devirText) {
+            if (upper(q.value(6).toString()) == devirText) {
                 devirVar = true;
                 devirSatirlari += isaretli;
             }
-            const QVariant yil = q.value(4);
+            const QVariant yil = q.value(5);
             if (!yil.isNull() && yil.toInt() == 0) yilOncesi += isaretli;
             if (!giris && !yil.isNull() && yil.toInt() == 1) cikis += miktar;
+
+            const bool sonAlis = giris && fisTuru == alis, sonSatis = !giris && fisTuru == satis;
+            if (sonAlis) girisTurleri.insert({q.value(3).toString(), q.value(4).toString()});
+            if (sonSatis) cikisTurleri.insert({q.value(3).toString(), q.value(4).toString()});
+            const bool ortalama = giris && (fisTuru == alis || fisTuru == uretim);
+            if (q.value(7).toInt() == 1 && (ortalama || sonSatis))
+                tutarlar.push_back({q.value(8).toString(), dateOfValue(q.value(9)), miktar, q.value(12).toDouble(), ortalama});
         }
     }
     // A code written in several ways is shown as the earliest line writes it.
@@ -180,41 +202,6 @@ StokDurum stokDurumHesapla(Database& db, const QString& stokKod, const QDateTime
         }
     }
 
-    struct Tutar {
-        QString dovKod;
-        QDateTime gun;
-        double miktar, tutar;
-        bool alis; // else a sale
-    };
-    std::vector<Tutar> tutarlar;
-    std::set<std::pair<QString, QString>> girisTurleri, cikisTurleri; // (GC, FISTURU) as written
-    {
-        // An item kept in the local currency converts local lines at 1 whatever the day.
-        const QString yerel = upper(session().DovizKodlari[0]);
-        const bool yerelMaliyet = d.malPcns == yerel;
-        const QString gun = yerelMaliyet ? QStringLiteral("FISNO > 0 AND COALESCE(UPPER(TRIM(DOVKOD)), '') <> :YEREL")
-                                         : QStringLiteral("FISNO > 0");
-        Query q(db, QStringLiteral("SELECT %1, %2, CASE WHEN FISNO > 0 THEN 1 ELSE 0 END, CASE WHEN FISNO > 0 THEN %3 END, "
-                                   "CASE WHEN %5 THEN %4 END, SUM(MIKTAR * BCARPAN), SUM(NETTUTARD) "
-                                   "FROM STOKHAR WHERE STOKKOD = :STOKKOD GROUP BY 1, 2, 3, 4, 5")
-                        .arg(sql.exactText(QStringLiteral("GC")), sql.exactText(QStringLiteral("FISTURU")),
-                             sql.exactText(QStringLiteral("DOVKOD")), sql.dateOnly(QStringLiteral("TARIH")), gun));
-        q.bind(QStringLiteral("STOKKOD"), stokKod);
-        if (yerelMaliyet) q.bind(QStringLiteral("YEREL"), yerel);
-        q.exec();
-        while (q.next()) {
-            const QString gc = upper(q.value(0).toString()), fisTuru = upper(q.value(1).toString());
-            const bool giris = gc == QLatin1String("G") && fisTuru == alis;
-            const bool cikisSatiri = gc == QLatin1String("C") && fisTuru == satis;
-            if (giris) girisTurleri.insert({q.value(0).toString(), q.value(1).toString()});
-            if (cikisSatiri) cikisTurleri.insert({q.value(0).toString(), q.value(1).toString()});
-            if (q.value(2).toInt() != 1) continue;
-            const bool ortalama = gc == QLatin1String("G") && (fisTuru == alis || fisTuru == uretim);
-            if (ortalama || cikisSatiri)
-                tutarlar.push_back({q.value(3).toString(), dateOfValue(q.value(4)), q.value(5).toDouble(),
-                                    q.value(6).toDouble(), ortalama});
-        }
-    }
     CurrencyConverter kur(db);
     double alisTutar = 0, alisMiktar = 0, satisTutar = 0, satisMiktar = 0;
     for (const Tutar& t : tutarlar) {
