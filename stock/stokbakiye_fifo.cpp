@@ -2,6 +2,7 @@
 
 #include "admin/ortala.h"
 #include "core/db/query.h"
+#include "core/openroutines.h"
 #include "core/db/turkish.h"
 #include "core/dmderi.h"
 #include "core/session.h"
@@ -17,15 +18,12 @@
 #include "framework/unboundedits.h"
 #include "stock/currencyconverter.h"
 #include "stock/fifovaluator.h"
-#include "core/openroutines.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QHash>
 #include <QMdiSubWindow>
 #include <QToolButton>
 
-#include <memory>
 
 namespace vx {
 
@@ -46,92 +44,23 @@ struct KartDurumu {
 
 std::vector<FifoEnvanterSatiri> stokFifoEnvanter(Database& db, const FifoEnvanterIstegi& istek, int miktarOndalik)
 {
-    const StokSuzgeci& s = istek.suzgec;
-    Params kartParams;
-    const QString kartKosul = stokKartKosullari(s, kartParams);
-
-    // The cards, in the list's order.
-    std::vector<KartDurumu> kartlar;
-    QHash<QString, size_t> sira;
-    {
-        Query q(db, QStringLiteral("SELECT A.STOKKOD, A.CINSI, A.BIRIM, A.SGRUP1, A.SATICIKOD, A.GIRPCNS, A.GIRFIYAT, "
-                                   "A.SATFIYAT, A.SATPCNS, A.KRTSTOK, A.KDV FROM STOK A WHERE 1 = 1")
-                        + kartKosul
-                        + (istek.adSirali ? QStringLiteral(" ORDER BY A.CINSI, A.STOKKOD") : QStringLiteral(" ORDER BY A.STOKKOD")));
-        q.bind(kartParams);
-        q.exec();
-        while (q.next()) {
-            KartDurumu k;
-            FifoEnvanterSatiri& r = k.satir;
-            r.stokKod = q.value(0).toString();
-            r.cinsi = q.value(1).toString();
-            r.birim = q.value(2).toString();
-            r.sgrup1 = q.value(3).toString();
-            r.saticiKod = q.value(4).toString();
-            r.girPcns = q.value(5).toString();
-            r.girFiyat = q.value(6).toDouble();
-            if (istek.kdvHaric) r.girFiyat /= 1 + q.value(10).toDouble() / 100;
-            r.satFiyat = q.value(7).toDouble();
-            r.satPcns = q.value(8).toString();
-            r.krtStok = q.value(9).toDouble();
-            sira.insert(r.stokKod, kartlar.size());
-            kartlar.push_back(std::move(k));
-        }
-    }
-
-    // Every line of those cards at the depot and shelf, in (STOKKOD, TARIH, REFNO) order: the
-    // FIFO layers take them all, the quantities only those that match the line filters too.
-    Params p = kartParams;
-    const QString depoRaf = stokDepoRafKosulu(s, p);
-    const QString satirKosul = stokSatirKosulu(s, p);
-    const QString eslesme = satirKosul.isEmpty() ? QStringLiteral("1")
-                                                 : QStringLiteral("CASE WHEN ") + satirKosul + QStringLiteral(" THEN 1 ELSE 0 END");
-    Query q(db, QStringLiteral("SELECT A.STOKKOD, B.TARIH, B.REFNO, B.GC, B.FISTURU, B.FISNO, B.MIKTAR, B.BCARPAN, B.DOVKOD, "
-                               "B.NETFIYATD, B.NETTUTARD, ")
-                    + eslesme
-                    + QStringLiteral(" FROM STOKHAR B JOIN STOK A ON A.STOKKOD = B.STOKKOD WHERE 1 = 1") + kartKosul + depoRaf
-                    + QStringLiteral(" ORDER BY B.STOKKOD, B.TARIH, B.REFNO"));
-    q.bind(p);
-    q.setStreaming(true);
-    CurrencyConverter kur(db);
-    kur.tumKurlariOku();
-    q.exec();
-
     const QString doviz = upper(istek.doviz);
     const QDateTime bas = istek.tarih1.startOfDay(), sonrakiGun = istek.tarih2.addDays(1).startOfDay();
     const QDateTime bit = sonrakiGun.addMSecs(-1);
-    std::unique_ptr<FifoValuator> fifo;
-    KartDurumu* kart = nullptr;
-    QString kartKodu;
-    const auto bitir = [&] {
-        if (!kart || !fifo) return;
-        FifoEnvanterSatiri& r = kart->satir;
-        r.cikisMaliyet = fifo->donemCikisMaliyeti(bas, bit);
-        // The opening counts what lies strictly before the from-instant; the period counts the rest.
-        r.acilisDeger = fifo->acilisDegeri(bas);
-        r.kapanisDeger = fifo->acilisDegeri(sonrakiGun);
-        r.girisFiyat = r.giris > 0 ? r.girisTutar / r.giris : 0;
-        r.cikisFiyat = r.cikis > 0 ? r.cikisMaliyet / r.cikis : 0;
-    };
-    while (q.next()) {
-        const QString kod = q.value(0).toString();
-        if (!kart || kod != kartKodu) {
-            bitir();
-            const auto it = sira.constFind(kod);
-            kart = it == sira.constEnd() ? nullptr : &kartlar[*it];
-            kartKodu = kod;
-            fifo = std::make_unique<FifoValuator>(kur, doviz);
-        }
-        const FifoHareket h = fifoHareketOku(q, 1);
-        fifo->add(h);
-        if (!kart || q.value(11).toInt() != 1) continue;
-        kart->eslesti = true;
+    CurrencyConverter kur(db);
+    std::vector<KartDurumu> durum;
+    const auto satir = [&](size_t i, const StokKarti&, const StokTaramaSatiri& t) {
+        if (durum.size() <= i) durum.resize(i + 1);
+        if (!t.eslesti) return;
+        KartDurumu& k = durum[i];
+        k.eslesti = true;
+        const FifoHareket& h = t.h;
         const QString gc = upper(h.gc);
         const bool giris = gc == QLatin1String("G");
-        if (!h.tarih.isValid() || (!giris && gc != QLatin1String("C"))) continue;
+        if (!h.tarih.isValid() || (!giris && gc != QLatin1String("C"))) return;
         const double adet = h.miktar && h.bcarpan ? *h.miktar * *h.bcarpan : 0;
         const double isaretli = giris ? adet : -adet;
-        FifoEnvanterSatiri& r = kart->satir;
+        FifoEnvanterSatiri& r = k.satir;
         if (h.tarih < bas) {
             r.acilisMiktar += isaretli;
         } else if (h.tarih < sonrakiGun) {
@@ -145,16 +74,38 @@ std::vector<FifoEnvanterSatiri> stokFifoEnvanter(Database& db, const FifoEnvante
             }
         }
         if (h.tarih < sonrakiGun) r.kapanisMiktar += isaretli;
-    }
-    bitir();
+    };
+    const auto kartSonu = [&](size_t i, const FifoValuator& fifo) {
+        if (durum.size() <= i) durum.resize(i + 1);
+        FifoEnvanterSatiri& r = durum[i].satir;
+        r.cikisMaliyet = fifo.donemCikisMaliyeti(bas, bit);
+        // The opening counts what lies strictly before the from-instant; the period counts the rest.
+        r.acilisDeger = fifo.acilisDegeri(bas);
+        r.kapanisDeger = fifo.acilisDegeri(sonrakiGun);
+        r.girisFiyat = r.giris > 0 ? r.girisTutar / r.giris : 0;
+        r.cikisFiyat = r.cikis > 0 ? r.cikisMaliyet / r.cikis : 0;
+    };
+    const std::vector<StokKarti> kartlar =
+        stokKartlariniTara(db, istek.suzgec, QString(), {}, istek.adSirali, kur, doviz, satir, kartSonu);
 
     std::vector<FifoEnvanterSatiri> out;
-    for (KartDurumu& k : kartlar) {
-        if (!k.eslesti) continue;
-        const FifoEnvanterSatiri& r = k.satir;
+    for (size_t i = 0; i < durum.size() && i < kartlar.size(); ++i) {
+        if (!durum[i].eslesti) continue;
+        FifoEnvanterSatiri r = durum[i].satir;
         if (u4Yuvarla(miktarOndalik, r.acilisMiktar) == 0 && u4Yuvarla(miktarOndalik, r.giris) == 0
             && u4Yuvarla(miktarOndalik, r.cikis) == 0)
             continue;
+        const StokKarti& k = kartlar[i];
+        r.stokKod = k.stokKod;
+        r.cinsi = k.cinsi;
+        r.birim = k.birim;
+        r.sgrup1 = k.sgrup1;
+        r.saticiKod = k.saticiKod;
+        r.girPcns = k.girPcns;
+        r.girFiyat = istek.kdvHaric ? k.girFiyat / (1 + k.kdv / 100) : k.girFiyat;
+        r.satFiyat = k.satFiyat;
+        r.satPcns = k.satPcns;
+        r.krtStok = k.krtStok;
         out.push_back(r);
     }
     return out;

@@ -1,9 +1,15 @@
 #pragma once
 #include "core/db/database.h"
+#include "stock/fifovaluator.h"
 
 #include <QString>
 
+#include <functional>
+#include <vector>
+
 namespace vx {
+
+class CurrencyConverter;
 
 // The card and line filters of the stock valuation reports; a blank text is no filter.
 // Ranges bound each end when it is filled.
@@ -13,6 +19,10 @@ struct StokSuzgeci {
     QString hOzelKod1, hOzelKod2;                                // B.OZELKOD from / to
     QString grup, kartTipi, tedarikci;                          // A.SGRUP1, A.STOKTIPI, A.SATICIKOD
     QString depo, raf;                                          // B.DEPOKOD, B.RAFKODU
+    // Ranges as "between": set when either end is filled, an empty to-end as
+    // "ZZZZZZZZZZZZZZZ"; the group is then the range grup .. grup2.
+    bool arasinda = false;
+    QString grup2;
 };
 
 // " AND …" conditions on the card (alias A), their values added to `params`.
@@ -23,5 +33,29 @@ QString stokKartKosullari(const StokSuzgeci& s, Params& params);
 QString stokSatirKosulu(const StokSuzgeci& s, Params& params);
 // " AND …" on the line's depot and shelf, when given.
 QString stokDepoRafKosulu(const StokSuzgeci& s, Params& params);
+
+// A stock card as the valuation reports show it.
+struct StokKarti {
+    QString stokKod, cinsi, birim, sgrup1, saticiKod, girPcns, satPcns;
+    double girFiyat = 0, satFiyat = 0, krtStok = 0, kdv = 0;
+};
+
+// A movement line of the pass: what the FIFO layers take, whether it matches every line
+// filter (else it only feeds the layers), and its TUTAR and KDV.
+struct StokTaramaSatiri {
+    FifoHareket h;
+    bool eslesti = false;
+    double tutar = 0, kdv = 0;
+};
+
+// One pass over the movements of the cards the filter selects, at its depot and shelf, in
+// (STOKKOD, TARIH, REFNO) order: `satir` for each line, `kartSonu` once a card's lines are all
+// in, with its FIFO valuator in the currency. `ekKosul` (alias B, values in `ekParams`) is
+// added to the line filters. The cards come back in the list's order (CINSI or STOKKOD).
+std::vector<StokKarti> stokKartlariniTara(Database& db, const StokSuzgeci& s, const QString& ekKosul,
+                                          const Params& ekParams, bool adSirali, CurrencyConverter& kur,
+                                          const QString& doviz,
+                                          const std::function<void(size_t, const StokKarti&, const StokTaramaSatiri&)>& satir,
+                                          const std::function<void(size_t, const FifoValuator&)>& kartSonu);
 
 } // namespace vx

@@ -195,6 +195,8 @@ const Row kRows[] = {
     {"092202", Opens::Mdi, "Tfsordepodurum", false},
     {"092206", Opens::Mdi, "Tfstex1s", false},
     {"092207", Opens::Mdi, "Tfstex1s", false},
+    {"092208", Opens::Mdi, "TfStokBakiyeSor", false},
+    {"092209", Opens::Mdi, "TfStokBakiyeSor", false},
     {"092210", Opens::Mdi, "TfStokBakiye_Fifo", false},
     {"092211", Opens::Mdi, "Tfstok_karzarar", false},
     {"092212", Opens::Nothing, "Tfrapstokortsatsure", false},

@@ -1,4 +1,5 @@
 #include "stock/stok_karzarar.h"
+#include "stock/stokbakiyesor.h"
 #include "stock/stokbakiye_fifo.h"
 
 #include "core/dataset/dataset.h"
@@ -7,6 +8,7 @@
 #include "framework/dblookupedit.h"
 #include "framework/formseams.h"
 #include "framework/unboundedits.h"
+#include "reporting/tests/pdftext.h"
 #include "stock/tests/stokharfixture.h"
 
 #include <QApplication>
@@ -15,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 using namespace vx;
@@ -24,7 +27,11 @@ namespace {
 
 class StokDegerlemeTest : public vx::testing::StokHareketTest {
 protected:
-    StokDegerlemeTest() { vx::testing::copyDeliveredRows(db(), "YRAPHARM", "RKODU IN ('L_STOKFIFO', 'L_STOKKARZARAR')"); }
+    StokDegerlemeTest()
+    {
+        vx::testing::copyDeliveredRows(db(), "YRAPHARM",
+                                       "RKODU IN ('L_STOKFIFO', 'L_STOKKARZARAR', 'stokbakiyelistesi', 'stokenvanter')");
+    }
 
     // An entry of kind "Alış" at a unit price, or an exit, of item S1 unless given.
     void alis(double refno, const QDateTime& at, double miktar, double fiyat, const Params& more = {})
@@ -308,6 +315,214 @@ TEST_F(StokDegerlemeTest, ProfitAndLossFormRefusesWithoutDatesAndPrintsUnderItsT
     EXPECT_EQ(printed, QStringList{"Şubat Kârı"});
     emit f->cxGrid1->activated();
     EXPECT_EQ(cards, QStringList{"STOKKOD='S1'|1|M"});
+}
+
+// S1 with two units: 2 boxes of 12 at 120 a box, 6 single at 11, a return received of 2 and
+// 10 sold; the card's prices 10 and 15, VAT 20 on every line.
+class StokBakiyeTest : public StokDegerlemeTest {
+protected:
+    StokBakiyeTest()
+    {
+        card("S1", {{"GIRFIYAT", 10}, {"SATFIYAT", 15}, {"GIRPCNS", "TL"}, {"SATPCNS", "TL"}, {"KDV", 20}});
+        hareket(1, "S1", day(2024, 1, 5), "G", 2, 12, {{"NETFIYATD", 120}, {"NETTUTARD", 240}, {"KDV", 20}});
+        hareket(2, "S1", day(2024, 1, 6), "G", 6, 1, {{"NETFIYATD", 11}, {"NETTUTARD", 66}, {"KDV", 20}});
+        hareket(3, "S1", day(2024, 1, 7), "G", 2, 1,
+                {{"FISTURU", "İade alınan"}, {"NETFIYATD", 15}, {"NETTUTARD", 30}, {"KDV", 20}});
+        hareket(4, "S1", day(2024, 1, 8), "C", 10, 1, {{"NETFIYATD", 20}, {"NETTUTARD", 200}, {"KDV", 20}});
+    }
+    static StokBakiyeIstegi istek(bool envanter, BakiyeMaliyet m)
+    {
+        StokBakiyeIstegi r;
+        r.suzgec.arasinda = true;
+        r.envanter = envanter;
+        r.maliyet = m;
+        r.doviz = "TL";
+        return r;
+    }
+    std::vector<StokBakiyeSatiri> run(const StokBakiyeIstegi& r) { return stokBakiyeHesapla(db(), r, day(2024, 3, 15), 2); }
+    static QStringList codes(const std::vector<StokBakiyeSatiri>& v)
+    {
+        QStringList out;
+        for (const auto& r : v) out << r.kart.stokKod;
+        return out;
+    }
+};
+
+TEST_F(StokBakiyeTest, EachValuationSourceCountsBaseUnits)
+{
+    // The balance list: the card's prices per base unit, or the lines' values.
+    auto kart = run(istek(false, BakiyeMaliyet::Kart));
+    ASSERT_EQ(kart.size(), 1u);
+    EXPECT_DOUBLE_EQ(kart[0].gMiktar, 32);
+    EXPECT_DOUBLE_EQ(kart[0].cMiktar, 10);
+    EXPECT_DOUBLE_EQ(kart[0].girTop, 320);
+    EXPECT_DOUBLE_EQ(kart[0].cikTop, 150);
+    auto satirDegeri = run(istek(false, BakiyeMaliyet::Hareket));
+    EXPECT_DOUBLE_EQ(satirDegeri[0].girTop, 336);
+    EXPECT_DOUBLE_EQ(satirDegeri[0].cikTop, 200);
+
+    // The inventory by the card: 10 a unit.
+    auto e = run(istek(true, BakiyeMaliyet::Kart));
+    EXPECT_DOUBLE_EQ(e[0].birimDeger, 10);
+    EXPECT_DOUBLE_EQ(e[0].bakiyeTutar(), 220);
+    EXPECT_DOUBLE_EQ(e[0].satMaliyet, 100);
+    // By the average: the return received is left out of the amount and the quantity.
+    e = run(istek(true, BakiyeMaliyet::Hareket));
+    EXPECT_DOUBLE_EQ(e[0].birimFiyat, 306);
+    EXPECT_DOUBLE_EQ(e[0].bakMik, 30);
+    EXPECT_DOUBLE_EQ(e[0].birimDeger, 10.2);
+    EXPECT_DOUBLE_EQ(e[0].satMaliyet, 102);
+    EXPECT_DOUBLE_EQ(e[0].cikTop, 200);
+    StokBakiyeIstegi haric = istek(true, BakiyeMaliyet::Hareket);
+    haric.kdvHaric = true;
+    e = run(haric);
+    EXPECT_DOUBLE_EQ(e[0].birimDeger, 306 / 1.2 / 30);
+    EXPECT_DOUBLE_EQ(e[0].kart.girFiyat, 10 / 1.2);
+    // By FIFO, without dates: at the day after the last movement, the exits since the first.
+    e = run(istek(true, BakiyeMaliyet::Fifo));
+    EXPECT_DOUBLE_EQ(e[0].birimFiyat, 236);
+    EXPECT_DOUBLE_EQ(e[0].birimFiyatCik, 100);
+    EXPECT_DOUBLE_EQ(e[0].birimDeger, 236.0 / 22);
+    EXPECT_NEAR(e[0].bakiyeTutar(), 236, 1e-9);
+    EXPECT_DOUBLE_EQ(e[0].satMaliyet, 100);
+    const auto fn = [this](const char* tur, const QDateTime& t, const QDateTime& b) {
+        return db().scalar("SELECT FIFO_OrtFiyat('S1', :T, 'F', '', 0, :D, :B, :T, '', '', 'TL')",
+                           {{"T", t}, {"D", tur}, {"B", b}})
+            .toDouble();
+    };
+    EXPECT_NEAR(e[0].birimFiyat, fn("D", day(2024, 1, 9), day(2024, 1, 5)), 1e-9);
+    EXPECT_NEAR(e[0].birimFiyatCik, fn("C", day(2024, 1, 9), day(2024, 1, 5)), 1e-9);
+
+    // A card whose balance is 0 values nothing.
+    hareket(5, "S1", day(2024, 1, 9), "C", 22, 1);
+    StokBakiyeIstegi sifir = istek(true, BakiyeMaliyet::Fifo);
+    sifir.bakiyesizler = true;
+    e = run(sifir);
+    EXPECT_DOUBLE_EQ(e[0].bakiye(), 0);
+    EXPECT_DOUBLE_EQ(e[0].bakiyeTutar(), 0);
+}
+
+TEST_F(StokBakiyeTest, FiltersTransfersGuaranteeZeroBalancesCriticalLevelsAndOpenRanges)
+{
+    // A transfer line counts only under its depot; a guarantee exchange only where asked.
+    hareket(5, "S1", day(2024, 1, 9), "C", 4, 1, {{"DEPOKODK", "02"}});
+    hareket(6, "S1", day(2024, 1, 10), "G", 1, 1, {{"GARANTI", "E"}});
+    card("S2");
+    hareket(7, "S2", day(2024, 1, 5), "G", 5, 1);
+    hareket(8, "S2", day(2024, 1, 6), "C", 5, 1);
+    card("S3");
+    hareket(9, "S3", day(2024, 1, 6), "C", 2, 1);
+    card("S4", {{"KRTSTOK", 50}});
+    hareket(10, "S4", day(2024, 1, 6), "G", 3, 1);
+
+    StokBakiyeIstegi r = istek(false, BakiyeMaliyet::Kart);
+    auto rows = run(r);
+    ASSERT_EQ(codes(rows), QStringList({"S1", "S3", "S4"}));
+    EXPECT_DOUBLE_EQ(rows[0].bakiye(), 23);
+    r.suzgec.depo = "01";
+    EXPECT_DOUBLE_EQ(run(r)[0].bakiye(), 19);
+    r.suzgec.depo.clear();
+    r.garanti = "E";
+    EXPECT_EQ(codes(run(r)), QStringList{"S1"});
+    EXPECT_DOUBLE_EQ(run(r)[0].bakiye(), 1);
+    r.garanti = "H";
+    EXPECT_DOUBLE_EQ(run(r)[0].bakiye(), 22);
+    r.garanti.clear();
+
+    // "Bakiyesizler" "E" lists S2, whose entries and exits cancel out.
+    r.bakiyesizler = true;
+    EXPECT_EQ(codes(run(r)), QStringList({"S1", "S2", "S3", "S4"}));
+    r.bakiyesizler = false;
+    // "Kritik Stok": S3 without a level only for its negative balance, S4 under its 50.
+    r.kritik = true;
+    EXPECT_EQ(codes(run(r)), QStringList({"S3", "S4"}));
+    r.kritik = false;
+
+    // Open-ended ranges: from S2 up, and up to S3 from nothing.
+    r.suzgec.stokKod1 = "S2";
+    EXPECT_EQ(codes(run(r)), QStringList({"S3", "S4"}));
+    r.suzgec.stokKod1.clear();
+    r.suzgec.stokKod2 = "S3";
+    EXPECT_EQ(codes(run(r)), QStringList({"S1", "S3"}));
+    // Dates: the to-date counts its whole day.
+    r.suzgec.stokKod2.clear();
+    hareket(11, "S4", QDateTime(QDate(2024, 1, 20), QTime(23, 30)), "G", 7, 1);
+    r.tarih1 = QDate(2024, 1, 20);
+    r.tarih2 = QDate(2024, 1, 20);
+    rows = run(r);
+    ASSERT_EQ(codes(rows), QStringList{"S4"});
+    EXPECT_DOUBLE_EQ(rows[0].gMiktar, 7);
+}
+
+TEST_F(StokBakiyeTest, TheFormRefusesThenPrintsTheInventoryWithItsTypedValues)
+{
+    TfStokBakiyeSor* f = keep(StokBakiyeSorAc(true));
+    EXPECT_EQ(f->windowTitle(), "Stok Envanter");
+    EXPECT_EQ(f->cbMaliyet->count(), 3);
+    EXPECT_EQ(f->cbMaliyet->itemText(2), "Stok Hareket(FIFO)");
+    EXPECT_FALSE(f->cbKritik->isEnabled());
+    EXPECT_EQ(f->cbBakiyesiz->currentText(), "H");
+    EXPECT_FALSE(f->cbKdvHaric->isHidden());
+    TfStokBakiyeSor* liste = keep(StokBakiyeSorAc(false));
+    EXPECT_EQ(liste->windowTitle(), "Stok Bakiye Listesi");
+    EXPECT_EQ(liste->cbMaliyet->count(), 2);
+    EXPECT_TRUE(liste->cbKdvHaric->isHidden());
+    EXPECT_FALSE(liste->cbKurTarihi->isEnabled());
+
+    QList<RaporYazdirIstegi> printed;
+    auto spy = raporYazdirSeam().scoped([&](const RaporYazdirIstegi& r) { printed << r; });
+    for (const char* doviz : {" ", "EUR"}) {
+        f->edDoviz->setText(doviz);
+        dialogs.clear();
+        f->ToolButton3->click();
+        EXPECT_EQ(dialogs.texts().size(), 1);
+    }
+    EXPECT_EQ(dialogs.texts(), QStringList{"Belirtilen döviz kodu bulunamadı"});
+    EXPECT_TRUE(printed.isEmpty());
+    f->edDoviz->setText("tl");
+    f->cbMaliyet->setCurrentIndex(2);
+    f->cbSatMaliyet->setChecked(true);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(f, &enter);
+    ASSERT_EQ(printed.size(), 1);
+    EXPECT_EQ(printed[0].DizaynKodu, "stokenvanter");
+    QStringList values;
+    for (const auto& p : printed[0].Parametreler) values << p.Ad + u'=' + p.Deger.toString();
+    EXPECT_EQ(values, QStringList({"BASLIK=Stok Envanter (Türk Lirası)", "CTUR=F", "SATFIYAT=true"}));
+    EXPECT_EQ(f->rapor()->RecordCount(), 1);
+    EXPECT_NEAR(f->rapor()->FieldByName("BFIYAT").asFloat(), 236.0 / 22, 1e-9);
+    EXPECT_EQ(f->rapor()->FieldByName("SATMALIYET").asFloat(), 100);
+}
+
+TEST_F(StokBakiyeTest, TheInventoryAndTheBalanceListReadBack)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("envanter.pdf");
+    {
+        auto print = vx::testing::printIntoPdf(pdf);
+        TfStokBakiyeSor* f = keep(StokBakiyeSorAc(true));
+        f->cbMaliyet->setCurrentIndex(1);
+        f->ToolButton3->click();
+        EXPECT_EQ(dialogs.texts(), QStringList());
+    }
+    QString text = vx::testing::pdfLines(pdf).join(u'\n');
+    for (const char* s : {"Stok Envanter (Türk Lirası)", "S. Kodu", "Birim Fiyat", "Bakiye Tutar", "S1", "Ürün S1", "32,00",
+                          "22,00", "10,20", "224,40", "Listelenen Kayıt Sayısı : 1"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
+    // The cost of goods sold only when asked for.
+    EXPECT_FALSE(text.contains(QString::fromUtf8("Sat. Mal. Maliyeti"))) << text.toStdString();
+
+    const QString pdf2 = dir.filePath("bakiye.pdf");
+    {
+        auto print = vx::testing::printIntoPdf(pdf2);
+        TfStokBakiyeSor* g = keep(StokBakiyeSorAc(false));
+        g->cbMaliyet->setCurrentIndex(1);
+        g->ToolButton3->click();
+    }
+    text = vx::testing::pdfLines(pdf2).join(u'\n');
+    for (const char* s : {"Stok Bakiye Listesi (Türk Lirası)", "Gir. Toplam", "Çık Toplam", "Bakiye Toplam", "336,00",
+                          "200,00", "-136,00", "Listelenen Kayıt : 1"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
 }
 
 } // namespace
