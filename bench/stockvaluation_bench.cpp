@@ -1,5 +1,9 @@
 // The stock valuation reports over 1,000,000 STOKHAR rows of 30,000 cards, on SQLite and
 // (when VX_TEST_PG_PORT is set) PostgreSQL:
+// - the balance list of every card, valued by the lines (limit 2 s), anchored on a bare read
+//   of its ordered statement;
+// - the FIFO inventory of every card (limit 10 s), against the same values priced by
+//   FIFO_OrtFiyat card by card (value and exit cost), timed on 100 cards and scaled to all;
 // - the periodic FIFO inventory of 10,000 cards for a year (limit 10 s), anchored on a bare
 //   read of the same ordered statement;
 // - the profit and loss of every card for a year, by the average of all purchases (limit
@@ -10,6 +14,7 @@
 #include "core/session.h"
 #include "stock/stok_karzarar.h"
 #include "stock/stokbakiye_fifo.h"
+#include "stock/stokbakiyesor.h"
 #include "testing/testfirm.h"
 
 #include "benchmain.h"
@@ -72,6 +77,75 @@ vx::testing::TempFirm* firm(const char* engine)
     vx::session().DovizKodlari[0] = QStringLiteral("TL");
     vx::session().MiktarOndalik = 2;
     return f.get();
+}
+
+const char* const kScan = "SELECT A.STOKKOD, B.TARIH, B.REFNO, B.GC, B.FISTURU, B.FISNO, B.MIKTAR, B.BCARPAN, B.DOVKOD, "
+                         "B.NETFIYATD, B.NETTUTARD, CASE WHEN COALESCE(B.DEPOKODK, '') = '' THEN 1 ELSE 0 END, B.TUTAR, "
+                         "B.KDV FROM STOKHAR B JOIN STOK A ON A.STOKKOD = B.STOKKOD ORDER BY B.STOKKOD, B.TARIH, B.REFNO";
+
+void balance(benchmark::State& state, const char* engine)
+{
+    try {
+        vx::testing::TempFirm* f = firm(engine);
+        vx::StokBakiyeIstegi r;
+        r.suzgec.arasinda = true;
+        r.maliyet = vx::BakiyeMaliyet::Hareket;
+        r.doviz = QStringLiteral("TL");
+        size_t cards = 0;
+        double ours = 0;
+        for (auto _ : state) {
+            vx::bench::Stopwatch w;
+            cards = vx::stokBakiyeHesapla(f->db(), r, QDateTime(QDate(2024, 12, 31), QTime(0, 0)), 2).size();
+            ours += w.ms();
+        }
+        state.counters["cards"] = double(cards);
+        QSqlQuery bare(f->db().handle());
+        bare.setForwardOnly(true);
+        bare.prepare(kScan);
+        vx::bench::reportAnchor(state, ours / double(state.iterations()), vx::bench::meanMs(1, [&] { vx::bench::bareRead(bare); }));
+    } catch (const vx::DbError& e) {
+        state.SkipWithError(e.message().toStdString().c_str());
+    }
+}
+
+void fifoInventory(benchmark::State& state, const char* engine)
+{
+    try {
+        vx::testing::TempFirm* f = firm(engine);
+        vx::StokBakiyeIstegi r;
+        r.suzgec.arasinda = true;
+        r.envanter = true;
+        r.maliyet = vx::BakiyeMaliyet::Fifo;
+        r.tarih1 = QDate(2023, 1, 1);
+        r.tarih2 = QDate(2024, 12, 31);
+        r.doviz = QStringLiteral("TL");
+        size_t cards = 0;
+        double ours = 0;
+        for (auto _ : state) {
+            vx::bench::Stopwatch w;
+            cards = vx::stokBakiyeHesapla(f->db(), r, QDateTime(QDate(2024, 12, 31), QTime(0, 0)), 2).size();
+            ours += w.ms();
+        }
+        state.counters["cards"] = double(cards);
+        // The anchor: each card's value and exit cost by the database function.
+        QSqlQuery bare(f->db().handle());
+        bare.prepare("SELECT FIFO_OrtFiyat(:S, :E, 'F', '', 0, 'D', :Z, :Z, '', '', 'TL'), "
+                     "FIFO_OrtFiyat(:S, :E, 'F', '', 0, 'C', :B, :E, '', '', 'TL')");
+        const int sample = 100;
+        vx::bench::Stopwatch w;
+        for (int i = 0; i < sample; ++i) {
+            bare.bindValue(":S", QStringLiteral("S%1").arg(i * 300, 5, 10, QLatin1Char('0')));
+            bare.bindValue(":E", f->db().dialect().bindValue(QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59))));
+            bare.bindValue(":B", f->db().dialect().bindValue(QDateTime(QDate(2023, 1, 1), QTime(0, 0))));
+            bare.bindValue(":Z", f->db().dialect().bindValue(QDateTime(QDate(1900, 1, 1), QTime(0, 0))));
+            if (!bare.exec()) throw vx::DbError(bare.lastError().text(), bare.lastQuery());
+            while (bare.next()) benchmark::DoNotOptimize(bare.value(0));
+        }
+        state.counters["anchor_cards_timed"] = sample;
+        vx::bench::reportAnchor(state, ours / double(state.iterations()), w.ms() / sample * double(cards));
+    } catch (const vx::DbError& e) {
+        state.SkipWithError(e.message().toStdString().c_str());
+    }
 }
 
 void periodic(benchmark::State& state, const char* engine)
@@ -144,6 +218,12 @@ void profit(benchmark::State& state, const char* engine)
 int main(int argc, char** argv)
 {
     for (const char* engine : vx::bench::engines()) {
+        benchmark::RegisterBenchmark((std::string("balanceList/") + engine).c_str(), balance, engine)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
+        benchmark::RegisterBenchmark((std::string("fifoInventory/") + engine).c_str(), fifoInventory, engine)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
         benchmark::RegisterBenchmark((std::string("periodicFifo10000/") + engine).c_str(), periodic, engine)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(1);

@@ -3,7 +3,6 @@
 #include "admin/ortala.h"
 #include "core/db/database.h"
 #include "core/db/query.h"
-#include "core/db/turkish.h"
 #include "core/dmderi.h"
 #include "core/openroutines.h"
 #include "core/session.h"
@@ -20,18 +19,15 @@
 #include "stock/currencyconverter.h"
 
 #include <QComboBox>
-#include <QHash>
+#include <QStringList>
 #include <QMdiSubWindow>
 #include <QToolButton>
+
+#include <optional>
 
 namespace vx {
 
 namespace {
-
-QString upper(const QString& s)
-{
-    return turkishUpper(s).trimmed();
-}
 
 const char* const kMaliyetler[] = {"Ortalama (Tamamı)", "Ortalama (Tarih Kontrol) ", "Stok Kart Alış Fiyatı"};
 
@@ -57,83 +53,66 @@ QString kalemKosulu(const KarZararIstegi& r, Params& p)
 
 std::vector<KarZararSatiri> stokKarZarar(Database& db, const KarZararIstegi& istek)
 {
+    // One grouped read of the items' invoice lines: the range's sums, and beside them the
+    // purchases of any date (or up to the end date) that the averages divide.
     Params p;
-    QString kosul = kalemKosulu(istek, p);
-    const Params kalemParams = p;
-    const QString kalemKosul = kosul;
+    const QString kalem = kalemKosulu(istek, p);
+    QStringList donem;
     if (istek.tarih1.isValid()) {
-        kosul += QStringLiteral(" AND B.TARIH >= :TARIH1");
+        donem << QStringLiteral("B.TARIH >= :TARIH1");
         p.emplace_back(QStringLiteral("TARIH1"), istek.tarih1.startOfDay());
     }
     if (istek.tarih2.isValid()) {
-        kosul += QStringLiteral(" AND B.TARIH < :TARIH2");
+        donem << QStringLiteral("B.TARIH < :TARIH2");
         p.emplace_back(QStringLiteral("TARIH2"), istek.tarih2.addDays(1).startOfDay());
     }
     if (!istek.fOzelKod.trimmed().isEmpty()) {
-        kosul += QStringLiteral(" AND B.FOZELKOD = :FOZELKOD");
+        donem << QStringLiteral("B.FOZELKOD = :FOZELKOD");
         p.emplace_back(QStringLiteral("FOZELKOD"), istek.fOzelKod.trimmed());
     }
+    const QString l = donem.isEmpty() ? QStringLiteral("1 = 1") : donem.join(QStringLiteral(" AND "));
+    QString alis = QStringLiteral("B.GC = 'G' AND B.FISTURU = 'Alış' AND B.FISNO > 0");
+    if (istek.maliyet == KarZararMaliyet::OrtalamaTarihKontrol && istek.tarih2.isValid())
+        alis += QStringLiteral(" AND B.TARIH < :TARIH2");
+    const auto sum = [](const QString& cond, const char* value) {
+        return QStringLiteral("SUM(CASE WHEN %1 THEN %2 ELSE 0 END)").arg(cond, QLatin1String(value));
+    };
+    const QString sql = QStringLiteral("SELECT B.STOKKOD, A.CINSI, A.SGRUP1, ") + sum(l + QStringLiteral(" AND B.GC = 'G'"), "B.NETTUTAR")
+                        + u',' + sum(l + QStringLiteral(" AND B.GC = 'C'"), "B.NETTUTAR") + u','
+                        + sum(l + QStringLiteral(" AND B.GC = 'G'"), "B.MIKTAR * B.BCARPAN") + u','
+                        + sum(l + QStringLiteral(" AND B.GC = 'C'"), "B.MIKTAR * B.BCARPAN") + u','
+                        + sum(l + QStringLiteral(" AND B.GC = 'C'"), "B.NETTUTAR / 100 * B.KDV")
+                        + QStringLiteral(", MAX(A.GIRFIYAT), MAX(A.GIRPCNS), ") + sum(alis, "B.MIKTAR * B.BCARPAN") + u','
+                        + sum(alis, "B.TUTARTL")
+                        + QStringLiteral(" FROM STOKHAR B LEFT JOIN STOK A ON A.STOKKOD = B.STOKKOD WHERE B.KAYNAK = 'F'")
+                        + kalem + QStringLiteral(" GROUP BY B.STOKKOD, A.CINSI, A.SGRUP1 HAVING ") + sum(l, "1")
+                        + QStringLiteral(" > 0 ORDER BY B.STOKKOD");
+    Query q(db, sql);
+    q.bind(p);
+    q.exec();
     std::vector<KarZararSatiri> out;
-    QHash<QString, size_t> sira;
-    QHash<QString, std::pair<double, QString>> kartFiyati;
-    {
-        Query q(db, QStringLiteral("SELECT B.STOKKOD, A.CINSI, A.SGRUP1, "
-                                   "SUM(CASE WHEN B.GC = 'G' THEN B.NETTUTAR ELSE 0 END), "
-                                   "SUM(CASE WHEN B.GC = 'C' THEN B.NETTUTAR ELSE 0 END), "
-                                   "SUM(CASE WHEN B.GC = 'G' THEN B.MIKTAR * B.BCARPAN ELSE 0 END), "
-                                   "SUM(CASE WHEN B.GC = 'C' THEN B.MIKTAR * B.BCARPAN ELSE 0 END), "
-                                   "SUM(CASE WHEN B.GC = 'C' THEN B.NETTUTAR / 100 * B.KDV ELSE 0 END), "
-                                   "MAX(A.GIRFIYAT), MAX(A.GIRPCNS) "
-                                   "FROM STOKHAR B LEFT JOIN STOK A ON A.STOKKOD = B.STOKKOD WHERE B.KAYNAK = 'F'")
-                        + kosul + QStringLiteral(" GROUP BY B.STOKKOD, A.CINSI, A.SGRUP1 ORDER BY B.STOKKOD"));
-        q.bind(p);
-        q.exec();
-        while (q.next()) {
-            KarZararSatiri r;
-            r.stokKod = q.value(0).toString();
-            r.cinsi = q.value(1).toString();
-            r.sgrup1 = q.value(2).toString();
-            r.alisTutar = q.value(3).toDouble();
-            r.satisTutar = q.value(4).toDouble();
-            r.alisMiktar = q.value(5).toDouble();
-            r.satisMiktar = q.value(6).toDouble();
-            r.vergi = q.value(7).toDouble();
-            kartFiyati.insert(upper(r.stokKod), {q.value(8).toDouble(), q.value(9).toString()});
-            sira.insert(upper(r.stokKod), out.size());
-            out.push_back(r);
+    std::optional<CurrencyConverter> kur;
+    if (istek.maliyet == KarZararMaliyet::KartAlisFiyati) kur.emplace(db);
+    while (q.next()) {
+        KarZararSatiri r;
+        r.stokKod = q.value(0).toString();
+        r.cinsi = q.value(1).toString();
+        r.sgrup1 = q.value(2).toString();
+        r.alisTutar = q.value(3).toDouble();
+        r.satisTutar = q.value(4).toDouble();
+        r.alisMiktar = q.value(5).toDouble();
+        r.satisMiktar = q.value(6).toDouble();
+        r.vergi = q.value(7).toDouble();
+        double miktar = q.value(10).toDouble(), tutar = q.value(11).toDouble();
+        if (kur) {
+            // The card's price in the local currency at the end date, per one unit.
+            miktar = 1;
+            tutar = kur->dovizCevir(q.value(9).toString(), session().DovizKodlari[0], istek.tarih2.startOfDay(),
+                                    q.value(8).toDouble());
         }
-    }
-
-    // Unit costs: Q and A of every item at once.
-    QHash<QString, std::pair<double, double>> birim; // Q, A
-    if (istek.maliyet == KarZararMaliyet::KartAlisFiyati) {
-        CurrencyConverter kur(db);
-        const QDateTime bit = istek.tarih2.startOfDay();
-        for (auto it = kartFiyati.cbegin(); it != kartFiyati.cend(); ++it)
-            birim.insert(it.key(), {1, kur.dovizCevir(it->second, session().DovizKodlari[0], bit, it->first)});
-    } else if (!out.empty()) {
-        Params ap = kalemParams;
-        QString sql = QStringLiteral("SELECT B.STOKKOD, SUM(B.MIKTAR * B.BCARPAN), SUM(B.TUTARTL) FROM STOKHAR B "
-                                     "LEFT JOIN STOK A ON A.STOKKOD = B.STOKKOD WHERE B.KAYNAK = 'F' AND B.GC = 'G' "
-                                     "AND B.FISTURU = 'Alış' AND B.FISNO > 0")
-                      + kalemKosul;
-        if (istek.maliyet == KarZararMaliyet::OrtalamaTarihKontrol && istek.tarih2.isValid()) {
-            sql += QStringLiteral(" AND B.TARIH < :TARIH2");
-            ap.emplace_back(QStringLiteral("TARIH2"), istek.tarih2.addDays(1).startOfDay());
-        }
-        Query q(db, sql + QStringLiteral(" GROUP BY B.STOKKOD"));
-        q.bind(ap);
-        q.exec();
-        while (q.next()) {
-            auto& e = birim[upper(q.value(0).toString())];
-            e.first += q.value(1).toDouble();
-            e.second += q.value(2).toDouble();
-        }
-    }
-    for (KarZararSatiri& r : out) {
-        const auto [miktar, tutar] = birim.value(upper(r.stokKod), {0, 0});
         r.satMaliyet = miktar > 0 ? r.satisMiktar * (tutar / miktar) : 0;
         r.kar = r.satisTutar - r.satMaliyet;
+        out.push_back(r);
     }
     return out;
 }
@@ -145,10 +124,7 @@ Tfstok_karzarar::Tfstok_karzarar(QWidget* parent)
                           QStringLiteral("         Çıkış        "), parent)
 {
     tbExcel->setObjectName(QStringLiteral("tbRapor2"));
-    const auto okod = [](const char* falan) {
-        return QueryLookup{.table = QStringLiteral("OKOD"), .key = QStringLiteral("OKOD"),
-                           .filter = QStringLiteral("FALAN='%1'").arg(QLatin1String(falan))};
-    };
+    const auto okod = stokOzelKodArama;
     std::tie(edTarih1, edTarih2) = panel->addDates(QStringLiteral("Tarih"), "edTarih1", "edTarih2");
     std::tie(edStokKod1, edStokKod2) = panel->addRange(QStringLiteral("Stok Kodu"), "edStokKod1", "edStokKod2",
                                                        {.table = QStringLiteral("STOK"), .key = QStringLiteral("STOKKOD")});
@@ -237,12 +213,7 @@ Tfstok_karzarar* stok_karzararAc()
 {
     auto* f = new Tfstok_karzarar;
     f->mastershow();
-    if (auto* menu = qobject_cast<Tfmenu*>(fmenu)) {
-        menu->addMdiChild(f)->resize(f->size());
-    } else {
-        f->show();
-    }
-    ortala(*f);
+    stokRaporuGoster(*f);
     return f;
 }
 

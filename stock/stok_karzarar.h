@@ -29,8 +29,7 @@ struct KarZararSatiri {
 };
 
 // The invoice lines (KAYNAK "F") of the range grouped per item, ordered by STOKKOD, with the
-// cost of the quantity sold: one grouped query for the lines and one for the purchase
-// averages of every listed item (or the cards' prices).
+// cost of the quantity sold, all from one grouped query (the cards' prices converted here).
 std::vector<KarZararSatiri> stokKarZarar(Database& db, const KarZararIstegi& istek);
 
 // "Stok Kar Zarar Listesi".

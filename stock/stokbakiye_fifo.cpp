@@ -117,25 +117,7 @@ TfStokBakiye_Fifo::TfStokBakiye_Fifo(QWidget* parent)
     : StokSorguListeFormu("TfStokBakiye_Fifo", QStringLiteral("Dönemsel Stok Envanter (FIFO)"), QStringLiteral("Excel"),
                           true, QStringLiteral("     Çıkış     "), parent)
 {
-    const auto okod = [](const char* falan) {
-        return QueryLookup{.table = QStringLiteral("OKOD"), .key = QStringLiteral("OKOD"),
-                           .filter = QStringLiteral("FALAN='%1'").arg(QLatin1String(falan))};
-    };
-    std::tie(edStokKod1, edStokKod2) = panel->addRange(QStringLiteral("Stok Kodu"), "edStokKod1", "edStokKod2",
-                                                       {.table = QStringLiteral("STOK"), .key = QStringLiteral("STOKKOD")});
-    std::tie(edOk11, edOk12) = panel->addRange(QStringLiteral("Stok Özel Kod 1"), "edOk11", "edOk12", okod("STOK"));
-    std::tie(edOk21, edOk22) = panel->addRange(QStringLiteral("Stok Özel Kod 2"), "edOk21", "edOk22", okod("STOK2"));
-    std::tie(edOk31, edOk32) = panel->addRange(QStringLiteral("Stok Özel Kod 3"), "edOk31", "edOk32", okod("STOK3"));
-    std::tie(edOk41, edOk42) = panel->addRange(QStringLiteral("Stok Özel Kod 4"), "edOk41", "edOk42", okod("STK_KTIPI"));
-    std::tie(edHOzel1, edHOzel2) = panel->addRange(QStringLiteral("Stok H. Özel Kod"), "edHOzel1", "edHOzel2", okod("STHAR"));
-    edGrup = panel->addCode(QStringLiteral("Stok Grup"), "edGrup", okod("SGRUP"));
-    cbKartTipi = panel->addChoice(QStringLiteral("Kart Tipi"), "cbKartTipi",
-                                  {QString(), QStringLiteral("M"), QStringLiteral("H"), QStringLiteral("P")});
-    edTedarikci = panel->addCode(QStringLiteral("Tedarikci Kod"), "edTedarikci",
-                                 {.table = QStringLiteral("KART"), .key = QStringLiteral("KODU"),
-                                  .filter = QStringLiteral("CKP IN ('K','B','P')")});
-    edDepo = panel->addCode(QStringLiteral("Depo Kodu"), "edDepo", {.table = QStringLiteral("DEPO"), .key = QStringLiteral("DEPOKOD")});
-    edRaf = panel->addCode(QStringLiteral("Raf Kodu"), "edRaf", {.table = QStringLiteral("STOKRAF"), .key = QStringLiteral("RAFKODU")});
+    alanlar.kur(panel, false);
     std::tie(edTarih1, edTarih2) = panel->addDates(QStringLiteral("Tarih"), "edTarih1", "edTarih2");
     edDoviz = panel->addCode(QStringLiteral("Rapor P.Cinsi"), "edDoviz", {.table = QStringLiteral("DOVIZ"), .key = QStringLiteral("DOVKOD")});
     cbSiralama = panel->addChoice(QStringLiteral("Liste Sıralama"), "cbSiralama", {QStringLiteral("Stok kodu"), QStringLiteral("Stok Adı")});
@@ -174,24 +156,7 @@ void TfStokBakiye_Fifo::MasterShow()
 FifoEnvanterIstegi TfStokBakiye_Fifo::istek() const
 {
     FifoEnvanterIstegi r;
-    StokSuzgeci& s = r.suzgec;
-    s.stokKod1 = edStokKod1->text();
-    s.stokKod2 = edStokKod2->text();
-    s.ozelKod1[0] = edOk11->text();
-    s.ozelKod1[1] = edOk12->text();
-    s.ozelKod2[0] = edOk21->text();
-    s.ozelKod2[1] = edOk22->text();
-    s.ozelKod3[0] = edOk31->text();
-    s.ozelKod3[1] = edOk32->text();
-    s.ozelKod4[0] = edOk41->text();
-    s.ozelKod4[1] = edOk42->text();
-    s.hOzelKod1 = edHOzel1->text();
-    s.hOzelKod2 = edHOzel2->text();
-    s.grup = edGrup->text();
-    s.kartTipi = cbKartTipi->currentText();
-    s.tedarikci = edTedarikci->text();
-    s.depo = edDepo->text();
-    s.raf = edRaf->text();
+    r.suzgec = alanlar.oku(false);
     r.tarih1 = edTarih1->date();
     r.tarih2 = edTarih2->date();
     r.doviz = turkishUpper(edDoviz->text()).trimmed();
@@ -255,12 +220,7 @@ TfStokBakiye_Fifo* StokBakiye_FifoAc()
 {
     auto* f = new TfStokBakiye_Fifo;
     f->MasterShow();
-    if (auto* menu = qobject_cast<Tfmenu*>(fmenu)) {
-        menu->addMdiChild(f)->resize(f->size());
-    } else {
-        f->show();
-    }
-    ortala(*f);
+    stokRaporuGoster(*f);
     return f;
 }
 

@@ -49,9 +49,9 @@ class TfStokBakiye_Fifo : public StokSorguListeFormu {
 public:
     explicit TfStokBakiye_Fifo(QWidget* parent = nullptr);
 
-    TaComboEdit *edStokKod1, *edStokKod2, *edOk11, *edOk12, *edOk21, *edOk22, *edOk31, *edOk32, *edOk41, *edOk42;
-    TaComboEdit *edHOzel1, *edHOzel2, *edGrup, *edTedarikci, *edDepo, *edRaf, *edDoviz;
-    QComboBox *cbKartTipi, *cbSiralama, *cbKurTarihi;
+    StokSuzgecAlanlari alanlar;
+    TaComboEdit* edDoviz;
+    QComboBox *cbSiralama, *cbKurTarihi;
     TaDateEdit *edTarih1, *edTarih2;
     QCheckBox* cbKdvHaric;
 

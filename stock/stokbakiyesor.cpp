@@ -20,6 +20,7 @@
 #include "framework/querypanel.h"
 #include "framework/unboundedits.h"
 #include "stock/currencyconverter.h"
+#include "stock/stoksorguliste.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -172,26 +173,8 @@ TfStokBakiyeSor::TfStokBakiyeSor(QWidget* parent) : QWidget(parent)
     ToolButton4 = bar->addBarButton("ToolButton4", QStringLiteral("Çıkış"), QStyle::SP_DialogCloseButton);
 
     auto* panel = new QueryPanel(this);
-    const auto okod = [](const char* falan) {
-        return QueryLookup{.table = QStringLiteral("OKOD"), .key = QStringLiteral("OKOD"),
-                           .filter = QStringLiteral("FALAN='%1'").arg(QLatin1String(falan))};
-    };
     const auto evetHayir = QStringList{QStringLiteral("E"), QStringLiteral("H")};
-    std::tie(edStokKod1, edStokKod2) = panel->addRange(QStringLiteral("Stok Kodu"), "edStokKod1", "edStokKod2",
-                                                       {.table = QStringLiteral("STOK"), .key = QStringLiteral("STOKKOD")});
-    std::tie(edOk11, edOk12) = panel->addRange(QStringLiteral("Stok Özel Kod 1"), "edOk11", "edOk12", okod("STOK"));
-    std::tie(edOk21, edOk22) = panel->addRange(QStringLiteral("Stok Özel Kod 2"), "edOk21", "edOk22", okod("STOK2"));
-    std::tie(edOk31, edOk32) = panel->addRange(QStringLiteral("Stok Özel Kod 3"), "edOk31", "edOk32", okod("STOK3"));
-    std::tie(edOk41, edOk42) = panel->addRange(QStringLiteral("Stok Özel Kod 4"), "edOk41", "edOk42", okod("STK_KTIPI"));
-    std::tie(edHOzel1, edHOzel2) = panel->addRange(QStringLiteral("Stok H. Özel Kod"), "edHOzel1", "edHOzel2", okod("STHAR"));
-    std::tie(edGrup1, edGrup2) = panel->addRange(QStringLiteral("Stok Grup"), "edGrup1", "edGrup2", okod("SGRUP"));
-    cbKartTipi = panel->addChoice(QStringLiteral("Kart Tipi"), "cbKartTipi",
-                                  {QString(), QStringLiteral("M"), QStringLiteral("H"), QStringLiteral("P")});
-    edTedarikci = panel->addCode(QStringLiteral("Tedarikci Kod"), "edTedarikci",
-                                 {.table = QStringLiteral("KART"), .key = QStringLiteral("KODU"),
-                                  .filter = QStringLiteral("CKP IN ('K','B','P')")});
-    edDepo = panel->addCode(QStringLiteral("Depo Kodu"), "edDepo", {.table = QStringLiteral("DEPO"), .key = QStringLiteral("DEPOKOD")});
-    edRaf = panel->addCode(QStringLiteral("Raf Kodu"), "edRaf", {.table = QStringLiteral("STOKRAF"), .key = QStringLiteral("RAFKODU")});
+    alanlar.kur(panel, true);
     std::tie(edTarih1, edTarih2) = panel->addDates(QStringLiteral("Tarih"), "edTarih1", "edTarih2");
     cbGaranti = panel->addChoice(QStringLiteral("Garantili değişim"), "cbGaranti", {QString(), QStringLiteral("H"), QStringLiteral("E")});
     cbBakiyesiz = panel->addChoice(QStringLiteral("Bakiyesizler"), "cbBakiyesiz", evetHayir);
@@ -260,26 +243,7 @@ void TfStokBakiyeSor::MasterShow()
 StokBakiyeIstegi TfStokBakiyeSor::istek() const
 {
     StokBakiyeIstegi r;
-    StokSuzgeci& s = r.suzgec;
-    s.arasinda = true;
-    s.stokKod1 = edStokKod1->text();
-    s.stokKod2 = edStokKod2->text();
-    s.ozelKod1[0] = edOk11->text();
-    s.ozelKod1[1] = edOk12->text();
-    s.ozelKod2[0] = edOk21->text();
-    s.ozelKod2[1] = edOk22->text();
-    s.ozelKod3[0] = edOk31->text();
-    s.ozelKod3[1] = edOk32->text();
-    s.ozelKod4[0] = edOk41->text();
-    s.ozelKod4[1] = edOk42->text();
-    s.hOzelKod1 = edHOzel1->text();
-    s.hOzelKod2 = edHOzel2->text();
-    s.grup = edGrup1->text();
-    s.grup2 = edGrup2->text();
-    s.kartTipi = cbKartTipi->currentText();
-    s.tedarikci = edTedarikci->text();
-    s.depo = edDepo->text();
-    s.raf = edRaf->text();
+    r.suzgec = alanlar.oku(true);
     r.envanter = Envanter;
     r.tarih1 = edTarih1->date();
     r.tarih2 = edTarih2->date();
@@ -352,12 +316,7 @@ TfStokBakiyeSor* StokBakiyeSorAc(bool Envanter)
     auto* f = new TfStokBakiyeSor;
     f->Envanter = Envanter;
     f->MasterShow();
-    if (auto* menu = qobject_cast<Tfmenu*>(fmenu)) {
-        menu->addMdiChild(f)->resize(f->size());
-    } else {
-        f->show();
-    }
-    ortala(*f);
+    stokRaporuGoster(*f);
     return f;
 }
 

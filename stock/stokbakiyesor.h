@@ -65,10 +65,10 @@ public:
     ~TfStokBakiyeSor() override;
 
     bool Envanter = false;
-    TaComboEdit *edStokKod1, *edStokKod2, *edOk11, *edOk12, *edOk21, *edOk22, *edOk31, *edOk32, *edOk41, *edOk42;
-    TaComboEdit *edHOzel1, *edHOzel2, *edGrup1, *edGrup2, *edTedarikci, *edDepo, *edRaf, *edDoviz;
+    StokSuzgecAlanlari alanlar;
+    TaComboEdit* edDoviz;
     TaDateEdit *edTarih1, *edTarih2;
-    QComboBox *cbKartTipi, *cbGaranti, *cbBakiyesiz, *cbKritik, *cbSiralama, *cbMaliyet, *cbKurTarihi;
+    QComboBox *cbGaranti, *cbBakiyesiz, *cbKritik, *cbSiralama, *cbMaliyet, *cbKurTarihi;
     QCheckBox *cbKdvHaric, *cbSatMaliyet;
     QToolButton* ToolButton3; // "     &Liste     "
     QToolButton* ToolButton4; // "Çıkış"

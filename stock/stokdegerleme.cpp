@@ -1,13 +1,18 @@
 #include "stock/stokdegerleme.h"
 
 #include "core/db/query.h"
+#include "framework/dblookupedit.h"
+#include "framework/querypanel.h"
 #include "stock/currencyconverter.h"
+#include "stock/stoksorguliste.h"
 
+#include <QComboBox>
 #include <QHash>
 #include <QStringList>
 
 #include <memory>
 #include <optional>
+#include <tuple>
 
 namespace vx {
 
@@ -48,6 +53,53 @@ QString ve(const QStringList& k)
 }
 
 } // namespace
+
+void StokSuzgecAlanlari::kur(QueryPanel* panel, bool grupAraligi)
+{
+    const auto okod = stokOzelKodArama;
+    std::tie(stokKod1, stokKod2) = panel->addRange(QStringLiteral("Stok Kodu"), "edStokKod1", "edStokKod2",
+                                                   {.field = QString(), .table = QStringLiteral("STOK"),
+                                                    .key = QStringLiteral("STOKKOD"), .filter = QString()});
+    const char* const aileler[] = {"STOK", "STOK2", "STOK3", "STK_KTIPI"};
+    static const char* const adlar[4][2] = {{"edOk11", "edOk12"}, {"edOk21", "edOk22"}, {"edOk31", "edOk32"}, {"edOk41", "edOk42"}};
+    for (int i = 0; i < 4; ++i)
+        std::tie(ok[i][0], ok[i][1]) = panel->addRange(QStringLiteral("Stok Özel Kod %1").arg(i + 1), adlar[i][0],
+                                                       adlar[i][1], okod(aileler[i]));
+    std::tie(hOzel1, hOzel2) = panel->addRange(QStringLiteral("Stok H. Özel Kod"), "edHOzel1", "edHOzel2", okod("STHAR"));
+    if (grupAraligi) std::tie(grup1, grup2) = panel->addRange(QStringLiteral("Stok Grup"), "edGrup1", "edGrup2", okod("SGRUP"));
+    else grup1 = panel->addCode(QStringLiteral("Stok Grup"), "edGrup", okod("SGRUP"));
+    kartTipi = panel->addChoice(QStringLiteral("Kart Tipi"), "cbKartTipi",
+                                {QString(), QStringLiteral("M"), QStringLiteral("H"), QStringLiteral("P")});
+    tedarikci = panel->addCode(QStringLiteral("Tedarikci Kod"), "edTedarikci",
+                               {.field = QString(), .table = QStringLiteral("KART"), .key = QStringLiteral("KODU"),
+                                .filter = QStringLiteral("CKP IN ('K','B','P')")});
+    depo = panel->addCode(QStringLiteral("Depo Kodu"), "edDepo",
+                          {.field = QString(), .table = QStringLiteral("DEPO"), .key = QStringLiteral("DEPOKOD"), .filter = QString()});
+    raf = panel->addCode(QStringLiteral("Raf Kodu"), "edRaf",
+                         {.field = QString(), .table = QStringLiteral("STOKRAF"), .key = QStringLiteral("RAFKODU"), .filter = QString()});
+}
+
+StokSuzgeci StokSuzgecAlanlari::oku(bool arasinda) const
+{
+    StokSuzgeci s;
+    s.arasinda = arasinda;
+    s.stokKod1 = stokKod1->text();
+    s.stokKod2 = stokKod2->text();
+    QString* kodlar[4] = {s.ozelKod1, s.ozelKod2, s.ozelKod3, s.ozelKod4};
+    for (int i = 0; i < 4; ++i) {
+        kodlar[i][0] = ok[i][0]->text();
+        kodlar[i][1] = ok[i][1]->text();
+    }
+    s.hOzelKod1 = hOzel1->text();
+    s.hOzelKod2 = hOzel2->text();
+    s.grup = grup1->text();
+    if (grup2) s.grup2 = grup2->text();
+    s.kartTipi = kartTipi->currentText();
+    s.tedarikci = tedarikci->text();
+    s.depo = depo->text();
+    s.raf = raf->text();
+    return s;
+}
 
 QString stokKartKosullari(const StokSuzgeci& s, Params& params)
 {

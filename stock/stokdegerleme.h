@@ -7,9 +7,13 @@
 #include <functional>
 #include <vector>
 
+class QComboBox;
+
 namespace vx {
 
 class CurrencyConverter;
+class QueryPanel;
+class TaComboEdit;
 
 // The card and line filters of the stock valuation reports; a blank text is no filter.
 // Ranges bound each end when it is filled.
@@ -23,6 +27,17 @@ struct StokSuzgeci {
     // "ZZZZZZZZZZZZZZZ"; the group is then the range grup .. grup2.
     bool arasinda = false;
     QString grup2;
+};
+
+// The filter rows the valuation reports share on their query panel, in their order: stock
+// code, special codes 1 to 4, movement special code, group, card type, supplier, depot, shelf.
+struct StokSuzgecAlanlari {
+    TaComboEdit *stokKod1 = nullptr, *stokKod2 = nullptr, *ok[4][2] = {}, *hOzel1 = nullptr, *hOzel2 = nullptr;
+    TaComboEdit *grup1 = nullptr, *grup2 = nullptr, *tedarikci = nullptr, *depo = nullptr, *raf = nullptr;
+    QComboBox* kartTipi = nullptr;
+    // `grupAraligi`: the group as a from / to range, else one code.
+    void kur(QueryPanel* panel, bool grupAraligi);
+    StokSuzgeci oku(bool arasinda) const;
 };
 
 // " AND …" conditions on the card (alias A), their values added to `params`.

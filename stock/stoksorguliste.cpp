@@ -1,5 +1,6 @@
 #include "stock/stoksorguliste.h"
 
+#include "admin/ortala.h"
 #include "admin/plainform.h"
 #include "core/u4liste.h"
 #include "core/u4yetki.h"
@@ -7,6 +8,7 @@
 #include "framework/formseams.h"
 #include "framework/gradientbar.h"
 #include "framework/listcolour.h"
+#include "framework/menu.h"
 #include "framework/guarded.h"
 #include "framework/querypanel.h"
 #include "framework/u4pencere.h"
@@ -14,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
+#include <QMdiSubWindow>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QToolButton>
@@ -160,6 +163,22 @@ void StokSorguListeFormu::keyPressEvent(QKeyEvent* e)
     if (!formKey(e, sorguda ? std::function<void()>([this] { tbListeClick(); }) : std::function<void()>(),
                  [this] { tbCikisClick(); }))
         QWidget::keyPressEvent(e);
+}
+
+QueryLookup stokOzelKodArama(const char* falan)
+{
+    return QueryLookup{.field = QString(), .table = QStringLiteral("OKOD"), .key = QStringLiteral("OKOD"),
+                       .filter = QStringLiteral("FALAN='%1'").arg(QLatin1String(falan))};
+}
+
+void stokRaporuGoster(QWidget& f)
+{
+    if (auto* menu = qobject_cast<Tfmenu*>(fmenu)) {
+        menu->addMdiChild(&f)->resize(f.size());
+    } else {
+        f.show();
+    }
+    ortala(f);
 }
 
 } // namespace vx

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/dataset/dataset.h"
+#include "framework/querypanel.h"
 
 #include <QWidget>
 
@@ -11,7 +12,6 @@ class QVBoxLayout;
 namespace vx {
 
 class DataGrid;
-class QueryPanel;
 
 // A stock report window: its query page, then the result in a read-only grid with
 // "Liste", "Rapor", "Excel" and the exit button that becomes "Geri" on the list page.
@@ -62,5 +62,11 @@ private:
     QString m_listeKodu, m_cikis;
     QVBoxLayout* m_sorguYerlesim;
 };
+
+// The lookup of a special-code edit: OKOD codes of the family `falan`.
+QueryLookup stokOzelKodArama(const char* falan);
+
+// Shows a stock report window as an MDI child of the main window (alone without one), centred.
+void stokRaporuGoster(QWidget& f);
 
 } // namespace vx

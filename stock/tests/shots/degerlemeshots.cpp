@@ -1,18 +1,24 @@
-// Saves pictures of the periodic FIFO inventory (query page and list) and the profit-and-loss
-// list: degerleme_shots <folder>; run under Xvfb.
+// Saves pictures of the balance query page, the periodic FIFO inventory (query page and list)
+// and the profit-and-loss list, and the valued inventory printed to envanter.pdf:
+// degerleme_shots <folder>; run under Xvfb.
+#include "admin/raporyazdir.h"
 #include "admin/yenikodkaydi.h"
 #include "core/db/database.h"
 #include "core/session.h"
 #include "framework/guarded.h"
 #include "framework/vxapplication.h"
+#include "reporting/reportengine.h"
 #include "stock/registerforms.h"
 #include "stock/stok_karzarar.h"
 #include "stock/stokbakiye_fifo.h"
+#include "stock/stokbakiyesor.h"
 #include "testing/scripteddialoghost.h"
 #include "testing/sessionscope.h"
 #include "testing/shots.h"
 #include "testing/testfirm.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QToolButton>
 
 using namespace vx;
@@ -26,7 +32,8 @@ int main(int argc, char** argv)
                        "YRAPHARM", "YETKI", "YETKIH", "KULLAN", "KULLANH", "OKOD", "STOK", "STOKBIRIM", "STOKHAR",
                        "SIPH", "DOVIZ", "KUR", "DEPO", "STOKRAF", "KART"});
     Database& db = firm.db();
-    vx::testing::copyDeliveredRows(db, "YRAPHARM", "RKODU IN ('L_STOKFIFO', 'L_STOKKARZARAR')");
+    vx::testing::copyDeliveredRows(db, "YRAPHARM",
+                                   "RKODU IN ('L_STOKFIFO', 'L_STOKKARZARAR', 'stokbakiyelistesi', 'stokenvanter')");
     vx::testing::SessionScope scope(db, QStringLiteral("99"), QDate(2026, 12, 19));
     session().DovizKodlari[0] = QStringLiteral("TL");
     vx::testing::ScriptedDialogHost host;
@@ -63,6 +70,22 @@ int main(int argc, char** argv)
     move("RTR-02", "2026-11-20 11:00:00", "C", 9, 1750, "TL");
     move("SWT-08", "2026-05-05 14:00:00", "G", 10, 800, "TL");
     move("SWT-08", "2026-10-05 14:00:00", "C", 4, 1150, "TL");
+
+    TfStokBakiyeSor* envanter = StokBakiyeSorAc(true);
+    vx::testing::shoot(envanter, folder + "/stokenvanter_sorgu.png", QSize(700, 760));
+    const QString pdf = folder + "/envanter.pdf";
+    {
+        auto print = raporYazdirSeam().scoped([pdf](const RaporYazdirIstegi& r) {
+            RaporYazdirIstegi p = r;
+            p.Cikti = RaporCikti::Pdf;
+            p.Dosya = pdf;
+            raporYazdir(p);
+        });
+        envanter->cbMaliyet->setCurrentIndex(2);
+        envanter->cbSatMaliyet->setChecked(true);
+        runGuarded([envanter] { envanter->ToolButton3->click(); });
+    }
+    envanter->close();
 
     TfStokBakiye_Fifo* fifo = StokBakiye_FifoAc();
     vx::testing::shoot(fifo, folder + "/stokfifo_sorgu.png", QSize(980, 640));
