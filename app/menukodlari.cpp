@@ -34,6 +34,9 @@
 #include "stock/fiyatguncelleme.h"
 #include "stock/serinotakip.h"
 #include "stock/stok_barkodbas.h"
+#include "stock/stok_karzarar.h"
+#include "stock/stokbakiye_fifo.h"
+#include "stock/stokbakiyesor.h"
 #include "stock/stokfiyat.h"
 
 #include <QHash>
@@ -282,10 +285,10 @@ std::vector<MenuCode> buildMenuCodes()
         report("092205", "R_STOK_LISTE", "M_STOK_LISTE"),
         run("092206", "M_STOK_EKSTRE", [] { stex1sAcSeam()(QString(), false); }),
         run("092207", "M_STOK_EKSTREFIN_RAP", [] { stex1sAcSeam()(QString(), true); }),
-        waiting("092208", "M_STOK_BAKIYE", "StokBakiyeSorAc: mode 0"),
-        waiting("092209", "M_STOK_ENVANTER", "StokBakiyeSorAc: mode 1"),
-        waiting("092210", "M_STOK_FIFO", "StokBakiye_FifoAc()"),
-        waiting("092211", "M_STOK_KARZARAR", "stok_karzararAc()"),
+        run("092208", "M_STOK_BAKIYE", [] { StokBakiyeSorAc(false); }),
+        run("092209", "M_STOK_ENVANTER", [] { StokBakiyeSorAc(true); }),
+        run("092210", "M_STOK_FIFO", [] { StokBakiye_FifoAc(); }),
+        run("092211", "M_STOK_KARZARAR", [] { stok_karzararAc(); }),
         form("092212", "M_STOK_ORTSATSURE", "Tfrapstokortsatsure", kNonModal),
         report("092214", "R_MALZEME_HAREKET_RAP", "M_MALZEME_HAREKET_RAP"),
         waiting("092215", "M_STOK_ANALIZ", "stokAnalizSorAc()"),
