@@ -377,7 +377,7 @@ TEST_F(ReportEngineTest, ThePreviewOpensThroughTheDialogSeam)
     QStringList shown;
     host.onModal("RaporOnizleme", [&] {
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->inherits("QPrintPreviewDialog")) shown << w->windowTitle();
+            if (w->inherits("QDialog") && w->objectName() == "RaporOnizleme") shown << w->windowTitle();
         return int(mrOk);
     });
     RaporYazdirIstegi r;
