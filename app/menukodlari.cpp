@@ -2,6 +2,7 @@
 
 #include "app/quicknew.h"
 
+#include "accounts/perstahakkuk.h"
 #include "accounts/registerforms.h"
 #include "admin/backupdb.h"
 #include "admin/ozlusoz.h"
@@ -468,7 +469,7 @@ std::vector<MenuCode> buildMenuCodes()
         waiting("221507", "M_MUH_ENT_SATIS", "mhEntegrasyonAc: source module 5"),
         // Personel
         waiting("2301", "M_PERS_KART", "persAc: kind \"K\", query dialog first"),
-        waiting("2302", "M_PERS_TAHAKKUK", "pers_tahakkukAc()"),
+        runForm("2302", "M_PERS_TAHAKKUK", "TfPers_Tahakkuk", [] { pers_tahakkukAc(); }),
         waiting("2304", "M_PERS_IZIN", "persizinleriAc: list mode"),
         form("2305", "M_PERS_IZINTAHAKKUK", "Tfizin_tahakkuk", kModal),
         report("230701", "R_PERS_LISTESI", "M_PERS_LISTESI"),

@@ -281,6 +281,7 @@ const Row kRows[] = {
     {"3207", Opens::Modal, "Tfkodaktarm", false},
     {"3208", Opens::Nothing, "Tfteknikaktar", false},
     {"3209", Opens::Mdi, "Tfcarikart_temdeg", false},
+    {"2302", Opens::Mdi, "TfPers_Tahakkuk", false},
     {"3211", Opens::Mdi, "TfBackupJob", true},
     {"3212", Opens::Modal, "Tfdevir", false},
     {"3213", Opens::Mdi, "Tfbelge", false},
