@@ -1,7 +1,5 @@
 #include "accounts/cariekstre.h"
 
-#include "accounts/queryfilters.h"
-
 #include "core/db/dialect.h"
 #include "core/db/query.h"
 #include "core/dmderi.h"
@@ -27,6 +25,20 @@ QDateTime dateOf(const QVariant& v)
 }
 
 bool blank(const QString& s) { return s.trimmed().isEmpty(); }
+
+// "column >= :from" and "column <= :to", each only when its end is given.
+void addRange(QString& sql, Params& p, const QString& column, const QString& fromParam, const QString& toParam,
+              const QString& from, const QString& to)
+{
+    if (!blank(from)) {
+        sql += QStringLiteral(" AND %1 >= :%2").arg(column, fromParam);
+        p.emplace_back(fromParam, from.trimmed());
+    }
+    if (!blank(to)) {
+        sql += QStringLiteral(" AND %1 <= :%2").arg(column, toParam);
+        p.emplace_back(toParam, to.trimmed());
+    }
+}
 
 // The special-code range and the currency of the movements, under the table's alias.
 void addMovementFilters(const StatementOptions& o, const QString& alias, QString& sql, Params& p)

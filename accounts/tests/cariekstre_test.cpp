@@ -9,6 +9,7 @@
 #include "admin/yenikodkaydi.h"
 #include "core/session.h"
 #include "core/tests/businessfixture.h"
+#include "testing/formcleanup.h"
 #include "framework/dblookupedit.h"
 #include "framework/unboundedits.h"
 #include "reporting/reportengine.h"
@@ -125,11 +126,7 @@ protected:
     }
     ~CardStatementTest() override
     {
-        QList<QPointer<QWidget>> forms;
-        for (QWidget* w : QApplication::allWidgets())
-            if (qobject_cast<Tfcarikart2*>(w)) forms << w;
-        for (const QPointer<QWidget>& w : forms)
-            if (w) delete w.data();
+        vx::testing::deleteWindows<Tfcarikart2>();
     }
 };
 
@@ -394,12 +391,8 @@ TEST_F(StatementTest, LettersSayDebtOrCreditWithTheBalance)
     EXPECT_EQ(reconciliationLetters(db(), o)[0].borcAlacak, "alacağınız");
 
     QString printed;
-    auto undo = raporYazdirSeam().scoped([&](const RaporYazdirIstegi& q) {
-        ReportEngine e(raporDizayniOku(db(), q.DizaynKodu), q.Veriler, q.Parametreler);
-        e.build();
-        e.writePdf(tmp.filePath("mutabakat.pdf"));
-        printed = q.DizaynKodu;
-    });
+    auto capture = vx::testing::printIntoPdf(tmp.filePath("mutabakat.pdf"),
+                                             [&](const RaporYazdirIstegi& q) { printed = q.DizaynKodu; });
     Tfsorcekstre f;
     f.FormShow();
     f.Edit1->setText("C1");
@@ -419,12 +412,8 @@ TEST_F(StatementTest, LettersOfARangeWithTheSpecialCodeCountOnlyItsMovements)
 {
     for (double crefno : {1, 3, 6}) db().exec("UPDATE CARIHAR SET OZELKOD = 'X' WHERE CREFNO = :R", {{"R", crefno}});
     QString printed;
-    auto undo = raporYazdirSeam().scoped([&](const RaporYazdirIstegi& q) {
-        ReportEngine e(raporDizayniOku(db(), q.DizaynKodu), q.Veriler, q.Parametreler);
-        e.build();
-        e.writePdf(tmp.filePath("mutabakat.pdf"));
-        printed = q.DizaynKodu;
-    });
+    auto capture = vx::testing::printIntoPdf(tmp.filePath("mutabakat.pdf"),
+                                             [&](const RaporYazdirIstegi& q) { printed = q.DizaynKodu; });
     Tfsorcekstre f;
     f.FormShow();
     f.Edit1->setText("C1");

@@ -4,6 +4,7 @@
 
 #include "core/session.h"
 #include "core/tests/businessfixture.h"
+#include "testing/formcleanup.h"
 #include "core/ui/dialoghost.h"
 #include "framework/datagrid.h"
 #include "framework/unboundedits.h"
@@ -36,11 +37,7 @@ protected:
     }
     ~PaymentPlanTest() override
     {
-        QList<QPointer<QWidget>> forms;
-        for (QWidget* w : QApplication::allWidgets())
-            if (qobject_cast<Tfodemepln2*>(w)) forms << w;
-        for (const QPointer<QWidget>& w : forms)
-            if (w) delete w.data();
+        vx::testing::deleteWindows<Tfodemepln2>();
     }
     // The generator run with its defaults, or with the count and interval given.
     void generate(Tfodemepln2& f, int taksit = -1, double odenen = -1)

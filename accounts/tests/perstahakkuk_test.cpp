@@ -5,6 +5,7 @@
 #include "core/db/dialect.h"
 #include "core/session.h"
 #include "core/tests/businessfixture.h"
+#include "testing/formcleanup.h"
 #include "framework/unboundedits.h"
 
 #include <QApplication>
@@ -92,11 +93,7 @@ protected:
     }
     ~SalaryAccrualTest() override
     {
-        QList<QPointer<QWidget>> forms;
-        for (QWidget* w : QApplication::allWidgets())
-            if (qobject_cast<TfPers_Tahakkuk*>(w)) forms << w;
-        for (const QPointer<QWidget>& w : forms)
-            if (w) delete w.data();
+        vx::testing::deleteWindows<TfPers_Tahakkuk>();
     }
     TfPers_Tahakkuk* open()
     {
