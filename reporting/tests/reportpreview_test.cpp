@@ -2,6 +2,7 @@
 
 #include "core/dataset/dataset.h"
 #include "reporting/reportengine.h"
+#include "reporting/tests/designparts.h"
 #include "reporting/tests/pdftext.h"
 #include "testing/scripteddialoghost.h"
 
@@ -17,8 +18,11 @@
 #include <gtest/gtest.h>
 
 using namespace vx;
+using vx::testing::band;
+using vx::testing::field;
 using vx::testing::pdfInfo;
 using vx::testing::pdfText;
+using vx::testing::text;
 
 inline void PrintTo(const QString& s, std::ostream* os)
 {
@@ -26,31 +30,6 @@ inline void PrintTo(const QString& s, std::ostream* os)
 }
 
 namespace {
-
-RaporNesne text(const QString& band, const QString& metin, int x, int w = 300, const QString& veri = QString(),
-                const QString& alan = QString())
-{
-    RaporNesne n;
-    n.Ad = band + QString::number(x);
-    n.Bant = band;
-    n.Metin = metin;
-    n.Veri = veri;
-    n.Alan = alan;
-    n.X = x;
-    n.W = w;
-    n.H = 18;
-    return n;
-}
-
-RaporBant band(const QString& name, const QString& kind, int h, const QString& data = QString())
-{
-    RaporBant b;
-    b.Ad = name;
-    b.Tur = kind;
-    b.H = h;
-    b.Veri = data;
-    return b;
-}
 
 // 1,000 numbered lines in groups of 100 with their totals: about 25 pages.
 class ReportPreviewTest : public ::testing::Test {
@@ -79,8 +58,8 @@ protected:
         group.Kosul = QStringLiteral("GRUP");
         group.Nesneler << text("GroupHeader1", "Grup [frxDBDataset1.\"GRUP\"]", 0);
         RaporBant data = band("MasterData1", "MasterData", 18, "frxDBDataset1");
-        data.Nesneler << text("MasterData1", QString(), 0, 150, "frxDBDataset1", "KODU")
-                      << text("MasterData1", QString(), 200, 150, "frxDBDataset1", "TUTAR");
+        data.Nesneler << field("MasterData1", "KODU", 0)
+                      << field("MasterData1", "TUTAR", 200);
         RaporBant gfoot = band("GroupFooter1", "GroupFooter", 20);
         gfoot.Nesneler << text("GroupFooter1", "Grup toplamı [SUM(<frxDBDataset1.\"TUTAR\">,MasterData1)]", 0, 500);
         RaporBant summary = band("ReportSummary1", "ReportSummary", 24);
@@ -273,7 +252,7 @@ TEST_F(ReportPreviewTest, APreviewClosedBeforeTheEndPutsTheCursorBack)
     notes.appendRow({QStringLiteral("not")});
     RaporDizayni d = design();
     RaporBant sub = band("DetailData1", "SubDetailData", 18, "frxDBDataset2");
-    sub.Nesneler << text("DetailData1", QString(), 20, 150, "frxDBDataset2", "NOT");
+    sub.Nesneler << field("DetailData1", "NOT", 20, 150, "frxDBDataset2");
     d.Bantlar.insert(3, sub);
     {
         ReportEngine e(d, {{QStringLiteral("frxDBDataset1"), &rows}, {QStringLiteral("frxDBDataset2"), &notes}});
