@@ -2,6 +2,8 @@
 
 #include "app/quicknew.h"
 
+#include "accounts/caritahsilat.h"
+#include "accounts/perstahakkuk.h"
 #include "accounts/registerforms.h"
 #include "admin/backupdb.h"
 #include "admin/ozlusoz.h"
@@ -403,8 +405,8 @@ std::vector<MenuCode> buildMenuCodes()
         runForm("162107", "M_GUNLUK_KASA", "Tfsorgunkasa", [] { if (fmenu) fmenu->gunluk_kasa_rap(); }),
         report("162108", "R_KASA_HAREKET_MRS", "M_KASA_HAREKET_MRS"),
         run("162110", "M_CARI_EKSTRE", [] { sorcekstreAcSeam()(QString()); }),
-        waiting("162111", "M_CARI_TAHSILATLST", "cari_tah_sorAc: kind \"T\", no account"),
-        waiting("162112", "M_CARI_ODEMELST", "cari_tah_sorAc: kind \"O\", no account"),
+        run("162111", "M_CARI_TAHSILATLST", [] { cari_tah_sorAc(QStringLiteral("T"), QString()); }),
+        run("162112", "M_CARI_ODEMELST", [] { cari_tah_sorAc(QStringLiteral("O"), QString()); }),
         waiting("162113", "M_CARI_BAKIYELST", "sorcbakiyelstAc()"),
         form("162114", "M_CARI_BAKIYE_DOVIZ", "Tfsorcbakiye", kNonModal),
         form("162115", "M_CARI_HAREKET_SOR", "Tfsorchareket", kNonModal),
@@ -471,7 +473,7 @@ std::vector<MenuCode> buildMenuCodes()
         waiting("221507", "M_MUH_ENT_SATIS", "mhEntegrasyonAc: source module 5"),
         // Personel
         waiting("2301", "M_PERS_KART", "persAc: kind \"K\", query dialog first"),
-        waiting("2302", "M_PERS_TAHAKKUK", "pers_tahakkukAc()"),
+        run("2302", "M_PERS_TAHAKKUK", [] { pers_tahakkukAc(); }),
         waiting("2304", "M_PERS_IZIN", "persizinleriAc: list mode"),
         form("2305", "M_PERS_IZINTAHAKKUK", "Tfizin_tahakkuk", kModal),
         report("230701", "R_PERS_LISTESI", "M_PERS_LISTESI"),
