@@ -23,6 +23,7 @@
 #include "framework/accountcardowner.h"
 #include "framework/datagrid.h"
 #include "framework/datasetmodel.h"
+#include "framework/dbcontrols.h"
 #include "framework/dblookupedit.h"
 #include "framework/dbrichedit.h"
 #include "framework/dokyonet.h"
@@ -41,6 +42,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
+#include <QSplitter>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QToolButton>
@@ -281,8 +283,8 @@ void Tfsiparis::MasterShow()
     lookup(sipm, "SEVKADRES", "Sevk Adresi", 255, "ADRESKOD", &kartadres, "ADRESKOD", "ADRES");
     lookup(sipm, "SEVKSEMT", "Sevk Semt", 50, "ADRESKOD", &kartadres, "ADRESKOD", "SEMT");
     lookup(sipm, "SEVKSEHIR", "Sevk Şehir", 50, "ADRESKOD", &kartadres, "ADRESKOD", "SEHIR");
-    lookup(sipm, "TMARKA", "Marka", 50, "SISNO", &teknikt, "SISNO", "MARKA");
-    lookup(sipm, "TMODEL", "Model", 50, "SISNO", &teknikt, "SISNO", "MOD");
+    lookup(sipm, "MARKA", "Marka", 50, "SISNO", &teknikt, "SISNO", "MARKA");
+    lookup(sipm, "MODEL", "Model", 50, "SISNO", &teknikt, "SISNO", "MOD");
     lookup(siph, "STOKADI", "Cinsi", 255, "STOKKOD", &stok, "STOKKOD", "CINSI");
     lookup(siph, "CINSI2", "Cinsi 2", 255, "STOKKOD", &stok, "STOKKOD", "CINSI2");
     lookup(siph, "USTOKKOD", "Ür.St.Kod", 30, "STOKKOD", &stok, "STOKKOD", "USTOKKOD");
@@ -353,8 +355,10 @@ void Tfsiparis::MasterShow()
     Tfmastdet2::MasterShow();
     // 9
     if (const SiparisTuruBilgi* t = siparisTuru(SiparisTuru)) setWindowTitle(t->baslik);
-    for (const char* a : {"SIPNO"})
-        if (auto* e = qobject_cast<QLineEdit*>(u4EkranKontrolBul(GirisPaneli, QLatin1String(a)))) e->setReadOnly(true);
+    // The order number is a whole number; the screen gives number edits the amount decimals.
+    if (auto* e = qobject_cast<DBNumberEdit*>(u4EkranKontrolBul(GirisPaneli, QStringLiteral("SIPNO")))) e->setDecimals(0);
+    pnlArzGirisZemin->setMinimumHeight(205);
+    Splitter1->setSizes({205, 300});
     for (const char* alan : {"FISKONTO", "FISKONTO2", "FISKONTO3", "FISKONTO4", "FISKONTO5", "SISKONTO", "FKDV"})
         for (QWidget* kap : {GirisPaneli, tsIndirimler})
             if (auto* e = qobject_cast<QLineEdit*>(u4EkranKontrolBul(kap, QLatin1String(alan))))
@@ -468,6 +472,9 @@ void Tfsiparis::baslikAramalariniAc()
     ac(kartyetkili, {{QStringLiteral("KODU"), anahtar[0]}, {QStringLiteral("SIPVEREN"), anahtar[4]}});
     ac(kartadres, {{QStringLiteral("KODU"), anahtar[0]}, {QStringLiteral("ADRESKOD"), anahtar[5]}});
     ac(teknikt, {{QStringLiteral("KODU"), anahtar[0]}});
+    // The names beside the codes show what was just read.
+    for (DBText* t : findChildren<DBText*>())
+        if (const Field* f = t->field(); f && !f->isData() && t->link().OnDataChange) t->link().OnDataChange();
 }
 
 void Tfsiparis::TabSheet1Show()
