@@ -365,6 +365,14 @@ void Tfsiparis::MasterShow()
                 connect(e, &QLineEdit::editingFinished, this, guarded([this] { sipHesapla(this); }));
     if (auto* e = qobject_cast<TQDXDBComEdit5*>(u4EkranKontrolBul(GirisPaneli, QStringLiteral("YETKIKODU"))))
         u4YetkiLookupAyarla(*e);
+    // The contact who placed the order: one of the account's contacts, or a new contact card.
+    if (auto* e = qobject_cast<QLineEdit*>(u4EkranKontrolBul(GirisPaneli, QStringLiteral("SIPVEREN"))))
+        connect(e, &QLineEdit::editingFinished, this, guarded([this, e] {
+                    if (e->text().trimmed().isEmpty()) return;
+                    u4YetkiliKodKontrol(YetkiliKodEdit{QStringLiteral("KART"), QStringLiteral("USTKODU=:KODU"), e->text(),
+                                                       bas("KODU"), [e] { e->setFocus(); }},
+                                        EkranKodu, this);
+                }));
 
     // Change handlers once the screens are built (a refused code keeps the old value).
     for (const char* a : kSatirKodAlanlari)
