@@ -43,7 +43,7 @@ public:
                         "YRAPHAR", "YRAPHARM", "YETKI", "YETKIH", "KULLAN", "KULLANH", "KULLANHK", "OKOD", "KART",
                         "KARTADRES", "STOK", "STOKBIRIM", "STOKF", "STOKRAF", "STOKBARKOD", "DEPO", "DOVIZ", "KUR",
                         "PERS", "TEKPROJE", "TEKNIKT", "ARZ", "SIPM", "SIPH", "SIPTAKIPH", "STOKHAR", "STKFIS",
-                        "BELGE", "NOTYAZ", "RENK", "SERVIS", "GORUSMELER"})
+                        "BELGE", "NOTYAZ", "RENK", "SERVIS", "GORUSMELER", "CARIHAR"})
     {
         vx::testing::copyDeliveredRows(db(), "YITML", "XOBJ IN ('0099','0100','0101','0102','0104')");
         vx::testing::copyDeliveredRows(db(), "YRAPHARM", "RKODU IN ('L_SIPM','L_SIPDET','L_GORUSMELER')");
@@ -70,6 +70,7 @@ public:
         satir(5002, 500, "S2", 4, 10);
     }
     ~Siparis() override { delete form.data(); }
+    using BusinessTest::db;
     using BusinessTest::param;
 
     void siparis(double no, const char* tur, const char* evrak, const char* onay)
@@ -228,6 +229,7 @@ struct Ret {
     const char* name;
     std::function<void(Siparis&)> arrange;
     QStringList texts;
+    bool failureText = true; // the order's own refusals end with the save's failure text
 };
 
 TEST_F(Siparis, EverySaveRefusalSaysWhyThenTheFailureAndWritesNothing)
@@ -245,6 +247,9 @@ TEST_F(Siparis, EverySaveRefusalSaysWhyThenTheFailureAndWritesNothing)
         };
     };
     const Ret cases[] = {
+        // The screen's required fields are the base form's check, before the order's own.
+        {"account", baslik("KODU", ""), {"Eksik bilgi girdiniz (KODU)"}, false},
+        {"period", baslik("TARIH", day(2023, 12, 31)), {"Dönem dışı, işlem yapamazsınız"}},
         {"kind", baslik("FISTURU", "Bilinmez"), {"Hatalı evrak türü"}},
         {"closed state",
          baslik("KAPALI", "x"),
@@ -256,6 +261,12 @@ TEST_F(Siparis, EverySaveRefusalSaysWhyThenTheFailureAndWritesNothing)
          [](Siparis& t) { t.param("SIPHNOTNULL", "ACIKLAMA"); },
          {"\"Açıklama\" alanı boş geçilemez.\r\nİşleme devam edemezsiniz."}},
         {"no status", satirda("DURUM", "X"), {"Durum bilgisini yanlış girdiniz!"}},
+        {"risk limit",
+         [](Siparis& t) {
+             t.db().exec("UPDATE KART SET RISKLIMITI=100, RISKSIPISLEM='2' WHERE KODU='C1'");
+             t.form->sipm.FieldByName("GENTOP").setValue(1000);
+         },
+         {"Bakiye risk limitini aştı. Kayıt yapamazsınız."}},
     };
     for (const Ret& c : cases) {
         SCOPED_TRACE(c.name);
@@ -264,7 +275,7 @@ TEST_F(Siparis, EverySaveRefusalSaysWhyThenTheFailureAndWritesNothing)
         dialogs.clear();
         form->btnpost->click();
         QStringList want = c.texts;
-        want << kTamamlanamadi;
+        if (c.failureText) want << kTamamlanamadi;
         EXPECT_EQ(dialogs.texts(), want);
         EXPECT_NE(form->lastSave(), RecordCycle::Result::Done);
         EXPECT_EQ(form->sipm.State(), DataSetState::Edit);
@@ -275,8 +286,19 @@ TEST_F(Siparis, EverySaveRefusalSaysWhyThenTheFailureAndWritesNothing)
         EXPECT_EQ(count("SIPM_LOG"), 0);
         form->btncancel->click();
         param("SIPHNOTNULL", "");
+        db().exec("UPDATE KART SET RISKLIMITI=0, RISKSIPISLEM='0'");
         delete form.data();
     }
+    // The shipment block stops a new received order before anything else.
+    db().exec("UPDATE KART SET SEVKENGEL='E' WHERE KODU='C1'");
+    yeni();
+    satirEkle("S1", 1);
+    dialogs.clear();
+    form->btnpost->click();
+    EXPECT_EQ(dialogs.texts(), (QStringList{"Müşterinin sevk engeli vardır, devam edemezsiniz.", kTamamlanamadi}));
+    form->btncancel->click();
+    delete form.data();
+    db().exec("UPDATE KART SET SEVKENGEL='H'");
     // An order without lines.
     yeni();
     dialogs.clear();
