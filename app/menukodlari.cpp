@@ -118,6 +118,13 @@ MenuCode stockDocument(const char* code, const char* module, const char* kind, c
     return run(code, module, [k, e] { furetimharAcSeam()(k, e, false, 0, QString(), true, false, fmenu); });
 }
 
+// The order form of a kind, through the query dialog.
+MenuCode order(const char* code, const char* module, const char* kind)
+{
+    const QString k = QString::fromUtf8(kind);
+    return run(code, module, [k] { siparisAcSeam()(false, true, false, 0, QString(), fmenu, 0, k, false); });
+}
+
 // The account card of a kind, through the query dialog, listing that kind.
 MenuCode accountCard(const char* code, const char* module, const char* kind)
 {
@@ -306,10 +313,10 @@ std::vector<MenuCode> buildMenuCodes()
         report("100301", "R_TALEPYON_LISTE", "M_TALEPYON_LISTE"),
         // Sipariş
         waiting("1101", "M_SEVKIYAT_TAKIP", "SevkiyatTakipAc()"),
-        waiting("1103", "M_SIP_ESKI", "siparisAc: kind \"Alınan\", query dialog first, owner"),
-        waiting("1104", "M_SIP_ESKIA", "siparisAc: kind \"Verilen\", query dialog first, owner"),
-        waiting("1105", "M_SIP_ESKIA1", "siparisAc: kind \"Konsinye alınan\", query dialog first, owner"),
-        waiting("1106", "M_SIP_ESKIA2", "siparisAc: kind \"Konsinye verilen\", query dialog first, owner"),
+        order("1103", "M_SIP_ESKI", "Alınan"),
+        order("1104", "M_SIP_ESKIA", "Verilen"),
+        order("1105", "M_SIP_ESKIA1", "Konsinye alınan"),
+        order("1106", "M_SIP_ESKIA2", "Konsinye verilen"),
         waiting("1108", "M_SIPARIS_TAK21", "siphtakipAc: kind \"Alınan\", all orders, owner"),
         waiting("1109", "M_SIPARIS_TAK22", "siphtakipAc: kind \"Verilen\", all orders, owner"),
         report("111301", "R_SIPARIS_RAPM", "M_SIPARIS_RAPM"),
