@@ -32,6 +32,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QProgressBar>
+#include <QScopedValueRollback>
 #include <QSet>
 
 #include <algorithm>
@@ -182,13 +183,7 @@ void TfmhFisGririsi::MasterShow()
 
 void TfmhFisGririsi::Data2Temp()
 {
-    const bool eski = Yukleniyor;
-    Yukleniyor = true;
-    struct Geri {
-        bool& f;
-        bool v;
-        ~Geri() { f = v; }
-    } geri{Yukleniyor, eski};
+    const QScopedValueRollback<bool> sessiz(Yukleniyor, true);
     mhfish.DisableControls();
     struct Ac {
         DataSet& d;
@@ -540,13 +535,7 @@ bool TfmhFisGririsi::untouchedFirstLine() const
 void TfmhFisGririsi::mhfishekle(const QString& HesapKodu, double Borc, double Alacak)
 {
     mhfish.Append();
-    const bool eski = Yukleniyor;
-    Yukleniyor = true;
-    struct Geri {
-        bool& f;
-        bool v;
-        ~Geri() { f = v; }
-    } geri{Yukleniyor, eski};
+    const QScopedValueRollback<bool> sessiz(Yukleniyor, true);
     const auto set = [this](const char* f, const QVariant& v) { mhfish.FieldByName(QLatin1String(f)).setValue(v); };
     set("HESAPKODU", HesapKodu);
     if (Borc != 0) {

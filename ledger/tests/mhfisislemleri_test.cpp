@@ -89,6 +89,20 @@ protected:
                        .arg(q.FieldByName("ALACAKTL").asFloat());
         return out;
     }
+    // The import's file chooser answers with the file; its explanation goes into `said`.
+    void chooseFile(const QString& file, QString* said = nullptr)
+    {
+        dialogs.onModal("Tfexceldosyasec", [file, said] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<Tfexceldosyasec*>(w)) {
+                    if (said) *said = d->Label1->text();
+                    d->Edit1->setText(file);
+                    d->btnTamamClick();
+                    return d->result() == QDialog::Accepted ? int(mrOk) : int(mrCancel);
+                }
+            return int(mrCancel);
+        });
+    }
     int voucherForms()
     {
         int n = 0;
@@ -326,16 +340,7 @@ TEST_F(VoucherOutputs, ImportOfLinesByEitherMethodWithItsLog)
             ASSERT_TRUE(form->Exceldenfiaktarm1->isVisible());
             dialogs.clear();
             QString said;
-            dialogs.onModal("Tfexceldosyasec", [&] {
-                for (QWidget* w : QApplication::topLevelWidgets())
-                    if (auto* d = qobject_cast<Tfexceldosyasec*>(w)) {
-                        said = d->Label1->text();
-                        d->Edit1->setText(file);
-                        d->btnTamamClick();
-                        return d->result() == QDialog::Accepted ? int(mrOk) : int(mrCancel);
-                    }
-                return int(mrCancel);
-            });
+            chooseFile(file, &said);
             form->Exceldenfiaktarm1->trigger();
             ++runs;
             EXPECT_EQ(said, fisAktarimAciklamasi());
@@ -372,15 +377,7 @@ TEST_F(VoucherOutputs, ImportOfLinesByEitherMethodWithItsLog)
     ASSERT_TRUE(vx::testing::writeBook(one, {{"Fiş", {{"Hesap"}, {"120.01"}}}}));
     delete form.data();
     show(1);
-    dialogs.onModal("Tfexceldosyasec", [&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<Tfexceldosyasec*>(w)) {
-                d->Edit1->setText(one);
-                d->btnTamamClick();
-                return int(mrOk);
-            }
-        return int(mrCancel);
-    });
+    chooseFile(one);
     form->Exceldenfiaktarm1->trigger();
     EXPECT_EQ(form->mhfism.State(), DataSetState::Edit);
     EXPECT_EQ(screenLines(), (QStringList{"120.02|10|0", "600.01|0|10", "120.01|0|0"}));
@@ -401,15 +398,7 @@ TEST_F(VoucherOutputs, AnUnreadableWorkbookAddsNothingAndSaysSoInTheLog)
     }
     ASSERT_TRUE(open());
     start("56");
-    dialogs.onModal("Tfexceldosyasec", [&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<Tfexceldosyasec*>(w)) {
-                d->Edit1->setText(bad);
-                d->btnTamamClick();
-                return int(mrOk);
-            }
-        return int(mrCancel);
-    });
+    chooseFile(bad);
     dialogs.clear();
     form->Exceldenfiaktarm1->trigger();
     const QString logFile = fisAktarimLogDosyasi();

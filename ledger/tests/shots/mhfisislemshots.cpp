@@ -3,6 +3,9 @@
 // voucher, over a scratch firm: ledger_mhfisislem_shots OUTDIR.
 #include "admin/sistemtablolari.h"
 #include "core/db/database.h"
+#include "core/ui/dialoghost.h"
+#include "framework/qtdialoghost.h"
+#include "framework/u4fmsgform.h"
 #include "framework/vxapplication.h"
 #include "ledger/mhfisaktar.h"
 #include "ledger/mhfisgirisi.h"
@@ -54,6 +57,8 @@ int main(int argc, char** argv)
     VxApplication app(argc, argv);
     if (argc < 2) return 2;
     const QString out = QString::fromLocal8Bit(argv[1]);
+    QtDialogHost host;
+    setDialogHost(&host);
     QTemporaryDir home;
     qputenv("VX5_HOME", home.path().toUtf8());
     testing::TempFirm firm;
@@ -101,51 +106,43 @@ int main(int argc, char** argv)
 
     TfmhFisGririsi* form = mhFisGirisiAc(false, false, QStringLiteral("FISNO=1"), QStringLiteral("1"), nullptr);
     testing::shoot(form, out + "/ledger-fis-form.png", QSize(1100, 700));
+    form->btncancel->click(); // the entry page edits; print wants the saved voucher
+
+    // Every message box is saved as a picture and answered with "Evet" or "Tamam".
+    int boxNo = 0;
+    QTimer boxes;
+    boxes.setInterval(500);
+    QObject::connect(&boxes, &QTimer::timeout, [&] {
+        auto* m = qobject_cast<Tfu4fmsg*>(QApplication::activeModalWidget());
+        if (!m || !m->isVisible()) return;
+        m->grab().save(out + QStringLiteral("/ledger-fis-message-%1.png").arg(++boxNo));
+        if (m->btnEvet->isVisible()) m->btnEvet->click();
+        else m->btnTamam->click();
+    });
+    boxes.start();
 
     // The print preview ("Ekran") and the printed PDF.
-    shootModal(out + "/ledger-fis-printsor.png", [&] { form->FiBasm1Click(); }, [out](QWidget* w) {
-        // The output chooser: the screen.
-        for (QPushButton* b : {fprintsor ? fprintsor->btnEkran : nullptr})
-            if (b) {
-                QTimer::singleShot(700, [out] {
-                    if (QWidget* p = QApplication::activeModalWidget()) {
-                        p->resize(1100, 800);
-                        QTimer::singleShot(300, [p, out] {
-                            p->grab().save(out + "/ledger-fis-preview.png");
-                            closeDialog(p);
-                        });
-                    }
+    shootModal(out + "/ledger-fis-printsor.png", [&] { form->FiBasm1Click(); }, [out](QWidget*) {
+        QTimer::singleShot(700, [out] {
+            if (QWidget* p = QApplication::activeModalWidget()) {
+                p->resize(1100, 800);
+                QTimer::singleShot(300, [p, out] {
+                    p->grab().save(out + "/ledger-fis-preview.png");
+                    closeDialog(p);
                 });
-                b->click();
-                return;
             }
-        closeDialog(w);
+        });
+        fprintsor->btnEkran->click();
     });
     const QString pdf = out + "/ledger-fis.pdf";
     db.exec("UPDATE YRAPHARM SET YAZTIP='W', YAZPRNNAME=:P WHERE RKODU='F_MHFISM' AND SECTIP='M'", {{"P", pdf}});
-    shootModal(out + "/ledger-fis-printsor2.png", [&] { form->FiBasm1Click(); }, [](QWidget* w) {
-        for (QPushButton* b : {fprintsor ? fprintsor->btnYazici : nullptr})
-            if (b) {
-                QTimer::singleShot(500, [] {
-                    if (QWidget* q = QApplication::activeModalWidget()) {
-                        for (QAbstractButton* y : q->findChildren<QAbstractButton*>())
-                            if (y->text().contains(QStringLiteral("Evet"))) {
-                                y->click();
-                                return;
-                            }
-                        closeDialog(q);
-                    }
-                });
-                b->click();
-                return;
-            }
-        closeDialog(w);
-    });
+    shootModal(out + "/ledger-fis-printsor2.png", [&] { form->FiBasm1Click(); },
+               [](QWidget*) { fprintsor->btnYazici->click(); });
     QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
                                                    QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
                                                    QStringLiteral("1"), pdf, out + "/ledger-fis-pdf"});
 
-    // The import: the chooser, then the closing message.
+    // The import: the chooser, then the closing message (a message box above).
     const QString book = home.filePath("fis.xlsx");
     lxw_workbook* wb = workbook_new(book.toUtf8().constData());
     lxw_worksheet* ws = workbook_add_worksheet(wb, "Fiş");
@@ -159,16 +156,10 @@ int main(int argc, char** argv)
             }
     workbook_close(wb);
     form->btnedit->click();
-    shootModal(out + "/ledger-fis-excel-dialog.png", [&] { form->Exceldenfiaktarm1Click(); }, [book, out](QWidget* w) {
+    shootModal(out + "/ledger-fis-excel-dialog.png", [&] { form->Exceldenfiaktarm1Click(); }, [book](QWidget* w) {
         auto* d = qobject_cast<Tfexceldosyasec*>(w);
         if (!d) return closeDialog(w);
         d->Edit1->setText(book);
-        QTimer::singleShot(900, [out] {
-            if (QWidget* m = QApplication::activeModalWidget()) {
-                m->grab().save(out + "/ledger-fis-excel-log-message.png");
-                closeDialog(m);
-            }
-        });
         d->btnTamamClick();
     });
     testing::shoot(form, out + "/ledger-fis-imported.png", QSize(1100, 700));
@@ -176,5 +167,6 @@ int main(int argc, char** argv)
     if (log.open(QIODevice::ReadOnly)) QFile::copy(log.fileName(), out + "/muhasebefisaktar.txt");
     form->btncancel->click();
     delete form;
+    setDialogHost(nullptr);
     return 0;
 }
