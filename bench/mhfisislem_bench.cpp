@@ -107,7 +107,7 @@ vx::testing::TempFirm* firmOf(const char* engine)
                            });
 }
 
-// The voucher form on the firm; the type chooser answers with `type`.
+// The voucher form on the firm; the type chooser answers with `type` (none: no voucher is started).
 class Bench {
 public:
     Bench(vx::testing::TempFirm& f, const char* type) : scope(f.db(), QStringLiteral("99"), QDate(2026, 12, 19))
@@ -116,6 +116,7 @@ public:
         vx::registerCodeTableForms();
         qputenv("VX5_HOME", home.path().toUtf8());
         form = vx::mhFisGirisiAc(false, false, {}, {}, nullptr);
+        if (!type) return;
         const QString t = QString::fromLatin1(type);
         host.onModal("TfmhFisTuruSecimi", [t] {
             for (QWidget* w : QApplication::topLevelWidgets())
@@ -241,7 +242,7 @@ void print(benchmark::State& state, const char* engine)
 {
     vx::testing::TempFirm* f = firmOrSkip(engine, state);
     if (!f) return;
-    Bench b(*f, "54");
+    Bench b(*f, nullptr);
     delete b.form;
     b.form = vx::mhFisGirisiAc(false, false, QStringLiteral("FISNO=%1").arg(kPrintVoucher), QStringLiteral("1"), nullptr);
     if (!b.form || b.form->mhfism.FieldByName("FISNO").asInteger() != kPrintVoucher) {

@@ -54,19 +54,20 @@ QString fisBasimSatirSql(FisBasimSekli sekil)
     case FisBasimSekli::Grup:
         return QStringLiteral("SELECT ")
                + satirSutunlari(QStringLiteral("M.ANAHESAPKODU"), QStringLiteral("A.HESAPADI"), kTutarlar, "1")
-               + QStringLiteral(" FROM MHFISH H JOIN MHHESAPPLANVIEW M ON M.HESAPKODU=H.HESAPKODU "
+               + QStringLiteral(" FROM MHFISH H JOIN MHHESAPPLAN M ON M.HESAPKODU=H.HESAPKODU "
                                 "LEFT OUTER JOIN MHHESAPPLAN A ON A.HESAPKODU=M.ANAHESAPKODU WHERE H.FISNO=:FISNO UNION ALL ")
                + kendiSatirlari() + sira;
     case FisBasimSekli::Ozet:
         // One row per side and main account, on the first line (lowest REFNO) of the pair, with
         // the sums of the pair's lines; the main account is the chart's, so dotted codes of any
-        // depth fall under it.
+        // depth fall under it. The main code is read from the chart table itself: the chart
+        // view gives the same column but works out every code's level on the way.
         return QStringLiteral("SELECT ")
                + satirSutunlari(QStringLiteral("G.ANAKOD"), QStringLiteral("A.HESAPADI"),
                                 QStringLiteral("G.BORC, G.ALACAK, G.BORCTL, G.ALACAKTL, 0 AS MIKTAR"), "1")
                + QStringLiteral(" FROM (SELECT M.ANAHESAPKODU AS ANAKOD, S.BA AS BA, MIN(S.REFNO) AS ILKREFNO, "
                                 "SUM(S.BORC) AS BORC, SUM(S.ALACAK) AS ALACAK, SUM(S.BORCTL) AS BORCTL, "
-                                "SUM(S.ALACAKTL) AS ALACAKTL FROM MHFISH S JOIN MHHESAPPLANVIEW M ON M.HESAPKODU=S.HESAPKODU "
+                                "SUM(S.ALACAKTL) AS ALACAKTL FROM MHFISH S JOIN MHHESAPPLAN M ON M.HESAPKODU=S.HESAPKODU "
                                 "WHERE S.FISNO=:FISNO GROUP BY M.ANAHESAPKODU, S.BA) G JOIN MHFISH H ON H.REFNO=G.ILKREFNO "
                                 "LEFT OUTER JOIN MHHESAPPLAN A ON A.HESAPKODU=G.ANAKOD UNION ALL ")
                + kendiSatirlari() + sira;
