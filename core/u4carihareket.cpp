@@ -5,7 +5,7 @@
 #include "core/dict/dml.h"
 #include "core/dict/tabledef.h"
 #include "core/joinedwrite.h"
-#include "core/params.h"
+#include "core/session.h"
 #include "core/u4numara.h"
 
 #include <QHash>
@@ -23,7 +23,7 @@ QDateTime gunu(const QDateTime& t)
 
 QString dovizKodu(const QString& kod)
 {
-    return kod.trimmed().isEmpty() ? u4ParamOku(QStringLiteral("DOVKOD1")) : kod;
+    return kod.trimmed().isEmpty() ? session().DovizKodlari[0] : kod;
 }
 
 // One row through the insert generator: the values by column name, the others left out.
