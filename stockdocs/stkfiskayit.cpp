@@ -122,7 +122,6 @@ void Turetimhar::saveQuestions()
     try {
         stkfisKontrol();
     } catch (const SilentAbort&) {
-        stokharu.EnableControls();
         u4Uyari(cycle().policy().texts.saveFailed);
         throw;
     }
@@ -277,18 +276,7 @@ void Turetimhar::dSetBeforePost()
     u4LogKaydetBag(QStringLiteral("STKFIS"), QStringLiteral("FISNO=") + fisNoMetni(fisno), QString(), QStringLiteral("U"),
                    0, false, db);
     // 19: the lines take the header's values.
-    const bool eski = IcGuncelleme;
-    IcGuncelleme = true;
-    struct Geri {
-        Turetimhar* f;
-        bool eski;
-        ~Geri()
-        {
-            f->IcGuncelleme = eski;
-            f->stokharu.EnableControls();
-        }
-    } geri{this, eski};
-    stokharu.DisableControls();
+    const IcGuncellemeKapsami kapsam(*this);
     const bool uretim = fisturu == fisturu::uretimIslem();
     const bool alisFiyati = fisturu == fisturu::alis() && u4ParamOku(QStringLiteral("AFIYATDEG")) == QLatin1String("E");
     for (stokharu.First(); !stokharu.Eof(); stokharu.Next()) {

@@ -498,20 +498,21 @@ void Turetimhar::detay_refresh()
     }
 }
 
+Turetimhar::IcGuncellemeKapsami::IcGuncellemeKapsami(Turetimhar& form) : f(form), eski(form.IcGuncelleme)
+{
+    f.IcGuncelleme = true;
+    f.stokharu.DisableControls();
+}
+
+Turetimhar::IcGuncellemeKapsami::~IcGuncellemeKapsami()
+{
+    f.stokharu.EnableControls();
+    f.IcGuncelleme = eski;
+}
+
 void Turetimhar::stokqryupd()
 {
-    const bool eski = IcGuncelleme;
-    IcGuncelleme = true;
-    struct Geri {
-        Turetimhar* f;
-        bool eski;
-        ~Geri()
-        {
-            f->stokharu.EnableControls();
-            f->IcGuncelleme = eski;
-        }
-    } geri{this, eski};
-    stokharu.DisableControls();
+    const IcGuncellemeKapsami kapsam(*this);
     // Each code once, bound; rows of the lines are read where they are, the cursor stays.
     QStringList kodlar;
     Params p;

@@ -111,6 +111,17 @@ protected:
     bool FormClose() override;
 
 private:
+    // The form writes the lines itself for the scope: IcGuncelleme set and the lines'
+    // display updates held, both as they were again at its end.
+    class IcGuncellemeKapsami {
+    public:
+        explicit IcGuncellemeKapsami(Turetimhar& form);
+        ~IcGuncellemeKapsami();
+
+    private:
+        Turetimhar& f;
+        bool eski;
+    };
     QString baslikMetni(const char* alan) const;
     void baslikAramalariniAc();
     void satirIzgarasiniKur();

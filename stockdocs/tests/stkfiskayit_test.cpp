@@ -152,6 +152,36 @@ TEST_F(StokFisKayit, APaidInvoiceWithoutAGrandTotalIsRefusedInsideTheSave)
     EXPECT_EQ(yazilanlar(), once);
 }
 
+TEST_F(StokFisKayit, AHeaderThatCannotBeWrittenSaysSoAndLeavesNothing)
+{
+    const QString once = yazilanlar();
+    delete form.data();
+    form = furetimharAc("03", "0050", true, 0, QString(), false, nullptr);
+    ASSERT_TRUE(form);
+    ASSERT_EQ(form->stkfis.State(), DataSetState::Insert);
+    EXPECT_TRUE(form->YeniFis);
+    EXPECT_EQ(form->stkfis.FieldByName("FISTURU").asString(), "Alış");
+    EXPECT_EQ(form->stkfis.FieldByName("KAPALIFAT").asString(), "H");
+    // The number of the sales invoice: a number is unique over all kinds.
+    bas("FISNO", 100);
+    bas("KODU", "C1");
+    bas("DEPOKOD", "D1");
+    bas("EVRAKNO", "A-9");
+    bas("TARIH", day(2024, 3, 5));
+    form->stokharu.Append();
+    form->IcGuncelleme = true;
+    for (const auto& [a, v] : std::initializer_list<std::pair<const char*, QVariant>>{
+             {"STOKKOD", "S1"}, {"MIKTAR", 1}, {"BIRIM", "ADET"}, {"BCARPAN", 1}, {"FIYAT", 10}, {"DOVKOD", "TL"}, {"DOVKUR", 1}})
+        form->stokharu.FieldByName(a).setValue(v);
+    form->stokharu.Post();
+    form->IcGuncelleme = false;
+    EXPECT_EQ(kaydet(), RecordCycle::Result::Failed);
+    EXPECT_EQ(dialogs.texts(), QStringList({"Master fiş kaydınız işlenemedi", kKayitOlmadi}));
+    EXPECT_EQ(form->stkfis.State(), DataSetState::Insert);
+    EXPECT_EQ(yazilanlar(), once);
+    EXPECT_EQ(count("STKFIS"), 1);
+}
+
 // --- Postings ----------------------------------------------------------------------------------------
 
 struct Tur {

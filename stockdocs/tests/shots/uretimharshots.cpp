@@ -30,6 +30,10 @@ int main(int argc, char** argv)
                        "KASAMASRAF", "SIPM", "SIPH", "TALEP", "CARIHAR", "KASAH", "KASAM", "BANKAH", "STKFISTIP",
                        "IRSM", "ODEMEPLNM", "ODEMEPLNH"});
     Database& db = firm.db();
+    {
+        const auto sysdef = vx::testing::openSysdef();
+        for (const char* r : {"STKFIS", "STOKHAR"}) createTable(db, revisionSchema(readTableSchema(*sysdef, r)));
+    }
     vx::testing::copyDeliveredRows(db, "YITML", "XOBJ IN ('0044','0046','0047','0048','0050','0051','0052','0057','0059')");
     vx::testing::copyDeliveredRows(db, "YRAPHARM", "RKODU IN ('L_STKFIS','L_FATDET','L_DEPOTRANSDET')");
     vx::testing::SessionScope scope(db, QStringLiteral("99"), QDate(2026, 12, 19));
