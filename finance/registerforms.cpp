@@ -1,6 +1,9 @@
 #include "finance/registerforms.h"
 
 #include "finance/banka.h"
+#include "finance/banka_haraketfisi.h"
+#include "finance/bnkh01.h"
+#include "finance/caritopluhareket.h"
 #include "finance/kasah01.h"
 #include "finance/kasam.h"
 #include "finance/kurr.h"
@@ -13,6 +16,9 @@ void registerFinanceForms()
     declareKasam();
     declareKasah01();
     declareBanka();
+    declareBnkh01();
+    declareBankaHaraketFisi();
+    declareCaritopluhareket();
     registerFormClass(QStringLiteral("TFKURR"), [] { return new TFKURR; });
 }
 
