@@ -386,7 +386,7 @@ std::vector<MenuCode> buildMenuCodes()
         declared("161101"),
         bankMovements("161102", "M_BANKA_HAREKET", 0),
         bankCard("161103", "M_BANKA_KARTLARI", "B"),
-        waiting("161201", "M_KREDI_HAREKET", "kredikAc: query dialog first"),
+        declared("161201"),
         bankMovements("161202", "M_BANKA_KKHAREKET", 1),
         bankCard("161203", "M_KREDI_KART", "K"),
         waiting("161301", "M_BNKREDI_HAR", "krediAc: query dialog first"),

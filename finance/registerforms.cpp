@@ -6,6 +6,7 @@
 #include "finance/caritopluhareket.h"
 #include "finance/kasah01.h"
 #include "finance/kasam.h"
+#include "finance/kredik.h"
 #include "finance/kurr.h"
 #include "framework/u4menu.h"
 
@@ -19,6 +20,7 @@ void registerFinanceForms()
     declareBnkh01();
     declareBankaHaraketFisi();
     declareCaritopluhareket();
+    declareKredik();
     registerFormClass(QStringLiteral("TFKURR"), [] { return new TFKURR; });
 }
 

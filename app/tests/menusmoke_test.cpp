@@ -207,6 +207,7 @@ const Row kRows[] = {
     {"161101", Opens::Mdi, "Tfbanka_haraketfisi", false, nullptr, nullptr, true},
     {"161102", Opens::Mdi, "Tfbnkh01", true},
     {"161103", Opens::Mdi, "Tfbanka", true, nullptr, nullptr, true},
+    {"161201", Opens::Mdi, "Tfkredik", true, nullptr, nullptr, true},
     {"161202", Opens::Mdi, "Tfbnkh01", true},
     {"161203", Opens::Mdi, "Tfbanka", true, nullptr, nullptr, true},
     {"161303", Opens::Mdi, "Tfbanka", true, nullptr, nullptr, true},
