@@ -28,13 +28,6 @@ namespace {
 
 const QString kLayout = QStringLiteral("F_BANKAHARTOPLU");
 
-bool oneOf(const QString& v, std::initializer_list<const char*> list)
-{
-    for (const char* s : list)
-        if (v == QLatin1String(s)) return true;
-    return false;
-}
-
 // The kind, book and side a voucher type gives a new line; none for the types whose line
 // takes them from the column typed into.
 struct LineDefaults {
@@ -61,7 +54,7 @@ const FormDeclaration& Tfbanka_haraketfisi::declaration()
 Tfbanka_haraketfisi::Tfbanka_haraketfisi(QWidget* parent)
     : MoneyVoucherForm(parent, declaration(),
                        {QStringLiteral("BANKAHARM"), QStringLiteral("BFISNO"), QStringLiteral("BANKAHARFISNO"),
-                        QStringLiteral("BANKAH"), QStringLiteral("BREFNO"), QStringLiteral("L_BANKAHFIS")}),
+                        QStringLiteral("BANKAH"), QStringLiteral("BREFNO"), QStringLiteral("L_BANKAHFIS"), kLayout}),
       bankaharm(fism), bankah(fish)
 {
     setWindowTitle(QStringLiteral("Banka Haraket Fişi"));
@@ -73,24 +66,18 @@ void Tfbanka_haraketfisi::MasterShow()
     EkranKodu = QStringLiteral("0071");
     MoneyVoucherForm::MasterShow();
     lineLookup(QStringLiteral("KODU"), QStringLiteral("KART"), QStringLiteral("CKP='K'"), QStringLiteral("KODU"));
-    lineLookup(QStringLiteral("DOVKOD"), QStringLiteral("DOVIZ"), QString(), QStringLiteral("DOVKOD"));
-    lineLookup(QStringLiteral("KASAKOD"), QStringLiteral("KASAM"), QString(), QStringLiteral("KASAKOD"));
     lineLookup(QStringLiteral("BKODU"), QStringLiteral("BANKA"), QString(), QStringLiteral("BKODU"));
     lineLookup(QStringLiteral("KHBKODU"), QStringLiteral("BANKA"), QString(), QStringLiteral("BKODU"));
-    lineLookup(QStringLiteral("PRJNO"), QStringLiteral("TEKPROJE"), QString(), QStringLiteral("PRJNO"));
-    lineLookup(QStringLiteral("MASKOD"), QStringLiteral("KASAMASRAF"), QString(), QStringLiteral("MASKOD"));
-    lineLookup(QStringLiteral("OZELKOD"), QStringLiteral("OKOD"), QStringLiteral("falan='CARIHAR'"), QStringLiteral("OKOD"));
-    if (!FisBasimi1) {
-        FisBasimi1 = addOperation(ppMenu, "Fiş Basımı", QKeySequence(Qt::Key_F4), [this] { FisBasimi1Click(); });
-        FisBasimi1->setObjectName(QStringLiteral("FisBasimi1"));
-        FisDizayni1 = addOperation(ppMenu, "Fiş Dizaynı", QKeySequence(Qt::CTRL | Qt::Key_F4), [this] { FisDizayni1Click(); });
-        FisDizayni1->setObjectName(QStringLiteral("FisDizayni1"));
-        CariKart1 = addOperation(ppMenu, "Cari Kart", QKeySequence(Qt::Key_F5), [this] { CariKart1Click(); });
-        CariKart1->setObjectName(QStringLiteral("CariKart1"));
+    if (!BankaKarti1) {
         BankaKarti1 = addOperation(ppMenu, "Banka Kartı", QKeySequence(Qt::Key_F9), [this] { BankaKarti1Click(); });
         BankaKarti1->setObjectName(QStringLiteral("BankaKarti1"));
-        showOperationsButton(*this);
     }
+}
+
+// The printed voucher names the current line's bank code as its account's.
+QString Tfbanka_haraketfisi::fisKartKodu() const
+{
+    return lineText("BKODU");
 }
 
 void Tfbanka_haraketfisi::lineNewRecord()
@@ -126,7 +113,7 @@ void Tfbanka_haraketfisi::lineFieldChanged(const QString& field)
         setLine("BA", QLatin1String(ba));
     };
     if (field == QLatin1String("BORC") && lineNumber("BORC") > 0) {
-        if (oneOf(FisTuru, {"82", "84"})) {
+        if (isOneOf(FisTuru, {"82", "84"})) {
             u4Uyari(QStringLiteral("Borç Girmeyiniz."));
             setLine("BORC", 0);
             return;
@@ -136,7 +123,7 @@ void Tfbanka_haraketfisi::lineFieldChanged(const QString& field)
         setLine("ALACAK", 0);
         setLine("TUTAR", lineNumber("BORC"));
     } else if (field == QLatin1String("ALACAK") && lineNumber("ALACAK") > 0) {
-        if (oneOf(FisTuru, {"81", "85"})) {
+        if (isOneOf(FisTuru, {"81", "85"})) {
             u4Uyari(QStringLiteral("Alacak Girmeyiniz."));
             setLine("ALACAK", 0);
             return;
@@ -145,17 +132,8 @@ void Tfbanka_haraketfisi::lineFieldChanged(const QString& field)
         if (FisTuru == QLatin1String("83")) kind("38", "ACHS", "A");
         setLine("BORC", 0);
         setLine("TUTAR", lineNumber("ALACAK"));
-    } else if (field == QLatin1String("KASAKOD")) {
-        return lineCodeCheck("KASAKOD", QStringLiteral("KASAM"), QStringLiteral("KASAKOD"));
-    } else if (field == QLatin1String("MASKOD")) {
-        return lineCodeCheck("MASKOD", QStringLiteral("KASAMASRAF"), QStringLiteral("MASKOD"));
-    } else if (field == QLatin1String("OZELKOD")) {
-        return lineCodeCheck("OZELKOD", QStringLiteral("OKOD"), QStringLiteral("OKOD"), QStringLiteral("falan=:FALAN"),
-                             QStringLiteral("CARIHAR"));
-    } else if (field == QLatin1String("PRJNO")) {
-        if (lineNumber("PRJNO") > 0) lineCodeCheck("PRJNO", QStringLiteral("TEKPROJE"), QStringLiteral("PRJNO"));
-        return;
     } else if (field != QLatin1String("DOVKOD")) {
+        commonLineCodeCheck(field);
         return;
     }
     setLine("TUTARTL", u4DovizCevir(lineText("DOVKOD"), session().DovizKodlari[0], true,
@@ -167,22 +145,22 @@ void Tfbanka_haraketfisi::lineBeforePost()
 {
     const QString tur = lineText("ISLEMTUR");
     const auto blank = [this](const char* f) { return lineText(f).trimmed().isEmpty(); };
-    if (blank("BKODU")) refuse(QStringLiteral("Banka Kodu boş geçilemez."));
+    if (blank("BKODU")) refuseSave(QStringLiteral("Banka Kodu boş geçilemez."));
     refuseForeignBankKinds(tur);
     if (blank("DOVKOD") || lineNumber("TUTAR") == 0 || lineNumber("TUTARTL") == 0
         || bankah.FieldByName(QStringLiteral("TARIH")).isNull() || blank("ISLEMTUR") || blank("HESTUR") || blank("KA"))
-        refuse(QStringLiteral("Eksik bilgi girdiniz"));
+        refuseSave(QStringLiteral("Eksik bilgi girdiniz"));
     if (!u4DonemKontrol(bankah.FieldByName(QStringLiteral("TARIH")).asDateTime())) Abort();
     if (!u4YetkiKontrol(lineText("YETKIKODU"), true)) Abort();
     checkBankAccountColumn(tur, lineText("KODU"));
     checkBankExpenseColumn(tur, lineText("MASKOD"));
     checkExpenseCode(lineText("MASKOD"));
     checkBankCurrency(lineText("BKODU"), lineText("DOVKOD"));
-    if (oneOf(tur, {"31", "32", "41", "44"})) {
-        if (blank("KASAKOD")) refuse(QStringLiteral("Kasa kodu giriniz"));
+    if (isOneOf(tur, {"31", "32", "41", "44"})) {
+        if (blank("KASAKOD")) refuseSave(QStringLiteral("Kasa kodu giriniz"));
         if (!u4KasaYetkiKontrol(lineText("KASAKOD"), true)) Abort();
     } else if (!blank("KASAKOD")) {
-        refuse(QStringLiteral("Kasa kodu girmeyiniz"));
+        refuseSave(QStringLiteral("Kasa kodu girmeyiniz"));
     }
 }
 
@@ -191,39 +169,39 @@ void Tfbanka_haraketfisi::saveQuestions()
 {
     MoneyVoucherForm::saveQuestions();
     if (fisNo() == 0 || bankaharm.FieldByName(QStringLiteral("TARIH")).isNull())
-        refuse(QStringLiteral("Eksik bilgi girdiniz"));
+        refuseSave(QStringLiteral("Eksik bilgi girdiniz"));
     if (!u4DonemKontrol(bankaharm.FieldByName(QStringLiteral("TARIH")).asDateTime())) Abort();
     if (!u4YetkiKontrol(text("YETKIKODU"), true)) Abort();
     postLine();
-    if (bankah.IsEmpty()) refuse(QStringLiteral("Hareket giriniz."));
-    if (evrakNoKullanilmis()) refuse(QStringLiteral("Aynı evrak no mevcut"));
-    const auto failed = [this] { refuse(QStringLiteral("Kayıt İşlemi başarısız.")); };
+    if (bankah.IsEmpty()) refuseSave(QStringLiteral("Hareket giriniz."));
+    if (evrakNoKullanilmis()) refuseSave(QStringLiteral("Aynı evrak no mevcut"));
+    const auto failed = [this] { refuseSave(QStringLiteral("Kayıt İşlemi başarısız.")); };
     for (int r = 1; r <= bankah.RecordCount(); ++r) {
         bankah.setRecNo(r);
         const QString tur = lineText("ISLEMTUR");
         const auto blank = [this](const char* f) { return lineText(f).trimmed().isEmpty(); };
-        if (blank("BKODU")) refuse(QStringLiteral("Banka Kodu boş geçilemez."));
+        if (blank("BKODU")) refuseSave(QStringLiteral("Banka Kodu boş geçilemez."));
         QString sonuc;
         u4KodKontrol(QStringLiteral("BANKA"), QStringLiteral("BKODU"), QString(), QString(), QString(), QStringLiteral("0"),
                      lineText("BKODU"), sonuc);
-        if (sonuc == QLatin1String("0")) refuse(QStringLiteral("Banka Kodu bulunamadı."));
+        if (sonuc == QLatin1String("0")) refuseSave(QStringLiteral("Banka Kodu bulunamadı."));
         if (blank("DOVKOD") || lineNumber("TUTAR") == 0 || lineNumber("TUTARTL") == 0
             || bankah.FieldByName(QStringLiteral("TARIH")).isNull() || blank("ISLEMTUR") || blank("HESTUR") || blank("KA"))
-            refuse(QStringLiteral("Eksik bilgi girdiniz"));
+            refuseSave(QStringLiteral("Eksik bilgi girdiniz"));
         checkBankAccountColumn(tur, lineText("KODU"));
         checkBankExpenseColumn(tur, lineText("MASKOD"));
         if (!blank("MASKOD")) {
             sonuc.clear();
             u4KodKontrol(QStringLiteral("KASAMASRAF"), QStringLiteral("MASKOD"), QString(), QString(), QString(),
                          QStringLiteral("0"), lineText("MASKOD"), sonuc);
-            if (sonuc == QLatin1String("0")) refuse(QStringLiteral("Kayıt İşlemi başarısız"));
+            if (sonuc == QLatin1String("0")) refuseSave(QStringLiteral("Kayıt İşlemi başarısız"));
         }
         // Together with the line's own check this refuses "41" and "44" on a voucher.
-        if (oneOf(tur, {"31", "32"})) {
-            if (blank("KASAKOD")) refuse(QStringLiteral("Kasa kodu giriniz"));
+        if (isOneOf(tur, {"31", "32"})) {
+            if (blank("KASAKOD")) refuseSave(QStringLiteral("Kasa kodu giriniz"));
             if (!u4KasaYetkiKontrol(lineText("KASAKOD"), true)) failed();
         } else if (!blank("KASAKOD")) {
-            refuse(QStringLiteral("Kasa kodu girmeyiniz"));
+            refuseSave(QStringLiteral("Kasa kodu girmeyiniz"));
         }
         if (!u4MuhFisKontrol(QStringLiteral("B"), lineNumber("MHFISNO"))) Abort();
     }
@@ -296,7 +274,7 @@ void Tfbanka_haraketfisi::deleteQuestions()
 {
     MoneyVoucherForm::deleteQuestions();
     if (bankaharm.State() == DataSetState::Edit || bankaharm.State() == DataSetState::Insert)
-        refuse(QStringLiteral("Düzeltme modundan çıkınız"));
+        refuseSave(QStringLiteral("Düzeltme modundan çıkınız"));
     for (int r = 1; r <= bankah.RecordCount(); ++r) {
         bankah.setRecNo(r);
         if (!u4DonemKontrol(bankah.FieldByName(QStringLiteral("TARIH")).asDateTime())) Abort();
@@ -322,21 +300,6 @@ void Tfbanka_haraketfisi::dSetBeforeDelete()
                            + line.value(QStringLiteral("TARIH")).toDateTime().date().toString(QStringLiteral("dd.MM.yyyy"))
                            + QStringLiteral(",Tutar: ") + line.value(QStringLiteral("TUTAR")).toString());
     }
-}
-
-void Tfbanka_haraketfisi::FisBasimi1Click()
-{
-    fisBasimi(kLayout, lineText("BKODU"));
-}
-
-void Tfbanka_haraketfisi::FisDizayni1Click()
-{
-    fisDizayni(kLayout, lineText("BKODU"), lineNumber("PRJNO"));
-}
-
-void Tfbanka_haraketfisi::CariKart1Click()
-{
-    openAccountCard(lineText("KODU"), this);
 }
 
 void Tfbanka_haraketfisi::BankaKarti1Click()

@@ -14,15 +14,13 @@ public:
     TableDataSet& bankaharm; // the header
     DataSet& bankah;         // the lines
 
-    QAction *FisBasimi1 = nullptr, *FisDizayni1 = nullptr, *CariKart1 = nullptr, *BankaKarti1 = nullptr;
+    QAction* BankaKarti1 = nullptr;
 
     void MasterShow() override;
-    void FisBasimi1Click();
-    void FisDizayni1Click();
-    void CariKart1Click();
     void BankaKarti1Click();
 
 protected:
+    QString fisKartKodu() const override;
     void lineNewRecord() override;              // bankahNewRecord
     void lineFieldChanged(const QString& field) override;
     void lineBeforePost() override;             // bankahBeforePost

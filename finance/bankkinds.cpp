@@ -13,19 +13,6 @@ namespace vx {
 
 namespace {
 
-[[noreturn]] void refuse(const QString& message)
-{
-    u4Mesaj(message, QStringLiteral("Uyarı"), 2);
-    Abort();
-}
-
-bool oneOf(const QString& kind, std::initializer_list<const char*> kinds)
-{
-    for (const char* k : kinds)
-        if (kind == QLatin1String(k)) return true;
-    return false;
-}
-
 } // namespace
 
 BankKind bankKind(const QString& IslemTur)
@@ -52,21 +39,21 @@ BankKind bankKind(const QString& IslemTur)
 
 void refuseForeignBankKinds(const QString& IslemTur)
 {
-    if (IslemTur == QLatin1String("57")) refuse(QStringLiteral("Bankadan tahsil girişi buradan yapılamaz"));
-    if (IslemTur == QLatin1String("65")) refuse(QStringLiteral("Bankada Müşteri Tahsil girişi buradan yapılamaz"));
-    if (oneOf(IslemTur, {"42", "43"})) refuse(QStringLiteral("Kredi kartı ile alım satım işlemleri buradan yapılamaz"));
+    if (IslemTur == QLatin1String("57")) refuseSave(QStringLiteral("Bankadan tahsil girişi buradan yapılamaz"));
+    if (IslemTur == QLatin1String("65")) refuseSave(QStringLiteral("Bankada Müşteri Tahsil girişi buradan yapılamaz"));
+    if (isOneOf(IslemTur, {"42", "43"})) refuseSave(QStringLiteral("Kredi kartı ile alım satım işlemleri buradan yapılamaz"));
 }
 
 void checkBankAccountColumn(const QString& IslemTur, const QString& Kodu)
 {
     const bool blank = Kodu.trimmed().isEmpty();
-    if (oneOf(IslemTur, {"35", "36"}) && blank) refuse(QStringLiteral("Cari hesap kodu giriniz"));
-    if (!oneOf(IslemTur, {"35", "36", "37", "38"}) && !blank) refuse(QStringLiteral("Cari hesap kodu girmeyiniz"));
+    if (isOneOf(IslemTur, {"35", "36"}) && blank) refuseSave(QStringLiteral("Cari hesap kodu giriniz"));
+    if (!isOneOf(IslemTur, {"35", "36", "37", "38"}) && !blank) refuseSave(QStringLiteral("Cari hesap kodu girmeyiniz"));
 }
 
 void checkBankExpenseColumn(const QString& IslemTur, const QString& MasKod)
 {
-    if (!oneOf(IslemTur, {"36", "39", "41"}) && !MasKod.trimmed().isEmpty()) refuse(QStringLiteral("Masraf kodu girmeyiniz"));
+    if (!isOneOf(IslemTur, {"36", "39", "41"}) && !MasKod.trimmed().isEmpty()) refuseSave(QStringLiteral("Masraf kodu girmeyiniz"));
 }
 
 void checkBankCurrency(const QString& BKodu, const QString& DovKod)

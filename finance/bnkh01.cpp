@@ -28,19 +28,6 @@ namespace {
 const QString kCardKinds = QStringLiteral(
     "(ISLEMTUR='42' or ISLEMTUR='43' or ISLEMTUR='44' or ISLEMTUR='45' or ISLEMTUR='46' or ISLEMTUR='47')");
 
-[[noreturn]] void refuse(const QString& message)
-{
-    u4Mesaj(message, QStringLiteral("Uyarı"), 2);
-    Abort();
-}
-
-bool oneOf(const QString& kind, std::initializer_list<const char*> kinds)
-{
-    for (const char* k : kinds)
-        if (kind == QLatin1String(k)) return true;
-    return false;
-}
-
 QString refCondition(double brefno)
 {
     return QStringLiteral("BREFNO=") + QString::number(qint64(brefno));
@@ -87,29 +74,15 @@ void Tfbnkh01::MasterShow()
     Database& db = codeDb();
     kartTablosuHazirla(bankah);
     if (!bankah.FindField(QStringLiteral("FIRMA"))) {
-        bankah.addCalcField(QStringLiteral("PRJKOD"), u'V', 100).DisplayLabel = QStringLiteral("Proje Adı");
-        bankah.addCalcField(QStringLiteral("FIRMA"), u'V', 150).DisplayLabel = QStringLiteral("Firma");
         Field& kur = bankah.addCalcField(QStringLiteral("XDOVKUR"), u'F', 20);
         kur.DisplayLabel = QStringLiteral("Kur");
         kur.DisplayFormat = QStringLiteral(",0.") + QString(qMax(session().DovizTutarOndalik, 1), u'#');
+        addNameColumns(bankah, db, 150, true, [](DataSet& d) {
+            const double tutar = d.FieldByName(QStringLiteral("TUTAR")).asFloat();
+            const double tl = d.FieldByName(QStringLiteral("TUTARTL")).asFloat();
+            d.FieldByName(QStringLiteral("XDOVKUR")).setValue(tutar > 0 && tl > 0 ? tl / tutar : 0.0);
+        });
     }
-    // The names are read for the shown row only.
-    bankah.OnCalcFields = [conn = &db](DataSet& d) {
-        const QString kodu = d.FieldByName(QStringLiteral("KODU")).asString();
-        d.FieldByName(QStringLiteral("FIRMA"))
-            .setValue(kodu.trimmed().isEmpty()
-                          ? QVariant()
-                          : conn->scalar(QStringLiteral("select FIRMA from KART where KODU=:KODU"),
-                                         {{QStringLiteral("KODU"), kodu}}));
-        const double prj = d.FieldByName(QStringLiteral("PRJNO")).asFloat();
-        d.FieldByName(QStringLiteral("PRJKOD"))
-            .setValue(prj == 0 ? QVariant()
-                               : conn->scalar(QStringLiteral("select PRJKOD from TEKPROJE where PRJNO=:PRJNO"),
-                                              {{QStringLiteral("PRJNO"), prj}}));
-        const double tutar = d.FieldByName(QStringLiteral("TUTAR")).asFloat();
-        const double tl = d.FieldByName(QStringLiteral("TUTARTL")).asFloat();
-        d.FieldByName(QStringLiteral("XDOVKUR")).setValue(tutar > 0 && tl > 0 ? tl / tutar : 0.0);
-    };
     for (const char* f : {"BREFNO", "KHBREFNO", "BFISNO", "KKREFNO", "BHREFNO", "PRJNO", "MHFISNO", "MSREFNO"})
         if (Field* x = bankah.FindField(QLatin1String(f))) x->DisplayFormat = QStringLiteral("0");
     bankah.FieldByName(QStringLiteral("TUTAR")).OnChange = [this](Field&) { bankahTUTARChange(); };
@@ -175,61 +148,61 @@ void Tfbnkh01::bankahTUTARChange()
 void Tfbnkh01::saveQuestions()
 {
     TfKodKarti::saveQuestions();
-    if (text("KA") != QLatin1String("B")) refuse(QStringLiteral("Kaynak farklı"));
-    if (number("BFISNO") > 0) refuse(QStringLiteral("Kaynak farklı (Banka Hareket Fişi)"));
+    if (text("KA") != QLatin1String("B")) refuseSave(QStringLiteral("Kaynak farklı"));
+    if (number("BFISNO") > 0) refuseSave(QStringLiteral("Kaynak farklı (Banka Hareket Fişi)"));
     const QString tur = text("ISLEMTUR");
     const BankKind kind = bankKind(tur);
-    if (!kind.book.isEmpty() && !oneOf(tur, {"42", "43"})) set("HESTUR", kind.book);
+    if (!kind.book.isEmpty() && !isOneOf(tur, {"42", "43"})) set("HESTUR", kind.book);
     refuseForeignBankKinds(tur);
 
     const auto blank = [this](const char* f) { return text(f).trimmed().isEmpty(); };
     if (blank("BKODU") || blank("DOVKOD") || number("TUTAR") == 0 || number("TUTARTL") == 0
         || bankah.FieldByName(QStringLiteral("TARIH")).isNull() || blank("ISLEMTUR") || blank("HESTUR") || blank("KA"))
-        refuse(QStringLiteral("Eksik bilgi girdiniz"));
+        refuseSave(QStringLiteral("Eksik bilgi girdiniz"));
     if (!u4DonemKontrol(bankah.FieldByName(QStringLiteral("TARIH")).asDateTime())) Abort();
     if (!u4YetkiKontrol(text("YETKIKODU"), true)) Abort();
 
     checkBankAccountColumn(tur, text("KODU"));
-    const bool transfer = oneOf(tur, {"33", "34", "45", "46"});
+    const bool transfer = isOneOf(tur, {"33", "34", "45", "46"});
     if (transfer) {
-        if (blank("KHBKODU")) refuse(QStringLiteral("Karşı banka hesap kodu giriniz"));
-        if (text("KHBKODU").trimmed() == text("BKODU").trimmed()) refuse(QStringLiteral("Banka kodları aynı olamaz"));
+        if (blank("KHBKODU")) refuseSave(QStringLiteral("Karşı banka hesap kodu giriniz"));
+        if (text("KHBKODU").trimmed() == text("BKODU").trimmed()) refuseSave(QStringLiteral("Banka kodları aynı olamaz"));
     } else if (!blank("KHBKODU")) {
-        refuse(QStringLiteral("Karşı banka hesap kodu girmeyiniz"));
+        refuseSave(QStringLiteral("Karşı banka hesap kodu girmeyiniz"));
     }
     checkBankExpenseColumn(tur, text("MASKOD"));
-    if (tur == QLatin1String("41") && blank("MASKOD")) refuse(QStringLiteral("Masraf kodu giriniz"));
+    if (tur == QLatin1String("41") && blank("MASKOD")) refuseSave(QStringLiteral("Masraf kodu giriniz"));
     checkExpenseCode(text("MASKOD"));
 
     checkBankCurrency(text("BKODU"), text("DOVKOD"));
-    if (oneOf(tur, {"45", "46"})) checkBankCurrency(text("KHBKODU"), text("DOVKOD"));
+    if (isOneOf(tur, {"45", "46"})) checkBankCurrency(text("KHBKODU"), text("DOVKOD"));
     const auto accountKind = [](const QString& code) {
         return dbDeri().connection()
             .scalar(QStringLiteral("SELECT BK FROM BANKA WHERE BKODU=:BKODU"), {{QStringLiteral("BKODU"), code}})
             .toString();
     };
-    if (oneOf(tur, {"45", "46"}) && accountKind(text("KHBKODU")) != QLatin1String("B"))
-        refuse(text("KHBKODU") + QStringLiteral(" Banka hesabı kullanınız"));
+    if (isOneOf(tur, {"45", "46"}) && accountKind(text("KHBKODU")) != QLatin1String("B"))
+        refuseSave(text("KHBKODU") + QStringLiteral(" Banka hesabı kullanınız"));
     if (tur == QLatin1String("45") && accountKind(text("BKODU")) != QLatin1String("K"))
-        refuse(text("BKODU") + QStringLiteral(" Kredi kartı hesabı kullanınız"));
+        refuseSave(text("BKODU") + QStringLiteral(" Kredi kartı hesabı kullanınız"));
 
-    if (oneOf(tur, {"31", "32", "41", "44"})) {
-        if (blank("KASAKOD")) refuse(QStringLiteral("Kasa kodu giriniz"));
+    if (isOneOf(tur, {"31", "32", "41", "44"})) {
+        if (blank("KASAKOD")) refuseSave(QStringLiteral("Kasa kodu giriniz"));
         if (!u4KasaYetkiKontrol(text("KASAKOD"), true)) Abort();
     } else if (!blank("KASAKOD")) {
-        refuse(QStringLiteral("Kasa kodu girmeyiniz"));
+        refuseSave(QStringLiteral("Kasa kodu girmeyiniz"));
     }
     if (!u4ProjeNoKontrol(number("PRJNO"))) Abort();
     if (!u4MuhFisKontrol(QStringLiteral("B"), number("MHFISNO"))) Abort();
 
     KarsiDovKod.clear();
-    if (oneOf(tur, {"33", "34"})) {
+    if (isOneOf(tur, {"33", "34"})) {
         KarsiDovKod = dbDeri().connection()
                           .scalar(QStringLiteral("SELECT DOVKOD FROM BANKA WHERE BKODU=:BKODU"),
                                   {{QStringLiteral("BKODU"), text("KHBKODU")}})
                           .toString();
         if (KarsiDovKod != text("DOVKOD")) {
-            if (number("KHTUTAR") < 1) refuse(QStringLiteral("Lütfen virman döviz tutarını giriniz"));
+            if (number("KHTUTAR") < 1) refuseSave(QStringLiteral("Lütfen virman döviz tutarını giriniz"));
         } else {
             set("KHTUTAR", number("TUTAR"));
         }
@@ -250,7 +223,7 @@ void Tfbnkh01::dSetBeforePost()
     if (!YeniKayit) u4LogKaydet(QStringLiteral("BANKAH"), refCondition(number("BREFNO")), QString(), QStringLiteral("U"));
     const double counter = mirrorBankMovement(bankMovementOf(bankah), BankSource::Slip);
     set("KHBREFNO", counter);
-    if (oneOf(tur, {"33", "34"})) set("KHDOVKOD", KarsiDovKod);
+    if (isOneOf(tur, {"33", "34"})) set("KHDOVKOD", KarsiDovKod);
     set("AKTAR2", QString());
 }
 
@@ -264,8 +237,8 @@ void Tfbnkh01::dSetAfterPost()
 void Tfbnkh01::deleteQuestions()
 {
     TfKodKarti::deleteQuestions();
-    if (text("KA") != QLatin1String("B")) refuse(QStringLiteral("Kaynak farklı"));
-    if (number("BFISNO") > 0) refuse(QStringLiteral("Kaynak farklı (Banka Hareket Fişi)"));
+    if (text("KA") != QLatin1String("B")) refuseSave(QStringLiteral("Kaynak farklı"));
+    if (number("BFISNO") > 0) refuseSave(QStringLiteral("Kaynak farklı (Banka Hareket Fişi)"));
     if (!u4DonemKontrol(bankah.FieldByName(QStringLiteral("TARIH")).asDateTime())) Abort();
     if (!u4MuhFisKontrol(QStringLiteral("B"), number("MHFISNO"))) Abort();
 }

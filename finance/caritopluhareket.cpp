@@ -29,13 +29,6 @@ namespace {
 
 const QString kLayout = QStringLiteral("F_CARIHARTOPLU");
 
-bool oneOf(const QString& v, std::initializer_list<const char*> list)
-{
-    for (const char* s : list)
-        if (v == QLatin1String(s)) return true;
-    return false;
-}
-
 // The side and the kind of value a type gives a new line; the transfer and the opening
 // voucher take the side from the column typed into.
 struct LineDefaults {
@@ -68,7 +61,7 @@ const FormDeclaration& Tfcaritopluhareket::declaration()
 Tfcaritopluhareket::Tfcaritopluhareket(QWidget* parent)
     : MoneyVoucherForm(parent, declaration(),
                        {QStringLiteral("CARIHARM"), QStringLiteral("CFISNO"), QStringLiteral("CARIHARCFISNO"),
-                        QStringLiteral("CARIHAR"), QStringLiteral("CREFNO"), QStringLiteral("L_CARIHARTOPLU")}),
+                        QStringLiteral("CARIHAR"), QStringLiteral("CREFNO"), QStringLiteral("L_CARIHARTOPLU"), kLayout}),
       cariharm(fism), carihar(fish)
 {
     setWindowTitle(QStringLiteral("Cari Hareket Fişi"));
@@ -83,34 +76,17 @@ void Tfcaritopluhareket::MasterShow()
     if (first) cariharm.FieldByName(QStringLiteral("EVRAKNO")).OnChange = [this](Field&) { cariharCEVRAKChange(); };
     lineLookup(QStringLiteral("KODU"), QStringLiteral("KART"), QStringLiteral("CKP='K' or CKP='B' or CKP='S'"),
                QStringLiteral("KODU"));
-    lineLookup(QStringLiteral("DOVKOD"), QStringLiteral("DOVIZ"), QString(), QStringLiteral("DOVKOD"));
-    lineLookup(QStringLiteral("KASAKOD"), QStringLiteral("KASAM"), QString(), QStringLiteral("KASAKOD"));
-    lineLookup(QStringLiteral("PRJNO"), QStringLiteral("TEKPROJE"), QString(), QStringLiteral("PRJNO"));
-    lineLookup(QStringLiteral("MASKOD"), QStringLiteral("KASAMASRAF"), QString(), QStringLiteral("MASKOD"));
-    lineLookup(QStringLiteral("OZELKOD"), QStringLiteral("OKOD"), QStringLiteral("falan='CARIHAR'"), QStringLiteral("OKOD"));
-    if (!FisBasimi1) {
-        FisBasimi1 = addOperation(ppMenu, "Fiş Basımı", QKeySequence(Qt::Key_F4), [this] { FisBasimi1Click(); });
-        FisBasimi1->setObjectName(QStringLiteral("FisBasimi1"));
-        FisDizayni1 = addOperation(ppMenu, "Fiş Dizaynı", QKeySequence(Qt::CTRL | Qt::Key_F4), [this] { FisDizayni1Click(); });
-        FisDizayni1->setObjectName(QStringLiteral("FisDizayni1"));
-        CariKart1 = addOperation(ppMenu, "Cari Kart", QKeySequence(Qt::Key_F5), [this] { CariKart1Click(); });
-        CariKart1->setObjectName(QStringLiteral("CariKart1"));
-        showOperationsButton(*this);
-    }
+}
+
+QString Tfcaritopluhareket::fisKartKodu() const
+{
+    return lineText("KODU");
 }
 
 // The account's name, read for the rows shown only.
 void Tfcaritopluhareket::addLineDisplayFields()
 {
-    Database* db = &dbDeri().connection();
-    carihar.addCalcField(QStringLiteral("FIRMA"), u'V', 50).DisplayLabel = QStringLiteral("Firma");
-    carihar.OnCalcFields = [db](DataSet& d) {
-        const QString kodu = d.FieldByName(QStringLiteral("KODU")).asString();
-        d.FieldByName(QStringLiteral("FIRMA"))
-            .setValue(kodu.trimmed().isEmpty() ? QVariant()
-                                               : db->scalar(QStringLiteral("select FIRMA from KART where KODU=:KODU"),
-                                                            {{QStringLiteral("KODU"), kodu}}));
-    };
+    addNameColumns(carihar, dbDeri().connection(), 50, false);
 }
 
 // A trailing "-" of a number typed short is left as typed, trimmed; "-" alone means none.
@@ -148,14 +124,14 @@ void Tfcaritopluhareket::lineNewRecord()
 // back to 0 without a word.
 void Tfcaritopluhareket::lineFieldChanged(const QString& field)
 {
-    const bool sided = oneOf(FisTuru, {"75", "76"});
+    const bool sided = isOneOf(FisTuru, {"75", "76"});
     if (field == QLatin1String("BORC") && lineNumber("BORC") > 0) {
-        if (oneOf(FisTuru, {"71", "74"})) return setLine("BORC", 0);
+        if (isOneOf(FisTuru, {"71", "74"})) return setLine("BORC", 0);
         if (sided) setLine("BA", QStringLiteral("B"));
         setLine("ALACAK", 0);
         setLine("TUTAR", lineNumber("BORC"));
     } else if (field == QLatin1String("ALACAK") && lineNumber("ALACAK") > 0) {
-        if (oneOf(FisTuru, {"72", "73"})) return setLine("ALACAK", 0);
+        if (isOneOf(FisTuru, {"72", "73"})) return setLine("ALACAK", 0);
         if (sided) setLine("BA", QStringLiteral("A"));
         setLine("BORC", 0);
         setLine("TUTAR", lineNumber("ALACAK"));
@@ -165,14 +141,7 @@ void Tfcaritopluhareket::lineFieldChanged(const QString& field)
         if (lineText("DOVKOD").trimmed().isEmpty()) return;
     } else {
         if (field == QLatin1String("KODU")) lineCodeCheck("KODU", QStringLiteral("KART"), QStringLiteral("KODU"));
-        if (field == QLatin1String("KASAKOD")) lineCodeCheck("KASAKOD", QStringLiteral("KASAM"), QStringLiteral("KASAKOD"));
-        if (field == QLatin1String("MASKOD"))
-            lineCodeCheck("MASKOD", QStringLiteral("KASAMASRAF"), QStringLiteral("MASKOD"));
-        if (field == QLatin1String("OZELKOD"))
-            lineCodeCheck("OZELKOD", QStringLiteral("OKOD"), QStringLiteral("OKOD"), QStringLiteral("falan=:FALAN"),
-                          QStringLiteral("CARIHAR"));
-        if (field == QLatin1String("PRJNO") && lineNumber("PRJNO") > 0)
-            lineCodeCheck("PRJNO", QStringLiteral("TEKPROJE"), QStringLiteral("PRJNO"));
+        else commonLineCodeCheck(field);
         return;
     }
     // The local amount is taken now, at the line's own date.
@@ -184,14 +153,14 @@ void Tfcaritopluhareket::lineFieldChanged(const QString& field)
 void Tfcaritopluhareket::lineBeforePost()
 {
     u4BosAlanKontrol(carihar);
-    if (lineText("KODU").trimmed().isEmpty()) refuse(QStringLiteral("Cari Kod boş geçilemez."));
-    if (lineText("DOVKOD").trimmed().isEmpty()) refuse(QStringLiteral("Döviz Kodu boş geçilemez."));
-    if (!(lineNumber("TUTAR") > 0)) refuse(QStringLiteral("Borç ya da Alacak sıfırdan büyük olmalıdır."));
+    if (lineText("KODU").trimmed().isEmpty()) refuseSave(QStringLiteral("Cari Kod boş geçilemez."));
+    if (lineText("DOVKOD").trimmed().isEmpty()) refuseSave(QStringLiteral("Döviz Kodu boş geçilemez."));
+    if (!(lineNumber("TUTAR") > 0)) refuseSave(QStringLiteral("Borç ya da Alacak sıfırdan büyük olmalıdır."));
     if (lineText("ICINSI") != QLatin1String("N")) {
         if (!lineText("KASAKOD").isEmpty()) setLine("KASAKOD", QVariant());
         return;
     }
-    if (lineText("KASAKOD").trimmed().isEmpty()) refuse(QStringLiteral("Kasa kodu giriniz"));
+    if (lineText("KASAKOD").trimmed().isEmpty()) refuseSave(QStringLiteral("Kasa kodu giriniz"));
     if (!u4KasaYetkiKontrol(lineText("KASAKOD"), true)) Abort();
 }
 
@@ -200,24 +169,24 @@ void Tfcaritopluhareket::saveQuestions()
 {
     MoneyVoucherForm::saveQuestions();
     if (fisNo() == 0 || cariharm.FieldByName(QStringLiteral("TARIH")).isNull())
-        refuse(QStringLiteral("Eksik bilgi girdiniz"));
+        refuseSave(QStringLiteral("Eksik bilgi girdiniz"));
     if (!u4DonemKontrol(cariharm.FieldByName(QStringLiteral("TARIH")).asDateTime())) Abort();
     if (!u4YetkiKontrol(text("YETKIKODU"), true)) Abort();
     postLine();
-    if (carihar.IsEmpty()) refuse(QStringLiteral("Hareket girilmemiş"));
-    if (evrakNoKullanilmis()) refuse(QStringLiteral("Aynı evrak no mevcut"));
+    if (carihar.IsEmpty()) refuseSave(QStringLiteral("Hareket girilmemiş"));
+    if (evrakNoKullanilmis()) refuseSave(QStringLiteral("Aynı evrak no mevcut"));
     double borc = 0, alacak = 0;
     for (int r = 0; r < carihar.RecordCount(); ++r) {
         borc += carihar.rowValue(r, carihar.FieldByName(QStringLiteral("BORC"))).toDouble();
         alacak += carihar.rowValue(r, carihar.FieldByName(QStringLiteral("ALACAK"))).toDouble();
     }
     if (FisTuru == QLatin1String("75") && !borcAlacakEsit(borc, alacak))
-        refuse(QStringLiteral("Borç ve Alacak Toplamı Eşit Olmalıdır."));
+        refuseSave(QStringLiteral("Borç ve Alacak Toplamı Eşit Olmalıdır."));
     for (int r = 1; r <= carihar.RecordCount(); ++r) {
         carihar.setRecNo(r);
         requireExistingCode(QStringLiteral("KART"), QStringLiteral("KODU"), lineText("KODU"));
         const QString maskod = lineText("MASKOD");
-        const bool kept = lineText("BA") == QLatin1String("B") && oneOf(lineText("ICINSI"), {"N", "F"});
+        const bool kept = lineText("BA") == QLatin1String("B") && isOneOf(lineText("ICINSI"), {"N", "F"});
         if (!maskod.trimmed().isEmpty()) {
             if (kept) {
                 checkExpenseCode(maskod);
@@ -294,7 +263,7 @@ void Tfcaritopluhareket::deleteQuestions()
 {
     MoneyVoucherForm::deleteQuestions();
     if (cariharm.State() == DataSetState::Edit || cariharm.State() == DataSetState::Insert)
-        refuse(QStringLiteral("Düzeltme modundan çıkınız"));
+        refuseSave(QStringLiteral("Düzeltme modundan çıkınız"));
     if (!u4DonemKontrol(cariharm.FieldByName(QStringLiteral("TARIH")).asDateTime())) Abort();
     for (int r = 1; r <= carihar.RecordCount(); ++r) {
         carihar.setRecNo(r);
@@ -318,21 +287,6 @@ void Tfcaritopluhareket::dSetBeforeDelete()
                            + QStringLiteral(",Tutar: ") + line.value(QStringLiteral("TUTAR")).toString());
     }
     cariharm.Connection->exec(QStringLiteral("DELETE FROM CARIHAR WHERE CFISNO=:CFISNO"), {{QStringLiteral("CFISNO"), no}});
-}
-
-void Tfcaritopluhareket::FisBasimi1Click()
-{
-    fisBasimi(kLayout, lineText("KODU"));
-}
-
-void Tfcaritopluhareket::FisDizayni1Click()
-{
-    fisDizayni(kLayout, lineText("KODU"), lineNumber("PRJNO"));
-}
-
-void Tfcaritopluhareket::CariKart1Click()
-{
-    openAccountCard(lineText("KODU"), this);
 }
 
 Tfcaritopluhareket* caritopluhareketAc(bool YeniKayitModu, bool SorguModu, const QString& SabitFiltre,

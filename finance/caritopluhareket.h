@@ -15,15 +15,11 @@ public:
     TableDataSet& cariharm; // the header
     DataSet& carihar;       // the lines
 
-    QAction *FisBasimi1 = nullptr, *FisDizayni1 = nullptr, *CariKart1 = nullptr;
-
     void MasterShow() override;
     void cariharCEVRAKChange();
-    void FisBasimi1Click();
-    void FisDizayni1Click();
-    void CariKart1Click();
 
 protected:
+    QString fisKartKodu() const override;
     void addLineDisplayFields() override;
     void lineNewRecord() override;              // cariharNewRecord
     void lineFieldChanged(const QString& field) override;

@@ -39,12 +39,6 @@ namespace vx {
 
 namespace {
 
-[[noreturn]] void refuse(const QString& message)
-{
-    u4Mesaj(message, QStringLiteral("Uyarı"), 2);
-    Abort();
-}
-
 QDateTime dateOnly(const QDateTime& t)
 {
     return QDateTime(t.date(), QTime(0, 0));
@@ -137,20 +131,7 @@ void Tfkredik::MasterShow()
     kkm.Connection = &db;
     if (kkm.fieldCount() == 0) {
         u4AlanlariYapBag(QStringLiteral("KKM"), kkm, db);
-        kkm.addCalcField(QStringLiteral("FIRMA"), u'V', 150).DisplayLabel = QStringLiteral("Firma");
-        kkm.addCalcField(QStringLiteral("PRJKOD"), u'V', 100).DisplayLabel = QStringLiteral("Proje Adı");
-        kkm.OnCalcFields = [conn = &db](DataSet& d) {
-            const QString kodu = d.FieldByName(QStringLiteral("KODU")).asString();
-            d.FieldByName(QStringLiteral("FIRMA"))
-                .setValue(kodu.trimmed().isEmpty() ? QVariant()
-                                                   : conn->scalar(QStringLiteral("select FIRMA from KART where KODU=:KODU"),
-                                                                  {{QStringLiteral("KODU"), kodu}}));
-            const double prj = d.FieldByName(QStringLiteral("PRJNO")).asFloat();
-            d.FieldByName(QStringLiteral("PRJKOD"))
-                .setValue(prj == 0 ? QVariant()
-                                   : conn->scalar(QStringLiteral("select PRJKOD from TEKPROJE where PRJNO=:PRJNO"),
-                                                  {{QStringLiteral("PRJNO"), prj}}));
-        };
+        addNameColumns(kkm, db, 150, true);
         for (const char* f : {"REFNO", "PRJNO", "MHFISNO", "MSREFNO"}) kkm.FieldByName(QLatin1String(f)).DisplayFormat = QStringLiteral("0");
     }
     if (kkh.fieldCount() == 0) {
@@ -267,10 +248,10 @@ void Tfkredik::saveQuestions()
                            .scalar(QStringLiteral("SELECT BK FROM BANKA WHERE BKODU=:BKODU"),
                                    {{QStringLiteral("BKODU"), text("BKODU")}})
                            .toString();
-    if (bk != QLatin1String("K")) refuse(QStringLiteral("Kredi kartı kodu giriniz"));
+    if (bk != QLatin1String("K")) refuseSave(QStringLiteral("Kredi kartı kodu giriniz"));
     if (!u4ProjeNoKontrol(number("PRJNO"))) Abort();
     checkExpenseCode(text("MASKOD"));
-    if (kkh.IsEmpty()) refuse(QStringLiteral("Hareket girilmemiş"));
+    if (kkh.IsEmpty()) refuseSave(QStringLiteral("Hareket girilmemiş"));
     for (int r = 0; r < kkh.RecordCount(); ++r)
         if (kkh.rowValue(r, kkh.FieldByName(QStringLiteral("TUTAR"))).toDouble() == 0) Abort();
 }

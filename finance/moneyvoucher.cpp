@@ -10,12 +10,16 @@
 #include "core/u4numara.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
+#include "finance/bankkinds.h"
 #include "finance/cariharfisturusecimi.h"
 #include "finance/financeshared.h"
 #include "framework/datagrid.h"
 #include "framework/openform.h"
 #include "framework/u4listac.h"
 #include "reporting/formyazdir.h"
+
+#include <QAction>
+#include <QMenu>
 
 namespace vx {
 
@@ -63,12 +67,6 @@ double MoneyVoucherForm::fisNo() const
     return fism.FieldByName(m_tables.headerKey).asFloat();
 }
 
-void MoneyVoucherForm::refuse(const QString& message) const
-{
-    u4Mesaj(message, QStringLiteral("Uyarı"), 2);
-    Abort();
-}
-
 void MoneyVoucherForm::MasterShow()
 {
     Database& db = dbDeri().connection();
@@ -106,7 +104,38 @@ void MoneyVoucherForm::MasterShow()
     u4ListeSahaYapBag(&shape, m_tables.lineLayout, title, columns, db);
     if (!shape.columns.isEmpty()) cxGrid1->setGridDef(shape);
     cxGrid1->setLookupOpener(listColumnLookup);
+    lineLookup(QStringLiteral("DOVKOD"), QStringLiteral("DOVIZ"), QString(), QStringLiteral("DOVKOD"));
+    lineLookup(QStringLiteral("KASAKOD"), QStringLiteral("KASAM"), QString(), QStringLiteral("KASAKOD"));
+    lineLookup(QStringLiteral("PRJNO"), QStringLiteral("TEKPROJE"), QString(), QStringLiteral("PRJNO"));
+    lineLookup(QStringLiteral("MASKOD"), QStringLiteral("KASAMASRAF"), QString(), QStringLiteral("MASKOD"));
+    lineLookup(QStringLiteral("OZELKOD"), QStringLiteral("OKOD"), QStringLiteral("falan='CARIHAR'"), QStringLiteral("OKOD"));
     pointAuthorityLookups(*this, true);
+    if (!FisBasimi1) {
+        FisBasimi1 = addOperation(ppMenu, "Fiş Basımı", QKeySequence(Qt::Key_F4), [this] { FisBasimi1Click(); });
+        FisBasimi1->setObjectName(QStringLiteral("FisBasimi1"));
+        FisDizayni1 = addOperation(ppMenu, "Fiş Dizaynı", QKeySequence(Qt::CTRL | Qt::Key_F4), [this] { FisDizayni1Click(); });
+        FisDizayni1->setObjectName(QStringLiteral("FisDizayni1"));
+        CariKart1 = addOperation(ppMenu, "Cari Kart", QKeySequence(Qt::Key_F5), [this] { CariKart1Click(); });
+        CariKart1->setObjectName(QStringLiteral("CariKart1"));
+        showOperationsButton(*this);
+    }
+}
+
+bool MoneyVoucherForm::commonLineCodeCheck(const QString& field)
+{
+    if (field == QLatin1String("KASAKOD")) {
+        lineCodeCheck("KASAKOD", QStringLiteral("KASAM"), QStringLiteral("KASAKOD"));
+    } else if (field == QLatin1String("MASKOD")) {
+        lineCodeCheck("MASKOD", QStringLiteral("KASAMASRAF"), QStringLiteral("MASKOD"));
+    } else if (field == QLatin1String("OZELKOD")) {
+        lineCodeCheck("OZELKOD", QStringLiteral("OKOD"), QStringLiteral("OKOD"), QStringLiteral("falan=:FALAN"),
+                      QStringLiteral("CARIHAR"));
+    } else if (field == QLatin1String("PRJNO")) {
+        if (lineNumber("PRJNO") > 0) lineCodeCheck("PRJNO", QStringLiteral("TEKPROJE"), QStringLiteral("PRJNO"));
+    } else {
+        return false;
+    }
+    return true;
 }
 
 void MoneyVoucherForm::lineLookup(const QString& column, const QString& table, const QString& filter, const QString& key)
@@ -258,8 +287,9 @@ void MoneyVoucherForm::dSetAfterDelete()
     Data2Temp();
 }
 
-void MoneyVoucherForm::fisBasimi(const QString& Layout, const QString& CariKod)
+void MoneyVoucherForm::FisBasimi1Click()
 {
+    const QString Layout = m_tables.printLayout, CariKod = fisKartKodu();
     if (!m_kart) m_kart = std::make_unique<QueryDataSet>(fism.Connection, QStringLiteral("select * from KART"));
     m_kart->Close();
     m_kart->Open();
@@ -267,13 +297,20 @@ void MoneyVoucherForm::fisBasimi(const QString& Layout, const QString& CariKod)
     FormYazdir(Layout, QString(), &fish, &fism, m_kart.get(), QStringLiteral("KODU"), CariKod, &owner, QString(), 0);
 }
 
-void MoneyVoucherForm::fisDizayni(const QString& Layout, const QString& CariKod, double PrjNo)
+void MoneyVoucherForm::FisDizayni1Click()
 {
+    const QString Layout = m_tables.printLayout, CariKod = fisKartKodu();
+    const double PrjNo = lineNumber("PRJNO");
     if (!m_kart) m_kart = std::make_unique<QueryDataSet>(fism.Connection, QStringLiteral("select * from KART"));
     m_kart->Close();
     m_kart->Open();
     rapharm_maslisAc(Layout, QStringLiteral("F"), &fish, &fism, m_kart.get(), QStringLiteral("KODU"), CariKod, this, 0,
                      QString(), QString(), PrjNo, false);
+}
+
+void MoneyVoucherForm::CariKart1Click()
+{
+    openAccountCard(lineText("KODU"), this);
 }
 
 } // namespace vx

@@ -12,7 +12,7 @@ namespace vx {
 // Where a money voucher keeps itself: its header table and key, the counter of its
 // numbers, the movement table its lines are rows of, the line key and the grid's layout.
 struct VoucherTables {
-    QString header, headerKey, counter, lines, lineKey, lineLayout;
+    QString header, headerKey, counter, lines, lineKey, lineLayout, printLayout;
 };
 
 // What the bank voucher and the current-account voucher share: a header whose type is
@@ -29,6 +29,7 @@ public:
     QString FisTuru;    // the voucher's type
     bool Yukleniyor = false; // silences the line rules
     bool YeniFis = false;    // the after-post copy "I"
+    QAction *FisBasimi1 = nullptr, *FisDizayni1 = nullptr, *CariKart1 = nullptr;
 
     void MasterShow() override;
     // Reads the voucher's lines from the database into the memory table.
@@ -44,6 +45,8 @@ protected:
     void dSetAfterCancel() override;
     void dSetAfterDelete() override;
 
+    // The code the printed voucher's account data stands at: the current line's.
+    virtual QString fisKartKodu() const = 0;
     // Display columns of the lines, made before the memory table opens.
     virtual void addLineDisplayFields() {}
     // The form's own line rules.
@@ -58,6 +61,9 @@ protected:
     void postLine();
     // The lookup of a grid column.
     void lineLookup(const QString& column, const QString& table, const QString& filter, const QString& key);
+    // The code checks both vouchers make on a line's cash box, expense, special code and
+    // project; false for another field.
+    bool commonLineCodeCheck(const QString& field);
     // A code typed into a line must exist (a new card is offered); a missing one is cleared.
     void lineCodeCheck(const char* field, const QString& table, const QString& key, const QString& condition = {},
                        const QString& conditionValue = {});
@@ -67,11 +73,11 @@ protected:
     // The voucher's lines as their movement rows: every data column of the table.
     QList<QVariantMap> lineRows() const;
     QString text(const char* field) const;
-    void refuse(const QString& message) const;
     // "Fiş Basımı" and "Fiş Dizaynı": the lines as detail, the header as master, every
-    // account keyed by KODU with the code given.
-    void fisBasimi(const QString& Layout, const QString& CariKod);
-    void fisDizayni(const QString& Layout, const QString& CariKod, double PrjNo);
+    // account keyed by KODU at fisKartKodu(); "Cari Kart": the current line's account.
+    void FisBasimi1Click();
+    void FisDizayni1Click();
+    void CariKart1Click();
 
     VoucherTables m_tables;
     QString m_secilenTur;

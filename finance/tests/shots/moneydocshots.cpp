@@ -11,6 +11,7 @@
 #include "core/dmderi.h"
 #include "core/session.h"
 #include "framework/guarded.h"
+#include "framework/unboundedits.h"
 #include "framework/vxapplication.h"
 #include "reporting/reportengine.h"
 #include "testing/scripteddialoghost.h"
@@ -19,6 +20,7 @@
 #include "testing/testfirm.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
