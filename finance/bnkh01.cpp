@@ -99,6 +99,7 @@ void Tfbnkh01::MasterShow()
     for (QLabel* l : GirisPaneli->findChildren<QLabel*>())
         if (l->text() == QLatin1String("TutarTL")) l->setText(tl);
     pointAuthorityLookups(*this, true);
+    wholeNumberEdits(*this, {"BREFNO", "PRJNO"});
     if (!CariKart1) {
         CariKart1 = addOperation(ppMenu, "Cari Kart", QKeySequence(Qt::Key_F5), [this] { CariKart1Click(); });
         CariKart1->setObjectName(QStringLiteral("CariKart1"));

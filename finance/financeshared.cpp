@@ -10,6 +10,7 @@
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
 #include "framework/baseformdbm.h"
+#include "framework/dbcontrols.h"
 #include "framework/dblookupedit.h"
 #include "framework/u4ekranyap.h"
 
@@ -70,6 +71,12 @@ void pointAuthorityLookups(TfBaseFormDBM& form, bool cashBoxToo)
     if (!cashBoxToo) return;
     if (auto* e = qobject_cast<TQDXDBComEdit5*>(u4EkranKontrolBul(form.GirisPaneli, QStringLiteral("KASAKOD"))))
         u4KasaLookupAyarla(*e);
+}
+
+void wholeNumberEdits(TfBaseFormDBM& form, std::initializer_list<const char*> fields)
+{
+    for (const char* f : fields)
+        if (auto* e = qobject_cast<DBNumberEdit*>(u4EkranKontrolBul(form.GirisPaneli, QLatin1String(f)))) e->setDecimals(0);
 }
 
 void showOperationsButton(TfBaseFormDBM& form)

@@ -32,6 +32,9 @@ void checkLedgerAccount(const QString& HesapKodu);
 // codes the user holds.
 void pointAuthorityLookups(TfBaseFormDBM& form, bool cashBoxToo);
 
+// The entry page's edits of key numbers show whole numbers.
+void wholeNumberEdits(TfBaseFormDBM& form, std::initializer_list<const char*> fields);
+
 // Shows the entry page's pop-up button once its menu has entries.
 void showOperationsButton(TfBaseFormDBM& form);
 

@@ -33,6 +33,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRegularExpressionValidator>
+#include <QSplitter>
 #include <QToolButton>
 
 namespace vx {
@@ -147,6 +148,9 @@ void Tfkredik::MasterShow()
     u4ListeSahaYapBag(&shape, QStringLiteral("L_KKH"), title, columns, db);
     if (!shape.columns.isEmpty()) cxGrid1->setGridDef(shape);
     pointAuthorityLookups(*this, false);
+    wholeNumberEdits(*this, {"REFNO", "PRJNO"});
+    // The entry part of the slip is 220 pixels high.
+    Splitter1->setSizes({220, qMax(200, Splitter1->height() - 220)});
     if (!PlanOlustur1) {
         PlanOlustur1 = addOperation(ppMenu, "Ödeme/Tahsilat Planı Oluştur", QKeySequence(Qt::Key_F7),
                                     [this] { PlanOlustur1Click(); });

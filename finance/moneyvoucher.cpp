@@ -110,6 +110,7 @@ void MoneyVoucherForm::MasterShow()
     lineLookup(QStringLiteral("MASKOD"), QStringLiteral("KASAMASRAF"), QString(), QStringLiteral("MASKOD"));
     lineLookup(QStringLiteral("OZELKOD"), QStringLiteral("OKOD"), QStringLiteral("falan='CARIHAR'"), QStringLiteral("OKOD"));
     pointAuthorityLookups(*this, true);
+    wholeNumberEdits(*this, {"BFISNO", "CFISNO"});
     if (!FisBasimi1) {
         FisBasimi1 = addOperation(ppMenu, "Fiş Basımı", QKeySequence(Qt::Key_F4), [this] { FisBasimi1Click(); });
         FisBasimi1->setObjectName(QStringLiteral("FisBasimi1"));
