@@ -132,6 +132,7 @@ void voucherSave(benchmark::State& state, const char* engine)
     vx::testing::TempFirm* f = firmOf(engine);
     vx::Database& db = f->db();
     vx::testing::SessionScope scope(db, QStringLiteral("99"), QDate(2024, 3, 5));
+    scope.period(QDate(2024, 1, 1), QDate(2024, 12, 31));
     vx::session().DovizKodlari[0] = QStringLiteral("TL");
     vx::session().TutarOndalik = 2;
     vx::testing::ScriptedDialogHost host;
@@ -160,8 +161,10 @@ void voucherSave(benchmark::State& state, const char* engine)
         bank->btnpost->click();
         account->btnpost->click();
         const double ms = w.ms();
-        if (bank->bankaharm.State() != vx::DataSetState::Browse || account->cariharm.State() != vx::DataSetState::Browse)
-            state.SkipWithError("a voucher was not saved");
+        if (bank->bankaharm.State() != vx::DataSetState::Browse || account->cariharm.State() != vx::DataSetState::Browse) {
+            state.SkipWithError(("a voucher was not saved: " + host.texts().join(" / ")).toStdString().c_str());
+            break;
+        }
         ours.push_back(ms);
         anchor.push_back(bareSave(db, 50'000'000 + double(ours.size()) * 1000));
         state.SetIterationTime(ms / 1000.0);
