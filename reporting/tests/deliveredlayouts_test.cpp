@@ -44,6 +44,8 @@ const Document kDocuments[] = {
     {"F_SARFFISI", "STOKHAR", "STKFIS", 45},
     {"F_SAYIM", "STOKHAR", "STKFIS", 45},
     {"F_MHFISM", "MHFISH", "MHFISM", 45, "qmhfism", "qmhfish", "XFISTURU", "XHESAPKODU HESAPADI"},
+    {"F_BANKAHARTOPLU", "BANKAH", "BANKAHARM", 12},
+    {"F_CARIHARTOPLU", "CARIHAR", "CARIHARM", 12},
 };
 
 class DeliveredLayouts : public vx::testing::BusinessTest {
@@ -131,5 +133,6 @@ TEST_F(DeliveredLayouts, EveryDeliveredDocumentLayoutPrintsAFixtureDocument)
         EXPECT_EQ(dialogs.texts().size(), pages - 1) << code.toStdString();
         printed << code;
     }
-    EXPECT_EQ(printed, QStringList({"F_CAR1", "F_ODEMEPLNM", "F_FAT1", "F_KASAH1", "F_MHFISM", "F_DEPOTRANS", "F_UREISLEM", "F_SARFFISI", "F_SAYIM"}));
+    EXPECT_EQ(printed, QStringList({"F_CAR1", "F_ODEMEPLNM", "F_FAT1", "F_KASAH1", "F_MHFISM", "F_DEPOTRANS", "F_UREISLEM", "F_SARFFISI", "F_SAYIM",
+                                    "F_BANKAHARTOPLU", "F_CARIHARTOPLU"}));
 }
