@@ -74,72 +74,46 @@ std::vector<KarZararSatiri> stokKarZarar(Database& db, const KarZararIstegi& ist
     QString alis = QStringLiteral("B.GC = 'G' AND B.FISTURU = 'Alış' AND B.FISNO > 0");
     if (istek.maliyet == KarZararMaliyet::OrtalamaTarihKontrol && istek.tarih2.isValid())
         alis += QStringLiteral(" AND B.TARIH < :TARIH2");
-    // Each line is classified once (direction, in the range, a purchase the average takes) and
-    // summed per item and class; the classes are added up here.
-    const QString sql =
-        QStringLiteral("SELECT B.STOKKOD, A.CINSI, A.SGRUP1, CASE WHEN B.GC = 'G' THEN 'G' WHEN B.GC = 'C' THEN 'C' ELSE '' END, "
-                       "CASE WHEN %1 THEN 1 ELSE 0 END, CASE WHEN %2 THEN 1 ELSE 0 END, SUM(B.NETTUTAR), "
-                       "SUM(B.MIKTAR * B.BCARPAN), SUM(B.NETTUTAR / 100 * B.KDV), SUM(B.TUTARTL), MAX(A.GIRFIYAT), "
-                       "MAX(A.GIRPCNS) FROM STOKHAR B LEFT JOIN STOK A ON A.STOKKOD = B.STOKKOD WHERE B.KAYNAK = 'F'")
-            .arg(l, alis)
-        + kalem + QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6 ORDER BY 1");
+    const auto sum = [](const QString& cond, const char* value) {
+        return QStringLiteral("SUM(CASE WHEN %1 THEN %2 ELSE 0 END)").arg(cond, QLatin1String(value));
+    };
+    const QString sql = QStringLiteral("SELECT B.STOKKOD, A.CINSI, A.SGRUP1, ") + sum(l + QStringLiteral(" AND B.GC = 'G'"), "B.NETTUTAR")
+                        + u',' + sum(l + QStringLiteral(" AND B.GC = 'C'"), "B.NETTUTAR") + u','
+                        + sum(l + QStringLiteral(" AND B.GC = 'G'"), "B.MIKTAR * B.BCARPAN") + u','
+                        + sum(l + QStringLiteral(" AND B.GC = 'C'"), "B.MIKTAR * B.BCARPAN") + u','
+                        + sum(l + QStringLiteral(" AND B.GC = 'C'"), "B.NETTUTAR / 100 * B.KDV")
+                        + QStringLiteral(", MAX(A.GIRFIYAT), MAX(A.GIRPCNS), ") + sum(alis, "B.MIKTAR * B.BCARPAN") + u','
+                        + sum(alis, "B.TUTARTL")
+                        + QStringLiteral(" FROM STOKHAR B LEFT JOIN STOK A ON A.STOKKOD = B.STOKKOD WHERE B.KAYNAK = 'F'")
+                        + kalem + QStringLiteral(" GROUP BY B.STOKKOD, A.CINSI, A.SGRUP1 HAVING ") + sum(l, "1")
+                        + QStringLiteral(" > 0 ORDER BY B.STOKKOD");
     Query q(db, sql);
     q.bind(p);
     q.exec();
     std::vector<KarZararSatiri> out;
     std::optional<CurrencyConverter> kur;
     if (istek.maliyet == KarZararMaliyet::KartAlisFiyati) kur.emplace(db);
-    struct Kalem {
+    while (q.next()) {
         KarZararSatiri r;
-        bool donemde = false;
-        double miktar = 0, tutar = 0; // Q and A of the average
-        double girFiyat = 0;
-        QString girPcns;
-    };
-    std::optional<Kalem> k;
-    const auto bitir = [&] {
-        if (!k || !k->donemde) return;
-        KarZararSatiri& r = k->r;
-        double miktar = k->miktar, tutar = k->tutar;
+        r.stokKod = q.value(0).toString();
+        r.cinsi = q.value(1).toString();
+        r.sgrup1 = q.value(2).toString();
+        r.alisTutar = q.value(3).toDouble();
+        r.satisTutar = q.value(4).toDouble();
+        r.alisMiktar = q.value(5).toDouble();
+        r.satisMiktar = q.value(6).toDouble();
+        r.vergi = q.value(7).toDouble();
+        double miktar = q.value(10).toDouble(), tutar = q.value(11).toDouble();
         if (kur) {
             // The card's price in the local currency at the end date, per one unit.
             miktar = 1;
-            tutar = kur->dovizCevir(k->girPcns, session().DovizKodlari[0], istek.tarih2.startOfDay(), k->girFiyat);
+            tutar = kur->dovizCevir(q.value(9).toString(), session().DovizKodlari[0], istek.tarih2.startOfDay(),
+                                    q.value(8).toDouble());
         }
         r.satMaliyet = miktar > 0 ? r.satisMiktar * (tutar / miktar) : 0;
         r.kar = r.satisTutar - r.satMaliyet;
         out.push_back(r);
-    };
-    while (q.next()) {
-        const QString kod = q.value(0).toString();
-        if (!k || kod != k->r.stokKod) {
-            bitir();
-            k.emplace();
-            k->r.stokKod = kod;
-            k->r.cinsi = q.value(1).toString();
-            k->r.sgrup1 = q.value(2).toString();
-            k->girFiyat = q.value(10).toDouble();
-            k->girPcns = q.value(11).toString();
-        }
-        const QString gc = q.value(3).toString();
-        const double tutar = q.value(6).toDouble(), adet = q.value(7).toDouble();
-        if (q.value(4).toInt() == 1) {
-            k->donemde = true;
-            if (gc == QLatin1String("G")) {
-                k->r.alisTutar += tutar;
-                k->r.alisMiktar += adet;
-            } else if (gc == QLatin1String("C")) {
-                k->r.satisTutar += tutar;
-                k->r.satisMiktar += adet;
-                k->r.vergi += q.value(8).toDouble();
-            }
-        }
-        if (q.value(5).toInt() == 1) {
-            k->miktar += adet;
-            k->tutar += q.value(9).toDouble();
-        }
     }
-    bitir();
     return out;
 }
 
