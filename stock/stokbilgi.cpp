@@ -120,10 +120,10 @@ StokDurum stokDurumHesapla(Database& db, const QString& stokKod, const QDateTime
     std::vector<Tutar> tutarlar;
     std::set<std::pair<QString, QString>> girisTurleri, cikisTurleri; // (GC, FISTURU) as written
     {
-        // An item kept in the local currency converts local lines at 1 whatever the day.
+        // An item kept in the local currency converts lines in that currency at 1 whatever the day.
         const QString yerel = upper(session().DovizKodlari[0]);
         const bool yerelMaliyet = d.malPcns == yerel;
-        const QString gun = yerelMaliyet ? QStringLiteral("A.FISNO > 0 AND COALESCE(UPPER(TRIM(A.DOVKOD)), '') <> :YEREL")
+        const QString gun = yerelMaliyet ? QStringLiteral("A.FISNO > 0 AND COALESCE(A.DOVKOD, '') <> :YEREL")
                                          : QStringLiteral("A.FISNO > 0");
         const auto exact = [&sql](const char* c) { return sql.exactText(QLatin1String(c)); };
         Query q(db, QStringLiteral("SELECT %1, %2, %3, %4, %5, CASE WHEN A.TARIH IS NULL THEN NULL WHEN A.TARIH < :YILBASI "

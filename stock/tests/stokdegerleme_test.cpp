@@ -7,6 +7,8 @@
 #include "framework/datagrid.h"
 #include "framework/dblookupedit.h"
 #include "framework/formseams.h"
+#include "framework/tests/xlsxread.h"
+#include "framework/xlsxdump.h"
 #include "framework/unboundedits.h"
 #include "reporting/tests/pdftext.h"
 #include "stock/tests/stokharfixture.h"
@@ -315,6 +317,19 @@ TEST_F(StokDegerlemeTest, ProfitAndLossFormRefusesWithoutDatesAndPrintsUnderItsT
     EXPECT_EQ(printed, QStringList{"Şubat Kârı"});
     emit f->cxGrid1->activated();
     EXPECT_EQ(cards, QStringList{"STOKKOD='S1'|1|M"});
+
+    // "Excel Dökümü" hands over the list as it stands; the written sheet reads back.
+    QTemporaryDir dir;
+    const QString xlsx = dir.filePath("karzarar.xlsx");
+    auto s3 = formSeams().cxGridExcelAc.scoped([&](DataGrid* g) { writeGridXlsx(*g, xlsx, "Sheet1"); });
+    f->tbExcel->click();
+    const auto x = vx::testing::readXlsx(xlsx);
+    ASSERT_TRUE(x.ok);
+    EXPECT_EQ(x.text("A1"), "Stok Kodu");
+    EXPECT_EQ(x.text("A2"), "S1");
+    EXPECT_EQ(x.text("J1"), "Kar/Zarar");
+    EXPECT_DOUBLE_EQ(x.text("J2").toDouble(), 50);
+    EXPECT_EQ(x.typeOf.value("J2"), "n");
 }
 
 // S1 with two units: 2 boxes of 12 at 120 a box, 6 single at 11, a return received of 2 and
