@@ -1,6 +1,8 @@
 #include "service/registerforms.h"
 
+#include "admin/diger.h"
 #include "service/arz_b.h"
+#include "service/omurluhesap.h"
 #include "service/teknikt.h"
 
 namespace vx {
@@ -9,6 +11,7 @@ void registerServiceForms()
 {
     declareTeknikt();
     declareArzB();
+    arz_omurluHesaplaSeam() = arz_omurluHesapla;
 }
 
 } // namespace vx
