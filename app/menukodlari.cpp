@@ -180,7 +180,7 @@ std::vector<MenuCode> buildMenuCodes()
                             QString(), QString(), fmenu);
         }),
         waiting("0208", "M_SRV_KARALISTE", "arz_karalisteAc: query dialog first"),
-        waiting("0209", "M_NUMARATORGIR", "numaratorgirAc: query dialog first, owner"),
+        declared("0209"),
         waiting("021001", "M_CIHAZOLCUM", "arz_ohAc: no customer, no slip"),
         waiting("021002", "M_CIHAZBIRIM", "arz_oh3Ac: list mode"),
         report("021003", "R_ARZ_OH", "M_SRV_OH"),
@@ -547,7 +547,7 @@ std::vector<MenuCode> buildMenuCodes()
         waiting("311322", "M_TEKLIFNOT", "teklifnotAc()"),
         waiting("311323", "M_TEKLIFNOT2", "teklifnotAc()"),
         waiting("311324", "M_TNM_ALTTEKTANIM", "alttektanimAc: list mode"),
-        waiting("311325", "M_TNM_OMURKOD", "arz_omurkodAc: query dialog first"),
+        declared("311325"),
         run("311326", "M_TNM_OZLUSOZ", [] { ozlusozlerAc(); }),
         // Araçlar
         declared("3201"),

@@ -1,8 +1,13 @@
 #include "service/registerforms.h"
 
 #include "admin/diger.h"
+#include "framework/openform.h"
 #include "service/arz_b.h"
+#include "service/arz_omurkod.h"
+#include "service/arz_omurlu.h"
+#include "service/numaratorgir.h"
 #include "service/omurluhesap.h"
+#include "service/serviceseams.h"
 #include "service/teknikt.h"
 
 namespace vx {
@@ -11,7 +16,12 @@ void registerServiceForms()
 {
     declareTeknikt();
     declareArzB();
+    declareForm<Tfnumaratorgir>();
+    declareForm<Tfarz_omurkod>();
     arz_omurluHesaplaSeam() = arz_omurluHesapla;
+    arz_omurluAcSeam() = [](const QString& Kodu, const QString& SisNo, const QString& Model) {
+        arz_omurluAc(Kodu, SisNo, Model);
+    };
 }
 
 } // namespace vx
