@@ -34,12 +34,6 @@ bool omurKodVar(const QString& kod)
     return sonuc != QLatin1String("0");
 }
 
-[[noreturn]] void reddet(const QString& text)
-{
-    u4Uyari(text);
-    Abort();
-}
-
 } // namespace
 
 const FormDeclaration& Tfarz_omurkod::declaration()

@@ -2,6 +2,8 @@
 
 #include "core/dataset/dataset.h"
 #include "core/db/query.h"
+#include "core/ui/dialoghost.h"
+#include "core/ui/u4fmsg.h"
 
 #include <cmath>
 
@@ -50,6 +52,12 @@ std::vector<QVariantMap> bellekSatirlari(const DataSet& d)
         out.push_back(std::move(s));
     }
     return out;
+}
+
+void reddet(const QString& text)
+{
+    u4Uyari(text);
+    Abort();
 }
 
 int tamSayi(const QVariant& v)

@@ -20,6 +20,8 @@ void bekleyenSatiriKaydet(DataSet& d);
 void bellekTablosunuDoldur(DataSet& d, Query& kayitlar);
 // The rows of the memory table, each data field by its name.
 std::vector<QVariantMap> bellekSatirlari(const DataSet& d);
+// A refusal of the save: the warning, then the silent abort.
+[[noreturn]] void reddet(const QString& text);
 // A count typed into a line ("12", "12,0", blank): the whole number, 0 for none.
 int tamSayi(const QVariant& v);
 

@@ -49,12 +49,6 @@ bool sistemVar(const QString& kodu, const QString& sisno)
     return sonuc != QLatin1String("0");
 }
 
-[[noreturn]] void reddet(const QString& text)
-{
-    u4Uyari(text);
-    Abort();
-}
-
 } // namespace
 
 // --- Tfnumaratorgir ---------------------------------------------------------------------
