@@ -27,6 +27,7 @@
 #include "framework/u4pencere.h"
 #include "ledger/mhmizann.h"
 #include "ledger/registerforms.h"
+#include "service/registerforms.h"
 #include "messaging/mailcenter.h"
 #include "messaging/registerforms.h"
 #include "organiser/registerforms.h"
@@ -166,6 +167,7 @@ std::vector<MenuCode> buildMenuCodes()
     registerOrganiserForms();
     registerCrmForms();
     declareFiyatguncelleme();
+    declareServiceForms();
     return {
         // Servis
         waiting("0201", "M_SRV_EKIP", "EkipTakipAc()"),

@@ -12,6 +12,8 @@
 #include "core/ui/u4fmsg.h"
 #include "core/ui/u4inputbox.h"
 #include "framework/datagrid.h"
+#include "framework/dbcontrols.h"
+#include "framework/u4ekranyap.h"
 #include "framework/formopen.h"
 #include "framework/guarded.h"
 #include "framework/openform.h"
@@ -108,6 +110,8 @@ void Tfnumaratorgir::MasterShow()
     EkranKodu = QStringLiteral("0185");
     Tfmastdet2i::MasterShow();
     Splitter1->setSizes({100, 400});
+    // The reading's number is whole; the screen gives every number edit the amount decimals.
+    if (auto* e = qobject_cast<DBNumberEdit*>(u4EkranKontrolBul(GirisPaneli, kFISNO))) e->setDecimals(0);
 
     GridDef kolonlar;
     QString baslik, alanlar;
@@ -386,6 +390,10 @@ void Tfnumaratorlist::Numarator_Refresh()
                             "  and H.SISNO=:SISNO "
                             " ORDER BY M.TARIH DESC, H.REFNO DESC"));
     liste->data->Parameters = {{kKODU, Kodu}, {kSISNO, SisNo}};
+    // The columns' types from the two tables, so numbers and dates show in their formats.
+    u4AlanlariYapBag(QStringLiteral("NUMARATORH"), *liste->data, db);
+    liste->data->addField(QStringLiteral("TARIH"), u'D');
+    liste->data->FieldByName(kFISNO).DisplayFormat = QStringLiteral("0");
     liste->data->Open();
     u4AlanFormatla(*liste->data);
     liste->grid->setDataSet(liste->data.get());

@@ -16,12 +16,17 @@ void registerServiceForms()
 {
     declareTeknikt();
     declareArzB();
-    declareForm<Tfnumaratorgir>();
-    declareForm<Tfarz_omurkod>();
+    declareServiceForms();
     arz_omurluHesaplaSeam() = arz_omurluHesapla;
     arz_omurluAcSeam() = [](const QString& Kodu, const QString& SisNo, const QString& Model) {
         arz_omurluAc(Kodu, SisNo, Model);
     };
+}
+
+void declareServiceForms()
+{
+    declareForm<Tfnumaratorgir>();
+    declareForm<Tfarz_omurkod>();
 }
 
 } // namespace vx

@@ -77,9 +77,8 @@ int main(int argc, char** argv)
     host.answer(mrYes); // the parts of system 02 made from its model's rules
     Tfarz_omurlu* o = arz_omurluAc(QStringLiteral("120-001"), QStringLiteral("02"), QStringLiteral("IR-2520"));
     vx::testing::shoot(o, out + "/service-omurlu-liste.png");
-    Tfarz_omurlu* p = arz_omurluAc(QStringLiteral("120-001"), QStringLiteral("01"), QStringLiteral("IR-2520"));
     host.answer(mrYes);
+    Tfarz_omurlu* p = arz_omurluAc(QStringLiteral("120-001"), QStringLiteral("01"), QStringLiteral("IR-2520"));
     vx::testing::shoot(p, out + "/service-omurlu.png");
-    host.dropAnswers();
     return 0;
 }
