@@ -44,9 +44,10 @@ void fill(vx::Database& db)
             + numbers(kSystems * kCodes)
             + QStringLiteral("SELECT %1, 'O' || CAST(I % %3 AS VARCHAR(10)), 0, CASE WHEN I % 2 = 0 THEN 'E' ELSE 'H' END,"
                              " CASE WHEN I % 7 = 0 THEN 90 ELSE 0 END, I % 3 * 1000,"
-                             " CASE WHEN I % 11 = 0 THEN :T END FROM N")
+                             " CASE WHEN I % 11 = 0 THEN %4 END FROM N")
                   .arg(system.arg(QStringLiteral("(I / %1)").arg(kCodes)).arg(kPerCustomer))
-                  .arg(kCodes),
+                  .arg(kCodes)
+                  .arg(d.typedParam(QStringLiteral(":T"), u'D')),
             {{"T", day.addYears(1)}});
     db.exec("INSERT INTO STOKHAR (REFNO, KODU, SISNO, STOKKOD, FISTURU, MIKTAR, BCARPAN, TARIH) " + numbers(kMoves)
             + QStringLiteral("SELECT I, %1, 'S' || CAST(I % 60 AS VARCHAR(10)),"

@@ -76,9 +76,13 @@ int main(int argc, char** argv)
     vx::testing::shoot(k, out + "/service-omurkod.png");
     host.answer(mrYes); // the parts of system 02 made from its model's rules
     Tfarz_omurlu* o = arz_omurluAc(QStringLiteral("120-001"), QStringLiteral("02"), QStringLiteral("IR-2520"));
-    vx::testing::shoot(o, out + "/service-omurlu-liste.png");
+    vx::testing::shoot(o, out + "/service-omurlu-liste.png", QSize(1100, 420));
     host.answer(mrYes);
     Tfarz_omurlu* p = arz_omurluAc(QStringLiteral("120-001"), QStringLiteral("01"), QStringLiteral("IR-2520"));
-    vx::testing::shoot(p, out + "/service-omurlu.png");
+    vx::testing::shoot(p, out + "/service-omurlu.png", QSize(1100, 420));
+    p->DBGrid1DblClick();
+    vx::testing::shoot(p, out + "/service-omurlu-giris.png", QSize(760, 420));
+    Tfarz_omurkod* yk = arz_omurkodAc(false, true, {}, {});
+    vx::testing::shoot(yk, out + "/service-omurkod-yeni.png");
     return 0;
 }
