@@ -53,13 +53,13 @@ void fill(vx::Database& db)
             + QStringLiteral("SELECT I, %1, 'S' || CAST(I % 60 AS VARCHAR(10)),"
                              " CASE I % 4 WHEN 0 THEN 'Alış' ELSE 'Satış' END, 1 + I % 3, 1, %2 FROM N")
                   .arg(system.arg(QStringLiteral("(I % %1)").arg(kSystems)).arg(kPerCustomer))
-                  .arg(d.addDays(QStringLiteral(":T"), QStringLiteral("I % 365"))),
+                  .arg(d.addDays(d.typedParam(QStringLiteral(":T"), u'D'), QStringLiteral("I % 365"))),
             {{"T", day}});
     db.exec("INSERT INTO NUMARATORM (FISNO, KODU, TARIH) " + numbers(kReadings)
             + QStringLiteral("SELECT I, 'C' || CAST((I % %1) / %2 AS VARCHAR(10)), %3 FROM N")
                   .arg(kSystems)
                   .arg(kPerCustomer)
-                  .arg(d.addDays(QStringLiteral(":T"), QStringLiteral("I % 360"))),
+                  .arg(d.addDays(d.typedParam(QStringLiteral(":T"), u'D'), QStringLiteral("I % 360"))),
             {{"T", day}});
     db.exec("INSERT INTO NUMARATORH (REFNO, FISNO, SISNO, NUM1) " + numbers(kReadings)
             + QStringLiteral("SELECT I, I, CAST((I % %1) % %2 AS VARCHAR(10)), CASE WHEN I % 13 = 0 THEN 0 ELSE I END FROM N")
