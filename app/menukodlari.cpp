@@ -29,6 +29,7 @@
 #include "framework/u4pencere.h"
 #include "ledger/mhmizann.h"
 #include "ledger/registerforms.h"
+#include "service/registerforms.h"
 #include "messaging/mailcenter.h"
 #include "messaging/registerforms.h"
 #include "organiser/registerforms.h"
@@ -186,6 +187,7 @@ std::vector<MenuCode> buildMenuCodes()
     registerOrganiserForms();
     registerCrmForms();
     declareFiyatguncelleme();
+    declareServiceForms();
     return {
         // Servis
         waiting("0201", "M_SRV_EKIP", "EkipTakipAc()"),
@@ -200,7 +202,7 @@ std::vector<MenuCode> buildMenuCodes()
                             QString(), QString(), fmenu);
         }),
         waiting("0208", "M_SRV_KARALISTE", "arz_karalisteAc: query dialog first"),
-        waiting("0209", "M_NUMARATORGIR", "numaratorgirAc: query dialog first, owner"),
+        declared("0209"),
         waiting("021001", "M_CIHAZOLCUM", "arz_ohAc: no customer, no slip"),
         waiting("021002", "M_CIHAZBIRIM", "arz_oh3Ac: list mode"),
         report("021003", "R_ARZ_OH", "M_SRV_OH"),
@@ -567,7 +569,7 @@ std::vector<MenuCode> buildMenuCodes()
         waiting("311322", "M_TEKLIFNOT", "teklifnotAc()"),
         waiting("311323", "M_TEKLIFNOT2", "teklifnotAc()"),
         waiting("311324", "M_TNM_ALTTEKTANIM", "alttektanimAc: list mode"),
-        waiting("311325", "M_TNM_OMURKOD", "arz_omurkodAc: query dialog first"),
+        declared("311325"),
         run("311326", "M_TNM_OZLUSOZ", [] { ozlusozlerAc(); }),
         // Araçlar
         declared("3201"),

@@ -2,6 +2,7 @@
 
 #include "core/openroutines.h"
 #include "framework/ppyeni.h"
+#include "service/numaratorgir.h"
 
 namespace vx {
 
@@ -20,6 +21,8 @@ const std::vector<QuickNewKind>& quickNewKinds()
          }},
         {QStringLiteral("70"), [] { return stokAcSeam().installed(); },
          [](QWidget*) { stokAcSeam()(false, 1, QString(), QString(), QString(), QStringLiteral("M")); }},
+        {QStringLiteral("80"), [] { return true; },
+         [](QWidget* owner) { numaratorgirAc(false, true, QString(), owner, QString(), QString(), QString()); }},
     };
     return kinds;
 }

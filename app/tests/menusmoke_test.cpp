@@ -30,6 +30,7 @@
 #include "organiser/registerforms.h"
 #include "reporting/registerforms.h"
 #include "service/arz_b.h"
+#include "service/numaratorgir.h"
 #include "service/registerforms.h"
 #include "stock/registerforms.h"
 #include "stockdocs/registerforms.h"
@@ -165,6 +166,7 @@ const Row kRows[] = {
     {"031302", Opens::Nothing, "Tfyseranalizsor", false},
     {"0203", Opens::Mdi, "Tfarz_b", true, nullptr, nullptr, true},
     {"0206", Opens::Mdi, "Tfteknikt", true, nullptr, nullptr, true},
+    {"0209", Opens::Mdi, "Tfnumaratorgir", true, nullptr, nullptr, true},
     {"0301", Opens::Mdi, "Tfcarikart2", true, nullptr, nullptr, true},
     {"0305", Opens::Mdi, "Tfanketyonet", false},
     {"0306", Opens::Mdi, "TfSoruformM", false, nullptr, nullptr, true},
@@ -288,6 +290,7 @@ const Row kRows[] = {
     {"311318", Opens::Mdi, "Tfstokfiyatkod", true},
     {"311319", Opens::Mdi, "TfStokKoli", true},
     {"311320", Opens::Nothing, "Tfurungrubuarizakodlari", false},
+    {"311325", Opens::Mdi, "Tfarz_omurkod", true, nullptr, nullptr, true},
     {"311326", Opens::Mdi, "Tfozlusozler", true},
     {"3201", Opens::Mdi, "Tfkur", false},
     {"3202", Opens::Mdi, "TFKURR", false},
@@ -729,6 +732,36 @@ TEST_F(MenuSmoke, QuickNewOrderOpensANewReceivedOrder)
     host->dropAnswers();
     EXPECT_TRUE(form.isNull()) << "the order was not freed";
     EXPECT_EQ(rows(QStringLiteral("SIPM")), 0);
+}
+
+// The quick "Yeni" menu's meter reading ("80"): a new reading with one line, the main
+// window its caller; closed unsaved it writes nothing.
+TEST_F(MenuSmoke, QuickNewMeterReadingOpensANewReading)
+{
+    login();
+    const QList<QWidget*> before = mdiForms();
+    host->clear();
+    ASSERT_TRUE(quickNewBuilt(QStringLiteral("80")));
+    ppYeniClick(QStringLiteral("80"));
+    settle();
+    QList<QWidget*> added = mdiForms();
+    for (QWidget* w : before) added.removeOne(w);
+    ASSERT_EQ(added.size(), 1) << describe(*host).toStdString();
+    auto* reading = qobject_cast<Tfnumaratorgir*>(added.first());
+    ASSERT_NE(reading, nullptr) << classOf(added.first()).toStdString();
+    EXPECT_TRUE(reading->YeniKayitModu);
+    EXPECT_EQ(reading->numaratorm.State(), DataSetState::Insert);
+    EXPECT_EQ(reading->CagiranForm.data(), window.get());
+    EXPECT_EQ(reading->numaratorh.RecordCount() + (reading->numaratorh.State() == DataSetState::Insert ? 1 : 0), 1);
+    QPointer<QWidget> form = reading;
+    QPointer<QMdiSubWindow> frame = qobject_cast<QMdiSubWindow*>(reading->parentWidget());
+    host->answer(mrNo);
+    frame->close();
+    settle();
+    host->dropAnswers();
+    EXPECT_TRUE(form.isNull()) << "the reading was not freed";
+    EXPECT_EQ(rows(QStringLiteral("NUMARATORM")), 0);
+    EXPECT_EQ(rows(QStringLiteral("NUMARATORH")), 0);
 }
 
 // "vx5 --demo", the README's first command: the embedded demo firm is offered, its first

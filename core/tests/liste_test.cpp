@@ -451,6 +451,8 @@ TEST_F(ListeTest, DeliveredLayoutsRunOnTheirTables)
     for (const char* c : {"L_STOKHAR_SER", "L_TMPSERINO"}) EXPECT_GT(codes.take(c), 1) << c;
     // The system card's life-limited parts join the parts with the card and computed columns.
     EXPECT_GT(codes.take("L_OTAKIP4"), 1);
+    // The reading list of one system joins the readings with their lines.
+    EXPECT_GT(codes.take("L_NUMARATORH2"), 1);
     // The survey sheets are reshaped grids: one row a question, columns of their own.
     for (const char* c : {"L_SORUFORMH", "L_SORUFORMH_ANKET"}) EXPECT_GT(codes.take(c), 1) << c;
     // The service-survey query lists slips with their customers.
@@ -608,7 +610,8 @@ TEST_F(ListeTest, EveryDeliveredLayoutPassesTheColumnCheck)
                                  "L_LGUNCELLEM",
                                  "L_FATDET", "L_DEPOTRANSDET", "L_RAFTRANSDET", "L_UREISLEMDET",
                                  "L_SARFFISIDET", "L_STOKFIFO", "L_STOKKARZARAR", "L_SIPDET",
-                                 "L_BANKAHFIS", "L_CARIHARTOPLU"};
+                                 "L_BANKAHFIS", "L_CARIHARTOPLU",
+                                 "L_NUMARATORH2"};
     vx::testing::ScriptedDialogHost dialogs;
     for (auto it = delivered.cbegin(); it != delivered.cend(); ++it) {
         SCOPED_TRACE(it.key().toStdString());
