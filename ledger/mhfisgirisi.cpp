@@ -104,6 +104,8 @@ TfmhFisGririsi::TfmhFisGririsi(QWidget* parent)
 {
     applyDeclaration(*this, declaration());
     setWindowTitle(QStringLiteral("Muhasebe Fişleri"));
+    // A printed voucher is read whole: one statement rather than a chunk and a count at a time.
+    qmhfish.ChunkSize = 10000;
     useLiveMaster(mhfism);
     dSourceh.setDataSet(&mhfish);
     mhfish.OnNewRecord = [this](DataSet&) { mhfishNewRecord(); };
