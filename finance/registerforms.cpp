@@ -1,6 +1,7 @@
 #include "finance/registerforms.h"
 
 #include "finance/banka.h"
+#include "finance/cek.h"
 #include "finance/kasah01.h"
 #include "finance/kasam.h"
 #include "finance/kurr.h"
@@ -13,6 +14,7 @@ void registerFinanceForms()
     declareKasam();
     declareKasah01();
     declareBanka();
+    declareCek();
     registerFormClass(QStringLiteral("TFKURR"), [] { return new TFKURR; });
 }
 
