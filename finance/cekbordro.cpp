@@ -153,6 +153,28 @@ QString slipCondition(double borefno)
     return QStringLiteral("BOREFNO=") + QString::number(qint64(borefno));
 }
 
+// One row from its column values; the names come from the program.
+void insertInto(Database& db, const char* table, const Params& values)
+{
+    QStringList columns, names;
+    for (const auto& [c, v] : values) {
+        columns << c;
+        names << u':' + c;
+    }
+    db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(QLatin1String(table), columns.join(u','), names.join(u',')),
+            values);
+}
+
+// What every posting of a slip carries: its totals, currency, source and project.
+Params postingValues(const CekBordro& b, const QString& yerelDoviz)
+{
+    return {{QStringLiteral("TUTAR"), b.TUTAR},
+            {QStringLiteral("TUTARTL"), b.TUTARTL},
+            {QStringLiteral("DOVKOD"), localIfEmpty(b.DOVKOD, yerelDoviz)},
+            {QStringLiteral("KA"), QStringLiteral("E")},
+            {QStringLiteral("PRJNO"), b.PRJNO}};
+}
+
 // The posting's number: the slip's link reused with its old row removed, or a new one.
 double reuseOrDraw(Database& db, const char* table, const char* key, double current)
 {
@@ -167,22 +189,20 @@ double reuseOrDraw(Database& db, const char* table, const char* key, double curr
 
 void insertCard(Database& db, const CekSatiri& s)
 {
-    db.exec(QStringLiteral("INSERT INTO CEKM (EREFNO,BORCLU,BKODU,BANKA,SUBE,HESAPNO,CEKNO,TUTAR,DOVKOD,TUTARTL,VADE,"
-                           "FIRCEK,DOVKUR) VALUES (:EREFNO,:BORCLU,:BKODU,:BANKA,:SUBE,:HESAPNO,:CEKNO,:TUTAR,:DOVKOD,"
-                           ":TUTARTL,:VADE,:FIRCEK,:DOVKUR)"),
-            {{QStringLiteral("EREFNO"), s.EREFNO},
-             {QStringLiteral("BORCLU"), s.BORCLU},
-             {QStringLiteral("BKODU"), s.BKODU},
-             {QStringLiteral("BANKA"), s.BANKA},
-             {QStringLiteral("SUBE"), s.SUBE},
-             {QStringLiteral("HESAPNO"), s.HESAPNO},
-             {QStringLiteral("CEKNO"), s.CEKNO},
-             {QStringLiteral("TUTAR"), s.TUTAR},
-             {QStringLiteral("DOVKOD"), s.DOVKOD},
-             {QStringLiteral("TUTARTL"), s.TUTARTL},
-             {QStringLiteral("VADE"), s.VADE},
-             {QStringLiteral("FIRCEK"), s.FIRCEK},
-             {QStringLiteral("DOVKUR"), s.DOVKUR}});
+    insertInto(db, "CEKM",
+               {{QStringLiteral("EREFNO"), s.EREFNO},
+                {QStringLiteral("BORCLU"), s.BORCLU},
+                {QStringLiteral("BKODU"), s.BKODU},
+                {QStringLiteral("BANKA"), s.BANKA},
+                {QStringLiteral("SUBE"), s.SUBE},
+                {QStringLiteral("HESAPNO"), s.HESAPNO},
+                {QStringLiteral("CEKNO"), s.CEKNO},
+                {QStringLiteral("TUTAR"), s.TUTAR},
+                {QStringLiteral("DOVKOD"), s.DOVKOD},
+                {QStringLiteral("TUTARTL"), s.TUTARTL},
+                {QStringLiteral("VADE"), s.VADE},
+                {QStringLiteral("FIRCEK"), s.FIRCEK},
+                {QStringLiteral("DOVKUR"), s.DOVKUR}});
 }
 
 // Movements and cards rewritten from the lines; a movement keeps its number, so a
@@ -306,76 +326,58 @@ QList<double> cekBordroKartlari(Database& db, double borefno)
     return out;
 }
 
-double cekCariHareketYaz(Database& db, const CekBordro& b, const QString& yerelDoviz)
+double CariHareketYaz(Database& db, const CekBordro& b, const QString& yerelDoviz)
 {
     const double crefno = reuseOrDraw(db, "CARIHAR", "CREFNO", b.CREFNO);
-    db.exec(QStringLiteral("INSERT INTO CARIHAR (CREFNO,HTARIH,KODU,BA,TUTAR,TUTARTL,DOVKOD,ICINSI,CEVRAK,CACIKLAMA,KA,"
-                           "CVADE,OZELKOD,MASKOD,PRJNO) VALUES (:CREFNO,:HTARIH,:KODU,:BA,:TUTAR,:TUTARTL,:DOVKOD,:ICINSI,"
-                           ":CEVRAK,:CACIKLAMA,:KA,:CVADE,:OZELKOD,:MASKOD,:PRJNO)"),
-            {{QStringLiteral("CREFNO"), crefno},
-             {QStringLiteral("HTARIH"), b.TARIH},
-             {QStringLiteral("KODU"), b.KODU},
-             {QStringLiteral("BA"), cariYonuBA(b.ISLEMTUR)},
-             {QStringLiteral("TUTAR"), b.TUTAR},
-             {QStringLiteral("TUTARTL"), b.TUTARTL},
-             {QStringLiteral("DOVKOD"), localIfEmpty(b.DOVKOD, yerelDoviz)},
-             {QStringLiteral("ICINSI"), QStringLiteral("C")},
-             {QStringLiteral("CEVRAK"), b.EVRAK},
-             {QStringLiteral("CACIKLAMA"), cekHareketAciklamasi(b.BOREFNO, b.ISLEMTUR, b.ACIKLAMA, false)},
-             {QStringLiteral("KA"), QStringLiteral("E")},
-             {QStringLiteral("CVADE"), b.VADETAR},
-             {QStringLiteral("OZELKOD"), b.OZELKOD},
-             {QStringLiteral("MASKOD"), b.MASKOD},
-             {QStringLiteral("PRJNO"), b.PRJNO}});
+    Params p = postingValues(b, yerelDoviz);
+    p.insert(p.end(), {{QStringLiteral("CREFNO"), crefno},
+                       {QStringLiteral("HTARIH"), b.TARIH},
+                       {QStringLiteral("KODU"), b.KODU},
+                       {QStringLiteral("BA"), cariYonuBA(b.ISLEMTUR)},
+                       {QStringLiteral("ICINSI"), QStringLiteral("C")},
+                       {QStringLiteral("CEVRAK"), b.EVRAK},
+                       {QStringLiteral("CACIKLAMA"), cekHareketAciklamasi(b.BOREFNO, b.ISLEMTUR, b.ACIKLAMA, false)},
+                       {QStringLiteral("CVADE"), b.VADETAR},
+                       {QStringLiteral("OZELKOD"), b.OZELKOD},
+                       {QStringLiteral("MASKOD"), b.MASKOD}});
+    insertInto(db, "CARIHAR", p);
     return crefno;
 }
 
-double cekBankaHareketYaz(Database& db, const CekBordro& b, const QString& yerelDoviz)
+double BankaHareketYaz(Database& db, const CekBordro& b, const QString& yerelDoviz)
 {
     const bool giris = b.ISLEMTUR == QLatin1String("57");
     const double brefno = reuseOrDraw(db, "BANKAH", "BREFNO", b.BREFNO);
-    db.exec(QStringLiteral("INSERT INTO BANKAH (BREFNO,BHREFNO,TARIH,BA,HESTUR,BKODU,TUTAR,TUTARTL,DOVKOD,EVRAK,ACIKLAMA,"
-                           "KA,ISLEMTUR,PRJNO) VALUES (:BREFNO,:BHREFNO,:TARIH,:BA,:HESTUR,:BKODU,:TUTAR,:TUTARTL,:DOVKOD,"
-                           ":EVRAK,:ACIKLAMA,:KA,:ISLEMTUR,:PRJNO)"),
-            {{QStringLiteral("BREFNO"), brefno},
-             {QStringLiteral("BHREFNO"), 0},
-             {QStringLiteral("TARIH"), b.TARIH},
-             {QStringLiteral("BA"), giris ? QStringLiteral("B") : QStringLiteral("A")},
-             {QStringLiteral("HESTUR"), giris ? QStringLiteral("BCHS") : QStringLiteral("ACHS")},
-             {QStringLiteral("BKODU"), b.BKODU},
-             {QStringLiteral("TUTAR"), b.TUTAR},
-             {QStringLiteral("TUTARTL"), b.TUTARTL},
-             {QStringLiteral("DOVKOD"), localIfEmpty(b.DOVKOD, yerelDoviz)},
-             {QStringLiteral("EVRAK"), b.EVRAK},
-             {QStringLiteral("ACIKLAMA"), cekHareketAciklamasi(b.BOREFNO, b.ISLEMTUR, b.ACIKLAMA, false)},
-             {QStringLiteral("KA"), QStringLiteral("E")},
-             {QStringLiteral("ISLEMTUR"), b.ISLEMTUR},
-             {QStringLiteral("PRJNO"), b.PRJNO}});
+    Params p = postingValues(b, yerelDoviz);
+    p.insert(p.end(), {{QStringLiteral("BREFNO"), brefno},
+                       {QStringLiteral("BHREFNO"), 0},
+                       {QStringLiteral("TARIH"), b.TARIH},
+                       {QStringLiteral("BA"), giris ? QStringLiteral("B") : QStringLiteral("A")},
+                       {QStringLiteral("HESTUR"), giris ? QStringLiteral("BCHS") : QStringLiteral("ACHS")},
+                       {QStringLiteral("BKODU"), b.BKODU},
+                       {QStringLiteral("EVRAK"), b.EVRAK},
+                       {QStringLiteral("ACIKLAMA"), cekHareketAciklamasi(b.BOREFNO, b.ISLEMTUR, b.ACIKLAMA, false)},
+                       {QStringLiteral("ISLEMTUR"), b.ISLEMTUR}});
+    insertInto(db, "BANKAH", p);
     return brefno;
 }
 
-double cekKasaHareketYaz(Database& db, const CekBordro& b, const QString& yerelDoviz)
+double KasaHareketYaz(Database& db, const CekBordro& b, const QString& yerelDoviz)
 {
     const double krefno = reuseOrDraw(db, "KASAH", "KREFNO", b.KREFNO);
-    db.exec(QStringLiteral("INSERT INTO KASAH (KREFNO,CREFNO,BREFNO,KASAKOD,HTARIH,KODU,BA,TUTAR,TUTARTL,DOVKOD,ICINSI,"
-                           "ISLEMTUR,CEVRAK,CACIKLAMA,KA,PRJNO) VALUES (:KREFNO,:CREFNO,:BREFNO,:KASAKOD,:HTARIH,:KODU,:BA,"
-                           ":TUTAR,:TUTARTL,:DOVKOD,:ICINSI,:ISLEMTUR,:CEVRAK,:CACIKLAMA,:KA,:PRJNO)"),
-            {{QStringLiteral("KREFNO"), krefno},
-             {QStringLiteral("CREFNO"), 0},
-             {QStringLiteral("BREFNO"), 0},
-             {QStringLiteral("KASAKOD"), cekKasaKodu()},
-             {QStringLiteral("HTARIH"), b.TARIH},
-             {QStringLiteral("KODU"), b.KODU},
-             {QStringLiteral("BA"), cariYonuBA(b.ISLEMTUR)},
-             {QStringLiteral("TUTAR"), b.TUTAR},
-             {QStringLiteral("TUTARTL"), b.TUTARTL},
-             {QStringLiteral("DOVKOD"), localIfEmpty(b.DOVKOD, yerelDoviz)},
-             {QStringLiteral("ICINSI"), QStringLiteral("C")},
-             {QStringLiteral("ISLEMTUR"), b.ISLEMTUR},
-             {QStringLiteral("CEVRAK"), b.EVRAK},
-             {QStringLiteral("CACIKLAMA"), cekHareketAciklamasi(b.BOREFNO, b.ISLEMTUR, b.ACIKLAMA, true)},
-             {QStringLiteral("KA"), QStringLiteral("E")},
-             {QStringLiteral("PRJNO"), b.PRJNO}});
+    Params p = postingValues(b, yerelDoviz);
+    p.insert(p.end(), {{QStringLiteral("KREFNO"), krefno},
+                       {QStringLiteral("CREFNO"), 0},
+                       {QStringLiteral("BREFNO"), 0},
+                       {QStringLiteral("KASAKOD"), cekKasaKodu()},
+                       {QStringLiteral("HTARIH"), b.TARIH},
+                       {QStringLiteral("KODU"), b.KODU},
+                       {QStringLiteral("BA"), cariYonuBA(b.ISLEMTUR)},
+                       {QStringLiteral("ICINSI"), QStringLiteral("C")},
+                       {QStringLiteral("ISLEMTUR"), b.ISLEMTUR},
+                       {QStringLiteral("CEVRAK"), b.EVRAK},
+                       {QStringLiteral("CACIKLAMA"), cekHareketAciklamasi(b.BOREFNO, b.ISLEMTUR, b.ACIKLAMA, true)}});
+    insertInto(db, "KASAH", p);
     return krefno;
 }
 
@@ -396,9 +398,9 @@ void cekBordroYaz(Database& db, CekBordro& b, bool yeni, const QString& yerelDov
     bordroToplamla(b, yerelDoviz, ondalik);
     CekSatirlariYaz(db, b);
     // 14 - 16
-    if (!b.KODU.trimmed().isEmpty()) b.CREFNO = cekCariHareketYaz(db, b, yerelDoviz);
-    if (oneOf(b.ISLEMTUR, {"57", "65"})) b.BREFNO = cekBankaHareketYaz(db, b, yerelDoviz);
-    if (b.ISLEMTUR == QLatin1String("56")) b.KREFNO = cekKasaHareketYaz(db, b, yerelDoviz);
+    if (!b.KODU.trimmed().isEmpty()) b.CREFNO = CariHareketYaz(db, b, yerelDoviz);
+    if (oneOf(b.ISLEMTUR, {"57", "65"})) b.BREFNO = BankaHareketYaz(db, b, yerelDoviz);
+    if (b.ISLEMTUR == QLatin1String("56")) b.KREFNO = KasaHareketYaz(db, b, yerelDoviz);
     write.done();
 }
 

@@ -102,9 +102,9 @@ void cekBordroSil(Database& db, const CekBordro& b, const QString& bilgi);
 
 // One posting per slip and target: the row of the link number is replaced (the number
 // kept) or a new number drawn; each gives back its number.
-double cekCariHareketYaz(Database& db, const CekBordro& b, const QString& yerelDoviz);
-double cekBankaHareketYaz(Database& db, const CekBordro& b, const QString& yerelDoviz);
-double cekKasaHareketYaz(Database& db, const CekBordro& b, const QString& yerelDoviz);
+double CariHareketYaz(Database& db, const CekBordro& b, const QString& yerelDoviz);
+double BankaHareketYaz(Database& db, const CekBordro& b, const QString& yerelDoviz);
+double KasaHareketYaz(Database& db, const CekBordro& b, const QString& yerelDoviz);
 
 // The cash box kind "56" posts into.
 inline QString cekKasaKodu()

@@ -11,11 +11,14 @@
 #include "core/ui/dialoghost.h"
 #include "framework/datagrid.h"
 #include "framework/dblookupedit.h"
+#include "reporting/ekryaz.h"
+#include "reporting/printsor.h"
 
 #include <QAction>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -40,6 +43,7 @@ public:
         vx::testing::copyDeliveredRows(db(), "YRAPHARM", "RKODU IN ('L_CEKB', 'F_CEK1')");
         const auto sysdef = vx::testing::openSysdef();
         createTable(db(), revisionSchema(readTableSchema(*sysdef, "CEKB")));
+        firm.createTables({"SERVIS"});
         scope.user("99");
         insert("KART", {{"KODU", "C1"}, {"FIRMA", "Alıcı Ltd"}, {"CKP", "K"}});
         insert("KART", {{"KODU", "C2"}, {"FIRMA", "Satıcı AŞ"}, {"CKP", "K"}});
@@ -678,6 +682,64 @@ TEST_F(CekTest, TheSlipListAndTheOpenersByAccountMovementAndSlipNumber)
     form = shown<Tfcek>();
     ASSERT_TRUE(form);
     EXPECT_EQ(form->qry->RecordCount(), 0);
+}
+
+// --- Printing ------------------------------------------------------------------------------
+
+TEST_F(CekTest, TheSlipPrintsAndOpensItsDesignWithItsPartyByKind)
+{
+    const double entry = giris({1000});
+    const double card = kartlar(entry)[0];
+    yeni("52", {{"KODU", "C2"}, {"EVRAK", "CR-41"}});
+    form->addCardLine(card);
+    firmaCeki(300);
+    ASSERT_EQ(kaydet(), QStringList{});
+    EXPECT_EQ(form->BordroYazdir1->shortcut(), QKeySequence(Qt::Key_F4));
+    EXPECT_EQ(form->BordroDizayn1->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F4));
+    QString printed;
+    dialogs.onModal("Tfprintsor", [] {
+        fprintsor->Secim = QStringLiteral("E");
+        return int(mrOk);
+    });
+    dialogs.onModal("Tfekryaz", [&] {
+        printed = fekryaz->Memo1->toPlainText().simplified();
+        return int(mrOk);
+    });
+    dialogs.clear();
+    form->BordroYazdir1->trigger();
+    EXPECT_EQ(dialogs.texts(), QStringList{});
+    EXPECT_TRUE(printed.contains(QStringLiteral("ÇEK/SENET BORDROSU %1").arg(qint64(borefno())))) << printed.toStdString();
+    EXPECT_TRUE(printed.contains("C2 Satıcı AŞ")) << printed.toStdString();
+    EXPECT_TRUE(printed.contains("C-1")) << printed.toStdString();
+    EXPECT_TRUE(printed.contains("F-1")) << printed.toStdString();
+    EXPECT_TRUE(printed.contains("CR-41")) << printed.toStdString();
+    EXPECT_TRUE(printed.contains("Adet : 2")) << printed.toStdString();
+    EXPECT_TRUE(printed.contains("Toplam: 1.300,00 TL")) << printed.toStdString();
+    // The design list gets the lines, the slip and the account; a bank kind the bank.
+    std::vector<RaporListesiArgs> asked;
+    auto list = rapharmMaslisSeam().scoped([&](const RaporListesiArgs& a) { asked.push_back(a); });
+    form->BordroDizayn1->trigger();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].RKodu, "F_CEK1");
+    EXPECT_EQ(asked[0].SecDiz, "F");
+    EXPECT_EQ(asked[0].DetayData, &form->cekh);
+    EXPECT_EQ(asked[0].MasterData, &form->cekb);
+    EXPECT_EQ(asked[0].CariData, &form->kart);
+    EXPECT_EQ(asked[0].KeyField, "KODU");
+    EXPECT_EQ(asked[0].CariKod, "C2");
+    yeni("57", {{"BKODU", "B2"}});
+    form->BordroDizayn1->trigger();
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[1].CariData, &form->banka);
+    EXPECT_EQ(asked[1].KeyField, "BKODU");
+    EXPECT_EQ(asked[1].CariKod, "B2");
+    // Kinds without a party print nothing and open no design.
+    yeni("63");
+    form->BordroDizayn1->trigger();
+    dialogs.clear();
+    form->BordroYazdir1->trigger();
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_EQ(dialogs.texts(), QStringList{});
 }
 
 } // namespace
