@@ -715,6 +715,7 @@ TEST_F(CekTest, TheSlipPrintsAndOpensItsDesignWithItsPartyByKind)
     EXPECT_TRUE(printed.contains("CR-41")) << printed.toStdString();
     EXPECT_TRUE(printed.contains("Adet : 2")) << printed.toStdString();
     EXPECT_TRUE(printed.contains("Toplam: 1.300,00 TL")) << printed.toStdString();
+    EXPECT_TRUE(printed.contains("Ort.Vade : 18.04.2024")) << printed.toStdString();
     // The design list gets the lines, the slip and the account; a bank kind the bank.
     std::vector<RaporListesiArgs> asked;
     auto list = rapharmMaslisSeam().scoped([&](const RaporListesiArgs& a) { asked.push_back(a); });
