@@ -17,6 +17,7 @@
 #include "finance/financeshared.h"
 #include "framework/datagrid.h"
 #include "framework/datasetmodel.h"
+#include "framework/dbcontrols.h"
 #include "framework/dblookupedit.h"
 #include "framework/guarded.h"
 #include "framework/openform.h"
@@ -87,7 +88,7 @@ struct Sutun {
 };
 const Sutun kSutunlar[] = {
     {"EREFNO", "Portföy", 60},  {"FIRCEK", "Fi.", 30},      {"BORCLU", "Borçlu", 150},
-    {"BKODU", "Banka Kodu", 80}, {"BANKA", "Banka", 120},   {"SUBE", "Şube", 100},
+    {"BKODU", "Banka Kodu", 90}, {"BANKA", "Banka", 120},   {"SUBE", "Şube", 100},
     {"HESAPNO", "Hesap No/IBAN No", 140}, {"CEKNO", "Çek No", 90}, {"VADE", "Vade", 80},
     {"TUTAR", "Tutar", 90},      {"DOVKOD", "P", 35},        {"DOVKUR", "Dov. Kur", 70},
     {"TUTARTL", "TL Tutar", 90},
@@ -207,6 +208,9 @@ void Tfcek::MasterShow()
     Tfmastdet2::MasterShow();
     if (auto* e = u4EkranKontrolBul(GirisPaneli, QStringLiteral("PRJNO")))
         if (auto* l = qobject_cast<QLineEdit*>(e)) l->setAlignment(Qt::AlignLeft);
+    // Slip and project numbers are whole numbers; the screen gives number edits the amount decimals.
+    for (const char* a : {"BOREFNO", "PRJNO", "ADET", "VADEGUN"})
+        if (auto* e = qobject_cast<DBNumberEdit*>(u4EkranKontrolBul(GirisPaneli, QLatin1String(a)))) e->setDecimals(0);
 
     // 7
     if (!cekh.Active()) cekh.Open();
@@ -219,14 +223,10 @@ void Tfcek::MasterShow()
     };
     cekh.FieldByName(QStringLiteral("BKODU")).OnChange = [this](Field& f) { cekhBKODUChange(f); };
     for (const char* a : {"KODU", "BKODU"})
-        cekb.FieldByName(QLatin1String(a)).OnChange = [this](Field&) {
-            kart.Close();
-            kart.Parameters = {{QStringLiteral("KODU"), text("KODU")}};
-            kart.Open();
-            banka.Close();
-            banka.Parameters = {{QStringLiteral("BKODU"), text("BKODU")}};
-            banka.Open();
-        };
+        cekb.FieldByName(QLatin1String(a)).OnChange = [this](Field&) { taraflariAc(); };
+    dSource.OnDataChange = [this](DataSource&, const Field* f) {
+        if (!f) taraflariAc();
+    };
 
     BordroYazdir1 = addOperation(ppMenu, "Bordro Yazdır", QKeySequence(Qt::Key_F4), [this] { BordroYazdir1Click(); });
     BordroYazdir1->setObjectName(QStringLiteral("BordroYazdir1"));
@@ -241,6 +241,22 @@ void Tfcek::MasterShow()
     m_hazir = true;
     // 8
     BordroHazirla();
+}
+
+void Tfcek::taraflariAc()
+{
+    // Read again only when a code changed: every record change comes here.
+    const QStringList anahtar{text("KODU"), text("BKODU")};
+    if (kart.Active() && anahtar == m_tarafAnahtari) return;
+    m_tarafAnahtari = anahtar;
+    for (auto [q, p] : {std::pair{&kart, "KODU"}, std::pair{&banka, "BKODU"}}) {
+        q->Close();
+        q->Parameters = {{QLatin1String(p), text(p)}};
+        q->Open();
+    }
+    // The names beside the codes show what was just read.
+    for (DBText* t : findChildren<DBText*>())
+        if (const Field* f = t->field(); f && !f->isData() && t->link().OnDataChange) t->link().OnDataChange();
 }
 
 void Tfcek::satirIzgarasiniKur()
@@ -261,6 +277,12 @@ void Tfcek::satirIzgarasiniKur()
     DBGrid2->setColumnLookup(QStringLiteral("DOVKOD"), QStringLiteral("DOVIZ"), QStringLiteral("DOVKOD"));
     DBGrid2->setColumnChoices(QStringLiteral("FIRCEK"),
                               [](int, const QString&) { return QStringList{QStringLiteral("H"), QStringLiteral("E")}; });
+}
+
+void Tfcek::qryAfterOpen()
+{
+    Tfmastdet2::qryAfterOpen();
+    if (qry) wholeNumbers(*qry);
 }
 
 void Tfcek::TabSheet1Show()
@@ -476,6 +498,25 @@ void Tfcek::dSetNewRecord()
         setHeader(f, 0);
     YeniBordro = true;
     if (m_hazir) CekSatirlariOku();
+    m_yeniDegerler = basliktakiDegerler();
+}
+
+QVariantList Tfcek::basliktakiDegerler() const
+{
+    QVariantList out;
+    for (int i = 0; i < cekb.fieldCount(); ++i)
+        if (cekb.field(i).isData()) out << cekb.field(i).value();
+    return out;
+}
+
+bool Tfcek::unsavedChanges()
+{
+    // A new slip as it was started, without lines, holds nothing to save.
+    if (cekb.State() == DataSetState::Insert && cekh.Active() && cekh.State() == DataSetState::Browse && cekh.IsEmpty()) {
+        cekb.UpdateRecord();
+        if (basliktakiDegerler() == m_yeniDegerler) return false;
+    }
+    return Tfmastdet2::unsavedChanges();
 }
 
 void Tfcek::dSetBeforeEdit()

@@ -41,6 +41,7 @@ public:
 
     void MasterShow() override;
     void TabSheet1Show() override;
+    void qryAfterOpen() override;
 
     // Mode 1 the kind's status code, 2 its title; any other kind: "Çek durum problemi...".
     QString BordroTuruKodAdi(int Mod);
@@ -85,16 +86,21 @@ protected:
     void deleteQuestions() override;
     void dSetBeforeDelete() override; // cekbBeforeDelete
     bool FormClose() override;
+    bool unsavedChanges() override;
 
 private:
+    QVariantList basliktakiDegerler() const;
+    QVariantList m_yeniDegerler; // the header of a new slip as it was started
     QString text(const char* f) const;
     double number(const char* f) const;
     void setHeader(const char* f, const QVariant& v);
     void satirIzgarasiniKur();
+    void taraflariAc();
     void paraSutunlari(bool salt);
     void gridCurrentChanged(const QModelIndex& cur, const QModelIndex& prev);
     void kilidiBirak();
     bool m_hazir = false;
+    QStringList m_tarafAnahtari; // the codes the party lookups were read for
     QString m_silKilidi;        // the key of the lock the delete took
     CekBordro m_yazilan;        // what the save in progress wrote
     QList<double> m_eskiKartlar; // the cards the slip held before it

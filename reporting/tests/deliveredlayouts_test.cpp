@@ -37,6 +37,7 @@ const Document kDocuments[] = {
     {"F_UREISLEM", "STOKHAR", "STKFIS", 45},
     {"F_SARFFISI", "STOKHAR", "STKFIS", 45},
     {"F_SAYIM", "STOKHAR", "STKFIS", 45},
+    {"F_CEK1", "CEKM", "CEKB", 45},
 };
 
 class DeliveredLayouts : public vx::testing::BusinessTest {
@@ -121,5 +122,5 @@ TEST_F(DeliveredLayouts, EveryDeliveredDocumentLayoutPrintsAFixtureDocument)
         EXPECT_EQ(dialogs.texts().size(), pages - 1) << code.toStdString();
         printed << code;
     }
-    EXPECT_EQ(printed, QStringList({"F_CAR1", "F_ODEMEPLNM", "F_FAT1", "F_KASAH1", "F_DEPOTRANS", "F_UREISLEM", "F_SARFFISI", "F_SAYIM"}));
+    EXPECT_EQ(printed, QStringList({"F_CAR1", "F_ODEMEPLNM", "F_FAT1", "F_KASAH1", "F_DEPOTRANS", "F_UREISLEM", "F_SARFFISI", "F_SAYIM", "F_CEK1"}));
 }
