@@ -195,7 +195,7 @@ void latestStatus(benchmark::State& state, const char* engine)
         {
             vx::Transaction t(db);
             vx::bench::Stopwatch w;
-            vx::cekSecilenleriTut(db, b);
+            vx::cekSecilenleriTut(db, b, true);
             ms = w.ms();
         }
         vx::bench::Stopwatch a;

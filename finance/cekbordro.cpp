@@ -13,7 +13,6 @@
 #include "core/ui/u4fmsg.h"
 
 #include <QHash>
-#include <QSet>
 
 #include <cmath>
 
@@ -101,7 +100,7 @@ QString numberList(const QList<double>& numbers, const QString& prefix, Params& 
 
 } // namespace
 
-void cekSecilenleriTut(Database& db, const CekBordro& b)
+void cekSecilenleriTut(Database& db, const CekBordro& b, bool yeni)
 {
     QList<double> picked;
     for (const CekSatiri& s : b.satirlar)
@@ -110,38 +109,36 @@ void cekSecilenleriTut(Database& db, const CekBordro& b)
     constexpr int kChunk = 200;
     for (int from = 0; from < picked.size(); from += kChunk) {
         const QList<double> part = picked.mid(from, kChunk);
-        QHash<qint64, CekYeri> yer;
         {
             Params p;
             const QString in = numberList(part, QStringLiteral("E"), p);
-            Query q(db, QStringLiteral("SELECT EREFNO, FIRCEK FROM CEKM WHERE EREFNO IN (") + in + u')'
-                            + rowLockClause(db.dialect()));
-            q.bind(p);
-            q.exec();
-            while (q.next()) yer[qint64(q.value(0).toDouble())].fircek = q.text(QStringLiteral("FIRCEK")).trimmed();
+            db.exec(QStringLiteral("SELECT EREFNO FROM CEKM WHERE EREFNO IN (") + in + u')' + rowLockClause(db.dialect()), p);
         }
         // A statement of its own: on PostgreSQL it sees what a slip that held a card committed.
-        Params p{{QStringLiteral("BOREFNO"), b.BOREFNO}};
+        // An existing slip's own movements are left out: this save writes them again.
+        Params p;
         const QString in = numberList(part, QStringLiteral("E"), p);
-        Query q(db, QStringLiteral("SELECT H.EREFNO, H.DURUM, B.KODU, B.BKODU FROM CEKH H LEFT JOIN CEKB B ON "
-                                   "B.BOREFNO = H.BOREFNO WHERE H.EREFNO IN (")
-                        + in
-                        + QStringLiteral(") AND H.EHREFNO = (SELECT MAX(X.EHREFNO) FROM CEKH X WHERE X.EREFNO = H.EREFNO "
-                                         "AND X.BOREFNO <> :BOREFNO)"));
+        QString own;
+        if (!yeni) {
+            own = QStringLiteral(" AND X.BOREFNO <> :BOREFNO");
+            p.emplace_back(QStringLiteral("BOREFNO"), b.BOREFNO);
+        }
+        Query q(db, QStringLiteral("SELECT M.EREFNO, M.FIRCEK, H.DURUM, B.KODU, B.BKODU FROM CEKM M JOIN CEKH H ON "
+                                   "H.EREFNO = M.EREFNO LEFT JOIN CEKB B ON B.BOREFNO = H.BOREFNO WHERE M.EREFNO IN (")
+                        + in + QStringLiteral(") AND H.EHREFNO = (SELECT MAX(X.EHREFNO) FROM CEKH X WHERE X.EREFNO = M.EREFNO")
+                        + own + u')');
         q.bind(p);
         q.exec();
-        QSet<qint64> found;
+        QHash<qint64, CekYeri> yer;
         while (q.next()) {
-            const qint64 e = qint64(q.value(0).toDouble());
-            if (!yer.contains(e)) continue; // the card went meanwhile
-            CekYeri& y = yer[e];
+            CekYeri& y = yer[qint64(q.value(0).toDouble())];
+            y.fircek = q.text(QStringLiteral("FIRCEK")).trimmed();
             y.durum = q.text(QStringLiteral("DURUM")).trimmed();
             y.kodu = q.text(QStringLiteral("KODU"));
             y.bkodu = q.text(QStringLiteral("BKODU"));
-            found << e;
         }
         for (double e : part)
-            if (!found.contains(qint64(e)) || !teklifEdilir(b.ISLEMTUR, yer[qint64(e)], b, db, e))
+            if (!yer.contains(qint64(e)) || !teklifEdilir(b.ISLEMTUR, yer[qint64(e)], b, db, e))
                 throw SaveRefused(cekYeriDegistiMesaji(e));
     }
 }
@@ -384,7 +381,7 @@ double KasaHareketYaz(Database& db, const CekBordro& b, const QString& yerelDovi
 void cekBordroYaz(Database& db, CekBordro& b, bool yeni, const QString& yerelDoviz, int ondalik)
 {
     JoinedWrite write(db, QStringLiteral("cekBordroYaz"));
-    cekSecilenleriTut(db, b);
+    cekSecilenleriTut(db, b, yeni);
     // 10
     if (!yeni) u4LogKaydetBag(QStringLiteral("CEKB"), slipCondition(b.BOREFNO), QString(), QStringLiteral("U"), 0, false, db);
     // 11

@@ -79,8 +79,9 @@ QString cekYeriDegistiMesaji(double EREFNO);
 
 // Each picked cheque (a line with a card and no movement yet) held for the transaction and
 // its latest position on another slip read again; a cheque no longer where the kind takes
-// cheques from is refused with SaveRefused naming it.
-void cekSecilenleriTut(Database& db, const CekBordro& b);
+// cheques from is refused with SaveRefused naming it. An existing slip's own movements do
+// not count (its save writes them again).
+void cekSecilenleriTut(Database& db, const CekBordro& b, bool yeni);
 
 // The writes of a save inside its transaction, before the slip row itself: each picked
 // cheque held and its latest position read again (refused with SaveRefused when it is no
