@@ -47,13 +47,13 @@ const RaporNesne* RaporDizayni::nesne(const QString& ad) const
 
 namespace {
 
-QHash<QString, QString> pairs(const QString& kod, const QString& ad, const QString& saha)
+QList<std::pair<QString, QString>> pairs(const QString& kod, const QString& ad, const QString& saha)
 {
-    QHash<QString, QString> out;
+    QList<std::pair<QString, QString>> out;
     for (const QString& part : saha.split(u'|', Qt::SkipEmptyParts)) {
         const qsizetype eq = part.indexOf(u'=');
         if (eq <= 0) throw DbError(QStringLiteral("%1 rapor dizaynında %2: '%3' anlaşılmadı").arg(kod, ad, part));
-        out.insert(part.left(eq).trimmed().toLower(), part.mid(eq + 1));
+        out.append({part.left(eq).trimmed().toLower(), part.mid(eq + 1)});
     }
     return out;
 }
@@ -70,20 +70,73 @@ bool no(const QString& v)
     return v.trimmed().toUpper() == QLatin1String("H");
 }
 
-} // namespace
-
-RaporDizayni raporDizayniOku(Database& db, const QString& Kod)
+QList<RaporDizaynOgesi> ogeler(Database& db, const char* table, const QString& Kod)
 {
-    RaporDizayni d;
-    d.Kod = Kod;
-    Query q(db, QStringLiteral("SELECT SECTIP, SADI, TIP, SAHA, GETDEC FROM YRAPHARM WHERE RKODU=:K AND SECDIZ='R' "
-                               "ORDER BY RAPHARNO"));
+    QList<RaporDizaynOgesi> out;
+    Query q(db, QStringLiteral("SELECT SECTIP, SADI, TIP, SAHA, GETDEC FROM %1 WHERE RKODU=:K AND SECDIZ='R' "
+                               "AND SECTIP IN ('M','B','O') ORDER BY RAPHARNO")
+                    .arg(QLatin1String(table)));
     q.bind(QStringLiteral("K"), Kod);
     q.exec();
     while (q.next()) {
-        const QString tip = q.text(QStringLiteral("SECTIP")).trimmed();
-        const QString ad = q.text(QStringLiteral("SADI"));
-        const QHash<QString, QString> p = pairs(Kod, ad, q.text(QStringLiteral("SAHA")));
+        RaporDizaynOgesi o;
+        o.Tur = q.text(QStringLiteral("SECTIP")).trimmed();
+        o.Ad = q.text(QStringLiteral("SADI"));
+        o.Tip = q.text(QStringLiteral("TIP")).trimmed();
+        o.Ondalik = q.value(QStringLiteral("GETDEC"));
+        o.Ozellikler = pairs(Kod, o.Ad, q.text(QStringLiteral("SAHA")));
+        out << o;
+    }
+    return out;
+}
+
+} // namespace
+
+QString RaporDizaynOgesi::deger(const QString& ad) const
+{
+    for (const auto& [k, v] : Ozellikler)
+        if (k == ad) return v;
+    return {};
+}
+
+void RaporDizaynOgesi::ata(const QString& ad, const QString& deger)
+{
+    for (qsizetype i = 0; i < Ozellikler.size(); ++i)
+        if (Ozellikler[i].first == ad) {
+            if (deger.isEmpty()) Ozellikler.removeAt(i);
+            else Ozellikler[i].second = deger;
+            return;
+        }
+    if (!deger.isEmpty()) Ozellikler.append({ad, deger});
+}
+
+QString RaporDizaynOgesi::saha() const
+{
+    QStringList parts;
+    for (const auto& [k, v] : Ozellikler) parts << k + u'=' + v;
+    return parts.join(u'|');
+}
+
+QList<RaporDizaynOgesi> raporDizaynOgeleriOku(Database& db, const QString& Kod, bool* firmanin)
+{
+    QList<RaporDizaynOgesi> own = ogeler(db, "YRAPHAR", Kod);
+    if (firmanin) *firmanin = !own.isEmpty();
+    return own.isEmpty() ? ogeler(db, "YRAPHARM", Kod) : own;
+}
+
+RaporDizayni raporDizayniOgelerden(const QString& Kod, const QList<RaporDizaynOgesi>& Ogeler)
+{
+    RaporDizayni d;
+    d.Kod = Kod;
+    for (const RaporDizaynOgesi& o : Ogeler) {
+        QHash<QString, QString> p;
+        for (const auto& [k, v] : o.Ozellikler) {
+            if (k.isEmpty() || v.contains(u'|'))
+                throw DbError(QStringLiteral("%1 rapor dizaynında %2: '%3=%4' anlaşılmadı").arg(Kod, o.Ad, k, v));
+            p.insert(k.toLower(), v);
+        }
+        const QString& tip = o.Tur;
+        const QString& ad = o.Ad;
         const bool gorunur = !no(p.value(QStringLiteral("visible")));
         if (tip == QLatin1String("M")) {
             d.Baslik = ad;
@@ -121,7 +174,7 @@ RaporDizayni raporDizayniOku(Database& db, const QString& Kod)
             RaporNesne n;
             n.Ad = ad;
             n.Bant = p.value(QStringLiteral("band"));
-            n.Tip = q.text(QStringLiteral("TIP")).trimmed();
+            n.Tip = o.Tip;
             n.Veri = p.value(QStringLiteral("data"));
             n.Alan = p.value(QStringLiteral("field"));
             n.Metin = p.value(QStringLiteral("text"));
@@ -129,8 +182,7 @@ RaporDizayni raporDizayniOku(Database& db, const QString& Kod)
             n.Y = p.value(QStringLiteral("y")).toInt();
             n.W = p.value(QStringLiteral("w")).toInt();
             n.H = p.value(QStringLiteral("h")).toInt();
-            const QVariant dec = q.value(QStringLiteral("GETDEC"));
-            if (!dec.isNull()) n.Ondalik = dec.toInt();
+            if (!o.Ondalik.isNull()) n.Ondalik = o.Ondalik.toInt();
             n.Gorunur = gorunur;
             n.Tur = p.value(QStringLiteral("kind"));
             const QString hiza = p.value(QStringLiteral("align")).trimmed().toUpper();
@@ -151,6 +203,11 @@ RaporDizayni raporDizayniOku(Database& db, const QString& Kod)
         }
     }
     return d;
+}
+
+RaporDizayni raporDizayniOku(Database& db, const QString& Kod)
+{
+    return raporDizayniOgelerden(Kod, raporDizaynOgeleriOku(db, Kod));
 }
 
 } // namespace vx

@@ -7,6 +7,7 @@
 #include <QVariant>
 
 #include <optional>
+#include <utility>
 
 class QWidget;
 
@@ -123,8 +124,29 @@ struct RaporYazdirIstegi {
 Seam<void(const RaporYazdirIstegi&)>& raporYazdirSeam();
 QString raporYazdirYokMesaji();
 
-// Reads the delivered layout of the code; empty (no bands) when there is none. An element
-// of unknown shape (an object on no band, a pair without "=") is refused with an error.
+// One stored element of a layout, as its row holds it: Tur "M" (the report), "B" (a band) or
+// "O" (an object), its name (SADI), the data type (TIP), the decimals (GETDEC; null for none)
+// and the "name=value" pairs of SAHA in their stored order.
+struct RaporDizaynOgesi {
+    QString Tur, Ad, Tip;
+    QVariant Ondalik;
+    QList<std::pair<QString, QString>> Ozellikler;
+
+    QString deger(const QString& ad) const;
+    // Sets (or adds at the end) a pair; an empty value removes it.
+    void ata(const QString& ad, const QString& deger);
+    // SAHA: the pairs joined with "|".
+    QString saha() const;
+};
+
+// The elements of the code's layout: the firm's own (YRAPHAR) when it has one, else the
+// delivered one (YRAPHARM); empty when there is none. `firmanin` tells which was read.
+QList<RaporDizaynOgesi> raporDizaynOgeleriOku(Database& db, const QString& Kod, bool* firmanin = nullptr);
+// The layout the elements describe. An element of unknown shape (an object on no band, a
+// pair without "=") is refused with an error.
+RaporDizayni raporDizayniOgelerden(const QString& Kod, const QList<RaporDizaynOgesi>& Ogeler);
+// Reads the layout of the code (the firm's own before the delivered one); empty (no bands)
+// when there is none.
 RaporDizayni raporDizayniOku(Database& db, const QString& Kod);
 
 } // namespace vx

@@ -9,6 +9,7 @@
 #include "framework/guarded.h"
 #include "framework/listcolour.h"
 #include "reporting/modalform.h"
+#include "reporting/rapordizayn.h"
 
 #include <QFile>
 #include <QFormLayout>
@@ -186,10 +187,6 @@ Tfmrsetiketsor::Tfmrsetiketsor(QWidget* parent) : QDialog(parent)
     btnDizayn = bar->addBarButton("btnDizayn", QStringLiteral("Etiket Dizaynı"), QStyle::SP_FileDialogContentsView);
     btnKaydet = bar->addBarButton("btnKaydet", QStringLiteral("Ayarları Kaydet"), QStyle::SP_DialogSaveButton);
     btnCikis = bar->addBarButton("btnCikis", QStringLiteral("Çıkış"), QStyle::SP_DialogCloseButton);
-    // The program has no designer for printed designs.
-    btnDizayn->setVisible(false);
-    for (QAction* a : bar->actions())
-        if (bar->widgetForAction(a) == btnDizayn) a->setVisible(false);
 
     auto* form = new QFormLayout;
     form->setContentsMargins(12, 8, 12, 8);
@@ -211,7 +208,7 @@ Tfmrsetiketsor::Tfmrsetiketsor(QWidget* parent) : QDialog(parent)
     Memo1 = new QPlainTextEdit(QStringLiteral("Not: Düzeltme yaptığınız etiket dizaynlarınızı farklı isimlerle saklayınız"), this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setEnabled(false);
-    Memo1->setVisible(false);
+    Memo1->setMaximumHeight(40);
 
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
@@ -223,7 +220,16 @@ Tfmrsetiketsor::Tfmrsetiketsor(QWidget* parent) : QDialog(parent)
     });
     connect(btnListe, &QToolButton::clicked, this, guarded([this] { ListeClick(); }));
     connect(btnKaydet, &QToolButton::clicked, this, guarded([this] { KaydetClick(); }));
+    connect(btnDizayn, &QToolButton::clicked, this, guarded([this] { DizaynClick(); }));
     connect(btnCikis, &QToolButton::clicked, this, guarded([this] { reject(); }));
+}
+
+void Tfmrsetiketsor::DizaynClick()
+{
+    const QString kaydedilen = raporDizaynAc(etiketDizaynKodu(Edit12->text()), this);
+    // Saved under another name: the labels print through the copy from now on.
+    if (!kaydedilen.isEmpty() && kaydedilen != etiketDizaynKodu(Edit12->text()))
+        Edit12->setText(kaydedilen + QStringLiteral(".fr3"));
 }
 
 std::array<QLineEdit*, EtiketAyarlari::kSatir> Tfmrsetiketsor::edits() const

@@ -60,12 +60,12 @@ public:
     QString EtiketTuru;
 
     QToolButton* btnListe;
-    QToolButton* btnDizayn; // no designer for printed designs: hidden
+    QToolButton* btnDizayn; // the designer on the label design
     QToolButton* btnKaydet;
     QToolButton* btnCikis;
     QLineEdit *Edit1, *Edit2, *Edit3, *Edit4, *Edit5, *Edit6, *Edit7, *Edit8, *Edit9, *Edit10, *Edit11, *Edit12;
     QLabel* Label13;       // the design the labels print through
-    QPlainTextEdit* Memo1; // the note about the designer's copies: hidden with it
+    QPlainTextEdit* Memo1; // the note about the designer's copies
 
     // The edits in the order of the settings file.
     std::array<QLineEdit*, EtiketAyarlari::kSatir> edits() const;
@@ -74,6 +74,8 @@ public:
     void FormShow();
     void ListeClick();
     void KaydetClick();
+    // "Etiket Dizaynı": the designer on the design; a copy saved under another name is taken.
+    void DizaynClick();
 
 protected:
     void showEvent(QShowEvent* e) override;

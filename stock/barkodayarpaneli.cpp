@@ -4,6 +4,7 @@
 #include "core/ui/u4fmsg.h"
 #include "framework/guarded.h"
 #include "reporting/barkodcizim.h"
+#include "reporting/rapordizayn.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -98,6 +99,14 @@ void BarkodAyarPaneli::ayarla(const BarkodEtiketAyarlari& a)
 void BarkodAyarPaneli::oku()
 {
     ayarla(barkodEtiketAyarlariOku());
+}
+
+void BarkodAyarPaneli::dizaynAc()
+{
+    const QString kod = barkodDizaynKodu(edtRaporDosyaAdi->text());
+    const QString kaydedilen = raporDizaynAc(kod, this);
+    // Saved under another name: the labels print through the copy from now on.
+    if (!kaydedilen.isEmpty() && kaydedilen != kod) edtRaporDosyaAdi->setText(kaydedilen + QStringLiteral(".fr3"));
 }
 
 void BarkodAyarPaneli::kaydet()

@@ -36,6 +36,8 @@ public:
     void oku();
     // "Ayarları Kaydet": the file replaced, then "Kayıt Tamam".
     void kaydet();
+    // "Rapor Dizaynı": the designer on the design named; a copy under another name is taken.
+    void dizaynAc();
 };
 
 } // namespace vx

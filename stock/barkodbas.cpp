@@ -60,13 +60,12 @@ TfBarKodBas::TfBarKodBas(QWidget* parent) : QWidget(parent)
 
     connect(btnCikis, &QToolButton::clicked, this, guarded([this] { close(); }));
     connect(ayarlar->PngBitBtn3, &QToolButton::clicked, this, guarded(this, &TfBarKodBas::PngBitBtn3Click));
+    connect(ayarlar->PngBitBtn4, &QToolButton::clicked, this, guarded([this] { ayarlar->dizaynAc(); }));
 }
 
 void TfBarKodBas::FormShow()
 {
     setListColour(*this);
-    // No designer edits the printed designs: the delivered ones are chosen by name.
-    ayarlar->PngBitBtn4->hide();
     ayarlar->oku();
 }
 

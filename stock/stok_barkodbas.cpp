@@ -236,8 +236,6 @@ void Tfstok_barkodbas::mastershow()
     sayfa(0);
     pnlOlustur->hide();
     for (QToolButton* b : {tbSec, tbKaldir, tbBarkodOlustur}) b->setEnabled(false);
-    // No designer edits the printed designs: the delivered ones are chosen by name.
-    ayarlar->PngBitBtn4->hide();
     ayarlar->oku();
 }
 
@@ -451,6 +449,7 @@ void Tfstok_barkodbas::PngBitBtn3Click()
 
 void Tfstok_barkodbas::PngBitBtn4Click()
 {
+    ayarlar->dizaynAc();
 }
 
 void Tfstok_barkodbas::keyPressEvent(QKeyEvent* e)

@@ -88,8 +88,6 @@ TEST_F(LabelTest, SettingsAreWrittenAndReadBackExactlyPerKind)
     open(&accounts, "KART", [&](Tfmrsetiketsor& f) {
         EXPECT_EQ(f.windowTitle(), "Etiket Basımı");
         EXPECT_EQ(f.ayarlar().Degerler, EtiketAyarlari().Degerler) << "no file: the defaults";
-        EXPECT_FALSE(f.btnDizayn->isVisible());
-        EXPECT_FALSE(f.Memo1->isVisible());
         f.Edit10->setText("210");
         f.Edit8->setText("99,5"); // the label width, with the decimal comma
         f.Edit6->setText("3");

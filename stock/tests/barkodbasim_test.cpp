@@ -5,6 +5,7 @@
 #include "framework/dblookupedit.h"
 #include "framework/guarded.h"
 #include "reporting/barkodcizim.h"
+#include "reporting/rapordizayn.h"
 #include "reporting/reportengine.h"
 #include "stock/barkodayarpaneli.h"
 #include "stock/barkodbas.h"
@@ -398,6 +399,31 @@ TEST_F(BarkodBasimTest, TheSingleItemFormNeedsACode)
     auto* g = newWindow<TfBarKodBas>();
     ASSERT_TRUE(g);
     EXPECT_EQ(g->edtStokKodu->text(), "K1");
+}
+
+TEST_F(BarkodBasimTest, RaporDizayniOpensTheDesignerOnTheNamedDesign)
+{
+    TfBarKodBas* f = barkodbasAc("");
+    opened << f;
+    f->ayarlar->edtRaporDosyaAdi->setText("../stok_barkod.fr3");
+    dialogs.clear();
+    f->ayarlar->PngBitBtn4->click();
+    EXPECT_EQ(dialogs.texts().size(), 1);
+    EXPECT_TRUE(dialogs.texts().value(0).startsWith("\"../stok_barkod.fr3\" geçerli bir rapor dosya adı değil"));
+
+    f->ayarlar->edtRaporDosyaAdi->setText("stok_barkod.fr3");
+    QString opened;
+    dialogs.onModal("fRaporDizayn", [&] {
+        TfRaporDizayn& d = *TfRaporDizayn::shown;
+        opened = d.Kod;
+        dialogs.answerInput("stok_barkod_2");
+        d.btnFarkliKaydet->click();
+        return int(mrCancel);
+    });
+    f->ayarlar->PngBitBtn4->click();
+    EXPECT_EQ(opened, "stok_barkod");
+    EXPECT_EQ(f->ayarlar->edtRaporDosyaAdi->text(), "stok_barkod_2.fr3");
+    EXPECT_FALSE(raporDizayniOku(db(), "stok_barkod_2").Bantlar.isEmpty());
 }
 
 // Rasterized at 300 dpi and read back with zbar: the barcodes it finds, each once a page.

@@ -1,4 +1,4 @@
-// Saves pictures of the design list and the two layout designers: dizayn_shots <folder>.
+// Saves pictures of the design list, the two layout designers and the print designer: dizayn_shots <folder>.
 // Uses a temporary SQLite firm with the delivered invoice layout and the delivered layout of
 // the account movement report.
 #include "core/db/database.h"
@@ -8,6 +8,7 @@
 #include "reporting/rapharm_frm.h"
 #include "reporting/rapharm_maslis.h"
 #include "reporting/rapharm_rap.h"
+#include "reporting/rapordizayn.h"
 #include "testing/sessionscope.h"
 #include "testing/shots.h"
 #include "testing/testfirm.h"
@@ -27,7 +28,7 @@ int main(int argc, char** argv)
     firm.createTables({"YDOSYAL", "YSAHA", "YIND", "YINDFIELD", "NOLAR", "YRAPHAR", "YRAPHARM", "KULLANH", "OKOD", "YETKIH",
                        "PARL", "STOK", "KART", "CARIHAR"});
     testing::copyDeliveredRows(firm.db(), QStringLiteral("YRAPHARM"),
-                               QStringLiteral("RKODU IN ('F_FAT1', 'R_CARI_HAREKET_MRS')"));
+                               QStringLiteral("RKODU IN ('F_FAT1', 'R_CARI_HAREKET_MRS', 'stok_barkod', 'R_CARIEKSTRE')"));
     testing::SessionScope scope(firm.db());
     Database& db = firm.db();
     u4DizaynHazirla(QStringLiteral("F_FAT1"), QStringLiteral("F"), db);
@@ -60,6 +61,12 @@ int main(int argc, char** argv)
         f.PageControl1->setCurrentIndex(1);
         testing::shoot(&f, QDir(folder).filePath(QStringLiteral("rapor-dizayni-sorgu.png")), QSize(900, 560));
         f.FormClose();
+    }
+    for (const char* kod : {"stok_barkod", "R_CARIEKSTRE"}) {
+        TfRaporDizayn f(db, QLatin1String(kod));
+        f.sec(2);
+        testing::shoot(&f, QDir(folder).filePath(QStringLiteral("baski-dizayni-%1.png").arg(QLatin1String(kod))),
+                       QSize(1200, 700));
     }
     return 0;
 }
