@@ -141,6 +141,14 @@ MenuCode bankCard(const char* code, const char* module, const char* kind)
     return c;
 }
 
+// The bank movements, in bank or credit-card mode.
+MenuCode bankMovements(const char* code, const char* module, int mode)
+{
+    MenuCode c = run(code, module, [mode] { bnkh01AcSeam()(QString(), mode, 0, QString(), QString()); });
+    c.formClass = QStringLiteral("Tfbnkh01");
+    return c;
+}
+
 // The cheque slip: a new slip of a kind, or with no kind the list of all slips.
 MenuCode chequeSlip(const char* code, const char* module, const char* kind)
 {
@@ -390,17 +398,17 @@ std::vector<MenuCode> buildMenuCodes()
         report("150703", "R_TEKPRJSM_LISTE", "M_TEKPRJSM_LISTE"),
         report("150704", "R_TEKPRJPLNM_LISTE", "M_TEKPRJPLNM_LISTE"),
         // Finans
-        waiting("1602", "M_CARI_HARFIS", "caritopluhareketAc: query dialog first, owner"),
+        declared("1602"),
         declared("1603"),
         accountCard("1605", "M_CARI_KART", "K"),
         accountCard("1606", "M_BAYI_KART", "B"),
         accountCard("1607", "M_CARI_KISILER", "Y"),
         waiting("1608", "M_CARI_AKTIVITE", "gorusmelerAc: query dialog first, owner"),
-        waiting("161101", "M_BANKA_HAR_FIS", "banka_haraketfisiAc: query dialog first, owner"),
-        waiting("161102", "M_BANKA_HAREKET", "bnkh01Ac: card mode off"),
+        declared("161101"),
+        bankMovements("161102", "M_BANKA_HAREKET", 0),
         bankCard("161103", "M_BANKA_KARTLARI", "B"),
-        waiting("161201", "M_KREDI_HAREKET", "kredikAc: query dialog first"),
-        waiting("161202", "M_BANKA_KKHAREKET", "bnkh01Ac: card mode on"),
+        declared("161201"),
+        bankMovements("161202", "M_BANKA_KKHAREKET", 1),
         bankCard("161203", "M_KREDI_KART", "K"),
         waiting("161301", "M_BNKREDI_HAR", "krediAc: query dialog first"),
         waiting("161302", "M_KREDI_TAKIBI", "KrediTakibiAc()"),

@@ -519,10 +519,16 @@ void Tfsiparis::detay_refresh()
     const QVariant sipno = sipm.Active() && !sipm.IsEmpty() ? sipm.FieldByName(QStringLiteral("SIPNO")).value() : QVariant(0);
     const bool yeni = sipm.State() == DataSetState::Insert;
     // 1: one statement for the order's lines (a new order has none stored yet).
-    if (!yeni && !sipno.isNull() && sipno.toDouble() > 0)
-        db.exec(QStringLiteral("UPDATE SIPH SET VERILEN=0, TESLIMEDILEN=(SELECT SUM(S.MIKTAR*S.BCARPAN) FROM STOKHAR S "
-                               "WHERE S.SIPHNO=SIPH.SIPHNO AND COALESCE(S.REFNOK,0)=0) WHERE SIPNO=:SIPNO"),
+    // Lines already holding their values are not written again: a reload of an order nobody
+    // delivered from writes nothing.
+    if (!yeni && !sipno.isNull() && sipno.toDouble() > 0) {
+        const QString teslim = QStringLiteral("(SELECT SUM(S.MIKTAR*S.BCARPAN) FROM STOKHAR S WHERE S.SIPHNO=SIPH.SIPHNO "
+                                              "AND COALESCE(S.REFNOK,0)=0)");
+        db.exec(QStringLiteral("UPDATE SIPH SET VERILEN=0, TESLIMEDILEN=") + teslim
+                    + QStringLiteral(" WHERE SIPNO=:SIPNO AND (COALESCE(VERILEN,0)<>0 OR COALESCE(TESLIMEDILEN,-1)<>COALESCE(")
+                    + teslim + QStringLiteral(",-1))"),
                 {{QStringLiteral("SIPNO"), sipno}});
+    }
     // 2
     siph.Close();
     siph.FilterParams = {{QStringLiteral("SIPNO"), sipno.isNull() ? QVariant(0) : sipno}};
@@ -536,7 +542,6 @@ void Tfsiparis::detay_refresh()
         }
     }
     gorusmeler_refresh();
-    m_aramaAnahtari.clear();
     baslikAramalariniAc();
 }
 
@@ -556,7 +561,7 @@ void Tfsiparis::stokqryupd()
         DataSet& d;
         ~Geri() { d.EnableControls(); }
     } geri{siph};
-    satirStoklariniOku(stok, siph, kStokSutunlari);
+    satirStoklariniOku(stok, siph, kStokSutunlari, &m_okunanStoklar);
 }
 
 void Tfsiparis::siphNewRecord()

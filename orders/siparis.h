@@ -145,6 +145,7 @@ private:
     bool m_sutunaGidiliyor = false;
     bool m_belgeSil = false;
     QStringList m_aramaAnahtari;
+    QStringList m_okunanStoklar; // the codes the item query was read for
 };
 
 // Opens the order form (nine arguments, see SiparisAcFn); nullptr when the query dialog

@@ -57,7 +57,7 @@ QBoxLayout* satirDugmeSeridi(Tfmastdet2& form)
     return row;
 }
 
-void satirStoklariniOku(QueryDataSet& stok, DataSet& satirlar, const QString& sutunlar)
+void satirStoklariniOku(QueryDataSet& stok, DataSet& satirlar, const QString& sutunlar, QStringList* okunan)
 {
     // Each code once, bound; rows of the lines are read where they are, the cursor stays.
     QStringList kodlar;
@@ -71,6 +71,10 @@ void satirStoklariniOku(QueryDataSet& stok, DataSet& satirlar, const QString& su
         if ((st == DataSetState::Edit || st == DataSetState::Insert) && !f.asString().isEmpty()
             && !kodlar.contains(f.asString()))
             kodlar << f.asString();
+    }
+    if (okunan) {
+        if (stok.Active() && *okunan == kodlar) return;
+        *okunan = kodlar;
     }
     // One list of bound codes: the same rows as one "STOKKOD = code" per line joined by "or",
     // planned at once by the server however many lines there are.

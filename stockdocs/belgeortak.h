@@ -36,8 +36,9 @@ public:
 };
 
 // The item query of the lines read again for the codes the lines hold (the line being
-// edited included), each once and bound: `sutunlar` of STOK, no row without codes.
-void satirStoklariniOku(QueryDataSet& stok, DataSet& satirlar, const QString& sutunlar);
+// edited included), each once and bound: `sutunlar` of STOK, no row without codes. With
+// `okunan`, the codes read last: the same codes are not read again.
+void satirStoklariniOku(QueryDataSet& stok, DataSet& satirlar, const QString& sutunlar, QStringList* okunan = nullptr);
 
 // The grid's cursor to the column of `alan` on the lines' current row.
 void satirSutununaGit(DataGrid& grid, const DataSet& satirlar, const QString& alan);

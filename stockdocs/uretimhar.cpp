@@ -7,6 +7,7 @@
 #include "core/params.h"
 #include "core/session.h"
 #include "core/u4alan.h"
+#include "core/u4carihareket.h"
 #include "core/u4genel.h"
 #include "core/u4kilit.h"
 #include "core/u4liste.h"
@@ -458,20 +459,21 @@ void Turetimhar::detay_refresh()
     }
 }
 
+Turetimhar::IcGuncellemeKapsami::IcGuncellemeKapsami(Turetimhar& form) : f(form), eski(form.IcGuncelleme)
+{
+    f.IcGuncelleme = true;
+    f.stokharu.DisableControls();
+}
+
+Turetimhar::IcGuncellemeKapsami::~IcGuncellemeKapsami()
+{
+    f.stokharu.EnableControls();
+    f.IcGuncelleme = eski;
+}
+
 void Turetimhar::stokqryupd()
 {
-    const bool eski = IcGuncelleme;
-    IcGuncelleme = true;
-    struct Geri {
-        Turetimhar* f;
-        bool eski;
-        ~Geri()
-        {
-            f->stokharu.EnableControls();
-            f->IcGuncelleme = eski;
-        }
-    } geri{this, eski};
-    stokharu.DisableControls();
+    const IcGuncellemeKapsami kapsam(*this);
     satirStoklariniOku(stok, stokharu,
                        QStringLiteral("STOKKOD,CINSI,MARKA,UKODU,UALTKODU,USTOKKOD,AKUGUC,AKUADET,KAPASITE"));
 }
@@ -551,51 +553,37 @@ double Turetimhar::bankaharupd()
     Database& db = *Baglanti;
     const auto t = [this](const char* a) { return baslikMetni(a); };
     const auto n = [this](const char* a) { return stkfis.FieldByName(QLatin1String(a)).asFloat(); };
-    db.exec(QStringLiteral("DELETE FROM BANKAH WHERE BREFNO = :BREFNO"), {{QStringLiteral("BREFNO"), n("KAPBREFNO")}});
+    u4BankaCiftiSil(db, n("KAPBREFNO"));
     if (t("BKODU").trimmed().isEmpty()) return 0;
     const bool cikis = t("GC") == QLatin1String("C");
-    const QString dovkod = t("DOVKOD").trimmed().isEmpty() ? session().DovizKodlari[0] : t("DOVKOD");
-    const QVariant tarih = stkfis.FieldByName(QStringLiteral("TARIH")).asDateTime();
-    const double brefno = u4NumaraAlBag(QStringLiteral("BREFNO"), QStringLiteral("BANKAH"), QStringLiteral("BREFNO"), db);
-    db.exec(QStringLiteral("INSERT INTO BANKAH ( BREFNO, KHBREFNO, TARIH, BKODU, KHBKODU, HESTUR, TUTAR, TUTARTL, DOVKOD, "
-                           "ISLEMTUR, ACIKLAMA, EVRAK, KA, BA, OZELKOD) VALUES (:BREFNO, :KHBREFNO, :TARIH, :BKODU, "
-                           ":KHBKODU, :HESTUR, :TUTAR, :TUTARTL, :DOVKOD, :ISLEMTUR, :ACIKLAMA, :EVRAK, :KA, :BA, :OZELKOD)"),
-            {{QStringLiteral("BREFNO"), brefno},
-             {QStringLiteral("KHBREFNO"), 0},
-             {QStringLiteral("TARIH"), tarih},
-             {QStringLiteral("BKODU"), t("BKODU")},
-             {QStringLiteral("KHBKODU"), QString()},
-             {QStringLiteral("HESTUR"), cikis ? QStringLiteral("BCHS") : QStringLiteral("ACHS")},
-             {QStringLiteral("TUTAR"), n("GENTOPC")},
-             {QStringLiteral("TUTARTL"), n("GENTOP")},
-             {QStringLiteral("DOVKOD"), dovkod},
-             {QStringLiteral("ISLEMTUR"), cikis ? QStringLiteral("35") : QStringLiteral("36")},
-             {QStringLiteral("ACIKLAMA"), t("ACIKLAMA")},
-             {QStringLiteral("EVRAK"), t("EVRAKNO")},
-             {QStringLiteral("KA"), QStringLiteral("F")},
-             {QStringLiteral("BA"), cikis ? QStringLiteral("B") : QStringLiteral("A")},
-             {QStringLiteral("OZELKOD"), t("OZELKOD")}});
-    const double crefno = u4NumaraAlBag(QStringLiteral("CREFNO"), QStringLiteral("CARIHAR"), QStringLiteral("CREFNO"), db);
-    const QString aciklama =
-        (QStringLiteral("(") + t("FISTURU").trimmed() + QStringLiteral(") ") + t("ACIKLAMA").trimmed()).left(255);
-    db.exec(QStringLiteral("INSERT INTO CARIHAR (CREFNO,HTARIH,KODU,BA,TUTAR,TUTARTL,DOVKOD,ICINSI,BREFNO,CEVRAK,CACIKLAMA,"
-                           "CVADE,KA,OZELKOD) VALUES (:CREFNO,:HTARIH,:KODU,:BA,:TUTAR,:TUTARTL,:DOVKOD,:ICINSI,:BREFNO,"
-                           ":CEVRAK,:CACIKLAMA,:CVADE,:KA,:OZELKOD)"),
-            {{QStringLiteral("CREFNO"), crefno},
-             {QStringLiteral("HTARIH"), tarih},
-             {QStringLiteral("KODU"), t("KODU")},
-             {QStringLiteral("BA"), cikis ? QStringLiteral("A") : QStringLiteral("B")},
-             {QStringLiteral("TUTAR"), n("GENTOPC")},
-             {QStringLiteral("TUTARTL"), n("GENTOP")},
-             {QStringLiteral("DOVKOD"), dovkod},
-             {QStringLiteral("ICINSI"), QStringLiteral("F")},
-             {QStringLiteral("BREFNO"), brefno},
-             {QStringLiteral("CEVRAK"), t("EVRAKNO")},
-             {QStringLiteral("CACIKLAMA"), aciklama},
-             {QStringLiteral("CVADE"), stkfis.FieldByName(QStringLiteral("FVADE")).asDateTime()},
-             {QStringLiteral("KA"), QStringLiteral("B")},
-             {QStringLiteral("OZELKOD"), t("OZELKOD")}});
-    return brefno;
+    const QDateTime tarih = stkfis.FieldByName(QStringLiteral("TARIH")).asDateTime();
+    BankaHareket b;
+    b.TARIH = tarih;
+    b.BKODU = t("BKODU");
+    b.HESTUR = cikis ? QStringLiteral("BCHS") : QStringLiteral("ACHS");
+    b.TUTAR = n("GENTOPC");
+    b.TUTARTL = n("GENTOP");
+    b.DOVKOD = t("DOVKOD");
+    b.ISLEMTUR = cikis ? QStringLiteral("35") : QStringLiteral("36");
+    b.ACIKLAMA = t("ACIKLAMA");
+    b.EVRAK = t("EVRAKNO");
+    b.KA = QStringLiteral("F");
+    b.BA = cikis ? QStringLiteral("B") : QStringLiteral("A");
+    b.OZELKOD = t("OZELKOD");
+    CariHareket c;
+    c.HTARIH = tarih;
+    c.KODU = t("KODU");
+    c.BA = cikis ? QStringLiteral("A") : QStringLiteral("B");
+    c.TUTAR = b.TUTAR;
+    c.TUTARTL = b.TUTARTL;
+    c.DOVKOD = b.DOVKOD;
+    c.ICINSI = QStringLiteral("F");
+    c.CEVRAK = b.EVRAK;
+    c.CACIKLAMA = QStringLiteral("(") + t("FISTURU").trimmed() + QStringLiteral(") ") + t("ACIKLAMA").trimmed();
+    c.CVADE = stkfis.FieldByName(QStringLiteral("FVADE")).asDateTime();
+    c.KA = QStringLiteral("B");
+    c.OZELKOD = b.OZELKOD;
+    return u4BankaCiftiEkle(db, b, c);
 }
 
 void Turetimhar::shesap()
@@ -616,6 +604,7 @@ void Turetimhar::dSetBeforeEdit()
 
 void Turetimhar::dSetAfterPost()
 {
+    m_baslikYaziliyor = false;
     Tfmastdet2::dSetAfterPost();
     const double fisno = stkfis.FieldByName(QStringLiteral("FISNO")).asFloat();
     KaydedilenFisNo = fisno;
@@ -634,20 +623,6 @@ void Turetimhar::dSetAfterCancel()
     Tfmastdet2::dSetAfterCancel();
     detay_refresh();
     u4KilitAc(QStringLiteral("STKFIS"), stkfis, KilitAlanlari);
-}
-
-void Turetimhar::dSetBeforeDelete()
-{
-    Tfmastdet2::dSetBeforeDelete();
-    // In the delete's transaction: the document's own lines and their serial numbers go with
-    // it; waybill lines stay waybill lines.
-    Database& db = *Baglanti;
-    const Params p{{QStringLiteral("FISNO"), stkfis.FieldByName(QStringLiteral("FISNO")).value()}};
-    db.exec(QStringLiteral("DELETE FROM STOKHAR_SNO WHERE STHARREFNO IN (SELECT REFNO FROM STOKHAR WHERE FISNO=:FISNO "
-                           "AND COALESCE(IFISNO,0)=0)"),
-            p);
-    db.exec(QStringLiteral("DELETE FROM STOKHAR WHERE FISNO=:FISNO AND COALESCE(IFISNO,0)=0"), p);
-    db.exec(QStringLiteral("UPDATE STOKHAR SET FISNO=0 WHERE FISNO=:FISNO"), p);
 }
 
 void Turetimhar::dSetAfterDelete()
