@@ -150,6 +150,15 @@ MenuCode bankMovements(const char* code, const char* module, int mode)
     return c;
 }
 
+// The cheque slip: a new slip of a kind, or with no kind the list of all slips.
+MenuCode chequeSlip(const char* code, const char* module, const char* kind)
+{
+    const QString k = QString::fromLatin1(kind);
+    MenuCode c = run(code, module, [k] { cekAcSeam()(!k.isEmpty(), k, QString(), QString()); });
+    c.formClass = QStringLiteral("Tfcek");
+    return c;
+}
+
 // The parameters may have changed the message timer: set it again as the login does. A
 // blank period leaves it off rather than firing without pause.
 void parametreler()
@@ -441,22 +450,22 @@ std::vector<MenuCode> buildMenuCodes()
         report("180401", "R_MASRAF_LISTE", "M_MASRAF_LISTE"),
         report("180402", "R_MASAVANS_LISTE", "M_MASAVANS_LISTE"),
         // Çek/Senet
-        waiting("190101", "M_CEK_51", "cekAc: new slip only, slip type \"51\""),
-        waiting("190102", "M_CEK_52", "cekAc: new slip only, slip type \"52\""),
-        waiting("190103", "M_CEK_53", "cekAc: new slip only, slip type \"53\""),
-        waiting("19010401", "M_CEK_55", "cekAc: new slip only, slip type \"55\""),
-        waiting("19010402", "M_CEK_56", "cekAc: new slip only, slip type \"56\""),
-        waiting("19010403", "M_CEK_57", "cekAc: new slip only, slip type \"57\""),
-        waiting("19010404", "M_CEK_58", "cekAc: new slip only, slip type \"58\""),
-        waiting("19010405", "M_CEK_59", "cekAc: new slip only, slip type \"59\""),
-        waiting("19010406", "M_CEK_60", "cekAc: new slip only, slip type \"60\""),
-        waiting("19010407", "M_CEK_61", "cekAc: new slip only, slip type \"61\""),
-        waiting("19010408", "M_CEK_62", "cekAc: new slip only, slip type \"62\""),
-        waiting("19010409", "M_CEK_63", "cekAc: new slip only, slip type \"63\""),
-        waiting("19010410", "M_CEK_68", "cekAc: new slip only, slip type \"68\""),
-        waiting("19010501", "M_CEK_64", "cekAc: new slip only, slip type \"64\""),
-        waiting("19010502", "M_CEK_65", "cekAc: new slip only, slip type \"65\""),
-        waiting("1902", "M_CEK_ESKI_BORDRO", "cekAc: all slips, no type"),
+        chequeSlip("190101", "M_CEK_51", "51"),
+        chequeSlip("190102", "M_CEK_52", "52"),
+        chequeSlip("190103", "M_CEK_53", "53"),
+        chequeSlip("19010401", "M_CEK_55", "55"),
+        chequeSlip("19010402", "M_CEK_56", "56"),
+        chequeSlip("19010403", "M_CEK_57", "57"),
+        chequeSlip("19010404", "M_CEK_58", "58"),
+        chequeSlip("19010405", "M_CEK_59", "59"),
+        chequeSlip("19010406", "M_CEK_60", "60"),
+        chequeSlip("19010407", "M_CEK_61", "61"),
+        chequeSlip("19010408", "M_CEK_62", "62"),
+        chequeSlip("19010409", "M_CEK_63", "63"),
+        chequeSlip("19010410", "M_CEK_68", "68"),
+        chequeSlip("19010501", "M_CEK_64", "64"),
+        chequeSlip("19010502", "M_CEK_65", "65"),
+        chequeSlip("1902", "M_CEK_ESKI_BORDRO", ""),
         waiting("1904", "M_CEK_KART", "cekkartAc: mode \"T\", owner"),
         form("190601", "M_CEK_LISTE", "Tfsormuscek", kNonModal),
         waiting("190602", "M_CEK_HAREKETLST", "sormusceklstAc()"),

@@ -4,6 +4,7 @@
 #include "finance/banka_haraketfisi.h"
 #include "finance/bnkh01.h"
 #include "finance/caritopluhareket.h"
+#include "finance/cek.h"
 #include "finance/kasah01.h"
 #include "finance/kasam.h"
 #include "finance/kredik.h"
@@ -21,6 +22,7 @@ void registerFinanceForms()
     declareBankaHaraketFisi();
     declareCaritopluhareket();
     declareKredik();
+    declareCek();
     registerFormClass(QStringLiteral("TFKURR"), [] { return new TFKURR; });
 }
 

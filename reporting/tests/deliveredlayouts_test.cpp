@@ -46,6 +46,7 @@ const Document kDocuments[] = {
     {"F_MHFISM", "MHFISH", "MHFISM", 45, "qmhfism", "qmhfish", "XFISTURU", "XHESAPKODU HESAPADI"},
     {"F_BANKAHARTOPLU", "BANKAH", "BANKAHARM", 12},
     {"F_CARIHARTOPLU", "CARIHAR", "CARIHARM", 12},
+    {"F_CEK1", "CEKM", "CEKB", 45},
 };
 
 class DeliveredLayouts : public vx::testing::BusinessTest {
@@ -134,5 +135,5 @@ TEST_F(DeliveredLayouts, EveryDeliveredDocumentLayoutPrintsAFixtureDocument)
         printed << code;
     }
     EXPECT_EQ(printed, QStringList({"F_CAR1", "F_ODEMEPLNM", "F_FAT1", "F_KASAH1", "F_MHFISM", "F_DEPOTRANS", "F_UREISLEM", "F_SARFFISI", "F_SAYIM",
-                                    "F_BANKAHARTOPLU", "F_CARIHARTOPLU"}));
+                                    "F_BANKAHARTOPLU", "F_CARIHARTOPLU", "F_CEK1"}));
 }
