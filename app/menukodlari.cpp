@@ -2,6 +2,8 @@
 
 #include "app/quicknew.h"
 
+#include "accounts/caritahsilat.h"
+#include "accounts/perstahakkuk.h"
 #include "accounts/registerforms.h"
 #include "admin/backupdb.h"
 #include "admin/ozlusoz.h"
@@ -34,6 +36,9 @@
 #include "stock/fiyatguncelleme.h"
 #include "stock/serinotakip.h"
 #include "stock/stok_barkodbas.h"
+#include "stock/stok_karzarar.h"
+#include "stock/stokbakiye_fifo.h"
+#include "stock/stokbakiyesor.h"
 #include "stock/stokfiyat.h"
 
 #include <QHash>
@@ -111,6 +116,13 @@ MenuCode stockDocument(const char* code, const char* module, const char* kind, c
 {
     const QString k = QString::fromLatin1(kind), e = QString::fromLatin1(screen);
     return run(code, module, [k, e] { furetimharAcSeam()(k, e, false, 0, QString(), true, false, fmenu); });
+}
+
+// The order form of a kind, through the query dialog.
+MenuCode order(const char* code, const char* module, const char* kind)
+{
+    const QString k = QString::fromUtf8(kind);
+    return run(code, module, [k] { siparisAcSeam()(false, true, false, 0, QString(), fmenu, 0, k, false); });
 }
 
 // The account card of a kind, through the query dialog, listing that kind.
@@ -290,10 +302,10 @@ std::vector<MenuCode> buildMenuCodes()
         report("092205", "R_STOK_LISTE", "M_STOK_LISTE"),
         run("092206", "M_STOK_EKSTRE", [] { stex1sAcSeam()(QString(), false); }),
         run("092207", "M_STOK_EKSTREFIN_RAP", [] { stex1sAcSeam()(QString(), true); }),
-        waiting("092208", "M_STOK_BAKIYE", "StokBakiyeSorAc: mode 0"),
-        waiting("092209", "M_STOK_ENVANTER", "StokBakiyeSorAc: mode 1"),
-        waiting("092210", "M_STOK_FIFO", "StokBakiye_FifoAc()"),
-        waiting("092211", "M_STOK_KARZARAR", "stok_karzararAc()"),
+        run("092208", "M_STOK_BAKIYE", [] { StokBakiyeSorAc(false); }),
+        run("092209", "M_STOK_ENVANTER", [] { StokBakiyeSorAc(true); }),
+        run("092210", "M_STOK_FIFO", [] { StokBakiye_FifoAc(); }),
+        run("092211", "M_STOK_KARZARAR", [] { stok_karzararAc(); }),
         form("092212", "M_STOK_ORTSATSURE", "Tfrapstokortsatsure", kNonModal),
         report("092214", "R_MALZEME_HAREKET_RAP", "M_MALZEME_HAREKET_RAP"),
         waiting("092215", "M_STOK_ANALIZ", "stokAnalizSorAc()"),
@@ -309,10 +321,10 @@ std::vector<MenuCode> buildMenuCodes()
         report("100301", "R_TALEPYON_LISTE", "M_TALEPYON_LISTE"),
         // Sipariş
         waiting("1101", "M_SEVKIYAT_TAKIP", "SevkiyatTakipAc()"),
-        waiting("1103", "M_SIP_ESKI", "siparisAc: kind \"Alınan\", query dialog first, owner"),
-        waiting("1104", "M_SIP_ESKIA", "siparisAc: kind \"Verilen\", query dialog first, owner"),
-        waiting("1105", "M_SIP_ESKIA1", "siparisAc: kind \"Konsinye alınan\", query dialog first, owner"),
-        waiting("1106", "M_SIP_ESKIA2", "siparisAc: kind \"Konsinye verilen\", query dialog first, owner"),
+        order("1103", "M_SIP_ESKI", "Alınan"),
+        order("1104", "M_SIP_ESKIA", "Verilen"),
+        order("1105", "M_SIP_ESKIA1", "Konsinye alınan"),
+        order("1106", "M_SIP_ESKIA2", "Konsinye verilen"),
         waiting("1108", "M_SIPARIS_TAK21", "siphtakipAc: kind \"Alınan\", all orders, owner"),
         waiting("1109", "M_SIPARIS_TAK22", "siphtakipAc: kind \"Verilen\", all orders, owner"),
         report("111301", "R_SIPARIS_RAPM", "M_SIPARIS_RAPM"),
@@ -408,8 +420,8 @@ std::vector<MenuCode> buildMenuCodes()
         runForm("162107", "M_GUNLUK_KASA", "Tfsorgunkasa", [] { if (fmenu) fmenu->gunluk_kasa_rap(); }),
         report("162108", "R_KASA_HAREKET_MRS", "M_KASA_HAREKET_MRS"),
         run("162110", "M_CARI_EKSTRE", [] { sorcekstreAcSeam()(QString()); }),
-        waiting("162111", "M_CARI_TAHSILATLST", "cari_tah_sorAc: kind \"T\", no account"),
-        waiting("162112", "M_CARI_ODEMELST", "cari_tah_sorAc: kind \"O\", no account"),
+        run("162111", "M_CARI_TAHSILATLST", [] { cari_tah_sorAc(QStringLiteral("T"), QString()); }),
+        run("162112", "M_CARI_ODEMELST", [] { cari_tah_sorAc(QStringLiteral("O"), QString()); }),
         waiting("162113", "M_CARI_BAKIYELST", "sorcbakiyelstAc()"),
         form("162114", "M_CARI_BAKIYE_DOVIZ", "Tfsorcbakiye", kNonModal),
         form("162115", "M_CARI_HAREKET_SOR", "Tfsorchareket", kNonModal),
@@ -476,7 +488,7 @@ std::vector<MenuCode> buildMenuCodes()
         waiting("221507", "M_MUH_ENT_SATIS", "mhEntegrasyonAc: source module 5"),
         // Personel
         waiting("2301", "M_PERS_KART", "persAc: kind \"K\", query dialog first"),
-        waiting("2302", "M_PERS_TAHAKKUK", "pers_tahakkukAc()"),
+        run("2302", "M_PERS_TAHAKKUK", [] { pers_tahakkukAc(); }),
         waiting("2304", "M_PERS_IZIN", "persizinleriAc: list mode"),
         form("2305", "M_PERS_IZINTAHAKKUK", "Tfizin_tahakkuk", kModal),
         report("230701", "R_PERS_LISTESI", "M_PERS_LISTESI"),

@@ -46,15 +46,14 @@ void fill(vx::Database& db)
     db.exec("INSERT INTO BANKA (BKODU, BADI, BK, DOVKOD) VALUES ('B1', 'Ziraat', 'B', 'TL')");
     db.exec("INSERT INTO KASAM (KASAKOD, KASAADI) VALUES ('K1', 'Merkez')");
     db.exec("INSERT INTO KART (KODU, FIRMA, CKP) VALUES ('C1', 'Anadolu', 'K')");
-    // Every hundredth movement is B1's, spread over 2023 and 2024.
+    // Every hundredth movement is B1's; half of those fall in the statement's year, the rest is carried.
     db.exec("INSERT INTO BANKAH (BREFNO, BKODU, TARIH, BA, TUTAR, TUTARTL, DOVKOD, HESTUR, ISLEMTUR, KA, ACIKLAMA, EVRAK) "
                 + vx::bench::numbers(n)
-                + "SELECT I, CASE WHEN I % 100 = 0 THEN 'B1' ELSE 'BX' || (I % 700) END, :D, "
+                + "SELECT I, CASE WHEN I % 100 = 0 THEN 'B1' ELSE 'BX' || (I % 700) END, "
+                  "CASE WHEN I % 200 = 0 THEN :D2 ELSE :D END, "
                   "CASE WHEN I % 3 = 0 THEN 'A' ELSE 'B' END, I % 1000, I % 1000, 'TL', 'BCHS', '31', 'B', "
                   "'Hareket ' || I, 'E-' || I FROM N",
-            {{"D", QDateTime(QDate(2023, 6, 1), QTime(0, 0))}});
-    // Half of B1's rows fall in the statement's year, the rest is carried.
-    db.exec("UPDATE BANKAH SET TARIH = :D WHERE BKODU = 'B1' AND BREFNO % 200 = 0", {{"D", QDateTime(QDate(2024, 5, 1), QTime(0, 0))}});
+            {{"D", QDateTime(QDate(2023, 6, 1), QTime(0, 0))}, {"D2", QDateTime(QDate(2024, 5, 1), QTime(0, 0))}});
     db.exec("INSERT INTO NOLAR (FLAG, FLAGNO) VALUES ('BREFNO', :N)", {{"N", n + 1}});
     t.commit();
     db.exec("ANALYZE");

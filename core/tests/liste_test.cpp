@@ -469,6 +469,10 @@ TEST_F(ListeTest, DeliveredLayoutsRunOnTheirTables)
         EXPECT_GT(codes.take(c), 1) << c;
     // The money vouchers' line grids: BANKAH and CARIHAR lines with their debit and credit columns.
     for (const char* c : {"L_BANKAHFIS", "L_CARIHARTOPLU"}) EXPECT_GT(codes.take(c), 1) << c;
+    // The periodic FIFO inventory and the profit-and-loss list show computed rows per card.
+    for (const char* c : {"L_STOKFIFO", "L_STOKKARZARAR"}) EXPECT_GT(codes.take(c), 1) << c;
+    // The order form's line grid: SIPH lines with the form's item lookups and computed quantities.
+    EXPECT_GT(codes.take("L_SIPDET"), 1);
 
     QStringList tables{"YRAPHAR", "YRAPHARM", "KART", "STOK", "STOKHAR", "CARIHAR", "PERS", "DEPO"};
     for (auto it = codes.begin(); it != codes.end(); ++it)
@@ -603,7 +607,8 @@ TEST_F(ListeTest, EveryDeliveredLayoutPassesTheColumnCheck)
                                  "L_SORUFORMH_ANKET", "L_MHMIZAN", "L_STOKPAKET", "L_STOKARZKOD2", "L_KART2",
                                  "L_LGUNCELLEM",
                                  "L_FATDET", "L_DEPOTRANSDET", "L_RAFTRANSDET", "L_UREISLEMDET",
-                                 "L_SARFFISIDET", "L_BANKAHFIS", "L_CARIHARTOPLU"};
+                                 "L_SARFFISIDET", "L_STOKFIFO", "L_STOKKARZARAR", "L_SIPDET",
+                                 "L_BANKAHFIS", "L_CARIHARTOPLU"};
     vx::testing::ScriptedDialogHost dialogs;
     for (auto it = delivered.cbegin(); it != delivered.cend(); ++it) {
         SCOPED_TRACE(it.key().toStdString());
