@@ -11,6 +11,7 @@
 #include "finance/caritopluhareket.h"
 #include "finance/registerforms.h"
 #include "core/dataset/dataset.h"
+#include "core/db/schema.h"
 #include "core/db/transaction.h"
 #include "core/session.h"
 #include "reporting/reportengine.h"
@@ -41,6 +42,9 @@ void fill(vx::Database& db)
     vx::testing::copyDeliveredRows(db, "YITML", "XOBJ IN ('0071', '0306')");
     vx::testing::copyDeliveredRows(db, "YRAPHARM",
                                    "RKODU IN ('L_BANKAHARM', 'L_BANKAHFIS', 'L_CARIHARM', 'L_CARIHARTOPLU', 'R_BANKAEKSTRE')");
+    // The revision tables the upgrade makes for the documents' tables.
+    for (const char* table : {"BANKAH", "CARIHAR", "BANKAHARM", "CARIHARM"})
+        vx::createTable(db, vx::revisionSchema(vx::readTableSchema(*vx::testing::openSysdef(), QLatin1String(table))));
     const int n = rows();
     vx::Transaction t(db);
     db.exec("INSERT INTO BANKA (BKODU, BADI, BK, DOVKOD) VALUES ('B1', 'Ziraat', 'B', 'TL')");
