@@ -51,13 +51,13 @@ void fill(vx::Database& db)
     db.exec("INSERT INTO KASAM (KASAKOD, KASAADI) VALUES ('K1', 'Merkez')");
     db.exec("INSERT INTO KART (KODU, FIRMA, CKP) VALUES ('C1', 'Anadolu', 'K')");
     // Every hundredth movement is B1's; half of those fall in the statement's year, the rest is carried.
-    db.exec("INSERT INTO BANKAH (BREFNO, BKODU, TARIH, BA, TUTAR, TUTARTL, DOVKOD, HESTUR, ISLEMTUR, KA, ACIKLAMA, EVRAK) "
-                + vx::bench::numbers(n)
-                + "SELECT I, CASE WHEN I % 100 = 0 THEN 'B1' ELSE 'BX' || (I % 700) END, "
-                  "CASE WHEN I % 200 = 0 THEN :D2 ELSE :D END, "
-                  "CASE WHEN I % 3 = 0 THEN 'A' ELSE 'B' END, I % 1000, I % 1000, 'TL', 'BCHS', '31', 'B', "
-                  "'Hareket ' || I, 'E-' || I FROM N",
-            {{"D", QDateTime(QDate(2023, 6, 1), QTime(0, 0))}, {"D2", QDateTime(QDate(2024, 5, 1), QTime(0, 0))}});
+    for (const auto& [where, day] : {std::pair{"<>", QDate(2023, 6, 1)}, std::pair{"=", QDate(2024, 5, 1)}})
+        db.exec("INSERT INTO BANKAH (BREFNO, BKODU, TARIH, BA, TUTAR, TUTARTL, DOVKOD, HESTUR, ISLEMTUR, KA, ACIKLAMA, EVRAK) "
+                    + vx::bench::numbers(n)
+                    + "SELECT I, CASE WHEN I % 100 = 0 THEN 'B1' ELSE 'BX' || (I % 700) END, :D, "
+                      "CASE WHEN I % 3 = 0 THEN 'A' ELSE 'B' END, I % 1000, I % 1000, 'TL', 'BCHS', '31', 'B', "
+                      "'Hareket ' || I, 'E-' || I FROM N WHERE I % 200 " + QString::fromLatin1(where) + " 0",
+                {{"D", QDateTime(day, QTime(0, 0))}});
     db.exec("INSERT INTO NOLAR (FLAG, FLAGNO) VALUES ('BREFNO', :N)", {{"N", n + 1}});
     t.commit();
     db.exec("ANALYZE");
