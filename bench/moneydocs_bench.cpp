@@ -11,6 +11,7 @@
 #include "finance/caritopluhareket.h"
 #include "finance/registerforms.h"
 #include "core/dataset/dataset.h"
+#include "core/db/schema.h"
 #include "core/db/transaction.h"
 #include "core/session.h"
 #include "reporting/reportengine.h"
@@ -41,20 +42,22 @@ void fill(vx::Database& db)
     vx::testing::copyDeliveredRows(db, "YITML", "XOBJ IN ('0071', '0306')");
     vx::testing::copyDeliveredRows(db, "YRAPHARM",
                                    "RKODU IN ('L_BANKAHARM', 'L_BANKAHFIS', 'L_CARIHARM', 'L_CARIHARTOPLU', 'R_BANKAEKSTRE')");
+    // The revision tables the upgrade makes for the documents' tables.
+    for (const char* table : {"BANKAH", "CARIHAR", "BANKAHARM", "CARIHARM"})
+        vx::createTable(db, vx::revisionSchema(vx::readTableSchema(*vx::testing::openSysdef(), QLatin1String(table))));
     const int n = rows();
     vx::Transaction t(db);
     db.exec("INSERT INTO BANKA (BKODU, BADI, BK, DOVKOD) VALUES ('B1', 'Ziraat', 'B', 'TL')");
     db.exec("INSERT INTO KASAM (KASAKOD, KASAADI) VALUES ('K1', 'Merkez')");
     db.exec("INSERT INTO KART (KODU, FIRMA, CKP) VALUES ('C1', 'Anadolu', 'K')");
-    // Every hundredth movement is B1's, spread over 2023 and 2024.
-    db.exec("INSERT INTO BANKAH (BREFNO, BKODU, TARIH, BA, TUTAR, TUTARTL, DOVKOD, HESTUR, ISLEMTUR, KA, ACIKLAMA, EVRAK) "
-                + vx::bench::numbers(n)
-                + "SELECT I, CASE WHEN I % 100 = 0 THEN 'B1' ELSE 'BX' || (I % 700) END, :D, "
-                  "CASE WHEN I % 3 = 0 THEN 'A' ELSE 'B' END, I % 1000, I % 1000, 'TL', 'BCHS', '31', 'B', "
-                  "'Hareket ' || I, 'E-' || I FROM N",
-            {{"D", QDateTime(QDate(2023, 6, 1), QTime(0, 0))}});
-    // Half of B1's rows fall in the statement's year, the rest is carried.
-    db.exec("UPDATE BANKAH SET TARIH = :D WHERE BKODU = 'B1' AND BREFNO % 200 = 0", {{"D", QDateTime(QDate(2024, 5, 1), QTime(0, 0))}});
+    // Every hundredth movement is B1's; half of those fall in the statement's year, the rest is carried.
+    for (const auto& [where, day] : {std::pair{"<>", QDate(2023, 6, 1)}, std::pair{"=", QDate(2024, 5, 1)}})
+        db.exec("INSERT INTO BANKAH (BREFNO, BKODU, TARIH, BA, TUTAR, TUTARTL, DOVKOD, HESTUR, ISLEMTUR, KA, ACIKLAMA, EVRAK) "
+                    + vx::bench::numbers(n)
+                    + "SELECT I, CASE WHEN I % 100 = 0 THEN 'B1' ELSE 'BX' || (I % 700) END, :D, "
+                      "CASE WHEN I % 3 = 0 THEN 'A' ELSE 'B' END, I % 1000, I % 1000, 'TL', 'BCHS', '31', 'B', "
+                      "'Hareket ' || I, 'E-' || I FROM N WHERE I % 200 " + QString::fromLatin1(where) + " 0",
+                {{"D", QDateTime(day, QTime(0, 0))}});
     db.exec("INSERT INTO NOLAR (FLAG, FLAGNO) VALUES ('BREFNO', :N)", {{"N", n + 1}});
     t.commit();
     db.exec("ANALYZE");
