@@ -36,6 +36,9 @@
 #include "stock/fiyatguncelleme.h"
 #include "stock/serinotakip.h"
 #include "stock/stok_barkodbas.h"
+#include "stock/stok_karzarar.h"
+#include "stock/stokbakiye_fifo.h"
+#include "stock/stokbakiyesor.h"
 #include "stock/stokfiyat.h"
 
 #include <QHash>
@@ -113,6 +116,13 @@ MenuCode stockDocument(const char* code, const char* module, const char* kind, c
 {
     const QString k = QString::fromLatin1(kind), e = QString::fromLatin1(screen);
     return run(code, module, [k, e] { furetimharAcSeam()(k, e, false, 0, QString(), true, false, fmenu); });
+}
+
+// The order form of a kind, through the query dialog.
+MenuCode order(const char* code, const char* module, const char* kind)
+{
+    const QString k = QString::fromUtf8(kind);
+    return run(code, module, [k] { siparisAcSeam()(false, true, false, 0, QString(), fmenu, 0, k, false); });
 }
 
 // The account card of a kind, through the query dialog, listing that kind.
@@ -284,10 +294,10 @@ std::vector<MenuCode> buildMenuCodes()
         report("092205", "R_STOK_LISTE", "M_STOK_LISTE"),
         run("092206", "M_STOK_EKSTRE", [] { stex1sAcSeam()(QString(), false); }),
         run("092207", "M_STOK_EKSTREFIN_RAP", [] { stex1sAcSeam()(QString(), true); }),
-        waiting("092208", "M_STOK_BAKIYE", "StokBakiyeSorAc: mode 0"),
-        waiting("092209", "M_STOK_ENVANTER", "StokBakiyeSorAc: mode 1"),
-        waiting("092210", "M_STOK_FIFO", "StokBakiye_FifoAc()"),
-        waiting("092211", "M_STOK_KARZARAR", "stok_karzararAc()"),
+        run("092208", "M_STOK_BAKIYE", [] { StokBakiyeSorAc(false); }),
+        run("092209", "M_STOK_ENVANTER", [] { StokBakiyeSorAc(true); }),
+        run("092210", "M_STOK_FIFO", [] { StokBakiye_FifoAc(); }),
+        run("092211", "M_STOK_KARZARAR", [] { stok_karzararAc(); }),
         form("092212", "M_STOK_ORTSATSURE", "Tfrapstokortsatsure", kNonModal),
         report("092214", "R_MALZEME_HAREKET_RAP", "M_MALZEME_HAREKET_RAP"),
         waiting("092215", "M_STOK_ANALIZ", "stokAnalizSorAc()"),
@@ -303,10 +313,10 @@ std::vector<MenuCode> buildMenuCodes()
         report("100301", "R_TALEPYON_LISTE", "M_TALEPYON_LISTE"),
         // Sipariş
         waiting("1101", "M_SEVKIYAT_TAKIP", "SevkiyatTakipAc()"),
-        waiting("1103", "M_SIP_ESKI", "siparisAc: kind \"Alınan\", query dialog first, owner"),
-        waiting("1104", "M_SIP_ESKIA", "siparisAc: kind \"Verilen\", query dialog first, owner"),
-        waiting("1105", "M_SIP_ESKIA1", "siparisAc: kind \"Konsinye alınan\", query dialog first, owner"),
-        waiting("1106", "M_SIP_ESKIA2", "siparisAc: kind \"Konsinye verilen\", query dialog first, owner"),
+        order("1103", "M_SIP_ESKI", "Alınan"),
+        order("1104", "M_SIP_ESKIA", "Verilen"),
+        order("1105", "M_SIP_ESKIA1", "Konsinye alınan"),
+        order("1106", "M_SIP_ESKIA2", "Konsinye verilen"),
         waiting("1108", "M_SIPARIS_TAK21", "siphtakipAc: kind \"Alınan\", all orders, owner"),
         waiting("1109", "M_SIPARIS_TAK22", "siphtakipAc: kind \"Verilen\", all orders, owner"),
         report("111301", "R_SIPARIS_RAPM", "M_SIPARIS_RAPM"),

@@ -26,6 +26,7 @@
 #include "framework/u4pencere.h"
 #include "ledger/registerforms.h"
 #include "messaging/registerforms.h"
+#include "orders/siparis.h"
 #include "organiser/registerforms.h"
 #include "reporting/registerforms.h"
 #include "service/arz_b.h"
@@ -195,7 +196,15 @@ const Row kRows[] = {
     {"092202", Opens::Mdi, "Tfsordepodurum", false},
     {"092206", Opens::Mdi, "Tfstex1s", false},
     {"092207", Opens::Mdi, "Tfstex1s", false},
+    {"092208", Opens::Mdi, "TfStokBakiyeSor", false},
+    {"092209", Opens::Mdi, "TfStokBakiyeSor", false},
+    {"092210", Opens::Mdi, "TfStokBakiye_Fifo", false},
+    {"092211", Opens::Mdi, "Tfstok_karzarar", false},
     {"092212", Opens::Nothing, "Tfrapstokortsatsure", false},
+    {"1103", Opens::Mdi, "Tfsiparis", true, nullptr, nullptr, true},
+    {"1104", Opens::Mdi, "Tfsiparis", true, nullptr, nullptr, true},
+    {"1105", Opens::Mdi, "Tfsiparis", true, nullptr, nullptr, true},
+    {"1106", Opens::Mdi, "Tfsiparis", true, nullptr, nullptr, true},
     {"111304", Opens::Nothing, "Tfsiptakip", false},
     {"1307", Opens::Mdi, "Tfcarikart2", true, nullptr, nullptr, true},
     {"1308", Opens::Mdi, "Tfcarikart2", true, nullptr, nullptr, true},
@@ -688,6 +697,33 @@ TEST_F(MenuSmoke, QuickNewServiceSlipOpensANewSlip)
     host->dropAnswers();
     EXPECT_TRUE(form.isNull()) << "the slip was not freed";
     EXPECT_EQ(rows(QStringLiteral("ARZ")), 0);
+}
+
+TEST_F(MenuSmoke, QuickNewOrderOpensANewReceivedOrder)
+{
+    login();
+    const QList<QWidget*> before = mdiForms();
+    host->clear();
+    ASSERT_TRUE(quickNewBuilt(QStringLiteral("40")));
+    ppYeniClick(QStringLiteral("40"));
+    settle();
+    QList<QWidget*> added = mdiForms();
+    for (QWidget* w : before) added.removeOne(w);
+    ASSERT_EQ(added.size(), 1) << describe(*host).toStdString();
+    auto* order = qobject_cast<Tfsiparis*>(added.first());
+    ASSERT_NE(order, nullptr) << classOf(added.first()).toStdString();
+    EXPECT_TRUE(order->YeniKayitModu);
+    EXPECT_EQ(order->sipm.State(), DataSetState::Insert);
+    EXPECT_EQ(order->sipm.FieldByName("FISTURU").asString(), QStringLiteral("Alınan"));
+    EXPECT_EQ(order->windowTitle(), QStringLiteral("Alınan Siparişler"));
+    QPointer<QWidget> form = order;
+    QPointer<QMdiSubWindow> frame = qobject_cast<QMdiSubWindow*>(order->parentWidget());
+    host->answer(mrNo);
+    frame->close();
+    settle();
+    host->dropAnswers();
+    EXPECT_TRUE(form.isNull()) << "the order was not freed";
+    EXPECT_EQ(rows(QStringLiteral("SIPM")), 0);
 }
 
 // "vx5 --demo", the README's first command: the embedded demo firm is offered, its first

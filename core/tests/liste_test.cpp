@@ -467,6 +467,10 @@ TEST_F(ListeTest, DeliveredLayoutsRunOnTheirTables)
     // The stock-document form's line grids: STOKHAR lines with the form's item and project lookups.
     for (const char* c : {"L_FATDET", "L_DEPOTRANSDET", "L_RAFTRANSDET", "L_UREISLEMDET", "L_SARFFISIDET"})
         EXPECT_GT(codes.take(c), 1) << c;
+    // The periodic FIFO inventory and the profit-and-loss list show computed rows per card.
+    for (const char* c : {"L_STOKFIFO", "L_STOKKARZARAR"}) EXPECT_GT(codes.take(c), 1) << c;
+    // The order form's line grid: SIPH lines with the form's item lookups and computed quantities.
+    EXPECT_GT(codes.take("L_SIPDET"), 1);
 
     QStringList tables{"YRAPHAR", "YRAPHARM", "KART", "STOK", "STOKHAR", "CARIHAR", "PERS", "DEPO"};
     for (auto it = codes.begin(); it != codes.end(); ++it)
@@ -601,7 +605,7 @@ TEST_F(ListeTest, EveryDeliveredLayoutPassesTheColumnCheck)
                                  "L_SORUFORMH_ANKET", "L_MHMIZAN", "L_STOKPAKET", "L_STOKARZKOD2", "L_KART2",
                                  "L_LGUNCELLEM",
                                  "L_FATDET", "L_DEPOTRANSDET", "L_RAFTRANSDET", "L_UREISLEMDET",
-                                 "L_SARFFISIDET"};
+                                 "L_SARFFISIDET", "L_STOKFIFO", "L_STOKKARZARAR", "L_SIPDET"};
     vx::testing::ScriptedDialogHost dialogs;
     for (auto it = delivered.cbegin(); it != delivered.cend(); ++it) {
         SCOPED_TRACE(it.key().toStdString());
