@@ -1,6 +1,7 @@
 // Saves pictures of the account statement dialog, a statement page, a payment plan with its
 // instalments and the instalment generator over a scratch firm: statement_shots OUTDIR.
 #include "accounts/carihareketlistesi.h"
+#include "accounts/caritahsilat.h"
 #include "accounts/odemepln2.h"
 #include "accounts/perstahakkuk.h"
 #include "accounts/registerforms.h"
@@ -133,6 +134,21 @@ int main(int argc, char** argv)
         e.start();
         ReportPreview preview(e, m.RaporAdi);
         testing::shoot(&preview, out + "/accounts-carihareket-onizleme.png", QSize(1100, 800));
+    }
+
+    // The open items: the dialog of collections and its preview.
+    Tfcari_tah_sor c;
+    c.Tip = QStringLiteral("T");
+    c.Kodu = QStringLiteral("120-001");
+    c.FormShow();
+    testing::shoot(&c, out + "/accounts-cari-tah-sor.png");
+    {
+        const OpenItems items(db, c.options());
+        const RaporYazdirIstegi m = items.request();
+        ReportEngine e(raporDizayniOku(db, m.DizaynKodu), m.Veriler, m.Parametreler);
+        e.start();
+        ReportPreview preview(e, m.RaporAdi);
+        testing::shoot(&preview, out + "/accounts-cari-tahsilat-onizleme.png", QSize(1000, 700));
     }
 
     TfPers_Tahakkuk t;
