@@ -153,6 +153,7 @@ Tfodemepln2::Tfodemepln2(QWidget* parent)
     declareDetail(odemeplnh, {{QStringLiteral("ODMFISNO"), QStringLiteral("ODMFISNO")}});
     odemeplnh.OrderBy = QStringLiteral("VADE, ODMREFNO");
     odemeplnh.OnNewRecord = [this](DataSet&) { odemeplnhNewRecord(); };
+    odemeplnh.AfterInsert = [this](DataSet& d) { odemeplnhAfterInsert(d); };
 }
 
 Tfodemepln2::~Tfodemepln2()
@@ -291,6 +292,17 @@ void Tfodemepln2::odemeplnhNewRecord()
     odemeplnh.FieldByName(QStringLiteral("KAPALI")).setValue(QStringLiteral("H"));
     odemeplnh.FieldByName(QStringLiteral("DOVKOD")).setValue(ODEMEPLNM.FieldByName(QStringLiteral("DOVKOD")).value());
     odemeplnh.FieldByName(QStringLiteral("OTURU")).setValue(QStringLiteral("N"));
+}
+
+// A row inserted among others is typed from the grid's first column.
+void Tfodemepln2::odemeplnhAfterInsert(DataSet& d)
+{
+    if (!DBGrid2 || d.RecordCount() == 0) return;
+    GridView* v = DBGrid2->view();
+    const int row = v->currentIndex().isValid() ? v->currentIndex().row() : std::max(0, d.RecNo() - 1);
+    const QModelIndex first = v->model()->index(row, 0);
+    if (first.isValid() && v->currentIndex() != first)
+        v->selectionModel()->setCurrentIndex(first, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void Tfodemepln2::adjustPolicy(RecordCyclePolicy& p)

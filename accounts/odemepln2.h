@@ -67,6 +67,7 @@ public:
     // Opens the generator and appends what it made after the rows in the grid.
     void OdemePlaniOlustur1Click();
     void odemeplnhNewRecord();
+    void odemeplnhAfterInsert(DataSet& d);
 
 protected:
     void dSetNewRecord() override;

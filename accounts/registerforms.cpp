@@ -6,6 +6,8 @@
 #include "accounts/masrafmer.h"
 #include "accounts/odemepln2.h"
 #include "accounts/sorcekstre.h"
+#include "accounts/sorchareket.h"
+#include "framework/u4menu.h"
 #include "core/openroutines.h"
 
 namespace vx {
@@ -18,6 +20,7 @@ void registerAccountsForms()
     declareMasrafmer();
     declareOdemepln2();
     sorcekstreAcSeam().install([](const QString& Kodu) { sorcekstreAc(Kodu); });
+    registerFormClass(QStringLiteral("Tfsorchareket"), [] { return new Tfsorchareket; });
 }
 
 } // namespace vx

@@ -126,6 +126,11 @@ StatementPrint::StatementPrint(const StatementResult& r)
     for (const char* n : {"MIKTAR", "FIYAT", "TUTARTL", "TOPTUTAR", "ISKTOP", "KDVTOP"})
         s.addField(QLatin1String(n), u'F').DisplayFormat = QStringLiteral(",0.00");
 
+    const auto at = [&m](const char* f) { return m.FieldByName(QLatin1String(f)).index(); };
+    const struct {
+        int sira, hareket, htarih, cvade, cevrak, icinsi, aciklama, dovkod, pcinsi, borc, alacak, bakiye, tutar, tutartl, fisno;
+    } col{at("XSIRA"), at("XHAREKET"), at("HTARIH"), at("CVADE"), at("CEVRAK"), at("ICINSI"), at("CACIKLAMA"), at("DOVKOD"),
+          at("PCINSI"), at("BORC"), at("ALACAK"), at("BAKIYE"), at("TUTAR"), at("TUTARTL"), at("FISNO")};
     int sira = 0;
     for (const StatementAccount& a : r.accounts) {
         DataSet::Row acc(m_rapord->fieldCount());
@@ -134,39 +139,37 @@ StatementPrint::StatementPrint(const StatementResult& r)
         setAccountValues(*m_rapord, a, acc);
         m_rapord->appendRow(acc);
 
-        const auto base = [&] {
-            DataSet::Row row(m.fieldCount());
-            row[m.FieldByName(QStringLiteral("XSIRA")).index()] = ++sira;
-            row[m.FieldByName(QStringLiteral("KODU")).index()] = a.kodu;
-            row[m.FieldByName(QStringLiteral("FIRMA")).index()] = a.firma;
-            setAccountValues(m, a, row);
-            return row;
-        };
+        // The account's columns are the same on each of its rows: made once, copied per row.
+        DataSet::Row base(m.fieldCount());
+        base[m.FieldByName(QStringLiteral("KODU")).index()] = a.kodu;
+        base[m.FieldByName(QStringLiteral("FIRMA")).index()] = a.firma;
+        setAccountValues(m, a, base);
         // An account with only an opening still prints its heading and totals.
         if (a.movements.empty()) {
-            DataSet::Row row = base();
-            row[m.FieldByName(QStringLiteral("XHAREKET")).index()] = QStringLiteral("H");
+            DataSet::Row row = base;
+            row[col.sira] = ++sira;
+            row[col.hareket] = QStringLiteral("H");
             m.appendRow(row);
             continue;
         }
         for (size_t i = 0; i < a.movements.size(); ++i) {
             const StatementMovement& mv = a.movements[i];
-            DataSet::Row row = base();
-            const auto put = [&](const char* f, const QVariant& v) { row[m.FieldByName(QLatin1String(f)).index()] = v; };
-            put("XHAREKET", QStringLiteral("E"));
-            put("HTARIH", mv.tarih);
-            put("CVADE", mv.vade);
-            put("CEVRAK", mv.cevrak);
-            put("ICINSI", mv.icinsi);
-            put("CACIKLAMA", mv.aciklama);
-            put("DOVKOD", mv.dovkod);
-            put("PCINSI", mv.rowCurrency);
-            put("BORC", mv.borc);
-            put("ALACAK", mv.alacak);
-            put("BAKIYE", mv.bakiye);
-            put("TUTAR", mv.tutar);
-            put("TUTARTL", mv.tutarTL);
-            put("FISNO", mv.fisno);
+            DataSet::Row row = base;
+            row[col.sira] = ++sira;
+            row[col.hareket] = QStringLiteral("E");
+            row[col.htarih] = mv.tarih;
+            row[col.cvade] = mv.vade;
+            row[col.cevrak] = mv.cevrak;
+            row[col.icinsi] = mv.icinsi;
+            row[col.aciklama] = mv.aciklama;
+            row[col.dovkod] = mv.dovkod;
+            row[col.pcinsi] = mv.rowCurrency;
+            row[col.borc] = mv.borc;
+            row[col.alacak] = mv.alacak;
+            row[col.bakiye] = mv.bakiye;
+            row[col.tutar] = mv.tutar;
+            row[col.tutartl] = mv.tutarTL;
+            row[col.fisno] = mv.fisno;
             m.appendRow(row);
             if (!mv.invoice) continue;
             std::vector<DataSet::Row>& out = lines->rows[sira];

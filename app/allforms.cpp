@@ -10,6 +10,7 @@
 #include "framework/registerforms.h"
 #include "ledger/registerforms.h"
 #include "messaging/registerforms.h"
+#include "orders/registerforms.h"
 #include "organiser/registerforms.h"
 #include "reporting/registerforms.h"
 #include "service/registerforms.h"
@@ -27,6 +28,7 @@ void registerAllForms()
     registerAccountsForms();
     registerStockForms();
     registerStockDocsForms();
+    registerOrdersForms();
     registerFinanceForms();
     registerLedgerForms();
     registerServiceForms();

@@ -2,6 +2,8 @@
 
 #include "app/quicknew.h"
 
+#include "accounts/caritahsilat.h"
+#include "accounts/perstahakkuk.h"
 #include "accounts/registerforms.h"
 #include "admin/backupdb.h"
 #include "admin/ozlusoz.h"
@@ -28,6 +30,7 @@
 #include "fieldteams/serkart_anketanaliz.h"
 #include "ledger/mhmizann.h"
 #include "ledger/registerforms.h"
+#include "service/registerforms.h"
 #include "messaging/mailcenter.h"
 #include "messaging/registerforms.h"
 #include "organiser/registerforms.h"
@@ -35,6 +38,9 @@
 #include "stock/fiyatguncelleme.h"
 #include "stock/serinotakip.h"
 #include "stock/stok_barkodbas.h"
+#include "stock/stok_karzarar.h"
+#include "stock/stokbakiye_fifo.h"
+#include "stock/stokbakiyesor.h"
 #include "stock/stokfiyat.h"
 
 #include <QHash>
@@ -114,6 +120,13 @@ MenuCode stockDocument(const char* code, const char* module, const char* kind, c
     return run(code, module, [k, e] { furetimharAcSeam()(k, e, false, 0, QString(), true, false, fmenu); });
 }
 
+// The order form of a kind, through the query dialog.
+MenuCode order(const char* code, const char* module, const char* kind)
+{
+    const QString k = QString::fromUtf8(kind);
+    return run(code, module, [k] { siparisAcSeam()(false, true, false, 0, QString(), fmenu, 0, k, false); });
+}
+
 // The account card of a kind, through the query dialog, listing that kind.
 MenuCode accountCard(const char* code, const char* module, const char* kind)
 {
@@ -127,6 +140,23 @@ MenuCode bankCard(const char* code, const char* module, const char* kind)
     const QString k = QString::fromLatin1(kind);
     MenuCode c = run(code, module, [k] { bankaAcSeam()(k, true, false, QString(), QString(), QString()); });
     c.formClass = QStringLiteral("Tfbanka");
+    return c;
+}
+
+// The bank movements, in bank or credit-card mode.
+MenuCode bankMovements(const char* code, const char* module, int mode)
+{
+    MenuCode c = run(code, module, [mode] { bnkh01AcSeam()(QString(), mode, 0, QString(), QString()); });
+    c.formClass = QStringLiteral("Tfbnkh01");
+    return c;
+}
+
+// The cheque slip: a new slip of a kind, or with no kind the list of all slips.
+MenuCode chequeSlip(const char* code, const char* module, const char* kind)
+{
+    const QString k = QString::fromLatin1(kind);
+    MenuCode c = run(code, module, [k] { cekAcSeam()(!k.isEmpty(), k, QString(), QString()); });
+    c.formClass = QStringLiteral("Tfcek");
     return c;
 }
 
@@ -167,6 +197,7 @@ std::vector<MenuCode> buildMenuCodes()
     registerOrganiserForms();
     registerCrmForms();
     declareFiyatguncelleme();
+    declareServiceForms();
     return {
         // Servis
         waiting("0201", "M_SRV_EKIP", "EkipTakipAc()"),
@@ -181,7 +212,7 @@ std::vector<MenuCode> buildMenuCodes()
                             QString(), QString(), fmenu);
         }),
         waiting("0208", "M_SRV_KARALISTE", "arz_karalisteAc: query dialog first"),
-        waiting("0209", "M_NUMARATORGIR", "numaratorgirAc: query dialog first, owner"),
+        declared("0209"),
         waiting("021001", "M_CIHAZOLCUM", "arz_ohAc: no customer, no slip"),
         waiting("021002", "M_CIHAZBIRIM", "arz_oh3Ac: list mode"),
         report("021003", "R_ARZ_OH", "M_SRV_OH"),
@@ -283,10 +314,10 @@ std::vector<MenuCode> buildMenuCodes()
         report("092205", "R_STOK_LISTE", "M_STOK_LISTE"),
         run("092206", "M_STOK_EKSTRE", [] { stex1sAcSeam()(QString(), false); }),
         run("092207", "M_STOK_EKSTREFIN_RAP", [] { stex1sAcSeam()(QString(), true); }),
-        waiting("092208", "M_STOK_BAKIYE", "StokBakiyeSorAc: mode 0"),
-        waiting("092209", "M_STOK_ENVANTER", "StokBakiyeSorAc: mode 1"),
-        waiting("092210", "M_STOK_FIFO", "StokBakiye_FifoAc()"),
-        waiting("092211", "M_STOK_KARZARAR", "stok_karzararAc()"),
+        run("092208", "M_STOK_BAKIYE", [] { StokBakiyeSorAc(false); }),
+        run("092209", "M_STOK_ENVANTER", [] { StokBakiyeSorAc(true); }),
+        run("092210", "M_STOK_FIFO", [] { StokBakiye_FifoAc(); }),
+        run("092211", "M_STOK_KARZARAR", [] { stok_karzararAc(); }),
         form("092212", "M_STOK_ORTSATSURE", "Tfrapstokortsatsure", kNonModal),
         report("092214", "R_MALZEME_HAREKET_RAP", "M_MALZEME_HAREKET_RAP"),
         waiting("092215", "M_STOK_ANALIZ", "stokAnalizSorAc()"),
@@ -302,10 +333,10 @@ std::vector<MenuCode> buildMenuCodes()
         report("100301", "R_TALEPYON_LISTE", "M_TALEPYON_LISTE"),
         // Sipariş
         waiting("1101", "M_SEVKIYAT_TAKIP", "SevkiyatTakipAc()"),
-        waiting("1103", "M_SIP_ESKI", "siparisAc: kind \"Alınan\", query dialog first, owner"),
-        waiting("1104", "M_SIP_ESKIA", "siparisAc: kind \"Verilen\", query dialog first, owner"),
-        waiting("1105", "M_SIP_ESKIA1", "siparisAc: kind \"Konsinye alınan\", query dialog first, owner"),
-        waiting("1106", "M_SIP_ESKIA2", "siparisAc: kind \"Konsinye verilen\", query dialog first, owner"),
+        order("1103", "M_SIP_ESKI", "Alınan"),
+        order("1104", "M_SIP_ESKIA", "Verilen"),
+        order("1105", "M_SIP_ESKIA1", "Konsinye alınan"),
+        order("1106", "M_SIP_ESKIA2", "Konsinye verilen"),
         waiting("1108", "M_SIPARIS_TAK21", "siphtakipAc: kind \"Alınan\", all orders, owner"),
         waiting("1109", "M_SIPARIS_TAK22", "siphtakipAc: kind \"Verilen\", all orders, owner"),
         report("111301", "R_SIPARIS_RAPM", "M_SIPARIS_RAPM"),
@@ -370,17 +401,17 @@ std::vector<MenuCode> buildMenuCodes()
         report("150703", "R_TEKPRJSM_LISTE", "M_TEKPRJSM_LISTE"),
         report("150704", "R_TEKPRJPLNM_LISTE", "M_TEKPRJPLNM_LISTE"),
         // Finans
-        waiting("1602", "M_CARI_HARFIS", "caritopluhareketAc: query dialog first, owner"),
+        declared("1602"),
         declared("1603"),
         accountCard("1605", "M_CARI_KART", "K"),
         accountCard("1606", "M_BAYI_KART", "B"),
         accountCard("1607", "M_CARI_KISILER", "Y"),
         waiting("1608", "M_CARI_AKTIVITE", "gorusmelerAc: query dialog first, owner"),
-        waiting("161101", "M_BANKA_HAR_FIS", "banka_haraketfisiAc: query dialog first, owner"),
-        waiting("161102", "M_BANKA_HAREKET", "bnkh01Ac: card mode off"),
+        declared("161101"),
+        bankMovements("161102", "M_BANKA_HAREKET", 0),
         bankCard("161103", "M_BANKA_KARTLARI", "B"),
-        waiting("161201", "M_KREDI_HAREKET", "kredikAc: query dialog first"),
-        waiting("161202", "M_BANKA_KKHAREKET", "bnkh01Ac: card mode on"),
+        declared("161201"),
+        bankMovements("161202", "M_BANKA_KKHAREKET", 1),
         bankCard("161203", "M_KREDI_KART", "K"),
         waiting("161301", "M_BNKREDI_HAR", "krediAc: query dialog first"),
         waiting("161302", "M_KREDI_TAKIBI", "KrediTakibiAc()"),
@@ -401,8 +432,8 @@ std::vector<MenuCode> buildMenuCodes()
         runForm("162107", "M_GUNLUK_KASA", "Tfsorgunkasa", [] { if (fmenu) fmenu->gunluk_kasa_rap(); }),
         report("162108", "R_KASA_HAREKET_MRS", "M_KASA_HAREKET_MRS"),
         run("162110", "M_CARI_EKSTRE", [] { sorcekstreAcSeam()(QString()); }),
-        waiting("162111", "M_CARI_TAHSILATLST", "cari_tah_sorAc: kind \"T\", no account"),
-        waiting("162112", "M_CARI_ODEMELST", "cari_tah_sorAc: kind \"O\", no account"),
+        run("162111", "M_CARI_TAHSILATLST", [] { cari_tah_sorAc(QStringLiteral("T"), QString()); }),
+        run("162112", "M_CARI_ODEMELST", [] { cari_tah_sorAc(QStringLiteral("O"), QString()); }),
         waiting("162113", "M_CARI_BAKIYELST", "sorcbakiyelstAc()"),
         form("162114", "M_CARI_BAKIYE_DOVIZ", "Tfsorcbakiye", kNonModal),
         form("162115", "M_CARI_HAREKET_SOR", "Tfsorchareket", kNonModal),
@@ -420,22 +451,22 @@ std::vector<MenuCode> buildMenuCodes()
         report("180401", "R_MASRAF_LISTE", "M_MASRAF_LISTE"),
         report("180402", "R_MASAVANS_LISTE", "M_MASAVANS_LISTE"),
         // Çek/Senet
-        waiting("190101", "M_CEK_51", "cekAc: new slip only, slip type \"51\""),
-        waiting("190102", "M_CEK_52", "cekAc: new slip only, slip type \"52\""),
-        waiting("190103", "M_CEK_53", "cekAc: new slip only, slip type \"53\""),
-        waiting("19010401", "M_CEK_55", "cekAc: new slip only, slip type \"55\""),
-        waiting("19010402", "M_CEK_56", "cekAc: new slip only, slip type \"56\""),
-        waiting("19010403", "M_CEK_57", "cekAc: new slip only, slip type \"57\""),
-        waiting("19010404", "M_CEK_58", "cekAc: new slip only, slip type \"58\""),
-        waiting("19010405", "M_CEK_59", "cekAc: new slip only, slip type \"59\""),
-        waiting("19010406", "M_CEK_60", "cekAc: new slip only, slip type \"60\""),
-        waiting("19010407", "M_CEK_61", "cekAc: new slip only, slip type \"61\""),
-        waiting("19010408", "M_CEK_62", "cekAc: new slip only, slip type \"62\""),
-        waiting("19010409", "M_CEK_63", "cekAc: new slip only, slip type \"63\""),
-        waiting("19010410", "M_CEK_68", "cekAc: new slip only, slip type \"68\""),
-        waiting("19010501", "M_CEK_64", "cekAc: new slip only, slip type \"64\""),
-        waiting("19010502", "M_CEK_65", "cekAc: new slip only, slip type \"65\""),
-        waiting("1902", "M_CEK_ESKI_BORDRO", "cekAc: all slips, no type"),
+        chequeSlip("190101", "M_CEK_51", "51"),
+        chequeSlip("190102", "M_CEK_52", "52"),
+        chequeSlip("190103", "M_CEK_53", "53"),
+        chequeSlip("19010401", "M_CEK_55", "55"),
+        chequeSlip("19010402", "M_CEK_56", "56"),
+        chequeSlip("19010403", "M_CEK_57", "57"),
+        chequeSlip("19010404", "M_CEK_58", "58"),
+        chequeSlip("19010405", "M_CEK_59", "59"),
+        chequeSlip("19010406", "M_CEK_60", "60"),
+        chequeSlip("19010407", "M_CEK_61", "61"),
+        chequeSlip("19010408", "M_CEK_62", "62"),
+        chequeSlip("19010409", "M_CEK_63", "63"),
+        chequeSlip("19010410", "M_CEK_68", "68"),
+        chequeSlip("19010501", "M_CEK_64", "64"),
+        chequeSlip("19010502", "M_CEK_65", "65"),
+        chequeSlip("1902", "M_CEK_ESKI_BORDRO", ""),
         waiting("1904", "M_CEK_KART", "cekkartAc: mode \"T\", owner"),
         form("190601", "M_CEK_LISTE", "Tfsormuscek", kNonModal),
         waiting("190602", "M_CEK_HAREKETLST", "sormusceklstAc()"),
@@ -469,7 +500,7 @@ std::vector<MenuCode> buildMenuCodes()
         waiting("221507", "M_MUH_ENT_SATIS", "mhEntegrasyonAc: source module 5"),
         // Personel
         waiting("2301", "M_PERS_KART", "persAc: kind \"K\", query dialog first"),
-        waiting("2302", "M_PERS_TAHAKKUK", "pers_tahakkukAc()"),
+        run("2302", "M_PERS_TAHAKKUK", [] { pers_tahakkukAc(); }),
         waiting("2304", "M_PERS_IZIN", "persizinleriAc: list mode"),
         form("2305", "M_PERS_IZINTAHAKKUK", "Tfizin_tahakkuk", kModal),
         report("230701", "R_PERS_LISTESI", "M_PERS_LISTESI"),
@@ -548,7 +579,7 @@ std::vector<MenuCode> buildMenuCodes()
         waiting("311322", "M_TEKLIFNOT", "teklifnotAc()"),
         waiting("311323", "M_TEKLIFNOT2", "teklifnotAc()"),
         waiting("311324", "M_TNM_ALTTEKTANIM", "alttektanimAc: list mode"),
-        waiting("311325", "M_TNM_OMURKOD", "arz_omurkodAc: query dialog first"),
+        declared("311325"),
         run("311326", "M_TNM_OZLUSOZ", [] { ozlusozlerAc(); }),
         // Araçlar
         declared("3201"),

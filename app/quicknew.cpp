@@ -2,6 +2,7 @@
 
 #include "core/openroutines.h"
 #include "framework/ppyeni.h"
+#include "service/numaratorgir.h"
 
 namespace vx {
 
@@ -12,12 +13,16 @@ const std::vector<QuickNewKind>& quickNewKinds()
          [](QWidget* owner) {
              arz_bAcSeam()(true, QString(), false, QString(), QString(), 0, owner, QString(), QString(), QString(), 0, 0);
          }},
+        {QStringLiteral("40"), [] { return siparisAcSeam().installed(); },
+         [](QWidget* owner) { siparisAcSeam()(true, false, false, 0, QString(), owner, 0, QStringLiteral("Alınan"), false); }},
         {QStringLiteral("60"), [] { return furetimharAcSeam().installed(); },
          [](QWidget* owner) {
              furetimharAcSeam()(QStringLiteral("04"), QStringLiteral("0050"), true, 0, QString(), false, false, owner);
          }},
         {QStringLiteral("70"), [] { return stokAcSeam().installed(); },
          [](QWidget*) { stokAcSeam()(false, 1, QString(), QString(), QString(), QStringLiteral("M")); }},
+        {QStringLiteral("80"), [] { return true; },
+         [](QWidget* owner) { numaratorgirAc(false, true, QString(), owner, QString(), QString(), QString()); }},
     };
     return kinds;
 }

@@ -1,19 +1,20 @@
 // The account statement of one account with 100,000 movements among 1,000,000 CARIHAR rows
 // (VX_BENCH_ROWS scales the table), in two currencies, into a PDF. Reports the time to the
 // first page (the account rows with their five openings through devirtutar, the movements
-// with their running balances, and the pages laid out, which the preview needs before it
-// shows page 1: first_page_ms) and the whole run with the PDF written (the benchmark's
-// time), beside the anchor in the same run: the bare movement query of the range with every
-// value read, plus the openings' aggregates (credits and debits per currency before the
-// start). vs_anchor is first_page_ms against it, rows_vs_anchor the queries and arithmetic
-// alone (rows_ms), to stay under "limit" (3). On SQLite and (when VX_TEST_PG_PORT is set)
-// PostgreSQL.
+// with their running balances, and the preview opened on page 1, drawn: first_page_ms; the
+// preview lays out the other pages after it), the layout of the other pages (rest_ms) and the whole run
+// with every page laid out and the PDF written (the benchmark's time), beside the anchor in
+// the same run: the bare movement query of the range with every value read, plus the
+// openings' aggregates (credits and debits per currency before the start). vs_anchor is
+// first_page_ms against it, rows_vs_anchor the queries and arithmetic alone (rows_ms), to
+// stay under "limit" (3). On SQLite and (when VX_TEST_PG_PORT is set) PostgreSQL.
 #include "accounts/cariekstre.h"
 #include "accounts/sorcekstre.h"
 #include "core/db/schema.h"
 #include "core/db/transaction.h"
 #include "core/session.h"
 #include "reporting/reportengine.h"
+#include "reporting/reportpreview.h"
 #include "testing/scripteddialoghost.h"
 
 #include "benchmain.h"
@@ -80,7 +81,7 @@ void statement(benchmark::State& state, const char* engine)
     openings.prepare("SELECT DOVKOD, SUM(CASE WHEN BA = 'A' THEN TUTAR ELSE 0 END), SUM(CASE WHEN BA = 'B' THEN TUTAR ELSE 0 END), "
                      "SUM(CASE WHEN BA = 'A' THEN TUTARTL ELSE 0 END) - SUM(CASE WHEN BA = 'B' THEN TUTARTL ELSE 0 END) "
                      "FROM CARIHAR WHERE KODU = ? AND HTARIH < ? GROUP BY DOVKOD");
-    std::vector<double> first, rowsMs, anchor;
+    std::vector<double> first, rowsMs, dataMs, layout, anchor;
     double listed = 0, pages = 0;
     for (auto _ : state) {
         vx::bench::Stopwatch w;
@@ -88,9 +89,17 @@ void statement(benchmark::State& state, const char* engine)
         rowsMs.push_back(w.ms());
         const vx::StatementPrint p(r);
         const vx::RaporYazdirIstegi q = p.request();
+        dataMs.push_back(w.ms());
         vx::ReportEngine e(vx::raporDizayniOku(db, q.DizaynKodu), q.Veriler, q.Parametreler);
-        e.build();
-        first.push_back(w.ms());
+        e.start();
+        {
+            vx::ReportPreview preview(e, QStringLiteral("Cari Hesap Ekstresi"));
+            benchmark::DoNotOptimize(preview.grab());
+            first.push_back(w.ms());
+        }
+        vx::bench::Stopwatch l;
+        e.finish();
+        layout.push_back(l.ms());
         e.writePdf(dir.filePath("ekstre.pdf"));
         state.SetIterationTime(w.ms() / 1000.0);
         listed = r.accounts.empty() ? 0 : double(r.accounts.front().movements.size());
@@ -112,6 +121,8 @@ void statement(benchmark::State& state, const char* engine)
     state.counters["limit"] = kLimit;
     state.counters["first_page_ms"] = vx::bench::median(first);
     state.counters["rows_ms"] = vx::bench::median(rowsMs);
+    state.counters["rest_ms"] = vx::bench::median(layout);
+    state.counters["data_ms"] = vx::bench::median(dataMs);
     // The statement's queries and arithmetic alone against the same anchor.
     const double a = vx::bench::median(anchor);
     state.counters["rows_vs_anchor"] = a > 0 ? vx::bench::median(rowsMs) / a : 0.0;

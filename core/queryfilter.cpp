@@ -25,6 +25,17 @@ void QueryFilter::range(const QString& column, const QString& fromParam, const Q
         {{fromParam, from}, {toParam, to}});
 }
 
+void QueryFilter::ends(const QString& column, const QString& fromParam, const QString& toParam, const QString& from,
+                       const QString& to)
+{
+    if (!blank(from) && !blank(to)) {
+        range(column, fromParam, toParam, from.trimmed(), to.trimmed());
+        return;
+    }
+    if (!blank(from)) add(column + QStringLiteral(" >= :") + fromParam, {{fromParam, from.trimmed()}});
+    if (!blank(to)) add(column + QStringLiteral(" <= :") + toParam, {{toParam, to.trimmed()}});
+}
+
 void QueryFilter::dates(const QString& column, const QString& fromParam, const QString& toParam, const QDate& from,
                         const QDate& to)
 {

@@ -19,6 +19,10 @@ struct QueryFilter {
     // always done.
     void range(const QString& column, const QString& fromParam, const QString& toParam, const QString& from,
                const QString& to);
+    // A range whose ends are each used only when not blank: BETWEEN with both, else the one
+    // side given.
+    void ends(const QString& column, const QString& fromParam, const QString& toParam, const QString& from,
+              const QString& to);
     // A date range, each end when set; the to-date takes in its whole day.
     void dates(const QString& column, const QString& fromParam, const QString& toParam, const QDate& from,
                const QDate& to);

@@ -78,20 +78,28 @@ bool u4RiskKontrol(const QString& Tur, const QString& Kodu, double Tutar)
     return false;
 }
 
-bool u4StokBakiyeKontrol(const QString& StokKod, const QString& DepoKod, const QString& RafKodu, double HaricRefNo,
-                         double Miktar, double Carpan, const QString& GC, bool IslemDurdu)
-{
-    if (GC == QLatin1String("G")) return true;
-    enum { Block, Warn, CriticalOnly } mode;
-    if (u4ParamOku(QStringLiteral("STK_BAKIYE_KONT")) == QLatin1String("E"))
-        mode = Block;
-    else if (u4ParamOku(QStringLiteral("STK_BAKIYE_UYAR")) == QLatin1String("E"))
-        mode = Warn;
-    else if (u4ParamOku(QStringLiteral("STK_ASGARI")) == QLatin1String("E"))
-        mode = CriticalOnly;
-    else
-        return true;
+namespace {
 
+enum class BalanceMode { Off, Block, Warn, CriticalOnly };
+
+BalanceMode balanceMode()
+{
+    if (u4ParamOku(QStringLiteral("STK_BAKIYE_KONT")) == QLatin1String("E")) return BalanceMode::Block;
+    if (u4ParamOku(QStringLiteral("STK_BAKIYE_UYAR")) == QLatin1String("E")) return BalanceMode::Warn;
+    if (u4ParamOku(QStringLiteral("STK_ASGARI")) == QLatin1String("E")) return BalanceMode::CriticalOnly;
+    return BalanceMode::Off;
+}
+
+struct StockBalance {
+    double balance = 0, critical = 0;
+    QString stockType;
+};
+
+// The balance of an item in a depot and shelf in base units, without the rows whose
+// `excludeColumn` is `excluded` (none when `excluded` is not above 0).
+StockBalance stockBalance(Database& d, const QString& stokKod, const QString& depoKod, const QString& rafKodu,
+                          const char* excludeColumn, double excluded)
+{
     // The depot and shelf conditions sit in the join, so a card without such lines still
     // gives its row (balance 0); the stock type comes with it in the same statement.
     QString sql = QStringLiteral(
@@ -99,37 +107,71 @@ bool u4StokBakiyeKontrol(const QString& StokKod, const QString& DepoKod, const Q
         " AS BAKIYE, S.KRTSTOK, S.STOKTIPI"
         " FROM STOK S LEFT JOIN STOKHAR H ON H.STOKKOD=S.STOKKOD AND H.DEPOKOD=:DEPOKOD"
         " AND COALESCE(H.RAFKODU,'')=:RAFKODU");
-    if (HaricRefNo > 0) sql += QStringLiteral(" AND H.REFNO<>:REFNO");
+    if (excluded > 0) sql += QStringLiteral(" AND COALESCE(H.%1,0)<>:HARIC").arg(QLatin1String(excludeColumn));
     sql += QStringLiteral(" WHERE S.STOKKOD=:STOKKOD GROUP BY S.KRTSTOK, S.STOKTIPI");
-    Query q(db(), sql);
-    q.bind({{QStringLiteral("DEPOKOD"), DepoKod},
-            {QStringLiteral("RAFKODU"), RafKodu}, // a null text is bound as an empty one
-            {QStringLiteral("REFNO"), HaricRefNo},
-            {QStringLiteral("STOKKOD"), StokKod}});
+    Query q(d, sql);
+    q.bind({{QStringLiteral("DEPOKOD"), depoKod},
+            {QStringLiteral("RAFKODU"), rafKodu}, // a null text is bound as an empty one
+            {QStringLiteral("HARIC"), excluded},
+            {QStringLiteral("STOKKOD"), stokKod}});
     q.exec();
-    double balance = 0, critical = 0;
-    QString stockType;
+    StockBalance b;
     if (q.next()) {
-        balance = q.value(QStringLiteral("BAKIYE")).toDouble();
-        critical = q.value(QStringLiteral("KRTSTOK")).toDouble();
-        stockType = q.text(QStringLiteral("STOKTIPI")).trimmed();
+        b.balance = q.value(QStringLiteral("BAKIYE")).toDouble();
+        b.critical = q.value(QStringLiteral("KRTSTOK")).toDouble();
+        b.stockType = q.text(QStringLiteral("STOKTIPI")).trimmed();
     }
-    if (stockType == QLatin1String("H")) return true;
-    const double after = balance - Miktar * Carpan;
-    const QString head = QStringLiteral("Stok Kod: ") + StokKod + kCrLf;
+    return b;
+}
+
+bool balanceVerdict(BalanceMode mode, const StockBalance& b, const QString& stokKod, double quantity, bool stopped)
+{
+    if (b.stockType == QLatin1String("H")) return true;
+    const double after = b.balance - quantity;
+    const QString head = QStringLiteral("Stok Kod: ") + stokKod + kCrLf;
     QString message;
     bool verdict = true;
     if (after >= 0) {
-        if (after < critical) message = head + kCrLf + QStringLiteral(" kritik stok seviyesi altında.");
-    } else if (mode == Block) {
+        if (after < b.critical) message = head + kCrLf + QStringLiteral(" kritik stok seviyesi altında.");
+    } else if (mode == BalanceMode::Block) {
         message = head + QStringLiteral("Eksi bakiye veriyor.");
-        if (IslemDurdu) message += kCrLf + QStringLiteral("İşlem tamamlanamadı.");
+        if (stopped) message += kCrLf + QStringLiteral("İşlem tamamlanamadı.");
         verdict = false;
     } else {
         message = head + kCrLf + QStringLiteral("Eksi bakiye veriyor.");
     }
     if (!blank(message)) u4Uyari(message);
     return verdict;
+}
+
+} // namespace
+
+bool u4StokBakiyeKontrol(const QString& StokKod, const QString& DepoKod, const QString& RafKodu, double HaricRefNo,
+                         double Miktar, double Carpan, const QString& GC, bool IslemDurdu)
+{
+    if (GC == QLatin1String("G")) return true;
+    const BalanceMode mode = balanceMode();
+    if (mode == BalanceMode::Off) return true;
+    return balanceVerdict(mode, stockBalance(db(), StokKod, DepoKod, RafKodu, "REFNO", HaricRefNo), StokKod,
+                          Miktar * Carpan, IslemDurdu);
+}
+
+bool u4StokBakiyeKontrolFis(const QString& StokKod, const QString& DepoKod, const QString& RafKodu, double HaricFisNo,
+                            double Miktar, const QString& GC, bool IslemDurdu)
+{
+    if (GC == QLatin1String("G")) return true;
+    const BalanceMode mode = balanceMode();
+    if (mode == BalanceMode::Off) return true;
+    return balanceVerdict(mode, stockBalance(db(), StokKod, DepoKod, RafKodu, "FISNO", HaricFisNo), StokKod, Miktar,
+                          IslemDurdu);
+}
+
+bool stokBakiyeEksiyeDuser(Database& Connection, const QString& StokKod, const QString& DepoKod,
+                           const QString& RafKodu, double HaricFisNo, double Miktar)
+{
+    if (balanceMode() != BalanceMode::Block) return false;
+    const StockBalance b = stockBalance(Connection, StokKod, DepoKod, RafKodu, "FISNO", HaricFisNo);
+    return b.stockType != QLatin1String("H") && b.balance - Miktar < 0;
 }
 
 bool u4DipFiyatKontrol(const QString& StokKod, const QString& DovKod, const QString& GC, double FiyatTL,

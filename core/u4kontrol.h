@@ -7,6 +7,10 @@
 class QWidget;
 
 namespace vx {
+class Database;
+}
+
+namespace vx {
 
 // Checks the document and card forms make before they save or delete. Each reads the
 // system parameters and rows it needs at the call, shows its own message and returns the
@@ -22,6 +26,15 @@ double u4CariBakiye(const QString& Kodu);
 // form is editing: yes = go on. Modes from STK_BAKIYE_KONT, STK_BAKIYE_UYAR, STK_ASGARI.
 bool u4StokBakiyeKontrol(const QString& StokKod, const QString& DepoKod, const QString& RafKodu, double HaricRefNo,
                          double Miktar, double Carpan, const QString& GC, bool IslemDurdu);
+// The same check for a line of document HaricFisNo: against the balance without any row of
+// that document, Miktar in base units (the caller sums the document's lines of the item,
+// depot and shelf up to and including the line).
+bool u4StokBakiyeKontrolFis(const QString& StokKod, const QString& DepoKod, const QString& RafKodu, double HaricFisNo,
+                            double Miktar, const QString& GC, bool IslemDurdu);
+// Without a message, on that connection: yes when the blocking mode is on and Miktar (base
+// units) leaves the balance without document HaricFisNo below 0.
+bool stokBakiyeEksiyeDuser(Database& Connection, const QString& StokKod, const QString& DepoKod,
+                           const QString& RafKodu, double HaricFisNo, double Miktar);
 // Floor sale price of the product against the line's price (parameter STK_DIPFIYAT_KO).
 // Kur is not read.
 bool u4DipFiyatKontrol(const QString& StokKod, const QString& DovKod, const QString& GC, double FiyatTL,

@@ -6,6 +6,7 @@
 #include "core/u4genel.h"
 #include "core/u4log.h"
 #include "core/ui/dialoghost.h"
+#include "finance/bankaekstre.h"
 #include "finance/bankaozet.h"
 #include "finance/financeshared.h"
 #include "framework/guarded.h"
@@ -69,6 +70,10 @@ void Tfbanka::MasterShow()
     setWindowTitle(Tur == QLatin1String("R") ? QStringLiteral("Kredi Hesap Bilgileri") : QStringLiteral("Banka Hesap Kartları"));
 
     if (!mHesapOzeti) {
+        mBankaEkstre = addOperation(ppMenu, "Banka Ekstre", QKeySequence(Qt::Key_F5), [this] {
+            if (banka.Active() && !banka.IsEmpty()) bankasekstreAc(text("BKODU"));
+        });
+        mBankaEkstre->setObjectName(QStringLiteral("mBankaEkstre"));
         mHesapOzeti = addOperation(ppMenu, "&Hesap Özeti", QKeySequence(Qt::Key_F8), [this] { rbozet_al(); });
         mHesapOzeti->setObjectName(QStringLiteral("mHesapOzeti"));
         showOperationsButton(*this);

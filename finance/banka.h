@@ -18,6 +18,7 @@ public:
     QString YeniKod; // the code of a new card, from the opener
     QWidget* TabGiris2 = nullptr; // "Diğer": the second screen
     QAction* mHesapOzeti = nullptr;
+    QAction* mBankaEkstre = nullptr; // "Banka Ekstre": the statement of the card
 
     void MasterShow() override;
     // "&Hesap Özeti": the account summary of the card, printed.

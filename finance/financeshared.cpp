@@ -6,8 +6,11 @@
 #include "core/db/database.h"
 #include "core/u4genel.h"
 #include "core/u4yetki.h"
+#include "core/dataset/dataset.h"
 #include "core/ui/dialoghost.h"
+#include "core/ui/u4fmsg.h"
 #include "framework/baseformdbm.h"
+#include "framework/dbcontrols.h"
 #include "framework/dblookupedit.h"
 #include "framework/u4ekranyap.h"
 
@@ -70,6 +73,12 @@ void pointAuthorityLookups(TfBaseFormDBM& form, bool cashBoxToo)
         u4KasaLookupAyarla(*e);
 }
 
+void wholeNumberEdits(TfBaseFormDBM& form, std::initializer_list<const char*> fields)
+{
+    for (const char* f : fields)
+        if (auto* e = qobject_cast<DBNumberEdit*>(u4EkranKontrolBul(form.GirisPaneli, QLatin1String(f)))) e->setDecimals(0);
+}
+
 void showOperationsButton(TfBaseFormDBM& form)
 {
     if (!form.btnDropDown->isHidden()) return;
@@ -78,6 +87,40 @@ void showOperationsButton(TfBaseFormDBM& form)
     form.btnDropDown->move(form.GirisPaneli->width() - form.btnDropDown->width() - 2, 4);
     form.btnDropDown->show();
     form.btnDropDown->raise();
+}
+
+void refuseSave(const QString& message)
+{
+    u4Mesaj(message, QStringLiteral("Uyarı"), 2);
+    Abort();
+}
+
+bool isOneOf(const QString& value, std::initializer_list<const char*> codes)
+{
+    for (const char* c : codes)
+        if (value == QLatin1String(c)) return true;
+    return false;
+}
+
+void addNameColumns(DataSet& d, Database& db, int firmaWidth, bool project, std::function<void(DataSet&)> more)
+{
+    d.addCalcField(QStringLiteral("FIRMA"), u'V', firmaWidth).DisplayLabel = QStringLiteral("Firma");
+    if (project) d.addCalcField(QStringLiteral("PRJKOD"), u'V', 100).DisplayLabel = QStringLiteral("Proje Adı");
+    d.OnCalcFields = [conn = &db, project, more = std::move(more)](DataSet& row) {
+        const QString kodu = row.FieldByName(QStringLiteral("KODU")).asString();
+        row.FieldByName(QStringLiteral("FIRMA"))
+            .setValue(kodu.trimmed().isEmpty() ? QVariant()
+                                               : conn->scalar(QStringLiteral("select FIRMA from KART where KODU=:KODU"),
+                                                              {{QStringLiteral("KODU"), kodu}}));
+        if (project) {
+            const double prj = row.FieldByName(QStringLiteral("PRJNO")).asFloat();
+            row.FieldByName(QStringLiteral("PRJKOD"))
+                .setValue(prj == 0 ? QVariant()
+                                   : conn->scalar(QStringLiteral("select PRJKOD from TEKPROJE where PRJNO=:PRJNO"),
+                                                  {{QStringLiteral("PRJNO"), prj}}));
+        }
+        if (more) more(row);
+    };
 }
 
 } // namespace vx

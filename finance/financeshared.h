@@ -1,9 +1,13 @@
 #pragma once
 #include <QString>
 
+#include <functional>
+#include <initializer_list>
+
 namespace vx {
 
 class DataSet;
+class Database;
 class TfBaseFormDBM;
 
 // Conditions joined with " and ", blank ones left out.
@@ -28,7 +32,21 @@ void checkLedgerAccount(const QString& HesapKodu);
 // codes the user holds.
 void pointAuthorityLookups(TfBaseFormDBM& form, bool cashBoxToo);
 
+// The entry page's edits of key numbers show whole numbers.
+void wholeNumberEdits(TfBaseFormDBM& form, std::initializer_list<const char*> fields);
+
 // Shows the entry page's pop-up button once its menu has entries.
 void showOperationsButton(TfBaseFormDBM& form);
+
+// A refusal: the warning (caption "Uyarı"), then the silent abort.
+[[noreturn]] void refuseSave(const QString& message);
+// The value is one of the codes.
+bool isOneOf(const QString& value, std::initializer_list<const char*> codes);
+
+// The display columns of a movement: the account's name FIRMA (KART by KODU) and, when
+// asked, the project's name PRJKOD (TEKPROJE by PRJNO), read for the row shown only; `more`
+// fills the form's other calculated columns.
+void addNameColumns(DataSet& d, Database& db, int firmaWidth, bool project,
+                    std::function<void(DataSet&)> more = {});
 
 } // namespace vx

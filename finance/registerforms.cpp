@@ -1,8 +1,13 @@
 #include "finance/registerforms.h"
 
 #include "finance/banka.h"
+#include "finance/banka_haraketfisi.h"
+#include "finance/bnkh01.h"
+#include "finance/caritopluhareket.h"
+#include "finance/cek.h"
 #include "finance/kasah01.h"
 #include "finance/kasam.h"
+#include "finance/kredik.h"
 #include "finance/kurr.h"
 #include "framework/u4menu.h"
 
@@ -13,6 +18,11 @@ void registerFinanceForms()
     declareKasam();
     declareKasah01();
     declareBanka();
+    declareBnkh01();
+    declareBankaHaraketFisi();
+    declareCaritopluhareket();
+    declareKredik();
+    declareCek();
     registerFormClass(QStringLiteral("TFKURR"), [] { return new TFKURR; });
 }
 

@@ -43,6 +43,13 @@ QString systemFolder()
     return configBase() + QStringLiteral("/system");
 }
 
+QString userDataFolder()
+{
+    const QString h = home();
+    if (!h.isEmpty()) return stripSlash(h);
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Vorta");
+}
+
 QString stateFolder()
 {
     const QString h = home();

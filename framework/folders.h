@@ -19,6 +19,9 @@ namespace vx {
 QString programFolder();
 // The per-user settings folder, without a trailing separator.
 QString systemFolder();
+// The user's data folder, for files the user keeps (the voucher import's Log/): <data>/Vorta,
+// or $VX5_HOME.
+QString userDataFolder();
 // Logs the program keeps (SurumLog.txt): <state>/Vorta, or $VX5_HOME/state.
 QString stateFolder();
 // The shared folder, and the one used when it cannot be created.

@@ -19,11 +19,20 @@
 #include "framework/guarded.h"
 #include "framework/openform.h"
 #include "framework/u4listac.h"
+#include "core/u4belgeaktar.h"
+#include "core/u4liste.h"
 #include "ledger/hesapsatirlari.h"
+#include "ledger/mhfisaktar.h"
+#include "ledger/mhfisbasim.h"
 #include "ledger/mhfisturusecimi.h"
+#include "ledger/mhkapanisfisi.h"
+#include "reporting/exceldosyasec.h"
+#include "reporting/workbookreader.h"
 
 #include <QAction>
 #include <QMenu>
+#include <QProgressBar>
+#include <QScopedValueRollback>
 #include <QSet>
 
 #include <algorithm>
@@ -90,10 +99,13 @@ const FormDeclaration& TfmhFisGririsi::declaration()
 }
 
 TfmhFisGririsi::TfmhFisGririsi(QWidget* parent)
-    : Tfmastdet2i(parent), mhfism(nullptr, QStringLiteral("MHFISM")), qmhhesapplanview(&dbDeri().connection())
+    : Tfmastdet2i(parent), mhfism(nullptr, QStringLiteral("MHFISM")), qmhhesapplanview(&dbDeri().connection()),
+      qmhfism(&dbDeri().connection()), qmhfish(&dbDeri().connection())
 {
     applyDeclaration(*this, declaration());
     setWindowTitle(QStringLiteral("Muhasebe Fişleri"));
+    // A printed voucher is read whole: one statement rather than a chunk and a count at a time.
+    qmhfish.ChunkSize = 10000;
     useLiveMaster(mhfism);
     dSourceh.setDataSet(&mhfish);
     mhfish.OnNewRecord = [this](DataSet&) { mhfishNewRecord(); };
@@ -130,6 +142,13 @@ void TfmhFisGririsi::MasterShow()
         if (auto* e = qobject_cast<DBNumberEdit*>(u4EkranKontrolBul(GirisPaneli, QLatin1String(f)))) e->setDecimals(0);
 
     satirIzgarasiYap(*cxGrid1, QStringLiteral("L_MHFISH"), 200, db);
+    Panel1 = GirisPaneli;
+    if (Panel1 && !Gauge1) {
+        Gauge1 = new QProgressBar(Panel1);
+        Gauge1->setObjectName(QStringLiteral("Gauge1"));
+        Gauge1->setTextVisible(true);
+        Gauge1->hide();
+    }
     cxGrid1->setColumnButton(QStringLiteral("HESAPKODU"), [this] { HESAPKODUButtonClick(); });
     cxGrid1->setColumnButton(QStringLiteral("DOVKOD"), [this] { DOVKODButtonClick(); });
     cxGrid1->setColumnButton(QStringLiteral("MASMERKOD"), [this] { MASMERKODButtonClick(); });
@@ -146,19 +165,19 @@ void TfmhFisGririsi::MasterShow()
         connect(a, &QAction::triggered, this, guarded(std::move(click)));
     };
     item(FiBasm1, "FiBasm1", QStringLiteral("Fiş Basımı"), QKeySequence(Qt::Key_F4),
-         [this] { mhFisBasimiSeam()(*this); });
+         [this] { FiBasm1Click(); });
     item(HesapEkstreF81, "HesapEkstreF81", QStringLiteral("Hesap Ekstre  "), QKeySequence(Qt::Key_F8),
          [this] { HesapEkstreF81Click(); });
     item(EntegreFiler1, "EntegreFiler1", QStringLiteral("İlgili Cari Fişler"), QKeySequence(Qt::Key_F9),
          [this] { EntegreFiler1Click(); });
     item(KopyasnOlutur1, "KopyasnOlutur1", QStringLiteral("Kopyasını Oluştur"), QKeySequence(Qt::Key_F3),
-         [this] { mhFisKopyaSeam()(*this); });
+         [this] { KopyasnOlutur1Click(); });
     item(FaturaGirii1, "FaturaGirii1", QStringLiteral("Fatura Girişi"), {}, [this] { FaturaGirii1Click(); });
     item(AlFiiOlutur1, "AlFiiOlutur1", QStringLiteral("Açılış Fişi Oluştur"), {}, [this] { AlFiiOlutur1Click(); });
     item(Exceldenfiaktarm1, "Exceldenfiaktarm1", QStringLiteral("Excel'den Fiş Aktarımı"), {},
-         [this] { mhExceldenFisAktarSeam()(*this); });
+         [this] { Exceldenfiaktarm1Click(); });
     item(fisdizayn, "fisdizayn", QStringLiteral("Fiş Dizaynı"), QKeySequence(Qt::SHIFT | Qt::Key_F4),
-         [this] { mhFisDizayniSeam()(*this); });
+         [this] { fisdizaynClick(); });
     AlFiiOlutur1->setVisible(false);
 }
 
@@ -166,13 +185,7 @@ void TfmhFisGririsi::MasterShow()
 
 void TfmhFisGririsi::Data2Temp()
 {
-    const bool eski = Yukleniyor;
-    Yukleniyor = true;
-    struct Geri {
-        bool& f;
-        bool v;
-        ~Geri() { f = v; }
-    } geri{Yukleniyor, eski};
+    const QScopedValueRollback<bool> sessiz(Yukleniyor, true);
     mhfish.DisableControls();
     struct Ac {
         DataSet& d;
@@ -317,7 +330,7 @@ void TfmhFisGririsi::dSetNewRecord()
         mhfish.FieldByName(QStringLiteral("HESAPKODU")).setValue(u4ParamOku(QStringLiteral("MUH_KASAKODU")));
         Yukleniyor = false;
     }
-    if (tur == QLatin1String("69")) mhKapanisFisiSeam()(*this);
+    if (tur == QLatin1String("69")) generateClosingLines();
     if (AlFiiOlutur1) AlFiiOlutur1->setVisible(tur == QLatin1String("51"));
     if (Exceldenfiaktarm1) Exceldenfiaktarm1->setVisible(!isOneOf(tur, {"52", "53"}));
 }
@@ -327,7 +340,12 @@ void TfmhFisGririsi::mhfishNewRecord()
     if (Yukleniyor) return;
     const auto set = [this](const char* f, const QVariant& v) { mhfish.FieldByName(QLatin1String(f)).setValue(v); };
     Yukleniyor = true;
-    set("REFNO", u4NumaraAl(QStringLiteral("MHFISHREFNO"), QStringLiteral("MHFISH"), QStringLiteral("REFNO")));
+    if (m_refsLeft > 0) {
+        --m_refsLeft;
+        set("REFNO", m_nextRef++);
+    } else {
+        set("REFNO", u4NumaraAl(QStringLiteral("MHFISHREFNO"), QStringLiteral("MHFISH"), QStringLiteral("REFNO")));
+    }
     set("FISNO", mhfism.FieldByName(QStringLiteral("FISNO")).value());
     set("FISTURU", mhfism.FieldByName(QStringLiteral("FISTURU")).value());
     set("TARIH", session().OturumTarihi);
@@ -498,10 +516,39 @@ void TfmhFisGririsi::MASMERKODButtonClick()
     lineLookup(QStringLiteral("MASMERKOD"), QStringLiteral("MHMASRAF"), QString());
 }
 
-void TfmhFisGririsi::mhfishekle()
+void TfmhFisGririsi::reserveLineNumbers(int count)
 {
-    if (!cxGrid1->model()->Editable) return;
+    m_refsLeft = 0;
+    if (count < 1) return;
+    m_nextRef = drawNumbers(QStringLiteral("MHFISHREFNO"), QStringLiteral("MHFISH"), QStringLiteral("REFNO"), count,
+                            *mhfism.Connection);
+    m_refsLeft = count;
+}
+
+bool TfmhFisGririsi::untouchedFirstLine() const
+{
+    if (mhfish.State() != DataSetState::Insert || mhfish.RecordCount() > 0) return false;
+    if (!mhfish.FieldByName(QStringLiteral("HESAPKODU")).asString().trimmed().isEmpty()) return false;
+    for (const char* f : {"BORC", "ALACAK", "BORCTL", "ALACAKTL"})
+        if (sayi(mhfish.FieldByName(QLatin1String(f)).value()) != 0) return false;
+    return true;
+}
+
+void TfmhFisGririsi::mhfishekle(const QString& HesapKodu, double Borc, double Alacak)
+{
     mhfish.Append();
+    const QScopedValueRollback<bool> sessiz(Yukleniyor, true);
+    const auto set = [this](const char* f, const QVariant& v) { mhfish.FieldByName(QLatin1String(f)).setValue(v); };
+    set("HESAPKODU", HesapKodu);
+    if (Borc != 0) {
+        set("BORC", Borc);
+        set("BORCTL", Borc);
+    }
+    if (Alacak != 0) {
+        set("ALACAK", Alacak);
+        set("ALACAKTL", Alacak);
+    }
+    mhfish.Post();
 }
 
 // --- save -----------------------------------------------------------------------------
@@ -689,6 +736,149 @@ TfmhFisGririsi* mhFisGirisiAc(bool YeniKayitModu, bool SorguModu, const QString&
         {.sorgu = SorguModu, .yeni = YeniKayitModu, .filtre = SabitFiltre, .liste = ListeGizle, .owner = Sahip});
 }
 
+// --- print, copy, import and the closing voucher --------------------------------------
+
+QList<std::pair<QString, DataSet*>> TfmhFisGririsi::printDataSets()
+{
+    return {{QStringLiteral("qmhfism"), &qmhfism},
+            {QStringLiteral("qmhfish"), &qmhfish},
+            {QStringLiteral("qmhhesapplanview"), &qmhhesapplanview},
+            {QStringLiteral("mhfism"), &mhfism}};
+}
+
+void TfmhFisGririsi::SorguAc()
+{
+    const QVariant fisNo = mhfism.FieldByName(QStringLiteral("FISNO")).value();
+    qmhhesapplanview.Close();
+    qmhhesapplanview.SQL = fisBasimHesapPlaniSql();
+    qmhhesapplanview.Open();
+    qmhfism.Close();
+    qmhfism.SQL = fisBasimBaslikSql();
+    qmhfism.Parameters = {{QStringLiteral("FISNO"), fisNo}};
+    qmhfism.Open();
+    qmhfish.Close();
+    qmhfish.clearFields();
+    qmhfish.SQL = fisBasimSatirSql(fisBasimSekli());
+    qmhfish.Parameters = {{QStringLiteral("FISNO"), fisNo}};
+    qmhfish.Open();
+}
+
+void TfmhFisGririsi::FiBasm1Click()
+{
+    if (editing()) return u4Uyari(QStringLiteral("Önce kaydetmelisiniz"));
+    if (mhfism.IsEmpty()) return;
+    SorguAc();
+    const PrintOwner owner = printOwnerOf(this, {&mhfism, &qmhfish});
+    FormYazdir(QStringLiteral("F_MHFISM"), QString(), &qmhfish, &mhfism, nullptr, QString(), QString(), &owner, QString(), 0);
+}
+
+void TfmhFisGririsi::fisdizaynClick()
+{
+    if (editing()) return u4Uyari(QStringLiteral("Önce kaydetmelisiniz"));
+    if (!mhfism.IsEmpty()) SorguAc();
+    rapharm_maslisAc(QStringLiteral("F_MHFISM"), QStringLiteral("F"), &qmhfish, &mhfism, nullptr, QString(), QString(), this,
+                     0, QString(), QString(), 0, false);
+}
+
+void TfmhFisGririsi::KopyasnOlutur1Click()
+{
+    if (editing()) return u4Uyari(QStringLiteral("Önce kaydetmelisiniz"));
+    if (mhfism.IsEmpty()) return;
+    if (u4Mesaj(QStringLiteral("Fiş kopyasını oluşturmak istediğinize emin misiniz?"), QStringLiteral("Dikkat"), 1) != mrYes)
+        return;
+    const double yeni = u4BelgeAktar(23, mhfism.FieldByName(QStringLiteral("FISNO")).asFloat());
+    u4Uyari(QStringLiteral("İşlem tamamlanmıştır"));
+    if (listTabVisible()) requeryList(false);
+    if (yeni > 0)
+        mhFisGirisiAc(false, false, QStringLiteral("FISNO=") + QString::number(qint64(yeni)), QStringLiteral("1"), this);
+}
+
+void TfmhFisGririsi::Exceldenfiaktarm1Click()
+{
+    if (!editing() && mhfism.IsEmpty()) return;
+    QString dosya;
+    if (!exceldosyasecAc(fisAktarimAciklamasi(), dosya, this)) return;
+    if (!editing()) btneditClick();
+    if (!editing()) return;
+    QStringList log;
+    mhfish.DisableControls();
+    {
+        // Whatever happens to the rows: the log written, the user told where, the totals and the grid.
+        struct Son {
+            TfmhFisGririsi& f;
+            QStringList& log;
+            ~Son()
+            {
+                f.m_refsLeft = 0;
+                f.mhfish.EnableControls();
+                const bool yazildi = fisAktarimLogYaz(log);
+                u4Uyari(yazildi ? QStringLiteral("Aktarım ayrıntıları muhasebefisaktar.txt log dosyasına yazıldı:\r\n")
+                                      + fisAktarimLogDosyasi()
+                                : QStringLiteral("Aktarım log dosyası yazılamadı:\r\n") + fisAktarimLogDosyasi());
+                f.Toplamal();
+                // A new voucher's untouched first line stays as it was, not posted empty.
+                if (!f.untouchedFirstLine()) f.mhfish.First();
+            }
+        } son{*this, log};
+        QList<WorkbookSheet> sayfalar;
+        try {
+            sayfalar = readWorkbook(dosya);
+        } catch (const WorkbookError&) {
+            log << QStringLiteral("Excel dosyası okunamadı: ") + dosya;
+            return;
+        }
+        if (sayfalar.isEmpty()) return;
+        if (untouchedFirstLine()) mhfish.Cancel();
+        const WorkbookSheet& sayfa = sayfalar.first();
+        // Two lines at most per row.
+        reserveLineNumbers(2 * std::max(0, sayfa.lastRow() - 1));
+        fisSatirlariniAktar(*mhfism.Connection, sayfa, fisAktarimYontemi(),
+                            [this](const QString& kod, double borc, double alacak) { mhfishekle(kod, borc, alacak); }, log);
+    }
+}
+
+void TfmhFisGririsi::generateClosingLines()
+{
+    Database& db = *mhfism.Connection;
+    if (kapanisFisiVar(db)) return;
+    struct Son {
+        TfmhFisGririsi& f;
+        ~Son()
+        {
+            f.m_refsLeft = 0;
+            f.mhfish.EnableControls();
+            if (f.Gauge1) f.Gauge1->hide();
+        }
+    } son{*this};
+    mhfish.DisableControls();
+    try {
+        const std::vector<KapanisSatiri> satirlar = kapanisSatirlari(db, session().TutarOndalik);
+        if (Gauge1) {
+            if (QWidget* tarih = u4EkranKontrolBul(GirisPaneli, QStringLiteral("TARIH")))
+                Gauge1->setGeometry(tarih->geometry().right() + 8, tarih->geometry().top(), 200, tarih->height());
+            Gauge1->setRange(0, int(satirlar.size()));
+            Gauge1->setValue(0);
+            Gauge1->show();
+            Gauge1->raise();
+        }
+        if (untouchedFirstLine()) mhfish.Cancel();
+        reserveLineNumbers(int(satirlar.size()));
+        int n = 0;
+        for (const KapanisSatiri& s : satirlar) {
+            mhfishekle(s.HesapKodu, s.Borc, s.Alacak);
+            if (Gauge1) Gauge1->setValue(++n);
+        }
+        Toplamal();
+    } catch (const std::exception&) {
+        if (Gauge1) Gauge1->hide();
+        Toplamal();
+        u4Uyari(QStringLiteral("Kapanış fişi oluşturulamadı"));
+        return;
+    }
+    if (Gauge1) Gauge1->hide();
+    u4Uyari(QStringLiteral("Kapanış fişi oluşturuldu, kontrol edip kaydediniz"));
+}
+
 #define VX_LEDGER_SEAM(fn, sig, name)                                                                                  \
     Seam<sig>& fn()                                                                                                    \
     {                                                                                                                  \
@@ -699,11 +889,6 @@ VX_LEDGER_SEAM(mhMuavinDefteriSorguAcSeam, void(const QString&, QWidget*), "mhMu
 VX_LEDGER_SEAM(mhEntegreFislerAcSeam, void(const QString&, double, QWidget*), "mhEntegreFislerAc")
 VX_LEDGER_SEAM(mhFaturaGirisiSeam, void(MuhasebeFisi&, const QString&), "mhFaturaGirisi")
 VX_LEDGER_SEAM(mhAcilisFisiSeam, void(MuhasebeFisi&, double), "mhAcilisFisi")
-VX_LEDGER_SEAM(mhKapanisFisiSeam, void(MuhasebeFisi&), "mhKapanisFisi")
-VX_LEDGER_SEAM(mhFisBasimiSeam, void(MuhasebeFisi&), "FiBasm1Click")
-VX_LEDGER_SEAM(mhFisDizayniSeam, void(MuhasebeFisi&), "fisdizaynClick")
-VX_LEDGER_SEAM(mhFisKopyaSeam, void(MuhasebeFisi&), "KopyasnOlutur1Click")
-VX_LEDGER_SEAM(mhExceldenFisAktarSeam, void(MuhasebeFisi&), "Exceldenfiaktarm1Click")
 #undef VX_LEDGER_SEAM
 
 } // namespace vx

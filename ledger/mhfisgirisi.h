@@ -3,10 +3,12 @@
 #include "core/seam.h"
 #include "framework/formregistry.h"
 #include "framework/mastdet2.h"
+#include "reporting/formyazdir.h"
 
 #include <QString>
 
 class QAction;
+class QProgressBar;
 
 namespace vx {
 
@@ -22,7 +24,7 @@ public:
 
 // The voucher entry form: the header on MHFISM, its lines in memory and written back as a
 // whole with the header.
-class TfmhFisGririsi : public Tfmastdet2i, public MuhasebeFisi {
+class TfmhFisGririsi : public Tfmastdet2i, public MuhasebeFisi, public PrintDataSetsOwner {
     Q_OBJECT
 public:
     explicit TfmhFisGririsi(QWidget* parent = nullptr);
@@ -31,7 +33,11 @@ public:
 
     TableDataSet mhfism;
     DataSet mhfish;
-    QueryDataSet qmhhesapplanview; // the account names of the lines
+    QueryDataSet qmhhesapplanview; // the account names of the lines; the chart of the print
+    QueryDataSet qmhfism;          // the print: the voucher with its type's name
+    QueryDataSet qmhfish;          // the print: the lines in the shape of the parameters
+    QWidget* Panel1 = nullptr;     // the header panel
+    QProgressBar* Gauge1 = nullptr; // the closing voucher's progress, beside TARIH
     QString FisTuru;          // the type on screen
     bool Yukleniyor = false;  // silences the line rules
     bool YeniFis = false;     // the after-post copy "I"
@@ -55,7 +61,16 @@ public:
     QString cmb_HESAPKODUCustomDlg();
     void DOVKODButtonClick();
     void MASMERKODButtonClick();
-    void mhfishekle();
+    // Appends a line with the new-line defaults and the account and amounts, without the line rules.
+    void mhfishekle(const QString& HesapKodu, double Borc, double Alacak);
+
+    void SorguAc();
+    void FiBasm1Click();
+    void fisdizaynClick();
+    void KopyasnOlutur1Click();
+    void Exceldenfiaktarm1Click();
+    // The lines of the first closing voucher (type "69"), left unsaved on screen.
+    void generateClosingLines();
 
     void HesapEkstreF81Click();
     void EntegreFiler1Click();
@@ -66,6 +81,8 @@ public:
     DataSet& fisSatirlari() override { return mhfish; }
     DataSet& fisBasligi() override { return mhfism; }
     void satirKurallari(bool acik) override { Yukleniyor = !acik; }
+    // PrintDataSetsOwner: the names the voucher layouts use.
+    QList<std::pair<QString, DataSet*>> printDataSets() override;
 
     // The chart-list mode of the account lookup on the current line.
     QString hesapListeModu() const;
@@ -90,7 +107,13 @@ private:
     bool kaynakSor();
     bool evrakNoMevcut();
     [[noreturn]] void kayitReddi(const QString& text);
+    // Line numbers drawn as one block for a generated or imported run of lines.
+    void reserveLineNumbers(int count);
+    // A new voucher's first line while nothing has been typed into it.
+    bool untouchedFirstLine() const;
     QString m_secilenTur;
+    double m_nextRef = 0;
+    int m_refsLeft = 0;
 };
 
 // New-record mode, the query dialog first, a fixed condition, the list option, the owner.
@@ -102,10 +125,5 @@ Seam<void(const QString& HesapKodu, QWidget* Sahip)>& mhMuavinDefteriSorguAcSeam
 Seam<void(const QString& Kaynak, double FisNo, QWidget* Sahip)>& mhEntegreFislerAcSeam();
 Seam<void(MuhasebeFisi& Fis, const QString& FisTuru)>& mhFaturaGirisiSeam();
 Seam<void(MuhasebeFisi& Fis, double FisNo)>& mhAcilisFisiSeam();
-Seam<void(MuhasebeFisi& Fis)>& mhKapanisFisiSeam();
-Seam<void(MuhasebeFisi& Fis)>& mhFisBasimiSeam();
-Seam<void(MuhasebeFisi& Fis)>& mhFisDizayniSeam();
-Seam<void(MuhasebeFisi& Fis)>& mhFisKopyaSeam();
-Seam<void(MuhasebeFisi& Fis)>& mhExceldenFisAktarSeam();
 
 } // namespace vx

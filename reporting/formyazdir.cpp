@@ -98,6 +98,8 @@ PrintOwner printOwnerOf(QWidget* form, const QList<DataSet*>& handed)
             if (n.compare(name.trimmed(), Qt::CaseInsensitive) == 0) return;
         o.dataSets.append({name.trimmed().toUpper(), d});
     };
+    if (auto* named = dynamic_cast<PrintDataSetsOwner*>(form))
+        for (const auto& [name, d] : named->printDataSets()) add(name, d);
     for (DataSet* d : handed)
         if (auto* t = dynamic_cast<TableDataSet*>(d)) add(t->TableName, d);
     if (auto* f = qobject_cast<TfBaseFormDBM*>(form)) add(f->DosyaAdi, &f->master());

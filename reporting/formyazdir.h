@@ -17,8 +17,17 @@ struct PrintOwner {
     QList<std::pair<QString, DataSet*>> dataSets;
 };
 
+// A form whose layouts may also name datasets that are not tables (print queries), under the
+// component names the form gives them.
+class PrintDataSetsOwner {
+public:
+    virtual ~PrintDataSetsOwner() = default;
+    virtual QList<std::pair<QString, DataSet*>> printDataSets() = 0;
+};
+
 // The owner of a document handed over as a form and datasets: each dataset over a table under
-// its table name, and a business form's own record and lines under theirs.
+// its table name, a business form's own record and lines under theirs, and the named datasets
+// of a PrintDataSetsOwner.
 PrintOwner printOwnerOf(QWidget* form, const QList<DataSet*>& handed);
 
 // Prints one business document from its stored layout: the layout's pages of characters to

@@ -1,6 +1,7 @@
 #include "reporting/reportengine.h"
 
 #include "reporting/barkodcizim.h"
+#include "reporting/reportpreview.h"
 
 #include "core/dataset/dataset.h"
 #include "core/dmderi.h"
@@ -8,14 +9,12 @@
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
 #include "framework/datasetmodel.h"
-#include "framework/guarded.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFontMetricsF>
-#include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRegularExpression>
@@ -624,7 +623,17 @@ struct ReportEngine::Impl {
         }
     }
 
-    void run(std::vector<ReportPage>& out)
+    // The layout runs a step at a time (one master record with its details) so that the
+    // preview can show the first pages while the rest is laid out.
+    std::vector<Band*> masters, groups, footers;
+    size_t master = 0;     // the master band being printed
+    int record = -1;       // its next record; -1: not started
+    int records = 0;
+    bool moves = false;    // a visible sub-detail follows the master's cursor
+    DataSet::Bookmark mark;
+    bool done = true;
+
+    void begin(std::vector<ReportPage>& out)
     {
         pages = &out;
         out.clear();
@@ -643,7 +652,9 @@ struct ReportEngine::Impl {
         limit = pageH - bottom - footerH;
 
         // Master bands print one after the other; groups belong to the first.
-        std::vector<Band*> masters, groups, footers;
+        masters.clear();
+        groups.clear();
+        footers.clear();
         for (Band& b : bands) {
             if (b.kind == BandKind::MasterData) masters.push_back(&b);
             if (b.kind == BandKind::GroupHeader) groups.push_back(&b);
@@ -651,82 +662,138 @@ struct ReportEngine::Impl {
         }
         // The footer listed first closes the innermost group.
         std::reverse(footers.begin(), footers.end());
+        master = 0;
+        record = -1;
+        done = false;
 
         startPage();
         addBands(BandKind::ReportTitle);
-        for (size_t m = 0; m < masters.size(); ++m) {
-            if (m == 0) addBands(BandKind::Header);
-            startsHere(*masters[m]);
-            inData = m == 0; // the column captions belong to the first
-            runMaster(*masters[m], m == 0 ? groups : std::vector<Band*>{}, m == 0 ? footers : std::vector<Band*>{},
-                      m + 1 == masters.size());
-        }
-        addBands(BandKind::Summary);
-        endPage();
-        pages = nullptr;
     }
 
-    // One master band's records; the last one's footers print while its last record is current.
-    void runMaster(Band& master, const std::vector<Band*>& groups, const std::vector<Band*>& footers, bool last)
+    // One step of the layout; false once the report is complete.
+    bool step()
     {
-        DataSet* set = master.set;
-        const int n = set ? set->RecordCount() : 1;
-        bool moves = false; // a visible sub-detail follows the master's cursor
+        if (done) return false;
+        if (master == masters.size()) {
+            addBands(BandKind::Summary);
+            endPage();
+            pages = nullptr;
+            done = true;
+            return false;
+        }
+        Band& m = *masters[master];
+        if (record < 0) {
+            startMaster(m);
+        } else if (record < records) {
+            printMasterRecord(m, record++);
+        } else {
+            endMaster(m);
+            ++master;
+            record = -1;
+        }
+        return true;
+    }
+
+    const std::vector<Band*>& groupsOf(size_t m) const
+    {
+        static const std::vector<Band*> none;
+        return m == 0 ? groups : none;
+    }
+    const std::vector<Band*>& footersOf(size_t m) const
+    {
+        static const std::vector<Band*> none;
+        return m == 0 ? footers : none;
+    }
+
+    void startMaster(Band& m)
+    {
+        if (master == 0) addBands(BandKind::Header);
+        startsHere(m);
+        inData = master == 0; // the column captions belong to the first
+        DataSet* set = m.set;
+        records = set ? set->RecordCount() : 1;
+        moves = false;
         for (const Band& b : bands)
             if (b.kind == BandKind::Detail && b.set && b.set != set) moves = true;
-        DataSet::Bookmark mark;
-        if (set && moves) mark = set->GetBookmark();
+        mark = set && moves ? set->GetBookmark() : DataSet::Bookmark();
+        record = 0;
+    }
+
+    // One master band's record; the last one's footers print while its last record is current.
+    void printMasterRecord(Band& m, int r)
+    {
+        DataSet* set = m.set;
+        const std::vector<Band*>& groups = groupsOf(master);
+        const std::vector<Band*>& footers = footersOf(master);
+        const int n = records;
         const auto groupValue = [&](const Band* g, int row) {
             return g->groupField ? g->set->rowValue(row, *g->groupField) : QVariant();
         };
-        for (int r = 0; r < n; ++r) {
-            if (set && master.filter && !truthy(set->rowValue(r, *master.filter))) continue;
-            if (set) {
-                if (moves) {
-                    set->setRecNo(r + 1);
-                    rowOf.insert(set, -1);
-                } else {
-                    rowOf.insert(set, r);
-                }
-            }
-            // Groups that start here, outermost first.
-            size_t from = groups.size();
-            for (size_t g = 0; g < groups.size(); ++g)
-                if (r == 0 || groupValue(groups[g], r) != groupValue(groups[g], r - 1)) {
-                    from = g;
-                    break;
-                }
-            for (size_t g = from; g < groups.size(); ++g) {
-                endLine(&master);
-                if (g < footers.size())
-                    for (int a : footers[g]->resets) {
-                        aggs[size_t(a)].count = 0;
-                        aggs[size_t(a)].value = 0;
-                    }
-                print(*groups[g]);
-            }
-            printRecord(master);
-            printDetails(master);
-            // Groups that end with this record, innermost first, while it is still current.
-            size_t ends = groups.size();
-            for (size_t g = 0; g < groups.size(); ++g)
-                if (r + 1 == n || groupValue(groups[g], r + 1) != groupValue(groups[g], r)) {
-                    ends = g;
-                    break;
-                }
-            for (size_t g = groups.size(); g-- > ends;)
-                if (g < footers.size()) {
-                    endLine(&master);
-                    print(*footers[g]);
-                }
-        }
-        endLine(&master);
-        inData = false;
-        if (last) addBands(BandKind::Footer);
+        if (set && m.filter && !truthy(set->rowValue(r, *m.filter))) return;
         if (set) {
-            rowOf.remove(set);
-            if (moves && mark.isValid()) set->GotoBookmark(mark);
+            if (moves) {
+                set->setRecNo(r + 1);
+                rowOf.insert(set, -1);
+            } else {
+                rowOf.insert(set, r);
+            }
         }
+        // Groups that start here, outermost first.
+        size_t from = groups.size();
+        for (size_t g = 0; g < groups.size(); ++g)
+            if (r == 0 || groupValue(groups[g], r) != groupValue(groups[g], r - 1)) {
+                from = g;
+                break;
+            }
+        for (size_t g = from; g < groups.size(); ++g) {
+            endLine(&m);
+            if (g < footers.size())
+                for (int a : footers[g]->resets) {
+                    aggs[size_t(a)].count = 0;
+                    aggs[size_t(a)].value = 0;
+                }
+            print(*groups[g]);
+        }
+        printRecord(m);
+        printDetails(m);
+        // Groups that end with this record, innermost first, while it is still current.
+        size_t ends = groups.size();
+        for (size_t g = 0; g < groups.size(); ++g)
+            if (r + 1 == n || groupValue(groups[g], r + 1) != groupValue(groups[g], r)) {
+                ends = g;
+                break;
+            }
+        for (size_t g = groups.size(); g-- > ends;)
+            if (g < footers.size()) {
+                endLine(&m);
+                print(*footers[g]);
+            }
+    }
+
+    void endMaster(Band& m)
+    {
+        endLine(&m);
+        inData = false;
+        if (master + 1 == masters.size()) addBands(BandKind::Footer);
+        restoreCursor(m);
+    }
+
+    // The master's cursor back where it was before its sub-details moved it.
+    void restoreCursor(Band& m)
+    {
+        if (!m.set) return;
+        rowOf.remove(m.set);
+        if (moves && mark.isValid()) m.set->GotoBookmark(mark);
+        moves = false;
+    }
+
+    // A layout left before its end puts the cursor it moved back.
+    void abandon()
+    {
+        if (done) return;
+        if (master < masters.size() && record >= 0) restoreCursor(*masters[master]);
+        pages = nullptr;
+        done = true;
     }
 };
 
@@ -738,15 +805,71 @@ ReportEngine::ReportEngine(const RaporDizayni& design, const QList<RaporVeri>& d
     for (const RaporParametre& p : params) d->params.insert(p.Ad.trimmed().toUpper(), p.Deger);
 }
 
-ReportEngine::~ReportEngine() = default;
+ReportEngine::~ReportEngine()
+{
+    d->abandon();
+}
 
 void ReportEngine::build()
 {
+    start();
+    finish();
+}
+
+void ReportEngine::start()
+{
+    d->abandon();
     d->bands.clear();
     d->aggs.clear();
     d->pageResets.clear();
+    d->rowOf.clear();
     d->prepare();
-    d->run(m_pages);
+    d->begin(m_pages);
+}
+
+bool ReportEngine::complete() const
+{
+    return d->done;
+}
+
+int ReportEngine::readyPages() const
+{
+    if (d->done) return int(m_pages.size());
+    return std::max(0, int(m_pages.size()) - 1);
+}
+
+// A step that fails leaves the layout where it was: the cursor it moved is put back.
+bool ReportEngine::advance()
+{
+    try {
+        return d->step();
+    } catch (...) {
+        d->abandon();
+        m_pages.clear();
+        throw;
+    }
+}
+
+bool ReportEngine::layOutTo(int page)
+{
+    while (readyPages() <= page && advance()) {
+    }
+    return page < readyPages();
+}
+
+bool ReportEngine::layOutFor(int milliseconds)
+{
+    QElapsedTimer t;
+    t.start();
+    while (advance())
+        if (t.elapsed() >= milliseconds) return false;
+    return true;
+}
+
+void ReportEngine::finish()
+{
+    while (advance()) {
+    }
 }
 
 QPageLayout ReportEngine::pageLayout() const
@@ -762,7 +885,8 @@ QString ReportEngine::itemText(const ReportItem& item) const
 {
     if (!item.totalPages) return item.text;
     QString t = item.text;
-    return t.replace(kTotalMark, QString::number(m_pages.size()));
+    // Not known before the last page is laid out.
+    return t.replace(kTotalMark, d->done ? QString::number(m_pages.size()) : QStringLiteral("…"));
 }
 
 QFont ReportEngine::itemFont(const ReportItem& item) const
@@ -770,61 +894,72 @@ QFont ReportEngine::itemFont(const ReportItem& item) const
     return d->fonts.value(item.font);
 }
 
-void ReportEngine::render(QPagedPaintDevice& device, bool preview) const
+void ReportEngine::paintPage(QPainter& p, int index) const
 {
+    paint(p, size_t(index), true);
+}
+
+void ReportEngine::paint(QPainter& p, size_t i, bool preview) const
+{
+    QPen framePen(Qt::black);
+    framePen.setWidthF(1.0);
+    unsigned char font = 255;
+    for (const ReportItem& it : m_pages[i].items) {
+        if (!it.printable && !preview) continue;
+        switch (it.kind) {
+        case ReportItem::Fill: p.fillRect(it.rect, it.color); break;
+        case ReportItem::Frame:
+            p.setPen(QPen(it.color, 1.0));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(it.rect);
+            break;
+        case ReportItem::Image: {
+            const QSizeF size = QSizeF(it.image.size()).scaled(it.rect.size(), Qt::KeepAspectRatio);
+            p.drawImage(QRectF(it.rect.topLeft(), size), it.image);
+            break;
+        }
+        case ReportItem::Barcode: barkodCiz(p, it.rect, it.barType, itemText(it)); break;
+        case ReportItem::Text: {
+            if (it.font != font) {
+                font = it.font;
+                p.setFont(d->fonts.value(font));
+            }
+            if (!it.frame.isEmpty()) {
+                p.setPen(framePen);
+                const QRectF& r = it.rect;
+                if (it.frame.contains(u'T')) p.drawLine(r.topLeft(), r.topRight());
+                if (it.frame.contains(u'B')) p.drawLine(r.bottomLeft(), r.bottomRight());
+                if (it.frame.contains(u'L')) p.drawLine(r.topLeft(), r.bottomLeft());
+                if (it.frame.contains(u'R')) p.drawLine(r.topRight(), r.bottomRight());
+            }
+            const QString text = itemText(it);
+            if (text.isEmpty()) break;
+            p.setPen(it.color);
+            const int align = (it.align == u'R' ? Qt::AlignRight : it.align == u'C' ? Qt::AlignHCenter : Qt::AlignLeft) |
+                              Qt::AlignVCenter | Qt::TextSingleLine;
+            p.drawText(it.rect.adjusted(2, 0, -2, 0), align, text);
+            break;
+        }
+        }
+    }
+}
+
+void ReportEngine::render(QPagedPaintDevice& device, bool preview)
+{
+    finish();
     QPainter p;
     if (!p.begin(&device)) throw std::runtime_error("Rapor yazdırılamadı.");
     const double sx = device.logicalDpiX() / 96.0, sy = device.logicalDpiY() / 96.0;
-    QPen framePen(Qt::black);
-    framePen.setWidthF(1.0);
     for (size_t i = 0; i < m_pages.size(); ++i) {
         if (i > 0) device.newPage();
         p.resetTransform();
         p.scale(sx, sy);
-        unsigned char font = 255;
-        for (const ReportItem& it : m_pages[i].items) {
-            if (!it.printable && !preview) continue;
-            switch (it.kind) {
-            case ReportItem::Fill: p.fillRect(it.rect, it.color); break;
-            case ReportItem::Frame:
-                p.setPen(QPen(it.color, 1.0));
-                p.setBrush(Qt::NoBrush);
-                p.drawRect(it.rect);
-                break;
-            case ReportItem::Image: {
-                const QSizeF size = QSizeF(it.image.size()).scaled(it.rect.size(), Qt::KeepAspectRatio);
-                p.drawImage(QRectF(it.rect.topLeft(), size), it.image);
-                break;
-            }
-            case ReportItem::Barcode: barkodCiz(p, it.rect, it.barType, itemText(it)); break;
-            case ReportItem::Text: {
-                if (it.font != font) {
-                    font = it.font;
-                    p.setFont(d->fonts.value(font));
-                }
-                if (!it.frame.isEmpty()) {
-                    p.setPen(framePen);
-                    const QRectF& r = it.rect;
-                    if (it.frame.contains(u'T')) p.drawLine(r.topLeft(), r.topRight());
-                    if (it.frame.contains(u'B')) p.drawLine(r.bottomLeft(), r.bottomRight());
-                    if (it.frame.contains(u'L')) p.drawLine(r.topLeft(), r.bottomLeft());
-                    if (it.frame.contains(u'R')) p.drawLine(r.topRight(), r.bottomRight());
-                }
-                const QString text = itemText(it);
-                if (text.isEmpty()) break;
-                p.setPen(it.color);
-                const int align = (it.align == u'R' ? Qt::AlignRight : it.align == u'C' ? Qt::AlignHCenter : Qt::AlignLeft) |
-                                  Qt::AlignVCenter | Qt::TextSingleLine;
-                p.drawText(it.rect.adjusted(2, 0, -2, 0), align, text);
-                break;
-            }
-            }
-        }
+        paint(p, i, preview);
     }
     p.end();
 }
 
-void ReportEngine::writePdf(const QString& file) const
+void ReportEngine::writePdf(const QString& file)
 {
     QPdfWriter w(file);
     w.setPageLayout(pageLayout());
@@ -842,36 +977,24 @@ void raporYazdir(const RaporYazdirIstegi& r)
     const RaporDizayni design = r.Dizayn ? *r.Dizayn : raporDizayniOku(dbDeri().connection(), r.DizaynKodu);
     if (design.Bantlar.isEmpty()) refuse(raporDizayniYokMesaji(r.Dizayn ? r.RaporAdi : r.DizaynKodu));
     ReportEngine engine(design, r.Veriler, r.Parametreler);
-    engine.build();
-    switch (r.Cikti) {
-    case RaporCikti::Pdf: engine.writePdf(r.Dosya); break;
-    case RaporCikti::Yazici: {
-        const QPrinterInfo named = QPrinterInfo::printerInfo(r.Dosya);
-        QPrinter printer(named.isNull() ? QPrinterInfo::defaultPrinter() : named, QPrinter::HighResolution);
-        printer.setFullPage(true);
-        printer.setPageLayout(engine.pageLayout());
-        printer.setDocName(r.RaporAdi);
-        engine.render(printer, false);
-        break;
-    }
-    case RaporCikti::Onizleme: {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setFullPage(true);
-        printer.setPageLayout(engine.pageLayout());
-        printer.setDocName(r.RaporAdi);
-        QPrintPreviewDialog dialog(&printer, r.Owner);
-        dialog.setWindowTitle(r.RaporAdi.isEmpty() ? design.Baslik : r.RaporAdi);
-        dialog.resize(1000, 760);
-        // The preview's pages are recorded as pictures: only they show the frames that do not
-        // print; a print started from the preview leaves them out.
-        QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, guarded([&engine](QPrinter* p) {
-                             const QPaintEngine* e = p->paintEngine();
-                             engine.render(*p, e && e->type() == QPaintEngine::Picture);
-                         }));
+    if (r.Cikti == RaporCikti::Onizleme) {
+        // The preview shows page 1 as soon as it is laid out and lays out the rest after.
+        engine.start();
+        ReportPreview dialog(engine, r.RaporAdi.isEmpty() ? design.Baslik : r.RaporAdi, r.Owner);
         dialogHost().modal(QStringLiteral("RaporOnizleme"), [&dialog] { return dialog.exec(); });
-        break;
+        return;
     }
+    engine.build();
+    if (r.Cikti == RaporCikti::Pdf) {
+        engine.writePdf(r.Dosya);
+        return;
     }
+    const QPrinterInfo named = QPrinterInfo::printerInfo(r.Dosya);
+    QPrinter printer(named.isNull() ? QPrinterInfo::defaultPrinter() : named, QPrinter::HighResolution);
+    printer.setFullPage(true);
+    printer.setPageLayout(engine.pageLayout());
+    printer.setDocName(r.RaporAdi);
+    engine.render(printer, false);
 }
 
 } // namespace vx

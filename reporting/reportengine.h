@@ -6,6 +6,9 @@
 //     e.build();                 // reads the rows, makes every page
 //     e.writePdf("/tmp/a.pdf");  // or e.render(printer, false)
 //
+// The layout can also run in steps: start(), then layOutTo(0) for the first page and
+// layOutFor(ms) for the rest; printing and the PDF complete it first.
+//
 // Units are the designs' (96 a inch); the paper and its margins are in millimetres.
 #include "admin/raporyazdir.h"
 
@@ -21,6 +24,7 @@
 #include <vector>
 
 class QPagedPaintDevice;
+class QPainter;
 
 namespace vx {
 
@@ -60,6 +64,18 @@ public:
     // Lays the report out. The datasets are read through their rows; a dataset is moved only
     // when a visible sub-detail band needs its master's cursor, and put back after.
     void build();
+    // The same in steps: the bands prepared and the first page begun (a bad design is refused
+    // here), then laid out up to a page, for a while, or to the end.
+    void start();
+    // True when page `page` (from 0) is complete (false: the report has fewer pages).
+    bool layOutTo(int page);
+    // Lays out for about `milliseconds`; true when the report is complete.
+    bool layOutFor(int milliseconds);
+    void finish();
+    bool complete() const;
+    // Pages that will not change any more: all of them once complete, else all but the last.
+    int readyPages() const;
+    // The pages laid out so far (every page after build() or finish()).
     const std::vector<ReportPage>& pages() const { return m_pages; }
     // The paper with no margins (the layout places everything itself).
     QPageLayout pageLayout() const;
@@ -67,11 +83,16 @@ public:
     QString itemText(const ReportItem& item) const;
     QFont itemFont(const ReportItem& item) const;
 
-    // Draws every page; the objects that do not print are drawn when `preview` is set.
-    void render(QPagedPaintDevice& device, bool preview) const;
-    void writePdf(const QString& file) const;
+    // Completes the layout and draws every page; the objects that do not print are drawn when
+    // `preview` is set.
+    void render(QPagedPaintDevice& device, bool preview);
+    void writePdf(const QString& file);
+    // One laid-out page as the preview shows it, on a painter in report units.
+    void paintPage(QPainter& painter, int page) const;
 
 private:
+    bool advance();
+    void paint(QPainter& p, size_t page, bool preview) const;
     struct Impl;
     std::unique_ptr<Impl> d;
     std::vector<ReportPage> m_pages;

@@ -1,6 +1,13 @@
 #include "service/registerforms.h"
 
+#include "admin/diger.h"
+#include "framework/openform.h"
 #include "service/arz_b.h"
+#include "service/arz_omurkod.h"
+#include "service/arz_omurlu.h"
+#include "service/numaratorgir.h"
+#include "service/omurluhesap.h"
+#include "service/serviceseams.h"
 #include "service/teknikt.h"
 
 namespace vx {
@@ -9,6 +16,17 @@ void registerServiceForms()
 {
     declareTeknikt();
     declareArzB();
+    declareServiceForms();
+    arz_omurluHesaplaSeam() = arz_omurluHesapla;
+    arz_omurluAcSeam() = [](const QString& Kodu, const QString& SisNo, const QString& Model) {
+        arz_omurluAc(Kodu, SisNo, Model);
+    };
+}
+
+void declareServiceForms()
+{
+    declareForm<Tfnumaratorgir>();
+    declareForm<Tfarz_omurkod>();
 }
 
 } // namespace vx

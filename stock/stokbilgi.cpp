@@ -4,6 +4,7 @@
 #include "admin/plainform.h"
 #include "core/dataset/dataset.h"
 #include "core/db/database.h"
+#include "core/db/dialect.h"
 #include "core/db/query.h"
 #include "core/db/turkish.h"
 #include "core/dmderi.h"
@@ -29,7 +30,9 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <algorithm>
 #include <map>
+#include <set>
 
 namespace vx {
 
@@ -94,88 +97,145 @@ StokDurum stokDurumHesapla(Database& db, const QString& stokKod, const QDateTime
                                                "AND STOKKOD = :STOKKOD AND KAPALI = 'H'"),
                                 stokKod);
 
-    // Everything else comes from one ordered pass over the item's movements.
+    // The movements arrive grouped, so that a few hundred rows travel instead of every line:
+    // by depot, shelf, direction, kind, side of the year start and carry-over text for the
+    // balances; lines of a document also by currency and day, as each day's rate converts
+    // their amounts for the averages. Texts are grouped letter for letter and classified
+    // here as the per-line rules do (trimmed, Turkish upper case).
+    const Dialect& sql = db.dialect();
     const QString alis = upper(QStringLiteral("Alış")), satis = upper(QStringLiteral("Satış")),
                   uretim = upper(QStringLiteral("Üretim işlem")), devirText = upper(QStringLiteral("DEVİR"));
     const QDateTime yilBasi(QDate(oturum.date().year(), 1, 1), QTime(0, 0));
-    CurrencyConverter kur(db);
-    kur.tumKurlariOku();
     std::map<QString, StokDurum::Grup> depolar, raflar;
-    double alisTutar = 0, alisMiktar = 0, satisTutar = 0, satisMiktar = 0;
+    // The raw texts each group key has been seen with; more than one needs the line order.
+    std::map<QString, std::set<std::pair<QString, QString>>> depoYazim, rafYazim;
     double devirSatirlari = 0, yilOncesi = 0, cikis = 0;
     bool devirVar = false;
-    bool sonGiris = false, sonCikis = false;
-    Query q(db, QStringLiteral("SELECT A.DEPOKOD, A.RAFKODU, A.GC, A.MIKTAR, A.BCARPAN, A.MIKTAR2, A.FISTURU, A.FISNO, "
-                               "A.TARIH, A.NETFIYATD, A.NETTUTARD, A.DOVKOD, A.ACIKLAMA, B.DEPOADI "
-                               "FROM STOKHAR A LEFT JOIN DEPO B ON B.DEPOKOD = A.DEPOKOD "
-                               "WHERE A.STOKKOD = :STOKKOD ORDER BY A.TARIH, A.REFNO"));
-    q.setStreaming(true);
-    q.bind(QStringLiteral("STOKKOD"), stokKod);
-    q.exec();
-    while (q.next()) {
-        const QString gc = upper(q.value(2).toString());
-        const bool giris = gc == QLatin1String("G"), cikisSatiri = gc == QLatin1String("C");
-        if (!giris && !cikisSatiri) continue;
-        const double miktar = q.value(3).toDouble() * q.value(4).toDouble();
-        const double isaretli = giris ? miktar : -miktar;
-        const double miktar2 = q.value(5).toDouble();
-        const QString fisTuru = upper(q.value(6).toString());
-        const double fisNo = q.value(7).toDouble();
-        const QDateTime tarih = dateOfValue(q.value(8));
-        d.bakiye += isaretli;
-        d.bakiye2 += giris ? miktar2 : -miktar2;
+    struct Tutar {
+        QString dovKod;
+        QDateTime gun;
+        double miktar, tutar;
+        bool alis; // else a sale
+    };
+    std::vector<Tutar> tutarlar;
+    std::set<std::pair<QString, QString>> girisTurleri, cikisTurleri; // (GC, FISTURU) as written
+    {
+        // An item kept in the local currency converts lines in that currency at 1 whatever the day.
+        const QString yerel = upper(session().DovizKodlari[0]);
+        const bool yerelMaliyet = d.malPcns == yerel;
+        const QString gun = yerelMaliyet ? QStringLiteral("A.FISNO > 0 AND COALESCE(A.DOVKOD, '') <> :YEREL")
+                                         : QStringLiteral("A.FISNO > 0");
+        const auto exact = [&sql](const char* c) { return sql.exactText(QLatin1String(c)); };
+        Query q(db, QStringLiteral("SELECT %1, %2, %3, %4, %5, CASE WHEN A.TARIH IS NULL THEN NULL WHEN A.TARIH < :YILBASI "
+                                   "THEN 0 ELSE 1 END, CASE WHEN LENGTH(A.ACIKLAMA) >= 5 AND A.ACIKLAMA LIKE '%DEVİR%' "
+                                   "THEN %6 END, CASE WHEN A.FISNO > 0 THEN 1 ELSE 0 END, CASE WHEN A.FISNO > 0 THEN %7 END, "
+                                   "CASE WHEN %8 THEN %9 END, SUM(A.MIKTAR * A.BCARPAN), SUM(A.MIKTAR2), SUM(A.NETTUTARD) "
+                                   "FROM STOKHAR A LEFT JOIN DEPO B ON B.DEPOKOD = A.DEPOKOD "
+                                   "WHERE A.STOKKOD = :STOKKOD GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10")
+                        .arg(exact("A.DEPOKOD"), exact("B.DEPOADI"), exact("A.RAFKODU"), exact("A.GC"), exact("A.FISTURU"),
+                             exact("A.ACIKLAMA"), exact("A.DOVKOD"), gun, sql.dateOnly(QStringLiteral("A.TARIH"))));
+        q.bind(QStringLiteral("STOKKOD"), stokKod);
+        q.bind(QStringLiteral("YILBASI"), yilBasi);
+        if (yerelMaliyet) q.bind(QStringLiteral("YEREL"), yerel);
+        q.exec();
+        while (q.next()) {
+            const QString gc = upper(q.value(3).toString()), fisTuru = upper(q.value(4).toString());
+            const bool giris = gc == QLatin1String("G");
+            if (!giris && gc != QLatin1String("C")) continue;
+            const double miktar = q.value(10).toDouble(), miktar2 = q.value(11).toDouble();
+            const double isaretli = giris ? miktar : -miktar;
+            d.bakiye += isaretli;
+            d.bakiye2 += giris ? miktar2 : -miktar2;
 
-        const QString depo = q.value(0).toString();
-        StokDurum::Grup& g = depolar[upper(depo)];
-        if (g.kod.isEmpty()) {
-            g.kod = depo;
-            g.ad = q.value(13).toString();
-        }
-        g.miktar += isaretli;
-        const QString raf = q.value(1).toString();
-        StokDurum::Grup& r = raflar[upper(raf)];
-        if (r.kod.isEmpty()) r.kod = raf;
-        r.miktar += isaretli;
-
-        const double netFiyatD = q.value(9).toDouble();
-        if (giris && fisTuru == alis) {
-            sonGiris = true;
-            d.sonGirisFiyati = netFiyatD;
-            d.sonGirisDoviz = q.value(11).toString();
-            d.sonGirisTarihi = tarih;
-        } else if (cikisSatiri && fisTuru == satis) {
-            sonCikis = true;
-            d.sonCikisFiyati = netFiyatD;
-            d.sonCikisDoviz = q.value(11).toString();
-            d.sonCikisTarihi = tarih;
-        }
-        if (fisNo > 0) {
-            const auto tutar = [&] { return kur.dovizCevir(q.value(11).toString(), d.malPcns, tarih, q.value(10).toDouble()); };
-            if (giris && (fisTuru == alis || fisTuru == uretim)) {
-                alisMiktar += miktar;
-                alisTutar += tutar();
-            } else if (cikisSatiri && fisTuru == satis) {
-                satisMiktar += miktar;
-                satisTutar += tutar();
+            const QString depo = q.value(0).toString(), depoAdi = q.value(1).toString(), raf = q.value(2).toString();
+            StokDurum::Grup& g = depolar[upper(depo)];
+            depoYazim[upper(depo)].insert({depo, depoAdi});
+            if (g.kod.isEmpty()) {
+                g.kod = depo;
+                g.ad = depoAdi;
             }
+            g.miktar += isaretli;
+            StokDurum::Grup& r = raflar[upper(raf)];
+            rafYazim[upper(raf)].insert({raf, QString()});
+            if (r.kod.isEmpty()) r.kod = raf;
+            r.miktar += isaretli;
+
+            if (upper(q.value(6).toString()) == devirText) {
+                devirVar = true;
+                devirSatirlari += isaretli;
+            }
+            const QVariant yil = q.value(5);
+            if (!yil.isNull() && yil.toInt() == 0) yilOncesi += isaretli;
+            if (!giris && !yil.isNull() && yil.toInt() == 1) cikis += miktar;
+
+            const bool sonAlis = giris && fisTuru == alis, sonSatis = !giris && fisTuru == satis;
+            if (sonAlis) girisTurleri.insert({q.value(3).toString(), q.value(4).toString()});
+            if (sonSatis) cikisTurleri.insert({q.value(3).toString(), q.value(4).toString()});
+            const bool ortalama = giris && (fisTuru == alis || fisTuru == uretim);
+            if (q.value(7).toInt() == 1 && (ortalama || sonSatis))
+                tutarlar.push_back({q.value(8).toString(), dateOfValue(q.value(9)), miktar, q.value(12).toDouble(), ortalama});
         }
-        if (upper(q.value(12).toString()) == devirText) {
-            devirVar = true;
-            devirSatirlari += isaretli;
+    }
+    // A code written in several ways is shown as the earliest line writes it.
+    const auto yazimCok = [](const auto& m) {
+        return std::any_of(m.begin(), m.end(), [](const auto& e) { return e.second.size() > 1; });
+    };
+    if (yazimCok(depoYazim) || yazimCok(rafYazim)) {
+        for (auto& [k, g] : depolar) g.kod.clear();
+        for (auto& [k, g] : raflar) g.kod.clear();
+        Query q(db, QStringLiteral("SELECT A.DEPOKOD, B.DEPOADI, A.RAFKODU, A.GC FROM STOKHAR A "
+                                   "LEFT JOIN DEPO B ON B.DEPOKOD = A.DEPOKOD "
+                                   "WHERE A.STOKKOD = :STOKKOD ORDER BY A.TARIH, A.REFNO"));
+        q.setStreaming(true);
+        q.bind(QStringLiteral("STOKKOD"), stokKod);
+        q.exec();
+        while (q.next()) {
+            const QString gc = upper(q.value(3).toString());
+            if (gc != QLatin1String("G") && gc != QLatin1String("C")) continue;
+            StokDurum::Grup& g = depolar[upper(q.value(0).toString())];
+            if (g.kod.isEmpty()) {
+                g.kod = q.value(0).toString();
+                g.ad = q.value(1).toString();
+            }
+            StokDurum::Grup& r = raflar[upper(q.value(2).toString())];
+            if (r.kod.isEmpty()) r.kod = q.value(2).toString();
         }
-        if (tarih.isValid() && tarih < yilBasi) yilOncesi += isaretli;
-        if (cikisSatiri && tarih.isValid() && tarih >= yilBasi) cikis += miktar;
     }
-    if (!sonGiris || !(d.sonGirisFiyati > 0)) {
-        d.sonGirisFiyati = 0;
-        d.sonGirisDoviz.clear();
-        d.sonGirisTarihi = QDateTime();
+
+    CurrencyConverter kur(db);
+    double alisTutar = 0, alisMiktar = 0, satisTutar = 0, satisMiktar = 0;
+    for (const Tutar& t : tutarlar) {
+        const double tl = kur.dovizCevir(t.dovKod, d.malPcns, t.gun, t.tutar);
+        (t.alis ? alisMiktar : satisMiktar) += t.miktar;
+        (t.alis ? alisTutar : satisTutar) += tl;
     }
-    if (!sonCikis || !(d.sonCikisFiyati > 0)) {
-        d.sonCikisFiyati = 0;
-        d.sonCikisDoviz.clear();
-        d.sonCikisTarihi = QDateTime();
-    }
+
+    // The last purchase and sale: the latest line of those kinds, whatever its price.
+    const auto sonHareket = [&](const std::set<std::pair<QString, QString>>& turler, double& fiyat, QString& doviz,
+                                QDateTime& tarih) {
+        if (turler.empty()) return;
+        QStringList kosul;
+        Params p{{QStringLiteral("STOKKOD"), stokKod}};
+        int i = 0;
+        for (const auto& [gc, tur] : turler) {
+            const QString n = QString::number(i++);
+            kosul << QStringLiteral("(%1 = :GC%2 AND %3 = :TUR%2)")
+                         .arg(sql.exactText(QStringLiteral("GC")), n, sql.exactText(QStringLiteral("FISTURU")));
+            p.emplace_back(QStringLiteral("GC") + n, gc);
+            p.emplace_back(QStringLiteral("TUR") + n, tur);
+        }
+        Query q(db, QStringLiteral("SELECT NETFIYATD, DOVKOD, TARIH FROM STOKHAR WHERE STOKKOD = :STOKKOD AND (")
+                        + kosul.join(QStringLiteral(" OR ")) + QStringLiteral(") ORDER BY TARIH DESC, REFNO DESC LIMIT 1"));
+        q.bind(p);
+        q.exec();
+        if (!q.next() || !(q.value(0).toDouble() > 0)) return;
+        fiyat = q.value(0).toDouble();
+        doviz = q.value(1).toString();
+        tarih = dateOfValue(q.value(2));
+    };
+    sonHareket(girisTurleri, d.sonGirisFiyati, d.sonGirisDoviz, d.sonGirisTarihi);
+    sonHareket(cikisTurleri, d.sonCikisFiyati, d.sonCikisDoviz, d.sonCikisTarihi);
+
     d.ortAlisFiyati = alisMiktar > 0 ? alisTutar / alisMiktar : 0;
     d.ortSatisFiyati = satisMiktar > 0 ? satisTutar / satisMiktar : 0;
     const double devir = devirVar ? devirSatirlari : yilOncesi;

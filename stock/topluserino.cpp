@@ -209,9 +209,11 @@ void topluserinoSil(const QString& KeyField, DataSet& tmpTopSerino, DataSet& lin
         if (!tumSatirlar && refnok > 0)
             db.exec(QStringLiteral("delete from STOKHAR_SNO where STHARREFNO=:V"), {{QStringLiteral("V"), refnok}});
         else
+            // As a range: with the statistics of a firm whose REFNOK is nearly always 0,
+            // SQLite plans an equality on it as a scan of every movement.
             db.exec(QStringLiteral("delete from STOKHAR_SNO where STHARREFNO in"
-                                   " (select REFNO from STOKHAR where REFNOK=:V)"),
-                {{QStringLiteral("V"), v}});
+                                   " (select REFNO from STOKHAR where REFNOK>=:V1 and REFNOK<=:V2)"),
+                {{QStringLiteral("V1"), v}, {QStringLiteral("V2"), v}});
     }
 }
 

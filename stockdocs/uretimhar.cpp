@@ -7,6 +7,7 @@
 #include "core/params.h"
 #include "core/session.h"
 #include "core/u4alan.h"
+#include "core/u4carihareket.h"
 #include "core/u4genel.h"
 #include "core/u4kilit.h"
 #include "core/u4liste.h"
@@ -29,6 +30,7 @@
 #include "reporting/formyazdir.h"
 #include "stock/stokfistip.h"
 #include "stock/topluserino.h"
+#include "stockdocs/belgeortak.h"
 #include "stockdocs/belgesahibi.h"
 #include "stockdocs/fathesap.h"
 
@@ -77,33 +79,6 @@ QString baskiKodu(const QString& ekran)
     return QStringLiteral("F_FAT1");
 }
 
-QToolButton* aracDugmesi(QWidget* parent, const char* name, const char* caption)
-{
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setText(QString::fromUtf8(caption));
-    b->setToolTip(QString::fromUtf8(caption));
-    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    return b;
-}
-
-Field& aramaAlani(DataSet& d, const char* ad, const char* baslik, int boy, const char* anahtar, DataSet* kaynak,
-                  const char* kaynakAnahtar, const char* sonuc)
-{
-    if (Field* f = d.FindField(QLatin1String(ad))) return *f;
-    Field& f = d.addLookupField(QLatin1String(ad), u'V', boy, QLatin1String(anahtar), kaynak,
-                                QLatin1String(kaynakAnahtar), QLatin1String(sonuc));
-    f.DisplayLabel = QString::fromUtf8(baslik);
-    return f;
-}
-
-// A column shown but not typed into: its cells open no editor.
-class SaltOkunurSutun : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QWidget* createEditor(QWidget*, const QStyleOptionViewItem&, const QModelIndex&) const override { return nullptr; }
-};
-
 } // namespace
 
 QString stokFisSabitFiltre(const QString& Where, const QString& KindCondition, const QString& Yetki,
@@ -145,32 +120,19 @@ Turetimhar::Turetimhar(QWidget* parent)
     tsSiparis = addEntryPage("tsSiparis", "Sipariş Bilgileri");
 
     // The document's own buttons above the lines.
-    auto* bar = new QWidget(GroupBox3);
-    bar->setObjectName(QStringLiteral("pnlSatirDugmeleri"));
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(2, 2, 2, 2);
-    btnSeriNo = aracDugmesi(bar, "btnSeriNo", "Seri No Girişi (Ctrl+N)");
-    btnAlternatifStok = aracDugmesi(bar, "btnAlternatifStok", "Alternatif Stok");
-    btnBarkodGirisi = aracDugmesi(bar, "btnBarkodGirisi", "Barkod Girişi");
-    btnKdvTevkifati = aracDugmesi(bar, "btnKdvTevkifati", "KDV Tevkifatı");
-    btnOdemePlani = aracDugmesi(bar, "btnOdemePlani", "Ödeme Planı");
-    btnIrsaliyeAktar = aracDugmesi(bar, "btnIrsaliyeAktar", "İrsaliye Aktar");
+    QBoxLayout* row = satirDugmeSeridi(*this);
+    QWidget* bar = row->parentWidget();
+    btnSeriNo = belgeAracDugmesi(bar, "btnSeriNo", "Seri No Girişi (Ctrl+N)");
+    btnAlternatifStok = belgeAracDugmesi(bar, "btnAlternatifStok", "Alternatif Stok");
+    btnBarkodGirisi = belgeAracDugmesi(bar, "btnBarkodGirisi", "Barkod Girişi");
+    btnKdvTevkifati = belgeAracDugmesi(bar, "btnKdvTevkifati", "KDV Tevkifatı");
+    btnOdemePlani = belgeAracDugmesi(bar, "btnOdemePlani", "Ödeme Planı");
+    btnIrsaliyeAktar = belgeAracDugmesi(bar, "btnIrsaliyeAktar", "İrsaliye Aktar");
     for (QToolButton* b : {btnSeriNo, btnAlternatifStok, btnBarkodGirisi, btnKdvTevkifati, btnOdemePlani, btnIrsaliyeAktar}) {
         b->setEnabled(false); // their commands come with the form's command set
         row->addWidget(b);
     }
     row->addStretch(1);
-    // The bar above the grid: the lines' box lays out the strip and the grid side by side.
-    auto* lines = new QWidget(GroupBox3);
-    lines->setObjectName(QStringLiteral("pnlSatirlar"));
-    auto* col = new QVBoxLayout(lines);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
-    GroupBox3->layout()->removeWidget(DBGrid2);
-    DBGrid2->setParent(lines);
-    col->addWidget(bar);
-    col->addWidget(DBGrid2, 1);
-    GroupBox3->layout()->addWidget(lines);
 
     // The long description of a line (its commands come with the form's command set).
     pnlStokAcik = new QWidget(GroupBox3);
@@ -232,19 +194,19 @@ void Turetimhar::MasterShow()
     doviz.SQL = QStringLiteral("select DOVKOD,DOVADI from DOVIZ");
     stok.SQL = QStringLiteral("select STOKKOD,CINSI,MARKA,UKODU,UALTKODU,USTOKKOD,AKUGUC,AKUADET,KAPASITE from STOK where 1=2");
     proje.SQL = QStringLiteral("select PRJNO,PRJKOD from TEKPROJE");
-    aramaAlani(stkfis, "FIRMA", "Firma", 150, "KODU", &kart, "KODU", "FIRMA");
-    aramaAlani(stkfis, "DEPOADI", "Depo Adı", 150, "DEPOKOD", &depo, "DEPOKOD", "DEPOADI");
-    aramaAlani(stkfis, "KDEPOADI", "Karşı Depo Adı", 150, "DEPOKODK", &depo, "DEPOKOD", "DEPOADI");
-    aramaAlani(stkfis, "TEADSOYAD", "Teslim Eden", 30, "TEPKODU", &pers, "PKODU", "ADSOYAD");
+    belgeAramaAlani(stkfis, "FIRMA", "Firma", 150, "KODU", &kart, "KODU", "FIRMA");
+    belgeAramaAlani(stkfis, "DEPOADI", "Depo Adı", 150, "DEPOKOD", &depo, "DEPOKOD", "DEPOADI");
+    belgeAramaAlani(stkfis, "KDEPOADI", "Karşı Depo Adı", 150, "DEPOKODK", &depo, "DEPOKOD", "DEPOADI");
+    belgeAramaAlani(stkfis, "TEADSOYAD", "Teslim Eden", 30, "TEPKODU", &pers, "PKODU", "ADSOYAD");
 
     // 8 (the lines' lookups before their grid takes its columns)
-    aramaAlani(stokharu, "STOKADI", "Cinsi", 255, "STOKKOD", &stok, "STOKKOD", "CINSI");
-    aramaAlani(stokharu, "SMARKA", "Marka", 150, "STOKKOD", &stok, "STOKKOD", "MARKA");
-    aramaAlani(stokharu, "SUKODU", "UKodu", 150, "STOKKOD", &stok, "STOKKOD", "UKODU");
-    aramaAlani(stokharu, "SUALTKODU", "UAltKodu", 150, "STOKKOD", &stok, "STOKKOD", "UALTKODU");
-    aramaAlani(stokharu, "USTOKKOD", "Ür.St.Kod", 30, "STOKKOD", &stok, "STOKKOD", "USTOKKOD");
-    aramaAlani(stokharu, "PRJKOD", "Proje Kodu", 100, "PRJNO", &proje, "PRJNO", "PRJKOD");
-    aramaAlani(stokharu, "DOVADI", "P.B.", 30, "DOVKOD", &doviz, "DOVKOD", "DOVADI").Required = false;
+    belgeAramaAlani(stokharu, "STOKADI", "Cinsi", 255, "STOKKOD", &stok, "STOKKOD", "CINSI");
+    belgeAramaAlani(stokharu, "SMARKA", "Marka", 150, "STOKKOD", &stok, "STOKKOD", "MARKA");
+    belgeAramaAlani(stokharu, "SUKODU", "UKodu", 150, "STOKKOD", &stok, "STOKKOD", "UKODU");
+    belgeAramaAlani(stokharu, "SUALTKODU", "UAltKodu", 150, "STOKKOD", &stok, "STOKKOD", "UALTKODU");
+    belgeAramaAlani(stokharu, "USTOKKOD", "Ür.St.Kod", 30, "STOKKOD", &stok, "STOKKOD", "USTOKKOD");
+    belgeAramaAlani(stokharu, "PRJKOD", "Proje Kodu", 100, "PRJNO", &proje, "PRJNO", "PRJKOD");
+    belgeAramaAlani(stokharu, "DOVADI", "P.B.", 30, "DOVKOD", &doviz, "DOVKOD", "DOVADI").Required = false;
     baslikAramalariniAc();
     doviz.Open();
     proje.Open();
@@ -497,48 +459,23 @@ void Turetimhar::detay_refresh()
     }
 }
 
+Turetimhar::IcGuncellemeKapsami::IcGuncellemeKapsami(Turetimhar& form) : f(form), eski(form.IcGuncelleme)
+{
+    f.IcGuncelleme = true;
+    f.stokharu.DisableControls();
+}
+
+Turetimhar::IcGuncellemeKapsami::~IcGuncellemeKapsami()
+{
+    f.stokharu.EnableControls();
+    f.IcGuncelleme = eski;
+}
+
 void Turetimhar::stokqryupd()
 {
-    const bool eski = IcGuncelleme;
-    IcGuncelleme = true;
-    struct Geri {
-        Turetimhar* f;
-        bool eski;
-        ~Geri()
-        {
-            f->stokharu.EnableControls();
-            f->IcGuncelleme = eski;
-        }
-    } geri{this, eski};
-    stokharu.DisableControls();
-    // Each code once, bound; rows of the lines are read where they are, the cursor stays.
-    QStringList kodlar;
-    Params p;
-    if (stokharu.Active()) {
-        const Field& f = stokharu.FieldByName(QStringLiteral("STOKKOD"));
-        const int n = stokharu.rowsAtHand();
-        for (int r = 0; r < n; ++r) {
-            const QString kod = stokharu.rowValue(r, f).toString();
-            if (kod.isEmpty() || kodlar.contains(kod)) continue;
-            kodlar << kod;
-        }
-        if (stokharu.State() == DataSetState::Edit || stokharu.State() == DataSetState::Insert) {
-            const QString kod = f.asString();
-            if (!kod.isEmpty() && !kodlar.contains(kod)) kodlar << kod;
-        }
-    }
-    // One list of bound codes: the same rows as one "STOKKOD = code" per line joined by "or",
-    // planned at once by the server however many lines there are.
-    QStringList adlar;
-    for (int i = 0; i < kodlar.size(); ++i) {
-        adlar << QStringLiteral(":S%1").arg(i);
-        p.emplace_back(QStringLiteral("S%1").arg(i), kodlar[i]);
-    }
-    stok.Close();
-    stok.SQL = QStringLiteral("select STOKKOD,CINSI,MARKA,UKODU,UALTKODU,USTOKKOD,AKUGUC,AKUADET,KAPASITE from STOK where ")
-               + (adlar.isEmpty() ? QStringLiteral("1=2") : QStringLiteral("STOKKOD in (") + adlar.join(u',') + u')');
-    stok.Parameters = p;
-    stok.Open();
+    const IcGuncellemeKapsami kapsam(*this);
+    satirStoklariniOku(stok, stokharu,
+                       QStringLiteral("STOKKOD,CINSI,MARKA,UKODU,UALTKODU,USTOKKOD,AKUGUC,AKUADET,KAPASITE"));
 }
 
 void Turetimhar::stokharuNewRecord()
@@ -558,11 +495,7 @@ void Turetimhar::stokharuAfterDelete()
 
 void Turetimhar::sutunaGit(const QString& alan)
 {
-    const int c = DBGrid2->columnOf(alan);
-    if (c < 0) return;
-    const int row = std::max(0, stokharu.RecNo() - 1);
-    QAbstractItemModel* m = DBGrid2->view()->model();
-    if (m && row < m->rowCount()) DBGrid2->view()->setCurrentIndex(m->index(row, c));
+    satirSutununaGit(*DBGrid2, stokharu, alan);
 }
 
 void Turetimhar::gridCurrentChanged(const QModelIndex& cur, const QModelIndex& prev)
@@ -620,51 +553,37 @@ double Turetimhar::bankaharupd()
     Database& db = *Baglanti;
     const auto t = [this](const char* a) { return baslikMetni(a); };
     const auto n = [this](const char* a) { return stkfis.FieldByName(QLatin1String(a)).asFloat(); };
-    db.exec(QStringLiteral("DELETE FROM BANKAH WHERE BREFNO = :BREFNO"), {{QStringLiteral("BREFNO"), n("KAPBREFNO")}});
+    u4BankaCiftiSil(db, n("KAPBREFNO"));
     if (t("BKODU").trimmed().isEmpty()) return 0;
     const bool cikis = t("GC") == QLatin1String("C");
-    const QString dovkod = t("DOVKOD").trimmed().isEmpty() ? session().DovizKodlari[0] : t("DOVKOD");
-    const QVariant tarih = stkfis.FieldByName(QStringLiteral("TARIH")).asDateTime();
-    const double brefno = u4NumaraAlBag(QStringLiteral("BREFNO"), QStringLiteral("BANKAH"), QStringLiteral("BREFNO"), db);
-    db.exec(QStringLiteral("INSERT INTO BANKAH ( BREFNO, KHBREFNO, TARIH, BKODU, KHBKODU, HESTUR, TUTAR, TUTARTL, DOVKOD, "
-                           "ISLEMTUR, ACIKLAMA, EVRAK, KA, BA, OZELKOD) VALUES (:BREFNO, :KHBREFNO, :TARIH, :BKODU, "
-                           ":KHBKODU, :HESTUR, :TUTAR, :TUTARTL, :DOVKOD, :ISLEMTUR, :ACIKLAMA, :EVRAK, :KA, :BA, :OZELKOD)"),
-            {{QStringLiteral("BREFNO"), brefno},
-             {QStringLiteral("KHBREFNO"), 0},
-             {QStringLiteral("TARIH"), tarih},
-             {QStringLiteral("BKODU"), t("BKODU")},
-             {QStringLiteral("KHBKODU"), QString()},
-             {QStringLiteral("HESTUR"), cikis ? QStringLiteral("BCHS") : QStringLiteral("ACHS")},
-             {QStringLiteral("TUTAR"), n("GENTOPC")},
-             {QStringLiteral("TUTARTL"), n("GENTOP")},
-             {QStringLiteral("DOVKOD"), dovkod},
-             {QStringLiteral("ISLEMTUR"), cikis ? QStringLiteral("35") : QStringLiteral("36")},
-             {QStringLiteral("ACIKLAMA"), t("ACIKLAMA")},
-             {QStringLiteral("EVRAK"), t("EVRAKNO")},
-             {QStringLiteral("KA"), QStringLiteral("F")},
-             {QStringLiteral("BA"), cikis ? QStringLiteral("B") : QStringLiteral("A")},
-             {QStringLiteral("OZELKOD"), t("OZELKOD")}});
-    const double crefno = u4NumaraAlBag(QStringLiteral("CREFNO"), QStringLiteral("CARIHAR"), QStringLiteral("CREFNO"), db);
-    const QString aciklama =
-        (QStringLiteral("(") + t("FISTURU").trimmed() + QStringLiteral(") ") + t("ACIKLAMA").trimmed()).left(255);
-    db.exec(QStringLiteral("INSERT INTO CARIHAR (CREFNO,HTARIH,KODU,BA,TUTAR,TUTARTL,DOVKOD,ICINSI,BREFNO,CEVRAK,CACIKLAMA,"
-                           "CVADE,KA,OZELKOD) VALUES (:CREFNO,:HTARIH,:KODU,:BA,:TUTAR,:TUTARTL,:DOVKOD,:ICINSI,:BREFNO,"
-                           ":CEVRAK,:CACIKLAMA,:CVADE,:KA,:OZELKOD)"),
-            {{QStringLiteral("CREFNO"), crefno},
-             {QStringLiteral("HTARIH"), tarih},
-             {QStringLiteral("KODU"), t("KODU")},
-             {QStringLiteral("BA"), cikis ? QStringLiteral("A") : QStringLiteral("B")},
-             {QStringLiteral("TUTAR"), n("GENTOPC")},
-             {QStringLiteral("TUTARTL"), n("GENTOP")},
-             {QStringLiteral("DOVKOD"), dovkod},
-             {QStringLiteral("ICINSI"), QStringLiteral("F")},
-             {QStringLiteral("BREFNO"), brefno},
-             {QStringLiteral("CEVRAK"), t("EVRAKNO")},
-             {QStringLiteral("CACIKLAMA"), aciklama},
-             {QStringLiteral("CVADE"), stkfis.FieldByName(QStringLiteral("FVADE")).asDateTime()},
-             {QStringLiteral("KA"), QStringLiteral("B")},
-             {QStringLiteral("OZELKOD"), t("OZELKOD")}});
-    return brefno;
+    const QDateTime tarih = stkfis.FieldByName(QStringLiteral("TARIH")).asDateTime();
+    BankaHareket b;
+    b.TARIH = tarih;
+    b.BKODU = t("BKODU");
+    b.HESTUR = cikis ? QStringLiteral("BCHS") : QStringLiteral("ACHS");
+    b.TUTAR = n("GENTOPC");
+    b.TUTARTL = n("GENTOP");
+    b.DOVKOD = t("DOVKOD");
+    b.ISLEMTUR = cikis ? QStringLiteral("35") : QStringLiteral("36");
+    b.ACIKLAMA = t("ACIKLAMA");
+    b.EVRAK = t("EVRAKNO");
+    b.KA = QStringLiteral("F");
+    b.BA = cikis ? QStringLiteral("B") : QStringLiteral("A");
+    b.OZELKOD = t("OZELKOD");
+    CariHareket c;
+    c.HTARIH = tarih;
+    c.KODU = t("KODU");
+    c.BA = cikis ? QStringLiteral("A") : QStringLiteral("B");
+    c.TUTAR = b.TUTAR;
+    c.TUTARTL = b.TUTARTL;
+    c.DOVKOD = b.DOVKOD;
+    c.ICINSI = QStringLiteral("F");
+    c.CEVRAK = b.EVRAK;
+    c.CACIKLAMA = QStringLiteral("(") + t("FISTURU").trimmed() + QStringLiteral(") ") + t("ACIKLAMA").trimmed();
+    c.CVADE = stkfis.FieldByName(QStringLiteral("FVADE")).asDateTime();
+    c.KA = QStringLiteral("B");
+    c.OZELKOD = b.OZELKOD;
+    return u4BankaCiftiEkle(db, b, c);
 }
 
 void Turetimhar::shesap()
@@ -685,6 +604,7 @@ void Turetimhar::dSetBeforeEdit()
 
 void Turetimhar::dSetAfterPost()
 {
+    m_baslikYaziliyor = false;
     Tfmastdet2::dSetAfterPost();
     const double fisno = stkfis.FieldByName(QStringLiteral("FISNO")).asFloat();
     KaydedilenFisNo = fisno;
@@ -703,20 +623,6 @@ void Turetimhar::dSetAfterCancel()
     Tfmastdet2::dSetAfterCancel();
     detay_refresh();
     u4KilitAc(QStringLiteral("STKFIS"), stkfis, KilitAlanlari);
-}
-
-void Turetimhar::dSetBeforeDelete()
-{
-    Tfmastdet2::dSetBeforeDelete();
-    // In the delete's transaction: the document's own lines and their serial numbers go with
-    // it; waybill lines stay waybill lines.
-    Database& db = *Baglanti;
-    const Params p{{QStringLiteral("FISNO"), stkfis.FieldByName(QStringLiteral("FISNO")).value()}};
-    db.exec(QStringLiteral("DELETE FROM STOKHAR_SNO WHERE STHARREFNO IN (SELECT REFNO FROM STOKHAR WHERE FISNO=:FISNO "
-                           "AND COALESCE(IFISNO,0)=0)"),
-            p);
-    db.exec(QStringLiteral("DELETE FROM STOKHAR WHERE FISNO=:FISNO AND COALESCE(IFISNO,0)=0"), p);
-    db.exec(QStringLiteral("UPDATE STOKHAR SET FISNO=0 WHERE FISNO=:FISNO"), p);
 }
 
 void Turetimhar::dSetAfterDelete()

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/dataset/dbdataset.h"
+#include "core/u4carihareket.h"
 #include "framework/mastdet2.h"
 #include "stockdocs/satirkurallari.h"
 
@@ -81,6 +82,16 @@ public:
     // Reload, totals, save.
     void shesap();
 
+    // The save's postings: counter lines, then the account, cash and bank rows.
+    void hareketupd();
+    void karsiharupd();
+    void cariharupd();
+    // Installed-system cards of the sold serial numbers: "1.Yöntem", "2.Yöntem".
+    void fat2teknikt();
+    void fat2teknikt2();
+    void stkfisPostError();
+    void btniptalClick() override;
+
     // Menu commands
     void CariKart1Click();
     void FaturaYazdir1Click();
@@ -91,17 +102,44 @@ protected:
     void dSetAfterPost() override;     // stkfisAfterPost
     void dSetAfterCancel() override;   // stkfisAfterCancel
     void dSetBeforeDelete() override;
+    void dSetNewRecord() override;     // stkfisNewRecord
+    void dSetBeforePost() override;    // stkfisBeforePost, steps 18-30
+    void saveQuestions() override;     // stkfisBeforePost, checks 1-17
+    void deleteQuestions() override;   // stkfisBeforeDelete, the lock and the waybill question
     void dSetAfterDelete() override;   // stkfisAfterDelete
     void dSourceStateChange() override;
     bool FormClose() override;
 
 private:
+    // The form writes the lines itself for the scope: IcGuncelleme set and the lines'
+    // display updates held, both as they were again at its end.
+    class IcGuncellemeKapsami {
+    public:
+        explicit IcGuncellemeKapsami(Turetimhar& form);
+        ~IcGuncellemeKapsami();
+
+    private:
+        Turetimhar& f;
+        bool eski;
+    };
     QString baslikMetni(const char* alan) const;
     void baslikAramalariniAc();
     void satirIzgarasiniKur();
     void sutunaGit(const QString& alan);
     void gridCurrentChanged(const QModelIndex& cur, const QModelIndex& prev);
+    QString bm(const char* alan) const;
+    double bs(const char* alan) const;
+    void bset(const char* alan, const QVariant& v);
+    void stkfisKontrol();
+    QStringList bosGecilmezSutunlar();
+    void yarisKontrolu();
+    void uretimMaliyeti();
+    BelgeCariBasligi cariBasligi() const;
+    void sistemKartlari(int Yontem);
+    void silmeKilidiniBirak();
     bool m_satirlarHazir = false;
+    bool m_baslikYaziliyor = false; // between the save's steps and the header row written
+    QString m_silmeKilidi; // the lock a delete took for a document not being edited
     QStringList m_aramaAnahtari; // the codes the header's lookups were read for
 };
 

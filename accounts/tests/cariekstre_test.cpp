@@ -1,17 +1,24 @@
 #include "accounts/cariekstre.h"
+#include "accounts/carikart2.h"
+#include "accounts/registerforms.h"
 #include "accounts/sorcekstre.h"
 
 #include "core/dataset/dbdataset.h"
 #include "core/db/dberror.h"
 #include "core/openroutines.h"
+#include "admin/yenikodkaydi.h"
 #include "core/session.h"
 #include "core/tests/businessfixture.h"
+#include "testing/formcleanup.h"
 #include "framework/dblookupedit.h"
 #include "framework/unboundedits.h"
 #include "reporting/reportengine.h"
 #include "reporting/tests/pdftext.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QPointer>
 #include <QLabel>
 #include <QDir>
 #include <QFile>
@@ -33,9 +40,10 @@ constexpr double kFatura = 7;
 // opening is zero; USD rates before and inside the year.
 class StatementTest : public vx::testing::BusinessTest {
 protected:
-    StatementTest()
-        : BusinessTest({"KART", "CARIHAR", "KUR", "DOVIZ", "STKFIS", "STOKHAR", "STOK", "SERVIS", "YRAPHARM", "YRAPHAR",
-                        "OKOD", "NOLAR"})
+    explicit StatementTest(const QStringList& more = {})
+        : BusinessTest(QStringList{"KART", "CARIHAR", "KUR", "DOVIZ", "STKFIS", "STOKHAR", "STOK", "SERVIS", "YRAPHARM",
+                                   "YRAPHAR", "OKOD", "NOLAR"} +
+                       more)
     {
         vx::testing::copyDeliveredRows(db(), "YRAPHARM", "RKODU IN ('R_CARIEKSTRE', 'R_KARTMUTABAKAT')");
         Session& s = session();
@@ -99,6 +107,28 @@ protected:
 };
 
 void near(double got, double want) { EXPECT_NEAR(got, want, 1e-6) << got; }
+
+// The same firm with what the account card needs to open.
+class CardStatementTest : public StatementTest {
+protected:
+    CardStatementTest()
+        : StatementTest({"YDOSYAL", "YSAHA", "YIND", "YINDFIELD", "LOGBILGI", "YKILIT", "YITML", "YITMLKD", "YETKI",
+                         "YETKIH", "KULLAN", "KULLANH", "SEMT", "SEHIR", "KOY", "KARTISK", "MHMASRAF", "TEKNIKT", "ARZ",
+                         "BTAKIPM", "TEKLIF", "GORUSMELER", "GORUSMEKISIT", "BELGE", "NOTYAZ", "KARTSEKTOR",
+                         "KARTPAZURUN", "PAZPRJH", "KARTTELEFON"})
+    {
+        vx::testing::copyDeliveredRows(db(), "YITML", "XOBJ IN ('0298', '0299', '0300', '0301', '0302', '0303', '0304', "
+                                                      "'0305', '0309', '0310', '0320', '0322', '0324')");
+        vx::testing::copyDeliveredRows(db(), "YRAPHARM", "RKODU = 'L_KART'");
+        scope.user("99");
+        registerAccountsForms();
+        registerCodeTableForms();
+    }
+    ~CardStatementTest() override
+    {
+        vx::testing::deleteWindows<Tfcarikart2>();
+    }
+};
 
 } // namespace
 
@@ -361,12 +391,8 @@ TEST_F(StatementTest, LettersSayDebtOrCreditWithTheBalance)
     EXPECT_EQ(reconciliationLetters(db(), o)[0].borcAlacak, "alacağınız");
 
     QString printed;
-    auto undo = raporYazdirSeam().scoped([&](const RaporYazdirIstegi& q) {
-        ReportEngine e(raporDizayniOku(db(), q.DizaynKodu), q.Veriler, q.Parametreler);
-        e.build();
-        e.writePdf(tmp.filePath("mutabakat.pdf"));
-        printed = q.DizaynKodu;
-    });
+    auto capture = vx::testing::printIntoPdf(tmp.filePath("mutabakat.pdf"),
+                                             [&](const RaporYazdirIstegi& q) { printed = q.DizaynKodu; });
     Tfsorcekstre f;
     f.FormShow();
     f.Edit1->setText("C1");
@@ -378,6 +404,68 @@ TEST_F(StatementTest, LettersSayDebtOrCreditWithTheBalance)
     EXPECT_TRUE(text.contains("31.12.2024 tarihinde 470,00 TL borcunuz bulunmaktadır.")) << text.toStdString();
     EXPECT_TRUE(text.contains("250,00 TL alacağınız bulunmaktadır."));
     EXPECT_TRUE(text.contains("Kaşe / İmza"));
+}
+
+// The letters of a range printed from the dialog with the special-code filter: each balance
+// counts only the account's movements of that code, and every account of the range gets one.
+TEST_F(StatementTest, LettersOfARangeWithTheSpecialCodeCountOnlyItsMovements)
+{
+    for (double crefno : {1, 3, 6}) db().exec("UPDATE CARIHAR SET OZELKOD = 'X' WHERE CREFNO = :R", {{"R", crefno}});
+    QString printed;
+    auto capture = vx::testing::printIntoPdf(tmp.filePath("mutabakat.pdf"),
+                                             [&](const RaporYazdirIstegi& q) { printed = q.DizaynKodu; });
+    Tfsorcekstre f;
+    f.FormShow();
+    f.Edit1->setText("C1");
+    f.Edit2->setText("C3");
+    f.Edit4->setText("X");
+    f.Edit6->setText("X");
+    f.btnMutabakatClick();
+    ASSERT_EQ(printed, "R_KARTMUTABAKAT");
+    const QString file = tmp.filePath("mutabakat.pdf");
+    EXPECT_EQ(vx::testing::pdfInfo(file, "Pages"), "3");
+    const QStringList pages = vx::testing::pdfText(file, false).split(u'\f', Qt::SkipEmptyParts);
+    ASSERT_EQ(pages.size(), 3);
+    const struct {
+        const char* firma;
+        const char* line;
+    } want[] = {{"Anadolu", "31.12.2024 tarihinde 400,00 TL alacağınız bulunmaktadır."},
+                {"Başkent", "31.12.2024 tarihinde 250,00 TL alacağınız bulunmaktadır."},
+                {"Çukurova", "31.12.2024 tarihinde 0,00 TL alacağınız bulunmaktadır."}};
+    for (int i = 0; i < 3; ++i) {
+        const QString page = pages[i].simplified();
+        EXPECT_TRUE(page.contains(QString::fromUtf8(want[i].firma))) << page.toStdString();
+        EXPECT_TRUE(page.contains(QString::fromUtf8(want[i].line))) << page.toStdString();
+    }
+    EXPECT_FALSE(pages.join(' ').contains("470,00")) << "the movements of other codes are left out";
+}
+
+// "Ekstre" on the account card opens the statement of the card shown; its preview lists that
+// account alone.
+TEST_F(CardStatementTest, EkstreOnTheAccountCardOpensTheStatementOfTheCard)
+{
+    const QString file = tmp.filePath("kart-ekstre.pdf");
+    auto capture = vx::testing::printIntoPdf(file, [](const RaporYazdirIstegi& r) {
+        EXPECT_EQ(r.DizaynKodu, "R_CARIEKSTRE");
+        EXPECT_EQ(r.Cikti, RaporCikti::Onizleme);
+    });
+    Tfcarikart2* card = carikart2Ac("K", false, 0, false, "KODU='C1'", true, QString(), QString(), nullptr);
+    ASSERT_TRUE(card);
+    ASSERT_EQ(card->dSet.FieldByName("KODU").asString(), "C1");
+    ASSERT_TRUE(card->Ekstre1->isVisible());
+    QStringList seen;
+    dialogs.onModal("Tfsorcekstre", [&] {
+        seen << fsorcekstre->Edit1->text() << fsorcekstre->Edit2->text() << fsorcekstre->lblBakiye->text();
+        EXPECT_FALSE(fsorcekstre->pnlBakiye->isHidden());
+        fsorcekstre->btnRaporClick();
+        return int(mrCancel);
+    });
+    card->Ekstre1->trigger();
+    EXPECT_EQ(seen, (QStringList{"C1", "C1", "470,00 TL (B)"}));
+    const QString text = vx::testing::pdfText(file, false);
+    EXPECT_TRUE(text.contains("Müşteri : Anadolu (C1)")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Bakiye : 470,00 (B)"));
+    EXPECT_FALSE(text.contains("Başkent"));
 }
 
 TEST_F(StatementTest, AFirmWithoutTheFunctionIsToldSoAndNothingIsCreated)

@@ -4,7 +4,9 @@
 
 #include "core/session.h"
 #include "core/tests/businessfixture.h"
+#include "testing/formcleanup.h"
 #include "core/ui/dialoghost.h"
+#include "framework/datagrid.h"
 #include "framework/unboundedits.h"
 
 #include <QApplication>
@@ -35,11 +37,7 @@ protected:
     }
     ~PaymentPlanTest() override
     {
-        QList<QPointer<QWidget>> forms;
-        for (QWidget* w : QApplication::allWidgets())
-            if (qobject_cast<Tfodemepln2*>(w)) forms << w;
-        for (const QPointer<QWidget>& w : forms)
-            if (w) delete w.data();
+        vx::testing::deleteWindows<Tfodemepln2>();
     }
     // The generator run with its defaults, or with the count and interval given.
     void generate(Tfodemepln2& f, int taksit = -1, double odenen = -1)
@@ -144,6 +142,24 @@ TEST_F(PaymentPlanTest, ANewPlanTakesTheCallersDefaultsAndGeneratingTwiceAppends
     EXPECT_TRUE(l[3].endsWith("|200|TL|N|H|Alış") || l[3].endsWith("|200.0|TL|N|H|Alış")) << l[3].toStdString();
     EXPECT_NEAR(value("SELECT SUM(TUTAR) FROM ODEMEPLNH WHERE ODMFISNO=:P", {{"P", no}}).toDouble(), 1600, 1e-9);
     EXPECT_EQ(value("SELECT COUNT(*) FROM ODEMEPLNH WHERE ODMFISNO=:P AND VADE=:V", {{"P", no}, {"V", day(2024, 5, 30)}}).toInt(), 2);
+}
+
+// Insert among instalments: the new row is typed from the grid's first column, wherever the
+// cursor stood, with the instalment defaults.
+TEST_F(PaymentPlanTest, InsertingAnInstalmentPutsTheCursorInTheFirstColumn)
+{
+    Tfodemepln2* f = newPlan();
+    generate(*f, 3);
+    ASSERT_EQ(f->odemeplnh.RecordCount(), 3);
+    GridView* v = f->DBGrid2->view();
+    ASSERT_GT(v->model()->columnCount(), 2);
+    v->selectionModel()->setCurrentIndex(v->model()->index(1, 2), QItemSelectionModel::ClearAndSelect);
+    ASSERT_EQ(v->currentIndex().column(), 2);
+    f->odemeplnh.Insert();
+    ASSERT_EQ(f->odemeplnh.State(), DataSetState::Insert);
+    EXPECT_EQ(v->currentIndex().column(), 0);
+    EXPECT_EQ(f->odemeplnh.FieldByName("KAPALI").asString(), "H");
+    EXPECT_EQ(f->odemeplnh.FieldByName("DOVKOD").asString(), "TL");
 }
 
 TEST_F(PaymentPlanTest, TheInvoiceThatHasAPlanOpensIt)

@@ -26,9 +26,11 @@
 #include "framework/u4pencere.h"
 #include "ledger/registerforms.h"
 #include "messaging/registerforms.h"
+#include "orders/siparis.h"
 #include "organiser/registerforms.h"
 #include "reporting/registerforms.h"
 #include "service/arz_b.h"
+#include "service/numaratorgir.h"
 #include "service/registerforms.h"
 #include "stock/registerforms.h"
 #include "stockdocs/registerforms.h"
@@ -164,6 +166,7 @@ const Row kRows[] = {
     {"031302", Opens::Nothing, "Tfyseranalizsor", false},
     {"0203", Opens::Mdi, "Tfarz_b", true, nullptr, nullptr, true},
     {"0206", Opens::Mdi, "Tfteknikt", true, nullptr, nullptr, true},
+    {"0209", Opens::Mdi, "Tfnumaratorgir", true, nullptr, nullptr, true},
     {"0301", Opens::Mdi, "Tfcarikart2", true, nullptr, nullptr, true},
     {"0305", Opens::Mdi, "Tfanketyonet", false},
     {"031305", Opens::Mdi, "Tfserkart_anketanaliz", false},
@@ -197,15 +200,28 @@ const Row kRows[] = {
     {"092202", Opens::Mdi, "Tfsordepodurum", false},
     {"092206", Opens::Mdi, "Tfstex1s", false},
     {"092207", Opens::Mdi, "Tfstex1s", false},
+    {"092208", Opens::Mdi, "TfStokBakiyeSor", false},
+    {"092209", Opens::Mdi, "TfStokBakiyeSor", false},
+    {"092210", Opens::Mdi, "TfStokBakiye_Fifo", false},
+    {"092211", Opens::Mdi, "Tfstok_karzarar", false},
     {"092212", Opens::Nothing, "Tfrapstokortsatsure", false},
+    {"1103", Opens::Mdi, "Tfsiparis", true, nullptr, nullptr, true},
+    {"1104", Opens::Mdi, "Tfsiparis", true, nullptr, nullptr, true},
+    {"1105", Opens::Mdi, "Tfsiparis", true, nullptr, nullptr, true},
+    {"1106", Opens::Mdi, "Tfsiparis", true, nullptr, nullptr, true},
     {"111304", Opens::Nothing, "Tfsiptakip", false},
     {"1307", Opens::Mdi, "Tfcarikart2", true, nullptr, nullptr, true},
     {"1308", Opens::Mdi, "Tfcarikart2", true, nullptr, nullptr, true},
     {"1304", Opens::Nothing, "Tfaktyonet2", false},
     {"131306", Opens::Nothing, "Tfaktanalizsor", false},
     {"1406", Opens::Nothing, "TfTeklifBirlestir", false},
+    {"1602", Opens::Mdi, "Tfcaritopluhareket", false, nullptr, nullptr, true},
     {"1603", Opens::Mdi, "Tfcariharekr", true, nullptr, nullptr, true},
+    {"161101", Opens::Mdi, "Tfbanka_haraketfisi", false, nullptr, nullptr, true},
+    {"161102", Opens::Mdi, "Tfbnkh01", true},
     {"161103", Opens::Mdi, "Tfbanka", true, nullptr, nullptr, true},
+    {"161201", Opens::Mdi, "Tfkredik", true, nullptr, nullptr, true},
+    {"161202", Opens::Mdi, "Tfbnkh01", true},
     {"161203", Opens::Mdi, "Tfbanka", true, nullptr, nullptr, true},
     {"161303", Opens::Mdi, "Tfbanka", true, nullptr, nullptr, true},
     {"161501", Opens::Mdi, "Tfkasah01", true, nullptr, nullptr, true},
@@ -218,8 +234,26 @@ const Row kRows[] = {
     {"162110", Opens::Modal, "Tfsorcekstre", false},
     {"162106", Opens::Nothing, "Tfsorgkasa", false},
     {"162107", Opens::Nothing, "Tfsorgunkasa", false},
+    {"162111", Opens::Modal, "Tfcari_tah_sor", false},
+    {"162112", Opens::Modal, "Tfcari_tah_sor", false},
     {"162114", Opens::Nothing, "Tfsorcbakiye", false},
-    {"162115", Opens::Nothing, "Tfsorchareket", false},
+    {"162115", Opens::Mdi, "Tfsorchareket", false},
+    {"190101", Opens::Mdi, "Tfcek", false},
+    {"190102", Opens::Mdi, "Tfcek", false},
+    {"190103", Opens::Mdi, "Tfcek", false},
+    {"19010401", Opens::Mdi, "Tfcek", false},
+    {"19010402", Opens::Mdi, "Tfcek", false},
+    {"19010403", Opens::Mdi, "Tfcek", false},
+    {"19010404", Opens::Mdi, "Tfcek", false},
+    {"19010405", Opens::Mdi, "Tfcek", false},
+    {"19010406", Opens::Mdi, "Tfcek", false},
+    {"19010407", Opens::Mdi, "Tfcek", false},
+    {"19010408", Opens::Mdi, "Tfcek", false},
+    {"19010409", Opens::Mdi, "Tfcek", false},
+    {"19010410", Opens::Mdi, "Tfcek", false},
+    {"19010501", Opens::Mdi, "Tfcek", false},
+    {"19010502", Opens::Mdi, "Tfcek", false},
+    {"1902", Opens::Mdi, "Tfcek", false},
     {"190601", Opens::Nothing, "Tfsormuscek", false},
     {"2201", Opens::Mdi, "TfmhFisGririsi", false, nullptr, nullptr, true},
     {"2202", Opens::Mdi, "TfMhHesPlan", true},
@@ -274,6 +308,7 @@ const Row kRows[] = {
     {"311318", Opens::Mdi, "Tfstokfiyatkod", true},
     {"311319", Opens::Mdi, "TfStokKoli", true},
     {"311320", Opens::Nothing, "Tfurungrubuarizakodlari", false},
+    {"311325", Opens::Mdi, "Tfarz_omurkod", true, nullptr, nullptr, true},
     {"311326", Opens::Mdi, "Tfozlusozler", true},
     {"3201", Opens::Mdi, "Tfkur", false},
     {"3202", Opens::Mdi, "TFKURR", false},
@@ -283,6 +318,7 @@ const Row kRows[] = {
     {"3207", Opens::Modal, "Tfkodaktarm", false},
     {"3208", Opens::Nothing, "Tfteknikaktar", false},
     {"3209", Opens::Mdi, "Tfcarikart_temdeg", false},
+    {"2302", Opens::Mdi, "TfPers_Tahakkuk", false},
     {"3211", Opens::Mdi, "TfBackupJob", true},
     {"3212", Opens::Modal, "Tfdevir", false},
     {"3213", Opens::Mdi, "Tfbelge", false},
@@ -687,6 +723,63 @@ TEST_F(MenuSmoke, QuickNewServiceSlipOpensANewSlip)
     host->dropAnswers();
     EXPECT_TRUE(form.isNull()) << "the slip was not freed";
     EXPECT_EQ(rows(QStringLiteral("ARZ")), 0);
+}
+
+TEST_F(MenuSmoke, QuickNewOrderOpensANewReceivedOrder)
+{
+    login();
+    const QList<QWidget*> before = mdiForms();
+    host->clear();
+    ASSERT_TRUE(quickNewBuilt(QStringLiteral("40")));
+    ppYeniClick(QStringLiteral("40"));
+    settle();
+    QList<QWidget*> added = mdiForms();
+    for (QWidget* w : before) added.removeOne(w);
+    ASSERT_EQ(added.size(), 1) << describe(*host).toStdString();
+    auto* order = qobject_cast<Tfsiparis*>(added.first());
+    ASSERT_NE(order, nullptr) << classOf(added.first()).toStdString();
+    EXPECT_TRUE(order->YeniKayitModu);
+    EXPECT_EQ(order->sipm.State(), DataSetState::Insert);
+    EXPECT_EQ(order->sipm.FieldByName("FISTURU").asString(), QStringLiteral("Alınan"));
+    EXPECT_EQ(order->windowTitle(), QStringLiteral("Alınan Siparişler"));
+    QPointer<QWidget> form = order;
+    QPointer<QMdiSubWindow> frame = qobject_cast<QMdiSubWindow*>(order->parentWidget());
+    host->answer(mrNo);
+    frame->close();
+    settle();
+    host->dropAnswers();
+    EXPECT_TRUE(form.isNull()) << "the order was not freed";
+    EXPECT_EQ(rows(QStringLiteral("SIPM")), 0);
+}
+
+// The quick "Yeni" menu's meter reading ("80"): a new reading with one line, the main
+// window its caller; closed unsaved it writes nothing.
+TEST_F(MenuSmoke, QuickNewMeterReadingOpensANewReading)
+{
+    login();
+    const QList<QWidget*> before = mdiForms();
+    host->clear();
+    ASSERT_TRUE(quickNewBuilt(QStringLiteral("80")));
+    ppYeniClick(QStringLiteral("80"));
+    settle();
+    QList<QWidget*> added = mdiForms();
+    for (QWidget* w : before) added.removeOne(w);
+    ASSERT_EQ(added.size(), 1) << describe(*host).toStdString();
+    auto* reading = qobject_cast<Tfnumaratorgir*>(added.first());
+    ASSERT_NE(reading, nullptr) << classOf(added.first()).toStdString();
+    EXPECT_TRUE(reading->YeniKayitModu);
+    EXPECT_EQ(reading->numaratorm.State(), DataSetState::Insert);
+    EXPECT_EQ(reading->CagiranForm.data(), window.get());
+    EXPECT_EQ(reading->numaratorh.RecordCount() + (reading->numaratorh.State() == DataSetState::Insert ? 1 : 0), 1);
+    QPointer<QWidget> form = reading;
+    QPointer<QMdiSubWindow> frame = qobject_cast<QMdiSubWindow*>(reading->parentWidget());
+    host->answer(mrNo);
+    frame->close();
+    settle();
+    host->dropAnswers();
+    EXPECT_TRUE(form.isNull()) << "the reading was not freed";
+    EXPECT_EQ(rows(QStringLiteral("NUMARATORM")), 0);
+    EXPECT_EQ(rows(QStringLiteral("NUMARATORH")), 0);
 }
 
 // "vx5 --demo", the README's first command: the embedded demo firm is offered, its first

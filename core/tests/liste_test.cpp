@@ -451,6 +451,8 @@ TEST_F(ListeTest, DeliveredLayoutsRunOnTheirTables)
     for (const char* c : {"L_STOKHAR_SER", "L_TMPSERINO"}) EXPECT_GT(codes.take(c), 1) << c;
     // The system card's life-limited parts join the parts with the card and computed columns.
     EXPECT_GT(codes.take("L_OTAKIP4"), 1);
+    // The reading list of one system joins the readings with their lines.
+    EXPECT_GT(codes.take("L_NUMARATORH2"), 1);
     // The survey sheets are reshaped grids: one row a question, columns of their own.
     for (const char* c : {"L_SORUFORMH", "L_SORUFORMH_ANKET"}) EXPECT_GT(codes.take(c), 1) << c;
     // The service-survey query lists slips with their customers.
@@ -467,6 +469,12 @@ TEST_F(ListeTest, DeliveredLayoutsRunOnTheirTables)
     // The stock-document form's line grids: STOKHAR lines with the form's item and project lookups.
     for (const char* c : {"L_FATDET", "L_DEPOTRANSDET", "L_RAFTRANSDET", "L_UREISLEMDET", "L_SARFFISIDET"})
         EXPECT_GT(codes.take(c), 1) << c;
+    // The periodic FIFO inventory and the profit-and-loss list show computed rows per card.
+    for (const char* c : {"L_STOKFIFO", "L_STOKKARZARAR"}) EXPECT_GT(codes.take(c), 1) << c;
+    // The order form's line grid: SIPH lines with the form's item lookups and computed quantities.
+    EXPECT_GT(codes.take("L_SIPDET"), 1);
+    // The money vouchers' line grids: BANKAH and CARIHAR lines with their debit and credit columns.
+    for (const char* c : {"L_BANKAHFIS", "L_CARIHARTOPLU"}) EXPECT_GT(codes.take(c), 1) << c;
 
     QStringList tables{"YRAPHAR", "YRAPHARM", "KART", "STOK", "STOKHAR", "CARIHAR", "PERS", "DEPO"};
     for (auto it = codes.begin(); it != codes.end(); ++it)
@@ -601,7 +609,9 @@ TEST_F(ListeTest, EveryDeliveredLayoutPassesTheColumnCheck)
                                  "L_SORUFORMH_ANKET", "L_MHMIZAN", "L_STOKPAKET", "L_STOKARZKOD2", "L_KART2",
                                  "L_LGUNCELLEM",
                                  "L_FATDET", "L_DEPOTRANSDET", "L_RAFTRANSDET", "L_UREISLEMDET",
-                                 "L_SARFFISIDET"};
+                                 "L_SARFFISIDET", "L_STOKFIFO", "L_STOKKARZARAR", "L_SIPDET",
+                                 "L_BANKAHFIS", "L_CARIHARTOPLU",
+                                 "L_NUMARATORH2"};
     vx::testing::ScriptedDialogHost dialogs;
     for (auto it = delivered.cbegin(); it != delivered.cend(); ++it) {
         SCOPED_TRACE(it.key().toStdString());

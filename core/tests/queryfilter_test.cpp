@@ -62,6 +62,24 @@ TEST_F(QueryFilterTest, ARangeKeepsABlankEndBlank)
     }
 }
 
+// An end left blank leaves its side open.
+TEST_F(QueryFilterTest, EndsUseOnlyTheEndsGiven)
+{
+    struct Case {
+        const char *from, *to;
+        QList<int> expected;
+    } cases[] = {
+        {"", "", {1, 2, 3, 4}}, {" ", " ", {1, 2, 3, 4}}, {"D1", "D2", {1, 2, 3}}, {"D2", "", {3, 4}},
+        {"", "D1", {1, 2}},     {" D2 ", "D2", {3}},      {"D1'", "", {3, 4}},      // a quote is a value
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + ".." + c.to);
+        QueryFilter f;
+        f.ends("DEPOKOD", "D1", "D2", c.from, c.to);
+        EXPECT_EQ(rows(f), c.expected);
+    }
+}
+
 TEST_F(QueryFilterTest, AToDateTakesInItsWholeDay)
 {
     struct Case {

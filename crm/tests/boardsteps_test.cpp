@@ -1,7 +1,7 @@
 // The step forms of the activity and shipment boards and their detail-card fields, through
 // their handlers, on the engine of the run.
 #include "core/tests/businessfixture.h"
-#include "crm/tests/formcleanup.h"
+#include "testing/formcleanup.h"
 #include "crm/aktstep.h"
 #include "crm/registerforms.h"
 #include "crm/sevkstep.h"

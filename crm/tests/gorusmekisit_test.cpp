@@ -8,7 +8,7 @@
 #include "core/u4genel.h"
 #include "core/openroutines.h"
 #include "core/tests/businessfixture.h"
-#include "crm/tests/formcleanup.h"
+#include "testing/formcleanup.h"
 #include "core/ui/dialoghost.h"
 #include "crm/gorusmekisit.h"
 #include "crm/registerforms.h"

@@ -4,7 +4,7 @@
 #include "core/rtfreader.h"
 #include "core/seam.h"
 #include "core/tests/businessfixture.h"
-#include "crm/tests/formcleanup.h"
+#include "testing/formcleanup.h"
 #include "core/ui/dialoghost.h"
 #include "framework/dbrichedit.h"
 #include "crm/registerforms.h"

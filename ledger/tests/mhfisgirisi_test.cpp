@@ -10,6 +10,7 @@
 #include "ledger/mhfisgirisi.h"
 #include "ledger/mhfisturusecimi.h"
 #include "ledger/tests/ledgerfixture.h"
+#include "ledger/tests/voucherform.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -22,85 +23,11 @@
 #include <thread>
 
 using namespace vx;
+using vx::testing::VoucherForm;
 
 namespace {
 
 const QString kFailed = QStringLiteral("Kayıt işlemi tamamlanamadı");
-
-class VoucherForm : public vx::testing::LedgerTest {
-public:
-    VoucherForm()
-    {
-        firm.createTables({"MHFISM", "DOVIZ", "CARIHAR", "BANKAH"});
-        for (const char* t : {"MHFISM", "MHFISH"})
-            createTable(db(), revisionSchema(readTableSchema(*vx::testing::openSysdef(), t)));
-        insert("DOVIZ", {{"DOVKOD", "TL"}});
-        insert("DOVIZ", {{"DOVKOD", "USD"}});
-        accounts({"100", "100.01", "120", "120.01", "320", "320.01", "600", "600.01"});
-        costCentres({"M1", "M1.01"});
-        param("MUH_KASAKODU", "100.01");
-        param("MUH_FISSIRA", "");
-    }
-    ~VoucherForm() override { delete form.data(); }
-
-    TfmhFisGririsi* open()
-    {
-        form = mhFisGirisiAc(false, false, {}, {}, nullptr);
-        return form;
-    }
-    // A new voucher of the type, chosen with the chooser's button.
-    void start(const QString& type)
-    {
-        dialogs.onModal("TfmhFisTuruSecimi", [type] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* d = qobject_cast<TfmhFisTuruSecimi*>(w))
-                    for (QPushButton* b : d->Dugmeler)
-                        if (b->toolTip() == type) b->click();
-            return 1;
-        });
-        form->btnyeni->click();
-    }
-    DataSet& lines() { return form->mhfish; }
-    // Types a value into the current line (a new one when asked), as the grid does.
-    void type(const char* field, const QVariant& v)
-    {
-        if (lines().State() == DataSetState::Browse) lines().Edit();
-        lines().FieldByName(field).setValue(v);
-    }
-    // A value put into the line without the rules (as stored by another program).
-    void raw(const char* field, const QVariant& v)
-    {
-        form->satirKurallari(false);
-        if (lines().State() == DataSetState::Browse) lines().Edit();
-        lines().FieldByName(field).setValue(v);
-        form->satirKurallari(true);
-    }
-    void newLine()
-    {
-        if (lines().State() != DataSetState::Browse) lines().Post();
-        lines().Append();
-    }
-    void line(const char* account, double debit, double credit, const QString& note = QString())
-    {
-        newLine();
-        type("HESAPKODU", account);
-        if (debit) type("BORC", debit);
-        if (credit) type("ALACAK", credit);
-        if (!note.isEmpty()) type("ACIKLAMA", note);
-    }
-    void save()
-    {
-        dialogs.clear();
-        form->btnpost->click();
-    }
-    double num(const char* field) { return lines().FieldByName(field).asFloat(); }
-    QStringList stored()
-    {
-        return rows("SELECT H.SATIRNO, H.HESAPKODU, H.BA, H.BORCTL, H.ALACAKTL, H.FISTURU FROM MHFISH H ORDER BY H.SATIRNO");
-    }
-    QPointer<TfmhFisGririsi> form;
-    using BusinessTest::dialogs;
-};
 
 TEST_F(VoucherForm, ANewVoucherTakesItsTypeNumberAndDefaults)
 {

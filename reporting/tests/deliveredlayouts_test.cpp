@@ -27,6 +27,12 @@ struct Document {
     const char* detail;
     const char* master;
     int lines;
+    // The names a form gives its print data besides the tables' (header, lines).
+    const char* headName = nullptr;
+    const char* linesName = nullptr;
+    // Columns the form's print queries add to the tables' (blank-separated).
+    const char* headExtra = "";
+    const char* linesExtra = "";
 };
 const Document kDocuments[] = {
     {"F_FAT1", "STOKHAR", "STKFIS", 45},
@@ -37,6 +43,10 @@ const Document kDocuments[] = {
     {"F_UREISLEM", "STOKHAR", "STKFIS", 45},
     {"F_SARFFISI", "STOKHAR", "STKFIS", 45},
     {"F_SAYIM", "STOKHAR", "STKFIS", 45},
+    {"F_MHFISM", "MHFISH", "MHFISM", 45, "qmhfism", "qmhfish", "XFISTURU", "XHESAPKODU HESAPADI"},
+    {"F_BANKAHARTOPLU", "BANKAH", "BANKAHARM", 12},
+    {"F_CARIHARTOPLU", "CARIHAR", "CARIHARM", 12},
+    {"F_CEK1", "CEKM", "CEKB", 45},
 };
 
 class DeliveredLayouts : public vx::testing::BusinessTest {
@@ -48,12 +58,13 @@ protected:
 
     // A dataset with the fields of the table as the definition file has them, `rows` rows of
     // plausible values (long texts wrap; the account code is the fixture's).
-    std::unique_ptr<MemDataSet> document(const QString& table, int rows)
+    std::unique_ptr<MemDataSet> document(const QString& table, int rows, const char* extra = "")
     {
         auto d = std::make_unique<MemDataSet>();
         const TableDef def = readTableDef(*sysdef, table);
         EXPECT_FALSE(def.isEmpty()) << table.toStdString();
         for (const FieldDef& f : def.fields) d->addField(f.name, f.type().isNull() ? u'V' : f.type(), f.width);
+        for (const QString& f : QString::fromLatin1(extra).split(u' ', Qt::SkipEmptyParts)) d->addField(f, u'V', 40);
         d->Open();
         for (int i = 0; i < rows; ++i) {
             DataSet::Row r;
@@ -105,11 +116,13 @@ TEST_F(DeliveredLayouts, EveryDeliveredDocumentLayoutPrintsAFixtureDocument)
         for (const Document& d : kDocuments)
             if (code == QLatin1String(d.code)) doc = &d;
         ASSERT_NE(doc, nullptr) << "no fixture for " << code.toStdString();
-        const std::unique_ptr<MemDataSet> lines = document(QString::fromLatin1(doc->detail), doc->lines);
-        const std::unique_ptr<MemDataSet> head = document(QString::fromLatin1(doc->master), 1);
+        const std::unique_ptr<MemDataSet> lines = document(QString::fromLatin1(doc->detail), doc->lines, doc->linesExtra);
+        const std::unique_ptr<MemDataSet> head = document(QString::fromLatin1(doc->master), 1, doc->headExtra);
         const std::unique_ptr<MemDataSet> account = document(QStringLiteral("KART"), 1);
         PrintOwner owner;
         owner.dataSets = {{QString::fromLatin1(doc->master), head.get()}, {QStringLiteral("KART"), account.get()}};
+        if (doc->headName) owner.dataSets.append({QString::fromLatin1(doc->headName), head.get()});
+        if (doc->linesName) owner.dataSets.append({QString::fromLatin1(doc->linesName), lines.get()});
         bodies.clear();
         dialogs.clear();
         FormYazdir(code, q.text(QStringLiteral("RAPNO")), lines.get(), head.get(), account.get(), QStringLiteral("KODU"),
@@ -121,5 +134,6 @@ TEST_F(DeliveredLayouts, EveryDeliveredDocumentLayoutPrintsAFixtureDocument)
         EXPECT_EQ(dialogs.texts().size(), pages - 1) << code.toStdString();
         printed << code;
     }
-    EXPECT_EQ(printed, QStringList({"F_CAR1", "F_ODEMEPLNM", "F_FAT1", "F_KASAH1", "F_DEPOTRANS", "F_UREISLEM", "F_SARFFISI", "F_SAYIM"}));
+    EXPECT_EQ(printed, QStringList({"F_CAR1", "F_ODEMEPLNM", "F_FAT1", "F_KASAH1", "F_MHFISM", "F_DEPOTRANS", "F_UREISLEM", "F_SARFFISI", "F_SAYIM",
+                                    "F_BANKAHARTOPLU", "F_CARIHARTOPLU", "F_CEK1"}));
 }

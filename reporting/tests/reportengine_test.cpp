@@ -6,6 +6,7 @@
 #include "framework/datagrid.h"
 #include "framework/formseams.h"
 #include "reporting/registerforms.h"
+#include "reporting/tests/designparts.h"
 #include "reporting/tests/pdftext.h"
 #include "reporting/ultimdbreport.h"
 #include "testing/scripteddialoghost.h"
@@ -19,10 +20,13 @@
 #include <gtest/gtest.h>
 
 using namespace vx;
+using vx::testing::band;
+using vx::testing::field;
 using vx::testing::pdfInfo;
 using vx::testing::pdfLines;
 using vx::testing::pdfPageSize;
 using vx::testing::pdfText;
+using vx::testing::text;
 
 inline void PrintTo(const QString& s, std::ostream* os)
 {
@@ -30,36 +34,6 @@ inline void PrintTo(const QString& s, std::ostream* os)
 }
 
 namespace {
-
-RaporBant band(const QString& name, const QString& kind, int h, const QString& data = QString())
-{
-    RaporBant b;
-    b.Ad = name;
-    b.Tur = kind;
-    b.H = h;
-    b.Veri = data;
-    return b;
-}
-
-RaporNesne text(const QString& band, const QString& metin, int x, int w = 300)
-{
-    RaporNesne n;
-    n.Ad = band + QString::number(x);
-    n.Bant = band;
-    n.Metin = metin;
-    n.X = x;
-    n.W = w;
-    n.H = 18;
-    return n;
-}
-
-RaporNesne field(const QString& band, const QString& alan, int x, int w = 150)
-{
-    RaporNesne n = text(band, QString(), x, w);
-    n.Veri = QStringLiteral("frxDBDataset1");
-    n.Alan = alan;
-    return n;
-}
 
 // Sales lines of two regions, 30 each, so that the list runs over two pages.
 class ReportEngineTest : public ::testing::Test {
@@ -377,7 +351,7 @@ TEST_F(ReportEngineTest, ThePreviewOpensThroughTheDialogSeam)
     QStringList shown;
     host.onModal("RaporOnizleme", [&] {
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->inherits("QPrintPreviewDialog")) shown << w->windowTitle();
+            if (w->inherits("QDialog") && w->objectName() == "RaporOnizleme") shown << w->windowTitle();
         return int(mrOk);
     });
     RaporYazdirIstegi r;

@@ -1,5 +1,7 @@
 #include "stock/stokbilgi.h"
 
+#include "core/db/query.h"
+#include "core/db/turkish.h"
 #include "core/openroutines.h"
 #include "stock/currencyconverter.h"
 #include "stock/tests/stokharfixture.h"
@@ -13,10 +15,89 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include <cmath>
+#include <map>
+
 using namespace vx;
 using vx::testing::day;
 
 namespace {
+
+// The status computed line by line, in (TARIH, REFNO) order, as the rules read: the
+// reference the grouped computation must equal.
+StokDurum lineByLine(Database& db, const QString& stokKod, const QDateTime& oturum)
+{
+    const auto upper = [](const QString& t) { return turkishUpper(t).trimmed(); };
+    StokDurum d;
+    d.malPcns = upper(db.scalar("SELECT MALPCNS FROM STOK WHERE STOKKOD = :S", {{"S", stokKod}}).toString());
+    const QString alis = upper("Alış"), satis = upper("Satış"), uretim = upper("Üretim işlem");
+    const QDateTime yilBasi(QDate(oturum.date().year(), 1, 1), QTime(0, 0));
+    CurrencyConverter kur(db);
+    kur.tumKurlariOku();
+    std::map<QString, StokDurum::Grup> depolar, raflar;
+    double alisTutar = 0, alisMiktar = 0, satisTutar = 0, satisMiktar = 0, devirSatirlari = 0, yilOncesi = 0, cikis = 0;
+    bool devirVar = false;
+    Query q(db, "SELECT A.DEPOKOD, A.RAFKODU, A.GC, A.MIKTAR, A.BCARPAN, A.MIKTAR2, A.FISTURU, A.FISNO, A.TARIH, "
+                "A.NETFIYATD, A.NETTUTARD, A.DOVKOD, A.ACIKLAMA, B.DEPOADI FROM STOKHAR A LEFT JOIN DEPO B "
+                "ON B.DEPOKOD = A.DEPOKOD WHERE A.STOKKOD = :S ORDER BY A.TARIH, A.REFNO");
+    q.bind("S", stokKod);
+    q.exec();
+    while (q.next()) {
+        const QString gc = upper(q.value(2).toString());
+        const bool giris = gc == "G", cikisSatiri = gc == "C";
+        if (!giris && !cikisSatiri) continue;
+        const double miktar = q.value(3).toDouble() * q.value(4).toDouble(), isaretli = giris ? miktar : -miktar;
+        const QString fisTuru = upper(q.value(6).toString());
+        const QDateTime tarih = dateOfValue(q.value(8));
+        d.bakiye += isaretli;
+        d.bakiye2 += giris ? q.value(5).toDouble() : -q.value(5).toDouble();
+        StokDurum::Grup& g = depolar[upper(q.value(0).toString())];
+        if (g.kod.isEmpty()) {
+            g.kod = q.value(0).toString();
+            g.ad = q.value(13).toString();
+        }
+        g.miktar += isaretli;
+        StokDurum::Grup& r = raflar[upper(q.value(1).toString())];
+        if (r.kod.isEmpty()) r.kod = q.value(1).toString();
+        r.miktar += isaretli;
+        if (giris && fisTuru == alis) {
+            d.sonGirisFiyati = q.value(9).toDouble();
+            d.sonGirisDoviz = q.value(11).toString();
+            d.sonGirisTarihi = tarih;
+        } else if (cikisSatiri && fisTuru == satis) {
+            d.sonCikisFiyati = q.value(9).toDouble();
+            d.sonCikisDoviz = q.value(11).toString();
+            d.sonCikisTarihi = tarih;
+        }
+        if (q.value(7).toDouble() > 0) {
+            const double tl = kur.dovizCevir(q.value(11).toString(), d.malPcns, tarih, q.value(10).toDouble());
+            if (giris && (fisTuru == alis || fisTuru == uretim)) {
+                alisMiktar += miktar;
+                alisTutar += tl;
+            } else if (cikisSatiri && fisTuru == satis) {
+                satisMiktar += miktar;
+                satisTutar += tl;
+            }
+        }
+        if (upper(q.value(12).toString()) == upper("DEVİR")) {
+            devirVar = true;
+            devirSatirlari += isaretli;
+        }
+        if (tarih.isValid() && tarih < yilBasi) yilOncesi += isaretli;
+        if (cikisSatiri && tarih.isValid() && tarih >= yilBasi) cikis += miktar;
+    }
+    if (!(d.sonGirisFiyati > 0)) d.sonGirisFiyati = 0, d.sonGirisDoviz.clear(), d.sonGirisTarihi = {};
+    if (!(d.sonCikisFiyati > 0)) d.sonCikisFiyati = 0, d.sonCikisDoviz.clear(), d.sonCikisTarihi = {};
+    d.ortAlisFiyati = alisMiktar > 0 ? alisTutar / alisMiktar : 0;
+    d.ortSatisFiyati = satisMiktar > 0 ? satisTutar / satisMiktar : 0;
+    const double ortalamaStok = (d.bakiye + (devirVar ? devirSatirlari : yilOncesi)) / 2;
+    d.devirHizi = ortalamaStok > 0 ? cikis / ortalamaStok : 0;
+    for (auto& [k, g] : depolar)
+        if (std::fabs(g.miktar) > 1e-9) d.depolar.push_back(g);
+    for (auto& [k, g] : raflar)
+        if (std::fabs(g.miktar) > 1e-9) d.raflar.push_back(g);
+    return d;
+}
 
 class StokbilgiTest : public vx::testing::StokHareketTest {
 protected:
@@ -211,6 +292,75 @@ TEST_F(StokbilgiTest, EnterOpensTheStatementAndEscClosesTheWindow)
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(alive.isNull() || alive->isHidden());
 
+}
+
+TEST_F(StokbilgiTest, GroupedFiguresEqualTheLineByLinePass)
+{
+    // Depots, shelves, kinds and currencies written in several ways, over several days and
+    // both sides of the year start, with carry-over texts, lines without a document or a
+    // direction, two units and rates that change every few days.
+    insert("DEPO", {{"DEPOKOD", "A1"}, {"DEPOADI", "Ambar"}});
+    for (int i = 0; i < 12; ++i) rate("USD", day(2023, 12, 20).addDays(i * 5), 28 + i * 0.7);
+    rate("EUR", day(2023, 12, 1), 31.5);
+    rate("EUR", day(2024, 2, 1), 0);
+    rate("EUR", day(2024, 2, 10), 33.25);
+    const char* depots[] = {"01", "02", "A1", "a1", ""};
+    const char* shelves[] = {"R1", "r1", " R2", "R2", ""};
+    const char* kinds[] = {"Alış", "Satış", "Üretim işlem", "Sayım", "ALIŞ", "satış ", "Devir"};
+    const char* currencies[] = {"TL", "USD", "usd", "EUR", ""};
+    const char* texts[] = {"", "devir", "DEVİR ", "Devir farkı", "DEVIR"};
+    const char* directions[] = {"G", "C", "g", "G", "C", "X"};
+    for (const QString item : {"S1", "S2"}) card(item);
+    db().exec("UPDATE STOK SET MALPCNS = 'USD' WHERE STOKKOD = 'S2'");
+    int refno = 0;
+    for (int i = 0; i < 240; ++i) {
+        const QString item = i % 5 == 4 ? "S2" : "S1";
+        const QDateTime at = day(2023, 12, 15).addDays(i % 70).addSecs((i % 7) * 3600 + 17);
+        const double fisno = i % 11 == 0 ? 0 : i + 1;
+        hareket(++refno, item, at, directions[i % 6], 1 + i % 9, i % 13 == 0 ? 12 : 1,
+                {{"DEPOKOD", depots[i % 5]},
+                 {"RAFKODU", shelves[(i / 5) % 5]},
+                 {"FISTURU", kinds[i % 7]},
+                 {"DOVKOD", currencies[(i / 3) % 5]},
+                 {"FISNO", fisno},
+                 {"ACIKLAMA", texts[(i / 7) % 5]},
+                 {"MIKTAR2", i % 4},
+                 {"NETFIYATD", 10 + i % 17},
+                 {"NETTUTARD", (10 + i % 17) * (1 + i % 9) + 0.37}});
+    }
+    // The latest sale of S2 has no price; its latest purchase lies in the later hours of a day.
+    hareket(++refno, "S2", day(2024, 3, 1).addSecs(3600), "C", 1, 1, {{"NETFIYATD", 0}});
+    hareket(++refno, "S2", day(2024, 3, 1).addSecs(7200), "G", 1, 1, {{"NETFIYATD", 42}, {"DOVKOD", "EUR"}});
+    for (const QString item : {"S1", "S2", "YOK"}) {
+        SCOPED_TRACE(item.toStdString());
+        const QDateTime oturum = day(2024, 2, 20);
+        const StokDurum a = stokDurumHesapla(db(), item, oturum), b = lineByLine(db(), item, oturum);
+        const auto near = [](double x, double y) { return std::fabs(x - y) <= 1e-9 * std::max(1.0, std::fabs(y)); };
+        EXPECT_TRUE(near(a.bakiye, b.bakiye)) << a.bakiye << " " << b.bakiye;
+        EXPECT_TRUE(near(a.bakiye2, b.bakiye2)) << a.bakiye2 << " " << b.bakiye2;
+        EXPECT_EQ(a.sonGirisTarihi, b.sonGirisTarihi);
+        EXPECT_EQ(a.sonGirisFiyati, b.sonGirisFiyati);
+        EXPECT_EQ(a.sonGirisDoviz, b.sonGirisDoviz);
+        EXPECT_EQ(a.sonCikisTarihi, b.sonCikisTarihi);
+        EXPECT_EQ(a.sonCikisFiyati, b.sonCikisFiyati);
+        EXPECT_EQ(a.sonCikisDoviz, b.sonCikisDoviz);
+        EXPECT_TRUE(near(a.ortAlisFiyati, b.ortAlisFiyati)) << a.ortAlisFiyati << " " << b.ortAlisFiyati;
+        EXPECT_TRUE(near(a.ortSatisFiyati, b.ortSatisFiyati)) << a.ortSatisFiyati << " " << b.ortSatisFiyati;
+        EXPECT_TRUE(near(a.devirHizi, b.devirHizi)) << a.devirHizi << " " << b.devirHizi;
+        const auto groups = [](const std::vector<StokDurum::Grup>& v) {
+            QStringList out;
+            for (const auto& g : v) out << g.kod + u'|' + g.ad + u'|' + QString::number(g.miktar, 'f', 6);
+            return out;
+        };
+        EXPECT_EQ(groups(a.depolar), groups(b.depolar));
+        EXPECT_EQ(groups(a.raflar), groups(b.raflar));
+    }
+    // The fixture reaches what it is meant to: merged spellings, both years, carry-over rows.
+    const StokDurum s1 = stokDurumHesapla(db(), "S1", day(2024, 2, 20));
+    EXPECT_GE(s1.depolar.size(), 3u);
+    EXPECT_GT(s1.devirHizi, 0);
+    EXPECT_GT(s1.ortAlisFiyati, 0);
+    EXPECT_EQ(stokDurumHesapla(db(), "S2", day(2024, 2, 20)).sonGirisDoviz, "EUR");
 }
 
 TEST_F(StokbilgiTest, TheConverterReadsEachCurrencyOnceAndFollowsBothRuleSets)

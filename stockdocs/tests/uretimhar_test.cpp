@@ -1,5 +1,6 @@
 // The stock-document form through its opener and handlers, on the engine of the run.
 #include "core/db/schema.h"
+#include "core/db/transaction.h"
 #include "core/dmderi.h"
 #include "core/openroutines.h"
 #include "core/session.h"
@@ -15,6 +16,7 @@
 #include "stockdocs/belgesahibi.h"
 #include "stockdocs/registerforms.h"
 #include "stockdocs/uretimhar.h"
+#include "stockdocs/tests/stokbelgesi.h"
 
 #include <QAction>
 #include <QAbstractItemDelegate>
@@ -30,77 +32,7 @@ using vx::testing::day;
 
 namespace {
 
-const QString kKayitKullanimda = QStringLiteral("Kayıt şu an kullanımdadır.\r\nKullanıcı kodu: ");
-
-class StokBelgesi : public vx::testing::BusinessTest {
-public:
-    StokBelgesi()
-        : BusinessTest({"YDOSYAL", "YSAHA", "YIND", "YINDFIELD", "NOLAR", "LOGBILGI", "YKILIT", "YITML", "YITMLKD",
-                        "YRAPHAR", "YRAPHARM", "YETKI", "YETKIH", "KULLAN", "KULLANH", "KULLANHK", "OKOD", "KART",
-                        "KARTADRES", "STKFIS", "STOKHAR", "STOKHAR_SNO", "STOK", "STOKBIRIM", "STOKF",
-                        "STOKRAF", "STOKLOT", "DEPO", "DOVIZ", "KUR", "PERS", "TEKPROJE", "TEKNIKT", "ARZ",
-                        "KASAMASRAF", "BANKAH", "CARIHAR", "SIPM", "SIPH", "TALEP", "SERVIS"})
-    {
-        vx::testing::copyDeliveredRows(db(), "YITML",
-                                       "XOBJ IN ('0044','0046','0047','0048','0050','0051','0052','0057','0059')");
-        vx::testing::copyDeliveredRows(db(), "YRAPHARM",
-                                       "RKODU IN ('L_STKFIS','L_FATDET','L_DEPOTRANSDET','L_RAFTRANSDET',"
-                                       "'L_UREISLEMDET','L_SARFFISIDET')");
-        const auto sysdef = vx::testing::openSysdef();
-        createTable(db(), revisionSchema(readTableSchema(*sysdef, "STKFIS")));
-        scope.user("99");
-        session().DovizKodlari[0] = QStringLiteral("TL");
-        session().DovizKodlari[1] = QStringLiteral("USD");
-        session().TutarOndalik = 2;
-        registerStockDocsForms();
-        param("KDV", "18");
-        insert("DOVIZ", {{"DOVKOD", "TL"}, {"DOVADI", "Türk Lirası"}});
-        insert("DOVIZ", {{"DOVKOD", "USD"}, {"DOVADI", "Dolar"}});
-        insert("DEPO", {{"DEPOKOD", "D1"}, {"DEPOADI", "Merkez"}});
-        insert("DEPO", {{"DEPOKOD", "D2"}, {"DEPOADI", "Şube"}});
-        insert("KART", {{"KODU", "C1"}, {"FIRMA", "Deneme Ltd"}, {"VALOR", 30}});
-        insert("STOK", {{"STOKKOD", "S1"}, {"CINSI", "Vida"}, {"BIRIM", "ADET"}, {"KDV", 18}, {"SATFIYAT", 118},
-                        {"SATPCNS", "TL"}, {"GIRPCNS", "TL"}, {"MALPCNS", "TL"}, {"AKUGUC", "12V"}, {"AKUADET", "2"},
-                        {"KAPASITE", "7Ah"}});
-        insert("STOKBIRIM", {{"STOKKOD", "S1"}, {"BIRIM", "ADET"}, {"BCARPAN", 1}});
-        insert("STOKBIRIM", {{"STOKKOD", "S1"}, {"BIRIM", "KOLI"}, {"BCARPAN", 12}});
-        belge(100, "Satış", "EVR-1", "C1");
-        satir(1001, 100, "S1", 2, 50);
-        satir(1002, 100, "S1", 1, 30);
-    }
-    ~StokBelgesi() override { delete form.data(); }
-
-    void belge(double fisno, const char* tur, const char* evrak, const char* kodu, const char* yetki = "",
-               const char* kasa = "")
-    {
-        insert("STKFIS", {{"FISNO", fisno}, {"FISTURU", tur}, {"EVRAKNO", evrak}, {"KODU", kodu}, {"DEPOKOD", "D1"},
-                          {"TARIH", day(2024, 3, 1)}, {"GC", "C"}, {"MD", "M"}, {"KAPALI", "H"}, {"OFISNO", 0},
-                          {"AFIS", 0}, {"YETKIKODU", yetki}, {"KASAKOD", kasa}, {"TOPTUTAR", 0}});
-    }
-    void satir(double refno, double fisno, const char* stok, double miktar, double fiyat)
-    {
-        insert("STOKHAR", {{"REFNO", refno}, {"SIRANO", int(refno)}, {"FISNO", fisno}, {"REFNOK", 0},
-                           {"FISTURU", "Satış"}, {"GC", "C"}, {"STOKKOD", stok}, {"MIKTAR", miktar}, {"BIRIM", "ADET"},
-                           {"BCARPAN", 1}, {"FIYAT", fiyat}, {"DOVKOD", "TL"}, {"DOVKUR", 1}, {"KDV", 18},
-                           {"TUTAR", miktar * fiyat}, {"TUTARTL", miktar * fiyat}, {"TARIH", day(2024, 3, 1)}});
-    }
-    // The sales invoice 100 on the entry page, in edit.
-    void faturaAc(const QString& kind = "04")
-    {
-        form = furetimharAc(kind, "0050", false, 100, QString(), false, nullptr);
-        ASSERT_TRUE(form);
-        ASSERT_EQ(form->stkfis.State(), DataSetState::Edit) << dialogs.texts().join(" | ").toStdString();
-    }
-    QStringList listFisNo()
-    {
-        QStringList out;
-        DataSet& q = *form->qry;
-        for (q.First(); !q.Eof(); q.Next()) out << q.FieldByName("FISNO").asString();
-        return out;
-    }
-    int kilitSayisi() { return count("YKILIT"); }
-    QPointer<Turetimhar> form;
-};
+using namespace vxtest_stokbelgesi;
 
 // --- Opening -------------------------------------------------------------------------------
 
@@ -588,6 +520,13 @@ TEST_F(StokBelgesi, ABankPaymentWritesTwoRowsAndASecondCallReplacesThem)
         db().exec("DELETE FROM CARIHAR");
         form = furetimharAc(c.kind, "0050", false, c.fisno, QString(), false, nullptr);
         ASSERT_TRUE(form);
+        // The payment is written inside the save's transaction.
+        const auto banka = [this] {
+            Transaction t(db());
+            const double brefno = form->bankaharupd();
+            t.commit();
+            return brefno;
+        };
         DataSet& b = form->stkfis;
         b.FieldByName("BKODU").setValue("B01");
         b.FieldByName("GENTOP").setValue(1180);
@@ -595,11 +534,11 @@ TEST_F(StokBelgesi, ABankPaymentWritesTwoRowsAndASecondCallReplacesThem)
         b.FieldByName("DOVKOD").setValue("   ");
         b.FieldByName("ACIKLAMA").setValue(" Peşin ");
         b.FieldByName("FVADE").setValue(day(2024, 3, 31));
-        const double first = form->bankaharupd();
+        const double first = banka();
         EXPECT_GT(first, 0);
         b.FieldByName("KAPBREFNO").setValue(first);
         db().exec("DELETE FROM CARIHAR"); // the account posting deletes its counter row first
-        const double second = form->bankaharupd();
+        const double second = banka();
         EXPECT_NE(second, first);
         EXPECT_EQ(rows("SELECT BREFNO FROM BANKAH"), QStringList{QString::number(second, 'f', 0)});
         EXPECT_EQ(rows("SELECT BKODU, HESTUR, TUTAR, TUTARTL, DOVKOD, ISLEMTUR, KA, BA, EVRAK FROM BANKAH"), c.bank);
@@ -607,7 +546,7 @@ TEST_F(StokBelgesi, ABankPaymentWritesTwoRowsAndASecondCallReplacesThem)
         EXPECT_EQ(value("SELECT BREFNO FROM CARIHAR").toDouble(), second);
         b.FieldByName("BKODU").setValue(QString());
         b.FieldByName("KAPBREFNO").setValue(second);
-        EXPECT_EQ(form->bankaharupd(), 0);
+        EXPECT_EQ(banka(), 0);
         EXPECT_EQ(count("BANKAH"), 0);
         form->btncancel->click();
         delete form.data();
@@ -789,6 +728,14 @@ TEST_F(StokBelgesi, SavingANewDocumentTakesTheRevisionCopyOnce)
              {"FISNO", 600}, {"FISTURU", "Satış"}, {"TARIH", day(2024, 3, 2)}, {"DEPOKOD", "D1"}, {"GC", "C"},
              {"MD", "M"}, {"KODU", "C1"}, {"OFISNO", 0}, {"AFIS", 0}})
         f->stkfis.FieldByName(a).setValue(v);
+    // A document is saved with at least one line.
+    f->stokharu.Append();
+    f->IcGuncelleme = true;
+    for (const auto& [a, v] : std::initializer_list<std::pair<const char*, QVariant>>{
+             {"STOKKOD", "S1"}, {"MIKTAR", 1}, {"BIRIM", "ADET"}, {"BCARPAN", 1}, {"FIYAT", 10}, {"DOVKOD", "TL"}, {"DOVKUR", 1}})
+        f->stokharu.FieldByName(a).setValue(v);
+    f->stokharu.Post();
+    f->IcGuncelleme = false;
     f->btnpost->click();
     ASSERT_EQ(f->lastSave(), RecordCycle::Result::Done) << dialogs.texts().join(" | ").toStdString();
     EXPECT_EQ(rows("SELECT FISNO, LOGTIP FROM STKFIS_LOG"), QStringList{"600|I"});

@@ -1,13 +1,18 @@
 // Saves pictures of the account statement dialog, a statement page, a payment plan with its
 // instalments and the instalment generator over a scratch firm: statement_shots OUTDIR.
+#include "accounts/carihareketlistesi.h"
+#include "accounts/caritahsilat.h"
 #include "accounts/odemepln2.h"
+#include "accounts/perstahakkuk.h"
 #include "accounts/registerforms.h"
 #include "accounts/sorcekstre.h"
+#include "accounts/sorchareket.h"
 #include "core/dmderi.h"
 #include "core/session.h"
 #include "framework/unboundedits.h"
 #include "framework/vxapplication.h"
 #include "reporting/reportengine.h"
+#include "reporting/reportpreview.h"
 #include "testing/scripteddialoghost.h"
 #include "testing/sessionscope.h"
 #include "testing/shots.h"
@@ -27,7 +32,7 @@ int main(int argc, char** argv)
     firm.createTables({"YDOSYAL", "YSAHA", "YIND", "YINDFIELD", "NOLAR", "LOGBILGI", "YKILIT", "YITML", "YITMLKD",
                        "YRAPHAR", "YRAPHARM", "YETKI", "YETKIH", "KULLAN", "KULLANH", "PARL", "OKOD", "KART", "CARIHAR",
                        "DOVIZ", "KUR", "DONEM", "STKFIS", "STOKHAR", "STOK", "SERVIS", "ODEMEPLNM", "ODEMEPLNH",
-                       "ODEMESEKLI", "SIPM", "TEKLIF", "BTAKIPM"});
+                       "ODEMESEKLI", "SIPM", "TEKLIF", "BTAKIPM", "PERS"});
     Database& db = firm.db();
     testing::copyDeliveredRows(db, "YITML", "1=1");
     testing::copyDeliveredRows(db, "YRAPHARM", "1=1");
@@ -108,5 +113,46 @@ int main(int argc, char** argv)
     g.aDateEdit2->setDate(QDate(2026, 2, 3));
     testing::shoot(&g, out + "/accounts-odemeplncrt.png");
     delete plan;
+
+    // The statement in the preview: page 1 shown while the rest is laid out.
+    {
+        ReportEngine e(raporDizayniOku(db, q.DizaynKodu), q.Veriler, q.Parametreler);
+        e.start();
+        ReportPreview preview(e, QStringLiteral("Cari Hesap Ekstresi"));
+        testing::shoot(&preview, out + "/accounts-ekstre-onizleme.png", QSize(1100, 800));
+    }
+
+    // The movement report's query form and its preview.
+    Tfsorchareket h;
+    h.aDateEdit1->setDate(QDate(2025, 11, 1));
+    h.aDateEdit2->setDate(QDate(2026, 12, 31));
+    testing::shoot(&h, out + "/accounts-sorchareket.png");
+    {
+        const MovementList list(db, h.options());
+        const RaporYazdirIstegi m = list.request();
+        ReportEngine e(raporDizayniOku(db, m.DizaynKodu), m.Veriler, m.Parametreler);
+        e.start();
+        ReportPreview preview(e, m.RaporAdi);
+        testing::shoot(&preview, out + "/accounts-carihareket-onizleme.png", QSize(1100, 800));
+    }
+
+    // The open items: the dialog of collections and its preview.
+    Tfcari_tah_sor c;
+    c.Tip = QStringLiteral("T");
+    c.Kodu = QStringLiteral("120-001");
+    c.FormShow();
+    testing::shoot(&c, out + "/accounts-cari-tah-sor.png");
+    {
+        const OpenItems items(db, c.options());
+        const RaporYazdirIstegi m = items.request();
+        ReportEngine e(raporDizayniOku(db, m.DizaynKodu), m.Veriler, m.Parametreler);
+        e.start();
+        ReportPreview preview(e, m.RaporAdi);
+        testing::shoot(&preview, out + "/accounts-cari-tahsilat-onizleme.png", QSize(1000, 700));
+    }
+
+    TfPers_Tahakkuk t;
+    t.mastershow();
+    testing::shoot(&t, out + "/accounts-pers-tahakkuk.png");
     return 0;
 }

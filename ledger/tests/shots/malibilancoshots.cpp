@@ -13,14 +13,13 @@
 #include "ledger/mhmalitablo.h"
 #include "ledger/registerforms.h"
 #include "reporting/reportengine.h"
+#include "reporting/reportpreview.h"
 #include "testing/sessionscope.h"
 #include "testing/shots.h"
 #include "testing/testfirm.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 
 using namespace vx;
 
@@ -37,19 +36,19 @@ public:
     {
         QWidget* w = nullptr;
         for (QWidget* top : QApplication::topLevelWidgets())
-            if (top->objectName() == name || (name == QLatin1String("RaporOnizleme") && qobject_cast<QPrintPreviewDialog*>(top)))
+            if (top->objectName() == name)
                 w = top;
         if (!w) return mrCancel;
-        if (auto* p = qobject_cast<QPrintPreviewDialog*>(w)) {
+        if (auto* p = dynamic_cast<ReportPreview*>(w)) {
             w->resize(1100, 820);
             w->show();
             for (int i = 0; i < 30; ++i) QCoreApplication::processEvents();
             w->grab().save(QDir(m_folder).filePath(next + QStringLiteral(".png")));
-            if (auto* pw = p->findChild<QPrintPreviewWidget*>()) {
-                pw->setCurrentPage(pw->pageCount() > 3 ? pw->pageCount() / 2 + 1 : 2);
-                for (int i = 0; i < 30; ++i) QCoreApplication::processEvents();
-                w->grab().save(QDir(m_folder).filePath(next + QStringLiteral("-2.png")));
-            }
+            p->lastPage();
+            const int count = p->currentPage() + 1;
+            p->showPage(count > 3 ? count / 2 : 1);
+            for (int i = 0; i < 30; ++i) QCoreApplication::processEvents();
+            w->grab().save(QDir(m_folder).filePath(next + QStringLiteral("-2.png")));
             w->hide();
             return mrCancel;
         }

@@ -19,7 +19,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QPrintPreviewDialog>
 
 using namespace vx;
 
@@ -35,7 +34,7 @@ public:
     {
         QWidget* w = nullptr;
         for (QWidget* top : QApplication::topLevelWidgets())
-            if (qobject_cast<QPrintPreviewDialog*>(top)) w = top;
+            if (top->objectName() == QLatin1String("RaporOnizleme")) w = top;
         if (!w) return mrCancel;
         w->resize(1000, 800);
         w->show();

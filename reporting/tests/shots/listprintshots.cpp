@@ -12,7 +12,6 @@
 #include "testing/testfirm.h"
 
 #include <QDir>
-#include <QPrintPreviewDialog>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -33,7 +32,7 @@ public:
             w = fmrsetiketsor;
         } else {
             for (QWidget* top : QApplication::topLevelWidgets())
-                if (qobject_cast<QPrintPreviewDialog*>(top)) w = top;
+                if (top->objectName() == QLatin1String("RaporOnizleme")) w = top;
         }
         if (!w) return mrCancel;
         w->show();

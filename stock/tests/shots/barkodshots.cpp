@@ -28,7 +28,6 @@
 #include <QDir>
 #include <QImage>
 #include <QLineEdit>
-#include <QPrintPreviewDialog>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -44,9 +43,9 @@ public:
     bool input(const QString&, const QString&, QString&, bool) override { return false; }
     int modal(const QString&, const std::function<int()>&) override
     {
-        QPrintPreviewDialog* p = nullptr;
+        QWidget* p = nullptr;
         for (QWidget* top : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<QPrintPreviewDialog*>(top)) p = d;
+            if (top->objectName() == QLatin1String("RaporOnizleme")) p = top;
         if (!p) return mrCancel;
         // Events run here may free closed windows of the list above: it is not read again.
         p->resize(900, 760);

@@ -4,6 +4,7 @@
 #include "core/db/schema.h"
 #include "core/session.h"
 #include "framework/vxapplication.h"
+#include "stock/stokfistip.h"
 #include "stockdocs/registerforms.h"
 #include "stockdocs/uretimhar.h"
 #include "testing/scripteddialoghost.h"
@@ -11,6 +12,7 @@
 #include "testing/shots.h"
 #include "testing/testfirm.h"
 
+#include <QDebug>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -25,8 +27,13 @@ int main(int argc, char** argv)
                        "YITMLKD", "YRAPHAR", "YRAPHARM", "YETKI", "YETKIH", "KULLAN", "KULLANH", "KULLANHK", "OKOD",
                        "KART", "KARTADRES", "STKFIS", "STOKHAR", "STOKHAR_SNO", "STOK", "STOKBIRIM", "STOKF",
                        "STOKRAF", "STOKLOT", "DEPO", "DOVIZ", "KUR", "PERS", "TEKPROJE", "TEKNIKT", "ARZ",
-                       "KASAMASRAF", "SIPM", "SIPH", "TALEP"});
+                       "KASAMASRAF", "SIPM", "SIPH", "TALEP", "CARIHAR", "KASAH", "KASAM", "BANKAH", "STKFISTIP",
+                       "IRSM", "ODEMEPLNM", "ODEMEPLNH"});
     Database& db = firm.db();
+    {
+        const auto sysdef = vx::testing::openSysdef();
+        for (const char* r : {"STKFIS", "STOKHAR"}) createTable(db, revisionSchema(readTableSchema(*sysdef, r)));
+    }
     vx::testing::copyDeliveredRows(db, "YITML", "XOBJ IN ('0044','0046','0047','0048','0050','0051','0052','0057','0059')");
     vx::testing::copyDeliveredRows(db, "YRAPHARM", "RKODU IN ('L_STKFIS','L_FATDET','L_DEPOTRANSDET')");
     vx::testing::SessionScope scope(db, QStringLiteral("99"), QDate(2026, 12, 19));
@@ -34,6 +41,8 @@ int main(int argc, char** argv)
     session().TutarOndalik = 2;
     session().MiktarOndalik = 2;
     session().FiyatOndalik = 2;
+    session().DonemBaslangic = QDateTime(QDate(2026, 1, 1), QTime(0, 0));
+    session().DonemBitis = QDateTime(QDate(2026, 12, 31), QTime(0, 0));
     vx::testing::ScriptedDialogHost host;
     registerStockDocsForms();
     db.exec("INSERT INTO PARL (PARGRP, PARKOD, PARDATA) VALUES ('STOK', 'KDV', '20')");
@@ -46,6 +55,10 @@ int main(int argc, char** argv)
     for (const auto& i : items)
         db.exec("INSERT INTO STOK (STOKKOD, CINSI, BIRIM, KDV, SATFIYAT, SATPCNS) VALUES (:K, :C, 'ADET', 20, :F, 'TL')",
                 {{"K", i[0]}, {"C", i[1]}, {"F", QString(i[2]).toDouble()}});
+    db.exec("INSERT INTO KASAM (KASAKOD, KASAADI) VALUES ('MERKEZ', 'Merkez Kasa')");
+    db.exec("INSERT INTO STOKRAF (RAFKODU) VALUES ('A-01')");
+    for (const StokFisTipi& t : stokFisTipleri())
+        db.exec("INSERT INTO STKFISTIP (FISNO, FISKOD) VALUES (:K, :F)", {{"K", t.kod}, {"F", t.fisTuru}});
     const QDateTime tarih(QDate(2026, 12, 18), QTime(0, 0));
     db.exec("INSERT INTO STKFIS (FISNO, FISTURU, EVRAKNO, TARIH, FVADE, KODU, DEPOKOD, GC, MD, KAPALI, OFISNO, AFIS, "
             "DOVKOD, FISKONTO, SISKONTO, FKDV, ACIKLAMA) VALUES (1, 'Satış', 'FT-000142', :T, :V, '120.01', 'MERKEZ', "
@@ -70,7 +83,17 @@ int main(int argc, char** argv)
     vx::testing::shoot(fatura, folder + "/uretimhar_satis.png", QSize(1150, 640));
     fatura->PageGiris->setCurrentWidget(fatura->tsIndirimler);
     vx::testing::shoot(fatura, folder + "/uretimhar_satis_indirimler.png", QSize(1150, 640));
-    fatura->btncancel->click();
+    fatura->PageGiris->setCurrentWidget(fatura->TabGiris1);
+    // Paid in cash and saved: the account and cash rows are written with it.
+    fatura->IcGuncelleme = true;
+    fatura->stkfis.FieldByName("KAPALIFAT").setValue("E");
+    fatura->stkfis.FieldByName("KASAKOD").setValue("MERKEZ");
+    fatura->IcGuncelleme = false;
+    fatura->btnpost->click();
+    if (fatura->lastSave() != RecordCycle::Result::Done) qWarning() << "not saved:" << host.texts();
+    qInfo() << "CARIHAR" << db.scalar("SELECT COUNT(*) FROM CARIHAR").toInt() << "KASAH"
+            << db.scalar("SELECT COUNT(*) FROM KASAH").toInt();
+    vx::testing::shoot(fatura, folder + "/uretimhar_satis_kaydedildi.png", QSize(1150, 640));
     fatura->close();
 
     Turetimhar* transfer = furetimharAc("14", "0048", false, 2, QString(), false, nullptr);

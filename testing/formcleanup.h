@@ -1,5 +1,5 @@
 #pragma once
-// What a test of the CRM forms leaves on screen goes with it.
+// What a test of the forms leaves on screen goes with it.
 #include <QApplication>
 #include <QList>
 #include <QPointer>

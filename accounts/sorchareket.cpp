@@ -1,0 +1,100 @@
+#include "accounts/sorchareket.h"
+
+#include "admin/plainform.h"
+#include "core/dmderi.h"
+#include "framework/dblookupedit.h"
+#include "framework/gradientbar.h"
+#include "framework/guarded.h"
+#include "framework/listcolour.h"
+#include "framework/querypanel.h"
+#include "framework/unboundedits.h"
+
+#include <QKeyEvent>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <tuple>
+
+namespace vx {
+
+Tfsorchareket::Tfsorchareket(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("fsorchareket"));
+    setWindowTitle(QStringLiteral("Cari Hareket"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    auto* bar = new BilgiGirisBar(this);
+    bar->setObjectName(QStringLiteral("ToolBar1"));
+    btnListe = bar->addBarButton("btnListe", QStringLiteral("&Liste"), QStyle::SP_FileDialogDetailedView);
+    bar->addSeparator();
+    btnCikis = bar->addBarButton("btnCikis", QStringLiteral("Çı&kış"), QStyle::SP_DialogCloseButton);
+
+    auto* panel = new QueryPanel(this);
+    const auto okod = [](const char* falan) {
+        return QueryLookup{.table = QStringLiteral("OKOD"), .key = QStringLiteral("OKOD"),
+                           .filter = QStringLiteral("falan='%1'").arg(QLatin1String(falan))};
+    };
+    std::tie(aDateEdit1, aDateEdit2) = panel->addDates(QStringLiteral("Tarih"), "aDateEdit1", "aDateEdit2");
+    std::tie(Edit1, Edit2) = panel->addRange(QStringLiteral("Cari Kodu"), "Edit1", "Edit2",
+                                             {.table = QStringLiteral("KART"), .key = QStringLiteral("KODU")});
+    std::tie(Edit3, Edit4) = panel->addRange(QStringLiteral("Cari Özel Kod"), "Edit3", "Edit4", okod("MOZELKOD1"));
+    std::tie(Edit8, Edit9) = panel->addRange(QStringLiteral("Cari H.Özel Kod"), "Edit8", "Edit9", okod("CARIHAR"));
+    std::tie(Edit5, Edit6) = panel->addRange(QStringLiteral("Cari Grup Kod"), "Edit5", "Edit6", okod("CKARTGRUP"));
+    Edit7 = panel->addCode(QStringLiteral("İşlem [N/F/D]"), "Edit7", {});
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(bar);
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(8, 4, 8, 8);
+    body->addWidget(panel);
+    body->addStretch(1);
+    layout->addLayout(body, 1);
+    resize(520, 320);
+
+    connect(btnListe, &QToolButton::clicked, this, guarded([this] { btnListeClick(); }));
+    connect(btnCikis, &QToolButton::clicked, this, guarded([this] { btnCikisClick(); }));
+    FormShow();
+}
+
+void Tfsorchareket::FormShow()
+{
+    setListColour(*this);
+}
+
+MovementListOptions Tfsorchareket::options() const
+{
+    MovementListOptions o;
+    o.from = aDateEdit1->date();
+    o.to = aDateEdit2->date();
+    o.koduFrom = Edit1->text();
+    o.koduTo = Edit2->text();
+    o.ozelFrom = Edit3->text();
+    o.ozelTo = Edit4->text();
+    o.chOzelFrom = Edit8->text();
+    o.chOzelTo = Edit9->text();
+    o.grupFrom = Edit5->text();
+    o.grupTo = Edit6->text();
+    o.icinsi = Edit7->text();
+    return o;
+}
+
+void Tfsorchareket::btnListeClick()
+{
+    const MovementList list(dbDeri().connection(), options());
+    RaporYazdirIstegi q = list.request();
+    q.Owner = this;
+    raporYazdirSeam()(q);
+}
+
+void Tfsorchareket::btnCikisClick()
+{
+    closeForm(*this);
+}
+
+void Tfsorchareket::keyPressEvent(QKeyEvent* e)
+{
+    if (!formKey(e, [this] { btnListeClick(); }, [this] { btnCikisClick(); })) QWidget::keyPressEvent(e);
+}
+
+} // namespace vx

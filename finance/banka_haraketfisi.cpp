@@ -1,0 +1,322 @@
+#include "finance/banka_haraketfisi.h"
+
+#include "core/db/database.h"
+#include "core/dmderi.h"
+#include "core/openroutines.h"
+#include "core/session.h"
+#include "core/u4genel.h"
+#include "core/u4kontrol.h"
+#include "core/u4kur.h"
+#include "core/u4liste.h"
+#include "core/u4log.h"
+#include "core/u4numara.h"
+#include "core/u4yetki.h"
+#include "core/ui/dialoghost.h"
+#include "core/ui/u4fmsg.h"
+#include "finance/bankkinds.h"
+#include "finance/bankmirror.h"
+#include "finance/financeshared.h"
+#include "framework/datagrid.h"
+#include "framework/openform.h"
+
+#include <QAction>
+#include <QMenu>
+
+namespace vx {
+
+namespace {
+
+const QString kLayout = QStringLiteral("F_BANKAHARTOPLU");
+
+// The kind, book and side a voucher type gives a new line; none for the types whose line
+// takes them from the column typed into.
+struct LineDefaults {
+    const char *type, *kind, *hestur, *ba;
+};
+const LineDefaults kDefaults[] = {{"81", "35", "BCHS", "B"}, {"82", "36", "ACHS", "A"}, {"84", "39", "ACHS", "A"},
+                                  {"85", "40", "BCHS", "B"}};
+
+} // namespace
+
+const FormDeclaration& Tfbanka_haraketfisi::declaration()
+{
+    static const FormDeclaration d{.formClass = QStringLiteral("Tfbanka_haraketfisi"),
+                                   .table = QStringLiteral("BANKAHARM"),
+                                   .module = QStringLiteral("M_BANKA_HAR_FIS"),
+                                   .screen = QStringLiteral("0071"),
+                                   .caption = QStringLiteral("Banka Hareket Fişi"),
+                                   .returnField = QStringLiteral("BFISNO"),
+                                   .queryFirst = true,
+                                   .menuCodes = {QStringLiteral("161101")}};
+    return d;
+}
+
+Tfbanka_haraketfisi::Tfbanka_haraketfisi(QWidget* parent)
+    : MoneyVoucherForm(parent, declaration(),
+                       {QStringLiteral("BANKAHARM"), QStringLiteral("BFISNO"), QStringLiteral("BANKAHARFISNO"),
+                        QStringLiteral("BANKAH"), QStringLiteral("BREFNO"), QStringLiteral("L_BANKAHFIS"), kLayout}),
+      bankaharm(fism), bankah(fish)
+{
+    setWindowTitle(QStringLiteral("Banka Haraket Fişi"));
+}
+
+void Tfbanka_haraketfisi::MasterShow()
+{
+    ModulKodu = QStringLiteral("M_BANKA_HAR_FIS");
+    EkranKodu = QStringLiteral("0071");
+    MoneyVoucherForm::MasterShow();
+    lineLookup(QStringLiteral("KODU"), QStringLiteral("KART"), QStringLiteral("CKP='K'"), QStringLiteral("KODU"));
+    lineLookup(QStringLiteral("BKODU"), QStringLiteral("BANKA"), QString(), QStringLiteral("BKODU"));
+    lineLookup(QStringLiteral("KHBKODU"), QStringLiteral("BANKA"), QString(), QStringLiteral("BKODU"));
+    if (!BankaKarti1) {
+        BankaKarti1 = addOperation(ppMenu, "Banka Kartı", QKeySequence(Qt::Key_F9), [this] { BankaKarti1Click(); });
+        BankaKarti1->setObjectName(QStringLiteral("BankaKarti1"));
+    }
+}
+
+// The printed voucher names the current line's bank code as its account's.
+QString Tfbanka_haraketfisi::fisKartKodu() const
+{
+    return lineText("BKODU");
+}
+
+void Tfbanka_haraketfisi::lineNewRecord()
+{
+    Yukleniyor = true;
+    struct Restore {
+        bool& f;
+        ~Restore() { f = false; }
+    } restore{Yukleniyor};
+    for (const LineDefaults& d : kDefaults)
+        if (FisTuru == QLatin1String(d.type)) {
+            setLine("ISLEMTUR", QLatin1String(d.kind));
+            setLine("HESTUR", QLatin1String(d.hestur));
+            setLine("BA", QLatin1String(d.ba));
+        }
+    setLine("KA", QStringLiteral("B"));
+    setLine("BREFNO", u4NumaraAl(QStringLiteral("BREFNO"), QStringLiteral("BANKAH"), QStringLiteral("BREFNO")));
+    setLine("DOVKOD", session().DovizKodlari[0]);
+    setLine("TARIH", bankaharm.FieldByName(QStringLiteral("TARIH")).value());
+    for (const char* f : {"TUTAR", "TUTARTL", "BORC", "ALACAK"}) setLine(f, 0);
+    setLine("YETKIKODU", text("YETKIKODU"));
+    setLine("BFISNO", fisNo());
+    if (FisTuru == QLatin1String("80")) setLine("KASAKOD", firstCashBox());
+}
+
+// An amount goes into the column its type accepts; the kind follows the column on the
+// types that have both.
+void Tfbanka_haraketfisi::lineFieldChanged(const QString& field)
+{
+    const auto kind = [this](const char* k, const char* hestur, const char* ba) {
+        setLine("ISLEMTUR", QLatin1String(k));
+        setLine("HESTUR", QLatin1String(hestur));
+        setLine("BA", QLatin1String(ba));
+    };
+    if (field == QLatin1String("BORC") && lineNumber("BORC") > 0) {
+        if (isOneOf(FisTuru, {"82", "84"})) {
+            u4Uyari(QStringLiteral("Borç Girmeyiniz."));
+            setLine("BORC", 0);
+            return;
+        }
+        if (FisTuru == QLatin1String("80")) kind("31", "BCHS", "B");
+        if (FisTuru == QLatin1String("83")) kind("37", "BCHS", "B");
+        setLine("ALACAK", 0);
+        setLine("TUTAR", lineNumber("BORC"));
+    } else if (field == QLatin1String("ALACAK") && lineNumber("ALACAK") > 0) {
+        if (isOneOf(FisTuru, {"81", "85"})) {
+            u4Uyari(QStringLiteral("Alacak Girmeyiniz."));
+            setLine("ALACAK", 0);
+            return;
+        }
+        if (FisTuru == QLatin1String("80")) kind("32", "ACHS", "A");
+        if (FisTuru == QLatin1String("83")) kind("38", "ACHS", "A");
+        setLine("BORC", 0);
+        setLine("TUTAR", lineNumber("ALACAK"));
+    } else if (field != QLatin1String("DOVKOD")) {
+        commonLineCodeCheck(field);
+        return;
+    }
+    setLine("TUTARTL", u4DovizCevir(lineText("DOVKOD"), session().DovizKodlari[0], true,
+                                    bankah.FieldByName(QStringLiteral("TARIH")).asDateTime(), lineNumber("TUTAR"), 0, 0, 0, 0));
+}
+
+// Steps 1 to 8 of a line; each refusal keeps the line in edit.
+void Tfbanka_haraketfisi::lineBeforePost()
+{
+    const QString tur = lineText("ISLEMTUR");
+    const auto blank = [this](const char* f) { return lineText(f).trimmed().isEmpty(); };
+    if (blank("BKODU")) refuseSave(QStringLiteral("Banka Kodu boş geçilemez."));
+    refuseForeignBankKinds(tur);
+    if (blank("DOVKOD") || lineNumber("TUTAR") == 0 || lineNumber("TUTARTL") == 0
+        || bankah.FieldByName(QStringLiteral("TARIH")).isNull() || blank("ISLEMTUR") || blank("HESTUR") || blank("KA"))
+        refuseSave(QStringLiteral("Eksik bilgi girdiniz"));
+    if (!u4DonemKontrol(bankah.FieldByName(QStringLiteral("TARIH")).asDateTime())) Abort();
+    if (!u4YetkiKontrol(lineText("YETKIKODU"), true)) Abort();
+    checkBankAccountColumn(tur, lineText("KODU"));
+    checkBankExpenseColumn(tur, lineText("MASKOD"));
+    checkExpenseCode(lineText("MASKOD"));
+    checkBankCurrency(lineText("BKODU"), lineText("DOVKOD"));
+    if (isOneOf(tur, {"31", "32", "41", "44"})) {
+        if (blank("KASAKOD")) refuseSave(QStringLiteral("Kasa kodu giriniz"));
+        if (!u4KasaYetkiKontrol(lineText("KASAKOD"), true)) Abort();
+    } else if (!blank("KASAKOD")) {
+        refuseSave(QStringLiteral("Kasa kodu girmeyiniz"));
+    }
+}
+
+// Steps 1 to 5 read and may offer a new card: before the save's transaction.
+void Tfbanka_haraketfisi::saveQuestions()
+{
+    MoneyVoucherForm::saveQuestions();
+    if (fisNo() == 0 || bankaharm.FieldByName(QStringLiteral("TARIH")).isNull())
+        refuseSave(QStringLiteral("Eksik bilgi girdiniz"));
+    if (!u4DonemKontrol(bankaharm.FieldByName(QStringLiteral("TARIH")).asDateTime())) Abort();
+    if (!u4YetkiKontrol(text("YETKIKODU"), true)) Abort();
+    postLine();
+    if (bankah.IsEmpty()) refuseSave(QStringLiteral("Hareket giriniz."));
+    if (evrakNoKullanilmis()) refuseSave(QStringLiteral("Aynı evrak no mevcut"));
+    const auto failed = [this] { refuseSave(QStringLiteral("Kayıt İşlemi başarısız.")); };
+    for (int r = 1; r <= bankah.RecordCount(); ++r) {
+        bankah.setRecNo(r);
+        const QString tur = lineText("ISLEMTUR");
+        const auto blank = [this](const char* f) { return lineText(f).trimmed().isEmpty(); };
+        if (blank("BKODU")) refuseSave(QStringLiteral("Banka Kodu boş geçilemez."));
+        QString sonuc;
+        u4KodKontrol(QStringLiteral("BANKA"), QStringLiteral("BKODU"), QString(), QString(), QString(), QStringLiteral("0"),
+                     lineText("BKODU"), sonuc);
+        if (sonuc == QLatin1String("0")) refuseSave(QStringLiteral("Banka Kodu bulunamadı."));
+        if (blank("DOVKOD") || lineNumber("TUTAR") == 0 || lineNumber("TUTARTL") == 0
+            || bankah.FieldByName(QStringLiteral("TARIH")).isNull() || blank("ISLEMTUR") || blank("HESTUR") || blank("KA"))
+            refuseSave(QStringLiteral("Eksik bilgi girdiniz"));
+        checkBankAccountColumn(tur, lineText("KODU"));
+        checkBankExpenseColumn(tur, lineText("MASKOD"));
+        if (!blank("MASKOD")) {
+            sonuc.clear();
+            u4KodKontrol(QStringLiteral("KASAMASRAF"), QStringLiteral("MASKOD"), QString(), QString(), QString(),
+                         QStringLiteral("0"), lineText("MASKOD"), sonuc);
+            if (sonuc == QLatin1String("0")) refuseSave(QStringLiteral("Kayıt İşlemi başarısız"));
+        }
+        // Together with the line's own check this refuses "41" and "44" on a voucher.
+        if (isOneOf(tur, {"31", "32"})) {
+            if (blank("KASAKOD")) refuseSave(QStringLiteral("Kasa kodu giriniz"));
+            if (!u4KasaYetkiKontrol(lineText("KASAKOD"), true)) failed();
+        } else if (!blank("KASAKOD")) {
+            refuseSave(QStringLiteral("Kasa kodu girmeyiniz"));
+        }
+        if (!u4MuhFisKontrol(QStringLiteral("B"), lineNumber("MHFISNO"))) Abort();
+    }
+}
+
+// Steps 6 to 8 inside the save's transaction: the lines and their mirrors are written
+// again; a mirror that cannot be written takes the whole voucher back.
+void Tfbanka_haraketfisi::dSetBeforePost()
+{
+    MoneyVoucherForm::dSetBeforePost();
+    Database& db = *bankaharm.Connection;
+    const double no = fisNo();
+    if (!YeniFis)
+        u4LogKaydet(QStringLiteral("BANKAHARM"), QStringLiteral("BFISNO=") + QString::number(qint64(no)), QString(),
+                    QStringLiteral("U"));
+    const Params voucher{{QStringLiteral("BFISNO"), no}};
+    db.exec(QStringLiteral("DELETE FROM KASAH WHERE BREFNO IN (SELECT BREFNO FROM BANKAH WHERE BFISNO=:BFISNO)"), voucher);
+    db.exec(QStringLiteral("DELETE FROM CARIHAR WHERE BREFNO > 0 AND BREFNO IN (SELECT BREFNO FROM BANKAH WHERE "
+                           "BFISNO=:BFISNO)"),
+            voucher);
+    db.exec(QStringLiteral("DELETE FROM BANKAH WHERE BFISNO=:BFISNO"), voucher);
+    const QVariant tarih = bankaharm.FieldByName(QStringLiteral("TARIH")).value();
+    const QString yetki = text("YETKIKODU");
+    for (QVariantMap line : lineRows()) {
+        if (line.value(QStringLiteral("BKODU")).toString().trimmed().isEmpty()) continue;
+        line[QStringLiteral("TARIH")] = tarih;
+        line[QStringLiteral("BFISNO")] = no;
+        if (line.value(QStringLiteral("DOVKOD")).toString().trimmed().isEmpty())
+            line[QStringLiteral("DOVKOD")] = session().DovizKodlari[0];
+        line[QStringLiteral("YETKIKODU")] = yetki;
+        const double brefno = line.value(QStringLiteral("BREFNO")).toDouble();
+        db.exec(QStringLiteral("DELETE FROM BANKAH WHERE BREFNO=:BREFNO"), {{QStringLiteral("BREFNO"), brefno}});
+        Params p;
+        QStringList names, marks;
+        for (const char* c : {"BREFNO", "BKODU",   "TARIH",   "KODU",    "BA",      "TUTAR",  "TUTARTL",
+                              "DOVKOD", "HESTUR",  "OZELKOD", "EVRAK",   "ACIKLAMA", "KA",    "ISLEMTUR",
+                              "BFISNO", "KASAKOD", "KHBKODU", "MHFISNO", "MASKOD",  "PRJNO", "YETKIKODU"}) {
+            names << QLatin1String(c);
+            marks << u':' + QLatin1String(c);
+            p.emplace_back(QLatin1String(c), line.value(QLatin1String(c)));
+        }
+        names << QStringLiteral("BHREFNO");
+        marks << QStringLiteral(":BHREFNO");
+        p.emplace_back(QStringLiteral("BHREFNO"), 0);
+        db.exec(QStringLiteral("INSERT INTO BANKAH (") + names.join(u',') + QStringLiteral(") VALUES (") + marks.join(u',')
+                    + u')',
+                p);
+        BankMovement h;
+        h.BREFNO = brefno;
+        h.BKODU = line.value(QStringLiteral("BKODU")).toString();
+        h.TARIH = tarih.toDateTime();
+        h.BA = line.value(QStringLiteral("BA")).toString();
+        h.TUTAR = line.value(QStringLiteral("TUTAR")).toDouble();
+        h.TUTARTL = line.value(QStringLiteral("TUTARTL")).toDouble();
+        h.DOVKOD = line.value(QStringLiteral("DOVKOD")).toString();
+        h.ISLEMTUR = line.value(QStringLiteral("ISLEMTUR")).toString();
+        h.EVRAK = line.value(QStringLiteral("EVRAK")).toString();
+        h.ACIKLAMA = line.value(QStringLiteral("ACIKLAMA")).toString();
+        h.KODU = line.value(QStringLiteral("KODU")).toString();
+        h.KASAKOD = line.value(QStringLiteral("KASAKOD")).toString();
+        h.MASKOD = line.value(QStringLiteral("MASKOD")).toString();
+        h.OZELKOD = line.value(QStringLiteral("OZELKOD")).toString();
+        h.PRJNO = line.value(QStringLiteral("PRJNO")).toDouble();
+        h.YETKIKODU = yetki;
+        mirrorBankMovement(h, BankSource::Voucher);
+    }
+}
+
+void Tfbanka_haraketfisi::deleteQuestions()
+{
+    MoneyVoucherForm::deleteQuestions();
+    if (bankaharm.State() == DataSetState::Edit || bankaharm.State() == DataSetState::Insert)
+        refuseSave(QStringLiteral("Düzeltme modundan çıkınız"));
+    for (int r = 1; r <= bankah.RecordCount(); ++r) {
+        bankah.setRecNo(r);
+        if (!u4DonemKontrol(bankah.FieldByName(QStringLiteral("TARIH")).asDateTime())) Abort();
+        if (!u4MuhFisKontrol(QStringLiteral("B"), lineNumber("MHFISNO"))) Abort();
+    }
+}
+
+void Tfbanka_haraketfisi::dSetBeforeDelete()
+{
+    MoneyVoucherForm::dSetBeforeDelete();
+    Database& db = *bankaharm.Connection;
+    u4LogKaydet(QStringLiteral("BANKAHARM"), QStringLiteral("BFISNO=") + QString::number(qint64(fisNo())), QString(),
+                QStringLiteral("D"));
+    for (const QVariantMap& line : lineRows()) {
+        BankMovement h;
+        h.BREFNO = line.value(QStringLiteral("BREFNO")).toDouble();
+        removeBankMirrors(h);
+        db.exec(QStringLiteral("DELETE FROM BANKAH WHERE BREFNO=:BREFNO"), {{QStringLiteral("BREFNO"), h.BREFNO}});
+        u4LogBilgiEkle(QStringLiteral("BANKAH"), QStringLiteral("D"),
+                       QStringLiteral("OLDBREFNO=") + QString::number(qint64(h.BREFNO)), QString(),
+                       QStringLiteral("Ban.Kod: ") + line.value(QStringLiteral("BKODU")).toString()
+                           + QStringLiteral(",Tarih: ")
+                           + line.value(QStringLiteral("TARIH")).toDateTime().date().toString(QStringLiteral("dd.MM.yyyy"))
+                           + QStringLiteral(",Tutar: ") + line.value(QStringLiteral("TUTAR")).toString());
+    }
+}
+
+void Tfbanka_haraketfisi::BankaKarti1Click()
+{
+    openBankCard(lineText("BKODU"));
+}
+
+Tfbanka_haraketfisi* banka_haraketfisiAc(bool YeniKayitModu, bool SorguModu, const QString& SabitFiltre,
+                                         const QString& ListeGizle, QWidget* Sahip)
+{
+    return openForm<Tfbanka_haraketfisi>(
+        {.sorgu = SorguModu, .yeni = YeniKayitModu, .filtre = SabitFiltre, .liste = ListeGizle, .owner = Sahip});
+}
+
+void declareBankaHaraketFisi()
+{
+    declareForm<Tfbanka_haraketfisi>();
+}
+
+} // namespace vx

@@ -1,0 +1,308 @@
+#include "finance/caritopluhareket.h"
+
+#include "core/db/database.h"
+#include "core/db/dberror.h"
+#include "core/dmderi.h"
+#include "core/openroutines.h"
+#include "core/session.h"
+#include "core/u4alan.h"
+#include "core/u4genel.h"
+#include "core/u4kasa.h"
+#include "core/u4kontrol.h"
+#include "core/u4kur.h"
+#include "core/u4log.h"
+#include "core/u4numara.h"
+#include "core/u4yazi.h"
+#include "core/u4yetki.h"
+#include "core/ui/dialoghost.h"
+#include "core/ui/u4fmsg.h"
+#include "finance/bankkinds.h"
+#include "finance/financeshared.h"
+#include "framework/openform.h"
+
+#include <QAction>
+#include <QMenu>
+
+namespace vx {
+
+namespace {
+
+const QString kLayout = QStringLiteral("F_CARIHARTOPLU");
+
+// The side and the kind of value a type gives a new line; the transfer and the opening
+// voucher take the side from the column typed into.
+struct LineDefaults {
+    const char *type, *ba, *icinsi;
+};
+const LineDefaults kDefaults[] = {{"71", "A", "N"}, {"72", "B", "N"}, {"73", "B", "F"},
+                                  {"74", "A", "F"}, {"75", "", "F"},  {"76", "", "F"}};
+
+} // namespace
+
+bool borcAlacakEsit(double Borc, double Alacak)
+{
+    const int ond = session().TutarOndalik;
+    return u4Yuvarla(ond, Borc) == u4Yuvarla(ond, Alacak);
+}
+
+const FormDeclaration& Tfcaritopluhareket::declaration()
+{
+    static const FormDeclaration d{.formClass = QStringLiteral("Tfcaritopluhareket"),
+                                   .table = QStringLiteral("CARIHARM"),
+                                   .module = QStringLiteral("M_CARI_HARFIS"),
+                                   .screen = QStringLiteral("0306"),
+                                   .caption = QStringLiteral("Cari Hareket Fişi"),
+                                   .returnField = QStringLiteral("CFISNO"),
+                                   .queryFirst = true,
+                                   .menuCodes = {QStringLiteral("1602")}};
+    return d;
+}
+
+Tfcaritopluhareket::Tfcaritopluhareket(QWidget* parent)
+    : MoneyVoucherForm(parent, declaration(),
+                       {QStringLiteral("CARIHARM"), QStringLiteral("CFISNO"), QStringLiteral("CARIHARCFISNO"),
+                        QStringLiteral("CARIHAR"), QStringLiteral("CREFNO"), QStringLiteral("L_CARIHARTOPLU"), kLayout}),
+      cariharm(fism), carihar(fish)
+{
+    setWindowTitle(QStringLiteral("Cari Hareket Fişi"));
+}
+
+void Tfcaritopluhareket::MasterShow()
+{
+    ModulKodu = QStringLiteral("M_CARI_HARFIS");
+    EkranKodu = QStringLiteral("0306");
+    const bool first = cariharm.fieldCount() == 0;
+    MoneyVoucherForm::MasterShow();
+    if (first) cariharm.FieldByName(QStringLiteral("EVRAKNO")).OnChange = [this](Field&) { cariharCEVRAKChange(); };
+    lineLookup(QStringLiteral("KODU"), QStringLiteral("KART"), QStringLiteral("CKP='K' or CKP='B' or CKP='S'"),
+               QStringLiteral("KODU"));
+}
+
+QString Tfcaritopluhareket::fisKartKodu() const
+{
+    return lineText("KODU");
+}
+
+// The account's name, read for the rows shown only.
+void Tfcaritopluhareket::addLineDisplayFields()
+{
+    addNameColumns(carihar, dbDeri().connection(), 50, false);
+}
+
+// A trailing "-" of a number typed short is left as typed, trimmed; "-" alone means none.
+void Tfcaritopluhareket::cariharCEVRAKChange()
+{
+    Field& f = cariharm.FieldByName(QStringLiteral("EVRAKNO"));
+    const QString trimmed = f.asString().trimmed();
+    if (!(trimmed.size() < f.Size && trimmed.endsWith(u'-'))) return;
+    const QString value = trimmed == QLatin1String("-") ? QString() : trimmed;
+    if (value != f.asString()) f.setValue(value.isEmpty() ? QVariant() : QVariant(value));
+}
+
+void Tfcaritopluhareket::lineNewRecord()
+{
+    Yukleniyor = true;
+    struct Restore {
+        bool& f;
+        ~Restore() { f = false; }
+    } restore{Yukleniyor};
+    setLine("CREFNO", u4NumaraAl(QStringLiteral("CREFNO"), QStringLiteral("CARIHAR"), QStringLiteral("CREFNO")));
+    setLine("DOVKOD", session().DovizKodlari[0]);
+    setLine("HTARIH", session().OturumTarihi);
+    setLine("KA", QStringLiteral("C"));
+    for (const char* f : {"TUTAR", "TUTARTL", "BORC", "ALACAK"}) setLine(f, 0);
+    for (const LineDefaults& d : kDefaults)
+        if (FisTuru == QLatin1String(d.type)) {
+            setLine("BA", QLatin1String(d.ba));
+            setLine("ICINSI", QLatin1String(d.icinsi));
+        }
+    setLine("CFISNO", fisNo());
+    if (lineText("ICINSI") == QLatin1String("N")) setLine("KASAKOD", firstCashBox());
+}
+
+// A debit on a collection or a credit note, a credit on a payment or a debit note, goes
+// back to 0 without a word.
+void Tfcaritopluhareket::lineFieldChanged(const QString& field)
+{
+    const bool sided = isOneOf(FisTuru, {"75", "76"});
+    if (field == QLatin1String("BORC") && lineNumber("BORC") > 0) {
+        if (isOneOf(FisTuru, {"71", "74"})) return setLine("BORC", 0);
+        if (sided) setLine("BA", QStringLiteral("B"));
+        setLine("ALACAK", 0);
+        setLine("TUTAR", lineNumber("BORC"));
+    } else if (field == QLatin1String("ALACAK") && lineNumber("ALACAK") > 0) {
+        if (isOneOf(FisTuru, {"72", "73"})) return setLine("ALACAK", 0);
+        if (sided) setLine("BA", QStringLiteral("A"));
+        setLine("BORC", 0);
+        setLine("TUTAR", lineNumber("ALACAK"));
+    } else if (field == QLatin1String("DOVKOD")) {
+        if (lineText("DOVKOD").trimmed().isEmpty()) return;
+        lineCodeCheck("DOVKOD", QStringLiteral("DOVIZ"), QStringLiteral("DOVKOD"));
+        if (lineText("DOVKOD").trimmed().isEmpty()) return;
+    } else {
+        if (field == QLatin1String("KODU")) lineCodeCheck("KODU", QStringLiteral("KART"), QStringLiteral("KODU"));
+        else commonLineCodeCheck(field);
+        return;
+    }
+    // The local amount is taken now, at the line's own date.
+    setLine("TUTARTL", u4DovizCevir(lineText("DOVKOD"), session().DovizKodlari[0], true,
+                                    carihar.FieldByName(QStringLiteral("HTARIH")).asDateTime(), lineNumber("TUTAR"), 0, 0, 0,
+                                    0));
+}
+
+void Tfcaritopluhareket::lineBeforePost()
+{
+    u4BosAlanKontrol(carihar);
+    if (lineText("KODU").trimmed().isEmpty()) refuseSave(QStringLiteral("Cari Kod boş geçilemez."));
+    if (lineText("DOVKOD").trimmed().isEmpty()) refuseSave(QStringLiteral("Döviz Kodu boş geçilemez."));
+    if (!(lineNumber("TUTAR") > 0)) refuseSave(QStringLiteral("Borç ya da Alacak sıfırdan büyük olmalıdır."));
+    if (lineText("ICINSI") != QLatin1String("N")) {
+        if (!lineText("KASAKOD").isEmpty()) setLine("KASAKOD", QVariant());
+        return;
+    }
+    if (lineText("KASAKOD").trimmed().isEmpty()) refuseSave(QStringLiteral("Kasa kodu giriniz"));
+    if (!u4KasaYetkiKontrol(lineText("KASAKOD"), true)) Abort();
+}
+
+// Steps 1 to 6 read and may offer a new card: before the save's transaction.
+void Tfcaritopluhareket::saveQuestions()
+{
+    MoneyVoucherForm::saveQuestions();
+    if (fisNo() == 0 || cariharm.FieldByName(QStringLiteral("TARIH")).isNull())
+        refuseSave(QStringLiteral("Eksik bilgi girdiniz"));
+    if (!u4DonemKontrol(cariharm.FieldByName(QStringLiteral("TARIH")).asDateTime())) Abort();
+    if (!u4YetkiKontrol(text("YETKIKODU"), true)) Abort();
+    postLine();
+    if (carihar.IsEmpty()) refuseSave(QStringLiteral("Hareket girilmemiş"));
+    if (evrakNoKullanilmis()) refuseSave(QStringLiteral("Aynı evrak no mevcut"));
+    double borc = 0, alacak = 0;
+    for (int r = 0; r < carihar.RecordCount(); ++r) {
+        borc += carihar.rowValue(r, carihar.FieldByName(QStringLiteral("BORC"))).toDouble();
+        alacak += carihar.rowValue(r, carihar.FieldByName(QStringLiteral("ALACAK"))).toDouble();
+    }
+    if (FisTuru == QLatin1String("75") && !borcAlacakEsit(borc, alacak))
+        refuseSave(QStringLiteral("Borç ve Alacak Toplamı Eşit Olmalıdır."));
+    for (int r = 1; r <= carihar.RecordCount(); ++r) {
+        carihar.setRecNo(r);
+        requireExistingCode(QStringLiteral("KART"), QStringLiteral("KODU"), lineText("KODU"));
+        const QString maskod = lineText("MASKOD");
+        const bool kept = lineText("BA") == QLatin1String("B") && isOneOf(lineText("ICINSI"), {"N", "F"});
+        if (!maskod.trimmed().isEmpty()) {
+            if (kept) {
+                checkExpenseCode(maskod);
+            } else {
+                Yukleniyor = true;
+                carihar.Edit();
+                setLine("MASKOD", QVariant());
+                carihar.Post();
+                Yukleniyor = false;
+            }
+        }
+        if (!u4MuhFisKontrol(QStringLiteral("C"), lineNumber("MHFISNO"))) Abort();
+    }
+}
+
+// Steps 7 to 9 inside the save's transaction. A cash row that cannot be written takes the
+// whole voucher back with it.
+void Tfcaritopluhareket::dSetBeforePost()
+{
+    MoneyVoucherForm::dSetBeforePost();
+    Database& db = *cariharm.Connection;
+    const double no = fisNo();
+    if (!YeniFis)
+        u4LogKaydet(QStringLiteral("CARIHARM"), QStringLiteral("CFISNO=") + QString::number(qint64(no)), QString(),
+                    QStringLiteral("U"));
+    const Params voucher{{QStringLiteral("CFISNO"), no}};
+    db.exec(QStringLiteral("DELETE FROM KASAH WHERE CREFNO IN (SELECT CREFNO FROM CARIHAR WHERE CFISNO=:CFISNO)"), voucher);
+    db.exec(QStringLiteral("DELETE FROM CARIHAR WHERE CFISNO=:CFISNO"), voucher);
+    QList<QVariantMap> lines;
+    for (const QVariantMap& line : lineRows())
+        if (!line.value(QStringLiteral("KODU")).toString().trimmed().isEmpty()) lines << line;
+    if (lines.isEmpty()) return;
+    const double first =
+        drawNumbers(QStringLiteral("CREFNO"), QStringLiteral("CARIHAR"), QStringLiteral("CREFNO"), int(lines.size()), db);
+    const QVariant tarih = cariharm.FieldByName(QStringLiteral("TARIH")).value();
+    const QString yetki = text("YETKIKODU");
+    int n = 0;
+    for (const QVariantMap& line : lines) {
+        const double old = line.value(QStringLiteral("CREFNO")).toDouble();
+        const double crefno = first + n++;
+        const auto v = [&line](const char* c) { return line.value(QLatin1String(c)); };
+        db.exec(QStringLiteral("DELETE FROM CARIHAR WHERE CREFNO=:CREFNO"), {{QStringLiteral("CREFNO"), old}});
+        QString dovkod = v("DOVKOD").toString();
+        if (dovkod.trimmed().isEmpty()) dovkod = session().DovizKodlari[0];
+        Params p{{QStringLiteral("CREFNO"), crefno},
+                 {QStringLiteral("HTARIH"), tarih},
+                 {QStringLiteral("DOVKOD"), dovkod},
+                 {QStringLiteral("CFISNO"), no},
+                 {QStringLiteral("YETKIKODU"), yetki}};
+        for (const char* c : {"KODU", "BA", "TUTAR", "TUTARTL", "ICINSI", "OZELKOD", "CEVRAK", "CACIKLAMA", "KA", "KASAKOD",
+                              "MHFISNO", "MASKOD", "PRJNO"})
+            p.emplace_back(QLatin1String(c), v(c));
+        if (!v("CVADE").isNull() && v("CVADE").isValid()) p.emplace_back(QStringLiteral("CVADE"), v("CVADE"));
+        QStringList names, marks;
+        for (const auto& [name, value] : p) {
+            names << name;
+            marks << u':' + name;
+        }
+        db.exec(QStringLiteral("INSERT INTO CARIHAR (") + names.join(u',') + QStringLiteral(") VALUES (")
+                    + marks.join(u',') + u')',
+                p);
+        if (v("ICINSI").toString() != QLatin1String("N")) continue;
+        u4KasaHareketSil(QStringLiteral("C"), old);
+        const int krefno = u4KasaHareketEkle(
+            v("KASAKOD").toString(), QStringLiteral("C"), v("KODU").toString(), crefno, tarih.toDateTime(),
+            v("BA").toString(), v("TUTAR").toDouble(), v("TUTARTL").toDouble(), dovkod, v("ICINSI").toString(),
+            v("CEVRAK").toString(), v("CACIKLAMA").toString(), v("MASKOD").toString(), QString(), QString(),
+            v("PRJNO").toDouble(), v("OZELKOD").toString(), QString(), v("YETKIKODU").toString(), QString());
+        if (krefno == 0) throw DbError(QStringLiteral("Kasa kaydı yapılamadı"));
+    }
+}
+
+void Tfcaritopluhareket::deleteQuestions()
+{
+    MoneyVoucherForm::deleteQuestions();
+    if (cariharm.State() == DataSetState::Edit || cariharm.State() == DataSetState::Insert)
+        refuseSave(QStringLiteral("Düzeltme modundan çıkınız"));
+    if (!u4DonemKontrol(cariharm.FieldByName(QStringLiteral("TARIH")).asDateTime())) Abort();
+    for (int r = 1; r <= carihar.RecordCount(); ++r) {
+        carihar.setRecNo(r);
+        if (!u4MuhFisKontrol(QStringLiteral("C"), lineNumber("MHFISNO"))) Abort();
+    }
+}
+
+void Tfcaritopluhareket::dSetBeforeDelete()
+{
+    MoneyVoucherForm::dSetBeforeDelete();
+    const double no = fisNo();
+    u4LogKaydet(QStringLiteral("CARIHARM"), QStringLiteral("CFISNO=") + QString::number(qint64(no)), QString(),
+                QStringLiteral("D"));
+    for (const QVariantMap& line : lineRows()) {
+        const double crefno = line.value(QStringLiteral("CREFNO")).toDouble();
+        u4KasaHareketSil(QStringLiteral("C"), crefno);
+        u4LogBilgiEkle(QStringLiteral("CARIHAR"), QStringLiteral("D"),
+                       QStringLiteral("OLDCREFNO=") + QString::number(qint64(crefno)), QString(),
+                       QStringLiteral("Kodu: ") + line.value(QStringLiteral("KODU")).toString() + QStringLiteral(",Tarih: ")
+                           + line.value(QStringLiteral("HTARIH")).toDateTime().date().toString(QStringLiteral("dd.MM.yyyy"))
+                           + QStringLiteral(",Tutar: ") + line.value(QStringLiteral("TUTAR")).toString());
+    }
+    cariharm.Connection->exec(QStringLiteral("DELETE FROM CARIHAR WHERE CFISNO=:CFISNO"), {{QStringLiteral("CFISNO"), no}});
+}
+
+Tfcaritopluhareket* caritopluhareketAc(bool YeniKayitModu, bool SorguModu, const QString& SabitFiltre,
+                                       const QString& ListeGizle, QWidget* Sahip)
+{
+    return openForm<Tfcaritopluhareket>(
+        {.sorgu = SorguModu, .yeni = YeniKayitModu, .filtre = SabitFiltre, .liste = ListeGizle, .owner = Sahip});
+}
+
+void declareCaritopluhareket()
+{
+    declareForm<Tfcaritopluhareket>();
+    caritopluhareketAcSeam().install(
+        [](bool YeniKayit, bool SorguModu, const QString& SabitFiltre, const QString& ListeSecenek, QWidget* Sahip) {
+            caritopluhareketAc(YeniKayit, SorguModu, SabitFiltre, ListeSecenek, Sahip);
+        });
+}
+
+} // namespace vx

@@ -1,0 +1,869 @@
+#include "finance/cek.h"
+
+#include "core/db/query.h"
+#include "core/dmderi.h"
+#include "core/openroutines.h"
+#include "core/session.h"
+#include "core/u4alan.h"
+#include "core/u4genel.h"
+#include "core/u4kilit.h"
+#include "core/u4kontrol.h"
+#include "core/u4kur.h"
+#include "core/u4liste.h"
+#include "core/u4numara.h"
+#include "core/u4yetki.h"
+#include "core/ui/dialoghost.h"
+#include "core/ui/u4fmsg.h"
+#include "finance/financeshared.h"
+#include "framework/datagrid.h"
+#include "framework/datasetmodel.h"
+#include "framework/dbcontrols.h"
+#include "framework/dblookupedit.h"
+#include "framework/guarded.h"
+#include "framework/openform.h"
+#include "framework/u4ekranyap.h"
+#include "framework/u4listac.h"
+#include "framework/u4popup.h"
+#include "reporting/formyazdir.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+
+#include <utility>
+#include <QToolButton>
+
+namespace vx {
+
+namespace {
+
+const QString kBaski = QStringLiteral("F_CEK1");
+
+bool oneOf(const QString& v, std::initializer_list<const char*> list)
+{
+    for (const char* s : list)
+        if (v == QLatin1String(s)) return true;
+    return false;
+}
+
+// A column shown but not typed into: its cells open no editor.
+class ReadOnlyColumn : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget*, const QStyleOptionViewItem&, const QModelIndex&) const override { return nullptr; }
+};
+
+[[noreturn]] void refuse(const QString& message)
+{
+    u4Uyari(message);
+    Abort();
+}
+
+// Numbers that are keys show as whole numbers.
+void wholeNumbers(DataSet& d)
+{
+    for (const char* f : {"BOREFNO", "PRJNO", "CREFNO", "BREFNO", "KREFNO", "MHFISNO", "EREFNO", "EHREFNO"})
+        if (Field* x = d.FindField(QLatin1String(f))) x->DisplayFormat = QStringLiteral("0");
+}
+
+QString yerelDoviz()
+{
+    return session().DovizKodlari[0];
+}
+
+const char* const kParaSutunlari[] = {"FIRCEK", "VADE", "TUTAR", "DOVKOD", "TUTARTL", "DOVKUR"};
+
+struct Sutun {
+    const char* field;
+    const char* title;
+    int width;
+};
+const Sutun kSutunlar[] = {
+    {"EREFNO", "Portföy", 60},  {"FIRCEK", "Fi.", 30},      {"BORCLU", "Borçlu", 150},
+    {"BKODU", "Banka Kodu", 90}, {"BANKA", "Banka", 120},   {"SUBE", "Şube", 100},
+    {"HESAPNO", "Hesap No/IBAN No", 140}, {"CEKNO", "Çek No", 90}, {"VADE", "Vade", 80},
+    {"TUTAR", "Tutar", 90},      {"DOVKOD", "P", 35},        {"DOVKUR", "Dov. Kur", 70},
+    {"TUTARTL", "TL Tutar", 90},
+};
+
+} // namespace
+
+Seam<void(Tfcek&, const QString&, const QDateTime&)>& cekkartAcSeam()
+{
+    static Seam<void(Tfcek&, const QString&, const QDateTime&)> seam("cekkartAc");
+    return seam;
+}
+
+Seam<void(Tfcek&, DataSet&)>& cekSiraliOlusturSeam()
+{
+    static Seam<void(Tfcek&, DataSet&)> seam("TfCek_SiraliOlustur");
+    return seam;
+}
+
+const FormDeclaration& Tfcek::declaration()
+{
+    static const FormDeclaration d{.formClass = QStringLiteral("Tfcek"),
+                                   .table = QStringLiteral("CEKB"),
+                                   .module = QStringLiteral("M_CEK_ESKI_BORDRO"),
+                                   .screen = QStringLiteral("0550"),
+                                   .caption = QStringLiteral("Çek/Senet Bordroları"),
+                                   .returnField = QStringLiteral("BOREFNO")};
+    return d;
+}
+
+Tfcek::Tfcek(QWidget* parent)
+    : Tfmastdet2(parent), cekb(nullptr, QStringLiteral("CEKB")), kart(nullptr), banka(nullptr), proje(nullptr)
+{
+    setObjectName(QStringLiteral("fcek"));
+    setWindowTitle(QStringLiteral("Çek/Senet Bordroları"));
+    useLiveMaster(cekb);
+    dSourceh.setDataSet(&cekh);
+    cekh.OnNewRecord = [this](DataSet&) { cekhNewRecord(); };
+    cekh.BeforeInsert = [this](DataSet&) { cekhBeforeInsert(); };
+    cekh.BeforeDelete = [this](DataSet&) { cekhBeforeDelete(); };
+    cekh.AfterScroll = [this](DataSet&) { cekhAfterScroll(); };
+
+    SpCekLst = new QToolButton(Panel2);
+    SpCekLst->setObjectName(QStringLiteral("SpCekLst"));
+    SpCekLst->setToolTip(QStringLiteral("F7-Çek Kart Listesi"));
+    static_cast<QBoxLayout*>(Panel2->layout())->insertWidget(1, SpCekLst);
+    connect(SpCekLst, &QToolButton::clicked, this, guarded([this] { SpCekLstClick(); }));
+    connect(DBGrid2->view()->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            guarded([this](const QModelIndex& cur, const QModelIndex& prev) { gridCurrentChanged(cur, prev); }));
+}
+
+Tfcek::~Tfcek()
+{
+    dSourceh.setDataSet(nullptr);
+}
+
+QString Tfcek::text(const char* f) const
+{
+    return cekb.Active() ? cekb.FieldByName(QLatin1String(f)).asString() : QString();
+}
+
+double Tfcek::number(const char* f) const
+{
+    return cekb.Active() ? cekb.FieldByName(QLatin1String(f)).asFloat() : 0;
+}
+
+void Tfcek::setHeader(const char* f, const QVariant& v)
+{
+    // An unchanged value leaves the record unmodified (the list's totals are recomputed on show).
+    Field& x = cekb.FieldByName(QLatin1String(f));
+    if (x.value() == x.normalize(v) && !x.isNull()) return;
+    x.setValue(v);
+}
+
+void Tfcek::MasterShow()
+{
+    Database& db = dbDeri().connection();
+    Baglanti = &db;
+    cekb.Connection = &db;
+    for (QueryDataSet* q : {&kart, &banka, &proje}) q->Connection = &db;
+    // 1
+    u4ResimYukle(70, SpCekLst);
+    if (SpCekLst->icon().isNull()) SpCekLst->setText(QStringLiteral("F7"));
+    KilitAlanlari = {QStringLiteral("BOREFNO")};
+    // 2, 3
+    if (!YeniKayitModu && BordroTuru.isEmpty()) ModulKodu = QStringLiteral("M_CEK_ESKI_BORDRO");
+    EkranKodu = QStringLiteral("0550");
+    DosyaAdi = QStringLiteral("CEKB");
+    // 4: the movement's definitions win for the names the card shares with it.
+    if (cekb.fieldCount() == 0) u4AlanlariYapBag(QStringLiteral("CEKB"), cekb, db);
+    if (cekh.fieldCount() == 0) {
+        u4AlanlariYapBag(QStringLiteral("CEKH"), cekh, db);
+        u4AlanlariYapBag(QStringLiteral("CEKM"), cekh, db);
+    }
+    wholeNumbers(cekb);
+    wholeNumbers(cekh);
+    // 5
+    kart.SQL = QStringLiteral("select * from KART where KODU=:KODU");
+    banka.SQL = QStringLiteral("select * from BANKA where BKODU=:BKODU");
+    proje.SQL = QStringLiteral("select PRJNO,PRJKOD from TEKPROJE");
+    kart.Parameters = {{QStringLiteral("KODU"), QString()}};
+    banka.Parameters = {{QStringLiteral("BKODU"), QString()}};
+    const auto lookup = [this](const char* name, const char* caption, int width, const char* key, DataSet* from,
+                               const char* result) {
+        if (cekb.FindField(QLatin1String(name))) return;
+        cekb.addLookupField(QLatin1String(name), u'V', width, QLatin1String(key), from, QLatin1String(key),
+                            QLatin1String(result))
+            .DisplayLabel = QString::fromUtf8(caption);
+    };
+    lookup("FIRMA", "C.H.Adı", 150, "KODU", &kart, "FIRMA");
+    lookup("BANKAADI", "Firma", 150, "BKODU", &banka, "BADI");
+    lookup("PRJKOD", "Proje Kodu", 100, "PRJNO", &proje, "PRJKOD");
+    for (QueryDataSet* q : {&kart, &banka, &proje}) q->Open();
+    satirIzgarasiniKur();
+
+    // 6
+    Tfmastdet2::MasterShow();
+    if (auto* e = u4EkranKontrolBul(GirisPaneli, QStringLiteral("PRJNO")))
+        if (auto* l = qobject_cast<QLineEdit*>(e)) l->setAlignment(Qt::AlignLeft);
+    // Slip and project numbers are whole numbers; the screen gives number edits the amount decimals.
+    for (const char* a : {"BOREFNO", "PRJNO", "ADET", "VADEGUN"})
+        if (auto* e = qobject_cast<DBNumberEdit*>(u4EkranKontrolBul(GirisPaneli, QLatin1String(a)))) e->setDecimals(0);
+
+    // 7
+    if (!cekh.Active()) cekh.Open();
+    cekh.FieldByName(QStringLiteral("FIRCEK")).OnValidate = [this](Field& f) { cekhFIRCEKChange(f); };
+    cekh.FieldByName(QStringLiteral("FIRCEK")).OnChange = [](Field& f) {
+        if (f.asString() != f.asString().toUpper()) f.setValue(f.asString().toUpper());
+    };
+    cekh.FieldByName(QStringLiteral("BKODU")).OnValidate = [](Field& f) {
+        requireExistingCode(QStringLiteral("BANKA"), QStringLiteral("BKODU"), f.asString());
+    };
+    cekh.FieldByName(QStringLiteral("BKODU")).OnChange = [this](Field& f) { cekhBKODUChange(f); };
+    for (const char* a : {"KODU", "BKODU"})
+        cekb.FieldByName(QLatin1String(a)).OnChange = [this](Field&) { taraflariAc(); };
+    dSource.OnDataChange = [this](DataSource&, const Field* f) {
+        if (!f) taraflariAc();
+    };
+
+    BordroYazdir1 = addOperation(ppMenu, "Bordro Yazdır", QKeySequence(Qt::Key_F4), [this] { BordroYazdir1Click(); });
+    BordroYazdir1->setObjectName(QStringLiteral("BordroYazdir1"));
+    SiracekOlustur = addOperation(ppMenu, "Sıralı Çek Oluştur", QKeySequence(), [this] { SiracekOlusturClick(); });
+    SiracekOlustur->setObjectName(QStringLiteral("SiracekOlustur"));
+    ppMenu->addSeparator();
+    BordroDizayn1 = addOperation(ppMenu, "Bordro Dizayn", QKeySequence(Qt::SHIFT | Qt::Key_F4), [this] { BordroDizayn1Click(); });
+    BordroDizayn1->setObjectName(QStringLiteral("BordroDizayn1"));
+    ppMenu->addSeparator();
+    if (btnDropDown->isHidden()) placeOperationsButton();
+
+    m_hazir = true;
+    // 8
+    BordroHazirla();
+}
+
+void Tfcek::taraflariAc()
+{
+    // Read again only when a code changed: every record change comes here.
+    const QStringList anahtar{text("KODU"), text("BKODU")};
+    if (kart.Active() && anahtar == m_tarafAnahtari) return;
+    m_tarafAnahtari = anahtar;
+    for (auto [q, p] : {std::pair{&kart, "KODU"}, std::pair{&banka, "BKODU"}}) {
+        q->Close();
+        q->Parameters = {{QLatin1String(p), text(p)}};
+        q->Open();
+    }
+    // The names beside the codes show what was just read.
+    for (DBText* t : findChildren<DBText*>())
+        if (const Field* f = t->field(); f && !f->isData() && t->link().OnDataChange) t->link().OnDataChange();
+}
+
+void Tfcek::satirIzgarasiniKur()
+{
+    GridDef shape;
+    for (const Sutun& s : kSutunlar) {
+        GridColumnDef c;
+        c.caption = QString::fromUtf8(s.title);
+        c.fieldName = QLatin1String(s.field);
+        c.source = c.fieldName;
+        c.width = s.width;
+        shape.columns << c;
+    }
+    DBGrid2->setGridDef(shape);
+    if (const int c = DBGrid2->columnOf(QStringLiteral("EREFNO")); c >= 0)
+        DBGrid2->view()->setItemDelegateForColumn(c, new ReadOnlyColumn(DBGrid2));
+    DBGrid2->setColumnButton(QStringLiteral("BKODU"), [this] { DBGrid2EditButtonClick(); });
+    DBGrid2->setColumnLookup(QStringLiteral("DOVKOD"), QStringLiteral("DOVIZ"), QStringLiteral("DOVKOD"));
+    DBGrid2->setColumnChoices(QStringLiteral("FIRCEK"),
+                              [](int, const QString&) { return QStringList{QStringLiteral("H"), QStringLiteral("E")}; });
+}
+
+void Tfcek::qryAfterOpen()
+{
+    Tfmastdet2::qryAfterOpen();
+    if (qry) wholeNumbers(*qry);
+}
+
+void Tfcek::TabSheet1Show()
+{
+    // A slip another user is editing still shows, in browse mode.
+    try {
+        Tfmastdet2::TabSheet1Show();
+    } catch (const SilentAbort&) {
+        PageGiris->setCurrentWidget(TabGiris1);
+    }
+    BordroHazirla();
+}
+
+QString Tfcek::BordroTuruKodAdi(int Mod)
+{
+    const CekBordroTuru* t = cekBordroTuru(BordroTuru);
+    if (!t) {
+        u4Mesaj(QStringLiteral("Çek durum problemi..."), QStringLiteral("Hata"), 2);
+        return QString();
+    }
+    return Mod == 1 ? QString::fromLatin1(t->code) : QString::fromUtf8(t->title);
+}
+
+void Tfcek::BordroHazirla()
+{
+    if (!cekb.Active() || !m_hazir) return;
+    // 1, 2
+    CekSatirlariOku();
+    bool tarafSerbest = true;
+    const Field& eh = cekh.FieldByName(QStringLiteral("EHREFNO"));
+    const Field& er = cekh.FieldByName(QStringLiteral("EREFNO"));
+    for (int r = 0; r < cekh.rowsAtHand() && tarafSerbest; ++r)
+        tarafSerbest = CekBaskaHareketYok(cekh.rowValue(r, eh).toDouble(), cekh.rowValue(r, er).toDouble());
+    // 3: the slip list takes the kind of the slip shown.
+    const bool slipYok = cekb.IsEmpty() && cekb.State() != DataSetState::Insert;
+    if (!YeniKayitModu && !slipYok) BordroTuru = text("ISLEMTUR");
+    // 4
+    QLabel* etiket = u4EtiketBul(GirisPaneli, QStringLiteral("lblKODU"));
+    if (!etiket) etiket = u4EtiketBul(GirisPaneli, QStringLiteral("C.H.Kodu"));
+    if (!etiket) etiket = u4EtiketBul(GirisPaneli, QStringLiteral("Banka Kodu"));
+    QWidget* kontrol = u4EkranKontrolBul(GirisPaneli, QStringLiteral("KODU"));
+    if (!kontrol) kontrol = u4EkranKontrolBul(GirisPaneli, QStringLiteral("BKODU"));
+    auto* edit = qobject_cast<TQDXDBComEdit5*>(kontrol);
+    QWidget* firma = u4EkranKontrolBul(GirisPaneli, QStringLiteral("FIRMA"));
+    QWidget* bankaAdi = u4EkranKontrolBul(GirisPaneli, QStringLiteral("BANKAADI"));
+    // 5 - 7
+    const CekBordroTuru* tur = cekBordroTuru(BordroTuru);
+    const CekTaraf taraf = tur ? tur->party : CekTaraf::Yok;
+    if (etiket) etiket->setVisible(taraf != CekTaraf::Yok);
+    if (kontrol) kontrol->setVisible(taraf != CekTaraf::Yok);
+    if (firma) firma->setVisible(taraf == CekTaraf::Cari);
+    if (bankaAdi) bankaAdi->setVisible(taraf == CekTaraf::Banka);
+    if (taraf != CekTaraf::Yok && edit) {
+        const bool cari = taraf == CekTaraf::Cari;
+        if (etiket) etiket->setText(cari ? QStringLiteral("C.H.Kodu") : QStringLiteral("Banka Kodu"));
+        edit->setDataField(cari ? QStringLiteral("KODU") : QStringLiteral("BKODU"));
+        edit->XlTable = cari ? QStringLiteral("KART") : QStringLiteral("BANKA");
+        edit->XlOrder = edit->XlKey = cari ? QStringLiteral("KODU") : QStringLiteral("BKODU");
+        edit->XlFilter = cari ? QStringLiteral("CKP='K' or CKP='B'") : QString();
+        edit->setEnabled(tarafSerbest);
+    }
+    // 8: the list shows no slip yet: no kind to name.
+    if (!slipYok || YeniKayitModu) setWindowTitle(BordroTuruKodAdi(2));
+    // 9
+    if (const int c = DBGrid2->columnOf(QStringLiteral("FIRCEK")); c >= 0)
+        DBGrid2->view()->setColumnHidden(c, BordroTuru == QLatin1String("51"));
+    // 10
+    if (!YeniKayitModu) {
+        btnyeni->setVisible(false);
+        BordroToplam();
+    }
+    // 11
+    if (SiracekOlustur) SiracekOlustur->setVisible(BordroTuru == QLatin1String("51"));
+}
+
+void Tfcek::CekSatirlariOku()
+{
+    paraSutunlari(false);
+    cekh.Close();
+    cekh.Open();
+    if (!cekb.Active() || cekb.IsEmpty()) return;
+    Query q(*Baglanti, QStringLiteral("select * from CEKH A,CEKM B where A.EREFNO=B.EREFNO AND A.BOREFNO=:BOREFNO "
+                                      "ORDER BY A.EHREFNO"));
+    q.bind(QStringLiteral("BOREFNO"), number("BOREFNO"));
+    q.exec();
+    {
+        SatirYukleniyor = true;
+        cekh.DisableControls();
+        struct Geri {
+            Tfcek* f;
+            ~Geri()
+            {
+                f->cekh.EnableControls();
+                f->SatirYukleniyor = false;
+            }
+        } geri{this};
+        QList<int> sutun;
+        for (int i = 0; i < cekh.fieldCount(); ++i) sutun << q.columnIndex(cekh.field(i).FieldName);
+        while (q.next()) {
+            DataSet::Row r(cekh.fieldCount());
+            for (int i = 0; i < cekh.fieldCount(); ++i) {
+                const Field& f = cekh.field(i);
+                if (!f.isData() || sutun[i] < 0) continue;
+                r[i] = f.normalize(q.value(sutun[i]));
+            }
+            cekh.appendRow(r);
+        }
+        cekh.First();
+    }
+    cekhAfterScroll();
+}
+
+void Tfcek::BordroToplam()
+{
+    const DataSetState st = cekb.State();
+    if (st != DataSetState::Edit && st != DataSetState::Insert) return;
+    if (cekh.State() == DataSetState::Edit || cekh.State() == DataSetState::Insert) cekh.Post();
+    CekBordro b = bordro();
+    bordroToplamla(b, yerelDoviz(), session().TutarOndalik);
+    // Lines walked without the grid or the line events; the cursor comes back.
+    const int cur = cekh.RecNo();
+    {
+        auto quiet = cekh.suspendEvents();
+        cekh.DisableControls();
+        int i = 0;
+        for (cekh.First(); !cekh.Eof(); cekh.Next(), ++i) {
+            Field& tl = cekh.FieldByName(QStringLiteral("TUTARTL"));
+            if (tl.asFloat() == b.satirlar[i].TUTARTL) continue;
+            cekh.Edit();
+            tl.setValue(b.satirlar[i].TUTARTL);
+            cekh.Post();
+        }
+        if (cur > 0) cekh.setRecNo(cur);
+        cekh.EnableControls();
+    }
+    setHeader("ADET", b.ADET);
+    setHeader("VADEGUN", b.VADEGUN);
+    setHeader("VADETAR", b.VADETAR);
+    setHeader("TUTAR", b.TUTAR);
+    setHeader("TUTARTL", b.TUTARTL);
+}
+
+CekBordro Tfcek::bordro() const
+{
+    CekBordro b;
+    const auto t = [this](const char* f) { return text(f); };
+    const auto n = [this](const char* f) { return number(f); };
+    b.BOREFNO = n("BOREFNO");
+    b.ISLEMTUR = t("ISLEMTUR");
+    b.TARIH = cekb.FieldByName(QStringLiteral("TARIH")).asDateTime();
+    b.KODU = t("KODU");
+    b.BKODU = t("BKODU");
+    b.DOVKOD = t("DOVKOD");
+    b.TUTAR = n("TUTAR");
+    b.TUTARTL = n("TUTARTL");
+    b.ADET = int(n("ADET"));
+    b.VADEGUN = int(n("VADEGUN"));
+    b.VADETAR = cekb.FieldByName(QStringLiteral("VADETAR")).asDateTime();
+    b.EVRAK = t("EVRAK");
+    b.ACIKLAMA = t("ACIKLAMA");
+    b.OZELKOD = t("OZELKOD");
+    b.MASKOD = t("MASKOD");
+    b.PRJNO = n("PRJNO");
+    b.CREFNO = n("CREFNO");
+    b.BREFNO = n("BREFNO");
+    b.KREFNO = n("KREFNO");
+    const int rows = cekh.Active() ? cekh.rowsAtHand() : 0;
+    const auto v = [this](int r, const char* f) { return cekh.rowValue(r, cekh.FieldByName(QLatin1String(f))); };
+    for (int r = 0; r < rows; ++r) {
+        CekSatiri s;
+        s.EREFNO = v(r, "EREFNO").toDouble();
+        s.EHREFNO = v(r, "EHREFNO").toDouble();
+        s.DURUM = v(r, "DURUM").toString();
+        s.BORCLU = v(r, "BORCLU").toString();
+        s.BKODU = v(r, "BKODU").toString();
+        s.BANKA = v(r, "BANKA").toString();
+        s.SUBE = v(r, "SUBE").toString();
+        s.HESAPNO = v(r, "HESAPNO").toString();
+        s.CEKNO = v(r, "CEKNO").toString();
+        s.TUTAR = v(r, "TUTAR").toDouble();
+        s.DOVKOD = v(r, "DOVKOD").toString();
+        s.TUTARTL = v(r, "TUTARTL").toDouble();
+        s.DOVKUR = v(r, "DOVKUR").toDouble();
+        s.VADE = v(r, "VADE").toDateTime();
+        s.FIRCEK = v(r, "FIRCEK").toString();
+        b.satirlar << s;
+    }
+    return b;
+}
+
+bool Tfcek::CekSonrakiHareketVar(double EHREFNO, double EREFNO)
+{
+    if (!cekSonrakiHareketVarBag(*Baglanti, EHREFNO, EREFNO)) return false;
+    u4Uyari(QStringLiteral("Çek işlem görmüş, iptal edilemez"));
+    return true;
+}
+
+bool Tfcek::CekBaskaHareketYok(double EHREFNO, double EREFNO)
+{
+    return cekBaskaHareketYokBag(*Baglanti, EHREFNO, EREFNO);
+}
+
+// --- Header events ------------------------------------------------------------------------
+
+void Tfcek::dSetNewRecord()
+{
+    Tfmastdet2::dSetNewRecord();
+    setHeader("BOREFNO", u4NumaraAl(QStringLiteral("BOREFNO"), QStringLiteral("CEKB"), QStringLiteral("BOREFNO")));
+    setHeader("DOVKOD", yerelDoviz());
+    setHeader("TARIH", session().OturumTarihi);
+    setHeader("ISLEMTUR", BordroTuru);
+    for (const char* f : {"TUTAR", "TUTARTL", "ADET", "VADEGUN", "PRJNO", "CREFNO", "BREFNO", "KREFNO", "MHFISNO"})
+        setHeader(f, 0);
+    YeniBordro = true;
+    if (m_hazir) CekSatirlariOku();
+    m_yeniDegerler = basliktakiDegerler();
+}
+
+QVariantList Tfcek::basliktakiDegerler() const
+{
+    QVariantList out;
+    for (int i = 0; i < cekb.fieldCount(); ++i)
+        if (cekb.field(i).isData()) out << cekb.field(i).value();
+    return out;
+}
+
+bool Tfcek::unsavedChanges()
+{
+    // A new slip as it was started, without lines, holds nothing to save.
+    if (cekb.State() == DataSetState::Insert && cekh.Active() && cekh.State() == DataSetState::Browse && cekh.IsEmpty()) {
+        cekb.UpdateRecord();
+        if (basliktakiDegerler() == m_yeniDegerler) return false;
+    }
+    return Tfmastdet2::unsavedChanges();
+}
+
+void Tfcek::dSetBeforeEdit()
+{
+    Tfmastdet2::dSetBeforeEdit();
+    if (!u4KayitKilitle(QStringLiteral("CEKB"), cekb, KilitAlanlari)) Abort();
+    YeniBordro = false;
+}
+
+void Tfcek::dSetAfterCancel()
+{
+    Tfmastdet2::dSetAfterCancel();
+    CekSatirlariOku();
+    u4KilitAc(QStringLiteral("CEKB"), cekb, KilitAlanlari);
+}
+
+void Tfcek::dSetAfterDelete()
+{
+    Tfmastdet2::dSetAfterDelete();
+    kilidiBirak();
+    CekSatirlariOku();
+}
+
+void Tfcek::kilidiBirak()
+{
+    if (m_silKilidi.isEmpty()) return;
+    releaseRecordLock(QStringLiteral("CEKB"), std::exchange(m_silKilidi, QString()));
+}
+
+// Steps 1 to 9 of the save read and may offer a new card: they run before its transaction.
+void Tfcek::saveQuestions()
+{
+    Tfmastdet2::saveQuestions();
+    if (cekh.State() == DataSetState::Edit || cekh.State() == DataSetState::Insert) cekh.Post();
+    const QString tur = text("ISLEMTUR");
+    const QDateTime tarih = cekb.FieldByName(QStringLiteral("TARIH")).asDateTime();
+    // 1, 2
+    if (!u4DonemKontrol(tarih)) Abort();
+    if (!u4MuhFisKontrol(QStringLiteral("E"), number("MHFISNO"))) Abort();
+    // 3
+    const QString saklanan = u4DegerOku(QStringLiteral("CEKB"), QStringLiteral("ACIKLAMA"),
+                                        QStringLiteral("BOREFNO=") + QString::number(qint64(number("BOREFNO"))));
+    if (saklanan.trimmed() == QStringLiteral("DEVİR")) refuse(QStringLiteral("Devir bordrosu düzeltmeyiniz"));
+    // 4
+    const CekBordroTuru* t = cekBordroTuru(tur);
+    const CekTaraf taraf = t ? t->party : CekTaraf::Yok;
+    if (taraf == CekTaraf::Cari) {
+        if (text("KODU").trimmed().isEmpty()) refuse(QStringLiteral("Müşteri kodu girilmemiş"));
+        requireExistingCode(QStringLiteral("KART"), QStringLiteral("KODU"), text("KODU"));
+    } else if (taraf == CekTaraf::Banka) {
+        if (text("BKODU").trimmed().isEmpty()) refuse(QStringLiteral("Banka kodu girilmemiş"));
+        requireExistingCode(QStringLiteral("BANKA"), QStringLiteral("BKODU"), text("BKODU"));
+        if (!u4BankaDovizKontrol(text("BKODU"), text("DOVKOD"))) Abort();
+    } else if (tur == QLatin1String("56")) {
+        // The collection goes into the cash box: the user must hold it, as for every cash writer.
+        if (!u4KasaYetkiKontrol(cekKasaKodu(), true)) Abort();
+    }
+    // 5 - 8
+    if (tarih.isNull() || !tarih.isValid()) refuse(QStringLiteral("Tarih girilmemiş"));
+    if (tur != QLatin1String("52") && !text("MASKOD").trimmed().isEmpty()) refuse(QStringLiteral("Masraf kodu girmeyiniz"));
+    if (!u4ProjeNoKontrol(number("PRJNO"))) Abort();
+    const CekBordro b = bordro();
+    if (b.satirlar.isEmpty()) refuse(QStringLiteral("Kayıt girilmemiş"));
+    // 9
+    for (const CekSatiri& s : b.satirlar) {
+        if (s.TUTAR == 0) refuse(QStringLiteral("Tutar girilmemiş"));
+        if (s.DOVKOD != b.DOVKOD) refuse(QStringLiteral("Bordro para cinsinden farklı çek satırı var"));
+        if (s.FIRCEK.trimmed().isEmpty()) refuse(QStringLiteral("Firma/müşteri çeki belirli değil"));
+        const bool firma = s.FIRCEK == QLatin1String("E");
+        if (firma && s.BKODU.trimmed().isEmpty()) refuse(QStringLiteral("Banka kodu girilmemiş"));
+        if (firma && !u4BankaDovizKontrol(s.BKODU, b.DOVKOD)) Abort();
+        if (!s.VADE.isValid()) refuse(QStringLiteral("Vade tarihi girilmemiş"));
+        if (s.EREFNO == 0 && tur != QLatin1String("51") && !firma) refuse(QStringLiteral("Pörtföyde olmayan çek girilmiş"));
+    }
+}
+
+void Tfcek::dSetBeforePost()
+{
+    Tfmastdet2::dSetBeforePost();
+    Database& db = *Baglanti;
+    m_yazilan = bordro();
+    m_eskiKartlar = cekBordroKartlari(db, m_yazilan.BOREFNO);
+    // 10 - 16
+    cekBordroYaz(db, m_yazilan, YeniBordro, yerelDoviz(), session().TutarOndalik);
+    setHeader("ADET", m_yazilan.ADET);
+    setHeader("VADEGUN", m_yazilan.VADEGUN);
+    setHeader("VADETAR", m_yazilan.VADETAR);
+    setHeader("TUTAR", m_yazilan.TUTAR);
+    setHeader("TUTARTL", m_yazilan.TUTARTL);
+    setHeader("CREFNO", m_yazilan.CREFNO);
+    setHeader("BREFNO", m_yazilan.BREFNO);
+    setHeader("KREFNO", m_yazilan.KREFNO);
+    // 17
+    setHeader("AKTAR2", QString());
+}
+
+void Tfcek::dSetAfterPost()
+{
+    Tfmastdet2::dSetAfterPost();
+    Database& db = *Baglanti;
+    cekBordroYazildi(db, m_yazilan, YeniBordro, m_eskiKartlar);
+    u4KilitAc(QStringLiteral("CEKB"), cekb, KilitAlanlari);
+    // The lines show the cards and movements as written once they are committed; a
+    // rolled-back save keeps the lines as typed.
+    QPointer<Tfcek> self(this);
+    db.afterCommit([self] {
+        if (self) self->CekSatirlariOku();
+    });
+}
+
+// Steps 1 to 3 of the delete; the later-movement check runs again inside its transaction.
+void Tfcek::deleteQuestions()
+{
+    Tfmastdet2::deleteQuestions();
+    const DataSetState st = cekb.State();
+    if (st != DataSetState::Edit && st != DataSetState::Insert) {
+        if (!u4KayitKilitle(QStringLiteral("CEKB"), cekb, KilitAlanlari)) Abort();
+        m_silKilidi = lockKey(cekb, KilitAlanlari);
+    }
+    struct Birak {
+        Tfcek* f;
+        bool tamam = false;
+        ~Birak()
+        {
+            if (!tamam) f->kilidiBirak();
+        }
+    } birak{this};
+    if (!u4DonemKontrol(cekb.FieldByName(QStringLiteral("TARIH")).asDateTime())) Abort();
+    if (!u4MuhFisKontrol(QStringLiteral("E"), number("MHFISNO"))) Abort();
+    const CekBordro b = bordro();
+    for (const CekSatiri& s : b.satirlar)
+        if (CekSonrakiHareketVar(s.EHREFNO, s.EREFNO)) Abort();
+    birak.tamam = true;
+}
+
+void Tfcek::dSetBeforeDelete()
+{
+    Tfmastdet2::dSetBeforeDelete();
+    const QString bilgi = QStringLiteral(",Müş.K: ") + text("KODU") + QStringLiteral(",Ban.K: ") + text("BKODU")
+                          + QStringLiteral(",Tarih: ") + cekb.FieldByName(QStringLiteral("TARIH")).displayText()
+                          + QStringLiteral(",Tutar: ") + cekb.FieldByName(QStringLiteral("TUTAR")).displayText();
+    Database& db = *Baglanti;
+    // A refusal inside leaves the lock to be released with the rollback's message.
+    QPointer<Tfcek> self(this);
+    db.onRollback([self] {
+        if (self) self->kilidiBirak();
+    });
+    cekBordroSil(db, bordro(), bilgi);
+}
+
+bool Tfcek::FormClose()
+{
+    const bool duzenleniyor = cekb.State() == DataSetState::Edit || cekb.State() == DataSetState::Insert;
+    const QString kilit = cekb.Active() && !cekb.IsEmpty() ? lockKey(cekb, KilitAlanlari) : QString();
+    if (!Tfmastdet2::FormClose()) return false;
+    if (duzenleniyor && !kilit.isEmpty()) releaseRecordLock(QStringLiteral("CEKB"), kilit);
+    cekh.Close();
+    cekb.Close();
+    return true;
+}
+
+// --- Lines --------------------------------------------------------------------------------
+
+void Tfcek::cekhNewRecord()
+{
+    paraSutunlari(false);
+    cekh.FieldByName(QStringLiteral("DOVKOD")).setValue(text("DOVKOD"));
+    cekh.FieldByName(QStringLiteral("VADE")).setValue(session().OturumTarihi);
+    cekh.FieldByName(QStringLiteral("FIRCEK")).setValue(QStringLiteral("H"));
+    for (const char* f : {"EREFNO", "EHREFNO", "TUTAR", "TUTARTL", "DOVKUR"}) cekh.FieldByName(QLatin1String(f)).setValue(0);
+}
+
+void Tfcek::cekhBeforeInsert()
+{
+    if (SatirYukleniyor || cekh.IsEmpty()) return;
+    QAbstractItemModel* m = DBGrid2->view()->model();
+    const QModelIndex cur = DBGrid2->view()->currentIndex();
+    if (m && cur.isValid()) DBGrid2->view()->setCurrentIndex(m->index(cur.row(), 0));
+}
+
+void Tfcek::cekhBeforeDelete()
+{
+    if (SatirYukleniyor) return;
+    if (CekSonrakiHareketVar(cekh.FieldByName(QStringLiteral("EHREFNO")).asFloat(),
+                             cekh.FieldByName(QStringLiteral("EREFNO")).asFloat()))
+        Abort();
+}
+
+void Tfcek::paraSutunlari(bool salt)
+{
+    for (const char* f : kParaSutunlari) cekh.FieldByName(QLatin1String(f)).ReadOnly = salt;
+}
+
+void Tfcek::cekhAfterScroll()
+{
+    if (SatirYukleniyor || !cekh.Active()) return;
+    const bool tasindi = !cekh.IsEmpty()
+                         && !CekBaskaHareketYok(cekh.FieldByName(QStringLiteral("EHREFNO")).asFloat(),
+                                                cekh.FieldByName(QStringLiteral("EREFNO")).asFloat());
+    paraSutunlari(tasindi);
+}
+
+void Tfcek::cekhFIRCEKChange(Field& f)
+{
+    const QString v = f.asString().trimmed().toUpper();
+    if (!v.isEmpty() && v != QLatin1String("E") && v != QLatin1String("H"))
+        refuse(QStringLiteral("Firma çeki alanına \"E\",\"H\" giriniz veya boş geçiniz"));
+}
+
+void Tfcek::cekhBKODUChange(Field& f)
+{
+    if (f.asString().trimmed().isEmpty()) return;
+    // The bank card keeps no branch of its own in this dictionary: a firm's own column is taken.
+    Query q(*Baglanti, QStringLiteral("select * from BANKA where BKODU=:BKODU"));
+    q.bind(QStringLiteral("BKODU"), f.asString());
+    q.exec();
+    if (!q.next()) return;
+    const std::pair<const char*, const char*> alanlar[] = {
+        {"BANKA", "BADI"}, {"SUBE", "SUBE"}, {"HESAPNO", "HESAPNO"}, {"DOVKOD", "DOVKOD"}};
+    for (const auto& [satir, kart] : alanlar)
+        if (q.columnIndex(QLatin1String(kart)) >= 0)
+            cekh.FieldByName(QLatin1String(satir)).setValue(q.value(QLatin1String(kart)));
+}
+
+bool Tfcek::DBGrid2KeyDown(QKeyEvent* e)
+{
+    if (Tfmastdet2::DBGrid2KeyDown(e)) return true;
+    if (e->key() == Qt::Key_F7 && e->modifiers() == Qt::NoModifier) {
+        SpCekLstClick();
+        return true;
+    }
+    const Field* f = DBGrid2->model()->fieldOf(DBGrid2->view()->currentIndex().column());
+    return f && DBGrid2KeyPress(f->FieldName, e);
+}
+
+bool Tfcek::DBGrid2KeyPress(const QString& Alan, QKeyEvent* e)
+{
+    if (Alan.compare(QLatin1String("BKODU"), Qt::CaseInsensitive) != 0 || e->text().isEmpty()) return false;
+    return cekh.Active() && cekh.FieldByName(QStringLiteral("FIRCEK")).asString() != QLatin1String("E");
+}
+
+void Tfcek::gridCurrentChanged(const QModelIndex& cur, const QModelIndex& prev)
+{
+    if (!prev.isValid() || (cur.isValid() && cur.column() == prev.column() && cur.row() == prev.row())) return;
+    if (const Field* f = DBGrid2->model()->fieldOf(prev.column())) DBGrid2ColExit(f->FieldName);
+}
+
+void Tfcek::DBGrid2ColExit(const QString& Alan)
+{
+    if (SatirYukleniyor || !cekh.Active()) return;
+    if (!oneOf(Alan.toUpper(), {"VADE", "TUTAR", "DOVKOD", "TUTARTL", "DOVKUR"})) return;
+    if (Alan.compare(QLatin1String("DOVKOD"), Qt::CaseInsensitive) == 0 && !cekh.IsEmpty()) {
+        if (cekh.State() == DataSetState::Browse) cekh.Edit();
+        const QString dov = cekh.FieldByName(QStringLiteral("DOVKOD")).asString().toUpper();
+        Field& kur = cekh.FieldByName(QStringLiteral("DOVKUR"));
+        if (!kur.ReadOnly && kur.asFloat() == 0 && oneOf(dov, {"E", "D", "S", "Y"}))
+            kur.setValue(u4GunlukKurOku(dov, cekh.FieldByName(QStringLiteral("VADE")).asDateTime()));
+    }
+    BordroToplam();
+}
+
+void Tfcek::DBGrid2EditButtonClick()
+{
+    if (!cekh.Active() || cekh.IsEmpty() || cekh.FieldByName(QStringLiteral("FIRCEK")).asString() != QLatin1String("E"))
+        return;
+    QString secilen;
+    u4listAc(QStringLiteral("BANKA"), QString(), QString(), QStringLiteral("BKODU"), QString(), QString(), &cekh,
+             cekh.FieldByName(QStringLiteral("BKODU")).asString(), QString(), QString(), secilen);
+    if (secilen.isEmpty()) return;
+    if (cekh.State() == DataSetState::Browse) cekh.Edit();
+    cekh.FieldByName(QStringLiteral("BKODU")).setValue(secilen);
+    cekh.Post();
+}
+
+void Tfcek::addCardLine(double erefno)
+{
+    Query q(*Baglanti, QStringLiteral("select * from CEKM where EREFNO=:EREFNO"));
+    q.bind(QStringLiteral("EREFNO"), erefno);
+    q.exec();
+    if (!q.next()) return;
+    if (cekh.State() == DataSetState::Edit || cekh.State() == DataSetState::Insert) cekh.Post();
+    cekh.Append();
+    paraSutunlari(false);
+    for (const char* f : {"EREFNO", "BORCLU", "BKODU", "BANKA", "SUBE", "HESAPNO", "CEKNO", "TUTAR", "DOVKOD", "TUTARTL",
+                          "DOVKUR", "VADE", "FIRCEK"}) {
+        Field& x = cekh.FieldByName(QLatin1String(f));
+        const auto quiet = cekh.suspendEvents(); // the card's values as they stand, unchecked
+        x.setValue(q.value(QLatin1String(f)));
+    }
+    cekh.Post();
+}
+
+void Tfcek::SpeedButton1Click()
+{
+    Tfmastdet2::SpeedButton1Click();
+    BordroToplam();
+}
+
+void Tfcek::SpCekLstClick()
+{
+    if (!cekkartAcSeam().installed()) return;
+    cekkartAcSeam()(*this, QStringLiteral("S"), cekb.FieldByName(QStringLiteral("TARIH")).asDateTime());
+    BordroToplam();
+}
+
+void Tfcek::SiracekOlusturClick()
+{
+    if (BordroTuru != QLatin1String("51") || !cekSiraliOlusturSeam().installed()) return;
+    cekSiraliOlusturSeam()(*this, cekh);
+}
+
+// --- Printing -----------------------------------------------------------------------------
+
+void Tfcek::BordroYazdir1Click()
+{
+    const CekTaraf taraf = cekBaskiTarafi(BordroTuru);
+    if (taraf == CekTaraf::Yok) return;
+    const bool cari = taraf == CekTaraf::Cari;
+    PrintOwner sahip{this,
+                     {{QStringLiteral("CEKB"), &cekb}, {QStringLiteral("CEKH"), &cekh},
+                      {cari ? QStringLiteral("KART") : QStringLiteral("BANKA"), cari ? &kart : &banka}}};
+    FormYazdir(kBaski, QString(), &cekh, &cekb, cari ? &kart : &banka, cari ? QStringLiteral("KODU") : QStringLiteral("BKODU"),
+               text(cari ? "KODU" : "BKODU"), &sahip, QString(), 0);
+}
+
+void Tfcek::BordroDizayn1Click()
+{
+    const CekTaraf taraf = cekBaskiTarafi(BordroTuru);
+    if (taraf == CekTaraf::Yok) return;
+    const bool cari = taraf == CekTaraf::Cari;
+    rapharm_maslisAc(kBaski, QStringLiteral("F"), &cekh, &cekb, cari ? &kart : &banka,
+                     cari ? QStringLiteral("KODU") : QStringLiteral("BKODU"), text(cari ? "KODU" : "BKODU"), this, 0,
+                     QString(), QString(), 0, false);
+}
+
+// --- Opener -------------------------------------------------------------------------------
+
+Tfcek* cekAc(bool YeniKayitModu, const QString& BordroTuru, const QString& SabitFiltre)
+{
+    return openForm<Tfcek>({.yeni = YeniKayitModu, .filtre = SabitFiltre}, [&](Tfcek& f) { f.BordroTuru = BordroTuru; });
+}
+
+void declareCek()
+{
+    declareForm(DeclaredForm{Tfcek::declaration(),
+                             [](const FormOptions& o) -> QWidget* { return cekAc(o.yeni, QString(), o.filtre); }, {}});
+    cekAcSeam().install([](bool yeni, const QString& tur, const QString& filtre, const QString&) { cekAc(yeni, tur, filtre); });
+}
+
+} // namespace vx

@@ -1,0 +1,500 @@
+#include "finance/kredik.h"
+
+#include "core/db/database.h"
+#include "core/db/query.h"
+#include "core/dmderi.h"
+#include "core/openroutines.h"
+#include "core/session.h"
+#include "core/u4alan.h"
+#include "core/u4genel.h"
+#include "core/u4kontrol.h"
+#include "core/u4liste.h"
+#include "core/u4log.h"
+#include "core/u4numara.h"
+#include "core/u4yazi.h"
+#include "core/u4yetki.h"
+#include "admin/plainform.h"
+#include "framework/listcolour.h"
+#include "core/ui/dialoghost.h"
+#include "core/ui/u4fmsg.h"
+#include "finance/bankkinds.h"
+#include "finance/financeshared.h"
+#include "framework/datagrid.h"
+#include "framework/gradientbar.h"
+#include "framework/guarded.h"
+#include "framework/openform.h"
+#include "framework/u4listac.h"
+#include "framework/unboundedits.h"
+
+#include <QAction>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRegularExpressionValidator>
+#include <QSplitter>
+#include <QToolButton>
+
+namespace vx {
+
+namespace {
+
+QDateTime dateOnly(const QDateTime& t)
+{
+    return QDateTime(t.date(), QTime(0, 0));
+}
+
+} // namespace
+
+QDate kkVadeTarihi(const QDate& Tarih, const QString& KSonGun)
+{
+    bool ok = false;
+    int gun = KSonGun.trimmed().toInt(&ok);
+    if (!ok || gun < 1) gun = 1;
+    const QDate ay = QDate(Tarih.year(), Tarih.month(), 1).addMonths(1);
+    return QDate(ay.year(), ay.month(), qMin(gun, ay.daysInMonth()));
+}
+
+QString kkSonGun(const QString& BKodu)
+{
+    return dbDeri().connection()
+        .scalar(QStringLiteral("SELECT KSONGUN FROM BANKA WHERE BKODU=:BKODU"), {{QStringLiteral("BKODU"), BKodu}})
+        .toString();
+}
+
+QList<KKTaksit> kkPlan(double Toplam, int Sayi, const QDate& IlkVade, int Ondalik)
+{
+    QList<KKTaksit> out;
+    if (Sayi < 1) return out;
+    const double taksit = u4Yuvarla(Ondalik, Toplam / Sayi);
+    double kalan = Toplam;
+    for (int i = 0; i < Sayi; ++i) {
+        KKTaksit t;
+        // From the first due date, so a 31st comes back after a shorter month.
+        t.vade = IlkVade.addMonths(i);
+        t.tutar = i + 1 < Sayi ? taksit : u4Yuvarla(Ondalik, kalan);
+        kalan -= t.tutar;
+        out << t;
+    }
+    return out;
+}
+
+const FormDeclaration& Tfkredik::declaration()
+{
+    static const FormDeclaration d{.formClass = QStringLiteral("Tfkredik"),
+                                   .table = QStringLiteral("KKM"),
+                                   .module = QStringLiteral("M_KREDI_HAREKET"),
+                                   .screen = QStringLiteral("0070"),
+                                   .caption = QStringLiteral("Kredi Kartı Slip Girişi"),
+                                   .returnField = QStringLiteral("REFNO"),
+                                   .queryFirst = true,
+                                   .menuCodes = {QStringLiteral("161201")}};
+    return d;
+}
+
+Tfkredik::Tfkredik(QWidget* parent) : Tfmastdet2i(parent), kkm(nullptr, QStringLiteral("KKM"))
+{
+    applyDeclaration(*this, declaration());
+    setWindowTitle(QStringLiteral("Kredi Kartı Slip Girişi"));
+    useLiveMaster(kkm);
+    dSourceh.setDataSet(&kkh);
+    kkh.OnNewRecord = [this](DataSet&) {
+        if (!Yukleniyor) kkhNewRecord();
+    };
+    kkh.BeforePost = [this](DataSet&) { kkh.FieldByName(QStringLiteral("TUTARTL")).setValue(kkh.FieldByName(QStringLiteral("TUTAR")).value()); };
+    kkh.AfterDelete = [this](DataSet&) { toplamal(); };
+}
+
+Tfkredik::~Tfkredik()
+{
+    dSourceh.setDataSet(nullptr);
+}
+
+QString Tfkredik::text(const char* field) const
+{
+    return kkm.FieldByName(QLatin1String(field)).asString();
+}
+
+double Tfkredik::number(const char* field) const
+{
+    return kkm.FieldByName(QLatin1String(field)).asFloat();
+}
+
+void Tfkredik::set(const char* field, const QVariant& v)
+{
+    kkm.FieldByName(QLatin1String(field)).setValue(v);
+}
+
+void Tfkredik::MasterShow()
+{
+    Database& db = dbDeri().connection();
+    kkm.Connection = &db;
+    if (kkm.fieldCount() == 0) {
+        u4AlanlariYapBag(QStringLiteral("KKM"), kkm, db);
+        addNameColumns(kkm, db, 150, true);
+        for (const char* f : {"REFNO", "PRJNO", "MHFISNO", "MSREFNO"}) kkm.FieldByName(QLatin1String(f)).DisplayFormat = QStringLiteral("0");
+    }
+    if (kkh.fieldCount() == 0) {
+        u4AlanlariYapBag(QStringLiteral("KKH"), kkh, db);
+        kkh.Open();
+    }
+    DosyaAdi = QStringLiteral("KKM");
+    ModulKodu = QStringLiteral("M_KREDI_HAREKET");
+    EkranKodu = QStringLiteral("0070");
+    Tfmastdet2i::MasterShow();
+    GridDef shape;
+    QString title, columns;
+    u4ListeSahaYapBag(&shape, QStringLiteral("L_KKH"), title, columns, db);
+    if (!shape.columns.isEmpty()) cxGrid1->setGridDef(shape);
+    pointAuthorityLookups(*this, false);
+    wholeNumberEdits(*this, {"REFNO", "PRJNO"});
+    // The entry part of the slip is 220 pixels high.
+    Splitter1->setSizes({220, qMax(200, Splitter1->height() - 220)});
+    if (!PlanOlustur1) {
+        PlanOlustur1 = addOperation(ppMenu, "Ödeme/Tahsilat Planı Oluştur", QKeySequence(Qt::Key_F7),
+                                    [this] { PlanOlustur1Click(); });
+        PlanOlustur1->setObjectName(QStringLiteral("PlanOlustur1"));
+        CariKart1 = addOperation(ppMenu, "Cari Kart", QKeySequence(Qt::Key_F5), [this] { CariKart1Click(); });
+        CariKart1->setObjectName(QStringLiteral("CariKart1"));
+        showOperationsButton(*this);
+    }
+}
+
+void Tfkredik::kkhRefresh()
+{
+    Yukleniyor = true;
+    struct Restore {
+        bool& flag;
+        DataSet& lines;
+        ~Restore()
+        {
+            flag = false;
+            lines.EnableControls();
+        }
+    } restore{Yukleniyor, kkh};
+    kkh.DisableControls();
+    if (kkh.State() == DataSetState::Edit || kkh.State() == DataSetState::Insert) kkh.Cancel();
+    kkh.clearRows();
+    if (!kkm.Active() || kkm.IsEmpty()) return;
+    Query q(*kkm.Connection, QStringLiteral("select * from KKH where REFNOM=:REFNOM order by VTARIH, REFNO"));
+    q.bind(QStringLiteral("REFNOM"), number("REFNO"));
+    q.exec();
+    while (q.next()) {
+        kkh.Append();
+        for (int i = 0; i < kkh.fieldCount(); ++i)
+            if (kkh.field(i).isData()) kkh.field(i).setValue(q.value(kkh.field(i).FieldName));
+        kkh.Post();
+    }
+    kkh.First();
+}
+
+void Tfkredik::toplamal()
+{
+    double tutar = 0, tl = 0;
+    for (int r = 0; r < kkh.RecordCount(); ++r) {
+        tutar += kkh.rowValue(r, kkh.FieldByName(QStringLiteral("TUTAR"))).toDouble();
+        tl += kkh.rowValue(r, kkh.FieldByName(QStringLiteral("TUTARTL"))).toDouble();
+    }
+    if (kkm.State() != DataSetState::Edit && kkm.State() != DataSetState::Insert) return;
+    set("TUTAR", tutar);
+    set("TUTARTL", tl);
+}
+
+void Tfkredik::TabSheet1Show()
+{
+    Tfmastdet2i::TabSheet1Show();
+    if (kkm.State() != DataSetState::Insert) kkhRefresh();
+}
+
+void Tfkredik::dSetNewRecord()
+{
+    Tfmastdet2i::dSetNewRecord();
+    YeniSlip = true;
+    set("REFNO", u4NumaraAl(QStringLiteral("KKMREFNO"), QStringLiteral("KKM"), QStringLiteral("REFNO")));
+    set("TARIH", session().OturumTarihi);
+    set("TUTAR", 0);
+    set("TUTARTL", 0);
+    set("DOVKOD", session().DovizKodlari[0]);
+    set("ISLEMTUR", QStringLiteral("43"));
+    const QString yetki = firstAuthorityCode();
+    if (!yetki.isEmpty()) set("YETKIKODU", yetki);
+    kkhRefresh();
+    kkh.Append();
+}
+
+void Tfkredik::kkhNewRecord()
+{
+    const auto line = [this](const char* f, const QVariant& v) { kkh.FieldByName(QLatin1String(f)).setValue(v); };
+    line("REFNOM", number("REFNO"));
+    line("REFNO", u4NumaraAl(QStringLiteral("KKHREFNO"), QStringLiteral("KKH"), QStringLiteral("REFNO")));
+    line("DOVKOD", text("DOVKOD"));
+    line("TUTAR", 0);
+    line("TUTARTL", 0);
+    line("VTARIH", QDateTime(kkVadeTarihi(session().OturumTarihi.date(), kkSonGun(text("BKODU"))), QTime(0, 0)));
+}
+
+void Tfkredik::dSetBeforeEdit()
+{
+    Tfmastdet2i::dSetBeforeEdit();
+    YeniSlip = false;
+}
+
+// Steps 1 to 4 and 6 read and may offer a new card: before the save's transaction.
+void Tfkredik::saveQuestions()
+{
+    Tfmastdet2i::saveQuestions();
+    if (kkh.State() == DataSetState::Edit || kkh.State() == DataSetState::Insert) kkh.Post();
+    if (!u4DonemKontrol(kkm.FieldByName(QStringLiteral("TARIH")).asDateTime())) Abort();
+    if (!u4YetkiKontrol(text("YETKIKODU"), true)) Abort();
+    if (!u4MuhFisKontrol(QStringLiteral("R"), number("MHFISNO"))) Abort();
+    const QString bk = dbDeri().connection()
+                           .scalar(QStringLiteral("SELECT BK FROM BANKA WHERE BKODU=:BKODU"),
+                                   {{QStringLiteral("BKODU"), text("BKODU")}})
+                           .toString();
+    if (bk != QLatin1String("K")) refuseSave(QStringLiteral("Kredi kartı kodu giriniz"));
+    if (!u4ProjeNoKontrol(number("PRJNO"))) Abort();
+    checkExpenseCode(text("MASKOD"));
+    if (kkh.IsEmpty()) refuseSave(QStringLiteral("Hareket girilmemiş"));
+    for (int r = 0; r < kkh.RecordCount(); ++r)
+        if (kkh.rowValue(r, kkh.FieldByName(QStringLiteral("TUTAR"))).toDouble() == 0) Abort();
+}
+
+// Steps 5 and 7 to 10 inside the save's transaction: the instalments and the two mirrored
+// rows are written again.
+void Tfkredik::dSetBeforePost()
+{
+    Tfmastdet2i::dSetBeforePost();
+    Database& db = *kkm.Connection;
+    const double refno = number("REFNO");
+    const QString where = QStringLiteral("REFNO=") + QString::number(qint64(refno));
+    if (!YeniSlip) u4LogKaydet(QStringLiteral("KKM"), where, QStringLiteral("REFNOM=") + QString::number(qint64(refno)), QStringLiteral("U"));
+    QString dovkod = text("DOVKOD");
+    if (dovkod.trimmed().isEmpty()) dovkod = session().DovizKodlari[0];
+    Yukleniyor = true;
+    for (int r = 1; r <= kkh.RecordCount(); ++r) {
+        kkh.setRecNo(r);
+        kkh.Edit();
+        kkh.FieldByName(QStringLiteral("DOVKOD")).setValue(text("DOVKOD"));
+        kkh.Post();
+    }
+    Yukleniyor = false;
+    toplamal();
+
+    const Params slip{{QStringLiteral("REFNO"), refno}};
+    db.exec(QStringLiteral("DELETE FROM KKH WHERE REFNOM=:REFNO"), slip);
+    Query ekle(db);
+    u4InsertSQLYapBag(QStringLiteral("KKH"), ekle, db);
+    for (int r = 0; r < kkh.RecordCount(); ++r) {
+        for (int i = 0; i < kkh.fieldCount(); ++i)
+            if (kkh.field(i).isData()) ekle.bind(kkh.field(i).FieldName, kkh.rowValue(r, i));
+        ekle.bind(QStringLiteral("REFNOM"), refno);
+        ekle.exec();
+    }
+
+    const QString tur = text("ISLEMTUR");
+    const bool alis = tur == QLatin1String("43"), satis = tur == QLatin1String("42");
+    const QDateTime tarih = dateOnly(kkm.FieldByName(QStringLiteral("TARIH")).asDateTime());
+    db.exec(QStringLiteral("DELETE FROM CARIHAR WHERE KREFNO=:REFNO"), slip);
+    db.exec(QStringLiteral("INSERT INTO CARIHAR (CREFNO,HTARIH,CVADE,KODU,BA,TUTAR,TUTARTL,DOVKOD,ICINSI,KREFNO,CEVRAK,"
+                           "CACIKLAMA,KA,OZELKOD,MASKOD,PRJNO) VALUES (:CREFNO,:HTARIH,:CVADE,:KODU,:BA,:TUTAR,:TUTARTL,"
+                           ":DOVKOD,:ICINSI,:KREFNO,:CEVRAK,:CACIKLAMA,:KA,:OZELKOD,:MASKOD,:PRJNO)"),
+            {{QStringLiteral("CREFNO"), u4NumaraAl(QStringLiteral("CREFNO"), QStringLiteral("CARIHAR"), QStringLiteral("CREFNO"))},
+             {QStringLiteral("HTARIH"), tarih},
+             {QStringLiteral("CVADE"), tarih},
+             {QStringLiteral("KODU"), text("KODU")},
+             {QStringLiteral("BA"), alis ? QStringLiteral("B") : satis ? QStringLiteral("A") : QString()},
+             {QStringLiteral("TUTAR"), number("TUTAR")},
+             {QStringLiteral("TUTARTL"), number("TUTARTL")},
+             {QStringLiteral("DOVKOD"), dovkod},
+             {QStringLiteral("ICINSI"), QStringLiteral("K")},
+             {QStringLiteral("KREFNO"), refno},
+             {QStringLiteral("CEVRAK"), text("EVRAKNO")},
+             {QStringLiteral("CACIKLAMA"), (QStringLiteral("(KK.Slip) ") + text("ACIKLAMA")).left(255)},
+             {QStringLiteral("KA"), QStringLiteral("K")},
+             {QStringLiteral("OZELKOD"), text("OZELKOD")},
+             {QStringLiteral("MASKOD"), alis ? text("MASKOD") : QString()},
+             {QStringLiteral("PRJNO"), number("PRJNO")}});
+
+    db.exec(QStringLiteral("DELETE FROM BANKAH WHERE KKREFNO=:REFNO"), slip);
+    const QString aciklama = alis ? QStringLiteral("KK Alış ") : satis ? QStringLiteral("KK Satış ") : QString();
+    db.exec(QStringLiteral("INSERT INTO BANKAH (BREFNO,KKREFNO,TARIH,BKODU,TUTAR,TUTARTL,DOVKOD,ISLEMTUR,HESTUR,BA,ACIKLAMA,"
+                           "EVRAK,OZELKOD,KA,PRJNO,BHREFNO) VALUES (:BREFNO,:KKREFNO,:TARIH,:BKODU,:TUTAR,:TUTARTL,:DOVKOD,"
+                           ":ISLEMTUR,:HESTUR,:BA,:ACIKLAMA,:EVRAK,:OZELKOD,:KA,:PRJNO,:BHREFNO)"),
+            {{QStringLiteral("BREFNO"), u4NumaraAl(QStringLiteral("BREFNO"), QStringLiteral("BANKAH"), QStringLiteral("BREFNO"))},
+             {QStringLiteral("KKREFNO"), refno},
+             {QStringLiteral("TARIH"), tarih},
+             {QStringLiteral("BKODU"), text("BKODU")},
+             {QStringLiteral("TUTAR"), number("TUTAR")},
+             {QStringLiteral("TUTARTL"), number("TUTARTL")},
+             {QStringLiteral("DOVKOD"), dovkod},
+             {QStringLiteral("ISLEMTUR"), alis || satis ? tur : QString()},
+             {QStringLiteral("HESTUR"), alis ? QStringLiteral("AKRK") : satis ? QStringLiteral("BKRK") : QString()},
+             {QStringLiteral("BA"), alis ? QStringLiteral("A") : satis ? QStringLiteral("B") : QString()},
+             {QStringLiteral("ACIKLAMA"),
+              aciklama.isEmpty() ? QString() : (aciklama + text("KODU") + u' ' + text("ACIKLAMA")).left(255)},
+             {QStringLiteral("EVRAK"), QString()},
+             {QStringLiteral("OZELKOD"), text("OZELKOD")},
+             {QStringLiteral("KA"), QStringLiteral("K")},
+             {QStringLiteral("PRJNO"), number("PRJNO")},
+             {QStringLiteral("BHREFNO"), 0}});
+}
+
+void Tfkredik::dSetAfterPost()
+{
+    Tfmastdet2i::dSetAfterPost();
+    const double refno = number("REFNO");
+    if (YeniSlip)
+        u4LogKaydet(QStringLiteral("KKM"), QStringLiteral("REFNO=") + QString::number(qint64(refno)),
+                    QStringLiteral("REFNOM=") + QString::number(qint64(refno)), QStringLiteral("I"));
+    kkm.Connection->afterCommit([this] {
+        YeniSlip = false;
+        kkhRefresh();
+    });
+}
+
+void Tfkredik::dSetAfterCancel()
+{
+    Tfmastdet2i::dSetAfterCancel();
+    kkhRefresh();
+}
+
+void Tfkredik::deleteQuestions()
+{
+    Tfmastdet2i::deleteQuestions();
+    if (!u4DonemKontrol(kkm.FieldByName(QStringLiteral("TARIH")).asDateTime())) Abort();
+    if (!u4MuhFisKontrol(QStringLiteral("R"), number("MHFISNO"))) Abort();
+}
+
+void Tfkredik::dSetBeforeDelete()
+{
+    Tfmastdet2i::dSetBeforeDelete();
+    Database& db = *kkm.Connection;
+    const double refno = number("REFNO");
+    u4LogKaydet(QStringLiteral("KKM"), QStringLiteral("REFNO=") + QString::number(qint64(refno)),
+                QStringLiteral("REFNOM=") + QString::number(qint64(refno)), QStringLiteral("D"));
+    const Params slip{{QStringLiteral("REFNO"), refno}};
+    db.exec(QStringLiteral("DELETE FROM KKH WHERE REFNOM=:REFNO"), slip);
+    db.exec(QStringLiteral("DELETE FROM BANKAH WHERE KKREFNO=:REFNO"), slip);
+    db.exec(QStringLiteral("DELETE FROM CARIHAR WHERE KREFNO=:REFNO"), slip);
+    u4LogBilgiEkle(QStringLiteral("KKM"), QStringLiteral("D"), QStringLiteral("OLDREFNOM=") + QString::number(qint64(refno)),
+                   QString(),
+                   QStringLiteral(",Tarih: ")
+                       + kkm.FieldByName(QStringLiteral("TARIH")).asDateTime().date().toString(QStringLiteral("dd.MM.yyyy")));
+}
+
+void Tfkredik::dSetAfterDelete()
+{
+    Tfmastdet2i::dSetAfterDelete();
+    kkhRefresh();
+}
+
+void Tfkredik::PlanOlustur1Click()
+{
+    if (kkm.State() != DataSetState::Edit && kkm.State() != DataSetState::Insert) return;
+    Tfkredikpln d(*this, this);
+    dialogHost().modal(QStringLiteral("Tfkredikpln"), [&d] { return d.exec(); });
+    toplamal();
+}
+
+void Tfkredik::CariKart1Click()
+{
+    const QString kodu = text("KODU");
+    if (kodu.trimmed().isEmpty()) return;
+    Database& db = dbDeri().connection();
+    const QString ckp =
+        db.scalar(QStringLiteral("SELECT CKP FROM KART WHERE KODU=:KODU"), {{QStringLiteral("KODU"), kodu}}).toString();
+    carikart2AcSeam()(ckp, false, 0, false, QStringLiteral("KODU=") + db.dialect().quoteLiteral(kodu), true, QString(),
+                      QString(), this);
+}
+
+Tfkredikpln::Tfkredikpln(Tfkredik& Slip, QWidget* parent) : QDialog(parent), m_slip(Slip)
+{
+    setObjectName(QStringLiteral("Tfkredikpln"));
+    setWindowTitle(QStringLiteral("Ödeme/Tahsilat Planı Oluştur"));
+    auto* bar = tamamCikisBar(this, btnTamam, btnCikis);
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    auto* grid = new QGridLayout(panel);
+    grid->setContentsMargins(16, 12, 16, 12);
+    edtToplam = new TaCalcEdit(panel);
+    edtToplam->setObjectName(QStringLiteral("edtToplam"));
+    edtTaksit = new QLineEdit(panel);
+    edtTaksit->setObjectName(QStringLiteral("edtTaksit"));
+    edtTaksit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,2}")), edtTaksit));
+    edtIlkVade = new TaDateEdit(panel, "edtIlkVade");
+    int row = 0;
+    for (const auto& [caption, edit] : {std::pair<const char*, QWidget*>{"Toplam Tutar", edtToplam},
+                                        std::pair<const char*, QWidget*>{"Taksit Sayısı", edtTaksit},
+                                        std::pair<const char*, QWidget*>{"İlk Vade", edtIlkVade}}) {
+        grid->addWidget(boldLabel(QString::fromUtf8(caption), panel), row, 0);
+        edit->setFixedWidth(140);
+        grid->addWidget(edit, row++, 1);
+    }
+    grid->setColumnStretch(2, 1);
+    grid->setRowStretch(row, 1);
+    stackBarOverPanel(*this, bar, panel);
+    resize(330, 190);
+    connect(btnTamam, &QToolButton::clicked, this, guarded([this] { btnTamamClick(); }));
+    connect(btnCikis, &QToolButton::clicked, this, &QDialog::reject);
+    runGuarded([this] { FormShow(); });
+}
+
+void Tfkredikpln::FormShow()
+{
+    setListColour(*this);
+    edtIlkVade->setDate(
+        kkVadeTarihi(m_slip.kkm.FieldByName(QStringLiteral("TARIH")).asDateTime().date(), kkSonGun(m_slip.kkm.FieldByName(QStringLiteral("BKODU")).asString())));
+    edtToplam->setValue(m_slip.kkm.FieldByName(QStringLiteral("TUTAR")).asFloat());
+    edtTaksit->setText(QStringLiteral("1"));
+}
+
+void Tfkredikpln::btnTamamClick()
+{
+    const double toplam = edtToplam->value();
+    const int sayi = edtTaksit->text().toInt();
+    if (toplam < 1) return (void)u4Uyari(QStringLiteral("Toplam tutar girilmemiş"));
+    if (sayi < 1 || sayi > 1000) return (void)u4Uyari(QStringLiteral("Lütfen taksit sayısını kontrol ediniz"));
+    if (!edtIlkVade->date().isValid()) return (void)u4Uyari(QStringLiteral("İlk vade girilmemiş"));
+    DataSet& kkh = m_slip.kkh;
+    if (kkh.State() == DataSetState::Edit || kkh.State() == DataSetState::Insert) {
+        // An untouched empty instalment gives way to the plan.
+        if (kkh.State() == DataSetState::Insert && kkh.FieldByName(QStringLiteral("TUTAR")).asFloat() == 0)
+            kkh.Cancel();
+        else
+            kkh.Post();
+    }
+    for (const KKTaksit& t : kkPlan(toplam, sayi, edtIlkVade->date(), session().TutarOndalik)) {
+        kkh.Append();
+        kkh.FieldByName(QStringLiteral("VTARIH")).setValue(QDateTime(t.vade, QTime(0, 0)));
+        kkh.FieldByName(QStringLiteral("TUTAR")).setValue(t.tutar);
+        kkh.Post();
+    }
+    accept();
+}
+
+void Tfkredikpln::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape) return reject();
+    QDialog::keyPressEvent(e);
+}
+
+Tfkredik* kredikAc(bool YeniKayitModu, bool SorguModu, const QString& SabitFiltre, const QString& Metin, const QString&)
+{
+    const QString filtre = joinConditions(SabitFiltre, u4YetkiFiltre(QString()));
+    return openForm<Tfkredik>({.sorgu = SorguModu, .yeni = YeniKayitModu, .filtre = filtre},
+                              [&](Tfkredik& f) { f.Metin = Metin; });
+}
+
+void declareKredik()
+{
+    declareForm(DeclaredForm{Tfkredik::declaration(),
+                             [](const FormOptions& o) -> QWidget* {
+                                 return kredikAc(o.yeni, o.sorgu, o.filtre, QString(), QString());
+                             },
+                             {}});
+    kredikAcSeam().install([](bool YeniKayit, bool SorguModu, const QString& SabitFiltre, const QString& Metin,
+                              const QString& Diger) { kredikAc(YeniKayit, SorguModu, SabitFiltre, Metin, Diger); });
+}
+
+} // namespace vx

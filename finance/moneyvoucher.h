@@ -1,0 +1,88 @@
+#pragma once
+#include "core/dataset/dbdataset.h"
+#include "framework/formregistry.h"
+#include "framework/mastdet2.h"
+
+#include <memory>
+
+class QAction;
+
+namespace vx {
+
+// Where a money voucher keeps itself: its header table and key, the counter of its
+// numbers, the movement table its lines are rows of, the line key and the grid's layout.
+struct VoucherTables {
+    QString header, headerKey, counter, lines, lineKey, lineLayout, printLayout;
+};
+
+// What the bank voucher and the current-account voucher share: a header whose type is
+// chosen when it starts, and lines held in memory as rows of a movement table with a debit
+// and a credit column; the lines are written with the header and read back after.
+class MoneyVoucherForm : public Tfmastdet2i {
+    Q_OBJECT
+public:
+    MoneyVoucherForm(QWidget* parent, const FormDeclaration& declaration, VoucherTables tables);
+    ~MoneyVoucherForm() override;
+
+    TableDataSet fism;  // the header
+    DataSet fish;       // the lines
+    QString FisTuru;    // the voucher's type
+    bool Yukleniyor = false; // silences the line rules
+    bool YeniFis = false;    // the after-post copy "I"
+    QAction *FisBasimi1 = nullptr, *FisDizayni1 = nullptr, *CariKart1 = nullptr;
+
+    void MasterShow() override;
+    // Reads the voucher's lines from the database into the memory table.
+    void Data2Temp();
+    void TabSheet1Show() override;
+    void btnyeniClick() override;
+    double fisNo() const;
+
+protected:
+    void dSetNewRecord() override;
+    void dSetBeforeEdit() override;
+    void dSetAfterPost() override;
+    void dSetAfterCancel() override;
+    void dSetAfterDelete() override;
+
+    // The code the printed voucher's account data stands at: the current line's.
+    virtual QString fisKartKodu() const = 0;
+    // Display columns of the lines, made before the memory table opens.
+    virtual void addLineDisplayFields() {}
+    // The form's own line rules.
+    virtual void lineNewRecord() = 0;
+    // A value typed into a line (not while the lines load).
+    virtual void lineFieldChanged(const QString& field) = 0;
+    virtual void lineBeforePost() = 0;
+
+    // A filled EVRAKNO that another voucher of the table has.
+    bool evrakNoKullanilmis() const;
+    // Posts a line left in edit.
+    void postLine();
+    // The lookup of a grid column.
+    void lineLookup(const QString& column, const QString& table, const QString& filter, const QString& key);
+    // The code checks both vouchers make on a line's cash box, expense, special code and
+    // project; false for another field.
+    bool commonLineCodeCheck(const QString& field);
+    // A code typed into a line must exist (a new card is offered); a missing one is cleared.
+    void lineCodeCheck(const char* field, const QString& table, const QString& key, const QString& condition = {},
+                       const QString& conditionValue = {});
+    QString lineText(const char* field) const;
+    double lineNumber(const char* field) const;
+    void setLine(const char* field, const QVariant& v);
+    // The voucher's lines as their movement rows: every data column of the table.
+    QList<QVariantMap> lineRows() const;
+    QString text(const char* field) const;
+    // "Fiş Basımı" and "Fiş Dizaynı": the lines as detail, the header as master, every
+    // account keyed by KODU at fisKartKodu(); "Cari Kart": the current line's account.
+    void FisBasimi1Click();
+    void FisDizayni1Click();
+    void CariKart1Click();
+
+    VoucherTables m_tables;
+    QString m_secilenTur;
+    std::unique_ptr<QueryDataSet> m_turler;
+    std::unique_ptr<QueryDataSet> m_kart;
+};
+
+} // namespace vx

@@ -1,0 +1,1472 @@
+#include "orders/siparis.h"
+
+#include "core/db/dberror.h"
+#include "core/db/query.h"
+#include "core/db/transaction.h"
+#include "core/dmderi.h"
+#include "core/openroutines.h"
+#include "core/params.h"
+#include "core/session.h"
+#include "core/u4alan.h"
+#include "core/u4fiyat.h"
+#include "core/u4genel.h"
+#include "core/u4kilit.h"
+#include "core/u4kontrol.h"
+#include "core/u4kur.h"
+#include "core/u4log.h"
+#include "core/u4numara.h"
+#include "core/u4takip.h"
+#include "core/u4yetki.h"
+#include "core/ui/dialoghost.h"
+#include "core/rtfreader.h"
+#include "core/ui/u4fmsg.h"
+#include "framework/accountcardowner.h"
+#include "framework/datagrid.h"
+#include "framework/datasetmodel.h"
+#include "framework/dbcontrols.h"
+#include "framework/dblookupedit.h"
+#include "framework/dbrichedit.h"
+#include "framework/dokyonet.h"
+#include "framework/formopen.h"
+#include "framework/guarded.h"
+#include "framework/u4ekranyap.h"
+#include "framework/u4listac.h"
+#include "orders/siparisteslimat.h"
+#include "stockdocs/belgeortak.h"
+#include "stockdocs/fathesap.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSplitter>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace vx {
+
+namespace {
+
+const QString kSevkedilebilir = QStringLiteral("Sevkedilebilir");
+const QString kYeniKayit = QStringLiteral("Yeni Kayıt");
+const QString kOnayBekliyor = QStringLiteral("Onay Bekliyor");
+const QString kAlinan = QStringLiteral("Alınan");
+
+// The stock columns the lines show.
+const QString kStokSutunlari = QStringLiteral("STOKKOD,CINSI,CINSI2,USTOKKOD,URETICIKOD,SATICIKOD,OK1,OK2,OK3,OK4,"
+                                              "B001,B002,B003,B004,B005,B006,B007,B008,B009,B010,B011,B012,MARKA,UKODU,"
+                                              "DEPOKOD");
+
+// The line columns whose typed codes are checked.
+const char* const kSatirKodAlanlari[] = {"STOKKOD", "DOVKOD", "RENKKOD", "ISLEMKOD", "MARKA", "MODEL",
+                                          "URUN", "BIRIM", "DONEM", "OZELKOD", "PRJNO", "RAFKODU"};
+// The line columns with a "..." button.
+const char* const kAramaSutunlari[] = {"STOKKOD", "BIRIM", "DOVKOD", "ISLEMKOD", "RENKKOD", "MARKA", "MODEL",
+                                        "URUN", "KULLANICI", "RAFKODU", "DONEM", "OZELKOD", "PRJNO"};
+// The code family of a line column checked against OKOD.
+QString okodAilesi(const QString& alan)
+{
+    static const QHash<QString, QString> aile{{"OZELKOD", "STHAR"}, {"ISLEMKOD", "ISLEM"}, {"MARKA", "PANEL"},
+                                              {"MODEL", "BOYLER"},  {"DONEM", "DONEM"},    {"URUN", "BRULOR"}};
+    return aile.value(alan.toUpper());
+}
+
+struct Bayrak {
+    bool& b;
+    bool eski;
+    explicit Bayrak(bool& p) : b(p), eski(p) { b = true; }
+    ~Bayrak() { b = eski; }
+};
+
+bool duzenleniyor(const DataSet& d)
+{
+    return d.State() == DataSetState::Edit || d.State() == DataSetState::Insert;
+}
+
+// A lookup column of the order: never a required field.
+Field& lookup(DataSet& d, const char* ad, const char* baslik, int boy, const char* anahtar, DataSet* kaynak,
+              const char* kaynakAnahtar, const char* sonuc)
+{
+    Field& f = belgeAramaAlani(d, ad, baslik, boy, anahtar, kaynak, kaynakAnahtar, sonuc);
+    f.Required = false;
+    return f;
+}
+
+QString sayiMetni(double v)
+{
+    return QString::number(v, 'f', 0);
+}
+
+} // namespace
+
+const QList<SiparisTuruBilgi>& siparisTurleri()
+{
+    static const QList<SiparisTuruBilgi> t{
+        {QStringLiteral("Alınan"), QStringLiteral("Alınan Siparişler"), QStringLiteral("M_SIP_ESKI"),
+         QStringLiteral("0099"), QStringLiteral("SIPONAY")},
+        {QStringLiteral("Verilen"), QStringLiteral("Verilen Siparişler"), QStringLiteral("M_SIP_ESKIA"),
+         QStringLiteral("0100"), QStringLiteral("SIPONAYV")},
+        {QStringLiteral("Konsinye alınan"), QStringLiteral("Konsinye Alınan Siparişler"), QStringLiteral("M_SIP_ESKIA1"),
+         QStringLiteral("0099"), QStringLiteral("SIPONAY")},
+        {QStringLiteral("Konsinye verilen"), QStringLiteral("Konsinye Verilen Siparişler"),
+         QStringLiteral("M_SIP_ESKIA2"), QStringLiteral("0100"), QStringLiteral("SIPONAYV")},
+    };
+    return t;
+}
+
+const SiparisTuruBilgi* siparisTuru(const QString& Tur)
+{
+    for (const SiparisTuruBilgi& t : siparisTurleri())
+        if (t.tur == Tur) return &t;
+    return nullptr;
+}
+
+Tfsiparis::Tfsiparis(QWidget* parent)
+    : Tfmastdet2(parent), sipm(nullptr, QStringLiteral("SIPM")), siph(nullptr, QStringLiteral("SIPH")), stok(nullptr),
+      kart(nullptr), kartadres(nullptr), doviz(nullptr), pers(nullptr), kartyetkili(nullptr), teknikt(nullptr),
+      proje(nullptr), gorusmeler(nullptr)
+{
+    setObjectName(QStringLiteral("fsiparis"));
+    useLiveMaster(sipm);
+    siph.CachedUpdates = true;
+    siph.OrderBy = QStringLiteral("SIRANO");
+    siph.Filter = QStringLiteral("SIPNO = :SIPNO and SIPNO>0");
+    siph.FilterParams = {{QStringLiteral("SIPNO"), 0}};
+    dSourceh.setDataSet(&siph);
+    siph.OnNewRecord = [this](DataSet&) { siphNewRecord(); };
+    siph.BeforePost = [this](DataSet&) { siphBeforePost(); };
+    siph.AfterDelete = [this](DataSet&) { sipHesapla(); };
+    siph.OnCalcFields = [](DataSet& d) {
+        const double miktar = d.FieldByName(QStringLiteral("MIKTAR")).asFloat();
+        d.FieldByName(QStringLiteral("KALAN")).setValue(miktar - d.FieldByName(QStringLiteral("TESLIMEDILEN")).asFloat());
+        const double fiyat = d.FieldByName(QStringLiteral("FIYAT")).asFloat();
+        const bool yerel = d.FieldByName(QStringLiteral("DOVKOD")).asString() == session().DovizKodlari[0];
+        d.FieldByName(QStringLiteral("FIYATTL"))
+            .setValue(yerel ? fiyat : fiyat * d.FieldByName(QStringLiteral("DOVKUR")).asFloat());
+    };
+
+    PageGiris->setTabText(0, QStringLiteral("Bilgi"));
+    tsIndirimler = addEntryPage("tsIndirimler", "İndirimler");
+    tsAciklama = addEntryPage("tsAciklama", "Açıklama");
+    tsSevkiyat = addEntryPage("tsSevkiyat", "Sevkiyat");
+    tsAktivite = addEntryPage("tsAktivite", "Aktivite");
+    tsDokuman = addEntryPage("tsDokuman", "Döküman Yönetimi");
+    tsDiger = addEntryPage("tsDiger", "Diğer");
+
+    auto* not1 = new DBRichEdit(tsAciklama);
+    not1->setObjectName(QStringLiteral("reSipAcik"));
+    not1->setDataSource(&dSource);
+    not1->setDataField(QStringLiteral("SIPACIK"));
+    auto* notKutu = new QVBoxLayout(tsAciklama);
+    notKutu->setContentsMargins(2, 2, 2, 2);
+    notKutu->addWidget(not1);
+
+    grdAktivite = new DataGrid(tsAktivite);
+    grdAktivite->setObjectName(QStringLiteral("grdAktivite"));
+    auto* aktKutu = new QVBoxLayout(tsAktivite);
+    aktKutu->setContentsMargins(0, 0, 0, 0);
+    aktKutu->addWidget(grdAktivite);
+
+    auto* dok = new TDokYonet(tsDokuman);
+    dok->setObjectName(QStringLiteral("DokYonet1"));
+    dok->DokMasterDataSet = &sipm;
+    dok->DokBelgeDataSetFields = QStringLiteral("SIPNO;KODU");
+    dok->DokMasterDataSetFields = QStringLiteral("SIPNO;KODU");
+    auto* dokKutu = new QVBoxLayout(tsDokuman);
+    dokKutu->setContentsMargins(0, 0, 0, 0);
+    dokKutu->addWidget(dok);
+
+    // "Onay Talebi" on the tool bar, beside the record buttons.
+    btnOnayTalebi = belgeAracDugmesi(ToolBar1, "btnOnayTalebi", "Onay Talebi");
+    if (QLayout* l = ToolBar1->layout()) l->addWidget(btnOnayTalebi);
+    btnOnayTalebi->hide();
+    connect(btnOnayTalebi, &QToolButton::clicked, this, guarded([this] { btnOnayTalebiClick(); }));
+
+    // Moving lines, above the grid.
+    QBoxLayout* row = satirDugmeSeridi(*this);
+    QWidget* bar = row->parentWidget();
+    btnYukari = belgeAracDugmesi(bar, "btnYukari", "Bir satır yukarı (Ctrl+Yukarı)");
+    btnAsagi = belgeAracDugmesi(bar, "btnAsagi", "Bir satır aşağı (Ctrl+Aşağı)");
+    btnYukari->setText(QStringLiteral("▲"));
+    btnAsagi->setText(QStringLiteral("▼"));
+    btnYukari->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Up));
+    btnAsagi->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Down));
+    connect(btnYukari, &QToolButton::clicked, this, guarded([this] { KayitTasi(-1); }));
+    connect(btnAsagi, &QToolButton::clicked, this, guarded([this] { KayitTasi(1); }));
+    row->addWidget(btnYukari);
+    row->addWidget(btnAsagi);
+    row->addStretch(1);
+
+    connect(DBGrid2->view()->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            guarded([this](const QModelIndex& cur, const QModelIndex& prev) { gridCurrentChanged(cur, prev); }));
+}
+
+Tfsiparis::~Tfsiparis()
+{
+    dSourceh.setDataSet(nullptr);
+}
+
+QString Tfsiparis::bas(const char* alan) const
+{
+    const Field* f = sipm.Active() ? sipm.FindField(QLatin1String(alan)) : nullptr;
+    return f ? f->asString() : QString();
+}
+
+QString Tfsiparis::sat(const char* alan) const
+{
+    const Field* f = siph.Active() ? siph.FindField(QLatin1String(alan)) : nullptr;
+    return f ? f->asString() : QString();
+}
+
+void Tfsiparis::reddet(const QString& metin, const char* sutun)
+{
+    if (!metin.isEmpty()) u4Uyari(metin);
+    if (sutun) sutunaGit(QLatin1String(sutun));
+    Abort();
+}
+
+// --- Set-up ------------------------------------------------------------------------------
+
+void Tfsiparis::MasterShow()
+{
+    Database& db = dbDeri().connection();
+    Baglanti = &db;
+    sipm.Connection = &db;
+    siph.Connection = &db;
+    for (QueryDataSet* q : {&stok, &kart, &kartadres, &doviz, &pers, &kartyetkili, &teknikt, &proje, &gorusmeler})
+        q->Connection = &db;
+
+    // 2
+    EkranKodu = QStringLiteral("0100");
+    if (const SiparisTuruBilgi* t = siparisTuru(SiparisTuru)) {
+        ModulKodu = t->modul;
+        EkranKodu = t->ekran;
+        VarsayilanOnay = u4ParamOku(t->onayParametresi);
+    }
+
+    // 4
+    if (siph.fieldCount() == 0) u4AlanlariYapBag(QStringLiteral("SIPH"), siph, db);
+    if (sipm.fieldCount() == 0) u4AlanlariYapBag(QStringLiteral("SIPM"), sipm, db);
+
+    // 5
+    stok.SQL = QStringLiteral("select ") + kStokSutunlari + QStringLiteral(" from STOK where 1=2");
+    kart.SQL = QStringLiteral("select KODU,FIRMA,ADRES,SEMT,SEHIR,YETKILI,TELEFON from KART where KODU=:KODU or "
+                              "KODU=:NAKLFIRMA or KODU=:KULLANICI");
+    kartadres.SQL = QStringLiteral("select * from KARTADRES where KODU=:KODU and ADRESKOD=:ADRESKOD");
+    doviz.SQL = QStringLiteral("select DOVKOD,DOVADI from DOVIZ");
+    pers.SQL = QStringLiteral("select PKODU,ADSOYAD,GOREV from PERS where PKODU=:SIPALAN");
+    kartyetkili.SQL = QStringLiteral("select KODU,FIRMA,GOREVI,EMAIL from KART where USTKODU=:KODU and KODU=:SIPVEREN");
+    teknikt.SQL = QStringLiteral("select KODU,SISNO,MARKA,MOD from TEKNIKT where KODU=:KODU");
+    proje.SQL = QStringLiteral("select PRJNO,PRJKOD from TEKPROJE");
+    lookup(sipm, "FIRMA", "Firma", 150, "KODU", &kart, "KODU", "FIRMA");
+    lookup(sipm, "MDOVADI", "Döviz Adı", 30, "DOVKOD", &doviz, "DOVKOD", "DOVADI");
+    lookup(sipm, "GGOREVI", "Görevi", 50, "SIPVEREN", &kartyetkili, "KODU", "GOREVI");
+    lookup(sipm, "GEMAIL", "E-Mail", 100, "SIPVEREN", &kartyetkili, "KODU", "EMAIL");
+    lookup(sipm, "GADI", "Adı", 100, "SIPVEREN", &kartyetkili, "KODU", "FIRMA");
+    lookup(sipm, "HGOREVI", "Görevi", 50, "SIPALAN", &pers, "PKODU", "GOREV");
+    lookup(sipm, "NAKLADRES", "Nakliye Adresi", 255, "NAKLFIRMA", &kart, "KODU", "ADRES");
+    lookup(sipm, "NAKLSEMT", "Nakliye Semt", 50, "NAKLFIRMA", &kart, "KODU", "SEMT");
+    lookup(sipm, "NAKLSEHIR", "Nakliye Şehir", 50, "NAKLFIRMA", &kart, "KODU", "SEHIR");
+    lookup(sipm, "KULLFIRMAAD", "Kullanıcı Firma", 150, "KULLANICI", &kart, "KODU", "FIRMA");
+    lookup(sipm, "KULLADRES", "Kullanıcı Adresi", 255, "KULLANICI", &kart, "KODU", "ADRES");
+    lookup(sipm, "KULLSEMT", "Kullanıcı Semt", 50, "KULLANICI", &kart, "KODU", "SEMT");
+    lookup(sipm, "KULLSEHIR", "Kullanıcı Şehir", 50, "KULLANICI", &kart, "KODU", "SEHIR");
+    lookup(sipm, "KULLYETKILI", "Kullanıcı Yetkili", 100, "KULLANICI", &kart, "KODU", "YETKILI");
+    lookup(sipm, "KULLTELEFON", "Kullanıcı Telefon", 50, "KULLANICI", &kart, "KODU", "TELEFON");
+    lookup(sipm, "SEVKADRES", "Sevk Adresi", 255, "ADRESKOD", &kartadres, "ADRESKOD", "ADRES");
+    lookup(sipm, "SEVKSEMT", "Sevk Semt", 50, "ADRESKOD", &kartadres, "ADRESKOD", "SEMT");
+    lookup(sipm, "SEVKSEHIR", "Sevk Şehir", 50, "ADRESKOD", &kartadres, "ADRESKOD", "SEHIR");
+    lookup(sipm, "MARKA", "Marka", 50, "SISNO", &teknikt, "SISNO", "MARKA");
+    lookup(sipm, "MODEL", "Model", 50, "SISNO", &teknikt, "SISNO", "MOD");
+    lookup(siph, "STOKADI", "Cinsi", 255, "STOKKOD", &stok, "STOKKOD", "CINSI");
+    lookup(siph, "CINSI2", "Cinsi 2", 255, "STOKKOD", &stok, "STOKKOD", "CINSI2");
+    lookup(siph, "USTOKKOD", "Ür.St.Kod", 30, "STOKKOD", &stok, "STOKKOD", "USTOKKOD");
+    lookup(siph, "SMARKA", "Marka", 150, "STOKKOD", &stok, "STOKKOD", "MARKA");
+    lookup(siph, "SUKODU", "UKodu", 150, "STOKKOD", &stok, "STOKKOD", "UKODU");
+    lookup(siph, "SATICIKOD", "Satıcı Kodu", 50, "STOKKOD", &stok, "STOKKOD", "SATICIKOD");
+    lookup(siph, "DOVADI", "P.B.", 30, "DOVKOD", &doviz, "DOVKOD", "DOVADI");
+    lookup(siph, "PRJKOD", "Proje Kodu", 100, "PRJNO", &proje, "PRJNO", "PRJKOD");
+    // 6: the computed numbers, with the money decimals.
+    const QString ondalik(session().TutarOndalik, u'0');
+    for (const auto& [ad, baslik] : {std::pair{"KALAN", "Kalan"}, std::pair{"FIYATTL", "Fiyat TL"}}) {
+        if (siph.FindField(QLatin1String(ad))) continue;
+        Field& f = siph.addCalcField(QLatin1String(ad), u'F');
+        f.DisplayLabel = QString::fromUtf8(baslik);
+        f.DisplayFormat = QStringLiteral(",0.") + ondalik;
+        f.EditFormat = QStringLiteral("#.") + ondalik;
+    }
+    doviz.Open();
+    proje.Open();
+    stok.Open();
+    baslikAramalariniAc();
+
+    // 3 and 6: the pages' screens.
+    QString ekle, zorunlu;
+    const std::pair<QWidget*, const char*> sayfalar[] = {{tsIndirimler, "0102"}, {tsDiger, "0104"}, {tsSevkiyat, "0101"}};
+    for (const auto& [sayfa, ekran] : sayfalar) u4EkranYap(this, QLatin1String(ekran), &dSource, sayfa, ekle, zorunlu, false);
+
+    // 7
+    satirIzgarasiniKur();
+    // 10: the activities of the order.
+    {
+        GridDef akt;
+        QString baslik, sahalar;
+        u4ListeSahaYapBag(&akt, QStringLiteral("L_GORUSMELER"), baslik, sahalar, db);
+        grdAktivite->setGridDef(akt);
+        gorusmeler.SQL = QStringLiteral("select * from GORUSMELER where SIPNO=:SIPNO and SIPNO>0 order by TARIH desc");
+        gorusmeler.Parameters = {{QStringLiteral("SIPNO"), 0}};
+        grdAktivite->setDataSet(&gorusmeler);
+    }
+
+    // 11, first half: one order shown alone, within the form's own filter.
+    bool bulundu = true;
+    const bool tekSiparis = !YeniKayitModu && GosterilecekSipNo > 0;
+    if (tekSiparis) {
+        const QString kosul = SabitFiltre.trimmed().isEmpty()
+                                  ? QStringLiteral("SIPNO=:VX_GSIPNO")
+                                  : u'(' + SabitFiltre + QStringLiteral(") and SIPNO=:VX_GSIPNO");
+        Params p = SabitParametreler;
+        p.emplace_back(QStringLiteral("VX_GSIPNO"), GosterilecekSipNo);
+        const QString tur = db.scalar(QStringLiteral("select FISTURU from SIPM where ") + kosul, p).toString();
+        bulundu = db.scalar(QStringLiteral("select count(*) from SIPM where ") + kosul, p).toInt() > 0;
+        if (bulundu) {
+            SabitFiltre = kosul;
+            SabitParametreler = p;
+            SorguModu = false;
+            ListeGizle = QStringLiteral("1");
+            if (SiparisTuru.isEmpty() && siparisTuru(tur)) {
+                SiparisTuru = tur;
+                ModulKodu = siparisTuru(tur)->modul;
+                EkranKodu = siparisTuru(tur)->ekran;
+                VarsayilanOnay = u4ParamOku(siparisTuru(tur)->onayParametresi);
+            }
+        }
+    }
+    VarsayilanKdv = u4ParamOku(QStringLiteral("KDV")).trimmed().toInt();
+
+    // 8
+    Tfmastdet2::MasterShow();
+    // 9
+    if (const SiparisTuruBilgi* t = siparisTuru(SiparisTuru)) setWindowTitle(t->baslik);
+    // The order number is a whole number; the screen gives number edits the amount decimals.
+    if (auto* e = qobject_cast<DBNumberEdit*>(u4EkranKontrolBul(GirisPaneli, QStringLiteral("SIPNO")))) e->setDecimals(0);
+    pnlArzGirisZemin->setMinimumHeight(205);
+    Splitter1->setSizes({205, 300});
+    for (const char* alan : {"FISKONTO", "FISKONTO2", "FISKONTO3", "FISKONTO4", "FISKONTO5", "SISKONTO", "FKDV"})
+        for (QWidget* kap : {GirisPaneli, tsIndirimler})
+            if (auto* e = qobject_cast<QLineEdit*>(u4EkranKontrolBul(kap, QLatin1String(alan))))
+                connect(e, &QLineEdit::editingFinished, this, guarded([this] { sipHesapla(this); }));
+    if (auto* e = qobject_cast<TQDXDBComEdit5*>(u4EkranKontrolBul(GirisPaneli, QStringLiteral("YETKIKODU"))))
+        u4YetkiLookupAyarla(*e);
+    // The contact who placed the order: one of the account's contacts, or a new contact card.
+    if (auto* e = qobject_cast<QLineEdit*>(u4EkranKontrolBul(GirisPaneli, QStringLiteral("SIPVEREN"))))
+        connect(e, &QLineEdit::editingFinished, this, guarded([this, e] {
+                    if (e->text().trimmed().isEmpty()) return;
+                    u4YetkiliKodKontrol(YetkiliKodEdit{QStringLiteral("KART"), QStringLiteral("USTKODU=:KODU"), e->text(),
+                                                       bas("KODU"), [e] { e->setFocus(); }},
+                                        EkranKodu, this);
+                }));
+
+    // Change handlers once the screens are built (a refused code keeps the old value).
+    for (const char* a : kSatirKodAlanlari)
+        if (Field* f = siph.FindField(QLatin1String(a))) f->OnChange = [this](Field& x) { siphAlanDegisti(x); };
+    if (Field* f = sipm.FindField(QStringLiteral("KODU"))) f->OnChange = [this](Field& x) { sipmKODUChange(x); };
+    if (Field* f = sipm.FindField(QStringLiteral("DOVKOD"))) f->OnChange = [this](Field& x) { sipmDOVKODChange(x); };
+    if (Field* f = sipm.FindField(QStringLiteral("EVRAKNO"))) f->OnChange = [this](Field& x) { sipmEVRAKNOChange(x); };
+    for (const char* a : {"NAKLFIRMA", "KULLANICI", "SIPALAN", "SIPVEREN", "ADRESKOD"})
+        if (Field* f = sipm.FindField(QLatin1String(a))) f->OnChange = [this](Field&) { baslikAramalariniAc(); };
+    dSource.OnDataChange = [this](DataSource&, const Field* f) {
+        if (!f) baslikAramalariniAc();
+    };
+    // List rows by their closed state.
+    DBGrid1->setRowColorHook([](const RowValues& r) -> std::optional<RowColors> {
+        const QString k = r.value(QStringLiteral("KAPALI")).toString();
+        if (k == QLatin1String("E")) return RowColors{QColor(128, 0, 0), Qt::white};
+        if (k == QLatin1String("K")) return RowColors{QColor(0, 128, 0), Qt::white};
+        return std::nullopt;
+    });
+
+    // The commands of the pop-up menu.
+    HepsiniTeslimEt1 = addOperation(ppMenu, "Hepsini Teslim Et", QKeySequence(Qt::ALT | Qt::Key_E),
+                                    [this] { HepsiniTeslimEt1Click(); });
+    HepsiniTeslimEt1->setObjectName(QStringLiteral("HepsiniTeslimEt1"));
+    HepsiniRezerveEt1 = addOperation(ppMenu, "Hepsini Rezerve Et", QKeySequence(), [this] { HepsiniRezerveEt1Click(); });
+    HepsiniRezerveEt1->setObjectName(QStringLiteral("HepsiniRezerveEt1"));
+    SiparisTeslimat1 = addOperation(ppMenu, "Sipariş Teslimat", QKeySequence(Qt::Key_F9), [this] { SiparisTeslimat1Click(); });
+    SiparisTeslimat1->setObjectName(QStringLiteral("SiparisTeslimat1"));
+    VerilenSiparisOlustur1 = addOperation(ppMenu, "Verilen Sipariş Oluştur", QKeySequence(), nullptr);
+    VerilenSiparisOlustur1->setObjectName(QStringLiteral("VerilenSiparisOlustur1"));
+    VerilenSiparisOlustur1->setEnabled(false); // comes with the conversions
+    VerilenSiparisOlustur1->setVisible(SiparisTuru == kAlinan);
+    ExcelDokumu1 = addOperation(ppMenu, "Excel Dökümü (Kod Birleştir)", QKeySequence(), nullptr);
+    ExcelDokumu1->setObjectName(QStringLiteral("ExcelDokumu1"));
+    ExcelDokumu1->setEnabled(false); // comes with the outputs
+    ExcelDokumu1->setVisible(SiparisTuru == QLatin1String("Verilen"));
+    AraToplamDegisim1 = addOperation(ppMenu, "Ara Toplam Değişim", QKeySequence(), nullptr);
+    AraToplamDegisim1->setObjectName(QStringLiteral("AraToplamDegisim1"));
+    AraToplamDegisim1->setEnabled(false); // comes with the outputs
+    // 16
+    AraToplamDegisim1->setVisible(u4AltYetkiKontrol(ModulKodu, QStringLiteral("ARATUTAR_DEG"), false));
+    if (btnDropDown->isHidden()) placeOperationsButton();
+    m_hazir = true;
+
+    // 11
+    if (tekSiparis) {
+        btnyeni->setVisible(false);
+        if (!bulundu) u4Uyari(QStringLiteral("Kayıt bulunamadı"));
+        else detay_refresh();
+    }
+    // 12
+    if (YeniKayitModu) detay_refresh(); // the empty lines of the new order
+    if (YeniKayitModu && sipm.State() == DataSetState::Insert) {
+        if (!VarsayilanKodu.isEmpty()) sipm.FieldByName(QStringLiteral("KODU")).setValue(VarsayilanKodu);
+        if (VarsayilanTarih.isValid())
+            for (const char* a : {"TARIH", "FVADE", "SEVKTAR"}) sipm.FieldByName(QLatin1String(a)).setValue(VarsayilanTarih);
+        sipm.FieldByName(QStringLiteral("AFIS")).setValue(VarsayilanAfis);
+    }
+    // 13
+    if (!listTabVisible() && !YeniKayitModu) detay_refresh();
+    btnOnayTalebi->setVisible(onEntryPage() && VarsayilanOnay != kSevkedilebilir);
+    // 17
+    if (AcilistaHesapla) sipHesapla(this);
+}
+
+void Tfsiparis::satirIzgarasiniKur()
+{
+    GridDef shape;
+    QString baslik, sahalar;
+    u4ListeSahaYapBag(&shape, QStringLiteral("L_SIPDET"), baslik, sahalar, *Baglanti);
+    DBGrid2->setGridDef(shape);
+    for (const char* a : kAramaSutunlari)
+        if (DBGrid2->columnOf(QLatin1String(a)) >= 0)
+            DBGrid2->setColumnButton(QLatin1String(a), [this, alan = QString::fromLatin1(a)] { DBGrid2EditButtonClick(alan); });
+    DBGrid2->setColumnChoices(QStringLiteral("DURUM"), [](int, const QString&) {
+        return QStringList{QStringLiteral("S"), QStringLiteral("Y"), QStringLiteral("D")};
+    });
+    DBGrid2->setColumnChoices(QStringLiteral("REZERVE"),
+                              [](int, const QString&) { return QStringList{QStringLiteral("H"), QStringLiteral("E")}; });
+    DBGrid2->setColumnChoices(QStringLiteral("KAPALI"), [](int, const QString&) {
+        return QStringList{QStringLiteral("E"), QStringLiteral("H"), QStringLiteral("K")};
+    });
+    // Shown, not typed into: their cells open no editor.
+    for (const char* a : {"AFIS", "TUTAR", "TUTARTL", "SIPHNO", "STOKADI", "STOKACIK", "TESLIMEDILEN", "KAPALI", "KALAN",
+                          "FIYATTL"})
+        if (const int c = DBGrid2->columnOf(QLatin1String(a)); c >= 0)
+            DBGrid2->view()->setItemDelegateForColumn(c, new SaltOkunurSutun(DBGrid2));
+}
+
+void Tfsiparis::baslikAramalariniAc()
+{
+    if (!m_hazir && kart.Active()) return;
+    const QStringList anahtar{bas("KODU"), bas("NAKLFIRMA"), bas("KULLANICI"), bas("SIPALAN"), bas("SIPVEREN"),
+                              bas("ADRESKOD")};
+    if (kart.Active() && anahtar == m_aramaAnahtari) return;
+    m_aramaAnahtari = anahtar;
+    const auto ac = [](QueryDataSet& q, const Params& p) {
+        q.Close();
+        q.Parameters = p;
+        q.Open();
+    };
+    ac(kart, {{QStringLiteral("KODU"), anahtar[0]}, {QStringLiteral("NAKLFIRMA"), anahtar[1]},
+              {QStringLiteral("KULLANICI"), anahtar[2]}});
+    ac(pers, {{QStringLiteral("SIPALAN"), anahtar[3]}});
+    ac(kartyetkili, {{QStringLiteral("KODU"), anahtar[0]}, {QStringLiteral("SIPVEREN"), anahtar[4]}});
+    ac(kartadres, {{QStringLiteral("KODU"), anahtar[0]}, {QStringLiteral("ADRESKOD"), anahtar[5]}});
+    ac(teknikt, {{QStringLiteral("KODU"), anahtar[0]}});
+    // The names beside the codes show what was just read.
+    for (DBText* t : findChildren<DBText*>())
+        if (const Field* f = t->field(); f && !f->isData() && t->link().OnDataChange) t->link().OnDataChange();
+}
+
+void Tfsiparis::TabSheet1Show()
+{
+    // An order another user is editing still shows, in browse mode.
+    try {
+        Tfmastdet2::TabSheet1Show();
+    } catch (const SilentAbort&) {
+        PageGiris->setCurrentWidget(TabGiris1);
+    }
+    if (!YeniKayitModu && sipm.Active() && !sipm.IsEmpty() && m_hazir) detay_refresh();
+    btnOnayTalebi->setVisible(VarsayilanOnay != kSevkedilebilir);
+}
+
+void Tfsiparis::TabSheet2Show()
+{
+    Tfmastdet2::TabSheet2Show();
+    btnOnayTalebi->hide();
+}
+
+// --- Totals, lines -----------------------------------------------------------------------
+
+void Tfsiparis::sipHesapla(QObject*)
+{
+    if (!sipm.Active() || !siph.Active()) return;
+    if (!duzenleniyor(sipm)) return;
+    Bayrak ic(SatirIsleniyor);
+    BelgeToplamHesapla(sipm, siph, VarsayilanKdv, QStringLiteral("99"));
+}
+
+void Tfsiparis::detay_refresh()
+{
+    Database& db = *Baglanti;
+    const QVariant sipno = sipm.Active() && !sipm.IsEmpty() ? sipm.FieldByName(QStringLiteral("SIPNO")).value() : QVariant(0);
+    const bool yeni = sipm.State() == DataSetState::Insert;
+    // 1: one statement for the order's lines (a new order has none stored yet).
+    // Lines already holding their values are not written again: a reload of an order nobody
+    // delivered from writes nothing.
+    if (!yeni && !sipno.isNull() && sipno.toDouble() > 0) {
+        const QString teslim = QStringLiteral("(SELECT SUM(S.MIKTAR*S.BCARPAN) FROM STOKHAR S WHERE S.SIPHNO=SIPH.SIPHNO "
+                                              "AND COALESCE(S.REFNOK,0)=0)");
+        db.exec(QStringLiteral("UPDATE SIPH SET VERILEN=0, TESLIMEDILEN=") + teslim
+                    + QStringLiteral(" WHERE SIPNO=:SIPNO AND (COALESCE(VERILEN,0)<>0 OR COALESCE(TESLIMEDILEN,-1)<>COALESCE(")
+                    + teslim + QStringLiteral(",-1))"),
+                {{QStringLiteral("SIPNO"), sipno}});
+    }
+    // 2
+    siph.Close();
+    siph.FilterParams = {{QStringLiteral("SIPNO"), sipno.isNull() ? QVariant(0) : sipno}};
+    siph.Open();
+    // 3
+    stokqryupd();
+    if (auto* dok = findChild<TDokYonet*>(QStringLiteral("DokYonet1"))) {
+        try {
+            dok->Yenile();
+        } catch (const DbError&) {
+        }
+    }
+    gorusmeler_refresh();
+    baslikAramalariniAc();
+}
+
+void Tfsiparis::gorusmeler_refresh()
+{
+    gorusmeler.Close();
+    gorusmeler.Parameters = {
+        {QStringLiteral("SIPNO"), sipm.Active() && !sipm.IsEmpty() ? sipm.FieldByName(QStringLiteral("SIPNO")).asFloat() : 0.0}};
+    gorusmeler.Open();
+}
+
+void Tfsiparis::stokqryupd()
+{
+    Bayrak ic(SatirIsleniyor);
+    siph.DisableControls();
+    struct Geri {
+        DataSet& d;
+        ~Geri() { d.EnableControls(); }
+    } geri{siph};
+    satirStoklariniOku(stok, siph, kStokSutunlari, &m_okunanStoklar);
+}
+
+void Tfsiparis::siphNewRecord()
+{
+    Bayrak ic(SatirIsleniyor);
+    DataSet& s = siph;
+    // 1
+    const double no = u4NumaraAl(QStringLiteral("SIPHNO"), QStringLiteral("SIPH"), QStringLiteral("SIPHNO"));
+    s.FieldByName(QStringLiteral("SIPHNO")).setValue(no);
+    s.FieldByName(QStringLiteral("SIRANO")).setValue(no);
+    // 2
+    for (const char* a : {"FISTURU", "SIPNO", "DOVKUR", "DOVKOD", "TARIH", "KODU"})
+        s.FieldByName(QLatin1String(a)).setValue(sipm.FieldByName(QLatin1String(a)).value());
+    const QDateTime termin = sipm.FieldByName(QStringLiteral("TERMINTAR")).asDateTime();
+    s.FieldByName(QStringLiteral("TERMINTAR"))
+        .setValue(termin.isValid() ? termin : sipm.FieldByName(QStringLiteral("TARIH")).asDateTime());
+    // 3
+    s.FieldByName(QStringLiteral("MIKTAR")).setValue(1);
+    for (const char* a : {"TESLIMEDILEN", "VERILEN", "ISKONTO", "ISKONTO2", "ISKONTO3", "INDIRIM"})
+        s.FieldByName(QLatin1String(a)).setValue(0);
+    s.FieldByName(QStringLiteral("DURUM")).setValue(QStringLiteral("S"));
+    s.FieldByName(QStringLiteral("KAPALI")).setValue(QStringLiteral("H"));
+    s.FieldByName(QStringLiteral("REZERVE")).setValue(QStringLiteral("H"));
+    s.FieldByName(QStringLiteral("KDV")).setValue(VarsayilanKdv);
+    s.FieldByName(QStringLiteral("KDVDAH")).setValue(u4ParamOku(QStringLiteral("KDVDAHEH")));
+    s.FieldByName(QStringLiteral("MD")).setValue(QStringLiteral("M"));
+    s.FieldByName(QStringLiteral("RAFKODU")).setValue(QString());
+    s.FieldByName(QStringLiteral("PRJNO")).setValue(VarsayilanPrjNo);
+    // 4
+    if (DBGrid2->view()->model() && DBGrid2->view()->model()->columnCount() > 0) sutunaGit(DBGrid2->model()->fieldOf(0) ? DBGrid2->model()->fieldOf(0)->FieldName : QString());
+}
+
+void Tfsiparis::satirKurallari(bool bildir)
+{
+    DataSet& s = siph;
+    // 1..3
+    if (sat("STOKKOD").trimmed().isEmpty()) {
+        if (bildir) u4Mesaj(QStringLiteral("Stok kodu alanı boş geçilemez"), QStringLiteral("Uyarı"), 2);
+        reddet(QString(), "STOKKOD");
+    }
+    if (s.FieldByName(QStringLiteral("MIKTAR")).asFloat() == 0) {
+        if (bildir) u4Mesaj(QStringLiteral("Miktar alanı boş geçilemez"), QStringLiteral("Uyarı"), 2);
+        reddet(QString(), "MIKTAR");
+    }
+    const QString durum = sat("DURUM");
+    if (durum != QLatin1String("S") && durum != QLatin1String("D") && durum != QLatin1String("Y")) {
+        if (bildir) u4Mesaj(QStringLiteral("Durum bilgisini yanlış girdiniz!"), QStringLiteral("Uyarı"), 2);
+        reddet(QString(), "DURUM");
+    }
+    // 4, 5: a wrong value is put right and said.
+    Bayrak ic(SatirIsleniyor);
+    const QString kapali = sat("KAPALI").toUpper();
+    if (kapali != QLatin1String("E") && kapali != QLatin1String("H") && kapali != QLatin1String("K")) {
+        s.FieldByName(QStringLiteral("KAPALI")).setValue(QStringLiteral("H"));
+        u4Uyari(QStringLiteral("Kapalı alanında hatalı bilgi girişi.\r\n\r\nLütfen \"E\" , \"H\" , \"K\" (Kısmi Sevkiyat) giriniz"));
+    } else if (kapali != sat("KAPALI")) {
+        s.FieldByName(QStringLiteral("KAPALI")).setValue(kapali);
+    }
+    QString rezerve = sat("REZERVE").trimmed().isEmpty() ? QStringLiteral("H") : sat("REZERVE").toUpper();
+    if (rezerve != QLatin1String("E") && rezerve != QLatin1String("H")) {
+        rezerve = QStringLiteral("H");
+        s.FieldByName(QStringLiteral("REZERVE")).setValue(rezerve);
+        u4Uyari(QStringLiteral("Rezerve alanında hatalı bilgi girişi.\r\n\r\nLütfen \"E\" veya \"H\" giriniz."));
+    } else if (rezerve != sat("REZERVE")) {
+        s.FieldByName(QStringLiteral("REZERVE")).setValue(rezerve);
+    }
+}
+
+void Tfsiparis::siphBeforePost()
+{
+    if (SatirIsleniyor) return;
+    satirKurallari(true);
+}
+
+void Tfsiparis::kodKontrol(const QString& tablo, const QString& sutun, const QString& kosul, const QString& deger,
+                           const QString& kod)
+{
+    QString sonuc;
+    u4KodKontrol(tablo, sutun, kosul, deger, QString(), QStringLiteral("0"), kod, sonuc);
+    if (sonuc == QLatin1String("0")) Abort();
+}
+
+void Tfsiparis::sonFiyat(bool kdvDahilBol)
+{
+    double fiyat = -1;
+    QString dov, birim, aciklama;
+    u4SonFiyat(bas("KODU"), sat("STOKKOD"), sat("BIRIM"), sat("FISTURU"), fiyat, dov, birim, aciklama);
+    if (fiyat == -1) return;
+    Bayrak ic(SatirIsleniyor);
+    siph.FieldByName(QStringLiteral("FIYAT")).setValue(fiyat);
+    siph.FieldByName(QStringLiteral("DOVKOD")).setValue(dov);
+    siph.FieldByName(QStringLiteral("BIRIM")).setValue(birim);
+    Field& acik = siph.FieldByName(QStringLiteral("ACIKLAMA"));
+    acik.setValue(acik.Size > 0 ? aciklama.left(acik.Size) : aciklama);
+    if (!kdvDahilBol) return;
+    const int kdv = Baglanti->scalar(QStringLiteral("select KDV from STOK where STOKKOD=:STOKKOD"),
+                                     {{QStringLiteral("STOKKOD"), sat("STOKKOD")}})
+                        .toInt();
+    siph.FieldByName(QStringLiteral("KDV")).setValue(kdv);
+    if (sat("KDVDAH") == QLatin1String("E")) siph.FieldByName(QStringLiteral("FIYAT")).setValue(fiyat / (1 + kdv / 100.0));
+}
+
+void Tfsiparis::siphAlanDegisti(Field& f)
+{
+    if (SatirIsleniyor) return;
+    const QString a = f.FieldName.toUpper();
+    const QString kod = f.asString();
+    if (a == QLatin1String("STOKKOD")) {
+        kodKontrol(QStringLiteral("STOK"), QStringLiteral("STOKKOD"), QString(), QString(), kod);
+        sonFiyat(true);
+        if (u4ParamOku(QStringLiteral("SIPSATACIK")) == QLatin1String("E")) {
+            const QString cinsi = Baglanti->scalar(QStringLiteral("select CINSI from STOK where STOKKOD=:STOKKOD"),
+                                                   {{QStringLiteral("STOKKOD"), kod}})
+                                      .toString();
+            Bayrak ic(SatirIsleniyor);
+            Field& acik = siph.FieldByName(QStringLiteral("ACIKLAMA"));
+            acik.setValue(acik.Size > 0 ? cinsi.left(acik.Size) : cinsi);
+        }
+        stokqryupd();
+    } else if (a == QLatin1String("BIRIM")) {
+        sonFiyat(false);
+    } else if (a == QLatin1String("DOVKOD")) {
+        kodKontrol(QStringLiteral("DOVIZ"), QStringLiteral("DOVKOD"), QString(), QString(), kod);
+    } else if (a == QLatin1String("RENKKOD")) {
+        kodKontrol(QStringLiteral("RENK"), QStringLiteral("RENKKOD"), QString(), QString(), kod);
+    } else if (!okodAilesi(a).isEmpty()) {
+        kodKontrol(QStringLiteral("OKOD"), QStringLiteral("OKOD"), QStringLiteral("FALAN=:FALAN"), okodAilesi(a), kod);
+    } else if (a == QLatin1String("RAFKODU")) {
+        kodKontrol(QStringLiteral("STOKRAF"), QStringLiteral("RAFKODU"), QString(), QString(), kod);
+    } else if (a == QLatin1String("PRJNO")) {
+        // The new-record offer is made; the typed number stays either way.
+        if (f.isNull() || f.asFloat() == 0) return;
+        QString sonuc;
+        u4KodKontrol(QStringLiteral("TEKPROJE"), QStringLiteral("PRJNO"), QString(), QString(), QString(),
+                     QStringLiteral("0"), kod, sonuc);
+    }
+}
+
+void Tfsiparis::sutunaGit(const QString& alan)
+{
+    // Moving the cursor to the refused column leaves no column of the line.
+    Bayrak gidiliyor(m_sutunaGidiliyor);
+    satirSutununaGit(*DBGrid2, siph, alan);
+}
+
+void Tfsiparis::gridCurrentChanged(const QModelIndex& cur, const QModelIndex& prev)
+{
+    if (m_sutunaGidiliyor || !cur.isValid() || !prev.isValid() || cur.column() == prev.column()) return;
+    const Field* eski = DBGrid2->model()->fieldOf(prev.column());
+    const Field* yeni = DBGrid2->model()->fieldOf(cur.column());
+    if (eski && cur.row() == prev.row()) DBGrid2ColExit(eski->FieldName);
+    if (yeni) DBGrid2ColEnter(yeni->FieldName);
+}
+
+void Tfsiparis::DBGrid2ColEnter(const QString& alan)
+{
+    if (alan.compare(QLatin1String("KDVDAH"), Qt::CaseInsensitive) == 0 && siph.Active() && !siph.IsEmpty())
+        EskiKdvDah = sat("KDVDAH");
+}
+
+void Tfsiparis::DBGrid2ColExit(const QString& alanAdi)
+{
+    const int c = DBGrid2->columnOf(alanAdi);
+    if (c < 0 || DBGrid2->view()->isColumnHidden(c) || !DBGrid2->model()->Editable || !siph.Active()) return;
+    const QString a = alanAdi.toUpper();
+    DataSet& s = siph;
+    if (s.IsEmpty() && !duzenleniyor(s)) return;
+    Database& db = *Baglanti;
+    // 2
+    if (a == QLatin1String("KDVDAH")) {
+        duzenlemeyeAl(s);
+        const QString k = sat("KDVDAH").toUpper();
+        {
+            Bayrak ic(SatirIsleniyor);
+            if (k != sat("KDVDAH")) s.FieldByName(QStringLiteral("KDVDAH")).setValue(k);
+        }
+        if (k != QLatin1String("E") && k != QLatin1String("H")) {
+            u4Uyari(QStringLiteral("Lütfen E(Evet) veya H(Hayır) giriniz"));
+            Abort();
+        }
+        Field& fiyat = s.FieldByName(QStringLiteral("FIYAT"));
+        if (fiyat.asFloat() != 0 && k == QLatin1String("E") && EskiKdvDah != QLatin1String("E")) {
+            Bayrak ic(SatirIsleniyor);
+            fiyat.setValue(fiyat.asFloat() / (1 + s.FieldByName(QStringLiteral("KDV")).asFloat() / 100));
+        }
+        EskiKdvDah = k;
+    }
+    // 3
+    if (a == QLatin1String("STOKKOD") || a == QLatin1String("STOKADI")) {
+        duzenlemeyeAl(s);
+        {
+            Bayrak ic(SatirIsleniyor);
+            QString birim, pcns;
+            double satfiyat = 0;
+            {
+                Query q(db, QStringLiteral("select BIRIM,SATFIYAT,SATPCNS from STOK where STOKKOD=:STOKKOD"));
+                q.bind(QStringLiteral("STOKKOD"), sat("STOKKOD"));
+                q.exec();
+                if (q.next()) {
+                    birim = q.text(QStringLiteral("BIRIM"));
+                    satfiyat = q.value(QStringLiteral("SATFIYAT")).toDouble();
+                    pcns = q.text(QStringLiteral("SATPCNS"));
+                }
+            }
+            if (sat("BIRIM").trimmed().isEmpty()) s.FieldByName(QStringLiteral("BIRIM")).setValue(birim);
+            if (s.FieldByName(QStringLiteral("FIYAT")).asFloat() == 0) {
+                s.FieldByName(QStringLiteral("FIYAT")).setValue(satfiyat);
+                s.FieldByName(QStringLiteral("DOVKOD")).setValue(pcns);
+            }
+            if (s.FieldByName(QStringLiteral("DOVKUR")).asFloat() == 0)
+                s.FieldByName(QStringLiteral("DOVKUR"))
+                    .setValue(u4GunlukKurOku(sat("DOVKOD"), s.FieldByName(QStringLiteral("TARIH")).asDateTime()));
+            Query k(db, QStringLiteral("select COALESCE(CISK,0) as CISK,COALESCE(CISK2,0) as CISK2,COALESCE(CISK3,0) as "
+                                       "CISK3 from KART where KODU=:KODU"));
+            k.bind(QStringLiteral("KODU"), bas("KODU"));
+            k.exec();
+            if (k.next()) {
+                const char* alanlar[3] = {"ISKONTO", "ISKONTO2", "ISKONTO3"};
+                for (int i = 0; i < 3; ++i)
+                    if (s.FieldByName(QLatin1String(alanlar[i])).asFloat() == 0)
+                        s.FieldByName(QLatin1String(alanlar[i])).setValue(k.value(i).toDouble());
+            }
+        }
+        s.Post();
+    }
+    // 4
+    if (a == QLatin1String("DOVKOD") && s.FieldByName(QStringLiteral("DOVKUR")).asFloat() == 0) {
+        duzenlemeyeAl(s);
+        {
+            Bayrak ic(SatirIsleniyor);
+            s.FieldByName(QStringLiteral("DOVKUR"))
+                .setValue(u4GunlukKurOku(sat("DOVKOD"), s.FieldByName(QStringLiteral("TARIH")).asDateTime()));
+        }
+        s.Post();
+    }
+    // 5
+    static const QStringList toplam{"MIKTAR", "FIYAT", "KDV", "BIRIM", "DOVKUR", "DOVKOD",
+                                    "ISKONTO", "ISKONTO2", "ISKONTO3", "KDVDAH"};
+    if (toplam.contains(a)) sipHesapla(this);
+}
+
+void Tfsiparis::DBGrid2EditButtonClick(const QString& alan)
+{
+    if (!siph.Active()) return;
+    const QString a = alan.toUpper();
+    QString tablo, filtre, anahtar;
+    if (a == QLatin1String("STOKKOD")) tablo = QStringLiteral("STOK"), anahtar = QStringLiteral("STOKKOD");
+    else if (a == QLatin1String("BIRIM"))
+        tablo = QStringLiteral("STOKBIRIM"), filtre = QStringLiteral("STOKKOD=:STOKKOD"), anahtar = QStringLiteral("BIRIM");
+    else if (a == QLatin1String("DOVKOD")) tablo = QStringLiteral("DOVIZ"), anahtar = QStringLiteral("DOVKOD");
+    else if (a == QLatin1String("KULLANICI")) tablo = QStringLiteral("KART"), anahtar = QStringLiteral("KODU");
+    else if (a == QLatin1String("RENKKOD")) tablo = QStringLiteral("RENK"), anahtar = QStringLiteral("RENKKOD");
+    else if (!okodAilesi(a).isEmpty())
+        tablo = QStringLiteral("OKOD"), filtre = QStringLiteral("FALAN='") + okodAilesi(a) + u'\'',
+        anahtar = QStringLiteral("OKOD");
+    else if (a == QLatin1String("RAFKODU")) tablo = QStringLiteral("STOKRAF"), anahtar = QStringLiteral("RAFKODU");
+    else if (a == QLatin1String("PRJNO")) tablo = QStringLiteral("TEKPROJE"), anahtar = QStringLiteral("PRJNO");
+    if (tablo.isEmpty()) return;
+    QString secilen;
+    u4listAc(tablo, filtre, QString(), anahtar, QString(), QString(), &siph, siph.FieldByName(alan).asString(), QString(),
+             QString(), secilen);
+    if (secilen.isEmpty()) return;
+    duzenlemeyeAl(siph);
+    siph.FieldByName(alan).setValue(secilen);
+}
+
+bool Tfsiparis::SatirEkleSiparis(const QString& FISTURU, const QString& EVRAKNO, const QDateTime& TARIH,
+                                 const QString& TAKIPREFNO, const QString& KODU, const QString& ADRESKOD,
+                                 const QString& STOKKOD, const QString& RAFKODU, const QString& STBARKOD,
+                                 const QString& KULLANICI, double MIKTAR, double KSIPHNO, double GORUSNO)
+{
+    // 1
+    const auto hizala = [this](const char* alan, const QVariant& v, bool metin) {
+        Field& f = sipm.FieldByName(QLatin1String(alan));
+        const bool ayni = metin ? f.asString().trimmed() == v.toString().trimmed() : f.value() == v;
+        if (ayni) return;
+        duzenlemeyeAl(sipm);
+        f.setValue(metin ? QVariant(v.toString().trimmed()) : v);
+    };
+    hizala("FISTURU", FISTURU, true);
+    hizala("TARIH", TARIH, false);
+    hizala("EVRAKNO", EVRAKNO, true);
+    hizala("TAKIPREFNO", TAKIPREFNO, true);
+    hizala("KODU", KODU, true);
+    hizala("ADRESKOD", ADRESKOD, true);
+    hizala("GORUSNO", GORUSNO, false);
+    duzenlemeyeAl(sipm);
+    // 2
+    siph.Append();
+    siph.FieldByName(QStringLiteral("STOKKOD")).setValue(STOKKOD);
+    siph.FieldByName(QStringLiteral("STBARKOD")).setValue(STBARKOD);
+    siph.FieldByName(QStringLiteral("RAFKODU")).setValue(RAFKODU);
+    siph.FieldByName(QStringLiteral("MIKTAR")).setValue(MIKTAR);
+    siph.FieldByName(QStringLiteral("KSIPHNO")).setValue(KSIPHNO);
+    siph.FieldByName(QStringLiteral("KULLANICI")).setValue(KULLANICI);
+    siph.Post();
+    DBGrid2->view()->viewport()->update();
+    return true;
+}
+
+void Tfsiparis::KayitTasi(int Yon)
+{
+    if (!siph.Active() || siph.IsEmpty()) return;
+    if (duzenleniyor(siph)) siph.Post();
+    const int n = siph.RecordCount();
+    const int r = siph.RecNo();
+    const int hedef = r + (Yon < 0 ? -1 : 1);
+    if (hedef < 1 || hedef > n) return;
+    duzenlemeyeAl(sipm);
+    Bayrak ic(SatirIsleniyor);
+    DataSet::EventSuspension sessiz(siph);
+    const auto sira = [this] { return siph.FieldByName(QStringLiteral("SIRANO")).value(); };
+    const QVariant no = siph.FieldByName(QStringLiteral("SIPHNO")).value();
+    const QVariant buSira = sira();
+    siph.setRecNo(hedef);
+    const QVariant obirSira = sira();
+    siph.Edit();
+    siph.FieldByName(QStringLiteral("SIRANO")).setValue(buSira);
+    siph.Post();
+    siph.setRecNo(r);
+    siph.Edit();
+    siph.FieldByName(QStringLiteral("SIRANO")).setValue(obirSira);
+    siph.Post();
+    // In SIRANO order again: the upper of the two lines goes below the other.
+    const int ust = std::min(r, hedef);
+    siph.setRecNo(ust);
+    QList<std::pair<QString, QVariant>> degerler;
+    for (int i = 0; i < siph.fieldCount(); ++i)
+        if (const Field& f = siph.field(i); f.isData()) degerler.append({f.FieldName, f.value()});
+    siph.Delete();
+    if (ust + 1 <= siph.RecordCount()) {
+        siph.setRecNo(ust + 1);
+        siph.Insert();
+    } else {
+        siph.Append();
+    }
+    for (const auto& [ad, deger] : degerler) siph.FieldByName(ad).setValue(deger);
+    siph.Post();
+    siph.Locate(QStringLiteral("SIPHNO"), no);
+}
+
+// --- Header fields -----------------------------------------------------------------------
+
+void Tfsiparis::sipmKODUChange(Field& f)
+{
+    if (SatirIsleniyor) return;
+    kodKontrol(QStringLiteral("KART"), QStringLiteral("KODU"), QString(), QString(), f.asString());
+    baslikAramalariniAc();
+    Field& vade = sipm.FieldByName(QStringLiteral("FVADE"));
+    if (!vade.isNull() && vade.asDateTime().isValid()) return;
+    const QVariant v = Baglanti->scalar(QStringLiteral("select VALOR from KART where KODU=:KODU"),
+                                        {{QStringLiteral("KODU"), f.asString()}});
+    const double valor = v.isNull() ? 0 : v.toString().trimmed().toDouble();
+    const QDateTime tarih = sipm.FieldByName(QStringLiteral("TARIH")).asDateTime();
+    if (valor > 0 && tarih.isValid()) vade.setValue(tarih.addDays(qint64(valor)));
+    else if (valor == 0) vade.setValue(session().OturumTarihi);
+}
+
+void Tfsiparis::sipmDOVKODChange(Field& f)
+{
+    if (SatirIsleniyor) return;
+    kodKontrol(QStringLiteral("DOVIZ"), QStringLiteral("DOVKOD"), QString(), QString(), f.asString());
+    if (sipm.FieldByName(QStringLiteral("DOVKUR")).asFloat() == 0)
+        sipm.FieldByName(QStringLiteral("DOVKUR"))
+            .setValue(u4GunlukKurOku(f.asString(), sipm.FieldByName(QStringLiteral("TARIH")).asDateTime()));
+}
+
+void Tfsiparis::sipmEVRAKNOChange(Field& f)
+{
+    if (SatirIsleniyor) return;
+    const QString evrak = f.asString().trimmed();
+    if (!evrak.endsWith(u'-') || (f.Size > 0 && evrak.size() >= f.Size)) return;
+    const QString onek = evrak == QLatin1String("-") ? QString() : evrak;
+    const QString sira = u4MaskeliEvrakNo(QStringLiteral("SIPEVRFMT"), QStringLiteral("SIPM"), QStringLiteral("EVRAKNO"));
+    Bayrak ic(SatirIsleniyor);
+    f.setValue(onek + sira);
+}
+
+// --- Header events -----------------------------------------------------------------------
+
+void Tfsiparis::adjustPolicy(RecordCyclePolicy& p)
+{
+    Tfmastdet2::adjustPolicy(p);
+    // Two users never edit one order at once.
+    p.table = QStringLiteral("SIPM");
+    p.keyFields = {QStringLiteral("SIPNO")};
+    p.locks = true;
+}
+
+void Tfsiparis::dSetNewRecord()
+{
+    Tfmastdet2::dSetNewRecord();
+    if (SatirIsleniyor) return;
+    Bayrak ic(SatirIsleniyor);
+    DataSet& m = sipm;
+    // 1
+    YeniKayitGirildi = true;
+    m.FieldByName(QStringLiteral("FISTURU")).setValue(SiparisTuru);
+    // 2
+    m.FieldByName(QStringLiteral("SIPNO")).setValue(u4NumaraAl(QStringLiteral("SIPNO"), QStringLiteral("SIPM"),
+                                                               QStringLiteral("SIPNO")));
+    // 3
+    for (const char* a : {"TARIH", "TERMINTAR"}) m.FieldByName(QLatin1String(a)).setValue(session().OturumTarihi);
+    m.FieldByName(QStringLiteral("KAPALI")).setValue(QStringLiteral("H"));
+    for (const char* a : {"TOPTUTAR", "FISKONTO", "FISKONTO2", "FISKONTO3", "FISKONTO4", "FISKONTO5", "SISKONTO",
+                          "KDVFARK", "KDVTOP", "GENTOP", "GENTOPC"})
+        m.FieldByName(QLatin1String(a)).setValue(0);
+    m.FieldByName(QStringLiteral("FKDV")).setValue(VarsayilanKdv);
+    m.FieldByName(QStringLiteral("DOVKOD")).setValue(session().DovizKodlari[0]);
+    // 4
+    m.FieldByName(QStringLiteral("ISLAH")).setValue(u4ParamOku(QStringLiteral("SEVKYENIKOD")));
+    // 5
+    const bool verilen = SiparisTuru == QLatin1String("Verilen") || SiparisTuru == QLatin1String("Konsinye verilen");
+    bool ok = false;
+    const int ekip = u4ParamOku(verilen ? QStringLiteral("SEVKVERILENSIP") : QStringLiteral("SEVKALINANSIP")).trimmed().toInt(&ok);
+    if (ok && ekip > 0) m.FieldByName(QStringLiteral("EKIPNO")).setValue(QString::number(ekip));
+    // 6
+    m.FieldByName(QStringLiteral("SIPONAY")).setValue(VarsayilanOnay);
+    m.FieldByName(QStringLiteral("SIPDURUM")).setValue(u4ParamOku(QStringLiteral("SIPDURUM")));
+    // 7
+    if (u4ParamOku(QStringLiteral("YETKIKODUOTM")) == QLatin1String("E")) {
+        const QString kod = Baglanti->scalar(QStringLiteral("select min(YETKIKODU) from KULLANH where KNO=:KNO"),
+                                             {{QStringLiteral("KNO"), session().KullaniciKodu}})
+                                .toString();
+        m.FieldByName(QStringLiteral("YETKIKODU")).setValue(kod);
+    }
+    // 8
+    if (m_hazir) detay_refresh();
+}
+
+void Tfsiparis::dSetBeforeEdit()
+{
+    Tfmastdet2::dSetBeforeEdit();
+    YeniKayitGirildi = false;
+}
+
+void Tfsiparis::saveQuestions()
+{
+    // The checks of the save read only; those that ask come first of all, before any
+    // transaction. A refusal shows its text, then the save's failure text.
+    try {
+        if (duzenleniyor(siph)) siph.Post();
+        Database& db = *Baglanti;
+        DataSet& m = sipm;
+        const QString tur = bas("FISTURU");
+        // 1
+        if (YeniKayitGirildi && tur == kAlinan && u4SevkEngelKontrol(bas("KODU"))) Abort();
+        // 2
+        u4BosAlanKontrol(m);
+        // 3
+        if (!u4DonemKontrol(m.FieldByName(QStringLiteral("TARIH")).asDateTime())) Abort();
+        // 4
+        if (!u4YetkiKontrol(bas("YETKIKODU"), true)) Abort();
+        // 5
+        if (!siparisTuru(tur)) reddet(QStringLiteral("Hatalı evrak türü"));
+        // 6
+        const QString kapali = bas("KAPALI").toUpper();
+        if (kapali != bas("KAPALI")) {
+            Bayrak ic(SatirIsleniyor);
+            m.FieldByName(QStringLiteral("KAPALI")).setValue(kapali);
+        }
+        if (kapali != QLatin1String("E") && kapali != QLatin1String("H") && kapali != QLatin1String("K"))
+            reddet(QStringLiteral("Sipariş durumunu\r\n\r\nlütfen \"E\" , \"H\" , \"K\" (Kısmi Sevkiyat) giriniz"));
+        // 7
+        if (u4EvrakNoKontrol(db, bas("EVRAKNO"), tur, QStringLiteral("SIPM"), QStringLiteral("SIPNO"),
+                             m.FieldByName(QStringLiteral("SIPNO")).asFloat())) {
+            u4Mesaj(QStringLiteral("Aynı evrak no mevcut"), QStringLiteral("Uyarı"), 2);
+            Abort();
+        }
+        // 8
+        if (!bas("SISNO").trimmed().isEmpty()
+            && db.scalar(QStringLiteral("select count(*) from TEKNIKT where KODU=:KODU and SISNO=:SISNO"),
+                         {{QStringLiteral("KODU"), bas("KODU")}, {QStringLiteral("SISNO"), bas("SISNO")}})
+                       .toInt()
+                   == 0)
+            reddet(QStringLiteral("Belirtilen sistem mevcut değil"));
+        // 9
+        if (!siph.Active() || siph.IsEmpty()) reddet(QStringLiteral("Hareket girilmemiş"));
+        // 10
+        const QStringList zorunlu = u4ParamOku(QStringLiteral("SIPHNOTNULL")).split(u';', Qt::SkipEmptyParts);
+        for (siph.First(); !siph.Eof(); siph.Next()) {
+            const double teslim = siph.FieldByName(QStringLiteral("TESLIMEDILEN")).asFloat();
+            const double verilen = siph.FieldByName(QStringLiteral("VERILEN")).asFloat();
+            if (teslim + verilen > siph.FieldByName(QStringLiteral("MIKTAR")).asFloat())
+                reddet(QStringLiteral("Teslim edilen miktar sipariş miktarını geçiyor"), "VERILEN");
+            if (!sat("RAFKODU").isEmpty()) {
+                QString sonuc;
+                u4KodKontrol(QStringLiteral("STOKRAF"), QStringLiteral("RAFKODU"), QString(), QString(), QString(),
+                             QStringLiteral("0"), sat("RAFKODU"), sonuc);
+                if (sonuc == QLatin1String("0")) reddet(QString(), "RAFKODU");
+            }
+            const double prj = siph.FieldByName(QStringLiteral("PRJNO")).asFloat();
+            if (prj != 0 && !u4ProjeNoKontrol(prj)) reddet(QString(), "PRJNO");
+            for (const QString& ad : zorunlu) {
+                const Field* f = siph.FindField(ad.trimmed());
+                if (f && f->asString().trimmed().isEmpty())
+                    reddet(u'"' + f->caption() + QStringLiteral("\" alanı boş geçilemez.\r\nİşleme devam edemezsiniz."),
+                           f->FieldName.toLatin1().constData());
+            }
+        }
+        // 11
+        if (tur == kAlinan
+            && !u4RiskKontrol(QStringLiteral("S"), bas("KODU"), m.FieldByName(QStringLiteral("GENTOP")).asFloat()))
+            Abort();
+        // 13, the line rules: every line as it will be posted.
+        for (siph.First(); !siph.Eof(); siph.Next()) {
+            siph.Edit();
+            satirKurallari(true);
+            Bayrak ic(SatirIsleniyor);
+            siph.Post();
+        }
+        // 14: the totals are the lines' (they may refuse: more than two VAT rates).
+        sipHesapla(this);
+    } catch (const SilentAbort&) {
+        if (duzenleniyor(siph)) {
+            Bayrak ic(SatirIsleniyor);
+            siph.Post();
+        }
+        u4Uyari(cycle().policy().texts.saveFailed);
+        throw;
+    }
+}
+
+void Tfsiparis::dSetBeforePost()
+{
+    Tfmastdet2::dSetBeforePost();
+    if (SatirIsleniyor) return;
+    Bayrak ic(SatirIsleniyor);
+    DataSet& m = sipm;
+    const QString sipno = sayiMetni(m.FieldByName(QStringLiteral("SIPNO")).asFloat());
+    // 12
+    u4LogKaydet(QStringLiteral("SIPM"), QStringLiteral("SIPNO=") + sipno, QString(), QStringLiteral("U"), 0, false);
+    // 13
+    for (siph.First(); !siph.Eof(); siph.Next()) {
+        siph.Edit();
+        for (const char* a : {"SIPNO", "FISTURU", "TARIH", "KODU", "ADRESKOD"})
+            siph.FieldByName(QLatin1String(a)).setValue(m.FieldByName(QLatin1String(a)).value());
+        const QDateTime termin = siph.FieldByName(QStringLiteral("TERMINTAR")).asDateTime();
+        if (!termin.isValid() || termin.date().year() < 1900)
+            siph.FieldByName(QStringLiteral("TERMINTAR")).setValue(m.FieldByName(QStringLiteral("TERMINTAR")).value());
+        siph.FieldByName(QStringLiteral("MD")).setValue(QStringLiteral("M"));
+        siph.Post();
+    }
+    // 15 is the base's: the pending lines are applied after the header, in this transaction.
+    // 16
+    m.FieldByName(QStringLiteral("AKTAR")).setValue(QString());
+    m.FieldByName(QStringLiteral("AKTAR2")).setValue(QString());
+    if (bas("TAKIPREFNO").trimmed().isEmpty())
+        m.FieldByName(QStringLiteral("TAKIPREFNO")).setValue(u4TakipRefNo(bas("KODU")));
+}
+
+void Tfsiparis::dSetAfterPost()
+{
+    Tfmastdet2::dSetAfterPost();
+    const double sipno = sipm.FieldByName(QStringLiteral("SIPNO")).asFloat();
+    if (YeniKayitModu || GosterilecekSipNo > 0) SonSipNo = sipno;
+    if (YeniKayitGirildi)
+        u4LogKaydet(QStringLiteral("SIPM"), QStringLiteral("SIPNO=") + sayiMetni(sipno), QString(), QStringLiteral("I"), 0,
+                    false);
+    YeniKayitGirildi = false;
+    // 17: the lookups read again once the save has committed.
+    Baglanti->afterCommit([this] {
+        m_aramaAnahtari.clear();
+        baslikAramalariniAc();
+        stokqryupd();
+    });
+}
+
+void Tfsiparis::dSetAfterCancel()
+{
+    Tfmastdet2::dSetAfterCancel();
+    if (m_hazir) detay_refresh();
+}
+
+void Tfsiparis::deleteQuestions()
+{
+    // 1
+    if (!u4DonemKontrol(sipm.FieldByName(QStringLiteral("TARIH")).asDateTime())) Abort();
+    // 3, asked before the transaction.
+    m_belgeSil = u4Mesaj(QStringLiteral("Döküman/Belge linkleri silinsin mi?"), QStringLiteral("Dikkat"), 1) == mrYes;
+}
+
+void Tfsiparis::dSetBeforeDelete()
+{
+    Tfmastdet2::dSetBeforeDelete();
+    Database& db = *Baglanti;
+    const double no = sipm.FieldByName(QStringLiteral("SIPNO")).asFloat();
+    const QString sipno = sayiMetni(no);
+    const Params p{{QStringLiteral("SIPNO"), no}};
+    // 2
+    u4LogKaydet(QStringLiteral("SIPM"), QStringLiteral("SIPNO=") + sipno, QString(), QStringLiteral("D"), 0, false);
+    // 3
+    if (m_belgeSil) db.exec(QStringLiteral("DELETE FROM BELGE WHERE SIPNO=:SIPNO"), p);
+    // 4
+    db.exec(QStringLiteral("DELETE FROM SIPH WHERE SIPNO=:SIPNO"), p);
+    db.exec(QStringLiteral("DELETE FROM SIPTAKIPH WHERE SIPNO=:SIPNO"), p);
+    db.exec(QStringLiteral("DELETE FROM NOTYAZ WHERE YAZIKODU=:YAZIKODU"),
+            {{QStringLiteral("YAZIKODU"), QStringLiteral("SIPARIS~") + sipno}});
+    // 5
+    db.exec(QStringLiteral("UPDATE ARZ SET SIPREFNO=0, AKTAR='' WHERE SIPREFNO=:SIPNO"), p);
+    // 6
+    u4LogBilgiEkle(QStringLiteral("SIPM"), QStringLiteral("D"), QStringLiteral("OLDSIPNO=") + sipno, QString(),
+                   QStringLiteral("Müş.Kod: ") + bas("KODU") + QStringLiteral(",Tarih: ")
+                       + sipm.FieldByName(QStringLiteral("TARIH")).asDateTime().toString(QStringLiteral("dd.MM.yyyy"))
+                       + QStringLiteral(",Tutar: ") + sipm.FieldByName(QStringLiteral("GENTOP")).asString());
+}
+
+void Tfsiparis::dSetAfterDelete()
+{
+    Tfmastdet2::dSetAfterDelete();
+    Baglanti->afterCommit([this] { detay_refresh(); });
+}
+
+void Tfsiparis::belgeKapandi(double)
+{
+    detay_refresh();
+}
+
+// --- Approval and deliveries -------------------------------------------------------------
+
+bool Tfsiparis::siponay_kont()
+{
+    if (bas("SIPONAY") == kSevkedilebilir) return true;
+    u4Uyari(QStringLiteral("Sipariş onaylanmamış"));
+    return false;
+}
+
+void Tfsiparis::btnOnayTalebiClick()
+{
+    if (!sipm.Active() || sipm.IsEmpty()) return;
+    if (duzenleniyor(sipm)) {
+        u4Uyari(QStringLiteral("Önce kaydetmelisiniz"));
+        return;
+    }
+    if (bas("SIPONAY") != kYeniKayit) {
+        u4Uyari(QStringLiteral("Sipariş onay durum yeni kayıt değil"));
+        return;
+    }
+    // Not while another user edits the order: the lock says who.
+    const QStringList anahtar{QStringLiteral("SIPNO")};
+    if (!u4KayitKilitle(QStringLiteral("SIPM"), sipm, anahtar)) return;
+    const double sipno = sipm.FieldByName(QStringLiteral("SIPNO")).asFloat();
+    bool yazildi = false;
+    try {
+        Transaction t(*Baglanti);
+        Baglanti->exec(QStringLiteral("UPDATE SIPM SET SIPONAY=:SIPONAY WHERE SIPNO=:SIPNO"),
+                       {{QStringLiteral("SIPONAY"), kOnayBekliyor}, {QStringLiteral("SIPNO"), sipno}});
+        t.commit();
+        yazildi = true;
+    } catch (const DbError&) {
+    }
+    u4KilitAc(QStringLiteral("SIPM"), sipm, anahtar);
+    if (!yazildi) {
+        u4Uyari(cycle().policy().texts.saveFailed);
+        return;
+    }
+    cycle().load({sipno});
+    detay_refresh();
+    SiparisOnayMail(this, sipno, 0);
+}
+
+void Tfsiparis::HepsiniTeslimEt1Click()
+{
+    if (!siph.Active() || !siponay_kont()) return;
+    duzenlemeyeAl(sipm);
+    Bayrak ic(SatirIsleniyor);
+    for (siph.First(); !siph.Eof(); siph.Next()) {
+        siph.Edit();
+        siph.FieldByName(QStringLiteral("VERILEN"))
+            .setValue(siph.FieldByName(QStringLiteral("MIKTAR")).asFloat()
+                      - siph.FieldByName(QStringLiteral("TESLIMEDILEN")).asFloat());
+        siph.Post();
+    }
+    siph.First();
+}
+
+void Tfsiparis::HepsiniRezerveEt1Click()
+{
+    if (!siph.Active() || !siponay_kont()) return;
+    duzenlemeyeAl(sipm);
+    Bayrak ic(SatirIsleniyor);
+    for (siph.First(); !siph.Eof(); siph.Next()) {
+        siph.Edit();
+        siph.FieldByName(QStringLiteral("REZERVE")).setValue(QStringLiteral("E"));
+        siph.Post();
+    }
+    siph.First();
+}
+
+void Tfsiparis::SiparisTeslimat1Click()
+{
+    if (!siph.Active()) return;
+    if (duzenleniyor(siph)) siph.Post();
+    const std::optional<QList<TeslimatSatiri>> sonuc = siparis_teslimatAc(siph, this);
+    if (!sonuc) return;
+    duzenlemeyeAl(sipm);
+    Bayrak ic(SatirIsleniyor);
+    for (const TeslimatSatiri& t : *sonuc) {
+        if (!siph.Locate(QStringLiteral("SIPHNO"), t.SIPHNO)) continue;
+        siph.Edit();
+        siph.FieldByName(QStringLiteral("VERILEN")).setValue(t.VERILEN);
+        siph.Post();
+    }
+}
+
+// --- The approval mail -------------------------------------------------------------------
+
+namespace {
+
+QString paraIsareti(const QString& kod)
+{
+    if (kod == QLatin1String("E")) return QStringLiteral("€");
+    if (kod == QLatin1String("D")) return QStringLiteral("$");
+    if (kod == QLatin1String("L")) return QStringLiteral("TL");
+    return kod;
+}
+
+QString sol(const QString& s, int n)
+{
+    return s.left(n).leftJustified(n, u' ');
+}
+
+QString sag(const QString& s, int n)
+{
+    return s.left(n).rightJustified(n, u' ');
+}
+
+QString grupluSayi(double v, int ondalik)
+{
+    return formatNumber(v, QStringLiteral(",0.") + QString(ondalik, u'0'));
+}
+
+} // namespace
+
+void SiparisOnayMail(QWidget* Sahip, double SipNo, int Mod)
+{
+    if (u4ParamOku(QStringLiteral("SIPONAYMAIL")) != QLatin1String("E")) return;
+    Database& db = dbDeri().connection();
+    // 1
+    QString pkodu;
+    u4PersKodu(pkodu);
+    QString gonderen, adsoyad;
+    {
+        Query q(db, QStringLiteral("select EMAIL1,ADSOYAD from PERS where PKODU=:PKODU"));
+        q.bind(QStringLiteral("PKODU"), pkodu);
+        q.exec();
+        if (q.next()) {
+            gonderen = q.text(QStringLiteral("EMAIL1")).trimmed();
+            adsoyad = q.text(QStringLiteral("ADSOYAD"));
+        }
+    }
+    // 2
+    QStringList alicilar;
+    if (Mod == 0) {
+        Query q(db, QStringLiteral("select P.EMAIL1 from YETKI Y join YETKIH H on H.KNO=Y.KNO and H.MODUL=Y.MODUL "
+                                   "join PERS P on P.KNO=Y.KNO where Y.MODUL=:MODUL and Y.YETKI='E' and "
+                                   "H.YETKIKODU=:ALT and H.YETKI='E' order by Y.KNO"));
+        q.bind(QStringLiteral("MODUL"), QStringLiteral("M_SIPARIS_TAK21"));
+        q.bind(QStringLiteral("ALT"), QStringLiteral("SIP_ONAY"));
+        q.exec();
+        while (q.next()) {
+            const QString a = q.value(0).toString().trimmed();
+            if (!a.isEmpty() && !alicilar.contains(a)) alicilar << a;
+        }
+    } else {
+        for (const QString& a : u4ParamOku(QStringLiteral("SIPONAYMAILADR")).split(u';', Qt::SkipEmptyParts))
+            if (!a.trimmed().isEmpty()) alicilar << a.trimmed();
+    }
+    // 3
+    QString kodu, firma, tarih, evrak, aciklama, odeme, dovkod, tur, onay, sipacik;
+    double aratutar = 0;
+    {
+        Query q(db, QStringLiteral("select M.KODU,K.FIRMA,M.TARIH,M.EVRAKNO,M.ACIKLAMA,M.ODEMESEKLI,M.DOVKOD,M.FISTURU,"
+                                   "M.SIPONAY,M.ARATUTAR,M.SIPACIK from SIPM M left join KART K on K.KODU=M.KODU "
+                                   "where M.SIPNO=:SIPNO"));
+        q.bind(QStringLiteral("SIPNO"), SipNo);
+        q.exec();
+        if (!q.next()) return;
+        kodu = q.text(QStringLiteral("KODU"));
+        firma = q.text(QStringLiteral("FIRMA"));
+        tarih = q.value(QStringLiteral("TARIH")).toDateTime().toString(QStringLiteral("dd.MM.yyyy"));
+        evrak = q.text(QStringLiteral("EVRAKNO"));
+        aciklama = q.text(QStringLiteral("ACIKLAMA"));
+        odeme = q.text(QStringLiteral("ODEMESEKLI"));
+        dovkod = q.text(QStringLiteral("DOVKOD"));
+        tur = q.text(QStringLiteral("FISTURU"));
+        onay = q.text(QStringLiteral("SIPONAY"));
+        aratutar = q.value(QStringLiteral("ARATUTAR")).toDouble();
+        sipacik = q.text(QStringLiteral("SIPACIK"));
+    }
+    if (tur != kAlinan || onay != (Mod == 0 ? kOnayBekliyor : kSevkedilebilir)) return;
+    // 4
+    if (gonderen.isEmpty()) {
+        u4Uyari(session().KullaniciKodu
+                + QStringLiteral(" kullanıcısına bağlı personel kartının e-mail bilgisi boş. Onay bilgi için e-mail "
+                                 "gönderilemedi."));
+        return;
+    }
+    if (alicilar.isEmpty()) {
+        u4Uyari(Mod == 0 ? QStringLiteral("Sipariş onaylayacak kullanıcıların bağlı personel kartlarının e-mail bilgisi "
+                                          "boş. Onay bilgi için e-mail gönderilemedi.")
+                         : QStringLiteral("Parametrelerden onaylanan sipariş için mail giriniz. Onay bilgi için e-mail "
+                                          "gönderilemedi."));
+        return;
+    }
+    // 5
+    const QString nl = QStringLiteral("\r\n");
+    const QString kural = QStringLiteral("--------------- ------------------------------ -------- ------ ---------- "
+                                         "---------- -------");
+    QStringList satirlar{QString(), QString(),
+                         QStringLiteral("Ref.No     : ") + sayiMetni(SipNo),
+                         QStringLiteral("Müş.Kodu   : ") + kodu,
+                         QStringLiteral("Müş.Ünvanı : ") + firma,
+                         QStringLiteral("Tarih      : ") + tarih,
+                         QStringLiteral("Evrak No   : ") + evrak,
+                         QStringLiteral("Açıklama   : ") + aciklama,
+                         QStringLiteral("Ödeme Şekli: ") + odeme,
+                         QString(),
+                         QStringLiteral("Stok Kodu       Cinsi                          Miktar   Birim  Fiyat      Tutar "
+                                        "     P.Cinsi"),
+                         kural};
+    {
+        Query q(db, QStringLiteral("select H.STOKKOD,S.CINSI,H.MIKTAR,H.BIRIM,H.NETFIYATD,H.NETTUTARD,H.DOVKOD from SIPH H "
+                                   "left join STOK S on S.STOKKOD=H.STOKKOD where H.SIPNO=:SIPNO order by H.SIRANO"));
+        q.bind(QStringLiteral("SIPNO"), SipNo);
+        q.exec();
+        const Session& s = session();
+        while (q.next())
+            satirlar << sol(q.value(0).toString(), 15) + u' ' + sol(q.value(1).toString(), 30) + u' '
+                            + sag(grupluSayi(q.value(2).toDouble(), s.MiktarOndalik), 8) + u' ' + sol(q.value(3).toString(), 6) + u' '
+                            + sag(grupluSayi(q.value(4).toDouble(), s.TutarOndalik), 10) + u' '
+                            + sag(grupluSayi(q.value(5).toDouble(), s.TutarOndalik), 10) + u' '
+                            + sol(paraIsareti(q.value(6).toString()), 7);
+    }
+    satirlar << kural << QString()
+             << sag(QStringLiteral("Toplam Tutar:"), 73) + u' '
+                    + sag(grupluSayi(aratutar, session().TutarOndalik), 10) + u' ' + paraIsareti(dovkod);
+    const QString govde = satirlar.join(nl) + nl + nl + rtfPlainText(sipacik) + nl + nl + QStringLiteral("Saygılarımla")
+                          + nl + nl + adsoyad;
+    // 6
+    const QString konu = (Mod == 0 ? QStringLiteral("(Onay bekleyen sipariş)") : QStringLiteral("(Onaylanan sipariş)"))
+                         + QStringLiteral(" EvrNo:") + evrak + QStringLiteral("  Müş.:") + firma.left(30)
+                         + QStringLiteral(" Açık.:") + aciklama.left(30);
+    // 7
+    mailsendAcSeam()({kodu}, {firma}, {alicilar.join(u';')}, QString(), konu, QString(), govde, QString(), nullptr, 0, 0,
+                     SipNo, Sahip, QString(), QString(), false);
+}
+
+// --- Closing -----------------------------------------------------------------------------
+
+bool Tfsiparis::FormClose()
+{
+    if (!Tfmastdet2::FormClose()) return false;
+    siph.Close();
+    sipm.Close();
+    // The opener's refresh never keeps this form open.
+    try {
+        if (auto* pano = dynamic_cast<SevkiyatSahibi*>(CagiranForm)) {
+            if (YeniKayitModu) pano->YeniKayit_Refresh(SonSipNo);
+            else pano->Kayit_Refresh(GosterilecekSipNo, SonSipNo);
+        } else if (auto* kart = dynamic_cast<AccountCardLists*>(CagiranForm)) {
+            kart->siparis_refresh();
+        }
+    } catch (...) {
+    }
+    return true;
+}
+
+// --- Opener ------------------------------------------------------------------------------
+
+Tfsiparis* siparisAc(bool YeniKayit, bool SorguModu, bool, double SipNo, const QString& CariKod, QWidget* Sahip,
+                     double PrjNo, const QString& FisTuru, bool TopYenile)
+{
+    QString filtre = u4YetkiFiltre(QString()).trimmed();
+    if (!FisTuru.isEmpty()) {
+        const QString kosul = QStringLiteral("FISTURU=") + dbDeri().connection().dialect().quoteLiteral(FisTuru);
+        filtre = filtre.isEmpty() ? kosul : filtre + QStringLiteral(" and ") + kosul;
+    }
+    QString sorguFiltre, sorguTop;
+    const SiparisTuruBilgi* t = siparisTuru(FisTuru);
+    if (SorguModu && !u4SorguEkrani(QStringLiteral("SIPM"), t ? t->baslik : FisTuru, sorguFiltre, sorguTop)) return nullptr;
+    auto* f = openMdiForm<Tfsiparis>(Sahip);
+    if (SorguModu) {
+        f->SorguModu = true;
+        f->SorguFiltre = sorguFiltre;
+        f->SorguTop = sorguTop;
+    }
+    f->YeniKayitModu = YeniKayit;
+    f->GosterilecekSipNo = SipNo;
+    f->VarsayilanKodu = CariKod;
+    f->CagiranForm = Sahip;
+    f->VarsayilanPrjNo = PrjNo;
+    f->SiparisTuru = FisTuru;
+    f->AcilistaHesapla = TopYenile;
+    f->SabitFiltre = filtre;
+    f->MasterShow();
+    return f;
+}
+
+void declareSiparis()
+{
+    siparisAcSeam().install([](bool YeniKayit, bool SorguModu, bool Diger, double SipNo, const QString& CariKod,
+                               QWidget* Sahip, double PrjNo, const QString& FisTuru, bool TopYenile) {
+        siparisAc(YeniKayit, SorguModu, Diger, SipNo, CariKod, Sahip, PrjNo, FisTuru, TopYenile);
+    });
+}
+
+} // namespace vx

@@ -1,0 +1,162 @@
+#pragma once
+#include "core/dataset/dbdataset.h"
+#include "framework/mastdet2.h"
+#include "stockdocs/belgesahibi.h"
+
+#include <QDateTime>
+#include <QModelIndex>
+#include <QStringList>
+
+class QAction;
+class QToolButton;
+
+namespace vx {
+class DataGrid;
+}
+
+namespace vx {
+
+// The shipment board as the order form sees it: told which order was written when the form
+// it opened closes.
+class SevkiyatSahibi {
+public:
+    virtual ~SevkiyatSahibi() = default;
+    // A new order opened from the board was saved as SipNo (0 when none was).
+    virtual void YeniKayit_Refresh(double SipNo) = 0;
+    // The order GosterilecekSipNo shown from the board closed; SonSipNo is the one saved last.
+    virtual void Kayit_Refresh(double GosterilecekSipNo, double SonSipNo) = 0;
+};
+
+// The order kinds: the stored kind, the form's caption, its rights module, its main screen
+// and the parameter of its approval default.
+struct SiparisTuruBilgi {
+    QString tur, baslik, modul, ekran, onayParametresi;
+};
+// The kind's row; nullptr for a kind that is none of the four.
+const SiparisTuruBilgi* siparisTuru(const QString& Tur);
+// The four kinds, in menu order.
+const QList<SiparisTuruBilgi>& siparisTurleri();
+
+// Received, given and consignment orders: the list of SIPM rows of one kind and the header
+// above the line grid on SIPH. siparisAc opens it; the service slip may create it itself.
+class Tfsiparis : public Tfmastdet2, public BelgeSahibi {
+    Q_OBJECT
+public:
+    explicit Tfsiparis(QWidget* parent = nullptr);
+    ~Tfsiparis() override;
+
+    // Set by the opener before MasterShow.
+    QString SiparisTuru;
+    double GosterilecekSipNo = 0;
+    QString VarsayilanKodu;
+    double VarsayilanPrjNo = 0;
+    QDateTime VarsayilanTarih;
+    double VarsayilanAfis = 0;
+    QWidget* CagiranForm = nullptr;
+    bool AcilistaHesapla = false;
+
+    // State
+    double SonSipNo = 0;
+    int VarsayilanKdv = 0;
+    QString VarsayilanOnay;
+    bool SatirIsleniyor = false;
+    bool YeniKayitGirildi = false;
+    QString EskiKdvDah;
+
+    TableDataSet sipm;
+    TableDataSet siph;
+    QueryDataSet stok, kart, kartadres, doviz, pers, kartyetkili, teknikt, proje, gorusmeler;
+    DataGrid* grdAktivite;
+
+    QWidget *tsIndirimler, *tsAciklama, *tsSevkiyat, *tsAktivite, *tsDokuman, *tsDiger;
+    QToolButton *btnOnayTalebi, *btnYukari, *btnAsagi;
+    QAction *HepsiniTeslimEt1, *HepsiniRezerveEt1, *SiparisTeslimat1, *VerilenSiparisOlustur1, *ExcelDokumu1,
+        *AraToplamDegisim1;
+
+    void MasterShow() override;
+    void TabSheet1Show() override;
+    void TabSheet2Show() override;
+
+    // Totals of the open order (BelgeToplamHesapla with kind "99").
+    void sipHesapla(QObject* Sender = nullptr);
+    // Appends one line for another form; the header stays in edit for the caller to save.
+    bool SatirEkleSiparis(const QString& FISTURU, const QString& EVRAKNO, const QDateTime& TARIH,
+                          const QString& TAKIPREFNO, const QString& KODU, const QString& ADRESKOD,
+                          const QString& STOKKOD, const QString& RAFKODU, const QString& STBARKOD,
+                          const QString& KULLANICI, double MIKTAR, double KSIPHNO, double GORUSNO);
+    // Moves the current line one up (-1) or down (+1).
+    void KayitTasi(int Yon);
+    // Reloads the lines with the delivered quantities of the stock movements.
+    void detay_refresh();
+    void stokqryupd();
+    // Reloads the order's activities.
+    void gorusmeler_refresh();
+    // Yes when the order may be delivered ("Sevkedilebilir"); else "Sipariş onaylanmamış".
+    bool siponay_kont();
+
+    // Commands
+    void btnOnayTalebiClick();
+    void HepsiniTeslimEt1Click();
+    void HepsiniRezerveEt1Click();
+    void SiparisTeslimat1Click();
+
+    // Header field changes
+    void sipmKODUChange(Field& f);
+    void sipmDOVKODChange(Field& f);
+    void sipmEVRAKNOChange(Field& f);
+    // Line field changes
+    void siphAlanDegisti(Field& f);
+    void siphNewRecord();
+    void siphBeforePost();
+    // Grid
+    void DBGrid2ColEnter(const QString& alan);
+    void DBGrid2ColExit(const QString& alan);
+    void DBGrid2EditButtonClick(const QString& alan);
+
+    // The stock-document or waybill form opened from this order closed.
+    void belgeKapandi(double ServisFisNo) override;
+
+protected:
+    void dSetNewRecord() override;    // sipmNewRecord
+    void dSetBeforeEdit() override;
+    void dSetBeforePost() override;   // sipmBeforePost, the writing steps
+    void dSetAfterPost() override;    // sipmAfterPost
+    void dSetAfterCancel() override;
+    void dSetBeforeDelete() override; // sipmBeforeDelete, the writing steps
+    void dSetAfterDelete() override;
+    void saveQuestions() override;    // sipmBeforePost, the checks
+    void deleteQuestions() override;
+    void adjustPolicy(RecordCyclePolicy& p) override;
+    bool FormClose() override;
+
+private:
+    QString bas(const char* alan) const;
+    QString sat(const char* alan) const;
+    void reddet(const QString& metin, const char* sutun = nullptr);
+    void sutunaGit(const QString& alan);
+    void gridCurrentChanged(const QModelIndex& cur, const QModelIndex& prev);
+    void baslikAramalariniAc();
+    void satirIzgarasiniKur();
+    void satirKurallari(bool bildir);
+    void kodKontrol(const QString& tablo, const QString& sutun, const QString& kosul, const QString& deger,
+                    const QString& kod);
+    void sonFiyat(bool kdvDahilBol);
+    bool m_hazir = false;
+    bool m_sutunaGidiliyor = false;
+    bool m_belgeSil = false;
+    QStringList m_aramaAnahtari;
+    QStringList m_okunanStoklar; // the codes the item query was read for
+};
+
+// Opens the order form (nine arguments, see SiparisAcFn); nullptr when the query dialog
+// was cancelled.
+Tfsiparis* siparisAc(bool YeniKayit, bool SorguModu, bool Diger, double SipNo, const QString& CariKod, QWidget* Sahip,
+                     double PrjNo, const QString& FisTuru, bool TopYenile);
+
+// The approval mail of an order: mode 0 the request to the approvers, 1 the approved notice.
+void SiparisOnayMail(QWidget* Sahip, double SipNo, int Mod);
+
+// Installs siparisAc behind its open-routine seam.
+void declareSiparis();
+
+} // namespace vx

@@ -1,0 +1,28 @@
+#pragma once
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <vector>
+
+namespace vx {
+
+class DataSet;
+class Query;
+
+// What the service forms with lines kept in a memory table share while their header edits.
+
+// The memory table is in edit or insert.
+bool duzenleniyor(const DataSet& d);
+// Posts a pending line of the memory table.
+void bekleyenSatiriKaydet(DataSet& d);
+// Empties the memory table and fills it with the rows read, every field by its name, then goes to the first row. The caller silences its line rules while it runs.
+void bellekTablosunuDoldur(DataSet& d, Query& kayitlar);
+// The rows of the memory table, each data field by its name.
+std::vector<QVariantMap> bellekSatirlari(const DataSet& d);
+// A refusal of the save: the warning, then the silent abort.
+[[noreturn]] void reddet(const QString& text);
+// A count typed into a line ("12", "12,0", blank): the whole number, 0 for none.
+int tamSayi(const QVariant& v);
+
+} // namespace vx

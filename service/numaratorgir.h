@@ -1,0 +1,94 @@
+#pragma once
+#include "core/dataset/dbdataset.h"
+#include "framework/formregistry.h"
+#include "framework/mastdet2.h"
+
+#include <QPointer>
+#include <QSet>
+#include <QString>
+
+class QToolButton;
+
+namespace vx {
+
+class SubList;
+
+// A form that lists readings and reads them again when a reading it opened closes.
+class NumaratorSahibi {
+public:
+    virtual ~NumaratorSahibi() = default;
+    virtual void Numarator_Refresh() = 0;
+};
+
+// "Numaratör Bilgileri": a meter reading of one customer (NUMARATORM) with a line per
+// system counted, the lines kept in memory while the reading is edited and written back
+// whole with it; the life-limited parts of the systems follow every save and delete.
+class Tfnumaratorgir : public Tfmastdet2i {
+    Q_OBJECT
+public:
+    explicit Tfnumaratorgir(QWidget* parent = nullptr);
+    ~Tfnumaratorgir() override;
+    static const FormDeclaration& declaration();
+
+    TableDataSet numaratorm;
+    DataSet numaratorh;
+    QPointer<QWidget> CagiranForm;
+    QString Kodu, SisNo;
+    bool SatirYukleniyor = false; // silences the line events while lines are loaded or written
+
+    void MasterShow() override;
+    void detail_refresh() { Data2Temp(); }
+    void Data2Temp();
+    void Temp2Data();
+    void numaratorhupd(const QVariantMap& satir);
+    void SISNOButtonClick();
+    void TabSheet1Show() override;
+    void DBGrid1DblClick() override;
+
+protected:
+    void dSetNewRecord() override;
+    void saveQuestions() override;    // the checks and warnings of the save, before its transaction
+    void dSetBeforePost() override;   // the lines written
+    void dSetAfterPost() override;    // the parts of the systems recomputed
+    void dSetAfterCancel() override;
+    void deleteQuestions() override;  // the period of the reading
+    void dSetBeforeDelete() override; // the lines deleted, the parts recomputed
+    void dSetAfterDelete() override;
+    bool FormClose() override;
+
+private:
+    void numaratorhNewRecord();
+    // The customer's systems the stored lines of the reading count.
+    QSet<QString> kayitliSistemler();
+    void omurluHesapla(const QString& kodu, const QSet<QString>& sistemler);
+    QString m_eskiKodu;
+    QSet<QString> m_eskiSistemler;
+};
+
+// Query flag, new-record flag, fixed condition, caller, system number, customer code, list option.
+Tfnumaratorgir* numaratorgirAc(bool SorguModu, bool YeniKayitModu, const QString& SabitFiltre, QWidget* Cagiran,
+                               const QString& SisNo, const QString& Kodu, const QString& ListeGizle);
+
+// "Numaratör Listesi": the readings of one system of a customer, newest first.
+class Tfnumaratorlist : public QWidget, public NumaratorSahibi {
+    Q_OBJECT
+public:
+    explicit Tfnumaratorlist(QWidget* parent = nullptr);
+    ~Tfnumaratorlist() override;
+    QString Kodu, SisNo;
+    std::unique_ptr<SubList> liste;
+    QToolButton *btnNumaratorGir, *btnRapor, *btnCikis;
+
+    void MasterShow();
+    void Numarator_Refresh() override;
+    void btnNumaratorGirClick();
+    void btnRaporClick();
+    void DBGrid1DblClick();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+};
+
+Tfnumaratorlist* numaratorlistAc(const QString& Kodu, const QString& SisNo, QWidget* Sahip = nullptr);
+
+} // namespace vx

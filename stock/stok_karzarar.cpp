@@ -1,0 +1,220 @@
+#include "stock/stok_karzarar.h"
+
+#include "admin/ortala.h"
+#include "core/db/database.h"
+#include "core/db/query.h"
+#include "core/dmderi.h"
+#include "core/openroutines.h"
+#include "core/session.h"
+#include "core/u4alan.h"
+#include "core/ui/dialoghost.h"
+#include "core/ui/u4fmsg.h"
+#include "core/ui/u4inputbox.h"
+#include "framework/datagrid.h"
+#include "framework/dblookupedit.h"
+#include "framework/formseams.h"
+#include "framework/menu.h"
+#include "framework/querypanel.h"
+#include "framework/unboundedits.h"
+#include "stock/currencyconverter.h"
+
+#include <QComboBox>
+#include <QStringList>
+#include <QMdiSubWindow>
+#include <QToolButton>
+
+#include <optional>
+
+namespace vx {
+
+namespace {
+
+const char* const kMaliyetler[] = {"Ortalama (Tamamı)", "Ortalama (Tarih Kontrol) ", "Stok Kart Alış Fiyatı"};
+
+// " AND …" on the item: its code range and card codes, each when filled.
+QString kalemKosulu(const KarZararIstegi& r, Params& p)
+{
+    QString sql;
+    const auto add = [&](const QString& cond, const QString& name, const QString& value) {
+        if (value.trimmed().isEmpty()) return;
+        sql += QStringLiteral(" AND ") + cond;
+        p.emplace_back(name, value.trimmed());
+    };
+    add(QStringLiteral("B.STOKKOD >= :SKOD1"), QStringLiteral("SKOD1"), r.stokKod1);
+    add(QStringLiteral("B.STOKKOD <= :SKOD2"), QStringLiteral("SKOD2"), r.stokKod2);
+    add(QStringLiteral("A.SGRUP1 = :SGRUP1"), QStringLiteral("SGRUP1"), r.grup);
+    add(QStringLiteral("A.OK1 = :OK1"), QStringLiteral("OK1"), r.ok1);
+    add(QStringLiteral("A.OK2 = :OK2"), QStringLiteral("OK2"), r.ok2);
+    add(QStringLiteral("A.OK3 = :OK3"), QStringLiteral("OK3"), r.ok3);
+    return sql;
+}
+
+} // namespace
+
+std::vector<KarZararSatiri> stokKarZarar(Database& db, const KarZararIstegi& istek)
+{
+    // One grouped read of the items' invoice lines: the range's sums, and beside them the
+    // purchases of any date (or up to the end date) that the averages divide.
+    Params p;
+    const QString kalem = kalemKosulu(istek, p);
+    QStringList donem;
+    if (istek.tarih1.isValid()) {
+        donem << QStringLiteral("B.TARIH >= :TARIH1");
+        p.emplace_back(QStringLiteral("TARIH1"), istek.tarih1.startOfDay());
+    }
+    if (istek.tarih2.isValid()) {
+        donem << QStringLiteral("B.TARIH < :TARIH2");
+        p.emplace_back(QStringLiteral("TARIH2"), istek.tarih2.addDays(1).startOfDay());
+    }
+    if (!istek.fOzelKod.trimmed().isEmpty()) {
+        donem << QStringLiteral("B.FOZELKOD = :FOZELKOD");
+        p.emplace_back(QStringLiteral("FOZELKOD"), istek.fOzelKod.trimmed());
+    }
+    const QString l = donem.isEmpty() ? QStringLiteral("1 = 1") : donem.join(QStringLiteral(" AND "));
+    QString alis = QStringLiteral("B.GC = 'G' AND B.FISTURU = 'Alış' AND B.FISNO > 0");
+    if (istek.maliyet == KarZararMaliyet::OrtalamaTarihKontrol && istek.tarih2.isValid())
+        alis += QStringLiteral(" AND B.TARIH < :TARIH2");
+    const auto sum = [](const QString& cond, const char* value) {
+        return QStringLiteral("SUM(CASE WHEN %1 THEN %2 ELSE 0 END)").arg(cond, QLatin1String(value));
+    };
+    const QString sql = QStringLiteral("SELECT B.STOKKOD, A.CINSI, A.SGRUP1, ") + sum(l + QStringLiteral(" AND B.GC = 'G'"), "B.NETTUTAR")
+                        + u',' + sum(l + QStringLiteral(" AND B.GC = 'C'"), "B.NETTUTAR") + u','
+                        + sum(l + QStringLiteral(" AND B.GC = 'G'"), "B.MIKTAR * B.BCARPAN") + u','
+                        + sum(l + QStringLiteral(" AND B.GC = 'C'"), "B.MIKTAR * B.BCARPAN") + u','
+                        + sum(l + QStringLiteral(" AND B.GC = 'C'"), "B.NETTUTAR / 100 * B.KDV")
+                        + QStringLiteral(", MAX(A.GIRFIYAT), MAX(A.GIRPCNS), ") + sum(alis, "B.MIKTAR * B.BCARPAN") + u','
+                        + sum(alis, "B.TUTARTL")
+                        + QStringLiteral(" FROM STOKHAR B LEFT JOIN STOK A ON A.STOKKOD = B.STOKKOD WHERE B.KAYNAK = 'F'")
+                        + kalem + QStringLiteral(" GROUP BY B.STOKKOD, A.CINSI, A.SGRUP1 HAVING ") + sum(l, "1")
+                        + QStringLiteral(" > 0 ORDER BY B.STOKKOD");
+    Query q(db, sql);
+    q.bind(p);
+    q.exec();
+    std::vector<KarZararSatiri> out;
+    std::optional<CurrencyConverter> kur;
+    if (istek.maliyet == KarZararMaliyet::KartAlisFiyati) kur.emplace(db);
+    while (q.next()) {
+        KarZararSatiri r;
+        r.stokKod = q.value(0).toString();
+        r.cinsi = q.value(1).toString();
+        r.sgrup1 = q.value(2).toString();
+        r.alisTutar = q.value(3).toDouble();
+        r.satisTutar = q.value(4).toDouble();
+        r.alisMiktar = q.value(5).toDouble();
+        r.satisMiktar = q.value(6).toDouble();
+        r.vergi = q.value(7).toDouble();
+        double miktar = q.value(10).toDouble(), tutar = q.value(11).toDouble();
+        if (kur) {
+            // The card's price in the local currency at the end date, per one unit.
+            miktar = 1;
+            tutar = kur->dovizCevir(q.value(9).toString(), session().DovizKodlari[0], istek.tarih2.startOfDay(),
+                                    q.value(8).toDouble());
+        }
+        r.satMaliyet = miktar > 0 ? r.satisMiktar * (tutar / miktar) : 0;
+        r.kar = r.satisTutar - r.satMaliyet;
+        out.push_back(r);
+    }
+    return out;
+}
+
+// --- The window ------------------------------------------------------------------------
+
+Tfstok_karzarar::Tfstok_karzarar(QWidget* parent)
+    : StokSorguListeFormu("Tfstok_karzarar", QStringLiteral("Stok Kar Zarar Listesi"), QStringLiteral("Excel Dökümü"), false,
+                          QStringLiteral("         Çıkış        "), parent)
+{
+    tbExcel->setObjectName(QStringLiteral("tbRapor2"));
+    const auto okod = stokOzelKodArama;
+    std::tie(edTarih1, edTarih2) = panel->addDates(QStringLiteral("Tarih"), "edTarih1", "edTarih2");
+    std::tie(edStokKod1, edStokKod2) = panel->addRange(QStringLiteral("Stok Kodu"), "edStokKod1", "edStokKod2",
+                                                       {.table = QStringLiteral("STOK"), .key = QStringLiteral("STOKKOD")});
+    edGrup = panel->addCode(QStringLiteral("Stok Grubu"), "edGrup", okod("SGRUP"));
+    edOk1 = panel->addCode(QStringLiteral("Stok Kart Ö.Kod 1"), "edOk1", okod("STOK"));
+    edOk2 = panel->addCode(QStringLiteral("Stok Kart Ö.Kod 2"), "edOk2", okod("STOK2"));
+    edOk3 = panel->addCode(QStringLiteral("Stok Kart Ö.Kod 3"), "edOk3", okod("STOK3"));
+    QStringList maliyetler;
+    for (const char* m : kMaliyetler) maliyetler << QString::fromUtf8(m);
+    cbMaliyet = panel->addChoice(QStringLiteral("Maliyet Hesabı"), "cbMaliyet", maliyetler);
+    edFOzel = panel->addCode(QStringLiteral("Fat.Özel Kod"), "edFOzel", okod("MOKOD1"));
+
+    sonuc.addField(QStringLiteral("STOKKOD"), u'V', 30);
+    sonuc.addField(QStringLiteral("CINSI"), u'V', 100);
+    sonuc.addField(QStringLiteral("SGRUP1"), u'V', 30);
+    for (const char* f : {"ALISTUTAR", "SATISTUTAR", "ALISMIKTAR", "SATISMIKTAR", "SATMALIYET", "VERGI", "KAR"})
+        sonuc.addField(QLatin1String(f), u'F');
+    resize(900, 600);
+}
+
+void Tfstok_karzarar::mastershow()
+{
+    const QDate bugun = session().OturumTarihi.date();
+    edTarih1->setDate(QDate(bugun.year(), 1, 1));
+    edTarih2->setDate(bugun);
+    cbMaliyet->setCurrentIndex(0);
+    listeHazirla(QString::fromLatin1(kStokKarZararListe));
+    u4AlanFormatla(sonuc);
+}
+
+KarZararIstegi Tfstok_karzarar::istek() const
+{
+    KarZararIstegi r;
+    r.tarih1 = edTarih1->date();
+    r.tarih2 = edTarih2->date();
+    r.stokKod1 = edStokKod1->text();
+    r.stokKod2 = edStokKod2->text();
+    r.grup = edGrup->text();
+    r.ok1 = edOk1->text();
+    r.ok2 = edOk2->text();
+    r.ok3 = edOk3->text();
+    r.fOzelKod = edFOzel->text();
+    r.maliyet = KarZararMaliyet(std::max(0, cbMaliyet->currentIndex()));
+    return r;
+}
+
+void Tfstok_karzarar::listeOncesi()
+{
+    if (edTarih1->date().isValid() && edTarih2->date().isValid()) return;
+    u4Mesaj(QStringLiteral("Başlangıç ve bitiş tarihlerini giriniz"), QStringLiteral("Uyarı"), 2);
+    throw SilentAbort();
+}
+
+void Tfstok_karzarar::SorguAc()
+{
+    sonuc.DisableControls();
+    sonuc.clearRows();
+    for (const KarZararSatiri& x : stokKarZarar(dbDeri().connection(), istek()))
+        sonuc.appendRow({x.stokKod, x.cinsi, x.sgrup1, x.alisTutar, x.satisTutar, x.alisMiktar, x.satisMiktar,
+                         x.satMaliyet, x.vergi, x.kar});
+    sonuc.EnableControls();
+    sonuc.First();
+    kayitSayisiGoster();
+}
+
+void Tfstok_karzarar::tbRapor1Click()
+{
+    QString baslik = windowTitle(), sonucYazi;
+    u4InputBox(QStringLiteral("Rapor"), QStringLiteral("Başlık"), baslik, false, false, sonucYazi);
+    if (sonucYazi.trimmed().isEmpty()) return;
+    formSeams().DBGridYazdir(cxGrid1, sonucYazi, QString());
+}
+
+void Tfstok_karzarar::cxGrid1DblClick()
+{
+    if (sonuc.RecordCount() == 0) return;
+    Database& db = dbDeri().connection();
+    const QString kod = sonuc.FieldByName(QStringLiteral("STOKKOD")).asString();
+    const QString tip =
+        db.scalar(QStringLiteral("SELECT STOKTIPI FROM STOK WHERE STOKKOD = :STOKKOD"), {{QStringLiteral("STOKKOD"), kod}})
+            .toString();
+    stokAcSeam()(false, 0, QStringLiteral("STOKKOD=") + db.dialect().quoteLiteral(kod), QStringLiteral("1"), QString(), tip);
+}
+
+Tfstok_karzarar* stok_karzararAc()
+{
+    auto* f = new Tfstok_karzarar;
+    f->mastershow();
+    stokRaporuGoster(*f);
+    return f;
+}
+
+} // namespace vx

@@ -1,0 +1,210 @@
+#include "stock/stokdegerleme.h"
+
+#include "core/db/query.h"
+#include "framework/dblookupedit.h"
+#include "framework/querypanel.h"
+#include "stock/currencyconverter.h"
+#include "stock/stoksorguliste.h"
+
+#include <QComboBox>
+#include <QHash>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+#include <tuple>
+
+namespace vx {
+
+namespace {
+
+void aralik(QStringList& out, Params& params, const QString& column, const QString& name, const QString& from,
+            const QString& to, bool arasinda)
+{
+    if (arasinda) {
+        if (from.trimmed().isEmpty() && to.trimmed().isEmpty()) return;
+        out << QStringLiteral("%1 BETWEEN :%2A AND :%2B").arg(column, name);
+        params.emplace_back(name + u'A', from.trimmed());
+        params.emplace_back(name + u'B', to.trimmed().isEmpty() ? QStringLiteral("ZZZZZZZZZZZZZZZ") : to.trimmed());
+        return;
+    }
+    if (!from.trimmed().isEmpty()) {
+        out << QStringLiteral("%1 >= :%2A").arg(column, name);
+        params.emplace_back(name + u'A', from.trimmed());
+    }
+    if (!to.trimmed().isEmpty()) {
+        out << QStringLiteral("%1 <= :%2B").arg(column, name);
+        params.emplace_back(name + u'B', to.trimmed());
+    }
+}
+
+void esit(QStringList& out, Params& params, const QString& column, const QString& name, const QString& value)
+{
+    if (value.trimmed().isEmpty()) return;
+    out << QStringLiteral("%1 = :%2").arg(column, name);
+    params.emplace_back(name, value.trimmed());
+}
+
+QString ve(const QStringList& k)
+{
+    QString s;
+    for (const QString& c : k) s += QStringLiteral(" AND ") + c;
+    return s;
+}
+
+} // namespace
+
+void StokSuzgecAlanlari::kur(QueryPanel* panel, bool grupAraligi)
+{
+    const auto okod = stokOzelKodArama;
+    std::tie(stokKod1, stokKod2) = panel->addRange(QStringLiteral("Stok Kodu"), "edStokKod1", "edStokKod2",
+                                                   {.field = QString(), .table = QStringLiteral("STOK"),
+                                                    .key = QStringLiteral("STOKKOD"), .filter = QString()});
+    const char* const aileler[] = {"STOK", "STOK2", "STOK3", "STK_KTIPI"};
+    static const char* const adlar[4][2] = {{"edOk11", "edOk12"}, {"edOk21", "edOk22"}, {"edOk31", "edOk32"}, {"edOk41", "edOk42"}};
+    for (int i = 0; i < 4; ++i)
+        std::tie(ok[i][0], ok[i][1]) = panel->addRange(QStringLiteral("Stok Özel Kod %1").arg(i + 1), adlar[i][0],
+                                                       adlar[i][1], okod(aileler[i]));
+    std::tie(hOzel1, hOzel2) = panel->addRange(QStringLiteral("Stok H. Özel Kod"), "edHOzel1", "edHOzel2", okod("STHAR"));
+    if (grupAraligi) std::tie(grup1, grup2) = panel->addRange(QStringLiteral("Stok Grup"), "edGrup1", "edGrup2", okod("SGRUP"));
+    else grup1 = panel->addCode(QStringLiteral("Stok Grup"), "edGrup", okod("SGRUP"));
+    kartTipi = panel->addChoice(QStringLiteral("Kart Tipi"), "cbKartTipi",
+                                {QString(), QStringLiteral("M"), QStringLiteral("H"), QStringLiteral("P")});
+    tedarikci = panel->addCode(QStringLiteral("Tedarikci Kod"), "edTedarikci",
+                               {.field = QString(), .table = QStringLiteral("KART"), .key = QStringLiteral("KODU"),
+                                .filter = QStringLiteral("CKP IN ('K','B','P')")});
+    depo = panel->addCode(QStringLiteral("Depo Kodu"), "edDepo",
+                          {.field = QString(), .table = QStringLiteral("DEPO"), .key = QStringLiteral("DEPOKOD"), .filter = QString()});
+    raf = panel->addCode(QStringLiteral("Raf Kodu"), "edRaf",
+                         {.field = QString(), .table = QStringLiteral("STOKRAF"), .key = QStringLiteral("RAFKODU"), .filter = QString()});
+}
+
+StokSuzgeci StokSuzgecAlanlari::oku(bool arasinda) const
+{
+    StokSuzgeci s;
+    s.arasinda = arasinda;
+    s.stokKod1 = stokKod1->text();
+    s.stokKod2 = stokKod2->text();
+    QString* kodlar[4] = {s.ozelKod1, s.ozelKod2, s.ozelKod3, s.ozelKod4};
+    for (int i = 0; i < 4; ++i) {
+        kodlar[i][0] = ok[i][0]->text();
+        kodlar[i][1] = ok[i][1]->text();
+    }
+    s.hOzelKod1 = hOzel1->text();
+    s.hOzelKod2 = hOzel2->text();
+    s.grup = grup1->text();
+    if (grup2) s.grup2 = grup2->text();
+    s.kartTipi = kartTipi->currentText();
+    s.tedarikci = tedarikci->text();
+    s.depo = depo->text();
+    s.raf = raf->text();
+    return s;
+}
+
+QString stokKartKosullari(const StokSuzgeci& s, Params& params)
+{
+    QStringList k;
+    const bool b = s.arasinda;
+    aralik(k, params, QStringLiteral("A.STOKKOD"), QStringLiteral("SKOD"), s.stokKod1, s.stokKod2, b);
+    aralik(k, params, QStringLiteral("A.OK1"), QStringLiteral("OK1"), s.ozelKod1[0], s.ozelKod1[1], b);
+    aralik(k, params, QStringLiteral("A.OK2"), QStringLiteral("OK2"), s.ozelKod2[0], s.ozelKod2[1], b);
+    aralik(k, params, QStringLiteral("A.OK3"), QStringLiteral("OK3"), s.ozelKod3[0], s.ozelKod3[1], b);
+    aralik(k, params, QStringLiteral("A.OK4"), QStringLiteral("OK4"), s.ozelKod4[0], s.ozelKod4[1], b);
+    if (b) aralik(k, params, QStringLiteral("A.SGRUP1"), QStringLiteral("SGRUP1"), s.grup, s.grup2, true);
+    else esit(k, params, QStringLiteral("A.SGRUP1"), QStringLiteral("SGRUP1"), s.grup);
+    esit(k, params, QStringLiteral("A.STOKTIPI"), QStringLiteral("STOKTIPI"), s.kartTipi);
+    esit(k, params, QStringLiteral("A.SATICIKOD"), QStringLiteral("SATICIKOD"), s.tedarikci);
+    return ve(k);
+}
+
+QString stokSatirKosulu(const StokSuzgeci& s, Params& params)
+{
+    QStringList k;
+    if (s.depo.trimmed().isEmpty()) k << QStringLiteral("COALESCE(B.DEPOKODK, '') = ''");
+    aralik(k, params, QStringLiteral("B.OZELKOD"), QStringLiteral("HOZEL"), s.hOzelKod1, s.hOzelKod2, s.arasinda);
+    return k.join(QStringLiteral(" AND "));
+}
+
+QString stokDepoRafKosulu(const StokSuzgeci& s, Params& params)
+{
+    QStringList k;
+    esit(k, params, QStringLiteral("B.DEPOKOD"), QStringLiteral("DEPOKOD"), s.depo);
+    esit(k, params, QStringLiteral("B.RAFKODU"), QStringLiteral("RAFKODU"), s.raf);
+    return ve(k);
+}
+
+std::vector<StokKarti> stokKartlariniTara(Database& db, const StokSuzgeci& s, const QString& ekKosul,
+                                          const Params& ekParams, bool adSirali, CurrencyConverter& kur,
+                                          const QString& doviz,
+                                          const std::function<void(size_t, const StokKarti&, const StokTaramaSatiri&)>& satir,
+                                          const std::function<void(size_t, const FifoValuator&)>& kartSonu)
+{
+    Params kartParams;
+    const QString kartKosul = stokKartKosullari(s, kartParams);
+    std::vector<StokKarti> kartlar;
+    QHash<QString, size_t> sira;
+    {
+        Query q(db, QStringLiteral("SELECT A.STOKKOD, A.CINSI, A.BIRIM, A.SGRUP1, A.SATICIKOD, A.GIRPCNS, A.GIRFIYAT, "
+                                   "A.SATFIYAT, A.SATPCNS, A.KRTSTOK, A.KDV FROM STOK A WHERE 1 = 1")
+                        + kartKosul
+                        + (adSirali ? QStringLiteral(" ORDER BY A.CINSI, A.STOKKOD") : QStringLiteral(" ORDER BY A.STOKKOD")));
+        q.bind(kartParams);
+        q.exec();
+        while (q.next()) {
+            StokKarti k{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+                        q.value(4).toString(), q.value(5).toString(), q.value(8).toString(), q.value(6).toDouble(),
+                        q.value(7).toDouble(), q.value(9).toDouble(), q.value(10).toDouble()};
+            sira.insert(k.stokKod, kartlar.size());
+            kartlar.push_back(std::move(k));
+        }
+    }
+
+    // The FIFO layers take every line at the depot and shelf; the figures only those that
+    // match the line filters too.
+    Params p = kartParams;
+    const QString depoRaf = stokDepoRafKosulu(s, p);
+    QString satirKosul = stokSatirKosulu(s, p);
+    if (!ekKosul.isEmpty()) satirKosul += (satirKosul.isEmpty() ? QString() : QStringLiteral(" AND ")) + ekKosul;
+    p.insert(p.end(), ekParams.begin(), ekParams.end());
+    const QString eslesme = satirKosul.isEmpty() ? QStringLiteral("1")
+                                                 : QStringLiteral("CASE WHEN ") + satirKosul + QStringLiteral(" THEN 1 ELSE 0 END");
+    Query q(db, QStringLiteral("SELECT A.STOKKOD, B.TARIH, B.REFNO, B.GC, B.FISTURU, B.FISNO, B.MIKTAR, B.BCARPAN, B.DOVKOD, "
+                               "B.NETFIYATD, B.NETTUTARD, ")
+                    + eslesme
+                    + QStringLiteral(", B.TUTAR, B.KDV FROM STOKHAR B JOIN STOK A ON A.STOKKOD = B.STOKKOD WHERE 1 = 1")
+                    + kartKosul + depoRaf + QStringLiteral(" ORDER BY B.STOKKOD, B.TARIH, B.REFNO"));
+    q.bind(p);
+    q.setStreaming(true);
+    kur.tumKurlariOku();
+    q.exec();
+    std::unique_ptr<FifoValuator> fifo;
+    std::optional<size_t> kart;
+    QString kartKodu;
+    bool ilk = true;
+    const auto bitir = [&] {
+        if (kart && fifo) kartSonu(*kart, *fifo);
+    };
+    while (q.next()) {
+        const QString kod = q.value(0).toString();
+        if (ilk || kod != kartKodu) {
+            bitir();
+            ilk = false;
+            const auto it = sira.constFind(kod);
+            kart = it == sira.constEnd() ? std::nullopt : std::optional<size_t>(*it);
+            kartKodu = kod;
+            fifo = std::make_unique<FifoValuator>(kur, doviz);
+        }
+        StokTaramaSatiri r;
+        r.h = fifoHareketOku(q, 1);
+        fifo->add(r.h);
+        if (!kart) continue;
+        r.eslesti = q.value(11).toInt() == 1;
+        r.tutar = q.value(12).toDouble();
+        r.kdv = q.value(13).toDouble();
+        satir(*kart, kartlar[*kart], r);
+    }
+    bitir();
+    return kartlar;
+}
+
+} // namespace vx

@@ -1,0 +1,72 @@
+#pragma once
+#include "core/dataset/dataset.h"
+#include "framework/querypanel.h"
+
+#include <QWidget>
+
+class QLabel;
+class QStackedWidget;
+class QToolButton;
+class QVBoxLayout;
+
+namespace vx {
+
+class DataGrid;
+
+// A stock report window: its query page, then the result in a read-only grid with
+// "Liste", "Rapor", "Excel" and the exit button that becomes "Geri" on the list page.
+// Enter on the query page runs "Liste", Esc the exit button.
+class StokSorguListeFormu : public QWidget {
+    Q_OBJECT
+public:
+    // `dizayn`: the bar has "Liste Dizaynı" for the list's layout; `cikis` is the exit
+    // button's caption on the query page.
+    StokSorguListeFormu(const char* name, const QString& caption, const QString& excelCaption, bool dizayn,
+                        const QString& cikis, QWidget* parent = nullptr);
+    ~StokSorguListeFormu() override;
+
+    QToolButton* tbListe;
+    QToolButton* tbRapor1;
+    QToolButton* tbExcel;
+    QToolButton* tbDizayn = nullptr; // "Liste Dizaynı"
+    QToolButton* tbCikis;
+    QStackedWidget* PageControl1; // 0 "Sorgu", 1 "Liste"
+    QueryPanel* panel;
+    DataGrid* cxGrid1;
+    QLabel* lblKayit; // "Kayıt Sayısı : n" under the grid
+    DataSet sonuc;    // the rows of the last run
+
+    bool listeSayfasinda() const;
+    void tbListeClick();
+    void tbCikisClick();
+    void tbExcelClick();
+    void tbDizaynClick();
+    virtual void tbRapor1Click() = 0;
+
+protected:
+    // The query; a refusal shows its message and leaves the list page as it is.
+    virtual void SorguAc() = 0;
+    virtual void cxGrid1DblClick() {}
+    // Checks before the list page is shown; a refusal shows its message and aborts.
+    virtual void listeOncesi() {}
+    // Grid columns of the layout, the grid read-only, the form in the window list, the
+    // query page shown; call from MasterShow once the result's fields exist.
+    void listeHazirla(const QString& listeKodu);
+    void kayitSayisiGoster();
+    // A widget under the query panel (check boxes).
+    void sorguyaEkle(QWidget* w);
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void sorguDurumu();
+    QString m_listeKodu, m_cikis;
+    QVBoxLayout* m_sorguYerlesim;
+};
+
+// The lookup of a special-code edit: OKOD codes of the family `falan`.
+QueryLookup stokOzelKodArama(const char* falan);
+
+// Shows a stock report window as an MDI child of the main window (alone without one), centred.
+void stokRaporuGoster(QWidget& f);
+
+} // namespace vx

@@ -1,0 +1,103 @@
+#include "stockdocs/belgeortak.h"
+
+#include "core/dataset/dataset.h"
+#include "core/dataset/dbdataset.h"
+#include "framework/datagrid.h"
+#include "framework/datasetmodel.h"
+#include "framework/mastdet2.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLayout>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace vx {
+
+Field& belgeAramaAlani(DataSet& d, const char* ad, const char* baslik, int boy, const char* anahtar, DataSet* kaynak,
+                       const char* kaynakAnahtar, const char* sonuc)
+{
+    if (Field* f = d.FindField(QLatin1String(ad))) return *f;
+    Field& f = d.addLookupField(QLatin1String(ad), u'V', boy, QLatin1String(anahtar), kaynak,
+                                QLatin1String(kaynakAnahtar), QLatin1String(sonuc));
+    f.DisplayLabel = QString::fromUtf8(baslik);
+    return f;
+}
+
+QToolButton* belgeAracDugmesi(QWidget* parent, const char* name, const char* caption)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setText(QString::fromUtf8(caption));
+    b->setToolTip(QString::fromUtf8(caption));
+    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    return b;
+}
+
+QBoxLayout* satirDugmeSeridi(Tfmastdet2& form)
+{
+    QGroupBox* kutu = form.GroupBox3;
+    auto* bar = new QWidget(kutu);
+    bar->setObjectName(QStringLiteral("pnlSatirDugmeleri"));
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(2, 2, 2, 2);
+    // The bar above the grid: the lines' box lays out the strip and the grid side by side.
+    auto* lines = new QWidget(kutu);
+    lines->setObjectName(QStringLiteral("pnlSatirlar"));
+    auto* col = new QVBoxLayout(lines);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    kutu->layout()->removeWidget(form.DBGrid2);
+    form.DBGrid2->setParent(lines);
+    col->addWidget(bar);
+    col->addWidget(form.DBGrid2, 1);
+    kutu->layout()->addWidget(lines);
+    return row;
+}
+
+void satirStoklariniOku(QueryDataSet& stok, DataSet& satirlar, const QString& sutunlar, QStringList* okunan)
+{
+    // Each code once, bound; rows of the lines are read where they are, the cursor stays.
+    QStringList kodlar;
+    if (satirlar.Active()) {
+        const Field& f = satirlar.FieldByName(QStringLiteral("STOKKOD"));
+        for (int r = 0, n = satirlar.rowsAtHand(); r < n; ++r) {
+            const QString kod = satirlar.rowValue(r, f).toString();
+            if (!kod.isEmpty() && !kodlar.contains(kod)) kodlar << kod;
+        }
+        const DataSetState st = satirlar.State();
+        if ((st == DataSetState::Edit || st == DataSetState::Insert) && !f.asString().isEmpty()
+            && !kodlar.contains(f.asString()))
+            kodlar << f.asString();
+    }
+    if (okunan) {
+        if (stok.Active() && *okunan == kodlar) return;
+        *okunan = kodlar;
+    }
+    // One list of bound codes: the same rows as one "STOKKOD = code" per line joined by "or",
+    // planned at once by the server however many lines there are.
+    QStringList adlar;
+    Params p;
+    for (int i = 0; i < kodlar.size(); ++i) {
+        adlar << QStringLiteral(":S%1").arg(i);
+        p.emplace_back(QStringLiteral("S%1").arg(i), kodlar[i]);
+    }
+    stok.Close();
+    stok.SQL = QStringLiteral("select ") + sutunlar + QStringLiteral(" from STOK where ")
+               + (adlar.isEmpty() ? QStringLiteral("1=2") : QStringLiteral("STOKKOD in (") + adlar.join(u',') + u')');
+    stok.Parameters = p;
+    stok.Open();
+}
+
+void satirSutununaGit(DataGrid& grid, const DataSet& satirlar, const QString& alan)
+{
+    const int c = grid.columnOf(alan);
+    if (c < 0) return;
+    const int row = std::max(0, satirlar.RecNo() - 1);
+    QAbstractItemModel* m = grid.view()->model();
+    if (m && row < m->rowCount()) grid.view()->setCurrentIndex(m->index(row, c));
+}
+
+} // namespace vx

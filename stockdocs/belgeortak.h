@@ -1,0 +1,46 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <QStyledItemDelegate>
+
+class QBoxLayout;
+class QToolButton;
+class QWidget;
+
+namespace vx {
+
+class DataGrid;
+class DataSet;
+class Field;
+class QueryDataSet;
+class Tfmastdet2;
+
+// What the trade-document forms (stock documents, orders) share around their line grid.
+
+// A lookup column of a document's dataset, made once: `ad` shows `sonuc` of the row of
+// `kaynak` whose `kaynakAnahtar` is the record's `anahtar`.
+Field& belgeAramaAlani(DataSet& d, const char* ad, const char* baslik, int boy, const char* anahtar, DataSet* kaynak,
+                       const char* kaynakAnahtar, const char* sonuc);
+
+// A tool button with its caption beside its picture, named for lookups.
+QToolButton* belgeAracDugmesi(QWidget* parent, const char* name, const char* caption);
+
+// The strip of the document's own buttons above its line grid; the caller adds them.
+QBoxLayout* satirDugmeSeridi(Tfmastdet2& form);
+
+// A column shown but not typed into: its cells open no editor.
+class SaltOkunurSutun : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget*, const QStyleOptionViewItem&, const QModelIndex&) const override { return nullptr; }
+};
+
+// The item query of the lines read again for the codes the lines hold (the line being
+// edited included), each once and bound: `sutunlar` of STOK, no row without codes. With
+// `okunan`, the codes read last: the same codes are not read again.
+void satirStoklariniOku(QueryDataSet& stok, DataSet& satirlar, const QString& sutunlar, QStringList* okunan = nullptr);
+
+// The grid's cursor to the column of `alan` on the lines' current row.
+void satirSutununaGit(DataGrid& grid, const DataSet& satirlar, const QString& alan);
+
+} // namespace vx

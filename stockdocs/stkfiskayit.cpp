@@ -1,0 +1,652 @@
+// The save and delete of a stock document: the checks asked before the transaction, the
+// lines, serial numbers and postings written inside it, and the delete's cascade.
+#include "stockdocs/uretimhar.h"
+
+#include "admin/diger.h"
+#include "core/db/database.h"
+#include "core/db/dberror.h"
+#include "core/db/query.h"
+#include "core/dict/dml.h"
+#include "core/dict/tabledef.h"
+#include "core/dmderi.h"
+#include "core/joinedwrite.h"
+#include "core/params.h"
+#include "core/recordcycle.h"
+#include "core/session.h"
+#include "core/u4carihareket.h"
+#include "core/u4fiyat.h"
+#include "core/u4genel.h"
+#include "core/u4kasa.h"
+#include "core/u4kilit.h"
+#include "core/u4kontrol.h"
+#include "core/u4kur.h"
+#include "core/u4log.h"
+#include "core/u4numara.h"
+#include "core/u4takip.h"
+#include "core/u4yetki.h"
+#include "core/ui/dialoghost.h"
+#include "core/ui/u4fmsg.h"
+#include "stock/stokfistip.h"
+#include "stock/topluserino.h"
+#include "stockdocs/sistemkarti.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <map>
+
+namespace vx {
+
+namespace {
+
+const QString kEksik = QStringLiteral("Eksik bilgi girdiniz");
+
+bool bos(const QString& s)
+{
+    return s.trimmed().isEmpty();
+}
+
+// A must-exist code check; a blank code passes.
+void kodVarOlmali(const QString& tablo, const QString& alan, const QString& kod, const QString& kosul = QString(),
+                  const QString& kosulDegeri = QString())
+{
+    if (bos(kod)) return;
+    QString sonuc;
+    u4KodKontrol(tablo, alan, kosul, kosulDegeri, QString(), QStringLiteral("0"), kod, sonuc);
+    if (sonuc == QLatin1String("0")) Abort();
+}
+
+void uyarVeDur(const QString& metin)
+{
+    u4Uyari(metin);
+    Abort();
+}
+
+QString fisNoMetni(double fisno)
+{
+    return QString::number(fisno, 'f', 0);
+}
+
+} // namespace
+
+// --- Accessors ---------------------------------------------------------------------------------
+
+QString Turetimhar::bm(const char* alan) const
+{
+    const Field* f = stkfis.FindField(QLatin1String(alan));
+    return f ? f->asString() : QString();
+}
+
+double Turetimhar::bs(const char* alan) const
+{
+    const Field* f = stkfis.FindField(QLatin1String(alan));
+    return f ? f->asFloat() : 0;
+}
+
+void Turetimhar::bset(const char* alan, const QVariant& v)
+{
+    stkfis.FieldByName(QLatin1String(alan)).setValue(v);
+}
+
+// --- New header ---------------------------------------------------------------------------------
+
+void Turetimhar::dSetNewRecord()
+{
+    Tfmastdet2::dSetNewRecord();
+    if (IcGuncelleme || EkranKodu == QLatin1String("0059")) Abort();
+    YeniFis = true;
+    Database& db = *Baglanti;
+    bset("FISNO", u4NumaraAlBag(QStringLiteral("STOKFIS"), QStringLiteral("STKFIS"), QStringLiteral("FISNO"), db));
+    bset("FISTURU", FisTuruAdi);
+    for (const char* a : {"TARIH", "SEVKTAR", "ITARIH"}) bset(a, session().OturumTarihi);
+    bset("MD", QStringLiteral("M"));
+    for (const char* a : {"KAPALI", "KAPALIFAT", "FATONAY"}) bset(a, QStringLiteral("H"));
+    for (const char* a : {"KAPCREFNO", "TOPTUTAR", "FISKONTO", "FISKONTO2", "FISKONTO3", "FISKONTO4", "FISKONTO5",
+                          "SISKONTO", "KDVFARK", "KDVTOP", "GENTOP", "GENTOPC"})
+        bset(a, 0);
+    bset("FKDV", VarsayilanKdv);
+    bset("DOVKOD", session().DovizKodlari[0]);
+    bset("DEPOKOD", u4ParamOku(QStringLiteral("STK_DEPO")));
+    if (u4ParamOku(QStringLiteral("YETKIKODUOTM")) == QLatin1String("E"))
+        bset("YETKIKODU", u4DegerOkuBag(QStringLiteral("KULLANH"), QStringLiteral("YETKIKODU"),
+                                        QStringLiteral("KNO=") + db.dialect().quoteLiteral(session().KullaniciKodu), db));
+    bset("GC", gCal(bm("FISTURU"), bm("GC"), bm("GCOLD")));
+    if (m_satirlarHazir) detay_refresh();
+}
+
+// --- Save: the checks, before the transaction ------------------------------------------------------
+
+void Turetimhar::saveQuestions()
+{
+    Tfmastdet2::saveQuestions();
+    try {
+        stkfisKontrol();
+    } catch (const SilentAbort&) {
+        u4Uyari(cycle().policy().texts.saveFailed);
+        throw;
+    }
+}
+
+QStringList Turetimhar::bosGecilmezSutunlar()
+{
+    // Only names the dictionary knows as columns of the lines.
+    const TableDef def = readTableDef(*Baglanti, QStringLiteral("STOKHAR"));
+    QStringList out;
+    for (const QString& ad : u4ParamOku(QStringLiteral("FATHNOTNULL")).split(u';', Qt::SkipEmptyParts)) {
+        const FieldDef* f = def.field(ad.trimmed());
+        if (f && stokharu.FindField(f->name)) out << f->name;
+    }
+    return out;
+}
+
+void Turetimhar::stkfisKontrol()
+{
+    Database& db = *Baglanti;
+    if (stokharu.Active() && (stokharu.State() == DataSetState::Edit || stokharu.State() == DataSetState::Insert))
+        stokharu.Post();
+    const QString fisturu = bm("FISTURU");
+    // 1-6
+    if (bm("KAPALI") == QLatin1String("E")) uyarVeDur(QStringLiteral("Fiş kapalıdır"));
+    if (YeniFis && fisturu == fisturu::satis() && u4SevkEngelKontrol(bm("KODU"))) Abort();
+    if (!u4DonemKontrol(stkfis.FieldByName(QStringLiteral("TARIH")).asDateTime())) Abort();
+    if (!u4YetkiKontrol(bm("YETKIKODU"), true)) Abort();
+    const bool kapali = bm("KAPALIFAT") == QLatin1String("E");
+    if (kapali && bos(bm("KASAKOD"))) uyarVeDur(QStringLiteral("Kasa kodu giriniz"));
+    if (kapali && !u4KasaYetkiKontrol(bm("KASAKOD"), true)) Abort();
+    if (!kapali && !bos(bm("KASAKOD"))) uyarVeDur(QStringLiteral("Kasa kodu girmeyiniz"));
+    if (!u4MuhFisKontrol(QString(), bs("MHFISNO"))) Abort();
+    // 7-12
+    bset("GC", gCal(fisturu, bm("GC"), bm("GCOLD")));
+    if (bos(u4DegerOkuBag(QStringLiteral("STKFISTIP"), QStringLiteral("FISKOD"),
+                          QStringLiteral("FISKOD=") + db.dialect().quoteLiteral(fisturu), db)))
+        uyarVeDur(QStringLiteral("Fiş türünü düzeltiniz"));
+    if (stkfis.FieldByName(QStringLiteral("FISNO")).isNull() || stkfis.FieldByName(QStringLiteral("TARIH")).isNull()
+        || bos(fisturu) || bos(bm("DEPOKOD")) || bos(bm("GC")) || bos(bm("MD")))
+        uyarVeDur(kEksik);
+    kodVarOlmali(QStringLiteral("KART"), QStringLiteral("KODU"), bm("KODU"));
+    if (fisturu == fisturu::depoTransfer() && bos(bm("DEPOKODK"))) uyarVeDur(QStringLiteral("Karşı depo girilmemiş"));
+    kodVarOlmali(QStringLiteral("DEPO"), QStringLiteral("DEPOKOD"), bm("DEPOKOD"));
+    kodVarOlmali(QStringLiteral("DEPO"), QStringLiteral("DEPOKOD"), bm("DEPOKODK"));
+    // 13-15
+    if (u4TicariFisTuru(fisturu)) {
+        if (bos(bm("KODU"))) uyarVeDur(kEksik);
+        if (u4EvrakNoKontrol(db, bm("EVRAKNO"), fisturu, QStringLiteral("STKFIS"), QStringLiteral("FISNO"), bs("FISNO")))
+            uyarVeDur(QStringLiteral("Aynı evrak no mevcut"));
+    }
+    if (bs("FISKONTO") < 1) bset("FISKONTO", 0);
+    if (!stokharu.Active() || stokharu.rowsAtHand() == 0) uyarVeDur(QStringLiteral("Hareket girilmemiş"));
+
+    // 16: each line as it stands, from the first.
+    const QStringList bosGecilmez = bosGecilmezSutunlar();
+    const QString gc = bm("GC");
+    const QString depo = bm("DEPOKOD");
+    const double fisno = bs("FISNO");
+    const QDateTime tarih = stkfis.FieldByName(QStringLiteral("TARIH")).asDateTime();
+    // The exit lines of one item, depot and shelf count together against the balance
+    // stored without this document.
+    std::map<std::pair<QString, QString>, double> toplam;
+    const int n = stokharu.rowsAtHand();
+    for (int r = 0; r < n; ++r) {
+        const auto v = [&](const char* a) { return stokharu.rowValue(r, stokharu.FieldByName(QLatin1String(a))); };
+        const auto t = [&](const char* a) { return v(a).toString(); };
+        const auto d = [&](const char* a) { return v(a).toDouble(); };
+        const QString stok = t("STOKKOD");
+        if (bos(stok) || d("MIKTAR") == 0 || bos(t("DOVKOD"))) uyarVeDur(QStringLiteral("Stok hareket bilgilerinde eksik var"));
+        kodVarOlmali(QStringLiteral("STOK"), QStringLiteral("STOKKOD"), stok);
+        const double taban = d("MIKTAR") * d("BCARPAN");
+        double& birikim = toplam[{stok.trimmed().toUpper(), t("RAFKODU")}];
+        birikim += taban;
+        if (!u4StokBakiyeKontrolFis(stok, depo, t("RAFKODU"), fisno, birikim, gc, true)) Abort();
+        if (!u4DipFiyatKontrol(stok, t("DOVKOD"), gc, d("NETFIYAT"), d("NETFIYATD"), d("DOVKUR"), tarih)) Abort();
+        kodVarOlmali(QStringLiteral("STOKLOT"), QStringLiteral("LOTNO"), t("LOTNO"), QStringLiteral("STOKKOD=:STOKKOD"), stok);
+        if (!u4LotKontrol(fisturu, t("LOTNO"), stok, tarih, taban, d("REFNO"))) Abort();
+        if (d("PRIMORAN") < 0 || d("PRIMORAN") > 100) uyarVeDur(QStringLiteral("Prim oran bilgisini düzeltiniz"));
+        kodVarOlmali(QStringLiteral("STOKRAF"), QStringLiteral("RAFKODU"), t("RAFKODU"));
+        kodVarOlmali(QStringLiteral("STOKRAF"), QStringLiteral("RAFKODU"), t("RAFKODUK"));
+        if (!u4ProjeNoKontrol(d("PRJNO"))) Abort();
+        if (!bos(t("MASKOD"))) kodVarOlmali(QStringLiteral("KASAMASRAF"), QStringLiteral("MASKOD"), t("MASKOD"));
+        if (!u4MasrafKodKontrol(t("MASKOD"))) Abort();
+        for (const QString& ad : bosGecilmez)
+            if (bos(stokharu.rowValue(r, stokharu.FieldByName(ad)).toString()))
+                uyarVeDur(u'"' + stokharu.FieldByName(ad).DisplayLabel + u'"' + QStringLiteral(" alanı boş geçilemez.")
+                          + QStringLiteral("\r\n") + QStringLiteral("İşleme devam edemezsiniz."));
+    }
+    // 17
+    if (fisturu == fisturu::satis() && !u4RiskKontrol(QStringLiteral("D"), bm("KODU"), bs("GENTOP"))) Abort();
+}
+
+// --- Save: inside the transaction ---------------------------------------------------------------------
+
+void Turetimhar::yarisKontrolu()
+{
+    Database& db = *Baglanti;
+    const QString fisturu = bm("FISTURU");
+    const double fisno = bs("FISNO");
+    // The rows that another save could change under us are held first, in one order on
+    // every workstation: the kind (its document numbers), then the items in code order.
+    const bool ticari = u4TicariFisTuru(fisturu) && !bos(bm("EVRAKNO"));
+    if (ticari) {
+        const TableDef tip = readTableDef(db, QStringLiteral("STKFISTIP"));
+        const QVariant kod = db.scalar(QStringLiteral("select FISNO from STKFISTIP where FISKOD=:FISKOD"),
+                                       {{QStringLiteral("FISKOD"), fisturu}});
+        if (kod.isValid() && tip.keyFields.size() == 1) {
+            dml::RowValues r(tip.fields.size());
+            r[tip.indexOf(tip.keyFields[0])] = kod;
+            dml::run(db, dml::touchRow(db.dialect(), tip, r));
+        }
+    }
+    const bool cikis = bm("GC") != QLatin1String("G");
+    std::map<std::pair<QString, QString>, double> toplam;
+    QStringList stoklar;
+    const Field& sk = stokharu.FieldByName(QStringLiteral("STOKKOD"));
+    const Field& raf = stokharu.FieldByName(QStringLiteral("RAFKODU"));
+    const Field& mik = stokharu.FieldByName(QStringLiteral("MIKTAR"));
+    const Field& car = stokharu.FieldByName(QStringLiteral("BCARPAN"));
+    for (int r = 0; r < stokharu.rowsAtHand(); ++r) {
+        const QString kod = stokharu.rowValue(r, sk).toString();
+        if (!stoklar.contains(kod)) stoklar << kod;
+        toplam[{kod, stokharu.rowValue(r, raf).toString()}] +=
+            stokharu.rowValue(r, mik).toDouble() * stokharu.rowValue(r, car).toDouble();
+    }
+    if (cikis) {
+        const TableDef stok = readTableDef(db, QStringLiteral("STOK"));
+        std::sort(stoklar.begin(), stoklar.end());
+        if (const int i = stok.indexOf(QStringLiteral("STOKKOD")); i >= 0)
+            for (const QString& kod : stoklar) {
+                dml::RowValues r(stok.fields.size());
+                r[i] = kod;
+                dml::run(db, dml::touchRow(db.dialect(), stok, r));
+            }
+        for (const auto& [anahtar, miktar] : toplam)
+            if (stokBakiyeEksiyeDuser(db, anahtar.first, bm("DEPOKOD"), anahtar.second, fisno, miktar))
+                throw SaveRefused(QStringLiteral("Stok Kod: ") + anahtar.first + QStringLiteral("\r\nEksi bakiye veriyor."));
+    }
+    if (ticari && u4EvrakNoKontrol(db, bm("EVRAKNO"), fisturu, QStringLiteral("STKFIS"), QStringLiteral("FISNO"), fisno))
+        throw SaveRefused(QStringLiteral("Aynı evrak no mevcut"));
+}
+
+void Turetimhar::dSetBeforePost()
+{
+    Tfmastdet2::dSetBeforePost();
+    Database& db = *Baglanti;
+    const double fisno = bs("FISNO");
+    const QString fisturu = bm("FISTURU");
+    yarisKontrolu();
+    // 18
+    u4LogKaydetBag(QStringLiteral("STKFIS"), QStringLiteral("FISNO=") + fisNoMetni(fisno), QString(), QStringLiteral("U"),
+                   0, false, db);
+    // 19: the lines take the header's values.
+    const IcGuncellemeKapsami kapsam(*this);
+    const bool uretim = fisturu == fisturu::uretimIslem();
+    const bool alisFiyati = fisturu == fisturu::alis() && u4ParamOku(QStringLiteral("AFIYATDEG")) == QLatin1String("E");
+    for (stokharu.First(); !stokharu.Eof(); stokharu.Next()) {
+        stokharu.Edit();
+        const auto s = [this](const char* a) -> Field& { return stokharu.FieldByName(QLatin1String(a)); };
+        for (const char* a : {"GC", "TARIH", "FISTURU", "DEPOKOD", "DEPOKODK", "FISNO", "KODU", "ADRESKOD"})
+            s(a).setValue(stkfis.FieldByName(QLatin1String(a)).value());
+        s("FOZELKOD").setValue(stkfis.FieldByName(QStringLiteral("OK1")).value());
+        for (const char* a : {"RAFKODU", "RAFKODUK"})
+            if (bos(s(a).asString()) && !bos(bm(a))) s(a).setValue(bm(a));
+        s("KAYNAK").setValue(QStringLiteral("F"));
+        s("MASRAF1").setValue(masrafhesap(QStringLiteral("1")));
+        s("MASRAF2").setValue(masrafhesap(QStringLiteral("2")));
+        if (uretim && s("UREFNO").asFloat() < 1) {
+            s("UREFNO").setValue(stkfis.FieldByName(QStringLiteral("UREFNO")).value());
+            s("ACIKLAMA").setValue(fisNoMetni(fisno) + QStringLiteral(" nolu ") + bm("ACIKLAMA"));
+        }
+        if (alisFiyati && s("FIYAT").asFloat() != 0)
+            u4AlisFiyatGuncelle(s("STOKKOD").asString(), s("DOVKOD").asString(), s("NETFIYATD").asFloat());
+        if (!bos(s("SISNO").asString())) arz_omurluHesaplaSeam()(bm("KODU"), s("SISNO").asString());
+        if (bos(s("LOTNO").asString()) && !bos(bm("LOTNO"))) s("LOTNO").setValue(bm("LOTNO"));
+        stokharu.Post();
+    }
+    stokharu.First();
+    // 20, 21
+    kurallar.toplamlariHesapla();
+    if (bm("KAPALIFAT") == QLatin1String("E") && bs("GENTOPC") == 0)
+        throw SaveRefused(QStringLiteral("Kapalı fatura işaretlenmiş fakat genel toplam girilmemiş"));
+    // 22
+    if (!topluserinoKaydet(QStringLiteral("REFNO"), tmpTopSerino, stokharu, true, 0)) Abort();
+    // 23
+    if (uretim && bm("GC") == QLatin1String("C") && u4ParamOku(QStringLiteral("UREGIRMALIYET")) == QLatin1String("E"))
+        uretimMaliyeti();
+    // 24
+    if (stokharu.CachedUpdates) stokharu.ApplyUpdates();
+    // 25
+    hareketupd();
+    // 26
+    {
+        QList<QVariant> irsaliyeler;
+        {
+            Query q(db, QStringLiteral("select IFISNO FROM STOKHAR WHERE FISNO=:FISNO GROUP BY IFISNO"));
+            q.bind(QStringLiteral("FISNO"), fisno);
+            q.exec();
+            while (q.next()) irsaliyeler << q.value(0);
+        }
+        for (const QVariant& i : irsaliyeler)
+            db.exec(QStringLiteral("update IRSM set FATFISNO = :FATFISNO,FTARIH = :FTARIH, FATURANO = :FATURANO "
+                                   "where FISNO = :FISNO"),
+                    {{QStringLiteral("FATFISNO"), fisno},
+                     {QStringLiteral("FTARIH"), stkfis.FieldByName(QStringLiteral("TARIH")).value()},
+                     {QStringLiteral("FATURANO"), bm("EVRAKNO")},
+                     {QStringLiteral("FISNO"), i}});
+    }
+    // 27, 28
+    bset("AKTAR", QString());
+    bset("AKTAR2", QString());
+    if (bos(bm("TAKIPREFNO"))) bset("TAKIPREFNO", u4TakipRefNo(bm("KODU")));
+    // 29
+    const int yontem = sistemAktarimYontemi();
+    if (yontem == 1) fat2teknikt();
+    if (yontem == 2) fat2teknikt2();
+    // 30
+    for (QueryDataSet* q : {&kart, &kartadres, &pers}) {
+        q->Close();
+        q->Open();
+    }
+    stokqryupd();
+    // The header row is written next; a failure there rolls the save back before its after-post.
+    m_baslikYaziliyor = true;
+    db.onRollback([this] {
+        if (!m_baslikYaziliyor) return;
+        m_baslikYaziliyor = false;
+        stkfisPostError();
+    });
+}
+
+void Turetimhar::uretimMaliyeti()
+{
+    Database& db = *Baglanti;
+    const QDateTime tarih = stkfis.FieldByName(QStringLiteral("TARIH")).asDateTime();
+    QVariant refno;
+    QString dovkod;
+    double miktar = 0, kur = 0;
+    {
+        Query q(db, QStringLiteral("select REFNO,DOVKOD,MIKTAR,DOVKUR from STOKHAR where UREFNO=:UREFNO and GC='G' "
+                                   "ORDER BY REFNO"));
+        q.bind(QStringLiteral("UREFNO"), bs("UREFNO"));
+        q.exec();
+        if (!q.next()) return;
+        refno = q.value(QStringLiteral("REFNO"));
+        dovkod = q.text(QStringLiteral("DOVKOD"));
+        miktar = q.value(QStringLiteral("MIKTAR")).toDouble();
+        kur = q.value(QStringLiteral("DOVKUR")).toDouble();
+    }
+    if (miktar == 0) return;
+    // The receipt's unit cost: what the consumed lines cost in all, over the quantity made.
+    double tutar = 0;
+    for (int r = 0; r < stokharu.rowsAtHand(); ++r) {
+        const auto v = [&](const char* a) { return stokharu.rowValue(r, stokharu.FieldByName(QLatin1String(a))); };
+        tutar += u4DovizCevir(v("DOVKOD").toString(), dovkod, true, tarih, v("FIYAT").toDouble() * v("MIKTAR").toDouble(),
+                              0, 0, 0, 0);
+    }
+    const double maliyet = tutar / miktar;
+    const double tl = kur > 0 ? miktar * maliyet * kur : miktar * maliyet;
+    db.exec(QStringLiteral("update STOKHAR set FIYAT=:FIYAT,TUTAR=:TUTAR,TUTARTL=:TUTARTL,NETFIYAT=:NETFIYAT,"
+                           "NETFIYATD=:NETFIYATD,NETTUTAR=:NETTUTAR,NETTUTARD=:NETTUTARD where REFNO=:REFNO"),
+            {{QStringLiteral("FIYAT"), maliyet},
+             {QStringLiteral("TUTAR"), miktar * maliyet},
+             {QStringLiteral("TUTARTL"), tl},
+             {QStringLiteral("NETFIYAT"), kur > 0 ? kur * maliyet : maliyet},
+             {QStringLiteral("NETFIYATD"), maliyet},
+             {QStringLiteral("NETTUTAR"), tl},
+             {QStringLiteral("NETTUTARD"), miktar * maliyet},
+             {QStringLiteral("REFNO"), refno}});
+}
+
+void Turetimhar::stkfisPostError()
+{
+    u4Uyari(QStringLiteral("Master fiş kaydınız işlenemedi"));
+}
+
+// --- Postings ---------------------------------------------------------------------------------------
+
+void Turetimhar::hareketupd()
+{
+    karsiharupd();
+    cariharupd();
+}
+
+void Turetimhar::karsiharupd()
+{
+    Database& db = *Baglanti;
+    JoinedWrite write(db, QStringLiteral("karsiharupd"));
+    const Params p{{QStringLiteral("FISNO"), bs("FISNO")}};
+    db.exec(QStringLiteral("DELETE FROM STOKHAR_SNO WHERE STHARREFNO IN (SELECT REFNO FROM STOKHAR WHERE FISNO = :FISNO "
+                           "AND REFNOK <> 0)"),
+            p);
+    db.exec(QStringLiteral("DELETE FROM STOKHAR WHERE FISNO = :FISNO AND REFNOK <> 0"), p);
+    const TableDef def = readTableDef(db, QStringLiteral("STOKHAR"));
+    QVector<dml::RowValues> satirlar;
+    {
+        Query q(db, QStringLiteral("SELECT * FROM STOKHAR WHERE FISNO = :FISNO AND COALESCE(REFNOK,0) = 0 "
+                                   "AND COALESCE(DEPOKODK,'') <> '' ORDER BY REFNO"));
+        q.bind(p);
+        q.exec();
+        while (q.next()) {
+            dml::RowValues r(def.fields.size());
+            for (int i = 0; i < def.fields.size(); ++i) r[i] = q.value(def.fields[i].name);
+            satirlar << r;
+        }
+    }
+    if (satirlar.isEmpty()) {
+        write.done();
+        return;
+    }
+    const auto at = [&](const char* a) { return def.indexOf(QLatin1String(a)); };
+    const int iRef = at("REFNO"), iRefk = at("REFNOK"), iDep = at("DEPOKOD"), iDepk = at("DEPOKODK"), iRaf = at("RAFKODU"),
+              iRafk = at("RAFKODUK"), iGc = at("GC"), iAcik = at("ACIKLAMA"), iDov = at("DOVKOD");
+    const double ilk = drawNumbers(QStringLiteral("SHREFNO"), QStringLiteral("STOKHAR"), QStringLiteral("REFNO"),
+                                   int(satirlar.size()), db);
+    QVector<std::pair<double, double>> seriler; // new REFNO, mirrored REFNO
+    for (int k = 0; k < satirlar.size(); ++k) {
+        dml::RowValues& r = satirlar[k];
+        const dml::RowValues eski = r;
+        const double yeni = ilk + k;
+        r[iRef] = yeni;
+        r[iRefk] = eski[iRef];
+        r[iDep] = eski[iDepk];
+        r[iDepk] = eski[iDep];
+        r[iRaf] = eski[iRafk];
+        r[iRafk] = eski[iRaf];
+        const bool giris = eski[iGc].toString() != QLatin1String("G");
+        r[iGc] = giris ? QStringLiteral("G") : QStringLiteral("C");
+        r[iAcik] = (eski[iDepk].toString() + (giris ? QStringLiteral(" Giriş fişi") : QStringLiteral(" Çıkış fişi"))
+                    + eski[iAcik].toString())
+                       .left(100);
+        if (bos(eski[iDov].toString())) r[iDov] = session().DovizKodlari[0];
+        seriler << std::pair{yeni, eski[iRef].toDouble()};
+    }
+    for (const dml::Statement& s : dml::insertRows(db.dialect(), def, satirlar)) dml::run(db, s);
+    for (const auto& [yeni, kaynak] : seriler)
+        db.exec(QStringLiteral("insert into STOKHAR_SNO (STHARREFNO,SERINO) select :YENI,SERINO from STOKHAR_SNO "
+                               "where STHARREFNO=:STHARREFNO"),
+                {{QStringLiteral("YENI"), yeni}, {QStringLiteral("STHARREFNO"), kaynak}});
+    write.done();
+}
+
+BelgeCariBasligi Turetimhar::cariBasligi() const
+{
+    BelgeCariBasligi b;
+    b.FISNO = bs("FISNO");
+    b.TARIH = stkfis.FieldByName(QStringLiteral("TARIH")).asDateTime();
+    b.FVADE = stkfis.FieldByName(QStringLiteral("FVADE")).asDateTime();
+    b.KODU = bm("KODU");
+    b.FISTURU = bm("FISTURU");
+    b.GC = bm("GC");
+    b.DOVKOD = bm("DOVKOD");
+    b.OZELKOD = bm("OZELKOD");
+    b.EVRAKNO = bm("EVRAKNO");
+    b.ACIKLAMA = bm("ACIKLAMA");
+    b.KASAKOD = bm("KASAKOD");
+    b.GENTOP = bs("GENTOP");
+    b.GENTOPC = bs("GENTOPC");
+    return b;
+}
+
+void Turetimhar::cariharupd()
+{
+    Database& db = *Baglanti;
+    JoinedWrite write(db, QStringLiteral("cariharupd"));
+    // 1, 2: the postings of the last save go first.
+    db.exec(QStringLiteral("DELETE FROM CARIHAR WHERE FISNO = :FISNO"), {{QStringLiteral("FISNO"), bs("FISNO")}});
+    if (bs("KAPCREFNO") != 0) u4KasaHareketSil(QStringLiteral("C"), bs("KAPCREFNO"));
+    u4BankaCiftiSil(db, bs("KAPBREFNO"));
+    // 3
+    const bool kapali = bm("KAPALIFAT") == QLatin1String("E");
+    if (!kapali) {
+        bset("KAPALIFAT", QStringLiteral("H"));
+        bset("KAPCREFNO", 0);
+        bset("KAPBREFNO", 0);
+        bset("BKODU", QString());
+    }
+    // 4
+    const BelgeCariBasligi b = cariBasligi();
+    if (u4BelgeCariHareketEkle(db, b) == 0 || !kapali) {
+        write.done();
+        return;
+    }
+    // 5: paid on the spot, through the bank or the cash box.
+    if (!bos(bm("BKODU"))) {
+        bset("KAPCREFNO", 0);
+        bset("KAPBREFNO", bankaharupd());
+    } else {
+        const double kap = u4NumaraAlBag(QStringLiteral("CREFNO"), QStringLiteral("CARIHAR"), QStringLiteral("CREFNO"), db);
+        bset("KAPCREFNO", kap);
+        bset("KAPBREFNO", 0);
+        const CariHareket o = belgeCariHareketi(b, true, kap);
+        u4CariHareketEkle(db, o);
+        u4KasaHareketEkle(bm("KASAKOD"), QStringLiteral("C"), o.KODU, kap, o.HTARIH, o.BA, o.TUTAR, o.TUTARTL, o.DOVKOD,
+                          o.ICINSI, o.CEVRAK, o.CACIKLAMA, QString(), QString(), QString(), o.PRJNO, o.OZELKOD, QString(),
+                          bm("YETKIKODU"), QString());
+    }
+    write.done();
+}
+
+// --- Installed-system cards ----------------------------------------------------------------------------
+
+void Turetimhar::sistemKartlari(int Yontem)
+{
+    SistemKartiBelgesi b;
+    b.KODU = bm("KODU");
+    b.FISTURU = bm("FISTURU");
+    const Field& sevk = stkfis.FieldByName(QStringLiteral("SEVKTAR"));
+    b.SEVKTAR = sevk.isNull() ? QDateTime() : sevk.asDateTime();
+    b.FATTAR = stkfis.FieldByName(QStringLiteral("TARIH")).asDateTime();
+    b.FATNO = bm("EVRAKNO");
+    sistemKartlariYap(*Baglanti, b, stokharu, Yontem);
+    if (stokharu.Active()) stokharu.First();
+}
+
+void Turetimhar::fat2teknikt()
+{
+    sistemKartlari(1);
+}
+
+void Turetimhar::fat2teknikt2()
+{
+    sistemKartlari(2);
+}
+
+// --- Delete -----------------------------------------------------------------------------------------
+
+void Turetimhar::deleteQuestions()
+{
+    Tfmastdet2::deleteQuestions();
+    Database& db = *Baglanti;
+    // 1
+    if (stkfis.State() == DataSetState::Browse && !u4KayitKilitle(QStringLiteral("STKFIS"), stkfis, KilitAlanlari)) Abort();
+    m_silmeKilidi = stkfis.State() == DataSetState::Browse ? lockKey(stkfis, KilitAlanlari) : QString();
+    try {
+        // 2-4
+        if (bm("KAPALI") == QLatin1String("E")) uyarVeDur(QStringLiteral("Fiş kapalıdır"));
+        if (!u4DonemKontrol(stkfis.FieldByName(QStringLiteral("TARIH")).asDateTime())) Abort();
+        if (!u4MuhFisKontrol(QString(), bs("MHFISNO"))) Abort();
+        // 5
+        const QVariant irs = db.scalar(QStringLiteral("select FISNO from IRSM WHERE FATFISNO=:OLDFATFISNO ORDER BY FISNO"),
+                                       {{QStringLiteral("OLDFATFISNO"), bs("FISNO")}});
+        if (irs.isValid()
+            && u4Mesaj(QStringLiteral("Faturanın irsaliyesi vardır. Devam edecek misiniz?") + QStringLiteral("\r\n\r\n")
+                           + QStringLiteral("İrs.Ref.No: ") + fisNoMetni(irs.toDouble()),
+                       QStringLiteral("Uyarı"), 1)
+                   != mrYes)
+            Abort();
+    } catch (...) {
+        silmeKilidiniBirak();
+        throw;
+    }
+}
+
+void Turetimhar::silmeKilidiniBirak()
+{
+    if (!m_silmeKilidi.isEmpty()) releaseRecordLock(QStringLiteral("STKFIS"), m_silmeKilidi);
+    m_silmeKilidi.clear();
+}
+
+void Turetimhar::btniptalClick()
+{
+    // A delete that did not go through gives back the lock it took.
+    struct Birak {
+        Turetimhar* f;
+        ~Birak()
+        {
+            try {
+                f->silmeKilidiniBirak();
+            } catch (...) {
+            }
+        }
+    } birak{this};
+    Tfmastdet2::btniptalClick();
+}
+
+void Turetimhar::dSetBeforeDelete()
+{
+    // The lines are deleted here: waybill lines stay waybill lines.
+    Tfmastdet2::dSetBeforeDelete();
+    Database& db = *Baglanti;
+    const double fisno = bs("FISNO");
+    const Params p{{QStringLiteral("FISNO"), fisno}};
+    // 6, 7
+    u4LogKaydetBag(QStringLiteral("STKFIS"), QStringLiteral("FISNO=") + fisNoMetni(fisno), QString(), QStringLiteral("D"),
+                   0, false, db);
+    if (bs("AFIS") != 0)
+        db.exec(QStringLiteral("update ARZ set FATREFNO=:FATREFNO where AFIS=:AFIS"),
+                {{QStringLiteral("FATREFNO"), 0}, {QStringLiteral("AFIS"), bs("AFIS")}});
+    // 8: the serial numbers of the document's own lines and of its counter lines.
+    db.exec(QStringLiteral("DELETE FROM STOKHAR_SNO WHERE STHARREFNO IN (SELECT REFNO FROM STOKHAR WHERE FISNO=:FISNO "
+                           "AND COALESCE(IFISNO,0)=0)"),
+            p);
+    // 9
+    u4SiparisTeslimGuncelle(QStringLiteral("FISNO"), true, fisno);
+    u4TalepKarsilamaGuncelle(QStringLiteral("FISNO"), true, fisno);
+    // 10, 11
+    db.exec(QStringLiteral("DELETE FROM STOKHAR WHERE FISNO=:FISNO and COALESCE(IFISNO,0)=:IFISNO"),
+            {{QStringLiteral("FISNO"), fisno}, {QStringLiteral("IFISNO"), 0}});
+    db.exec(QStringLiteral("UPDATE IRSM SET FATFISNO=:NEWFATFISNO WHERE FATFISNO=:OLDFATFISNO"),
+            {{QStringLiteral("NEWFATFISNO"), 0}, {QStringLiteral("OLDFATFISNO"), fisno}});
+    db.exec(QStringLiteral("UPDATE STOKHAR SET FISNO=:NEWFISNO WHERE FISNO=:OLDFISNO"),
+            {{QStringLiteral("NEWFISNO"), 0}, {QStringLiteral("OLDFISNO"), fisno}});
+    // 12, 13
+    db.exec(QStringLiteral("DELETE FROM CARIHAR WHERE FISNO=:FISNO"), p);
+    const QVariant odm = db.scalar(QStringLiteral("SELECT ODMFISNO FROM ODEMEPLNM WHERE FATNO=:FATNO"),
+                                   {{QStringLiteral("FATNO"), fisno}});
+    db.exec(QStringLiteral("DELETE FROM ODEMEPLNM WHERE FATNO=:FATNO"), {{QStringLiteral("FATNO"), fisno}});
+    db.exec(QStringLiteral("DELETE FROM ODEMEPLNH WHERE ODMFISNO=:ODMFISNO"),
+            {{QStringLiteral("ODMFISNO"), odm.isValid() ? odm.toDouble() : 0.0}});
+    // 14
+    if (bs("OFISNO") > 0) {
+        db.exec(QStringLiteral("UPDATE STKFIS SET KAPALI=:KAPALI WHERE FISNO=:FISNO"),
+                {{QStringLiteral("KAPALI"), QStringLiteral("H")}, {QStringLiteral("FISNO"), bs("OFISNO")}});
+    }
+    // 15, 16
+    if (bs("KAPCREFNO") != 0) u4KasaHareketSil(QStringLiteral("C"), bs("KAPCREFNO"));
+    u4BankaCiftiSil(db, bs("KAPBREFNO"));
+    // 17, 18
+    u4LogBilgiEkle(QStringLiteral("SERFATURA"), QStringLiteral("D"), QStringLiteral("OLDFISNO=") + fisNoMetni(fisno),
+                   QString(),
+                   QStringLiteral("STKFIS FişTür: ") + bm("FISTURU") + QStringLiteral(",Tarih: ")
+                       + stkfis.FieldByName(QStringLiteral("TARIH")).displayText() + QStringLiteral(",Müş.K: ") + bm("KODU"));
+    SilinenCariKodu = bm("KODU");
+}
+
+} // namespace vx
