@@ -8,6 +8,8 @@
 #include "fieldteams/surveyscore.h"
 
 #include <QRegularExpression>
+
+#include <memory>
 #include <QStringList>
 
 namespace vx {
@@ -142,11 +144,11 @@ public:
         for (auto& p : extra) out.push_back(std::move(p));
         return out;
     }
-    Query ac(const QString& sql, const Params& extra = {}) const
+    std::unique_ptr<Query> ac(const QString& sql, const Params& extra = {}) const
     {
-        Query q(m_db, sql);
-        q.bind(params(sql, extra));
-        q.exec();
+        auto q = std::make_unique<Query>(m_db, sql);
+        q->bind(params(sql, extra));
+        q->exec();
         return q;
     }
 
@@ -172,16 +174,16 @@ public:
         sql += teknisyenKosulu(QStringLiteral("X.TEKN"));
         sql += QStringLiteral(" GROUP BY %1, %2 ORDER BY 1, 2").arg(yil, ay);
         const QDateTime trend1 = d.Servis1.isValid() ? gun(QDate(d.Servis1.date().year(), 2, 1)) : QDateTime();
-        Query q = ac(sql, {{QStringLiteral("TREND1"), trend1}});
+        auto q = ac(sql, {{QStringLiteral("TREND1"), trend1}});
         QList<AnketTrendSatiri> out;
-        while (q.next()) {
+        while (q->next()) {
             AnketTrendSatiri r;
-            r.Yil = q.value(QStringLiteral("YIL")).toInt();
-            r.Ay = q.value(QStringLiteral("AY")).toInt();
+            r.Yil = q->value(QStringLiteral("YIL")).toInt();
+            r.Ay = q->value(QStringLiteral("AY")).toInt();
             const QDate once = QDate(r.Yil, r.Ay, 1).addMonths(-1);
             r.YILAY = QStringLiteral("%1-%2").arg(once.year(), 4, 10, QChar(u'0')).arg(once.month(), 2, 10, QChar(u'0'));
-            r.PUANORT = q.value(QStringLiteral("PUANORT")).toDouble();
-            r.ADET = q.value(QStringLiteral("ADET")).toInt();
+            r.PUANORT = q->value(QStringLiteral("PUANORT")).toDouble();
+            r.ADET = q->value(QStringLiteral("ADET")).toInt();
             out << r;
         }
         anketAgirlikliOrtalama(out);
@@ -301,13 +303,13 @@ AnketAnalizi anketAnaliziYap(Database& db, const AnketAnalizKriter& k)
                                            "SUM(CASE WHEN A.ISLAH='R' THEN 1 ELSE 0 END) AS R FROM ARZ A "
                                            "WHERE A.GTARIH>=:SERVIS1 AND A.GTARIH<:SERVIS2 AND ") +
                             a.kapsam(QStringLiteral("A.YSKODU")) + a.teknisyenKosulu(QStringLiteral("A.TEKN"));
-        Query q = a.ac(sql);
-        if (q.next()) {
-            g.ARZCNT = q.value(QStringLiteral("N")).toInt();
-            g.ARZGCNT = q.value(QStringLiteral("G")).toInt();
-            g.ARZSCNT = q.value(QStringLiteral("S")).toInt();
-            g.ARZCCNT = q.value(QStringLiteral("C")).toInt();
-            g.ARZRCNT = q.value(QStringLiteral("R")).toInt();
+        auto q = a.ac(sql);
+        if (q->next()) {
+            g.ARZCNT = q->value(QStringLiteral("N")).toInt();
+            g.ARZGCNT = q->value(QStringLiteral("G")).toInt();
+            g.ARZSCNT = q->value(QStringLiteral("S")).toInt();
+            g.ARZCCNT = q->value(QStringLiteral("C")).toInt();
+            g.ARZRCNT = q->value(QStringLiteral("R")).toInt();
         }
         const QString anket = QStringLiteral("SELECT COUNT(*) FROM %1 X WHERE X.TARIH>=:ANKET1 AND X.TARIH<:ANKET2 AND ")
                                   .arg(a.puanlar()) +
@@ -320,10 +322,10 @@ AnketAnalizi anketAnaliziYap(Database& db, const AnketAnalizKriter& k)
         const QString sql = QStringLiteral("SELECT K.KODU, K.FIRMA, K.SEHIR, K.BOLGEKOD, (SELECT MAX(P.ADSOYAD) FROM PERS P "
                                            "WHERE P.PKODU=K.TEMSILCI AND P.AKTIF='E') AS TEMSILCI FROM KART K WHERE ") +
                             a.kapsam(QStringLiteral("K.KODU")) + QStringLiteral(" ORDER BY K.KODU");
-        Query q = a.ac(sql);
-        if (q.next()) {
+        auto q = a.ac(sql);
+        if (q->next()) {
             g.Var = true;
-            const auto col = [&](const char* c) { return q.text(QLatin1String(c)); };
+            const auto col = [&](const char* c) { return q->text(QLatin1String(c)); };
             switch (k.Kapsam) {
             case AnketKapsam::YetkiliServis:
             case AnketKapsam::Teknisyen:
@@ -370,13 +372,13 @@ AnketAnalizi anketAnaliziYap(Database& db, const AnketAnalizKriter& k)
                 .arg(a.puanlar(true)) +
             a.kapsam(QStringLiteral("X.YSKODU")) + a.teknisyenKosulu(QStringLiteral("X.TEKN")) +
             QStringLiteral(" GROUP BY X.YSKODU, X.TEKN ORDER BY X.YSKODU, 4 DESC, 5 DESC, 6 DESC");
-        Query q = a.ac(sql);
-        while (q.next())
-            out.Teknisyenler << AnketTeknisyenPuani{q.text(QStringLiteral("YSKODU")), q.text(QStringLiteral("TEKN")),
-                                                    q.text(QStringLiteral("ADSOYAD")),
-                                                    q.value(QStringLiteral("PUANORT")).toDouble(),
-                                                    q.value(QStringLiteral("ANKETCNT")).toInt(),
-                                                    q.value(QStringLiteral("SERVISCNT")).toInt()};
+        auto q = a.ac(sql);
+        while (q->next())
+            out.Teknisyenler << AnketTeknisyenPuani{q->text(QStringLiteral("YSKODU")), q->text(QStringLiteral("TEKN")),
+                                                    q->text(QStringLiteral("ADSOYAD")),
+                                                    q->value(QStringLiteral("PUANORT")).toDouble(),
+                                                    q->value(QStringLiteral("ANKETCNT")).toInt(),
+                                                    q->value(QStringLiteral("SERVISCNT")).toInt()};
     }
 
     // 9. The questions' average line scores.
@@ -387,9 +389,9 @@ AnketAnalizi anketAnaliziYap(Database& db, const AnketAnalizKriter& k)
                 .arg(a.satirPuani(), a.puanlar()) +
             a.kapsam(QStringLiteral("X.YSKODU")) + a.teknisyenKosulu(QStringLiteral("X.TEKN")) +
             QStringLiteral(" GROUP BY H.SIRANO");
-        Query q = a.ac(sql);
+        auto q = a.ac(sql);
         QHash<int, double> ort;
-        while (q.next()) ort.insert(q.value(QStringLiteral("SIRANO")).toInt(), q.value(QStringLiteral("PUANORT")).toDouble());
+        while (q->next()) ort.insert(q->value(QStringLiteral("SIRANO")).toInt(), q->value(QStringLiteral("PUANORT")).toDouble());
         for (const AnketAnalizSorusu& s : k.Sorular) out.Sorular << AnketSoruPuani{s.SiraNo, s.Soru, ort.value(s.SiraNo)};
     }
 
