@@ -75,7 +75,7 @@ QByteArray soruGrafigi(const QList<AnketSoruPuani>& Sorular)
     series->attachAxis(x);
     series->attachAxis(y);
     chart->legend()->hide();
-    return png(chart, {718, 148});
+    return png(chart, {1436, 296});
 }
 
 void alanlar(DataSet& d, std::initializer_list<std::pair<const char*, QChar>> list)
@@ -89,7 +89,7 @@ void alanlar(DataSet& d, std::initializer_list<std::pair<const char*, QChar>> li
 QByteArray anketTrendGrafigi(const QList<AnketTrendSatiri>& Satirlar, const QString& Baslik)
 {
     auto* chart = new QChart;
-    chart->setTitle(Baslik);
+    chart->setObjectName(Baslik); // the caption prints above the picture
     auto* puan = new QLineSeries;
     puan->setName(QStringLiteral("Puan Ort."));
     auto* ort = new QLineSeries;
@@ -112,7 +112,7 @@ QByteArray anketTrendGrafigi(const QList<AnketTrendSatiri>& Satirlar, const QStr
         s->attachAxis(x);
         s->attachAxis(y);
     }
-    return png(chart, {390, 126});
+    return png(chart, {780, 252}); // twice the printed size, so the axes keep their labels
 }
 
 AnketKarneBaskisi::AnketKarneBaskisi(const AnketAnalizKriter& k, const AnketAnalizi& a) : m_k(k), m_a(a)
