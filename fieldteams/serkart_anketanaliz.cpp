@@ -30,6 +30,7 @@
 #include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineSeries>
 #include <QRadioButton>
@@ -540,6 +541,15 @@ void Tfserkart_anketanaliz::btnCikisClick()
 void Tfserkart_anketanaliz::FormClose()
 {
     cxGridPersonel->setDataSet(nullptr);
+}
+
+void Tfserkart_anketanaliz::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        runGuarded([this] { btnCikisClick(); });
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }
 
 void Tfserkart_anketanaliz::closeEvent(QCloseEvent* e)
