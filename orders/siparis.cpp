@@ -215,14 +215,12 @@ Tfsiparis::~Tfsiparis()
 
 QString Tfsiparis::bas(const char* alan) const
 {
-    const Field* f = sipm.Active() ? sipm.FindField(QLatin1String(alan)) : nullptr;
-    return f ? f->asString() : QString();
+    return alanMetni(sipm, alan);
 }
 
 QString Tfsiparis::sat(const char* alan) const
 {
-    const Field* f = siph.Active() ? siph.FindField(QLatin1String(alan)) : nullptr;
-    return f ? f->asString() : QString();
+    return alanMetni(siph, alan);
 }
 
 void Tfsiparis::reddet(const QString& metin, const char* sutun)

@@ -91,6 +91,12 @@ void satirStoklariniOku(QueryDataSet& stok, DataSet& satirlar, const QString& su
     stok.Open();
 }
 
+QString alanMetni(const DataSet& d, const char* alan)
+{
+    const Field* f = d.Active() ? d.FindField(QLatin1String(alan)) : nullptr;
+    return f ? f->asString() : QString();
+}
+
 void satirSutununaGit(DataGrid& grid, const DataSet& satirlar, const QString& alan)
 {
     const int c = grid.columnOf(alan);

@@ -42,5 +42,7 @@ void satirStoklariniOku(QueryDataSet& stok, DataSet& satirlar, const QString& su
 
 // The grid's cursor to the column of `alan` on the lines' current row.
 void satirSutununaGit(DataGrid& grid, const DataSet& satirlar, const QString& alan);
+// A field of the current record as text; empty while the dataset is closed or has no such field.
+QString alanMetni(const DataSet& d, const char* alan);
 
 } // namespace vx

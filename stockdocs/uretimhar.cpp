@@ -164,8 +164,7 @@ Turetimhar::~Turetimhar()
 
 QString Turetimhar::baslikMetni(const char* alan) const
 {
-    const Field* f = stkfis.Active() ? stkfis.FindField(QLatin1String(alan)) : nullptr;
-    return f ? f->asString() : QString();
+    return alanMetni(stkfis, alan);
 }
 
 void Turetimhar::MasterShow()
