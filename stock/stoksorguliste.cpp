@@ -93,8 +93,8 @@ void StokSorguListeFormu::listeHazirla(const QString& listeKodu)
     setListColour(*this);
     if (!sonuc.Active()) sonuc.Open();
     GridDef sekil;
-    QString baslik, saha;
-    u4cxListeSahaYap(&sekil, nullptr, listeKodu, baslik, saha);
+    QString baslik;
+    u4cxListeSahaYap(&sekil, nullptr, listeKodu, baslik, m_saha);
     cxGrid1->setGridDef(sekil);
     cxGrid1->setEditable(false);
     cxGrid1->setDataSet(&sonuc);
@@ -154,7 +154,7 @@ void StokSorguListeFormu::tbExcelClick()
 void StokSorguListeFormu::tbDizaynClick()
 {
     if (!u4ModulYetkiKontrol(QStringLiteral("M_TNM_LISTDIZ"), true)) return;
-    formSeams().Tfrapharm_lst(this, windowTitle(), m_listeKodu, QStringLiteral("01"), QStringLiteral("L"));
+    formSeams().Tfrapharm_lst(this, dizaynBasligi.isEmpty() ? windowTitle() : dizaynBasligi, m_listeKodu, QStringLiteral("01"), QStringLiteral("L"));
 }
 
 void StokSorguListeFormu::keyPressEvent(QKeyEvent* e)

@@ -36,7 +36,12 @@ public:
     QLabel* lblKayit; // "Kayıt Sayısı : n" under the grid
     DataSet sonuc;    // the rows of the last run
 
+    // The caption of the layout designer; empty: the form caption.
+    QString dizaynBasligi;
+
     bool listeSayfasinda() const;
+    // The select list of the layout the grid was last built from.
+    const QString& sahaListesi() const { return m_saha; }
     void tbListeClick();
     void tbCikisClick();
     void tbExcelClick();
@@ -59,7 +64,7 @@ protected:
 
 private:
     void sorguDurumu();
-    QString m_listeKodu, m_cikis;
+    QString m_listeKodu, m_cikis, m_saha;
     QVBoxLayout* m_sorguYerlesim;
 };
 
