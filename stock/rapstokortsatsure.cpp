@@ -128,6 +128,7 @@ Tfrapstokortsatsure::Tfrapstokortsatsure(QWidget* parent)
     sonuc.addField(QStringLiteral("BITTAR"), u'D');
     for (const char* f : {"FTC", "FGUN", "FSURE", "FARAGUN"}) sonuc.addField(QLatin1String(f), u'F');
     sonuc.FieldByName(QStringLiteral("FSURE")).DisplayFormat = QStringLiteral(",0.00");
+    for (const char* f : {"FGUN", "FARAGUN"}) sonuc.FieldByName(QLatin1String(f)).DisplayFormat = QStringLiteral(",0");
     resize(860, 560);
 }
 
