@@ -20,23 +20,16 @@
 #include "stock/stokanalizsor.h"
 #include "testing/testfirm.h"
 
-#include "benchmain.h"
+#include "benchsupport.h"
 
 #include <QSqlQuery>
 
-#include <map>
-#include <memory>
 #include <string>
 
 namespace {
 
 constexpr int kDays = 730; // 2023 and 2024
 constexpr int kCards = 30000;
-
-QString numbers(int n)
-{
-    return QStringLiteral("WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I+1 FROM N WHERE I<%1) ").arg(n);
-}
 
 // Cards S00000 .. S29999; card I % 30000 gets line I. Half the lines are purchases, a third
 // sales and the rest returns received; the lines spread over four warehouse kinds, 1,000
@@ -50,14 +43,14 @@ void fill(vx::Database& db, int rows)
                 {{"I", d}, {"T", QDateTime(QDate(2023, 1, 1).addDays(d), QTime(10, 0))}});
     const char* const depolar[][2] = {{"D0", "D"}, {"D1", "U"}, {"D2", "F"}, {"D3", "I"}};
     for (const auto& d : depolar) db.exec("INSERT INTO DEPO (DEPOKOD, DEPOADI, YER) VALUES (:K, :K, :Y)", {{"K", d[0]}, {"Y", d[1]}});
-    db.exec("INSERT INTO KART (KODU, FIRMA, GRKOD) " + numbers(1000)
+    db.exec("INSERT INTO KART (KODU, FIRMA, GRKOD) " + vx::bench::numbers(1000)
             + "SELECT 'C' || CAST(I-1 AS VARCHAR(10)), 'Firma ' || CAST(I-1 AS VARCHAR(10)), 'G' || CAST(I % 20 AS VARCHAR(10)) FROM N");
     const QString kod = QStringLiteral("'S' || SUBSTR(CAST(100000 + %1 AS VARCHAR(10)), 2, 5)");
-    db.exec("INSERT INTO STOK (STOKKOD, CINSI, BIRIM, STOKTIPI, SGRUP1) " + numbers(kCards) + "SELECT " + kod.arg("I-1")
+    db.exec("INSERT INTO STOK (STOKKOD, CINSI, BIRIM, STOKTIPI, SGRUP1) " + vx::bench::numbers(kCards) + "SELECT " + kod.arg("I-1")
             + ", 'Ürün ' || CAST(I-1 AS VARCHAR(10)), 'ADET', 'M', 'G' || CAST(I % 10 AS VARCHAR(10)) FROM N");
     db.exec("INSERT INTO STOKHAR (REFNO, STOKKOD, DEPOKOD, GC, FISTURU, FISNO, MIKTAR, BCARPAN, NETTUTAR, TUTARTL, INDIRIM, "
             "KDV, KAYNAK, DOVKOD, KODU, TARIH) "
-            + numbers(rows) + "SELECT I, " + kod.arg("I % " + QString::number(kCards))
+            + vx::bench::numbers(rows) + "SELECT I, " + kod.arg("I % " + QString::number(kCards))
             + ", 'D' || CAST(I % 4 AS VARCHAR(10)), CASE WHEN I % 6 < 3 THEN 'G' WHEN I % 6 < 5 THEN 'C' ELSE 'G' END,"
               " CASE WHEN I % 6 < 3 THEN 'Alış' WHEN I % 6 < 5 THEN 'Satış' ELSE 'İade alınan' END, I, 1 + I % 7, 1,"
               " (10 + I % 5) * (1 + I % 7), (10 + I % 5) * (1 + I % 7), I % 3, 18, 'F', 'TL',"
@@ -69,19 +62,11 @@ void fill(vx::Database& db, int rows)
 
 vx::testing::TempFirm* firm(const char* engine)
 {
-    static std::map<std::string, std::unique_ptr<vx::testing::TempFirm>> firms;
-    auto& f = firms[engine];
-    if (firms.size() == 1 && !f) vx::bench::atEnd().push_back([] { firms.clear(); }); // while the drivers exist
-    if (!f) {
-        qputenv("VX_TEST_ENGINE", engine);
-        f = std::make_unique<vx::testing::TempFirm>();
-        f->createTables({"STOK", "STOKHAR", "DEPO", "KART", "STKFIS"});
-        fill(f->db(), vx::bench::benchRows());
-    }
-    return f.get();
+    return vx::bench::firm(engine, {"STOK", "STOKHAR", "DEPO", "KART", "STKFIS"},
+                           [](vx::Database& db) { fill(db, vx::bench::benchRows()); });
 }
 
-int readAll(vx::Database& db, const vx::ReportQuery& q)
+int readAll(vx::Database& db, const vx::StockReportSql& q)
 {
     vx::Query r(db, q.sql);
     r.bind(q.params);
@@ -95,7 +80,7 @@ int readAll(vx::Database& db, const vx::ReportQuery& q)
     return n;
 }
 
-double bareMs(vx::Database& db, const vx::ReportQuery& q, int* rows = nullptr)
+double bareMs(vx::Database& db, const vx::StockReportSql& q, int* rows = nullptr)
 {
     QSqlQuery bare(db.handle());
     bare.setForwardOnly(true);
@@ -108,7 +93,7 @@ double bareMs(vx::Database& db, const vx::ReportQuery& q, int* rows = nullptr)
 }
 
 template <class Body>
-void timed(benchmark::State& state, const char* engine, const vx::ReportQuery& anchor, Body body)
+void timed(benchmark::State& state, const char* engine, const vx::StockReportSql& anchor, Body body)
 {
     try {
         vx::testing::TempFirm* f = firm(engine);
@@ -130,7 +115,7 @@ void timed(benchmark::State& state, const char* engine, const vx::ReportQuery& a
 
 void generalStatus(benchmark::State& state, const char* engine)
 {
-    const vx::ReportQuery q = vx::genelDepoDurumSorgusu({});
+    const vx::StockReportSql q = vx::genelDepoDurumSorgusu({});
     timed(state, engine, q, [&](vx::Database& db) { return readAll(db, q); });
 }
 
@@ -139,7 +124,7 @@ void monthly(benchmark::State& state, const char* engine)
     vx::AylikDagilimIstegi r;
     r.tur = QStringLiteral("S");
     r.yil = 2024;
-    const vx::ReportQuery q = vx::aylikDagilimSorgusu(r);
+    const vx::StockReportSql q = vx::aylikDagilimSorgusu(r);
     timed(state, engine, q, [&](vx::Database& db) { return readAll(db, q); });
 }
 
@@ -155,7 +140,7 @@ vx::StokAnalizSuzgeci analysisFilter()
 
 void analysis(benchmark::State& state, const char* engine)
 {
-    const vx::ReportQuery q = vx::stokAnalizSorgusu(analysisFilter());
+    const vx::StockReportSql q = vx::stokAnalizSorgusu(analysisFilter());
     timed(state, engine, q, [&](vx::Database& db) {
         vx::QueryDataSet d(&db, q.sql);
         d.Parameters = q.params;

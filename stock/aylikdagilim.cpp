@@ -45,7 +45,7 @@ AylikTurler aylikTurler(const QString& Tur)
     return {QStringLiteral("Satış"), QStringLiteral("İade alınan")};
 }
 
-ReportQuery aylikDagilimSorgusu(const AylikDagilimIstegi& r)
+StockReportSql aylikDagilimSorgusu(const AylikDagilimIstegi& r)
 {
     const AylikTurler t = aylikTurler(r.tur);
     const QString deger = r.baz == AylikSatirBazi::Stok && r.miktar ? QStringLiteral("H.MIKTAR * H.BCARPAN")
@@ -138,7 +138,7 @@ void AylikDagilimFormu::yilAyarla()
 void AylikDagilimFormu::ToolButton3Click()
 {
     const AylikDagilimIstegi r = istek();
-    const ReportQuery q = aylikDagilimSorgusu(r);
+    const StockReportSql q = aylikDagilimSorgusu(r);
     auto rapor = std::make_unique<QueryDataSet>(&dbDeri().connection(), q.sql);
     rapor->Parameters = q.params;
     for (int ay = 1; ay <= 12; ++ay) rapor->addField(AyAdi(ay), u'F');

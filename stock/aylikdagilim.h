@@ -36,7 +36,7 @@ struct AylikDagilimIstegi {
 
 // The row key (STOKKOD and CINSI, KODU and FIRMA, or GRKOD), the twelve months and TOPLAM:
 // the counted kind less the subtracted one; a row needs a line of the counted kind.
-ReportQuery aylikDagilimSorgusu(const AylikDagilimIstegi& r);
+StockReportSql aylikDagilimSorgusu(const AylikDagilimIstegi& r);
 
 inline constexpr auto kAylikStokDizayn = "stok_ayliksatisrap";
 inline constexpr auto kAylikCariDizayn = "stokayliksatisrap_cari";

@@ -156,9 +156,7 @@ OrtSatisSuresiIstegi Tfrapstokortsatsure::istek() const
 
 void Tfrapstokortsatsure::listeOncesi()
 {
-    if (edTarih1->date().isValid() && edTarih2->date().isValid()) return;
-    u4Mesaj(QStringLiteral("Başlangıç ve bitiş tarihlerini giriniz"), QStringLiteral("Uyarı"), 2);
-    throw SilentAbort();
+    tarihleriIste(edTarih1->date(), edTarih2->date());
 }
 
 void Tfrapstokortsatsure::surehesap()
@@ -185,10 +183,7 @@ void Tfrapstokortsatsure::SorguAc()
 
 void Tfrapstokortsatsure::tbRapor1Click()
 {
-    QString baslik = windowTitle(), girilen;
-    u4InputBox(QStringLiteral("Rapor"), QStringLiteral("Başlık"), baslik, false, false, girilen);
-    if (girilen.trimmed().isEmpty()) return;
-    formSeams().DBGridYazdir(cxGrid1, girilen, QString());
+    baslikSorupYazdir();
 }
 
 void Tfrapstokortsatsure::cxGrid1DblClick()

@@ -14,7 +14,7 @@ namespace vx {
 
 TfSorDepoDurum2* fSorDepoDurum2 = nullptr;
 
-ReportQuery depoBakiyeSorgusu(const DepoBakiyeSuzgeci& s)
+StockReportSql depoBakiyeSorgusu(const DepoBakiyeSuzgeci& s)
 {
     const QString g = QStringLiteral("COALESCE(SUM(CASE WHEN H.GC = :G THEN H.MIKTAR * H.BCARPAN END), 0)");
     const QString c = QStringLiteral("COALESCE(SUM(CASE WHEN H.GC = :C THEN H.MIKTAR * H.BCARPAN END), 0)");
@@ -76,7 +76,7 @@ DepoBakiyeSuzgeci TfSorDepoDurum2::suzgec() const
 
 void TfSorDepoDurum2::DepoBakiyeSorgula()
 {
-    const ReportQuery q = depoBakiyeSorgusu(suzgec());
+    const StockReportSql q = depoBakiyeSorgusu(suzgec());
     auto rapor = std::make_unique<QueryDataSet>(&dbDeri().connection(), q.sql);
     rapor->Parameters = q.params;
     for (const char* f : {"GMIKTAR", "CMIKTAR", "BAKIYE"}) rapor->addField(QLatin1String(f), u'F');

@@ -17,7 +17,7 @@ struct DepoBakiyeSuzgeci {
 
 // Per warehouse, item and account (MIKTAR × BCARPAN): GMIKTAR, CMIKTAR and BAKIYE, groups
 // whose balance is not zero, ordered by warehouse and item.
-ReportQuery depoBakiyeSorgusu(const DepoBakiyeSuzgeci& s);
+StockReportSql depoBakiyeSorgusu(const DepoBakiyeSuzgeci& s);
 
 inline constexpr auto kDepoBakiyeMusteriDizayn = "stokdepodurum2";
 

@@ -23,7 +23,7 @@ const DepoTuru kTurler[] = {{"D", "MIKTAR1G", "MIKTAR1C", "DEPO"},
 
 } // namespace
 
-ReportQuery genelDepoDurumSorgusu(const GenelDepoDurumSuzgeci& s)
+StockReportSql genelDepoDurumSorgusu(const GenelDepoDurumSuzgeci& s)
 {
     const QString q = QStringLiteral("H.MIKTAR * H.BCARPAN");
     QString sql = QStringLiteral("SELECT S.STOKKOD");
@@ -74,7 +74,7 @@ GenelDepoDurumSuzgeci Tfsdepodurum::suzgec() const
 
 void Tfsdepodurum::ToolButton3Click()
 {
-    const ReportQuery q = genelDepoDurumSorgusu(suzgec());
+    const StockReportSql q = genelDepoDurumSorgusu(suzgec());
     auto rapor = std::make_unique<QueryDataSet>(&dbDeri().connection(), q.sql);
     rapor->Parameters = q.params;
     for (const DepoTuru& t : kTurler)

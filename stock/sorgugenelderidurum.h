@@ -14,7 +14,7 @@ struct GenelDepoDurumSuzgeci {
 // One row per stock card: in and out (MIKTAR × BCARPAN) per warehouse kind (DEPO.YER "D",
 // "U", "F", "I" in MIKTAR1G/C … MIKTAR4G/C, empty without lines), the net per kind (DEPO,
 // URETIM, FASON, ISKARTA) and their TOPLAM.
-ReportQuery genelDepoDurumSorgusu(const GenelDepoDurumSuzgeci& s);
+StockReportSql genelDepoDurumSorgusu(const GenelDepoDurumSuzgeci& s);
 
 inline constexpr auto kGenelDepoDurumDizayn = "geneldepodurum";
 

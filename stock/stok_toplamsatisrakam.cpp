@@ -75,7 +75,7 @@ QString toplamSatisSahalari(const QString& sahaListesi)
     return kalan.join(u',');
 }
 
-ReportQuery toplamSatisSorgusu(const QString& sahaListesi, const ToplamSatisIstegi& r)
+StockReportSql toplamSatisSorgusu(const QString& sahaListesi, const ToplamSatisIstegi& r)
 {
     QString liste = toplamSatisSahalari(sahaListesi);
     if (liste.isEmpty()) liste = QStringLiteral("STOKHAR.STOKKOD");
@@ -165,7 +165,7 @@ void Tfstok_toplamsatisrakam::listeOncesi()
 void Tfstok_toplamsatisrakam::sorguac()
 {
     Database& db = dbDeri().connection();
-    const ReportQuery s = toplamSatisSorgusu(sahaListesi(), istek());
+    const StockReportSql s = toplamSatisSorgusu(sahaListesi(), istek());
     Query q(db, s.sql);
     q.bind(s.params);
     q.exec();
@@ -204,13 +204,7 @@ void Tfstok_toplamsatisrakam::tbRapor1Click()
 
 void Tfstok_toplamsatisrakam::cxGrid1DblClick()
 {
-    if (sonuc.RecordCount() == 0 || !sonuc.FindField(QStringLiteral("STOKKOD"))) return;
-    Database& db = dbDeri().connection();
-    const QString kod = sonuc.FieldByName(QStringLiteral("STOKKOD")).asString();
-    const QString tip =
-        db.scalar(QStringLiteral("SELECT STOKTIPI FROM STOK WHERE STOKKOD = :STOKKOD"), {{QStringLiteral("STOKKOD"), kod}})
-            .toString();
-    stokAcSeam()(false, 0, QStringLiteral("STOKKOD=") + db.dialect().quoteLiteral(kod), QStringLiteral("1"), QString(), tip);
+    satirinStokKartiniAc();
 }
 
 Tfstok_toplamsatisrakam* stok_toplamsatisrakamAc()

@@ -24,7 +24,7 @@ QString toplamSatisSahalari(const QString& sahaListesi);
 
 // The invoice lines (KAYNAK "F") of the range per item (and account): the layout's columns
 // and XMIKTAR / XTUTAR, sales less returns received (base units, NETTUTAR), largest first.
-ReportQuery toplamSatisSorgusu(const QString& sahaListesi, const ToplamSatisIstegi& r);
+StockReportSql toplamSatisSorgusu(const QString& sahaListesi, const ToplamSatisIstegi& r);
 
 inline constexpr auto kToplamSatisStokListe = "L_STOK_TOPLAMSATRAKAM";
 inline constexpr auto kToplamSatisCariListe = "L_STOK_TOPLAMSATRAKAMCARI";

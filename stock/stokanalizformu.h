@@ -15,7 +15,7 @@ namespace vx {
 class DataSet;
 
 // A report's one statement and its bound values.
-struct ReportQuery {
+struct StockReportSql {
     QString sql;
     Params params;
 };

@@ -45,7 +45,7 @@ bool StokAnalizSuzgeci::cariSuzgeci() const
     return dolu(cari1) || dolu(cari2) || dolu(cariOzel1) || dolu(cariOzel2) || dolu(cariOzel3);
 }
 
-ReportQuery stokAnalizSorgusu(const StokAnalizSuzgeci& s)
+StockReportSql stokAnalizSorgusu(const StokAnalizSuzgeci& s)
 {
     const auto yon = [](const char* gc, const QString& deger) {
         return QStringLiteral("CASE WHEN H.GC = :%1 THEN %2 ELSE 0 END").arg(QLatin1String(gc), deger);
@@ -160,7 +160,7 @@ StokAnalizSuzgeci TfstokAnalizSor::suzgec() const
 
 void TfstokAnalizSor::ToolButton3Click()
 {
-    const ReportQuery q = stokAnalizSorgusu(suzgec());
+    const StockReportSql q = stokAnalizSorgusu(suzgec());
     // The viewer of the last run keeps its own copy of the rows.
     auto sorgu = std::make_unique<QueryDataSet>(&dbDeri().connection(), q.sql);
     sorgu->Parameters = q.params;

@@ -23,7 +23,7 @@ struct StokAnalizSuzgeci {
 
 // One row per sales or purchase invoice line with the in/out splits of quantity (base units),
 // amount, discount and amount with VAT, ordered by STOKKOD.
-ReportQuery stokAnalizSorgusu(const StokAnalizSuzgeci& s);
+StockReportSql stokAnalizSorgusu(const StokAnalizSuzgeci& s);
 
 // The fields handed to the cube: name, caption, role, start area, summary kind.
 struct StokAnalizAlani {

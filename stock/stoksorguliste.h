@@ -2,6 +2,7 @@
 #include "core/dataset/dataset.h"
 #include "framework/querypanel.h"
 
+#include <QDate>
 #include <QWidget>
 
 class QLabel;
@@ -61,6 +62,12 @@ protected:
     // A widget under the query panel (check boxes).
     void sorguyaEkle(QWidget* w);
     void keyPressEvent(QKeyEvent* e) override;
+    // Both dates set, else "Başlangıç ve bitiş tarihlerini giriniz" and the silent abort.
+    static void tarihleriIste(const QDate& bas, const QDate& bit);
+    // Asks for the title (the form caption offered) and prints the list under it.
+    void baslikSorupYazdir();
+    // The stock card of the current row's STOKKOD, its list page hidden.
+    void satirinStokKartiniAc();
 
 private:
     void sorguDurumu();

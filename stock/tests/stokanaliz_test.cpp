@@ -70,6 +70,16 @@ protected:
     }
 };
 
+// The sheet the button's export writes, read back.
+vx::testing::XlsxRead exported(QToolButton* button)
+{
+    QTemporaryDir dir;
+    const QString xlsx = dir.filePath("liste.xlsx");
+    auto s = formSeams().cxGridExcelAc.scoped([&](DataGrid* g) { writeGridXlsx(*g, xlsx, "Sheet1"); });
+    button->click();
+    return vx::testing::readXlsx(xlsx);
+}
+
 // --- Warehouse status ------------------------------------------------------------------
 
 TEST_F(StokAnalizTest, GeneralStatusSumsEachWarehouseKindInBaseUnits)
@@ -98,7 +108,7 @@ TEST_F(StokAnalizTest, GeneralStatusSumsEachWarehouseKindInBaseUnits)
         {{"", "", "H"}, {"S2|7|NULL|NULL|NULL|NULL|NULL|7|NULL|NULL|NULL|7"}},
     };
     for (const Case& c : cases) {
-        const ReportQuery q = genelDepoDurumSorgusu(c.s);
+        const StockReportSql q = genelDepoDurumSorgusu(c.s);
         QStringList got = rows(sums.arg(q.sql), q.params);
         for (QString& r : got) r.replace(".0", "");
         EXPECT_EQ(got, c.expected) << (c.s.stokKod1 + u'/' + c.s.stokKod2 + u'/' + c.s.stokTipi).toStdString();
@@ -159,7 +169,7 @@ TEST_F(StokAnalizTest, BalancePerAccountKeepsNonZeroGroupsByWarehouseAndItem)
         {{.stokKod = "S2"}, {"02|S2|C1|Firma C1|1|0|1"}},
     };
     for (const Case& c : cases) {
-        const ReportQuery q = depoBakiyeSorgusu(c.s);
+        const StockReportSql q = depoBakiyeSorgusu(c.s);
         QStringList got = rows(cols.arg(q.sql), q.params);
         for (QString& r : got) r.replace(".0", "");
         // The line without an account sorts with the others of its item.
@@ -204,7 +214,7 @@ TEST_F(StokAnalizTest, MovementAnalysisSelectsInvoiceLinesByItsFilters)
     line(4, "S2", day(2024, 2, 1), "İade alınan", 1, 1, 0, {{"KODU", "C1"}});          // another kind
     hareket(5, "S2", day(2024, 2, 2), "G", 1, 1, {{"DEPOKODK", "02"}, {"FISTURU", "Alış"}}); // a transfer's other side
     const auto refs = [&](const StokAnalizSuzgeci& s) {
-        const ReportQuery q = stokAnalizSorgusu(s);
+        const StockReportSql q = stokAnalizSorgusu(s);
         return rows("SELECT STOKKOD, COALESCE(KODU, '-'), GMIKTAR, CMIKTAR FROM (" + q.sql + ") T", q.params);
     };
     struct Case {
@@ -224,7 +234,7 @@ TEST_F(StokAnalizTest, MovementAnalysisSelectsInvoiceLinesByItsFilters)
     };
     for (const Case& c : cases) EXPECT_EQ(refs(c.s).size(), c.count) << c.what << "\n" << refs(c.s).join(u'\n').toStdString();
 
-    const ReportQuery q = stokAnalizSorgusu({.cari1 = "C1", .cari2 = "C1"});
+    const StockReportSql q = stokAnalizSorgusu({.cari1 = "C1", .cari2 = "C1"});
     EXPECT_EQ(rows("SELECT STOKKOD, KODU, FIRMA, FISTURU, GC, GMIKTAR, CMIKTAR, GTUTAR, CTUTAR, GINDIRIM, GKDV, CKDV FROM (" + q.sql
                        + ") T",
                    q.params),
@@ -382,11 +392,7 @@ TEST_F(StokAnalizTest, TimeToSellFormListsPrintsExportsAndOpensTheStatus)
     emit f->cxGrid1->activated();
     EXPECT_EQ(status, QStringList{"S1"});
 
-    QTemporaryDir dir;
-    const QString xlsx = dir.filePath("sure.xlsx");
-    auto s3 = formSeams().cxGridExcelAc.scoped([&](DataGrid* g) { writeGridXlsx(*g, xlsx, "Sheet1"); });
-    f->tbExcel->click();
-    const auto x = vx::testing::readXlsx(xlsx);
+    const auto x = exported(f->tbExcel);
     ASSERT_TRUE(x.ok);
     EXPECT_EQ(x.text("A1"), "Stok Kod");
     EXPECT_EQ(x.text("G1"), "Satış Süresi");
@@ -429,7 +435,7 @@ protected:
     }
     QStringList run(const AylikDagilimIstegi& r)
     {
-        const ReportQuery q = aylikDagilimSorgusu(r);
+        const StockReportSql q = aylikDagilimSorgusu(r);
         QStringList out = rows("SELECT * FROM (" + q.sql + ") T", q.params);
         for (QString& s : out) s.replace(".0|", "|").replace(QRegularExpression("\\.0$"), "");
         return out;
@@ -585,7 +591,7 @@ protected:
     static QString stokListe() { return "(STOKHAR.STOKKOD) AS STOKKOD,(MAX(STOK.CINSI)) AS CINSI,XMIKTAR,XTUTAR"; }
     QStringList run(const QString& liste, const ToplamSatisIstegi& r, const QString& cols)
     {
-        const ReportQuery q = toplamSatisSorgusu(liste, r);
+        const StockReportSql q = toplamSatisSorgusu(liste, r);
         QStringList out = rows("SELECT " + cols + " FROM (" + q.sql + ") T", q.params);
         for (QString& s : out) s.replace(".0|", "|").replace(QRegularExpression("\\.0$"), "");
         return out;
@@ -657,11 +663,7 @@ TEST_F(ToplamSatisTest, TheFormListsByTheLayoutOfItsReportType)
     emit f->cxGrid1->activated();
     EXPECT_EQ(cards, QStringList{"STOKKOD='D'|1|M"});
 
-    QTemporaryDir dir;
-    const QString xlsx = dir.filePath("toplam.xlsx");
-    auto s4 = formSeams().cxGridExcelAc.scoped([&](DataGrid* g) { writeGridXlsx(*g, xlsx, "Sheet1"); });
-    f->tbExcel->click();
-    const auto x = vx::testing::readXlsx(xlsx);
+    const auto x = exported(f->tbExcel);
     ASSERT_TRUE(x.ok);
     EXPECT_EQ(x.text("A1"), "Stok Kodu");
     EXPECT_EQ(x.text("A2"), "D");
