@@ -12,7 +12,7 @@
 #include "core/db/dialect.h"
 #include "core/db/query.h"
 #include "core/db/transaction.h"
-#include "core/dataset/dbdataset.h"
+#include "core/dataset/dataset.h"
 #include "reporting/pivotcube.h"
 #include "stock/aylikdagilim.h"
 #include "stock/rapstokortsatsure.h"
@@ -68,16 +68,9 @@ vx::testing::TempFirm* firm(const char* engine)
 
 int readAll(vx::Database& db, const vx::StockReportSql& q)
 {
-    vx::Query r(db, q.sql);
-    r.bind(q.params);
-    r.setStreaming(true);
-    r.exec();
-    int n = 0;
-    while (r.next()) {
-        for (int c = 0; c < r.columnCount(); ++c) benchmark::DoNotOptimize(r.value(c));
-        ++n;
-    }
-    return n;
+    vx::DataSet d;
+    vx::loadRows(d, db, q);
+    return d.RecordCount();
 }
 
 double bareMs(vx::Database& db, const vx::StockReportSql& q, int* rows = nullptr)
@@ -142,11 +135,8 @@ void analysis(benchmark::State& state, const char* engine)
 {
     const vx::StockReportSql q = vx::stokAnalizSorgusu(analysisFilter());
     timed(state, engine, q, [&](vx::Database& db) {
-        vx::QueryDataSet d(&db, q.sql);
-        d.Parameters = q.params;
-        for (const vx::StokAnalizAlani& a : vx::kStokAnalizAlanlari)
-            if (a.rol == 2) d.addField(QLatin1String(a.alan), u'F');
-        d.Open();
+        vx::DataSet d;
+        vx::stokAnalizOku(d, db, analysisFilter());
         QList<vx::PivotDimension> dims;
         QList<vx::PivotSummary> sums;
         for (const vx::StokAnalizAlani& a : vx::kStokAnalizAlanlari) {

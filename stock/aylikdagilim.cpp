@@ -1,7 +1,7 @@
 #include "stock/aylikdagilim.h"
 
 #include "admin/raporyazdir.h"
-#include "core/dataset/dbdataset.h"
+#include "core/dataset/dataset.h"
 #include "core/dmderi.h"
 #include "core/queryfilter.h"
 #include "core/session.h"
@@ -138,12 +138,11 @@ void AylikDagilimFormu::yilAyarla()
 void AylikDagilimFormu::ToolButton3Click()
 {
     const AylikDagilimIstegi r = istek();
-    const StockReportSql q = aylikDagilimSorgusu(r);
-    auto rapor = std::make_unique<QueryDataSet>(&dbDeri().connection(), q.sql);
-    rapor->Parameters = q.params;
-    for (int ay = 1; ay <= 12; ++ay) rapor->addField(AyAdi(ay), u'F');
-    rapor->addField(QStringLiteral("TOPLAM"), u'F');
-    rapor->Open();
+    QStringList sayilar;
+    for (int ay = 1; ay <= 12; ++ay) sayilar << AyAdi(ay);
+    sayilar << QStringLiteral("TOPLAM");
+    auto rapor = std::make_unique<DataSet>();
+    loadRows(*rapor, dbDeri().connection(), aylikDagilimSorgusu(r), sayilar);
     m_rapor = std::move(rapor);
     printDesign(dizayn(), *m_rapor,
                 {{QStringLiteral("YIL"), r.yil}, {QStringLiteral("BASLIK"), raporBasligi()}});

@@ -8,7 +8,6 @@ class QDateEdit;
 
 namespace vx {
 
-class QueryDataSet;
 class TaComboEdit;
 
 // The month column of a month number (1 to 12); any other number gives "ARALIK".
@@ -54,7 +53,7 @@ public:
     QDateEdit* DateEdit1;  // "Yıl"
     QComboBox* ComboBox1;  // "Rapor Türü"
     TaComboEdit* edTemsilci; // "Müşteri Temsilcisi"
-    QueryDataSet* rapor() const { return m_rapor.get(); }
+    DataSet* rapor() const { return m_rapor.get(); }
 
     void ToolButton3Click() override;
 
@@ -69,7 +68,7 @@ protected:
     void yilAyarla();
 
 private:
-    std::unique_ptr<QueryDataSet> m_rapor;
+    std::unique_ptr<DataSet> m_rapor;
 };
 
 // "Aylara Göre Satış Dağılımı": per item.

@@ -1,6 +1,6 @@
 #include "stock/sordepodurum2.h"
 
-#include "core/dataset/dbdataset.h"
+#include "core/dataset/dataset.h"
 #include "core/dmderi.h"
 #include "core/queryfilter.h"
 #include "framework/dblookupedit.h"
@@ -76,11 +76,9 @@ DepoBakiyeSuzgeci TfSorDepoDurum2::suzgec() const
 
 void TfSorDepoDurum2::DepoBakiyeSorgula()
 {
-    const StockReportSql q = depoBakiyeSorgusu(suzgec());
-    auto rapor = std::make_unique<QueryDataSet>(&dbDeri().connection(), q.sql);
-    rapor->Parameters = q.params;
-    for (const char* f : {"GMIKTAR", "CMIKTAR", "BAKIYE"}) rapor->addField(QLatin1String(f), u'F');
-    rapor->Open();
+    auto rapor = std::make_unique<DataSet>();
+    loadRows(*rapor, dbDeri().connection(), depoBakiyeSorgusu(suzgec()),
+             {QStringLiteral("GMIKTAR"), QStringLiteral("CMIKTAR"), QStringLiteral("BAKIYE")});
     m_rapor = std::move(rapor);
 }
 

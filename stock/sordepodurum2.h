@@ -3,7 +3,6 @@
 
 namespace vx {
 
-class QueryDataSet;
 class TaComboEdit;
 
 // Ranges are used when either end is filled, each end as typed.
@@ -33,7 +32,7 @@ public:
     TaComboEdit* Edit7;              // "Stok Gr.Kodu"
     TaComboEdit *edSevk1, *edSevk2;  // "Sevk Yeri"
     TaComboEdit *edCari1, *edCari2;  // "Cari Kodu"
-    QueryDataSet* sqlDepo() const { return m_rapor.get(); }
+    DataSet* sqlDepo() const { return m_rapor.get(); }
 
     void FormShow();
     DepoBakiyeSuzgeci suzgec() const;
@@ -41,7 +40,7 @@ public:
     void ToolButton3Click() override;
 
 private:
-    std::unique_ptr<QueryDataSet> m_rapor;
+    std::unique_ptr<DataSet> m_rapor;
 };
 
 // The form while SorDepoDurum2Ac shows it.

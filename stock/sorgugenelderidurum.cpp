@@ -1,6 +1,6 @@
 #include "stock/sorgugenelderidurum.h"
 
-#include "core/dataset/dbdataset.h"
+#include "core/dataset/dataset.h"
 #include "core/dmderi.h"
 #include "core/queryfilter.h"
 #include "framework/dblookupedit.h"
@@ -25,7 +25,18 @@ const DepoTuru kTurler[] = {{"D", "MIKTAR1G", "MIKTAR1C", "DEPO"},
 
 StockReportSql genelDepoDurumSorgusu(const GenelDepoDurumSuzgeci& s)
 {
+    // The lines are summed per item and warehouse first, so each line is read once and the
+    // warehouse kinds are looked up per warehouse, not per line.
+    QueryFilter satir, kart;
+    satir.range(QStringLiteral("H.STOKKOD"), QStringLiteral("STOKKOD1"), QStringLiteral("STOKKOD2"), s.stokKod1, s.stokKod2);
+    kart.range(QStringLiteral("S.STOKKOD"), QStringLiteral("STOKKOD1"), QStringLiteral("STOKKOD2"), s.stokKod1, s.stokKod2);
+    kart.equals(QStringLiteral("S.STOKTIPI"), QStringLiteral("STOKTIPI"), s.stokTipi);
     const QString q = QStringLiteral("H.MIKTAR * H.BCARPAN");
+    const QString ara = QStringLiteral("SELECT H.STOKKOD, H.DEPOKOD, SUM(CASE WHEN H.GC = :G THEN %1 END) AS G,"
+                                       " SUM(CASE WHEN H.GC = :C THEN %1 END) AS C,"
+                                       " SUM(CASE WHEN H.GC = :G THEN %1 WHEN H.GC = :C THEN -%1 END) AS N"
+                                       " FROM STOKHAR H WHERE 1 = 1%2 GROUP BY H.STOKKOD, H.DEPOKOD")
+                            .arg(q, satir.sql);
     QString sql = QStringLiteral("SELECT S.STOKKOD");
     QStringList turler;
     Params p{{QStringLiteral("G"), QStringLiteral("G")}, {QStringLiteral("C"), QStringLiteral("C")}};
@@ -33,22 +44,14 @@ StockReportSql genelDepoDurumSorgusu(const GenelDepoDurumSuzgeci& s)
         const QString yer = QStringLiteral(":YER") + QLatin1String(t.yer);
         turler << yer;
         p.emplace_back(QStringLiteral("YER") + QLatin1String(t.yer), QLatin1String(t.yer));
-        sql += QStringLiteral(", SUM(CASE WHEN D.YER = %1 AND H.GC = :G THEN %2 END) AS %3").arg(yer, q, QLatin1String(t.giris));
-        sql += QStringLiteral(", SUM(CASE WHEN D.YER = %1 AND H.GC = :C THEN %2 END) AS %3").arg(yer, q, QLatin1String(t.cikis));
-        sql += QStringLiteral(", SUM(CASE WHEN D.YER = %1 AND H.GC = :G THEN %2 WHEN D.YER = %1 AND H.GC = :C THEN -%2 END) AS %3")
-                   .arg(yer, q, QLatin1String(t.net));
+        for (const auto& [alan, ad] : {std::pair{"T.G", t.giris}, std::pair{"T.C", t.cikis}, std::pair{"T.N", t.net}})
+            sql += QStringLiteral(", SUM(CASE WHEN D.YER = %1 THEN %2 END) AS %3").arg(yer, QLatin1String(alan), QLatin1String(ad));
     }
-    const QString hepsi = turler.join(QStringLiteral(", "));
-    sql += QStringLiteral(", SUM(CASE WHEN D.YER IN (%1) AND H.GC = :G THEN %2 WHEN D.YER IN (%1) AND H.GC = :C THEN -%2 END)"
-                          " AS TOPLAM")
-               .arg(hepsi, q);
-    sql += QStringLiteral(" FROM STOK S LEFT JOIN STOKHAR H ON H.STOKKOD = S.STOKKOD"
-                          " LEFT JOIN DEPO D ON D.DEPOKOD = H.DEPOKOD WHERE 1 = 1");
-    QueryFilter f;
-    f.range(QStringLiteral("S.STOKKOD"), QStringLiteral("STOKKOD1"), QStringLiteral("STOKKOD2"), s.stokKod1, s.stokKod2);
-    f.equals(QStringLiteral("S.STOKTIPI"), QStringLiteral("STOKTIPI"), s.stokTipi);
-    sql += f.sql + QStringLiteral(" GROUP BY S.STOKKOD ORDER BY S.STOKKOD");
-    p.insert(p.end(), f.params.begin(), f.params.end());
+    sql += QStringLiteral(", SUM(CASE WHEN D.YER IN (%1) THEN T.N END) AS TOPLAM").arg(turler.join(QStringLiteral(", ")));
+    sql += QStringLiteral(" FROM STOK S LEFT JOIN (") + ara
+           + QStringLiteral(") T ON T.STOKKOD = S.STOKKOD LEFT JOIN DEPO D ON D.DEPOKOD = T.DEPOKOD WHERE 1 = 1") + kart.sql
+           + QStringLiteral(" GROUP BY S.STOKKOD ORDER BY S.STOKKOD");
+    p.insert(p.end(), kart.params.begin(), kart.params.end());
     return {sql, p};
 }
 
@@ -74,13 +77,11 @@ GenelDepoDurumSuzgeci Tfsdepodurum::suzgec() const
 
 void Tfsdepodurum::ToolButton3Click()
 {
-    const StockReportSql q = genelDepoDurumSorgusu(suzgec());
-    auto rapor = std::make_unique<QueryDataSet>(&dbDeri().connection(), q.sql);
-    rapor->Parameters = q.params;
-    for (const DepoTuru& t : kTurler)
-        for (const char* f : {t.giris, t.cikis, t.net}) rapor->addField(QLatin1String(f), u'F');
-    rapor->addField(QStringLiteral("TOPLAM"), u'F');
-    rapor->Open();
+    QStringList sayilar;
+    for (const DepoTuru& t : kTurler) sayilar << QLatin1String(t.giris) << QLatin1String(t.cikis) << QLatin1String(t.net);
+    sayilar << QStringLiteral("TOPLAM");
+    auto rapor = std::make_unique<DataSet>();
+    loadRows(*rapor, dbDeri().connection(), genelDepoDurumSorgusu(suzgec()), sayilar);
     m_rapor = std::move(rapor);
     printDesign(QString::fromLatin1(kGenelDepoDurumDizayn), *m_rapor);
 }

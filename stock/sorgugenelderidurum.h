@@ -3,7 +3,6 @@
 
 namespace vx {
 
-class QueryDataSet;
 class TaComboEdit;
 
 // The item range (used when either end is filled, each end as typed) and the card kind.
@@ -27,14 +26,14 @@ public:
 
     TaComboEdit *Edit1, *Edit2; // "Stok Kodu" from, to
     TaComboEdit* Edit3;         // "Stok Tipi"
-    QueryDataSet* rapor() const { return m_rapor.get(); }
+    DataSet* rapor() const { return m_rapor.get(); }
 
     void FormShow();
     GenelDepoDurumSuzgeci suzgec() const;
     void ToolButton3Click() override;
 
 private:
-    std::unique_ptr<QueryDataSet> m_rapor;
+    std::unique_ptr<DataSet> m_rapor;
 };
 
 } // namespace vx

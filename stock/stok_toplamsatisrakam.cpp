@@ -164,28 +164,10 @@ void Tfstok_toplamsatisrakam::listeOncesi()
 
 void Tfstok_toplamsatisrakam::sorguac()
 {
-    Database& db = dbDeri().connection();
-    const StockReportSql s = toplamSatisSorgusu(sahaListesi(), istek());
-    Query q(db, s.sql);
-    q.bind(s.params);
-    q.exec();
     // The fields follow the layout's select list; the computed two are numbers on every engine.
     cxGrid1->setDataSet(nullptr);
-    sonuc.Close();
-    sonuc.clearFields();
-    sonuc.addField(QStringLiteral("XMIKTAR"), u'F');
-    sonuc.addField(QStringLiteral("XTUTAR"), u'F');
-    defineFieldsFromQuery(sonuc, q);
-    sonuc.Open();
-    QList<int> yerler;
-    for (int i = 0; i < sonuc.fieldCount(); ++i) yerler << q.columnIndex(sonuc.field(i).FieldName);
-    sonuc.DisableControls();
-    while (q.next()) {
-        DataSet::Row row;
-        for (int c : yerler) row.push_back(c < 0 ? QVariant() : q.value(c));
-        sonuc.appendRow(row);
-    }
-    sonuc.EnableControls();
+    loadRows(sonuc, dbDeri().connection(), toplamSatisSorgusu(sahaListesi(), istek()),
+             {QStringLiteral("XMIKTAR"), QStringLiteral("XTUTAR")});
     u4AlanFormatla(sonuc);
     cxGrid1->setDataSet(&sonuc);
     sonuc.First();

@@ -1,6 +1,8 @@
 #include "stock/stokanalizformu.h"
 
 #include "admin/plainform.h"
+#include "core/dataset/dbdataset.h"
+#include "core/db/query.h"
 #include "admin/raporyazdir.h"
 #include "framework/gradientbar.h"
 #include "framework/guarded.h"
@@ -59,6 +61,30 @@ void StockQueryForm::printDesign(const QString& design, DataSet& data, const QLi
 void StockQueryForm::keyPressEvent(QKeyEvent* e)
 {
     if (!formKey(e, [this] { ToolButton3Click(); }, [this] { ToolButton4Click(); })) QDialog::keyPressEvent(e);
+}
+
+void loadRows(DataSet& d, Database& db, const StockReportSql& q, const QStringList& numbers)
+{
+    Query r(db, q.sql);
+    r.bind(q.params);
+    r.setStreaming(true);
+    r.exec();
+    d.Close();
+    d.clearFields();
+    for (const QString& n : numbers) d.addField(n, u'F');
+    defineFieldsFromQuery(d, r);
+    d.Open();
+    QList<int> columns;
+    for (int i = 0; i < d.fieldCount(); ++i) columns << r.columnIndex(d.field(i).FieldName);
+    d.DisableControls();
+    while (r.next()) {
+        DataSet::Row row;
+        row.reserve(columns.size());
+        for (int c : columns) row.push_back(c < 0 ? QVariant() : r.value(c));
+        d.appendRow(row);
+    }
+    d.EnableControls();
+    d.First();
 }
 
 void showStockQueryForm(QWidget& f)

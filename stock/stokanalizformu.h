@@ -20,6 +20,11 @@ struct StockReportSql {
     Params params;
 };
 
+// The statement's rows read in one pass into a dataset in memory (a report reads every row,
+// which a paged query would run again for each page); `numbers` are number fields on every
+// engine, the other fields come from the result.
+void loadRows(DataSet& d, Database& db, const StockReportSql& q, const QStringList& numbers = {});
+
 // A printed stock report's query window: "     &Liste     " runs the report, "Çı&kış"
 // closes (cancel when shown modally); Enter and Esc do the same. Shown modally or as an
 // MDI child.

@@ -1,7 +1,7 @@
 #include "stock/stokanalizsor.h"
 
 #include "core/cubeseam.h"
-#include "core/dataset/dbdataset.h"
+#include "core/dataset/dataset.h"
 #include "core/dmderi.h"
 #include "core/queryfilter.h"
 #include "framework/dblookupedit.h"
@@ -98,6 +98,14 @@ StockReportSql stokAnalizSorgusu(const StokAnalizSuzgeci& s)
     return {sql, p};
 }
 
+void stokAnalizOku(DataSet& d, Database& db, const StokAnalizSuzgeci& s)
+{
+    QStringList sayilar;
+    for (const StokAnalizAlani& a : kStokAnalizAlanlari)
+        if (a.rol == 2) sayilar << QLatin1String(a.alan);
+    loadRows(d, db, stokAnalizSorgusu(s), sayilar);
+}
+
 TfstokAnalizSor::TfstokAnalizSor(QWidget* parent) : StockQueryForm("fstokAnalizSor", QStringLiteral("Stok Hareket Analiz"), parent)
 {
     const auto okod = stokOzelKodArama;
@@ -160,13 +168,8 @@ StokAnalizSuzgeci TfstokAnalizSor::suzgec() const
 
 void TfstokAnalizSor::ToolButton3Click()
 {
-    const StockReportSql q = stokAnalizSorgusu(suzgec());
-    // The viewer of the last run keeps its own copy of the rows.
-    auto sorgu = std::make_unique<QueryDataSet>(&dbDeri().connection(), q.sql);
-    sorgu->Parameters = q.params;
-    for (const StokAnalizAlani& a : kStokAnalizAlanlari)
-        if (a.rol == 2) sorgu->addField(QLatin1String(a.alan), u'F');
-    sorgu->Open();
+    auto sorgu = std::make_unique<DataSet>();
+    stokAnalizOku(*sorgu, dbDeri().connection(), suzgec());
     m_sorgu = std::move(sorgu);
     QStringList alanlar, basliklar;
     QList<TDimSumType> roller;

@@ -5,7 +5,6 @@
 
 namespace vx {
 
-class QueryDataSet;
 class TaComboEdit;
 class TaDateEdit;
 
@@ -32,6 +31,8 @@ struct StokAnalizAlani {
     int rol, yer, ozet;
 };
 extern const StokAnalizAlani kStokAnalizAlanlari[13];
+// The rows of the filters read for the cube.
+void stokAnalizOku(DataSet& d, Database& db, const StokAnalizSuzgeci& s);
 
 // "Stok Hareket Analiz".
 class TfstokAnalizSor : public StockQueryForm {
@@ -43,14 +44,14 @@ public:
     TaComboEdit *edDepo, *edRaf, *edStok1, *edStok2, *edOk1a, *edOk1b, *edOk2a, *edOk2b, *edHar1, *edHar2, *edGrup1,
         *edGrup2, *edSevk1, *edSevk2, *edKartTipi, *edDoviz, *edCari1, *edCari2, *edCariOz1, *edCariOz2, *edCariOz3;
     TaDateEdit *edTarih1, *edTarih2;
-    QueryDataSet* sorgu() const { return m_sorgu.get(); }
+    DataSet* sorgu() const { return m_sorgu.get(); }
 
     void MasterShow();
     StokAnalizSuzgeci suzgec() const;
     void ToolButton3Click() override;
 
 private:
-    std::unique_ptr<QueryDataSet> m_sorgu;
+    std::unique_ptr<DataSet> m_sorgu;
 };
 
 TfstokAnalizSor* stokAnalizSorAc();
