@@ -51,7 +51,7 @@ void fill(vx::Database& db)
     db.exec(card, {{"K", "BENCH"}, {"N", "1"}});
     db.exec(card, {{"K", "ANCHOR"}, {"N", "2"}});
     t.commit();
-    db.exec("ANALYZE");
+    db.refreshStatistics();
 }
 
 void cardSave(benchmark::State& state, const char* engine)

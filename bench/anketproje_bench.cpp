@@ -70,7 +70,7 @@ void fill(vx::Database& db)
                   .arg(kCustomers)
                   .arg(kTechnicians));
     t.commit();
-    db.exec("ANALYZE");
+    db.refreshStatistics();
 }
 
 vx::testing::TempFirm* firmOf(const char* engine, benchmark::State& state)

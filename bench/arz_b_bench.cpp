@@ -75,7 +75,7 @@ void fill(vx::Database& db)
             {{"K", kKodu}, {"A", day.addYears(-1)}, {"B", day.addYears(2)}});
     db.exec("INSERT INTO BTAKIPMGH (BTAKIPMGHNO, BTAKIPMNO, KODU, SISNO) VALUES (1, 1, :K, :S)", {{"K", kKodu}, {"S", kSisNo}});
     t.commit();
-    db.exec("ANALYZE");
+    db.refreshStatistics();
 }
 
 vx::testing::TempFirm* firm(const char* engine)

@@ -36,7 +36,7 @@ void fill(vx::Database& db)
     db.exec("INSERT INTO DOVIZ (DOVKOD, DOVADI) VALUES ('TL', 'Türk Lirası')");
     t.commit();
     vx::testing::copyDeliveredRows(db, "YRAPHARM", "RKODU='stok_barkod'");
-    db.exec("ANALYZE");
+    db.refreshStatistics();
 }
 
 vx::testing::TempFirm* firm(const char* engine)

@@ -59,7 +59,7 @@ vx::testing::TempFirm& firm()
                 .arg(kRows)
                 .arg(cols.join(u','), values.join(u',')));
     db.exec("VACUUM");
-    db.exec("ANALYZE");
+    db.refreshStatistics();
     return *g_firm;
 }
 

@@ -50,7 +50,7 @@ void fill(vx::Database& db)
             {{"D", QDateTime(QDate(2021, 1, 1), QTime(0, 0))}});
     db.exec("INSERT INTO KART (KODU, CKP, FIRMA) VALUES ('C1', 'K', 'Ölçüm'), ('C2', 'K', 'Karşı')");
     t.commit();
-    db.exec("ANALYZE");
+    db.refreshStatistics();
 }
 
 vx::testing::TempFirm* firmOf(const char* engine, benchmark::State& state)

@@ -64,7 +64,7 @@ void fill(vx::Database& db)
                 + "SELECT I, :D, 'C1', 'A', 1000, 1000, 'TL', 'E' FROM N",
             {{"D", kDay}});
     t.commit();
-    db.exec("ANALYZE");
+    db.refreshStatistics();
 }
 
 vx::testing::TempFirm* firmOf(const char* engine, benchmark::State& state)

@@ -45,7 +45,7 @@ void fill(vx::Database& db)
                   " CASE WHEN I % 3 = 0 THEN 'B' ELSE 'A' END, I % 100, (I % 100) * 30, :T FROM N",
             {{"T", QDateTime(QDate(2026, 3, 1), QTime(0, 0))}});
     t.commit();
-    db.exec("ANALYZE");
+    db.refreshStatistics();
 }
 
 vx::testing::TempFirm* firm(const char* engine)

@@ -64,7 +64,7 @@ void fill(vx::Database& db)
     db.exec("INSERT INTO KULLANHK (KNO, KASAKOD) VALUES ('7', 'K1'), ('7', 'K2')");
     db.exec("INSERT INTO KULLANH (KNO, YETKIKODU) VALUES ('7', 'Y1'), ('7', 'Y2')");
     t.commit();
-    db.exec("ANALYZE");
+    db.refreshStatistics();
 }
 
 vx::testing::TempFirm* firmOf(const char* engine, benchmark::State& state)

@@ -41,7 +41,7 @@ void fill(vx::Database& db)
                 + ", 'H', 'H', CASE I % 4 WHEN 0 THEN 'ANK' WHEN 1 THEN 'IST' WHEN 2 THEN 'ADN' ELSE NULL END FROM N",
             day);
     t.commit();
-    db.exec("ANALYZE");
+    db.refreshStatistics();
 }
 
 vx::testing::TempFirm* firmOf(const char* engine, benchmark::State& state)

@@ -43,7 +43,7 @@ void fill(vx::Database& db)
     db.exec("INSERT INTO KART (KODU, MUHKODU) " + numbers(kCards) + "SELECT 'C' || CAST(I AS VARCHAR(10)), "
             + postingCode(QStringLiteral("I % %1").arg(kFourth)) + " FROM N");
     t.commit();
-    db.exec("ANALYZE");
+    db.refreshStatistics();
 }
 
 vx::testing::TempFirm* firm(const char* engine)

@@ -104,7 +104,7 @@ void fill(vx::Database& db)
                       .replace(QStringLiteral("%%"), QStringLiteral("%")),
             {{"D", QDateTime(kFirst, QTime(0, 0))}});
     t.commit();
-    db.exec("ANALYZE");
+    db.refreshStatistics();
 }
 
 vx::testing::TempFirm* firm(const char* engine)

@@ -50,7 +50,7 @@ vx::testing::TempFirm& firm()
                 .arg(kRows));
     db.exec("UPDATE LISTEB SET TARIH = :D", {{"D", QDateTime(QDate(2026, 12, 19), QTime(10, 0))}});
     db.exec("VACUUM");
-    db.exec("ANALYZE");
+    db.refreshStatistics();
     return *f;
 }
 

@@ -40,7 +40,7 @@ vx::Database& db()
                    .arg(qint64(day) * kPerDay),
                {{QStringLiteral("T"), QDateTime(kFirst.addDays(day), QTime(12, 0))}});
     d.commitTransaction();
-    d.exec(QStringLiteral("ANALYZE"));
+    d.refreshStatistics();
     return d;
 }
 

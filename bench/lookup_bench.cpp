@@ -60,7 +60,7 @@ vx::testing::TempFirm& firm()
         db.exec("INSERT INTO KULLANH (KNO, YETKIKODU) VALUES ('5', 'A')");
         tx.commit();
     }
-    db.exec("ANALYZE");
+    db.refreshStatistics();
     return *f;
 }
 

@@ -90,7 +90,7 @@ void open(benchmark::State& state, const char* engine)
         return;
     }
     vx::Database& db = f->db();
-    db.exec("ANALYZE");
+    db.refreshStatistics();
     vx::testing::SessionScope scope(db, QStringLiteral("99"), QDate(2026, 12, 19));
     vx::testing::ScriptedDialogHost host;
     QTemporaryDir temp;

@@ -48,7 +48,7 @@ void fill(vx::Database& db)
     t.commit();
     vx::testing::SessionScope scope(db, QStringLiteral("99"), kYilSonu);
     vx::mhStandartMaliTablolariYap(QStringLiteral("BL"));
-    db.exec("ANALYZE");
+    db.refreshStatistics();
 }
 
 // The template's account lines as the first form read them: one statement a line.

@@ -56,7 +56,7 @@ void fill(vx::Database& db)
                              "'B' || CAST(I AS VARCHAR(5)) FROM N")
                   .arg(kRanges + kGroups));
     t.commit();
-    db.exec("ANALYZE");
+    db.refreshStatistics();
 }
 
 vx::testing::TempFirm* firm(const char* engine)

@@ -79,7 +79,7 @@ void fill(vx::Database& db)
     db.exec("INSERT INTO NOLAR (FLAG, FLAGNO) VALUES ('BARE', 0)");
     t.commit();
     vx::mhKodSeviyeleriDoldur();
-    db.exec("ANALYZE");
+    db.refreshStatistics();
 }
 
 vx::testing::TempFirm* firmOf(const char* engine)

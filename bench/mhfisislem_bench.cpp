@@ -91,7 +91,7 @@ void fill(vx::Database& db)
     db.exec("INSERT INTO NOLAR (FLAG, FLAGNO) VALUES ('MHFISHREFNO', :N)", {{"N", kLines + kPrintLines}});
     t.commit();
     vx::mhKodSeviyeleriDoldur();
-    db.exec("ANALYZE");
+    db.refreshStatistics();
 }
 
 vx::testing::TempFirm* firmOf(const char* engine)

@@ -60,7 +60,7 @@ void fill(vx::Database& db)
                 {{"D", QDateTime(day, QTime(0, 0))}});
     db.exec("INSERT INTO NOLAR (FLAG, FLAGNO) VALUES ('BREFNO', :N)", {{"N", n + 1}});
     t.commit();
-    db.exec("ANALYZE");
+    db.refreshStatistics();
 }
 
 vx::testing::TempFirm* firmOf(const char* engine)

@@ -33,7 +33,7 @@ void fill(vx::Database& db)
             {{"D", QDateTime(QDate(2021, 1, 1), QTime(0, 0))}});
     db.exec("INSERT INTO KART (KODU, CKP, FIRMA) " + vx::bench::numbers(5000) + "SELECT 'C' || I, 'K', 'Firma ' || I FROM N");
     t.commit();
-    db.exec("ANALYZE");
+    db.refreshStatistics();
 }
 
 void list(benchmark::State& state, const char* engine)

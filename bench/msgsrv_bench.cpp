@@ -44,7 +44,7 @@ void fill(vx::Database& db)
     t.commit();
     // As the server's own upkeep leaves a table that is read all day: its visibility map set.
     db.exec("VACUUM");
-    db.exec("ANALYZE");
+    db.refreshStatistics();
 }
 
 vx::testing::TempFirm* firmOf(const char* engine, benchmark::State& state)

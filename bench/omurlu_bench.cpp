@@ -66,7 +66,7 @@ void fill(vx::Database& db)
                   .arg(kSystems)
                   .arg(kPerCustomer));
     t.commit();
-    db.exec("ANALYZE");
+    db.refreshStatistics();
 }
 
 vx::testing::TempFirm* firm(const char* engine)

@@ -46,7 +46,7 @@ void fill(vx::Database& db)
     db.exec("INSERT INTO STOKHAR_SNO (STHARREFNO, SERINO, ACIKLAMA, UREFNO) " + numbers(kSerials)
             + "SELECT I, 'N' || CAST(I AS VARCHAR(10)), 'Seri ' || CAST(I AS VARCHAR(10)), 0 FROM N");
     t.commit();
-    db.exec("ANALYZE");
+    db.refreshStatistics();
 }
 
 vx::testing::TempFirm* firm(const char* engine)

@@ -46,7 +46,7 @@ void fill(vx::Database& db)
     db.exec("INSERT INTO KUR (DOVKOD, TARIH, SATIS) VALUES ('USD', :D, 30)", {{"D", QDateTime(QDate(2020, 1, 1), QTime(0, 0))}});
     db.exec("INSERT INTO SERVIS (FIRMAADI) VALUES ('Vorta Ltd.')");
     t.commit();
-    db.exec("ANALYZE");
+    db.refreshStatistics();
 }
 
 void statement(benchmark::State& state, const char* engine)

@@ -62,7 +62,7 @@ void fill(vx::Database& db, int rows)
               " CASE WHEN I % 4 = 0 THEN 'USD' ELSE 'TL' END, G.TARIH FROM N JOIN BENCHGUN G ON G.IDX = "
             + QString::number(kDays) + " - 1 - (I % " + QString::number(kDays) + ")");
     t.commit();
-    db.exec("ANALYZE");
+    db.refreshStatistics();
 }
 
 vx::testing::TempFirm* firm(const char* engine)

@@ -64,7 +64,7 @@ void fill(vx::Database& db)
         db.exec("INSERT INTO BTAKIPH (BTAKIPHNO, BTAKIPMNO, SISNO, BAKTAR) VALUES (:N, 1, :S, :T)",
                 {{"N", i}, {"S", kSisNo}, {"T", day.addMonths(i)}});
     t.commit();
-    db.exec("ANALYZE");
+    db.refreshStatistics();
 }
 
 vx::testing::TempFirm* firm(const char* engine)

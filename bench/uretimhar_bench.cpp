@@ -53,7 +53,7 @@ void fill(vx::Database& db)
     t.commit();
     vx::testing::copyDeliveredRows(db, "YITML", "XOBJ IN ('0046','0047','0050','0057')");
     vx::testing::copyDeliveredRows(db, "YRAPHARM", "RKODU IN ('L_STKFIS','L_FATDET')");
-    db.exec("ANALYZE");
+    db.refreshStatistics();
 }
 
 vx::testing::TempFirm* firm(const char* engine)

@@ -43,7 +43,7 @@ void fill(vx::Database& db)
             {{"TARIH", QDateTime(QDate(2024, 1, 1), QTime(0, 0))}});
     t.commit();
     // Statistics as a firm in use has them; without them PostgreSQL plans the filtered list badly.
-    db.exec("ANALYZE");
+    db.refreshStatistics();
 }
 
 vx::testing::TempFirm* firm(const char* engine)

@@ -2,7 +2,18 @@
 
 #include "core/db/dberror.h"
 
+#include <QHash>
+
 namespace vx {
+
+namespace {
+// Joined writes open on each connection.
+QHash<const Database*, int>& openWrites()
+{
+    static QHash<const Database*, int> open;
+    return open;
+}
+} // namespace
 
 Database& JoinedWrite::checked(Database& db, const QString& routine)
 {
@@ -10,8 +21,30 @@ Database& JoinedWrite::checked(Database& db, const QString& routine)
     return db;
 }
 
-JoinedWrite::JoinedWrite(Database& db, const QString& routine) : m_scope(checked(db, routine))
+JoinedWrite::JoinedWrite(Database& db, const QString& routine) : m_db(checked(db, routine))
 {
+    int& open = openWrites()[&m_db];
+    if (open == 0) m_scope.emplace(m_db);
+    ++open;
+}
+
+void JoinedWrite::done()
+{
+    if (m_scope) m_scope->commit();
+    leave();
+}
+
+void JoinedWrite::leave()
+{
+    if (!m_open) return;
+    m_open = false;
+    auto& writes = openWrites();
+    if (--writes[&m_db] <= 0) writes.remove(&m_db);
+}
+
+JoinedWrite::~JoinedWrite()
+{
+    leave();
 }
 
 } // namespace vx

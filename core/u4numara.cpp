@@ -7,6 +7,9 @@
 #include "core/params.h"
 #include "core/session.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <cmath>
 
 namespace vx {
@@ -135,8 +138,45 @@ double drawNumbers(const QString& flag, const QString& table, const QString& fie
     }
 }
 
+namespace {
+std::vector<NumberBlock*>& liveBlocks()
+{
+    static std::vector<NumberBlock*> blocks;
+    return blocks;
+}
+} // namespace
+
+NumberBlock::NumberBlock(const QString& flag, const QString& table, const QString& field, int count, Database& db)
+    : m_flag(flag), m_db(&db)
+{
+    if (count > 0) {
+        m_next = drawNumbers(flag, table, field, count, db);
+        m_left = count;
+    }
+    liveBlocks().push_back(this);
+}
+
+NumberBlock::~NumberBlock()
+{
+    auto& blocks = liveBlocks();
+    blocks.erase(std::remove(blocks.begin(), blocks.end(), this), blocks.end());
+}
+
+double NumberBlock::take(const QString& flag, Database& db)
+{
+    auto& blocks = liveBlocks();
+    for (auto it = blocks.rbegin(); it != blocks.rend(); ++it) {
+        NumberBlock& b = **it;
+        if (b.m_db != &db || b.m_left == 0 || b.m_flag.compare(flag, Qt::CaseInsensitive) != 0) continue;
+        --b.m_left;
+        return b.m_next++;
+    }
+    return 0;
+}
+
 double u4NumaraAlBag(const QString& Flag, const QString& Table, const QString& Field, Database& Connection)
 {
+    if (const double reserved = NumberBlock::take(Flag, Connection)) return reserved;
     return drawNumbers(Flag, Table, Field, 1, Connection);
 }
 

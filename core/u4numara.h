@@ -16,6 +16,27 @@ double u4NumaraAlBag(const QString& Flag, const QString& Table, const QString& F
 // give them: returns the first; the counter then holds the last.
 double drawNumbers(const QString& flag, const QString& table, const QString& field, int count, Database& db);
 
+// Count numbers of counter `flag` drawn in one step ahead of a run of writes: while the
+// block lives, u4NumaraAl and u4NumaraAlBag of that counter on `db` hand out its numbers,
+// in order, before they draw again. Made inside the save's transaction, so a rollback gives
+// the numbers back with the rows.
+class NumberBlock {
+public:
+    NumberBlock(const QString& flag, const QString& table, const QString& field, int count, Database& db);
+    ~NumberBlock();
+    NumberBlock(const NumberBlock&) = delete;
+    NumberBlock& operator=(const NumberBlock&) = delete;
+
+    // The block's next number for the counter, or 0 when no live block has one left.
+    static double take(const QString& flag, Database& db);
+
+private:
+    QString m_flag;
+    Database* m_db;
+    double m_next = 0;
+    int m_left = 0;
+};
+
 // The next document number of Table.Field: the prefix that the mask in parameter
 // MaskParKod makes of the session date (and the user's region), then the greatest
 // all-digit tail (text after the first "-") over the whole table + 1, zero-padded to the

@@ -181,29 +181,36 @@ void Tfbanka_haraketfisi::saveQuestions()
         const QString tur = lineText("ISLEMTUR");
         const auto blank = [this](const char* f) { return lineText(f).trimmed().isEmpty(); };
         if (blank("BKODU")) refuseSave(QStringLiteral("Banka Kodu boş geçilemez."));
-        QString sonuc;
-        u4KodKontrol(QStringLiteral("BANKA"), QStringLiteral("BKODU"), QString(), QString(), QString(), QStringLiteral("0"),
-                     lineText("BKODU"), sonuc);
-        if (sonuc == QLatin1String("0")) refuseSave(QStringLiteral("Banka Kodu bulunamadı."));
+        onceForCode("BANKA", lineText("BKODU"), [this] {
+            QString sonuc;
+            u4KodKontrol(QStringLiteral("BANKA"), QStringLiteral("BKODU"), QString(), QString(), QString(),
+                         QStringLiteral("0"), lineText("BKODU"), sonuc);
+            if (sonuc == QLatin1String("0")) refuseSave(QStringLiteral("Banka Kodu bulunamadı."));
+        });
         if (blank("DOVKOD") || lineNumber("TUTAR") == 0 || lineNumber("TUTARTL") == 0
             || bankah.FieldByName(QStringLiteral("TARIH")).isNull() || blank("ISLEMTUR") || blank("HESTUR") || blank("KA"))
             refuseSave(QStringLiteral("Eksik bilgi girdiniz"));
         checkBankAccountColumn(tur, lineText("KODU"));
         checkBankExpenseColumn(tur, lineText("MASKOD"));
-        if (!blank("MASKOD")) {
-            sonuc.clear();
-            u4KodKontrol(QStringLiteral("KASAMASRAF"), QStringLiteral("MASKOD"), QString(), QString(), QString(),
-                         QStringLiteral("0"), lineText("MASKOD"), sonuc);
-            if (sonuc == QLatin1String("0")) refuseSave(QStringLiteral("Kayıt İşlemi başarısız"));
-        }
+        if (!blank("MASKOD"))
+            onceForCode("KASAMASRAF", lineText("MASKOD"), [this] {
+                QString sonuc;
+                u4KodKontrol(QStringLiteral("KASAMASRAF"), QStringLiteral("MASKOD"), QString(), QString(), QString(),
+                             QStringLiteral("0"), lineText("MASKOD"), sonuc);
+                if (sonuc == QLatin1String("0")) refuseSave(QStringLiteral("Kayıt İşlemi başarısız"));
+            });
         // Together with the line's own check this refuses "41" and "44" on a voucher.
         if (isOneOf(tur, {"31", "32"})) {
             if (blank("KASAKOD")) refuseSave(QStringLiteral("Kasa kodu giriniz"));
-            if (!u4KasaYetkiKontrol(lineText("KASAKOD"), true)) failed();
+            onceForCode("KASAM", lineText("KASAKOD"), [&] {
+                if (!u4KasaYetkiKontrol(lineText("KASAKOD"), true)) failed();
+            });
         } else if (!blank("KASAKOD")) {
             refuseSave(QStringLiteral("Kasa kodu girmeyiniz"));
         }
-        if (!u4MuhFisKontrol(QStringLiteral("B"), lineNumber("MHFISNO"))) Abort();
+        onceForCode("MHFISNO", QString::number(lineNumber("MHFISNO"), 'f', 0), [this] {
+            if (!u4MuhFisKontrol(QStringLiteral("B"), lineNumber("MHFISNO"))) Abort();
+        });
     }
 }
 
@@ -225,7 +232,14 @@ void Tfbanka_haraketfisi::dSetBeforePost()
     db.exec(QStringLiteral("DELETE FROM BANKAH WHERE BFISNO=:BFISNO"), voucher);
     const QVariant tarih = bankaharm.FieldByName(QStringLiteral("TARIH")).value();
     const QString yetki = text("YETKIKODU");
-    for (QVariantMap line : lineRows()) {
+    const QList<QVariantMap> lines = lineRows();
+    int cashRows = 0;
+    for (const QVariantMap& line : lines)
+        if (!line.value(QStringLiteral("BKODU")).toString().trimmed().isEmpty()
+            && bankKindPostsCash(line.value(QStringLiteral("ISLEMTUR")).toString()))
+            ++cashRows;
+    const NumberBlock cashNumbers(QStringLiteral("KREFNO"), QStringLiteral("KASAH"), QStringLiteral("KREFNO"), cashRows, db);
+    for (QVariantMap line : lines) {
         if (line.value(QStringLiteral("BKODU")).toString().trimmed().isEmpty()) continue;
         line[QStringLiteral("TARIH")] = tarih;
         line[QStringLiteral("BFISNO")] = no;
@@ -266,6 +280,7 @@ void Tfbanka_haraketfisi::dSetBeforePost()
         h.OZELKOD = line.value(QStringLiteral("OZELKOD")).toString();
         h.PRJNO = line.value(QStringLiteral("PRJNO")).toDouble();
         h.YETKIKODU = yetki;
+        h.mirrorsDeleted = true; // with the voucher's lines above
         mirrorBankMovement(h, BankSource::Voucher);
     }
 }

@@ -32,7 +32,8 @@ QDateTime dateOnly(const QDateTime& t)
 // Rule 1: the account row of a transfer to or from a current account.
 void writeAccountRow(Database& db, const BankMovement& h)
 {
-    db.exec(QStringLiteral("DELETE FROM CARIHAR WHERE BREFNO = :BREFNO"), {{QStringLiteral("BREFNO"), h.BREFNO}});
+    if (!h.mirrorsDeleted)
+        db.exec(QStringLiteral("DELETE FROM CARIHAR WHERE BREFNO = :BREFNO"), {{QStringLiteral("BREFNO"), h.BREFNO}});
     if (!oneOf(h.ISLEMTUR, {"35", "36"})) return;
     const double crefno = u4NumaraAl(QStringLiteral("CREFNO"), QStringLiteral("CARIHAR"), QStringLiteral("CREFNO"));
     db.exec(QStringLiteral("INSERT INTO CARIHAR (CREFNO,HTARIH,CVADE,KODU,BA,TUTAR,TUTARTL,DOVKOD,ICINSI,BREFNO,CEVRAK,"
@@ -59,14 +60,15 @@ void writeAccountRow(Database& db, const BankMovement& h)
 // Rules 2 and 3: the cash rows of a deposit, a withdrawal or a payment through the bank.
 void writeCashRows(const BankMovement& h, BankSource source)
 {
-    if (!oneOf(h.ISLEMTUR, {"31", "32", "41", "44"})) {
-        u4KasaHareketSil(QStringLiteral("B"), h.BREFNO);
+    if (!bankKindPostsCash(h.ISLEMTUR)) {
+        if (!h.mirrorsDeleted) u4KasaHareketSil(QStringLiteral("B"), h.BREFNO);
         return;
     }
     const QString maskod = source == BankSource::Voucher ? h.MASKOD : QString();
     const int krefno = u4KasaHareketEkle(h.KASAKOD, QStringLiteral("B"), h.BKODU, h.BREFNO, h.TARIH, h.BA, h.TUTAR,
                                          h.TUTARTL, h.DOVKOD, QStringLiteral("N"), h.EVRAK, h.ACIKLAMA, maskod, QString(),
-                                         QString(), h.PRJNO, h.OZELKOD, QString(), h.YETKIKODU, QString());
+                                         h.mirrorsDeleted ? QStringLiteral("E") : QString(), h.PRJNO, h.OZELKOD, QString(),
+                                         h.YETKIKODU, QString());
     if (krefno == 0) throw DbError(QStringLiteral("Kasa kaydı yapılamadı"));
     if (h.ISLEMTUR != QLatin1String("41") || source != BankSource::Slip) return;
     u4KasaHareketEkle(h.KASAKOD, QStringLiteral("B"), QString(), h.BREFNO, h.TARIH, QStringLiteral("B"), h.TUTAR, h.TUTARTL,
@@ -120,6 +122,11 @@ double writeCounterRow(Database& db, const BankMovement& h)
 }
 
 } // namespace
+
+bool bankKindPostsCash(const QString& islemTur)
+{
+    return oneOf(islemTur, {"31", "32", "41", "44"});
+}
 
 BankMovement bankMovementOf(const DataSet& row)
 {

@@ -27,6 +27,9 @@ struct BankMovement {
     QString OZELKOD;
     double PRJNO = 0;
     QString YETKIKODU;
+    // The caller has already deleted the rows this movement mirrored (a voucher deletes
+    // those of all its lines at once): they are not looked for again.
+    bool mirrorsDeleted = false;
 };
 // The movement of the dataset's current record (a BANKAH row).
 BankMovement bankMovementOf(const DataSet& row);
@@ -34,6 +37,9 @@ BankMovement bankMovementOf(const DataSet& row);
 // Who saves the movement: the bank slip writes the second cash row of kind "41" and the
 // counter row of a transfer; the bank voucher passes its expense code to the cash row.
 enum class BankSource { Slip, Voucher };
+
+// Kinds whose movement has a cash row ("31", "32", "41", "44").
+bool bankKindPostsCash(const QString& islemTur);
 
 // Writes the rows a saved bank movement mirrors into CARIHAR, KASAH and BANKAH, after
 // deleting those of its earlier save, as part of the caller's transaction (outside one it

@@ -21,6 +21,7 @@
 #include "framework/openform.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QMenu>
 
 namespace vx {
@@ -184,12 +185,13 @@ void Tfcaritopluhareket::saveQuestions()
         refuseSave(QStringLiteral("Borç ve Alacak Toplamı Eşit Olmalıdır."));
     for (int r = 1; r <= carihar.RecordCount(); ++r) {
         carihar.setRecNo(r);
-        requireExistingCode(QStringLiteral("KART"), QStringLiteral("KODU"), lineText("KODU"));
+        onceForCode("KART", lineText("KODU"),
+                    [this] { requireExistingCode(QStringLiteral("KART"), QStringLiteral("KODU"), lineText("KODU")); });
         const QString maskod = lineText("MASKOD");
         const bool kept = lineText("BA") == QLatin1String("B") && isOneOf(lineText("ICINSI"), {"N", "F"});
         if (!maskod.trimmed().isEmpty()) {
             if (kept) {
-                checkExpenseCode(maskod);
+                onceForCode("KASAMASRAF", maskod, [&] { checkExpenseCode(maskod); });
             } else {
                 Yukleniyor = true;
                 carihar.Edit();
@@ -198,7 +200,9 @@ void Tfcaritopluhareket::saveQuestions()
                 Yukleniyor = false;
             }
         }
-        if (!u4MuhFisKontrol(QStringLiteral("C"), lineNumber("MHFISNO"))) Abort();
+        onceForCode("MHFISNO", QString::number(lineNumber("MHFISNO"), 'f', 0), [this] {
+            if (!u4MuhFisKontrol(QStringLiteral("C"), lineNumber("MHFISNO"))) Abort();
+        });
     }
 }
 
@@ -221,14 +225,16 @@ void Tfcaritopluhareket::dSetBeforePost()
     if (lines.isEmpty()) return;
     const double first =
         drawNumbers(QStringLiteral("CREFNO"), QStringLiteral("CARIHAR"), QStringLiteral("CREFNO"), int(lines.size()), db);
+    const int cashRows = int(std::count_if(lines.cbegin(), lines.cend(), [](const QVariantMap& line) {
+        return line.value(QStringLiteral("ICINSI")).toString() == QLatin1String("N");
+    }));
+    const NumberBlock cashNumbers(QStringLiteral("KREFNO"), QStringLiteral("KASAH"), QStringLiteral("KREFNO"), cashRows, db);
     const QVariant tarih = cariharm.FieldByName(QStringLiteral("TARIH")).value();
     const QString yetki = text("YETKIKODU");
     int n = 0;
     for (const QVariantMap& line : lines) {
-        const double old = line.value(QStringLiteral("CREFNO")).toDouble();
         const double crefno = first + n++;
         const auto v = [&line](const char* c) { return line.value(QLatin1String(c)); };
-        db.exec(QStringLiteral("DELETE FROM CARIHAR WHERE CREFNO=:CREFNO"), {{QStringLiteral("CREFNO"), old}});
         QString dovkod = v("DOVKOD").toString();
         if (dovkod.trimmed().isEmpty()) dovkod = session().DovizKodlari[0];
         Params p{{QStringLiteral("CREFNO"), crefno},
@@ -249,11 +255,11 @@ void Tfcaritopluhareket::dSetBeforePost()
                     + marks.join(u',') + u')',
                 p);
         if (v("ICINSI").toString() != QLatin1String("N")) continue;
-        u4KasaHareketSil(QStringLiteral("C"), old);
+        // The line's earlier rows went with the voucher's above; its new number has none.
         const int krefno = u4KasaHareketEkle(
             v("KASAKOD").toString(), QStringLiteral("C"), v("KODU").toString(), crefno, tarih.toDateTime(),
             v("BA").toString(), v("TUTAR").toDouble(), v("TUTARTL").toDouble(), dovkod, v("ICINSI").toString(),
-            v("CEVRAK").toString(), v("CACIKLAMA").toString(), v("MASKOD").toString(), QString(), QString(),
+            v("CEVRAK").toString(), v("CACIKLAMA").toString(), v("MASKOD").toString(), QString(), QStringLiteral("E"),
             v("PRJNO").toDouble(), v("OZELKOD").toString(), QString(), v("YETKIKODU").toString(), QString());
         if (krefno == 0) throw DbError(QStringLiteral("Kasa kaydı yapılamadı"));
     }

@@ -241,6 +241,12 @@ void MoneyVoucherForm::btnyeniClick()
     m_secilenTur.clear();
 }
 
+void MoneyVoucherForm::saveQuestions()
+{
+    m_gecenKodlar.clear();
+    Tfmastdet2i::saveQuestions();
+}
+
 void MoneyVoucherForm::dSetNewRecord()
 {
     Tfmastdet2i::dSetNewRecord();

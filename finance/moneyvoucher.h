@@ -3,6 +3,8 @@
 #include "framework/formregistry.h"
 #include "framework/mastdet2.h"
 
+#include <QSet>
+
 #include <memory>
 
 class QAction;
@@ -39,6 +41,7 @@ public:
     double fisNo() const;
 
 protected:
+    void saveQuestions() override;
     void dSetNewRecord() override;
     void dSetBeforeEdit() override;
     void dSetAfterPost() override;
@@ -67,6 +70,16 @@ protected:
     // A code typed into a line must exist (a new card is offered); a missing one is cleared.
     void lineCodeCheck(const char* field, const QString& table, const QString& key, const QString& condition = {},
                        const QString& conditionValue = {});
+    // A check of a line's code run once per save and code: `run` refuses or aborts on a bad
+    // code; a code that passed is not looked up again for the voucher's other lines.
+    template <class Check>
+    void onceForCode(const char* check, const QString& code, Check run)
+    {
+        const QString key = QLatin1String(check) + u'\x1f' + code;
+        if (m_gecenKodlar.contains(key)) return;
+        run();
+        m_gecenKodlar.insert(key);
+    }
     QString lineText(const char* field) const;
     double lineNumber(const char* field) const;
     void setLine(const char* field, const QVariant& v);
@@ -83,6 +96,7 @@ protected:
     QString m_secilenTur;
     std::unique_ptr<QueryDataSet> m_turler;
     std::unique_ptr<QueryDataSet> m_kart;
+    QSet<QString> m_gecenKodlar; // codes this save has checked
 };
 
 } // namespace vx

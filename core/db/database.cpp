@@ -203,6 +203,56 @@ void Database::raw(const QString& sql)
     if (!q.exec(detail::oneStatement(sql, m_info.engine))) throw DbError(errorText(q.lastError()), sql);
 }
 
+void Database::refreshStatistics()
+{
+    raw(QStringLiteral("ANALYZE"));
+    if (m_info.engine != Engine::SQLite) return;
+    struct Stat {
+        QString table, index;
+        qint64 rows = 0, perValue = 0;
+    };
+    std::vector<Stat> stats;
+    {
+        QSqlQuery q(handle());
+        ++m_sent;
+        if (!q.exec(QStringLiteral("SELECT tbl, idx, stat FROM sqlite_stat1 WHERE idx IS NOT NULL")))
+            throw DbError(errorText(q.lastError()), q.lastQuery());
+        while (q.next()) {
+            const QStringList n = q.value(2).toString().split(u' ', Qt::SkipEmptyParts);
+            if (n.size() < 2) continue;
+            stats.push_back({q.value(0).toString(), q.value(1).toString(), n[0].toLongLong(), n[1].toLongLong()});
+        }
+    }
+    constexpr qint64 kLargeTable = 1000;
+    bool changed = false;
+    for (const Stat& s : stats) {
+        // Only an index whose values are few for its rows can be one that mostly holds nothing.
+        if (s.rows < kLargeTable || s.perValue * 4 < s.rows) continue;
+        QSqlQuery info(handle());
+        info.prepare(QStringLiteral("SELECT name FROM pragma_index_info(?) ORDER BY seqno LIMIT 1"));
+        info.addBindValue(s.index);
+        ++m_sent;
+        if (!info.exec() || !info.next()) continue;
+        const QString column = m_dialect.quoteIdent(info.value(0).toString());
+        QSqlQuery empty(handle());
+        ++m_sent;
+        if (!empty.exec(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 IS NULL OR %2 = 0 OR %2 = ''")
+                            .arg(m_dialect.quoteIdent(s.table), column))
+            || !empty.next())
+            continue;
+        if (empty.value(0).toLongLong() * 2 < s.rows) continue;
+        QSqlQuery drop(handle());
+        drop.prepare(QStringLiteral("DELETE FROM sqlite_stat1 WHERE tbl = ? AND idx = ?"));
+        drop.addBindValue(s.table);
+        drop.addBindValue(s.index);
+        ++m_sent;
+        if (!drop.exec()) throw DbError(errorText(drop.lastError()), drop.lastQuery());
+        changed = true;
+    }
+    // The planner reads the statistics again.
+    if (changed) raw(QStringLiteral("ANALYZE sqlite_schema"));
+}
+
 void Database::setupSqlite()
 {
     sqlite3* h = sqliteHandle(handle());

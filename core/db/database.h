@@ -102,6 +102,12 @@ public:
     // The primary-key columns as the engine's catalogue has them, in key order.
     QStringList primaryKey(const QString& table);
 
+    // Refreshes the planner's statistics (ANALYZE). On SQLite an index whose leading column
+    // is empty (NULL, 0 or '') on at least half of a large table keeps no statistics: they
+    // would count every empty row as one value and steer a lookup of a filled link value (a
+    // voucher's lines among slip rows) into a scan of the table.
+    void refreshStatistics();
+
     const detail::PreparedText& prepared(const QString& sql);
     // The prepared statements of the open connection; null when it is closed.
     detail::StatementCache* statements() { return m_statements.get(); }

@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QSqlQuery>
 
 using namespace vx;
 using vx::testing::TempFirm;
@@ -393,4 +394,44 @@ TEST_F(DbTest, DateArithmeticOfTheDialect)
                         {{"B", QDateTime(QDate(2026, 3, 3), QTime(1, 0))}})
                   .toInt(),
               4);
+}
+
+// A link column filled on a few rows of a large table (a voucher's lines among slip rows):
+// after the statistics are refreshed a lookup of one of its values still reads its index.
+TEST(PlannerStatistics, ALookupOfAFewFilledLinkValuesStaysOnItsIndex)
+{
+    TempFirm firm;
+    Database& db = firm.db();
+    TableSchema t;
+    t.name = QStringLiteral("HARTEST");
+    t.columns = {{QStringLiteral("REF"), u'F', 8, true}, {QStringLiteral("FISNO"), u'F', 8, false},
+                 {QStringLiteral("KOD"), u'V', 10, false}};
+    t.indexes = {{QStringLiteral("PK_HARTEST"), IndexSchema::Primary, {{QStringLiteral("REF"), false}}},
+                 {QStringLiteral("IX_HARTEST_FISNO"), IndexSchema::Plain, {{QStringLiteral("FISNO"), false}}},
+                 {QStringLiteral("IX_HARTEST_KOD"), IndexSchema::Plain, {{QStringLiteral("KOD"), false}}}};
+    createTable(db, t);
+    {
+        Transaction tx(db);
+        for (int i = 1; i <= 5000; ++i)
+            db.exec(QStringLiteral("INSERT INTO HARTEST (REF, FISNO, KOD) VALUES (:R, :F, :K)"),
+                    {{QStringLiteral("R"), i}, {QStringLiteral("F"), i % 1000 == 0 ? QVariant(7) : QVariant()},
+                     {QStringLiteral("K"), QStringLiteral("K%1").arg(i % 2)}});
+        tx.commit();
+    }
+    db.refreshStatistics();
+    EXPECT_EQ(column(db, "SELECT REF FROM HARTEST WHERE FISNO = :F ORDER BY REF", {{"F", 7}}),
+              (QStringList{"1000", "2000", "3000", "4000", "5000"}));
+    if (db.engine() != Engine::SQLite) return;
+    QSqlQuery stats(db.handle());
+    ASSERT_TRUE(stats.exec("SELECT idx FROM sqlite_stat1 WHERE tbl = 'HARTEST' ORDER BY idx"));
+    QStringList kept;
+    while (stats.next()) kept << stats.value(0).toString();
+    // The two-valued code keeps its statistics; the mostly empty link keeps none.
+    EXPECT_TRUE(kept.contains("IX_HARTEST_KOD"));
+    EXPECT_FALSE(kept.contains("IX_HARTEST_FISNO"));
+    QSqlQuery plan(db.handle());
+    ASSERT_TRUE(plan.exec("EXPLAIN QUERY PLAN SELECT * FROM HARTEST WHERE FISNO = 7 ORDER BY REF"));
+    QStringList steps;
+    while (plan.next()) steps << plan.value(3).toString();
+    EXPECT_TRUE(steps.join(' ').contains("USING INDEX IX_HARTEST_FISNO")) << steps.join(" / ").toStdString();
 }

@@ -1,6 +1,7 @@
 #include "core/db/dberror.h"
 #include "core/db/query.h"
 #include "core/db/transaction.h"
+#include "core/joinedwrite.h"
 #include "core/u4kasa.h"
 #include "core/tests/businessfixture.h"
 
@@ -152,6 +153,32 @@ TEST_F(CashPostingTest, AFailedPostingLeavesTheCallersTransactionUsable)
     post("C", 3, "", "K1", "D", "Başka");
     t.commit();
     EXPECT_EQ(count("KASAH"), 2);
+}
+
+// A posting inside another shared routine's writes: its failure takes the routine's
+// rows with it, and the save goes on with what it wrote before and after.
+TEST_F(CashPostingTest, AFailedPostingInsideAnotherRoutineUndoesBothAndTheSaveGoesOn)
+{
+    db().exec("CREATE UNIQUE INDEX UQ_TEST_KASAH_CEVRAK ON KASAH (CEVRAK, CACIKLAMA)");
+    Transaction t(db());
+    post("C", 1);
+    const auto routine = [this] {
+        JoinedWrite write(db(), "deneme");
+        db().exec("INSERT INTO CARIHAR (CREFNO, KODU) VALUES (7, 'C1')");
+        post("C", 2, "E");
+        write.done();
+    };
+    EXPECT_THROW(routine(), DbError);
+    EXPECT_EQ(count("CARIHAR"), 0);
+    post("C", 3, "", "K1", "D", "Başka");
+    {
+        JoinedWrite write(db(), "deneme");
+        db().exec("INSERT INTO CARIHAR (CREFNO, KODU) VALUES (8, 'C1')");
+        write.done();
+    }
+    t.commit();
+    EXPECT_EQ(count("KASAH"), 2);
+    EXPECT_EQ(count("CARIHAR"), 1);
 }
 
 } // namespace

@@ -289,6 +289,35 @@ TEST_F(CounterTest, DrawIsOneStatementAndABlockFollowsTheSameRules)
     EXPECT_THROW(drawNumbers("XREF", "LOGBILGI", "LOGID", 0, db), DbError);
 }
 
+TEST_F(CounterTest, ABlockHandsOutItsNumbersBeforeTheCounterDrawsAgain)
+{
+    Database& db = firm.db();
+    {
+        Transaction tx(db);
+        const NumberBlock block("XREF", "LOGBILGI", "LOGID", 3, db);
+        EXPECT_EQ(counter("XREF"), 3); // the whole block drawn at once
+        std::vector<double> got;
+        for (int i = 0; i < 3; ++i) got.push_back(u4NumaraAl("XREF", "LOGBILGI", "LOGID"));
+        EXPECT_EQ(got, (std::vector<double>{1, 2, 3}));
+        EXPECT_EQ(counter("XREF"), 3);
+        // Spent, the block leaves the counter to draw; another counter never takes from it.
+        EXPECT_EQ(u4NumaraAl("XREF", "LOGBILGI", "LOGID"), 4);
+        EXPECT_EQ(u4NumaraAl("YREF", "LOGBILGI", "LOGID"), 1);
+        tx.commit();
+    }
+    // Gone with its scope; a rolled-back save gives its block back.
+    EXPECT_EQ(u4NumaraAl("XREF", "LOGBILGI", "LOGID"), 5);
+    {
+        Transaction tx(db);
+        const NumberBlock block("XREF", "LOGBILGI", "LOGID", 10, db);
+        EXPECT_EQ(u4NumaraAl("XREF", "LOGBILGI", "LOGID"), 6);
+    }
+    EXPECT_EQ(u4NumaraAl("XREF", "LOGBILGI", "LOGID"), 6);
+    // An empty block draws nothing.
+    const NumberBlock none("XREF", "LOGBILGI", "LOGID", 0, db);
+    EXPECT_EQ(counter("XREF"), 6);
+}
+
 TEST_F(CounterTest, SixteenSessionsSavingRowsWithSingleAndBlockDrawsNeverClash)
 {
     constexpr int kSessions = 16;

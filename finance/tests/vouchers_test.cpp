@@ -215,6 +215,31 @@ TEST_F(VouchersTest, ADocumentNumberBelongsToOneVoucher)
     EXPECT_EQ(rows("SELECT EVRAKNO FROM BANKAHARM ORDER BY BFISNO"), (QStringList{"D-7", "D-8"}));
 }
 
+// A code is looked up once per save: a line repeating a code that passed is not asked
+// again, another line's code still is, and the next save looks every code up afresh.
+TEST_F(VouchersTest, EachSaveChecksEveryCodeOfItsLines)
+{
+    insert("KASAM", {{"KASAKOD", "K2"}, {"KASAADI", "Şube kasası"}});
+    ASSERT_TRUE(openBank());
+    start(*bank, "80");
+    type(*bank, {{"BKODU", "B1"}, {"BORC", 10}});
+    type(*bank, {{"BKODU", "B1"}, {"BORC", 20}}, true);
+    type(*bank, {{"BKODU", "B2"}, {"BORC", 30}, {"KASAKOD", "K2"}}, true);
+    bank->bankah.Post();
+    db().exec("DELETE FROM KASAM WHERE KASAKOD='K2'");
+    EXPECT_EQ(save(*bank), (QStringList{"Kasa kodu bulunamadı", "Kayıt İşlemi başarısız."}));
+    EXPECT_EQ(count("BANKAHARM") + count("BANKAH") + count("KASAH"), 0);
+    type(*bank, {{"KASAKOD", "K1"}});
+    EXPECT_EQ(save(*bank), QStringList{});
+    EXPECT_EQ(rows("SELECT TUTAR FROM KASAH ORDER BY KREFNO"), (QStringList{"10", "20", "30"}));
+
+    db().exec("DELETE FROM KASAM WHERE KASAKOD='K1'");
+    bank->btnedit->click();
+    EXPECT_EQ(save(*bank), (QStringList{"Kasa kodu bulunamadı", "Kayıt İşlemi başarısız."}));
+    EXPECT_EQ(rows("SELECT TUTAR FROM KASAH ORDER BY KREFNO"), (QStringList{"10", "20", "30"}));
+    bank->btncancel->click();
+}
+
 TEST_F(VouchersTest, AMirrorThatCannotBeWrittenLeavesNothingOfEitherVoucher)
 {
     ASSERT_TRUE(openBank());
