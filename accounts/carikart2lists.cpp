@@ -189,6 +189,7 @@ void Tfcarikart2::buildSubLists()
     imgNot->setStyleSheet(QStringLiteral("QLabel { background: #fff3b0; border: 1px solid #c8a200; padding: 0 3px; }"));
     imgNot->setToolTip(QStringLiteral("Notlar"));
     imgNot->hide();
+    buildActionButtons();
 }
 
 // --- Refresh methods -----------------------------------------------------------------
