@@ -199,13 +199,13 @@ Tfcarikart2* carikart2Ac(const QString& KartTipi, bool SorguModu, int YeniKayitM
 QString kartTipiBasligi(const QString& KartTipi);
 
 // Recipients of a message to an account: codes, names and numbers (or addresses), parallel.
-struct KartAlicilari {
+struct AccountRecipients {
     QStringList Kodlar, Adlar, Numaralar;
 };
 // The account (its code with its first usable number) with its first and second column,
 // then each contact person's numbers of the same two columns ("CEPTEL", "CEPTEL2" or
 // "EMAIL", "EMAIL2"), read from their own cards.
-KartAlicilari kartAlicilari(Database& db, const QString& Kodu, const QString& Firma, const QString& Birinci,
+AccountRecipients accountRecipients(Database& db, const QString& Kodu, const QString& Firma, const QString& Birinci,
                             const QString& Ikinci, const QString& BirinciAlan, const QString& IkinciAlan);
 
 // The delivered design of the activity report and the name of its report file.

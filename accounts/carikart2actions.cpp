@@ -19,10 +19,10 @@
 
 namespace vx {
 
-KartAlicilari kartAlicilari(Database& db, const QString& Kodu, const QString& Firma, const QString& Birinci,
+AccountRecipients accountRecipients(Database& db, const QString& Kodu, const QString& Firma, const QString& Birinci,
                             const QString& Ikinci, const QString& BirinciAlan, const QString& IkinciAlan)
 {
-    KartAlicilari a;
+    AccountRecipients a;
     const auto add = [&a](const QString& kod, const QString& ad, const QString& numara) {
         a.Kodlar << kod;
         a.Adlar << ad;
@@ -163,14 +163,14 @@ void Tfcarikart2::AktiviteRaporuClick()
 
 void Tfcarikart2::SMSClick()
 {
-    const KartAlicilari a = kartAlicilari(*Baglanti, currentCode(), text("FIRMA"), text("CEPTEL"), text("CEPTEL2"),
+    const AccountRecipients a = accountRecipients(*Baglanti, currentCode(), text("FIRMA"), text("CEPTEL"), text("CEPTEL2"),
                                           QStringLiteral("CEPTEL"), QStringLiteral("CEPTEL2"));
     sendsmsAcSeam()(a.Kodlar, a.Adlar, a.Numaralar, QStringLiteral("K"), QString(), QString(), 0, 0, 0, this, false);
 }
 
 void Tfcarikart2::EMailClick()
 {
-    const KartAlicilari a = kartAlicilari(*Baglanti, currentCode(), text("FIRMA"), text("EMAIL"), text("EMAIL2"),
+    const AccountRecipients a = accountRecipients(*Baglanti, currentCode(), text("FIRMA"), text("EMAIL"), text("EMAIL2"),
                                           QStringLiteral("EMAIL"), QStringLiteral("EMAIL2"));
     mailsendAcSeam()(a.Kodlar, a.Adlar, a.Numaralar, QString(), QString(), QStringLiteral("K"), QString(), QString(), nullptr, 0,
                      0, 0, this, QString(), QString(), false);

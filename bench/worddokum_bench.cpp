@@ -15,6 +15,7 @@
 #include "testing/testfirm.h"
 
 #include "benchmain.h"
+#include "dokumbench.h"
 
 #include <QApplication>
 #include <QDir>
@@ -88,14 +89,7 @@ struct Fixture {
 
     void word(testing::ScriptedDialogHost& host)
     {
-        host.onModal("Tfbelgesec", [] {
-            fbelgesec->Edit1->setText(QStringLiteral("bench"));
-            fbelgesec->SahipSinif = QStringLiteral("Tfteklif");
-            fbelgesec->FormShow();
-            fbelgesec->ToolButton3Click();
-            return fbelgesec->result();
-        });
-        host.onModal("Tfu4CokluSecenek", [] { return int(QDialog::Rejected); });
+        bench::scriptDocumentChooser(host, QStringLiteral("bench"));
         QFile::remove(dir.filePath("docs/bench.docx"));
         firm->db().exec("DELETE FROM BELGE WHERE STOKKOD IS NULL");
         WordDokumAl(&head, &lines, nullptr, QString(), QString(), QStringLiteral("bench"), 17, 0, &form, nullptr, QString(),
@@ -129,22 +123,9 @@ void wordDokum(benchmark::State& state, const char* engine)
 {
     Fixture f(engine);
     testing::ScriptedDialogHost host;
-    double total = 0, added = 0;
-    for (auto _ : state) {
-        const double before = bench::residentMb();
-        bench::resetPeak();
-        bench::Stopwatch w;
-        f.word(host);
-        total += w.ms();
-        added = std::max(added, bench::peakMb() - before);
-    }
-    const double mean = total / double(state.iterations());
-    bench::reportAnchor(state, mean, bareDocx(f.dir.filePath("sablon.docx"), f.dir.filePath("bare.docx"), f.lines));
-    state.counters["ms"] = mean;
-    state.counters["limit_ms"] = 3000;
-    state.counters["added_peak_MB"] = added;
-    state.counters["limit_MB"] = 200;
-    if (mean > 3000 || added > 200) state.counters["over_limit"] = 1;
+    bench::measureOutput(
+        state, [&] { f.word(host); },
+        [&] { return bareDocx(f.dir.filePath("sablon.docx"), f.dir.filePath("bare.docx"), f.lines); }, 3000);
     if (!QFile::exists(f.dir.filePath("docs/bench.docx"))) state.SkipWithError("no document written");
 }
 

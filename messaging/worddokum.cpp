@@ -641,25 +641,9 @@ private:
     int m_pictures = 0;
 };
 
-// Removes a partly written copy however the run ends, unless it was kept.
-class PartFile {
-public:
-    explicit PartFile(QString path) : m_path(std::move(path)) {}
-    ~PartFile()
-    {
-        if (!m_kept) QFile::remove(m_path);
-    }
-    const QString& path() const { return m_path; }
-    void keep() { m_kept = true; }
-
-private:
-    QString m_path;
-    bool m_kept = false;
-};
-
 } // namespace
 
-void wordBelgeDoldur(DocxDocument& doc, const WordFillInput& in)
+void fillWordTemplate(DocxDocument& doc, const WordFillInput& in)
 {
     Filler(doc, in).run();
 }
@@ -703,19 +687,13 @@ void WordDokumAl(DataSet* MasterData, DataSet* DetayData, DataSet* CariData, con
         u4Uyari(sablon + QStringLiteral(" bir Word belgesi (.docx) değil."));
         return;
     }
-    const bool existed = QFileInfo::exists(target);
-    if (existed && u4Mesaj(QStringLiteral("Belirtilen dosya mevcut. Üzerine yazmak istediğinize emin misiniz?"),
+    if (QFileInfo::exists(target) && u4Mesaj(QStringLiteral("Belirtilen dosya mevcut. Üzerine yazmak istediğinize emin misiniz?"),
                            QStringLiteral("Uyarı"), 1) != mrYes)
         return;
 
     // The template is filled in a copy beside the target, which takes its name when done.
-    PartFile part(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".vxpart"));
-    QFile::remove(part.path());
-    if (!QFile::copy(sablon, part.path())) {
-        u4Uyari(QStringLiteral("Şablon kopyalanamadı: ") + target);
-        return;
-    }
-    QFile::setPermissions(part.path(), QFile::permissions(part.path()) | QFileDevice::WriteOwner);
+    PartialCopy part(target);
+    if (!part.copyFrom(sablon)) return;
 
     if (CariData) {
         if (!CariData->Active()) CariData->Open();
@@ -736,36 +714,16 @@ void WordDokumAl(DataSet* MasterData, DataSet* DetayData, DataSet* CariData, con
     try {
         {
             DocxDocument doc(part.path());
-            wordBelgeDoldur(doc, in);
+            fillWordTemplate(doc, in);
             doc.save();
         }
-        if (existed && !QFile::remove(target)) throw std::runtime_error(("Dosya yazılamadı: " + target).toStdString());
-        if (!QFile::rename(part.path(), target)) throw std::runtime_error(("Dosya yazılamadı: " + target).toStdString());
-        part.keep();
-        bool kayitli = false;
-        try {
-            kayitli = chooser.Kaydet();
-        } catch (...) {
-            if (!existed) QFile::remove(target);
-            throw;
-        }
-        if (!kayitli) {
-            if (!existed) QFile::remove(target);
-            return;
-        }
-
-        QString way;
-        u4CokluSecenekAc(Sahip, QStringLiteral("Döküm Yolunu Seçiniz"),
-                         {QStringLiteral("Ekran"), QStringLiteral("Mail"), QStringLiteral("Fax")},
-                         {QStringLiteral("E"), QStringLiteral("M"), QStringLiteral("F")}, {2, 13, 12}, 150, 250, way);
+        if (!part.place(chooser)) return;
+        const QString way = askOutputWay(Sahip);
         if (way == QLatin1String("E")) {
             xlsxOpenSeam()(target);
             return;
         }
-        QString konu;
-        if (belgesecSinif(Sahip) == QLatin1String("Tfteklif"))
-            konu = u4DegerOku(QStringLiteral("TEKLIF"), QStringLiteral("TEKLIFKONU"),
-                              QStringLiteral("FISNO=") + dokumNumber(BelgeNo.toDouble()));
+        const QString konu = outputSubject(Sahip, BelgeNo.toDouble());
         if (way == QLatin1String("M")) {
             mailsendAcSeam()({QString()}, {QString()}, {MailAdres}, QString(), konu, QString(), QString(), QString(),
                              nullptr, 0, 0, 0, Sahip, QString(), target, false);

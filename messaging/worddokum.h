@@ -29,6 +29,6 @@ struct WordFillInput {
 
 // Fills the document's bookmarks (from the last to the first; every bookmark is removed) and
 // its detail tables. A placeholder naming a component that is no dataset raises an error.
-void wordBelgeDoldur(DocxDocument& doc, const WordFillInput& in);
+void fillWordTemplate(DocxDocument& doc, const WordFillInput& in);
 
 } // namespace vx

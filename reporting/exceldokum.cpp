@@ -359,22 +359,6 @@ private:
     QString m_group;
 };
 
-// Removes a partly written copy however the run ends, unless it was kept.
-class PartFile {
-public:
-    explicit PartFile(QString path) : m_path(std::move(path)) {}
-    ~PartFile()
-    {
-        if (!m_kept) QFile::remove(m_path);
-    }
-    const QString& path() const { return m_path; }
-    void keep() { m_kept = true; }
-
-private:
-    QString m_path;
-    bool m_kept = false;
-};
-
 bool oldFormat(const QString& path)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
@@ -433,19 +417,13 @@ void ExcelDokumAl(const QString& RKodu, const QString& RapNo, DataSet* DetayData
         u4Uyari(sablon + QStringLiteral(" bir Excel çalışma kitabı (.xlsx) değil."));
         return;
     }
-    const bool existed = QFileInfo::exists(target);
-    if (existed && u4Mesaj(QStringLiteral("Belirtilen dosya mevcut. Üzerine yazmak istediğinize emin misiniz?"),
+    if (QFileInfo::exists(target) && u4Mesaj(QStringLiteral("Belirtilen dosya mevcut. Üzerine yazmak istediğinize emin misiniz?"),
                            QStringLiteral("Uyarı"), 1) != mrYes)
         return;
 
     // The template is filled in a copy beside the target, which takes its name when done.
-    PartFile part(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".vxpart"));
-    QFile::remove(part.path());
-    if (!QFile::copy(sablon, part.path())) {
-        u4Uyari(QStringLiteral("Şablon kopyalanamadı: ") + target);
-        return;
-    }
-    QFile::setPermissions(part.path(), QFile::permissions(part.path()) | QFileDevice::WriteOwner);
+    PartialCopy part(target);
+    if (!part.copyFrom(sablon)) return;
 
     DokumRun run(CariData, KeyField, DetayData);
     run.locate(CariKod);
@@ -477,33 +455,13 @@ void ExcelDokumAl(const QString& RKodu, const QString& RapNo, DataSet* DetayData
     try {
         book->save();
         book.reset();
-        if (existed && !QFile::remove(target)) throw std::runtime_error(("Dosya yazılamadı: " + target).toStdString());
-        if (!QFile::rename(part.path(), target)) throw std::runtime_error(("Dosya yazılamadı: " + target).toStdString());
-        part.keep();
-        bool kayitli = false;
-        try {
-            kayitli = chooser.Kaydet();
-        } catch (...) {
-            if (!existed) QFile::remove(target);
-            throw;
-        }
-        if (!kayitli) {
-            if (!existed) QFile::remove(target);
-            return;
-        }
-
-        QString way;
-        u4CokluSecenekAc(form, QStringLiteral("Döküm Yolunu Seçiniz"),
-                         {QStringLiteral("Ekran"), QStringLiteral("Mail"), QStringLiteral("Fax")},
-                         {QStringLiteral("E"), QStringLiteral("M"), QStringLiteral("F")}, {2, 13, 12}, 150, 250, way);
+        if (!part.place(chooser)) return;
+        const QString way = askOutputWay(form);
         if (way == QLatin1String("E")) {
             xlsxOpenSeam()(target);
             return;
         }
-        QString konu;
-        if (belgesecSinif(form) == QLatin1String("Tfteklif"))
-            konu = u4DegerOku(QStringLiteral("TEKLIF"), QStringLiteral("TEKLIFKONU"),
-                              QStringLiteral("FISNO=") + dokumNumber(BelgeNo));
+        const QString konu = outputSubject(form, BelgeNo);
         if (way == QLatin1String("F"))
             sendfaxAcSeam()({QString()}, {QString()}, {QString()}, QString(), target, QString(), 0, 0, 0, form);
         else if (way == QLatin1String("M"))

@@ -131,6 +131,9 @@ int main(int argc, char** argv)
     k->PageGiris->setCurrentIndex(0);
     k->PageControl2->setCurrentWidget(k->altListe(QStringLiteral("Aktivite")));
     shoot(k, out + "/accounts-kart-K-aktivite.png");
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != k && w->isVisible()) w->hide();
+    k->raise();
     k->ppCari->popup(k->sbIslemler->mapToGlobal(QPoint(0, k->sbIslemler->height())));
     {
         QEventLoop wait;
