@@ -658,38 +658,22 @@ void WordDokumAl(DataSet* MasterData, DataSet* DetayData, DataSet* CariData, con
     }
     Tfbelgesec chooser(Sahip);
     chooser.ProjeNo = ProjeNo;
-    chooser.Uzanti = QStringLiteral("docx");
     chooser.Sahip = Sahip;
     chooser.TeklifMalzeme = TeklifMalzeme;
     chooser.BelgeNo = BelgeNo;
     chooser.PersonelKodu = PKodu;
     chooser.Edit1->setText(BelgeAdi);
-    if (!belgesecGoster(chooser)) return;
-    const QString target = chooser.DosyaYolu;
-    const QString sablon = chooser.SablonYolu();
-    const QFileInfo info(target);
-    if (target.isEmpty() || info.fileName().trimmed().isEmpty()) return;
-    if (info.path().trimmed().isEmpty()) {
-        u4Uyari(QStringLiteral("Belgelerin saklanacağı alan belirtilmemiş"));
-        return;
-    }
-    if (sablon.isEmpty() || !QFileInfo(sablon).isFile()) {
-        u4Uyari(sablon + QStringLiteral(" dosyası bulunamadı"));
-        return;
-    }
-    const QString suffix = QFileInfo(sablon).suffix().toLower();
-    if (suffix == QLatin1String("doc")) {
-        u4Uyari(sablon + QStringLiteral(" eski Word biçiminde. Şablonu bir kez Word belgesi (.docx) olarak kaydedip "
-                                        "yeniden seçiniz."));
-        return;
-    }
-    if (suffix != QLatin1String("docx")) {
-        u4Uyari(sablon + QStringLiteral(" bir Word belgesi (.docx) değil."));
-        return;
-    }
-    if (QFileInfo::exists(target) && u4Mesaj(QStringLiteral("Belirtilen dosya mevcut. Üzerine yazmak istediğinize emin misiniz?"),
-                           QStringLiteral("Uyarı"), 1) != mrYes)
-        return;
+    QString target, sablon;
+    const TemplateTarget kind{QStringLiteral("docx"), QStringLiteral("Belgelerin saklanacağı alan belirtilmemiş"),
+                              [](const QString& path) {
+                                  const QString suffix = QFileInfo(path).suffix().toLower();
+                                  if (suffix == QLatin1String("doc"))
+                                      return path + QStringLiteral(" eski Word biçiminde. Şablonu bir kez Word belgesi "
+                                                                   "(.docx) olarak kaydedip yeniden seçiniz.");
+                                  if (suffix != QLatin1String("docx")) return path + QStringLiteral(" bir Word belgesi (.docx) değil.");
+                                  return QString();
+                              }};
+    if (!chooseTarget(chooser, kind, target, sablon)) return;
 
     // The template is filled in a copy beside the target, which takes its name when done.
     PartialCopy part(target);

@@ -4,6 +4,7 @@
 #include "core/dmderi.h"
 #include "core/dataset/dbdataset.h"
 #include "core/u4genel.h"
+#include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
 #include "framework/u4coklusecenek.h"
 #include "reporting/belgesec.h"
@@ -54,6 +55,31 @@ bool PartialCopy::place(Tfbelgesec& chooser)
     }
     if (!registered && !m_existed) QFile::remove(m_target);
     return registered;
+}
+
+bool chooseTarget(Tfbelgesec& chooser, const TemplateTarget& kind, QString& target, QString& templatePath)
+{
+    chooser.Uzanti = kind.suffix;
+    if (!belgesecGoster(chooser)) return false;
+    target = chooser.DosyaYolu;
+    templatePath = chooser.SablonYolu();
+    const QFileInfo info(target);
+    if (target.isEmpty() || info.fileName().trimmed().isEmpty()) return false;
+    if (info.path().trimmed().isEmpty()) {
+        u4Uyari(kind.noFolder);
+        return false;
+    }
+    if (templatePath.isEmpty() || !QFileInfo(templatePath).isFile()) {
+        u4Uyari(templatePath + QStringLiteral(" dosyası bulunamadı"));
+        return false;
+    }
+    if (const QString refused = kind.refusal ? kind.refusal(templatePath) : QString(); !refused.isEmpty()) {
+        u4Uyari(refused);
+        return false;
+    }
+    return !info.exists()
+           || u4Mesaj(QStringLiteral("Belirtilen dosya mevcut. Üzerine yazmak istediğinize emin misiniz?"),
+                      QStringLiteral("Uyarı"), 1) == mrYes;
 }
 
 QString askOutputWay(QWidget* owner)

@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+
 class QWidget;
 
 namespace vx {
@@ -54,6 +56,19 @@ private:
     bool m_existed = false;
     bool m_placed = false;
 };
+
+// What a template output asks of the chooser's answer: the document's kind, the message for a
+// missing document folder, and the message that refuses a template of another kind (empty:
+// the template is accepted).
+struct TemplateTarget {
+    QString suffix; // "xlsx", "docx"
+    QString noFolder;
+    std::function<QString(const QString& templatePath)> refusal;
+};
+// Shows the chooser (the caller has set it) and checks its answer: the document's path and its
+// template; false (after the message, or silently when the user stops) when nothing is to be
+// written. An existing document is overwritten only when the user says so.
+bool chooseTarget(Tfbelgesec& chooser, const TemplateTarget& kind, QString& target, QString& templatePath);
 
 // "Döküm Yolunu Seçiniz" of the template outputs: "E" screen, "M" mail, "F" fax; empty when
 // cancelled.

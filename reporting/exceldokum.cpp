@@ -390,36 +390,20 @@ void ExcelDokumAl(const QString& RKodu, const QString& RapNo, DataSet* DetayData
     QWidget* form = Owner ? Owner->form : nullptr;
     Tfbelgesec chooser(form);
     chooser.ProjeNo = ProjeNo;
-    chooser.Uzanti = QStringLiteral("xlsx");
     chooser.Sahip = form;
     chooser.TeklifMalzeme = false;
     chooser.BelgeNo = BelgeNo;
     chooser.Edit1->setText(BelgeAdi);
-    if (!belgesecGoster(chooser)) return;
-    const QString target = chooser.DosyaYolu;
-    const QString sablon = chooser.SablonYolu();
-    const QFileInfo info(target);
-    if (target.isEmpty() || info.fileName().trimmed().isEmpty()) return;
-    if (info.path().trimmed().isEmpty()) {
-        u4Uyari(QStringLiteral("Parametrelerdeki belgelerin saklanacağı alan belirtilmemiş"));
-        return;
-    }
-    if (sablon.isEmpty() || !QFileInfo(sablon).isFile()) {
-        u4Uyari(sablon + QStringLiteral(" dosyası bulunamadı"));
-        return;
-    }
-    if (oldFormat(sablon)) {
-        u4Uyari(sablon + QStringLiteral(" eski Excel biçiminde. Şablonu bir kez Excel çalışma kitabı (.xlsx) olarak "
-                                        "kaydedip yeniden seçiniz."));
-        return;
-    }
-    if (!workbook(sablon)) {
-        u4Uyari(sablon + QStringLiteral(" bir Excel çalışma kitabı (.xlsx) değil."));
-        return;
-    }
-    if (QFileInfo::exists(target) && u4Mesaj(QStringLiteral("Belirtilen dosya mevcut. Üzerine yazmak istediğinize emin misiniz?"),
-                           QStringLiteral("Uyarı"), 1) != mrYes)
-        return;
+    QString target, sablon;
+    const TemplateTarget kind{QStringLiteral("xlsx"), QStringLiteral("Parametrelerdeki belgelerin saklanacağı alan belirtilmemiş"),
+                              [](const QString& path) {
+                                  if (oldFormat(path))
+                                      return path + QStringLiteral(" eski Excel biçiminde. Şablonu bir kez Excel çalışma "
+                                                                   "kitabı (.xlsx) olarak kaydedip yeniden seçiniz.");
+                                  if (!workbook(path)) return path + QStringLiteral(" bir Excel çalışma kitabı (.xlsx) değil.");
+                                  return QString();
+                              }};
+    if (!chooseTarget(chooser, kind, target, sablon)) return;
 
     // The template is filled in a copy beside the target, which takes its name when done.
     PartialCopy part(target);
