@@ -185,23 +185,25 @@ void Tfcarikart2::buildPages()
 void Tfcarikart2::buildMenu()
 {
     ppCari = addOperationsMenu("ppCari", sbIslemler);
-    auto entry = [this](const char* caption) { return ppCari->addAction(QString::fromUtf8(caption)); };
-    Ekstre1 = entry("Ekstre");
-    CariHareketler1 = entry("Cari Hareketler");
-    IrsaliyeListesi1 = entry("İrsaliye Listesi");
-    ServisRapor1 = entry("Servis Rapor");
-    YetServisPersoneli1 = entry("Yet.Servis Personeli");
-    // The forms these open come with the card's actions.
-    for (QAction* a : {IrsaliyeListesi1, ServisRapor1, YetServisPersoneli1}) a->setEnabled(false);
-    connect(Ekstre1, &QAction::triggered, this, guarded([this] { sorcekstreAc(currentCode()); }));
-    connect(CariHareketler1, &QAction::triggered, this, guarded([this] { carikart2_carihar2Ac(currentCode()); }));
+    auto op = [this](const char* caption, const QKeySequence& key, void (Tfcarikart2::*handler)()) {
+        return addOperation(ppCari, caption, key, [this, handler] { (this->*handler)(); });
+    };
+    Notlar1 = op("Notlar", QKeySequence(Qt::ALT | Qt::Key_F1), &Tfcarikart2::Notlar1Click);
+    Ekstre1 = op("Ekstre", QKeySequence(Qt::Key_F5), &Tfcarikart2::Ekstre1Click);
+    CariHareketler1 = op("Cari Hareketler", {}, &Tfcarikart2::Hareketler1Click);
+    ServisRapor1 = op("Servis Rapor", QKeySequence(Qt::Key_F8), &Tfcarikart2::ServisRapor1Click);
+    IrsaliyeListesi1 = op("İrsaliye Listesi", {}, &Tfcarikart2::irsaliyeListesi1Click);
+    YetServisPersoneli1 = op("Yet.Servis Personeli", {}, &Tfcarikart2::ServisPersoneli1Click);
     ppCari->addSeparator();
-    AdayCariGei1 = entry("Aday-Cari Geçiş");
-    BayiCariGei1 = entry("Bayi-Cari Geçiş");
-    ServisCariGei1 = entry("Servis-Cari Geçiş");
-    connect(AdayCariGei1, &QAction::triggered, this, guarded([this] { AdayCariGei1Click(); }));
-    connect(BayiCariGei1, &QAction::triggered, this, guarded([this] { BayiCariGei1Click(); }));
-    connect(ServisCariGei1, &QAction::triggered, this, guarded([this] { ServisCariGei1Click(); }));
+    WordDkm1 = op("Word Dökümü", {}, &Tfcarikart2::WordDkm1Click);
+    xtDkm1 = op("Txt Dökümü", {}, &Tfcarikart2::xtDkm1Click);
+    ppCari->addSeparator();
+    AdayCariGei1 = op("Aday-Cari Geçiş", {}, &Tfcarikart2::AdayCariGei1Click);
+    BayiCariGei1 = op("Bayi-Cari Geçiş", {}, &Tfcarikart2::BayiCariGei1Click);
+    ServisCariGei1 = op("Servis-Cari Geçiş", {}, &Tfcarikart2::ServisCariGei1Click);
+    ppCari->addSeparator();
+    xtFormDizayn1 = op("Txt Form Dizaynı", {}, &Tfcarikart2::xtFormDizayn1Click);
+    ppCari->addSeparator();
 }
 
 void Tfcarikart2::FormCreate()
@@ -367,6 +369,8 @@ void Tfcarikart2::applyKind()
                    "Satılabilecek Ürünler", "Sözleşmeli Sistemler", "Sistem Kartları"});
         for (QToolButton* b : {sbTeklifYeni, sbFirsatYeni, sbSiparisYeni}) b->setVisible(false);
     }
+    if (k == QLatin1String("Y") || k == QLatin1String("R"))
+        for (QToolButton* b : {sbAktiviteYeni, sbAktiviteRaporu, sbSMS, sbFaks, sbEMail}) b->setVisible(false);
     PageGiris->tabBar()->setVisible(true);
 }
 

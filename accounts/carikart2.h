@@ -44,7 +44,11 @@ public:
     QToolButton *sbTeklifYeni, *sbFirsatYeni, *sbSiparisYeni, *sbIslemler;
     QMenu* ppCari;
     QAction *AdayCariGei1, *BayiCariGei1, *ServisCariGei1, *Ekstre1, *CariHareketler1, *IrsaliyeListesi1, *ServisRapor1,
-        *YetServisPersoneli1;
+        *YetServisPersoneli1, *Notlar1, *WordDkm1, *xtDkm1, *xtFormDizayn1;
+    // Buttons beside the activity list.
+    QToolButton *sbAktiviteRaporu, *sbSMS, *sbFaks, *sbEMail;
+    // The activity report's datasets: the account, its activities, its notes.
+    std::unique_ptr<QueryDataSet> frxDB1, frxDB2, frxDB3;
     // The read-only sub-lists, each on its page.
     std::unique_ptr<SubList> gorusmeler, kisiler, adresler, digertelefon, kisit, teknikt, teklif, firsat, siparis,
         sikayet, sozsistem;
@@ -72,6 +76,21 @@ public:
     void BayiCariGei1Click();
     void ServisCariGei1Click();
     void accountCardClosed(const QString& kodu, const QString& firma) override;
+
+    // The card's actions.
+    void Notlar1Click();
+    void Ekstre1Click();
+    void Hareketler1Click();
+    void ServisRapor1Click();
+    void irsaliyeListesi1Click();
+    void ServisPersoneli1Click();
+    void WordDkm1Click();
+    void xtDkm1Click();
+    void xtFormDizayn1Click();
+    void AktiviteRaporuClick();
+    void SMSClick();
+    void FaksClick();
+    void EMailClick();
 
     // Each reloads its list for the card's code.
     void gorusmeler_refresh() override;
@@ -149,6 +168,9 @@ private:
     // The question's text of a chosen question code.
     void soruMetni(const QString& soruKod);
     void buildMenu();
+    void buildActionButtons();
+    // The stored card for an output; none (after the message) while it has unsaved changes.
+    std::unique_ptr<QueryDataSet> storedCard();
     void extraDesigns();
     void applyRights();
     void applyKind();
@@ -175,6 +197,20 @@ Tfcarikart2* carikart2Ac(const QString& KartTipi, bool SorguModu, int YeniKayitM
 
 // The caption of a kind's query dialog ("Cari Kart" ...); empty for an unknown kind.
 QString kartTipiBasligi(const QString& KartTipi);
+
+// Recipients of a message to an account: codes, names and numbers (or addresses), parallel.
+struct AccountRecipients {
+    QStringList Kodlar, Adlar, Numaralar;
+};
+// The account (its code with its first usable number) with its first and second column,
+// then each contact person's numbers of the same two columns ("CEPTEL", "CEPTEL2" or
+// "EMAIL", "EMAIL2"), read from their own cards.
+AccountRecipients accountRecipients(Database& db, const QString& Kodu, const QString& Firma, const QString& Birinci,
+                            const QString& Ikinci, const QString& BirinciAlan, const QString& IkinciAlan);
+
+// The delivered design of the activity report and the name of its report file.
+inline constexpr auto kKartAktiviteRapor = "R_KARTAKTIVITE";
+inline constexpr auto kKartAktiviteRaporAdi = "kart_aktivite1";
 
 // The card in the form registry, and the open-routine seam.
 void declareCarikart2();

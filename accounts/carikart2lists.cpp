@@ -79,6 +79,8 @@ QToolButton* Tfcarikart2::pageButton(QWidget* page, const char* name, const char
     b->setObjectName(QLatin1String(name));
     b->setText(QString::fromUtf8(caption));
     b->setAutoRaise(true);
+    // A caption with a picture of its own keeps its text beside it.
+    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     bar->insertWidget(bar->count() - 1, b);
     return b;
 }
@@ -189,6 +191,7 @@ void Tfcarikart2::buildSubLists()
     imgNot->setStyleSheet(QStringLiteral("QLabel { background: #fff3b0; border: 1px solid #c8a200; padding: 0 3px; }"));
     imgNot->setToolTip(QStringLiteral("Notlar"));
     imgNot->hide();
+    buildActionButtons();
 }
 
 // --- Refresh methods -----------------------------------------------------------------

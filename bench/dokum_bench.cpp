@@ -17,6 +17,7 @@
 #include "testing/testfirm.h"
 
 #include "benchmain.h"
+#include "dokumbench.h"
 
 #include <QApplication>
 #include <QFile>
@@ -119,14 +120,7 @@ struct Fixture {
 
     void excel(testing::ScriptedDialogHost& host)
     {
-        host.onModal("Tfbelgesec", [] {
-            fbelgesec->Edit1->setText(QStringLiteral("bench"));
-            fbelgesec->SahipSinif = QStringLiteral("Tfteklif");
-            fbelgesec->FormShow();
-            fbelgesec->ToolButton3Click();
-            return fbelgesec->result();
-        });
-        host.onModal("Tfu4CokluSecenek", [] { return int(QDialog::Rejected); });
+        bench::scriptDocumentChooser(host, QStringLiteral("bench"));
         QFile::remove(dir.filePath("docs/bench.xlsx"));
         firm->db().exec("DELETE FROM BELGE");
         ExcelDokumAl(QStringLiteral("F_BENCHXLS"), QString(), &lines, &head, nullptr, QString(), QString(),
@@ -173,33 +167,12 @@ double bareText(const QString& path, DataSet& lines)
     return w.ms();
 }
 
-template <class Ours, class Anchor>
-void measure(benchmark::State& state, Ours&& ours, Anchor&& anchor, double limitMs)
-{
-    double total = 0, added = 0;
-    for (auto _ : state) {
-        const double before = bench::residentMb();
-        bench::resetPeak();
-        bench::Stopwatch w;
-        ours();
-        total += w.ms();
-        added = std::max(added, bench::peakMb() - before);
-    }
-    const double mean = total / double(state.iterations());
-    bench::reportAnchor(state, mean, anchor());
-    state.counters["ms"] = mean;
-    state.counters["limit_ms"] = limitMs;
-    state.counters["added_peak_MB"] = added;
-    state.counters["limit_MB"] = 200;
-    if (mean > limitMs || added > 200) state.counters["over_limit"] = 1;
-}
-
 void excelDokum(benchmark::State& state, const char* engine)
 {
     Fixture f(engine);
     f.firm->db().exec("INSERT INTO PARL (PARGRP, PARKOD, PARDATA) VALUES ('GENEL', 'TEKXLSSABLON', 'sablon.xlsx')");
     testing::ScriptedDialogHost host;
-    measure(state, [&] { f.excel(host); }, [&] { return bareXlsx(f.dir.filePath("bare.xlsx"), f.lines); }, 5000);
+    bench::measureOutput(state, [&] { f.excel(host); }, [&] { return bareXlsx(f.dir.filePath("bare.xlsx"), f.lines); }, 5000);
     if (!QFile::exists(f.dir.filePath("docs/bench.xlsx"))) state.SkipWithError("no workbook written");
 }
 
@@ -207,7 +180,7 @@ void txtDokum(benchmark::State& state, const char* engine)
 {
     Fixture f(engine);
     testing::ScriptedDialogHost host;
-    measure(state, [&] { f.text(); }, [&] { return bareText(f.dir.filePath("bare.txt"), f.lines); }, 1000);
+    bench::measureOutput(state, [&] { f.text(); }, [&] { return bareText(f.dir.filePath("bare.txt"), f.lines); }, 1000);
     if (!QFile::exists(f.dir.filePath("txt/bench.txt"))) state.SkipWithError("no text file written");
 }
 

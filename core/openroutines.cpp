@@ -190,4 +190,16 @@ Seam<Stex1sAcFn>& stex1sAcSeam()
     return seam;
 }
 
+Seam<WordDokumAlFn>& WordDokumAlSeam()
+{
+    static Seam<WordDokumAlFn> seam("WordDokumAl");
+    return seam;
+}
+
+Seam<IrsAnalizAcFn>& IrsAnalizAcSeam()
+{
+    static Seam<IrsAnalizAcFn> seam("IrsAnalizAc");
+    return seam;
+}
+
 } // namespace vx

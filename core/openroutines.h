@@ -4,6 +4,9 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+
+#include <utility>
 
 class QWidget;
 
@@ -199,5 +202,21 @@ using Odemepln2AcFn = void(bool YeniKayit, bool SorguModu, const QString& SabitF
                            double BagNo, double Tutar, const QString& CariKod, const QString& FisTuru,
                            const QString& EvrakNo, const QDateTime& Tarih);
 Seam<Odemepln2AcFn>& odemepln2AcSeam();
+
+// The Word output of a record ("Word Dökümü"): master, detail and account datasets (the
+// last two may be none), the account's key field and code, the proposed document name, the
+// document number (its link in BELGE), project number, calling form (whose datasets the
+// template names), further named datasets searched after the form's (may be none),
+// personnel code, the quotation-materials flag and the mail address of the "Mail" way.
+using NamedDataSetList = QList<std::pair<QString, DataSet*>>;
+using WordDokumAlFn = void(DataSet* MasterData, DataSet* DetayData, DataSet* CariData, const QString& KeyField,
+                           const QString& CariKod, const QString& BelgeAdi, const QVariant& BelgeNo, double ProjeNo,
+                           QWidget* Sahip, const NamedDataSetList* EkKap, const QString& PKodu, bool TeklifMalzeme,
+                           const QString& MailAdres);
+Seam<WordDokumAlFn>& WordDokumAlSeam();
+
+// The waybill list of an account (blank: every account).
+using IrsAnalizAcFn = void(const QString& CariKod);
+Seam<IrsAnalizAcFn>& IrsAnalizAcSeam();
 
 } // namespace vx

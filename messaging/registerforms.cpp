@@ -20,6 +20,7 @@
 #include "messaging/sendsms.h"
 #include "messaging/smshesap.h"
 #include "messaging/smssor.h"
+#include "messaging/worddokum.h"
 
 namespace vx {
 
@@ -63,6 +64,13 @@ void registerMessagingForms()
                          const QString& KartTip, const QString& Belge, const QString& Aktivite, double TeklifNo,
                          double PazPrjNo, double SipNo, QWidget* Owner) {
         sendfaxAc(Kodlar, Adlar, Numaralar, KartTip, Belge, Aktivite, TeklifNo, PazPrjNo, SipNo, Owner);
+    };
+    WordDokumAlSeam() = [](DataSet* MasterData, DataSet* DetayData, DataSet* CariData, const QString& KeyField,
+                           const QString& CariKod, const QString& BelgeAdi, const QVariant& BelgeNo, double ProjeNo,
+                           QWidget* Sahip, const NamedDataSetList* EkKap, const QString& PKodu, bool TeklifMalzeme,
+                           const QString& MailAdres) {
+        WordDokumAl(MasterData, DetayData, CariData, KeyField, CariKod, BelgeAdi, BelgeNo, ProjeNo, Sahip, EkKap, PKodu,
+                    TeklifMalzeme, MailAdres);
     };
     declareForm<Tfsmshesap>();
     // The menu (3006) and the message timer open the message window by name.

@@ -3,12 +3,99 @@
 #include "core/dataset/dataset.h"
 #include "core/dmderi.h"
 #include "core/dataset/dbdataset.h"
+#include "core/u4genel.h"
+#include "core/ui/dialoghost.h"
+#include "core/ui/u4fmsg.h"
+#include "framework/u4coklusecenek.h"
+#include "reporting/belgesec.h"
 #include "reporting/formyazdir.h"
+
+#include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <stdexcept>
 
 namespace vx {
+
+PartialCopy::PartialCopy(const QString& target) : m_target(target)
+{
+    const QFileInfo info(target);
+    m_existed = info.exists();
+    m_path = info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".vxpart");
+}
+
+PartialCopy::~PartialCopy()
+{
+    if (!m_placed) QFile::remove(m_path);
+}
+
+bool PartialCopy::copyFrom(const QString& templatePath)
+{
+    QFile::remove(m_path);
+    if (!QFile::copy(templatePath, m_path)) {
+        u4Uyari(QStringLiteral("Şablon kopyalanamadı: ") + m_target);
+        return false;
+    }
+    QFile::setPermissions(m_path, QFile::permissions(m_path) | QFileDevice::WriteOwner);
+    return true;
+}
+
+bool PartialCopy::place(Tfbelgesec& chooser)
+{
+    if (m_existed && !QFile::remove(m_target)) throw std::runtime_error(("Dosya yazılamadı: " + m_target).toStdString());
+    if (!QFile::rename(m_path, m_target)) throw std::runtime_error(("Dosya yazılamadı: " + m_target).toStdString());
+    m_placed = true;
+    bool registered = false;
+    try {
+        registered = chooser.Kaydet();
+    } catch (...) {
+        if (!m_existed) QFile::remove(m_target);
+        throw;
+    }
+    if (!registered && !m_existed) QFile::remove(m_target);
+    return registered;
+}
+
+bool chooseTarget(Tfbelgesec& chooser, const TemplateTarget& kind, QString& target, QString& templatePath)
+{
+    chooser.Uzanti = kind.suffix;
+    if (!belgesecGoster(chooser)) return false;
+    target = chooser.DosyaYolu;
+    templatePath = chooser.SablonYolu();
+    const QFileInfo info(target);
+    if (target.isEmpty() || info.fileName().trimmed().isEmpty()) return false;
+    if (info.path().trimmed().isEmpty()) {
+        u4Uyari(kind.noFolder);
+        return false;
+    }
+    if (templatePath.isEmpty() || !QFileInfo(templatePath).isFile()) {
+        u4Uyari(templatePath + QStringLiteral(" dosyası bulunamadı"));
+        return false;
+    }
+    if (const QString refused = kind.refusal ? kind.refusal(templatePath) : QString(); !refused.isEmpty()) {
+        u4Uyari(refused);
+        return false;
+    }
+    return !info.exists()
+           || u4Mesaj(QStringLiteral("Belirtilen dosya mevcut. Üzerine yazmak istediğinize emin misiniz?"),
+                      QStringLiteral("Uyarı"), 1) == mrYes;
+}
+
+QString askOutputWay(QWidget* owner)
+{
+    QString way;
+    u4CokluSecenekAc(owner, QStringLiteral("Döküm Yolunu Seçiniz"),
+                     {QStringLiteral("Ekran"), QStringLiteral("Mail"), QStringLiteral("Fax")},
+                     {QStringLiteral("E"), QStringLiteral("M"), QStringLiteral("F")}, {2, 13, 12}, 150, 250, way);
+    return way;
+}
+
+QString outputSubject(const QWidget* form, double belgeNo)
+{
+    if (belgesecSinif(form) != QLatin1String("Tfteklif")) return QString();
+    return u4DegerOku(QStringLiteral("TEKLIF"), QStringLiteral("TEKLIFKONU"), QStringLiteral("FISNO=") + dokumNumber(belgeNo));
+}
 
 DokumRun::DokumRun(DataSet* account, const QString& keyField, DataSet* detail)
     : m_account(account), m_keyField(keyField), m_detail(detail)

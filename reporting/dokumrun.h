@@ -3,9 +3,14 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+
+class QWidget;
+
 namespace vx {
 
 class DataSet;
+class Tfbelgesec;
 struct PrintOwner;
 
 // Puts the account, the address record, the firm record and the detail cursor back however
@@ -29,6 +34,47 @@ private:
     bool m_servisOpened = false;
     QVariant m_key;
 };
+
+// The copy of a template that an output fills beside its target: removed however the output
+// ends, unless it was placed under the target's name.
+class PartialCopy {
+public:
+    explicit PartialCopy(const QString& target);
+    ~PartialCopy();
+    PartialCopy(const PartialCopy&) = delete;
+    PartialCopy& operator=(const PartialCopy&) = delete;
+    const QString& path() const { return m_path; }
+    // The template copied, writable; false (after the message) when it could not be.
+    bool copyFrom(const QString& templatePath);
+    // The filled copy takes the target's name, replacing a file that was there, and the
+    // chooser registers it; false when the chooser did not (a new target is removed again).
+    // A file that cannot be written raises an error.
+    bool place(Tfbelgesec& chooser);
+
+private:
+    QString m_target, m_path;
+    bool m_existed = false;
+    bool m_placed = false;
+};
+
+// What a template output asks of the chooser's answer: the document's kind, the message for a
+// missing document folder, and the message that refuses a template of another kind (empty:
+// the template is accepted).
+struct TemplateTarget {
+    QString suffix; // "xlsx", "docx"
+    QString noFolder;
+    std::function<QString(const QString& templatePath)> refusal;
+};
+// Shows the chooser (the caller has set it) and checks its answer: the document's path and its
+// template; false (after the message, or silently when the user stops) when nothing is to be
+// written. An existing document is overwritten only when the user says so.
+bool chooseTarget(Tfbelgesec& chooser, const TemplateTarget& kind, QString& target, QString& templatePath);
+
+// "Döküm Yolunu Seçiniz" of the template outputs: "E" screen, "M" mail, "F" fax; empty when
+// cancelled.
+QString askOutputWay(QWidget* owner);
+// The subject of a mailed output: the quotation's TEKLIFKONU when the quotation form asks.
+QString outputSubject(const QWidget* form, double belgeNo);
 
 // Yes when the dataset is being edited or a new record is being entered.
 bool dokumEditing(const DataSet* d);

@@ -359,22 +359,6 @@ private:
     QString m_group;
 };
 
-// Removes a partly written copy however the run ends, unless it was kept.
-class PartFile {
-public:
-    explicit PartFile(QString path) : m_path(std::move(path)) {}
-    ~PartFile()
-    {
-        if (!m_kept) QFile::remove(m_path);
-    }
-    const QString& path() const { return m_path; }
-    void keep() { m_kept = true; }
-
-private:
-    QString m_path;
-    bool m_kept = false;
-};
-
 bool oldFormat(const QString& path)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
@@ -406,46 +390,24 @@ void ExcelDokumAl(const QString& RKodu, const QString& RapNo, DataSet* DetayData
     QWidget* form = Owner ? Owner->form : nullptr;
     Tfbelgesec chooser(form);
     chooser.ProjeNo = ProjeNo;
-    chooser.Uzanti = QStringLiteral("xlsx");
     chooser.Sahip = form;
     chooser.TeklifMalzeme = false;
     chooser.BelgeNo = BelgeNo;
     chooser.Edit1->setText(BelgeAdi);
-    if (!belgesecGoster(chooser)) return;
-    const QString target = chooser.DosyaYolu;
-    const QString sablon = chooser.SablonYolu();
-    const QFileInfo info(target);
-    if (target.isEmpty() || info.fileName().trimmed().isEmpty()) return;
-    if (info.path().trimmed().isEmpty()) {
-        u4Uyari(QStringLiteral("Parametrelerdeki belgelerin saklanacağı alan belirtilmemiş"));
-        return;
-    }
-    if (sablon.isEmpty() || !QFileInfo(sablon).isFile()) {
-        u4Uyari(sablon + QStringLiteral(" dosyası bulunamadı"));
-        return;
-    }
-    if (oldFormat(sablon)) {
-        u4Uyari(sablon + QStringLiteral(" eski Excel biçiminde. Şablonu bir kez Excel çalışma kitabı (.xlsx) olarak "
-                                        "kaydedip yeniden seçiniz."));
-        return;
-    }
-    if (!workbook(sablon)) {
-        u4Uyari(sablon + QStringLiteral(" bir Excel çalışma kitabı (.xlsx) değil."));
-        return;
-    }
-    const bool existed = QFileInfo::exists(target);
-    if (existed && u4Mesaj(QStringLiteral("Belirtilen dosya mevcut. Üzerine yazmak istediğinize emin misiniz?"),
-                           QStringLiteral("Uyarı"), 1) != mrYes)
-        return;
+    QString target, sablon;
+    const TemplateTarget kind{QStringLiteral("xlsx"), QStringLiteral("Parametrelerdeki belgelerin saklanacağı alan belirtilmemiş"),
+                              [](const QString& path) {
+                                  if (oldFormat(path))
+                                      return path + QStringLiteral(" eski Excel biçiminde. Şablonu bir kez Excel çalışma "
+                                                                   "kitabı (.xlsx) olarak kaydedip yeniden seçiniz.");
+                                  if (!workbook(path)) return path + QStringLiteral(" bir Excel çalışma kitabı (.xlsx) değil.");
+                                  return QString();
+                              }};
+    if (!chooseTarget(chooser, kind, target, sablon)) return;
 
     // The template is filled in a copy beside the target, which takes its name when done.
-    PartFile part(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".vxpart"));
-    QFile::remove(part.path());
-    if (!QFile::copy(sablon, part.path())) {
-        u4Uyari(QStringLiteral("Şablon kopyalanamadı: ") + target);
-        return;
-    }
-    QFile::setPermissions(part.path(), QFile::permissions(part.path()) | QFileDevice::WriteOwner);
+    PartialCopy part(target);
+    if (!part.copyFrom(sablon)) return;
 
     DokumRun run(CariData, KeyField, DetayData);
     run.locate(CariKod);
@@ -477,33 +439,13 @@ void ExcelDokumAl(const QString& RKodu, const QString& RapNo, DataSet* DetayData
     try {
         book->save();
         book.reset();
-        if (existed && !QFile::remove(target)) throw std::runtime_error(("Dosya yazılamadı: " + target).toStdString());
-        if (!QFile::rename(part.path(), target)) throw std::runtime_error(("Dosya yazılamadı: " + target).toStdString());
-        part.keep();
-        bool kayitli = false;
-        try {
-            kayitli = chooser.Kaydet();
-        } catch (...) {
-            if (!existed) QFile::remove(target);
-            throw;
-        }
-        if (!kayitli) {
-            if (!existed) QFile::remove(target);
-            return;
-        }
-
-        QString way;
-        u4CokluSecenekAc(form, QStringLiteral("Döküm Yolunu Seçiniz"),
-                         {QStringLiteral("Ekran"), QStringLiteral("Mail"), QStringLiteral("Fax")},
-                         {QStringLiteral("E"), QStringLiteral("M"), QStringLiteral("F")}, {2, 13, 12}, 150, 250, way);
+        if (!part.place(chooser)) return;
+        const QString way = askOutputWay(form);
         if (way == QLatin1String("E")) {
             xlsxOpenSeam()(target);
             return;
         }
-        QString konu;
-        if (belgesecSinif(form) == QLatin1String("Tfteklif"))
-            konu = u4DegerOku(QStringLiteral("TEKLIF"), QStringLiteral("TEKLIFKONU"),
-                              QStringLiteral("FISNO=") + dokumNumber(BelgeNo));
+        const QString konu = outputSubject(form, BelgeNo);
         if (way == QLatin1String("F"))
             sendfaxAcSeam()({QString()}, {QString()}, {QString()}, QString(), target, QString(), 0, 0, 0, form);
         else if (way == QLatin1String("M"))

@@ -294,7 +294,7 @@ struct ReportEngine::Impl {
             b.kind = kindOf(rb.Tur);
             if (!rb.Gorunur || !allowed(rb.Parametre) || b.kind == BandKind::Other) continue;
             if (!rb.Veri.isEmpty() && (b.kind == BandKind::MasterData || b.kind == BandKind::Detail ||
-                                       b.kind == BandKind::GroupHeader))
+                                       b.kind == BandKind::GroupHeader || b.kind == BandKind::Header))
                 b.set = requireSet(rb.Veri);
             if (b.kind == BandKind::GroupHeader && !rb.Kosul.isEmpty()) {
                 if (!b.set) b.set = masterSet();
@@ -467,7 +467,7 @@ struct ReportEngine::Impl {
                 printHere(b);
         if (inData) // the column captions again over the records that go on
             for (Band& b : bands)
-                if (b.kind == BandKind::Header) printHere(b);
+                if (b.kind == BandKind::Header && !b.set) printHere(b);
         pageFresh = true;
     }
 
@@ -614,6 +614,8 @@ struct ReportEngine::Impl {
         for (Band& b : bands) {
             if (b.kind != BandKind::Detail || !b.set || b.set == master.set) continue;
             DataSet& s = *b.set;
+            for (Band& h : bands)
+                if (h.kind == BandKind::Header && h.set == &s) print(h);
             const int n = s.RecordCount();
             for (int r = 0; r < n; ++r) {
                 rowOf.insert(&s, r);
@@ -707,7 +709,9 @@ struct ReportEngine::Impl {
 
     void startMaster(Band& m)
     {
-        if (master == 0) addBands(BandKind::Header);
+        // Headers without data belong to the first master; one with data to that data's band.
+        for (Band& b : bands)
+            if (b.kind == BandKind::Header && (b.set ? b.set == m.set : master == 0)) print(b);
         startsHere(m);
         inData = master == 0; // the column captions belong to the first
         DataSet* set = m.set;

@@ -7,7 +7,7 @@
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
-#include <zip.h>
+#include "reporting/zipparts.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -260,7 +260,7 @@ struct XlsxTemplate::Impl {
     };
 
     QString path;
-    zip_t* zip = nullptr;
+    std::unique_ptr<ZipParts> zip;
     QString sheetPart, stylesPart = QStringLiteral("xl/styles.xml");
     QByteArray sheetXml, stylesXml, workbookXml, relsXml, typesXml;
     QString sheetName;
@@ -275,43 +275,22 @@ struct XlsxTemplate::Impl {
     std::map<int, double> widths; // column → width, from <cols>
     double defaultWidth = 8.43;
 
+    // The container's errors as the workbook's.
     QByteArray entry(const QString& name, bool required)
     {
-        const QByteArray n = name.toUtf8();
-        const zip_int64_t i = zip_name_locate(zip, n.constData(), 0);
-        if (i < 0) {
-            if (required) throw XlsxTemplateError(QStringLiteral("%1 içinde %2 yok").arg(path, name).toStdString());
-            return {};
+        try {
+            return zip->read(name, required);
+        } catch (const ZipPartsError& e) {
+            throw XlsxTemplateError(e.what());
         }
-        zip_stat_t st;
-        zip_stat_init(&st);
-        if (zip_stat_index(zip, zip_uint64_t(i), 0, &st) != 0) throw XlsxTemplateError(zip_strerror(zip));
-        zip_file_t* f = zip_fopen_index(zip, zip_uint64_t(i), 0);
-        if (!f) throw XlsxTemplateError(zip_strerror(zip));
-        QByteArray data(qsizetype(st.size), Qt::Uninitialized);
-        const zip_int64_t got = zip_fread(f, data.data(), st.size);
-        zip_fclose(f);
-        if (got != zip_int64_t(st.size)) throw XlsxTemplateError(QStringLiteral("%1 okunamadı").arg(name).toStdString());
-        return data;
     }
 
     void replace(const QString& name, const QByteArray& data)
     {
-        void* copy = std::malloc(size_t(std::max<qsizetype>(data.size(), 1)));
-        if (!copy) throw std::bad_alloc();
-        std::memcpy(copy, data.constData(), size_t(data.size()));
-        zip_source_t* src = zip_source_buffer(zip, copy, zip_uint64_t(data.size()), 1);
-        if (!src) {
-            std::free(copy);
-            throw XlsxTemplateError(zip_strerror(zip));
-        }
-        const QByteArray n = name.toUtf8();
-        const zip_int64_t i = zip_name_locate(zip, n.constData(), 0);
-        const bool ok = i >= 0 ? zip_file_replace(zip, zip_uint64_t(i), src, ZIP_FL_ENC_UTF_8) == 0
-                               : zip_file_add(zip, n.constData(), src, ZIP_FL_ENC_UTF_8) >= 0;
-        if (!ok) {
-            zip_source_free(src);
-            throw XlsxTemplateError(zip_strerror(zip));
+        try {
+            zip->write(name, data);
+        } catch (const ZipPartsError& e) {
+            throw XlsxTemplateError(e.what());
         }
     }
 
@@ -736,14 +715,10 @@ XlsxTemplate::XlsxTemplate(const QString& path) : d(std::make_unique<Impl>())
         if (!magic.startsWith("PK"))
             throw XlsxTemplateError((path + QStringLiteral(" bir Excel çalışma kitabı (.xlsx) değil.")).toStdString());
     }
-    int err = 0;
-    d->zip = zip_open(QFile::encodeName(path).constData(), 0, &err);
-    if (!d->zip) {
-        zip_error_t e;
-        zip_error_init_with_code(&e, err);
-        const std::string why = zip_error_strerror(&e);
-        zip_error_fini(&e);
-        throw XlsxTemplateError((path + QStringLiteral(" açılamadı: ")).toStdString() + why);
+    try {
+        d->zip = std::make_unique<ZipParts>(path);
+    } catch (const ZipPartsError& e) {
+        throw XlsxTemplateError(e.what());
     }
     d->workbookXml = d->entry(QStringLiteral("xl/workbook.xml"), true);
     d->relsXml = d->entry(QStringLiteral("xl/_rels/workbook.xml.rels"), true);
@@ -755,10 +730,7 @@ XlsxTemplate::XlsxTemplate(const QString& path) : d(std::make_unique<Impl>())
     d->readSheet();
 }
 
-XlsxTemplate::~XlsxTemplate()
-{
-    if (d->zip) zip_discard(d->zip);
-}
+XlsxTemplate::~XlsxTemplate() = default;
 
 void XlsxTemplate::setText(int row, int col, const QString& text)
 {
@@ -978,21 +950,18 @@ void XlsxTemplate::save()
     const bool moved = !d->inserts.empty();
     if (d->hadFormulas || moved) {
         d->replace(QStringLiteral("xl/workbook.xml"), d->newWorkbook());
-        const zip_int64_t chain = zip_name_locate(d->zip, "xl/calcChain.xml", 0);
-        if (chain >= 0) {
-            zip_delete(d->zip, zip_uint64_t(chain));
+        if (d->zip->has(QStringLiteral("xl/calcChain.xml"))) {
+            d->zip->remove(QStringLiteral("xl/calcChain.xml"));
             d->replace(QStringLiteral("xl/_rels/workbook.xml.rels"), Impl::withoutCalcChain(d->relsXml, "Relationship", "Target"));
             const QByteArray types = d->entry(QStringLiteral("[Content_Types].xml"), true);
             d->replace(QStringLiteral("[Content_Types].xml"), Impl::withoutCalcChain(types, "Override", "PartName"));
         }
     }
-    if (zip_close(d->zip) != 0) {
-        const std::string why = zip_strerror(d->zip);
-        zip_discard(d->zip);
-        d->zip = nullptr;
-        throw XlsxTemplateError((d->path + QStringLiteral(" yazılamadı: ")).toStdString() + why);
+    try {
+        d->zip->close();
+    } catch (const ZipPartsError& e) {
+        throw XlsxTemplateError(e.what());
     }
-    d->zip = nullptr;
 }
 
 } // namespace vx

@@ -12,10 +12,16 @@
 #include "core/ui/dialoghost.h"
 #include "framework/datagrid.h"
 #include "framework/guarded.h"
+#include "framework/u4not.h"
+#include "reporting/tests/pdftext.h"
 #include "accounts/tests/printers.h"
 #include "core/tests/businessfixture.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QPointer>
 #include <QTabWidget>
@@ -35,7 +41,7 @@ protected:
                         "YRAPHAR", "YRAPHARM", "YETKI", "YETKIH", "KULLAN", "KULLANH", "OKOD", "KART", "SEMT", "SEHIR",
                         "KOY", "KARTISK", "MHMASRAF", "CARIHAR", "TEKNIKT", "ARZ", "BTAKIPM", "BTAKIPMGH", "TEKLIF",
                         "FIRSAT", "SIPM", "SIKAYET", "GORUSMELER", "GORUSMEKISIT", "BELGE", "NOTYAZ", "KARTSEKTOR",
-                        "KARTPAZURUN", "KARTSORU", "PAZPRJH", "KARTTELEFON", "KARTADRES"})
+                        "KARTPAZURUN", "KARTSORU", "PAZPRJH", "KARTTELEFON", "KARTADRES", "SERVIS"})
     {
         createTable(db(), revisionSchema(readTableSchema(*vx::testing::openSysdef(), "KART")));
         vx::testing::copyDeliveredRows(db(), "YITML", "XOBJ IN ('0300', '0299', '0140', '1440')");
@@ -372,6 +378,195 @@ TEST_F(Carikart2ListsTest, TheNotesMarkAndTheSubListPageOfTheParameter)
         EXPECT_EQ(dialogs.texts(), QStringList{});
         EXPECT_EQ(f->PageControl2->currentWidget(), f->altListe(QString::fromUtf8(c.page))) << c.param;
     }
+}
+
+
+// The card's menu: its entries in order with their shortcuts and separators.
+TEST_F(Carikart2ListsTest, TheActionsMenuInItsOrder)
+{
+    Tfcarikart2* f = card();
+    ASSERT_TRUE(f);
+    QStringList entries;
+    for (QAction* a : f->ppCari->actions())
+        entries << (a->isSeparator() ? QStringLiteral("-")
+                                     : a->text() + (a->shortcut().isEmpty() ? QString() : u' ' + a->shortcut().toString()));
+    EXPECT_EQ(entries, (QStringList{"Notlar Alt+F1", "Ekstre F5", "Cari Hareketler", "Servis Rapor F8", "İrsaliye Listesi",
+                                    "Yet.Servis Personeli", "-", "Word Dökümü", "Txt Dökümü", "-", "Aday-Cari Geçiş",
+                                    "Bayi-Cari Geçiş", "Servis-Cari Geçiş", "-", "Txt Form Dizaynı", "-"}));
+}
+
+// Each action hands its target the card's code and the arguments the target takes; the
+// recipients of SMS and mail are the account (its code with its first usable number) and
+// the numbers of its contact persons' own cards; a fax goes to the account alone, also
+// without a number.
+TEST_F(Carikart2ListsTest, EachActionOpensItsTargetWithItsArguments)
+{
+    db().exec("UPDATE KART SET CEPTEL2='05322222222', EMAIL='anadolu@ornek.com' WHERE KODU='C1'");
+    insert("KART", {{"KODU", "Y1"}, {"CKP", "Y"}, {"USTKODU", "C1"}, {"FIRMA", "Ahmet"}, {"CEPTEL", "05333333333"},
+                    {"CEPTEL2", "05344444444"}, {"EMAIL2", "ahmet@ornek.com"}});
+    insert("KART", {{"KODU", "Y2"}, {"CKP", "Y"}, {"USTKODU", "C1"}, {"FIRMA", "Ayşe"}});
+    QStringList calls;
+    const auto list = [](const QStringList& l) { return l.join(u','); };
+    Tfcarikart2* f = card();
+    ASSERT_TRUE(f);
+    auto servis = carikartserAcSeam().scoped([&](const QString& k, const QString& s, const QString& m) {
+        calls << "servis " + k + '|' + s + '|' + m;
+    });
+    auto irsaliye = IrsAnalizAcSeam().scoped([&](const QString& k) { calls << "irsaliye " + k; });
+    auto pers = persAcSeam().scoped([&](const QString& tip, bool sorgu, bool yeni, const QString& filtre, const QString& pkodu,
+                                        const QString& liste) {
+        calls << QStringLiteral("pers %1|%2|%3|%4|%5|%6").arg(tip).arg(sorgu).arg(yeni).arg(filtre, pkodu, liste);
+    });
+    auto word = WordDokumAlSeam().scoped([&](DataSet* m, DataSet* d, DataSet* c, const QString& key, const QString& kod,
+                                             const QString& ad, const QVariant& no, double prj, QWidget* sahip,
+                                             const NamedDataSetList* ek, const QString& pkodu, bool malzeme,
+                                             const QString& mail) {
+        const bool same = m && m == d && m == c && m != &f->dSet;
+        calls << QStringLiteral("word %1|%2|%3|%4|%5|%6|%7|%8|%9")
+                     .arg(same ? "kayıt" : "?", key, kod, ad, no.toString())
+                     .arg(prj)
+                     .arg(sahip == f ? "kart" : "?", ek && ek->size() == 1 && ek->first().second == m ? ek->first().first : "?",
+                          pkodu + (malzeme ? "M" : "") + '|' + mail + '|' + m->FieldByName("FIRMA").asString());
+    });
+    auto design = rapharmMaslisSeam().scoped([&](const RaporListesiArgs& a) {
+        calls << QStringLiteral("dizayn %1|%2|%3|%4|%5")
+                     .arg(a.RKodu, a.SecDiz, a.DosyaAdi)
+                     .arg(a.CiktiTipi)
+                     .arg(a.Owner == f && a.MasterData == &f->dSet ? "kart" : "?");
+    });
+    auto sms = sendsmsAcSeam().scoped([&](const QStringList& k, const QStringList& a, const QStringList& n, const QString& tip,
+                                          const QString& akt, const QString& mesaj, double t, double p, double s, QWidget* o,
+                                          bool hemen) {
+        calls << QStringLiteral("sms %1|%2|%3|%4|%5|%6|%7|%8")
+                     .arg(list(k), list(a), list(n), tip, akt + mesaj)
+                     .arg(t + p + s)
+                     .arg(o == f ? "kart" : "?", hemen ? "hemen" : "sonra");
+    });
+    auto mail = mailsendAcSeam().scoped([&](const QStringList& k, const QStringList& a, const QStringList& n, const QString&,
+                                            const QString& konu, const QString& tip, const QString& govde, const QString&,
+                                            Field*, double t, double p, double s, QWidget* o, const QString&,
+                                            const QString& ek, bool hemen) -> QWidget* {
+        calls << QStringLiteral("mail %1|%2|%3|%4|%5|%6|%7|%8")
+                     .arg(list(k), list(a), list(n), tip, konu + govde + ek)
+                     .arg(t + p + s)
+                     .arg(o == f ? "kart" : "?", hemen ? "hemen" : "sonra");
+        return nullptr;
+    });
+    auto fax = sendfaxAcSeam().scoped([&](const QStringList& k, const QStringList& a, const QStringList& n, const QString& tip,
+                                          const QString& belge, const QString& akt, double t, double p, double s, QWidget* o) {
+        calls << QStringLiteral("fax %1|%2|%3|%4|%5|%6|%7")
+                     .arg(list(k), list(a), list(n), tip, belge + akt)
+                     .arg(t + p + s)
+                     .arg(o == f ? "kart" : "?");
+    });
+    QStringList notes;
+    dialogs.onModal("Tfu4not", [&] {
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* n = qobject_cast<Tfu4not*>(w)) notes << n->Baslik + '|' + n->Soru + '|' + n->NotKodu + '|' + n->SisNo;
+        insert("NOTYAZ", {{"NOTNO", "000"}, {"YAZIKODU", "C1"}, {"YAZI", "Yeni not"}});
+        return int(QDialog::Accepted);
+    });
+
+    ASSERT_TRUE(f->imgNot->isHidden());
+    f->Notlar1->trigger();
+    EXPECT_EQ(notes, QStringList{"Cari Kart|C1|C1|"});
+    EXPECT_FALSE(f->imgNot->isHidden()) << "the notes mark follows the notes";
+    for (QAction* a : {f->ServisRapor1, f->IrsaliyeListesi1, f->YetServisPersoneli1, f->WordDkm1, f->xtFormDizayn1})
+        a->trigger();
+    for (QToolButton* b : {f->sbSMS, f->sbEMail, f->sbFaks}) b->click();
+    EXPECT_EQ(dialogs.texts(), QStringList{});
+    EXPECT_EQ(calls, (QStringList{
+                         "servis C1||M_CARI_KART",
+                         "irsaliye C1",
+                         "pers S|0|0|YSKODU='C1'||0",
+                         "word kayıt|KODU|C1|C1|C1|0|kart|KART||anadolu@ornek.com|Anadolu",
+                         "dizayn F_KARTTXT|F|C1.txt|3|kart",
+                         "sms C1,C1,,|Anadolu,Anadolu,Ahmet,Ahmet|,05322222222,05333333333,05344444444|K||0|kart|sonra",
+                         "mail C1,|Anadolu,Ahmet|anadolu@ornek.com,ahmet@ornek.com|K||0|kart|sonra",
+                         "fax C1|Anadolu||K||0|kart",
+                     }));
+
+    // A card being entered: the notes and the outputs wait for its save.
+    calls.clear();
+    notes.clear();
+    dialogs.clear();
+    f->btnyeni->click();
+    f->Notlar1->trigger();
+    f->WordDkm1->trigger();
+    EXPECT_EQ(notes, QStringList{});
+    EXPECT_EQ(calls, QStringList{});
+    EXPECT_EQ(dialogs.texts(), QStringList{"Önce kaydetmelisiniz"});
+}
+
+// "Txt Dökümü" writes the card through its delivered text layout.
+TEST_F(Carikart2ListsTest, TheTextOutputWritesTheStoredCard)
+{
+    QTemporaryDir tmp;
+    param("TEKTXTPATH", tmp.path());
+    db().exec("UPDATE KART SET TELEFON='03121111111' WHERE KODU='C1'");
+    Tfcarikart2* f = card();
+    ASSERT_TRUE(f);
+    f->xtDkm1->trigger();
+    QFile file(QDir(tmp.path()).filePath("C1.txt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << dialogs.texts().join('\n').toStdString();
+    const QString line = QString::fromLatin1(file.readAll());
+    EXPECT_TRUE(line.startsWith("C1")) << line.toStdString();
+    EXPECT_TRUE(line.contains("Anadolu"));
+    EXPECT_TRUE(line.contains("03121111111"));
+}
+
+// The activity report: the account, its notes and its activities of every kind, newest
+// first, the rich description as text; printed through the report engine and read back.
+TEST_F(Carikart2ListsTest, TheActivityReportListsTheAccountItsNotesAndActivities)
+{
+    db().exec("UPDATE KART SET YETKILI='Mehmet', ADRES='Atatürk Cad. 5', SEMT='Kızılay', SEHIR='ANKARA', "
+              "TELEFON='03121111111', FAX='03122222222' WHERE KODU='C1'");
+    insert("NOTYAZ", {{"NOTNO", "000"}, {"YAZIKODU", "C1"}, {"YAZI", "Ödeme her ayın beşinde"}});
+    insert("GORUSMELER", {{"GORUSNO", 1}, {"KODU", "C1"}, {"TARIH", day(2024, 3, 1)}, {"AKTTUR", "S"},
+                          {"AKTIVITE", "SERVİS"}, {"ACIKLAMA", "Servis ziyareti"}});
+    insert("GORUSMELER", {{"GORUSNO", 2}, {"KODU", "C1"}, {"TARIH", day(2024, 3, 5)}, {"AKTIVITE", "TELEFON"},
+                          {"GORUSEN", "P1"}, {"PAZDURUM", "SICAK"}, {"ACIKLAMA", "Fiyat soruldu"},
+                          {"GORUSDETAY", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\b Kazan\\b0  fiyat\\'fd istendi}"}});
+    insert("GORUSMELER", {{"GORUSNO", 3}, {"KODU", "C2"}, {"TARIH", day(2024, 3, 6)}, {"ACIKLAMA", "Başkasının"}});
+    QTemporaryDir tmp;
+    const QString pdf = tmp.filePath("aktivite.pdf");
+    QStringList seen;
+    auto capture = vx::testing::printIntoPdf(pdf, [&](const RaporYazdirIstegi& r) {
+        seen << r.DizaynKodu + '|' + r.RaporAdi;
+        for (const RaporVeri& v : r.Veriler) seen << v.Ad + ' ' + QString::number(v.Veri->RecordCount());
+    });
+    Tfcarikart2* f = card();
+    ASSERT_TRUE(f);
+    f->sbAktiviteRaporu->click();
+    EXPECT_EQ(dialogs.texts(), QStringList{});
+    EXPECT_EQ(seen, (QStringList{"R_KARTAKTIVITE|kart_aktivite1", "frxDB1 1", "frxDB2 2", "frxDB3 1"}));
+    // The PDF's text writes "fi" as its ligature.
+    const QString text = vx::testing::pdfLines(pdf).join('\n').replace(QChar(0xFB01), QStringLiteral("fi"));
+    qsizetype previous = -1;
+    for (const char* want : {"AKTİVİTE RAPORU", "Ünvanı : Anadolu", "Yetkili : Mehmet", "Adres : Atatürk Cad. 5 Kızılay ANKARA",
+                             "Telefon 1 : 03121111111", "Fax : 03122222222", "Notlar", "Ödeme her ayın beşinde",
+                             "Aktiviteler", "Tarih Görüşen Görüşülen İrtibat Aktivite Paz.Durumu", "05.03.2024 P1 TELEFON SICAK",
+                             "Fiyat soruldu Kazan fiyatı istendi", "01.03.2024 SERVİS", "Servis ziyareti"}) {
+        const qsizetype at = text.indexOf(QString::fromUtf8(want));
+        EXPECT_GT(at, previous) << want << "\n" << text.toStdString();
+        previous = std::max(previous, at);
+    }
+    EXPECT_FALSE(text.contains("Başkasının"));
+    EXPECT_TRUE(text.contains("Sayfa 1 / 1"));
+}
+
+// The buttons beside the activity list are not offered on contact persons and competitors.
+TEST_F(Carikart2ListsTest, TheActivityButtonsAreHiddenForContactsAndCompetitors)
+{
+    insert("KART", {{"KODU", "R1"}, {"CKP", "R"}, {"FIRMA", "Rakip"}});
+    Tfcarikart2* k = card();
+    Tfcarikart2* r = carikart2Ac("R", false, 0, false, "KODU='R1'", true, {}, {}, nullptr);
+    ASSERT_TRUE(k && r);
+    opened << r;
+    for (QToolButton* b : {k->sbAktiviteYeni, k->sbAktiviteRaporu, k->sbSMS, k->sbFaks, k->sbEMail})
+        EXPECT_FALSE(b->isHidden()) << b->text().toStdString();
+    for (QToolButton* b : {r->sbAktiviteYeni, r->sbAktiviteRaporu, r->sbSMS, r->sbFaks, r->sbEMail})
+        EXPECT_TRUE(b->isHidden()) << b->text().toStdString();
 }
 
 } // namespace

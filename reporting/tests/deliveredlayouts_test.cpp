@@ -111,7 +111,7 @@ TEST_F(DeliveredLayouts, EveryDeliveredDocumentLayoutPrintsAFixtureDocument)
     while (q.next()) {
         const QString code = q.text(QStringLiteral("RKODU"));
         // Text-file layouts are written by the text output, not printed.
-        if (code == QLatin1String("F_STOKTXT")) continue;
+        if (code == QLatin1String("F_STOKTXT") || code == QLatin1String("F_KARTTXT")) continue;
         const Document* doc = nullptr;
         for (const Document& d : kDocuments)
             if (code == QLatin1String(d.code)) doc = &d;

@@ -121,26 +121,7 @@ protected:
                            {"DOSYA", dosya}, {"SAHA", QString::fromUtf8(saha)}, {"YATAY", yatay}, {"DIKEY", dikey},
                            {"BOY", boy}, {"DOKTIP", doktip}});
     }
-    // The chooser answers with this name (and keeps its template); the output way with `way`.
-    void choose(const QString& name, const char* wayKey = "E")
-    {
-        dialogs.onModal("Tfbelgesec", [name] {
-            fbelgesec->Edit1->setText(name);
-            fbelgesec->FormShow();
-            fbelgesec->ToolButton3Click();
-            return fbelgesec->result();
-        });
-        if (!wayKey) return;
-        const QString way = QLatin1String(wayKey);
-        dialogs.onModal("Tfu4CokluSecenek", [way] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* d = qobject_cast<Tfu4CokluSecenek*>(w)) {
-                    d->Secilen = way;
-                    return way.isEmpty() ? int(QDialog::Rejected) : int(QDialog::Accepted);
-                }
-            return int(QDialog::Rejected);
-        });
-    }
+    void choose(const QString& name, const char* wayKey = "E") { vx::testing::chooseDocument(dialogs, name, wayKey); }
     void output()
     {
         ExcelDokumAl(QStringLiteral("F_TEKXLS"), QString(), &lines, &head, &accounts, QStringLiteral("KODU"),

@@ -4,6 +4,7 @@
 #include "accounts/carikart2_carihar2.h"
 #include "accounts/cariharekr.h"
 #include "reporting/rapharm_lst.h"
+#include "reporting/registerforms.h"
 #include "framework/datagrid.h"
 #include "framework/unboundedits.h"
 #include "accounts/kur.h"
@@ -19,6 +20,9 @@
 #include "testing/testfirm.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QScreen>
 #include <QComboBox>
 #include <QToolButton>
 #include <QEventLoop>
@@ -122,6 +126,31 @@ int main(int argc, char** argv)
     shoot(l, out + "/accounts-carihar2-sorgu.png", QSize(900, 560));
     l->tbListe->click();
     shoot(l, out + "/accounts-carihar2-liste.png", QSize(900, 560));
+
+    // The card's actions menu, and the preview of its activity report.
+    k->PageGiris->setCurrentIndex(0);
+    k->PageControl2->setCurrentWidget(k->altListe(QStringLiteral("Aktivite")));
+    shoot(k, out + "/accounts-kart-K-aktivite.png");
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != k && w->isVisible()) w->hide();
+    k->raise();
+    k->ppCari->popup(k->sbIslemler->mapToGlobal(QPoint(0, k->sbIslemler->height())));
+    {
+        QEventLoop wait;
+        QTimer::singleShot(400, &wait, &QEventLoop::quit);
+        wait.exec();
+    }
+    const QRect menu = k->ppCari->geometry().united(k->frameGeometry());
+    QGuiApplication::primaryScreen()->grabWindow(0, menu.x(), menu.y(), menu.width(), menu.height())
+        .save(out + "/accounts-kart-islemler.png");
+    k->ppCari->hide();
+    registerReportingForms();
+    host.onModal("RaporOnizleme", [&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == QLatin1String("RaporOnizleme")) shoot(top, out + "/accounts-aktivite-raporu.png", QSize(1000, 800));
+        return int(mrCancel);
+    });
+    k->sbAktiviteRaporu->click();
 
     Tfrapharm_lst d;
     d.Baslik = "Cari Hareket";
