@@ -62,6 +62,33 @@ std::optional<unsigned> renkOku(const QVariant& v)
     return std::nullopt;
 }
 
+// Sets the busy flag for a scope and puts it back however the scope ends, so that a
+// database error cannot leave the timer skipping for good.
+class MesgulKapsami {
+public:
+    explicit MesgulKapsami(bool& flag) : m_flag(flag), m_eski(flag) { flag = true; }
+    ~MesgulKapsami() { m_flag = m_eski; }
+    MesgulKapsami(const MesgulKapsami&) = delete;
+    MesgulKapsami& operator=(const MesgulKapsami&) = delete;
+
+private:
+    bool& m_flag;
+    bool m_eski;
+};
+
+// The surface paints nothing for a scope and once at its end (in place of hiding the
+// panels, which would take the focus from the user's column).
+class CizimKapali {
+public:
+    explicit CizimKapali(QWidget* w) : m_w(w) { w->setUpdatesEnabled(false); }
+    ~CizimKapali() { m_w->setUpdatesEnabled(true); }
+    CizimKapali(const CizimKapali&) = delete;
+    CizimKapali& operator=(const CizimKapali&) = delete;
+
+private:
+    QWidget* m_w;
+};
+
 const char* const kGunler[] = {"Pazar", "Pazartesi", "Salı", "Çarşamba", "Perşembe", "Cuma", "Cumartesi"};
 
 } // namespace
@@ -328,32 +355,24 @@ void TakipPanosu::PanelleriSil()
     }
 }
 
-void TakipPanosu::panelleriGoster(bool on)
-{
-    EkipZemin->setUpdatesEnabled(on);
-}
-
 void TakipPanosu::EkranAc()
 {
-    Mesgul = true;
-    PanelleriSil();
-    const QString ekran = ekranAdi();
-    if (ekran.isEmpty()) {
-        Mesgul = false;
-        return;
-    }
-    EkranAsamaEsle(ekran);
-    const QList<AsamaSatiri> satirlar = asamalar(ekran, true);
-    if (satirlar.isEmpty()) SevkTarihListesiDoldur();
-    panelleriGoster(false);
     EkipPaneli* ilk = nullptr;
-    for (const AsamaSatiri& s : satirlar) {
-        EkipPaneli* p = AsamaPaneliYap(s, false);
-        if (!ilk) ilk = p;
+    {
+        MesgulKapsami m(Mesgul);
+        PanelleriSil();
+        const QString ekran = ekranAdi();
+        if (ekran.isEmpty()) return;
+        EkranAsamaEsle(ekran);
+        const QList<AsamaSatiri> satirlar = asamalar(ekran, true);
+        if (satirlar.isEmpty()) SevkTarihListesiDoldur();
+        CizimKapali c(EkipZemin);
+        for (const AsamaSatiri& s : satirlar) {
+            EkipPaneli* p = AsamaPaneliYap(s, false);
+            if (!ilk) ilk = p;
+        }
+        for (EkipPaneli* p : paneller()) p->show();
     }
-    for (EkipPaneli* p : paneller()) p->show();
-    panelleriGoster(true);
-    Mesgul = false;
     if (auto* k = qobject_cast<TVortaEkip5*>(ilk)) odakla(k);
     else if (auto* d = qobject_cast<TVortaEkipDetay5*>(ilk)) d->EkipGrid->view()->setFocus();
 }
@@ -569,16 +588,16 @@ void TakipPanosu::kolonSorgusu(TVortaEkip5* p)
 void TakipPanosu::EkipYenile(TVortaEkip5* p)
 {
     if (!p) return;
-    const bool eski = Mesgul;
-    Mesgul = true;
     const QVariant no = gecerliNo(p);
-    p->EkipQuery.Close();
-    kolonSorgusu(p);
-    p->EkipQuery.Open();
-    if (!m_tarihMenusuErtele) SevkTarihListesiDoldur();
-    SiraNoYenile(p);
-    p->EkipQuery.First();
-    Mesgul = eski;
+    {
+        MesgulKapsami m(Mesgul);
+        p->EkipQuery.Close();
+        kolonSorgusu(p);
+        p->EkipQuery.Open();
+        if (!m_tarihMenusuErtele) SevkTarihListesiDoldur();
+        SiraNoYenile(p);
+        p->EkipQuery.First();
+    }
     if (no.toDouble() > 0) p->EkipQuery.Locate(m_ayar.anahtar, no);
 }
 
@@ -595,8 +614,7 @@ void TakipPanosu::SiraNoYenile(TVortaEkip5* p)
     }
     // A refresh that changes nothing writes nothing.
     if (degisen.isEmpty()) return;
-    const bool eski = Mesgul;
-    Mesgul = true;
+    MesgulKapsami m(Mesgul);
     Query kilit(db(), QStringLiteral("SELECT XWHERE FROM YKILIT WHERE DOSYA=:D"));
     kilit.bind(QStringLiteral("D"), m_ayar.tablo);
     kilit.exec();
@@ -618,7 +636,6 @@ void TakipPanosu::SiraNoYenile(TVortaEkip5* p)
         d.Close();
         d.Open();
     }
-    Mesgul = eski;
 }
 
 void TakipPanosu::SevkTarihListesiDoldur()
@@ -662,12 +679,10 @@ void TakipPanosu::SevkTarihListesiDoldur()
 void TakipPanosu::PopupRandevuClick(const QString& tarih)
 {
     tbRandevuList->setText(tarih);
-    Mesgul = true;
-    panelleriGoster(false);
+    MesgulKapsami m(Mesgul);
+    CizimKapali c(EkipZemin);
     for (TVortaEkip5* p : kolonlar())
         if (p->EkipIslah.trimmed().isEmpty()) EkipYenile(p);
-    panelleriGoster(true);
-    Mesgul = false;
 }
 
 void TakipPanosu::PopupRandevuPopup()
@@ -749,13 +764,15 @@ void TakipPanosu::VortaEkipDragDrop(QObject* Sender, QObject* Source, const QStr
     TVortaEkip5* hedef = TVortaEkip5::ofGrid(Sender);
     if (!kaynak || !hedef || !kaynak->EkipQuery.Active() || kaynak->EkipQuery.IsEmpty()) return;
     const QVariant no = Key.trimmed().isEmpty() ? gecerliNo(kaynak) : QVariant(Key.toDouble());
-    Mesgul = true;
-    const bool yazildi = kilitleYaz({no}, [&] { asamaYaz(hedef, no, {{kSiraNo, 0}}); });
-    if (yazildi) {
-        EkipYenile(kaynak);
-        if (hedef != kaynak) EkipYenile(hedef);
+    bool yazildi = false;
+    {
+        MesgulKapsami m(Mesgul);
+        yazildi = kilitleYaz({no}, [&] { asamaYaz(hedef, no, {{kSiraNo, 0}}); });
+        if (yazildi) {
+            EkipYenile(kaynak);
+            if (hedef != kaynak) EkipYenile(hedef);
+        }
     }
-    Mesgul = false;
     if (yazildi) VortaEkipDataSetAfterScroll(kaynak->EkipQuery);
 }
 
@@ -770,7 +787,7 @@ void TakipPanosu::SiraDegistir(int yon)
     DataSet& d = p->EkipQuery;
     const int satir = d.RecNo() - 1, komsu = satir + yon;
     if (komsu < 0 || komsu >= d.RecordCount()) return;
-    Mesgul = true;
+    MesgulKapsami m(Mesgul);
     const Field& k = d.FieldByName(m_ayar.anahtar);
     const Field& s = d.FieldByName(kSiraNo);
     const QVariant no1 = d.rowValue(satir, k), no2 = d.rowValue(komsu, k);
@@ -785,7 +802,6 @@ void TakipPanosu::SiraDegistir(int yon)
     }
     // The cursor stays with the order that moved.
     d.Locate(m_ayar.anahtar, no1);
-    Mesgul = false;
 }
 
 void TakipPanosu::Acil1Click()
@@ -823,19 +839,20 @@ void TakipPanosu::ServisFiiAra1Click()
 TVortaEkip5* TakipPanosu::KayitBul(const QString& alan, const QVariant& deger)
 {
     const bool anahtar = alan.compare(m_ayar.anahtar, Qt::CaseInsensitive) == 0;
-    Mesgul = true;
-    for (TVortaEkip5* p : kolonlar()) {
-        if (!p->EkipQuery.Active() || p->EkipQuery.IsEmpty()) continue;
-        const bool bulundu = anahtar ? p->EkipQuery.Locate(alan, deger)
-                                     : p->EkipQuery.Locate(alan, deger, loCaseInsensitive | loPartialKey);
-        if (bulundu) {
-            Mesgul = false;
-            if (!p->odakta()) odakla(p);
-            return p;
+    TVortaEkip5* bulunan = nullptr;
+    {
+        MesgulKapsami m(Mesgul);
+        for (TVortaEkip5* p : kolonlar()) {
+            if (!p->EkipQuery.Active() || p->EkipQuery.IsEmpty()) continue;
+            if (anahtar ? p->EkipQuery.Locate(alan, deger)
+                        : p->EkipQuery.Locate(alan, deger, loCaseInsensitive | loPartialKey)) {
+                bulunan = p;
+                break;
+            }
         }
     }
-    Mesgul = false;
-    return nullptr;
+    if (bulunan && !bulunan->odakta()) odakla(bulunan);
+    return bulunan;
 }
 
 void TakipPanosu::OrderSelect(const QString& baslik, const QString& alan)
@@ -847,16 +864,18 @@ void TakipPanosu::OrderSelect(const QString& baslik, const QString& alan)
 
 void TakipPanosu::EkipAc2()
 {
-    const bool eski = Mesgul;
-    Mesgul = true;
-    panelleriGoster(false);
+    MesgulKapsami m(Mesgul);
+    CizimKapali c(EkipZemin);
     // The date menu once for the whole refresh, not once a column.
     m_tarihMenusuErtele = true;
-    for (TVortaEkip5* p : kolonlar()) EkipYenile(p);
+    try {
+        for (TVortaEkip5* p : kolonlar()) EkipYenile(p);
+    } catch (...) {
+        m_tarihMenusuErtele = false;
+        throw;
+    }
     m_tarihMenusuErtele = false;
     SevkTarihListesiDoldur();
-    panelleriGoster(true);
-    Mesgul = eski;
 }
 
 void TakipPanosu::EkipTakipTimerTimer()
@@ -879,13 +898,13 @@ void TakipPanosu::asamaSecimi(TakipAsamaListesi& d)
         d.Asamalar.CancelUpdates();
         return;
     }
-    Mesgul = true;
+    MesgulKapsami m(Mesgul);
     if (d.Asamalar.UpdatesUncommitted()) {
-        Transaction t(db());
+        Transaction t(d.Asamalar.Connection ? *d.Asamalar.Connection : db());
         d.Asamalar.ApplyUpdates();
         t.commit();
     }
-    panelleriGoster(false);
+    CizimKapali c(EkipZemin);
     const QList<AsamaSatiri> satirlar = asamalar(ekranAdi(), false);
     for (int i = 0; i < d.satirSayisi(); ++i) {
         const double no = d.asamaNo(i);
@@ -900,8 +919,6 @@ void TakipPanosu::asamaSecimi(TakipAsamaListesi& d)
         }
     }
     for (EkipPaneli* p : paneller()) p->show();
-    panelleriGoster(true);
-    Mesgul = false;
 }
 
 // --- Keyboard --------------------------------------------------------------------------
@@ -1032,7 +1049,7 @@ void TakipPanosu::EkranDose1Click()
     const int W = EkipZemin->width(), H = EkipZemin->height();
     int w = (W - 10) / a;
     const int h = (H - 10) / b;
-    panelleriGoster(false);
+    CizimKapali c(EkipZemin);
     int sol = 5, ust = 5;
     const int sonSatir = (b - 1) * a;
     for (int i = 0; i < n; ++i) {
@@ -1045,7 +1062,6 @@ void TakipPanosu::EkranDose1Click()
         hepsi[i]->setGeometry(sol, ust, w, h);
         sol += w;
     }
-    panelleriGoster(true);
 }
 
 // --- Toolbar ---------------------------------------------------------------------------

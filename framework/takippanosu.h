@@ -168,7 +168,6 @@ protected:
 private:
     void parametreleriOku();
     void secimDosyasiOku();
-    void panelleriGoster(bool on);
     void kolonSorgusu(TVortaEkip5* p);
     QString anahtarMetni(const QVariant& no) const;
     QVariant gecerliNo(TVortaEkip5* p) const;

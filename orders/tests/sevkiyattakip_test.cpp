@@ -2,6 +2,7 @@
 #include "admin/raporyazdir.h"
 #include "core/db/schema.h"
 #include "core/dmderi.h"
+#include "core/installsettings.h"
 #include "core/session.h"
 #include "core/tests/businessfixture.h"
 #include "core/u4kilit.h"
@@ -10,6 +11,7 @@
 #include "framework/dblookupedit.h"
 #include "orders/registerforms.h"
 #include "orders/sevkiyattakip.h"
+#include "reporting/tests/pdftext.h"
 #include "testing/statementcounter.h"
 
 #include <QAction>
@@ -20,6 +22,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QSettings>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -347,6 +350,32 @@ TEST_F(SevkiyatTakip, TwoBoardsOnTwoConnectionsSeeEachOthersDropsAtTheirNextRefr
     delete ikinci.data();
 }
 
+TEST_F(SevkiyatTakip, TheCalculatorItemFollowsTheInstallationSetting)
+{
+    const QString conf = QDir(home.path()).filePath(QStringLiteral("vx5.conf"));
+    InstallSettings::setPath(conf);
+    struct Case {
+        const char* program;
+        bool shown;
+        const char* message;
+    } cases[] = {{"", false, ""}, {"vx5-olmayan-hesap-makinasi", true, "Hesap makinası başlatılamadı: vx5-olmayan-hesap-makinasi"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        {
+            QSettings s(conf, QSettings::IniFormat);
+            s.setValue(QStringLiteral("Programs/Calculator"), QString::fromLatin1(c.program));
+        }
+        dialogs.clear();
+        ac();
+        EXPECT_EQ(board->HesapMakinas1->isVisible(), c.shown);
+        EXPECT_FALSE(board->StdEkran1->isVisible());
+        board->HesapMakinas1Click();
+        EXPECT_EQ(dialogs.texts().join(""), QString::fromUtf8(c.message));
+        delete board.data();
+    }
+    InstallSettings::setPath(QString());
+}
+
 TEST_F(SevkiyatTakip, TheTimerSkipsWhileBusy)
 {
     ac();
@@ -583,6 +612,20 @@ TEST_F(SevkiyatTakip, TheShipmentListPrintsTheStepsOrdersWithTheirLinesAndCarrie
     EXPECT_EQ(dizayn, QStringLiteral("R_SEVKIYATLISTESI"));
     EXPECT_EQ(baslik, QStringLiteral("Grup 1 Sevkiyat Listesi"));
     EXPECT_EQ(satirlar, (QStringList{"500|S1|Kombi|İzmir|Duvar tipi"}));
+}
+
+TEST_F(SevkiyatTakip, TheShipmentListPrintsFromItsDeliveredDesign)
+{
+    vx::testing::copyDeliveredRows(db(), "YRAPHARM", "RKODU='R_SEVKIYATLISTESI'");
+    ac();
+    const QString pdf = QDir(home.path()).filePath(QStringLiteral("liste.pdf"));
+    auto kapsam = vx::testing::printIntoPdf(pdf);
+    board->IsDokumu1Click(1, "Grup 1");
+    const QString metin = vx::testing::pdfLines(pdf).join(u'\n');
+    for (const char* beklenen : {"Grup 1 Sevkiyat Listesi", "Sip. Veren :", "C1", "Sipariş No :", "500", "Nakl. Firma :",
+                                 "NAK", "Liman Cad. 5", "Konak / İzmir", "0232 111", "Stok Kodu", "Stok Adı", "Miktar",
+                                 "Açıklama", "S1", "Kombi", "Montaj", "Başarılar Dileriz"})
+        EXPECT_TRUE(metin.contains(QString::fromUtf8(beklenen))) << beklenen << "\n" << metin.toStdString();
 }
 
 TEST_F(SevkiyatTakip, TheOrderFormsHandBacksRefreshTheColumnsThatHoldTheOrder)
