@@ -56,7 +56,8 @@ TakipAsamaListesi::TakipAsamaListesi(QWidget* parent, const QString& tablo, cons
     Grid->setHorizontalHeaderLabels({QString(), QStringLiteral("Aktif"), QStringLiteral("Başlık"), QString()});
     Grid->verticalHeader()->hide();
     Grid->setColumnWidth(0, 10);
-    Grid->setColumnWidth(kAktif, 25);
+    // 25 pixels, or what its title needs.
+    Grid->setColumnWidth(kAktif, std::max(25, Grid->horizontalHeader()->fontMetrics().horizontalAdvance(QStringLiteral("Aktif")) + 16));
     Grid->setColumnWidth(kBaslik, 140);
     Grid->setColumnHidden(kNo, true);
     Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -144,44 +145,39 @@ void TakipAsamaListesi::doldur(const std::function<bool(double)>& gosterilen)
         const bool var = i < Asamalar.RecordCount();
         const double k = var ? Asamalar.rowValue(i, no).toDouble() : 0;
         Grid->setItem(i, 0, new QTableWidgetItem);
-        Grid->setItem(i, kAktif, new QTableWidgetItem(var && gosterilen(k) ? QStringLiteral("X") : QString()));
+        Grid->setItem(i, kAktif, new QTableWidgetItem);
+        Grid->item(i, kAktif)->setData(Qt::UserRole, var && gosterilen(k));
         Grid->setItem(i, kBaslik, new QTableWidgetItem(var ? Asamalar.rowValue(i, ad).toString() : QString()));
         Grid->setItem(i, kNo, new QTableWidgetItem(var ? QString::number(k, 'g', 15) : QString()));
     }
-    // A check picture in place of the "X".
-    const QIcon isaret = style()->standardIcon(QStyle::SP_DialogApplyButton);
-    for (int i = 0; i < n; ++i) {
-        QTableWidgetItem* it = Grid->item(i, kAktif);
-        it->setIcon(it->text() == QLatin1String("X") ? isaret : QIcon());
-        it->setForeground(Qt::transparent);
-    }
+    for (int i = 0; i < n; ++i) isaretle(i, isaretli(i));
     Grid->setCurrentCell(0, kBaslik);
     satirSecildi(0);
 }
 
+void TakipAsamaListesi::isaretle(int row, bool on)
+{
+    // The mark shows as a check picture.
+    QTableWidgetItem* it = Grid->item(row, kAktif);
+    it->setData(Qt::UserRole, on);
+    it->setIcon(on ? style()->standardIcon(QStyle::SP_DialogApplyButton) : QIcon());
+}
+
 void TakipAsamaListesi::TumunuIsaretle(bool on)
 {
-    const QIcon isaret = style()->standardIcon(QStyle::SP_DialogApplyButton);
-    for (int i = 0; i < Grid->rowCount(); ++i) {
-        QTableWidgetItem* it = Grid->item(i, kAktif);
-        it->setText(on ? QStringLiteral("X") : QString());
-        it->setIcon(on ? isaret : QIcon());
-    }
+    for (int i = 0; i < Grid->rowCount(); ++i) isaretle(i, on);
 }
 
 void TakipAsamaListesi::isaretDegistir()
 {
     const int r = Grid->currentRow();
     if (r < 0 || Grid->item(r, kBaslik)->text().trimmed().isEmpty()) return;
-    QTableWidgetItem* it = Grid->item(r, kAktif);
-    const bool on = it->text() != QLatin1String("X");
-    it->setText(on ? QStringLiteral("X") : QString());
-    it->setIcon(on ? style()->standardIcon(QStyle::SP_DialogApplyButton) : QIcon());
+    isaretle(r, !isaretli(r));
 }
 
 bool TakipAsamaListesi::isaretli(int row) const
 {
-    return Grid->item(row, kAktif) && Grid->item(row, kAktif)->text() == QLatin1String("X");
+    return Grid->item(row, kAktif) && Grid->item(row, kAktif)->data(Qt::UserRole).toBool();
 }
 
 double TakipAsamaListesi::asamaNo(int row) const

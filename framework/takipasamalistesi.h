@@ -50,6 +50,7 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    void isaretle(int row, bool on);
     void alanYaz(const QString& alan, const QVariant& deger);
     void renkleriGoster();
     void renkSec(TaComboEdit* e, const QString& alan, unsigned varsayilan);

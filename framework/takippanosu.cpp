@@ -531,6 +531,8 @@ void TakipPanosu::detayKur(TVortaEkipDetay5* d)
         const QString ad = q(f->name);
         kolonlar << (kendi ? tq + u'.' + ad
                            : QStringLiteral("(SELECT %1 FROM KART WHERE KART.KODU=%2.KODU) AS %1").arg(ad, tq));
+        // Typed as the dictionary has it, so that dates show as dates.
+        if (!d->EkipQuery.FindField(f->name) && !f->type().isNull()) d->EkipQuery.addField(f->name, f->type(), f->width);
         d->SahaEkle(top, f->name, r.value(2).toString() + QStringLiteral(" :"));
         top += 18;
     }
@@ -1124,6 +1126,16 @@ void TakipPanosu::FormClose()
     QFile f(secimDosyasiYolu());
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
         QTextStream(&f) << ekranAdi() << ';' << siraAlani() << '\n' << tarih << '\n';
+}
+
+void TakipPanosu::keyPressEvent(QKeyEvent* e)
+{
+    // Escape leaves the board as "Çıkış" does.
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        runGuarded([this] { close(); });
+        return;
+    }
+    TfBaseForm::keyPressEvent(e);
 }
 
 void TakipPanosu::closeEvent(QCloseEvent* e)

@@ -163,6 +163,7 @@ protected:
     QString q(const QString& ident) const;
 
     bool eventFilter(QObject* o, QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:

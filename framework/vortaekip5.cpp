@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -30,18 +31,50 @@ void renkVer(QWidget* w, QPalette::ColorRole role, const QColor& c)
     w->setPalette(p);
 }
 
-// The grid colours of a board: its own background, the sky-blue selection while it has
-// the focus and no selection colour without it (the board's row colours show then).
+// The grid colours of a board. The grid's own style sheet outranks a palette, so the
+// view takes a sheet of its own for its background.
 void gridRenkleri(DataGrid* g, const QColor& zemin)
 {
-    QWidget* v = g->view();
-    QPalette p = v->palette();
-    p.setColor(QPalette::Base, zemin);
-    p.setColor(QPalette::Active, QPalette::Highlight, kSecili);
-    p.setColor(QPalette::Active, QPalette::HighlightedText, Qt::black);
-    p.setColor(QPalette::Inactive, QPalette::Highlight, Qt::transparent);
-    p.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::black);
-    v->setPalette(p);
+    g->view()->setStyleSheet(QStringLiteral("QTableView { background: %1; }").arg(zemin.name()));
+}
+
+// Paints every row in the colours the panel gives it: the selection has no colour of its
+// own on a board (the current row is sky blue while the grid has the focus).
+class EkipSatirBoyasi : public QStyledItemDelegate {
+public:
+    explicit EkipSatirBoyasi(DataGrid* g) : QStyledItemDelegate(g), m_grid(g) {}
+    void initStyleOption(QStyleOptionViewItem* o, const QModelIndex& i) const override
+    {
+        QStyledItemDelegate::initStyleOption(o, i);
+        o->state &= ~QStyle::State_Selected;
+        const std::optional<RowColors> c = m_grid->rowColors(i.row());
+        if (!c) return;
+        if (c->background.isValid()) o->backgroundBrush = c->background;
+        if (c->text.isValid()) o->palette.setColor(QPalette::Text, c->text);
+    }
+
+private:
+    DataGrid* m_grid;
+};
+
+// The board grid's row colours, the current row sky blue while the grid has the focus.
+std::optional<RowColors> satirRengi(const DataGrid* g, const RowValues& r, const RowColorHook& hook)
+{
+    std::optional<RowColors> c = hook ? hook(r) : std::nullopt;
+    const DataSet* d = g->dataSet();
+    if (d && d->RecNo() - 1 == r.row() && g->view()->hasFocus()) {
+        if (!c) c = RowColors{};
+        c->background = kSecili;
+    }
+    return c;
+}
+
+// The board grids neither group nor show a selection.
+void gridHazirla(DataGrid* g)
+{
+    if (QWidget* p = g->groupPanel()) p->hide();
+    g->view()->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->view()->setItemDelegate(new EkipSatirBoyasi(g));
 }
 
 } // namespace
@@ -234,7 +267,8 @@ TVortaEkip5::TVortaEkip5(QWidget* parent) : EkipPaneli(parent, kBevel + 3), Ekip
     EkipGrid->setObjectName(QStringLiteral("EkipGrid"));
     EkipGrid->setDataSet(&EkipQuery);
     EkipGrid->view()->horizontalHeader()->hide();
-    EkipGrid->view()->setSelectionBehavior(QAbstractItemView::SelectRows);
+    gridHazirla(EkipGrid);
+    setOnEkipGridDrawColumnCell({});
     QFont f = EkipGrid->font();
     f.setPointSize(10);
     EkipGrid->setFont(f);
@@ -341,7 +375,8 @@ void TVortaEkip5::kayitSayisi()
 
 void TVortaEkip5::setOnEkipGridDrawColumnCell(RowColorHook hook)
 {
-    EkipGrid->setRowColorHook(std::move(hook));
+    DataGrid* g = EkipGrid;
+    EkipGrid->setRowColorHook([g, hook = std::move(hook)](const RowValues& r) { return satirRengi(g, r, hook); });
 }
 
 QString TVortaEkip5::durumMetni(int panel) const
@@ -465,9 +500,12 @@ TVortaEkipDetay5::TVortaEkipDetay5(QWidget* parent)
     EkipGrid = new DataGrid(this);
     EkipGrid->setObjectName(QStringLiteral("EkipGrid"));
     EkipGrid->setDataSet(&EkipListQuery);
-    EkipGrid->view()->setSelectionBehavior(QAbstractItemView::SelectRows);
-    EkipGrid->setRowColorHook([this](const RowValues&) -> std::optional<RowColors> {
-        return RowColors{colorOfRef(m_yazi), Qt::black};
+    gridHazirla(EkipGrid);
+    DataGrid* g = EkipGrid;
+    EkipGrid->setRowColorHook([this, g](const RowValues& r) {
+        return satirRengi(g, r, [this](const RowValues&) -> std::optional<RowColors> {
+            return RowColors{colorOfRef(m_yazi), Qt::black};
+        });
     });
     setEkipRenk(m_renk);
     EkipQuery.AfterOpen = [this](DataSet&) { yenile(); };
@@ -558,6 +596,13 @@ void TVortaEkipDetay5::SahaEkle(int top, const QString& field, const QString& ca
         l->show();
     }
     m_satirlar << Satir{e, d, field};
+    // A caption wider than 70 pixels widens the label column of every line.
+    int w = 70;
+    for (const Satir& s : std::as_const(m_satirlar)) w = std::max(w, s.etiket->fontMetrics().horizontalAdvance(s.etiket->text()) + 2);
+    for (const Satir& s : std::as_const(m_satirlar)) {
+        s.etiket->resize(w, s.etiket->height());
+        s.deger->move(w + 10, s.deger->y());
+    }
     yenile();
 }
 
@@ -565,7 +610,7 @@ void TVortaEkipDetay5::yenile()
 {
     for (const Satir& s : std::as_const(m_satirlar)) {
         const Field* f = EkipQuery.Active() && !EkipQuery.IsEmpty() ? EkipQuery.FindField(s.alan) : nullptr;
-        s.deger->setText(f ? f->asString() : QString());
+        s.deger->setText(f ? f->displayText() : QString());
         s.deger->adjustSize();
     }
 }

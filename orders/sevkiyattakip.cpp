@@ -6,6 +6,8 @@
 #include "framework/formopen.h"
 #include "framework/guarded.h"
 
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -112,11 +114,15 @@ void TfSevkiyatTakip::detayKur(TVortaEkipDetay5* d)
         "SELECT CAST(STOKKOD AS VARCHAR(30)) AS STOKKOD, MIKTAR, COALESCE(TESLIMEDILEN, 0) AS TESLIMEDILEN, "
         "MIKTAR - COALESCE(TESLIMEDILEN, 0) AS KALAN FROM SIPH WHERE SIPNO=:SIPNO ORDER BY SIPHNO");
     GridDef g;
-    auto kolon = [&g](const QString& baslik, const char* alan, int genislik) {
+    // A caption wider than its column widens it, so that every title can be read.
+    QFont kalin = d->EkipGrid->view()->horizontalHeader()->font();
+    kalin.setBold(true);
+    const QFontMetrics olcu(kalin);
+    auto kolon = [&](const QString& baslik, const char* alan, int genislik) {
         GridColumnDef c;
         c.caption = baslik;
         c.fieldName = QString::fromLatin1(alan);
-        c.width = genislik;
+        c.width = std::max(genislik, olcu.horizontalAdvance(baslik) + 14);
         g.columns << c;
     };
     kolon(QStringLiteral("Stok Kodu"), "STOKKOD", 100);

@@ -69,7 +69,8 @@ TEST_F(VortaEkip5Test, ANewColumnIsHiddenAtItsSizeWithItsDefaults)
     EXPECT_EQ(p.minimumSize(), QSize(100, 50));
     EXPECT_TRUE(p.EkipIsAl);
     EXPECT_EQ(p.EkipRenk(), 8404992u);
-    EXPECT_EQ(p.EkipGrid->view()->palette().color(QPalette::Base), QColor(0, 64, 128)); // BGR 8404992
+    EXPECT_TRUE(p.EkipGrid->view()->styleSheet().contains(QColor(0, 64, 128).name())); // BGR 8404992
+    EXPECT_FALSE(p.EkipGrid->groupPanel()->isVisibleTo(&p));
     EXPECT_EQ(p.EkipGrid->font().pointSize(), 10);
     EXPECT_FALSE(p.findChild<QLabel*>(QStringLiteral("EkipSemtBaslik"))->isVisibleTo(&p));
     auto* baslik = p.findChild<QLabel*>(QStringLiteral("EkipBaslik"));
@@ -214,8 +215,13 @@ TEST_F(VortaEkip5Test, TheCardsLabelsFollowItsRecordAndItsListDocksUnderThem)
     d.SahaEkle(28, QStringLiteral("OKOD"), QStringLiteral("Kod :"));
     d.SahaEkle(46, QStringLiteral("ACIKLAMA"), QStringLiteral("Açıklama :"));
     EXPECT_EQ(d.satirlar(), (QStringList{"Kod :", "Açıklama :"}));
-    EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("lblACIKLAMA"))->geometry(), QRect(5, 46, 70, 16));
-    EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("dblblACIKLAMA"))->pos(), QPoint(80, 46));
+    // Labels at left 5, at least 70 wide, right-aligned; values 10 pixels after them.
+    auto* etiket = d.findChild<QLabel*>(QStringLiteral("lblACIKLAMA"));
+    EXPECT_EQ(etiket->pos(), QPoint(5, 46));
+    EXPECT_GE(etiket->width(), 70);
+    EXPECT_TRUE(etiket->alignment() & Qt::AlignRight);
+    EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("dblblACIKLAMA"))->pos(), QPoint(etiket->width() + 10, 46));
+    EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("lblOKOD"))->width(), etiket->width());
     d.EkipQuery.SQL = QStringLiteral("SELECT OKOD, ACIKLAMA FROM OKOD WHERE OKOD='K2'");
     d.EkipQuery.Open();
     EXPECT_EQ(d.satirlar(), (QStringList{"Kod : K2", "Açıklama : Satır 2"}));

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
@@ -285,8 +286,12 @@ TEST_F(SevkiyatTakip, UrgentTogglesAndPaintsTheRow)
     EXPECT_TRUE(board->Acil1->isChecked());
     TVortaEkip5* p = kol(1);
     const int r501 = p->EkipQuery.RecNo() - 1;
+    ASSERT_TRUE(p->EkipQuery.Locate("SIPNO", 500));
     EXPECT_EQ(p->EkipGrid->rowColors(r501)->background, QColor(255, 0, 0));
-    EXPECT_EQ(p->EkipGrid->rowColors(1 - r501)->background, QColor(0xFD, 0xFE, 0xFF)); // BTNRENK 16776957
+    // The current row is sky blue while its grid has the focus.
+    EXPECT_EQ(p->EkipGrid->rowColors(1 - r501)->background,
+              p->EkipGrid->view()->hasFocus() ? QColor(166, 202, 240) : QColor(0xFD, 0xFE, 0xFF)); // BTNRENK 16776957
+    p->EkipQuery.Locate("SIPNO", 501);
     EXPECT_EQ(kol(2)->EkipGrid->rowColors(0)->background, QColor(0, 255, 0));          // finished
     board->Acil1Click();
     EXPECT_EQ(siparisSatiri(501).section('|', 4, 4), QStringLiteral("H"));
@@ -492,7 +497,8 @@ TEST_F(SevkiyatTakip, TheChoiceFileIsWrittenAtCloseAndReadBack)
     ac();
     board->OrderSelect("C.H.Kodu", "KODU");
     board->PopupRandevuClick("21.03.2024");
-    board->close();
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(board, &esc); // Escape closes like "Çıkış"
     EXPECT_EQ(secimDosyasi(), QStringLiteral("Ana;KODU\n2024-03-21\n"));
     ac();
     EXPECT_EQ(board->tbOrder->text(), QStringLiteral("C.H.Kodu"));
