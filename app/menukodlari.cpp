@@ -33,6 +33,7 @@
 #include "service/registerforms.h"
 #include "messaging/mailcenter.h"
 #include "messaging/registerforms.h"
+#include "orders/sevkiyattakip.h"
 #include "organiser/registerforms.h"
 #include "reporting/mrs.h"
 #include "stock/fiyatguncelleme.h"
@@ -336,7 +337,7 @@ std::vector<MenuCode> buildMenuCodes()
         waiting("1001", "M_TALEPYONETIM", "talepyonetimAc: no filter, query dialog first"),
         report("100301", "R_TALEPYON_LISTE", "M_TALEPYON_LISTE"),
         // Sipariş
-        waiting("1101", "M_SEVKIYAT_TAKIP", "SevkiyatTakipAc()"),
+        run("1101", "M_SEVKIYAT_TAKIP", [] { SevkiyatTakipAc(); }),
         order("1103", "M_SIP_ESKI", "Alınan"),
         order("1104", "M_SIP_ESKIA", "Verilen"),
         order("1105", "M_SIP_ESKIA1", "Konsinye alınan"),

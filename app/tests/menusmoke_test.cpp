@@ -212,6 +212,7 @@ const Row kRows[] = {
     {"092210", Opens::Mdi, "TfStokBakiye_Fifo", false},
     {"092211", Opens::Mdi, "Tfstok_karzarar", false},
     {"092212", Opens::Mdi, "Tfrapstokortsatsure", false},
+    {"1101", Opens::Mdi, "TfSevkiyatTakip", false},
     {"1103", Opens::Mdi, "Tfsiparis", true, nullptr, nullptr, true},
     {"1104", Opens::Mdi, "Tfsiparis", true, nullptr, nullptr, true},
     {"1105", Opens::Mdi, "Tfsiparis", true, nullptr, nullptr, true},
