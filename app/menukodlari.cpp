@@ -469,9 +469,9 @@ std::vector<MenuCode> buildMenuCodes()
         chequeSlip("19010501", "M_CEK_64", "64"),
         chequeSlip("19010502", "M_CEK_65", "65"),
         chequeSlip("1902", "M_CEK_ESKI_BORDRO", ""),
-        runForm("1904", "M_CEK_KART", "Tfcekkart", [] { cekkartAc(QStringLiteral("T"), fmenu, QDateTime()); }),
+        run("1904", "M_CEK_KART", [] { cekkartAc(QStringLiteral("T"), fmenu, QDateTime()); }),
         form("190601", "M_CEK_LISTE", "Tfsormuscek", kNonModal),
-        runForm("190602", "M_CEK_HAREKETLST", "Tfsormusceklst", [] { sormusceklstAc(); }),
+        run("190602", "M_CEK_HAREKETLST", [] { sormusceklstAc(); }),
         // Muhasebe
         declared("2201"),
         declared("2202"),

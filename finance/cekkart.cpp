@@ -13,6 +13,8 @@
 #include "finance/cekportfoy.h"
 #include "framework/datagrid.h"
 #include "framework/datasetmodel.h"
+#include "framework/dbcontrols.h"
+#include "framework/u4ekranyap.h"
 #include "framework/formopen.h"
 #include "framework/gradientbar.h"
 #include "framework/guarded.h"
@@ -351,6 +353,8 @@ void Tfcekmkart::MasterShow()
     ListeGizle = QStringLiteral("1");
     // 1
     TForm1::MasterShow();
+    // The portfolio number is a whole number; the screen gives number edits the amount decimals.
+    if (auto* e = qobject_cast<DBNumberEdit*>(u4EkranKontrolBul(GirisPaneli, QStringLiteral("EREFNO")))) e->setDecimals(0);
     setListColour(*cxGrid1);
     dSource.AutoEdit = false;
     saltOkunur();

@@ -126,6 +126,10 @@ void cekKartlariOku(Database& db, DataSet& out, const QString& KartModu, const Q
     if (out.fieldCount() == 0) {
         out.addField(QStringLiteral("OKUNDU"), u'V', 1);
         out.addField(QStringLiteral("CEKDURUM"), u'V', 26);
+        // The card's dates and amounts keep their types whatever the engine reports.
+        out.addField(QStringLiteral("EREFNO"), u'F');
+        out.addField(QStringLiteral("VADE"), u'D');
+        for (const char* f : {"TUTAR", "DOVKUR", "TUTARTL"}) out.addField(QLatin1String(f), u'F');
         defineFieldsFromQuery(out, q);
         for (const char* f : {"EREFNO"})
             if (Field* x = out.FindField(QLatin1String(f))) x->DisplayFormat = QStringLiteral("0");

@@ -97,11 +97,7 @@ Tfsormuscek::Tfsormuscek(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("fsormuscek"));
     setWindowTitle(QStringLiteral("Çek Listesi"));
     setAttribute(Qt::WA_DeleteOnClose);
-    auto* bar = new BilgiGirisBar(this);
-    bar->setObjectName(QStringLiteral("ToolBar1"));
-    ToolButton3 = bar->addBarButton("ToolButton3", QStringLiteral("     &Liste     "), QStyle::SP_FileDialogDetailedView);
-    bar->addSeparator();
-    ToolButton4 = bar->addBarButton("ToolButton4", QStringLiteral("Çı&kış"), QStyle::SP_DialogCloseButton);
+    auto* bar = tamamCikisBar(this, ToolButton3, ToolButton4, "ToolButton3", "ToolButton4", QStringLiteral("     &Liste     "));
     panel = new QueryPanel(this);
     std::tie(edVade1, edVade2) = yilinVadeleri(panel);
     cbFirCek = kaynakKutusu(panel);

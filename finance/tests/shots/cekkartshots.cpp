@@ -5,11 +5,12 @@
 #include "finance/cek.h"
 #include "finance/cek_siraliolustur.h"
 #include "finance/cekkart.h"
-#include "finance/registerforms.h"
+#include "finance/tests/shots/chequeshotfirm.h"
 #include "finance/sormuscek.h"
 #include "core/db/schema.h"
 #include "core/session.h"
 #include "framework/guarded.h"
+#include "framework/unboundedits.h"
 #include "framework/vxapplication.h"
 #include "reporting/registerforms.h"
 #include "reporting/reportengine.h"
@@ -29,27 +30,10 @@ int main(int argc, char** argv)
     VxApplication app(argc, argv);
     if (argc < 2) return 2;
     const QString out = QString::fromLocal8Bit(argv[1]);
-    testing::TempFirm firm;
-    firm.createTables({"YDOSYAL", "YSAHA", "YIND", "YINDFIELD", "NOLAR", "LOGBILGI", "YKILIT", "YITML", "YITMLKD",
-                       "YRAPHAR", "YRAPHARM", "YETKI", "YETKIH", "KULLAN", "KULLANH", "KULLANHK", "PARL", "OKOD", "KART",
-                       "DOVIZ", "KUR", "KASAH", "KASAM", "TEKPROJE", "KASAMASRAF", "BANKA", "BANKAH", "CARIHAR", "CEKB",
-                       "CEKM", "CEKH", "SERVIS"});
-    Database& db = firm.db();
-    testing::copyDeliveredRows(db, "YITML", "XOBJ IN ('0550', '0551')");
-    testing::copyDeliveredRows(db, "YRAPHARM", "RKODU IN ('L_CEKB', 'F_CEK1', 'L_CEKKART', 'L_CEKLST', 'R_CEK_LISTESI')");
-    const auto sysdef = testing::openSysdef();
-    createTable(db, revisionSchema(readTableSchema(*sysdef, "CEKB")));
-    db.exec("INSERT INTO KART (KODU, FIRMA, CKP) VALUES ('120.001', 'Demir Çelik San. Ltd. Şti.', 'K'), "
-            "('320.014', 'Ostim Makine A.Ş.', 'K')");
-    db.exec("INSERT INTO BANKA (BKODU, BADI, BK, DOVKOD, HESAPNO) VALUES ('GARANTI-TL', 'Garanti Bankası Ostim Şb.', 'B', "
-            "'TL', 'TR12 0006 2000 1234 0006 2986 57')");
-    testing::SessionScope scope(db, QStringLiteral("99"), QDate(2026, 12, 19));
-    scope.period(QDate(2026, 1, 1), QDate(2027, 12, 31));
-    const char* const dovizler[] = {"TL", "USD", "EUR", "GBP"};
-    for (int i = 0; i < 4; ++i) session().DovizKodlari[i] = QLatin1String(dovizler[i]);
-    session().TutarOndalik = 2;
-    testing::ScriptedDialogHost dialogs;
-    registerFinanceForms();
+    testing::ChequeShotFirm shots("XOBJ IN ('0550', '0551')",
+                                  "RKODU IN ('L_CEKB', 'F_CEK1', 'L_CEKKART', 'L_CEKLST', 'R_CEK_LISTESI')");
+    Database& db = shots.firm.db();
+    testing::ScriptedDialogHost& dialogs = shots.dialogs;
     registerReportingForms();
 
     // Five customer cheques into the portfolio, the first of them endorsed later.
@@ -114,8 +98,8 @@ int main(int argc, char** argv)
     delete seriBordro;
 
     auto* liste = new Tfsormuscek;
-    liste->edVade2->setDate(QDate(2027, 12, 31));
     testing::shoot(liste, out + "/finance-sormuscek.png");
+    liste->edVade2->setDate(QDate(2027, 12, 31));
     const QString pdf = out + "/finance-sormuscek-onizleme.pdf";
     auto pdfSeam = raporYazdirSeam().scoped([pdf](const RaporYazdirIstegi& r) {
         RaporYazdirIstegi p = r;
