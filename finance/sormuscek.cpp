@@ -229,8 +229,7 @@ Tfsormusceklst::Tfsormusceklst(QWidget* parent)
     tbExcel->setObjectName(QStringLiteral("tbRapor2"));
     tbDizayn->setObjectName(QStringLiteral("ToolButton5"));
     // The designer's title is the cheque list's, not the window's.
-    disconnect(tbDizayn, &QToolButton::clicked, this, nullptr);
-    connect(tbDizayn, &QToolButton::clicked, this, guarded([this] { ToolButton5Click(); }));
+    dizaynBasligi = QStringLiteral("Çek Listesi");
     std::tie(edVade1, edVade2) = yilinVadeleri(panel);
     cbFirCek = kaynakKutusu(panel);
     cbPozisyon = cekPozisyonKutusu(panel, true);
@@ -305,8 +304,7 @@ void Tfsormusceklst::tbRapor2Click()
 
 void Tfsormusceklst::ToolButton5Click()
 {
-    if (!u4ModulYetkiKontrol(QStringLiteral("M_TNM_LISTDIZ"), true)) return;
-    formSeams().Tfrapharm_lst(this, QStringLiteral("Çek Listesi"), kListeKodu, QStringLiteral("01"), QStringLiteral("L"));
+    tbDizaynClick();
 }
 
 Tfsormusceklst* sormusceklstAc()

@@ -669,6 +669,13 @@ TEST_F(CekKartTest, TheMovementListGoesToExcelOnlyWithTheRight)
     EXPECT_EQ(x.text("A1"), "Portföy");
     EXPECT_EQ(x.text("A2"), "103");
     EXPECT_EQ(x.typeOf.value("A2"), "n");
+    // The list design opens under the cheque list's title with its layout code.
+    QStringList designer;
+    auto stub = formSeams().Tfrapharm_lst.scoped(
+        [&](QWidget*, const QString& c, const QString& k, const QString& n, const QString& g) { designer << c << k << n << g; });
+    session().KullaniciKodu = "99";
+    f->ToolButton5Click();
+    EXPECT_EQ(designer, (QStringList{"Çek Listesi", "L_CEKLST", "01", "L"}));
 }
 
 } // namespace
