@@ -18,7 +18,9 @@
 #include "core/session.h"
 #include "core/u4yetki.h"
 #include "core/ui/dialoghost.h"
+#include "finance/cekkart.h"
 #include "finance/registerforms.h"
+#include "finance/sormuscek.h"
 #include "framework/formregistry.h"
 #include "framework/kisayolmenu.h"
 #include "framework/menu.h"
@@ -472,9 +474,9 @@ std::vector<MenuCode> buildMenuCodes()
         chequeSlip("19010501", "M_CEK_64", "64"),
         chequeSlip("19010502", "M_CEK_65", "65"),
         chequeSlip("1902", "M_CEK_ESKI_BORDRO", ""),
-        waiting("1904", "M_CEK_KART", "cekkartAc: mode \"T\", owner"),
+        run("1904", "M_CEK_KART", [] { cekkartAc(QStringLiteral("T"), fmenu, QDateTime()); }),
         form("190601", "M_CEK_LISTE", "Tfsormuscek", kNonModal),
-        waiting("190602", "M_CEK_HAREKETLST", "sormusceklstAc()"),
+        run("190602", "M_CEK_HAREKETLST", [] { sormusceklstAc(); }),
         // Muhasebe
         declared("2201"),
         declared("2202"),

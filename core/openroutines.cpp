@@ -64,6 +64,12 @@ Seam<CekAcFn>& cekAcSeam()
     return seam;
 }
 
+Seam<CekmkartAcFn>& cekmkartAcSeam()
+{
+    static Seam<CekmkartAcFn> seam("cekmkartAc");
+    return seam;
+}
+
 Seam<CaritopluhareketAcFn>& caritopluhareketAcSeam()
 {
     static Seam<CaritopluhareketAcFn> seam("caritopluhareketAc");

@@ -97,6 +97,9 @@ Seam<CariharAcFn>& cariharAcSeam();
 // The cheque and note slip: new record, slip type ("51" to "68"), fixed condition, a fourth value.
 using CekAcFn = void(bool YeniKayit, const QString& FisTuru, const QString& SabitFiltre, const QString& Diger);
 Seam<CekAcFn>& cekAcSeam();
+// One cheque card read-only with its movements, by its portfolio number.
+using CekmkartAcFn = void(double PortfoyNo);
+Seam<CekmkartAcFn>& cekmkartAcSeam();
 // The account voucher: new record, query dialog, fixed condition, list option, calling form.
 using CaritopluhareketAcFn = void(bool YeniKayit, bool SorguModu, const QString& SabitFiltre,
                                   const QString& ListeSecenek, QWidget* Sahip);

@@ -5,10 +5,12 @@
 #include "finance/bnkh01.h"
 #include "finance/caritopluhareket.h"
 #include "finance/cek.h"
+#include "finance/cekkart.h"
 #include "finance/kasah01.h"
 #include "finance/kasam.h"
 #include "finance/kredik.h"
 #include "finance/kurr.h"
+#include "finance/sormuscek.h"
 #include "framework/u4menu.h"
 
 namespace vx {
@@ -23,6 +25,8 @@ void registerFinanceForms()
     declareCaritopluhareket();
     declareKredik();
     declareCek();
+    declareCekKart();
+    declareCekListeleri();
     registerFormClass(QStringLiteral("TFKURR"), [] { return new TFKURR; });
 }
 

@@ -1,7 +1,7 @@
 // Saves pictures of the cheque slip over a scratch firm: an endorsement slip with its lines
 // on the entry page and the list of all slips. cek_shots OUTDIR.
 #include "finance/cek.h"
-#include "finance/registerforms.h"
+#include "finance/tests/shots/chequeshotfirm.h"
 #include "core/db/schema.h"
 #include "core/session.h"
 #include "framework/guarded.h"
@@ -20,26 +20,9 @@ int main(int argc, char** argv)
     VxApplication app(argc, argv);
     if (argc < 2) return 2;
     const QString out = QString::fromLocal8Bit(argv[1]);
-    testing::TempFirm firm;
-    firm.createTables({"YDOSYAL", "YSAHA", "YIND", "YINDFIELD", "NOLAR", "LOGBILGI", "YKILIT", "YITML", "YITMLKD",
-                       "YRAPHAR", "YRAPHARM", "YETKI", "YETKIH", "KULLAN", "KULLANH", "KULLANHK", "PARL", "OKOD", "KART",
-                       "DOVIZ", "KUR", "KASAH", "KASAM", "TEKPROJE", "KASAMASRAF", "BANKA", "BANKAH", "CARIHAR", "CEKB",
-                       "CEKM", "CEKH"});
-    Database& db = firm.db();
-    testing::copyDeliveredRows(db, "YITML", "XOBJ = '0550'");
-    testing::copyDeliveredRows(db, "YRAPHARM", "RKODU IN ('L_CEKB', 'F_CEK1')");
-    const auto sysdef = testing::openSysdef();
-    createTable(db, revisionSchema(readTableSchema(*sysdef, "CEKB")));
-    db.exec("INSERT INTO KART (KODU, FIRMA, CKP) VALUES ('120.001', 'Demir Çelik San. Ltd. Şti.', 'K'), "
-            "('320.014', 'Ostim Makine A.Ş.', 'K')");
-    db.exec("INSERT INTO BANKA (BKODU, BADI, BK, DOVKOD, HESAPNO) VALUES ('GARANTI-TL', 'Garanti Bankası Ostim Şb.', 'B', "
-            "'TL', 'TR12 0006 2000 1234 0006 2986 57')");
-    testing::SessionScope scope(db, QStringLiteral("99"), QDate(2026, 12, 19));
-    scope.period(QDate(2026, 1, 1), QDate(2026, 12, 31));
-    session().DovizKodlari[0] = QStringLiteral("TL");
-    session().TutarOndalik = 2;
-    testing::ScriptedDialogHost dialogs;
-    registerFinanceForms();
+    testing::ChequeShotFirm shots("XOBJ = '0550'", "RKODU IN ('L_CEKB', 'F_CEK1')");
+    Database& db = shots.firm.db();
+    testing::ScriptedDialogHost& dialogs = shots.dialogs;
 
     // Three customer cheques into the portfolio.
     Tfcek* giris = cekAc(true, QStringLiteral("51"), QString());
