@@ -7,7 +7,10 @@
 #include "finance/cek.h"
 #include "finance/kasah01.h"
 #include "finance/kasam.h"
+#include "finance/kredi.h"
 #include "finance/kredik.h"
+#include "finance/masrafavans.h"
+#include "finance/masrafgiris.h"
 #include "finance/kurr.h"
 #include "framework/u4menu.h"
 
@@ -23,6 +26,9 @@ void registerFinanceForms()
     declareCaritopluhareket();
     declareKredik();
     declareCek();
+    declareKredi();
+    declareMasrafGiris();
+    declareMasrafAvans();
     registerFormClass(QStringLiteral("TFKURR"), [] { return new TFKURR; });
 }
 
