@@ -1,6 +1,6 @@
 #include "finance/kredi_odmpln.h"
+#include "finance/listwindow.h"
 
-#include "admin/ortala.h"
 #include "core/dataset/field.h"
 #include "core/db/query.h"
 #include "core/db/transaction.h"
@@ -9,17 +9,13 @@
 #include "core/u4alan.h"
 #include "core/u4liste.h"
 #include "core/u4numara.h"
-#include "core/u4yetki.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
 #include "framework/datagrid.h"
-#include "framework/formseams.h"
 #include "framework/gradientbar.h"
 #include "framework/guarded.h"
 #include "framework/listcolour.h"
-#include "framework/menu.h"
 #include "framework/unboundedits.h"
-#include "reporting/u4export.h"
 #include "reporting/ultimdbreport.h"
 
 #include <QCloseEvent>
@@ -27,7 +23,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMap>
-#include <QMdiSubWindow>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -170,11 +165,7 @@ TfKredi_OdmPln::TfKredi_OdmPln(QWidget* parent) : QWidget(parent)
     btnOdendi = bar->addBarButton("btnOdendi", QStringLiteral("Ödeme Durumu"), QStyle::SP_DialogApplyButton);
     ToolButton2 = bar->addBarButton("ToolButton2", QStringLiteral("Kaydet"), QStyle::SP_DialogSaveButton);
     bar->addSeparator();
-    btnRapor = bar->addBarButton("btnRapor", QStringLiteral("Rapor"), QStyle::SP_FileDialogDetailedView);
-    btnExcel = bar->addBarButton("btnExcel", QStringLiteral("Excel"), QStyle::SP_DriveHDIcon);
-    btnListDiz = bar->addBarButton("btnListDiz", QStringLiteral("Liste Dizaynı"), QStyle::SP_FileDialogListView);
-    bar->addSeparator();
-    btnCikis = bar->addBarButton("btnCikis", QStringLiteral("Çıkış"), QStyle::SP_DialogCloseButton);
+    addOutputButtons(bar, btnRapor, btnExcel, btnListDiz, btnCikis);
 
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("Panel1"));
@@ -476,9 +467,10 @@ void TfKredi_OdmPln::ToolButton2Click()
         return;
     }
     krediPlaniKaydet(dbDeri().connection(), KrediKodu, bilgi(), plan);
-    satirlariYaz(plan);
-    KrediHesap2();
-    Degisti = false;
+    // The plan as stored: its numbers and its local amounts.
+    const int row = dxTmp.RecNo();
+    SorguAc();
+    if (row > 0 && row <= dxTmp.RecordCount()) dxTmp.setRecNo(row);
     u4Mesaj(QStringLiteral("Kayıt tamamlanmıştır"), QString(), 2);
 }
 
@@ -489,14 +481,12 @@ void TfKredi_OdmPln::RaporClick()
 
 void TfKredi_OdmPln::ExcelClick()
 {
-    if (!u4AltYetkiKontrol(QStringLiteral("M_YTK"), QStringLiteral("YTK_EXCEL"), true)) return;
-    cxGridExcelAc(cxGrid1);
+    exportGridWithRight(cxGrid1);
 }
 
 void TfKredi_OdmPln::ListeDizayniClick()
 {
-    if (!u4ModulYetkiKontrol(QStringLiteral("M_TNM_LISTDIZ"), true)) return;
-    formSeams().Tfrapharm_lst(this, windowTitle(), QStringLiteral("L_KRH"), QStringLiteral("01"), QStringLiteral("L"));
+    designListWithRight(this, windowTitle(), QStringLiteral("L_KRH"));
 }
 
 void TfKredi_OdmPln::closeEvent(QCloseEvent* e)
@@ -539,11 +529,8 @@ TfKredi_OdmPln* Kredi_OdmPlnAc(const QString& KrediKodu)
 {
     auto* f = new TfKredi_OdmPln;
     f->KrediKodu = KrediKodu;
-    if (fmenu) fmenu->addMdiChild(f)->resize(1000, 600);
-    else f->resize(1000, 600);
     f->mastershow();
-    if (!fmenu) f->show();
-    ortala(*f);
+    showListWindow(f, QSize(1000, 600));
     return f;
 }
 

@@ -1,6 +1,5 @@
 #include "finance/kreditakibi.h"
 
-#include "admin/ortala.h"
 #include "core/dataset/dbdataset.h"
 #include "core/db/dialect.h"
 #include "core/db/query.h"
@@ -8,21 +7,17 @@
 #include "core/session.h"
 #include "core/u4alan.h"
 #include "core/u4liste.h"
-#include "core/u4yetki.h"
 #include "core/ui/u4fmsg.h"
 #include "finance/kredi_odmpln.h"
+#include "finance/listwindow.h"
 #include "framework/datagrid.h"
-#include "framework/formseams.h"
 #include "framework/gradientbar.h"
 #include "framework/guarded.h"
 #include "framework/listcolour.h"
-#include "framework/menu.h"
 #include "framework/u4pencere.h"
-#include "reporting/u4export.h"
 #include "reporting/ultimdbreport.h"
 
 #include <QKeyEvent>
-#include <QMdiSubWindow>
 #include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -81,11 +76,7 @@ TfKrediTakibi::TfKrediTakibi(QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_DeleteOnClose);
     auto* bar = new BilgiGirisBar(this);
     bar->setObjectName(QStringLiteral("ToolBar1"));
-    btnRapor = bar->addBarButton("btnRapor", QStringLiteral("Rapor"), QStyle::SP_FileDialogDetailedView);
-    btnExcel = bar->addBarButton("btnExcel", QStringLiteral("Excel"), QStyle::SP_DriveHDIcon);
-    btnListDiz = bar->addBarButton("btnListDiz", QStringLiteral("Liste Dizaynı"), QStyle::SP_FileDialogListView);
-    bar->addSeparator();
-    btnCikis = bar->addBarButton("btnCikis", QStringLiteral("Çıkış"), QStyle::SP_DialogCloseButton);
+    addOutputButtons(bar, btnRapor, btnExcel, btnListDiz, btnCikis);
     auto* split = new QSplitter(this);
     cxGrid1 = new DataGrid(split);
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
@@ -162,6 +153,9 @@ void TfKrediTakibi::SorguAc2(const QString& Ay)
     cxGrid2->setDataSet(nullptr);
     Params p;
     m_taksitler = std::make_unique<QueryDataSet>(&db, krediTakipSql(db.dialect(), Ay, p));
+    // The instalment's fields from the dictionary, so dates and numbers show as such on both engines.
+    u4AlanlariYapBag(QStringLiteral("KRH"), *m_taksitler, db);
+    m_taksitler->addField(QStringLiteral("BASTAR"), u'D');
     m_taksitler->Parameters = p;
     m_taksitler->Open();
     u4AlanFormatla(*m_taksitler);
@@ -191,14 +185,12 @@ void TfKrediTakibi::RaporClick()
 
 void TfKrediTakibi::ExcelClick()
 {
-    if (!u4AltYetkiKontrol(QStringLiteral("M_YTK"), QStringLiteral("YTK_EXCEL"), true)) return;
-    cxGridExcelAc(cxGrid2);
+    exportGridWithRight(cxGrid2);
 }
 
 void TfKrediTakibi::ListeDizayniClick()
 {
-    if (!u4ModulYetkiKontrol(QStringLiteral("M_TNM_LISTDIZ"), true)) return;
-    formSeams().Tfrapharm_lst(this, windowTitle(), QStringLiteral("L_KRH2"), QStringLiteral("01"), QStringLiteral("L"));
+    designListWithRight(this, windowTitle(), QStringLiteral("L_KRH2"));
 }
 
 void TfKrediTakibi::keyPressEvent(QKeyEvent* e)
@@ -213,11 +205,8 @@ void TfKrediTakibi::keyPressEvent(QKeyEvent* e)
 TfKrediTakibi* KrediTakibiAc()
 {
     auto* f = new TfKrediTakibi;
-    if (fmenu) fmenu->addMdiChild(f)->resize(1100, 600);
-    else f->resize(1100, 600);
     f->mastershow();
-    if (!fmenu) f->show();
-    ortala(*f);
+    showListWindow(f, QSize(1100, 600));
     return f;
 }
 

@@ -1,6 +1,5 @@
 #include "finance/masrafyonetim.h"
 
-#include "admin/ortala.h"
 #include "core/dataset/dbdataset.h"
 #include "core/db/dberror.h"
 #include "core/dmderi.h"
@@ -13,17 +12,15 @@
 #include "core/ui/u4fmsg.h"
 #include "core/ui/u4inputbox.h"
 #include "finance/financeshared.h"
+#include "finance/listwindow.h"
 #include "finance/masrafavans.h"
 #include "finance/masrafgiris.h"
 #include "framework/datagrid.h"
 #include "framework/dblookupedit.h"
-#include "framework/formseams.h"
 #include "framework/gradientbar.h"
 #include "framework/guarded.h"
 #include "framework/listcolour.h"
-#include "framework/menu.h"
 #include "framework/u4pencere.h"
-#include "reporting/u4export.h"
 #include "reporting/ultimdbreport.h"
 
 #include <QAction>
@@ -31,7 +28,6 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -106,11 +102,7 @@ TfMasrafYonetim::TfMasrafYonetim(QWidget* parent) : QWidget(parent)
     btnTalep = bar->addBarButton("btnTalep", QStringLiteral("Onay Talebi"), QStyle::SP_MessageBoxQuestion);
     btnGeriAl = bar->addBarButton("btnGeriAl", QStringLiteral("İşlemi Geri AL"), QStyle::SP_ArrowBack);
     bar->addSeparator();
-    btnRapor = bar->addBarButton("btnRapor", QStringLiteral("Rapor"), QStyle::SP_FileDialogDetailedView);
-    btnExcel = bar->addBarButton("btnExcel", QStringLiteral("Excel"), QStyle::SP_DriveHDIcon);
-    btnListDiz = bar->addBarButton("btnListDiz", QStringLiteral("Liste Dizaynı"), QStyle::SP_FileDialogListView);
-    bar->addSeparator();
-    btnCikis = bar->addBarButton("btnCikis", QStringLiteral("Çıkış"), QStyle::SP_DialogCloseButton);
+    addOutputButtons(bar, btnRapor, btnExcel, btnListDiz, btnCikis);
 
     const auto action = [this](const char* name, const QString& caption, const QKeySequence& key, MasrafAdim adim) {
         auto* a = new QAction(caption, this);
@@ -278,6 +270,8 @@ void TfMasrafYonetim::SorguAc(const QString& Durum)
     const QString sql = masrafListeSql(g, Durum, p);
     cxGrid1->setDataSet(nullptr);
     m_q = std::make_unique<QueryDataSet>(&db, sql);
+    // The table's fields from the dictionary, so dates and numbers show as such on both engines.
+    u4AlanlariYapBag(QStringLiteral("MASRAFH"), *m_q, db);
     m_q->Parameters = p;
     m_q->KeyFields = {QStringLiteral("REFNO")};
     m_q->Open();
@@ -375,14 +369,12 @@ void TfMasrafYonetim::RaporClick()
 
 void TfMasrafYonetim::ExcelClick()
 {
-    if (!u4AltYetkiKontrol(QStringLiteral("M_YTK"), QStringLiteral("YTK_EXCEL"), true)) return;
-    cxGridExcelAc(cxGrid1);
+    exportGridWithRight(cxGrid1);
 }
 
 void TfMasrafYonetim::ListeDizayniClick()
 {
-    if (!u4ModulYetkiKontrol(QStringLiteral("M_TNM_LISTDIZ"), true)) return;
-    formSeams().Tfrapharm_lst(this, windowTitle(), kLayout, QStringLiteral("01"), QStringLiteral("L"));
+    designListWithRight(this, windowTitle(), kLayout);
 }
 
 void TfMasrafYonetim::keyPressEvent(QKeyEvent* e)
@@ -406,12 +398,7 @@ TfMasrafYonetim* MasrafYonetimAc()
         delete f;
         return nullptr;
     }
-    if (fmenu) fmenu->addMdiChild(f)->resize(1200, 650);
-    else {
-        f->resize(1200, 650);
-        f->show();
-    }
-    ortala(*f);
+    showListWindow(f, QSize(1200, 650));
     return f;
 }
 
