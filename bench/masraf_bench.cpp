@@ -11,6 +11,7 @@
 #include "core/db/transaction.h"
 #include "core/session.h"
 #include "framework/datagrid.h"
+#include "framework/dblookupedit.h"
 #include "testing/scripteddialoghost.h"
 #include "testing/testfirm.h"
 
