@@ -19,6 +19,9 @@
 #include "core/u4yetki.h"
 #include "core/ui/dialoghost.h"
 #include "finance/cekkart.h"
+#include "finance/kreditakibi.h"
+#include "finance/masrafavans.h"
+#include "finance/masrafyonetim.h"
 #include "finance/registerforms.h"
 #include "finance/sormuscek.h"
 #include "framework/formregistry.h"
@@ -420,8 +423,8 @@ std::vector<MenuCode> buildMenuCodes()
         declared("161201"),
         bankMovements("161202", "M_BANKA_KKHAREKET", 1),
         bankCard("161203", "M_KREDI_KART", "K"),
-        waiting("161301", "M_BNKREDI_HAR", "krediAc: query dialog first"),
-        waiting("161302", "M_KREDI_TAKIBI", "KrediTakibiAc()"),
+        declared("161301"),
+        run("161302", "M_KREDI_TAKIBI", [] { KrediTakibiAc(); }),
         bankCard("161303", "M_BNKREDI_KART", "R"),
         declared("161501"),
         declared("161502"),
@@ -453,8 +456,8 @@ std::vector<MenuCode> buildMenuCodes()
         report("162125", "R_GORUSME_RAP", "M_GORUSME_RAP"),
         report("162129", "R_OPLAN_SIPLIST", "M_OPLAN_SIPLIST"),
         // Masraf
-        waiting("1801", "M_MASRAFYONET", "MasrafYonetimAc()"),
-        waiting("1802", "M_MASRAFAVANS", "MasrafAvansAc: query dialog first, owner"),
+        run("1801", "M_MASRAFYONET", [] { MasrafYonetimAc(); }),
+        run("1802", "M_MASRAFAVANS", [] { MasrafAvansAc(false, true, QString(), fmenu, QString()); }),
         report("180401", "R_MASRAF_LISTE", "M_MASRAF_LISTE"),
         report("180402", "R_MASAVANS_LISTE", "M_MASAVANS_LISTE"),
         // Çek/Senet

@@ -26,8 +26,9 @@ QString dovizKodu(const QString& kod)
     return kod.trimmed().isEmpty() ? session().DovizKodlari[0] : kod;
 }
 
-// One row through the insert generator: the values by column name, the others left out.
-void satirEkle(Database& db, const QString& tablo, const QHash<QString, QVariant>& degerler)
+} // namespace
+
+void insertValues(Database& db, const QString& tablo, const QHash<QString, QVariant>& degerler)
 {
     const TableDef def = readTableDef(db, tablo);
     if (def.isEmpty()) throw DbError(tablo + QStringLiteral(": tablo tanımı bulunamadı"));
@@ -40,15 +41,12 @@ void satirEkle(Database& db, const QString& tablo, const QHash<QString, QVariant
     dml::run(db, dml::insertRow(db.dialect(), def, row));
 }
 
-} // namespace
-
 double u4CariHareketEkle(Database& db, CariHareket h)
 {
     JoinedWrite write(db, QStringLiteral("u4CariHareketEkle"));
     if (h.CREFNO == 0)
         h.CREFNO = u4NumaraAlBag(QStringLiteral("CREFNO"), QStringLiteral("CARIHAR"), QStringLiteral("CREFNO"), db);
-    satirEkle(db, QStringLiteral("CARIHAR"),
-              {{QStringLiteral("CREFNO"), h.CREFNO},
+    QHash<QString, QVariant> v{{QStringLiteral("CREFNO"), h.CREFNO},
                {QStringLiteral("HTARIH"), h.HTARIH},
                {QStringLiteral("KODU"), h.KODU},
                {QStringLiteral("BA"), h.BA},
@@ -64,7 +62,10 @@ double u4CariHareketEkle(Database& db, CariHareket h)
                {QStringLiteral("KA"), h.KA},
                {QStringLiteral("PRJNO"), h.PRJNO},
                {QStringLiteral("KASAKOD"), h.KASAKOD},
-               {QStringLiteral("BREFNO"), h.BREFNO}});
+               {QStringLiteral("BREFNO"), h.BREFNO}};
+    if (h.KREFNO != 0) v.insert(QStringLiteral("KREFNO"), h.KREFNO);
+    if (!h.MASKOD.isEmpty()) v.insert(QStringLiteral("MASKOD"), h.MASKOD);
+    insertValues(db, QStringLiteral("CARIHAR"), v);
     write.done();
     return h.CREFNO;
 }
@@ -74,8 +75,7 @@ double u4BankaHareketEkle(Database& db, BankaHareket h)
     JoinedWrite write(db, QStringLiteral("u4BankaHareketEkle"));
     if (h.BREFNO == 0)
         h.BREFNO = u4NumaraAlBag(QStringLiteral("BREFNO"), QStringLiteral("BANKAH"), QStringLiteral("BREFNO"), db);
-    satirEkle(db, QStringLiteral("BANKAH"),
-              {{QStringLiteral("BREFNO"), h.BREFNO},
+    QHash<QString, QVariant> v{{QStringLiteral("BREFNO"), h.BREFNO},
                {QStringLiteral("KHBREFNO"), h.KHBREFNO},
                {QStringLiteral("TARIH"), h.TARIH},
                {QStringLiteral("BKODU"), h.BKODU},
@@ -89,7 +89,10 @@ double u4BankaHareketEkle(Database& db, BankaHareket h)
                {QStringLiteral("EVRAK"), h.EVRAK},
                {QStringLiteral("KA"), h.KA},
                {QStringLiteral("BA"), h.BA},
-               {QStringLiteral("OZELKOD"), h.OZELKOD}});
+               {QStringLiteral("OZELKOD"), h.OZELKOD}};
+    if (h.KKREFNO != 0) v.insert(QStringLiteral("KKREFNO"), h.KKREFNO);
+    if (h.PRJNO != 0) v.insert(QStringLiteral("PRJNO"), h.PRJNO);
+    insertValues(db, QStringLiteral("BANKAH"), v);
     write.done();
     return h.BREFNO;
 }

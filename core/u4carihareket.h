@@ -1,5 +1,7 @@
 #pragma once
 #include <QDateTime>
+#include <QHash>
+#include <QVariant>
 #include <QString>
 
 namespace vx {
@@ -30,6 +32,8 @@ struct CariHareket {
     double PRJNO = 0;
     QString KASAKOD;
     double BREFNO = 0;
+    double KREFNO = 0; // the credit-card slip that writes the row; 0 leaves it out
+    QString MASKOD;    // blank leaves it out
 };
 // Writes the row and returns its CREFNO.
 double u4CariHareketEkle(Database& db, CariHareket h);
@@ -52,6 +56,8 @@ struct BankaHareket {
     QString KA;
     QString BA;
     QString OZELKOD;
+    double KKREFNO = 0; // the credit-card slip that writes the row; 0 leaves it out
+    double PRJNO = 0;   // 0 leaves it out
 };
 // Writes the row and returns its BREFNO.
 double u4BankaHareketEkle(Database& db, BankaHareket h);
@@ -61,6 +67,10 @@ double u4BankaHareketEkle(Database& db, BankaHareket h);
 double u4BankaCiftiEkle(Database& db, const BankaHareket& banka, CariHareket cari);
 // Removes both rows of a bank pair; 0 removes nothing.
 void u4BankaCiftiSil(Database& db, double BRefNo);
+
+// One row of a movement table through the dictionary's insert generator: the values by
+// column name, the other columns left out. An unknown table or column raises.
+void insertValues(Database& db, const QString& table, const QHash<QString, QVariant>& values);
 
 // The six trade kinds that post an account row: "Alış", "Satış", "İade alınan",
 // "İade verilen", "Konsinye giriş", "Konsinye çıkış" (compared trimmed).

@@ -8,7 +8,10 @@
 #include "finance/cekkart.h"
 #include "finance/kasah01.h"
 #include "finance/kasam.h"
+#include "finance/kredi.h"
 #include "finance/kredik.h"
+#include "finance/masrafavans.h"
+#include "finance/masrafgiris.h"
 #include "finance/kurr.h"
 #include "finance/sormuscek.h"
 #include "framework/u4menu.h"
@@ -27,6 +30,9 @@ void registerFinanceForms()
     declareCek();
     declareCekKart();
     declareCekListeleri();
+    declareKredi();
+    declareMasrafGiris();
+    declareMasrafAvans();
     registerFormClass(QStringLiteral("TFKURR"), [] { return new TFKURR; });
 }
 

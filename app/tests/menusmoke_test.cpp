@@ -232,6 +232,10 @@ const Row kRows[] = {
     {"161202", Opens::Mdi, "Tfbnkh01", true},
     {"161203", Opens::Mdi, "Tfbanka", true, nullptr, nullptr, true},
     {"161303", Opens::Mdi, "Tfbanka", true, nullptr, nullptr, true},
+    {"161301", Opens::Mdi, "Tfkredi", true, nullptr, nullptr, true},
+    {"161302", Opens::Mdi, "TfKrediTakibi", false},
+    {"1801", Opens::Mdi, "TfMasrafYonetim", false},
+    {"1802", Opens::Mdi, "TfMasrafAvans", true, nullptr, nullptr, true},
     {"161501", Opens::Mdi, "Tfkasah01", true, nullptr, nullptr, true},
     {"161502", Opens::Mdi, "TfKasam", true},
     {"161503", Opens::Mdi, "Tfmasrafmer", true, nullptr, nullptr, false, true, false},
@@ -565,6 +569,8 @@ TEST_F(MenuSmoke, EveryBuiltFormOpensFromItsCodeAndClosesCleanly)
     ASSERT_TRUE(baseline.contains(QStringLiteral("ftreemenu"))) << baseline.join(u' ').toStdString();
     ASSERT_TRUE(baseline.contains(QStringLiteral("fkisayolmenu"))) << baseline.join(u' ').toStdString();
 
+    // The expense board opens for a user with a personnel card.
+    dbDeri().DBConn->exec(QStringLiteral("INSERT INTO PERS (PKODU, ADSOYAD, KNO) VALUES ('P99', 'Yönetici', '99')"));
     QList<QWidget*> baselineForms = mdiForms();
     QSet<QString> covered;
     for (const Row& row : kRows) covered.insert(QString::fromUtf8(row.code));

@@ -480,6 +480,9 @@ TEST_F(ListeTest, DeliveredLayoutsRunOnTheirTables)
     for (const char* c : {"L_BANKAHFIS", "L_CARIHARTOPLU"}) EXPECT_GT(codes.take(c), 1) << c;
     // The cheque picker's rows and the cheque movement list are statements of their own.
     for (const char* c : {"L_CEKKART", "L_CEKLST"}) EXPECT_GT(codes.take(c), 1) << c;
+    // The expense lines of a new document (MASRAFH with the code's name), the expense board and the
+    // loan tracking list (statements of their own).
+    for (const char* c : {"L_MASRAFGIRIS", "L_MASRAFYONETIM", "L_KRH2"}) EXPECT_GT(codes.take(c), 1) << c;
 
     QStringList tables{"YRAPHAR", "YRAPHARM", "KART", "STOK", "STOKHAR", "CARIHAR", "PERS", "DEPO"};
     for (auto it = codes.begin(); it != codes.end(); ++it)
@@ -616,6 +619,7 @@ TEST_F(ListeTest, EveryDeliveredLayoutPassesTheColumnCheck)
                                  "L_FATDET", "L_DEPOTRANSDET", "L_RAFTRANSDET", "L_UREISLEMDET",
                                  "L_SARFFISIDET", "L_STOKFIFO", "L_STOKKARZARAR", "L_SIPDET",
                                  "L_BANKAHFIS", "L_CARIHARTOPLU",
+                                 "L_MASRAFGIRIS", "L_MASRAFYONETIM", "L_KRH2",
                                  "L_NUMARATORH2",
                                  "L_STOKORTSATSURE", "L_STOK_TOPLAMSATRAKAM", "L_STOK_TOPLAMSATRAKAMCARI",
                                  "L_CEKKART", "L_CEKLST"};
