@@ -325,10 +325,7 @@ void IntegrationRun::mhCarEnt()
 {
     kuralBasla();
     const QString cari = QStringLiteral("30");
-    int sayac = 0;
-    for (int row = 0; row < qchM.RecordCount(); ++row) {
-        if (text(row, "SEC") != kOnay) continue;
-        ++sayac;
+    isaretliSatirlar([&](int row, int sayac) {
         const QString kodu = text(row, "KODU"), khKodu = text(row, "KHKODU");
         QString hesap[3], masraf[3]; // card, counter, cash
         mhCariHesapBul(cari, kodu, hesap[0], masraf[0]);
@@ -345,22 +342,17 @@ void IntegrationRun::mhCarEnt()
         const double refNo = number(row, "REFNO");
         const QString acik =
             aciklama(QStringLiteral("Ch.Ref:"), refNo, tarih, text(row, "CACIKLAMA"), QString(), kodu);
-        ikiSatir(t.fisTuru, hesap[t.borc], masraf[t.borc], hesap[t.alacak], masraf[t.alacak], sayac, sayac, row, tarih,
-                 acik);
-    }
-    tmpfis_master_create(QStringLiteral("C"));
-    tmpfis_kontrol();
-    tmpfis_muhfis_create(QStringLiteral("CARIHAR"), QStringLiteral("CREFNO"));
+        ikiSatir(t.fisTuru, hesap[t.borc], masraf[t.borc], hesap[t.alacak], masraf[t.alacak], sayac + 1, sayac + 1,
+                 row, tarih, acik);
+    });
+    kuralBitir();
 }
 
 void IntegrationRun::mhBankaEnt()
 {
     kuralBasla();
     const QString banka = QStringLiteral("50");
-    int sayac = 0;
-    for (int row = 0; row < qchM.RecordCount(); ++row) {
-        if (text(row, "SEC") != kOnay) continue;
-        ++sayac;
+    isaretliSatirlar([&](int row, int sayac) {
         const QString bKodu = text(row, "BKODU"), kodu = text(row, "KODU"), khbKodu = text(row, "KHBKODU");
         const QString tur = text(row, "ISLEMTUR");
         QString hesap[3], masraf[3]; // bank, counter, cash
@@ -380,24 +372,20 @@ void IntegrationRun::mhBankaEnt()
         else if (tur == QLatin1String("32")) t = {QStringLiteral("52"), 2, 0};
         else if (karsiBorc.contains(tur)) t = {QStringLiteral("54"), 1, 0};
         else if (bankaBorc.contains(tur)) t = {QStringLiteral("54"), 0, 1};
-        else continue; // the listing offers no other kind
+        else return; // the listing offers no other kind
         const QDateTime tarih = date(row, "TARIH");
         const QString acik = aciklama(QStringLiteral("Banka.Ref:"), number(row, "BREFNO"), tarih,
                                       text(row, "ACIKLAMA"), text(row, "EVRAK"), kodu);
-        ikiSatir(t.fisTuru, hesap[t.borc], masraf[t.borc], hesap[t.alacak], masraf[t.alacak], sayac, sayac, row, tarih,
-                 acik);
-    }
-    tmpfis_master_create(QStringLiteral("B"));
-    tmpfis_kontrol();
-    tmpfis_muhfis_create(QStringLiteral("BANKAH"), QStringLiteral("BREFNO"));
+        ikiSatir(t.fisTuru, hesap[t.borc], masraf[t.borc], hesap[t.alacak], masraf[t.alacak], sayac + 1, sayac + 1,
+                 row, tarih, acik);
+    });
+    kuralBitir();
 }
 
 void IntegrationRun::mhKredikEnt()
 {
     kuralBasla();
-    int k = 0;
-    for (int row = 0; row < qchM.RecordCount(); ++row) {
-        if (text(row, "SEC") != kOnay) continue;
+    isaretliSatirlar([&](int row, int k) {
         const QString bKodu = text(row, "BKODU"), kodu = text(row, "KODU");
         QString bankaHesap, bankaMasraf, kartHesap, kartMasraf;
         mhBankaHesapBul(QStringLiteral("50"), bKodu, bankaHesap, bankaMasraf);
@@ -406,17 +394,28 @@ void IntegrationRun::mhKredikEnt()
         const QString acik = aciklama(QStringLiteral("KKSlip.Ref:"), number(row, "REFNO"), tarih,
                                       text(row, "ACIKLAMA"), text(row, "EVRAKNO"), kodu);
         const double ilk = 2.0 * k + 1, ikinci = 2.0 * k + 2;
-        ++k;
         if (text(row, "ISLEMTUR") == QLatin1String("42"))
             ikiSatir(QStringLiteral("54"), bankaHesap, bankaMasraf, kartHesap, kartMasraf, ilk, ikinci, row, tarih,
                      acik);
         else
             ikiSatir(QStringLiteral("54"), kartHesap, kartMasraf, bankaHesap, bankaMasraf, ilk, ikinci, row, tarih,
                      acik);
-    }
-    tmpfis_master_create(QStringLiteral("R"));
+    });
+    kuralBitir();
+}
+
+void IntegrationRun::isaretliSatirlar(const std::function<void(int row, int sayac)>& satir)
+{
+    int sayac = 0;
+    for (int row = 0; row < qchM.RecordCount(); ++row)
+        if (text(row, "SEC") == kOnay) satir(row, sayac++);
+}
+
+void IntegrationRun::kuralBitir()
+{
+    tmpfis_master_create(Kaynak.kaynak);
     tmpfis_kontrol();
-    tmpfis_muhfis_create(QStringLiteral("KKM"), QStringLiteral("REFNO"));
+    tmpfis_muhfis_create(Kaynak.tablo, Kaynak.anahtar);
 }
 
 void IntegrationRun::muhfis_har_ekle_2t(const QString& FisTuru, const QString& HesapKodu, double RefNo, double FisNo,
@@ -428,11 +427,10 @@ void IntegrationRun::muhfis_har_ekle_2t(const QString& FisTuru, const QString& H
     QString dovKod = DovKod;
     double dovKur = DovKur, borc = Borc, alacak = Alacak;
     const QChar ayrac(0x1f);
-    const QString hesap = turkishUpper(HesapKodu);
-    QString anahtar = hesap + ayrac + QString::number(BA) + ayrac + FisTuru + ayrac
+    QString anahtar = HesapKodu + ayrac + QString::number(BA) + ayrac + FisTuru + ayrac
                       + QString::number(XGrup, 'f', 0);
     if (DovizGrupla) {
-        anahtar += ayrac + turkishUpper(DovKod) + ayrac + QString::number(DovKur, 'g', 17);
+        anahtar += ayrac + DovKod + ayrac + QString::number(DovKur, 'g', 17);
     } else {
         dovKod = m_yerel;
         dovKur = 1;

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 namespace vx {
@@ -130,6 +131,10 @@ public:
 private:
     // Starts a rule: the description keys read, the working sets emptied, the first message.
     void kuralBasla();
+    // Each ticked row of the listing in order, with its count from 0.
+    void isaretliSatirlar(const std::function<void(int row, int sayac)>& satir);
+    // The headers, the hook and the writing, with the source's origin letter, table and key.
+    void kuralBitir();
     // The rate of a row: local amount / amount for a foreign currency (1 when the amount is 0).
     double kur(const QString& dovKod, double tutar, double tutarTL) const;
     void ikiSatir(const QString& fisTuru, const QString& borcHesap, const QString& borcMasraf,

@@ -3,6 +3,7 @@
 #include "accounts/cariharekr.h"
 #include "admin/ortala.h"
 #include "admin/plainform.h"
+#include "core/dataset/field.h"
 #include "core/dmderi.h"
 #include "core/session.h"
 #include "core/u4alan.h"
@@ -51,6 +52,7 @@ TfmhEntegrasyon::TfmhEntegrasyon(int kaynak, QWidget* parent)
     setWindowTitle(QStringLiteral("Muhasebe Entegrasyon"));
     setAttribute(Qt::WA_DeleteOnClose);
 
+    // The entry bar paints the theme's gradient under its buttons (ToolBar1CustomDraw).
     auto* bar = new BilgiGirisBar(this);
     bar->setObjectName(QStringLiteral("ToolBar1"));
     ToolButton5 = bar->addBarButton("ToolButton5", QStringLiteral("Tümünü Seç"), QStyle::SP_DialogApplyButton);
@@ -146,7 +148,7 @@ TfmhEntegrasyon::TfmhEntegrasyon(int kaynak, QWidget* parent)
     addTextFields(tmpMesaj);
     tmpMesaj.Open();
     addTextFields(tmpUyari);
-    tmpUyari.addField(QStringLiteral("REFNO"), u'F');
+    tmpUyari.addField(QStringLiteral("REFNO"), u'F').DisplayFormat = QStringLiteral("0");
     tmpUyari.Open();
 
     connect(btnlistele, &QPushButton::clicked, this, guarded(this, &TfmhEntegrasyon::btnlisteleClick));
@@ -240,6 +242,9 @@ void TfmhEntegrasyon::mhListe_Refresh()
         d.columns += kaynak.columns;
     }
     u4AlanFormatla(r.qchM);
+    // Keys and group numbers are whole numbers.
+    for (const char* f : {"REFNO", "XGRUP", "BREFNO", "BOREFNO", "FISNO", "MHFISNO"})
+        if (Field* k = r.qchM.FindField(QLatin1String(f))) k->DisplayFormat = QStringLiteral("0");
     cxGrid_Ent->setGridDef(d);
     cxGrid_Ent->setDataSet(&r.qchM);
     cxGrid_Ent->model()->setCheckField(QStringLiteral("SEC"), QStringLiteral("E"));
@@ -304,8 +309,8 @@ void TfmhEntegrasyon::btnfisolusturClick()
     if (!r.listeAcik()) return;
     r.SatirBirlestir = cmbSatir->currentIndex() == 0;
     r.DovizGrupla = cmbDoviz->currentIndex() == 1;
-    cxGrid_Ent->setDataSet(nullptr);
     r.btnfisolusturClick();
+    if (!r.listeAcik()) cxGrid_Ent->setDataSet(nullptr);
     calismaGoster();
 }
 

@@ -475,6 +475,9 @@ TEST_F(ListeTest, DeliveredLayoutsRunOnTheirTables)
     EXPECT_GT(codes.take("L_SIPDET"), 1);
     // The money vouchers' line grids: BANKAH and CARIHAR lines with their debit and credit columns.
     for (const char* c : {"L_BANKAHFIS", "L_CARIHARTOPLU"}) EXPECT_GT(codes.take(c), 1) << c;
+    // The integration's listings lay out statements of their own over the movement tables.
+    for (const char* c : {"L_MHENTCARI", "L_MHENTBANKA", "L_MHENTCEKB", "L_MHENTKKM", "L_MHENTFAT", "L_MHENTSENB"})
+        EXPECT_GT(codes.take(c), 1) << c;
 
     QStringList tables{"YRAPHAR", "YRAPHARM", "KART", "STOK", "STOKHAR", "CARIHAR", "PERS", "DEPO"};
     for (auto it = codes.begin(); it != codes.end(); ++it)
@@ -611,7 +614,8 @@ TEST_F(ListeTest, EveryDeliveredLayoutPassesTheColumnCheck)
                                  "L_FATDET", "L_DEPOTRANSDET", "L_RAFTRANSDET", "L_UREISLEMDET",
                                  "L_SARFFISIDET", "L_STOKFIFO", "L_STOKKARZARAR", "L_SIPDET",
                                  "L_BANKAHFIS", "L_CARIHARTOPLU",
-                                 "L_NUMARATORH2"};
+                                 "L_NUMARATORH2", "L_MHENTCARI", "L_MHENTBANKA", "L_MHENTCEKB", "L_MHENTKKM",
+                                 "L_MHENTFAT", "L_MHENTSENB"};
     vx::testing::ScriptedDialogHost dialogs;
     for (auto it = delivered.cbegin(); it != delivered.cend(); ++it) {
         SCOPED_TRACE(it.key().toStdString());

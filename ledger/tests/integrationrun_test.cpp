@@ -1,4 +1,10 @@
 #include "core/db/query.h"
+#include "core/db/transaction.h"
+#include "core/u4numara.h"
+
+#include <chrono>
+#include <future>
+#include <thread>
 #include "ledger/tests/integrationfixture.h"
 
 using namespace vx;
@@ -394,6 +400,42 @@ TEST_F(Integration, TwoUsersPostingOneMonthPostEachMovementOnce)
     ASSERT_TRUE(ours->btnfisolusturClick());
     EXPECT_EQ(rows("SELECT CREFNO, COALESCE(MHFISNO, 0) FROM CARIHAR ORDER BY CREFNO"), (QStringList{"1|1", "2|1", "3|2"}));
     EXPECT_EQ(value("SELECT COUNT(DISTINCT FISNO) FROM MHFISH").toInt(), 2);
+}
+
+// The other user's run is writing on its own connection in another thread when this run
+// writes: this run waits for the voucher-write lock, then finds the row posted and rolls back.
+TEST_F(Integration, ARunWaitsForAnotherRunAndReportsTheRowItPosted)
+{
+    car(1, at(1, 5), "C001", "N", "A", 10, {{"KASAKOD", "K1"}});
+    car(2, at(1, 6), "C002", "N", "A", 20, {{"KASAKOD", "K1"}});
+    auto ours = listed(0, QDate(2024, 1, 1), QDate(2024, 1, 31));
+    std::promise<void> holding;
+    std::promise<double> theirs;
+    std::thread other([&] {
+        try {
+            std::unique_ptr<Database> c = firm.connect();
+            Transaction t(*c);
+            // As a run writes: the voucher numbers (the lock) first, then the voucher and the mark.
+            const double fisNo = drawNumbers("MHFISMFISNO", "MHFISM", "FISNO", 1, *c);
+            c->exec("INSERT INTO MHFISM (FISNO, FISTURU, KAYNAK) VALUES (:F, '52', 'C')", {{"F", fisNo}});
+            c->exec("UPDATE CARIHAR SET MHFISNO=:F WHERE CREFNO=2 AND COALESCE(MHFISNO,0)=0", {{"F", fisNo}});
+            holding.set_value();
+            std::this_thread::sleep_for(std::chrono::milliseconds(300)); // still writing
+            t.commit();
+            theirs.set_value(fisNo);
+        } catch (...) {
+            theirs.set_exception(std::current_exception());
+        }
+    });
+    holding.get_future().wait();
+    const bool posted = ours->btnfisolusturClick();
+    other.join();
+    const double their = theirs.get_future().get();
+    EXPECT_FALSE(posted);
+    EXPECT_EQ(warnings(*ours), (QStringList{"Hareket başka bir muhasebe fişine işlenmiş: 2|2", kFailed + "|0"}));
+    EXPECT_EQ(rows("SELECT CREFNO, COALESCE(MHFISNO, 0) FROM CARIHAR ORDER BY CREFNO"),
+              (QStringList{"1|0", "2|" + QString::number(their)}));
+    EXPECT_EQ(count("MHFISM"), 1);
 }
 
 TEST_F(Integration, LinesAreWrittenInTheOrderOfTheParameter)

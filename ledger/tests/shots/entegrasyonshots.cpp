@@ -29,9 +29,9 @@ int main(int argc, char** argv)
     testing::copyDeliveredRows(db, "YRAPHARM", "RKODU LIKE 'L_MHENT%' OR RKODU IN ('L_MHFISM', 'L_MHFISH')");
     testing::copyDeliveredRows(db, "PARL", "PARKOD LIKE 'MUHENT_ACIK%'");
     testing::SessionScope scope(db, QStringLiteral("99"), QDate(2026, 12, 19));
-    db.exec("INSERT INTO KART (KODU, UNVAN, MUHKODU) VALUES ('120.001', 'Akdeniz Gıda', '120.01.001')");
-    db.exec("INSERT INTO KART (KODU, UNVAN, MUHKODU) VALUES ('320.004', 'Marmara Ambalaj', '320.01.004')");
-    db.exec("INSERT INTO KART (KODU, UNVAN) VALUES ('120.077', 'Yeni Müşteri')");
+    db.exec("INSERT INTO KART (KODU, FIRMA, MUHKODU) VALUES ('120.001', 'Akdeniz Gıda', '120.01.001')");
+    db.exec("INSERT INTO KART (KODU, FIRMA, MUHKODU) VALUES ('320.004', 'Marmara Ambalaj', '320.01.004')");
+    db.exec("INSERT INTO KART (KODU, FIRMA) VALUES ('120.077', 'Yeni Müşteri')");
     db.exec("INSERT INTO KASAM (KASAKOD, KASAADI, MUHKODU) VALUES ('MRK', 'Merkez Kasa', '100.01.001')");
     const struct {
         int refno, day;
