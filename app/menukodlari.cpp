@@ -33,6 +33,7 @@
 #include "framework/u4menu.h"
 #include "framework/u4pencere.h"
 #include "fieldteams/serkart_anketanaliz.h"
+#include "ledger/mhentegrasyon.h"
 #include "ledger/mhmizann.h"
 #include "ledger/registerforms.h"
 #include "service/registerforms.h"
@@ -501,11 +502,11 @@ std::vector<MenuCode> buildMenuCodes()
         declared("221302"),
         form("221303", "M_MUH_ENTEGREKOD", "TfmhEntegreBaglantiKodlari", kNonModal),
         form("221305", "M_MUH_FISKONTROL", "Tfhesapkodbosliste", kNonModal),
-        waiting("221501", "M_MUH_ENT_CARI", "mhEntegrasyonAc: source module 0"),
-        waiting("221502", "M_MUH_ENT_BANKA", "mhEntegrasyonAc: source module 1"),
+        run("221501", "M_MUH_ENT_CARI", [] { mhEntegrasyonAc(0); }),
+        run("221502", "M_MUH_ENT_BANKA", [] { mhEntegrasyonAc(1); }),
         waiting("221503", "M_MUH_ENT_CEK", "mhEntegrasyonAc: source module 2"),
         waiting("221504", "M_MUH_ENT_SENET", "mhEntegrasyonAc: source module 6"),
-        waiting("221505", "M_MUH_ENT_KREDIKARTI", "mhEntegrasyonAc: source module 3"),
+        run("221505", "M_MUH_ENT_KREDIKARTI", [] { mhEntegrasyonAc(3); }),
         waiting("221506", "M_MUH_ENT_ALIS", "mhEntegrasyonAc: source module 4"),
         waiting("221507", "M_MUH_ENT_SATIS", "mhEntegrasyonAc: source module 5"),
         // Personel

@@ -185,19 +185,30 @@ double u4NumaraAl(const QString& Flag, const QString& Table, const QString& Fiel
     return u4NumaraAlBag(Flag, Table, Field, dbDeri().connection());
 }
 
-void u4MaskeliEvrakNo(const QString& MaskParKod, const QString& Table, const QString& Field, QString& Result)
+QStringList maskedDocumentNumbers(const QString& MaskParKod, const QString& Table, const QString& Field, int Count,
+                                  Database& Connection)
 {
+    QStringList out;
+    if (Count <= 0) return out;
     const QString mask = MaskParKod.trimmed().isEmpty() ? QString() : u4ParamOku(MaskParKod).trimmed();
     const QString prefix = maskPrefix(mask);
     const int width = widthFor(Table);
     // The tail is worked out here rather than in SQL: it needs the position of the first
     // "-" and an all-digits test, which the engines spell differently.
-    Query q(dbDeri().connection(), QStringLiteral("select ") + Field + QStringLiteral(" AS EVRAKNO from ") + Table
-                          + QStringLiteral(" where ") + Field + QStringLiteral(" is not null"));
-    const qlonglong next = std::max<qlonglong>(greatestTail(q), 0) + 1;
-    QString number = QString::number(next);
-    if (width >= 1 && number.size() < width) number = number.rightJustified(width, u'0');
-    Result = prefix + number;
+    Query q(Connection, QStringLiteral("select ") + Field + QStringLiteral(" AS EVRAKNO from ") + Table
+                            + QStringLiteral(" where ") + Field + QStringLiteral(" is not null"));
+    const qlonglong first = std::max<qlonglong>(greatestTail(q), 0) + 1;
+    for (qlonglong next = first; next < first + Count; ++next) {
+        QString number = QString::number(next);
+        if (width >= 1 && number.size() < width) number = number.rightJustified(width, u'0');
+        out << prefix + number;
+    }
+    return out;
+}
+
+void u4MaskeliEvrakNo(const QString& MaskParKod, const QString& Table, const QString& Field, QString& Result)
+{
+    Result = maskedDocumentNumbers(MaskParKod, Table, Field, 1, dbDeri().connection()).value(0);
 }
 
 QString u4MaskeliEvrakNo(const QString& MaskParKod, const QString& Table, const QString& Field)

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 namespace vx {
 
@@ -43,6 +44,10 @@ private:
 // width parameter of TEKLIF, FIYATTALEP or MHFISM. Database errors reach the caller.
 void u4MaskeliEvrakNo(const QString& MaskParKod, const QString& Table, const QString& Field, QString& Result);
 QString u4MaskeliEvrakNo(const QString& MaskParKod, const QString& Table, const QString& Field);
+// Count document numbers in a row on Connection: the first as u4MaskeliEvrakNo gives it,
+// the others counting on from it in memory (one read of the table for a run of documents).
+QStringList maskedDocumentNumbers(const QString& MaskParKod, const QString& Table, const QString& Field, int Count,
+                                  Database& Connection);
 
 // The next running number (without the prefix) of the documents of Table whose EVRAKNO
 // starts with Prefix (taken literally: % and _ are no wildcards) and that satisfy Kosul

@@ -226,10 +226,26 @@ QString DataSetModel::cellText(int row, int column) const
     return displayText(set()->rowValue(r, *f), f->DataType, c.displayFormat.isEmpty() ? f->DisplayFormat : c.displayFormat);
 }
 
+void DataSetModel::setCheckField(const QString& fieldName, const QString& onValue)
+{
+    m_checkFields.insert(fieldName.toUpper(), onValue);
+    if (m_rows > 0 && !m_columns.isEmpty()) emit dataChanged(index(0, 0), index(m_rows - 1, int(m_columns.size()) - 1));
+}
+
 QVariant DataSetModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= m_rows || index.column() >= m_columns.size()) return {};
     const Field* f = fieldOf(index.column());
+    const auto check = f ? m_checkFields.constFind(f->FieldName.toUpper()) : m_checkFields.constEnd();
+    if (check != m_checkFields.constEnd()) {
+        if (role == Qt::DisplayRole) return QString();
+        if (role == Qt::CheckStateRole) {
+            const int r = datasetRow(index.row());
+            QVariant v;
+            if (r >= 0) runGuarded([&] { v = set()->rowValue(r, *f); });
+            return v.toString() == *check ? Qt::Checked : Qt::Unchecked;
+        }
+    }
     switch (role) {
     case Qt::DisplayRole: {
         // Reading a page may fail (a lost connection): shown at the boundary, never through Qt.

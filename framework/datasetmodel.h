@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include "core/dataset/aggregate.h"
 #include "core/dataset/datalink.h"
 
@@ -53,6 +54,9 @@ public:
     // Cells may be edited: setData writes into the dataset's current record.
     bool Editable = false;
 
+    // A column of the field shown as a check box, ticked where the value is `onValue`.
+    void setCheckField(const QString& fieldName, const QString& onValue);
+
     // A value as the grid shows it: numbers with the Turkish decimal comma and thousands
     // point, dates as dd.MM.yyyy [HH:mm].
     static QString displayText(const QVariant& v, QChar type, const QString& format);
@@ -98,6 +102,7 @@ private:
     int m_sortColumn = -1;
     bool m_countPending = false;
     bool m_countScheduled = false;
+    QHash<QString, QString> m_checkFields; // upper-case field name -> ticked value
 };
 
 // Default display format of a dictionary type letter for a grid cell.

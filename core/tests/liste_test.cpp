@@ -483,6 +483,9 @@ TEST_F(ListeTest, DeliveredLayoutsRunOnTheirTables)
     // The expense lines of a new document (MASRAFH with the code's name), the expense board and the
     // loan tracking list (statements of their own).
     for (const char* c : {"L_MASRAFGIRIS", "L_MASRAFYONETIM", "L_KRH2"}) EXPECT_GT(codes.take(c), 1) << c;
+    // The integration's listings lay out statements of their own over the movement tables.
+    for (const char* c : {"L_MHENTCARI", "L_MHENTBANKA", "L_MHENTCEKB", "L_MHENTKKM", "L_MHENTFAT", "L_MHENTSENB"})
+        EXPECT_GT(codes.take(c), 1) << c;
 
     QStringList tables{"YRAPHAR", "YRAPHARM", "KART", "STOK", "STOKHAR", "CARIHAR", "PERS", "DEPO"};
     for (auto it = codes.begin(); it != codes.end(); ++it)
@@ -622,7 +625,9 @@ TEST_F(ListeTest, EveryDeliveredLayoutPassesTheColumnCheck)
                                  "L_MASRAFGIRIS", "L_MASRAFYONETIM", "L_KRH2",
                                  "L_NUMARATORH2",
                                  "L_STOKORTSATSURE", "L_STOK_TOPLAMSATRAKAM", "L_STOK_TOPLAMSATRAKAMCARI",
-                                 "L_CEKKART", "L_CEKLST"};
+                                 "L_CEKKART", "L_CEKLST",
+                                 "L_MHENTCARI", "L_MHENTBANKA", "L_MHENTCEKB", "L_MHENTKKM", "L_MHENTFAT",
+                                 "L_MHENTSENB"};
     vx::testing::ScriptedDialogHost dialogs;
     for (auto it = delivered.cbegin(); it != delivered.cend(); ++it) {
         SCOPED_TRACE(it.key().toStdString());
