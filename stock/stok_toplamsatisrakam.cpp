@@ -111,6 +111,7 @@ Tfstok_toplamsatisrakam::Tfstok_toplamsatisrakam(QWidget* parent)
     tbExcel->setObjectName(QStringLiteral("tbRapor3"));
     tbDizayn->setObjectName(QStringLiteral("tbdizayn"));
     dizaynBasligi = windowTitle() + QStringLiteral(" Liste Dizaynı");
+    dizaynListede = true;
     std::tie(edStokKod1, edStokKod2) = panel->addRange(QStringLiteral("Stok Kodu"), "edStokKod1", "edStokKod2",
                                                        {.table = QStringLiteral("STOK"), .key = QStringLiteral("STOKKOD")});
     std::tie(edTarih1, edTarih2) = panel->addDates(QStringLiteral("Tarih"), "edTarih1", "edTarih2");

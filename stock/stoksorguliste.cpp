@@ -115,6 +115,7 @@ void StokSorguListeFormu::sorguDurumu()
     tbCikis->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     tbRapor1->setEnabled(false);
     tbExcel->setEnabled(false);
+    if (tbDizayn && dizaynListede) tbDizayn->setEnabled(false);
     tbListe->setEnabled(true);
 }
 
@@ -137,6 +138,7 @@ void StokSorguListeFormu::tbListeClick()
     PageControl1->setCurrentIndex(1);
     tbRapor1->setEnabled(true);
     tbExcel->setEnabled(true);
+    if (tbDizayn) tbDizayn->setEnabled(true);
     tbListe->setEnabled(false);
     SorguAc();
     cxGrid1->setFocus();

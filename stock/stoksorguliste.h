@@ -39,6 +39,8 @@ public:
 
     // The caption of the layout designer; empty: the form caption.
     QString dizaynBasligi;
+    // "Liste Dizaynı" only on the list page, as "Rapor" and "Excel".
+    bool dizaynListede = false;
 
     bool listeSayfasinda() const;
     // The select list of the layout the grid was last built from.

@@ -638,6 +638,8 @@ TEST_F(ToplamSatisTest, TheFormListsByTheLayoutOfItsReportType)
     EXPECT_EQ(f->tbRapor1->text(), "    Rapor    ");
     EXPECT_EQ(f->tbExcel->text(), "Excel");
     EXPECT_EQ(f->tbDizayn->text(), "Liste Dizaynı");
+    EXPECT_FALSE(f->tbDizayn->isEnabled());
+    EXPECT_FALSE(f->tbExcel->isEnabled());
 
     f->edTarih1->setDate(QDate());
     f->tbListe->click();
@@ -647,6 +649,7 @@ TEST_F(ToplamSatisTest, TheFormListsByTheLayoutOfItsReportType)
     f->edTarih1->setDate(QDate(2024, 3, 1));
     f->tbListe->click();
     ASSERT_TRUE(f->listeSayfasinda());
+    EXPECT_TRUE(f->tbDizayn->isEnabled());
     ASSERT_EQ(f->sonuc.RecordCount(), 4);
     EXPECT_EQ(f->sonuc.FieldByName("STOKKOD").asString(), "D");
     EXPECT_EQ(f->sonuc.FieldByName("XMIKTAR").asFloat(), 20);
