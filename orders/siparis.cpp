@@ -286,6 +286,12 @@ void Tfsiparis::MasterShow()
     lookup(siph, "STOKADI", "Cinsi", 255, "STOKKOD", &stok, "STOKKOD", "CINSI");
     lookup(siph, "CINSI2", "Cinsi 2", 255, "STOKKOD", &stok, "STOKKOD", "CINSI2");
     lookup(siph, "USTOKKOD", "Ür.St.Kod", 30, "STOKKOD", &stok, "STOKKOD", "USTOKKOD");
+    // The twelve information fields of the item card, under the card's captions.
+    for (int i = 1; i <= 12; ++i) {
+        const QByteArray ad = QStringLiteral("B%1").arg(i, 3, 10, QLatin1Char('0')).toLatin1();
+        const QByteArray baslik = QStringLiteral("Bilgi %1").arg(i).toUtf8();
+        lookup(siph, ad.constData(), baslik.constData(), 50, "STOKKOD", &stok, "STOKKOD", ad.constData());
+    }
     lookup(siph, "SMARKA", "Marka", 150, "STOKKOD", &stok, "STOKKOD", "MARKA");
     lookup(siph, "SUKODU", "UKodu", 150, "STOKKOD", &stok, "STOKKOD", "UKODU");
     lookup(siph, "SATICIKOD", "Satıcı Kodu", 50, "STOKKOD", &stok, "STOKKOD", "SATICIKOD");
