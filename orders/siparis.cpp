@@ -286,6 +286,12 @@ void Tfsiparis::MasterShow()
     lookup(siph, "STOKADI", "Cinsi", 255, "STOKKOD", &stok, "STOKKOD", "CINSI");
     lookup(siph, "CINSI2", "Cinsi 2", 255, "STOKKOD", &stok, "STOKKOD", "CINSI2");
     lookup(siph, "USTOKKOD", "Ür.St.Kod", 30, "STOKKOD", &stok, "STOKKOD", "USTOKKOD");
+    // The twelve information fields of the item card, under the card's captions.
+    for (int i = 1; i <= 12; ++i) {
+        const QByteArray ad = QStringLiteral("B%1").arg(i, 3, 10, QLatin1Char('0')).toLatin1();
+        const QByteArray baslik = QStringLiteral("Bilgi %1").arg(i).toUtf8();
+        lookup(siph, ad.constData(), baslik.constData(), 50, "STOKKOD", &stok, "STOKKOD", ad.constData());
+    }
     lookup(siph, "SMARKA", "Marka", 150, "STOKKOD", &stok, "STOKKOD", "MARKA");
     lookup(siph, "SUKODU", "UKodu", 150, "STOKKOD", &stok, "STOKKOD", "UKODU");
     lookup(siph, "SATICIKOD", "Satıcı Kodu", 50, "STOKKOD", &stok, "STOKKOD", "SATICIKOD");
@@ -520,11 +526,11 @@ void Tfsiparis::detay_refresh()
     // Lines already holding their values are not written again: a reload of an order nobody
     // delivered from writes nothing.
     if (!yeni && !sipno.isNull() && sipno.toDouble() > 0) {
-        const QString teslim = QStringLiteral("(SELECT SUM(S.MIKTAR*S.BCARPAN) FROM STOKHAR S WHERE S.SIPHNO=SIPH.SIPHNO "
-                                              "AND COALESCE(S.REFNOK,0)=0)");
-        db.exec(QStringLiteral("UPDATE SIPH SET VERILEN=0, TESLIMEDILEN=") + teslim
-                    + QStringLiteral(" WHERE SIPNO=:SIPNO AND (COALESCE(VERILEN,0)<>0 OR COALESCE(TESLIMEDILEN,-1)<>COALESCE(")
-                    + teslim + QStringLiteral(",-1))"),
+        // Each line's delivered sum is read once, for the comparison and the new value.
+        db.exec(QStringLiteral("UPDATE SIPH SET VERILEN=0, TESLIMEDILEN=T.TESLIM FROM (SELECT H.SIPHNO, (SELECT "
+                               "SUM(S.MIKTAR*S.BCARPAN) FROM STOKHAR S WHERE S.SIPHNO=H.SIPHNO AND COALESCE(S.REFNOK,0)=0) "
+                               "AS TESLIM FROM SIPH H WHERE H.SIPNO=:SIPNO) T WHERE SIPH.SIPHNO=T.SIPHNO AND "
+                               "(COALESCE(SIPH.VERILEN,0)<>0 OR COALESCE(SIPH.TESLIMEDILEN,-1)<>COALESCE(T.TESLIM,-1))"),
                 {{QStringLiteral("SIPNO"), sipno}});
     }
     // 2

@@ -60,7 +60,7 @@ public:
         insert("DOVIZ", {{"DOVKOD", "USD"}, {"DOVADI", "Dolar"}});
         insert("KART", {{"KODU", "C1"}, {"FIRMA", "Deneme Ltd"}, {"VALOR", 30}, {"CISK", 5}});
         insert("STOK", {{"STOKKOD", "S1"}, {"CINSI", "Vida"}, {"BIRIM", "ADET"}, {"KDV", 18}, {"SATFIYAT", 100},
-                        {"SATPCNS", "TL"}});
+                        {"SATPCNS", "TL"}, {"B001", "Paslanmaz"}, {"B012", "Kutu 100"}});
         insert("STOK", {{"STOKKOD", "S2"}, {"CINSI", "Somun"}, {"BIRIM", "ADET"}, {"KDV", 18}, {"SATFIYAT", 10},
                         {"SATPCNS", "TL"}});
         insert("STOKBARKOD", {{"STBARKOD", "8690001"}, {"STOKKOD", "S1"}});
@@ -708,6 +708,9 @@ TEST_F(Siparis, ClosingHandsTheOrderBackToItsOpenerAndADocumentClosingReloadsThe
     stokhar(1, 5002, 3);
     static_cast<BelgeSahibi*>(form.data())->belgeKapandi(0);
     EXPECT_EQ(satirlar("STOKKOD,TESLIMEDILEN,KALAN"), (QStringList{"S1||10", "S2|3|1"}));
+    // The item card's information fields stand beside its lines.
+    EXPECT_EQ(satirlar("STOKKOD,STOKADI,B001,B012"), (QStringList{"S1|Vida|Paslanmaz|Kutu 100", "S2|Somun||"}));
+    EXPECT_EQ(form->siph.FieldByName("B012").DisplayLabel, "Bilgi 12");
     form->btnpost->click();
     form->close();
     EXPECT_TRUE(form.isNull() || form->isHidden());
