@@ -89,6 +89,19 @@ private:
     QWidget* m_w;
 };
 
+// Refreshes inside the scope leave the date menu to its end, where it is read once.
+class TarihMenusuErtele {
+public:
+    explicit TarihMenusuErtele(bool& flag) : m_flag(flag), m_eski(flag) { flag = true; }
+    ~TarihMenusuErtele() { m_flag = m_eski; }
+    TarihMenusuErtele(const TarihMenusuErtele&) = delete;
+    TarihMenusuErtele& operator=(const TarihMenusuErtele&) = delete;
+
+private:
+    bool& m_flag;
+    bool m_eski;
+};
+
 const char* const kGunler[] = {"Pazar", "Pazartesi", "Salı", "Çarşamba", "Perşembe", "Cuma", "Cumartesi"};
 
 } // namespace
@@ -365,12 +378,16 @@ void TakipPanosu::EkranAc()
         if (ekran.isEmpty()) return;
         EkranAsamaEsle(ekran);
         const QList<AsamaSatiri> satirlar = asamalar(ekran, true);
-        if (satirlar.isEmpty()) SevkTarihListesiDoldur();
         CizimKapali c(EkipZemin);
-        for (const AsamaSatiri& s : satirlar) {
-            EkipPaneli* p = AsamaPaneliYap(s, false);
-            if (!ilk) ilk = p;
+        {
+            TarihMenusuErtele t(m_tarihMenusuErtele);
+            for (const AsamaSatiri& s : satirlar) {
+                EkipPaneli* p = AsamaPaneliYap(s, false);
+                if (!ilk) ilk = p;
+            }
         }
+        // Once for the whole build, with or without columns.
+        if (!m_tarihMenusuErtele) SevkTarihListesiDoldur();
         for (EkipPaneli* p : paneller()) p->show();
     }
     if (auto* k = qobject_cast<TVortaEkip5*>(ilk)) odakla(k);
@@ -683,8 +700,12 @@ void TakipPanosu::PopupRandevuClick(const QString& tarih)
     tbRandevuList->setText(tarih);
     MesgulKapsami m(Mesgul);
     CizimKapali c(EkipZemin);
-    for (TVortaEkip5* p : kolonlar())
-        if (p->EkipIslah.trimmed().isEmpty()) EkipYenile(p);
+    {
+        TarihMenusuErtele t(m_tarihMenusuErtele);
+        for (TVortaEkip5* p : kolonlar())
+            if (p->EkipIslah.trimmed().isEmpty()) EkipYenile(p);
+    }
+    if (!m_tarihMenusuErtele) SevkTarihListesiDoldur();
 }
 
 void TakipPanosu::PopupRandevuPopup()
@@ -869,15 +890,11 @@ void TakipPanosu::EkipAc2()
     MesgulKapsami m(Mesgul);
     CizimKapali c(EkipZemin);
     // The date menu once for the whole refresh, not once a column.
-    m_tarihMenusuErtele = true;
-    try {
+    {
+        TarihMenusuErtele t(m_tarihMenusuErtele);
         for (TVortaEkip5* p : kolonlar()) EkipYenile(p);
-    } catch (...) {
-        m_tarihMenusuErtele = false;
-        throw;
     }
-    m_tarihMenusuErtele = false;
-    SevkTarihListesiDoldur();
+    if (!m_tarihMenusuErtele) SevkTarihListesiDoldur();
 }
 
 void TakipPanosu::EkipTakipTimerTimer()
@@ -908,19 +925,23 @@ void TakipPanosu::asamaSecimi(TakipAsamaListesi& d)
     }
     CizimKapali c(EkipZemin);
     const QList<AsamaSatiri> satirlar = asamalar(ekranAdi(), false);
-    for (int i = 0; i < d.satirSayisi(); ++i) {
-        const double no = d.asamaNo(i);
-        if (d.isaretli(i)) {
-            for (const AsamaSatiri& s : satirlar)
-                if (s.no == no) AsamaPaneliYap(s, true);
-        } else if (auto* p = EkipZemin->findChild<EkipPaneli*>(QStringLiteral("N_") + sayiMetni(no),
-                                                               Qt::FindDirectChildrenOnly)) {
-            if (p == Detay) Detay = nullptr;
-            p->setParent(nullptr);
-            delete p;
+    {
+        TarihMenusuErtele t(m_tarihMenusuErtele);
+        for (int i = 0; i < d.satirSayisi(); ++i) {
+            const double no = d.asamaNo(i);
+            if (d.isaretli(i)) {
+                for (const AsamaSatiri& s : satirlar)
+                    if (s.no == no) AsamaPaneliYap(s, true);
+            } else if (auto* p = EkipZemin->findChild<EkipPaneli*>(QStringLiteral("N_") + sayiMetni(no),
+                                                                   Qt::FindDirectChildrenOnly)) {
+                if (p == Detay) Detay = nullptr;
+                p->setParent(nullptr);
+                delete p;
+            }
         }
     }
     for (EkipPaneli* p : paneller()) p->show();
+    if (!m_tarihMenusuErtele) SevkTarihListesiDoldur();
 }
 
 // --- Keyboard --------------------------------------------------------------------------
