@@ -80,18 +80,21 @@ QString cekKartSorgusu(const QString& KartModu, const QString& tur, const QStrin
                        Params& p)
 {
     const bool secim = KartModu == QLatin1String("S");
-    const QString durum = u4CekSonHareketSql(QStringLiteral("DURUM"), QStringLiteral("A"));
+    // A return to the customer looks at the slip the cheque came in on, whatever moved it since.
+    const bool giris = secim && tur == QLatin1String("55");
+    // Each card's latest movement (and its latest entry) in one pass over the movements.
     QString sql = QStringLiteral("SELECT A.EREFNO, C.KODU AS CKODU, K.FIRMA AS XFIRMA, C.BKODU, C.ISLEMTUR, "
                                  "A.BKODU AS ABKODU, A.BANKA, A.SUBE, A.HESAPNO, A.CEKNO, A.VADE, A.TUTAR, A.DOVKUR, "
-                                 "A.DOVKOD, A.TUTARTL, A.FIRCEK, A.BORCLU, ")
-                  + durum + QStringLiteral(" AS DURUM FROM CEKM A JOIN CEKB C ON C.BOREFNO = ");
-    // A return to the customer looks at the slip the cheque came in on, whatever moved it since.
-    if (secim && tur == QLatin1String("55"))
-        sql += QStringLiteral("(select P.BOREFNO from CEKH P where P.EREFNO=A.EREFNO and P.DURUM='PO' "
-                              "order by P.EHREFNO desc LIMIT 1)");
+                                 "A.DOVKOD, A.TUTARTL, A.FIRCEK, A.BORCLU, H.DURUM AS DURUM FROM CEKM A "
+                                 "JOIN (SELECT EREFNO, MAX(EHREFNO) AS SON");
+    if (giris) sql += QStringLiteral(", MAX(CASE WHEN DURUM = 'PO' THEN EHREFNO END) AS SPO");
+    sql += QStringLiteral(" FROM CEKH GROUP BY EREFNO) L ON L.EREFNO = A.EREFNO JOIN CEKH H ON H.EHREFNO = L.SON ");
+    if (giris)
+        sql += QStringLiteral("JOIN CEKH P ON P.EHREFNO = L.SPO JOIN CEKB C ON C.BOREFNO = P.BOREFNO");
     else
-        sql += u4CekSonHareketSql(QStringLiteral("BOREFNO"), QStringLiteral("A"));
+        sql += QStringLiteral("JOIN CEKB C ON C.BOREFNO = H.BOREFNO");
     sql += QStringLiteral(" LEFT JOIN KART K ON K.KODU = C.KODU");
+    const QString durum = QStringLiteral("H.DURUM");
     QStringList kosul;
     if (secim) {
         if (const Teklif* t = teklif(tur)) {
