@@ -304,7 +304,7 @@ std::vector<MenuCode> buildMenuCodes()
         declared("0908"),
         stockDocument("0911", "M_DEPO_TRANSFER", "14", "0048"),
         stockDocument("0912", "M_RAF_TRANSFER", "15", "0044"),
-        waiting("0914", "M_STOK_SAYIM", "sayimAc()"),
+        declared("0914"),
         stockDocument("0915", "M_SAYIM_FISLERI", "13", "0059"),
         run("0919", "M_STOK_SERINOTAKIP", [] { serinotakipAc(QString(), QString()); }),
         run("0920", "M_STOK_BARKODBAS", [] { stok_barkodbasAc(); }),

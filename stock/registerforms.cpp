@@ -6,6 +6,7 @@
 #include "stock/stokbarkod.h"
 #include "stock/stokagac.h"
 #include "stock/stokbilgi.h"
+#include "stock/sayim.h"
 #include "stock/stex1s.h"
 #include "stock/stokhar.h"
 
@@ -21,6 +22,7 @@ void registerStockForms()
     declareStokbilgi();
     declareStokhar();
     declareStex1s();
+    declareSayim();
 }
 
 } // namespace vx
