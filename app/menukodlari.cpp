@@ -36,6 +36,7 @@
 #include "organiser/registerforms.h"
 #include "reporting/mrs.h"
 #include "stock/fiyatguncelleme.h"
+#include "stock/sayim.h"
 #include "stock/serinotakip.h"
 #include "stock/stok_barkodbas.h"
 #include "stock/stok_karzarar.h"
@@ -197,6 +198,7 @@ std::vector<MenuCode> buildMenuCodes()
     registerOrganiserForms();
     registerCrmForms();
     declareFiyatguncelleme();
+    declareSayim();
     declareServiceForms();
     return {
         // Servis

@@ -237,11 +237,11 @@ void Tfsayim::MasterShow()
     for (const char* a : {"RAFKODU", "KALITEKOD", "OZELKOD", "DOVKOD", "LOTNO"})
         if (DBGrid2->columnOf(QLatin1String(a)) >= 0)
             DBGrid2->setColumnButton(QLatin1String(a), [this, alan = QString::fromLatin1(a)] { DBGrid2EditButtonClick(alan); });
-    connect(DBGrid2->view()->selectionModel(), &QItemSelectionModel::currentColumnChanged, this,
-            guarded([this](const QModelIndex&, const QModelIndex& prev) {
-                if (prev.isValid() && prev.column() < DBGrid2->gridDef().columns.size())
-                    DBGrid2ColExit(DBGrid2->gridDef().columns[prev.column()].fieldName);
-            }));
+    // A count, price or rate typed into a line recomputes its difference and amounts.
+    for (const char* a : {"DEPOSAY", "DOVKUR", "FIYAT"})
+        sayim.satirlar.FieldByName(QLatin1String(a)).OnChange = [this](Field&) {
+            if (!sayim.SatirYukleniyor) sayim.satirHesapla();
+        };
     SAYIMM.AfterScroll = [this](DataSet&) { lotNoGizle(); };
 
     Tfmastdet2::MasterShow();
@@ -442,17 +442,6 @@ void Tfsayim::btnSeriNoClick()
     if (!editing()) return;
     DBGrid2->commitEditor();
     topluserino2Ac(tmpTopSerino, sayim.satirlar);
-}
-
-void Tfsayim::DBGrid2ColExit(const QString& alan)
-{
-    DataSet& s = sayim.satirlar;
-    if (s.IsEmpty() || !editing()) return;
-    const QString a = alan.toUpper();
-    if (a != QLatin1String("DEPOSAY") && a != QLatin1String("DOVKUR") && a != QLatin1String("FIYAT")) return;
-    DBGrid2->commitEditor();
-    if (s.State() == DataSetState::Browse) s.Edit();
-    sayim.satirHesapla();
 }
 
 void Tfsayim::DBGrid2EditButtonClick(const QString& alan)

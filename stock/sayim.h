@@ -62,8 +62,6 @@ public:
     void bakiyeFarkGoster();
     void btnEkleClick();
     void btnSeriNoClick();
-    // Leaving "Sayılan", "Döv.Kur" or "Fiyat" in the lines.
-    void DBGrid2ColExit(const QString& alan);
     void DBGrid2EditButtonClick(const QString& alan);
 
     void SaymKabul1Click();

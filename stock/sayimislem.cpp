@@ -1,6 +1,7 @@
 #include "stock/sayimislem.h"
 
 #include "core/db/database.h"
+#include "core/db/dialect.h"
 #include "core/db/query.h"
 #include "core/db/transaction.h"
 #include "core/db/turkish.h"
@@ -33,8 +34,6 @@ const QString kStokAdi = QStringLiteral("STOKADI");
 // spend a counter step on each line.
 constexpr int kRefNoBlok = 100;
 
-// Sums below this are rounding left over from entries and exits that cancel.
-constexpr double kSifir = 1e-9;
 
 QString yerelDoviz()
 {
@@ -391,63 +390,63 @@ bool SayimSatirlari::SayimSeriTekrarKontrol()
 
 int sayimSifirSatirlariEkle(Database& db, const SayimBasligi& sayim)
 {
+    // The item and shelf pairs of the depot with a balance and no count line at the depot.
+    const QString kaynak = QStringLiteral(
+        "select H.STOKKOD as STOKKOD, COALESCE(H.RAFKODU,'') as RAF, S.BIRIM as BIRIM, S.GIRFIYAT as FIYAT,"
+        " S.GIRPCNS as DOVKOD,"
+        " sum(case when H.GC='G' then H.MIKTAR*H.BCARPAN else 0 end)"
+        "-sum(case when H.GC='C' then H.MIKTAR*H.BCARPAN else 0 end) as BAKIYE"
+        " from STOKHAR H join STOK S on S.STOKKOD=H.STOKKOD"
+        " where H.DEPOKOD=:D and H.TARIH<=:T and H.GC in ('G','C')"
+        " and not exists (select 1 from SAYIM Y where Y.STOKKOD=H.STOKKOD and Y.DEPOKOD=:D"
+        " and COALESCE(Y.RAFKODU,'')=COALESCE(H.RAFKODU,''))"
+        " group by H.STOKKOD, COALESCE(H.RAFKODU,''), S.BIRIM, S.GIRFIYAT, S.GIRPCNS"
+        " having abs(sum(case when H.GC='G' then H.MIKTAR*H.BCARPAN else 0 end)"
+        "-sum(case when H.GC='C' then H.MIKTAR*H.BCARPAN else 0 end))>0.000000001");
+    const Params p{{QStringLiteral("D"), sayim.depoKod}, {QStringLiteral("T"), sayim.tarih}};
     Transaction t(db);
-    Query q(db, QStringLiteral(
-                    "select H.STOKKOD, COALESCE(H.RAFKODU,'') as RAF, S.BIRIM, S.GIRFIYAT, S.GIRPCNS,"
-                    " sum(case when H.GC='G' then H.MIKTAR*H.BCARPAN else 0 end) as GMIKTAR,"
-                    " sum(case when H.GC='C' then H.MIKTAR*H.BCARPAN else 0 end) as CMIKTAR"
-                    " from STOKHAR H join STOK S on S.STOKKOD=H.STOKKOD"
-                    " where H.DEPOKOD=:D and H.TARIH<=:T and H.GC in ('G','C')"
-                    " and not exists (select 1 from SAYIM Y where Y.STOKKOD=H.STOKKOD and Y.DEPOKOD=:D"
-                    " and COALESCE(Y.RAFKODU,'')=COALESCE(H.RAFKODU,''))"
-                    " group by H.STOKKOD, COALESCE(H.RAFKODU,''), S.BIRIM, S.GIRFIYAT, S.GIRPCNS"
-                    " order by H.STOKKOD, 2"));
-    q.bind({{QStringLiteral("D"), sayim.depoKod}, {QStringLiteral("T"), sayim.tarih}});
-    q.exec();
-    struct Satir {
-        QString stok, raf, birim, dov;
-        double fiyat, bakiye;
-    };
-    std::vector<Satir> yeni;
-    while (q.next()) {
-        const double bakiye = q.value(5).toDouble() - q.value(6).toDouble();
-        if (std::abs(bakiye) < kSifir) continue;
-        yeni.push_back({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(4).toString(),
-                        q.value(3).toDouble(), bakiye});
+    // How many, and the rate of each currency among them.
+    int n = 0;
+    QStringList kurlar;
+    Params ip = p;
+    {
+        Query q(db, QStringLiteral("select COALESCE(X.DOVKOD,''), count(*) from (") + kaynak +
+                        QStringLiteral(") X group by COALESCE(X.DOVKOD,'')"));
+        q.bind(p);
+        q.exec();
+        while (q.next()) {
+            const QString dov = q.value(0).toString();
+            n += q.value(1).toInt();
+            const int i = int(kurlar.size());
+            kurlar << QStringLiteral(" when %1 then %2")
+                          .arg(db.dialect().typedParam(QStringLiteral(":C%1").arg(i), u'V', 3),
+                               db.dialect().typedParam(QStringLiteral(":R%1").arg(i), u'F'));
+            ip.push_back({QStringLiteral("C%1").arg(i), dov});
+            ip.push_back({QStringLiteral("R%1").arg(i), u4KurOku(dov.trimmed(), sayim.tarih)});
+        }
     }
-    if (yeni.empty()) {
+    if (n == 0) {
         t.commit();
         return 0;
     }
-    double refno = drawNumbers(QStringLiteral("SAYIMREFNO"), QStringLiteral("SAYIM"), kRefNo, int(yeni.size()), db);
-    Query ins(db, QStringLiteral(
-                      "insert into SAYIM (FISNO, REFNO, STOKKOD, RAFKODU, DEPOKOD, TARIH, DEPOMIK, DEPOSAY, DEPOFARK,"
-                      " BIRIM, FIYAT, DOVKOD, DOVKUR, TUTAR, TUTARTL) values (:FISNO, :REFNO, :STOKKOD, :RAFKODU,"
-                      " :DEPOKOD, :TARIH, :DEPOMIK, 0, :DEPOFARK, :BIRIM, :FIYAT, :DOVKOD, :DOVKUR, :TUTAR, :TUTARTL)"));
-    QHash<QString, double> kurlar;
-    for (const Satir& s : yeni) {
-        const QString dk = s.dov.trimmed();
-        if (!kurlar.contains(dk)) kurlar.insert(dk, u4KurOku(dk, sayim.tarih));
-        const double kur = kurlar.value(dk);
-        const double fark = -s.bakiye;
-        ins.bind({{QStringLiteral("FISNO"), sayim.fisno},
-                  {QStringLiteral("REFNO"), refno++},
-                  {QStringLiteral("STOKKOD"), s.stok},
-                  {QStringLiteral("RAFKODU"), s.raf},
-                  {QStringLiteral("DEPOKOD"), sayim.depoKod},
-                  {QStringLiteral("TARIH"), sayim.tarih},
-                  {QStringLiteral("DEPOMIK"), s.bakiye},
-                  {QStringLiteral("DEPOFARK"), fark},
-                  {QStringLiteral("BIRIM"), s.birim},
-                  {QStringLiteral("FIYAT"), s.fiyat},
-                  {QStringLiteral("DOVKOD"), s.dov},
-                  {QStringLiteral("DOVKUR"), kur},
-                  {QStringLiteral("TUTAR"), s.fiyat * fark},
-                  {QStringLiteral("TUTARTL"), s.fiyat * fark * kur}});
-        ins.exec();
-    }
+    const double ilk = drawNumbers(QStringLiteral("SAYIMREFNO"), QStringLiteral("SAYIM"), kRefNo, n, db);
+    const QString kur = QStringLiteral("(case COALESCE(X.DOVKOD,'')") + kurlar.join(QString()) + QStringLiteral(" else 1 end)");
+    const Dialect& d = db.dialect();
+    ip.push_back({QStringLiteral("FISNO"), sayim.fisno});
+    ip.push_back({QStringLiteral("ILK"), ilk});
+    // One statement: the numbers follow the order of item and shelf.
+    db.exec(QStringLiteral("insert into SAYIM (FISNO, REFNO, STOKKOD, RAFKODU, DEPOKOD, TARIH, DEPOMIK, DEPOSAY,"
+                           " DEPOFARK, BIRIM, FIYAT, DOVKOD, DOVKUR, TUTAR, TUTARTL)"
+                           " select %2, %3 + row_number() over (order by X.STOKKOD, X.RAF) - 1,"
+                           " X.STOKKOD, X.RAF, %4, %5, X.BAKIYE, 0, -X.BAKIYE,"
+                           " X.BIRIM, X.FIYAT, X.DOVKOD, %1, X.FIYAT*(-X.BAKIYE), X.FIYAT*(-X.BAKIYE)*%1"
+                           " from (")
+                    .arg(kur, d.typedParam(QStringLiteral(":FISNO"), u'F'), d.typedParam(QStringLiteral(":ILK"), u'F'),
+                         d.typedParam(QStringLiteral(":D"), u'V', 15), d.typedParam(QStringLiteral(":T"), u'D')) +
+                kaynak + QStringLiteral(") X"),
+            ip);
     t.commit();
-    return int(yeni.size());
+    return n;
 }
 
 // --- Acceptance ---------------------------------------------------------------------------

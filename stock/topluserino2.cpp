@@ -6,18 +6,8 @@
 #include "core/u4alan.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
-#include "framework/datagrid.h"
-#include "framework/guarded.h"
-#include "framework/listcolour.h"
-#include "stock/topluserino.h"
 
-#include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QSet>
-#include <QVBoxLayout>
 
 #include <cmath>
 #include <memory>
@@ -34,11 +24,6 @@ const QString kSthar = QStringLiteral("STHARREFNO");
 const QString kUrefno = QStringLiteral("UREFNO");
 const QString kRefno = QStringLiteral("REFNO");
 const QString kDeposay = QStringLiteral("DEPOSAY");
-
-bool duzenlemede(const DataSet& d)
-{
-    return d.State() == DataSetState::Edit || d.State() == DataSetState::Insert;
-}
 
 bool isaret(const DataSet& b, int row)
 {
@@ -209,17 +194,13 @@ void topluserino2Ac(DataSet& tmpTopSerino, DataSet& lines)
     dialogHost().modal(QStringLiteral("Tftopluserino2"), [&form] { return form->exec(); });
 }
 
-Tftopluserino2::Tftopluserino2(DataSet& tampon, DataSet& lines, QWidget* parent) : QDialog(parent), m_tampon(tampon)
+Tftopluserino2::Tftopluserino2(DataSet& tampon, DataSet& lines, QWidget* parent)
+    : TfSeriNoGiris(lines.FieldByName(QStringLiteral("STOKKOD")).asString(),
+                    int(std::lround(lines.FieldByName(kDeposay).asFloat())), QStringLiteral("&Tamam"),
+                    QStringLiteral("Çı&kış"), parent),
+      m_tampon(tampon), m_refno(lines.FieldByName(kRefno).asFloat())
 {
     setObjectName(QStringLiteral("ftopluserino2"));
-    setWindowTitle(QStringLiteral("Toplu Seri Numara Girişi"));
-    setListColour(*this);
-    m_refno = lines.FieldByName(kRefno).asFloat();
-    m_miktar = int(std::lround(lines.FieldByName(kDeposay).asFloat()));
-
-    tmpSeriNo.addField(kSerino, u'V', 30).DisplayLabel = QStringLiteral("Seri No");
-    tmpSeriNo.addField(kAciklama, u'V', 50).DisplayLabel = QStringLiteral("Açıklama");
-    tmpSeriNo.Open();
     if (tampon.Active()) {
         const Field& sthar = tampon.FieldByName(kSthar);
         for (int r = 0; r < tampon.RecordCount(); ++r) {
@@ -229,155 +210,15 @@ Tftopluserino2::Tftopluserino2(DataSet& tampon, DataSet& lines, QWidget* parent)
         }
     }
     tmpSeriNo.First();
-
-    btnTamam = new QPushButton(QStringLiteral("&Tamam"), this);
-    btnTamam->setObjectName(QStringLiteral("btnTamam"));
-    btnCikis = new QPushButton(QStringLiteral("Çı&kış"), this);
-    btnCikis->setObjectName(QStringLiteral("btnCikis"));
-    auto* arac = new QHBoxLayout;
-    arac->addWidget(btnTamam);
-    arac->addWidget(btnCikis);
-    arac->addStretch();
-
-    lblStokKod = new QLabel(lines.FieldByName(QStringLiteral("STOKKOD")).asString(), this);
-    lblStokKod->setObjectName(QStringLiteral("lblStokKod"));
-    lblMiktar = new QLabel(QString::number(m_miktar), this);
-    lblMiktar->setObjectName(QStringLiteral("lblMiktar"));
-    edtBasSeriNo = new QLineEdit(this);
-    edtBasSeriNo->setObjectName(QStringLiteral("edtBasSeriNo"));
-    edtBasSeriNo->setMaxLength(30);
-    edtBasSeriNo->installEventFilter(this);
-    btnOlustur = new QPushButton(QStringLiteral("&Oluştur"), this);
-    btnOlustur->setObjectName(QStringLiteral("btnOlustur"));
-    auto* ust = new QHBoxLayout;
-    ust->addWidget(new QLabel(QStringLiteral("Stok Kodu :"), this));
-    ust->addWidget(lblStokKod);
-    ust->addSpacing(16);
-    ust->addWidget(new QLabel(QStringLiteral("Miktar :"), this));
-    ust->addWidget(lblMiktar);
-    ust->addSpacing(16);
-    ust->addWidget(new QLabel(QStringLiteral("Baş.Seri No :"), this));
-    ust->addWidget(edtBasSeriNo, 1);
-    ust->addWidget(btnOlustur);
-
-    Grid = new DataGrid(this);
-    Grid->setObjectName(QStringLiteral("Grid"));
-    Grid->setDataSet(&tmpSeriNo);
-    Grid->setEditable(true);
-    Grid->groupPanel()->hide();
-    Grid->view()->installEventFilter(this);
-
-    btnSatirIptal = new QPushButton(QStringLiteral("Satır iptal"), this);
-    btnSatirIptal->setObjectName(QStringLiteral("btnSatirIptal"));
-    for (QPushButton* b : {btnTamam, btnCikis, btnOlustur, btnSatirIptal}) b->setAutoDefault(false);
-    auto* yan = new QVBoxLayout;
-    yan->addWidget(btnSatirIptal);
-    yan->addStretch();
-    auto* orta = new QHBoxLayout;
-    orta->addWidget(Grid, 1);
-    orta->addLayout(yan);
-    auto* ana = new QVBoxLayout(this);
-    ana->addLayout(arac);
-    ana->addLayout(ust);
-    ana->addLayout(orta, 1);
-    resize(560, 420);
-
-    connect(btnTamam, &QPushButton::clicked, this, guarded(this, &Tftopluserino2::TamamClick));
-    connect(btnCikis, &QPushButton::clicked, this, &QDialog::reject);
-    connect(btnOlustur, &QPushButton::clicked, this, guarded(this, &Tftopluserino2::OlusturClick));
-    connect(btnSatirIptal, &QPushButton::clicked, this, guarded(this, &Tftopluserino2::SatirIptalClick));
 }
 
 Tftopluserino2::~Tftopluserino2() = default;
 
-void Tftopluserino2::bekleyeniYaz()
-{
-    Grid->commitEditor();
-    if (duzenlemede(tmpSeriNo)) tmpSeriNo.Post();
-}
-
-bool Tftopluserino2::eventFilter(QObject* o, QEvent* e)
-{
-    if (e->type() != QEvent::KeyPress) return QDialog::eventFilter(o, e);
-    auto* k = static_cast<QKeyEvent*>(e);
-    const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
-    if (o == edtBasSeriNo && enter) {
-        guarded([this] {
-            SatirEkle(edtBasSeriNo->text());
-            edtBasSeriNo->clear();
-        })();
-        return true;
-    }
-    if (o == Grid->view() && k->key() == Qt::Key_Delete && k->modifiers() == Qt::ControlModifier) {
-        guarded(this, &Tftopluserino2::SatirIptalClick)();
-        return true;
-    }
-    if (o == Grid->view() && enter && k->modifiers() == Qt::NoModifier) {
-        guarded([this] {
-            Grid->commitEditor();
-            if (!tmpSeriNo.Eof()) tmpSeriNo.Next();
-        })();
-        return true;
-    }
-    return QDialog::eventFilter(o, e);
-}
-
-void Tftopluserino2::SatirEkle(const QString& serino)
-{
-    if (serino.trimmed().isEmpty()) return;
-    bekleyeniYaz();
-    tmpSeriNo.Append();
-    tmpSeriNo.FieldByName(kSerino).setValue(serino);
-    tmpSeriNo.Post();
-}
-
-void Tftopluserino2::OlusturClick()
-{
-    const QString bas = edtBasSeriNo->text();
-    if (bas.trimmed().isEmpty()) {
-        u4Uyari(QStringLiteral("Başlangıç seri numarası girilmemiş"));
-        return;
-    }
-    bekleyeniYaz();
-    if (!tmpSeriNo.IsEmpty() &&
-        u4Mesaj(QStringLiteral("Mevcut seri numaraları silinecektir emin misiniz?"), QStringLiteral("Uyarı"), 1) != mrYes)
-        return;
-    QStringList seri;
-    QString hatali;
-    if (!seriNoUret(bas, m_miktar, seri, &hatali)) {
-        u4Uyari(u'\'' + hatali + QStringLiteral("' geçerli bir tamsayı değil"));
-        return;
-    }
-    tmpSeriNo.clearRows();
-    for (const QString& s : seri) tmpSeriNo.appendRow({s, QString()});
-    tmpSeriNo.First();
-}
-
-void Tftopluserino2::SatirIptalClick()
-{
-    if (u4Mesaj(QStringLiteral("Satır iptal edecek misiniz?"), QStringLiteral("Dikkat"), 1) != mrYes) return;
-    Grid->commitEditor();
-    if (duzenlemede(tmpSeriNo)) tmpSeriNo.Cancel();
-    if (!tmpSeriNo.IsEmpty()) tmpSeriNo.Delete();
-}
-
 void Tftopluserino2::TamamClick()
 {
-    bekleyeniYaz();
-    const int n = tmpSeriNo.RecordCount();
-    if (n > 0 && n != m_miktar) {
-        u4Uyari(QStringLiteral("Lütfen miktar kadar seri numarası giriniz"));
-        return;
-    }
-    const Field& serinoF = tmpSeriNo.FieldByName(kSerino);
     QStringList rows;
-    for (int r = 0; r < n; ++r) rows << tmpSeriNo.rowValue(r, serinoF).toString();
-    for (int r = 0; r < n; ++r)
-        if (rows.mid(0, r).contains(rows[r], Qt::CaseSensitive)) {
-            tmpSeriNo.setRecNo(r + 1);
-            u4Uyari(QStringLiteral("Aynı seri numara kullanılmış"));
-            return;
-        }
+    if (!listeHazir(rows)) return;
+    const int n = int(rows.size());
     if (!m_tampon.Active()) m_tampon.Open();
     satirlariSil(m_tampon, [&](DataSet& b) { return b.FieldByName(kSthar).asFloat() == m_refno; });
     const Field& aciklamaF = tmpSeriNo.FieldByName(kAciklama);

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/dataset/dataset.h"
+#include "stock/serinogiris.h"
 
 #include <QDialog>
 #include <QString>
@@ -29,37 +30,19 @@ void topluserino2Sil(DataSet& tmpTopSerino, DataSet& lines, bool tumSatirlar);
 // The dialog of the current line when its REFNO and DEPOSAY are above 0.
 void topluserino2Ac(DataSet& tmpTopSerino, DataSet& lines);
 
-// "Toplu Seri Numara Girişi" of a count line: edits a copy of the line's serial numbers.
-class Tftopluserino2 : public QDialog {
+// "Toplu Seri Numara Girişi" of a count line: edits a copy of the line's serial numbers, as
+// many as its counted quantity rounded to a whole number.
+class Tftopluserino2 : public TfSeriNoGiris {
     Q_OBJECT
 public:
     Tftopluserino2(DataSet& tampon, DataSet& lines, QWidget* parent = nullptr);
     ~Tftopluserino2() override;
 
-    DataSet tmpSeriNo;
-    DataGrid* Grid;
-    QLabel* lblStokKod;
-    QLabel* lblMiktar;
-    QLineEdit* edtBasSeriNo;
-    QPushButton* btnOlustur;
-    QPushButton* btnTamam;
-    QPushButton* btnCikis;
-    QPushButton* btnSatirIptal;
-
-    // A row with this serial number (blank: nothing), as Enter in "Baş.Seri No" adds it.
-    void SatirEkle(const QString& serino);
-    void OlusturClick();
-    void TamamClick();
-    void SatirIptalClick();
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override;
+    void TamamClick() override;
 
 private:
-    void bekleyeniYaz();
     DataSet& m_tampon;
     double m_refno;
-    int m_miktar;
 };
 
 // The dialog while it is shown.

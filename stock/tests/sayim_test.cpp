@@ -79,6 +79,18 @@ TEST_F(SayimTest, ThePanelAddsCountedQuantitiesPerItemAndShelf)
     EXPECT_EQ(satirlar(*f).size(), 3);
     EXPECT_EQ(satirlar(*f).at(0), "S1|A|9|5|4");
 
+    // A count typed into the grid recomputes the line.
+    ASSERT_TRUE(s.Locate("STOKKOD", "S2"));
+    s.Edit();
+    s.FieldByName("DEPOSAY").setValue(11);
+    s.Post();
+    EXPECT_DOUBLE_EQ(s.FieldByName("DEPOFARK").asFloat(), 1);
+    EXPECT_DOUBLE_EQ(s.FieldByName("TUTAR").asFloat(), 2);
+    EXPECT_DOUBLE_EQ(s.FieldByName("TUTARTL").asFloat(), 60);
+    s.Edit();
+    s.FieldByName("DEPOSAY").setValue(12);
+    s.Post();
+
     // The user cannot append a line in the grid.
     vx::runGuarded([&] { s.Append(); });
     EXPECT_EQ(s.RecordCount(), 3);

@@ -4,6 +4,7 @@
 #include "core/db/database.h"
 #include "core/session.h"
 #include "framework/datagrid.h"
+#include "framework/dblookupedit.h"
 #include "framework/unboundedits.h"
 #include "framework/vxapplication.h"
 #include "stock/registerforms.h"
