@@ -9,6 +9,9 @@
 #include "stock/sayim.h"
 #include "stock/stex1s.h"
 #include "stock/stokhar.h"
+#include "stock/rapstokortsatsure.h"
+#include "stock/sorgugenelderidurum.h"
+#include "framework/u4menu.h"
 
 namespace vx {
 
@@ -23,6 +26,16 @@ void registerStockForms()
     declareStokhar();
     declareStex1s();
     declareSayim();
+    registerFormClass(QStringLiteral("Tfsdepodurum"), [] {
+        auto* f = new Tfsdepodurum;
+        f->FormShow();
+        return f;
+    });
+    registerFormClass(QStringLiteral("Tfrapstokortsatsure"), [] {
+        auto* f = new Tfrapstokortsatsure;
+        f->FormShow();
+        return f;
+    });
 }
 
 } // namespace vx
