@@ -43,6 +43,7 @@
 #include "organiser/registerforms.h"
 #include "reporting/mrs.h"
 #include "stock/fiyatguncelleme.h"
+#include "stock/sayim.h"
 #include "stock/serinotakip.h"
 #include "stock/aylikdagilim.h"
 #include "stock/sordepodurum2.h"
@@ -208,6 +209,7 @@ std::vector<MenuCode> buildMenuCodes()
     registerOrganiserForms();
     registerCrmForms();
     declareFiyatguncelleme();
+    declareSayim();
     declareServiceForms();
     return {
         // Servis
@@ -315,7 +317,7 @@ std::vector<MenuCode> buildMenuCodes()
         declared("0908"),
         stockDocument("0911", "M_DEPO_TRANSFER", "14", "0048"),
         stockDocument("0912", "M_RAF_TRANSFER", "15", "0044"),
-        waiting("0914", "M_STOK_SAYIM", "sayimAc()"),
+        declared("0914"),
         stockDocument("0915", "M_SAYIM_FISLERI", "13", "0059"),
         run("0919", "M_STOK_SERINOTAKIP", [] { serinotakipAc(QString(), QString()); }),
         run("0920", "M_STOK_BARKODBAS", [] { stok_barkodbasAc(); }),

@@ -15,6 +15,7 @@ PKGS=(
   libreoffice-calc-nogui libreoffice-writer-nogui
   libvmime-dev python3-aiosmtpd dovecot-pop3d
   libzint-dev zbar-tools
+  qt6-serialport-dev socat
 )
 missing=()
 for p in "${PKGS[@]}"; do

@@ -6,6 +6,7 @@
 #include "stock/stokbarkod.h"
 #include "stock/stokagac.h"
 #include "stock/stokbilgi.h"
+#include "stock/sayim.h"
 #include "stock/stex1s.h"
 #include "stock/stokhar.h"
 #include "stock/rapstokortsatsure.h"
@@ -24,6 +25,7 @@ void registerStockForms()
     declareStokbilgi();
     declareStokhar();
     declareStex1s();
+    declareSayim();
     registerFormClass(QStringLiteral("Tfsdepodurum"), [] {
         auto* f = new Tfsdepodurum;
         f->FormShow();

@@ -311,19 +311,25 @@ void topluserinoAc(const QString& KeyField, DataSet& tmpTopSerino, DataSet& line
     dialogHost().modal(QStringLiteral("Tftopluserino"), [&form] { return form->exec(); });
 }
 
+namespace {
+
+int satirMiktari(DataSet& lines)
+{
+    const Field* f = lines.FindField(QStringLiteral("MIKTAR"));
+    return f ? int(f->asFloat()) : 0;
+}
+
+} // namespace
+
 Tftopluserino::Tftopluserino(const QString& KeyField, DataSet& tampon, DataSet& lines, QWidget* parent)
-    : QDialog(parent), m_tampon(tampon), m_lines(lines), m_keyField(KeyField), m_isWorkOrder(isWorkOrderMode(KeyField))
+    : TfSeriNoGiris(text(lines, QStringLiteral("STOKKOD")), satirMiktari(lines), QStringLiteral("     Tamam     "),
+                    QStringLiteral("Çıkış"), parent),
+      m_tampon(tampon), m_lines(lines), m_keyField(KeyField), m_isWorkOrder(isWorkOrderMode(KeyField))
 {
     setObjectName(QStringLiteral("ftopluserino"));
-    setWindowTitle(QStringLiteral("Toplu Seri Numara Girişi"));
-    setListColour(*this);
     m_anahtar = num(lines, KeyField);
-    m_miktar = int(num(lines, QStringLiteral("MIKTAR")));
     m_gc = m_isWorkOrder ? QStringLiteral("G") : text(lines, QStringLiteral("GC"));
 
-    tmpSeriNo.addField(kSerino, u'V', 30).DisplayLabel = QStringLiteral("Seri No");
-    tmpSeriNo.addField(kAciklama, u'V', 50).DisplayLabel = QStringLiteral("Açıklama");
-    tmpSeriNo.Open();
     if (tampon.Active()) {
         const Field& ownerF = tampon.FieldByName(ownerField(m_isWorkOrder));
         for (int r = 0; r < tampon.RecordCount(); ++r) {
@@ -336,74 +342,15 @@ Tftopluserino::Tftopluserino(const QString& KeyField, DataSet& tampon, DataSet& 
     }
     tmpSeriNo.First();
 
-    btnTamam = new QPushButton(QStringLiteral("     Tamam     "), this);
-    btnTamam->setObjectName(QStringLiteral("btnTamam"));
-    btnCikis = new QPushButton(QStringLiteral("Çıkış"), this);
-    btnCikis->setObjectName(QStringLiteral("btnCikis"));
-    btnTamam->setAutoDefault(false);
-    btnCikis->setAutoDefault(false);
-    auto* arac = new QHBoxLayout;
-    arac->addWidget(btnTamam);
-    arac->addWidget(btnCikis);
-    arac->addStretch();
-
-    lblStokKod = new QLabel(text(lines, QStringLiteral("STOKKOD")), this);
-    lblStokKod->setObjectName(QStringLiteral("lblStokKod"));
-    lblMiktar = new QLabel(QString::number(m_miktar), this);
-    lblMiktar->setObjectName(QStringLiteral("lblMiktar"));
-    edtBasSeriNo = new QLineEdit(this);
-    edtBasSeriNo->setObjectName(QStringLiteral("edtBasSeriNo"));
-    edtBasSeriNo->setMaxLength(30);
-    edtBasSeriNo->installEventFilter(this);
-    btnOlustur = new QPushButton(QStringLiteral("&Oluştur"), this);
-    btnOlustur->setObjectName(QStringLiteral("btnOlustur"));
-    btnOlustur->setAutoDefault(false);
-    auto* ust = new QHBoxLayout;
-    ust->addWidget(new QLabel(QStringLiteral("Stok Kodu :"), this));
-    ust->addWidget(lblStokKod);
-    ust->addSpacing(16);
-    ust->addWidget(new QLabel(QStringLiteral("Miktar :"), this));
-    ust->addWidget(lblMiktar);
-    ust->addSpacing(16);
-    ust->addWidget(new QLabel(QStringLiteral("Baş.Seri No :"), this));
-    ust->addWidget(edtBasSeriNo, 1);
-    ust->addWidget(btnOlustur);
-
-    Grid = new DataGrid(this);
-    Grid->setObjectName(QStringLiteral("Grid"));
-    Grid->setDataSet(&tmpSeriNo);
-    Grid->setEditable(true);
-    Grid->groupPanel()->hide();
-    Grid->view()->installEventFilter(this);
     if (!m_isWorkOrder && m_gc == QLatin1String("C")) {
         m_listButton = true;
         Grid->setColumnButton(kSerino, guarded(this, &Tftopluserino::SeriNoListele));
     }
-
-    btnSatirIptal = new QPushButton(QStringLiteral("Satır iptal"), this);
-    btnSatirIptal->setObjectName(QStringLiteral("btnSatirIptal"));
     btnCokluSecim = new QPushButton(QStringLiteral("Çoklu Seçim"), this);
     btnCokluSecim->setObjectName(QStringLiteral("btnCokluSecim"));
-    for (QPushButton* b : {btnSatirIptal, btnCokluSecim}) b->setAutoDefault(false);
+    btnCokluSecim->setAutoDefault(false);
     btnCokluSecim->setVisible(m_isWorkOrder || m_gc == QLatin1String("C"));
-    auto* yan = new QVBoxLayout;
-    yan->addWidget(btnSatirIptal);
-    yan->addWidget(btnCokluSecim);
-    yan->addStretch();
-
-    auto* orta = new QHBoxLayout;
-    orta->addWidget(Grid, 1);
-    orta->addLayout(yan);
-    auto* ana = new QVBoxLayout(this);
-    ana->addLayout(arac);
-    ana->addLayout(ust);
-    ana->addLayout(orta, 1);
-    resize(560, 420);
-
-    connect(btnTamam, &QPushButton::clicked, this, guarded(this, &Tftopluserino::TamamClick));
-    connect(btnCikis, &QPushButton::clicked, this, &QDialog::reject);
-    connect(btnOlustur, &QPushButton::clicked, this, guarded(this, &Tftopluserino::OlusturClick));
-    connect(btnSatirIptal, &QPushButton::clicked, this, guarded(this, &Tftopluserino::SatirIptalClick));
+    yanDugmeler->insertWidget(1, btnCokluSecim);
     connect(btnCokluSecim, &QPushButton::clicked, this, guarded(this, &Tftopluserino::CokluSecimClick));
 }
 
@@ -413,80 +360,6 @@ SeriNoSatiri Tftopluserino::satir() const
 {
     return {text(m_lines, QStringLiteral("STOKKOD")), text(m_lines, QStringLiteral("DEPOKOD")),
             m_lines.FieldByName(QStringLiteral("TARIH")).asDateTime(), m_anahtar};
-}
-
-bool Tftopluserino::eventFilter(QObject* o, QEvent* e)
-{
-    if (e->type() != QEvent::KeyPress) return QDialog::eventFilter(o, e);
-    auto* k = static_cast<QKeyEvent*>(e);
-    if (o == edtBasSeriNo && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
-        guarded([this] {
-            if (!edtBasSeriNo->text().trimmed().isEmpty()) {
-                Grid->commitEditor();
-                if (duzenlemede(tmpSeriNo)) tmpSeriNo.Post();
-                tmpSeriNo.Append();
-                tmpSeriNo.FieldByName(kSerino).setValue(edtBasSeriNo->text());
-                tmpSeriNo.Post();
-            }
-            edtBasSeriNo->clear();
-        })();
-        return true;
-    }
-    if (o == Grid->view() && k->key() == Qt::Key_Delete && k->modifiers() == Qt::ControlModifier) {
-        guarded(this, &Tftopluserino::SatirIptalClick)();
-        return true;
-    }
-    if (o == Grid->view() && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && k->modifiers() == Qt::NoModifier) {
-        Grid->commitEditor();
-        if (!tmpSeriNo.Eof()) tmpSeriNo.Next();
-        return true;
-    }
-    return QDialog::eventFilter(o, e);
-}
-
-void Tftopluserino::SatirEkle(const QString& serino)
-{
-    if (serino.trimmed().isEmpty()) return;
-    Grid->commitEditor();
-    if (duzenlemede(tmpSeriNo)) tmpSeriNo.Post();
-    tmpSeriNo.Append();
-    tmpSeriNo.FieldByName(kSerino).setValue(serino);
-    tmpSeriNo.Post();
-}
-
-void Tftopluserino::OlusturClick()
-{
-    const QString bas = edtBasSeriNo->text();
-    if (bas.trimmed().isEmpty()) {
-        u4Uyari(QStringLiteral("Başlangıç seri numarası girilmemiş"));
-        return;
-    }
-    Grid->commitEditor();
-    if (duzenlemede(tmpSeriNo)) tmpSeriNo.Post();
-    if (!tmpSeriNo.IsEmpty()
-        && u4Mesaj(QStringLiteral("Mevcut seri numaraları silinecektir emin misiniz?"), QStringLiteral("Uyarı"), 1) != mrYes)
-        return;
-    removeRows(tmpSeriNo, [](DataSet&) { return true; });
-    QStringList seri;
-    QString hatali;
-    if (!seriNoUret(bas, m_miktar, seri, &hatali)) {
-        u4Uyari(u'\'' + hatali + QStringLiteral("' geçerli bir tamsayı değil"));
-        return;
-    }
-    for (const QString& s : seri) {
-        tmpSeriNo.Append();
-        tmpSeriNo.FieldByName(kSerino).setValue(s);
-        tmpSeriNo.Post();
-    }
-    tmpSeriNo.First();
-}
-
-void Tftopluserino::SatirIptalClick()
-{
-    if (u4Mesaj(QStringLiteral("Satır iptal edecek misiniz?"), QStringLiteral("Dikkat"), 1) != mrYes) return;
-    Grid->commitEditor();
-    if (duzenlemede(tmpSeriNo)) tmpSeriNo.Cancel();
-    if (!tmpSeriNo.IsEmpty()) tmpSeriNo.Delete();
 }
 
 void Tftopluserino::CokluSecimClick()
@@ -526,23 +399,9 @@ void Tftopluserino::SeriNoListele()
 
 void Tftopluserino::TamamClick()
 {
-    Grid->commitEditor();
-    if (duzenlemede(tmpSeriNo)) tmpSeriNo.Post();
-    const int n = tmpSeriNo.RecordCount();
-    if (n > 0 && n != m_miktar) {
-        u4Uyari(QStringLiteral("Lütfen miktar kadar seri numarası giriniz"));
-        return;
-    }
-    const Field& serinoF = tmpSeriNo.FieldByName(kSerino);
     QStringList rows;
-    for (int r = 0; r < n; ++r) rows << tmpSeriNo.rowValue(r, serinoF).toString();
-    // The repeat test is exact; the in-hand test reads every row in one statement.
-    for (int r = 0; r < n; ++r)
-        if (rows.mid(0, r).contains(rows[r], Qt::CaseSensitive)) {
-            tmpSeriNo.setRecNo(r + 1);
-            u4Uyari(QStringLiteral("Aynı seri numara kullanılmış"));
-            return;
-        }
+    if (!listeHazir(rows)) return;
+    const int n = int(rows.size());
     if (n > 0) {
         const std::vector<bool> elde = seriNolarElde(dbDeri().connection(), satir(), rows);
         const bool cikis = m_gc == QLatin1String("C");

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/dataset/dataset.h"
+#include "stock/serinogiris.h"
 
 #include <QDateTime>
 #include <QDialog>
@@ -64,37 +65,21 @@ void topluserinoSil(const QString& KeyField, DataSet& tmpTopSerino, DataSet& lin
 bool seriNoUret(const QString& bas, int miktar, QStringList& sonuc, QString* hataliKisim = nullptr);
 
 // "Toplu Seri Numara Girişi": edits a copy of one line's serial numbers.
-class Tftopluserino : public QDialog {
+class Tftopluserino : public TfSeriNoGiris {
     Q_OBJECT
 public:
     Tftopluserino(const QString& KeyField, DataSet& tampon, DataSet& lines, QWidget* parent = nullptr);
     ~Tftopluserino() override;
 
-    DataSet tmpSeriNo;
-    DataGrid* Grid;
-    QLabel* lblStokKod;
-    QLabel* lblMiktar;
-    QLineEdit* edtBasSeriNo;
-    QPushButton* btnOlustur;
-    QPushButton* btnTamam;
-    QPushButton* btnCikis;
-    QPushButton* btnSatirIptal;
     QPushButton* btnCokluSecim;
 
     bool isWorkOrder() const { return m_isWorkOrder; }
     bool hasListButton() const { return m_listButton; }
 
-    // A row with this serial number (blank: nothing), without description.
-    void SatirEkle(const QString& serino);
-    void OlusturClick();
-    void TamamClick();
-    void SatirIptalClick();
+    void TamamClick() override;
     void CokluSecimClick();
     // The serials in hand, chosen through the lookup into the current row.
     void SeriNoListele();
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     SeriNoSatiri satir() const;
@@ -104,7 +89,6 @@ private:
     bool m_isWorkOrder;
     bool m_listButton = false;
     double m_anahtar;
-    int m_miktar;
     QString m_gc;
 };
 

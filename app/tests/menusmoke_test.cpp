@@ -192,6 +192,7 @@ const Row kRows[] = {
     {"090303", Opens::Mdi, "Tfstok", true, nullptr, nullptr, true},
     {"0911", Opens::Mdi, "Turetimhar", true, nullptr, nullptr, true},
     {"0912", Opens::Mdi, "Turetimhar", true, nullptr, nullptr, true},
+    {"0914", Opens::Mdi, "Tfsayim", true},
     {"0915", Opens::Mdi, "Turetimhar", false, nullptr, nullptr, true}, // counts come from the stock count
     {"092201", Opens::Mdi, "Tfsdepodurum", false},
     {"092203", Opens::Modal, "TfSorDepoDurum2", false},
