@@ -106,4 +106,17 @@ void satirSutununaGit(DataGrid& grid, const DataSet& satirlar, const QString& al
     if (m && row < m->rowCount()) grid.view()->setCurrentIndex(m->index(row, c));
 }
 
+QString safeBaseName(const QString& name)
+{
+    QString s;
+    for (const QChar c : name) {
+        const bool yasak = c.unicode() < 0x20 || QStringLiteral("/\\:*?\"<>|").contains(c);
+        s += yasak ? u'_' : c;
+    }
+    s = s.trimmed();
+    while (s.startsWith(u'.') || s.startsWith(u' ')) s.remove(0, 1);
+    while (s.endsWith(u'.') || s.endsWith(u' ')) s.chop(1);
+    return s.isEmpty() ? QStringLiteral("belge") : s;
+}
+
 } // namespace vx

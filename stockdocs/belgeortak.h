@@ -45,4 +45,8 @@ void satirSutununaGit(DataGrid& grid, const DataSet& satirlar, const QString& al
 // A field of the current record as text; empty while the dataset is closed or has no such field.
 QString alanMetni(const DataSet& d, const char* alan);
 
+// A document's proposed file name as a plain base name: no folder parts, no characters a
+// file name cannot hold, no leading dots; "belge" when nothing is left.
+QString safeBaseName(const QString& name);
+
 } // namespace vx
