@@ -190,16 +190,4 @@ Seam<Stex1sAcFn>& stex1sAcSeam()
     return seam;
 }
 
-Seam<FatbarkodgirisiAcFn>& fatbarkodgirisiAcSeam()
-{
-    static Seam<FatbarkodgirisiAcFn> seam("fatbarkodgirisiAc");
-    return seam;
-}
-
-Seam<StokmaliyetAcFn>& stokmaliyetAcSeam()
-{
-    static Seam<StokmaliyetAcFn> seam("stokmaliyetAc");
-    return seam;
-}
-
 } // namespace vx

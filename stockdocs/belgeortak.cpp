@@ -16,6 +16,30 @@
 
 namespace vx {
 
+void BelgeSatirlari::sortRows(const QString& fieldName)
+{
+    MemoryRows* m = memoryRows();
+    if (!Active() || !m || State() == DataSetState::Edit || State() == DataSetState::Insert) return;
+    const int i = FieldByName(fieldName).index();
+    const void* current = store().hasRow(m_cur) ? static_cast<const void*>(store().row(m_cur).constData()) : nullptr;
+    QList<Row> rows = m->all();
+    std::stable_sort(rows.begin(), rows.end(), [i](const Row& a, const Row& b) {
+        const QVariant &x = a.value(i), &y = b.value(i);
+        if (x.isNull() || y.isNull()) return x.isNull() && !y.isNull();
+        bool nx = false, ny = false;
+        const double dx = x.toDouble(&nx), dy = y.toDouble(&ny);
+        if (nx && ny) return dx < dy;
+        return x.toString() < y.toString();
+    });
+    m->assign(rows);
+    int at = 0;
+    for (int r = 0; r < store().count(); ++r)
+        if (static_cast<const void*>(store().row(r).constData()) == current) at = r;
+    m_cur = at;
+    announce({DataEvent::Reset});
+    announce({DataEvent::Scrolled, m_cur});
+}
+
 Field& belgeAramaAlani(DataSet& d, const char* ad, const char* baslik, int boy, const char* anahtar, DataSet* kaynak,
                        const char* kaynakAnahtar, const char* sonuc)
 {

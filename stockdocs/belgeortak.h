@@ -1,4 +1,6 @@
 #pragma once
+#include "core/dataset/dbdataset.h"
+
 #include <QString>
 #include <QStringList>
 #include <QStyledItemDelegate>
@@ -16,6 +18,15 @@ class QueryDataSet;
 class Tfmastdet2;
 
 // What the trade-document forms (stock documents, orders) share around their line grid.
+
+// The cached lines of a document, which can be put in order again after their sequence
+// numbers changed, without a reload: the rows are moved, the pending changes kept (a pending
+// change finds its row by the row's data) and the cursor stays on its row. Not while editing.
+class BelgeSatirlari : public TableDataSet {
+public:
+    using TableDataSet::TableDataSet;
+    void sortRows(const QString& fieldName);
+};
 
 // A lookup column of a document's dataset, made once: `ad` shows `sonuc` of the row of
 // `kaynak` whose `kaynakAnahtar` is the record's `anahtar`.

@@ -1,6 +1,6 @@
 #include "stockdocs/registerforms.h"
 
-#include "core/openroutines.h"
+#include "core/belgediyalogseams.h"
 #include "stockdocs/fatbarkodgirisi.h"
 #include "stockdocs/stokmaliyet.h"
 #include "stockdocs/uretimhar.h"

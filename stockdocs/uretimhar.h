@@ -2,6 +2,7 @@
 #include "core/dataset/dbdataset.h"
 #include "core/u4carihareket.h"
 #include "framework/mastdet2.h"
+#include "stockdocs/belgeortak.h"
 #include "stockdocs/satirkurallari.h"
 
 #include <QDateTime>
@@ -48,7 +49,7 @@ public:
     QStringList KilitAlanlari; // the lock key list: "FISNO"
 
     TableDataSet stkfis;
-    TableDataSet stokharu;
+    BelgeSatirlari stokharu;
     DataSet tmpTopSerino;
     QueryDataSet kart, kartadres, pers, depo, doviz, stok, proje;
     StokSatirKurallari kurallar;

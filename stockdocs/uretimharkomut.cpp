@@ -2,6 +2,7 @@
 // order conversion and the waybill summary.
 #include "stockdocs/uretimhar.h"
 
+#include "core/belgediyalogseams.h"
 #include "core/db/query.h"
 #include "core/dmderi.h"
 #include "core/openroutines.h"
@@ -646,6 +647,7 @@ void Turetimhar::stokAcikAc(const QModelIndex& hucre)
     if (!stokharu.Active() || stokharu.IsEmpty() || !hucre.isValid()) return;
     // Entering the column posts the line first.
     if (stokharu.State() == DataSetState::Edit || stokharu.State() == DataSetState::Insert) stokharu.Post();
+    if (stokharu.RecNo() != hucre.row() + 1) stokharu.setRecNo(hucre.row() + 1);
     const QRect r = DBGrid2->view()->visualRect(hucre);
     const QPoint p = DBGrid2->view()->viewport()->mapTo(pnlStokAcik->parentWidget(), r.topLeft());
     pnlStokAcik->setGeometry(p.x(), p.y(), 230, r.height() + 100);

@@ -5,7 +5,6 @@
 #include "core/db/transaction.h"
 #include "core/db/turkish.h"
 
-#include <algorithm>
 #include <optional>
 
 namespace vx {
@@ -355,34 +354,6 @@ void DataSet::clearRows()
     m_cur = 0;
     m_eof = m_bof = true;
     announce({DataEvent::Reset});
-}
-
-void DataSet::sortRows(const QString& fieldName)
-{
-    checkActive();
-    if (editing()) fail(QStringLiteral("Kayıtlar düzenlenirken sıralanamaz"));
-    MemoryRows* m = memoryRows();
-    if (!m) fail(QStringLiteral("Kayıtlar bellekte değil"));
-    const int i = FieldByName(fieldName).index();
-    const void* current = m_store->hasRow(m_cur) ? static_cast<const void*>(m_store->row(m_cur).constData()) : nullptr;
-    // The rows are moved, not copied: a pending change finds its row by the row's data.
-    QList<Row> rows = m->all();
-    std::stable_sort(rows.begin(), rows.end(), [i](const Row& a, const Row& b) {
-        const QVariant &x = a.value(i), &y = b.value(i);
-        if (x.isNull() || y.isNull()) return x.isNull() && !y.isNull();
-        bool nx = false, ny = false;
-        const double dx = x.toDouble(&nx), dy = y.toDouble(&ny);
-        if (nx && ny) return dx < dy;
-        return x.toString() < y.toString();
-    });
-    m->assign(rows);
-    invalidate();
-    int at = 0;
-    for (int r = 0; r < m_store->count(); ++r)
-        if (static_cast<const void*>(m_store->row(r).constData()) == current) at = r;
-    m_cur = at;
-    announce({DataEvent::Reset});
-    announce({DataEvent::Scrolled, m_cur});
 }
 
 // --- Cursor ----------------------------------------------------------------------------

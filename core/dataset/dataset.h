@@ -184,10 +184,6 @@ public:
     // The current row replaced by its values read again (not while editing).
     void refreshCurrentRow(const Row& r);
     void clearRows();
-    // The rows in memory put in the order of one field's values (numbers as numbers, equal
-    // values keeping their order), pending changes kept; the cursor stays on its row. Not
-    // while editing.
-    void sortRows(const QString& fieldName);
 
 protected:
     // Hooks for the database-backed datasets.

@@ -1,7 +1,7 @@
 // The document dialogs other forms open on their own lines: barcode entry and cost and margin.
 #include "core/dataset/dataset.h"
 #include "core/db/schema.h"
-#include "core/openroutines.h"
+#include "core/belgediyalogseams.h"
 #include "core/session.h"
 #include "core/tests/businessfixture.h"
 #include "framework/datagrid.h"

@@ -3,24 +3,30 @@
 #include "admin/raporyazdir.h"
 #include "core/dataset/datalink.h"
 #include "core/db/schema.h"
+#include "core/belgediyalogseams.h"
 #include "core/openroutines.h"
 #include "core/session.h"
 #include "framework/datagrid.h"
 #include "framework/u4listac.h"
 #include "framework/unboundedits.h"
 #include "reporting/tests/pdftext.h"
+#include "stockdocs/belgeortak.h"
 #include "stockdocs/fathesap.h"
 #include "stockdocs/irsaktar.h"
 #include "stockdocs/stokkolietiket.h"
 #include "stockdocs/tests/stokbelgesi.h"
 #include "stockdocs/uretimhar_kur.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextEdit>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -644,6 +650,58 @@ TEST_F(Komutlar, AlternativeItemsAreLookedUpWithTheCodesBound)
     EXPECT_EQ(istenen[1], "S2"); // S2 names S1 as its alternative
     form->stokharu.First();
     EXPECT_EQ(form->stokharu.FieldByName("STOKKOD").asString(), "S2");
+}
+
+} // namespace
+
+namespace {
+
+// --- The lines grid --------------------------------------------------------------------------------
+
+TEST_F(Komutlar, TheFloatingEditorOpensOnTheLongDescriptionAndScrollingClosesIt)
+{
+    faturaAc();
+    form->resize(900, 500);
+    form->show();
+    const int c = form->DBGrid2->columnOf("STOKACIK");
+    ASSERT_GE(c, 0);
+    QAbstractItemView* v = form->DBGrid2->view();
+    const QModelIndex i = form->DBGrid2->model()->index(1, c);
+    EXPECT_EQ(i.data(Qt::DisplayRole).toString(), ""); // a picture, no text
+    v->setCurrentIndex(i);
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(i).center());
+    ASSERT_TRUE(form->pnlStokAcik->isVisible());
+    EXPECT_EQ(form->pnlStokAcik->width(), 230);
+    EXPECT_EQ(form->pnlStokAcik->height(), v->visualRect(i).height() + 100);
+    EXPECT_EQ(form->btnStokAcikTamam->text(), "Kapat");
+    form->reStokAcik->setPlainText("kutulu teslim");
+    form->reStokAcik->document()->setModified(true);
+    v->horizontalScrollBar()->setValue(v->horizontalScrollBar()->value() == 0 ? 1 : 0);
+    v->verticalScrollBar()->setValue(v->verticalScrollBar()->maximum());
+    form->DBGrid2->view()->scrollTo(form->DBGrid2->model()->index(0, 0));
+    QApplication::processEvents();
+    EXPECT_FALSE(form->pnlStokAcik->isVisible());
+    EXPECT_FALSE(form->StokAcikGoster);
+    EXPECT_EQ(form->stokharu.State(), DataSetState::Browse);
+    EXPECT_EQ(form->stokharu.rowValue(1, form->stokharu.FieldByName("STOKACIK")).toString(), "kutulu teslim");
+    // "Kapat" posts and hides as well.
+    form->StokAcikGoster = true;
+    form->stokAcikAc(form->DBGrid2->model()->index(0, c));
+    form->reStokAcik->setPlainText("ilk satır");
+    form->reStokAcik->document()->setModified(true);
+    form->btnStokAcikTamam->click();
+    EXPECT_FALSE(form->pnlStokAcik->isVisible());
+    EXPECT_EQ(form->stokharu.rowValue(0, form->stokharu.FieldByName("STOKACIK")).toString(), "ilk satır");
+}
+
+TEST(GuvenliDosyaAdi, TheExcelFileNameStaysABaseNameInItsFolder)
+{
+    const struct {
+        const char *ad, *beklenen;
+    } cases[] = {{"C1-EVR-1", "C1-EVR-1"},    {"../../etc/x", "_.._etc_x"}, {"C1-A/B\\C:D", "C1-A_B_C_D"},
+                 {"..", "belge"},             {" .gizli ", "gizli"},         {"C1-\x01\t*?<>|\"", "C1-________"},
+                 {"-", "-"},                  {"", "belge"}};
+    for (const auto& c : cases) EXPECT_EQ(safeBaseName(QString::fromUtf8(c.ad)), QString::fromUtf8(c.beklenen)) << c.ad;
 }
 
 } // namespace
