@@ -1,5 +1,6 @@
 #pragma once
 #include "core/dataset/dbdataset.h"
+#include "core/ui/dialoghost.h"
 
 #include <QString>
 #include <QStringList>
@@ -59,5 +60,18 @@ QString alanMetni(const DataSet& d, const char* alan);
 // A document's proposed file name as a plain base name: no folder parts, no characters a
 // file name cannot hold, no leading dots; "belge" when nothing is left.
 QString safeBaseName(const QString& name);
+
+// Shows a document dialog modally through the dialog host under `name`; `current` points
+// at it while it is shown (tests answer it there). Answers the dialog's result.
+template <class D>
+int belgeDiyaloguGoster(const QString& name, D& dialog, D*& current)
+{
+    struct Birak {
+        D*& p;
+        ~Birak() { p = nullptr; }
+    } birak{current};
+    current = &dialog;
+    return dialogHost().modal(name, [&dialog] { return dialog.exec(); });
+}
 
 } // namespace vx

@@ -1,4 +1,5 @@
 #include "stockdocs/fatbarkodgirisi.h"
+#include "stockdocs/belgeortak.h"
 
 #include "core/dataset/dataset.h"
 #include "core/db/database.h"
@@ -141,14 +142,7 @@ void Tffatbarkodgirisi::btnEkleClick()
 void fatbarkodgirisiAc(QWidget* Owner, DataSet& Lines, DataSet& Header, const QString& KindCode)
 {
     auto f = std::make_unique<Tffatbarkodgirisi>(Lines, Header, KindCode, Owner);
-    ffatbarkodgirisi = f.get();
-    try {
-        dialogHost().modal(QStringLiteral("Tffatbarkodgirisi"), [&f] { return f->exec(); });
-    } catch (...) {
-        ffatbarkodgirisi = nullptr;
-        throw;
-    }
-    ffatbarkodgirisi = nullptr;
+    belgeDiyaloguGoster(QStringLiteral("Tffatbarkodgirisi"), *f, ffatbarkodgirisi);
 }
 
 } // namespace vx

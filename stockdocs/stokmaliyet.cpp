@@ -1,4 +1,5 @@
 #include "stockdocs/stokmaliyet.h"
+#include "stockdocs/belgeortak.h"
 
 #include "core/db/database.h"
 #include "core/db/query.h"
@@ -471,14 +472,7 @@ void stokmaliyetAc(const QString& Caption, DataSet& Lines, bool KurBul, const QD
     r.masrafYuzde = MasrafYuzde;
     r.bolenYuzde = BolenYuzde;
     auto f = std::make_unique<Tfstokmaliyet>(Caption, Lines, r);
-    fstokmaliyet = f.get();
-    try {
-        dialogHost().modal(QStringLiteral("Tfstokmaliyet"), [&f] { return f->exec(); });
-    } catch (...) {
-        fstokmaliyet = nullptr;
-        throw;
-    }
-    fstokmaliyet = nullptr;
+    belgeDiyaloguGoster(QStringLiteral("Tfstokmaliyet"), *f, fstokmaliyet);
 }
 
 } // namespace vx

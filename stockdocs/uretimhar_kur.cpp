@@ -1,4 +1,5 @@
 #include "stockdocs/uretimhar_kur.h"
+#include "stockdocs/belgeortak.h"
 
 #include "core/session.h"
 #include "core/u4kur.h"
@@ -82,14 +83,7 @@ void Tfuretimhar_kur::btnUygulaClick()
 void furetimhar_kurAc(Turetimhar& belge)
 {
     auto f = std::make_unique<Tfuretimhar_kur>(belge, &belge);
-    furetimhar_kur = f.get();
-    try {
-        dialogHost().modal(QStringLiteral("Tfuretimhar_kur"), [&f] { return f->exec(); });
-    } catch (...) {
-        furetimhar_kur = nullptr;
-        throw;
-    }
-    furetimhar_kur = nullptr;
+    belgeDiyaloguGoster(QStringLiteral("Tfuretimhar_kur"), *f, furetimhar_kur);
 }
 
 } // namespace vx

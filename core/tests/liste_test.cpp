@@ -471,6 +471,8 @@ TEST_F(ListeTest, DeliveredLayoutsRunOnTheirTables)
         EXPECT_GT(codes.take(c), 1) << c;
     // The periodic FIFO inventory and the profit-and-loss list show computed rows per card.
     for (const char* c : {"L_STOKFIFO", "L_STOKKARZARAR"}) EXPECT_GT(codes.take(c), 1) << c;
+    // The cost window of a document lists its computed rows per line.
+    EXPECT_GT(codes.take("L_STOKMALIYET"), 1);
     // The order form's line grid: SIPH lines with the form's item lookups and computed quantities.
     EXPECT_GT(codes.take("L_SIPDET"), 1);
     // The money vouchers' line grids: BANKAH and CARIHAR lines with their debit and credit columns.
@@ -611,7 +613,7 @@ TEST_F(ListeTest, EveryDeliveredLayoutPassesTheColumnCheck)
                                  "L_FATDET", "L_DEPOTRANSDET", "L_RAFTRANSDET", "L_UREISLEMDET",
                                  "L_SARFFISIDET", "L_STOKFIFO", "L_STOKKARZARAR", "L_SIPDET",
                                  "L_BANKAHFIS", "L_CARIHARTOPLU",
-                                 "L_NUMARATORH2"};
+                                 "L_NUMARATORH2", "L_STOKMALIYET"};
     vx::testing::ScriptedDialogHost dialogs;
     for (auto it = delivered.cbegin(); it != delivered.cend(); ++it) {
         SCOPED_TRACE(it.key().toStdString());

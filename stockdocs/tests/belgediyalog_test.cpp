@@ -143,6 +143,7 @@ protected:
     StokMaliyet() : BusinessTest({"YDOSYAL", "YSAHA", "YRAPHAR", "YRAPHARM", "STOK", "STOKHAR", "KUR", "DOVIZ"})
     {
         vx::testing::copyDeliveredRows(db(), "YRAPHARM", "RKODU='L_STOKMALIYET'");
+        registerStockDocsForms();
         scope.user("99");
         session().DovizKodlari[0] = QStringLiteral("TL");
         session().DovizKodlari[1] = QStringLiteral("USD");

@@ -22,6 +22,7 @@
 #include "testing/testfirm.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTextEdit>
 #include <QToolButton>
 
