@@ -37,7 +37,11 @@
 #include "reporting/mrs.h"
 #include "stock/fiyatguncelleme.h"
 #include "stock/serinotakip.h"
+#include "stock/aylikdagilim.h"
+#include "stock/sordepodurum2.h"
 #include "stock/stok_barkodbas.h"
+#include "stock/stok_toplamsatisrakam.h"
+#include "stock/stokanalizsor.h"
 #include "stock/stok_karzarar.h"
 #include "stock/stokbakiye_fifo.h"
 #include "stock/stokbakiyesor.h"
@@ -310,7 +314,7 @@ std::vector<MenuCode> buildMenuCodes()
         run("0920", "M_STOK_BARKODBAS", [] { stok_barkodbasAc(); }),
         form("092201", "M_STOK_DEPODURUM", "Tfsdepodurum", kNonModal),
         run("092202", "M_STOK_DEPOBAKIYE", [] { sordepodurumAc(QString()); }),
-        waiting("092203", "M_STOK_DEPOBAKIYE_MUS", "SorDepoDurum2Ac()"),
+        run("092203", "M_STOK_DEPOBAKIYE_MUS", [] { SorDepoDurum2Ac(); }),
         report("092205", "R_STOK_LISTE", "M_STOK_LISTE"),
         run("092206", "M_STOK_EKSTRE", [] { stex1sAcSeam()(QString(), false); }),
         run("092207", "M_STOK_EKSTREFIN_RAP", [] { stex1sAcSeam()(QString(), true); }),
@@ -320,14 +324,14 @@ std::vector<MenuCode> buildMenuCodes()
         run("092211", "M_STOK_KARZARAR", [] { stok_karzararAc(); }),
         form("092212", "M_STOK_ORTSATSURE", "Tfrapstokortsatsure", kNonModal),
         report("092214", "R_MALZEME_HAREKET_RAP", "M_MALZEME_HAREKET_RAP"),
-        waiting("092215", "M_STOK_ANALIZ", "stokAnalizSorAc()"),
+        run("092215", "M_STOK_ANALIZ", [] { stokAnalizSorAc(); }),
         report("092216", "R_STOKLOT_LISTE", "M_STOKLOT_LISTE"),
         waiting("092218", "M_STOK_KONSINYE", "StokKonsinyeAc: no account, no stock code"),
-        waiting("09222401", "M_STOK_AYLIKSATIS_CARI", "stok_aylikrap_cariAc: kind \"S\""),
-        waiting("09222402", "M_STOK_AYLIKSATIS_STOK", "stok_ayliksatrapAc: kind \"S\""),
-        waiting("09222501", "M_STOK_AYLIKALIS_CARI", "stok_aylikrap_cariAc: kind \"A\""),
-        waiting("09222502", "M_STOK_AYLIKALIS_STOK", "stok_ayliksatrapAc: kind \"A\""),
-        waiting("092226", "M_STOK_TOPLAMSATIS", "stok_toplamsatisrakamAc()"),
+        run("09222401", "M_STOK_AYLIKSATIS_CARI", [] { stok_aylikrap_cariAc(QStringLiteral("S")); }),
+        run("09222402", "M_STOK_AYLIKSATIS_STOK", [] { stok_ayliksatrapAc(QStringLiteral("S")); }),
+        run("09222501", "M_STOK_AYLIKALIS_CARI", [] { stok_aylikrap_cariAc(QStringLiteral("A")); }),
+        run("09222502", "M_STOK_AYLIKALIS_STOK", [] { stok_ayliksatrapAc(QStringLiteral("A")); }),
+        run("092226", "M_STOK_TOPLAMSATIS", [] { stok_toplamsatisrakamAc(); }),
         // Talep
         waiting("1001", "M_TALEPYONETIM", "talepyonetimAc: no filter, query dialog first"),
         report("100301", "R_TALEPYON_LISTE", "M_TALEPYON_LISTE"),

@@ -106,4 +106,13 @@ QComboBox* QueryPanel::addChoice(const QString& text, const char* name, const QS
     return c;
 }
 
+void QueryPanel::addRow(const QString& text, QWidget* edit)
+{
+    caption(text);
+    edit->setParent(this);
+    edit->setFixedWidth(kEditWidth);
+    m_grid->addWidget(edit, m_row, 1);
+    ++m_row;
+}
+
 } // namespace vx

@@ -33,6 +33,8 @@ public:
                                                const QueryLookup& lookup);
     QPair<TaDateEdit*, TaDateEdit*> addDates(const QString& caption, const char* from, const char* to);
     QComboBox* addChoice(const QString& caption, const char* name, const QStringList& items);
+    // Any other edit as the next row.
+    void addRow(const QString& caption, QWidget* edit);
 
     // The lookup an edit of this panel gets (the dictionary read as the row is
     // added).

@@ -8,6 +8,9 @@
 #include "stock/stokbilgi.h"
 #include "stock/stex1s.h"
 #include "stock/stokhar.h"
+#include "stock/rapstokortsatsure.h"
+#include "stock/sorgugenelderidurum.h"
+#include "framework/u4menu.h"
 
 namespace vx {
 
@@ -21,6 +24,16 @@ void registerStockForms()
     declareStokbilgi();
     declareStokhar();
     declareStex1s();
+    registerFormClass(QStringLiteral("Tfsdepodurum"), [] {
+        auto* f = new Tfsdepodurum;
+        f->FormShow();
+        return f;
+    });
+    registerFormClass(QStringLiteral("Tfrapstokortsatsure"), [] {
+        auto* f = new Tfrapstokortsatsure;
+        f->FormShow();
+        return f;
+    });
 }
 
 } // namespace vx

@@ -173,9 +173,7 @@ KarZararIstegi Tfstok_karzarar::istek() const
 
 void Tfstok_karzarar::listeOncesi()
 {
-    if (edTarih1->date().isValid() && edTarih2->date().isValid()) return;
-    u4Mesaj(QStringLiteral("Başlangıç ve bitiş tarihlerini giriniz"), QStringLiteral("Uyarı"), 2);
-    throw SilentAbort();
+    tarihleriIste(edTarih1->date(), edTarih2->date());
 }
 
 void Tfstok_karzarar::SorguAc()
@@ -192,21 +190,12 @@ void Tfstok_karzarar::SorguAc()
 
 void Tfstok_karzarar::tbRapor1Click()
 {
-    QString baslik = windowTitle(), sonucYazi;
-    u4InputBox(QStringLiteral("Rapor"), QStringLiteral("Başlık"), baslik, false, false, sonucYazi);
-    if (sonucYazi.trimmed().isEmpty()) return;
-    formSeams().DBGridYazdir(cxGrid1, sonucYazi, QString());
+    baslikSorupYazdir();
 }
 
 void Tfstok_karzarar::cxGrid1DblClick()
 {
-    if (sonuc.RecordCount() == 0) return;
-    Database& db = dbDeri().connection();
-    const QString kod = sonuc.FieldByName(QStringLiteral("STOKKOD")).asString();
-    const QString tip =
-        db.scalar(QStringLiteral("SELECT STOKTIPI FROM STOK WHERE STOKKOD = :STOKKOD"), {{QStringLiteral("STOKKOD"), kod}})
-            .toString();
-    stokAcSeam()(false, 0, QStringLiteral("STOKKOD=") + db.dialect().quoteLiteral(kod), QStringLiteral("1"), QString(), tip);
+    satirinStokKartiniAc();
 }
 
 Tfstok_karzarar* stok_karzararAc()

@@ -2,7 +2,13 @@
 
 #include "admin/ortala.h"
 #include "admin/plainform.h"
+#include "core/db/database.h"
+#include "core/dmderi.h"
+#include "core/openroutines.h"
 #include "core/u4liste.h"
+#include "core/ui/dialoghost.h"
+#include "core/ui/u4fmsg.h"
+#include "core/ui/u4inputbox.h"
 #include "core/u4yetki.h"
 #include "framework/datagrid.h"
 #include "framework/formseams.h"
@@ -93,8 +99,8 @@ void StokSorguListeFormu::listeHazirla(const QString& listeKodu)
     setListColour(*this);
     if (!sonuc.Active()) sonuc.Open();
     GridDef sekil;
-    QString baslik, saha;
-    u4cxListeSahaYap(&sekil, nullptr, listeKodu, baslik, saha);
+    QString baslik;
+    u4cxListeSahaYap(&sekil, nullptr, listeKodu, baslik, m_saha);
     cxGrid1->setGridDef(sekil);
     cxGrid1->setEditable(false);
     cxGrid1->setDataSet(&sonuc);
@@ -154,7 +160,7 @@ void StokSorguListeFormu::tbExcelClick()
 void StokSorguListeFormu::tbDizaynClick()
 {
     if (!u4ModulYetkiKontrol(QStringLiteral("M_TNM_LISTDIZ"), true)) return;
-    formSeams().Tfrapharm_lst(this, windowTitle(), m_listeKodu, QStringLiteral("01"), QStringLiteral("L"));
+    formSeams().Tfrapharm_lst(this, dizaynBasligi.isEmpty() ? windowTitle() : dizaynBasligi, m_listeKodu, QStringLiteral("01"), QStringLiteral("L"));
 }
 
 void StokSorguListeFormu::keyPressEvent(QKeyEvent* e)
@@ -163,6 +169,32 @@ void StokSorguListeFormu::keyPressEvent(QKeyEvent* e)
     if (!formKey(e, sorguda ? std::function<void()>([this] { tbListeClick(); }) : std::function<void()>(),
                  [this] { tbCikisClick(); }))
         QWidget::keyPressEvent(e);
+}
+
+void StokSorguListeFormu::tarihleriIste(const QDate& bas, const QDate& bit)
+{
+    if (bas.isValid() && bit.isValid()) return;
+    u4Mesaj(QStringLiteral("Başlangıç ve bitiş tarihlerini giriniz"), QStringLiteral("Uyarı"), 2);
+    throw SilentAbort();
+}
+
+void StokSorguListeFormu::baslikSorupYazdir()
+{
+    QString baslik = windowTitle(), girilen;
+    u4InputBox(QStringLiteral("Rapor"), QStringLiteral("Başlık"), baslik, false, false, girilen);
+    if (girilen.trimmed().isEmpty()) return;
+    formSeams().DBGridYazdir(cxGrid1, girilen, QString());
+}
+
+void StokSorguListeFormu::satirinStokKartiniAc()
+{
+    if (sonuc.RecordCount() == 0 || !sonuc.FindField(QStringLiteral("STOKKOD"))) return;
+    Database& db = dbDeri().connection();
+    const QString kod = sonuc.FieldByName(QStringLiteral("STOKKOD")).asString();
+    const QString tip =
+        db.scalar(QStringLiteral("SELECT STOKTIPI FROM STOK WHERE STOKKOD = :STOKKOD"), {{QStringLiteral("STOKKOD"), kod}})
+            .toString();
+    stokAcSeam()(false, 0, QStringLiteral("STOKKOD=") + db.dialect().quoteLiteral(kod), QStringLiteral("1"), QString(), tip);
 }
 
 QueryLookup stokOzelKodArama(const char* falan)

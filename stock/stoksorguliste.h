@@ -2,6 +2,7 @@
 #include "core/dataset/dataset.h"
 #include "framework/querypanel.h"
 
+#include <QDate>
 #include <QWidget>
 
 class QLabel;
@@ -36,7 +37,12 @@ public:
     QLabel* lblKayit; // "Kayıt Sayısı : n" under the grid
     DataSet sonuc;    // the rows of the last run
 
+    // The caption of the layout designer; empty: the form caption.
+    QString dizaynBasligi;
+
     bool listeSayfasinda() const;
+    // The select list of the layout the grid was last built from.
+    const QString& sahaListesi() const { return m_saha; }
     void tbListeClick();
     void tbCikisClick();
     void tbExcelClick();
@@ -56,10 +62,16 @@ protected:
     // A widget under the query panel (check boxes).
     void sorguyaEkle(QWidget* w);
     void keyPressEvent(QKeyEvent* e) override;
+    // Both dates set, else "Başlangıç ve bitiş tarihlerini giriniz" and the silent abort.
+    static void tarihleriIste(const QDate& bas, const QDate& bit);
+    // Asks for the title (the form caption offered) and prints the list under it.
+    void baslikSorupYazdir();
+    // The stock card of the current row's STOKKOD, its list page hidden.
+    void satirinStokKartiniAc();
 
 private:
     void sorguDurumu();
-    QString m_listeKodu, m_cikis;
+    QString m_listeKodu, m_cikis, m_saha;
     QVBoxLayout* m_sorguYerlesim;
 };
 

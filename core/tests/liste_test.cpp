@@ -473,6 +473,9 @@ TEST_F(ListeTest, DeliveredLayoutsRunOnTheirTables)
     for (const char* c : {"L_STOKFIFO", "L_STOKKARZARAR"}) EXPECT_GT(codes.take(c), 1) << c;
     // The cost window of a document lists its computed rows per line.
     EXPECT_GT(codes.take("L_STOKMALIYET"), 1);
+    // The time to sell and the total sales figures: computed rows per card, the latter grouped lines.
+    for (const char* c : {"L_STOKORTSATSURE", "L_STOK_TOPLAMSATRAKAM", "L_STOK_TOPLAMSATRAKAMCARI"})
+        EXPECT_GT(codes.take(c), 1) << c;
     // The order form's line grid: SIPH lines with the form's item lookups and computed quantities.
     EXPECT_GT(codes.take("L_SIPDET"), 1);
     // The money vouchers' line grids: BANKAH and CARIHAR lines with their debit and credit columns.
@@ -613,7 +616,8 @@ TEST_F(ListeTest, EveryDeliveredLayoutPassesTheColumnCheck)
                                  "L_FATDET", "L_DEPOTRANSDET", "L_RAFTRANSDET", "L_UREISLEMDET",
                                  "L_SARFFISIDET", "L_STOKFIFO", "L_STOKKARZARAR", "L_SIPDET",
                                  "L_BANKAHFIS", "L_CARIHARTOPLU",
-                                 "L_NUMARATORH2", "L_STOKMALIYET"};
+                                 "L_NUMARATORH2", "L_STOKMALIYET",
+                                 "L_STOKORTSATSURE", "L_STOK_TOPLAMSATRAKAM", "L_STOK_TOPLAMSATRAKAMCARI"};
     vx::testing::ScriptedDialogHost dialogs;
     for (auto it = delivered.cbegin(); it != delivered.cend(); ++it) {
         SCOPED_TRACE(it.key().toStdString());
