@@ -27,8 +27,8 @@ namespace {
 
 const char* const kSutunlar[][3] = {
     {"FISNO", "Fiş No", "70"},         {"KODU", "Müşt.Kodu", "90"},  {"TARIH", "Tarih", "80"},
-    {"EVRAKNO", "Evrak No", "90"},     {"OK1", "Özel Kod", "80"},    {"ACIKLAMA", "Açıklama", "180"},
-    {"GENTOP", "Tutar", "90"},         {"DOVKOD", "P.Cinsi", "50"},  {"GENTOPC", "Ch.Gen.Toplam", "100"},
+    {"EVRAKNO", "Evrak No", "110"},     {"OK1", "Özel Kod", "80"},    {"ACIKLAMA", "Açıklama", "180"},
+    {"GENTOP", "Tutar", "90"},         {"DOVKOD", "P.Cinsi", "50"},  {"GENTOPC", "Ch.Gen.Toplam", "110"},
 };
 
 } // namespace

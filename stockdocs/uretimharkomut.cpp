@@ -650,7 +650,9 @@ void Turetimhar::stokAcikAc(const QModelIndex& hucre)
     if (stokharu.RecNo() != hucre.row() + 1) stokharu.setRecNo(hucre.row() + 1);
     const QRect r = DBGrid2->view()->visualRect(hucre);
     const QPoint p = DBGrid2->view()->viewport()->mapTo(pnlStokAcik->parentWidget(), r.topLeft());
-    pnlStokAcik->setGeometry(p.x(), p.y(), 230, r.height() + 100);
+    // At the cell's corner, moved in far enough to stay inside the lines' box.
+    const int x = std::max(0, std::min(p.x(), pnlStokAcik->parentWidget()->width() - 230));
+    pnlStokAcik->setGeometry(x, p.y(), 230, r.height() + 100);
     reStokAcik->setFixedHeight(r.height() + 75);
     btnStokAcikTamam->setFixedHeight(20);
     reStokAcik->setPlainText(stokharu.FieldByName(QStringLiteral("STOKACIK")).asString());

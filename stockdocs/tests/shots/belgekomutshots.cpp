@@ -56,6 +56,7 @@ int main(int argc, char** argv)
     db.exec("INSERT INTO PARL (PARGRP, PARKOD, PARDATA) VALUES ('STOK', 'STK_MALIYET', 'Ortalama (Tamamı)')");
     db.exec("UPDATE STOK SET MASRAFYUZDE=5, GIRFIYAT=1100, GIRPCNS='TL' WHERE STOKKOD='MDM-01'");
     db.exec("INSERT INTO STOKBARKOD (STBARKOD, STOKKOD) VALUES ('8690000000011', 'KBL-05')");
+    db.exec("INSERT INTO STOKBIRIM (STOKKOD, BIRIM, BCARPAN) SELECT STOKKOD, 'ADET', 1 FROM STOK");
     for (const auto& [no, ev, t] : {std::tuple{801, "IRS-2026-0031", 10}, std::tuple{802, "IRS-2026-0034", 14},
                                     std::tuple{803, "IRS-2026-0040", 16}})
         db.exec("INSERT INTO IRSM (FISNO, KODU, FISTURU, EVRAKNO, TARIH, ACIKLAMA, GENTOP, DOVKOD, GENTOPC, FISKONTO) "
@@ -119,6 +120,7 @@ int main(int argc, char** argv)
     if (c >= 0) {
         const QModelIndex i = fatura->DBGrid2->model()->index(0, c);
         fatura->DBGrid2->view()->setCurrentIndex(i);
+        fatura->DBGrid2->view()->scrollTo(i);
         fatura->StokAcikGoster = true;
         fatura->stokAcikAc(i);
         fatura->reStokAcik->setPlainText("ADSL2+ modem, 4 port, kablosuz; kutu içinde adaptör ve kablo.");
