@@ -16,6 +16,30 @@
 
 namespace vx {
 
+void BelgeSatirlari::sortRows(const QString& fieldName)
+{
+    MemoryRows* m = memoryRows();
+    if (!Active() || !m || State() == DataSetState::Edit || State() == DataSetState::Insert) return;
+    const int i = FieldByName(fieldName).index();
+    const void* current = store().hasRow(m_cur) ? static_cast<const void*>(store().row(m_cur).constData()) : nullptr;
+    QList<Row> rows = m->all();
+    std::stable_sort(rows.begin(), rows.end(), [i](const Row& a, const Row& b) {
+        const QVariant &x = a.value(i), &y = b.value(i);
+        if (x.isNull() || y.isNull()) return x.isNull() && !y.isNull();
+        bool nx = false, ny = false;
+        const double dx = x.toDouble(&nx), dy = y.toDouble(&ny);
+        if (nx && ny) return dx < dy;
+        return x.toString() < y.toString();
+    });
+    m->assign(rows);
+    int at = 0;
+    for (int r = 0; r < store().count(); ++r)
+        if (static_cast<const void*>(store().row(r).constData()) == current) at = r;
+    m_cur = at;
+    announce({DataEvent::Reset});
+    announce({DataEvent::Scrolled, m_cur});
+}
+
 Field& belgeAramaAlani(DataSet& d, const char* ad, const char* baslik, int boy, const char* anahtar, DataSet* kaynak,
                        const char* kaynakAnahtar, const char* sonuc)
 {
@@ -104,6 +128,19 @@ void satirSutununaGit(DataGrid& grid, const DataSet& satirlar, const QString& al
     const int row = std::max(0, satirlar.RecNo() - 1);
     QAbstractItemModel* m = grid.view()->model();
     if (m && row < m->rowCount()) grid.view()->setCurrentIndex(m->index(row, c));
+}
+
+QString safeBaseName(const QString& name)
+{
+    QString s;
+    for (const QChar c : name) {
+        const bool yasak = c.unicode() < 0x20 || QStringLiteral("/\\:*?\"<>|").contains(c);
+        s += yasak ? u'_' : c;
+    }
+    s = s.trimmed();
+    while (s.startsWith(u'.') || s.startsWith(u' ')) s.remove(0, 1);
+    while (s.endsWith(u'.') || s.endsWith(u' ')) s.chop(1);
+    return s.isEmpty() ? QStringLiteral("belge") : s;
 }
 
 } // namespace vx

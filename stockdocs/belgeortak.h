@@ -1,4 +1,7 @@
 #pragma once
+#include "core/dataset/dbdataset.h"
+#include "core/ui/dialoghost.h"
+
 #include <QString>
 #include <QStringList>
 #include <QStyledItemDelegate>
@@ -16,6 +19,15 @@ class QueryDataSet;
 class Tfmastdet2;
 
 // What the trade-document forms (stock documents, orders) share around their line grid.
+
+// The cached lines of a document, which can be put in order again after their sequence
+// numbers changed, without a reload: the rows are moved, the pending changes kept (a pending
+// change finds its row by the row's data) and the cursor stays on its row. Not while editing.
+class BelgeSatirlari : public TableDataSet {
+public:
+    using TableDataSet::TableDataSet;
+    void sortRows(const QString& fieldName);
+};
 
 // A lookup column of a document's dataset, made once: `ad` shows `sonuc` of the row of
 // `kaynak` whose `kaynakAnahtar` is the record's `anahtar`.
@@ -44,5 +56,22 @@ void satirStoklariniOku(QueryDataSet& stok, DataSet& satirlar, const QString& su
 void satirSutununaGit(DataGrid& grid, const DataSet& satirlar, const QString& alan);
 // A field of the current record as text; empty while the dataset is closed or has no such field.
 QString alanMetni(const DataSet& d, const char* alan);
+
+// A document's proposed file name as a plain base name: no folder parts, no characters a
+// file name cannot hold, no leading dots; "belge" when nothing is left.
+QString safeBaseName(const QString& name);
+
+// Shows a document dialog modally through the dialog host under `name`; `current` points
+// at it while it is shown (tests answer it there). Answers the dialog's result.
+template <class D>
+int belgeDiyaloguGoster(const QString& name, D& dialog, D*& current)
+{
+    struct Birak {
+        D*& p;
+        ~Birak() { p = nullptr; }
+    } birak{current};
+    current = &dialog;
+    return dialogHost().modal(name, [&dialog] { return dialog.exec(); });
+}
 
 } // namespace vx

@@ -1,5 +1,8 @@
 #include "stockdocs/registerforms.h"
 
+#include "core/belgediyalogseams.h"
+#include "stockdocs/fatbarkodgirisi.h"
+#include "stockdocs/stokmaliyet.h"
 #include "stockdocs/uretimhar.h"
 
 namespace vx {
@@ -9,6 +12,9 @@ void registerStockDocsForms()
     // The totals and the document dialogs are called directly; the waybill form declares
     // itself here as it comes.
     declareUretimhar();
+    // The document dialogs other subsystems open on their own header and lines.
+    fatbarkodgirisiAcSeam().install(fatbarkodgirisiAc);
+    stokmaliyetAcSeam().install(stokmaliyetAc);
 }
 
 } // namespace vx

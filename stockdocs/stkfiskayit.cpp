@@ -195,7 +195,7 @@ void Turetimhar::stkfisKontrol()
         kodVarOlmali(QStringLiteral("STOK"), QStringLiteral("STOKKOD"), stok);
         const double taban = d("MIKTAR") * d("BCARPAN");
         double& birikim = toplam[{stok.trimmed().toUpper(), t("RAFKODU")}];
-        birikim += taban;
+        if (!aktarilanSatir(r)) birikim += taban;
         if (!u4StokBakiyeKontrolFis(stok, depo, t("RAFKODU"), fisno, birikim, gc, true)) Abort();
         if (!u4DipFiyatKontrol(stok, t("DOVKOD"), gc, d("NETFIYAT"), d("NETFIYATD"), d("DOVKUR"), tarih)) Abort();
         kodVarOlmali(QStringLiteral("STOKLOT"), QStringLiteral("LOTNO"), t("LOTNO"), QStringLiteral("STOKKOD=:STOKKOD"), stok);
@@ -216,6 +216,14 @@ void Turetimhar::stkfisKontrol()
 }
 
 // --- Save: inside the transaction ---------------------------------------------------------------------
+
+bool Turetimhar::aktarilanSatir(int r) const
+{
+    // A waybill line being moved here: its quantity is in the stored balance already.
+    if (m_aktarilanIrsaliyeler.isEmpty()) return false;
+    if (stokharu.rowValue(r, stokharu.FieldByName(QStringLiteral("FISNO"))).toDouble() != 0) return false;
+    return m_aktarilanIrsaliyeler.contains(stokharu.rowValue(r, stokharu.FieldByName(QStringLiteral("IFISNO"))).toDouble());
+}
 
 void Turetimhar::yarisKontrolu()
 {
@@ -245,6 +253,7 @@ void Turetimhar::yarisKontrolu()
     for (int r = 0; r < stokharu.rowsAtHand(); ++r) {
         const QString kod = stokharu.rowValue(r, sk).toString();
         if (!stoklar.contains(kod)) stoklar << kod;
+        if (aktarilanSatir(r)) continue;
         toplam[{kod, stokharu.rowValue(r, raf).toString()}] +=
             stokharu.rowValue(r, mik).toDouble() * stokharu.rowValue(r, car).toDouble();
     }
@@ -272,6 +281,7 @@ void Turetimhar::dSetBeforePost()
     const double fisno = bs("FISNO");
     const QString fisturu = bm("FISTURU");
     yarisKontrolu();
+    irsaliyeAktarimKontrolu();
     // 18
     u4LogKaydetBag(QStringLiteral("STKFIS"), QStringLiteral("FISNO=") + fisNoMetni(fisno), QString(), QStringLiteral("U"),
                    0, false, db);

@@ -21,6 +21,7 @@
 #include "framework/datagrid.h"
 #include "framework/datasetmodel.h"
 #include "framework/dbcontrols.h"
+#include "framework/dbrichedit.h"
 #include "framework/dblookupedit.h"
 #include "framework/formopen.h"
 #include "framework/guarded.h"
@@ -118,6 +119,23 @@ Turetimhar::Turetimhar(QWidget* parent)
     tsDiger = addEntryPage("tsDiger", "Diğer");
     tsIndirimler = addEntryPage("tsIndirimler", "İndirimler");
     tsSiparis = addEntryPage("tsSiparis", "Sipariş Bilgileri");
+    tsAciklama = addEntryPage("tsAciklama", "Açıklama");
+    {
+        auto* l = new QVBoxLayout(tsAciklama);
+        reFisAcik = new DBRichEdit(tsAciklama);
+        reFisAcik->setObjectName(QStringLiteral("FISACIK"));
+        reFisAcik->setDataSource(&dSource);
+        reFisAcik->setDataField(QStringLiteral("FISACIK"));
+        btnAciklamaListesi = new QToolButton(tsAciklama);
+        btnAciklamaListesi->setObjectName(QStringLiteral("btnAciklamaListesi"));
+        btnAciklamaListesi->setText(QStringLiteral("..."));
+        btnAciklamaListesi->setToolTip(QStringLiteral("Açıklama Listesi"));
+        auto* ust = new QHBoxLayout;
+        ust->addStretch(1);
+        ust->addWidget(btnAciklamaListesi);
+        l->addLayout(ust);
+        l->addWidget(reFisAcik, 1);
+    }
 
     // The document's own buttons above the lines.
     QBoxLayout* row = satirDugmeSeridi(*this);
@@ -128,11 +146,19 @@ Turetimhar::Turetimhar(QWidget* parent)
     btnKdvTevkifati = belgeAracDugmesi(bar, "btnKdvTevkifati", "KDV Tevkifatı");
     btnOdemePlani = belgeAracDugmesi(bar, "btnOdemePlani", "Ödeme Planı");
     btnIrsaliyeAktar = belgeAracDugmesi(bar, "btnIrsaliyeAktar", "İrsaliye Aktar");
-    for (QToolButton* b : {btnSeriNo, btnAlternatifStok, btnBarkodGirisi, btnKdvTevkifati, btnOdemePlani, btnIrsaliyeAktar}) {
-        b->setEnabled(false); // their commands come with the form's command set
+    btnAciklamaEkle = belgeAracDugmesi(bar, "btnAciklamaEkle", "Açıklama ekle");
+    btnYukari = belgeAracDugmesi(bar, "btnYukari", "Bir satır yukarı (Ctrl+Yukarı)");
+    btnAsagi = belgeAracDugmesi(bar, "btnAsagi", "Bir satır aşağı (Ctrl+Aşağı)");
+    btnYukari->setText(QStringLiteral("▲"));
+    btnAsagi->setText(QStringLiteral("▼"));
+    for (QToolButton* b : {btnSeriNo, btnAlternatifStok, btnBarkodGirisi, btnKdvTevkifati, btnOdemePlani, btnIrsaliyeAktar,
+                           btnAciklamaEkle, btnYukari, btnAsagi}) {
+        b->setEnabled(false); // wired with the form's commands in MasterShow
         row->addWidget(b);
     }
     row->addStretch(1);
+    pmAciklama = new QMenu(this);
+    pmAciklama->setObjectName(QStringLiteral("pmAciklama"));
 
     // The long description of a line (its commands come with the form's command set).
     pnlStokAcik = new QWidget(GroupBox3);
@@ -142,7 +168,7 @@ Turetimhar::Turetimhar(QWidget* parent)
     reStokAcik->setObjectName(QStringLiteral("reStokAcik"));
     reStokAcik->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     reStokAcik->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    btnStokAcikTamam = new QPushButton(QStringLiteral("Tamam"), pnlStokAcik);
+    btnStokAcikTamam = new QPushButton(QStringLiteral("Kapat"), pnlStokAcik);
     btnStokAcikTamam->setObjectName(QStringLiteral("btnStokAcikTamam"));
     acik->addWidget(reStokAcik, 1);
     acik->addWidget(btnStokAcikTamam);
@@ -221,7 +247,7 @@ void Turetimhar::MasterShow()
         const std::pair<QWidget*, const char*> sayfalar[] = {{tsDiger, "0047"}, {tsIndirimler, "0046"}, {tsSiparis, "0057"}};
         for (const auto& [sayfa, ekran] : sayfalar) u4EkranYap(this, QLatin1String(ekran), &dSource, sayfa, ekle, zorunlu, false);
     } else {
-        for (QWidget* s : {tsDiger, tsIndirimler, tsSiparis}) PageGiris->setTabVisible(PageGiris->indexOf(s), false);
+        for (QWidget* s : {tsDiger, tsIndirimler, tsSiparis, tsAciklama}) PageGiris->setTabVisible(PageGiris->indexOf(s), false);
     }
 
     // 11, first half: one document shown alone, within the form's own filter (the user's
@@ -247,7 +273,7 @@ void Turetimhar::MasterShow()
     const QString baslik = windowTitle();
     Tfmastdet2::MasterShow();
     setWindowTitle(FisTuruAdi.isEmpty() ? baslik : FisTuruAdi);
-    for (QWidget* s : {tsDiger, tsIndirimler, tsSiparis}) PageGiris->setTabVisible(PageGiris->indexOf(s), fatura);
+    for (QWidget* s : {tsDiger, tsIndirimler, tsSiparis, tsAciklama}) PageGiris->setTabVisible(PageGiris->indexOf(s), fatura);
     PageGiris->tabBar()->setVisible(fatura);
 
     // Document numbers are whole numbers; the screen gives number edits the amount decimals.
@@ -345,6 +371,8 @@ void Turetimhar::MasterShow()
     AraToplamDegisim1 = addOperation(ppMenu, "Ara Toplam Değişim", QKeySequence(), nullptr);
     AraToplamDegisim1->setObjectName(QStringLiteral("AraToplamDegisim1"));
     AraToplamDegisim1->setEnabled(false); // comes with the form's command set
+    komutlariKur();
+    satirIzgarasiDavranisi();
     if (btnDropDown->isHidden()) placeOperationsButton();
 
     // 14
@@ -417,7 +445,8 @@ void Turetimhar::dSourceDataChange()
     imgKapali->setVisible(baslikMetni("KAPALI") == QLatin1String("E"));
     fisalanaktif(stkfis.IsEmpty() || stkfis.FieldByName(QStringLiteral("OFISNO")).asFloat() == 0);
     const DataSetState st = stkfis.State();
-    btnAlternatifStok->setEnabled(st == DataSetState::Edit || st == DataSetState::Insert);
+    const bool duzenleniyor = st == DataSetState::Edit || st == DataSetState::Insert;
+    for (QToolButton* b : {btnAlternatifStok, btnSeriNo, btnAciklamaEkle}) b->setEnabled(duzenleniyor);
     baslikAramalariniAc();
 }
 
@@ -448,9 +477,21 @@ void Turetimhar::detay_refresh()
     const QVariant fisno = stkfis.Active() && !stkfis.IsEmpty() ? stkfis.FieldByName(QStringLiteral("FISNO")).value()
                                                                  : QVariant(0);
     stokharu.FilterParams = {{QStringLiteral("FISNO"), fisno.isNull() ? QVariant(0) : fisno}};
+    // Lines of waybills being moved here come with the document's own until it is saved.
+    QString irsaliyeler;
+    for (int i = 0; i < m_aktarilanIrsaliyeler.size(); ++i) {
+        const QString ad = QStringLiteral("VX_IRS%1").arg(i);
+        irsaliyeler += (i ? QStringLiteral(",:") : QStringLiteral(":")) + ad;
+        stokharu.FilterParams.emplace_back(ad, m_aktarilanIrsaliyeler[i]);
+    }
+    stokharu.Filter = irsaliyeler.isEmpty()
+                          ? QStringLiteral("COALESCE(REFNOK,0)=0 AND FISNO = :FISNO and FISNO>0")
+                          : QStringLiteral("COALESCE(REFNOK,0)=0 AND ((FISNO = :FISNO and FISNO>0) OR "
+                                           "(COALESCE(FISNO,0)=0 AND IFISNO IN (")
+                                + irsaliyeler + QStringLiteral(")))");
     stokharu.Open();
     topluserinoOku(QStringLiteral("REFNO"), tmpTopSerino, stokharu, true);
-    // The waybill lines' summary comes with the conversions.
+    topluirsaliye();
     stokqryupd();
     for (QueryDataSet* q : {&kartadres, &pers, &doviz}) {
         q->Close();
@@ -505,6 +546,8 @@ void Turetimhar::gridCurrentChanged(const QModelIndex& cur, const QModelIndex& p
     const Field* yeni = DBGrid2->model()->fieldOf(cur.column());
     if (eski && cur.row() == prev.row()) DBGrid2ColExit(eski->FieldName);
     if (yeni) DBGrid2ColEnter(yeni->FieldName);
+    if (yeni && yeni->FieldName.compare(QLatin1String("STOKACIK"), Qt::CaseInsensitive) == 0 && StokAcikGoster)
+        stokAcikAc(cur);
 }
 
 void Turetimhar::DBGrid2ColEnter(const QString& alan)

@@ -2,6 +2,7 @@
 #include "core/dataset/dbdataset.h"
 #include "core/u4carihareket.h"
 #include "framework/mastdet2.h"
+#include "stockdocs/belgeortak.h"
 #include "stockdocs/satirkurallari.h"
 
 #include <QDateTime>
@@ -9,12 +10,15 @@
 #include <QStringList>
 
 class QAction;
+class QMenu;
 class QLabel;
 class QTextEdit;
 class QToolButton;
 class QPushButton;
 
 namespace vx {
+
+class DBRichEdit;
 
 // The one entry form of every stock document (invoices, receipts, issues, transfers,
 // production, counts): the list of STKFIS rows of one kind and the header above the lines
@@ -45,12 +49,13 @@ public:
     QStringList KilitAlanlari; // the lock key list: "FISNO"
 
     TableDataSet stkfis;
-    TableDataSet stokharu;
+    BelgeSatirlari stokharu;
     DataSet tmpTopSerino;
     QueryDataSet kart, kartadres, pers, depo, doviz, stok, proje;
     StokSatirKurallari kurallar;
 
-    QWidget *tsDiger, *tsIndirimler, *tsSiparis;
+    QWidget *tsDiger, *tsIndirimler, *tsSiparis, *tsAciklama;
+    DBRichEdit* reFisAcik; // the header's FISACIK
     QToolButton *btnSeriNo, *btnAlternatifStok, *btnBarkodGirisi, *btnKdvTevkifati, *btnOdemePlani,
         *btnIrsaliyeAktar;
     QAction *CariKart1, *FaturaYazdir1, *FatDizayn1, *AraToplamDegisim1;
@@ -96,6 +101,66 @@ public:
     void CariKart1Click();
     void FaturaYazdir1Click();
     void FatDizayn1Click();
+    QAction *ExcelDokumu1, *Ekstre1, *StokKart1, *StokFiyatBilgi1, *OdemePlani1, *KdvTevkifati1, *IrsaliyeAktar1,
+        *Maliyetler1, *KoliEtiketi1, *RafKoduBakiye1, *KurGuncelle1, *BarkodGirisi1, *ExcelDizayn1;
+    QMenu* pmAciklama; // the six description commands
+    QToolButton *btnAciklamaEkle, *btnYukari, *btnAsagi, *btnAciklamaListesi;
+    void ExcelDokumu1Click();
+    void Ekstre1Click();
+    void StokKart1Click();
+    void StokFiyatBilgi1Click();
+    void OdemePlani1Click();
+    void KdvTevkifati1Click();
+    void IrsaliyeAktar1Click();
+    void Maliyetler1Click();
+    void KoliEtiketi1Click();
+    void RafKoduBakiye1Click();
+    void AraToplamDegisim1Click();
+    void KurGuncelle1Click();
+    void BarkodGirisi1Click();
+    void ExcelDizayn1Click();
+    void btnSeriNoClick();
+    void btnAlternatifStokClick();
+    void btnAciklamaListesiClick();
+    // The item's text of one of the six STOK columns into the current line's STOKACIK.
+    void AciklamaEkle(const QString& Sutun, const QString& StokKod);
+    // Swaps the current line's SIRANO with its neighbour's; at either end nothing happens.
+    void KayitTasi(bool Yukari);
+    // Rate n goes into the lines whose DOVKOD is DOVKODn; 0 leaves them. Then the totals.
+    void KurGuncelle(double Kur1, double Kur2, double Kur3, double Kur4);
+
+    // One order line onto the document: the header aligned with the values passed, then the
+    // line appended and posted. Keys: "NSFAT", "NAFAT", "ISFAT", "IAFAT", "KGFAT", "KCFAT";
+    // another is refused. The header stays in edit for the caller's save.
+    bool SatirEkleFatura(const QString& FisTuruKod, const QString& Anahtar, const QDateTime& Tarih,
+                         const QDateTime& SipTar, const QDateTime& FVade, const QDateTime& ITarih,
+                         const QDateTime& SevkTar, const QString& EvrakNo, const QString& Kodu,
+                         const QString& AdresKod, const QString& SipVeren, const QString& TakipRefNo,
+                         const QString& Aciklama, const QString& PKodu, const QString& OdemeSekli,
+                         const QString& FisAcik, double FKdv, double KKdv, double FIskonto, double SIskonto,
+                         double FIskonto2, double FIskonto3, double FIskonto4, double FIskonto5, int TahKdvPay,
+                         int TahKdvPayda, int TevKdvPay, int TevKdvPayda, const QString& StokKod,
+                         const QString& DepoKod, const QString& RafKodu, const QString& StBarkod,
+                         const QString& Birim, const QString& DovKod, const QString& FisAcik2, double BCarpan,
+                         double Miktar, double Fiyat, double DovKur, int Kdv, double Iskonto, double Iskonto2,
+                         double Iskonto3, const QString& SAciklama, const QString& KdvDah, const QString& OzelKod,
+                         const QString& Kullanici, double TalepNo, double PrjNo, const QString& SeriNo,
+                         const QString& Garanti, const QString& StokAcik, const QString& SipNo,
+                         const QString& SipHNo, const QString& Bos);
+    // The floating editor of a line's STOKACIK: shown over the focused cell while allowed,
+    // closed by "Kapat" or by scrolling the grid, each posting the line.
+    bool StokAcikGoster = false;
+    void stokAcikAc(const QModelIndex& hucre);
+    void stokAcikKapat();
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+    // The waybills and orders behind the lines of the header shown.
+    DataSet topluirs;
+    void topluirsaliye();
+    // The lines of the waybills (IRSM.FISNO) onto this invoice, in one transaction with its
+    // save: a waybill another user invoiced meanwhile refuses the save, and a refused save
+    // leaves every line where it was. Yes when saved.
+    bool irsaliyeleriAktar(const QList<double>& IrsFisNolari);
 
 protected:
     void dSetBeforeEdit() override;    // stkfisBeforeEdit
@@ -139,6 +204,11 @@ private:
     void silmeKilidiniBirak();
     bool m_satirlarHazir = false;
     bool m_baslikYaziliyor = false; // between the save's steps and the header row written
+    void komutlariKur();
+    void satirIzgarasiDavranisi();
+    void irsaliyeAktarimKontrolu();
+    bool aktarilanSatir(int r) const;
+    QList<double> m_aktarilanIrsaliyeler; // waybills whose lines the next save moves here
     QString m_silmeKilidi; // the lock a delete took for a document not being edited
     QStringList m_aramaAnahtari; // the codes the header's lookups were read for
 };

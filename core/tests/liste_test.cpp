@@ -473,6 +473,8 @@ TEST_F(ListeTest, DeliveredLayoutsRunOnTheirTables)
         EXPECT_GT(codes.take(c), 1) << c;
     // The periodic FIFO inventory and the profit-and-loss list show computed rows per card.
     for (const char* c : {"L_STOKFIFO", "L_STOKKARZARAR"}) EXPECT_GT(codes.take(c), 1) << c;
+    // The cost window of a document lists its computed rows per line.
+    EXPECT_GT(codes.take("L_STOKMALIYET"), 1);
     // The time to sell and the total sales figures: computed rows per card, the latter grouped lines.
     for (const char* c : {"L_STOKORTSATSURE", "L_STOK_TOPLAMSATRAKAM", "L_STOK_TOPLAMSATRAKAMCARI"})
         EXPECT_GT(codes.take(c), 1) << c;
@@ -625,7 +627,7 @@ TEST_F(ListeTest, EveryDeliveredLayoutPassesTheColumnCheck)
                                  "L_SARFFISIDET", "L_STOKFIFO", "L_STOKKARZARAR", "L_SIPDET",
                                  "L_BANKAHFIS", "L_CARIHARTOPLU",
                                  "L_MASRAFGIRIS", "L_MASRAFYONETIM", "L_KRH2",
-                                 "L_NUMARATORH2", "L_SAYIM",
+                                 "L_NUMARATORH2", "L_SAYIM", "L_STOKMALIYET",
                                  "L_STOKORTSATSURE", "L_STOK_TOPLAMSATRAKAM", "L_STOK_TOPLAMSATRAKAMCARI",
                                  "L_CEKKART", "L_CEKLST",
                                  "L_MHENTCARI", "L_MHENTBANKA", "L_MHENTCEKB", "L_MHENTKKM", "L_MHENTFAT",

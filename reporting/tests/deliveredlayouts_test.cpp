@@ -110,8 +110,9 @@ TEST_F(DeliveredLayouts, EveryDeliveredDocumentLayoutPrintsAFixtureDocument)
     QStringList printed;
     while (q.next()) {
         const QString code = q.text(QStringLiteral("RKODU"));
-        // Text-file layouts are written by the text output, not printed.
-        if (code == QLatin1String("F_STOKTXT") || code == QLatin1String("F_KARTTXT")) continue;
+        // Text-file layouts are written by the text output, Excel layouts fill a workbook: not printed.
+        if (code == QLatin1String("F_STOKTXT") || code == QLatin1String("F_KARTTXT") || code == QLatin1String("F_XLSFAT1"))
+            continue;
         const Document* doc = nullptr;
         for (const Document& d : kDocuments)
             if (code == QLatin1String(d.code)) doc = &d;

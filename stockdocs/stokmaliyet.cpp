@@ -1,0 +1,478 @@
+#include "stockdocs/stokmaliyet.h"
+#include "stockdocs/belgeortak.h"
+
+#include "core/db/database.h"
+#include "core/db/query.h"
+#include "core/dmderi.h"
+#include "core/params.h"
+#include "core/session.h"
+#include "core/u4liste.h"
+#include "core/u4yetki.h"
+#include "core/ui/dialoghost.h"
+#include "framework/datagrid.h"
+#include "framework/dblookupedit.h"
+#include "framework/formseams.h"
+#include "framework/gradientbar.h"
+#include "framework/guarded.h"
+#include "framework/listcolour.h"
+#include "stock/currencyconverter.h"
+#include "stock/stokfistip.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHash>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace vx {
+
+Tfstokmaliyet* fstokmaliyet = nullptr;
+
+namespace {
+
+// Codes compare as the server compares them: blanks at the end and the case do not count.
+QString kodAnahtari(const QString& kod)
+{
+    static const QLocale tr(QLocale::Turkish, QLocale::Turkey);
+    QString k = kod;
+    while (!k.isEmpty() && k.back().isSpace()) k.chop(1);
+    return tr.toUpper(k);
+}
+
+struct Kart {
+    QString cinsi;
+    double aliskatsayi = 0, masrafyuzde = 0;
+    QVariant girfiyat;
+    QString girpcns;
+};
+
+struct Alislar {
+    double miktar = 0, tutar = 0; // quantity in base units, cost in the report currency
+};
+
+// "name0,name1,..." and their values, for an IN list of codes bound one by one.
+QString inListesi(const QStringList& kodlar, int bas, int adet, Params& p)
+{
+    QStringList adlar;
+    for (int i = 0; i < adet; ++i) {
+        const QString ad = QStringLiteral("S%1").arg(i);
+        adlar << u':' + ad;
+        p.emplace_back(ad, kodlar[bas + i]);
+    }
+    return adlar.join(u',');
+}
+
+constexpr int kParca = 400; // codes per statement
+
+} // namespace
+
+const QStringList& stokMaliyetYontemleri()
+{
+    static const QStringList y{QStringLiteral("Ortalama (Tamamı)"), QStringLiteral("Ortalama (Tarih Kontrol) "),
+                               QStringLiteral("Stok Kart Alış Fiyatı"), QStringLiteral("Hareket Bazlı Alış Fiyat")};
+    return y;
+}
+
+std::vector<StokMaliyetSatiri> stokMaliyetHesapla(Database& db, const DataSet& lines, const StokMaliyetIstegi& r)
+{
+    const auto alan = [&lines](const char* a) -> const Field& { return lines.FieldByName(QLatin1String(a)); };
+    const Field &fStok = alan("STOKKOD"), &fMiktar = alan("MIKTAR"), &fTutar = alan("TUTAR"), &fDov = alan("DOVKOD"),
+                &fIndirim = alan("INDIRIM"), &fNet = alan("NETFIYAT"), &fDipFiyat = alan("DIPFIYAT"),
+                &fDipTutar = alan("DIPTUTAR");
+    const bool hareket = r.yontem == 3;
+    const Field* fGirFiyat = hareket ? &alan("GIRFIYAT") : nullptr;
+    const Field* fGirPcns = hareket ? &alan("GIRPCNS") : nullptr;
+    const Field* fKatsayi = hareket ? &alan("ALISKATSAYI") : nullptr;
+    const Field* fGirIskonto = lines.FindField(QStringLiteral("GIRISKONTO"));
+
+    const int n = lines.rowsAtHand();
+    QStringList kodlar;
+    QHash<QString, QString> gorulen; // key -> code as first met
+    for (int i = 0; i < n; ++i) {
+        const QString kod = lines.rowValue(i, fStok).toString();
+        const QString k = kodAnahtari(kod);
+        if (!k.trimmed().isEmpty() && !gorulen.contains(k)) {
+            gorulen.insert(k, kod);
+            kodlar << kod;
+        }
+    }
+
+    CurrencyConverter kur(db);
+    const QString dovkod1 = session().DovizKodlari[0];
+    const QString hedef = r.raporDoviz;
+    // The document's own rates for "D", "E", "S" and "Y", then KUR when asked to, else 1.
+    const auto verilen = [&r](const QString& kod) {
+        const QString k = kod.trimmed().toUpper();
+        const double v = k == QLatin1String("D")   ? r.usdKur
+                         : k == QLatin1String("E") ? r.eurKur
+                         : k == QLatin1String("S") ? r.gbpKur
+                         : k == QLatin1String("Y") ? r.jpyKur
+                                                   : 0;
+        return v > 0 ? v : 0;
+    };
+    const auto belgeKuruyla = [&](const QString& kaynak, double tutar) {
+        double a = verilen(kaynak), b = verilen(hedef);
+        if (r.kurBul) {
+            if (a == 0) a = kur.kurOku(kaynak, r.tarih);
+            if (b == 0) b = kur.kurOku(hedef, r.tarih);
+        }
+        return tutar * (a == 0 ? 1 : a) / (b == 0 ? 1 : b);
+    };
+    const auto gunKuruyla = [&](const QString& kaynak, const QDateTime& t, double tutar) {
+        return kur.dovizCevir(kaynak, hedef, t, tutar);
+    };
+
+    // The item cards, then the purchases, each a few statements for the whole document.
+    QHash<QString, Kart> kartlar;
+    QHash<QString, Alislar> alislar;
+    struct AlisSatiri {
+        QString kod, dovkod;
+        QDateTime tarih;
+        double miktar, tutar;
+    };
+    std::vector<AlisSatiri> alisSatirlari;
+    for (int bas = 0; bas < kodlar.size(); bas += kParca) {
+        const int adet = std::min(kParca, int(kodlar.size()) - bas);
+        Params p;
+        const QString liste = inListesi(kodlar, bas, adet, p);
+        Query k(db, QStringLiteral("SELECT STOKKOD,CINSI,ALISKATSAYI,MASRAFYUZDE,GIRFIYAT,GIRPCNS FROM STOK WHERE STOKKOD IN (")
+                        + liste + u')');
+        k.bind(p);
+        k.exec();
+        while (k.next()) {
+            const QString key = kodAnahtari(k.text(QStringLiteral("STOKKOD")));
+            if (kartlar.contains(key)) continue;
+            kartlar.insert(key, Kart{k.text(QStringLiteral("CINSI")), k.value(QStringLiteral("ALISKATSAYI")).toDouble(),
+                                     k.value(QStringLiteral("MASRAFYUZDE")).toDouble(), k.value(QStringLiteral("GIRFIYAT")),
+                                     k.text(QStringLiteral("GIRPCNS"))});
+        }
+        if (r.yontem != 0 && r.yontem != 1) continue;
+        // One row per item, day and currency: each converted at its own date as the rows are.
+        QString sql = QStringLiteral("SELECT STOKKOD,TARIH,DOVKOD,SUM(MIKTAR*BCARPAN) AS MIKTAR,SUM(TUTAR) AS TUTAR "
+                                     "FROM STOKHAR WHERE STOKKOD IN (")
+                      + liste + QStringLiteral(") AND GC=:GC AND FISTURU=:FISTURU AND FISNO > 0");
+        p.emplace_back(QStringLiteral("GC"), QStringLiteral("G"));
+        p.emplace_back(QStringLiteral("FISTURU"), fisturu::alis());
+        if (r.yontem == 1) {
+            sql += QStringLiteral(" AND TARIH <= :TARIH");
+            p.emplace_back(QStringLiteral("TARIH"), r.tarih);
+        }
+        sql += QStringLiteral(" GROUP BY STOKKOD,TARIH,DOVKOD");
+        Query q(db, sql);
+        q.bind(p);
+        q.exec();
+        while (q.next())
+            alisSatirlari.push_back({kodAnahtari(q.text(QStringLiteral("STOKKOD"))), q.text(QStringLiteral("DOVKOD")),
+                                     dateOfValue(q.value(QStringLiteral("TARIH"))),
+                                     q.value(QStringLiteral("MIKTAR")).toDouble(), q.value(QStringLiteral("TUTAR")).toDouble()});
+    }
+    // The rates are read once the results are closed: one statement at a time on the connection.
+    for (const AlisSatiri& a : alisSatirlari) {
+        Alislar& t = alislar[a.kod];
+        t.miktar += a.miktar;
+        t.tutar += gunKuruyla(a.dovkod, a.tarih, a.tutar);
+    }
+
+    std::vector<StokMaliyetSatiri> out;
+    out.reserve(size_t(n));
+    const double bolen = (100 + r.bolenYuzde) / 100;
+    for (int i = 0; i < n; ++i) {
+        const auto v = [&](const Field& f) { return lines.rowValue(i, f); };
+        StokMaliyetSatiri s;
+        s.STOKKOD = v(fStok).toString();
+        const QString key = kodAnahtari(s.STOKKOD);
+        const Kart kart = kartlar.value(key);
+        s.MIKTAR = v(fMiktar).toDouble();
+        // 1
+        double Q = 0, C = 0, D = 0;
+        const double girIskonto = fGirIskonto ? v(*fGirIskonto).toDouble() : 0;
+        if (r.yontem == 0 || r.yontem == 1) {
+            const Alislar a = alislar.value(key);
+            Q = a.miktar;
+            C = a.tutar;
+        } else if (r.yontem == 2) {
+            if (!s.STOKKOD.trimmed().isEmpty()) {
+                bool sayi = false;
+                const double f = kart.girfiyat.isNull() ? 0 : kart.girfiyat.toString().trimmed().toDouble(&sayi);
+                C = gunKuruyla(kart.girpcns, r.tarih, sayi ? f : 1);
+                Q = 1;
+                if (fGirIskonto) D = girIskonto * s.MIKTAR * C / 100;
+            }
+        } else if (r.yontem == 3) {
+            C = gunKuruyla(v(*fGirPcns).toString(), r.tarih, v(*fGirFiyat).toDouble());
+            Q = 1;
+            if (fGirIskonto) D = girIskonto * s.MIKTAR * C / 100;
+        }
+        // 2
+        s.CINSI = kart.cinsi;
+        const double P = r.masrafYuzde > 0 ? r.masrafYuzde : kart.masrafyuzde > 0 ? kart.masrafyuzde : 0;
+        // 3
+        s.ALISTUTAR = Q > 0 ? s.MIKTAR * C / Q : 0;
+        s.ALISINDIRIM = D;
+        s.ALISMASRAF = (s.ALISTUTAR - D) * P / 100;
+        s.ALISNET = Q > 0 ? s.ALISTUTAR + s.ALISMASRAF - D : 0;
+        // 4
+        const double K = r.yontem == 2 ? kart.aliskatsayi : r.yontem == 3 ? v(*fKatsayi).toDouble() : 0;
+        s.ALISKATSAYI = s.MIKTAR * K;
+        // 5
+        const double S = belgeKuruyla(v(fDov).toString(), v(fTutar).toDouble());
+        const double I = belgeKuruyla(dovkod1, v(fIndirim).toDouble());
+        s.TUTAR = S / bolen;
+        s.INDIRIM = I / bolen;
+        s.NETFIYAT = S - I;
+        s.NETFIYAT2 = v(fNet).toDouble();
+        // 6: a line without quantity has no unit figures.
+        s.BIRIMSFIYAT = s.MIKTAR != 0 ? (s.TUTAR - s.INDIRIM) / s.MIKTAR : 0;
+        s.BIRIMAFIYAT = s.MIKTAR != 0 ? s.ALISTUTAR / s.MIKTAR : 0;
+        // 7
+        if (K == 0) {
+            s.KAR = s.NETFIYAT - s.ALISNET;
+            s.KARY = s.ALISNET > 0 ? s.KAR / s.ALISNET * 100 : 100;
+        }
+        // 8
+        s.DIPFIYAT = gunKuruyla(dovkod1, r.tarih, v(fDipFiyat).toDouble());
+        s.DIPTUTAR = gunKuruyla(dovkod1, r.tarih, v(fDipTutar).toDouble());
+        s.SAT_DIP = s.DIPTUTAR > 0 ? s.NETFIYAT / s.DIPTUTAR : 0;
+        out.push_back(s);
+    }
+    return out;
+}
+
+double stokMaliyetKarYuzdesi(const std::vector<StokMaliyetSatiri>& rows)
+{
+    double kar = 0, net = 0;
+    for (const StokMaliyetSatiri& s : rows) {
+        kar += s.KAR;
+        net += s.ALISNET;
+    }
+    return net > 0 ? kar / net * 100 : 100;
+}
+
+double stokMaliyetSatisDip(const std::vector<StokMaliyetSatiri>& rows)
+{
+    double net = 0, dip = 0;
+    for (const StokMaliyetSatiri& s : rows)
+        if (s.DIPTUTAR > 0) {
+            net += s.NETFIYAT;
+            dip += s.DIPTUTAR;
+        }
+    return dip > 0 ? net / dip : 0;
+}
+
+// --- The window ------------------------------------------------------------------------
+
+namespace {
+
+const char* const kParaSutunlari[] = {"TUTAR",  "INDIRIM", "NETFIYAT", "ALISTUTAR", "ALISINDIRIM", "ALISMASRAF",
+                                      "ALISNET", "KAR",    "KARY",     "DIPFIYAT",  "DIPTUTAR",    "SAT_DIP"};
+
+QString tutarBicimi()
+{
+    return QStringLiteral(",0.") + QString(session().TutarOndalik, u'#');
+}
+
+QString tutarYazisi(double v)
+{
+    return QLocale(QLocale::Turkish, QLocale::Turkey).toString(v, 'f', session().TutarOndalik);
+}
+
+} // namespace
+
+Tfstokmaliyet::Tfstokmaliyet(const QString& caption, DataSet& lines, const StokMaliyetIstegi& istek, QWidget* parent)
+    : QDialog(parent), m_caption(caption), m_lines(lines), m_istek(istek)
+{
+    setObjectName(QStringLiteral("fstokmaliyet"));
+    setListColour(*this);
+
+    auto* bar = new BilgiGirisBar(this);
+    bar->setObjectName(QStringLiteral("ToolBar1"));
+    tbListe = bar->addBarButton("tbListe", QStringLiteral("Liste"), QStyle::SP_FileDialogDetailedView);
+    bar->addSeparator();
+    tbRapor = bar->addBarButton("tbRapor", QStringLiteral("&Rapor"), QStyle::SP_FileIcon);
+    tbDizayn = bar->addBarButton("tbDizayn", QStringLiteral("Liste &Dizaynı"), QStyle::SP_FileDialogListView);
+    bar->addSeparator();
+    auto* yontemEtiket = new QLabel(QStringLiteral(" Maliyet Hesabı "), bar);
+    bar->addWidget(yontemEtiket);
+    cbMaliyet = new QComboBox(bar);
+    cbMaliyet->setObjectName(QStringLiteral("cbMaliyet"));
+    cbMaliyet->addItems(stokMaliyetYontemleri());
+    cbMaliyet->setMinimumWidth(190);
+    bar->addWidget(cbMaliyet);
+    bar->addSeparator();
+    tbCikis = bar->addBarButton("tbCikis", QStringLiteral("Çıkış"), QStyle::SP_DialogCloseButton);
+
+    auto* sorgu = new QWidget(this);
+    sorgu->setObjectName(QStringLiteral("Sorgu"));
+    auto* form = new QFormLayout(sorgu);
+    edDoviz = new TaComboEdit(sorgu);
+    edDoviz->setObjectName(QStringLiteral("edDoviz"));
+    edDoviz->XlTable = QStringLiteral("DOVIZ");
+    edDoviz->XlKey = QStringLiteral("DOVKOD");
+    edDoviz->setMaximumWidth(120);
+    form->addRow(QStringLiteral("Rapor Döviz Cinsi"), edDoviz);
+
+    auto* liste = new QWidget(this);
+    liste->setObjectName(QStringLiteral("Liste"));
+    cxGrid1 = new DataGrid(liste);
+    cxGrid1->setObjectName(QStringLiteral("dbMaliyet"));
+    auto* ll = new QVBoxLayout(liste);
+    ll->setContentsMargins(0, 0, 0, 0);
+    ll->addWidget(cxGrid1);
+
+    PageControl1 = new QStackedWidget(this);
+    PageControl1->addWidget(sorgu);
+    PageControl1->addWidget(liste);
+    auto* ana = new QVBoxLayout(this);
+    ana->setContentsMargins(0, 0, 0, 0);
+    ana->setSpacing(0);
+    ana->addWidget(bar);
+    ana->addWidget(PageControl1, 1);
+
+    for (const char* a : {"STOKKOD", "CINSI"}) dbMaliyet.addField(QLatin1String(a), u'V', a[0] == 'S' ? 30 : 255);
+    for (const char* a : {"MIKTAR", "ALISKATSAYI", "TUTAR", "INDIRIM", "NETFIYAT", "NETFIYAT2", "ALISTUTAR",
+                          "ALISINDIRIM", "ALISMASRAF", "ALISNET", "KAR", "KARY", "DIPFIYAT", "DIPTUTAR", "SAT_DIP",
+                          "BIRIMSFIYAT", "BIRIMAFIYAT"})
+        dbMaliyet.addField(QLatin1String(a), u'F');
+    dbMaliyet.addField(QStringLiteral("CTR"), u'I');
+    for (const char* a : kParaSutunlari) dbMaliyet.FieldByName(QLatin1String(a)).DisplayFormat = tutarBicimi();
+    dbMaliyet.FieldByName(QStringLiteral("ALISKATSAYI")).DisplayFormat = QStringLiteral(",0.####");
+    dbMaliyet.Open();
+
+    GridDef sekil;
+    QString baslik, saha;
+    u4cxListeSahaYap(&sekil, nullptr, QString::fromLatin1(kStokMaliyetListe), baslik, saha);
+    cxGrid1->setGridDef(sekil);
+    cxGrid1->setEditable(false);
+    cxGrid1->setDataSet(&dbMaliyet);
+    cxGrid1->setFooterVisible(true);
+    cxGrid1->setFooterTextHook(QStringLiteral("KARY"),
+                               [this](const FooterCell&) { return tutarYazisi(stokMaliyetKarYuzdesi(sonuc)); });
+    cxGrid1->setFooterTextHook(QStringLiteral("SAT_DIP"), [this](const FooterCell&) {
+        const bool ikisi = cxGrid1->columnOf(QStringLiteral("NETFIYAT")) >= 0 && cxGrid1->columnOf(QStringLiteral("DIPTUTAR")) >= 0;
+        const double v = ikisi ? stokMaliyetSatisDip(sonuc) : 0;
+        return v == 0 ? QStringLiteral("0") : tutarYazisi(v);
+    });
+
+    edDoviz->setText(session().DovizKodlari[0]);
+    cbMaliyet->setCurrentIndex(int(stokMaliyetYontemleri().indexOf(u4ParamOku(QStringLiteral("STK_MALIYET")))));
+    resize(1000, 560);
+    sorguDurumu();
+
+    connect(tbListe, &QToolButton::clicked, this, guarded([this] { tbListeClick(); }));
+    connect(tbRapor, &QToolButton::clicked, this, guarded([this] { tbRaporClick(); }));
+    connect(tbDizayn, &QToolButton::clicked, this, guarded([this] { tbDizaynClick(); }));
+    connect(tbCikis, &QToolButton::clicked, this, guarded([this] { tbCikisClick(); }));
+    connect(cbMaliyet, &QComboBox::currentIndexChanged, this, guarded([this] {
+                if (PageControl1->currentIndex() == 1) hesapla();
+            }));
+}
+
+Tfstokmaliyet::~Tfstokmaliyet()
+{
+    cxGrid1->setDataSet(nullptr);
+}
+
+void Tfstokmaliyet::sorguDurumu()
+{
+    PageControl1->setCurrentIndex(0);
+    setWindowTitle(m_caption);
+    tbCikis->setText(QStringLiteral("Çıkış"));
+    tbRapor->setEnabled(false);
+    tbDizayn->setEnabled(false);
+    tbListe->setEnabled(true);
+}
+
+void Tfstokmaliyet::hesapla()
+{
+    if (edDoviz->text().trimmed().isEmpty()) edDoviz->setText(session().DovizKodlari[0]);
+    if (m_lines.State() == DataSetState::Edit || m_lines.State() == DataSetState::Insert) m_lines.Post();
+    StokMaliyetIstegi r = m_istek;
+    r.yontem = cbMaliyet->currentIndex();
+    r.raporDoviz = edDoviz->text().trimmed();
+    sonuc = stokMaliyetHesapla(dbDeri().connection(), m_lines, r);
+    dbMaliyet.DisableControls();
+    dbMaliyet.clearRows();
+    for (const StokMaliyetSatiri& s : sonuc)
+        dbMaliyet.appendRow({s.STOKKOD, s.CINSI, s.MIKTAR, s.ALISKATSAYI, s.TUTAR, s.INDIRIM, s.NETFIYAT, s.NETFIYAT2,
+                             s.ALISTUTAR, s.ALISINDIRIM, s.ALISMASRAF, s.ALISNET, s.KAR, s.KARY, s.DIPFIYAT, s.DIPTUTAR,
+                             s.SAT_DIP, s.BIRIMSFIYAT, s.BIRIMAFIYAT, 0});
+    dbMaliyet.EnableControls();
+    dbMaliyet.First();
+    if (m_lines.Active()) m_lines.First();
+    setWindowTitle(m_caption + QStringLiteral(" - Maliyet hesabı: ") + cbMaliyet->currentText()
+                   + QStringLiteral(" - Rapor Döviz Cinsi: ") + r.raporDoviz);
+}
+
+void Tfstokmaliyet::tbListeClick()
+{
+    hesapla();
+    PageControl1->setCurrentIndex(1);
+    tbCikis->setText(QStringLiteral("Geri"));
+    tbRapor->setEnabled(true);
+    tbDizayn->setEnabled(true);
+    tbListe->setEnabled(false);
+    cxGrid1->setFocus();
+}
+
+void Tfstokmaliyet::tbCikisClick()
+{
+    if (PageControl1->currentIndex() == 1) {
+        sorguDurumu();
+        return;
+    }
+    reject();
+}
+
+void Tfstokmaliyet::tbRaporClick()
+{
+    formSeams().DBGridYazdir(cxGrid1, windowTitle(), QString());
+}
+
+void Tfstokmaliyet::tbDizaynClick()
+{
+    if (!u4ModulYetkiKontrol(QStringLiteral("M_TNM_LISTDIZ"), true)) return;
+    formSeams().Tfrapharm_lst(this, QStringLiteral("Stok Maliyet"), QString::fromLatin1(kStokMaliyetListe),
+                              QStringLiteral("01"), QStringLiteral("L"));
+}
+
+void Tfstokmaliyet::keyPressEvent(QKeyEvent* e)
+{
+    // Esc steps back from the list, Enter on the query page lists.
+    guarded([this, e] {
+        if (e->key() == Qt::Key_Escape) {
+            tbCikisClick();
+            return;
+        }
+        if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && PageControl1->currentIndex() == 0) {
+            tbListeClick();
+            return;
+        }
+        QDialog::keyPressEvent(e);
+    })();
+}
+
+void stokmaliyetAc(const QString& Caption, DataSet& Lines, bool KurBul, const QDateTime& Tarih, double UsdKur,
+                   double EurKur, double GbpKur, double JpyKur, double MasrafYuzde, double BolenYuzde,
+                   const QString& Cagiran)
+{
+    (void)Cagiran;
+    StokMaliyetIstegi r;
+    r.kurBul = KurBul;
+    r.tarih = Tarih;
+    r.usdKur = UsdKur;
+    r.eurKur = EurKur;
+    r.gbpKur = GbpKur;
+    r.jpyKur = JpyKur;
+    r.masrafYuzde = MasrafYuzde;
+    r.bolenYuzde = BolenYuzde;
+    auto f = std::make_unique<Tfstokmaliyet>(Caption, Lines, r);
+    belgeDiyaloguGoster(QStringLiteral("Tfstokmaliyet"), *f, fstokmaliyet);
+}
+
+} // namespace vx

@@ -1,0 +1,698 @@
+// The stock-document form's commands: the popup menu, the buttons beside the lines, the
+// order conversion and the waybill summary.
+#include "stockdocs/uretimhar.h"
+
+#include "core/belgediyalogseams.h"
+#include "core/db/query.h"
+#include "core/dmderi.h"
+#include "core/openroutines.h"
+#include "core/session.h"
+#include "core/u4liste.h"
+#include "core/u4yetki.h"
+#include "core/ui/dialoghost.h"
+#include "core/ui/u4fmsg.h"
+#include "framework/datagrid.h"
+#include "framework/datasetmodel.h"
+#include "framework/guarded.h"
+#include "framework/u4listac.h"
+#include "framework/u4popup.h"
+#include "reporting/exceldokum.h"
+#include "reporting/formyazdir.h"
+#include "stock/stokfistip.h"
+#include "stock/topluserino.h"
+#include "stockdocs/belgeortak.h"
+#include "stockdocs/fatbarkodgirisi.h"
+#include "stockdocs/fathesap.h"
+#include "stockdocs/irsaktar.h"
+#include "stockdocs/kdvtevkifat.h"
+#include "stockdocs/stokkolietiket.h"
+#include "stockdocs/stokmaliyet.h"
+#include "stockdocs/teklifTutar2.h"
+#include "stockdocs/uretimhar_kur.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QBoxLayout>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+
+namespace vx {
+
+namespace {
+
+bool bos(const QString& s)
+{
+    return s.trimmed().isEmpty();
+}
+
+// The six STOK columns a line's long description may take, with their commands.
+const std::pair<const char*, const char*> kAciklamaKomutlari[] = {
+    {"Stok adı ekle", "CINSI"},          {"Kısa açıklama ekle", "ACIKLAMA"},    {"Uzun açıklama ekle", "STOKDETAY"},
+    {"Stok adı 2 ekle", "CINSI2"},       {"Kısa açıklama 2 ekle", "ACIKLAMA2"}, {"Uzun açıklama 2 ekle", "STOKDETAY2"},
+};
+
+// The kind text each conversion key writes.
+QString anahtarTuru(const QString& anahtar)
+{
+    if (anahtar == QLatin1String("NSFAT")) return fisturu::satis();
+    if (anahtar == QLatin1String("NAFAT")) return fisturu::alis();
+    if (anahtar == QLatin1String("ISFAT")) return QStringLiteral("İade verilen");
+    if (anahtar == QLatin1String("IAFAT")) return QStringLiteral("İade alınan");
+    if (anahtar == QLatin1String("KGFAT")) return QStringLiteral("Konsinye giriş");
+    if (anahtar == QLatin1String("KCFAT")) return QStringLiteral("Konsinye çıkış");
+    return QString();
+}
+
+} // namespace
+
+void Turetimhar::komutlariKur()
+{
+    const auto komut = [this](const char* ad, const char* baslik, const QKeySequence& tus, void (Turetimhar::*f)()) {
+        QAction* a = addOperation(ppMenu, baslik, tus, [this, f] { (this->*f)(); });
+        a->setObjectName(QLatin1String(ad));
+        return a;
+    };
+    ExcelDokumu1 = komut("ExcelDokumu1", "Excel Dökümü", QKeySequence(), &Turetimhar::ExcelDokumu1Click);
+    Ekstre1 = komut("Ekstre1", "Ekstre", QKeySequence(Qt::ALT | Qt::Key_F5), &Turetimhar::Ekstre1Click);
+    StokKart1 = komut("StokKart1", "Stok Kart", QKeySequence(Qt::Key_F8), &Turetimhar::StokKart1Click);
+    StokFiyatBilgi1 = komut("StokFiyatBilgi1", "Stok Fiyat Bilgi", QKeySequence(Qt::SHIFT | Qt::Key_F8),
+                            &Turetimhar::StokFiyatBilgi1Click);
+    OdemePlani1 = komut("OdemePlani1", "Ödeme Planı", QKeySequence(Qt::SHIFT | Qt::Key_F9), &Turetimhar::OdemePlani1Click);
+    KdvTevkifati1 = komut("KdvTevkifati1", "KDV Tevkifatı", QKeySequence(Qt::CTRL | Qt::Key_F12),
+                          &Turetimhar::KdvTevkifati1Click);
+    IrsaliyeAktar1 = komut("IrsaliyeAktar1", "İrsaliye Aktar", QKeySequence(), &Turetimhar::IrsaliyeAktar1Click);
+    Maliyetler1 = komut("Maliyetler1", "Maliyetler", QKeySequence(), &Turetimhar::Maliyetler1Click);
+    KoliEtiketi1 = komut("KoliEtiketi1", "Koli Etiketi", QKeySequence(), &Turetimhar::KoliEtiketi1Click);
+    RafKoduBakiye1 = komut("RafKoduBakiye1", "Raf Kodu Bakiye", QKeySequence(Qt::ALT | Qt::Key_R),
+                           &Turetimhar::RafKoduBakiye1Click);
+    KurGuncelle1 = komut("KurGuncelle1", "Kur Güncelle", QKeySequence(), &Turetimhar::KurGuncelle1Click);
+    BarkodGirisi1 = komut("BarkodGirisi1", "Barkod Girişi", QKeySequence(Qt::CTRL | Qt::Key_B),
+                          &Turetimhar::BarkodGirisi1Click);
+    ExcelDizayn1 = komut("ExcelDizayn1", "Excel Dizayn", QKeySequence(Qt::SHIFT | Qt::Key_F11),
+                         &Turetimhar::ExcelDizayn1Click);
+    connect(AraToplamDegisim1, &QAction::triggered, this, guarded([this] { AraToplamDegisim1Click(); }));
+    AraToplamDegisim1->setEnabled(true);
+
+    // The buttons beside the lines: the document's own commands.
+    const std::pair<QToolButton*, void (Turetimhar::*)()> dugmeler[] = {
+        {btnSeriNo, &Turetimhar::btnSeriNoClick},           {btnAlternatifStok, &Turetimhar::btnAlternatifStokClick},
+        {btnBarkodGirisi, &Turetimhar::BarkodGirisi1Click}, {btnKdvTevkifati, &Turetimhar::KdvTevkifati1Click},
+        {btnOdemePlani, &Turetimhar::OdemePlani1Click},     {btnIrsaliyeAktar, &Turetimhar::IrsaliyeAktar1Click},
+        {btnAciklamaListesi, &Turetimhar::btnAciklamaListesiClick},
+    };
+    for (const auto& [b, f] : dugmeler) {
+        connect(b, &QToolButton::clicked, this, guarded([this, f = f] { (this->*f)(); }));
+        b->setEnabled(true);
+    }
+    for (const auto& [baslik, sutun] : kAciklamaKomutlari) {
+        QAction* a = pmAciklama->addAction(QString::fromUtf8(baslik));
+        connect(a, &QAction::triggered, this, guarded([this, s = QString::fromLatin1(sutun)] {
+                    AciklamaEkle(s, alanMetni(stokharu, "STOKKOD"));
+                }));
+    }
+    connect(btnAciklamaEkle, &QToolButton::clicked, this, guarded([this] { u4PopupGoster(this, btnAciklamaEkle, pmAciklama); }));
+    connect(btnYukari, &QToolButton::clicked, this, guarded([this] { KayitTasi(true); }));
+    connect(btnAsagi, &QToolButton::clicked, this, guarded([this] { KayitTasi(false); }));
+}
+
+// --- Popup commands --------------------------------------------------------------------------
+
+void Turetimhar::ExcelDokumu1Click()
+{
+    Database& db = *Baglanti;
+    const QString kodu = baslikMetni("KODU");
+    const QString mail = db.scalar(QStringLiteral("select EMAIL from KART where KODU=:KODU"), {{QStringLiteral("KODU"), kodu}})
+                             .toString();
+    const PrintOwner sahip = printOwnerOf(this, {&stokharu, &stkfis, &kart});
+    ExcelDokumAl(QStringLiteral("F_XLSFAT1"), QString(), &stokharu, &stkfis, &kart, QStringLiteral("KODU"), kodu,
+                 safeBaseName(kodu + u'-' + baslikMetni("EVRAKNO")), stkfis.FieldByName(QStringLiteral("FISNO")).asFloat(),
+                 0, &sahip, mail);
+}
+
+void Turetimhar::Ekstre1Click()
+{
+    const QString kodu = baslikMetni("KODU");
+    if (bos(kodu) || !u4ModulYetkiKontrol(QStringLiteral("M_CARI_EKSTRE"), true)) return;
+    sorcekstreAcSeam()(kodu);
+}
+
+void Turetimhar::StokKart1Click()
+{
+    stokbilgiAcSeam()(alanMetni(stokharu, "STOKKOD"), QString());
+}
+
+void Turetimhar::StokFiyatBilgi1Click()
+{
+    const bool giris = baslikMetni("GC") == QLatin1String("G");
+    if (!u4AltYetkiKontrol(QStringLiteral("M_STOK_KARTLARI"), giris ? QStringLiteral("STOK_AFIYAT") : QStringLiteral("STOK_SFIYAT"),
+                           false))
+        return;
+    if (!stokharu.Active() || stokharu.IsEmpty()) return;
+    QString secilen;
+    u4listAc(QStringLiteral("STOKF"),
+             giris ? QStringLiteral("STOKKOD=:STOKKOD and FCINS='A'") : QStringLiteral("STOKKOD=:STOKKOD and FCINS='S'"),
+             QStringLiteral("KODU"), QStringLiteral("STOKFNO"), QString(), QString(), &stokharu, QString(), QString(),
+             QString(), secilen);
+    if (bos(secilen)) return;
+    QVariant fiyat;
+    QString dovkod;
+    {
+        Query q(*Baglanti, QStringLiteral("select FIYAT,DOVKOD from STOKF where STOKFNO=:STOKFNO"));
+        q.bind(QStringLiteral("STOKFNO"), secilen.toDouble());
+        q.exec();
+        if (!q.next()) return;
+        fiyat = q.value(QStringLiteral("FIYAT"));
+        dovkod = q.text(QStringLiteral("DOVKOD"));
+    }
+    duzenlemeyeAl(stokharu);
+    stokharu.FieldByName(QStringLiteral("FIYAT")).setValue(fiyat);
+    stokharu.FieldByName(QStringLiteral("DOVKOD")).setValue(dovkod);
+    BelgeToplamHesapla(stkfis, stokharu, VarsayilanKdv, FisTuruKodu);
+}
+
+void Turetimhar::OdemePlani1Click()
+{
+    const QString tur = baslikMetni("FISTURU");
+    if (tur != fisturu::alis() && tur != fisturu::satis()) return;
+    if (stkfis.State() == DataSetState::Insert) return;
+    const auto n = [this](const char* a) { return stkfis.FieldByName(QLatin1String(a)).asFloat(); };
+    odemepln2AcSeam()(true, false, QString(), QStringLiteral("FATNO"), n("FISNO"), n("GENTOPC"), baslikMetni("KODU"), tur,
+                      baslikMetni("EVRAKNO"), stkfis.FieldByName(QStringLiteral("FVADE")).asDateTime());
+}
+
+void Turetimhar::KdvTevkifati1Click()
+{
+    if (kdvtevkifatAc(stkfis)) BelgeToplamHesapla(stkfis, stokharu, VarsayilanKdv, FisTuruKodu);
+}
+
+void Turetimhar::IrsaliyeAktar1Click()
+{
+    irsaktarAc(QStringLiteral("S"), baslikMetni("KODU"), baslikMetni("FISTURU"),
+               stkfis.FieldByName(QStringLiteral("FISNO")).asFloat(), this);
+}
+
+void Turetimhar::Maliyetler1Click()
+{
+    const QString tur = baslikMetni("FISTURU");
+    if (tur != fisturu::satis() && tur != fisturu::uretimIslem()) {
+        u4Uyari(QStringLiteral("Satış işlemi değil"));
+        return;
+    }
+    if (!u4AltYetkiKontrol(ModulKodu, QStringLiteral("STOK_MALIYETLST"), false)) return;
+    stokmaliyetAcSeam()(QStringLiteral("Stok Maliyet (C.H.Kodu: ") + baslikMetni("KODU") + QStringLiteral(" Evrak No: ")
+                            + baslikMetni("EVRAKNO") + u')',
+                        stokharu, true, stkfis.FieldByName(QStringLiteral("TARIH")).asDateTime(), 0, 0, 0, 0, 0, 0,
+                        QStringLiteral("furetimhar"));
+}
+
+void Turetimhar::KoliEtiketi1Click()
+{
+    QString adres = baslikMetni("ADRESKOD");
+    if (bos(adres)) adres = alanMetni(kart, "SEMT") + u'/' + alanMetni(kart, "SEHIR");
+    stokkolietiketAc(baslikMetni("KODU"), adres, baslikMetni("EVRAKNO"));
+}
+
+void Turetimhar::RafKoduBakiye1Click()
+{
+    if (!stokharu.Active() || stokharu.IsEmpty()) return;
+    QString secilen;
+    u4listAc(QStringLiteral("DEPORAFVIEW"), QStringLiteral("STOKKOD=:STOKKOD"), QStringLiteral("RAFKODU"),
+             QStringLiteral("RAFKODU"), QStringLiteral("RAFKODU"), QString(), &stokharu, QString(), QString(), QString(),
+             secilen);
+    if (bos(secilen)) return;
+    duzenlemeyeAl(stokharu);
+    stokharu.FieldByName(QStringLiteral("RAFKODU")).setValue(secilen);
+}
+
+void Turetimhar::AraToplamDegisim1Click()
+{
+    araToplamDegistirAc(stkfis, stokharu, VarsayilanKdv, FisTuruKodu);
+}
+
+void Turetimhar::KurGuncelle1Click()
+{
+    furetimhar_kurAc(*this);
+}
+
+void Turetimhar::BarkodGirisi1Click()
+{
+    fatbarkodgirisiAcSeam()(this, stokharu, stkfis, FisTuruKodu);
+}
+
+void Turetimhar::ExcelDizayn1Click()
+{
+    rapharm_maslisAc(QStringLiteral("F_XLSFAT1"), QStringLiteral("F"), &stokharu, &stkfis, &kart, QStringLiteral("KODU"),
+                     baslikMetni("KODU"), this, 0, QString(), QString(), 0, false);
+}
+
+// --- The buttons beside the lines ------------------------------------------------------------
+
+void Turetimhar::btnSeriNoClick()
+{
+    if (!stokharu.Active() || stokharu.IsEmpty()) return;
+    duzenlemeyeAl(stkfis);
+    stkfis.FieldByName(QStringLiteral("GC")).setValue(gCal(baslikMetni("FISTURU"), baslikMetni("GC"), baslikMetni("GCOLD")));
+    duzenlemeyeAl(stokharu);
+    for (const char* a : {"GC", "TARIH", "DEPOKOD", "DEPOKODK"})
+        stokharu.FieldByName(QLatin1String(a)).setValue(stkfis.FieldByName(QLatin1String(a)).value());
+    stokharu.Post();
+    topluserinoAc(QStringLiteral("REFNO"), tmpTopSerino, stokharu);
+}
+
+void Turetimhar::btnAlternatifStokClick()
+{
+    if (!stokharu.Active() || stokharu.IsEmpty()) return;
+    const QString kod = alanMetni(stokharu, "STOKKOD");
+    if (bos(kod)) return;
+    Params p{{QStringLiteral("K0"), kod}};
+    {
+        Query q(*Baglanti, QStringLiteral("select STOKKODA1,STOKKODA2,STOKKODA3 from STOK where STOKKOD=:STOKKOD"));
+        q.bind(QStringLiteral("STOKKOD"), kod);
+        q.exec();
+        const bool var = q.next();
+        for (int i = 1; i <= 3; ++i)
+            p.emplace_back(QStringLiteral("A%1").arg(i), var ? q.text(QStringLiteral("STOKKODA%1").arg(i)) : QString());
+    }
+    // The lookup binds the filter's names from the dataset it is given.
+    DataSet degerler;
+    for (const auto& [ad, v] : p) degerler.addField(ad, u'V', 30);
+    degerler.Open();
+    DataRow satir;
+    for (const auto& [ad, v] : p) satir.push_back(v);
+    degerler.appendRow(satir);
+    degerler.First();
+    QString secilen;
+    u4listAc(QStringLiteral("STOK"),
+             QStringLiteral("(STOKKOD=:A1 or STOKKOD=:A2 or STOKKOD=:A3 or STOKKODA1=:K0 or STOKKODA2=:K0 or STOKKODA3=:K0)"),
+             QStringLiteral("STOKKOD"), QStringLiteral("STOKKOD"), QString(), QString(), &degerler, QString(), QString(),
+             QString(), secilen);
+    if (bos(secilen)) return;
+    duzenlemeyeAl(stokharu);
+    stokharu.FieldByName(QStringLiteral("STOKKOD")).setValue(secilen);
+}
+
+void Turetimhar::AciklamaEkle(const QString& Sutun, const QString& StokKod)
+{
+    if (bos(Sutun) || bos(StokKod)) return;
+    // Only the six columns of the description menu are ever read.
+    QString sutun;
+    for (const auto& k : kAciklamaKomutlari)
+        if (Sutun.compare(QLatin1String(k.second), Qt::CaseInsensitive) == 0) sutun = QLatin1String(k.second);
+    if (sutun.isEmpty()) return;
+    const QVariant metin = Baglanti->scalar(QStringLiteral("SELECT ") + sutun + QStringLiteral(" from STOK where STOKKOD=:STOKKOD"),
+                                            {{QStringLiteral("STOKKOD"), StokKod}});
+    duzenlemeyeAl(stokharu);
+    stokharu.FieldByName(QStringLiteral("STOKACIK")).setValue(metin.toString());
+}
+
+void Turetimhar::KayitTasi(bool Yukari)
+{
+    if (!stokharu.Active() || stokharu.IsEmpty()) return;
+    if (stokharu.State() == DataSetState::Edit || stokharu.State() == DataSetState::Insert) stokharu.Post();
+    const int cur = stokharu.RecNo();
+    const int komsu = Yukari ? cur - 1 : cur + 1;
+    if (komsu < 1 || komsu > stokharu.rowsAtHand()) return;
+    const Field& sira = stokharu.FieldByName(QStringLiteral("SIRANO"));
+    const QVariant benim = stokharu.rowValue(cur - 1, sira);
+    const QVariant onun = stokharu.rowValue(komsu - 1, sira);
+    {
+        const IcGuncellemeKapsami kapsam(*this);
+        stokharu.setRecNo(komsu);
+        stokharu.Edit();
+        stokharu.FieldByName(QStringLiteral("SIRANO")).setValue(benim);
+        stokharu.Post();
+        stokharu.setRecNo(cur);
+        stokharu.Edit();
+        stokharu.FieldByName(QStringLiteral("SIRANO")).setValue(onun);
+        stokharu.Post();
+    }
+    // The cache keeps the order the rows were read in: the two rows change places in it.
+    stokharu.sortRows(QStringLiteral("SIRANO"));
+    stokharu.setRecNo(komsu);
+}
+
+void Turetimhar::btnAciklamaListesiClick()
+{
+    QString kod;
+    u4listAc(QStringLiteral("TEKLIFNOT"), QString(), QString(), QStringLiteral("YAZIKODU"), QString(), QString(), nullptr,
+             QString(), QString(), QString(), kod);
+    if (bos(kod)) return;
+    QString yazi;
+    {
+        Query q(*Baglanti, QStringLiteral("select * from TEKLIFNOT where YAZIKODU=:YAZIKODU"));
+        q.bind(QStringLiteral("YAZIKODU"), kod);
+        q.exec();
+        if (!q.next()) return;
+        yazi = q.text(QStringLiteral("YAZI"));
+    }
+    duzenlemeyeAl(stkfis);
+    stkfis.FieldByName(QStringLiteral("FISACIK")).setValue(yazi);
+}
+
+// --- Rates -----------------------------------------------------------------------------------
+
+void Turetimhar::KurGuncelle(double Kur1, double Kur2, double Kur3, double Kur4)
+{
+    duzenlemeyeAl(stkfis);
+    const double kurlar[] = {Kur1, Kur2, Kur3, Kur4};
+    const Field& dov = stokharu.FieldByName(QStringLiteral("DOVKOD"));
+    for (int r = 0; r < stokharu.rowsAtHand(); ++r)
+        for (int n = 0; n < 4; ++n) {
+            if (kurlar[n] == 0 || stokharu.rowValue(r, dov).toString() != session().DovizKodlari[n]) continue;
+            stokharu.setRecNo(r + 1);
+            duzenlemeyeAl(stokharu);
+            stokharu.FieldByName(QStringLiteral("DOVKUR")).setValue(kurlar[n]);
+            stokharu.Post();
+        }
+    BelgeToplamHesapla(stkfis, stokharu, VarsayilanKdv, FisTuruKodu);
+    if (!stokharu.IsEmpty()) stokharu.First();
+}
+
+// --- Orders into the document --------------------------------------------------------------------
+
+bool Turetimhar::SatirEkleFatura(
+    const QString& FisTuruKod, const QString& Anahtar, const QDateTime& Tarih, const QDateTime& SipTar,
+    const QDateTime& FVade, const QDateTime& ITarih, const QDateTime& SevkTar, const QString& EvrakNo,
+    const QString& Kodu, const QString& AdresKod, const QString& SipVeren, const QString& TakipRefNo,
+    const QString& Aciklama, const QString& PKodu, const QString& OdemeSekli, const QString& FisAcik, double FKdv,
+    double KKdv, double FIskonto, double SIskonto, double FIskonto2, double FIskonto3, double FIskonto4,
+    double FIskonto5, int TahKdvPay, int TahKdvPayda, int TevKdvPay, int TevKdvPayda, const QString& StokKod,
+    const QString& DepoKod, const QString& RafKodu, const QString& StBarkod, const QString& Birim,
+    const QString& DovKod, const QString& FisAcik2, double BCarpan, double Miktar, double Fiyat, double DovKur,
+    int Kdv, double Iskonto, double Iskonto2, double Iskonto3, const QString& SAciklama, const QString& KdvDah,
+    const QString& OzelKod, const QString& Kullanici, double TalepNo, double PrjNo, const QString& SeriNo,
+    const QString& Garanti, const QString& StokAcik, const QString& SipNo, const QString& SipHNo, const QString& Bos)
+{
+    (void)FisTuruKod;
+    (void)FisAcik2;
+    (void)Bos;
+    const QString tur = anahtarTuru(Anahtar);
+    if (tur.isEmpty()) {
+        u4Uyari(QStringLiteral("Tanımsız fatura dönüşüm anahtarı: ") + Anahtar);
+        Abort();
+    }
+    // The header: each column written only when it differs.
+    const auto metin = [this](const char* a, const QString& v) {
+        if (stkfis.FieldByName(QLatin1String(a)).asString().trimmed() == v) return;
+        duzenlemeyeAl(stkfis);
+        stkfis.FieldByName(QLatin1String(a)).setValue(v);
+    };
+    const auto tarih = [this](const char* a, const QDateTime& v) {
+        Field& f = stkfis.FieldByName(QLatin1String(a));
+        if (!f.isNull() && f.asDateTime() == v) return;
+        if (f.isNull() && !v.isValid()) return;
+        duzenlemeyeAl(stkfis);
+        f.setValue(v.isValid() ? QVariant(v) : QVariant());
+    };
+    const auto sayi = [this](const char* a, double v) {
+        Field& f = stkfis.FieldByName(QLatin1String(a));
+        if (!f.isNull() && f.asFloat() == v) return;
+        duzenlemeyeAl(stkfis);
+        f.setValue(v);
+    };
+    const auto tamsayi = [this](const char* a, int v) {
+        Field& f = stkfis.FieldByName(QLatin1String(a));
+        if (!f.isNull() && f.asInteger() == v) return;
+        duzenlemeyeAl(stkfis);
+        f.setValue(v);
+    };
+    metin("FISTURU", tur);
+    tarih("TARIH", Tarih);
+    tarih("SIPTAR", SipTar);
+    tarih("FVADE", FVade);
+    tarih("ITARIH", ITarih);
+    tarih("SEVKTAR", SevkTar);
+    metin("EVRAKNO", EvrakNo);
+    metin("SIPNO", SipNo);
+    metin("KODU", Kodu);
+    metin("ADRESKOD", AdresKod);
+    metin("SIPVEREN", SipVeren);
+    metin("TAKIPREFNO", TakipRefNo);
+    metin("ACIKLAMA", Aciklama);
+    metin("PKODU", PKodu);
+    metin("ODEMESEKLI", OdemeSekli);
+    metin("FISACIK", FisAcik);
+    sayi("FKDV", FKdv);
+    sayi("KKDV", KKdv);
+    sayi("FISKONTO", FIskonto);
+    sayi("SISKONTO", SIskonto);
+    sayi("FISKONTO2", FIskonto2);
+    sayi("FISKONTO3", FIskonto3);
+    sayi("FISKONTO4", FIskonto4);
+    sayi("FISKONTO5", FIskonto5);
+    tamsayi("TAHKDVPAY", TahKdvPay);
+    tamsayi("TAHKDVPAYDA", TahKdvPayda);
+    tamsayi("TEVKDVPAY", TevKdvPay);
+    tamsayi("TEVKDVPAYDA", TevKdvPayda);
+    if (bos(baslikMetni("DEPOKOD")) && !bos(DepoKod)) {
+        duzenlemeyeAl(stkfis);
+        stkfis.FieldByName(QStringLiteral("DEPOKOD")).setValue(DepoKod);
+    }
+
+    // The line: each column's own rule runs as it is set, so a later column overrides
+    // what an earlier rule proposed.
+    stokharu.Append();
+    stokharu.FieldByName(QStringLiteral("STOKKOD")).setValue(StokKod);
+    duzenlemeyeAl(stokharu);
+    const auto s = [this](const char* a, const QVariant& v) { stokharu.FieldByName(QLatin1String(a)).setValue(v); };
+    s("STBARKOD", StBarkod);
+    s("RAFKODU", RafKodu);
+    s("DEPOKOD", DepoKod);
+    s("BIRIM", Birim);
+    s("DOVKOD", DovKod);
+    s("BCARPAN", BCarpan);
+    s("MIKTAR", Miktar);
+    s("FIYAT", Fiyat);
+    s("DOVKUR", DovKur);
+    s("KDV", Kdv);
+    s("ISKONTO", Iskonto);
+    s("ISKONTO2", Iskonto2);
+    s("ISKONTO3", Iskonto3);
+    s("ACIKLAMA", SAciklama);
+    s("KDVDAH", KdvDah);
+    s("OZELKOD", OzelKod);
+    s("KULLANICI", Kullanici);
+    s("TALEPNO", TalepNo);
+    if (PrjNo > 0) s("PRJNO", PrjNo);
+    s("SERINO", SeriNo);
+    s("GARANTI", Garanti);
+    s("STOKACIK", StokAcik);
+    s("SIPHNO", bos(SipHNo) ? QVariant() : QVariant(SipHNo.trimmed().toDouble()));
+    stokharu.Post();
+    return true;
+}
+
+// --- The waybill summary -----------------------------------------------------------------------
+
+void Turetimhar::topluirsaliye()
+{
+    if (topluirs.fieldCount() == 0) {
+        for (const char* a : {"TIRSNO", "TIRSEVRNO", "TIRSTARIH", "TSIPEVRNO"}) topluirs.addField(QLatin1String(a), u'V', 255);
+    }
+    if (!topluirs.Active()) topluirs.Open();
+    QString tirsno, tirsevrno, tirstarih, tsipevrno;
+    const auto ekle = [](QString& hedef, const QString& deger) {
+        if (deger.isEmpty()) return;
+        if (!bos(hedef)) hedef += u',';
+        hedef += deger;
+    };
+    const double fisno = stkfis.Active() && !stkfis.IsEmpty() ? stkfis.FieldByName(QStringLiteral("FISNO")).asFloat() : 0;
+    Database& db = *Baglanti;
+    {
+        Query q(db, QStringLiteral("SELECT IFISNO FROM STOKHAR WHERE FISNO=:FISNO GROUP BY IFISNO"));
+        q.bind(QStringLiteral("FISNO"), fisno);
+        q.exec();
+        while (q.next())
+            if (!q.value(0).isNull()) ekle(tirsno, QString::number(q.value(0).toDouble(), 'f', 0));
+    }
+    {
+        Query q(db, QStringLiteral("SELECT EVRAKNO,TARIH FROM IRSM WHERE FATFISNO=:FATFISNO ORDER BY FISNO"));
+        q.bind(QStringLiteral("FATFISNO"), fisno);
+        q.exec();
+        while (q.next()) {
+            ekle(tirsevrno, q.text(QStringLiteral("EVRAKNO")).trimmed());
+            const QDateTime t = q.value(QStringLiteral("TARIH")).toDateTime();
+            // As the date-and-time text: the time only when there is one.
+            ekle(tirstarih, !t.isValid() ? QString()
+                            : t.time() == QTime(0, 0) ? t.toString(QStringLiteral("dd.MM.yyyy"))
+                                                      : t.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")));
+        }
+    }
+    {
+        Query q(db, QStringLiteral("select M.EVRAKNO from STOKHAR H left outer join SIPH S on S.SIPHNO=H.SIPHNO "
+                                   "left outer join SIPM M on M.SIPNO=S.SIPNO where H.FISNO=:FISNO group by M.EVRAKNO "
+                                   "order by M.EVRAKNO"));
+        q.bind(QStringLiteral("FISNO"), fisno);
+        q.exec();
+        while (q.next()) ekle(tsipevrno, q.text(QStringLiteral("EVRAKNO")).trimmed());
+    }
+    if (topluirs.IsEmpty()) topluirs.Append();
+    else topluirs.Edit();
+    topluirs.FieldByName(QStringLiteral("TIRSNO")).setValue(tirsno.left(255));
+    topluirs.FieldByName(QStringLiteral("TIRSEVRNO")).setValue(tirsevrno.left(255));
+    topluirs.FieldByName(QStringLiteral("TIRSTARIH")).setValue(tirstarih.left(255));
+    topluirs.FieldByName(QStringLiteral("TSIPEVRNO")).setValue(tsipevrno.left(255));
+    topluirs.Post();
+}
+
+// --- Waybills into the invoice ------------------------------------------------------------------
+
+bool Turetimhar::irsaliyeleriAktar(const QList<double>& IrsFisNolari)
+{
+    if (IrsFisNolari.isEmpty()) return false;
+    if (stkfis.State() != DataSetState::Edit && stkfis.State() != DataSetState::Insert) stkfis.Edit();
+    m_aktarilanIrsaliyeler = IrsFisNolari;
+    try {
+        shesap();
+    } catch (...) {
+        m_aktarilanIrsaliyeler.clear();
+        detay_refresh();
+        throw;
+    }
+    const bool kaydedildi = stkfis.State() != DataSetState::Edit && stkfis.State() != DataSetState::Insert;
+    m_aktarilanIrsaliyeler.clear();
+    if (!kaydedildi) {
+        // The refused save moved nothing: the waybills' lines leave the cache again.
+        detay_refresh();
+        kurallar.toplamlariHesapla();
+    }
+    return kaydedildi;
+}
+
+void Turetimhar::irsaliyeAktarimKontrolu()
+{
+    // Inside the save's transaction: each waybill is held by its own row, then must still be
+    // free, and none of its lines may have gone to another document.
+    Database& db = *Baglanti;
+    const double fisno = bs("FISNO");
+    for (const double irs : m_aktarilanIrsaliyeler) {
+        const int tutulan = db.exec(QStringLiteral("update IRSM set FATFISNO=0 where FISNO=:FISNO and COALESCE(FATFISNO,0)=0"),
+                                    {{QStringLiteral("FISNO"), irs}});
+        const int baskasinin =
+            db.scalar(QStringLiteral("select count(*) from STOKHAR where IFISNO=:IFISNO and COALESCE(FISNO,0)<>0 and FISNO<>:FISNO"),
+                      {{QStringLiteral("IFISNO"), irs}, {QStringLiteral("FISNO"), fisno}})
+                .toInt();
+        if (tutulan == 0 || baskasinin > 0) {
+            const QString evrak =
+                db.scalar(QStringLiteral("select EVRAKNO from IRSM where FISNO=:FISNO"), {{QStringLiteral("FISNO"), irs}})
+                    .toString()
+                    .trimmed();
+            throw SaveRefused(QStringLiteral("İrsaliye başka bir faturaya aktarılmış: ")
+                              + (evrak.isEmpty() ? QString::number(irs, 'f', 0) : evrak));
+        }
+    }
+}
+
+// --- The lines grid ----------------------------------------------------------------------------
+
+namespace {
+
+// STOKACIK shows no text: a picture says whether the line has a long description.
+class StokAcikHucresi : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem o = option;
+        initStyleOption(&o, index);
+        o.text.clear();
+        o.icon = QIcon();
+        QStyle* st = o.widget ? o.widget->style() : QApplication::style();
+        st->drawControl(QStyle::CE_ItemViewItem, &o, p, o.widget);
+        const bool var = !index.data(Qt::DisplayRole).toString().trimmed().isEmpty();
+        const QIcon ikon = st->standardIcon(var ? QStyle::SP_FileDialogContentsView : QStyle::SP_FileIcon);
+        const QSize boy(16, 16);
+        const QRect r(QPoint(o.rect.center().x() - boy.width() / 2, o.rect.center().y() - boy.height() / 2), boy);
+        ikon.paint(p, r, Qt::AlignCenter, var ? QIcon::Normal : QIcon::Disabled);
+    }
+    QWidget* createEditor(QWidget*, const QStyleOptionViewItem&, const QModelIndex&) const override { return nullptr; }
+};
+
+} // namespace
+
+void Turetimhar::satirIzgarasiDavranisi()
+{
+    if (const int c = DBGrid2->columnOf(QStringLiteral("STOKACIK")); c >= 0)
+        DBGrid2->view()->setItemDelegateForColumn(c, new StokAcikHucresi(DBGrid2));
+    DBGrid2->view()->installEventFilter(this);
+    connect(btnStokAcikTamam, &QPushButton::clicked, this, guarded([this] { stokAcikKapat(); }));
+    connect(DBGrid2->view(), &QAbstractItemView::clicked, this, guarded([this](const QModelIndex& i) {
+                const Field* f = DBGrid2->model()->fieldOf(i.column());
+                if (!f || f->FieldName.compare(QLatin1String("STOKACIK"), Qt::CaseInsensitive) != 0) return;
+                StokAcikGoster = true;
+                stokAcikAc(i);
+            }));
+    // Any scrolling closes the editor: it would stand over another cell.
+    const auto kaydirma = guarded([this] {
+        if (!pnlStokAcik->isVisible()) return;
+        StokAcikGoster = false;
+        stokAcikKapat();
+    });
+    connect(DBGrid2->view()->verticalScrollBar(), &QScrollBar::valueChanged, this, kaydirma);
+    connect(DBGrid2->view()->horizontalScrollBar(), &QScrollBar::valueChanged, this, kaydirma);
+    StokAcikGoster = true;
+}
+
+void Turetimhar::stokAcikAc(const QModelIndex& hucre)
+{
+    if (!stokharu.Active() || stokharu.IsEmpty() || !hucre.isValid()) return;
+    // Entering the column posts the line first.
+    if (stokharu.State() == DataSetState::Edit || stokharu.State() == DataSetState::Insert) stokharu.Post();
+    if (stokharu.RecNo() != hucre.row() + 1) stokharu.setRecNo(hucre.row() + 1);
+    const QRect r = DBGrid2->view()->visualRect(hucre);
+    const QPoint p = DBGrid2->view()->viewport()->mapTo(pnlStokAcik->parentWidget(), r.topLeft());
+    // At the cell's corner, moved in far enough to stay inside the lines' box.
+    const int x = std::max(0, std::min(p.x(), pnlStokAcik->parentWidget()->width() - 230));
+    pnlStokAcik->setGeometry(x, p.y(), 230, r.height() + 100);
+    reStokAcik->setFixedHeight(r.height() + 75);
+    btnStokAcikTamam->setFixedHeight(20);
+    reStokAcik->setPlainText(stokharu.FieldByName(QStringLiteral("STOKACIK")).asString());
+    reStokAcik->document()->setModified(false);
+    reStokAcik->setReadOnly(!DBGrid2->model()->Editable);
+    pnlStokAcik->show();
+    pnlStokAcik->raise();
+    reStokAcik->setFocus();
+}
+
+void Turetimhar::stokAcikKapat()
+{
+    const bool acikti = pnlStokAcik->isVisible();
+    pnlStokAcik->hide();
+    if (!acikti || !stokharu.Active() || stokharu.IsEmpty()) return;
+    if (reStokAcik->document()->isModified()) {
+        duzenlemeyeAl(stokharu);
+        stokharu.FieldByName(QStringLiteral("STOKACIK")).setValue(reStokAcik->toPlainText());
+        reStokAcik->document()->setModified(false);
+    }
+    if (stokharu.State() == DataSetState::Edit || stokharu.State() == DataSetState::Insert) stokharu.Post();
+    DBGrid2->view()->setFocus();
+}
+
+bool Turetimhar::eventFilter(QObject* o, QEvent* e)
+{
+    if (o != DBGrid2->view() || e->type() != QEvent::KeyPress || !DBGrid2->model()->Editable)
+        return Tfmastdet2::eventFilter(o, e);
+    const auto* k = static_cast<QKeyEvent*>(e);
+    if (k->key() == Qt::Key_N && (k->modifiers() & Qt::ControlModifier)) {
+        guarded([this] { btnSeriNoClick(); })();
+        return true;
+    }
+    if (k->key() == Qt::Key_Down || k->key() == Qt::Key_Up || k->key() == Qt::Key_PageUp || k->key() == Qt::Key_PageDown) {
+        // The grid moves first, then the totals follow the line left.
+        QTimer::singleShot(0, this, guarded([this, alive = QPointer<Turetimhar>(this)] {
+                               if (alive && stokharu.Active() && stkfis.Active()) kurallar.toplamlariHesapla();
+                           }));
+    }
+    return Tfmastdet2::eventFilter(o, e);
+}
+
+} // namespace vx
