@@ -13,6 +13,7 @@
 #include "core/ui/u4fmsg.h"
 #include "admin/raporyazdir.h"
 #include "framework/datagrid.h"
+#include "framework/dbcontrols.h"
 #include "framework/dblookupedit.h"
 #include "framework/guarded.h"
 #include "framework/openform.h"
@@ -220,6 +221,7 @@ void Tfsayim::MasterShow()
         kodKontrol(QStringLiteral("DEPO"), QStringLiteral("DEPOKOD"), f.asString());
         depo.Refresh();
     };
+    SAYIMM.FieldByName(QStringLiteral("DEPOKOD")).OnChange = [this](Field&) { depoAdiGoster(); };
     sayim.satirlar.FieldByName(QStringLiteral("STOKKOD")).OnValidate = [this](Field& f) {
         if (!sayim.SatirYukleniyor) kodKontrol(QStringLiteral("STOK"), QStringLiteral("STOKKOD"), f.asString());
     };
@@ -242,7 +244,10 @@ void Tfsayim::MasterShow()
         sayim.satirlar.FieldByName(QLatin1String(a)).OnChange = [this](Field&) {
             if (!sayim.SatirYukleniyor) sayim.satirHesapla();
         };
-    SAYIMM.AfterScroll = [this](DataSet&) { lotNoGizle(); };
+    SAYIMM.AfterScroll = [this](DataSet&) {
+        lotNoGizle();
+        depoAdiGoster();
+    };
 
     Tfmastdet2::MasterShow();
     sayim.SatirYukleniyor = false;
@@ -250,6 +255,13 @@ void Tfsayim::MasterShow()
     lotNoGizle();
     bakiyeFarkGoster();
     if (!listTabVisible()) topluserino2Oku(tmpTopSerino, sayim.satirlar, true);
+}
+
+void Tfsayim::depoAdiGoster()
+{
+    // The name beside the code shows what the lookup reads now.
+    for (DBText* t : findChildren<DBText*>())
+        if (const Field* f = t->field(); f && !f->isData() && t->link().OnDataChange) t->link().OnDataChange();
 }
 
 void Tfsayim::lotNoGizle()

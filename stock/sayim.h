@@ -89,6 +89,7 @@ protected:
 private:
     bool kaydedilmis();
     void lotNoGizle();
+    void depoAdiGoster();
     void kodKontrol(const QString& tablo, const QString& alan, const QString& kod);
     void raporYazdir(const QString& kod, const QString& baslik, DataSet& veri);
     double m_bakiye = std::numeric_limits<double>::quiet_NaN();
