@@ -2,6 +2,7 @@
 
 #include "core/db/database.h"
 #include "core/dmderi.h"
+#include "core/joinedwrite.h"
 #include "core/openroutines.h"
 #include "core/session.h"
 #include "core/u4genel.h"
@@ -239,6 +240,8 @@ void Tfbanka_haraketfisi::dSetBeforePost()
             && bankKindPostsCash(line.value(QStringLiteral("ISLEMTUR")).toString()))
             ++cashRows;
     const NumberBlock cashNumbers(QStringLiteral("KREFNO"), QStringLiteral("KASAH"), QStringLiteral("KREFNO"), cashRows, db);
+    // One savepoint for all the lines' mirrors rather than one each.
+    JoinedWrite mirrors(db, QStringLiteral("bankaharmSatirlari"));
     for (QVariantMap line : lines) {
         if (line.value(QStringLiteral("BKODU")).toString().trimmed().isEmpty()) continue;
         line[QStringLiteral("TARIH")] = tarih;
@@ -246,8 +249,8 @@ void Tfbanka_haraketfisi::dSetBeforePost()
         if (line.value(QStringLiteral("DOVKOD")).toString().trimmed().isEmpty())
             line[QStringLiteral("DOVKOD")] = session().DovizKodlari[0];
         line[QStringLiteral("YETKIKODU")] = yetki;
+        // The voucher's stored lines went with its number above; a new line's number is its own.
         const double brefno = line.value(QStringLiteral("BREFNO")).toDouble();
-        db.exec(QStringLiteral("DELETE FROM BANKAH WHERE BREFNO=:BREFNO"), {{QStringLiteral("BREFNO"), brefno}});
         Params p;
         QStringList names, marks;
         for (const char* c : {"BREFNO", "BKODU",   "TARIH",   "KODU",    "BA",      "TUTAR",  "TUTARTL",
@@ -283,6 +286,7 @@ void Tfbanka_haraketfisi::dSetBeforePost()
         h.mirrorsDeleted = true; // with the voucher's lines above
         mirrorBankMovement(h, BankSource::Voucher);
     }
+    mirrors.done();
 }
 
 void Tfbanka_haraketfisi::deleteQuestions()

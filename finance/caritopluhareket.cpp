@@ -3,6 +3,7 @@
 #include "core/db/database.h"
 #include "core/db/dberror.h"
 #include "core/dmderi.h"
+#include "core/joinedwrite.h"
 #include "core/openroutines.h"
 #include "core/session.h"
 #include "core/u4alan.h"
@@ -232,6 +233,8 @@ void Tfcaritopluhareket::dSetBeforePost()
     const QVariant tarih = cariharm.FieldByName(QStringLiteral("TARIH")).value();
     const QString yetki = text("YETKIKODU");
     int n = 0;
+    // One savepoint for all the lines' cash rows rather than one each.
+    JoinedWrite cash(db, QStringLiteral("cariharmSatirlari"));
     for (const QVariantMap& line : lines) {
         const double crefno = first + n++;
         const auto v = [&line](const char* c) { return line.value(QLatin1String(c)); };
@@ -263,6 +266,7 @@ void Tfcaritopluhareket::dSetBeforePost()
             v("PRJNO").toDouble(), v("OZELKOD").toString(), QString(), v("YETKIKODU").toString(), QString());
         if (krefno == 0) throw DbError(QStringLiteral("Kasa kaydı yapılamadı"));
     }
+    cash.done();
 }
 
 void Tfcaritopluhareket::deleteQuestions()
