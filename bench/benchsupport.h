@@ -7,6 +7,9 @@
 
 #include "benchmain.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
+
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
@@ -103,6 +106,27 @@ inline int runAll(int argc, char** argv, const std::vector<Routine>& routines, b
     const int rc = run(argc, argv);
     firms().clear();
     return rc;
+}
+
+// A statement prepared once per connection and text, for a bare anchor run many times.
+inline QSqlQuery& bare(Database& db, const QString& sql)
+{
+    static std::map<std::pair<const Database*, QString>, std::unique_ptr<QSqlQuery>> prepared;
+    auto& q = prepared[{&db, sql}];
+    if (!q) {
+        q = std::make_unique<QSqlQuery>(db.handle());
+        q->setForwardOnly(true);
+        q->prepare(sql);
+    }
+    return *q;
+}
+
+// Runs a bare statement and reads its first column of every row.
+inline void bareExec(QSqlQuery& q)
+{
+    if (!q.exec()) throw DbError(QStringLiteral("bare: ") + q.lastError().text());
+    while (q.next()) benchmark::DoNotOptimize(q.value(0));
+    q.finish();
 }
 
 } // namespace vx::bench

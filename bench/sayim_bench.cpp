@@ -73,24 +73,8 @@ void countSetup(vx::Database& db)
             + "SELECT 1 + (I - 1) / 2, 'YS' || CAST(I AS VARCHAR(10)), '', 0 FROM N");
 }
 
-QSqlQuery& bare(vx::Database& db, const QString& sql)
-{
-    static std::map<std::pair<const vx::Database*, QString>, std::unique_ptr<QSqlQuery>> prepared;
-    auto& q = prepared[{&db, sql}];
-    if (!q) {
-        q = std::make_unique<QSqlQuery>(db.handle());
-        q->setForwardOnly(true);
-        q->prepare(sql);
-    }
-    return *q;
-}
-
-void bareExec(QSqlQuery& q)
-{
-    if (!q.exec()) throw vx::DbError(QStringLiteral("bare: ") + q.lastError().text());
-    while (q.next()) benchmark::DoNotOptimize(q.value(0));
-    q.finish();
-}
+using vx::bench::bare;
+using vx::bench::bareExec;
 
 void accept(benchmark::State& state, const char* engine)
 {

@@ -52,24 +52,8 @@ vx::testing::TempFirm* firm(const char* engine)
                            fill);
 }
 
-QSqlQuery& bare(vx::Database& db, const QString& sql)
-{
-    static std::map<std::pair<const vx::Database*, QString>, std::unique_ptr<QSqlQuery>> prepared;
-    auto& q = prepared[{&db, sql}];
-    if (!q) {
-        q = std::make_unique<QSqlQuery>(db.handle());
-        q->setForwardOnly(true);
-        q->prepare(sql);
-    }
-    return *q;
-}
-
-void bareExec(QSqlQuery& q)
-{
-    if (!q.exec()) throw vx::DbError(QStringLiteral("bare: ") + q.lastError().text());
-    while (q.next()) benchmark::DoNotOptimize(q.value(0));
-    q.finish();
-}
+using vx::bench::bare;
+using vx::bench::bareExec;
 
 // A card ordered but never moved: the four checks before the order lines run, and refuse there.
 QString orderedOnly(int i)
