@@ -16,7 +16,7 @@
 #include "framework/u4not.h"
 #include "service/arz_b.h"
 #include "service/carikartserserino.h"
-#include "service/readonlyfields.h"
+#include "service/servicewindow.h"
 #include "service/statusicon.h"
 #include "service/teknikt.h"
 
@@ -62,36 +62,6 @@ private:
     QHash<QString, QPixmap> m_marks;
 };
 
-// A titled list of the card: its caption above its grid.
-QWidget* listPage(QWidget* parent, const char* name, const QString& caption, QToolButton** button = nullptr,
-                  const char* buttonName = nullptr, const QString& buttonCaption = {})
-{
-    auto* w = new QWidget(parent);
-    w->setObjectName(QLatin1String(name));
-    auto* l = new QVBoxLayout(w);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(1);
-    if (!caption.isEmpty() || button) {
-        auto* top = new QHBoxLayout;
-        top->setContentsMargins(2, 1, 2, 1);
-        auto* title = new QLabel(caption, w);
-        QFont f = title->font();
-        f.setBold(true);
-        title->setFont(f);
-        top->addWidget(title);
-        top->addStretch(1);
-        if (button) {
-            *button = new QToolButton(w);
-            (*button)->setObjectName(QLatin1String(buttonName));
-            (*button)->setText(buttonCaption);
-            (*button)->setAutoRaise(true);
-            top->addWidget(*button);
-        }
-        l->addLayout(top);
-    }
-    return w;
-}
-
 GridColumnDef markColumn(const char* field, const QString& caption, int width)
 {
     GridColumnDef c;
@@ -122,16 +92,8 @@ Tfcarikartser::Tfcarikartser(QWidget* parent)
       notyazcari(nullptr, QStringLiteral("select * from NOTYAZ where YAZIKODU=:YAZIKODU order by NOTNO")),
       notyazarz(nullptr, QStringLiteral("select * from NOTYAZ where YAZIKODU=:YAZIKODU order by NOTNO"))
 {
-    setObjectName(QStringLiteral("Tfcarikartser"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    resize(1000, 760);
-
-    auto* main = new QVBoxLayout(this);
-    main->setContentsMargins(0, 0, 0, 0);
-    main->setSpacing(2);
-
-    auto* bar = new BilgiGirisBar(this);
-    bar->setObjectName(QStringLiteral("ToolBar1"));
+    QVBoxLayout* main = nullptr;
+    BilgiGirisBar* bar = serviceWindowBar(this, "Tfcarikartser", QSize(1000, 760), main);
     btnRapor = bar->addBarButton("btnRapor", QStringLiteral("Rapor"), QStyle::SP_FileDialogDetailedView);
     btnMail = bar->addBarButton("btnMail", QStringLiteral("Mail"), QStyle::SP_DirLinkIcon);
     btnWord = bar->addBarButton("btnWord", QStringLiteral("Word"), QStyle::SP_FileIcon);
@@ -155,7 +117,6 @@ Tfcarikartser::Tfcarikartser(QWidget* parent)
     bl->addWidget(cbCariNotlari);
     bl->addWidget(cbServisNotlari);
     bar->addWidget(boxes);
-    main->addWidget(bar);
 
     auto* header = new QWidget(this);
     header->setObjectName(QStringLiteral("pnlKart"));
@@ -167,20 +128,20 @@ Tfcarikartser::Tfcarikartser(QWidget* parent)
     pnlListeler->setChildrenCollapsible(false);
     main->addWidget(pnlListeler, 1);
 
-    QWidget* sistemler = listPage(pnlListeler, "tsSistemler", QStringLiteral("Sistem Kartları"));
+    QWidget* sistemler = titledPage(pnlListeler, "tsSistemler", QStringLiteral("Sistem Kartları"));
     teknikt = std::make_unique<SubList>(sistemler, "DBGrid1");
     auto* omurlu = new QTabWidget(pnlListeler);
     omurlu->setObjectName(QStringLiteral("PageControl1"));
-    QWidget* degisecek = listPage(omurlu, "tsDegisecek", QString());
-    QWidget* tumu = listPage(omurlu, "tsOmurlu", QString());
+    QWidget* degisecek = titledPage(omurlu, "tsDegisecek", QString());
+    QWidget* tumu = titledPage(omurlu, "tsOmurlu", QString());
     omurlu->addTab(degisecek, QStringLiteral("Değişecek Ömürlü Malzeme"));
     omurlu->addTab(tumu, QStringLiteral("Ömürlü Malzeme"));
     otakip = std::make_unique<SubList>(degisecek, "DBGrid2");
     otakipt = std::make_unique<SubList>(tumu, "DBGrid3");
-    QWidget* takip = listPage(pnlListeler, "tsSikayet", QStringLiteral("Müşteri Takibi"), &btnYeniSikayet, "btnYeniSikayet",
+    QWidget* takip = titledPage(pnlListeler, "tsSikayet", QStringLiteral("Müşteri Takibi"), &btnYeniSikayet, "btnYeniSikayet",
                               QStringLiteral("Yeni Şikayet"));
     qSikayet = std::make_unique<SubList>(takip, "DBGrid4");
-    QWidget* servisler = listPage(pnlListeler, "tsServisler", QStringLiteral("Servisler"));
+    QWidget* servisler = titledPage(pnlListeler, "tsServisler", QStringLiteral("Servisler"));
     arz = std::make_unique<SubList>(servisler, "DBGrid5");
     pnlListeler->addWidget(sistemler);
     pnlListeler->addWidget(omurlu);
@@ -228,10 +189,7 @@ Tfcarikartser::~Tfcarikartser()
 
 void Tfcarikartser::buildHeader(QWidget* parent)
 {
-    auto* g = new QGridLayout(parent);
-    g->setContentsMargins(6, 2, 6, 2);
-    g->setHorizontalSpacing(4);
-    g->setVerticalSpacing(2);
+    QGridLayout* g = headerGrid(parent);
     auto row = [&](int r, int c, const QString& caption, std::initializer_list<std::pair<const char*, int>> fields) {
         readOnlyFieldRow(g, r, c, caption, QStringLiteral("kart"), fields, KartAlanlari);
     };
@@ -515,6 +473,7 @@ Tfcarikartser* carikartserAc(const QString& Kodu, const QString& SisNo, const QS
 {
     if (Kodu.trimmed().isEmpty()) return nullptr;
     auto* f = openMdiForm<Tfcarikartser>(nullptr);
+    centreMdiChild(f);
     f->Kodu = Kodu;
     f->SisNo = SisNo;
     f->ModulKodu = ModulKodu;

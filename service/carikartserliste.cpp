@@ -107,16 +107,6 @@ QString sistemFiltresi(Database& db, bool isaretli, const QString& sisno)
     return QStringLiteral("SISNO=") + db.dialect().quoteLiteral(sisno);
 }
 
-bool omurluDegisecek(const QVariant& DEGISIMNO, const QVariant& NUMSON2, const QVariant& DEGISIMTAR,
-                     const QDateTime& bugun)
-{
-    const qint64 no = DEGISIMNO.isNull() ? 0 : DEGISIMNO.toLongLong();
-    if (no > 0 && !NUMSON2.isNull() && no < NUMSON2.toLongLong()) return true;
-    if (DEGISIMTAR.isNull()) return false;
-    const QDateTime t = DEGISIMTAR.toDateTime();
-    return t.isValid() && t < bugun;
-}
-
 namespace {
 
 // The fields of `kaynak` (and GAR when asked) into the empty memory set, then the rows.

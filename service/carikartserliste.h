@@ -47,10 +47,6 @@ struct ArzSiralama {
 // A filter text of a list as the card keeps it: "SISNO=" + the quoted number, or empty.
 QString sistemFiltresi(Database& db, bool isaretli, const QString& sisno);
 
-// A due part: DEGISIMNO above 0 and below NUMSON2, or DEGISIMTAR set and before `bugun`.
-bool omurluDegisecek(const QVariant& DEGISIMNO, const QVariant& NUMSON2, const QVariant& DEGISIMTAR,
-                     const QDateTime& bugun);
-
 // Copies the fields of `kaynak` into the empty memory set `hedef`, then its rows (all, or the
 // one of `tekSatir`, from 0); the memory set is open on its first row.
 void bellegeKopyala(const DataSet& kaynak, DataSet& hedef, int tekSatir = -1);

@@ -10,7 +10,7 @@
 #include "framework/gradientbar.h"
 #include "framework/guarded.h"
 #include "service/arz_b.h"
-#include "service/readonlyfields.h"
+#include "service/servicewindow.h"
 #include "service/teknikt.h"
 
 #include <QCloseEvent>
@@ -24,49 +24,18 @@
 
 namespace vx {
 
-namespace {
-
-QWidget* titledPage(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* w = new QWidget(parent);
-    w->setObjectName(QLatin1String(name));
-    auto* l = new QVBoxLayout(w);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(1);
-    auto* title = new QLabel(caption, w);
-    QFont f = title->font();
-    f.setBold(true);
-    title->setFont(f);
-    title->setContentsMargins(2, 1, 2, 1);
-    l->addWidget(title);
-    return w;
-}
-
-} // namespace
-
 TfcarikartserSeriNo::TfcarikartserSeriNo(QWidget* parent) : QWidget(parent), teknikt(nullptr, seriNoTekniktSQL())
 {
-    setObjectName(QStringLiteral("TfcarikartserSeriNo"));
+    QVBoxLayout* main = nullptr;
+    BilgiGirisBar* bar = serviceWindowBar(this, "TfcarikartserSeriNo", QSize(900, 620), main);
     setWindowTitle(QStringLiteral("Seri No Kontrolü"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    resize(900, 620);
-    auto* main = new QVBoxLayout(this);
-    main->setContentsMargins(0, 0, 0, 0);
-    main->setSpacing(2);
-
-    auto* bar = new BilgiGirisBar(this);
-    bar->setObjectName(QStringLiteral("ToolBar1"));
     btnSistemKarti = bar->addBarButton("btnSistemKarti", QStringLiteral("&Sistem Kartı"), QStyle::SP_FileDialogInfoView);
     bar->addSeparator();
     btnCikis = bar->addBarButton("btnCikis", QStringLiteral("Çı&kış"), QStyle::SP_DialogCloseButton);
-    main->addWidget(bar);
 
     auto* header = new QWidget(this);
     header->setObjectName(QStringLiteral("pnlSistem"));
-    auto* g = new QGridLayout(header);
-    g->setContentsMargins(6, 2, 6, 2);
-    g->setHorizontalSpacing(4);
-    g->setVerticalSpacing(2);
+    QGridLayout* g = headerGrid(header);
     auto row = [&](int r, int c, const QString& caption, std::initializer_list<std::pair<const char*, int>> fields) {
         readOnlyFieldRow(g, r, c, caption, QStringLiteral("teknikt"), fields, SistemAlanlari);
     };
@@ -193,6 +162,7 @@ TfcarikartserSeriNo* carikartserSeriNoAc(const QString& Kodu, const QString& Sis
 {
     if (Kodu.trimmed().isEmpty()) return nullptr;
     auto* f = openMdiForm<TfcarikartserSeriNo>(nullptr);
+    centreMdiChild(f);
     f->Kodu = Kodu;
     f->SisNo = SisNo;
     f->MasterShow();

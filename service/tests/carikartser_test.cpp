@@ -293,20 +293,12 @@ TEST(ArzSiralama, OrderItemsAreBuiltFromTheColumnAlone)
     EXPECT_EQ(s.orderBy({}), "CASE WHEN AFIS IS NULL THEN 0 ELSE 1 END, AFIS");
 }
 
-TEST(OmurluDegisecek, EqualReadingsAreNotDue)
+TEST(RaporGaranti, BeforeTheWorkingDateOrEmptyIsNotUnderWarranty)
 {
     const QDateTime today = day(2024, 3, 15);
-    struct Case {
-        QVariant no, son, tar;
-        bool due;
-    };
-    for (const Case& c : {Case{8000, 8000, {}, false}, Case{8000, 8001, {}, true}, Case{0, 8001, {}, false},
-                          Case{{}, 8001, {}, false}, Case{8000, {}, {}, false}, Case{0, 0, day(2024, 3, 14), true},
-                          Case{0, 0, today, false}, Case{0, 0, day(2024, 3, 16), false}})
-        EXPECT_EQ(omurluDegisecek(c.no, c.son, c.tar, today), c.due) << c.no.toString().toStdString() << " "
-                                                                      << c.son.toString().toStdString();
     EXPECT_EQ(raporGaranti(day(2024, 3, 14), today), "H");
     EXPECT_EQ(raporGaranti(today, today), "E");
+    EXPECT_EQ(raporGaranti(day(2024, 3, 16), today), "E");
     EXPECT_EQ(raporGaranti(QVariant(), today), "H");
 }
 
