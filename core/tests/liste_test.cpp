@@ -451,6 +451,8 @@ TEST_F(ListeTest, DeliveredLayoutsRunOnTheirTables)
     for (const char* c : {"L_STOKHAR_SER", "L_TMPSERINO"}) EXPECT_GT(codes.take(c), 1) << c;
     // The system card's life-limited parts join the parts with the card and computed columns.
     EXPECT_GT(codes.take("L_OTAKIP4"), 1);
+    // The service card's life-limited parts join the parts with their system cards.
+    EXPECT_GT(codes.take("L_OTAKIP2"), 1);
     // The reading list of one system joins the readings with their lines.
     EXPECT_GT(codes.take("L_NUMARATORH2"), 1);
     // The survey sheets are reshaped grids: one row a question, columns of their own.
@@ -631,7 +633,7 @@ TEST_F(ListeTest, EveryDeliveredLayoutPassesTheColumnCheck)
                                  "L_STOKORTSATSURE", "L_STOK_TOPLAMSATRAKAM", "L_STOK_TOPLAMSATRAKAMCARI",
                                  "L_CEKKART", "L_CEKLST",
                                  "L_MHENTCARI", "L_MHENTBANKA", "L_MHENTCEKB", "L_MHENTKKM", "L_MHENTFAT",
-                                 "L_MHENTSENB"};
+                                 "L_MHENTSENB", "L_OTAKIP2"};
     vx::testing::ScriptedDialogHost dialogs;
     for (auto it = delivered.cbegin(); it != delivered.cend(); ++it) {
         SCOPED_TRACE(it.key().toStdString());
