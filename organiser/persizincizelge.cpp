@@ -80,7 +80,7 @@ PersIzinSuzgeci Tfpers_izin_cizelge::suzgec() const
 {
     PersIzinSuzgeci s = PersIzinSuzgecFormu::suzgec();
     const QString a = cbAktif->currentText();
-    s.Aktif = a == QLatin1String("Evet") ? QStringLiteral("E") : a == QLatin1String("Hayır ") ? QStringLiteral("H") : QString();
+    s.Aktif = a == QLatin1String("Evet") ? QStringLiteral("E") : a == QStringLiteral("Hayır ") ? QStringLiteral("H") : QString();
     return s;
 }
 

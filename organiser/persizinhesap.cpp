@@ -6,6 +6,9 @@
 #include "core/u4kilit.h"
 #include "core/u4numara.h"
 
+#include <algorithm>
+#include <optional>
+
 namespace vx {
 
 namespace {
@@ -216,6 +219,10 @@ IzinTahakkukSonucu izinTahakkukOlustur(Database& db, int yil, const PersIzinSuzg
         q.exec();
         while (q.next()) kisiler.push_back({q.text(QStringLiteral("PKODU")), q.value(1).toDouble(), tarihOf(q.value(2))});
     }
+    const auto tarihli = std::count_if(kisiler.begin(), kisiler.end(), [](const Kisi& k) { return k.baslangic.isValid(); });
+    // The numbers in one step; each insert takes the next.
+    std::optional<NumberBlock> numaralar;
+    if (tarihli > 0) numaralar.emplace(QStringLiteral("PERSIZINREFNO"), kTablo, QStringLiteral("REFNO"), int(tarihli), db);
     for (const Kisi& k : kisiler) {
         if (!k.baslangic.isValid()) {
             sonuc.Tarihsizler << k.kodu;

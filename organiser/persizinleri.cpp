@@ -134,7 +134,7 @@ void Tfpersizinleri::dSetBeforePost()
 {
     TfBaseFormDBM::dSetBeforePost();
     auto text = [this](const char* f) { return dSet.FieldByName(QLatin1String(f)).asString(); };
-    if (text("IZINDURUM") == QLatin1String("Gerçekleşti") && text("ONAYDURUM") != QLatin1String("Kabul Edildi")) {
+    if (text("IZINDURUM") == QStringLiteral("Gerçekleşti") && text("ONAYDURUM") != QLatin1String("Kabul Edildi")) {
         u4Uyari(kOnaysizIzin);
         Abort();
     }

@@ -3,6 +3,7 @@
 #include "organiser/tests/persfixture.h"
 
 #include "admin/raporyazdir.h"
+#include "admin/yenikodkaydi.h"
 #include "core/dmderi.h"
 #include "core/openroutines.h"
 #include "core/ui/dialoghost.h"
@@ -289,6 +290,7 @@ TEST_F(PersCardTest, ThePageDigerNeedsItsSubRight)
 
 TEST_F(PersCardTest, AnUnknownPersonnelCodeOffersANewCardWithTheCode)
 {
+    registerCodeTableForms(); // the new-record registry behind the code check
     dialogs.answer(mrYes);
     QString sonuc;
     u4KodKontrol("PERS", "PKODU", QString(), QString(), QString(), "0", "P55", sonuc);
