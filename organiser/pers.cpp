@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QTableView>
 
 namespace vx {
 
@@ -285,6 +286,10 @@ void Tfpers::SmsGonder1Click()
 
 void Tfpers::KimlikOn1Click()
 {
+    // The photo is the document the user stands on in the panel.
+    QueryDataSet& belgeler = DokYonet1->query();
+    if (belgeler.Active() && !belgeler.IsEmpty() && DokYonet1->DBGrid1->currentIndex().isValid())
+        belgeler.setRecNo(DokYonet1->DBGrid1->currentIndex().row() + 1);
     persKimlikOnYuz(*Baglanti, text("PKODU"), text("BARKOD"), DokYonet1->query(), this);
 }
 

@@ -56,16 +56,15 @@ QString persIzinKosulu(const PersIzinSuzgeci& s, Params& p)
     return w;
 }
 
-std::pair<QDateTime, QDateTime> yilAraligi(int yil)
+Params yilParametreleri(int yil)
 {
-    return {QDateTime(QDate(yil, 1, 1), QTime(0, 0)), QDateTime(QDate(yil + 1, 1, 1), QTime(0, 0))};
+    return {{QStringLiteral("T1"), QDateTime(QDate(yil, 1, 1), QTime(0, 0))},
+            {QStringLiteral("T2"), QDateTime(QDate(yil + 1, 1, 1), QTime(0, 0))}};
 }
 
 QString izinCizelgesiSql(const PersIzinSuzgeci& s, Params& p, int yil)
 {
-    const auto [t1, t2] = yilAraligi(yil);
-    p.emplace_back(QStringLiteral("T1"), t1);
-    p.emplace_back(QStringLiteral("T2"), t2);
+    for (auto& v : yilParametreleri(yil)) p.push_back(std::move(v));
     const QString kullanilan = QStringLiteral("I.ISLEMKODU='Kullanılan'");
     const QString gerceklesti = QStringLiteral("I.IZINDURUM='Gerçekleşti'");
     const QString ucretli = QStringLiteral("I.IZINTURU='Ücretli'");
@@ -125,10 +124,7 @@ void izinCizelgesi(Database& db, int yil, const PersIzinSuzgeci& s, DataSet& Kis
     Kisiler.First();
 
     // The accepted rows of the same persons and year, in one read.
-    Params d;
-    const auto [t1, t2] = yilAraligi(yil);
-    d.emplace_back(QStringLiteral("T1"), t1);
-    d.emplace_back(QStringLiteral("T2"), t2);
+    Params d = yilParametreleri(yil);
     const QString kosul = persIzinKosulu(s, d);
     Query q(db, QStringLiteral("SELECT I.* FROM PERSIZIN I JOIN PERS Y ON Y.PKODU=I.PKODU WHERE I.ONAYDURUM='Kabul Edildi'"
                                " AND I.BTARIH >= :T1 AND I.BTARIH < :T2") +
@@ -189,10 +185,7 @@ IzinTahakkukSonucu izinTahakkukOlustur(Database& db, int yil, const PersIzinSuzg
     } kilit{db, Kullanici, istasyon};
 
     Transaction t(db);
-    Params p;
-    const auto [t1, t2] = yilAraligi(yil);
-    p.emplace_back(QStringLiteral("T1"), t1);
-    p.emplace_back(QStringLiteral("T2"), t2);
+    Params p = yilParametreleri(yil);
     const QString kosul = persIzinKosulu(s, p);
     const int var = db.scalar(QStringLiteral("SELECT COUNT(*) FROM PERSIZIN I JOIN PERS Y ON Y.PKODU=I.PKODU WHERE "
                                              "I.ISLEMKODU='Hakediş' AND I.BTARIH >= :T1 AND I.BTARIH < :T2") +

@@ -19,8 +19,9 @@ struct PersIzinSuzgeci {
 // The condition on PERS (alias Y) of the filter, each value bound into Params.
 QString persIzinKosulu(const PersIzinSuzgeci& s, Params& p);
 
-// The first moment of the year and of the next one: a year's rows as a range of BTARIH.
-std::pair<QDateTime, QDateTime> yilAraligi(int yil);
+// T1 and T2, the first moment of the year and of the next one: a year's rows as a range of
+// BTARIH.
+Params yilParametreleri(int yil);
 
 // The eight sums of a person's accepted leave rows of the year.
 inline const QStringList& izinToplamAlanlari()
