@@ -261,7 +261,7 @@ std::vector<MenuCode> buildMenuCodes()
         form("021622", "M_SRV_AYLIKPRIM", "Tfayliksorservisprim", kModal),
         // Yetkili Servis
         accountCard("0301", "M_YSER_KART", "S"),
-        waiting("0302", "M_YPER_KART", "persAc: kind \"S\", query dialog first"),
+        run("0302", "M_YPER_KART", [] { persAcSeam()(QStringLiteral("S"), true, false, QString(), QString(), QString()); }),
         waiting("0303", "M_SEYAHAT", "seyahatAc()"),
         run("0305", "M_YSER_ANKETYONET", [] { anketyonetAc(true); }),
         run("0306", "M_KALITE_DENETLEME",
@@ -512,9 +512,9 @@ std::vector<MenuCode> buildMenuCodes()
         run("221506", "M_MUH_ENT_ALIS", [] { mhEntegrasyonAc(4); }),
         run("221507", "M_MUH_ENT_SATIS", [] { mhEntegrasyonAc(5); }),
         // Personel
-        waiting("2301", "M_PERS_KART", "persAc: kind \"K\", query dialog first"),
+        run("2301", "M_PERS_KART", [] { persAcSeam()(QStringLiteral("K"), true, false, QString(), QString(), QString()); }),
         run("2302", "M_PERS_TAHAKKUK", [] { pers_tahakkukAc(); }),
-        waiting("2304", "M_PERS_IZIN", "persizinleriAc: list mode"),
+        declared("2304"),
         form("2305", "M_PERS_IZINTAHAKKUK", "Tfizin_tahakkuk", kModal),
         report("230701", "R_PERS_LISTESI", "M_PERS_LISTESI"),
         form("230703", "M_PERS_IZINCIZELGE", "Tfpers_izin_cizelge", kModal),
