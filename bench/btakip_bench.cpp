@@ -63,6 +63,17 @@ vx::testing::TempFirm* firm(const char* engine)
                            fill);
 }
 
+// The medians of ours and of the anchor, their ratio and the limit.
+void report(benchmark::State& state, const std::vector<double>& times, const std::vector<double>& anchors, double limit)
+{
+    const double m = vx::bench::median(times), a = vx::bench::median(anchors);
+    state.counters["median_ms"] = m;
+    state.counters["anchor_ms"] = a;
+    state.counters["vs_anchor"] = a > 0 ? m / a : 0;
+    state.counters["limit_ms"] = limit;
+    state.counters["over_limit"] = m > limit ? 1 : 0;
+}
+
 // A new contract of C1 with its 200 covered systems in hand (not timed).
 vx::Tfbtakip* newContract()
 {
@@ -143,12 +154,7 @@ void generateAndSave(benchmark::State& state, const char* engine)
     }
     if (!saved) state.SkipWithError("the contract's visits or systems were not saved");
     if (!host.texts().isEmpty()) state.SkipWithError(host.texts().join(" | ").toStdString().c_str());
-    const double m = vx::bench::median(times), a = vx::bench::median(anchors);
-    state.counters["median_ms"] = m;
-    state.counters["anchor_ms"] = a;
-    state.counters["vs_anchor"] = a > 0 ? m / a : 0;
-    state.counters["limit_ms"] = kSaveLimitMs;
-    state.counters["over_limit"] = m > kSaveLimitMs ? 1 : 0;
+    report(state, times, anchors, kSaveLimitMs);
 }
 
 // The contract's rows read by bare Qt SQL: header, visits, covered systems with their cards,
@@ -213,12 +219,7 @@ void entryPage(benchmark::State& state, const char* engine)
         anchors.push_back(bareOpen(f->db(), no));
     }
     if (!shown) state.SkipWithError("the contract came without its detail pages");
-    const double m = vx::bench::median(times), a = vx::bench::median(anchors);
-    state.counters["median_ms"] = m;
-    state.counters["anchor_ms"] = a;
-    state.counters["vs_anchor"] = a > 0 ? m / a : 0;
-    state.counters["limit_ms"] = kOpenLimitMs;
-    state.counters["over_limit"] = m > kOpenLimitMs ? 1 : 0;
+    report(state, times, anchors, kOpenLimitMs);
 }
 
 } // namespace

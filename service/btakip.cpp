@@ -42,7 +42,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
 
 namespace vx {
 
@@ -332,11 +331,6 @@ void Tfbtakip::TabSheet1Show()
     if (!YeniKayitModu) Detay_Refresh();
 }
 
-void Tfbtakip::DBGrid1DblClick()
-{
-    Tfmastdet2::DBGrid1DblClick();
-}
-
 void Tfbtakip::Detay_Refresh()
 {
     if (declaredDetail()) declaredDetail()->refresh();
@@ -353,39 +347,15 @@ void Tfbtakip::Belge_Refresh()
 void Tfbtakip::Sistem_Refresh()
 {
     QScopedValueRollback yukleniyor(SistemYukleniyor, true);
-    Database& db = *btakipm.Connection;
-    // The card's columns by name beside the covered system's own.
-    Query q(db, QStringLiteral("select A.*,T.MARKA,T.MOD,T.SERINO "
-                               "from BTAKIPMGH A "
-                               "LEFT OUTER JOIN TEKNIKT T ON T.KODU=:KODU and T.SISNO=A.SISNO "
-                               "where BTAKIPMNO=:BTAKIPMNO"));
+    // The card's columns by name beside the covered system's own; the system numbers sort
+    // without case by their column's collation.
+    Query q(*btakipm.Connection, QStringLiteral("select A.*,T.MARKA,T.MOD,T.SERINO "
+                                                "from BTAKIPMGH A "
+                                                "LEFT OUTER JOIN TEKNIKT T ON T.KODU=:KODU and T.SISNO=A.SISNO "
+                                                "where BTAKIPMNO=:BTAKIPMNO order by A.SISNO, A.BTAKIPMGHNO"));
     q.bind({{kKODU, kodu()}, {kBTAKIPMNO, btakipm.Active() ? btakipm.FieldByName(kBTAKIPMNO).value() : QVariant()}});
     q.exec();
-    std::vector<QVariantMap> satirlar;
-    while (q.next()) {
-        QVariantMap s;
-        for (int i = 0; i < tmpSistem.fieldCount(); ++i) {
-            const Field& f = tmpSistem.field(i);
-            if (f.isData()) s.insert(f.FieldName, q.value(f.FieldName));
-        }
-        satirlar.push_back(std::move(s));
-    }
-    std::stable_sort(satirlar.begin(), satirlar.end(), [](const QVariantMap& a, const QVariantMap& b) {
-        return a.value(kSISNO).toString().compare(b.value(kSISNO).toString(), Qt::CaseInsensitive) < 0;
-    });
-    tmpSistem.DisableControls();
-    struct Ac {
-        DataSet& d;
-        ~Ac() { d.EnableControls(); }
-    } ac{tmpSistem};
-    if (duzenleniyor(tmpSistem)) tmpSistem.Cancel();
-    tmpSistem.clearRows();
-    for (const QVariantMap& s : satirlar) {
-        tmpSistem.Append();
-        for (auto it = s.begin(); it != s.end(); ++it) tmpSistem.FieldByName(it.key()).setValue(it.value());
-        tmpSistem.Post();
-    }
-    tmpSistem.First();
+    bellekTablosunuDoldur(tmpSistem, q);
     SisNo = tmpSistem.IsEmpty() ? QString() : tmpSistem.FieldByName(kSISNO).asString();
     m_sistemDegisti = false;
 }

@@ -44,7 +44,6 @@ public:
 
     void MasterShow() override;
     void TabSheet1Show() override;
-    void DBGrid1DblClick() override;
     void Detay_Refresh();
     void Belge_Refresh();
     void Sistem_Refresh();
