@@ -499,6 +499,26 @@ TEST_F(BtakipTest, SystemCardsFollowTheSaveAndTheDelete)
     EXPECT_EQ(sistemDurumu(), (QStringList{"S1|NULL|NULL|UCR", "S2|NULL|NULL|UCR", "S3|NULL|NULL|UCR"}));
 }
 
+// A contract moved to another customer: the old customer's systems lose it.
+TEST_F(BtakipTest, ACustomerChangedRefreshesBothCustomersSystems)
+{
+    const double no = kayitli();
+    EXPECT_EQ(sistemDurumu().value(0), "S1|01.01.2024|31.12.2024|SOZ");
+    Tfbtakip* f = goster(no);
+    set(*f, "KODU", "C2");
+    while (!f->tmpSistem.IsEmpty()) {
+        f->tmpSistem.First();
+        f->tmpSistem.Delete();
+    }
+    sistem(*f, "S9");
+    f->btakiph.First();
+    while (!f->btakiph.IsEmpty()) f->btakiph.Delete();
+    ziyaret(*f, day(2024, 5, 1), "S9");
+    EXPECT_EQ(kaydet(*f), QStringList{});
+    EXPECT_EQ(sistemDurumu("C1"), (QStringList{"S1|NULL|NULL|UCR", "S2|NULL|NULL|UCR", "S3|NULL|NULL|UCR"}));
+    EXPECT_EQ(sistemDurumu("C2"), QStringList{"S9|01.01.2024|31.12.2024|SOZ"});
+}
+
 // A failure inside the save leaves the contract, its systems, its visits and the cards as they were.
 TEST_F(BtakipTest, AFailureMidSaveLeavesAllFourTables)
 {
@@ -540,6 +560,9 @@ TEST_F(BtakipTest, DeleteTakesRemindersVisitsSystemsPlanAndAsksAboutLinks)
         db().exec("update BTAKIPM set TUTAR=1250 where BTAKIPMNO=:N", {{"N", no}});
         insert("ODEMEPLNH", {{"ODMREFNO", no}, {"ODMFISNO", no}, {"VADE", day(2024, 2, 1)}, {"DOVKOD", "TL"}});
         insert("ODEMEPLNH", {{"ODMREFNO", no + 100}, {"ODMFISNO", no + 50}, {"VADE", day(2024, 2, 1)}, {"DOVKOD", "TL"}});
+        // A second plan of the contract: its lines go too.
+        insert("ODEMEPLNM", {{"ODMFISNO", no + 1000}, {"BAKIMNO", no}, {"KODU", "C1"}});
+        insert("ODEMEPLNH", {{"ODMREFNO", no + 1000}, {"ODMFISNO", no + 1000}, {"VADE", day(2024, 2, 1)}, {"DOVKOD", "TL"}});
         Tfbtakip* f = goster(no);
         dialogs.clear();
         dialogs.answer(mrYes);
@@ -555,7 +578,7 @@ TEST_F(BtakipTest, DeleteTakesRemindersVisitsSystemsPlanAndAsksAboutLinks)
                   QStringList{"777"});
         EXPECT_EQ(value("select count(*) from BELGE where BTAKIPMNO=:N", {{"N", no}}).toInt(), links == mrYes ? 0 : 1);
         EXPECT_EQ(value("select count(*) from ODEMEPLNM where BAKIMNO=:N", {{"N", no}}).toInt(), 0);
-        EXPECT_EQ(rows("select ODMREFNO from ODEMEPLNH where ODMFISNO in (:A,:B)", {{"A", no}, {"B", no + 50}}),
+        EXPECT_EQ(rows("select ODMREFNO from ODEMEPLNH where ODMFISNO in (:A,:B,:C)", {{"A", no}, {"B", no + 50}, {"C", no + 1000}}),
                   QStringList{QString::number(no + 100)});
         EXPECT_EQ(value("select BILGI from LOGBILGI where DOSYA='BTAKIPM' and XWHERE=:W", {{"W", QStringLiteral("OLDBTAKIPMNO=%1").arg(no)}})
                       .toString()

@@ -12,6 +12,8 @@
 #include "testing/shots.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QTabWidget>
 
 using namespace vx;
