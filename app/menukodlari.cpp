@@ -229,7 +229,7 @@ std::vector<MenuCode> buildMenuCodes()
         waiting("021001", "M_CIHAZOLCUM", "arz_ohAc: no customer, no slip"),
         waiting("021002", "M_CIHAZBIRIM", "arz_oh3Ac: list mode"),
         report("021003", "R_ARZ_OH", "M_SRV_OH"),
-        waiting("021201", "M_SRV_BTAKIP", "btakipAc: kind \"B\", query dialog first"),
+        declared("021201"),
         runForm("021203", "M_SRV_BAKIMLI", "Tfarz_bakimli", [] { if (fmenu) fmenu->bakimrpr(); }),
         waiting("021204", "M_SRV_BTAKIPRPR", "btakiprprAc()"),
         report("021205", "R_SISLIS_B1", "M_SRV_BAKIMLIST1"),

@@ -5,6 +5,7 @@
 #include "service/arz_b.h"
 #include "service/arz_omurkod.h"
 #include "service/arz_omurlu.h"
+#include "service/btakip.h"
 #include "service/carikartser.h"
 #include "service/numaratorgir.h"
 #include "service/omurluhesap.h"
@@ -29,6 +30,7 @@ void declareServiceForms()
 {
     declareForm<Tfnumaratorgir>();
     declareForm<Tfarz_omurkod>();
+    declareBtakip();
 }
 
 } // namespace vx

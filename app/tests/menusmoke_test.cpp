@@ -167,6 +167,7 @@ const Row kRows[] = {
     {"0203", Opens::Mdi, "Tfarz_b", true, nullptr, nullptr, true},
     {"0206", Opens::Mdi, "Tfteknikt", true, nullptr, nullptr, true},
     {"0209", Opens::Mdi, "Tfnumaratorgir", true, nullptr, nullptr, true},
+    {"021201", Opens::Mdi, "Tfbtakip", true, nullptr, nullptr, true},
     {"0301", Opens::Mdi, "Tfcarikart2", true, nullptr, nullptr, true},
     {"0302", Opens::Mdi, "Tfpers", true, nullptr, nullptr, true},
     {"0305", Opens::Mdi, "Tfanketyonet", false},

@@ -633,7 +633,9 @@ TEST_F(ListeTest, EveryDeliveredLayoutPassesTheColumnCheck)
                                  "L_STOKORTSATSURE", "L_STOK_TOPLAMSATRAKAM", "L_STOK_TOPLAMSATRAKAMCARI",
                                  "L_CEKKART", "L_CEKLST",
                                  "L_MHENTCARI", "L_MHENTBANKA", "L_MHENTCEKB", "L_MHENTKKM", "L_MHENTFAT",
-                                 "L_MHENTSENB", "L_OTAKIP2"};
+                                 "L_MHENTSENB", "L_OTAKIP2",
+                                 // The service contracts with their customer's name, the covered systems with their cards.
+                                 "L_BTAKIPM", "L_BTAKIPMGH"};
     vx::testing::ScriptedDialogHost dialogs;
     for (auto it = delivered.cbegin(); it != delivered.cend(); ++it) {
         SCOPED_TRACE(it.key().toStdString());
