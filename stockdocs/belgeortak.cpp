@@ -5,8 +5,13 @@
 #include "framework/datagrid.h"
 #include "framework/datasetmodel.h"
 #include "framework/mastdet2.h"
+#include "stockdocs/fathesap.h"
 
+#include <QApplication>
 #include <QGroupBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QTextEdit>
 #include <QHBoxLayout>
 #include <QLayout>
 #include <QToolButton>
@@ -15,6 +20,57 @@
 #include <algorithm>
 
 namespace vx {
+
+void StokAcikHucresi::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QStyleOptionViewItem o = option;
+    initStyleOption(&o, index);
+    o.text.clear();
+    o.icon = QIcon();
+    QStyle* st = o.widget ? o.widget->style() : QApplication::style();
+    st->drawControl(QStyle::CE_ItemViewItem, &o, p, o.widget);
+    const bool var = !index.data(Qt::DisplayRole).toString().trimmed().isEmpty();
+    const QIcon ikon = st->standardIcon(var ? QStyle::SP_FileDialogContentsView : QStyle::SP_FileIcon);
+    const QSize boy(16, 16);
+    const QRect r(QPoint(o.rect.center().x() - boy.width() / 2, o.rect.center().y() - boy.height() / 2), boy);
+    ikon.paint(p, r, Qt::AlignCenter, var ? QIcon::Normal : QIcon::Disabled);
+}
+
+void stokAcikPaneliniAc(DataGrid& grid, DataSet& satirlar, const QModelIndex& hucre, QWidget& panel, QTextEdit& editor,
+                        QPushButton& kapat)
+{
+    if (!satirlar.Active() || satirlar.IsEmpty() || !hucre.isValid()) return;
+    // Entering the column posts the line first.
+    if (satirlar.State() == DataSetState::Edit || satirlar.State() == DataSetState::Insert) satirlar.Post();
+    if (satirlar.RecNo() != hucre.row() + 1) satirlar.setRecNo(hucre.row() + 1);
+    const QRect r = grid.view()->visualRect(hucre);
+    const QPoint p = grid.view()->viewport()->mapTo(panel.parentWidget(), r.topLeft());
+    // At the cell's corner, moved in far enough to stay inside the lines' box.
+    const int x = std::max(0, std::min(p.x(), panel.parentWidget()->width() - 230));
+    panel.setGeometry(x, p.y(), 230, r.height() + 100);
+    editor.setFixedHeight(r.height() + 75);
+    kapat.setFixedHeight(20);
+    editor.setPlainText(satirlar.FieldByName(QStringLiteral("STOKACIK")).asString());
+    editor.document()->setModified(false);
+    editor.setReadOnly(!grid.model()->Editable);
+    panel.show();
+    panel.raise();
+    editor.setFocus();
+}
+
+void stokAcikPaneliniKapat(DataGrid& grid, DataSet& satirlar, QWidget& panel, QTextEdit& editor)
+{
+    const bool acikti = panel.isVisible();
+    panel.hide();
+    if (!acikti || !satirlar.Active() || satirlar.IsEmpty()) return;
+    if (editor.document()->isModified()) {
+        duzenlemeyeAl(satirlar);
+        satirlar.FieldByName(QStringLiteral("STOKACIK")).setValue(editor.toPlainText());
+        editor.document()->setModified(false);
+    }
+    if (satirlar.State() == DataSetState::Edit || satirlar.State() == DataSetState::Insert) satirlar.Post();
+    grid.view()->setFocus();
+}
 
 void BelgeSatirlari::sortRows(const QString& fieldName)
 {

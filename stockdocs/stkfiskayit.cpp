@@ -28,6 +28,7 @@
 #include "core/ui/u4fmsg.h"
 #include "stock/stokfistip.h"
 #include "stock/topluserino.h"
+#include "stockdocs/belgeyaris.h"
 #include "stockdocs/sistemkarti.h"
 
 #include <QHash>
@@ -227,51 +228,17 @@ bool Turetimhar::aktarilanSatir(int r) const
 
 void Turetimhar::yarisKontrolu()
 {
-    Database& db = *Baglanti;
-    const QString fisturu = bm("FISTURU");
-    const double fisno = bs("FISNO");
-    // The rows that another save could change under us are held first, in one order on
-    // every workstation: the kind (its document numbers), then the items in code order.
-    const bool ticari = u4TicariFisTuru(fisturu) && !bos(bm("EVRAKNO"));
-    if (ticari) {
-        const TableDef tip = readTableDef(db, QStringLiteral("STKFISTIP"));
-        const QVariant kod = db.scalar(QStringLiteral("select FISNO from STKFISTIP where FISKOD=:FISKOD"),
-                                       {{QStringLiteral("FISKOD"), fisturu}});
-        if (kod.isValid() && tip.keyFields.size() == 1) {
-            dml::RowValues r(tip.fields.size());
-            r[tip.indexOf(tip.keyFields[0])] = kod;
-            dml::run(db, dml::touchRow(db.dialect(), tip, r));
-        }
-    }
-    const bool cikis = bm("GC") != QLatin1String("G");
-    std::map<std::pair<QString, QString>, double> toplam;
-    QStringList stoklar;
-    const Field& sk = stokharu.FieldByName(QStringLiteral("STOKKOD"));
-    const Field& raf = stokharu.FieldByName(QStringLiteral("RAFKODU"));
-    const Field& mik = stokharu.FieldByName(QStringLiteral("MIKTAR"));
-    const Field& car = stokharu.FieldByName(QStringLiteral("BCARPAN"));
-    for (int r = 0; r < stokharu.rowsAtHand(); ++r) {
-        const QString kod = stokharu.rowValue(r, sk).toString();
-        if (!stoklar.contains(kod)) stoklar << kod;
-        if (aktarilanSatir(r)) continue;
-        toplam[{kod, stokharu.rowValue(r, raf).toString()}] +=
-            stokharu.rowValue(r, mik).toDouble() * stokharu.rowValue(r, car).toDouble();
-    }
-    if (cikis) {
-        const TableDef stok = readTableDef(db, QStringLiteral("STOK"));
-        std::sort(stoklar.begin(), stoklar.end());
-        if (const int i = stok.indexOf(QStringLiteral("STOKKOD")); i >= 0)
-            for (const QString& kod : stoklar) {
-                dml::RowValues r(stok.fields.size());
-                r[i] = kod;
-                dml::run(db, dml::touchRow(db.dialect(), stok, r));
-            }
-        for (const auto& [anahtar, miktar] : toplam)
-            if (stokBakiyeEksiyeDuser(db, anahtar.first, bm("DEPOKOD"), anahtar.second, fisno, miktar))
-                throw SaveRefused(QStringLiteral("Stok Kod: ") + anahtar.first + QStringLiteral("\r\nEksi bakiye veriyor."));
-    }
-    if (ticari && u4EvrakNoKontrol(db, bm("EVRAKNO"), fisturu, QStringLiteral("STKFIS"), QStringLiteral("FISNO"), fisno))
-        throw SaveRefused(QStringLiteral("Aynı evrak no mevcut"));
+    BelgeYarisi y;
+    y.tablo = QStringLiteral("STKFIS");
+    y.haricSutun = QStringLiteral("FISNO");
+    y.fisno = bs("FISNO");
+    y.fisturu = bm("FISTURU");
+    y.evrakno = bm("EVRAKNO");
+    y.gc = bm("GC");
+    y.depokod = bm("DEPOKOD");
+    y.evrakKontrol = u4TicariFisTuru(y.fisturu);
+    y.sayilmaz = [this](int r) { return aktarilanSatir(r); };
+    belgeYarisKontrolu(*Baglanti, stokharu, y);
 }
 
 void Turetimhar::dSetBeforePost()
