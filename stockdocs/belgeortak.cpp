@@ -4,6 +4,7 @@
 #include "core/dataset/dbdataset.h"
 #include "framework/datagrid.h"
 #include "framework/datasetmodel.h"
+#include "framework/dbrichedit.h"
 #include "framework/mastdet2.h"
 #include "stockdocs/fathesap.h"
 
@@ -70,6 +71,41 @@ void stokAcikPaneliniKapat(DataGrid& grid, DataSet& satirlar, QWidget& panel, QT
     }
     if (satirlar.State() == DataSetState::Edit || satirlar.State() == DataSetState::Insert) satirlar.Post();
     grid.view()->setFocus();
+}
+
+QWidget* stokAcikPaneliKur(QWidget& ust, QTextEdit*& editor, QPushButton*& kapat, const char* kapatAdi)
+{
+    auto* panel = new QWidget(&ust);
+    panel->setObjectName(QStringLiteral("pnlStokAcik"));
+    auto* l = new QVBoxLayout(panel);
+    editor = new QTextEdit(panel);
+    editor->setObjectName(QStringLiteral("reStokAcik"));
+    editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    kapat = new QPushButton(QStringLiteral("Kapat"), panel);
+    kapat->setObjectName(QLatin1String(kapatAdi));
+    l->addWidget(editor, 1);
+    l->addWidget(kapat);
+    panel->hide();
+    return panel;
+}
+
+void aciklamaSayfasiKur(QWidget& sayfa, DataSource& kaynak, DBRichEdit*& editor, QToolButton*& liste)
+{
+    auto* l = new QVBoxLayout(&sayfa);
+    editor = new DBRichEdit(&sayfa);
+    editor->setObjectName(QStringLiteral("FISACIK"));
+    editor->setDataSource(&kaynak);
+    editor->setDataField(QStringLiteral("FISACIK"));
+    liste = new QToolButton(&sayfa);
+    liste->setObjectName(QStringLiteral("btnAciklamaListesi"));
+    liste->setText(QStringLiteral("..."));
+    liste->setToolTip(QStringLiteral("Açıklama Listesi"));
+    auto* ust = new QHBoxLayout;
+    ust->addStretch(1);
+    ust->addWidget(liste);
+    l->addLayout(ust);
+    l->addWidget(editor, 1);
 }
 
 void BelgeSatirlari::sortRows(const QString& fieldName)

@@ -16,6 +16,8 @@ class QWidget;
 namespace vx {
 
 class DataGrid;
+class DataSource;
+class DBRichEdit;
 class DataSet;
 class Field;
 class QueryDataSet;
@@ -57,6 +59,12 @@ public:
 void stokAcikPaneliniAc(DataGrid& grid, DataSet& satirlar, const QModelIndex& hucre, QWidget& panel, QTextEdit& editor,
                         QPushButton& kapat);
 void stokAcikPaneliniKapat(DataGrid& grid, DataSet& satirlar, QWidget& panel, QTextEdit& editor);
+// The floating editor's panel on `ust`, hidden: the text editor and "Kapat" (named `kapatAdi`).
+QWidget* stokAcikPaneliKur(QWidget& ust, QTextEdit*& editor, QPushButton*& kapat, const char* kapatAdi);
+
+// The "Açıklama" page of a document: the header's FISACIK in a rich-text editor and the
+// button "..." (hint "Açıklama Listesi") above it.
+void aciklamaSayfasiKur(QWidget& sayfa, DataSource& kaynak, DBRichEdit*& editor, QToolButton*& liste);
 
 // A column shown but not typed into: its cells open no editor.
 class SaltOkunurSutun : public QStyledItemDelegate {

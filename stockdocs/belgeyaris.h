@@ -26,4 +26,21 @@ struct BelgeYarisi {
 // then reads the checks again under them. A refusal throws SaveRefused with its text.
 void belgeYarisKontrolu(Database& db, const DataSet& satirlar, const BelgeYarisi& b);
 
+// The checks a document's save shares.
+// The warning box with the text, then the silent abort.
+[[noreturn]] void uyarVeDur(const QString& metin);
+// The code must exist (u4KodKontrol, which offers a new card); a blank code passes, an
+// unknown one aborts.
+void kodVarOlmali(const QString& tablo, const QString& alan, const QString& kod, const QString& kosul = QString(),
+                  const QString& kosulDegeri = QString());
+// A document number as the logs write it.
+QString fisNoMetni(double fisno);
+
+// The transfer counterparts of a document's stored lines (STOKHAR rows whose `sutun` is
+// `fisno` and REFNOK 0): those of an earlier save go with their serial numbers; every line
+// with a target depot gets its mirror (new REFNO, REFNOK the line's, depots swapped, the other
+// direction, the local currency for an empty one) and copies of its serial numbers. With
+// `rafVeAciklama` the shelves are swapped too and the description names the target depot.
+void karsiSatirlariYaz(Database& db, const QString& sutun, double fisno, bool rafVeAciklama);
+
 } // namespace vx

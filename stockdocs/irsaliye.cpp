@@ -84,22 +84,7 @@ Tfirsaliye::Tfirsaliye(QWidget* parent)
     tsIndirimler = addEntryPage("tsIndirimler", "İndirimler");
     tsSiparis = addEntryPage("tsSiparis", "Sipariş Bilgileri");
     tsAciklama = addEntryPage("tsAciklama", "Açıklama");
-    {
-        auto* l = new QVBoxLayout(tsAciklama);
-        reFisAcik = new DBRichEdit(tsAciklama);
-        reFisAcik->setObjectName(QStringLiteral("FISACIK"));
-        reFisAcik->setDataSource(&dSource);
-        reFisAcik->setDataField(QStringLiteral("FISACIK"));
-        btnAciklamaListesi = new QToolButton(tsAciklama);
-        btnAciklamaListesi->setObjectName(QStringLiteral("btnAciklamaListesi"));
-        btnAciklamaListesi->setText(QStringLiteral("..."));
-        btnAciklamaListesi->setToolTip(QStringLiteral("Açıklama Listesi"));
-        auto* ust = new QHBoxLayout;
-        ust->addStretch(1);
-        ust->addWidget(btnAciklamaListesi);
-        l->addLayout(ust);
-        l->addWidget(reFisAcik, 1);
-    }
+    aciklamaSayfasiKur(*tsAciklama, dSource, reFisAcik, btnAciklamaListesi);
 
     QBoxLayout* row = satirDugmeSeridi(*this);
     QWidget* bar = row->parentWidget();
@@ -111,16 +96,7 @@ Tfirsaliye::Tfirsaliye(QWidget* parent)
     row->addStretch(1);
     connect(btnSeriNo, &QToolButton::clicked, this, guarded([this] { btnSeriNoClick(); }));
 
-    pnlStokAcik = new QWidget(GroupBox3);
-    pnlStokAcik->setObjectName(QStringLiteral("pnlStokAcik"));
-    auto* acik = new QVBoxLayout(pnlStokAcik);
-    reStokAcik = new QTextEdit(pnlStokAcik);
-    reStokAcik->setObjectName(QStringLiteral("reStokAcik"));
-    btnStokAcikKapat = new QPushButton(QStringLiteral("Kapat"), pnlStokAcik);
-    btnStokAcikKapat->setObjectName(QStringLiteral("btnStokAcikKapat"));
-    acik->addWidget(reStokAcik, 1);
-    acik->addWidget(btnStokAcikKapat);
-    pnlStokAcik->hide();
+    pnlStokAcik = stokAcikPaneliKur(*GroupBox3, reStokAcik, btnStokAcikKapat, "btnStokAcikKapat");
     connect(btnStokAcikKapat, &QPushButton::clicked, this, guarded([this] { stokAcikKapat(); }));
 
     imgFatura = new QLabel(QStringLiteral("FATURALI"), this);

@@ -38,26 +38,6 @@ bool bos(const QString& s)
     return s.trimmed().isEmpty();
 }
 
-void kodVarOlmali(const QString& tablo, const QString& alan, const QString& kod, const QString& kosul = QString(),
-                  const QString& kosulDegeri = QString())
-{
-    if (bos(kod)) return;
-    QString sonuc;
-    u4KodKontrol(tablo, alan, kosul, kosulDegeri, QString(), QStringLiteral("0"), kod, sonuc);
-    if (sonuc == QLatin1String("0")) Abort();
-}
-
-void uyarVeDur(const QString& metin)
-{
-    u4Uyari(metin);
-    Abort();
-}
-
-QString fisNoMetni(double fisno)
-{
-    return QString::number(fisno, 'f', 0);
-}
-
 // STOK.ALISKATSAYI3 as a number; 1 when it is 0 or not a number.
 double alisKatsayisi(Database& db, const QString& stokKod)
 {
@@ -277,57 +257,7 @@ void Tfirsaliye::dSetBeforePost()
 
 void Tfirsaliye::karsiharupd()
 {
-    Database& db = *Baglanti;
-    JoinedWrite write(db, QStringLiteral("karsiharupd"));
-    const Params p{{QStringLiteral("IFISNO"), bs("FISNO")}};
-    // 1: the counterparts of an earlier save, with their serial numbers.
-    db.exec(QStringLiteral("DELETE FROM STOKHAR_SNO WHERE STHARREFNO IN (SELECT REFNO FROM STOKHAR WHERE IFISNO = :IFISNO "
-                           "AND REFNOK <> 0)"),
-            p);
-    db.exec(QStringLiteral("DELETE FROM STOKHAR WHERE IFISNO = :IFISNO AND REFNOK <> 0"), p);
-    // 2
-    const TableDef def = readTableDef(db, QStringLiteral("STOKHAR"));
-    QVector<dml::RowValues> satirlar;
-    {
-        Query q(db, QStringLiteral("SELECT * FROM STOKHAR WHERE IFISNO = :IFISNO AND COALESCE(REFNOK,0) = 0 "
-                                   "AND COALESCE(DEPOKODK,'') <> '' ORDER BY REFNO"));
-        q.bind(p);
-        q.exec();
-        while (q.next()) {
-            dml::RowValues r(def.fields.size());
-            for (int i = 0; i < def.fields.size(); ++i) r[i] = q.value(def.fields[i].name);
-            satirlar << r;
-        }
-    }
-    if (satirlar.isEmpty()) {
-        write.done();
-        return;
-    }
-    const auto at = [&](const char* a) { return def.indexOf(QLatin1String(a)); };
-    const int iRef = at("REFNO"), iRefk = at("REFNOK"), iDep = at("DEPOKOD"), iDepk = at("DEPOKODK"), iGc = at("GC"),
-              iDov = at("DOVKOD");
-    const double ilk = drawNumbers(QStringLiteral("SHREFNO"), QStringLiteral("STOKHAR"), QStringLiteral("REFNO"),
-                                   int(satirlar.size()), db);
-    QVector<std::pair<double, double>> seriler; // new REFNO, mirrored REFNO
-    for (int k = 0; k < satirlar.size(); ++k) {
-        dml::RowValues& r = satirlar[k];
-        const dml::RowValues eski = r;
-        const double yeni = ilk + k;
-        r[iRef] = yeni;
-        r[iRefk] = eski[iRef];
-        r[iDep] = eski[iDepk];
-        r[iDepk] = eski[iDep];
-        r[iGc] = eski[iGc].toString() == QLatin1String("G") ? QStringLiteral("C") : QStringLiteral("G");
-        if (bos(eski[iDov].toString())) r[iDov] = session().DovizKodlari[0];
-        seriler << std::pair{yeni, eski[iRef].toDouble()};
-    }
-    for (const dml::Statement& s : dml::insertRows(db.dialect(), def, satirlar)) dml::run(db, s);
-    // 3
-    for (const auto& [yeni, kaynak] : seriler)
-        db.exec(QStringLiteral("insert into STOKHAR_SNO (STHARREFNO,SERINO) select :YENI,SERINO from STOKHAR_SNO "
-                               "where STHARREFNO=:STHARREFNO"),
-                {{QStringLiteral("YENI"), yeni}, {QStringLiteral("STHARREFNO"), kaynak}});
-    write.done();
+    karsiSatirlariYaz(*Baglanti, QStringLiteral("IFISNO"), bs("FISNO"), false);
 }
 
 void Tfirsaliye::sistemKartlari(int Yontem)

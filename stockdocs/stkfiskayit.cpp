@@ -47,27 +47,6 @@ bool bos(const QString& s)
     return s.trimmed().isEmpty();
 }
 
-// A must-exist code check; a blank code passes.
-void kodVarOlmali(const QString& tablo, const QString& alan, const QString& kod, const QString& kosul = QString(),
-                  const QString& kosulDegeri = QString())
-{
-    if (bos(kod)) return;
-    QString sonuc;
-    u4KodKontrol(tablo, alan, kosul, kosulDegeri, QString(), QStringLiteral("0"), kod, sonuc);
-    if (sonuc == QLatin1String("0")) Abort();
-}
-
-void uyarVeDur(const QString& metin)
-{
-    u4Uyari(metin);
-    Abort();
-}
-
-QString fisNoMetni(double fisno)
-{
-    return QString::number(fisno, 'f', 0);
-}
-
 } // namespace
 
 // --- Accessors ---------------------------------------------------------------------------------
@@ -386,60 +365,7 @@ void Turetimhar::hareketupd()
 
 void Turetimhar::karsiharupd()
 {
-    Database& db = *Baglanti;
-    JoinedWrite write(db, QStringLiteral("karsiharupd"));
-    const Params p{{QStringLiteral("FISNO"), bs("FISNO")}};
-    db.exec(QStringLiteral("DELETE FROM STOKHAR_SNO WHERE STHARREFNO IN (SELECT REFNO FROM STOKHAR WHERE FISNO = :FISNO "
-                           "AND REFNOK <> 0)"),
-            p);
-    db.exec(QStringLiteral("DELETE FROM STOKHAR WHERE FISNO = :FISNO AND REFNOK <> 0"), p);
-    const TableDef def = readTableDef(db, QStringLiteral("STOKHAR"));
-    QVector<dml::RowValues> satirlar;
-    {
-        Query q(db, QStringLiteral("SELECT * FROM STOKHAR WHERE FISNO = :FISNO AND COALESCE(REFNOK,0) = 0 "
-                                   "AND COALESCE(DEPOKODK,'') <> '' ORDER BY REFNO"));
-        q.bind(p);
-        q.exec();
-        while (q.next()) {
-            dml::RowValues r(def.fields.size());
-            for (int i = 0; i < def.fields.size(); ++i) r[i] = q.value(def.fields[i].name);
-            satirlar << r;
-        }
-    }
-    if (satirlar.isEmpty()) {
-        write.done();
-        return;
-    }
-    const auto at = [&](const char* a) { return def.indexOf(QLatin1String(a)); };
-    const int iRef = at("REFNO"), iRefk = at("REFNOK"), iDep = at("DEPOKOD"), iDepk = at("DEPOKODK"), iRaf = at("RAFKODU"),
-              iRafk = at("RAFKODUK"), iGc = at("GC"), iAcik = at("ACIKLAMA"), iDov = at("DOVKOD");
-    const double ilk = drawNumbers(QStringLiteral("SHREFNO"), QStringLiteral("STOKHAR"), QStringLiteral("REFNO"),
-                                   int(satirlar.size()), db);
-    QVector<std::pair<double, double>> seriler; // new REFNO, mirrored REFNO
-    for (int k = 0; k < satirlar.size(); ++k) {
-        dml::RowValues& r = satirlar[k];
-        const dml::RowValues eski = r;
-        const double yeni = ilk + k;
-        r[iRef] = yeni;
-        r[iRefk] = eski[iRef];
-        r[iDep] = eski[iDepk];
-        r[iDepk] = eski[iDep];
-        r[iRaf] = eski[iRafk];
-        r[iRafk] = eski[iRaf];
-        const bool giris = eski[iGc].toString() != QLatin1String("G");
-        r[iGc] = giris ? QStringLiteral("G") : QStringLiteral("C");
-        r[iAcik] = (eski[iDepk].toString() + (giris ? QStringLiteral(" Giriş fişi") : QStringLiteral(" Çıkış fişi"))
-                    + eski[iAcik].toString())
-                       .left(100);
-        if (bos(eski[iDov].toString())) r[iDov] = session().DovizKodlari[0];
-        seriler << std::pair{yeni, eski[iRef].toDouble()};
-    }
-    for (const dml::Statement& s : dml::insertRows(db.dialect(), def, satirlar)) dml::run(db, s);
-    for (const auto& [yeni, kaynak] : seriler)
-        db.exec(QStringLiteral("insert into STOKHAR_SNO (STHARREFNO,SERINO) select :YENI,SERINO from STOKHAR_SNO "
-                               "where STHARREFNO=:STHARREFNO"),
-                {{QStringLiteral("YENI"), yeni}, {QStringLiteral("STHARREFNO"), kaynak}});
-    write.done();
+    karsiSatirlariYaz(*Baglanti, QStringLiteral("FISNO"), bs("FISNO"), true);
 }
 
 BelgeCariBasligi Turetimhar::cariBasligi() const

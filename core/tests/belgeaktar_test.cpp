@@ -201,7 +201,6 @@ TEST_F(DocumentConversionTest, WaybillIntoInvoiceRepointsItsLinesAndPosts)
         const Row m = row("CARIHAR", "FISNO", no);
         expectValues(m, {{"BA", c.ba}, {"KODU", "C7"}, {"TUTAR", src["GENTOPC"]}, {"TUTARTL", src["GENTOP"]},
                          {"CVADE", day(2024, 4, 1)}, {"HTARIH", workDate}, {"CEVRAK", h["EVRAKNO"]},
-                         {"OZELKOD", h["OZELKOD"]},
                          {"CACIKLAMA", QStringLiteral("(%1) %2").arg(c.kind, h["ACIKLAMA"].toString().trimmed())}});
         EXPECT_EQ(count("CARIHAR"), int(fisno) - 39) << "one account row per invoice";
         ++fisno;

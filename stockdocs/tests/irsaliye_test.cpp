@@ -3,6 +3,7 @@
 #include "core/db/transaction.h"
 #include "core/u4kilit.h"
 #include "framework/datagrid.h"
+#include "stockdocs/belgesahibi.h"
 #include "stockdocs/tests/irsaliyebelgesi.h"
 
 #include <QApplication>
@@ -411,7 +412,7 @@ TEST_F(Irsaliye, SatirEkleIrsaliyeAlignsTheHeaderOnEachCallAndKeepsEachLinesValu
     const auto ekle = [&](const QString& kodu, const QString& evrak, double miktar, double fiyat, double prj,
                           const QString& siphno) {
         return irs->SatirEkleIrsaliye(
-            "ne olursa", "Satış", 0, t, day(2024, 3, 1), day(2024, 4, 1), t, day(2024, 3, 2), evrak, kodu, "AD1", "C2",
+            "ne olursa", "Satış", 12, t, day(2024, 3, 1), day(2024, 4, 1), t, day(2024, 3, 2), evrak, kodu, "AD1", "C2",
             "TK-1", "Sipariş açıklaması", "P1", "Peşin", "", 18, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "S1", "D2", "", "BRK",
             "ADET", "TL", "Uzun", 1, miktar, fiyat, 1, 18, 5, 0, 0, "satır", "H", "", "", 0, prj, "", "H", "", "", "", "",
             "", 0, "SIP-" + evrak, siphno);
@@ -425,6 +426,7 @@ TEST_F(Irsaliye, SatirEkleIrsaliyeAlignsTheHeaderOnEachCallAndKeepsEachLinesValu
     EXPECT_EQ(b("DEPOKOD"), "D2"); // the header had none
     EXPECT_EQ(b("FISACIK"), "Uzun");
     EXPECT_EQ(b("ODEMESEKLI"), "Peşin");
+    EXPECT_EQ(irs->irsm.FieldByName("GORUSNO").asFloat(), 12); // the activity that made it
     EXPECT_EQ(irs->irsm.FieldByName("FVADE").asDateTime(), day(2024, 4, 1));
     ASSERT_EQ(irs->stokhar.RecordCount(), 2);
     irs->stokhar.First();
@@ -660,6 +662,80 @@ TEST_F(Irsaliye, WaybillsSavedOneAfterTheOtherGetDistinctNumbers)
     EXPECT_EQ(value("SELECT COUNT(DISTINCT FISNO) FROM IRSM").toInt(), count("IRSM"));
     EXPECT_EQ(count("IRSM"), 4);
     EXPECT_EQ(value("SELECT COUNT(DISTINCT REFNO) FROM STOKHAR").toInt(), count("STOKHAR"));
+}
+
+// --- Close, shipment block, system cards --------------------------------------------------------
+
+class Sahip : public QWidget, public BelgeSahibi {
+public:
+    QList<double> cagrilar;
+    bool hata = false;
+    void belgeKapandi(double ServisFisNo) override
+    {
+        cagrilar << ServisFisNo;
+        if (hata) throw std::runtime_error("sahip yenilenemedi");
+    }
+};
+
+TEST_F(Irsaliye, ClosingHandsTheSavedOrDeletedWaybillToTheSlipAndTellsTheOwner)
+{
+    insert("ARZ", {{"AFIS", 12}, {"KODU", "C1"}, {"IREFNO", 0}});
+    for (bool sil : {false, true}) {
+        SCOPED_TRACE(sil);
+        Sahip sahip;
+        sahip.hata = sil; // a failing owner refresh is ignored
+        auto* f = new Tfirsaliye;
+        irs = f;
+        f->FisTuruAdi = "Satış";
+        f->SahipForm = &sahip;
+        f->ServisFisNo = 12;
+        f->GosterFisNo = 500;
+        f->SabitFiltre = "FISTURU='Satış'";
+        f->MasterShow();
+        ASSERT_EQ(f->irsm.State(), DataSetState::Edit) << dialogs.texts().join(" | ").toStdString();
+        if (sil) {
+            dialogs.answer(mrYes);
+            f->btniptal->click();
+            ASSERT_EQ(count("IRSM"), 0) << dialogs.texts().join(" | ").toStdString();
+        } else {
+            kaydedildi();
+        }
+        EXPECT_TRUE(f->close());
+        EXPECT_EQ(rows("SELECT IREFNO FROM ARZ"), QStringList{sil ? "0" : "500"});
+        EXPECT_EQ(sahip.cagrilar, QList<double>{12});
+        delete irs.data();
+    }
+}
+
+TEST_F(Irsaliye, TheShipmentBlockStopsANewSalesWaybillOnly)
+{
+    db().exec("UPDATE KART SET SEVKENGEL='E' WHERE KODU='C1'");
+    irsAc(500);
+    kaydedildi(); // a stored waybill is not asked again
+    yeniIrs();
+    bas("KODU", "C1");
+    satirEkle("S1", 1, 10);
+    EXPECT_EQ(kaydet(), RecordCycle::Result::Refused);
+    EXPECT_EQ(dialogs.texts(), QStringList({"Müşterinin sevk engeli vardır, devam edemezsiniz.", kKayitOlmadi}));
+    EXPECT_EQ(count("IRSM"), 1);
+}
+
+TEST_F(Irsaliye, ASoldWaybillsSerialsBecomeSystemCardsUnderEitherMethod)
+{
+    db().exec("UPDATE IRSM SET SEVKTAR=:S, FATURANO='F-77', FTARIH=:F WHERE FISNO=500",
+              {{"S", day(2024, 3, 2)}, {"F", day(2024, 3, 5)}});
+    insert("STOKHAR_SNO", {{"STHARREFNO", 5002}, {"SERINO", "SN-1"}});
+    param("SISAKTAR", "1.Yöntem");
+    irsAc(500);
+    kaydedildi();
+    EXPECT_EQ(rows("SELECT SISNO, SERINO, FATNO FROM TEKNIKT WHERE KODU='C1'"), QStringList{"01|SN-1|F-77"});
+    EXPECT_EQ(value("SELECT FATTAR FROM TEKNIKT").toDateTime().date(), QDate(2024, 3, 5));
+    db().exec("DELETE FROM TEKNIKT");
+    param("SISAKTAR", "2.Yöntem");
+    irsAc(500);
+    kaydedildi();
+    EXPECT_EQ(rows("SELECT SISNO, SERINO, FATNO FROM TEKNIKT WHERE KODU='C1'"), QStringList{"SN-1|SN-1|IRS-1"});
+    EXPECT_EQ(value("SELECT FATTAR FROM TEKNIKT").toDateTime().date(), QDate(2024, 3, 1));
 }
 
 } // namespace
