@@ -132,6 +132,13 @@ MenuCode stockDocument(const char* code, const char* module, const char* kind, c
     return run(code, module, [k, e] { furetimharAcSeam()(k, e, false, 0, QString(), true, false, fmenu); });
 }
 
+// The waybill form of a kind, through the query dialog.
+MenuCode waybill(const char* code, const char* module, const char* kind)
+{
+    const QString k = QString::fromUtf8(kind);
+    return run(code, module, [k] { irsaliyeAcSeam()(k, false, true, QString(), QString(), fmenu); });
+}
+
 // The order form of a kind, through the query dialog.
 MenuCode order(const char* code, const char* module, const char* kind)
 {
@@ -295,12 +302,12 @@ std::vector<MenuCode> buildMenuCodes()
         waiting("071304", "M_FATURA_CIROSIRA", "caricirosiraAc()"),
         report("071305", "R_STOKPRIMF", "M_FATURA_PRIML"),
         // İrsaliye
-        waiting("0801", "M_IRS_ALIS", "irsaliyeAc: kind \"Alış\", query dialog first"),
-        waiting("0802", "M_IRS_SATIS", "irsaliyeAc: kind \"Satış\", query dialog first"),
-        waiting("0803", "M_IRS_IADEAL", "irsaliyeAc: kind \"İade alınan\", query dialog first"),
-        waiting("0804", "M_IRS_IADEVER", "irsaliyeAc: kind \"İade verilen\", query dialog first"),
-        waiting("0805", "M_IRS_KONSGIR", "irsaliyeAc: kind \"Konsinye giriş\", query dialog first"),
-        waiting("0806", "M_IRS_KONSCIK", "irsaliyeAc: kind \"Konsinye çıkış\", query dialog first"),
+        waybill("0801", "M_IRS_ALIS", "Alış"),
+        waybill("0802", "M_IRS_SATIS", "Satış"),
+        waybill("0803", "M_IRS_IADEAL", "İade alınan"),
+        waybill("0804", "M_IRS_IADEVER", "İade verilen"),
+        waybill("0805", "M_IRS_KONSGIR", "Konsinye giriş"),
+        waybill("0806", "M_IRS_KONSCIK", "Konsinye çıkış"),
         report("081101", "R_IRSALIYE_LISTE", "M_IRSALIYE_LISTE"),
         report("081102", "R_IRSALIYE_HAR", "M_IRSALIYE_HAR"),
         report("081103", "R_IRSALIYE_FATURALANMAMIS", "M_IRSALIYE_FATURALANMAMIS"),
