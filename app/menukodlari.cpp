@@ -33,6 +33,7 @@
 #include "framework/u4menu.h"
 #include "framework/u4pencere.h"
 #include "fieldteams/ekiptakip.h"
+#include "fieldteams/registerforms.h"
 #include "fieldteams/serkart_anketanaliz.h"
 #include "ledger/mhentegrasyon.h"
 #include "ledger/mhmizann.h"
@@ -209,6 +210,7 @@ std::vector<MenuCode> buildMenuCodes()
     registerMessagingForms();
     registerOrganiserForms();
     registerCrmForms();
+    registerFieldteamsForms();
     declareFiyatguncelleme();
     declareSayim();
     declareServiceForms();

@@ -322,6 +322,8 @@ TVortaEkip5::TVortaEkip5(QWidget* parent) : EkipPaneli(parent, kBevel + 3), Ekip
                 if (OnEkipGridDblClick) OnEkipGridDblClick(EkipGrid);
             }));
     EkipQuery.AfterOpen = [this](DataSet&) { kayitSayisi(); };
+    // The grid sizes its columns afresh whenever its data comes anew: the shares again after it.
+    connect(EkipGrid->model(), &QAbstractItemModel::modelReset, this, guarded([this] { sutunlariSigdir(); }));
     EkipQuery.AfterClose = [this](DataSet&) { kayitSayisi(); };
     sutunlariSigdir();
 }

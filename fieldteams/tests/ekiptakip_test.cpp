@@ -543,6 +543,34 @@ TEST_F(EkipTakip, TheTimerFollowsItsParameterAndSkipsWhileBusy)
     EXPECT_TRUE(board->EkipTakipTimer.isActive());
 }
 
+TEST_F(EkipTakip, ATypedDigitOrStateJumpsToItsColumn)
+{
+    ac();
+    struct Case {
+        const char* key;
+        double kolon;
+    } cases[] = {{"2", 2}, {"0", 10}, {"b", 11}, {"1", 1}, {"a", 10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        board->FormKeyPress(QString::fromLatin1(c.key));
+        EXPECT_EQ(board->aktifKolon(), kol(c.kolon));
+    }
+    board->FormKeyPress("7"); // no such team: the focus stays
+    EXPECT_EQ(board->aktifKolon(), kol(10));
+}
+
+TEST_F(EkipTakip, StandardScreenAndTilingArrangeTheBoardsPanels)
+{
+    ac();
+    board->EkipZemin->resize(1206, 606);
+    board->StdEkran1Click();
+    EXPECT_EQ(kol(2)->geometry(), QRect(200, 3, 197, 300));
+    EXPECT_EQ(kol(10)->geometry(), QRect(1008, 3, 197, 300));
+    EXPECT_EQ(board->Detay->geometry(), QRect(3, 487, 591, 117));
+    board->EkranDose1Click();
+    EXPECT_EQ(kol(1)->geometry(), ekranDoseYerleri(5, QSize(1206, 606)).front());
+}
+
 // --- The arrangements, headless -------------------------------------------------------
 
 TEST(BoardLayout, StandardScreenPlacesTeamsStatesAndTheCard)
