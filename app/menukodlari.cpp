@@ -32,6 +32,8 @@
 #include "framework/seams.h"
 #include "framework/u4menu.h"
 #include "framework/u4pencere.h"
+#include "fieldteams/ekiptakip.h"
+#include "fieldteams/registerforms.h"
 #include "fieldteams/serkart_anketanaliz.h"
 #include "ledger/mhentegrasyon.h"
 #include "ledger/mhmizann.h"
@@ -215,12 +217,13 @@ std::vector<MenuCode> buildMenuCodes()
     registerMessagingForms();
     registerOrganiserForms();
     registerCrmForms();
+    registerFieldteamsForms();
     declareFiyatguncelleme();
     declareSayim();
     declareServiceForms();
     return {
         // Servis
-        waiting("0201", "M_SRV_EKIP", "EkipTakipAc()"),
+        run("0201", "M_SRV_EKIP", [] { EkipTakipAc(); }),
         waiting("0202", "M_SRV_TALEPFORM", "arz_tAc: query dialog first"),
         runForm("0203", "M_SRV_SFISI", "Tfarz_b", [] {
             arz_bAcSeam()(false, QString(), true, QString(), QString(), 0, fmenu, QString(), QString(), QString(), 0, 0);
@@ -579,7 +582,7 @@ std::vector<MenuCode> buildMenuCodes()
         runForm("3109", "M_TNM_EKIPYETKI", "TfEkipYetki", [] { if (isAdmin()) seams().u4FormAc(QStringLiteral("TfEkipYetki"), false); }),
         form("3110", "M_TNM_GUNHES", "Tfgunhes", kNonModal),
         run("3111", "M_TNM_TEMA", [] { partemaAc(); }),
-        waiting("311301", "M_TNM_EKIP", "ekiptgirAc()"),
+        declared("311301"),
         declared("311303"),
         declared("311304"),
         waiting("311307", "M_TNM_TEKSTEP", "tekstep2Ac()"),
