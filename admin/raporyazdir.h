@@ -28,7 +28,8 @@ struct RaporVeri {
 // field, GETDEC its decimals, and SAHA holds the rest as "name=value" pairs separated by
 // "|". Lengths are in report units (96 a inch) unless said otherwise.
 //   report: paperw, paperh, left, top, right, bottom (millimetres), orientation (P/L)
-//   band:   kind, data (dataset; a Header with data prints before that dataset's
+//   band:   kind (a DetailData prints under each record of the MasterData before it),
+//           data (dataset; a Header with data prints before that dataset's
 //           master or detail records), field (a group's field), h, shade (the colour of every
 //           other line, RRGGBB), columns, colw, colgap (labels across), if, visible,
 //           newpage (E: starts on a new page; a parameter's name: only when it is set),
@@ -118,6 +119,8 @@ struct RaporYazdirIstegi {
     RaporCikti Cikti = RaporCikti::Onizleme;
     QString Dosya;
     QWidget* Owner = nullptr;
+    // The subject of a PDF, written as its document title; a PDF with one names no creator.
+    QString PdfKonu;
 };
 
 // Prints (previews) a report. Until a report engine is installed it says that printing is

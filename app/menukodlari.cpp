@@ -32,6 +32,8 @@
 #include "framework/seams.h"
 #include "framework/u4menu.h"
 #include "framework/u4pencere.h"
+#include "fieldteams/ekiptakip.h"
+#include "fieldteams/registerforms.h"
 #include "fieldteams/serkart_anketanaliz.h"
 #include "ledger/mhentegrasyon.h"
 #include "ledger/mhmizann.h"
@@ -132,6 +134,13 @@ MenuCode stockDocument(const char* code, const char* module, const char* kind, c
     return run(code, module, [k, e] { furetimharAcSeam()(k, e, false, 0, QString(), true, false, fmenu); });
 }
 
+// The waybill form of a kind, through the query dialog.
+MenuCode waybill(const char* code, const char* module, const char* kind)
+{
+    const QString k = QString::fromUtf8(kind);
+    return run(code, module, [k] { irsaliyeAcSeam()(k, false, true, QString(), QString(), fmenu); });
+}
+
 // The order form of a kind, through the query dialog.
 MenuCode order(const char* code, const char* module, const char* kind)
 {
@@ -208,12 +217,13 @@ std::vector<MenuCode> buildMenuCodes()
     registerMessagingForms();
     registerOrganiserForms();
     registerCrmForms();
+    registerFieldteamsForms();
     declareFiyatguncelleme();
     declareSayim();
     declareServiceForms();
     return {
         // Servis
-        waiting("0201", "M_SRV_EKIP", "EkipTakipAc()"),
+        run("0201", "M_SRV_EKIP", [] { EkipTakipAc(); }),
         waiting("0202", "M_SRV_TALEPFORM", "arz_tAc: query dialog first"),
         runForm("0203", "M_SRV_SFISI", "Tfarz_b", [] {
             arz_bAcSeam()(false, QString(), true, QString(), QString(), 0, fmenu, QString(), QString(), QString(), 0, 0);
@@ -229,7 +239,7 @@ std::vector<MenuCode> buildMenuCodes()
         waiting("021001", "M_CIHAZOLCUM", "arz_ohAc: no customer, no slip"),
         waiting("021002", "M_CIHAZBIRIM", "arz_oh3Ac: list mode"),
         report("021003", "R_ARZ_OH", "M_SRV_OH"),
-        waiting("021201", "M_SRV_BTAKIP", "btakipAc: kind \"B\", query dialog first"),
+        declared("021201"),
         runForm("021203", "M_SRV_BAKIMLI", "Tfarz_bakimli", [] { if (fmenu) fmenu->bakimrpr(); }),
         waiting("021204", "M_SRV_BTAKIPRPR", "btakiprprAc()"),
         report("021205", "R_SISLIS_B1", "M_SRV_BAKIMLIST1"),
@@ -261,7 +271,7 @@ std::vector<MenuCode> buildMenuCodes()
         form("021622", "M_SRV_AYLIKPRIM", "Tfayliksorservisprim", kModal),
         // Yetkili Servis
         accountCard("0301", "M_YSER_KART", "S"),
-        waiting("0302", "M_YPER_KART", "persAc: kind \"S\", query dialog first"),
+        run("0302", "M_YPER_KART", [] { persAcSeam()(QStringLiteral("S"), true, false, QString(), QString(), QString()); }),
         waiting("0303", "M_SEYAHAT", "seyahatAc()"),
         run("0305", "M_YSER_ANKETYONET", [] { anketyonetAc(true); }),
         run("0306", "M_KALITE_DENETLEME",
@@ -295,12 +305,12 @@ std::vector<MenuCode> buildMenuCodes()
         waiting("071304", "M_FATURA_CIROSIRA", "caricirosiraAc()"),
         report("071305", "R_STOKPRIMF", "M_FATURA_PRIML"),
         // İrsaliye
-        waiting("0801", "M_IRS_ALIS", "irsaliyeAc: kind \"Alış\", query dialog first"),
-        waiting("0802", "M_IRS_SATIS", "irsaliyeAc: kind \"Satış\", query dialog first"),
-        waiting("0803", "M_IRS_IADEAL", "irsaliyeAc: kind \"İade alınan\", query dialog first"),
-        waiting("0804", "M_IRS_IADEVER", "irsaliyeAc: kind \"İade verilen\", query dialog first"),
-        waiting("0805", "M_IRS_KONSGIR", "irsaliyeAc: kind \"Konsinye giriş\", query dialog first"),
-        waiting("0806", "M_IRS_KONSCIK", "irsaliyeAc: kind \"Konsinye çıkış\", query dialog first"),
+        waybill("0801", "M_IRS_ALIS", "Alış"),
+        waybill("0802", "M_IRS_SATIS", "Satış"),
+        waybill("0803", "M_IRS_IADEAL", "İade alınan"),
+        waybill("0804", "M_IRS_IADEVER", "İade verilen"),
+        waybill("0805", "M_IRS_KONSGIR", "Konsinye giriş"),
+        waybill("0806", "M_IRS_KONSCIK", "Konsinye çıkış"),
         report("081101", "R_IRSALIYE_LISTE", "M_IRSALIYE_LISTE"),
         report("081102", "R_IRSALIYE_HAR", "M_IRSALIYE_HAR"),
         report("081103", "R_IRSALIYE_FATURALANMAMIS", "M_IRSALIYE_FATURALANMAMIS"),
@@ -512,9 +522,9 @@ std::vector<MenuCode> buildMenuCodes()
         run("221506", "M_MUH_ENT_ALIS", [] { mhEntegrasyonAc(4); }),
         run("221507", "M_MUH_ENT_SATIS", [] { mhEntegrasyonAc(5); }),
         // Personel
-        waiting("2301", "M_PERS_KART", "persAc: kind \"K\", query dialog first"),
+        run("2301", "M_PERS_KART", [] { persAcSeam()(QStringLiteral("K"), true, false, QString(), QString(), QString()); }),
         run("2302", "M_PERS_TAHAKKUK", [] { pers_tahakkukAc(); }),
-        waiting("2304", "M_PERS_IZIN", "persizinleriAc: list mode"),
+        declared("2304"),
         form("2305", "M_PERS_IZINTAHAKKUK", "Tfizin_tahakkuk", kModal),
         report("230701", "R_PERS_LISTESI", "M_PERS_LISTESI"),
         form("230703", "M_PERS_IZINCIZELGE", "Tfpers_izin_cizelge", kModal),
@@ -572,7 +582,7 @@ std::vector<MenuCode> buildMenuCodes()
         runForm("3109", "M_TNM_EKIPYETKI", "TfEkipYetki", [] { if (isAdmin()) seams().u4FormAc(QStringLiteral("TfEkipYetki"), false); }),
         form("3110", "M_TNM_GUNHES", "Tfgunhes", kNonModal),
         run("3111", "M_TNM_TEMA", [] { partemaAc(); }),
-        waiting("311301", "M_TNM_EKIP", "ekiptgirAc()"),
+        declared("311301"),
         declared("311303"),
         declared("311304"),
         waiting("311307", "M_TNM_TEKSTEP", "tekstep2Ac()"),

@@ -15,6 +15,8 @@ const std::vector<QuickNewKind>& quickNewKinds()
          }},
         {QStringLiteral("40"), [] { return siparisAcSeam().installed(); },
          [](QWidget* owner) { siparisAcSeam()(true, false, false, 0, QString(), owner, 0, QStringLiteral("Alınan"), false); }},
+        {QStringLiteral("50"), [] { return irsaliyeAcSeam().installed(); },
+         [](QWidget* owner) { irsaliyeAcSeam()(QStringLiteral("Satış"), true, false, QString(), QString(), owner); }},
         {QStringLiteral("60"), [] { return furetimharAcSeam().installed(); },
          [](QWidget* owner) {
              furetimharAcSeam()(QStringLiteral("04"), QStringLiteral("0050"), true, 0, QString(), false, false, owner);

@@ -4,18 +4,13 @@
 // column statements and the date menu's read by bare Qt SQL; `writes` counts the statements
 // that wrote during a refresh that had nothing to change (must be 0).
 #include "core/db/transaction.h"
-#include "core/session.h"
 #include "orders/registerforms.h"
 #include "orders/sevkiyattakip.h"
-#include "testing/scripteddialoghost.h"
-#include "testing/statementcounter.h"
 
-#include "formbench.h"
+#include "boardbench.h"
 
-#include <QDir>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -94,71 +89,21 @@ int bareRefresh(vx::Database& db)
     return n;
 }
 
-struct Ortam {
-    explicit Ortam(const char* engine)
-        : f(firm(engine)), scope(f->db(), QStringLiteral("99"), QDate(2024, 3, 15))
-    {
-        vx::session().SistemKlasoru = home.path();
-        QFile c(QDir(home.path()).filePath(QStringLiteral("99DefEkrSevkT.txt")));
-        c.open(QIODevice::WriteOnly);
-        c.write("Ana;ISSIRANO\n");
-    }
-    vx::testing::TempFirm* f;
-    vx::testing::SessionScope scope;
-    vx::testing::ScriptedDialogHost host;
-    QTemporaryDir home;
-};
-
-int shown(vx::TfSevkiyatTakip* b)
+vx::bench::BoardEnv env(const char* engine)
 {
-    int n = 0;
-    for (vx::TVortaEkip5* p : b->kolonlar()) n += p->EkipQuery.RecordCount();
-    return n;
+    return vx::bench::BoardEnv(firm(engine), QStringLiteral("DefEkrSevkT.txt"), "Ana;ISSIRANO\n");
 }
 
 void open10(benchmark::State& state, const char* engine)
 {
-    Ortam o(engine);
-    std::vector<double> ours, anchors;
-    for (auto _ : state) {
-        vx::bench::Stopwatch w;
-        auto* b = vx::SevkiyatTakipAc();
-        ours.push_back(w.ms());
-        if (b->kolonlar().size() != 10 || shown(b) != kOpen) state.SkipWithError("not the whole board");
-        delete b;
-        vx::bench::Stopwatch a;
-        benchmark::DoNotOptimize(bareRefresh(o.f->db()));
-        anchors.push_back(a.ms());
-    }
-    vx::bench::reportMedians(state, ours, anchors);
-    state.counters["limit_ms"] = 300;
+    auto e = env(engine);
+    vx::bench::openBoard(state, e, [] { return vx::SevkiyatTakipAc(); }, 10, kOpen, bareRefresh, 300);
 }
 
 void refresh10(benchmark::State& state, const char* engine)
 {
-    Ortam o(engine);
-    auto* b = vx::SevkiyatTakipAc();
-    std::vector<double> ours, anchors;
-    int writes = 0;
-    for (auto _ : state) {
-        vx::testing::StatementCounter n;
-        vx::bench::Stopwatch w;
-        b->EkipTakipTimerTimer();
-        ours.push_back(w.ms());
-        for (const QString& s : n.statements()) {
-            const QString u = s.toUpper();
-            if (u.contains(QLatin1String("UPDATE ")) || u.contains(QLatin1String("INSERT ")) || u.contains(QLatin1String("DELETE ")))
-                ++writes;
-        }
-        if (shown(b) != kOpen) state.SkipWithError("not the whole board");
-        vx::bench::Stopwatch a;
-        benchmark::DoNotOptimize(bareRefresh(o.f->db()));
-        anchors.push_back(a.ms());
-    }
-    delete b;
-    vx::bench::reportMedians(state, ours, anchors);
-    state.counters["limit_ms"] = 300;
-    state.counters["writes"] = writes;
+    auto e = env(engine);
+    vx::bench::refreshBoard(state, e, [] { return vx::SevkiyatTakipAc(); }, kOpen, bareRefresh, 300);
 }
 
 } // namespace

@@ -88,6 +88,12 @@ Seam<FuretimharAcFn>& furetimharAcSeam()
     return seam;
 }
 
+Seam<IrsaliyeAcFn>& irsaliyeAcSeam()
+{
+    static Seam<IrsaliyeAcFn> seam("irsaliyeAc");
+    return seam;
+}
+
 Seam<KredikAcFn>& kredikAcSeam()
 {
     static Seam<KredikAcFn> seam("kredikAc");

@@ -114,6 +114,12 @@ Seam<Bnkh01AcFn>& bnkh01AcSeam();
 using FuretimharAcFn = void(const QString& Tur, const QString& EkranKodu, bool YeniKayit, double FisNo,
                             const QString& SabitFiltre, bool SorguModu, bool Diger, QWidget* Sahip);
 Seam<FuretimharAcFn>& furetimharAcSeam();
+// The waybill form: kind text ("Satış" ...), new record, query dialog first, fixed
+// condition, list hidden ("1"), calling form. Answers the form, none when the query dialog
+// was cancelled.
+using IrsaliyeAcFn = QWidget*(const QString& Kind, bool NewRecord, bool QueryDialog, const QString& Where,
+                              const QString& ListHidden, QWidget* Owner);
+Seam<IrsaliyeAcFn>& irsaliyeAcSeam();
 // The credit-card slip: new record, query dialog, fixed condition, a text kept on the form,
 // a value not read.
 using KredikAcFn = void(bool YeniKayit, bool SorguModu, const QString& SabitFiltre, const QString& Metin,

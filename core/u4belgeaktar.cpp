@@ -7,6 +7,7 @@
 #include "core/dmderi.h"
 #include "core/params.h"
 #include "core/session.h"
+#include "core/u4carihareket.h"
 #include "core/u4kayitaktar.h"
 #include "core/u4numara.h"
 #include "core/u4takip.h"
@@ -86,6 +87,7 @@ struct Plan {
     Step header;
     std::optional<Lines> lines;
     bool repointWaybill = false; // kind 7
+    bool tradeAccountRow = false; // kind 7: the account row as the invoice's own save writes it
     bool expandPackages = false; // kinds 2, 3
 };
 
@@ -106,6 +108,9 @@ private:
     QVariant sourceValue(const QString& table, const QString& key, const QString& column);
     QList<CopyItem> itemsFor(const Step& s);
     void copyLines(const Lines& l, double newKey);
+    // The account row of the new invoice through the trade documents' routine: the six
+    // trade kinds post, as the invoice's own save would.
+    void postTradeAccountRow(double fisNo);
 
     int m_kind;
     double m_key;
@@ -141,6 +146,32 @@ QList<CopyItem> Conversion::itemsFor(const Step& s)
         out << CopyItem{c, cs};
     }
     return out;
+}
+
+void Conversion::postTradeAccountRow(double fisNo)
+{
+    BelgeCariBasligi b;
+    {
+        Query q(m_db, QStringLiteral("SELECT FISNO,TARIH,FVADE,KODU,FISTURU,GC,DOVKOD,OZELKOD,EVRAKNO,ACIKLAMA,KASAKOD,"
+                                     "GENTOP,GENTOPC FROM STKFIS WHERE FISNO=:FISNO"));
+        q.bind(QStringLiteral("FISNO"), fisNo);
+        q.exec();
+        if (!q.next()) return;
+        b.FISNO = fisNo;
+        b.TARIH = q.value(QStringLiteral("TARIH")).toDateTime();
+        b.FVADE = q.value(QStringLiteral("FVADE")).toDateTime();
+        b.KODU = q.text(QStringLiteral("KODU"));
+        b.FISTURU = q.text(QStringLiteral("FISTURU"));
+        b.GC = q.text(QStringLiteral("GC"));
+        b.DOVKOD = q.text(QStringLiteral("DOVKOD"));
+        b.OZELKOD = q.text(QStringLiteral("OZELKOD"));
+        b.EVRAKNO = q.text(QStringLiteral("EVRAKNO"));
+        b.ACIKLAMA = q.text(QStringLiteral("ACIKLAMA"));
+        b.KASAKOD = q.text(QStringLiteral("KASAKOD"));
+        b.GENTOP = q.value(QStringLiteral("GENTOP")).toDouble();
+        b.GENTOPC = q.value(QStringLiteral("GENTOPC")).toDouble();
+    }
+    u4BelgeCariHareketEkle(m_db, b);
 }
 
 void Conversion::copyLines(const Lines& l, double newKey)
@@ -358,6 +389,7 @@ std::optional<Plan> Conversion::plan()
         h.from(QStringLiteral("ITARIH"), QStringLiteral("TARIH")).from(QStringLiteral("EVRAKNO"), QStringLiteral("FATURANO"));
         h.from(QStringLiteral("SIPTAR"), QStringLiteral("SIPTARIH"));
         p.repointWaybill = true;
+        p.tradeAccountRow = true;
         break;
     case 8: {
         const QString order =
@@ -586,8 +618,10 @@ double Conversion::run()
     const std::optional<Plan> p = plan();
     if (!p) return 0;
     const Step& h = p->header;
+    m_copier.postsAccount = !p->tradeAccountRow;
     const double newKey = m_copier.copy(h.source, h.target, h.key, h.targetKey, itemsFor(h), m_key);
     if (newKey > 0) {
+        if (p->tradeAccountRow) postTradeAccountRow(newKey);
         if (p->lines) copyLines(*p->lines, newKey);
         if (p->repointWaybill)
             m_db.exec(QStringLiteral("update STOKHAR set FISNO=:FISNO where IFISNO=:IFISNO"),

@@ -253,7 +253,7 @@ double RecordCopier::write(const TableDef& src, const TableDef& dst, const QStri
     double newKey = 0;
     if (const Counter* c = counterOf(dst.name))
         newKey = u4NumaraAlBag(QLatin1String(c->flag), QLatin1String(c->table), QLatin1String(c->field), m_db);
-    if (dst.name.compare(QLatin1String("STKFIS"), Qt::CaseInsensitive) == 0)
+    if (postsAccount && dst.name.compare(QLatin1String("STKFIS"), Qt::CaseInsensitive) == 0)
         postAccountMovement(src.name, newKey, values);
     const QVariant keyAsTarget = targetValue(newKey, targetKey);
     insert[dst.indexOf(targetKey.name)] = keyAsTarget;

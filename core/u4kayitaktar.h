@@ -73,6 +73,9 @@ public:
     // The definition of a table; raises DbError when the dictionary does not describe it.
     const TableDef& definition(const QString& table);
     Database& database() { return m_db; }
+    // A copy into STKFIS posts the account movement of the kinds this copier knows; a caller
+    // that posts through the trade documents' own routine switches it off.
+    bool postsAccount = true;
 
 private:
     double write(const TableDef& src, const TableDef& dst, const QString& targetKeyField, const QList<CopyItem>& items,

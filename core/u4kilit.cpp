@@ -103,7 +103,8 @@ QString tryRecordLock(Database& db, const QString& table, const QString& key, co
                      {QStringLiteral("ALINDI"), QDateTime::currentDateTime()}})
             == 1)
             return QString();
-        if (hasHolder(db, table, stored, holder)) return recordRefusal(holder);
+        // A whole-table lock taken meanwhile is told as the table's.
+        if (hasHolder(db, table, stored, holder)) return key == table ? tableRefusal(holder) : recordRefusal(holder);
         // The holder let go in between: look again.
     }
     throw DbError(QStringLiteral("Kayıt kilidi alınamadı: %1 %2").arg(table, key));

@@ -157,20 +157,20 @@ bool u4StokBakiyeKontrol(const QString& StokKod, const QString& DepoKod, const Q
 }
 
 bool u4StokBakiyeKontrolFis(const QString& StokKod, const QString& DepoKod, const QString& RafKodu, double HaricFisNo,
-                            double Miktar, const QString& GC, bool IslemDurdu)
+                            double Miktar, const QString& GC, bool IslemDurdu, const char* HaricSutun)
 {
     if (GC == QLatin1String("G")) return true;
     const BalanceMode mode = balanceMode();
     if (mode == BalanceMode::Off) return true;
-    return balanceVerdict(mode, stockBalance(db(), StokKod, DepoKod, RafKodu, "FISNO", HaricFisNo), StokKod, Miktar,
+    return balanceVerdict(mode, stockBalance(db(), StokKod, DepoKod, RafKodu, HaricSutun, HaricFisNo), StokKod, Miktar,
                           IslemDurdu);
 }
 
 bool stokBakiyeEksiyeDuser(Database& Connection, const QString& StokKod, const QString& DepoKod,
-                           const QString& RafKodu, double HaricFisNo, double Miktar)
+                           const QString& RafKodu, double HaricFisNo, double Miktar, const char* HaricSutun)
 {
     if (balanceMode() != BalanceMode::Block) return false;
-    const StockBalance b = stockBalance(Connection, StokKod, DepoKod, RafKodu, "FISNO", HaricFisNo);
+    const StockBalance b = stockBalance(Connection, StokKod, DepoKod, RafKodu, HaricSutun, HaricFisNo);
     return b.stockType != QLatin1String("H") && b.balance - Miktar < 0;
 }
 

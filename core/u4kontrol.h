@@ -28,13 +28,14 @@ bool u4StokBakiyeKontrol(const QString& StokKod, const QString& DepoKod, const Q
                          double Miktar, double Carpan, const QString& GC, bool IslemDurdu);
 // The same check for a line of document HaricFisNo: against the balance without any row of
 // that document, Miktar in base units (the caller sums the document's lines of the item,
-// depot and shelf up to and including the line).
+// depot and shelf up to and including the line). HaricSutun names the movements' column
+// that holds the document (a waybill's lines: "IFISNO").
 bool u4StokBakiyeKontrolFis(const QString& StokKod, const QString& DepoKod, const QString& RafKodu, double HaricFisNo,
-                            double Miktar, const QString& GC, bool IslemDurdu);
+                            double Miktar, const QString& GC, bool IslemDurdu, const char* HaricSutun = "FISNO");
 // Without a message, on that connection: yes when the blocking mode is on and Miktar (base
 // units) leaves the balance without document HaricFisNo below 0.
 bool stokBakiyeEksiyeDuser(Database& Connection, const QString& StokKod, const QString& DepoKod,
-                           const QString& RafKodu, double HaricFisNo, double Miktar);
+                           const QString& RafKodu, double HaricFisNo, double Miktar, const char* HaricSutun = "FISNO");
 // Floor sale price of the product against the line's price (parameter STK_DIPFIYAT_KO).
 // Kur is not read.
 bool u4DipFiyatKontrol(const QString& StokKod, const QString& DovKod, const QString& GC, double FiyatTL,

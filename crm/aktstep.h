@@ -1,5 +1,5 @@
 #pragma once
-#include "crm/boardsteps.h"
+#include "framework/boardsteps.h"
 
 namespace vx {
 

@@ -1,5 +1,8 @@
 #include "fieldteams/registerforms.h"
 
+#include "fieldteams/ekiptgir.h"
+#include "framework/openform.h"
+
 namespace vx {
 
 void registerFieldteamsForms()
@@ -7,6 +10,8 @@ void registerFieldteamsForms()
     // The boards, the planner and the analyses declare themselves here as they come, and
     // install the open routines that earlier subsystems reach through core/openroutines.h
     // (EkipTakipPlanAcSeam).
+    declareForm<Tfekiptgir>();
+    declareForm<Tfekiptgirh>();
 }
 
 } // namespace vx

@@ -273,8 +273,13 @@ void TakipPanosu::FormShow()
     TfBaseForm::FormShow();
     u4FormDiziEkle(metaObject());
     tbRandevuList->setText(QString());
+    acilis();
     parametreleriOku();
     HesapMakinas1->setVisible(!InstallSettings::calculatorProgram().trimmed().isEmpty());
+    // "Diğer" only with something to offer.
+    bool digerDolu = false;
+    for (QAction* a : PopupDiger->actions()) digerDolu = digerDolu || (a->isVisible() && !a->isSeparator());
+    tbDiger->setVisible(digerDolu);
     EkranListesiDoldur();
     secimDosyasiOku();
     EkranAc();
@@ -288,7 +293,7 @@ void TakipPanosu::FormShow()
 void TakipPanosu::parametreleriOku()
 {
     const QString on = m_ayar.parametreOnEki;
-    cArtKod = u4ParamOku(on + QStringLiteral("YENIKOD"));
+    cArtKod = u4ParamOku(on + m_ayar.yeniKodAdi);
     cBekKod = u4ParamOku(on + QStringLiteral("BEKKOD"));
     cBitKod = u4ParamOku(on + QStringLiteral("BITKOD"));
     BtnFontCol = renkOku(u4ParamOku(on + QStringLiteral("BTNFONTCOL")));
@@ -382,6 +387,7 @@ void TakipPanosu::EkranAc()
         {
             TarihMenusuErtele t(m_tarihMenusuErtele);
             for (const AsamaSatiri& s : satirlar) {
+                if (!s.izle) continue;
                 EkipPaneli* p = AsamaPaneliYap(s, false);
                 if (!ilk) ilk = p;
             }
@@ -421,10 +427,12 @@ void TakipPanosu::EkranAsamaEsle(const QString& ekran)
 QList<AsamaSatiri> TakipPanosu::asamalar(const QString& ekran, bool yalnizAktif) const
 {
     Query r(db(), QStringLiteral("SELECT S.EKIPNO, S.EKIPADI, S.ISLAH, S.DETAY, S.BTNRENK, S.EKIPRENK, E.NWIDTH, E.NHEIGHT, "
-                                 "E.NLEFT, E.NTOP FROM %1 S JOIN %2 E ON E.EKIPNO=S.EKIPNO AND E.EKRSETNAME=:E%3 "
+                                 "E.NLEFT, E.NTOP%4 FROM %1 S JOIN %2 E ON E.EKIPNO=S.EKIPNO AND E.EKRSETNAME=:E%3 "
                                  "ORDER BY S.EKIPNO")
                       .arg(q(m_ayar.asamaTablo), q(m_ayar.ekranTablo),
-                           yalnizAktif ? QStringLiteral(" WHERE E.AKTIF='X'") : QString()));
+                           yalnizAktif ? QStringLiteral(" WHERE E.AKTIF='X'") : QString(),
+                           m_ayar.ekipAlanlari ? QStringLiteral(", S.TEKN, S.TEKN2, S.EKIPISAL, S.EKIPISVER, S.EKIPIZLE")
+                                               : QString()));
     r.bind(QStringLiteral("E"), ekran);
     r.exec();
     QList<AsamaSatiri> out;
@@ -440,6 +448,14 @@ QList<AsamaSatiri> TakipPanosu::asamalar(const QString& ekran, bool yalnizAktif)
         s.yukseklik = r.value(7).toInt();
         s.sol = r.value(8).toInt();
         s.ust = r.value(9).toInt();
+        if (m_ayar.ekipAlanlari) {
+            s.tekn1 = r.value(10).toString();
+            s.tekn2 = r.value(11).toString();
+            s.isAlListe = r.value(12).toString();
+            s.isVerListe = r.value(13).toString();
+            s.izleListe = r.value(14).toString();
+        }
+        s.izle = asamaHaklari(s);
         out << s;
     }
     return out;
@@ -461,14 +477,11 @@ EkipPaneli* TakipPanosu::AsamaPaneliYap(const AsamaSatiri& s, bool yeniden)
             p->setGeometry(s.sol, s.ust, s.genislik, s.yukseklik);
             p->EkipIslah = s.islah;
             p->setEkipCompNo(s.no);
+            p->EkipIsAl = s.isAl;
+            p->EkipIsVer = s.isVer;
             p->EkipAnahtarAlan = m_ayar.anahtar;
             p->EkipQuery.Connection = &db();
-            GridDef d;
-            GridColumnDef c;
-            c.caption = QStringLiteral("1"); // the column's share of the width
-            c.fieldName = m_ayar.gosterilenAlan;
-            d.columns << c;
-            p->EkipGrid->setGridDef(d);
+            p->EkipGrid->setGridDef(kolonTanimi());
             p->sutunlariSigdir();
             p->OnEkipGridDblClick = [this](QObject* g) { VortaEkipDblClick(g); };
             p->OnEkipGridDragOver = [this](QObject* g, QObject* src) { return VortaEkipDragOver(g, src); };
@@ -482,8 +495,8 @@ EkipPaneli* TakipPanosu::AsamaPaneliYap(const AsamaSatiri& s, bool yeniden)
         p->setEkipCaption(s.baslik);
         if (s.ekipRenk) p->setEkipRenk(*s.ekipRenk);
         if (s.btnRenk) p->EkipBtnRenk = *s.btnRenk;
-        p->setEkipTekn1(QString());
-        p->setEkipTekn2(QString());
+        p->setEkipTekn1(s.tekn1);
+        p->setEkipTekn2(s.tekn2);
         EkipYenile(p);
         if (yeniden && p->EkipQuery.Active()) {
             p->EkipQuery.DisableControls();
@@ -525,6 +538,26 @@ EkipPaneli* TakipPanosu::AsamaPaneliYap(const AsamaSatiri& s, bool yeniden)
     if (s.ekipRenk) d->setEkipRenk(*s.ekipRenk);
     if (s.btnRenk) d->setEkipYaziRenk(*s.btnRenk);
     return d;
+}
+
+GridDef TakipPanosu::kolonTanimi() const
+{
+    GridDef d;
+    GridColumnDef c;
+    c.caption = QStringLiteral("1"); // the column's share of the width
+    c.fieldName = m_ayar.gosterilenAlan;
+    d.columns << c;
+    return d;
+}
+
+bool TakipPanosu::asamaHaklari(AsamaSatiri&) const
+{
+    return true;
+}
+
+QString TakipPanosu::bosalanEki() const
+{
+    return m_ayar.yazimdaBosalan.isEmpty() ? QString() : QStringLiteral(", %1=''").arg(q(m_ayar.yazimdaBosalan));
 }
 
 void TakipPanosu::detayKur(TVortaEkipDetay5* d)
@@ -614,6 +647,7 @@ void TakipPanosu::EkipYenile(TVortaEkip5* p)
         kolonSorgusu(p);
         p->EkipQuery.Open();
         if (!m_tarihMenusuErtele) SevkTarihListesiDoldur();
+        kolonAcildi(p);
         SiraNoYenile(p);
         p->EkipQuery.First();
     }
@@ -639,7 +673,8 @@ void TakipPanosu::SiraNoYenile(TVortaEkip5* p)
     kilit.exec();
     QSet<QString> kilitli;
     while (kilit.next()) kilitli << kilit.value(0).toString();
-    const QString sql = QStringLiteral("UPDATE %1 SET ISSIRANO=:N WHERE %2=:K").arg(q(m_ayar.tablo), q(m_ayar.anahtar));
+    const QString sql =
+        QStringLiteral("UPDATE %1 SET ISSIRANO=:N%3 WHERE %2=:K").arg(q(m_ayar.tablo), q(m_ayar.anahtar), bosalanEki());
     int yazilan = 0;
     {
         Transaction t(db());
@@ -703,7 +738,7 @@ void TakipPanosu::PopupRandevuClick(const QString& tarih)
     {
         TarihMenusuErtele t(m_tarihMenusuErtele);
         for (TVortaEkip5* p : kolonlar())
-            if (p->EkipIslah.trimmed().isEmpty()) EkipYenile(p);
+            if (m_ayar.tarihHerKolonda || p->EkipIslah.trimmed().isEmpty()) EkipYenile(p);
     }
     if (!m_tarihMenusuErtele) SevkTarihListesiDoldur();
 }
@@ -746,8 +781,8 @@ void TakipPanosu::asamaYaz(TVortaEkip5* hedef, const QVariant& no, Params alanla
     QStringList set;
     for (const auto& [ad, deger] : alanlar) set << q(ad) + QStringLiteral("=:") + ad;
     alanlar.push_back({QStringLiteral("ANAHTAR"), no});
-    db().exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3=:ANAHTAR").arg(q(m_ayar.tablo), set.join(QStringLiteral(", ")),
-                                                                      q(m_ayar.anahtar)),
+    db().exec(QStringLiteral("UPDATE %1 SET %2%4 WHERE %3=:ANAHTAR")
+                  .arg(q(m_ayar.tablo), set.join(QStringLiteral(", ")), q(m_ayar.anahtar), bosalanEki()),
               alanlar);
 }
 
@@ -816,7 +851,8 @@ void TakipPanosu::SiraDegistir(int yon)
     const QVariant no1 = d.rowValue(satir, k), no2 = d.rowValue(komsu, k);
     const int s1 = d.rowValue(satir, s).toInt(), s2 = d.rowValue(komsu, s).toInt();
     if (s1 != s2) {
-        const QString sql = QStringLiteral("UPDATE %1 SET ISSIRANO=:N WHERE %2=:K").arg(q(m_ayar.tablo), q(m_ayar.anahtar));
+        const QString sql =
+            QStringLiteral("UPDATE %1 SET ISSIRANO=:N%3 WHERE %2=:K").arg(q(m_ayar.tablo), q(m_ayar.anahtar), bosalanEki());
         const bool yazildi = kilitleYaz({no1, no2}, [&] {
             db().exec(sql, {{QStringLiteral("N"), s2}, {QStringLiteral("K"), no1}});
             db().exec(sql, {{QStringLiteral("N"), s1}, {QStringLiteral("K"), no2}});
@@ -836,7 +872,7 @@ void TakipPanosu::Acil1Click()
         p->EkipQuery.FieldByName(QStringLiteral("ACIL")).asString().trimmed() == QLatin1String("E") ? QStringLiteral("H")
                                                                                                      : QStringLiteral("E");
     if (kilitleYaz({no}, [&] {
-            db().exec(QStringLiteral("UPDATE %1 SET ACIL=:A WHERE %2=:K").arg(q(m_ayar.tablo), q(m_ayar.anahtar)),
+            db().exec(QStringLiteral("UPDATE %1 SET ACIL=:A%3 WHERE %2=:K").arg(q(m_ayar.tablo), q(m_ayar.anahtar), bosalanEki()),
                       {{QStringLiteral("A"), yeni}, {QStringLiteral("K"), no}});
         }))
         EkipYenile(p);
@@ -931,7 +967,7 @@ void TakipPanosu::asamaSecimi(TakipAsamaListesi& d)
             const double no = d.asamaNo(i);
             if (d.isaretli(i)) {
                 for (const AsamaSatiri& s : satirlar)
-                    if (s.no == no) AsamaPaneliYap(s, true);
+                    if (s.no == no && s.izle) AsamaPaneliYap(s, true);
             } else if (auto* p = EkipZemin->findChild<EkipPaneli*>(QStringLiteral("N_") + sayiMetni(no),
                                                                    Qt::FindDirectChildrenOnly)) {
                 if (p == Detay) Detay = nullptr;
@@ -973,16 +1009,20 @@ bool TakipPanosu::FormKeyDown(QWidget* odak, int key, Qt::KeyboardModifiers mod)
         g.setWidth(std::max(p->minimumWidth(), g.width() + dx));
         g.setHeight(std::max(p->minimumHeight(), g.height() + dy));
     }
-    // Pulled back inside the surface.
-    const int W = EkipZemin->width(), H = EkipZemin->height();
+    p->setGeometry(zemineSigdir(g, EkipZemin->size()));
+    return true;
+}
+
+QRect zemineSigdir(QRect g, const QSize& zemin)
+{
+    const int W = zemin.width(), H = zemin.height();
     if (g.top() + g.height() > H - 3) g.moveTop(H - g.height() - 3);
     if (g.left() + g.width() > W - 3) g.moveLeft(W - g.width() - 3);
     if (g.top() < 3) g.moveTop(3);
     if (g.left() < 3) g.moveLeft(3);
     if (g.width() > W - 6) g.setWidth(W - 6);
     if (g.height() > H - 6) g.setHeight(H - 6);
-    p->setGeometry(g);
-    return true;
+    return g;
 }
 
 void TakipPanosu::FormKeyPress(const QString& ch)
@@ -1019,7 +1059,7 @@ void TakipPanosu::EkranKaydet()
     if (sonuc.isEmpty()) return;
     const TableDef e = readTableDef(db(), m_ayar.ekranTablo);
     if (const FieldDef* f = e.field(QStringLiteral("EKRSETNAME")); f && f->width > 0 && sonuc.size() > f->width) {
-        u4Uyari(QStringLiteral("Ekran düzeni adı en çok %1 karakter olabilir").arg(f->width));
+        u4Uyari(m_ayar.uzunAdMetni.contains(QLatin1String("%1")) ? m_ayar.uzunAdMetni.arg(f->width) : m_ayar.uzunAdMetni);
         return;
     }
     {
@@ -1066,13 +1106,20 @@ void TakipPanosu::EkranDose1Click()
 {
     const QList<EkipPaneli*> hepsi = paneller();
     if (ekranAdi().isEmpty() || hepsi.isEmpty()) return;
-    const int n = int(hepsi.size());
+    const QList<QRect> yerler = ekranDoseYerleri(int(hepsi.size()), EkipZemin->size());
+    CizimKapali c(EkipZemin);
+    for (int i = 0; i < hepsi.size(); ++i) hepsi[i]->setGeometry(yerler[i]);
+}
+
+QList<QRect> ekranDoseYerleri(int n, const QSize& zemin)
+{
+    QList<QRect> out;
+    if (n <= 0) return out;
     const int a = int(std::ceil(std::sqrt(double(n))));
     const int b = (n + a - 1) / a;
-    const int W = EkipZemin->width(), H = EkipZemin->height();
+    const int W = zemin.width(), H = zemin.height();
     int w = (W - 10) / a;
     const int h = (H - 10) / b;
-    CizimKapali c(EkipZemin);
     int sol = 5, ust = 5;
     const int sonSatir = (b - 1) * a;
     for (int i = 0; i < n; ++i) {
@@ -1082,9 +1129,10 @@ void TakipPanosu::EkranDose1Click()
         }
         // The last row shares the whole width among its own panels.
         if (i == sonSatir) w = (W - 10) / (n - i);
-        hepsi[i]->setGeometry(sol, ust, w, h);
+        out << QRect(sol, ust, w, h);
         sol += w;
     }
+    return out;
 }
 
 // --- Toolbar ---------------------------------------------------------------------------
@@ -1147,6 +1195,7 @@ void TakipPanosu::FormClose()
     QFile f(secimDosyasiYolu());
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
         QTextStream(&f) << ekranAdi() << ';' << siraAlani() << '\n' << tarih << '\n';
+    kapanis();
 }
 
 void TakipPanosu::keyPressEvent(QKeyEvent* e)

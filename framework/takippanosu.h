@@ -34,6 +34,16 @@ struct PanoAyari {
     // The sort menu: caption and column; the first is the fallback sort.
     QList<std::pair<QString, QString>> siralama;
     QString aramaBaslik, aramaSoru; // the search's input box
+    QString yeniKodAdi = QStringLiteral("YENIKOD"); // the new state's parameter after the prefix
+    // The step table carries the technicians (TEKN, TEKN2) and the rights lists (EKIPISAL,
+    // EKIPISVER, EKIPIZLE).
+    bool ekipAlanlari = false;
+    // A column every write of the board empties (a transfer mark); empty: none.
+    QString yazimdaBosalan;
+    // The date filter holds for the state columns too (else for the step columns only).
+    bool tarihHerKolonda = false;
+    // The refusal of a layout name longer than its column (%1: the width).
+    QString uzunAdMetni = QStringLiteral("Ekran düzeni adı en çok %1 karakter olabilir");
 };
 
 // One step as the layout shows it.
@@ -42,7 +52,15 @@ struct AsamaSatiri {
     QString baslik, islah, detay;
     std::optional<unsigned> btnRenk, ekipRenk;
     int genislik = 150, yukseklik = 200, sol = 200, ust = 200;
+    QString tekn1, tekn2;
+    QString isAlListe, isVerListe, izleListe; // the rights lists as stored
+    bool izle = true, isAl = true, isVer = true; // what the board made of them
 };
+
+// "Ekran Döşe": the places of n panels tiled on a surface, in child order.
+QList<QRect> ekranDoseYerleri(int n, const QSize& zemin);
+// A panel moved or sized with the keyboard, pulled back inside the surface.
+QRect zemineSigdir(QRect g, const QSize& zemin);
 
 class TakipPanosu : public TfBaseForm {
     Q_OBJECT
@@ -96,10 +114,10 @@ public:
     EkipPaneli* AsamaPaneliYap(const AsamaSatiri& s, bool yeniden);
     void EkipYenile(TVortaEkip5* p);
     void SiraNoYenile(TVortaEkip5* p);
-    void SevkTarihListesiDoldur();
+    virtual void SevkTarihListesiDoldur();
     void PopupRandevuClick(const QString& tarih);
     void PopupRandevuPopup();
-    std::optional<RowColors> VortaEkipDrawColumnCell(TVortaEkip5* p, const RowValues& r) const;
+    virtual std::optional<RowColors> VortaEkipDrawColumnCell(TVortaEkip5* p, const RowValues& r) const;
     bool VortaEkipDragOver(QObject* Sender, QObject* Source) const;
     void VortaEkipDragDrop(QObject* Sender, QObject* Source, const QString& Key);
     void SiraDegistir(int yon); // +1 down, -1 up
@@ -123,7 +141,7 @@ public:
     void ToolButton7Click();
     void EkranSil(const QString& ad);
     void EkranDose1Click();
-    void StdEkran1Click() {}
+    virtual void StdEkran1Click() {}
     void HesapMakinas1Click();
     void AracCubugu1Click();
     void tbEkranClick();
@@ -149,6 +167,20 @@ public:
     QStringList ekranlar() const;
 
 protected:
+    // Hooks of a board: after the form is registered and before the parameters are read;
+    // after the choice file is written on close; the grid columns of a new column panel;
+    // the rights of a layout row (false: the row is not shown); after a column's query
+    // opened and before its job order is renumbered.
+    virtual void acilis() {}
+    virtual void kapanis() {}
+    virtual GridDef kolonTanimi() const;
+    virtual bool asamaHaklari(AsamaSatiri& s) const;
+    virtual void kolonAcildi(TVortaEkip5* p) { Q_UNUSED(p) }
+    virtual void parametreleriOku();
+    // The column's statement and parameters.
+    virtual void kolonSorgusu(TVortaEkip5* p);
+    // The column emptied on every write (PanoAyari::yazimdaBosalan), as ", X=''"; or empty.
+    QString bosalanEki() const;
     // The columns the step write sets besides EKIPNO, ISLAH and the date.
     virtual void asamaAlanlari(TVortaEkip5* hedef, Params& alanlar) const { Q_UNUSED(hedef) Q_UNUSED(alanlar) }
     // The detail card's lines (top-down) and its record query; the shipment board adds a list.
@@ -166,12 +198,12 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
-private:
-    void parametreleriOku();
-    void secimDosyasiOku();
-    void kolonSorgusu(TVortaEkip5* p);
     QString anahtarMetni(const QVariant& no) const;
+    // The key of the column's current row; null without one.
     QVariant gecerliNo(TVortaEkip5* p) const;
+
+private:
+    void secimDosyasiOku();
     PanoAyari m_ayar;
     QPointer<TVortaEkip5> m_aktif;
     bool m_gosterildi = false;

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
@@ -51,6 +52,27 @@ public:
         if (!c) return;
         if (c->background.isValid()) o->backgroundBrush = c->background;
         if (c->text.isValid()) o->palette.setColor(QPalette::Text, c->text);
+    }
+
+    void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override
+    {
+        const auto* model = qobject_cast<const DataSetModel*>(i.model());
+        const TVortaEkip5* kolon = TVortaEkip5::ofGrid(m_grid);
+        const Field* f = model ? model->fieldOf(i.column()) : nullptr;
+        if (kolon && kolon->EkipHucreResmi && f && m_grid->dataSet()) {
+            const QPixmap resim = kolon->EkipHucreResmi(RowValues(*m_grid->dataSet(), model->datasetRow(i.row())), f->FieldName);
+            if (!resim.isNull()) {
+                QStyleOptionViewItem opt(o);
+                initStyleOption(&opt, i);
+                p->fillRect(opt.rect, opt.backgroundBrush.style() == Qt::NoBrush ? opt.palette.base() : opt.backgroundBrush);
+                const QSize boy = resim.size().scaled(opt.rect.size().boundedTo(resim.size()), Qt::KeepAspectRatio);
+                QRect yer(QPoint(0, 0), boy);
+                yer.moveCenter(opt.rect.center());
+                p->drawPixmap(yer, resim);
+                return;
+            }
+        }
+        QStyledItemDelegate::paint(p, o, i);
     }
 
 private:
@@ -300,6 +322,8 @@ TVortaEkip5::TVortaEkip5(QWidget* parent) : EkipPaneli(parent, kBevel + 3), Ekip
                 if (OnEkipGridDblClick) OnEkipGridDblClick(EkipGrid);
             }));
     EkipQuery.AfterOpen = [this](DataSet&) { kayitSayisi(); };
+    // The grid sizes its columns afresh whenever its data comes anew: the shares again after it.
+    connect(EkipGrid->model(), &QAbstractItemModel::modelReset, this, guarded([this] { sutunlariSigdir(); }));
     EkipQuery.AfterClose = [this](DataSet&) { kayitSayisi(); };
     sutunlariSigdir();
 }

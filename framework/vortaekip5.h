@@ -7,6 +7,7 @@
 #include "framework/datagrid.h"
 
 #include <QFrame>
+#include <QPixmap>
 #include <QPointer>
 
 #include <functional>
@@ -111,6 +112,9 @@ public:
     std::function<bool(QObject* Sender, QObject* Source)> OnEkipGridDragOver;
     std::function<void(QObject* Sender, QObject* Source, const QString& Key)> OnEkipGridDragDrop;
     void setOnEkipGridDrawColumnCell(RowColorHook hook);
+    // A picture drawn centred in place of a cell's text, from the row and the column's field;
+    // a null pixmap leaves the text.
+    std::function<QPixmap(const RowValues& r, const QString& field)> EkipHucreResmi;
 
     // Status bar: panel 0 the row count, panel 1 the technicians.
     QString durumMetni(int panel) const;

@@ -2,6 +2,9 @@
 
 #include "organiser/istakip.h"
 #include "organiser/istakiptel.h"
+#include "organiser/pers.h"
+#include "organiser/persizincizelge.h"
+#include "organiser/persizinleri.h"
 
 namespace vx {
 
@@ -12,6 +15,9 @@ void registerOrganiserForms()
     // the main window's start-up routines (timerSeams().amyworkdayAc).
     declareIstakip();
     declareIstakipTel();
+    declarePers();
+    declarePersizinleri();
+    declarePersIzinFormlari();
 }
 
 } // namespace vx

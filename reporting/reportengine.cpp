@@ -609,10 +609,28 @@ struct ReportEngine::Impl {
         ++b.lines;
     }
 
+    // A detail band belongs to the master band before it; one before every master, to the first.
+    const Band* ownerOf(const Band& detail) const
+    {
+        const Band* owner = nullptr;
+        for (const Band& b : bands) {
+            if (&b == &detail) break;
+            if (b.kind == BandKind::MasterData) owner = &b;
+        }
+        if (owner) return owner;
+        for (const Band& b : bands)
+            if (b.kind == BandKind::MasterData) return &b;
+        return nullptr;
+    }
+    bool detailOf(const Band& b, const Band& master) const
+    {
+        return b.kind == BandKind::Detail && b.set && b.set != master.set && ownerOf(b) == &master;
+    }
+
     void printDetails(Band& master)
     {
         for (Band& b : bands) {
-            if (b.kind != BandKind::Detail || !b.set || b.set == master.set) continue;
+            if (!detailOf(b, master)) continue;
             DataSet& s = *b.set;
             for (Band& h : bands)
                 if (h.kind == BandKind::Header && h.set == &s) print(h);
@@ -718,7 +736,7 @@ struct ReportEngine::Impl {
         records = set ? set->RecordCount() : 1;
         moves = false;
         for (const Band& b : bands)
-            if (b.kind == BandKind::Detail && b.set && b.set != set) moves = true;
+            if (detailOf(b, m)) moves = true;
         mark = set && moves ? set->GetBookmark() : DataSet::Bookmark();
         record = 0;
     }
@@ -963,11 +981,16 @@ void ReportEngine::render(QPagedPaintDevice& device, bool preview)
     p.end();
 }
 
-void ReportEngine::writePdf(const QString& file)
+void ReportEngine::writePdf(const QString& file, const QString& konu)
 {
     QPdfWriter w(file);
     w.setPageLayout(pageLayout());
-    w.setCreator(QStringLiteral("Vortanix5"));
+    if (konu.isEmpty()) {
+        w.setCreator(QStringLiteral("Vortanix5"));
+    } else {
+        w.setTitle(konu);
+        w.setCreator(QString());
+    }
     render(w, false);
 }
 
@@ -990,7 +1013,7 @@ void raporYazdir(const RaporYazdirIstegi& r)
     }
     engine.build();
     if (r.Cikti == RaporCikti::Pdf) {
-        engine.writePdf(r.Dosya);
+        engine.writePdf(r.Dosya, r.PdfKonu);
         return;
     }
     const QPrinterInfo named = QPrinterInfo::printerInfo(r.Dosya);

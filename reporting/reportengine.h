@@ -86,7 +86,8 @@ public:
     // Completes the layout and draws every page; the objects that do not print are drawn when
     // `preview` is set.
     void render(QPagedPaintDevice& device, bool preview);
-    void writePdf(const QString& file);
+    // A subject is written as the document title, with no creator.
+    void writePdf(const QString& file, const QString& konu = QString());
     // One laid-out page as the preview shows it, on a painter in report units.
     void paintPage(QPainter& painter, int page) const;
 

@@ -23,6 +23,7 @@
 #include "framework/u4listac.h"
 #include "framework/u4not.h"
 #include "service/arzetki.h"
+#include "service/carikartser.h"
 #include "service/statusicon.h"
 #include "service/systemcardowner.h"
 
@@ -181,6 +182,7 @@ void Tfarz_b::buildMenu()
     TalepIzle1 = entry("Talep İzle", QKeySequence(), nullptr);
     SerinoAra1 = entry("Serino Ara", QKeySequence(Qt::ALT | Qt::Key_F6), &Tfarz_b::SerinoAra1Click);
     Notlar1 = entry("Notlar", QKeySequence(Qt::ALT | Qt::Key_F1), &Tfarz_b::Notlar1Click);
+    CariKart1 = entry("Cari Kart", QKeySequence(Qt::Key_F5), &Tfarz_b::CariKart1Click);
     GirisPaneli->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(GirisPaneli, &QWidget::customContextMenuRequested, this,
             guarded([this](const QPoint& p) { ppArz->popup(GirisPaneli->mapToGlobal(p)); }));
@@ -827,6 +829,11 @@ void Tfarz_b::Notlar1Click()
     if (dSet.State() == DataSetState::Insert || text("KODU").trimmed().isEmpty()) return;
     u4notAc(QStringLiteral("Servis Fişi"), text("KODU"), QStringLiteral("AF~") + text("AFIS"), QString());
     dSourceDataChange(dSet.FindField(QStringLiteral("AFIS")));
+}
+
+void Tfarz_b::CariKart1Click()
+{
+    carikartserAc(text("KODU"), text("SISNO"), ModulKodu);
 }
 
 void Tfarz_b::ekle(const char* field, const char* falan)

@@ -41,7 +41,7 @@ public:
     QLabel *imgNot, *imgSozlesme, *imgGarantili, *imgGarantisiz;
     QToolButton *sbBariz, *sbNetice, *sbIslemler;
     QMenu* ppArz;
-    QAction *SerinoAra1, *Notlar1, *Sistemler1, *FaturaGecis1, *IrsaliyeGecis1, *TeklifGecis1, *SiparisGecis1,
+    QAction *SerinoAra1, *Notlar1, *CariKart1, *Sistemler1, *FaturaGecis1, *IrsaliyeGecis1, *TeklifGecis1, *SiparisGecis1,
         *TalepOlustur1, *TalepIzle1;
 
     void MasterShow() override;
@@ -59,6 +59,7 @@ public:
     void dSourceDataChange(const Field* field);
 
     void SerinoAra1Click();
+    void CariKart1Click();
     void Notlar1Click();
     void sbBarizClick();
     void sbNeticeClick();

@@ -5,6 +5,8 @@
 #include "service/arz_b.h"
 #include "service/arz_omurkod.h"
 #include "service/arz_omurlu.h"
+#include "service/btakip.h"
+#include "service/carikartser.h"
 #include "service/numaratorgir.h"
 #include "service/omurluhesap.h"
 #include "service/serviceseams.h"
@@ -16,6 +18,7 @@ void registerServiceForms()
 {
     declareTeknikt();
     declareArzB();
+    declareCarikartser();
     declareServiceForms();
     arz_omurluHesaplaSeam() = arz_omurluHesapla;
     arz_omurluAcSeam() = [](const QString& Kodu, const QString& SisNo, const QString& Model) {
@@ -27,6 +30,7 @@ void declareServiceForms()
 {
     declareForm<Tfnumaratorgir>();
     declareForm<Tfarz_omurkod>();
+    declareBtakip();
 }
 
 } // namespace vx

@@ -4,9 +4,15 @@
 #include "core/dataset/dbdataset.h"
 #include "framework/datagrid.h"
 #include "framework/datasetmodel.h"
+#include "framework/dbrichedit.h"
 #include "framework/mastdet2.h"
+#include "stockdocs/fathesap.h"
 
+#include <QApplication>
 #include <QGroupBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QTextEdit>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLayout>
@@ -16,6 +22,92 @@
 #include <algorithm>
 
 namespace vx {
+
+void StokAcikHucresi::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QStyleOptionViewItem o = option;
+    initStyleOption(&o, index);
+    o.text.clear();
+    o.icon = QIcon();
+    QStyle* st = o.widget ? o.widget->style() : QApplication::style();
+    st->drawControl(QStyle::CE_ItemViewItem, &o, p, o.widget);
+    const bool var = !index.data(Qt::DisplayRole).toString().trimmed().isEmpty();
+    const QIcon ikon = st->standardIcon(var ? QStyle::SP_FileDialogContentsView : QStyle::SP_FileIcon);
+    const QSize boy(16, 16);
+    const QRect r(QPoint(o.rect.center().x() - boy.width() / 2, o.rect.center().y() - boy.height() / 2), boy);
+    ikon.paint(p, r, Qt::AlignCenter, var ? QIcon::Normal : QIcon::Disabled);
+}
+
+void stokAcikPaneliniAc(DataGrid& grid, DataSet& satirlar, const QModelIndex& hucre, QWidget& panel, QTextEdit& editor,
+                        QPushButton& kapat)
+{
+    if (!satirlar.Active() || satirlar.IsEmpty() || !hucre.isValid()) return;
+    // Entering the column posts the line first.
+    if (satirlar.State() == DataSetState::Edit || satirlar.State() == DataSetState::Insert) satirlar.Post();
+    if (satirlar.RecNo() != hucre.row() + 1) satirlar.setRecNo(hucre.row() + 1);
+    const QRect r = grid.view()->visualRect(hucre);
+    const QPoint p = grid.view()->viewport()->mapTo(panel.parentWidget(), r.topLeft());
+    // At the cell's corner, moved in far enough to stay inside the lines' box.
+    const int x = std::max(0, std::min(p.x(), panel.parentWidget()->width() - 230));
+    panel.setGeometry(x, p.y(), 230, r.height() + 100);
+    editor.setFixedHeight(r.height() + 75);
+    kapat.setFixedHeight(20);
+    editor.setPlainText(satirlar.FieldByName(QStringLiteral("STOKACIK")).asString());
+    editor.document()->setModified(false);
+    editor.setReadOnly(!grid.model()->Editable);
+    panel.show();
+    panel.raise();
+    editor.setFocus();
+}
+
+void stokAcikPaneliniKapat(DataGrid& grid, DataSet& satirlar, QWidget& panel, QTextEdit& editor)
+{
+    const bool acikti = panel.isVisible();
+    panel.hide();
+    if (!acikti || !satirlar.Active() || satirlar.IsEmpty()) return;
+    if (editor.document()->isModified()) {
+        duzenlemeyeAl(satirlar);
+        satirlar.FieldByName(QStringLiteral("STOKACIK")).setValue(editor.toPlainText());
+        editor.document()->setModified(false);
+    }
+    if (satirlar.State() == DataSetState::Edit || satirlar.State() == DataSetState::Insert) satirlar.Post();
+    grid.view()->setFocus();
+}
+
+QWidget* stokAcikPaneliKur(QWidget& ust, QTextEdit*& editor, QPushButton*& kapat, const char* kapatAdi)
+{
+    auto* panel = new QWidget(&ust);
+    panel->setObjectName(QStringLiteral("pnlStokAcik"));
+    auto* l = new QVBoxLayout(panel);
+    editor = new QTextEdit(panel);
+    editor->setObjectName(QStringLiteral("reStokAcik"));
+    editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    kapat = new QPushButton(QStringLiteral("Kapat"), panel);
+    kapat->setObjectName(QLatin1String(kapatAdi));
+    l->addWidget(editor, 1);
+    l->addWidget(kapat);
+    panel->hide();
+    return panel;
+}
+
+void aciklamaSayfasiKur(QWidget& sayfa, DataSource& kaynak, DBRichEdit*& editor, QToolButton*& liste)
+{
+    auto* l = new QVBoxLayout(&sayfa);
+    editor = new DBRichEdit(&sayfa);
+    editor->setObjectName(QStringLiteral("FISACIK"));
+    editor->setDataSource(&kaynak);
+    editor->setDataField(QStringLiteral("FISACIK"));
+    liste = new QToolButton(&sayfa);
+    liste->setObjectName(QStringLiteral("btnAciklamaListesi"));
+    liste->setText(QStringLiteral("..."));
+    liste->setToolTip(QStringLiteral("Açıklama Listesi"));
+    auto* ust = new QHBoxLayout;
+    ust->addStretch(1);
+    ust->addWidget(liste);
+    l->addLayout(ust);
+    l->addWidget(editor, 1);
+}
 
 void BelgeSatirlari::sortRows(const QString& fieldName)
 {

@@ -7,12 +7,17 @@
 #include <QStyledItemDelegate>
 
 class QBoxLayout;
+class QPainter;
+class QPushButton;
+class QTextEdit;
 class QToolButton;
 class QWidget;
 
 namespace vx {
 
 class DataGrid;
+class DataSource;
+class DBRichEdit;
 class DataSet;
 class Field;
 class QueryDataSet;
@@ -39,6 +44,27 @@ QToolButton* belgeAracDugmesi(QWidget* parent, const char* name, const char* cap
 
 // The strip of the document's own buttons above its line grid; the caller adds them.
 QBoxLayout* satirDugmeSeridi(Tfmastdet2& form);
+
+// STOKACIK shows no text: a picture says whether the line has a long description.
+class StokAcikHucresi : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QWidget* createEditor(QWidget*, const QStyleOptionViewItem&, const QModelIndex&) const override { return nullptr; }
+};
+
+// The floating editor of a line's STOKACIK over the focused cell: the line posted first,
+// the panel at the cell's corner (kept inside the lines' box), 230 wide and the row height
+// + 100 high. Closing it writes a changed text into the line and posts the line.
+void stokAcikPaneliniAc(DataGrid& grid, DataSet& satirlar, const QModelIndex& hucre, QWidget& panel, QTextEdit& editor,
+                        QPushButton& kapat);
+void stokAcikPaneliniKapat(DataGrid& grid, DataSet& satirlar, QWidget& panel, QTextEdit& editor);
+// The floating editor's panel on `ust`, hidden: the text editor and "Kapat" (named `kapatAdi`).
+QWidget* stokAcikPaneliKur(QWidget& ust, QTextEdit*& editor, QPushButton*& kapat, const char* kapatAdi);
+
+// The "Açıklama" page of a document: the header's FISACIK in a rich-text editor and the
+// button "..." (hint "Açıklama Listesi") above it.
+void aciklamaSayfasiKur(QWidget& sayfa, DataSource& kaynak, DBRichEdit*& editor, QToolButton*& liste);
 
 // A column shown but not typed into: its cells open no editor.
 class SaltOkunurSutun : public QStyledItemDelegate {

@@ -2,6 +2,7 @@
 
 #include "core/belgediyalogseams.h"
 #include "stockdocs/fatbarkodgirisi.h"
+#include "stockdocs/irsaliye.h"
 #include "stockdocs/stokmaliyet.h"
 #include "stockdocs/uretimhar.h"
 
@@ -12,6 +13,7 @@ void registerStockDocsForms()
     // The totals and the document dialogs are called directly; the waybill form declares
     // itself here as it comes.
     declareUretimhar();
+    declareIrsaliye();
     // The document dialogs other subsystems open on their own header and lines.
     fatbarkodgirisiAcSeam().install(fatbarkodgirisiAc);
     stokmaliyetAcSeam().install(stokmaliyetAc);

@@ -73,7 +73,27 @@ SatirArama satirAramasi(const QString& alan)
     if (a == QLatin1String("RAFKODU") || a == QLatin1String("RAFKODUK"))
         return {QStringLiteral("STOKRAF"), QString(), QStringLiteral("RAFKODU")};
     if (a == QLatin1String("PRJNO")) return {QStringLiteral("TEKPROJE"), QString(), QStringLiteral("PRJNO")};
+    if (a == QLatin1String("KALITEKOD"))
+        return {QStringLiteral("OKOD"), QStringLiteral("falan='KALITE'"), QStringLiteral("OKOD")};
+    if (a == QLatin1String("MODEL"))
+        return {QStringLiteral("OKOD"), QStringLiteral("falan='BOYLER'"), QStringLiteral("OKOD")};
+    if (a == QLatin1String("URUN"))
+        return {QStringLiteral("OKOD"), QStringLiteral("falan='BRULOR'"), QStringLiteral("OKOD")};
     return {};
+}
+
+QString irsaliyeGc(const QString& fisTuru, const QString& gc)
+{
+    static const QStringList giris{QStringLiteral("Alış"), QStringLiteral("İade alınan"), QStringLiteral("Konsinye giriş"),
+                                   QStringLiteral("Numune giriş")};
+    static const QStringList cikis{QStringLiteral("Satış"),         QStringLiteral("Üretim işlem"),
+                                   QStringLiteral("Üretime çıkış"), QStringLiteral("İç sarf"),
+                                   QStringLiteral("Fire"),          QStringLiteral("İade verilen"),
+                                   QStringLiteral("Konsinye çıkış"), QStringLiteral("Numune çıkış"),
+                                   QStringLiteral("Depo Transfer"), QStringLiteral("Raf Transfer")};
+    if (giris.contains(fisTuru)) return QStringLiteral("G");
+    if (cikis.contains(fisTuru)) return QStringLiteral("C");
+    return gc;
 }
 
 double ortalamaAlisFiyati(Database& db, const QString& stokKod, const QString& dovKod)
@@ -146,6 +166,13 @@ void StokSatirKurallari::yeniSatir()
         if (const Field* h = baslik.Active() ? baslik.FindField(QLatin1String(a)) : nullptr)
             s.FieldByName(QLatin1String(a)).setValue(h->value());
     s.FieldByName(QStringLiteral("IFISNO")).setValue(0);
+    if (Irsaliye) {
+        // The waybill's number is the line's IFISNO; FISNO waits for the invoice.
+        s.FieldByName(QStringLiteral("IFISNO")).setValue(baslik.Active() ? baslik.FieldByName(QStringLiteral("FISNO")).value()
+                                                                         : QVariant(0));
+        s.FieldByName(QStringLiteral("FISNO")).setValue(0);
+        s.FieldByName(QStringLiteral("MD")).setValue(QStringLiteral("M"));
+    }
     s.FieldByName(QStringLiteral("KDVDAH")).setValue(u4ParamOku(QStringLiteral("KDVDAHEH")));
     for (const char* a : {"RAFKODU", "RAFKODUK", "BIRIM"}) s.FieldByName(QLatin1String(a)).setValue(QString());
     for (const char* a : {"HASARLI", "GARANTI"}) s.FieldByName(QLatin1String(a)).setValue(QStringLiteral("H"));
@@ -196,7 +223,8 @@ void StokSatirKurallari::satirAlanDegisti(Field& alan)
     if (a == QLatin1String("STOKKOD")) {
         kodKontrol(QStringLiteral("STOK"), QStringLiteral("STOKKOD"), QString(), QString(), kod);
         sonFiyatYaz();
-        if (EkranKodu != kSarfEkrani && u4ParamOku(QStringLiteral("FATSTACIK")) == QLatin1String("E")) {
+        const QString adParametresi = Irsaliye ? QStringLiteral("IRSSTACIK") : QStringLiteral("FATSTACIK");
+        if (EkranKodu != kSarfEkrani && u4ParamOku(adParametresi) == QLatin1String("E")) {
             const QString cinsi =
                 dbDeri()
                     .connection()
@@ -236,6 +264,9 @@ void StokSatirKurallari::satirAlanDegisti(Field& alan)
     } else if (a == QLatin1String("LOTNO")) {
         kodKontrol(QStringLiteral("STOKLOT"), QStringLiteral("LOTNO"), QStringLiteral("STOKKOD=:STOKKOD"),
                    satir("STOKKOD"), kod);
+    } else if (a == QLatin1String("MODEL") || a == QLatin1String("URUN")) {
+        kodKontrol(QStringLiteral("OKOD"), QStringLiteral("OKOD"), QStringLiteral("FALAN=:FALAN"),
+                   a == QLatin1String("MODEL") ? QStringLiteral("BOYLER") : QStringLiteral("BRULOR"), kod);
     }
 }
 
@@ -269,6 +300,10 @@ void StokSatirKurallari::sonFiyatYaz()
         }
     }
     s.FieldByName(QStringLiteral("KDV")).setValue(kdv);
+    if (Irsaliye) {
+        if (satir("KDVDAH") == QLatin1String("E")) s.FieldByName(QStringLiteral("FIYAT")).setValue(fiyat / (kdv / 100.0 + 1));
+        return;
+    }
     Field& guc = s.FieldByName(QStringLiteral("AKUGUC"));
     guc.setValue(sigdir(guc, akuGuc));
     bool sayi = false;
@@ -372,10 +407,13 @@ void StokSatirKurallari::sutundanCikildi(const QString& alanAdi)
             s.Post();
         }
     } else if (a == QLatin1String("MIKTAR")) {
-        // Only its messages matter: the line is not refused here.
-        u4StokBakiyeKontrol(satir("STOKKOD"), bas("DEPOKOD"), satir("RAFKODU"),
-                            s.FieldByName(QStringLiteral("REFNO")).asFloat(), s.FieldByName(QStringLiteral("MIKTAR")).asFloat(),
-                            s.FieldByName(QStringLiteral("BCARPAN")).asFloat(), satir("GC"), true);
+        // Only its messages matter: the line is not refused here. A waybill warns on sales only.
+        if (!Irsaliye || bas("FISTURU") == fisturu::satis())
+            u4StokBakiyeKontrol(satir("STOKKOD"), bas("DEPOKOD"), satir("RAFKODU"),
+                                s.FieldByName(QStringLiteral("REFNO")).asFloat(),
+                                s.FieldByName(QStringLiteral("MIKTAR")).asFloat(),
+                                s.FieldByName(QStringLiteral("BCARPAN")).asFloat(),
+                                Irsaliye ? QStringLiteral("C") : satir("GC"), true);
     } else if (a == QLatin1String("GARANTI")) {
         duzenlemeyeAl(s);
         const QString g = satir("GARANTI").trimmed().toUpper();
@@ -431,7 +469,7 @@ void StokSatirKurallari::baslikAlanDegisti(Field& alan)
     const QString a = alan.FieldName.toUpper();
     DataSet& b = baslik;
     if (a == QLatin1String("FISTURU")) {
-        yaz(b, "GC", gCal(bas("FISTURU"), bas("GC"), bas("GCOLD")));
+        yaz(b, "GC", Irsaliye ? irsaliyeGc(bas("FISTURU"), bas("GC")) : gCal(bas("FISTURU"), bas("GC"), bas("GCOLD")));
     } else if (a == QLatin1String("KODU")) {
         const QString valor = dbDeri()
                                   .connection()
@@ -443,7 +481,9 @@ void StokSatirKurallari::baslikAlanDegisti(Field& alan)
         const int gun = valor.toDouble() > 0 ? int(valor.toDouble()) : 0;
         const QDateTime tarih = b.FieldByName(QStringLiteral("TARIH")).asDateTime();
         if (vade.isNull() && gun > 0 && tarih.isValid()) vade.setValue(tarih.addDays(gun));
-        if (vade.isNull() && gun == 0) vade.setValue(session().OturumTarihi);
+        // A negative payment term leaves a waybill's due date unset.
+        const bool eksi = Irsaliye && valor.toDouble() < 0;
+        if (vade.isNull() && gun == 0 && !eksi) vade.setValue(session().OturumTarihi);
     } else if (a == QLatin1String("EVRAKNO")) {
         const QString evrak = alan.asString().trimmed();
         if (evrak != alan.asString()) {
@@ -453,7 +493,7 @@ void StokSatirKurallari::baslikAlanDegisti(Field& alan)
         if (!evrak.endsWith(u'-') || (alan.Size > 0 && evrak.size() >= alan.Size)) return;
         const QString onek = evrak == QLatin1String("-") ? QString() : evrak;
         Database& db = dbDeri().connection();
-        const QString sira = u4EvrakSiraNo(onek, QStringLiteral("STKFIS"),
+        const QString sira = u4EvrakSiraNo(onek, Irsaliye ? QStringLiteral("IRSM") : QStringLiteral("STKFIS"),
                                            QStringLiteral("FISTURU=") + db.dialect().quoteLiteral(bas("FISTURU")));
         alan.setValue(onek + sira);
     }

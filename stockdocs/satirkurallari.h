@@ -22,6 +22,10 @@ struct SatirArama {
 // The lookup of a line column; an empty table for a column without one.
 SatirArama satirAramasi(const QString& alan);
 
+// The direction of a waybill of kind `fisTuru`: "G" or "C" by the kind ("Üretim işlem"
+// goes out), `gc` for any other text.
+QString irsaliyeGc(const QString& fisTuru, const QString& gc);
+
 // The average purchase cost of an item in `dovKod`: the invoiced purchase entries' amounts,
 // each converted from its currency at its own date, over their base quantities; 0 when
 // those quantities do not sum to more than 0.
@@ -41,6 +45,10 @@ public:
     QString FisTuruKodu;
     int VarsayilanKdv = 0;
     QString ServisSistemNo;
+    // The waybill's lines: IFISNO carries the header, FISNO the invoice (0), the item name
+    // goes into the description by IRSSTACIK, the balance warning only on "Satış", the
+    // document numbers are those of IRSM.
+    bool Irsaliye = false;
     // The form writes line values itself: field checks and post rules stand aside.
     bool* IcGuncelleme = nullptr;
     // The grid's cursor to the refused column.

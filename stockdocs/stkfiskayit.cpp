@@ -28,6 +28,7 @@
 #include "core/ui/u4fmsg.h"
 #include "stock/stokfistip.h"
 #include "stock/topluserino.h"
+#include "stockdocs/belgeyaris.h"
 #include "stockdocs/sistemkarti.h"
 
 #include <QHash>
@@ -44,27 +45,6 @@ const QString kEksik = QStringLiteral("Eksik bilgi girdiniz");
 bool bos(const QString& s)
 {
     return s.trimmed().isEmpty();
-}
-
-// A must-exist code check; a blank code passes.
-void kodVarOlmali(const QString& tablo, const QString& alan, const QString& kod, const QString& kosul = QString(),
-                  const QString& kosulDegeri = QString())
-{
-    if (bos(kod)) return;
-    QString sonuc;
-    u4KodKontrol(tablo, alan, kosul, kosulDegeri, QString(), QStringLiteral("0"), kod, sonuc);
-    if (sonuc == QLatin1String("0")) Abort();
-}
-
-void uyarVeDur(const QString& metin)
-{
-    u4Uyari(metin);
-    Abort();
-}
-
-QString fisNoMetni(double fisno)
-{
-    return QString::number(fisno, 'f', 0);
 }
 
 } // namespace
@@ -227,51 +207,17 @@ bool Turetimhar::aktarilanSatir(int r) const
 
 void Turetimhar::yarisKontrolu()
 {
-    Database& db = *Baglanti;
-    const QString fisturu = bm("FISTURU");
-    const double fisno = bs("FISNO");
-    // The rows that another save could change under us are held first, in one order on
-    // every workstation: the kind (its document numbers), then the items in code order.
-    const bool ticari = u4TicariFisTuru(fisturu) && !bos(bm("EVRAKNO"));
-    if (ticari) {
-        const TableDef tip = readTableDef(db, QStringLiteral("STKFISTIP"));
-        const QVariant kod = db.scalar(QStringLiteral("select FISNO from STKFISTIP where FISKOD=:FISKOD"),
-                                       {{QStringLiteral("FISKOD"), fisturu}});
-        if (kod.isValid() && tip.keyFields.size() == 1) {
-            dml::RowValues r(tip.fields.size());
-            r[tip.indexOf(tip.keyFields[0])] = kod;
-            dml::run(db, dml::touchRow(db.dialect(), tip, r));
-        }
-    }
-    const bool cikis = bm("GC") != QLatin1String("G");
-    std::map<std::pair<QString, QString>, double> toplam;
-    QStringList stoklar;
-    const Field& sk = stokharu.FieldByName(QStringLiteral("STOKKOD"));
-    const Field& raf = stokharu.FieldByName(QStringLiteral("RAFKODU"));
-    const Field& mik = stokharu.FieldByName(QStringLiteral("MIKTAR"));
-    const Field& car = stokharu.FieldByName(QStringLiteral("BCARPAN"));
-    for (int r = 0; r < stokharu.rowsAtHand(); ++r) {
-        const QString kod = stokharu.rowValue(r, sk).toString();
-        if (!stoklar.contains(kod)) stoklar << kod;
-        if (aktarilanSatir(r)) continue;
-        toplam[{kod, stokharu.rowValue(r, raf).toString()}] +=
-            stokharu.rowValue(r, mik).toDouble() * stokharu.rowValue(r, car).toDouble();
-    }
-    if (cikis) {
-        const TableDef stok = readTableDef(db, QStringLiteral("STOK"));
-        std::sort(stoklar.begin(), stoklar.end());
-        if (const int i = stok.indexOf(QStringLiteral("STOKKOD")); i >= 0)
-            for (const QString& kod : stoklar) {
-                dml::RowValues r(stok.fields.size());
-                r[i] = kod;
-                dml::run(db, dml::touchRow(db.dialect(), stok, r));
-            }
-        for (const auto& [anahtar, miktar] : toplam)
-            if (stokBakiyeEksiyeDuser(db, anahtar.first, bm("DEPOKOD"), anahtar.second, fisno, miktar))
-                throw SaveRefused(QStringLiteral("Stok Kod: ") + anahtar.first + QStringLiteral("\r\nEksi bakiye veriyor."));
-    }
-    if (ticari && u4EvrakNoKontrol(db, bm("EVRAKNO"), fisturu, QStringLiteral("STKFIS"), QStringLiteral("FISNO"), fisno))
-        throw SaveRefused(QStringLiteral("Aynı evrak no mevcut"));
+    BelgeYarisi y;
+    y.tablo = QStringLiteral("STKFIS");
+    y.haricSutun = QStringLiteral("FISNO");
+    y.fisno = bs("FISNO");
+    y.fisturu = bm("FISTURU");
+    y.evrakno = bm("EVRAKNO");
+    y.gc = bm("GC");
+    y.depokod = bm("DEPOKOD");
+    y.evrakKontrol = u4TicariFisTuru(y.fisturu);
+    y.sayilmaz = [this](int r) { return aktarilanSatir(r); };
+    belgeYarisKontrolu(*Baglanti, stokharu, y);
 }
 
 void Turetimhar::dSetBeforePost()
@@ -419,60 +365,7 @@ void Turetimhar::hareketupd()
 
 void Turetimhar::karsiharupd()
 {
-    Database& db = *Baglanti;
-    JoinedWrite write(db, QStringLiteral("karsiharupd"));
-    const Params p{{QStringLiteral("FISNO"), bs("FISNO")}};
-    db.exec(QStringLiteral("DELETE FROM STOKHAR_SNO WHERE STHARREFNO IN (SELECT REFNO FROM STOKHAR WHERE FISNO = :FISNO "
-                           "AND REFNOK <> 0)"),
-            p);
-    db.exec(QStringLiteral("DELETE FROM STOKHAR WHERE FISNO = :FISNO AND REFNOK <> 0"), p);
-    const TableDef def = readTableDef(db, QStringLiteral("STOKHAR"));
-    QVector<dml::RowValues> satirlar;
-    {
-        Query q(db, QStringLiteral("SELECT * FROM STOKHAR WHERE FISNO = :FISNO AND COALESCE(REFNOK,0) = 0 "
-                                   "AND COALESCE(DEPOKODK,'') <> '' ORDER BY REFNO"));
-        q.bind(p);
-        q.exec();
-        while (q.next()) {
-            dml::RowValues r(def.fields.size());
-            for (int i = 0; i < def.fields.size(); ++i) r[i] = q.value(def.fields[i].name);
-            satirlar << r;
-        }
-    }
-    if (satirlar.isEmpty()) {
-        write.done();
-        return;
-    }
-    const auto at = [&](const char* a) { return def.indexOf(QLatin1String(a)); };
-    const int iRef = at("REFNO"), iRefk = at("REFNOK"), iDep = at("DEPOKOD"), iDepk = at("DEPOKODK"), iRaf = at("RAFKODU"),
-              iRafk = at("RAFKODUK"), iGc = at("GC"), iAcik = at("ACIKLAMA"), iDov = at("DOVKOD");
-    const double ilk = drawNumbers(QStringLiteral("SHREFNO"), QStringLiteral("STOKHAR"), QStringLiteral("REFNO"),
-                                   int(satirlar.size()), db);
-    QVector<std::pair<double, double>> seriler; // new REFNO, mirrored REFNO
-    for (int k = 0; k < satirlar.size(); ++k) {
-        dml::RowValues& r = satirlar[k];
-        const dml::RowValues eski = r;
-        const double yeni = ilk + k;
-        r[iRef] = yeni;
-        r[iRefk] = eski[iRef];
-        r[iDep] = eski[iDepk];
-        r[iDepk] = eski[iDep];
-        r[iRaf] = eski[iRafk];
-        r[iRafk] = eski[iRaf];
-        const bool giris = eski[iGc].toString() != QLatin1String("G");
-        r[iGc] = giris ? QStringLiteral("G") : QStringLiteral("C");
-        r[iAcik] = (eski[iDepk].toString() + (giris ? QStringLiteral(" Giriş fişi") : QStringLiteral(" Çıkış fişi"))
-                    + eski[iAcik].toString())
-                       .left(100);
-        if (bos(eski[iDov].toString())) r[iDov] = session().DovizKodlari[0];
-        seriler << std::pair{yeni, eski[iRef].toDouble()};
-    }
-    for (const dml::Statement& s : dml::insertRows(db.dialect(), def, satirlar)) dml::run(db, s);
-    for (const auto& [yeni, kaynak] : seriler)
-        db.exec(QStringLiteral("insert into STOKHAR_SNO (STHARREFNO,SERINO) select :YENI,SERINO from STOKHAR_SNO "
-                               "where STHARREFNO=:STHARREFNO"),
-                {{QStringLiteral("YENI"), yeni}, {QStringLiteral("STHARREFNO"), kaynak}});
-    write.done();
+    karsiSatirlariYaz(*Baglanti, QStringLiteral("FISNO"), bs("FISNO"), true);
 }
 
 BelgeCariBasligi Turetimhar::cariBasligi() const

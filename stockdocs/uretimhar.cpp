@@ -121,22 +121,7 @@ Turetimhar::Turetimhar(QWidget* parent)
     tsIndirimler = addEntryPage("tsIndirimler", "İndirimler");
     tsSiparis = addEntryPage("tsSiparis", "Sipariş Bilgileri");
     tsAciklama = addEntryPage("tsAciklama", "Açıklama");
-    {
-        auto* l = new QVBoxLayout(tsAciklama);
-        reFisAcik = new DBRichEdit(tsAciklama);
-        reFisAcik->setObjectName(QStringLiteral("FISACIK"));
-        reFisAcik->setDataSource(&dSource);
-        reFisAcik->setDataField(QStringLiteral("FISACIK"));
-        btnAciklamaListesi = new QToolButton(tsAciklama);
-        btnAciklamaListesi->setObjectName(QStringLiteral("btnAciklamaListesi"));
-        btnAciklamaListesi->setText(QStringLiteral("..."));
-        btnAciklamaListesi->setToolTip(QStringLiteral("Açıklama Listesi"));
-        auto* ust = new QHBoxLayout;
-        ust->addStretch(1);
-        ust->addWidget(btnAciklamaListesi);
-        l->addLayout(ust);
-        l->addWidget(reFisAcik, 1);
-    }
+    aciklamaSayfasiKur(*tsAciklama, dSource, reFisAcik, btnAciklamaListesi);
 
     // The document's own buttons above the lines.
     QBoxLayout* row = satirDugmeSeridi(*this);
@@ -162,18 +147,7 @@ Turetimhar::Turetimhar(QWidget* parent)
     pmAciklama->setObjectName(QStringLiteral("pmAciklama"));
 
     // The long description of a line (its commands come with the form's command set).
-    pnlStokAcik = new QWidget(GroupBox3);
-    pnlStokAcik->setObjectName(QStringLiteral("pnlStokAcik"));
-    auto* acik = new QVBoxLayout(pnlStokAcik);
-    reStokAcik = new QTextEdit(pnlStokAcik);
-    reStokAcik->setObjectName(QStringLiteral("reStokAcik"));
-    reStokAcik->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    reStokAcik->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    btnStokAcikTamam = new QPushButton(QStringLiteral("Kapat"), pnlStokAcik);
-    btnStokAcikTamam->setObjectName(QStringLiteral("btnStokAcikTamam"));
-    acik->addWidget(reStokAcik, 1);
-    acik->addWidget(btnStokAcikTamam);
-    pnlStokAcik->hide();
+    pnlStokAcik = stokAcikPaneliKur(*GroupBox3, reStokAcik, btnStokAcikTamam, "btnStokAcikTamam");
 
     imgKapali = new QLabel(QStringLiteral("KAPALI"), this);
     imgKapali->setObjectName(QStringLiteral("imgKapali"));

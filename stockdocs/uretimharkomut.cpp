@@ -594,30 +594,6 @@ void Turetimhar::irsaliyeAktarimKontrolu()
 
 // --- The lines grid ----------------------------------------------------------------------------
 
-namespace {
-
-// STOKACIK shows no text: a picture says whether the line has a long description.
-class StokAcikHucresi : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        QStyleOptionViewItem o = option;
-        initStyleOption(&o, index);
-        o.text.clear();
-        o.icon = QIcon();
-        QStyle* st = o.widget ? o.widget->style() : QApplication::style();
-        st->drawControl(QStyle::CE_ItemViewItem, &o, p, o.widget);
-        const bool var = !index.data(Qt::DisplayRole).toString().trimmed().isEmpty();
-        const QIcon ikon = st->standardIcon(var ? QStyle::SP_FileDialogContentsView : QStyle::SP_FileIcon);
-        const QSize boy(16, 16);
-        const QRect r(QPoint(o.rect.center().x() - boy.width() / 2, o.rect.center().y() - boy.height() / 2), boy);
-        ikon.paint(p, r, Qt::AlignCenter, var ? QIcon::Normal : QIcon::Disabled);
-    }
-    QWidget* createEditor(QWidget*, const QStyleOptionViewItem&, const QModelIndex&) const override { return nullptr; }
-};
-
-} // namespace
 
 void Turetimhar::satirIzgarasiDavranisi()
 {
@@ -644,37 +620,12 @@ void Turetimhar::satirIzgarasiDavranisi()
 
 void Turetimhar::stokAcikAc(const QModelIndex& hucre)
 {
-    if (!stokharu.Active() || stokharu.IsEmpty() || !hucre.isValid()) return;
-    // Entering the column posts the line first.
-    if (stokharu.State() == DataSetState::Edit || stokharu.State() == DataSetState::Insert) stokharu.Post();
-    if (stokharu.RecNo() != hucre.row() + 1) stokharu.setRecNo(hucre.row() + 1);
-    const QRect r = DBGrid2->view()->visualRect(hucre);
-    const QPoint p = DBGrid2->view()->viewport()->mapTo(pnlStokAcik->parentWidget(), r.topLeft());
-    // At the cell's corner, moved in far enough to stay inside the lines' box.
-    const int x = std::max(0, std::min(p.x(), pnlStokAcik->parentWidget()->width() - 230));
-    pnlStokAcik->setGeometry(x, p.y(), 230, r.height() + 100);
-    reStokAcik->setFixedHeight(r.height() + 75);
-    btnStokAcikTamam->setFixedHeight(20);
-    reStokAcik->setPlainText(stokharu.FieldByName(QStringLiteral("STOKACIK")).asString());
-    reStokAcik->document()->setModified(false);
-    reStokAcik->setReadOnly(!DBGrid2->model()->Editable);
-    pnlStokAcik->show();
-    pnlStokAcik->raise();
-    reStokAcik->setFocus();
+    stokAcikPaneliniAc(*DBGrid2, stokharu, hucre, *pnlStokAcik, *reStokAcik, *btnStokAcikTamam);
 }
 
 void Turetimhar::stokAcikKapat()
 {
-    const bool acikti = pnlStokAcik->isVisible();
-    pnlStokAcik->hide();
-    if (!acikti || !stokharu.Active() || stokharu.IsEmpty()) return;
-    if (reStokAcik->document()->isModified()) {
-        duzenlemeyeAl(stokharu);
-        stokharu.FieldByName(QStringLiteral("STOKACIK")).setValue(reStokAcik->toPlainText());
-        reStokAcik->document()->setModified(false);
-    }
-    if (stokharu.State() == DataSetState::Edit || stokharu.State() == DataSetState::Insert) stokharu.Post();
-    DBGrid2->view()->setFocus();
+    stokAcikPaneliniKapat(*DBGrid2, stokharu, *pnlStokAcik, *reStokAcik);
 }
 
 bool Turetimhar::eventFilter(QObject* o, QEvent* e)

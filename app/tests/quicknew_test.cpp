@@ -129,4 +129,46 @@ TEST_F(QuickNew, StockDocumentCodesOpenTheirKindOnItsScreen)
     EXPECT_EQ(calls, QStringList{"04 0050 1 0 [] 0 owner"});
 }
 
+// The waybill codes open the form of their kind through the query dialog; the quick "Yeni"
+// sales waybill opens a new "Satış" waybill without it.
+TEST_F(QuickNew, WaybillCodesOpenTheirKindAndTheQuickNewASalesWaybill)
+{
+    QStringList calls;
+    QWidget owner;
+    EXPECT_FALSE(quickNewBuilt("50"));
+    auto stub = irsaliyeAcSeam().scoped([&](const QString& tur, bool yeni, bool sorgu, const QString& filtre,
+                                            const QString& gizle, QWidget* sahip) -> QWidget* {
+        calls << QStringLiteral("%1 %2 %3 [%4] [%5] %6")
+                     .arg(tur)
+                     .arg(int(yeni))
+                     .arg(int(sorgu))
+                     .arg(filtre, gizle)
+                     .arg(sahip == &owner ? "owner" : sahip ? "menu" : "none");
+        return nullptr;
+    });
+    struct Code {
+        const char *code, *module, *call;
+    };
+    const Code codes[] = {{"0801", "M_IRS_ALIS", "Alış 0 1 [] []"},
+                          {"0802", "M_IRS_SATIS", "Satış 0 1 [] []"},
+                          {"0803", "M_IRS_IADEAL", "İade alınan 0 1 [] []"},
+                          {"0804", "M_IRS_IADEVER", "İade verilen 0 1 [] []"},
+                          {"0805", "M_IRS_KONSGIR", "Konsinye giriş 0 1 [] []"},
+                          {"0806", "M_IRS_KONSCIK", "Konsinye çıkış 0 1 [] []"}};
+    for (const Code& c : codes) {
+        SCOPED_TRACE(c.code);
+        const MenuCode* m = findMenuCode(c.code);
+        ASSERT_TRUE(m && m->action);
+        EXPECT_EQ(m->module, c.module);
+        calls.clear();
+        m->action();
+        ASSERT_EQ(calls.size(), 1);
+        EXPECT_TRUE(calls.first().startsWith(QString::fromUtf8(c.call))) << calls.first().toStdString();
+    }
+    EXPECT_TRUE(quickNewBuilt("50"));
+    calls.clear();
+    yeniKayitAcSeam()("50", &owner);
+    EXPECT_EQ(calls, QStringList{"Satış 1 0 [] [] owner"});
+}
+
 } // namespace

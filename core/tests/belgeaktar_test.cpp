@@ -167,13 +167,15 @@ TEST_F(DocumentConversionTest, OrderIntoWaybill)
     }
 }
 
+// Every trade kind posts its account row as the invoice's own save writes it.
 TEST_F(DocumentConversionTest, WaybillIntoInvoiceRepointsItsLinesAndPosts)
 {
     const struct {
         const char* kind;
         const char* gc;
         const char* ba;
-    } cases[] = {{"Alış", "G", "A"}, {"Satış", "C", "B"}, {"İade alınan", "G", "A"}, {"İade verilen", "C", "B"}};
+    } cases[] = {{"Alış", "G", "A"},           {"Satış", "C", "B"},         {"İade alınan", "G", "A"},
+                 {"İade verilen", "C", "B"},   {"Konsinye giriş", "G", "A"}, {"Konsinye çıkış", "C", "B"}};
     double fisno = 40;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -198,8 +200,9 @@ TEST_F(DocumentConversionTest, WaybillIntoInvoiceRepointsItsLinesAndPosts)
         EXPECT_EQ(value("SELECT FISNO FROM STOKHAR WHERE REFNO=:R", {{"R", fisno * 10 + 3}}).toDouble(), 0);
         const Row m = row("CARIHAR", "FISNO", no);
         expectValues(m, {{"BA", c.ba}, {"KODU", "C7"}, {"TUTAR", src["GENTOPC"]}, {"TUTARTL", src["GENTOP"]},
-                         {"CVADE", day(2024, 4, 1)}, {"HTARIH", workDate},
-                         {"CACIKLAMA", QStringLiteral("(%1)").arg(c.kind)}});
+                         {"CVADE", day(2024, 4, 1)}, {"HTARIH", workDate}, {"CEVRAK", h["EVRAKNO"]},
+                         {"CACIKLAMA", QStringLiteral("(%1) %2").arg(c.kind, h["ACIKLAMA"].toString().trimmed())}});
+        EXPECT_EQ(count("CARIHAR"), int(fisno) - 39) << "one account row per invoice";
         ++fisno;
     }
 }

@@ -451,6 +451,8 @@ TEST_F(ListeTest, DeliveredLayoutsRunOnTheirTables)
     for (const char* c : {"L_STOKHAR_SER", "L_TMPSERINO"}) EXPECT_GT(codes.take(c), 1) << c;
     // The system card's life-limited parts join the parts with the card and computed columns.
     EXPECT_GT(codes.take("L_OTAKIP4"), 1);
+    // The service card's life-limited parts join the parts with their system cards.
+    EXPECT_GT(codes.take("L_OTAKIP2"), 1);
     // The reading list of one system joins the readings with their lines.
     EXPECT_GT(codes.take("L_NUMARATORH2"), 1);
     // The survey sheets are reshaped grids: one row a question, columns of their own.
@@ -471,6 +473,8 @@ TEST_F(ListeTest, DeliveredLayoutsRunOnTheirTables)
     // The stock-document form's line grids: STOKHAR lines with the form's item and project lookups.
     for (const char* c : {"L_FATDET", "L_DEPOTRANSDET", "L_RAFTRANSDET", "L_UREISLEMDET", "L_SARFFISIDET"})
         EXPECT_GT(codes.take(c), 1) << c;
+    // The waybill form's line grid: STOKHAR lines with the form's item and project lookups.
+    EXPECT_GT(codes.take("L_IRSDET"), 1);
     // The periodic FIFO inventory and the profit-and-loss list show computed rows per card.
     for (const char* c : {"L_STOKFIFO", "L_STOKKARZARAR"}) EXPECT_GT(codes.take(c), 1) << c;
     // The cost window of a document lists its computed rows per line.
@@ -631,7 +635,9 @@ TEST_F(ListeTest, EveryDeliveredLayoutPassesTheColumnCheck)
                                  "L_STOKORTSATSURE", "L_STOK_TOPLAMSATRAKAM", "L_STOK_TOPLAMSATRAKAMCARI",
                                  "L_CEKKART", "L_CEKLST",
                                  "L_MHENTCARI", "L_MHENTBANKA", "L_MHENTCEKB", "L_MHENTKKM", "L_MHENTFAT",
-                                 "L_MHENTSENB"};
+                                 "L_MHENTSENB", "L_OTAKIP2",
+                                 // The service contracts with their customer's name, the covered systems with their cards.
+                                 "L_BTAKIPM", "L_BTAKIPMGH", "L_IRSDET"};
     vx::testing::ScriptedDialogHost dialogs;
     for (auto it = delivered.cbegin(); it != delivered.cend(); ++it) {
         SCOPED_TRACE(it.key().toStdString());

@@ -1,10 +1,12 @@
-// The step forms of the activity and shipment boards and their detail-card fields, through
-// their handlers, on the engine of the run.
+// The step forms of the activity, shipment and dispatch boards and their detail-card fields,
+// through their handlers, on the engine of the run.
 #include "core/tests/businessfixture.h"
 #include "testing/formcleanup.h"
 #include "crm/aktstep.h"
 #include "crm/registerforms.h"
 #include "crm/sevkstep.h"
+#include "fieldteams/ekiptgir.h"
+#include "fieldteams/registerforms.h"
 #include "framework/datagrid.h"
 #include "framework/datasetmodel.h"
 #include "framework/dblookupedit.h"
@@ -32,12 +34,13 @@ public:
     BoardSteps()
         : BusinessTest({"YDOSYAL", "YSAHA", "YIND", "YINDFIELD", "NOLAR", "LOGBILGI", "YKILIT", "YITML", "YITMLKD",
                         "YRAPHAR", "YRAPHARM", "YETKI", "YETKIH", "KULLAN", "OKOD", "PERS", "GORUSMELER", "AKTSTEP",
-                        "AKTSTEPH", "SEVKSTEP", "SEVKSTEPH"})
+                        "AKTSTEPH", "SEVKSTEP", "SEVKSTEPH", "EKIPM", "EKIPMH"})
     {
-        vx::testing::copyDeliveredRows(db(), "YITML", "XOBJ IN ('0087', '0088', '0089', '0092')");
-        vx::testing::copyDeliveredRows(db(), "YRAPHARM", "RKODU IN ('L_AKTSTEP', 'L_AKTSTEPH', 'L_SEVKSTEP', 'L_SEVKSTEPH')");
+        vx::testing::copyDeliveredRows(db(), "YITML", "XOBJ IN ('0087', '0088', '0089', '0090', '0091', '0092')");
+        vx::testing::copyDeliveredRows(db(), "YRAPHARM", "RKODU IN ('L_AKTSTEP', 'L_AKTSTEPH', 'L_SEVKSTEP', 'L_SEVKSTEPH', 'L_EKIPM', 'L_EKIPMH')");
         scope.user("99");
         registerCrmForms();
+        registerFieldteamsForms();
     }
     ~BoardSteps() override
     {
@@ -71,6 +74,7 @@ struct StepCase {
 const StepCase kStepForms[] = {
     {"AKTSTEP", [] { return static_cast<BoardStepForm*>(aktstepAc()); }, "Aktivite Aşama Giriş Ekranı"},
     {"SEVKSTEP", [] { return static_cast<BoardStepForm*>(SevkStepAc()); }, "Aktivite Aşama Giriş"},
+    {"EKIPM", [] { return static_cast<BoardStepForm*>(ekiptgirAc()); }, "Ekip Giriş Ekranı"},
 };
 
 TEST_F(BoardSteps, ANewStepTakesTheBoardColoursAndShowsThem)
@@ -151,6 +155,8 @@ const FieldsCase kFieldForms[] = {
      "Aktivite Takip Detay Bilgi"},
     {"SEVKSTEPH", "EKIPMHNO", "SEVKSTEPHNO", [] { return static_cast<TfBaseFormDBM*>(SevkStephAc()); },
      "Ekip Takip Detay Bilgi"},
+    {"EKIPMH", "EKIPMHNO", "EKIPMHNO", [] { return static_cast<TfBaseFormDBM*>(ekiptgirhAc()); },
+     "Ekip Takip Detay Bilgi"},
 };
 
 // A new field's number is the next of its counter over the table's numbers.
@@ -188,7 +194,8 @@ TEST_F(BoardSteps, DetailFieldsOpenWithF8FromTheStepForm)
     const struct {
         std::function<BoardStepForm*()> open;
         const char* fieldsForm;
-    } cases[] = {{kStepForms[0].open, "Tfaktsteph"}, {kStepForms[1].open, "TfSevkSteph"}};
+    } cases[] = {{kStepForms[0].open, "Tfaktsteph"}, {kStepForms[1].open, "TfSevkSteph"},
+                 {kStepForms[2].open, "Tfekiptgirh"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fieldsForm);
         BoardStepForm* f = c.open();
@@ -211,6 +218,7 @@ TEST_F(BoardSteps, DeletingAStepChecksNothing)
 {
     insert("SEVKSTEP", {{"EKIPNO", 3}, {"EKIPADI", "Grup 3"}, {"DETAY", "H"}});
     insert("AKTSTEP", {{"EKIPNO", 3}, {"EKIPADI", "Grup 3"}, {"DETAY", "H"}});
+    insert("EKIPM", {{"EKIPNO", 3}, {"EKIPADI", "Ekip 3"}, {"DETAY", "H"}});
     insert("GORUSMELER", {{"GORUSNO", 1}, {"EKIPNO", 3}});
     for (const StepCase& c : kStepForms) {
         SCOPED_TRACE(c.table);
@@ -233,7 +241,8 @@ TEST_F(BoardSteps, TheStepFormsAreDeclaredForTheirMenuCodes)
         const char* code;
         const char* form;
         const char* right;
-    } cases[] = {{"311303", "Tfaktstep", "M_TNM_AKTSTEP"}, {"311304", "TfSevkStep", "M_TNM_SEVKSTEPEKR"}};
+    } cases[] = {{"311303", "Tfaktstep", "M_TNM_AKTSTEP"}, {"311304", "TfSevkStep", "M_TNM_SEVKSTEPEKR"},
+                 {"311301", "Tfekiptgir", "M_TNM_EKIP"}};
     for (const auto& c : cases) {
         const DeclaredForm* d = formOfMenuCode(c.code);
         ASSERT_TRUE(d) << c.code;

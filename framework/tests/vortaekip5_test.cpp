@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QTableView>
 #include <QTimer>
 
 using namespace vx;
@@ -261,6 +262,96 @@ TEST_F(VortaEkip5Test, EnteringAColumnLightsItsHeaderAndFiresItsAfterScroll)
     EXPECT_FALSE(a->odakta());
     EXPECT_EQ(renk(a), QColor(122, 150, 223));
     EXPECT_EQ(renk(b), QColor(0, 84, 227));
+}
+
+TEST_F(VortaEkip5Test, TheDistrictHeaderShowsTrimmedUnderTheCaptionAndHidesWhenBlank)
+{
+    TVortaEkip5* p = kolon();
+    p->setEkipCaption(QStringLiteral("Ekip 1"));
+    auto* semt = p->findChild<QLabel*>(QStringLiteral("EkipSemtBaslik"));
+    auto* baslik = p->findChild<QLabel*>(QStringLiteral("EkipBaslik"));
+    p->setEkipSemt(QStringLiteral("  Konak  "));
+    QApplication::processEvents();
+    EXPECT_EQ(p->EkipSemt(), QStringLiteral("Konak"));
+    EXPECT_TRUE(semt->isVisible());
+    EXPECT_TRUE(semt->alignment() & Qt::AlignHCenter);
+    EXPECT_LT(baslik->y(), semt->y()); // the caption stays on top
+    EXPECT_EQ(baslik->text(), QStringLiteral("Ekip 1"));
+    p->setEkipSemt(QStringLiteral("   "));
+    QApplication::processEvents();
+    EXPECT_TRUE(p->EkipSemt().isEmpty());
+    EXPECT_FALSE(semt->isVisible());
+}
+
+TEST_F(VortaEkip5Test, ACornerSizesBothEdgesAndTheCursorZoneReachesFurther)
+{
+    TVortaEkip5* p = kolon();
+    // A press within 3 px of both edges takes the corner.
+    fare(p, QEvent::MouseButtonPress, {1, 1}, Qt::LeftButton, Qt::LeftButton);
+    fare(p, QEvent::MouseMove, {-9, -19}, Qt::LeftButton);
+    fare(p, QEvent::MouseButtonRelease, {-9, -19}, Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(p->geometry(), QRect(90, 80, 160, 220));
+    // 5 px below the top on the left border: the diagonal cursor, but the press sizes the left
+    // edge only.
+    fare(p, QEvent::MouseMove, {1, 5}, Qt::NoButton);
+    EXPECT_EQ(p->cursor().shape(), Qt::SizeFDiagCursor);
+    fare(p, QEvent::MouseButtonPress, {1, 5}, Qt::LeftButton, Qt::LeftButton);
+    fare(p, QEvent::MouseMove, {-9, -5}, Qt::LeftButton);
+    fare(p, QEvent::MouseButtonRelease, {-9, -5}, Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(p->geometry(), QRect(80, 80, 170, 220));
+    // The card's cursor zone is the bevel alone.
+    TVortaEkipDetay5 d(&surface);
+    d.setGeometry(300, 100, 300, 150);
+    d.show();
+    fare(&d, QEvent::MouseMove, {1, 5}, Qt::NoButton);
+    EXPECT_EQ(d.cursor().shape(), Qt::SizeHorCursor);
+}
+
+TEST_F(VortaEkip5Test, TheCardsListIsPaintedInTheTextColourWithTheCurrentRowSkyBlueWhileFocused)
+{
+    TVortaEkipDetay5 d(&surface);
+    d.setGeometry(300, 100, 300, 200);
+    d.show();
+    d.EkipListQuery.Connection = &db();
+    d.EkipListQuery.SQL = QStringLiteral("SELECT OKOD, ACIKLAMA FROM OKOD ORDER BY OKOD");
+    d.EkipListQuery.Open();
+    d.setEkipMasDet(true);
+    d.setEkipYaziRenk(65280);
+    DataGrid* g = d.EkipGrid;
+    ASSERT_EQ(d.EkipListQuery.RecNo(), 1);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(g->rowColors(i));
+        const bool gok = i == 0 && g->view()->hasFocus();
+        EXPECT_EQ(g->rowColors(i)->background, gok ? QColor(166, 202, 240) : QColor(0, 255, 0));
+        EXPECT_EQ(g->rowColors(i)->text, QColor(Qt::black));
+    }
+    surface.activateWindow();
+    g->view()->setFocus();
+    QApplication::processEvents();
+    if (!g->view()->hasFocus()) GTEST_SKIP() << "no focus offscreen";
+    d.EkipListQuery.Locate("OKOD", QStringLiteral("K2"));
+    EXPECT_EQ(g->rowColors(1)->background, QColor(166, 202, 240));
+    EXPECT_EQ(g->rowColors(0)->background, QColor(0, 255, 0));
+}
+
+TEST_F(VortaEkip5Test, APictureTakesThePlaceOfItsCellsText)
+{
+    TVortaEkip5* p = kolon();
+    p->resize(300, 200);
+    QPixmap kirmizi(8, 8);
+    kirmizi.fill(Qt::red);
+    p->EkipHucreResmi = [&](const RowValues& r, const QString& alan) {
+        return alan == QLatin1String("OKOD") && r.value(QStringLiteral("OKOD")).toString() == QLatin1String("K1") ? kirmizi
+                                                                                                                 : QPixmap();
+    };
+    QApplication::processEvents();
+    QTableView* v = p->EkipGrid->view();
+    const QImage resim = v->viewport()->grab().toImage();
+    const QRect hucre = v->visualRect(v->model()->index(0, 0));
+    EXPECT_EQ(QColor(resim.pixel(hucre.center())), QColor(Qt::red));
+    const QRect ikinci = v->visualRect(v->model()->index(1, 0));
+    EXPECT_NE(QColor(resim.pixel(ikinci.center())), QColor(Qt::red));
 }
 
 } // namespace

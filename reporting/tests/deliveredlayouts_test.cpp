@@ -47,6 +47,7 @@ const Document kDocuments[] = {
     {"F_BANKAHARTOPLU", "BANKAH", "BANKAHARM", 12},
     {"F_CARIHARTOPLU", "CARIHAR", "CARIHARM", 12},
     {"F_CEK1", "CEKM", "CEKB", 45},
+    {"F_BAK1", "BTAKIPH", "BTAKIPM", 45},
 };
 
 class DeliveredLayouts : public vx::testing::BusinessTest {
@@ -136,5 +137,5 @@ TEST_F(DeliveredLayouts, EveryDeliveredDocumentLayoutPrintsAFixtureDocument)
         printed << code;
     }
     EXPECT_EQ(printed, QStringList({"F_CAR1", "F_ODEMEPLNM", "F_FAT1", "F_KASAH1", "F_MHFISM", "F_DEPOTRANS", "F_UREISLEM", "F_SARFFISI", "F_SAYIM",
-                                    "F_BANKAHARTOPLU", "F_CARIHARTOPLU", "F_CEK1"}));
+                                    "F_BANKAHARTOPLU", "F_CARIHARTOPLU", "F_CEK1", "F_BAK1"}));
 }

@@ -1,4 +1,4 @@
-#include "crm/boardsteps.h"
+#include "framework/boardsteps.h"
 
 #include "core/dataset/field.h"
 #include "core/dmderi.h"

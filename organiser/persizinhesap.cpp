@@ -1,0 +1,242 @@
+#include "organiser/persizinhesap.h"
+
+#include "core/dataset/dataset.h"
+#include "core/db/query.h"
+#include "core/db/transaction.h"
+#include "core/u4kilit.h"
+#include "core/u4numara.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace vx {
+
+namespace {
+
+const QString kTablo = QStringLiteral("PERSIZIN");
+
+QDateTime saat(int h, int m)
+{
+    return QDateTime(QDate(1899, 12, 30), QTime(h, m));
+}
+
+QDate tarihOf(const QVariant& v)
+{
+    if (v.isNull()) return {};
+    if (v.metaType().id() == QMetaType::QDate) return v.toDate();
+    if (v.metaType().id() == QMetaType::QDateTime) return v.toDateTime().date();
+    const QString s = v.toString().trimmed();
+    const QDateTime dt = QDateTime::fromString(s.left(19), Qt::ISODate);
+    return dt.isValid() ? dt.date() : QDate::fromString(s.left(10), Qt::ISODate);
+}
+
+// One sum of the chart: the days of the rows that meet the condition.
+QString toplam(const QString& kosul, const QString& ad)
+{
+    return QStringLiteral("COALESCE(SUM(CASE WHEN ") + kosul + QStringLiteral(" THEN I.IZINGUN ELSE 0 END),0) ") + ad;
+}
+
+} // namespace
+
+QString persIzinKosulu(const PersIzinSuzgeci& s, Params& p)
+{
+    QString w;
+    const std::pair<const QString*, const char*> parts[] = {
+        {&s.PKodu1, "Y.PKODU >= :PKODU1"}, {&s.PKodu2, "Y.PKODU <= :PKODU2"}, {&s.OK1, "Y.OK1 = :OK1"}};
+    for (const auto& [value, cond] : parts) {
+        if (value->trimmed().isEmpty()) continue;
+        const QString c = QLatin1String(cond);
+        w += QStringLiteral(" AND ") + c;
+        p.emplace_back(c.mid(c.indexOf(u':') + 1), value->trimmed());
+    }
+    if (s.Aktif == QLatin1String("E") || s.Aktif == QLatin1String("H")) {
+        w += QStringLiteral(" AND COALESCE(Y.AKTIF,'') = :AKTIF");
+        p.emplace_back(QStringLiteral("AKTIF"), s.Aktif);
+    }
+    return w;
+}
+
+Params yilParametreleri(int yil)
+{
+    return {{QStringLiteral("T1"), QDateTime(QDate(yil, 1, 1), QTime(0, 0))},
+            {QStringLiteral("T2"), QDateTime(QDate(yil + 1, 1, 1), QTime(0, 0))}};
+}
+
+QString izinCizelgesiSql(const PersIzinSuzgeci& s, Params& p, int yil)
+{
+    for (auto& v : yilParametreleri(yil)) p.push_back(std::move(v));
+    const QString kullanilan = QStringLiteral("I.ISLEMKODU='Kullanılan'");
+    const QString gerceklesti = QStringLiteral("I.IZINDURUM='Gerçekleşti'");
+    const QString ucretli = QStringLiteral("I.IZINTURU='Ücretli'");
+    const QString sums[] = {
+        toplam(QStringLiteral("I.ISLEMKODU='Devredilen' AND ") + ucretli + QStringLiteral(" AND ") + gerceklesti, "DEVIR"),
+        toplam(kullanilan + QStringLiteral(" AND ") + ucretli + QStringLiteral(" AND ") + gerceklesti +
+                   QStringLiteral(" AND I.YILLIKIZINDURUM='Ekle'"),
+               QStringLiteral("EKLENEN")),
+        toplam(kullanilan + QStringLiteral(" AND ") + ucretli + QStringLiteral(" AND ") + gerceklesti +
+                   QStringLiteral(" AND I.YILLIKIZINDURUM='Çıkar'"),
+               QStringLiteral("KULLANILAN")),
+        toplam(kullanilan + QStringLiteral(" AND ") + gerceklesti + QStringLiteral(" AND I.IZINTURU='Ücretsiz'"),
+               QStringLiteral("UCRETSIZ")),
+        toplam(kullanilan + QStringLiteral(" AND ") + gerceklesti + QStringLiteral(" AND I.IZINTURU='Doktor Raporu'"),
+               QStringLiteral("ISTRAHAT")),
+        toplam(kullanilan + QStringLiteral(" AND I.IZINDURUM='İptal Edildi'"), QStringLiteral("IPTAL")),
+        toplam(kullanilan + QStringLiteral(" AND I.IZINDURUM='Planlandı'"), QStringLiteral("PLANLANDI")),
+        toplam(QStringLiteral("I.ISLEMKODU='Hakediş' AND ") + gerceklesti, QStringLiteral("HAKEDILEN")),
+    };
+    QString sql = QStringLiteral("SELECT Y.PKODU, Y.ADSOYAD AD");
+    for (const QString& s : sums) sql += QStringLiteral(", ") + s;
+    // Only accepted rows of the year join; a person without any still gets his line.
+    sql += QStringLiteral(" FROM PERS Y LEFT JOIN PERSIZIN I ON I.PKODU=Y.PKODU AND I.ONAYDURUM='Kabul Edildi'"
+                          " AND I.BTARIH >= :T1 AND I.BTARIH < :T2 WHERE 1=1") +
+           persIzinKosulu(s, p) + QStringLiteral(" GROUP BY Y.PKODU, Y.ADSOYAD ORDER BY Y.PKODU");
+    return sql;
+}
+
+void izinCizelgesi(Database& db, int yil, const PersIzinSuzgeci& s, DataSet& Kisiler, DataSet& Satirlar)
+{
+    Params p;
+    const QString sql = izinCizelgesiSql(s, p, yil);
+    Kisiler.Close();
+    Kisiler.clearFields();
+    Kisiler.addField(QStringLiteral("PKODU"), u'V', 15);
+    Kisiler.addField(QStringLiteral("AD"), u'V', 50);
+    for (const QString& f : izinToplamAlanlari()) Kisiler.addField(f, u'F');
+    Kisiler.addField(QStringLiteral("TOPLAM"), u'F');
+    Kisiler.addField(QStringLiteral("KALAN"), u'F');
+    Kisiler.Open();
+    {
+        Query q(db, sql);
+        q.bind(p);
+        q.exec();
+        while (q.next()) {
+            DataSet::Row r{q.value(0), q.value(1)};
+            double t[8];
+            for (int i = 0; i < 8; ++i) {
+                t[i] = q.value(2 + i).toDouble();
+                r << t[i];
+            }
+            const double top = t[0] + t[1] + t[7];
+            r << top << top - t[2];
+            Kisiler.appendRow(r);
+        }
+    }
+    Kisiler.First();
+
+    // The accepted rows of the same persons and year, in one read.
+    Params d = yilParametreleri(yil);
+    const QString kosul = persIzinKosulu(s, d);
+    Query q(db, QStringLiteral("SELECT I.* FROM PERSIZIN I JOIN PERS Y ON Y.PKODU=I.PKODU WHERE I.ONAYDURUM='Kabul Edildi'"
+                               " AND I.BTARIH >= :T1 AND I.BTARIH < :T2") +
+                    kosul + QStringLiteral(" ORDER BY I.PKODU, I.BTARIH, I.REFNO"));
+    q.bind(d);
+    q.exec();
+    Satirlar.Close();
+    Satirlar.clearFields();
+    for (int i = 0; i < q.columnCount(); ++i) {
+        const QString name = q.columnName(i).toUpper();
+        const bool tarih = name == QLatin1String("BTARIH") || name == QLatin1String("GTARIH") ||
+                           name == QLatin1String("BSAAT") || name == QLatin1String("GSAAT");
+        const bool sayi = name == QLatin1String("REFNO") || name == QLatin1String("IZINGUN");
+        Satirlar.addField(name, tarih ? u'D' : sayi ? u'F' : u'V', 50);
+    }
+    Satirlar.Open();
+    while (q.next()) {
+        DataSet::Row r;
+        for (int i = 0; i < q.columnCount(); ++i) {
+            const Field& f = Satirlar.field(i);
+            const QVariant v = q.value(i);
+            if (f.DataType == u'D' && !v.isNull() && v.metaType().id() != QMetaType::QDateTime)
+                r << QVariant(QDateTime::fromString(v.toString().left(19), Qt::ISODate));
+            else r << v;
+        }
+        Satirlar.appendRow(r);
+    }
+    Satirlar.First();
+}
+
+QDate tahakkukGunu(const QDate& baslangic, int yil)
+{
+    if (!baslangic.isValid()) return {};
+    const QDate d(yil, baslangic.month(), baslangic.day());
+    return d.isValid() ? d : QDate(yil, 2, 28);
+}
+
+IzinTahakkukSonucu izinTahakkukOlustur(Database& db, int yil, const PersIzinSuzgeci& s, const QString& Kullanici)
+{
+    IzinTahakkukSonucu sonuc;
+    // Two runs at once: the second finds the table locked and writes nothing.
+    const QString istasyon = lockWorkstation();
+    sonuc.Red = tryRecordLock(db, kTablo, kTablo, Kullanici, QDateTime::currentDateTime(), istasyon);
+    if (!sonuc.Red.isEmpty()) return sonuc;
+    struct Kilit {
+        Database& db;
+        const QString& kullanici;
+        const QString& istasyon;
+        ~Kilit()
+        {
+            try {
+                db.exec(QStringLiteral("DELETE FROM YKILIT WHERE DOSYA=:DOSYA AND XWHERE=:DOSYA AND KNO=:KNO AND ISTASYON=:ISTASYON"),
+                        {{QStringLiteral("DOSYA"), kTablo}, {QStringLiteral("KNO"), kullanici}, {QStringLiteral("ISTASYON"), istasyon}});
+            } catch (...) {
+                // A lock left behind is cleared at the user's next login.
+            }
+        }
+    } kilit{db, Kullanici, istasyon};
+
+    Transaction t(db);
+    Params p = yilParametreleri(yil);
+    const QString kosul = persIzinKosulu(s, p);
+    const int var = db.scalar(QStringLiteral("SELECT COUNT(*) FROM PERSIZIN I JOIN PERS Y ON Y.PKODU=I.PKODU WHERE "
+                                             "I.ISLEMKODU='Hakediş' AND I.BTARIH >= :T1 AND I.BTARIH < :T2") +
+                                  kosul,
+                              p)
+                        .toInt();
+    if (var > 0) {
+        sonuc.Red = kTahakkukVar;
+        return sonuc;
+    }
+    struct Kisi {
+        QString kodu;
+        double gun;
+        QDate baslangic;
+    };
+    std::vector<Kisi> kisiler;
+    {
+        Params k;
+        const QString w = persIzinKosulu(s, k);
+        Query q(db, QStringLiteral("SELECT Y.PKODU, Y.IZINGUN, Y.GTARIH FROM PERS Y WHERE COALESCE(Y.AKTIF,'')='E' AND "
+                                   "COALESCE(Y.IZINGUN,0)<>0") +
+                        w + QStringLiteral(" ORDER BY Y.PKODU"));
+        q.bind(k);
+        q.exec();
+        while (q.next()) kisiler.push_back({q.text(QStringLiteral("PKODU")), q.value(1).toDouble(), tarihOf(q.value(2))});
+    }
+    const auto tarihli = std::count_if(kisiler.begin(), kisiler.end(), [](const Kisi& k) { return k.baslangic.isValid(); });
+    // The numbers in one step; each insert takes the next.
+    std::optional<NumberBlock> numaralar;
+    if (tarihli > 0) numaralar.emplace(QStringLiteral("PERSIZINREFNO"), kTablo, QStringLiteral("REFNO"), int(tarihli), db);
+    for (const Kisi& k : kisiler) {
+        if (!k.baslangic.isValid()) {
+            sonuc.Tarihsizler << k.kodu;
+            continue;
+        }
+        const double refno = u4NumaraAlBag(QStringLiteral("PERSIZINREFNO"), kTablo, QStringLiteral("REFNO"), db);
+        db.exec(QStringLiteral("INSERT INTO PERSIZIN (REFNO, ISLEMKODU, IZINTURU, PKODU, BTARIH, BSAAT, GTARIH, GSAAT, "
+                               "IZINGUN, IZINDURUM, YILLIKIZINDURUM, ONAYDURUM, BORDAKTAR) VALUES (:REFNO, 'Hakediş', "
+                               "'Ücretli', :PKODU, :BTARIH, :BSAAT, :GTARIH, :GSAAT, :IZINGUN, 'Gerçekleşti', 'İşlem Yapma', "
+                               "'Kabul Edildi', 'Hayır')"),
+                {{QStringLiteral("REFNO"), refno},
+                 {QStringLiteral("PKODU"), k.kodu},
+                 {QStringLiteral("BTARIH"), QDateTime(tahakkukGunu(k.baslangic, yil), QTime(0, 0))},
+                 {QStringLiteral("BSAAT"), saat(0, 0)},
+                 {QStringLiteral("GTARIH"), QDateTime(tahakkukGunu(k.baslangic, yil + 5), QTime(0, 0))},
+                 {QStringLiteral("GSAAT"), saat(23, 59)},
+                 {QStringLiteral("IZINGUN"), k.gun}});
+        ++sonuc.Yazilan;
+    }
+    t.commit();
+    return sonuc;
+}
+
+} // namespace vx

@@ -1,0 +1,811 @@
+#include "service/btakip.h"
+
+#include "accounts/sublist.h"
+#include "admin/raporyazdir.h"
+#include "core/db/query.h"
+#include "core/dmderi.h"
+#include "core/openroutines.h"
+#include "core/params.h"
+#include "core/session.h"
+#include "core/u4alan.h"
+#include "core/u4genel.h"
+#include "core/u4liste.h"
+#include "core/u4log.h"
+#include "core/u4numara.h"
+#include "core/u4takip.h"
+#include "core/u4yetki.h"
+#include "core/ui/dialoghost.h"
+#include "core/ui/u4fmsg.h"
+#include "framework/datagrid.h"
+#include "framework/datasetmodel.h"
+#include "framework/dblookupedit.h"
+#include "framework/dokyonet.h"
+#include "framework/guarded.h"
+#include "framework/openform.h"
+#include "framework/u4ekranyap.h"
+#include "framework/u4listac.h"
+#include "reporting/formyazdir.h"
+#include "reporting/modalform.h"
+#include "service/arz_b.h"
+#include "service/bellektablosu.h"
+#include "service/btakipoto.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QScopedValueRollback>
+#include <QSet>
+#include <QSplitter>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+
+namespace vx {
+
+namespace {
+
+const QString kBTAKIPMNO = QStringLiteral("BTAKIPMNO");
+const QString kSISNO = QStringLiteral("SISNO");
+const QString kKODU = QStringLiteral("KODU");
+const QString kDOVKOD = QStringLiteral("DOVKOD");
+const QString kBAKTAR = QStringLiteral("BAKTAR");
+
+// The columns of the system card shown beside a covered system.
+const char* const kKartSutunlari[] = {"MARKA", "MOD", "SERINO"};
+
+QString sayi(double v)
+{
+    return QString::number(v, 'f', 0);
+}
+
+// A column painted in the required-field colour.
+class ZorunluSutun : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* o, const QModelIndex& i) const override
+    {
+        QStyledItemDelegate::initStyleOption(o, i);
+        o->backgroundBrush = colorOfRef(session().TemaRenkleri.NOTNULLFIELD);
+    }
+};
+
+// A column shown, not typed into.
+class SaltOkunurSutun : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget*, const QStyleOptionViewItem&, const QModelIndex&) const override { return nullptr; }
+};
+
+// The date of a date field as a day (none when empty).
+QDate gun(const QVariant& v)
+{
+    return v.isNull() ? QDate() : v.toDateTime().date();
+}
+
+} // namespace
+
+const FormDeclaration& Tfbtakip::declaration()
+{
+    static const FormDeclaration d{.formClass = QStringLiteral("Tfbtakip"),
+                                   .table = QStringLiteral("BTAKIPM"),
+                                   .module = QStringLiteral("M_SRV_BTAKIP"),
+                                   .screen = QStringLiteral("0900"),
+                                   .caption = QStringLiteral("Bakım Sözleşmeleri"),
+                                   .returnField = kBTAKIPMNO,
+                                   .queryFirst = true,
+                                   .menuCodes = {QStringLiteral("021201")}};
+    return d;
+}
+
+Tfbtakip::Tfbtakip(QWidget* parent)
+    : Tfmastdet2(parent), btakipm(nullptr, QStringLiteral("BTAKIPM")), btakiph(nullptr, QStringLiteral("BTAKIPH")),
+      m_kart(nullptr, QStringLiteral("select KODU,FIRMA,EMAIL from KART where KODU=:KODU")),
+      m_doviz(nullptr, QStringLiteral("select DOVKOD,DOVADI from DOVIZ"))
+{
+    applyDeclaration(*this, declaration());
+    setWindowTitle(QStringLiteral("Bakım Sözleşmeleri"));
+    useLiveMaster(btakipm);
+    declareDetail(btakiph, {{kBTAKIPMNO, kBTAKIPMNO}});
+    btakiph.OrderBy = QStringLiteral("BAKTAR,BTAKIPHNO");
+    btakiph.OnNewRecord = [this](DataSet& d) {
+        d.FieldByName(kBTAKIPMNO).setValue(btakipm.FieldByName(kBTAKIPMNO).value());
+        d.FieldByName(QStringLiteral("BTAKIPHNO"))
+            .setValue(u4NumaraAlBag(QStringLiteral("BTAKIPHNO"), QStringLiteral("BTAKIPH"), QStringLiteral("BTAKIPHNO"),
+                                    *btakipm.Connection));
+        d.FieldByName(QStringLiteral("AFIS")).setValue(0);
+        d.FieldByName(QStringLiteral("KAPALI")).setValue(QStringLiteral("H"));
+    };
+    btakiph.BeforePost = [](DataSet& d) { u4BosAlanKontrol(d); };
+    tmpSistem.OnNewRecord = [this](DataSet& d) {
+        if (SistemYukleniyor) return;
+        d.FieldByName(kDOVKOD).setValue(session().DovizKodlari[0]);
+    };
+    const auto degisti = [this](DataSet&) {
+        if (!SistemYukleniyor) m_sistemDegisti = true;
+    };
+    tmpSistem.AfterPost = degisti;
+    tmpSistem.AfterDelete = degisti;
+    tmpSistem.AfterScroll = [this](DataSet& d) {
+        if (!SistemYukleniyor && d.Active()) SisNo = d.FieldByName(kSISNO).asString();
+    };
+    buildPages();
+    buildMenu();
+}
+
+Tfbtakip::~Tfbtakip()
+{
+    dSourceh.setDataSet(nullptr);
+    if (DBGrid3) DBGrid3->setDataSet(nullptr);
+}
+
+QString Tfbtakip::kodu() const
+{
+    return btakipm.Active() ? btakipm.FieldByName(kKODU).asString().trimmed() : QString();
+}
+
+double Tfbtakip::sozlesmeNo() const
+{
+    return btakipm.Active() ? btakipm.FieldByName(kBTAKIPMNO).asFloat() : 0;
+}
+
+bool Tfbtakip::yeniKayit() const
+{
+    return btakipm.State() == DataSetState::Insert;
+}
+
+void Tfbtakip::buildPages()
+{
+    TabKapsam = addEntryPage("TabKapsam", "Sözleşme Kapsamı");
+    auto* kl = new QVBoxLayout(TabKapsam);
+    kl->setContentsMargins(0, 0, 0, 0);
+    DBGrid3 = new DataGrid(TabKapsam);
+    DBGrid3->setObjectName(QStringLiteral("DBGrid3"));
+    kl->addWidget(DBGrid3);
+    DBGrid3->view()->installEventFilter(this);
+
+    TabAktivite = addEntryPage("TabAktivite", "Aktivite");
+    auto* al = new QVBoxLayout(TabAktivite);
+    al->setContentsMargins(0, 0, 0, 0);
+    auto* bar = new QHBoxLayout;
+    sbAktiviteEkle = new QToolButton(TabAktivite);
+    sbAktiviteEkle->setObjectName(QStringLiteral("sbAktiviteEkle"));
+    sbAktiviteEkle->setText(QStringLiteral("Yeni Aktivite"));
+    sbAktiviteEkle->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    bar->addWidget(sbAktiviteEkle);
+    bar->addStretch(1);
+    al->addLayout(bar);
+    auto* liste = new QWidget(TabAktivite);
+    al->addWidget(liste, 1);
+    gorusmeler = std::make_unique<SubList>(liste, "DBGrid4");
+    gorusmeler->onOpen(guarded([this] { DBGrid4DblClick(); }));
+    connect(sbAktiviteEkle, &QToolButton::clicked, this, guarded([this] { sbAktiviteEkleClick(); }));
+
+    TabDokYonet = addEntryPage("TabDokYonet", "Döküman Yönetimi");
+    auto* dl = new QVBoxLayout(TabDokYonet);
+    dl->setContentsMargins(0, 0, 0, 0);
+    DokYonet1 = new TDokYonet(TabDokYonet);
+    DokYonet1->setObjectName(QStringLiteral("DokYonet1"));
+    DokYonet1->DokMasterDataSet = &btakipm;
+    DokYonet1->DokBelgeDataSetFields = QStringLiteral("BTAKIPMNO;KODU");
+    DokYonet1->DokMasterDataSetFields = QStringLiteral("BTAKIPMNO;KODU");
+    dl->addWidget(DokYonet1);
+
+    TabKopya = addEntryPage("TabKopya", "Kopya Adet/Fiyat");
+    TabAksesuar = addEntryPage("TabAksesuar", "Aksesuar");
+}
+
+void Tfbtakip::buildMenu()
+{
+    auto entry = [this](const char* caption, const QKeySequence& key, void (Tfbtakip::*handler)()) {
+        QAction* a = addOperation(ppMenu, caption, key, [this, handler] { (this->*handler)(); });
+        return a;
+    };
+    SozlYazdir1 = entry("Sözl.Yazdır", QKeySequence(Qt::Key_F4), &Tfbtakip::SozlYazdir1Click);
+    SozlDizayn1 = entry("Sözl.Dizayn", QKeySequence(Qt::SHIFT | Qt::Key_F4), &Tfbtakip::SozlDizayn1Click);
+    ppMenu->addSeparator();
+    CariKart1 = entry("Cari Kart", QKeySequence(Qt::Key_F5), &Tfbtakip::CariKart1Click);
+    Ekstre1 = entry("&Ekstre", QKeySequence(Qt::ALT | Qt::Key_F5), &Tfbtakip::Ekstre1Click);
+    ppMenu->addSeparator();
+    OtomatikBakim1 = entry("Otomatik Bakım Oluştur", QKeySequence(Qt::Key_F7), &Tfbtakip::OtomatikBakim1Click);
+    ServisFisi1 = entry("Servis Fişi", QKeySequence(Qt::Key_F8), &Tfbtakip::ServisFisi1Click);
+    BakimTakipRaporu1 = entry("Bakım Takip Raporu", QKeySequence(Qt::Key_F9), &Tfbtakip::BakimTakipRaporu1Click);
+    WordDokumu1 = entry("Word Dökümü", QKeySequence(Qt::Key_F12), &Tfbtakip::WordDokumu1Click);
+    OdemePlani1 = entry("Ödeme Planı", QKeySequence(Qt::SHIFT | Qt::Key_F9), &Tfbtakip::OdemePlani1Click);
+}
+
+void Tfbtakip::MasterShow()
+{
+    Database& db = dbDeri().connection();
+    btakipm.Connection = &db;
+    btakiph.Connection = &db;
+    m_kart.Connection = &db;
+    m_doviz.Connection = &db;
+    if (!Baglanti) Baglanti = &db;
+    DosyaAdi = QStringLiteral("BTAKIPM");
+    ModulKodu = QStringLiteral("M_SRV_BTAKIP");
+    EkranKodu = QStringLiteral("0900");
+    if (btakipm.fieldCount() == 0) {
+        u4AlanlariYapBag(btakipm.TableName, btakipm, db);
+        Field& firma = btakipm.addLookupField(QStringLiteral("FIRMA"), u'V', 150, kKODU, &m_kart, kKODU,
+                                              QStringLiteral("FIRMA"));
+        firma.DisplayLabel = QStringLiteral("Firma");
+        firma.ReadOnly = true;
+        Field& dovadi = btakipm.addLookupField(QStringLiteral("DOVADI"), u'V', 30, kDOVKOD, &m_doviz, kDOVKOD,
+                                               QStringLiteral("DOVADI"));
+        dovadi.DisplayLabel = QStringLiteral("P.B.");
+        dovadi.ReadOnly = true;
+        dovadi.Required = false;
+        btakipm.FieldByName(kBTAKIPMNO).DisplayFormat = QStringLiteral("0");
+        if (Field* f = btakipm.FindField(kKODU)) f->OnChange = [this](Field&) { lookupsRefresh(); };
+        btakipm.AfterScroll = [this](DataSet&) { lookupsRefresh(); };
+    }
+    if (btakiph.fieldCount() == 0) {
+        u4AlanlariYapBag(btakiph.TableName, btakiph, db);
+        for (const char* f : {"BTAKIPHNO", "BTAKIPMNO", "AFIS"}) btakiph.FieldByName(QLatin1String(f)).DisplayFormat = "0";
+    }
+    if (tmpSistem.fieldCount() == 0) {
+        u4AlanlariYapBag(QStringLiteral("BTAKIPMGH"), tmpSistem, db);
+        for (const char* c : kKartSutunlari) tmpSistem.addField(QLatin1String(c), u'V', 50);
+        for (const char* f : {"BTAKIPMGHNO", "BTAKIPMNO"}) tmpSistem.FieldByName(QLatin1String(f)).DisplayFormat = "0";
+        tmpSistem.FieldByName(kSISNO).OnValidate = [this](Field& f) {
+            if (SistemYukleniyor || f.asString().trimmed().isEmpty()) return;
+            const QVariant bulunan = btakipm.Connection->scalar(
+                QStringLiteral("select SISNO from TEKNIKT where KODU=:KODU and SISNO=:SISNO"),
+                {{kKODU, kodu()}, {kSISNO, f.asString()}});
+            if (bulunan.isNull() || bulunan.toString() != f.asString()) {
+                u4Uyari(QStringLiteral("Belirtilen sistem mevcut değil"));
+                Abort();
+            }
+        };
+        tmpSistem.FieldByName(kSISNO).OnChange = [this](Field& f) {
+            if (SistemYukleniyor) return;
+            Query q(*btakipm.Connection, QStringLiteral("select MARKA,MOD,SERINO from TEKNIKT where KODU=:KODU and SISNO=:SISNO"));
+            q.bind({{kKODU, kodu()}, {kSISNO, f.asString()}});
+            q.exec();
+            const bool var = q.next();
+            for (const char* c : kKartSutunlari)
+                tmpSistem.FieldByName(QLatin1String(c)).setValue(var ? q.value(QLatin1String(c)) : QVariant());
+            SisNo = f.asString();
+        };
+        tmpSistem.Open();
+    }
+    try {
+        m_doviz.Open();
+    } catch (...) { // a firm without currencies shows no names
+    }
+    const bool kiralik = Tur == QLatin1String("K");
+    Tfmastdet2::MasterShow();
+    QString ekle, zorunlu;
+    if (kiralik) {
+        u4EkranYap(this, QStringLiteral("0901"), &dSource, TabKopya, ekle, zorunlu, false);
+        u4EkranYap(this, QStringLiteral("0902"), &dSource, TabAksesuar, ekle, zorunlu, false);
+    }
+    PageGiris->setTabVisible(PageGiris->indexOf(TabKopya), kiralik);
+    PageGiris->setTabVisible(PageGiris->indexOf(TabAksesuar), kiralik);
+
+    GridDef kapsam;
+    QString baslik, alanlar;
+    u4ListeSahaYapBag(&kapsam, QStringLiteral("L_BTAKIPMGH"), baslik, alanlar, db);
+    DBGrid3->setDataSet(&tmpSistem);
+    DBGrid3->setGridDef(kapsam);
+    DBGrid3->setEditable(false);
+    DBGrid3->setColumnButton(kSISNO, [this] { DBGrid3ButtonClick(kSISNO); });
+    DBGrid3->setColumnButton(kDOVKOD, [this] { DBGrid3ButtonClick(kDOVKOD); });
+    for (const char* c : kKartSutunlari)
+        if (const int i = DBGrid3->columnOf(QLatin1String(c)); i >= 0)
+            DBGrid3->view()->setItemDelegateForColumn(i, new SaltOkunurSutun(DBGrid3));
+    gorusmeler->setLayout(QStringLiteral("L_GORUSMELER"), db);
+    if (DBGrid2->view()->model() && DBGrid2->view()->model()->columnCount() > 0)
+        DBGrid2->view()->setItemDelegateForColumn(0, new ZorunluSutun(DBGrid2));
+    if (auto* e = qobject_cast<TQDXDBComEdit5*>(u4EkranKontrolBul(GirisPaneli, QStringLiteral("YETKIKODU"))))
+        u4YetkiLookupAyarla(*e);
+    pnlArzGirisZemin->setMinimumHeight(250);
+    Splitter1->setSizes({250, 260});
+    setWindowTitle(kiralik ? QStringLiteral("Kiralık Sözleşmeleri") : QStringLiteral("Bakım Sözleşmeleri"));
+    lookupsRefresh();
+    if (!listTabVisible()) Detay_Refresh();
+}
+
+void Tfbtakip::dSourceStateChange()
+{
+    Tfmastdet2::dSourceStateChange();
+    if (DBGrid3) DBGrid3->setEditable(editing());
+}
+
+void Tfbtakip::lookupsRefresh()
+{
+    if (!btakipm.Connection || !btakipm.Active()) return;
+    m_kart.Close();
+    m_kart.Parameters = {{kKODU, kodu()}};
+    m_kart.Open();
+}
+
+void Tfbtakip::TabSheet1Show()
+{
+    Tfmastdet2::TabSheet1Show();
+    if (!YeniKayitModu) Detay_Refresh();
+}
+
+void Tfbtakip::Detay_Refresh()
+{
+    if (declaredDetail()) declaredDetail()->refresh();
+    Belge_Refresh();
+    Sistem_Refresh();
+    Aktivite_Refresh();
+}
+
+void Tfbtakip::Belge_Refresh()
+{
+    DokYonet1->Yenile();
+}
+
+void Tfbtakip::Sistem_Refresh()
+{
+    QScopedValueRollback yukleniyor(SistemYukleniyor, true);
+    // The card's columns by name beside the covered system's own; the system numbers sort
+    // without case by their column's collation.
+    Query q(*btakipm.Connection, QStringLiteral("select A.*,T.MARKA,T.MOD,T.SERINO "
+                                                "from BTAKIPMGH A "
+                                                "LEFT OUTER JOIN TEKNIKT T ON T.KODU=:KODU and T.SISNO=A.SISNO "
+                                                "where BTAKIPMNO=:BTAKIPMNO order by A.SISNO, A.BTAKIPMGHNO"));
+    q.bind({{kKODU, kodu()}, {kBTAKIPMNO, btakipm.Active() ? btakipm.FieldByName(kBTAKIPMNO).value() : QVariant()}});
+    q.exec();
+    bellekTablosunuDoldur(tmpSistem, q);
+    SisNo = tmpSistem.IsEmpty() ? QString() : tmpSistem.FieldByName(kSISNO).asString();
+    m_sistemDegisti = false;
+}
+
+bool Tfbtakip::unsavedChanges()
+{
+    if (duzenleniyor(tmpSistem)) return true;
+    return m_sistemDegisti || Tfmastdet2::unsavedChanges();
+}
+
+void Tfbtakip::Aktivite_Refresh()
+{
+    Database& db = *btakipm.Connection;
+    QString sql = QStringLiteral("select * from GORUSMELER where BTAKIPMNO=:BTAKIPMNO");
+    const QString yetki = u4YetkiFiltre(QString()).trimmed();
+    if (!yetki.isEmpty()) sql += QStringLiteral(" and ") + yetki;
+    sql += QStringLiteral(" order by TARIH desc,GORUSNO desc");
+    gorusmeler->load(db, QStringLiteral("GORUSMELER"), sql,
+                     {{kBTAKIPMNO, btakipm.Active() ? btakipm.FieldByName(kBTAKIPMNO).value() : QVariant()}});
+    if (gorusmeler->data)
+        for (const char* f : {"GORUSNO", "BTAKIPMNO"})
+            if (Field* x = gorusmeler->data->FindField(QLatin1String(f))) x->DisplayFormat = QStringLiteral("0");
+}
+
+// --- The covered systems' grid ---------------------------------------------------------
+
+void Tfbtakip::DBGrid3ButtonClick(const QString& alan)
+{
+    if (!DBGrid3->model()->Editable || !tmpSistem.Active()) return;
+    Field& f = tmpSistem.FieldByName(alan);
+    const QString once = f.asString();
+    QString sonuc = once;
+    if (alan == kSISNO)
+        u4listAc(QStringLiteral("TEKNIKT"), QStringLiteral("KODU=:KODU"), kSISNO, kSISNO, kSISNO, QString(), &btakipm, once,
+                 QString(), QString(), sonuc);
+    else
+        u4listAc(QStringLiteral("DOVIZ"), QString(), kDOVKOD, kDOVKOD, kDOVKOD, QString(), &tmpSistem, once, QString(),
+                 QString(), sonuc);
+    if (sonuc.isEmpty() || sonuc == once) return;
+    if (tmpSistem.State() == DataSetState::Browse) tmpSistem.Edit();
+    f.setValue(sonuc);
+}
+
+void Tfbtakip::SistemSil()
+{
+    if (!editing() || !tmpSistem.Active() || tmpSistem.IsEmpty()) return;
+    if (u4Mesaj(QStringLiteral("Satır iptal edecek misiniz?"), QStringLiteral("Dikkat"), 1) != mrYes) return;
+    tmpSistem.Delete();
+}
+
+bool Tfbtakip::eventFilter(QObject* o, QEvent* e)
+{
+    if (DBGrid3 && o == DBGrid3->view() && e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Delete && (k->modifiers() & Qt::ControlModifier)) {
+            guarded([this] { SistemSil(); })();
+            return true;
+        }
+    }
+    return Tfmastdet2::eventFilter(o, e);
+}
+
+// --- New record, save ------------------------------------------------------------------
+
+void Tfbtakip::dSetNewRecord()
+{
+    Tfmastdet2::dSetNewRecord();
+    DataSet& m = btakipm;
+    const auto set = [&m](const char* f, const QVariant& v) { m.FieldByName(QLatin1String(f)).setValue(v); };
+    set("BTAKIPMNO", u4NumaraAl(kBTAKIPMNO, QStringLiteral("BTAKIPM"), kBTAKIPMNO));
+    for (const char* f : {"OTELE", "OTELEBAS", "OTELESURE", "KAPALI", "FIREHES"}) set(f, QStringLiteral("H"));
+    set("GARSURE", QStringLiteral("A"));
+    set("DOVKOD", session().DovizKodlari[0]);
+    set("KB", Tur);
+    set("DURUM", u4ParamOku(QStringLiteral("SISBAKKOD")));
+    if (u4ParamOku(QStringLiteral("YETKIKODUOTM")).trimmed().toUpper() == QLatin1String("E")) {
+        const QVariant kod = m.Connection->scalar(QStringLiteral("select YETKIKODU from KULLANH where KNO=:KNO"),
+                                                  {{QStringLiteral("KNO"), session().KullaniciKodu}});
+        set("YETKIKODU", kod);
+    }
+    Detay_Refresh();
+}
+
+void Tfbtakip::saveQuestions()
+{
+    Tfmastdet2::saveQuestions();
+    DataSet& m = btakipm;
+    // 1, 2, 3
+    u4BosAlanKontrol(m);
+    if (!u4YetkiKontrol(m.FieldByName(QStringLiteral("YETKIKODU")).asString(), true)) Abort();
+    const QDateTime bas = m.FieldByName(QStringLiteral("BASTAR")).asDateTime();
+    const QDateTime bit = m.FieldByName(QStringLiteral("BITTAR")).asDateTime();
+    if (!bas.isValid() || !bit.isValid() || !(bit > bas))
+        reddet(QStringLiteral("Bitiş tarihi başlangıç tarihinden büyük olmalıdır"));
+    // 4, 5
+    {
+        QScopedValueRollback yukleniyor(SistemYukleniyor, true);
+        bekleyenSatiriKaydet(tmpSistem);
+    }
+    bekleyenSatiriKaydet(btakiph);
+    if (btakiph.IsEmpty()) u4Uyari(QStringLiteral("Bakımlar girilmemiş"));
+    const Field& baktar = btakiph.FieldByName(kBAKTAR);
+    for (int r = 0; r < btakiph.RecordCount(); ++r) {
+        const QDate d = gun(btakiph.rowValue(r, baktar));
+        if (d.isValid() && d >= bas.date() && d <= bit.date()) continue;
+        btakiph.setRecNo(r + 1);
+        if (const int c = DBGrid2->columnOf(kBAKTAR); c >= 0 && DBGrid2->view()->model())
+            DBGrid2->view()->setCurrentIndex(DBGrid2->view()->model()->index(r, c));
+        reddet(QStringLiteral("Bakım tarihleri arasında sözleşme tarih aralığının dışında olan tarih(ler) var"));
+    }
+    // 6
+    const QString kod = kodu();
+    QSet<QString> kapsam;
+    const Field& sisno = tmpSistem.FieldByName(kSISNO);
+    for (int r = 0; r < tmpSistem.RecordCount(); ++r) {
+        const QString s = tmpSistem.rowValue(r, sisno).toString().trimmed();
+        if (s.isEmpty()) {
+            tmpSistem.setRecNo(r + 1);
+            reddet(QStringLiteral("Belirtilen sistem mevcut değil"));
+        }
+        QString sonuc;
+        u4KodKontrol(QStringLiteral("TEKNIKT"), kSISNO, QStringLiteral("KODU=:KODU"), kod, QString(), QStringLiteral("0"),
+                     s, sonuc);
+        if (sonuc == QLatin1String("0")) {
+            tmpSistem.setRecNo(r + 1);
+            Abort();
+        }
+        if (kapsam.contains(s.toUpper())) {
+            tmpSistem.setRecNo(r + 1);
+            reddet(QStringLiteral("Aynı sistem numarası kullanılmış ") + s);
+        }
+        kapsam.insert(s.toUpper());
+    }
+    // 8: against the systems in hand; only the first uncovered visit is named.
+    const Field& vsis = btakiph.FieldByName(kSISNO);
+    for (int r = 0; r < btakiph.RecordCount(); ++r) {
+        const QString s = btakiph.rowValue(r, vsis).toString().trimmed();
+        if (s.isEmpty() || kapsam.contains(s.toUpper())) continue;
+        u4Uyari(s + QStringLiteral(" nolu sistem bakım kapsamında değildir"));
+        break;
+    }
+}
+
+void Tfbtakip::dSetBeforePost()
+{
+    Tfmastdet2::dSetBeforePost();
+    DataSet& m = btakipm;
+    Database& db = *m.Connection;
+    const QVariant no = m.FieldByName(kBTAKIPMNO).value();
+    // 7: the covered systems written anew, each with a new number.
+    db.exec(QStringLiteral("delete from BTAKIPMGH where BTAKIPMNO=:BTAKIPMNO"), {{kBTAKIPMNO, no}});
+    const std::vector<QVariantMap> satirlar = bellekSatirlari(tmpSistem);
+    if (!satirlar.empty()) {
+        NumberBlock numaralar(QStringLiteral("BTAKIPMGHNO"), QStringLiteral("BTAKIPMGH"), QStringLiteral("BTAKIPMGHNO"),
+                              int(satirlar.size()), db);
+        Query ins(db, QStringLiteral("insert into BTAKIPMGH "
+                                     "(BTAKIPMGHNO,BTAKIPMNO,KODU,SISNO,ACIKLAMA,TUTAR,DOVKOD,DOVKUR,TUTARTL) values "
+                                     "(:BTAKIPMGHNO,:BTAKIPMNO,:KODU,:SISNO,:ACIKLAMA,:TUTAR,:DOVKOD,:DOVKUR,:TUTARTL)"));
+        for (const QVariantMap& s : satirlar) {
+            ins.bind({{QStringLiteral("BTAKIPMGHNO"), u4NumaraAlBag(QStringLiteral("BTAKIPMGHNO"), QStringLiteral("BTAKIPMGH"),
+                                                                   QStringLiteral("BTAKIPMGHNO"), db)},
+                      {kBTAKIPMNO, no},
+                      {kKODU, m.FieldByName(kKODU).value()},
+                      {kSISNO, s.value(kSISNO)},
+                      {QStringLiteral("ACIKLAMA"), s.value(QStringLiteral("ACIKLAMA"))},
+                      {QStringLiteral("TUTAR"), s.value(QStringLiteral("TUTAR"))},
+                      {kDOVKOD, s.value(kDOVKOD)},
+                      {QStringLiteral("DOVKUR"), s.value(QStringLiteral("DOVKUR"))},
+                      {QStringLiteral("TUTARTL"), s.value(QStringLiteral("TUTARTL"))}});
+            ins.exec();
+        }
+    }
+    // The visits follow the contract's number.
+    {
+        const DataSet::Bookmark at = btakiph.GetBookmark();
+        const auto sessiz = btakiph.suspendEvents();
+        for (btakiph.First(); !btakiph.Eof(); btakiph.Next())
+            if (btakiph.FieldByName(kBTAKIPMNO).value() != no) {
+                btakiph.Edit();
+                btakiph.FieldByName(kBTAKIPMNO).setValue(no);
+                btakiph.Post();
+            }
+        btakiph.GotoBookmark(at);
+    }
+    // 10
+    m.FieldByName(QStringLiteral("AKTAR")).setValue(QString());
+    m.FieldByName(QStringLiteral("AKTAR2")).setValue(QString());
+    m_silKodu = m.State() == DataSetState::Insert ? QString() : m.FieldByName(kKODU).oldValue().toString().trimmed();
+}
+
+void Tfbtakip::dSetAfterPost()
+{
+    // 9: the visits are applied with the contract, then the customer's systems take their contracts.
+    Tfmastdet2::dSetAfterPost();
+    const QString kod = kodu();
+    u4SistemSozlesmeGuncelle(kod);
+    if (!m_silKodu.isEmpty() && m_silKodu.compare(kod, Qt::CaseInsensitive) != 0) u4SistemSozlesmeGuncelle(m_silKodu);
+    btakipm.Connection->afterCommit([this] { Detay_Refresh(); });
+}
+
+void Tfbtakip::dSetAfterCancel()
+{
+    Tfmastdet2::dSetAfterCancel();
+    Detay_Refresh();
+}
+
+// --- Delete ----------------------------------------------------------------------------
+
+void Tfbtakip::deleteQuestions()
+{
+    Tfmastdet2::deleteQuestions();
+    m_silKodu = kodu();
+    m_belgeSil = u4Mesaj(QStringLiteral("Döküman/Belge linkleri silinsin mi?"), QStringLiteral("Dikkat"), 1) == mrYes;
+}
+
+void Tfbtakip::dSetBeforeDelete()
+{
+    DataSet& m = btakipm;
+    Database& db = *m.Connection;
+    const QVariant no = m.FieldByName(kBTAKIPMNO).value();
+    const Params p{{kBTAKIPMNO, no}};
+    // The visits' reminders first, then the visits go with the contract (the declared lines):
+    // all in the delete's transaction.
+    if (db.tableExists(QStringLiteral("UYARI")))
+        db.exec(QStringLiteral("delete from UYARI where BTAKIPHNO in (select BTAKIPHNO from BTAKIPH where BTAKIPMNO=:BTAKIPMNO)"),
+                p);
+    Tfmastdet2::dSetBeforeDelete();
+    db.exec(QStringLiteral("DELETE FROM BTAKIPH WHERE BTAKIPMNO=:BTAKIPMNO"), p);
+    db.exec(QStringLiteral("DELETE FROM BTAKIPMGH WHERE BTAKIPMNO=:BTAKIPMNO"), p);
+    if (m_belgeSil && db.tableExists(QStringLiteral("BELGE")))
+        db.exec(QStringLiteral("delete from BELGE where BTAKIPMNO=:BTAKIPMNO"), p);
+    if (db.tableExists(QStringLiteral("ODEMEPLNM"))) {
+        const Params b{{QStringLiteral("BAKIMNO"), no}};
+        db.exec(QStringLiteral("DELETE FROM ODEMEPLNH WHERE ODMFISNO IN (SELECT ODMFISNO FROM ODEMEPLNM WHERE BAKIMNO=:BAKIMNO)"),
+                b);
+        db.exec(QStringLiteral("DELETE FROM ODEMEPLNM WHERE BAKIMNO=:BAKIMNO"), b);
+    }
+    u4LogBilgiEkle(QStringLiteral("BTAKIPM"), QStringLiteral("D"), QStringLiteral("OLDBTAKIPMNO=") + sayi(no.toDouble()),
+                   QString(),
+                   QStringLiteral("Müş.Kod: ") + m.FieldByName(kKODU).asString() + QStringLiteral(",Tutar: ")
+                       + m.FieldByName(QStringLiteral("TUTAR")).asString());
+    // The contract's systems are no longer covered by it.
+    u4SistemSozlesmeGuncelle(m_silKodu);
+}
+
+void Tfbtakip::dSetAfterDelete()
+{
+    Tfmastdet2::dSetAfterDelete();
+    btakipm.Connection->afterCommit([this] { Detay_Refresh(); });
+}
+
+// --- The menu --------------------------------------------------------------------------
+
+std::unique_ptr<QueryDataSet> Tfbtakip::kartSorgusu() const
+{
+    auto kart = std::make_unique<QueryDataSet>(btakipm.Connection, QStringLiteral("select * from KART where KODU=:KODU"));
+    kart->Parameters = {{kKODU, kodu()}};
+    kart->Open();
+    return kart;
+}
+
+std::unique_ptr<QueryDataSet> Tfbtakip::kayitliSozlesme(const QString& mesaj)
+{
+    if (!btakipm.Active() || btakipm.IsEmpty()) return nullptr;
+    if (yeniKayit() || unsavedChanges()) {
+        u4Uyari(mesaj);
+        return nullptr;
+    }
+    Database& db = *btakipm.Connection;
+    auto q = std::make_unique<QueryDataSet>(&db, QStringLiteral("select * from BTAKIPM where BTAKIPMNO=:BTAKIPMNO"));
+    q->Parameters = {{kBTAKIPMNO, btakipm.FieldByName(kBTAKIPMNO).value()}};
+    u4AlanlariYapBag(QStringLiteral("BTAKIPM"), *q, db);
+    q->FieldByName(kBTAKIPMNO).DisplayFormat = QStringLiteral("0");
+    q->Open();
+    return q;
+}
+
+void Tfbtakip::SozlYazdir1Click()
+{
+    // The stored contract: the entry page keeps the record being edited.
+    const auto sozlesme = kayitliSozlesme(QStringLiteral("Önce kaydetmelisiniz."));
+    if (!sozlesme) return;
+    const auto kart = kartSorgusu();
+    PrintOwner owner{this, {{QStringLiteral("BTAKIPM"), sozlesme.get()}, {QStringLiteral("KART"), kart.get()}}};
+    FormYazdir(QStringLiteral("F_BAK1"), QStringLiteral("01"), &btakiph, sozlesme.get(), kart.get(), kKODU, kodu(),
+               &owner, QString(), 0);
+}
+
+void Tfbtakip::SozlDizayn1Click()
+{
+    const auto sozlesme = kayitliSozlesme(QStringLiteral("Önce kaydetmelisiniz."));
+    if (!sozlesme) return;
+    const auto kart = kartSorgusu();
+    rapharm_maslisAc(QStringLiteral("F_BAK1"), QStringLiteral("F"), &btakiph, sozlesme.get(), kart.get(), kKODU, kodu(),
+                     this, 0, QString(), QString(), 0, false);
+}
+
+void Tfbtakip::CariKart1Click()
+{
+    const QString kod = kodu();
+    if (kod.isEmpty()) return;
+    carikart2AcSeam()(QStringLiteral("K"), false, 0, false, QStringLiteral("KODU=") + sqlQuoted(kod), true, QString(),
+                      QString(), this);
+}
+
+void Tfbtakip::Ekstre1Click()
+{
+    const QString kod = kodu();
+    if (kod.isEmpty() || !u4ModulYetkiKontrol(QStringLiteral("M_CARI_EKSTRE"), false)) return;
+    sorcekstreAcSeam()(kod);
+}
+
+void Tfbtakip::OtomatikBakim1Click()
+{
+    if (!btakipm.Active()) return;
+    if (!editing()) btneditClick();
+    if (!editing()) return;
+    DataSet& m = btakipm;
+    const QDateTime bas = m.FieldByName(QStringLiteral("BASTAR")).asDateTime();
+    const QDateTime bit = m.FieldByName(QStringLiteral("BITTAR")).asDateTime();
+    if (!bas.isValid() || !bit.isValid()) {
+        u4Uyari(QStringLiteral("Başlangıç ve/veya bitiş tarihi girilmemiş"));
+        return;
+    }
+    if (!(bit > bas)) {
+        u4Uyari(QStringLiteral("Bitiş tarihi başlangıç tarihinden büyük olmalıdır"));
+        return;
+    }
+    {
+        QScopedValueRollback yukleniyor(SistemYukleniyor, true);
+        bekleyenSatiriKaydet(tmpSistem);
+    }
+    Tfbtakipoto f(btakiph, tmpSistem, kodu(), this);
+    f.setTarihler(bas, bit);
+    Database& db = *m.Connection;
+    f.NumaraBloku = [&db](int n) -> std::shared_ptr<void> {
+        return std::make_shared<NumberBlock>(QStringLiteral("BTAKIPHNO"), QStringLiteral("BTAKIPH"),
+                                             QStringLiteral("BTAKIPHNO"), n, db);
+    };
+    btakiph.DisableControls();
+    struct Ac {
+        DataSet& d;
+        ~Ac() { d.EnableControls(); }
+    } ac{btakiph};
+    showModal(QStringLiteral("Tfbtakipoto"), f, fbtakipoto);
+}
+
+void Tfbtakip::ServisFisi1Click()
+{
+    if (!btakiph.Active() || btakiph.IsEmpty()) return;
+    const double afis = btakiph.FieldByName(QStringLiteral("AFIS")).asFloat();
+    if (afis == 0) return;
+    const int n = btakipm.Connection->scalar(QStringLiteral("select count(*) as CNT from ARZ where AFIS=:AFIS"),
+                                             {{QStringLiteral("AFIS"), afis}})
+                      .toInt();
+    if (n == 0) return;
+    arz_bAc(false, QStringLiteral("AFIS=") + sayi(afis), false, QString(), QString(), this, 0, QString(),
+            QStringLiteral("1"));
+}
+
+void Tfbtakip::BakimTakipRaporu1Click()
+{
+    if (!btakipm.Active()) return;
+    if (yeniKayit() || unsavedChanges()) {
+        u4Uyari(QStringLiteral("Önce kaydetmelisiniz"));
+        return;
+    }
+    DataSet& m = btakipm;
+    QueryDataSet rapor(m.Connection,
+                       QStringLiteral("select ARZ.GTARIH,ARZ.BTARIH,ARZ.AFIS,ARZ.BARIZ,ARZ.KODU,ARZ.SISNO,TEKNIKT.MARKA,TEKNIKT.MOD"
+                                      ",(select ACIKLAMA from OKOD where FALAN='ISLAH' AND OKOD=ARZ.ISLAH)as ISLAH "
+                                      "from ARZ LEFT JOIN TEKNIKT ON ARZ.SISNO=TEKNIKT.SISNO AND ARZ.KODU=TEKNIKT.KODU "
+                                      "where ARZ.KODU=:KODU AND GTARIH>=:TARIH1 AND GTARIH<:TARIH2 "
+                                      "ORDER BY ARZ.SISNO ASC, ARZ.GTARIH ASC"));
+    // The end date counts its whole day.
+    const QDateTime bas = m.FieldByName(QStringLiteral("BASTAR")).asDateTime();
+    const QDateTime bit = m.FieldByName(QStringLiteral("BITTAR")).asDateTime();
+    rapor.Parameters = {{kKODU, kodu()},
+                        {QStringLiteral("TARIH1"), QDateTime(bas.date(), QTime(0, 0))},
+                        {QStringLiteral("TARIH2"), QDateTime(bit.date().addDays(1), QTime(0, 0))}};
+    rapor.addField(QStringLiteral("GTARIH"), u'D');
+    rapor.addField(QStringLiteral("BTARIH"), u'D');
+    rapor.Open();
+    if (Field* f = rapor.FindField(QStringLiteral("AFIS"))) f->DisplayFormat = QStringLiteral("0");
+    RaporYazdirIstegi r;
+    r.RaporAdi = QStringLiteral("bakimtakiplist");
+    r.DizaynKodu = QStringLiteral("R_BAKIMTAKIPLIST");
+    r.Veriler = {{QStringLiteral("frxDBDataset1"), &rapor}};
+    r.Owner = this;
+    raporYazdirSeam()(r);
+}
+
+void Tfbtakip::WordDokumu1Click()
+{
+    const auto sozlesme = kayitliSozlesme(QStringLiteral("Önce kaydetmelisiniz"));
+    if (!sozlesme) return;
+    const auto kart = kartSorgusu();
+    const QString kod = kodu();
+    const QString mail = btakipm.Connection
+                             ->scalar(QStringLiteral("select EMAIL from KART where KODU=:KODU"), {{kKODU, kod}})
+                             .toString();
+    WordDokumAlSeam()(sozlesme.get(), &btakiph, kart.get(), kKODU, kod, kod, QVariant(sozlesmeNo()), 0, this, nullptr,
+                      QString(), false, mail);
+    Belge_Refresh();
+}
+
+void Tfbtakip::OdemePlani1Click()
+{
+    if (!btakipm.Active() || yeniKayit() || btakipm.IsEmpty()) return;
+    DataSet& m = btakipm;
+    const double no = sozlesmeNo();
+    odemepln2AcSeam()(true, false, QString(), QStringLiteral("BAKIMNO"), no, m.FieldByName(QStringLiteral("TUTAR")).asFloat(),
+                      kodu(), QStringLiteral("Satış"), sayi(no), m.FieldByName(QStringLiteral("BASTAR")).asDateTime());
+}
+
+void Tfbtakip::sbAktiviteEkleClick()
+{
+    if (!btakipm.Active() || btakipm.IsEmpty()) return;
+    gorusmelerAcSeam()(false, true, QString(), kodu(), QString(), QString(), 0, 0, 0, 0, 0, sozlesmeNo(), this, QString(),
+                       QString(), QString(), 0);
+}
+
+void Tfbtakip::DBGrid4DblClick()
+{
+    if (!gorusmeler->hasRow()) return;
+    gorusmelerAcSeam()(false, false, QStringLiteral("GORUSNO=") + sayi(gorusmeler->value("GORUSNO").toDouble()), QString(),
+                       QString(), QStringLiteral("1"), 0, 0, 0, 0, 0, 0, this, QString(), QString(), QString(), 0);
+}
+
+// --- Open routine ----------------------------------------------------------------------
+
+Tfbtakip* btakipAc(bool SorguModu, const QString& SabitFiltre, const QString& Tur, const QString& ListeGizle)
+{
+    const bool bakim = Tur.trimmed().toUpper() == QLatin1String("B");
+    QString filtre = SabitFiltre.trimmed();
+    if (!filtre.isEmpty()) filtre += QStringLiteral(" AND");
+    filtre += bakim ? QStringLiteral(" KB='B' ") : QStringLiteral(" KB='K' ");
+    const QString yetki = u4YetkiFiltre(QString()).trimmed();
+    if (!yetki.isEmpty()) filtre += QStringLiteral(" and ") + yetki;
+    FormDeclaration d = Tfbtakip::declaration();
+    d.caption = bakim ? QStringLiteral("Bakım Sözleşmeleri") : QStringLiteral("Kiralık Sözleşmeleri");
+    return openForm<Tfbtakip>(d, {.sorgu = SorguModu, .filtre = filtre, .liste = ListeGizle},
+                              [&](Tfbtakip& f) { f.Tur = bakim ? QStringLiteral("B") : QStringLiteral("K"); });
+}
+
+void declareBtakip()
+{
+    declareForm(DeclaredForm{Tfbtakip::declaration(), [](const FormOptions& o) -> QWidget* {
+                                 return btakipAc(o.sorgu, o.filtre, QStringLiteral("B"), o.liste);
+                             }});
+}
+
+} // namespace vx

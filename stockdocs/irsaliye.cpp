@@ -1,0 +1,562 @@
+#include "stockdocs/irsaliye.h"
+
+#include "core/db/query.h"
+#include "core/dmderi.h"
+#include "core/openroutines.h"
+#include "core/params.h"
+#include "core/session.h"
+#include "core/u4alan.h"
+#include "core/u4genel.h"
+#include "core/u4kilit.h"
+#include "core/u4liste.h"
+#include "core/u4yetki.h"
+#include "core/ui/dialoghost.h"
+#include "core/ui/u4fmsg.h"
+#include "framework/datagrid.h"
+#include "framework/datasetmodel.h"
+#include "framework/dbcontrols.h"
+#include "framework/dblookupedit.h"
+#include "framework/dbrichedit.h"
+#include "framework/formopen.h"
+#include "framework/guarded.h"
+#include "framework/u4ekranyap.h"
+#include "framework/u4listac.h"
+#include "framework/u4popup.h"
+#include "stock/stokfistip.h"
+#include "stock/topluserino.h"
+#include "stockdocs/belgesahibi.h"
+#include "stockdocs/fathesap.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace vx {
+
+namespace {
+
+const char* const kSatirKodAlanlari[] = {"STOKKOD", "BIRIM",  "DOVKOD", "OZELKOD", "KALITEKOD", "LOTNO",
+                                          "RAFKODU", "MODEL", "URUN",   "PKODU",   "PRJNO"};
+const char* const kAramaSutunlari[] = {"STOKKOD", "BIRIM", "DOVKOD", "KULLANICI", "KALITEKOD", "LOTNO", "OZELKOD",
+                                        "SISNO",   "MODEL", "URUN",   "RAFKODU",   "PKODU",     "PRJNO"};
+const QString kStokSutunlari = QStringLiteral("STOKKOD,CINSI,OK1,MARKA,UKODU,UALTKODU,USTOKKOD");
+
+} // namespace
+
+QString irsaliyeFaturaKodu(const QString& FisTuru)
+{
+    const StokFisTipi* t = stokFisTipiAdi(FisTuru.trimmed());
+    return t ? t->kod : QStringLiteral("04");
+}
+
+Tfirsaliye::Tfirsaliye(QWidget* parent)
+    : Tfmastdet2(parent), irsm(nullptr, QStringLiteral("IRSM")), stokhar(nullptr, QStringLiteral("STOKHAR")),
+      kart(nullptr), kartadres(nullptr), pers(nullptr), stok(nullptr), proje(nullptr), kurallar(irsm, stokhar)
+{
+    setObjectName(QStringLiteral("firsaliye"));
+    useLiveMaster(irsm);
+    stokhar.CachedUpdates = true;
+    stokhar.OrderBy = QStringLiteral("REFNO");
+    // Counterparts of a transfer (REFNOK) belong to the waybill but are never shown.
+    stokhar.Filter = QStringLiteral("COALESCE(REFNOK,0)=0 AND IFISNO = :IFISNO");
+    stokhar.FilterParams = {{QStringLiteral("IFISNO"), -1}};
+    dSourceh.setDataSet(&stokhar);
+    stokhar.OnNewRecord = [this](DataSet&) { stokharNewRecord(); };
+    stokhar.BeforePost = [this](DataSet&) { stokharBeforePost(); };
+    stokhar.AfterDelete = [this](DataSet&) { stokharAfterDelete(); };
+    kurallar.Irsaliye = true;
+    kurallar.FisTuruKodu = QStringLiteral("99");
+    kurallar.IcGuncelleme = &IcGuncelleme;
+    kurallar.SutunaGit = [this](const QString& alan) { sutunaGit(alan); };
+    kurallar.StokSorgusuYenile = [this] { stokqryupd(); };
+
+    tsIndirimler = addEntryPage("tsIndirimler", "İndirimler");
+    tsSiparis = addEntryPage("tsSiparis", "Sipariş Bilgileri");
+    tsAciklama = addEntryPage("tsAciklama", "Açıklama");
+    aciklamaSayfasiKur(*tsAciklama, dSource, reFisAcik, btnAciklamaListesi);
+
+    QBoxLayout* row = satirDugmeSeridi(*this);
+    QWidget* bar = row->parentWidget();
+    btnSeriNo = belgeAracDugmesi(bar, "btnSeriNo", "Seri No Girişi (Ctrl+N)");
+    btnBarkodGirisi = belgeAracDugmesi(bar, "btnBarkodGirisi", "Barkod Girişi");
+    btnSeriNo->setEnabled(false);
+    row->addWidget(btnSeriNo);
+    row->addWidget(btnBarkodGirisi);
+    row->addStretch(1);
+    connect(btnSeriNo, &QToolButton::clicked, this, guarded([this] { btnSeriNoClick(); }));
+
+    pnlStokAcik = stokAcikPaneliKur(*GroupBox3, reStokAcik, btnStokAcikKapat, "btnStokAcikKapat");
+    connect(btnStokAcikKapat, &QPushButton::clicked, this, guarded([this] { stokAcikKapat(); }));
+
+    imgFatura = new QLabel(QStringLiteral("FATURALI"), this);
+    imgFatura->setObjectName(QStringLiteral("imgFatura"));
+    imgFatura->setStyleSheet(QStringLiteral("color: white; background: #800000; font-weight: bold; padding: 1px 4px;"));
+    imgFatura->hide();
+
+    connect(DBGrid2->view()->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            guarded([this](const QModelIndex& cur, const QModelIndex& prev) { gridCurrentChanged(cur, prev); }));
+}
+
+Tfirsaliye::~Tfirsaliye()
+{
+    // A form freed without being closed gives its waybill's lock back.
+    try {
+        if (irsm.Active() && irsm.State() == DataSetState::Edit) u4KilitAc(QStringLiteral("IRSM"), irsm, KilitAlanlari);
+    } catch (...) {
+    }
+    dSourceh.setDataSet(nullptr);
+}
+
+QString Tfirsaliye::bm(const char* alan) const
+{
+    return alanMetni(irsm, alan);
+}
+
+double Tfirsaliye::bs(const char* alan) const
+{
+    const Field* f = irsm.Active() ? irsm.FindField(QLatin1String(alan)) : nullptr;
+    return f ? f->asFloat() : 0;
+}
+
+void Tfirsaliye::bset(const char* alan, const QVariant& v)
+{
+    irsm.FieldByName(QLatin1String(alan)).setValue(v);
+}
+
+void Tfirsaliye::MasterShow()
+{
+    Database& db = dbDeri().connection();
+    Baglanti = &db;
+    irsm.Connection = &db;
+    stokhar.Connection = &db;
+    for (QueryDataSet* q : {&kart, &kartadres, &pers, &stok, &proje}) q->Connection = &db;
+
+    // 1
+    ModulKodu = QStringLiteral("M_IRSALIYE");
+    FaturaKilidi = true;
+    KilitAlanlari = {QStringLiteral("FISNO")};
+    DosyaAdi = QStringLiteral("IRSM");
+    // 2
+    if (stokhar.fieldCount() == 0) u4AlanlariYapBag(QStringLiteral("STOKHAR"), stokhar, db);
+    if (irsm.fieldCount() == 0) u4AlanlariYapBag(QStringLiteral("IRSM"), irsm, db);
+    if (tmpTopSerino.fieldCount() == 0) topluserinoTamponYap(tmpTopSerino);
+    // 3
+    u4ResimYukle(25, btnSeriNo);
+    btnBarkodGirisi->show();
+    // 4
+    kart.SQL = QStringLiteral("select * from KART where KODU=:KODU");
+    kartadres.SQL = QStringLiteral("select * from KARTADRES where KODU=:KODU AND ADRESKOD=:ADRESKOD");
+    pers.SQL = QStringLiteral("select * from PERS WHERE PKODU=:TEPKODU");
+    belgeAramaAlani(irsm, "FIRMA", "Firma", 150, "KODU", &kart, "KODU", "FIRMA");
+    belgeAramaAlani(irsm, "TEADSOYAD", "Teslim Eden", 30, "TEPKODU", &pers, "PKODU", "ADSOYAD");
+    // 10 (the lines' lookups before their grid takes its columns)
+    stok.SQL = QStringLiteral("select ") + kStokSutunlari + QStringLiteral(" from STOK WHERE 1=2");
+    proje.SQL = QStringLiteral("select PRJNO,PRJKOD from TEKPROJE");
+    belgeAramaAlani(stokhar, "STOKADI", "Cinsi", 255, "STOKKOD", &stok, "STOKKOD", "CINSI");
+    belgeAramaAlani(stokhar, "OK1", "OK1", 50, "STOKKOD", &stok, "STOKKOD", "OK1");
+    belgeAramaAlani(stokhar, "SMARKA", "Marka", 150, "STOKKOD", &stok, "STOKKOD", "MARKA");
+    belgeAramaAlani(stokhar, "SUKODU", "UKodu", 150, "STOKKOD", &stok, "STOKKOD", "UKODU");
+    belgeAramaAlani(stokhar, "SUALTKODU", "UAltKodu", 150, "STOKKOD", &stok, "STOKKOD", "UALTKODU");
+    belgeAramaAlani(stokhar, "USTOKKOD", "Ür.St.Kod", 30, "STOKKOD", &stok, "STOKKOD", "USTOKKOD");
+    belgeAramaAlani(stokhar, "PRJKOD", "Proje Kodu", 100, "PRJNO", &proje, "PRJNO", "PRJKOD");
+    baslikAramalariniAc();
+    proje.Open();
+    stok.Open();
+
+    // 6, 7
+    satirIzgarasiniKur();
+    pnlStokAcik->hide();
+
+    // 5
+    EkranKodu = QStringLiteral("0054");
+    QString ekle, zorunlu;
+    u4EkranYap(this, QStringLiteral("0055"), &dSource, tsIndirimler, ekle, zorunlu, false);
+    u4EkranYap(this, QStringLiteral("0056"), &dSource, tsSiparis, ekle, zorunlu, false);
+
+    // 14, first half: one waybill shown alone, within the form's own filter.
+    bool bulundu = true;
+    const bool tekBelge = !YeniKayitModu && GosterFisNo > 0;
+    if (tekBelge) {
+        const QString kosul = SabitFiltre.trimmed().isEmpty()
+                                  ? QStringLiteral("FISNO=:VX_GFISNO")
+                                  : u'(' + SabitFiltre + QStringLiteral(") and FISNO=:VX_GFISNO");
+        Params p = SabitParametreler;
+        p.emplace_back(QStringLiteral("VX_GFISNO"), GosterFisNo);
+        bulundu = db.scalar(QStringLiteral("select count(*) from IRSM where ") + kosul, p).toInt() > 0;
+        SabitFiltre = kosul;
+        SabitParametreler = p;
+        SorguModu = false;
+        ListeGizle = QStringLiteral("1");
+    }
+
+    // 8
+    const QString baslik = windowTitle();
+    Tfmastdet2::MasterShow();
+    if (!bulundu) {
+        u4Uyari(QStringLiteral("Kayıt bulunamadı"));
+        close();
+        return;
+    }
+    setWindowTitle(FisTuruAdi.isEmpty() ? baslik : FisTuruAdi + QStringLiteral(" İrsaliyesi"));
+    for (const char* a : {"FISNO", "FATFISNO", "AFIS", "GORUSNO"})
+        if (auto* e = qobject_cast<DBNumberEdit*>(u4EkranKontrolBul(GirisPaneli, QLatin1String(a)))) e->setDecimals(0);
+
+    // 9
+    if (auto* e = qobject_cast<TQDXDBComEdit5*>(u4EkranKontrolBul(GirisPaneli, QStringLiteral("YETKIKODU"))))
+        u4YetkiLookupAyarla(*e);
+    for (const char* alan : {"FISKONTO", "FISKONTO2", "FISKONTO3", "FISKONTO4", "FISKONTO5", "SISKONTO", "FKDV"})
+        for (QWidget* kap : {GirisPaneli, tsIndirimler})
+            if (auto* e = qobject_cast<QLineEdit*>(u4EkranKontrolBul(kap, QLatin1String(alan))))
+                connect(e, &QLineEdit::editingFinished, this, guarded([this] { faturaHesapla(); }));
+
+    // 11
+    if (QWidget* e = u4EkranKontrolBul(GirisPaneli, QStringLiteral("FISNO"))) {
+        imgFatura->setParent(e->parentWidget());
+        imgFatura->move(e->x() + e->width() + 1, e->y());
+    }
+    DBGrid1->setRowColorHook([](const RowValues& r) -> std::optional<RowColors> {
+        if (r.value(QStringLiteral("FATFISNO")).toDouble() > 0)
+            return RowColors{QColor(128, 0, 0), Qt::white};
+        return std::nullopt;
+    });
+
+    // 12
+    for (const char* a : kSatirKodAlanlari)
+        if (Field* f = stokhar.FindField(QLatin1String(a))) f->OnChange = [this](Field& x) { kurallar.satirAlanDegisti(x); };
+    for (const char* a : {"FISTURU", "KODU", "EVRAKNO"})
+        if (Field* f = irsm.FindField(QLatin1String(a)))
+            f->OnChange = [this](Field& x) {
+                if (!IcGuncelleme) kurallar.baslikAlanDegisti(x);
+                baslikAramalariniAc();
+            };
+    for (const char* a : {"TEPKODU", "ADRESKOD"})
+        if (Field* f = irsm.FindField(QLatin1String(a))) f->OnChange = [this](Field&) { baslikAramalariniAc(); };
+    if (Field* f = irsm.FindField(QStringLiteral("FATFISNO"))) f->OnChange = [this](Field&) { faturaIsareti(); };
+    dSource.OnDataChange = [this](DataSource&, const Field* f) {
+        if (!f) faturaIsareti();
+    };
+
+    // 13
+    VarsayilanKdv = u4ParamOku(QStringLiteral("KDV")).trimmed().toInt();
+    kurallar.VarsayilanKdv = VarsayilanKdv;
+    m_hazir = true;
+
+    // The commands of this issue; the others come with the form's command set.
+    FaturaGecis1 = addOperation(ppMenu, "Fatura Geçiş", QKeySequence(Qt::Key_F7), [this] { FaturaGecis1Click(); });
+    FaturaGecis1->setObjectName(QStringLiteral("FaturaGecis1"));
+    AraToplamDegisim1 = addOperation(ppMenu, "Ara Toplam Değişim", QKeySequence(), nullptr);
+    AraToplamDegisim1->setObjectName(QStringLiteral("AraToplamDegisim1"));
+    AraToplamDegisim1->setEnabled(false);
+    if (btnDropDown->isHidden()) placeOperationsButton();
+    DBGrid2->view()->installEventFilter(this);
+    connect(DBGrid2->view(), &QAbstractItemView::clicked, this, guarded([this](const QModelIndex& i) {
+                const Field* f = DBGrid2->model()->fieldOf(i.column());
+                if (!f || f->FieldName.compare(QLatin1String("STOKACIK"), Qt::CaseInsensitive) != 0) return;
+                AciklamaAcilabilir = true;
+                stokAcikAc(i);
+            }));
+    const auto kaydirma = guarded([this] {
+        if (!pnlStokAcik->isVisible()) return;
+        AciklamaAcilabilir = false;
+        stokAcikKapat();
+    });
+    connect(DBGrid2->view()->verticalScrollBar(), &QScrollBar::valueChanged, this, kaydirma);
+    connect(DBGrid2->view()->horizontalScrollBar(), &QScrollBar::valueChanged, this, kaydirma);
+    AciklamaAcilabilir = true;
+
+    // 11, second half
+    if (ListeGizle == QLatin1String("1") || YeniKayitModu) {
+        faturaIsareti();
+        detay_refresh();
+    }
+
+    // 15
+    if (YeniKayitModu && ServisFisNo > 0 && irsm.State() == DataSetState::Insert) {
+        bset("KODU", ServisCariKodu);
+        for (const char* a : {"TARIH", "FVADE", "SEVKTAR"}) bset(a, ServisTarihi);
+        bset("AFIS", ServisFisNo);
+    }
+    // 16
+    AraToplamDegisim1->setVisible(u4AltYetkiKontrol(ModulKodu, QStringLiteral("ARATUTAR_DEG"), false));
+    FaturaGecis1->setVisible(u4AltYetkiKontrol(ModulKodu, QStringLiteral("IRSALIYE_FATURA_GECIS"), false));
+}
+
+void Tfirsaliye::satirIzgarasiniKur()
+{
+    GridDef shape;
+    QString baslik, sahalar;
+    u4ListeSahaYapBag(&shape, QStringLiteral("L_IRSDET"), baslik, sahalar, *Baglanti);
+    DBGrid2->setGridDef(shape);
+    for (const char* a : kAramaSutunlari)
+        if (DBGrid2->columnOf(QLatin1String(a)) >= 0)
+            DBGrid2->setColumnButton(QLatin1String(a), [this, alan = QString::fromLatin1(a)] { DBGrid2EditButtonClick(alan); });
+    for (const char* a : {"TUTAR", "TUTARTL", "STOKADI"})
+        if (const int c = DBGrid2->columnOf(QLatin1String(a)); c >= 0)
+            DBGrid2->view()->setItemDelegateForColumn(c, new SaltOkunurSutun(DBGrid2));
+    if (const int c = DBGrid2->columnOf(QStringLiteral("STOKACIK")); c >= 0)
+        DBGrid2->view()->setItemDelegateForColumn(c, new StokAcikHucresi(DBGrid2));
+}
+
+void Tfirsaliye::baslikAramalariniAc()
+{
+    const QStringList anahtar{bm("KODU"), bm("TEPKODU"), bm("ADRESKOD")};
+    if (kart.Active() && anahtar == m_aramaAnahtari) return;
+    m_aramaAnahtari = anahtar;
+    const auto ac = [](QueryDataSet& q, const Params& p) {
+        q.Close();
+        q.Parameters = p;
+        q.Open();
+    };
+    ac(kart, {{QStringLiteral("KODU"), anahtar[0]}});
+    ac(pers, {{QStringLiteral("TEPKODU"), anahtar[1]}});
+    ac(kartadres, {{QStringLiteral("KODU"), anahtar[0]}, {QStringLiteral("ADRESKOD"), anahtar[2]}});
+    for (DBText* t : findChildren<DBText*>())
+        if (const Field* f = t->field(); f && !f->isData() && t->link().OnDataChange) t->link().OnDataChange();
+}
+
+void Tfirsaliye::TabSheet1Show()
+{
+    // A waybill another user is editing still shows, in browse mode.
+    try {
+        Tfmastdet2::TabSheet1Show();
+    } catch (const SilentAbort&) {
+        PageGiris->setCurrentWidget(TabGiris1);
+    }
+    if (!YeniKayitModu && irsm.Active()) detay_refresh();
+    faturaIsareti();
+}
+
+void Tfirsaliye::faturaIsareti()
+{
+    imgFatura->setVisible(irsm.Active() && !irsm.IsEmpty() && bs("FATFISNO") > 0);
+}
+
+void Tfirsaliye::dSourceStateChange()
+{
+    Tfmastdet2::dSourceStateChange();
+    if (!m_hazir) return;
+    const DataSetState st = irsm.State();
+    btnSeriNo->setEnabled(st == DataSetState::Edit || st == DataSetState::Insert);
+    baslikAramalariniAc();
+}
+
+void Tfirsaliye::gCal()
+{
+    if (!irsm.Active()) return;
+    const QString gc = irsaliyeGc(bm("FISTURU"), bm("GC"));
+    if (gc != bm("GC")) bset("GC", gc);
+}
+
+void Tfirsaliye::faturaHesapla()
+{
+    if (!stokhar.Active()) return;
+    kurallar.toplamlariHesapla();
+}
+
+// --- Lines -----------------------------------------------------------------------------
+
+void Tfirsaliye::detay_refresh()
+{
+    stokhar.Close();
+    const double fisno = irsm.Active() && !irsm.IsEmpty() ? bs("FISNO") : 0;
+    stokhar.FilterParams = {{QStringLiteral("IFISNO"), fisno > 0 ? fisno : -1.0}};
+    stokhar.Open();
+    topluserinoOku(QStringLiteral("REFNO"), tmpTopSerino, stokhar, true);
+    stokqryupd();
+    m_aramaAnahtari.clear();
+    baslikAramalariniAc();
+}
+
+Tfirsaliye::IcGuncellemeKapsami::IcGuncellemeKapsami(Tfirsaliye& form) : f(form), eski(form.IcGuncelleme)
+{
+    f.IcGuncelleme = true;
+    f.stokhar.DisableControls();
+}
+
+Tfirsaliye::IcGuncellemeKapsami::~IcGuncellemeKapsami()
+{
+    f.stokhar.EnableControls();
+    f.IcGuncelleme = eski;
+}
+
+void Tfirsaliye::stokqryupd()
+{
+    const IcGuncellemeKapsami kapsam(*this);
+    satirStoklariniOku(stok, stokhar, kStokSutunlari);
+}
+
+void Tfirsaliye::stokharNewRecord()
+{
+    kurallar.yeniSatir();
+}
+
+void Tfirsaliye::stokharBeforePost()
+{
+    kurallar.satirKaydet();
+}
+
+void Tfirsaliye::stokharAfterDelete()
+{
+    kurallar.toplamlariHesapla();
+}
+
+void Tfirsaliye::sutunaGit(const QString& alan)
+{
+    satirSutununaGit(*DBGrid2, stokhar, alan);
+}
+
+void Tfirsaliye::gridCurrentChanged(const QModelIndex& cur, const QModelIndex& prev)
+{
+    if (!cur.isValid() || !prev.isValid() || cur.column() == prev.column()) return;
+    const Field* eski = DBGrid2->model()->fieldOf(prev.column());
+    const Field* yeni = DBGrid2->model()->fieldOf(cur.column());
+    if (eski && cur.row() == prev.row()) DBGrid2ColExit(eski->FieldName);
+    if (yeni) DBGrid2ColEnter(yeni->FieldName);
+    const bool aciklama = yeni && yeni->FieldName.compare(QLatin1String("STOKACIK"), Qt::CaseInsensitive) == 0;
+    if (aciklama && AciklamaAcilabilir) stokAcikAc(cur);
+    else if (!aciklama) pnlStokAcik->hide();
+}
+
+void Tfirsaliye::DBGrid2ColEnter(const QString& alan)
+{
+    kurallar.sutunaGirildi(alan);
+}
+
+void Tfirsaliye::DBGrid2ColExit(const QString& alan)
+{
+    const int c = DBGrid2->columnOf(alan);
+    if (c < 0 || DBGrid2->view()->isColumnHidden(c) || !DBGrid2->model()->Editable) return;
+    if (alan.compare(QLatin1String("STOKACIK"), Qt::CaseInsensitive) == 0) {
+        stokAcikKapat();
+        return;
+    }
+    kurallar.sutundanCikildi(alan);
+}
+
+void Tfirsaliye::DBGrid2EditButtonClick(const QString& alan)
+{
+    const SatirArama a = satirAramasi(alan);
+    if (a.tablo.isEmpty() || !stokhar.Active()) return;
+    QString secilen;
+    u4listAc(a.tablo, a.filtre, QString(), a.kod, QString(), QString(), a.baslikParametresi ? &irsm : &stokhar,
+             stokhar.FieldByName(alan).asString(), QString(), QString(), secilen);
+    if (secilen.isEmpty()) return;
+    duzenlemeyeAl(stokhar);
+    stokhar.FieldByName(alan).setValue(secilen);
+}
+
+void Tfirsaliye::btnSeriNoClick()
+{
+    if (!stokhar.Active() || stokhar.IsEmpty()) return;
+    if (irsm.State() != DataSetState::Edit && irsm.State() != DataSetState::Insert) return;
+    duzenlemeyeAl(stokhar);
+    stokhar.FieldByName(QStringLiteral("GC")).setValue(bm("GC") == QLatin1String("G") ? QStringLiteral("G")
+                                                                                       : QStringLiteral("C"));
+    for (const char* a : {"TARIH", "DEPOKOD", "DEPOKODK"})
+        stokhar.FieldByName(QLatin1String(a)).setValue(irsm.FieldByName(QLatin1String(a)).value());
+    stokhar.Post();
+    topluserinoAc(QStringLiteral("REFNO"), tmpTopSerino, stokhar);
+}
+
+void Tfirsaliye::stokAcikAc(const QModelIndex& hucre)
+{
+    stokAcikPaneliniAc(*DBGrid2, stokhar, hucre, *pnlStokAcik, *reStokAcik, *btnStokAcikKapat);
+}
+
+void Tfirsaliye::stokAcikKapat()
+{
+    stokAcikPaneliniKapat(*DBGrid2, stokhar, *pnlStokAcik, *reStokAcik);
+}
+
+bool Tfirsaliye::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == DBGrid2->view() && e->type() == QEvent::KeyPress && DBGrid2->model()->Editable) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_N && k->modifiers() == Qt::ControlModifier) {
+            guarded([this] { btnSeriNoClick(); })();
+            return true;
+        }
+    }
+    return Tfmastdet2::eventFilter(o, e);
+}
+
+// --- Closing -------------------------------------------------------------------------------
+
+bool Tfirsaliye::FormClose()
+{
+    const bool acik = irsm.Active() && !irsm.IsEmpty();
+    const bool duzenleniyor = irsm.State() == DataSetState::Edit || irsm.State() == DataSetState::Insert;
+    const QString kilit = acik ? lockKey(irsm, KilitAlanlari) : QString();
+    if (!Tfmastdet2::FormClose()) return false;
+    if (duzenleniyor && !kilit.isEmpty()) releaseRecordLock(QStringLiteral("IRSM"), kilit);
+    // 2
+    if (SahipYenile && ServisFisNo > 0)
+        Baglanti->exec(QStringLiteral("update ARZ set IREFNO=:IREFNO where AFIS=:AFIS"),
+                       {{QStringLiteral("IREFNO"), KaydedilenFisNo}, {QStringLiteral("AFIS"), ServisFisNo}});
+    // 2, 3: the owner's refresh never keeps this form open.
+    if (auto* sahip = dynamic_cast<BelgeSahibi*>(SahipForm)) {
+        try {
+            sahip->belgeKapandi(ServisFisNo);
+        } catch (...) {
+        }
+    }
+    // 4
+    stokhar.Close();
+    irsm.Close();
+    return true;
+}
+
+// --- Opener --------------------------------------------------------------------------------
+
+Tfirsaliye* irsaliyeAc(const QString& Kind, bool NewRecord, bool QueryDialog, const QString& Where,
+                       const QString& ListHidden, QWidget* Owner)
+{
+    // 1
+    QString kosul = Where;
+    const QString yetki = u4YetkiFiltre(QString());
+    if (!yetki.trimmed().isEmpty()) {
+        if (!kosul.trimmed().isEmpty()) kosul += QStringLiteral(" and ");
+        kosul += yetki;
+    }
+    // 2
+    QString sorguFiltre, sorguTop;
+    if (QueryDialog && !u4SorguEkrani(QStringLiteral("IRSM"), QStringLiteral("İrsaliye"), sorguFiltre, sorguTop))
+        return nullptr;
+    // 3
+    auto* f = openMdiForm<Tfirsaliye>(Owner);
+    f->FisTuruAdi = Kind;
+    f->YeniKayitModu = NewRecord;
+    f->SahipForm = Owner;
+    const QString turKosulu = QStringLiteral("FISTURU=") + dbDeri().connection().dialect().quoteLiteral(Kind);
+    f->SabitFiltre = kosul.trimmed().isEmpty() ? turKosulu : kosul + QStringLiteral(" AND (") + turKosulu + u')';
+    f->SorguModu = QueryDialog;
+    f->ListeGizle = ListHidden;
+    if (QueryDialog) {
+        f->SorguFiltre = sorguFiltre;
+        f->SorguTop = sorguTop;
+    }
+    // 4
+    f->MasterShow();
+    return f;
+}
+
+void declareIrsaliye()
+{
+    irsaliyeAcSeam().install([](const QString& Kind, bool NewRecord, bool QueryDialog, const QString& Where,
+                                const QString& ListHidden, QWidget* Owner) -> QWidget* {
+        return irsaliyeAc(Kind, NewRecord, QueryDialog, Where, ListHidden, Owner);
+    });
+}
+
+} // namespace vx

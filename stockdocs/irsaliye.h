@@ -1,0 +1,172 @@
+#pragma once
+#include "core/dataset/dbdataset.h"
+#include "framework/mastdet2.h"
+#include "stockdocs/belgeortak.h"
+#include "stockdocs/satirkurallari.h"
+
+#include <QDateTime>
+#include <QModelIndex>
+#include <QStringList>
+
+class QAction;
+class QLabel;
+class QPushButton;
+class QTextEdit;
+class QToolButton;
+
+namespace vx {
+
+class DBRichEdit;
+
+// The waybill form: the IRSM headers of one kind in the list, one waybill with its lines
+// (STOKHAR rows with IFISNO = FISNO) on the entry page. The lines are stock movements from
+// the first save; invoicing hands the same rows to the invoice. irsaliyeAc opens it; the
+// service slip may create it itself and set the public fields before MasterShow.
+class Tfirsaliye : public Tfmastdet2 {
+    Q_OBJECT
+public:
+    explicit Tfirsaliye(QWidget* parent = nullptr);
+    ~Tfirsaliye() override;
+
+    // Set by the opener (or the service slip) before MasterShow.
+    QString FisTuruAdi;
+    QWidget* SahipForm = nullptr;
+    double GosterFisNo = 0;
+    double ServisFisNo = 0;
+    QString ServisCariKodu;
+    QDateTime ServisTarihi;
+    // Set by the form.
+    int VarsayilanKdv = 0;
+    double KaydedilenFisNo = 0;
+    bool SahipYenile = false;
+    bool FaturaKilidi = true;
+    bool YeniFis = false;
+    bool IcGuncelleme = false;
+    bool AciklamaAcilabilir = false;
+    QStringList KilitAlanlari; // "FISNO"
+
+    TableDataSet irsm;
+    BelgeSatirlari stokhar;
+    DataSet tmpTopSerino;
+    QueryDataSet kart, kartadres, pers, stok, proje;
+    StokSatirKurallari kurallar;
+
+    QWidget *tsIndirimler, *tsSiparis, *tsAciklama;
+    DBRichEdit* reFisAcik;
+    QToolButton *btnSeriNo, *btnBarkodGirisi, *btnAciklamaListesi;
+    QAction *FaturaGecis1, *AraToplamDegisim1;
+    QLabel* imgFatura; // the invoice mark beside FISNO
+    QWidget* pnlStokAcik;
+    QTextEdit* reStokAcik;
+    QPushButton* btnStokAcikKapat;
+
+    void MasterShow() override;
+    void TabSheet1Show() override;
+    // The direction of the header from its kind.
+    void gCal();
+    void detay_refresh();
+    void faturaHesapla();
+    void stokqryupd();
+    void faturaIsareti();
+
+    // The lines
+    void stokharNewRecord();
+    void stokharBeforePost();
+    void stokharAfterDelete();
+    void DBGrid2EditButtonClick(const QString& alan);
+    void DBGrid2ColEnter(const QString& alan);
+    void DBGrid2ColExit(const QString& alan);
+    void btnSeriNoClick();
+    void stokAcikAc(const QModelIndex& hucre);
+    void stokAcikKapat();
+
+    // The save's transfer counterparts: those of an earlier save go, each stored line with a
+    // target depot gets its mirror with its serial numbers.
+    void karsiharupd();
+    // Installed-system cards of the sold serial numbers: "1.Yöntem", "2.Yöntem".
+    void irs2teknikt();
+    void irs2teknikt2();
+
+    // "Fatura Geçiş": the waybill into an invoice of its kind and the link, in one
+    // transaction; the invoice form opens after the commit. Yes when invoiced.
+    bool FaturaGecis1Click();
+
+    // One line of another document onto the waybill: the header aligned with the values
+    // passed, then the line appended, written through its rules and posted. The header
+    // stays in edit for the caller's save.
+    bool SatirEkleIrsaliye(const QString& FisTuruKod, const QString& FisTuru, double GorusNo, const QDateTime& Tarih,
+                           const QDateTime& SipTarih, const QDateTime& FVade, const QDateTime& FTarih,
+                           const QDateTime& SevkTar, const QString& EvrakNo, const QString& Kodu,
+                           const QString& AdresKod, const QString& SipVeren, const QString& TakipRefNo,
+                           const QString& Aciklama, const QString& PKodu, const QString& OdemeSekli,
+                           const QString& FisAcik, double FKdv, double KKdv, double FIskonto, double SIskonto,
+                           double FIskonto2, double FIskonto3, double FIskonto4, double FIskonto5, int TahKdvPay,
+                           int TahKdvPayda, int TevKdvPay, int TevKdvPayda, const QString& StokKod,
+                           const QString& DepoKod, const QString& RafKodu, const QString& StBarkod,
+                           const QString& Birim, const QString& DovKod, const QString& FisAcik2, double BCarpan,
+                           double Miktar, double Fiyat, double DovKur, int Kdv, double Iskonto, double Iskonto2,
+                           double Iskonto3, const QString& SAciklama, const QString& KdvDah, const QString& OzelKod,
+                           const QString& Kullanici, double TalepNo, double PrjNo, const QString& SeriNo,
+                           const QString& Garanti, const QString& StokAcik, const QString& Model,
+                           const QString& Urun, const QString& Batarya, const QString& AkuGuc, double AkuAdet,
+                           const QString& SipNo, const QString& SipHNo);
+
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+protected:
+    void dSetBeforeEdit() override;
+    void dSetNewRecord() override;
+    void saveQuestions() override;   // irsmBeforePost, checks 1-13
+    void dSetBeforePost() override;  // irsmBeforePost, steps 14-23
+    void dSetAfterPost() override;   // irsmAfterPost
+    void dSetAfterCancel() override;
+    void deleteQuestions() override; // irsmBeforeDelete 1-2
+    void dSetBeforeDelete() override; // irsmBeforeDelete 3-8
+    void dSetAfterDelete() override;
+    void dSourceStateChange() override;
+    bool FormClose() override;
+    void btniptalClick() override;
+
+private:
+    class IcGuncellemeKapsami {
+    public:
+        explicit IcGuncellemeKapsami(Tfirsaliye& form);
+        ~IcGuncellemeKapsami();
+
+    private:
+        Tfirsaliye& f;
+        bool eski;
+    };
+    QString bm(const char* alan) const;
+    double bs(const char* alan) const;
+    void bset(const char* alan, const QVariant& v);
+    void irsmKontrol();
+    QStringList bosGecilmezSutunlar();
+    void baslikAramalariniAc();
+    void satirIzgarasiniKur();
+    void sutunaGit(const QString& alan);
+    void gridCurrentChanged(const QModelIndex& cur, const QModelIndex& prev);
+    void sistemKartlari(int Yontem);
+    void silmeKilidiniBirak();
+    void baslikYaz(const char* alan, const QVariant& v, bool metin);
+    bool m_hazir = false;
+    bool m_baslikYaziliyor = false;
+    bool m_kontrolEdildi = false; // the invoicing ran the save's checks before its transaction
+    QString m_silmeKilidi;
+    QStringList m_aramaAnahtari;
+};
+
+// Opens the waybill form. Kind: the kind text of new headers and of the list; NewRecord:
+// one new waybill; QueryDialog: the query dialog first (its cancel opens nothing, nullptr);
+// Where: the caller's condition; ListHidden "1" hides the list; Owner: told on close.
+Tfirsaliye* irsaliyeAc(const QString& Kind, bool NewRecord, bool QueryDialog, const QString& Where,
+                       const QString& ListHidden, QWidget* Owner);
+
+// The kind code the invoice of a waybill of this kind is opened with ("03" for "Alış",
+// "07" for "İade alınan", "12" for "Numune çıkış" ...); "04" for a text that is no kind.
+QString irsaliyeFaturaKodu(const QString& FisTuru);
+
+// Installs irsaliyeAc behind its open-routine seam.
+void declareIrsaliye();
+
+} // namespace vx

@@ -1,0 +1,403 @@
+// The save and delete of a waybill: the checks asked before the transaction, the lines,
+// serial numbers and transfer counterparts written inside it, and the delete's cascade.
+#include "stockdocs/irsaliye.h"
+
+#include "core/db/database.h"
+#include "core/db/query.h"
+#include "core/dict/dml.h"
+#include "core/dict/tabledef.h"
+#include "core/dmderi.h"
+#include "core/joinedwrite.h"
+#include "core/params.h"
+#include "core/recordcycle.h"
+#include "core/session.h"
+#include "core/u4fiyat.h"
+#include "core/u4genel.h"
+#include "core/u4kilit.h"
+#include "core/u4kontrol.h"
+#include "core/u4log.h"
+#include "core/u4numara.h"
+#include "core/u4takip.h"
+#include "core/u4yetki.h"
+#include "core/ui/dialoghost.h"
+#include "core/ui/u4fmsg.h"
+#include "stock/stokfistip.h"
+#include "stock/topluserino.h"
+#include "stockdocs/belgeyaris.h"
+#include "stockdocs/fathesap.h"
+#include "stockdocs/sistemkarti.h"
+
+#include <map>
+
+namespace vx {
+
+namespace {
+
+bool bos(const QString& s)
+{
+    return s.trimmed().isEmpty();
+}
+
+// STOK.ALISKATSAYI3 as a number; 1 when it is 0 or not a number.
+double alisKatsayisi(Database& db, const QString& stokKod)
+{
+    const QString k =
+        db.scalar(QStringLiteral("select ALISKATSAYI3 from STOK where STOKKOD=:STOKKOD"), {{QStringLiteral("STOKKOD"), stokKod}})
+            .toString()
+            .trimmed();
+    bool ok = false;
+    const double v = k.toDouble(&ok);
+    return ok && v != 0 ? v : 1.0;
+}
+
+} // namespace
+
+// --- New header ---------------------------------------------------------------------------------
+
+void Tfirsaliye::dSetNewRecord()
+{
+    Tfmastdet2::dSetNewRecord();
+    if (IcGuncelleme) return;
+    YeniFis = true;
+    Database& db = *Baglanti;
+    const IcGuncellemeKapsami kapsam(*this);
+    bset("FISNO", u4NumaraAlBag(QStringLiteral("IRSMREFNO"), QStringLiteral("IRSM"), QStringLiteral("FISNO"), db));
+    bset("FATFISNO", 0);
+    bset("FISTURU", FisTuruAdi);
+    bset("TARIH", session().OturumTarihi);
+    for (const char* a : {"TOPTUTAR", "FISKONTO", "FISKONTO2", "FISKONTO3", "FISKONTO4", "FISKONTO5", "SISKONTO",
+                          "KDVFARK", "KDVTOP", "GENTOP", "GENTOPC"})
+        bset(a, 0);
+    bset("FKDV", VarsayilanKdv);
+    bset("DOVKOD", session().DovizKodlari[0]);
+    bset("DEPOKOD", u4ParamOku(QStringLiteral("STK_DEPO")));
+    if (u4ParamOku(QStringLiteral("YETKIKODUOTM")) == QLatin1String("E"))
+        bset("YETKIKODU", u4DegerOkuBag(QStringLiteral("KULLANH"), QStringLiteral("YETKIKODU"),
+                                        QStringLiteral("KNO=") + db.dialect().quoteLiteral(session().KullaniciKodu), db));
+    gCal();
+    if (m_hazir) detay_refresh();
+}
+
+void Tfirsaliye::dSetBeforeEdit()
+{
+    Tfmastdet2::dSetBeforeEdit();
+    if (!u4KayitKilitle(QStringLiteral("IRSM"), irsm, KilitAlanlari)) Abort();
+    YeniFis = false;
+}
+
+// --- Save: the checks, before the transaction ------------------------------------------------------
+
+void Tfirsaliye::saveQuestions()
+{
+    Tfmastdet2::saveQuestions();
+    if (IcGuncelleme || m_kontrolEdildi) return;
+    try {
+        irsmKontrol();
+    } catch (const SilentAbort&) {
+        u4Uyari(cycle().policy().texts.saveFailed);
+        throw;
+    }
+}
+
+QStringList Tfirsaliye::bosGecilmezSutunlar()
+{
+    const TableDef def = readTableDef(*Baglanti, QStringLiteral("STOKHAR"));
+    QStringList out;
+    for (const QString& ad : u4ParamOku(QStringLiteral("IRSHNOTNULL")).split(u';', Qt::SkipEmptyParts)) {
+        const FieldDef* f = def.field(ad.trimmed());
+        if (f && stokhar.FindField(f->name)) out << f->name;
+    }
+    return out;
+}
+
+void Tfirsaliye::irsmKontrol()
+{
+    Database& db = *Baglanti;
+    if (stokhar.Active() && (stokhar.State() == DataSetState::Edit || stokhar.State() == DataSetState::Insert))
+        stokhar.Post();
+    const QString fisturu = bm("FISTURU");
+    const QDateTime tarih = irsm.FieldByName(QStringLiteral("TARIH")).asDateTime();
+    // 1-4
+    if (bs("FATFISNO") > 0 && FaturaKilidi) uyarVeDur(QStringLiteral("Bu irsaliye faturalaştırılmış değişiklik yapılamaz"));
+    if (YeniFis && fisturu == fisturu::satis() && u4SevkEngelKontrol(bm("KODU"))) Abort();
+    if (!u4DonemKontrol(tarih)) Abort();
+    if (!u4YetkiKontrol(bm("YETKIKODU"), true)) Abort();
+    // 5, 6
+    gCal();
+    if (bs("FISNO") == 0 || bos(fisturu) || bos(bm("DEPOKOD")) || irsm.FieldByName(QStringLiteral("TARIH")).isNull()
+        || bos(bm("KODU")))
+        uyarVeDur(QStringLiteral("Eksik bilgi girdiniz"));
+    // 7, 8
+    kodVarOlmali(QStringLiteral("KART"), QStringLiteral("KODU"), bm("KODU"));
+    if (bm("DEPOKOD") == bm("DEPOKODK"))
+        uyarVeDur(QStringLiteral("Depo kodları aynı olamaz"));
+    kodVarOlmali(QStringLiteral("DEPO"), QStringLiteral("DEPOKOD"), bm("DEPOKOD"));
+    kodVarOlmali(QStringLiteral("DEPO"), QStringLiteral("DEPOKOD"), bm("DEPOKODK"));
+    // 9, 10
+    if (u4EvrakNoKontrol(db, bm("EVRAKNO"), fisturu, QStringLiteral("IRSM"), QStringLiteral("FISNO"), bs("FISNO")))
+        uyarVeDur(QStringLiteral("Aynı evrak no mevcut"));
+    if (bos(u4DegerOkuBag(QStringLiteral("STKFISTIP"), QStringLiteral("FISKOD"),
+                          QStringLiteral("FISKOD=") + db.dialect().quoteLiteral(fisturu), db)))
+        uyarVeDur(QStringLiteral("Fiş türünü düzeltiniz"));
+    // 11
+    if (!stokhar.Active() || stokhar.rowsAtHand() == 0) uyarVeDur(QStringLiteral("Hareket girilmemiş"));
+
+    // 12: each line as it stands, from the first.
+    const QStringList bosGecilmez = bosGecilmezSutunlar();
+    const QString gc = bm("GC");
+    const QString depo = bm("DEPOKOD");
+    const double fisno = bs("FISNO");
+    // The exit lines of one item and shelf count together against the balance stored
+    // without this waybill.
+    std::map<std::pair<QString, QString>, double> toplam;
+    for (int r = 0; r < stokhar.rowsAtHand(); ++r) {
+        const auto v = [&](const char* a) { return stokhar.rowValue(r, stokhar.FieldByName(QLatin1String(a))); };
+        const auto t = [&](const char* a) { return v(a).toString(); };
+        const auto d = [&](const char* a) { return v(a).toDouble(); };
+        const QString stokKod = t("STOKKOD");
+        if (bos(stokKod) || d("MIKTAR") == 0 || bos(t("DOVKOD")))
+            uyarVeDur(QStringLiteral("Stok hareket bilgilerinde eksik var"));
+        kodVarOlmali(QStringLiteral("STOK"), QStringLiteral("STOKKOD"), stokKod);
+        const double taban = d("MIKTAR") * d("BCARPAN");
+        double& birikim = toplam[{stokKod.trimmed().toUpper(), t("RAFKODU")}];
+        birikim += taban;
+        if (!u4StokBakiyeKontrolFis(stokKod, depo, t("RAFKODU"), fisno, birikim, gc, true, "IFISNO")) Abort();
+        if (!u4DipFiyatKontrol(stokKod, t("DOVKOD"), gc, d("NETFIYAT"), d("NETFIYATD"), d("DOVKUR"), tarih)) Abort();
+        kodVarOlmali(QStringLiteral("STOKLOT"), QStringLiteral("LOTNO"), t("LOTNO"), QStringLiteral("STOKKOD=:STOKKOD"),
+                     stokKod);
+        if (!u4LotKontrol(fisturu, t("LOTNO"), stokKod, tarih, taban, d("REFNO"))) Abort();
+        kodVarOlmali(QStringLiteral("STOKRAF"), QStringLiteral("RAFKODU"), t("RAFKODU"));
+        if (!u4ProjeNoKontrol(d("PRJNO"))) Abort();
+        for (const QString& ad : bosGecilmez)
+            if (bos(stokhar.rowValue(r, stokhar.FieldByName(ad)).toString()))
+                uyarVeDur(u'"' + stokhar.FieldByName(ad).DisplayLabel + u'"' + QStringLiteral(" alanı boş geçilemez.")
+                          + QStringLiteral("\r\n") + QStringLiteral("İşleme devam edemezsiniz."));
+    }
+    // 13
+    if (fisturu == fisturu::satis() && !u4RiskKontrol(QStringLiteral("I"), bm("KODU"), bs("GENTOP"))) Abort();
+}
+
+// --- Save: inside the transaction ---------------------------------------------------------------------
+
+void Tfirsaliye::dSetBeforePost()
+{
+    Tfmastdet2::dSetBeforePost();
+    if (IcGuncelleme) return;
+    Database& db = *Baglanti;
+    const double fisno = bs("FISNO");
+    // Read again under the item locks: the cumulative balance and the document number.
+    BelgeYarisi y;
+    y.tablo = QStringLiteral("IRSM");
+    y.haricSutun = QStringLiteral("IFISNO");
+    y.fisno = fisno;
+    y.fisturu = bm("FISTURU");
+    y.evrakno = bm("EVRAKNO");
+    y.gc = bm("GC");
+    y.depokod = bm("DEPOKOD");
+    y.evrakKontrol = true;
+    belgeYarisKontrolu(db, stokhar, y);
+    // 14
+    u4LogKaydetBag(QStringLiteral("IRSM"), QStringLiteral("FISNO=") + fisNoMetni(fisno), QString(), QStringLiteral("U"), 0,
+                   false, db);
+    // 15: the lines take the header's values.
+    {
+        const IcGuncellemeKapsami kapsam(*this);
+        const bool alis = bm("FISTURU") == fisturu::alis();
+        const bool alisFiyati = alis && u4ParamOku(QStringLiteral("AFIYATDEGIRS")) == QLatin1String("E");
+        const bool satisFiyati = alis && u4ParamOku(QStringLiteral("SATFIYATDEGORAN")) == QLatin1String("E");
+        for (stokhar.First(); !stokhar.Eof(); stokhar.Next()) {
+            stokhar.Edit();
+            const auto s = [this](const char* a) -> Field& { return stokhar.FieldByName(QLatin1String(a)); };
+            for (const char* a : {"GC", "TARIH", "FISTURU", "KODU", "DEPOKOD", "DEPOKODK", "ADRESKOD"})
+                s(a).setValue(irsm.FieldByName(QLatin1String(a)).value());
+            s("IFISNO").setValue(fisno);
+            s("FISNO").setValue(bs("FATFISNO"));
+            s("KAYNAK").setValue(QStringLiteral("I"));
+            if (s("FISTURU").asString() == fisturu::alis() && s("FIYAT").asFloat() != 0) {
+                const QString kod = s("STOKKOD").asString();
+                if (alisFiyati) u4AlisFiyatGuncelle(kod, s("DOVKOD").asString(), s("NETFIYATD").asFloat());
+                if (satisFiyati)
+                    u4SatisFiyatGuncelle(kod, s("DOVKOD").asString(), s("NETFIYATD").asFloat() * alisKatsayisi(db, kod));
+            }
+            if (bos(s("LOTNO").asString()) && !bos(bm("LOTNO"))) s("LOTNO").setValue(bm("LOTNO"));
+            stokhar.Post();
+        }
+        stokhar.First();
+    }
+    // 16
+    faturaHesapla();
+    // 17
+    if (!topluserinoKaydet(QStringLiteral("REFNO"), tmpTopSerino, stokhar, true, 0)) Abort();
+    // 18
+    if (stokhar.CachedUpdates) stokhar.ApplyUpdates();
+    // 19
+    karsiharupd();
+    // 20, 21
+    bset("AKTAR", QString());
+    bset("AKTAR2", QString());
+    if (bos(bm("TAKIPREFNO"))) bset("TAKIPREFNO", u4TakipRefNo(bm("KODU")));
+    // 22
+    const int yontem = sistemAktarimYontemi();
+    if (yontem == 1) irs2teknikt();
+    if (yontem == 2) irs2teknikt2();
+    // 23
+    for (QueryDataSet* q : {&kart, &kartadres, &pers}) {
+        q->Close();
+        q->Open();
+    }
+    stokqryupd();
+    // The header row is written next; a failure there rolls the save back before its after-post.
+    m_baslikYaziliyor = true;
+    db.onRollback([this] {
+        if (!m_baslikYaziliyor) return;
+        m_baslikYaziliyor = false;
+        u4Uyari(QStringLiteral("Master fiş kaydınız işlenemedi"));
+    });
+}
+
+void Tfirsaliye::karsiharupd()
+{
+    karsiSatirlariYaz(*Baglanti, QStringLiteral("IFISNO"), bs("FISNO"), false);
+}
+
+void Tfirsaliye::sistemKartlari(int Yontem)
+{
+    SistemKartiBelgesi b;
+    b.KODU = bm("KODU");
+    b.FISTURU = bm("FISTURU");
+    const Field& sevk = irsm.FieldByName(QStringLiteral("SEVKTAR"));
+    b.SEVKTAR = sevk.isNull() ? QDateTime() : sevk.asDateTime();
+    // "1.Yöntem" takes the invoice's date and number (empty before invoicing), "2.Yöntem" the waybill's own.
+    const Field& tarih = irsm.FieldByName(Yontem == 1 ? QStringLiteral("FTARIH") : QStringLiteral("TARIH"));
+    b.FATTAR = tarih.isNull() ? QDateTime() : tarih.asDateTime();
+    b.FATNO = bm(Yontem == 1 ? "FATURANO" : "EVRAKNO");
+    sistemKartlariYap(*Baglanti, b, stokhar, Yontem);
+    if (stokhar.Active()) stokhar.First();
+}
+
+void Tfirsaliye::irs2teknikt()
+{
+    sistemKartlari(1);
+}
+
+void Tfirsaliye::irs2teknikt2()
+{
+    sistemKartlari(2);
+}
+
+void Tfirsaliye::dSetAfterPost()
+{
+    m_baslikYaziliyor = false;
+    Tfmastdet2::dSetAfterPost();
+    const double fisno = bs("FISNO");
+    // 1
+    KaydedilenFisNo = fisno;
+    SahipYenile = true;
+    // 2
+    u4SiparisTeslimGuncelle(QStringLiteral("IFISNO"), false, fisno);
+    u4TalepKarsilamaGuncelle(QStringLiteral("IFISNO"), false, fisno);
+    u4KilitAc(QStringLiteral("IRSM"), irsm, KilitAlanlari);
+    // 3
+    if (YeniFis)
+        u4LogKaydetBag(QStringLiteral("IRSM"), QStringLiteral("FISNO=") + fisNoMetni(fisno), QString(), QStringLiteral("I"), 0,
+                       false, *Baglanti);
+    faturaIsareti();
+}
+
+void Tfirsaliye::dSetAfterCancel()
+{
+    Tfmastdet2::dSetAfterCancel();
+    detay_refresh();
+    u4KilitAc(QStringLiteral("IRSM"), irsm, KilitAlanlari);
+}
+
+// --- Delete -----------------------------------------------------------------------------------------
+
+void Tfirsaliye::deleteQuestions()
+{
+    Tfmastdet2::deleteQuestions();
+    Database& db = *Baglanti;
+    if (irsm.State() == DataSetState::Browse && !u4KayitKilitle(QStringLiteral("IRSM"), irsm, KilitAlanlari)) Abort();
+    m_silmeKilidi = irsm.State() == DataSetState::Browse ? lockKey(irsm, KilitAlanlari) : QString();
+    try {
+        // 1: an invoice deleted meanwhile no longer blocks.
+        const double fat = db.scalar(QStringLiteral("select FATFISNO from IRSM where FISNO=:FISNO"),
+                                     {{QStringLiteral("FISNO"), bs("FISNO")}})
+                               .toDouble();
+        if (fat > 0
+            && db.scalar(QStringLiteral("select count(*) from STKFIS where FISNO=:FISNO"), {{QStringLiteral("FISNO"), fat}})
+                       .toInt()
+                   > 0)
+            uyarVeDur(QStringLiteral("İrsaliye faturalaştırılmış iptal edilemez"));
+        // 2
+        if (!u4DonemKontrol(irsm.FieldByName(QStringLiteral("TARIH")).asDateTime())) Abort();
+    } catch (...) {
+        silmeKilidiniBirak();
+        throw;
+    }
+}
+
+void Tfirsaliye::silmeKilidiniBirak()
+{
+    if (!m_silmeKilidi.isEmpty()) releaseRecordLock(QStringLiteral("IRSM"), m_silmeKilidi);
+    m_silmeKilidi.clear();
+}
+
+void Tfirsaliye::btniptalClick()
+{
+    struct Birak {
+        Tfirsaliye* f;
+        ~Birak()
+        {
+            try {
+                f->silmeKilidiniBirak();
+            } catch (...) {
+            }
+        }
+    } birak{this};
+    Tfmastdet2::btniptalClick();
+}
+
+void Tfirsaliye::dSetBeforeDelete()
+{
+    Tfmastdet2::dSetBeforeDelete();
+    Database& db = *Baglanti;
+    const double fisno = bs("FISNO");
+    const Params p{{QStringLiteral("IFISNO"), fisno}};
+    // The waybill may have been invoiced since the question: read again under the transaction.
+    const double fat = db.scalar(QStringLiteral("select FATFISNO from IRSM where FISNO=:FISNO"), {{QStringLiteral("FISNO"), fisno}})
+                           .toDouble();
+    if (fat > 0
+        && db.scalar(QStringLiteral("select count(*) from STKFIS where FISNO=:FISNO"), {{QStringLiteral("FISNO"), fat}}).toInt()
+               > 0)
+        uyarVeDur(QStringLiteral("İrsaliye faturalaştırılmış iptal edilemez"));
+    // 3
+    u4LogKaydetBag(QStringLiteral("IRSM"), QStringLiteral("FISNO=") + fisNoMetni(fisno), QString(), QStringLiteral("D"), 0,
+                   false, db);
+    // 4: the serial numbers of the lines and of their counterparts.
+    db.exec(QStringLiteral("DELETE FROM STOKHAR_SNO WHERE STHARREFNO IN (SELECT REFNO FROM STOKHAR WHERE IFISNO=:IFISNO)"), p);
+    // 5
+    u4SiparisTeslimGuncelle(QStringLiteral("IFISNO"), true, fisno);
+    u4TalepKarsilamaGuncelle(QStringLiteral("IFISNO"), true, fisno);
+    // 6
+    db.exec(QStringLiteral("DELETE FROM STOKHAR WHERE IFISNO=:IFISNO"), p);
+    // 7
+    db.exec(QStringLiteral("update ARZ set IREFNO=:NEWIREFNO,AKTAR='' where IREFNO=:OLDIREFNO"),
+            {{QStringLiteral("NEWIREFNO"), 0}, {QStringLiteral("OLDIREFNO"), fisno}});
+    // 8
+    u4LogBilgiEkle(QStringLiteral("SERIRSM"), QStringLiteral("D"), QStringLiteral("OLDFISNO=") + fisNoMetni(fisno), QString(),
+                   QStringLiteral("FişTür: ") + bm("FISTURU") + QStringLiteral(",Tarih: ")
+                       + irsm.FieldByName(QStringLiteral("TARIH")).asDateTime().date().toString(QStringLiteral("dd.MM.yyyy"))
+                       + QStringLiteral(",Müş.K: ") + bm("KODU"));
+}
+
+void Tfirsaliye::dSetAfterDelete()
+{
+    Tfmastdet2::dSetAfterDelete();
+    KaydedilenFisNo = 0;
+    SahipYenile = true;
+    u4KilitAc(QStringLiteral("IRSM"), irsm, KilitAlanlari);
+    m_silmeKilidi.clear();
+}
+
+} // namespace vx

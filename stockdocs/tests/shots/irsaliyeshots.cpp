@@ -1,0 +1,84 @@
+// Saves pictures of the waybill form: a sales waybill with lines on its entry page, and the
+// list with an invoiced waybill drawn in maroon: irsaliye_shots <folder>; run under Xvfb.
+#include "core/db/database.h"
+#include "core/db/schema.h"
+#include "core/session.h"
+#include "core/ui/dialoghost.h"
+#include "framework/vxapplication.h"
+#include "stockdocs/irsaliye.h"
+#include "stockdocs/registerforms.h"
+#include "stockdocs/uretimhar.h"
+#include "testing/scripteddialoghost.h"
+#include "testing/sessionscope.h"
+#include "testing/shots.h"
+#include "testing/testfirm.h"
+#include "stockdocs/tests/shots/belgefirmasi.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QTabWidget>
+#include <QToolButton>
+
+using namespace vx;
+
+int main(int argc, char** argv)
+{
+    VxApplication app(argc, argv);
+    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
+    vx::testing::TempFirm firm;
+    vxshots::belgeTablolari(firm);
+    Database& db = firm.db();
+    {
+        const auto sysdef = vx::testing::openSysdef();
+        createTable(db, revisionSchema(readTableSchema(*sysdef, "IRSM")));
+    }
+    vx::testing::copyDeliveredRows(db, "YITML", "XOBJ IN ('0054','0055','0056')");
+    vx::testing::copyDeliveredRows(db, "YRAPHARM", "RKODU IN ('L_IRSM','L_IRSDET')");
+    vx::testing::SessionScope scope(db, QStringLiteral("99"), QDate(2026, 12, 19));
+    vxshots::belgeOturumu();
+    vx::testing::ScriptedDialogHost host;
+    registerStockDocsForms();
+    vxshots::belgeKayitlari(db);
+
+    const QDateTime tarih(QDate(2026, 12, 18), QTime(0, 0));
+    const char* const evraklar[] = {"IRS-000311", "IRS-000312", "IRS-000313"};
+    for (int i = 0; i < 3; ++i)
+        db.exec("INSERT INTO IRSM (FISNO, FISTURU, EVRAKNO, TARIH, FVADE, KODU, DEPOKOD, GC, FATFISNO, DOVKOD, FKDV, "
+                "ACIKLAMA, AFIS) VALUES (:F, 'Satış', :E, :T, :V, '120.01', 'MERKEZ', 'C', 0, 'TL', 20, :A, 0)",
+                {{"F", 31 + i}, {"E", evraklar[i]}, {"T", tarih.addDays(-i)}, {"V", tarih.addDays(30)},
+                 {"A", i == 0 ? "Aralık modem sevkiyatı" : "Kablo ve adaptör sevkiyatı"}});
+    const std::tuple<double, double, const char*, double, double> lines[] = {
+        {311, 31, "MDM-01", 6, 1450}, {312, 31, "KBL-05", 12, 85}, {313, 31, "ADP-12", 6, 240},
+        {321, 32, "KBL-05", 40, 85},  {331, 33, "ADP-12", 3, 240}};
+    for (const auto& [ref, fis, kod, miktar, fiyat] : lines)
+        db.exec("INSERT INTO STOKHAR (REFNO, IFISNO, FISNO, REFNOK, FISTURU, GC, STOKKOD, MIKTAR, BIRIM, BCARPAN, FIYAT, "
+                "DOVKOD, DOVKUR, KDV, KDVDAH, TUTAR, TUTARTL, NETFIYAT, NETFIYATD, TARIH, DEPOKOD, KAYNAK, ACIKLAMA) "
+                "VALUES (:R, :F, 0, 0, 'Satış', 'C', :K, :M, 'ADET', 1, :P, 'TL', 1, 20, 'H', :TU, :TU, :P, :P, :T, "
+                "'MERKEZ', 'I', '')",
+                {{"R", ref}, {"F", fis}, {"K", kod}, {"M", miktar}, {"P", fiyat}, {"TU", miktar * fiyat}, {"T", tarih}});
+
+    // The waybill with its lines, totals computed and saved.
+    Tfirsaliye* irs = irsaliyeAc("Satış", false, false, "FISNO=31", "1", nullptr);
+    irs->faturaHesapla();
+    irs->btnpost->click();
+    if (irs->lastSave() != RecordCycle::Result::Done) qWarning() << "not saved:" << host.texts();
+    irs->btnedit->click();
+    vx::testing::shoot(irs, folder + "/irsaliye_satis.png", QSize(1150, 640));
+    irs->btncancel->click();
+    // Invoiced: the mark beside its number, and the invoice form.
+    host.answer(mrYes);
+    if (!irs->FaturaGecis1Click()) qWarning() << "not invoiced:" << host.texts();
+    vx::testing::shoot(irs, folder + "/irsaliye_faturali.png", QSize(1150, 640));
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* f = qobject_cast<Turetimhar*>(w)) {
+            vx::testing::shoot(f, folder + "/irsaliye_fatura.png", QSize(1150, 640));
+            f->close();
+        }
+    irs->close();
+
+    // The list: the invoiced waybill in maroon.
+    Tfirsaliye* liste = irsaliyeAc("Satış", false, false, QString(), QString(), nullptr);
+    vx::testing::shoot(liste, folder + "/irsaliye_liste.png", QSize(1000, 420));
+    liste->close();
+    return 0;
+}
