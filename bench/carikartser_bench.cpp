@@ -60,7 +60,7 @@ void fill(vx::Database& db)
                                  " 'A' FROM N")
                       .arg(kCustomerSystems),
             {{"T", day}});
-    db.exec("UPDATE ARZ SET GTARIH = " + db.dialect().addDays("GTARIH", "AFIS % 365") + " WHERE KODU='C0'");
+    db.exec("UPDATE ARZ SET GTARIH = " + db.dialect().addDays("GTARIH", "CAST(AFIS AS INTEGER) % 365") + " WHERE KODU='C0'");
     db.exec("INSERT INTO ARZ (AFIS, KODU, SISNO, GTARIH, BARIZ, ISLAH) " + numbers(kSlips - kCustomerSlips)
                 + QStringLiteral("SELECT %1 + I, 'C' || CAST(1 + (I % %2) / %3 AS VARCHAR(10)),"
                                  " CAST((I % %2) % %3 AS VARCHAR(10)), :T, 'Arıza', 'K' FROM N")

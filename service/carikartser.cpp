@@ -229,6 +229,7 @@ void Tfcarikartser::arzAc()
     if (filtre) p.emplace_back(QStringLiteral("FSISNO"), tekniktText("SISNO"));
     arz->load(db(), QStringLiteral("ARZ"), carikartserArzSQL(Siralama.orderBy(QString()), filtre), p);
     if (arz->data) u4AlanFormatla(*arz->data);
+    wholeNumbers(arz->data.get(), {"AFIS", "FATREFNO", "IFISNO", "XGNUM1"});
 }
 
 void Tfcarikartser::otakipAc(SubList& liste, bool degisecek, const QString& filtre)
@@ -257,6 +258,8 @@ void Tfcarikartser::MasterShow()
     for (QueryDataSet* q : {&kart, &notyazcari, &notyazarz}) q->Connection = Baglanti;
     tmparz.AfterScroll = nullptr;
     arz->setLayout(QStringLiteral("L_ARZ"), db());
+    for (QueryDataSet* q : {&kart, &notyazcari, &notyazarz})
+        if (q->fieldCount() == 0) u4AlanlariYapBag(q == &kart ? QStringLiteral("KART") : QStringLiteral("NOTYAZ"), *q, db());
     kart.Parameters = {{QStringLiteral("KODU"), Kodu}};
     kart.Open();
     kartGoster();
@@ -276,6 +279,7 @@ void Tfcarikartser::MasterShow()
     otakipAc(*otakipt, false, otakiptFiltre);
     otakipt->setColumns(omurlu);
     qSikayet->load(db(), QStringLiteral("SIKAYET"), carikartserSikayetSQL(), {{QStringLiteral("KODU"), Kodu}});
+    wholeNumbers(qSikayet->data.get(), {"REFNO"});
     qSikayet->setLayout(QStringLiteral("L_SIKAYET"), db());
     const QString firma = kart.Active() && !kart.IsEmpty() ? kart.FieldByName(QStringLiteral("FIRMA")).asString() : QString();
     setWindowTitle(firma.trimmed().isEmpty() ? Kodu : Kodu + QStringLiteral(" - ") + firma.trimmed());

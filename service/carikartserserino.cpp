@@ -87,6 +87,7 @@ void TfcarikartserSeriNo::MasterShow()
 {
     if (!Baglanti) Baglanti = dbDeri().DBConn.get();
     teknikt.Connection = Baglanti;
+    if (teknikt.fieldCount() == 0) u4AlanlariYapBag(QStringLiteral("TEKNIKT"), teknikt, db());
     teknikt.Parameters = {{QStringLiteral("KODU"), Kodu}, {QStringLiteral("SISNO"), SisNo}};
     teknikt.Open();
     showFields(teknikt, SistemAlanlari);
@@ -101,6 +102,7 @@ void TfcarikartserSeriNo::arzAc()
     arz->load(db(), QStringLiteral("ARZ"), seriNoArzSQL(Siralama.orderBy(QStringLiteral("A"))),
               {{QStringLiteral("SERINO"), serino()}});
     if (arz->data) u4AlanFormatla(*arz->data);
+    wholeNumbers(arz->data.get(), {"AFIS", "FATREFNO", "IFISNO"});
 }
 
 void TfcarikartserSeriNo::kartDblClick()

@@ -63,6 +63,9 @@ void readOnlyFieldRow(QGridLayout* grid, int row, int column, const QString& cap
         edits.insert(QLatin1String(field), e);
         h->addWidget(e, width > 0 ? 0 : 1);
     }
+    bool fixed = true;
+    for (const auto& field : fields) fixed = fixed && field.second > 0;
+    if (fixed) h->addStretch(1);
     grid->addLayout(h, row, column * 2 + 1);
 }
 
@@ -92,6 +95,13 @@ QWidget* titledPage(QWidget* parent, const char* name, const QString& caption, Q
     }
     l->addLayout(top);
     return w;
+}
+
+void wholeNumbers(DataSet* d, std::initializer_list<const char*> fields)
+{
+    if (!d) return;
+    for (const char* name : fields)
+        if (Field* f = d->FindField(QLatin1String(name))) f->DisplayFormat = QStringLiteral("0");
 }
 
 void showFields(const DataSet& d, const QHash<QString, QLineEdit*>& edits)

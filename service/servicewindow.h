@@ -33,6 +33,8 @@ void readOnlyFieldRow(QGridLayout* grid, int row, int column, const QString& cap
 // caption's right when asked.
 QWidget* titledPage(QWidget* parent, const char* name, const QString& caption, QToolButton** button = nullptr,
                     const char* buttonName = nullptr, const QString& buttonCaption = QString());
+// Key and count columns of a list shown without decimals, after its number formats.
+void wholeNumbers(DataSet* d, std::initializer_list<const char*> fields);
 // The current record's values in the edits (dates as dd.MM.yyyy); empty without a record.
 void showFields(const DataSet& d, const QHash<QString, QLineEdit*>& edits);
 

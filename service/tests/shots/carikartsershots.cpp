@@ -4,6 +4,7 @@
 #include "framework/vxapplication.h"
 #include "reporting/reportengine.h"
 #include "reporting/reportpreview.h"
+#include "admin/diger.h"
 #include "admin/raporyazdir.h"
 #include "service/carikartser.h"
 #include "service/carikartserserino.h"
@@ -78,6 +79,7 @@ int main(int argc, char** argv)
     vx::testing::SessionScope scope(db, QStringLiteral("99"), QDate(2026, 12, 19));
     vx::testing::ScriptedDialogHost host;
     registerServiceForms();
+    arz_omurluHesaplaSeam() = [](const QString&, const QString&) {}; // the parts as written above
 
     Tfcarikartser* f = carikartserAc("120-001", "01", QString());
     vx::testing::shoot(f, out + "/service-carikartser.png", QSize(1100, 820));
