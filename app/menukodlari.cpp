@@ -275,10 +275,10 @@ std::vector<MenuCode> buildMenuCodes()
         report("031307", "R_KALITE_DENETH", "M_KALITE_DENETH"),
         report("031309", "R_SEYAHATL", "M_SEYAHATL"),
         // Üretim
-        waiting("0401", "M_ISEMRI_PROGRAM_GIRISI", "emirAc: query dialog first"),
+        declared("0401"),
         stockDocument("0403", "M_URETIM_FISLERI", "01", "0051"),
         stockDocument("0405", "M_MALZEME_SARF_FISI", "05", "0052"),
-        waiting("0407", "M_DERI_ISLEM_RECETE", "receteAc: query dialog first"),
+        declared("0407"),
         form("0409", "M_URETIM_MALZIHT", "Tfmalzihtlist", kNonModal),
         report("041101", "R_URETIM_SARFL", "M_URETIM_SARFL"),
         // Fatura

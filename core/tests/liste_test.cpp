@@ -466,6 +466,8 @@ TEST_F(ListeTest, DeliveredLayoutsRunOnTheirTables)
     for (const char* c : {"L_STOKPAKET", "L_STOKARZKOD2"}) EXPECT_GT(codes.take(c), 1) << c;
     // The stock count's lines: a memory table with the item's name.
     EXPECT_GT(codes.take("L_SAYIM"), 1);
+    // The recipe's line grid shows the components' names and descriptions from their cards.
+    EXPECT_GT(codes.take("L_RECH"), 1);
     // The price-update lists are listed by a code of their own over FGUNCELLEM.
     EXPECT_GT(codes.take("L_LGUNCELLEM"), 1);
     // The stock-document form's line grids: STOKHAR lines with the form's item and project lookups.
