@@ -44,6 +44,8 @@
 #include "reporting/mrs.h"
 #include "stock/fiyatguncelleme.h"
 #include "stock/sayim.h"
+#include "stock/emir.h"
+#include "stock/recete.h"
 #include "stock/serinotakip.h"
 #include "stock/aylikdagilim.h"
 #include "stock/sordepodurum2.h"
@@ -210,6 +212,8 @@ std::vector<MenuCode> buildMenuCodes()
     registerCrmForms();
     declareFiyatguncelleme();
     declareSayim();
+    declareRecete();
+    declareEmir();
     declareServiceForms();
     return {
         // Servis

@@ -423,9 +423,10 @@ void Tfemir::WordDokumuClick()
     if (!dSet.Active() || dSet.IsEmpty()) return;
     receteSatirlariAc(true);
     const NamedDataSetList ek{{QStringLiteral("EMIR"), &dSet}, {QStringLiteral("qryRecete"), &qryRecete}};
+    // The document is registered under the work order's number (BELGE.EMIRNO is a number).
     WordDokumAlSeam()(&dSet, &qryRecete, &kart, QStringLiteral("KODU"), str("KODU"), QStringLiteral("İş Emri"),
-                      str("EVRAKNO"), dSet.FieldByName(QStringLiteral("PRJNO")).asFloat(), this, &ek, QString(), false,
-                      QString());
+                      dSet.FieldByName(QStringLiteral("UREFNO")).value(), dSet.FieldByName(QStringLiteral("PRJNO")).asFloat(),
+                      this, &ek, QString(), false, QString());
 }
 
 void Tfemir::UretimIsEmriRaporuClick()

@@ -629,7 +629,7 @@ TEST_F(ListeTest, EveryDeliveredLayoutPassesTheColumnCheck)
                                  "L_SARFFISIDET", "L_STOKFIFO", "L_STOKKARZARAR", "L_SIPDET",
                                  "L_BANKAHFIS", "L_CARIHARTOPLU",
                                  "L_MASRAFGIRIS", "L_MASRAFYONETIM", "L_KRH2",
-                                 "L_NUMARATORH2", "L_SAYIM", "L_STOKMALIYET",
+                                 "L_NUMARATORH2", "L_SAYIM", "L_RECH", "L_STOKMALIYET",
                                  "L_STOKORTSATSURE", "L_STOK_TOPLAMSATRAKAM", "L_STOK_TOPLAMSATRAKAMCARI",
                                  "L_CEKKART", "L_CEKLST",
                                  "L_MHENTCARI", "L_MHENTBANKA", "L_MHENTCEKB", "L_MHENTKKM", "L_MHENTFAT",

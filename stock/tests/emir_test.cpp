@@ -6,8 +6,11 @@
 #include "core/db/transaction.h"
 #include "core/ui/dialoghost.h"
 #include "framework/u4ekranyap.h"
+#include "reporting/tests/pdftext.h"
 #include "stock/topluserino.h"
 #include "stock/uretimfis.h"
+
+#include <QTemporaryDir>
 
 using namespace vxtest_uretim;
 
@@ -418,4 +421,34 @@ TEST_F(EmirTest, TheDeleteRemovesVouchersAndSerialsAndTheCopyPostsNothing)
     for (const char* t : {"STOKHAR", "STKFIS", "STOKHAR_SNO"}) EXPECT_EQ(count(t), 0) << t;
     EXPECT_EQ(rows("SELECT DOSYA, TIP, XWHERE FROM LOGBILGI"),
               QStringList{"EMIR|D|UREFNO=" + QString::number(no, 'f', 0)});
+}
+
+TEST_F(EmirTest, TheComponentListShowsTheRecipeWithTheBalances)
+{
+    recete(5, "R5", "P", {{"K1", 2}, {"K2", 3}});
+    giris(1, "K1", 7, "URT");
+    giris(2, "K1", 5, "ANA");
+    insert("KART", {{"KODU", "C1"}, {"FIRMA", "Müşteri A.Ş."}});
+    insert("SIPM", {{"SIPNO", 1}, {"KODU", "C1"}, {"EVRAKNO", "S-77"}, {"ACIKLAMA", "Okul projesi"}});
+    insert("SIPH", {{"SIPHNO", 11}, {"SIPNO", 1}, {"STOKKOD", "P"}});
+    insert("EMIR", {{"UREFNO", 9}, {"TARIH", kTarih}, {"BITTARIH", day(2024, 3, 20)}, {"RECETEKOD", "R5"},
+                    {"RREFNOM", 5}, {"STOKKOD", "P"}, {"MIKTAR", 4}, {"DEPOKOD", "URT"}, {"EVRAKNO", "W9"},
+                    {"KODU", "C1"}, {"SIPHNO", 11}, {"SORUMLU", "Usta Ali"}, {"SERINO", "SN-1"}});
+    Tfemir* f = emirAc(false, false, QString(), QString(), "UREFNO=9", "1", QString());
+    ASSERT_TRUE(f);
+    QTemporaryDir tmp;
+    const QString pdf = tmp.filePath("liste.pdf");
+    auto print = vx::testing::printIntoPdf(pdf);
+    dialogs.clear();
+    f->UretimIsEmriRaporuClick();
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('\n').toStdString();
+    const QStringList lines = vx::testing::pdfLines(pdf);
+    const QString text = lines.join('\n');
+    for (const char* v : {"Üretim İş Emri", "Ürün Kodu : P", "Ürün Adı : Ürün P", "Teslim Tarihi : 20.03.2024",
+                          "Müşteri : Müşteri A.Ş.", "Proje : Okul projesi", "Müşt.Sip.No : S-77", "Sipariş No : W9",
+                          "Seri No : SN-1", "Sorumlu : Usta Ali", "Kullanılacak Ürünler ve Stok Durumu", "Kontrol Edildi"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(v))) << v << "\n" << text.toStdString();
+    // The recipe quantity as stored, the balance over every depot.
+    EXPECT_TRUE(lines.contains("K1 Ürün K1 2,00 12,00")) << text.toStdString();
+    EXPECT_TRUE(lines.contains("K2 Ürün K2 3,00 0,00")) << text.toStdString();
 }

@@ -281,3 +281,19 @@ TEST_F(ReceteTest, TheRecipePrintShowsDescriptionsOrCosts)
         for (const QString& v : d.yok) EXPECT_FALSE(text.contains(v)) << v.toStdString() << "\n" << text.toStdString();
     }
 }
+
+TEST_F(ReceteTest, WorkOrderOpensANewWorkOrderOfTheRecipe)
+{
+    recete(5, "R5", "P", {{"K1", 2}}, 4);
+    Tfrecete* f = receteAc(false, false, "RREFNOM=5", QString(), "1");
+    ASSERT_TRUE(f);
+    f->IsEmriClick();
+    Tfemir* e = nullptr;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* x = qobject_cast<Tfemir*>(w)) e = x;
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->dSet.State(), DataSetState::Insert);
+    EXPECT_EQ(e->dSet.FieldByName("RECETEKOD").asString(), "R5");
+    EXPECT_EQ(e->dSet.FieldByName("STOKKOD").asString(), "P");
+    EXPECT_DOUBLE_EQ(e->dSet.FieldByName("MIKTAR").asFloat(), 4);
+}
