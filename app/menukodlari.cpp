@@ -46,6 +46,8 @@
 #include "reporting/mrs.h"
 #include "stock/fiyatguncelleme.h"
 #include "stock/sayim.h"
+#include "stock/emir.h"
+#include "stock/recete.h"
 #include "stock/serinotakip.h"
 #include "stock/aylikdagilim.h"
 #include "stock/sordepodurum2.h"
@@ -220,6 +222,8 @@ std::vector<MenuCode> buildMenuCodes()
     registerFieldteamsForms();
     declareFiyatguncelleme();
     declareSayim();
+    declareRecete();
+    declareEmir();
     declareServiceForms();
     return {
         // Servis
@@ -285,10 +289,10 @@ std::vector<MenuCode> buildMenuCodes()
         report("031307", "R_KALITE_DENETH", "M_KALITE_DENETH"),
         report("031309", "R_SEYAHATL", "M_SEYAHATL"),
         // Üretim
-        waiting("0401", "M_ISEMRI_PROGRAM_GIRISI", "emirAc: query dialog first"),
+        declared("0401"),
         stockDocument("0403", "M_URETIM_FISLERI", "01", "0051"),
         stockDocument("0405", "M_MALZEME_SARF_FISI", "05", "0052"),
-        waiting("0407", "M_DERI_ISLEM_RECETE", "receteAc: query dialog first"),
+        declared("0407"),
         form("0409", "M_URETIM_MALZIHT", "Tfmalzihtlist", kNonModal),
         report("041101", "R_URETIM_SARFL", "M_URETIM_SARFL"),
         // Fatura

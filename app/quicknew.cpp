@@ -3,6 +3,7 @@
 #include "core/openroutines.h"
 #include "framework/ppyeni.h"
 #include "service/numaratorgir.h"
+#include "stock/emir.h"
 
 namespace vx {
 
@@ -23,6 +24,8 @@ const std::vector<QuickNewKind>& quickNewKinds()
          }},
         {QStringLiteral("70"), [] { return stokAcSeam().installed(); },
          [](QWidget*) { stokAcSeam()(false, 1, QString(), QString(), QString(), QStringLiteral("M")); }},
+        {QStringLiteral("85"), [] { return true; },
+         [](QWidget*) { emirAc(false, true, QString(), QString(), QString(), QString(), QString()); }},
         {QStringLiteral("80"), [] { return true; },
          [](QWidget* owner) { numaratorgirAc(false, true, QString(), owner, QString(), QString(), QString()); }},
     };

@@ -166,6 +166,15 @@ bool u4StokBakiyeKontrolFis(const QString& StokKod, const QString& DepoKod, cons
                           IslemDurdu);
 }
 
+bool u4StokBakiyeKontrolUretim(const QString& StokKod, const QString& DepoKod, const QString& RafKodu,
+                               double HaricUrefNo, double Miktar, double Carpan, bool IslemDurdu)
+{
+    const BalanceMode mode = balanceMode();
+    if (mode == BalanceMode::Off) return true;
+    return balanceVerdict(mode, stockBalance(db(), StokKod, DepoKod, RafKodu, "UREFNO", HaricUrefNo), StokKod,
+                          Miktar * Carpan, IslemDurdu);
+}
+
 bool stokBakiyeEksiyeDuser(Database& Connection, const QString& StokKod, const QString& DepoKod,
                            const QString& RafKodu, double HaricFisNo, double Miktar, const char* HaricSutun)
 {

@@ -32,6 +32,10 @@ bool u4StokBakiyeKontrol(const QString& StokKod, const QString& DepoKod, const Q
 // that holds the document (a waybill's lines: "IFISNO").
 bool u4StokBakiyeKontrolFis(const QString& StokKod, const QString& DepoKod, const QString& RafKodu, double HaricFisNo,
                             double Miktar, const QString& GC, bool IslemDurdu, const char* HaricSutun = "FISNO");
+// The same check for a voucher line of a work order: against the balance without the rows
+// of work order HaricUrefNo (> 0), the vouchers its save replaces.
+bool u4StokBakiyeKontrolUretim(const QString& StokKod, const QString& DepoKod, const QString& RafKodu,
+                               double HaricUrefNo, double Miktar, double Carpan, bool IslemDurdu);
 // Without a message, on that connection: yes when the blocking mode is on and Miktar (base
 // units) leaves the balance without document HaricFisNo below 0.
 bool stokBakiyeEksiyeDuser(Database& Connection, const QString& StokKod, const QString& DepoKod,

@@ -7,6 +7,8 @@
 #include "stock/stokagac.h"
 #include "stock/stokbilgi.h"
 #include "stock/sayim.h"
+#include "stock/emir.h"
+#include "stock/recete.h"
 #include "stock/stex1s.h"
 #include "stock/stokhar.h"
 #include "stock/rapstokortsatsure.h"
@@ -26,6 +28,8 @@ void registerStockForms()
     declareStokhar();
     declareStex1s();
     declareSayim();
+    declareRecete();
+    declareEmir();
     registerFormClass(QStringLiteral("Tfsdepodurum"), [] {
         auto* f = new Tfsdepodurum;
         f->FormShow();

@@ -32,6 +32,7 @@
 #include "service/arz_b.h"
 #include "service/numaratorgir.h"
 #include "service/registerforms.h"
+#include "stock/emir.h"
 #include "stock/registerforms.h"
 #include "stockdocs/registerforms.h"
 #include "testing/scripteddialoghost.h"
@@ -181,8 +182,10 @@ const Row kRows[] = {
     {"251801", Opens::Mdi, "Tfserkart_anketanaliz", false},
     {"0306", Opens::Mdi, "TfSoruformM", false, nullptr, nullptr, true},
     {"0307", Opens::Mdi, "TfSoruform", true, nullptr, nullptr, true},
+    {"0401", Opens::Mdi, "Tfemir", true, nullptr, nullptr, true},
     {"0403", Opens::Mdi, "Turetimhar", true, nullptr, nullptr, true},
     {"0405", Opens::Mdi, "Turetimhar", true, nullptr, nullptr, true},
+    {"0407", Opens::Mdi, "Tfrecete", true, nullptr, nullptr, true},
     {"0409", Opens::Nothing, "Tfmalzihtlist", false},
     {"0701", Opens::Mdi, "Turetimhar", true, nullptr, nullptr, true},
     {"0702", Opens::Mdi, "Turetimhar", true, nullptr, nullptr, true},
@@ -816,6 +819,34 @@ TEST_F(MenuSmoke, QuickNewMeterReadingOpensANewReading)
     EXPECT_TRUE(form.isNull()) << "the reading was not freed";
     EXPECT_EQ(rows(QStringLiteral("NUMARATORM")), 0);
     EXPECT_EQ(rows(QStringLiteral("NUMARATORH")), 0);
+}
+
+// The quick "Yeni" menu's work order ("85"): a new work order with its number; closed unsaved
+// it writes nothing.
+TEST_F(MenuSmoke, QuickNewWorkOrderOpensANewWorkOrder)
+{
+    login();
+    const QList<QWidget*> before = mdiForms();
+    host->clear();
+    ASSERT_TRUE(quickNewBuilt(QStringLiteral("85")));
+    ppYeniClick(QStringLiteral("85"));
+    settle();
+    QList<QWidget*> added = mdiForms();
+    for (QWidget* w : before) added.removeOne(w);
+    ASSERT_EQ(added.size(), 1) << describe(*host).toStdString();
+    auto* emir = qobject_cast<Tfemir*>(added.first());
+    ASSERT_NE(emir, nullptr) << classOf(added.first()).toStdString();
+    EXPECT_TRUE(emir->YeniKayitModu);
+    EXPECT_EQ(emir->dSet.State(), DataSetState::Insert);
+    EXPECT_GT(emir->dSet.FieldByName(QStringLiteral("UREFNO")).asFloat(), 0);
+    QPointer<QWidget> form = emir;
+    QPointer<QMdiSubWindow> frame = qobject_cast<QMdiSubWindow*>(emir->parentWidget());
+    host->answer(mrNo);
+    frame->close();
+    settle();
+    host->dropAnswers();
+    EXPECT_TRUE(form.isNull()) << "the work order was not freed";
+    EXPECT_EQ(rows(QStringLiteral("EMIR")), 0);
 }
 
 // "vx5 --demo", the README's first command: the embedded demo firm is offered, its first

@@ -468,6 +468,8 @@ TEST_F(ListeTest, DeliveredLayoutsRunOnTheirTables)
     for (const char* c : {"L_STOKPAKET", "L_STOKARZKOD2"}) EXPECT_GT(codes.take(c), 1) << c;
     // The stock count's lines: a memory table with the item's name.
     EXPECT_GT(codes.take("L_SAYIM"), 1);
+    // The recipe's line grid shows the components' names and descriptions from their cards.
+    EXPECT_GT(codes.take("L_RECH"), 1);
     // The price-update lists are listed by a code of their own over FGUNCELLEM.
     EXPECT_GT(codes.take("L_LGUNCELLEM"), 1);
     // The stock-document form's line grids: STOKHAR lines with the form's item and project lookups.
@@ -631,7 +633,7 @@ TEST_F(ListeTest, EveryDeliveredLayoutPassesTheColumnCheck)
                                  "L_SARFFISIDET", "L_STOKFIFO", "L_STOKKARZARAR", "L_SIPDET",
                                  "L_BANKAHFIS", "L_CARIHARTOPLU",
                                  "L_MASRAFGIRIS", "L_MASRAFYONETIM", "L_KRH2",
-                                 "L_NUMARATORH2", "L_SAYIM", "L_STOKMALIYET",
+                                 "L_NUMARATORH2", "L_SAYIM", "L_RECH", "L_STOKMALIYET",
                                  "L_STOKORTSATSURE", "L_STOK_TOPLAMSATRAKAM", "L_STOK_TOPLAMSATRAKAMCARI",
                                  "L_CEKKART", "L_CEKLST",
                                  "L_MHENTCARI", "L_MHENTBANKA", "L_MHENTCEKB", "L_MHENTKKM", "L_MHENTFAT",

@@ -1,0 +1,32 @@
+#pragma once
+// Reading Word documents back in the tests, through LibreOffice.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+// LibreOffice's plain text of a document; empty when it could not convert it.
+inline QString libreOfficeText(const QString& docx, const QTemporaryDir& tmp)
+{
+    const QString out = tmp.filePath(QStringLiteral("lo"));
+    QDir().mkpath(out);
+    QProcess p;
+    // A profile of its own, so that parallel tests do not wait on each other's lock.
+    p.start(QStringLiteral("soffice"),
+            {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(tmp.filePath(QStringLiteral("lo-profile"))).toString(),
+             QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("txt:Text (encoded):UTF8"),
+             QStringLiteral("--outdir"), out, docx});
+    EXPECT_TRUE(p.waitForFinished(120000)) << "soffice did not finish";
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    QFile f(QDir(out).filePath(QFileInfo(docx).completeBaseName() + QStringLiteral(".txt")));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    QString text = QString::fromUtf8(f.readAll());
+    if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+    text.remove(u'\r');
+    return text;
+}
