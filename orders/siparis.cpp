@@ -32,6 +32,7 @@
 #include "framework/u4ekranyap.h"
 #include "framework/u4listac.h"
 #include "orders/siparisteslimat.h"
+#include "orders/teklifstoksecim.h"
 #include "stockdocs/belgeortak.h"
 #include "stockdocs/fathesap.h"
 
@@ -413,6 +414,8 @@ void Tfsiparis::MasterShow()
     ExcelDokumu1->setObjectName(QStringLiteral("ExcelDokumu1"));
     ExcelDokumu1->setEnabled(false); // comes with the outputs
     ExcelDokumu1->setVisible(SiparisTuru == QLatin1String("Verilen"));
+    UrunSecimi1 = addOperation(ppMenu, "Ürün Seçimi", QKeySequence(), [this] { UrunSecimi1Click(); });
+    UrunSecimi1->setObjectName(QStringLiteral("UrunSecimi1"));
     AraToplamDegisim1 = addOperation(ppMenu, "Ara Toplam Değişim", QKeySequence(), nullptr);
     AraToplamDegisim1->setObjectName(QStringLiteral("AraToplamDegisim1"));
     AraToplamDegisim1->setEnabled(false); // comes with the outputs
@@ -1269,6 +1272,40 @@ void Tfsiparis::SiparisTeslimat1Click()
         siph.FieldByName(QStringLiteral("VERILEN")).setValue(t.VERILEN);
         siph.Post();
     }
+}
+
+void Tfsiparis::UrunSecimi1Click()
+{
+    if (!sipm.Active() || sipm.IsEmpty()) return;
+    if (duzenleniyor(siph)) siph.Post();
+    // 1
+    TfTeklifStokSecim secim(this);
+    secim.BelgeFormu = this;
+    struct Sil {
+        TfTeklifStokSecim& s;
+        ~Sil() { s.TmpDelete(s.CalismaTablosu); }
+    } sil{secim};
+    if (secim.Goster() != QDialog::Accepted) return;
+    // 2
+    duzenlemeyeAl(sipm);
+    const bool aciklama = u4ParamOku(QStringLiteral("SIPSATACIK")) == QLatin1String("E");
+    // 3
+    for (const SecilenStok& s : secim.Secilenler()) {
+        if (s.TMIKTAR <= 0) continue;
+        siph.Append();
+        siph.FieldByName(QStringLiteral("STOKKOD")).setValue(s.STOKKOD);
+        siph.FieldByName(QStringLiteral("MIKTAR")).setValue(s.TMIKTAR);
+        siph.FieldByName(QStringLiteral("BIRIM")).setValue(s.BIRIM);
+        siph.Post();
+        if (aciklama) {
+            Bayrak ic(SatirIsleniyor);
+            siph.Edit();
+            siph.FieldByName(QStringLiteral("ACIKLAMA")).setValue(s.CINSI);
+            siph.Post();
+        }
+    }
+    // 4
+    sipHesapla(this);
 }
 
 // --- The approval mail -------------------------------------------------------------------
