@@ -145,11 +145,9 @@ MenuCode order(const char* code, const char* module, const char* kind)
 MenuCode quotation(const char* code, const char* module, const char* kind)
 {
     const QString k = QString::fromUtf8(kind);
-    MenuCode c = run(code, module, [k] {
+    return run(code, module, [k] {
         teklifAcSeam()(true, false, QString(), 0, QString(), QString(), session().OturumTarihi, fmenu, k);
     });
-    c.formClass = QStringLiteral("Tfteklif");
-    return c;
 }
 
 // The account card of a kind, through the query dialog, listing that kind.
@@ -224,6 +222,7 @@ std::vector<MenuCode> buildMenuCodes()
     declareFiyatguncelleme();
     declareSayim();
     declareServiceForms();
+    declareSatisTanimlari();
     return {
         // Servis
         waiting("0201", "M_SRV_EKIP", "EkipTakipAc()"),

@@ -130,12 +130,6 @@ Seam<TekprojeAcFn>& tekprojeAcSeam()
     return seam;
 }
 
-Seam<TekprojeTeklifRefreshFn>& tekproje_teklif_refreshSeam()
-{
-    static Seam<TekprojeTeklifRefreshFn> seam("tekproje_teklif_refresh");
-    return seam;
-}
-
 Seam<EkipTakipPlanAcFn>& EkipTakipPlanAcSeam()
 {
     static Seam<EkipTakipPlanAcFn> seam("EkipTakipPlanAc");

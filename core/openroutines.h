@@ -154,10 +154,6 @@ Seam<PersAcFn>& persAcSeam();
 using TekprojeAcFn = void(bool SorguModu, bool YeniKayit, const QString& SabitFiltre, const QString& ListeSecenek,
                           QWidget* Sahip);
 Seam<TekprojeAcFn>& tekprojeAcSeam();
-// The project card's quotation list read again once a quotation form it opened has closed
-// (Tftekproje.teklif_refresh); the card it was opened from.
-using TekprojeTeklifRefreshFn = void(QWidget* ProjeKarti);
-Seam<TekprojeTeklifRefreshFn>& tekproje_teklif_refreshSeam();
 
 // The appointment planner "İş Planı": calling form, kind ("E" service slips, "A" activities).
 using EkipTakipPlanAcFn = void(QWidget* Sahip, const QString& Tur);

@@ -161,28 +161,9 @@ Tfsiparis::Tfsiparis(QWidget* parent)
     tsDokuman = addEntryPage("tsDokuman", "Döküman Yönetimi");
     tsDiger = addEntryPage("tsDiger", "Diğer");
 
-    auto* not1 = new DBRichEdit(tsAciklama);
-    not1->setObjectName(QStringLiteral("reSipAcik"));
-    not1->setDataSource(&dSource);
-    not1->setDataField(QStringLiteral("SIPACIK"));
-    auto* notKutu = new QVBoxLayout(tsAciklama);
-    notKutu->setContentsMargins(2, 2, 2, 2);
-    notKutu->addWidget(not1);
-
-    grdAktivite = new DataGrid(tsAktivite);
-    grdAktivite->setObjectName(QStringLiteral("grdAktivite"));
-    auto* aktKutu = new QVBoxLayout(tsAktivite);
-    aktKutu->setContentsMargins(0, 0, 0, 0);
-    aktKutu->addWidget(grdAktivite);
-
-    auto* dok = new TDokYonet(tsDokuman);
-    dok->setObjectName(QStringLiteral("DokYonet1"));
-    dok->DokMasterDataSet = &sipm;
-    dok->DokBelgeDataSetFields = QStringLiteral("SIPNO;KODU");
-    dok->DokMasterDataSetFields = QStringLiteral("SIPNO;KODU");
-    auto* dokKutu = new QVBoxLayout(tsDokuman);
-    dokKutu->setContentsMargins(0, 0, 0, 0);
-    dokKutu->addWidget(dok);
+    grdAktivite = belgeYanSayfalari(dSource, sipm, tsAciklama, "reSipAcik", "SIPACIK", tsAktivite, tsDokuman,
+                                    QStringLiteral("SIPNO;KODU"), QStringLiteral("SIPNO;KODU"))
+                      .aktivite;
 
     // "Onay Talebi" on the tool bar, beside the record buttons.
     btnOnayTalebi = belgeAracDugmesi(ToolBar1, "btnOnayTalebi", "Onay Talebi");

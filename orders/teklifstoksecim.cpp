@@ -152,8 +152,12 @@ void TfTeklifStokSecim::FormShow()
     else if (!sahalar.contains(QStringLiteral("STOKKOD"), Qt::CaseInsensitive)) sahalar.prepend(QStringLiteral("STOKKOD"));
     const QString secim = sahalar.join(u',');
     bool miktarSutunu = false;
-    for (const GridColumnDef& c : shape.columns)
-        if (c.fieldName.compare(QLatin1String("TMIKTAR"), Qt::CaseInsensitive) == 0) miktarSutunu = true;
+    // The quantity is not the server's: no sum of it can come from the list's statement.
+    for (GridColumnDef& c : shape.columns)
+        if (c.fieldName.compare(QLatin1String("TMIKTAR"), Qt::CaseInsensitive) == 0) {
+            miktarSutunu = true;
+            c.totalled = false;
+        }
     if (!miktarSutunu) {
         GridColumnDef c;
         c.caption = QStringLiteral("Miktar");

@@ -169,13 +169,9 @@ Tfteklif::Tfteklif(QWidget* parent)
     tsHatirlatma = addEntryPage("tsHatirlatma", "Hatırlatma");
     tsDiger = addEntryPage("tsDiger", "Diğer");
 
-    auto* acik = new DBRichEdit(tsAciklama);
-    acik->setObjectName(QStringLiteral("reTeklifAcik"));
-    acik->setDataSource(&dSource);
-    acik->setDataField(QStringLiteral("TEKLIFACIK"));
-    auto* acikKutu = new QVBoxLayout(tsAciklama);
-    acikKutu->setContentsMargins(2, 2, 2, 2);
-    acikKutu->addWidget(acik);
+    grdAktivite = belgeYanSayfalari(dSource, teklif, tsAciklama, "reTeklifAcik", "TEKLIFACIK", tsAktivite, tsDokuman,
+                                    QStringLiteral("TEKLIFNO;KODU"), QStringLiteral("FISNO;KODU"))
+                      .aktivite;
     auto* rev = new DBMemo(tsRevAciklama);
     rev->setObjectName(QStringLiteral("mRevAcik"));
     rev->setDataSource(&dSource);
@@ -184,20 +180,6 @@ Tfteklif::Tfteklif(QWidget* parent)
     revKutu->setContentsMargins(2, 2, 2, 2);
     revKutu->addWidget(rev);
 
-    grdAktivite = new DataGrid(tsAktivite);
-    grdAktivite->setObjectName(QStringLiteral("grdAktivite"));
-    auto* aktKutu = new QVBoxLayout(tsAktivite);
-    aktKutu->setContentsMargins(0, 0, 0, 0);
-    aktKutu->addWidget(grdAktivite);
-
-    auto* dok = new TDokYonet(tsDokuman);
-    dok->setObjectName(QStringLiteral("DokYonet1"));
-    dok->DokMasterDataSet = &teklif;
-    dok->DokBelgeDataSetFields = QStringLiteral("TEKLIFNO;KODU");
-    dok->DokMasterDataSetFields = QStringLiteral("FISNO;KODU");
-    auto* dokKutu = new QVBoxLayout(tsDokuman);
-    dokKutu->setContentsMargins(0, 0, 0, 0);
-    dokKutu->addWidget(dok);
 
     // Moving lines, in the strip beside the grid.
     btnYukari = belgeAracDugmesi(Panel2, "btnYukari", "Bir satır yukarı (Ctrl+Yukarı)");
@@ -368,8 +350,8 @@ void Tfteklif::MasterShow()
     setWindowTitle(TeklifTuru == kVerilen ? QStringLiteral("Satış Teklif Yönetimi")
                                           : QStringLiteral("Satınalma Teklif Yönetimi"));
     if (auto* e = qobject_cast<DBNumberEdit*>(u4EkranKontrolBul(GirisPaneli, QStringLiteral("FISNO")))) e->setDecimals(0);
-    pnlArzGirisZemin->setMinimumHeight(205);
-    Splitter1->setSizes({205, 300});
+    pnlArzGirisZemin->setMinimumHeight(240);
+    Splitter1->setSizes({240, 300});
 
     // 6
     satirIzgarasiniKur();
@@ -567,6 +549,9 @@ void Tfteklif::baslikAramalariniAc()
               {QStringLiteral("MALIYETHAZIRLA"), anahtar[6]}});
     ac(teknikt, {{QStringLiteral("KODU"), anahtar[0]}});
     ac(okod, {{QStringLiteral("TESLIMYER"), anahtar[7]}, {QStringLiteral("SEVKSEKLI"), anahtar[8]}});
+    // The header's controls show the display fields read again.
+    teklif.DisableControls();
+    teklif.EnableControls();
 }
 
 // --- Pages -------------------------------------------------------------------------------

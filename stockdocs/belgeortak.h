@@ -14,6 +14,8 @@ namespace vx {
 
 class DataGrid;
 class DataSet;
+class DataSource;
+class TDokYonet;
 class Field;
 class QueryDataSet;
 class Tfmastdet2;
@@ -39,6 +41,18 @@ QToolButton* belgeAracDugmesi(QWidget* parent, const char* name, const char* cap
 
 // The strip of the document's own buttons above its line grid; the caller adds them.
 QBoxLayout* satirDugmeSeridi(Tfmastdet2& form);
+
+// The side pages of a trade document: its note as rich text on `aciklama` (the header's
+// field `notAlani`, the editor named `notAdi`), its activity grid on `aktivite` and its
+// document panel on `dokuman`, which links the document's fields `belgeAlanlari` to the
+// header's `baslikAlanlari` ("SIPNO;KODU").
+struct BelgeYanSayfalari {
+    DataGrid* aktivite;
+    TDokYonet* dokuman;
+};
+BelgeYanSayfalari belgeYanSayfalari(DataSource& kaynak, DataSet& baslik, QWidget* aciklama, const char* notAdi,
+                                    const char* notAlani, QWidget* aktivite, QWidget* dokuman,
+                                    const QString& belgeAlanlari, const QString& baslikAlanlari);
 
 // A column shown but not typed into: its cells open no editor.
 class SaltOkunurSutun : public QStyledItemDelegate {

@@ -27,6 +27,7 @@
 #include "ledger/registerforms.h"
 #include "messaging/registerforms.h"
 #include "orders/siparis.h"
+#include "quotations/teklif.h"
 #include "organiser/registerforms.h"
 #include "reporting/registerforms.h"
 #include "service/arz_b.h"
@@ -778,6 +779,34 @@ TEST_F(MenuSmoke, QuickNewOrderOpensANewReceivedOrder)
     host->dropAnswers();
     EXPECT_TRUE(form.isNull()) << "the order was not freed";
     EXPECT_EQ(rows(QStringLiteral("SIPM")), 0);
+}
+
+// The quick "Yeni" menu's quotation ("20"): a new sales quotation; closed unsaved it writes nothing.
+TEST_F(MenuSmoke, QuickNewQuotationOpensANewSalesQuotation)
+{
+    login();
+    const QList<QWidget*> before = mdiForms();
+    host->clear();
+    ASSERT_TRUE(quickNewBuilt(QStringLiteral("20")));
+    ppYeniClick(QStringLiteral("20"));
+    settle();
+    QList<QWidget*> added = mdiForms();
+    for (QWidget* w : before) added.removeOne(w);
+    ASSERT_EQ(added.size(), 1) << describe(*host).toStdString();
+    auto* quotation = qobject_cast<Tfteklif*>(added.first());
+    ASSERT_NE(quotation, nullptr) << classOf(added.first()).toStdString();
+    EXPECT_TRUE(quotation->YeniKayitModu);
+    EXPECT_EQ(quotation->teklif.State(), DataSetState::Insert);
+    EXPECT_EQ(quotation->teklif.FieldByName("FISTURU").asString(), QStringLiteral("Verilen"));
+    EXPECT_EQ(quotation->windowTitle(), QStringLiteral("Satış Teklif Yönetimi"));
+    QPointer<QWidget> form = quotation;
+    QPointer<QMdiSubWindow> frame = qobject_cast<QMdiSubWindow*>(quotation->parentWidget());
+    host->answer(mrNo);
+    frame->close();
+    settle();
+    host->dropAnswers();
+    EXPECT_TRUE(form.isNull()) << "the quotation was not freed";
+    EXPECT_EQ(rows(QStringLiteral("TEKLIF")), 0);
 }
 
 // The quick "Yeni" menu's meter reading ("80"): a new reading with one line, the main
