@@ -12,6 +12,7 @@
 #include "messaging/registerforms.h"
 #include "orders/registerforms.h"
 #include "organiser/registerforms.h"
+#include "quotations/registerforms.h"
 #include "reporting/registerforms.h"
 #include "service/registerforms.h"
 #include "stock/registerforms.h"
@@ -29,6 +30,7 @@ void registerAllForms()
     registerStockForms();
     registerStockDocsForms();
     registerOrdersForms();
+    registerQuotationsForms();
     registerFinanceForms();
     registerLedgerForms();
     registerServiceForms();

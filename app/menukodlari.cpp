@@ -10,6 +10,7 @@
 #include "admin/sordepodurum.h"
 #include "admin/yenikodkaydi.h"
 #include "core/openroutines.h"
+#include "core/u4teklifpaket.h"
 #include "crm/anketyonet.h"
 #include "crm/registerforms.h"
 #include "crm/soruform.h"
@@ -42,6 +43,7 @@
 #include "messaging/mailcenter.h"
 #include "messaging/registerforms.h"
 #include "orders/sevkiyattakip.h"
+#include "quotations/tanimlar.h"
 #include "organiser/registerforms.h"
 #include "reporting/mrs.h"
 #include "stock/fiyatguncelleme.h"
@@ -150,6 +152,15 @@ MenuCode order(const char* code, const char* module, const char* kind)
     return run(code, module, [k] { siparisAcSeam()(false, true, false, 0, QString(), fmenu, 0, k, false); });
 }
 
+// The quotation form of a kind, through the query dialog, dated the working day.
+MenuCode quotation(const char* code, const char* module, const char* kind)
+{
+    const QString k = QString::fromUtf8(kind);
+    return run(code, module, [k] {
+        teklifAcSeam()(true, false, QString(), 0, QString(), QString(), session().OturumTarihi, fmenu, k);
+    });
+}
+
 // The account card of a kind, through the query dialog, listing that kind.
 MenuCode accountCard(const char* code, const char* module, const char* kind)
 {
@@ -225,6 +236,7 @@ std::vector<MenuCode> buildMenuCodes()
     declareRecete();
     declareEmir();
     declareServiceForms();
+    declareSatisTanimlari();
     return {
         // Servis
         run("0201", "M_SRV_EKIP", [] { EkipTakipAc(); }),
@@ -392,8 +404,8 @@ std::vector<MenuCode> buildMenuCodes()
         waiting("131313", "M_PZR_AKTRPR", "aktrprAc()"),
         report("131314", "R_PZR_AKT4", "M_PZR_AKT4"),
         // Teklif
-        waiting("1401", "M_TEKLIF", "teklifAc: kind \"Verilen\", query dialog first, date OturumTarihi, owner"),
-        waiting("1402", "M_TEKLIF_ALINAN", "teklifAc: kind \"Alınan\", query dialog first, date OturumTarihi, owner"),
+        quotation("1401", "M_TEKLIF", "Verilen"),
+        quotation("1402", "M_TEKLIF_ALINAN", "Alınan"),
         waiting("1403", "M_TEKLIF_TAKIP", "TeklifTakip2Ac()"),
         form("1406", "M_TEKLIF_BIRLESTIR", "TfTeklifBirlestir", kNonModal),
         waiting("1408", "M_TEKLIF_AKTLISTE", "TeklifAktListeAc()"),
@@ -590,8 +602,8 @@ std::vector<MenuCode> buildMenuCodes()
         declared("311303"),
         declared("311304"),
         waiting("311307", "M_TNM_TEKSTEP", "tekstep2Ac()"),
-        waiting("311308", "M_TNM_KARTISK", "kartiskAc: list mode"),
-        waiting("311309", "M_TNM_VADEISK", "kartiskvAc: list mode"),
+        declared("311308"),
+        declared("311309"),
         declared("311310"),
         declared("311312"),
         declared("311313"),
@@ -602,10 +614,10 @@ std::vector<MenuCode> buildMenuCodes()
         declared("311318"),
         declared("311319"),
         form("311320", "M_SRV_URUNGRUPARIZA", "Tfurungrubuarizakodlari", kNonModal),
-        waiting("311321", "M_SIPTISLEM", "siptislemAc: list mode"),
-        waiting("311322", "M_TEKLIFNOT", "teklifnotAc()"),
-        waiting("311323", "M_TEKLIFNOT2", "teklifnotAc()"),
-        waiting("311324", "M_TNM_ALTTEKTANIM", "alttektanimAc: list mode"),
+        declared("311321"),
+        declared("311322"),
+        runForm("311323", "M_TEKLIFNOT2", "TfTeklifNot", [] { teklifnotAc(); }),
+        declared("311324"),
         declared("311325"),
         run("311326", "M_TNM_OZLUSOZ", [] { ozlusozlerAc(); }),
         // Araçlar

@@ -1,6 +1,8 @@
 #include "app/quicknew.h"
 
 #include "core/openroutines.h"
+#include "core/session.h"
+#include "core/u4teklifpaket.h"
 #include "framework/ppyeni.h"
 #include "service/numaratorgir.h"
 #include "stock/emir.h"
@@ -13,6 +15,11 @@ const std::vector<QuickNewKind>& quickNewKinds()
         {QStringLiteral("15"), [] { return arz_bAcSeam().installed(); },
          [](QWidget* owner) {
              arz_bAcSeam()(true, QString(), false, QString(), QString(), 0, owner, QString(), QString(), QString(), 0, 0);
+         }},
+        {QStringLiteral("20"), [] { return teklifAcSeam().installed(); },
+         [](QWidget* owner) {
+             teklifAcSeam()(false, true, QString(), 0, QString(), QString(), session().OturumTarihi, owner,
+                            QStringLiteral("Verilen"));
          }},
         {QStringLiteral("40"), [] { return siparisAcSeam().installed(); },
          [](QWidget* owner) { siparisAcSeam()(true, false, false, 0, QString(), owner, 0, QStringLiteral("Alınan"), false); }},

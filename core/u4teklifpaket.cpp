@@ -22,6 +22,12 @@ Seam<TeklifAcFn>& teklifAcSeam()
     return seam;
 }
 
+Seam<TekprojeTeklifRefreshFn>& tekproje_teklif_refreshSeam()
+{
+    static Seam<TekprojeTeklifRefreshFn> seam("tekproje_teklif_refresh");
+    return seam;
+}
+
 namespace {
 
 using Row = QHash<QString, QVariant>; // by upper-case column name

@@ -38,4 +38,9 @@ using TeklifAcFn = QuotationForm(bool SorguModu, bool YeniKayit, const QString& 
 // Installed by the quotations module; while none is, no form opens.
 Seam<TeklifAcFn>& teklifAcSeam();
 
+// The project card's quotation list read again once a quotation form it opened has closed
+// (Tftekproje.teklif_refresh), given the card; empty until the project card fills it.
+using TekprojeTeklifRefreshFn = void(QWidget* ProjeKarti);
+Seam<TekprojeTeklifRefreshFn>& tekproje_teklif_refreshSeam();
+
 } // namespace vx

@@ -32,6 +32,7 @@
 #include "framework/u4ekranyap.h"
 #include "framework/u4listac.h"
 #include "orders/siparisteslimat.h"
+#include "orders/teklifstoksecim.h"
 #include "stockdocs/belgeortak.h"
 #include "stockdocs/fathesap.h"
 
@@ -160,28 +161,9 @@ Tfsiparis::Tfsiparis(QWidget* parent)
     tsDokuman = addEntryPage("tsDokuman", "Döküman Yönetimi");
     tsDiger = addEntryPage("tsDiger", "Diğer");
 
-    auto* not1 = new DBRichEdit(tsAciklama);
-    not1->setObjectName(QStringLiteral("reSipAcik"));
-    not1->setDataSource(&dSource);
-    not1->setDataField(QStringLiteral("SIPACIK"));
-    auto* notKutu = new QVBoxLayout(tsAciklama);
-    notKutu->setContentsMargins(2, 2, 2, 2);
-    notKutu->addWidget(not1);
-
-    grdAktivite = new DataGrid(tsAktivite);
-    grdAktivite->setObjectName(QStringLiteral("grdAktivite"));
-    auto* aktKutu = new QVBoxLayout(tsAktivite);
-    aktKutu->setContentsMargins(0, 0, 0, 0);
-    aktKutu->addWidget(grdAktivite);
-
-    auto* dok = new TDokYonet(tsDokuman);
-    dok->setObjectName(QStringLiteral("DokYonet1"));
-    dok->DokMasterDataSet = &sipm;
-    dok->DokBelgeDataSetFields = QStringLiteral("SIPNO;KODU");
-    dok->DokMasterDataSetFields = QStringLiteral("SIPNO;KODU");
-    auto* dokKutu = new QVBoxLayout(tsDokuman);
-    dokKutu->setContentsMargins(0, 0, 0, 0);
-    dokKutu->addWidget(dok);
+    grdAktivite = belgeYanSayfalari(dSource, sipm, tsAciklama, "reSipAcik", "SIPACIK", tsAktivite, tsDokuman,
+                                    QStringLiteral("SIPNO;KODU"), QStringLiteral("SIPNO;KODU"))
+                      .aktivite;
 
     // "Onay Talebi" on the tool bar, beside the record buttons.
     btnOnayTalebi = belgeAracDugmesi(ToolBar1, "btnOnayTalebi", "Onay Talebi");
@@ -413,6 +395,8 @@ void Tfsiparis::MasterShow()
     ExcelDokumu1->setObjectName(QStringLiteral("ExcelDokumu1"));
     ExcelDokumu1->setEnabled(false); // comes with the outputs
     ExcelDokumu1->setVisible(SiparisTuru == QLatin1String("Verilen"));
+    UrunSecimi1 = addOperation(ppMenu, "Ürün Seçimi", QKeySequence(), [this] { UrunSecimi1Click(); });
+    UrunSecimi1->setObjectName(QStringLiteral("UrunSecimi1"));
     AraToplamDegisim1 = addOperation(ppMenu, "Ara Toplam Değişim", QKeySequence(), nullptr);
     AraToplamDegisim1->setObjectName(QStringLiteral("AraToplamDegisim1"));
     AraToplamDegisim1->setEnabled(false); // comes with the outputs
@@ -1269,6 +1253,40 @@ void Tfsiparis::SiparisTeslimat1Click()
         siph.FieldByName(QStringLiteral("VERILEN")).setValue(t.VERILEN);
         siph.Post();
     }
+}
+
+void Tfsiparis::UrunSecimi1Click()
+{
+    if (!sipm.Active() || sipm.IsEmpty()) return;
+    if (duzenleniyor(siph)) siph.Post();
+    // 1
+    TfTeklifStokSecim secim(this);
+    secim.BelgeFormu = this;
+    struct Sil {
+        TfTeklifStokSecim& s;
+        ~Sil() { s.TmpDelete(s.CalismaTablosu); }
+    } sil{secim};
+    if (secim.Goster() != QDialog::Accepted) return;
+    // 2
+    duzenlemeyeAl(sipm);
+    const bool aciklama = u4ParamOku(QStringLiteral("SIPSATACIK")) == QLatin1String("E");
+    // 3
+    for (const SecilenStok& s : secim.Secilenler()) {
+        if (s.TMIKTAR <= 0) continue;
+        siph.Append();
+        siph.FieldByName(QStringLiteral("STOKKOD")).setValue(s.STOKKOD);
+        siph.FieldByName(QStringLiteral("MIKTAR")).setValue(s.TMIKTAR);
+        siph.FieldByName(QStringLiteral("BIRIM")).setValue(s.BIRIM);
+        siph.Post();
+        if (aciklama) {
+            Bayrak ic(SatirIsleniyor);
+            siph.Edit();
+            siph.FieldByName(QStringLiteral("ACIKLAMA")).setValue(s.CINSI);
+            siph.Post();
+        }
+    }
+    // 4
+    sipHesapla(this);
 }
 
 // --- The approval mail -------------------------------------------------------------------

@@ -71,7 +71,7 @@ public:
     QWidget *tsIndirimler, *tsAciklama, *tsSevkiyat, *tsAktivite, *tsDokuman, *tsDiger;
     QToolButton *btnOnayTalebi, *btnYukari, *btnAsagi;
     QAction *HepsiniTeslimEt1, *HepsiniRezerveEt1, *SiparisTeslimat1, *VerilenSiparisOlustur1, *ExcelDokumu1,
-        *AraToplamDegisim1;
+        *AraToplamDegisim1, *UrunSecimi1;
 
     void MasterShow() override;
     void TabSheet1Show() override;
@@ -99,6 +99,8 @@ public:
     void HepsiniTeslimEt1Click();
     void HepsiniRezerveEt1Click();
     void SiparisTeslimat1Click();
+    // "Ürün Seçimi": the product picker's quantities become lines.
+    void UrunSecimi1Click();
 
     // Header field changes
     void sipmKODUChange(Field& f);

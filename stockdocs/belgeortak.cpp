@@ -5,6 +5,7 @@
 #include "framework/datagrid.h"
 #include "framework/datasetmodel.h"
 #include "framework/dbrichedit.h"
+#include "framework/dokyonet.h"
 #include "framework/mastdet2.h"
 #include "stockdocs/fathesap.h"
 
@@ -248,6 +249,34 @@ QString safeBaseName(const QString& name)
     while (s.startsWith(u'.') || s.startsWith(u' ')) s.remove(0, 1);
     while (s.endsWith(u'.') || s.endsWith(u' ')) s.chop(1);
     return s.isEmpty() ? QStringLiteral("belge") : s;
+}
+
+BelgeYanSayfalari belgeYanSayfalari(DataSource& kaynak, DataSet& baslik, QWidget* aciklama, const char* notAdi,
+                                    const char* notAlani, QWidget* aktivite, QWidget* dokuman,
+                                    const QString& belgeAlanlari, const QString& baslikAlanlari)
+{
+    const auto yerlestir = [](QWidget* sayfa, QWidget* w, int kenar) {
+        auto* kutu = new QVBoxLayout(sayfa);
+        kutu->setContentsMargins(kenar, kenar, kenar, kenar);
+        kutu->addWidget(w);
+    };
+    auto* not1 = new DBRichEdit(aciklama);
+    not1->setObjectName(QLatin1String(notAdi));
+    not1->setDataSource(&kaynak);
+    not1->setDataField(QLatin1String(notAlani));
+    yerlestir(aciklama, not1, 2);
+
+    auto* grid = new DataGrid(aktivite);
+    grid->setObjectName(QStringLiteral("grdAktivite"));
+    yerlestir(aktivite, grid, 0);
+
+    auto* dok = new TDokYonet(dokuman);
+    dok->setObjectName(QStringLiteral("DokYonet1"));
+    dok->DokMasterDataSet = &baslik;
+    dok->DokBelgeDataSetFields = belgeAlanlari;
+    dok->DokMasterDataSetFields = baslikAlanlari;
+    yerlestir(dokuman, dok, 0);
+    return {grid, dok};
 }
 
 } // namespace vx

@@ -19,6 +19,7 @@ class DataGrid;
 class DataSource;
 class DBRichEdit;
 class DataSet;
+class TDokYonet;
 class Field;
 class QueryDataSet;
 class Tfmastdet2;
@@ -65,6 +66,17 @@ QWidget* stokAcikPaneliKur(QWidget& ust, QTextEdit*& editor, QPushButton*& kapat
 // The "Açıklama" page of a document: the header's FISACIK in a rich-text editor and the
 // button "..." (hint "Açıklama Listesi") above it.
 void aciklamaSayfasiKur(QWidget& sayfa, DataSource& kaynak, DBRichEdit*& editor, QToolButton*& liste);
+// The side pages of a trade document: its note as rich text on `aciklama` (the header's
+// field `notAlani`, the editor named `notAdi`), its activity grid on `aktivite` and its
+// document panel on `dokuman`, which links the document's fields `belgeAlanlari` to the
+// header's `baslikAlanlari` ("SIPNO;KODU").
+struct BelgeYanSayfalari {
+    DataGrid* aktivite;
+    TDokYonet* dokuman;
+};
+BelgeYanSayfalari belgeYanSayfalari(DataSource& kaynak, DataSet& baslik, QWidget* aciklama, const char* notAdi,
+                                    const char* notAlani, QWidget* aktivite, QWidget* dokuman,
+                                    const QString& belgeAlanlari, const QString& baslikAlanlari);
 
 // A column shown but not typed into: its cells open no editor.
 class SaltOkunurSutun : public QStyledItemDelegate {

@@ -27,6 +27,7 @@
 #include "ledger/registerforms.h"
 #include "messaging/registerforms.h"
 #include "orders/siparis.h"
+#include "quotations/teklif.h"
 #include "organiser/registerforms.h"
 #include "reporting/registerforms.h"
 #include "service/arz_b.h"
@@ -235,6 +236,8 @@ const Row kRows[] = {
     {"1308", Opens::Mdi, "Tfcarikart2", true, nullptr, nullptr, true},
     {"1304", Opens::Nothing, "Tfaktyonet2", false},
     {"131306", Opens::Nothing, "Tfaktanalizsor", false},
+    {"1401", Opens::Mdi, "Tfteklif", true, nullptr, nullptr, true},
+    {"1402", Opens::Mdi, "Tfteklif", true, nullptr, nullptr, true},
     {"1406", Opens::Nothing, "TfTeklifBirlestir", false},
     {"1602", Opens::Mdi, "Tfcaritopluhareket", false, nullptr, nullptr, true},
     {"1603", Opens::Mdi, "Tfcariharekr", true, nullptr, nullptr, true},
@@ -336,6 +339,8 @@ const Row kRows[] = {
     {"311301", Opens::Mdi, "Tfekiptgir", true},
     {"311303", Opens::Mdi, "Tfaktstep", true},
     {"311304", Opens::Mdi, "TfSevkStep", true},
+    {"311308", Opens::Mdi, "Tfkartisk", true},
+    {"311309", Opens::Mdi, "Tfkartiskv", true},
     {"311310", Opens::Mdi, "Tfkartadres", true, nullptr, nullptr, true},
     {"311312", Opens::Mdi, "Tfsemt", true},
     {"311313", Opens::Mdi, "TfSehir", true},
@@ -345,6 +350,10 @@ const Row kRows[] = {
     {"311318", Opens::Mdi, "Tfstokfiyatkod", true},
     {"311319", Opens::Mdi, "TfStokKoli", true},
     {"311320", Opens::Nothing, "Tfurungrubuarizakodlari", false},
+    {"311321", Opens::Mdi, "Tfsiptislem", true},
+    {"311322", Opens::Mdi, "TfTeklifNot", true},
+    {"311323", Opens::Mdi, "TfTeklifNot", true},
+    {"311324", Opens::Mdi, "Tfalttektanim", true},
     {"311325", Opens::Mdi, "Tfarz_omurkod", true, nullptr, nullptr, true},
     {"311326", Opens::Mdi, "Tfozlusozler", true},
     {"3201", Opens::Mdi, "Tfkur", false},
@@ -789,6 +798,34 @@ TEST_F(MenuSmoke, QuickNewOrderOpensANewReceivedOrder)
     host->dropAnswers();
     EXPECT_TRUE(form.isNull()) << "the order was not freed";
     EXPECT_EQ(rows(QStringLiteral("SIPM")), 0);
+}
+
+// The quick "Yeni" menu's quotation ("20"): a new sales quotation; closed unsaved it writes nothing.
+TEST_F(MenuSmoke, QuickNewQuotationOpensANewSalesQuotation)
+{
+    login();
+    const QList<QWidget*> before = mdiForms();
+    host->clear();
+    ASSERT_TRUE(quickNewBuilt(QStringLiteral("20")));
+    ppYeniClick(QStringLiteral("20"));
+    settle();
+    QList<QWidget*> added = mdiForms();
+    for (QWidget* w : before) added.removeOne(w);
+    ASSERT_EQ(added.size(), 1) << describe(*host).toStdString();
+    auto* quotation = qobject_cast<Tfteklif*>(added.first());
+    ASSERT_NE(quotation, nullptr) << classOf(added.first()).toStdString();
+    EXPECT_TRUE(quotation->YeniKayitModu);
+    EXPECT_EQ(quotation->teklif.State(), DataSetState::Insert);
+    EXPECT_EQ(quotation->teklif.FieldByName("FISTURU").asString(), QStringLiteral("Verilen"));
+    EXPECT_EQ(quotation->windowTitle(), QStringLiteral("Satış Teklif Yönetimi"));
+    QPointer<QWidget> form = quotation;
+    QPointer<QMdiSubWindow> frame = qobject_cast<QMdiSubWindow*>(quotation->parentWidget());
+    host->answer(mrNo);
+    frame->close();
+    settle();
+    host->dropAnswers();
+    EXPECT_TRUE(form.isNull()) << "the quotation was not freed";
+    EXPECT_EQ(rows(QStringLiteral("TEKLIF")), 0);
 }
 
 // The quick "Yeni" menu's meter reading ("80"): a new reading with one line, the main

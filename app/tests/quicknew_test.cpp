@@ -1,6 +1,8 @@
 #include "app/menukodlari.h"
 #include "app/quicknew.h"
 #include "core/openroutines.h"
+#include "core/session.h"
+#include "core/u4teklifpaket.h"
 #include "core/seam.h"
 #include "framework/ppyeni.h"
 
@@ -61,6 +63,29 @@ TEST_F(QuickNew, EachKindOpensItsFormOnANewRecordOnceItsModuleIsThere)
     yeniKayitAcSeam()("15", &owner);
     yeniKayitAcSeam()("20", &owner);
     EXPECT_EQ(opened, (QStringList{"stok 0 1 [] [] [] M", "arz_b 1 [] 0 [] [] 0 owner []"}));
+}
+
+// "20": a new sales quotation on the working date, the owner its caller.
+TEST_F(QuickNew, QuotationKindOpensANewSalesQuotation)
+{
+    QWidget owner;
+    auto teklif = teklifAcSeam().scoped([&](bool sorgu, bool yeni, const QString& filtre, double prj, const QString& liste,
+                                            const QString& kod, const QDateTime& tarih, QWidget* sahip,
+                                            const QString& tur) {
+        opened << QStringLiteral("teklif %1 %2 [%3] %4 [%5] [%6] %7 %8 %9")
+                      .arg(int(sorgu))
+                      .arg(int(yeni))
+                      .arg(filtre)
+                      .arg(prj)
+                      .arg(liste, kod)
+                      .arg(tarih == session().OturumTarihi ? "today" : "other")
+                      .arg(sahip == &owner ? "owner" : "other")
+                      .arg(tur);
+        return QuotationForm{};
+    });
+    EXPECT_TRUE(quickNewBuilt("20"));
+    yeniKayitAcSeam()("20", &owner);
+    EXPECT_EQ(opened, QStringList{"teklif 0 1 [] 0 [] [] today owner Verilen"});
 }
 
 TEST_F(QuickNew, StockMenuCodesOpenTheCardsOfTheirTypeThroughTheQueryDialog)

@@ -490,6 +490,9 @@ TEST_F(ListeTest, DeliveredLayoutsRunOnTheirTables)
     for (const char* c : {"L_BANKAHFIS", "L_CARIHARTOPLU"}) EXPECT_GT(codes.take(c), 1) << c;
     // The cheque picker's rows and the cheque movement list are statements of their own.
     for (const char* c : {"L_CEKKART", "L_CEKLST"}) EXPECT_GT(codes.take(c), 1) << c;
+    // The quotation's line grid (TEKHAR with the form's lookups) and the product picker's stock lists
+    // with the picker's own quantity column.
+    for (const char* c : {"L_TEKHAR", "L_STOKSIPARIS", "L_STOKTEKLIF"}) EXPECT_GT(codes.take(c), 1) << c;
     // The expense lines of a new document (MASRAFH with the code's name), the expense board and the
     // loan tracking list (statements of their own).
     for (const char* c : {"L_MASRAFGIRIS", "L_MASRAFYONETIM", "L_KRH2"}) EXPECT_GT(codes.take(c), 1) << c;
@@ -636,6 +639,7 @@ TEST_F(ListeTest, EveryDeliveredLayoutPassesTheColumnCheck)
                                  "L_NUMARATORH2", "L_SAYIM", "L_RECH", "L_STOKMALIYET",
                                  "L_STOKORTSATSURE", "L_STOK_TOPLAMSATRAKAM", "L_STOK_TOPLAMSATRAKAMCARI",
                                  "L_CEKKART", "L_CEKLST",
+                                 "L_TEKHAR", "L_STOKSIPARIS", "L_STOKTEKLIF",
                                  "L_MHENTCARI", "L_MHENTBANKA", "L_MHENTCEKB", "L_MHENTKKM", "L_MHENTFAT",
                                  "L_MHENTSENB", "L_OTAKIP2",
                                  // The service contracts with their customer's name, the covered systems with their cards.

@@ -1,0 +1,1221 @@
+#include "quotations/teklif.h"
+
+#include "core/belgediyalogseams.h"
+#include "core/db/dberror.h"
+#include "core/db/query.h"
+#include "core/db/transaction.h"
+#include "core/dict/dml.h"
+#include "core/dict/tabledef.h"
+#include "core/dmderi.h"
+#include "core/openroutines.h"
+#include "core/params.h"
+#include "core/session.h"
+#include "core/u4alan.h"
+#include "core/u4genel.h"
+#include "core/u4kilit.h"
+#include "core/u4kontrol.h"
+#include "core/u4kur.h"
+#include "core/u4log.h"
+#include "core/u4numara.h"
+#include "core/u4yetki.h"
+#include "core/ui/dialoghost.h"
+#include "core/ui/u4fmsg.h"
+#include "framework/datagrid.h"
+#include "framework/datasetmodel.h"
+#include "framework/dbcontrols.h"
+#include "framework/dblookupedit.h"
+#include "framework/dbrichedit.h"
+#include "framework/dokyonet.h"
+#include "framework/formopen.h"
+#include "framework/guarded.h"
+#include "framework/u4ekranyap.h"
+#include "framework/u4listac.h"
+#include "framework/u4pencere.h"
+#include "quotations/teklifiskonto.h"
+#include "stockdocs/belgeortak.h"
+#include "stockdocs/kdvtevkifat.h"
+#include "stockdocs/teklifTutar2.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace vx {
+
+namespace {
+
+const QString kVerilen = QStringLiteral("Verilen");
+const QString kAlinan = QStringLiteral("Alınan");
+
+// The stock columns the lines show.
+const QString kStokSutunlari = QStringLiteral("STOKKOD,CINSI,SGRUP1,USTOKKOD,URETICIKOD,OK1,OK2,OK3,OK4,B001,B002,B003,"
+                                              "B004,SAPKODU,MARKA,STOKDETAY,STOKDETAY2,UKODU,UBBNO,KSAYFANO,DEPOKOD");
+
+// The line columns with a "..." button: the table, its key and a condition.
+struct SatirArama {
+    const char *alan, *tablo, *anahtar, *kosul;
+};
+const SatirArama kSatirAramalari[] = {
+    {"STOKKOD", "STOK", "STOKKOD", ""},           {"BIRIM", "OKOD", "OKOD", "FALAN='STOKBIRIM'"},
+    {"DOVKOD", "DOVIZ", "DOVKOD", ""},            {"PKODU", "PERS", "PKODU", "SATELEMAN='E'"},
+    {"GRQBIRIM", "OKOD", "OKOD", "FALAN='STOKBIRIM'"}, {"GRHBIRIM", "OKOD", "OKOD", "FALAN='STOKBIRIM'"},
+    {"GRNBIRIM", "OKOD", "OKOD", "FALAN='STOKBIRIM'"}, {"GRP2BIRIM", "OKOD", "OKOD", "FALAN='STOKBIRIM'"},
+    {"PRJNO", "TEKPROJE", "PRJNO", ""},           {"OZELKOD", "OKOD", "OKOD", "FALAN='STHAR'"},
+    {"TEKGRUP1", "OKOD", "OKOD", "FALAN='STOKTEKGRUP1'"}, {"MODEL", "OKOD", "OKOD", "FALAN='BOYLER'"},
+    {"URUN", "OKOD", "OKOD", "FALAN='BRULOR'"},   {"TEKGRUP", "OKOD", "OKOD", "FALAN='TEKHARGRUP'"},
+    {"MAHAL", "OKOD", "OKOD", "FALAN='TEKHARMAHAL'"}, {"ADRESKOD", "KARTADRES", "ADRESKOD", ""},
+};
+
+// The list colour parameters in the order of Tfteklif::Renkler.
+const char* const kRenkParametreleri[] = {"VAZGENCRENK", "RAKIPSATRENK",    "KABULRENK", "TESLIMRENK",
+                                          "OZELISKONTORENK", "ISKONTOALRENK", "REVIZERENK"};
+enum { rVazgec, rRakip, rKabul, rTeslim, rOzelIsk, rIskAlindi, rRevize };
+
+struct Bayrak {
+    bool& b;
+    bool eski;
+    explicit Bayrak(bool& p) : b(p), eski(p) { b = true; }
+    ~Bayrak() { b = eski; }
+};
+
+bool duzenleniyor(const DataSet& d)
+{
+    return d.State() == DataSetState::Edit || d.State() == DataSetState::Insert;
+}
+
+// A record shown or being entered.
+bool kayitVar(const DataSet& d)
+{
+    return d.Active() && (!d.IsEmpty() || duzenleniyor(d));
+}
+
+Field& arama(DataSet& d, const char* ad, const char* baslik, int boy, const char* anahtar, DataSet* kaynak,
+             const char* kaynakAnahtar, const char* sonuc)
+{
+    Field& f = belgeAramaAlani(d, ad, baslik, boy, anahtar, kaynak, kaynakAnahtar, sonuc);
+    f.Required = false;
+    return f;
+}
+
+QString sayiMetni(double v)
+{
+    return QString::number(v, 'f', 0);
+}
+
+QColor renk(long long colorref)
+{
+    return QColor::fromRgb(QRgb(colorRefToRgb(unsigned(colorref))));
+}
+
+long long renkParametresi(const char* kod)
+{
+    bool ok = false;
+    const long long v = u4ParamOku(QLatin1String(kod)).trimmed().toLongLong(&ok);
+    return ok && v >= 0 ? v : -1;
+}
+
+} // namespace
+
+const TeklifTuruBilgi* teklifTuru(const QString& Tur)
+{
+    static const QList<TeklifTuruBilgi> t{
+        {kVerilen, QStringLiteral("Satış Teklif Yönetimi"), QStringLiteral("M_TEKLIF"), QStringLiteral("0157")},
+        {kAlinan, QStringLiteral("Satınalma Teklif Yönetimi"), QStringLiteral("M_TEKLIF_ALINAN"), QStringLiteral("0152")},
+    };
+    for (const TeklifTuruBilgi& k : t)
+        if (k.tur == Tur) return &k;
+    return nullptr;
+}
+
+Tfteklif::Tfteklif(QWidget* parent)
+    : Tfmastdet2i(parent), teklif(nullptr, QStringLiteral("TEKLIF")), stok(nullptr), kart(nullptr), kartyetkili(nullptr),
+      kartiskv(nullptr), kartadres(nullptr), pers(nullptr), teknikt(nullptr), okod(nullptr), doviz(nullptr),
+      proje(nullptr), gorusmeler(nullptr)
+{
+    setObjectName(QStringLiteral("fteklif"));
+    useLiveMaster(teklif);
+    dSourceh.setDataSet(&tekhar);
+    VarsayilanPrjNo = 0;
+    tekhar.OnNewRecord = [this](DataSet&) { tekharNewRecord(); };
+    tekhar.BeforePost = [this](DataSet&) { tekharBeforePost(); };
+    tekhar.AfterPost = [this](DataSet&) {
+        if (!SatirIsleniyor) TeklifToplamHesapla();
+    };
+    tekhar.AfterDelete = [this](DataSet&) {
+        if (!SatirIsleniyor) TeklifToplamHesapla();
+    };
+    tekhar.OnCalcFields = [this](DataSet& d) {
+        if (hesap) d.FieldByName(QStringLiteral("FIYATTL")).setValue(hesap->FiyatTL());
+    };
+
+    PageGiris->setTabText(0, QStringLiteral("Bilgi"));
+    tsIndirimler = addEntryPage("tsIndirimler", "İndirimler");
+    tsSevkiyat = addEntryPage("tsSevkiyat", "Sevkiyat");
+    tsAktivite = addEntryPage("tsAktivite", "Aktivite");
+    tsDokuman = addEntryPage("tsDokuman", "Döküman Yönetimi");
+    tsSistem = addEntryPage("tsSistem", "Sistem");
+    tsAciklama = addEntryPage("tsAciklama", "Açıklama");
+    tsRevAciklama = addEntryPage("tsRevAciklama", "Rev.Açıklama");
+    tsHatirlatma = addEntryPage("tsHatirlatma", "Hatırlatma");
+    tsDiger = addEntryPage("tsDiger", "Diğer");
+
+    grdAktivite = belgeYanSayfalari(dSource, teklif, tsAciklama, "reTeklifAcik", "TEKLIFACIK", tsAktivite, tsDokuman,
+                                    QStringLiteral("TEKLIFNO;KODU"), QStringLiteral("FISNO;KODU"))
+                      .aktivite;
+    auto* rev = new DBMemo(tsRevAciklama);
+    rev->setObjectName(QStringLiteral("mRevAcik"));
+    rev->setDataSource(&dSource);
+    rev->setDataField(QStringLiteral("REVACIK"));
+    auto* revKutu = new QVBoxLayout(tsRevAciklama);
+    revKutu->setContentsMargins(2, 2, 2, 2);
+    revKutu->addWidget(rev);
+
+
+    // Moving lines, in the strip beside the grid.
+    btnYukari = belgeAracDugmesi(Panel2, "btnYukari", "Bir satır yukarı (Ctrl+Yukarı)");
+    btnAsagi = belgeAracDugmesi(Panel2, "btnAsagi", "Bir satır aşağı (Ctrl+Aşağı)");
+    btnYukari->setText(QStringLiteral("▲"));
+    btnAsagi->setText(QStringLiteral("▼"));
+    btnYukari->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    btnAsagi->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    if (auto* serit = qobject_cast<QVBoxLayout*>(Panel2->layout())) {
+        serit->insertWidget(1, btnYukari);
+        serit->insertWidget(2, btnAsagi);
+    }
+    connect(btnYukari, &QToolButton::clicked, this, guarded([this] { SatirTasi(-1); }));
+    connect(btnAsagi, &QToolButton::clicked, this, guarded([this] { SatirTasi(1); }));
+
+    // A header click asks for the permanent sort instead of the grid's own.
+    QHeaderView* baslik = cxGrid1->view()->horizontalHeader();
+    disconnect(baslik, &QHeaderView::sectionClicked, cxGrid1, nullptr);
+    connect(baslik, &QHeaderView::sectionClicked, this, guarded([this](int s) {
+                if (const Field* f = cxGrid1->model()->fieldOf(s)) KaliciSirala(f->FieldName);
+            }));
+}
+
+Tfteklif::~Tfteklif()
+{
+    dSourceh.setDataSet(nullptr);
+}
+
+QString Tfteklif::bas(const char* alan) const
+{
+    return alanMetni(teklif, alan);
+}
+
+void Tfteklif::reddet(const QString& metin)
+{
+    SatirIsleniyor = false;
+    if (!metin.isEmpty()) u4Uyari(metin);
+    Abort();
+}
+
+QString Tfteklif::yetkiModulu() const
+{
+    if (const TeklifTuruBilgi* t = teklifTuru(TeklifTuru)) return t->modul;
+    // A kind-less form follows the record's kind.
+    if (const TeklifTuruBilgi* t = teklifTuru(bas("FISTURU"))) return t->modul;
+    return QString();
+}
+
+// --- Set-up ------------------------------------------------------------------------------
+
+void Tfteklif::aramaAlanlariniKur()
+{
+    // The header's display fields.
+    arama(teklif, "FIRMA", "Firma", 100, "KODU", &kart, "KODU", "FIRMA");
+    arama(teklif, "EMAIL", "E-Posta 1", 50, "KODU", &kart, "KODU", "EMAIL");
+    arama(teklif, "EMAIL2", "E-Posta 2", 50, "KODU", &kart, "KODU", "EMAIL2");
+    arama(teklif, "TELEFON", "Telefon", 30, "KODU", &kart, "KODU", "TELEFON");
+    arama(teklif, "FAX", "Faks", 30, "KODU", &kart, "KODU", "FAX");
+    arama(teklif, "KOZELKOD3", "Özel Kod 3", 15, "KODU", &kart, "KODU", "OZELKOD3");
+    arama(teklif, "TESLIMYERADI", "Teslim Yer Adı", 100, "TESLIMYER", &okod, "OKOD", "ACIKLAMA");
+    arama(teklif, "SEVKSEKLIADI", "Teslimat Şekli Adı", 100, "SEVKSEKLI", &okod, "OKOD", "ACIKLAMA");
+    arama(teklif, "MARKA", "Marka", 50, "SISNO", &teknikt, "SISNO", "MARKA");
+    arama(teklif, "MODEL", "Model", 50, "SISNO", &teknikt, "SISNO", "MOD");
+    arama(teklif, "GGOREVI", "Görüşülen Görevi", 50, "GORUSULEN", &kartyetkili, "KODU", "GOREVI");
+    arama(teklif, "GEMAIL", "Görüşülen E-Posta", 50, "GORUSULEN", &kartyetkili, "KODU", "EMAIL");
+    arama(teklif, "GADI", "Görüşülen Adı", 100, "GORUSULEN", &kartyetkili, "KODU", "FIRMA");
+    arama(teklif, "HGOREVI", "Hazırlayan Görevi", 50, "HAZIRLAYAN", &pers, "PKODU", "GOREV");
+    arama(teklif, "HADSOYAD", "Hazırlayan Adı Soyadı", 100, "HAZIRLAYAN", &pers, "PKODU", "ADSOYAD");
+    arama(teklif, "HEMAIL", "Hazırlayan E-Posta", 50, "HAZIRLAYAN", &pers, "PKODU", "EMAIL1");
+    arama(teklif, "HEMAIL2", "Hazırlayan E-Posta 2", 50, "HAZIRLAYAN", &pers, "PKODU", "EMAIL2");
+    arama(teklif, "HFAX", "Hazırlayan Fax", 30, "HAZIRLAYAN", &pers, "PKODU", "FAX");
+    arama(teklif, "HGOREVI2", "Hazırlayan Görevi2", 50, "HAZIRLAYA2", &pers, "PKODU", "GOREV");
+    arama(teklif, "HEMAIL22", "Haz.E-Posta2", 50, "HAZIRLAYA2", &pers, "PKODU", "EMAIL1");
+    arama(teklif, "HADSOYAD2", "Haz.AdSoyad2", 100, "HAZIRLAYA2", &pers, "PKODU", "ADSOYAD");
+    arama(teklif, "KONTADSOYAD", "Kont.AdSoyad2", 100, "KONTROLEDEN", &pers, "PKODU", "ADSOYAD");
+    arama(teklif, "MHGOREVI", "Maliyet Hazırlayan Görevi", 50, "MALIYETHAZIRLA", &pers, "PKODU", "GOREV");
+    arama(teklif, "MHADSOYAD", "Maliyet Hazırlayan Adı Soyadı", 100, "MALIYETHAZIRLA", &pers, "PKODU", "ADSOYAD");
+    arama(teklif, "VISKONTOGUN", "Vade Gün", 10, "VISKONTO", &kartiskv, "VISKONTO", "VADEGUN");
+    arama(teklif, "MDOVADI", "Master Dov.Adı", 30, "DOVKOD", &doviz, "DOVKOD", "DOVADI");
+
+    // The lines' display fields.
+    arama(tekhar, "STOKADI", "Cinsi", 255, "STOKKOD", &stok, "STOKKOD", "CINSI").ReadOnly = true;
+    arama(tekhar, "SGRUP1", "Stok Grup", 50, "STOKKOD", &stok, "STOKKOD", "SGRUP1");
+    arama(tekhar, "DEPOKODDEF", "Std.Depo Kod", 20, "STOKKOD", &stok, "STOKKOD", "DEPOKOD");
+    arama(tekhar, "USTOKKOD", "Ürt.Stok Kod", 30, "STOKKOD", &stok, "STOKKOD", "USTOKKOD");
+    arama(tekhar, "URETICIKOD", "Üretici Kod", 30, "STOKKOD", &stok, "STOKKOD", "URETICIKOD");
+    arama(tekhar, "OK2", "OK2", 20, "STOKKOD", &stok, "STOKKOD", "OK2");
+    for (const char* b : {"B001", "B002", "B003", "B004"}) arama(tekhar, b, b, 50, "STOKKOD", &stok, "STOKKOD", b);
+    arama(tekhar, "SMARKA", "Marka", 50, "STOKKOD", &stok, "STOKKOD", "MARKA");
+    arama(tekhar, "SUKODU", "UKodu", 50, "STOKKOD", &stok, "STOKKOD", "UKODU");
+    arama(tekhar, "SUBBNO", "UBBNo", 50, "STOKKOD", &stok, "STOKKOD", "UBBNO");
+    arama(tekhar, "SKSAYFANO", "K.Sayfa No", 50, "STOKKOD", &stok, "STOKKOD", "KSAYFANO");
+    arama(tekhar, "SSTOKDETAY", "Stok Detay", 255, "STOKKOD", &stok, "STOKKOD", "STOKDETAY");
+    arama(tekhar, "DOVADI", "P.B.", 30, "DOVKOD", &doviz, "DOVKOD", "DOVADI");
+    arama(tekhar, "PRJKOD", "Proje Kodu", 100, "PRJNO", &proje, "PRJNO", "PRJKOD");
+    arama(tekhar, "ADRES", "Sevk Adres", 255, "ADRESKOD", &kartadres, "ADRESKOD", "ADRES");
+    arama(tekhar, "SEMT", "SEMT", 50, "ADRESKOD", &kartadres, "ADRESKOD", "SEMT");
+    arama(tekhar, "SEHIR", "Şehir", 50, "ADRESKOD", &kartadres, "ADRESKOD", "SEHIR");
+    arama(tekhar, "ADRYETKILI", "Yetkili", 100, "ADRESKOD", &kartadres, "ADRESKOD", "YETKILI");
+    arama(tekhar, "ADRTELEFON", "Telefon", 30, "ADRESKOD", &kartadres, "ADRESKOD", "TELEFON");
+    arama(tekhar, "ADRCEPTEL", "Cep Telefonu", 30, "ADRESKOD", &kartadres, "ADRESKOD", "CEPTEL");
+    if (!tekhar.FindField(QStringLiteral("FIYATTL"))) {
+        const QString ondalik(session().TutarOndalik, u'0');
+        Field& f = tekhar.addCalcField(QStringLiteral("FIYATTL"), u'F');
+        f.DisplayLabel = QStringLiteral("Fiyat TL");
+        f.DisplayFormat = QStringLiteral(",0.") + ondalik;
+        f.EditFormat = QStringLiteral("#.") + ondalik;
+    }
+}
+
+void Tfteklif::MasterShow()
+{
+    Database& db = dbDeri().connection();
+    Baglanti = &db;
+    teklif.Connection = &db;
+    for (QueryDataSet* q : {&stok, &kart, &kartyetkili, &kartiskv, &kartadres, &pers, &teknikt, &okod, &doviz, &proje,
+                            &gorusmeler})
+        q->Connection = &db;
+
+    // 1; a kind-less form takes the record's kind when a record shows.
+    const TeklifTuruBilgi* tur = teklifTuru(TeklifTuru);
+    ModulKodu = tur ? tur->modul : QString();
+    DosyaAdi = QStringLiteral("TEKLIF");
+    // 2
+    OnayYetkisi = u4AltYetkiKontrol(ModulKodu, QStringLiteral("TEKLIF_ONY1"), false);
+    u4FormDiziEkle(&Tfteklif::staticMetaObject);
+
+    // 3
+    if (tekhar.fieldCount() == 0) u4AlanlariYapBag(QStringLiteral("TEKHAR"), tekhar, db);
+    if (teklif.fieldCount() == 0) u4AlanlariYapBag(QStringLiteral("TEKLIF"), teklif, db);
+    for (const char* a : {"REFNO", "REFNOK", "FISNO", "PRJNO"})
+        if (Field* f = tekhar.FindField(QLatin1String(a))) f->DisplayFormat = QStringLiteral("0");
+    if (Field* f = teklif.FindField(QStringLiteral("FISNO"))) f->DisplayFormat = QStringLiteral("0");
+    stok.SQL = QStringLiteral("select ") + kStokSutunlari + QStringLiteral(" from STOK where 1=2");
+    kart.SQL = QStringLiteral("select KODU,FIRMA,ADRES,SEMT,SEHIR,TELEFON,CEPTEL,FAX,EMAIL,EMAIL2,OZELKOD3,YETKILI,"
+                              "WEBADRES,MUHKODU,SAPKODU from KART where KODU=:KODU");
+    kartyetkili.SQL = QStringLiteral("select KODU,FIRMA,GOREVI,EMAIL from KART where USTKODU=:KODU and KODU=:GORUSULEN");
+    kartiskv.SQL = QStringLiteral("select VISKONTO,VADEISKORAN,VADEGUN from KARTISKV where VISKONTO=:VISKONTO");
+    kartadres.SQL = QStringLiteral("select KODU,ADRESKOD,ADRES,SEMT,SEHIR,YETKILI,TELEFON,CEPTEL from KARTADRES "
+                                   "where KODU=:KODU");
+    pers.SQL = QStringLiteral("select PKODU,ADSOYAD,GOREV,EMAIL1,EMAIL2,FAX from PERS where PKODU in "
+                              "(:HAZIRLAYAN,:HAZIRLAYA2,:KONTROLEDEN,:MALIYETHAZIRLA)");
+    teknikt.SQL = QStringLiteral("select KODU,SISNO,MARKA,MOD from TEKNIKT where KODU=:KODU");
+    okod.SQL = QStringLiteral("select FALAN,OKOD,ACIKLAMA from OKOD where (FALAN='TESLIMYER' and OKOD=:TESLIMYER) or "
+                              "(FALAN='SEVKSEKLI' and OKOD=:SEVKSEKLI)");
+    doviz.SQL = QStringLiteral("select DOVKOD,DOVADI from DOVIZ");
+    proje.SQL = QStringLiteral("select PRJNO,PRJKOD from TEKPROJE");
+    aramaAlanlariniKur();
+    tekhar.Open();
+    doviz.Open();
+    proje.Open();
+    stok.Open();
+    baslikAramalariniAc();
+
+    // 4
+    for (int i = 0; i < 7; ++i) Renkler[i] = renkParametresi(kRenkParametreleri[i]);
+    VarsayilanOnay = u4ParamOku(QStringLiteral("TEKONAY"));
+    VarsayilanKdv = u4ParamOku(QStringLiteral("KDV")).trimmed().toInt();
+    hesap = std::make_unique<TeklifHesap>(teklif, tekhar, db, TeklifHesapAyari::oku());
+
+    // 5
+    EkranKodu = tur ? tur->ekran : QStringLiteral("0152");
+    QString ekle, zorunlu;
+    const std::pair<QWidget*, const char*> sayfalar[] = {
+        {tsIndirimler, "0156"}, {tsSevkiyat, "0158"}, {tsHatirlatma, "0161"}, {tsSistem, "0159"}, {tsDiger, "0151"}};
+    for (const auto& [sayfa, ekran] : sayfalar) u4EkranYap(this, QLatin1String(ekran), &dSource, sayfa, ekle, zorunlu, false);
+    Tfmastdet2i::MasterShow();
+    setWindowTitle(TeklifTuru == kVerilen ? QStringLiteral("Satış Teklif Yönetimi")
+                                          : QStringLiteral("Satınalma Teklif Yönetimi"));
+    if (auto* e = qobject_cast<DBNumberEdit*>(u4EkranKontrolBul(GirisPaneli, QStringLiteral("FISNO")))) e->setDecimals(0);
+    pnlArzGirisZemin->setMinimumHeight(240);
+    Splitter1->setSizes({240, 300});
+
+    // 6
+    satirIzgarasiniKur();
+
+    // 7
+    QList<QWidget*> kaplar{GirisPaneli, tsIndirimler, tsSevkiyat, tsHatirlatma, tsSistem, tsDiger};
+    const auto kontrol = [&kaplar](const QString& alan) -> QWidget* {
+        for (QWidget* k : kaplar)
+            if (QWidget* w = u4EkranKontrolBul(k, alan)) return w;
+        return nullptr;
+    };
+    if (QWidget* w = kontrol(QStringLiteral("ARATUTAR"))) {
+        QFont f = w->font();
+        f.setBold(true);
+        w->setFont(f);
+        w->setStyleSheet(QStringLiteral("color: #800000;"));
+    }
+    for (const char* alan : {"FISKONTO", "FISKONTO2", "FISKONTO3", "FISKONTO4", "FISKONTO5", "SISKONTO", "FKDV"})
+        if (auto* e = qobject_cast<QLineEdit*>(kontrol(QLatin1String(alan))))
+            connect(e, &QLineEdit::editingFinished, this, guarded([this] { faturaHesapla(this); }));
+    // The labels of the header rates on "İndirimler" read their parameters.
+    {
+        const QList<QLabel*> etiketler = tsIndirimler->findChildren<QLabel*>();
+        for (int i = 1; i <= 5; ++i) {
+            const QString alan = i == 1 ? QStringLiteral("FISKONTO") : QStringLiteral("FISKONTO%1").arg(i);
+            const QString cap = u4ParamOku(QStringLiteral("TEKISKCAP%1").arg(i));
+            QWidget* e = u4EkranKontrolBul(tsIndirimler, alan);
+            if (!e || cap.isEmpty()) continue;
+            // The label on the control's row, left of it.
+            QLabel* yakin = nullptr;
+            for (QLabel* l : etiketler)
+                if (std::abs(l->geometry().center().y() - e->geometry().center().y()) < 12
+                    && l->geometry().right() <= e->geometry().left()
+                    && (!yakin || l->geometry().right() > yakin->geometry().right()))
+                    yakin = l;
+            if (yakin) yakin->setText(cap + QStringLiteral(" %"));
+        }
+    }
+    const QString kartIskFld = u4ParamOku(QStringLiteral("KARTISKFLD")).trimmed().toUpper();
+    if (!kartIskFld.isEmpty())
+        if (QWidget* e = kontrol(kartIskFld)) {
+            lblMusteriBandi = new QLabel(e->parentWidget());
+            lblMusteriBandi->setObjectName(QStringLiteral("lblMusteriBandi"));
+            lblMusteriBandi->setGeometry(e->geometry().right() + 5, e->geometry().top(), 120, e->height());
+            lblMusteriBandi->show();
+        }
+    if (auto* e = qobject_cast<TQDXDBComEdit5*>(kontrol(QStringLiteral("YETKIKODU")))) u4YetkiLookupAyarla(*e);
+
+    // 8
+    for (const auto& [alan, fn] : std::initializer_list<std::pair<const char*, void (Tfteklif::*)()>>{
+             {"KODU", &Tfteklif::teklifKODUChange},
+             {"VISKONTO", &Tfteklif::teklifVISKONTOChange},
+             {"USDDOVKUR", &Tfteklif::teklifDOVKURChange},
+             {"EURODOVKUR", &Tfteklif::teklifDOVKURChange},
+             {"STERLINDOVKUR", &Tfteklif::teklifDOVKURChange},
+             {"YENDOVKUR", &Tfteklif::teklifDOVKURChange},
+             {"DOVKOD", &Tfteklif::teklifDOVKODChange}})
+        if (Field* f = teklif.FindField(QLatin1String(alan))) {
+            auto g = fn;
+            f->OnChange = [this, g](Field&) {
+                baslikAramalariniAc();
+                if (!SatirIsleniyor && !cycle().loading()) (this->*g)();
+            };
+        }
+    for (const char* a : {"GORUSULEN", "HAZIRLAYAN", "HAZIRLAYA2", "KONTROLEDEN", "MALIYETHAZIRLA", "TESLIMYER",
+                          "SEVKSEKLI", "SISNO"})
+        if (Field* f = teklif.FindField(QLatin1String(a))) f->OnChange = [this](Field&) { baslikAramalariniAc(); };
+    dSource.OnDataChange = [this](DataSource&, const Field* f) {
+        if (!f) baslikAramalariniAc();
+    };
+    // A typed quantity, price, currency, discount or rate: the line's amount and the totals.
+    for (const char* a : {"MIKTAR", "FIYAT", "DOVKOD", "ISKONTO", "ISKONTO2", "ISKONTO3", "KDV"})
+        if (Field* f = tekhar.FindField(QLatin1String(a)))
+            f->OnChange = [this](Field& x) {
+                if (SatirIsleniyor || !hesap) return;
+                if (x.FieldName == QLatin1String("MIKTAR") || x.FieldName == QLatin1String("FIYAT")
+                    || x.FieldName == QLatin1String("DOVKOD"))
+                    hesap->SatirTutarHesapla();
+                TeklifToplamHesapla();
+            };
+    if (Field* f = tekhar.FindField(QStringLiteral("STOKKOD")))
+        f->OnChange = [this](Field&) {
+            if (!SatirIsleniyor) stokqryupd();
+        };
+
+    // List colours.
+    DBGrid1->setRowColorHook([this](const RowValues& r) -> std::optional<RowColors> {
+        const auto e = [&r](const char* a) { return r.value(QLatin1String(a)).toString() == QLatin1String("E"); };
+        long long c = -1;
+        bool uygulandi = false;
+        const std::pair<const char*, int> kurallar[] = {
+            {"REVIZYON", rRevize}, {"TEKKABUL", rKabul}, {"VAZGECILDI", rVazgec}, {"RAKIPSAT", rRakip}, {"TESLIMEDILDI", rTeslim}};
+        for (const auto& [alan, i] : kurallar)
+            if (e(alan)) {
+                c = Renkler[i];
+                uygulandi = true;
+            }
+        if (!uygulandi) {
+            if (e("OZELISKONTO")) c = Renkler[rOzelIsk];
+            if (e("ISKONTOALINDI")) c = Renkler[rIskAlindi];
+        }
+        if (c < 0) return std::nullopt;
+        return RowColors{renk(c), c == 16772071 ? QColor(Qt::black) : QColor(Qt::white)};
+    });
+
+    // The commands of the pop-up menu.
+    KDVTevkifati1 = addOperation(ppMenu, "KDV Tevkifatı", QKeySequence(Qt::CTRL | Qt::Key_F11), [this] { KDVTevkifati1Click(); });
+    KDVTevkifati1->setObjectName(QStringLiteral("KDVTevkifati1"));
+    AraToplamDegisim1 = addOperation(ppMenu, "Ara Toplam Değişim", QKeySequence(Qt::CTRL | Qt::Key_F8),
+                                     [this] { AraToplamDegisim1Click(); });
+    AraToplamDegisim1->setObjectName(QStringLiteral("AraToplamDegisim1"));
+    KisimIskontolari1 = addOperation(ppMenu, "Teklif Detay Kısım  Iskontoları", QKeySequence(Qt::ALT | Qt::Key_D),
+                                     [this] { KisimIskontolari1Click(); });
+    KisimIskontolari1->setObjectName(QStringLiteral("KisimIskontolari1"));
+    Maliyetler1 = addOperation(ppMenu, "Maliyetler", QKeySequence(), [this] { Maliyetler1Click(); });
+    Maliyetler1->setObjectName(QStringLiteral("Maliyetler1"));
+    SipariseGecis1 = addOperation(ppMenu, "Siparişe Geçiş", QKeySequence(Qt::Key_F7), nullptr);
+    SipariseGecis1->setObjectName(QStringLiteral("SipariseGecis1"));
+    SipariseGecis1->setEnabled(false); // comes with the conversions
+    KalemleriSil1 = addOperation(ppMenu, "Teklif Kalemlerini Sil", QKeySequence(), nullptr);
+    KalemleriSil1->setObjectName(QStringLiteral("KalemleriSil1"));
+    KalemleriSil1->setEnabled(false); // comes with the line entry
+    if (btnDropDown->isHidden()) placeOperationsButton();
+    // 9
+    yetkileriUygula();
+    m_hazir = true;
+
+    // 10
+    if (YeniKayitModu && teklif.State() == DataSetState::Insert) {
+        if (!VarsayilanKodu.isEmpty()) teklif.FieldByName(QStringLiteral("KODU")).setValue(VarsayilanKodu);
+        if (VarsayilanTarih.isValid()) teklif.FieldByName(QStringLiteral("TARIH")).setValue(VarsayilanTarih);
+    }
+    u4FormDiziYerlestir();
+}
+
+void Tfteklif::yetkileriUygula()
+{
+    if (!Maliyetler1) return;
+    const QString modul = yetkiModulu();
+    Maliyetler1->setVisible(u4AltYetkiKontrol(modul, QStringLiteral("STOK_MALIYETLST"), false));
+    SipariseGecis1->setVisible(u4AltYetkiKontrol(modul, QStringLiteral("TEKLIF_SIPARIS_GECIS"), false));
+    AraToplamDegisim1->setVisible(u4AltYetkiKontrol(modul, QStringLiteral("ARATUTAR_DEG"), false));
+    KalemleriSil1->setVisible(u4AltYetkiKontrol(modul, QStringLiteral("TEKLIF_KALEMSIL"), false));
+    OnayYetkisi = u4AltYetkiKontrol(modul, QStringLiteral("TEKLIF_ONY1"), false);
+    if (!teklifTuru(TeklifTuru)) {
+        // The record's kind gives the record buttons their rights too.
+        ModulKodu = modul;
+        btnedit->setVisible(u4AltYetkiKontrol(modul, QStringLiteral("UPD"), false));
+        if (!YeniKayitModu) btniptal->setVisible(u4AltYetkiKontrol(modul, QStringLiteral("DEL"), false));
+    }
+}
+
+void Tfteklif::satirIzgarasiniKur()
+{
+    GridDef shape;
+    QString baslik, sahalar;
+    u4cxListeSahaYapBag(&shape, nullptr, QStringLiteral("L_TEKHAR"), baslik, sahalar, *Baglanti);
+    if (!shape.columns.isEmpty()) cxGrid1->setGridDef(shape);
+    cxGrid1->setLookupOpener(listColumnLookup);
+    for (const SatirArama& a : kSatirAramalari) {
+        const QString alan = QLatin1String(a.alan);
+        if (cxGrid1->columnOf(alan) < 0) continue;
+        QString kosul = QLatin1String(a.kosul);
+        if (alan == QLatin1String("ADRESKOD"))
+            kosul = QStringLiteral("KODU=") + Baglanti->dialect().quoteLiteral(bas("KODU"));
+        cxGrid1->setColumnLookup(alan, QLatin1String(a.tablo), QLatin1String(a.anahtar), kosul);
+    }
+    QStringList saltOkunur{QStringLiteral("TUTAR"), QStringLiteral("TUTARTL"), QStringLiteral("STOKADI"),
+                           QStringLiteral("FIYATTL"), QStringLiteral("REFNO")};
+    if (u4ParamOku(QStringLiteral("TEKFIYATRONLY")) == QLatin1String("E")) saltOkunur << QStringLiteral("FIYAT");
+    for (const QString& a : saltOkunur)
+        if (const int c = cxGrid1->columnOf(a); c >= 0)
+            cxGrid1->view()->setItemDelegateForColumn(c, new SaltOkunurSutun(cxGrid1));
+}
+
+void Tfteklif::baslikAramalariniAc()
+{
+    if (!teklif.Active()) return;
+    const QStringList anahtar{bas("KODU"), bas("GORUSULEN"), bas("VISKONTO"), bas("HAZIRLAYAN"), bas("HAZIRLAYA2"),
+                              bas("KONTROLEDEN"), bas("MALIYETHAZIRLA"), bas("TESLIMYER"), bas("SEVKSEKLI")};
+    if (anahtar == m_aramaAnahtari && kart.Active()) return;
+    m_aramaAnahtari = anahtar;
+    const auto ac = [](QueryDataSet& q, Params p) {
+        q.Close();
+        q.Parameters = std::move(p);
+        q.Open();
+    };
+    ac(kart, {{QStringLiteral("KODU"), anahtar[0]}});
+    ac(kartyetkili, {{QStringLiteral("KODU"), anahtar[0]}, {QStringLiteral("GORUSULEN"), anahtar[1]}});
+    ac(kartiskv, {{QStringLiteral("VISKONTO"), anahtar[2]}});
+    ac(kartadres, {{QStringLiteral("KODU"), anahtar[0]}});
+    ac(pers, {{QStringLiteral("HAZIRLAYAN"), anahtar[3]},
+              {QStringLiteral("HAZIRLAYA2"), anahtar[4]},
+              {QStringLiteral("KONTROLEDEN"), anahtar[5]},
+              {QStringLiteral("MALIYETHAZIRLA"), anahtar[6]}});
+    ac(teknikt, {{QStringLiteral("KODU"), anahtar[0]}});
+    ac(okod, {{QStringLiteral("TESLIMYER"), anahtar[7]}, {QStringLiteral("SEVKSEKLI"), anahtar[8]}});
+    // The header's controls show the display fields read again.
+    teklif.DisableControls();
+    teklif.EnableControls();
+}
+
+// --- Pages -------------------------------------------------------------------------------
+
+void Tfteklif::TabSheet1Show()
+{
+    Tfmastdet2i::TabSheet1Show();
+    if (teklif.State() != DataSetState::Insert) PanelleriYenile();
+    yetkileriUygula();
+}
+
+void Tfteklif::TabSheet2Show()
+{
+    Tfmastdet2i::TabSheet2Show();
+}
+
+void Tfteklif::PanelleriYenile()
+{
+    SatirlariYukle();
+    gorusmeler_refresh();
+    if (auto* dok = findChild<TDokYonet*>(QStringLiteral("DokYonet1"))) dok->Yenile();
+    const auto vurgula = [this](QWidget* sayfa, bool dolu) {
+        const int i = PageGiris->indexOf(sayfa);
+        if (i >= 0) PageGiris->tabBar()->setTabTextColor(i, dolu ? QColor(Qt::red) : QColor());
+    };
+    vurgula(tsAciklama, !bas("TEKLIFACIK").trimmed().isEmpty());
+    vurgula(tsRevAciklama, !bas("REVACIK").trimmed().isEmpty());
+}
+
+void Tfteklif::gorusmeler_refresh()
+{
+    if (grdAktivite->dataSet() == nullptr) {
+        GridDef akt;
+        QString baslik, sahalar;
+        u4ListeSahaYapBag(&akt, QStringLiteral("L_GORUSMELER"), baslik, sahalar, *Baglanti);
+        grdAktivite->setGridDef(akt);
+        QString sql = QStringLiteral("select * from GORUSMELER where TEKLIFNO=:TEKLIFNO and TEKLIFNO>0");
+        const QString yetki = u4YetkiFiltre(QString());
+        if (!yetki.trimmed().isEmpty()) sql += QStringLiteral(" and ") + yetki;
+        gorusmeler.SQL = sql + QStringLiteral(" order by TARIH desc, GORUSNO desc");
+        grdAktivite->setDataSet(&gorusmeler);
+    }
+    gorusmeler.Close();
+    gorusmeler.Parameters = {{QStringLiteral("TEKLIFNO"), kayitVar(teklif) ? teklif.FieldByName(QStringLiteral("FISNO")).asFloat()
+                                                              : 0.0}};
+    gorusmeler.Open();
+}
+
+// --- Lines -------------------------------------------------------------------------------
+
+void Tfteklif::SatirlariYukle()
+{
+    Bayrak ic(SatirIsleniyor);
+    if (const int h = int(teklif.Active() ? teklif.FieldByName(QStringLiteral("DETROWH")).asInteger() : 0); h > 0)
+        cxGrid1->view()->verticalHeader()->setDefaultSectionSize(h);
+    tekhar.DisableControls();
+    struct Ac {
+        DataSet& d;
+        ~Ac() { d.EnableControls(); }
+    } ac{tekhar};
+    if (duzenleniyor(tekhar)) tekhar.Cancel();
+    tekhar.clearRows();
+    const double fisno = teklif.Active() && (!teklif.IsEmpty() || duzenleniyor(teklif))
+                             ? teklif.FieldByName(QStringLiteral("FISNO")).asFloat()
+                             : 0;
+    if (fisno > 0) {
+        Query q(*Baglanti, QStringLiteral("select * from TEKHAR where FISNO=:FISNO and (REFNOK is null or REFNOK=0) "
+                                          "order by REFNO"));
+        q.bind(QStringLiteral("FISNO"), fisno);
+        q.exec();
+        auto sessiz = tekhar.suspendEvents();
+        QList<int> alanlar;
+        for (int i = 0; i < tekhar.fieldCount(); ++i) alanlar << (tekhar.field(i).isData() ? i : -1);
+        while (q.next()) {
+            DataSet::Row row(tekhar.fieldCount());
+            for (int i : alanlar)
+                if (i >= 0) row[i] = q.value(tekhar.field(i).FieldName);
+            tekhar.appendRow(row);
+        }
+    }
+    stokqryupd();
+    tekhar.First();
+}
+
+void Tfteklif::stokqryupd()
+{
+    satirStoklariniOku(stok, tekhar, kStokSutunlari);
+}
+
+void Tfteklif::tekharNewRecord()
+{
+    if (SatirIsleniyor) return;
+    DataSet& h = tekhar;
+    h.FieldByName(QStringLiteral("FISNO")).setValue(teklif.FieldByName(QStringLiteral("FISNO")).value());
+    h.FieldByName(QStringLiteral("TARIH")).setValue(teklif.FieldByName(QStringLiteral("TARIH")).value());
+    h.FieldByName(QStringLiteral("FISTURU")).setValue(teklif.FieldByName(QStringLiteral("FISTURU")).value());
+    h.FieldByName(QStringLiteral("MD")).setValue(QStringLiteral("M"));
+    h.FieldByName(QStringLiteral("REFNO"))
+        .setValue(u4NumaraAl(QStringLiteral("TEKHARREFNO"), QStringLiteral("TEKHAR"), QStringLiteral("REFNO")));
+    for (const char* a : {"REFNOK", "ISKONTO", "ISKONTO2", "ISKONTO3", "FIYAT"}) h.FieldByName(QLatin1String(a)).setValue(0);
+    h.FieldByName(QStringLiteral("KDV")).setValue(VarsayilanKdv);
+    h.FieldByName(QStringLiteral("DOVKOD")).setValue(session().DovizKodlari[0]);
+    h.FieldByName(QStringLiteral("PRJNO")).setValue(VarsayilanPrjNo);
+}
+
+void Tfteklif::tekharBeforePost()
+{
+    if (SatirIsleniyor) return;
+    u4BosAlanKontrol(tekhar);
+    if (hesap) hesap->SatirTutarHesapla();
+}
+
+void Tfteklif::satirlariSirala()
+{
+    DataSet& h = tekhar;
+    if (h.RecordCount() < 2) return;
+    const int ref = h.FieldByName(QStringLiteral("REFNO")).index();
+    QList<DataSet::Row> rows;
+    for (int r = 0; r < h.RecordCount(); ++r) {
+        DataSet::Row row(h.fieldCount());
+        for (int i = 0; i < h.fieldCount(); ++i)
+            if (h.field(i).isData()) row[i] = h.rowValue(r, i);
+        rows << row;
+    }
+    const QVariant cur = h.FieldByName(QStringLiteral("REFNO")).value();
+    std::stable_sort(rows.begin(), rows.end(),
+                     [ref](const DataSet::Row& a, const DataSet::Row& b) { return a[ref].toDouble() < b[ref].toDouble(); });
+    h.DisableControls();
+    struct Ac {
+        DataSet& d;
+        ~Ac() { d.EnableControls(); }
+    } ac{h};
+    auto sessiz = h.suspendEvents();
+    h.clearRows();
+    for (const DataSet::Row& r : rows) h.appendRow(r);
+    if (!h.Locate(QStringLiteral("REFNO"), cur)) h.First();
+}
+
+void Tfteklif::SatirTasi(int Yon)
+{
+    DataSet& h = tekhar;
+    if (!h.Active() || h.IsEmpty()) return;
+    if (duzenleniyor(h)) h.Post();
+    const int no = h.RecNo();
+    const int komsu = no + Yon;
+    if (komsu < 1 || komsu > h.RecordCount()) return;
+    if (!duzenleniyor(teklif)) teklif.Edit();
+    Bayrak ic(SatirIsleniyor);
+    const QVariant bu = h.FieldByName(QStringLiteral("REFNO")).value();
+    h.setRecNo(komsu);
+    const QVariant o = h.FieldByName(QStringLiteral("REFNO")).value();
+    h.Edit();
+    h.FieldByName(QStringLiteral("REFNO")).setValue(bu);
+    h.Post();
+    h.setRecNo(no);
+    h.Edit();
+    h.FieldByName(QStringLiteral("REFNO")).setValue(o);
+    h.Post();
+    satirlariSirala();
+}
+
+void Tfteklif::KaliciSirala(const QString& Alan)
+{
+    DataSet& h = tekhar;
+    Field* f = h.FindField(Alan);
+    if (!f || f->DataType == u'T' || !h.Active()) return;
+    if (u4Mesaj(u'"' + f->caption()
+                    + QStringLiteral("\" alanına göre kalıcı olarak sıralama yapmak istediğinize emin misiniz?"),
+                QStringLiteral("Uyarı"), 1)
+        != mrYes)
+        return;
+    if (duzenleniyor(h)) h.Post();
+    if (!duzenleniyor(teklif)) teklif.Edit();
+    cxGrid1->sortBy(f->FieldName);
+    Bayrak ic(SatirIsleniyor);
+    const int n = h.RecordCount();
+    if (n == 0) return;
+    const double ilk = drawNumbers(QStringLiteral("TEKHARREFNO"), QStringLiteral("TEKHAR"), QStringLiteral("REFNO"), n,
+                                   *Baglanti);
+    for (int r = 1; r <= n; ++r) {
+        h.setRecNo(r);
+        h.Edit();
+        h.FieldByName(QStringLiteral("REFNO")).setValue(ilk + r - 1);
+        h.Post();
+    }
+    h.First();
+}
+
+void Tfteklif::SatirlariKaydet()
+{
+    DataSet& h = tekhar;
+    Database& db = *Baglanti;
+    if (duzenleniyor(h)) h.Post();
+    satirlariSirala();
+    const double fisno = teklif.FieldByName(QStringLiteral("FISNO")).asFloat();
+    const TableDef def = readTableDef(db, QStringLiteral("TEKHAR"));
+    const int n = h.RecordCount();
+    // The numbers are drawn while the old lines still count, so every one is new.
+    const double ilk =
+        n > 0 ? drawNumbers(QStringLiteral("TEKHARREFNO"), QStringLiteral("TEKHAR"), QStringLiteral("REFNO"), n, db) : 0;
+    db.exec(QStringLiteral("DELETE FROM TEKHAR WHERE FISNO=:FISNO"), {{QStringLiteral("FISNO"), fisno}});
+    if (n > 0) {
+        // The memory fields by column of the table.
+        QList<int> kaynak;
+        for (const FieldDef& c : def.fields) {
+            const Field* f = h.FindField(c.name);
+            kaynak << (f && f->isData() ? f->index() : -1);
+        }
+        const int refno = def.indexOf(QStringLiteral("REFNO"));
+        QVector<dml::RowValues> satirlar;
+        satirlar.reserve(n);
+        for (int r = 0; r < n; ++r) {
+            dml::RowValues row(def.fields.size());
+            for (int c = 0; c < def.fields.size(); ++c)
+                if (kaynak[c] >= 0) row[c] = typedValue(h.rowValue(r, kaynak[c]), def.fields[c].type());
+            row[refno] = ilk + r;
+            satirlar << row;
+        }
+        for (const auto& s : dml::insertRows(db.dialect(), def, satirlar)) dml::run(db, s);
+    }
+    u4TeklifPaketAc(fisno);
+}
+
+// --- Totals ------------------------------------------------------------------------------
+
+void Tfteklif::faturaHesapla(QObject*)
+{
+    if (tekhar.Active()) TeklifToplamHesapla();
+}
+
+void Tfteklif::SatirHesapla()
+{
+    Bayrak ic(SatirIsleniyor);
+    hesap->SatirHesapla();
+}
+
+void Tfteklif::TeklifToplamHesapla()
+{
+    if (!hesap || !teklif.Active() || (teklif.IsEmpty() && !duzenleniyor(teklif))) return;
+    Bayrak ic(SatirIsleniyor);
+    hesap->TeklifToplamHesapla();
+    if (lblMusteriBandi)
+        lblMusteriBandi->setText(hesap->musteriBandi ? formatNumber(*hesap->musteriBandi, QStringLiteral("0.##"))
+                                                     : QString());
+}
+
+void Tfteklif::SatirNetHesapla()
+{
+    Bayrak ic(SatirIsleniyor);
+    hesap->SatirNetHesapla();
+    tekhar.Post();
+}
+
+void Tfteklif::teklifKODUChange()
+{
+    Bayrak ic(SatirIsleniyor);
+    hesap->KoduDegisti();
+    if (lblMusteriBandi) lblMusteriBandi->clear();
+    satirIzgarasiniKur();
+}
+
+void Tfteklif::teklifVISKONTOChange()
+{
+    Bayrak ic(SatirIsleniyor);
+    hesap->VadeIskontoDegisti();
+}
+
+void Tfteklif::teklifDOVKURChange()
+{
+    if (!tekhar.Active()) return;
+    Bayrak ic(SatirIsleniyor);
+    hesap->KurDegisti();
+}
+
+void Tfteklif::teklifDOVKODChange()
+{
+    Bayrak ic(SatirIsleniyor);
+    hesap->DovKodDegisti();
+}
+
+void Tfteklif::accountCardClosed(const QString&, const QString&)
+{
+    if (!kayitVar(teklif)) return;
+    m_aramaAnahtari.clear();
+    baslikAramalariniAc();
+    if (duzenleniyor(teklif)) teklifKODUChange();
+}
+
+// --- Commands ----------------------------------------------------------------------------
+
+void Tfteklif::KDVTevkifati1Click()
+{
+    if (!kayitVar(teklif)) return;
+    if (kdvtevkifatAc(teklif)) TeklifToplamHesapla();
+}
+
+void Tfteklif::AraToplamDegisim1Click()
+{
+    if (!kayitVar(teklif)) return;
+    if (!u4AltYetkiKontrol(yetkiModulu(), QStringLiteral("ARATUTAR_DEG"), true)) return;
+    TfTeklifTutar2 dlg(teklif.FieldByName(QStringLiteral("ARATUTAR")).asFloat(), this);
+    if (belgeDiyaloguGoster(QStringLiteral("TfTeklifTutar2"), dlg, fTeklifTutar2) != QDialog::Accepted) return;
+    if (!duzenleniyor(teklif)) teklif.Edit();
+    teklif.FieldByName(QStringLiteral("SISKONTO"))
+        .setValue(teklif.FieldByName(QStringLiteral("SISKONTO")).asFloat() + dlg.Fark);
+    TeklifToplamHesapla();
+}
+
+void Tfteklif::Maliyetler1Click()
+{
+    if (!kayitVar(teklif)) return;
+    if (!u4AltYetkiKontrol(yetkiModulu(), QStringLiteral("STOK_MALIYETLST"), true)) return;
+    if (duzenleniyor(tekhar)) tekhar.Post();
+    bool ok = false;
+    double masraf = u4ParamOku(QStringLiteral("TEKMASRAFYZD")).trimmed().replace(u',', u'.').toDouble(&ok);
+    if (!ok) masraf = 0;
+    const auto kur = [this](const char* a) { return teklif.FieldByName(QLatin1String(a)).asFloat(); };
+    stokmaliyetAcSeam()(QStringLiteral("Teklif Maliyet - C.H.Kodu: ") + bas("KODU") + QStringLiteral(" - Evrak No: ")
+                            + bas("EVRAKNO"),
+                        tekhar, true, teklif.FieldByName(QStringLiteral("TARIH")).asDateTime(), kur("USDDOVKUR"),
+                        kur("EURODOVKUR"), kur("STERLINDOVKUR"), kur("YENDOVKUR"), masraf, 0, QStringLiteral("teklif"));
+}
+
+void Tfteklif::KisimIskontolari1Click()
+{
+    if (!kayitVar(teklif) || !tekhar.Active()) return;
+    if (duzenleniyor(tekhar)) tekhar.Post();
+    Teklif_iskontoAc(teklif, tekhar, [this](const QHash<QString, double>& o) { return KisimIskontoUygula(o); });
+}
+
+bool Tfteklif::KisimIskontoUygula(const QHash<QString, double>& Oranlar)
+{
+    if (!duzenleniyor(teklif)) teklif.Edit();
+    {
+        Bayrak ic(SatirIsleniyor);
+        for (int r = 1; r <= tekhar.RecordCount(); ++r) {
+            tekhar.setRecNo(r);
+            tekhar.Edit();
+            tekhar.FieldByName(QStringLiteral("ISKONTO"))
+                .setValue(Oranlar.value(tekhar.FieldByName(QStringLiteral("TEKGRUP")).asString(), 0.0));
+            tekhar.Post();
+        }
+        tekhar.First();
+    }
+    TeklifToplamHesapla();
+    // Saved through the record cycle: header and lines in one transaction.
+    btnpostClick();
+    return lastSave() == RecordCycle::Result::Done;
+}
+
+// --- The record cycle --------------------------------------------------------------------
+
+void Tfteklif::adjustPolicy(RecordCyclePolicy& p)
+{
+    Tfmastdet2i::adjustPolicy(p);
+    p.table = QStringLiteral("TEKLIF");
+    p.keyFields = {QStringLiteral("FISNO")};
+    p.locks = true;
+}
+
+void Tfteklif::dSetNewRecord()
+{
+    Tfmastdet2i::dSetNewRecord();
+    Bayrak ic(SatirIsleniyor);
+    DataSet& m = teklif;
+    const auto yaz = [&m](const char* a, const QVariant& v) { m.FieldByName(QLatin1String(a)).setValue(v); };
+    YeniKayitGirildi = true;
+    yaz("FISNO", u4NumaraAl(QStringLiteral("TEKLIFFISNO"), QStringLiteral("TEKLIF"), QStringLiteral("FISNO")));
+    yaz("TARIH", session().OturumTarihi);
+    yaz("FISTURU", TeklifTuru);
+    for (const char* a : {"TOPTUTAR", "FISKONTO", "FISKONTO2", "FISKONTO3", "FISKONTO4", "FISKONTO5", "SISKONTO", "KDVTOP",
+                          "GENTOP", "GENTOPC"})
+        yaz(a, 0);
+    yaz("FKDV", VarsayilanKdv);
+    yaz("DOVKOD", session().DovizKodlari[0]);
+    yaz("HAZIRLAYAN", QString());
+    QString pkodu;
+    u4PersKodu(pkodu);
+    yaz("HAZIRLAYA2", pkodu);
+    yaz("TAKIPTE", QStringLiteral("E"));
+    for (const char* a : {"VAZGECILDI", "REVIZYON", "RAKIPSAT", "TEKKABUL", "ESTEKLIF", "BAYIYONL", "TESLIMEDILDI",
+                          "COKLUADRES"})
+        yaz(a, QStringLiteral("H"));
+    yaz("ISLAH", u4ParamOku(QStringLiteral("TEK2YENIKOD")));
+    bool ok = false;
+    const int ekip = u4ParamOku(TeklifTuru == kAlinan ? QStringLiteral("TEK2SATINALMA") : QStringLiteral("TEK2SATIS"))
+                         .trimmed()
+                         .toInt(&ok);
+    if (ok && ekip > 0 && teklifTuru(TeklifTuru)) yaz("EKIPNO", ekip);
+    yaz("ONAYKODU", VarsayilanOnay);
+    if (m_hazir) PanelleriYenile();
+    const QDateTime gun = session().OturumTarihi;
+    yaz("USDDOVKUR", u4GunlukKurOku(QStringLiteral("D"), gun));
+    yaz("EURODOVKUR", u4GunlukKurOku(QStringLiteral("E"), gun));
+    yaz("STERLINDOVKUR", u4GunlukKurOku(QStringLiteral("S"), gun));
+    yaz("YENDOVKUR", u4GunlukKurOku(QStringLiteral("Y"), gun));
+    if (u4ParamOku(QStringLiteral("YETKIKODUOTM")) == QLatin1String("E"))
+        yaz("YETKIKODU", Baglanti->scalar(QStringLiteral("select min(YETKIKODU) from KULLANH where KNO=:KNO"),
+                                          {{QStringLiteral("KNO"), session().KullaniciKodu}})
+                             .toString());
+    yaz("RECINSUSER", session().KullaniciKodu);
+    for (const char* a : {"OZELISKONTO", "ISKONTOALINDI", "MALIYETREV"}) yaz(a, QStringLiteral("H"));
+    const QString persIsk = u4ParamOku(QStringLiteral("PERSISKFLD")).trimmed().toUpper();
+    if (!persIsk.isEmpty() && m.FindField(persIsk)) {
+        m.FieldByName(persIsk).setValue(Baglanti
+                                            ->scalar(QStringLiteral("select DISKONTO from PERS where PKODU=:PKODU"),
+                                                     {{QStringLiteral("PKODU"), pkodu}})
+                                            .toDouble());
+        if (hesap) hesap->TeklifToplamHesapla();
+    }
+    if (tekhar.Active()) {
+        SatirIsleniyor = false;
+        tekhar.Append();
+    }
+}
+
+void Tfteklif::dSetBeforeEdit()
+{
+    Tfmastdet2i::dSetBeforeEdit();
+    YeniKayitGirildi = false;
+}
+
+void Tfteklif::saveQuestions()
+{
+    // The checks read only: they come before the transaction.
+    if (duzenleniyor(tekhar)) tekhar.Post();
+    DataSet& m = teklif;
+    // 1
+    if (!u4DonemKontrol(m.FieldByName(QStringLiteral("TARIH")).asDateTime())) reddet(QString());
+    // 2
+    if (!u4YetkiKontrol(bas("YETKIKODU"), true)) reddet(QString());
+    // 3
+    const int maxIsk = u4ParamOku(QStringLiteral("MAXISKONTO")).trimmed().toInt();
+    if (maxIsk > 0 && m.FieldByName(QStringLiteral("ISKYUZDETOP")).asFloat() > maxIsk)
+        reddet(QStringLiteral("Maximum iskonto sınırını aştınız. Kayıt işlemi yapılamadı."));
+    // 4
+    if (bas("KODU").trimmed().isEmpty()) reddet(QStringLiteral("Eksik bilgi girdiniz (CARI KOD)"));
+    // 5
+    if (!bas("SISNO").trimmed().isEmpty()
+        && Baglanti
+                   ->scalar(QStringLiteral("select count(*) from TEKNIKT where KODU=:KODU and SISNO=:SISNO"),
+                            {{QStringLiteral("KODU"), bas("KODU")}, {QStringLiteral("SISNO"), bas("SISNO")}})
+                   .toInt()
+               == 0)
+        reddet(QStringLiteral("Belirtilen sistem mevcut değil"));
+    // 6
+    if (!tekhar.Active() || tekhar.IsEmpty()) reddet(QStringLiteral("Hareket girilmemiş"));
+    // 7
+    if (!bas("EVRAKNO").trimmed().isEmpty()
+        && Baglanti
+                   ->scalar(QStringLiteral("select count(*) from TEKLIF where EVRAKNO=:EVRAKNO and FISNO<>:FISNO"),
+                            {{QStringLiteral("EVRAKNO"), bas("EVRAKNO")},
+                             {QStringLiteral("FISNO"), m.FieldByName(QStringLiteral("FISNO")).asFloat()}})
+                   .toInt()
+               > 0) {
+        if (u4ParamOku(QStringLiteral("TEKEVRTEKRAR")) != QLatin1String("E")) reddet(QStringLiteral("Aynı evrak no mevcut"));
+        if (u4Mesaj(QStringLiteral("Aynı evrak no mevcut, devam edilsin mi?"), QStringLiteral("Uyarı"), 1) != mrYes)
+            reddet(QString());
+    }
+    // 8
+    const bool kodZorunlu = u4ParamOku(QStringLiteral("TEKSTKODNOTNULL")) == QLatin1String("E");
+    QStringList bakilan;
+    for (int r = 0; r < tekhar.RecordCount(); ++r) {
+        const QString kod = tekhar.rowValue(r, tekhar.FieldByName(QStringLiteral("STOKKOD"))).toString().trimmed();
+        if (kod.isEmpty()) {
+            if (kodZorunlu) reddet(QStringLiteral("Kalemlerde stok kodu girilmemiş satır var"));
+            continue;
+        }
+        if (bakilan.contains(kod)) continue;
+        bakilan << kod;
+        QString sonuc;
+        u4KodKontrol(QStringLiteral("STOK"), QStringLiteral("STOKKOD"), QString(), QString(), QString(), QStringLiteral("0"),
+                     kod, sonuc);
+        if (sonuc == QLatin1String("0")) reddet(QString());
+    }
+}
+
+void Tfteklif::dSetBeforePost()
+{
+    Tfmastdet2i::dSetBeforePost();
+    DataSet& m = teklif;
+    const double fisno = m.FieldByName(QStringLiteral("FISNO")).asFloat();
+    // 10: the state before this save.
+    if (!YeniKayitGirildi) u4LogKaydet(QStringLiteral("TEKLIF"), QStringLiteral("FISNO=") + sayiMetni(fisno), QString(), QStringLiteral("U"));
+    // 11: each line takes the header's values and its net values.
+    {
+        Bayrak ic(SatirIsleniyor);
+        tekhar.DisableControls();
+        struct Ac {
+            DataSet& d;
+            ~Ac() { d.EnableControls(); }
+        } ac{tekhar};
+        for (int r = 1; r <= tekhar.RecordCount(); ++r) {
+            tekhar.setRecNo(r);
+            tekhar.Edit();
+            for (const char* a : {"TARIH", "FISNO", "FISTURU"})
+                tekhar.FieldByName(QLatin1String(a)).setValue(m.FieldByName(QLatin1String(a)).value());
+            if (tekhar.FieldByName(QStringLiteral("ADRESKOD")).asString().trimmed().isEmpty())
+                tekhar.FieldByName(QStringLiteral("ADRESKOD")).setValue(m.FieldByName(QStringLiteral("ADRESKOD")).value());
+            hesap->SatirNetHesapla();
+            tekhar.FieldByName(QStringLiteral("STOKKODOLD")).setValue(tekhar.FieldByName(QStringLiteral("STOKKOD")).value());
+            hesap->SatirTutarHesapla();
+            tekhar.Post();
+        }
+    }
+    // 13
+    TeklifToplamHesapla();
+    SatirlariKaydet();
+    // 14
+    const auto e = [this](const char* a) { return bas(a) == QLatin1String("E"); };
+    const auto yaz = [&m](const char* a, const QVariant& v) { m.FieldByName(QLatin1String(a)).setValue(v); };
+    if (!e("TAKIPTE") && !e("TEKKABUL") && !e("RAKIPSAT") && !e("VAZGECILDI") && !e("ESTEKLIF")) yaz("TAKIPTE", "E");
+    if (!e("TAKIPTE")) yaz("TAKIPDURUM", QString());
+    if (!e("VAZGECILDI")) yaz("VAZGECSEBEP", QString());
+    if (!e("RAKIPSAT")) {
+        yaz("RAKIPSATSEBEP", QString());
+        yaz("RAKIPKOD", QString());
+    }
+    if (!e("TEKKABUL")) {
+        yaz("KABULTAR", QVariant());
+        yaz("KABULEDEN", QString());
+    }
+    if (!e("BAYIYONL")) yaz("BAYIKODU", QString());
+    if (!e("ESTEKLIF")) yaz("ESTEKLIFACIK", QString());
+    // 15
+    yaz("DETROWH", cxGrid1->view()->verticalHeader()->defaultSectionSize());
+    yaz("AKTAR", QString());
+    yaz("AKTAR2", QString());
+}
+
+void Tfteklif::dSetAfterPost()
+{
+    Tfmastdet2i::dSetAfterPost();
+    const double fisno = teklif.FieldByName(QStringLiteral("FISNO")).asFloat();
+    if (YeniKayitModu || !SabitFiltre.trimmed().isEmpty()) SonFisNo = fisno;
+    if (YeniKayitGirildi)
+        u4LogKaydet(QStringLiteral("TEKLIF"), QStringLiteral("FISNO=") + sayiMetni(fisno), QString(), QStringLiteral("I"));
+    YeniKayitGirildi = false;
+    // The lines as written, once the save has committed.
+    Baglanti->afterCommit([this] {
+        m_aramaAnahtari.clear();
+        baslikAramalariniAc();
+        SatirlariYukle();
+    });
+}
+
+void Tfteklif::dSetAfterCancel()
+{
+    Tfmastdet2i::dSetAfterCancel();
+    if (m_hazir) PanelleriYenile();
+}
+
+void Tfteklif::deleteQuestions()
+{
+    if (!u4DonemKontrol(teklif.FieldByName(QStringLiteral("TARIH")).asDateTime())) Abort();
+}
+
+void Tfteklif::dSetBeforeDelete()
+{
+    Tfmastdet2i::dSetBeforeDelete();
+    const double fisno = teklif.FieldByName(QStringLiteral("FISNO")).asFloat();
+    u4LogKaydet(QStringLiteral("TEKLIF"), QStringLiteral("FISNO=") + sayiMetni(fisno), QString(), QStringLiteral("D"));
+    Baglanti->exec(QStringLiteral("DELETE FROM TEKHAR WHERE FISNO=:FISNO"), {{QStringLiteral("FISNO"), fisno}});
+}
+
+void Tfteklif::dSetAfterDelete()
+{
+    Tfmastdet2i::dSetAfterDelete();
+    Baglanti->afterCommit([this] { PanelleriYenile(); });
+}
+
+bool Tfteklif::cxGrid1DBTableView1EditKeyDown(QKeyEvent* e)
+{
+    const bool ctrl = e->modifiers() & Qt::ControlModifier;
+    if (ctrl && e->key() == Qt::Key_Delete) {
+        if (tekhar.Active() && !tekhar.IsEmpty() && cxGrid1->model()->Editable) {
+            cxGrid1->commitEditor();
+            SpeedButton1Click();
+        }
+        return true;
+    }
+    if (Tfmastdet2i::cxGrid1DBTableView1EditKeyDown(e)) return true;
+    if (e->key() == Qt::Key_Insert && e->modifiers() == Qt::NoModifier) {
+        if (cxGrid1->model()->Editable) {
+            cxGrid1->commitEditor();
+            tekhar.Append();
+        }
+        return true;
+    }
+    if (ctrl && (e->key() == Qt::Key_Up || e->key() == Qt::Key_Down)) {
+        cxGrid1->commitEditor();
+        SatirTasi(e->key() == Qt::Key_Up ? -1 : 1);
+        return true;
+    }
+    return false;
+}
+
+// --- Closing -----------------------------------------------------------------------------
+
+bool Tfteklif::FormClose()
+{
+    if (!Tfmastdet2i::FormClose()) return false;
+    if (duzenleniyor(teklif)) u4KilitAc(QStringLiteral("TEKLIF"), teklif, {QStringLiteral("FISNO")});
+    tekhar.Close();
+    teklif.Close();
+    // The opener's refresh never keeps this form open.
+    try {
+        if (auto* pano = dynamic_cast<TeklifTakipSahibi*>(CagiranForm)) {
+            if (YeniKayitModu) pano->YeniKayit_Refresh(SonFisNo);
+            else pano->Kayit_Refresh(SabitFiltre, SonFisNo);
+        } else if (auto* kart = dynamic_cast<AccountCardLists*>(CagiranForm)) {
+            kart->teklif_refresh();
+        } else if (CagiranForm && CagiranForm->inherits("Tftekproje")) {
+            tekproje_teklif_refreshSeam()(CagiranForm);
+        }
+    } catch (...) {
+    }
+    return true;
+}
+
+// --- Opener ------------------------------------------------------------------------------
+
+Tfteklif* teklifAc(bool SorguModu, bool YeniKayit, const QString& SabitFiltre, double PrjNo, const QString& ListeSecenek,
+                   const QString& Kodu, const QDateTime& Tarih, QWidget* Sahip, const QString& FisTuru)
+{
+    // 1
+    const QString baslik = FisTuru == kVerilen ? QStringLiteral("Satış Teklif Yönetimi")
+                                               : QStringLiteral("Satınalma Teklif Yönetimi");
+    // 2
+    QString sorguFiltre, sorguTop;
+    if (SorguModu && !u4SorguEkrani(QStringLiteral("TEKLIF"), baslik, sorguFiltre, sorguTop)) return nullptr;
+    // 3
+    QString filtre = SabitFiltre.trimmed();
+    if (!FisTuru.isEmpty()) {
+        const QString kosul = QStringLiteral("FISTURU=") + dbDeri().connection().dialect().quoteLiteral(FisTuru);
+        filtre = filtre.isEmpty() ? kosul : filtre + QStringLiteral(" and ") + kosul;
+    }
+    // 4
+    auto* f = openMdiForm<Tfteklif>(Sahip);
+    if (SorguModu) {
+        f->SorguModu = true;
+        f->SorguFiltre = sorguFiltre;
+        f->SorguTop = sorguTop;
+    }
+    f->YeniKayitModu = YeniKayit;
+    f->SabitFiltre = filtre;
+    f->VarsayilanPrjNo = PrjNo;
+    f->ListeGizle = ListeSecenek;
+    f->VarsayilanKodu = Kodu;
+    f->VarsayilanTarih = Tarih;
+    f->CagiranForm = Sahip;
+    f->TeklifTuru = FisTuru;
+    f->MasterShow();
+    return f;
+}
+
+void declareTeklif()
+{
+    teklifAcSeam().install([](bool SorguModu, bool YeniKayit, const QString& SabitFiltre, double PrjNo,
+                              const QString& ListeSecenek, const QString& Kodu, const QDateTime& Tarih, QWidget* Sahip,
+                              const QString& FisTuru) {
+        Tfteklif* f = teklifAc(SorguModu, YeniKayit, SabitFiltre, PrjNo, ListeSecenek, Kodu, Tarih, Sahip, FisTuru);
+        return f ? QuotationForm{&f->teklif, &f->tekhar} : QuotationForm{};
+    });
+}
+
+} // namespace vx

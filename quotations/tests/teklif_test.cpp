@@ -1,0 +1,450 @@
+// The quotation form through its opener and handlers, on the engine of the run.
+#include "core/db/schema.h"
+#include "core/dmderi.h"
+#include "core/openroutines.h"
+#include "core/session.h"
+#include "core/tests/businessfixture.h"
+#include "core/u4genel.h"
+#include "core/u4teklifpaket.h"
+#include "core/ui/dialoghost.h"
+#include "framework/accountcardowner.h"
+#include "framework/datagrid.h"
+#include "framework/datasetmodel.h"
+#include "quotations/registerforms.h"
+#include "quotations/teklif.h"
+#include "quotations/teklifiskonto.h"
+#include "stockdocs/teklifTutar2.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+
+using namespace vx;
+using vx::testing::day;
+
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+// A project card as the quotation form sees its opener: only by its class.
+class Tftekproje : public QWidget {
+    Q_OBJECT
+};
+
+namespace {
+
+class Teklif : public vx::testing::BusinessTest {
+public:
+    Teklif()
+        : BusinessTest({"YDOSYAL", "YSAHA", "YIND", "YINDFIELD", "NOLAR", "LOGBILGI", "YKILIT", "YITML", "YITMLKD",
+                        "YRAPHAR", "YRAPHARM", "YETKI", "YETKIH", "KULLAN", "KULLANH", "KULLANHK", "OKOD", "KART",
+                        "KARTADRES", "KARTISK", "KARTISKV", "STOK", "STOKPAKET", "DOVIZ", "KUR", "PERS", "TEKPROJE",
+                        "TEKNIKT", "TEKLIF", "TEKHAR", "GORUSMELER", "BELGE", "NOTYAZ", "SERVIS"})
+    {
+        vx::testing::copyDeliveredRows(db(), "YITML", "XOBJ IN ('0151','0152','0156','0157','0158','0159','0161')");
+        vx::testing::copyDeliveredRows(db(), "YRAPHARM", "RKODU IN ('L_TEKLIF','L_TEKHAR','L_GORUSMELER')");
+        const auto sysdef = vx::testing::openSysdef();
+        for (const char* t : {"TEKLIF", "TEKHAR"}) createTable(db(), revisionSchema(readTableSchema(*sysdef, t)));
+        scope.user("99");
+        session().DovizKodlari[0] = QStringLiteral("TL");
+        session().DovizKodlari[1] = QStringLiteral("D");
+        session().DovizKodlari[2] = QStringLiteral("E");
+        session().DovizKodlari[3] = QStringLiteral("S");
+        session().TutarOndalik = 2;
+        registerQuotationsForms();
+        param("KDV", "18");
+        insert("DOVIZ", {{"DOVKOD", "TL"}, {"DOVADI", "Türk Lirası"}});
+        insert("DOVIZ", {{"DOVKOD", "D"}, {"DOVADI", "Dolar"}});
+        insert("KART", {{"KODU", "C1"}, {"FIRMA", "Deneme Ltd"}, {"TEMSILCI", "P1"}});
+        insert("PERS", {{"PKODU", "P1"}, {"ADSOYAD", "Ayşe Yılmaz"}, {"KNO", "99"}});
+        insert("STOK", {{"STOKKOD", "S1"}, {"CINSI", "Vida"}, {"BIRIM", "ADET"}});
+        insert("STOK", {{"STOKKOD", "S2"}, {"CINSI", "Somun"}, {"BIRIM", "ADET"}});
+        insert("STOK", {{"STOKKOD", "PK"}, {"CINSI", "Paket"}, {"BIRIM", "ADET"}, {"STOKTIPI", "P"}});
+        insert("STOKPAKET", {{"STOKKOD", "PK"}, {"ALTSTOKKOD", "S1"}, {"MIKTAR", 2}, {"ORAN", 0.25}});
+        insert("STOKPAKET", {{"STOKKOD", "PK"}, {"ALTSTOKKOD", "S2"}, {"MIKTAR", 4}, {"ORAN", 0.75}});
+        teklif(700, "Verilen", "TK-1");
+        satir(7001, 700, "S1", 10, 100);
+        satir(7002, 700, "PK", 1, 400);
+        satir(7003, 700, "S2", 2, 50);
+        // A component generated from the package line.
+        satir(7004, 700, "S1", 2, 25, 7002);
+    }
+    ~Teklif() override { delete form.data(); }
+    using BusinessTest::db;
+
+    void teklif(double no, const char* tur, const char* evrak)
+    {
+        insert("TEKLIF", {{"FISNO", no}, {"FISTURU", tur}, {"EVRAKNO", evrak}, {"KODU", "C1"}, {"TARIH", day(2024, 3, 1)},
+                          {"DOVKOD", "TL"}, {"FKDV", 18}, {"TAKIPTE", "E"}, {"GENTOP", 0}});
+    }
+    void satir(double no, double fisno, const char* stok, double miktar, double fiyat, double refnok = 0)
+    {
+        insert("TEKHAR", {{"REFNO", no}, {"REFNOK", refnok}, {"FISNO", fisno}, {"STOKKOD", stok}, {"MIKTAR", miktar},
+                          {"FIYAT", fiyat}, {"TUTAR", miktar * fiyat}, {"TUTARTL", miktar * fiyat}, {"DOVKOD", "TL"},
+                          {"KDV", 18}, {"ISKONTO", 0}, {"ISKONTO2", 0}, {"ISKONTO3", 0}, {"MD", "M"}, {"BIRIM", "ADET"},
+                          {"NETTUTARD", miktar * fiyat}, {"FISTURU", "Verilen"}, {"TARIH", day(2024, 3, 1)}});
+    }
+    // Quotation no alone, in edit.
+    void ac(double no = 700, const QString& tur = QStringLiteral("Verilen"), QWidget* sahip = nullptr)
+    {
+        form = teklifAc(false, false, QStringLiteral("FISNO=%1").arg(no), 0, QStringLiteral("1"), QString(),
+                        session().OturumTarihi, sahip, tur);
+        ASSERT_TRUE(form);
+    }
+    void duzenle()
+    {
+        if (form->teklif.State() != DataSetState::Edit) form->btnedit->click();
+        ASSERT_EQ(form->teklif.State(), DataSetState::Edit) << dialogs.texts().join(" | ").toStdString();
+    }
+    QStringList satirlar(const char* alanlar)
+    {
+        QStringList out;
+        DataSet& s = form->tekhar;
+        const QStringList a = QString::fromLatin1(alanlar).split(u',');
+        for (int r = 0; r < s.RecordCount(); ++r) {
+            QStringList c;
+            for (const QString& f : a) c << s.rowValue(r, s.FieldByName(f)).toString();
+            out << c.join(u'|');
+        }
+        return out;
+    }
+    QPointer<Tfteklif> form;
+};
+
+// --- Opening and defaults ------------------------------------------------------------------------
+
+TEST_F(Teklif, EachKindOpensWithItsCaptionRightsScreenAndNewRecordDefaults)
+{
+    struct Tur {
+        const char *kind, *title, *module, *screen, *ekipParam;
+    };
+    const Tur cases[] = {
+        {"Verilen", "Satış Teklif Yönetimi", "M_TEKLIF", "0157", "TEK2SATIS"},
+        {"Alınan", "Satınalma Teklif Yönetimi", "M_TEKLIF_ALINAN", "0152", "TEK2SATINALMA"},
+    };
+    param("TEKONAY", "Yeni Kayıt");
+    param("TEK2YENIKOD", "N");
+    param("TEK2SATIS", "3");
+    param("TEK2SATINALMA", "x");
+    insert("KUR", {{"DOVKOD", "D"}, {"TARIH", day(2024, 3, 15)}, {"SATIS", 30.5}});
+    insert("KUR", {{"DOVKOD", "E"}, {"TARIH", day(2024, 3, 14)}, {"SATIS", 33}}); // not the day's: 0
+    for (const Tur& c : cases) {
+        SCOPED_TRACE(c.kind);
+        QStringList asked;
+        auto screen = queryScreenSeam().scoped([&](const QString& table, const QString& caption, QString& w, QString&) {
+            asked << table + u':' + caption;
+            w.clear();
+            return true;
+        });
+        form = teklifAc(true, false, QString(), 0, QString(), QString(), session().OturumTarihi, nullptr, c.kind);
+        ASSERT_TRUE(form);
+        EXPECT_EQ(asked, QStringList{QStringLiteral("TEKLIF:") + c.title + " Sorgu Ekranı"});
+        EXPECT_EQ(form->windowTitle(), QString::fromUtf8(c.title));
+        EXPECT_EQ(form->ModulKodu, c.module);
+        EXPECT_EQ(form->EkranKodu, c.screen);
+        EXPECT_EQ(form->SabitFiltre, QStringLiteral("FISTURU='") + c.kind + "'");
+        form->btnyeni->click();
+        DataSet& m = form->teklif;
+        ASSERT_EQ(m.State(), DataSetState::Insert) << dialogs.texts().join(" | ").toStdString();
+        EXPECT_EQ(m.FieldByName("FISTURU").asString(), c.kind);
+        EXPECT_GT(m.FieldByName("FISNO").asFloat(), 700);
+        EXPECT_EQ(m.FieldByName("TARIH").asDateTime(), day(2024, 3, 15));
+        EXPECT_EQ(m.FieldByName("FKDV").asInteger(), 18);
+        EXPECT_EQ(m.FieldByName("DOVKOD").asString(), "TL");
+        EXPECT_EQ(m.FieldByName("HAZIRLAYA2").asString(), "P1");
+        EXPECT_EQ(m.FieldByName("TAKIPTE").asString(), "E");
+        for (const char* a : {"VAZGECILDI", "REVIZYON", "RAKIPSAT", "TEKKABUL", "ESTEKLIF", "BAYIYONL", "TESLIMEDILDI",
+                              "COKLUADRES", "OZELISKONTO", "ISKONTOALINDI", "MALIYETREV"})
+            EXPECT_EQ(m.FieldByName(a).asString(), "H") << a;
+        EXPECT_EQ(m.FieldByName("ISLAH").asString(), "N");
+        EXPECT_EQ(m.FieldByName("EKIPNO").asString(), QString(c.ekipParam) == "TEK2SATIS" ? "3" : "");
+        EXPECT_EQ(m.FieldByName("ONAYKODU").asString(), "Yeni Kayıt");
+        EXPECT_EQ(m.FieldByName("USDDOVKUR").asFloat(), 30.5);
+        EXPECT_EQ(m.FieldByName("EURODOVKUR").asFloat(), 0);
+        EXPECT_EQ(m.FieldByName("RECINSUSER").asString(), "99");
+        // An empty line waits for the first item.
+        ASSERT_EQ(form->tekhar.State(), DataSetState::Insert);
+        EXPECT_EQ(form->tekhar.FieldByName("MD").asString(), "M");
+        EXPECT_EQ(form->tekhar.FieldByName("KDV").asInteger(), 18);
+        EXPECT_EQ(form->tekhar.FieldByName("FISNO").asFloat(), m.FieldByName("FISNO").asFloat());
+        EXPECT_GT(form->tekhar.FieldByName("REFNO").asFloat(), 7004);
+        form->btncancel->click();
+        delete form.data();
+    }
+    // A cancelled query dialog opens nothing.
+    auto cancel = queryScreenSeam().scoped([](const QString&, const QString&, QString&, QString&) { return false; });
+    EXPECT_EQ(teklifAc(true, false, QString(), 0, QString(), QString(), session().OturumTarihi, nullptr, "Verilen"),
+              nullptr);
+}
+
+TEST_F(Teklif, NewRecordModeTakesTheAccountItsPreparerAndTheDate)
+{
+    form = teklifAc(false, true, QString(), 12, QString(), QStringLiteral("C1"), day(2024, 3, 10), nullptr,
+                    QStringLiteral("Verilen"));
+    ASSERT_TRUE(form);
+    DataSet& m = form->teklif;
+    ASSERT_EQ(m.State(), DataSetState::Insert);
+    EXPECT_EQ(m.FieldByName("KODU").asString(), "C1");
+    EXPECT_EQ(m.FieldByName("HAZIRLAYAN").asString(), "P1"); // the account's representative
+    EXPECT_EQ(m.FieldByName("TARIH").asDateTime(), day(2024, 3, 10));
+    EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheet1);
+    EXPECT_EQ(form->tekhar.FieldByName("PRJNO").asFloat(), 12);
+}
+
+TEST_F(Teklif, ShownLinesLeaveThePackageComponentsOut)
+{
+    ac();
+    EXPECT_EQ(satirlar("REFNO,STOKKOD"), (QStringList{"7001|S1", "7002|PK", "7003|S2"}));
+    EXPECT_EQ(form->tekhar.FieldByName("STOKADI").asString(), "Vida");
+}
+
+TEST_F(Teklif, SavingWritesTheLinesUnderFreshNumbersAndRegeneratesTheComponents)
+{
+    ac();
+    duzenle();
+    form->btnpost->click();
+    ASSERT_EQ(form->lastSave(), RecordCycle::Result::Done) << dialogs.texts().join(" | ").toStdString();
+    // The lines in their order under new numbers; the package's two components after them.
+    const QStringList stored = rows("select REFNO,REFNOK,STOKKOD from TEKHAR where FISNO=700 order by REFNO");
+    ASSERT_EQ(stored.size(), 5) << stored.join(" ; ").toStdString();
+    QStringList kodlar;
+    double onceki = 7004;
+    for (const QString& r : stored) {
+        const QStringList c = r.split(u'|');
+        EXPECT_GT(c[0].toDouble(), onceki);
+        onceki = c[0].toDouble();
+        kodlar << c[2];
+    }
+    EXPECT_EQ(kodlar, (QStringList{"S1", "PK", "S2", "S1", "S2"}));
+    const double paket = stored[1].split(u'|')[0].toDouble();
+    EXPECT_EQ(stored[3].split(u'|')[1].toDouble(), paket);
+    EXPECT_EQ(stored[4].split(u'|')[1].toDouble(), paket);
+    // Totals and net values as computed, the state before the save copied.
+    EXPECT_EQ(value("select TOPTUTAR from TEKLIF where FISNO=700").toDouble(), 1500);
+    EXPECT_EQ(value("select GENTOP from TEKLIF where FISNO=700").toDouble(), 1770);
+    EXPECT_EQ(value("select NETTUTAR from TEKHAR where FISNO=700 and STOKKOD='PK'").toDouble(), 400);
+    EXPECT_EQ(value("select count(*) from TEKLIF_LOG where FISNO=700 and LOGTIP='U'").toInt(), 1);
+    // The form shows the stored lines again, still without components.
+    EXPECT_EQ(satirlar("STOKKOD"), (QStringList{"S1", "PK", "S2"}));
+    // Saving unchanged again still gives every line a new number.
+    const double ilk = form->tekhar.rowValue(0, form->tekhar.FieldByName("REFNO")).toDouble();
+    duzenle();
+    form->btnpost->click();
+    ASSERT_EQ(form->lastSave(), RecordCycle::Result::Done);
+    EXPECT_GT(form->tekhar.rowValue(0, form->tekhar.FieldByName("REFNO")).toDouble(), ilk);
+    EXPECT_EQ(count("TEKHAR"), 5);
+}
+
+TEST_F(Teklif, ARefusedSaveKeepsTheLinesOnTheForm)
+{
+    ac();
+    duzenle();
+    form->teklif.FieldByName("KODU").setValue(QString());
+    form->btnpost->click();
+    EXPECT_EQ(form->lastSave(), RecordCycle::Result::Refused);
+    EXPECT_TRUE(dialogs.texts().contains(QStringLiteral("Eksik bilgi girdiniz (CARI KOD)"))
+                || dialogs.texts().join(" ").contains(QStringLiteral("Eksik bilgi girdiniz")))
+        << dialogs.texts().join(" | ").toStdString();
+    EXPECT_EQ(satirlar("STOKKOD"), (QStringList{"S1", "PK", "S2"}));
+    EXPECT_EQ(value("select count(*) from TEKHAR where FISNO=700 and REFNO=7001").toInt(), 1);
+}
+
+TEST_F(Teklif, LinesMoveUpAndDownButNotPastTheEnds)
+{
+    ac();
+    duzenle();
+    DataSet& h = form->tekhar;
+    h.First();
+    form->SatirTasi(-1);
+    EXPECT_EQ(satirlar("STOKKOD"), (QStringList{"S1", "PK", "S2"}));
+    h.Last();
+    form->SatirTasi(1);
+    EXPECT_EQ(satirlar("STOKKOD"), (QStringList{"S1", "PK", "S2"}));
+    h.setRecNo(2);
+    form->SatirTasi(1);
+    EXPECT_EQ(satirlar("REFNO,STOKKOD"), (QStringList{"7001|S1", "7002|S2", "7003|PK"}));
+    EXPECT_EQ(h.FieldByName("STOKKOD").asString(), "PK");
+    form->btnpost->click();
+    ASSERT_EQ(form->lastSave(), RecordCycle::Result::Done);
+    EXPECT_EQ(rows("select STOKKOD from TEKHAR where FISNO=700 and REFNOK=0 order by REFNO"),
+              (QStringList{"S1", "S2", "PK"}));
+}
+
+TEST_F(Teklif, AHeaderClickSortsTheLinesForGoodOnceConfirmed)
+{
+    ac();
+    duzenle();
+    QHeaderView* header = form->cxGrid1->view()->horizontalHeader();
+    const int tutar = form->cxGrid1->columnOf("TUTAR");
+    ASSERT_GE(tutar, 0);
+    dialogs.answer(mrNo);
+    emit header->sectionClicked(tutar);
+    EXPECT_EQ(satirlar("STOKKOD"), (QStringList{"S1", "PK", "S2"}));
+    dialogs.clear();
+    dialogs.answer(mrYes);
+    emit header->sectionClicked(tutar);
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{"\"Tutar\" alanına göre kalıcı olarak sıralama yapmak istediğinize emin misiniz?"});
+    EXPECT_EQ(satirlar("STOKKOD"), (QStringList{"S2", "PK", "S1"}));
+    const QStringList refno = satirlar("REFNO");
+    EXPECT_LT(refno[0].toDouble(), refno[1].toDouble());
+    EXPECT_LT(refno[1].toDouble(), refno[2].toDouble());
+    EXPECT_GT(refno[0].toDouble(), 7004);
+    form->btnpost->click();
+    ASSERT_EQ(form->lastSave(), RecordCycle::Result::Done);
+    EXPECT_EQ(rows("select STOKKOD from TEKHAR where FISNO=700 and REFNOK=0 order by REFNO"),
+              (QStringList{"S2", "PK", "S1"}));
+}
+
+TEST_F(Teklif, ATypedQuantityRecomputesTheLineAndTheTotals)
+{
+    ac();
+    duzenle();
+    DataSet& h = form->tekhar;
+    h.First();
+    h.Edit();
+    h.FieldByName("MIKTAR").setValue(20);
+    EXPECT_EQ(h.FieldByName("TUTAR").asFloat(), 2000);
+    EXPECT_EQ(form->teklif.FieldByName("TOPTUTAR").asFloat(), 2500);
+    h.FieldByName("ISKONTO").setValue(10);
+    EXPECT_EQ(form->teklif.FieldByName("SATISKTUT").asFloat(), 200);
+    h.Post();
+    EXPECT_NEAR(form->teklif.FieldByName("GENTOP").asFloat(), 2300 * 1.18, 1e-9);
+}
+
+// --- Dialogs -------------------------------------------------------------------------------------
+
+TEST_F(Teklif, SectionDiscountsGoOntoTheLinesAndAreSavedWithThem)
+{
+    Query(db(), "update TEKHAR set TEKGRUP='A' where REFNO in (7001,7003)").exec();
+    Query(db(), "update TEKHAR set TEKGRUP='B' where REFNO=7002").exec();
+    ac();
+    QStringList kisimlar;
+    dialogs.onModal("TfTeklif_iskonto", [&] {
+        DataSet& k = fTeklif_iskonto->kisimlar;
+        for (k.First(); !k.Eof(); k.Next()) kisimlar << k.FieldByName("TEKGRUP").asString();
+        k.First();
+        k.Edit();
+        k.FieldByName("ISKYUZDE").setValue(10);
+        k.Post();
+        fTeklif_iskonto->btnUygula->click();
+        return fTeklif_iskonto->result();
+    });
+    dialogs.answer(mrYes);
+    dialogs.answer(mrOk);
+    form->KisimIskontolari1Click();
+    EXPECT_EQ(kisimlar, (QStringList{"A", "B"}));
+    EXPECT_EQ(dialogs.texts(), (QStringList{"Iskonto uygulamasına devam edecek misiniz?", "İşlem tamamlanmıştır"}));
+    EXPECT_EQ(rows("select TEKGRUP,ISKONTO from TEKHAR where FISNO=700 and REFNOK=0 order by REFNO"),
+              (QStringList{"A|10", "B|0", "A|10"}));
+    EXPECT_EQ(value("select SATISKTUT from TEKLIF where FISNO=700").toDouble(), 110);
+    EXPECT_EQ(form->teklif.State(), DataSetState::Browse);
+}
+
+TEST_F(Teklif, TheSubTotalChangeMovesTheSpecialDiscount)
+{
+    ac();
+    duzenle();
+    form->TeklifToplamHesapla();
+    ASSERT_EQ(form->teklif.FieldByName("ARATUTAR").asFloat(), 1500);
+    dialogs.onModal("TfTeklifTutar2", [] {
+        fTeklifTutar2->edtTutar->setText("1200");
+        fTeklifTutar2->btnUygula->click();
+        return fTeklifTutar2->result();
+    });
+    form->AraToplamDegisim1Click();
+    EXPECT_EQ(form->teklif.FieldByName("SISKONTO").asFloat(), 300);
+    EXPECT_EQ(form->teklif.FieldByName("ARATUTAR").asFloat(), 1200);
+}
+
+// --- Rights and closing --------------------------------------------------------------------------
+
+TEST_F(Teklif, AKindLessFormTakesItsRightsFromTheRecordsKind)
+{
+    teklif(701, "Alınan", "TA-1");
+    scope.user("7");
+    insert("YETKIH", {{"KNO", "7"}, {"MODUL", "M_TEKLIF_ALINAN"}, {"YETKIKODU", "UPD"}, {"YETKI", "H"}});
+    insert("YETKIH", {{"KNO", "7"}, {"MODUL", "M_TEKLIF_ALINAN"}, {"YETKIKODU", "ARATUTAR_DEG"}, {"YETKI", "H"}});
+    ac(701, QString());
+    EXPECT_EQ(form->EkranKodu, "0152");
+    EXPECT_EQ(form->ModulKodu, "M_TEKLIF_ALINAN");
+    EXPECT_FALSE(form->btnedit->isVisibleTo(form));
+    EXPECT_FALSE(form->AraToplamDegisim1->isVisible());
+    delete form.data();
+    ac(700, QString());
+    EXPECT_EQ(form->EkranKodu, "0152");
+    EXPECT_EQ(form->ModulKodu, "M_TEKLIF");
+    EXPECT_TRUE(form->btnedit->isVisibleTo(form));
+    EXPECT_TRUE(form->AraToplamDegisim1->isVisible());
+}
+
+struct Kart : public QWidget, public AccountCardLists {
+    int teklifler = 0;
+    void gorusmeler_refresh() override {}
+    void adresler_refresh() override {}
+    void digertelefon_refresh() override {}
+    void kisit_refresh() override {}
+    void teklif_refresh() override { ++teklifler; }
+    void siparis_refresh() override {}
+    void sikayet_refresh() override {}
+};
+
+struct Pano : public QWidget, public TeklifTakipSahibi {
+    QStringList cagrilar;
+    void YeniKayit_Refresh(double FisNo) override { cagrilar << QStringLiteral("yeni %1").arg(FisNo); }
+    void Kayit_Refresh(const QString& SabitFiltre, double SonFisNo) override
+    {
+        cagrilar << SabitFiltre + QStringLiteral(" %1").arg(SonFisNo);
+    }
+};
+
+TEST_F(Teklif, ClosingHandsBackToTheFormThatOpenedIt)
+{
+    Kart kart;
+    ac(700, "Verilen", &kart);
+    form->close();
+    EXPECT_EQ(kart.teklifler, 1);
+
+    Pano pano;
+    ac(700, "Verilen", &pano);
+    duzenle();
+    form->btnpost->click();
+    ASSERT_EQ(form->lastSave(), RecordCycle::Result::Done);
+    form->close();
+    EXPECT_EQ(pano.cagrilar, QStringList{"FISNO=700 and FISTURU='Verilen' 700"});
+
+    Tftekproje proje;
+    QList<QWidget*> kartlar;
+    auto seam = tekproje_teklif_refreshSeam().scoped([&](QWidget* w) { kartlar << w; });
+    ac(700, "Verilen", &proje);
+    // The lock of a quotation left in edit goes with the form.
+    duzenle();
+    ASSERT_EQ(count("YKILIT"), 1);
+    form->teklif.FieldByName("ACIKLAMA").setValue("değişti");
+    dialogs.answer(mrNo);
+    form->close();
+    EXPECT_EQ(kartlar, QList<QWidget*>{&proje});
+    EXPECT_EQ(count("YKILIT"), 0);
+}
+
+TEST_F(Teklif, TheQuotationSeamOpensTheRealFormForTheSharedRoutines)
+{
+    const QuotationForm f = teklifAcSeam()(false, true, QString(), 0, QString(), QString(), session().OturumTarihi,
+                                           nullptr, QStringLiteral("Verilen"));
+    ASSERT_TRUE(f.teklif);
+    ASSERT_TRUE(f.tekhar);
+    EXPECT_EQ(f.teklif->State(), DataSetState::Insert);
+    EXPECT_EQ(f.teklif->FieldByName("FISTURU").asString(), "Verilen");
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* t = qobject_cast<Tfteklif*>(w); t && &t->teklif == f.teklif) form = t;
+    EXPECT_TRUE(form);
+}
+
+} // namespace
+
+#include "teklif_test.moc"
