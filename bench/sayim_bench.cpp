@@ -48,6 +48,7 @@ void fill(vx::Database& db)
             + "SELECT 1 + (I - 1) / 2 * 1, 'SN' || CAST(I AS VARCHAR(10)), 0 FROM N");
     db.exec("INSERT INTO DEPO (DEPOKOD, DEPOADI) VALUES ('D1', 'Merkez')");
     t.commit();
+    db.refreshStatistics();
 }
 
 vx::testing::TempFirm* firm(const char* engine)

@@ -390,19 +390,20 @@ bool SayimSatirlari::SayimSeriTekrarKontrol()
 
 int sayimSifirSatirlariEkle(Database& db, const SayimBasligi& sayim)
 {
-    // The item and shelf pairs of the depot with a balance and no count line at the depot.
+    // The item and shelf pairs of the depot with a balance and no count line at the depot:
+    // the movements summed per pair first, the cards and count lines met per pair after.
     const QString kaynak = QStringLiteral(
-        "select H.STOKKOD as STOKKOD, COALESCE(H.RAFKODU,'') as RAF, S.BIRIM as BIRIM, S.GIRFIYAT as FIYAT,"
-        " S.GIRPCNS as DOVKOD,"
+        "select A.STOKKOD as STOKKOD, A.RAF as RAF, S.BIRIM as BIRIM, S.GIRFIYAT as FIYAT,"
+        " S.GIRPCNS as DOVKOD, A.BAKIYE as BAKIYE from ("
+        "select H.STOKKOD as STOKKOD, COALESCE(H.RAFKODU,'') as RAF,"
         " sum(case when H.GC='G' then H.MIKTAR*H.BCARPAN else 0 end)"
         "-sum(case when H.GC='C' then H.MIKTAR*H.BCARPAN else 0 end) as BAKIYE"
-        " from STOKHAR H join STOK S on S.STOKKOD=H.STOKKOD"
-        " where H.DEPOKOD=:D and H.TARIH<=:T and H.GC in ('G','C')"
-        " and not exists (select 1 from SAYIM Y where Y.STOKKOD=H.STOKKOD and Y.DEPOKOD=:D"
-        " and COALESCE(Y.RAFKODU,'')=COALESCE(H.RAFKODU,''))"
-        " group by H.STOKKOD, COALESCE(H.RAFKODU,''), S.BIRIM, S.GIRFIYAT, S.GIRPCNS"
-        " having abs(sum(case when H.GC='G' then H.MIKTAR*H.BCARPAN else 0 end)"
-        "-sum(case when H.GC='C' then H.MIKTAR*H.BCARPAN else 0 end))>0.000000001");
+        " from STOKHAR H where H.DEPOKOD=:D and H.TARIH<=:T and H.GC in ('G','C')"
+        " group by H.STOKKOD, COALESCE(H.RAFKODU,'')) A"
+        " join STOK S on S.STOKKOD=A.STOKKOD"
+        " where abs(A.BAKIYE)>0.000000001"
+        " and not exists (select 1 from SAYIM Y where Y.STOKKOD=A.STOKKOD and Y.DEPOKOD=:D"
+        " and COALESCE(Y.RAFKODU,'')=A.RAF)");
     const Params p{{QStringLiteral("D"), sayim.depoKod}, {QStringLiteral("T"), sayim.tarih}};
     Transaction t(db);
     // How many, and the rate of each currency among them.
