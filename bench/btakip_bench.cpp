@@ -8,12 +8,16 @@
 #include "service/btakip.h"
 #include "service/btakipoto.h"
 #include "service/registerforms.h"
+#include "service/tests/fixture.h"
+#include "accounts/sublist.h"
 #include "testing/scripteddialoghost.h"
 
 #include "formbench.h"
 
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSqlRecord>
+#include <QToolButton>
 
 namespace {
 
@@ -153,7 +157,10 @@ void generateAndSave(benchmark::State& state, const char* engine)
         anchors.push_back(bareSave(f->db(), ++run));
     }
     if (!saved) state.SkipWithError("the contract's visits or systems were not saved");
-    if (!host.texts().isEmpty()) state.SkipWithError(host.texts().join(" | ").toStdString().c_str());
+    // The generator's question is the only message.
+    QStringList said = host.texts();
+    said.removeAll(QStringLiteral("Mevcut satırlar silinip sözleşme kapsamındaki tüm sistemler eklenecektir. Emin misiniz?"));
+    if (!said.isEmpty()) state.SkipWithError(said.join(" | ").toStdString().c_str());
     report(state, times, anchors, kSaveLimitMs);
 }
 
@@ -174,8 +181,9 @@ double bareOpen(vx::Database& db, double no)
         QSqlQuery& q = vx::bench::bare(db, QString::fromLatin1(s));
         q.addBindValue(no);
         if (!q.exec()) throw vx::DbError(q.lastError().text());
+        const int columns = q.record().count();
         while (q.next())
-            for (int i = 0; i < q.record().count(); ++i) benchmark::DoNotOptimize(q.value(i));
+            for (int i = 0; i < columns; ++i) benchmark::DoNotOptimize(q.value(i));
         q.finish();
     }
     return w.ms();

@@ -18,6 +18,7 @@
 #include "core/ui/u4fmsg.h"
 #include "framework/datagrid.h"
 #include "framework/datasetmodel.h"
+#include "framework/dbcontrols.h"
 #include "framework/dblookupedit.h"
 #include "framework/dokyonet.h"
 #include "framework/guarded.h"
@@ -279,6 +280,7 @@ void Tfbtakip::MasterShow()
     } catch (...) { // a firm without currencies shows no names
     }
     const bool kiralik = Tur == QLatin1String("K");
+    m_detayOkundu = false;
     Tfmastdet2::MasterShow();
     QString ekle, zorunlu;
     if (kiralik) {
@@ -302,13 +304,22 @@ void Tfbtakip::MasterShow()
     gorusmeler->setLayout(QStringLiteral("L_GORUSMELER"), db);
     if (DBGrid2->view()->model() && DBGrid2->view()->model()->columnCount() > 0)
         DBGrid2->view()->setItemDelegateForColumn(0, new ZorunluSutun(DBGrid2));
+    // The contract's number is whole; the screen gives every number edit the amount decimals.
+    if (auto* e = qobject_cast<DBNumberEdit*>(u4EkranKontrolBul(GirisPaneli, kBTAKIPMNO))) e->setDecimals(0);
     if (auto* e = qobject_cast<TQDXDBComEdit5*>(u4EkranKontrolBul(GirisPaneli, QStringLiteral("YETKIKODU"))))
         u4YetkiLookupAyarla(*e);
     pnlArzGirisZemin->setMinimumHeight(250);
     Splitter1->setSizes({250, 260});
     setWindowTitle(kiralik ? QStringLiteral("Kiralık Sözleşmeleri") : QStringLiteral("Bakım Sözleşmeleri"));
     lookupsRefresh();
-    if (!listTabVisible()) Detay_Refresh();
+    // One contract shown alone: its details, unless showing the entry page has read them.
+    if (!listTabVisible() && !m_detayOkundu) Detay_Refresh();
+}
+
+void Tfbtakip::qryAfterOpen()
+{
+    Tfmastdet2::qryAfterOpen();
+    if (Field* f = qry ? qry->FindField(kBTAKIPMNO) : nullptr) f->DisplayFormat = QStringLiteral("0");
 }
 
 void Tfbtakip::dSourceStateChange()
@@ -323,6 +334,8 @@ void Tfbtakip::lookupsRefresh()
     m_kart.Close();
     m_kart.Parameters = {{kKODU, kodu()}};
     m_kart.Open();
+    for (const char* name : {"FIRMA", "DOVADI"})
+        if (auto* a = dynamic_cast<DataAware*>(u4EkranKontrolBul(GirisPaneli, QLatin1String(name)))) a->link().reset();
 }
 
 void Tfbtakip::TabSheet1Show()
@@ -333,6 +346,8 @@ void Tfbtakip::TabSheet1Show()
 
 void Tfbtakip::Detay_Refresh()
 {
+    m_detayOkundu = true;
+    lookupsRefresh();
     if (declaredDetail()) declaredDetail()->refresh();
     Belge_Refresh();
     Sistem_Refresh();

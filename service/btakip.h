@@ -77,6 +77,7 @@ protected:
     void dSetBeforeDelete() override; // reminders, visits, systems, links, payment plan, log
     void dSetAfterDelete() override;
     void dSourceStateChange() override;
+    void qryAfterOpen() override;
     bool unsavedChanges() override; // the covered systems as well
     bool eventFilter(QObject* o, QEvent* e) override;
 
@@ -95,6 +96,7 @@ private:
     QString m_silKodu;
     bool m_belgeSil = false;
     bool m_sistemDegisti = false; // the covered systems changed since they were read
+    bool m_detayOkundu = false;   // the details were read since MasterShow began
 };
 
 // Opens the contracts of a kind: query screen first when asked (cancelled: none), the fixed

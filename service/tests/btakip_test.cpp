@@ -35,6 +35,8 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 
+#include <stdexcept>
+
 using namespace vx;
 using vx::testing::day;
 
@@ -271,6 +273,24 @@ TEST_F(BtakipTest, GeneratorAddsVisitsOfOneOrAllSystems)
         EXPECT_EQ(count("BTAKIPH"), 0);
         delete f;
     }
+}
+
+// A visit that cannot be added ends its system with the date named; the next system goes on.
+TEST_F(BtakipTest, AVisitThatCannotBeAddedEndsItsSystem)
+{
+    Tfbtakip* f = yeni("C1", day(2024, 1, 1), day(2024, 4, 1));
+    sistem(*f, "S1");
+    sistem(*f, "S2");
+    // The second visit of S1 is refused by its row rule.
+    f->btakiph.BeforePost = [](DataSet& d) {
+        if (d.FieldByName("SISNO").asString() == "S1" && d.FieldByName("BAKTAR").asDateTime() == day(2024, 2, 1))
+            throw std::runtime_error("refused");
+    };
+    dialogs.answer(mrYes);
+    const QStringList texts = uret(*f, "1", "A", true);
+    EXPECT_EQ(texts.value(1), "01.02.2024 bakım tarihi önceden tanımlanmış");
+    EXPECT_EQ(texts.size(), 2);
+    EXPECT_EQ(ziyaretler(*f), (QStringList{"01.01.2024 S1", "01.01.2024 S2", "01.02.2024 S2", "01.03.2024 S2"}));
 }
 
 TEST_F(BtakipTest, GeneratorChecksItsInput)
