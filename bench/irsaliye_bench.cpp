@@ -45,7 +45,7 @@ void fill(vx::Database& db)
                                  " :TARIH, 'C1', 'I' FROM N")
                       .arg(kProducts),
             {{"TARIH", tarih}});
-    db.exec("INSERT INTO IRSM (FISNO, FISTURU, GC, KODU, TARIH, DEPOKOD, FATFISNO, DOVKOD) " + numbers(rows / 10)
+    db.exec("INSERT INTO IRSM (FISNO, FISTURU, GC, KODU, TARIH, DEPOKOD, FATFISNO, DOVKOD) " + numbers(rows / 10 + 1)
                 + "SELECT I, 'Satış', 'C', 'C1', :TARIH, 'D1', 0, 'TL' FROM N",
             {{"TARIH", tarih}});
     db.exec("INSERT INTO STOK (STOKKOD, CINSI, BIRIM, KDV, SATFIYAT, SATPCNS) " + numbers(kProducts)
@@ -171,7 +171,12 @@ void transfer50(benchmark::State& state, const char* engine)
         const double ms = w.ms();
         if (form->lastSave() != vx::RecordCycle::Result::Done
             || f->db().scalar("SELECT COUNT(*) FROM STOKHAR WHERE IFISNO=:F", {{"F", fisno}}).toInt() != 2 * kLines) {
-            state.SkipWithError(("not saved: " + host.texts().join(" | ")).toStdString().c_str());
+            state.SkipWithError(QStringLiteral("not saved (%1, %2 rows): %3")
+                                    .arg(int(form->lastSave()))
+                                    .arg(f->db().scalar("SELECT COUNT(*) FROM STOKHAR WHERE IFISNO=:F", {{"F", fisno}}).toInt())
+                                    .arg(host.texts().join(" | "))
+                                    .toStdString()
+                                    .c_str());
             delete form;
             return;
         }

@@ -209,6 +209,7 @@ void Tfirsaliye::MasterShow()
         return;
     }
     setWindowTitle(FisTuruAdi.isEmpty() ? baslik : FisTuruAdi + QStringLiteral(" İrsaliyesi"));
+    PageGiris->setTabText(PageGiris->indexOf(TabGiris1), QStringLiteral("Bilgi"));
     for (const char* a : {"FISNO", "FATFISNO", "AFIS", "GORUSNO"})
         if (auto* e = qobject_cast<DBNumberEdit*>(u4EkranKontrolBul(GirisPaneli, QLatin1String(a)))) e->setDecimals(0);
 

@@ -78,6 +78,7 @@ int main(int argc, char** argv)
 
     // The list: the invoiced waybill in maroon.
     Tfirsaliye* liste = irsaliyeAc("Satış", false, false, QString(), QString(), nullptr);
+    liste->qry->Last(); // the invoiced waybill is not the selected row
     vx::testing::shoot(liste, folder + "/irsaliye_liste.png", QSize(1000, 420));
     liste->close();
     return 0;
