@@ -1,7 +1,7 @@
 // The leave chart at size: 2,000 persons over 200,000 leave rows (two years of every kind).
 // Measured, headless:
-// - Chart: the chart's persons with their eight sums and the accepted rows of the year, as the
-//   chart form reads them; "limit_ms" 1000.
+// - Chart: the chart's persons with their eight sums, as the chart form reads them without
+//   "Detay"; ChartDetail: the same with the accepted rows of the year; "limit_ms" 1000.
 // - Sums: the grouped pass over PERSIZIN through bare Qt SQL; anchor: the sums as eight
 //   correlated sub-queries per person in the same run; "limit_vs_anchor" 0.2.
 // On SQLite and (when VX_TEST_PG_PORT is set) PostgreSQL; VX_BENCH_ROWS scales PERSIZIN.
@@ -92,12 +92,12 @@ int bareRun(vx::Database& db, const QString& sql, const vx::Params& p)
     return rows;
 }
 
-void chart(benchmark::State& state, const char* engine)
+void chart(benchmark::State& state, const char* engine, bool detail)
 {
     int persons = 0, rows = 0;
     vx::bench::run(state, [engine] { return firmOf(engine); }, QDate(2024, 12, 20), [&](vx::Database& db, int) {
         vx::DataSet kisiler, satirlar;
-        vx::izinCizelgesi(db, kYear, {}, kisiler, satirlar);
+        vx::izinCizelgesi(db, kYear, {}, kisiler, satirlar, detail);
         persons = kisiler.RecordCount();
         rows = satirlar.RecordCount();
         return persons;
@@ -105,6 +105,16 @@ void chart(benchmark::State& state, const char* engine)
     state.counters["persons"] = persons;
     state.counters["rows"] = rows;
     state.counters["limit_ms"] = 1000;
+}
+
+void chartWithRows(benchmark::State& state, const char* engine)
+{
+    chart(state, engine, true);
+}
+
+void chartSums(benchmark::State& state, const char* engine)
+{
+    chart(state, engine, false);
 }
 
 void sums(benchmark::State& state, const char* engine)
@@ -125,5 +135,5 @@ void sums(benchmark::State& state, const char* engine)
 
 int main(int argc, char** argv)
 {
-    return vx::bench::runAll(argc, argv, {{"PersIzin/Chart", chart}, {"PersIzin/Sums", sums}}, benchmark::kMillisecond);
+    return vx::bench::runAll(argc, argv, {{"PersIzin/Chart", chartSums}, {"PersIzin/ChartDetail", chartWithRows}, {"PersIzin/Sums", sums}}, benchmark::kMillisecond);
 }

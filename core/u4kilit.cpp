@@ -87,11 +87,13 @@ QString tryRecordLock(Database& db, const QString& table, const QString& key, co
 {
     QString holder;
     const QString stored = storedKey(key);
+    // The lock of a whole table is told as the table's, however the race went.
+    const auto refusal = [&key, &table](const QString& h) { return key == table ? tableRefusal(h) : recordRefusal(h); };
     // The key makes the insert the atomic step: of two sessions that both found no row,
     // the second inserts nothing and is answered with the first one's code.
     for (int attempt = 0; attempt < 3; ++attempt) {
         if (hasHolder(db, table, table, holder)) return tableRefusal(holder);
-        if (hasHolder(db, table, stored, holder)) return recordRefusal(holder);
+        if (hasHolder(db, table, stored, holder)) return refusal(holder);
         if (db.exec(QStringLiteral("insert into YKILIT\n(DOSYA,KNO,TARIH,XWHERE,XWHERETAM,ISTASYON,ALINDI)\nVALUES\n"
                                    "(:DOSYA,:KNO,:TARIH,:XWHERE,:XWHERETAM,:ISTASYON,:ALINDI)\nON CONFLICT DO NOTHING"),
                     {{QStringLiteral("DOSYA"), table},
@@ -103,8 +105,7 @@ QString tryRecordLock(Database& db, const QString& table, const QString& key, co
                      {QStringLiteral("ALINDI"), QDateTime::currentDateTime()}})
             == 1)
             return QString();
-        // A whole-table lock taken meanwhile is told as the table's.
-        if (hasHolder(db, table, stored, holder)) return key == table ? tableRefusal(holder) : recordRefusal(holder);
+        if (hasHolder(db, table, stored, holder)) return refusal(holder);
         // The holder let go in between: look again.
     }
     throw DbError(QStringLiteral("Kayıt kilidi alınamadı: %1 %2").arg(table, key));

@@ -91,7 +91,8 @@ void Tfpers_izin_cizelge::btnTamamClick()
         u4Uyari(QStringLiteral("Tarih giriniz"));
         return;
     }
-    izinCizelgesi(dbDeri().connection(), d.year(), suzgec(), Kisiler, Satirlar);
+    // The rows are read only when they are printed.
+    izinCizelgesi(dbDeri().connection(), d.year(), suzgec(), Kisiler, Satirlar, cbDetay->isChecked());
     // The rows follow the person the report stands on.
     Satirlar.OnFilterRecord = [this](DataSet& s) {
         return s.FieldByName(QStringLiteral("PKODU")).asString() == Kisiler.FieldByName(QStringLiteral("PKODU")).asString();

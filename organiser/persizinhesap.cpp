@@ -84,16 +84,20 @@ QString izinCizelgesiSql(const PersIzinSuzgeci& s, Params& p, int yil)
         toplam(kullanilan + QStringLiteral(" AND I.IZINDURUM='Planlandı'"), QStringLiteral("PLANLANDI")),
         toplam(QStringLiteral("I.ISLEMKODU='Hakediş' AND ") + gerceklesti, QStringLiteral("HAKEDILEN")),
     };
+    // The year's accepted rows summed per person in one pass; every person of the filter gets
+    // his line, with zeros without rows.
+    QString inner = QStringLiteral("SELECT I.PKODU");
+    for (const QString& x : sums) inner += QStringLiteral(", ") + x;
+    inner += QStringLiteral(" FROM PERSIZIN I WHERE I.ONAYDURUM='Kabul Edildi' AND I.BTARIH >= :T1 AND I.BTARIH < :T2"
+                            " GROUP BY I.PKODU");
     QString sql = QStringLiteral("SELECT Y.PKODU, Y.ADSOYAD AD");
-    for (const QString& s : sums) sql += QStringLiteral(", ") + s;
-    // Only accepted rows of the year join; a person without any still gets his line.
-    sql += QStringLiteral(" FROM PERS Y LEFT JOIN PERSIZIN I ON I.PKODU=Y.PKODU AND I.ONAYDURUM='Kabul Edildi'"
-                          " AND I.BTARIH >= :T1 AND I.BTARIH < :T2 WHERE 1=1") +
-           persIzinKosulu(s, p) + QStringLiteral(" GROUP BY Y.PKODU, Y.ADSOYAD ORDER BY Y.PKODU");
+    for (const QString& f : izinToplamAlanlari()) sql += QStringLiteral(", COALESCE(S.%1,0) %1").arg(f);
+    sql += QStringLiteral(" FROM PERS Y LEFT JOIN (") + inner + QStringLiteral(") S ON S.PKODU=Y.PKODU WHERE 1=1") +
+           persIzinKosulu(s, p) + QStringLiteral(" ORDER BY Y.PKODU");
     return sql;
 }
 
-void izinCizelgesi(Database& db, int yil, const PersIzinSuzgeci& s, DataSet& Kisiler, DataSet& Satirlar)
+void izinCizelgesi(Database& db, int yil, const PersIzinSuzgeci& s, DataSet& Kisiler, DataSet& Satirlar, bool Detay)
 {
     Params p;
     const QString sql = izinCizelgesiSql(s, p, yil);
@@ -123,12 +127,14 @@ void izinCizelgesi(Database& db, int yil, const PersIzinSuzgeci& s, DataSet& Kis
     }
     Kisiler.First();
 
-    // The accepted rows of the same persons and year, in one read.
+    // The accepted rows of the same persons and year, in one read; without the detail only
+    // their columns.
     Params d = yilParametreleri(yil);
     const QString kosul = persIzinKosulu(s, d);
     Query q(db, QStringLiteral("SELECT I.* FROM PERSIZIN I JOIN PERS Y ON Y.PKODU=I.PKODU WHERE I.ONAYDURUM='Kabul Edildi'"
                                " AND I.BTARIH >= :T1 AND I.BTARIH < :T2") +
-                    kosul + QStringLiteral(" ORDER BY I.PKODU, I.BTARIH, I.REFNO"));
+                    kosul + (Detay ? QString() : QStringLiteral(" AND 1=0")) +
+                    QStringLiteral(" ORDER BY I.PKODU, I.BTARIH, I.REFNO"));
     q.bind(d);
     q.exec();
     Satirlar.Close();

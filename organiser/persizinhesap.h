@@ -37,9 +37,10 @@ inline const QStringList& izinToplamAlanlari()
 QString izinCizelgesiSql(const PersIzinSuzgeci& s, Params& p, int yil);
 
 // The chart's persons: PKODU, AD, the eight sums, TOPLAM (DEVIR + EKLENEN + HAKEDILEN) and
-// KALAN (TOPLAM - KULLANILAN); and the accepted rows of the year of those persons, ordered
-// by person and first day.
-void izinCizelgesi(Database& db, int yil, const PersIzinSuzgeci& s, DataSet& Kisiler, DataSet& Satirlar);
+// KALAN (TOPLAM - KULLANILAN); and with Detay the accepted rows of the year of those persons,
+// ordered by person and first day (without it Satirlar has their columns and no row).
+void izinCizelgesi(Database& db, int yil, const PersIzinSuzgeci& s, DataSet& Kisiler, DataSet& Satirlar,
+                   bool Detay = true);
 
 // The day of a yearly entitlement: the month and day of the start of employment in `yil`;
 // 29 February is 28 February in a year without it.

@@ -1,6 +1,8 @@
 #include "organiser/persizinleri.h"
 
+#include "core/dmderi.h"
 #include "core/session.h"
+#include "core/u4alan.h"
 #include "core/u4numara.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
@@ -49,11 +51,13 @@ void Tfpersizinleri::MasterShow()
     DosyaAdi = QStringLiteral("PERSIZIN");
     EkranKodu = QStringLiteral("0506");
     ModulKodu.clear();
+    if (!Baglanti) Baglanti = dbDeri().DBConn.get();
+    // The record's fields before the screen is built: the number shows whole.
+    if (dSet.fieldCount() == 0 && Baglanti) u4AlanlariYapBag(DosyaAdi, dSet, *Baglanti);
+    if (Field* x = dSet.FindField(QStringLiteral("REFNO"))) x->DisplayFormat = QStringLiteral("0");
     // The list stays the base's windowed read of the table.
     TfBaseFormDBM::MasterShow();
     setWindowTitle(QStringLiteral("Personel İzinleri"));
-    for (const char* f : {"REFNO"})
-        if (Field* x = dSet.FindField(QLatin1String(f))) x->DisplayFormat = QStringLiteral("0");
     if (auto* c = qobject_cast<QComboBox*>(u4EkranKontrolBul(GirisPaneli, QStringLiteral("ISLEMKODU"))))
         connect(c, &QComboBox::activated, this, guarded([this](int) { islemturuyonlendir(); }));
     if (auto* c = qobject_cast<QComboBox*>(u4EkranKontrolBul(GirisPaneli, QStringLiteral("IZINTURU"))))
