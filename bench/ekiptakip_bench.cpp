@@ -24,15 +24,21 @@ void fill(vx::Database& db)
     const int rows = vx::bench::benchRows(1'000'000);
     const int every = rows / kOpen;
     vx::Transaction t(db);
-    // Every `every`-th slip is open: in one of the three states, nine in ten of them with a team.
-    db.exec("INSERT INTO ARZ (AFIS, KODU, SISNO, ISLAH, EKIPNO, RTARIH, ISSIRANO, ACIL, BTARIH, YETKIKODU) " + numbers(rows)
-                + QStringLiteral("SELECT I, 'C' || CAST(I % 900 AS VARCHAR(10)), 'S1', CASE WHEN I % %1 = 7 THEN CASE I / %1 % 3 "
-                                 "WHEN 0 THEN 'A' WHEN 1 THEN 'B' ELSE '*' END ELSE 'K' END, CASE WHEN I % %1 <> 7 THEN I % %2 "
-                                 "WHEN I / %1 % 10 <> 0 THEN 1 + I / %1 % %2 ELSE 0 END, CASE WHEN I % 4 = 0 THEN NULL ELSE :R END, "
-                                 "0, 'H', :B, '' FROM N")
-                      .arg(every)
-                      .arg(kTeams),
-            {{"R", QDateTime(QDate(2024, 3, 20), QTime(0, 0))}, {"B", QDateTime(QDate(2024, 3, 1), QTime(0, 0))}});
+    // Every `every`-th slip is open: in one of the three states, nine in ten of them with a team;
+    // three in four slips have an appointment date.
+    for (const char* tarihli : {"<>", "="}) {
+        const bool dated = tarihli[0] == '<';
+        db.exec("INSERT INTO ARZ (AFIS, KODU, SISNO, ISLAH, EKIPNO, RTARIH, ISSIRANO, ACIL, BTARIH, YETKIKODU) " + numbers(rows)
+                    + QStringLiteral("SELECT I, 'C' || CAST(I % 900 AS VARCHAR(10)), 'S1', CASE WHEN I % %1 = 7 THEN CASE I / %1 % 3 "
+                                     "WHEN 0 THEN 'A' WHEN 1 THEN 'B' ELSE '*' END ELSE 'K' END, CASE WHEN I % %1 <> 7 THEN I % %2 "
+                                     "WHEN I / %1 % 10 <> 0 THEN 1 + I / %1 % %2 ELSE 0 END, %3, 0, 'H', :B, '' FROM N WHERE "
+                                     "I % 4 %4 0")
+                          .arg(every)
+                          .arg(kTeams)
+                          .arg(dated ? QStringLiteral(":R") : QStringLiteral("NULL"), QString::fromLatin1(tarihli)),
+                dated ? vx::Params{{"R", QDateTime(QDate(2024, 3, 20), QTime(0, 0))}, {"B", QDateTime(QDate(2024, 3, 1), QTime(0, 0))}}
+                      : vx::Params{{"B", QDateTime(QDate(2024, 3, 1), QTime(0, 0))}});
+    }
     db.exec("INSERT INTO KART (KODU, FIRMA, SEMT) " + numbers(900)
             + "SELECT 'C' || CAST(I - 1 AS VARCHAR(10)), 'Firma ' || CAST(I AS VARCHAR(10)), 'Semt' FROM N");
     for (int i = 1; i <= kTeams; ++i)

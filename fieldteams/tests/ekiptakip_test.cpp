@@ -7,6 +7,7 @@
 #include "fieldteams/registerforms.h"
 #include "framework/datagrid.h"
 #include "framework/gradientbar.h"
+#include "testing/boardtest.h"
 #include "testing/statementcounter.h"
 
 #include <QAction>
@@ -103,17 +104,8 @@ public:
                        {"BARIZ", QStringLiteral("Arıza %1").arg(no)}, {"AKTAR2", "X"}});
     }
     QString secimYolu() const { return QDir(home.path()).filePath(QStringLiteral("99DefEkrEkipt.txt")); }
-    void secim(const QString& metin)
-    {
-        QFile f(secimYolu());
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(metin.toUtf8());
-    }
-    QString secimDosyasi()
-    {
-        QFile f(secimYolu());
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-    }
+    void secim(const QString& metin) { vx::testing::writeChoiceFile(secimYolu(), metin); }
+    QString secimDosyasi() { return vx::testing::readChoiceFile(secimYolu()); }
     void ac()
     {
         board = EkipTakipAc();
@@ -121,27 +113,9 @@ public:
         board->resize(1000, 700);
     }
     TVortaEkip5* kol(double no) { return board->kolon(no); }
-    QStringList kodlar(double no)
-    {
-        TVortaEkip5* p = kol(no);
-        if (!p) return {QStringLiteral("<yok>")};
-        QStringList out;
-        DataSet& d = p->EkipQuery;
-        for (int i = 0; i < d.RecordCount(); ++i) out << d.rowValue(i, d.FieldByName("KODU")).toString();
-        return out;
-    }
-    void sec(double kolon, double afis)
-    {
-        TVortaEkip5* p = kol(kolon);
-        ASSERT_TRUE(p);
-        board->odakla(p);
-        ASSERT_TRUE(p->EkipQuery.Locate("AFIS", afis));
-    }
-    void birak(double kaynak, double hedef, double afis)
-    {
-        sec(kaynak, afis);
-        board->VortaEkipDragDrop(kol(hedef)->EkipGrid, kol(kaynak)->EkipGrid, QString::number(afis));
-    }
+    QStringList kodlar(double no) { return vx::testing::columnValues(board, no, "KODU"); }
+    void sec(double kolon, double no) { vx::testing::chooseRow(board, kolon, "AFIS", no); }
+    void birak(double kaynak, double hedef, double no) { vx::testing::dropRow(board, kaynak, hedef, "AFIS", no); }
     QString fisSatiri(double no)
     {
         const QStringList r = rows("SELECT COALESCE(EKIPNO,-1), ISLAH, ISSIRANO, COALESCE(TEKN,'-'), COALESCE(TEKN2,'-'), "

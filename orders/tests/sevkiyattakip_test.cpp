@@ -12,6 +12,7 @@
 #include "orders/registerforms.h"
 #include "orders/sevkiyattakip.h"
 #include "reporting/tests/pdftext.h"
+#include "testing/boardtest.h"
 #include "testing/statementcounter.h"
 
 #include <QAction>
@@ -113,17 +114,8 @@ public:
                         {"ISSIRANO", sira}, {"ACIL", "H"}, {"TARIH", day(2024, 3, 1)}, {"NAKLFIRMA", "NAK"}});
     }
     QString secimYolu() const { return QDir(home.path()).filePath(QStringLiteral("99DefEkrSevkT.txt")); }
-    void secim(const QString& metin)
-    {
-        QFile f(secimYolu());
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(metin.toUtf8());
-    }
-    QString secimDosyasi()
-    {
-        QFile f(secimYolu());
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-    }
+    void secim(const QString& metin) { vx::testing::writeChoiceFile(secimYolu(), metin); }
+    QString secimDosyasi() { return vx::testing::readChoiceFile(secimYolu()); }
     void ac()
     {
         board = SevkiyatTakipAc();
@@ -132,27 +124,9 @@ public:
     }
     TVortaEkip5* kol(double no) { return board->kolon(no); }
     // The account codes a column shows, top to bottom.
-    QStringList kodlar(double no)
-    {
-        TVortaEkip5* p = kol(no);
-        if (!p) return {QStringLiteral("<yok>")};
-        QStringList out;
-        DataSet& d = p->EkipQuery;
-        for (int i = 0; i < d.RecordCount(); ++i) out << d.rowValue(i, d.FieldByName("KODU")).toString();
-        return out;
-    }
-    void sec(double kolon, double sipno)
-    {
-        TVortaEkip5* p = kol(kolon);
-        ASSERT_TRUE(p);
-        board->odakla(p);
-        ASSERT_TRUE(p->EkipQuery.Locate("SIPNO", sipno));
-    }
-    void birak(double kaynak, double hedef, double sipno)
-    {
-        sec(kaynak, sipno);
-        board->VortaEkipDragDrop(kol(hedef)->EkipGrid, kol(kaynak)->EkipGrid, QString::number(sipno));
-    }
+    QStringList kodlar(double no) { return vx::testing::columnValues(board, no, "KODU"); }
+    void sec(double kolon, double no) { vx::testing::chooseRow(board, kolon, "SIPNO", no); }
+    void birak(double kaynak, double hedef, double no) { vx::testing::dropRow(board, kaynak, hedef, "SIPNO", no); }
     QString siparisSatiri(double no)
     {
         const QStringList r = rows("SELECT COALESCE(EKIPNO,'-'), ISLAH, ISSIRANO, SEVKTAR, ACIL FROM SIPM WHERE SIPNO=:N",
