@@ -130,13 +130,14 @@ KaynakSorgusu kaynakSorgusu(int no)
 
 } // namespace
 
-QString entegreFisSorgusu(const QString& kaynak)
+QString entegreFisSorgusu(const QString& kaynak, QString* tarihAlani)
 {
     const EntegrasyonKaynagi* k = entegrasyonKaynagiHarf(kaynak);
     if (!k) return {};
     KaynakSorgusu q = kaynakSorgusu(k->no);
     // The voucher's current-account movements name their account voucher.
     if (k->no == 0) q.secim.replace(QStringLiteral("H.CREFNO as REFNO,"), QStringLiteral("H.CREFNO as REFNO,H.CFISNO,"));
+    if (tarihAlani) *tarihAlani = q.tarih.mid(2);
     return QStringLiteral("select ") + q.secim + u'\n' + q.kimden + QStringLiteral("\nwhere H.MHFISNO=:MHFISNO\norder by ")
            + q.tarih + QStringLiteral(",H.") + k->anahtar;
 }

@@ -32,8 +32,8 @@ const EntegrasyonKaynagi& entegrasyonKaynagi(int no);
 // the integration does not write ("M", "K").
 const EntegrasyonKaynagi* entegrasyonKaynagiHarf(const QString& harf);
 // The rows of a source table a voucher of the letter holds (:MHFISNO, the voucher number),
-// by date and key; empty for a letter without a source.
-QString entegreFisSorgusu(const QString& kaynak);
+// by date and key, and the name of its date column; empty for a letter without a source.
+QString entegreFisSorgusu(const QString& kaynak, QString* tarihAlani = nullptr);
 
 // The posting periods of cmbGrup, by index.
 enum EntegrasyonPeriyodu { OnGunluk = 0, Gunluk = 1, Birebir = 2 };
