@@ -142,6 +142,19 @@ QString entegreFisSorgusu(const QString& kaynak, QString* tarihAlani)
            + q.tarih + QStringLiteral(",H.") + k->anahtar;
 }
 
+void entegreFisleriAc(QueryDataSet& qry, const QString& kaynak, double fisNo)
+{
+    qry.Close();
+    qry.clearFields();
+    QString tarih;
+    qry.SQL = entegreFisSorgusu(kaynak, &tarih);
+    if (qry.SQL.isEmpty()) return;
+    qry.addField(tarih, u'D'); // a date also where the engine returns text
+    qry.Parameters = {{QStringLiteral("MHFISNO"), fisNo}};
+    qry.ChunkSize = 5000;
+    qry.Open();
+}
+
 QString IntegrationRun::listeSql() const
 {
     const Dialect& d = m_db.dialect();

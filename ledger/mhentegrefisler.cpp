@@ -72,14 +72,7 @@ void TfmhEntegreFisler::mastershow()
 
 void TfmhEntegreFisler::SorguAc()
 {
-    qry.Close();
-    qry.clearFields();
-    QString tarih;
-    qry.SQL = entegreFisSorgusu(Kaynak, &tarih);
-    if (qry.SQL.isEmpty()) return;
-    qry.addField(tarih, u'D'); // a date also where the engine returns text
-    qry.Parameters = {{QStringLiteral("MHFISNO"), FisNo}};
-    qry.Open();
+    entegreFisleriAc(qry, Kaynak, FisNo);
 }
 
 void TfmhEntegreFisler::cxGrid_EntDBTableView1DblClick()
