@@ -87,32 +87,21 @@ struct NoBare {};
 template <class Firm, class Call, class Bare = detail::NoBare>
 void run(benchmark::State& state, Firm makeFirm, const QDate& today, Call call, Bare bare = {})
 {
-    testing::TempFirm* f = nullptr;
-    try {
-        f = makeFirm();
-    } catch (const DbError& e) {
-        state.SkipWithError(e.message().toStdString().c_str());
-        return;
-    }
-    testing::SessionScope scope(f->db(), QStringLiteral("99"), today);
-    int i = 0;
-    double ours = 0;
-    try {
-        for (auto _ : state) {
+    onFirm(state, makeFirm, today, [&](benchmark::State& st, Database& db) {
+        int i = 0;
+        double ours = 0;
+        for (auto _ : st) {
             Stopwatch w;
-            benchmark::DoNotOptimize(call(f->db(), ++i));
+            benchmark::DoNotOptimize(call(db, ++i));
             ours += w.ms();
         }
-    } catch (const DbError& e) {
-        state.SkipWithError(e.message().toStdString().c_str());
-        return;
-    }
-    if constexpr (!std::is_same_v<Bare, detail::NoBare>) {
-        const int n = std::max(1, i);
-        int j = 0;
-        const double anchor = meanMs(n, [&] { benchmark::DoNotOptimize(bare(f->db(), ++j)); });
-        reportAnchor(state, ours / n, anchor);
-    }
+        if constexpr (!std::is_same_v<Bare, detail::NoBare>) {
+            const int n = std::max(1, i);
+            int j = 0;
+            const double anchor = meanMs(n, [&] { benchmark::DoNotOptimize(bare(db, ++j)); });
+            reportAnchor(st, ours / n, anchor);
+        }
+    });
 }
 
 using Routine = std::pair<const char*, void (*)(benchmark::State&, const char*)>;

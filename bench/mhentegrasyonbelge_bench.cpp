@@ -3,8 +3,8 @@
 //   merging on, against 5 s on SQLite and 10 s on PostgreSQL;
 // - posting the 2,000 cheque slips of January 2026 (5 cheques each), ten-day vouchers,
 //   against 3 s;
-// - the sources list of one voucher among 1,000,000 invoices (1,000 rows), through the
-//   list's statement and data set, against the bare select on the MHFISNO index (at most 2).
+// - the sources list of one voucher among 1,000,000 invoices (1,000 rows), opened as the list
+//   opens it and read row by row, against the bare select on the MHFISNO index (at most 2).
 // On SQLite and (when VX_TEST_PG_PORT is set) PostgreSQL.
 #include "core/db/query.h"
 #include "core/db/schema.h"
@@ -101,7 +101,6 @@ void sources(benchmark::State& state, const char* engine)
         QSqlQuery& bare = vx::bench::bare(
             db, "SELECT FISNO, FISNO, TARIH, KODU, FISTURU, GC, ACIKLAMA, DOVKOD, GENTOP, GENTOPC, KAPALIFAT, EVRAKNO, "
                 "TAHKDVPAY, TAHKDVPAYDA, KDVTOP, MHFISNO FROM STKFIS WHERE MHFISNO = ?");
-        const QString sql = vx::entegreFisSorgusu(QStringLiteral("F"));
         double ours = 0, anchor = 0;
         int n = 0, listed = 0;
         for (auto _ : state) {
@@ -111,9 +110,8 @@ void sources(benchmark::State& state, const char* engine)
             benchmark::DoNotOptimize(vx::bench::bareRead(bare));
             anchor += a.ms();
             vx::bench::Stopwatch w;
-            vx::QueryDataSet qry(&db, sql);
-            qry.Parameters = {{QStringLiteral("MHFISNO"), voucher}};
-            qry.Open();
+            vx::QueryDataSet qry(&db);
+            vx::entegreFisleriAc(qry, QStringLiteral("F"), voucher);
             listed = 0;
             for (qry.First(); !qry.Eof(); qry.Next(), ++listed)
                 for (int i = 0; i < qry.fieldCount(); ++i) benchmark::DoNotOptimize(qry.fieldValue(i));

@@ -130,15 +130,29 @@ KaynakSorgusu kaynakSorgusu(int no)
 
 } // namespace
 
-QString entegreFisSorgusu(const QString& kaynak)
+QString entegreFisSorgusu(const QString& kaynak, QString* tarihAlani)
 {
     const EntegrasyonKaynagi* k = entegrasyonKaynagiHarf(kaynak);
     if (!k) return {};
     KaynakSorgusu q = kaynakSorgusu(k->no);
     // The voucher's current-account movements name their account voucher.
     if (k->no == 0) q.secim.replace(QStringLiteral("H.CREFNO as REFNO,"), QStringLiteral("H.CREFNO as REFNO,H.CFISNO,"));
+    if (tarihAlani) *tarihAlani = q.tarih.mid(2);
     return QStringLiteral("select ") + q.secim + u'\n' + q.kimden + QStringLiteral("\nwhere H.MHFISNO=:MHFISNO\norder by ")
            + q.tarih + QStringLiteral(",H.") + k->anahtar;
+}
+
+void entegreFisleriAc(QueryDataSet& qry, const QString& kaynak, double fisNo)
+{
+    qry.Close();
+    qry.clearFields();
+    QString tarih;
+    qry.SQL = entegreFisSorgusu(kaynak, &tarih);
+    if (qry.SQL.isEmpty()) return;
+    qry.addField(tarih, u'D'); // a date also where the engine returns text
+    qry.Parameters = {{QStringLiteral("MHFISNO"), fisNo}};
+    qry.ChunkSize = 5000;
+    qry.Open();
 }
 
 QString IntegrationRun::listeSql() const

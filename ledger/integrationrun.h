@@ -1,5 +1,6 @@
 #pragma once
 #include "core/dataset/dataset.h"
+#include "core/dataset/dbdataset.h"
 #include "core/db/database.h"
 
 #include <QDate>
@@ -32,8 +33,11 @@ const EntegrasyonKaynagi& entegrasyonKaynagi(int no);
 // the integration does not write ("M", "K").
 const EntegrasyonKaynagi* entegrasyonKaynagiHarf(const QString& harf);
 // The rows of a source table a voucher of the letter holds (:MHFISNO, the voucher number),
-// by date and key; empty for a letter without a source.
-QString entegreFisSorgusu(const QString& kaynak);
+// by date and key, and the name of its date column; empty for a letter without a source.
+QString entegreFisSorgusu(const QString& kaynak, QString* tarihAlani = nullptr);
+// Opens `qry` on the rows of voucher `fisNo` of the letter, read at once (a voucher holds a
+// period's rows at most); closed and empty for a letter without a source.
+void entegreFisleriAc(QueryDataSet& qry, const QString& kaynak, double fisNo);
 
 // The posting periods of cmbGrup, by index.
 enum EntegrasyonPeriyodu { OnGunluk = 0, Gunluk = 1, Birebir = 2 };

@@ -41,6 +41,7 @@ TfmhEntegreFisler::TfmhEntegreFisler(QWidget* parent) : QWidget(parent), qry(&db
     tbCikis = ToolBar1->addBarButton("tbCikis", QStringLiteral("     Çıkış     "), QStyle::SP_DialogCloseButton);
     cxGrid_Ent = new DataGrid(this);
     cxGrid_Ent->setObjectName(QStringLiteral("cxGrid_Ent"));
+    cxGrid_Ent->groupPanel()->hide(); // no grouping by a dragged column
     auto* ana = new QVBoxLayout(this);
     ana->setContentsMargins(0, 0, 0, 0);
     ana->setSpacing(0);
@@ -71,12 +72,7 @@ void TfmhEntegreFisler::mastershow()
 
 void TfmhEntegreFisler::SorguAc()
 {
-    qry.Close();
-    qry.clearFields();
-    qry.SQL = entegreFisSorgusu(Kaynak);
-    if (qry.SQL.isEmpty()) return;
-    qry.Parameters = {{QStringLiteral("MHFISNO"), FisNo}};
-    qry.Open();
+    entegreFisleriAc(qry, Kaynak, FisNo);
 }
 
 void TfmhEntegreFisler::cxGrid_EntDBTableView1DblClick()

@@ -1,4 +1,5 @@
 #include "accounts/cariharekr.h"
+#include "core/dataset/field.h"
 #include "core/db/schema.h"
 #include "finance/bnkh01.h"
 #include "finance/caritopluhareket.h"
@@ -83,6 +84,13 @@ TEST_F(EntegreFisler, EachLetterListsTheRowsOfItsVoucher)
         if (!c.firstColumn.isEmpty())
             EXPECT_EQ(m->headerData(0, Qt::Horizontal).toString(), c.firstColumn) << c.letter.toStdString();
         EXPECT_EQ(form->size(), QSize(928, 480));
+        if (!c.keys.isEmpty()) {
+            const Field& tarih = form->qry.FieldByName(c.letter == "C" ? "HTARIH" : "TARIH");
+            EXPECT_EQ(tarih.DataType, u'D') << c.letter.toStdString() << ": a date on every engine";
+            form->qry.First();
+            EXPECT_EQ(tarih.asDateTime().date().month(), 1) << c.letter.toStdString();
+        }
+        EXPECT_FALSE(form->cxGrid_Ent->groupPanel()->isVisibleTo(form)) << "no group box";
         delete form;
     }
     EXPECT_TRUE(dialogs.texts().isEmpty());
