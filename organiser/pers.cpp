@@ -320,8 +320,9 @@ void Tfpers::ExcelDokum1Click()
 
 void Tfpers::ExcelDizayn1Click()
 {
-    rapharm_maslisAc(QStringLiteral("F_PERSXLS"), QStringLiteral("F"), &pers, &pers, nullptr, QString(), QString(), this, 0,
-                     QString(), QString(), 0, false);
+    // The designs are Excel templates: printing one from the list gives the workbook.
+    rapharm_maslisAc(QStringLiteral("F_PERSXLS"), QStringLiteral("F"), &pers, &pers, nullptr, QStringLiteral("PKODU"),
+                     QString(), this, 1, text("PKODU"), QString(), 0, false);
 }
 
 void Tfpers::ServisPersGecis1Click()

@@ -6,6 +6,7 @@
 #include "admin/yenikodkaydi.h"
 #include "core/dmderi.h"
 #include "core/openroutines.h"
+#include "core/u4liste.h"
 #include "core/ui/dialoghost.h"
 #include "framework/dokyonet.h"
 #include "framework/u4ekranyap.h"
@@ -330,6 +331,29 @@ TEST_F(PersCardTest, MailAndSmsGoToThePerson)
     EXPECT_EQ(mail, (QStringList{"P3", "Ayşe Işık", "ayse@firma.com"}));
     EXPECT_EQ(mailOwner, f);
     EXPECT_EQ(sms, (QStringList{"P3", "Ayşe Işık", "05321234567"}));
+}
+
+TEST_F(PersCardTest, WordOutputAndTheExcelDesignListTakeThePerson)
+{
+    insert("PERS", {{"PKODU", "P3"}, {"ADSOYAD", "Ayşe Işık"}, {"CKP", "K"}, {"EMAIL1", "ayse@firma.com"}});
+    Tfpers* f = card("K", false, "1", {}, "PKODU='P3'");
+    QStringList word;
+    auto w = WordDokumAlSeam().scoped([&](DataSet* master, DataSet*, DataSet* cari, const QString& key, const QString&,
+                                          const QString& belge, const QVariant& no, double, QWidget* owner,
+                                          const NamedDataSetList* named, const QString& pkodu, bool, const QString& mail) {
+        word << master->FieldByName("ADSOYAD").asString() << QString::number(cari == nullptr) << key << belge
+             << no.toString() << QString::number(owner == f) << (named ? named->value(0).first : QString()) << pkodu
+             << mail;
+    });
+    f->WordDokum1->trigger();
+    EXPECT_EQ(word, (QStringList{"Ayşe Işık", "1", "PKODU", "P3", "P3", "1", "PERS", "P3", "ayse@firma.com"}));
+
+    QStringList list;
+    auto l = rapharmMaslisSeam().scoped([&](const RaporListesiArgs& a) {
+        list << a.RKodu << a.SecDiz << QString::number(a.CiktiTipi) << a.MasterData->FieldByName("PKODU").asString();
+    });
+    f->ExcelDizayn1->trigger();
+    EXPECT_EQ(list, (QStringList{"F_PERSXLS", "F", "1", "P3"}));
 }
 
 // --- The identity card ------------------------------------------------------------------
