@@ -139,5 +139,5 @@ TEST_F(DeliveredLayouts, EveryDeliveredDocumentLayoutPrintsAFixtureDocument)
         printed << code;
     }
     EXPECT_EQ(printed, QStringList({"F_CAR1", "F_ODEMEPLNM", "F_FAT1", "F_KASAH1", "F_MHFISM", "F_DEPOTRANS", "F_UREISLEM", "F_SARFFISI", "F_SAYIM",
-                                    "F_BANKAHARTOPLU", "F_CARIHARTOPLU", "F_CEK1", "F_BAK1", "F_EMIR"}));
+                                    "F_BANKAHARTOPLU", "F_CARIHARTOPLU", "F_CEK1", "F_EMIR", "F_BAK1"}));
 }
