@@ -40,12 +40,12 @@ void fill(vx::Database& db)
             + "SELECT 'S' || CAST(I AS VARCHAR(10)), 'Ürün', 'ADET', 5, 'TL', 'TL' FROM N");
     db.exec("INSERT INTO STOKBIRIM (STOKKOD, BIRIM, BCARPAN) " + numbers(kCards)
             + "SELECT 'S' || CAST(I AS VARCHAR(10)), 'ADET', 1 FROM N");
-    // Every card has movements at URT, every tenth an exit.
+    // Every card has movements at URT, every seventh an exit.
     db.exec("INSERT INTO STOKHAR (REFNO, STOKKOD, DEPOKOD, RAFKODU, GC, MIKTAR, BCARPAN, TARIH, REFNOK, UREFNO, FISNO,"
             " FISTURU, NETTUTARD, DOVKOD) "
                 + numbers(kMoves)
                 + QStringLiteral("SELECT I, 'S' || CAST(1 + I % %1 AS VARCHAR(10)), 'URT', '',"
-                                 " CASE WHEN I % 10 = 0 THEN 'C' ELSE 'G' END, 10, 1, :T, 0, 0, 1, 'Alış', 50, 'TL' FROM N")
+                                 " CASE WHEN I % 7 = 0 THEN 'C' ELSE 'G' END, 10, 1, :T, 0, 0, 1, 'Alış', 50, 'TL' FROM N")
                       .arg(kCards),
             {{"T", kDate}});
     for (const char* d : {"URT", "ANA"})
@@ -71,6 +71,10 @@ void fill(vx::Database& db)
                 {{"Y", y}});
         db.exec("INSERT INTO RECM (RREFNOM, RECETEKOD, STOKKOD, BIRIM, AKTIF, ADET) VALUES (:N, :R, :Y, 'ADET', 'E', 0)",
                 {{"N", 10 + i}, {"R", "R" + y}, {"Y", y}});
+        // In stock, so that the balance check of the top recipe's lines passes.
+        db.exec("INSERT INTO STOKHAR (REFNO, STOKKOD, DEPOKOD, RAFKODU, GC, MIKTAR, BCARPAN, TARIH, REFNOK, UREFNO, FISNO)"
+                " VALUES (:R, :Y, 'URT', '', 'G', 100, 1, :T, 0, 0, 1)",
+                {{"R", 1'500'000 + i}, {"Y", y}, {"T", kDate}});
         db.exec("INSERT INTO RECH (RREFNO, RREFNOM, RECETEKOD, STOKKOD, AKTIF, RSTOKKOD, ADET, BIRIM, BCARPAN)"
                 " VALUES (:REF, :N, :R, :P, 'E', :Y, 2, 'ADET', 1)",
                 {{"REF", 1000 + i}, {"N", parentRecipe}, {"R", p == 0 ? QStringLiteral("RT") : "RY" + QString::number(p)},
@@ -114,6 +118,17 @@ vx::IsEmri order(const char* product, const char* recipe, double rrefnom, const 
 using vx::bench::bare;
 using vx::bench::bareExec;
 
+// The checks and the postings; a refusal ends the benchmark with its message.
+void post(vx::UretimFisleri& f, const vx::testing::ScriptedDialogHost& host)
+{
+    try {
+        f.hazirla();
+    } catch (const vx::SilentAbort&) {
+        throw vx::DbError(QStringLiteral("refused: ") + host.texts().join(u' '));
+    }
+    f.yaz();
+}
+
 // The work order of P with the transfer (drawn from URT into ANA, so that the balances are
 // those of the movements), the consumption and the receipt.
 void vouchers(benchmark::State& state, const char* engine)
@@ -121,14 +136,13 @@ void vouchers(benchmark::State& state, const char* engine)
     vx::testing::ScriptedDialogHost host;
     vx::bench::run(
         state, [engine] { return firm(engine); }, QDate(2026, 12, 20),
-        [](vx::Database& db, int) {
+        [&host](vx::Database& db, int) {
             vx::Transaction outer(db);
             vx::IsEmri e = order("P", "RP", 1, "EEE", false);
             e.depokod = QStringLiteral("ANA");
             e.uruncekdepo = QStringLiteral("URT");
             vx::UretimFisleri f(db, e, 0);
-            f.hazirla();
-            f.yaz();
+            post(f, host);
             return f.satirlar().size();
         },
         [](vx::Database& db, int) {
@@ -155,12 +169,11 @@ void subOrders(benchmark::State& state, const char* engine)
     vx::testing::ScriptedDialogHost host;
     vx::bench::run(
         state, [engine] { return firm(engine); }, QDate(2026, 12, 20),
-        [](vx::Database& db, int) {
+        [&host](vx::Database& db, int) {
             vx::Transaction outer(db);
             vx::UretimFisleri f(db, order("T", "RT", 2, "HHH", true), 0);
             f.altEmirEtkin = true;
-            f.hazirla();
-            f.yaz();
+            post(f, host);
             if (f.altEmirler().size() != kSemis) throw vx::DbError(QStringLiteral("sub work orders missing"));
             return f.altEmirler().size();
         },

@@ -17,6 +17,7 @@
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
 #include "framework/guarded.h"
+#include "framework/lookuplabels.h"
 #include "framework/openform.h"
 #include "framework/u4ekranyap.h"
 #include "reporting/formyazdir.h"
@@ -139,6 +140,7 @@ void Tfemir::MasterShow()
             dSet.FieldByName(QStringLiteral("SORUMLU"))
                 .setValue(Baglanti->scalar(QStringLiteral("select ILGILI from DEPO where DEPOKOD=:D"),
                                            {{QStringLiteral("D"), f.asString()}}));
+        lookupLabelsRefresh(this);
     };
     dSet.FieldByName(QStringLiteral("RECETEKOD")).OnChange = [this](Field& f) {
         const QString kod = f.asString();
@@ -151,7 +153,7 @@ void Tfemir::MasterShow()
         dSet.FieldByName(QStringLiteral("BIRIM")).setValue(q.value(1));
         dSet.FieldByName(QStringLiteral("MIKTAR")).setValue(q.value(2).isNull() ? 0.0 : q.value(2).toDouble());
     };
-    for (const char* a : {"STOKKOD", "KODU", "ADRESKOD"})
+    for (const char* a : {"STOKKOD", "KODU", "ADRESKOD", "PRJNO"})
         dSet.FieldByName(QLatin1String(a)).OnChange = [this](Field&) { lookupsRefresh(); };
     dSource.OnDataChange = [this](DataSource&, const Field* f) {
         if (!f) lookupsRefresh();
@@ -180,6 +182,7 @@ void Tfemir::lookupsRefresh()
         x.set->Parameters = {{QLatin1String(x.anahtar), dSet.FieldByName(QLatin1String(x.alan)).value()}};
         x.set->Open();
     }
+    lookupLabelsRefresh(this);
 }
 
 QWidget* Tfemir::altEmirKontrolu() const

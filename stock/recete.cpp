@@ -16,6 +16,7 @@
 #include "core/ui/u4fmsg.h"
 #include "framework/datagrid.h"
 #include "framework/guarded.h"
+#include "framework/lookuplabels.h"
 #include "framework/openform.h"
 #include "framework/u4listac.h"
 #include "reporting/exceldokum.h"
@@ -158,6 +159,14 @@ void Tfrecete::MasterShow()
         stokm.Close();
         stokm.Parameters = {{QStringLiteral("STOKKOD"), f.asString()}};
         stokm.Open();
+        lookupLabelsRefresh(this);
+    };
+    dSource.OnDataChange = [this](DataSource&, const Field* f) {
+        if (f || !recm.Active()) return;
+        stokm.Close();
+        stokm.Parameters = {{QStringLiteral("STOKKOD"), metin(recm, "STOKKOD")}};
+        stokm.Open();
+        lookupLabelsRefresh(this);
     };
     rech.FieldByName(QStringLiteral("RSTOKKOD")).OnValidate = [this](Field& f) { stokKodKontrol(f.asString()); };
     recm.AfterScroll = [this](DataSet&) {

@@ -16,6 +16,7 @@
 #include "framework/dbcontrols.h"
 #include "framework/dblookupedit.h"
 #include "framework/guarded.h"
+#include "framework/lookuplabels.h"
 #include "framework/openform.h"
 #include "framework/u4listac.h"
 #include "framework/unboundedits.h"
@@ -260,8 +261,7 @@ void Tfsayim::MasterShow()
 void Tfsayim::depoAdiGoster()
 {
     // The name beside the code shows what the lookup reads now.
-    for (DBText* t : findChildren<DBText*>())
-        if (const Field* f = t->field(); f && !f->isData() && t->link().OnDataChange) t->link().OnDataChange();
+    lookupLabelsRefresh(this);
 }
 
 void Tfsayim::lotNoGizle()
