@@ -362,8 +362,18 @@ QString GroupModel::recordText(int group, int row, int column) const
     const QString format = m_columns->columns()[column].displayFormat.isEmpty() ? f->DisplayFormat : m_columns->columns()[column].displayFormat;
     if (m.rows) {
         const int fi = m.fieldIndex.value(column, -1);
-        if (fi < 0) return QString();
-        return DataSetModel::displayText(m.rows->rowValue(row, fi), f->DataType, format);
+        if (fi >= 0) return DataSetModel::displayText(m.rows->rowValue(row, fi), f->DataType, format);
+        // A lookup column of the set: its key from the group's row, its value from the lookup set.
+        const DataSet* l = f->LookupDataSet;
+        const Field* key = f->Kind == FieldKind::Lookup && !f->KeyFields.contains(u';') ? m.rows->FindField(f->KeyFields) : nullptr;
+        if (!key || !l || !l->Active()) return QString();
+        const Field* lk = l->FindField(f->LookupKeyFields);
+        const Field* lr = l->FindField(f->LookupResultField);
+        if (!lk || !lr) return QString();
+        const QVariant k = m.rows->rowValue(row, *key);
+        for (int r = 0; r < l->RecordCount(); ++r)
+            if (l->rowValue(r, *lk) == k) return DataSetModel::displayText(l->rowValue(r, *lr), f->DataType, format);
+        return QString();
     }
     return DataSetModel::displayText(m_set->rowValue(m.inMemory.value(row, -1), *f), f->DataType, format);
 }

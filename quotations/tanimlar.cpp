@@ -4,6 +4,7 @@
 #include "core/u4numara.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
+#include "framework/dbcontrols.h"
 #include "framework/formregistry.h"
 #include "framework/openform.h"
 #include "framework/u4ekranyap.h"
@@ -124,6 +125,13 @@ const FormDeclaration& Tfalttektanim::declaration()
 Tfalttektanim::Tfalttektanim(QWidget* parent) : TfKodTablosu(parent, declaration())
 {
     setWindowTitle(QStringLiteral("Alternatif Teklim Tanımları"));
+}
+
+void Tfalttektanim::MasterShow()
+{
+    TfKodTablosu::MasterShow();
+    // The record number is a whole number; the screen gives number edits the amount decimals.
+    if (auto* e = qobject_cast<DBNumberEdit*>(u4EkranKontrolBul(GirisPaneli, QStringLiteral("REFNO")))) e->setDecimals(0);
 }
 
 void Tfalttektanim::dSetNewRecord()

@@ -45,6 +45,7 @@ class Tfalttektanim : public TfKodTablosu {
 public:
     explicit Tfalttektanim(QWidget* parent = nullptr);
     static const FormDeclaration& declaration();
+    void MasterShow() override;
 
 protected:
     void dSetNewRecord() override;

@@ -570,6 +570,7 @@ void Tfteklif::TabSheet2Show()
 
 void Tfteklif::PanelleriYenile()
 {
+    baslikAramalariniAc();
     SatirlariYukle();
     gorusmeler_refresh();
     if (auto* dok = findChild<TDokYonet*>(QStringLiteral("DokYonet1"))) dok->Yenile();

@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
+#include <QTreeView>
 
 using namespace vx;
 using vx::testing::day;
@@ -130,6 +131,14 @@ TEST_F(StokSecim, ACodeTypedTwiceKeepsTheLastQuantityAndNoTableIsMade)
     EXPECT_EQ(p.Miktar("SOMUN"), 3);
     EXPECT_EQ(p.stok.FieldByName("TMIKTAR").asFloat(), 3);
     EXPECT_EQ(p.stok.FieldByName("STOKKOD").asString(), "SOMUN"); // the row stays where it was
+    // The grouped list shows the quantity in its group: VIDA-10, VIDA-12, SOMUN under BAĞLANTI.
+    QAbstractItemModel* g = p.cxGrid1->groupView()->model();
+    const QModelIndex baglanti = g->index(0, 0);
+    ASSERT_EQ(g->rowCount(baglanti), 3);
+    const int miktar = p.cxGrid1->columnOf("TMIKTAR");
+    EXPECT_TRUE(g->data(g->index(2, miktar, baglanti)).toString().startsWith(u'3'))
+        << g->data(g->index(2, miktar, baglanti)).toString().toStdString();
+    EXPECT_EQ(g->data(g->index(0, miktar, baglanti)).toString(), QString());
     EXPECT_EQ(db().tableNames(), tablolar);
     EXPECT_FALSE(db().tableExists(p.CalismaTablosu));
 }
