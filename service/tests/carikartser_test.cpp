@@ -528,7 +528,7 @@ TEST_F(CarikartserTest, SeriNoListsEveryCustomerAndSlipOfTheSerial)
     EXPECT_EQ(vx::testing::lastWindow<TfcarikartserSeriNo>(), nullptr);
     dialogs.clear();
     moveTo(*f->teknikt, "SISNO", "01");
-    QTest::keyClick(f, Qt::Key_F5);
+    QTest::keyClick(f->teknikt->grid->view(), Qt::Key_F5); // from the system list, as the user presses it
     auto* s = vx::testing::lastWindow<TfcarikartserSeriNo>();
     ASSERT_TRUE(s);
     EXPECT_TRUE(dialogs.shown().isEmpty());
@@ -560,6 +560,11 @@ TEST_F(CarikartserTest, SeriNoListsEveryCustomerAndSlipOfTheSerial)
     EXPECT_EQ(fis->ModulKodu, "M_SRV_SFISI");
     delete fis;
     EXPECT_EQ(carikartserSeriNoAc(" ", "01"), nullptr);
+    // Esc closes the card.
+    QPointer<Tfcarikartser> serviceCard(f);
+    QTest::keyClick(f->arz->grid->view(), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_TRUE(serviceCard.isNull());
 }
 
 } // namespace
