@@ -57,6 +57,26 @@ inline testing::TempFirm* firm(const char* engine, const QStringList& tables, co
     return f.get();
 }
 
+// Runs `body(state, db)` on the firm `makeFirm` makes, with the session on it; a database
+// error ends the benchmark with its message.
+template <class Firm, class Body>
+void onFirm(benchmark::State& state, Firm makeFirm, const QDate& today, Body body)
+{
+    testing::TempFirm* f = nullptr;
+    try {
+        f = makeFirm();
+    } catch (const DbError& e) {
+        state.SkipWithError(e.message().toStdString().c_str());
+        return;
+    }
+    testing::SessionScope scope(f->db(), QStringLiteral("99"), today);
+    try {
+        body(state, f->db());
+    } catch (const DbError& e) {
+        state.SkipWithError(e.message().toStdString().c_str());
+    }
+}
+
 namespace detail {
 struct NoBare {};
 } // namespace detail

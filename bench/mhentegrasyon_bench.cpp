@@ -69,19 +69,7 @@ vx::testing::TempFirm* firmOf(const char* engine)
 template <class Body>
 void measure(benchmark::State& state, const char* engine, Body body)
 {
-    vx::testing::TempFirm* f = nullptr;
-    try {
-        f = firmOf(engine);
-    } catch (const vx::DbError& e) {
-        state.SkipWithError(e.message().toStdString().c_str());
-        return;
-    }
-    vx::testing::SessionScope scope(f->db(), QStringLiteral("99"), QDate(2026, 2, 10));
-    try {
-        body(state, f->db());
-    } catch (const vx::DbError& e) {
-        state.SkipWithError(e.message().toStdString().c_str());
-    }
+    vx::bench::onFirm(state, [engine] { return firmOf(engine); }, QDate(2026, 2, 10), body);
 }
 
 void listing(benchmark::State& state, const char* engine)

@@ -271,6 +271,7 @@ void TfKredi_OdmPln::mastershow()
     cxGrid1->setColumnChoices(QStringLiteral("ODENDI"), [](int, const QString&) {
         return QStringList{QStringLiteral("E"), QStringLiteral("H")};
     });
+    cxGrid1->setColumnImages(QStringLiteral("ODENDI"), evetHayirResimleri());
     cxGrid1->setDataSet(&dxTmp);
     cxGrid1->setEditable(true);
     SorguAc();

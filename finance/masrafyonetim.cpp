@@ -226,6 +226,11 @@ void TfMasrafYonetim::mastershow()
     u4cxListeSahaYap(&shape, nullptr, kLayout, title, columns);
     if (!shape.columns.isEmpty()) cxGrid1->setGridDef(shape);
     cxGrid1->setEditable(false);
+    cxGrid1->setColumnImages(QStringLiteral("MASONAYKOD"), {{masrafdurum::YeniKayit, {-1, QStyle::SP_FileIcon}},
+                                      {masrafdurum::OnayBekliyor, {-1, QStyle::SP_MessageBoxQuestion}},
+                                      {masrafdurum::Onaylandi, {2, QStyle::SP_DialogApplyButton}},
+                                      {masrafdurum::Onaylanmadi, {10, QStyle::SP_DialogCancelButton}}},
+                             true);
 
     auto* bar = findChild<QToolBar*>(QStringLiteral("ToolBar1"));
     const bool kasa = u4AltYetkiKontrol(ModulKodu, QStringLiteral("M_MASRAF_KASA"), false);

@@ -8,6 +8,7 @@
 #include "framework/editdialogs.h"
 #include "framework/dblookupedit.h"
 #include "framework/guarded.h"
+#include "framework/u4popup.h"
 
 #include <QAction>
 #include <QApplication>
@@ -279,6 +280,27 @@ public:
         if (!c) return;
         if (c->background.isValid()) o->backgroundBrush = c->background;
         if (c->text.isValid()) o->palette.setColor(QPalette::Text, c->text);
+    }
+    void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override
+    {
+        const QPixmap r = m_grid->columnImage(i.column(), i.data(Qt::DisplayRole).toString());
+        if (r.isNull()) return QStyledItemDelegate::paint(p, o, i);
+        QStyleOptionViewItem cell(o);
+        initStyleOption(&cell, i);
+        const QWidget* w = o.widget;
+        QStyle* style = w ? w->style() : QApplication::style();
+        if (m_grid->columnImageWithText(i.column())) {
+            cell.features |= QStyleOptionViewItem::HasDecoration;
+            cell.icon = QIcon(r);
+            cell.decorationSize = QSize(16, 16);
+            cell.decorationAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+            style->drawControl(QStyle::CE_ItemViewItem, &cell, p, w);
+            return;
+        }
+        cell.text.clear();
+        style->drawControl(QStyle::CE_ItemViewItem, &cell, p, w);
+        const QRect box = o.rect;
+        p->drawPixmap(box.x() + (box.width() - 16) / 2, box.y() + (box.height() - 16) / 2, r);
     }
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& o, const QModelIndex& i) const override
     {
@@ -711,6 +733,41 @@ QStringList DataGrid::columnChoices(int row, int column) const
     QStringList out;
     runGuarded([&] { out = (*it)(row, f->FieldName); });
     return out;
+}
+
+QHash<QString, ColumnImage> evetHayirResimleri()
+{
+    return {{QStringLiteral("E"), {2, QStyle::SP_DialogApplyButton}},
+            {QStringLiteral("H"), {10, QStyle::SP_DialogCancelButton}}};
+}
+
+void DataGrid::setColumnImages(const QString& fieldName, QHash<QString, ColumnImage> images, bool withText)
+{
+    if (images.isEmpty()) m_images.remove(fieldName.toUpper());
+    else m_images.insert(fieldName.toUpper(), ImageColumn{std::move(images), withText});
+    m_view->viewport()->update();
+}
+
+QPixmap DataGrid::columnImage(int column, const QString& value) const
+{
+    if (m_images.isEmpty()) return {};
+    const Field* f = m_model->fieldOf(column);
+    const auto col = f ? m_images.constFind(f->FieldName.toUpper()) : m_images.constEnd();
+    if (col == m_images.constEnd()) return {};
+    const auto it = col->images.constFind(value);
+    if (it == col->images.constEnd()) return {};
+    const QList<QPixmap>& list = imgResim16();
+    if (it->imageIndex >= 0 && it->imageIndex < list.size() && !list[it->imageIndex].isNull())
+        return list[it->imageIndex].scaled(16, 16, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    if (it->fallback == QStyle::SP_CustomBase) return {};
+    return style()->standardIcon(it->fallback).pixmap(16, 16);
+}
+
+bool DataGrid::columnImageWithText(int column) const
+{
+    const Field* f = m_model->fieldOf(column);
+    const auto col = f ? m_images.constFind(f->FieldName.toUpper()) : m_images.constEnd();
+    return col != m_images.constEnd() && col->withText;
 }
 
 void DataGrid::setRowColorHook(RowColorHook hook)

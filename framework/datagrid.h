@@ -31,6 +31,8 @@
 #include <QAbstractItemModel>
 #include <QHash>
 #include <QSet>
+#include <QStyle>
+#include <QPixmap>
 #include <QPointer>
 #include <QTimer>
 #include <QVariant>
@@ -113,6 +115,14 @@ struct RowColors {
 using RowColorHook = std::function<std::optional<RowColors>(const RowValues&)>;
 // The items of a cell's pick list for a row of the dataset (from 0) and a column's field.
 using ChoiceList = std::function<QStringList(int row, const QString& fieldName)>;
+// A value's picture in a picture column: image `imageIndex` of the program's 16-pixel list,
+// or the style's standard icon `fallback` while that list has none.
+struct ColumnImage {
+    int imageIndex = -1;
+    QStyle::StandardPixmap fallback = QStyle::SP_CustomBase;
+};
+// The pictures of a yes/no state column: "E" image 2 (a tick), "H" image 10 (a cross).
+QHash<QString, ColumnImage> evetHayirResimleri();
 
 class DataGrid : public QWidget {
     Q_OBJECT
@@ -158,6 +168,13 @@ public:
     void setColumnChoices(const QString& fieldName, ChoiceList items);
     bool hasColumnChoices(int column) const;
     QStringList columnChoices(int row, int column) const;
+    // A picture column: a value found in `images` is drawn as its picture, centred, or with
+    // `withText` before its text; other values show their text. Editors are unchanged.
+    // An empty map takes it off.
+    void setColumnImages(const QString& fieldName, QHash<QString, ColumnImage> images, bool withText = false);
+    // The picture a value of the column shows; null when it shows none.
+    QPixmap columnImage(int column, const QString& value) const;
+    bool columnImageWithText(int column) const;
     // Colours of whole rows from their values, painted by the table's delegate (a selected
     // row keeps the selection's colours). A null hook takes it off.
     void setRowColorHook(RowColorHook hook);
@@ -306,6 +323,11 @@ private:
     QHash<QString, std::function<void()>> m_buttons; // by upper-case field name
     QHash<QString, FooterTextHook> m_footerHooks;    // by upper-case field name
     QHash<QString, ChoiceList> m_choices;            // by upper-case field name
+    struct ImageColumn {
+        QHash<QString, ColumnImage> images;
+        bool withText = false;
+    };
+    QHash<QString, ImageColumn> m_images;            // by upper-case field name
     QString footerCellText(int column, int group, const QVariant& value, const QHash<QString, QVariant>& values) const;
     ColumnLookupOpener m_lookupOpener;
     RowColorHook m_rowColors;

@@ -9,10 +9,13 @@
 #include "core/session.h"
 #include "core/u4log.h"
 #include "core/u4numara.h"
+#include "core/u4yazi.h"
 #include "core/ui/u4fmsg.h"
 #include "ledger/postingroutines.h"
+#include "stock/stokfistip.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace vx {
 
@@ -74,23 +77,79 @@ const EntegrasyonKaynagi& entegrasyonKaynagi(int no)
     throw DbError(QStringLiteral("Entegrasyon kaynağı tanımlı değil: %1").arg(no));
 }
 
+const EntegrasyonKaynagi* entegrasyonKaynagiHarf(const QString& harf)
+{
+    for (const EntegrasyonKaynagi& k : kaynaklar())
+        if (k.kaynak == harf) return &k;
+    return nullptr;
+}
+
 IntegrationRun::IntegrationRun(Database& db, int kaynak) : Kaynak(entegrasyonKaynagi(kaynak)), m_db(db)
 {
     m_yerel = session().DovizKodlari[0];
 }
 
+namespace {
+
+// The parts of a source's statements: its date column, select list and from lines.
+struct KaynakSorgusu {
+    QString tarih, secim, kimden;
+};
+
+KaynakSorgusu kaynakSorgusu(int no)
+{
+    switch (no) {
+    case 0:
+        return {QStringLiteral("H.HTARIH"),
+                QStringLiteral("H.CREFNO as REFNO,H.HTARIH,H.KODU,H.ICINSI,H.BA,H.KA,H.KHKODU,H.CACIKLAMA,H.DOVKOD,"
+                               "H.TUTAR,H.TUTARTL,H.KASAKOD\n,K.MUHKODU,K.MASMERKOD"),
+                QStringLiteral("from CARIHAR H\nLEFT OUTER JOIN KASAM K ON H.KASAKOD=K.KASAKOD")};
+    case 1:
+        return {QStringLiteral("H.TARIH"),
+                QStringLiteral("H.BREFNO as REFNO,H.BREFNO,H.ISLEMTUR,H.TARIH,H.BKODU,H.KODU,H.KHBKODU,H.HESTUR,H.BA,"
+                               "H.KA,H.ACIKLAMA,H.DOVKOD,H.TUTAR,H.TUTARTL,H.EVRAK\n,H.MHFISNO,K.MUHKODU,K.MASMERKOD"),
+                QStringLiteral("from BANKAH H\nLEFT OUTER JOIN KASAM K ON H.KASAKOD=K.KASAKOD")};
+    case 2:
+    case 6:
+        return {QStringLiteral("H.TARIH"),
+                QStringLiteral("H.BOREFNO as REFNO,H.BOREFNO,H.ISLEMTUR,H.TARIH,H.BKODU,H.KODU,H.ACIKLAMA,H.DOVKOD,"
+                               "H.TUTAR,H.TUTARTL,H.EVRAK\n,H.MHFISNO"),
+                QStringLiteral("from ") + entegrasyonKaynagi(no).tablo + QStringLiteral(" H")};
+    case 3:
+        return {QStringLiteral("H.TARIH"),
+                QStringLiteral("H.REFNO,H.ISLEMTUR,H.TARIH,H.BKODU,H.KODU,H.ACIKLAMA,H.DOVKOD,H.TUTAR,H.TUTARTL,"
+                               "H.EVRAKNO\n,H.MHFISNO"),
+                QStringLiteral("from KKM H")};
+    default: // 4, 5
+        return {QStringLiteral("H.TARIH"),
+                QStringLiteral("H.FISNO as REFNO,H.FISNO,H.TARIH,H.KODU,H.FISTURU,H.GC,H.ACIKLAMA,H.DOVKOD,H.GENTOP,"
+                               "H.GENTOPC,H.KAPALIFAT,H.EVRAKNO\n,H.TAHKDVPAY,H.TAHKDVPAYDA,H.KDVTOP,H.MHFISNO"),
+                QStringLiteral("from STKFIS H")};
+    }
+}
+
+} // namespace
+
+QString entegreFisSorgusu(const QString& kaynak)
+{
+    const EntegrasyonKaynagi* k = entegrasyonKaynagiHarf(kaynak);
+    if (!k) return {};
+    KaynakSorgusu q = kaynakSorgusu(k->no);
+    // The voucher's current-account movements name their account voucher.
+    if (k->no == 0) q.secim.replace(QStringLiteral("H.CREFNO as REFNO,"), QStringLiteral("H.CREFNO as REFNO,H.CFISNO,"));
+    return QStringLiteral("select ") + q.secim + u'\n' + q.kimden + QStringLiteral("\nwhere H.MHFISNO=:MHFISNO\norder by ")
+           + q.tarih + QStringLiteral(",H.") + k->anahtar;
+}
+
 QString IntegrationRun::listeSql() const
 {
     const Dialect& d = m_db.dialect();
-    QString tarih, anahtar = QStringLiteral("H.") + Kaynak.anahtar;
-    QString secim, kimden, kosul;
+    const QString anahtar = QStringLiteral("H.") + Kaynak.anahtar;
+    const KaynakSorgusu q = kaynakSorgusu(Kaynak.no);
+    QString kosul;
     const QString mhfisno = QStringLiteral("and COALESCE(H.MHFISNO,0)=0");
     switch (Kaynak.no) {
     case 0:
-        tarih = QStringLiteral("H.HTARIH");
-        secim = QStringLiteral("H.CREFNO as REFNO,H.HTARIH,H.KODU,H.ICINSI,H.BA,H.KA,H.KHKODU,H.CACIKLAMA,H.DOVKOD,"
-                               "H.TUTAR,H.TUTARTL,H.KASAKOD\n,K.MUHKODU,K.MASMERKOD");
-        kimden = QStringLiteral("from CARIHAR H\nLEFT OUTER JOIN KASAM K ON H.KASAKOD=K.KASAKOD");
         kosul = QStringLiteral("where H.KA='C' and (H.ICINSI='N' or H.ICINSI='D') and H.HTARIH >= :TARIH1 and "
                                "H.HTARIH < :TARIH2\n")
                 + mhfisno
@@ -98,10 +157,6 @@ QString IntegrationRun::listeSql() const
                                  "COALESCE(H.KHREFNO,0)=0)");
         break;
     case 1:
-        tarih = QStringLiteral("H.TARIH");
-        secim = QStringLiteral("H.BREFNO as REFNO,H.BREFNO,H.ISLEMTUR,H.TARIH,H.BKODU,H.KODU,H.KHBKODU,H.HESTUR,H.BA,"
-                               "H.KA,H.ACIKLAMA,H.DOVKOD,H.TUTAR,H.TUTARTL,H.EVRAK\n,H.MHFISNO,K.MUHKODU,K.MASMERKOD");
-        kimden = QStringLiteral("from BANKAH H\nLEFT OUTER JOIN KASAM K ON H.KASAKOD=K.KASAKOD");
         kosul = QStringLiteral("where H.KA='B'\n")
                 + islemTurleri({"31", "32", "33", "34", "35", "36", "39", "40", "41", "42", "43", "44", "45", "46", "47"})
                 + QStringLiteral("\nand H.TARIH >= :TARIH1 and H.TARIH < :TARIH2\n") + mhfisno
@@ -110,35 +165,23 @@ QString IntegrationRun::listeSql() const
         break;
     case 2:
     case 6:
-        tarih = QStringLiteral("H.TARIH");
-        secim = QStringLiteral("H.BOREFNO as REFNO,H.BOREFNO,H.ISLEMTUR,H.TARIH,H.BKODU,H.KODU,H.ACIKLAMA,H.DOVKOD,"
-                               "H.TUTAR,H.TUTARTL,H.EVRAK\n,H.MHFISNO");
-        kimden = QStringLiteral("from ") + Kaynak.tablo + QStringLiteral(" H");
         kosul = QStringLiteral("where 1=1\n")
                 + islemTurleri({"51", "52", "53", "55", "56", "57", "58", "59", "60", "61", "62", "64", "65"})
                 + QStringLiteral("\nand H.TARIH >= :TARIH1 and H.TARIH < :TARIH2\n") + mhfisno;
         break;
     case 3:
-        tarih = QStringLiteral("H.TARIH");
-        secim = QStringLiteral("H.REFNO,H.ISLEMTUR,H.TARIH,H.BKODU,H.KODU,H.ACIKLAMA,H.DOVKOD,H.TUTAR,H.TUTARTL,"
-                               "H.EVRAKNO\n,H.MHFISNO");
-        kimden = QStringLiteral("from KKM H");
         kosul = QStringLiteral("where 1=1\nand (H.ISLEMTUR='42' or H.ISLEMTUR='43')\n"
                                "and H.TARIH >= :TARIH1 and H.TARIH < :TARIH2\n")
                 + mhfisno;
         break;
     default: // 4, 5
-        tarih = QStringLiteral("H.TARIH");
-        secim = QStringLiteral("H.FISNO as REFNO,H.FISNO,H.TARIH,H.KODU,H.FISTURU,H.GC,H.ACIKLAMA,H.DOVKOD,H.GENTOP,"
-                               "H.GENTOPC,H.KAPALIFAT,H.EVRAKNO\n,H.TAHKDVPAY,H.TAHKDVPAYDA,H.KDVTOP,H.MHFISNO");
-        kimden = QStringLiteral("from STKFIS H");
         kosul = Kaynak.no == 4 ? QStringLiteral("where COALESCE(H.GENTOPC,0)>0 and (H.FISTURU=:ALIS or H.FISTURU=:IADEAL)")
                                : QStringLiteral("where COALESCE(H.GENTOPC,0)>0 and (H.FISTURU=:SATIS or "
                                                 "H.FISTURU=:IADEVER)");
         kosul += QStringLiteral("\nand H.TARIH >= :TARIH1 and H.TARIH < :TARIH2 ") + mhfisno;
         break;
     }
-    const QString gun = d.dayOf(tarih);
+    const QString gun = d.dayOf(q.tarih);
     const QString grup = QStringLiteral(",(case when 0=:GRUP1 then\n"
                                         "  (case WHEN %1<11 THEN 1\n"
                                         "        WHEN %1<21 THEN 2\n"
@@ -149,8 +192,8 @@ QString IntegrationRun::listeSql() const
                                         " END) AS XGRUP")
                              .arg(gun, anahtar);
     // The key after the date keeps rows of one moment in a fixed order.
-    return QStringLiteral("select 'E' AS SEC,") + secim + u'\n' + grup + u'\n' + kimden + u'\n' + kosul
-           + QStringLiteral("\norder by ") + tarih + u',' + anahtar;
+    return QStringLiteral("select 'E' AS SEC,") + q.secim + u'\n' + grup + u'\n' + q.kimden + u'\n' + kosul
+           + QStringLiteral("\norder by ") + q.tarih + u',' + anahtar;
 }
 
 Params IntegrationRun::listeParametreleri() const
@@ -161,12 +204,13 @@ Params IntegrationRun::listeParametreleri() const
              {QStringLiteral("GRUP1"), Grup},
              {QStringLiteral("GRUP2"), Grup},
              {QStringLiteral("GRUP3"), Grup}};
+    const auto tur = [](const char* kod) { return stokFisTipiKod(QLatin1String(kod))->fisTuru; };
     if (Kaynak.no == 4) {
-        p.push_back({QStringLiteral("ALIS"), QStringLiteral("Alış")});
-        p.push_back({QStringLiteral("IADEAL"), QStringLiteral("İade alınan")});
+        p.push_back({QStringLiteral("ALIS"), tur("03")});
+        p.push_back({QStringLiteral("IADEAL"), tur("07")});
     } else if (Kaynak.no == 5) {
-        p.push_back({QStringLiteral("SATIS"), QStringLiteral("Satış")});
-        p.push_back({QStringLiteral("IADEVER"), QStringLiteral("İade verilen")});
+        p.push_back({QStringLiteral("SATIS"), tur("04")});
+        p.push_back({QStringLiteral("IADEVER"), tur("08")});
     }
     return p;
 }
@@ -269,8 +313,12 @@ bool IntegrationRun::btnfisolusturClick()
         switch (Kaynak.no) {
         case 0: mhCarEnt(); break;
         case 1: mhBankaEnt(); break;
+        case 2: mhCekEnt(); break;
         case 3: mhKredikEnt(); break;
-        default: break; // cheque, note and invoice postings are not part of this screen yet
+        case 4:
+        case 5: mhFatEnt(); break;
+        case 6: mhSenEnt(); break;
+        default: break;
         }
         tamam = m_tamam;
     }
@@ -311,13 +359,20 @@ void IntegrationRun::ikiSatir(const QString& fisTuru, const QString& borcHesap, 
                               const QString& alacakHesap, const QString& alacakMasraf, double borcAnahtar,
                               double alacakAnahtar, int row, const QDateTime& tarih, const QString& acik)
 {
-    const QString dovKod = text(row, "DOVKOD");
-    const double tutar = number(row, "TUTAR"), tutarTL = number(row, "TUTARTL");
+    ikiSatir(fisTuru, {borcHesap, borcMasraf}, {alacakHesap, alacakMasraf}, borcAnahtar, alacakAnahtar, 1, row, tarih,
+             acik, text(row, "DOVKOD"), number(row, "TUTAR"), number(row, "TUTARTL"));
+}
+
+void IntegrationRun::ikiSatir(const QString& fisTuru, const EntHesap& borc, const EntHesap& alacak,
+                              double borcAnahtar, double alacakAnahtar, int borcSatirNo, int row,
+                              const QDateTime& tarih, const QString& acik, const QString& dovKod, double tutar,
+                              double tutarTL)
+{
     const double dovKur = kur(dovKod, tutar, tutarTL);
     const double xgrup = number(row, "XGRUP"), refNo = number(row, "REFNO");
-    muhfis_har_ekle_2t(fisTuru, borcHesap, borcAnahtar, 0, tarih, borcMasraf, acik, dovKod, dovKur, tutar, 0, tutarTL,
-                       0, 0, 1, 0, xgrup, refNo);
-    muhfis_har_ekle_2t(fisTuru, alacakHesap, alacakAnahtar, 0, tarih, alacakMasraf, acik, dovKod, dovKur, 0, tutar, 0,
+    muhfis_har_ekle_2t(fisTuru, borc.kod, borcAnahtar, 0, tarih, borc.masraf, acik, dovKod, dovKur, tutar, 0, tutarTL,
+                       0, 0, borcSatirNo, 0, xgrup, refNo);
+    muhfis_har_ekle_2t(fisTuru, alacak.kod, alacakAnahtar, 0, tarih, alacak.masraf, acik, dovKod, dovKur, 0, tutar, 0,
                        tutarTL, 1, 2, 0, xgrup, refNo);
 }
 
@@ -400,6 +455,205 @@ void IntegrationRun::mhKredikEnt()
         else
             ikiSatir(QStringLiteral("54"), kartHesap, kartMasraf, bankaHesap, bankaMasraf, ilk, ikinci, row, tarih,
                      acik);
+    });
+    kuralBitir();
+}
+
+struct IntegrationRun::Bordro {
+    const char* hareket; // the papers of a slip
+    const char* kart;    // the paper cards
+    const char* on;      // description prefix
+    const char* tahsil;  // bank slot: papers given for collection
+    const char* kendi;   // bank slot: own papers
+    const char* firma;   // set: firm papers
+    const char* musteri; // set: customer papers
+    const char* karsiz;  // set: bounced papers
+};
+
+void IntegrationRun::mhCekEnt()
+{
+    static const Bordro cek{"CEKH", "CEKM", "ÇekB.Ref:", "52", "53", "60", "61", "64"};
+    bordroEnt(cek);
+}
+
+void IntegrationRun::mhSenEnt()
+{
+    static const Bordro senet{"SENH", "SENM", "SenetB.Ref:", "92", "93", "80", "81", "84"};
+    bordroEnt(senet);
+}
+
+void IntegrationRun::bordroEnt(const Bordro& b)
+{
+    kuralBasla();
+    const QString kasaHesap = u4ParamOku(QStringLiteral("MUH_KASAKODU"));
+    // The papers of a slip with their cards in one read; a paper without its card is skipped.
+    Query evraklar(m_db, QStringLiteral("select M.EREFNO,M.BKODU,M.FIRCEK,M.TUTAR,M.DOVKOD,M.TUTARTL\nfrom ")
+                             + QLatin1String(b.hareket) + QStringLiteral(" H\nleft outer join ")
+                             + QLatin1String(b.kart)
+                             + QStringLiteral(" M on M.EREFNO=H.EREFNO\nwhere H.BOREFNO = :BOREFNO\norder by H.EHREFNO"));
+    struct Evrak {
+        QString bKodu, dovKod;
+        bool kendi;
+        double tutar, tutarTL;
+    };
+    const auto banka = [](const char* slot, const QString& bKodu) {
+        EntHesap h;
+        mhBankaHesapBul(QLatin1String(slot), bKodu, h.kod, h.masraf);
+        return h;
+    };
+    const auto set = [](const char* kod) {
+        EntHesap h;
+        mhBaglantiHesapBul(QLatin1String(kod), h.kod, h.masraf);
+        return h;
+    };
+    int n = 0; // the papers of the run
+    isaretliSatirlar([&](int row, int) {
+        const QString kodu = text(row, "KODU"), bKodu = text(row, "BKODU"), tur = text(row, "ISLEMTUR");
+        EntHesap cari;
+        if (!kodu.trimmed().isEmpty()) mhCariHesapBul(QStringLiteral("30"), kodu, cari.kod, cari.masraf);
+        const QDateTime tarih = date(row, "TARIH");
+        const double boRefNo = number(row, "BOREFNO");
+        const QString acik =
+            aciklama(QString::fromUtf8(b.on), boRefNo, tarih, text(row, "ACIKLAMA"), text(row, "EVRAK"), kodu);
+        std::vector<Evrak> liste;
+        evraklar.bind(QStringLiteral("BOREFNO"), boRefNo);
+        evraklar.exec();
+        while (evraklar.next())
+            if (!evraklar.value(0).isNull())
+                liste.push_back({evraklar.value(1).toString(), evraklar.value(4).toString(),
+                                 evraklar.value(2).toString() == kOnay, evraklar.value(3).toDouble(),
+                                 evraklar.value(5).toDouble()});
+        int k = 0; // the slip's papers with lines
+        for (const Evrak& e : liste) {
+            EntHesap kart = cari, diger;
+            bool kartBorc = false; // the card side on the debit
+            if (tur == QLatin1String("51") || tur == QLatin1String("60")) {
+                diger = set(b.musteri);
+            } else if (tur == QLatin1String("52")) {
+                diger = e.kendi ? banka(b.kendi, e.bKodu) : set(b.firma);
+                kartBorc = true;
+            } else if (tur == QLatin1String("53")) {
+                diger = banka(b.tahsil, bKodu);
+                kart = set(b.musteri);
+            } else if (tur == QLatin1String("55")) {
+                diger = set(b.musteri);
+                kartBorc = true;
+            } else if (tur == QLatin1String("56")) {
+                diger = set(b.musteri);
+                kart = {kasaHesap, cari.masraf};
+                kartBorc = true;
+            } else if (tur == QLatin1String("57")) {
+                diger = banka("50", bKodu);
+                kart = banka(b.tahsil, bKodu);
+            } else if (tur == QLatin1String("58")) {
+                diger = set(b.karsiz);
+                kart = set(b.firma);
+            } else if (tur == QLatin1String("59")) {
+                diger = set(b.karsiz);
+                kart = banka(b.tahsil, bKodu);
+            } else if (tur == QLatin1String("61")) {
+                diger = set(b.musteri);
+                kart = banka(b.tahsil, bKodu);
+            } else if (tur == QLatin1String("62")) {
+                diger = set(b.karsiz);
+            } else if (tur == QLatin1String("64")) {
+                if (e.kendi) diger = banka(b.kendi, e.bKodu);
+            } else if (tur == QLatin1String("65")) {
+                if (e.kendi) {
+                    diger = banka("50", bKodu);
+                    kart = banka(b.kendi, e.bKodu);
+                }
+                kartBorc = true;
+            } else {
+                return; // the listing offers no other kind
+            }
+            ikiSatir(QStringLiteral("54"), kartBorc ? kart : diger, kartBorc ? diger : kart, 2.0 * n + 1,
+                     2.0 * n + 2, 2 * k + 1, row, tarih, acik, e.dovKod, e.tutar, e.tutarTL);
+            ++k;
+            ++n;
+        }
+    });
+    kuralBitir();
+}
+
+void IntegrationRun::mhFatEnt()
+{
+    kuralBasla();
+    // By the kind's code: the goods and VAT sets, and whether goods and VAT are debits.
+    struct Tur {
+        const char* kod;
+        const char* mal;
+        const char* kdv;
+        bool malBorc;
+    };
+    static const Tur turler[] = {
+        {"03", "01", "70", true}, {"07", "03", "72", true}, {"04", "02", "71", false}, {"08", "04", "73", false}};
+    Query satirlar(m_db, QStringLiteral("select STOKKOD,DOVKOD,TUTAR,TUTARTL,KDV,NETTUTAR\nfrom STOKHAR where FISNO = "
+                                        ":FISNO\norder by REFNO"));
+    struct Satir {
+        QString stokKod;
+        double kdv, net;
+    };
+    const int ondalik = session().TutarOndalik;
+    int n = 0; // the line number over the run
+    isaretliSatirlar([&](int row, int) {
+        const StokFisTipi* tip = stokFisTipiHarfsiz(text(row, "FISTURU"));
+        const Tur* t = nullptr;
+        for (const Tur& c : turler)
+            if (tip && tip->kod == QLatin1String(c.kod)) t = &c;
+        if (!t) return; // other kinds are passed over
+        const QString kodu = text(row, "KODU");
+        const QDateTime tarih = date(row, "TARIH");
+        const double fisNo = number(row, "FISNO"), xgrup = number(row, "XGRUP");
+        const QString acik = aciklama(QStringLiteral("Fat.Ref:"), fisNo, tarih, text(row, "ACIKLAMA"),
+                                      text(row, "EVRAKNO"), kodu);
+        // Every amount is local: the lines go in the local currency at rate 1.
+        const auto satir = [&](const EntHesap& h, double tutar, bool borc, int no) {
+            muhfis_har_ekle_2t(QStringLiteral("54"), h.kod, no, 0, tarih, h.masraf, acik, m_yerel, 1, borc ? tutar : 0,
+                               borc ? 0 : tutar, borc ? tutar : 0, borc ? 0 : tutar, borc ? 0 : 1, no, 0, xgrup, fisNo);
+        };
+        EntHesap cari;
+        mhCariHesapBul(QStringLiteral("30"), kodu, cari.kod, cari.masraf);
+        const double genTop = number(row, "GENTOPC");
+        if (!t->malBorc) satir(cari, genTop, true, ++n);
+
+        std::vector<Satir> liste;
+        satirlar.bind(QStringLiteral("FISNO"), fisNo);
+        satirlar.exec();
+        while (satirlar.next())
+            liste.push_back({satirlar.value(0).toString(), satirlar.value(4).toDouble(), satirlar.value(5).toDouble()});
+        const double pay = number(row, "TAHKDVPAY"), payda = number(row, "TAHKDVPAYDA");
+        const bool tevkifat = pay > 0 && payda > 0;
+        double toplam = 0; // the VAT of the lines
+        EntHesap kdvHesap;
+        for (const Satir& s : liste) {
+            EntHesap mal;
+            mhStokHesapBul(QLatin1String(t->mal), s.stokKod, tip->fisTuru, mal.masraf, mal.kod);
+            satir(mal, s.net, t->malBorc, n + 1);
+            const int oran = int(std::lround(s.kdv));
+            mhKdvHesapBul(QLatin1String(t->kdv), oran, kdvHesap.kod, kdvHesap.masraf);
+            double kdv = u4Yuvarla(ondalik, s.net / 100 * oran);
+            toplam += kdv;
+            n += 2;
+            if (kdv > 0) {
+                if (tevkifat) {
+                    // The withheld share posts to the account of the reduced rate.
+                    toplam -= kdv;
+                    kdv = u4Yuvarla(ondalik, pay * (kdv / payda));
+                    toplam += kdv;
+                    const int indirgenmis = int(std::llround(pay) * oran / std::llround(payda));
+                    mhKdvHesapBul(QLatin1String(t->kdv), indirgenmis, kdvHesap.kod, kdvHesap.masraf);
+                }
+                satir(kdvHesap, kdv, t->malBorc, n);
+            }
+        }
+        const double kdvTop = number(row, "KDVTOP");
+        // Floating noise of the sum is no difference; any real one is, down to a line of 0.
+        if (std::fabs(kdvTop - toplam) > 1e-9) {
+            const EntHesap yuvarlama = liste.empty() ? EntHesap{cari.kod, QString()} : kdvHesap;
+            satir(yuvarlama, u4Yuvarla(ondalik, kdvTop - toplam), t->malBorc, ++n);
+        }
+        if (t->malBorc) satir(cari, genTop, false, ++n);
     });
     kuralBitir();
 }

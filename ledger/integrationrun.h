@@ -28,6 +28,12 @@ struct EntegrasyonKaynagi {
 };
 // Sources 0 to 6; any other number raises DbError.
 const EntegrasyonKaynagi& entegrasyonKaynagi(int no);
+// The first source of an origin letter ("F": the purchase invoices); nullptr for a letter
+// the integration does not write ("M", "K").
+const EntegrasyonKaynagi* entegrasyonKaynagiHarf(const QString& harf);
+// The rows of a source table a voucher of the letter holds (:MHFISNO, the voucher number),
+// by date and key; empty for a letter without a source.
+QString entegreFisSorgusu(const QString& kaynak);
 
 // The posting periods of cmbGrup, by index.
 enum EntegrasyonPeriyodu { OnGunluk = 0, Gunluk = 1, Birebir = 2 };
@@ -64,6 +70,11 @@ struct EntFisBaglantisi {
     double FISNO = 0;
     double REFNO = 0;    // line key
     double HARREFNO = 0; // key of the source row
+};
+
+// An account with its cost centre.
+struct EntHesap {
+    QString kod, masraf;
 };
 
 struct EntUyari {
@@ -114,6 +125,9 @@ public:
     void mhCarEnt();
     void mhBankaEnt();
     void mhKredikEnt();
+    void mhCekEnt();
+    void mhSenEnt();
+    void mhFatEnt();
 
     void muhfis_har_ekle_2t(const QString& FisTuru, const QString& HesapKodu, double RefNo, double FisNo,
                             const QDateTime& Tarih, const QString& MasMerKod, const QString& Aciklama,
@@ -129,6 +143,9 @@ public:
     void MesajEkle(const QString& Mesaj);
 
 private:
+    // The tables, prefix and account slots of cheque or note slips.
+    struct Bordro;
+    void bordroEnt(const Bordro& b);
     // Starts a rule: the description keys read, the working sets emptied, the first message.
     void kuralBasla();
     // Each ticked row of the listing in order, with its count from 0.
@@ -140,6 +157,10 @@ private:
     void ikiSatir(const QString& fisTuru, const QString& borcHesap, const QString& borcMasraf,
                   const QString& alacakHesap, const QString& alacakMasraf, double borcAnahtar, double alacakAnahtar,
                   int row, const QDateTime& tarih, const QString& aciklama);
+    // The two lines of an amount: debit line number borcSatirNo, credit line number 2.
+    void ikiSatir(const QString& fisTuru, const EntHesap& borc, const EntHesap& alacak, double borcAnahtar,
+                  double alacakAnahtar, int borcSatirNo, int row, const QDateTime& tarih, const QString& aciklama,
+                  const QString& dovKod, double tutar, double tutarTL);
     QString aciklama(const QString& on, double refNo, const QDateTime& tarih, const QString& acik,
                      const QString& evrak, const QString& kodu) const;
     QString text(int row, const char* field) const;

@@ -23,6 +23,7 @@
 #include "framework/unboundedits.h"
 
 #include <QComboBox>
+#include <algorithm>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -230,24 +231,32 @@ void TfmhEntegrasyon::mhListe_Refresh()
     d.columns.back().width = 45;
     d.columns << GridColumnDef{QStringLiteral("Grup"), QStringLiteral("XGRUP")};
     d.columns.back().width = 45;
+    entegrasyonListesiGoster(*cxGrid_Ent, r.qchM, r.Kaynak.liste, d);
+    cxGrid_Ent->model()->setCheckField(QStringLiteral("SEC"), QStringLiteral("E"));
+}
+
+void entegrasyonListesiGoster(DataGrid& grid, DataSet& d, const QString& liste, GridDef onde)
+{
     GridDef kaynak;
     QString baslik, saha;
-    u4cxListeSahaYap(&kaynak, nullptr, r.Kaynak.liste, baslik, saha);
+    u4cxListeSahaYap(&kaynak, nullptr, liste, baslik, saha);
     if (kaynak.columns.isEmpty()) {
-        // Without a stored layout: every column of the listing.
-        for (int i = 1; i < r.qchM.fieldCount(); ++i)
-            if (r.qchM.field(i).FieldName != QLatin1String("XGRUP"))
-                d.columns << GridColumnDef{r.qchM.field(i).FieldName, r.qchM.field(i).FieldName};
+        // Without a stored layout: every column of the statement.
+        for (int i = 0; i < d.fieldCount(); ++i) {
+            const QString& ad = d.field(i).FieldName;
+            const bool var = std::any_of(onde.columns.cbegin(), onde.columns.cend(),
+                                         [&](const GridColumnDef& c) { return c.fieldName == ad; });
+            if (!var) onde.columns << GridColumnDef{ad, ad};
+        }
     } else {
-        d.columns += kaynak.columns;
+        onde.columns += kaynak.columns;
     }
-    u4AlanFormatla(r.qchM);
+    u4AlanFormatla(d);
     // Keys and group numbers are whole numbers.
-    for (const char* f : {"REFNO", "XGRUP", "BREFNO", "BOREFNO", "FISNO", "MHFISNO"})
-        if (Field* k = r.qchM.FindField(QLatin1String(f))) k->DisplayFormat = QStringLiteral("0");
-    cxGrid_Ent->setGridDef(d);
-    cxGrid_Ent->setDataSet(&r.qchM);
-    cxGrid_Ent->model()->setCheckField(QStringLiteral("SEC"), QStringLiteral("E"));
+    for (const char* f : {"REFNO", "XGRUP", "BREFNO", "BOREFNO", "FISNO", "MHFISNO", "CFISNO"})
+        if (Field* k = d.FindField(QLatin1String(f))) k->DisplayFormat = QStringLiteral("0");
+    grid.setGridDef(onde);
+    grid.setDataSet(&d);
 }
 
 void TfmhEntegrasyon::calismaGoster()

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/dataset/dataset.h"
+#include "core/u4liste.h"
 #include "ledger/integrationrun.h"
 
 #include <QWidget>
@@ -68,6 +69,10 @@ private:
     void excel(DataGrid* grid);
     std::unique_ptr<IntegrationRun> m_run;
 };
+
+// Shows an integration statement's rows in a grid: the fixed columns, then the columns of
+// the list layout (every column of the statement without one); keys as whole numbers.
+void entegrasyonListesiGoster(DataGrid& grid, DataSet& d, const QString& liste, GridDef onde);
 
 // Opens the integration screen for a source (0 to 6).
 TfmhEntegrasyon* mhEntegrasyonAc(int Kaynak);

@@ -8,6 +8,7 @@
 #include "core/dict/tabledef.h"
 #include "core/dmderi.h"
 #include "core/u4numara.h"
+#include "stock/stokfistip.h"
 
 #include <QLocale>
 
@@ -381,13 +382,15 @@ void mhBaglantiHesapBul(const QString& ModulKodu, QString& HesapKodu, QString& M
 void mhStokHesapBul(const QString& ModulKodu, const QString& StokKod, const QString& FisTuru, QString& MasMerKod,
                     QString& HesapKodu)
 {
+    // By the kind's code: "Alış", "Satış", "İade alınan", "İade verilen" in any case.
     static const QHash<QString, std::pair<int, int>> kinds{
-        {QStringLiteral("Alış"), {2, 6}},
-        {QStringLiteral("Satış"), {3, 7}},
-        {QStringLiteral("İade alınan"), {4, 8}},
-        {QStringLiteral("İade verilen"), {5, 9}},
+        {QStringLiteral("03"), {2, 6}},
+        {QStringLiteral("04"), {3, 7}},
+        {QStringLiteral("07"), {4, 8}},
+        {QStringLiteral("08"), {5, 9}},
     };
-    const auto pair = kinds.value(FisTuru, {-1, -1});
+    const StokFisTipi* tip = stokFisTipiHarfsiz(FisTuru);
+    const auto pair = tip ? kinds.value(tip->kod, {-1, -1}) : std::pair<int, int>{-1, -1};
     cardThenRules({kStockSql, "STOKKOD", pair.first, pair.second, 1, "STOKKOD", PostingRunCache::Range::Stokkod,
                    "SGRUP1", PostingRunCache::Group::Sgrup1},
                   ModulKodu, StokKod, HesapKodu, MasMerKod);

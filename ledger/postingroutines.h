@@ -26,7 +26,7 @@ void mhBankaHesapBul(const QString& Slot, const QString& BKodu, QString& HesapKo
 // highest REFNO.
 void mhBaglantiHesapBul(const QString& ModulKodu, QString& HesapKodu, QString& MasMerKod);
 // Sets "01" to "04" with the invoice kind "Alış", "Satış", "İade alınan" or "İade
-// verilen": the stock card's pair of the kind, then the rules whose STOKKOD..STOKKOD2
+// verilen" (in any case): the stock card's pair of the kind, then the rules whose STOKKOD..STOKKOD2
 // covers the code, then the rules of the card's SGRUP1.
 void mhStokHesapBul(const QString& ModulKodu, const QString& StokKod, const QString& FisTuru, QString& MasMerKod,
                     QString& HesapKodu);

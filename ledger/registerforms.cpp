@@ -5,6 +5,7 @@
 #include "ledger/ledgerseams.h"
 #include "ledger/masrafdurumrap.h"
 #include "ledger/mhentegrebaglantikodlari.h"
+#include "ledger/mhentegrefisler.h"
 #include "ledger/mhfisgirisi.h"
 #include "ledger/mhhesapozeti.h"
 #include "ledger/mhgecmisdonem1.h"
@@ -58,6 +59,8 @@ void registerLedgerForms()
     registerFormClass(QStringLiteral("TfMasrafDurumRap"), [] { return new TfMasrafDurumRap; }, false);
     mhHesapOzetiAcSeam().install([](const QString& kod, QWidget* sahip) { mhHesapOzetiAc(kod, sahip); });
     mhMasrafHesapOzetiAcSeam().install([](const QString& kod, QWidget* sahip) { mhMasrafHesapOzetiAc(kod, sahip); });
+    // The voucher form's F9: the movements an integrated voucher holds.
+    mhEntegreFislerAcSeam().install([](const QString& kaynak, double fisNo, QWidget*) { mhEntegreFislerAc(kaynak, fisNo); });
     masrafEkstresiSeam().install([](const QString& kod, QWidget* sahip) { masrafEkstresiAc(kod, sahip); });
 }
 

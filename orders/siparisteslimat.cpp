@@ -21,7 +21,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStyle>
-#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -41,31 +40,6 @@ QString teslimatOnayi(double Miktar, double TeslimEdilen, double Verilen)
 namespace {
 
 const QString kUyari = QStringLiteral("Barkod ve miktar giriniz");
-
-// The ONAY column as its picture: 2 complete, 10 exceeded, none while incomplete.
-class OnayResmi : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override
-    {
-        QStyleOptionViewItem bos(o);
-        initStyleOption(&bos, i);
-        bos.text.clear();
-        const QWidget* w = o.widget;
-        (w ? w->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &bos, p, w);
-        const QString v = i.data(Qt::DisplayRole).toString();
-        if (v.isEmpty()) return;
-        const int n = v == QLatin1String("E") ? 2 : 10;
-        const QList<QPixmap>& resimler = imgResim16();
-        QPixmap r = n < resimler.size() ? resimler[n] : QPixmap();
-        if (r.isNull())
-            r = (w ? w->style() : QApplication::style())
-                    ->standardIcon(n == 2 ? QStyle::SP_DialogApplyButton : QStyle::SP_DialogCancelButton)
-                    .pixmap(16, 16);
-        const QRect kutu = o.rect;
-        p->drawPixmap(kutu.x() + (kutu.width() - 16) / 2, kutu.y() + (kutu.height() - 16) / 2, r);
-    }
-};
 
 QToolButton* aracDugmesi(QWidget* parent, const char* name, const char* caption)
 {
@@ -186,8 +160,8 @@ Tfsiparis_teslimat::Tfsiparis_teslimat(DataSet& Kaynak, QWidget* parent) : QDial
     cxGrid1->setGridDef(shape);
     cxGrid1->setDataSet(&MemoryRows);
     cxGrid1->setEditable(false);
-    if (const int c = cxGrid1->columnOf(QStringLiteral("ONAY")); c >= 0)
-        cxGrid1->view()->setItemDelegateForColumn(c, new OnayResmi(cxGrid1));
+    // ONAY as its picture: complete, exceeded, none while incomplete.
+    cxGrid1->setColumnImages(QStringLiteral("ONAY"), evetHayirResimleri());
     kok->addWidget(cxGrid1, 1);
 
     for (QLineEdit* e : {Edit1, aCalcEdit2, Edit2}) e->installEventFilter(this);

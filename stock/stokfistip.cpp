@@ -1,5 +1,7 @@
 #include "stock/stokfistip.h"
 
+#include "core/db/turkish.h"
+
 #include <QStringList>
 
 namespace vx {
@@ -49,6 +51,13 @@ const StokFisTipi* stokFisTipiAdi(const QString& fisTuru)
 {
     for (const StokFisTipi& t : stokFisTipleri())
         if (t.fisTuru == fisTuru) return &t;
+    return nullptr;
+}
+
+const StokFisTipi* stokFisTipiHarfsiz(const QString& fisTuru)
+{
+    for (const StokFisTipi& t : stokFisTipleri())
+        if (turkishCompare(t.fisTuru, fisTuru) == 0) return &t;
     return nullptr;
 }
 

@@ -32,6 +32,9 @@ const std::vector<StokFisTipi>& stokFisTipleri();
 // The kind with this code or FISTURU text; nullptr when there is none.
 const StokFisTipi* stokFisTipiKod(const QString& kod);
 const StokFisTipi* stokFisTipiAdi(const QString& fisTuru);
+// The kind of a FISTURU text compared as the columns compare it, ignoring case under the
+// Turkish rules ("İade Alınan" is "İade alınan"); nullptr when there is none.
+const StokFisTipi* stokFisTipiHarfsiz(const QString& fisTuru);
 // The kind texts every caller compares with.
 namespace fisturu {
 QString uretimIslem();

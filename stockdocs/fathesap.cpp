@@ -7,7 +7,9 @@
 #include "core/ui/u4fmsg.h"
 #include "core/u4yazi.h"
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 namespace vx {
 
@@ -35,6 +37,20 @@ void yaz(DataSet& d, const char* ad, double v)
 }
 
 double oku(DataSet& d, const char* ad) { return deger(d.FindField(QString::fromLatin1(ad))); }
+
+// A line value that changes puts the line into edit mode; an equal one leaves it alone, so a
+// line whose figures stay is not posted again.
+void degistir(DataSet& d, Field& f, double v)
+{
+    if (!f.isNull() && f.asFloat() == v) return;
+    if (d.State() != DataSetState::Edit && d.State() != DataSetState::Insert) d.Edit();
+    f.setValue(v);
+}
+
+void degistiyseKaydet(DataSet& d)
+{
+    if (d.State() == DataSetState::Edit || d.State() == DataSetState::Insert) d.Post();
+}
 
 bool sadeceSatirlar(const QString& kod)
 {
@@ -82,32 +98,36 @@ void BelgeToplamHesapla(DataSet& Header, DataSet& Lines, int VatRate, const QStr
     Field& NETFIYATD = Lines.FieldByName(QStringLiteral("NETFIYATD"));
     Field& INDIRIMD = Lines.FieldByName(QStringLiteral("INDIRIMD"));
 
-    // Pass 1: amounts and line discounts.
+    // Pass 1: amounts and line discounts (kept apart until pass 2 adds the document's share).
     double brutTL = 0, satirIndirim = 0;
+    std::vector<double> satirIndirimleri;
+    satirIndirimleri.reserve(size_t(std::max(0, Lines.RecordCount())));
     for (Lines.First(); !Lines.Eof(); Lines.Next()) {
-        duzenlemeyeAl(Lines);
         const double miktar = u4Yuvarla(s.MiktarOndalik, MIKTAR.asFloat());
-        MIKTAR.setValue(miktar);
+        degistir(Lines, MIKTAR, miktar);
         const double fiyat = u4Yuvarla(s.FiyatOndalik, FIYAT.asFloat());
-        FIYAT.setValue(fiyat);
+        degistir(Lines, FIYAT, fiyat);
         double tutar = R(miktar * fiyat);
         if (FIYATYEDPAR) {
             const double yedpar = u4Yuvarla(s.FiyatOndalik, FIYATYEDPAR->asFloat());
-            FIYATYEDPAR->setValue(yedpar);
+            degistir(Lines, *FIYATYEDPAR, yedpar);
             tutar = R(tutar + R(miktar * yedpar));
         }
-        if (tutar > kTutarSiniri) Abort(); // the line stays in edit
-        TUTAR.setValue(tutar);
+        if (tutar > kTutarSiniri) {
+            duzenlemeyeAl(Lines);
+            Abort(); // the line stays in edit
+        }
+        degistir(Lines, TUTAR, tutar);
         const double kur = DOVKUR.asFloat();
         const double tutarTL = kur != 0 ? R(tutar * kur) : R(tutar);
-        TUTARTL.setValue(tutarTL);
+        degistir(Lines, TUTARTL, tutarTL);
         const double d1 = R(tutarTL * ISKONTO.asFloat() / 100);
         const double d2 = R(ISKONTO2.asFloat() * (tutarTL - d1) / 100);
         const double d3 = R(ISKONTO3.asFloat() * (tutarTL - d1 - d2) / 100);
-        INDIRIM.setValue(d1 + d2 + d3);
-        Lines.Post();
-        brutTL += TUTARTL.asFloat();
-        satirIndirim += INDIRIM.asFloat();
+        degistiyseKaydet(Lines);
+        satirIndirimleri.push_back(d1 + d2 + d3);
+        brutTL += tutarTL;
+        satirIndirim += d1 + d2 + d3;
     }
 
     // Expenses and document discounts.
@@ -140,31 +160,31 @@ void BelgeToplamHesapla(DataSet& Header, DataSet& Lines, int VatRate, const QStr
         ++sira;
         double a = 0, b = 0;
         const double tutarTL = TUTARTL.asFloat();
-        const double pay = matrah != 0 ? R(fisIndirim * (tutarTL - INDIRIM.asFloat()) / matrah) : 0;
+        const double satirInd = size_t(sira - 1) < satirIndirimleri.size() ? satirIndirimleri[size_t(sira - 1)] : 0.0;
+        const double pay = matrah != 0 ? R(fisIndirim * (tutarTL - satirInd) / matrah) : 0;
         dagitilan += pay;
-        duzenlemeyeAl(Lines);
-        double indirim = INDIRIM.asFloat() + pay;
+        double indirim = satirInd + pay;
         if (sira == satirSayisi) indirim += fisIndirim - dagitilan;
-        INDIRIM.setValue(indirim);
+        degistir(Lines, INDIRIM, indirim);
         const double miktar = MIKTAR.asFloat();
         const double net = tutarTL - indirim;
-        NETTUTAR.setValue(net);
+        degistir(Lines, NETTUTAR, net);
         const double netFiyat = miktar != 0 ? R(net / miktar) : R(net);
-        NETFIYAT.setValue(netFiyat);
+        degistir(Lines, NETFIYAT, netFiyat);
         const double kur = DOVKUR.asFloat();
         double netD;
         if (kur != 0 && kur != 1) {
             const double tutar = TUTAR.asFloat();
             const double oran = tutarTL != 0 ? indirim * 100 / tutarTL : 100;
             netD = R(tutar * (100 - oran) / 100);
-            NETTUTARD.setValue(netD);
-            NETFIYATD.setValue(miktar != 0 ? R(netD / miktar) : R(netD));
-            INDIRIMD.setValue(R(tutar - netD));
+            degistir(Lines, NETTUTARD, netD);
+            degistir(Lines, NETFIYATD, miktar != 0 ? R(netD / miktar) : R(netD));
+            degistir(Lines, INDIRIMD, R(tutar - netD));
         } else {
             netD = net;
-            NETFIYATD.setValue(netFiyat);
-            NETTUTARD.setValue(net);
-            INDIRIMD.setValue(indirim);
+            degistir(Lines, NETFIYATD, netFiyat);
+            degistir(Lines, NETTUTARD, net);
+            degistir(Lines, INDIRIMD, indirim);
         }
         int yuva = -1;
         const QString dovkod = DOVKOD.asString();
@@ -186,13 +206,14 @@ void BelgeToplamHesapla(DataSet& Header, DataSet& Lines, int VatRate, const QStr
                 b = netD * oran / 100;
             } else {
                 u4Uyari(QStringLiteral("İkiden fazla KDV uygulanamaz"));
+                duzenlemeyeAl(Lines);
                 KDV.setValue(0);
                 Lines.Post();
                 Abort(); // the cursor stays on this line
             }
         }
         if (yuva >= 0) dovKdv[yuva] += a + b;
-        Lines.Post();
+        degistiyseKaydet(Lines);
     }
 
     if (!sadeceSatirlar(KindCode)) {

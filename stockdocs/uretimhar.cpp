@@ -109,6 +109,7 @@ Turetimhar::Turetimhar(QWidget* parent)
     stokharu.Filter = QStringLiteral("COALESCE(REFNOK,0)=0 AND FISNO = :FISNO and FISNO>0");
     stokharu.FilterParams = {{QStringLiteral("FISNO"), 0}};
     dSourceh.setDataSet(&stokharu);
+    stokharu.BeforeInsert = [this](DataSet&) { ilkSutunaGit(*DBGrid2, stokharu); };
     stokharu.OnNewRecord = [this](DataSet&) { stokharuNewRecord(); };
     stokharu.BeforePost = [this](DataSet&) { stokharuBeforePost(); };
     stokharu.AfterDelete = [this](DataSet&) { stokharuAfterDelete(); };

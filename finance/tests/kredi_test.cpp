@@ -5,6 +5,7 @@
 
 #include "core/dataset/dbdataset.h"
 #include "core/session.h"
+#include "framework/datagrid.h"
 #include "framework/unboundedits.h"
 
 #include <QAction>
@@ -178,6 +179,15 @@ TEST_F(KrediTest, APaidMarkSurvivesASaveAndARecalculation)
     plan->KrediHesap();
     plan->dxTmp.setRecNo(2);
     plan->OdendiClick();
+    // "Ödeme Durumu" shows the paid mark as a tick, the others as a cross, no text.
+    const int odendi = plan->cxGrid1->columnOf("ODENDI");
+    ASSERT_GE(odendi, 0);
+    const QPixmap paid = plan->cxGrid1->columnImage(odendi, "E");
+    const QPixmap unpaid = plan->cxGrid1->columnImage(odendi, "H");
+    EXPECT_FALSE(paid.isNull());
+    EXPECT_FALSE(unpaid.isNull());
+    EXPECT_NE(paid.toImage(), unpaid.toImage());
+    EXPECT_FALSE(plan->cxGrid1->columnImageWithText(odendi));
     plan->ToolButton2->click();
     EXPECT_EQ(rows("SELECT TAKSITNO FROM KRH WHERE ODENDI='E'"), QStringList{"2"});
     const double paidRef = value("SELECT REFNO FROM KRH WHERE TAKSITNO=2").toDouble();

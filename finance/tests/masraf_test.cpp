@@ -400,6 +400,17 @@ TEST_F(MasrafBoardTest, TheListCarriesNamesAndPostingLinks)
     q.Next();
     EXPECT_EQ(q.FieldByName("XMSREFNO").asFloat(), cash);
     EXPECT_TRUE(q.FieldByName("XKMSREFNO").isNull());
+    // The state column shows each state's picture before its text.
+    const int durum = board->cxGrid1->columnOf("MASONAYKOD");
+    ASSERT_GE(durum, 0);
+    EXPECT_TRUE(board->cxGrid1->columnImageWithText(durum));
+    QSet<qint64> pictures;
+    for (const char* state : {"Yeni Kayıt", "Onay Bekliyor", "Onaylandı", "Onaylanmadı"}) {
+        const QPixmap px = board->cxGrid1->columnImage(durum, QString::fromUtf8(state));
+        EXPECT_FALSE(px.isNull()) << state;
+        pictures << px.cacheKey();
+    }
+    EXPECT_EQ(pictures.size(), 4);
 }
 
 TEST_F(MasrafBoardTest, OnlyANewLineOpensForEditing)

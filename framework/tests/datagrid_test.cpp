@@ -7,6 +7,7 @@
 #include "core/session.h"
 #include "core/ui/dialoghost.h"
 #include "framework/datagrid.h"
+#include "framework/u4popup.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>
@@ -1046,4 +1047,74 @@ TEST_F(DataGridTest, ARowColourHookPaintsTheRowsItPicks)
             EXPECT_FALSE(pixels(g, row).contains(maroon.rgb())) << kodu(g, row).toStdString();
         }
     }
+}
+
+// A picture column draws the picture of a value it knows (the program's image, else the
+// style's icon), centred or before the text; other values keep their text.
+TEST_F(DataGridTest, APictureColumnDrawsTheImagesOfTheValuesItKnows)
+{
+    const QList<QPixmap> was = imgResim16();
+    struct Restore {
+        QList<QPixmap> images;
+        ~Restore() { imgResim16() = images; }
+    } restore{was};
+    MemDataSet d;
+    fill(d);
+    DataGrid g;
+    show(g, d);
+    g.resize(900, 500);
+    g.show();
+    const QHash<QString, ColumnImage> map = {{"Ankara", {1, QStyle::SP_DialogApplyButton}},
+                                             {"Bursa", {-1, QStyle::SP_DialogCancelButton}}};
+    imgResim16().clear();
+    g.setColumnImages("SEHIR", map);
+    // No program images yet: the style's icons.
+    EXPECT_EQ(g.columnImage(2, "Ankara").toImage(),
+              g.style()->standardIcon(QStyle::SP_DialogApplyButton).pixmap(16, 16).toImage());
+    EXPECT_TRUE(g.columnImage(2, "İzmir").isNull());
+    EXPECT_TRUE(g.columnImage(1, "Ankara").isNull()); // another column
+
+    QPixmap red(16, 16);
+    red.fill(QColor(255, 0, 0));
+    QPixmap blank(16, 16);
+    blank.fill(Qt::transparent);
+    imgResim16() = {blank, red};
+    const QColor textColour = g.view()->palette().color(QPalette::Text);
+    const auto cell = [&](int row) {
+        QCoreApplication::processEvents();
+        const QImage img = g.view()->viewport()->grab().toImage();
+        const QRect r = g.view()->visualRect(g.view()->model()->index(row, 2));
+        struct Seen {
+            int redX = -1;
+            bool text = false;
+        } s;
+        for (int y = r.top() + 1; y < r.bottom(); ++y)
+            for (int x = r.left() + 1; x < r.right(); ++x) {
+                const QColor c(img.pixel(x, y));
+                if (c == QColor(255, 0, 0) && s.redX < 0) s.redX = x - r.left();
+                if (qAbs(c.red() - textColour.red()) + qAbs(c.green() - textColour.green()) + qAbs(c.blue() - textColour.blue()) < 60)
+                    s.text = true;
+            }
+        return std::pair{s, r.width()};
+    };
+    g.view()->setCurrentIndex(g.view()->model()->index(0, 0));
+    // Row 2 "Ankara": the picture centred, no text; row 3 "İzmir": its text, no picture.
+    auto [ankara, w] = cell(1);
+    EXPECT_GT(ankara.redX, w / 2 - 12);
+    EXPECT_LT(ankara.redX, w / 2 + 4);
+    EXPECT_FALSE(ankara.text);
+    auto [izmir, w2] = cell(2);
+    EXPECT_LT(izmir.redX, 0);
+    EXPECT_TRUE(izmir.text);
+    // With the text: the picture at the left, the text after it.
+    g.setColumnImages("SEHIR", map, true);
+    auto [both, w3] = cell(1);
+    EXPECT_GE(both.redX, 0);
+    EXPECT_LT(both.redX, 8);
+    EXPECT_TRUE(both.text);
+    // Taken off: the text again.
+    g.setColumnImages("SEHIR", {});
+    auto [plain, w4] = cell(1);
+    EXPECT_LT(plain.redX, 0);
+    EXPECT_TRUE(plain.text);
 }

@@ -1,6 +1,7 @@
 #include "accounts/cariharekr.h"
 #include "core/session.h"
 #include "finance/bnkh01.h"
+#include "finance/cek.h"
 #include "finance/kredik.h"
 #include "framework/datagrid.h"
 #include "framework/datasetmodel.h"
@@ -140,6 +141,12 @@ TEST_F(IntegrationScreen, AWarningOpensItsSourceRow)
     bank(5, QDateTime(QDate(2024, 2, 3), QTime(9, 0)), "37", 10);
     bank(6, QDateTime(QDate(2024, 2, 3), QTime(9, 0)), "36", 10, {{"BKODU", "B9"}});
     card(7, QDateTime(QDate(2024, 2, 3), QTime(9, 0)), "42", 10, {{"KODU", ""}});
+    firm.createTables({"TEKPROJE"}); // the cheque slip form reads it
+    // A customer's cheque returned by the customer: its other side has no account.
+    insert("CEKB", {{"BOREFNO", 8}, {"TARIH", QDateTime(QDate(2024, 2, 3), QTime(9, 0))}, {"ISLEMTUR", "64"},
+                    {"KODU", "C001"}});
+    insert("CEKH", {{"EHREFNO", 1}, {"EREFNO", 1}, {"BOREFNO", 8}});
+    insert("CEKM", {{"EREFNO", 1}, {"FIRCEK", "H"}, {"TUTAR", 10}, {"TUTARTL", 10}, {"DOVKOD", "TL"}});
     struct Case {
         int source;
         QString filter;
@@ -148,6 +155,7 @@ TEST_F(IntegrationScreen, AWarningOpensItsSourceRow)
     const Case cases[] = {
         {0, "CREFNO=4", [this] { return shown<Tfcariharekr>(); }},
         {1, "BREFNO=6", [this] { return shown<Tfbnkh01>(); }},
+        {2, "BOREFNO=8", [this] { return shown<Tfcek>(); }},
         {3, "REFNO=7", [this] { return shown<Tfkredik>(); }},
     };
     for (const Case& c : cases) {

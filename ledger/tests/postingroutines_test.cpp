@@ -107,6 +107,8 @@ std::vector<LookupCase> lookupCases()
          "153.A", "SA"},
         {"a stock card's returns-received pair",
          [](QString& a, QString& m) { mhStokHesapBul("03", "S1", "İade alınan", m, a); }, "153.IA", "SIA"},
+        {"the returns-received kind in another case",
+         [](QString& a, QString& m) { mhStokHesapBul("03", "S1", "İADE ALINAN", m, a); }, "153.IA", "SIA"},
         {"a stock card's returns-given pair",
          [](QString& a, QString& m) { mhStokHesapBul("04", "S1", "İade verilen", m, a); }, "610.IV", "SIV"},
         {"a stock item without accounts inside a range",

@@ -845,6 +845,12 @@ TEST_F(Siparis, TheBarcodeDialogCountsRemovesAndMarksEachLine)
     EXPECT_EQ(teslimatOnayi(10, 4, 6), "E");
     EXPECT_EQ(teslimatOnayi(10, 4, 7), "H");
     EXPECT_EQ(teslimatOnayi(10, 4, 5), "");
+    // ONAY shows a tick for a complete line, a cross for an exceeded one, nothing else.
+    const int onay = d.cxGrid1->columnOf("ONAY");
+    ASSERT_GE(onay, 0);
+    EXPECT_FALSE(d.cxGrid1->columnImage(onay, "E").isNull());
+    EXPECT_FALSE(d.cxGrid1->columnImage(onay, "H").isNull());
+    EXPECT_TRUE(d.cxGrid1->columnImage(onay, "").isNull());
 }
 
 TEST_F(Siparis, AcceptedDeliveryFillsTheLinesToGive)

@@ -18,6 +18,7 @@
 #include "stockdocs/uretimhar.h"
 #include "stockdocs/tests/stokbelgesi.h"
 
+#include <QHeaderView>
 #include <QAction>
 #include <QAbstractItemDelegate>
 #include <QStyleOptionViewItem>
@@ -223,6 +224,12 @@ TEST_F(StokBelgesi, APostRefusedPutsTheGridOnTheColumn)
     s.FieldByName("BIRIM").setValue("KOLI");
     s.Post();
     EXPECT_EQ(s.FieldByName("BCARPAN").asFloat(), 12);
+    // The next new line starts in the grid's first column.
+    EXPECT_EQ(column()->FieldName, "BIRIM");
+    s.Append();
+    ASSERT_TRUE(column());
+    EXPECT_EQ(column()->FieldName, "STOKKOD");
+    EXPECT_EQ(form->DBGrid2->view()->horizontalHeader()->visualIndex(form->DBGrid2->view()->currentIndex().column()), 0);
 }
 
 struct KodDenetimi {

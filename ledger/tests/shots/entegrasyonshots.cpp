@@ -1,15 +1,18 @@
 // Saves pictures of the integration screen over a scratch firm, after a run whose movements
-// lack an account: ledger_entegrasyon_shots OUTDIR.
+// lack an account, and of the sales-invoice integration with the sources list of the
+// voucher it wrote: ledger_entegrasyon_shots OUTDIR.
 #include "admin/sistemtablolari.h"
 #include "core/db/database.h"
 #include "core/db/schema.h"
 #include "framework/vxapplication.h"
 #include "ledger/mhentegrasyon.h"
+#include "ledger/mhentegrefisler.h"
 #include "ledger/registerforms.h"
 #include "testing/sessionscope.h"
 #include "testing/shots.h"
 #include "testing/testfirm.h"
 
+#include <QComboBox>
 #include <QDateTime>
 #include <QPushButton>
 
@@ -23,7 +26,7 @@ int main(int argc, char** argv)
     testing::TempFirm firm;
     firm.createTables({"YDOSYAL", "YSAHA", "YIND", "YINDFIELD", "NOLAR", "LOGBILGI", "YKILIT", "YITML", "YITMLKD",
                        "YRAPHAR", "YRAPHARM", "YETKI", "YETKIH", "KULLAN", "PARL", "OKOD", "MHENTEGRE", "BANKA",
-                       "KART", "KASAM", "MHFISM", "MHFISH", "CARIHAR"});
+                       "KART", "KASAM", "MHFISM", "MHFISH", "CARIHAR", "STOK", "STKFIS", "STOKHAR"});
     Database& db = firm.db();
     for (const char* t : {"MHFISM", "MHFISH"}) createTable(db, revisionSchema(readTableSchema(*testing::openSysdef(), t)));
     testing::copyDeliveredRows(db, "YRAPHARM", "RKODU LIKE 'L_MHENT%' OR RKODU IN ('L_MHFISM', 'L_MHFISH')");
@@ -66,5 +69,44 @@ int main(int argc, char** argv)
     f->btnfisolustur->click();
     testing::shoot(f, out + "/ledger-entegrasyon-sonuc.png", QSize(1250, 700));
     delete f;
+
+    // Sales invoices and a return of one day, posted into one voucher.
+    db.exec("INSERT INTO KART (KODU, FIRMA, MUHKODU) VALUES ('120.002', 'Ege Yapı Market', '120.01.002')");
+    db.exec("INSERT INTO STOK (STOKKOD, CINSI, MUHKODUS, MUHKODUIV) VALUES ('VD-8', 'Vida 8 mm', '600.01.001', "
+            "'610.01.001')");
+    db.exec("INSERT INTO MHENTEGRE (REFNO, MODULKODU, AKTIF, KDVORAN, HESAPKODU) VALUES (1, '71', 'E', 20, '391.01.020')");
+    db.exec("INSERT INTO MHENTEGRE (REFNO, MODULKODU, AKTIF, KDVORAN, HESAPKODU) VALUES (2, '73', 'E', 20, '391.02.020')");
+    const struct {
+        int fisno;
+        const char *tur, *kodu, *evrak, *aciklama;
+        double net;
+    } faturalar[] = {{501, "Satış", "120.001", "SF-2026-0412", "Kasım sevkiyatı", 12500},
+                     {502, "Satış", "120.002", "SF-2026-0413", "Peşin satış", 3400},
+                     {503, "İade verilen", "120.001", "IV-2026-0031", "Hasarlı koli iadesi", 850},
+                     {504, "Satış", "120.002", "SF-2026-0419", "Proje malzemesi", 7800}};
+    for (const auto& r : faturalar) {
+        db.exec("INSERT INTO STKFIS (FISNO, FISTURU, TARIH, KODU, GC, EVRAKNO, ACIKLAMA, DOVKOD, GENTOP, GENTOPC, KDVTOP) "
+                "VALUES (:F, :T, :D, :K, 'C', :E, :A, 'TL', :G, :G, :V)",
+                {{"F", r.fisno},
+                 {"T", QString::fromUtf8(r.tur)},
+                 {"D", QDateTime(QDate(2026, 11, 3), QTime(10, 30))},
+                 {"K", r.kodu},
+                 {"E", r.evrak},
+                 {"A", QString::fromUtf8(r.aciklama)},
+                 {"G", r.net * 1.2},
+                 {"V", r.net * 0.2}});
+        db.exec("INSERT INTO STOKHAR (REFNO, FISNO, STOKKOD, DOVKOD, KDV, NETTUTAR, TUTAR, TUTARTL) "
+                "VALUES (:R, :F, 'VD-8', 'TL', 20, :N, :N, :N)",
+                {{"R", r.fisno * 10}, {"F", r.fisno}, {"N", r.net}});
+    }
+    f = mhEntegrasyonAc(5);
+    f->cmbGrup->setCurrentIndex(Gunluk);
+    f->btnlistele->click();
+    testing::shoot(f, out + "/ledger-entegrasyon-fatura-liste.png", QSize(1250, 700));
+    f->btnfisolustur->click();
+    delete f;
+    TfmhEntegreFisler* l = mhEntegreFislerAc(QStringLiteral("F"), db.scalar("SELECT MAX(FISNO) FROM MHFISM").toDouble());
+    testing::shoot(l, out + "/ledger-entegre-fisler-fatura.png", QSize(928, 480));
+    delete l;
     return 0;
 }
