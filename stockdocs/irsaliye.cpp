@@ -72,6 +72,7 @@ Tfirsaliye::Tfirsaliye(QWidget* parent)
     stokhar.Filter = QStringLiteral("COALESCE(REFNOK,0)=0 AND IFISNO = :IFISNO");
     stokhar.FilterParams = {{QStringLiteral("IFISNO"), -1}};
     dSourceh.setDataSet(&stokhar);
+    stokhar.BeforeInsert = [this](DataSet&) { ilkSutunaGit(*DBGrid2, stokhar); };
     stokhar.OnNewRecord = [this](DataSet&) { stokharNewRecord(); };
     stokhar.BeforePost = [this](DataSet&) { stokharBeforePost(); };
     stokhar.AfterDelete = [this](DataSet&) { stokharAfterDelete(); };
