@@ -18,6 +18,7 @@
 #include "core/ui/u4fmsg.h"
 #include "framework/datagrid.h"
 #include "framework/datasetmodel.h"
+#include "framework/ilksutun.h"
 #include "framework/dbcontrols.h"
 #include "framework/dblookupedit.h"
 #include "framework/dokyonet.h"
@@ -113,6 +114,7 @@ Tfbtakip::Tfbtakip(QWidget* parent)
     useLiveMaster(btakipm);
     declareDetail(btakiph, {{kBTAKIPMNO, kBTAKIPMNO}});
     btakiph.OrderBy = QStringLiteral("BAKTAR,BTAKIPHNO");
+    btakiph.BeforeInsert = [this](DataSet&) { ilkSutunaGit(*DBGrid2, btakiph); };
     btakiph.OnNewRecord = [this](DataSet& d) {
         d.FieldByName(kBTAKIPMNO).setValue(btakipm.FieldByName(kBTAKIPMNO).value());
         d.FieldByName(QStringLiteral("BTAKIPHNO"))

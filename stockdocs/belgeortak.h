@@ -1,4 +1,5 @@
 #pragma once
+#include "framework/ilksutun.h"
 #include "core/dataset/dbdataset.h"
 #include "core/ui/dialoghost.h"
 
@@ -92,8 +93,6 @@ void satirStoklariniOku(QueryDataSet& stok, DataSet& satirlar, const QString& su
 
 // The grid's cursor to the column of `alan` on the lines' current row.
 void satirSutununaGit(DataGrid& grid, const DataSet& satirlar, const QString& alan);
-// The lines grid's first shown column becomes the current one, on the current line.
-void ilkSutunaGit(DataGrid& grid, const DataSet& satirlar);
 // A field of the current record as text; empty while the dataset is closed or has no such field.
 QString alanMetni(const DataSet& d, const char* alan);
 

@@ -24,6 +24,8 @@
 #include "service/tests/printers.h"
 #include "testing/formcleanup.h"
 
+#include <QHeaderView>
+#include <QTableView>
 #include <QAction>
 #include <QLabel>
 #include <QPushButton>
@@ -382,6 +384,16 @@ TEST_F(BtakipTest, NewContractTakesItsDefaults)
     EXPECT_EQ(f->tmpSistem.FieldByName("DOVKOD").asString(), "TL");
     EXPECT_EQ(f->tmpSistem.FieldByName("MARKA").asString(), "Baca");
     ziyaret(*f, day(2024, 2, 1), "S1");
+    // The next visit starts in the visits grid's first column.
+    QAbstractItemView* v = f->DBGrid2->view();
+    const int sis = f->DBGrid2->columnOf("SISNO");
+    ASSERT_GE(sis, 0);
+    v->setCurrentIndex(v->model()->index(0, sis));
+    f->btakiph.Append();
+    ASSERT_TRUE(v->currentIndex().isValid());
+    EXPECT_EQ(f->DBGrid2->model()->fieldOf(v->currentIndex().column())->FieldName, "BAKTAR");
+    EXPECT_EQ(f->DBGrid2->view()->horizontalHeader()->visualIndex(v->currentIndex().column()), 0);
+    f->btakiph.Cancel();
     EXPECT_EQ(kaydet(*f), QStringList{});
     EXPECT_EQ(rows("select KB, YETKIKODU from BTAKIPM"), QStringList{"K|Y1"});
 }
