@@ -5,6 +5,7 @@
 #include "framework/mastdet2.h"
 #include "framework/tests/documentforms.h"
 
+#include "testing/childconnection.h"
 #include "testing/testfirm.h"
 
 #include <QCoreApplication>
@@ -59,13 +60,7 @@ TEST_F(DocumentCrashTest, DISABLED_ChildSavesUntilKilled)
 {
     const QString point = qEnvironmentVariable("VX_CRASH_POINT");
     ASSERT_FALSE(point.isEmpty());
-    ConnectionInfo ci;
-    ci.engine = vx::testing::testEngine();
-    ci.database = qEnvironmentVariable("VX_CRASH_DATABASE");
-    ci.schema = qEnvironmentVariable("VX_CRASH_SCHEMA");
-    ci.host = qEnvironmentVariable("VX_CRASH_HOST");
-    ci.port = qEnvironmentVariableIntValue("VX_CRASH_PORT");
-    ci.user = qEnvironmentVariable("VX_CRASH_USER");
+    const ConnectionInfo ci = vx::testing::connectionFromEnvironment("VX_CRASH");
     childConnection = std::make_unique<Database>(ci);
     childConnection->open();
     scope = std::make_unique<vx::testing::SessionScope>(*childConnection, "99");
@@ -105,11 +100,7 @@ TEST_F(DocumentCrashTest, KilledSaveLeavesTheWholeDocumentOrNone)
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("VX_CRASH_POINT", k.name);
         env.insert("VX_CRASH_DOC", QString::number(doc));
-        env.insert("VX_CRASH_DATABASE", ci.database);
-        env.insert("VX_CRASH_SCHEMA", ci.schema);
-        env.insert("VX_CRASH_HOST", ci.host);
-        env.insert("VX_CRASH_PORT", QString::number(ci.port));
-        env.insert("VX_CRASH_USER", ci.user);
+        vx::testing::putConnection(env, "VX_CRASH", ci);
         child.setProcessEnvironment(env);
         child.start(QCoreApplication::applicationFilePath(),
                     {"--gtest_also_run_disabled_tests", "--gtest_filter=DocumentCrashTest.DISABLED_ChildSavesUntilKilled"});

@@ -3,6 +3,7 @@
 #include "stock/tests/uretimfixture.h"
 
 #include "core/ui/dialoghost.h"
+#include "testing/childconnection.h"
 #include "testing/scripteddialoghost.h"
 
 #include <QCoreApplication>
@@ -32,13 +33,7 @@ QString ortam(const char* ad)
 // orders, number VX_EM_EVRAK, saved through the form once the file VX_EM_BASLA exists.
 TEST(EmirCocuk, DISABLED_IsEmriKaydeder)
 {
-    ConnectionInfo ci;
-    ci.engine = vx::testing::testEngine();
-    ci.database = ortam("VX_EM_DATABASE");
-    ci.schema = ortam("VX_EM_SCHEMA");
-    ci.host = ortam("VX_EM_HOST");
-    ci.port = qEnvironmentVariableIntValue("VX_EM_PORT");
-    ci.user = ortam("VX_EM_USER");
+    const ConnectionInfo ci = vx::testing::connectionFromEnvironment("VX_EM");
     Database baglanti(ci);
     baglanti.open();
     vx::testing::SessionScope scope(baglanti, "99", QDate(2024, 3, 15));
@@ -75,11 +70,7 @@ public:
         cocuklar.emplace_back(p);
         const ConnectionInfo& ci = firm.info();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("VX_EM_DATABASE", ci.database);
-        env.insert("VX_EM_SCHEMA", ci.schema);
-        env.insert("VX_EM_HOST", ci.host);
-        env.insert("VX_EM_PORT", QString::number(ci.port));
-        env.insert("VX_EM_USER", ci.user);
+        vx::testing::putConnection(env, "VX_EM", ci);
         env.insert("VX_EM_EVRAK", evrak);
         env.insert("VX_EM_BASLA", basla);
         p->setProcessEnvironment(env);

@@ -2,6 +2,7 @@
 // own connection. The test binary runs itself as the child that works.
 #include "core/ui/dialoghost.h"
 #include "stockdocs/tests/irsaliyebelgesi.h"
+#include "testing/childconnection.h"
 #include "testing/scripteddialoghost.h"
 
 #include <QCoreApplication>
@@ -32,13 +33,7 @@ QString ortam(const char* ad)
 // sales waybill; both wait for the file VX_IR_BASLA first. Run only by the tests below.
 TEST(IrsaliyeCocuk, DISABLED_Calisir)
 {
-    ConnectionInfo ci;
-    ci.engine = vx::testing::testEngine();
-    ci.database = ortam("VX_IR_DATABASE");
-    ci.schema = ortam("VX_IR_SCHEMA");
-    ci.host = ortam("VX_IR_HOST");
-    ci.port = qEnvironmentVariableIntValue("VX_IR_PORT");
-    ci.user = ortam("VX_IR_USER");
+    const ConnectionInfo ci = vx::testing::connectionFromEnvironment("VX_IR");
     Database baglanti(ci);
     baglanti.open();
     vx::testing::SessionScope scope(baglanti, ortam("VX_IR_KULLANICI"), QDate(2024, 3, 15));
@@ -107,11 +102,7 @@ public:
         cocuklar.emplace_back(p);
         const ConnectionInfo& ci = firm.info();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("VX_IR_DATABASE", ci.database);
-        env.insert("VX_IR_SCHEMA", ci.schema);
-        env.insert("VX_IR_HOST", ci.host);
-        env.insert("VX_IR_PORT", QString::number(ci.port));
-        env.insert("VX_IR_USER", ci.user);
+        vx::testing::putConnection(env, "VX_IR", ci);
         env.insert("VX_IR_IS", is);
         env.insert("VX_IR_FISNO", "500");
         env.insert("VX_IR_KULLANICI", kullanici);

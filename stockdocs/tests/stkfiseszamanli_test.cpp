@@ -3,6 +3,7 @@
 // test binary runs itself as the child that saves.
 #include "core/ui/dialoghost.h"
 #include "stockdocs/tests/stokbelgesi.h"
+#include "testing/childconnection.h"
 #include "testing/scripteddialoghost.h"
 
 #include <QCoreApplication>
@@ -50,13 +51,7 @@ QString ortam(const char* ad)
 // killed, VX_SF_BASLA a file it waits for before the save. Run only by the tests below.
 TEST(StokFisCocuk, DISABLED_FaturaKaydeder)
 {
-    ConnectionInfo ci;
-    ci.engine = vx::testing::testEngine();
-    ci.database = ortam("VX_SF_DATABASE");
-    ci.schema = ortam("VX_SF_SCHEMA");
-    ci.host = ortam("VX_SF_HOST");
-    ci.port = qEnvironmentVariableIntValue("VX_SF_PORT");
-    ci.user = ortam("VX_SF_USER");
+    const ConnectionInfo ci = vx::testing::connectionFromEnvironment("VX_SF");
     Database baglanti(ci);
     baglanti.open();
     vx::testing::SessionScope scope(baglanti, "99", QDate(2024, 3, 15));
@@ -133,11 +128,7 @@ public:
         cocuklar.emplace_back(p);
         const ConnectionInfo& ci = firm.info();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("VX_SF_DATABASE", ci.database);
-        env.insert("VX_SF_SCHEMA", ci.schema);
-        env.insert("VX_SF_HOST", ci.host);
-        env.insert("VX_SF_PORT", QString::number(ci.port));
-        env.insert("VX_SF_USER", ci.user);
+        vx::testing::putConnection(env, "VX_SF", ci);
         env.insert("VX_SF_EVRAK", evrak);
         env.insert("VX_SF_SATIR", QString::number(satir));
         env.insert("VX_SF_MIKTAR", QString::number(miktar));
