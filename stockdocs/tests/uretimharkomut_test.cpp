@@ -172,6 +172,23 @@ TEST_F(Komutlar, AnOrderTurnedIntoAnInvoiceIsSavedWithItsLines)
     EXPECT_EQ(value("SELECT EVRAKNO FROM STKFIS WHERE FISNO=:F", {{"F", fisno}}).toString(), "SF-1");
 }
 
+TEST_F(Komutlar, ARunOfOrderLinesShowsEveryItemNameWhenItEnds)
+{
+    form = furetimharAc("04", "0050", true, 0, QString(), false, nullptr);
+    ASSERT_TRUE(form);
+    {
+        const Turetimhar::TopluSatirKapsami toplu(*form);
+        siparisSatiri("NSFAT", "S1", 3, 50);
+        siparisSatiri("NSFAT", "S2", 2, 10);
+        dialogs.answer(mrOk);
+        EXPECT_THROW(siparisSatiri("XXFAT", "S1", 1, 50), SilentAbort); // a refused line ends the run early
+    }
+    EXPECT_EQ(satirlar("STOKADI"), (QStringList{"S1:" + value("SELECT CINSI FROM STOK WHERE STOKKOD='S1'").toString(),
+                                                "S2:Somun"}));
+    siparisSatiri("NSFAT", "S2", 1, 10); // outside a run each line shows its name at once
+    EXPECT_EQ(satirlar("STOKADI").last(), "S2:Somun");
+}
+
 // --- Waybills into the invoice ------------------------------------------------------------------
 
 class IrsaliyeAktar : public Komutlar {
