@@ -1,6 +1,7 @@
 // The stock-document form's commands: order lines, waybill transfer, the waybill summary,
 // rates, parcel labels, descriptions, moving lines and the commands' rights and arguments.
 #include "admin/raporyazdir.h"
+#include "admin/sistemtablolari.h"
 #include "core/dataset/datalink.h"
 #include "core/db/schema.h"
 #include "core/belgediyalogseams.h"
@@ -10,6 +11,11 @@
 #include "framework/u4listac.h"
 #include "framework/unboundedits.h"
 #include "reporting/tests/pdftext.h"
+#include "reporting/tests/dokumdata.h"
+#include "reporting/tests/xlsxtemplatefile.h"
+#include "framework/tests/xlsxread.h"
+#include "framework/xlsxdump.h"
+#include "framework/fu4list.h"
 #include "stockdocs/belgeortak.h"
 #include "stockdocs/fathesap.h"
 #include "stockdocs/irsaktar.h"
@@ -722,3 +728,87 @@ TEST(GuvenliDosyaAdi, TheExcelFileNameStaysABaseNameInItsFolder)
 }
 
 } // namespace
+
+// --- Outputs and the line lookups ---------------------------------------------------------------
+
+TEST_F(Komutlar, ExcelDokumuWritesTheSavedInvoiceIntoItsTemplate)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString docs = dir.filePath("docs"), templates = dir.filePath("sablon");
+    QDir().mkpath(templates);
+    param("DOCPATH", docs);
+    param("SABLONPATH", templates);
+    param("FATXLSSABLON", "fatura.xlsx");
+    ASSERT_TRUE(vx::testing::writeQuotationTemplate(templates + "/fatura.xlsx"));
+    firm.createTables({"BELGE"});
+    vx::testing::copyDeliveredRows(db(), "YRAPHARM", "RKODU='F_XLSFAT1'");
+    insert("SERVIS", {{"FIRMAADI", "Vorta Ltd."}});
+    db().exec("UPDATE STKFIS SET EVRAKNO='EVR/1' WHERE FISNO=100");
+    QStringList opened;
+    auto open = xlsxOpenSeam().scoped([&](const QString& p) { opened << p; });
+
+    faturaAc();
+    dialogs.answer(mrOk);
+    form->ExcelDokumu1Click(); // the document is open for editing
+    EXPECT_EQ(dialogs.texts(), QStringList{"Önce kaydetmelisiniz."});
+    form->btnpostClick();
+    ASSERT_EQ(form->stkfis.State(), DataSetState::Browse) << dialogs.texts().join(" | ").toStdString();
+
+    QString proposed;
+    vx::testing::chooseDocument(dialogs, "fatura-100", "E");
+    dialogs.onModal("Tfbelgesec", [&proposed] {
+        proposed = fbelgesec->Edit1->text();
+        fbelgesec->Edit1->setText("fatura-100");
+        fbelgesec->FormShow();
+        fbelgesec->ToolButton3Click();
+        return fbelgesec->result();
+    });
+    form->ExcelDokumu1Click();
+    EXPECT_EQ(proposed, "C1-EVR_1"); // account and document number, the slash made safe
+    const QString file = docs + "/fatura-100.xlsx";
+    ASSERT_TRUE(QFile::exists(file)) << dialogs.texts().join(" | ").toStdString();
+    EXPECT_EQ(opened, QStringList{file});
+    EXPECT_EQ(rows("SELECT DOCNAME FROM BELGE"), QStringList{"fatura-100.xlsx"});
+    const vx::testing::XlsxRead x = vx::testing::readXlsx(file);
+    const QList<std::pair<const char*, const char*>> want = {
+        {"A1", "Vorta Ltd."}, {"B3", "C1"}, {"F3", "EVR/1"}, {"A7", "S1"}, {"C7", "2"}, {"E7", "50"},
+        {"A8", "S1"},         {"C8", "1"},  {"E8", "30"}, {"F7", "100"}, {"F8", "30"},
+        {"F10", "130"},       {"F11", "23.4"}, {"F12", "153.4"}}; // the totals below the grown lines
+    for (const auto& [ref, text] : want) EXPECT_EQ(x.text(QLatin1String(ref)), QString::fromUtf8(text)) << ref;
+}
+
+TEST_F(Komutlar, RafKoduBakiyeOffersTheShelvesOfTheLinesItemAndWritesTheOnePicked)
+{
+    firm.createTables({"YVIEW"});
+    vx::testing::copyDeliveredRows(db(), "YVIEW", "VIEWADI='DEPORAFVIEW'");
+    u4ViewlariOlustur(db());
+    for (const char* raf : {"R1", "R2"}) insert("STOKRAF", {{"RAFKODU", raf}});
+    db().exec("UPDATE STOKHAR SET DEPOKOD='D1', RAFKODU='R1', GC='G' WHERE REFNO=1002");
+    insert("STOKHAR", {{"REFNO", 1900}, {"FISNO", 900}, {"STOKKOD", "S1"}, {"DEPOKOD", "D1"}, {"RAFKODU", "R2"},
+                       {"GC", "G"}, {"MIKTAR", 4}, {"BCARPAN", 1}});
+    faturaAc();
+    form->stokharu.First();
+    QStringList offered;
+    const auto answer = [&](const char* pick) {
+        dialogs.onModal("Tfu4list", [&offered, pick] {
+            DataSet& q = fu4list->qry();
+            offered.clear();
+            for (q.First(); !q.Eof(); q.Next()) offered << q.FieldByName("RAFKODU").asString();
+            if (!pick) return int(mrCancel);
+            q.Locate("RAFKODU", QString::fromUtf8(pick));
+            fu4list->ToolButton3Click();
+            return int(mrOk);
+        });
+    };
+    answer(nullptr);
+    form->RafKoduBakiye1Click();
+    EXPECT_TRUE(offered.contains("R1") && offered.contains("R2")) << offered.join(',').toStdString();
+    EXPECT_EQ(form->stokharu.FieldByName("RAFKODU").asString(), ""); // cancelled: unchanged
+    answer("R2");
+    form->RafKoduBakiye1Click();
+    EXPECT_EQ(form->stokharu.FieldByName("RAFKODU").asString(), "R2");
+    form->btnpostClick();
+    ASSERT_EQ(form->stkfis.State(), DataSetState::Browse) << dialogs.texts().join(" | ").toStdString();
+    EXPECT_EQ(value("SELECT RAFKODU FROM STOKHAR WHERE REFNO=1001").toString(), "R2");
+}
