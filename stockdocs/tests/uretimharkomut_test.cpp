@@ -6,6 +6,7 @@
 #include "core/db/schema.h"
 #include "core/belgediyalogseams.h"
 #include "core/openroutines.h"
+#include "core/u4liste.h"
 #include "core/session.h"
 #include "framework/datagrid.h"
 #include "framework/u4listac.h"
@@ -19,6 +20,8 @@
 #include "stockdocs/belgeortak.h"
 #include "stockdocs/fathesap.h"
 #include "stockdocs/irsaktar.h"
+#include "stockdocs/kdvtevkifat.h"
+#include "stockdocs/teklifTutar2.h"
 #include "stockdocs/stokkolietiket.h"
 #include "stockdocs/tests/stokbelgesi.h"
 #include "stockdocs/uretimhar_kur.h"
@@ -811,4 +814,84 @@ TEST_F(Komutlar, RafKoduBakiyeOffersTheShelvesOfTheLinesItemAndWritesTheOnePicke
     form->btnpostClick();
     ASSERT_EQ(form->stkfis.State(), DataSetState::Browse) << dialogs.texts().join(" | ").toStdString();
     EXPECT_EQ(value("SELECT RAFKODU FROM STOKHAR WHERE REFNO=1001").toString(), "R2");
+}
+
+// Withholding, a wanted subtotal and a stored description change the open invoice; its save keeps them.
+TEST_F(Komutlar, HeaderDialogsOfTheInvoiceChangeWhatItsSaveWrites)
+{
+    const auto yaz = [](QLineEdit* e, const QString& t) {
+        e->clear();
+        e->setFocus();
+        QTest::keyClicks(e, t);
+    };
+    firm.createTables({"TEKLIFNOT"});
+    insert("TEKLIFNOT", {{"YAZIKODU", "N1"}, {"YAZI", "Teslim depodan yapılır."}});
+    faturaAc();
+    BelgeToplamHesapla(form->stkfis, form->stokharu, form->VarsayilanKdv, form->FisTuruKodu);
+    const auto b = [this](const char* a) { return form->stkfis.FieldByName(QLatin1String(a)).asFloat(); };
+    ASSERT_NEAR(b("ARATUTAR"), 130, 1e-9);
+    const double kdv = b("KDVTOP");
+    ASSERT_GT(kdv, 0);
+
+    dialogs.onModal("Tfkdvtevkifat", [&] {
+        yaz(fkdvtevkifat->edtTahPay, "5");
+        yaz(fkdvtevkifat->edtTahPayda, "10");
+        fkdvtevkifat->btnTamam->click();
+        return fkdvtevkifat->result();
+    });
+    form->KdvTevkifati1Click();
+    EXPECT_NEAR(b("TAHKDVTUTAR"), kdv / 2, 0.01); // half collected, half withheld
+    EXPECT_NEAR(b("TEVKDVTUTAR"), kdv / 2, 0.01);
+    EXPECT_EQ(b("TEVKDVPAY"), 5);
+
+    dialogs.onModal("TfTeklifTutar2", [&] {
+        yaz(fTeklifTutar2->edtTutar, "120,00");
+        fTeklifTutar2->btnUygula->click();
+        return fTeklifTutar2->result();
+    });
+    form->AraToplamDegisim1Click();
+    EXPECT_NEAR(b("ARATUTAR"), 120, 0.01);
+
+    dialogs.onModal("Tfu4list", [] {
+        fu4list->qry().Locate("YAZIKODU", QStringLiteral("N1"));
+        fu4list->ToolButton3Click();
+        return int(mrOk);
+    });
+    form->btnAciklamaListesiClick();
+    EXPECT_EQ(form->stkfis.FieldByName("FISACIK").asString(), "Teslim depodan yapılır.");
+
+    form->btnpostClick();
+    ASSERT_EQ(form->stkfis.State(), DataSetState::Browse) << dialogs.texts().join(" | ").toStdString();
+    EXPECT_EQ(rows("SELECT TAHKDVPAY, TAHKDVPAYDA, FISACIK FROM STKFIS WHERE FISNO=100"),
+              QStringList{"5|10|Teslim depodan yapılır."});
+    EXPECT_NEAR(value("SELECT ARATUTAR FROM STKFIS WHERE FISNO=100").toDouble(), 120, 0.01);
+}
+
+// The design list of the Excel output and the serials of a line get what they work on.
+TEST_F(Komutlar, ExcelDizaynAndTheSerialButtonOpenOnTheInvoice)
+{
+    QStringList acilan;
+    auto liste = rapharmMaslisSeam().scoped([&](const RaporListesiArgs& a) {
+        acilan << QStringLiteral("%1|%2|%3|%4|%5|%6")
+                      .arg(a.RKodu, a.SecDiz, a.KeyField, a.CariKod)
+                      .arg(a.Owner == form.data())
+                      .arg(a.DetayData ? a.DetayData->RecordCount() : -1);
+    });
+    faturaAc();
+    form->ExcelDizayn1Click();
+    EXPECT_EQ(acilan, QStringList{"F_XLSFAT1|F|KODU|C1|1|2"});
+
+    form->stokharu.First();
+    form->stkfis.FieldByName("DEPOKOD").setValue("D2");
+    QString satir;
+    dialogs.onModal("Tftopluserino", [&] {
+        DataSet& s = form->stokharu;
+        satir = QStringLiteral("%1|%2|%3|%4")
+                    .arg(s.FieldByName("REFNO").asInteger())
+                    .arg(s.FieldByName("GC").asString(), s.FieldByName("DEPOKOD").asString())
+                    .arg(s.State() == DataSetState::Browse);
+        return int(QDialog::Rejected);
+    });
+    form->btnSeriNoClick();
+    EXPECT_EQ(satir, "1001|C|D2|1"); // the header's direction and depot, the line posted first
 }
