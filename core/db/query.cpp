@@ -135,8 +135,11 @@ void Query::exec()
     // Statements with values come from the connection's cache, and so do those without
     // once they run a second time (most are built once with their literals in them); a
     // streamed result keeps its statement to itself.
-    if (p.preparable && !m_streaming && (!p.allColumns || cache->keepsAllColumnReads())
-        && (!values.isEmpty() || ++p.runs > 1)) {
+    // SQLite: a read of all columns gives back its last result first, so the schema's
+    // version is read as the connection sees it now.
+    if (p.allColumns && !cache->keepsAllColumnReads()) release();
+    if (p.preparable && !m_streaming && (!values.isEmpty() || ++p.runs > 1)
+        && (!p.allColumns || cache->allColumnReadsKept())) {
         execCached(p, values);
     } else {
         release();

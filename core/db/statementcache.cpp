@@ -11,6 +11,7 @@ StatementCache::StatementCache(const QSqlDatabase& db, int capacity)
 
 StatementCache::~StatementCache()
 {
+    m_schemaVersionQuery.reset();
     dropAll(false);
     freeRetired();
 }
@@ -70,6 +71,30 @@ void StatementCache::readSchema()
     if (m_keepsAllColumnReads) return;
     QSqlQuery q(m_db);
     q.exec(QStringLiteral("SELECT 1 FROM sqlite_master LIMIT 1"));
+}
+
+bool StatementCache::allColumnReadsKept()
+{
+    if (m_keepsAllColumnReads) return true;
+    if (!m_schemaVersionQuery) {
+        auto q = std::make_unique<QSqlQuery>(m_db);
+        q->setForwardOnly(true);
+        if (!q->prepare(QStringLiteral("PRAGMA schema_version"))) return false;
+        m_schemaVersionQuery = std::move(q);
+    }
+    QSqlQuery& q = *m_schemaVersionQuery;
+    const bool ok = q.exec() && q.next();
+    const qint64 version = ok ? q.value(0).toLongLong() : -1;
+    q.finish();
+    if (!ok) return false;
+    if (version != m_schemaVersion) {
+        // Statements prepared from now on must see the tables as they are now.
+        if (m_schemaVersion >= 0) dropAll(false);
+        QSqlQuery read(m_db);
+        read.exec(QStringLiteral("SELECT 1 FROM sqlite_master LIMIT 1"));
+        m_schemaVersion = version;
+    }
+    return true;
 }
 
 bool StatementCache::planGoneStale(const QSqlError& e)

@@ -51,6 +51,10 @@ public:
     // then reads as many columns as it had before: a statement whose columns come from the
     // tables (SELECT *) is not kept there. PostgreSQL refuses to run such a one instead.
     bool keepsAllColumnReads() const { return m_keepsAllColumnReads; }
+    // SQLite: reads of all columns may be kept while the schema stays as it was when they were
+    // prepared. Reads the schema's version; when it moved, every statement is forgotten first.
+    // False when the version cannot be read.
+    bool allColumnReadsKept();
     // SQLite compiles a new statement against the tables as it last read them and finds a
     // change only when it runs: before such a read the current definitions are read first.
     void readSchema();
@@ -72,6 +76,8 @@ private:
     // connection hands the same text object each time, and the statement holds those
     // characters, so the address cannot come back for another text. Saves hashing the text.
     std::array<Handle, 64> m_recent;
+    std::unique_ptr<QSqlQuery> m_schemaVersionQuery;
+    qint64 m_schemaVersion = -1;
     Handle& recentSlot(const QString& text);
 };
 
