@@ -89,6 +89,7 @@ Tfhesapkodbosliste::Tfhesapkodbosliste(QWidget* parent) : QWidget(parent), fism(
     ToolButton2 = ToolBar1->addBarButton("ToolButton2", QStringLiteral("     Çıkış     "), QStyle::SP_DialogCloseButton);
     cxGrid1 = new DataGrid(this);
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
+    cxGrid1->groupPanel()->hide(); // no grouping by a dragged column
     auto* ana = new QVBoxLayout(this);
     ana->setContentsMargins(0, 0, 0, 0);
     ana->setSpacing(0);

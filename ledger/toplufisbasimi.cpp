@@ -167,6 +167,7 @@ Tftoplufisbasimi::Tftoplufisbasimi(QWidget* parent)
 
     cxGrid1 = new DataGrid(this);
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
+    cxGrid1->groupPanel()->hide(); // no grouping by a dragged column
     auto* ana = new QVBoxLayout(this);
     ana->setContentsMargins(0, 0, 0, 0);
     ana->setSpacing(0);

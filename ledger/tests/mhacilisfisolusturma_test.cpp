@@ -113,21 +113,10 @@ protected:
         return accepted;
     }
     bool accepted = false;
-    QStringList screenLines()
+    QStringList mirrored()
     {
-        QStringList out;
-        DataSet& l = lines();
-        if (l.State() != DataSetState::Browse) l.Post();
-        for (int r = 1; r <= l.RecordCount(); ++r) {
-            l.setRecNo(r);
-            QStringList cells;
-            for (const char* f : {"SATIRNO", "HESAPKODU", "DOVKOD", "DOVKUR", "BORC", "ALACAK", "BORCTL", "ALACAKTL",
-                                  "MASMERKOD", "ACIKLAMA", "MIKTAR"})
-                cells << lines().FieldByName(f).asString();
-            cells << lines().FieldByName("TARIH").asDateTime().date().toString(Qt::ISODate);
-            out << cells.join(u'|');
-        }
-        return out;
+        return screenLines({"SATIRNO", "HESAPKODU", "DOVKOD", "DOVKUR", "BORC", "ALACAK", "BORCTL", "ALACAKTL", "MASMERKOD",
+                            "ACIKLAMA", "MIKTAR", "TARIH"});
     }
 
     QTemporaryDir home;
@@ -142,7 +131,12 @@ TEST_F(OpeningVoucher, TheClosingVoucherOfTheOtherFirmComesInWithItsSidesSwapped
     ASSERT_TRUE(open());
     start("51");
     ASSERT_TRUE(form->AlFiiOlutur1->isVisible());
+    // Nobody works in the old firm: its file is read as it lies.
+    const ConnectionInfo sourceInfo = source->info();
+    source.reset();
     EXPECT_TRUE(mirror(otherName, "9"));
+    source = std::make_unique<Database>(sourceInfo);
+    source->open();
     EXPECT_EQ(dialogs.texts(), QStringList{"Açılış Fişi Oluşturuldu."});
     const DataSet& h = form->mhfism;
     EXPECT_EQ(h.State(), DataSetState::Insert);
@@ -154,7 +148,7 @@ TEST_F(OpeningVoucher, TheClosingVoucherOfTheOtherFirmComesInWithItsSidesSwapped
     const QString fisNo = h.FieldByName("FISNO").asString();
     EXPECT_EQ(h.FieldByName("TBORCTL").asFloat(), 2500);
     EXPECT_EQ(h.FieldByName("TALACAKTL").asFloat(), 2400);
-    EXPECT_EQ(screenLines(), (QStringList{"1|100.01|TL|1|1000|0|1000|0||Kasa devri|1|2024-03-15",
+    EXPECT_EQ(mirrored(), (QStringList{"1|100.01|TL|1|1000|0|1000|0||Kasa devri|1|2024-03-15",
                                           "2|120.01|USD|30|50|0|1500|0|M1.01|Dolar alacağı|2|2024-03-15",
                                           "3|320.01|TL|1|0|2500|0|2500|||3|2024-03-15"}));
     for (int r = 1; r <= lines().RecordCount(); ++r) {
@@ -173,7 +167,7 @@ TEST_F(OpeningVoucher, AnyVoucherOfTheOtherFirmIsMirrored)
     ASSERT_TRUE(open());
     start("51");
     EXPECT_TRUE(mirror(otherName, "4"));
-    EXPECT_EQ(screenLines(), (QStringList{"1|600.01|TL|1|0|40|0|40|||1|2024-03-15", "2|120.01|TL|1|40|0|40|0|||2|2024-03-15"}));
+    EXPECT_EQ(mirrored(), (QStringList{"1|600.01|TL|1|0|40|0|40|||1|2024-03-15", "2|120.01|TL|1|40|0|40|0|||2|2024-03-15"}));
 }
 
 // Each refusal in its order leaves the dialog open and the voucher as it was.

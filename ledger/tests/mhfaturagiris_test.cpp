@@ -65,18 +65,6 @@ protected:
             typeIn(d.fatura, "HESAP3", f.hesap3);
         }
     }
-    // The voucher's lines on screen: account, debit, credit in local money.
-    QStringList screenLines()
-    {
-        QStringList out;
-        DataSet& l = lines();
-        if (l.State() != DataSetState::Browse) l.Post();
-        for (int r = 1; r <= l.RecordCount(); ++r) {
-            l.setRecNo(r);
-            out << QStringLiteral("%1|%2|%3").arg(l.FieldByName("HESAPKODU").asString()).arg(num("BORCTL")).arg(num("ALACAKTL"));
-        }
-        return out;
-    }
 };
 
 QString row(const DataSet& d)

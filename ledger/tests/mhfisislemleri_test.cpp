@@ -55,18 +55,6 @@ protected:
         if (leaveEdit) form->btncancel->click();
         ASSERT_EQ(form->mhfism.State(), leaveEdit ? DataSetState::Browse : DataSetState::Edit);
     }
-    // The lines on screen: account, debit, credit (local currency).
-    QStringList screenLines()
-    {
-        QStringList out;
-        DataSet& l = lines();
-        if (l.State() != DataSetState::Browse) l.Post();
-        for (int r = 1; r <= l.RecordCount(); ++r) {
-            l.setRecNo(r);
-            out << QStringLiteral("%1|%2|%3").arg(l.FieldByName("HESAPKODU").asString()).arg(num("BORCTL")).arg(num("ALACAKTL"));
-        }
-        return out;
-    }
     // The print data's lines: display code, name, debit, credit.
     QStringList printLines()
     {

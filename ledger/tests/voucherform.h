@@ -79,6 +79,26 @@ public:
         form->btnpost->click();
     }
     double num(const char* field) { return lines().FieldByName(field).asFloat(); }
+    // The lines on screen, one "a|b|c" text a line of the fields asked for (numbers as
+    // numbers, dates as days); by default account, debit, credit in local money.
+    QStringList screenLines(const QStringList& fields = {"HESAPKODU", "BORCTL", "ALACAKTL"})
+    {
+        QStringList out;
+        DataSet& l = lines();
+        if (l.State() != DataSetState::Browse) l.Post();
+        for (int r = 1; r <= l.RecordCount(); ++r) {
+            l.setRecNo(r);
+            QStringList cells;
+            for (const QString& name : fields) {
+                const Field& f = l.FieldByName(name);
+                if (f.isNumeric()) cells << QString::number(f.asFloat());
+                else if (f.DataType == u'D') cells << f.asDateTime().date().toString(Qt::ISODate);
+                else cells << f.asString();
+            }
+            out << cells.join(u'|');
+        }
+        return out;
+    }
     // A saved voucher and its lines (account, side, amount in local money), numbered from
     // `ref` (fisNo * 100 when 0), all on the voucher's date.
     void storedVoucher(double fisNo, const char* type, const QDateTime& date, const QString& evrakNo,
