@@ -2,6 +2,7 @@
 
 #include "core/dataset/dbdataset.h"
 #include "core/db/query.h"
+#include "core/dmderi.h"
 #include "core/u4liste.h"
 #include "framework/datagrid.h"
 
@@ -48,6 +49,13 @@ void satirlariDoldur(DataSet& Satirlar, Query& Kayitlar)
         }
         Satirlar.Post();
     }
+}
+
+bool codeInTable(const QString& table, const QString& field, const QString& code)
+{
+    QString sonuc;
+    u4KodKontrol(table, field, QString(), QString(), QString(), QStringLiteral("0"), code, sonuc);
+    return sonuc != QLatin1String("0");
 }
 
 } // namespace vx

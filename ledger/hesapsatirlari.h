@@ -15,5 +15,7 @@ class QueryDataSet;
 void hesapAdiAlaniEkle(DataSet& Satirlar, QueryDataSet& Hesaplar);
 void satirIzgarasiYap(DataGrid& Izgara, const QString& Liste, int AdGenisligi, Database& db);
 void satirlariDoldur(DataSet& Satirlar, Query& Kayitlar);
+// A code that must exist in its table; u4KodKontrol's mode "0" offers a new record when it does not.
+bool codeInTable(const QString& table, const QString& field, const QString& code);
 
 } // namespace vx

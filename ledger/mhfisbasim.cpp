@@ -1,5 +1,6 @@
 #include "ledger/mhfisbasim.h"
 
+#include "core/dataset/dbdataset.h"
 #include "core/params.h"
 
 namespace vx {
@@ -73,6 +74,22 @@ QString fisBasimSatirSql(FisBasimSekli sekil)
                + kendiSatirlari() + sira;
     }
     return kendiSatirlari() + sira;
+}
+
+void fisBasimVerisiAc(QueryDataSet& qmhhesapplanview, QueryDataSet& qmhfism, QueryDataSet& qmhfish, const QVariant& FisNo)
+{
+    qmhhesapplanview.Close();
+    qmhhesapplanview.SQL = fisBasimHesapPlaniSql();
+    qmhhesapplanview.Open();
+    qmhfism.Close();
+    qmhfism.SQL = fisBasimBaslikSql();
+    qmhfism.Parameters = {{QStringLiteral("FISNO"), FisNo}};
+    qmhfism.Open();
+    qmhfish.Close();
+    qmhfish.clearFields();
+    qmhfish.SQL = fisBasimSatirSql(fisBasimSekli());
+    qmhfish.Parameters = {{QStringLiteral("FISNO"), FisNo}};
+    qmhfish.Open();
 }
 
 } // namespace vx

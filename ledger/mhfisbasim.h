@@ -1,7 +1,10 @@
 #pragma once
 #include <QString>
+#include <QVariant>
 
 namespace vx {
+
+class QueryDataSet;
 
 // The three shapes of a printed voucher's lines.
 enum class FisBasimSekli {
@@ -20,5 +23,9 @@ QString fisBasimBaslikSql();
 QString fisBasimSatirSql(FisBasimSekli sekil);
 // qmhhesapplanview.
 QString fisBasimHesapPlaniSql();
+
+// Opens the three print queries of voucher `FisNo`: the chart, the voucher, its lines in the
+// shape the parameters ask for (the voucher form and the batch print name them alike).
+void fisBasimVerisiAc(QueryDataSet& qmhhesapplanview, QueryDataSet& qmhfism, QueryDataSet& qmhfish, const QVariant& FisNo);
 
 } // namespace vx

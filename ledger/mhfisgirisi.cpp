@@ -22,6 +22,8 @@
 #include "core/u4belgeaktar.h"
 #include "core/u4liste.h"
 #include "ledger/hesapsatirlari.h"
+#include "ledger/mhacilisfisolusturma.h"
+#include "ledger/mhfaturagiris.h"
 #include "ledger/mhfisaktar.h"
 #include "ledger/mhfisbasim.h"
 #include "ledger/mhfisturusecimi.h"
@@ -73,14 +75,6 @@ double sayi(const QVariant& v)
     bool ok = false;
     const double d = v.toString().replace(u',', u'.').toDouble(&ok);
     return ok ? d : 0;
-}
-
-// A code that must exist in its table; mode "0" offers a new record when it does not.
-bool kodVar(const QString& tablo, const QString& alan, const QString& kod)
-{
-    QString sonuc;
-    u4KodKontrol(tablo, alan, QString(), QString(), QString(), QStringLiteral("0"), kod, sonuc);
-    return sonuc != QLatin1String("0");
 }
 
 } // namespace
@@ -391,7 +385,7 @@ void TfmhFisGririsi::edtcolumn_exit(const QString& FieldName, const QVariant& Va
     const bool yerel = fld("DOVKOD").asString() == yerelDoviz();
     if (ad == QLatin1String("HESAPKODU")) {
         if (deger.isEmpty()) return;
-        if (!kodVar(QStringLiteral("MHHESAPPLAN"), QStringLiteral("HESAPKODU"), deger)) return;
+        if (!codeInTable(QStringLiteral("MHHESAPPLAN"), QStringLiteral("HESAPKODU"), deger)) return;
         if (!u4HesapKodKontrol(deger, true)) return temizle("HESAPKODU");
         if (tahsil || tediye) {
             if (ilkSatir && !kasaHesabi(deger)) {
@@ -409,7 +403,7 @@ void TfmhFisGririsi::edtcolumn_exit(const QString& FieldName, const QVariant& Va
     }
     if (ad == QLatin1String("MASMERKOD")) {
         if (deger.isEmpty()) return;
-        if (!kodVar(QStringLiteral("MHMASRAF"), QStringLiteral("MASMERKOD"), deger)) return;
+        if (!codeInTable(QStringLiteral("MHMASRAF"), QStringLiteral("MASMERKOD"), deger)) return;
         Query q(*mhfism.Connection, QStringLiteral("select ALT from MHMASRAFVIEW where MASMERKOD=:K"));
         q.bind(QStringLiteral("K"), deger);
         q.exec();
@@ -422,7 +416,7 @@ void TfmhFisGririsi::edtcolumn_exit(const QString& FieldName, const QVariant& Va
     double kur = sayi(fld("DOVKUR").value());
     if (ad == QLatin1String("DOVKOD")) {
         if (deger.isEmpty()) return;
-        if (!kodVar(QStringLiteral("DOVIZ"), QStringLiteral("DOVKOD"), deger)) return;
+        if (!codeInTable(QStringLiteral("DOVIZ"), QStringLiteral("DOVKOD"), deger)) return;
         if (!yerel) return;
         fld("DOVKUR").setValue(1);
         kur = 1;
@@ -595,11 +589,11 @@ void TfmhFisGririsi::saveQuestions()
         mhfish.setRecNo(r);
         const QString hesap = fld("HESAPKODU").asString();
         const bool hesapSorulacak = !hesap.isEmpty() && !hesapGecti.contains(hesap);
-        if (hesapSorulacak && !kodVar(QStringLiteral("MHHESAPPLAN"), QStringLiteral("HESAPKODU"), hesap))
+        if (hesapSorulacak && !codeInTable(QStringLiteral("MHHESAPPLAN"), QStringLiteral("HESAPKODU"), hesap))
             kayitReddi(QString());
         const QString doviz = fld("DOVKOD").asString();
         if (!doviz.isEmpty() && !dovizGecti.contains(doviz)) {
-            if (!kodVar(QStringLiteral("DOVIZ"), QStringLiteral("DOVKOD"), doviz)) kayitReddi(QString());
+            if (!codeInTable(QStringLiteral("DOVIZ"), QStringLiteral("DOVKOD"), doviz)) kayitReddi(QString());
             dovizGecti.insert(doviz);
         }
         const double borc = sayi(fld("BORC").value()), alacak = sayi(fld("ALACAK").value());
@@ -613,7 +607,7 @@ void TfmhFisGririsi::saveQuestions()
         }
         const QString masraf = fld("MASMERKOD").asString();
         if (!masraf.isEmpty() && !masrafGecti.contains(masraf)) {
-            if (!kodVar(QStringLiteral("MHMASRAF"), QStringLiteral("MASMERKOD"), masraf)) kayitReddi(QString());
+            if (!codeInTable(QStringLiteral("MHMASRAF"), QStringLiteral("MASMERKOD"), masraf)) kayitReddi(QString());
             masrafGecti.insert(masraf);
         }
     }
@@ -721,12 +715,22 @@ void TfmhFisGririsi::EntegreFiler1Click()
 
 void TfmhFisGririsi::FaturaGirii1Click()
 {
-    if (isOneOf(FisTuru, {"52", "53", "54"})) mhFaturaGirisiSeam()(*this, FisTuru);
+    if (!isOneOf(FisTuru, {"52", "53", "54"})) return;
+    // The lines go into the voucher being edited; a saved one is taken into edit first.
+    if (!editing() && !mhfism.IsEmpty()) btneditClick();
+    if (!editing()) return;
+    mhFaturaGirisAc(*this, FisTuru);
 }
 
 void TfmhFisGririsi::AlFiiOlutur1Click()
 {
-    mhAcilisFisiSeam()(*this, mhfism.FieldByName(QStringLiteral("FISNO")).asFloat());
+    if (mhfism.State() != DataSetState::Insert) return;
+    mhacilisfisolusturmaAc(*this, mhfism.FieldByName(QStringLiteral("FISNO")).asFloat());
+}
+
+void TfmhFisGririsi::dropUntouchedFirstLine()
+{
+    if (untouchedFirstLine()) mhfish.Cancel();
 }
 
 TfmhFisGririsi* mhFisGirisiAc(bool YeniKayitModu, bool SorguModu, const QString& SabitFiltre,
@@ -748,19 +752,7 @@ QList<std::pair<QString, DataSet*>> TfmhFisGririsi::printDataSets()
 
 void TfmhFisGririsi::SorguAc()
 {
-    const QVariant fisNo = mhfism.FieldByName(QStringLiteral("FISNO")).value();
-    qmhhesapplanview.Close();
-    qmhhesapplanview.SQL = fisBasimHesapPlaniSql();
-    qmhhesapplanview.Open();
-    qmhfism.Close();
-    qmhfism.SQL = fisBasimBaslikSql();
-    qmhfism.Parameters = {{QStringLiteral("FISNO"), fisNo}};
-    qmhfism.Open();
-    qmhfish.Close();
-    qmhfish.clearFields();
-    qmhfish.SQL = fisBasimSatirSql(fisBasimSekli());
-    qmhfish.Parameters = {{QStringLiteral("FISNO"), fisNo}};
-    qmhfish.Open();
+    fisBasimVerisiAc(qmhhesapplanview, qmhfism, qmhfish, mhfism.FieldByName(QStringLiteral("FISNO")).value());
 }
 
 void TfmhFisGririsi::FiBasm1Click()
@@ -887,8 +879,6 @@ void TfmhFisGririsi::generateClosingLines()
     }
 VX_LEDGER_SEAM(mhMuavinDefteriSorguAcSeam, void(const QString&, QWidget*), "mhMuavinDefteri_SorguAc")
 VX_LEDGER_SEAM(mhEntegreFislerAcSeam, void(const QString&, double, QWidget*), "mhEntegreFislerAc")
-VX_LEDGER_SEAM(mhFaturaGirisiSeam, void(MuhasebeFisi&, const QString&), "mhFaturaGirisi")
-VX_LEDGER_SEAM(mhAcilisFisiSeam, void(MuhasebeFisi&, double), "mhAcilisFisi")
 #undef VX_LEDGER_SEAM
 
 } // namespace vx

@@ -20,6 +20,9 @@ public:
     virtual DataSet& fisSatirlari() = 0; // mhfish
     virtual DataSet& fisBasligi() = 0;   // mhfism
     virtual void satirKurallari(bool acik) = 0;
+    // A new voucher's first line while nothing has been typed into it goes, so that lines
+    // put in by a routine do not follow an empty one.
+    virtual void dropUntouchedFirstLine() = 0;
 };
 
 // The voucher entry form: the header on MHFISM, its lines in memory and written back as a
@@ -81,6 +84,7 @@ public:
     DataSet& fisSatirlari() override { return mhfish; }
     DataSet& fisBasligi() override { return mhfism; }
     void satirKurallari(bool acik) override { Yukleniyor = !acik; }
+    void dropUntouchedFirstLine() override;
     // PrintDataSetsOwner: the names the voucher layouts use.
     QList<std::pair<QString, DataSet*>> printDataSets() override;
 
@@ -123,7 +127,5 @@ TfmhFisGririsi* mhFisGirisiAc(bool YeniKayitModu, bool SorguModu, const QString&
 // The routines of later ledger units the voucher form calls; until installed they do nothing.
 Seam<void(const QString& HesapKodu, QWidget* Sahip)>& mhMuavinDefteriSorguAcSeam();
 Seam<void(const QString& Kaynak, double FisNo, QWidget* Sahip)>& mhEntegreFislerAcSeam();
-Seam<void(MuhasebeFisi& Fis, const QString& FisTuru)>& mhFaturaGirisiSeam();
-Seam<void(MuhasebeFisi& Fis, double FisNo)>& mhAcilisFisiSeam();
 
 } // namespace vx

@@ -2,6 +2,7 @@
 
 #include "framework/formregistry.h"
 #include "framework/u4menu.h"
+#include "ledger/hesapkodbosliste.h"
 #include "ledger/ledgerseams.h"
 #include "ledger/masrafdurumrap.h"
 #include "ledger/mhentegrebaglantikodlari.h"
@@ -16,6 +17,7 @@
 #include "ledger/mhmuavindefteri.h"
 #include "ledger/mhyevmiyedefteri.h"
 #include "ledger/mhyevmiyenover.h"
+#include "ledger/toplufisbasimi.h"
 
 namespace vx {
 
@@ -57,6 +59,8 @@ void registerLedgerForms()
     registerEntegreBaglantiKodlari();
     registerDefterler();
     registerFormClass(QStringLiteral("TfMasrafDurumRap"), [] { return new TfMasrafDurumRap; }, false);
+    registerFormClass(QStringLiteral("Tftoplufisbasimi"), [] { return new Tftoplufisbasimi; });
+    registerFormClass(QStringLiteral("Tfhesapkodbosliste"), [] { return new Tfhesapkodbosliste; });
     mhHesapOzetiAcSeam().install([](const QString& kod, QWidget* sahip) { mhHesapOzetiAc(kod, sahip); });
     mhMasrafHesapOzetiAcSeam().install([](const QString& kod, QWidget* sahip) { mhMasrafHesapOzetiAc(kod, sahip); });
     // The voucher form's F9: the movements an integrated voucher holds.

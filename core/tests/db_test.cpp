@@ -1,5 +1,6 @@
 #include "core/db/dberror.h"
 #include "core/db/query.h"
+#include "core/db/rounding.h"
 #include "core/db/schema.h"
 #include "core/db/sqltext.h"
 #include "core/db/transaction.h"
@@ -394,6 +395,26 @@ TEST_F(DbTest, DateArithmeticOfTheDialect)
                         {{"B", QDateTime(QDate(2026, 3, 3), QTime(1, 0))}})
                   .toInt(),
               4);
+}
+
+TEST_F(DbTest, RoundingToPlacesGoesHalfAwayFromZero)
+{
+    Database& db = firm.db();
+    const Dialect& d = db.dialect();
+    const struct {
+        double value;
+        int places;
+        double rounded;
+    } cases[] = {{1.005001, 2, 1.01}, {-2.5, 0, -3}, {2.5, 0, 3}, {0.125, 2, 0.13}, {-0.125, 2, -0.13}, {10.004, 2, 10}};
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(db.scalar("SELECT " + roundTo(d, ":V", c.places), {{"V", c.value}}).toDouble(), c.rounded)
+            << c.value << " to " << c.places;
+    // Sums of rounded amounts compare equal when their cents do.
+    EXPECT_EQ(db.scalar("SELECT CASE WHEN " + roundTo(d, roundTo(d, ":A", 2) + " + " + roundTo(d, ":B", 2), 2) + " = "
+                            + roundTo(d, ":C", 2) + " THEN 1 ELSE 0 END",
+                        {{"A", 0.1}, {"B", 0.2}, {"C", 0.3}})
+                  .toInt(),
+              1);
 }
 
 // A link column filled on a few rows of a large table (a voucher's lines among slip rows):

@@ -461,6 +461,8 @@ TEST_F(ListeTest, DeliveredLayoutsRunOnTheirTables)
     EXPECT_GT(codes.take("L_KART2"), 1);
     // The trial balance lists its computed rows.
     EXPECT_GT(codes.take("L_MHMIZAN"), 1);
+    // The voucher check lists the sums of a voucher's lines.
+    EXPECT_GT(codes.take("L_MHFISH_TOPLAM"), 1);
     // The account's movements, the card's contact persons and the SMS template fields list
     // rows of CARIHAR and KART.
     for (const char* c : {"L_CARIHAR2", "L_KARTYETKILI", "L_KART_MAILMERGE"}) EXPECT_GT(codes.take(c), 1) << c;
@@ -643,7 +645,9 @@ TEST_F(ListeTest, EveryDeliveredLayoutPassesTheColumnCheck)
                                  "L_MHENTCARI", "L_MHENTBANKA", "L_MHENTCEKB", "L_MHENTKKM", "L_MHENTFAT",
                                  "L_MHENTSENB", "L_OTAKIP2",
                                  // The service contracts with their customer's name, the covered systems with their cards.
-                                 "L_BTAKIPM", "L_BTAKIPMGH", "L_IRSDET"};
+                                 "L_BTAKIPM", "L_BTAKIPMGH", "L_IRSDET",
+                                 // The voucher check's sums of lines.
+                                 "L_MHFISH_TOPLAM"};
     vx::testing::ScriptedDialogHost dialogs;
     for (auto it = delivered.cbegin(); it != delivered.cend(); ++it) {
         SCOPED_TRACE(it.key().toStdString());

@@ -41,18 +41,8 @@ protected:
     void voucher(double fisNo, const char* type, std::initializer_list<std::tuple<const char*, int, double>> lines,
                  double ref = 0)
     {
-        insert("MHFISM", {{"FISNO", fisNo}, {"FISTURU", type}, {"TARIH", vx::testing::day(2024, 1, 10)},
-                          {"EVRAKNO", QString::number(qint64(fisNo)).rightJustified(6, u'0')}, {"KAYNAK", "M"},
-                          {"ACIKLAMA", "Ocak mahsubu"}, {"DOVKOD", "TL"}, {"DOVKUR", 1}});
-        int n = 0;
-        for (const auto& [code, ba, amount] : lines) {
-            ++n;
-            insert("MHFISH", {{"REFNO", (ref ? ref : fisNo * 100) + n}, {"FISNO", fisNo}, {"FISTURU", type},
-                              {"TARIH", vx::testing::day(2024, 1, 10)}, {"SATIRNO", n}, {"BA", ba}, {"HESAPKODU", code},
-                              {"DOVKOD", "TL"}, {"DOVKUR", 1}, {"BORC", ba == 0 ? amount : 0.0},
-                              {"ALACAK", ba == 1 ? amount : 0.0}, {"BORCTL", ba == 0 ? amount : 0.0},
-                              {"ALACAKTL", ba == 1 ? amount : 0.0}});
-        }
+        storedVoucher(fisNo, type, vx::testing::day(2024, 1, 10), QString::number(qint64(fisNo)).rightJustified(6, u'0'),
+                      lines, ref);
     }
     // The form on the voucher, its entry page shown; the entry page puts the voucher into
     // edit, which "Vazgeç" leaves.
@@ -64,18 +54,6 @@ protected:
         ASSERT_EQ(form->mhfism.FieldByName("FISNO").asInteger(), qint64(fisNo));
         if (leaveEdit) form->btncancel->click();
         ASSERT_EQ(form->mhfism.State(), leaveEdit ? DataSetState::Browse : DataSetState::Edit);
-    }
-    // The lines on screen: account, debit, credit (local currency).
-    QStringList screenLines()
-    {
-        QStringList out;
-        DataSet& l = lines();
-        if (l.State() != DataSetState::Browse) l.Post();
-        for (int r = 1; r <= l.RecordCount(); ++r) {
-            l.setRecNo(r);
-            out << QStringLiteral("%1|%2|%3").arg(l.FieldByName("HESAPKODU").asString()).arg(num("BORCTL")).arg(num("ALACAKTL"));
-        }
-        return out;
     }
     // The print data's lines: display code, name, debit, credit.
     QStringList printLines()

@@ -79,6 +79,48 @@ public:
         form->btnpost->click();
     }
     double num(const char* field) { return lines().FieldByName(field).asFloat(); }
+    // The lines on screen, one "a|b|c" text a line of the fields asked for (numbers as
+    // numbers, dates as days); by default account, debit, credit in local money.
+    QStringList screenLines(const QStringList& fields = {"HESAPKODU", "BORCTL", "ALACAKTL"})
+    {
+        QStringList out;
+        DataSet& l = lines();
+        if (l.State() != DataSetState::Browse) l.Post();
+        for (int r = 1; r <= l.RecordCount(); ++r) {
+            l.setRecNo(r);
+            QStringList cells;
+            for (const QString& name : fields) {
+                const Field& f = l.FieldByName(name);
+                if (f.isNumeric()) cells << QString::number(f.asFloat());
+                else if (f.DataType == u'D') cells << f.asDateTime().date().toString(Qt::ISODate);
+                else cells << f.asString();
+            }
+            out << cells.join(u'|');
+        }
+        return out;
+    }
+    // A saved voucher and its lines (account, side, amount in local money), numbered from
+    // `ref` (fisNo * 100 when 0), all on the voucher's date.
+    void storedVoucher(double fisNo, const char* type, const QDateTime& date, const QString& evrakNo,
+                       std::initializer_list<std::tuple<const char*, int, double>> lines, double ref = 0,
+                       const QString& ozelKod = QString())
+    {
+        insert("MHFISM", {{"FISNO", fisNo}, {"FISTURU", type}, {"TARIH", date}, {"EVRAKNO", evrakNo}, {"KAYNAK", "M"},
+                          {"ACIKLAMA", "Ocak mahsubu"}, {"DOVKOD", "TL"}, {"DOVKUR", 1},
+                          {"OZELKOD", ozelKod.isEmpty() ? QVariant() : QVariant(ozelKod)}});
+        int n = 0;
+        double borc = 0, alacak = 0;
+        for (const auto& [code, ba, amount] : lines) {
+            ++n;
+            (ba == 0 ? borc : alacak) += amount;
+            insert("MHFISH", {{"REFNO", (ref ? ref : fisNo * 100) + n}, {"FISNO", fisNo}, {"FISTURU", type}, {"TARIH", date},
+                              {"SATIRNO", n}, {"BA", ba}, {"HESAPKODU", code ? QVariant(QString::fromUtf8(code)) : QVariant()},
+                              {"DOVKOD", "TL"}, {"DOVKUR", 1}, {"BORC", ba == 0 ? amount : 0.0},
+                              {"ALACAK", ba == 1 ? amount : 0.0}, {"BORCTL", ba == 0 ? amount : 0.0},
+                              {"ALACAKTL", ba == 1 ? amount : 0.0}});
+        }
+        db().exec("UPDATE MHFISM SET TBORCTL=:B, TALACAKTL=:A WHERE FISNO=:F", {{"B", borc}, {"A", alacak}, {"F", fisNo}});
+    }
     QStringList stored()
     {
         return rows("SELECT H.SATIRNO, H.HESAPKODU, H.BA, H.BORCTL, H.ALACAKTL, H.FISTURU FROM MHFISH H ORDER BY H.SATIRNO");

@@ -16,6 +16,7 @@
 #include "testing/sessionscope.h"
 #include "testing/shots.h"
 #include "testing/testfirm.h"
+#include "voucherfirm.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -62,15 +63,8 @@ int main(int argc, char** argv)
     QTemporaryDir home;
     qputenv("VX5_HOME", home.path().toUtf8());
     testing::TempFirm firm;
-    firm.createTables({"YDOSYAL", "YSAHA", "YIND", "YINDFIELD", "NOLAR", "LOGBILGI", "YKILIT", "YITML", "YITMLKD",
-                       "YRAPHAR", "YRAPHARM", "YETKI", "YETKIH", "KULLAN", "PARL", "OKOD", "YVIEW", "MHHESAPPLAN",
-                       "MHMASRAF", "MHFISH", "MHFISM", "DOVIZ", "STKFISTIP", "SERVIS", "CARIHAR", "BANKAH", "KART", "KASAM",
-                       "BANKA", "MHENTEGRE", "MHMALIH", "STOK"});
+    testing::voucherShotFirm(firm, "RKODU IN ('L_MHFISM', 'L_MHFISH', 'F_MHFISM')");
     Database& db = firm.db();
-    testing::copyDeliveredRows(db, "YRAPHARM", "RKODU IN ('L_MHFISM', 'L_MHFISH', 'F_MHFISM')");
-    testing::copyDeliveredRows(db, "YITML", "XOBJ = '1252'");
-    testing::copyDeliveredRows(db, "YVIEW", "VIEWADI IN ('MHHESAPPLANVIEW', 'MHMASRAFVIEW')");
-    u4ViewlariOlustur(db);
     testing::SessionScope scope(db, QStringLiteral("99"), QDate(2026, 12, 19));
     registerLedgerForms();
     db.exec("INSERT INTO STKFISTIP (FISNO, FISKOD) VALUES ('54', 'Mahsup Fişi')");
