@@ -9,18 +9,10 @@
 #include "core/ui/dialoghost.h"
 #include "service/registerforms.h"
 #include "service/tests/fixture.h"
-#include "testing/childconnection.h"
+#include "testing/childworkstations.h"
 #include "testing/scripteddialoghost.h"
 
-#include <QCoreApplication>
-#include <QFile>
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QTemporaryDir>
-#include <QThread>
 #include <QToolButton>
-
-#include <cstdio>
 
 using namespace vx;
 using vx::testing::day;
@@ -77,11 +69,8 @@ TEST(BtakipCocuk, DISABLED_Calisir)
             }
     }
     host.clear();
-    std::fputs(kHazir, stdout);
-    std::fputs("\n", stdout);
-    std::fflush(stdout);
-    const QString basla = ortam("VX_BT_BASLA");
-    while (!QFile::exists(basla)) QThread::msleep(2);
+    vx::testing::sayReady(kHazir);
+    vx::testing::waitForStart(ortam("VX_BT_BASLA"));
     QString sonuc;
     if (!yeni) {
         if (f->btakipm.State() == DataSetState::Browse) f->btnedit->click();
@@ -102,9 +91,7 @@ TEST(BtakipCocuk, DISABLED_Calisir)
                     ? QStringLiteral("Done ") + QString::number(f->btakipm.FieldByName("BTAKIPMNO").asFloat(), 'f', 0)
                     : host.texts().join(" | ");
     }
-    sonuc.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    std::printf("%s%s\n", kSonuc, sonuc.toUtf8().constData());
-    std::fflush(stdout);
+    vx::testing::sayResult(kSonuc, sonuc);
     delete f;
 }
 
@@ -131,53 +118,13 @@ protected:
         }
     }
 
-    QProcess* cocuk(const QString& is, const QString& kullanici, int gun, const QString& basla)
-    {
-        auto* p = new QProcess;
-        cocuklar.emplace_back(p);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        vx::testing::putConnection(env, "VX_BT", firm.info());
-        env.insert("VX_BT_IS", is);
-        env.insert("VX_BT_KULLANICI", kullanici);
-        env.insert("VX_BT_GUN", QString::number(gun));
-        env.insert("VX_BT_BASLA", basla);
-        p->setProcessEnvironment(env);
-        p->start(QCoreApplication::applicationFilePath(),
-                 {"--gtest_also_run_disabled_tests", "--gtest_filter=BtakipCocuk.DISABLED_Calisir"});
-        EXPECT_TRUE(p->waitForStarted());
-        return p;
-    }
-    static void bekle(QProcess& p, const char* isaret, QByteArray& cikti)
-    {
-        while (!cikti.contains(isaret) && p.state() == QProcess::Running) {
-            p.waitForReadyRead(60000);
-            cikti += p.readAllStandardOutput();
-        }
-        cikti += p.readAllStandardOutput();
-    }
-    static QString sonuc(const QByteArray& cikti)
-    {
-        const int i = cikti.indexOf(kSonuc);
-        if (i < 0) return QString::fromUtf8(cikti);
-        const int j = cikti.indexOf('\n', i);
-        return QString::fromUtf8(cikti.mid(i + int(sizeof(kSonuc)) - 1, j - i - int(sizeof(kSonuc)) + 1)).trimmed();
-    }
     // Two workstations doing `is` at the same moment; their results, user 99's first.
     QStringList ikisiBirden(const QString& is)
     {
-        QTemporaryDir dir;
-        const QString basla = dir.filePath("basla");
-        QProcess* a = cocuk(is, "99", 11, basla);
-        QProcess* b = cocuk(is, "98", 22, basla);
-        QByteArray ca, cb;
-        bekle(*a, kHazir, ca);
-        bekle(*b, kHazir, cb);
-        QFile(basla).open(QIODevice::WriteOnly);
-        EXPECT_TRUE(a->waitForFinished(60000)); // no deadlock
-        EXPECT_TRUE(b->waitForFinished(60000));
-        ca += a->readAllStandardOutput();
-        cb += b->readAllStandardOutput();
-        return {sonuc(ca), sonuc(cb)};
+        vx::testing::ChildWorkstations w("VX_BT", "BtakipCocuk.DISABLED_Calisir", kHazir, kSonuc);
+        w.start(firm.info(), {{"IS", is}, {"KULLANICI", "99"}, {"GUN", "11"}});
+        w.start(firm.info(), {{"IS", is}, {"KULLANICI", "98"}, {"GUN", "22"}});
+        return w.runTogether();
     }
     int distinct(const char* column, const char* table)
     {
@@ -197,8 +144,6 @@ protected:
         }
         return out;
     }
-
-    std::vector<std::unique_ptr<QProcess>> cocuklar;
 };
 
 } // namespace
