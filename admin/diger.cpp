@@ -67,6 +67,12 @@ Seam<void(const QString& Kodu, const QString& SisNo)>& arz_bTekniktGuncelleSeam(
     return seam;
 }
 
+Seam<void(Database& Connection)>& arz_bTekniktTarihleriSeam()
+{
+    static Seam<void(Database&)> seam("arz_bTekniktTarihleri");
+    return seam;
+}
+
 Seam<void(const QString& Kodu, const QString& SisNo)>& arz_omurluHesaplaSeam()
 {
     static Seam<void(const QString&, const QString&)> seam("arz_omurluHesapla");
@@ -81,6 +87,10 @@ Seam<void()>& TfrwrongokodviewSeam()
 
 void sonGidilenTarihDuzenle()
 {
+    if (arz_bTekniktTarihleriSeam().installed()) {
+        arz_bTekniktTarihleriSeam()(dbDeri().connection());
+        return;
+    }
     for (const SystemKey& s : systems(dbDeri().connection(), QStringLiteral("select KODU,SISNO from TEKNIKT")))
         arz_bTekniktGuncelleSeam()(s.first, s.second);
 }

@@ -9,9 +9,14 @@ class QToolButton;
 
 namespace vx {
 
+class Database;
+
 // Routines of the service and field-team modules the tools call; each does nothing by default.
 // The system card's last-visit date from its service slips (no state code, no date).
 Seam<void(const QString& Kodu, const QString& SisNo)>& arz_bTekniktGuncelleSeam();
+// Every system card's last-visit date at once; when installed, the tool runs it instead of the
+// routine above for each card.
+Seam<void(Database& Connection)>& arz_bTekniktTarihleriSeam();
 // Recomputes the life-limited parts of one system.
 Seam<void(const QString& Kodu, const QString& SisNo)>& arz_omurluHesaplaSeam();
 // Opens "Teknik Kart Kod Kontrol" as a window of its own.

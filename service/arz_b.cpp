@@ -120,6 +120,13 @@ QString Tfarz_b::text(const char* field) const
     return f ? f->asString() : QString();
 }
 
+ArzEtkiFisi Tfarz_b::etkiFisi() const
+{
+    const Field& g = dSet.FieldByName(QStringLiteral("GTARIH"));
+    return {number("AFIS"), text("KODU"), text("SISNO"), text("ISLAH"), text("BAKIMFISI"),
+            g.isNull() ? QDateTime() : g.asDateTime(), int(number("NUM1"))};
+}
+
 double Tfarz_b::number(const char* field) const
 {
     const Field* f = dSet.Active() ? dSet.FindField(QLatin1String(field)) : nullptr;
@@ -571,6 +578,7 @@ void Tfarz_b::saveQuestions()
 {
     TfBaseFormDBM::saveQuestions();
     Database& db = *Baglanti;
+    m_bakimSecilen.reset();
     // 1
     kartRefresh();
     m_kartSaveIcin = true;
@@ -677,6 +685,10 @@ void Tfarz_b::saveQuestions()
             Abort();
         }
     }
+    // 15: the meter reading's checks; the visit to close, when the user is to pick it
+    const ArzEtkiFisi fis = etkiFisi();
+    if (fis.Num1 > 0) arzEtkileri().arz_omur_kontrol(db, fis);
+    m_bakimSecilen = arzEtkileri().arz_bBakimSec(db, fis);
 }
 
 // The writes of the save before the row, inside its transaction.
@@ -688,11 +700,7 @@ void Tfarz_b::dSetBeforePost()
     const bool yeni = dSet.State() == DataSetState::Insert;
     const double afis = number("AFIS");
     // 15
-    if (number("NUM1") > 0) {
-        const Field& g = dSet.FieldByName(QStringLiteral("GTARIH"));
-        arzEtkileri().arz_numaratorKaydet(afis, text("KODU"), text("SISNO"), g.isNull() ? QDateTime() : g.asDateTime(),
-                                          int(number("NUM1")));
-    }
+    if (number("NUM1") > 0) arzEtkileri().arz_omur_isle(*Baglanti, etkiFisi());
     // 16
     if (kapanis) dSet.FieldByName(QStringLiteral("EKIPNO")).setValue(0);
     // 17
@@ -723,10 +731,10 @@ void Tfarz_b::dSetAfterPost()
     const QString kodu = text("KODU"), sisno = text("SISNO");
     const Field& g = dSet.FieldByName(QStringLiteral("GTARIH"));
     if (!g.isNull() && !sisno.trimmed().isEmpty()) {
-        arzEtkileri().arz_bTekniktGuncelle(kodu, sisno, text("ISLAH"), g.asDateTime());
-        arzEtkileri().arz_bPeriyotGuncelle(kodu, sisno);
+        arzEtkileri().arz_bTekniktGuncelle(*Baglanti, kodu, sisno, text("ISLAH"), g.asDateTime());
+        arzEtkileri().arz_bPeriyotGuncelle(*Baglanti, kodu, sisno);
     }
-    arzEtkileri().arz_bBakimKapat(afis);
+    arzEtkileri().arz_bBakimKapat(*Baglanti, afis, m_bakimSecilen);
     // 5
     if (YeniFis) u4LogKaydetBag(QStringLiteral("ARZ"), arzKosulu(afis), QString(), QStringLiteral("I"), 0, false, *Baglanti);
 }
@@ -777,8 +785,7 @@ void Tfarz_b::dSetBeforeDelete()
     for (const char* t : {"STOKHAR_ARZ", "STOKHAR_ARZO", "BELGE"})
         if (db.tableExists(QLatin1String(t)))
             db.exec(QStringLiteral("delete from ") + QLatin1String(t) + QStringLiteral(" where AFIS=:AFIS"), p);
-    arzEtkileri().arz_numaratorSil(afis);
-    arzEtkileri().arz_omur_sil(afis);
+    arzEtkileri().arz_omur_sil(db, etkiFisi());
     for (const char* t : {"ARZ_ISLEM", "ARZ_OH"})
         if (db.tableExists(QLatin1String(t)))
             db.exec(QStringLiteral("delete from ") + QLatin1String(t) + QStringLiteral(" where AFIS=:AFIS"), p);
@@ -798,8 +805,8 @@ void Tfarz_b::dSetAfterDelete()
 {
     TfBaseFormDBM::dSetAfterDelete();
     if (!m_silKodu.trimmed().isEmpty() && !m_silSisNo.trimmed().isEmpty()) {
-        arzEtkileri().arz_bTekniktTarihGuncelle(m_silKodu, m_silSisNo);
-        arzEtkileri().arz_bPeriyotGuncelle(m_silKodu, m_silSisNo);
+        arzEtkileri().arz_bTekniktTarihGuncelle(*Baglanti, m_silKodu, m_silSisNo);
+        arzEtkileri().arz_bPeriyotGuncelle(*Baglanti, m_silKodu, m_silSisNo);
     }
     detay_refresh();
 }

@@ -2,6 +2,7 @@
 #include "core/dataset/dbdataset.h"
 #include "framework/baseformdbm.h"
 #include "framework/formregistry.h"
+#include "service/arzetki.h"
 
 #include <QPointer>
 
@@ -96,6 +97,7 @@ private:
     void ekle(const char* field, const char* falan);
     QString text(const char* field) const;
     double number(const char* field) const;
+    ArzEtkiFisi etkiFisi() const; // the slip in hand, for its effects
 
     QueryDataSet m_kart, m_sistemler, m_pers, m_arzkod, m_proje, m_doviz;
     bool m_ready = false;
@@ -103,6 +105,7 @@ private:
     QStringList m_acikDurumlar; // of the save in hand
     QString m_sistemlerSisNo;   // the system whose latest reading m_sistemler holds
     bool m_kartSaveIcin = false; // m_kart was read by the save in hand
+    std::optional<double> m_bakimSecilen; // the visit the user picked to close, asked before the save
 };
 
 // The condition that shows one slip.

@@ -5,6 +5,7 @@
 #include "service/arz_b.h"
 #include "service/arz_omurkod.h"
 #include "service/arz_omurlu.h"
+#include "service/arzguncelle.h"
 #include "service/btakip.h"
 #include "service/carikartser.h"
 #include "service/numaratorgir.h"
@@ -21,6 +22,7 @@ void registerServiceForms()
     declareCarikartser();
     declareServiceForms();
     arz_omurluHesaplaSeam() = arz_omurluHesapla;
+    installArzGuncelle();
     arz_omurluAcSeam() = [](const QString& Kodu, const QString& SisNo, const QString& Model) {
         arz_omurluAc(Kodu, SisNo, Model);
     };

@@ -455,6 +455,8 @@ TEST_F(ListeTest, DeliveredLayoutsRunOnTheirTables)
     EXPECT_GT(codes.take("L_OTAKIP2"), 1);
     // The reading list of one system joins the readings with their lines.
     EXPECT_GT(codes.take("L_NUMARATORH2"), 1);
+    // The visit a maintenance slip closes is picked from a join of the visits with their contracts.
+    EXPECT_GT(codes.take("L_TMPBTAKSEC"), 1);
     // The survey sheets are reshaped grids: one row a question, columns of their own.
     for (const char* c : {"L_SORUFORMH", "L_SORUFORMH_ANKET"}) EXPECT_GT(codes.take(c), 1) << c;
     // The service-survey query lists slips with their customers.
@@ -647,7 +649,9 @@ TEST_F(ListeTest, EveryDeliveredLayoutPassesTheColumnCheck)
                                  // The service contracts with their customer's name, the covered systems with their cards.
                                  "L_BTAKIPM", "L_BTAKIPMGH", "L_IRSDET",
                                  // The voucher check's sums of lines.
-                                 "L_MHFISH_TOPLAM"};
+                                 "L_MHFISH_TOPLAM",
+                                 // The visit pick of a maintenance slip: visits joined with their contracts.
+                                 "L_TMPBTAKSEC"};
     vx::testing::ScriptedDialogHost dialogs;
     for (auto it = delivered.cbegin(); it != delivered.cend(); ++it) {
         SCOPED_TRACE(it.key().toStdString());

@@ -47,26 +47,38 @@ QDateTime saat(int h, int m)
 struct KayitliEtkiler : ArzEtkileri {
     QStringList calls;
     bool refuseReading = false;
-    void arz_numaratorKaydet(double a, const QString& k, const QString& s, const QDateTime&, int n) override
+    void arz_omur_kontrol(Database&, const ArzEtkiFisi& f) override
     {
-        calls << QStringLiteral("numarator(%1,%2,%3,%4)").arg(a).arg(k, s).arg(n);
+        calls << QStringLiteral("omurKontrol(%1,%2,%3,%4)").arg(f.Afis).arg(f.Kodu, f.SisNo).arg(f.Num1);
+    }
+    std::optional<double> arz_bBakimSec(Database&, const ArzEtkiFisi& f) override
+    {
+        calls << QStringLiteral("bakimSec(%1,%2)").arg(f.Afis).arg(f.Islah);
+        return std::nullopt;
+    }
+    void arz_omur_isle(Database&, const ArzEtkiFisi& f) override
+    {
+        calls << QStringLiteral("omurIsle(%1,%2,%3,%4)").arg(f.Afis).arg(f.Kodu, f.SisNo).arg(f.Num1);
         if (refuseReading) throw std::runtime_error("reading refused");
     }
-    void arz_numaratorSil(double a) override { calls << QStringLiteral("numaratorSil(%1)").arg(a); }
-    void arz_bTekniktGuncelle(const QString& k, const QString& s, const QString& i, const QDateTime& g) override
+    void arz_bTekniktGuncelle(Database&, const QString& k, const QString& s, const QString& i,
+                              const QDateTime& g) override
     {
         calls << QStringLiteral("tekniktGuncelle(%1,%2,%3,%4)").arg(k, s, i, g.date().toString(Qt::ISODate));
     }
-    void arz_bPeriyotGuncelle(const QString& k, const QString& s) override
+    void arz_bPeriyotGuncelle(Database&, const QString& k, const QString& s) override
     {
         calls << QStringLiteral("periyotGuncelle(%1,%2)").arg(k, s);
     }
-    void arz_bBakimKapat(double a) override { calls << QStringLiteral("bakimKapat(%1)").arg(a); }
-    void arz_bTekniktTarihGuncelle(const QString& k, const QString& s) override
+    void arz_bBakimKapat(Database&, double a, std::optional<double>) override
+    {
+        calls << QStringLiteral("bakimKapat(%1)").arg(a);
+    }
+    void arz_bTekniktTarihGuncelle(Database&, const QString& k, const QString& s) override
     {
         calls << QStringLiteral("tekniktTarihGuncelle(%1,%2)").arg(k, s);
     }
-    void arz_omur_sil(double a) override { calls << QStringLiteral("omurSil(%1)").arg(a); }
+    void arz_omur_sil(Database&, const ArzEtkiFisi& f) override { calls << QStringLiteral("omurSil(%1)").arg(f.Afis); }
 };
 
 // A board that takes the slip's close.
@@ -367,7 +379,8 @@ TEST_F(ArzTest, SaveWritesTheRowWithItsFillsAndRunsTheEffectsInOrder)
     EXPECT_TRUE(key >= 0 && key <= 999998);
     EXPECT_EQ(value("select DOVKOD from ARZ").toString(), session().DovizKodlari[0]);
     const QString a = QString::number(afis);
-    EXPECT_EQ(etki.calls, (QStringList{"numarator(" + a + ",C1,S1,1500)", "tekniktGuncelle(C1,S1,K,2024-03-14)",
+    EXPECT_EQ(etki.calls, (QStringList{"omurKontrol(" + a + ",C1,S1,1500)", "bakimSec(" + a + ",K)",
+                                       "omurIsle(" + a + ",C1,S1,1500)", "tekniktGuncelle(C1,S1,K,2024-03-14)",
                                        "periyotGuncelle(C1,S1)", "bakimKapat(" + a + ")"}));
     EXPECT_EQ(f->SonKayitAfis, afis);
     EXPECT_EQ(value("select count(*) from ARZ_LOG where LOGTIP='I'").toInt(), 1);
@@ -679,7 +692,7 @@ TEST_F(ArzTest, DeleteAsksTwiceUnlinksAndRemovesWhatHangsOnTheSlip)
         EXPECT_EQ(count(t), 0) << t;
     EXPECT_EQ(value("select BILGI from LOGBILGI where XWHERE='OLDAFIS=9'").toString(),
               ",Müş.K: C1,B.Tarih: 01.03.2024,G.Tarih: 10.03.2024");
-    EXPECT_EQ(etki.calls, (QStringList{"numaratorSil(9)", "omurSil(9)", "tekniktTarihGuncelle(C1,S1)",
+    EXPECT_EQ(etki.calls, (QStringList{"omurSil(9)", "tekniktTarihGuncelle(C1,S1)",
                                        "periyotGuncelle(C1,S1)"}));
 }
 
