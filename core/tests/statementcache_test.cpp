@@ -133,6 +133,32 @@ TEST_F(StatementCacheTest, TableAlteredUnderACachedStatement)
     tx.commit();
 }
 
+// A list's read of all columns runs on its prepared statement again while the tables stay;
+// a change of them, on this connection or another, gives the new columns at the next read.
+TEST_F(StatementCacheTest, AReadOfAllColumnsIsPreparedOnceWhileTheTablesStay)
+{
+    const QString star = QStringLiteral("SELECT * FROM CACHET WHERE KOD = :K");
+    const auto columnsRead = [&](const char* k) {
+        Query q(db(), star);
+        q.bind("K", k);
+        q.exec();
+        EXPECT_TRUE(q.next());
+        return columnsOf(q);
+    };
+    columnsRead("A");
+    const qint64 sent = db().statementsSent();
+    for (const char* k : {"B", "C", "D"}) EXPECT_EQ(columnsRead(k), (QStringList{"KOD", "ADI"}));
+    EXPECT_EQ(db().statementsSent() - sent, 3); // each run only executes
+
+    db().exec("ALTER TABLE CACHET ADD COLUMN NOTU VARCHAR(20)");
+    EXPECT_EQ(columnsRead("A"), (QStringList{"KOD", "ADI", "NOTU"}));
+    auto other = firm.connect();
+    other->exec("ALTER TABLE CACHET ADD COLUMN EK VARCHAR(5)");
+    other->exec("UPDATE CACHET SET EK = 'x' WHERE KOD = 'B'");
+    EXPECT_EQ(columnsRead("B"), (QStringList{"KOD", "ADI", "NOTU", "EK"}));
+    EXPECT_EQ(db().scalar("SELECT EK FROM (SELECT * FROM CACHET WHERE KOD = :K) vx_q", {{"K", "B"}}).toString(), "x");
+}
+
 TEST_F(StatementCacheTest, SizeIsBoundedAndTheLeastRecentlyUsedGoes)
 {
     ConnectionInfo info = firm.info();
