@@ -470,6 +470,8 @@ TEST_F(ListeTest, DeliveredLayoutsRunOnTheirTables)
     EXPECT_GT(codes.take("L_SAYIM"), 1);
     // The recipe's line grid shows the components' names and descriptions from their cards.
     EXPECT_GT(codes.take("L_RECH"), 1);
+    // The production planning lists lay out a query of the recipe lines and lists held in memory.
+    for (const char* c : {"L_EMIRRECH", "L_EMIRRECH2", "L_SIPH2URET", "L_EMIR2"}) EXPECT_GT(codes.take(c), 1) << c;
     // The price-update lists are listed by a code of their own over FGUNCELLEM.
     EXPECT_GT(codes.take("L_LGUNCELLEM"), 1);
     // The stock-document form's line grids: STOKHAR lines with the form's item and project lookups.
@@ -643,7 +645,9 @@ TEST_F(ListeTest, EveryDeliveredLayoutPassesTheColumnCheck)
                                  "L_MHENTCARI", "L_MHENTBANKA", "L_MHENTCEKB", "L_MHENTKKM", "L_MHENTFAT",
                                  "L_MHENTSENB", "L_OTAKIP2",
                                  // The service contracts with their customer's name, the covered systems with their cards.
-                                 "L_BTAKIPM", "L_BTAKIPMGH", "L_IRSDET"};
+                                 "L_BTAKIPM", "L_BTAKIPMGH", "L_IRSDET",
+                                 // The production planning lists.
+                                 "L_EMIRRECH", "L_EMIRRECH2", "L_SIPH2URET", "L_EMIR2"};
     vx::testing::ScriptedDialogHost dialogs;
     for (auto it = delivered.cbegin(); it != delivered.cend(); ++it) {
         SCOPED_TRACE(it.key().toStdString());
