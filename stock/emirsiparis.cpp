@@ -2,6 +2,7 @@
 
 #include "core/db/database.h"
 #include "core/db/transaction.h"
+#include "admin/plainform.h"
 #include "core/dmderi.h"
 #include "core/u4alan.h"
 #include "core/u4liste.h"
@@ -96,7 +97,7 @@ Tfemirsiparis::Tfemirsiparis(QWidget* parent)
     connect(tbSiparisListe, &QToolButton::clicked, this, guarded([this] { SiparisListeClick(); }));
     connect(tbFormBasim, &QToolButton::clicked, this, guarded([this] { FormBasimClick(); }));
     connect(tbFormDizayn, &QToolButton::clicked, this, guarded([this] { FormDizaynClick(); }));
-    connect(tbCikis, &QToolButton::clicked, this, guarded([this] { close(); }));
+    connect(tbCikis, &QToolButton::clicked, this, guarded([this] { closeForm(*this); }));
     connect(cxGrid1, &DataGrid::activated, this, guarded([this] { satirIsaretDegistir(); }));
     rech.AfterScroll = [this](DataSet&) { siparis_refresh(); };
     resize(1100, 640);

@@ -4,6 +4,7 @@
 #include "core/db/dialect.h"
 #include "core/db/query.h"
 #include "core/db/turkish.h"
+#include "admin/plainform.h"
 #include "core/dmderi.h"
 #include "core/ui/dialoghost.h"
 #include "core/u4genel.h"
@@ -170,7 +171,7 @@ Tfmalzihtlist::Tfmalzihtlist(QWidget* parent) : QWidget(parent)
     ReceteAc2->setObjectName(QStringLiteral("ReceteAc2"));
 
     connect(tbListe, &QToolButton::clicked, this, guarded([this] { ListeClick(); }));
-    connect(tbCikis, &QToolButton::clicked, this, guarded([this] { close(); }));
+    connect(tbCikis, &QToolButton::clicked, this, guarded([this] { closeForm(*this); }));
     connect(btnAktar, &QToolButton::clicked, this, guarded([this] { IsEmriAktar(); }));
     connect(btnGeriAl, &QToolButton::clicked, this, guarded([this] { IsEmriGeriAl(); }));
     connect(btnTumunuAktar, &QToolButton::clicked, this, guarded([this] { TumunuAktarClick(); }));

@@ -10,6 +10,8 @@
 #include "reporting/tests/workbookfile.h"
 #include "reporting/xlsxtemplate.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -193,4 +195,29 @@ TEST_F(EmirSiparisTest, TheOrderFormFillsTheWorkbookWithTheMarkedLines)
         if (!book.text(row, 1).isEmpty()) kalemler << book.text(row, 1) + u'|' + book.text(row, 7);
     EXPECT_EQ(kalemler, (QStringList{"K1|6", "K1|56"}));
     EXPECT_EQ(f->rech.RecordCount(), 4);
+}
+
+TEST_F(EmirSiparisTest, TheWorkOrderOpensThePurchaseListAndTheOrderTracking)
+{
+    Tfemir* e = emirAc(false, false, QString(), QString(), "UREFNO=9", "1", QString());
+    ASSERT_TRUE(e);
+    if (e->dSet.State() != DataSetState::Browse) e->dSet.Cancel();
+    e->SatinalmaSiparisi1->trigger();
+    Tfemirsiparis* f = nullptr;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* x = qobject_cast<Tfemirsiparis*>(w)) f = x;
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->ReceteKod, "R5");
+    EXPECT_EQ(f->UrefNo, 9);
+    EXPECT_EQ(f->EmirAdet, 5);
+    EXPECT_EQ(f->emir.FieldByName("STOKKOD").asString(), "P");
+    EXPECT_EQ(f->kart.FieldByName("FIRMA").asString(), "Tedarik Ltd.");
+
+    bool secim = false;
+    dialogs.onModal("Tfsiph2uret", [&] {
+        secim = fsiph2uret->secimModu();
+        return int(QDialog::Rejected);
+    });
+    e->SiparisTakip1->trigger();
+    EXPECT_TRUE(secim);
 }
