@@ -19,10 +19,17 @@
 
 #include <QSplitter>
 #include <QTabWidget>
+#include <QKeyEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace vx {
+
+void numaraBicimi(DataSet& d, std::initializer_list<const char*> alanlar)
+{
+    for (const char* a : alanlar)
+        if (Field* f = d.FindField(QLatin1String(a))) f->DisplayFormat = QStringLiteral("0");
+}
 
 QString emirReceteSiparisSql()
 {
@@ -109,6 +116,11 @@ Tfemirsiparis::~Tfemirsiparis()
     cxGrid2->setDataSet(nullptr);
 }
 
+void Tfemirsiparis::keyPressEvent(QKeyEvent* e)
+{
+    if (!formKey(e, {}, [this] { closeForm(*this); })) QWidget::keyPressEvent(e);
+}
+
 void Tfemirsiparis::mastershow()
 {
     setListColour(*this);
@@ -119,6 +131,9 @@ void Tfemirsiparis::mastershow()
     emir.SQL = QStringLiteral("select * from EMIR where UREFNO=:UREFNO");
     kart.SQL = QStringLiteral("select * from KART where KODU=:KODU");
     stok.SQL = QStringLiteral("select STOKKOD,CINSI from STOK");
+    // Typed from the dictionary, so dates show as dates on every engine.
+    if (rech.fieldCount() == 0) u4AlanlariYapBag(QStringLiteral("RECH"), rech, *db);
+    if (siparis.fieldCount() == 0) u4AlanlariYapBag(QStringLiteral("SIPH"), siparis, *db);
     GridDef satirlar, siparisler;
     QString baslik, saha;
     u4cxListeSahaYap(&satirlar, nullptr, QStringLiteral("L_EMIRRECH"), baslik, saha);
@@ -146,6 +161,7 @@ void Tfemirsiparis::satirlariAc(const QString& sec2)
                        {QStringLiteral("SEC2"), sec2}};
     rech.Open();
     u4AlanFormatla(rech);
+    numaraBicimi(rech, {"RREFNO", "RREFNOM"});
 }
 
 void Tfemirsiparis::rech_refresh()
@@ -170,6 +186,7 @@ void Tfemirsiparis::siparis_refresh()
         {QStringLiteral("STOKKOD"), rech.Active() && !rech.IsEmpty() ? rech.FieldByName(QStringLiteral("RSTOKKOD")).asString() : QString()}};
     siparis.Open();
     u4AlanFormatla(siparis);
+    numaraBicimi(siparis, {"SIPHNO", "SIPNO", "SIRANO"});
 }
 
 void Tfemirsiparis::TumunuSec(const QString& isaret)

@@ -4,8 +4,10 @@
 #include <QWidget>
 
 #include <functional>
+#include <initializer_list>
 
 class QTabWidget;
+class QKeyEvent;
 class QToolButton;
 
 namespace vx {
@@ -19,6 +21,9 @@ class DataGrid;
 QString emirReceteSiparisSql();
 // The open order lines (KAPALI not "E") of one item, of every kind, with STOKADI and XFIRMA.
 QString emirAcikSiparisSql();
+
+// Record numbers of the fields shown without decimals.
+void numaraBicimi(DataSet& d, std::initializer_list<const char*> alanlar);
 
 // Marks every shown line of the recipe code (mark "E" or empty) at once: one statement in
 // one transaction.
@@ -49,6 +54,9 @@ public:
     void SiparisListeClick();
     void FormBasimClick();
     void FormDizaynClick();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override; // Esc closes
 
 private:
     // The marked lines only while the output runs, then all lines again.

@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QRadioButton>
+#include <QKeyEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -187,6 +188,11 @@ Tfmalzihtlist::~Tfmalzihtlist()
     cxGrid2->setDataSet(nullptr);
 }
 
+void Tfmalzihtlist::keyPressEvent(QKeyEvent* e)
+{
+    if (!formKey(e, {}, [this] { closeForm(*this); })) QWidget::keyPressEvent(e);
+}
+
 void Tfmalzihtlist::listeKur(DataSet& d)
 {
     if (d.fieldCount() == 0) {
@@ -194,7 +200,7 @@ void Tfmalzihtlist::listeKur(DataSet& d)
         d.addField(QStringLiteral("STOKKOD"), u'V', 20);
         d.addField(QStringLiteral("TARIH"), u'D');
         d.addField(QStringLiteral("MIKTAR"), u'F');
-        d.addField(QStringLiteral("UREFNO"), u'F');
+        d.addField(QStringLiteral("UREFNO"), u'F').DisplayFormat = QStringLiteral("0");
     }
     if (!d.Active()) d.Open();
 }

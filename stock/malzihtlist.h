@@ -7,6 +7,7 @@
 class QAction;
 class QMenu;
 class QRadioButton;
+class QKeyEvent;
 class QToolButton;
 
 namespace vx {
@@ -51,6 +52,9 @@ public:
     IhtiyacSecenekleri secenekler() const;
     std::vector<IhtiyacIsEmri> secilenIsEmirleri() const;
     const std::vector<IhtiyacSatiri>& sonuc() const { return m_sonuc; }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override; // Esc closes
 
 private:
     void listeKur(DataSet& d);

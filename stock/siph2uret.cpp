@@ -61,6 +61,7 @@ void siparisUretimListesiKur(DataSet& d)
                    {"KAPALI", u'V', 1},    {"UREBITTAR", u'D', 0},   {"TARIH", u'D', 0},        {"UREFNO", u'F', 0},
                    {"SIPMACIKLAMA", u'V', 100}, {"SIPMEVRAKNO", u'V', 15}};
     for (const auto& a : alanlar) d.addField(QLatin1String(a.ad), a.tip, a.boy);
+    for (const char* a : {"SIPHNO", "UREFNO"}) d.FieldByName(QLatin1String(a)).DisplayFormat = QStringLiteral("0");
 }
 
 void siparisUretimListesiDoldur(Database& db, DataSet& d, bool kapalilarDahil)
