@@ -51,6 +51,7 @@
 #include "stock/emir.h"
 #include "stock/recete.h"
 #include "stock/serinotakip.h"
+#include "stock/siph2uret.h"
 #include "stock/aylikdagilim.h"
 #include "stock/sordepodurum2.h"
 #include "stock/stok_barkodbas.h"
@@ -380,7 +381,7 @@ std::vector<MenuCode> buildMenuCodes()
         waiting("1109", "M_SIPARIS_TAK22", "siphtakipAc: kind \"Verilen\", all orders, owner"),
         report("111301", "R_SIPARIS_RAPM", "M_SIPARIS_RAPM"),
         report("111302", "R_SIPARIS_RAP", "M_SIPARIS_RAP"),
-        waiting("111303", "M_SIPARIS_URETIM", "siph2uretAc: not in selection mode, owner"),
+        run("111303", "M_SIPARIS_URETIM", [] { siph2uretAc(false, 0, fmenu); }),
         form("111304", "M_SIPARIS_TAKIP", "Tfsiptakip", kNonModal),
         report("111305", "R_SIPARIS_RESERRAP", "M_SIPARIS_RESERRAP"),
         // Pazarlama

@@ -21,6 +21,7 @@
 #include "framework/openform.h"
 #include "framework/u4ekranyap.h"
 #include "reporting/formyazdir.h"
+#include "stock/emirsiparis.h"
 #include "stock/stokbilgi.h"
 #include "stock/topluserino.h"
 
@@ -74,9 +75,9 @@ Tfemir::Tfemir(QWidget* parent)
     WordDokumu1 = addOperation(ppMenu, "Word Dökümü", QKeySequence(Qt::Key_F12), [this] { WordDokumuClick(); });
     Kopyasinolustur1 = addOperation(ppMenu, "Kopyasını Olustur", QKeySequence(Qt::Key_F3), [this] { KopyasiniOlustur(); });
     StokBilgi1 = addOperation(ppMenu, "Stok Bilgi", QKeySequence(Qt::Key_F8), [this] { StokBilgiClick(); });
-    // Wired by the order tracking and the purchase list once they are built.
-    SiparisTakip1 = addOperation(ppMenu, "Sipariş Takip", QKeySequence(Qt::Key_F9), nullptr);
-    SatinalmaSiparisi1 = addOperation(ppMenu, "Satınalma Siparişi Oluştur", QKeySequence(), nullptr);
+    SiparisTakip1 = addOperation(ppMenu, "Sipariş Takip", QKeySequence(Qt::Key_F9), [this] { SiparisTakipClick(); });
+    SatinalmaSiparisi1 =
+        addOperation(ppMenu, "Satınalma Siparişi Oluştur", QKeySequence(), [this] { SatinalmaSiparisiClick(); });
     SeriNoGirisi1 = addOperation(ppMenu, "Seri No Girişi", QKeySequence(Qt::CTRL | Qt::Key_N), [this] { SeriNoGirisiClick(); });
     IsEmriDizayni1 = addOperation(ppMenu, "İş Emri Dizaynı", QKeySequence(Qt::SHIFT | Qt::Key_F4), [this] { IsEmriDizayniClick(); });
     const std::pair<QAction*, const char*> adlar[] = {
@@ -478,6 +479,30 @@ void Tfemir::StokBilgiClick()
 {
     if (!dSet.Active()) return;
     stokbilgiAc(str("STOKKOD"), QString());
+}
+
+void Tfemir::SiparisTakipClick()
+{
+    siph2uretAc(true, 0, this);
+}
+
+void Tfemir::siparisSatiriAktar(double SIPHNO, const QString& STOKKOD, const QString& BIRIM, const QString& KODU,
+                                double MIKTAR)
+{
+    if (!dSet.Active()) return;
+    if (dSet.State() != DataSetState::Edit && dSet.State() != DataSetState::Insert) dSet.Edit();
+    dSet.FieldByName(QStringLiteral("SIPHNO")).setValue(SIPHNO);
+    dSet.FieldByName(QStringLiteral("STOKKOD")).setValue(STOKKOD);
+    dSet.FieldByName(QStringLiteral("BIRIM")).setValue(BIRIM);
+    dSet.FieldByName(QStringLiteral("KODU")).setValue(KODU);
+    dSet.FieldByName(QStringLiteral("MIKTAR")).setValue(MIKTAR);
+}
+
+void Tfemir::SatinalmaSiparisiClick()
+{
+    if (!dSet.Active() || dSet.IsEmpty()) return;
+    emirsiparisAc(str("RECETEKOD"), dSet.FieldByName(QStringLiteral("UREFNO")).asFloat(),
+                  dSet.FieldByName(QStringLiteral("MIKTAR")).asFloat());
 }
 
 void Tfemir::SeriNoGirisiClick()

@@ -2,6 +2,7 @@
 #include "core/dataset/dbdataset.h"
 #include "framework/baseformdbm.h"
 #include "framework/formregistry.h"
+#include "stock/siph2uret.h"
 #include "stock/uretimfis.h"
 
 #include <memory>
@@ -16,7 +17,7 @@ namespace vx {
 QString emirReceteSatirlariSql();
 
 // "İş Emri": one work order EMIR; its save rebuilds the production vouchers.
-class Tfemir : public TfBaseFormDBM {
+class Tfemir : public TfBaseFormDBM, public SiparisSatiriAlici {
     Q_OBJECT
 public:
     explicit Tfemir(QWidget* parent = nullptr);
@@ -41,6 +42,11 @@ public:
     void KopyasiniOlustur();
     void StokBilgiClick();
     void SeriNoGirisiClick();
+    void SiparisTakipClick();      // the order tracking as a picker
+    void SatinalmaSiparisiClick(); // the purchase list of the recipe
+    // "Aktar" of the order tracking: the line into this work order.
+    void siparisSatiriAktar(double SIPHNO, const QString& STOKKOD, const QString& BIRIM, const QString& KODU,
+                            double MIKTAR) override;
     // Recipe lines of the work order; with the quantity (the prints) or without (the design).
     void receteSatirlariAc(bool miktarli);
     void seriNolariOku();

@@ -9,11 +9,13 @@
 #include "stock/sayim.h"
 #include "stock/emir.h"
 #include "stock/recete.h"
+#include "stock/malzihtlist.h"
 #include "stock/stex1s.h"
 #include "stock/stokhar.h"
 #include "stock/rapstokortsatsure.h"
 #include "stock/sorgugenelderidurum.h"
 #include "framework/u4menu.h"
+#include "framework/u4pencere.h"
 
 namespace vx {
 
@@ -35,6 +37,12 @@ void registerStockForms()
         f->FormShow();
         return f;
     });
+    registerFormClass(QStringLiteral("Tfmalzihtlist"), [] {
+        auto* f = new Tfmalzihtlist;
+        f->FormShow();
+        return f;
+    });
+    u4FormDiziEkle(&Tfmalzihtlist::staticMetaObject);
     registerFormClass(QStringLiteral("Tfrapstokortsatsure"), [] {
         auto* f = new Tfrapstokortsatsure;
         f->FormShow();

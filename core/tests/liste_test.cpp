@@ -474,6 +474,8 @@ TEST_F(ListeTest, DeliveredLayoutsRunOnTheirTables)
     EXPECT_GT(codes.take("L_SAYIM"), 1);
     // The recipe's line grid shows the components' names and descriptions from their cards.
     EXPECT_GT(codes.take("L_RECH"), 1);
+    // The production planning lists lay out a query of the recipe lines and lists held in memory.
+    for (const char* c : {"L_EMIRRECH", "L_EMIRRECH2", "L_SIPH2URET", "L_EMIR2"}) EXPECT_GT(codes.take(c), 1) << c;
     // The price-update lists are listed by a code of their own over FGUNCELLEM.
     EXPECT_GT(codes.take("L_LGUNCELLEM"), 1);
     // The stock-document form's line grids: STOKHAR lines with the form's item and project lookups.
@@ -651,7 +653,9 @@ TEST_F(ListeTest, EveryDeliveredLayoutPassesTheColumnCheck)
                                  // The voucher check's sums of lines.
                                  "L_MHFISH_TOPLAM",
                                  // The visit pick of a maintenance slip: visits joined with their contracts.
-                                 "L_TMPBTAKSEC"};
+                                 "L_TMPBTAKSEC",
+                                 // The production planning lists.
+                                 "L_EMIRRECH", "L_EMIRRECH2", "L_SIPH2URET", "L_EMIR2"};
     vx::testing::ScriptedDialogHost dialogs;
     for (auto it = delivered.cbegin(); it != delivered.cend(); ++it) {
         SCOPED_TRACE(it.key().toStdString());

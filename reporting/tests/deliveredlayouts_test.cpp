@@ -114,7 +114,7 @@ TEST_F(DeliveredLayouts, EveryDeliveredDocumentLayoutPrintsAFixtureDocument)
         const QString code = q.text(QStringLiteral("RKODU"));
         // Text-file layouts are written by the text output, Excel layouts fill a workbook: not printed.
         if (code == QLatin1String("F_STOKTXT") || code == QLatin1String("F_KARTTXT") || code == QLatin1String("F_XLSFAT1")
-            || code == QLatin1String("F_RECXLS"))
+            || code == QLatin1String("F_RECXLS") || code == QLatin1String("F_EMIRXLS"))
             continue;
         const Document* doc = nullptr;
         for (const Document& d : kDocuments)
