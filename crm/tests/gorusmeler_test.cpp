@@ -564,6 +564,29 @@ TEST_F(Aktivite, TheOrderConversionBuildsAnUnsavedGivenOrderAndBlocksTheOthers)
     }
 }
 
+// A line the order refuses stops the building with the order's own message; the lines built
+// before it stay on the open order, with their totals.
+TEST_F(Aktivite, ARefusedLineWhileAnOrderIsBuiltIsShownAndTheBuiltLinesStay)
+{
+    urun(503, 50, "ZZ", 1); // no such item
+    urun(504, 50, "S2", 4);
+    Tfgorusmeler* f = elli();
+    ASSERT_TRUE(f);
+    dialogs.clear();
+    dialogs.answer(mrNo); // no new item card for "ZZ"
+    f->SiparisGecis1->trigger();
+    EXPECT_TRUE(texts().contains("ZZ")) << texts().toStdString();
+    Tfsiparis* s = sonAcilan<Tfsiparis>();
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->sipm.State(), DataSetState::Insert);
+    QStringList satirlar;
+    for (int r = 0; r < s->siph.RecordCount(); ++r)
+        satirlar << s->siph.rowValue(r, s->siph.FieldByName("STOKKOD")).toString();
+    EXPECT_TRUE(satirlar.contains("S1")) << satirlar.join(",").toStdString();
+    EXPECT_FALSE(satirlar.contains("S2")) << satirlar.join(",").toStdString();
+    dialogs.dropAnswers();
+}
+
 TEST_F(Aktivite, TheConversionsHideWithoutTheirRightsButTheConsignmentOne)
 {
     insert("YETKIH", {{"KNO", "7"}, {"MODUL", "M_SIP_ESKI"}, {"YETKIKODU", "INS"}, {"YETKI", "H"}});
@@ -679,6 +702,25 @@ TEST_F(Aktivite, ClosingTellsARecordingCallerTheModeTheConditionAndTheNumbers)
     EXPECT_EQ(value("SELECT ACIKLAMA FROM GORUSMELER WHERE GORUSNO=50").toString(), "kapanırken");
     EXPECT_EQ(sahip.cagrilar, QStringList{"0 [GORUSNO=50] 50 50"});
     EXPECT_EQ(count("YKILIT"), 0);
+}
+
+class Rota : public QWidget, public RotaAktiviteSahibi {
+public:
+    int yenilenen = 0;
+    void Aktivite_Refresh() override { ++yenilenen; }
+};
+
+// The route form reads its activities again when the activity leaves by "Çıkış".
+TEST_F(Aktivite, TheRouteFormIsRefreshedByCikis)
+{
+    Rota rota;
+    Tfgorusmeler* f = gorusmelerAc(false, true, QString(), 33, QString(), QString(), QString(), &rota, 0, 0, 0, 0, 0,
+                                   0, QString(), "C1");
+    ASSERT_TRUE(f);
+    ASSERT_EQ(kaydet(f), RecordCycle::Result::Done) << texts().toStdString();
+    EXPECT_EQ(rota.yenilenen, 0);
+    f->btnCikis->click();
+    EXPECT_EQ(rota.yenilenen, 1);
 }
 
 // --- The "Açıklama" page --------------------------------------------------------------------

@@ -2,11 +2,10 @@
 // its own connection. The test binary runs itself as the child that works.
 #include "crm/tests/aktivitefirmasi.h"
 #include "testing/childconnection.h"
+#include "testing/childrun.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -68,39 +67,7 @@ TEST(AktiviteCocuk, DISABLED_Calisir)
 
 namespace {
 
-class AktiviteAyniAnda : public vxtest_aktivite::AktiviteFirmasi {
-public:
-    QProcess* cocuk(const QString& kullanici, const QString& basla)
-    {
-        auto* p = new QProcess;
-        cocuklar.emplace_back(p);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        vx::testing::putConnection(env, "VX_AK", firm.info());
-        env.insert("VX_AK_KULLANICI", kullanici);
-        env.insert("VX_AK_BASLA", basla);
-        p->setProcessEnvironment(env);
-        p->start(QCoreApplication::applicationFilePath(),
-                 {"--gtest_also_run_disabled_tests", "--gtest_filter=AktiviteCocuk.DISABLED_Calisir"});
-        EXPECT_TRUE(p->waitForStarted());
-        return p;
-    }
-    static void bekle(QProcess& p, const char* isaret, QByteArray& cikti)
-    {
-        while (!cikti.contains(isaret) && p.state() == QProcess::Running) {
-            p.waitForReadyRead(60000);
-            cikti += p.readAllStandardOutput();
-        }
-        cikti += p.readAllStandardOutput();
-    }
-    static QString sonuc(const QByteArray& cikti)
-    {
-        const int i = cikti.indexOf(kSonuc);
-        if (i < 0) return QString::fromUtf8(cikti);
-        const int j = cikti.indexOf('\n', i);
-        return QString::fromUtf8(cikti.mid(i + int(sizeof(kSonuc)) - 1, j - i - int(sizeof(kSonuc)) + 1));
-    }
-    std::vector<std::unique_ptr<QProcess>> cocuklar;
-};
+class AktiviteAyniAnda : public vxtest_aktivite::AktiviteFirmasi {};
 
 } // namespace
 
@@ -110,17 +77,19 @@ TEST_F(AktiviteAyniAnda, TwoUsersCreatingActivitiesWithProductsGetDistinctNumber
         insert("YETKIH", {{"KNO", "98"}, {"MODUL", "M_PZR_AKTBILGI"}, {"YETKIKODU", y}, {"YETKI", "E"}});
     QTemporaryDir dir;
     const QString basla = dir.filePath("basla");
-    QProcess* a = cocuk("99", basla);
-    QProcess* b = cocuk("98", basla);
-    QByteArray ca, cb;
-    bekle(*a, kHazir, ca);
-    bekle(*b, kHazir, cb);
+    const auto cocuk = [&](const char* kullanici) {
+        return std::make_unique<vx::testing::ChildRun>(
+            "AktiviteCocuk.DISABLED_Calisir", "VX_AK", firm.info(),
+            QList<std::pair<QString, QString>>{{"VX_AK_KULLANICI", kullanici}, {"VX_AK_BASLA", basla}});
+    };
+    auto a = cocuk("99");
+    auto b = cocuk("98");
+    a->waitFor(kHazir);
+    b->waitFor(kHazir);
     QFile(basla).open(QIODevice::WriteOnly);
-    EXPECT_TRUE(a->waitForFinished(60000)); // no deadlock
-    EXPECT_TRUE(b->waitForFinished(60000));
-    ca += a->readAllStandardOutput();
-    cb += b->readAllStandardOutput();
-    QStringList r{sonuc(ca), sonuc(cb)};
+    EXPECT_TRUE(a->finish()); // no deadlock
+    EXPECT_TRUE(b->finish());
+    QStringList r{a->after(kSonuc), b->after(kSonuc)};
     r.sort();
     ASSERT_EQ(r.size(), 2);
     EXPECT_TRUE(r[0].startsWith("Done ") && r[1].startsWith("Done ")) << r.join(" || ").toStdString();
