@@ -3,6 +3,7 @@
 // reminders, the 20 rows rewritten, the row, the lock), against 30 ms on SQLite and 60 ms on
 // PostgreSQL, beside the same statements through bare Qt SQL in the same run (limit 2×).
 // On SQLite and (when VX_TEST_PG_PORT is set) PostgreSQL.
+#include "core/db/schema.h"
 #include "core/db/transaction.h"
 #include "core/session.h"
 #include "crm/gorusmeler.h"
