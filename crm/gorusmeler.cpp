@@ -22,6 +22,7 @@
 #include "framework/accountcardowner.h"
 #include "framework/aktivitesahibi.h"
 #include "framework/datagrid.h"
+#include "framework/dbcontrols.h"
 #include "framework/dblookupedit.h"
 #include "framework/dbrichedit.h"
 #include "framework/dokyonet.h"
@@ -326,9 +327,16 @@ void Tfgorusmeler::MasterShow()
         e->OnExit = [this, e] {
             if (duzenleniyor(gorusmeler)) u4YetkiliKodKontrol(*e, text("KODU"), QStringLiteral("0299"), this);
         };
-    for (const char* f : {"PAZPRJMNO", "TEKLIFNO", "FIRSATNO", "PRJNO"})
-        if (auto* e = qobject_cast<QLineEdit*>(u4EkranKontrolBul(GirisPaneli, QLatin1String(f))))
+    // Numbers are whole; the screen gives every number edit the amount decimals. The links
+    // are shown left-aligned.
+    for (const char* f : {"GORUSNO", "PAZPRJMNO", "TEKLIFNO", "FIRSATNO", "SIPNO", "PRJNO"}) {
+        QWidget* w = u4EkranKontrolBul(GirisPaneli, QLatin1String(f));
+        if (auto* e = qobject_cast<DBNumberEdit*>(w)) e->setDecimals(0);
+        if (auto* e = qobject_cast<QLineEdit*>(w); e && qstrcmp(f, "GORUSNO") != 0 && qstrcmp(f, "SIPNO") != 0)
             e->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    // The entry controls keep their height above the products and documents.
+    pnlArzGirisZemin->setMinimumHeight(300);
     // The note marker: right of the account code, at its top.
     if (QWidget* kodu = u4EkranKontrolBul(GirisPaneli, QStringLiteral("KODU"))) {
         imgNot->setParent(kodu->parentWidget());
