@@ -97,7 +97,7 @@ void bareSave(vx::Database& db, int round)
     run(QStringLiteral("INSERT INTO GORUSMELER_LOG (LOGREFNO, LOGREFNOUST, LOGUSER, LOGTARIH, LOGTIP, GORUSNO, KODU, "
                        "TARIH, AKTIVITE, ACIKLAMA) SELECT ?, 0, '99', CURRENT_TIMESTAMP, 'U', GORUSNO, KODU, TARIH, "
                        "AKTIVITE, ACIKLAMA FROM GORUSMELER WHERE GORUSNO=?"),
-        {1e9 + round, no});
+        {-double(round), no}); // below the numbers the form draws
     run(QStringLiteral("DELETE FROM UYARI WHERE KNO=? AND REFFTUR=? AND REFFNO=?"), {QStringLiteral("99"),
                                                                                   QStringLiteral("GORUSNO"), no});
     run(QStringLiteral("DELETE FROM STOKHAR_PRM WHERE PRMREFNO=?"), {no});
