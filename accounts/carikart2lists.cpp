@@ -421,16 +421,15 @@ void Tfcarikart2::keyPressEvent(QKeyEvent* e)
 
 void Tfcarikart2::gorusme_ac()
 {
-    gorusmelerAcSeam()(false, false, QStringLiteral("GORUSNO=") + number(gorusmeler->value("GORUSNO")),
-                       gorusmeler->text("KODU"), QString(), QStringLiteral("1"), 0, 0, 0, 0, 0, 0, this, QString(),
-                       QString(), QString(), 0);
+    gorusmelerAcSeam()(false, false, QStringLiteral("GORUSNO=") + number(gorusmeler->value("GORUSNO")), 0, QString(),
+                       QString(), QString(), this, 0, 0, 0, 0, 0, 0, QStringLiteral("1"), gorusmeler->text("KODU"));
 }
 
 void Tfcarikart2::sbAktiviteYeniClick()
 {
     if (dSet.State() == DataSetState::Insert) return;
-    gorusmelerAcSeam()(false, true, QString(), currentCode(), QString(), QString(), 0, 0, 0, 0, 0, 0, this, QString(),
-                       QString(), QString(), 0);
+    gorusmelerAcSeam()(false, true, QString(), 0, QString(), QString(), QString(), this, 0, 0, 0, 0, 0, 0, QString(),
+                       currentCode());
 }
 
 void Tfcarikart2::kisiAc()

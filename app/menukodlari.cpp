@@ -388,7 +388,10 @@ std::vector<MenuCode> buildMenuCodes()
         waiting("1301", "M_PZR_AKTTAKIP", "AktTakipAc()"),
         waiting("1302", "M_PZR_ISPLANI", "EkipTakipPlanAc: owner, kind \"A\""),
         form("1304", "M_PZR_AKTYONET", "Tfaktyonet2", kNonModal),
-        waiting("1306", "M_PZR_AKTBILGI", "gorusmelerAc: query dialog first, owner"),
+        runForm("1306", "M_PZR_AKTBILGI", "Tfgorusmeler", [] {
+            gorusmelerAcSeam()(true, false, QString(), 0, QString(), QString(), QString(), nullptr, 0, 0, 0, 0, 0, 0,
+                               QString(), QString());
+        }),
         accountCard("1307", "M_PZR_KART", "P"),
         accountCard("1308", "M_PZR_YETKILIKISI", "Y"),
         waiting("1310", "M_ROOT_BOLGE", "rootbolgeAc: query dialog first"),
@@ -446,7 +449,10 @@ std::vector<MenuCode> buildMenuCodes()
         accountCard("1605", "M_CARI_KART", "K"),
         accountCard("1606", "M_BAYI_KART", "B"),
         accountCard("1607", "M_CARI_KISILER", "Y"),
-        waiting("1608", "M_CARI_AKTIVITE", "gorusmelerAc: query dialog first, owner"),
+        runForm("1608", "M_CARI_AKTIVITE", "Tfgorusmeler", [] {
+            gorusmelerAcSeam()(true, false, QString(), 0, QString(), QString(), QString(), nullptr, 0, 0, 0, 0, 0, 0,
+                               QString(), QString());
+        }),
         declared("161101"),
         bankMovements("161102", "M_BANKA_HAREKET", 0),
         bankCard("161103", "M_BANKA_KARTLARI", "B"),

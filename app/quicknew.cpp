@@ -12,6 +12,11 @@ namespace vx {
 const std::vector<QuickNewKind>& quickNewKinds()
 {
     static const std::vector<QuickNewKind> kinds = {
+        {QStringLiteral("6"), [] { return gorusmelerAcSeam().installed(); },
+         [](QWidget* owner) {
+             gorusmelerAcSeam()(false, true, QString(), 0, QString(), QString(), QString(), owner, 0, 0, 0, 0, 0, 0,
+                                QString(), QString());
+         }},
         {QStringLiteral("15"), [] { return arz_bAcSeam().installed(); },
          [](QWidget* owner) {
              arz_bAcSeam()(true, QString(), false, QString(), QString(), 0, owner, QString(), QString(), QString(), 0, 0);

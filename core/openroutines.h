@@ -46,14 +46,14 @@ Seam<SendsmsAcFn>& sendsmsAcSeam();
 // Forms of later subsystems that the account card and its lists open. Each names its
 // arguments in the order the form's own open routine takes them.
 
-// The activity form: query dialog, new record, fixed condition, account of a new activity,
-// a text, list option ("1" shows the one activity of the condition), quotation,
-// opportunity, order, complaint, project and contract numbers, calling form, default
-// description, default activity, activity kind, a number.
-using GorusmelerAcFn = void(bool SorguModu, bool YeniKayit, const QString& SabitFiltre, const QString& CariKod,
-                            const QString& Metin, const QString& ListeSecenek, double TeklifNo, double FirsatNo,
-                            double SipNo, double SikayetNo, double PrjNo, double SozlesmeNo, QWidget* Sahip,
-                            const QString& Aciklama, const QString& Aktivite, const QString& AktTur, double Sayi);
+// The activity form: query dialog, new record, fixed condition, route number, activity kind
+// ("S" site visit), default activity code and description, calling form, default contract,
+// project, complaint, order, opportunity and quotation numbers, list option ("1" shows the
+// one activity of the condition), account of a new activity.
+using GorusmelerAcFn = void(bool SorguModu, bool YeniKayit, const QString& SabitFiltre, double RootNo,
+                            const QString& AktTur, const QString& Aktivite, const QString& Aciklama, QWidget* Sahip,
+                            double BtakipmNo, double PrjNo, double SkRefNo, double SipNo, double FirsatNo,
+                            double TeklifNo, const QString& ListeSecenek, const QString& CariKod);
 Seam<GorusmelerAcFn>& gorusmelerAcSeam();
 
 // The order form: new record, query dialog, a flag not read, the one order to show, account

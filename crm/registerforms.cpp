@@ -2,6 +2,7 @@
 
 #include "core/openroutines.h"
 #include "crm/aktstep.h"
+#include "crm/gorusmeler.h"
 #include "crm/gorusmekisit.h"
 #include "crm/sevkstep.h"
 #include "crm/soruform.h"
@@ -27,6 +28,7 @@ void registerCrmForms()
                                     const QString& CariKod, const QString& ListeSecenek, QWidget* Sahip) {
         gorusmekisitAc(SorguModu, YeniKayit, SabitFiltre, Sahip, ListeSecenek, CariKod, Metin);
     });
+    declareGorusmeler();
     teklif_RichEditAcSeam().install(
         [](DataSet& Veri, const QString& AlanAdi, bool MemoModu) { teklif_RichEditAc(Veri, AlanAdi, MemoModu); });
 }

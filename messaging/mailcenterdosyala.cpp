@@ -119,8 +119,8 @@ void TfMailCenter::AktiviteKaydet1Click()
         belgeKaydet(d.dosya, QString(), QStringLiteral("GORUSNO;KODU"), {no, d.kod});
         t.commit();
     }
-    gorusmelerAcSeam()(false, false, QStringLiteral("GORUSNO=%1").arg(no, 0, 'f', 0), d.kod, QString(),
-                       QStringLiteral("1"), 0, 0, 0, 0, 0, 0, this, QString(), QString(), QString(), 0);
+    gorusmelerAcSeam()(false, false, QStringLiteral("GORUSNO=%1").arg(no, 0, 'f', 0), 0, QString(), QString(), QString(),
+                       this, 0, 0, 0, 0, 0, 0, QStringLiteral("1"), d.kod);
 }
 
 void TfMailCenter::ServiAveBelgeOlarakKaydet1Click()

@@ -791,15 +791,15 @@ void Tfbtakip::OdemePlani1Click()
 void Tfbtakip::sbAktiviteEkleClick()
 {
     if (!btakipm.Active() || btakipm.IsEmpty()) return;
-    gorusmelerAcSeam()(false, true, QString(), kodu(), QString(), QString(), 0, 0, 0, 0, 0, sozlesmeNo(), this, QString(),
-                       QString(), QString(), 0);
+    gorusmelerAcSeam()(false, true, QString(), 0, QString(), QString(), QString(), this, sozlesmeNo(), 0, 0, 0, 0, 0,
+                       QString(), kodu());
 }
 
 void Tfbtakip::DBGrid4DblClick()
 {
     if (!gorusmeler->hasRow()) return;
-    gorusmelerAcSeam()(false, false, QStringLiteral("GORUSNO=") + sayi(gorusmeler->value("GORUSNO").toDouble()), QString(),
-                       QString(), QStringLiteral("1"), 0, 0, 0, 0, 0, 0, this, QString(), QString(), QString(), 0);
+    gorusmelerAcSeam()(false, false, QStringLiteral("GORUSNO=") + sayi(gorusmeler->value("GORUSNO").toDouble()), 0,
+                       QString(), QString(), QString(), this, 0, 0, 0, 0, 0, 0, QStringLiteral("1"), QString());
 }
 
 // --- Open routine ----------------------------------------------------------------------

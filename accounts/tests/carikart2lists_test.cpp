@@ -308,9 +308,9 @@ TEST_F(Carikart2ListsTest, TheSubListsOpenTheirFormsThroughTheSeams)
     insert("GORUSMEKISIT", {{"KODU", "C1"}, {"AKTIVITE", "ZİYARET"}});
     insert("TEKNIKT", {{"KODU", "C1"}, {"SISNO", "S1"}});
     QStringList calls;
-    auto g = gorusmelerAcSeam().scoped([&](bool s, bool y, const QString& filtre, const QString& kod, const QString&,
-                                           const QString& liste, double, double, double, double, double, double,
-                                           QWidget* sahip, const QString&, const QString&, const QString& tur, double) {
+    auto g = gorusmelerAcSeam().scoped([&](bool s, bool y, const QString& filtre, double, const QString& tur,
+                                           const QString&, const QString&, QWidget* sahip, double, double, double,
+                                           double, double, double, const QString& liste, const QString& kod) {
         calls << QStringLiteral("gorusmeler %1 %2 %3 %4 %5 %6 %7").arg(s).arg(y).arg(filtre, kod, liste, tur).arg(sahip != nullptr);
     });
     auto t = teklifAcSeam().scoped([&](bool, bool y, const QString& filtre, double, const QString& liste, const QString& kod,

@@ -14,6 +14,7 @@
 #include "core/installsettings.h"
 #include "core/session.h"
 #include "core/version.h"
+#include "crm/gorusmeler.h"
 #include "crm/registerforms.h"
 #include "core/ui/dialoghost.h"
 #include "fieldteams/registerforms.h"
@@ -233,6 +234,7 @@ const Row kRows[] = {
     {"1106", Opens::Mdi, "Tfsiparis", true, nullptr, nullptr, true},
     {"111303", Opens::Modal, "Tfsiph2uret", false},
     {"111304", Opens::Nothing, "Tfsiptakip", false},
+    {"1306", Opens::Mdi, "Tfgorusmeler", true, nullptr, nullptr, true},
     {"1307", Opens::Mdi, "Tfcarikart2", true, nullptr, nullptr, true},
     {"1308", Opens::Mdi, "Tfcarikart2", true, nullptr, nullptr, true},
     {"1304", Opens::Nothing, "Tfaktyonet2", false},
@@ -259,6 +261,7 @@ const Row kRows[] = {
     {"1605", Opens::Mdi, "Tfcarikart2", true, nullptr, nullptr, true},
     {"1606", Opens::Mdi, "Tfcarikart2", true, nullptr, nullptr, true},
     {"1607", Opens::Mdi, "Tfcarikart2", true, nullptr, nullptr, true},
+    {"1608", Opens::Mdi, "Tfgorusmeler", true, nullptr, nullptr, true},
     {"161702", Opens::Mdi, "Tfodemepln2", true, nullptr, nullptr, true},
     {"162110", Opens::Modal, "Tfsorcekstre", false},
     {"162106", Opens::Nothing, "Tfsorgkasa", false},
@@ -772,6 +775,35 @@ TEST_F(MenuSmoke, QuickNewServiceSlipOpensANewSlip)
     host->dropAnswers();
     EXPECT_TRUE(form.isNull()) << "the slip was not freed";
     EXPECT_EQ(rows(QStringLiteral("ARZ")), 0);
+}
+
+// The quick "Yeni" menu's activity ("6"): a new activity with its defaults, the main window
+// its caller; closed unsaved it writes nothing.
+TEST_F(MenuSmoke, QuickNewActivityOpensANewActivity)
+{
+    login();
+    const QList<QWidget*> before = mdiForms();
+    host->clear();
+    ASSERT_TRUE(quickNewBuilt(QStringLiteral("6")));
+    ppYeniClick(QStringLiteral("6"));
+    settle();
+    QList<QWidget*> added = mdiForms();
+    for (QWidget* w : before) added.removeOne(w);
+    ASSERT_EQ(added.size(), 1) << describe(*host).toStdString();
+    auto* akt = qobject_cast<Tfgorusmeler*>(added.first());
+    ASSERT_NE(akt, nullptr) << classOf(added.first()).toStdString();
+    EXPECT_TRUE(akt->YeniKayitModu);
+    EXPECT_EQ(akt->gorusmeler.State(), DataSetState::Insert);
+    EXPECT_GT(akt->gorusmeler.FieldByName(QStringLiteral("GORUSNO")).asFloat(), 0);
+    EXPECT_EQ(akt->CagiranForm.data(), window.get());
+    QPointer<QWidget> form = akt;
+    QPointer<QMdiSubWindow> frame = qobject_cast<QMdiSubWindow*>(akt->parentWidget());
+    host->answer(mrNo);
+    frame->close();
+    settle();
+    host->dropAnswers();
+    EXPECT_TRUE(form.isNull()) << "the activity was not freed";
+    EXPECT_EQ(rows(QStringLiteral("GORUSMELER")), 0);
 }
 
 TEST_F(MenuSmoke, QuickNewOrderOpensANewReceivedOrder)

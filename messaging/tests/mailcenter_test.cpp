@@ -497,9 +497,9 @@ TEST_F(OutlookMode, FilingAsActivityServiceSlipAndOrderWritesTheirRows)
     fill();
     start();
     QStringList opened;
-    auto g = gorusmelerAcSeam().scoped([&](bool, bool, const QString& f, const QString& k, const QString&, const QString& o,
-                                           double, double, double, double, double, double, QWidget*, const QString&,
-                                           const QString&, const QString&, double) { opened << "activity " + f + " " + k + " " + o; });
+    auto g = gorusmelerAcSeam().scoped([&](bool, bool, const QString& f, double, const QString&, const QString&,
+                                           const QString&, QWidget*, double, double, double, double, double, double,
+                                           const QString& o, const QString& k) { opened << "activity " + f + " " + k + " " + o; });
     auto a = arz_bAcSeam().scoped([&](bool, const QString& f, bool, const QString& o, const QString&, double, QWidget*,
                                       const QString&, const QString&, const QString&, int, int) { opened << "slip " + f + " " + o; });
     auto s = siparisAcSeam().scoped([&](bool, bool, bool, double no, const QString&, QWidget*, double, const QString& t,

@@ -725,9 +725,10 @@ TEST_F(BtakipTest, MenuEntriesWithTheirKeysAndCallers)
                      .arg(key, kod, ad, mail)
               << QStringLiteral("%1 %2").arg(belge.toDouble()).arg(sahip == f);
     });
-    auto aktivite = gorusmelerAcSeam().scoped([&](bool, bool yeni, const QString& filtre, const QString& kod, const QString&,
-                                                  const QString& liste, double, double, double, double, double, double soz,
-                                                  QWidget* sahip, const QString&, const QString&, const QString&, double) {
+    auto aktivite = gorusmelerAcSeam().scoped([&](bool, bool yeni, const QString& filtre, double, const QString&,
+                                                  const QString&, const QString&, QWidget* sahip, double soz, double,
+                                                  double, double, double, double, const QString& liste,
+                                                  const QString& kod) {
         calls << QStringLiteral("aktivite %1 [%2] %3 [%4] %5 %6").arg(yeni).arg(filtre, kod, liste).arg(soz).arg(sahip == f);
     });
     f->CariKart1->trigger();
