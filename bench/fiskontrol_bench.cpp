@@ -8,7 +8,6 @@
 // On SQLite and (when VX_TEST_PG_PORT is set) PostgreSQL.
 #include "admin/hesapplani.h"
 #include "admin/sistemtablolari.h"
-#include "core/db/schema.h"
 #include "core/db/transaction.h"
 #include "core/u4alan.h"
 #include "ledger/hesapkodbosliste.h"
@@ -38,7 +37,6 @@ QString pairAmount(const QString& f, const QString& p)
 
 void fill(vx::Database& db)
 {
-    for (const char* t : {"MHFISM", "MHFISH"}) createTable(db, vx::readTableSchema(*vx::testing::openSysdef(), t));
     vx::testing::copyDeliveredRows(db, "YVIEW", "VIEWADI IN ('MHHESAPPLANVIEW', 'MHMASRAFVIEW')");
     vx::testing::copyDeliveredRows(db, "YRAPHARM", "RKODU IN ('L_MHFISM', 'L_MHFISH', 'L_MHFISH_TOPLAM')");
     vx::u4ViewlariOlustur(db);

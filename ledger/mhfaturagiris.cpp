@@ -135,7 +135,7 @@ void TfmhFaturaGiris::FormShow()
     fatura.Open();
     cxGrid1->setDataSet(&fatura);
     cxGrid1->setEditable(true);
-    fatura.Append();
+    addInvoiceRow();
 }
 
 void TfmhFaturaGiris::faturaAfterOpen()
@@ -239,10 +239,12 @@ bool TfmhFaturaGiris::cxGrid1DBTableView1EditKeyDown(QKeyEvent* e)
     return true;
 }
 
-void TfmhFaturaGiris::yeniSatir()
+void TfmhFaturaGiris::addInvoiceRow()
 {
     if (fatura.State() == DataSetState::Edit || fatura.State() == DataSetState::Insert) fatura.Post();
+    // Posted with its defaults: the grid shows a row only once it is stored.
     fatura.Append();
+    fatura.Post();
 }
 
 bool TfmhFaturaGiris::eventFilter(QObject* o, QEvent* e)
@@ -251,7 +253,7 @@ bool TfmhFaturaGiris::eventFilter(QObject* o, QEvent* e)
         const auto* k = static_cast<QKeyEvent*>(e);
         const bool sonSatir = fatura.State() == DataSetState::Insert || fatura.RecNo() >= fatura.RecordCount();
         if ((k->key() == Qt::Key_Down && sonSatir) || k->key() == Qt::Key_Insert) {
-            runGuarded([this] { yeniSatir(); });
+            runGuarded([this] { addInvoiceRow(); });
             return true;
         }
     }

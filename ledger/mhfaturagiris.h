@@ -45,6 +45,9 @@ public:
     void ToolButton1Click();
     void ToolButton3Click();
     bool FormKeyDown(QKeyEvent* e);
+    // A new invoice row below the last one, with its defaults, shown at once (FormShow,
+    // Down on the last row, Insert).
+    void addInvoiceRow();
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -53,8 +56,6 @@ protected:
 private:
     bool kasaFisi() const;
     void hesapSec(const QString& FieldName);
-    // A new invoice row below the last one (Down on the last row).
-    void yeniSatir();
     bool m_kuralda = false;
 };
 

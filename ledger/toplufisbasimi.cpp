@@ -70,6 +70,8 @@ void topluFisListele(Database& db, const TopluFisSecimi& s, DataSet& liste)
     }
     sql += QStringLiteral(" order by M.FISNO");
     Query q(db, sql);
+    // Read once from start to end, nothing else running meanwhile.
+    q.setStreaming(true);
     q.bind(p);
     q.exec();
     std::vector<int> sutun(liste.fieldCount());

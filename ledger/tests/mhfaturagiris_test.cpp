@@ -1,7 +1,10 @@
+#include "framework/datagrid.h"
 #include "ledger/mhfaturagiris.h"
 #include "ledger/tests/voucherform.h"
 
 #include <QAction>
+#include <QLineEdit>
+#include <QTest>
 #include <QToolButton>
 
 #include <functional>
@@ -54,10 +57,7 @@ protected:
     {
         bool ilk = true;
         for (const Fatura& f : faturalar) {
-            if (!ilk) {
-                d.fatura.Post();
-                d.fatura.Append();
-            }
+            if (!ilk) d.addInvoiceRow();
             ilk = false;
             if (f.hesap) typeIn(d.fatura, "HESAP", f.hesap);
             typeIn(d.fatura, "KDVTUTAR", f.kdvli);
@@ -82,7 +82,7 @@ TEST_F(InvoiceEntry, EachTypedAmountSplitsTheRow)
     start("54");
     TfmhFaturaGiris d(*form, "54");
     d.FormShow();
-    ASSERT_EQ(d.fatura.State(), DataSetState::Insert);
+    ASSERT_EQ(d.fatura.RecordCount(), 1); // the first row, shown with its defaults
     EXPECT_EQ(d.fatura.FieldByName("KDV").asFloat(), 18); // the parameter, trimmed
     EXPECT_EQ(d.fatura.FieldByName("HESAP").asString(), ""); // a journal voucher has no cash default
 
@@ -107,8 +107,7 @@ TEST_F(InvoiceEntry, EachTypedAmountSplitsTheRow)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.rate << " " << c.field << " " << c.typed);
-        d.fatura.Post();
-        d.fatura.Append();
+        d.addInvoiceRow();
         typeIn(d.fatura, "KDV", c.rate);
         if (c.before) typeIn(d.fatura, c.before, c.beforeValue);
         dialogs.clear();
@@ -191,6 +190,44 @@ TEST_F(InvoiceEntry, OkAppendsTheLinesOfEachVoucherType)
         EXPECT_EQ(dialogs.texts(), QStringList{});
         EXPECT_EQ(screenLines(), c.expected);
     }
+}
+
+// Enter in a cell takes the value, posts the row and moves to the next column (after the
+// last back to the first); Down on the last row starts the next invoice.
+TEST_F(InvoiceEntry, EnterMovesAlongTheRowAndDownStartsTheNextInvoice)
+{
+    ASSERT_TRUE(open());
+    start("54");
+    TfmhFaturaGiris d(*form, "54");
+    d.FormShow();
+    d.show();
+    QAbstractItemView* v = d.cxGrid1->view();
+    // Types into a cell as the user does and leaves it with Enter.
+    const auto enterIn = [&](const char* field, const QString& text) {
+        v->setFocus();
+        v->setCurrentIndex(v->model()->index(0, d.cxGrid1->columnOf(field)));
+        QTest::keyClick(v, Qt::Key_F2);
+        QWidget* editor = d.cxGrid1->cellEditor();
+        ASSERT_NE(editor, nullptr) << field;
+        QWidget* input = editor->focusProxy() ? editor->focusProxy() : editor;
+        if (!text.isEmpty()) {
+            QTest::keyClick(input, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(input, text);
+        }
+        QTest::keyClick(input, Qt::Key_Return);
+    };
+    enterIn("KDVTUTAR", "118");
+    EXPECT_EQ(d.fatura.State(), DataSetState::Browse);
+    EXPECT_EQ(row(d.fatura), "118|100|18");
+    EXPECT_EQ(v->currentIndex().column(), d.cxGrid1->columnOf("KDVTUTAR") + 1);
+    enterIn("KDVTUTARI", QString());
+    EXPECT_EQ(v->currentIndex().column(), 0);
+    QTest::keyClick(v, Qt::Key_Down);
+    EXPECT_EQ(d.fatura.RecordCount(), 2);
+    EXPECT_EQ(d.fatura.RecNo(), 2);
+    EXPECT_EQ(v->model()->rowCount(), 2);
+    EXPECT_EQ(d.fatura.FieldByName("KDV").asFloat(), 18);
+    EXPECT_EQ(d.fatura.FieldByName("KDVTUTAR").asFloat(), 0);
 }
 
 // A saved voucher is taken into edit; its saved form holds the lines; "Çıkış" adds nothing.

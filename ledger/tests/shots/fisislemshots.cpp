@@ -80,8 +80,7 @@ int main(int argc, char** argv)
         typeIn(d.fatura, "KDVTUTAR", 1200);
         typeIn(d.fatura, "HESAP2", "600.01");
         typeIn(d.fatura, "HESAP3", "391.01");
-        d.fatura.Post();
-        d.fatura.Append();
+        d.addInvoiceRow();
         typeIn(d.fatura, "KDVSTUTAR", 250);
         typeIn(d.fatura, "HESAP2", "600.01");
         typeIn(d.fatura, "HESAP3", "391.01");
