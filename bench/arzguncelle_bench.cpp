@@ -129,10 +129,11 @@ void closingSave(benchmark::State& state, const char* engine)
 // A tenth of the cards carry a wrong date (NULL or a year back), so the rebuild has work.
 void spoil(vx::Database& db, int run)
 {
-    db.exec(QStringLiteral("UPDATE TEKNIKT SET SGTARIH=CASE WHEN CAST(SISNO AS INTEGER) % 2 = 0 THEN NULL ELSE :T END "
+    db.exec(QStringLiteral("UPDATE TEKNIKT SET SGTARIH=CASE WHEN CAST(SISNO AS INTEGER) % 2 = 0 THEN NULL ELSE %3 END "
                            "WHERE CAST(SISNO AS INTEGER) = %1 OR CAST(SISNO AS INTEGER) = %2")
                 .arg(run % 10)
-                .arg(run % 10 + 10),
+                .arg(run % 10 + 10)
+                .arg(db.dialect().typedParam(QStringLiteral(":T"), u'D')),
             {{"T", QDateTime(QDate(2022, 1, 1), QTime())}});
 }
 

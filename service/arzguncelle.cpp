@@ -105,6 +105,12 @@ int arz_bTekniktTarihleriGuncelle(Database& db)
         q.exec();
         while (q.next()) farkli.emplace_back(q.value(0).toString(), q.value(1).toString());
     }
+    // In process (SQLite) a card by its key costs no round trip; a server takes them in batches.
+    if (db.engine() == Engine::SQLite) {
+        for (const auto& [kodu, sisno] : farkli) arz_bTekniktTarihGuncelle(db, kodu, sisno);
+        tr.commit();
+        return int(farkli.size());
+    }
     constexpr size_t kParti = 400;
     for (size_t bas = 0; bas < farkli.size(); bas += kParti) {
         const size_t son = std::min(farkli.size(), bas + kParti);
