@@ -10,6 +10,7 @@
 #include "service/numaratorgir.h"
 #include "service/omurluhesap.h"
 #include "service/serviceseams.h"
+#include "service/servisprimkodlari.h"
 #include "service/teknikt.h"
 
 namespace vx {
@@ -31,6 +32,7 @@ void declareServiceForms()
     declareForm<Tfnumaratorgir>();
     declareForm<Tfarz_omurkod>();
     declareBtakip();
+    declareServisprimkodlari();
 }
 
 } // namespace vx

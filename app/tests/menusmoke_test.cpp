@@ -346,6 +346,7 @@ const Row kRows[] = {
     {"311313", Opens::Mdi, "TfSehir", true},
     {"311314", Opens::Mdi, "Tfkoy", true},
     {"311315", Opens::Mdi, "Tfsmshesap", true},
+    {"311316", Opens::Mdi, "Tfservisprimkodlari", true},
     {"311317", Opens::Mdi, "Tfodemesekli", true},
     {"311318", Opens::Mdi, "Tfstokfiyatkod", true},
     {"311319", Opens::Mdi, "TfStokKoli", true},
