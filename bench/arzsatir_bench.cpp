@@ -63,7 +63,7 @@ void fill(vx::Database& db)
                                "KDV, DOVKOD, DOVKUR, TUTAR, TUTARTL, DEPOKOD, GARANTI, KAYNAK) ")
                         .arg(QLatin1String(tablo))
                     + numbers(kSlips)
-                    + QStringLiteral("SELECT I, I, 'C' || CAST(I % 1000 AS VARCHAR(10)), '1', :T, 'S' || CAST(I % %1 AS "
+                    + QStringLiteral("SELECT I, I, 'C' || CAST(I % 1000 AS VARCHAR(10)), '1', :T, 'S' || CAST(1 + I % %1 AS "
                                      "VARCHAR(10)), 1, 'AD', 10, 'H', 18, 'TL', 0, 10, 10, 'SERVIS', 'H', 'A' FROM N")
                           .arg(kStocks),
                 {{"T", day}});
@@ -79,7 +79,7 @@ void fill(vx::Database& db)
                  {"A", kAfis},
                  {"K", QStringLiteral("C%1").arg(kAfis % 1000)},
                  {"T", day},
-                 {"S", QStringLiteral("S%1").arg(i * 37 % kStocks)},
+                 {"S", QStringLiteral("S%1").arg(1 + i * 37 % kStocks)},
                  {"M", 1 + i % 3},
                  {"F", 15.5 + i},
                  {"D", i % 5 == 0 ? "E" : "TL"},
