@@ -616,7 +616,7 @@ std::vector<MenuCode> buildMenuCodes()
         declared("311313"),
         declared("311314"),
         declared("311315"),
-        waiting("311316", "M_SRV_PRIMKOD", "servisprimkodlariAc: list mode"),
+        declared("311316"),
         declared("311317"),
         declared("311318"),
         declared("311319"),

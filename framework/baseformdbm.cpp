@@ -194,6 +194,11 @@ bool TfBaseFormDBM::editing() const
     return master().State() == DataSetState::Edit || master().State() == DataSetState::Insert;
 }
 
+QString TfBaseFormDBM::listeDizaynKodu() const
+{
+    return ListeKodu.trimmed().isEmpty() ? QStringLiteral("L_") + DosyaAdi : ListeKodu;
+}
+
 bool TfBaseFormDBM::listTabVisible() const
 {
     return PageControl1->isTabVisible(PageControl1->indexOf(TabSheet2));
@@ -235,7 +240,7 @@ void TfBaseFormDBM::MasterShow()
 
     QString baslik;
     m_shape = GridDef();
-    u4ListeSahaYapBag(&m_shape, QStringLiteral("L_") + DosyaAdi, baslik, ListeAlanlari, *Baglanti);
+    u4ListeSahaYapBag(&m_shape, listeDizaynKodu(), baslik, ListeAlanlari, *Baglanti);
     m_sortField = m_shape.columns.isEmpty() ? QString() : m_shape.columns.first().fieldName;
     if (ListeAlanlari.trimmed().isEmpty()) ListeAlanlari = QStringLiteral("*");
 

@@ -46,6 +46,7 @@ public:
     // Set by the descendant or the opener before MasterShow
     QString DosyaAdi;
     QString EkranKodu;
+    QString ListeKodu; // the list's layout; "L_" + DosyaAdi when blank
     QString ModulKodu;
     QString SabitFiltre;
     Params SabitParametreler; // values the fixed condition names (":NAME"), bound
@@ -170,6 +171,7 @@ protected:
     bool editing() const;
 
     bool listTabVisible() const;
+    QString listeDizaynKodu() const;
     bool onEntryPage() const;
     // Shows a page without the leave check and runs its show handler.
     void showPage(QWidget* page);

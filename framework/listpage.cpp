@@ -341,7 +341,7 @@ void TfBaseFormDBM::sbSorguClick()
 void TfBaseFormDBM::sbListDizClick()
 {
     if (!u4ModulYetkiKontrol(QStringLiteral("M_TNM_LISTDIZ"), true)) return;
-    formSeams().Tfrapharm_lst(this, windowTitle() + QStringLiteral(" Liste Dizaynı"), QStringLiteral("L_") + DosyaAdi,
+    formSeams().Tfrapharm_lst(this, windowTitle() + QStringLiteral(" Liste Dizaynı"), listeDizaynKodu(),
                               QStringLiteral("01"), QStringLiteral("L"));
 }
 

@@ -94,7 +94,7 @@ const FormDeclaration& Tfarz_b::declaration()
 }
 
 Tfarz_b::Tfarz_b(QWidget* parent)
-    : TfBaseFormDBM(parent),
+    : TfBaseFormDBM(parent), stok(nullptr),
       m_kart(nullptr, QStringLiteral("select KODU,FIRMA,ACIKLAMA,YETKIKODU from KART where KODU=:KODU")),
       m_sistemler(nullptr), m_pers(nullptr, QStringLiteral("select PKODU,ADSOYAD from PERS")),
       m_arzkod(nullptr, QStringLiteral("select OKOD,ACIKLAMA from OKOD where FALAN='ARZKOD'")),
@@ -104,6 +104,7 @@ Tfarz_b::Tfarz_b(QWidget* parent)
     applyDeclaration(*this, declaration());
     setWindowTitle(QStringLiteral("Servis Fişi"));
     buildPages();
+    satirSayfalariniKur();
     buildMenu();
     // Invoiced slips are maroon with white text in the list.
     DBGrid1->setRowColorHook([](const RowValues& r) -> std::optional<RowColors> {
@@ -190,6 +191,9 @@ void Tfarz_b::buildMenu()
     SerinoAra1 = entry("Serino Ara", QKeySequence(Qt::ALT | Qt::Key_F6), &Tfarz_b::SerinoAra1Click);
     Notlar1 = entry("Notlar", QKeySequence(Qt::ALT | Qt::Key_F1), &Tfarz_b::Notlar1Click);
     CariKart1 = entry("Cari Kart", QKeySequence(Qt::Key_F5), &Tfarz_b::CariKart1Click);
+    StokKart1 = entry("Stok Kart", QKeySequence(Qt::Key_F8), &Tfarz_b::StokKart1Click);
+    BarkodGirisi1 = entry("Barkod Girişi", QKeySequence(Qt::CTRL | Qt::Key_B), &Tfarz_b::BarkodGirisi1Click);
+    OnerilenMalzemeler1 = entry("Önerilen Malzemeler", QKeySequence(), &Tfarz_b::OnerilenMalzemeler1Click);
     GirisPaneli->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(GirisPaneli, &QWidget::customContextMenuRequested, this,
             guarded([this](const QPoint& p) { ppArz->popup(GirisPaneli->mapToGlobal(p)); }));
@@ -216,6 +220,7 @@ void Tfarz_b::MasterShow()
         "H.NUM1>0 order by M.TARIH desc limit 1) end as NUMSON2 from TEKNIKT T where T.KODU=:KODU");
     for (QueryDataSet* q : {&m_kart, &m_sistemler, &m_pers, &m_arzkod, &m_proje, &m_doviz}) q->Connection = &db;
     if (dSet.fieldCount() == 0) u4AlanlariYapBag(DosyaAdi, dSet, db);
+    satirTablolariniKur(db);
     if (!dSet.FindField(QStringLiteral("FIRMA"))) {
         auto lookup = [this](const char* name, const char* label, int size, const char* key, DataSet* from,
                              const char* fromKey, const char* result) {
@@ -395,10 +400,10 @@ void Tfarz_b::sistemlerRefresh()
 
 void Tfarz_b::detay_refresh()
 {
-    // The line tables are loaded by their own unit; the lookups and documents follow the record.
     DetayYukleniyor = true;
     lookupsRefresh();
     DetayYukleniyor = false;
+    Data2Temp2();
     Belge_Refresh();
 }
 
@@ -663,6 +668,8 @@ void Tfarz_b::saveQuestions()
                    != mrYes)
             Abort();
     }
+    // 13
+    satirlariDogrula();
     // 14
     for (const char* kolon : {"STARZKOD1", "STARZKOD2", "STARZKOD3"}) {
         const QString kod = text(kolon);
@@ -716,7 +723,8 @@ void Tfarz_b::dSetBeforePost()
     // 18: a slip not stored yet has nothing to copy
     if (!yeni) u4LogKaydetBag(QStringLiteral("ARZ"), arzKosulu(afis), QString(), QStringLiteral("U"), 0, false, *Baglanti);
     m_acikDurumlar.clear();
-    // 19, 20: the lookups are re-read after the write; the lines come with their own unit.
+    // 19: the lookups are re-read after the write. 20
+    satirlariKaydet();
 }
 
 void Tfarz_b::dSetAfterPost()

@@ -3,21 +3,26 @@
 #include "framework/baseformdbm.h"
 #include "framework/formregistry.h"
 #include "service/arzetki.h"
+#include "stockdocs/belgesahibi.h"
 
+#include <QModelIndex>
 #include <QPointer>
 
 class QAction;
 class QLabel;
 class QMenu;
+class QTabWidget;
 class QToolButton;
 
 namespace vx {
 
+class DataGrid;
 class TDokYonet;
 
 // The service slip: one technical service job for a customer and one of its systems (ARZ,
-// key AFIS); opened only through arz_bAc.
-class Tfarz_b : public TfBaseFormDBM {
+// key AFIS); opened only through arz_bAc. The stock documents and waybills opened from it
+// reload its lines when they close.
+class Tfarz_b : public TfBaseFormDBM, public BelgeSahibi {
     Q_OBJECT
 public:
     explicit Tfarz_b(QWidget* parent = nullptr);
@@ -59,6 +64,31 @@ public:
     // The icons a change of the field sets (null: all of them).
     void dSourceDataChange(const Field* field);
 
+    // --- The lines (arzsatir.cpp): used and suggested materials, operations ---
+    DataSet stokhar, stokhararzo, islemler;
+    QueryDataSet stok; // names of the codes on the material lines only
+    QTabWidget* PageControl2;
+    QWidget *tsKullanilan, *tsOnerilen;
+    DataGrid *grdStokhar, *grdStokhararzo, *grdIslemler;
+    QToolButton *btnStokharIptal, *btnOnerilenIptal, *btnIslemIptal;
+    QAction *BarkodGirisi1, *StokKart1, *OnerilenMalzemeler1;
+    void Data2Temp2();
+    void Temp2Data2();
+    void stokqryupd();
+    // The stock-document or waybill form opened from this slip closed.
+    void belgeKapandi(double ServisFisNo) override;
+    // "Satır iptal" of one line table.
+    void SatirIptal(DataSet& lines);
+    void grdColEnter(DataSet& lines, const QString& field);
+    void grdColExit(DataSet& lines, const QString& field);
+    void grdEditButtonClick(DataSet& lines, const QString& field);
+    void BarkodGirisi1Click();
+    void StokKart1Click();
+    void OnerilenMalzemeler1Click();
+    // Save: step 13 (the checks, before the transaction) and step 20 (inside it).
+    void satirlariDogrula();
+    void satirlariKaydet();
+
     void SerinoAra1Click();
     void CariKart1Click();
     void Notlar1Click();
@@ -84,6 +114,9 @@ protected:
     bool FormClose() override;
     void keyPressEvent(QKeyEvent* e) override;
     void qryAfterOpen() override;
+    void dSourceStateChange() override;
+    bool unsavedChanges() override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void buildPages();
@@ -106,6 +139,22 @@ private:
     QString m_sistemlerSisNo;   // the system whose latest reading m_sistemler holds
     bool m_kartSaveIcin = false; // m_kart was read by the save in hand
     std::optional<double> m_bakimSecilen; // the visit the user picked to close, asked before the save
+
+    // The lines (arzsatir.cpp)
+    void satirSayfalariniKur();
+    void satirTablolariniKur(Database& db);
+    void satirYeni(DataSet& lines);
+    void stokKodDegisti(DataSet& lines);
+    void satirKodKontrol(const QString& table, const QString& field, const QString& condition,
+                         const QString& conditionValue, const QString& code);
+    void satirToplamlari(DataSet& lines);
+    void satirSaltOkunur();
+    void altSayfalariGoster();
+    DataGrid* satirIzgarasi(const DataSet& lines) const;
+    bool malzeme(const DataSet& lines) const { return &lines != &islemler; }
+    QString m_eskiKdvDah;
+    bool m_satirlarDegisti = false;
+    QStringList m_okunanStoklar;
 };
 
 // The condition that shows one slip.

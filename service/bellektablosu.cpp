@@ -19,13 +19,19 @@ void bekleyenSatiriKaydet(DataSet& d)
     if (duzenleniyor(d)) d.Post();
 }
 
+KontrollerKapali::KontrollerKapali(DataSet& d) : m_d(d)
+{
+    m_d.DisableControls();
+}
+
+KontrollerKapali::~KontrollerKapali()
+{
+    m_d.EnableControls();
+}
+
 void bellekTablosunuDoldur(DataSet& d, Query& kayitlar)
 {
-    d.DisableControls();
-    struct Ac {
-        DataSet& d;
-        ~Ac() { d.EnableControls(); }
-    } ac{d};
+    KontrollerKapali kapali(d);
     if (duzenleniyor(d)) d.Cancel();
     d.clearRows();
     while (kayitlar.next()) {

@@ -14,6 +14,17 @@ class Query;
 
 // The memory table is in edit or insert.
 bool duzenleniyor(const DataSet& d);
+// While it lives the memory table's controls hear nothing; they get one reset after.
+class KontrollerKapali {
+public:
+    explicit KontrollerKapali(DataSet& d);
+    ~KontrollerKapali();
+    KontrollerKapali(const KontrollerKapali&) = delete;
+    KontrollerKapali& operator=(const KontrollerKapali&) = delete;
+
+private:
+    DataSet& m_d;
+};
 // Posts a pending line of the memory table.
 void bekleyenSatiriKaydet(DataSet& d);
 // Empties the memory table and fills it with the rows read, every field by its name, then goes to the first row. The caller silences its line rules while it runs.

@@ -11,6 +11,7 @@
 #include "service/numaratorgir.h"
 #include "service/omurluhesap.h"
 #include "service/serviceseams.h"
+#include "service/servisprimkodlari.h"
 #include "service/teknikt.h"
 
 namespace vx {
@@ -33,6 +34,7 @@ void declareServiceForms()
     declareForm<Tfnumaratorgir>();
     declareForm<Tfarz_omurkod>();
     declareBtakip();
+    declareServisprimkodlari();
 }
 
 } // namespace vx

@@ -177,9 +177,17 @@ QBoxLayout* satirDugmeSeridi(Tfmastdet2& form)
 
 void satirStoklariniOku(QueryDataSet& stok, DataSet& satirlar, const QString& sutunlar, QStringList* okunan)
 {
+    satirStoklariniOku(stok, {&satirlar}, sutunlar, okunan);
+}
+
+void satirStoklariniOku(QueryDataSet& stok, std::initializer_list<DataSet*> tablolar, const QString& sutunlar,
+                        QStringList* okunan)
+{
     // Each code once, bound; rows of the lines are read where they are, the cursor stays.
     QStringList kodlar;
-    if (satirlar.Active()) {
+    for (DataSet* t : tablolar) {
+        DataSet& satirlar = *t;
+        if (!satirlar.Active()) continue;
         const Field& f = satirlar.FieldByName(QStringLiteral("STOKKOD"));
         for (int r = 0, n = satirlar.rowsAtHand(); r < n; ++r) {
             const QString kod = satirlar.rowValue(r, f).toString();

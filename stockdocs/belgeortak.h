@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QStyledItemDelegate>
 
+#include <initializer_list>
+
 class QBoxLayout;
 class QPainter;
 class QPushButton;
@@ -90,6 +92,9 @@ public:
 // edited included), each once and bound: `sutunlar` of STOK, no row without codes. With
 // `okunan`, the codes read last: the same codes are not read again.
 void satirStoklariniOku(QueryDataSet& stok, DataSet& satirlar, const QString& sutunlar, QStringList* okunan = nullptr);
+// The same over the codes of several line tables (a service slip's used and suggested materials).
+void satirStoklariniOku(QueryDataSet& stok, std::initializer_list<DataSet*> satirlar, const QString& sutunlar,
+                        QStringList* okunan = nullptr);
 
 // The grid's cursor to the column of `alan` on the lines' current row.
 void satirSutununaGit(DataGrid& grid, const DataSet& satirlar, const QString& alan);

@@ -350,6 +350,7 @@ const Row kRows[] = {
     {"311313", Opens::Mdi, "TfSehir", true},
     {"311314", Opens::Mdi, "Tfkoy", true},
     {"311315", Opens::Mdi, "Tfsmshesap", true},
+    {"311316", Opens::Mdi, "Tfservisprimkodlari", true},
     {"311317", Opens::Mdi, "Tfodemesekli", true},
     {"311318", Opens::Mdi, "Tfstokfiyatkod", true},
     {"311319", Opens::Mdi, "TfStokKoli", true},
@@ -575,10 +576,10 @@ protected:
         return true;
     }
 
-    int layoutRows(const QString& table)
+    int layoutRows(const QString& code)
     {
         return dbDeri().DBConn->scalar(QStringLiteral("SELECT COUNT(*) FROM YRAPHARM WHERE RKODU = :RKODU"),
-                                       {{QStringLiteral("RKODU"), QStringLiteral("L_") + table}}).toInt();
+                                       {{QStringLiteral("RKODU"), code}}).toInt();
     }
 
     QWidget* findDialog(const QString& cls) const
@@ -691,7 +692,8 @@ TEST_F(MenuSmoke, EveryBuiltFormOpensFromItsCodeAndClosesCleanly)
             EXPECT_EQ(widget->objectName().isEmpty(), !row.named) << "a form without a name";
             EXPECT_TRUE(widget->isVisible());
             if (auto* list = qobject_cast<TfBaseFormDBM*>(widget.data()); list && row.listed)
-                EXPECT_GT(layoutRows(list->DosyaAdi), 0) << "no list layout L_" << list->DosyaAdi.toStdString();
+                if (const QString liste = list->ListeKodu.trimmed().isEmpty() ? "L_" + list->DosyaAdi : list->ListeKodu; true)
+                    EXPECT_GT(layoutRows(liste), 0) << "no list layout " << liste.toStdString();
             if (row.entry) newAndCancel(widget, row);
             frame->close();
             settle();

@@ -487,6 +487,8 @@ TEST_F(ListeTest, DeliveredLayoutsRunOnTheirTables)
     for (const char* c : {"L_STOKFIFO", "L_STOKKARZARAR"}) EXPECT_GT(codes.take(c), 1) << c;
     // The cost window of a document lists its computed rows per line.
     EXPECT_GT(codes.take("L_STOKMALIYET"), 1);
+    // The service bonus codes' list: SERPRIMKOD rows under a layout name of their own.
+    EXPECT_GT(codes.take("L_SERVISPRIMKOD"), 1);
     // The time to sell and the total sales figures: computed rows per card, the latter grouped lines.
     for (const char* c : {"L_STOKORTSATSURE", "L_STOK_TOPLAMSATRAKAM", "L_STOK_TOPLAMSATRAKAMCARI"})
         EXPECT_GT(codes.take(c), 1) << c;
@@ -655,7 +657,10 @@ TEST_F(ListeTest, EveryDeliveredLayoutPassesTheColumnCheck)
                                  // The visit pick of a maintenance slip: visits joined with their contracts.
                                  "L_TMPBTAKSEC",
                                  // The production planning lists.
-                                 "L_EMIRRECH", "L_EMIRRECH2", "L_SIPH2URET", "L_EMIR2"};
+                                 "L_EMIRRECH", "L_EMIRRECH2", "L_SIPH2URET", "L_EMIR2",
+                                 // The service bonus codes: SERPRIMKOD rows under a layout name of their own;
+                                 // the service slip's material lines with their stock and currency names.
+                                 "L_SERVISPRIMKOD", "L_STOKHAR_ARZ", "L_STOKHAR_ARZO"};
     vx::testing::ScriptedDialogHost dialogs;
     for (auto it = delivered.cbegin(); it != delivered.cend(); ++it) {
         SCOPED_TRACE(it.key().toStdString());

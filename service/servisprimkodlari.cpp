@@ -1,0 +1,61 @@
+#include "service/servisprimkodlari.h"
+
+#include "framework/openform.h"
+
+#include <QTabWidget>
+
+namespace vx {
+
+const FormDeclaration& Tfservisprimkodlari::declaration()
+{
+    static const FormDeclaration d{.formClass = QStringLiteral("Tfservisprimkodlari"),
+                                   .table = QStringLiteral("SERPRIMKOD"),
+                                   .module = QString(),
+                                   .screen = QStringLiteral("1366"),
+                                   .caption = QStringLiteral("Prim Kodları"),
+                                   .returnField = QStringLiteral("PRIMKOD"),
+                                   .menuCodes = {QStringLiteral("311316")},
+                                   .menuModule = QStringLiteral("M_SRV_PRIMKOD"),
+                                   .newRecordTables = {QStringLiteral("SERPRIMKOD")}};
+    return d;
+}
+
+Tfservisprimkodlari::Tfservisprimkodlari(QWidget* parent) : TfKodTablosu(parent, declaration())
+{
+    setWindowTitle(QStringLiteral("Prim Kodları"));
+    const QString kullaniliyor = QStringLiteral("Prim Kodu Kullanılmaktadır.");
+    deleteGuards = {{QStringLiteral("ARZ"), QStringLiteral("PRIMKOD"), kullaniliyor},
+                    {QStringLiteral("SERPRIM"), QStringLiteral("PRIMKOD"), kullaniliyor}};
+}
+
+void Tfservisprimkodlari::MasterShow()
+{
+    DosyaAdi = QStringLiteral("SERPRIMKOD");
+    EkranKodu = QStringLiteral("1366");
+    ListeKodu = QStringLiteral("L_SERVISPRIMKOD");
+    TfKodTablosu::MasterShow();
+    setWindowTitle(QStringLiteral("Prim Kodları"));
+    if (!VarsayilanKod.trimmed().isEmpty()) KodOnDegeri(QString(VarsayilanKod));
+}
+
+void Tfservisprimkodlari::KodOnDegeri(const QString& kod)
+{
+    VarsayilanKod.clear();
+    if (PageControl1->currentWidget() != TabSheet1) showPage(TabSheet1);
+    if (int i = PageGiris->indexOf(TabGiris1); i >= 0) PageGiris->setCurrentIndex(i);
+    onDegerYaz(*this, {{QStringLiteral("PRIMKOD"), kod}});
+}
+
+Tfservisprimkodlari* servisprimkodlariAc(bool YeniKayit, const QString& SabitFiltre, const QString& ListeGizle,
+                                         const QString& Kod)
+{
+    return openForm<Tfservisprimkodlari>({.yeni = YeniKayit, .filtre = SabitFiltre, .liste = ListeGizle},
+                                         [&Kod](Tfservisprimkodlari& f) { f.VarsayilanKod = Kod; });
+}
+
+void declareServisprimkodlari()
+{
+    declareForm<Tfservisprimkodlari>();
+}
+
+} // namespace vx
