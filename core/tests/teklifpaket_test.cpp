@@ -95,6 +95,8 @@ TEST_F(QuotationPackageTest, MergedQuotationTakesEveryListedQuotationsLines)
     fill("TEKHAR", {{"REFNO", 11}, {"FISNO", 1}, {"STOKKOD", "S11"}, {"MAHAL", "Salon"}});
     fill("TEKHAR", {{"REFNO", 12}, {"FISNO", 1}, {"STOKKOD", "S12"}, {"MAHAL", "O'Brien"}});
     fill("TEKHAR", {{"REFNO", 21}, {"FISNO", 2}, {"STOKKOD", "S21"}, {"MAHAL", "Mutfak"}});
+    // A package component made by a save: the new quotation's save makes it again.
+    fill("TEKHAR", {{"REFNO", 13}, {"FISNO", 1}, {"STOKKOD", "PARCA"}, {"REFNOK", 12}});
     StandIn form;
     installForm(form);
 
