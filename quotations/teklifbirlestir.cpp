@@ -88,16 +88,25 @@ void TfTeklifBirlestir::showEvent(QShowEvent* e)
 
 void TfTeklifBirlestir::FormShow()
 {
+    m_gosterildi = true;
     UstTeklifNo = -1;
-    u4ResimYukle(17, sbTeklifEkle);
-    u4ResimYukle(15, sbTeklifCikar);
-    u4ResimYukle(53, sbDefMaster);
+    // Without the shared pictures the buttons say what they do.
+    const std::pair<QToolButton*, int> resimler[] = {{sbTeklifEkle, 17}, {sbTeklifCikar, 15}, {sbDefMaster, 53}};
+    const char* const yazilar[] = {"Ekle (F6)", "Çıkar (Del)", "Üst Bilgi (F5)"};
+    for (int i = 0; i < 3; ++i)
+        if (!u4ResimYukle(resimler[i].second, resimler[i].first)) {
+            resimler[i].first->setText(QString::fromUtf8(yazilar[i]));
+            resimler[i].first->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        }
     SeciliTeklifler.clear();
     GridDef shape;
     QString baslik, sahalar;
     u4cxListeSahaYapBag(&shape, nullptr, QStringLiteral("L_TEKLIF"), baslik, sahalar, dbDeri().connection());
     grdBirlestir->setGridDef(shape);
     grdBirlestir->setEditable(false);
+    // No grouping and no filter row on this list.
+    if (QWidget* p = grdBirlestir->groupPanel()) p->hide();
+    grdBirlestir->setFilterRowVisible(false);
     // The header quotation's row in red.
     grdBirlestir->setRowColorHook([this](const RowValues& r) -> std::optional<RowColors> {
         if (UstTeklifNo < 0 || r.value(QStringLiteral("FISNO")).toDouble() != UstTeklifNo) return std::nullopt;

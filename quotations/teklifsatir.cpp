@@ -31,6 +31,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QMenu>
+#include <QStyle>
 #include <QToolButton>
 
 namespace vx {
@@ -148,8 +149,15 @@ void Tfteklif::satirKurallariniKur()
         btnAciklamaEkle = belgeAracDugmesi(Panel2, "btnAciklamaEkle", "Açıklama ekle");
         btnAciklama2Ekle = belgeAracDugmesi(Panel2, "btnAciklama2Ekle", "Açıklama 2 ekle");
         btnAciklamaEditor = belgeAracDugmesi(Panel2, "btnAciklamaEditor", "Açıklama editör");
-        for (QToolButton* b : {btnAciklamaEkle, btnAciklama2Ekle, btnAciklamaEditor}) {
-            b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        // The strip is narrow: a picture each, the caption as its tip.
+        const std::pair<QToolButton*, QStyle::StandardPixmap> resimler[] = {
+            {btnAciklamaEkle, QStyle::SP_FileDialogContentsView},
+            {btnAciklama2Ekle, QStyle::SP_FileDialogDetailedView},
+            {btnAciklamaEditor, QStyle::SP_FileDialogInfoView}};
+        for (const auto& [b, resim] : resimler) {
+            b->setToolTip(b->text());
+            b->setIcon(style()->standardIcon(resim));
+            b->setToolButtonStyle(Qt::ToolButtonIconOnly);
             b->setEnabled(false);
             if (auto* serit = qobject_cast<QVBoxLayout*>(Panel2->layout())) serit->insertWidget(serit->count() - 1, b);
         }

@@ -109,6 +109,8 @@ int main(int argc, char** argv)
     db.exec("INSERT INTO PARL (PARGRP, PARKOD, PARDATA) VALUES ('TEKLIF', 'TEKONAY', 'Yeni Kayıt')");
     f = teklifAc(false, false, QStringLiteral("FISNO=1"), 0, QStringLiteral("1"), QString(), session().OturumTarihi,
                  nullptr, QStringLiteral("Verilen"));
+    f->faturaHesapla(nullptr);
+    if (f->teklif.State() == DataSetState::Edit) f->btnpost->click();
     vx::testing::shoot(f, folder + "/teklif_onaybekliyor.png", QSize(1280, 720));
     f->close();
 
