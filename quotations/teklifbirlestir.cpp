@@ -211,6 +211,10 @@ bool TfTeklifBirlestir::grdBirlestirDBTVKeyDown(int Key)
 
 bool TfTeklifBirlestir::FormKeyDown(int Key)
 {
+    if (Key == Qt::Key_Escape) {
+        close();
+        return true;
+    }
     if (Key != Qt::Key_F6) return false;
     sbTeklifEkleClick();
     return true;

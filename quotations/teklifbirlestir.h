@@ -35,7 +35,7 @@ public:
     void grdBirlestirDBTVDblClick();
     // F5, Delete and Enter in the grid; true when the key was used.
     bool grdBirlestirDBTVKeyDown(int Key);
-    // F6 anywhere on the form; true when used.
+    // F6 anywhere on the form adds, Esc closes; true when used.
     bool FormKeyDown(int Key);
     void ToolButton3Click();
 
