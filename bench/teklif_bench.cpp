@@ -1,7 +1,8 @@
 // Quotations headless: the totals engine over 1,000 lines (limit 5 ms) against the same
 // line sums by DataSet::sums; the save of a 200-line quotation whose 20 package lines expand
 // into 10 components each (limit 150 ms SQLite, 400 ms PostgreSQL) against the 400 rows
-// inserted by bare Qt SQL in one transaction; the product picker over 100,000 stock cards,
+// inserted by bare Qt SQL in one transaction, and the same save with the save rules on (stock
+// cards, floor prices, revision copy; limit 200 ms SQLite, 500 ms PostgreSQL); the product picker over 100,000 stock cards,
 // its first screen (limit 300 ms) against the bare first page of the list, and a typed
 // quantity (limit 50 ms).
 #include "core/dataset/dataset.h"
@@ -150,12 +151,28 @@ void bareSave(vx::Database& db, int round)
     q.rollback();
 }
 
-void save200(benchmark::State& state, const char* engine)
+// Saves quotation 1 once a round; with the save rules on, every line's stock card values
+// are taken (the cards give purchase and floor prices) and each save's "U" copy is checked.
+void saveRounds(benchmark::State& state, const char* engine, bool kurallar)
 {
     vx::testing::TempFirm* f = firm(engine);
     vx::testing::SessionScope scope(f->db(), QStringLiteral("99"), QDate(2024, 3, 15));
     session();
     vx::testing::ScriptedDialogHost host;
+    vx::Database& db = f->db();
+    const auto par = [&db](const char* kod, const char* deger) {
+        db.exec("DELETE FROM PARL WHERE PARKOD=:K", {{"K", QString::fromLatin1(kod)}});
+        if (*deger) db.exec("INSERT INTO PARL (PARGRP, PARKOD, PARDATA) VALUES ('TEKLIF', :K, :D)",
+                            {{"K", QString::fromLatin1(kod)}, {"D", QString::fromUtf8(deger)}});
+    };
+    if (kurallar) {
+        par("TEKGIRFIYAT", "E");
+        par("STK_DIPFIYAT_KO", "Kullanıcıyı uyar");
+        db.exec("UPDATE STOK SET GIRFIYAT=4, GIRPCNS='TL', DIPFIYAT=1, SATPCNS='TL', TEKGRUP1='G', ALISKATSAYI=1.2 "
+                "WHERE STOKKOD IN (SELECT STOKKOD FROM TEKHAR)");
+        db.exec("UPDATE TEKHAR SET STOKKODOLD=NULL, GIRFIYAT=0, DIPFIYAT=0");
+    }
+    const int logOnce = db.scalar(QStringLiteral("select count(*) from TEKLIF_LOG where LOGTIP='U'")).toInt();
     vx::Tfteklif* form = vx::teklifAc(false, false, QStringLiteral("FISNO=1"), 0, QStringLiteral("1"), QString(),
                                       QDateTime(QDate(2024, 3, 15), QTime(0, 0)), nullptr, QStringLiteral("Verilen"));
     std::vector<double> ours, anchors;
@@ -167,13 +184,36 @@ void save200(benchmark::State& state, const char* engine)
         ours.push_back(w.ms());
         if (form->lastSave() != vx::RecordCycle::Result::Done) state.SkipWithError("not saved");
         vx::bench::Stopwatch a;
-        bareSave(f->db(), ++round);
+        bareSave(db, ++round);
         anchors.push_back(a.ms());
     }
-    if (f->db().scalar(QStringLiteral("select count(*) from TEKHAR where REFNOK>0")).toInt() != kPackages * kComponents)
+    if (db.scalar(QStringLiteral("select count(*) from TEKHAR where REFNOK>0")).toInt() != kPackages * kComponents)
         state.SkipWithError("components not regenerated");
+    if (kurallar) {
+        if (db.scalar(QStringLiteral("select count(*) from TEKHAR where REFNOK=0 and GIRFIYAT=4 and DIPFIYAT=1 and "
+                                     "STOKKODOLD=STOKKOD"))
+                .toInt()
+            != kSaveLines)
+            state.SkipWithError("lines not enriched");
+        if (db.scalar(QStringLiteral("select count(*) from TEKLIF_LOG where LOGTIP='U'")).toInt() - logOnce != round)
+            state.SkipWithError("no revision copy per save");
+        par("TEKGIRFIYAT", "");
+        par("STK_DIPFIYAT_KO", "");
+    }
     delete form;
     vx::bench::reportMedians(state, ours, anchors);
+}
+
+void save200(benchmark::State& state, const char* engine)
+{
+    saveRounds(state, engine, false);
+}
+
+// The same save with the stock-card enrichment, the floor check, the totals, the revision
+// copy and the package expansion (limit 200 ms SQLite, 500 ms PostgreSQL).
+void saveRules200(benchmark::State& state, const char* engine)
+{
+    saveRounds(state, engine, true);
 }
 
 int barePage(vx::Database& db)
@@ -233,7 +273,7 @@ int main(int argc, char** argv)
 {
     vx::registerQuotationsForms();
     return vx::bench::runForms(argc, argv,
-                               {{"totals1000", totals1000}, {"save200", save200}, {"pickerFirst", pickerFirst},
+                               {{"totals1000", totals1000}, {"save200", save200}, {"saveRules200", saveRules200}, {"pickerFirst", pickerFirst},
                                 {"pickerType", pickerType}},
                                20);
 }

@@ -149,7 +149,8 @@ void u4YeniTeklifOlustur(const QStringList& TeklifNolar, const QStringList& Maha
     setIfThere(teklif, "REVNO", QString());
 
     // The locations are bound, never written into the statement.
-    QString sql = QStringLiteral("select * from TEKHAR where FISNO=:FISNO");
+    // Package components are not copied: the new quotation's save makes them once.
+    QString sql = QStringLiteral("select * from TEKHAR where FISNO=:FISNO and COALESCE(REFNOK,0)=0");
     Params filter;
     if (!Mahaller.isEmpty()) {
         QStringList any;
@@ -161,6 +162,9 @@ void u4YeniTeklifOlustur(const QStringList& TeklifNolar, const QStringList& Maha
     }
     sql += QStringLiteral(" order by REFNO");
     DataSet& tekhar = *form.tekhar;
+    // The empty line a new quotation starts with gives way to the copied ones.
+    if (tekhar.State() == DataSetState::Insert) tekhar.Cancel();
+    while (tekhar.Active() && !tekhar.IsEmpty()) tekhar.Delete();
     for (const double no : numbers) {
         Query q(db, sql);
         q.bind(QStringLiteral("FISNO"), no);
@@ -171,8 +175,10 @@ void u4YeniTeklifOlustur(const QStringList& TeklifNolar, const QStringList& Maha
                                         : QVariant();
         for (const Row& line : lines) {
             tekhar.Append();
+            // The new line keeps its own number, so the lines stay in list order.
             for (auto it = line.cbegin(); it != line.cend(); ++it)
-                if (Field* f = tekhar.FindField(it.key())) f->setValue(it.value());
+                if (it.key() != QLatin1String("REFNO") && it.key() != QLatin1String("FISNO"))
+                    if (Field* f = tekhar.FindField(it.key())) f->setValue(it.value());
             if (KonuAl)
                 if (Field* f = tekhar.FindField(QStringLiteral("MAHAL"))) f->setValue(subject);
             tekhar.Post();

@@ -4,6 +4,8 @@
 #include "core/db/dberror.h"
 #include "core/db/dialect.h"
 #include "core/db/transaction.h"
+#include "core/params.h"
+#include "core/session.h"
 #include "core/u4log.h"
 #include "core/u4teklifpaket.h"
 #include "core/ui/u4fmsg.h"
@@ -44,9 +46,7 @@ bool teklifRevizyonYerDegistir(Database& Db, TeklifRevizyonFormu* Form, double L
         const Params key{{QStringLiteral("FISNO"), fisNo}};
         const Params ref{{QStringLiteral("REF"), LogRefNo}};
         // 1. The quotation as it is becomes a revision.
-        if (!writeRevisionCopies(Db, QStringLiteral("TEKLIF"), QStringLiteral("FISNO=") + d.quoteLiteral(QString::number(fisNo, 'f', 0)),
-                                 QString(), QStringLiteral("R"), 0, note))
-            throw DbError(QStringLiteral("Revizyon kaydedilemedi"));
+        if (!teklifRevizyonYaz(Db, fisNo, note)) throw DbError(QStringLiteral("Revizyon kaydedilemedi"));
         // 2. The header from the revision.
         QStringList sets;
         for (const QString& c : sharedColumns(Db, QStringLiteral("TEKLIF"), QStringLiteral("TEKLIF_LOG")))
@@ -75,6 +75,43 @@ bool teklifRevizyonYerDegistir(Database& Db, TeklifRevizyonFormu* Form, double L
     }
     Form->yenile();
     u4Mesaj(QStringLiteral("İşlem tamamlanmıştır"), QStringLiteral("Bilgi"), 2);
+    return true;
+}
+
+bool teklifRevizyonTutulur(Database& Db)
+{
+    return Db.scalar(QStringLiteral("select LOGDOSYA from YDOSYAL where DOSYA=:DOSYA"), {{QStringLiteral("DOSYA"), QStringLiteral("TEKLIF")}})
+               .toString()
+           == QLatin1String("E");
+}
+
+QString sonrakiRevizyonNo(const QString& RevNo)
+{
+    const QString t = RevNo.trimmed();
+    if (t.isEmpty()) return QStringLiteral("1");
+    bool ok = false;
+    const long long n = t.toLongLong(&ok);
+    return ok ? QString::number(n + 1) : QString();
+}
+
+bool teklifRevizyonYaz(Database& Db, double FisNo, const QString& Not)
+{
+    Transaction tx(Db);
+    const Params key{{QStringLiteral("FISNO"), FisNo}};
+    const QString revNo = Db.scalar(QStringLiteral("select REVNO from TEKLIF where FISNO=:FISNO"), key).toString();
+    if (!writeRevisionCopies(Db, QStringLiteral("TEKLIF"), QStringLiteral("FISNO=") + QString::number(FisNo, 'f', 0),
+                             QString(), QStringLiteral("R"), 0, Not))
+        return false;
+    QString pkodu;
+    u4PersKodu(pkodu);
+    Db.exec(QStringLiteral("update TEKLIF set TARIH=:TARIH,HAZIRLAYAN='',HAZIRLAYA2=:HAZIRLAYA2,KONTROLEDEN='',"
+                           "REVIZYON='E',REVNO=:REVNO,ONAYKODU=:ONAYKODU where FISNO=:FISNO"),
+            {{QStringLiteral("TARIH"), QDateTime(session().OturumTarihi.date(), QTime(0, 0))},
+             {QStringLiteral("HAZIRLAYA2"), pkodu},
+             {QStringLiteral("REVNO"), sonrakiRevizyonNo(revNo)},
+             {QStringLiteral("ONAYKODU"), u4ParamOku(QStringLiteral("TEKONAY"))},
+             {QStringLiteral("FISNO"), FisNo}});
+    tx.commit();
     return true;
 }
 

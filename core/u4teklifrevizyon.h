@@ -25,4 +25,16 @@ public:
 // Yes when the swap was made.
 bool teklifRevizyonYerDegistir(Database& Db, TeklifRevizyonFormu* Form, double LogRefNo);
 
+// Yes when the data dictionary keeps revision copies of TEKLIF (YDOSYAL.LOGDOSYA "E").
+bool teklifRevizyonTutulur(Database& Db);
+// The revision number after RevNo: "1" after an empty one, n+1 after a number n, empty
+// after any other text.
+QString sonrakiRevizyonNo(const QString& RevNo);
+// A new revision of quotation FisNo: its header and lines archived (LOGTIP "R") with the
+// note, then its live row dated on the working date, handed to this user (HAZIRLAYA2;
+// HAZIRLAYAN and KONTROLEDEN emptied), REVIZYON "E", REVNO the next number and ONAYKODU
+// back to parameter TEKONAY. No, writing nothing, when no history is kept. Runs in the
+// caller's transaction; database errors reach the caller.
+bool teklifRevizyonYaz(Database& Db, double FisNo, const QString& Not);
+
 } // namespace vx

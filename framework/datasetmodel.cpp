@@ -298,6 +298,7 @@ bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int 
         if (set()->RecNo() != index.row() + 1) set()->setRecNo(index.row() + 1);
         if (set()->State() == DataSetState::Browse) set()->Edit();
         f->setValue(value);
+        if (OnCellEdited) OnCellEdited(*f);
     });
 }
 

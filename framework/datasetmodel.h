@@ -8,6 +8,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 namespace vx {
 
 class DataSet;
@@ -53,6 +55,9 @@ public:
 
     // Cells may be edited: setData writes into the dataset's current record.
     bool Editable = false;
+    // Run after a cell's value went into the record through setData (a value typed or
+    // chosen in the grid), not for values the program writes into the record.
+    std::function<void(Field&)> OnCellEdited;
 
     // A column of the field shown as a check box, ticked where the value is `onValue`.
     void setCheckField(const QString& fieldName, const QString& onValue);

@@ -20,6 +20,7 @@
 #include "core/ui/dialoghost.h"
 #include "core/rtfreader.h"
 #include "core/ui/u4fmsg.h"
+#include "stockdocs/onaymaili.h"
 #include "framework/accountcardowner.h"
 #include "framework/datagrid.h"
 #include "framework/datasetmodel.h"
@@ -1291,70 +1292,17 @@ void Tfsiparis::UrunSecimi1Click()
 
 // --- The approval mail -------------------------------------------------------------------
 
-namespace {
-
-QString paraIsareti(const QString& kod)
-{
-    if (kod == QLatin1String("E")) return QStringLiteral("€");
-    if (kod == QLatin1String("D")) return QStringLiteral("$");
-    if (kod == QLatin1String("L")) return QStringLiteral("TL");
-    return kod;
-}
-
-QString sol(const QString& s, int n)
-{
-    return s.left(n).leftJustified(n, u' ');
-}
-
-QString sag(const QString& s, int n)
-{
-    return s.left(n).rightJustified(n, u' ');
-}
-
-QString grupluSayi(double v, int ondalik)
-{
-    return formatNumber(v, QStringLiteral(",0.") + QString(ondalik, u'0'));
-}
-
-} // namespace
-
 void SiparisOnayMail(QWidget* Sahip, double SipNo, int Mod)
 {
     if (u4ParamOku(QStringLiteral("SIPONAYMAIL")) != QLatin1String("E")) return;
     Database& db = dbDeri().connection();
-    // 1
-    QString pkodu;
-    u4PersKodu(pkodu);
-    QString gonderen, adsoyad;
-    {
-        Query q(db, QStringLiteral("select EMAIL1,ADSOYAD from PERS where PKODU=:PKODU"));
-        q.bind(QStringLiteral("PKODU"), pkodu);
-        q.exec();
-        if (q.next()) {
-            gonderen = q.text(QStringLiteral("EMAIL1")).trimmed();
-            adsoyad = q.text(QStringLiteral("ADSOYAD"));
-        }
-    }
-    // 2
-    QStringList alicilar;
-    if (Mod == 0) {
-        Query q(db, QStringLiteral("select P.EMAIL1 from YETKI Y join YETKIH H on H.KNO=Y.KNO and H.MODUL=Y.MODUL "
-                                   "join PERS P on P.KNO=Y.KNO where Y.MODUL=:MODUL and Y.YETKI='E' and "
-                                   "H.YETKIKODU=:ALT and H.YETKI='E' order by Y.KNO"));
-        q.bind(QStringLiteral("MODUL"), QStringLiteral("M_SIPARIS_TAK21"));
-        q.bind(QStringLiteral("ALT"), QStringLiteral("SIP_ONAY"));
-        q.exec();
-        while (q.next()) {
-            const QString a = q.value(0).toString().trimmed();
-            if (!a.isEmpty() && !alicilar.contains(a)) alicilar << a;
-        }
-    } else {
-        for (const QString& a : u4ParamOku(QStringLiteral("SIPONAYMAILADR")).split(u';', Qt::SkipEmptyParts))
-            if (!a.trimmed().isEmpty()) alicilar << a.trimmed();
-    }
+    // 1, 2
+    const OnayMailiGonderen gonderen = onayMailiGonderen(db);
+    const QStringList alicilar = Mod == 0 ? onayciAdresleri(db, QStringLiteral("M_SIPARIS_TAK21"), QStringLiteral("SIP_ONAY"))
+                                          : parametreAdresleri(QStringLiteral("SIPONAYMAILADR"));
     // 3
-    QString kodu, firma, tarih, evrak, aciklama, odeme, dovkod, tur, onay, sipacik;
-    double aratutar = 0;
+    OnayMailiBelge b;
+    QString tur, onay;
     {
         Query q(db, QStringLiteral("select M.KODU,K.FIRMA,M.TARIH,M.EVRAKNO,M.ACIKLAMA,M.ODEMESEKLI,M.DOVKOD,M.FISTURU,"
                                    "M.SIPONAY,M.ARATUTAR,M.SIPACIK from SIPM M left join KART K on K.KODU=M.KODU "
@@ -1362,74 +1310,24 @@ void SiparisOnayMail(QWidget* Sahip, double SipNo, int Mod)
         q.bind(QStringLiteral("SIPNO"), SipNo);
         q.exec();
         if (!q.next()) return;
-        kodu = q.text(QStringLiteral("KODU"));
-        firma = q.text(QStringLiteral("FIRMA"));
-        tarih = q.value(QStringLiteral("TARIH")).toDateTime().toString(QStringLiteral("dd.MM.yyyy"));
-        evrak = q.text(QStringLiteral("EVRAKNO"));
-        aciklama = q.text(QStringLiteral("ACIKLAMA"));
-        odeme = q.text(QStringLiteral("ODEMESEKLI"));
-        dovkod = q.text(QStringLiteral("DOVKOD"));
+        b.no = SipNo;
+        onayMailiBaslik(q, b);
         tur = q.text(QStringLiteral("FISTURU"));
         onay = q.text(QStringLiteral("SIPONAY"));
-        aratutar = q.value(QStringLiteral("ARATUTAR")).toDouble();
-        sipacik = q.text(QStringLiteral("SIPACIK"));
+        b.zenginAciklama = q.text(QStringLiteral("SIPACIK"));
     }
     if (tur != kAlinan || onay != (Mod == 0 ? kOnayBekliyor : kSevkedilebilir)) return;
     // 4
-    if (gonderen.isEmpty()) {
-        u4Uyari(session().KullaniciKodu
-                + QStringLiteral(" kullanıcısına bağlı personel kartının e-mail bilgisi boş. Onay bilgi için e-mail "
-                                 "gönderilemedi."));
-        return;
-    }
-    if (alicilar.isEmpty()) {
-        u4Uyari(Mod == 0 ? QStringLiteral("Sipariş onaylayacak kullanıcıların bağlı personel kartlarının e-mail bilgisi "
-                                          "boş. Onay bilgi için e-mail gönderilemedi.")
-                         : QStringLiteral("Parametrelerden onaylanan sipariş için mail giriniz. Onay bilgi için e-mail "
-                                          "gönderilemedi."));
-        return;
-    }
+    if (!onayMailiGidebilir(gonderen, alicilar, Mod, QStringLiteral("sipariş"))) return;
     // 5
-    const QString nl = QStringLiteral("\r\n");
-    const QString kural = QStringLiteral("--------------- ------------------------------ -------- ------ ---------- "
-                                         "---------- -------");
-    QStringList satirlar{QString(), QString(),
-                         QStringLiteral("Ref.No     : ") + sayiMetni(SipNo),
-                         QStringLiteral("Müş.Kodu   : ") + kodu,
-                         QStringLiteral("Müş.Ünvanı : ") + firma,
-                         QStringLiteral("Tarih      : ") + tarih,
-                         QStringLiteral("Evrak No   : ") + evrak,
-                         QStringLiteral("Açıklama   : ") + aciklama,
-                         QStringLiteral("Ödeme Şekli: ") + odeme,
-                         QString(),
-                         QStringLiteral("Stok Kodu       Cinsi                          Miktar   Birim  Fiyat      Tutar "
-                                        "     P.Cinsi"),
-                         kural};
-    {
-        Query q(db, QStringLiteral("select H.STOKKOD,S.CINSI,H.MIKTAR,H.BIRIM,H.NETFIYATD,H.NETTUTARD,H.DOVKOD from SIPH H "
-                                   "left join STOK S on S.STOKKOD=H.STOKKOD where H.SIPNO=:SIPNO order by H.SIRANO"));
-        q.bind(QStringLiteral("SIPNO"), SipNo);
-        q.exec();
-        const Session& s = session();
-        while (q.next())
-            satirlar << sol(q.value(0).toString(), 15) + u' ' + sol(q.value(1).toString(), 30) + u' '
-                            + sag(grupluSayi(q.value(2).toDouble(), s.MiktarOndalik), 8) + u' ' + sol(q.value(3).toString(), 6) + u' '
-                            + sag(grupluSayi(q.value(4).toDouble(), s.TutarOndalik), 10) + u' '
-                            + sag(grupluSayi(q.value(5).toDouble(), s.TutarOndalik), 10) + u' '
-                            + sol(paraIsareti(q.value(6).toString()), 7);
-    }
-    satirlar << kural << QString()
-             << sag(QStringLiteral("Toplam Tutar:"), 73) + u' '
-                    + sag(grupluSayi(aratutar, session().TutarOndalik), 10) + u' ' + paraIsareti(dovkod);
-    const QString govde = satirlar.join(nl) + nl + nl + rtfPlainText(sipacik) + nl + nl + QStringLiteral("Saygılarımla")
-                          + nl + nl + adsoyad;
-    // 6
-    const QString konu = (Mod == 0 ? QStringLiteral("(Onay bekleyen sipariş)") : QStringLiteral("(Onaylanan sipariş)"))
-                         + QStringLiteral(" EvrNo:") + evrak + QStringLiteral("  Müş.:") + firma.left(30)
-                         + QStringLiteral(" Açık.:") + aciklama.left(30);
-    // 7
-    mailsendAcSeam()({kodu}, {firma}, {alicilar.join(u';')}, QString(), konu, QString(), govde, QString(), nullptr, 0, 0,
-                     SipNo, Sahip, QString(), QString(), false);
+    Query satirlar(db, QStringLiteral("select H.STOKKOD,S.CINSI,H.MIKTAR,H.BIRIM,H.NETFIYATD,H.NETTUTARD,H.DOVKOD from "
+                                      "SIPH H left join STOK S on S.STOKKOD=H.STOKKOD where H.SIPNO=:SIPNO order by H.SIRANO"));
+    satirlar.bind(QStringLiteral("SIPNO"), SipNo);
+    onayMailiSatirlari(satirlar, b);
+    // 6, 7
+    const QString konu =
+        onayMailiKonusu(Mod == 0 ? QStringLiteral("(Onay bekleyen sipariş)") : QStringLiteral("(Onaylanan sipariş)"), b);
+    onayMailiGonder(b, alicilar, konu, onayMailiGovdesi(b, gonderen.adSoyad), 0, SipNo, Sahip);
 }
 
 // --- Closing -----------------------------------------------------------------------------

@@ -1,6 +1,8 @@
 #include "quotations/registerforms.h"
 
+#include "framework/u4menu.h"
 #include "quotations/tanimlar.h"
+#include "quotations/teklifbirlestir.h"
 #include "quotations/teklif.h"
 
 namespace vx {
@@ -9,6 +11,7 @@ void registerQuotationsForms()
 {
     declareTeklif();
     declareSatisTanimlari();
+    registerFormClass(QStringLiteral("TfTeklifBirlestir"), [] { return new TfTeklifBirlestir; });
 }
 
 } // namespace vx

@@ -61,21 +61,6 @@ const QString kAlinan = QStringLiteral("Alınan");
 const QString kStokSutunlari = QStringLiteral("STOKKOD,CINSI,SGRUP1,USTOKKOD,URETICIKOD,OK1,OK2,OK3,OK4,B001,B002,B003,"
                                               "B004,SAPKODU,MARKA,STOKDETAY,STOKDETAY2,UKODU,UBBNO,KSAYFANO,DEPOKOD");
 
-// The line columns with a "..." button: the table, its key and a condition.
-struct SatirArama {
-    const char *alan, *tablo, *anahtar, *kosul;
-};
-const SatirArama kSatirAramalari[] = {
-    {"STOKKOD", "STOK", "STOKKOD", ""},           {"BIRIM", "OKOD", "OKOD", "FALAN='STOKBIRIM'"},
-    {"DOVKOD", "DOVIZ", "DOVKOD", ""},            {"PKODU", "PERS", "PKODU", "SATELEMAN='E'"},
-    {"GRQBIRIM", "OKOD", "OKOD", "FALAN='STOKBIRIM'"}, {"GRHBIRIM", "OKOD", "OKOD", "FALAN='STOKBIRIM'"},
-    {"GRNBIRIM", "OKOD", "OKOD", "FALAN='STOKBIRIM'"}, {"GRP2BIRIM", "OKOD", "OKOD", "FALAN='STOKBIRIM'"},
-    {"PRJNO", "TEKPROJE", "PRJNO", ""},           {"OZELKOD", "OKOD", "OKOD", "FALAN='STHAR'"},
-    {"TEKGRUP1", "OKOD", "OKOD", "FALAN='STOKTEKGRUP1'"}, {"MODEL", "OKOD", "OKOD", "FALAN='BOYLER'"},
-    {"URUN", "OKOD", "OKOD", "FALAN='BRULOR'"},   {"TEKGRUP", "OKOD", "OKOD", "FALAN='TEKHARGRUP'"},
-    {"MAHAL", "OKOD", "OKOD", "FALAN='TEKHARMAHAL'"}, {"ADRESKOD", "KARTADRES", "ADRESKOD", ""},
-};
-
 // The list colour parameters in the order of Tfteklif::Renkler.
 const char* const kRenkParametreleri[] = {"VAZGENCRENK", "RAKIPSATRENK",    "KABULRENK", "TESLIMRENK",
                                           "OZELISKONTORENK", "ISKONTOALRENK", "REVIZERENK"};
@@ -88,7 +73,7 @@ struct Bayrak {
     ~Bayrak() { b = eski; }
 };
 
-bool duzenleniyor(const DataSet& d)
+bool duzende(const DataSet& d)
 {
     return d.State() == DataSetState::Edit || d.State() == DataSetState::Insert;
 }
@@ -96,7 +81,7 @@ bool duzenleniyor(const DataSet& d)
 // A record shown or being entered.
 bool kayitVar(const DataSet& d)
 {
-    return d.Active() && (!d.IsEmpty() || duzenleniyor(d));
+    return d.Active() && (!d.IsEmpty() || duzende(d));
 }
 
 Field& arama(DataSet& d, const char* ad, const char* baslik, int boy, const char* anahtar, DataSet* kaynak,
@@ -180,6 +165,8 @@ Tfteklif::Tfteklif(QWidget* parent)
     revKutu->setContentsMargins(2, 2, 2, 2);
     revKutu->addWidget(rev);
 
+
+    onayDugmeleriniKur();
 
     // Moving lines, in the strip beside the grid.
     btnYukari = belgeAracDugmesi(Panel2, "btnYukari", "Bir satır yukarı (Ctrl+Yukarı)");
@@ -419,9 +406,23 @@ void Tfteklif::MasterShow()
     for (const char* a : {"GORUSULEN", "HAZIRLAYAN", "HAZIRLAYA2", "KONTROLEDEN", "MALIYETHAZIRLA", "TESLIMYER",
                           "SEVKSEKLI", "SISNO"})
         if (Field* f = teklif.FindField(QLatin1String(a))) f->OnChange = [this](Field&) { baslikAramalariniAc(); };
+    if (Field* f = teklif.FindField(QStringLiteral("EVRAKNO")))
+        f->OnChange = [this](Field&) {
+            if (SatirIsleniyor || m_evrakYaziliyor || cycle().loading()) return;
+            Bayrak ic(m_evrakYaziliyor);
+            teklifEVRAKNOChange();
+        };
+    if (Field* f = teklif.FindField(QStringLiteral("COKLUADRES")))
+        f->OnChange = [this](Field&) { DBChkBoxCokluAdresClick(); };
     dSource.OnDataChange = [this](DataSource&, const Field* f) {
-        if (!f) baslikAramalariniAc();
+        if (f) return;
+        baslikAramalariniAc();
+        OnayDugmeleriAyarla();
+        TakipDurumAyarla();
+        DBChkBoxBayiYonlClick();
+        DBChkBoxCokluAdresClick();
     };
+    baslikKurallariniKur();
     // A typed quantity, price, currency, discount or rate: the line's amount and the totals.
     for (const char* a : {"MIKTAR", "FIYAT", "DOVKOD", "ISKONTO", "ISKONTO2", "ISKONTO3", "KDV"})
         if (Field* f = tekhar.FindField(QLatin1String(a)))
@@ -471,9 +472,16 @@ void Tfteklif::MasterShow()
     SipariseGecis1 = addOperation(ppMenu, "Siparişe Geçiş", QKeySequence(Qt::Key_F7), nullptr);
     SipariseGecis1->setObjectName(QStringLiteral("SipariseGecis1"));
     SipariseGecis1->setEnabled(false); // comes with the conversions
-    KalemleriSil1 = addOperation(ppMenu, "Teklif Kalemlerini Sil", QKeySequence(), nullptr);
+    KalemleriSil1 = addOperation(ppMenu, "Teklif Kalemlerini Sil", QKeySequence(), [this] { KalemleriSil1Click(); });
     KalemleriSil1->setObjectName(QStringLiteral("KalemleriSil1"));
-    KalemleriSil1->setEnabled(false); // comes with the line entry
+    UrunSecimi1 = addOperation(ppMenu, "Ürün Seçimi", QKeySequence(), [this] { UrunSecimi1Click(); });
+    UrunSecimi1->setObjectName(QStringLiteral("UrunSecimi1"));
+    StokFiyatBilgi1 = addOperation(ppMenu, "Stok Fiyat Bilgi", QKeySequence(), [this] { StokFiyatBilgi1Click(); });
+    StokFiyatBilgi1->setObjectName(QStringLiteral("StokFiyatBilgi1"));
+    YeniRevizyon1 = addOperation(ppMenu, "Yeni Revizyon", QKeySequence(), [this] { YeniRevizyon1Click(); });
+    YeniRevizyon1->setObjectName(QStringLiteral("YeniRevizyon1"));
+    Revizyonlar1 = addOperation(ppMenu, "Revizyona Uğramış Teklifler", QKeySequence(), [this] { Revizyonlar1Click(); });
+    Revizyonlar1->setObjectName(QStringLiteral("Revizyonlar1"));
     if (btnDropDown->isHidden()) placeOperationsButton();
     // 9
     yetkileriUygula();
@@ -511,20 +519,13 @@ void Tfteklif::satirIzgarasiniKur()
     u4cxListeSahaYapBag(&shape, nullptr, QStringLiteral("L_TEKHAR"), baslik, sahalar, *Baglanti);
     if (!shape.columns.isEmpty()) cxGrid1->setGridDef(shape);
     cxGrid1->setLookupOpener(listColumnLookup);
-    for (const SatirArama& a : kSatirAramalari) {
-        const QString alan = QLatin1String(a.alan);
-        if (cxGrid1->columnOf(alan) < 0) continue;
-        QString kosul = QLatin1String(a.kosul);
-        if (alan == QLatin1String("ADRESKOD"))
-            kosul = QStringLiteral("KODU=") + Baglanti->dialect().quoteLiteral(bas("KODU"));
-        cxGrid1->setColumnLookup(alan, QLatin1String(a.tablo), QLatin1String(a.anahtar), kosul);
-    }
     QStringList saltOkunur{QStringLiteral("TUTAR"), QStringLiteral("TUTARTL"), QStringLiteral("STOKADI"),
                            QStringLiteral("FIYATTL"), QStringLiteral("REFNO")};
     if (u4ParamOku(QStringLiteral("TEKFIYATRONLY")) == QLatin1String("E")) saltOkunur << QStringLiteral("FIYAT");
     for (const QString& a : saltOkunur)
         if (const int c = cxGrid1->columnOf(a); c >= 0)
             cxGrid1->view()->setItemDelegateForColumn(c, new SaltOkunurSutun(cxGrid1));
+    satirKurallariniKur();
 }
 
 void Tfteklif::baslikAramalariniAc()
@@ -561,11 +562,24 @@ void Tfteklif::TabSheet1Show()
     Tfmastdet2i::TabSheet1Show();
     if (teklif.State() != DataSetState::Insert) PanelleriYenile();
     yetkileriUygula();
+    OnayDugmeleriAyarla();
+    TakipDurumAyarla();
+    DBChkBoxBayiYonlClick();
+    DBChkBoxCokluAdresClick();
 }
 
 void Tfteklif::TabSheet2Show()
 {
     Tfmastdet2i::TabSheet2Show();
+    OnayDugmeleriAyarla();
+}
+
+void Tfteklif::dSourceStateChange()
+{
+    Tfmastdet2i::dSourceStateChange();
+    const bool yaz = duzende(teklif);
+    for (QToolButton* b : {btnAciklamaEkle, btnAciklama2Ekle, btnAciklamaEditor})
+        if (b) b->setEnabled(yaz);
 }
 
 void Tfteklif::PanelleriYenile()
@@ -613,9 +627,9 @@ void Tfteklif::SatirlariYukle()
         DataSet& d;
         ~Ac() { d.EnableControls(); }
     } ac{tekhar};
-    if (duzenleniyor(tekhar)) tekhar.Cancel();
+    if (duzende(tekhar)) tekhar.Cancel();
     tekhar.clearRows();
-    const double fisno = teklif.Active() && (!teklif.IsEmpty() || duzenleniyor(teklif))
+    const double fisno = teklif.Active() && (!teklif.IsEmpty() || duzende(teklif))
                              ? teklif.FieldByName(QStringLiteral("FISNO")).asFloat()
                              : 0;
     if (fisno > 0) {
@@ -695,11 +709,11 @@ void Tfteklif::SatirTasi(int Yon)
 {
     DataSet& h = tekhar;
     if (!h.Active() || h.IsEmpty()) return;
-    if (duzenleniyor(h)) h.Post();
+    if (duzende(h)) h.Post();
     const int no = h.RecNo();
     const int komsu = no + Yon;
     if (komsu < 1 || komsu > h.RecordCount()) return;
-    if (!duzenleniyor(teklif)) teklif.Edit();
+    if (!duzende(teklif)) teklif.Edit();
     Bayrak ic(SatirIsleniyor);
     const QVariant bu = h.FieldByName(QStringLiteral("REFNO")).value();
     h.setRecNo(komsu);
@@ -724,8 +738,8 @@ void Tfteklif::KaliciSirala(const QString& Alan)
                 QStringLiteral("Uyarı"), 1)
         != mrYes)
         return;
-    if (duzenleniyor(h)) h.Post();
-    if (!duzenleniyor(teklif)) teklif.Edit();
+    if (duzende(h)) h.Post();
+    if (!duzende(teklif)) teklif.Edit();
     cxGrid1->sortBy(f->FieldName);
     Bayrak ic(SatirIsleniyor);
     const int n = h.RecordCount();
@@ -745,7 +759,7 @@ void Tfteklif::SatirlariKaydet()
 {
     DataSet& h = tekhar;
     Database& db = *Baglanti;
-    if (duzenleniyor(h)) h.Post();
+    if (duzende(h)) h.Post();
     satirlariSirala();
     const double fisno = teklif.FieldByName(QStringLiteral("FISNO")).asFloat();
     const TableDef def = readTableDef(db, QStringLiteral("TEKHAR"));
@@ -791,7 +805,7 @@ void Tfteklif::SatirHesapla()
 
 void Tfteklif::TeklifToplamHesapla()
 {
-    if (!hesap || !teklif.Active() || (teklif.IsEmpty() && !duzenleniyor(teklif))) return;
+    if (!hesap || !teklif.Active() || (teklif.IsEmpty() && !duzende(teklif))) return;
     Bayrak ic(SatirIsleniyor);
     hesap->TeklifToplamHesapla();
     if (lblMusteriBandi)
@@ -838,7 +852,7 @@ void Tfteklif::accountCardClosed(const QString&, const QString&)
     if (!kayitVar(teklif)) return;
     m_aramaAnahtari.clear();
     baslikAramalariniAc();
-    if (duzenleniyor(teklif)) teklifKODUChange();
+    if (duzende(teklif)) teklifKODUChange();
 }
 
 // --- Commands ----------------------------------------------------------------------------
@@ -855,7 +869,7 @@ void Tfteklif::AraToplamDegisim1Click()
     if (!u4AltYetkiKontrol(yetkiModulu(), QStringLiteral("ARATUTAR_DEG"), true)) return;
     TfTeklifTutar2 dlg(teklif.FieldByName(QStringLiteral("ARATUTAR")).asFloat(), this);
     if (belgeDiyaloguGoster(QStringLiteral("TfTeklifTutar2"), dlg, fTeklifTutar2) != QDialog::Accepted) return;
-    if (!duzenleniyor(teklif)) teklif.Edit();
+    if (!duzende(teklif)) teklif.Edit();
     teklif.FieldByName(QStringLiteral("SISKONTO"))
         .setValue(teklif.FieldByName(QStringLiteral("SISKONTO")).asFloat() + dlg.Fark);
     TeklifToplamHesapla();
@@ -865,7 +879,7 @@ void Tfteklif::Maliyetler1Click()
 {
     if (!kayitVar(teklif)) return;
     if (!u4AltYetkiKontrol(yetkiModulu(), QStringLiteral("STOK_MALIYETLST"), true)) return;
-    if (duzenleniyor(tekhar)) tekhar.Post();
+    if (duzende(tekhar)) tekhar.Post();
     bool ok = false;
     double masraf = u4ParamOku(QStringLiteral("TEKMASRAFYZD")).trimmed().replace(u',', u'.').toDouble(&ok);
     if (!ok) masraf = 0;
@@ -879,13 +893,13 @@ void Tfteklif::Maliyetler1Click()
 void Tfteklif::KisimIskontolari1Click()
 {
     if (!kayitVar(teklif) || !tekhar.Active()) return;
-    if (duzenleniyor(tekhar)) tekhar.Post();
+    if (duzende(tekhar)) tekhar.Post();
     Teklif_iskontoAc(teklif, tekhar, [this](const QHash<QString, double>& o) { return KisimIskontoUygula(o); });
 }
 
 bool Tfteklif::KisimIskontoUygula(const QHash<QString, double>& Oranlar)
 {
-    if (!duzenleniyor(teklif)) teklif.Edit();
+    if (!duzende(teklif)) teklif.Edit();
     {
         Bayrak ic(SatirIsleniyor);
         for (int r = 1; r <= tekhar.RecordCount(); ++r) {
@@ -978,7 +992,7 @@ void Tfteklif::dSetBeforeEdit()
 void Tfteklif::saveQuestions()
 {
     // The checks read only: they come before the transaction.
-    if (duzenleniyor(tekhar)) tekhar.Post();
+    if (duzende(tekhar)) tekhar.Post();
     DataSet& m = teklif;
     // 1
     if (!u4DonemKontrol(m.FieldByName(QStringLiteral("TARIH")).asDateTime())) reddet(QString());
@@ -1008,26 +1022,46 @@ void Tfteklif::saveQuestions()
                              {QStringLiteral("FISNO"), m.FieldByName(QStringLiteral("FISNO")).asFloat()}})
                    .toInt()
                > 0) {
-        if (u4ParamOku(QStringLiteral("TEKEVRTEKRAR")) != QLatin1String("E")) reddet(QStringLiteral("Aynı evrak no mevcut"));
-        if (u4Mesaj(QStringLiteral("Aynı evrak no mevcut, devam edilsin mi?"), QStringLiteral("Uyarı"), 1) != mrYes)
-            reddet(QString());
+        evrakTekrari(QStringLiteral("Aynı evrak no mevcut"));
     }
+    if (!bas("EVRAKNO").trimmed().isEmpty() && u4ParamOku(QStringLiteral("TEKEVRTEKRARREV")) == QLatin1String("E")
+        && Baglanti
+                   ->scalar(QStringLiteral("select count(*) from TEKLIF_LOG where EVRAKNO=:EVRAKNO and LOGTIP='R'"),
+                            {{QStringLiteral("EVRAKNO"), bas("EVRAKNO")}})
+                   .toInt()
+               > 0)
+        evrakTekrari(QStringLiteral("Aynı evrak no revizyonlar arasında mevcut"));
     // 8
     const bool kodZorunlu = u4ParamOku(QStringLiteral("TEKSTKODNOTNULL")) == QLatin1String("E");
     QStringList bakilan;
+    QList<double> projeler;
     for (int r = 0; r < tekhar.RecordCount(); ++r) {
         const QString kod = tekhar.rowValue(r, tekhar.FieldByName(QStringLiteral("STOKKOD"))).toString().trimmed();
         if (kod.isEmpty()) {
             if (kodZorunlu) reddet(QStringLiteral("Kalemlerde stok kodu girilmemiş satır var"));
-            continue;
+        } else if (!bakilan.contains(kod)) {
+            bakilan << kod;
+            QString sonuc;
+            u4KodKontrol(QStringLiteral("STOK"), QStringLiteral("STOKKOD"), QString(), QString(), QString(),
+                         QStringLiteral("0"), kod, sonuc);
+            if (sonuc == QLatin1String("0")) reddet(QString());
         }
-        if (bakilan.contains(kod)) continue;
-        bakilan << kod;
-        QString sonuc;
-        u4KodKontrol(QStringLiteral("STOK"), QStringLiteral("STOKKOD"), QString(), QString(), QString(), QStringLiteral("0"),
-                     kod, sonuc);
-        if (sonuc == QLatin1String("0")) reddet(QString());
+        const double prj = tekhar.rowValue(r, tekhar.FieldByName(QStringLiteral("PRJNO"))).toDouble();
+        if (!projeler.contains(prj)) {
+            projeler << prj;
+            if (!u4ProjeNoKontrol(prj)) reddet(QString());
+        }
     }
+    // 9
+    if (bas("FISTURU") == kVerilen
+        && !u4RiskKontrol(QStringLiteral("T"), bas("KODU"), m.FieldByName(QStringLiteral("GENTOP")).asFloat()))
+        reddet(QString());
+}
+
+void Tfteklif::evrakTekrari(const QString& Metin)
+{
+    if (u4ParamOku(QStringLiteral("TEKEVRTEKRAR")) != QLatin1String("E")) reddet(Metin);
+    if (u4Mesaj(Metin + QStringLiteral(", devam edilsin mi?"), QStringLiteral("Uyarı"), 1) != mrYes) reddet(QString());
 }
 
 void Tfteklif::dSetBeforePost()
@@ -1037,27 +1071,9 @@ void Tfteklif::dSetBeforePost()
     const double fisno = m.FieldByName(QStringLiteral("FISNO")).asFloat();
     // 10: the state before this save.
     if (!YeniKayitGirildi) u4LogKaydet(QStringLiteral("TEKLIF"), QStringLiteral("FISNO=") + sayiMetni(fisno), QString(), QStringLiteral("U"));
-    // 11: each line takes the header's values and its net values.
-    {
-        Bayrak ic(SatirIsleniyor);
-        tekhar.DisableControls();
-        struct Ac {
-            DataSet& d;
-            ~Ac() { d.EnableControls(); }
-        } ac{tekhar};
-        for (int r = 1; r <= tekhar.RecordCount(); ++r) {
-            tekhar.setRecNo(r);
-            tekhar.Edit();
-            for (const char* a : {"TARIH", "FISNO", "FISTURU"})
-                tekhar.FieldByName(QLatin1String(a)).setValue(m.FieldByName(QLatin1String(a)).value());
-            if (tekhar.FieldByName(QStringLiteral("ADRESKOD")).asString().trimmed().isEmpty())
-                tekhar.FieldByName(QStringLiteral("ADRESKOD")).setValue(m.FieldByName(QStringLiteral("ADRESKOD")).value());
-            hesap->SatirNetHesapla();
-            tekhar.FieldByName(QStringLiteral("STOKKODOLD")).setValue(tekhar.FieldByName(QStringLiteral("STOKKOD")).value());
-            hesap->SatirTutarHesapla();
-            tekhar.Post();
-        }
-    }
+    // 11, 12
+    satirZenginlestir();
+    dipFiyatKontrol();
     // 13
     TeklifToplamHesapla();
     SatirlariKaydet();
@@ -1083,6 +1099,105 @@ void Tfteklif::dSetBeforePost()
     yaz("AKTAR2", QString());
 }
 
+void Tfteklif::satirZenginlestir()
+{
+    DataSet& m = teklif;
+    Database& db = *Baglanti;
+    // The stock cards of all lines, read once.
+    struct Kart {
+        double girFiyat = 0, dipFiyat = 0, katsayi = 0, katsayi2 = 0;
+        QString girPcns, satPcns, tekGrup1;
+    };
+    QHash<QString, Kart> kartlar;
+    {
+        QStringList kodlar;
+        const Field& sk = tekhar.FieldByName(QStringLiteral("STOKKOD"));
+        for (int r = 0; r < tekhar.RecordCount(); ++r) {
+            const QString k = tekhar.rowValue(r, sk).toString();
+            if (!k.trimmed().isEmpty() && !kodlar.contains(k)) kodlar << k;
+        }
+        for (int i = 0; i < kodlar.size(); i += 500) {
+            const QStringList parca = kodlar.mid(i, 500);
+            QStringList adlar;
+            Params p;
+            for (int j = 0; j < parca.size(); ++j) {
+                adlar << QStringLiteral(":K%1").arg(j);
+                p.emplace_back(QStringLiteral("K%1").arg(j), parca[j]);
+            }
+            Query q(db, QStringLiteral("select STOKKOD,GIRFIYAT,GIRPCNS,DIPFIYAT,SATPCNS,TEKGRUP1,ALISKATSAYI,ALISKATSAYI2 "
+                                       "from STOK where STOKKOD in (")
+                            + adlar.join(u',') + u')');
+            q.bind(p);
+            q.exec();
+            while (q.next())
+                kartlar.insert(q.text(QStringLiteral("STOKKOD")),
+                               Kart{q.value(QStringLiteral("GIRFIYAT")).toDouble(), q.value(QStringLiteral("DIPFIYAT")).toDouble(),
+                                    q.value(QStringLiteral("ALISKATSAYI")).toDouble(),
+                                    q.value(QStringLiteral("ALISKATSAYI2")).toDouble(), q.text(QStringLiteral("GIRPCNS")),
+                                    q.text(QStringLiteral("SATPCNS")), q.text(QStringLiteral("TEKGRUP1"))});
+        }
+    }
+    const bool sehirDisi = db.scalar(QStringLiteral("select SEHIRDISI from KART where KODU=:KODU"),
+                                     {{QStringLiteral("KODU"), bas("KODU")}})
+                               .toString()
+                           == QLatin1String("E");
+    const bool girFiyatYenile = u4ParamOku(QStringLiteral("TEKGIRFIYAT")) == QLatin1String("E");
+    const QString yerel = session().DovizKodlari[0];
+    const QDateTime tarih = m.FieldByName(QStringLiteral("TARIH")).asDateTime();
+    const auto kur = [&m](const char* a) { return m.FieldByName(QLatin1String(a)).asFloat(); };
+
+    Bayrak ic(SatirIsleniyor);
+    tekhar.DisableControls();
+    struct Ac {
+        DataSet& d;
+        ~Ac() { d.EnableControls(); }
+    } ac{tekhar};
+    const auto f = [this](const char* a) -> Field& { return tekhar.FieldByName(QLatin1String(a)); };
+    for (int r = 1; r <= tekhar.RecordCount(); ++r) {
+        tekhar.setRecNo(r);
+        tekhar.Edit();
+        for (const char* a : {"TARIH", "FISNO", "FISTURU"}) f(a).setValue(m.FieldByName(QLatin1String(a)).value());
+        if (f("ADRESKOD").asString().trimmed().isEmpty()) f("ADRESKOD").setValue(m.FieldByName(QStringLiteral("ADRESKOD")).value());
+        hesap->SatirNetHesapla();
+        const QString kod = f("STOKKOD").asString();
+        const QString eski = f("STOKKODOLD").asString();
+        // The same stock keeps what was typed for it.
+        const bool ayni = !eski.trimmed().isEmpty() && eski == kod;
+        const Kart k = kartlar.value(kod);
+        if (girFiyatYenile && !(f("GIRFIYAT").asFloat() != 0 && ayni)) {
+            f("GIRFIYAT").setValue(k.girFiyat);
+            f("GIRPCNS").setValue(k.girPcns);
+        }
+        if (!(!f("GIRPCNS").asString().trimmed().isEmpty() && ayni)) f("GIRPCNS").setValue(k.girPcns);
+        if (!(f("DIPFIYAT").asFloat() != 0 && ayni))
+            f("DIPFIYAT").setValue(u4DovizCevir(k.satPcns, yerel, false, tarih, k.dipFiyat, kur("USDDOVKUR"),
+                                                kur("EURODOVKUR"), kur("STERLINDOVKUR"), kur("YENDOVKUR")));
+        f("DIPTUTAR").setValue(f("DIPFIYAT").asFloat() * f("MIKTAR").asFloat());
+        if (!(!f("TEKGRUP1").asString().trimmed().isEmpty() && ayni)) f("TEKGRUP1").setValue(k.tekGrup1);
+        if (!(f("ALISKATSAYI").asFloat() != 0 && ayni)) f("ALISKATSAYI").setValue(sehirDisi ? k.katsayi2 : k.katsayi);
+        f("STOKKODOLD").setValue(kod);
+        hesap->SatirTutarHesapla();
+        tekhar.Post();
+    }
+}
+
+void Tfteklif::dipFiyatKontrol()
+{
+    const QString mod = u4ParamOku(QStringLiteral("STK_DIPFIYAT_KO"));
+    const bool durdur = mod == QStringLiteral("İşlemi durdur");
+    if ((!durdur && mod != QStringLiteral("Kullanıcıyı uyar")) || bas("FISTURU") != kVerilen) return;
+    const Field& net = tekhar.FieldByName(QStringLiteral("NETFIYAT"));
+    const Field& dip = tekhar.FieldByName(QStringLiteral("DIPFIYAT"));
+    const Field& kod = tekhar.FieldByName(QStringLiteral("STOKKOD"));
+    for (int r = 0; r < tekhar.RecordCount(); ++r) {
+        if (tekhar.rowValue(r, net).toDouble() >= tekhar.rowValue(r, dip).toDouble()) continue;
+        const QString metin = u'"' + tekhar.rowValue(r, kod).toString() + QStringLiteral("\" İlgili fiyat dip fiyatın altındadır");
+        // Stopping: shown once the save has been undone.
+        if (durdur) throw SaveRefused(metin);
+        u4Uyari(metin);
+    }
+}
+
 void Tfteklif::dSetAfterPost()
 {
     Tfmastdet2i::dSetAfterPost();
@@ -1096,6 +1211,7 @@ void Tfteklif::dSetAfterPost()
         m_aramaAnahtari.clear();
         baslikAramalariniAc();
         SatirlariYukle();
+        OnayDugmeleriAyarla();
     });
 }
 
@@ -1107,15 +1223,44 @@ void Tfteklif::dSetAfterCancel()
 
 void Tfteklif::deleteQuestions()
 {
+    // 2
     if (!u4DonemKontrol(teklif.FieldByName(QStringLiteral("TARIH")).asDateTime())) Abort();
+    // 5, asked before the transaction.
+    m_belgeSil = u4Mesaj(QStringLiteral("Döküman/Belge linkleri silinsin mi?"), QStringLiteral("Dikkat"), 1) == mrYes;
 }
 
 void Tfteklif::dSetBeforeDelete()
 {
     Tfmastdet2i::dSetBeforeDelete();
+    Database& db = *Baglanti;
     const double fisno = teklif.FieldByName(QStringLiteral("FISNO")).asFloat();
-    u4LogKaydet(QStringLiteral("TEKLIF"), QStringLiteral("FISNO=") + sayiMetni(fisno), QString(), QStringLiteral("D"));
-    Baglanti->exec(QStringLiteral("DELETE FROM TEKHAR WHERE FISNO=:FISNO"), {{QStringLiteral("FISNO"), fisno}});
+    const QString no = sayiMetni(fisno);
+    const Params p{{QStringLiteral("FISNO"), fisno}};
+    // 3
+    u4LogKaydet(QStringLiteral("TEKLIF"), QStringLiteral("FISNO=") + no, QString(), QStringLiteral("D"));
+    // 4
+    db.exec(QStringLiteral("UPDATE ARZ SET TEKREFNO=0 WHERE TEKREFNO=:FISNO"), p);
+    // 5
+    if (m_belgeSil) db.exec(QStringLiteral("DELETE FROM BELGE WHERE TEKLIFNO=:FISNO"), p);
+    // 6
+    db.exec(QStringLiteral("DELETE FROM TEKHAR WHERE FISNO=:FISNO"), p);
+    db.exec(QStringLiteral("DELETE FROM TEKHAR_LOG WHERE FISNO=:FISNO AND LOGTIP='R'"), p);
+    db.exec(QStringLiteral("DELETE FROM TEKLIF_LOG WHERE FISNO=:FISNO AND LOGTIP='R'"), p);
+    // 7
+    const QVariant plan = db.scalar(QStringLiteral("SELECT MIN(ODMFISNO) FROM ODEMEPLNM WHERE TEKLIFNO=:FISNO"), p);
+    db.exec(QStringLiteral("DELETE FROM ODEMEPLNM WHERE TEKLIFNO=:FISNO"), p);
+    if (!plan.isNull())
+        db.exec(QStringLiteral("DELETE FROM ODEMEPLNH WHERE ODMFISNO=:NO"), {{QStringLiteral("NO"), plan}});
+    // 8
+    db.exec(QStringLiteral("DELETE FROM KAYITONAY WHERE DOSYA='TEKLIF' AND XWHERE=:XWHERE"),
+            {{QStringLiteral("XWHERE"), QStringLiteral("FISNO=") + no}});
+    db.exec(QStringLiteral("DELETE FROM NOTYAZ WHERE YAZIKODU=:YAZIKODU"),
+            {{QStringLiteral("YAZIKODU"), QStringLiteral("TEKLIF~") + no}});
+    // 9
+    u4LogBilgiEkle(QStringLiteral("SERTEKLIF"), QStringLiteral("D"), QStringLiteral("OLDFISNO=") + no, QString(),
+                   QStringLiteral("Tarih: ")
+                       + teklif.FieldByName(QStringLiteral("TARIH")).asDateTime().toString(QStringLiteral("dd.MM.yyyy"))
+                       + QStringLiteral(",Müş.K: ") + bas("KODU"));
 }
 
 void Tfteklif::dSetAfterDelete()
@@ -1155,7 +1300,7 @@ bool Tfteklif::cxGrid1DBTableView1EditKeyDown(QKeyEvent* e)
 bool Tfteklif::FormClose()
 {
     if (!Tfmastdet2i::FormClose()) return false;
-    if (duzenleniyor(teklif)) u4KilitAc(QStringLiteral("TEKLIF"), teklif, {QStringLiteral("FISNO")});
+    if (duzende(teklif)) u4KilitAc(QStringLiteral("TEKLIF"), teklif, {QStringLiteral("FISNO")});
     tekhar.Close();
     teklif.Close();
     // The opener's refresh never keeps this form open.

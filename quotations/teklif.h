@@ -1,6 +1,7 @@
 #pragma once
 #include "core/dataset/dbdataset.h"
 #include "core/u4teklifpaket.h"
+#include "core/u4teklifrevizyon.h"
 #include "framework/accountcardowner.h"
 #include "framework/mastdet2.h"
 #include "quotations/teklifhesap.h"
@@ -8,6 +9,7 @@
 #include <QDateTime>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -39,7 +41,7 @@ const TeklifTuruBilgi* teklifTuru(const QString& Tur);
 // Sales and purchase quotations: the list of TEKLIF rows and the header above the line
 // grid. The lines are held in memory (tekhar), loaded when a quotation is shown and
 // written again as a whole by the header's save.
-class Tfteklif : public Tfmastdet2i, public AccountCardOwner {
+class Tfteklif : public Tfmastdet2i, public AccountCardOwner, public TeklifRevizyonFormu {
     Q_OBJECT
 public:
     explicit Tfteklif(QWidget* parent = nullptr);
@@ -74,7 +76,13 @@ public:
         *tsDiger;
     QToolButton *btnYukari, *btnAsagi;
     QAction *KDVTevkifati1 = nullptr, *KisimIskontolari1 = nullptr, *AraToplamDegisim1 = nullptr, *Maliyetler1 = nullptr,
-            *SipariseGecis1 = nullptr, *KalemleriSil1 = nullptr;
+            *SipariseGecis1 = nullptr, *KalemleriSil1 = nullptr, *YeniRevizyon1 = nullptr, *Revizyonlar1 = nullptr,
+            *StokFiyatBilgi1 = nullptr, *UrunSecimi1 = nullptr;
+    // The approval buttons of the tool bar and the strip in front of them.
+    QToolButton *tbOnayTalep = nullptr, *tbOnay2 = nullptr, *tbRed2 = nullptr;
+    QWidget *OnayAyrac = nullptr, *OnayBosluk = nullptr;
+    // The stock-text buttons beside the lines.
+    QToolButton *btnAciklamaEkle = nullptr, *btnAciklama2Ekle = nullptr, *btnAciklamaEditor = nullptr;
 
     void MasterShow() override;
     void TabSheet1Show() override;
@@ -125,6 +133,57 @@ public:
     // The rights module the form's checks use (the record's kind on a kind-less form).
     QString yetkiModulu() const;
 
+    // Numbering, revisions and approval
+    void teklifEVRAKNOChange();
+    // Archives the quotation as a revision and starts the next one; Sor asks first.
+    bool RevizyonOlustur(bool Sor);
+    void YeniRevizyon1Click();
+    // "Revizyona Uğramış Teklifler": the archived revisions in the history viewer.
+    void Revizyonlar1Click();
+    void OnayDugmeleriAyarla();
+    void tbOnayTalepClick();
+    void tbOnay2Click();
+    void tbRed2Click();
+    // Tur 0: the request to the approvers, 1: the decision.
+    void OnayMailiGonder(double FisNo, int Tur);
+    // Outputs and conversions pass only a quotation that is not rejected.
+    bool onay_kont();
+
+    // The revision swap of the history viewer.
+    bool acik() const override;
+    bool duzenleniyor() const override;
+    double fisNo() const override;
+    void yenile() override;
+
+    // Line entry
+    // The grid's rule after a column's value changed (typed, chosen or picked).
+    void edtcolumn_exit(const QString& Sutun, const QVariant& Deger);
+    void tekharSTOKKODChange();
+    void tekharBIRIMChange();
+    void tekharDOVKODChange();
+    void tekharPKODUChange();
+    void tekharOZELKODChange();
+    void tekharTEKGRUPChange();
+    void tekharTEKGRUP1Change();
+    void tekharADRESKODChange();
+    void tekharFIRMAChange();
+    // The lookup of a line column (the grid's button or F6); false when nothing was chosen.
+    bool SatirAramaAc(const QString& Alan);
+    // "..." of TEKACIK1..8.
+    void BitBtnClick(int No);
+    // A stock text into STOKACIK (Hedef 1) or STOKACIK2 (2): CINSI, ACIKLAMA, STOKDETAY,
+    // CINSI2, ACIKLAMA2, STOKDETAY2 by Kaynak 0..5.
+    void StokAciklamaEkle(int Hedef, int Kaynak);
+    void AciklamaEditorClick();
+    // The follow-up boxes; Tiklanan is the clicked box's field, empty when the page shows.
+    void TakipDurumAyarla(const QString& Tiklanan = QString());
+    void DBChkBoxBayiYonlClick();
+    void DBChkBoxCokluAdresClick();
+    void YetkiliOnExit();
+    void StokFiyatBilgi1Click();
+    void UrunSecimi1Click();
+    void KalemleriSil1Click();
+
 protected:
     void dSetNewRecord() override; // teklifNewRecord
     void dSetBeforeEdit() override;
@@ -136,7 +195,9 @@ protected:
     void saveQuestions() override;
     void deleteQuestions() override;
     void adjustPolicy(RecordCyclePolicy& p) override;
+    void dSourceStateChange() override;
     bool FormClose() override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     void tekharNewRecord();
@@ -148,7 +209,24 @@ private:
     void satirlariSirala();
     void reddet(const QString& metin);
     QString bas(const char* alan) const;
+    void onayDugmeleriniKur();
+    bool kayitVarmi() const;
+    // A repeated document number: refused, or asked under TEKEVRTEKRAR.
+    void evrakTekrari(const QString& Metin);
+    void satirKurallariniKur();
+    void baslikKurallariniKur();
+    // An approval step: from state Gerekli (else the refusal Hata) to Yeni, the mail, the message.
+    void onayAdimi(const QString& Gerekli, const QString& Hata, const QString& Yeni, int Mail, const QString& Mesaj);
+    // The quotation's row updated under its record lock in one transaction; no when refused or failed.
+    bool kilitliGuncelle(const std::function<void()>& Yaz);
+    void kodKontrol(const QString& Tablo, const QString& Sutun, const QString& Kosul, const QString& KosulDegeri,
+                    const QString& Kod, bool Iptal);
+    void satirZenginlestir();
+    void dipFiyatKontrol();
+    QWidget* baslikKontrolu(const QString& Alan) const;
     bool m_hazir = false;
+    bool m_belgeSil = false;
+    bool m_evrakYaziliyor = false;
     QStringList m_aramaAnahtari;
 };
 

@@ -241,7 +241,7 @@ const Row kRows[] = {
     {"131306", Opens::Nothing, "Tfaktanalizsor", false},
     {"1401", Opens::Mdi, "Tfteklif", true, nullptr, nullptr, true},
     {"1402", Opens::Mdi, "Tfteklif", true, nullptr, nullptr, true},
-    {"1406", Opens::Nothing, "TfTeklifBirlestir", false},
+    {"1406", Opens::Mdi, "TfTeklifBirlestir", false},
     {"1602", Opens::Mdi, "Tfcaritopluhareket", false, nullptr, nullptr, true},
     {"1603", Opens::Mdi, "Tfcariharekr", true, nullptr, nullptr, true},
     {"161101", Opens::Mdi, "Tfbanka_haraketfisi", false, nullptr, nullptr, true},

@@ -92,9 +92,11 @@ TEST_F(QuotationPackageTest, MergedQuotationTakesEveryListedQuotationsLines)
     fill("TEKLIF", {{"FISNO", 1}, {"TEKLIFKONU", "Bina A"}, {"KODU", "C1"}, {"EVRAKNO", "T-1"}, {"REVIZYON", "E"},
                     {"REVNO", "2"}});
     fill("TEKLIF", {{"FISNO", 2}, {"TEKLIFKONU", "Bina B"}, {"KODU", "C2"}});
-    fill("TEKHAR", {{"REFNO", 11}, {"FISNO", 1}, {"STOKKOD", "S11"}, {"MAHAL", "Salon"}});
-    fill("TEKHAR", {{"REFNO", 12}, {"FISNO", 1}, {"STOKKOD", "S12"}, {"MAHAL", "O'Brien"}});
-    fill("TEKHAR", {{"REFNO", 21}, {"FISNO", 2}, {"STOKKOD", "S21"}, {"MAHAL", "Mutfak"}});
+    fill("TEKHAR", {{"REFNO", 11}, {"REFNOK", 0}, {"FISNO", 1}, {"STOKKOD", "S11"}, {"MAHAL", "Salon"}});
+    fill("TEKHAR", {{"REFNO", 12}, {"REFNOK", 0}, {"FISNO", 1}, {"STOKKOD", "S12"}, {"MAHAL", "O'Brien"}});
+    fill("TEKHAR", {{"REFNO", 21}, {"REFNOK", 0}, {"FISNO", 2}, {"STOKKOD", "S21"}, {"MAHAL", "Mutfak"}});
+    // A package component made by a save: the new quotation's save makes it again.
+    fill("TEKHAR", {{"REFNO", 13}, {"FISNO", 1}, {"STOKKOD", "PARCA"}, {"REFNOK", 12}});
     StandIn form;
     installForm(form);
 
@@ -130,9 +132,9 @@ TEST_F(QuotationPackageTest, MergedQuotationTakesEveryListedQuotationsLines)
 TEST_F(QuotationPackageTest, SplitQuotationTakesTheChosenLocations)
 {
     fill("TEKLIF", {{"FISNO", 1}, {"TEKLIFKONU", "Bina A"}});
-    fill("TEKHAR", {{"REFNO", 11}, {"FISNO", 1}, {"STOKKOD", "S11"}, {"MAHAL", "Salon"}});
-    fill("TEKHAR", {{"REFNO", 12}, {"FISNO", 1}, {"STOKKOD", "S12"}, {"MAHAL", "O'Brien"}});
-    fill("TEKHAR", {{"REFNO", 13}, {"FISNO", 1}, {"STOKKOD", "S13"}, {"MAHAL", "Mutfak"}});
+    fill("TEKHAR", {{"REFNO", 11}, {"REFNOK", 0}, {"FISNO", 1}, {"STOKKOD", "S11"}, {"MAHAL", "Salon"}});
+    fill("TEKHAR", {{"REFNO", 12}, {"REFNOK", 0}, {"FISNO", 1}, {"STOKKOD", "S12"}, {"MAHAL", "O'Brien"}});
+    fill("TEKHAR", {{"REFNO", 13}, {"REFNOK", 0}, {"FISNO", 1}, {"STOKKOD", "S13"}, {"MAHAL", "Mutfak"}});
     StandIn form;
     installForm(form);
     u4YeniTeklifOlustur({"1"}, {"O'Brien", "salon"}, nullptr, false, 1);

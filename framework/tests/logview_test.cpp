@@ -275,7 +275,7 @@ public:
 
 TEST_F(LogViewTest, QuotationRevisionsOfferTheSwapAndItRunsThroughTheCallingForm)
 {
-    firm->createTables({"TEKLIF", "TEKHAR", "STOK", "STOKPAKET", "PERS", "KART", "OKOD", "KARTISKV"});
+    firm->createTables({"TEKLIF", "TEKHAR", "STOK", "STOKPAKET", "PERS", "KART", "OKOD", "KARTISKV", "PARL"});
     for (const char* t : {"TEKLIF", "TEKHAR"}) {
         TableSchema log = revisionSchema(readTableSchema(*vx::testing::openSysdef(), t));
         for (int i = 6; i < log.columns.size(); ++i) log.columns[i].notNull = false;

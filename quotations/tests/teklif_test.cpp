@@ -11,6 +11,7 @@
 #include "framework/datagrid.h"
 #include "framework/datasetmodel.h"
 #include "quotations/registerforms.h"
+#include "quotations/tests/teklifdeneme.h"
 #include "quotations/teklif.h"
 #include "quotations/teklifiskonto.h"
 #include "stockdocs/teklifTutar2.h"
@@ -26,10 +27,6 @@
 using namespace vx;
 using vx::testing::day;
 
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 // A project card as the quotation form sees its opener: only by its class.
 class Tftekproje : public QWidget {
@@ -38,83 +35,7 @@ class Tftekproje : public QWidget {
 
 namespace {
 
-class Teklif : public vx::testing::BusinessTest {
-public:
-    Teklif()
-        : BusinessTest({"YDOSYAL", "YSAHA", "YIND", "YINDFIELD", "NOLAR", "LOGBILGI", "YKILIT", "YITML", "YITMLKD",
-                        "YRAPHAR", "YRAPHARM", "YETKI", "YETKIH", "KULLAN", "KULLANH", "KULLANHK", "OKOD", "KART",
-                        "KARTADRES", "KARTISK", "KARTISKV", "STOK", "STOKPAKET", "DOVIZ", "KUR", "PERS", "TEKPROJE",
-                        "TEKNIKT", "TEKLIF", "TEKHAR", "GORUSMELER", "BELGE", "NOTYAZ", "SERVIS"})
-    {
-        vx::testing::copyDeliveredRows(db(), "YITML", "XOBJ IN ('0151','0152','0156','0157','0158','0159','0161')");
-        vx::testing::copyDeliveredRows(db(), "YRAPHARM", "RKODU IN ('L_TEKLIF','L_TEKHAR','L_GORUSMELER')");
-        const auto sysdef = vx::testing::openSysdef();
-        for (const char* t : {"TEKLIF", "TEKHAR"}) createTable(db(), revisionSchema(readTableSchema(*sysdef, t)));
-        scope.user("99");
-        session().DovizKodlari[0] = QStringLiteral("TL");
-        session().DovizKodlari[1] = QStringLiteral("D");
-        session().DovizKodlari[2] = QStringLiteral("E");
-        session().DovizKodlari[3] = QStringLiteral("S");
-        session().TutarOndalik = 2;
-        registerQuotationsForms();
-        param("KDV", "18");
-        insert("DOVIZ", {{"DOVKOD", "TL"}, {"DOVADI", "Türk Lirası"}});
-        insert("DOVIZ", {{"DOVKOD", "D"}, {"DOVADI", "Dolar"}});
-        insert("KART", {{"KODU", "C1"}, {"FIRMA", "Deneme Ltd"}, {"TEMSILCI", "P1"}});
-        insert("PERS", {{"PKODU", "P1"}, {"ADSOYAD", "Ayşe Yılmaz"}, {"KNO", "99"}});
-        insert("STOK", {{"STOKKOD", "S1"}, {"CINSI", "Vida"}, {"BIRIM", "ADET"}});
-        insert("STOK", {{"STOKKOD", "S2"}, {"CINSI", "Somun"}, {"BIRIM", "ADET"}});
-        insert("STOK", {{"STOKKOD", "PK"}, {"CINSI", "Paket"}, {"BIRIM", "ADET"}, {"STOKTIPI", "P"}});
-        insert("STOKPAKET", {{"STOKKOD", "PK"}, {"ALTSTOKKOD", "S1"}, {"MIKTAR", 2}, {"ORAN", 0.25}});
-        insert("STOKPAKET", {{"STOKKOD", "PK"}, {"ALTSTOKKOD", "S2"}, {"MIKTAR", 4}, {"ORAN", 0.75}});
-        teklif(700, "Verilen", "TK-1");
-        satir(7001, 700, "S1", 10, 100);
-        satir(7002, 700, "PK", 1, 400);
-        satir(7003, 700, "S2", 2, 50);
-        // A component generated from the package line.
-        satir(7004, 700, "S1", 2, 25, 7002);
-    }
-    ~Teklif() override { delete form.data(); }
-    using BusinessTest::db;
-
-    void teklif(double no, const char* tur, const char* evrak)
-    {
-        insert("TEKLIF", {{"FISNO", no}, {"FISTURU", tur}, {"EVRAKNO", evrak}, {"KODU", "C1"}, {"TARIH", day(2024, 3, 1)},
-                          {"DOVKOD", "TL"}, {"FKDV", 18}, {"TAKIPTE", "E"}, {"GENTOP", 0}});
-    }
-    void satir(double no, double fisno, const char* stok, double miktar, double fiyat, double refnok = 0)
-    {
-        insert("TEKHAR", {{"REFNO", no}, {"REFNOK", refnok}, {"FISNO", fisno}, {"STOKKOD", stok}, {"MIKTAR", miktar},
-                          {"FIYAT", fiyat}, {"TUTAR", miktar * fiyat}, {"TUTARTL", miktar * fiyat}, {"DOVKOD", "TL"},
-                          {"KDV", 18}, {"ISKONTO", 0}, {"ISKONTO2", 0}, {"ISKONTO3", 0}, {"MD", "M"}, {"BIRIM", "ADET"},
-                          {"NETTUTARD", miktar * fiyat}, {"FISTURU", "Verilen"}, {"TARIH", day(2024, 3, 1)}});
-    }
-    // Quotation no alone, in edit.
-    void ac(double no = 700, const QString& tur = QStringLiteral("Verilen"), QWidget* sahip = nullptr)
-    {
-        form = teklifAc(false, false, QStringLiteral("FISNO=%1").arg(no), 0, QStringLiteral("1"), QString(),
-                        session().OturumTarihi, sahip, tur);
-        ASSERT_TRUE(form);
-    }
-    void duzenle()
-    {
-        if (form->teklif.State() != DataSetState::Edit) form->btnedit->click();
-        ASSERT_EQ(form->teklif.State(), DataSetState::Edit) << dialogs.texts().join(" | ").toStdString();
-    }
-    QStringList satirlar(const char* alanlar)
-    {
-        QStringList out;
-        DataSet& s = form->tekhar;
-        const QStringList a = QString::fromLatin1(alanlar).split(u',');
-        for (int r = 0; r < s.RecordCount(); ++r) {
-            QStringList c;
-            for (const QString& f : a) c << s.rowValue(r, s.FieldByName(f)).toString();
-            out << c.join(u'|');
-        }
-        return out;
-    }
-    QPointer<Tfteklif> form;
-};
+class Teklif : public TeklifFormTest {};
 
 // --- Opening and defaults ------------------------------------------------------------------------
 

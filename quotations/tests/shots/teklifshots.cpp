@@ -1,5 +1,6 @@
 // Saves pictures of a quotation with totals, the section-discount dialog, the five sales
-// definition forms and the product picker: quotations_shots <folder>; run under Xvfb.
+// definition forms, the product picker, a quotation waiting for approval and the merge
+// screen: quotations_shots <folder>; run under Xvfb.
 #include "core/db/database.h"
 #include "core/db/schema.h"
 #include "core/session.h"
@@ -8,6 +9,7 @@
 #include "quotations/registerforms.h"
 #include "quotations/tanimlar.h"
 #include "quotations/teklif.h"
+#include "quotations/teklifbirlestir.h"
 #include "quotations/teklifiskonto.h"
 #include "testing/scripteddialoghost.h"
 #include "testing/sessionscope.h"
@@ -28,7 +30,8 @@ int main(int argc, char** argv)
                        "YITMLKD", "YRAPHAR", "YRAPHARM", "YETKI", "YETKIH", "KULLAN", "KULLANH", "KULLANHK", "OKOD",
                        "KART", "KARTADRES", "KARTISK", "KARTISKV", "STOK", "STOKPAKET", "DOVIZ", "KUR", "PERS",
                        "TEKPROJE", "TEKNIKT", "TEKLIF", "TEKHAR", "GORUSMELER", "BELGE", "NOTYAZ", "SERVIS",
-                       "TEKLIFNOT", "ALTTEKTANIM", "SIPTISLEM"});
+                       "TEKLIFNOT", "ALTTEKTANIM", "SIPTISLEM", "ARZ", "ODEMEPLNM", "ODEMEPLNH", "KAYITONAY", "STOKF",
+                       "STOKBIRIM"});
     Database& db = firm.db();
     vx::testing::copyDeliveredRows(db, "YITML",
                                    "XOBJ IN ('0151','0152','0156','0157','0158','0159','0161','0312','0311','0155',"
@@ -100,6 +103,32 @@ int main(int argc, char** argv)
     }
     f->btncancel->click();
     f->close();
+
+    // Waiting for approval: the approver's two buttons on the tool bar.
+    db.exec("UPDATE TEKLIF SET ONAYKODU='Onay Bekliyor' WHERE FISNO=1");
+    db.exec("INSERT INTO PARL (PARGRP, PARKOD, PARDATA) VALUES ('TEKLIF', 'TEKONAY', 'Yeni Kayıt')");
+    f = teklifAc(false, false, QStringLiteral("FISNO=1"), 0, QStringLiteral("1"), QString(), session().OturumTarihi,
+                 nullptr, QStringLiteral("Verilen"));
+    f->faturaHesapla(nullptr);
+    if (f->teklif.State() == DataSetState::Edit) f->btnpost->click();
+    vx::testing::shoot(f, folder + "/teklif_onaybekliyor.png", QSize(1280, 720));
+    f->close();
+
+    // The merge screen with two quotations, the second marked for the header.
+    db.exec("INSERT INTO TEKLIF (FISNO, FISTURU, EVRAKNO, TARIH, KODU, DOVKOD, FKDV, TAKIPTE, TEKLIFKONU, ACIKLAMA, "
+            "GENTOP) VALUES (2, 'Verilen', 'TK-2026-0043', :T, '120.01', 'TL', 20, 'E', 'Depo aydınlatma', "
+            "'Depo için ek enerji ekipmanı', 8640)",
+            {{"T", tarih}});
+    {
+        TfTeklifBirlestir b;
+        b.FormShow();
+        b.SeciliTeklifler = QStringList{"1", "2"};
+        b.BirlestirListeYenile();
+        b.liste.Locate("FISNO", 2);
+        b.sbDefMasterClick();
+        b.liste.First();
+        vx::testing::shoot(&b, folder + "/teklif_birlestir.png", QSize(1000, 420));
+    }
 
     db.exec("INSERT INTO KARTISK (BISKONTO, ISKORAN, ALTSINIR, ALTSINIRMUS, USTSINIRMUS, ISKORANMUS) VALUES "
             "('BAYI-A', 15, 50000, 0, 10000, 2)");

@@ -1,0 +1,301 @@
+// Typing a quotation's lines: the grid's rules, the lookups, the stock texts, removing all
+// lines, and the merge screen; on the engine of the run.
+#include "core/u4genel.h"
+#include "core/ui/dialoghost.h"
+#include "framework/datagrid.h"
+#include "framework/datasetmodel.h"
+#include "framework/u4listac.h"
+#include "quotations/teklifbirlestir.h"
+#include "quotations/tests/teklifdeneme.h"
+
+#include <QApplication>
+
+using namespace vx;
+using vx::testing::day;
+
+namespace {
+
+class TeklifSatir : public TeklifFormTest {
+public:
+    TeklifSatir()
+    {
+        param("U4LISTTIP", "Standart");
+        insert("STOKBIRIM", {{"STOKKOD", "S2"}, {"BIRIM", "KOLI"}, {"BCARPAN", 10}});
+        db().exec("update STOK set KDV=8, STOKDETAY='Uzun somun', ACIKLAMA='M8', CINSI2='Nut', TEKGRUP1='G2' "
+                  "where STOKKOD='S2'");
+    }
+    // The value typed into the current line's cell of a column.
+    void yaz(const char* alan, const QVariant& v)
+    {
+        DataGrid* g = form->cxGrid1;
+        const int c = g->columnOf(QString::fromLatin1(alan));
+        ASSERT_GE(c, 0) << alan;
+        ASSERT_TRUE(g->model()->setData(g->model()->index(form->tekhar.RecNo() - 1, c), v, Qt::EditRole)) << alan;
+    }
+    QString sat(const char* alan) { return form->tekhar.FieldByName(QString::fromLatin1(alan)).asString(); }
+    void fiyat(double no, const char* kodu, const char* fcins, const char* birim, double f, const char* dov)
+    {
+        insert("STOKF", {{"STOKFNO", no}, {"STOKKOD", "S2"}, {"FCINS", fcins}, {"KODU", kodu}, {"BIRIM", birim},
+                         {"FIYAT", f}, {"DOVKOD", dov}, {"TARIH", day(2024, 1, 1)}, {"ACIKLAMA", "liste"}});
+    }
+};
+
+TEST_F(TeklifSatir, AStockCodeTakesItsVatByTheAccountFirstAndTheStockTexts)
+{
+    param("TEKHARSTOKACIK", "STOKDETAY");
+    param("TEKHARSTOKACIK2", "cinsi2");
+    const struct {
+        const char* hesap;
+        int stok; // -1: none
+        int beklenen;
+    } durumlar[] = {
+        {"8", 1, 8},       // the account's rate
+        {"0", 1, 18},      // an account rate of 0 leaves the line's
+        {"x", 1, 18},      // so does one that is no whole number
+        {nullptr, 1, 1},   // no account rate: the card's
+        {nullptr, -1, 18}, // neither: the line's stays
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(QString("%1/%2").arg(QString::fromLatin1(d.hesap)).arg(d.stok).toStdString());
+        db().exec("update KART set KDV=:K where KODU='C1'", {{"K", d.hesap ? QVariant(QString(d.hesap)) : QVariant()}});
+        db().exec("update STOK set KDV=:K where STOKKOD='S2'", {{"K", d.stok >= 0 ? QVariant(d.stok) : QVariant()}});
+        ac();
+        duzenle();
+        form->tekhar.First(); // S1, rate 18
+        yaz("STOKKOD", "S2");
+        EXPECT_EQ(form->tekhar.FieldByName("KDV").asInteger(), d.beklenen);
+        EXPECT_EQ(sat("STOKACIK"), "Uzun somun");
+        EXPECT_EQ(sat("STOKACIK2"), "Nut");
+        EXPECT_EQ(sat("STOKADI"), "Somun");
+        delete form.data();
+    }
+}
+
+TEST_F(TeklifSatir, AStockCodeTakesTheLastPriceItsGroupAndTheAccountsDiscounts)
+{
+    db().exec("update KART set CISK=5, CISK2=0, CISK3=2 where KODU='C1'");
+    fiyat(1, "C1", "S", "ADET", 77, "D");
+    fiyat(2, "C1", "A", "ADET", 33, "TL");
+    ac();
+    duzenle();
+    form->tekhar.First();
+    form->tekhar.Edit();
+    form->tekhar.FieldByName("ISKONTO2").setValue(4);
+    form->tekhar.Post();
+    yaz("STOKKOD", "S2");
+    EXPECT_EQ(form->tekhar.State(), DataSetState::Browse);
+    EXPECT_EQ(sat("FIYAT"), "77");
+    EXPECT_EQ(sat("DOVKOD"), "D");
+    EXPECT_EQ(sat("ACIKLAMA"), "liste");
+    EXPECT_EQ(sat("TEKGRUP1"), "G2");
+    // Only discounts left at 0 take the account's.
+    EXPECT_EQ(sat("ISKONTO"), "5");
+    EXPECT_EQ(sat("ISKONTO2"), "4");
+    EXPECT_EQ(sat("ISKONTO3"), "2");
+    // The amount and the totals follow.
+    EXPECT_DOUBLE_EQ(form->tekhar.FieldByName("TUTAR").asFloat(), 770);
+    EXPECT_GT(form->teklif.FieldByName("TOPTUTAR").asFloat(), 0);
+
+    // A purchase quotation looks up the purchase price.
+    delete form.data();
+    teklif(702, "Alınan", "A-1");
+    satir(7201, 702, "S1", 1, 10);
+    ac(702, "Alınan");
+    duzenle();
+    yaz("STOKKOD", "S2");
+    EXPECT_EQ(sat("FIYAT"), "33");
+}
+
+TEST_F(TeklifSatir, AKindLessFormLooksUpPurchasePricesForACodeAndSalesPricesForAUnit)
+{
+    fiyat(1, "C1", "S", "KOLI", 500, "TL");
+    fiyat(2, "C1", "A", "ADET", 33, "TL");
+    ac(700, QString());
+    duzenle();
+    form->tekhar.First();
+    yaz("STOKKOD", "S2");
+    EXPECT_EQ(sat("FIYAT"), "33");
+    yaz("BIRIM", "KOLI");
+    EXPECT_EQ(sat("FIYAT"), "500");
+    EXPECT_EQ(sat("BIRIM"), "KOLI");
+    EXPECT_DOUBLE_EQ(form->tekhar.FieldByName("TUTAR").asFloat(), 5000);
+}
+
+TEST_F(TeklifSatir, TheLookupButtonsListTheirTablesAndRunTheColumnsRule)
+{
+    fiyat(1, "C1", "S", "KOLI", 500, "TL");
+    QStringList sorulan;
+    QString cevap;
+    auto liste = klasikListeSeam().scoped([&](const ListeAcIstegi& r, Database&, QString& sonuc) {
+        sorulan << r.Table + u':' + r.Filter + u':' + r.KeyField + u':' + r.StartText;
+        sonuc = cevap;
+        return !cevap.isEmpty();
+    });
+    ac();
+    duzenle();
+    ASSERT_TRUE(form->tekhar.Locate("STOKKOD", "S2"));
+    cevap = "KOLI";
+    EXPECT_TRUE(form->SatirAramaAc("BIRIM"));
+    EXPECT_EQ(sat("BIRIM"), "KOLI");
+    EXPECT_EQ(sat("FIYAT"), "500"); // the unit's price
+    cevap = "SALON";
+    EXPECT_TRUE(form->SatirAramaAc("MAHAL"));
+    EXPECT_EQ(sat("MAHAL"), "SALON");
+    cevap.clear();
+    EXPECT_FALSE(form->SatirAramaAc("DOVKOD"));
+    EXPECT_EQ(sat("DOVKOD"), "TL");
+    EXPECT_EQ(sorulan, (QStringList{"STOKBIRIM:STOKKOD='S2':BIRIM:ADET", "OKOD:FALAN='TEKHARMAHAL':OKOD:",
+                                     "DOVIZ::DOVKOD:TL"}));
+}
+
+TEST_F(TeklifSatir, TheStockTextButtonsCopyTheCardsTexts)
+{
+    ac();
+    duzenle();
+    ASSERT_TRUE(form->tekhar.Locate("STOKKOD", "S2"));
+    EXPECT_TRUE(form->btnAciklamaEkle->isEnabled());
+    form->StokAciklamaEkle(1, 2);
+    EXPECT_EQ(sat("STOKACIK"), "Uzun somun");
+    form->StokAciklamaEkle(1, 1);
+    EXPECT_EQ(sat("STOKACIK"), "M8");
+    form->StokAciklamaEkle(2, 3);
+    EXPECT_EQ(sat("STOKACIK2"), "Nut");
+    form->btncancel->click();
+    EXPECT_FALSE(form->btnAciklamaEkle->isEnabled());
+}
+
+TEST_F(TeklifSatir, DeletingAllLinesStoresTheTotalsOfTheEmptyQuotation)
+{
+    db().exec("update TEKLIF set TOPTUTAR=1500, ARATUTAR=1500, KDVTOP=270, GENTOP=1770 where FISNO=700");
+    ac();
+    duzenle();
+    dialogs.clear();
+    form->KalemleriSil1Click();
+    EXPECT_EQ(dialogs.texts(), QStringList{"Önce Kaydetmelisiniz"});
+    form->btncancel->click();
+    dialogs.clear();
+    dialogs.answer(mrNo);
+    form->KalemleriSil1Click();
+    EXPECT_EQ(count("TEKHAR"), 4);
+    dialogs.clear();
+    dialogs.answer(mrYes);
+    form->KalemleriSil1Click();
+    EXPECT_EQ(dialogs.texts(), (QStringList{"Teklif kalemlerini silmek istediğinize emin misiniz?", "Teklif kalemleri silindi."}));
+    EXPECT_EQ(count("TEKHAR"), 0);
+    EXPECT_EQ(rows("select TOPTUTAR,ARATUTAR,KDVTOP,GENTOP from TEKLIF where FISNO=700"), QStringList{"0|0|0|0"});
+    EXPECT_TRUE(form->tekhar.IsEmpty());
+    EXPECT_EQ(count("YKILIT"), 0);
+}
+
+// --- Merge -----------------------------------------------------------------------------------------
+
+class TeklifBirlestir : public TeklifSatir {
+public:
+    TeklifBirlestir()
+    {
+        db().exec("update TEKLIF set TEKLIFKONU='Bina A' where FISNO=700");
+        teklif(701, "Verilen", "TK-2");
+        db().exec("update TEKLIF set TEKLIFKONU='Bina B', KODU='C1' where FISNO=701");
+        satir(7101, 701, "S2", 3, 20);
+        ekran.FormShow();
+    }
+    ~TeklifBirlestir() override
+    {
+        QList<QPointer<QWidget>> acik;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<Tfteklif*>(w)) acik << w;
+        for (const QPointer<QWidget>& w : acik) delete w.data();
+    }
+    void ekle(const char* no)
+    {
+        cevap = QString::fromLatin1(no);
+        ekran.sbTeklifEkleClick();
+    }
+    QStringList listede()
+    {
+        QStringList out;
+        for (int r = 0; r < ekran.liste.RecordCount(); ++r)
+            out << QString::number(ekran.liste.rowValue(r, ekran.liste.FieldByName("FISNO")).toDouble());
+        return out;
+    }
+    QString cevap;
+    Seam<bool(const ListeAcIstegi&, Database&, QString&)>::Scoped liste =
+        klasikListeSeam().scoped([this](const ListeAcIstegi&, Database&, QString& sonuc) {
+            sonuc = cevap;
+            return !cevap.isEmpty();
+        });
+    TfTeklifBirlestir ekran;
+};
+
+TEST_F(TeklifBirlestir, TheListKeepsEachQuotationOnceAndTheHeaderMovesOnRemoval)
+{
+    EXPECT_EQ(ekran.UstTeklifNo, -1);
+    ekle("701");
+    EXPECT_EQ(ekran.UstTeklifNo, 701); // the first one added
+    ekle("700");
+    EXPECT_EQ(ekran.UstTeklifNo, 701);
+    dialogs.clear();
+    ekle("701");
+    EXPECT_EQ(dialogs.texts(), QStringList{"Belirttiğiniz teklif zaten eklenmiş"});
+    EXPECT_EQ(listede(), (QStringList{"701", "700"}));
+    EXPECT_EQ(ekran.liste.FieldByName("FISNO").asFloat(), 701); // the grid on it
+    // F5 on another row moves the mark.
+    ASSERT_TRUE(ekran.liste.Locate("FISNO", 700));
+    EXPECT_TRUE(ekran.grdBirlestirDBTVKeyDown(Qt::Key_F5));
+    EXPECT_EQ(ekran.UstTeklifNo, 700);
+    EXPECT_TRUE(ekran.grdBirlestir->rowColors(1).has_value());
+    EXPECT_FALSE(ekran.grdBirlestir->rowColors(0).has_value());
+    // Removing the header makes the first remaining row the header.
+    ASSERT_TRUE(ekran.liste.Locate("FISNO", 700));
+    dialogs.answer(mrYes);
+    EXPECT_TRUE(ekran.grdBirlestirDBTVKeyDown(Qt::Key_Delete));
+    EXPECT_EQ(listede(), QStringList{"701"});
+    EXPECT_EQ(ekran.UstTeklifNo, 701);
+    // Fewer than two: nothing is merged.
+    dialogs.clear();
+    ekran.ToolButton3Click();
+    EXPECT_EQ(dialogs.texts(), QStringList{"En az 2 teklif belirtmelisiniz"});
+    // The last one out: no header; one added again is the header.
+    dialogs.answer(mrYes);
+    ekran.sbTeklifCikarClick();
+    EXPECT_EQ(ekran.UstTeklifNo, -1);
+    EXPECT_TRUE(listede().isEmpty());
+    // F6 adds as the side button does.
+    cevap = "700";
+    EXPECT_TRUE(ekran.FormKeyDown(Qt::Key_F6));
+    EXPECT_EQ(ekran.UstTeklifNo, 700);
+}
+
+TEST_F(TeklifBirlestir, MergingCopiesTheLinesInListOrderWithoutComponentsAndTheSaveMakesThemOnce)
+{
+    ekle("700");
+    ekle("701");
+    ASSERT_TRUE(ekran.liste.Locate("FISNO", 701));
+    ekran.sbDefMasterClick();
+    ekran.ToolButton3Click();
+    Tfteklif* yeni = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* t = qobject_cast<Tfteklif*>(w); t && t->teklif.State() == DataSetState::Insert) yeni = t;
+    ASSERT_TRUE(yeni) << dialogs.texts().join(" | ").toStdString();
+    form = yeni;
+    EXPECT_EQ(form->teklif.FieldByName("EVRAKNO").asString().right(1), "3"); // "-" drew the next number
+    EXPECT_EQ(form->teklif.FieldByName("TEKLIFKONU").asString(), "Bina B");
+    EXPECT_EQ(satirlar("STOKKOD,MAHAL"), (QStringList{"S1|Bina A", "PK|Bina A", "S2|Bina A", "S2|Bina B"}));
+    EXPECT_EQ(ekran.SeciliTeklifler, (QStringList{"700", "701"}));
+
+    form->btnpost->click();
+    ASSERT_EQ(form->lastSave(), RecordCycle::Result::Done) << dialogs.texts().join(" | ").toStdString();
+    const double no = form->teklif.FieldByName("FISNO").asFloat();
+    EXPECT_EQ(rows("select STOKKOD from TEKHAR where FISNO=:F and REFNOK=0 order by REFNO", {{"F", no}}),
+              (QStringList{"S1", "PK", "S2", "S2"}));
+    // Each component of the package once, under the package line.
+    EXPECT_EQ(rows("select H.STOKKOD from TEKHAR H join TEKHAR P on P.REFNO=H.REFNOK where H.FISNO=:F and "
+                   "P.STOKKOD='PK' order by H.STOKKOD",
+                   {{"F", no}}),
+              (QStringList{"S1", "S2"}));
+    const double kaynak = value("select SUM(TUTAR) from TEKHAR where FISNO in (700,701) and REFNOK=0").toDouble();
+    EXPECT_DOUBLE_EQ(value("select TOPTUTAR from TEKLIF where FISNO=:F", {{"F", no}}).toDouble(), kaynak);
+    EXPECT_DOUBLE_EQ(kaynak, 1560);
+}
+
+} // namespace
