@@ -2,6 +2,7 @@
 #include "core/dataset/dbdataset.h"
 #include "core/u4carihareket.h"
 #include "framework/mastdet2.h"
+#include "stockdocs/belgekomut.h"
 #include "stockdocs/belgeortak.h"
 #include "stockdocs/satirkurallari.h"
 
@@ -53,6 +54,7 @@ public:
     DataSet tmpTopSerino;
     QueryDataSet kart, kartadres, pers, depo, doviz, stok, proje;
     StokSatirKurallari kurallar;
+    BelgeKomutlari komutlar;
 
     QWidget *tsDiger, *tsIndirimler, *tsSiparis, *tsAciklama;
     DBRichEdit* reFisAcik; // the header's FISACIK
