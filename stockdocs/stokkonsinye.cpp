@@ -202,6 +202,8 @@ void TfStokKonsinye::SorguAc()
     const auto ac = [db](std::unique_ptr<QueryDataSet>& d, DataGrid* g, const KonsinyeSorgusu& s) {
         g->setDataSet(nullptr);
         d = std::make_unique<QueryDataSet>(db, s.sql);
+        // SQLite hands dates back as text: the field is a date before the read.
+        if (s.sql.contains(QLatin1String("S.TARIH"))) d->addField(QStringLiteral("TARIH"), u'D');
         d->Parameters = s.params;
         d->Open();
         d->First();

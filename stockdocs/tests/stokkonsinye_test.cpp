@@ -136,6 +136,7 @@ TEST_F(Konsinye, TheQueryPageComesFirstThenTheResultsAndBack)
     EXPECT_FALSE(f->btnListe->isEnabled());
     ASSERT_EQ(f->bakiye()->RecordCount(), 2);
     EXPECT_EQ(f->hareket()->RecordCount(), 5);
+    EXPECT_EQ(f->grdListe->model()->index(0, f->grdListe->columnOf("TARIH")).data().toString(), "01.03.2024");
     // The footers sum the three quantities in the quantity format.
     const auto altToplam = [&](const char* alan) { return f->grdBakiye->footerText(f->grdBakiye->columnOf(alan)); };
     EXPECT_EQ(altToplam("CMIKTAR"), "28");
