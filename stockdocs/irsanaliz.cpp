@@ -1,6 +1,5 @@
 #include "stockdocs/irsanaliz.h"
 
-#include "admin/ortala.h"
 #include "core/db/query.h"
 #include "core/dmderi.h"
 #include "core/openroutines.h"
@@ -9,15 +8,14 @@
 #include "framework/gradientbar.h"
 #include "framework/guarded.h"
 #include "framework/listcolour.h"
-#include "framework/menu.h"
 #include "framework/querypanel.h"
 #include "framework/u4pencere.h"
+#include "stock/stoksorguliste.h"
 #include "framework/unboundedits.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
-#include <QMdiSubWindow>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -209,12 +207,8 @@ TfIrsAnaliz* IrsAnalizAc(const QString& AccountCode)
     auto* f = new TfIrsAnaliz;
     f->edtCariKodu->setText(AccountCode);
     f->MasterShow();
-    if (fmenu) {
-        fmenu->addMdiChild(f)->resize(520, 300);
-    } else {
-        f->show();
-    }
-    ortala(*f);
+    f->resize(520, 300);
+    stokRaporuGoster(*f);
     return f;
 }
 

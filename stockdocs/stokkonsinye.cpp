@@ -1,6 +1,5 @@
 #include "stockdocs/stokkonsinye.h"
 
-#include "admin/ortala.h"
 #include "core/dataset/dbdataset.h"
 #include "core/dmderi.h"
 #include "core/session.h"
@@ -10,13 +9,12 @@
 #include "framework/gradientbar.h"
 #include "framework/guarded.h"
 #include "framework/listcolour.h"
-#include "framework/menu.h"
 #include "framework/querypanel.h"
 #include "framework/u4pencere.h"
+#include "stock/stoksorguliste.h"
 #include "framework/u4popup.h"
 
 #include <QKeyEvent>
-#include <QMdiSubWindow>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -257,12 +255,8 @@ TfStokKonsinye* StokKonsinyeAc(const QString& AccountCode, const QString& ItemCo
     f->edtCariKodu->setText(AccountCode);
     f->edtStokKodu->setText(ItemCode);
     f->MasterShow();
-    if (fmenu) {
-        fmenu->addMdiChild(f)->resize(760, 520);
-    } else {
-        f->show();
-    }
-    ortala(*f);
+    f->resize(760, 520);
+    stokRaporuGoster(*f);
     return f;
 }
 
