@@ -8,6 +8,7 @@
 #include "reporting/formyazdir.h"
 #include "stock/serinotakip.h"
 #include "stockdocs/belgekomut.h"
+#include "stockdocs/kdvtevkifat.h"
 #include "stockdocs/stokkonsinye.h"
 #include "stockdocs/teklifTutar2.h"
 #include "stockdocs/tests/irsaliyebelgesi.h"
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTest>
 
 using namespace vx;
 using vx::testing::day;
@@ -306,6 +308,35 @@ TEST_F(IrsaliyeKomut, TheSubTotalChangeAddsTheDifferenceToTheDiscountAndIsHidden
     irsAc(500);
     EXPECT_FALSE(irs->AraToplamDegisim1->isVisible());
     EXPECT_TRUE(irs->FaturaGecis1->isVisible());
+}
+
+TEST_F(IrsaliyeKomut, WithholdingOnTheHeaderRecomputesTheTotalsOnlyWhenConfirmed)
+{
+    irsAc(500);
+    irs->faturaHesapla();
+    const double kdv = irs->irsm.FieldByName("KDVTOP").asFloat();
+    ASSERT_GT(kdv, 0);
+    dialogs.onModal("Tfkdvtevkifat", [&] {
+        for (const auto& [e, t] : {std::pair{fkdvtevkifat->edtTahPay, "3"}, std::pair{fkdvtevkifat->edtTahPayda, "10"}}) {
+            e->clear();
+            QTest::keyClicks(e, t);
+        }
+        fkdvtevkifat->btnTamam->click();
+        return fkdvtevkifat->result();
+    });
+    irs->KdvTevkifati1->trigger();
+    EXPECT_EQ(irs->irsm.FieldByName("TAHKDVPAY").asInteger(), 3);
+    EXPECT_EQ(irs->irsm.FieldByName("TAHKDVPAYDA").asInteger(), 10);
+    // The totals ran again: the withheld share of the VAT is in the header.
+    EXPECT_NEAR(irs->irsm.FieldByName("TEVKDVTUTAR").asFloat(), kdv * 7 / 10, 0.01);
+    dialogs.onModal("Tfkdvtevkifat", [&] {
+        fkdvtevkifat->edtTahPay->clear();
+        QTest::keyClicks(fkdvtevkifat->edtTahPay, "5");
+        fkdvtevkifat->btnVazgec->click();
+        return fkdvtevkifat->result();
+    });
+    irs->KdvTevkifati1->trigger();
+    EXPECT_EQ(irs->irsm.FieldByName("TAHKDVPAY").asInteger(), 3);
 }
 
 TEST_F(IrsaliyeKomut, ShelfBarcodeAndDescriptionListWriteIntoTheLineAndTheHeader)
