@@ -335,6 +335,12 @@ struct ReportEngine::Impl {
             }
             bands.push_back(std::move(b));
         }
+        // A sub-detail straight under a master band (no detail band between) is that master's detail.
+        BandKind last = BandKind::Other;
+        for (Band& b : bands) {
+            if (b.kind == BandKind::SubDetail && last != BandKind::Detail) b.kind = BandKind::Detail;
+            if (b.kind == BandKind::MasterData || b.kind == BandKind::Detail) last = b.kind;
+        }
         // What each aggregate counts and where it starts again.
         for (size_t bi = 0; bi < bands.size(); ++bi) {
             for (const Object& o : bands[bi].objects)
