@@ -338,8 +338,8 @@ struct ReportEngine::Impl {
         // A sub-detail straight under a master band (no detail band between) is that master's detail.
         BandKind last = BandKind::Other;
         for (Band& b : bands) {
-            if (b.kind == BandKind::SubDetail && last != BandKind::Detail) b.kind = BandKind::Detail;
             if (b.kind == BandKind::MasterData || b.kind == BandKind::Detail) last = b.kind;
+            else if (b.kind == BandKind::SubDetail && last != BandKind::Detail) b.kind = BandKind::Detail;
         }
         // What each aggregate counts and where it starts again.
         for (size_t bi = 0; bi < bands.size(); ++bi) {
