@@ -52,6 +52,8 @@
 #include "stock/recete.h"
 #include "stock/serinotakip.h"
 #include "stock/siph2uret.h"
+#include "stockdocs/irsanaliz.h"
+#include "stockdocs/stokkonsinye.h"
 #include "stock/aylikdagilim.h"
 #include "stock/sordepodurum2.h"
 #include "stock/stok_barkodbas.h"
@@ -331,7 +333,7 @@ std::vector<MenuCode> buildMenuCodes()
         report("081101", "R_IRSALIYE_LISTE", "M_IRSALIYE_LISTE"),
         report("081102", "R_IRSALIYE_HAR", "M_IRSALIYE_HAR"),
         report("081103", "R_IRSALIYE_FATURALANMAMIS", "M_IRSALIYE_FATURALANMAMIS"),
-        waiting("081104", "M_IRSALIYE_IRSANL", "IrsAnalizAc: all accounts"),
+        run("081104", "M_IRSALIYE_IRSANL", [] { IrsAnalizAc(QString()); }),
         // Stok
         runForm("0901", "M_STOK_HAREKET", "Tfstokhar", [] { stokharAcSeam()(true, QString(), QString()); }),
         runForm("090301", "M_STOK_KARTLARI", "Tfstok", [] { stokAcSeam()(true, 0, QString(), QString(), QString(), QStringLiteral("M")); }),
@@ -362,7 +364,7 @@ std::vector<MenuCode> buildMenuCodes()
         report("092214", "R_MALZEME_HAREKET_RAP", "M_MALZEME_HAREKET_RAP"),
         run("092215", "M_STOK_ANALIZ", [] { stokAnalizSorAc(); }),
         report("092216", "R_STOKLOT_LISTE", "M_STOKLOT_LISTE"),
-        waiting("092218", "M_STOK_KONSINYE", "StokKonsinyeAc: no account, no stock code"),
+        run("092218", "M_STOK_KONSINYE", [] { StokKonsinyeAc(QString(), QString()); }),
         run("09222401", "M_STOK_AYLIKSATIS_CARI", [] { stok_aylikrap_cariAc(QStringLiteral("S")); }),
         run("09222402", "M_STOK_AYLIKSATIS_STOK", [] { stok_ayliksatrapAc(QStringLiteral("S")); }),
         run("09222501", "M_STOK_AYLIKALIS_CARI", [] { stok_aylikrap_cariAc(QStringLiteral("A")); }),

@@ -20,6 +20,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 
 namespace vx {
@@ -29,7 +30,8 @@ namespace {
 // Stands for the total page count until the last page is known.
 const QChar kTotalMark(0xE000);
 
-enum class BandKind { PageHeader, ReportTitle, ColumnHeader, Header, GroupHeader, MasterData, Detail, GroupFooter, Footer,
+enum class BandKind { PageHeader, ReportTitle, ColumnHeader, Header, GroupHeader, MasterData, Detail, SubDetail, GroupFooter,
+                      Footer,
                       Summary, PageFooter, Other };
 
 BandKind kindOf(const QString& t)
@@ -38,7 +40,7 @@ BandKind kindOf(const QString& t)
         {QStringLiteral("pageheader"), BandKind::PageHeader},     {QStringLiteral("reporttitle"), BandKind::ReportTitle},
         {QStringLiteral("columnheader"), BandKind::ColumnHeader}, {QStringLiteral("header"), BandKind::Header},
         {QStringLiteral("groupheader"), BandKind::GroupHeader},   {QStringLiteral("masterdata"), BandKind::MasterData},
-        {QStringLiteral("detaildata"), BandKind::Detail},         {QStringLiteral("subdetaildata"), BandKind::Detail},
+        {QStringLiteral("detaildata"), BandKind::Detail},         {QStringLiteral("subdetaildata"), BandKind::SubDetail},
         {QStringLiteral("groupfooter"), BandKind::GroupFooter},   {QStringLiteral("footer"), BandKind::Footer},
         {QStringLiteral("reportsummary"), BandKind::Summary},     {QStringLiteral("pagefooter"), BandKind::PageFooter},
     };
@@ -294,7 +296,8 @@ struct ReportEngine::Impl {
             b.kind = kindOf(rb.Tur);
             if (!rb.Gorunur || !allowed(rb.Parametre) || b.kind == BandKind::Other) continue;
             if (!rb.Veri.isEmpty() && (b.kind == BandKind::MasterData || b.kind == BandKind::Detail ||
-                                       b.kind == BandKind::GroupHeader || b.kind == BandKind::Header))
+                                       b.kind == BandKind::SubDetail || b.kind == BandKind::GroupHeader ||
+                                       b.kind == BandKind::Header || b.kind == BandKind::Footer))
                 b.set = requireSet(rb.Veri);
             if (b.kind == BandKind::GroupHeader && !rb.Kosul.isEmpty()) {
                 if (!b.set) b.set = masterSet();
@@ -332,6 +335,12 @@ struct ReportEngine::Impl {
             }
             bands.push_back(std::move(b));
         }
+        // A sub-detail straight under a master band (no detail band between) is that master's detail.
+        BandKind last = BandKind::Other;
+        for (Band& b : bands) {
+            if (b.kind == BandKind::MasterData || b.kind == BandKind::Detail) last = b.kind;
+            else if (b.kind == BandKind::SubDetail && last != BandKind::Detail) b.kind = BandKind::Detail;
+        }
         // What each aggregate counts and where it starts again.
         for (size_t bi = 0; bi < bands.size(); ++bi) {
             for (const Object& o : bands[bi].objects)
@@ -345,7 +354,8 @@ struct ReportEngine::Impl {
                             found = true;
                         }
                     if (!found && !design.bant(a.band)) refuse(QStringLiteral("%1 bandı tanımlı değil").arg(a.band));
-                    if (bands[bi].kind == BandKind::GroupFooter) bands[bi].resets.push_back(p.agg);
+                    if (bands[bi].kind == BandKind::GroupFooter || bands[bi].kind == BandKind::Footer)
+                        bands[bi].resets.push_back(p.agg);
                     if (bands[bi].kind == BandKind::PageFooter) pageResets.push_back(p.agg);
                 }
         }
@@ -450,7 +460,7 @@ struct ReportEngine::Impl {
     void addBands(BandKind kind)
     {
         for (Band& b : bands)
-            if (b.kind == kind) print(b);
+            if (b.kind == kind && !(kind == BandKind::Footer && detailFooter(b))) print(b);
     }
 
     void startPage()
@@ -497,7 +507,7 @@ struct ReportEngine::Impl {
     // goes on a page of its own).
     void print(Band& b)
     {
-        const bool data = b.kind == BandKind::MasterData || b.kind == BandKind::Detail;
+        const bool data = b.kind == BandKind::MasterData || b.kind == BandKind::Detail || b.kind == BandKind::SubDetail;
         if (!data) startsHere(b);
         if (y + b.src->H > limit && !pageFresh) newPage();
         printHere(b);
@@ -627,19 +637,78 @@ struct ReportEngine::Impl {
         return b.kind == BandKind::Detail && b.set && b.set != master.set && ownerOf(b) == &master;
     }
 
+    // A sub-detail band belongs to the detail band before it.
+    const Band* subOwnerOf(const Band& sub) const
+    {
+        const Band* owner = nullptr;
+        for (const Band& b : bands) {
+            if (&b == &sub) break;
+            if (b.kind == BandKind::Detail) owner = &b;
+        }
+        return owner;
+    }
+    bool subDetailOf(const Band& b, const Band& detail) const
+    {
+        return b.kind == BandKind::SubDetail && b.set && b.set != detail.set && subOwnerOf(b) == &detail;
+    }
+    // A footer with the data of a detail or sub-detail band closes that band's records each
+    // time they print, with its own sums.
+    bool detailFooter(const Band& f) const
+    {
+        if (f.kind != BandKind::Footer || !f.set) return false;
+        for (const Band& b : bands)
+            if ((b.kind == BandKind::Detail || b.kind == BandKind::SubDetail) && b.set == f.set) return true;
+        return false;
+    }
+
+    void printSet(DataSet& s, BandKind kind)
+    {
+        for (Band& h : bands)
+            if (h.kind == kind && h.set == &s) {
+                print(h);
+                for (int a : h.resets) {
+                    aggs[size_t(a)].count = 0;
+                    aggs[size_t(a)].value = 0;
+                }
+            }
+    }
+
+    // The records of a detail band, each followed by its sub-details; a detail with
+    // sub-details moves its cursor so that their linked datasets follow it.
+    // A sub-detail without records prints neither its header nor its footer.
+    void printDetailRecords(Band& b, const std::function<bool(const Band&)>& under, bool sub = false)
+    {
+        DataSet& s = *b.set;
+        bool subs = false;
+        for (const Band& x : bands)
+            if (under(x)) subs = true;
+        const int n = s.RecordCount();
+        if (sub && n == 0) return;
+        printSet(s, BandKind::Header);
+        const DataSet::Bookmark mark = subs ? s.GetBookmark() : DataSet::Bookmark();
+        for (int r = 0; r < n; ++r) {
+            if (subs) {
+                s.setRecNo(r + 1);
+                rowOf.insert(&s, -1);
+            } else {
+                rowOf.insert(&s, r);
+            }
+            printRecord(b);
+            for (Band& sub : bands) {
+                if (!under(sub)) continue;
+                printDetailRecords(sub, [](const Band&) { return false; }, true);
+            }
+        }
+        rowOf.remove(&s);
+        if (subs && mark.isValid()) s.GotoBookmark(mark);
+        printSet(s, BandKind::Footer);
+    }
+
     void printDetails(Band& master)
     {
         for (Band& b : bands) {
             if (!detailOf(b, master)) continue;
-            DataSet& s = *b.set;
-            for (Band& h : bands)
-                if (h.kind == BandKind::Header && h.set == &s) print(h);
-            const int n = s.RecordCount();
-            for (int r = 0; r < n; ++r) {
-                rowOf.insert(&s, r);
-                printRecord(b);
-            }
-            rowOf.remove(&s);
+            printDetailRecords(b, [this, &b](const Band& x) { return subDetailOf(x, b); });
         }
     }
 

@@ -2,6 +2,14 @@
 
 #include "core/dataset/dataset.h"
 #include "core/dataset/dbdataset.h"
+#include "core/db/database.h"
+#include "core/dict/tabledef.h"
+#include "core/params.h"
+#include "core/session.h"
+#include "core/u4genel.h"
+#include "framework/guarded.h"
+#include "framework/u4listac.h"
+#include "stockdocs/satirkurallari.h"
 #include "framework/datagrid.h"
 #include "framework/datasetmodel.h"
 #include "framework/dbrichedit.h"
@@ -9,7 +17,9 @@
 #include "framework/mastdet2.h"
 #include "stockdocs/fathesap.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QScrollBar>
 #include <QGroupBox>
 #include <QPainter>
 #include <QPushButton>
@@ -271,6 +281,63 @@ BelgeYanSayfalari belgeYanSayfalari(DataSource& kaynak, DataSet& baslik, QWidget
     dok->DokMasterDataSetFields = baslikAlanlari;
     yerlestir(dokuman, dok, 0);
     return {grid, dok};
+}
+
+void satirAramasiniAc(DataSet& baslik, DataSet& satirlar, const QString& alan)
+{
+    const SatirArama a = satirAramasi(alan);
+    if (a.tablo.isEmpty() || !satirlar.Active()) return;
+    QString secilen;
+    u4listAc(a.tablo, a.filtre, QString(), a.kod, QString(), QString(), a.baslikParametresi ? &baslik : &satirlar,
+             satirlar.FieldByName(alan).asString(), QString(), QString(), secilen);
+    if (secilen.isEmpty()) return;
+    duzenlemeyeAl(satirlar);
+    satirlar.FieldByName(alan).setValue(secilen);
+}
+
+QStringList bosGecilmezSatirSutunlari(Database& db, const QString& parametre, const DataSet& satirlar)
+{
+    const TableDef def = readTableDef(db, QStringLiteral("STOKHAR"));
+    QStringList out;
+    for (const QString& ad : u4ParamOku(parametre).split(u';', Qt::SkipEmptyParts)) {
+        const FieldDef* f = def.field(ad.trimmed());
+        if (f && satirlar.FindField(f->name)) out << f->name;
+    }
+    return out;
+}
+
+void yeniBelgeVarsayilanlari(DataSet& baslik, int kdv, Database& db)
+{
+    const auto yaz = [&baslik](const char* alan, const QVariant& v) { baslik.FieldByName(QLatin1String(alan)).setValue(v); };
+    for (const char* a : {"TOPTUTAR", "FISKONTO", "FISKONTO2", "FISKONTO3", "FISKONTO4", "FISKONTO5", "SISKONTO",
+                          "KDVFARK", "KDVTOP", "GENTOP", "GENTOPC"})
+        yaz(a, 0);
+    yaz("FKDV", kdv);
+    yaz("DOVKOD", session().DovizKodlari[0]);
+    yaz("DEPOKOD", u4ParamOku(QStringLiteral("STK_DEPO")));
+    if (u4ParamOku(QStringLiteral("YETKIKODUOTM")) == QLatin1String("E"))
+        yaz("YETKIKODU", u4DegerOkuBag(QStringLiteral("KULLANH"), QStringLiteral("YETKIKODU"),
+                                       QStringLiteral("KNO=") + db.dialect().quoteLiteral(session().KullaniciKodu), db));
+}
+
+void stokAcikIzgarayaBagla(QObject* sahip, DataGrid& grid, QWidget& panel, bool& izin,
+                           std::function<void(const QModelIndex&)> ac, std::function<void()> kapat)
+{
+    QObject::connect(grid.view(), &QAbstractItemView::clicked, sahip, guarded([&grid, &izin, ac](const QModelIndex& i) {
+                         const Field* f = grid.model()->fieldOf(i.column());
+                         if (!f || f->FieldName.compare(QLatin1String("STOKACIK"), Qt::CaseInsensitive) != 0) return;
+                         izin = true;
+                         ac(i);
+                     }));
+    // Any scrolling closes the editor: it would stand over another cell.
+    const auto kaydirma = guarded([&panel, &izin, kapat] {
+        if (!panel.isVisible()) return;
+        izin = false;
+        kapat();
+    });
+    QObject::connect(grid.view()->verticalScrollBar(), &QScrollBar::valueChanged, sahip, kaydirma);
+    QObject::connect(grid.view()->horizontalScrollBar(), &QScrollBar::valueChanged, sahip, kaydirma);
+    izin = true;
 }
 
 } // namespace vx

@@ -8,6 +8,7 @@
 #include <QStyledItemDelegate>
 
 #include <initializer_list>
+#include <functional>
 
 class QBoxLayout;
 class QPainter;
@@ -19,6 +20,7 @@ class QWidget;
 namespace vx {
 
 class DataGrid;
+class Database;
 class DataSource;
 class DBRichEdit;
 class DataSet;
@@ -66,6 +68,11 @@ void stokAcikPaneliniKapat(DataGrid& grid, DataSet& satirlar, QWidget& panel, QT
 // The floating editor's panel on `ust`, hidden: the text editor and "Kapat" (named `kapatAdi`).
 QWidget* stokAcikPaneliKur(QWidget& ust, QTextEdit*& editor, QPushButton*& kapat, const char* kapatAdi);
 
+// The floating editor follows the grid: a click on a STOKACIK cell allows and opens it, any
+// scrolling closes it and clears the allowance `izin`, which starts set.
+void stokAcikIzgarayaBagla(QObject* sahip, DataGrid& grid, QWidget& panel, bool& izin,
+                           std::function<void(const QModelIndex&)> ac, std::function<void()> kapat);
+
 // The "Açıklama" page of a document: the header's FISACIK in a rich-text editor and the
 // button "..." (hint "Açıklama Listesi") above it.
 void aciklamaSayfasiKur(QWidget& sayfa, DataSource& kaynak, DBRichEdit*& editor, QToolButton*& liste);
@@ -98,6 +105,15 @@ void satirStoklariniOku(QueryDataSet& stok, std::initializer_list<DataSet*> sati
 
 // The grid's cursor to the column of `alan` on the lines' current row.
 void satirSutununaGit(DataGrid& grid, const DataSet& satirlar, const QString& alan);
+// The lookup of a line column (its filter bound from the lines, or from the header for SISNO);
+// a chosen code goes into the line, which is put into edit first.
+void satirAramasiniAc(DataSet& baslik, DataSet& satirlar, const QString& alan);
+// The line columns the parameter `parametre` names ("A;B"), those the dictionary and the lines know.
+QStringList bosGecilmezSatirSutunlari(Database& db, const QString& parametre, const DataSet& satirlar);
+// What a new header starts with: zero totals, the default VAT rate, the local currency, the
+// default depot, and the user's authority code when YETKIKODUOTM is "E".
+void yeniBelgeVarsayilanlari(DataSet& baslik, int kdv, Database& db);
+
 // A field of the current record as text; empty while the dataset is closed or has no such field.
 QString alanMetni(const DataSet& d, const char* alan);
 

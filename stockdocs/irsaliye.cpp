@@ -62,7 +62,8 @@ QString irsaliyeFaturaKodu(const QString& FisTuru)
 
 Tfirsaliye::Tfirsaliye(QWidget* parent)
     : Tfmastdet2(parent), irsm(nullptr, QStringLiteral("IRSM")), stokhar(nullptr, QStringLiteral("STOKHAR")),
-      kart(nullptr), kartadres(nullptr), pers(nullptr), stok(nullptr), proje(nullptr), kurallar(irsm, stokhar)
+      kart(nullptr), kartadres(nullptr), pers(nullptr), stok(nullptr), proje(nullptr), kurallar(irsm, stokhar),
+      komutlar(*this, irsm, stokhar, kart, FisTuruKodu, VarsayilanKdv)
 {
     setObjectName(QStringLiteral("firsaliye"));
     useLiveMaster(irsm);
@@ -77,7 +78,7 @@ Tfirsaliye::Tfirsaliye(QWidget* parent)
     stokhar.BeforePost = [this](DataSet&) { stokharBeforePost(); };
     stokhar.AfterDelete = [this](DataSet&) { stokharAfterDelete(); };
     kurallar.Irsaliye = true;
-    kurallar.FisTuruKodu = QStringLiteral("99");
+    kurallar.FisTuruKodu = FisTuruKodu;
     kurallar.IcGuncelleme = &IcGuncelleme;
     kurallar.SutunaGit = [this](const QString& alan) { sutunaGit(alan); };
     kurallar.StokSorgusuYenile = [this] { stokqryupd(); };
@@ -254,28 +255,11 @@ void Tfirsaliye::MasterShow()
     kurallar.VarsayilanKdv = VarsayilanKdv;
     m_hazir = true;
 
-    // The commands of this issue; the others come with the form's command set.
-    FaturaGecis1 = addOperation(ppMenu, "Fatura Geçiş", QKeySequence(Qt::Key_F7), [this] { FaturaGecis1Click(); });
-    FaturaGecis1->setObjectName(QStringLiteral("FaturaGecis1"));
-    AraToplamDegisim1 = addOperation(ppMenu, "Ara Toplam Değişim", QKeySequence(), nullptr);
-    AraToplamDegisim1->setObjectName(QStringLiteral("AraToplamDegisim1"));
-    AraToplamDegisim1->setEnabled(false);
+    komutlariKur();
     if (btnDropDown->isHidden()) placeOperationsButton();
     DBGrid2->view()->installEventFilter(this);
-    connect(DBGrid2->view(), &QAbstractItemView::clicked, this, guarded([this](const QModelIndex& i) {
-                const Field* f = DBGrid2->model()->fieldOf(i.column());
-                if (!f || f->FieldName.compare(QLatin1String("STOKACIK"), Qt::CaseInsensitive) != 0) return;
-                AciklamaAcilabilir = true;
-                stokAcikAc(i);
-            }));
-    const auto kaydirma = guarded([this] {
-        if (!pnlStokAcik->isVisible()) return;
-        AciklamaAcilabilir = false;
-        stokAcikKapat();
-    });
-    connect(DBGrid2->view()->verticalScrollBar(), &QScrollBar::valueChanged, this, kaydirma);
-    connect(DBGrid2->view()->horizontalScrollBar(), &QScrollBar::valueChanged, this, kaydirma);
-    AciklamaAcilabilir = true;
+    stokAcikIzgarayaBagla(this, *DBGrid2, *pnlStokAcik, AciklamaAcilabilir,
+                          [this](const QModelIndex& i) { stokAcikAc(i); }, [this] { stokAcikKapat(); });
 
     // 11, second half
     if (ListeGizle == QLatin1String("1") || YeniKayitModu) {
@@ -448,14 +432,7 @@ void Tfirsaliye::DBGrid2ColExit(const QString& alan)
 
 void Tfirsaliye::DBGrid2EditButtonClick(const QString& alan)
 {
-    const SatirArama a = satirAramasi(alan);
-    if (a.tablo.isEmpty() || !stokhar.Active()) return;
-    QString secilen;
-    u4listAc(a.tablo, a.filtre, QString(), a.kod, QString(), QString(), a.baslikParametresi ? &irsm : &stokhar,
-             stokhar.FieldByName(alan).asString(), QString(), QString(), secilen);
-    if (secilen.isEmpty()) return;
-    duzenlemeyeAl(stokhar);
-    stokhar.FieldByName(alan).setValue(secilen);
+    satirAramasiniAc(irsm, stokhar, alan);
 }
 
 void Tfirsaliye::btnSeriNoClick()

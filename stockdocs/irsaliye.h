@@ -1,6 +1,7 @@
 #pragma once
 #include "core/dataset/dbdataset.h"
 #include "framework/mastdet2.h"
+#include "stockdocs/belgekomut.h"
 #include "stockdocs/belgeortak.h"
 #include "stockdocs/satirkurallari.h"
 
@@ -37,6 +38,7 @@ public:
     QDateTime ServisTarihi;
     // Set by the form.
     int VarsayilanKdv = 0;
+    const QString FisTuruKodu = QStringLiteral("99"); // the totals' kind of documents outside STKFIS
     double KaydedilenFisNo = 0;
     bool SahipYenile = false;
     bool FaturaKilidi = true;
@@ -50,11 +52,14 @@ public:
     DataSet tmpTopSerino;
     QueryDataSet kart, kartadres, pers, stok, proje;
     StokSatirKurallari kurallar;
+    BelgeKomutlari komutlar;
 
     QWidget *tsIndirimler, *tsSiparis, *tsAciklama;
     DBRichEdit* reFisAcik;
     QToolButton *btnSeriNo, *btnBarkodGirisi, *btnAciklamaListesi;
-    QAction *FaturaGecis1, *AraToplamDegisim1;
+    QAction *ExcelDokumu1, *IrsaliyeYazdir1, *FaturaGecis1, *CariKart1, *StokKart1, *StokFiyatBilgi1, *KdvTevkifati1,
+        *Maliyetler1, *KonsinyeListe1, *SeriNoTakip1, *RafKoduBakiye1, *AraToplamDegisim1, *ExcelFormDizayni1,
+        *IrsDizayn1, *BarkodGirisi1;
     QLabel* imgFatura; // the invoice mark beside FISNO
     QWidget* pnlStokAcik;
     QTextEdit* reStokAcik;
@@ -90,6 +95,26 @@ public:
     // "Fatura Geçiş": the waybill into an invoice of its kind and the link, in one
     // transaction; the invoice form opens after the commit. Yes when invoiced.
     bool FaturaGecis1Click();
+
+    // The "İşlemler" commands.
+    void ExcelDokumu1Click();
+    void IrsaliyeYazdir1Click();
+    void CariKart1Click();
+    void StokKart1Click();
+    void StokFiyatBilgi1Click();
+    void KdvTevkifati1Click();
+    void Maliyetler1Click();
+    void KonsinyeListe1Click();
+    void SeriNoTakip1Click();
+    void RafKoduBakiye1Click();
+    void AraToplamDegisim1Click();
+    void ExcelFormDizayni1Click();
+    void IrsDizayn1Click();
+    void BarkodGirisi1Click();
+    void btnAciklamaListesiClick();
+    // The Excel file's name by IRSDOCFMT and the mail address of the SIPVEREN card.
+    QString excelDosyaAdi() const;
+    QString excelMailAdresi() const;
 
     // One line of another document onto the waybill: the header aligned with the values
     // passed, then the line appended, written through its rules and posted. The header
@@ -149,6 +174,7 @@ private:
     void sistemKartlari(int Yontem);
     void silmeKilidiniBirak();
     void baslikYaz(const char* alan, const QVariant& v, bool metin);
+    void komutlariKur();
     bool m_hazir = false;
     bool m_baslikYaziliyor = false;
     bool m_kontrolEdildi = false; // the invoicing ran the save's checks before its transaction
@@ -165,6 +191,11 @@ Tfirsaliye* irsaliyeAc(const QString& Kind, bool NewRecord, bool QueryDialog, co
 // The kind code the invoice of a waybill of this kind is opened with ("03" for "Alış",
 // "07" for "İade alınan", "12" for "Numune çıkış" ...); "04" for a text that is no kind.
 QString irsaliyeFaturaKodu(const QString& FisTuru);
+
+// The name of a waybill's Excel file: by IRSDOCFMT "EVRAKNO" the document number,
+// "KODU+EVRAKNO" the account code and the number, anything else the account code; always a
+// plain base name.
+QString irsaliyeDosyaAdi(const QString& Bicim, const QString& Kodu, const QString& EvrakNo);
 
 // Installs irsaliyeAc behind its open-routine seam.
 void declareIrsaliye();

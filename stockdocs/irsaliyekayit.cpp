@@ -65,15 +65,7 @@ void Tfirsaliye::dSetNewRecord()
     bset("FATFISNO", 0);
     bset("FISTURU", FisTuruAdi);
     bset("TARIH", session().OturumTarihi);
-    for (const char* a : {"TOPTUTAR", "FISKONTO", "FISKONTO2", "FISKONTO3", "FISKONTO4", "FISKONTO5", "SISKONTO",
-                          "KDVFARK", "KDVTOP", "GENTOP", "GENTOPC"})
-        bset(a, 0);
-    bset("FKDV", VarsayilanKdv);
-    bset("DOVKOD", session().DovizKodlari[0]);
-    bset("DEPOKOD", u4ParamOku(QStringLiteral("STK_DEPO")));
-    if (u4ParamOku(QStringLiteral("YETKIKODUOTM")) == QLatin1String("E"))
-        bset("YETKIKODU", u4DegerOkuBag(QStringLiteral("KULLANH"), QStringLiteral("YETKIKODU"),
-                                        QStringLiteral("KNO=") + db.dialect().quoteLiteral(session().KullaniciKodu), db));
+    yeniBelgeVarsayilanlari(irsm, VarsayilanKdv, db);
     gCal();
     if (m_hazir) detay_refresh();
 }
@@ -101,13 +93,7 @@ void Tfirsaliye::saveQuestions()
 
 QStringList Tfirsaliye::bosGecilmezSutunlar()
 {
-    const TableDef def = readTableDef(*Baglanti, QStringLiteral("STOKHAR"));
-    QStringList out;
-    for (const QString& ad : u4ParamOku(QStringLiteral("IRSHNOTNULL")).split(u';', Qt::SkipEmptyParts)) {
-        const FieldDef* f = def.field(ad.trimmed());
-        if (f && stokhar.FindField(f->name)) out << f->name;
-    }
-    return out;
+    return bosGecilmezSatirSutunlari(*Baglanti, QStringLiteral("IRSHNOTNULL"), stokhar);
 }
 
 void Tfirsaliye::irsmKontrol()

@@ -3,6 +3,7 @@
 #include "core/belgediyalogseams.h"
 #include "stockdocs/fatbarkodgirisi.h"
 #include "stockdocs/irsaliye.h"
+#include "stockdocs/irsanaliz.h"
 #include "stockdocs/stokmaliyet.h"
 #include "stockdocs/uretimhar.h"
 
@@ -14,6 +15,7 @@ void registerStockDocsForms()
     // itself here as it comes.
     declareUretimhar();
     declareIrsaliye();
+    declareIrsAnaliz();
     // The document dialogs other subsystems open on their own header and lines.
     fatbarkodgirisiAcSeam().install(fatbarkodgirisiAc);
     stokmaliyetAcSeam().install(stokmaliyetAc);

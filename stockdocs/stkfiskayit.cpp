@@ -81,15 +81,8 @@ void Turetimhar::dSetNewRecord()
     for (const char* a : {"TARIH", "SEVKTAR", "ITARIH"}) bset(a, session().OturumTarihi);
     bset("MD", QStringLiteral("M"));
     for (const char* a : {"KAPALI", "KAPALIFAT", "FATONAY"}) bset(a, QStringLiteral("H"));
-    for (const char* a : {"KAPCREFNO", "TOPTUTAR", "FISKONTO", "FISKONTO2", "FISKONTO3", "FISKONTO4", "FISKONTO5",
-                          "SISKONTO", "KDVFARK", "KDVTOP", "GENTOP", "GENTOPC"})
-        bset(a, 0);
-    bset("FKDV", VarsayilanKdv);
-    bset("DOVKOD", session().DovizKodlari[0]);
-    bset("DEPOKOD", u4ParamOku(QStringLiteral("STK_DEPO")));
-    if (u4ParamOku(QStringLiteral("YETKIKODUOTM")) == QLatin1String("E"))
-        bset("YETKIKODU", u4DegerOkuBag(QStringLiteral("KULLANH"), QStringLiteral("YETKIKODU"),
-                                        QStringLiteral("KNO=") + db.dialect().quoteLiteral(session().KullaniciKodu), db));
+    bset("KAPCREFNO", 0);
+    yeniBelgeVarsayilanlari(stkfis, VarsayilanKdv, db);
     bset("GC", gCal(bm("FISTURU"), bm("GC"), bm("GCOLD")));
     if (m_satirlarHazir) detay_refresh();
 }
@@ -109,14 +102,7 @@ void Turetimhar::saveQuestions()
 
 QStringList Turetimhar::bosGecilmezSutunlar()
 {
-    // Only names the dictionary knows as columns of the lines.
-    const TableDef def = readTableDef(*Baglanti, QStringLiteral("STOKHAR"));
-    QStringList out;
-    for (const QString& ad : u4ParamOku(QStringLiteral("FATHNOTNULL")).split(u';', Qt::SkipEmptyParts)) {
-        const FieldDef* f = def.field(ad.trimmed());
-        if (f && stokharu.FindField(f->name)) out << f->name;
-    }
-    return out;
+    return bosGecilmezSatirSutunlari(*Baglanti, QStringLiteral("FATHNOTNULL"), stokharu);
 }
 
 void Turetimhar::stkfisKontrol()

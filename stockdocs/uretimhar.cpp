@@ -31,6 +31,7 @@
 #include "reporting/formyazdir.h"
 #include "stock/stokfistip.h"
 #include "stock/topluserino.h"
+#include "stockdocs/belgekomut.h"
 #include "stockdocs/belgeortak.h"
 #include "stockdocs/belgesahibi.h"
 #include "stockdocs/fathesap.h"
@@ -99,7 +100,7 @@ QString stokFisSabitFiltre(const QString& Where, const QString& KindCondition, c
 Turetimhar::Turetimhar(QWidget* parent)
     : Tfmastdet2(parent), stkfis(nullptr, QStringLiteral("STKFIS")), stokharu(nullptr, QStringLiteral("STOKHAR")),
       kart(nullptr), kartadres(nullptr), pers(nullptr), depo(nullptr), doviz(nullptr), stok(nullptr), proje(nullptr),
-      kurallar(stkfis, stokharu)
+      kurallar(stkfis, stokharu), komutlar(*this, stkfis, stokharu, kart, FisTuruKodu, VarsayilanKdv)
 {
     setObjectName(QStringLiteral("furetimhar"));
     useLiveMaster(stkfis);
@@ -559,15 +560,7 @@ void Turetimhar::DBGrid2ColExit(const QString& alan)
 
 void Turetimhar::DBGrid2EditButtonClick(const QString& alan)
 {
-    const SatirArama a = satirAramasi(alan);
-    if (a.tablo.isEmpty() || !stokharu.Active()) return;
-    const Field& f = stokharu.FieldByName(alan);
-    QString secilen;
-    u4listAc(a.tablo, a.filtre, QString(), a.kod, QString(), QString(), a.baslikParametresi ? &stkfis : &stokharu,
-             f.asString(), QString(), QString(), secilen);
-    if (secilen.isEmpty()) return;
-    duzenlemeyeAl(stokharu);
-    stokharu.FieldByName(alan).setValue(secilen);
+    satirAramasiniAc(stkfis, stokharu, alan);
 }
 
 double Turetimhar::masrafhesap(const QString& Hangi)
@@ -678,22 +671,17 @@ void Turetimhar::dSetAfterDelete()
 
 void Turetimhar::CariKart1Click()
 {
-    const QString kodu = baslikMetni("KODU");
-    carikart2AcSeam()(QStringLiteral("K"), false, 0, false,
-                      QStringLiteral("KODU=") + Baglanti->dialect().quoteLiteral(kodu), true, QString(), QString(), this);
+    komutlar.cariKart();
 }
 
 void Turetimhar::FaturaYazdir1Click()
 {
-    const PrintOwner sahip = printOwnerOf(this, {&stokharu, &stkfis, &kart});
-    FormYazdir(YaziciKodu, QString(), &stokharu, &stkfis, &kart, QStringLiteral("KODU"), baslikMetni("KODU"), &sahip,
-               QString(), 0);
+    komutlar.yazdir(YaziciKodu);
 }
 
 void Turetimhar::FatDizayn1Click()
 {
-    rapharm_maslisAc(YaziciKodu, QStringLiteral("F"), &stokharu, &stkfis, &kart, QStringLiteral("KODU"),
-                     baslikMetni("KODU"), this, 0, QString(), QString(), 0, false);
+    komutlar.tasarimListesi(YaziciKodu, false, QString());
 }
 
 // --- Closing -------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "core/params.h"
 #include "core/u4carihareket.h"
 #include "framework/mastdet2.h"
+#include "stockdocs/belgekomut.h"
 #include "stockdocs/belgeortak.h"
 #include "stockdocs/satirkurallari.h"
 
@@ -54,6 +55,7 @@ public:
     DataSet tmpTopSerino;
     QueryDataSet kart, kartadres, pers, depo, doviz, stok, proje;
     StokSatirKurallari kurallar;
+    BelgeKomutlari komutlar;
 
     QWidget *tsDiger, *tsIndirimler, *tsSiparis, *tsAciklama;
     DBRichEdit* reFisAcik; // the header's FISACIK

@@ -20,6 +20,7 @@
 #include "reporting/formyazdir.h"
 #include "stock/stokfistip.h"
 #include "stock/topluserino.h"
+#include "stockdocs/belgekomut.h"
 #include "stockdocs/belgeortak.h"
 #include "stockdocs/fatbarkodgirisi.h"
 #include "stockdocs/fathesap.h"
@@ -128,14 +129,10 @@ void Turetimhar::komutlariKur()
 
 void Turetimhar::ExcelDokumu1Click()
 {
-    Database& db = *Baglanti;
     const QString kodu = baslikMetni("KODU");
-    const QString mail = db.scalar(QStringLiteral("select EMAIL from KART where KODU=:KODU"), {{QStringLiteral("KODU"), kodu}})
+    const QString mail = Baglanti->scalar(QStringLiteral("select EMAIL from KART where KODU=:KODU"), {{QStringLiteral("KODU"), kodu}})
                              .toString();
-    const PrintOwner sahip = printOwnerOf(this, {&stokharu, &stkfis, &kart});
-    ExcelDokumAl(QStringLiteral("F_XLSFAT1"), QString(), &stokharu, &stkfis, &kart, QStringLiteral("KODU"), kodu,
-                 safeBaseName(kodu + u'-' + baslikMetni("EVRAKNO")), stkfis.FieldByName(QStringLiteral("FISNO")).asFloat(),
-                 0, &sahip, mail);
+    komutlar.excelDokumu(QStringLiteral("F_XLSFAT1"), safeBaseName(kodu + u'-' + baslikMetni("EVRAKNO")), mail);
 }
 
 void Turetimhar::Ekstre1Click()
@@ -147,36 +144,12 @@ void Turetimhar::Ekstre1Click()
 
 void Turetimhar::StokKart1Click()
 {
-    stokbilgiAcSeam()(alanMetni(stokharu, "STOKKOD"), QString());
+    komutlar.stokKart();
 }
 
 void Turetimhar::StokFiyatBilgi1Click()
 {
-    const bool giris = baslikMetni("GC") == QLatin1String("G");
-    if (!u4AltYetkiKontrol(QStringLiteral("M_STOK_KARTLARI"), giris ? QStringLiteral("STOK_AFIYAT") : QStringLiteral("STOK_SFIYAT"),
-                           false))
-        return;
-    if (!stokharu.Active() || stokharu.IsEmpty()) return;
-    QString secilen;
-    u4listAc(QStringLiteral("STOKF"),
-             giris ? QStringLiteral("STOKKOD=:STOKKOD and FCINS='A'") : QStringLiteral("STOKKOD=:STOKKOD and FCINS='S'"),
-             QStringLiteral("KODU"), QStringLiteral("STOKFNO"), QString(), QString(), &stokharu, QString(), QString(),
-             QString(), secilen);
-    if (bos(secilen)) return;
-    QVariant fiyat;
-    QString dovkod;
-    {
-        Query q(*Baglanti, QStringLiteral("select FIYAT,DOVKOD from STOKF where STOKFNO=:STOKFNO"));
-        q.bind(QStringLiteral("STOKFNO"), secilen.toDouble());
-        q.exec();
-        if (!q.next()) return;
-        fiyat = q.value(QStringLiteral("FIYAT"));
-        dovkod = q.text(QStringLiteral("DOVKOD"));
-    }
-    duzenlemeyeAl(stokharu);
-    stokharu.FieldByName(QStringLiteral("FIYAT")).setValue(fiyat);
-    stokharu.FieldByName(QStringLiteral("DOVKOD")).setValue(dovkod);
-    BelgeToplamHesapla(stkfis, stokharu, VarsayilanKdv, FisTuruKodu);
+    komutlar.stokFiyatBilgi();
 }
 
 void Turetimhar::OdemePlani1Click()
@@ -191,7 +164,7 @@ void Turetimhar::OdemePlani1Click()
 
 void Turetimhar::KdvTevkifati1Click()
 {
-    if (kdvtevkifatAc(stkfis)) BelgeToplamHesapla(stkfis, stokharu, VarsayilanKdv, FisTuruKodu);
+    komutlar.kdvTevkifati();
 }
 
 void Turetimhar::IrsaliyeAktar1Click()
@@ -202,15 +175,9 @@ void Turetimhar::IrsaliyeAktar1Click()
 
 void Turetimhar::Maliyetler1Click()
 {
-    const QString tur = baslikMetni("FISTURU");
-    if (tur != fisturu::satis() && tur != fisturu::uretimIslem()) {
-        u4Uyari(QStringLiteral("Satış işlemi değil"));
-        return;
-    }
-    if (!u4AltYetkiKontrol(ModulKodu, QStringLiteral("STOK_MALIYETLST"), false)) return;
-    stokmaliyetAcSeam()(QStringLiteral("Stok Maliyet (C.H.Kodu: ") + baslikMetni("KODU") + QStringLiteral(" Evrak No: ")
+    komutlar.maliyetler({fisturu::satis(), fisturu::uretimIslem()},
+                        QStringLiteral("Stok Maliyet (C.H.Kodu: ") + baslikMetni("KODU") + QStringLiteral(" Evrak No: ")
                             + baslikMetni("EVRAKNO") + u')',
-                        stokharu, true, stkfis.FieldByName(QStringLiteral("TARIH")).asDateTime(), 0, 0, 0, 0, 0, 0,
                         QStringLiteral("furetimhar"));
 }
 
@@ -223,19 +190,12 @@ void Turetimhar::KoliEtiketi1Click()
 
 void Turetimhar::RafKoduBakiye1Click()
 {
-    if (!stokharu.Active() || stokharu.IsEmpty()) return;
-    QString secilen;
-    u4listAc(QStringLiteral("DEPORAFVIEW"), QStringLiteral("STOKKOD=:STOKKOD"), QStringLiteral("RAFKODU"),
-             QStringLiteral("RAFKODU"), QStringLiteral("RAFKODU"), QString(), &stokharu, QString(), QString(), QString(),
-             secilen);
-    if (bos(secilen)) return;
-    duzenlemeyeAl(stokharu);
-    stokharu.FieldByName(QStringLiteral("RAFKODU")).setValue(secilen);
+    komutlar.rafKoduBakiye();
 }
 
 void Turetimhar::AraToplamDegisim1Click()
 {
-    araToplamDegistirAc(stkfis, stokharu, VarsayilanKdv, FisTuruKodu);
+    komutlar.araToplamDegisim();
 }
 
 void Turetimhar::KurGuncelle1Click()
@@ -245,13 +205,12 @@ void Turetimhar::KurGuncelle1Click()
 
 void Turetimhar::BarkodGirisi1Click()
 {
-    fatbarkodgirisiAcSeam()(this, stokharu, stkfis, FisTuruKodu);
+    komutlar.barkodGirisi();
 }
 
 void Turetimhar::ExcelDizayn1Click()
 {
-    rapharm_maslisAc(QStringLiteral("F_XLSFAT1"), QStringLiteral("F"), &stokharu, &stkfis, &kart, QStringLiteral("KODU"),
-                     baslikMetni("KODU"), this, 0, QString(), QString(), 0, false);
+    komutlar.tasarimListesi(QStringLiteral("F_XLSFAT1"), false, QString());
 }
 
 // --- The buttons beside the lines ------------------------------------------------------------
@@ -342,20 +301,7 @@ void Turetimhar::KayitTasi(bool Yukari)
 
 void Turetimhar::btnAciklamaListesiClick()
 {
-    QString kod;
-    u4listAc(QStringLiteral("TEKLIFNOT"), QString(), QString(), QStringLiteral("YAZIKODU"), QString(), QString(), nullptr,
-             QString(), QString(), QString(), kod);
-    if (bos(kod)) return;
-    QString yazi;
-    {
-        Query q(*Baglanti, QStringLiteral("select * from TEKLIFNOT where YAZIKODU=:YAZIKODU"));
-        q.bind(QStringLiteral("YAZIKODU"), kod);
-        q.exec();
-        if (!q.next()) return;
-        yazi = q.text(QStringLiteral("YAZI"));
-    }
-    duzenlemeyeAl(stkfis);
-    stkfis.FieldByName(QStringLiteral("FISACIK")).setValue(yazi);
+    komutlar.aciklamaListesi();
 }
 
 // --- Rates -----------------------------------------------------------------------------------
@@ -602,21 +548,8 @@ void Turetimhar::satirIzgarasiDavranisi()
         DBGrid2->view()->setItemDelegateForColumn(c, new StokAcikHucresi(DBGrid2));
     DBGrid2->view()->installEventFilter(this);
     connect(btnStokAcikTamam, &QPushButton::clicked, this, guarded([this] { stokAcikKapat(); }));
-    connect(DBGrid2->view(), &QAbstractItemView::clicked, this, guarded([this](const QModelIndex& i) {
-                const Field* f = DBGrid2->model()->fieldOf(i.column());
-                if (!f || f->FieldName.compare(QLatin1String("STOKACIK"), Qt::CaseInsensitive) != 0) return;
-                StokAcikGoster = true;
-                stokAcikAc(i);
-            }));
-    // Any scrolling closes the editor: it would stand over another cell.
-    const auto kaydirma = guarded([this] {
-        if (!pnlStokAcik->isVisible()) return;
-        StokAcikGoster = false;
-        stokAcikKapat();
-    });
-    connect(DBGrid2->view()->verticalScrollBar(), &QScrollBar::valueChanged, this, kaydirma);
-    connect(DBGrid2->view()->horizontalScrollBar(), &QScrollBar::valueChanged, this, kaydirma);
-    StokAcikGoster = true;
+    stokAcikIzgarayaBagla(this, *DBGrid2, *pnlStokAcik, StokAcikGoster, [this](const QModelIndex& i) { stokAcikAc(i); },
+                          [this] { stokAcikKapat(); });
 }
 
 void Turetimhar::stokAcikAc(const QModelIndex& hucre)

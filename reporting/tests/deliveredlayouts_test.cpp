@@ -50,6 +50,7 @@ const Document kDocuments[] = {
     {"F_BAK1", "BTAKIPH", "BTAKIPM", 45},
     {"F_EMIR", "RECH", "EMIR", 45, nullptr, nullptr, "STOKADI", "STOKADI XEMIRADET XBAKIYE"},
     {"F_AKTIVITE", "STOKHAR_PRM", "GORUSMELER", 45},
+    {"F_IRS1", "STOKHAR", "IRSM", 45},
 };
 
 class DeliveredLayouts : public vx::testing::BusinessTest {
@@ -115,7 +116,8 @@ TEST_F(DeliveredLayouts, EveryDeliveredDocumentLayoutPrintsAFixtureDocument)
         const QString code = q.text(QStringLiteral("RKODU"));
         // Text-file layouts are written by the text output, Excel layouts fill a workbook: not printed.
         if (code == QLatin1String("F_STOKTXT") || code == QLatin1String("F_KARTTXT") || code == QLatin1String("F_XLSFAT1")
-            || code == QLatin1String("F_RECXLS") || code == QLatin1String("F_EMIRXLS"))
+            || code == QLatin1String("F_RECXLS") || code == QLatin1String("F_EMIRXLS")
+            || code == QLatin1String("F_IRSXLS"))
             continue;
         const Document* doc = nullptr;
         for (const Document& d : kDocuments)
@@ -140,5 +142,5 @@ TEST_F(DeliveredLayouts, EveryDeliveredDocumentLayoutPrintsAFixtureDocument)
         printed << code;
     }
     EXPECT_EQ(printed, QStringList({"F_CAR1", "F_ODEMEPLNM", "F_FAT1", "F_KASAH1", "F_MHFISM", "F_DEPOTRANS", "F_UREISLEM", "F_SARFFISI", "F_SAYIM",
-                                    "F_BANKAHARTOPLU", "F_CARIHARTOPLU", "F_CEK1", "F_EMIR", "F_AKTIVITE", "F_BAK1"}));
+                                    "F_BANKAHARTOPLU", "F_CARIHARTOPLU", "F_CEK1", "F_IRS1", "F_EMIR", "F_AKTIVITE", "F_BAK1"}));
 }

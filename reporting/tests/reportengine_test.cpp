@@ -13,6 +13,7 @@
 #include "testing/testfirm.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QHeaderView>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -130,6 +131,76 @@ TEST_F(ReportEngineTest, BandsGroupsTotalsPagesAndParametersPrintIntoThePdf)
     const QString flagged = print(design(), {{QStringLiteral("DETAYLI"), true}});
     EXPECT_TRUE(pdfText(flagged).contains("Ayrıntılı döküm"));
     EXPECT_TRUE(pdfText(flagged).contains("[FIRMA] satışları")) << "a name the report does not know prints as it stands";
+}
+
+// Accounts, their orders and the orders' lines: the detail's cursor follows each order so
+// that its lines can follow it; a footer with the detail's data closes each account's orders
+// with their own sums; a detail's header prints before its records.
+TEST_F(ReportEngineTest, SubDetailsFollowTheirDetailAndADetailFooterSumsItsOwnRecords)
+{
+    MemDataSet hesap, siparis, satir;
+    hesap.addField(QStringLiteral("KODU"), u'V', 10);
+    hesap.Open();
+    for (const char* k : {"A", "B"}) hesap.appendRow({QString::fromLatin1(k)});
+    hesap.First();
+    siparis.addField(QStringLiteral("NO"), u'V', 10);
+    siparis.addField(QStringLiteral("TUTAR"), u'F').DisplayFormat = QStringLiteral(",0.00");
+    siparis.Open();
+    satir.addField(QStringLiteral("MAL"), u'V', 20);
+    satir.Open();
+    const QHash<QString, QList<std::pair<QString, double>>> siparisler{{"A", {{"A1", 10}, {"A2", 5}}}, {"B", {{"B1", 7}}}};
+    const QHash<QString, QStringList> mallar{{"A1", {"vida", "somun"}}, {"A2", {"pul"}}, {"B1", {"civata"}}};
+    const auto satirlariDoldur = [&] {
+        satir.clearRows();
+        if (!siparis.IsEmpty())
+            for (const QString& m : mallar.value(siparis.FieldByName("NO").asString())) satir.appendRow({m});
+        satir.First();
+    };
+    const auto siparisleriDoldur = [&] {
+        siparis.clearRows();
+        for (const auto& [no, tutar] : siparisler.value(hesap.FieldByName("KODU").asString())) siparis.appendRow({no, tutar});
+        siparis.First();
+        satirlariDoldur();
+    };
+    hesap.AfterScroll = [&](DataSet&) { siparisleriDoldur(); };
+    siparis.AfterScroll = [&](DataSet&) { satirlariDoldur(); };
+    siparisleriDoldur();
+
+    RaporDizayni d;
+    RaporBant m = band("MasterData1", "MasterData", 18, "dbHesap");
+    m.Nesneler << text("MasterData1", "Hesap [dbHesap.\"KODU\"]", 0);
+    RaporBant dh = band("Header1", "Header", 18, "dbSiparis");
+    dh.Nesneler << text("Header1", "Sipariş başlığı", 0);
+    RaporBant det = band("DetailData1", "DetailData", 18, "dbSiparis");
+    det.Nesneler << field("DetailData1", "NO", 20, 100, "dbSiparis") << field("DetailData1", "TUTAR", 200, 100, "dbSiparis");
+    RaporBant sub = band("SubdetailData1", "SubdetailData", 18, "dbSatir");
+    sub.Parametre = QStringLiteral("DETAY");
+    sub.Nesneler << field("SubdetailData1", "MAL", 40, 100, "dbSatir");
+    RaporBant foot = band("Footer1", "Footer", 18, "dbSiparis");
+    foot.Nesneler << text("Footer1", "Hesap toplamı [SUM(<dbSiparis.\"TUTAR\">,DetailData1)]", 0, 400);
+    RaporBant son = band("Footer2", "Footer", 18);
+    son.Nesneler << text("Footer2", "Son", 0);
+    d.Bantlar << m << dh << det << sub << foot << son;
+
+    for (const bool detay : {true, false}) {
+        RaporYazdirIstegi r;
+        r.Dizayn = d;
+        r.Veriler = {{QStringLiteral("dbHesap"), &hesap}, {QStringLiteral("dbSiparis"), &siparis},
+                     {QStringLiteral("dbSatir"), &satir}};
+        r.Parametreler = {{QStringLiteral("DETAY"), detay ? QStringLiteral("E") : QStringLiteral("H")}};
+        r.Cikti = RaporCikti::Pdf;
+        r.Dosya = dir.filePath(QStringLiteral("alt.pdf"));
+        raporYazdir(r);
+        const QStringList beklenen =
+            detay ? QStringList{"Hesap A", "Sipariş başlığı", "A1 10,00", "vida", "somun", "A2 5,00", "pul",
+                                "Hesap toplamı 15,00", "Hesap B", "Sipariş başlığı", "B1 7,00", "civata",
+                                "Hesap toplamı 7,00", "Son"}
+                  : QStringList{"Hesap A", "Sipariş başlığı", "A1 10,00", "A2 5,00", "Hesap toplamı 15,00", "Hesap B",
+                                "Sipariş başlığı", "B1 7,00", "Hesap toplamı 7,00", "Son"};
+        EXPECT_EQ(pdfLines(r.Dosya), beklenen) << detay;
+        EXPECT_EQ(hesap.RecNo(), 1);
+        EXPECT_EQ(siparis.RecNo(), 1);
+    }
 }
 
 TEST_F(ReportEngineTest, PaperMarginsAndOrientationComeFromTheLayout)

@@ -33,6 +33,19 @@ inline void belgeTablolari(vx::testing::TempFirm& firm)
     vx::testing::copyDeliveredRows(db, "YRAPHARM", "RKODU IN ('L_STKFIS','L_FATDET','L_DEPOTRANSDET')");
 }
 
+// The waybill's table with its revision copy, its screens and its layouts, on the form's firm.
+inline void irsaliyeTablolari(vx::testing::TempFirm& firm, const QString& layouts = QStringLiteral("'L_IRSM','L_IRSDET'"))
+{
+    belgeTablolari(firm);
+    Database& db = firm.db();
+    {
+        const auto sysdef = vx::testing::openSysdef();
+        createTable(db, revisionSchema(readTableSchema(*sysdef, "IRSM")));
+    }
+    vx::testing::copyDeliveredRows(db, "YITML", "XOBJ IN ('0054','0055','0056')");
+    vx::testing::copyDeliveredRows(db, "YRAPHARM", "RKODU IN (" + layouts + ")");
+}
+
 // The session's decimals, currency and period (inside the session scope).
 inline void belgeOturumu()
 {

@@ -26,14 +26,8 @@ int main(int argc, char** argv)
     VxApplication app(argc, argv);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
     vx::testing::TempFirm firm;
-    vxshots::belgeTablolari(firm);
+    vxshots::irsaliyeTablolari(firm);
     Database& db = firm.db();
-    {
-        const auto sysdef = vx::testing::openSysdef();
-        createTable(db, revisionSchema(readTableSchema(*sysdef, "IRSM")));
-    }
-    vx::testing::copyDeliveredRows(db, "YITML", "XOBJ IN ('0054','0055','0056')");
-    vx::testing::copyDeliveredRows(db, "YRAPHARM", "RKODU IN ('L_IRSM','L_IRSDET')");
     vx::testing::SessionScope scope(db, QStringLiteral("99"), QDate(2026, 12, 19));
     vxshots::belgeOturumu();
     vx::testing::ScriptedDialogHost host;

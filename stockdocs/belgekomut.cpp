@@ -1,0 +1,175 @@
+#include "stockdocs/belgekomut.h"
+
+#include "core/belgediyalogseams.h"
+#include "core/db/query.h"
+#include "core/openroutines.h"
+#include "core/u4liste.h"
+#include "core/u4yetki.h"
+#include "core/ui/u4fmsg.h"
+#include "framework/mastdet2.h"
+#include "framework/u4listac.h"
+#include "reporting/exceldokum.h"
+#include "reporting/formyazdir.h"
+#include "stockdocs/belgeortak.h"
+#include "stockdocs/fathesap.h"
+#include "stockdocs/kdvtevkifat.h"
+#include "stockdocs/teklifTutar2.h"
+
+namespace vx {
+
+Seam<ExcelDokumAlFn>& belgeExcelDokumSeam()
+{
+    static Seam<ExcelDokumAlFn> seam("belgeExcelDokum", &ExcelDokumAl);
+    return seam;
+}
+
+Seam<FormYazdirFn>& belgeFormYazdirSeam()
+{
+    static Seam<FormYazdirFn> seam("belgeFormYazdir", &FormYazdir);
+    return seam;
+}
+
+BelgeKomutlari::BelgeKomutlari(Tfmastdet2& form, DataSet& baslik, DataSet& satirlar, DataSet& kart,
+                               const QString& turKodu, const int& kdv)
+    : m_form(form), m_baslik(baslik), m_satirlar(satirlar), m_kart(kart), m_turKodu(turKodu), m_kdv(kdv)
+{
+}
+
+QString BelgeKomutlari::baslikMetni(const char* alan) const
+{
+    return alanMetni(m_baslik, alan).trimmed();
+}
+
+bool BelgeKomutlari::satirVar() const
+{
+    return m_satirlar.Active() && !m_satirlar.IsEmpty();
+}
+
+void BelgeKomutlari::toplamlar()
+{
+    BelgeToplamHesapla(m_baslik, m_satirlar, m_kdv, m_turKodu);
+}
+
+void BelgeKomutlari::excelDokumu(const QString& tasarim, const QString& dosyaAdi, const QString& mail)
+{
+    const PrintOwner sahip = printOwnerOf(&m_form, {&m_satirlar, &m_baslik, &m_kart});
+    belgeExcelDokumSeam()(tasarim, QString(), &m_satirlar, &m_baslik, &m_kart, QStringLiteral("KODU"),
+                          baslikMetni("KODU"), dosyaAdi, m_baslik.FieldByName(QStringLiteral("FISNO")).asFloat(), 0,
+                          &sahip, mail);
+}
+
+void BelgeKomutlari::tasarimListesi(const QString& tasarim, bool excel, const QString& dosyaAdi)
+{
+    const QString belgeNo =
+        excel ? QString::number(m_baslik.FieldByName(QStringLiteral("FISNO")).asFloat(), 'f', 0) : QString();
+    rapharm_maslisAc(tasarim, QStringLiteral("F"), &m_satirlar, &m_baslik, &m_kart, QStringLiteral("KODU"),
+                     baslikMetni("KODU"), &m_form, excel ? 1 : 0, excel ? dosyaAdi : QString(), belgeNo, 0, false);
+}
+
+void BelgeKomutlari::yazdir(const QString& tasarim)
+{
+    const PrintOwner sahip = printOwnerOf(&m_form, {&m_satirlar, &m_baslik, &m_kart});
+    belgeFormYazdirSeam()(tasarim, QString(), &m_satirlar, &m_baslik, &m_kart, QStringLiteral("KODU"),
+                          baslikMetni("KODU"), &sahip, QString(), 0);
+}
+
+void BelgeKomutlari::cariKart()
+{
+    carikart2AcSeam()(QStringLiteral("K"), false, 0, false,
+                      QStringLiteral("KODU=") + m_form.Baglanti->dialect().quoteLiteral(baslikMetni("KODU")), true,
+                      QString(), QString(), &m_form);
+}
+
+void BelgeKomutlari::stokKart()
+{
+    const QString kod = satirVar() ? alanMetni(m_satirlar, "STOKKOD").trimmed() : QString();
+    if (kod.isEmpty()) return;
+    stokbilgiAcSeam()(kod, QString());
+}
+
+void BelgeKomutlari::stokFiyatBilgi()
+{
+    const bool giris = baslikMetni("GC") == QLatin1String("G");
+    if (!u4AltYetkiKontrol(QStringLiteral("M_STOK_KARTLARI"), giris ? QStringLiteral("STOK_AFIYAT") : QStringLiteral("STOK_SFIYAT"),
+                           false))
+        return;
+    if (!satirVar()) return;
+    QString secilen;
+    u4listAc(QStringLiteral("STOKF"),
+             giris ? QStringLiteral("STOKKOD=:STOKKOD and FCINS='A'") : QStringLiteral("STOKKOD=:STOKKOD and FCINS='S'"),
+             QStringLiteral("KODU"), QStringLiteral("STOKFNO"), QString(), QString(), &m_satirlar, QString(), QString(),
+             QString(), secilen);
+    if (secilen.trimmed().isEmpty()) return;
+    QVariant fiyat;
+    QString dovkod;
+    {
+        Query q(*m_form.Baglanti, QStringLiteral("select FIYAT,DOVKOD from STOKF where STOKFNO=:STOKFNO"));
+        q.bind(QStringLiteral("STOKFNO"), secilen.toDouble());
+        q.exec();
+        if (!q.next()) return;
+        fiyat = q.value(QStringLiteral("FIYAT"));
+        dovkod = q.text(QStringLiteral("DOVKOD"));
+    }
+    duzenlemeyeAl(m_satirlar);
+    m_satirlar.FieldByName(QStringLiteral("FIYAT")).setValue(fiyat);
+    m_satirlar.FieldByName(QStringLiteral("DOVKOD")).setValue(dovkod);
+    toplamlar();
+}
+
+void BelgeKomutlari::kdvTevkifati()
+{
+    if (kdvtevkifatAc(m_baslik)) toplamlar();
+}
+
+void BelgeKomutlari::maliyetler(const QStringList& turler, const QString& baslik, const QString& cagiran)
+{
+    if (!turler.contains(baslikMetni("FISTURU"))) {
+        u4Uyari(QStringLiteral("Satış işlemi değil"));
+        return;
+    }
+    if (!u4AltYetkiKontrol(m_form.ModulKodu, QStringLiteral("STOK_MALIYETLST"), false)) return;
+    stokmaliyetAcSeam()(baslik, m_satirlar, true, m_baslik.FieldByName(QStringLiteral("TARIH")).asDateTime(), 0, 0, 0, 0,
+                        0, 0, cagiran);
+}
+
+void BelgeKomutlari::rafKoduBakiye()
+{
+    if (!satirVar()) return;
+    QString secilen;
+    u4listAc(QStringLiteral("DEPORAFVIEW"), QStringLiteral("STOKKOD=:STOKKOD"), QStringLiteral("RAFKODU"),
+             QStringLiteral("RAFKODU"), QStringLiteral("RAFKODU"), QString(), &m_satirlar, QString(), QString(), QString(),
+             secilen);
+    if (secilen.trimmed().isEmpty()) return;
+    duzenlemeyeAl(m_satirlar);
+    m_satirlar.FieldByName(QStringLiteral("RAFKODU")).setValue(secilen);
+}
+
+void BelgeKomutlari::araToplamDegisim()
+{
+    araToplamDegistirAc(m_baslik, m_satirlar, m_kdv, m_turKodu);
+}
+
+void BelgeKomutlari::barkodGirisi()
+{
+    fatbarkodgirisiAcSeam()(&m_form, m_satirlar, m_baslik, m_turKodu);
+}
+
+void BelgeKomutlari::aciklamaListesi()
+{
+    QString kod;
+    u4listAc(QStringLiteral("TEKLIFNOT"), QString(), QString(), QStringLiteral("YAZIKODU"), QString(), QString(), nullptr,
+             QString(), QString(), QString(), kod);
+    if (kod.trimmed().isEmpty()) return;
+    QString yazi;
+    {
+        Query q(*m_form.Baglanti, QStringLiteral("select * from TEKLIFNOT where YAZIKODU=:YAZIKODU"));
+        q.bind(QStringLiteral("YAZIKODU"), kod);
+        q.exec();
+        if (!q.next()) return;
+        yazi = q.text(QStringLiteral("YAZI"));
+    }
+    duzenlemeyeAl(m_baslik);
+    m_baslik.FieldByName(QStringLiteral("FISACIK")).setValue(yazi);
+}
+
+} // namespace vx
