@@ -231,6 +231,8 @@ const Row kRows[] = {
     {"1104", Opens::Mdi, "Tfsiparis", true, nullptr, nullptr, true},
     {"1105", Opens::Mdi, "Tfsiparis", true, nullptr, nullptr, true},
     {"1106", Opens::Mdi, "Tfsiparis", true, nullptr, nullptr, true},
+    {"1108", Opens::Mdi, "Tfsiphtakip", false},
+    {"1109", Opens::Mdi, "Tfsiphtakip", false},
     {"111304", Opens::Nothing, "Tfsiptakip", false},
     {"1307", Opens::Mdi, "Tfcarikart2", true, nullptr, nullptr, true},
     {"1308", Opens::Mdi, "Tfcarikart2", true, nullptr, nullptr, true},

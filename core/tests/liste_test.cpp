@@ -486,6 +486,8 @@ TEST_F(ListeTest, DeliveredLayoutsRunOnTheirTables)
         EXPECT_GT(codes.take(c), 1) << c;
     // The order form's line grid: SIPH lines with the form's item lookups and computed quantities.
     EXPECT_GT(codes.take("L_SIPDET"), 1);
+    // The order operations: order lines with their order's, item's and stock figures (statements of their own).
+    for (const char* c : {"L_SIPDET3", "L_SIPDET4", "L_SIPDET5"}) EXPECT_GT(codes.take(c), 1) << c;
     // The money vouchers' line grids: BANKAH and CARIHAR lines with their debit and credit columns.
     for (const char* c : {"L_BANKAHFIS", "L_CARIHARTOPLU"}) EXPECT_GT(codes.take(c), 1) << c;
     // The cheque picker's rows and the cheque movement list are statements of their own.
@@ -643,7 +645,9 @@ TEST_F(ListeTest, EveryDeliveredLayoutPassesTheColumnCheck)
                                  "L_MHENTCARI", "L_MHENTBANKA", "L_MHENTCEKB", "L_MHENTKKM", "L_MHENTFAT",
                                  "L_MHENTSENB", "L_OTAKIP2",
                                  // The service contracts with their customer's name, the covered systems with their cards.
-                                 "L_BTAKIPM", "L_BTAKIPMGH", "L_IRSDET"};
+                                 "L_BTAKIPM", "L_BTAKIPMGH", "L_IRSDET",
+                                 // The order operations' lines with their computed figures.
+                                 "L_SIPDET3", "L_SIPDET4", "L_SIPDET5"};
     vx::testing::ScriptedDialogHost dialogs;
     for (auto it = delivered.cbegin(); it != delivered.cend(); ++it) {
         SCOPED_TRACE(it.key().toStdString());
