@@ -15,6 +15,7 @@
 #include "orders/registerforms.h"
 #include "orders/siparis.h"
 #include "orders/siphtakip.h"
+#include "stock/stokfistip.h"
 #include "stockdocs/irsaliye.h"
 #include "stockdocs/registerforms.h"
 #include "testing/scripteddialoghost.h"
@@ -23,6 +24,7 @@
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QToolButton>
 
 namespace {
 
@@ -107,6 +109,8 @@ void fill(vx::Database& db)
             + "SELECT 'S' || CAST(I - 1 AS VARCHAR(10)), 'ADET', 1 FROM N");
     for (const auto& [kod, deger] : {std::pair{"KDV", "18"}, std::pair{"STK_DEPO", "D1"}})
         db.exec("INSERT INTO PARL (PARGRP, PARKOD, PARDATA) VALUES ('STOK', :K, :D)", {{"K", kod}, {"D", deger}});
+    for (const vx::StokFisTipi& k : vx::stokFisTipleri())
+        db.exec("INSERT INTO STKFISTIP (FISNO, FISKOD) VALUES (:K, :F)", {{"K", k.kod}, {"F", k.fisTuru}});
     t.commit();
     vx::testing::copyDeliveredRows(db, "YITML", "XOBJ IN ('0099','0100','0101','0102','0104','0054','0055','0056')");
     vx::testing::copyDeliveredRows(db, "YRAPHARM",
@@ -122,7 +126,8 @@ vx::testing::TempFirm* firm(const char* engine)
                             "KART", "KARTADRES", "STOK", "STOKBIRIM", "STOKF", "STOKRAF", "STOKBARKOD", "STOKLOT", "DOVIZ",
                             "KUR", "PERS", "TEKPROJE", "TEKNIKT", "ARZ", "SIPM", "SIPH", "SIPTAKIPH", "STOKHAR",
                             "STOKHAR_SNO", "STKFIS", "IRSM", "DEPO", "BELGE", "NOTYAZ", "RENK", "GORUSMELER", "CARIHAR",
-                            "SERVIS", "TALEP", "KASAH", "KASAM"},
+                            "SERVIS", "TALEP", "KASAH", "KASAM", "KASAMASRAF", "BANKAH", "ODEMEPLNM", "ODEMEPLNH",
+                            "STKFISTIP"},
                            fill);
 }
 

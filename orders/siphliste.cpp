@@ -85,6 +85,12 @@ QAction* SiphListeFormu::menuOgesi(const char* ad, const QString& baslik, const 
     return a;
 }
 
+void SiphListeFormu::tarihAlanlari(DataSet& d)
+{
+    for (const char* a : {"TARIH", "TERMINTAR"})
+        if (!d.FindField(QLatin1String(a))) d.addField(QLatin1String(a), u'D').DisplayFormat = QStringLiteral("dd.MM.yyyy");
+}
+
 void SiphListeFormu::ogeGoster(QAction* a, bool goster)
 {
     a->setVisible(goster);

@@ -57,6 +57,9 @@ protected:
     virtual void sutunSekli(GridDef&) {}
     // A pop-up item; its shortcut works over the whole window while it is shown.
     QAction* menuOgesi(const char* ad, const QString& baslik, const QKeySequence& kisayol, std::function<void()> is);
+    // The line's dates as dates on either engine (SQLite hands a statement's dates over as
+    // text); call before the set opens.
+    static void tarihAlanlari(DataSet& d);
     // Hides an item together with its shortcut.
     static void ogeGoster(QAction* a, bool goster);
     void keyPressEvent(QKeyEvent* e) override;

@@ -110,23 +110,23 @@ SiphTakipSorgusu siphTakipSorgusu(const SiphTakipFiltre& f)
     }
     // The listed lines first; the sums below read only their items and lines.
     const QString sql =
-        QStringLiteral("WITH L AS (SELECT H.SIPHNO, H.STOKKOD FROM SIPH H LEFT JOIN SIPM M ON M.SIPNO=H.SIPNO WHERE ")
+        QStringLiteral("WITH sl AS (SELECT H.SIPHNO, H.STOKKOD FROM SIPH H LEFT JOIN SIPM M ON M.SIPNO=H.SIPNO WHERE ")
         + kosul
         + QStringLiteral(
             "), "
-            "B AS (SELECT S.STOKKOD, SUM(CASE WHEN S.GC='G' THEN S.MIKTAR*S.BCARPAN WHEN S.GC='C' THEN "
-            "-(S.MIKTAR*S.BCARPAN) ELSE 0 END) AS BAKIYE FROM STOKHAR S WHERE S.STOKKOD IN (SELECT STOKKOD FROM L)")
+            "bakiye AS (SELECT S.STOKKOD, SUM(CASE WHEN S.GC='G' THEN S.MIKTAR*S.BCARPAN WHEN S.GC='C' THEN "
+            "-(S.MIKTAR*S.BCARPAN) ELSE 0 END) AS BAKIYE FROM STOKHAR S WHERE S.STOKKOD IN (SELECT STOKKOD FROM sl)")
         + depo
         + QStringLiteral(
             " GROUP BY S.STOKKOD), "
-            "R AS (SELECT R.STOKKOD, SUM(R.MIKTAR-COALESCE(R.TESLIMEDILEN,0)) AS REZERVE FROM SIPH R WHERE "
-            "R.FISTURU='Alınan' AND R.REZERVE='E' AND R.KAPALI<>'E' AND R.STOKKOD IN (SELECT STOKKOD FROM L) "
+            "rezerve AS (SELECT R.STOKKOD, SUM(R.MIKTAR-COALESCE(R.TESLIMEDILEN,0)) AS REZERVE FROM SIPH R WHERE "
+            "R.FISTURU='Alınan' AND R.REZERVE='E' AND R.KAPALI<>'E' AND R.STOKKOD IN (SELECT STOKKOD FROM sl) "
             "GROUP BY R.STOKKOD), "
-            "K AS (SELECT C.KSIPHNO, SUM(C.MIKTAR) AS KSMIKTAR FROM SIPH C WHERE C.KSIPHNO IN (SELECT SIPHNO FROM L) AND "
+            "karsi AS (SELECT C.KSIPHNO, SUM(C.MIKTAR) AS KSMIKTAR FROM SIPH C WHERE C.KSIPHNO IN (SELECT SIPHNO FROM sl) AND "
             "C.FISTURU<>:TUR GROUP BY C.KSIPHNO), "
-            "T AS (SELECT A.SIPHNO, SUM(A.ISLEMYZD) AS ISLEMYZD, MAX(A.ISLEMSIRA) AS ISLEMSIRA FROM SIPTAKIPH A WHERE "
-            "A.SIPHNO IN (SELECT SIPHNO FROM L) GROUP BY A.SIPHNO), "
-            "TS AS (SELECT A.SIPHNO, MAX(A.ISLEMADI) AS SONISLEM FROM SIPTAKIPH A JOIN T ON T.SIPHNO=A.SIPHNO AND "
+            "adim AS (SELECT A.SIPHNO, SUM(A.ISLEMYZD) AS ISLEMYZD, MAX(A.ISLEMSIRA) AS ISLEMSIRA FROM SIPTAKIPH A WHERE "
+            "A.SIPHNO IN (SELECT SIPHNO FROM sl) GROUP BY A.SIPHNO), "
+            "sonadim AS (SELECT A.SIPHNO, MAX(A.ISLEMADI) AS SONISLEM FROM SIPTAKIPH A JOIN adim T ON T.SIPHNO=A.SIPHNO AND "
             "T.ISLEMSIRA=A.ISLEMSIRA GROUP BY A.SIPHNO) "
             "SELECT H.*, COALESCE(B.BAKIYE,0)-COALESCE(R.REZERVE,0) AS XKULBAKIYE, COALESCE(B.BAKIYE,0) AS XSTOKBAKIYE, "
             "COALESCE(R.REZERVE,0) AS XTOPREZERVE, H.MIKTAR-COALESCE(H.TESLIMEDILEN,0) AS KALAN, TS.SONISLEM AS SONISLEM, "
@@ -139,14 +139,14 @@ SiphTakipSorgusu siphTakipSorgusu(const SiphTakipFiltre& f)
             "WHEN 'ED' THEN 'Sipariş sevkiyatı onaylandı' WHEN 'EY' THEN 'Sipariş kargoya verildi' "
             "WHEN 'HY' THEN 'Kısmi teslimat' WHEN 'KY' THEN 'Kısmi teslimat' WHEN 'KD' THEN 'Kısmi teslimat' "
             "ELSE '' END AS SDURUM, P.PRJKOD AS XPRJKOD, K.KSMIKTAR AS KSMIKTAR, KH.KODU AS XKKODU, KK.FIRMA AS XKFIRMA "
-            "FROM L JOIN SIPH H ON H.SIPHNO=L.SIPHNO "
+            "FROM sl L JOIN SIPH H ON H.SIPHNO=L.SIPHNO "
             "LEFT JOIN SIPM M ON M.SIPNO=H.SIPNO "
             "LEFT JOIN STOK ST ON ST.STOKKOD=H.STOKKOD "
-            "LEFT JOIN B ON B.STOKKOD=H.STOKKOD "
-            "LEFT JOIN R ON R.STOKKOD=H.STOKKOD "
-            "LEFT JOIN K ON K.KSIPHNO=H.SIPHNO "
-            "LEFT JOIN T ON T.SIPHNO=H.SIPHNO "
-            "LEFT JOIN TS ON TS.SIPHNO=H.SIPHNO "
+            "LEFT JOIN bakiye B ON B.STOKKOD=H.STOKKOD "
+            "LEFT JOIN rezerve R ON R.STOKKOD=H.STOKKOD "
+            "LEFT JOIN karsi K ON K.KSIPHNO=H.SIPHNO "
+            "LEFT JOIN adim T ON T.SIPHNO=H.SIPHNO "
+            "LEFT JOIN sonadim TS ON TS.SIPHNO=H.SIPHNO "
             "LEFT JOIN KART KA ON KA.KODU=H.KODU "
             "LEFT JOIN KART KU ON KU.KODU=H.KULLANICI "
             "LEFT JOIN TEKPROJE P ON P.PRJNO=H.PRJNO "
@@ -159,23 +159,23 @@ SiphTakipSorgusu siphTakipSorgusu(const SiphTakipFiltre& f)
 SiphTakipSorgusu siphSatirlariSorgusu(const QString& Kosul, const Params& P)
 {
     const QString sql =
-        QStringLiteral("WITH L AS (SELECT H.SIPHNO, H.STOKKOD, H.FISTURU FROM SIPH H WHERE ") + Kosul
+        QStringLiteral("WITH sl AS (SELECT H.SIPHNO, H.STOKKOD, H.FISTURU FROM SIPH H WHERE ") + Kosul
         + QStringLiteral(
             "), "
-            "B AS (SELECT S.STOKKOD, SUM(CASE WHEN S.GC='G' THEN S.MIKTAR*S.BCARPAN WHEN S.GC='C' THEN "
-            "-(S.MIKTAR*S.BCARPAN) ELSE 0 END) AS BAKIYE FROM STOKHAR S WHERE S.STOKKOD IN (SELECT STOKKOD FROM L) "
+            "bakiye AS (SELECT S.STOKKOD, SUM(CASE WHEN S.GC='G' THEN S.MIKTAR*S.BCARPAN WHEN S.GC='C' THEN "
+            "-(S.MIKTAR*S.BCARPAN) ELSE 0 END) AS BAKIYE FROM STOKHAR S WHERE S.STOKKOD IN (SELECT STOKKOD FROM sl) "
             "GROUP BY S.STOKKOD), "
-            "K AS (SELECT L.SIPHNO, SUM(C.MIKTAR) AS KSMIKTAR FROM L JOIN SIPH C ON C.KSIPHNO=L.SIPHNO AND "
+            "karsi AS (SELECT L.SIPHNO, SUM(C.MIKTAR) AS KSMIKTAR FROM sl L JOIN SIPH C ON C.KSIPHNO=L.SIPHNO AND "
             "C.FISTURU<>L.FISTURU GROUP BY L.SIPHNO) "
             "SELECT H.*, KA.FIRMA AS XFIRMA, ST.CINSI AS XSTOKADI, COALESCE(B.BAKIYE,0) AS XSTOKBAKIYE, "
             "H.MIKTAR-COALESCE(H.TESLIMEDILEN,0) AS KALAN, ST.UGRUBU AS ISLEMTIPI, M.SIPONAY AS SIPONAY, "
             "M.EVRAKNO AS SIPEVRAKNO, M.FATNO AS SIPFATNO, M.ACIKLAMA AS SIPACIKLAMA, P.PRJKOD AS XPRJKOD, "
             "K.KSMIKTAR AS KSMIKTAR "
-            "FROM L JOIN SIPH H ON H.SIPHNO=L.SIPHNO "
+            "FROM sl L JOIN SIPH H ON H.SIPHNO=L.SIPHNO "
             "LEFT JOIN SIPM M ON M.SIPNO=H.SIPNO "
             "LEFT JOIN STOK ST ON ST.STOKKOD=H.STOKKOD "
-            "LEFT JOIN B ON B.STOKKOD=H.STOKKOD "
-            "LEFT JOIN K ON K.SIPHNO=H.SIPHNO "
+            "LEFT JOIN bakiye B ON B.STOKKOD=H.STOKKOD "
+            "LEFT JOIN karsi K ON K.SIPHNO=H.SIPHNO "
             "LEFT JOIN KART KA ON KA.KODU=H.KODU "
             "LEFT JOIN TEKPROJE P ON P.PRJNO=H.PRJNO "
             "ORDER BY H.SIPNO, H.SIRANO, H.SIPHNO");
@@ -325,6 +325,7 @@ void Tfsiphtakip::SorguAc()
     liste->Parameters = q.params;
     Field& sec = liste->addCalcField(QStringLiteral("SEC"), u'V', 1);
     sec.DisplayLabel = QStringLiteral("Seçim");
+    tarihAlanlari(*liste);
     liste->OnCalcFields = [this](DataSet& d) {
         const bool var = m_isaretliNolar.contains(d.FieldByName(QStringLiteral("SIPHNO")).asFloat());
         d.FieldByName(QStringLiteral("SEC")).setValue(var ? QStringLiteral("E") : QStringLiteral("H"));

@@ -103,6 +103,7 @@ void Tfsiphtakip2::SorguAc()
         oku.Close();
         oku.SQL = q.sql;
         oku.Parameters = q.params;
+        if (oku.fieldCount() == 0) tarihAlanlari(oku);
         oku.Open();
         if (satirlar.fieldCount() == 0) alanlariKur(oku);
         const Field& no = oku.FieldByName(QStringLiteral("SIPHNO"));
@@ -115,6 +116,7 @@ void Tfsiphtakip2::SorguAc()
     if (satirlar.fieldCount() == 0) {
         // Nothing marked: an empty window with the line's columns.
         const SiphTakipSorgusu q = siphSatirlariSorgusu(QStringLiteral("1=0"), {});
+        tarihAlanlari(oku);
         oku.SQL = q.sql;
         oku.Open();
         alanlariKur(oku);

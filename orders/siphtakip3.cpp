@@ -3,6 +3,7 @@
 #include "core/dataset/dbdataset.h"
 #include "core/db/transaction.h"
 #include "core/dmderi.h"
+#include "core/fixedcolumns.h"
 #include "core/session.h"
 #include "core/u4numara.h"
 #include "core/ui/dialoghost.h"
@@ -21,22 +22,13 @@ namespace {
 
 GridDef adimSutunlari(bool yapilan)
 {
-    GridDef d;
-    auto col = [&d](const QString& baslik, const char* alan, int genislik) {
-        GridColumnDef c;
-        c.caption = baslik;
-        c.fieldName = QLatin1String(alan);
-        c.width = genislik;
-        d.columns << c;
-    };
-    col(QStringLiteral("Sıra"), "ISLEMSIRA", 40);
-    col(QStringLiteral("İşlem"), "ISLEMADI", 180);
-    col(QStringLiteral("%"), "ISLEMYZD", 40);
-    if (yapilan) {
-        col(QStringLiteral("Tarih"), "TARIH", 80);
-        col(QStringLiteral("Saat"), "SAAT", 45);
-    }
-    return d;
+    if (yapilan)
+        return fixedColumns({{"ISLEMSIRA", "Sıra", 40},
+                             {"ISLEMADI", "İşlem", 150},
+                             {"ISLEMYZD", "%", 40},
+                             {"TARIH", "Tarih", 80},
+                             {"SAAT", "Saat", 45}});
+    return fixedColumns({{"ISLEMSIRA", "Sıra", 40}, {"ISLEMADI", "İşlem", 180}, {"ISLEMYZD", "%", 40}});
 }
 
 DataGrid* adimGrid(QWidget* parent, const char* ad, bool yapilan)
@@ -83,7 +75,7 @@ Tfsiphtakip3::Tfsiphtakip3(const QString& IslemTipi_, const QString& StokKod, do
 {
     setObjectName(QStringLiteral("fsiphtakip3"));
     setWindowTitle(StokKod);
-    resize(760, 420);
+    resize(820, 420);
     auto* sol = new QGroupBox(QStringLiteral("Yapılacak İşlemler"), this);
     grdYapilacak = adimGrid(sol, "grdYapilacak", false);
     (new QVBoxLayout(sol))->addWidget(grdYapilacak);
@@ -133,8 +125,9 @@ void Tfsiphtakip3::listeleriAc()
         &db, QStringLiteral("SELECT REFNO, ISLEMSIRA, ISLEMADI, ISLEMYZD, TARIH, SAAT FROM SIPTAKIPH WHERE SIPHNO=:SIPHNO "
                             "ORDER BY ISLEMSIRA, REFNO"));
     m_yapilan->Parameters = {{QStringLiteral("SIPHNO"), SipHNo}};
+    // A date on either engine (SQLite gives a statement's dates as text).
+    m_yapilan->addField(QStringLiteral("TARIH"), u'D').DisplayFormat = QStringLiteral("dd.MM.yyyy");
     m_yapilan->Open();
-    if (Field* f = m_yapilan->FindField(QStringLiteral("TARIH"))) f->DisplayFormat = QStringLiteral("dd.MM.yyyy");
     grdYapilacak->setDataSet(m_yapilacak.get());
     grdYapilan->setDataSet(m_yapilan.get());
 }

@@ -37,6 +37,7 @@ void Tfsiphtakip4::mastershow()
     grid->setDataSet(nullptr);
     m_liste = std::make_unique<QueryDataSet>(&dbDeri().connection(), q.sql);
     m_liste->Parameters = q.params;
+    tarihAlanlari(*m_liste);
     m_liste->Open();
     u4AlanFormatla(*m_liste);
     for (const char* a : {"SIPNO", "SIPHNO", "SIRANO", "KSIPHNO"})

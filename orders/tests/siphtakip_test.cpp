@@ -17,6 +17,7 @@
 #include "stockdocs/tests/irsaliyebelgesi.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
@@ -95,17 +96,18 @@ public:
         liste->BitBtn3Click();
     }
     // The list's column for each row, "SIPHNO:value".
-    QStringList sutun(const char* alan)
+    // Sayi: a sum column, whose empty sum reads 0 (a column of empty values has no number type
+    // on SQLite).
+    QStringList sutun(const char* alan, bool sayi = false)
     {
         QStringList out;
         DataSet& d = *liste->liste();
         const Field& no = d.FieldByName("SIPHNO");
         const Field& f = d.FieldByName(QLatin1String(alan));
-        // Numbers as numbers: an empty sum reads 0 on either engine.
         for (int r = 0; r < d.RecordCount(); ++r) {
             const QVariant v = d.rowValue(r, f);
             out << QString::number(d.rowValue(r, no).toDouble()) + u':'
-                       + (f.isNumeric() ? QString::number(v.toDouble()) : v.toString());
+                       + (sayi || f.isNumeric() ? QString::number(v.toDouble()) : v.toString());
         }
         return out;
     }
@@ -485,7 +487,9 @@ TEST_F(SiphTakip, AConversionNeedsASavedApprovedOrderWithQuantitiesToDeliver)
     EXPECT_FALSE(sip->IrsaliyeGecis1Click());
     EXPECT_FALSE(sip->FaturaGecis1Click());
     sip->KopyasiniOlustur1Click();
-    EXPECT_EQ(dialogs.texts(), (QStringList{"Önce kaydetmelisiniz", "Önce kaydetmelisiniz", "Önce kaydetmelisiniz"}));
+    sip->VerilenSiparisOlustur1Click();
+    EXPECT_EQ(dialogs.texts(), (QStringList{"Önce kaydetmelisiniz", "Önce kaydetmelisiniz", "Önce kaydetmelisiniz",
+                                            "Önce kaydetmelisiniz"}));
     sip->btncancel->click();
     dialogs.clear();
     EXPECT_FALSE(sip->IrsaliyeGecis1Click());
@@ -497,6 +501,17 @@ TEST_F(SiphTakip, AConversionNeedsASavedApprovedOrderWithQuantitiesToDeliver)
     EXPECT_FALSE(sip->FaturaGecis1Click());
     EXPECT_EQ(dialogs.texts(), QStringList{"Sipariş onaylanmamış"});
     EXPECT_EQ(count("IRSM") + count("STKFIS"), 2); // the fixture's waybill and invoice only
+    // "Verilen Sipariş Oluştur": the operations list of this order's open lines.
+    db().exec("UPDATE SIPH SET KAPALI='E' WHERE SIPHNO=6003");
+    sip->VerilenSiparisOlustur1Click();
+    QPointer<Tfsiphtakip> acilan;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* t = qobject_cast<Tfsiphtakip*>(w)) acilan = t;
+    ASSERT_TRUE(acilan);
+    EXPECT_EQ(acilan->windowTitle(), "Alınan Sipariş İşlemleri");
+    EXPECT_EQ(acilan->SipNo, 600);
+    EXPECT_EQ(acilan->liste()->RecordCount(), 2);
+    delete acilan.data();
 }
 
 TEST_F(SiphTakip, ATargetItsOwnRulesRefuseKeepsTheQuantitiesToDeliver)
@@ -668,7 +683,7 @@ TEST_F(SiphTakip, TheTransferWindowWarnsAndMakesACounterOrderForTheCustomer)
     ASSERT_EQ(hedef->lastSave(), RecordCycle::Result::Done) << dialogs.texts().join(" | ").toStdString();
     // Closing the window reloads the list: the counter order shows on the line.
     w->close();
-    EXPECT_EQ(sutun("KSMIKTAR"), (QStringList{"6001:0", "6002:2.5", "6003:0"}));
+    EXPECT_EQ(sutun("KSMIKTAR", true), (QStringList{"6001:0", "6002:2.5", "6003:0"}));
     EXPECT_EQ(liste->isaretliSatirlar(), QList<double>{});
     delete hedef.data();
 }
@@ -748,7 +763,7 @@ TEST_F(SiphTakip, OnlyUndoneStepsAreOfferedAndARemovedStepIsOfferedAgain)
     listeAc();
     secim(4);
     EXPECT_EQ(sutun("SONISLEM"), (QStringList{"6001:", "6002:Teslim", "6003:"}));
-    EXPECT_EQ(sutun("ISLEMYZD"), (QStringList{"6001:0", "6002:90", "6003:0"}));
+    EXPECT_EQ(sutun("ISLEMYZD", true), (QStringList{"6001:0", "6002:90", "6003:0"}));
     // Taken back: offered again.
     f.yapilan()->Locate("ISLEMSIRA", 2);
     f.btnCikarClick();

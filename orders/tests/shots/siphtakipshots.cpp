@@ -18,6 +18,9 @@
 #include "testing/shots.h"
 #include "testing/testfirm.h"
 
+#include <QComboBox>
+#include <QTreeView>
+
 using namespace vx;
 
 int main(int argc, char** argv)
@@ -94,6 +97,7 @@ int main(int argc, char** argv)
     liste->cmbOnay->setCurrentIndex(4);
     liste->BitBtn3Click();
     liste->grid->groupBy(QStringLiteral("SIPEVRAKNO"));
+    liste->grid->groupView()->expandAll();
     liste->liste()->Locate(QStringLiteral("SIPHNO"), 12);
     vx::testing::shoot(liste, folder + "/siphtakip_liste.png", QSize(1300, 640));
     liste->grid->groupBy(QString());
@@ -108,7 +112,7 @@ int main(int argc, char** argv)
     Tfsiphtakip4* karsi = siphtakip4Ac(QStringLiteral("12"));
     vx::testing::shoot(karsi, folder + "/siphtakip_karsi.png", QSize(1000, 360));
     Tfsiphtakip3 adim(QStringLiteral("MONTAJ"), QStringLiteral("MDM-01"), 11, 1);
-    vx::testing::shoot(&adim, folder + "/siphtakip_adimlar.png", QSize(760, 360));
+    vx::testing::shoot(&adim, folder + "/siphtakip_adimlar.png", QSize(820, 360));
     delete karsi;
     delete gecis;
     delete liste;
