@@ -130,11 +130,14 @@ void order200(benchmark::State& state, const char* engine)
         vx::bench::Stopwatch w;
         vx::Turetimhar* form = vx::furetimharAc("04", "0050", true, 0, QString(), false, nullptr);
         const QDateTime t(QDate(2024, 3, 15), QTime(0, 0));
+        {
+        const vx::Turetimhar::TopluSatirKapsami toplu(*form);
         for (int i = 0; i < 200; ++i)
             form->SatirEkleFatura("04", "NSFAT", t, t, t.addDays(30), t, t, QStringLiteral("SF-%1").arg(doc), "C1", "",
                                   "", "", "Sipariş", "", "", "", 18, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
                                   QStringLiteral("S%1").arg(i), "D1", "", "", "ADET", "TL", "", 1, 1 + i % 5, 10, 1, 18,
                                   0, 0, 0, "", "H", "", "", 0, 0, "", "", "", "", QString::number(i + 1), "");
+        }
         vx::BelgeToplamHesapla(form->stkfis, form->stokharu, form->VarsayilanKdv, form->FisTuruKodu);
         form->btnpostClick();
         const double ms = w.ms();

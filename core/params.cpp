@@ -4,15 +4,42 @@
 #include "core/db/query.h"
 #include "core/session.h"
 
+#include <QHash>
+
 namespace vx {
+
+namespace {
+thread_local QHash<QString, QVariant>* t_parametreler = nullptr;
+}
+
+ParametreKapsami::ParametreKapsami() : m_sahip(t_parametreler == nullptr)
+{
+    if (m_sahip) t_parametreler = new QHash<QString, QVariant>;
+}
+
+ParametreKapsami::~ParametreKapsami()
+{
+    if (!m_sahip) return;
+    delete t_parametreler;
+    t_parametreler = nullptr;
+}
 
 void u4ParamOku(const QString& ParKod, QVariant& Value)
 {
+    const QString anahtar = ParKod.toUpper();
+    if (t_parametreler) {
+        const auto it = t_parametreler->constFind(anahtar);
+        if (it != t_parametreler->constEnd()) {
+            Value = *it;
+            return;
+        }
+    }
     Value = QString();
     Query q(dbDeri().connection(), QStringLiteral("SELECT PARKOD,PARDATA FROM PARL WHERE upper(PARKOD) = upper(:PARKOD)"));
     q.bind(QStringLiteral("PARKOD"), ParKod);
     q.exec();
     if (q.next()) Value = q.value(QStringLiteral("PARDATA"));
+    if (t_parametreler) t_parametreler->insert(anahtar, Value);
 }
 
 QString u4ParamOku(const QString& ParKod)

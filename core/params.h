@@ -11,6 +11,19 @@ class Database;
 void u4ParamOku(const QString& ParKod, QVariant& Value);
 QString u4ParamOku(const QString& ParKod);
 
+// While one lives, each parameter is read once and kept: for a run that adds many lines at once.
+// Nested scopes share the outermost one's values; outside any scope reads are fresh again.
+class ParametreKapsami {
+public:
+    ParametreKapsami();
+    ~ParametreKapsami();
+    ParametreKapsami(const ParametreKapsami&) = delete;
+    ParametreKapsami& operator=(const ParametreKapsami&) = delete;
+
+private:
+    bool m_sahip;
+};
+
 // Per-user parameters in PARL2, for the session's user.
 void u4KulParamOku(const QString& ParGrp, const QString& ParKod, QVariant& Value);
 QString u4KulParamOku(const QString& ParGrp, const QString& ParKod);

@@ -434,7 +434,7 @@ void ExcelDokumAl(const QString& RKodu, const QString& RapNo, DataSet* DetayData
     }
     dbDeri().servis().Open();
     run.servisOpened();
-    excelHucreleriDoldur(*book, readLayoutCells(db, *header, QStringLiteral("DOKTIP"), false), in);
+    excelHucreleriDoldur(*book, readLayoutCells(db, *header, QStringLiteral("DOKTIP"), true), in);
 
     try {
         book->save();

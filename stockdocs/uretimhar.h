@@ -1,5 +1,6 @@
 #pragma once
 #include "core/dataset/dbdataset.h"
+#include "core/params.h"
 #include "core/u4carihareket.h"
 #include "framework/mastdet2.h"
 #include "stockdocs/belgeortak.h"
@@ -129,6 +130,20 @@ public:
     // Rate n goes into the lines whose DOVKOD is DOVKODn; 0 leaves them. Then the totals.
     void KurGuncelle(double Kur1, double Kur2, double Kur3, double Kur4);
 
+    // A run of lines added at once (an order turned into an invoice): parameters are read once
+    // and the lines' item names once, at the run's end.
+    class TopluSatirKapsami {
+    public:
+        explicit TopluSatirKapsami(Turetimhar& form);
+        ~TopluSatirKapsami();
+        TopluSatirKapsami(const TopluSatirKapsami&) = delete;
+        TopluSatirKapsami& operator=(const TopluSatirKapsami&) = delete;
+
+    private:
+        Turetimhar& f;
+        ParametreKapsami parametreler;
+    };
+
     // One order line onto the document: the header aligned with the values passed, then the
     // line appended and posted. Keys: "NSFAT", "NAFAT", "ISFAT", "IAFAT", "KGFAT", "KCFAT";
     // another is refused. The header stays in edit for the caller's save.
@@ -187,6 +202,8 @@ private:
         Turetimhar& f;
         bool eski;
     };
+    int TopluSatir = 0;
+    bool StokOkunacak = false;
     QString baslikMetni(const char* alan) const;
     void baslikAramalariniAc();
     void satirIzgarasiniKur();

@@ -395,6 +395,7 @@ bool Turetimhar::SatirEkleFatura(
     (void)FisTuruKod;
     (void)FisAcik2;
     (void)Bos;
+    const TopluSatirKapsami toplu(*this);
     const QString tur = anahtarTuru(Anahtar);
     if (tur.isEmpty()) {
         u4Uyari(QStringLiteral("Tanımsız fatura dönüşüm anahtarı: ") + Anahtar);

@@ -37,6 +37,26 @@ TEST_F(SessionTest, ParameterIsReadFreshByCodeInAnyLetterCase)
     EXPECT_EQ(v.toString(), "E");
 }
 
+TEST_F(SessionTest, ParameterScopeReadsEachCodeOnceUntilItEnds)
+{
+    firm.db().exec("INSERT INTO PARL (PARGRP, PARKOD, PARDATA) VALUES ('GENEL', 'OTOKURAL', 'H')");
+    {
+        ParametreKapsami dis;
+        EXPECT_EQ(u4ParamOku("OTOKURAL"), "H");
+        EXPECT_EQ(u4ParamOku("YOKPAR"), "");
+        firm.db().exec("UPDATE PARL SET PARDATA = 'E' WHERE PARKOD = 'OTOKURAL'");
+        firm.db().exec("INSERT INTO PARL (PARGRP, PARKOD, PARDATA) VALUES ('GENEL', 'YOKPAR', 'X')");
+        {
+            ParametreKapsami ic; // shares the outer run's values and ends none of them
+            EXPECT_EQ(u4ParamOku("otokural"), "H");
+        }
+        EXPECT_EQ(u4ParamOku("OtoKurAl"), "H");
+        EXPECT_EQ(u4ParamOku("YOKPAR"), ""); // a missing code is kept missing too
+    }
+    EXPECT_EQ(u4ParamOku("OTOKURAL"), "E");
+    EXPECT_EQ(u4ParamOku("YOKPAR"), "X");
+}
+
 TEST_F(SessionTest, PerUserParametersBelongToTheirUser)
 {
     u4KulParamYaz("Ekran", "gorunum", "gun");

@@ -1,18 +1,27 @@
 // The stock-document form's commands: order lines, waybill transfer, the waybill summary,
 // rates, parcel labels, descriptions, moving lines and the commands' rights and arguments.
 #include "admin/raporyazdir.h"
+#include "admin/sistemtablolari.h"
 #include "core/dataset/datalink.h"
 #include "core/db/schema.h"
 #include "core/belgediyalogseams.h"
 #include "core/openroutines.h"
+#include "core/u4liste.h"
 #include "core/session.h"
 #include "framework/datagrid.h"
 #include "framework/u4listac.h"
 #include "framework/unboundedits.h"
 #include "reporting/tests/pdftext.h"
+#include "reporting/tests/dokumdata.h"
+#include "reporting/tests/xlsxtemplatefile.h"
+#include "framework/tests/xlsxread.h"
+#include "framework/xlsxdump.h"
+#include "framework/fu4list.h"
 #include "stockdocs/belgeortak.h"
 #include "stockdocs/fathesap.h"
 #include "stockdocs/irsaktar.h"
+#include "stockdocs/kdvtevkifat.h"
+#include "stockdocs/teklifTutar2.h"
 #include "stockdocs/stokkolietiket.h"
 #include "stockdocs/tests/stokbelgesi.h"
 #include "stockdocs/uretimhar_kur.h"
@@ -170,6 +179,23 @@ TEST_F(Komutlar, AnOrderTurnedIntoAnInvoiceIsSavedWithItsLines)
     EXPECT_EQ(rows("SELECT STOKKOD, MIKTAR, SIPHNO FROM STOKHAR WHERE FISNO=:F ORDER BY SIRANO", {{"F", fisno}}),
               (QStringList{"S1|3|7001", "S2|2|7001"}));
     EXPECT_EQ(value("SELECT EVRAKNO FROM STKFIS WHERE FISNO=:F", {{"F", fisno}}).toString(), "SF-1");
+}
+
+TEST_F(Komutlar, ARunOfOrderLinesShowsEveryItemNameWhenItEnds)
+{
+    form = furetimharAc("04", "0050", true, 0, QString(), false, nullptr);
+    ASSERT_TRUE(form);
+    {
+        const Turetimhar::TopluSatirKapsami toplu(*form);
+        siparisSatiri("NSFAT", "S1", 3, 50);
+        siparisSatiri("NSFAT", "S2", 2, 10);
+        dialogs.answer(mrOk);
+        EXPECT_THROW(siparisSatiri("XXFAT", "S1", 1, 50), SilentAbort); // a refused line ends the run early
+    }
+    EXPECT_EQ(satirlar("STOKADI"), (QStringList{"S1:" + value("SELECT CINSI FROM STOK WHERE STOKKOD='S1'").toString(),
+                                                "S2:Somun"}));
+    siparisSatiri("NSFAT", "S2", 1, 10); // outside a run each line shows its name at once
+    EXPECT_EQ(satirlar("STOKADI").last(), "S2:Somun");
 }
 
 // --- Waybills into the invoice ------------------------------------------------------------------
@@ -705,3 +731,167 @@ TEST(GuvenliDosyaAdi, TheExcelFileNameStaysABaseNameInItsFolder)
 }
 
 } // namespace
+
+// --- Outputs and the line lookups ---------------------------------------------------------------
+
+TEST_F(Komutlar, ExcelDokumuWritesTheSavedInvoiceIntoItsTemplate)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString docs = dir.filePath("docs"), templates = dir.filePath("sablon");
+    QDir().mkpath(templates);
+    param("DOCPATH", docs);
+    param("SABLONPATH", templates);
+    param("FATXLSSABLON", "fatura.xlsx");
+    ASSERT_TRUE(vx::testing::writeQuotationTemplate(templates + "/fatura.xlsx"));
+    firm.createTables({"BELGE"});
+    vx::testing::copyDeliveredRows(db(), "YRAPHARM", "RKODU='F_XLSFAT1'");
+    insert("SERVIS", {{"FIRMAADI", "Vorta Ltd."}});
+    db().exec("UPDATE STKFIS SET EVRAKNO='EVR/1' WHERE FISNO=100");
+    QStringList opened;
+    auto open = xlsxOpenSeam().scoped([&](const QString& p) { opened << p; });
+
+    faturaAc();
+    dialogs.answer(mrOk);
+    form->ExcelDokumu1Click(); // the document is open for editing
+    EXPECT_EQ(dialogs.texts(), QStringList{"Önce kaydetmelisiniz."});
+    form->btnpostClick();
+    ASSERT_EQ(form->stkfis.State(), DataSetState::Browse) << dialogs.texts().join(" | ").toStdString();
+
+    QString proposed;
+    vx::testing::chooseDocument(dialogs, "fatura-100", "E");
+    dialogs.onModal("Tfbelgesec", [&proposed] {
+        proposed = fbelgesec->Edit1->text();
+        fbelgesec->Edit1->setText("fatura-100");
+        fbelgesec->FormShow();
+        fbelgesec->ToolButton3Click();
+        return fbelgesec->result();
+    });
+    form->ExcelDokumu1Click();
+    EXPECT_EQ(proposed, "C1-EVR_1"); // account and document number, the slash made safe
+    const QString file = docs + "/fatura-100.xlsx";
+    ASSERT_TRUE(QFile::exists(file)) << dialogs.texts().join(" | ").toStdString();
+    EXPECT_EQ(opened, QStringList{file});
+    EXPECT_EQ(rows("SELECT DOCNAME FROM BELGE"), QStringList{"fatura-100.xlsx"});
+    const vx::testing::XlsxRead x = vx::testing::readXlsx(file);
+    const QList<std::pair<const char*, const char*>> want = {
+        {"A1", "Vorta Ltd."}, {"B3", "C1"}, {"F3", "EVR/1"}, {"A7", "S1"}, {"C7", "2"}, {"E7", "50"},
+        {"A8", "S1"},         {"C8", "1"},  {"E8", "30"}, {"F7", "100"}, {"F8", "30"},
+        {"F10", "130"},       {"F11", "23.4"}, {"F12", "153.4"}}; // the totals below the grown lines
+    for (const auto& [ref, text] : want) EXPECT_EQ(x.text(QLatin1String(ref)), QString::fromUtf8(text)) << ref;
+}
+
+TEST_F(Komutlar, RafKoduBakiyeOffersTheShelvesOfTheLinesItemAndWritesTheOnePicked)
+{
+    firm.createTables({"YVIEW"});
+    vx::testing::copyDeliveredRows(db(), "YVIEW", "VIEWADI='DEPORAFVIEW'");
+    u4ViewlariOlustur(db());
+    for (const char* raf : {"R1", "R2"}) insert("STOKRAF", {{"RAFKODU", raf}});
+    db().exec("UPDATE STOKHAR SET DEPOKOD='D1', RAFKODU='R1', GC='G' WHERE REFNO=1002");
+    insert("STOKHAR", {{"REFNO", 1900}, {"FISNO", 900}, {"STOKKOD", "S1"}, {"DEPOKOD", "D1"}, {"RAFKODU", "R2"},
+                       {"GC", "G"}, {"MIKTAR", 4}, {"BCARPAN", 1}});
+    faturaAc();
+    form->stokharu.First();
+    QStringList offered;
+    const auto answer = [&](const char* pick) {
+        dialogs.onModal("Tfu4list", [&offered, pick] {
+            DataSet& q = fu4list->qry();
+            offered.clear();
+            for (q.First(); !q.Eof(); q.Next()) offered << q.FieldByName("RAFKODU").asString();
+            if (!pick) return int(mrCancel);
+            q.Locate("RAFKODU", QString::fromUtf8(pick));
+            fu4list->ToolButton3Click();
+            return int(mrOk);
+        });
+    };
+    answer(nullptr);
+    form->RafKoduBakiye1Click();
+    EXPECT_TRUE(offered.contains("R1") && offered.contains("R2")) << offered.join(',').toStdString();
+    EXPECT_EQ(form->stokharu.FieldByName("RAFKODU").asString(), ""); // cancelled: unchanged
+    answer("R2");
+    form->RafKoduBakiye1Click();
+    EXPECT_EQ(form->stokharu.FieldByName("RAFKODU").asString(), "R2");
+    form->btnpostClick();
+    ASSERT_EQ(form->stkfis.State(), DataSetState::Browse) << dialogs.texts().join(" | ").toStdString();
+    EXPECT_EQ(value("SELECT RAFKODU FROM STOKHAR WHERE REFNO=1001").toString(), "R2");
+}
+
+// Withholding, a wanted subtotal and a stored description change the open invoice; its save keeps them.
+TEST_F(Komutlar, HeaderDialogsOfTheInvoiceChangeWhatItsSaveWrites)
+{
+    const auto yaz = [](QLineEdit* e, const QString& t) {
+        e->clear();
+        e->setFocus();
+        QTest::keyClicks(e, t);
+    };
+    firm.createTables({"TEKLIFNOT"});
+    insert("TEKLIFNOT", {{"YAZIKODU", "N1"}, {"YAZI", "Teslim depodan yapılır."}});
+    faturaAc();
+    BelgeToplamHesapla(form->stkfis, form->stokharu, form->VarsayilanKdv, form->FisTuruKodu);
+    const auto b = [this](const char* a) { return form->stkfis.FieldByName(QLatin1String(a)).asFloat(); };
+    ASSERT_NEAR(b("ARATUTAR"), 130, 1e-9);
+    const double kdv = b("KDVTOP");
+    ASSERT_GT(kdv, 0);
+
+    dialogs.onModal("Tfkdvtevkifat", [&] {
+        yaz(fkdvtevkifat->edtTahPay, "5");
+        yaz(fkdvtevkifat->edtTahPayda, "10");
+        fkdvtevkifat->btnTamam->click();
+        return fkdvtevkifat->result();
+    });
+    form->KdvTevkifati1Click();
+    EXPECT_NEAR(b("TAHKDVTUTAR"), kdv / 2, 0.01); // half collected, half withheld
+    EXPECT_NEAR(b("TEVKDVTUTAR"), kdv / 2, 0.01);
+    EXPECT_EQ(b("TEVKDVPAY"), 5);
+
+    dialogs.onModal("TfTeklifTutar2", [&] {
+        yaz(fTeklifTutar2->edtTutar, "120,00");
+        fTeklifTutar2->btnUygula->click();
+        return fTeklifTutar2->result();
+    });
+    form->AraToplamDegisim1Click();
+    EXPECT_NEAR(b("ARATUTAR"), 120, 0.01);
+
+    dialogs.onModal("Tfu4list", [] {
+        fu4list->qry().Locate("YAZIKODU", QStringLiteral("N1"));
+        fu4list->ToolButton3Click();
+        return int(mrOk);
+    });
+    form->btnAciklamaListesiClick();
+    EXPECT_EQ(form->stkfis.FieldByName("FISACIK").asString(), "Teslim depodan yapılır.");
+
+    form->btnpostClick();
+    ASSERT_EQ(form->stkfis.State(), DataSetState::Browse) << dialogs.texts().join(" | ").toStdString();
+    EXPECT_EQ(rows("SELECT TAHKDVPAY, TAHKDVPAYDA, FISACIK FROM STKFIS WHERE FISNO=100"),
+              QStringList{"5|10|Teslim depodan yapılır."});
+    EXPECT_NEAR(value("SELECT ARATUTAR FROM STKFIS WHERE FISNO=100").toDouble(), 120, 0.01);
+}
+
+// The design list of the Excel output and the serials of a line get what they work on.
+TEST_F(Komutlar, ExcelDizaynAndTheSerialButtonOpenOnTheInvoice)
+{
+    QStringList acilan;
+    auto liste = rapharmMaslisSeam().scoped([&](const RaporListesiArgs& a) {
+        acilan << QStringLiteral("%1|%2|%3|%4|%5|%6")
+                      .arg(a.RKodu, a.SecDiz, a.KeyField, a.CariKod)
+                      .arg(a.Owner == form.data())
+                      .arg(a.DetayData ? a.DetayData->RecordCount() : -1);
+    });
+    faturaAc();
+    form->ExcelDizayn1Click();
+    EXPECT_EQ(acilan, QStringList{"F_XLSFAT1|F|KODU|C1|1|2"});
+
+    form->stokharu.First();
+    form->stkfis.FieldByName("DEPOKOD").setValue("D2");
+    QString satir;
+    dialogs.onModal("Tftopluserino", [&] {
+        DataSet& s = form->stokharu;
+        satir = QStringLiteral("%1|%2|%3|%4")
+                    .arg(s.FieldByName("REFNO").asInteger())
+                    .arg(s.FieldByName("GC").asString(), s.FieldByName("DEPOKOD").asString())
+                    .arg(s.State() == DataSetState::Browse);
+        return int(QDialog::Rejected);
+    });
+    form->btnSeriNoClick();
+    EXPECT_EQ(satir, "1001|C|D2|1"); // the header's direction and depot, the line posted first
+}
