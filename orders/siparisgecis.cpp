@@ -20,6 +20,8 @@
 
 #include <QTime>
 
+#include <optional>
+
 namespace vx {
 
 namespace {
@@ -250,10 +252,13 @@ bool Tfsiparis::teslimGecisi(bool Fatura)
     TfBaseFormDBM* hedef = nullptr;
     std::function<void(double)> ekle;
     std::function<void()> toplamlar;
+    // An invoice reads its parameters and the lines' item names once for the whole run.
+    std::optional<Turetimhar::TopluSatirKapsami> toplu;
     if (Fatura) {
         Turetimhar* fat = furetimharAc(t->faturaKodu, QStringLiteral("0050"), true, 0, QString(), false, this);
         if (!fat) return false;
         hedef = fat;
+        toplu.emplace(*fat);
         ekle = [&, fat](double miktar) { faturayaSatirEkle(*fat, *t, b, satir, depo, miktar); };
         toplamlar = [fat] { BelgeToplamHesapla(fat->stkfis, fat->stokharu, fat->VarsayilanKdv, fat->FisTuruKodu); };
     } else {
@@ -268,6 +273,7 @@ bool Tfsiparis::teslimGecisi(bool Fatura)
         const double verilen = siph.FieldByName(QStringLiteral("VERILEN")).asFloat();
         if (verilen > 0) ekle(verilen);
     }
+    toplu.reset();
     // 8
     toplamlar();
     const bool kaydedildi = hedefiKaydet(*hedef);
