@@ -43,6 +43,7 @@
 #include "messaging/mailcenter.h"
 #include "messaging/registerforms.h"
 #include "orders/sevkiyattakip.h"
+#include "orders/siphtakip.h"
 #include "quotations/tanimlar.h"
 #include "organiser/registerforms.h"
 #include "reporting/mrs.h"
@@ -379,8 +380,8 @@ std::vector<MenuCode> buildMenuCodes()
         order("1104", "M_SIP_ESKIA", "Verilen"),
         order("1105", "M_SIP_ESKIA1", "Konsinye alınan"),
         order("1106", "M_SIP_ESKIA2", "Konsinye verilen"),
-        waiting("1108", "M_SIPARIS_TAK21", "siphtakipAc: kind \"Alınan\", all orders, owner"),
-        waiting("1109", "M_SIPARIS_TAK22", "siphtakipAc: kind \"Verilen\", all orders, owner"),
+        run("1108", "M_SIPARIS_TAK21", [] { siphtakipAc(fmenu, QStringLiteral("Alınan"), 0); }),
+        run("1109", "M_SIPARIS_TAK22", [] { siphtakipAc(fmenu, QStringLiteral("Verilen"), 0); }),
         report("111301", "R_SIPARIS_RAPM", "M_SIPARIS_RAPM"),
         report("111302", "R_SIPARIS_RAP", "M_SIPARIS_RAP"),
         run("111303", "M_SIPARIS_URETIM", [] { siph2uretAc(false, 0, fmenu); }),

@@ -388,9 +388,19 @@ void Tfsiparis::MasterShow()
     HepsiniRezerveEt1->setObjectName(QStringLiteral("HepsiniRezerveEt1"));
     SiparisTeslimat1 = addOperation(ppMenu, "Sipariş Teslimat", QKeySequence(Qt::Key_F9), [this] { SiparisTeslimat1Click(); });
     SiparisTeslimat1->setObjectName(QStringLiteral("SiparisTeslimat1"));
-    VerilenSiparisOlustur1 = addOperation(ppMenu, "Verilen Sipariş Oluştur", QKeySequence(), nullptr);
+    IrsaliyeGecis1 = addOperation(ppMenu, "İrsaliye Geçiş", QKeySequence(Qt::SHIFT | Qt::Key_F7),
+                                  [this] { IrsaliyeGecis1Click(); });
+    IrsaliyeGecis1->setObjectName(QStringLiteral("IrsaliyeGecis1"));
+    FaturaGecis1 = addOperation(ppMenu, "Fatura Geçiş", QKeySequence(Qt::Key_F7), [this] { FaturaGecis1Click(); });
+    FaturaGecis1->setObjectName(QStringLiteral("FaturaGecis1"));
+    ServisFisiGecis1 = addOperation(ppMenu, "Servis Fişi Geçiş", QKeySequence(), [this] { ServisFisiGecis1Click(); });
+    ServisFisiGecis1->setObjectName(QStringLiteral("ServisFisiGecis1"));
+    KopyasiniOlustur1 = addOperation(ppMenu, "Kopyasını Oluştur", QKeySequence(Qt::Key_F3),
+                                     [this] { KopyasiniOlustur1Click(); });
+    KopyasiniOlustur1->setObjectName(QStringLiteral("KopyasiniOlustur1"));
+    VerilenSiparisOlustur1 = addOperation(ppMenu, "Verilen Sipariş Oluştur", QKeySequence(),
+                                          [this] { VerilenSiparisOlustur1Click(); });
     VerilenSiparisOlustur1->setObjectName(QStringLiteral("VerilenSiparisOlustur1"));
-    VerilenSiparisOlustur1->setEnabled(false); // comes with the conversions
     VerilenSiparisOlustur1->setVisible(SiparisTuru == kAlinan);
     ExcelDokumu1 = addOperation(ppMenu, "Excel Dökümü (Kod Birleştir)", QKeySequence(), nullptr);
     ExcelDokumu1->setObjectName(QStringLiteral("ExcelDokumu1"));

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/dataset/dbdataset.h"
 #include "framework/mastdet2.h"
+#include "orders/siparisgecis.h"
 #include "stockdocs/belgesahibi.h"
 
 #include <QDateTime>
@@ -71,7 +72,7 @@ public:
     QWidget *tsIndirimler, *tsAciklama, *tsSevkiyat, *tsAktivite, *tsDokuman, *tsDiger;
     QToolButton *btnOnayTalebi, *btnYukari, *btnAsagi;
     QAction *HepsiniTeslimEt1, *HepsiniRezerveEt1, *SiparisTeslimat1, *VerilenSiparisOlustur1, *ExcelDokumu1,
-        *AraToplamDegisim1, *UrunSecimi1;
+        *AraToplamDegisim1, *UrunSecimi1, *IrsaliyeGecis1, *FaturaGecis1, *ServisFisiGecis1, *KopyasiniOlustur1;
 
     void MasterShow() override;
     void TabSheet1Show() override;
@@ -101,6 +102,16 @@ public:
     void SiparisTeslimat1Click();
     // "Ürün Seçimi": the product picker's quantities become lines.
     void UrunSecimi1Click();
+    // "İrsaliye Geçiş", "Fatura Geçiş": the quantities to deliver into a new waybill or invoice
+    // of the order's kind, saved by its own rules; yes when it was saved.
+    bool IrsaliyeGecis1Click();
+    bool FaturaGecis1Click();
+    // "Servis Fişi Geçiş": the order's service slip, made once.
+    void ServisFisiGecis1Click();
+    // "Kopyasını Oluştur": a new order with the same lines.
+    void KopyasiniOlustur1Click();
+    // "Verilen Sipariş Oluştur": the operations list of this order.
+    void VerilenSiparisOlustur1Click();
 
     // Header field changes
     void sipmKODUChange(Field& f);
@@ -132,6 +143,11 @@ protected:
     bool FormClose() override;
 
 private:
+    bool gecisOnKontrol();
+    GecisBasligi gecisBasligi(bool Fatura) const;
+    void gecisSonrasi(bool Kaydedildi);
+    bool hedefiKaydet(TfBaseFormDBM& Hedef);
+    bool teslimGecisi(bool Fatura);
     QString bas(const char* alan) const;
     QString sat(const char* alan) const;
     void reddet(const QString& metin, const char* sutun = nullptr);

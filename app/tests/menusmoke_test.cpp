@@ -235,6 +235,8 @@ const Row kRows[] = {
     {"1105", Opens::Mdi, "Tfsiparis", true, nullptr, nullptr, true},
     {"1106", Opens::Mdi, "Tfsiparis", true, nullptr, nullptr, true},
     {"111303", Opens::Modal, "Tfsiph2uret", false},
+    {"1108", Opens::Mdi, "Tfsiphtakip", false},
+    {"1109", Opens::Mdi, "Tfsiphtakip", false},
     {"111304", Opens::Nothing, "Tfsiptakip", false},
     {"1306", Opens::Mdi, "Tfgorusmeler", true, nullptr, nullptr, true},
     {"1307", Opens::Mdi, "Tfcarikart2", true, nullptr, nullptr, true},

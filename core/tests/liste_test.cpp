@@ -494,6 +494,8 @@ TEST_F(ListeTest, DeliveredLayoutsRunOnTheirTables)
         EXPECT_GT(codes.take(c), 1) << c;
     // The order form's line grid: SIPH lines with the form's item lookups and computed quantities.
     EXPECT_GT(codes.take("L_SIPDET"), 1);
+    // The order operations: order lines with their order's, item's and stock figures (statements of their own).
+    for (const char* c : {"L_SIPDET3", "L_SIPDET4", "L_SIPDET5"}) EXPECT_GT(codes.take(c), 1) << c;
     // The money vouchers' line grids: BANKAH and CARIHAR lines with their debit and credit columns.
     for (const char* c : {"L_BANKAHFIS", "L_CARIHARTOPLU"}) EXPECT_GT(codes.take(c), 1) << c;
     // The cheque picker's rows and the cheque movement list are statements of their own.
@@ -660,7 +662,9 @@ TEST_F(ListeTest, EveryDeliveredLayoutPassesTheColumnCheck)
                                  "L_EMIRRECH", "L_EMIRRECH2", "L_SIPH2URET", "L_EMIR2",
                                  // The service bonus codes: SERPRIMKOD rows under a layout name of their own;
                                  // the service slip's material lines with their stock and currency names.
-                                 "L_SERVISPRIMKOD", "L_STOKHAR_ARZ", "L_STOKHAR_ARZO"};
+                                 "L_SERVISPRIMKOD", "L_STOKHAR_ARZ", "L_STOKHAR_ARZO",
+                                 // The order operations' lines with their computed figures.
+                                 "L_SIPDET3", "L_SIPDET4", "L_SIPDET5"};
     vx::testing::ScriptedDialogHost dialogs;
     for (auto it = delivered.cbegin(); it != delivered.cend(); ++it) {
         SCOPED_TRACE(it.key().toStdString());

@@ -1,0 +1,340 @@
+// The order's conversions: waybill, invoice, service slip, copy and the given orders.
+#include "orders/siparisgecis.h"
+
+#include "core/db/query.h"
+#include "core/db/transaction.h"
+#include "core/dmderi.h"
+#include "core/openroutines.h"
+#include "core/params.h"
+#include "core/session.h"
+#include "core/u4belgeaktar.h"
+#include "core/u4numara.h"
+#include "core/ui/dialoghost.h"
+#include "core/ui/u4fmsg.h"
+#include "orders/siparis.h"
+#include "orders/siphtakip.h"
+#include "stockdocs/belgeortak.h"
+#include "stockdocs/fathesap.h"
+#include "stockdocs/irsaliye.h"
+#include "stockdocs/uretimhar.h"
+
+#include <QTime>
+
+#include <optional>
+
+namespace vx {
+
+namespace {
+
+bool duzenlemede(const DataSet& d)
+{
+    return d.State() == DataSetState::Edit || d.State() == DataSetState::Insert;
+}
+
+QString sayiMetni(double v)
+{
+    return QString::number(v, 'f', 0);
+}
+
+} // namespace
+
+const SiparisGecisTuru* siparisGecisTuru(const QString& SiparisTuru)
+{
+    static const QList<SiparisGecisTuru> t{
+        {QStringLiteral("Alınan"), QStringLiteral("Satış"), QStringLiteral("04"), QStringLiteral("NSFAT")},
+        {QStringLiteral("Verilen"), QStringLiteral("Alış"), QStringLiteral("03"), QStringLiteral("NAFAT")},
+        {QStringLiteral("Konsinye verilen"), QStringLiteral("Konsinye giriş"), QStringLiteral("09"),
+         QStringLiteral("KGFAT")},
+        {QStringLiteral("Konsinye alınan"), QStringLiteral("Konsinye çıkış"), QStringLiteral("10"),
+         QStringLiteral("KCFAT")},
+    };
+    for (const SiparisGecisTuru& g : t)
+        if (g.siparis == SiparisTuru) return &g;
+    return nullptr;
+}
+
+void irsaliyeyeSatirEkle(Tfirsaliye& Irs, const QString& IrsTuru, const GecisBasligi& B, const SiparisSatiri& S,
+                         const QString& Depo, double Miktar)
+{
+    const auto m = [&S](const char* a) { return S(a).toString(); };
+    const auto n = [&S](const char* a) { return S(a).toDouble(); };
+    Irs.SatirEkleIrsaliye(QStringLiteral("99"), IrsTuru, 0, B.Tarih, B.SipTarih, B.FVade, B.FTarih, B.SevkTar, B.EvrakNo,
+                          B.Kodu, B.AdresKod, B.SipVeren, B.TakipRefNo, B.Aciklama, B.PKodu, B.OdemeSekli, B.FisAcik,
+                          B.FKdv, B.KKdv, B.FIskonto, B.SIskonto, B.FIskonto2, B.FIskonto3, B.FIskonto4, B.FIskonto5,
+                          B.TahKdvPay, B.TahKdvPayda, B.TevKdvPay, B.TevKdvPayda, m("STOKKOD"), Depo, m("RAFKODU"),
+                          m("STBARKOD"), m("BIRIM"), m("DOVKOD"), B.FisAcik, 1, Miktar, n("FIYAT"), n("DOVKUR"),
+                          S("KDV").toInt(), n("ISKONTO"), n("ISKONTO2"), n("ISKONTO3"), m("ACIKLAMA"), m("KDVDAH"),
+                          m("OZELKOD"), m("KULLANICI"), n("TALEPNO"), n("PRJNO"), m("SERINO"), m("GARANTI"),
+                          m("STOKACIK"), m("MODEL"), m("URUN"), m("BATARYA"), m("AKUGUC"), n("AKUADET"), B.SipNo,
+                          sayiMetni(n("SIPHNO")));
+}
+
+void faturayaSatirEkle(Turetimhar& Fat, const SiparisGecisTuru& T, const GecisBasligi& B, const SiparisSatiri& S,
+                       const QString& Depo, double Miktar)
+{
+    const auto m = [&S](const char* a) { return S(a).toString(); };
+    const auto n = [&S](const char* a) { return S(a).toDouble(); };
+    Fat.SatirEkleFatura(T.faturaKodu, T.anahtar, B.Tarih, B.SipTarih, B.FVade, B.FTarih, B.SevkTar, B.EvrakNo, B.Kodu,
+                        B.AdresKod, B.SipVeren, B.TakipRefNo, B.Aciklama, B.PKodu, B.OdemeSekli, B.FisAcik, B.FKdv,
+                        B.KKdv, B.FIskonto, B.SIskonto, B.FIskonto2, B.FIskonto3, B.FIskonto4, B.FIskonto5, B.TahKdvPay,
+                        B.TahKdvPayda, B.TevKdvPay, B.TevKdvPayda, m("STOKKOD"), Depo, m("RAFKODU"), m("STBARKOD"),
+                        m("BIRIM"), m("DOVKOD"), B.FisAcik, 1, Miktar, n("FIYAT"), n("DOVKUR"), S("KDV").toInt(),
+                        n("ISKONTO"), n("ISKONTO2"), n("ISKONTO3"), m("ACIKLAMA"), m("KDVDAH"), m("OZELKOD"),
+                        m("KULLANICI"), n("TALEPNO"), n("PRJNO"), m("SERINO"), m("GARANTI"), m("STOKACIK"), B.SipNo,
+                        sayiMetni(n("SIPHNO")), QString());
+}
+
+double siparisServisFisi(double SipNo)
+{
+    Database& db = dbDeri().connection();
+    const Params sip{{QStringLiteral("SIPNO"), SipNo}};
+    const QString varOlan = QStringLiteral("SELECT MIN(AFIS) FROM ARZ WHERE SIPREFNO=:SIPNO");
+    if (const QVariant v = db.scalar(varOlan, sip); !v.isNull() && v.toDouble() > 0) return v.toDouble();
+    // The header's texts, as the order stands.
+    QString kodu, evrakno, sipalan, aciklama;
+    {
+        Query q(db, QStringLiteral("SELECT KODU, EVRAKNO, SIPALAN, ACIKLAMA FROM SIPM WHERE SIPNO=:SIPNO"));
+        q.bind(sip);
+        q.exec();
+        if (!q.next()) return 0;
+        kodu = q.text(QStringLiteral("KODU"));
+        evrakno = q.text(QStringLiteral("EVRAKNO"));
+        sipalan = q.text(QStringLiteral("SIPALAN"));
+        aciklama = q.text(QStringLiteral("ACIKLAMA"));
+    }
+    const QString bariz = (QStringLiteral("Sipariş No: ") + evrakno + u' ' + QStringLiteral("M.Temsilcisi: ") + sipalan
+                           + u' ' + QStringLiteral("Açıklama: ") + aciklama)
+                              .left(255);
+    const double ekip = std::max(0.0, u4ParamOku(QStringLiteral("SIPARISEKIPNO")).trimmed().toDouble());
+    const QString depo = u4ParamOku(QStringLiteral("STK_DEPO"));
+    const Session& s = session();
+    // The slip and its lines are one transaction: an error leaves neither.
+    Transaction t(db);
+    if (const QVariant v = db.scalar(varOlan, sip); !v.isNull() && v.toDouble() > 0) return v.toDouble();
+    const double afis = u4NumaraAl(QStringLiteral("AFIS"), QStringLiteral("ARZ"), QStringLiteral("AFIS"));
+    const QTime simdi = QTime::currentTime();
+    db.exec(QStringLiteral("INSERT INTO ARZ (AFIS, ATARIH, BTARIH, RTARIH, ISLAH, SAAT, AKTAR, AKTAR2, ACIL, ODENDI, "
+                           "DOVKOD, IREFNO, TOPTUTAR, FISKONTO, SISKONTO, FKDV, KDVTOP, GENTOP, GENTOPC, KODU, BARIZ, "
+                           "SIPREFNO, EKIPNO) VALUES (:AFIS, :TARIH, :TARIH, :TARIH, :ISLAH, :SAAT, '', '', 'H', 'H', "
+                           ":DOVKOD, 0, 0, 0, 0, 0, 0, 0, 0, :KODU, :BARIZ, :SIPNO, :EKIPNO)"),
+            {{QStringLiteral("AFIS"), afis},
+             {QStringLiteral("TARIH"), s.OturumTarihi},
+             {QStringLiteral("ISLAH"), u4ParamOku(QStringLiteral("ARTKOD"))},
+             {QStringLiteral("SAAT"), QDateTime(s.OturumTarihi.date(), simdi)},
+             {QStringLiteral("DOVKOD"), s.DovizKodlari[0]},
+             {QStringLiteral("KODU"), kodu},
+             {QStringLiteral("BARIZ"), bariz},
+             {QStringLiteral("SIPNO"), SipNo},
+             {QStringLiteral("EKIPNO"), ekip}});
+    struct Satir {
+        QVariant tarih, stokkod, birim, dovkod, aciklama, verilen;
+    };
+    std::vector<Satir> satirlar;
+    {
+        Query q(db, QStringLiteral("SELECT TARIH, STOKKOD, BIRIM, DOVKOD, ACIKLAMA, VERILEN FROM SIPH WHERE SIPNO=:SIPNO "
+                                   "ORDER BY SIRANO, SIPHNO"));
+        q.bind(sip);
+        q.exec();
+        while (q.next()) satirlar.push_back({q.value(0), q.value(1), q.value(2), q.value(3), q.value(4), q.value(5)});
+    }
+    for (const Satir& r : satirlar) {
+        const double refno =
+            u4NumaraAl(QStringLiteral("STOKHAR_ARZ"), QStringLiteral("STOKHAR_ARZ"), QStringLiteral("REFNO"));
+        db.exec(QStringLiteral("INSERT INTO STOKHAR_ARZ (AFIS, TARIH, REFNO, REFNOK, STOKKOD, BIRIM, DOVKOD, ACIKLAMA, "
+                               "MIKTAR, BCARPAN, DOVKUR, FIYAT, TUTAR, TUTARTL, KDV, ISKONTO, ISKONTO2, ISKONTO3, INDIRIM, "
+                               "DEPOKOD, RAFKODU, GARANTI) VALUES (:AFIS, :TARIH, :REFNO, 0, :STOKKOD, :BIRIM, :DOVKOD, "
+                               ":ACIKLAMA, :MIKTAR, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, :DEPOKOD, '', 'H')"),
+                {{QStringLiteral("AFIS"), afis},
+                 {QStringLiteral("TARIH"), r.tarih},
+                 {QStringLiteral("REFNO"), refno},
+                 {QStringLiteral("STOKKOD"), r.stokkod},
+                 {QStringLiteral("BIRIM"), r.birim},
+                 {QStringLiteral("DOVKOD"), r.dovkod},
+                 {QStringLiteral("ACIKLAMA"), r.aciklama},
+                 {QStringLiteral("MIKTAR"), r.verilen.isNull() ? QVariant(0.0) : r.verilen},
+                 {QStringLiteral("DEPOKOD"), depo}});
+    }
+    t.commit();
+    return afis;
+}
+
+// --- The order form's commands ------------------------------------------------------------
+
+bool Tfsiparis::gecisOnKontrol()
+{
+    if (!sipm.Active() || sipm.IsEmpty()) return false;
+    // 1
+    if (duzenlemede(sipm)) {
+        u4Uyari(QStringLiteral("Önce kaydetmelisiniz"));
+        return false;
+    }
+    // 2
+    if (!siponay_kont()) return false;
+    // 3
+    bool var = false;
+    for (int r = 0; r < siph.RecordCount() && !var; ++r)
+        var = siph.rowValue(r, siph.FieldByName(QStringLiteral("VERILEN"))).toDouble() > 0;
+    if (!var) {
+        u4Uyari(QStringLiteral("Teslim edilecek sipariş bulunamadı"));
+        return false;
+    }
+    return true;
+}
+
+GecisBasligi Tfsiparis::gecisBasligi(bool Fatura) const
+{
+    const auto d = [this](const char* a) { return sipm.FieldByName(QLatin1String(a)).asDateTime(); };
+    const auto n = [this](const char* a) { return sipm.FieldByName(QLatin1String(a)).asFloat(); };
+    const auto i = [this](const char* a) { return int(sipm.FieldByName(QLatin1String(a)).asInteger()); };
+    GecisBasligi b;
+    b.Tarih = session().OturumTarihi;
+    b.SipTarih = d("TARIH");
+    b.FVade = d("FVADE");
+    b.FTarih = session().OturumTarihi;
+    b.SevkTar = d("SEVKTAR");
+    b.EvrakNo = bas(Fatura ? "FATNO" : "SEVKNO");
+    b.Kodu = bas("KODU");
+    b.AdresKod = bas("ADRESKOD");
+    b.SipVeren = bas("SIPVEREN");
+    b.TakipRefNo = bas("TAKIPREFNO");
+    b.Aciklama = bas("ACIKLAMA");
+    b.PKodu = bas("SIPALAN");
+    b.OdemeSekli = bas("ODEMESEKLI");
+    b.FisAcik = bas("SIPACIK");
+    b.FKdv = n("FKDV");
+    b.KKdv = n("KKDV");
+    b.FIskonto = n("FISKONTO");
+    b.SIskonto = n("SISKONTO");
+    b.FIskonto2 = n("FISKONTO2");
+    b.FIskonto3 = n("FISKONTO3");
+    b.FIskonto4 = n("FISKONTO4");
+    b.FIskonto5 = n("FISKONTO5");
+    b.TahKdvPay = i("TAHKDVPAY");
+    b.TahKdvPayda = i("TAHKDVPAYDA");
+    b.TevKdvPay = i("TEVKDVPAY");
+    b.TevKdvPayda = i("TEVKDVPAYDA");
+    b.SipNo = bas("EVRAKNO");
+    return b;
+}
+
+void Tfsiparis::gecisSonrasi(bool Kaydedildi)
+{
+    // The quantities to deliver go back to 0 only when the target holds them now.
+    if (!Kaydedildi) return;
+    siph.First();
+    detay_refresh();
+}
+
+bool Tfsiparis::hedefiKaydet(TfBaseFormDBM& Hedef)
+{
+    // A refusal of the target's own checks leaves it open unsaved, as any other refusal does.
+    try {
+        Hedef.btnpostClick();
+    } catch (const SilentAbort&) {
+        return false;
+    }
+    return Hedef.lastSave() == RecordCycle::Result::Done;
+}
+
+bool Tfsiparis::teslimGecisi(bool Fatura)
+{
+    if (!gecisOnKontrol()) return false;
+    // 4
+    const SiparisGecisTuru* t = siparisGecisTuru(bas("FISTURU"));
+    if (!t) return false;
+    const QString depo = u4ParamOku(QStringLiteral("STK_DEPO"));
+    // 5
+    u4Uyari(Fatura ? QStringLiteral("Dikkat\r\n\r\nOluşan faturayı kaydetmeden çıkmayınız")
+                   : QStringLiteral("Dikkat\r\n\r\nOluşan irsaliyeyi kaydetmeden çıkmayınız"));
+    // 6
+    const GecisBasligi b = gecisBasligi(Fatura);
+    const SiparisSatiri satir = [this](const char* a) { return siph.FieldByName(QLatin1String(a)).value(); };
+    TfBaseFormDBM* hedef = nullptr;
+    std::function<void(double)> ekle;
+    std::function<void()> toplamlar;
+    // An invoice reads its parameters and the lines' item names once for the whole run.
+    std::optional<Turetimhar::TopluSatirKapsami> toplu;
+    if (Fatura) {
+        Turetimhar* fat = furetimharAc(t->faturaKodu, QStringLiteral("0050"), true, 0, QString(), false, this);
+        if (!fat) return false;
+        hedef = fat;
+        toplu.emplace(*fat);
+        ekle = [&, fat](double miktar) { faturayaSatirEkle(*fat, *t, b, satir, depo, miktar); };
+        toplamlar = [fat] { BelgeToplamHesapla(fat->stkfis, fat->stokharu, fat->VarsayilanKdv, fat->FisTuruKodu); };
+    } else {
+        Tfirsaliye* irs = irsaliyeAc(t->irsaliye, true, false, QString(), QString(), this);
+        if (!irs) return false;
+        hedef = irs;
+        ekle = [&, irs](double miktar) { irsaliyeyeSatirEkle(*irs, t->irsaliye, b, satir, depo, miktar); };
+        toplamlar = [irs] { irs->faturaHesapla(); };
+    }
+    // 7
+    for (siph.First(); !siph.Eof(); siph.Next()) {
+        const double verilen = siph.FieldByName(QStringLiteral("VERILEN")).asFloat();
+        if (verilen > 0) ekle(verilen);
+    }
+    toplu.reset();
+    // 8
+    toplamlar();
+    const bool kaydedildi = hedefiKaydet(*hedef);
+    // 9
+    gecisSonrasi(kaydedildi);
+    return kaydedildi;
+}
+
+bool Tfsiparis::IrsaliyeGecis1Click()
+{
+    return teslimGecisi(false);
+}
+
+bool Tfsiparis::FaturaGecis1Click()
+{
+    return teslimGecisi(true);
+}
+
+void Tfsiparis::ServisFisiGecis1Click()
+{
+    if (!sipm.Active() || sipm.IsEmpty()) return;
+    const double afis = siparisServisFisi(sipm.FieldByName(QStringLiteral("SIPNO")).asFloat());
+    if (afis <= 0) return;
+    arz_bAcSeam()(false, QStringLiteral("AFIS=") + sayiMetni(afis), false, QStringLiteral("1"), QString(), 0, this,
+                  QString(), QString(), QString(), 0, 0);
+}
+
+void Tfsiparis::KopyasiniOlustur1Click()
+{
+    if (!sipm.Active() || sipm.IsEmpty()) return;
+    // 1
+    if (duzenlemede(sipm)) {
+        u4Uyari(QStringLiteral("Önce kaydetmelisiniz"));
+        return;
+    }
+    // 2
+    if (u4Mesaj(QStringLiteral("Sipariş kopyasını oluşturmak istediğinize emin misiniz?"), QStringLiteral("Onay"), 1)
+        != mrYes)
+        return;
+    // 3
+    const double yeni = u4BelgeAktar(8, sipm.FieldByName(QStringLiteral("SIPNO")).asFloat());
+    // 4
+    u4Mesaj(QStringLiteral("İşlem tamamlanmıştır"), QStringLiteral("Bilgi"), 2);
+    // 5
+    if (listTabVisible() && qry) {
+        const int satir = qry->RecNo();
+        qry->Refresh();
+        if (satir > 0 && satir <= qry->RecordCount()) qry->setRecNo(satir);
+    }
+    // 6
+    if (yeni > 0) siparisAc(false, false, false, yeni, QString(), this, VarsayilanPrjNo, SiparisTuru, false);
+}
+
+void Tfsiparis::VerilenSiparisOlustur1Click()
+{
+    if (!sipm.Active() || sipm.IsEmpty()) return;
+    if (duzenlemede(sipm)) {
+        u4Uyari(QStringLiteral("Önce kaydetmelisiniz"));
+        return;
+    }
+    siphtakipAc(this, QStringLiteral("Alınan"), sipm.FieldByName(QStringLiteral("SIPNO")).asFloat());
+}
+
+} // namespace vx

@@ -1,0 +1,180 @@
+#include "orders/siphliste.h"
+
+#include "core/dataset/dataset.h"
+#include "core/dmderi.h"
+#include "core/openroutines.h"
+#include "core/u4liste.h"
+#include "core/u4yetki.h"
+#include "core/ui/u4fmsg.h"
+#include "framework/datagrid.h"
+#include "framework/formseams.h"
+#include "framework/gradientbar.h"
+#include "framework/guarded.h"
+#include "framework/listcolour.h"
+#include "reporting/u4export.h"
+#include "reporting/ultimdbreport.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace vx {
+
+SiphListeFormu::SiphListeFormu(QWidget* parent, const char* ad, const QString& Layout, const QString& DizaynBasligi)
+    : QWidget(parent), m_layout(Layout), m_dizaynBasligi(DizaynBasligi)
+{
+    setObjectName(QLatin1String(ad));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setListColour(*this);
+
+    ToolBar1 = new BilgiGirisBar(this);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    tbtnrapor = ToolBar1->addBarButton("tbtnrapor", QStringLiteral("Rapor"), QStyle::SP_FileIcon);
+    ToolButton7 = ToolBar1->addBarButton("ToolButton7", QStringLiteral("Excel"), QStyle::SP_DialogSaveButton);
+    ToolButton5 = ToolBar1->addBarButton("ToolButton5", QStringLiteral("Liste Dizaynı"), QStyle::SP_FileDialogListView);
+    ToolBar1->addSeparator();
+    ToolButton8 = ToolBar1->addBarButton("ToolButton8", QStringLiteral("Çıkış"), QStyle::SP_DialogCloseButton);
+    connect(tbtnrapor, &QToolButton::clicked, this, guarded([this] { tbtnraporClick(); }));
+    connect(ToolButton7, &QToolButton::clicked, this, guarded([this] { ToolButton7Click(); }));
+    connect(ToolButton5, &QToolButton::clicked, this, guarded([this] { ToolButton5Click(); }));
+    connect(ToolButton8, &QToolButton::clicked, this, guarded([this] { ToolButton8Click(); }));
+
+    grid = new DataGrid(this);
+    grid->setObjectName(QStringLiteral("cxGrid"));
+    grid->setEditable(false);
+    ppMenu = new QMenu(this);
+    ppMenu->setObjectName(QStringLiteral("ppMenu"));
+    grid->view()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grid->view(), &QWidget::customContextMenuRequested, this,
+            guarded([this](const QPoint& p) { ppMenu->popup(grid->view()->viewport()->mapToGlobal(p)); }));
+
+    auto* ana = new QVBoxLayout(this);
+    ana->setContentsMargins(0, 0, 0, 0);
+    ana->setSpacing(2);
+    ana->addWidget(ToolBar1);
+}
+
+SiphListeFormu::~SiphListeFormu()
+{
+    grid->setDataSet(nullptr);
+}
+
+void SiphListeFormu::sutunlariKur()
+{
+    GridDef sekil;
+    QString baslik, sahalar;
+    u4cxListeSahaYap(&sekil, nullptr, m_layout, baslik, sahalar);
+    sutunSekli(sekil);
+    grid->setGridDef(sekil);
+}
+
+QAction* SiphListeFormu::menuOgesi(const char* ad, const QString& baslik, const QKeySequence& kisayol,
+                                   std::function<void()> is)
+{
+    auto* a = new QAction(baslik, this);
+    a->setObjectName(QLatin1String(ad));
+    a->setShortcut(kisayol);
+    a->setProperty("vx_kisayol", kisayol);
+    a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(a, &QAction::triggered, this, guarded(std::move(is)));
+    ppMenu->addAction(a);
+    addAction(a);
+    return a;
+}
+
+void SiphListeFormu::tarihAlanlari(DataSet& d)
+{
+    for (const char* a : {"TARIH", "TERMINTAR"})
+        if (!d.FindField(QLatin1String(a))) d.addField(QLatin1String(a), u'D').DisplayFormat = QStringLiteral("dd.MM.yyyy");
+}
+
+void SiphListeFormu::ogeGoster(QAction* a, bool goster)
+{
+    a->setVisible(goster);
+    a->setShortcut(goster ? a->property("vx_kisayol").value<QKeySequence>() : QKeySequence());
+}
+
+DataSet* SiphListeFormu::liste() const
+{
+    return grid->model()->dataSet();
+}
+
+QString SiphListeFormu::satirDegeri(const char* alan) const
+{
+    DataSet* d = liste();
+    if (!d || !d->Active() || d->IsEmpty()) return QString();
+    const Field* f = d->FindField(QLatin1String(alan));
+    return f ? f->asString() : QString();
+}
+
+void SiphListeFormu::tbtnraporClick()
+{
+    cxGridYazdir(grid, RaporBasligi.isEmpty() ? windowTitle() : RaporBasligi, QString());
+}
+
+void SiphListeFormu::ToolButton7Click()
+{
+    if (!u4AltYetkiKontrol(QStringLiteral("M_YTK"), QStringLiteral("YTK_EXCEL"), true)) return;
+    cxGridExcelAc(grid);
+}
+
+void SiphListeFormu::ToolButton5Click()
+{
+    if (!u4ModulYetkiKontrol(QStringLiteral("M_TNM_LISTDIZ"), true)) return;
+    formSeams().Tfrapharm_lst(this, m_dizaynBasligi, m_layout, QStringLiteral("01"), QStringLiteral("L"));
+    sutunlariKur();
+}
+
+void SiphListeFormu::ToolButton8Click()
+{
+    close();
+}
+
+void SiphListeFormu::siparisFisiAc(const QString& Tur)
+{
+    if (grid->columnOf(QStringLiteral("SIPNO")) < 0) {
+        u4Uyari(QStringLiteral("Liste dizaynından SIPNO alanını ekleyiniz"));
+        return;
+    }
+    const double sipno = satirDegeri("SIPNO").toDouble();
+    if (sipno <= 0) return;
+    if (!u4AltYetkiKontrol(QStringLiteral("M_SIPARIS_TAK21"), QStringLiteral("SIPARIS_IZLE"), true)) return;
+    siparisAcSeam()(false, false, false, sipno, QString(), this, 0, Tur, false);
+}
+
+void SiphListeFormu::CariKart2Click()
+{
+    if (grid->columnOf(QStringLiteral("KODU")) < 0) {
+        u4Uyari(QStringLiteral("Liste dizaynından KODU alanını ekleyiniz"));
+        return;
+    }
+    const QString kodu = satirDegeri("KODU");
+    carikart2AcSeam()(QStringLiteral("K"), false, 0, false,
+                      QStringLiteral("KODU=") + dbDeri().connection().dialect().quoteLiteral(kodu), true, QString(),
+                      QString(), this);
+}
+
+void SiphListeFormu::StokKart1Click()
+{
+    stokbilgiAcSeam()(satirDegeri("STOKKOD"), QString());
+}
+
+void SiphListeFormu::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape) {
+        guarded([this] { ToolButton8Click(); })();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+void SiphListeFormu::closeEvent(QCloseEvent* e)
+{
+    guarded([this] { kapaniyor(); })();
+    QWidget::closeEvent(e);
+}
+
+} // namespace vx
