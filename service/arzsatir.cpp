@@ -132,8 +132,9 @@ void Tfarz_b::satirSayfalariniKur()
         button->setObjectName(QLatin1String(buttonName));
         button->setText(QStringLiteral("Satır iptal"));
         button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        col->addWidget(button);
+        // At the foot: the entry panel's menu button stands in the top right corner.
         col->addStretch(1);
+        col->addWidget(button);
         l->addLayout(col);
         grid->view()->installEventFilter(this);
     };
