@@ -39,7 +39,7 @@ QDateTime day(int y, int m, int d)
 // Fails the save after the lines are written, when asked to.
 struct Etkiler : ArzEtkileri {
     bool fail = false;
-    void arz_bBakimKapat(double) override
+    void arz_bBakimKapat(Database&, double, std::optional<double>) override
     {
         if (fail) throw std::runtime_error("contract visit refused");
     }
