@@ -416,6 +416,22 @@ protected:
                   "WHERE PKODU='P2'");
         insert("BELGE", {{"DOCNO", 1}, {"PKODU3", "P2"}, {"DOCNAME", "foto.png"}, {"DOCPATH", root + "/pers"}});
     }
+    // The card's one page built and painted as the preview does it: its texts, and the page at
+    // `scale` times the design's pixels.
+    void ciz(const RaporYazdirIstegi& r, double scale, QStringList& texts, QImage& image)
+    {
+        ReportEngine e(raporDizayniOku(db(), r.DizaynKodu), r.Veriler, r.Parametreler);
+        e.build();
+        ASSERT_EQ(e.pages().size(), 1u);
+        for (const ReportItem& it : e.pages()[0].items)
+            if (it.kind == ReportItem::Text) texts << e.itemText(it);
+        const QSizeF paper = e.pageLayout().fullRectPoints().size() * (96.0 / 72.0);
+        image = QImage((paper * scale).toSize(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        p.scale(scale, scale);
+        e.paintPage(p, 0);
+    }
     QTemporaryDir tmp;
     QString root, ust, alt;
 };
@@ -498,17 +514,7 @@ TEST_F(PersKimlikTest, TheFrontShowsThePicturesInTheirPlacesWithTheFirmAndThePer
     constexpr double kScale = 2.0; // the design's pixels at 192 dpi
     auto engine = raporYazdirSeam().scoped([&](const RaporYazdirIstegi& r) {
         EXPECT_EQ(r.DizaynKodu, "persr_on");
-        ReportEngine e(raporDizayniOku(db(), r.DizaynKodu), r.Veriler, r.Parametreler);
-        e.build();
-        ASSERT_EQ(e.pages().size(), 1u);
-        for (const ReportItem& it : e.pages()[0].items)
-            if (it.kind == ReportItem::Text) texts << e.itemText(it);
-        const QSizeF paper = e.pageLayout().fullRectPoints().size() * (96.0 / 72.0);
-        image = QImage((paper * kScale).toSize(), QImage::Format_RGB32);
-        image.fill(Qt::white);
-        QPainter p(&image);
-        p.scale(kScale, kScale);
-        e.paintPage(p, 0);
+        ciz(r, kScale, texts, image);
     });
     dialogs.clear();
     f->KimlikOn1->trigger();
@@ -567,18 +573,7 @@ TEST_F(PersKimlikTest, TheBackCarriesTheNumberAsABarCodeAndTheLinesAsTyped)
     QImage image;
     auto engine = raporYazdirSeam().scoped([&](const RaporYazdirIstegi& r) {
         EXPECT_EQ(r.DizaynKodu, "persr_arka");
-        ReportEngine e(raporDizayniOku(db(), r.DizaynKodu), r.Veriler, r.Parametreler);
-        e.build();
-        ASSERT_EQ(e.pages().size(), 1u);
-        for (const ReportItem& it : e.pages()[0].items)
-            if (it.kind == ReportItem::Text) texts << e.itemText(it);
-        const double scale = 600.0 / 96.0; // 600 dpi
-        const QSizeF paper = e.pageLayout().fullRectPoints().size() * (96.0 / 72.0);
-        image = QImage((paper * scale).toSize(), QImage::Format_RGB32);
-        image.fill(Qt::white);
-        QPainter p(&image);
-        p.scale(scale, scale);
-        e.paintPage(p, 0);
+        ciz(r, 600.0 / 96.0, texts, image); // 600 dpi
     });
     f->KimlikArka1->trigger();
     for (const char* t : {"Bu kart O'Neil Ltd. malıdır.", "'); ShowMessage('x", "Bulan lütfen iade ediniz",
