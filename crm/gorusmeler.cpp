@@ -724,6 +724,7 @@ void Tfgorusmeler::CariKart1Click()
 void Tfgorusmeler::FormBas1Click()
 {
     if (!gorusmeler.Active() || gorusmeler.IsEmpty()) return;
+    degismeyenDuzenlemeyiBirak();
     kartRefresh();
     PrintOwner owner{this, {{QStringLiteral("GORUSMELER"), &gorusmeler}, {QStringLiteral("KART"), &kart}}};
     FormYazdir(QStringLiteral("F_AKTIVITE"), QStringLiteral("01"), &promosyon, &gorusmeler, &kart,
@@ -733,6 +734,7 @@ void Tfgorusmeler::FormBas1Click()
 void Tfgorusmeler::WordDokumu1Click()
 {
     if (!gorusmeler.Active() || gorusmeler.IsEmpty()) return;
+    degismeyenDuzenlemeyiBirak();
     kartRefresh();
     const QString kodu = text("KODU");
     const QString email = kart.Active() && !kart.IsEmpty() && kart.FindField(QStringLiteral("EMAIL"))

@@ -115,6 +115,9 @@ private:
     // "Önce kaydetmelisiniz" / "Hareket girilmemiş"; the document of that table carrying the
     // activity, 0 when none.
     bool gecisOnKontrol();
+    // The entry page edits the record it shows: an edit without changes is given up, so the
+    // stored activity prints and converts.
+    void degismeyenDuzenlemeyiBirak();
     double belgeNo(const char* table, const char* key) const;
     QString text(const char* field) const;
     double number(const char* field) const;

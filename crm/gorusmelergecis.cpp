@@ -89,11 +89,14 @@ double Tfgorusmeler::belgeNo(const char* table, const char* key) const
     return v.isNull() ? 0 : v.toDouble();
 }
 
+void Tfgorusmeler::degismeyenDuzenlemeyiBirak()
+{
+    if (gorusmeler.State() == DataSetState::Edit && !unsavedChanges()) gorusmeler.Cancel();
+}
+
 bool Tfgorusmeler::gecisOnKontrol()
 {
-    // The entry page edits the record it shows: an edit without changes is given up, so the
-    // stored activity converts.
-    if (gorusmeler.State() == DataSetState::Edit && !unsavedChanges()) gorusmeler.Cancel();
+    degismeyenDuzenlemeyiBirak();
     if (!gorusmeler.Active() || gorusmeler.IsEmpty() || gorusmeler.State() != DataSetState::Browse) {
         u4Uyari(QStringLiteral("Önce kaydetmelisiniz"));
         return false;

@@ -10,6 +10,8 @@
 #include <QFont>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace vx {
 
 QString defaultDisplayFormat(QChar type)
@@ -143,6 +145,26 @@ void DataSetModel::resetAll()
             takeCount();
         }));
     }
+}
+
+bool DataSetModel::refreshInPlace()
+{
+    DataSet* d = set();
+    if (!RefreshInPlace || !d || !d->Active() || m_countPending || m_pending != 0) return false;
+    const int n = d->knownRecordCount();
+    if (n < 0) return false;
+    // Columns of their own only: one per visible field may change with the fields.
+    if (!m_ownColumns) return false;
+    for (int c = 0; c < m_columns.size(); ++c) {
+        const Field* f = d->FindField(m_columns[c].fieldName);
+        if ((f ? f->index() : -1) != m_fieldIndex.value(c, -2)) return false;
+    }
+    const int before = m_rows;
+    setRows(n);
+    if (std::min(before, n) > 0 && !m_columns.isEmpty())
+        emit dataChanged(index(0, 0), index(std::min(before, n) - 1, columnCount() - 1));
+    if (before == n) emit rowsChanged();
+    return true;
 }
 
 void DataSetModel::takeCount()
@@ -352,9 +374,11 @@ void DataSetModel::dataEvent(DataSet& d, const DataChange& c)
         if (r >= 0 && r < m_rows && !m_columns.isEmpty()) emit dataChanged(index(r, 0), index(r, columnCount() - 1));
         break;
     }
+    case DataEvent::Reset:
+        if (!refreshInPlace()) resetAll();
+        break;
     case DataEvent::Opened:
     case DataEvent::Closed:
-    case DataEvent::Reset:
     case DataEvent::FieldsChanged: resetAll(); break;
     default: break;
     }

@@ -55,6 +55,10 @@ public:
 
     // Cells may be edited: setData writes into the dataset's current record.
     bool Editable = false;
+    // A Reset of the set with the same fields under the same columns and a known count changes
+    // the rows in place (rows added or taken at the end, the cells changed) instead of a model
+    // reset: the views keep their layout and lay out nothing anew (lists refreshed on a timer).
+    bool RefreshInPlace = false;
     // Run after a cell's value went into the record through setData (a value typed or
     // chosen in the grid), not for values the program writes into the record.
     std::function<void(Field&)> OnCellEdited;
@@ -93,6 +97,7 @@ signals:
 
 private:
     void resetAll();
+    bool refreshInPlace();
     void setRows(int n);
     void resolveFields();
 

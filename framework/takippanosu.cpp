@@ -89,6 +89,19 @@ private:
     QWidget* m_w;
 };
 
+// A column's list read again is shown once, at the scope's end (one Reset for its grid, whose
+// rows then change in place while the shape is the same).
+class ListeSessiz {
+public:
+    explicit ListeSessiz(DataSet& d) : m_d(d) { d.DisableControls(); }
+    ~ListeSessiz() { m_d.EnableControls(); }
+    ListeSessiz(const ListeSessiz&) = delete;
+    ListeSessiz& operator=(const ListeSessiz&) = delete;
+
+private:
+    DataSet& m_d;
+};
+
 // Refreshes inside the scope leave the date menu to its end, where it is read once.
 class TarihMenusuErtele {
 public:
@@ -643,6 +656,7 @@ void TakipPanosu::EkipYenile(TVortaEkip5* p)
     const QVariant no = gecerliNo(p);
     {
         MesgulKapsami m(Mesgul);
+        ListeSessiz sessiz(p->EkipQuery);
         p->EkipQuery.Close();
         kolonSorgusu(p);
         p->EkipQuery.Open();

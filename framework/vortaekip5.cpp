@@ -288,6 +288,8 @@ TVortaEkip5::TVortaEkip5(QWidget* parent) : EkipPaneli(parent, kBevel + 3), Ekip
     EkipGrid = new DataGrid(this);
     EkipGrid->setObjectName(QStringLiteral("EkipGrid"));
     EkipGrid->setDataSet(&EkipQuery);
+    // The board reads its columns again on a timer: their rows change in place.
+    EkipGrid->model()->RefreshInPlace = true;
     EkipGrid->view()->horizontalHeader()->hide();
     gridHazirla(EkipGrid);
     setOnEkipGridDrawColumnCell({});

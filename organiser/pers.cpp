@@ -298,10 +298,16 @@ void Tfpers::KimlikArka1Click()
     persKimlikArkaYuz(*Baglanti, text("PKODU"), text("BARKOD"), this);
 }
 
+void Tfpers::degismeyenDuzenlemeyiBirak()
+{
+    if (pers.State() == DataSetState::Edit && !unsavedChanges()) pers.Cancel();
+}
+
 void Tfpers::WordDokum1Click()
 {
     const QString kodu = text("PKODU");
     if (kodu.isEmpty()) return;
+    degismeyenDuzenlemeyiBirak();
     const NamedDataSetList named{{QStringLiteral("PERS"), &pers}};
     WordDokumAlSeam()(&pers, &pers, nullptr, QStringLiteral("PKODU"), QString(), kodu, kodu, 0, this, &named, kodu, false,
                       text("EMAIL1"));
@@ -312,6 +318,7 @@ void Tfpers::ExcelDokum1Click()
 {
     const QString kodu = text("PKODU");
     if (kodu.isEmpty()) return;
+    degismeyenDuzenlemeyiBirak();
     const PrintOwner owner{this, {{QStringLiteral("PERS"), &pers}}};
     ExcelDokumAl(QStringLiteral("F_PERSXLS"), QString(), &pers, &pers, nullptr, QStringLiteral("PKODU"), QString(), kodu, 0,
                  0, &owner, text("EMAIL1"));

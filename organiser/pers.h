@@ -57,6 +57,9 @@ private:
     void servisTipleri();
     void kayitKontrol();
     void belge_refresh();
+    // The entry page keeps the record open for editing: an edit without changes is given up,
+    // so the stored person goes out to Word and Excel.
+    void degismeyenDuzenlemeyiBirak();
     bool m_ready = false;
 };
 

@@ -4,18 +4,27 @@
 
 #include "core/u4genel.h"
 #include "core/u4kilit.h"
+#include "core/u4liste.h"
 #include "fieldteams/calendartext.h"
 #include "framework/accountcardowner.h"
 #include "framework/aktivitesahibi.h"
 #include "framework/dbrichedit.h"
+#include "messaging/mailcenter.h"
+#include "messaging/mailstore.h"
+#include "messaging/yerelposta.h"
 #include "orders/siparis.h"
 #include "quotations/teklif.h"
+#include "reporting/ekryaz.h"
+#include "reporting/printsor.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QToolButton>
+#include <QTreeWidget>
 
 using namespace vx;
 using namespace vxtest_aktivite;
@@ -619,6 +628,201 @@ TEST_F(Aktivite, TheEmailViewSaysWhyItCannotShowTheMail)
     dialogs.clear();
     f->EPostaGoruntule1->trigger();
     EXPECT_EQ(dialogs.texts(), QStringList{"E-Postayı görüntülemek için \"Mail\" ekranı açık olmalı"});
+}
+
+// The activity's mail in the open mail centre: its folder chosen in the tree and the mail
+// opened; a mail whose folder is gone, and one the centre's list does not hold, say so.
+class AktiviteMaili : public Aktivite {
+protected:
+    AktiviteMaili()
+    {
+        for (const char* t : {"MAILACCOUNT", "MAILFOLDER", "MAILMSGPART", "MAILMSGRCPTN", "SISKONTM", "KARTYETKILI"})
+            if (!db().tableExists(t)) firm.createTables({t});
+        session().MailTempKlasoru = temp.filePath("mailtemp");
+        qputenv("VX5_HOME", temp.path().toLocal8Bit());
+    }
+    ~AktiviteMaili() override
+    {
+        QList<QPointer<QWidget>> pencereler;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<Tfmailview*>(w) || qobject_cast<TfMailCenter*>(w)) pencereler << w;
+        for (const QPointer<QWidget>& w : pencereler) delete w.data();
+        session().MailTempKlasoru.clear();
+        qunsetenv("VX5_HOME");
+    }
+    double mail(const QString& hesap, int klasor, const QString& konu)
+    {
+        MailMesajBilgi m;
+        m.MAILACCOUNT = hesap;
+        m.FOLDERID = klasor;
+        m.MSGDATE = m.CREATEDATE = QDateTime(QDate(2024, 3, 1), QTime(9, 0));
+        m.SUBJECT = konu;
+        m.FROMADDRESS = "ali@deneme.com";
+        m.RECIPIENTS = hesap;
+        m.WASREAD = "E";
+        MailParca metin;
+        metin.mediaType = "text/plain";
+        metin.metin = "Metin " + konu;
+        return mailKaydet(db(), m, {{-1, "ali@deneme.com", ""}}, {metin});
+    }
+    // The mail of activity 50 shown from its form; the texts it said.
+    QStringList goster(double mailid)
+    {
+        db().exec("UPDATE GORUSMELER SET MAILID=:M WHERE GORUSNO=50", {{"M", mailid}});
+        Tfgorusmeler* f = elli();
+        EXPECT_TRUE(f);
+        dialogs.clear();
+        if (f) f->EPostaGoruntule1->trigger();
+        delete f;
+        return dialogs.texts();
+    }
+    static Tfmailview* gosterici()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* v = qobject_cast<Tfmailview*>(w)) return v;
+        return nullptr;
+    }
+    QTemporaryDir temp;
+};
+
+TEST_F(AktiviteMaili, TheMailIsOpenedInItsFolderOrItsFolderIsSaidToBeGone)
+{
+    const QString hesap = QStringLiteral("satis@vorta.com.tr");
+    param("MAILYONTEM", "Vorta BYS");
+    insert("MAILACCOUNT", {{"REFNO", 1}, {"KNO", "99"}, {"POP3ACCOUNT", hesap}});
+    insert("MAILFOLDER", {{"FOLDERID", 4}, {"PARENTFOLDERID", -1}, {"MAILACCOUNT", hesap}, {"FOLDERNAME", "Müşteriler"}});
+    mail(hesap, -1, "Gelen başka");
+    const double teklif = mail(hesap, 4, "Fiyat teklifi");
+    mail(hesap, 4, "Son mail");
+    const double kayip = mail(hesap, 7, "Silinen klasörde");
+    QPointer<TfMailCenter> merkez = MailCenterAc();
+    ASSERT_TRUE(merkez);
+
+    EXPECT_EQ(goster(teklif), QStringList());
+    const int secili = merkez->dbtree->currentItem()->data(0, Qt::UserRole).toInt();
+    EXPECT_EQ(merkez->dugum(secili, "mailfolderid").toInt(), 4);
+    EXPECT_EQ(merkez->dugum(secili, "mailaccount").toString(), hesap);
+    EXPECT_EQ(merkez->tmpMail().FieldByName("MAILID").asFloat(), teklif);
+    Tfmailview* v = gosterici();
+    ASSERT_TRUE(v);
+    EXPECT_EQ(v->g.edtSubject->text(), "Fiyat teklifi");
+    delete v;
+
+    EXPECT_EQ(goster(kayip), QStringList{"E-Postanın bulunduğu dizin silinmiş"});
+    EXPECT_FALSE(gosterici());
+}
+
+// In the Outlook way the centre lists the local store: a mail no longer in its box is not found.
+TEST_F(AktiviteMaili, AMailTheCentresListDoesNotHoldIsNotFound)
+{
+    param("MAILYONTEM", "Outlook");
+    YerelPosta p;
+    p.ekle(YerelPosta::Tur::Gelen,
+           "From: ali@deneme.com\r\nTo: biz@vorta.com.tr\r\nSubject: Gelen\r\nDate: Fri, 1 Mar 2024 10:00:00 +0300\r\n"
+           "Content-Type: text/plain\r\n\r\nMerhaba\r\n",
+           true);
+    ASSERT_FALSE(p.depolar().isEmpty());
+    const QString depo = p.depolar().first();
+    // Filed from the outbox, which is empty now.
+    const double giden = mail(depo, -2, "Giden");
+    QPointer<TfMailCenter> merkez = MailCenterAc();
+    ASSERT_TRUE(merkez);
+    EXPECT_EQ(goster(giden), QStringList{"E-Posta bulunamadı"});
+    EXPECT_FALSE(gosterici());
+}
+
+// --- Print, Word output, designs ------------------------------------------------------------
+
+// "Form Bas" prints the delivered "F_AKTIVITE" with the activity, its account's name and its
+// product rows; the preview shows the page.
+TEST_F(Aktivite, FormBasPrintsTheActivityWithItsAccountAndProducts)
+{
+    vx::testing::copyDeliveredRows(db(), "YRAPHARM", "RKODU='F_AKTIVITE'");
+    if (!db().tableExists("SERVIS")) firm.createTables({"SERVIS"});
+    insert("SERVIS", {{"FIRMAADI", "Vorta Ltd."}});
+    db().exec("UPDATE GORUSMELER SET GORUSULEN='Ali Bey', ACIKLAMA='Yeni fiyatlar konuşuldu' WHERE GORUSNO=50");
+    Tfgorusmeler* f = elli();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->FormBas1->shortcut(), QKeySequence(Qt::Key_F4));
+    dialogs.onModal("Tfprintsor", [] {
+        fprintsor->btnEkran->click();
+        return int(mrOk);
+    });
+    QString sayfa;
+    dialogs.onModal("Tfekryaz", [&] {
+        sayfa = fekryaz->Memo1->toPlainText();
+        return int(mrOk);
+    });
+    f->FormBas1->trigger();
+    EXPECT_EQ(texts(), "");
+    const QStringList satirlar = [&] {
+        QStringList out;
+        for (const QString& l : sayfa.split(u'\n')) out << l.simplified();
+        return out;
+    }();
+    for (const char* beklenen : {"AKTİVİTE FORMU", "Vorta Ltd.", "Görüşme No : 50", "Müşteri : C1 Deneme Ltd",
+                                 "Görüşülen : Ali Bey", "Yeni fiyatlar konuşuldu", "1 S1 2", "2 S2 0"})
+        EXPECT_TRUE(satirlar.contains(QString::fromUtf8(beklenen))) << beklenen << "\n" << sayfa.toStdString();
+    // The products stay where they were.
+    EXPECT_EQ(f->promosyon.RecNo(), 1);
+
+    // A change not saved yet is not printed.
+    f->btnedit->click();
+    alan(f, "ACIKLAMA", "Değişti");
+    dialogs.clear();
+    dialogs.dropAnswers();
+    f->FormBas1->trigger();
+    EXPECT_EQ(dialogs.texts(), QStringList{"Önce kaydetmelisiniz."});
+}
+
+// "Word Dökümü" (site visits only) hands the activity, its products, its account with the
+// account's e-mail, the number and the file name KODU+GORUSNO; then the rows are read again.
+// "Form Dizayn" opens the designs of "F_AKTIVITE".
+TEST_F(Aktivite, WordOutputAndTheDesignListGetTheActivityItsProductsAndTheAccount)
+{
+    db().exec("UPDATE GORUSMELER SET AKTTUR='S' WHERE GORUSNO=50");
+    db().exec("UPDATE KART SET EMAIL='satin@deneme.com' WHERE KODU='C1'");
+    Tfgorusmeler* f = elli();
+    ASSERT_TRUE(f);
+    ASSERT_TRUE(f->WordDokumu1->isVisible());
+    EXPECT_EQ(f->WordDokumu1->shortcut(), QKeySequence(Qt::Key_F12));
+    EXPECT_EQ(f->FormDizayn1->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F4));
+    QStringList verilen;
+    const auto veriler = [f](DataSet* m, DataSet* d, DataSet* c) {
+        return m == &f->gorusmeler && d == &f->promosyon && c == &f->kart && c->FieldByName("KODU").asString() == "C1"
+                   ? QStringLiteral("datasets")
+                   : QStringLiteral("other");
+    };
+    auto word = WordDokumAlSeam().scoped([&](DataSet* m, DataSet* d, DataSet* c, const QString& anahtar, const QString& cari,
+                                             const QString& ad, const QVariant& no, double proje, QWidget* sahip,
+                                             const NamedDataSetList*, const QString& pkodu, bool malzeme, const QString& mail) {
+        verilen << QStringLiteral("word %1|%2|%3|%4|%5|%6|%7|%8|%9")
+                       .arg(veriler(m, d, c) + (m->State() == DataSetState::Browse ? " browse" : " editing"), anahtar,
+                            cari, ad, no.toString())
+                       .arg(proje)
+                       .arg(sahip == f ? "form" : "other", pkodu + (malzeme ? "+malzeme" : ""), mail);
+        // The output filed a product meanwhile: the form shows it afterwards.
+        urun(503, 50, "S1", 5);
+    });
+    auto dizayn = rapharmMaslisSeam().scoped([&](const RaporListesiArgs& a) {
+        verilen << QStringLiteral("design %1|%2|%3|%4|%5|%6")
+                       .arg(a.RKodu, a.SecDiz, veriler(a.MasterData, a.DetayData, a.CariData), a.KeyField, a.CariKod)
+                       .arg(a.Owner == f ? "form" : "other");
+    });
+    f->WordDokumu1->trigger();
+    f->FormDizayn1->trigger();
+    EXPECT_EQ(verilen, QStringList({"word datasets browse|KODU|C1|C150|50|0|form||satin@deneme.com",
+                                    "design F_AKTIVITE|F|datasets|KODU|C1|form"}))
+        << verilen.join(" ; ").toStdString();
+    EXPECT_EQ(f->promosyon.RecordCount(), 3);
+
+    // An ordinary activity has no Word output.
+    db().exec("UPDATE GORUSMELER SET AKTTUR='' WHERE GORUSNO=50");
+    delete f;
+    f = elli();
+    ASSERT_TRUE(f);
+    EXPECT_FALSE(f->WordDokumu1->isVisible());
+    EXPECT_TRUE(f->WordDokumu1->shortcut().isEmpty());
 }
 
 // --- Hand-backs -----------------------------------------------------------------------------

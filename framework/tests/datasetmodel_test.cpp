@@ -232,3 +232,81 @@ TEST(DataSetModel, NoticesADestroyedDataSet)
     model.setDataSet(&e); // no detach of the dead set
     EXPECT_EQ(model.rowCount(), 0);
 }
+
+// A list read again under the same columns changes its rows in place (no model reset, the
+// cells show the new values, rows added or taken at the end); another shape resets the model.
+// Qt's checker watches throughout.
+TEST(DataSetModel, AListReadAgainInItsShapeChangesItsRowsInPlace)
+{
+    vx::testing::TempFirm firm;
+    TableSchema t;
+    t.name = "MODELY";
+    t.columns = {{"KOD", u'V', 10, true}, {"ADI", u'V', 30, false}};
+    t.indexes = {{"PK_MODELY", IndexSchema::Primary, {{"KOD", false}}}};
+    createTable(firm.db(), t);
+    for (int i = 0; i < 3; ++i)
+        firm.db().exec("INSERT INTO MODELY (KOD, ADI) VALUES (:K, :A)", {{"K", QString("K%1").arg(i)}, {"A", QString("ad %1").arg(i)}});
+
+    g_warnings.clear();
+    const QtMessageHandler before = qInstallMessageHandler(collect);
+    QueryDataSet d(&firm.db(), "SELECT KOD, ADI FROM MODELY ORDER BY KOD");
+    d.Open();
+    DataSetModel model;
+    model.RefreshInPlace = true;
+    model.setDataSet(&d);
+    model.setColumns(QList<ModelColumn>{{"Kod", "KOD"}, {"Adı", "ADI"}});
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
+    int resets = 0, changed = 0;
+    QObject::connect(&model, &QAbstractItemModel::modelReset, [&] { ++resets; });
+    QObject::connect(&model, &QAbstractItemModel::dataChanged, [&] { ++changed; });
+    const auto reread = [&] {
+        d.DisableControls();
+        d.Close();
+        d.Open();
+        d.EnableControls();
+    };
+    const auto shown = [&] {
+        QStringList out;
+        for (int r = 0; r < model.rowCount(); ++r) out << model.cellText(r, 0) + "=" + model.cellText(r, 1);
+        return out;
+    };
+
+    const struct {
+        const char* ad;
+        const char* sql;
+        QStringList beklenen;
+    } cases[] = {
+        {"a value changed", "UPDATE MODELY SET ADI='yeni' WHERE KOD='K1'", {"K0=ad 0", "K1=yeni", "K2=ad 2"}},
+        {"a row more", "INSERT INTO MODELY (KOD, ADI) VALUES ('K3', 'ad 3')", {"K0=ad 0", "K1=yeni", "K2=ad 2", "K3=ad 3"}},
+        {"two rows fewer", "DELETE FROM MODELY WHERE KOD IN ('K0', 'K2')", {"K1=yeni", "K3=ad 3"}},
+        {"all gone", "DELETE FROM MODELY", {}},
+        {"rows again", "INSERT INTO MODELY (KOD, ADI) VALUES ('K9', 'ad 9')", {"K9=ad 9"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ad);
+        firm.db().exec(c.sql);
+        reread();
+        EXPECT_EQ(shown(), c.beklenen);
+        EXPECT_EQ(resets, 0);
+    }
+    EXPECT_GT(changed, 0);
+
+    // Another statement whose fields stand elsewhere: the model resets.
+    d.DisableControls();
+    d.Close();
+    d.clearFields();
+    d.SQL = "SELECT ADI, KOD FROM MODELY";
+    d.Open();
+    d.EnableControls();
+    EXPECT_EQ(shown(), QStringList{"K9=ad 9"});
+    EXPECT_EQ(resets, 1);
+
+    // Without the switch a list read again resets its model.
+    resets = 0;
+    model.RefreshInPlace = false;
+    reread();
+    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(shown(), QStringList{"K9=ad 9"});
+    qInstallMessageHandler(before);
+    EXPECT_TRUE(g_warnings.isEmpty()) << g_warnings.join('\n').toStdString();
+}

@@ -9,8 +9,12 @@
 #include "core/u4liste.h"
 #include "core/ui/dialoghost.h"
 #include "framework/dokyonet.h"
+#include "framework/tests/xlsxread.h"
+#include "framework/xlsxdump.h"
 #include "framework/u4ekranyap.h"
 #include "reporting/reportengine.h"
+#include "reporting/tests/dokumdata.h"
+#include "reporting/tests/xlsxtemplatefile.h"
 
 #include <QAction>
 #include <QApplication>
@@ -341,6 +345,8 @@ TEST_F(PersCardTest, WordOutputAndTheExcelDesignListTakeThePerson)
     auto w = WordDokumAlSeam().scoped([&](DataSet* master, DataSet*, DataSet* cari, const QString& key, const QString&,
                                           const QString& belge, const QVariant& no, double, QWidget* owner,
                                           const NamedDataSetList* named, const QString& pkodu, bool, const QString& mail) {
+        // A record the output may take: not in edit.
+        EXPECT_EQ(master->State(), DataSetState::Browse);
         word << master->FieldByName("ADSOYAD").asString() << QString::number(cari == nullptr) << key << belge
              << no.toString() << QString::number(owner == f) << (named ? named->value(0).first : QString()) << pkodu
              << mail;
@@ -354,6 +360,40 @@ TEST_F(PersCardTest, WordOutputAndTheExcelDesignListTakeThePerson)
     });
     f->ExcelDizayn1->trigger();
     EXPECT_EQ(list, (QStringList{"F_PERSXLS", "F", "1", "P3"}));
+}
+
+// "Excel Dökümü" fills the delivered "F_PERSXLS" into a copy of the personnel template: the
+// firm, the captions and the person's values, on a card just shown (its record in edit without
+// changes); the copy is registered as a document and opened.
+TEST_F(PersCardTest, ExcelOutputFillsTheDeliveredLayoutAndFilesTheWorkbook)
+{
+    copyDeliveredRows(db(), "YRAPHARM", "RKODU='F_PERSXLS'");
+    QTemporaryDir dir;
+    const QString templates = dir.filePath("sablon");
+    QDir().mkpath(templates);
+    param("DOCPATH", dir.filePath("docs"));
+    param("SABLONPATH", templates);
+    param("PERSXLSSABLON", "personel.xlsx");
+    ASSERT_TRUE(writeQuotationTemplate(templates + "/personel.xlsx"));
+    insert("PERS", {{"PKODU", "P3"}, {"ADSOYAD", "Ayşe Işık"}, {"CKP", "K"}, {"EMAIL1", "ayse@firma.com"},
+                    {"GOREV", "Muhasebe"}, {"TELEFON", "0312 111 22 33"}, {"IZINGUN", 14}});
+    Tfpers* f = card("K", false, "1", {}, "PKODU='P3'");
+    ASSERT_TRUE(f);
+    QStringList opened;
+    auto open = xlsxOpenSeam().scoped([&](const QString& path) { opened << path; });
+    chooseDocument(dialogs, "Ayşe kart");
+    f->ExcelDokum1->trigger();
+    ASSERT_EQ(opened.size(), 1) << dialogs.texts().join(" | ").toStdString();
+    EXPECT_TRUE(opened[0].endsWith("/Ayşe kart.xlsx")) << opened[0].toStdString();
+    const XlsxRead x = readXlsx(opened[0]);
+    ASSERT_TRUE(x.ok);
+    const std::pair<const char*, const char*> cells[] = {
+        {"A1", "Vorta Bilişim"},  {"A2", "Personel Kartı"}, {"A4", "Personel Kodu"}, {"B4", "P3"},
+        {"A5", "Adı Soyadı"},     {"B5", "Ayşe Işık"},      {"B6", "Muhasebe"},      {"B7", "0312 111 22 33"},
+        {"A9", "E-Mail"},         {"B9", "ayse@firma.com"}, {"A11", "Yıllık İzin Günü"}, {"B11", "14"},
+    };
+    for (const auto& [cell, text] : cells) EXPECT_EQ(x.text(cell), QString::fromUtf8(text)) << cell;
+    EXPECT_EQ(rows("SELECT DOCNAME FROM BELGE"), QStringList{"Ayşe kart.xlsx"});
 }
 
 // --- The identity card ------------------------------------------------------------------
@@ -375,6 +415,22 @@ protected:
         db().exec("UPDATE PERS SET BARKOD='PK-1001', KIMLIKNO='12345678901', SIGNO='SSK-77', KANGRUBU='A Rh+' "
                   "WHERE PKODU='P2'");
         insert("BELGE", {{"DOCNO", 1}, {"PKODU3", "P2"}, {"DOCNAME", "foto.png"}, {"DOCPATH", root + "/pers"}});
+    }
+    // The card's one page built and painted as the preview does it: its texts, and the page at
+    // `scale` times the design's pixels.
+    void ciz(const RaporYazdirIstegi& r, double scale, QStringList& texts, QImage& image)
+    {
+        ReportEngine e(raporDizayniOku(db(), r.DizaynKodu), r.Veriler, r.Parametreler);
+        e.build();
+        ASSERT_EQ(e.pages().size(), 1u);
+        for (const ReportItem& it : e.pages()[0].items)
+            if (it.kind == ReportItem::Text) texts << e.itemText(it);
+        const QSizeF paper = e.pageLayout().fullRectPoints().size() * (96.0 / 72.0);
+        image = QImage((paper * scale).toSize(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        p.scale(scale, scale);
+        e.paintPage(p, 0);
     }
     QTemporaryDir tmp;
     QString root, ust, alt;
@@ -436,6 +492,51 @@ TEST_F(PersKimlikTest, TheFrontNeedsTheNumberThenThreePictureFilesInOrder)
     EXPECT_FALSE(printed);
 }
 
+// The front rendered as the preview draws it: the upper picture at the top, the photo at the
+// left, the lower picture at the foot (each kept in its proportions from its box's corner),
+// the firm and the person beside the photo.
+TEST_F(PersKimlikTest, TheFrontShowsThePicturesInTheirPlacesWithTheFirmAndThePerson)
+{
+    const auto resim = [](const QString& yol, Qt::GlobalColor renk) {
+        QImage img(40, 20, QImage::Format_RGB32);
+        img.fill(renk);
+        ASSERT_TRUE(img.save(yol));
+    };
+    resim(ust, Qt::red);
+    resim(alt, Qt::green);
+    resim(root + "/pers/foto.png", Qt::blue);
+    param("KIMLIKUST", ust);
+    param("KIMLIKALT", alt);
+    Tfpers* f = card("S", false, "1", {}, "PKODU='P2'");
+    f->DokYonet1->Yenile();
+    QStringList texts;
+    QImage image;
+    constexpr double kScale = 2.0; // the design's pixels at 192 dpi
+    auto engine = raporYazdirSeam().scoped([&](const RaporYazdirIstegi& r) {
+        EXPECT_EQ(r.DizaynKodu, "persr_on");
+        ciz(r, kScale, texts, image);
+    });
+    dialogs.clear();
+    f->KimlikOn1->trigger();
+    EXPECT_EQ(dialogs.texts(), QStringList());
+    ASSERT_FALSE(image.isNull());
+    for (const char* t : {"YETKİLİ SERVİS", "Firma Adı", "Yıldız Teknik", "Adı Soyadı", "Veli Servis"})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(t))) << t;
+    const struct {
+        const char* ad;
+        QPoint at; // in the design's pixels
+        QColor renk;
+    } yerler[] = {
+        {"upper picture", {20, 20}, Qt::red},
+        {"photo", {48, 70}, Qt::blue},
+        {"lower picture", {20, 187}, Qt::green},
+        {"beside the photo, below the name", {200, 155}, Qt::white},
+    };
+    for (const auto& y : yerler)
+        EXPECT_EQ(image.pixelColor(y.at * kScale).name(), y.renk.name()) << y.ad;
+    if (!qEnvironmentVariable("VX_SHOT_DIR").isEmpty()) image.save(qEnvironmentVariable("VX_SHOT_DIR") + "/persr_on.png");
+}
+
 TEST_F(PersKimlikTest, AnOwnEmployeesCardNamesTheFirmAndAPhotoOutsideTheTreeIsRefused)
 {
     DataSet d;
@@ -472,18 +573,7 @@ TEST_F(PersKimlikTest, TheBackCarriesTheNumberAsABarCodeAndTheLinesAsTyped)
     QImage image;
     auto engine = raporYazdirSeam().scoped([&](const RaporYazdirIstegi& r) {
         EXPECT_EQ(r.DizaynKodu, "persr_arka");
-        ReportEngine e(raporDizayniOku(db(), r.DizaynKodu), r.Veriler, r.Parametreler);
-        e.build();
-        ASSERT_EQ(e.pages().size(), 1u);
-        for (const ReportItem& it : e.pages()[0].items)
-            if (it.kind == ReportItem::Text) texts << e.itemText(it);
-        const double scale = 600.0 / 96.0; // 600 dpi
-        const QSizeF paper = e.pageLayout().fullRectPoints().size() * (96.0 / 72.0);
-        image = QImage((paper * scale).toSize(), QImage::Format_RGB32);
-        image.fill(Qt::white);
-        QPainter p(&image);
-        p.scale(scale, scale);
-        e.paintPage(p, 0);
+        ciz(r, 600.0 / 96.0, texts, image); // 600 dpi
     });
     f->KimlikArka1->trigger();
     for (const char* t : {"Bu kart O'Neil Ltd. malıdır.", "'); ShowMessage('x", "Bulan lütfen iade ediniz",

@@ -117,7 +117,7 @@ TEST_F(DeliveredLayouts, EveryDeliveredDocumentLayoutPrintsAFixtureDocument)
         // Text-file layouts are written by the text output, Excel layouts fill a workbook: not printed.
         if (code == QLatin1String("F_STOKTXT") || code == QLatin1String("F_KARTTXT") || code == QLatin1String("F_XLSFAT1")
             || code == QLatin1String("F_RECXLS") || code == QLatin1String("F_EMIRXLS")
-            || code == QLatin1String("F_IRSXLS"))
+            || code == QLatin1String("F_IRSXLS") || code == QLatin1String("F_PERSXLS"))
             continue;
         const Document* doc = nullptr;
         for (const Document& d : kDocuments)
