@@ -109,6 +109,24 @@ long long renkParametresi(const char* kod)
     return ok && v >= 0 ? v : -1;
 }
 
+// The stock cards of the codes, in runs of 500 bound values: `sutunlar` of each row found.
+void kartlariOku(Database& db, const QString& sutunlar, const QStringList& kodlar, const std::function<void(Query&)>& satir)
+{
+    for (int i = 0; i < kodlar.size(); i += 500) {
+        const QStringList parca = kodlar.mid(i, 500);
+        QStringList adlar;
+        Params p;
+        for (int j = 0; j < parca.size(); ++j) {
+            adlar << QStringLiteral(":K%1").arg(j);
+            p.emplace_back(QStringLiteral("K%1").arg(j), parca[j]);
+        }
+        Query q(db, QStringLiteral("select ") + sutunlar + QStringLiteral(" from STOK where STOKKOD in (") + adlar.join(u',') + u')');
+        q.bind(p);
+        q.exec();
+        while (q.next()) satir(q);
+    }
+}
+
 } // namespace
 
 const TeklifTuruBilgi* teklifTuru(const QString& Tur)
@@ -1073,19 +1091,7 @@ QSet<QString> Tfteklif::kartiVarOlanlar() const
     }
     kodlar.removeDuplicates();
     QSet<QString> var;
-    for (int i = 0; i < kodlar.size(); i += 500) {
-        const QStringList parca = kodlar.mid(i, 500);
-        QStringList adlar;
-        Params p;
-        for (int j = 0; j < parca.size(); ++j) {
-            adlar << QStringLiteral(":K%1").arg(j);
-            p.emplace_back(QStringLiteral("K%1").arg(j), parca[j]);
-        }
-        Query q(*Baglanti, QStringLiteral("select STOKKOD from STOK where STOKKOD in (") + adlar.join(u',') + u')');
-        q.bind(p);
-        q.exec();
-        while (q.next()) var << q.text(QStringLiteral("STOKKOD"));
-    }
+    kartlariOku(*Baglanti, QStringLiteral("STOKKOD"), kodlar, [&var](Query& q) { var << q.text(QStringLiteral("STOKKOD")); });
     return var;
 }
 
@@ -1159,26 +1165,15 @@ void Tfteklif::satirZenginlestir()
             const QString k = tekhar.rowValue(r, sk).toString();
             if (!k.trimmed().isEmpty() && !kodlar.contains(k)) kodlar << k;
         }
-        for (int i = 0; i < kodlar.size(); i += 500) {
-            const QStringList parca = kodlar.mid(i, 500);
-            QStringList adlar;
-            Params p;
-            for (int j = 0; j < parca.size(); ++j) {
-                adlar << QStringLiteral(":K%1").arg(j);
-                p.emplace_back(QStringLiteral("K%1").arg(j), parca[j]);
-            }
-            Query q(db, QStringLiteral("select STOKKOD,GIRFIYAT,GIRPCNS,DIPFIYAT,SATPCNS,TEKGRUP1,ALISKATSAYI,ALISKATSAYI2 "
-                                       "from STOK where STOKKOD in (")
-                            + adlar.join(u',') + u')');
-            q.bind(p);
-            q.exec();
-            while (q.next())
-                kartlar.insert(q.text(QStringLiteral("STOKKOD")),
-                               Kart{q.value(QStringLiteral("GIRFIYAT")).toDouble(), q.value(QStringLiteral("DIPFIYAT")).toDouble(),
-                                    q.value(QStringLiteral("ALISKATSAYI")).toDouble(),
-                                    q.value(QStringLiteral("ALISKATSAYI2")).toDouble(), q.text(QStringLiteral("GIRPCNS")),
-                                    q.text(QStringLiteral("SATPCNS")), q.text(QStringLiteral("TEKGRUP1"))});
-        }
+        kartlariOku(db, QStringLiteral("STOKKOD,GIRFIYAT,GIRPCNS,DIPFIYAT,SATPCNS,TEKGRUP1,ALISKATSAYI,ALISKATSAYI2"), kodlar,
+                    [&kartlar](Query& q) {
+                        kartlar.insert(q.text(QStringLiteral("STOKKOD")),
+                                       Kart{q.value(QStringLiteral("GIRFIYAT")).toDouble(),
+                                            q.value(QStringLiteral("DIPFIYAT")).toDouble(),
+                                            q.value(QStringLiteral("ALISKATSAYI")).toDouble(),
+                                            q.value(QStringLiteral("ALISKATSAYI2")).toDouble(), q.text(QStringLiteral("GIRPCNS")),
+                                            q.text(QStringLiteral("SATPCNS")), q.text(QStringLiteral("TEKGRUP1"))});
+                    });
     }
     const bool sehirDisi = db.scalar(QStringLiteral("select SEHIRDISI from KART where KODU=:KODU"),
                                      {{QStringLiteral("KODU"), bas("KODU")}})

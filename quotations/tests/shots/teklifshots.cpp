@@ -84,6 +84,11 @@ int main(int argc, char** argv)
     vx::testing::shoot(f, folder + "/teklif_toplamlar.png", QSize(1280, 720));
     f->PageGiris->setCurrentWidget(f->tsIndirimler);
     vx::testing::shoot(f, folder + "/teklif_indirimler.png", QSize(1280, 720));
+    // The free texts with their list buttons; the delivery page with the dealer fields.
+    f->PageGiris->setCurrentWidget(f->tsDiger);
+    vx::testing::shoot(f, folder + "/teklif_diger.png", QSize(1280, 720));
+    f->PageGiris->setCurrentWidget(f->tsSevkiyat);
+    vx::testing::shoot(f, folder + "/teklif_sevkiyat.png", QSize(1280, 720));
     f->PageGiris->setCurrentIndex(0);
     {
         TfTeklif_iskonto d(f->tekhar, {});
