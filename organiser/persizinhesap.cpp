@@ -131,10 +131,12 @@ void izinCizelgesi(Database& db, int yil, const PersIzinSuzgeci& s, DataSet& Kis
     // their columns.
     Params d = yilParametreleri(yil);
     const QString kosul = persIzinKosulu(s, d);
+    // The chart picks a person's rows by the exact code, so the rows only need to stand by
+    // code and date: sorted by the code's bytes, not under the Turkish collation.
     Query q(db, QStringLiteral("SELECT I.* FROM PERSIZIN I JOIN PERS Y ON Y.PKODU=I.PKODU WHERE I.ONAYDURUM='Kabul Edildi'"
                                " AND I.BTARIH >= :T1 AND I.BTARIH < :T2") +
-                    kosul + (Detay ? QString() : QStringLiteral(" AND 1=0")) +
-                    QStringLiteral(" ORDER BY I.PKODU, I.BTARIH, I.REFNO"));
+                    kosul + (Detay ? QString() : QStringLiteral(" AND 1=0")) + QStringLiteral(" ORDER BY ") +
+                    db.dialect().exactText(QStringLiteral("I.PKODU")) + QStringLiteral(", I.BTARIH, I.REFNO"));
     q.bind(d);
     q.exec();
     Satirlar.Close();

@@ -263,6 +263,26 @@ TEST_F(PersIzinTest, TheChartFiltersPersonsAndSumsPerPerson)
     }
 }
 
+// With "Detay" the chart's rows are the accepted ones of the year, a person's together and in
+// date order, whatever order they were entered in; the form shows each person his own.
+TEST_F(PersIzinTest, TheChartsRowsStandByPersonAndDate)
+{
+    leave("P2", "Kullanılan", "Ücretli", "Gerçekleşti", "Kabul Edildi", "Çıkar", 6, day(2024, 3, 1));
+    leave("P1", "Kullanılan", "Doktor Raporu", "Gerçekleşti", "Kabul Edildi", "İşlem Yapma", 2, day(2024, 7, 1));
+    leave("P1", "Kullanılan", "Ücretsiz", "Gerçekleşti", "Beklemede", "İşlem Yapma", 1, day(2024, 4, 1));
+    leave("P1", "Hakediş", "Ücretli", "Gerçekleşti", "Kabul Edildi", "İşlem Yapma", 14, day(2024, 6, 10));
+    leave("P2", "Kullanılan", "Ücretli", "Planlandı", "Kabul Edildi", "Çıkar", 3, day(2024, 2, 1));
+    DataSet kisiler, satirlar;
+    izinCizelgesi(db(), 2024, {}, kisiler, satirlar, true);
+    QStringList shown;
+    for (satirlar.First(); !satirlar.Eof(); satirlar.Next())
+        shown << satirlar.FieldByName("PKODU").asString() + " " +
+                     satirlar.FieldByName("BTARIH").asDateTime().date().toString("yyyy-MM-dd") + " " +
+                     satirlar.FieldByName("IZINTURU").asString();
+    EXPECT_EQ(shown, (QStringList{"P1 2024-06-10 Ücretli", "P1 2024-07-01 Doktor Raporu", "P2 2024-02-01 Ücretli",
+                                  "P2 2024-03-01 Ücretli"}));
+}
+
 // The chart printed to PDF and read back: the persons with their totals, the rows only with
 // "Detay".
 TEST_F(PersIzinTest, TheChartPrintsThePersonsAndTheRowsWithDetail)
