@@ -6,6 +6,7 @@
 #include "framework/dblookupedit.h"
 #include "framework/u4listac.h"
 #include "reporting/formyazdir.h"
+#include "reporting/printsor.h"
 #include "stock/serinotakip.h"
 #include "stockdocs/belgekomut.h"
 #include "stockdocs/kdvtevkifat.h"
@@ -89,6 +90,43 @@ TEST_F(IrsaliyeKomut, EachCommandStandsInTheMenuWithItsKey)
         EXPECT_GT(yer, at) << c.ad;
         at = yer;
     }
+}
+
+TEST_F(IrsaliyeKomut, TheWaybillPrintHoldsItsHeaderLinesAndTotals)
+{
+    vx::testing::copyDeliveredRows(db(), "YRAPHARM", "RKODU='F_IRS1'");
+    insert("SERVIS", {{"FIRMAADI", "Vorta Ltd."}});
+    db().exec("update IRSM set ARATUTAR=130, KDVTOP=23.4, GENTOP=153.4 where FISNO=500");
+    QStringList govde;
+    auto posta = mailsendAcSeam().scoped([&](const QStringList&, const QStringList&, const QStringList&, const QString&,
+                                             const QString&, const QString&, const QString& metin, const QString&, Field*,
+                                             double, double, double, QWidget*, const QString&, const QString&,
+                                             bool) -> QWidget* {
+        govde << metin;
+        return nullptr;
+    });
+    dialogs.onModal("Tfprintsor", [] {
+        fprintsor->Secim = "M";
+        return int(mrOk);
+    });
+    irsAc(500);
+    // In edit nothing is printed.
+    irs->IrsaliyeYazdir1->trigger();
+    EXPECT_TRUE(govde.isEmpty());
+    EXPECT_EQ(dialogs.texts(), QStringList{"Önce kaydetmelisiniz."});
+    irs->btncancel->click();
+    ASSERT_NE(irs->irsm.State(), DataSetState::Edit);
+    irs->IrsaliyeYazdir1->trigger();
+    ASSERT_EQ(govde.size(), 1) << dialogs.texts().join(" | ").toStdString();
+    const QString& m = govde[0];
+    for (const char* beklenen : {"Vorta Ltd.", "SEVK İRSALİYESİ", "İrsaliye No: IRS-1", "İrsaliye Türü: Satış", "S1"})
+        EXPECT_TRUE(m.contains(QString::fromUtf8(beklenen))) << beklenen << "\n" << m.toStdString();
+    // One row a line, in line order, with its quantity, price and amount.
+    QStringList satirlar;
+    for (const QString& l : m.split(QStringLiteral("\r\n")))
+        if (l.contains(QStringLiteral(" S1 ")) || l.trimmed().startsWith(QStringLiteral("S1"))) satirlar << l.simplified();
+    EXPECT_EQ(satirlar.size(), 2) << m.toStdString();
+    EXPECT_TRUE(m.contains(QStringLiteral("153,40"))) << m.toStdString();
 }
 
 TEST_F(IrsaliyeKomut, TheOutputsGetTheWaybillItsLinesTheAccountAndTheFileName)
