@@ -17,6 +17,7 @@
 
 #include <QSet>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <vector>
@@ -410,35 +411,12 @@ int sayimSifirSatirlariEkle(Database& db, const SayimBasligi& sayim)
     const Params p{{QStringLiteral("D"), sayim.depoKod}, {QStringLiteral("T"), sayim.tarih}};
     const Dialect& d = db.dialect();
     Transaction t(db);
-    // One pass: the lines go in under numbers of their own below zero (the count's number
-    // keeps them apart from another count's), in the order of item and shelf; their
-    // numbers, rates and local amounts are set after, when their count and currencies are
-    // known.
-    const double gecici = sayim.fisno * 1e7;
-    Params ip = p;
-    ip.push_back({QStringLiteral("FISNO"), sayim.fisno});
-    ip.push_back({QStringLiteral("GECICI"), gecici});
-    const int n = db.exec(QStringLiteral("insert into SAYIM (FISNO, REFNO, STOKKOD, RAFKODU, DEPOKOD, TARIH, DEPOMIK, DEPOSAY,"
-                                         " DEPOFARK, BIRIM, FIYAT, DOVKOD, DOVKUR, TUTAR, TUTARTL)"
-                                         " select %1, -(%2 + row_number() over (order by X.STOKKOD, X.RAF)),"
-                                         " X.STOKKOD, X.RAF, %3, %4, X.BAKIYE, 0, -X.BAKIYE,"
-                                         " X.BIRIM, X.FIYAT, X.DOVKOD, 1, X.FIYAT*(-X.BAKIYE), X.FIYAT*(-X.BAKIYE)"
-                                         " from (")
-                                  .arg(d.typedParam(QStringLiteral(":FISNO"), u'F'), d.typedParam(QStringLiteral(":GECICI"), u'F'),
-                                       d.typedParam(QStringLiteral(":D"), u'V', 15), d.typedParam(QStringLiteral(":T"), u'D')) +
-                              kaynak + QStringLiteral(") X"),
-                          ip);
-    if (n <= 0) {
-        t.commit();
-        return 0;
-    }
-    const Params yeni{{QStringLiteral("FISNO"), sayim.fisno}};
-    // The rate of each currency among them.
+    // The rate of every currency the cards are bought in (a few rows; only the lines' own
+    // currencies are used).
     QStringList kurlar;
-    Params up = yeni;
+    Params ip = p;
     {
-        Query q(db, QStringLiteral("select distinct COALESCE(DOVKOD,'') from SAYIM where FISNO=:FISNO and REFNO<0"));
-        q.bind(yeni);
+        Query q(db, QStringLiteral("select distinct COALESCE(GIRPCNS,'') from STOK"));
         q.exec();
         while (q.next()) {
             const QString dov = q.value(0).toString();
@@ -446,19 +424,31 @@ int sayimSifirSatirlariEkle(Database& db, const SayimBasligi& sayim)
             kurlar << QStringLiteral(" when %1 then %2")
                           .arg(d.typedParam(QStringLiteral(":C%1").arg(i), u'V', 3),
                                d.typedParam(QStringLiteral(":R%1").arg(i), u'F'));
-            up.push_back({QStringLiteral("C%1").arg(i), dov});
-            up.push_back({QStringLiteral("R%1").arg(i), u4KurOku(dov.trimmed(), sayim.tarih)});
+            ip.push_back({QStringLiteral("C%1").arg(i), dov});
+            ip.push_back({QStringLiteral("R%1").arg(i), u4KurOku(dov.trimmed(), sayim.tarih)});
         }
     }
-    const double ilk = drawNumbers(QStringLiteral("SAYIMREFNO"), QStringLiteral("SAYIM"), kRefNo, n, db);
-    up.push_back({QStringLiteral("ILK"), ilk});
-    up.push_back({QStringLiteral("GECICI"), gecici});
-    const QString kur = QStringLiteral("(case COALESCE(DOVKOD,'')") + kurlar.join(QString()) + QStringLiteral(" else 1 end)");
-    db.exec(QStringLiteral("update SAYIM set REFNO=%2-REFNO-%3-1, DOVKUR=%1, TUTARTL=TUTAR*%1 where FISNO=:FISNO and REFNO<0")
-                .arg(kur, d.typedParam(QStringLiteral(":ILK"), u'F'), d.typedParam(QStringLiteral(":GECICI"), u'F')),
-            up);
+    // The first number holds the counter until the commit; the lines take it and the numbers
+    // after it, which the counter passes by itself (it never gives a number below the
+    // table's highest). With no line the one number is lost.
+    const double ilk = drawNumbers(QStringLiteral("SAYIMREFNO"), QStringLiteral("SAYIM"), kRefNo, 1, db);
+    const QString kur = QStringLiteral("(case COALESCE(X.DOVKOD,'')") + kurlar.join(QString()) + QStringLiteral(" else 1 end)");
+    ip.push_back({QStringLiteral("FISNO"), sayim.fisno});
+    ip.push_back({QStringLiteral("ILK"), ilk});
+    // One statement, one pass: the numbers follow the order of item and shelf.
+    const int n = db.exec(QStringLiteral("insert into SAYIM (FISNO, REFNO, STOKKOD, RAFKODU, DEPOKOD, TARIH, DEPOMIK, DEPOSAY,"
+                                         " DEPOFARK, BIRIM, FIYAT, DOVKOD, DOVKUR, TUTAR, TUTARTL)"
+                                         " select %2, %3 + row_number() over (order by X.STOKKOD, X.RAF) - 1,"
+                                         " X.STOKKOD, X.RAF, %4, %5, X.BAKIYE, 0, -X.BAKIYE,"
+                                         " X.BIRIM, X.FIYAT, X.DOVKOD, %1, X.FIYAT*(-X.BAKIYE), X.FIYAT*(-X.BAKIYE)*%1"
+                                         " from (")
+                                  .arg(kur, d.typedParam(QStringLiteral(":FISNO"), u'F'),
+                                       d.typedParam(QStringLiteral(":ILK"), u'F'), d.typedParam(QStringLiteral(":D"), u'V', 15),
+                                       d.typedParam(QStringLiteral(":T"), u'D')) +
+                              kaynak + QStringLiteral(") X"),
+                          ip);
     t.commit();
-    return n;
+    return std::max(n, 0);
 }
 
 // --- Acceptance ---------------------------------------------------------------------------

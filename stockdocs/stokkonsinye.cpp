@@ -29,9 +29,9 @@ namespace {
 // LIKE on every movement.
 QStringList konsinyeTurleri(Database& db)
 {
-    Query q(db, QStringLiteral("WITH RECURSIVE K(T) AS (SELECT MIN(FISTURU) FROM STOKHAR UNION ALL "
-                               "SELECT (SELECT MIN(S.FISTURU) FROM STOKHAR S WHERE S.FISTURU>K.T) FROM K "
-                               "WHERE K.T IS NOT NULL) SELECT T FROM K WHERE T LIKE '%Konsinye%'"));
+    Query q(db, QStringLiteral("WITH RECURSIVE turler(t) AS (SELECT MIN(FISTURU) FROM STOKHAR UNION ALL "
+                               "SELECT (SELECT MIN(S.FISTURU) FROM STOKHAR S WHERE S.FISTURU>turler.t) FROM turler "
+                               "WHERE turler.t IS NOT NULL) SELECT t FROM turler WHERE t LIKE '%Konsinye%'"));
     q.exec();
     QStringList turler;
     while (q.next()) turler << q.value(0).toString();
