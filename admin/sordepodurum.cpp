@@ -125,8 +125,9 @@ void Tfsordepodurum::listele()
     // The sums are quantities on every engine, whatever type the driver reports.
     for (const char* name : kMiktarlar) rapor->addField(QLatin1String(name), u'F').DisplayFormat = QStringLiteral(",0.00");
     rapor->Open();
+    // The movements in the order they were entered, whichever index the engine reads.
     auto detay = std::make_unique<QueryDataSet>(
-        &db, QStringLiteral("SELECT * FROM STOKHAR WHERE STOKKOD= :STOKKOD AND DEPOKOD = :DEPOKOD"));
+        &db, QStringLiteral("SELECT * FROM STOKHAR WHERE STOKKOD= :STOKKOD AND DEPOKOD = :DEPOKOD ORDER BY REFNO"));
     m_link = std::make_unique<MasterDetailLink>(*rapor, *detay,
                                                 MasterDetailLink::Binding{{"STOKKOD", "STOKKOD"}, {"DEPOKOD", "DEPOKOD"}});
     m_link->refresh();

@@ -75,7 +75,7 @@ void balances(benchmark::State& state, const char* engine)
 {
     vx::bench::run(
         state, [engine] { return firm(engine); }, QDate(2024, 3, 15),
-        [](vx::Database& db, int) { return readAll(db, vx::konsinyeBakiyeSorgusu({})); },
+        [](vx::Database& db, int) { return readAll(db, vx::konsinyeBakiyeSorgusu(db, {})); },
         [](vx::Database& db, int) {
             vx::bench::bareExec(vx::bench::bare(
                 db, "SELECT STOKKOD, KODU, SUM(MIKTAR) FROM STOKHAR GROUP BY STOKKOD, KODU"));

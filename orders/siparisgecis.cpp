@@ -252,8 +252,9 @@ bool Tfsiparis::teslimGecisi(bool Fatura)
     TfBaseFormDBM* hedef = nullptr;
     std::function<void(double)> ekle;
     std::function<void()> toplamlar;
-    // An invoice reads its parameters and the lines' item names once for the whole run.
+    // The target reads its parameters and the lines' item names once for the whole run.
     std::optional<Turetimhar::TopluSatirKapsami> toplu;
+    std::optional<Tfirsaliye::TopluSatirKapsami> topluIrs;
     if (Fatura) {
         Turetimhar* fat = furetimharAc(t->faturaKodu, QStringLiteral("0050"), true, 0, QString(), false, this);
         if (!fat) return false;
@@ -265,6 +266,7 @@ bool Tfsiparis::teslimGecisi(bool Fatura)
         Tfirsaliye* irs = irsaliyeAc(t->irsaliye, true, false, QString(), QString(), this);
         if (!irs) return false;
         hedef = irs;
+        topluIrs.emplace(*irs);
         ekle = [&, irs](double miktar) { irsaliyeyeSatirEkle(*irs, t->irsaliye, b, satir, depo, miktar); };
         toplamlar = [irs] { irs->faturaHesapla(); };
     }
@@ -274,6 +276,7 @@ bool Tfsiparis::teslimGecisi(bool Fatura)
         if (verilen > 0) ekle(verilen);
     }
     toplu.reset();
+    topluIrs.reset();
     // 8
     toplamlar();
     const bool kaydedildi = hedefiKaydet(*hedef);

@@ -1,6 +1,7 @@
 #include "orders/siphtakip.h"
 
 #include "core/dataset/dbdataset.h"
+#include "core/dataset/keysetrows.h"
 #include "core/db/dberror.h"
 #include "core/db/transaction.h"
 #include "core/dmderi.h"
@@ -42,7 +43,20 @@ namespace vx {
 class SiphTakipListesi : public QueryDataSet {
 public:
     using QueryDataSet::QueryDataSet;
+    QString CountSQL;
     void satirDegisti(int row) { announce({DataEvent::RowChanged, row, 1}); }
+
+protected:
+    // The chunks read the sums of their own lines; the count and the lines' totals come
+    // from the lines alone.
+    void doOpen() override
+    {
+        auto rows = std::make_unique<OffsetRows>(*Connection, *this, SQL, Parameters, ChunkSize);
+        rows->setPaged(true);
+        rows->setCountSql(CountSQL);
+        rows->open(*this);
+        setStore(std::move(rows));
+    }
 };
 
 namespace {
@@ -108,12 +122,12 @@ SiphTakipSorgusu siphTakipSorgusu(const SiphTakipFiltre& f)
         depo = QStringLiteral(" AND S.DEPOKOD=:DEPOKOD");
         p.emplace_back(QStringLiteral("DEPOKOD"), f.DepoKod.trimmed());
     }
-    // The listed lines first; the sums below read only their items and lines.
+    // The lines of the chunk first; the sums below read only their items and lines.
+    const QString satirlar = QStringLiteral(" FROM SIPH H LEFT JOIN SIPM M ON M.SIPNO=H.SIPNO WHERE ") + kosul;
     const QString sql =
-        QStringLiteral("WITH sl AS (SELECT H.SIPHNO, H.STOKKOD FROM SIPH H LEFT JOIN SIPM M ON M.SIPNO=H.SIPNO WHERE ")
-        + kosul
+        QStringLiteral("WITH sl AS (SELECT H.SIPHNO, H.STOKKOD, H.SIPNO, H.SIRANO") + satirlar
         + QStringLiteral(
-            "), "
+            " ORDER BY H.SIPNO, H.SIRANO, H.SIPHNO LIMIT :VX_N OFFSET :VX_O), "
             "bakiye AS (SELECT S.STOKKOD, SUM(CASE WHEN S.GC='G' THEN S.MIKTAR*S.BCARPAN WHEN S.GC='C' THEN "
             "-(S.MIKTAR*S.BCARPAN) ELSE 0 END) AS BAKIYE FROM STOKHAR S WHERE S.STOKKOD IN (SELECT STOKKOD FROM sl)")
         + depo
@@ -126,8 +140,8 @@ SiphTakipSorgusu siphTakipSorgusu(const SiphTakipFiltre& f)
             "C.FISTURU<>:TUR GROUP BY C.KSIPHNO), "
             "adim AS (SELECT A.SIPHNO, SUM(A.ISLEMYZD) AS ISLEMYZD, MAX(A.ISLEMSIRA) AS ISLEMSIRA FROM SIPTAKIPH A WHERE "
             "A.SIPHNO IN (SELECT SIPHNO FROM sl) GROUP BY A.SIPHNO), "
-            "sonadim AS (SELECT A.SIPHNO, MAX(A.ISLEMADI) AS SONISLEM FROM SIPTAKIPH A JOIN adim T ON T.SIPHNO=A.SIPHNO AND "
-            "T.ISLEMSIRA=A.ISLEMSIRA GROUP BY A.SIPHNO) "
+            "sonadim AS (SELECT A.SIPHNO, MAX(A.ISLEMADI) AS SONISLEM FROM adim T JOIN SIPTAKIPH A ON A.SIPHNO=T.SIPHNO AND "
+            "A.ISLEMSIRA=T.ISLEMSIRA WHERE A.SIPHNO IN (SELECT SIPHNO FROM sl) GROUP BY A.SIPHNO) "
             "SELECT H.*, COALESCE(B.BAKIYE,0)-COALESCE(R.REZERVE,0) AS XKULBAKIYE, COALESCE(B.BAKIYE,0) AS XSTOKBAKIYE, "
             "COALESCE(R.REZERVE,0) AS XTOPREZERVE, H.MIKTAR-COALESCE(H.TESLIMEDILEN,0) AS KALAN, TS.SONISLEM AS SONISLEM, "
             "T.ISLEMYZD AS ISLEMYZD, KA.FIRMA AS XFIRMA, KU.FIRMA AS XKULLANICIADI, ST.CINSI AS XSTOKADI, "
@@ -152,8 +166,10 @@ SiphTakipSorgusu siphTakipSorgusu(const SiphTakipFiltre& f)
             "LEFT JOIN TEKPROJE P ON P.PRJNO=H.PRJNO "
             "LEFT JOIN SIPH KH ON KH.SIPHNO=H.KSIPHNO AND H.KSIPHNO>0 "
             "LEFT JOIN KART KK ON KK.KODU=KH.KODU "
-            "ORDER BY H.SIPNO, H.SIRANO, H.SIPHNO");
-    return {sql, p};
+            "ORDER BY L.SIPNO, L.SIRANO, L.SIPHNO");
+    // Every join above meets one row at most: the lines alone give the count.
+    const QString sayim = QStringLiteral("SELECT H.*, H.MIKTAR-COALESCE(H.TESLIMEDILEN,0) AS KALAN") + satirlar;
+    return {sql, p, sayim};
 }
 
 SiphTakipSorgusu siphSatirlariSorgusu(const QString& Kosul, const Params& P)
@@ -323,6 +339,7 @@ void Tfsiphtakip::SorguAc()
     m_isaretliNolar.clear();
     auto liste = std::make_unique<SiphTakipListesi>(&dbDeri().connection(), q.sql);
     liste->Parameters = q.params;
+    liste->CountSQL = q.countSql;
     Field& sec = liste->addCalcField(QStringLiteral("SEC"), u'V', 1);
     sec.DisplayLabel = QStringLiteral("Seçim");
     tarihAlanlari(*liste);

@@ -33,11 +33,14 @@ struct SiphTakipFiltre {
 struct SiphTakipSorgusu {
     QString sql;
     Params params;
+    // With a count statement, sql reads one chunk (LIMIT :VX_N OFFSET :VX_O) and countSql
+    // gives the same rows with the lines' own columns only.
+    QString countSql;
 };
 // The rows of the list: every column of the lines with their order's, item's and account's
 // values, the stock balance (of the depot when one is given), the reservations of received
 // orders, the counter-order quantities and the operation steps, each read by one grouped
-// pass over the items and lines listed.
+// pass over the items and lines of the chunk read.
 SiphTakipSorgusu siphTakipSorgusu(const SiphTakipFiltre& f);
 // Order lines chosen by Kosul (on SIPH as H) for the transfer window and the counter-order
 // list: every column of the line with its order's values, the item's name and balance over

@@ -241,12 +241,15 @@ void Tfsiphtakip2::Irsaliye_Ekle(const QString& Tur)
     b.Kodu = kodu;
     const Field& m2 = satirlar.FieldByName(QStringLiteral("MIKTAR2"));
     const Field& no = satirlar.FieldByName(QStringLiteral("SIPHNO"));
-    for (int r = 0; r < satirlar.RecordCount(); ++r) {
-        const double miktar = satirlar.rowValue(r, m2).toDouble();
-        if (miktar <= 0) continue;
-        const SiparisSatiriOku satir(satirlar.rowValue(r, no).toDouble());
-        if (!satir.var) continue;
-        irsaliyeyeSatirEkle(*irs, Tur, b, satir, depo, miktar);
+    {
+        const Tfirsaliye::TopluSatirKapsami toplu(*irs);
+        for (int r = 0; r < satirlar.RecordCount(); ++r) {
+            const double miktar = satirlar.rowValue(r, m2).toDouble();
+            if (miktar <= 0) continue;
+            const SiparisSatiriOku satir(satirlar.rowValue(r, no).toDouble());
+            if (!satir.var) continue;
+            irsaliyeyeSatirEkle(*irs, Tur, b, satir, depo, miktar);
+        }
     }
     // 4
     irs->faturaHesapla();

@@ -17,6 +17,7 @@
 
 #include <QSet>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <vector>
@@ -391,63 +392,63 @@ bool SayimSatirlari::SayimSeriTekrarKontrol()
 int sayimSifirSatirlariEkle(Database& db, const SayimBasligi& sayim)
 {
     // The item and shelf pairs of the depot with a balance and no count line at the depot:
-    // the movements summed per pair first, the cards and count lines met per pair after.
+    // the movements summed per pair first, in the order of the depot's index (no sort), a
+    // shelf left empty and one left NULL joined after; the cards and count lines met per
+    // pair then.
     const QString kaynak = QStringLiteral(
         "select A.STOKKOD as STOKKOD, A.RAF as RAF, S.BIRIM as BIRIM, S.GIRFIYAT as FIYAT,"
         " S.GIRPCNS as DOVKOD, A.BAKIYE as BAKIYE from ("
-        "select H.STOKKOD as STOKKOD, COALESCE(H.RAFKODU,'') as RAF,"
-        " sum(case when H.GC='G' then H.MIKTAR*H.BCARPAN else 0 end)"
-        "-sum(case when H.GC='C' then H.MIKTAR*H.BCARPAN else 0 end) as BAKIYE"
+        "select R.STOKKOD as STOKKOD, COALESCE(R.RAFKODU,'') as RAF, sum(R.G)-sum(R.C) as BAKIYE from ("
+        "select H.STOKKOD as STOKKOD, H.RAFKODU as RAFKODU,"
+        " sum(case when H.GC='G' then H.MIKTAR*H.BCARPAN else 0 end) as G,"
+        " sum(case when H.GC='C' then H.MIKTAR*H.BCARPAN else 0 end) as C"
         " from STOKHAR H where H.DEPOKOD=:D and H.TARIH<=:T and H.GC in ('G','C')"
-        " group by H.STOKKOD, COALESCE(H.RAFKODU,'')) A"
+        " group by H.STOKKOD, H.RAFKODU) R group by R.STOKKOD, COALESCE(R.RAFKODU,'')) A"
         " join STOK S on S.STOKKOD=A.STOKKOD"
         " where abs(A.BAKIYE)>0.000000001"
         " and not exists (select 1 from SAYIM Y where Y.STOKKOD=A.STOKKOD and Y.DEPOKOD=:D"
         " and COALESCE(Y.RAFKODU,'')=A.RAF)");
     const Params p{{QStringLiteral("D"), sayim.depoKod}, {QStringLiteral("T"), sayim.tarih}};
+    const Dialect& d = db.dialect();
     Transaction t(db);
-    // How many, and the rate of each currency among them.
-    int n = 0;
+    // The rate of every currency the cards are bought in (a few rows; only the lines' own
+    // currencies are used).
     QStringList kurlar;
     Params ip = p;
     {
-        Query q(db, QStringLiteral("select COALESCE(X.DOVKOD,''), count(*) from (") + kaynak +
-                        QStringLiteral(") X group by COALESCE(X.DOVKOD,'')"));
-        q.bind(p);
+        Query q(db, QStringLiteral("select distinct COALESCE(GIRPCNS,'') from STOK"));
         q.exec();
         while (q.next()) {
             const QString dov = q.value(0).toString();
-            n += q.value(1).toInt();
             const int i = int(kurlar.size());
             kurlar << QStringLiteral(" when %1 then %2")
-                          .arg(db.dialect().typedParam(QStringLiteral(":C%1").arg(i), u'V', 3),
-                               db.dialect().typedParam(QStringLiteral(":R%1").arg(i), u'F'));
+                          .arg(d.typedParam(QStringLiteral(":C%1").arg(i), u'V', 3),
+                               d.typedParam(QStringLiteral(":R%1").arg(i), u'F'));
             ip.push_back({QStringLiteral("C%1").arg(i), dov});
             ip.push_back({QStringLiteral("R%1").arg(i), u4KurOku(dov.trimmed(), sayim.tarih)});
         }
     }
-    if (n == 0) {
-        t.commit();
-        return 0;
-    }
-    const double ilk = drawNumbers(QStringLiteral("SAYIMREFNO"), QStringLiteral("SAYIM"), kRefNo, n, db);
+    // The first number holds the counter until the commit; the lines take it and the numbers
+    // after it, which the counter passes by itself (it never gives a number below the
+    // table's highest). With no line the one number is lost.
+    const double ilk = drawNumbers(QStringLiteral("SAYIMREFNO"), QStringLiteral("SAYIM"), kRefNo, 1, db);
     const QString kur = QStringLiteral("(case COALESCE(X.DOVKOD,'')") + kurlar.join(QString()) + QStringLiteral(" else 1 end)");
-    const Dialect& d = db.dialect();
     ip.push_back({QStringLiteral("FISNO"), sayim.fisno});
     ip.push_back({QStringLiteral("ILK"), ilk});
-    // One statement: the numbers follow the order of item and shelf.
-    db.exec(QStringLiteral("insert into SAYIM (FISNO, REFNO, STOKKOD, RAFKODU, DEPOKOD, TARIH, DEPOMIK, DEPOSAY,"
-                           " DEPOFARK, BIRIM, FIYAT, DOVKOD, DOVKUR, TUTAR, TUTARTL)"
-                           " select %2, %3 + row_number() over (order by X.STOKKOD, X.RAF) - 1,"
-                           " X.STOKKOD, X.RAF, %4, %5, X.BAKIYE, 0, -X.BAKIYE,"
-                           " X.BIRIM, X.FIYAT, X.DOVKOD, %1, X.FIYAT*(-X.BAKIYE), X.FIYAT*(-X.BAKIYE)*%1"
-                           " from (")
-                    .arg(kur, d.typedParam(QStringLiteral(":FISNO"), u'F'), d.typedParam(QStringLiteral(":ILK"), u'F'),
-                         d.typedParam(QStringLiteral(":D"), u'V', 15), d.typedParam(QStringLiteral(":T"), u'D')) +
-                kaynak + QStringLiteral(") X"),
-            ip);
+    // One statement, one pass: the numbers follow the order of item and shelf.
+    const int n = db.exec(QStringLiteral("insert into SAYIM (FISNO, REFNO, STOKKOD, RAFKODU, DEPOKOD, TARIH, DEPOMIK, DEPOSAY,"
+                                         " DEPOFARK, BIRIM, FIYAT, DOVKOD, DOVKUR, TUTAR, TUTARTL)"
+                                         " select %2, %3 + row_number() over (order by X.STOKKOD, X.RAF) - 1,"
+                                         " X.STOKKOD, X.RAF, %4, %5, X.BAKIYE, 0, -X.BAKIYE,"
+                                         " X.BIRIM, X.FIYAT, X.DOVKOD, %1, X.FIYAT*(-X.BAKIYE), X.FIYAT*(-X.BAKIYE)*%1"
+                                         " from (")
+                                  .arg(kur, d.typedParam(QStringLiteral(":FISNO"), u'F'),
+                                       d.typedParam(QStringLiteral(":ILK"), u'F'), d.typedParam(QStringLiteral(":D"), u'V', 15),
+                                       d.typedParam(QStringLiteral(":T"), u'D')) +
+                              kaynak + QStringLiteral(") X"),
+                          ip);
     t.commit();
-    return n;
+    return std::max(n, 0);
 }
 
 // --- Acceptance ---------------------------------------------------------------------------

@@ -376,8 +376,28 @@ Tfirsaliye::IcGuncellemeKapsami::~IcGuncellemeKapsami()
     f.IcGuncelleme = eski;
 }
 
+Tfirsaliye::TopluSatirKapsami::TopluSatirKapsami(Tfirsaliye& form) : f(form)
+{
+    ++f.TopluSatir;
+}
+
+Tfirsaliye::TopluSatirKapsami::~TopluSatirKapsami()
+{
+    if (--f.TopluSatir > 0 || !f.StokOkunacak) return;
+    f.StokOkunacak = false;
+    try {
+        f.stokqryupd();
+    } catch (...) {
+        // The names show again at the next read; a failed read must not leave the run.
+    }
+}
+
 void Tfirsaliye::stokqryupd()
 {
+    if (TopluSatir > 0) {
+        StokOkunacak = true;
+        return;
+    }
     const IcGuncellemeKapsami kapsam(*this);
     satirStoklariniOku(stok, stokhar, kStokSutunlari);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/dataset/dbdataset.h"
+#include "core/params.h"
 #include "framework/mastdet2.h"
 #include "stockdocs/belgekomut.h"
 #include "stockdocs/belgeortak.h"
@@ -136,6 +137,20 @@ public:
                            const QString& Urun, const QString& Batarya, const QString& AkuGuc, double AkuAdet,
                            const QString& SipNo, const QString& SipHNo);
 
+    // A run of lines added at once (an order turned into a waybill): parameters are read once
+    // and the lines' item names once, at the run's end.
+    class TopluSatirKapsami {
+    public:
+        explicit TopluSatirKapsami(Tfirsaliye& form);
+        ~TopluSatirKapsami();
+        TopluSatirKapsami(const TopluSatirKapsami&) = delete;
+        TopluSatirKapsami& operator=(const TopluSatirKapsami&) = delete;
+
+    private:
+        Tfirsaliye& f;
+        ParametreKapsami parametreler;
+    };
+
     bool eventFilter(QObject* o, QEvent* e) override;
 
 protected:
@@ -162,6 +177,8 @@ private:
         Tfirsaliye& f;
         bool eski;
     };
+    int TopluSatir = 0;
+    bool StokOkunacak = false;
     QString bm(const char* alan) const;
     double bs(const char* alan) const;
     void bset(const char* alan, const QVariant& v);

@@ -1,6 +1,7 @@
 #include "stockdocs/stokkonsinye.h"
 
 #include "core/dataset/dbdataset.h"
+#include "core/db/query.h"
 #include "core/dmderi.h"
 #include "core/session.h"
 #include "framework/datagrid.h"
@@ -23,12 +24,24 @@ namespace vx {
 
 namespace {
 
-// The kinds of consignment documents, waybills and invoices alike; LIKE ignores case.
-const QString kKonsinyeTurleri = QStringLiteral("S.FISTURU LIKE '%Konsinye%'");
+// The consignment kinds stored in the movements, waybills and invoices alike, as the
+// columns' case-insensitive LIKE finds them: one index seek per stored kind instead of a
+// LIKE on every movement.
+QStringList konsinyeTurleri(Database& db)
+{
+    Query q(db, QStringLiteral("WITH RECURSIVE turler(t) AS (SELECT MIN(FISTURU) FROM STOKHAR UNION ALL "
+                               "SELECT (SELECT MIN(S.FISTURU) FROM STOKHAR S WHERE S.FISTURU>turler.t) FROM turler "
+                               "WHERE turler.t IS NOT NULL) SELECT t FROM turler WHERE t LIKE '%Konsinye%'"));
+    q.exec();
+    QStringList turler;
+    while (q.next()) turler << q.value(0).toString();
+    return turler;
+}
 
+// The filters but the kind; the kind is bound by the caller as :TUR<n>.
 QString konsinyeKosulu(const KonsinyeFiltre& f, Params& p, bool& grupla)
 {
-    QString w = QStringLiteral(" where ") + kKonsinyeTurleri;
+    QString w;
     const auto ekle = [&](const QString& deger, const char* kosul, const char* ad) {
         if (deger.trimmed().isEmpty()) return;
         w += QStringLiteral(" and ") + QLatin1String(kosul);
@@ -39,6 +52,17 @@ QString konsinyeKosulu(const KonsinyeFiltre& f, Params& p, bool& grupla)
     ekle(f.grupKodu, "M.SGRUP1=:SGRUP1", "SGRUP1");
     grupla = !f.grupKodu.trimmed().isEmpty();
     return w;
+}
+
+// The kinds bound one by one; no kind at all finds no row.
+QStringList turParametreleri(const QStringList& turler, Params& p)
+{
+    QStringList adlar;
+    for (int i = 0; i < turler.size(); ++i) {
+        adlar << QStringLiteral(":TUR%1").arg(i);
+        p.push_back({QStringLiteral("TUR%1").arg(i), turler[i]});
+    }
+    return adlar;
 }
 
 // The item card is needed for its group only; a join on its key adds no row.
@@ -78,25 +102,38 @@ QString konsinyeMiktarBicimi(int ondalik)
     return QStringLiteral(",0.") + QString(qMax(0, ondalik), u'#');
 }
 
-KonsinyeSorgusu konsinyeBakiyeSorgusu(const KonsinyeFiltre& f)
+KonsinyeSorgusu konsinyeBakiyeSorgusu(Database& db, const KonsinyeFiltre& f)
 {
     Params p;
     bool grup = false;
     const QString kosul = konsinyeKosulu(f, p, grup);
-    const QString cikan = QStringLiteral("COALESCE(SUM(CASE S.GC WHEN 'C' THEN S.MIKTAR*S.BCARPAN END),0)");
-    const QString giren = QStringLiteral("COALESCE(SUM(CASE S.GC WHEN 'G' THEN S.MIKTAR*S.BCARPAN END),0)");
-    return {QStringLiteral("select S.STOKKOD,S.KODU,") + cikan + QStringLiteral(" AS CMIKTAR,") + giren
-                + QStringLiteral(" AS GMIKTAR,") + cikan + u'-' + giren + QStringLiteral(" AS BAKIYE") + kaynak(grup) + kosul
-                + QStringLiteral(" group by S.STOKKOD,S.KODU order by S.STOKKOD,S.KODU"),
+    QStringList turler = turParametreleri(konsinyeTurleri(db), p);
+    if (turler.isEmpty()) turler << QStringLiteral("NULL");
+    // Each kind summed apart along the kind index, in item and account order; the sums of
+    // the kinds added after.
+    QStringList parcalar;
+    for (const QString& tur : std::as_const(turler))
+        parcalar << QStringLiteral("select S.STOKKOD AS STOKKOD,S.KODU AS KODU,"
+                                   "SUM(CASE S.GC WHEN 'C' THEN S.MIKTAR*S.BCARPAN END) AS C,"
+                                   "SUM(CASE S.GC WHEN 'G' THEN S.MIKTAR*S.BCARPAN END) AS G")
+                        + kaynak(grup) + QStringLiteral(" where S.FISTURU=") + tur + kosul
+                        + QStringLiteral(" group by S.STOKKOD,S.KODU");
+    return {QStringLiteral("select X.STOKKOD,X.KODU,COALESCE(SUM(X.C),0) AS CMIKTAR,COALESCE(SUM(X.G),0) AS GMIKTAR,"
+                           "COALESCE(SUM(X.C),0)-COALESCE(SUM(X.G),0) AS BAKIYE from (")
+                + parcalar.join(QStringLiteral(" union all "))
+                + QStringLiteral(") X group by X.STOKKOD,X.KODU order by X.STOKKOD,X.KODU"),
             p};
 }
 
-KonsinyeSorgusu konsinyeHareketSorgusu(const KonsinyeFiltre& f)
+KonsinyeSorgusu konsinyeHareketSorgusu(Database& db, const KonsinyeFiltre& f)
 {
     Params p;
     bool grup = false;
     const QString kosul = konsinyeKosulu(f, p, grup);
-    return {QStringLiteral("SELECT S.KODU,S.STOKKOD,S.TARIH,S.FISTURU,S.MIKTAR,S.BIRIM") + kaynak(grup) + kosul
+    QStringList turler = turParametreleri(konsinyeTurleri(db), p);
+    if (turler.isEmpty()) turler << QStringLiteral("NULL");
+    return {QStringLiteral("SELECT S.KODU,S.STOKKOD,S.TARIH,S.FISTURU,S.MIKTAR,S.BIRIM") + kaynak(grup)
+                + QStringLiteral(" where S.FISTURU IN (") + turler.join(u',') + u')' + kosul
                 + QStringLiteral(" order by S.KODU,S.STOKKOD,S.TARIH,S.FISTURU,S.REFNO"),
             p};
 }
@@ -206,8 +243,8 @@ void TfStokKonsinye::SorguAc()
         d->Open();
         d->First();
     };
-    ac(m_bakiye, grdBakiye, konsinyeBakiyeSorgusu(f));
-    ac(m_hareket, grdListe, konsinyeHareketSorgusu(f));
+    ac(m_bakiye, grdBakiye, konsinyeBakiyeSorgusu(*db, f));
+    ac(m_hareket, grdListe, konsinyeHareketSorgusu(*db, f));
     for (const char* a : {"CMIKTAR", "GMIKTAR", "BAKIYE"})
         if (Field* alan = m_bakiye->FindField(QLatin1String(a))) alan->DisplayFormat = m_miktarBicimi;
     if (Field* alan = m_hareket->FindField(QStringLiteral("MIKTAR"))) alan->DisplayFormat = m_miktarBicimi;

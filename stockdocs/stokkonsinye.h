@@ -21,10 +21,11 @@ struct KonsinyeSorgusu {
     Params params;
 };
 // Per item and account what went out (CMIKTAR) and came back (GMIKTAR) on the kinds holding
-// "Konsinye", in base units, and the outstanding BAKIYE; by item and account.
-KonsinyeSorgusu konsinyeBakiyeSorgusu(const KonsinyeFiltre& f);
+// "Konsinye", in base units, and the outstanding BAKIYE; by item and account. The kinds are
+// those `db` holds when the statement is made.
+KonsinyeSorgusu konsinyeBakiyeSorgusu(Database& db, const KonsinyeFiltre& f);
 // The consignment lines behind them, by account, item, date and kind.
-KonsinyeSorgusu konsinyeHareketSorgusu(const KonsinyeFiltre& f);
+KonsinyeSorgusu konsinyeHareketSorgusu(Database& db, const KonsinyeFiltre& f);
 // ",0." and a "#" for each decimal of quantities.
 QString konsinyeMiktarBicimi(int ondalik);
 

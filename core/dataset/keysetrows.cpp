@@ -8,6 +8,7 @@
 #include "core/db/turkish.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace vx {
 
@@ -582,7 +583,9 @@ OffsetRows::~OffsetRows() = default;
 
 QList<OffsetRows::Row> OffsetRows::read(int offset, int n)
 {
-    if (!m_query) m_query = std::make_unique<Query>(m_db, QStringLiteral("SELECT * FROM (%1) vx_q LIMIT :VX_N OFFSET :VX_O").arg(m_sql));
+    if (!m_query)
+        m_query = std::make_unique<Query>(
+            m_db, m_paged ? m_sql : QStringLiteral("SELECT * FROM (%1) vx_q LIMIT :VX_N OFFSET :VX_O").arg(m_sql));
     Query& q = *m_query;
     q.bind(m_params).bind(QStringLiteral("VX_N"), n).bind(QStringLiteral("VX_O"), offset);
     q.exec();
@@ -617,11 +620,32 @@ bool OffsetRows::load(int i)
     return m_runs.find(i) != nullptr;
 }
 
+void OffsetRows::setCountSql(const QString& sql)
+{
+    m_countSql = bareStatement(sql);
+    m_countColumns.clear();
+    m_countColumnsRead = false;
+}
+
+const QStringList& OffsetRows::countColumns()
+{
+    if (!m_countColumnsRead && !m_countSql.isEmpty()) {
+        Query q(m_db, QStringLiteral("SELECT * FROM (%1) vx_c LIMIT 0").arg(m_countSql));
+        q.bind(m_params);
+        q.exec();
+        for (int i = 0; i < q.columnCount(); ++i) m_countColumns << q.columnName(i).toUpper();
+        m_countColumnsRead = true;
+    }
+    return m_countColumns;
+}
+
 int OffsetRows::count()
 {
     if (m_count < 0) {
-        Query q(m_db, QStringLiteral("SELECT COUNT(*) FROM (%1) vx_q").arg(m_sql));
+        const bool light = !m_countSql.isEmpty();
+        Query q(m_db, QStringLiteral("SELECT COUNT(*) FROM (%1) vx_q").arg(light ? m_countSql : m_sql));
         q.bind(m_params);
+        if (m_paged && !light) q.bind(QStringLiteral("VX_N"), std::numeric_limits<int>::max()).bind(QStringLiteral("VX_O"), 0);
         q.exec();
         m_count = q.next() ? q.value(0).toInt() : 0;
     }
@@ -632,10 +656,15 @@ QVariantList OffsetRows::aggregates(const QList<int>& fields, const QList<Aggreg
 {
     const Dialect& d = m_db.dialect();
     QStringList items{QStringLiteral("COUNT(*)")};
-    for (int k = 0; k < fields.size(); ++k)
-        items << aggregateSql(kinds.value(k), QStringLiteral("vx_q.") + d.quoteIdent(m_layout.field(fields[k]).FieldName));
-    Query q(m_db, QStringLiteral("SELECT %1 FROM (%2) vx_q").arg(items.join(QStringLiteral(", ")), m_sql));
+    bool light = !m_countSql.isEmpty();
+    for (int k = 0; k < fields.size(); ++k) {
+        const QString name = m_layout.field(fields[k]).FieldName;
+        light = light && countColumns().contains(name.toUpper());
+        items << aggregateSql(kinds.value(k), QStringLiteral("vx_q.") + d.quoteIdent(name));
+    }
+    Query q(m_db, QStringLiteral("SELECT %1 FROM (%2) vx_q").arg(items.join(QStringLiteral(", ")), light ? m_countSql : m_sql));
     q.bind(m_params);
+    if (m_paged && !light) q.bind(QStringLiteral("VX_N"), std::numeric_limits<int>::max()).bind(QStringLiteral("VX_O"), 0);
     q.exec();
     QVariantList out;
     if (!q.next()) return QVariantList(fields.size());

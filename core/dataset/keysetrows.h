@@ -153,8 +153,16 @@ public:
     QVariantList aggregates(const QList<int>& fields, const QList<Aggregate>& kinds) override;
     // Reads the first chunk and defines the fields of `into` its columns bring.
     void open(DataSet& into);
+    // The statement pages itself through :VX_N and :VX_O (its costly parts then read only
+    // the rows asked for); the whole result is asked with VX_N at its largest.
+    void setPaged(bool paged) { m_paged = paged; }
+    // A statement with the same rows but none of the costly columns: the count and the sums
+    // of the columns it has are read from it.
+    void setCountSql(const QString& sql);
 
 private:
+    // The columns of the count statement (read once, without rows).
+    const QStringList& countColumns();
     bool load(int i);
     QList<Row> read(int offset, int n);
     QString m_sql;
@@ -170,6 +178,10 @@ private:
     std::unique_ptr<Query> m_query;
     Row m_empty;
     DataSet* m_into = nullptr;
+    bool m_paged = false;
+    QString m_countSql;
+    QStringList m_countColumns;
+    bool m_countColumnsRead = false;
 };
 
 } // namespace vx

@@ -1,12 +1,16 @@
 // The order operations: the operations list with its approvals and marks, the order's
 // conversions through the real waybill and stock-document forms, the transfer window, the
 // counter orders and the operation steps, on the engine of the run.
+#include "admin/raporyazdir.h"
 #include "core/dataset/dataset.h"
+#include "core/db/transaction.h"
 #include "core/openroutines.h"
 #include "core/u4kilit.h"
 #include "framework/datagrid.h"
 #include "framework/datasetmodel.h"
 #include "framework/dblookupedit.h"
+#include "framework/formseams.h"
+#include "framework/tests/xlsxread.h"
 #include "framework/unboundedits.h"
 #include "orders/registerforms.h"
 #include "orders/siparis.h"
@@ -14,14 +18,18 @@
 #include "orders/siphtakip2.h"
 #include "orders/siphtakip3.h"
 #include "orders/siphtakip4.h"
+#include "reporting/tests/pdftext.h"
 #include "stockdocs/tests/irsaliyebelgesi.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
 #include <QLabel>
 #include <QMenu>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTime>
 
 using namespace vx;
@@ -30,6 +38,25 @@ using vx::testing::day;
 namespace {
 
 const QString kSevk = QStringLiteral("Sevkedilebilir");
+
+// Catches the files handed to the desktop to open.
+class AcilanDosyalar : public QObject {
+    Q_OBJECT
+public:
+    AcilanDosyalar() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
+    ~AcilanDosyalar() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    QStringList paths;
+public slots:
+    void open(const QUrl& url) { paths << url.toLocalFile(); }
+};
+
+template <class F>
+F* acikPencere()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<F*>(w)) return f;
+    return nullptr;
+}
 
 class SiphTakip : public vxtest_irsaliye::IrsaliyeBelgesi {
 public:
@@ -201,6 +228,52 @@ TEST_F(SiphTakip, BalanceAndReservationCountWithAndWithoutADepotFilter)
     secim(0);
     EXPECT_EQ(sutun("XSTOKBAKIYE"), (QStringList{"6001:0", "6003:0", "7001:0", "7003:0"}));
     EXPECT_EQ(sutun("XKULBAKIYE"), (QStringList{"6001:-7", "6003:-7", "7001:-7", "7003:-7"}));
+}
+
+TEST_F(SiphTakip, EveryChunkOfALongListCarriesItsOwnSumsAndTheTotalsCoverAllLines)
+{
+    // 450 more lines of order 601, S1 and S2 by turns, read in chunks of 200: the sums of a
+    // line come with its chunk, the count and the footers from all of them.
+    siparis(601, "Alınan", "AL-601", kSevk);
+    {
+        Transaction t(db());
+        for (int i = 1; i <= 450; ++i) satir(601000 + i, 601, i % 2 ? "S1" : "S2", 2, 1);
+        t.commit();
+    }
+    hareket(1, "S1", "G", 20, "D1");
+    hareket(2, "S2", "G", 7, "D2");
+    db().exec("UPDATE SIPH SET REZERVE='E' WHERE SIPHNO IN (6001, 601450)"); // 10 and 2 of S1 and S2
+    siparis(800, "Verilen", "VR-8", kSevk, "T1");
+    satir(8001, 800, "S1", 3, 1, "Verilen");
+    db().exec("UPDATE SIPH SET KSIPHNO=601449 WHERE SIPHNO=8001");
+    insert("SIPTAKIPH", {{"REFNO", 1}, {"SIPNO", 601}, {"SIPHNO", 601301}, {"ISLEMSIRA", 1}, {"ISLEMADI", "Keşif"},
+                         {"ISLEMYZD", 40}, {"KAPALI", "H"}});
+    listeAc();
+    EXPECT_EQ(liste->lblKayitSayisi->text(), "Kayıt sayısı : 453");
+    const QStringList bakiye = sutun("XSTOKBAKIYE"), rezerve = sutun("XTOPREZERVE"), karsi = sutun("KSMIKTAR", true),
+                      islem = sutun("SONISLEM");
+    ASSERT_EQ(bakiye.size(), 453);
+    // Rows 0-2 are order 600; row 3 + k is line 601001 + k.
+    for (const int r : {0, 1, 3, 4, 202, 203, 402, 403, 452}) {
+        const bool s1 = r < 3 ? r != 1 : (r - 3) % 2 == 0;
+        EXPECT_EQ(bakiye[r].section(u':', 1), s1 ? "20" : "7") << r;
+        EXPECT_EQ(rezerve[r].section(u':', 1), s1 ? "10" : "2") << r;
+    }
+    EXPECT_EQ(karsi[451], "601449:3");
+    EXPECT_EQ(karsi[450], "601448:0");
+    EXPECT_EQ(islem[303], "601301:Keşif");
+    EXPECT_EQ(islem[304], "601302:");
+    // The footers: 17 of order 600 and 900 of order 601.
+    const auto alt = [&](const char* alan) { return liste->grid->footerText(liste->grid->columnOf(alan)); };
+    EXPECT_EQ(alt("MIKTAR"), "917,00");
+    EXPECT_EQ(alt("KALAN"), "917,00");
+    // The depot filter holds on every chunk.
+    liste->edtDepoKod->setText("D2");
+    secim(0);
+    const QStringList d2 = sutun("XSTOKBAKIYE");
+    ASSERT_EQ(d2.size(), 453);
+    EXPECT_EQ(d2[402].section(u':', 1), "7");
+    EXPECT_EQ(d2[403].section(u':', 1), "0");
 }
 
 TEST_F(SiphTakip, TheFiveChoicesListTheirOrdersUnderTheirCaptions)
@@ -410,6 +483,126 @@ TEST_F(SiphTakip, TheOrderAccountAndStockOpenersNeedTheirColumns)
     liste->CariKart2->trigger();
     EXPECT_EQ(dialogs.texts(), (QStringList{"Liste dizaynından SIPNO alanını ekleyiniz",
                                             "Liste dizaynından KODU alanını ekleyiniz"}));
+}
+
+TEST_F(SiphTakip, TheListPrintsGoesToExcelWithTheRightAndTakesItsNewDesign)
+{
+    scope.user("5");
+    insert("YETKI", {{"KNO", "5"}, {"MODUL", "M_TNM_LISTDIZ"}, {"YETKI", "E"}});
+    listeAc();
+    // "Rapor": the grid as a report under the list's title, every line on it.
+    QTemporaryDir tmp;
+    QStringList basliklar;
+    auto yazici = raporYazdirSeam().scoped([&](const RaporYazdirIstegi& r) {
+        basliklar << r.RaporAdi;
+        ASSERT_TRUE(r.Dizayn.has_value());
+        ReportEngine e(*r.Dizayn, r.Veriler, r.Parametreler);
+        e.build();
+        e.writePdf(tmp.filePath("liste.pdf"));
+    });
+    liste->tbtnrapor->click();
+    ASSERT_EQ(basliklar, QStringList{"Sipariş Takibi"});
+    const QString metin = vx::testing::pdfText(tmp.filePath("liste.pdf"), false);
+    for (const char* beklenen : {"Sipariş Takibi", "Evrak No", "Teslim Edilen", "AL-6", "Somun", "Vida",
+                                 "Listelenen kayıt sayısı : 3"})
+        EXPECT_TRUE(metin.contains(QString::fromUtf8(beklenen))) << beklenen << "\n" << metin.toStdString();
+
+    // "Excel": refused without the right, else the list's workbook opened.
+    AcilanDosyalar acilan;
+    session().GenelKlasor = tmp.path();
+    insert("YETKIH", {{"KNO", "5"}, {"MODUL", "M_YTK"}, {"YETKIKODU", "YTK_EXCEL"}, {"YETKI", "H"}});
+    dialogs.clear();
+    liste->ToolButton7->click();
+    EXPECT_EQ(dialogs.texts(), QStringList{"Bu bölüm için yetkiniz yok"});
+    EXPECT_TRUE(acilan.paths.isEmpty());
+    db().exec("DELETE FROM YETKIH");
+    liste->ToolButton7->click();
+    const QString yol = QDir(session().GenelKlasor).filePath(session().KullaniciKodu + "Sheet1.xlsx");
+    ASSERT_EQ(acilan.paths, QStringList{yol});
+    const auto x = vx::testing::readXlsx(yol);
+    ASSERT_TRUE(x.ok);
+    QString evrak, stok;
+    for (char c = 'A'; c <= 'Z'; ++c) {
+        const QString k(QChar::fromLatin1(c));
+        if (x.text(k + "1") == "Evrak No") evrak = k;
+        if (x.text(k + "1") == "Stok Kodu") stok = k;
+    }
+    ASSERT_FALSE(evrak.isEmpty());
+    ASSERT_FALSE(stok.isEmpty());
+    EXPECT_EQ(QStringList({x.text(evrak + "2"), x.text(evrak + "3"), x.text(evrak + "4"), x.text(evrak + "5")}),
+              QStringList({"AL-6", "AL-6", "AL-6", ""}));
+    EXPECT_EQ(QStringList({x.text(stok + "2"), x.text(stok + "3"), x.text(stok + "4")}), QStringList({"S1", "S2", "S1"}));
+    QFile::remove(yol);
+
+    // "Liste Dizaynı": the designer of the list's layout; the grid follows what it saved.
+    QStringList dizayn;
+    auto tasarim = formSeams().Tfrapharm_lst.scoped(
+        [&](QWidget* sahip, const QString& baslik, const QString& kod, const QString& no, const QString& grup) {
+            dizayn << QString::number(sahip == liste.data()) << baslik << kod << no << grup;
+            db().exec("DELETE FROM YRAPHARM WHERE RKODU='L_SIPDET3' AND SAHA='XSTOKBAKIYE'");
+        });
+    ASSERT_GE(liste->grid->columnOf("XSTOKBAKIYE"), 0);
+    liste->ToolButton5->click();
+    EXPECT_EQ(dizayn, (QStringList{"1", "Sipariş Takibi", "L_SIPDET3", "01", "L"}));
+    EXPECT_LT(liste->grid->columnOf("XSTOKBAKIYE"), 0);
+    EXPECT_GE(liste->grid->columnOf("SIPEVRAKNO"), 0);
+}
+
+TEST_F(SiphTakip, TheStepsOfALineOpenFromTheListWhichShowsTheStepAfter)
+{
+    insert("SIPTISLEM", {{"ISLEMTIPI", "MONTAJ"}, {"ISLEMSIRA", 1}, {"ISLEMADI", "Keşif"}, {"ISLEMYZD", 10}});
+    insert("SIPTISLEM", {{"ISLEMTIPI", "MONTAJ"}, {"ISLEMSIRA", 2}, {"ISLEMADI", "Teslim"}, {"ISLEMYZD", 30}});
+    listeAc();
+    ASSERT_TRUE(satiraGit(6002));
+    QStringList gorulen;
+    dialogs.onModal("Tfsiphtakip3", [&] {
+        auto* f = acikPencere<Tfsiphtakip3>();
+        if (!f) return 0;
+        gorulen << f->windowTitle() + "|" + QString::number(f->yapilacak()->RecordCount());
+        f->yapilacak()->Locate("ISLEMSIRA", 2);
+        f->btnEkleClick();
+        return 1;
+    });
+    liste->Sipari1->trigger();
+    EXPECT_EQ(gorulen, QStringList{"S2|2"});
+    EXPECT_EQ(rows("SELECT SIPNO, SIPHNO, ISLEMSIRA FROM SIPTAKIPH"), QStringList{"600|6002|2"});
+    EXPECT_EQ(sutun("SONISLEM"), (QStringList{"6001:", "6002:Teslim", "6003:"}));
+    EXPECT_EQ(sutun("ISLEMYZD", true), (QStringList{"6001:0", "6002:30", "6003:0"}));
+}
+
+TEST_F(SiphTakip, TheCounterOrderListOpensFromALineAndOpensItsOrderAccountAndItem)
+{
+    siparis(800, "Verilen", "VR-8", kSevk, "T1");
+    satir(8001, 800, "S2", 3, 1, "Verilen");
+    db().exec("UPDATE SIPH SET KSIPHNO=6002, KODU='T1' WHERE SIPHNO=8001");
+    listeAc();
+    ASSERT_TRUE(satiraGit(6002));
+    liste->KarsilananSip1->trigger();
+    QPointer<Tfsiphtakip4> k = acikPencere<Tfsiphtakip4>();
+    ASSERT_TRUE(k);
+    ASSERT_EQ(k->liste()->RecordCount(), 1);
+    EXPECT_EQ(k->liste()->FieldByName("SIPHNO").asFloat(), 8001);
+    EXPECT_EQ(k->liste()->FieldByName("XSTOKADI").asString(), "Somun");
+    QStringList acilan;
+    auto siparisler = siparisAcSeam().scoped([&](bool, bool, bool, double sipno, const QString&, QWidget*, double,
+                                                 const QString& tur, bool) { acilan << QString::number(sipno) + tur; });
+    auto kartlar = carikart2AcSeam().scoped([&](const QString& tip, bool, int, bool, const QString& filtre, bool gizle,
+                                                const QString&, const QString&, QWidget*) {
+        acilan << "kart " + tip + " " + filtre + (gizle ? " gizli" : "");
+    });
+    auto stoklar = stokbilgiAcSeam().scoped([&](const QString& kod, const QString&) { acilan << "stok " + kod; });
+    k->SipariBilgileri1->trigger();
+    k->CariKart2->trigger();
+    k->StokKart1->trigger();
+    EXPECT_EQ(acilan, (QStringList{"800Verilen", "kart K KODU='T1' gizli", "stok S2"}));
+    // A line without counter orders opens an empty list.
+    ASSERT_TRUE(satiraGit(6001));
+    delete k.data();
+    liste->KarsilananSip1->trigger();
+    k = acikPencere<Tfsiphtakip4>();
+    ASSERT_TRUE(k);
+    EXPECT_EQ(k->liste()->RecordCount(), 0);
+    delete k.data();
 }
 
 // --- Conversions --------------------------------------------------------------------------------
@@ -707,6 +900,39 @@ TEST_F(SiphTakip, AWaybillFromMarkedLinesIsSavedWithTheirLineNumbers)
     delete w;
 }
 
+TEST_F(SiphTakip, APurchaseWaybillFromGivenOrderLinesCarriesTheirPricesDiscountsAndTaxes)
+{
+    siparis(800, "Verilen", "VR-8", kSevk, "T1");
+    satir(8001, 800, "S1", 3, 100, "Verilen");
+    satir(8002, 800, "S2", 4, 10, "Verilen");
+    db().exec("UPDATE SIPH SET ISKONTO=10 WHERE SIPHNO=8001");
+    db().exec("UPDATE SIPH SET KDV=8 WHERE SIPHNO=8002");
+    listeAc("Verilen");
+    isaretle(8001);
+    isaretle(8002);
+    auto* w = siphtakip2Ac(liste, 2, "Alış İrsaliyesi Oluştur");
+    EXPECT_EQ(w->windowTitle(), "Alış İrsaliyesi Oluştur");
+    // The whole open quantity is proposed; one of them typed lower.
+    DataSet& s = w->satirlar;
+    ASSERT_TRUE(s.Locate("SIPHNO", 8002.0));
+    EXPECT_EQ(s.FieldByName("MIKTAR2").asFloat(), 4);
+    s.Edit();
+    s.FieldByName("MIKTAR2").setValue(2);
+    s.Post();
+    w->edtKodu->setText("T1");
+    dialogs.clear();
+    w->PngBitBtn1Click();
+    ASSERT_TRUE(w->OlusanIrsaliye) << dialogs.texts().join(" | ").toStdString();
+    EXPECT_EQ(w->OlusanIrsaliye->lastSave(), RecordCycle::Result::Done) << dialogs.texts().join(" | ").toStdString();
+    EXPECT_EQ(rows("SELECT FISTURU, GC, KODU FROM IRSM WHERE FISNO<>500"), QStringList{"Alış|G|T1"});
+    // 3 x 100 less 10 % at 18 % tax; 2 x 10 at 8 %.
+    EXPECT_EQ(rows("SELECT STOKKOD, MIKTAR, FIYAT, ISKONTO, KDV, SIPHNO FROM STOKHAR WHERE IFISNO>0 ORDER BY SIPHNO"),
+              (QStringList{"S1|3|100|10|18|8001", "S2|2|10|0|8|8002"}));
+    EXPECT_EQ(rows("SELECT ARATUTAR, KDVTOP, GENTOP FROM IRSM WHERE FISNO<>500"), QStringList{"290|50.2|340.2"});
+    delete w->OlusanIrsaliye.data();
+    delete w;
+}
+
 // --- Counter orders and steps -------------------------------------------------------------------
 
 TEST_F(SiphTakip, TheCounterOrderListShowsTheLinesMadeForALine)
@@ -775,3 +1001,5 @@ TEST_F(SiphTakip, OnlyUndoneStepsAreOfferedAndARemovedStepIsOfferedAgain)
 }
 
 } // namespace
+
+#include "siphtakip_test.moc"

@@ -454,6 +454,26 @@ TEST_F(SayimTest, UncountedItemsWithABalanceComeInAsZeroLinesOnce)
     EXPECT_DOUBLE_EQ(sayimBakiyeBul(db(), "S2", "D1", "B", kTarih), 0);
 }
 
+TEST_F(SayimTest, AShelfLeftEmptyAndOneLeftNullAreOneShelfForTheZeroLines)
+{
+    const auto rafsiz = [&](double refno, const char* stok, const char* gc, double miktar) {
+        insert("STOKHAR", {{"REFNO", refno}, {"FISNO", 0}, {"FISTURU", "Alış"}, {"GC", gc}, {"STOKKOD", stok},
+                           {"MIKTAR", miktar}, {"BCARPAN", 1}, {"DEPOKOD", "D1"}, {"TARIH", day(2024, 3, 1)},
+                           {"REFNOK", 0}});
+    };
+    // S3: 3 on the empty shelf, 4 in and 1 out without a shelf; S4: 2 in on the empty shelf,
+    // 2 out without one, nothing left.
+    har(1, "S3", "G", 3, "");
+    rafsiz(2, "S3", "G", 4);
+    rafsiz(3, "S3", "C", 1);
+    har(4, "S4", "G", 2, "");
+    rafsiz(5, "S4", "C", 2);
+    sayimKaydet(6, "D1", {{"S1", "B", 0, 0}});
+    EXPECT_EQ(sayimSifirSatirlariEkle(db(), {6, "D1", kTarih}), 1);
+    EXPECT_EQ(rows("SELECT STOKKOD, RAFKODU, DEPOMIK, DEPOSAY, DEPOFARK, TUTAR FROM SAYIM WHERE DEPOFARK<>0"),
+              QStringList{"S3||6|0|-6|-24"});
+}
+
 TEST_F(SayimTest, TheCommandsOfASavedCountWantItSaved)
 {
     har(1, "S1", "G", 5, "A");

@@ -4,8 +4,12 @@
 #include "core/openroutines.h"
 #include "core/u4liste.h"
 #include "framework/dblookupedit.h"
+#include "framework/tests/xlsxread.h"
 #include "framework/u4listac.h"
+#include "framework/xlsxdump.h"
 #include "reporting/formyazdir.h"
+#include "reporting/printsor.h"
+#include "reporting/tests/dokumdata.h"
 #include "stock/serinotakip.h"
 #include "stockdocs/belgekomut.h"
 #include "stockdocs/kdvtevkifat.h"
@@ -18,7 +22,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <xlsxwriter.h>
 
 using namespace vx;
 using vx::testing::day;
@@ -89,6 +96,82 @@ TEST_F(IrsaliyeKomut, EachCommandStandsInTheMenuWithItsKey)
         EXPECT_GT(yer, at) << c.ad;
         at = yer;
     }
+}
+
+TEST_F(IrsaliyeKomut, TheWaybillPrintHoldsItsHeaderLinesAndTotals)
+{
+    vx::testing::copyDeliveredRows(db(), "YRAPHARM", "RKODU='F_IRS1'");
+    insert("SERVIS", {{"FIRMAADI", "Vorta Ltd."}});
+    db().exec("update IRSM set ARATUTAR=130, KDVTOP=23.4, GENTOP=153.4 where FISNO=500");
+    QStringList govde;
+    auto posta = mailsendAcSeam().scoped([&](const QStringList&, const QStringList&, const QStringList&, const QString&,
+                                             const QString&, const QString&, const QString& metin, const QString&, Field*,
+                                             double, double, double, QWidget*, const QString&, const QString&,
+                                             bool) -> QWidget* {
+        govde << metin;
+        return nullptr;
+    });
+    dialogs.onModal("Tfprintsor", [] {
+        fprintsor->Secim = "M";
+        return int(mrOk);
+    });
+    irsAc(500);
+    // In edit nothing is printed.
+    irs->IrsaliyeYazdir1->trigger();
+    EXPECT_TRUE(govde.isEmpty());
+    EXPECT_EQ(dialogs.texts(), QStringList{"Önce kaydetmelisiniz."});
+    irs->btncancel->click();
+    ASSERT_NE(irs->irsm.State(), DataSetState::Edit);
+    irs->IrsaliyeYazdir1->trigger();
+    ASSERT_EQ(govde.size(), 1) << dialogs.texts().join(" | ").toStdString();
+    const QString& m = govde[0];
+    for (const char* beklenen : {"Vorta Ltd.", "SEVK İRSALİYESİ", "İrsaliye No: IRS-1", "İrsaliye Türü: Satış", "S1"})
+        EXPECT_TRUE(m.contains(QString::fromUtf8(beklenen))) << beklenen << "\n" << m.toStdString();
+    // One row a line, in line order, with its quantity, price and amount.
+    QStringList satirlar;
+    for (const QString& l : m.split(QStringLiteral("\r\n")))
+        if (l.contains(QStringLiteral(" S1 ")) || l.trimmed().startsWith(QStringLiteral("S1"))) satirlar << l.simplified();
+    EXPECT_EQ(satirlar.size(), 2) << m.toStdString();
+    EXPECT_TRUE(m.contains(QStringLiteral("153,40"))) << m.toStdString();
+}
+
+TEST_F(IrsaliyeKomut, TheExcelOutputFillsTheWaybillsWorkbookFromItsTemplate)
+{
+    firm.createTables({"BELGE"});
+    vx::testing::copyDeliveredRows(db(), "YRAPHARM", "RKODU='F_IRSXLS'");
+    insert("SERVIS", {{"FIRMAADI", "Vorta Ltd."}});
+    db().exec("update IRSM set ARATUTAR=130, KDVTOP=23.4, GENTOP=153.4, ACIKLAMA='Mart sevki' where FISNO=500");
+    QTemporaryDir dir;
+    const QString sablonlar = dir.filePath("sablon");
+    QDir().mkpath(sablonlar);
+    param("DOCPATH", dir.filePath("docs"));
+    param("SABLONPATH", sablonlar);
+    param("IRSXLSSABLON", "irsaliye.xlsx");
+    {
+        lxw_workbook* wb = workbook_new((sablonlar + "/irsaliye.xlsx").toUtf8().constData());
+        ASSERT_TRUE(wb);
+        workbook_add_worksheet(wb, "İrsaliye");
+        ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
+    }
+    QStringList acilan;
+    auto ac = xlsxOpenSeam().scoped([&](const QString& yol) { acilan << yol; });
+    vx::testing::chooseDocument(dialogs, "irsaliye-500", "E");
+    irsAc(500);
+    irs->btncancel->click();
+    irs->ExcelDokumu1->trigger();
+    ASSERT_EQ(acilan.size(), 1) << dialogs.texts().join(" | ").toStdString();
+    const auto x = vx::testing::readXlsx(acilan[0]);
+    ASSERT_TRUE(x.ok);
+    QStringList hucreler;
+    for (auto it = x.cells.cbegin(); it != x.cells.cend(); ++it) hucreler << it.key() + "=" + it.value();
+    // The header cells, one row a line from row 7, the totals below the lines, one row lower
+    // for the second line.
+    for (const char* h : {"A1=Vorta Ltd.", "A2=İrsaliye", "B3=C1", "F3=IRS-1", "B4=Satış", "B5=Mart sevki", "A7=S1",
+                          "A8=S1", "C7=2", "C8=1", "E7=50", "E8=30", "F7=100", "F8=30", "F10=130", "F11=23.4",
+                          "F12=153.4"})
+        EXPECT_TRUE(hucreler.contains(QString::fromUtf8(h))) << h << "\n" << hucreler.join(" ").toStdString();
+    EXPECT_FALSE(x.text("A9").startsWith("S1")) << hucreler.join(" ").toStdString();
+    EXPECT_EQ(rows("SELECT DOCNAME FROM BELGE"), QStringList{"irsaliye-500.xlsx"});
 }
 
 TEST_F(IrsaliyeKomut, TheOutputsGetTheWaybillItsLinesTheAccountAndTheFileName)

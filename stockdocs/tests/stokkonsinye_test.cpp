@@ -88,7 +88,7 @@ TEST_F(Konsinye, BalancesCountBaseUnitsPerItemAndAccountUnderEachFilter)
         {{"  ", " ", ""}, {"S1|C1|10|4.5|5.5", "S1|C2|0|3|-3", "S2|C1|18|2|16"}},
     };
     for (const auto& c : kCases) {
-        const KonsinyeSorgusu s = konsinyeBakiyeSorgusu(c.f);
+        const KonsinyeSorgusu s = konsinyeBakiyeSorgusu(db(), c.f);
         EXPECT_EQ(calistir(s), c.beklenen) << c.f.cariKodu.toStdString() << "/" << c.f.stokKodu.toStdString() << "/"
                                            << c.f.grupKodu.toStdString();
         // Typed values are bound, never written into the statement.
@@ -99,15 +99,39 @@ TEST_F(Konsinye, BalancesCountBaseUnitsPerItemAndAccountUnderEachFilter)
 
 TEST_F(Konsinye, MovementsListEachConsignmentLineAsEntered)
 {
-    EXPECT_EQ(calistir(konsinyeHareketSorgusu({"C1", "", ""}), 2),
+    EXPECT_EQ(calistir(konsinyeHareketSorgusu(db(), {"C1", "", ""}), 2),
               QStringList({"C1|S1|01.03|Konsinye çıkış|10|ADET", "C1|S1|05.03|Konsinye giriş|4.5|ADET",
                            "C1|S2|02.03|Konsinye çıkış|1|KOLI", "C1|S2|03.03|Konsinye çıkış|6|ADET",
                            "C1|S2|04.03|Konsinye giriş|2|ADET"}));
-    EXPECT_EQ(calistir(konsinyeHareketSorgusu({"", "", "G1"}), 2),
+    EXPECT_EQ(calistir(konsinyeHareketSorgusu(db(), {"", "", "G1"}), 2),
               QStringList({"C1|S1|01.03|Konsinye çıkış|10|ADET", "C1|S1|05.03|Konsinye giriş|4.5|ADET",
                            "C2|S1|06.03|Konsinye giriş|3|ADET"}));
     // An account code with a quote is a value like any other.
-    EXPECT_TRUE(calistir(konsinyeHareketSorgusu({"C1' or '1'='1", "", ""})).isEmpty());
+    EXPECT_TRUE(calistir(konsinyeHareketSorgusu(db(), {"C1' or '1'='1", "", ""})).isEmpty());
+}
+
+TEST_F(Konsinye, EveryStoredKindHoldingTheWordCountsWhateverItsCase)
+{
+    // C3: the other consignment kinds, one in capitals; a sample and a line without a kind
+    // stay out; a consignment line without a direction gives a row of zeros.
+    satir(11, "Konsinye verilen", "C", "C3", "S1", 5, "ADET", 1, day(2024, 4, 1));
+    satir(12, "KONSİNYE ALINAN", "G", "C3", "S1", 2, "ADET", 1, day(2024, 4, 2));
+    satir(13, "Numune çıkış", "C", "C3", "S1", 7, "ADET", 1, day(2024, 4, 3));
+    insert("STOKHAR", {{"REFNO", 14}, {"GC", "C"}, {"KODU", "C3"}, {"STOKKOD", "S1"}, {"MIKTAR", 9}, {"BCARPAN", 1}});
+    insert("STOKHAR", {{"REFNO", 15}, {"FISTURU", "konsinye çıkış"}, {"KODU", "C3"}, {"STOKKOD", "S2"}, {"MIKTAR", 4},
+                       {"BIRIM", "ADET"}, {"BCARPAN", 1}, {"TARIH", day(2024, 4, 4)}});
+    EXPECT_EQ(calistir(konsinyeBakiyeSorgusu(db(), {"C3", "", ""})), QStringList({"S1|C3|5|2|3", "S2|C3|0|0|0"}));
+    EXPECT_EQ(calistir(konsinyeHareketSorgusu(db(), {"C3", "", ""}), 2),
+              QStringList({"C3|S1|01.04|Konsinye verilen|5|ADET", "C3|S1|02.04|KONSİNYE ALINAN|2|ADET",
+                           "C3|S2|04.04|konsinye çıkış|4|ADET"}));
+    // The lowercase line joins its kind's sums with the other accounts'.
+    EXPECT_EQ(calistir(konsinyeBakiyeSorgusu(db(), {"", "S1", ""})),
+              QStringList({"S1|C1|10|4.5|5.5", "S1|C2|0|3|-3", "S1|C3|5|2|3"}));
+
+    // Without any consignment line both lists are empty.
+    db().exec("DELETE FROM STOKHAR WHERE REFNO<>7 AND REFNO<>13 AND FISTURU IS NOT NULL");
+    EXPECT_TRUE(calistir(konsinyeBakiyeSorgusu(db(), {})).isEmpty());
+    EXPECT_TRUE(calistir(konsinyeHareketSorgusu(db(), {})).isEmpty());
 }
 
 TEST_F(Konsinye, TheQueryPageComesFirstThenTheResultsAndBack)
