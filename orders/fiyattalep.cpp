@@ -201,6 +201,7 @@ void Tffiyattalep::MasterShow()
         }
         edtcolumn_exit(a, f.value());
     };
+    tamSayiKutulari(*this, {"FISNO"});
     if (auto* e = qobject_cast<TQDXDBComEdit5*>(u4EkranKontrolBul(GirisPaneli, QStringLiteral("GORUSULEN"))))
         e->OnExit = [this, e] { u4YetkiliKodKontrol(*e, bas("KODU"), EkranKodu, this); };
     if (ListeGizle == QLatin1String("1") && !YeniKayitModu) {

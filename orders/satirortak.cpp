@@ -6,6 +6,8 @@
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
 #include "framework/datagrid.h"
+#include "framework/dbcontrols.h"
+#include "framework/u4ekranyap.h"
 #include "framework/datasetmodel.h"
 #include "framework/guarded.h"
 #include "framework/mastdet2.h"
@@ -88,6 +90,12 @@ void satirTasiDugmeleri(Tfmastdet2i& Form, QToolButton*& Yukari, QToolButton*& A
     }
     QObject::connect(Yukari, &QToolButton::clicked, &Form, guarded([Tasi] { Tasi(-1); }));
     QObject::connect(Asagi, &QToolButton::clicked, &Form, guarded([Tasi] { Tasi(1); }));
+}
+
+void tamSayiKutulari(TfBaseFormDBM& Form, std::initializer_list<const char*> Alanlar)
+{
+    for (const char* a : Alanlar)
+        if (auto* e = qobject_cast<DBNumberEdit*>(u4EkranKontrolBul(Form.GirisPaneli, QLatin1String(a)))) e->setDecimals(0);
 }
 
 bool satirTusu(Tfmastdet2i& Form, DataSet& Satirlar, QKeyEvent* e, const std::function<void(int)>& Tasi)

@@ -2,6 +2,7 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 
 class QKeyEvent;
 class QToolButton;
@@ -9,6 +10,7 @@ class QToolButton;
 namespace vx {
 
 class DataSet;
+class TfBaseFormDBM;
 class Tfmastdet2i;
 
 // What the in-memory line grids of the request and price-request forms share.
@@ -29,6 +31,8 @@ void satirTasiDugmeleri(Tfmastdet2i& Form, QToolButton*& Yukari, QToolButton*& A
 // A document's file name from its number or account: the characters a name cannot hold
 // made blanks, no folder part, no leading dots ("belge" when nothing is left).
 QString guvenliDosyaAdi(const QString& Ad);
+// The entry page's edits of key numbers show whole numbers.
+void tamSayiKutulari(TfBaseFormDBM& Form, std::initializer_list<const char*> Alanlar);
 // Insert appends a line, Ctrl+Up / Ctrl+Down move it; yes when the key was used.
 bool satirTusu(Tfmastdet2i& Form, DataSet& Satirlar, QKeyEvent* e, const std::function<void(int)>& Tasi);
 

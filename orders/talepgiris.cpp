@@ -163,7 +163,11 @@ void Tftalepgiris::MasterShow()
     }
     cxGrid1->model()->OnCellEdited = [this](Field& f) {
         if (f.FieldName.compare(QLatin1String("STOKKOD"), Qt::CaseInsensitive) != 0) return;
-        // The typed code is in the line already: run the rule as for an equal value.
+        // The typed code is in the line already: its unit from the card, then the rule as
+        // for an equal value.
+        talep.FieldByName(QStringLiteral("BIRIM"))
+            .setValue(u4DegerOku(QStringLiteral("STOK"), QStringLiteral("BIRIM"),
+                                 QStringLiteral("STOKKOD=") + Baglanti->dialect().quoteLiteral(f.asString())));
         edtcolumn_exit(f.FieldName.toUpper(), f.value());
     };
     btnedit->hide();
@@ -457,6 +461,7 @@ void Tftalepgiristek::MasterShow()
     TfBaseFormDBM::MasterShow();
     if (auto* e = qobject_cast<TQDXDBComEdit5*>(u4EkranKontrolBul(GirisPaneli, QStringLiteral("YETKIKODU"))))
         u4YetkiLookupAyarla(*e);
+    tamSayiKutulari(*this, {"REFNO", "PRJNO"});
     btnyeni->hide();
 }
 

@@ -3,6 +3,7 @@
 // engine of the run.
 #include "core/dataset/dataset.h"
 #include "framework/datagrid.h"
+#include "framework/datasetmodel.h"
 #include "orders/siparis.h"
 #include "orders/talepgiris.h"
 #include "orders/talepyonetim.h"
@@ -69,6 +70,25 @@ TEST_F(TalepGirisTest, ANewRequestStartsWithTheUsersPersonTheParameterAndOneLine
     EXPECT_EQ(giris->talep.FieldByName("GARANTI").asString(), "H");
     EXPECT_EQ(giris->talep.FieldByName("KAPALI").asString(), "H");
     EXPECT_GT(giris->talep.FieldByName("REFNO").asFloat(), 0);
+}
+
+TEST_F(TalepGirisTest, AProductTypedInTheGridTakesItsUnitAndNameFromTheCard)
+{
+    ac();
+    DataSetModel* m = giris->cxGrid1->model();
+    const int c = giris->cxGrid1->columnOf("STOKKOD");
+    ASSERT_GE(c, 0);
+    ASSERT_TRUE(m->setData(m->index(0, c), QStringLiteral("S2")));
+    DataSet& t = giris->talep;
+    EXPECT_EQ(t.State(), DataSetState::Browse);
+    EXPECT_EQ(t.FieldByName("BIRIM").asString(), "KOLI");
+    EXPECT_EQ(t.FieldByName("STOKADI").asString(), "Somun");
+    EXPECT_EQ(m->cellText(0, giris->cxGrid1->columnOf("STOKADI")), "Somun");
+    // An unknown code is offered as a new card; answered no, it stays for the save to refuse.
+    dialogs.answer(mrNo);
+    dialogs.clear();
+    ASSERT_TRUE(m->setData(m->index(0, c), QStringLiteral("YOK")));
+    EXPECT_EQ(dialogs.texts(), QStringList{"YOK\r\n\r\n Kod bulunamadı. Yeni Kayıt?"});
 }
 
 TEST_F(TalepGirisTest, AThreeLineRequestIsSavedAsThreeRowsUnderOneReferenceWithFreshNumbers)
@@ -373,6 +393,41 @@ TEST_F(TalepYonetimTest, TicksStayAfterARefreshAnApprovalAndAQuantityChange)
     // A second tick takes it off.
     sec(101);
     EXPECT_EQ(secililer(), QStringList{"103"});
+}
+
+TEST_F(TalepYonetimTest, ARequestEnteredFromTheBoardAndAnEditedOneShowOnTheBoardOnceTheirFormsClose)
+{
+    ac();
+    pano->TalepGirisiClick();
+    Tftalepgiris* giris = nullptr;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* g = qobject_cast<Tftalepgiris*>(w)) giris = g;
+    ASSERT_TRUE(giris);
+    EXPECT_EQ(giris->OwnerForm, pano.data());
+    giris->edtcolumn_exit(QStringLiteral("STOKKOD"), QStringLiteral("S2"));
+    giris->talep.FieldByName("MIKTAR").setValue(7);
+    giris->talep.Post();
+    dialogs.clear();
+    giris->btnpost->click();
+    EXPECT_EQ(dialogs.texts(), QStringList());
+    QApplication::processEvents();
+    const double yeni = value("SELECT MAX(REFNO) FROM TALEP").toDouble();
+    EXPECT_TRUE(pano->taleplist()->Locate("REFNO", yeni)) << "the board was not read again";
+    EXPECT_EQ(pano->lblDurum->text(), "Açık talep sayısı : 4   Kapalı talep sayısı : 1");
+
+    git(103);
+    pano->satirAc();
+    Tftalepgiristek* tek = nullptr;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* t = qobject_cast<Tftalepgiristek*>(w)) tek = t;
+    ASSERT_TRUE(tek);
+    if (tek->dSet.State() == DataSetState::Browse) tek->btnedit->click();
+    tek->dSet.FieldByName("IPTALEDILEN").setValue(5);
+    tek->dSet.FieldByName("KAPALI").setValue("E");
+    tek->btnpost->click();
+    tek->close();
+    QApplication::processEvents();
+    EXPECT_FALSE(pano->taleplist()->Locate("REFNO", 103));
 }
 
 TEST_F(TalepYonetimTest, TheApprovalTogglesBetweenProposalAndApprovedWithItsApprover)
