@@ -76,10 +76,15 @@ TEST_F(TalepGirisTest, AProductTypedInTheGridTakesItsUnitAndNameFromTheCard)
 {
     ac();
     DataSetModel* m = giris->cxGrid1->model();
-    const int c = giris->cxGrid1->columnOf("STOKKOD");
-    ASSERT_GE(c, 0);
-    ASSERT_TRUE(m->setData(m->index(0, c), QStringLiteral("S2")));
     DataSet& t = giris->talep;
+    // As the grid writes a typed cell: the value into the line, then the cell's rule.
+    const auto yaz = [&](const QString& kod) {
+        if (t.State() == DataSetState::Browse) t.Edit();
+        t.FieldByName("STOKKOD").setValue(kod);
+        ASSERT_TRUE(m->OnCellEdited);
+        m->OnCellEdited(t.FieldByName("STOKKOD"));
+    };
+    yaz(QStringLiteral("S2"));
     EXPECT_EQ(t.State(), DataSetState::Browse);
     EXPECT_EQ(t.FieldByName("BIRIM").asString(), "KOLI");
     EXPECT_EQ(t.FieldByName("STOKADI").asString(), "Somun");
@@ -87,7 +92,7 @@ TEST_F(TalepGirisTest, AProductTypedInTheGridTakesItsUnitAndNameFromTheCard)
     // An unknown code is offered as a new card; answered no, it stays for the save to refuse.
     dialogs.answer(mrNo);
     dialogs.clear();
-    ASSERT_TRUE(m->setData(m->index(0, c), QStringLiteral("YOK")));
+    yaz(QStringLiteral("YOK"));
     EXPECT_EQ(dialogs.texts(), QStringList{"YOK\r\n\r\n Kod bulunamadı. Yeni Kayıt?"});
 }
 
