@@ -44,6 +44,8 @@
 #include "messaging/registerforms.h"
 #include "orders/sevkiyattakip.h"
 #include "orders/siphtakip.h"
+#include "orders/fiyattalep.h"
+#include "orders/talepyonetim.h"
 #include "quotations/tanimlar.h"
 #include "organiser/registerforms.h"
 #include "reporting/mrs.h"
@@ -372,7 +374,7 @@ std::vector<MenuCode> buildMenuCodes()
         run("09222502", "M_STOK_AYLIKALIS_STOK", [] { stok_ayliksatrapAc(QStringLiteral("A")); }),
         run("092226", "M_STOK_TOPLAMSATIS", [] { stok_toplamsatisrakamAc(); }),
         // Talep
-        waiting("1001", "M_TALEPYONETIM", "talepyonetimAc: no filter, query dialog first"),
+        run("1001", "M_TALEPYONETIM", [] { talepyonetimAc(QString(), true); }),
         report("100301", "R_TALEPYON_LISTE", "M_TALEPYON_LISTE"),
         // Sipariş
         run("1101", "M_SEVKIYAT_TAKIP", [] { SevkiyatTakipAc(); }),
@@ -416,7 +418,7 @@ std::vector<MenuCode> buildMenuCodes()
         waiting("1403", "M_TEKLIF_TAKIP", "TeklifTakip2Ac()"),
         form("1406", "M_TEKLIF_BIRLESTIR", "TfTeklifBirlestir", kNonModal),
         waiting("1408", "M_TEKLIF_AKTLISTE", "TeklifAktListeAc()"),
-        waiting("1410", "M_FIYATTALEP", "fiyattalepAc: query dialog first"),
+        run("1410", "M_FIYATTALEP", [] { fiyattalepAc(true, false, QString(), QString()); }),
         waiting("1411", "M_FIRSAT", "firsatAc: query dialog first, default date OturumTarihi, owner"),
         waiting("1412", "M_FIRSAT_TAKIP", "FirsatTakipAc()"),
         waiting("141701", "M_SATIS_GELIR_ANALIZ", "pers_satanlzAc: kind \"G\", module \"M_SATIS_GELIR_ANALIZ\", query dialog first"),

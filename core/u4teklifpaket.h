@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QWidget;
 
 namespace vx {
@@ -25,10 +27,18 @@ void u4YeniTeklifOlustur(const QStringList& TeklifNolar, const QStringList& Maha
                          double UstTeklifNo);
 
 // The quotation form as the shared routines fill it: its header and line tables, both
-// open for editing (null when the form did not open).
+// open for editing (null when the form did not open), the form itself, and its line adder
+// and totals for callers below the quotations library (the request board).
 struct QuotationForm {
     DataSet* teklif = nullptr;
     DataSet* tekhar = nullptr;
+    QWidget* form = nullptr;
+    // Tfteklif::SatirEkleTeklif: kind, document number, date, account, address, item,
+    // description, a text, unit, a text, quantity, price, activity number.
+    std::function<bool(const QString&, const QString&, const QDateTime&, const QString&, const QString&, const QString&,
+                       const QString&, const QString&, const QString&, const QString&, double, double, double)>
+        SatirEkleTeklif;
+    std::function<void()> faturaHesapla; // Tfteklif::faturaHesapla
 };
 // The quotation form's open routine: query dialog first, new record, fixed condition,
 // project number of new lines, list option ("1" hides the list), account code, date,

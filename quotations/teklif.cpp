@@ -1,5 +1,7 @@
 #include "quotations/teklif.h"
 
+#include <QPointer>
+
 #include "core/belgediyalogseams.h"
 #include "core/db/dberror.h"
 #include "core/db/query.h"
@@ -1399,7 +1401,20 @@ void declareTeklif()
                               const QString& ListeSecenek, const QString& Kodu, const QDateTime& Tarih, QWidget* Sahip,
                               const QString& FisTuru) {
         Tfteklif* f = teklifAc(SorguModu, YeniKayit, SabitFiltre, PrjNo, ListeSecenek, Kodu, Tarih, Sahip, FisTuru);
-        return f ? QuotationForm{&f->teklif, &f->tekhar} : QuotationForm{};
+        if (!f) return QuotationForm{};
+        QPointer<Tfteklif> t(f);
+        QuotationForm q{&f->teklif, &f->tekhar, f, {}, {}};
+        q.SatirEkleTeklif = [t](const QString& FisTuru, const QString& EvrakNo, const QDateTime& Tarih, const QString& Kodu,
+                                const QString& AdresKod, const QString& StokKod, const QString& Aciklama,
+                                const QString& Diger1, const QString& Birim, const QString& Diger2, double Miktar,
+                                double Fiyat, double GorusNo) {
+            return t && t->SatirEkleTeklif(FisTuru, EvrakNo, Tarih, Kodu, AdresKod, StokKod, Aciklama, Diger1, Birim,
+                                           Diger2, Miktar, Fiyat, GorusNo);
+        };
+        q.faturaHesapla = [t] {
+            if (t) t->faturaHesapla();
+        };
+        return q;
     });
 }
 

@@ -506,6 +506,9 @@ TEST_F(ListeTest, DeliveredLayoutsRunOnTheirTables)
     // The expense lines of a new document (MASRAFH with the code's name), the expense board and the
     // loan tracking list (statements of their own).
     for (const char* c : {"L_MASRAFGIRIS", "L_MASRAFYONETIM", "L_KRH2"}) EXPECT_GT(codes.take(c), 1) << c;
+    // The request lines with their product names, the request board and the price-request lines
+    // with their product columns (statements of their own).
+    for (const char* c : {"L_TALEPGIRIS", "L_TALEPYONETIM", "L_FIYATTALEPH"}) EXPECT_GT(codes.take(c), 1) << c;
     // The integration's listings lay out statements of their own over the movement tables.
     for (const char* c : {"L_MHENTCARI", "L_MHENTBANKA", "L_MHENTCEKB", "L_MHENTKKM", "L_MHENTFAT", "L_MHENTSENB"})
         EXPECT_GT(codes.take(c), 1) << c;
@@ -664,7 +667,9 @@ TEST_F(ListeTest, EveryDeliveredLayoutPassesTheColumnCheck)
                                  // the service slip's material lines with their stock and currency names.
                                  "L_SERVISPRIMKOD", "L_STOKHAR_ARZ", "L_STOKHAR_ARZO",
                                  // The order operations' lines with their computed figures.
-                                 "L_SIPDET3", "L_SIPDET4", "L_SIPDET5"};
+                                 "L_SIPDET3", "L_SIPDET4", "L_SIPDET5",
+                                 // The request lines, the request board and the price-request lines.
+                                 "L_TALEPGIRIS", "L_TALEPYONETIM", "L_FIYATTALEPH"};
     vx::testing::ScriptedDialogHost dialogs;
     for (auto it = delivered.cbegin(); it != delivered.cend(); ++it) {
         SCOPED_TRACE(it.key().toStdString());

@@ -51,6 +51,8 @@ const Document kDocuments[] = {
     {"F_EMIR", "RECH", "EMIR", 45, nullptr, nullptr, "STOKADI", "STOKADI XEMIRADET XBAKIYE"},
     {"F_AKTIVITE", "STOKHAR_PRM", "GORUSMELER", 45},
     {"F_IRS1", "STOKHAR", "IRSM", 45},
+    {"F_TALEP", "TALEP", "TALEP", 45},
+    {"F_FIYATTALEP", "FIYATTALEPH", "FIYATTALEP", 45, nullptr, nullptr, "", "STOKADI"},
 };
 
 class DeliveredLayouts : public vx::testing::BusinessTest {
@@ -117,7 +119,8 @@ TEST_F(DeliveredLayouts, EveryDeliveredDocumentLayoutPrintsAFixtureDocument)
         // Text-file layouts are written by the text output, Excel layouts fill a workbook: not printed.
         if (code == QLatin1String("F_STOKTXT") || code == QLatin1String("F_KARTTXT") || code == QLatin1String("F_XLSFAT1")
             || code == QLatin1String("F_RECXLS") || code == QLatin1String("F_EMIRXLS")
-            || code == QLatin1String("F_IRSXLS") || code == QLatin1String("F_PERSXLS"))
+            || code == QLatin1String("F_IRSXLS") || code == QLatin1String("F_PERSXLS") || code == QLatin1String("F_TALEPXLS")
+            || code == QLatin1String("F_FIYATTALEPXLS"))
             continue;
         const Document* doc = nullptr;
         for (const Document& d : kDocuments)
@@ -142,5 +145,5 @@ TEST_F(DeliveredLayouts, EveryDeliveredDocumentLayoutPrintsAFixtureDocument)
         printed << code;
     }
     EXPECT_EQ(printed, QStringList({"F_CAR1", "F_ODEMEPLNM", "F_FAT1", "F_KASAH1", "F_MHFISM", "F_DEPOTRANS", "F_UREISLEM", "F_SARFFISI", "F_SAYIM",
-                                    "F_BANKAHARTOPLU", "F_CARIHARTOPLU", "F_CEK1", "F_IRS1", "F_EMIR", "F_AKTIVITE", "F_BAK1"}));
+                                    "F_BANKAHARTOPLU", "F_CARIHARTOPLU", "F_CEK1", "F_IRS1", "F_EMIR", "F_TALEP", "F_FIYATTALEP", "F_AKTIVITE", "F_BAK1"}));
 }

@@ -1,0 +1,616 @@
+#include "orders/fiyattalep.h"
+
+#include "core/db/query.h"
+#include "core/dict/tabledef.h"
+#include "core/dmderi.h"
+#include "core/openroutines.h"
+#include "core/params.h"
+#include "core/session.h"
+#include "core/u4alan.h"
+#include "core/u4dosya.h"
+#include "core/u4fiyat.h"
+#include "core/u4genel.h"
+#include "core/u4kontrol.h"
+#include "core/u4liste.h"
+#include "core/u4log.h"
+#include "core/u4numara.h"
+#include "core/u4yetki.h"
+#include "core/ui/dialoghost.h"
+#include "core/ui/u4fmsg.h"
+#include "framework/datagrid.h"
+#include "framework/datasetmodel.h"
+#include "framework/dblookupedit.h"
+#include "framework/dokyonet.h"
+#include "framework/guarded.h"
+#include "framework/openform.h"
+#include "framework/u4ekranyap.h"
+#include "framework/u4listac.h"
+#include "messaging/worddokum.h"
+#include "orders/satirortak.h"
+#include "reporting/exceldokum.h"
+#include "reporting/formyazdir.h"
+#include "stockdocs/belgeortak.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace vx {
+
+namespace {
+
+const QString kBaslik = QStringLiteral("FIYATTALEP");
+const QString kSatir = QStringLiteral("FIYATTALEPH");
+
+struct Bayrak {
+    bool& b;
+    bool eski;
+    explicit Bayrak(bool& x) : b(x), eski(x) { b = true; }
+    ~Bayrak() { b = eski; }
+};
+
+QString sayiMetni(double n)
+{
+    return QString::number(qint64(n));
+}
+
+} // namespace
+
+const FormDeclaration& Tffiyattalep::declaration()
+{
+    static const FormDeclaration d{.formClass = QStringLiteral("Tffiyattalep"),
+                                   .table = kBaslik,
+                                   .module = QStringLiteral("M_FIYATTALEP"),
+                                   .screen = QStringLiteral("0168"),
+                                   .caption = QStringLiteral("Fiyat Talep")};
+    return d;
+}
+
+Tffiyattalep::Tffiyattalep(QWidget* parent)
+    : Tfmastdet2i(parent), fiyattalep(nullptr, kBaslik), stok(nullptr), yetkili(nullptr), pers(nullptr), doviz(nullptr),
+      kart(nullptr)
+{
+    applyDeclaration(*this, declaration());
+    setWindowTitle(QStringLiteral("Fiyat Talep"));
+    useLiveMaster(fiyattalep);
+    dSourceh.setDataSet(&fiyattaleph);
+    fiyattaleph.OnNewRecord = [this](DataSet&) {
+        if (!m_ic && !Yukleniyor) fiyattalephNewRecord();
+    };
+    fiyattaleph.BeforePost = [this](DataSet& d) {
+        if (!m_ic) u4BosAlanKontrol(d);
+    };
+
+    tsDokuman = addEntryPage("tsDokuman", "Döküman Yönetimi");
+    DokYonet1 = new TDokYonet(tsDokuman);
+    DokYonet1->setObjectName(QStringLiteral("DokYonet1"));
+    DokYonet1->DokMasterDataSet = &fiyattalep;
+    DokYonet1->DokMasterDataSetFields = QStringLiteral("FISNO;KODU");
+    DokYonet1->DokBelgeDataSetFields = QStringLiteral("FIYATTALEPNO;KODU");
+    auto* dl = new QVBoxLayout(tsDokuman);
+    dl->setContentsMargins(2, 2, 2, 2);
+    dl->addWidget(DokYonet1);
+
+    satirTasiDugmeleri(*this, sbYukari, sbAsagi, [this](int yon) { SatirTasi(yon); });
+
+    QMenu* menu = addOperationsMenu("ppFiyatTalep", btnDropDown);
+    TeklifYazdir1 = addOperation(menu, "Teklif Yazdır", QKeySequence(Qt::Key_F4), [this] { TeklifYazdir1Click(); });
+    TeklifFormDizayn1 = addOperation(menu, "Teklif Form Dizayn", QKeySequence(Qt::SHIFT | Qt::Key_F4),
+                                     [this] { TeklifFormDizayn1Click(); });
+    menu->addSeparator();
+    CariKart1 = addOperation(menu, "Cari Kart", QKeySequence(Qt::Key_F5), [this] { CariKart1Click(); });
+    StokBilgi1 = addOperation(menu, "Stok Bilgi", QKeySequence(Qt::Key_F8), [this] { StokBilgi1Click(); });
+    StokFiyatBilgi1 = addOperation(menu, "Stok Fiyat Bilgi", QKeySequence(Qt::SHIFT | Qt::Key_F8),
+                                   [this] { StokFiyatBilgi1Click(); });
+    menu->addSeparator();
+    ExcelDokumu1 = addOperation(menu, "Excel Dökümü", QKeySequence(Qt::Key_F11), [this] { ExcelDokumu1Click(); });
+    ExcelFormDizayni1 = addOperation(menu, "Excel Form Dizaynı", QKeySequence(Qt::SHIFT | Qt::Key_F11),
+                                     [this] { ExcelFormDizayni1Click(); });
+    WordDokumu1 = addOperation(menu, "Word Dökümü", QKeySequence(Qt::Key_F12), [this] { WordDokumu1Click(); });
+}
+
+Tffiyattalep::~Tffiyattalep()
+{
+    cxGrid1->setDataSet(nullptr);
+    dSourceh.setDataSet(nullptr);
+}
+
+QString Tffiyattalep::bas(const char* alan) const
+{
+    return fiyattalep.Active() ? fiyattalep.FieldByName(QLatin1String(alan)).asString() : QString();
+}
+
+void Tffiyattalep::MasterShow()
+{
+    Database& db = dbDeri().connection();
+    DosyaAdi = kBaslik;
+    ModulKodu = QStringLiteral("M_FIYATTALEP");
+    EkranKodu = QStringLiteral("0168");
+    for (QueryDataSet* q : {&stok, &yetkili, &pers, &doviz, &kart}) q->Connection = &db;
+    stok.SQL = QStringLiteral("select STOKKOD,CINSI,USTOKKOD,URETICIKOD,OK1,OK2,OK3,OK4 from STOK where 1=2");
+    stok.Open();
+    doviz.SQL = QStringLiteral("select DOVKOD,DOVADI from DOVIZ");
+    doviz.Open();
+    if (fiyattaleph.fieldCount() == 0) {
+        u4AlanlariYapBag(kSatir, fiyattaleph, db);
+        for (int i = 0; i < fiyattaleph.fieldCount(); ++i) fiyattaleph.field(i).Required = false;
+        belgeAramaAlani(fiyattaleph, "STOKADI", "Cinsi", 50, "STOKKOD", &stok, "STOKKOD", "CINSI");
+        belgeAramaAlani(fiyattaleph, "USTOKKOD", "Ürt.Stok Kod", 50, "STOKKOD", &stok, "STOKKOD", "USTOKKOD");
+        belgeAramaAlani(fiyattaleph, "URETICIKOD", "Üretici Kod", 20, "STOKKOD", &stok, "STOKKOD", "URETICIKOD");
+        belgeAramaAlani(fiyattaleph, "OK2", "OK2", 20, "STOKKOD", &stok, "STOKKOD", "OK2");
+        belgeAramaAlani(fiyattaleph, "DOVADI", "P.B.", 30, "DOVKOD", &doviz, "DOVKOD", "DOVADI");
+        for (const char* a : {"REFNO", "FISNO"}) fiyattaleph.FieldByName(QLatin1String(a)).DisplayFormat = QStringLiteral("0");
+        fiyattaleph.FieldByName(QStringLiteral("BIRIM")).OnChange = [this](Field&) {
+            if (!m_ic) fiyattalephBIRIMChange();
+        };
+        fiyattaleph.FieldByName(QStringLiteral("DOVKOD")).OnChange = [this](Field& f) {
+            if (!m_ic && !f.asString().trimmed().isEmpty()) kodMevcut(QStringLiteral("DOVIZ"), QStringLiteral("DOVKOD"), f.asString());
+        };
+        fiyattaleph.Open();
+    }
+    Tfmastdet2i::MasterShow();
+    // The header's display fields: the contact's, the preparer's and the account's.
+    if (!fiyattalep.FindField(QStringLiteral("GGOREVI"))) {
+        belgeAramaAlani(fiyattalep, "GGOREVI", "Görüşülen Görevi", 150, "GORUSULEN", &yetkili, "KODU", "GOREVI");
+        belgeAramaAlani(fiyattalep, "GEMAIL", "Görüşülen E-Posta", 50, "GORUSULEN", &yetkili, "KODU", "EMAIL");
+        belgeAramaAlani(fiyattalep, "HGOREVI", "Hazırlayan Görevi", 150, "HAZIRLAYAN", &pers, "PKODU", "GOREV");
+        belgeAramaAlani(fiyattalep, "HADSOYAD", "Hazırlayan Adı Soyadı", 30, "HAZIRLAYAN", &pers, "PKODU", "ADSOYAD");
+        belgeAramaAlani(fiyattalep, "HFAX", "Hazırlayan Fax", 30, "HAZIRLAYAN", &pers, "PKODU", "FAX");
+        belgeAramaAlani(fiyattalep, "EMAIL", "E-Posta 1", 50, "KODU", &kart, "KODU", "EMAIL");
+        belgeAramaAlani(fiyattalep, "EMAIL2", "E-Posta 2", 50, "KODU", &kart, "KODU", "EMAIL2");
+    }
+    fiyattalep.FieldByName(QStringLiteral("EVRAKNO")).OnChange = [this](Field&) { fiyattalepEVRAKNOChange(); };
+    for (const char* a : {"KODU", "GORUSULEN", "HAZIRLAYAN"})
+        fiyattalep.FieldByName(QLatin1String(a)).OnChange = [this](Field&) { baslikAramalari(); };
+    GridDef sekil;
+    QString baslik, sahalar;
+    u4ListeSahaYapBag(&sekil, QStringLiteral("L_FIYATTALEPH"), baslik, sahalar, db);
+    if (!sekil.columns.isEmpty()) cxGrid1->setGridDef(sekil);
+    const struct {
+        const char *alan, *tablo;
+    } aramalar[] = {{"STOKKOD", "STOK"}, {"BIRIM", "STOKBIRIM"}, {"DOVKOD", "DOVIZ"}};
+    for (const auto& a : aramalar) {
+        const QString alan = QLatin1String(a.alan), tablo = QLatin1String(a.tablo);
+        if (cxGrid1->columnOf(alan) < 0) continue;
+        cxGrid1->setColumnButton(alan, guarded([this, alan, tablo] {
+            QString kosul;
+            if (alan == QLatin1String("BIRIM"))
+                kosul = QStringLiteral("STOKKOD=") + Baglanti->dialect().quoteLiteral(fiyattaleph.FieldByName(QStringLiteral("STOKKOD")).asString());
+            Field& f = fiyattaleph.FieldByName(alan);
+            QString secim;
+            u4listAc(tablo, kosul, alan, alan, alan, QString(), nullptr, f.asString(), QString(), QString(), secim);
+            if (secim.trimmed().isEmpty()) return;
+            if (fiyattaleph.State() == DataSetState::Browse) fiyattaleph.Edit();
+            if (alan == QLatin1String("STOKKOD")) {
+                edtcolumn_exit(alan, secim);
+                edtcolumn_exit(alan, secim); // the same code once more: its last price
+            } else {
+                f.setValue(secim);
+                edtcolumn_exit(alan, secim);
+            }
+        }));
+    }
+    cxGrid1->model()->OnCellEdited = [this](Field& f) {
+        const QString a = f.FieldName.toUpper();
+        if (a == QLatin1String("STOKKOD")) {
+            // The typed code is in the line already: the change handler, then the last price.
+            const QString kod = f.asString();
+            if (!kod.trimmed().isEmpty()) kodMevcut(QStringLiteral("STOK"), QStringLiteral("STOKKOD"), kod);
+            stokqryupd();
+        }
+        edtcolumn_exit(a, f.value());
+    };
+    tamSayiKutulari(*this, {"FISNO"});
+    if (auto* e = qobject_cast<TQDXDBComEdit5*>(u4EkranKontrolBul(GirisPaneli, QStringLiteral("GORUSULEN"))))
+        e->OnExit = [this, e] { u4YetkiliKodKontrol(*e, bas("KODU"), EkranKodu, this); };
+    if (ListeGizle == QLatin1String("1") && !YeniKayitModu) {
+        SatirlariYukle();
+        baslikAramalari();
+    }
+}
+
+void Tffiyattalep::adjustPolicy(RecordCyclePolicy& p)
+{
+    Tfmastdet2i::adjustPolicy(p);
+    p.table = kBaslik;
+    p.keyFields = {QStringLiteral("FISNO")};
+    // The "D" copy is written by the delete itself, before its lines go.
+    p.revisionCopy = false;
+}
+
+void Tffiyattalep::baslikAramalari()
+{
+    const auto ac = [](QueryDataSet& q, const QString& sql, const Params& p) {
+        q.Close();
+        q.SQL = sql;
+        q.Parameters = p;
+        q.Open();
+    };
+    ac(yetkili, QStringLiteral("select KODU,GOREVI,EMAIL from KART where USTKODU=:KODU and KODU=:GORUSULEN"),
+       {{QStringLiteral("KODU"), bas("KODU")}, {QStringLiteral("GORUSULEN"), bas("GORUSULEN")}});
+    ac(pers, QStringLiteral("select PKODU,GOREV,ADSOYAD,FAX from PERS where PKODU=:HAZIRLAYAN"),
+       {{QStringLiteral("HAZIRLAYAN"), bas("HAZIRLAYAN")}});
+    ac(kart, QStringLiteral("select * from KART where KODU=:KODU"), {{QStringLiteral("KODU"), bas("KODU")}});
+}
+
+void Tffiyattalep::TabSheet1Show()
+{
+    Tfmastdet2i::TabSheet1Show();
+    if (fiyattalep.State() == DataSetState::Insert) return;
+    SatirlariYukle();
+    baslikAramalari();
+    DokYonet1->Yenile();
+}
+
+void Tffiyattalep::dSetNewRecord()
+{
+    Tfmastdet2i::dSetNewRecord();
+    m_yeni = true;
+    fiyattalep.FieldByName(QStringLiteral("FISNO")).setValue(u4NumaraAl(QStringLiteral("FIYATTALEPFISNO"), kBaslik, QStringLiteral("FISNO")));
+    fiyattalep.FieldByName(QStringLiteral("TARIH")).setValue(session().OturumTarihi);
+    QString pkodu;
+    u4PersKodu(pkodu);
+    fiyattalep.FieldByName(QStringLiteral("HAZIRLAYAN")).setValue(pkodu);
+    SatirlariYukle();
+    DokYonet1->Yenile();
+    fiyattaleph.Append();
+}
+
+void Tffiyattalep::fiyattalephNewRecord()
+{
+    fiyattaleph.FieldByName(QStringLiteral("FISNO")).setValue(fiyattalep.FieldByName(QStringLiteral("FISNO")).value());
+    fiyattaleph.FieldByName(QStringLiteral("REFNO")).setValue(u4NumaraAl(QStringLiteral("FIYATTALEPHREFNO"), kSatir, QStringLiteral("REFNO")));
+    fiyattaleph.FieldByName(QStringLiteral("FIYAT")).setValue(0);
+    fiyattaleph.FieldByName(QStringLiteral("DOVKOD")).setValue(session().DovizKodlari[0]);
+}
+
+void Tffiyattalep::birimFiyati(const QString& Birim)
+{
+    double fiyat = -1;
+    QString dov, birim, aciklama;
+    u4SonFiyat(bas("KODU"), fiyattaleph.FieldByName(QStringLiteral("STOKKOD")).asString(), Birim, QStringLiteral("Satış"),
+               fiyat, dov, birim, aciklama);
+    if (fiyat == -1) return;
+    Bayrak ic(m_ic);
+    if (fiyattaleph.State() == DataSetState::Browse) fiyattaleph.Edit();
+    fiyattaleph.FieldByName(QStringLiteral("FIYAT")).setValue(fiyat);
+    fiyattaleph.FieldByName(QStringLiteral("DOVKOD")).setValue(dov);
+    fiyattaleph.FieldByName(QStringLiteral("BIRIM")).setValue(birim);
+    fiyattaleph.FieldByName(QStringLiteral("ACIKLAMA")).setValue(aciklama);
+}
+
+void Tffiyattalep::fiyattalephBIRIMChange()
+{
+    birimFiyati(fiyattaleph.FieldByName(QStringLiteral("BIRIM")).asString());
+}
+
+void Tffiyattalep::edtcolumn_exit(const QString& Alan, const QVariant& Deger)
+{
+    if (m_ic || !fiyattaleph.Active()) return;
+    const QString a = Alan.toUpper();
+    if (a == QLatin1String("BIRIM")) {
+        // 1
+        fiyattalephBIRIMChange();
+        Bayrak ic(m_ic);
+        if (fiyattaleph.State() != DataSetState::Browse) fiyattaleph.Post();
+        return;
+    }
+    if (a != QLatin1String("STOKKOD")) return; // 4
+    if (fiyattaleph.State() == DataSetState::Browse) fiyattaleph.Edit();
+    Field& kod = fiyattaleph.FieldByName(QStringLiteral("STOKKOD"));
+    if (Deger.toString() != kod.asString()) {
+        // 2: the change handler checks the code and reads the item.
+        kod.setValue(Deger);
+        if (!Deger.toString().trimmed().isEmpty())
+            kodMevcut(QStringLiteral("STOK"), QStringLiteral("STOKKOD"), Deger.toString());
+        stokqryupd();
+        return;
+    }
+    // 3
+    birimFiyati(fiyattaleph.FieldByName(QStringLiteral("BIRIM")).asString());
+    Bayrak ic(m_ic);
+    if (fiyattaleph.State() != DataSetState::Browse) fiyattaleph.Post();
+}
+
+void Tffiyattalep::stokqryupd()
+{
+    Bayrak ic(m_ic);
+    satirStoklariniOku(stok, fiyattaleph, QStringLiteral("STOKKOD,CINSI,USTOKKOD,URETICIKOD,OK1,OK2,OK3,OK4"));
+}
+
+void Tffiyattalep::SatirTasi(int Yon)
+{
+    Bayrak ic(m_ic);
+    refnoIleTasi(fiyattaleph, Yon);
+}
+
+bool Tffiyattalep::cxGrid1DBTableView1EditKeyDown(QKeyEvent* e)
+{
+    if (Tfmastdet2i::cxGrid1DBTableView1EditKeyDown(e)) return true;
+    return cxGrid1DBTableView1KeyDown(e);
+}
+
+bool Tffiyattalep::cxGrid1DBTableView1KeyDown(QKeyEvent* e)
+{
+    if (satirTusu(*this, fiyattaleph, e, [this](int yon) { SatirTasi(yon); })) return true;
+    return Tfmastdet2i::cxGrid1DBTableView1KeyDown(e);
+}
+
+void Tffiyattalep::fiyattalepEVRAKNOChange()
+{
+    if (m_ic) return;
+    Field& f = fiyattalep.FieldByName(QStringLiteral("EVRAKNO"));
+    const QString metin = f.asString().trimmed();
+    const int boy = f.Size > 0 ? f.Size : 30;
+    if (metin.length() >= boy || !metin.endsWith(u'-')) return;
+    const QString on = metin == QLatin1String("-") ? QString() : metin;
+    Bayrak ic(m_ic);
+    f.setValue(on + u4MaskeliEvrakNo(QStringLiteral("FTAEVRFMT"), kBaslik, QStringLiteral("EVRAKNO")));
+}
+
+void Tffiyattalep::saveQuestions()
+{
+    Tfmastdet2i::saveQuestions();
+    if (fiyattaleph.State() != DataSetState::Browse) fiyattaleph.Post();
+    kayitKontrolleri([this] {
+        // 1
+        if (!u4DonemKontrol(fiyattalep.FieldByName(QStringLiteral("TARIH")).asDateTime())) Abort();
+        // 2
+        if (fiyattalep.FieldByName(QStringLiteral("FISNO")).isNull() || fiyattalep.FieldByName(QStringLiteral("TARIH")).isNull()
+            || bas("KODU").trimmed().isEmpty())
+            satirReddet(QStringLiteral("Eksik bilgi girdiniz"));
+        // 3
+        if (fiyattaleph.IsEmpty()) satirReddet(QStringLiteral("Hareket girilmemiş"));
+        // 4
+        const QString evrak = bas("EVRAKNO").trimmed();
+        if (!evrak.isEmpty()
+            && Baglanti->scalar(QStringLiteral("SELECT COUNT(*) FROM FIYATTALEP WHERE EVRAKNO=:E AND FISNO<>:F"),
+                                {{QStringLiteral("E"), evrak},
+                                 {QStringLiteral("F"), fiyattalep.FieldByName(QStringLiteral("FISNO")).asFloat()}})
+                       .toInt()
+                   > 0)
+            satirReddet(QStringLiteral("Aynı evrak no mevcut"));
+        // 5
+        const Field& kod = fiyattaleph.FieldByName(QStringLiteral("STOKKOD"));
+        for (int r = 0; r < fiyattaleph.RecordCount(); ++r) {
+            const QString s = fiyattaleph.rowValue(r, kod).toString();
+            if (!s.trimmed().isEmpty() && !kodMevcut(QStringLiteral("STOK"), QStringLiteral("STOKKOD"), s)) Abort();
+        }
+    });
+}
+
+void Tffiyattalep::dSetBeforePost()
+{
+    Tfmastdet2i::dSetBeforePost();
+    const double fisno = fiyattalep.FieldByName(QStringLiteral("FISNO")).asFloat();
+    // 6
+    if (!m_yeni) u4LogKaydet(kBaslik, QStringLiteral("FISNO=") + sayiMetni(fisno), QString(), QStringLiteral("U"));
+    // 7, 8
+    SatirlariKaydet();
+}
+
+void Tffiyattalep::SatirlariKaydet()
+{
+    DataSet& h = fiyattaleph;
+    if (h.State() != DataSetState::Browse) h.Post();
+    Database& db = *Baglanti;
+    const double fisno = fiyattalep.FieldByName(QStringLiteral("FISNO")).asFloat();
+    db.exec(QStringLiteral("DELETE FROM FIYATTALEPH WHERE FISNO=:FISNO"), {{QStringLiteral("FISNO"), fisno}});
+    Query ekle(db);
+    u4InsertSQLYapBag(kSatir, ekle, db);
+    const TableDef def = readTableDef(db, kSatir);
+    for (int r = 0; r < h.RecordCount(); ++r) {
+        for (int i = 0; i < h.fieldCount(); ++i) {
+            const Field& f = h.field(i);
+            if (!f.isData()) continue;
+            const FieldDef* c = def.field(f.FieldName);
+            ekle.bind(f.FieldName, c ? typedValue(h.rowValue(r, i), c->type()) : h.rowValue(r, i));
+        }
+        ekle.bind(QStringLiteral("FISNO"), fisno);
+        ekle.bind(QStringLiteral("REFNO"), u4NumaraAlBag(QStringLiteral("FIYATTALEPHREFNO"), kSatir, QStringLiteral("REFNO"), db));
+        ekle.exec();
+    }
+    Bayrak ic(m_ic);
+    h.clearRows();
+}
+
+void Tffiyattalep::SatirlariYukle()
+{
+    Bayrak ic(m_ic);
+    DataSet& h = fiyattaleph;
+    h.DisableControls();
+    struct Ac {
+        DataSet& d;
+        ~Ac() { d.EnableControls(); }
+    } ac{h};
+    if (h.State() != DataSetState::Browse) h.Cancel();
+    h.clearRows();
+    const double fisno = fiyattalep.Active() && (!fiyattalep.IsEmpty() || fiyattalep.State() == DataSetState::Insert)
+                             ? fiyattalep.FieldByName(QStringLiteral("FISNO")).asFloat()
+                             : 0;
+    if (fisno > 0) {
+        Query q(*Baglanti, QStringLiteral("select * from FIYATTALEPH where FISNO=:FISNO order by REFNO"));
+        q.bind(QStringLiteral("FISNO"), fisno);
+        q.exec();
+        auto sessiz = h.suspendEvents();
+        while (q.next()) {
+            DataSet::Row row(h.fieldCount());
+            for (int i = 0; i < h.fieldCount(); ++i)
+                if (h.field(i).isData()) row[i] = q.value(h.field(i).FieldName);
+            h.appendRow(row);
+        }
+    }
+    stokqryupd();
+    h.First();
+}
+
+void Tffiyattalep::dSetAfterPost()
+{
+    Tfmastdet2i::dSetAfterPost();
+    // 10
+    const double fisno = fiyattalep.FieldByName(QStringLiteral("FISNO")).asFloat();
+    if (m_yeni) u4LogKaydet(kBaslik, QStringLiteral("FISNO=") + sayiMetni(fisno), QString(), QStringLiteral("I"));
+    m_yeni = false;
+    // 9: the lines as written, once the save has committed.
+    Baglanti->afterCommit([self = QPointer<Tffiyattalep>(this)] {
+        if (!self) return;
+        self->SatirlariYukle();
+        self->DokYonet1->Yenile();
+    });
+}
+
+void Tffiyattalep::dSetAfterCancel()
+{
+    Tfmastdet2i::dSetAfterCancel();
+    m_yeni = false;
+    SatirlariYukle();
+    DokYonet1->Yenile();
+}
+
+void Tffiyattalep::deleteQuestions()
+{
+    Tfmastdet2i::deleteQuestions();
+    // 1
+    if (!u4DonemKontrol(fiyattalep.FieldByName(QStringLiteral("TARIH")).asDateTime())) Abort();
+    // 3, asked before the transaction.
+    m_belgeSil = u4Mesaj(QStringLiteral("Döküman/Belge linkleri silinsin mi?"), QStringLiteral("Dikkat"), 1) == 6;
+}
+
+void Tffiyattalep::dSetBeforeDelete()
+{
+    Tfmastdet2i::dSetBeforeDelete();
+    Database& db = *Baglanti;
+    const double fisno = fiyattalep.FieldByName(QStringLiteral("FISNO")).asFloat();
+    const Params p{{QStringLiteral("FISNO"), fisno}};
+    // 2
+    u4LogKaydet(kBaslik, QStringLiteral("FISNO=") + sayiMetni(fisno), QString(), QStringLiteral("D"));
+    // 3
+    if (m_belgeSil) db.exec(QStringLiteral("DELETE FROM BELGE WHERE FIYATTALEPNO=:FISNO"), p);
+    // 4
+    db.exec(QStringLiteral("DELETE FROM FIYATTALEPH WHERE FISNO=:FISNO"), p);
+}
+
+void Tffiyattalep::dSetAfterDelete()
+{
+    Tfmastdet2i::dSetAfterDelete();
+    Baglanti->afterCommit([self = QPointer<Tffiyattalep>(this)] {
+        if (!self) return;
+        self->SatirlariYukle();
+        self->DokYonet1->Yenile();
+    });
+}
+
+// --- Outputs and side commands ----------------------------------------------------------
+
+QString Tffiyattalep::dosyaAdi() const
+{
+    const QString bicim = u4ParamOku(QStringLiteral("FTADOCFMT")).trimmed().toUpper();
+    QString ad;
+    if (bicim == QLatin1String("EVRAKNO")) ad = bas("EVRAKNO");
+    else if (bicim == QLatin1String("KODU+EVRAKNO")) ad = bas("KODU") + bas("EVRAKNO");
+    else ad = bas("KODU");
+    return guvenliDosyaAdi(ad);
+}
+
+QString Tffiyattalep::mailAdresi() const
+{
+    for (const char* a : {"GEMAIL", "EMAIL", "EMAIL2"}) {
+        const QString m = bas(a).trimmed();
+        if (!m.isEmpty()) return m;
+    }
+    return QString();
+}
+
+void Tffiyattalep::TeklifYazdir1Click()
+{
+    if (!fiyattalep.Active() || fiyattalep.IsEmpty()) return;
+    baslikAramalari();
+    PrintOwner owner{this, {{QStringLiteral("FIYATTALEP"), &fiyattalep}, {QStringLiteral("KART"), &kart}}};
+    FormYazdir(QStringLiteral("F_FIYATTALEP"), QString(), &fiyattaleph, &fiyattalep, &kart, QStringLiteral("KODU"),
+               bas("KODU"), &owner, QString(), 0);
+}
+
+void Tffiyattalep::TeklifFormDizayn1Click()
+{
+    rapharm_maslisAc(QStringLiteral("F_FIYATTALEP"), QStringLiteral("F"), &fiyattaleph, &fiyattalep, &kart,
+                     QStringLiteral("KODU"), bas("KODU"), this, 0, QString(), QString(), 0, false);
+}
+
+void Tffiyattalep::CariKart1Click()
+{
+    const QString kodu = bas("KODU");
+    if (kodu.trimmed().isEmpty()) return;
+    const Dialect& d = Baglanti->dialect();
+    const QString ckp = u4DegerOku(QStringLiteral("KART"), QStringLiteral("CKP"), QStringLiteral("KODU=") + d.quoteLiteral(kodu));
+    carikart2AcSeam()(ckp, false, 0, false, QStringLiteral("KODU=") + d.quoteLiteral(kodu), true, QString(), QString(), this);
+}
+
+void Tffiyattalep::StokBilgi1Click()
+{
+    if (!fiyattaleph.Active() || fiyattaleph.IsEmpty()) return;
+    stokbilgiAcSeam()(fiyattaleph.FieldByName(QStringLiteral("STOKKOD")).asString(), QString());
+}
+
+void Tffiyattalep::StokFiyatBilgi1Click()
+{
+    if (!fiyattaleph.Active() || fiyattaleph.IsEmpty()) return;
+    if (!u4AltYetkiKontrol(QStringLiteral("M_STOK_KARTLARI"), QStringLiteral("STOK_SFIYAT"), true)) return;
+    const QString kod = fiyattaleph.FieldByName(QStringLiteral("STOKKOD")).asString();
+    QString secim;
+    u4listAc(QStringLiteral("STOKF"),
+             QStringLiteral("STOKKOD=") + Baglanti->dialect().quoteLiteral(kod) + QStringLiteral(" and FCINS='S'"),
+             QStringLiteral("KODU"), QStringLiteral("KODU"), QStringLiteral("STOKFNO"), QString(), nullptr, QString(),
+             QString(), QString(), secim);
+    if (secim.trimmed().isEmpty()) return;
+    Query q(*Baglanti, QStringLiteral("select FIYAT,DOVKOD from STOKF where STOKFNO=:STOKFNO"));
+    q.bind(QStringLiteral("STOKFNO"), secim.trimmed().toDouble());
+    q.exec();
+    if (!q.next()) return;
+    Bayrak ic(m_ic);
+    if (fiyattaleph.State() == DataSetState::Browse) fiyattaleph.Edit();
+    fiyattaleph.FieldByName(QStringLiteral("FIYAT")).setValue(q.value(0).toDouble());
+    fiyattaleph.FieldByName(QStringLiteral("DOVKOD")).setValue(q.value(1).toString());
+}
+
+void Tffiyattalep::ExcelDokumu1Click()
+{
+    if (!fiyattalep.Active() || fiyattalep.IsEmpty()) return;
+    baslikAramalari();
+    PrintOwner owner{this, {{QStringLiteral("FIYATTALEP"), &fiyattalep}, {QStringLiteral("KART"), &kart}}};
+    ExcelDokumAl(QStringLiteral("F_FIYATTALEPXLS"), QString(), &fiyattaleph, &fiyattalep, &kart, QStringLiteral("KODU"),
+                 bas("KODU"), dosyaAdi(), fiyattalep.FieldByName(QStringLiteral("FISNO")).asFloat(), 0, &owner, mailAdresi());
+    DokYonet1->Yenile();
+}
+
+void Tffiyattalep::ExcelFormDizayni1Click()
+{
+    rapharm_maslisAc(QStringLiteral("F_FIYATTALEPXLS"), QStringLiteral("F"), &fiyattaleph, &fiyattalep, &kart,
+                     QStringLiteral("KODU"), bas("KODU"), this, 0, dosyaAdi(), bas("FISNO"), 0, false);
+}
+
+void Tffiyattalep::WordDokumu1Click()
+{
+    if (!fiyattalep.Active() || fiyattalep.IsEmpty()) return;
+    baslikAramalari();
+    WordDokumAlSeam()(&fiyattalep, &fiyattaleph, &kart, QStringLiteral("KODU"), bas("KODU"), dosyaAdi(),
+                      QVariant(fiyattalep.FieldByName(QStringLiteral("FISNO")).asFloat()), 0, this, nullptr, QString(),
+                      false, mailAdresi());
+    DokYonet1->Yenile();
+}
+
+Tffiyattalep* fiyattalepAc(bool SorguModu, bool YeniKayitModu, const QString& SabitFiltre, const QString& ListeGizle)
+{
+    return openForm<Tffiyattalep>({.sorgu = SorguModu, .yeni = YeniKayitModu, .filtre = SabitFiltre, .liste = ListeGizle});
+}
+
+void declareFiyatTalep()
+{
+    declareForm(DeclaredForm{Tffiyattalep::declaration(),
+                             [](const FormOptions& o) -> QWidget* {
+                                 return fiyattalepAc(o.sorgu, o.yeni, o.filtre, o.liste);
+                             },
+                             {}});
+}
+
+} // namespace vx

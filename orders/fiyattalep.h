@@ -1,0 +1,83 @@
+#pragma once
+#include "core/dataset/dbdataset.h"
+#include "framework/formregistry.h"
+#include "framework/mastdet2.h"
+
+class QAction;
+class QToolButton;
+
+namespace vx {
+
+class TDokYonet;
+
+// "Fiyat Talep": price requests of an account and one of its contacts; the header is the
+// FIYATTALEP row, the lines are held in memory and written again as a whole at each save.
+class Tffiyattalep : public Tfmastdet2i {
+    Q_OBJECT
+public:
+    explicit Tffiyattalep(QWidget* parent = nullptr);
+    ~Tffiyattalep() override;
+    static const FormDeclaration& declaration();
+
+    TableDataSet fiyattalep;
+    DataSet fiyattaleph;
+    QueryDataSet stok, yetkili, pers, doviz, kart;
+    TDokYonet* DokYonet1 = nullptr;
+    QWidget* tsDokuman = nullptr;
+    QToolButton *sbYukari, *sbAsagi;
+    QAction *TeklifYazdir1, *TeklifFormDizayn1, *CariKart1, *StokBilgi1, *StokFiyatBilgi1, *ExcelDokumu1,
+        *ExcelFormDizayni1, *WordDokumu1;
+
+    void MasterShow() override;
+    void TabSheet1Show() override;
+    // The line's column changed (a value typed, a code chosen).
+    void edtcolumn_exit(const QString& Alan, const QVariant& Deger);
+    void fiyattalephBIRIMChange();
+    void fiyattalepEVRAKNOChange();
+    void SatirlariKaydet();
+    void SatirlariYukle();
+    void stokqryupd();
+    void SatirTasi(int Yon);
+    // The file name of the Excel and Word outputs (FTADOCFMT), made safe.
+    QString dosyaAdi() const;
+    // The contact's mail, else the account's first, else its second.
+    QString mailAdresi() const;
+
+    void TeklifYazdir1Click();
+    void TeklifFormDizayn1Click();
+    void CariKart1Click();
+    void StokBilgi1Click();
+    void StokFiyatBilgi1Click();
+    void ExcelDokumu1Click();
+    void ExcelFormDizayni1Click();
+    void WordDokumu1Click();
+
+    bool cxGrid1DBTableView1EditKeyDown(QKeyEvent* e) override;
+    bool cxGrid1DBTableView1KeyDown(QKeyEvent* e) override;
+
+protected:
+    void dSetNewRecord() override;    // fiyattalepNewRecord
+    void saveQuestions() override;    // fiyattalepBeforePost, the checks
+    void dSetBeforePost() override;   // fiyattalepBeforePost, the writes
+    void dSetAfterPost() override;
+    void dSetAfterCancel() override;
+    void deleteQuestions() override;  // fiyattalepBeforeDelete, the period and the question
+    void dSetBeforeDelete() override; // fiyattalepBeforeDelete, the writes
+    void dSetAfterDelete() override;
+    void adjustPolicy(RecordCyclePolicy& p) override;
+
+private:
+    void fiyattalephNewRecord();
+    void baslikAramalari();
+    QString bas(const char* alan) const;
+    void birimFiyati(const QString& Birim);
+    bool m_ic = false;
+    bool m_yeni = false;
+    bool m_belgeSil = false;
+};
+
+// The query dialog first, new-record mode, a fixed condition, list hidden ("1").
+Tffiyattalep* fiyattalepAc(bool SorguModu, bool YeniKayitModu, const QString& SabitFiltre, const QString& ListeGizle);
+void declareFiyatTalep();
+
+} // namespace vx

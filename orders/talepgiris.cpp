@@ -1,0 +1,534 @@
+#include "orders/talepgiris.h"
+
+#include "core/db/query.h"
+#include "core/dmderi.h"
+#include "core/openroutines.h"
+#include "core/params.h"
+#include "core/session.h"
+#include "core/u4alan.h"
+#include "core/u4dosya.h"
+#include "core/u4genel.h"
+#include "core/u4liste.h"
+#include "core/u4log.h"
+#include "core/u4numara.h"
+#include "core/u4takip.h"
+#include "core/u4yetki.h"
+#include "core/ui/dialoghost.h"
+#include "core/ui/u4fmsg.h"
+#include "framework/datagrid.h"
+#include "framework/datasetmodel.h"
+#include "framework/guarded.h"
+#include "framework/openform.h"
+#include "framework/u4ekranyap.h"
+#include "framework/u4listac.h"
+#include "framework/dblookupedit.h"
+#include "messaging/worddokum.h"
+#include "orders/satirortak.h"
+#include "orders/talepyonetim.h"
+#include "stockdocs/belgeortak.h"
+#include "reporting/exceldokum.h"
+#include "reporting/formyazdir.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QVBoxLayout>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QToolButton>
+
+namespace vx {
+
+namespace {
+
+const QString kTalep = QStringLiteral("TALEP");
+const QString kModul = QStringLiteral("M_TALEPYONETIM");
+
+struct Bayrak {
+    bool& b;
+    bool eski;
+    explicit Bayrak(bool& x) : b(x), eski(x) { b = true; }
+    ~Bayrak() { b = eski; }
+};
+
+// The request board that opened a form reads its list again; its failure does not keep the
+// form open.
+void sahibiYenile(QWidget* owner)
+{
+    if (auto* pano = qobject_cast<Tftalepyonetim*>(owner)) {
+        try {
+            pano->liste_refresh();
+        } catch (...) {
+        }
+    }
+}
+
+} // namespace
+
+// --- Tftalepgiris ------------------------------------------------------------------------
+
+const FormDeclaration& Tftalepgiris::declaration()
+{
+    static const FormDeclaration d{.formClass = QStringLiteral("Tftalepgiris"),
+                                   .table = kTalep,
+                                   .module = kModul,
+                                   .screen = QStringLiteral("1350"),
+                                   .caption = QStringLiteral("Talep Girişi")};
+    return d;
+}
+
+Tftalepgiris::Tftalepgiris(QWidget* parent)
+    : Tfmastdet2i(parent), talepm(dSet), stok(nullptr), pers(nullptr), kart(nullptr)
+{
+    applyDeclaration(*this, declaration());
+    setWindowTitle(QStringLiteral("Talep Giriş"));
+    dSourceh.setDataSet(&talep);
+    talep.OnNewRecord = [this](DataSet&) {
+        if (!Yukleniyor && !m_ic) talepNewRecord();
+    };
+
+    satirTasiDugmeleri(*this, sbYukari, sbAsagi, [this](int yon) { SatirTasi(yon); });
+
+    QMenu* menu = addOperationsMenu("ppTalep", btnDropDown);
+    TalepYazdir1 = addOperation(menu, "Talep Yazdır", QKeySequence(Qt::Key_F4), [this] { TalepYazdir1Click(); });
+    WordDokumu1 = addOperation(menu, "Word Dökümü", QKeySequence(Qt::Key_F12), [this] { WordDokumu1Click(); });
+    ExcelDokumu1 = addOperation(menu, "Excel Dökümü", QKeySequence(Qt::Key_F11), [this] { ExcelDokumu1Click(); });
+    menu->addSeparator();
+    CariKart1 = addOperation(menu, "Cari Kart", QKeySequence(Qt::Key_F5), [this] { CariKart1Click(); });
+    StokBilgi1 = addOperation(menu, "Stok Bilgi", QKeySequence(Qt::Key_F8), [this] { StokBilgi1Click(); });
+    menu->addSeparator();
+    ExcelFormDizayni1 = addOperation(menu, "Excel Form Dizaynı", QKeySequence(Qt::SHIFT | Qt::Key_F11),
+                                     [this] { ExcelFormDizayni1Click(); });
+    TalepFormDizayn1 = addOperation(menu, "Talep Form Dizayn", QKeySequence(Qt::SHIFT | Qt::Key_F4),
+                                    [this] { TalepFormDizayn1Click(); });
+}
+
+Tftalepgiris::~Tftalepgiris()
+{
+    cxGrid1->setDataSet(nullptr);
+    dSourceh.setDataSet(nullptr);
+}
+
+void Tftalepgiris::MasterShow()
+{
+    Database& db = dbDeri().connection();
+    DosyaAdi = kTalep;
+    ModulKodu = kModul;
+    EkranKodu = QStringLiteral("1350");
+    if (talep.fieldCount() == 0) {
+        u4AlanlariYapBag(kTalep, talep, db);
+        for (int i = 0; i < talep.fieldCount(); ++i) talep.field(i).Required = false;
+        stok.Connection = &db;
+        stok.SQL = QStringLiteral("select STOKKOD,CINSI,USTOKKOD,URETICIKOD,OK1,OK2,OK3,OK4 from STOK where 1=2");
+        stok.Open();
+        Field& ad = talep.addLookupField(QStringLiteral("STOKADI"), u'V', 50, QStringLiteral("STOKKOD"), &stok,
+                                         QStringLiteral("STOKKOD"), QStringLiteral("CINSI"));
+        ad.DisplayLabel = QStringLiteral("Cinsi");
+        for (const char* a : {"REFNO", "AFIS", "PRJNO"}) talep.FieldByName(QLatin1String(a)).DisplayFormat = QStringLiteral("0");
+        talep.FieldByName(QStringLiteral("STOKKOD")).OnChange = [this](Field&) { talepSTOKKODChange(); };
+        talep.Open();
+    }
+    pers.Connection = &db;
+    pers.SQL = QStringLiteral("select * from PERS where PKODU=:PKODU");
+    pers.Parameters = {{QStringLiteral("PKODU"), QString()}};
+    kart.Connection = &db;
+    kart.SQL = QStringLiteral("select * from KART where KODU=:KODU");
+    kart.Parameters = {{QStringLiteral("KODU"), QString()}};
+    Tfmastdet2i::MasterShow();
+    for (int i = 0; i < dSet.fieldCount(); ++i) dSet.field(i).Required = false;
+    GridDef sekil;
+    QString baslik, sahalar;
+    u4ListeSahaYapBag(&sekil, QStringLiteral("L_TALEPGIRIS"), baslik, sahalar, db);
+    if (!sekil.columns.isEmpty()) cxGrid1->setGridDef(sekil);
+    if (auto* e = qobject_cast<TQDXDBComEdit5*>(u4EkranKontrolBul(GirisPaneli, QStringLiteral("YETKIKODU"))))
+        u4YetkiLookupAyarla(*e);
+    const struct {
+        const char *alan, *tablo, *anahtar;
+    } aramalar[] = {{"STOKKOD", "STOK", "STOKKOD"}, {"BIRIM", "STOKBIRIM", "BIRIM"}, {"SISNO", "TEKNIKT", "SISNO"}};
+    for (const auto& a : aramalar) {
+        const QString alan = QLatin1String(a.alan), tablo = QLatin1String(a.tablo), anahtar = QLatin1String(a.anahtar);
+        if (cxGrid1->columnOf(alan) < 0) continue;
+        cxGrid1->setColumnButton(alan, guarded([this, alan, tablo, anahtar] {
+            const Dialect& d = Baglanti->dialect();
+            QString kosul;
+            if (alan == QLatin1String("BIRIM")) kosul = QStringLiteral("STOKKOD=") + d.quoteLiteral(talep.FieldByName(QStringLiteral("STOKKOD")).asString());
+            else if (alan == QLatin1String("SISNO")) kosul = QStringLiteral("KODU=") + d.quoteLiteral(basDeger("KODU"));
+            Field& f = talep.FieldByName(alan);
+            QString secim;
+            u4listAc(tablo, kosul, anahtar, anahtar, anahtar, QString(), nullptr, f.asString(), QString(), QString(), secim);
+            if (secim.trimmed().isEmpty()) return;
+            if (talep.State() == DataSetState::Browse) talep.Edit();
+            if (alan == QLatin1String("STOKKOD")) edtcolumn_exit(alan, secim);
+            else f.setValue(secim);
+        }));
+    }
+    cxGrid1->model()->OnCellEdited = [this](Field& f) {
+        if (f.FieldName.compare(QLatin1String("STOKKOD"), Qt::CaseInsensitive) != 0) return;
+        // The typed code is in the line already: its unit from the card, then the rule as
+        // for an equal value.
+        talep.FieldByName(QStringLiteral("BIRIM"))
+            .setValue(u4DegerOku(QStringLiteral("STOK"), QStringLiteral("BIRIM"),
+                                 QStringLiteral("STOKKOD=") + Baglanti->dialect().quoteLiteral(f.asString())));
+        edtcolumn_exit(f.FieldName.toUpper(), f.value());
+    };
+    btnedit->hide();
+}
+
+void Tftalepgiris::adjustPolicy(RecordCyclePolicy& p)
+{
+    Tfmastdet2i::adjustPolicy(p);
+    // The header is no row of its own: nothing to lock, copy or find taken.
+    p.keyFields.clear();
+    p.locks = false;
+    p.revisionCopy = false;
+    p.deleter = nullptr;
+}
+
+QString Tftalepgiris::basDeger(const char* alan) const
+{
+    return talepm.FieldByName(QLatin1String(alan)).asString();
+}
+
+void Tftalepgiris::dSetNewRecord()
+{
+    Tfmastdet2i::dSetNewRecord();
+    // 1
+    talepm.FieldByName(QStringLiteral("TARIH")).setValue(session().OturumTarihi);
+    talepm.FieldByName(QStringLiteral("KARSILAMATURU")).setValue(QStringLiteral("T"));
+    QString pkodu;
+    u4PersKodu(pkodu);
+    talepm.FieldByName(QStringLiteral("TALEPEDEN")).setValue(pkodu);
+    // 2
+    talepm.FieldByName(QStringLiteral("TALEPONAY")).setValue(u4ParamOku(QStringLiteral("TALEPONAY")));
+    // 3
+    if (u4ParamOku(QStringLiteral("YETKIKODUOTM")) == QLatin1String("E"))
+        talepm.FieldByName(QStringLiteral("YETKIKODU"))
+            .setValue(u4DegerOku(QStringLiteral("KULLANH"), QStringLiteral("YETKIKODU"),
+                                 QStringLiteral("KNO=") + Baglanti->dialect().quoteLiteral(session().KullaniciKodu)));
+    // 4
+    if (talep.State() != DataSetState::Browse) talep.Cancel();
+    talep.clearRows();
+    talep.Append();
+}
+
+void Tftalepgiris::talepNewRecord()
+{
+    // Orders the lines on screen only; the save draws fresh numbers.
+    talep.FieldByName(QStringLiteral("REFNO")).setValue(u4NumaraAl(QStringLiteral("TALEPREFNO"), kTalep, QStringLiteral("REFNO")));
+    talep.FieldByName(QStringLiteral("GARANTI")).setValue(QStringLiteral("H"));
+    talep.FieldByName(QStringLiteral("KAPALI")).setValue(QStringLiteral("H"));
+}
+
+void Tftalepgiris::edtcolumn_exit(const QString& Alan, const QVariant& Deger)
+{
+    // 1
+    if (m_ic) return;
+    if (Alan.compare(QLatin1String("STOKKOD"), Qt::CaseInsensitive) != 0) return; // 2
+    if (talep.State() == DataSetState::Browse) talep.Edit();
+    Field& kod = talep.FieldByName(QStringLiteral("STOKKOD"));
+    const QString yeni = Deger.toString();
+    if (yeni != kod.asString()) {
+        // 3: the change handler checks the code; the unit comes from the card.
+        kod.setValue(yeni);
+        talep.FieldByName(QStringLiteral("BIRIM"))
+            .setValue(u4DegerOku(QStringLiteral("STOK"), QStringLiteral("BIRIM"),
+                                 QStringLiteral("STOKKOD=") + Baglanti->dialect().quoteLiteral(yeni)));
+        return;
+    }
+    // 4
+    talep.Post();
+}
+
+void Tftalepgiris::talepSTOKKODChange()
+{
+    if (m_ic) return;
+    const QString kod = talep.FieldByName(QStringLiteral("STOKKOD")).asString();
+    if (!kod.trimmed().isEmpty()) kodMevcut(QStringLiteral("STOK"), QStringLiteral("STOKKOD"), kod);
+    stokqryupd();
+    cxGrid1->view()->viewport()->update();
+}
+
+void Tftalepgiris::stokqryupd()
+{
+    Bayrak ic(m_ic);
+    satirStoklariniOku(stok, talep, QStringLiteral("STOKKOD,CINSI,USTOKKOD,URETICIKOD,OK1,OK2,OK3,OK4"));
+}
+
+void Tftalepgiris::SatirTasi(int Yon)
+{
+    Bayrak ic(m_ic);
+    refnoIleTasi(talep, Yon);
+}
+
+bool Tftalepgiris::cxGrid1DBTableView1EditKeyDown(QKeyEvent* e)
+{
+    if (Tfmastdet2i::cxGrid1DBTableView1EditKeyDown(e)) return true;
+    return cxGrid1DBTableView1KeyDown(e);
+}
+
+bool Tftalepgiris::cxGrid1DBTableView1KeyDown(QKeyEvent* e)
+{
+    if (satirTusu(*this, talep, e, [this](int yon) { SatirTasi(yon); })) return true;
+    return Tfmastdet2i::cxGrid1DBTableView1KeyDown(e);
+}
+
+void Tftalepgiris::saveQuestions()
+{
+    Tfmastdet2i::saveQuestions();
+    if (talep.State() != DataSetState::Browse) talep.Post();
+    kayitKontrolleri([this] {
+        // 1
+        if (!u4DonemKontrol(talepm.FieldByName(QStringLiteral("TARIH")).asDateTime())) Abort();
+        // 2
+        if (talep.IsEmpty()) satirReddet(QStringLiteral("Hareket girilmemiş"));
+        // 3
+        if (!u4YetkiKontrol(basDeger("YETKIKODU"), true)) Abort();
+        // 4
+        const QString kodu = basDeger("KODU");
+        const Field& stokkod = talep.FieldByName(QStringLiteral("STOKKOD"));
+        const Field& sisno = talep.FieldByName(QStringLiteral("SISNO"));
+        const Field& garanti = talep.FieldByName(QStringLiteral("GARANTI"));
+        for (int r = 0; r < talep.RecordCount(); ++r) {
+            const QString s = talep.rowValue(r, stokkod).toString();
+            if (!s.trimmed().isEmpty() && !kodMevcut(QStringLiteral("STOK"), QStringLiteral("STOKKOD"), s))
+                Abort();
+            const QString n = talep.rowValue(r, sisno).toString();
+            if (!n.trimmed().isEmpty()
+                && !kodMevcut(QStringLiteral("TEKNIKT"), QStringLiteral("SISNO"), n, QStringLiteral("KODU=:KODU"), kodu))
+                Abort();
+            const QString g = talep.rowValue(r, garanti).toString();
+            if (g != QLatin1String("H") && g != QLatin1String("E"))
+                satirReddet(QStringLiteral("Garanti için \"E\" veya \"H\"  giriniz"));
+        }
+    });
+}
+
+void Tftalepgiris::dSetBeforePost()
+{
+    Tfmastdet2i::dSetBeforePost();
+    // 5
+    Field& takip = talepm.FieldByName(QStringLiteral("TAKIPREFNO"));
+    if (takip.asString().trimmed().isEmpty()) {
+        const QString kodu = basDeger("KODU");
+        takip.setValue(u4TakipRefNo(kodu.trimmed().isEmpty() ? kTalep : kodu));
+    }
+    // 6
+    talep.DisableControls();
+    struct Ac {
+        DataSet& d;
+        ~Ac() { d.EnableControls(); }
+    } ac{talep};
+    Bayrak ic(m_ic);
+    for (int r = 1; r <= talep.RecordCount(); ++r) {
+        talep.setRecNo(r);
+        talep.Edit();
+        for (const char* a : {"KODU", "TARIH", "TALEPEDEN", "KARSILAMATURU", "TAKIPREFNO", "TALEPONAY", "OK1", "OK2",
+                              "YETKIKODU", "DEPOKOD", "DEPOKODK", "ACIKLAMA", "SISNO"})
+            talep.FieldByName(QLatin1String(a)).setValue(talepm.FieldByName(QLatin1String(a)).value());
+        Field& g = talep.FieldByName(QStringLiteral("GARANTI"));
+        g.setValue(g.asString().toUpper());
+        talep.Post();
+        u4BosAlanKontrol(talep);
+    }
+}
+
+// The header is no row of its own: its post writes the lines.
+void Tftalepgiris::KayitYaz()
+{
+    SatirlariKaydet();
+}
+
+void Tftalepgiris::SatirlariKaydet()
+{
+    if (talep.State() != DataSetState::Browse) talep.Post();
+    Database& db = *Baglanti;
+    Query ekle(db);
+    u4InsertSQLYapBag(kTalep, ekle, db);
+    for (int r = 0; r < talep.RecordCount(); ++r) {
+        for (int i = 0; i < talep.fieldCount(); ++i)
+            if (talep.field(i).isData()) ekle.bind(talep.field(i).FieldName, talep.rowValue(r, i));
+        const double refno = u4NumaraAlBag(QStringLiteral("TALEPREFNO"), kTalep, QStringLiteral("REFNO"), db);
+        ekle.bind(QStringLiteral("REFNO"), refno);
+        ekle.exec();
+        u4LogKaydet(kTalep, QStringLiteral("REFNO=") + QString::number(qint64(refno)), QString(), QStringLiteral("I"));
+    }
+}
+
+void Tftalepgiris::dSetAfterPost()
+{
+    Tfmastdet2i::dSetAfterPost();
+    // talepmAfterPost: the request is written, the form closes.
+    Baglanti->afterCommit([self = QPointer<Tftalepgiris>(this)] {
+        if (self) QMetaObject::invokeMethod(self.data(), [self] { if (self) self->close(); }, Qt::QueuedConnection);
+    });
+}
+
+void Tftalepgiris::closeEvent(QCloseEvent* e)
+{
+    Tfmastdet2i::closeEvent(e);
+    if (e->isAccepted()) {
+        if (talep.State() != DataSetState::Browse) talep.Cancel();
+        sahibiYenile(OwnerForm);
+    }
+}
+
+// --- Outputs and side commands ----------------------------------------------------------
+
+void Tftalepgiris::kartOku()
+{
+    kart.Close();
+    kart.Parameters = {{QStringLiteral("KODU"), basDeger("KODU")}};
+    kart.Open();
+}
+
+void Tftalepgiris::TalepYazdir1Click()
+{
+    kartOku();
+    PrintOwner owner{this, {{QStringLiteral("TALEP"), &talepm}, {QStringLiteral("KART"), &kart}}};
+    FormYazdir(QStringLiteral("F_TALEP"), QString(), &talep, &talepm, &kart, QStringLiteral("KODU"), basDeger("KODU"),
+               &owner, QString(), 0);
+}
+
+void Tftalepgiris::WordDokumu1Click()
+{
+    kartOku();
+    const QString mail = kart.IsEmpty() ? QString() : kart.FieldByName(QStringLiteral("EMAIL")).asString();
+    const QString takip = basDeger("TAKIPREFNO");
+    WordDokumAlSeam()(&talepm, &talep, &kart, QStringLiteral("KODU"), basDeger("KODU"), guvenliDosyaAdi(takip),
+                      QVariant(takip), 0, this, nullptr, QString(), false, mail);
+}
+
+void Tftalepgiris::ExcelDokumu1Click()
+{
+    kartOku();
+    const QString mail = kart.IsEmpty() ? QString() : kart.FieldByName(QStringLiteral("EMAIL")).asString();
+    PrintOwner owner{this, {{QStringLiteral("TALEP"), &talepm}, {QStringLiteral("KART"), &kart}}};
+    ExcelDokumAl(QStringLiteral("F_TALEPXLS"), QString(), &talep, &talepm, &kart, QStringLiteral("KODU"), basDeger("KODU"),
+                 guvenliDosyaAdi(basDeger("TAKIPREFNO")), 0, 0, &owner, mail);
+}
+
+void Tftalepgiris::CariKart1Click()
+{
+    const QString kodu = basDeger("KODU");
+    if (kodu.trimmed().isEmpty()) return;
+    const Dialect& d = Baglanti->dialect();
+    const QString ckp = u4DegerOku(QStringLiteral("KART"), QStringLiteral("CKP"), QStringLiteral("KODU=") + d.quoteLiteral(kodu));
+    carikart2AcSeam()(ckp, false, 0, false, QStringLiteral("KODU=") + d.quoteLiteral(kodu), true, QString(), QString(), this);
+}
+
+void Tftalepgiris::StokBilgi1Click()
+{
+    if (!talep.Active() || talep.IsEmpty()) return;
+    stokbilgiAcSeam()(talep.FieldByName(QStringLiteral("STOKKOD")).asString(), QString());
+}
+
+void Tftalepgiris::ExcelFormDizayni1Click()
+{
+    kartOku();
+    rapharm_maslisAc(QStringLiteral("F_TALEPXLS"), QStringLiteral("F"), &talep, &talepm, &kart, QStringLiteral("KODU"),
+                     basDeger("KODU"), this, 0, guvenliDosyaAdi(basDeger("TAKIPREFNO")), basDeger("TAKIPREFNO"), 0, false);
+}
+
+void Tftalepgiris::TalepFormDizayn1Click()
+{
+    kartOku();
+    rapharm_maslisAc(QStringLiteral("F_TALEP"), QStringLiteral("F"), &talep, &talepm, &kart, QStringLiteral("KODU"),
+                     basDeger("KODU"), this, 0, QString(), QString(), 0, false);
+}
+
+// --- Tftalepgiristek ---------------------------------------------------------------------
+
+const FormDeclaration& Tftalepgiristek::declaration()
+{
+    static const FormDeclaration d{.formClass = QStringLiteral("Tftalepgiristek"),
+                                   .table = kTalep,
+                                   .module = kModul,
+                                   .screen = QStringLiteral("1351"),
+                                   .caption = QStringLiteral("Talep Giriş")};
+    return d;
+}
+
+Tftalepgiristek::Tftalepgiristek(QWidget* parent) : TfBaseFormDBM(parent)
+{
+    applyDeclaration(*this, declaration());
+    setWindowTitle(QStringLiteral("Talep Giriş"));
+}
+
+void Tftalepgiristek::MasterShow()
+{
+    DosyaAdi = kTalep;
+    EkranKodu = QStringLiteral("1351");
+    ModulKodu = kModul;
+    TfBaseFormDBM::MasterShow();
+    if (auto* e = qobject_cast<TQDXDBComEdit5*>(u4EkranKontrolBul(GirisPaneli, QStringLiteral("YETKIKODU"))))
+        u4YetkiLookupAyarla(*e);
+    tamSayiKutulari(*this, {"REFNO", "PRJNO"});
+    btnyeni->hide();
+}
+
+void Tftalepgiristek::saveQuestions()
+{
+    TfBaseFormDBM::saveQuestions();
+    kayitKontrolleri([this] {
+        const auto metin = [this](const char* a) { return dSet.FieldByName(QLatin1String(a)).asString(); };
+        const auto sayi = [this](const char* a) { return dSet.FieldByName(QLatin1String(a)).asFloat(); };
+        // 1
+        if (metin("KARSILAMATURU") == QLatin1String("D")
+            && (metin("DEPOKOD").trimmed().isEmpty() || metin("DEPOKODK").trimmed().isEmpty()))
+            satirReddet(QStringLiteral("Depo Kodu ve Karşılanan Depo Kodu alanlarını doldurunuz."));
+        // 3
+        if (sayi("KARSILANAN") + sayi("IPTALEDILEN") > sayi("MIKTAR"))
+            satirReddet(QStringLiteral("Karşılanan ve iptal edilen miktarların toplamı sipariş miktarından fazladır"));
+        // 4
+        if (!u4ProjeNoKontrol(sayi("PRJNO"))) Abort();
+    });
+}
+
+void Tftalepgiristek::dSetBeforePost()
+{
+    TfBaseFormDBM::dSetBeforePost();
+    Field& kapali = dSet.FieldByName(QStringLiteral("KAPALI"));
+    // 2
+    if (kapali.asString().trimmed().isEmpty()) kapali.setValue(QStringLiteral("H"));
+    // 5
+    const double refno = dSet.FieldByName(QStringLiteral("REFNO")).asFloat();
+    u4LogKaydet(kTalep, QStringLiteral("REFNO='%1'").arg(qint64(refno)), QString(), QStringLiteral("U"));
+    // 6: otherwise the state stays as shown.
+    const double karsilanan = dSet.FieldByName(QStringLiteral("KARSILANAN")).asFloat();
+    const double toplam = karsilanan + dSet.FieldByName(QStringLiteral("IPTALEDILEN")).asFloat();
+    if (toplam < dSet.FieldByName(QStringLiteral("MIKTAR")).asFloat() && karsilanan > 0) kapali.setValue(QStringLiteral("K"));
+}
+
+void Tftalepgiristek::closeEvent(QCloseEvent* e)
+{
+    TfBaseFormDBM::closeEvent(e);
+    if (e->isAccepted()) sahibiYenile(OwnerForm);
+}
+
+Tftalepgiris* talepgirisAc(bool YeniKayitModu, bool SorguModu, const QString& SabitFiltre, const QString& ListeGizle,
+                           QWidget* Owner)
+{
+    return openForm<Tftalepgiris>(
+        {.sorgu = SorguModu, .yeni = YeniKayitModu, .filtre = SabitFiltre, .liste = ListeGizle, .owner = Owner},
+        [Owner](Tftalepgiris& f) { f.OwnerForm = Owner; });
+}
+
+Tftalepgiristek* talepgiristekAc(const QString& SabitFiltre, QWidget* Owner)
+{
+    Tftalepgiristek* f = openForm<Tftalepgiristek>({.filtre = SabitFiltre, .liste = QStringLiteral("1"), .owner = Owner},
+                                                    [Owner](Tftalepgiristek& f) { f.OwnerForm = Owner; });
+    if (f) f->btnyeni->hide();
+    return f;
+}
+
+void declareTalepGiris()
+{
+    declareForm(DeclaredForm{Tftalepgiris::declaration(),
+                             [](const FormOptions& o) -> QWidget* {
+                                 return talepgirisAc(o.yeni, o.sorgu, o.filtre, o.liste, o.owner);
+                             },
+                             {}});
+    declareForm(DeclaredForm{Tftalepgiristek::declaration(),
+                             [](const FormOptions& o) -> QWidget* { return talepgiristekAc(o.filtre, o.owner); }, {}});
+}
+
+} // namespace vx

@@ -1,0 +1,124 @@
+#pragma once
+#include "core/db/database.h"
+#include "orders/siphliste.h"
+#include "stockdocs/belgesahibi.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QStringList>
+
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QTabWidget;
+
+namespace vx {
+
+class QueryDataSet;
+class TalepListesi;
+
+struct TalepListeSorgusu {
+    QString sql;
+    Params params;
+};
+// The rows of the request board, newest first: every TALEP column with the account's and
+// the item's names, the remaining quantity and the state's caption (the fulfilment type by
+// its caption, its letter in KARTURU). Acik: the open requests, else the completed ones;
+// Kosul: further conditions on TALEP's columns, joined by "and" (blank ones left out);
+// Top: the row limit (0 none); Sadece: only these numbers (none: no such limit).
+TalepListeSorgusu talepListeSorgusu(bool Acik, const QStringList& Kosul, int Top, const QList<double>* Sadece = nullptr);
+// The stock balances over all depots of items and the ordered and delivered quantities of
+// the order lines made from requests, read for the rows a list has at hand: one grouped
+// pass per run of codes, never a sub-select per row. A code or number read once is kept.
+struct TalepToplamlari {
+    QHash<QString, double> bakiye;                     // STOKKOD -> balance
+    QHash<double, std::pair<double, double>> siparis; // REFNO -> ordered, delivered
+    void oku(Database& db, const QStringList& Kodlar, const QList<double>& Nolar);
+    void temizle()
+    {
+        bakiye.clear();
+        siparis.clear();
+    }
+};
+
+// The caller's filter of one account, or of one of its installed systems (blank: all).
+QString talepCagiranFiltresi(const QString& Kodu, const QString& SisNo);
+// The caption of a fulfilment type ("T" "Talep" ...), the letter itself when unknown.
+QString karsilamaTuruAdi(const QString& Tur);
+
+// "Talep Yönetim": the open or completed requests with their stock and order position;
+// approvals, cancelled quantities, outputs and the conversions of the ticked requests.
+class Tftalepyonetim : public SiphListeFormu, public BelgeSahibi {
+    Q_OBJECT
+public:
+    explicit Tftalepyonetim(QWidget* parent = nullptr);
+    ~Tftalepyonetim() override;
+
+    // Set by the opener.
+    QString SorguFiltre;
+    QString SorguTop;
+    QString CagiranFiltre;
+    const QString ModulKodu = QStringLiteral("M_TALEPYONETIM");
+
+    QToolButton *btnTalepGirisi, *btnYenile, *btnDokum, *btnGecis;
+    QComboBox* cmbFiltre;
+    QTabWidget* PageControl1;
+    QLabel* lblDurum;
+    QMenu *ppDokum, *ppGecis;
+    QAction *YaziciDokumu1, *ExcelDokumu1, *WordDokumu1;
+    QAction *TeklifOlustur1, *SiparisOlustur1, *DepoTransfer1, *DepoTeslimIrsaliye1, *DepoTeslimFatura1, *IsEmri1;
+    QAction *TalepOnay1, *CariKart1, *StokBilgi1, *IptalEkle1, *IptalSifirla1;
+
+    // The list dataset (taleplist) and the working copy of the ticked rows (talep).
+    QueryDataSet* taleplist() const;
+    QueryDataSet* talep() const { return m_talep.get(); }
+
+    void mastershow();
+    void liste_refresh();
+    // Ticks or unticks the current row.
+    void SecDegistir();
+    bool secili(double RefNo) const { return m_secili.contains(RefNo); }
+    // The ticked rows into `talep`; no when none is ticked or their fulfilment types differ.
+    bool SeciliTalepler();
+
+    void TalepGirisiClick();
+    void TalepOnay1Click();
+    // New state, cancelled and fulfilled quantities of one request; a closing asks for the
+    // receiver first. No when the receiver was not given (nothing written).
+    bool talepdurum(const QString& Kapali, double Iptal, double Karsilanan, double RefNo);
+    void IptalEkle1Click();
+    void IptalSifirla1Click();
+    void YaziciDokumu1Click();
+    void ExcelDokumu1Click();
+    void WordDokumu1Click();
+    void TeklifOlustur1Click();
+    void SiparisOlustur1Click();
+    void DepoTransfer1Click();
+    void DepoTeslimFatura1Click();
+    void DepoTeslimIrsaliye1Click();
+    void satirAc(); // double click or Enter: the single-row edit
+
+    void belgeKapandi(double ServisFisNo) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    bool satirVar() const;
+    double satirNo() const;
+    bool onayliSecim();
+    // The revision copy and an update of one request in one transaction.
+    void talepYaz(double RefNo, const QString& Set, const Params& P);
+    void stokBelgesiDoldur(QWidget* Form, const QString& Tur);
+    // The sums of the rows at hand, read as the rows are shown.
+    void toplamlar(DataSet& d);
+    std::unique_ptr<TalepListesi> m_liste;
+    std::unique_ptr<QueryDataSet> m_talep;
+    QSet<double> m_secili;
+    TalepToplamlari m_toplam;
+};
+
+// With SorguModu the query dialog first (cancelled: no board); Filtre is the caller's.
+Tftalepyonetim* talepyonetimAc(const QString& Filtre, bool SorguModu);
+
+} // namespace vx
