@@ -4,6 +4,8 @@
 #include "core/u4belgeaktar.h"
 #include "stockdocs/tests/stokbelgesi.h"
 
+#include <QToolButton>
+
 using namespace vxtest_stokbelgesi;
 
 namespace {
