@@ -102,18 +102,18 @@ StokTeklistSorgusu stokTeklistSorgusu(Database& db, const StokTeklistFiltre& f)
     QStringList secim;
     for (const Sutun& c : sutunlar(db, k)) secim << c.takma + u'.' + d.quoteIdent(c.ad);
     // The balances and reservations of the listed lines' stocks, one grouped pass each.
-    s.sql = QStringLiteral("WITH K AS (SELECT DISTINCT H.STOKKOD") + kaynak + kosul
-            + QStringLiteral("), B AS (SELECT X.STOKKOD, "
+    s.sql = QStringLiteral("WITH stoklar AS (SELECT DISTINCT H.STOKKOD") + kaynak + kosul
+            + QStringLiteral("), bakiye AS (SELECT X.STOKKOD, "
                              "COALESCE(SUM(CASE WHEN X.GC='G' THEN X.MIKTAR*X.BCARPAN END),0)"
                              "-COALESCE(SUM(CASE WHEN X.GC='C' THEN X.MIKTAR*X.BCARPAN END),0) AS XSTOKBAKIYE "
-                             "FROM STOKHAR X JOIN K ON K.STOKKOD=X.STOKKOD GROUP BY X.STOKKOD), "
-                             "R AS (SELECT Y.STOKKOD, SUM(Y.MIKTAR-COALESCE(Y.TESLIMEDILEN,0)) AS XREZERVE "
-                             "FROM SIPH Y JOIN K ON K.STOKKOD=Y.STOKKOD WHERE Y.REZERVE='E' AND Y.KAPALI<>'E' "
+                             "FROM STOKHAR X JOIN stoklar k ON k.STOKKOD=X.STOKKOD GROUP BY X.STOKKOD), "
+                             "rezerve AS (SELECT Y.STOKKOD, SUM(Y.MIKTAR-COALESCE(Y.TESLIMEDILEN,0)) AS XREZERVE "
+                             "FROM SIPH Y JOIN stoklar k ON k.STOKKOD=Y.STOKKOD WHERE Y.REZERVE='E' AND Y.KAPALI<>'E' "
                              "GROUP BY Y.STOKKOD) SELECT ")
             + secim.join(u',')
-            + QStringLiteral(", COALESCE(B.XSTOKBAKIYE,0) AS XSTOKBAKIYE, COALESCE(R.XREZERVE,0) AS XREZERVE") + kaynak
-            + QStringLiteral(" LEFT JOIN STOK S ON S.STOKKOD=H.STOKKOD LEFT JOIN B ON B.STOKKOD=H.STOKKOD "
-                             "LEFT JOIN R ON R.STOKKOD=H.STOKKOD")
+            + QStringLiteral(", COALESCE(b.XSTOKBAKIYE,0) AS XSTOKBAKIYE, COALESCE(r.XREZERVE,0) AS XREZERVE") + kaynak
+            + QStringLiteral(" LEFT JOIN STOK S ON S.STOKKOD=H.STOKKOD LEFT JOIN bakiye b ON b.STOKKOD=H.STOKKOD "
+                             "LEFT JOIN rezerve r ON r.STOKKOD=H.STOKKOD")
             + kosul + QStringLiteral(" ORDER BY H.TARIH");
     return s;
 }
