@@ -73,7 +73,7 @@ void run(benchmark::State& state, const char* engine, Call call, Bare bare)
         [engine] {
             return vx::bench::firm(engine,
                                    {"YDOSYAL", "YSAHA", "YIND", "YINDFIELD", "PARL", "NOLAR", "KUR", "STOK", "STOKPAKET",
-                                    "STOKHAR", "TEKLIF", "TEKHAR", "STKFIS", "CARIHAR"},
+                                    "STOKHAR", "TEKLIF", "TEKHAR", "STKFIS", "CARIHAR", "KART"},
                                    fill);
         },
         QDate(2024, 12, 31), call, bare);

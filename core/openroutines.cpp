@@ -214,4 +214,10 @@ Seam<IrsAnalizAcFn>& IrsAnalizAcSeam()
     return seam;
 }
 
+Seam<StokteklistAcFn>& stokteklistAcSeam()
+{
+    static Seam<StokteklistAcFn> seam("stokteklistAc");
+    return seam;
+}
+
 } // namespace vx

@@ -228,4 +228,9 @@ Seam<WordDokumAlFn>& WordDokumAlSeam();
 using IrsAnalizAcFn = void(const QString& CariKod);
 Seam<IrsAnalizAcFn>& IrsAnalizAcSeam();
 
+// The stock comparison report: source ("T" quotations, any other orders), document kind
+// ("Verilen" ...), the one document to list (0 opens the query page).
+using StokteklistAcFn = void(const QString& Kaynak, const QString& Tur, double BelgeNo);
+Seam<StokteklistAcFn>& stokteklistAcSeam();
+
 } // namespace vx

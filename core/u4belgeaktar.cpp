@@ -78,7 +78,9 @@ struct Lines {
     Step step;
     QString parent;           // the line table's column holding the source key
     bool needStockCode = false; // kind 1: lines without a product stay behind
-    bool mainOnly = false;      // kinds 2, 3: package components are rebuilt, not copied
+    // Kinds 1, 21, 22: one level, each package once as its own line, its components stay
+    // behind. Kinds 2, 3: the same, and the copy's packages are expanded again.
+    bool mainOnly = false;
     bool rateByCurrency = false; // kinds 1, 21, 22: DOVKUR from the quotation's rates
     std::function<void(Step&, double newKey)> link; // the line's columns that name the new header
 };
@@ -273,6 +275,7 @@ std::optional<Plan> Conversion::plan()
         l.step.number(invoice ? QStringLiteral("IFISNO") : QStringLiteral("FISNO"), 0);
         l.link = linkTo(invoice ? QStringLiteral("FISNO") : QStringLiteral("IFISNO"));
         l.rateByCurrency = true;
+        l.mainOnly = true;
     };
 
     // A service slip's material lines as the sale lines of its waybill or invoice.
@@ -317,6 +320,7 @@ std::optional<Plan> Conversion::plan()
         l.link = linkTo(QStringLiteral("SIPNO"));
         l.needStockCode = true;
         l.rateByCurrency = true;
+        l.mainOnly = true;
         break;
     }
     case 2:
@@ -557,8 +561,17 @@ std::optional<Plan> Conversion::plan()
         if (invoice) {
             header(QStringLiteral("TEKLIF"), QStringLiteral("FISNO"), QStringLiteral("STKFIS"), QStringLiteral("FISNO"),
                    QStringLiteral("FISNO FISTURU KODU TARIH GC MD KAPALI KAPALIFAT KAPCREFNO EVRAKNO TAKIPREFNO ITARIH "
-                                  "@TOTALS ACIKLAMA @RATES @WITHHOLDING ADRESKOD ODEMESEKLI FISACIK DEPOKOD"));
+                                  "FVADE @TOTALS ACIKLAMA @RATES @WITHHOLDING ADRESKOD ODEMESEKLI FISACIK DEPOKOD"));
             h.date({QStringLiteral("TARIH"), QStringLiteral("ITARIH")}, wd).text(QStringLiteral("MD"), QStringLiteral("M"));
+            // Due as the invoice form makes it: the account's payment term after the date, else the date.
+            const double valor =
+                m_db.scalar(QStringLiteral("SELECT VALOR FROM KART WHERE KODU=:KODU"),
+                            {{QStringLiteral("KODU"),
+                              keepTrim(sourceValue(QStringLiteral("TEKLIF"), QStringLiteral("FISNO"), QStringLiteral("KODU")))}})
+                    .toString()
+                    .trimmed()
+                    .toDouble();
+            h.date({QStringLiteral("FVADE")}, valor > 0 ? wd.addDays(qint64(valor)) : wd);
             h.text(QStringLiteral("KAPALI"), QStringLiteral("H")).text(QStringLiteral("KAPALIFAT"), QStringLiteral("H"));
             h.number(QStringLiteral("KAPCREFNO"), 0);
         } else {
@@ -571,6 +584,8 @@ std::optional<Plan> Conversion::plan()
         h.from(QStringLiteral("FISACIK"), QStringLiteral("TEKLIFACIK")).text(QStringLiteral("DEPOKOD"), depot);
         quotationRates();
         quotationLinesToStock(kind, gc, invoice);
+        // The invoice posts as its own save in the stock-document form would.
+        p.tradeAccountRow = invoice;
         break;
     }
     case 23: {

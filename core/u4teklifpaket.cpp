@@ -163,6 +163,11 @@ void u4YeniTeklifOlustur(const QStringList& TeklifNolar, const QStringList& Maha
     if (!Mahaller.isEmpty()) {
         QStringList any;
         for (int i = 0; i < Mahaller.size(); ++i) {
+            // The empty location is a line without one, empty or missing.
+            if (Mahaller[i].trimmed().isEmpty()) {
+                any << QStringLiteral("COALESCE(TRIM(MAHAL),'')=''");
+                continue;
+            }
             any << QStringLiteral("MAHAL=:M%1").arg(i);
             filter.emplace_back(QStringLiteral("M%1").arg(i), Mahaller[i]);
         }

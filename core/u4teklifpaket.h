@@ -21,7 +21,8 @@ void u4TeklifPaketAc(double FisNo);
 // Opens a new sales quotation on the quotation form with the header of UstTeklifNo and the
 // lines of the quotations TeklifNolar, in list order; the user saves it on the form.
 // Package components (REFNOK not 0) are left out: the save makes them again.
-// Mahaller keeps only the lines of those locations (MAHAL), none keeps every line; with
+// Mahaller keeps only the lines of those locations (MAHAL; an empty one takes the lines
+// without a location, empty or missing), none keeps every line; with
 // KonuAl each line takes its quotation's subject (TEKLIFKONU) as its location.
 void u4YeniTeklifOlustur(const QStringList& TeklifNolar, const QStringList& Mahaller, QWidget* Sahip, bool KonuAl,
                          double UstTeklifNo);

@@ -408,6 +408,12 @@ void Tfsiparis::MasterShow()
     ExcelDokumu1->setVisible(SiparisTuru == QLatin1String("Verilen"));
     UrunSecimi1 = addOperation(ppMenu, "Ürün Seçimi", QKeySequence(), [this] { UrunSecimi1Click(); });
     UrunSecimi1->setObjectName(QStringLiteral("UrunSecimi1"));
+    // The order's lines beside the stock balances.
+    StokKarsilastirma1 = addOperation(ppMenu, "Sipariş/Stok Karşılaştırma", QKeySequence(), [this] {
+        if (sipm.Active() && !sipm.IsEmpty())
+            stokteklistAcSeam()(QStringLiteral("S"), bas("FISTURU"), sipm.FieldByName(QStringLiteral("SIPNO")).asFloat());
+    });
+    StokKarsilastirma1->setObjectName(QStringLiteral("StokKarsilastirma1"));
     AraToplamDegisim1 = addOperation(ppMenu, "Ara Toplam Değişim", QKeySequence(), nullptr);
     AraToplamDegisim1->setObjectName(QStringLiteral("AraToplamDegisim1"));
     AraToplamDegisim1->setEnabled(false); // comes with the outputs

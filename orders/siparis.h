@@ -72,7 +72,8 @@ public:
     QWidget *tsIndirimler, *tsAciklama, *tsSevkiyat, *tsAktivite, *tsDokuman, *tsDiger;
     QToolButton *btnOnayTalebi, *btnYukari, *btnAsagi;
     QAction *HepsiniTeslimEt1, *HepsiniRezerveEt1, *SiparisTeslimat1, *VerilenSiparisOlustur1, *ExcelDokumu1,
-        *AraToplamDegisim1, *UrunSecimi1, *IrsaliyeGecis1, *FaturaGecis1, *ServisFisiGecis1, *KopyasiniOlustur1;
+        *AraToplamDegisim1, *UrunSecimi1, *IrsaliyeGecis1, *FaturaGecis1, *ServisFisiGecis1, *KopyasiniOlustur1,
+        *StokKarsilastirma1 = nullptr;
 
     void MasterShow() override;
     void TabSheet1Show() override;

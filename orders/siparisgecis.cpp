@@ -9,6 +9,7 @@
 #include "core/session.h"
 #include "core/u4belgeaktar.h"
 #include "core/u4numara.h"
+#include "core/u4servisfisi.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
 #include "orders/siparis.h"
@@ -87,73 +88,34 @@ void faturayaSatirEkle(Turetimhar& Fat, const SiparisGecisTuru& T, const GecisBa
 double siparisServisFisi(double SipNo)
 {
     Database& db = dbDeri().connection();
-    const Params sip{{QStringLiteral("SIPNO"), SipNo}};
-    const QString varOlan = QStringLiteral("SELECT MIN(AFIS) FROM ARZ WHERE SIPREFNO=:SIPNO");
-    if (const QVariant v = db.scalar(varOlan, sip); !v.isNull() && v.toDouble() > 0) return v.toDouble();
-    // The header's texts, as the order stands.
-    QString kodu, evrakno, sipalan, aciklama;
+    const QString bag = QStringLiteral("SIPREFNO");
+    if (const double var = u4ServisFisiBul(db, bag, SipNo); var > 0) return var;
+    ServisFisiBasligi b;
+    b.BagAlan = bag;
+    b.BagNo = SipNo;
+    b.EkipNo = u4ParamOku(QStringLiteral("SIPARISEKIPNO")).trimmed().toDouble();
     {
         Query q(db, QStringLiteral("SELECT KODU, EVRAKNO, SIPALAN, ACIKLAMA FROM SIPM WHERE SIPNO=:SIPNO"));
-        q.bind(sip);
+        q.bind(QStringLiteral("SIPNO"), SipNo);
         q.exec();
         if (!q.next()) return 0;
-        kodu = q.text(QStringLiteral("KODU"));
-        evrakno = q.text(QStringLiteral("EVRAKNO"));
-        sipalan = q.text(QStringLiteral("SIPALAN"));
-        aciklama = q.text(QStringLiteral("ACIKLAMA"));
+        b.Kodu = q.text(QStringLiteral("KODU"));
+        // The header's texts, as the order stands.
+        b.Bariz = QStringLiteral("Sipariş No: ") + q.text(QStringLiteral("EVRAKNO")) + u' ' + QStringLiteral("M.Temsilcisi: ")
+                  + q.text(QStringLiteral("SIPALAN")) + u' ' + QStringLiteral("Açıklama: ") + q.text(QStringLiteral("ACIKLAMA"));
     }
-    const QString bariz = (QStringLiteral("Sipariş No: ") + evrakno + u' ' + QStringLiteral("M.Temsilcisi: ") + sipalan
-                           + u' ' + QStringLiteral("Açıklama: ") + aciklama)
-                              .left(255);
-    const double ekip = std::max(0.0, u4ParamOku(QStringLiteral("SIPARISEKIPNO")).trimmed().toDouble());
-    const QString depo = u4ParamOku(QStringLiteral("STK_DEPO"));
-    const Session& s = session();
     // The slip and its lines are one transaction: an error leaves neither.
     Transaction t(db);
-    if (const QVariant v = db.scalar(varOlan, sip); !v.isNull() && v.toDouble() > 0) return v.toDouble();
-    const double afis = u4NumaraAl(QStringLiteral("AFIS"), QStringLiteral("ARZ"), QStringLiteral("AFIS"));
-    const QTime simdi = QTime::currentTime();
-    db.exec(QStringLiteral("INSERT INTO ARZ (AFIS, ATARIH, BTARIH, RTARIH, ISLAH, SAAT, AKTAR, AKTAR2, ACIL, ODENDI, "
-                           "DOVKOD, IREFNO, TOPTUTAR, FISKONTO, SISKONTO, FKDV, KDVTOP, GENTOP, GENTOPC, KODU, BARIZ, "
-                           "SIPREFNO, EKIPNO) VALUES (:AFIS, :TARIH, :TARIH, :TARIH, :ISLAH, :SAAT, '', '', 'H', 'H', "
-                           ":DOVKOD, 0, 0, 0, 0, 0, 0, 0, 0, :KODU, :BARIZ, :SIPNO, :EKIPNO)"),
-            {{QStringLiteral("AFIS"), afis},
-             {QStringLiteral("TARIH"), s.OturumTarihi},
-             {QStringLiteral("ISLAH"), u4ParamOku(QStringLiteral("ARTKOD"))},
-             {QStringLiteral("SAAT"), QDateTime(s.OturumTarihi.date(), simdi)},
-             {QStringLiteral("DOVKOD"), s.DovizKodlari[0]},
-             {QStringLiteral("KODU"), kodu},
-             {QStringLiteral("BARIZ"), bariz},
-             {QStringLiteral("SIPNO"), SipNo},
-             {QStringLiteral("EKIPNO"), ekip}});
-    struct Satir {
-        QVariant tarih, stokkod, birim, dovkod, aciklama, verilen;
-    };
-    std::vector<Satir> satirlar;
+    if (const double var = u4ServisFisiBul(db, bag, SipNo); var > 0) return var;
+    std::vector<ServisFisiSatiri> satirlar;
     {
         Query q(db, QStringLiteral("SELECT TARIH, STOKKOD, BIRIM, DOVKOD, ACIKLAMA, VERILEN FROM SIPH WHERE SIPNO=:SIPNO "
                                    "ORDER BY SIRANO, SIPHNO"));
-        q.bind(sip);
+        q.bind(QStringLiteral("SIPNO"), SipNo);
         q.exec();
         while (q.next()) satirlar.push_back({q.value(0), q.value(1), q.value(2), q.value(3), q.value(4), q.value(5)});
     }
-    for (const Satir& r : satirlar) {
-        const double refno =
-            u4NumaraAl(QStringLiteral("STOKHAR_ARZ"), QStringLiteral("STOKHAR_ARZ"), QStringLiteral("REFNO"));
-        db.exec(QStringLiteral("INSERT INTO STOKHAR_ARZ (AFIS, TARIH, REFNO, REFNOK, STOKKOD, BIRIM, DOVKOD, ACIKLAMA, "
-                               "MIKTAR, BCARPAN, DOVKUR, FIYAT, TUTAR, TUTARTL, KDV, ISKONTO, ISKONTO2, ISKONTO3, INDIRIM, "
-                               "DEPOKOD, RAFKODU, GARANTI) VALUES (:AFIS, :TARIH, :REFNO, 0, :STOKKOD, :BIRIM, :DOVKOD, "
-                               ":ACIKLAMA, :MIKTAR, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, :DEPOKOD, '', 'H')"),
-                {{QStringLiteral("AFIS"), afis},
-                 {QStringLiteral("TARIH"), r.tarih},
-                 {QStringLiteral("REFNO"), refno},
-                 {QStringLiteral("STOKKOD"), r.stokkod},
-                 {QStringLiteral("BIRIM"), r.birim},
-                 {QStringLiteral("DOVKOD"), r.dovkod},
-                 {QStringLiteral("ACIKLAMA"), r.aciklama},
-                 {QStringLiteral("MIKTAR"), r.verilen.isNull() ? QVariant(0.0) : r.verilen},
-                 {QStringLiteral("DEPOKOD"), depo}});
-    }
+    const double afis = u4ServisFisiYaz(db, b, satirlar);
     t.commit();
     return afis;
 }

@@ -3,6 +3,7 @@
 #include "framework/u4menu.h"
 #include "quotations/tanimlar.h"
 #include "quotations/teklifbirlestir.h"
+#include "quotations/stokteklist.h"
 #include "quotations/teklif.h"
 
 namespace vx {
@@ -11,6 +12,7 @@ void registerQuotationsForms()
 {
     declareTeklif();
     declareSatisTanimlari();
+    declareStokteklist();
     registerFormClass(QStringLiteral("TfTeklifBirlestir"), [] { return new TfTeklifBirlestir; });
 }
 

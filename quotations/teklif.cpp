@@ -491,7 +491,6 @@ void Tfteklif::MasterShow()
     Maliyetler1->setObjectName(QStringLiteral("Maliyetler1"));
     SipariseGecis1 = addOperation(ppMenu, "Siparişe Geçiş", QKeySequence(Qt::Key_F7), nullptr);
     SipariseGecis1->setObjectName(QStringLiteral("SipariseGecis1"));
-    SipariseGecis1->setEnabled(false); // comes with the conversions
     KalemleriSil1 = addOperation(ppMenu, "Teklif Kalemlerini Sil", QKeySequence(), [this] { KalemleriSil1Click(); });
     KalemleriSil1->setObjectName(QStringLiteral("KalemleriSil1"));
     UrunSecimi1 = addOperation(ppMenu, "Ürün Seçimi", QKeySequence(), [this] { UrunSecimi1Click(); });
@@ -502,6 +501,7 @@ void Tfteklif::MasterShow()
     YeniRevizyon1->setObjectName(QStringLiteral("YeniRevizyon1"));
     Revizyonlar1 = addOperation(ppMenu, "Revizyona Uğramış Teklifler", QKeySequence(), [this] { Revizyonlar1Click(); });
     Revizyonlar1->setObjectName(QStringLiteral("Revizyonlar1"));
+    gecisKomutlariniKur();
     if (btnDropDown->isHidden()) placeOperationsButton();
     // 9
     yetkileriUygula();

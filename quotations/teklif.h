@@ -20,6 +20,7 @@ class QToolButton;
 namespace vx {
 
 class DataGrid;
+struct TeklifGecisSonucu;
 
 // The quotation tracking board as the quotation form sees it: told which quotation was
 // written when the form it opened closes.
@@ -185,6 +186,20 @@ public:
     void UrunSecimi1Click();
     void KalemleriSil1Click();
 
+    // Conversions and builders
+    QAction *IrsaliyeGecis1 = nullptr, *FaturaGecis1 = nullptr, *ServisFisiGecis1 = nullptr, *YeniServisFisi1 = nullptr,
+            *KopyasiniOlustur1 = nullptr, *KonumaGoreAyir1 = nullptr, *OdemePlani1 = nullptr,
+            *StokKarsilastirma1 = nullptr;
+    bool SipariseGecis1Click();
+    bool IrsaliyeGecis1Click();
+    bool FaturaGecis1Click();
+    // "Servis Fişi Geçiş" (the slip there, else a new one) and "Yeni Servis Fişi" (Yeni).
+    void ServisFisi(bool Yeni);
+    void KopyasiniOlustur1Click();
+    void KonumaGoreAyir1Click();
+    void OdemePlani1Click();
+    void StokKarsilastirma1Click();
+
 protected:
     void dSetNewRecord() override; // teklifNewRecord
     void dSetBeforeEdit() override;
@@ -203,6 +218,12 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
+    void gecisKomutlariniKur();
+    // The conversions' preconditions: a saved header; a Verilen quotation's shipment block.
+    bool kayitliOlmali();
+    bool sevkEngeli();
+    void adayMesaji(const TeklifGecisSonucu& s);
+    bool belgeGecisi(bool Fatura);
     void tekharNewRecord();
     void tekharBeforePost();
     void aramaAlanlariniKur();

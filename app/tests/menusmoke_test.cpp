@@ -248,6 +248,8 @@ const Row kRows[] = {
     {"1402", Opens::Mdi, "Tfteklif", true, nullptr, nullptr, true},
     {"1410", Opens::Mdi, "Tffiyattalep", true, nullptr, nullptr, true},
     {"1406", Opens::Mdi, "TfTeklifBirlestir", false},
+    {"141912", Opens::Mdi, "Tfstokteklist", false},
+    {"141917", Opens::Mdi, "Tfstokteklist", false},
     {"1602", Opens::Mdi, "Tfcaritopluhareket", false, nullptr, nullptr, true},
     {"1603", Opens::Mdi, "Tfcariharekr", true, nullptr, nullptr, true},
     {"161101", Opens::Mdi, "Tfbanka_haraketfisi", false, nullptr, nullptr, true},

@@ -62,11 +62,11 @@ TEST_F(DocumentConversionTest, QuotationIntoOrder)
                          {"SIPACIK", src["TEKLIFACIK"]}, {"TAKIPREFNO", "C1_T"}, {"OK1", {}}, {"EVRAKNO", {}}});
         expectCopied(h, src, {"KODU", "ODEMESEKLI", "ACIKLAMA", "FKDV", "KKDV", "GENTOPC", "DOVKOD", "KDVTOP_2", "KDV4",
                               "ISKTUTAR3", "ADRESKOD", "SEVKSEKLI", "TESLIMTAR", "AMBALAJ", "TEKACIK8", "SISNO"});
-        // Every line with a product, components included, with its rate by currency.
+        // Every main line with a product, with its rate by currency; the package component stays behind.
         const QList<Row> lines = rows("SIPH", "SIPNO=:N", "SIPHNO", {{"N", sipno}});
-        ASSERT_EQ(lines.size(), 3);
-        const double sources[] = {fisno * 10 + 1, fisno * 10 + 2, fisno * 10 + 4};
-        for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(lines.size(), 2);
+        const double sources[] = {fisno * 10 + 1, fisno * 10 + 2};
+        for (int i = 0; i < 2; ++i) {
             const Row s = row("TEKHAR", "REFNO", sources[i]);
             expectValues(lines[i], {{"FISTURU", c.orderKind}, {"TARIH", workDate}, {"DOVKUR", rates()[i]},
                                     {"KAPALI", "H"}, {"DURUM", "S"}, {"KODU", "C1"}, {"SIRANO", sources[i]},
@@ -465,6 +465,10 @@ TEST_F(DocumentConversionTest, QuotationIntoInvoiceAndWaybill)
 {
     quotation(10, "Verilen", "C21");
     quotation(11, "Alınan", "C22");
+    // The invoice falls due after the account's payment term, as the invoice form sets it.
+    fill("KART", {{"KODU", "C21"}, {"VALOR", 30}});
+    fill("KART", {{"KODU", "C22"}, {"VALOR", 0}});
+    const QDateTime due[] = {workDate.addDays(30), workDate};
     const struct {
         int kind;
         double fisno;
@@ -480,18 +484,22 @@ TEST_F(DocumentConversionTest, QuotationIntoInvoiceAndWaybill)
         const Row src = row("TEKLIF", "FISNO", c.fisno);
         const Row h = row(c.header, "FISNO", no);
         expectValues(h, {{"FISTURU", c.fisturu}, {"GC", c.gc}, {"TARIH", workDate}, {"FISACIK", src["TEKLIFACIK"]},
-                         {"DEPOKOD", "D1"}, {"FVADE", {}}});
+                         {"DEPOKOD", "D1"}, {"FVADE", invoice ? QVariant(due[int(c.fisno) - 10]) : QVariant()}});
         expectCopied(h, src, {"KODU", "EVRAKNO", "TAKIPREFNO", "GENTOP", "ACIKLAMA", "KDV2", "TEVKDVTUTAR", "ADRESKOD",
                               "ODEMESEKLI", "DOVKOD"});
         if (invoice) {
             expectValues(h, {{"ITARIH", workDate}, {"MD", "M"}, {"KAPALI", "H"}, {"KAPALIFAT", "H"}, {"KAPCREFNO", 0.0}});
-            expectValues(row("CARIHAR", "FISNO", no), {{"BA", QLatin1String(c.gc) == QLatin1String("C") ? "B" : "A"},
-                                                       {"CVADE", zeroDateTime()}, {"KODU", src["KODU"]}});
+            // Posted as the invoice's own save posts it.
+            expectValues(row("CARIHAR", "FISNO", no),
+                         {{"BA", QLatin1String(c.gc) == QLatin1String("C") ? "B" : "A"}, {"KODU", src["KODU"]},
+                          {"TUTAR", src["GENTOPC"]}, {"TUTARTL", src["GENTOP"]}, {"HTARIH", workDate},
+                          {"CEVRAK", src["EVRAKNO"]}, {"ICINSI", "F"}, {"KA", "F"}, {"CVADE", due[int(c.fisno) - 10]},
+                          {"CACIKLAMA", QStringLiteral("(%1) %2").arg(c.fisturu, src["ACIKLAMA"].toString().trimmed())}});
         }
         const QList<Row> lines = rows("STOKHAR", invoice ? "FISNO=:N" : "IFISNO=:N", "REFNO", {{"N", no}});
-        ASSERT_EQ(lines.size(), 4) << "every line, components and lines without a product too";
-        const QList<double> lineRates{30.0, 35.0, 30.0, 0.0};
-        for (int i = 0; i < 4; ++i) {
+        ASSERT_EQ(lines.size(), 3) << "every main line, lines without a product too; the package component stays behind";
+        const QList<double> lineRates{30.0, 35.0, 30.0};
+        for (int i = 0; i < 3; ++i) {
             const double sourceLine = c.fisno * 10 + 1 + i;
             expectValues(lines[i], {{invoice ? "IFISNO" : "FISNO", 0.0}, {"REFNOK", 0.0}, {"FISTURU", c.fisturu},
                                     {"GC", c.gc}, {"TARIH", workDate}, {"BCARPAN", 1.0}, {"DOVKUR", lineRates[i]},

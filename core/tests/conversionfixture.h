@@ -18,7 +18,7 @@ protected:
     ConversionTest()
         : BusinessTest({"YDOSYAL", "YSAHA", "YIND", "YINDFIELD", "NOLAR", "TEKLIF", "TEKHAR", "SIPM", "SIPH", "IRSM",
                         "STKFIS", "STOKHAR", "CARIHAR", "ARZ", "ARZ_OTO", "STOKHAR_ARZ", "FIRSAT", "FIRSATH", "RECM",
-                        "RECH", "SEREGITIM", "MHFISM", "MHFISH", "STOK", "STOKPAKET"})
+                        "RECH", "SEREGITIM", "MHFISM", "MHFISH", "STOK", "STOKPAKET", "KART"})
     {
         const auto sysdef = openSysdef();
         for (const char* t : {"TEKLIF", "TEKHAR"}) {

@@ -496,6 +496,8 @@ TEST_F(ListeTest, DeliveredLayoutsRunOnTheirTables)
     EXPECT_GT(codes.take("L_SIPDET"), 1);
     // The order operations: order lines with their order's, item's and stock figures (statements of their own).
     for (const char* c : {"L_SIPDET3", "L_SIPDET4", "L_SIPDET5"}) EXPECT_GT(codes.take(c), 1) << c;
+    // The stock comparison: order or quotation lines with their header, stock card and stock figures.
+    EXPECT_GT(codes.take("L_STOKTEKLIST"), 1);
     // The money vouchers' line grids: BANKAH and CARIHAR lines with their debit and credit columns.
     for (const char* c : {"L_BANKAHFIS", "L_CARIHARTOPLU"}) EXPECT_GT(codes.take(c), 1) << c;
     // The cheque picker's rows and the cheque movement list are statements of their own.
@@ -669,7 +671,9 @@ TEST_F(ListeTest, EveryDeliveredLayoutPassesTheColumnCheck)
                                  // The order operations' lines with their computed figures.
                                  "L_SIPDET3", "L_SIPDET4", "L_SIPDET5",
                                  // The request lines, the request board and the price-request lines.
-                                 "L_TALEPGIRIS", "L_TALEPYONETIM", "L_FIYATTALEPH"};
+                                 "L_TALEPGIRIS", "L_TALEPYONETIM", "L_FIYATTALEPH",
+                                 // The stock comparison's lines with their header, card and stock figures.
+                                 "L_STOKTEKLIST"};
     vx::testing::ScriptedDialogHost dialogs;
     for (auto it = delivered.cbegin(); it != delivered.cend(); ++it) {
         SCOPED_TRACE(it.key().toStdString());

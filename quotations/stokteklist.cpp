@@ -1,0 +1,417 @@
+#include "quotations/stokteklist.h"
+
+#include "admin/raporyazdir.h"
+#include "core/dataset/dbdataset.h"
+#include "core/db/query.h"
+#include "core/dict/tabledef.h"
+#include "core/dmderi.h"
+#include "core/openroutines.h"
+#include "core/session.h"
+#include "core/u4liste.h"
+#include "core/u4yetki.h"
+#include "framework/datagrid.h"
+#include "framework/datasetmodel.h"
+#include "framework/dblookupedit.h"
+#include "framework/formseams.h"
+#include "framework/gradientbar.h"
+#include "framework/guarded.h"
+#include "framework/listcolour.h"
+#include "framework/querypanel.h"
+#include "framework/u4pencere.h"
+#include "framework/u4popup.h"
+#include "framework/unboundedits.h"
+#include "stock/stoksorguliste.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace vx {
+
+namespace {
+
+const QString kUstKod = QStringLiteral("ZZZZZZZZZZZZZZZ");
+
+struct Kaynaklar {
+    QString satir, baslik, anahtar;
+};
+
+Kaynaklar kaynaklar(const QString& Kaynak)
+{
+    if (Kaynak == QLatin1String("T")) return {QStringLiteral("TEKHAR"), QStringLiteral("TEKLIF"), QStringLiteral("FISNO")};
+    return {QStringLiteral("SIPH"), QStringLiteral("SIPM"), QStringLiteral("SIPNO")};
+}
+
+// The columns of the three tables, each name once, with their dictionary types.
+struct Sutun {
+    QString takma, ad;
+    QChar tip;
+};
+
+QList<Sutun> sutunlar(Database& db, const Kaynaklar& k)
+{
+    QList<Sutun> out;
+    QStringList adlar;
+    const std::pair<QString, QString> tablolar[] = {{k.satir, QStringLiteral("H")}, {k.baslik, QStringLiteral("M")},
+                                                    {QStringLiteral("STOK"), QStringLiteral("S")}};
+    for (const auto& [tablo, takma] : tablolar)
+        for (const FieldDef& f : readTableDef(db, tablo).fields) {
+            const QString ad = f.name.toUpper();
+            if (adlar.contains(ad)) continue;
+            adlar << ad;
+            out << Sutun{takma, f.name, f.type()};
+        }
+    return out;
+}
+
+} // namespace
+
+StokTeklistSorgusu stokTeklistSorgusu(Database& db, const StokTeklistFiltre& f)
+{
+    const Dialect& d = db.dialect();
+    const Kaynaklar k = kaynaklar(f.Kaynak);
+    StokTeklistSorgusu s;
+    QString kosul = QStringLiteral(" WHERE H.FISTURU=:TUR");
+    s.params.push_back({QStringLiteral("TUR"), f.Tur});
+    if (f.BelgeNo > 0) {
+        kosul += QStringLiteral(" AND H.") + k.anahtar + QStringLiteral("=:BELGENO");
+        s.params.push_back({QStringLiteral("BELGENO"), f.BelgeNo});
+    }
+    if (f.Tarih1.isValid()) {
+        kosul += QStringLiteral(" AND H.TARIH>=:TARIH1");
+        s.params.push_back({QStringLiteral("TARIH1"), QDateTime(f.Tarih1, QTime(0, 0))});
+    }
+    if (f.Tarih2.isValid()) {
+        // The upper date takes its whole day.
+        kosul += QStringLiteral(" AND H.TARIH<:TARIH2");
+        s.params.push_back({QStringLiteral("TARIH2"), QDateTime(f.Tarih2.addDays(1), QTime(0, 0))});
+    }
+    if (!f.Kod1.trimmed().isEmpty() || !f.Kod2.trimmed().isEmpty()) {
+        kosul += QStringLiteral(" AND M.KODU>=:KOD1 AND M.KODU<=:KOD2");
+        s.params.push_back({QStringLiteral("KOD1"), f.Kod1.trimmed()});
+        s.params.push_back({QStringLiteral("KOD2"), f.Kod2.trimmed().isEmpty() ? kUstKod : f.Kod2.trimmed()});
+    }
+    const QString kaynak = QStringLiteral(" FROM ") + k.satir + QStringLiteral(" H LEFT JOIN ") + k.baslik
+                           + QStringLiteral(" M ON M.") + k.anahtar + QStringLiteral("=H.") + k.anahtar;
+    QStringList secim;
+    for (const Sutun& c : sutunlar(db, k)) secim << c.takma + u'.' + d.quoteIdent(c.ad);
+    // The balances and reservations of the listed lines' stocks, one grouped pass each.
+    s.sql = QStringLiteral("WITH stoklar AS (SELECT DISTINCT H.STOKKOD") + kaynak + kosul
+            + QStringLiteral("), bakiye AS (SELECT X.STOKKOD, "
+                             "COALESCE(SUM(CASE WHEN X.GC='G' THEN X.MIKTAR*X.BCARPAN END),0)"
+                             "-COALESCE(SUM(CASE WHEN X.GC='C' THEN X.MIKTAR*X.BCARPAN END),0) AS XSTOKBAKIYE "
+                             "FROM STOKHAR X JOIN stoklar k ON k.STOKKOD=X.STOKKOD GROUP BY X.STOKKOD), "
+                             "rezerve AS (SELECT Y.STOKKOD, SUM(Y.MIKTAR-COALESCE(Y.TESLIMEDILEN,0)) AS XREZERVE "
+                             "FROM SIPH Y JOIN stoklar k ON k.STOKKOD=Y.STOKKOD WHERE Y.REZERVE='E' AND Y.KAPALI<>'E' "
+                             "GROUP BY Y.STOKKOD) SELECT ")
+            + secim.join(u',')
+            + QStringLiteral(", COALESCE(b.XSTOKBAKIYE,0) AS XSTOKBAKIYE, COALESCE(r.XREZERVE,0) AS XREZERVE") + kaynak
+            + QStringLiteral(" LEFT JOIN STOK S ON S.STOKKOD=H.STOKKOD LEFT JOIN bakiye b ON b.STOKKOD=H.STOKKOD "
+                             "LEFT JOIN rezerve r ON r.STOKKOD=H.STOKKOD")
+            + kosul + QStringLiteral(" ORDER BY H.TARIH");
+    return s;
+}
+
+Tfstokteklist::Tfstokteklist(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("fstokteklist"));
+    setWindowTitle(QStringLiteral("Stok Karşılaştırma Raporu"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setListColour(*this);
+
+    auto* bar = new BilgiGirisBar(this);
+    bar->setObjectName(QStringLiteral("ToolBar1"));
+    tbListe = bar->addBarButton("tbListe", QStringLiteral("Liste"), QStyle::SP_FileDialogDetailedView);
+    tbRapor1 = bar->addBarButton("tbRapor1", QStringLiteral("Rapor"), QStyle::SP_FileIcon);
+    tbRapor2 = bar->addBarButton("tbRapor2", QStringLiteral("Excel"), QStyle::SP_DialogSaveButton);
+    bar->addSeparator();
+    tbCikis = bar->addBarButton("tbCikis", QStringLiteral("Çıkış"), QStyle::SP_DialogCloseButton);
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    tsSorgu = new QWidget;
+    tsSorgu->setObjectName(QStringLiteral("tsSorgu"));
+    auto* panel = new QueryPanel(tsSorgu);
+    const auto kodlar = panel->addRange(QStringLiteral("Müşteri Kodu"), "edtKod1", "edtKod2",
+                                        {.table = QStringLiteral("KART"), .key = QStringLiteral("KODU")});
+    edtKod1 = kodlar.first;
+    edtKod2 = kodlar.second;
+    const auto tarihler = panel->addDates(QStringLiteral("Tarih"), "edtTarih1", "edtTarih2");
+    edtTarih1 = tarihler.first;
+    edtTarih2 = tarihler.second;
+    auto* sl = new QVBoxLayout(tsSorgu);
+    sl->addWidget(panel);
+    sl->addStretch();
+
+    tsListe = new QWidget;
+    tsListe->setObjectName(QStringLiteral("tsListe"));
+    cxGrid1 = new DataGrid(tsListe);
+    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
+    cxGrid1->setEditable(false);
+    lblKayitSayisi = new QLabel(tsListe);
+    lblKayitSayisi->setObjectName(QStringLiteral("lblKayitSayisi"));
+    indfields = new QComboBox(tsListe);
+    indfields->setObjectName(QStringLiteral("indfields"));
+    indfields->setMinimumWidth(180);
+    auto* ust = new QHBoxLayout;
+    ust->addWidget(new QLabel(QStringLiteral("İndex"), tsListe));
+    ust->addWidget(indfields);
+    ust->addStretch();
+    ust->addWidget(lblKayitSayisi);
+    auto* ll = new QVBoxLayout(tsListe);
+    ll->addLayout(ust);
+    ll->addWidget(cxGrid1, 1);
+
+    PageControl1->addTab(tsSorgu, QStringLiteral("Sorgu"));
+    PageControl1->addTab(tsListe, QStringLiteral("Liste"));
+    auto* ana = new QVBoxLayout(this);
+    ana->setContentsMargins(0, 0, 0, 0);
+    ana->addWidget(bar);
+    ana->addWidget(PageControl1, 1);
+
+    connect(tbListe, &QToolButton::clicked, this, guarded(this, &Tfstokteklist::tbListeClick));
+    connect(tbRapor1, &QToolButton::clicked, this, guarded(this, &Tfstokteklist::tbRapor1Click));
+    connect(tbRapor2, &QToolButton::clicked, this, guarded(this, &Tfstokteklist::tbRapor2Click));
+    connect(tbCikis, &QToolButton::clicked, this, guarded(this, &Tfstokteklist::tbCikisClick));
+    connect(indfields, &QComboBox::activated, this, guarded([this](int i) { indfieldsSelect(i); }));
+}
+
+Tfstokteklist::~Tfstokteklist()
+{
+    cxGrid1->setDataSet(nullptr);
+}
+
+bool Tfstokteklist::listede() const
+{
+    return PageControl1->currentWidget() == tsListe;
+}
+
+void Tfstokteklist::sayfalar(bool liste)
+{
+    PageControl1->setTabVisible(PageControl1->indexOf(tsSorgu), !liste);
+    PageControl1->setTabVisible(PageControl1->indexOf(tsListe), liste);
+    PageControl1->setCurrentWidget(liste ? tsListe : tsSorgu);
+    tbRapor1->setEnabled(liste);
+    tbRapor2->setEnabled(liste);
+    tbListe->setEnabled(!liste);
+    tbCikis->setText(liste ? QStringLiteral("Geri") : QStringLiteral("Çıkış"));
+    u4ResimYukle(liste ? 34 : 0, tbCikis);
+}
+
+void Tfstokteklist::mastershow()
+{
+    u4FormDiziEkle(&Tfstokteklist::staticMetaObject);
+    sayfalar(false);
+    QString baslik, sahalar;
+    m_sekil = GridDef{};
+    u4cxListeSahaYapBag(&m_sekil, nullptr, QStringLiteral("L_STOKTEKLIST"), baslik, sahalar, dbDeri().connection());
+    cxGrid1->setGridDef(m_sekil);
+    if (BelgeNo > 0) tbListeClick();
+}
+
+void Tfstokteklist::SorguAc()
+{
+    Database& db = dbDeri().connection();
+    StokTeklistFiltre f;
+    f.Kaynak = Kaynak;
+    f.Tur = Tur;
+    f.BelgeNo = BelgeNo;
+    f.Tarih1 = edtTarih1->date();
+    f.Tarih2 = edtTarih2->date();
+    f.Kod1 = edtKod1->text();
+    f.Kod2 = edtKod2->text();
+    const StokTeklistSorgusu s = stokTeklistSorgusu(db, f);
+    QueryDataSet q(&db, s.sql);
+    q.Parameters = s.params;
+    q.Unidirectional = true;
+    // The dictionary's types, so dates read as dates on every engine.
+    const Kaynaklar k = kaynaklar(Kaynak);
+    for (const Sutun& c : sutunlar(db, k)) q.addField(c.ad.toUpper(), c.tip.isNull() ? QChar(u'V') : c.tip);
+    q.addField(QStringLiteral("XSTOKBAKIYE"), u'F');
+    q.addField(QStringLiteral("XREZERVE"), u'F');
+    q.Open();
+    Data2Temp(q);
+}
+
+void Tfstokteklist::Data2Temp(QueryDataSet& q)
+{
+    cxGrid1->setDataSet(nullptr);
+    temp.Close();
+    temp.clearRows();
+    if (temp.fieldCount() == 0)
+        for (int i = 0; i < q.fieldCount(); ++i) {
+            const Field& f = q.field(i);
+            Field& t = temp.addField(f.FieldName, f.DataType, f.Size);
+            t.DisplayLabel = f.DisplayLabel;
+        }
+    for (q.First(); !q.Eof(); q.Next()) {
+        DataSet::Row r(temp.fieldCount());
+        for (int i = 0; i < q.fieldCount() && i < r.size(); ++i) r[i] = q.fieldValue(i);
+        temp.appendRow(r);
+    }
+    temp.Open();
+    sirala(QStringLiteral("STOKKOD"));
+    cxGrid1->setDataSet(&temp);
+}
+
+void Tfstokteklist::sirala(const QString& Alan)
+{
+    const Field* f = temp.FindField(Alan);
+    if (!f || temp.RecordCount() < 2) {
+        temp.First();
+        return;
+    }
+    std::vector<DataSet::Row> satirlar;
+    satirlar.reserve(temp.RecordCount());
+    for (int r = 0; r < temp.RecordCount(); ++r) {
+        DataSet::Row row(temp.fieldCount());
+        for (int i = 0; i < temp.fieldCount(); ++i) row[i] = temp.rowValue(r, i);
+        satirlar.push_back(std::move(row));
+    }
+    const int c = f->index();
+    const bool metin = f->isText();
+    std::stable_sort(satirlar.begin(), satirlar.end(), [c, metin](const DataSet::Row& a, const DataSet::Row& b) {
+        const QVariant &x = a[c], &y = b[c];
+        if (x.isNull() || y.isNull()) return x.isNull() && !y.isNull();
+        if (metin) return QString::compare(x.toString(), y.toString(), Qt::CaseInsensitive) < 0;
+        return QVariant::compare(x, y) == QPartialOrdering::Less;
+    });
+    temp.DisableControls();
+    temp.Close();
+    temp.clearRows();
+    for (const DataSet::Row& r : satirlar) temp.appendRow(r);
+    temp.Open();
+    temp.EnableControls();
+    temp.First();
+}
+
+void Tfstokteklist::indexkey_al()
+{
+    indfields->clear();
+    for (const GridColumnDef& c : cxGrid1->gridDef().columns) indfields->addItem(c.caption, c.fieldName);
+    indfields->setCurrentIndex(-1);
+}
+
+void Tfstokteklist::tbListeClick()
+{
+    // 1
+    sayfalar(true);
+    // 2-4
+    SorguAc();
+    // 5
+    indexkey_al();
+    // 6
+    lblKayitSayisi->setText(QStringLiteral("Kayıt Sayısı: ") + QString::number(temp.RecordCount()));
+    cxGrid1->setFocus();
+}
+
+void Tfstokteklist::tbCikisClick()
+{
+    if (!listede()) {
+        close();
+        return;
+    }
+    sayfalar(false);
+    // The next listing takes the query fields alone.
+    BelgeNo = 0;
+}
+
+QString Tfstokteklist::ilkAlan() const
+{
+    const QList<GridColumnDef>& c = cxGrid1->gridDef().columns;
+    return c.isEmpty() ? QString() : c.first().fieldName;
+}
+
+void Tfstokteklist::indfieldsSelect(int Index)
+{
+    const QString alan = indfields->itemData(Index).toString();
+    GridDef sekil = cxGrid1->gridDef();
+    int i = -1;
+    for (int k = 0; k < sekil.columns.size(); ++k)
+        if (sekil.columns[k].fieldName == alan) i = k;
+    if (i < 0) return;
+    sekil.columns.move(i, 0);
+    cxGrid1->setGridDef(sekil);
+    // The first column takes the theme's index colour.
+    cxGrid1->model()->setSortColumn(0);
+    sirala(alan);
+}
+
+void Tfstokteklist::tbRapor1Click()
+{
+    // 1
+    const QString alan = ilkAlan();
+    sirala(alan);
+    // 2
+    Database& db = dbDeri().connection();
+    RaporDizayni dizayn = raporDizayniOku(db, QStringLiteral("R_STOKTEKLIF_KARSILASTIR"));
+    // 4: grouped by the first column.
+    if (RaporBant* g = dizayn.bant(QStringLiteral("GroupHeader1"))) {
+        g->Kosul = alan;
+        for (RaporNesne& n : g->Nesneler)
+            if (n.Ad == QLatin1String("grup")) n.Alan = alan;
+    }
+    // 3
+    RaporYazdirIstegi r;
+    r.RaporAdi = QStringLiteral("stokteklif_karsilastir");
+    r.DizaynKodu = QStringLiteral("R_STOKTEKLIF_KARSILASTIR");
+    if (!dizayn.Bantlar.isEmpty()) r.Dizayn = dizayn;
+    r.Veriler = {{QStringLiteral("frxDBDataset1"), &temp}};
+    const auto tarih = [](const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : QString(); };
+    QString grupBaslik = alan;
+    for (const GridColumnDef& c : cxGrid1->gridDef().columns)
+        if (c.fieldName == alan) grupBaslik = c.caption;
+    r.Parametreler = {{QStringLiteral("BASTAR"), tarih(edtTarih1->date())},
+                      {QStringLiteral("BITTAR"), tarih(edtTarih2->date())},
+                      {QStringLiteral("FIRMAAD"), u4ServisAlanOku(QStringLiteral("FIRMAADI"))},
+                      {QStringLiteral("GRUP"), grupBaslik}};
+    r.Owner = this;
+    temp.First();
+    // 5
+    raporYazdirSeam()(r);
+}
+
+void Tfstokteklist::tbRapor2Click()
+{
+    if (!u4AltYetkiKontrol(QStringLiteral("M_YTK"), QStringLiteral("YTK_EXCEL"), true)) return;
+    formSeams().ExcelAktar(&temp, cxGrid1);
+}
+
+void Tfstokteklist::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape) {
+        guarded(this, &Tfstokteklist::tbCikisClick)();
+        return;
+    }
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !listede()) {
+        guarded(this, &Tfstokteklist::tbListeClick)();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+Tfstokteklist* stokteklistAc(const QString& Kaynak, const QString& Tur, double BelgeNo)
+{
+    auto* f = new Tfstokteklist;
+    f->Kaynak = Kaynak;
+    f->Tur = Tur;
+    f->BelgeNo = BelgeNo;
+    f->resize(900, 560);
+    stokRaporuGoster(*f);
+    f->mastershow();
+    return f;
+}
+
+void declareStokteklist()
+{
+    stokteklistAcSeam().install(
+        [](const QString& Kaynak, const QString& Tur, double BelgeNo) { stokteklistAc(Kaynak, Tur, BelgeNo); });
+}
+
+} // namespace vx

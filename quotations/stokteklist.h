@@ -1,0 +1,91 @@
+#pragma once
+#include "core/dataset/dataset.h"
+#include "core/db/database.h"
+#include "core/u4liste.h"
+
+#include <QDateTime>
+#include <QWidget>
+
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QTabWidget;
+class QToolButton;
+
+namespace vx {
+
+class DataGrid;
+class QueryDataSet;
+class TaComboEdit;
+class TaDateEdit;
+
+// What the stock comparison lists: the lines of orders ("S") or quotations ("T") of one
+// kind; one document, or the dates and the account range (a blank bound is left out, a
+// blank upper account "ZZZZZZZZZZZZZZZ" once the lower one is given).
+struct StokTeklistFiltre {
+    QString Kaynak, Tur;
+    double BelgeNo = 0;
+    QDate Tarih1, Tarih2;
+    QString Kod1, Kod2;
+};
+struct StokTeklistSorgusu {
+    QString sql;
+    Params params;
+};
+// Every column of the line, of its header and of its stock card (a name once, the line's
+// first), with the stock balance XSTOKBAKIYE and the reserved quantity XREZERVE of the
+// line's stock read in one grouped pass each; ordered by the line's date.
+StokTeklistSorgusu stokTeklistSorgusu(Database& db, const StokTeklistFiltre& f);
+
+// "Stok Karşılaştırma Raporu": document lines beside the stock balance and reservations.
+class Tfstokteklist : public QWidget {
+    Q_OBJECT
+public:
+    explicit Tfstokteklist(QWidget* parent = nullptr);
+    ~Tfstokteklist() override;
+
+    QString Kaynak, Tur;
+    double BelgeNo = 0;
+
+    QToolButton *tbListe, *tbRapor1, *tbRapor2, *tbCikis;
+    QTabWidget* PageControl1;
+    QWidget *tsSorgu, *tsListe;
+    TaComboEdit *edtKod1, *edtKod2;
+    TaDateEdit *edtTarih1, *edtTarih2;
+    DataGrid* cxGrid1;
+    QLabel* lblKayitSayisi;
+    QComboBox* indfields;
+    // The rows listed, in memory; the grid, the report and Excel read them.
+    DataSet temp;
+
+    void mastershow();
+    void SorguAc();
+    void Data2Temp(QueryDataSet& q);
+    void indexkey_al();
+    void tbListeClick();
+    void tbCikisClick();
+    void tbRapor1Click();
+    void tbRapor2Click();
+    void indfieldsSelect(int Index);
+    bool listede() const;
+    // The field of the grid's first column.
+    QString ilkAlan() const;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void sayfalar(bool liste);
+    // The rows of temp sorted by a field, ascending, text ignoring case.
+    void sirala(const QString& Alan);
+    GridDef m_sekil;
+};
+
+// Opens the report (source, kind, document number; a number above 0 lists that document).
+Tfstokteklist* stokteklistAc(const QString& Kaynak, const QString& Tur, double BelgeNo);
+
+// Installs stokteklistAc behind its seam.
+void declareStokteklist();
+
+} // namespace vx
