@@ -14,6 +14,7 @@
 #include "finance/masrafgiris.h"
 #include "finance/kurr.h"
 #include "finance/sormuscek.h"
+#include "finance/tahminigelirgider.h"
 #include "framework/u4menu.h"
 
 namespace vx {
@@ -33,6 +34,7 @@ void registerFinanceForms()
     declareKredi();
     declareMasrafGiris();
     declareMasrafAvans();
+    declareTahminigelirgider();
     registerFormClass(QStringLiteral("TFKURR"), [] { return new TFKURR; });
 }
 

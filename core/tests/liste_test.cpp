@@ -506,6 +506,9 @@ TEST_F(ListeTest, DeliveredLayoutsRunOnTheirTables)
     // The expense lines of a new document (MASRAFH with the code's name), the expense board and the
     // loan tracking list (statements of their own).
     for (const char* c : {"L_MASRAFGIRIS", "L_MASRAFYONETIM", "L_KRH2"}) EXPECT_GT(codes.take(c), 1) << c;
+    // The cash-flow results and the payment-plan follow-up (statements of their own).
+    for (const char* c : {"L_NAKITAKISI", "L_NAKITAKISI_HAFTA", "L_NAKITAKISI_AY", "L_ODEMEPLN2LIST"})
+        EXPECT_GT(codes.take(c), 1) << c;
     // The integration's listings lay out statements of their own over the movement tables.
     for (const char* c : {"L_MHENTCARI", "L_MHENTBANKA", "L_MHENTCEKB", "L_MHENTKKM", "L_MHENTFAT", "L_MHENTSENB"})
         EXPECT_GT(codes.take(c), 1) << c;
@@ -646,6 +649,7 @@ TEST_F(ListeTest, EveryDeliveredLayoutPassesTheColumnCheck)
                                  "L_SARFFISIDET", "L_STOKFIFO", "L_STOKKARZARAR", "L_SIPDET",
                                  "L_BANKAHFIS", "L_CARIHARTOPLU",
                                  "L_MASRAFGIRIS", "L_MASRAFYONETIM", "L_KRH2",
+                                 "L_NAKITAKISI", "L_NAKITAKISI_HAFTA", "L_NAKITAKISI_AY", "L_ODEMEPLN2LIST",
                                  "L_NUMARATORH2", "L_SAYIM", "L_RECH", "L_STOKMALIYET",
                                  "L_STOKORTSATSURE", "L_STOK_TOPLAMSATRAKAM", "L_STOK_TOPLAMSATRAKAMCARI",
                                  "L_CEKKART", "L_CEKLST",
