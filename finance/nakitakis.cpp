@@ -6,6 +6,7 @@
 #include "core/db/query.h"
 #include "core/u4sqlfonk.h"
 #include "core/u4takip.h"
+#include "finance/financeshared.h"
 
 #include <QHash>
 
@@ -16,14 +17,6 @@
 namespace vx {
 
 namespace {
-
-QDate dateOf(const QVariant& v)
-{
-    if (v.isNull()) return QDate();
-    if (v.metaType().id() == QMetaType::QDateTime) return v.toDateTime().date();
-    if (v.metaType().id() == QMetaType::QDate) return v.toDate();
-    return parseDateText(v.toString()).date();
-}
 
 QDateTime dateTimeOf(const QVariant& v)
 {
@@ -73,27 +66,35 @@ void bakiyeSatiri(Database& db, const QString& sql, const NakitAkisSorgusu& s, N
     keep(out, std::move(r));
 }
 
+// Every source statement starts with the same columns: key, date, currency, source amount,
+// account, description, account name; what follows is the source's own.
+NakitSatiri kaynakSatiri(const Query& q, NakitKaynak k, const char* kaynak, const char* anahtar)
+{
+    NakitSatiri r;
+    r.kaynak = k;
+    r.KAYNAK = QString::fromLatin1(kaynak);
+    r.anahtar = q.value(0).toDouble();
+    r.TARIH = tarihDegeri(q.value(1));
+    r.DOVKOD = q.value(2).toString();
+    r.TUTAR = q.value(3).toDouble();
+    r.KODU = q.value(4).toString();
+    r.ACIKLAMA = q.value(5).toString();
+    r.XFIRMA = q.value(6).toString();
+    if (anahtar) r.XWHERE = QString::fromLatin1(anahtar) + u'=' + number(r.anahtar);
+    return r;
+}
+
 void tahminiSatirlar(Database& db, const NakitAkisSorgusu& s, std::vector<NakitSatiri>& out)
 {
-    Query q(db, QStringLiteral("SELECT G.REFNO, G.TARIH, G.BA, G.TUTARTL, G.DOVKOD, G.TUTAR, G.KODU, G.ACIKLAMA, K.FIRMA "
+    Query q(db, QStringLiteral("SELECT G.REFNO, G.TARIH, G.DOVKOD, G.TUTAR, G.KODU, G.ACIKLAMA, K.FIRMA, G.BA, G.TUTARTL "
                                "FROM CARIHARGG G LEFT JOIN KART K ON K.KODU=G.KODU WHERE G.TARIH>=:T"));
     q.bind(QStringLiteral("T"), midnight(s.raporTarihi));
     q.exec();
     while (q.next()) {
-        NakitSatiri r;
-        r.kaynak = NakitKaynak::Tahmini;
-        r.KAYNAK = QStringLiteral("TGG");
-        r.anahtar = q.value(0).toDouble();
-        r.TARIH = dateOf(q.value(1));
-        const QString ba = q.value(2).toString().trimmed();
-        if (ba == QLatin1String("B")) r.BTUTAR = q.value(3).toDouble();
-        if (ba == QLatin1String("A")) r.ATUTAR = q.value(3).toDouble();
-        r.DOVKOD = q.value(4).toString();
-        r.TUTAR = q.value(5).toDouble();
-        r.KODU = q.value(6).toString();
-        r.ACIKLAMA = q.value(7).toString();
-        r.XFIRMA = q.value(8).toString();
-        r.XWHERE = QStringLiteral("REFNO=") + number(r.anahtar);
+        NakitSatiri r = kaynakSatiri(q, NakitKaynak::Tahmini, "TGG", "REFNO");
+        const QString ba = q.value(7).toString().trimmed();
+        if (ba == QLatin1String("B")) r.BTUTAR = q.value(8).toDouble();
+        if (ba == QLatin1String("A")) r.ATUTAR = q.value(8).toDouble();
         keep(out, std::move(r));
     }
 }
@@ -105,23 +106,17 @@ void cekSatirlar(Database& db, const NakitAkisSorgusu& s, std::vector<NakitSatir
     QStringList kosul;
     if (gelir) kosul << QStringLiteral("(C.FIRCEK='H' AND C.XDURUM IN ('PO','MP','BP','TK','TM'))");
     if (gider) kosul << QStringLiteral("(C.FIRCEK='E' AND C.XDURUM='CI')");
-    Query q(db, QStringLiteral("SELECT C.EREFNO, C.VADE, C.TUTARTL, C.DOVKOD, C.TUTAR, C.FIRCEK FROM (SELECT M.EREFNO, "
-                               "M.VADE, M.TUTARTL, M.DOVKOD, M.TUTAR, M.FIRCEK, %1 AS XDURUM FROM CEKM M "
+    // A cheque names no account nor text of its own here.
+    Query q(db, QStringLiteral("SELECT C.EREFNO, C.VADE, C.DOVKOD, C.TUTAR, '', '', '', C.TUTARTL, C.FIRCEK FROM (SELECT "
+                               "M.EREFNO, M.VADE, M.TUTARTL, M.DOVKOD, M.TUTAR, M.FIRCEK, %1 AS XDURUM FROM CEKM M "
                                "WHERE M.VADE>=:T) C WHERE %2")
                     .arg(u4CekSonHareketSql(QStringLiteral("DURUM"), QStringLiteral("M")), kosul.join(QStringLiteral(" OR "))));
     q.bind(QStringLiteral("T"), midnight(s.raporTarihi));
     q.exec();
     while (q.next()) {
-        NakitSatiri r;
-        const bool ciro = q.value(5).toString().trimmed() == QLatin1String("E");
-        r.kaynak = ciro ? NakitKaynak::CekGider : NakitKaynak::CekGelir;
-        r.KAYNAK = QStringLiteral("CEK");
-        r.anahtar = q.value(0).toDouble();
-        r.TARIH = dateOf(q.value(1));
-        (ciro ? r.BTUTAR : r.ATUTAR) = q.value(2).toDouble();
-        r.DOVKOD = q.value(3).toString();
-        r.TUTAR = q.value(4).toDouble();
-        r.XWHERE = QStringLiteral("EREFNO=") + number(r.anahtar);
+        const bool ciro = q.value(8).toString().trimmed() == QLatin1String("E");
+        NakitSatiri r = kaynakSatiri(q, ciro ? NakitKaynak::CekGider : NakitKaynak::CekGelir, "CEK", "EREFNO");
+        (ciro ? r.BTUTAR : r.ATUTAR) = q.value(7).toDouble();
         keep(out, std::move(r));
     }
 }
@@ -148,26 +143,17 @@ void faturaSatirlar(Database& db, const NakitAkisSorgusu& s, std::vector<NakitSa
     // The invoices by account, then the movements of those accounts in one read.
     QHash<QString, std::vector<Fatura>> faturalar;
     {
-        Query q(db, QStringLiteral("SELECT F.FISNO, F.FISTURU, F.FVADE, F.DOVKOD, F.GENTOPC, F.KODU, F.ACIKLAMA, K.FIRMA "
+        Query q(db, QStringLiteral("SELECT F.FISNO, F.FVADE, F.DOVKOD, F.GENTOPC, F.KODU, F.ACIKLAMA, K.FIRMA, F.FISTURU "
                                    "FROM STKFIS F LEFT JOIN KART K ON K.KODU=F.KODU")
                         + secim);
         q.bind(p);
         q.exec();
         while (q.next()) {
             Fatura f;
-            f.satis = q.value(1).toString() == QStringLiteral("Satış");
-            NakitSatiri& r = f.satir;
-            r.kaynak = f.satis ? NakitKaynak::SatisFatura : NakitKaynak::AlisFatura;
-            r.KAYNAK = QStringLiteral("FAT");
-            r.anahtar = q.value(0).toDouble();
-            r.TARIH = dateOf(q.value(2));
-            r.DOVKOD = q.value(3).toString();
-            r.TUTAR = q.value(4).toDouble();
-            r.KODU = q.value(5).toString();
-            r.ACIKLAMA = q.value(6).toString();
-            r.XFIRMA = q.value(7).toString();
-            r.XWHERE = QStringLiteral("FISNO=") + number(r.anahtar);
-            faturalar[r.KODU].push_back(std::move(f));
+            f.satis = q.value(7).toString() == QStringLiteral("Satış");
+            f.satir = kaynakSatiri(q, f.satis ? NakitKaynak::SatisFatura : NakitKaynak::AlisFatura, "FAT", "FISNO");
+            const QString kodu = f.satir.KODU;
+            faturalar[kodu].push_back(std::move(f));
         }
     }
     if (faturalar.isEmpty()) return;
@@ -210,26 +196,16 @@ void kartSlipSatirlar(Database& db, const NakitAkisSorgusu& s, std::vector<Nakit
     QStringList turler;
     if (alis) turler << QStringLiteral("'43'");
     if (satis) turler << QStringLiteral("'42'");
-    Query q(db, QStringLiteral("SELECT H.REFNO, H.VTARIH, H.TUTARTL, H.DOVKOD, H.TUTAR, M.KODU, M.ACIKLAMA, M.ISLEMTUR, "
-                               "K.FIRMA FROM KKH H JOIN KKM M ON M.REFNO=H.REFNOM LEFT JOIN KART K ON K.KODU=M.KODU "
+    Query q(db, QStringLiteral("SELECT H.REFNO, H.VTARIH, H.DOVKOD, H.TUTAR, M.KODU, M.ACIKLAMA, K.FIRMA, H.TUTARTL, "
+                               "M.ISLEMTUR FROM KKH H JOIN KKM M ON M.REFNO=H.REFNOM LEFT JOIN KART K ON K.KODU=M.KODU "
                                "WHERE H.VTARIH>=:T AND M.ISLEMTUR IN (%1)")
                     .arg(turler.join(u',')));
     q.bind(QStringLiteral("T"), midnight(s.raporTarihi));
     q.exec();
     while (q.next()) {
-        NakitSatiri r;
-        const bool alisSlip = q.value(7).toString().trimmed() == QLatin1String("43");
-        r.kaynak = alisSlip ? NakitKaynak::KkAlis : NakitKaynak::KkSatis;
-        r.KAYNAK = QStringLiteral("KKA");
-        r.anahtar = q.value(0).toDouble();
-        r.TARIH = dateOf(q.value(1));
-        (alisSlip ? r.BTUTAR : r.ATUTAR) = q.value(2).toDouble();
-        r.DOVKOD = q.value(3).toString();
-        r.TUTAR = q.value(4).toDouble();
-        r.KODU = q.value(5).toString();
-        r.ACIKLAMA = q.value(6).toString();
-        r.XFIRMA = q.value(8).toString();
-        r.XWHERE = QStringLiteral("REFNO=") + number(r.anahtar);
+        const bool alisSlip = q.value(8).toString().trimmed() == QLatin1String("43");
+        NakitSatiri r = kaynakSatiri(q, alisSlip ? NakitKaynak::KkAlis : NakitKaynak::KkSatis, "KKA", "REFNO");
+        (alisSlip ? r.BTUTAR : r.ATUTAR) = q.value(7).toDouble();
         keep(out, std::move(r));
     }
 }
@@ -237,25 +213,16 @@ void kartSlipSatirlar(Database& db, const NakitAkisSorgusu& s, std::vector<Nakit
 void krediSatirlar(Database& db, const NakitAkisSorgusu& s, std::vector<NakitSatiri>& out)
 {
     u4ParaCevirOlustur();
-    Query q(db, QStringLiteral("SELECT H.REFNO, H.VADE, H.DOVKOD, H.TAKSITTUTARI, "
-                               "paracevir(H.DOVKOD,:YEREL,:T,H.TAKSITTUTARI) AS XTL, M.BKODU, M.KREDIADI, K.FIRMA "
+    Query q(db, QStringLiteral("SELECT H.REFNO, H.VADE, H.DOVKOD, H.TAKSITTUTARI, M.BKODU, M.KREDIADI, K.FIRMA, "
+                               "paracevir(H.DOVKOD,:YEREL,:T,H.TAKSITTUTARI) AS XTL "
                                "FROM KRH H JOIN KRM M ON M.KREDIKODU=H.KREDIKODU LEFT JOIN KART K ON K.KODU=M.BKODU "
                                "WHERE COALESCE(H.ODENDI,'H')<>'E' AND H.VADE>=:T"));
     q.bind(QStringLiteral("YEREL"), s.yerelDoviz);
     q.bind(QStringLiteral("T"), midnight(s.raporTarihi));
     q.exec();
     while (q.next()) {
-        NakitSatiri r;
-        r.kaynak = NakitKaynak::Kredi;
-        r.KAYNAK = QStringLiteral("KRB");
-        r.anahtar = q.value(0).toDouble();
-        r.TARIH = dateOf(q.value(1));
-        r.DOVKOD = q.value(2).toString();
-        r.TUTAR = q.value(3).toDouble();
-        r.BTUTAR = rounded(q.value(4).toDouble(), s.ondalik);
-        r.KODU = q.value(5).toString();
-        r.ACIKLAMA = q.value(6).toString();
-        r.XFIRMA = q.value(7).toString();
+        NakitSatiri r = kaynakSatiri(q, NakitKaynak::Kredi, "KRB", nullptr);
+        r.BTUTAR = rounded(q.value(7).toDouble(), s.ondalik);
         keep(out, std::move(r));
     }
 }

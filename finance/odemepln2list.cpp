@@ -5,6 +5,7 @@
 #include "core/dmderi.h"
 #include "core/openroutines.h"
 #include "core/session.h"
+#include "finance/financeshared.h"
 #include "core/u4liste.h"
 #include "framework/datagrid.h"
 #include "framework/dblookupedit.h"
@@ -17,6 +18,7 @@
 #include <QHash>
 #include <QMenu>
 #include <QStackedWidget>
+#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -75,7 +77,10 @@ Tfodemepln2List::Tfodemepln2List(QWidget* parent)
     : StokSorguListeFormu("fodemepln2List", QStringLiteral("Tahsilat/Ödeme Takibi"), QStringLiteral("Excel"), false,
                           QStringLiteral("Çıkış"), parent)
 {
-    tbExcel->hide();
+    // The follow-up has no "Excel": the bar's action of the button goes.
+    if (auto* bar = qobject_cast<QToolBar*>(tbExcel->parentWidget()))
+        for (QAction* a : bar->actions())
+            if (bar->widgetForAction(a) == tbExcel) a->setVisible(false);
     edKodu = panel->addCode(QStringLiteral("Kodu"), "edKodu", QueryLookup{.table = QStringLiteral("KART"), .key = QStringLiteral("KODU")});
     std::tie(edTah1, edTah2) = panel->addDates(QStringLiteral("Tah.Tarihi"), "edTah1", "edTah2");
     std::tie(edVade1, edVade2) = panel->addDates(QStringLiteral("Vade"), "edVade1", "edVade2");
@@ -194,35 +199,18 @@ void Tfodemepln2List::SorguAc()
         Query q(db, takipSql(s, p));
         q.bind(p);
         q.exec();
-        sonuc.DisableControls();
-        sonuc.clearRows();
-        QList<int> sutun;
-        for (int i = 0; i < sonuc.fieldCount(); ++i) sutun << q.columnIndex(sonuc.field(i).FieldName);
         const int gecikme = sonuc.FieldByName(QStringLiteral("GECIKME")).index();
         const int tahsil = q.columnIndex(QStringLiteral("TAHSILTARIH"));
-        DataSet::Row r(sonuc.fieldCount());
-        while (q.next()) {
-            for (int i = 0; i < sonuc.fieldCount(); ++i)
-                r[i] = sutun[i] < 0 ? QVariant() : sonuc.field(i).normalize(q.value(sutun[i]));
-            const QVariant t = q.value(tahsil);
-            const QDate td = t.metaType().id() == QMetaType::QDateTime ? t.toDateTime().date()
-                                                                          : parseDateText(t.toString()).date();
+        sorguSatirlariniYukle(q, sonuc, [&](DataRow& r, Query& satir) {
+            const QDate td = tarihDegeri(satir.value(tahsil));
             r[gecikme] = td.isValid() ? QVariant(int(td.daysTo(oturum))) : QVariant();
-            sonuc.appendRow(r);
-        }
-        sonuc.EnableControls();
-        sonuc.First();
+        });
     }
     Params p;
     Query q(db, takipToplamSql(s, p));
     q.bind(p);
     q.exec();
-    toplamlar.DisableControls();
-    toplamlar.clearRows();
-    while (q.next())
-        toplamlar.appendRow({q.value(0).toDouble(), q.value(1).toString(), q.value(2).toString()});
-    toplamlar.EnableControls();
-    toplamlar.First();
+    sorguSatirlariniYukle(q, toplamlar);
     kayitSayisiGoster();
 }
 

@@ -2,6 +2,7 @@
 
 #include "admin/plainform.h"
 #include "core/session.h"
+#include "finance/financeshared.h"
 #include "finance/listwindow.h"
 #include "framework/gradientbar.h"
 #include "framework/guarded.h"
@@ -35,13 +36,6 @@ void bosSatirlar(DataSet& d)
     for (int i = 0; i < HaftalikDetay::kSatir; ++i) d.appendRow(bos);
 }
 
-QDate dateOf(const QVariant& v)
-{
-    if (v.metaType().id() == QMetaType::QDateTime) return v.toDateTime().date();
-    if (v.metaType().id() == QMetaType::QDate) return v.toDate();
-    return QDate();
-}
-
 QString kisaTarih(const QDate& d)
 {
     return d.toString(QStringLiteral("dd.MM.yyyy"));
@@ -73,7 +67,7 @@ void HaftalikDetay::doldur(const DataSet& gunluk, const QDate& tarih)
     const Field& fB = gunluk.FieldByName(QStringLiteral("BTUTAR"));
     const int n = gunluk.Active() ? gunluk.RecordCount() : 0;
     for (int i = 0; i < n; ++i) {
-        const QDate t = dateOf(gunluk.rowValue(i, fTarih));
+        const QDate t = tarihDegeri(gunluk.rowValue(i, fTarih));
         if (!t.isValid() || t < ilk || t > son) continue;
         const QString kodu = gunluk.rowValue(i, fKodu).toString(), aciklama = gunluk.rowValue(i, fAciklama).toString();
         const QString yazi = kodu.trimmed().isEmpty() ? aciklama : kodu + u' ' + aciklama;
@@ -98,7 +92,8 @@ void HaftalikDetay::doldur(const DataSet& gunluk, const QDate& tarih)
             DataRow r(kGun * 2);
             for (int g = 0; g < kGun; ++g) {
                 r[g * 2] = metin[tablo][s][g];
-                r[g * 2 + 1] = tutar[tablo][s][g];
+                // A free cell prints blank, not as a zero.
+                r[g * 2 + 1] = tutar[tablo][s][g] != 0 ? QVariant(tutar[tablo][s][g]) : QVariant();
             }
             d.appendRow(r);
         }

@@ -12,6 +12,8 @@
 #include "finance/kredik.h"
 #include "finance/masrafavans.h"
 #include "finance/masrafgiris.h"
+#include "finance/nakitakislst.h"
+#include "finance/odemepln2list.h"
 #include "finance/kurr.h"
 #include "finance/sormuscek.h"
 #include "finance/tahminigelirgider.h"
@@ -36,6 +38,16 @@ void registerFinanceForms()
     declareMasrafAvans();
     declareTahminigelirgider();
     registerFormClass(QStringLiteral("TFKURR"), [] { return new TFKURR; });
+    registerFormClass(QStringLiteral("TfNakitAkisLst"), [] {
+        auto* f = new TfNakitAkisLst;
+        f->mastershow();
+        return f;
+    });
+    registerFormClass(QStringLiteral("Tfodemepln2List"), [] {
+        auto* f = new Tfodemepln2List;
+        f->MasterShow();
+        return f;
+    });
 }
 
 } // namespace vx

@@ -81,6 +81,7 @@ TEST_F(TakipTest, TheQueryPageStartsWithItsDefaults)
     EXPECT_EQ(list->cbTahGrubu->count(), 2);
     EXPECT_EQ(list->cbTahGrubu->currentIndex(), -1);
     EXPECT_FALSE(list->tbRapor1->isEnabled());
+    EXPECT_FALSE(list->tbExcel->isVisibleTo(list));
 }
 
 TEST_F(TakipTest, EachFilterNarrowsTheOpenInstalmentsOfOpenPlans)
