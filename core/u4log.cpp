@@ -3,6 +3,7 @@
 #include "core/db/dberror.h"
 #include "core/db/query.h"
 #include "core/db/transaction.h"
+#include "core/dict/dml.h"
 #include "core/dict/tabledef.h"
 #include "core/dmderi.h"
 #include "core/session.h"
@@ -38,7 +39,7 @@ bool marked(Database& db, const QString& table)
 }
 
 bool copyRows(Database& db, const QString& table, const QString& where, const QString& relatedWhere,
-              const QString& kind, double parentRefNo, const QString& note)
+              const QString& kind, double parentRefNo, const QString& note, QDateTime at = QDateTime())
 {
     if (!marked(db, table)) return false;
     const QString linesWhere = relatedWhere.trimmed().isEmpty() ? where : relatedWhere;
@@ -48,19 +49,26 @@ bool copyRows(Database& db, const QString& table, const QString& where, const QS
     // columns are always written by this routine, never taken from the row.
     QHash<QString, QChar> baseType;
     for (const Database::ColumnInfo& c : db.columnInfo(table)) baseType.insert(c.name.toUpper(), c.type);
+    TableDef def;
+    def.name = twin;
+    const auto column = [&def](const QString& name, QChar type) {
+        FieldDef f;
+        f.name = name;
+        f.typeCode = QString(type);
+        def.fields << f;
+    };
+    for (const char* c : {"LOGREFNO", "LOGREFNOUST"}) column(QLatin1String(c), u'F');
+    column(QStringLiteral("LOGUSER"), u'V');
+    column(QStringLiteral("LOGTARIH"), u'D');
+    for (const char* c : {"LOGTIP", "LOGACIK"}) column(QLatin1String(c), u'V');
     QStringList kept;
     for (const QString& c : db.columnNames(twin)) {
         const QString name = c.toUpper();
-        if (baseType.contains(name) && !historyColumns().contains(name)) kept << name;
+        if (baseType.contains(name) && !historyColumns().contains(name)) {
+            kept << name;
+            column(name, baseType.value(name));
+        }
     }
-    QStringList cols = historyColumns(), values;
-    for (const QString& c : historyColumns()) values << u':' + c;
-    for (const QString& c : kept) {
-        cols << c;
-        values << u':' + c;
-    }
-    const QString insertSql = QStringLiteral("insert into ") + twin + QStringLiteral(" (") + cols.join(u',')
-                              + QStringLiteral(") values (") + values.join(u',') + u')';
 
     // Rows are read whole before writing, so no cursor stays open on the connection.
     QList<QHash<QString, QVariant>> rows;
@@ -77,21 +85,28 @@ bool copyRows(Database& db, const QString& table, const QString& where, const QS
 
     const bool quotation = table.compare(QLatin1String("TEKLIF"), Qt::CaseInsensitive) == 0;
     const QString counter = twin + QStringLiteral("REFNO");
-    Query ins(db, insertSql);
+    // One copy, one moment: the rows and their lines share the server's time.
+    if (!rows.isEmpty() && !at.isValid()) at = serverTime(db);
+    // The numbers drawn in one step and the rows written in runs, not one statement a row.
+    const NumberBlock numbers(counter, twin, QStringLiteral("LOGREFNO"), int(rows.size()), db);
+    QVector<dml::RowValues> values;
+    QList<double> refNos;
     for (const auto& row : rows) {
         const double refNo = u4NumaraAlBag(counter, twin, QStringLiteral("LOGREFNO"), db);
-        for (const QString& c : kept) ins.bind(c, typedValue(row.value(c), baseType.value(c)));
-        ins.bind(QStringLiteral("LOGREFNO"), refNo);
-        ins.bind(QStringLiteral("LOGREFNOUST"), parentRefNo);
-        ins.bind(QStringLiteral("LOGUSER"), session().KullaniciKodu);
-        ins.bind(QStringLiteral("LOGTARIH"), serverTime(db));
-        ins.bind(QStringLiteral("LOGTIP"), kind);
-        // A quotation's copy keeps the note of the revision it was, not the new one.
-        ins.bind(QStringLiteral("LOGACIK"), quotation ? row.value(QStringLiteral("REVACIK")).toString() : note);
-        ins.exec();
-        for (const QString& lines : lineTables)
-            copyRows(db, lines, linesWhere, QString(), kind, refNo, QString());
+        refNos << refNo;
+        dml::RowValues v;
+        v << refNo << parentRefNo << QVariant(session().KullaniciKodu) << QVariant(at) << QVariant(kind)
+          // A quotation's copy keeps the note of the revision it was, not the new one.
+          << QVariant(quotation ? row.value(QStringLiteral("REVACIK")).toString() : note);
+        for (const QString& c : kept) v << typedValue(row.value(c), baseType.value(c));
+        values << v;
     }
+    if (!values.isEmpty())
+        for (const dml::Statement& s : dml::insertRows(db.dialect(), def, values, 100, dml::maxBoundValues(db.dialect())))
+            dml::run(db, s);
+    for (const double refNo : refNos)
+        for (const QString& lines : lineTables)
+            copyRows(db, lines, linesWhere, QString(), kind, refNo, QString(), at);
 
     if (quotation && kind == QLatin1String("R"))
         db.tryExec(QStringLiteral("update TEKLIF set REVACIK=:REVACIK,MALIYETREV='E' where ") + where,

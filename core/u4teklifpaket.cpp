@@ -57,51 +57,59 @@ void u4TeklifPaketAc(double FisNo)
     Transaction tx(db);
     const TableDef tekhar = readTableDef(db, QStringLiteral("TEKHAR"));
     if (tekhar.isEmpty()) throw DbError(QStringLiteral("Tablo sözlükte tanımlı değil: TEKHAR"));
-    QList<Row> lines;
+    QHash<double, Row> lines; // by REFNO
     {
         Query q(db, QStringLiteral("select * from TEKHAR where FISNO=:FISNO order by REFNO"));
         q.bind(QStringLiteral("FISNO"), FisNo);
-        lines = readRows(q);
+        for (const Row& r : readRows(q)) lines.insert(numberOf(r, "REFNO"), r);
+    }
+    // The components of every package line, by line and component code: one statement.
+    QList<Row> parts;
+    {
+        Query q(db, QStringLiteral("select L.REFNO as VX_SATIR, P.* from TEKHAR L, STOKPAKET P where L.FISNO=:FISNO "
+                                   "and P.STOKKOD=L.STOKKOD and exists (select 1 from STOK S where S.STOKKOD=L.STOKKOD "
+                                   "and S.STOKTIPI='P') order by L.REFNO, P.ALTSTOKKOD"));
+        q.bind(QStringLiteral("FISNO"), FisNo);
+        parts = readRows(q);
+    }
+    if (parts.isEmpty()) {
+        tx.commit();
+        return;
     }
     static const char* const kept[] = {"FISTURU", "TARIH",    "BIRIM",    "DOVKOD",  "KDV",    "ISKONTO",
                                        "ISKONTO2", "ISKONTO3", "OZELKOD", "FOZELKOD", "ACIKLAMA", "MD",
                                        "KDVDAH",  "FATTAR",   "SIPTAR",   "TESLIMTAR", "ODEMETAR"};
     static const char* const unitPrices[] = {"FIYAT", "NETFIYAT", "NETFIYATD"};
     static const char* const amounts[] = {"TUTAR", "TUTARTL", "INDIRIM", "INDIRIMD", "NETTUTAR", "NETTUTARD"};
-    for (const Row& line : lines) {
-        const QVariant stokKod = line.value(QStringLiteral("STOKKOD"));
-        if (!db.scalar(QStringLiteral("select STOKKOD,STOKTIPI from STOK where STOKKOD=:STOKKOD and STOKTIPI='P'"),
-                       {{QStringLiteral("STOKKOD"), stokKod}})
-                 .isValid())
-            continue;
-        QList<Row> parts;
-        {
-            Query q(db, QStringLiteral("select * from STOKPAKET where STOKKOD=:STOKKOD order by ALTSTOKKOD"));
-            q.bind(QStringLiteral("STOKKOD"), stokKod);
-            parts = readRows(q);
+    // The numbers in one step, handed out in line and component order.
+    const NumberBlock numbers(QStringLiteral("TEKHARREFNO"), QStringLiteral("TEKHAR"), QStringLiteral("REFNO"),
+                              int(parts.size()), db);
+    QVector<dml::RowValues> rows;
+    rows.reserve(parts.size());
+    for (const Row& part : parts) {
+        const Row line = lines.value(numberOf(part, "VX_SATIR"));
+        const double share = numberOf(part, "ORAN");
+        const double partQty = numberOf(part, "MIKTAR");
+        QHash<QString, QVariant> v;
+        for (const char* c : kept) v.insert(QLatin1String(c), line.value(QLatin1String(c)));
+        v.insert(QStringLiteral("REFNO"), u4NumaraAl(QStringLiteral("TEKHARREFNO"), QStringLiteral("TEKHAR"), QStringLiteral("REFNO")));
+        v.insert(QStringLiteral("FISNO"), FisNo);
+        v.insert(QStringLiteral("REFNOK"), numberOf(line, "REFNO"));
+        v.insert(QStringLiteral("STOKKOD"), part.value(QStringLiteral("ALTSTOKKOD")));
+        v.insert(QStringLiteral("MIKTAR"), numberOf(line, "MIKTAR") * partQty);
+        // A component without a quantity has no unit price to share.
+        for (const char* c : unitPrices)
+            v.insert(QLatin1String(c), partQty == 0 ? 0.0 : numberOf(line, c) * share / partQty);
+        for (const char* c : amounts) v.insert(QLatin1String(c), numberOf(line, c) * share);
+        dml::RowValues row(tekhar.fields.size());
+        for (auto it = v.cbegin(); it != v.cend(); ++it) {
+            const int i = tekhar.indexOf(it.key());
+            if (i >= 0) row[i] = typedValue(it.value(), tekhar.fields[i].type());
         }
-        for (const Row& part : parts) {
-            const double share = numberOf(part, "ORAN");
-            const double partQty = numberOf(part, "MIKTAR");
-            QHash<QString, QVariant> v;
-            for (const char* c : kept) v.insert(QLatin1String(c), line.value(QLatin1String(c)));
-            v.insert(QStringLiteral("REFNO"), u4NumaraAl(QStringLiteral("TEKHARREFNO"), QStringLiteral("TEKHAR"), QStringLiteral("REFNO")));
-            v.insert(QStringLiteral("FISNO"), FisNo);
-            v.insert(QStringLiteral("REFNOK"), numberOf(line, "REFNO"));
-            v.insert(QStringLiteral("STOKKOD"), part.value(QStringLiteral("ALTSTOKKOD")));
-            v.insert(QStringLiteral("MIKTAR"), numberOf(line, "MIKTAR") * partQty);
-            // A component without a quantity has no unit price to share.
-            for (const char* c : unitPrices)
-                v.insert(QLatin1String(c), partQty == 0 ? 0.0 : numberOf(line, c) * share / partQty);
-            for (const char* c : amounts) v.insert(QLatin1String(c), numberOf(line, c) * share);
-            dml::RowValues row(tekhar.fields.size());
-            for (auto it = v.cbegin(); it != v.cend(); ++it) {
-                const int i = tekhar.indexOf(it.key());
-                if (i >= 0) row[i] = typedValue(it.value(), tekhar.fields[i].type());
-            }
-            dml::run(db, dml::insertRow(db.dialect(), tekhar, row));
-        }
+        rows << row;
     }
+    for (const dml::Statement& s : dml::insertRows(db.dialect(), tekhar, rows, 100, dml::maxBoundValues(db.dialect())))
+        dml::run(db, s);
     tx.commit();
 }
 

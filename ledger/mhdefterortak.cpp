@@ -3,6 +3,8 @@
 #include "admin/plainform.h"
 #include "admin/raporyazdir.h"
 #include "core/dataset/dataset.h"
+#include "core/db/query.h"
+#include "core/db/turkish.h"
 #include "core/dmderi.h"
 #include "core/session.h"
 #include "core/ui/dialoghost.h"
@@ -44,6 +46,33 @@ QDateTime defterBas(const QDate& d)
 QDateTime defterBitis(const QDate& d)
 {
     return QDateTime(d.addDays(1), QTime(0, 0));
+}
+
+DefterKodlari::DefterKodlari(Database& db)
+{
+    Query h(db, QStringLiteral("SELECT HESAPKODU, HESAPADI, ANAHESAPKODU, USTHESAPKODU FROM MHHESAPPLAN"));
+    h.setStreaming(true);
+    h.exec();
+    while (h.next()) {
+        const QString kod = h.value(0).toString();
+        m_hesaplar.insert(kod, {h.value(1).toString(), h.value(2).toString(), h.value(3).toString()});
+        m_katli.insert(turkishUpper(kod), kod);
+    }
+    Query t(db, QStringLiteral("SELECT FISNO, FISKOD FROM STKFISTIP"));
+    t.exec();
+    while (t.next()) m_fisTipleri.insert(turkishUpper(t.value(0).toString()), t.value(1).toString());
+}
+
+const DefterKodlari::Hesap* DefterKodlari::hesap(const QString& kod) const
+{
+    if (auto it = m_hesaplar.constFind(kod); it != m_hesaplar.cend()) return &*it;
+    const auto k = m_katli.constFind(turkishUpper(kod));
+    return k == m_katli.cend() ? nullptr : &*m_hesaplar.constFind(*k);
+}
+
+QString DefterKodlari::fisKod(const QString& tur) const
+{
+    return m_fisTipleri.value(turkishUpper(tur));
 }
 
 QString defterBakiyeMetni(double bakiye, const QString& borc, const QString& alacak)

@@ -15,7 +15,28 @@ namespace vx {
 
 class BilgiGirisBar;
 class DataSet;
+class Database;
 class TaDateEdit;
+
+// The chart's names and main accounts and the voucher types' names, read once for a book
+// instead of being joined to each of its lines. Codes match as the columns compare them
+// (case-insensitive).
+class DefterKodlari {
+public:
+    struct Hesap {
+        QString adi, ana, ust;
+    };
+    explicit DefterKodlari(Database& db);
+    // The chart's row of a code; null when the chart has none.
+    const Hesap* hesap(const QString& kod) const;
+    // The name of a voucher type; empty when unknown.
+    QString fisKod(const QString& tur) const;
+
+private:
+    QHash<QString, Hesap> m_hesaplar;
+    QHash<QString, QString> m_katli; // case-folded code -> code
+    QHash<QString, QString> m_fisTipleri;
+};
 
 // The books' default range: the year of the working date.
 QDate defterYilBasi();

@@ -42,25 +42,42 @@ KebirDefteri kebirDefteriOku(Database& db, const QDate& bas, const QDate& bit)
     };
     QHash<QString, std::vector<Hat>> hatlar;
     QHash<QString, std::pair<double, double>> devir;
-    Query q(db, QStringLiteral("SELECT V.ANAHESAPKODU, H.TARIH, T.FISKOD, M.EVRAKNO, M.YEVMIYENO, H.ACIKLAMA, H.BORCTL, H.BA, "
-                               "H.ALACAKTL FROM MHFISH H JOIN MHFISM M ON M.FISNO=H.FISNO "
-                               "JOIN MHHESAPPLAN V ON V.HESAPKODU=H.HESAPKODU LEFT JOIN STKFISTIP T ON T.FISNO=M.FISTURU "
-                               "WHERE M.FISTURU<>'55' AND H.TARIH < :BIT ORDER BY H.TARIH, H.REFNO"));
-    q.bind(QStringLiteral("BIT"), defterBitis(bit));
+    const DefterKodlari kodlar(db);
+    // The vouchers' heads once, not joined to each of their lines.
+    struct Fis {
+        QString fiskod, evrak;
+        QVariant yevmiye;
+    };
+    QHash<qint64, Fis> fisler;
+    {
+        Query m(db, QStringLiteral("SELECT FISNO, FISTURU, EVRAKNO, YEVMIYENO FROM MHFISM WHERE FISTURU<>'55'"));
+        m.setStreaming(true);
+        m.exec();
+        while (m.next())
+            fisler.insert(qint64(m.value(0).toDouble()), {kodlar.fisKod(m.value(1).toString()), m.value(2).toString(), m.value(3)});
+    }
+    // The last column says whether the line is carried forward (before the range).
+    Query q(db, QStringLiteral("SELECT HESAPKODU, TARIH, FISNO, ACIKLAMA, BORCTL, BA, ALACAKTL, "
+                               "CASE WHEN TARIH < :BAS THEN 1 ELSE 0 END FROM MHFISH "
+                               "WHERE TARIH < :BIT ORDER BY TARIH, REFNO"));
+    q.bind(QStringLiteral("BAS"), defterBas(bas)).bind(QStringLiteral("BIT"), defterBitis(bit));
     q.setStreaming(true);
     q.exec();
-    const QDateTime ilk = defterBas(bas);
     while (q.next()) {
-        const QString ana = q.value(0).toString();
-        const double borc = q.value(6).toDouble(), alacak = q.value(8).toDouble();
-        if (q.value(1).toDateTime() < ilk) {
+        const auto fis = fisler.constFind(qint64(q.value(2).toDouble()));
+        if (fis == fisler.cend()) continue; // no head, or an opening voucher ("55")
+        const DefterKodlari::Hesap* hesap = kodlar.hesap(q.value(0).toString());
+        if (!hesap) continue; // an account outside the chart is in no main account
+        const QString& ana = hesap->ana;
+        const double borc = q.value(4).toDouble(), alacak = q.value(6).toDouble();
+        if (q.value(7).toInt() == 1) {
             auto& d = devir[ana];
             d.first += borc;
             d.second += alacak;
             continue;
         }
-        hatlar[ana].push_back({q.value(1), q.value(4), q.value(2).toString(), q.value(3).toString(), q.value(5).toString(),
-                               borc, alacak, q.value(7).toInt()});
+        hatlar[ana].push_back({q.value(1), fis->yevmiye, fis->fiskod, fis->evrak, q.value(3).toString(), borc, alacak,
+                               q.value(5).toInt()});
     }
 
     KebirDefteri d;
@@ -113,7 +130,7 @@ KebirDefteri kebirDefteriOku(Database& db, const QDate& bas, const QDate& bit)
             else r << QVariant() << QVariant() << QVariant() << QVariant() << QVariant() << QVariant() << QVariant() << QVariant();
             r << head[0] << head[1] << head[2] << (h ? tutar(h->borc) : QString()) << (h ? tutar(h->alacak) : QString()) << bakiye
               << tot[0] << tot[1] << tot[2] << QString() << QString() << QString();
-            rows.push_back(r);
+            rows.push_back(std::move(r));
         };
         if (hs.empty()) row(nullptr, QString());
         double yuruyen = dv.first - dv.second;

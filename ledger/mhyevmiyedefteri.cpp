@@ -42,11 +42,11 @@ YevmiyeDefteri yevmiyeDefteriOku(Database& db, const YevmiyeSecim& s, const Rapo
         d.BakAlacak = bak.value(1).toDouble();
     }
 
+    const DefterKodlari kodlar(db);
     Query q(db, QStringLiteral(
-                    "SELECT H.FISNO, H.TARIH, H.SATIRNO, H.BA, H.HESAPKODU, V.HESAPADI, V.ANAHESAPKODU, V.USTHESAPKODU, "
-                    "H.ACIKLAMA, H.BORCTL, H.ALACAKTL, M.YEVMIYENO, M.EVRAKNO, T.FISKOD FROM MHFISH H "
-                    "JOIN MHFISM M ON M.FISNO=H.FISNO LEFT JOIN MHHESAPPLAN V ON V.HESAPKODU=H.HESAPKODU "
-                    "LEFT JOIN STKFISTIP T ON T.FISNO=H.FISTURU "
+                    "SELECT H.FISNO, H.TARIH, H.SATIRNO, H.BA, H.HESAPKODU, H.FISTURU, "
+                    "H.ACIKLAMA, H.BORCTL, H.ALACAKTL, M.YEVMIYENO, M.EVRAKNO FROM MHFISH H "
+                    "JOIN MHFISM M ON M.FISNO=H.FISNO "
                     "WHERE H.FISTURU<>'55' AND H.TARIH >= :BAS AND H.TARIH < :BIT "
                     "ORDER BY H.TARIH, H.FISNO, H.SATIRNO, H.REFNO"));
     q.bind(QStringLiteral("BAS"), defterBas(s.Bas)).bind(QStringLiteral("BIT"), defterBitis(s.Bit));
@@ -78,9 +78,9 @@ YevmiyeDefteri yevmiyeDefteriOku(Database& db, const YevmiyeSecim& s, const Rapo
                 out[it->second].alacak += l.alacak;
             }
         }
-        for (Satir l : fis) {
+        for (Satir& l : fis) {
             l.ana = QStringLiteral(" ");
-            out.push_back(l);
+            out.push_back(std::move(l));
         }
         for (Satir& o : out)
             if (s.UstHesap && o.ba != 0) o.hesap = QStringLiteral("  ") + o.hesap;
@@ -88,7 +88,7 @@ YevmiyeDefteri yevmiyeDefteriOku(Database& db, const YevmiyeSecim& s, const Rapo
             if (a.satirNo != b.satirNo) return a.satirNo < b.satirNo;
             return a.hesap < b.hesap;
         });
-        rows.insert(rows.end(), out.begin(), out.end());
+        rows.insert(rows.end(), std::make_move_iterator(out.begin()), std::make_move_iterator(out.end()));
         fis.clear();
     };
     while (q.next()) {
@@ -99,15 +99,17 @@ YevmiyeDefteri yevmiyeDefteriOku(Database& db, const YevmiyeSecim& s, const Rapo
         l.satirNo = q.value(2).toInt();
         l.ba = q.value(3).toInt();
         l.hesap = q.value(4).toString();
-        l.hesapAdi = q.value(5).toString();
-        l.ana = q.value(6).toString();
-        l.ust = q.value(7).toString();
-        l.aciklama = q.value(8).toString();
-        l.borc = q.value(9).toDouble();
-        l.alacak = q.value(10).toDouble();
-        l.yevmiye = q.value(11);
-        l.evrak = q.value(12).toString();
-        l.fiskod = q.value(13).toString();
+        if (const DefterKodlari::Hesap* h = kodlar.hesap(l.hesap)) {
+            l.hesapAdi = h->adi;
+            l.ana = h->ana;
+            l.ust = h->ust;
+        }
+        l.fiskod = kodlar.fisKod(q.value(5).toString());
+        l.aciklama = q.value(6).toString();
+        l.borc = q.value(7).toDouble();
+        l.alacak = q.value(8).toDouble();
+        l.yevmiye = q.value(9);
+        l.evrak = q.value(10).toString();
         fis.push_back(std::move(l));
     }
     fisBitti();
@@ -154,11 +156,14 @@ YevmiyeDefteri yevmiyeDefteriOku(Database& db, const YevmiyeSecim& s, const Rapo
             genAlacak += r.alacak;
         }
     double borc = d.BakBorc, alacak = d.BakAlacak;
+    QString madde;
     for (size_t i = 0; i < rows.size(); ++i) {
         const Satir& r = rows[i];
-        if (grupBasi[i]) hes.appendRow({r.fisno, r.tarih, r.fiskod, r.yevmiye, r.evrak});
-        const double no = r.yevmiye.toDouble();
-        const QString madde = no != 0 ? QStringLiteral("Madde No : %1").arg(qint64(no)) : QString();
+        if (grupBasi[i]) {
+            hes.appendRow({r.fisno, r.tarih, r.fiskod, r.yevmiye, r.evrak});
+            const double no = r.yevmiye.toDouble();
+            madde = no != 0 ? QStringLiteral("Madde No : %1").arg(qint64(no)) : QString();
+        }
         f.appendRow({r.hesap, r.hesapAdi, r.aciklama, r.fisno, r.satirNo, r.ust, r.borc, r.alacak, r.ana, r.tarih, r.fiskod,
                      r.yevmiye, r.evrak, madde, sayfalar[i] + ilkSayfa - 1, borc, alacak, i == 0 ? genBorc : borc,
                      i == 0 ? genAlacak : alacak});

@@ -11,6 +11,7 @@
 #include "framework/datagrid.h"
 #include "framework/datasetmodel.h"
 #include "framework/formseams.h"
+#include "framework/gradientbar.h"
 #include "framework/guarded.h"
 #include "framework/listcolour.h"
 #include "framework/listpage.h"
@@ -64,6 +65,7 @@ TfTeklifStokSecim::TfTeklifStokSecim(QWidget* parent) : QDialog(parent), stok(nu
 
     auto* arac = new QWidget(this);
     arac->setObjectName(QStringLiteral("ToolBar1"));
+    paintGradientUnder(*arac);
     auto* aracKutu = new QHBoxLayout(arac);
     aracKutu->setContentsMargins(2, 2, 2, 2);
     const auto dugme = [&](QPushButton*& b, const char* ad, const char* yazi) {
@@ -207,7 +209,18 @@ void TfTeklifStokSecim::FormShow()
         cxGrid1->groupBy(QStringLiteral("SGRUP1"));
         GruplariAc(false);
     }
-    const int n = stok.knownRecordCount();
+    // The count: known from the list, else the sum of the groups' counts, else counted.
+    qint64 n = stok.knownRecordCount();
+    if (n < 0 && !cxGrid1->groupField().isEmpty()) {
+        n = 0;
+        for (const GroupModel::Group& g : cxGrid1->groupModel()->groups()) {
+            if (g.count < 0) {
+                n = -1;
+                break;
+            }
+            n += g.count;
+        }
+    }
     lblKayitSayisi->setText(QStringLiteral("Kayıt Sayısı : ") + QString::number(n >= 0 ? n : stok.RecordCount()));
 }
 

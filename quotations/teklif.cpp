@@ -785,7 +785,8 @@ void Tfteklif::SatirlariKaydet()
             row[refno] = ilk + r;
             satirlar << row;
         }
-        for (const auto& s : dml::insertRows(db.dialect(), def, satirlar)) dml::run(db, s);
+        for (const auto& s : dml::insertRows(db.dialect(), def, satirlar, 100, dml::maxBoundValues(db.dialect())))
+            dml::run(db, s);
     }
     u4TeklifPaketAc(fisno);
 }
@@ -1033,7 +1034,9 @@ void Tfteklif::saveQuestions()
         evrakTekrari(QStringLiteral("Aynı evrak no revizyonlar arasında mevcut"));
     // 8
     const bool kodZorunlu = u4ParamOku(QStringLiteral("TEKSTKODNOTNULL")) == QLatin1String("E");
-    QStringList bakilan;
+    // The cards of the lines' codes in one go; a code not found as typed is checked alone.
+    const QSet<QString> kartlar = kartiVarOlanlar();
+    QSet<QString> bakilan;
     QList<double> projeler;
     for (int r = 0; r < tekhar.RecordCount(); ++r) {
         const QString kod = tekhar.rowValue(r, tekhar.FieldByName(QStringLiteral("STOKKOD"))).toString().trimmed();
@@ -1041,10 +1044,12 @@ void Tfteklif::saveQuestions()
             if (kodZorunlu) reddet(QStringLiteral("Kalemlerde stok kodu girilmemiş satır var"));
         } else if (!bakilan.contains(kod)) {
             bakilan << kod;
-            QString sonuc;
-            u4KodKontrol(QStringLiteral("STOK"), QStringLiteral("STOKKOD"), QString(), QString(), QString(),
-                         QStringLiteral("0"), kod, sonuc);
-            if (sonuc == QLatin1String("0")) reddet(QString());
+            if (!kartlar.contains(kod)) {
+                QString sonuc;
+                u4KodKontrol(QStringLiteral("STOK"), QStringLiteral("STOKKOD"), QString(), QString(), QString(),
+                             QStringLiteral("0"), kod, sonuc);
+                if (sonuc == QLatin1String("0")) reddet(QString());
+            }
         }
         const double prj = tekhar.rowValue(r, tekhar.FieldByName(QStringLiteral("PRJNO"))).toDouble();
         if (!projeler.contains(prj)) {
@@ -1056,6 +1061,32 @@ void Tfteklif::saveQuestions()
     if (bas("FISTURU") == kVerilen
         && !u4RiskKontrol(QStringLiteral("T"), bas("KODU"), m.FieldByName(QStringLiteral("GENTOP")).asFloat()))
         reddet(QString());
+}
+
+QSet<QString> Tfteklif::kartiVarOlanlar() const
+{
+    QStringList kodlar;
+    const Field& sk = tekhar.FieldByName(QStringLiteral("STOKKOD"));
+    for (int r = 0; r < tekhar.RecordCount(); ++r) {
+        const QString k = tekhar.rowValue(r, sk).toString().trimmed();
+        if (!k.isEmpty()) kodlar << k;
+    }
+    kodlar.removeDuplicates();
+    QSet<QString> var;
+    for (int i = 0; i < kodlar.size(); i += 500) {
+        const QStringList parca = kodlar.mid(i, 500);
+        QStringList adlar;
+        Params p;
+        for (int j = 0; j < parca.size(); ++j) {
+            adlar << QStringLiteral(":K%1").arg(j);
+            p.emplace_back(QStringLiteral("K%1").arg(j), parca[j]);
+        }
+        Query q(*Baglanti, QStringLiteral("select STOKKOD from STOK where STOKKOD in (") + adlar.join(u',') + u')');
+        q.bind(p);
+        q.exec();
+        while (q.next()) var << q.text(QStringLiteral("STOKKOD"));
+    }
+    return var;
 }
 
 void Tfteklif::evrakTekrari(const QString& Metin)
@@ -1097,6 +1128,18 @@ void Tfteklif::dSetBeforePost()
     yaz("DETROWH", cxGrid1->view()->verticalHeader()->defaultSectionSize());
     yaz("AKTAR", QString());
     yaz("AKTAR2", QString());
+    // The header row is written next; a failure there rolls the save back before its after-post.
+    m_baslikYaziliyor = true;
+    Baglanti->onRollback([this] {
+        if (!m_baslikYaziliyor) return;
+        m_baslikYaziliyor = false;
+        teklifPostError();
+    });
+}
+
+void Tfteklif::teklifPostError()
+{
+    u4Uyari(QStringLiteral("Master fiş kaydınız işlenemedi"));
 }
 
 void Tfteklif::satirZenginlestir()
@@ -1200,6 +1243,7 @@ void Tfteklif::dipFiyatKontrol()
 
 void Tfteklif::dSetAfterPost()
 {
+    m_baslikYaziliyor = false;
     Tfmastdet2i::dSetAfterPost();
     const double fisno = teklif.FieldByName(QStringLiteral("FISNO")).asFloat();
     if (YeniKayitModu || !SabitFiltre.trimmed().isEmpty()) SonFisNo = fisno;

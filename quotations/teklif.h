@@ -7,6 +7,7 @@
 #include "quotations/teklifhesap.h"
 
 #include <QDateTime>
+#include <QSet>
 #include <QStringList>
 
 #include <functional>
@@ -189,6 +190,8 @@ protected:
     void dSetBeforeEdit() override;
     void dSetBeforePost() override;
     void dSetAfterPost() override;
+    // A database error while the header row is written.
+    void teklifPostError();
     void dSetAfterCancel() override;
     void dSetBeforeDelete() override;
     void dSetAfterDelete() override;
@@ -213,6 +216,8 @@ private:
     bool kayitVarmi() const;
     // A repeated document number: refused, or asked under TEKEVRTEKRAR.
     void evrakTekrari(const QString& Metin);
+    // The lines' stock codes that have a card under exactly that code.
+    QSet<QString> kartiVarOlanlar() const;
     void satirKurallariniKur();
     void baslikKurallariniKur();
     // An approval step: from state Gerekli (else the refusal Hata) to Yeni, the mail, the message.
@@ -227,6 +232,7 @@ private:
     bool m_hazir = false;
     bool m_belgeSil = false;
     bool m_evrakYaziliyor = false;
+    bool m_baslikYaziliyor = false; // between the save's steps and the header row written
     QStringList m_aramaAnahtari;
 };
 

@@ -170,20 +170,28 @@ void Tfteklif::satirKurallariniKur()
 
 void Tfteklif::baslikKurallariniKur()
 {
-    for (const Takip& t : takipler())
-        if (auto* k = qobject_cast<QCheckBox*>(baslikKontrolu(QLatin1String(t.alan)))) {
-            const QString alan = QLatin1String(t.alan);
-            connect(k, &QCheckBox::clicked, this, guarded([this, alan] { TakipDurumAyarla(alan); }));
-        }
-    if (auto* k = qobject_cast<QCheckBox*>(baslikKontrolu(QStringLiteral("BAYIYONL"))))
-        connect(k, &QCheckBox::clicked, this, guarded([this] { DBChkBoxBayiYonlClick(); }));
-    if (auto* k = qobject_cast<QCheckBox*>(baslikKontrolu(QStringLiteral("COKLUADRES"))))
-        connect(k, &QCheckBox::clicked, this, guarded([this] { DBChkBoxCokluAdresClick(); }));
+    // A click: the box's new value goes into the field before its rule reads it.
+    const auto tiklaninca = [this](const QString& alan, std::function<void()> kural) {
+        if (auto* k = qobject_cast<QCheckBox*>(baslikKontrolu(alan)))
+            connect(k, &QCheckBox::clicked, this, guarded([this, kural] {
+                        if (yaziliyor(teklif)) teklif.UpdateRecord();
+                        kural();
+                    }));
+    };
+    for (const Takip& t : takipler()) {
+        const QString alan = QLatin1String(t.alan);
+        tiklaninca(alan, [this, alan] { TakipDurumAyarla(alan); });
+    }
+    tiklaninca(QStringLiteral("BAYIYONL"), [this] { DBChkBoxBayiYonlClick(); });
+    tiklaninca(QStringLiteral("COKLUADRES"), [this] { DBChkBoxCokluAdresClick(); });
     if (auto* e = qobject_cast<TQDXDBComEdit5*>(baslikKontrolu(QStringLiteral("GORUSULEN"))))
         e->OnExit = [this] { YetkiliOnExit(); };
     for (int i = 1; i <= 8; ++i)
-        if (auto* e = qobject_cast<TQDXDBComEdit5*>(baslikKontrolu(QStringLiteral("TEKACIK%1").arg(i))))
+        if (auto* e = qobject_cast<TQDXDBComEdit5*>(baslikKontrolu(QStringLiteral("TEKACIK%1").arg(i)))) {
             e->OnClickButton = [this, i] { BitBtnClick(i); };
+            // A free text: the list only helps, nothing typed is checked against it.
+            e->OnExit = nullptr;
+        }
 }
 
 // --- The grid's rule ---------------------------------------------------------------------

@@ -330,7 +330,8 @@ void DataSet::appendRow(const Row& r)
     MemoryRows* m = memoryRows();
     if (!m) fail(QStringLiteral("Kayıtlar bellekte değil"));
     Row row = r;
-    row.resize(int(m_fields.size()));
+    // Resizing a shared row copies every value: only a row of another width is resized.
+    if (row.size() != qsizetype(m_fields.size())) row.resize(int(m_fields.size()));
     m->append(row);
     if (Active()) {
         m_eof = false;

@@ -123,6 +123,11 @@ QVector<Statement> insertRows(const Dialect& d, const TableDef& t, const QVector
     return out;
 }
 
+int maxBoundValues(const Dialect& d)
+{
+    return d.engine() == Engine::PostgreSQL ? 20000 : 900;
+}
+
 Statement updateRow(const Dialect& d, const TableDef& t, const RowValues& old, const RowValues& values)
 {
     Statement s;

@@ -32,6 +32,9 @@ Statement insertRow(const Dialect& d, const TableDef& t, const RowValues& values
 // that leave out the same fields, of at most `maxRows` rows and `maxParams` values.
 QVector<Statement> insertRows(const Dialect& d, const TableDef& t, const QVector<RowValues>& rows, int maxRows = 100,
                               int maxParams = 900);
+// The most values one statement of the engine should bind: PostgreSQL takes many more than
+// the 900 kept for SQLite, so a run of rows needs fewer round trips there.
+int maxBoundValues(const Dialect& d);
 // The update of the fields that differ between `old` and `values`, found by the key
 // values of `old`; empty when nothing differs.
 Statement updateRow(const Dialect& d, const TableDef& t, const RowValues& old, const RowValues& values);

@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -109,6 +110,26 @@ TEST_F(StokSecim, TheListShowsEveryCardGroupedWithItsCountAndTheOrdersLayout)
     TfTeklifStokSecim t;
     t.FormShow();
     EXPECT_EQ(t.ListeKodu, "L_STOKTEKLIF");
+}
+
+TEST_F(StokSecim, TheToolBarIsPaintedInTheThemesGradient)
+{
+    TemaRenk& t = session().TemaRenkleri;
+    t.BILGIGIRIS1 = 0x0000FF; // COLORREF red
+    t.BILGIGIRIS2 = 0xFF0000; // blue
+    TfTeklifStokSecim p;
+    p.resize(900, 600);
+    p.FormShow();
+    p.show();
+    QApplication::processEvents();
+    auto* bar = p.findChild<QWidget*>("ToolBar1");
+    ASSERT_TRUE(bar);
+    const QImage img = bar->grab().toImage();
+    const auto yakin = [](const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 30;
+    };
+    EXPECT_TRUE(yakin(img.pixelColor(0, 0), Qt::red)) << img.pixelColor(0, 0).name().toStdString();
+    EXPECT_TRUE(yakin(img.pixelColor(img.width() - 1, 0), Qt::blue)) << img.pixelColor(img.width() - 1, 0).name().toStdString();
 }
 
 TEST_F(StokSecim, ACodeTypedTwiceKeepsTheLastQuantityAndNoTableIsMade)

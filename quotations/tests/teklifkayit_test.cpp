@@ -128,6 +128,21 @@ TEST_F(TeklifKayit, EachRefusalOfTheSaveShowsItsTextInOrderAndWritesNothing)
              param("STK_DIPFIYAT_KO", "");
              db().exec("update STOK set DIPFIYAT=0 where STOKKOD='S1'");
          }},
+        // Every rule passed; the database refuses the header row itself.
+        {"header row refused by the database",
+         [&] {
+             param("TEKEVRTEKRAR", "E");
+             teklif(701, "Verilen", "AYNI");
+             db().exec("create unique index UX_TEKLIF_EVRAKNO on TEKLIF (EVRAKNO)");
+             form->teklif.FieldByName("EVRAKNO").setValue("AYNI");
+             dialogs.answer(mrYes);
+         },
+         {"Aynı evrak no mevcut, devam edilsin mi?", "Master fiş kaydınız işlenemedi", bitti},
+         [&] {
+             db().exec("drop index UX_TEKLIF_EVRAKNO");
+             param("TEKEVRTEKRAR", "");
+             db().exec("delete from TEKLIF where FISNO=701");
+         }},
     };
     for (const Durum& d : durumlar) {
         SCOPED_TRACE(d.ad);

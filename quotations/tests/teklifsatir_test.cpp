@@ -1,14 +1,21 @@
 // Typing a quotation's lines: the grid's rules, the lookups, the stock texts, removing all
 // lines, and the merge screen; on the engine of the run.
+#include "core/openroutines.h"
 #include "core/u4genel.h"
 #include "core/ui/dialoghost.h"
 #include "framework/datagrid.h"
 #include "framework/datasetmodel.h"
+#include "framework/dblookupedit.h"
+#include "framework/u4ekranyap.h"
 #include "framework/u4listac.h"
+#include "orders/teklifstoksecim.h"
 #include "quotations/teklifbirlestir.h"
 #include "quotations/tests/teklifdeneme.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QFocusEvent>
+#include <QPushButton>
 
 using namespace vx;
 using vx::testing::day;
@@ -185,6 +192,193 @@ TEST_F(TeklifSatir, DeletingAllLinesStoresTheTotalsOfTheEmptyQuotation)
     EXPECT_EQ(rows("select TOPTUTAR,ARATUTAR,KDVTOP,GENTOP from TEKLIF where FISNO=700"), QStringList{"0|0|0|0"});
     EXPECT_TRUE(form->tekhar.IsEmpty());
     EXPECT_EQ(count("YKILIT"), 0);
+}
+
+// --- Commands and header rules ----------------------------------------------------------------
+
+TEST_F(TeklifSatir, TheProductPickerAddsALinePerQuantityInGroupOrderAndCikisAddsNone)
+{
+    param("TEKHARSTOKACIK", "STOKDETAY");
+    db().exec("update STOK set SGRUP1='B' where STOKKOD='S1'");
+    db().exec("update STOK set SGRUP1='A', BIRIM='KOLI' where STOKKOD='S2'");
+    const struct {
+        const char* ad;
+        bool aktar;
+        QStringList eklenen; // STOKKOD|MIKTAR|BIRIM|STOKACIK
+    } durumlar[] = {
+        {"Çıkış", false, {}},
+        {"Aktar", true, {"S2|3|KOLI|Uzun somun", "S1|1.5|ADET|"}},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        ac();
+        duzenle();
+        const QStringList once = satirlar("STOKKOD,MIKTAR,BIRIM,STOKACIK");
+        dialogs.onModal("TfTeklifStokSecim", [&] {
+            fTeklifStokSecim->MiktarYaz("S1", 1.5);
+            fTeklifStokSecim->MiktarYaz("PK", 0); // no line
+            fTeklifStokSecim->MiktarYaz("S2", 5);
+            fTeklifStokSecim->MiktarYaz("S2", 3); // the last quantity counts
+            (d.aktar ? fTeklifStokSecim->btnAktar : fTeklifStokSecim->btnCikis)->click();
+            return fTeklifStokSecim->result();
+        });
+        ASSERT_TRUE(form->UrunSecimi1->isEnabled());
+        form->UrunSecimi1->trigger();
+        EXPECT_EQ(satirlar("STOKKOD,MIKTAR,BIRIM,STOKACIK"), once + d.eklenen) << dialogs.texts().join(" | ").toStdString();
+        form->btnpost->click();
+        ASSERT_EQ(form->lastSave(), RecordCycle::Result::Done) << dialogs.texts().join(" | ").toStdString();
+        // What lands: the old lines and the picked ones, in line order.
+        QStringList yazilan = QStringList{"S1|10|ADET", "PK|1|ADET", "S2|2|ADET"};
+        for (const QString& e : d.eklenen) yazilan << e.section(u'|', 0, 2);
+        EXPECT_EQ(rows("select STOKKOD,MIKTAR,BIRIM from TEKHAR where FISNO=700 and REFNOK=0 order by REFNO"), yazilan);
+        delete form.data();
+    }
+}
+
+TEST_F(TeklifSatir, TheStockPricePickNeedsItsRightAndTakesTheChosenSalesPrice)
+{
+    fiyat(51, "C1", "S", "ADET", 42, "D");
+    fiyat(52, "C1", "A", "ADET", 11, "TL");
+    insert("YETKIH", {{"KNO", "7"}, {"MODUL", "M_STOK_KARTLARI"}, {"YETKIKODU", "STOK_SFIYAT"}, {"YETKI", "H"}});
+    QStringList istenen;
+    QString cevap;
+    auto liste = klasikListeSeam().scoped([&](const ListeAcIstegi& r, Database&, QString& sonuc) {
+        istenen << r.Table + u'|' + r.Filter + u'|' + r.KeyField + u'|' + r.ReturnFields;
+        sonuc = cevap;
+        return !cevap.isEmpty();
+    });
+    const struct {
+        const char* ad;
+        bool hakYok;
+        const char* cevap;
+        int listeler;          // lists opened
+        QString fiyat, dovkod; // the line after the pick
+        QStringList mesajlar;
+    } durumlar[] = {
+        {"without the right", true, "51", 0, "50", "TL", {"Bu bölüm için yetkiniz yok"}},
+        {"nothing chosen", false, "", 1, "50", "TL", {}},
+        {"a sales price chosen", false, "51", 1, "42", "D", {}},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        istenen.clear();
+        cevap = QString::fromLatin1(d.cevap);
+        ac();
+        duzenle();
+        ASSERT_TRUE(form->tekhar.Locate("STOKKOD", "S2"));
+        dialogs.clear();
+        // The user without the right works on the same form.
+        if (d.hakYok) scope.user("7");
+        form->StokFiyatBilgi1->trigger();
+        scope.user("99");
+        EXPECT_EQ(istenen.size(), d.listeler);
+        if (d.listeler) {
+            EXPECT_EQ(istenen[0], "STOKF|STOKKOD='S2' and FCINS='S'|KODU|STOKFNO");
+        }
+        EXPECT_EQ(sat("FIYAT"), d.fiyat);
+        EXPECT_EQ(sat("DOVKOD"), d.dovkod);
+        // The grid's rule for the price: the line's amount follows.
+        EXPECT_DOUBLE_EQ(form->tekhar.FieldByName("TUTAR").asFloat(), 2 * sat("FIYAT").toDouble());
+        EXPECT_EQ(dialogs.texts().filter("yetkiniz"), d.mesajlar);
+        form->btncancel->click();
+        delete form.data();
+    }
+}
+
+TEST_F(TeklifSatir, TheFreeTextButtonsListTheirFamilyAndPutTheChosenTextIntoTheHeader)
+{
+    QStringList istenen;
+    QString cevap;
+    auto liste = klasikListeSeam().scoped([&](const ListeAcIstegi& r, Database&, QString& sonuc) {
+        istenen << r.Table + u'|' + r.Filter + u'|' + r.ReturnFields;
+        sonuc = cevap;
+        return !cevap.isEmpty();
+    });
+    ac();
+    if (form->teklif.State() == DataSetState::Edit) form->btncancel->click();
+    ASSERT_EQ(form->teklif.State(), DataSetState::Browse);
+    const struct {
+        int no;
+        const char* cevap;
+        const char* sonra; // the field afterwards
+    } durumlar[] = {{1, "Teslim fabrikadan", "Teslim fabrikadan"}, {8, "", ""}, {8, "Fiyatlara KDV dahil değildir", "Fiyatlara KDV dahil değildir"}};
+    for (const auto& d : durumlar) {
+        const QString alan = QStringLiteral("TEKACIK%1").arg(d.no);
+        SCOPED_TRACE(alan.toStdString() + " " + d.cevap);
+        auto* e = qobject_cast<TQDXDBComEdit5*>(u4EkranKontrolBul(form->tsDiger, alan));
+        ASSERT_TRUE(e);
+        istenen.clear();
+        cevap = QString::fromUtf8(d.cevap);
+        e->button()->click();
+        EXPECT_EQ(istenen, QStringList{"OKOD|FALAN='" + alan + "'|ACIKLAMA"});
+        EXPECT_EQ(form->teklif.FieldByName(alan).asString(), QString::fromUtf8(d.sonra));
+        // A text of his own is no code: leaving the edit checks nothing.
+        dialogs.clear();
+        QFocusEvent cikis(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(e, &cikis);
+        EXPECT_EQ(dialogs.texts(), QStringList());
+    }
+    EXPECT_EQ(form->teklif.State(), DataSetState::Edit);
+    form->btnpost->click();
+    ASSERT_EQ(form->lastSave(), RecordCycle::Result::Done) << dialogs.texts().join(" | ").toStdString();
+    EXPECT_EQ(rows("select TEKACIK1,TEKACIK8 from TEKLIF where FISNO=700"),
+              QStringList{"Teslim fabrikadan|Fiyatlara KDV dahil değildir"});
+}
+
+TEST_F(TeklifSatir, ClickedHeaderBoxesApplyTheirRulesAndAnUnknownContactOffersANewCard)
+{
+    insert("KART", {{"KODU", "Y1"}, {"FIRMA", "Ali Veli"}, {"USTKODU", "C1"}, {"CKP", "Y"}});
+    insert("KART", {{"KODU", "Y9"}, {"FIRMA", "Başka"}, {"USTKODU", "C9"}, {"CKP", "Y"}});
+    QStringList acilan;
+    auto kart = carikart2AcSeam().scoped([&](const QString& tip, bool, int yeni, bool, const QString&, bool,
+                                             const QString& kod, const QString& ust, QWidget* sahip) {
+        acilan << QStringLiteral("%1 %2 %3 %4 %5").arg(tip).arg(yeni).arg(kod, ust, sahip == form.data() ? "form" : "other");
+    });
+    ac();
+    duzenle();
+    // Dealer routing
+    auto* bayi = qobject_cast<QCheckBox*>(u4EkranKontrolBul(form->tsSevkiyat, "BAYIYONL"));
+    QWidget* bayiKodu = u4EkranKontrolBul(form->tsSevkiyat, "BAYIKODU");
+    ASSERT_TRUE(bayi && bayiKodu);
+    EXPECT_FALSE(bayiKodu->isEnabled());
+    bayi->click();
+    EXPECT_EQ(form->teklif.FieldByName("BAYIYONL").asString(), "E");
+    EXPECT_TRUE(bayiKodu->isEnabled());
+    bayi->click();
+    EXPECT_FALSE(bayiKodu->isEnabled());
+    // A follow-up box clicked: the others go off at once.
+    auto* kabul = qobject_cast<QCheckBox*>(u4EkranKontrolBul(form->GirisPaneli, "TEKKABUL"));
+    ASSERT_TRUE(kabul);
+    ASSERT_EQ(form->teklif.FieldByName("TAKIPTE").asString(), "E");
+    kabul->click();
+    EXPECT_EQ(form->teklif.FieldByName("TEKKABUL").asString(), "E");
+    EXPECT_EQ(form->teklif.FieldByName("TAKIPTE").asString(), "H");
+
+    // The contact: one of the account's passes; another's or an unknown code offers a new card.
+    auto* yetkili = qobject_cast<TQDXDBComEdit5*>(u4EkranKontrolBul(form->GirisPaneli, "GORUSULEN"));
+    ASSERT_TRUE(yetkili);
+    const struct {
+        const char* kod;
+        int cevap; // -1: no question
+        QStringList acilan;
+    } durumlar[] = {
+        {"Y1", -1, {}},
+        {"Y9", mrNo, {}},
+        {"YENI", mrYes, {"Y 1 YENI C1 form"}},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.kod);
+        acilan.clear();
+        dialogs.clear();
+        if (d.cevap >= 0) dialogs.answer(d.cevap);
+        yetkili->setText(QString::fromLatin1(d.kod));
+        QFocusEvent cikis(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(yetkili, &cikis);
+        EXPECT_EQ(dialogs.texts(), d.cevap >= 0 ? QStringList{QString::fromLatin1(d.kod) + "\r\n\r\nKod bulunamadı. Yeni Kayıt?"}
+                                                : QStringList());
+        EXPECT_EQ(acilan, d.acilan);
+        EXPECT_EQ(form->teklif.FieldByName("GORUSULEN").asString(), d.kod);
+    }
 }
 
 // --- Merge -----------------------------------------------------------------------------------------
