@@ -40,7 +40,7 @@ void fill(vx::Database& db)
     const bool pg = db.engine() == vx::Engine::PostgreSQL;
     // Day offsets as the engine adds them to a timestamp.
     const auto dayPlus = [pg](const QString& days) {
-        return pg ? QStringLiteral("(:D + (%1) * INTERVAL '1 day')").arg(days)
+        return pg ? QStringLiteral("(CAST(:D AS TIMESTAMP) + (%1) * INTERVAL '1 day')").arg(days)
                   : QStringLiteral("datetime(:D, '+' || (%1) || ' days')").arg(days);
     };
     vx::Transaction t(db);
