@@ -23,8 +23,11 @@
 #include "finance/kreditakibi.h"
 #include "finance/masrafavans.h"
 #include "finance/masrafyonetim.h"
+#include "finance/nakitakislst.h"
+#include "finance/odemepln2list.h"
 #include "finance/registerforms.h"
 #include "finance/sormuscek.h"
+#include "finance/tahminigelirgider.h"
 #include "framework/formregistry.h"
 #include "framework/kisayolmenu.h"
 #include "framework/menu.h"
@@ -470,11 +473,13 @@ std::vector<MenuCode> buildMenuCodes()
         declared("161501"),
         declared("161502"),
         declared("161503"),
-        waiting("161701", "M_ODEMEPLN_TAKIP", "odemepln2ListAc: flag 0"),
+        runForm("161701", "M_ODEMEPLN_TAKIP", "Tfodemepln2List", [] { odemepln2ListAc(); }),
         declared("161702"),
-        waiting("161901", "M_NAKIT_AKISLST", "NakitAkisLstAc()"),
-        waiting("161903", "M_TAHMINI_GELIRGIDER", "tahminigelirgiderAc: kind \"A\", query dialog first"),
-        waiting("161904", "M_TAHMINI_GELIRGIDER_B", "tahminigelirgiderAc: kind \"B\", query dialog first"),
+        runForm("161901", "M_NAKIT_AKISLST", "TfNakitAkisLst", [] { NakitAkisLstAc(); }),
+        runForm("161903", "M_TAHMINI_GELIRGIDER", "Tftahminigelirgider",
+                [] { tahminigelirgiderAc(true, false, QString(), QStringLiteral("A")); }),
+        runForm("161904", "M_TAHMINI_GELIRGIDER_B", "Tftahminigelirgider",
+                [] { tahminigelirgiderAc(true, false, QString(), QStringLiteral("B")); }),
         waiting("162101", "M_YONETICI_KONSOLU", "yonetici_konsoluAc()"),
         report("162102", "R_CARI_KARTLIS", "M_CARI_KARTLIS"),
         report("162103", "R_CARI_KONTROL", "M_CARI_KONTROL"),

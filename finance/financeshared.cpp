@@ -4,6 +4,8 @@
 #include "core/params.h"
 #include "core/session.h"
 #include "core/db/database.h"
+#include "core/db/query.h"
+#include "core/db/dialect.h"
 #include "core/u4genel.h"
 #include "core/u4yetki.h"
 #include "core/dataset/dataset.h"
@@ -121,6 +123,30 @@ void addNameColumns(DataSet& d, Database& db, int firmaWidth, bool project, std:
         }
         if (more) more(row);
     };
+}
+
+QDate tarihDegeri(const QVariant& v)
+{
+    if (v.isNull()) return QDate();
+    if (v.metaType().id() == QMetaType::QDateTime) return v.toDateTime().date();
+    if (v.metaType().id() == QMetaType::QDate) return v.toDate();
+    return parseDateText(v.toString()).date();
+}
+
+void sorguSatirlariniYukle(Query& q, DataSet& d, const std::function<void(DataRow&, Query&)>& each)
+{
+    d.DisableControls();
+    d.clearRows();
+    QList<int> sutun;
+    for (int i = 0; i < d.fieldCount(); ++i) sutun << q.columnIndex(d.field(i).FieldName);
+    DataRow r(d.fieldCount());
+    while (q.next()) {
+        for (int i = 0; i < d.fieldCount(); ++i) r[i] = sutun[i] < 0 ? QVariant() : d.field(i).normalize(q.value(sutun[i]));
+        if (each) each(r, q);
+        d.appendRow(r);
+    }
+    d.EnableControls();
+    d.First();
 }
 
 } // namespace vx

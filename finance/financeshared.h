@@ -1,4 +1,7 @@
 #pragma once
+#include "core/dataset/rowstore.h"
+
+#include <QDate>
 #include <QString>
 
 #include <functional>
@@ -9,6 +12,7 @@ namespace vx {
 class DataSet;
 class Database;
 class TfBaseFormDBM;
+class Query;
 
 // Conditions joined with " and ", blank ones left out.
 QString joinConditions(const QString& a, const QString& b);
@@ -24,6 +28,14 @@ QString firstAuthorityCode();
 // A must-exist code check (u4KodKontrol mode "0"): a blank code passes, a missing one is
 // offered as a new record and refused with a silent abort.
 void requireExistingCode(const QString& Table, const QString& Field, const QString& Code);
+
+// The day of a date as either engine returns it (a date-time or its text); invalid for none.
+QDate tarihDegeri(const QVariant& v);
+
+// Replaces the dataset's rows with those of an executed query, each field from the column of
+// its name (null where the query has none); `each` may adjust a row before it goes in. The
+// dataset ends on its first row.
+void sorguSatirlariniYukle(Query& q, DataSet& d, const std::function<void(DataRow&, Query&)>& each = {});
 
 // A ledger account that must exist in the chart of accounts and be a posting account.
 void checkLedgerAccount(const QString& HesapKodu);

@@ -12,8 +12,11 @@
 #include "finance/kredik.h"
 #include "finance/masrafavans.h"
 #include "finance/masrafgiris.h"
+#include "finance/nakitakislst.h"
+#include "finance/odemepln2list.h"
 #include "finance/kurr.h"
 #include "finance/sormuscek.h"
+#include "finance/tahminigelirgider.h"
 #include "framework/u4menu.h"
 
 namespace vx {
@@ -33,7 +36,18 @@ void registerFinanceForms()
     declareKredi();
     declareMasrafGiris();
     declareMasrafAvans();
+    declareTahminigelirgider();
     registerFormClass(QStringLiteral("TFKURR"), [] { return new TFKURR; });
+    registerFormClass(QStringLiteral("TfNakitAkisLst"), [] {
+        auto* f = new TfNakitAkisLst;
+        f->mastershow();
+        return f;
+    });
+    registerFormClass(QStringLiteral("Tfodemepln2List"), [] {
+        auto* f = new Tfodemepln2List;
+        f->MasterShow();
+        return f;
+    });
 }
 
 } // namespace vx

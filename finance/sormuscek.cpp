@@ -1,4 +1,5 @@
 #include "finance/sormuscek.h"
+#include "finance/financeshared.h"
 
 #include "admin/plainform.h"
 #include "admin/raporyazdir.h"
@@ -277,18 +278,7 @@ void Tfsormusceklst::sorguac()
     Query q(dbDeri().connection(), cekHareketSorgusu(s, p));
     q.bind(p);
     q.exec();
-    sonuc.DisableControls();
-    sonuc.clearRows();
-    QList<int> sutun;
-    for (int i = 0; i < sonuc.fieldCount(); ++i) sutun << q.columnIndex(sonuc.field(i).FieldName);
-    DataSet::Row r(sonuc.fieldCount());
-    while (q.next()) {
-        for (int i = 0; i < sonuc.fieldCount(); ++i)
-            r[i] = sutun[i] < 0 ? QVariant() : sonuc.field(i).normalize(q.value(sutun[i]));
-        sonuc.appendRow(r);
-    }
-    sonuc.EnableControls();
-    sonuc.First();
+    sorguSatirlariniYukle(q, sonuc);
     kayitSayisiGoster();
 }
 

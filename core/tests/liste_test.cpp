@@ -511,6 +511,9 @@ TEST_F(ListeTest, DeliveredLayoutsRunOnTheirTables)
     // The request lines with their product names, the request board and the price-request lines
     // with their product columns (statements of their own).
     for (const char* c : {"L_TALEPGIRIS", "L_TALEPYONETIM", "L_FIYATTALEPH"}) EXPECT_GT(codes.take(c), 1) << c;
+    // The cash-flow results and the payment-plan follow-up (statements of their own).
+    for (const char* c : {"L_NAKITAKISI", "L_NAKITAKISI_HAFTA", "L_NAKITAKISI_AY", "L_ODEMEPLN2LIST"})
+        EXPECT_GT(codes.take(c), 1) << c;
     // The integration's listings lay out statements of their own over the movement tables.
     for (const char* c : {"L_MHENTCARI", "L_MHENTBANKA", "L_MHENTCEKB", "L_MHENTKKM", "L_MHENTFAT", "L_MHENTSENB"})
         EXPECT_GT(codes.take(c), 1) << c;
@@ -651,6 +654,7 @@ TEST_F(ListeTest, EveryDeliveredLayoutPassesTheColumnCheck)
                                  "L_SARFFISIDET", "L_STOKFIFO", "L_STOKKARZARAR", "L_SIPDET",
                                  "L_BANKAHFIS", "L_CARIHARTOPLU",
                                  "L_MASRAFGIRIS", "L_MASRAFYONETIM", "L_KRH2",
+                                 "L_NAKITAKISI", "L_NAKITAKISI_HAFTA", "L_NAKITAKISI_AY", "L_ODEMEPLN2LIST",
                                  "L_NUMARATORH2", "L_SAYIM", "L_RECH", "L_STOKMALIYET",
                                  "L_STOKORTSATSURE", "L_STOK_TOPLAMSATRAKAM", "L_STOK_TOPLAMSATRAKAMCARI",
                                  "L_CEKKART", "L_CEKLST",
