@@ -509,6 +509,8 @@ TEST_F(ListeTest, DeliveredLayoutsRunOnTheirTables)
     // The integration's listings lay out statements of their own over the movement tables.
     for (const char* c : {"L_MHENTCARI", "L_MHENTBANKA", "L_MHENTCEKB", "L_MHENTKKM", "L_MHENTFAT", "L_MHENTSENB"})
         EXPECT_GT(codes.take(c), 1) << c;
+    // The BA/BS form's lines: EBEYANNAMEH rows held in memory.
+    EXPECT_GT(codes.take("L_BEYANH"), 1);
 
     QStringList tables{"YRAPHAR", "YRAPHARM", "KART", "STOK", "STOKHAR", "CARIHAR", "PERS", "DEPO"};
     for (auto it = codes.begin(); it != codes.end(); ++it)
@@ -664,7 +666,9 @@ TEST_F(ListeTest, EveryDeliveredLayoutPassesTheColumnCheck)
                                  // the service slip's material lines with their stock and currency names.
                                  "L_SERVISPRIMKOD", "L_STOKHAR_ARZ", "L_STOKHAR_ARZO",
                                  // The order operations' lines with their computed figures.
-                                 "L_SIPDET3", "L_SIPDET4", "L_SIPDET5"};
+                                 "L_SIPDET3", "L_SIPDET4", "L_SIPDET5",
+                                 // The BA/BS form's lines held in memory.
+                                 "L_BEYANH"};
     vx::testing::ScriptedDialogHost dialogs;
     for (auto it = delivered.cbegin(); it != delivered.cend(); ++it) {
         SCOPED_TRACE(it.key().toStdString());
