@@ -122,6 +122,9 @@ void Tfbabsform::MasterShow()
     u4AlanFormatla(dSet);
     for (const char* f : {"REFNO", "YIL"})
         if (Field* x = dSet.FindField(QLatin1String(f))) x->DisplayFormat = QStringLiteral("0");
+    // Form numbers are whole numbers kept in a float column.
+    if (auto* e = qobject_cast<DBNumberEdit*>(u4EkranKontrolBul(GirisPaneli, QStringLiteral("REFNO")))) e->setDecimals(0);
+    cxGrid1->groupPanel()->hide();
 
     const QString mask = telefonMaskesi(session().TelefonFormati);
     for (const char* tel : kTelefonlar) {
@@ -354,6 +357,7 @@ void Tfbabsform::VeriAl1Click()
     const BabsSonuc sonuc =
         babsVeriAl(*Baglanti, secim, dSet.FieldByName(QStringLiteral("OZELKOD1")).asString(), limit);
     dSet.Edit();
+    if (!editing()) return; // no right to change the form
     {
         Yukleniyor = true;
         struct Done {

@@ -83,8 +83,7 @@ Tfmhmutabakatformu::Tfmhmutabakatformu(QWidget* parent) : QDialog(parent)
     l->addWidget(panel);
     l->addWidget(Label1);
     l->addLayout(buttons);
-    l->addStretch();
-    resize(430, 250);
+    resize(430, 215);
 
     connect(BitBtn2, &QPushButton::clicked, this, guarded([this] { BitBtn2Click(); }));
     connect(BitBtn1, &QPushButton::clicked, this, guarded([this] { BitBtn1Click(); }));
@@ -103,6 +102,7 @@ void Tfmhmutabakatformu::showEvent(QShowEvent* e)
 
 void Tfmhmutabakatformu::FormShow()
 {
+    m_gosterildi = true;
     setListColour(*this);
     const QDate bugun = session().OturumTarihi.date();
     const QDate ilk(bugun.year(), bugun.month(), 1);

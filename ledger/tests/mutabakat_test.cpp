@@ -139,7 +139,8 @@ TEST_F(Mutabakat, ThePreviewShowsTheLetterWithItsFigures)
     for (const char* want :
          {"Sayın ;", "Bir Ltd.", "Adres: Cad. 1", "Moda / İSTANBUL", "Email :c1@ornek.com", "Vergi No :123 456 78 90",
           "Konu : Ba / Bs Raporları Hakkında",
-          "01.03.2024-31.03.2024 tarihleri arasında yapmış olduğumuz alışlar ve satışlar",
+          "01.03.2024-31.03.2024 tarihleri arasında yapmış olduğumuz alışlar ve satışlar ile ilgili fatura adet",
+          "ve tutarları aşağıdaki gibidir. Mutabakatınızın tarafımıza bildirilmesini rica ederiz.",
           "Satışlarımız (Bs)", "Ftr Adedi : 2,00", "Ftr Tutarı (KDV Hariç) : 12.345,60",
           "Ftr Tutarı (KDV Dahil) : 14.567,81", "Alışlarımız (Ba)", "Ftr Tutarı (KDV Dahil) : 7.080,00",
           "Saygılarımızla", "Vorta Yazılım", "Mutabıkız / Mutabık Değiliz", "Kaşe / İmza", "Tel: 2165551234",

@@ -95,7 +95,7 @@ int main(int argc, char** argv)
     auto engine = raporYazdirSeam().scoped([](const RaporYazdirIstegi& r) { raporYazdir(r); });
     host.onModal("RaporOnizleme", [&] {
         for (QWidget* top : QApplication::topLevelWidgets())
-            if (top->objectName() == QLatin1String("RaporOnizleme") && !top->isHidden()) {
+            if (top->objectName() == QLatin1String("RaporOnizleme")) {
                 testing::shoot(top, out + "/ledger-mutabakat-onizleme.png", QSize(900, 1000));
                 top->hide();
             }
