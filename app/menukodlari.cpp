@@ -39,6 +39,7 @@
 #include "fieldteams/ekiptakip.h"
 #include "fieldteams/registerforms.h"
 #include "fieldteams/serkart_anketanaliz.h"
+#include "ledger/babsform.h"
 #include "ledger/mhentegrasyon.h"
 #include "ledger/mhmizann.h"
 #include "ledger/registerforms.h"
@@ -540,8 +541,8 @@ std::vector<MenuCode> buildMenuCodes()
         declared("220703"),
         run("220901", "M_MUH_MIZAN", [] { mhMizannAc(); }),
         form("220902", "M_MUH_MASRAFDURUM", "TfMasrafDurumRap", kModal),
-        waiting("221101", "M_BEYAN_FORMBA", "babsformAc: kind \"BA\", list mode"),
-        waiting("221102", "M_BEYAN_FORMBS", "babsformAc: kind \"BS\", list mode"),
+        run("221101", "M_BEYAN_FORMBA", [] { babsformAc(false, false, QStringLiteral("BA"), QString(), QString(), QString()); }),
+        run("221102", "M_BEYAN_FORMBS", [] { babsformAc(false, false, QStringLiteral("BS"), QString(), QString(), QString()); }),
         form("221103", "M_MUH_MUTABAKAT", "Tfmhmutabakatformu", kModal),
         declared("221301"),
         declared("221302"),

@@ -5,6 +5,7 @@
 #include "ledger/hesapkodbosliste.h"
 #include "ledger/ledgerseams.h"
 #include "ledger/masrafdurumrap.h"
+#include "ledger/mhmutabakatformu.h"
 #include "ledger/mhentegrebaglantikodlari.h"
 #include "ledger/mhentegrefisler.h"
 #include "ledger/mhfisgirisi.h"
@@ -59,6 +60,7 @@ void registerLedgerForms()
     registerEntegreBaglantiKodlari();
     registerDefterler();
     registerFormClass(QStringLiteral("TfMasrafDurumRap"), [] { return new TfMasrafDurumRap; }, false);
+    registerFormClass(QStringLiteral("Tfmhmutabakatformu"), [] { return new Tfmhmutabakatformu; }, false);
     registerFormClass(QStringLiteral("Tftoplufisbasimi"), [] { return new Tftoplufisbasimi; });
     registerFormClass(QStringLiteral("Tfhesapkodbosliste"), [] { return new Tfhesapkodbosliste; });
     mhHesapOzetiAcSeam().install([](const QString& kod, QWidget* sahip) { mhHesapOzetiAc(kod, sahip); });

@@ -517,6 +517,8 @@ TEST_F(ListeTest, DeliveredLayoutsRunOnTheirTables)
     // The integration's listings lay out statements of their own over the movement tables.
     for (const char* c : {"L_MHENTCARI", "L_MHENTBANKA", "L_MHENTCEKB", "L_MHENTKKM", "L_MHENTFAT", "L_MHENTSENB"})
         EXPECT_GT(codes.take(c), 1) << c;
+    // The BA/BS form's lines: EBEYANNAMEH rows held in memory.
+    EXPECT_GT(codes.take("L_BEYANH"), 1);
 
     QStringList tables{"YRAPHAR", "YRAPHARM", "KART", "STOK", "STOKHAR", "CARIHAR", "PERS", "DEPO"};
     for (auto it = codes.begin(); it != codes.end(); ++it)
@@ -677,7 +679,9 @@ TEST_F(ListeTest, EveryDeliveredLayoutPassesTheColumnCheck)
                                  // The request lines, the request board and the price-request lines.
                                  "L_TALEPGIRIS", "L_TALEPYONETIM", "L_FIYATTALEPH",
                                  // The stock comparison's lines with their header, card and stock figures.
-                                 "L_STOKTEKLIST"};
+                                 "L_STOKTEKLIST",
+                                 // The BA/BS form's lines held in memory.
+                                 "L_BEYANH"};
     vx::testing::ScriptedDialogHost dialogs;
     for (auto it = delivered.cbegin(); it != delivered.cend(); ++it) {
         SCOPED_TRACE(it.key().toStdString());
