@@ -214,4 +214,10 @@ Seam<IrsAnalizAcFn>& IrsAnalizAcSeam()
     return seam;
 }
 
+Seam<Animsatici2AcFn>& animsatici_2AcSeam()
+{
+    static Seam<Animsatici2AcFn> seam("animsatici_2Ac");
+    return seam;
+}
+
 } // namespace vx

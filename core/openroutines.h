@@ -228,4 +228,10 @@ Seam<WordDokumAlFn>& WordDokumAlSeam();
 using IrsAnalizAcFn = void(const QString& CariKod);
 Seam<IrsAnalizAcFn>& IrsAnalizAcSeam();
 
+// The reminder entry card: new record, default text, calling form, complaint number (0 for
+// none), default group, default date, the one reminder to show (0 for none).
+using Animsatici2AcFn = void(bool YeniKayit, const QString& Aciklama, QWidget* Sahip, double SkRefNo,
+                             const QString& Grup, const QDateTime& Tarih, double RefNo);
+Seam<Animsatici2AcFn>& animsatici_2AcSeam();
+
 } // namespace vx
