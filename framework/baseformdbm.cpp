@@ -233,6 +233,7 @@ void TfBaseFormDBM::MasterShow()
     } else {
         u4AlanlariYapBag(DosyaAdi, dSet, *Baglanti);
     }
+    EkAlanlariYap();
     EklemeAlanlari.clear();
     ZorunluAlanlar.clear();
     if (!EkranKodu.trimmed().isEmpty())

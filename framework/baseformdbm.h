@@ -152,6 +152,9 @@ protected:
     virtual void deleteQuestions() {}
     // Called by MasterShow once AnahtarAlanlar holds the table's keys, before the record cycle is made.
     virtual void AnahtarAlanlariAyarla() {}
+    // Called by MasterShow once the table's fields are made, before the screen binds its edits:
+    // the form's own calculated fields go here.
+    virtual void EkAlanlariYap() {}
     // Closing: the unsaved-changes question; false keeps the form open.
     virtual bool FormClose();
     // The entry page holds changes not saved yet (the record, a document's lines).

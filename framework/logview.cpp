@@ -104,7 +104,6 @@ void TfLogViewM::MasterShow()
     pnlDetay->setVisible(DetayVar);
     PageGiris->setTabText(PageGiris->indexOf(TabGiris1), QStringLiteral("Genel"));
     TfBaseFormDBM::MasterShow();
-    lookupFields();
     for (QToolButton* b : {btnyeni, btniptal, btnedit, btnpost, btncancel}) b->setVisible(false);
     const QColor ro = colorOfRef(session().SaltOkunurRenk);
     for (QWidget* w : TabGecmis->findChildren<QWidget*>(QRegularExpression(QStringLiteral("^edt_"))))
@@ -141,6 +140,30 @@ void TfLogViewM::MasterShow()
         for (QWidget* w : GirisPaneli->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             bottom = std::max(bottom, w->y());
         Splitter1->setSizes({bottom + 50, std::max(100, height() - bottom - 50)});
+    }
+}
+
+void TfLogViewM::EkAlanlariYap()
+{
+    lookupFields();
+    blankScreenFields();
+}
+
+// The screens are the live form's: a control whose field the history row lacks (a name the
+// live form looks up) shows blank here.
+void TfLogViewM::blankScreenFields()
+{
+    QStringList screens{EkranKodu};
+    if (DosyaAdi.compare(kTeklifLog, Qt::CaseInsensitive) == 0) screens << QStringLiteral("0156") << QStringLiteral("0158");
+    for (const QString& code : screens) {
+        if (code.trimmed().isEmpty()) continue;
+        for (const ScreenItem& item : readScreenDesign(dbDeri().connection(), code, false).items) {
+            const QString field = item.field.trimmed();
+            if (item.kind == QLatin1String("LABEL") || item.kind == QLatin1String("BUTTON") || field.isEmpty()
+                || dSet.FindField(field))
+                continue;
+            dSet.addCalcField(field, u'V', 255).DisplayLabel = item.caption.isEmpty() ? field : item.caption;
+        }
     }
 }
 

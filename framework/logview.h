@@ -47,9 +47,11 @@ public:
 protected:
     void dSetBeforeEdit() override;
     void AnahtarAlanlariAyarla() override;
+    void EkAlanlariYap() override;
 
 private:
     void lookupFields();
+    void blankScreenFields();
     void removeMissingLabels();
     struct Lookup {
         QString field, table, result, key, source, where;

@@ -1,15 +1,7 @@
 // Activities with products created by two workstations at once, each in its own process on
 // its own connection. The test binary runs itself as the child that works.
 #include "crm/tests/aktivitefirmasi.h"
-#include "testing/childconnection.h"
-#include "testing/childrun.h"
-
-#include <QCoreApplication>
-#include <QFile>
-#include <QTemporaryDir>
-#include <QThread>
-
-#include <cstdio>
+#include "testing/childworkstations.h"
 
 using namespace vx;
 using vx::testing::day;
@@ -38,11 +30,8 @@ TEST(AktiviteCocuk, DISABLED_Calisir)
     session().DonemBitis = day(2024, 12, 31);
     registerCrmForms();
     vx::testing::ScriptedDialogHost host;
-    std::fputs(kHazir, stdout);
-    std::fputs("\n", stdout);
-    std::fflush(stdout);
-    const QString basla = ortam("VX_AK_BASLA");
-    while (!QFile::exists(basla)) QThread::msleep(2);
+    vx::testing::sayReady(kHazir);
+    vx::testing::waitForStart(ortam("VX_AK_BASLA"));
     QString sonuc;
     Tfgorusmeler* f = gorusmelerAc(false, true, QString(), 0, QString(), QString(), QString(), nullptr, 0, 0, 0, 0, 0,
                                    0, QString(), QStringLiteral("C1"));
@@ -60,9 +49,7 @@ TEST(AktiviteCocuk, DISABLED_Calisir)
                     : host.texts().join(" | ");
         delete f;
     }
-    sonuc.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    std::printf("%s%s\n", kSonuc, sonuc.toUtf8().constData());
-    std::fflush(stdout);
+    vx::testing::sayResult(kSonuc, sonuc);
 }
 
 namespace {
@@ -75,21 +62,9 @@ TEST_F(AktiviteAyniAnda, TwoUsersCreatingActivitiesWithProductsGetDistinctNumber
 {
     for (const char* y : {"INS", "UPD"})
         insert("YETKIH", {{"KNO", "98"}, {"MODUL", "M_PZR_AKTBILGI"}, {"YETKIKODU", y}, {"YETKI", "E"}});
-    QTemporaryDir dir;
-    const QString basla = dir.filePath("basla");
-    const auto cocuk = [&](const char* kullanici) {
-        return std::make_unique<vx::testing::ChildRun>(
-            "AktiviteCocuk.DISABLED_Calisir", "VX_AK", firm.info(),
-            QList<std::pair<QString, QString>>{{"VX_AK_KULLANICI", kullanici}, {"VX_AK_BASLA", basla}});
-    };
-    auto a = cocuk("99");
-    auto b = cocuk("98");
-    a->waitFor(kHazir);
-    b->waitFor(kHazir);
-    QFile(basla).open(QIODevice::WriteOnly);
-    EXPECT_TRUE(a->finish()); // no deadlock
-    EXPECT_TRUE(b->finish());
-    QStringList r{a->after(kSonuc), b->after(kSonuc)};
+    vx::testing::ChildWorkstations w("VX_AK", "AktiviteCocuk.DISABLED_Calisir", kHazir, kSonuc);
+    for (const char* kullanici : {"99", "98"}) w.start(firm.info(), {{"KULLANICI", kullanici}});
+    QStringList r = w.runTogether();
     r.sort();
     ASSERT_EQ(r.size(), 2);
     EXPECT_TRUE(r[0].startsWith("Done ") && r[1].startsWith("Done ")) << r.join(" || ").toStdString();

@@ -5,7 +5,7 @@
 #include "framework/mastdet2.h"
 #include "framework/tests/documentforms.h"
 
-#include "testing/childconnection.h"
+#include "testing/childrun.h"
 #include "testing/testfirm.h"
 
 #include <QCoreApplication>
@@ -40,9 +40,7 @@ const KillPoint kPoints[] = {
 
 [[noreturn]] void waitToBeKilled()
 {
-    std::fputs(kReady, stdout);
-    std::fputs("\n", stdout);
-    std::fflush(stdout);
+    vx::testing::sayReady(kReady);
     ::alarm(120); // an orphaned child does not stay
     for (;;) ::pause();
 }
@@ -96,24 +94,10 @@ TEST_F(DocumentCrashTest, KilledSaveLeavesTheWholeDocumentOrNone)
     for (const KillPoint& k : kPoints) {
         SCOPED_TRACE(k.name);
         ++doc;
-        QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("VX_CRASH_POINT", k.name);
-        env.insert("VX_CRASH_DOC", QString::number(doc));
-        vx::testing::putConnection(env, "VX_CRASH", ci);
-        child.setProcessEnvironment(env);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {"--gtest_also_run_disabled_tests", "--gtest_filter=DocumentCrashTest.DISABLED_ChildSavesUntilKilled"});
-        ASSERT_TRUE(child.waitForStarted());
-        QByteArray out;
-        while (!out.contains(kReady) && child.state() == QProcess::Running) {
-            child.waitForReadyRead(60000);
-            out += child.readAllStandardOutput();
-        }
-        ASSERT_TRUE(out.contains(kReady)) << out.toStdString() << child.readAllStandardError().toStdString();
-        child.kill(); // SIGKILL
-        ASSERT_TRUE(child.waitForFinished());
-        EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+        vx::testing::ChildRun child("DocumentCrashTest.DISABLED_ChildSavesUntilKilled", "VX_CRASH", ci,
+                                    {{"VX_CRASH_POINT", k.name}, {"VX_CRASH_DOC", QString::number(doc)}});
+        ASSERT_TRUE(child.waitFor(kReady)) << child.output();
+        EXPECT_TRUE(child.kill()); // SIGKILL
 
         // Another connection, as the next user would open the firm.
         std::unique_ptr<Database> after = firm->connect();

@@ -1,5 +1,6 @@
 #include "framework/baseformdbm.h"
 #include "framework/datagrid.h"
+#include "framework/dbcontrols.h"
 #include "framework/formopen.h"
 #include "framework/formseams.h"
 #include "framework/guarded.h"
@@ -271,25 +272,60 @@ public:
     void yenile() override { ++refreshed; }
 };
 
-} // namespace
-
-TEST_F(LogViewTest, QuotationRevisionsOfferTheSwapAndItRunsThroughTheCallingForm)
+// The quotation's tables and their history tables with the dictionary rows the install writes.
+void quotationHistoryTables(vx::testing::TempFirm& firm)
 {
-    firm->createTables({"TEKLIF", "TEKHAR", "STOK", "STOKPAKET", "PERS", "KART", "OKOD", "KARTISKV", "PARL"});
+    firm.createTables({"TEKLIF", "TEKHAR", "STOK", "STOKPAKET", "PERS", "KART", "OKOD", "KARTISKV", "PARL"});
+    Database& db = firm.db();
     for (const char* t : {"TEKLIF", "TEKHAR"}) {
         TableSchema log = revisionSchema(readTableSchema(*vx::testing::openSysdef(), t));
         for (int i = 6; i < log.columns.size(); ++i) log.columns[i].notNull = false;
-        createTable(db(), log);
+        createTable(db, log);
         const QString name = QString::fromLatin1(t) + "_LOG";
         int sira = 1;
         for (const char* f : {"LOGREFNO", "LOGREFNOUST", "LOGUSER", "LOGTARIH", "LOGTIP", "LOGACIK"})
-            exec("INSERT INTO YSAHA (PRJKOD, DOSYA, SIRA, SADI, SACIK, TIP, BOY) VALUES ('Vortanix5', :D, :S, :N, :N, 'V', 10)",
-                 {{"D", name}, {"S", sira++}, {"N", QString::fromLatin1(f)}});
-        exec("INSERT INTO YSAHA (PRJKOD, DOSYA, SIRA, SADI, SACIK, TIP, BOY) SELECT PRJKOD, :D, SIRA+6, SADI, SACIK, TIP, "
-             "BOY FROM YSAHA WHERE DOSYA = :B",
-             {{"D", name}, {"B", QString::fromLatin1(t)}});
+            db.exec("INSERT INTO YSAHA (PRJKOD, DOSYA, SIRA, SADI, SACIK, TIP, BOY) VALUES ('Vortanix5', :D, :S, :N, :N, "
+                    "'V', 10)",
+                    {{"D", name}, {"S", sira++}, {"N", QString::fromLatin1(f)}});
+        db.exec("INSERT INTO YSAHA (PRJKOD, DOSYA, SIRA, SADI, SACIK, TIP, BOY) SELECT PRJKOD, :D, SIRA+6, SADI, SACIK, "
+                "TIP, BOY FROM YSAHA WHERE DOSYA = :B",
+                {{"D", name}, {"B", QString::fromLatin1(t)}});
     }
-    exec("DELETE FROM KART");
+    db.exec("DELETE FROM KART");
+}
+
+} // namespace
+
+// "Kayıt Geçmişi" of a quotation shows its history on the quotation's own screen, whose edits
+// include the customer's name (a looked-up field of the history row).
+TEST_F(LogViewTest, QuotationHistoryOpensOnTheQuotationsScreenWithTheCustomersName)
+{
+    quotationHistoryTables(*firm);
+    vx::testing::copyDeliveredRows(db(), "YITML", "XOBJ IN ('0156','0157','0158')");
+    exec("INSERT INTO KART (KODU, FIRMA) VALUES ('C1', 'Birinci Ltd')");
+    exec("INSERT INTO TEKLIF_LOG (LOGREFNO, LOGREFNOUST, LOGUSER, LOGTARIH, LOGTIP, FISNO, KODU, EVRAKNO) "
+         "VALUES (9002, 0, '7', :T, 'U', 1, 'C1', 'T-1')",
+         {{"T", QDateTime(QDate(2026, 3, 1), QTime(9, 0))}});
+    viewer = LogViewMAc("Kayıt Geçmişi (Satış Teklifleri)", "TEKLIF_LOG", QString(), "0157", "LOGTIP<>'R'", nullptr);
+    ASSERT_NE(viewer, nullptr) << host->texts().join(" | ").toStdString();
+    EXPECT_TRUE(host->texts().isEmpty()) << host->texts().join(" | ").toStdString();
+    show(9002);
+    EXPECT_EQ(shown("FIRMA"), "Birinci Ltd");
+    EXPECT_EQ(shown("EVRAKNO"), "T-1");
+    // The contact's name is not kept in the history: its label is there and blank.
+    const auto texts = viewer->GirisPaneli->findChildren<DBText*>();
+    const auto named = [&](const char* end) {
+        for (DBText* t : texts)
+            if (t->objectName().endsWith(QLatin1String(end))) return t->text();
+        return QStringLiteral("(yok)");
+    };
+    EXPECT_EQ(named("_FIRMA"), "Birinci Ltd");
+    EXPECT_EQ(named("_GADI"), "");
+}
+
+TEST_F(LogViewTest, QuotationRevisionsOfferTheSwapAndItRunsThroughTheCallingForm)
+{
+    quotationHistoryTables(*firm);
     exec("INSERT INTO TEKLIF (FISNO, KODU) VALUES (1, 'C1')");
     exec("INSERT INTO TEKHAR (REFNO, FISNO, STOKKOD) VALUES (11, 1, 'A')");
     const QDateTime when(QDate(2026, 3, 1), QTime(9, 0));

@@ -2,17 +2,8 @@
 // own connection. The test binary runs itself as the child that works.
 #include "core/ui/dialoghost.h"
 #include "stockdocs/tests/irsaliyebelgesi.h"
-#include "testing/childconnection.h"
+#include "testing/childworkstations.h"
 #include "testing/scripteddialoghost.h"
-
-#include <QCoreApplication>
-#include <QFile>
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QTemporaryDir>
-#include <QThread>
-
-#include <cstdio>
 
 using namespace vx;
 using vx::testing::day;
@@ -65,11 +56,8 @@ TEST(IrsaliyeCocuk, DISABLED_Calisir)
         }
     }
     host.clear();
-    std::fputs(kHazir, stdout);
-    std::fputs("\n", stdout);
-    std::fflush(stdout);
-    const QString basla = ortam("VX_IR_BASLA");
-    while (!QFile::exists(basla)) QThread::msleep(2);
+    vx::testing::sayReady(kHazir);
+    vx::testing::waitForStart(ortam("VX_IR_BASLA"));
     QString sonuc;
     if (fatura) {
         host.answer(mrYes);
@@ -86,9 +74,7 @@ TEST(IrsaliyeCocuk, DISABLED_Calisir)
                     ? QStringLiteral("Done ") + QString::number(f->irsm.FieldByName("FISNO").asFloat(), 'f', 0)
                     : host.texts().join(" | ");
     }
-    sonuc.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    std::printf("%s%s\n", kSonuc, sonuc.toUtf8().constData());
-    std::fflush(stdout);
+    vx::testing::sayResult(kSonuc, sonuc);
     delete f;
 }
 
@@ -96,58 +82,16 @@ namespace {
 
 class IrsaliyeEszamanli : public vxtest_irsaliye::IrsaliyeBelgesi {
 public:
-    QProcess* cocuk(const QString& is, const QString& kullanici, const QString& basla)
-    {
-        auto* p = new QProcess;
-        cocuklar.emplace_back(p);
-        const ConnectionInfo& ci = firm.info();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        vx::testing::putConnection(env, "VX_IR", ci);
-        env.insert("VX_IR_IS", is);
-        env.insert("VX_IR_FISNO", "500");
-        env.insert("VX_IR_KULLANICI", kullanici);
-        env.insert("VX_IR_BASLA", basla);
-        p->setProcessEnvironment(env);
-        p->start(QCoreApplication::applicationFilePath(),
-                 {"--gtest_also_run_disabled_tests", "--gtest_filter=IrsaliyeCocuk.DISABLED_Calisir"});
-        EXPECT_TRUE(p->waitForStarted());
-        return p;
-    }
-    static void bekle(QProcess& p, const char* isaret, QByteArray& cikti)
-    {
-        while (!cikti.contains(isaret) && p.state() == QProcess::Running) {
-            p.waitForReadyRead(60000);
-            cikti += p.readAllStandardOutput();
-        }
-        cikti += p.readAllStandardOutput();
-    }
-    static QString sonuc(const QByteArray& cikti)
-    {
-        const int i = cikti.indexOf(kSonuc);
-        if (i < 0) return QString::fromUtf8(cikti);
-        const int j = cikti.indexOf('\n', i);
-        return QString::fromUtf8(cikti.mid(i + int(sizeof(kSonuc)) - 1, j - i - int(sizeof(kSonuc)) + 1));
-    }
     // Two workstations doing `is` at the same moment; their results, sorted.
     QStringList ikisiBirden(const QString& is)
     {
-        QTemporaryDir dir;
-        const QString basla = dir.filePath("basla");
-        QProcess* a = cocuk(is, "99", basla);
-        QProcess* b = cocuk(is, "98", basla);
-        QByteArray ca, cb;
-        bekle(*a, kHazir, ca);
-        bekle(*b, kHazir, cb);
-        QFile(basla).open(QIODevice::WriteOnly);
-        EXPECT_TRUE(a->waitForFinished(60000)); // no deadlock
-        EXPECT_TRUE(b->waitForFinished(60000));
-        ca += a->readAllStandardOutput();
-        cb += b->readAllStandardOutput();
-        QStringList out{sonuc(ca), sonuc(cb)};
+        vx::testing::ChildWorkstations w("VX_IR", "IrsaliyeCocuk.DISABLED_Calisir", kHazir, kSonuc);
+        for (const char* kullanici : {"99", "98"})
+            w.start(firm.info(), {{"IS", is}, {"FISNO", "500"}, {"KULLANICI", kullanici}});
+        QStringList out = w.runTogether();
         out.sort();
         return out;
     }
-    std::vector<std::unique_ptr<QProcess>> cocuklar;
 };
 
 } // namespace

@@ -3,15 +3,9 @@
 // test binary runs itself as the child that saves.
 #include "core/ui/dialoghost.h"
 #include "stockdocs/tests/stokbelgesi.h"
-#include "testing/childconnection.h"
+#include "testing/childworkstations.h"
 #include "testing/scripteddialoghost.h"
 
-#include <QCoreApplication>
-#include <QFile>
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QTemporaryDir>
-#include <QThread>
 #include <QToolButton>
 
 #include <csignal>
@@ -32,9 +26,7 @@ const char kSonuc[] = "VX-STKFIS-SONUC:";
 
 [[noreturn]] void oldurulmeyiBekle()
 {
-    std::fputs(kDurdu, stdout);
-    std::fputs("\n", stdout);
-    std::fflush(stdout);
+    vx::testing::sayReady(kDurdu);
     ::alarm(120); // an orphaned child does not stay
     for (;;) ::pause();
 }
@@ -93,16 +85,12 @@ TEST(StokFisCocuk, DISABLED_FaturaKaydeder)
         if (nokta == QLatin1String("kaydedildi")) baglanti.afterCommit([] { oldurulmeyiBekle(); });
     };
     if (const QString basla = ortam("VX_SF_BASLA"); !basla.isEmpty()) {
-        std::fputs(kHazir, stdout);
-        std::fputs("\n", stdout);
-        std::fflush(stdout);
-        while (!QFile::exists(basla)) QThread::msleep(2);
+        vx::testing::sayReady(kHazir);
+        vx::testing::waitForStart(basla);
     }
     f->btnpost->click();
     QString sonuc = f->lastSave() == RecordCycle::Result::Done ? QStringLiteral("Done") : host.texts().join(" | ");
-    sonuc.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    std::printf("%s%s\n", kSonuc, sonuc.toUtf8().constData());
-    std::fflush(stdout);
+    vx::testing::sayResult(kSonuc, sonuc);
     host.dropAnswers();
     f->btncancel->click();
     delete f;
@@ -122,61 +110,28 @@ public:
         db().exec("DELETE FROM STOKHAR WHERE FISNO=100");
         db().exec("DELETE FROM STKFIS WHERE FISNO=100");
     }
-    QProcess* cocuk(const QString& evrak, int satir, int miktar, const QString& nokta, const QString& basla)
+    static std::vector<std::pair<QString, QString>> degerler(const QString& evrak, int satir, int miktar,
+                                                            const QString& nokta)
     {
-        auto* p = new QProcess;
-        cocuklar.emplace_back(p);
-        const ConnectionInfo& ci = firm.info();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        vx::testing::putConnection(env, "VX_SF", ci);
-        env.insert("VX_SF_EVRAK", evrak);
-        env.insert("VX_SF_SATIR", QString::number(satir));
-        env.insert("VX_SF_MIKTAR", QString::number(miktar));
-        env.insert("VX_SF_NOKTA", nokta);
-        env.insert("VX_SF_BASLA", basla);
-        p->setProcessEnvironment(env);
-        p->start(QCoreApplication::applicationFilePath(),
-                 {"--gtest_also_run_disabled_tests", "--gtest_filter=StokFisCocuk.DISABLED_FaturaKaydeder"});
-        EXPECT_TRUE(p->waitForStarted());
-        return p;
-    }
-    // Reads the child's output until it holds `isaret` (or the child ends).
-    static QByteArray bekle(QProcess& p, const char* isaret, QByteArray& cikti)
-    {
-        while (!cikti.contains(isaret) && p.state() == QProcess::Running) {
-            p.waitForReadyRead(60000);
-            cikti += p.readAllStandardOutput();
-        }
-        cikti += p.readAllStandardOutput();
-        return cikti;
-    }
-    static QString sonuc(const QByteArray& cikti)
-    {
-        const int i = cikti.indexOf(kSonuc);
-        if (i < 0) return QString::fromUtf8(cikti);
-        const int j = cikti.indexOf('\n', i);
-        return QString::fromUtf8(cikti.mid(i + int(sizeof(kSonuc)) - 1, j - i - int(sizeof(kSonuc)) + 1));
+        return {{"EVRAK", evrak}, {"SATIR", QString::number(satir)}, {"MIKTAR", QString::number(miktar)},
+                {"NOKTA", nokta}};
     }
     // Two invoices saved at the same moment by two workstations; their results.
     QStringList ikisiBirden(const QString& evrak1, const QString& evrak2, int miktar)
     {
-        QTemporaryDir dir;
-        const QString basla = dir.filePath("basla");
-        QProcess* a = cocuk(evrak1, 2, miktar, QString(), basla);
-        QProcess* b = cocuk(evrak2, 2, miktar, QString(), basla);
-        QByteArray ca, cb;
-        bekle(*a, kHazir, ca);
-        bekle(*b, kHazir, cb);
-        QFile(basla).open(QIODevice::WriteOnly);
-        EXPECT_TRUE(a->waitForFinished(60000)); // no deadlock
-        EXPECT_TRUE(b->waitForFinished(60000));
-        ca += a->readAllStandardOutput();
-        cb += b->readAllStandardOutput();
-        QStringList out{sonuc(ca), sonuc(cb)};
+        vx::testing::ChildWorkstations w("VX_SF", "StokFisCocuk.DISABLED_FaturaKaydeder", kHazir, kSonuc);
+        for (const QString& evrak : {evrak1, evrak2}) w.start(firm.info(), degerler(evrak, 2, miktar, QString()));
+        QStringList out = w.runTogether();
         out.sort();
         return out;
     }
-    std::vector<std::unique_ptr<QProcess>> cocuklar;
+    // One invoice of `satir` lines that stops at `nokta` to be killed.
+    std::unique_ptr<vx::testing::ChildRun> durdurulan(const QString& evrak, int satir, const QString& nokta)
+    {
+        QList<std::pair<QString, QString>> env;
+        for (const auto& [ad, deger] : degerler(evrak, satir, 1, nokta)) env.append({"VX_SF_" + ad, deger});
+        return std::make_unique<vx::testing::ChildRun>("StokFisCocuk.DISABLED_FaturaKaydeder", "VX_SF", firm.info(), env);
+    }
 };
 
 } // namespace
@@ -223,13 +178,9 @@ TEST_F(StokFisEszamanli, AKilledSaveLeavesTheWholeDocumentWithItsPostingsOrNoneO
         SCOPED_TRACE(k.ad);
         const QString evrak = QStringLiteral("K-%1").arg(++n);
         const int satirlar = count("STOKHAR"), cari = count("CARIHAR"), kasa = count("KASAH");
-        QProcess* p = cocuk(evrak, kSatir, 1, k.ad, QString());
-        QByteArray cikti;
-        bekle(*p, kDurdu, cikti);
-        ASSERT_TRUE(cikti.contains(kDurdu)) << cikti.toStdString() << p->readAllStandardError().toStdString();
-        p->kill(); // SIGKILL
-        ASSERT_TRUE(p->waitForFinished());
-        EXPECT_EQ(p->exitStatus(), QProcess::CrashExit);
+        const auto p = durdurulan(evrak, kSatir, k.ad);
+        ASSERT_TRUE(p->waitFor(kDurdu)) << p->output();
+        EXPECT_TRUE(p->kill());
 
         std::unique_ptr<Database> sonra = firm.connect();
         const int baslik = sonra->scalar("SELECT COUNT(*) FROM STKFIS WHERE EVRAKNO=:E", {{"E", evrak}}).toInt();
