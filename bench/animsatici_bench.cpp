@@ -126,7 +126,8 @@ void nothingDue(benchmark::State& state, const char* engine)
 
 void firstRun(benchmark::State& state, const char* engine)
 {
-    int yazilan = 0, kullanici = 0;
+    int yazilan = 0;
+    static int kullanici = 0; // the function runs more than once on one firm
     vx::bench::onFirm(state, [engine] { return firmOf(engine); }, kBugun, [&](benchmark::State& st, vx::Database& db) {
         for (auto _ : st) {
             st.PauseTiming();

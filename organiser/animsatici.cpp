@@ -48,7 +48,7 @@ Tfanimsatici_msg::Tfanimsatici_msg(QWidget* parent) : QWidget(parent, Qt::Tool |
     QFont f = Memo1->font();
     f.setPointSize(f.pointSize() + 2);
     Memo1->setFont(f);
-    setListColour(*Memo1->viewport());
+    setListRowsColour(*Memo1);
     lay->addWidget(Memo1, 1);
     connect(btnOkundu, &QToolButton::clicked, this, guarded([this] { btnOkunduClick(); }));
     connect(btnCikis, &QToolButton::clicked, this, guarded([this] { close(); }));
@@ -123,6 +123,16 @@ void Tfanimsatici_m::MasterShow()
         SayfaDegistir(TabSheet1, true);
         PageControl1->setTabVisible(PageControl1->indexOf(TabSheet2), false);
     }
+}
+
+void Tfanimsatici_m::qryAfterOpen()
+{
+    TfKodKarti::qryAfterOpen();
+    // Only the time of day of the times counts; numbers are whole.
+    for (const char* f : {"SAAT", "SAAT2"})
+        if (Field* x = qry->FindField(QLatin1String(f))) x->DisplayFormat = QStringLiteral("HH:mm");
+    for (const char* f : {"REFNO", "REFFNO", "SKREFNO"})
+        if (Field* x = qry->FindField(QLatin1String(f))) x->DisplayFormat = QStringLiteral("0");
 }
 
 void Tfanimsatici_m::dSetNewRecord()

@@ -51,6 +51,7 @@ public:
     void MasterShow() override;
 
 protected:
+    void qryAfterOpen() override;
     void dSetNewRecord() override;
     void dSetBeforePost() override;
     void dSetBeforeDelete() override;

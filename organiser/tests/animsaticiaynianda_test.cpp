@@ -7,9 +7,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
-#include <QThread>
 
-#include <cstdio>
 #include <memory>
 
 using namespace vx;
@@ -27,14 +25,10 @@ TEST(AnimsaticiCocuk, DISABLED_Calisir)
     const ConnectionInfo ci = vx::testing::connectionFromEnvironment("VX_UY");
     Database baglanti(ci);
     baglanti.open();
-    std::fputs(kHazir, stdout);
-    std::fputs("\n", stdout);
-    std::fflush(stdout);
-    const QString basla = qEnvironmentVariable("VX_UY_BASLA");
-    while (!QFile::exists(basla)) QThread::msleep(2);
+    vx::testing::sayReady(kHazir);
+    vx::testing::waitForStart(qEnvironmentVariable("VX_UY_BASLA"));
     const UyariSonucu s = uyariCalistir(baglanti, qEnvironmentVariable("VX_UY_KULLANICI"), QDate(2024, 3, 15));
-    std::printf("%s%d %s\n", kSonuc, s.Yazilan, s.Hatalar.join(" | ").toUtf8().constData());
-    std::fflush(stdout);
+    vx::testing::sayResult(kSonuc, QString::number(s.Yazilan) + u' ' + s.Hatalar.join(QStringLiteral(" | ")));
 }
 
 namespace {
@@ -60,9 +54,9 @@ TEST_F(AnimsaticiAyniAnda, TwoInstancesOfOneUserWriteEachReminderOnce)
     auto a = cocuk("7");
     auto b = cocuk("7");
     auto c = cocuk("8"); // another user of the route group
-    a->waitFor(kHazir);
-    b->waitFor(kHazir);
-    c->waitFor(kHazir);
+    ASSERT_TRUE(a->waitFor(kHazir));
+    ASSERT_TRUE(b->waitFor(kHazir));
+    ASSERT_TRUE(c->waitFor(kHazir));
     QFile(basla).open(QIODevice::WriteOnly);
     EXPECT_TRUE(a->finish());
     EXPECT_TRUE(b->finish());
