@@ -596,7 +596,7 @@ std::vector<MenuCode> buildMenuCodes()
         run("3002", "M_ILET_SMS", [] { sendsmsAcSeam()({QString()}, {QString()}, {QString()}, QStringLiteral("K"), QString(), QString(), 0, 0, 0, fmenu, false); }),
         form("3004", "M_ILET_FAKS", "TfFaxCenter", kNonModal),
         form("3006", "M_ILET_MESAJ", "Tfmsgekr", kNonModal),
-        waiting("3008", "M_ANIMSATICI", "animsatici_2Ac: list mode, default date OturumTarihi, owner"),
+        declared("3008"),
         declared("3009"),
         declared("3010"),
         waiting("3012", "M_MYWORKDAY", "the open Tfamyworkday shown, else amyworkdayAc()"),

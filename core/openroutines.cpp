@@ -220,4 +220,10 @@ Seam<StokteklistAcFn>& stokteklistAcSeam()
     return seam;
 }
 
+Seam<Animsatici2AcFn>& animsatici_2AcSeam()
+{
+    static Seam<Animsatici2AcFn> seam("animsatici_2Ac");
+    return seam;
+}
+
 } // namespace vx

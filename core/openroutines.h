@@ -232,5 +232,10 @@ Seam<IrsAnalizAcFn>& IrsAnalizAcSeam();
 // ("Verilen" ...), the one document to list (0 opens the query page).
 using StokteklistAcFn = void(const QString& Kaynak, const QString& Tur, double BelgeNo);
 Seam<StokteklistAcFn>& stokteklistAcSeam();
+// The reminder entry card: new record, default text, calling form, complaint number (0 for
+// none), default group, default date, the one reminder to show (0 for none).
+using Animsatici2AcFn = void(bool YeniKayit, const QString& Aciklama, QWidget* Sahip, double SkRefNo,
+                             const QString& Grup, const QDateTime& Tarih, double RefNo);
+Seam<Animsatici2AcFn>& animsatici_2AcSeam();
 
 } // namespace vx

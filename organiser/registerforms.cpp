@@ -1,5 +1,6 @@
 #include "organiser/registerforms.h"
 
+#include "organiser/animsatici.h"
 #include "organiser/istakip.h"
 #include "organiser/istakiptel.h"
 #include "organiser/pers.h"
@@ -18,6 +19,7 @@ void registerOrganiserForms()
     declarePers();
     declarePersizinleri();
     declarePersIzinFormlari();
+    declareAnimsatici();
 }
 
 } // namespace vx

@@ -341,6 +341,7 @@ const Row kRows[] = {
     {"3002", Opens::Mdi, "Tfsendsms", false, nullptr, nullptr, false, true, true, "Kullanıcı kodu ve şifre giriniz"},
     {"3004", Opens::Mdi, "TfFaxCenter", false},
     {"3006", Opens::Mdi, "Tfmsgekr", false},
+    {"3008", Opens::Mdi, "Tfanimsatici_m", true},
     {"3009", Opens::Mdi, "Tfistakip", true},
     {"3010", Opens::Mdi, "TfIstakipTel", true},
     {"301701", Opens::Mdi, "Tfsmssor", false},

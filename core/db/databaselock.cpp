@@ -21,6 +21,14 @@ int sqliteErrorCode(const QSqlDatabase& db)
     return h ? sqlite3_extended_errcode(h) & 0xFF : SQLITE_ERROR;
 }
 
+bool holdsWriteLock(const QSqlDatabase& db)
+{
+    const QVariant v = db.driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) return false;
+    sqlite3* h = *static_cast<sqlite3* const*>(v.constData());
+    return h && sqlite3_txn_state(h, nullptr) == SQLITE_TXN_WRITE;
+}
+
 const char* const kPgKey = "hashtext(:N), hashtext(current_schema())";
 
 } // namespace
@@ -40,7 +48,13 @@ bool DatabaseLock::acquire()
     if (m_held) return true;
     if (m_db.engine() == Engine::SQLite) {
         // The engine waits for the write lock itself, up to its busy timeout.
-        if (m_db.inTransaction()) throw DbError(QStringLiteral("Kilit açık bir işlemin içinde alınamaz"));
+        if (m_db.inTransaction()) {
+            // A transaction that holds the write lock already keeps every other holder out.
+            if (!holdsWriteLock(m_db.handle())) throw DbError(QStringLiteral("Kilit açık bir işlemin içinde alınamaz"));
+            m_held = true;
+            m_joined = true;
+            return true;
+        }
         try {
             m_db.beginTransaction();
         } catch (const DbError&) {
@@ -68,6 +82,10 @@ void DatabaseLock::release()
 {
     if (!m_held) return;
     m_held = false;
+    if (m_joined) {
+        m_joined = false;
+        return;
+    }
     if (!m_db.isOpen()) return;
     if (m_db.engine() == Engine::SQLite) {
         // Work that failed half-way keeps what it finished, as it would without the lock.

@@ -10,6 +10,8 @@ class Database;
 // database's write lock, held by a transaction that stays open until release, so the
 // work done meanwhile on this connection commits as one. A holder that dies (even by
 // kill -9) lets go: the server ends its session, SQLite rolls its transaction back.
+// On SQLite a lock asked for inside a transaction of this connection that holds the write
+// lock is held at once, and its release leaves that transaction alone.
 class DatabaseLock {
 public:
     DatabaseLock(Database& db, QString name);
@@ -27,6 +29,7 @@ private:
     Database& m_db;
     QString m_name;
     bool m_held = false;
+    bool m_joined = false; // SQLite: held by the caller's write transaction
 };
 
 } // namespace vx
