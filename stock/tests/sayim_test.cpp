@@ -7,12 +7,16 @@
 #include "core/ui/dialoghost.h"
 #include "framework/datagrid.h"
 #include "stock/sayimislem.h"
+#include "admin/raporyazdir.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 
 #include <latch>
@@ -488,4 +492,54 @@ TEST_F(SayimTest, TheCommandsOfASavedCountWantItSaved)
     f->btnpost->click();
     f->Saylmayanlar0bakiyeolarakgetir1->trigger();
     EXPECT_EQ(satirlar(*f), (QStringList{"S2||1|0|1", "S1|A|0|5|-5"}));
+}
+
+// --- Keys ---------------------------------------------------------------------------------------
+
+// F7, F8, Shift+F8 and F9 reach their commands from anywhere in the form; the Excel report wants
+// the Excel right and hands nothing over without it.
+TEST_F(SayimTest, TheOperationKeysReachTheirCommandsAndTheExcelReportWantsItsRight)
+{
+    har(1, "S1", "G", 5, "A");
+    har(2, "S2", "G", 3, "");
+    Tfsayim* f = yeniSayim();
+    ekle(*f, "S1", "A", 6);
+    f->btnpost->click();
+    f->show();
+    QApplication::setActiveWindow(f);
+    f->DBGrid2->setFocus();
+
+    QStringList raporlar;
+    auto rapor = raporYazdirSeam().scoped([&](const RaporYazdirIstegi& r) {
+        raporlar << r.DizaynKodu + u':' + QString::number(r.Veriler.first().Veri->RecordCount());
+    });
+    // The export asks where to save first; cancelled, it writes nothing.
+    int kayitSorusu = 0;
+    dialogs.onModal("SaveDialog1", [&] {
+        ++kayitSorusu;
+        return int(QDialog::Rejected);
+    });
+
+    QTest::keyClick(f->DBGrid2, Qt::Key_F7);
+    QTest::keyClick(f->DBGrid2, Qt::Key_F8);
+    EXPECT_EQ(raporlar, (QStringList{"sayim3:3", "sayim2:1"})); // S2, S3, S4 uncounted; the one counted line
+
+    insert("YETKIH", {{"KNO", "5"}, {"MODUL", "M_YTK"}, {"YETKIKODU", "YTK_EXCEL"}, {"YETKI", "H"}});
+    session().KullaniciKodu = QStringLiteral("5");
+    dialogs.clear();
+    QTest::keyClick(f->DBGrid2, Qt::Key_F8, Qt::ShiftModifier);
+    EXPECT_EQ(dialogs.texts(), QStringList{"Bu bölüm için yetkiniz yok"});
+    EXPECT_EQ(kayitSorusu, 0);
+    db().exec("DELETE FROM YETKIH");
+    QTest::keyClick(f->DBGrid2, Qt::Key_F8, Qt::ShiftModifier);
+    EXPECT_EQ(kayitSorusu, 1);
+    session().KullaniciKodu = QStringLiteral("99");
+
+    dialogs.clear();
+    dialogs.answer(mrOk);
+    dialogs.answer(mrNo);
+    QTest::keyClick(f->DBGrid2, Qt::Key_F9);
+    EXPECT_EQ(dialogs.texts(),
+              (QStringList{"Sayım kabul yapmadan önce gerekli raporları alınız", "Sayım kabul yapacak mısınız ?"}));
+    EXPECT_EQ(count("STKFIS"), 0);
 }
