@@ -15,6 +15,7 @@
 #include "core/u4log.h"
 #include "core/u4numara.h"
 #include "core/u4yetki.h"
+#include "stockdocs/stokfiyatsec.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
 #include "framework/datagrid.h"
@@ -555,22 +556,12 @@ void Tffiyattalep::StokBilgi1Click()
 void Tffiyattalep::StokFiyatBilgi1Click()
 {
     if (!fiyattaleph.Active() || fiyattaleph.IsEmpty()) return;
-    if (!u4AltYetkiKontrol(QStringLiteral("M_STOK_KARTLARI"), QStringLiteral("STOK_SFIYAT"), true)) return;
-    const QString kod = fiyattaleph.FieldByName(QStringLiteral("STOKKOD")).asString();
-    QString secim;
-    u4listAc(QStringLiteral("STOKF"),
-             QStringLiteral("STOKKOD=") + Baglanti->dialect().quoteLiteral(kod) + QStringLiteral(" and FCINS='S'"),
-             QStringLiteral("KODU"), QStringLiteral("KODU"), QStringLiteral("STOKFNO"), QString(), nullptr, QString(),
-             QString(), QString(), secim);
-    if (secim.trimmed().isEmpty()) return;
-    Query q(*Baglanti, QStringLiteral("select FIYAT,DOVKOD from STOKF where STOKFNO=:STOKFNO"));
-    q.bind(QStringLiteral("STOKFNO"), secim.trimmed().toDouble());
-    q.exec();
-    if (!q.next()) return;
+    const auto secilen = stokSatisFiyatiSec(*Baglanti, fiyattaleph.FieldByName(QStringLiteral("STOKKOD")).asString());
+    if (!secilen) return;
     Bayrak ic(m_ic);
     if (fiyattaleph.State() == DataSetState::Browse) fiyattaleph.Edit();
-    fiyattaleph.FieldByName(QStringLiteral("FIYAT")).setValue(q.value(0).toDouble());
-    fiyattaleph.FieldByName(QStringLiteral("DOVKOD")).setValue(q.value(1).toString());
+    fiyattaleph.FieldByName(QStringLiteral("FIYAT")).setValue(secilen->fiyat);
+    fiyattaleph.FieldByName(QStringLiteral("DOVKOD")).setValue(secilen->dovkod);
 }
 
 void Tffiyattalep::ExcelDokumu1Click()

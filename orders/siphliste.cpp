@@ -11,12 +11,14 @@
 #include "framework/gradientbar.h"
 #include "framework/guarded.h"
 #include "framework/listcolour.h"
+#include "framework/menu.h"
 #include "reporting/u4export.h"
 #include "reporting/ultimdbreport.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -175,6 +177,18 @@ void SiphListeFormu::closeEvent(QCloseEvent* e)
 {
     guarded([this] { kapaniyor(); })();
     QWidget::closeEvent(e);
+}
+
+void SiphListeFormu::pencereyeAl(int genislik)
+{
+    if (fmenu) {
+        QMdiSubWindow* w = fmenu->addMdiChild(this);
+        w->resize(genislik, 640);
+        w->move(w->x(), 10);
+    } else {
+        resize(genislik, 640);
+        show();
+    }
 }
 
 } // namespace vx

@@ -22,6 +22,8 @@ struct GridDef;
 class SiphListeFormu : public QWidget {
     Q_OBJECT
 public:
+    // Shows the list in the main window (or alone), `genislik` wide, at the top.
+    void pencereyeAl(int genislik);
     // Layout: the list layout of the grid; DizaynBasligi: the designer's title.
     SiphListeFormu(QWidget* parent, const char* ad, const QString& Layout, const QString& DizaynBasligi);
     ~SiphListeFormu() override;

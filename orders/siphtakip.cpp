@@ -13,7 +13,6 @@
 #include "framework/datasetmodel.h"
 #include "framework/dblookupedit.h"
 #include "framework/guarded.h"
-#include "framework/menu.h"
 #include "framework/querypanel.h"
 #include "framework/unboundedits.h"
 #include "framework/u4pencere.h"
@@ -28,7 +27,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
@@ -519,14 +517,7 @@ Tfsiphtakip* siphtakipAc(QWidget*, const QString& Tur, double SipNo)
     f->Tur = Tur;
     f->SipNo = SipNo;
     f->mastershow();
-    if (fmenu) {
-        QMdiSubWindow* w = fmenu->addMdiChild(f);
-        w->resize(1000, 640);
-        w->move(w->x(), 10);
-    } else {
-        f->resize(1000, 640);
-        f->show();
-    }
+    f->pencereyeAl(1000);
     return f;
 }
 

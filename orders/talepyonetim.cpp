@@ -19,7 +19,6 @@
 #include "framework/datasetmodel.h"
 #include "framework/gradientbar.h"
 #include "framework/guarded.h"
-#include "framework/menu.h"
 #include "framework/u4pencere.h"
 #include "messaging/worddokum.h"
 #include "orders/satirortak.h"
@@ -31,7 +30,6 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTabWidget>
@@ -622,14 +620,7 @@ Tftalepyonetim* talepyonetimAc(const QString& Filtre, bool SorguModu)
     f->SorguTop = top;
     f->CagiranFiltre = Filtre;
     f->mastershow();
-    if (fmenu) {
-        QMdiSubWindow* w = fmenu->addMdiChild(f);
-        w->resize(1100, 640);
-        w->move(w->x(), 10);
-    } else {
-        f->resize(1100, 640);
-        f->show();
-    }
+    f->pencereyeAl(1100);
     return f;
 }
 

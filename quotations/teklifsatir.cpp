@@ -3,6 +3,7 @@
 // or remove many lines.
 #include "quotations/teklif.h"
 
+#include "stockdocs/stokfiyatsec.h"
 #include "core/db/dberror.h"
 #include "core/db/query.h"
 #include "core/db/transaction.h"
@@ -517,20 +518,10 @@ void Tfteklif::YetkiliOnExit()
 void Tfteklif::StokFiyatBilgi1Click()
 {
     if (!tekhar.Active() || tekhar.IsEmpty()) return;
-    if (!u4AltYetkiKontrol(QStringLiteral("M_STOK_KARTLARI"), QStringLiteral("STOK_SFIYAT"), true)) return;
-    const QString kod = tekhar.FieldByName(QStringLiteral("STOKKOD")).asString();
-    QString secim;
-    u4listAc(QStringLiteral("STOKF"),
-             QStringLiteral("STOKKOD=") + Baglanti->dialect().quoteLiteral(kod) + QStringLiteral(" and FCINS='S'"),
-             QStringLiteral("KODU"), QStringLiteral("KODU"), QStringLiteral("STOKFNO"), QString(), nullptr, QString(),
-             QString(), QString(), secim);
-    if (secim.trimmed().isEmpty()) return;
-    Query q(*Baglanti, QStringLiteral("select FIYAT,DOVKOD from STOKF where STOKFNO=:STOKFNO"));
-    q.bind(QStringLiteral("STOKFNO"), secim.trimmed().toDouble());
-    q.exec();
-    if (!q.next()) return;
-    const double fiyat = q.value(0).toDouble();
-    const QString dov = q.value(1).toString();
+    const auto secilen = stokSatisFiyatiSec(*Baglanti, tekhar.FieldByName(QStringLiteral("STOKKOD")).asString());
+    if (!secilen) return;
+    const double fiyat = secilen->fiyat;
+    const QString dov = secilen->dovkod;
     if (!yaziliyor(teklif)) teklif.Edit();
     if (!yaziliyor(tekhar)) tekhar.Edit();
     {
