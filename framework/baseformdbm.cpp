@@ -86,8 +86,15 @@ TfBaseFormDBM::TfBaseFormDBM(QWidget* parent) : TfBaseFormDB(parent), dSource(&d
 void TfBaseFormDBM::bindRecordEvents(DataSet& d)
 {
     d.BeforeEdit = [this](DataSet&) { dSetBeforeEdit(); };
-    d.BeforePost = [this](DataSet&) { dSetBeforePost(); };
-    d.AfterPost = [this](DataSet&) { dSetAfterPost(); };
+    d.BeforePost = [this](DataSet&) {
+        dSetBeforePost();
+        baslikYazimiBasladi();
+    };
+    d.AfterPost = [this](DataSet&) {
+        // A live table has written its row by now; dSet's is written by KayitYaz.
+        if (liveMaster()) baslikYazildi();
+        dSetAfterPost();
+    };
     d.AfterCancel = [this](DataSet&) { dSetAfterCancel(); };
     d.BeforeDelete = [this](DataSet&) { dSetBeforeDelete(); };
     d.AfterDelete = [this](DataSet&) { dSetAfterDelete(); };
@@ -578,7 +585,19 @@ void TfBaseFormDBM::dSetAfterPost()
 {
     if (!m_cycle) return;
     if (!Yukleniyor) KayitYaz();
+    baslikYazildi();
     m_cycle->unlock();
+}
+
+void TfBaseFormDBM::baslikYazimiBasladi()
+{
+    if (BaslikYazimHatasi.isEmpty() || !Baglanti || !Baglanti->inTransaction()) return;
+    *m_baslikBekliyor = true;
+    Baglanti->onRollback([bekliyor = m_baslikBekliyor, mesaj = BaslikYazimHatasi] {
+        if (!*bekliyor) return;
+        *bekliyor = false;
+        u4Uyari(mesaj);
+    });
 }
 
 void TfBaseFormDBM::dSetAfterCancel()

@@ -59,6 +59,9 @@ public:
     Database* Baglanti = nullptr;
     // Run before the delete's question: a movement table that uses the record refuses it.
     QList<DeleteGuard> deleteGuards;
+    // Shown when the database refuses the record's own row after every check of the save passed
+    // (then the save rolls back and reports as always); empty: nothing of its own.
+    QString BaslikYazimHatasi;
 
     // Set by MasterShow
     QString TemelSQL;
@@ -169,6 +172,9 @@ protected:
     // no lock and no revision copy are taken. Called from a descendant's constructor.
     void useLiveMaster(DataSet& table);
     bool liveMaster() const { return m_master != &dSet; }
+    // Between the end of the before-post and the record's row written.
+    void baslikYazimiBasladi();
+    void baslikYazildi() { *m_baslikBekliyor = false; }
     // What the descendant changes in the record cycle (texts, writers) before it is built.
     virtual void adjustPolicy(RecordCyclePolicy&) {}
     bool editing() const;
@@ -215,6 +221,8 @@ private:
     bool m_switching = false;
     bool m_closing = false;
     RecordCycle::Result m_lastSave = RecordCycle::Result::Done;
+    // Shared with the rollback hook, which can run after the form is gone.
+    std::shared_ptr<bool> m_baslikBekliyor = std::make_shared<bool>(false);
 };
 
 } // namespace vx

@@ -75,6 +75,7 @@ Tffiyattalep::Tffiyattalep(QWidget* parent)
     applyDeclaration(*this, declaration());
     setWindowTitle(QStringLiteral("Fiyat Talep"));
     useLiveMaster(fiyattalep);
+    BaslikYazimHatasi = QStringLiteral("Master fiş kaydınız işlenemedi");
     dSourceh.setDataSet(&fiyattaleph);
     fiyattaleph.OnNewRecord = [this](DataSet&) {
         if (!m_ic && !Yukleniyor) fiyattalephNewRecord();

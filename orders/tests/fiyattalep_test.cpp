@@ -94,6 +94,24 @@ TEST_F(FiyatTalepTest, ANewRequestIsSavedWithItsLinesAndTheSaveRefusesInItsOrder
     EXPECT_EQ(rows("SELECT LOGTIP FROM FIYATTALEP_LOG"), QStringList{"I"});
 }
 
+TEST_F(FiyatTalepTest, AHeaderRowTheDatabaseRefusesIsReportedAndWritesNothing)
+{
+    // Every check passes; the database refuses the header row itself.
+    db().exec("create unique index UX_FIYATTALEP_KODU on FIYATTALEP (KODU)");
+    yeni();
+    const double fisno = form->fiyattalep.FieldByName("FISNO").asFloat();
+    bas("KODU", "C1");
+    satir("S1");
+    bas("EVRAKNO", "F-000009");
+    EXPECT_EQ(kaydet(), (QStringList{"Master fiş kaydınız işlenemedi", kKayitOlmadi}));
+    EXPECT_EQ(count("FIYATTALEP"), 1);
+    EXPECT_EQ(rows("SELECT REFNO FROM FIYATTALEPH WHERE FISNO=:F", {{"F", fisno}}), QStringList());
+    EXPECT_EQ(rows("SELECT LOGTIP FROM FIYATTALEP_LOG"), QStringList());
+    // A refusal of the checks does not claim the header failed.
+    bas("KODU", QString());
+    EXPECT_EQ(kaydet(), (QStringList{"Eksik bilgi girdiniz", kKayitOlmadi}));
+}
+
 TEST_F(FiyatTalepTest, EverySaveWritesTheLinesAgainUnderNewNumbersAndItsOwnNumberPasses)
 {
     ac(70);
