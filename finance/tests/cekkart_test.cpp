@@ -1,5 +1,6 @@
 // The cheque portfolio picker, the cheque card, the series dialog and the two cheque lists,
 // over a portfolio with a card in every position, on the engine of the run.
+#include "testing/openedfiles.h"
 #include "finance/cek.h"
 #include "finance/cek_siraliolustur.h"
 #include "finance/cekkart.h"
@@ -22,7 +23,6 @@
 #include "framework/u4menu.h"
 
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -37,15 +37,7 @@ using vx::testing::day;
 namespace {
 
 // Catches the files handed to the desktop to open.
-class AcilanDosyalar : public QObject {
-    Q_OBJECT
-public:
-    AcilanDosyalar() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
-    ~AcilanDosyalar() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
-    QStringList paths;
-public slots:
-    void open(const QUrl& url) { paths << url.toLocalFile(); }
-};
+using AcilanDosyalar = vx::testing::OpenedFiles;
 
 struct Slip {
     int no;
@@ -680,4 +672,3 @@ TEST_F(CekKartTest, TheMovementListGoesToExcelOnlyWithTheRight)
 
 } // namespace
 
-#include "cekkart_test.moc"

@@ -1,6 +1,7 @@
 // The order operations: the operations list with its approvals and marks, the order's
 // conversions through the real waybill and stock-document forms, the transfer window, the
 // counter orders and the operation steps, on the engine of the run.
+#include "testing/openedfiles.h"
 #include "admin/raporyazdir.h"
 #include "core/dataset/dataset.h"
 #include "core/db/transaction.h"
@@ -24,7 +25,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
@@ -40,15 +40,7 @@ namespace {
 const QString kSevk = QStringLiteral("Sevkedilebilir");
 
 // Catches the files handed to the desktop to open.
-class AcilanDosyalar : public QObject {
-    Q_OBJECT
-public:
-    AcilanDosyalar() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
-    ~AcilanDosyalar() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
-    QStringList paths;
-public slots:
-    void open(const QUrl& url) { paths << url.toLocalFile(); }
-};
+using AcilanDosyalar = vx::testing::OpenedFiles;
 
 template <class F>
 F* acikPencere()
@@ -1002,4 +994,3 @@ TEST_F(SiphTakip, OnlyUndoneStepsAreOfferedAndARemovedStepIsOfferedAgain)
 
 } // namespace
 
-#include "siphtakip_test.moc"

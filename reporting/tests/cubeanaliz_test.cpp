@@ -10,7 +10,7 @@
 #include "framework/tests/xlsxread.h"
 #include "reporting/pivotview.h"
 #include "reporting/registerforms.h"
-#include "reporting/tests/openedfiles.h"
+#include "testing/openedfiles.h"
 
 #include <QAbstractBarSeries>
 #include <QApplication>

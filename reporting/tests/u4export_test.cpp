@@ -13,7 +13,7 @@
 #include "framework/tests/xlsxread.h"
 #include "reporting/registerforms.h"
 #include "reporting/tests/libreofficecsv.h"
-#include "reporting/tests/openedfiles.h"
+#include "testing/openedfiles.h"
 #include "testing/scripteddialoghost.h"
 #include "testing/sessionscope.h"
 #include "testing/testfirm.h"

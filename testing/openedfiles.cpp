@@ -1,4 +1,4 @@
-#include "reporting/tests/openedfiles.h"
+#include "testing/openedfiles.h"
 
 #include <QDesktopServices>
 
