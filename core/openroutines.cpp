@@ -1,6 +1,8 @@
 #include "core/openroutines.h"
 
 #include "core/cubeseam.h"
+#include "core/db/dialect.h"
+#include "core/dmderi.h"
 
 namespace vx {
 
@@ -32,6 +34,21 @@ Seam<SiparisAcFn>& siparisAcSeam()
 {
     static Seam<SiparisAcFn> seam("siparisAc");
     return seam;
+}
+
+Seam<TalepyonetimAcFn>& talepyonetimAcSeam()
+{
+    static Seam<TalepyonetimAcFn> seam("talepyonetimAc");
+    return seam;
+}
+
+QString talepCagiranFiltresi(const QString& Kodu, const QString& SisNo)
+{
+    const Dialect& d = dbDeri().connection().dialect();
+    if (Kodu.trimmed().isEmpty()) return QString();
+    QString f = QStringLiteral("KODU=") + d.quoteLiteral(Kodu);
+    if (!SisNo.trimmed().isEmpty()) f += QStringLiteral(" and SISNO=") + d.quoteLiteral(SisNo);
+    return f;
 }
 
 Seam<TekniktAcFn>& tekniktAcSeam()

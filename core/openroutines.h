@@ -62,6 +62,13 @@ using SiparisAcFn = void(bool YeniKayit, bool SorguModu, bool Diger, double SipN
                          QWidget* Sahip, double PrjNo, const QString& FisTuru, bool TopYenile);
 Seam<SiparisAcFn>& siparisAcSeam();
 
+// The request board: the caller's fixed condition (empty: all requests), query dialog first.
+using TalepyonetimAcFn = void(const QString& Filtre, bool SorguModu);
+Seam<TalepyonetimAcFn>& talepyonetimAcSeam();
+// The caller's condition on the requests of one account, or of one of its installed systems
+// (a blank system: all of the account's; a blank account: none).
+QString talepCagiranFiltresi(const QString& Kodu, const QString& SisNo);
+
 // The system card: query dialog, new record, offset flag, fixed condition, prefill, list
 // option, second key, first key, calling form.
 using TekniktAcFn = void(bool SorguModu, bool YeniKayit, bool Offset, const QString& SabitFiltre,

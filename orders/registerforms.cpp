@@ -3,6 +3,8 @@
 #include "orders/fiyattalep.h"
 #include "orders/siparis.h"
 #include "orders/talepgiris.h"
+#include "orders/talepyonetim.h"
+#include "core/openroutines.h"
 
 namespace vx {
 
@@ -11,6 +13,7 @@ void registerOrdersForms()
     declareSiparis();
     declareTalepGiris();
     declareFiyatTalep();
+    talepyonetimAcSeam().install([](const QString& Filtre, bool SorguModu) { talepyonetimAc(Filtre, SorguModu); });
 }
 
 } // namespace vx

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/db/database.h"
+#include "core/openroutines.h"
 #include "orders/siphliste.h"
 #include "stockdocs/belgesahibi.h"
 
@@ -43,8 +44,6 @@ struct TalepToplamlari {
     }
 };
 
-// The caller's filter of one account, or of one of its installed systems (blank: all).
-QString talepCagiranFiltresi(const QString& Kodu, const QString& SisNo);
 // The caption of a fulfilment type ("T" "Talep" ...), the letter itself when unknown.
 QString karsilamaTuruAdi(const QString& Tur);
 

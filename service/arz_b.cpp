@@ -180,14 +180,14 @@ void Tfarz_b::buildMenu()
         if (handler) run = [this, handler] { (this->*handler)(); };
         return addOperation(ppArz, caption, key, std::move(run));
     };
-    // The conversions and the request entries are wired by their own units.
+    // The conversions are wired by their own units.
     TeklifGecis1 = entry("Teklif Geçiş", QKeySequence(Qt::ALT | Qt::Key_F7), nullptr);
     SiparisGecis1 = entry("Sipariş Geçiş", QKeySequence(Qt::CTRL | Qt::Key_F7), nullptr);
     IrsaliyeGecis1 = entry("İrsaliye Geçiş", QKeySequence(Qt::Key_F7), nullptr);
     FaturaGecis1 = entry("Fatura Geçiş", QKeySequence(Qt::SHIFT | Qt::Key_F7), nullptr);
     Sistemler1 = entry("Sistemler", QKeySequence(Qt::ALT | Qt::Key_X), nullptr);
-    TalepOlustur1 = entry("Talep Oluştur", QKeySequence(), nullptr);
-    TalepIzle1 = entry("Talep İzle", QKeySequence(), nullptr);
+    TalepOlustur1 = entry("Talep Oluştur", QKeySequence(), &Tfarz_b::TalepOlustur1Click);
+    TalepIzle1 = entry("Talep İzle", QKeySequence(), &Tfarz_b::TalepIzle1Click);
     SerinoAra1 = entry("Serino Ara", QKeySequence(Qt::ALT | Qt::Key_F6), &Tfarz_b::SerinoAra1Click);
     Notlar1 = entry("Notlar", QKeySequence(Qt::ALT | Qt::Key_F1), &Tfarz_b::Notlar1Click);
     CariKart1 = entry("Cari Kart", QKeySequence(Qt::Key_F5), &Tfarz_b::CariKart1Click);

@@ -90,6 +90,10 @@ public:
     void satirlariKaydet();
 
     void SerinoAra1Click();
+    // Requests for the used materials (once a slip), then the request board; the board on
+    // the requests of the slip's customer and system.
+    void TalepOlustur1Click();
+    void TalepIzle1Click();
     void CariKart1Click();
     void Notlar1Click();
     void sbBarizClick();

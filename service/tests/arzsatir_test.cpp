@@ -51,7 +51,7 @@ protected:
         : BusinessTest(vx::testing::serviceTables()
                        + QStringList{"ARZ_T", "STOKHAR_ARZ", "STOKHAR_ARZO", "ARZ_ISLEM", "ARZ_OH", "STKFIS", "IRSM",
                                      "NOTYAZ", "STOKARZKOD", "SERPRIMKOD", "CARIHAR", "STOKF", "STOKBIRIM", "STOKRAF",
-                                     "KUR", "PERS"})
+                                     "KUR", "PERS", "TALEP"})
     {
         createTable(db(), revisionSchema(readTableSchema(*vx::testing::openSysdef(), "ARZ")));
         vx::testing::copyDeliveredRows(db(), "YITML", "XOBJ IN ('0027','0036')");
@@ -581,6 +581,68 @@ TEST_F(ArzSatirTest, CommandsOfTheLines)
     EXPECT_EQ(calls, (QStringList{"stok ST2|", "barkod 1 1 1 99", "oneri C1 S1"}));
     EXPECT_EQ(f->StokKart1->shortcut(), QKeySequence(Qt::Key_F8));
     EXPECT_EQ(f->BarkodGirisi1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_B));
+}
+
+// --- Requests of the used materials ---------------------------------------------------------
+
+TEST_F(ArzSatirTest, RequestsAreMadeOnceForTheUsedMaterialsAndTheBoardOpensEachTime)
+{
+    QStringList pano;
+    talepyonetimAcSeam().install([&](const QString& f, bool sorgu) { pano << f + (sorgu ? "|sorgu" : "|"); });
+    param("TALEPONAY", "Öneri");
+    line("STOKHAR_ARZ", 501, 20, {{"STOKKOD", "ST1"}, {"MIKTAR", 2}, {"BIRIM", "AD"}, {"DEPOKOD", "D1"}, {"GARANTI", "E"}});
+    line("STOKHAR_ARZ", 502, 20, {{"STOKKOD", "ST2"}, {"MIKTAR", 3}, {"BIRIM", "KG"}, {"GARANTI", ""}});
+    Tfarz_b* f = open(20, {{"BARIZ", "Su kaçırıyor"}, {"YETKIKODU", "Y1"}});
+    ASSERT_TRUE(f);
+    dialogs.clear();
+    f->TalepOlustur1->trigger();
+    EXPECT_EQ(dialogs.texts(), QStringList{"2 adet talep oluşturuldu"});
+    EXPECT_EQ(rows("select STOKKOD, MIKTAR, BIRIM, DEPOKOD, GARANTI, KARSILAMATURU, KARSILANAN, IPTALEDILEN, KAPALI, "
+                   "KODU, SISNO, AFIS, ACIKLAMA, YETKIKODU, TALEPONAY from TALEP order by STOKKOD"),
+              (QStringList{"ST1|2|AD|D1|E|T|0|0|H|C1|S1|20|Su kaçırıyor|Y1|Öneri",
+                           "ST2|3|KG|X9|H|T|0|0|H|C1|S1|20|Su kaçırıyor|Y1|Öneri"}));
+    const QStringList takip = rows("select distinct TAKIPREFNO from TALEP");
+    ASSERT_EQ(takip.size(), 1);
+    EXPECT_TRUE(takip[0].startsWith("C1_")) << takip[0].toStdString();
+    EXPECT_EQ(rows("select count(distinct REFNO) from TALEP"), QStringList{"2"});
+    EXPECT_EQ(rows("select count(*) from TALEP where TARIH=ISTENENTARIH and TARIH is not null"), QStringList{"2"});
+    // The slip has its requests: none more, no count, the board all the same.
+    dialogs.clear();
+    f->TalepOlustur1->trigger();
+    EXPECT_EQ(dialogs.texts(), QStringList());
+    EXPECT_EQ(count("TALEP"), 2);
+    EXPECT_EQ(pano, (QStringList{"|", "|"}));
+    // The requests of the customer's system.
+    pano.clear();
+    f->TalepIzle1->trigger();
+    EXPECT_EQ(pano, QStringList{"KODU='C1' and SISNO='S1'|"});
+}
+
+TEST_F(ArzSatirTest, ASlipWithoutLinesCountsNoneAndAFailedRequestWritesNothing)
+{
+    QStringList pano;
+    talepyonetimAcSeam().install([&](const QString& f, bool) { pano << f; });
+    Tfarz_b* bos = open(21);
+    ASSERT_TRUE(bos);
+    dialogs.clear();
+    bos->TalepOlustur1->trigger();
+    EXPECT_EQ(dialogs.texts(), QStringList{"0 adet talep oluşturuldu"});
+    EXPECT_EQ(count("TALEP"), 0);
+    // The second line's request is refused by the database: neither is kept, nothing is said.
+    db().exec("create unique index UX_TALEP_STOKKOD on TALEP (STOKKOD)");
+    line("STOKHAR_ARZ", 511, 22, {{"STOKKOD", "ST1"}});
+    line("STOKHAR_ARZ", 512, 22, {{"STOKKOD", "ST1"}});
+    Tfarz_b* f = open(22);
+    ASSERT_TRUE(f);
+    dialogs.clear();
+    f->TalepOlustur1->trigger();
+    EXPECT_EQ(dialogs.texts(), QStringList());
+    EXPECT_EQ(count("TALEP"), 0);
+    EXPECT_EQ(pano, (QStringList{"", ""}));
+    // Without a customer the requests are not looked for.
+    f->dSet.FieldByName("KODU").setValue(QString());
+    f->TalepIzle1->trigger();
+    EXPECT_EQ(pano.size(), 2);
 }
 
 } // namespace
