@@ -188,6 +188,12 @@ void Tfarz_b::buildMenu()
     Sistemler1 = entry("Sistemler", QKeySequence(Qt::ALT | Qt::Key_X), nullptr);
     TalepOlustur1 = entry("Talep Oluştur", QKeySequence(), &Tfarz_b::TalepOlustur1Click);
     TalepIzle1 = entry("Talep İzle", QKeySequence(), &Tfarz_b::TalepIzle1Click);
+    KopyasiniOlustur1 = entry("Kopyasını Oluştur", QKeySequence(Qt::Key_F3), &Tfarz_b::KopyasiniOlustur1Click);
+    YeniAktivite1 = entry("Yeni Aktivite", QKeySequence(), &Tfarz_b::YeniAktivite1Click);
+    Ekstre1 = entry("&Ekstre", QKeySequence(Qt::ALT | Qt::Key_F5), &Tfarz_b::Ekstre1Click);
+    BakimTakibi1 = entry("Bakım Takibi", QKeySequence(Qt::Key_F9), &Tfarz_b::BakimTakibi1Click);
+    TeknisyeneSms1 = entry("Teknisyene Sms", QKeySequence(Qt::ALT | Qt::Key_S), &Tfarz_b::TeknisyeneSms1Click);
+    MusteriyeSms1 = entry("Müşteriye Sms", QKeySequence(), &Tfarz_b::MusteriyeSms1Click);
     SerinoAra1 = entry("Serino Ara", QKeySequence(Qt::ALT | Qt::Key_F6), &Tfarz_b::SerinoAra1Click);
     Notlar1 = entry("Notlar", QKeySequence(Qt::ALT | Qt::Key_F1), &Tfarz_b::Notlar1Click);
     CariKart1 = entry("Cari Kart", QKeySequence(Qt::Key_F5), &Tfarz_b::CariKart1Click);

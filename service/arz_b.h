@@ -6,6 +6,7 @@
 #include "stockdocs/belgesahibi.h"
 
 #include <QModelIndex>
+#include <QVariantMap>
 #include <QPointer>
 
 class QAction;
@@ -48,7 +49,8 @@ public:
     QToolButton *sbBariz, *sbNetice, *sbIslemler;
     QMenu* ppArz;
     QAction *SerinoAra1, *Notlar1, *CariKart1, *Sistemler1, *FaturaGecis1, *IrsaliyeGecis1, *TeklifGecis1, *SiparisGecis1,
-        *TalepOlustur1, *TalepIzle1;
+        *TalepOlustur1, *TalepIzle1, *KopyasiniOlustur1, *YeniAktivite1, *Ekstre1, *BakimTakibi1, *TeknisyeneSms1,
+        *MusteriyeSms1;
 
     void MasterShow() override;
     void TabSheet1Show() override;
@@ -94,6 +96,16 @@ public:
     // the requests of the slip's customer and system.
     void TalepOlustur1Click();
     void TalepIzle1Click();
+    // The copy of a stored slip, opened alone; the side commands (arz_bkomut.cpp).
+    void KopyasiniOlustur1Click();
+    void YeniAktivite1Click();
+    void Ekstre1Click();
+    void BakimTakibi1Click();
+    void TeknisyeneSms1Click();
+    void MusteriyeSms1Click();
+    // A stored slip not being edited (an unchanged edit is given up); else "Önce kaydetmelisiniz".
+    bool kayitliFis();
+    QVariantMap musteriKarti();
     void CariKart1Click();
     void Notlar1Click();
     void sbBarizClick();

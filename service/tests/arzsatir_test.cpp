@@ -19,7 +19,9 @@
 #include "service/tests/printers.h"
 #include "service/tests/fixture.h"
 
+#include <QApplication>
 #include <QPointer>
+#include <QSet>
 #include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QTest>
@@ -643,6 +645,72 @@ TEST_F(ArzSatirTest, ASlipWithoutLinesCountsNoneAndAFailedRequestWritesNothing)
     f->dSet.FieldByName("KODU").setValue(QString());
     f->TalepIzle1->trigger();
     EXPECT_EQ(pano.size(), 2);
+}
+
+// --- The copy and the side commands ----------------------------------------------------------
+
+TEST_F(ArzSatirTest, TheCopyOfAStoredSlipOpensAloneAndAnEditedSlipMustBeSavedFirst)
+{
+    line("STOKHAR_ARZ", 601, 30, {{"STOKKOD", "ST1"}, {"MIKTAR", 4}});
+    Tfarz_b* f = open(30, {{"BARIZ", "Ses yapıyor"}});
+    ASSERT_TRUE(f);
+    // A changed slip is not copied.
+    set(f->dSet, "BARIZ", "Ses yapıyor, ısınıyor");
+    dialogs.clear();
+    f->KopyasiniOlustur1->trigger();
+    EXPECT_EQ(dialogs.texts(), QStringList{"Önce kaydetmelisiniz"});
+    EXPECT_EQ(count("ARZ"), 1);
+    f->dSet.Cancel();
+    // Shown as stored (the entry page's unchanged edit is given up): the copy is made and opened.
+    f->btnedit->click();
+    const QWidgetList onceki = QApplication::topLevelWidgets();
+    const QSet<QWidget*> once(onceki.cbegin(), onceki.cend());
+    dialogs.clear();
+    f->KopyasiniOlustur1->trigger();
+    const QString yeni = rows("select AFIS from ARZ where AFIS<>30").value(0);
+    ASSERT_FALSE(yeni.isEmpty());
+    EXPECT_EQ(dialogs.texts(), QStringList{"İşlem tamamlanmıştır.Yeni fiş no: " + yeni});
+    EXPECT_EQ(rows("select KODU, SISNO, BARIZ from ARZ where AFIS=" + yeni), QStringList{"C1|S1|Ses yapıyor"});
+    Tfarz_b* kopya = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (!once.contains(w))
+            if (auto* a = qobject_cast<Tfarz_b*>(w)) kopya = a;
+    ASSERT_TRUE(kopya);
+    opened << kopya;
+    EXPECT_EQ(kopya->dSet.FieldByName("AFIS").asString(), yeni);
+}
+
+TEST_F(ArzSatirTest, TheSideCommandsHandTheSlipsCustomerTechnicianAndFaultOn)
+{
+    db().exec("update KART set TELEFON='0212 555', CEPTEL=' 0532 111 ', ADRES='Cami Sk. 3', SEMT='Kadıköy' where KODU='C1'");
+    db().exec("update PERS set CEPTEL='0533 222' where PKODU='T1'");
+    Tfarz_b* f = open(31, {{"BARIZ", " Su kaçırıyor "}, {"TEKN", "T1"}});
+    ASSERT_TRUE(f);
+    QStringList calls;
+    auto sms = sendsmsAcSeam().scoped([&](const QStringList& kod, const QStringList&, const QStringList& no,
+                                          const QString& tip, const QString&, const QString& mesaj, double, double,
+                                          double, QWidget* sahip, bool hemen) {
+        calls << QStringLiteral("sms %1 %2 [%3] %4 %5 %6").arg(kod.join(","), no.join(","), tip, mesaj).arg(sahip == f).arg(hemen);
+    });
+    auto aktivite = gorusmelerAcSeam().scoped([&](bool sorgu, bool yeniKayit, const QString&, double, const QString&,
+                                                  const QString&, const QString& aciklama, QWidget* sahip, double,
+                                                  double, double, double, double, double, const QString&,
+                                                  const QString& kod) {
+        calls << QStringLiteral("aktivite %1 %2 %3 %4 %5").arg(sorgu).arg(yeniKayit).arg(aciklama, kod).arg(sahip == f);
+    });
+    auto ekstre = sorcekstreAcSeam().scoped([&](const QString& kod) { calls << "ekstre " + kod; });
+    f->TeknisyeneSms1->trigger();
+    f->MusteriyeSms1->trigger();
+    f->YeniAktivite1->trigger();
+    scope.user("7");
+    f->Ekstre1->trigger(); // no right: nothing, no message
+    insert("YETKI", {{"KNO", "7"}, {"MODUL", "M_CARI_EKSTRE"}, {"YETKI", "E"}});
+    f->Ekstre1->trigger();
+    EXPECT_EQ(calls, (QStringList{"sms T1 0533 222 [] /C1/0212 555/0532 111/Cami Sk. 3 Kadıköy/Su kaçırıyor 1 0",
+                                  "sms C1 0532 111 [K] Su kaçırıyor 1 0",
+                                  "aktivite 0 1 Servis Fiş No:31\r\nServis Nedeni: Su kaçırıyor  C1 1",
+                                  "ekstre C1"}));
+    EXPECT_TRUE(dialogs.texts().isEmpty());
 }
 
 } // namespace
