@@ -519,6 +519,9 @@ TEST_F(ListeTest, DeliveredLayoutsRunOnTheirTables)
         EXPECT_GT(codes.take(c), 1) << c;
     // The BA/BS form's lines: EBEYANNAMEH rows held in memory.
     EXPECT_GT(codes.take("L_BEYANH"), 1);
+    // The quotation lines of the activity list with their product name, and the turnover ranking's
+    // grouped accounts.
+    for (const char* c : {"L_TEKHARAKT", "L_CARICIROSIRA"}) EXPECT_GT(codes.take(c), 1) << c;
 
     QStringList tables{"YRAPHAR", "YRAPHARM", "KART", "STOK", "STOKHAR", "CARIHAR", "PERS", "DEPO"};
     for (auto it = codes.begin(); it != codes.end(); ++it)
