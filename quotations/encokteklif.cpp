@@ -6,6 +6,7 @@
 #include "framework/dblookupedit.h"
 #include "framework/unboundedits.h"
 #include "reporting/modalform.h"
+#include "stock/stoksorguliste.h"
 
 #include <QIntValidator>
 #include <QLabel>
@@ -64,9 +65,7 @@ QString enCokTeklifDizayni(const QString& Tur)
 Tfencokteklif::Tfencokteklif(QWidget* parent) : StockQueryForm("fencokteklif", QStringLiteral("En Çok Teklif Verilen Ürünler"), parent)
 {
     std::tie(edTarih1, edTarih2) = panel->addDates(QStringLiteral("Tarih"), "edTarih1", "edTarih2");
-    edStokGrup = panel->addCode(QStringLiteral("Stok Grup Kodu"), "edStokGrup",
-                                {.table = QStringLiteral("OKOD"), .key = QStringLiteral("OKOD"),
-                                 .filter = QStringLiteral("FALAN='SGRUP'")});
+    edStokGrup = panel->addCode(QStringLiteral("Stok Grup Kodu"), "edStokGrup", stokOzelKodArama("SGRUP"));
     edSayi = new QLineEdit(this);
     edSayi->setObjectName(QStringLiteral("edSayi"));
     edSayi->setValidator(new QIntValidator(0, 999999, edSayi));

@@ -161,7 +161,8 @@ QByteArray fatAnalizGrafigi(DataSet& analiz, QSize boyut)
     auto* seri = new QBarSeries;
     QStringList aylar;
     const Field& ay = analiz.FieldByName(QStringLiteral("AY"));
-    for (int r = 0; r < analiz.RecordCount(); ++r) aylar << analiz.rowValue(r, ay).toString().left(6);
+    // "01-Ocak" as "Oca": twelve labels fit under the bars.
+    for (int r = 0; r < analiz.RecordCount(); ++r) aylar << analiz.rowValue(r, ay).toString().mid(3, 3);
     double enBuyuk = 0, enKucuk = 0;
     for (const auto& [alan, ad] : seriler) {
         auto* set = new QBarSet(QString::fromUtf8(ad));
@@ -220,26 +221,22 @@ TfFatAnaliz::TfFatAnaliz(QWidget* parent) : StockQueryForm("fFatAnaliz", QString
         panel->addRow(baslik, w);
         return std::pair{e1, e2};
     };
-    const auto okod = [](const char* falan) {
-        return QueryLookup{.field = QString(), .table = QStringLiteral("OKOD"), .key = QStringLiteral("OKOD"),
-                           .filter = QStringLiteral("FALAN='%1'").arg(QLatin1String(falan))};
-    };
     std::tie(edTarih1, edTarih2) = panel->addDates(QStringLiteral("Tarih"), "edTarih1", "edTarih2");
     std::tie(edSevkTarih1, edSevkTarih2) = panel->addDates(QStringLiteral("SevkTarih"), "edSevkTarih1", "edSevkTarih2");
     std::tie(edEvrakNo1, edEvrakNo2) = cift(QStringLiteral("Fatura No"), "edEvrakNo1", "edEvrakNo2");
-    std::tie(edOk11, edOk12) = panel->addRange(QStringLiteral("Fatura Özel Kod 1"), "edOk11", "edOk12", okod("MOKOD1"));
-    std::tie(edOk21, edOk22) = panel->addRange(QStringLiteral("Fatura Özel Kod 2"), "edOk21", "edOk22", okod("MOKOD2"));
+    std::tie(edOk11, edOk12) = panel->addRange(QStringLiteral("Fatura Özel Kod 1"), "edOk11", "edOk12", stokOzelKodArama("MOKOD1"));
+    std::tie(edOk21, edOk22) = panel->addRange(QStringLiteral("Fatura Özel Kod 2"), "edOk21", "edOk22", stokOzelKodArama("MOKOD2"));
     std::tie(edKodu1, edKodu2) = panel->addRange(QStringLiteral("Cari Kodu"), "edKodu1", "edKodu2",
                                                  {.table = QStringLiteral("KART"), .key = QStringLiteral("KODU"),
                                                   .filter = QStringLiteral("CKP='K'")});
     std::tie(edOzelKod11, edOzelKod12) =
-        panel->addRange(QStringLiteral("C. Özel Kod 1"), "edOzelKod11", "edOzelKod12", okod("MOZELKOD1"));
+        panel->addRange(QStringLiteral("C. Özel Kod 1"), "edOzelKod11", "edOzelKod12", stokOzelKodArama("MOZELKOD1"));
     std::tie(edOzelKod21, edOzelKod22) =
-        panel->addRange(QStringLiteral("C. Özel Kod 2"), "edOzelKod21", "edOzelKod22", okod("MOZELKOD2"));
+        panel->addRange(QStringLiteral("C. Özel Kod 2"), "edOzelKod21", "edOzelKod22", stokOzelKodArama("MOZELKOD2"));
     std::tie(edOzelKod31, edOzelKod32) =
-        panel->addRange(QStringLiteral("C. Özel Kod 3"), "edOzelKod31", "edOzelKod32", okod("MOZELKOD3"));
+        panel->addRange(QStringLiteral("C. Özel Kod 3"), "edOzelKod31", "edOzelKod32", stokOzelKodArama("MOZELKOD3"));
     std::tie(edFatOzelKod1, edFatOzelKod2) =
-        panel->addRange(QStringLiteral("C.H. Özel Kod"), "edFatOzelKod1", "edFatOzelKod2", okod("CARIHAR"));
+        panel->addRange(QStringLiteral("C.H. Özel Kod"), "edFatOzelKod1", "edFatOzelKod2", stokOzelKodArama("CARIHAR"));
     edParaCinsi = panel->addCode(QStringLiteral("Para Cinsi"), "edParaCinsi",
                                  {.table = QStringLiteral("DOVIZ"), .key = QStringLiteral("DOVKOD")});
     cmbFaturaCinsi = panel->addChoice(QStringLiteral("Fatura Cinsi"), "cmbFaturaCinsi",

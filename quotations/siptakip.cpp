@@ -447,17 +447,13 @@ Tfsiptakip::Tfsiptakip(QWidget* parent)
     tbRapor1->setObjectName(QStringLiteral("tbRapor"));
     tbRapor1->hide();
     tbExcel->setObjectName(QStringLiteral("tbRapor1"));
-    const auto okod = [](const char* falan) {
-        return QueryLookup{.field = QString(), .table = QStringLiteral("OKOD"), .key = QStringLiteral("OKOD"),
-                           .filter = QStringLiteral("FALAN='%1'").arg(QLatin1String(falan))};
-    };
     std::tie(edRaporTarihi, edBitisTarihi) = panel->addDates(QStringLiteral("Rapor Tarihi"), "edRaporTarihi", "edBitisTarihi");
     edBitisTarihi->hide();
     edCariKodu = panel->addCode(QStringLiteral("Cari Kodu"), "edCariKodu",
                                 {.table = QStringLiteral("KART"), .key = QStringLiteral("KODU"), .filter = QStringLiteral("CKP='K'")});
-    edCariGrup = panel->addCode(QStringLiteral("Cari Kart Grup Kodu"), "edCariGrup", okod("CKARTGRUP"));
+    edCariGrup = panel->addCode(QStringLiteral("Cari Kart Grup Kodu"), "edCariGrup", stokOzelKodArama("CKARTGRUP"));
     edStokKodu = panel->addCode(QStringLiteral("Stok Kodu"), "edStokKodu", {.table = QStringLiteral("STOK"), .key = QStringLiteral("STOKKOD")});
-    edStokGrup = panel->addCode(QStringLiteral("Stok Grup Kodu"), "edStokGrup", okod("SGRUP"));
+    edStokGrup = panel->addCode(QStringLiteral("Stok Grup Kodu"), "edStokGrup", stokOzelKodArama("SGRUP"));
     cmbRaporTuru = panel->addChoice(QStringLiteral("Rapor Türü"), "cmbRaporTuru", {QStringLiteral("Genel"), QStringLiteral("Ayrıntılı")});
     const auto kutu = [this](const QString& t, const char* ad, bool acik) {
         auto* c = new QCheckBox(t, this);

@@ -7,6 +7,7 @@
 #include "framework/dblookupedit.h"
 #include "framework/unboundedits.h"
 #include "quotations/analizkosul.h"
+#include "stock/stoksorguliste.h"
 
 #include <QComboBox>
 
@@ -104,18 +105,14 @@ Tfteklifanalizsor::Tfteklifanalizsor(QWidget* parent)
     : StockQueryForm("fteklifanalizsor", QStringLiteral("Satış Teklif Analizi"), parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    const auto okod = [](const char* falan) {
-        return QueryLookup{.field = QString(), .table = QStringLiteral("OKOD"), .key = QStringLiteral("OKOD"),
-                           .filter = QStringLiteral("FALAN='%1'").arg(QLatin1String(falan))};
-    };
     std::tie(edKod1, edKod2) = panel->addRange(QStringLiteral("Cari Kodu"), "edKod1", "edKod2",
                                                {.table = QStringLiteral("KART"), .key = QStringLiteral("KODU")});
     std::tie(edTarih1, edTarih2) = panel->addDates(QStringLiteral("Teklif Tarihi"), "edTarih1", "edTarih2");
     edHazirlayan = panel->addCode(QStringLiteral("Hazırlayan"), "edHazirlayan",
                                   {.table = QStringLiteral("PERS"), .key = QStringLiteral("PKODU"),
                                    .filter = QStringLiteral("SATELEMAN='E'")});
-    edKonu = panel->addCode(QStringLiteral("Teklif Konusu"), "edKonu", okod("TEKLIFKONU"));
-    edOzelKod = panel->addCode(QStringLiteral("Teklif Özel Kod"), "edOzelKod", okod("TEKLIFOK1"));
+    edKonu = panel->addCode(QStringLiteral("Teklif Konusu"), "edKonu", stokOzelKodArama("TEKLIFKONU"));
+    edOzelKod = panel->addCode(QStringLiteral("Teklif Özel Kod"), "edOzelKod", stokOzelKodArama("TEKLIFOK1"));
     std::tie(edGecTarih1, edGecTarih2) = panel->addDates(QStringLiteral("Teklif Geç.Tarihi"), "edGecTarih1", "edGecTarih2");
     cmbRaporTipi = panel->addChoice(QStringLiteral("Rapor Tipi"), "cmbRaporTipi",
                                     {QStringLiteral("Miktar"), QStringLiteral("Tutar"), QStringLiteral("Miktar ve Tutar")});
