@@ -684,7 +684,10 @@ TEST_F(ListeTest, EveryDeliveredLayoutPassesTheColumnCheck)
                                  // The stock comparison's lines with their header, card and stock figures.
                                  "L_STOKTEKLIST",
                                  // The BA/BS form's lines held in memory.
-                                 "L_BEYANH"};
+                                 "L_BEYANH",
+                                 // The activity list's quotation lines with their product name; the turnover
+                                 // ranking's accounts grouped from the documents.
+                                 "L_TEKHARAKT", "L_CARICIROSIRA"};
     vx::testing::ScriptedDialogHost dialogs;
     for (auto it = delivered.cbegin(); it != delivered.cend(); ++it) {
         SCOPED_TRACE(it.key().toStdString());
