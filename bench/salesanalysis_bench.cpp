@@ -1,6 +1,6 @@
 // The sales analysis screens, headless:
 // - detailed: the order tracking's "Ayrıntılı" layout over 10,000 items, 5,000 open orders
-//   (20,000 lines) due over 12 months and 1,000,000 STOKHAR rows, up to the filled result
+//   (20,000 lines, written on the report date) due over 12 months and 1,000,000 STOKHAR rows, up to the filled result
 //   (limit 3 s); anchor: the "Genel" layout on the same data, so vs_anchor is the ratio;
 // - analysis: the invoice analysis over 200,000 stock documents to the request handed to the
 //   report (limit 500 ms); anchor: the same month groups by bare Qt SQL;
@@ -60,7 +60,7 @@ void fill(vx::Database& db)
                           .arg(kItems)
                           .arg(ay),
                 {{"D", QDateTime(QDate(2024, 3 + ay > 12 ? 3 + ay - 12 : 3 + ay, 15), QTime(0, 0)).addYears(3 + ay > 12 ? 1 : 0)},
-                 {"T", tarih}});
+                 {"T", QDateTime(QDate(2024, 3, 1), QTime(0, 0))}});
     db.exec(QStringLiteral("INSERT INTO STKFIS (FISNO, FISTURU, GC, TARIH, EVRAKNO, KODU, DOVKOD, FKDV, KDVTOP, ARATUTAR, "
                            "GENTOP, GENTOPC) ")
                 + numbers(kDocuments)
