@@ -51,6 +51,11 @@
 #include "orders/fiyattalep.h"
 #include "orders/talepyonetim.h"
 #include "quotations/tanimlar.h"
+#include "quotations/caricirosira.h"
+#include "quotations/encokteklif.h"
+#include "quotations/fatanaliz.h"
+#include "quotations/teklifaktliste.h"
+#include "quotations/teklifanalizsor.h"
 #include "organiser/registerforms.h"
 #include "reporting/mrs.h"
 #include "stock/fiyatguncelleme.h"
@@ -325,10 +330,10 @@ std::vector<MenuCode> buildMenuCodes()
         stockDocument("0705", "M_FAT_KONSGIR", "09", "0050"),
         stockDocument("0706", "M_KONSCIK", "10", "0050"),
         waiting("0711", "M_PRIMTAKIBI", "primtakibiAc: list mode"),
-        waiting("071301", "M_FATURA_ANALIZ", "FatAnalizAc: kind \"A\""),
-        waiting("071302", "M_FATURA_LISTESI", "FatAnalizAc: kind \"L\""),
+        run("071301", "M_FATURA_ANALIZ", [] { FatAnalizAc(QStringLiteral("A")); }),
+        run("071302", "M_FATURA_LISTESI", [] { FatAnalizAc(QStringLiteral("L")); }),
         report("071303", "R_FATURA_FATLIST_MRS", "M_FATURA_FATLIST_MRS"),
-        waiting("071304", "M_FATURA_CIROSIRA", "caricirosiraAc()"),
+        run("071304", "M_FATURA_CIROSIRA", [] { caricirosiraAc(); }),
         report("071305", "R_STOKPRIMF", "M_FATURA_PRIML"),
         // İrsaliye
         waybill("0801", "M_IRS_ALIS", "Alış"),
@@ -421,26 +426,26 @@ std::vector<MenuCode> buildMenuCodes()
         quotation("1402", "M_TEKLIF_ALINAN", "Alınan"),
         waiting("1403", "M_TEKLIF_TAKIP", "TeklifTakip2Ac()"),
         form("1406", "M_TEKLIF_BIRLESTIR", "TfTeklifBirlestir", kNonModal),
-        waiting("1408", "M_TEKLIF_AKTLISTE", "TeklifAktListeAc()"),
+        run("1408", "M_TEKLIF_AKTLISTE", [] { TeklifAktListeAc(); }),
         run("1410", "M_FIYATTALEP", [] { fiyattalepAc(true, false, QString(), QString()); }),
         waiting("1411", "M_FIRSAT", "firsatAc: query dialog first, default date OturumTarihi, owner"),
         waiting("1412", "M_FIRSAT_TAKIP", "FirsatTakipAc()"),
         waiting("141701", "M_SATIS_GELIR_ANALIZ", "pers_satanlzAc: kind \"G\", module \"M_SATIS_GELIR_ANALIZ\", query dialog first"),
         waiting("141702", "M_SATIS_MIKTARG_ANALIZ", "pers_satanlzAc: kind \"N\", module \"M_SATIS_MIKTARG_ANALIZ\", query dialog first"),
         waiting("141703", "M_SATIS_MIKTAR_ANALIZ", "pers_satanlzAc: kind \"M\", module \"M_SATIS_MIKTAR_ANALIZ\", query dialog first"),
-        waiting("141901", "M_TEKLIF_HICSATILMAYAN", "encokteklifAc: \"HICSATILMAYAN\""),
-        waiting("141902", "M_TEKLIF_ENCOKSATILAN", "encokteklifAc: \"ENCOKSATILAN\""),
-        waiting("141903", "M_TEKLIF_ENCOKTEKLIF", "encokteklifAc: \"ENCOKTEKLIF\""),
+        run("141901", "M_TEKLIF_HICSATILMAYAN", [] { encokteklifAc(QStringLiteral("HICSATILMAYAN")); }),
+        run("141902", "M_TEKLIF_ENCOKSATILAN", [] { encokteklifAc(QStringLiteral("ENCOKSATILAN")); }),
+        run("141903", "M_TEKLIF_ENCOKTEKLIF", [] { encokteklifAc(QStringLiteral("ENCOKTEKLIF")); }),
         report("141906", "R_STOKPRIM", "M_TEKLIF_PRIML"),
         waiting("141908", "M_SATANALIZ_URUNGRUP", "satanalizsorAc: kind \"N\""),
         waiting("141909", "M_SATANALIZ_URUN", "satanalizsorAc: kind \"M\""),
         waiting("141910", "M_SATANALIZ_TUTAR", "satanalizsorAc: kind \"G\""),
         run("141912", "M_STOKTEKLIST_ALINAN", [] { stokteklistAcSeam()(QStringLiteral("T"), QStringLiteral("Alınan"), 0); }),
-        waiting("141913", "M_TEKLIF_ANALIZ_ALINAN", "teklifanalizsorAc: \"Alınan\""),
+        run("141913", "M_TEKLIF_ANALIZ_ALINAN", [] { teklifanalizsorAc(QStringLiteral("Alınan")); }),
         report("141914", "R_TEKHAR_ALIST", "M_TEKHAR_ALIST"),
         report("141915", "R_TEKLIF_ALISTE", "M_TEKLIF_ALISTE"),
         run("141917", "M_STOKTEKLIST_VERILEN", [] { stokteklistAcSeam()(QStringLiteral("T"), QStringLiteral("Verilen"), 0); }),
-        waiting("141918", "M_TEKLIF_ANALIZ_VERILEN", "teklifanalizsorAc: \"Verilen\""),
+        run("141918", "M_TEKLIF_ANALIZ_VERILEN", [] { teklifanalizsorAc(QStringLiteral("Verilen")); }),
         report("141919", "R_TEKHAR_LISTE", "M_TEKHAR_LISTE"),
         report("141920", "R_TEKLIF_LISTE", "M_TEKLIF_LISTE"),
         // Proje

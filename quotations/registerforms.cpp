@@ -5,6 +5,7 @@
 #include "quotations/teklifbirlestir.h"
 #include "quotations/stokteklist.h"
 #include "quotations/teklif.h"
+#include "quotations/siptakip.h"
 
 namespace vx {
 
@@ -14,6 +15,7 @@ void registerQuotationsForms()
     declareSatisTanimlari();
     declareStokteklist();
     registerFormClass(QStringLiteral("TfTeklifBirlestir"), [] { return new TfTeklifBirlestir; });
+    declareSiptakip();
 }
 
 } // namespace vx

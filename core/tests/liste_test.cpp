@@ -519,6 +519,9 @@ TEST_F(ListeTest, DeliveredLayoutsRunOnTheirTables)
         EXPECT_GT(codes.take(c), 1) << c;
     // The BA/BS form's lines: EBEYANNAMEH rows held in memory.
     EXPECT_GT(codes.take("L_BEYANH"), 1);
+    // The quotation lines of the activity list with their product name, and the turnover ranking's
+    // grouped accounts.
+    for (const char* c : {"L_TEKHARAKT", "L_CARICIROSIRA"}) EXPECT_GT(codes.take(c), 1) << c;
 
     QStringList tables{"YRAPHAR", "YRAPHARM", "KART", "STOK", "STOKHAR", "CARIHAR", "PERS", "DEPO"};
     for (auto it = codes.begin(); it != codes.end(); ++it)
@@ -681,7 +684,10 @@ TEST_F(ListeTest, EveryDeliveredLayoutPassesTheColumnCheck)
                                  // The stock comparison's lines with their header, card and stock figures.
                                  "L_STOKTEKLIST",
                                  // The BA/BS form's lines held in memory.
-                                 "L_BEYANH"};
+                                 "L_BEYANH",
+                                 // The activity list's quotation lines with their product name; the turnover
+                                 // ranking's accounts grouped from the documents.
+                                 "L_TEKHARAKT", "L_CARICIROSIRA"};
     vx::testing::ScriptedDialogHost dialogs;
     for (auto it = delivered.cbegin(); it != delivered.cend(); ++it) {
         SCOPED_TRACE(it.key().toStdString());

@@ -1,0 +1,379 @@
+#include "quotations/fatanaliz.h"
+
+#include "core/db/database.h"
+#include "core/dmderi.h"
+#include "core/session.h"
+#include "core/u4alan.h"
+#include "framework/dblookupedit.h"
+#include "framework/guarded.h"
+#include "framework/u4pencere.h"
+#include "framework/unboundedits.h"
+#include "quotations/analizkosul.h"
+#include "stock/stoksorguliste.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QBuffer>
+#include <QChart>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGraphicsScene>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QValueAxis>
+
+#include <tuple>
+
+namespace vx {
+
+namespace {
+
+const char* const kAylar[] = {"01-Ocak", "02-Şubat", "03-Mart", "04-Nisan", "05-Mayıs", "06-Haziran",
+                              "07-Temmuz", "08-Ağustos", "09-Eylül", "10-Ekim", "11-Kasım", "12-Aralık"};
+
+bool hesapOzelKoduVar(const FatAnalizFiltre& f)
+{
+    // Text in any of them joins the card, even a blank that filters nothing.
+    for (const QString* s : {&f.OzelKod11, &f.OzelKod12, &f.OzelKod21, &f.OzelKod22, &f.OzelKod31, &f.OzelKod32})
+        if (!s->isEmpty()) return true;
+    return false;
+}
+
+Params kindParams()
+{
+    return {{QStringLiteral("ALIS"), QStringLiteral("Alış")},
+            {QStringLiteral("SATIS"), QStringLiteral("Satış")},
+            {QStringLiteral("IADEA"), QStringLiteral("İade alınan")},
+            {QStringLiteral("IADEV"), QStringLiteral("İade verilen")}};
+}
+
+} // namespace
+
+StockReportSql fatKosulu(const FatAnalizFiltre& f, bool liste)
+{
+    QString from = QStringLiteral(" FROM STKFIS A");
+    from += hesapOzelKoduVar(f) ? QStringLiteral(" JOIN KART B ON A.KODU=B.KODU WHERE 1=1") : QStringLiteral(" WHERE 1=1");
+    QueryFilter q;
+    q.dates(QStringLiteral("A.TARIH"), QStringLiteral("TARIH1"), QStringLiteral("TARIH2"), f.Tarih1, f.Tarih2);
+    q.dates(QStringLiteral("A.SEVKTAR"), QStringLiteral("TARIH3"), QStringLiteral("TARIH4"), f.SevkTarih1, f.SevkTarih2);
+    acikUstAralik(q, QStringLiteral("A.EVRAKNO"), QStringLiteral("EVRAKNO1"), QStringLiteral("EVRAKNO2"), f.EvrakNo1, f.EvrakNo2);
+    acikUstAralik(q, QStringLiteral("A.OK1"), QStringLiteral("OK11"), QStringLiteral("OK12"), f.Ok11, f.Ok12);
+    acikUstAralik(q, QStringLiteral("A.OK2"), QStringLiteral("OK21"), QStringLiteral("OK22"), f.Ok21, f.Ok22);
+    acikUstAralik(q, QStringLiteral("A.KODU"), QStringLiteral("KODU1"), QStringLiteral("KODU2"), f.Kodu1, f.Kodu2);
+    acikUstAralik(q, QStringLiteral("B.OZELKOD1"), QStringLiteral("OZELKOD11"), QStringLiteral("OZELKOD12"), f.OzelKod11,
+                  f.OzelKod12);
+    acikUstAralik(q, QStringLiteral("B.OZELKOD2"), QStringLiteral("OZELKOD21"), QStringLiteral("OZELKOD22"), f.OzelKod21,
+                  f.OzelKod22);
+    acikUstAralik(q, QStringLiteral("B.OZELKOD3"), QStringLiteral("OZELKOD31"), QStringLiteral("OZELKOD32"), f.OzelKod31,
+                  f.OzelKod32);
+    acikUstAralik(q, QStringLiteral("A.OZELKOD"), QStringLiteral("FATOZELKOD1"), QStringLiteral("FATOZELKOD2"),
+                  f.FatOzelKod1, f.FatOzelKod2);
+    q.equals(QStringLiteral("A.DOVKOD"), QStringLiteral("DOVKOD"), f.ParaCinsi.trimmed());
+    if (liste) q.equals(QStringLiteral("A.FISTURU"), QStringLiteral("FISTURU"), f.FaturaCinsi.trimmed());
+    const QString kdv = f.KdvOrani.trimmed();
+    if (!kdv.isEmpty() && kdv != QLatin1String("0")) {
+        bool sayi = false;
+        const double oran = kdv.toDouble(&sayi);
+        // The rate column is a number: a rate that is none matches no document.
+        if (sayi)
+            q.add(QStringLiteral("A.FKDV=:FKDV"), {{QStringLiteral("FKDV"), oran}});
+        else
+            q.add(QStringLiteral("1=0"));
+    }
+    return {from + q.sql, q.params};
+}
+
+StockReportSql fatAnalizSorgusu(Database& db, const FatAnalizFiltre& f)
+{
+    const StockReportSql k = fatKosulu(f, false);
+    const QString tutar = f.KdvHaric ? QStringLiteral("COALESCE(A.ARATUTAR,0)") : QStringLiteral("COALESCE(A.GENTOP,0)");
+    QString ay = QStringLiteral("CASE X.AYNO");
+    for (int i = 0; i < 12; ++i) ay += QStringLiteral(" WHEN %1 THEN :AY%1").arg(i + 1);
+    ay += QStringLiteral(" END");
+    const QString sql =
+        QStringLiteral("SELECT X.AYNO, ") + ay
+        + QStringLiteral(" AS AY, SUM(CASE WHEN X.GC='G' THEN X.KDV ELSE 0 END) AS GKDV,"
+                         " SUM(CASE WHEN X.GC='C' THEN X.KDV ELSE 0 END) AS CKDV,"
+                         " SUM(CASE WHEN X.GC='C' THEN X.KDV ELSE 0 END)-SUM(CASE WHEN X.GC='G' THEN X.KDV ELSE 0 END) AS FKDV,"
+                         " SUM(CASE WHEN X.FISTURU=:ALIS THEN X.TUTAR ELSE 0 END) AS GTOP,"
+                         " SUM(CASE WHEN X.FISTURU=:IADEA THEN X.TUTAR ELSE 0 END) AS GITOP,"
+                         " SUM(CASE WHEN X.FISTURU=:SATIS THEN X.TUTAR ELSE 0 END) AS CTOP,"
+                         " SUM(CASE WHEN X.FISTURU=:IADEV THEN X.TUTAR ELSE 0 END) AS CITOP,"
+                         " SUM(CASE WHEN X.FISTURU=:SATIS THEN X.TUTAR ELSE 0 END)-SUM(CASE WHEN X.FISTURU=:ALIS THEN X.TUTAR ELSE 0 END) AS FTOP"
+                         " FROM (SELECT ")
+        + db.dialect().monthOf(QStringLiteral("A.TARIH"))
+        + QStringLiteral(" AS AYNO, A.GC, A.FISTURU, COALESCE(A.KDVTOP,0) AS KDV, ") + tutar + QStringLiteral(" AS TUTAR")
+        + k.sql + QStringLiteral(") X GROUP BY X.AYNO ORDER BY X.AYNO");
+    Params p = kindParams();
+    for (int i = 0; i < 12; ++i) p.push_back({QStringLiteral("AY%1").arg(i + 1), QString::fromUtf8(kAylar[i])});
+    p.insert(p.end(), k.params.begin(), k.params.end());
+    return {sql, p};
+}
+
+StockReportSql fatListSorgusu(const FatAnalizFiltre& f)
+{
+    const StockReportSql k = fatKosulu(f, true);
+    const QString sql =
+        QStringLiteral("SELECT A.TARIH, A.EVRAKNO, A.FISTURU, A.KODU, (SELECT K.FIRMA FROM KART K WHERE K.KODU=A.KODU) AS FIRMA,"
+                       " A.FKDV, A.KDVTOP,"
+                       " CASE WHEN A.GC='G' THEN COALESCE(A.ARATUTAR,0) ELSE 0 END AS ALISFAT,"
+                       " CASE WHEN A.GC='C' THEN COALESCE(A.ARATUTAR,0) ELSE 0 END AS SATISFAT,"
+                       " CASE WHEN A.GC='G' THEN -COALESCE(A.ARATUTAR,0) ELSE COALESCE(A.ARATUTAR,0) END AS ARATUTAR,"
+                       " CASE WHEN A.GC='G' THEN -COALESCE(A.GENTOPC,0) ELSE COALESCE(A.GENTOPC,0) END AS GENTOPC,"
+                       " A.DOVKOD")
+        + k.sql + QStringLiteral(" ORDER BY A.TARIH, A.FISNO");
+    return {sql, k.params};
+}
+
+FatListToplam fatListToplamlari(DataSet& liste, const QString (&kodlar)[4])
+{
+    FatListToplam t;
+    const Field& dov = liste.FieldByName(QStringLiteral("DOVKOD"));
+    const Field& gentopc = liste.FieldByName(QStringLiteral("GENTOPC"));
+    const Field& kdv = liste.FieldByName(QStringLiteral("KDVTOP"));
+    const Field& alis = liste.FieldByName(QStringLiteral("ALISFAT"));
+    const Field& satis = liste.FieldByName(QStringLiteral("SATISFAT"));
+    const Field& ara = liste.FieldByName(QStringLiteral("ARATUTAR"));
+    for (int r = 0; r < liste.RecordCount(); ++r) {
+        const QString kod = liste.rowValue(r, dov).toString();
+        for (int i = 0; i < 4; ++i)
+            if (!kod.isEmpty() && kod == kodlar[i]) {
+                t.Doviz[i] += liste.rowValue(r, gentopc).toDouble();
+                break;
+            }
+        t.Kdv += liste.rowValue(r, kdv).toDouble();
+        t.Alis += liste.rowValue(r, alis).toDouble();
+        t.Satis += liste.rowValue(r, satis).toDouble();
+        t.AraTutar += liste.rowValue(r, ara).toDouble();
+    }
+    return t;
+}
+
+QByteArray fatAnalizGrafigi(DataSet& analiz, QSize boyut)
+{
+    const std::pair<const char*, const char*> seriler[] = {
+        {"CTOP", "Satış Fat."}, {"GTOP", "Alış Faturası"}, {"GITOP", "İade Alınan"}, {"CITOP", "İade Verilen"}};
+    auto* seri = new QBarSeries;
+    QStringList aylar;
+    const Field& ay = analiz.FieldByName(QStringLiteral("AY"));
+    // "01-Ocak" as "Oca": twelve labels fit under the bars.
+    for (int r = 0; r < analiz.RecordCount(); ++r) aylar << analiz.rowValue(r, ay).toString().mid(3, 3);
+    double enBuyuk = 0, enKucuk = 0;
+    for (const auto& [alan, ad] : seriler) {
+        auto* set = new QBarSet(QString::fromUtf8(ad));
+        const Field& f = analiz.FieldByName(QLatin1String(alan));
+        for (int r = 0; r < analiz.RecordCount(); ++r) {
+            const double v = analiz.rowValue(r, f).toDouble();
+            enBuyuk = std::max(enBuyuk, v);
+            enKucuk = std::min(enKucuk, v);
+            *set << v;
+        }
+        seri->append(set);
+    }
+    QGraphicsScene sahne;
+    auto* grafik = new QChart;
+    grafik->addSeries(seri);
+    auto* x = new QBarCategoryAxis;
+    x->append(aylar);
+    grafik->addAxis(x, Qt::AlignBottom);
+    seri->attachAxis(x);
+    auto* y = new QValueAxis;
+    y->setRange(enKucuk, enBuyuk > enKucuk ? enBuyuk * 1.05 : enKucuk + 1);
+    y->setLabelFormat(QStringLiteral("%.0f"));
+    grafik->addAxis(y, Qt::AlignLeft);
+    seri->attachAxis(y);
+    grafik->legend()->setAlignment(Qt::AlignBottom);
+    grafik->setAnimationOptions(QChart::NoAnimation);
+    sahne.addItem(grafik);
+    grafik->setGeometry(QRectF(QPointF(0, 0), QSizeF(boyut)));
+    QImage resim(boyut, QImage::Format_ARGB32);
+    resim.fill(Qt::white);
+    {
+        QPainter p(&resim);
+        p.setRenderHint(QPainter::Antialiasing);
+        sahne.render(&p, QRectF(QPointF(0, 0), QSizeF(boyut)), QRectF(QPointF(0, 0), QSizeF(boyut)));
+    }
+    QByteArray png;
+    QBuffer b(&png);
+    b.open(QIODevice::WriteOnly);
+    resim.save(&b, "PNG");
+    return png;
+}
+
+TfFatAnaliz::TfFatAnaliz(QWidget* parent) : StockQueryForm("fFatAnaliz", QStringLiteral("Fatura Analizi"), parent)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    const auto cift = [this](const QString& baslik, const char* a, const char* b) {
+        auto* w = new QWidget(this);
+        auto* l = new QHBoxLayout(w);
+        l->setContentsMargins(0, 0, 0, 0);
+        auto* e1 = new QLineEdit(w);
+        auto* e2 = new QLineEdit(w);
+        e1->setObjectName(QLatin1String(a));
+        e2->setObjectName(QLatin1String(b));
+        l->addWidget(e1);
+        l->addWidget(e2);
+        panel->addRow(baslik, w);
+        return std::pair{e1, e2};
+    };
+    std::tie(edTarih1, edTarih2) = panel->addDates(QStringLiteral("Tarih"), "edTarih1", "edTarih2");
+    std::tie(edSevkTarih1, edSevkTarih2) = panel->addDates(QStringLiteral("SevkTarih"), "edSevkTarih1", "edSevkTarih2");
+    std::tie(edEvrakNo1, edEvrakNo2) = cift(QStringLiteral("Fatura No"), "edEvrakNo1", "edEvrakNo2");
+    std::tie(edOk11, edOk12) = panel->addRange(QStringLiteral("Fatura Özel Kod 1"), "edOk11", "edOk12", stokOzelKodArama("MOKOD1"));
+    std::tie(edOk21, edOk22) = panel->addRange(QStringLiteral("Fatura Özel Kod 2"), "edOk21", "edOk22", stokOzelKodArama("MOKOD2"));
+    std::tie(edKodu1, edKodu2) = panel->addRange(QStringLiteral("Cari Kodu"), "edKodu1", "edKodu2",
+                                                 {.table = QStringLiteral("KART"), .key = QStringLiteral("KODU"),
+                                                  .filter = QStringLiteral("CKP='K'")});
+    std::tie(edOzelKod11, edOzelKod12) =
+        panel->addRange(QStringLiteral("C. Özel Kod 1"), "edOzelKod11", "edOzelKod12", stokOzelKodArama("MOZELKOD1"));
+    std::tie(edOzelKod21, edOzelKod22) =
+        panel->addRange(QStringLiteral("C. Özel Kod 2"), "edOzelKod21", "edOzelKod22", stokOzelKodArama("MOZELKOD2"));
+    std::tie(edOzelKod31, edOzelKod32) =
+        panel->addRange(QStringLiteral("C. Özel Kod 3"), "edOzelKod31", "edOzelKod32", stokOzelKodArama("MOZELKOD3"));
+    std::tie(edFatOzelKod1, edFatOzelKod2) =
+        panel->addRange(QStringLiteral("C.H. Özel Kod"), "edFatOzelKod1", "edFatOzelKod2", stokOzelKodArama("CARIHAR"));
+    edParaCinsi = panel->addCode(QStringLiteral("Para Cinsi"), "edParaCinsi",
+                                 {.table = QStringLiteral("DOVIZ"), .key = QStringLiteral("DOVKOD")});
+    cmbFaturaCinsi = panel->addChoice(QStringLiteral("Fatura Cinsi"), "cmbFaturaCinsi",
+                                      {QString(), QStringLiteral("Alış"), QStringLiteral("Satış"),
+                                       QStringLiteral("Konsinye giriş"), QStringLiteral("Konsinye çıkış"),
+                                       QStringLiteral("İade alınan"), QStringLiteral("İade verilen")});
+    // The label the panel put before the drop-down, hidden with it in the analysis.
+    lblFaturaCinsi = nullptr;
+    for (QLabel* l : panel->findChildren<QLabel*>())
+        if (l->text() == QLatin1String("Fatura Cinsi")) lblFaturaCinsi = l;
+    edKdv = new QLineEdit(this);
+    edKdv->setObjectName(QStringLiteral("edKdv"));
+    edKdv->setMaxLength(2);
+    edKdv->setValidator(new QIntValidator(0, 99, edKdv));
+    edKdv->setMaximumWidth(40);
+    panel->addRow(QStringLiteral("Kdv Oranı"), edKdv);
+    chkKdvHaric = new QCheckBox(QStringLiteral("Kdv Hariç"), this);
+    chkKdvHaric->setObjectName(QStringLiteral("chkKdvHaric"));
+    panel->addRow(QString(), chkKdvHaric);
+    resize(620, 560);
+}
+
+TfFatAnaliz::~TfFatAnaliz() = default;
+
+FatAnalizFiltre TfFatAnaliz::filtre() const
+{
+    FatAnalizFiltre f;
+    f.Tarih1 = edTarih1->date();
+    f.Tarih2 = edTarih2->date();
+    f.SevkTarih1 = edSevkTarih1->date();
+    f.SevkTarih2 = edSevkTarih2->date();
+    f.EvrakNo1 = edEvrakNo1->text();
+    f.EvrakNo2 = edEvrakNo2->text();
+    f.Ok11 = edOk11->text();
+    f.Ok12 = edOk12->text();
+    f.Ok21 = edOk21->text();
+    f.Ok22 = edOk22->text();
+    f.Kodu1 = edKodu1->text();
+    f.Kodu2 = edKodu2->text();
+    f.OzelKod11 = edOzelKod11->text();
+    f.OzelKod12 = edOzelKod12->text();
+    f.OzelKod21 = edOzelKod21->text();
+    f.OzelKod22 = edOzelKod22->text();
+    f.OzelKod31 = edOzelKod31->text();
+    f.OzelKod32 = edOzelKod32->text();
+    f.FatOzelKod1 = edFatOzelKod1->text();
+    f.FatOzelKod2 = edFatOzelKod2->text();
+    f.ParaCinsi = edParaCinsi->text();
+    f.FaturaCinsi = Tur == QLatin1String("L") ? cmbFaturaCinsi->currentText() : QString();
+    f.KdvOrani = edKdv->text();
+    f.KdvHaric = Tur != QLatin1String("L") && chkKdvHaric->isChecked();
+    return f;
+}
+
+void TfFatAnaliz::MasterShow()
+{
+    const int yil = QDate::currentDate().year();
+    edTarih1->setDate(QDate(yil, 1, 1));
+    edTarih2->setDate(QDate(yil, 12, 31));
+    const bool liste = Tur == QLatin1String("L");
+    setWindowTitle(liste ? QStringLiteral("Fatura Listesi") : QStringLiteral("Fatura Analizi"));
+    cmbFaturaCinsi->setVisible(liste);
+    if (lblFaturaCinsi) lblFaturaCinsi->setVisible(liste);
+    chkKdvHaric->setVisible(!liste);
+}
+
+void TfFatAnaliz::ToolButton3Click()
+{
+    if (Tur == QLatin1String("L"))
+        FatList();
+    else
+        FatAnaliz();
+}
+
+void TfFatAnaliz::FatAnaliz()
+{
+    const FatAnalizFiltre f = filtre();
+    Database& db = dbDeri().connection();
+    loadRows(veri, db, fatAnalizSorgusu(db, f),
+             {QStringLiteral("GKDV"), QStringLiteral("CKDV"), QStringLiteral("FKDV"), QStringLiteral("GTOP"),
+              QStringLiteral("GITOP"), QStringLiteral("CTOP"), QStringLiteral("CITOP"), QStringLiteral("FTOP")});
+    u4AlanFormatla(veri);
+    grafik.Close();
+    grafik.clearFields();
+    grafik.addField(QStringLiteral("GRAFIK"), u'R');
+    grafik.Open();
+    grafik.appendRow({fatAnalizGrafigi(veri)});
+    grafik.First();
+    veri.First();
+    RaporYazdirIstegi r;
+    r.RaporAdi = QStringLiteral("fat_fatanaliz");
+    r.DizaynKodu = QStringLiteral("R_FAT_FATANALIZ");
+    r.Veriler = {{QStringLiteral("frxDB1"), &veri}, {QStringLiteral("frxDBGrafik"), &grafik}};
+    r.Parametreler = {{QStringLiteral("TARIHARALIGI"),
+                       QStringLiteral("Tarih Aralığı : ") + kisaTarih(f.Tarih1) + QStringLiteral(" - ") + kisaTarih(f.Tarih2)}};
+    r.Owner = this;
+    raporYazdirSeam()(r);
+}
+
+void TfFatAnaliz::FatList()
+{
+    const FatAnalizFiltre f = filtre();
+    Database& db = dbDeri().connection();
+    loadRows(veri, db, fatListSorgusu(f),
+             {QStringLiteral("FKDV"), QStringLiteral("KDVTOP"), QStringLiteral("ALISFAT"), QStringLiteral("SATISFAT"),
+              QStringLiteral("ARATUTAR"), QStringLiteral("GENTOPC")});
+    if (Field* t = veri.FindField(QStringLiteral("TARIH"))) t->DataType = u'D';
+    const Session& s = session();
+    const FatListToplam t = fatListToplamlari(veri, s.DovizKodlari);
+    veri.First();
+    u4AlanFormatla(veri);
+    const int d = s.TutarOndalik;
+    RaporYazdirIstegi r;
+    r.RaporAdi = QStringLiteral("fat_fatlistesi");
+    r.DizaynKodu = QStringLiteral("R_FAT_FATLISTESI");
+    r.Veriler = {{QStringLiteral("frxDB2"), &veri}};
+    for (int i = 0; i < 4; ++i) {
+        r.Parametreler.push_back({QStringLiteral("DOVKOD%1").arg(i + 1), s.DovizKodlari[i]});
+        r.Parametreler.push_back({QStringLiteral("DOVTOP%1").arg(i + 1), binlikTutar(t.Doviz[i], d)});
+    }
+    r.Parametreler.push_back({QStringLiteral("KDVTOPLAM"), binlikTutar(t.Kdv, d)});
+    r.Parametreler.push_back({QStringLiteral("ALISTOPLAM"), binlikTutar(t.Alis, d)});
+    r.Parametreler.push_back({QStringLiteral("SATISTOPLAM"), binlikTutar(t.Satis, d)});
+    r.Parametreler.push_back({QStringLiteral("ARATOPLAM"), binlikTutar(t.AraTutar, d)});
+    r.Parametreler.push_back({QStringLiteral("TARIHARALIGI"), QStringLiteral("Tarih Aralığı : ") + kisaTarih(f.Tarih1)
+                                                                   + QStringLiteral(" / ") + kisaTarih(f.Tarih2)});
+    r.Owner = this;
+    raporYazdirSeam()(r);
+}
+
+TfFatAnaliz* FatAnalizAc(const QString& Tur)
+{
+    auto* f = new TfFatAnaliz;
+    f->Tur = Tur;
+    f->MasterShow();
+    showStockQueryForm(*f);
+    return f;
+}
+
+} // namespace vx
