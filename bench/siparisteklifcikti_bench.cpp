@@ -73,6 +73,20 @@ vx::testing::TempFirm* makeFirm(const char* engine)
                            fill);
 }
 
+// One run's time, and the anchor's: the same lines read by bare Qt SQL.
+void timed(benchmark::State& st, vx::Database& db, double ms, const char* sql, std::vector<double>& ours,
+           std::vector<double>& anchors)
+{
+    st.SetIterationTime(ms / 1000);
+    ours.push_back(ms);
+    vx::bench::Stopwatch a;
+    QSqlQuery q(db.handle());
+    q.setForwardOnly(true);
+    q.exec(QString::fromLatin1(sql));
+    benchmark::DoNotOptimize(vx::bench::bareRead(q));
+    anchors.push_back(a.ms());
+}
+
 QString templatePath()
 {
     return QStringLiteral(VX_SYSDEF_REPORT_DIR "/teklif.fr3");
@@ -86,7 +100,7 @@ void pdf(benchmark::State& state, const char* engine)
         int pages = 0;
         for (auto _ : st) {
             vx::bench::Stopwatch w;
-            vx::TableDataSet teklif(nullptr, QStringLiteral("TEKLIF"));
+            vx::QueryDataSet teklif(nullptr);
             teklif.Connection = &db;
             teklif.SQL = QStringLiteral("select * from TEKLIF where FISNO=1");
             teklif.Open();
@@ -102,15 +116,7 @@ void pdf(benchmark::State& state, const char* engine)
             e.build();
             e.writePdf(dir.filePath(QStringLiteral("teklif.pdf")));
             pages = int(e.pages().size());
-            const double ms = w.ms();
-            st.SetIterationTime(ms / 1000);
-            ours.push_back(ms);
-            vx::bench::Stopwatch a;
-            QSqlQuery q(db.handle());
-            q.setForwardOnly(true);
-            q.exec("SELECT * FROM TEKHAR WHERE FISNO=1 AND REFNOK=0 ORDER BY REFNO");
-            benchmark::DoNotOptimize(vx::bench::bareRead(q));
-            anchors.push_back(a.ms());
+            timed(st, db, w.ms(), "SELECT * FROM TEKHAR WHERE FISNO=1 AND REFNOK=0 ORDER BY REFNO", ours, anchors);
         }
         vx::bench::reportMedians(st, ours, anchors);
         st.counters["limit_ms"] = kPdfLimitMs;
@@ -141,7 +147,7 @@ void excel(benchmark::State& state, const char* engine)
             QFile::remove(hedef);
             QFile::copy(sablon, hedef);
             vx::bench::Stopwatch w;
-            vx::TableDataSet sipm(nullptr, QStringLiteral("SIPM"));
+            vx::QueryDataSet sipm(nullptr);
             sipm.Connection = &db;
             sipm.SQL = QStringLiteral("select * from SIPM where SIPNO=1");
             sipm.Open();
@@ -162,15 +168,7 @@ void excel(benchmark::State& state, const char* engine)
             vx::excelHucreleriDoldur(book, vx::readLayoutCells(db, *header, QStringLiteral("DOKTIP"), true), in);
             book.save();
             vx::dbDeri().servis().Close();
-            const double ms = w.ms();
-            st.SetIterationTime(ms / 1000);
-            ours.push_back(ms);
-            vx::bench::Stopwatch a;
-            QSqlQuery q(db.handle());
-            q.setForwardOnly(true);
-            q.exec("SELECT * FROM SIPH WHERE SIPNO=1 ORDER BY SIRANO");
-            benchmark::DoNotOptimize(vx::bench::bareRead(q));
-            anchors.push_back(a.ms());
+            timed(st, db, w.ms(), "SELECT * FROM SIPH WHERE SIPNO=1 ORDER BY SIRANO", ours, anchors);
         }
         vx::bench::reportMedians(st, ours, anchors);
         st.counters["limit_ms"] = kExcelLimitMs;
