@@ -11,6 +11,10 @@
 #include "framework/u4coklusecenek.h"
 #include "framework/u4listac.h"
 #include "framework/u4not.h"
+#include "framework/xlsxdump.h"
+#include "messaging/tests/docxfile.h"
+#include "messaging/tests/libreofficetext.h"
+#include "messaging/worddokum.h"
 #include "quotations/teklifpdf.h"
 #include "reporting/belgesec.h"
 #include "reporting/formyazdir.h"
@@ -517,6 +521,40 @@ TEST_F(TeklifDokum, CardsNoteActivitiesAndTextsWorkOnTheQuotation)
     });
     form->btnAciklamaListesi->click();
     EXPECT_EQ(form->teklif.FieldByName("TEKLIFACIK").asString(), "Fiyatlar 30 gün geçerlidir");
+}
+
+// The Word output of a quotation: its template addresses the open packages' items by name; the
+// written document read back through LibreOffice.
+TEST_F(TeklifDokum, TheWordDocumentListsTheItemsOfTheOpenPackages)
+{
+    klasorler();
+    param("TEKDOCSABLON", "teklif.docx");
+    param("TEKDOCFMT", "EVRAKNO");
+    using namespace vx::testing;
+    writeDocx(sablon + "/teklif.docx",
+              wPara(wRun("Teklif: ") + wBookmark(1, "teklif__EVRAKNO", wRun("x")))
+                  + wTable({{wPara(wRun("Kod")), wPara(wRun("Miktar")), wPara(wRun("Net"))},
+                            {wPara(wRun("TekharAcikPaket__STOKKOD")), wPara(wRun("TekharAcikPaket__MIKTAR")),
+                             wPara(wRun("TekharAcikPaket__NETTUTAR"))}}));
+    auto word = WordDokumAlSeam().scoped(&WordDokumAl);
+    QStringList acilan;
+    auto goster = xlsxOpenSeam().scoped([&](const QString& yol) { acilan << yol; });
+    chooseDocument(dialogs, QString(), "E");
+    dialogs.onModal("Tfbelgesec", [] {
+        fbelgesec->FormShow();
+        fbelgesec->ToolButton3Click();
+        return fbelgesec->result();
+    });
+    ac();
+    form->WordDokumu1->trigger();
+    ASSERT_EQ(acilan.size(), 1) << dialogs.texts().join(" | ").toStdString();
+    EXPECT_EQ(QFileInfo(acilan[0]).fileName(), "TK-1.docx");
+    const QString metin = libreOfficeText(acilan[0], dir).simplified();
+    EXPECT_TRUE(metin.contains("Teklif: TK-1")) << metin.toStdString();
+    // S1 with its package's two, S2 with its package's four; the package itself not.
+    for (const char* s : {"S1 12 1050", "S2 2 100"}) EXPECT_TRUE(metin.contains(QString::fromUtf8(s))) << s << "\n" << metin.toStdString();
+    EXPECT_FALSE(metin.contains("PK")) << metin.toStdString();
+    EXPECT_EQ(rows("select DOCNAME from BELGE where TEKLIFNO=700"), QStringList{"TK-1.docx"});
 }
 
 } // namespace
