@@ -3,6 +3,7 @@
 #include "core/dataset/dataset.h"
 #include "core/db/database.h"
 #include "core/db/query.h"
+#include "core/openroutines.h"
 #include "core/u4dosya.h"
 #include "framework/datagrid.h"
 #include "framework/dokyonet.h"
@@ -70,6 +71,52 @@ AktiviteDugmeleri aktiviteDugmeleriKur(QWidget& sayfa, DataGrid& grid, const Akt
                              if (d && d->Active() && !d->IsEmpty()) f();
                          }));
     return d;
+}
+
+HesapIletisim hesapIletisimOku(Database& db, const QString& Kodu)
+{
+    HesapIletisim h;
+    h.kodu = Kodu;
+    Query q(db, QStringLiteral("select FIRMA,EMAIL,CEPTEL,FAX,CKP from KART where KODU=:KODU"));
+    q.bind(QStringLiteral("KODU"), Kodu);
+    q.exec();
+    if (q.next()) {
+        h.firma = q.text(QStringLiteral("FIRMA"));
+        h.email = q.text(QStringLiteral("EMAIL"));
+        h.ceptel = q.text(QStringLiteral("CEPTEL"));
+        h.fax = q.text(QStringLiteral("FAX"));
+        h.ckp = q.text(QStringLiteral("CKP"));
+    }
+    return h;
+}
+
+void hesabaMail(QWidget* Sahip, const HesapIletisim& h, const QString& Konu, double TeklifNo, double SipNo)
+{
+    mailsendAcSeam()({h.kodu}, {h.firma}, {h.email}, QString(), Konu, QStringLiteral("K"), QString(), QString(), nullptr,
+                     TeklifNo, 0, SipNo, Sahip, QString(), QString(), false);
+}
+
+void hesabaSms(QWidget* Sahip, const HesapIletisim& h, const QString& Metin, double TeklifNo, double SipNo)
+{
+    sendsmsAcSeam()({h.kodu}, {h.firma}, {h.ceptel}, QStringLiteral("K"), QString(), Metin, TeklifNo, 0, SipNo, Sahip, false);
+}
+
+void hesabaFaks(QWidget* Sahip, const HesapIletisim& h, double TeklifNo, double SipNo)
+{
+    sendfaxAcSeam()({h.kodu}, {h.firma}, {h.fax}, QStringLiteral("K"), QString(), QString(), TeklifNo, 0, SipNo, Sahip);
+}
+
+QToolButton* aciklamaListesiDugmesi(QWidget& Sayfa, const std::function<void()>& Tiklaninca)
+{
+    auto* kutu = qobject_cast<QBoxLayout*>(Sayfa.layout());
+    if (!kutu) return nullptr;
+    auto* b = new QToolButton(&Sayfa);
+    b->setObjectName(QStringLiteral("btnAciklamaListesi"));
+    b->setText(QStringLiteral("..."));
+    b->setToolTip(QStringLiteral("Açıklama Listesi"));
+    kutu->insertWidget(0, b, 0, Qt::AlignLeft);
+    QObject::connect(b, &QToolButton::clicked, &Sayfa, guarded([Tiklaninca] { Tiklaninca(); }));
+    return b;
 }
 
 QLabel* notIsaretiKur(QWidget& sahip)

@@ -40,6 +40,21 @@ struct AktiviteDugmeleri {
 };
 AktiviteDugmeleri aktiviteDugmeleriKur(QWidget& sayfa, DataGrid& grid, const AktiviteKomutlari& k);
 
+// The account as the composers of the activity page get it: the single recipient with the
+// account's name, mail address, mobile and fax number, and its card kind.
+struct HesapIletisim {
+    QString kodu, firma, email, ceptel, fax, ckp;
+};
+HesapIletisim hesapIletisimOku(Database& db, const QString& Kodu);
+// The composers with the account as the single recipient, card type "K", linked to the
+// quotation (TeklifNo) or the order (SipNo).
+void hesabaMail(QWidget* Sahip, const HesapIletisim& h, const QString& Konu, double TeklifNo, double SipNo);
+void hesabaSms(QWidget* Sahip, const HesapIletisim& h, const QString& Metin, double TeklifNo, double SipNo);
+void hesabaFaks(QWidget* Sahip, const HesapIletisim& h, double TeklifNo, double SipNo);
+
+// The button "..." (hint "Açıklama Listesi") above a description page.
+QToolButton* aciklamaListesiDugmesi(QWidget& Sayfa, const std::function<void()>& Tiklaninca);
+
 // The note marker beside the document number's edit: shown when NOTYAZ holds a row of the key.
 QLabel* notIsaretiKur(QWidget& sahip);
 void notIsaretiGuncelle(QLabel& isaret, QWidget* edit, Database& db, const QString& YaziKodu);

@@ -142,6 +142,7 @@ public:
     void OdemePlani1Click();
     // The order's text message: "/SIPARIS", the firm, the note, each line's code and quantity.
     QString smsMetni() const;
+    double sipNo() const;
     void Sms1Click();
     void BarkodGirisi1Click();
     // The activity page

@@ -123,14 +123,7 @@ void Tfsiparis::yanKomutlariKur()
     btnAktiviteFaks = d.faks;
 
     // "..." above the description.
-    if (auto* kutu = qobject_cast<QBoxLayout*>(tsAciklama->layout())) {
-        btnAciklamaListesi = new QToolButton(tsAciklama);
-        btnAciklamaListesi->setObjectName(QStringLiteral("btnAciklamaListesi"));
-        btnAciklamaListesi->setText(QStringLiteral("..."));
-        btnAciklamaListesi->setToolTip(QStringLiteral("Açıklama Listesi"));
-        kutu->insertWidget(0, btnAciklamaListesi, 0, Qt::AlignLeft);
-        connect(btnAciklamaListesi, &QToolButton::clicked, this, guarded([this] { btnAciklamaListesiClick(); }));
-    }
+    btnAciklamaListesi = aciklamaListesiDugmesi(*tsAciklama, [this] { btnAciklamaListesiClick(); });
 
     auto* menu = new QMenu(btnAciklamaEkle);
     for (int i = 0; i < stokMetinleri().size(); ++i)
@@ -338,6 +331,11 @@ void Tfsiparis::notIsaretiYenile()
 
 // --- Messages and activities -------------------------------------------------------------
 
+double Tfsiparis::sipNo() const
+{
+    return sipm.Active() && !sipm.IsEmpty() ? sipm.FieldByName(QStringLiteral("SIPNO")).asFloat() : 0;
+}
+
 QString Tfsiparis::smsMetni() const
 {
     QString t = QStringLiteral("/SIPARIS");
@@ -353,33 +351,10 @@ QString Tfsiparis::smsMetni() const
     return t;
 }
 
-namespace {
-
-struct Hesap {
-    QString firma, email, ceptel, fax;
-};
-
-Hesap hesapOku(Database& db, const QString& kodu)
-{
-    Hesap h;
-    Query q(db, QStringLiteral("select FIRMA,EMAIL,CEPTEL,FAX from KART where KODU=:KODU"));
-    q.bind(QStringLiteral("KODU"), kodu);
-    q.exec();
-    if (q.next())
-        h = {q.text(QStringLiteral("FIRMA")), q.text(QStringLiteral("EMAIL")), q.text(QStringLiteral("CEPTEL")),
-             q.text(QStringLiteral("FAX"))};
-    return h;
-}
-
-} // namespace
-
 void Tfsiparis::Sms1Click()
 {
     if (!sipm.Active() || sipm.IsEmpty()) return;
-    const QString kodu = bas("KODU");
-    const Hesap h = hesapOku(*Baglanti, kodu);
-    sendsmsAcSeam()({kodu}, {h.firma}, {h.ceptel}, QStringLiteral("K"), QString(), smsMetni(), 0, 0,
-                    sipm.FieldByName(QStringLiteral("SIPNO")).asFloat(), this, false);
+    hesabaSms(this, hesapIletisimOku(*Baglanti, bas("KODU")), smsMetni(), 0, sipNo());
 }
 
 void Tfsiparis::btnYeniAktiviteClick()
@@ -401,29 +376,20 @@ void Tfsiparis::grdAktiviteDblClick()
 void Tfsiparis::btnAktiviteMailClick()
 {
     if (!sipm.Active() || sipm.IsEmpty()) return;
-    const QString kodu = bas("KODU");
-    const Hesap h = hesapOku(*Baglanti, kodu);
-    mailsendAcSeam()({kodu}, {h.firma}, {h.email}, QString(), kodu.trimmed() + QStringLiteral("-Sipariş"),
-                     QStringLiteral("K"), QString(), QString(), nullptr, 0, 0,
-                     sipm.FieldByName(QStringLiteral("SIPNO")).asFloat(), this, QString(), QString(), false);
+    hesabaMail(this, hesapIletisimOku(*Baglanti, bas("KODU")), bas("KODU").trimmed() + QStringLiteral("-Sipariş"), 0,
+               sipNo());
 }
 
 void Tfsiparis::btnAktiviteSmsClick()
 {
     if (!sipm.Active() || sipm.IsEmpty()) return;
-    const QString kodu = bas("KODU");
-    const Hesap h = hesapOku(*Baglanti, kodu);
-    sendsmsAcSeam()({kodu}, {h.firma}, {h.ceptel}, QStringLiteral("K"), QString(), QString(), 0, 0,
-                    sipm.FieldByName(QStringLiteral("SIPNO")).asFloat(), this, false);
+    hesabaSms(this, hesapIletisimOku(*Baglanti, bas("KODU")), QString(), 0, sipNo());
 }
 
 void Tfsiparis::btnAktiviteFaksClick()
 {
     if (!sipm.Active() || sipm.IsEmpty()) return;
-    const QString kodu = bas("KODU");
-    const Hesap h = hesapOku(*Baglanti, kodu);
-    sendfaxAcSeam()({kodu}, {h.firma}, {h.fax}, QStringLiteral("K"), QString(), QString(), 0, 0,
-                    sipm.FieldByName(QStringLiteral("SIPNO")).asFloat(), this);
+    hesabaFaks(this, hesapIletisimOku(*Baglanti, bas("KODU")), 0, sipNo());
 }
 
 // --- Picked texts ------------------------------------------------------------------------

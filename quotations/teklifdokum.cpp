@@ -90,22 +90,6 @@ double yuvarla2(double v)
     return std::round(v * 100.0) / 100.0;
 }
 
-struct Hesap {
-    QString firma, email, ceptel, fax, ckp;
-};
-
-Hesap hesapOku(Database& db, const QString& kodu)
-{
-    Hesap h;
-    Query q(db, QStringLiteral("select FIRMA,EMAIL,CEPTEL,FAX,CKP from KART where KODU=:KODU"));
-    q.bind(QStringLiteral("KODU"), kodu);
-    q.exec();
-    if (q.next())
-        h = {q.text(QStringLiteral("FIRMA")), q.text(QStringLiteral("EMAIL")), q.text(QStringLiteral("CEPTEL")),
-             q.text(QStringLiteral("FAX")), q.text(QStringLiteral("CKP"))};
-    return h;
-}
-
 // A file of the folder named by a parameter's value: empty when the name would leave it.
 QString klasorDosyasi(const QString& Klasor, const QString& Ad)
 {
@@ -169,14 +153,7 @@ void Tfteklif::ciktiKomutlariniKur()
         btnAktiviteMail = d.mail;
         btnAktiviteSms = d.sms;
         btnAktiviteFaks = d.faks;
-        if (auto* kutu = qobject_cast<QBoxLayout*>(tsAciklama->layout())) {
-            btnAciklamaListesi = new QToolButton(tsAciklama);
-            btnAciklamaListesi->setObjectName(QStringLiteral("btnAciklamaListesi"));
-            btnAciklamaListesi->setText(QStringLiteral("..."));
-            btnAciklamaListesi->setToolTip(QStringLiteral("Açıklama Listesi"));
-            kutu->insertWidget(0, btnAciklamaListesi, 0, Qt::AlignLeft);
-            connect(btnAciklamaListesi, &QToolButton::clicked, this, guarded([this] { btnAciklamaListesiClick(); }));
-        }
+        btnAciklamaListesi = aciklamaListesiDugmesi(*tsAciklama, [this] { btnAciklamaListesiClick(); });
         imgNot = notIsaretiKur(*GirisPaneli);
     }
 }
@@ -499,7 +476,7 @@ void Tfteklif::PdfDokumu1Click()
     secim.Kaydet();
     // 7
     const QString yol = askOutputWay(this);
-    const Hesap h = hesapOku(*Baglanti, bas("KODU"));
+    const HesapIletisim h = hesapIletisimOku(*Baglanti, bas("KODU"));
     if (yol == QLatin1String("E")) {
         r.Cikti = RaporCikti::Onizleme;
         r.Dosya.clear();
@@ -622,7 +599,7 @@ void Tfteklif::CariKart1Click()
     if (!kayitVarmi() || bas("KODU").trimmed().isEmpty()) return;
     const QString kodu = bas("KODU");
     SonFisNo = fisNo();
-    carikart2AcSeam()(hesapOku(*Baglanti, kodu).ckp, false, 0, false,
+    carikart2AcSeam()(hesapIletisimOku(*Baglanti, kodu).ckp, false, 0, false,
                       QStringLiteral("KODU=") + Baglanti->dialect().quoteLiteral(kodu), true, QString(), QString(), this);
 }
 
@@ -667,26 +644,19 @@ void Tfteklif::grdAktiviteDblClick()
 void Tfteklif::btnAktiviteMailClick()
 {
     if (!teklif.Active() || teklif.IsEmpty()) return;
-    const QString kodu = bas("KODU");
-    const Hesap h = hesapOku(*Baglanti, kodu);
-    mailsendAcSeam()({kodu}, {h.firma}, {h.email}, QString(), bas("TEKLIFKONU"), QStringLiteral("K"), QString(), QString(),
-                     nullptr, fisNo(), 0, 0, this, QString(), QString(), false);
+    hesabaMail(this, hesapIletisimOku(*Baglanti, bas("KODU")), bas("TEKLIFKONU"), fisNo(), 0);
 }
 
 void Tfteklif::btnAktiviteSmsClick()
 {
     if (!teklif.Active() || teklif.IsEmpty()) return;
-    const QString kodu = bas("KODU");
-    const Hesap h = hesapOku(*Baglanti, kodu);
-    sendsmsAcSeam()({kodu}, {h.firma}, {h.ceptel}, QStringLiteral("K"), QString(), QString(), fisNo(), 0, 0, this, false);
+    hesabaSms(this, hesapIletisimOku(*Baglanti, bas("KODU")), QString(), fisNo(), 0);
 }
 
 void Tfteklif::btnAktiviteFaksClick()
 {
     if (!teklif.Active() || teklif.IsEmpty()) return;
-    const QString kodu = bas("KODU");
-    const Hesap h = hesapOku(*Baglanti, kodu);
-    sendfaxAcSeam()({kodu}, {h.firma}, {h.fax}, QStringLiteral("K"), QString(), QString(), fisNo(), 0, 0, this);
+    hesabaFaks(this, hesapIletisimOku(*Baglanti, bas("KODU")), fisNo(), 0);
 }
 
 void Tfteklif::btnAciklamaListesiClick()
