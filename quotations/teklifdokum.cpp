@@ -448,11 +448,8 @@ void Tfteklif::PdfDokumu1Click()
         u4Uyari(tur.noFolder);
         return;
     }
+    // The chooser's document lies there too (the document tree adds the same folders).
     const QString hedef = klasor + u'/' + QFileInfo(secilen).fileName();
-    if (QDir::cleanPath(hedef) != QDir::cleanPath(secilen) && QFileInfo::exists(hedef) &&
-        u4Mesaj(QStringLiteral("Belirtilen dosya mevcut. Üzerine yazmak istediğinize emin misiniz?"), QStringLiteral("Uyarı"),
-                1) != mrYes)
-        return;
     if (!QDir().mkpath(klasor)) {
         u4Uyari(klasor + QStringLiteral(" klasörü oluşturulamadı"));
         return;
