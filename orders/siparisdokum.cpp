@@ -160,8 +160,10 @@ QString Tfsiparis::hazirlayanMail() const
 void Tfsiparis::WordDokumu1Click()
 {
     if (!sipm.Active() || sipm.IsEmpty()) return;
+    // The account query is no table: the template names it "KART".
+    const NamedDataSetList ek{{QStringLiteral("KART"), &kart}};
     WordDokumAlSeam()(&sipm, &siph, &kart, QStringLiteral("KODU"), bas("KODU"), dosyaAdi(),
-                      QVariant(sipm.FieldByName(QStringLiteral("SIPNO")).asFloat()), 0, this, nullptr, QString(), false,
+                      QVariant(sipm.FieldByName(QStringLiteral("SIPNO")).asFloat()), 0, this, &ek, QString(), false,
                       hazirlayanMail());
 }
 

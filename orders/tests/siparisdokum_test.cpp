@@ -12,6 +12,9 @@
 #include "framework/u4listac.h"
 #include "framework/u4not.h"
 #include "framework/xlsxdump.h"
+#include "messaging/tests/docxfile.h"
+#include "messaging/tests/libreofficetext.h"
+#include "messaging/worddokum.h"
 #include "orders/belgecikti.h"
 #include "orders/registerforms.h"
 #include "orders/siparis.h"
@@ -582,6 +585,42 @@ TEST_F(SiparisDokum, TheExcelOutputIsAWorkbookWithTheOrderAndItsLines)
     EXPECT_EQ(csv[6].mid(0, 6), QStringList({"S1", "satır 5001", "10", "ADET", "100", "1000"}));
     EXPECT_EQ(csv[7].mid(0, 6), QStringList({"S2", "satır 5002", "4", "ADET", "10", "40"}));
     EXPECT_EQ(rows("SELECT DOCNAME FROM BELGE"), QStringList{"C1SE-1.xlsx"});
+}
+
+// The Word output of an order: the template's bookmarks and line table filled from the order,
+// its account and its lines, read back through LibreOffice.
+TEST_F(SiparisDokum, TheWordDocumentHoldsTheOrderItsAccountAndItsLines)
+{
+    QTemporaryDir dir;
+    const QString sablonlar = dir.filePath("sablon");
+    QDir().mkpath(sablonlar);
+    param("DOCPATH", dir.filePath("docs"));
+    param("SABLONPATH", sablonlar);
+    param("SIPDOCSABLON", "siparis.docx");
+    param("SIPDOCFMT", "EVRAKNO");
+    using namespace vx::testing;
+    writeDocx(sablonlar + "/siparis.docx",
+              wPara(wRun("Sipariş: ") + wBookmark(1, "SIPM__EVRAKNO", wRun("x")))
+                  + wPara(wRun("Firma: ") + wBookmark(2, "KART__FIRMA", wRun("y")))
+                  + wTable({{wPara(wRun("Kod")), wPara(wRun("Miktar"))},
+                            {wPara(wRun("SIPH__STOKKOD")), wPara(wRun("SIPH__MIKTAR"))}}));
+    auto word = WordDokumAlSeam().scoped(&WordDokumAl);
+    QStringList acilan;
+    auto goster = xlsxOpenSeam().scoped([&](const QString& yol) { acilan << yol; });
+    chooseDocument(dialogs, QString(), "E");
+    dialogs.onModal("Tfbelgesec", [] {
+        fbelgesec->FormShow();
+        fbelgesec->ToolButton3Click();
+        return fbelgesec->result();
+    });
+    ac();
+    form->WordDokumu1->trigger();
+    ASSERT_EQ(acilan.size(), 1) << dialogs.texts().join(" | ").toStdString();
+    EXPECT_EQ(QFileInfo(acilan[0]).fileName(), "SE-1.docx");
+    const QString metin = libreOfficeText(acilan[0], dir).simplified();
+    for (const char* s : {"Sipariş: SE-1", "Firma: Deneme Ltd", "S1 10", "S2 4"})
+        EXPECT_TRUE(metin.contains(QString::fromUtf8(s))) << s << "\n" << metin.toStdString();
+    EXPECT_EQ(rows("SELECT DOCNAME FROM BELGE WHERE SIPNO=500"), QStringList{"SE-1.docx"});
 }
 
 } // namespace
