@@ -34,6 +34,7 @@
 #include "framework/u4listac.h"
 #include "orders/siparisteslimat.h"
 #include "orders/teklifstoksecim.h"
+#include "stockdocs/belgekomut.h"
 #include "stockdocs/belgeortak.h"
 #include "stockdocs/fathesap.h"
 
@@ -185,7 +186,13 @@ Tfsiparis::Tfsiparis(QWidget* parent)
     connect(btnAsagi, &QToolButton::clicked, this, guarded([this] { KayitTasi(1); }));
     row->addWidget(btnYukari);
     row->addWidget(btnAsagi);
+    // The stock texts into the line's long description, and its editor.
+    btnAciklamaEkle = belgeAracDugmesi(bar, "btnAciklamaEkle", "Uzun açıklama ekle");
+    btnAciklamaEditor = belgeAracDugmesi(bar, "btnAciklamaEditor", "Açıklama editör");
+    row->addWidget(btnAciklamaEkle);
+    row->addWidget(btnAciklamaEditor);
     row->addStretch(1);
+    yanKomutlariKur();
 
     connect(DBGrid2->view()->selectionModel(), &QItemSelectionModel::currentChanged, this,
             guarded([this](const QModelIndex& cur, const QModelIndex& prev) { gridCurrentChanged(cur, prev); }));
@@ -195,6 +202,7 @@ Tfsiparis::~Tfsiparis()
 {
     dSourceh.setDataSet(nullptr);
 }
+
 
 QString Tfsiparis::bas(const char* alan) const
 {
@@ -298,6 +306,12 @@ void Tfsiparis::MasterShow()
     QString ekle, zorunlu;
     const std::pair<QWidget*, const char*> sayfalar[] = {{tsIndirimler, "0102"}, {tsDiger, "0104"}, {tsSevkiyat, "0101"}};
     for (const auto& [sayfa, ekran] : sayfalar) u4EkranYap(this, QLatin1String(ekran), &dSource, sayfa, ekle, zorunlu, false);
+    // The texts of TEKACIK1..8 from their code families.
+    for (int i = 1; i <= 8; ++i)
+        if (auto* e = qobject_cast<TQDXDBComEdit5*>(u4EkranKontrolBul(tsDiger, QStringLiteral("TEKACIK%1").arg(i)))) {
+            e->OnClickButton = [this, i] { TekAcikClick(i); };
+            e->OnExit = nullptr;
+        }
 
     // 7
     satirIzgarasiniKur();
@@ -307,7 +321,10 @@ void Tfsiparis::MasterShow()
         QString baslik, sahalar;
         u4ListeSahaYapBag(&akt, QStringLiteral("L_GORUSMELER"), baslik, sahalar, db);
         grdAktivite->setGridDef(akt);
-        gorusmeler.SQL = QStringLiteral("select * from GORUSMELER where SIPNO=:SIPNO and SIPNO>0 order by TARIH desc");
+        QString sql = QStringLiteral("select * from GORUSMELER where SIPNO=:SIPNO and SIPNO>0");
+        const QString yetki = u4YetkiFiltre(QString());
+        if (!yetki.trimmed().isEmpty()) sql += QStringLiteral(" and ") + yetki;
+        gorusmeler.SQL = sql + QStringLiteral(" order by TARIH desc, GORUSNO desc");
         gorusmeler.Parameters = {{QStringLiteral("SIPNO"), 0}};
         grdAktivite->setDataSet(&gorusmeler);
     }
@@ -402,10 +419,6 @@ void Tfsiparis::MasterShow()
                                           [this] { VerilenSiparisOlustur1Click(); });
     VerilenSiparisOlustur1->setObjectName(QStringLiteral("VerilenSiparisOlustur1"));
     VerilenSiparisOlustur1->setVisible(SiparisTuru == kAlinan);
-    ExcelDokumu1 = addOperation(ppMenu, "Excel Dökümü (Kod Birleştir)", QKeySequence(), nullptr);
-    ExcelDokumu1->setObjectName(QStringLiteral("ExcelDokumu1"));
-    ExcelDokumu1->setEnabled(false); // comes with the outputs
-    ExcelDokumu1->setVisible(SiparisTuru == QLatin1String("Verilen"));
     UrunSecimi1 = addOperation(ppMenu, "Ürün Seçimi", QKeySequence(), [this] { UrunSecimi1Click(); });
     UrunSecimi1->setObjectName(QStringLiteral("UrunSecimi1"));
     // The order's lines beside the stock balances.
@@ -414,9 +427,7 @@ void Tfsiparis::MasterShow()
             stokteklistAcSeam()(QStringLiteral("S"), bas("FISTURU"), sipm.FieldByName(QStringLiteral("SIPNO")).asFloat());
     });
     StokKarsilastirma1->setObjectName(QStringLiteral("StokKarsilastirma1"));
-    AraToplamDegisim1 = addOperation(ppMenu, "Ara Toplam Değişim", QKeySequence(), nullptr);
-    AraToplamDegisim1->setObjectName(QStringLiteral("AraToplamDegisim1"));
-    AraToplamDegisim1->setEnabled(false); // comes with the outputs
+    ciktiKomutlariniKur();
     // 16
     AraToplamDegisim1->setVisible(u4AltYetkiKontrol(ModulKodu, QStringLiteral("ARATUTAR_DEG"), false));
     if (btnDropDown->isHidden()) placeOperationsButton();
@@ -461,10 +472,12 @@ void Tfsiparis::satirIzgarasiniKur()
         return QStringList{QStringLiteral("E"), QStringLiteral("H"), QStringLiteral("K")};
     });
     // Shown, not typed into: their cells open no editor.
-    for (const char* a : {"AFIS", "TUTAR", "TUTARTL", "SIPHNO", "STOKADI", "STOKACIK", "TESLIMEDILEN", "KAPALI", "KALAN",
-                          "FIYATTL"})
+    for (const char* a : {"AFIS", "TUTAR", "TUTARTL", "SIPHNO", "STOKADI", "TESLIMEDILEN", "KAPALI", "KALAN", "FIYATTL"})
         if (const int c = DBGrid2->columnOf(QLatin1String(a)); c >= 0)
             DBGrid2->view()->setItemDelegateForColumn(c, new SaltOkunurSutun(DBGrid2));
+    // The long description: a picture in the cell, the floating editor over it.
+    if (const int c = DBGrid2->columnOf(QStringLiteral("STOKACIK")); c >= 0)
+        DBGrid2->view()->setItemDelegateForColumn(c, new StokAcikHucresi(DBGrid2));
 }
 
 void Tfsiparis::baslikAramalariniAc()
@@ -548,6 +561,7 @@ void Tfsiparis::detay_refresh()
     }
     gorusmeler_refresh();
     baslikAramalariniAc();
+    notIsaretiYenile();
 }
 
 void Tfsiparis::gorusmeler_refresh()
@@ -719,6 +733,9 @@ void Tfsiparis::gridCurrentChanged(const QModelIndex& cur, const QModelIndex& pr
     const Field* yeni = DBGrid2->model()->fieldOf(cur.column());
     if (eski && cur.row() == prev.row()) DBGrid2ColExit(eski->FieldName);
     if (yeni) DBGrid2ColEnter(yeni->FieldName);
+    const bool aciklama = yeni && yeni->FieldName.compare(QLatin1String("STOKACIK"), Qt::CaseInsensitive) == 0;
+    if (aciklama && StokAcikIzinli) stokAcikAc(cur);
+    else if (!aciklama && pnlStokAcik) pnlStokAcik->hide();
 }
 
 void Tfsiparis::DBGrid2ColEnter(const QString& alan)
@@ -732,6 +749,10 @@ void Tfsiparis::DBGrid2ColExit(const QString& alanAdi)
     const int c = DBGrid2->columnOf(alanAdi);
     if (c < 0 || DBGrid2->view()->isColumnHidden(c) || !DBGrid2->model()->Editable || !siph.Active()) return;
     const QString a = alanAdi.toUpper();
+    if (a == QLatin1String("STOKACIK")) {
+        stokAcikKapat();
+        return;
+    }
     DataSet& s = siph;
     if (s.IsEmpty() && !duzenleniyor(s)) return;
     Database& db = *Baglanti;

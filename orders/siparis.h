@@ -8,10 +8,16 @@
 #include <QModelIndex>
 #include <QStringList>
 
+#include <memory>
+
 class QAction;
+class QLabel;
+class QPushButton;
+class QTextEdit;
 class QToolButton;
 
 namespace vx {
+class BelgeKomutlari;
 class DataGrid;
 }
 
@@ -74,6 +80,21 @@ public:
     QAction *HepsiniTeslimEt1, *HepsiniRezerveEt1, *SiparisTeslimat1, *VerilenSiparisOlustur1, *ExcelDokumu1,
         *AraToplamDegisim1, *UrunSecimi1, *IrsaliyeGecis1, *FaturaGecis1, *ServisFisiGecis1, *KopyasiniOlustur1,
         *StokKarsilastirma1 = nullptr;
+    // The outputs and side commands of the menu.
+    QAction *WordDokumu1 = nullptr, *KodBirlestir1 = nullptr, *SiparisYazdir1 = nullptr, *CariKart1 = nullptr,
+            *NaklFirmaKarti1 = nullptr, *KullaniciKarti1 = nullptr, *StokKart1 = nullptr, *StokFiyatBilgi1 = nullptr,
+            *RafKoduBakiye1 = nullptr, *Notlar1 = nullptr, *KDVTevkifati1 = nullptr, *OdemePlani1 = nullptr,
+            *Sms1 = nullptr, *SipDizayn1 = nullptr, *ExcelFormDizayni1 = nullptr, *BarkodGirisi1 = nullptr;
+    // The activity page's buttons, the note marker, the texts beside the lines.
+    QToolButton *btnYeniAktivite = nullptr, *btnAktiviteMail = nullptr, *btnAktiviteSms = nullptr,
+                *btnAktiviteFaks = nullptr, *btnAciklamaListesi = nullptr, *btnAciklamaEkle = nullptr,
+                *btnAciklamaEditor = nullptr;
+    QLabel* imgNot = nullptr;
+    // The long-description editor over the line grid.
+    QWidget* pnlStokAcik = nullptr;
+    QTextEdit* reStokAcik = nullptr;
+    QPushButton* btnStokAcikKapat = nullptr;
+    bool StokAcikIzinli = true;
 
     void MasterShow() override;
     void TabSheet1Show() override;
@@ -93,6 +114,50 @@ public:
     void stokqryupd();
     // Reloads the order's activities.
     void gorusmeler_refresh();
+
+    // Outputs and side commands
+    // The output file's base name by SIPDOCFMT.
+    QString dosyaAdi() const;
+    // The preparer's (SIPALAN) mail address.
+    QString hazirlayanMail() const;
+    void WordDokumu1Click();
+    void ExcelDokumu1Click();
+    // "Excel Dökümü (Kod Birleştir)": the lines of one item, price, unit and currency as one row.
+    void KodBirlestir1Click();
+    // The merged rows of the lines (the lines' structure).
+    void birlesikSatirlar(DataSet& Hedef) const;
+    void SiparisYazdir1Click();
+    void SipDizayn1Click();
+    void ExcelFormDizayni1Click();
+    void CariKart1Click();
+    void NaklFirmaKarti1Click();
+    void KullaniciKarti1Click();
+    void StokKart1Click();
+    void StokFiyatBilgi1Click();
+    void RafKoduBakiye1Click();
+    void Notlar1Click();
+    void notIsaretiYenile();
+    void AraToplamDegisim1Click();
+    void KDVTevkifati1Click();
+    void OdemePlani1Click();
+    // The order's text message: "/SIPARIS", the firm, the note, each line's code and quantity.
+    QString smsMetni() const;
+    double sipNo() const;
+    void Sms1Click();
+    void BarkodGirisi1Click();
+    // The activity page
+    void btnYeniAktiviteClick();
+    void btnAktiviteMailClick();
+    void btnAktiviteSmsClick();
+    void btnAktiviteFaksClick();
+    void grdAktiviteDblClick();
+    // Texts picked into the order and its lines
+    void btnAciklamaListesiClick();
+    void TekAcikClick(int No);
+    void StokAciklamaEkle(int Kaynak);
+    void AciklamaEditorClick();
+    void stokAcikAc(const QModelIndex& Hucre);
+    void stokAcikKapat();
     // Yes when the order may be delivered ("Sevkedilebilir"); else "Sipariş onaylanmamış".
     bool siponay_kont();
 
@@ -160,12 +225,20 @@ private:
     void kodKontrol(const QString& tablo, const QString& sutun, const QString& kosul, const QString& deger,
                     const QString& kod);
     void sonFiyat(bool kdvDahilBol);
+    void ciktiKomutlariniKur();
+    void yanKomutlariKur();
+    std::unique_ptr<BelgeKomutlari> m_komutlar;
     bool m_hazir = false;
     bool m_sutunaGidiliyor = false;
     bool m_belgeSil = false;
     QStringList m_aramaAnahtari;
     QStringList m_okunanStoklar; // the codes the item query was read for
 };
+
+// The merged rows of an order's lines for the Excel output: the lines' structure, one row per
+// item, price (as shown), unit and currency with the quantities and amounts summed and the
+// other columns of the last such line.
+void siparisSatirlariniBirlestir(const DataSet& Satirlar, DataSet& Hedef);
 
 // Opens the order form (nine arguments, see SiparisAcFn); nullptr when the query dialog
 // was cancelled.

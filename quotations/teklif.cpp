@@ -502,6 +502,7 @@ void Tfteklif::MasterShow()
     Revizyonlar1 = addOperation(ppMenu, "Revizyona Uğramış Teklifler", QKeySequence(), [this] { Revizyonlar1Click(); });
     Revizyonlar1->setObjectName(QStringLiteral("Revizyonlar1"));
     gecisKomutlariniKur();
+    ciktiKomutlariniKur();
     if (btnDropDown->isHidden()) placeOperationsButton();
     // 9
     yetkileriUygula();
@@ -608,6 +609,7 @@ void Tfteklif::PanelleriYenile()
     SatirlariYukle();
     gorusmeler_refresh();
     if (auto* dok = findChild<TDokYonet*>(QStringLiteral("DokYonet1"))) dok->Yenile();
+    notIsaretiYenile();
     const auto vurgula = [this](QWidget* sayfa, bool dolu) {
         const int i = PageGiris->indexOf(sayfa);
         if (i >= 0) PageGiris->tabBar()->setTabTextColor(i, dolu ? QColor(Qt::red) : QColor());

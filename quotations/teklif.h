@@ -1,5 +1,6 @@
 #pragma once
 #include "core/dataset/dbdataset.h"
+#include "core/openroutines.h"
 #include "core/u4teklifpaket.h"
 #include "core/u4teklifrevizyon.h"
 #include "framework/accountcardowner.h"
@@ -190,6 +191,47 @@ public:
     QAction *IrsaliyeGecis1 = nullptr, *FaturaGecis1 = nullptr, *ServisFisiGecis1 = nullptr, *YeniServisFisi1 = nullptr,
             *KopyasiniOlustur1 = nullptr, *KonumaGoreAyir1 = nullptr, *OdemePlani1 = nullptr,
             *StokKarsilastirma1 = nullptr;
+    // Outputs, messages, activities and notes
+    QAction *TxtFormDokumu1 = nullptr, *TeklifFormDizayn1 = nullptr, *PdfDokumu1 = nullptr, *PdfDizayni1 = nullptr,
+            *PdfAlternatif1 = nullptr, *WordDokumu1 = nullptr, *WordGrup1 = nullptr, *ExcelDokumu1 = nullptr,
+            *ExcelFormDizayni1 = nullptr, *TxtDokumu1 = nullptr, *TxtFormDizayni1 = nullptr, *CariKart1 = nullptr,
+            *StokKarti1 = nullptr, *Notlar1 = nullptr;
+    QToolButton *btnYeniAktivite = nullptr, *btnAktiviteMail = nullptr, *btnAktiviteSms = nullptr,
+                *btnAktiviteFaks = nullptr, *btnAciklamaListesi = nullptr;
+    QLabel* imgNot = nullptr;
+    // The Word output's datasets: the open packages' items and the lines by section.
+    DataSet TekharAcikPaket, tekhargrp, tekhargrp2;
+    // The output file's base name by TEKDOCFMT; the subject only for the Excel output.
+    QString dosyaAdi(bool Excel) const;
+    // The Word file's name: the base name, "_" and REVNO under TEKDOCFMTREV "E".
+    QString wordDosyaAdi() const;
+    // The recipient's address: the contact's, else the account's first, else its second.
+    QString aliciAdresi() const;
+    // The text output's file: number, "_", date (yyyyMMdd), "_", account code, ".txt".
+    QString txtDosyaAdi() const;
+    void TxtFormDokumu1Click();
+    void TeklifFormDizayn1Click();
+    void ExcelDokumu1Click();
+    void ExcelFormDizayni1Click();
+    void TxtDokumu1Click();
+    void TxtFormDizayni1Click();
+    void tekharAcikPaketDoldur();
+    void tekhargrpDoldur();
+    void WordDokumu1Click();
+    void WordGrup1Click();
+    void PdfDokumu1Click();
+    void PdfAlternatif1Click();
+    void CariKart1Click();
+    void StokKarti1Click();
+    void Notlar1Click();
+    void notIsaretiYenile();
+    void btnYeniAktiviteClick();
+    void btnAktiviteMailClick();
+    void btnAktiviteSmsClick();
+    void btnAktiviteFaksClick();
+    void grdAktiviteDblClick();
+    void btnAciklamaListesiClick();
+
     bool SipariseGecis1Click();
     bool IrsaliyeGecis1Click();
     bool FaturaGecis1Click();
@@ -219,6 +261,9 @@ protected:
 
 private:
     void gecisKomutlariniKur();
+    void ciktiKomutlariniKur();
+    void birakDegismeyen();
+    void wordCiktisi(const NamedDataSetList& Ek);
     // The conversions' preconditions: a saved header; a Verilen quotation's shipment block.
     bool kayitliOlmali();
     bool sevkEngeli();

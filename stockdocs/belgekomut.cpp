@@ -50,33 +50,48 @@ void BelgeKomutlari::toplamlar()
     BelgeToplamHesapla(m_baslik, m_satirlar, m_kdv, m_turKodu);
 }
 
+PrintOwner BelgeKomutlari::sahip() const
+{
+    PrintOwner o = printOwnerOf(&m_form, {&m_satirlar, &m_baslik, &m_kart});
+    // The account query is no table: its cells name it "KART".
+    bool kart = false;
+    for (const auto& [ad, d] : o.dataSets) kart = kart || ad == QLatin1String("KART");
+    if (!kart) o.dataSets.append({QStringLiteral("KART"), &m_kart});
+    return o;
+}
+
 void BelgeKomutlari::excelDokumu(const QString& tasarim, const QString& dosyaAdi, const QString& mail)
 {
-    const PrintOwner sahip = printOwnerOf(&m_form, {&m_satirlar, &m_baslik, &m_kart});
+    const PrintOwner sahip = this->sahip();
     belgeExcelDokumSeam()(tasarim, QString(), &m_satirlar, &m_baslik, &m_kart, QStringLiteral("KODU"),
-                          baslikMetni("KODU"), dosyaAdi, m_baslik.FieldByName(QStringLiteral("FISNO")).asFloat(), 0,
+                          baslikMetni("KODU"), dosyaAdi, m_baslik.FieldByName(NoAlani).asFloat(), 0,
                           &sahip, mail);
 }
 
 void BelgeKomutlari::tasarimListesi(const QString& tasarim, bool excel, const QString& dosyaAdi)
 {
     const QString belgeNo =
-        excel ? QString::number(m_baslik.FieldByName(QStringLiteral("FISNO")).asFloat(), 'f', 0) : QString();
+        excel ? QString::number(m_baslik.FieldByName(NoAlani).asFloat(), 'f', 0) : QString();
     rapharm_maslisAc(tasarim, QStringLiteral("F"), &m_satirlar, &m_baslik, &m_kart, QStringLiteral("KODU"),
                      baslikMetni("KODU"), &m_form, excel ? 1 : 0, excel ? dosyaAdi : QString(), belgeNo, 0, false);
 }
 
 void BelgeKomutlari::yazdir(const QString& tasarim)
 {
-    const PrintOwner sahip = printOwnerOf(&m_form, {&m_satirlar, &m_baslik, &m_kart});
+    const PrintOwner sahip = this->sahip();
     belgeFormYazdirSeam()(tasarim, QString(), &m_satirlar, &m_baslik, &m_kart, QStringLiteral("KODU"),
                           baslikMetni("KODU"), &sahip, QString(), 0);
 }
 
 void BelgeKomutlari::cariKart()
 {
+    cariKart("KODU");
+}
+
+void BelgeKomutlari::cariKart(const char* alan)
+{
     carikart2AcSeam()(QStringLiteral("K"), false, 0, false,
-                      QStringLiteral("KODU=") + m_form.Baglanti->dialect().quoteLiteral(baslikMetni("KODU")), true,
+                      QStringLiteral("KODU=") + m_form.Baglanti->dialect().quoteLiteral(baslikMetni(alan)), true,
                       QString(), QString(), &m_form);
 }
 
@@ -89,7 +104,7 @@ void BelgeKomutlari::stokKart()
 
 void BelgeKomutlari::stokFiyatBilgi()
 {
-    const bool giris = baslikMetni("GC") == QLatin1String("G");
+    const bool giris = AlisFiyati ? AlisFiyati() : baslikMetni("GC") == QLatin1String("G");
     if (!u4AltYetkiKontrol(QStringLiteral("M_STOK_KARTLARI"), giris ? QStringLiteral("STOK_AFIYAT") : QStringLiteral("STOK_SFIYAT"),
                            false))
         return;
@@ -169,7 +184,7 @@ void BelgeKomutlari::aciklamaListesi()
         yazi = q.text(QStringLiteral("YAZI"));
     }
     duzenlemeyeAl(m_baslik);
-    m_baslik.FieldByName(QStringLiteral("FISACIK")).setValue(yazi);
+    m_baslik.FieldByName(AciklamaAlani).setValue(yazi);
 }
 
 } // namespace vx

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include "core/seam.h"
 
 #include <QString>
@@ -30,6 +31,12 @@ public:
     BelgeKomutlari(Tfmastdet2& form, DataSet& baslik, DataSet& satirlar, DataSet& kart, const QString& turKodu,
                    const int& kdv);
 
+    // The header's number and description fields (an order's are SIPNO and SIPACIK).
+    QString NoAlani = QStringLiteral("FISNO");
+    QString AciklamaAlani = QStringLiteral("FISACIK");
+    // Purchase prices for the price pick; unset: a "G" header.
+    std::function<bool()> AlisFiyati;
+
     // The document as an Excel workbook of design `tasarim` under `dosyaAdi`, mailed to `mail`.
     void excelDokumu(const QString& tasarim, const QString& dosyaAdi, const QString& mail);
     // The design list of an Excel design: `excel` hands the file name and the document number.
@@ -37,6 +44,8 @@ public:
     void yazdir(const QString& tasarim);
     // The account card of the header's KODU alone.
     void cariKart();
+    // The same for another account field of the header (NAKLFIRMA ...).
+    void cariKart(const char* alan);
     // The stock status of the current line's item; nothing for a line without one.
     void stokKart();
     // A dated price of the line's item into the line: purchase prices for a "G" header,
@@ -53,6 +62,8 @@ public:
     // A stored text of TEKLIFNOT into the header's FISACIK.
     void aciklamaListesi();
     void toplamlar();
+    // The form and its datasets for the outputs, the account query as "KART".
+    PrintOwner sahip() const;
 
 private:
     QString baslikMetni(const char* alan) const;

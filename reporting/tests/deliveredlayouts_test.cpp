@@ -53,6 +53,8 @@ const Document kDocuments[] = {
     {"F_IRS1", "STOKHAR", "IRSM", 45},
     {"F_TALEP", "TALEP", "TALEP", 45},
     {"F_FIYATTALEP", "FIYATTALEPH", "FIYATTALEP", 45, nullptr, nullptr, "", "STOKADI"},
+    {"F_SIP1", "SIPH", "SIPM", 45, nullptr, nullptr, "", "STOKADI"},
+    {"F_TEK1", "TEKHAR", "TEKLIF", 45},
 };
 
 class DeliveredLayouts : public vx::testing::BusinessTest {
@@ -122,6 +124,9 @@ TEST_F(DeliveredLayouts, EveryDeliveredDocumentLayoutPrintsAFixtureDocument)
             || code == QLatin1String("F_IRSXLS") || code == QLatin1String("F_PERSXLS") || code == QLatin1String("F_TALEPXLS")
             || code == QLatin1String("F_FIYATTALEPXLS"))
             continue;
+        // The order's and the quotation's Excel and text layouts neither.
+        if (code == QLatin1String("F_SIPXLS") || code == QLatin1String("F_TEKXLS") || code == QLatin1String("F_TEKTXT"))
+            continue;
         const Document* doc = nullptr;
         for (const Document& d : kDocuments)
             if (code == QLatin1String(d.code)) doc = &d;
@@ -145,5 +150,5 @@ TEST_F(DeliveredLayouts, EveryDeliveredDocumentLayoutPrintsAFixtureDocument)
         printed << code;
     }
     EXPECT_EQ(printed, QStringList({"F_CAR1", "F_ODEMEPLNM", "F_FAT1", "F_KASAH1", "F_MHFISM", "F_DEPOTRANS", "F_UREISLEM", "F_SARFFISI", "F_SAYIM",
-                                    "F_BANKAHARTOPLU", "F_CARIHARTOPLU", "F_CEK1", "F_IRS1", "F_EMIR", "F_TALEP", "F_FIYATTALEP", "F_AKTIVITE", "F_BAK1"}));
+                                    "F_BANKAHARTOPLU", "F_CARIHARTOPLU", "F_CEK1", "F_IRS1", "F_EMIR", "F_SIP1", "F_TEK1", "F_TALEP", "F_FIYATTALEP", "F_AKTIVITE", "F_BAK1"}));
 }

@@ -1,0 +1,205 @@
+#include "orders/belgecikti.h"
+
+#include "core/dataset/dataset.h"
+#include "core/db/database.h"
+#include "core/db/query.h"
+#include "core/openroutines.h"
+#include "core/u4dosya.h"
+#include "framework/datagrid.h"
+#include "framework/dokyonet.h"
+#include "framework/guarded.h"
+#include "framework/u4listac.h"
+#include "stockdocs/belgeortak.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include <QToolButton>
+
+namespace vx {
+
+QString klasorIcinAd(const QString& Ad)
+{
+    QString s = u4DosyaAdiDuzelt(Ad);
+    while (s.contains(QLatin1String(".."))) s.replace(QLatin1String(".."), QLatin1String("."));
+    return safeBaseName(s);
+}
+
+QString belgeCiktiAdi(const QString& Bicim, const QString& Kodu, const QString& EvrakNo, const QString* Konu)
+{
+    const QString b = Bicim.trimmed().toUpper();
+    if (b == QLatin1String("EVRAKNO")) return klasorIcinAd(EvrakNo.trimmed());
+    if (b == QLatin1String("KODU+EVRAKNO")) return klasorIcinAd(Kodu.trimmed() + EvrakNo.trimmed());
+    if (Konu && b == QLatin1String("TEKLIFKONU")) return klasorIcinAd(Konu->trimmed());
+    return klasorIcinAd(Kodu.trimmed());
+}
+
+QString altKlasor(const QString& Kok, const QStringList& Parcalar)
+{
+    QString kok = Kok.trimmed();
+    kok.replace(u'\\', u'/');
+    if (kok.isEmpty()) return QString();
+    QString yol = QDir::cleanPath(kok);
+    for (const QString& p : Parcalar) {
+        QString temiz;
+        if (p.trimmed().isEmpty()) continue;
+        if (!cleanSubfolder(klasorIcinAd(p.trimmed()), temiz) || temiz.isEmpty()) return QString();
+        yol += u'/' + temiz;
+    }
+    return pathUnder(yol, kok) ? yol : QString();
+}
+
+AktiviteDugmeleri aktiviteDugmeleriKur(QWidget& sayfa, DataGrid& grid, const AktiviteKomutlari& k)
+{
+    auto* serit = new QHBoxLayout;
+    serit->setContentsMargins(2, 2, 2, 0);
+    const auto dugme = [&](const char* ad, const char* baslik, const std::function<void()>& f) {
+        QToolButton* b = belgeAracDugmesi(&sayfa, ad, baslik);
+        serit->addWidget(b);
+        if (f) QObject::connect(b, &QToolButton::clicked, &sayfa, guarded([f] { f(); }));
+        return b;
+    };
+    AktiviteDugmeleri d{dugme("btnYeniAktivite", "Yeni Aktivite", k.yeni), dugme("btnAktiviteMail", "E-Mail", k.mail),
+                        dugme("btnAktiviteSms", "SMS", k.sms), dugme("btnAktiviteFaks", "Faks", k.faks)};
+    serit->addStretch(1);
+    if (auto* kutu = qobject_cast<QBoxLayout*>(sayfa.layout())) kutu->insertLayout(0, serit);
+    if (k.ac)
+        QObject::connect(&grid, &DataGrid::activated, &sayfa, guarded([&grid, f = k.ac] {
+                             DataSet* d = grid.dataSet();
+                             if (d && d->Active() && !d->IsEmpty()) f();
+                         }));
+    return d;
+}
+
+HesapIletisim hesapIletisimOku(Database& db, const QString& Kodu)
+{
+    HesapIletisim h;
+    h.kodu = Kodu;
+    Query q(db, QStringLiteral("select FIRMA,EMAIL,CEPTEL,FAX,CKP from KART where KODU=:KODU"));
+    q.bind(QStringLiteral("KODU"), Kodu);
+    q.exec();
+    if (q.next()) {
+        h.firma = q.text(QStringLiteral("FIRMA"));
+        h.email = q.text(QStringLiteral("EMAIL"));
+        h.ceptel = q.text(QStringLiteral("CEPTEL"));
+        h.fax = q.text(QStringLiteral("FAX"));
+        h.ckp = q.text(QStringLiteral("CKP"));
+    }
+    return h;
+}
+
+void hesabaMail(QWidget* Sahip, const HesapIletisim& h, const QString& Konu, double TeklifNo, double SipNo)
+{
+    mailsendAcSeam()({h.kodu}, {h.firma}, {h.email}, QString(), Konu, QStringLiteral("K"), QString(), QString(), nullptr,
+                     TeklifNo, 0, SipNo, Sahip, QString(), QString(), false);
+}
+
+void hesabaSms(QWidget* Sahip, const HesapIletisim& h, const QString& Metin, double TeklifNo, double SipNo)
+{
+    sendsmsAcSeam()({h.kodu}, {h.firma}, {h.ceptel}, QStringLiteral("K"), QString(), Metin, TeklifNo, 0, SipNo, Sahip, false);
+}
+
+void hesabaFaks(QWidget* Sahip, const HesapIletisim& h, double TeklifNo, double SipNo)
+{
+    sendfaxAcSeam()({h.kodu}, {h.firma}, {h.fax}, QStringLiteral("K"), QString(), QString(), TeklifNo, 0, SipNo, Sahip);
+}
+
+QToolButton* aciklamaListesiDugmesi(QWidget& Sayfa, const std::function<void()>& Tiklaninca)
+{
+    auto* kutu = qobject_cast<QBoxLayout*>(Sayfa.layout());
+    if (!kutu) return nullptr;
+    auto* b = new QToolButton(&Sayfa);
+    b->setObjectName(QStringLiteral("btnAciklamaListesi"));
+    b->setText(QStringLiteral("..."));
+    b->setToolTip(QStringLiteral("Açıklama Listesi"));
+    kutu->insertWidget(0, b, 0, Qt::AlignLeft);
+    QObject::connect(b, &QToolButton::clicked, &Sayfa, guarded([Tiklaninca] { Tiklaninca(); }));
+    return b;
+}
+
+QLabel* notIsaretiKur(QWidget& sahip)
+{
+    auto* l = new QLabel(QStringLiteral("Not"), &sahip);
+    l->setObjectName(QStringLiteral("imgNot"));
+    l->setStyleSheet(QStringLiteral("QLabel { background: #fff3b0; border: 1px solid #c8a200; padding: 0 3px; }"));
+    l->setToolTip(QStringLiteral("Notlar"));
+    l->hide();
+    return l;
+}
+
+void notIsaretiGuncelle(QLabel& isaret, QWidget* edit, Database& db, const QString& YaziKodu)
+{
+    const int n = db.scalar(QStringLiteral("select count(*) from NOTYAZ where YAZIKODU=:YAZIKODU"),
+                            {{QStringLiteral("YAZIKODU"), YaziKodu}})
+                      .toInt();
+    if (edit && edit->parentWidget() && edit->parentWidget() != isaret.parentWidget())
+        isaret.setParent(edit->parentWidget());
+    if (edit) {
+        isaret.adjustSize();
+        isaret.move(edit->geometry().right() + 4, edit->geometry().top() + (edit->height() - isaret.height()) / 2);
+    }
+    isaret.setVisible(n >= 1);
+}
+
+bool teklifNotuSec(Database& db, QString& Yazi)
+{
+    QString kod;
+    u4listAc(QStringLiteral("TEKLIFNOT"), QString(), QString(), QStringLiteral("YAZIKODU"), QString(), QString(), nullptr,
+             QString(), QString(), QString(), kod);
+    if (kod.trimmed().isEmpty()) return false;
+    Query q(db, QStringLiteral("select YAZI from TEKLIFNOT where YAZIKODU=:YAZIKODU"));
+    q.bind(QStringLiteral("YAZIKODU"), kod);
+    q.exec();
+    if (!q.next()) return false;
+    Yazi = q.text(QStringLiteral("YAZI"));
+    return true;
+}
+
+bool okodAciklamaSec(Database& db, const QString& Aile, QString& Aciklama)
+{
+    QString secim;
+    u4listAc(QStringLiteral("OKOD"), QStringLiteral("FALAN=") + db.dialect().quoteLiteral(Aile), QStringLiteral("OKOD"),
+             QStringLiteral("OKOD"), QStringLiteral("ACIKLAMA"), QString(), nullptr, QString(), QString(), QString(), secim);
+    if (secim.isEmpty()) return false;
+    Aciklama = secim;
+    return true;
+}
+
+const QList<StokMetni>& stokMetinleri()
+{
+    static const QList<StokMetni> m{{"CINSI", "Stok adı ekle"},     {"ACIKLAMA", "Kısa açıklama ekle"},
+                                    {"STOKDETAY", "Uzun açıklama ekle"}, {"CINSI2", "Stok adı 2 ekle"},
+                                    {"ACIKLAMA2", "Kısa açıklama 2 ekle"}, {"STOKDETAY2", "Uzun açıklama 2 ekle"}};
+    return m;
+}
+
+QVariant stokMetniOku(Database& db, const QString& StokKod, int Kaynak)
+{
+    if (Kaynak < 0 || Kaynak >= stokMetinleri().size() || StokKod.trimmed().isEmpty()) return QVariant();
+    Query q(db, QStringLiteral("select %1 from STOK where STOKKOD=:STOKKOD").arg(QLatin1String(stokMetinleri()[Kaynak].sutun)));
+    q.bind(QStringLiteral("STOKKOD"), StokKod);
+    q.exec();
+    if (!q.next()) return QVariant();
+    const QVariant v = q.value(0);
+    return v.isNull() ? QVariant(QString()) : v;
+}
+
+void menuSirala(QMenu& menu, const QStringList& Sira)
+{
+    QList<QAction*> hepsi = menu.actions();
+    QList<QAction*> sirali;
+    for (const QString& baslik : Sira)
+        for (QAction* a : hepsi)
+            if (!sirali.contains(a) && a->text() == baslik) {
+                sirali << a;
+                break;
+            }
+    for (QAction* a : hepsi)
+        if (!sirali.contains(a)) sirali << a;
+    for (QAction* a : hepsi) menu.removeAction(a);
+    menu.addActions(sirali);
+}
+
+} // namespace vx

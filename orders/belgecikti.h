@@ -1,0 +1,79 @@
+#pragma once
+// What the order and quotation forms share around their outputs: file names, the activity
+// page's buttons, the note marker, picked texts and the order of the command menu.
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QLabel;
+class QMenu;
+class QToolButton;
+class QWidget;
+
+namespace vx {
+
+class Database;
+class DataGrid;
+class DataSet;
+
+// A name made of the user's data for a file inside a folder: the separators made blanks,
+// no "..", no leading dots ("belge" when nothing is left).
+QString klasorIcinAd(const QString& Ad);
+
+// The base name of a document's output files by its format parameter: "EVRAKNO" the
+// document number, "KODU+EVRAKNO" the account code followed by the number, "TEKLIFKONU" the
+// subject where one is given (Konu not null), anything else the account code. Made safe.
+QString belgeCiktiAdi(const QString& Bicim, const QString& Kodu, const QString& EvrakNo,
+                      const QString* Konu = nullptr);
+
+// A folder below Kok by its parts, each made a plain name (blank parts left out); empty when
+// the result would not lie inside Kok.
+QString altKlasor(const QString& Kok, const QStringList& Parcalar);
+
+// The activity page's buttons above its grid and the grid's double click (only with rows).
+struct AktiviteKomutlari {
+    std::function<void()> yeni, mail, sms, faks, ac;
+};
+struct AktiviteDugmeleri {
+    QToolButton *yeni, *mail, *sms, *faks;
+};
+AktiviteDugmeleri aktiviteDugmeleriKur(QWidget& sayfa, DataGrid& grid, const AktiviteKomutlari& k);
+
+// The account as the composers of the activity page get it: the single recipient with the
+// account's name, mail address, mobile and fax number, and its card kind.
+struct HesapIletisim {
+    QString kodu, firma, email, ceptel, fax, ckp;
+};
+HesapIletisim hesapIletisimOku(Database& db, const QString& Kodu);
+// The composers with the account as the single recipient, card type "K", linked to the
+// quotation (TeklifNo) or the order (SipNo).
+void hesabaMail(QWidget* Sahip, const HesapIletisim& h, const QString& Konu, double TeklifNo, double SipNo);
+void hesabaSms(QWidget* Sahip, const HesapIletisim& h, const QString& Metin, double TeklifNo, double SipNo);
+void hesabaFaks(QWidget* Sahip, const HesapIletisim& h, double TeklifNo, double SipNo);
+
+// The button "..." (hint "Açıklama Listesi") above a description page.
+QToolButton* aciklamaListesiDugmesi(QWidget& Sayfa, const std::function<void()>& Tiklaninca);
+
+// The note marker beside the document number's edit: shown when NOTYAZ holds a row of the key.
+QLabel* notIsaretiKur(QWidget& sahip);
+void notIsaretiGuncelle(QLabel& isaret, QWidget* edit, Database& db, const QString& YaziKodu);
+
+// "Açıklama Listesi": a stored text of TEKLIFNOT; yes when one was chosen.
+bool teklifNotuSec(Database& db, QString& Yazi);
+// A description of the code family (OKOD rows of family Aile); yes when one was chosen.
+bool okodAciklamaSec(Database& db, const QString& Aile, QString& Aciklama);
+
+// The stock texts a line's long description can take: the STOK column of each choice and its
+// caption ("Stok adı ekle" ...).
+struct StokMetni {
+    const char *sutun, *baslik;
+};
+const QList<StokMetni>& stokMetinleri();
+// The column Kaynak (0..5) of the item's card; null when the item or the choice is none.
+QVariant stokMetniOku(Database& db, const QString& StokKod, int Kaynak);
+
+// The command menu put in the order of the captions given; the others after them in their order.
+void menuSirala(QMenu& menu, const QStringList& Sira);
+
+} // namespace vx
