@@ -124,9 +124,15 @@ StockBalance stockBalance(Database& d, const QString& stokKod, const QString& de
     return b;
 }
 
-bool balanceVerdict(BalanceMode mode, const StockBalance& b, const QString& stokKod, double quantity, bool stopped)
+struct BalanceVerdict {
+    QString message;
+    bool ok = true;
+};
+
+BalanceVerdict balanceVerdictOf(BalanceMode mode, const StockBalance& b, const QString& stokKod, double quantity,
+                                bool stopped)
 {
-    if (b.stockType == QLatin1String("H")) return true;
+    if (b.stockType == QLatin1String("H")) return {};
     const double after = b.balance - quantity;
     const QString head = QStringLiteral("Stok Kod: ") + stokKod + kCrLf;
     QString message;
@@ -140,8 +146,14 @@ bool balanceVerdict(BalanceMode mode, const StockBalance& b, const QString& stok
     } else {
         message = head + kCrLf + QStringLiteral("Eksi bakiye veriyor.");
     }
-    if (!blank(message)) u4Uyari(message);
-    return verdict;
+    return {message, verdict};
+}
+
+bool balanceVerdict(BalanceMode mode, const StockBalance& b, const QString& stokKod, double quantity, bool stopped)
+{
+    const BalanceVerdict v = balanceVerdictOf(mode, b, stokKod, quantity, stopped);
+    if (!blank(v.message)) u4Uyari(v.message);
+    return v.ok;
 }
 
 } // namespace
@@ -181,6 +193,16 @@ bool stokBakiyeEksiyeDuser(Database& Connection, const QString& StokKod, const Q
     if (balanceMode() != BalanceMode::Block) return false;
     const StockBalance b = stockBalance(Connection, StokKod, DepoKod, RafKodu, HaricSutun, HaricFisNo);
     return b.stockType != QLatin1String("H") && b.balance - Miktar < 0;
+}
+
+QString stokBakiyeUyarisi(Database& Connection, const QString& StokKod, const QString& DepoKod, const QString& RafKodu,
+                          double HaricFisNo, double Miktar, const char* HaricSutun)
+{
+    const BalanceMode mode = balanceMode();
+    if (mode == BalanceMode::Off) return {};
+    const BalanceVerdict v = balanceVerdictOf(
+        mode, stockBalance(Connection, StokKod, DepoKod, RafKodu, HaricSutun, HaricFisNo), StokKod, Miktar, true);
+    return v.ok ? v.message : QString();
 }
 
 bool u4DipFiyatKontrol(const QString& StokKod, const QString& DovKod, const QString& GC, double FiyatTL,

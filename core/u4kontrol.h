@@ -40,6 +40,11 @@ bool u4StokBakiyeKontrolUretim(const QString& StokKod, const QString& DepoKod, c
 // units) leaves the balance without document HaricFisNo below 0.
 bool stokBakiyeEksiyeDuser(Database& Connection, const QString& StokKod, const QString& DepoKod,
                            const QString& RafKodu, double HaricFisNo, double Miktar, const char* HaricSutun = "FISNO");
+// The warning the check above would show without stopping (under the critical stock, or
+// below 0 when the mode only warns), on that connection and without showing it; empty
+// when there is none or when the blocking mode refuses instead.
+QString stokBakiyeUyarisi(Database& Connection, const QString& StokKod, const QString& DepoKod, const QString& RafKodu,
+                          double HaricFisNo, double Miktar, const char* HaricSutun = "FISNO");
 // Floor sale price of the product against the line's price (parameter STK_DIPFIYAT_KO).
 // Kur is not read.
 bool u4DipFiyatKontrol(const QString& StokKod, const QString& DovKod, const QString& GC, double FiyatTL,

@@ -3,6 +3,7 @@
 #include "admin/diger.h"
 #include "framework/openform.h"
 #include "service/arz_b.h"
+#include "service/arz_irsyap3.h"
 #include "service/arz_omurkod.h"
 #include "service/arz_omurlu.h"
 #include "service/arzguncelle.h"
@@ -35,6 +36,7 @@ void declareServiceForms()
     declareForm<Tfarz_omurkod>();
     declareBtakip();
     declareServisprimkodlari();
+    declareArzIrsyap3();
 }
 
 } // namespace vx
