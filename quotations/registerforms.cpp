@@ -5,6 +5,8 @@
 #include "quotations/teklifbirlestir.h"
 #include "quotations/stokteklist.h"
 #include "quotations/teklif.h"
+#include "quotations/tekstep2.h"
+#include "framework/openform.h"
 
 namespace vx {
 
@@ -14,6 +16,8 @@ void registerQuotationsForms()
     declareSatisTanimlari();
     declareStokteklist();
     registerFormClass(QStringLiteral("TfTeklifBirlestir"), [] { return new TfTeklifBirlestir; });
+    declareForm<Tftekstep2>();
+    declareForm<Tfteksteph2>();
 }
 
 } // namespace vx
