@@ -7,6 +7,7 @@
 #include "core/openroutines.h"
 #include "core/params.h"
 #include "core/session.h"
+#include "core/u4alan.h"
 #include "core/u4genel.h"
 #include "core/u4yetki.h"
 #include "framework/dblookupedit.h"
@@ -247,6 +248,8 @@ void TfTeklifTakip2::TeklifListesi(double EkipNo)
     sql += QStringLiteral(" ORDER BY %1, T.FISNO")
                .arg(sira == kFirma ? QStringLiteral("K.FIRMA") : QStringLiteral("T.") + q(sira));
     QueryDataSet veri(&db(), sql);
+    // Typed from the dictionary, so that dates print as dates on every engine.
+    u4AlanlariYapBag(kTeklif, veri, db());
     veri.Parameters = {{QStringLiteral("EKIPNO"), EkipNo},
                        {QStringLiteral("K1"), cArtKod},
                        {QStringLiteral("K2"), cBekKod},

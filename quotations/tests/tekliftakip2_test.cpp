@@ -15,6 +15,7 @@
 #include "quotations/registerforms.h"
 #include "quotations/tekliftakip2.h"
 #include "quotations/tekstep2.h"
+#include "reporting/tests/pdftext.h"
 #include "testing/boardtest.h"
 #include "testing/formcleanup.h"
 #include "testing/statementcounter.h"
@@ -431,6 +432,9 @@ TEST_F(TeklifTakip, TheQuotationFormsHandBacksRefreshTheColumnsHoldingTheQuotati
     board->Kayit_Refresh("FISNO=500", 0);
     EXPECT_EQ(kodlar(1), (QStringList{"C9", "C2"}));
     board->Kayit_Refresh("FISNO=x", 0); // no number: nothing
+    // The quotation's fields the refreshes read; a name the dictionary lacks reads nothing.
+    EXPECT_EQ(board->TeklifAlanOku(502, "islah").toString(), QStringLiteral("B"));
+    EXPECT_TRUE(board->TeklifAlanOku(502, "ISLAH FROM KART --").isNull());
 }
 
 TEST_F(TeklifTakip, ADoubleClickOpensTheQuotationOfItsKindAndItsCloseRefreshesTheColumn)
@@ -487,6 +491,19 @@ TEST_F(TeklifTakip, TheSearchThePlannerAndTheOneLineChoiceFile)
     ac();
     EXPECT_EQ(board->siraAlani(), QStringLiteral("FISNO"));
     EXPECT_EQ(board->tbOrder->text(), QStringLiteral("Teklif No"));
+}
+
+TEST_F(TeklifTakip, TheGroupListPrintsFromItsDeliveredDesign)
+{
+    vx::testing::copyDeliveredRows(db(), "YRAPHARM", "RKODU='R_TEKLIF_ISLISTESI'");
+    ac();
+    const QString pdf = QDir(home.path()).filePath(QStringLiteral("liste.pdf"));
+    auto kapsam = vx::testing::printIntoPdf(pdf);
+    board->TeklifListesi(1);
+    const QString metin = vx::testing::pdfLines(pdf).join(u'\n');
+    for (const char* beklenen : {"Teklif Listesi", "C.H.Kodu", "Firma", "Tarih", "Açıklama", "Geçerlilik Tarihi", "C1",
+                                 "Zeytin Ltd", "01.03.2024", "Açıklama 501", "01.04.2024", "Armut AŞ", "Listelenen kayıt sayısı : 2"})
+        EXPECT_TRUE(metin.contains(QString::fromUtf8(beklenen))) << beklenen << "\n" << metin.toStdString();
 }
 
 // --- The group card and the detail-card fields --------------------------------------------
