@@ -52,6 +52,7 @@
 #include "orders/talepyonetim.h"
 #include "quotations/tanimlar.h"
 #include "quotations/tekliftakip2.h"
+#include "quotations/tekstep2.h"
 #include "organiser/registerforms.h"
 #include "reporting/mrs.h"
 #include "stock/fiyatguncelleme.h"
@@ -248,6 +249,7 @@ std::vector<MenuCode> buildMenuCodes()
     declareEmir();
     declareServiceForms();
     declareSatisTanimlari();
+    declareTekstep2();
     return {
         // Servis
         run("0201", "M_SRV_EKIP", [] { EkipTakipAc(); }),

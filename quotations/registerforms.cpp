@@ -6,7 +6,6 @@
 #include "quotations/stokteklist.h"
 #include "quotations/teklif.h"
 #include "quotations/tekstep2.h"
-#include "framework/openform.h"
 
 namespace vx {
 
@@ -16,8 +15,7 @@ void registerQuotationsForms()
     declareSatisTanimlari();
     declareStokteklist();
     registerFormClass(QStringLiteral("TfTeklifBirlestir"), [] { return new TfTeklifBirlestir; });
-    declareForm<Tftekstep2>();
-    declareForm<Tfteksteph2>();
+    declareTekstep2();
 }
 
 } // namespace vx

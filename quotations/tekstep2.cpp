@@ -43,4 +43,10 @@ Tfteksteph2* teksteph2Ac()
     return openForm<Tfteksteph2>({});
 }
 
+void declareTekstep2()
+{
+    declareForm<Tftekstep2>();
+    declareForm<Tfteksteph2>();
+}
+
 } // namespace vx

@@ -23,4 +23,7 @@ public:
 
 Tfteksteph2* teksteph2Ac();
 
+// Declares both forms (the group card answers menu code 311307).
+void declareTekstep2();
+
 } // namespace vx
