@@ -80,14 +80,14 @@ int bareRefresh(vx::Database& db)
                                          "WHERE KNO='5'))");
     int n = 0;
     QSqlQuery s(q);
-    s.prepare("SELECT * FROM TEKLIF WHERE ISLAH IN (?, ?, ?) AND COALESCE(EKIPNO, 0)=?" + yetki + " ORDER BY ISSIRANO, FISNO");
+    s.prepare("SELECT * FROM TEKLIF WHERE ISLAH IN (?, ?, ?) AND EKIPNO=?" + yetki + " ORDER BY ISSIRANO, FISNO");
     for (int i = 1; i <= kGroups; ++i) {
         for (const char* k : {"A", "B", "*"}) s.addBindValue(QString::fromLatin1(k));
         s.addBindValue(double(i));
         n += vx::bench::bareRead(s);
     }
     QSqlQuery d(q);
-    d.prepare("SELECT * FROM TEKLIF WHERE ISLAH IN (?, ?, ?) AND COALESCE(EKIPNO, 0)=0 AND ISLAH=?" + yetki
+    d.prepare("SELECT * FROM TEKLIF WHERE ISLAH IN (?, ?, ?) AND (EKIPNO IS NULL OR EKIPNO=0) AND ISLAH=?" + yetki
               + " ORDER BY ISSIRANO, FISNO");
     for (const char* st : {"A", "B"}) {
         for (const char* k : {"A", "B", "*"}) d.addBindValue(QString::fromLatin1(k));

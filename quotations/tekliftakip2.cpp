@@ -132,8 +132,10 @@ void TfTeklifTakip2::kolonSorgusu(TVortaEkip5* p)
     Params params{{QStringLiteral("K1"), cArtKod}, {QStringLiteral("K2"), cBekKod}, {QStringLiteral("K3"), cBitKod}};
     QStringList kosul{QStringLiteral("ISLAH IN (:K1, :K2, :K3)")};
     const bool durum = !p->EkipIslah.trimmed().isEmpty();
-    kosul << QStringLiteral("COALESCE(EKIPNO, 0)=:EKIPNO");
-    params.push_back({QStringLiteral("EKIPNO"), durum ? 0.0 : p->EkipNo()});
+    // Null counts as 0, written so that the index on state and group serves.
+    const double grup = durum ? 0.0 : p->EkipNo();
+    kosul << (grup == 0 ? QStringLiteral("(EKIPNO IS NULL OR EKIPNO=:EKIPNO)") : QStringLiteral("EKIPNO=:EKIPNO"));
+    params.push_back({QStringLiteral("EKIPNO"), grup});
     if (durum) {
         kosul << QStringLiteral("ISLAH=:ISLAH");
         params.push_back({QStringLiteral("ISLAH"), p->EkipIslah});
