@@ -87,6 +87,7 @@ public:
         insert("DOVIZ", {{"DOVKOD", "TL"}, {"DOVADI", "Türk Lirası"}});
         insert("PERS", {{"PKODU", "P1"}, {"ADSOYAD", "Ayşe Yılmaz"}, {"SATELEMAN", "E"}});
         insert("PERS", {{"PKODU", "P2"}, {"ADSOYAD", "Can Demir"}, {"SATELEMAN", "E"}});
+        insert("PERS", {{"PKODU", "P3"}, {"ADSOYAD", "Deniz Kaya"}, {"SATELEMAN", "H"}});
         teklif(500, "C1", 1, "A", 1, "", "Verilen");
         teklif(501, "C2", 1, "B", 2, "Y1", "Alınan");
         teklif(502, "C3", 0, "A", 0, "", "Verilen");
@@ -313,8 +314,17 @@ TEST_F(TeklifTakip, TheStageDialogEmptiesAStateGroupsPreparersAndListsAPlainGrou
         EXPECT_EQ(d->edTekn2->text(), QStringLiteral("P2"));
         d->btnListe->click();
         EXPECT_EQ(liste, (QStringList{"501", "500"})); // the board's sort
+        // A code that is no salesperson's is offered as a new record when the edit is left.
+        d->edTekn2->setText("P3");
+        d->edTekn2->updateField();
+        dialogs.answer(mrNo);
+        d->edTekn2->KodKontrolExit();
+        EXPECT_EQ(dialogs.lastText(), QStringLiteral("P3\r\n\r\n Kod bulunamadı. Yeni Kayıt?"));
         d->edTekn2->setText("P1");
         d->edTekn2->updateField();
+        dialogs.clear();
+        d->edTekn2->KodKontrolExit();
+        EXPECT_TRUE(dialogs.texts().isEmpty());
         // Group 11, a state column: emptied and closed.
         d->Grid->setCurrentCell(10, 2);
         EXPECT_FALSE(d->edTekn1->isEnabled());
