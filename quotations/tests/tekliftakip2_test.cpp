@@ -396,6 +396,32 @@ TEST_F(TeklifTakip, TheStandardArrangementPlacesThePanelsOnTheSurface)
     EXPECT_EQ(board->kolon(1)->pos(), QPoint(3, 3));
     board->StdEkran1->trigger();
     EXPECT_EQ(board->kolon(1)->pos(), QPoint(3, 3));
+    board->kolon(1)->move(50, 50);
+    board->tbEkran->setText(QString());
+    board->StandartEkranYap();
+    EXPECT_EQ(board->kolon(1)->pos(), QPoint(50, 50));
+}
+
+TEST_F(TeklifTakip, IntegerParametersThatAreMissingOrNoNumbersFallBack)
+{
+    struct Case {
+        const char *tasi, *sure;
+        int adim;
+        bool zamanli;
+        int aralik;
+    } cases[] = {{"20", "2", 20, true, 2000}, {"x", "", 10, false, 0}, {"", "iki", 10, false, 0}, {"5", "-1", 5, false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.tasi) + "/" + c.sure);
+        param("TEK2TASIDUYAR", QString::fromLatin1(c.tasi));
+        param("TEK2EKIPSURE", QString::fromLatin1(c.sure));
+        param("TEK2ACILRENK", "kırmızı");
+        ac();
+        EXPECT_EQ(board->TasiDuyar, c.adim);
+        EXPECT_EQ(board->EkipTakipTimer.isActive(), c.zamanli);
+        if (c.zamanli) EXPECT_EQ(board->EkipTakipTimer.interval(), c.aralik);
+        EXPECT_FALSE(board->AcilRenk.has_value()); // the column's own colour stays
+        delete board.data();
+    }
 }
 
 TEST_F(TeklifTakip, AQuotationAnotherUserEditsIsNeitherMovedNorMarked)
