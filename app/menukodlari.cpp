@@ -56,6 +56,8 @@
 #include "quotations/fatanaliz.h"
 #include "quotations/teklifaktliste.h"
 #include "quotations/teklifanalizsor.h"
+#include "quotations/tekliftakip2.h"
+#include "quotations/tekstep2.h"
 #include "organiser/registerforms.h"
 #include "reporting/mrs.h"
 #include "stock/fiyatguncelleme.h"
@@ -252,6 +254,7 @@ std::vector<MenuCode> buildMenuCodes()
     declareEmir();
     declareServiceForms();
     declareSatisTanimlari();
+    declareTekstep2();
     return {
         // Servis
         run("0201", "M_SRV_EKIP", [] { EkipTakipAc(); }),
@@ -424,7 +427,7 @@ std::vector<MenuCode> buildMenuCodes()
         // Teklif
         quotation("1401", "M_TEKLIF", "Verilen"),
         quotation("1402", "M_TEKLIF_ALINAN", "Alınan"),
-        waiting("1403", "M_TEKLIF_TAKIP", "TeklifTakip2Ac()"),
+        run("1403", "M_TEKLIF_TAKIP", [] { TeklifTakip2Ac(); }),
         form("1406", "M_TEKLIF_BIRLESTIR", "TfTeklifBirlestir", kNonModal),
         run("1408", "M_TEKLIF_AKTLISTE", [] { TeklifAktListeAc(); }),
         run("1410", "M_FIYATTALEP", [] { fiyattalepAc(true, false, QString(), QString()); }),
@@ -624,7 +627,7 @@ std::vector<MenuCode> buildMenuCodes()
         declared("311301"),
         declared("311303"),
         declared("311304"),
-        waiting("311307", "M_TNM_TEKSTEP", "tekstep2Ac()"),
+        declared("311307"),
         declared("311308"),
         declared("311309"),
         declared("311310"),

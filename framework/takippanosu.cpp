@@ -163,7 +163,10 @@ TakipPanosu::TakipPanosu(QWidget* parent, PanoAyari ayar) : TfBaseForm(parent), 
     dugme(tbKaydet, "tbKaydet", QStringLiteral("Ekr.Kaydet"), nullptr, &TakipPanosu::tbKaydetClick);
     dugme(ToolButton7, "ToolButton7", QStringLiteral("Ekr.İptal"), nullptr, &TakipPanosu::ToolButton7Click);
     dugme(tbCikis, "tbCikis", QStringLiteral("Çıkış"), nullptr, &TakipPanosu::tbCikisClick);
-    if (m_ayar.tarihAlani.isEmpty()) tbRandevuList->hide();
+    // A bar's widget hides through its action: the bar shows it again otherwise.
+    if (m_ayar.tarihAlani.isEmpty())
+        for (QAction* a : ToolBar2->actions())
+            if (ToolBar2->widgetForAction(a) == tbRandevuList) a->setVisible(false);
 
     auto eylem = [this](QMenu* m, const char* name, const QString& caption, void (TakipPanosu::*click)(),
                         const QKeySequence& kisa = {}) {
@@ -342,6 +345,7 @@ void TakipPanosu::secimDosyasiOku()
         if (a->data().toString().compare(sira, Qt::CaseInsensitive) == 0) {
             tbOrder->setText(ampersandsiz(a->text()));
             tbOrder->setToolTip(a->data().toString());
+            break; // two items may sort alike: the first names it
         }
 }
 
@@ -439,13 +443,17 @@ void TakipPanosu::EkranAsamaEsle(const QString& ekran)
 
 QList<AsamaSatiri> TakipPanosu::asamalar(const QString& ekran, bool yalnizAktif) const
 {
+    // A step table with technicians may have no rights lists (the quotation groups).
+    const bool haklar = m_ayar.ekipAlanlari
+                        && readTableDef(db(), m_ayar.asamaTablo).field(QStringLiteral("EKIPISAL")) != nullptr;
     Query r(db(), QStringLiteral("SELECT S.EKIPNO, S.EKIPADI, S.ISLAH, S.DETAY, S.BTNRENK, S.EKIPRENK, E.NWIDTH, E.NHEIGHT, "
                                  "E.NLEFT, E.NTOP%4 FROM %1 S JOIN %2 E ON E.EKIPNO=S.EKIPNO AND E.EKRSETNAME=:E%3 "
                                  "ORDER BY S.EKIPNO")
                       .arg(q(m_ayar.asamaTablo), q(m_ayar.ekranTablo),
                            yalnizAktif ? QStringLiteral(" WHERE E.AKTIF='X'") : QString(),
-                           m_ayar.ekipAlanlari ? QStringLiteral(", S.TEKN, S.TEKN2, S.EKIPISAL, S.EKIPISVER, S.EKIPIZLE")
-                                               : QString()));
+                           !m_ayar.ekipAlanlari ? QString()
+                           : haklar             ? QStringLiteral(", S.TEKN, S.TEKN2, S.EKIPISAL, S.EKIPISVER, S.EKIPIZLE")
+                                                : QStringLiteral(", S.TEKN, S.TEKN2")));
     r.bind(QStringLiteral("E"), ekran);
     r.exec();
     QList<AsamaSatiri> out;
@@ -464,9 +472,11 @@ QList<AsamaSatiri> TakipPanosu::asamalar(const QString& ekran, bool yalnizAktif)
         if (m_ayar.ekipAlanlari) {
             s.tekn1 = r.value(10).toString();
             s.tekn2 = r.value(11).toString();
-            s.isAlListe = r.value(12).toString();
-            s.isVerListe = r.value(13).toString();
-            s.izleListe = r.value(14).toString();
+            if (haklar) {
+                s.isAlListe = r.value(12).toString();
+                s.isVerListe = r.value(13).toString();
+                s.izleListe = r.value(14).toString();
+            }
         }
         s.izle = asamaHaklari(s);
         out << s;
@@ -1207,8 +1217,12 @@ void TakipPanosu::FormClose()
     if (const QDate d = QDate::fromString(tarih, kGosterimTarihi); d.isValid()) tarih = d.toString(kDosyaTarihi);
     QDir().mkpath(QFileInfo(secimDosyasiYolu()).absolutePath());
     QFile f(secimDosyasiYolu());
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-        QTextStream(&f) << ekranAdi() << ';' << siraAlani() << '\n' << tarih << '\n';
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+        QTextStream out(&f);
+        out << ekranAdi() << ';' << siraAlani() << '\n';
+        // A board without a date filter keeps one line.
+        if (!m_ayar.tarihAlani.isEmpty()) out << tarih << '\n';
+    }
     kapanis();
 }
 

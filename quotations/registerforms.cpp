@@ -6,6 +6,7 @@
 #include "quotations/stokteklist.h"
 #include "quotations/teklif.h"
 #include "quotations/siptakip.h"
+#include "quotations/tekstep2.h"
 
 namespace vx {
 
@@ -16,6 +17,7 @@ void registerQuotationsForms()
     declareStokteklist();
     registerFormClass(QStringLiteral("TfTeklifBirlestir"), [] { return new TfTeklifBirlestir; });
     declareSiptakip();
+    declareTekstep2();
 }
 
 } // namespace vx

@@ -403,6 +403,8 @@ const Row kRows[] = {
     {"3301", Opens::Toggle, "ftreemenu", false},
     {"3304", Opens::Toggle, "fkisayolmenu", false},
     {"3403", Opens::Mdi, "TFhakkinda", false},
+    {"1403", Opens::Mdi, "TfTeklifTakip2", false},
+    {"311307", Opens::Mdi, "Tftekstep2", true},
 };
 const char* const kMainWindowCodes[] = {"3302", "3303", "3306", "3401", "3501", "3503", "Çıkış"};
 
