@@ -519,6 +519,8 @@ TEST_F(ListeTest, DeliveredLayoutsRunOnTheirTables)
         EXPECT_GT(codes.take(c), 1) << c;
     // The BA/BS form's lines: EBEYANNAMEH rows held in memory.
     EXPECT_GT(codes.take("L_BEYANH"), 1);
+    // The manager dashboard's grids: label and value rows of its own statements.
+    for (const char* c : {"L_YKTAH", "L_YKFAT", "L_YKSIP", "L_YKTEK", "L_YKKAR"}) EXPECT_GT(codes.take(c), 1) << c;
 
     QStringList tables{"YRAPHAR", "YRAPHARM", "KART", "STOK", "STOKHAR", "CARIHAR", "PERS", "DEPO"};
     for (auto it = codes.begin(); it != codes.end(); ++it)
@@ -681,7 +683,9 @@ TEST_F(ListeTest, EveryDeliveredLayoutPassesTheColumnCheck)
                                  // The stock comparison's lines with their header, card and stock figures.
                                  "L_STOKTEKLIST",
                                  // The BA/BS form's lines held in memory.
-                                 "L_BEYANH"};
+                                 "L_BEYANH",
+                                 // The manager dashboard's grids.
+                                 "L_YKTAH", "L_YKFAT", "L_YKSIP", "L_YKTEK", "L_YKKAR"};
     vx::testing::ScriptedDialogHost dialogs;
     for (auto it = delivered.cbegin(); it != delivered.cend(); ++it) {
         SCOPED_TRACE(it.key().toStdString());
