@@ -14,7 +14,6 @@
 #include "framework/unboundedits.h"
 #include "reporting/modalform.h"
 
-#include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QBuffer>
@@ -30,7 +29,6 @@
 #include <QSet>
 #include <QSpinBox>
 #include <QToolButton>
-#include <QValueAxis>
 
 namespace vx {
 
@@ -92,16 +90,7 @@ QByteArray grafikResmi(const DataSet& g, const QString& baslik)
     auto* bars = new QBarSeries;
     bars->append(set);
     chart->addSeries(bars);
-    auto* x = new QBarCategoryAxis;
-    x->append(aylar);
-    auto* y = new QValueAxis;
-    y->setRange(0, top > 0 ? top * 1.1 : 1);
-    y->setLabelFormat(QStringLiteral("%.0f"));
-    chart->addAxis(x, Qt::AlignBottom);
-    chart->addAxis(y, Qt::AlignLeft);
-    bars->attachAxis(x);
-    bars->attachAxis(y);
-    chart->legend()->hide();
+    monthAxes(chart, {bars}, aylar, top);
     QChartView view(chart);
     view.setRenderHint(QPainter::Antialiasing);
     view.resize(1436, 400); // twice the printed size, so the axes keep their labels
@@ -380,7 +369,7 @@ RaporYazdirIstegi Tfmasrafbaksor::istek()
         const char* const adlar[12] = {"o", "s", "m", "n", "ma", "h", "t", "a", "e", "ek", "k", "ar"};
         int dolu = 0;
         for (int m = 0; m < 12; ++m) {
-            r.Parametreler.append({QLatin1String(adlar[m]), toplamlar.Aylar[m]});
+            r.Parametreler.append({QLatin1String(adlar[m]), moneyText(toplamlar.Aylar[m])});
             if (toplamlar.Aylar[m] > 0) ++dolu;
         }
         double oran = 0;
@@ -389,10 +378,10 @@ RaporYazdirIstegi Tfmasrafbaksor::istek()
         for (int i = 0; i < tmpdata.RecordCount(); ++i)
             if (tmpdata.rowValue(i, ust).toString().trimmed().isEmpty()) oran += tmpdata.rowValue(i, xoran).toDouble();
         r.Parametreler.append({QStringLiteral("baktop"), toplamlar.Toplam});
-        r.Parametreler.append({QStringLiteral("top"), toplamlar.Toplam});
-        r.Parametreler.append({QStringLiteral("ytop"), oran});
-        r.Parametreler.append({QStringLiteral("atop"), dolu > 0 ? toplamlar.Toplam / dolu : 0.0});
-        r.Parametreler.append({QStringLiteral("tarih"), s.Yil});
+        r.Parametreler.append({QStringLiteral("top"), moneyText(toplamlar.Toplam)});
+        r.Parametreler.append({QStringLiteral("ytop"), moneyText(oran)});
+        r.Parametreler.append({QStringLiteral("atop"), moneyText(dolu > 0 ? toplamlar.Toplam / dolu : 0.0)});
+        r.Parametreler.append({QStringLiteral("tarih"), QString::number(s.Yil)});
     } else if (Tur == QLatin1String("AylikGrafik")) {
         r.RaporAdi = QStringLiteral("masrafgrafik");
         r.DizaynKodu = QStringLiteral("R_MASRAFGRAFIK");
@@ -407,7 +396,7 @@ RaporYazdirIstegi Tfmasrafbaksor::istek()
             tmpdata.refreshCurrentRow(row);
         }
         tmpdata.First();
-        r.Parametreler.append({QStringLiteral("tarih"), s.Yil});
+        r.Parametreler.append({QStringLiteral("tarih"), QString::number(s.Yil)});
     } else {
         r.RaporAdi = QStringLiteral("masraf_merkezi");
         r.DizaynKodu = QStringLiteral("R_MASRAF_MERKEZI");

@@ -6,6 +6,14 @@
 #include "core/session.h"
 #include "framework/gradientbar.h"
 #include "framework/guarded.h"
+#include "framework/unboundedits.h"
+
+#include <QAbstractSeries>
+#include <QBarCategoryAxis>
+#include <QChart>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QValueAxis>
 
 #include <QKeyEvent>
 #include <QToolButton>
@@ -44,6 +52,23 @@ QDateTime dayAfter(const QDate& d)
     return QDateTime(d.addDays(1), QTime(0, 0));
 }
 
+void monthAxes(QChart* chart, std::initializer_list<QAbstractSeries*> series, const QStringList& labels, double top)
+{
+    auto* x = new QBarCategoryAxis;
+    x->append(labels);
+    auto* y = new QValueAxis;
+    y->setRange(0, top > 0 ? top * 1.1 : 1);
+    y->applyNiceNumbers();
+    y->setLabelFormat(QStringLiteral("%.0f"));
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    for (QAbstractSeries* s : series) {
+        s->attachAxis(x);
+        s->attachAxis(y);
+    }
+    chart->legend()->hide();
+}
+
 CashReportWindow::CashReportWindow(const char* name, const QString& caption, const QString& listeCaption,
                                    const QString& cikisCaption, QWidget* parent)
     : QWidget(parent)
@@ -61,6 +86,24 @@ CashReportWindow::CashReportWindow(const char* name, const QString& caption, con
     stackBarOverPanel(*this, ToolBar1, Panel1);
     connect(ToolButton3, &QToolButton::clicked, this, guarded([this] { ToolButton3Click(); }));
     connect(ToolButton4, &QToolButton::clicked, this, guarded([this] { ToolButton4Click(); }));
+}
+
+QGridLayout* CashReportWindow::panelGrid()
+{
+    auto* g = new QGridLayout(Panel1);
+    g->setContentsMargins(16, 12, 16, 12);
+    return g;
+}
+
+QHBoxLayout* CashReportWindow::dateRange(TaDateEdit*& Tarih1, TaDateEdit*& Tarih2)
+{
+    Tarih1 = new TaDateEdit(Panel1, "Tarih1");
+    Tarih2 = new TaDateEdit(Panel1, "Tarih2");
+    auto* l = new QHBoxLayout;
+    l->addWidget(Tarih1);
+    l->addWidget(Tarih2);
+    l->addStretch(1);
+    return l;
 }
 
 void CashReportWindow::ToolButton4Click()

@@ -2,12 +2,17 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <initializer_list>
 #include <utility>
 
+class QAbstractSeries;
+class QChart;
 class QCheckBox;
+class QGridLayout;
+class QHBoxLayout;
 class QKeyEvent;
 class QToolButton;
 
@@ -29,6 +34,10 @@ QString moneyText(double v);
 QDateTime dayStart(const QDate& d);
 QDateTime dayAfter(const QDate& d);
 
+// The category axis of the labels and a value axis from 0 to above `top` under the chart's
+// series, without a legend.
+void monthAxes(QChart* chart, std::initializer_list<QAbstractSeries*> series, const QStringList& labels, double top);
+
 // The plain report window of the cash reports: a gradient tool bar with "Liste" and
 // "Çıkış" over a date panel; Enter lists, Escape closes; the window frees itself.
 class CashReportWindow : public QWidget {
@@ -41,6 +50,9 @@ public:
     QWidget* Panel1;
 
     virtual void ToolButton3Click() = 0;
+    // The panel's grid; a row of two date edits.
+    QGridLayout* panelGrid();
+    QHBoxLayout* dateRange(TaDateEdit*& Tarih1, TaDateEdit*& Tarih2);
     void ToolButton4Click();
 
 protected:

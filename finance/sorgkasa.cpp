@@ -174,15 +174,9 @@ Tfsorgkasa::Tfsorgkasa(QWidget* parent)
     : CashReportWindow("fsorgkasa", QStringLiteral("Genel Kasa"), QStringLiteral("     &Liste     "),
                        QStringLiteral("Çıkış"), parent)
 {
-    auto* g = new QGridLayout(Panel1);
-    g->setContentsMargins(16, 12, 16, 12);
-    Tarih1 = new TaDateEdit(Panel1, "Tarih1");
-    Tarih2 = new TaDateEdit(Panel1, "Tarih2");
+    QGridLayout* g = panelGrid();
+    QHBoxLayout* tarihler = dateRange(Tarih1, Tarih2);
     for (TaDateEdit* t : {Tarih1, Tarih2}) t->setEnabled(false);
-    auto* tarihler = new QHBoxLayout;
-    tarihler->addWidget(Tarih1);
-    tarihler->addWidget(Tarih2);
-    tarihler->addStretch(1);
     g->addWidget(boldLabel(QStringLiteral("Tarih"), Panel1), 0, 0);
     g->addLayout(tarihler, 0, 1);
     g->setColumnStretch(2, 1);

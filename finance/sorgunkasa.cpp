@@ -141,17 +141,11 @@ Tfsorgunkasa::Tfsorgunkasa(QWidget* parent)
     : CashReportWindow("fsorgunkasa", QStringLiteral("Günlük Kasa"), QStringLiteral("    &Liste     "),
                        QStringLiteral("Çı&kış"), parent)
 {
-    auto* g = new QGridLayout(Panel1);
-    g->setContentsMargins(16, 12, 16, 12);
+    QGridLayout* g = panelGrid();
     KasaKod = new TaComboEdit(Panel1);
     KasaKod->setObjectName(QStringLiteral("KasaKod"));
     KasaKod->setFixedWidth(140);
-    Tarih1 = new TaDateEdit(Panel1, "Tarih1");
-    Tarih2 = new TaDateEdit(Panel1, "Tarih2");
-    auto* tarihler = new QHBoxLayout;
-    tarihler->addWidget(Tarih1);
-    tarihler->addWidget(Tarih2);
-    tarihler->addStretch(1);
+    QHBoxLayout* tarihler = dateRange(Tarih1, Tarih2);
     CheckBox1 = new QCheckBox(QStringLiteral("Her gün yeni sayfada listelensin."), Panel1);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     g->addWidget(boldLabel(QStringLiteral("Kasa Kodu"), Panel1), 0, 0);

@@ -14,7 +14,6 @@
 #include "framework/guarded.h"
 #include "framework/u4pencere.h"
 
-#include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
@@ -26,7 +25,6 @@
 #include <QLineSeries>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QValueAxis>
 #include <QVBoxLayout>
 
 namespace vx {
@@ -345,18 +343,7 @@ void Tfyonetici_konsolu::AylikSatisSorgu()
     bars->append(set);
     chart->addSeries(bars);
     chart->addSeries(line);
-    auto* x = new QBarCategoryAxis;
-    x->append(labels);
-    auto* y = new QValueAxis;
-    y->setRange(0, top > 0 ? top * 1.1 : 1);
-    y->setLabelFormat(QStringLiteral("%.0f"));
-    chart->addAxis(x, Qt::AlignBottom);
-    chart->addAxis(y, Qt::AlignLeft);
-    for (QAbstractSeries* s : std::initializer_list<QAbstractSeries*>{bars, line}) {
-        s->attachAxis(x);
-        s->attachAxis(y);
-    }
-    chart->legend()->hide();
+    monthAxes(chart, {bars, line}, labels, top);
     QChart* old = DBChart1->chart();
     DBChart1->setChart(chart);
     delete old;
