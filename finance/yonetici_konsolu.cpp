@@ -19,6 +19,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -365,6 +366,11 @@ void Tfyonetici_konsolu::TahSorgu()
     doldur(YeniEklenen, konsolYeniKartlar(db, Bas, Bit));
     doldur(Aktivite, konsolIsler(db, QStringLiteral("GORUSMELER"), Bas, Bit));
     doldur(Servis, konsolIsler(db, QStringLiteral("ARZ"), Bas, Bit));
+}
+
+void Tfyonetici_konsolu::keyPressEvent(QKeyEvent* e)
+{
+    if (!formKey(e, {}, [this] { closeForm(*this); })) QWidget::keyPressEvent(e);
 }
 
 void Tfyonetici_konsolu::closeEvent(QCloseEvent* e)

@@ -73,6 +73,8 @@ public:
     QList<KonsolSatiri> satirlar(Izgara g) const;
 
 protected:
+    // Escape closes the dashboard.
+    void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
