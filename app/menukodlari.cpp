@@ -22,12 +22,14 @@
 #include "finance/cekkart.h"
 #include "finance/kreditakibi.h"
 #include "finance/masrafavans.h"
+#include "finance/masrafbaksor.h"
 #include "finance/masrafyonetim.h"
 #include "finance/nakitakislst.h"
 #include "finance/odemepln2list.h"
 #include "finance/registerforms.h"
 #include "finance/sormuscek.h"
 #include "finance/tahminigelirgider.h"
+#include "finance/yonetici_konsolu.h"
 #include "framework/formregistry.h"
 #include "framework/kisayolmenu.h"
 #include "framework/menu.h"
@@ -489,7 +491,7 @@ std::vector<MenuCode> buildMenuCodes()
                 [] { tahminigelirgiderAc(true, false, QString(), QStringLiteral("A")); }),
         runForm("161904", "M_TAHMINI_GELIRGIDER_B", "Tftahminigelirgider",
                 [] { tahminigelirgiderAc(true, false, QString(), QStringLiteral("B")); }),
-        waiting("162101", "M_YONETICI_KONSOLU", "yonetici_konsoluAc()"),
+        run("162101", "M_YONETICI_KONSOLU", [] { yonetici_konsoluAc(); }),
         report("162102", "R_CARI_KARTLIS", "M_CARI_KARTLIS"),
         report("162103", "R_CARI_KONTROL", "M_CARI_KONTROL"),
         report("162105", "R_CARI_BAYILIS", "M_CARI_BAYILIS"),
@@ -504,9 +506,9 @@ std::vector<MenuCode> buildMenuCodes()
         form("162115", "M_CARI_HAREKET_SOR", "Tfsorchareket", kNonModal),
         report("162116", "R_CARI_HAREKET_MRS", "M_CARI_HAREKET_MRS"),
         report("162117", "R_BNK_HAREKET_MRS", "M_BNK_HAREKET_MRS"),
-        waiting("162119", "M_MASRAF_BAKIYE", "masrafbaksorAc: \"Bakiye\""),
-        waiting("162120", "M_MASRAF_AYLIKBAKIYE", "masrafbaksorAc: \"AylikBakiye\""),
-        waiting("162121", "M_MASRAF_AYLIKGRAFIK", "masrafbaksorAc: \"AylikGrafik\""),
+        runForm("162119", "M_MASRAF_BAKIYE", "Tfmasrafbaksor", [] { masrafbaksorAc(QStringLiteral("Bakiye")); }),
+        runForm("162120", "M_MASRAF_AYLIKBAKIYE", "Tfmasrafbaksor", [] { masrafbaksorAc(QStringLiteral("AylikBakiye")); }),
+        runForm("162121", "M_MASRAF_AYLIKGRAFIK", "Tfmasrafbaksor", [] { masrafbaksorAc(QStringLiteral("AylikGrafik")); }),
         report("162123", "R_KREDI_HAREKET_MRS", "M_KREDI_HAREKET_MRS"),
         report("162125", "R_GORUSME_RAP", "M_GORUSME_RAP"),
         report("162129", "R_OPLAN_SIPLIST", "M_OPLAN_SIPLIST"),

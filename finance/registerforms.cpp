@@ -18,8 +18,13 @@
 #include "finance/sormuscek.h"
 #include "finance/tahminigelirgider.h"
 #include "framework/u4menu.h"
+#include "finance/masrafbaksor.h"
+#include "finance/sorgkasa.h"
+#include "finance/sorgunkasa.h"
 
 namespace vx {
+
+void registerCashReportForms();
 
 void registerFinanceForms()
 {
@@ -48,6 +53,31 @@ void registerFinanceForms()
         f->MasterShow();
         return f;
     });
+    registerCashReportForms();
+}
+
+// The cash reports and the cost-centre balances, as the menu's form classes.
+void registerCashReportForms()
+{
+    registerFormClass(QStringLiteral("Tfsorgunkasa"), [] {
+        auto* f = new Tfsorgunkasa;
+        f->FormShow();
+        return f;
+    });
+    registerFormClass(QStringLiteral("Tfsorgkasa"), [] {
+        auto* f = new Tfsorgkasa;
+        f->FormShow();
+        return f;
+    });
+    registerFormClass(
+        QStringLiteral("Tfmasrafbaksor"),
+        [] {
+            auto* f = new Tfmasrafbaksor;
+            f->Tur = masrafbaksorTuru();
+            f->FormShow();
+            return f;
+        },
+        false);
 }
 
 } // namespace vx

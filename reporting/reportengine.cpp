@@ -449,7 +449,8 @@ struct ReportEngine::Impl {
             it.printable = n.Yazdirilir;
             it.rect = r;
             it.font = style.isEmpty() ? o.font : font(n.FontBoyu, n.Kalin || style.contains(u'B'), style.contains(u'I'));
-            it.color = o.color;
+            // A record's style "R" prints its line in red.
+            it.color = style.contains(u'R') ? QColor(Qt::red) : o.color;
             it.frame = n.Cerceve;
             it.align = !n.Hiza.isNull() ? n.Hiza : (o.numeric ? u'R' : u'L');
             it.text = textOf(o, number, it.totalPages);

@@ -522,6 +522,8 @@ TEST_F(ListeTest, DeliveredLayoutsRunOnTheirTables)
     // The quotation lines of the activity list with their product name, and the turnover ranking's
     // grouped accounts.
     for (const char* c : {"L_TEKHARAKT", "L_CARICIROSIRA"}) EXPECT_GT(codes.take(c), 1) << c;
+    // The manager dashboard's grids: label and value rows of its own statements.
+    for (const char* c : {"L_YKTAH", "L_YKFAT", "L_YKSIP", "L_YKTEK", "L_YKKAR"}) EXPECT_GT(codes.take(c), 1) << c;
 
     QStringList tables{"YRAPHAR", "YRAPHARM", "KART", "STOK", "STOKHAR", "CARIHAR", "PERS", "DEPO"};
     for (auto it = codes.begin(); it != codes.end(); ++it)
@@ -688,6 +690,8 @@ TEST_F(ListeTest, EveryDeliveredLayoutPassesTheColumnCheck)
                                  // The activity list's quotation lines with their product name; the turnover
                                  // ranking's accounts grouped from the documents.
                                  "L_TEKHARAKT", "L_CARICIROSIRA"};
+                                 // The manager dashboard's grids.
+                                 "L_YKTAH", "L_YKFAT", "L_YKSIP", "L_YKTEK", "L_YKKAR"};
     vx::testing::ScriptedDialogHost dialogs;
     for (auto it = delivered.cbegin(); it != delivered.cend(); ++it) {
         SCOPED_TRACE(it.key().toStdString());

@@ -1,0 +1,124 @@
+#include "finance/moneyreports.h"
+
+#include "admin/plainform.h"
+#include "core/dataset/dataset.h"
+#include "core/dataset/field.h"
+#include "core/session.h"
+#include "framework/gradientbar.h"
+#include "framework/guarded.h"
+#include "framework/unboundedits.h"
+
+#include <QAbstractSeries>
+#include <QBarCategoryAxis>
+#include <QChart>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QValueAxis>
+
+#include <QKeyEvent>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace vx {
+
+void memoryFields(DataSet& d, std::initializer_list<std::tuple<const char*, QChar, int>> fields)
+{
+    for (const auto& [name, type, size] : fields) d.addField(QLatin1String(name), type, size);
+    d.Open();
+}
+
+int currencyColumn(const QString& DovKod)
+{
+    const QString code = DovKod.trimmed();
+    if (code.isEmpty()) return -1;
+    for (int i = 0; i < 4; ++i)
+        if (session().DovizKodlari[i].trimmed().compare(code, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+QString moneyText(double v)
+{
+    const int decimals = session().TutarOndalik;
+    return formatNumber(v, decimals > 0 ? QStringLiteral(",0.") + QString(decimals, u'0') : QStringLiteral(",0"));
+}
+
+QDateTime dayStart(const QDate& d)
+{
+    return QDateTime(d, QTime(0, 0));
+}
+
+QDateTime dayAfter(const QDate& d)
+{
+    return QDateTime(d.addDays(1), QTime(0, 0));
+}
+
+void monthAxes(QChart* chart, std::initializer_list<QAbstractSeries*> series, const QStringList& labels, double top)
+{
+    auto* x = new QBarCategoryAxis;
+    x->append(labels);
+    auto* y = new QValueAxis;
+    y->setRange(0, top > 0 ? top * 1.1 : 1);
+    y->applyNiceNumbers();
+    y->setLabelFormat(QStringLiteral("%.0f"));
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    for (QAbstractSeries* s : series) {
+        s->attachAxis(x);
+        s->attachAxis(y);
+    }
+    chart->legend()->hide();
+}
+
+CashReportWindow::CashReportWindow(const char* name, const QString& caption, const QString& listeCaption,
+                                   const QString& cikisCaption, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QLatin1String(name));
+    setWindowTitle(caption);
+    setAttribute(Qt::WA_DeleteOnClose);
+    ToolBar1 = new BilgiGirisBar(this);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolButton3 = ToolBar1->addBarButton("ToolButton3", listeCaption, QStyle::SP_FileDialogDetailedView);
+    ToolBar1->addSeparator();
+    ToolButton4 = ToolBar1->addBarButton("ToolButton4", cikisCaption, QStyle::SP_DialogCloseButton);
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    stackBarOverPanel(*this, ToolBar1, Panel1);
+    connect(ToolButton3, &QToolButton::clicked, this, guarded([this] { ToolButton3Click(); }));
+    connect(ToolButton4, &QToolButton::clicked, this, guarded([this] { ToolButton4Click(); }));
+}
+
+QGridLayout* CashReportWindow::panelGrid()
+{
+    auto* g = new QGridLayout(Panel1);
+    g->setContentsMargins(16, 12, 16, 12);
+    return g;
+}
+
+QHBoxLayout* CashReportWindow::dateRange(TaDateEdit*& Tarih1, TaDateEdit*& Tarih2)
+{
+    Tarih1 = new TaDateEdit(Panel1, "Tarih1");
+    Tarih2 = new TaDateEdit(Panel1, "Tarih2");
+    auto* l = new QHBoxLayout;
+    l->addWidget(Tarih1);
+    l->addWidget(Tarih2);
+    l->addStretch(1);
+    return l;
+}
+
+void CashReportWindow::ToolButton4Click()
+{
+    closeForm(*this);
+}
+
+void CashReportWindow::FormKeyDown(QKeyEvent* e)
+{
+    if (!formKey(e, [this] { ToolButton3Click(); }, [this] { ToolButton4Click(); })) QWidget::keyPressEvent(e);
+}
+
+void CashReportWindow::keyPressEvent(QKeyEvent* e)
+{
+    FormKeyDown(e);
+}
+
+} // namespace vx

@@ -1,0 +1,63 @@
+#pragma once
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <initializer_list>
+#include <utility>
+
+class QAbstractSeries;
+class QChart;
+class QCheckBox;
+class QGridLayout;
+class QHBoxLayout;
+class QKeyEvent;
+class QToolButton;
+
+namespace vx {
+
+class BilgiGirisBar;
+class DataSet;
+class TaDateEdit;
+
+// What the printed money reports and the manager dashboard share.
+
+// Adds the fields (name, type letter, width for texts) and opens the dataset empty.
+void memoryFields(DataSet& d, std::initializer_list<std::tuple<const char*, QChar, int>> fields);
+// The column of a currency among the firm's four codes (0 the local one); -1 for any other.
+int currencyColumn(const QString& DovKod);
+// An amount with thousands separators and the money decimals (TutarOndalik).
+QString moneyText(double v);
+// The first moment of the day and of the day after: a range of days holds every stored time.
+QDateTime dayStart(const QDate& d);
+QDateTime dayAfter(const QDate& d);
+
+// The category axis of the labels and a value axis from 0 to above `top` under the chart's
+// series, without a legend.
+void monthAxes(QChart* chart, std::initializer_list<QAbstractSeries*> series, const QStringList& labels, double top);
+
+// The plain report window of the cash reports: a gradient tool bar with "Liste" and
+// "Çıkış" over a date panel; Enter lists, Escape closes; the window frees itself.
+class CashReportWindow : public QWidget {
+    Q_OBJECT
+public:
+    CashReportWindow(const char* name, const QString& caption, const QString& listeCaption,
+                     const QString& cikisCaption, QWidget* parent);
+    BilgiGirisBar* ToolBar1;
+    QToolButton *ToolButton3, *ToolButton4;
+    QWidget* Panel1;
+
+    virtual void ToolButton3Click() = 0;
+    // The panel's grid; a row of two date edits.
+    QGridLayout* panelGrid();
+    QHBoxLayout* dateRange(TaDateEdit*& Tarih1, TaDateEdit*& Tarih2);
+    void ToolButton4Click();
+
+protected:
+    void FormKeyDown(QKeyEvent* e);
+    void keyPressEvent(QKeyEvent* e) override;
+};
+
+} // namespace vx
