@@ -51,6 +51,9 @@
 #include "orders/fiyattalep.h"
 #include "orders/talepyonetim.h"
 #include "quotations/tanimlar.h"
+#include "quotations/pers_satanlz.h"
+#include "quotations/primtakibi.h"
+#include "quotations/satanalizsor.h"
 #include "organiser/registerforms.h"
 #include "reporting/mrs.h"
 #include "stock/fiyatguncelleme.h"
@@ -171,6 +174,24 @@ MenuCode quotation(const char* code, const char* module, const char* kind)
     });
 }
 
+// The sales targets of a kind under its right, through the query dialog.
+MenuCode salesTargets(const char* code, const char* module, const char* kind)
+{
+    const QString k = QString::fromLatin1(kind), m = QString::fromLatin1(module);
+    MenuCode c = run(code, module, [k, m] { pers_satanlzAc(true, k, m); });
+    c.formClass = QStringLiteral("Tfpers_satanlz");
+    return c;
+}
+
+// The sales analysis report of a kind.
+MenuCode salesTargetReport(const char* code, const char* module, const char* kind)
+{
+    const QString k = QString::fromLatin1(kind);
+    MenuCode c = run(code, module, [k] { satanalizsorAc(k); });
+    c.formClass = QStringLiteral("Tfsatanalizsor");
+    return c;
+}
+
 // The account card of a kind, through the query dialog, listing that kind.
 MenuCode accountCard(const char* code, const char* module, const char* kind)
 {
@@ -247,6 +268,7 @@ std::vector<MenuCode> buildMenuCodes()
     declareEmir();
     declareServiceForms();
     declareSatisTanimlari();
+    declarePrimtakibi();
     return {
         // Servis
         run("0201", "M_SRV_EKIP", [] { EkipTakipAc(); }),
@@ -324,7 +346,7 @@ std::vector<MenuCode> buildMenuCodes()
         stockDocument("0704", "M_FAT_IADEVER", "08", "0050"),
         stockDocument("0705", "M_FAT_KONSGIR", "09", "0050"),
         stockDocument("0706", "M_KONSCIK", "10", "0050"),
-        waiting("0711", "M_PRIMTAKIBI", "primtakibiAc: list mode"),
+        declared("0711"),
         waiting("071301", "M_FATURA_ANALIZ", "FatAnalizAc: kind \"A\""),
         waiting("071302", "M_FATURA_LISTESI", "FatAnalizAc: kind \"L\""),
         report("071303", "R_FATURA_FATLIST_MRS", "M_FATURA_FATLIST_MRS"),
@@ -425,16 +447,16 @@ std::vector<MenuCode> buildMenuCodes()
         run("1410", "M_FIYATTALEP", [] { fiyattalepAc(true, false, QString(), QString()); }),
         waiting("1411", "M_FIRSAT", "firsatAc: query dialog first, default date OturumTarihi, owner"),
         waiting("1412", "M_FIRSAT_TAKIP", "FirsatTakipAc()"),
-        waiting("141701", "M_SATIS_GELIR_ANALIZ", "pers_satanlzAc: kind \"G\", module \"M_SATIS_GELIR_ANALIZ\", query dialog first"),
-        waiting("141702", "M_SATIS_MIKTARG_ANALIZ", "pers_satanlzAc: kind \"N\", module \"M_SATIS_MIKTARG_ANALIZ\", query dialog first"),
-        waiting("141703", "M_SATIS_MIKTAR_ANALIZ", "pers_satanlzAc: kind \"M\", module \"M_SATIS_MIKTAR_ANALIZ\", query dialog first"),
+        salesTargets("141701", "M_SATIS_GELIR_ANALIZ", "G"),
+        salesTargets("141702", "M_SATIS_MIKTARG_ANALIZ", "N"),
+        salesTargets("141703", "M_SATIS_MIKTAR_ANALIZ", "M"),
         waiting("141901", "M_TEKLIF_HICSATILMAYAN", "encokteklifAc: \"HICSATILMAYAN\""),
         waiting("141902", "M_TEKLIF_ENCOKSATILAN", "encokteklifAc: \"ENCOKSATILAN\""),
         waiting("141903", "M_TEKLIF_ENCOKTEKLIF", "encokteklifAc: \"ENCOKTEKLIF\""),
         report("141906", "R_STOKPRIM", "M_TEKLIF_PRIML"),
-        waiting("141908", "M_SATANALIZ_URUNGRUP", "satanalizsorAc: kind \"N\""),
-        waiting("141909", "M_SATANALIZ_URUN", "satanalizsorAc: kind \"M\""),
-        waiting("141910", "M_SATANALIZ_TUTAR", "satanalizsorAc: kind \"G\""),
+        salesTargetReport("141908", "M_SATANALIZ_URUNGRUP", "N"),
+        salesTargetReport("141909", "M_SATANALIZ_URUN", "M"),
+        salesTargetReport("141910", "M_SATANALIZ_TUTAR", "G"),
         run("141912", "M_STOKTEKLIST_ALINAN", [] { stokteklistAcSeam()(QStringLiteral("T"), QStringLiteral("Alınan"), 0); }),
         waiting("141913", "M_TEKLIF_ANALIZ_ALINAN", "teklifanalizsorAc: \"Alınan\""),
         report("141914", "R_TEKHAR_ALIST", "M_TEKHAR_ALIST"),

@@ -5,6 +5,8 @@
 #include "quotations/teklifbirlestir.h"
 #include "quotations/stokteklist.h"
 #include "quotations/teklif.h"
+#include "quotations/pers_satanlz.h"
+#include "quotations/primtakibi.h"
 
 namespace vx {
 
@@ -14,6 +16,10 @@ void registerQuotationsForms()
     declareSatisTanimlari();
     declareStokteklist();
     registerFormClass(QStringLiteral("TfTeklifBirlestir"), [] { return new TfTeklifBirlestir; });
+    declarePrimtakibi();
+    declareForm(DeclaredForm{Tfpers_satanlz::declarationOf(QStringLiteral("G")), [](const FormOptions& o) -> QWidget* {
+                                 return pers_satanlzAc(o.sorgu, QStringLiteral("G"), QString());
+                             }, {}});
 }
 
 } // namespace vx

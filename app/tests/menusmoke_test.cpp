@@ -394,6 +394,13 @@ const Row kRows[] = {
     {"3301", Opens::Toggle, "ftreemenu", false},
     {"3304", Opens::Toggle, "fkisayolmenu", false},
     {"3403", Opens::Mdi, "TFhakkinda", false},
+    {"141701", Opens::Mdi, "Tfpers_satanlz", true, nullptr, nullptr, true},
+    {"141702", Opens::Mdi, "Tfpers_satanlz", true, nullptr, nullptr, true},
+    {"141703", Opens::Mdi, "Tfpers_satanlz", true, nullptr, nullptr, true},
+    {"141908", Opens::Mdi, "Tfsatanalizsor", false},
+    {"141909", Opens::Mdi, "Tfsatanalizsor", false},
+    {"141910", Opens::Mdi, "Tfsatanalizsor", false},
+    {"0711", Opens::Mdi, "Tfprimtakibi", true},
 };
 const char* const kMainWindowCodes[] = {"3302", "3303", "3306", "3401", "3501", "3503", "Çıkış"};
 
