@@ -249,11 +249,7 @@ void Tfsatanalizsor::ToolButton4Click()
 
 void Tfsatanalizsor::keyPressEvent(QKeyEvent* e)
 {
-    if (e->key() == Qt::Key_Escape) {
-        guarded([this] { ToolButton4Click(); })();
-        return;
-    }
-    QWidget::keyPressEvent(e);
+    if (!formKey(e, {}, [this] { ToolButton4Click(); })) QWidget::keyPressEvent(e);
 }
 
 Tfsatanalizsor* satanalizsorAc(const QString& Tur, QWidget* Owner)

@@ -9,8 +9,11 @@
 #include "quotations/pers_satanlz.h"
 #include "quotations/registerforms.h"
 #include "quotations/satanalizsor.h"
+#include "reporting/tests/pdftext.h"
 
 #include <QComboBox>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -391,6 +394,22 @@ TEST_F(SatAnalizTest, TheRangeFiltersAndTheGroupFilter)
     dialogs.clear();
     listele();
     EXPECT_EQ(dialogs.texts(), QStringList{"Yıl için bir sayı giriniz"});
+}
+
+TEST_F(SatAnalizTest, TheReportPrintsTheKindsCaptionsAndItsLines)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("satanaliz.pdf"));
+    rapor = satanalizsorAc(QStringLiteral("M"));
+    rapor->ComboBox1->setCurrentIndex(17);
+    auto pdf = vx::testing::printIntoPdf(file);
+    rapor->ToolButton3->click();
+    const QString text = vx::testing::pdfLines(file).join(u'\n');
+    for (const char* s : {"Miktar Bazlı Satış Hed.Raporu", "Hedef.Miktar", "Gerçek.Miktar", "Fark Miktar", "Ger.Miktar%",
+                          "Hedef.Katkı", "Toplam", "170,00", "Kayıt Sayısı : 1"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Ocak")));
+    EXPECT_EQ(dialogs.texts(), QStringList());
 }
 
 } // namespace
