@@ -221,6 +221,9 @@ Tfpers_satanlz::Tfpers_satanlz(QWidget* parent)
         l->addWidget(Panel3, 1);
         l->setStretch(0, 0);
     }
+    // The header's three rows stay in sight above the lines.
+    pnlArzGirisZemin->setMinimumHeight(96);
+    DBGrid2->groupPanel()->hide();
     Panel3->setEnabled(false);
     DBGrid2->setRowColorHook([this](const RowValues& r) { return DBGrid2DrawColumnCell(r); });
 
@@ -249,6 +252,7 @@ void Tfpers_satanlz::MasterShow()
     pers_satanlz.Connection = &db;
     if (pers_satanlm.fieldCount() == 0) u4AlanlariYapBag(pers_satanlm.TableName, pers_satanlm, db);
     if (pers_satanlz.fieldCount() == 0) u4AlanlariYapBag(pers_satanlz.TableName, pers_satanlz, db);
+    pers_satanlm.FieldByName(QStringLiteral("YIL")).DisplayFormat = QStringLiteral("0"); // a year, not an amount
     TForm1::MasterShow();
     setWindowTitle(QStringLiteral("Satış Analizi"));
     pers_satanlz_refresh();

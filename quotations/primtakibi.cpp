@@ -12,7 +12,9 @@
 #include "core/u4numara.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
+#include "framework/dbcontrols.h"
 #include "framework/openform.h"
+#include "framework/u4ekranyap.h"
 
 #include <QKeySequence>
 #include <QMenu>
@@ -217,6 +219,9 @@ void Tfprimtakibi::MasterShow()
     EkranKodu = QStringLiteral("1390");
     TfBaseFormDBM::MasterShow();
     setWindowTitle(QStringLiteral("Prim Takibi"));
+    // Record and invoice numbers are whole numbers.
+    for (const char* a : {"REFNO", "FATNO"})
+        if (auto* e = qobject_cast<DBNumberEdit*>(u4EkranKontrolBul(GirisPaneli, QLatin1String(a)))) e->setDecimals(0);
     const auto izle = [this](const char* alan, void (*hesap)(DataSet&)) {
         dSet.FieldByName(QLatin1String(alan)).OnChange = [this, hesap](Field&) {
             if (!m_okunuyor) hesap(dSet);
