@@ -17,6 +17,7 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -57,11 +58,7 @@ void hesaplananYaz(DataSet& d, const char* alan, double v)
     Field& f = d.FieldByName(QLatin1String(alan));
     const bool ro = f.ReadOnly;
     f.ReadOnly = false;
-    struct Geri {
-        Field& f;
-        bool ro;
-        ~Geri() { f.ReadOnly = ro; }
-    } geri{f, ro};
+    const auto geri = qScopeGuard([&f, ro] { f.ReadOnly = ro; });
     f.setValue(v);
 }
 
@@ -370,10 +367,7 @@ void Tfpers_satanlz::pers_satanlmBeforePost()
     const SatisHedefi h = satisHedefiOku(pers_satanlm);
     {
         IcGuncelleme = true;
-        struct Temizle {
-            bool& b;
-            ~Temizle() { b = false; }
-        } temizle{IcGuncelleme};
+        const auto temizle = qScopeGuard([this] { IcGuncelleme = false; });
         if (pers_satanlz.State() == DataSetState::Edit) pers_satanlz.Post();
         // The lines take the header's key, so a changed key carries them along.
         for (int r = 1; r <= pers_satanlz.RecordCount(); ++r) {
@@ -518,17 +512,12 @@ void Tfpers_satanlz::ToplamlariHesapla()
     IcGuncelleme = true;
     d.DisableControls();
     const int yer = d.RecNo();
-    struct Birak {
-        Tfpers_satanlz& f;
-        int yer;
-        ~Birak()
-        {
-            f.IcGuncelleme = false;
-            if (yer >= 1 && yer <= f.pers_satanlz.RecordCount()) f.pers_satanlz.setRecNo(yer);
-            f.pers_satanlz.EnableControls();
-            f.m_toplaniyor = false;
-        }
-    } birak{*this, yer};
+    const auto birak = qScopeGuard([this, yer] {
+        IcGuncelleme = false;
+        if (yer >= 1 && yer <= pers_satanlz.RecordCount()) pers_satanlz.setRecNo(yer);
+        pers_satanlz.EnableControls();
+        m_toplaniyor = false;
+    });
     if (d.State() == DataSetState::Edit || d.State() == DataSetState::Insert) d.Post();
     double toplam[5][6] = {};
     for (int r = 1; r <= d.RecordCount(); ++r) {

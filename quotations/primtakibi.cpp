@@ -18,6 +18,7 @@
 
 #include <QKeySequence>
 #include <QMenu>
+#include <QScopeGuard>
 
 namespace vx {
 
@@ -230,10 +231,7 @@ void Tfprimtakibi::MasterShow()
     dSet.FieldByName(QStringLiteral("FATNO")).OnChange = [this](Field&) {
         if (m_okunuyor) return;
         m_okunuyor = true;
-        struct Birak {
-            bool& b;
-            ~Birak() { b = false; }
-        } birak{m_okunuyor};
+        const auto birak = qScopeGuard([this] { m_okunuyor = false; });
         FaturaBilgiOku(dSet, *Baglanti);
     };
     for (const char* a : {"VADE", "PROMOSYON", "SATKOMTUTAR", "SATICI2", "FATURATUTARTL"}) izle(a, PrimHesapla);

@@ -9,10 +9,10 @@
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
 #include "framework/dblookupedit.h"
+#include "framework/formopen.h"
 #include "framework/gradientbar.h"
 #include "framework/guarded.h"
 #include "framework/listcolour.h"
-#include "framework/menu.h"
 #include "framework/unboundedits.h"
 #include "quotations/pers_satanlz.h"
 
@@ -21,7 +21,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -254,16 +253,9 @@ void Tfsatanalizsor::keyPressEvent(QKeyEvent* e)
 
 Tfsatanalizsor* satanalizsorAc(const QString& Tur, QWidget* Owner)
 {
-    auto* f = new Tfsatanalizsor;
+    auto* f = openMdiForm<Tfsatanalizsor>(Owner);
     f->Tur = Tur;
     f->MasterShow();
-    if (!Owner) Owner = fmenu;
-    if (auto* menu = qobject_cast<Tfmenu*>(Owner)) {
-        menu->addMdiChild(f)->resize(kGenislik, kYukseklik);
-    } else {
-        f->setParent(Owner, Qt::Window);
-        f->show();
-    }
     ortala(*f);
     return f;
 }
