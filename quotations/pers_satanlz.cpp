@@ -319,11 +319,6 @@ void Tfpers_satanlz::TabSheet1Show()
     pers_satanlz_refresh();
 }
 
-void Tfpers_satanlz::btncancelClick()
-{
-    TForm1::btncancelClick();
-}
-
 bool Tfpers_satanlz::unsavedChanges()
 {
     if (pers_satanlz.Active()) {

@@ -55,7 +55,6 @@ public:
 
     void MasterShow() override;
     void TabSheet1Show() override;
-    void btncancelClick() override;
     void pers_satanlz_refresh();
 
     void pers_satanlmNewRecord();
