@@ -60,6 +60,9 @@
 #include "quotations/teklifanalizsor.h"
 #include "quotations/tekliftakip2.h"
 #include "quotations/tekstep2.h"
+#include "quotations/pers_satanlz.h"
+#include "quotations/primtakibi.h"
+#include "quotations/satanalizsor.h"
 #include "organiser/registerforms.h"
 #include "reporting/mrs.h"
 #include "stock/fiyatguncelleme.h"
@@ -180,6 +183,24 @@ MenuCode quotation(const char* code, const char* module, const char* kind)
     });
 }
 
+// The sales targets of a kind under its right, through the query dialog.
+MenuCode salesTargets(const char* code, const char* module, const char* kind)
+{
+    const QString k = QString::fromLatin1(kind), m = QString::fromLatin1(module);
+    MenuCode c = run(code, module, [k, m] { pers_satanlzAc(true, k, m); });
+    c.formClass = QStringLiteral("Tfpers_satanlz");
+    return c;
+}
+
+// The sales analysis report of a kind.
+MenuCode salesTargetReport(const char* code, const char* module, const char* kind)
+{
+    const QString k = QString::fromLatin1(kind);
+    MenuCode c = run(code, module, [k] { satanalizsorAc(k); });
+    c.formClass = QStringLiteral("Tfsatanalizsor");
+    return c;
+}
+
 // The account card of a kind, through the query dialog, listing that kind.
 MenuCode accountCard(const char* code, const char* module, const char* kind)
 {
@@ -257,6 +278,7 @@ std::vector<MenuCode> buildMenuCodes()
     declareServiceForms();
     declareSatisTanimlari();
     declareTekstep2();
+    declarePrimtakibi();
     return {
         // Servis
         run("0201", "M_SRV_EKIP", [] { EkipTakipAc(); }),
@@ -337,6 +359,9 @@ std::vector<MenuCode> buildMenuCodes()
         waiting("0711", "M_PRIMTAKIBI", "primtakibiAc: list mode"),
         run("071301", "M_FATURA_ANALIZ", [] { FatAnalizAc(QStringLiteral("A")); }),
         run("071302", "M_FATURA_LISTESI", [] { FatAnalizAc(QStringLiteral("L")); }),
+        declared("0711"),
+        waiting("071301", "M_FATURA_ANALIZ", "FatAnalizAc: kind \"A\""),
+        waiting("071302", "M_FATURA_LISTESI", "FatAnalizAc: kind \"L\""),
         report("071303", "R_FATURA_FATLIST_MRS", "M_FATURA_FATLIST_MRS"),
         run("071304", "M_FATURA_CIROSIRA", [] { caricirosiraAc(); }),
         report("071305", "R_STOKPRIMF", "M_FATURA_PRIML"),
@@ -441,10 +466,16 @@ std::vector<MenuCode> buildMenuCodes()
         run("141901", "M_TEKLIF_HICSATILMAYAN", [] { encokteklifAc(QStringLiteral("HICSATILMAYAN")); }),
         run("141902", "M_TEKLIF_ENCOKSATILAN", [] { encokteklifAc(QStringLiteral("ENCOKSATILAN")); }),
         run("141903", "M_TEKLIF_ENCOKTEKLIF", [] { encokteklifAc(QStringLiteral("ENCOKTEKLIF")); }),
+        salesTargets("141701", "M_SATIS_GELIR_ANALIZ", "G"),
+        salesTargets("141702", "M_SATIS_MIKTARG_ANALIZ", "N"),
+        salesTargets("141703", "M_SATIS_MIKTAR_ANALIZ", "M"),
+        waiting("141901", "M_TEKLIF_HICSATILMAYAN", "encokteklifAc: \"HICSATILMAYAN\""),
+        waiting("141902", "M_TEKLIF_ENCOKSATILAN", "encokteklifAc: \"ENCOKSATILAN\""),
+        waiting("141903", "M_TEKLIF_ENCOKTEKLIF", "encokteklifAc: \"ENCOKTEKLIF\""),
         report("141906", "R_STOKPRIM", "M_TEKLIF_PRIML"),
-        waiting("141908", "M_SATANALIZ_URUNGRUP", "satanalizsorAc: kind \"N\""),
-        waiting("141909", "M_SATANALIZ_URUN", "satanalizsorAc: kind \"M\""),
-        waiting("141910", "M_SATANALIZ_TUTAR", "satanalizsorAc: kind \"G\""),
+        salesTargetReport("141908", "M_SATANALIZ_URUNGRUP", "N"),
+        salesTargetReport("141909", "M_SATANALIZ_URUN", "M"),
+        salesTargetReport("141910", "M_SATANALIZ_TUTAR", "G"),
         run("141912", "M_STOKTEKLIST_ALINAN", [] { stokteklistAcSeam()(QStringLiteral("T"), QStringLiteral("Alınan"), 0); }),
         run("141913", "M_TEKLIF_ANALIZ_ALINAN", [] { teklifanalizsorAc(QStringLiteral("Alınan")); }),
         report("141914", "R_TEKHAR_ALIST", "M_TEKHAR_ALIST"),

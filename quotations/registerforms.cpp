@@ -7,6 +7,9 @@
 #include "quotations/teklif.h"
 #include "quotations/siptakip.h"
 #include "quotations/tekstep2.h"
+#include "quotations/pers_satanlz.h"
+#include "quotations/primtakibi.h"
+#include "quotations/satanalizsor.h"
 
 namespace vx {
 
@@ -18,6 +21,17 @@ void registerQuotationsForms()
     registerFormClass(QStringLiteral("TfTeklifBirlestir"), [] { return new TfTeklifBirlestir; });
     declareSiptakip();
     declareTekstep2();
+    declarePrimtakibi();
+    declareForm(DeclaredForm{Tfpers_satanlz::declarationOf(QStringLiteral("G")), [](const FormOptions& o) -> QWidget* {
+                                 return pers_satanlzAc(o.sorgu, QStringLiteral("G"), QString());
+                             }, {}});
+    // By its name the report opens on the amount targets.
+    registerFormClass(QStringLiteral("Tfsatanalizsor"), [] {
+        auto* f = new Tfsatanalizsor;
+        f->Tur = QStringLiteral("G");
+        f->MasterShow();
+        return f;
+    });
 }
 
 } // namespace vx

@@ -409,6 +409,13 @@ const Row kRows[] = {
     {"3403", Opens::Mdi, "TFhakkinda", false},
     {"1403", Opens::Mdi, "TfTeklifTakip2", false},
     {"311307", Opens::Mdi, "Tftekstep2", true},
+    {"141701", Opens::Mdi, "Tfpers_satanlz", true, nullptr, nullptr, true},
+    {"141702", Opens::Mdi, "Tfpers_satanlz", true, nullptr, nullptr, true},
+    {"141703", Opens::Mdi, "Tfpers_satanlz", true, nullptr, nullptr, true},
+    {"141908", Opens::Mdi, "Tfsatanalizsor", false},
+    {"141909", Opens::Mdi, "Tfsatanalizsor", false},
+    {"141910", Opens::Mdi, "Tfsatanalizsor", false},
+    {"0711", Opens::Mdi, "Tfprimtakibi", true},
 };
 const char* const kMainWindowCodes[] = {"3302", "3303", "3306", "3401", "3501", "3503", "Çıkış"};
 
