@@ -210,8 +210,10 @@ TEST_F(StokTeklist, ColumnsTheLayoutOrThePrintDesignAddAreListedAndPrinted)
 {
     insert("YRAPHARM", {{"RAPHARNO", 78013}, {"PRJKOD", "Vortanix5"}, {"RKODU", "L_STOKTEKLIST"}, {"RAPNO", "01"},
                         {"SECTIP", "C"}, {"SECDIZ", "L"}, {"SADI", "Döviz"}, {"TIP", "V"}, {"SAHA", "DOVKOD"}, {"BOY", 50}});
-    db().exec("UPDATE YRAPHARM SET SAHA=REPLACE(SAHA,'field=SATICIKOD','field=MD') WHERE RKODU='R_STOKTEKLIF_KARSILASTIR' "
-              "AND SADI='Deger3'");
+    const QString saha = value("SELECT SAHA FROM YRAPHARM WHERE RKODU='R_STOKTEKLIF_KARSILASTIR' AND SADI='Deger3'").toString();
+    ASSERT_TRUE(saha.contains("field=SATICIKOD"));
+    db().exec("UPDATE YRAPHARM SET SAHA=:S WHERE RKODU='R_STOKTEKLIF_KARSILASTIR' AND SADI='Deger3'",
+              {{"S", QString(saha).replace("field=SATICIKOD", "field=MD")}});
     ac("T", "Verilen", 0);
     rapor->tbListe->click();
     EXPECT_GE(rapor->cxGrid1->columnOf(QStringLiteral("DOVKOD")), 0);
