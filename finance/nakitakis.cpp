@@ -154,7 +154,7 @@ void faturaSatirlar(Database& db, const NakitAkisSorgusu& s, std::vector<NakitSa
     // its earliest row) and, for the movements of the invoices, the sums of the later ones.
     // Only those rows are read.
     const QString sira = QStringLiteral("PARTITION BY C.KODU ORDER BY C.HTARIH DESC NULLS LAST, COALESCE(C.CREFNO,0) DESC");
-    const QString oncekiler = QStringLiteral(" OVER (") + sira + QStringLiteral(" ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING)");
+    const QString oncekiler = QStringLiteral(" OVER (") + sira + QStringLiteral(" ROWS UNBOUNDED PRECEDING)");
     QHash<QString, HesapOzeti> ozetler;
     for (auto it = faturalar.cbegin(); it != faturalar.cend(); ++it)
         for (const Fatura& f : *it) ozetler[it.key()].faturalar.try_emplace(f.satir.anahtar);
@@ -176,7 +176,10 @@ void faturaSatirlar(Database& db, const NakitAkisSorgusu& s, std::vector<NakitSa
             HesapOzeti& o = *oit;
             const QString ba = q.value(2).toString();
             const QChar b = ba.isEmpty() ? QChar() : ba.at(0);
-            const double tutar = q.value(3).toDouble(), bsonra = q.value(4).toDouble(), asonra = q.value(5).toDouble();
+            // The running sums take the row itself too.
+            const double tutar = q.value(3).toDouble();
+            const double bsonra = q.value(4).toDouble() - (b == u'B' ? tutar : 0);
+            const double asonra = q.value(5).toDouble() - (b == u'A' ? tutar : 0);
             if (q.value(7).toInt() == 0) {
                 // The earliest row: what came before it and the row itself make the totals.
                 o.borc = bsonra + (b == u'B' ? tutar : 0);

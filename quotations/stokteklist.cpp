@@ -117,10 +117,10 @@ StokTeklistSorgusu stokTeklistSorgusu(Database& db, const StokTeklistFiltre& f)
             + QStringLiteral("), bakiye AS (SELECT X.STOKKOD, "
                              "COALESCE(SUM(CASE WHEN X.GC='G' THEN X.MIKTAR*X.BCARPAN END),0)"
                              "-COALESCE(SUM(CASE WHEN X.GC='C' THEN X.MIKTAR*X.BCARPAN END),0) AS XSTOKBAKIYE "
-                             "FROM STOKHAR X JOIN stoklar k ON k.STOKKOD=X.STOKKOD GROUP BY X.STOKKOD), "
+                             "FROM STOKHAR X WHERE X.STOKKOD IN (SELECT STOKKOD FROM stoklar) GROUP BY X.STOKKOD), "
                              "rezerve AS (SELECT Y.STOKKOD, SUM(Y.MIKTAR-COALESCE(Y.TESLIMEDILEN,0)) AS XREZERVE "
-                             "FROM SIPH Y JOIN stoklar k ON k.STOKKOD=Y.STOKKOD WHERE Y.REZERVE='E' AND Y.KAPALI<>'E' "
-                             "GROUP BY Y.STOKKOD) SELECT ")
+                             "FROM SIPH Y WHERE Y.STOKKOD IN (SELECT STOKKOD FROM stoklar) AND Y.REZERVE='E' AND "
+                             "Y.KAPALI<>'E' GROUP BY Y.STOKKOD) SELECT ")
             + secim.join(u',')
             + QStringLiteral(", COALESCE(b.XSTOKBAKIYE,0) AS XSTOKBAKIYE, COALESCE(r.XREZERVE,0) AS XREZERVE") + kaynak
             + QStringLiteral(" LEFT JOIN STOK S ON S.STOKKOD=H.STOKKOD LEFT JOIN bakiye b ON b.STOKKOD=H.STOKKOD "
