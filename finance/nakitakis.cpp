@@ -18,6 +18,13 @@ namespace vx {
 
 namespace {
 
+QDateTime dateTimeOf(const QVariant& v)
+{
+    if (v.isNull()) return QDateTime();
+    if (v.metaType().id() == QMetaType::QDateTime) return v.toDateTime();
+    return parseDateText(v.toString());
+}
+
 QDateTime midnight(const QDate& d)
 {
     return QDateTime(d, QTime(0, 0));
@@ -150,53 +157,33 @@ void faturaSatirlar(Database& db, const NakitAkisSorgusu& s, std::vector<NakitSa
         }
     }
     if (faturalar.isEmpty()) return;
-    // The accounts' movements latest first, summed by the engine: each account's totals (on
-    // its earliest row) and, for the movements of the invoices, the sums of the later ones.
-    // Only those rows are read.
-    const QString sira = QStringLiteral("PARTITION BY C.KODU ORDER BY C.HTARIH DESC NULLS LAST, COALESCE(C.CREFNO,0) DESC");
-    const QString oncekiler = QStringLiteral(" OVER (") + sira + QStringLiteral(" ROWS UNBOUNDED PRECEDING)");
-    QHash<QString, HesapOzeti> ozetler;
-    for (auto it = faturalar.cbegin(); it != faturalar.cend(); ++it)
-        for (const Fatura& f : *it) ozetler[it.key()].faturalar.try_emplace(f.satir.anahtar);
+    QHash<QString, std::vector<FaturaHareketi>> hareketler;
     {
-        Query q(db, QStringLiteral("SELECT X.KODU, X.FISNO, X.BA, X.TUTARTL, X.BSONRA, X.ASONRA, X.SIRA, X.SONRAKI FROM ("
-                                   "SELECT C.KODU, C.FISNO, C.BA, COALESCE(C.TUTARTL,0) AS TUTARTL, "
-                                   "COALESCE(SUM(CASE WHEN C.BA='B' THEN C.TUTARTL END)")
-                        + oncekiler + QStringLiteral(",0) AS BSONRA, COALESCE(SUM(CASE WHEN C.BA='A' THEN C.TUTARTL END)") + oncekiler
-                        + QStringLiteral(",0) AS ASONRA, ROW_NUMBER() OVER (") + sira
-                        + QStringLiteral(") AS SIRA, LEAD(1,1,0) OVER (") + sira
-                        + QStringLiteral(") AS SONRAKI FROM CARIHAR C WHERE C.KODU IN (SELECT F.KODU FROM STKFIS F") + secim
-                        + QStringLiteral(")) X WHERE X.SONRAKI=0 OR X.FISNO IN (SELECT F.FISNO FROM STKFIS F") + secim + u')');
+        Query q(db, QStringLiteral("SELECT C.KODU, C.HTARIH, C.CREFNO, C.BA, C.TUTARTL, C.FISNO FROM CARIHAR C WHERE C.KODU IN "
+                                   "(SELECT DISTINCT F.KODU FROM STKFIS F")
+                        + secim + u')');
         q.bind(p);
         q.setStreaming(true);
         q.exec();
         while (q.next()) {
-            const auto oit = ozetler.find(q.value(0).toString());
-            if (oit == ozetler.end()) continue;
-            HesapOzeti& o = *oit;
-            const QString ba = q.value(2).toString();
-            const QChar b = ba.isEmpty() ? QChar() : ba.at(0);
-            // The running sums take the row itself too.
-            const double tutar = q.value(3).toDouble();
-            const double bsonra = q.value(4).toDouble() - (b == u'B' ? tutar : 0);
-            const double asonra = q.value(5).toDouble() - (b == u'A' ? tutar : 0);
-            if (q.value(7).toInt() == 0) {
-                // The earliest row: what came before it and the row itself make the totals.
-                o.borc = bsonra + (b == u'B' ? tutar : 0);
-                o.alacak = asonra + (b == u'A' ? tutar : 0);
-            }
-            const auto fit = o.faturalar.find(q.value(1).toDouble());
-            if (fit == o.faturalar.end()) continue;
-            // The latest movement of the invoice: the lowest place.
-            const double yer = q.value(6).toDouble();
-            if (fit->second.sira >= 0 && fit->second.sira <= yer) continue;
-            fit->second = FaturaOzeti{yer, tutar, b, b == u'B' ? bsonra : asonra};
+            FaturaHareketi h;
+            h.HTARIH = dateTimeOf(q.value(1));
+            h.CREFNO = q.value(2).toDouble();
+            const QString ba = q.value(3).toString();
+            h.BA = ba.isEmpty() ? QChar() : ba.at(0);
+            h.TUTARTL = q.value(4).toDouble();
+            h.FISNO = q.value(5).toDouble();
+            hareketler[q.value(0).toString()].push_back(h);
         }
     }
     for (auto it = faturalar.begin(); it != faturalar.end(); ++it) {
-        const HesapOzeti& o = ozetler[it.key()];
-        for (Fatura& f : *it) {
-            (f.satis ? f.satir.ATUTAR : f.satir.BTUTAR) = o.acikKisim(f.satir.anahtar);
+        std::vector<double> fisnolar;
+        fisnolar.reserve(it->size());
+        for (const Fatura& f : *it) fisnolar.push_back(f.satir.anahtar);
+        const std::vector<double> acik = faturaAcikKisimlari(hareketler.take(it.key()), fisnolar);
+        for (size_t i = 0; i < it->size(); ++i) {
+            Fatura& f = (*it)[i];
+            (f.satis ? f.satir.ATUTAR : f.satir.BTUTAR) = acik[i];
             keep(out, std::move(f.satir));
         }
     }
@@ -283,16 +270,6 @@ void NakitAkisSecenek::harflerdenOku(const QString& h)
     for (int i = 0; i < SakliKutuSayisi && i < h.size(); ++i) kutu[i] = h.at(i) == u'E';
 }
 
-double HesapOzeti::acikKisim(double fisno) const
-{
-    const auto it = faturalar.find(fisno);
-    if (it == faturalar.end() || it->second.sira < 0) return 0;
-    const FaturaOzeti& f = it->second;
-    const double taraf = f.ba == u'B' ? borc - alacak : alacak - borc;
-    if (taraf <= 0) return 0;
-    return std::max(0.0, std::min(f.tutar, taraf - f.sonraki));
-}
-
 std::vector<double> faturaAcikKisimlari(std::vector<FaturaHareketi> hareketler, const std::vector<double>& fisnolar)
 {
     std::vector<double> out(fisnolar.size(), 0.0);
@@ -302,18 +279,30 @@ std::vector<double> faturaAcikKisimlari(std::vector<FaturaHareketi> hareketler, 
         if (a.HTARIH != b.HTARIH) return a.HTARIH > b.HTARIH;
         return a.CREFNO > b.CREFNO;
     });
-    HesapOzeti o;
-    for (double f : fisnolar) o.faturalar.try_emplace(f);
-    double yer = 0;
+    struct Bulunan {
+        double tutar = 0, sonraki = 0;
+        QChar ba;
+    };
+    std::map<double, Bulunan> aranan;
+    for (double f : fisnolar) aranan.emplace(f, Bulunan{-1, 0, QChar()});
+    double borc = 0, alacak = 0; // sums of "B" and "A" so far, that is of the later rows
     for (const FaturaHareketi& h : hareketler) {
-        auto it = o.faturalar.find(h.FISNO);
-        if (it != o.faturalar.end() && it->second.sira < 0)
-            it->second = FaturaOzeti{yer, h.TUTARTL, h.BA, h.BA == u'B' ? o.borc : o.alacak};
-        ++yer;
-        if (h.BA == u'B') o.borc += h.TUTARTL;
-        if (h.BA == u'A') o.alacak += h.TUTARTL;
+        auto it = aranan.find(h.FISNO);
+        if (it != aranan.end() && it->second.tutar < 0) {
+            it->second.tutar = h.TUTARTL;
+            it->second.ba = h.BA;
+            it->second.sonraki = h.BA == u'B' ? borc : alacak;
+        }
+        if (h.BA == u'B') borc += h.TUTARTL;
+        if (h.BA == u'A') alacak += h.TUTARTL;
     }
-    for (size_t i = 0; i < fisnolar.size(); ++i) out[i] = o.acikKisim(fisnolar[i]);
+    for (size_t i = 0; i < fisnolar.size(); ++i) {
+        const Bulunan& b = aranan.at(fisnolar[i]);
+        if (b.tutar < 0) continue;
+        const double taraf = b.ba == u'B' ? borc - alacak : alacak - borc;
+        if (taraf <= 0) continue;
+        out[i] = std::max(0.0, std::min(b.tutar, taraf - b.sonraki));
+    }
     return out;
 }
 

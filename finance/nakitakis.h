@@ -2,7 +2,6 @@
 #include <QDate>
 #include <QString>
 
-#include <map>
 #include <vector>
 
 namespace vx {
@@ -74,22 +73,6 @@ struct FaturaHareketi {
     QChar BA;
     double TUTARTL = 0;
     double FISNO = 0;
-};
-// What an account's open parts come from: the sums of its movements by side and, per
-// invoice, its latest movement (its place latest first, -1 when none) with the sum of the
-// later movements of the same side.
-struct FaturaOzeti {
-    double sira = -1;
-    double tutar = 0;
-    QChar ba;
-    double sonraki = 0;
-};
-struct HesapOzeti {
-    double borc = 0, alacak = 0;
-    std::map<double, FaturaOzeti> faturalar;
-    // The balance on the side of the invoice's movement (none when the account leans the
-    // other way), less the later movements of that side, at most the movement's amount.
-    double acikKisim(double fisno) const;
 };
 // For each asked document number (in `fisnolar`), its open part among one account's
 // movements: the balance on the side of the invoice's movement (none when the account leans

@@ -171,13 +171,14 @@ TalepPanoSorgusu talepPanoSorgusu(bool Acik, const QStringList& Kosul, int Top)
     const QString parca = Top > 0 ? QStringLiteral("SELECT REFNO, STOKKOD, TARIH FROM (") + secim + limitMetni(Top)
                                         + QStringLiteral(") TT ORDER BY TARIH DESC, REFNO DESC")
                                   : secim;
-    // The chunk's requests first; the sums read only their items and order lines.
+    // The chunk's requests first; the sums read only their items (each item's movements
+    // through its index) and their order lines.
     const QString sql =
         QStringLiteral("WITH tl AS (") + parca
         + QStringLiteral(" LIMIT :VX_N OFFSET :VX_O), "
-                         "bakiye AS (SELECT S.STOKKOD, SUM(CASE WHEN S.GC='G' THEN S.MIKTAR*S.BCARPAN WHEN S.GC='C' THEN "
-                         "-(S.MIKTAR*S.BCARPAN) ELSE 0 END) AS BAKIYE FROM STOKHAR S WHERE S.STOKKOD IN "
-                         "(SELECT STOKKOD FROM tl) GROUP BY S.STOKKOD), "
+                         "bakiye AS (SELECT K.STOKKOD, (SELECT SUM(CASE WHEN S.GC='G' THEN S.MIKTAR*S.BCARPAN WHEN "
+                         "S.GC='C' THEN -(S.MIKTAR*S.BCARPAN) ELSE 0 END) FROM STOKHAR S WHERE S.STOKKOD=K.STOKKOD) AS BAKIYE "
+                         "FROM (SELECT DISTINCT STOKKOD FROM tl) K), "
                          "siparis AS (SELECT H.TALEPNO, SUM(H.MIKTAR) AS EDILEN, SUM(H.TESLIMEDILEN) AS TESLIM FROM SIPH H "
                          "WHERE H.TALEPNO IN (SELECT REFNO FROM tl) GROUP BY H.TALEPNO) ")
         + talepSutunlari(db)
