@@ -2,9 +2,9 @@
 // made from requests) and 1,000,000 STOKHAR rows:
 // - board: the board opened on its open requests to its first screen (the count and the
 //   first 40 rows with their balances and ordered quantities, as the grid reads them),
-//   limit 1 s; anchor: the same list with one correlated sub-select per row for the
-//   balance and the two order sums, read the same way, so vs_anchor is our time against
-//   that form.
+//   limit 1 s; anchor: the same first screen (the count, then the first 40 rows with one
+//   correlated sub-select per row for the balance and the two order sums) by a plain
+//   statement, so vs_anchor is our time against that form.
 #include "core/dataset/dbdataset.h"
 #include "core/db/schema.h"
 #include "core/db/transaction.h"
@@ -88,10 +88,10 @@ double firstScreen(vx::DataSet& d)
     return sum;
 }
 
-// The list with the sums as one correlated sub-select per row, read the same way.
+// The first screen with the sums as one correlated sub-select per row shown.
 double perRow(vx::Database& db)
 {
-    const vx::TalepListeSorgusu q = vx::talepListeSorgusu(true, {}, 0);
+    const vx::TalepListeSorgusu q = vx::talepListeSorgusu(true, {}, kShown);
     QString sql = q.sql;
     sql.replace(QStringLiteral("SELECT KA.FIRMA AS XFIRMA,"),
                 QStringLiteral("SELECT (SELECT COALESCE(SUM(CASE WHEN S.GC='G' THEN S.MIKTAR*S.BCARPAN WHEN S.GC='C' THEN "
@@ -99,10 +99,16 @@ double perRow(vx::Database& db)
                                "(SELECT COALESCE(SUM(H.MIKTAR),0) FROM SIPH H WHERE H.TALEPNO=T.REFNO) AS SIPARISEDILEN, "
                                "(SELECT COALESCE(SUM(H.TESLIMEDILEN),0) FROM SIPH H WHERE H.TALEPNO=T.REFNO) AS SIPARISTESLIM, "
                                "KA.FIRMA AS XFIRMA,"));
+    double sum = db.scalar("SELECT COUNT(*) FROM TALEP WHERE COALESCE(KAPALI,'')<>'E'").toDouble();
     vx::QueryDataSet d(&db, sql);
     d.Parameters = q.params;
     d.Open();
-    return firstScreen(d);
+    const vx::Field& b = d.FieldByName(QStringLiteral("XSTOKBAKIYE"));
+    const vx::Field& s = d.FieldByName(QStringLiteral("SIPARISEDILEN"));
+    const vx::Field& t = d.FieldByName(QStringLiteral("SIPARISTESLIM"));
+    for (int r = 0; r < d.RecordCount(); ++r)
+        sum += d.rowValue(r, b).toDouble() + d.rowValue(r, s).toDouble() + d.rowValue(r, t).toDouble();
+    return sum;
 }
 
 void board(benchmark::State& state, const char* engine)

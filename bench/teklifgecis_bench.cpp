@@ -98,6 +98,8 @@ void fill(vx::Database& db)
                       .arg(kItems),
             {{"T", kDay}});
     t.commit();
+    // The comparison's list layout and print design, as delivered.
+    vx::testing::copyDeliveredRows(db, "YRAPHARM", "RKODU IN ('L_STOKTEKLIST','R_STOKTEKLIF_KARSILASTIR')");
     db.refreshStatistics();
 }
 

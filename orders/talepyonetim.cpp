@@ -1,6 +1,7 @@
 #include "orders/talepyonetim.h"
 
 #include "core/dataset/dbdataset.h"
+#include "core/dataset/keysetrows.h"
 #include "core/db/query.h"
 #include "core/db/transaction.h"
 #include "core/dict/tabledef.h"
@@ -44,7 +45,19 @@ namespace vx {
 class TalepListesi : public QueryDataSet {
 public:
     using QueryDataSet::QueryDataSet;
+    QString CountSQL;
     void satirDegisti(int row) { announce({DataEvent::RowChanged, row, 1}); }
+
+protected:
+    // Each chunk reads the sums of its own requests; the count comes from the requests alone.
+    void doOpen() override
+    {
+        auto rows = std::make_unique<OffsetRows>(*Connection, *this, SQL, Parameters, ChunkSize);
+        rows->setPaged(true);
+        rows->setCountSql(CountSQL);
+        rows->open(*this);
+        setStore(std::move(rows));
+    }
 };
 
 namespace {
@@ -78,21 +91,30 @@ QString karsilamaTuruAdi(const QString& Tur)
 }
 
 TalepListeSorgusu talepListeSorgusu(bool Acik, const QStringList& Kosul, int Top, const QList<double>* Sadece)
+QString talepCagiranFiltresi(const QString& Kodu, const QString& SisNo)
 {
-    Database& db = dbDeri().connection();
-    Params p;
+    const Dialect& d = dbDeri().connection().dialect();
+    if (Kodu.trimmed().isEmpty()) return QString();
+    QString f = QStringLiteral("KODU=") + d.quoteLiteral(Kodu);
+    if (!SisNo.trimmed().isEmpty()) f += QStringLiteral(" and SISNO=") + d.quoteLiteral(SisNo);
+    return f;
+}
+
+namespace {
+
+// TALEP's conditions: the open or the completed requests and the caller's further ones.
+QStringList talepKosullari(bool Acik, const QStringList& Kosul)
+{
     QStringList kosul{Acik ? QStringLiteral("COALESCE(KAPALI,'')<>'E'") : QStringLiteral("KAPALI='E'")};
     for (const QString& k : Kosul)
         if (!k.trimmed().isEmpty()) kosul << u'(' + k + u')';
-    if (Sadece) {
-        QStringList adlar;
-        for (double n : *Sadece) {
-            adlar << QStringLiteral(":R%1").arg(p.size());
-            p.emplace_back(QStringLiteral("R%1").arg(p.size()), n);
-        }
-        kosul << (adlar.isEmpty() ? QStringLiteral("1=0") : QStringLiteral("REFNO IN (") + adlar.join(u',') + u')');
-    }
-    // Every column of TALEP; the fulfilment type by its caption, its letter beside it.
+    return kosul;
+}
+
+// The listed columns: the names, the remaining quantity, the state's caption and every TALEP
+// column, the fulfilment type by its caption with its letter beside it.
+QString talepSutunlari(Database& db)
+{
     QStringList sutunlar;
     for (const QString& a : readTableDef(db, QStringLiteral("TALEP")).fieldNames()) {
         if (a.compare(QLatin1String("KARSILAMATURU"), Qt::CaseInsensitive) != 0) {
@@ -105,53 +127,72 @@ TalepListeSorgusu talepListeSorgusu(bool Acik, const QStringList& Kosul, int Top
         sutunlar << durum + QStringLiteral(" ELSE T.KARSILAMATURU END AS KARSILAMATURU")
                  << QStringLiteral("T.KARSILAMATURU AS KARTURU");
     }
+    return QStringLiteral("SELECT KA.FIRMA AS XFIRMA, ST.CINSI AS XSTOKADI, "
+                          "COALESCE(T.MIKTAR,0)-COALESCE(T.KARSILANAN,0)-COALESCE(T.IPTALEDILEN,0) AS KALAN, "
+                          "CASE T.KAPALI WHEN 'H' THEN 'Açık' WHEN 'E' THEN 'Kapalı' WHEN 'K' THEN 'Kısmi teslimat' "
+                          "ELSE '' END AS TDURUM, ")
+           + sutunlar.join(QStringLiteral(", "));
+}
+
+QString limitMetni(int Top)
+{
+    return Top > 0 ? QStringLiteral(" LIMIT %1").arg(Top) : QString();
+}
+
+} // namespace
+
+TalepListeSorgusu talepListeSorgusu(bool Acik, const QStringList& Kosul, int Top, const QList<double>* Sadece)
+{
+    Database& db = dbDeri().connection();
+    Params p;
+    QStringList kosul = talepKosullari(Acik, Kosul);
+    if (Sadece) {
+        QStringList adlar;
+        for (double n : *Sadece) {
+            adlar << QStringLiteral(":R%1").arg(p.size());
+            p.emplace_back(QStringLiteral("R%1").arg(p.size()), n);
+        }
+        kosul << (adlar.isEmpty() ? QStringLiteral("1=0") : QStringLiteral("REFNO IN (") + adlar.join(u',') + u')');
+    }
     // The conditions name TALEP's own columns: they hold inside the derived table.
-    const QString sql =
-        QStringLiteral("SELECT KA.FIRMA AS XFIRMA, ST.CINSI AS XSTOKADI, "
-                       "COALESCE(T.MIKTAR,0)-COALESCE(T.KARSILANAN,0)-COALESCE(T.IPTALEDILEN,0) AS KALAN, "
-                       "CASE T.KAPALI WHEN 'H' THEN 'Açık' WHEN 'E' THEN 'Kapalı' WHEN 'K' THEN 'Kısmi teslimat' "
-                       "ELSE '' END AS TDURUM, ")
-        + sutunlar.join(QStringLiteral(", ")) + QStringLiteral(" FROM (SELECT * FROM TALEP WHERE ")
-        + kosul.join(QStringLiteral(" AND "))
-        + QStringLiteral(") T LEFT JOIN KART KA ON KA.KODU=T.KODU LEFT JOIN STOK ST ON ST.STOKKOD=T.STOKKOD "
-                         "ORDER BY T.TARIH DESC, T.REFNO DESC")
-        + (Top > 0 ? QStringLiteral(" LIMIT %1").arg(Top) : QString());
+    const QString sql = talepSutunlari(db) + QStringLiteral(" FROM (SELECT * FROM TALEP WHERE ")
+                        + kosul.join(QStringLiteral(" AND "))
+                        + QStringLiteral(") T LEFT JOIN KART KA ON KA.KODU=T.KODU LEFT JOIN STOK ST ON ST.STOKKOD=T.STOKKOD "
+                                         "ORDER BY T.TARIH DESC, T.REFNO DESC")
+                        + limitMetni(Top);
     return {sql, p};
 }
 
-void TalepToplamlari::oku(Database& db, const QStringList& Kodlar, const QList<double>& Nolar)
+TalepPanoSorgusu talepPanoSorgusu(bool Acik, const QStringList& Kosul, int Top)
 {
-    // Runs of bound values: one grouped pass per run over the movements and the order lines.
-    constexpr int kKosu = 500;
-    for (qsizetype bas = 0; bas < Kodlar.size(); bas += kKosu) {
-        QStringList adlar;
-        Params p;
-        for (qsizetype i = bas; i < std::min(Kodlar.size(), bas + kKosu); ++i) {
-            adlar << QStringLiteral(":K%1").arg(i - bas);
-            p.emplace_back(QStringLiteral("K%1").arg(i - bas), Kodlar[i]);
-            bakiye.insert(Kodlar[i], 0);
-        }
-        Query q(db, QStringLiteral("SELECT STOKKOD, SUM(CASE WHEN GC='G' THEN MIKTAR*BCARPAN WHEN GC='C' THEN "
-                                   "-(MIKTAR*BCARPAN) ELSE 0 END) FROM STOKHAR WHERE STOKKOD IN (")
-                        + adlar.join(u',') + QStringLiteral(") GROUP BY STOKKOD"));
-        q.bind(p);
-        q.exec();
-        while (q.next()) bakiye.insert(q.value(0).toString(), q.value(1).toDouble());
-    }
-    for (qsizetype bas = 0; bas < Nolar.size(); bas += kKosu) {
-        QStringList adlar;
-        Params p;
-        for (qsizetype i = bas; i < std::min(Nolar.size(), bas + kKosu); ++i) {
-            adlar << QStringLiteral(":N%1").arg(i - bas);
-            p.emplace_back(QStringLiteral("N%1").arg(i - bas), Nolar[i]);
-            siparis.insert(Nolar[i], {0, 0});
-        }
-        Query q(db, QStringLiteral("SELECT TALEPNO, SUM(MIKTAR), SUM(TESLIMEDILEN) FROM SIPH WHERE TALEPNO IN (")
-                        + adlar.join(u',') + QStringLiteral(") GROUP BY TALEPNO"));
-        q.bind(p);
-        q.exec();
-        while (q.next()) siparis.insert(q.value(0).toDouble(), {q.value(1).toDouble(), q.value(2).toDouble()});
-    }
+    Database& db = dbDeri().connection();
+    const QString secim = QStringLiteral("SELECT REFNO, STOKKOD, TARIH FROM TALEP WHERE ")
+                          + talepKosullari(Acik, Kosul).join(QStringLiteral(" AND "))
+                          + QStringLiteral(" ORDER BY TARIH DESC, REFNO DESC");
+    const QString parca = Top > 0 ? QStringLiteral("SELECT REFNO, STOKKOD, TARIH FROM (") + secim + limitMetni(Top)
+                                        + QStringLiteral(") TT ORDER BY TARIH DESC, REFNO DESC")
+                                  : secim;
+    // The chunk's requests first; the sums read only their items (each item's movements
+    // through its index) and their order lines.
+    const QString sql =
+        QStringLiteral("WITH tl AS (") + parca
+        + QStringLiteral(" LIMIT :VX_N OFFSET :VX_O), "
+                         "bakiye AS (SELECT K.STOKKOD, (SELECT SUM(CASE WHEN S.GC='G' THEN S.MIKTAR*S.BCARPAN WHEN "
+                         "S.GC='C' THEN -(S.MIKTAR*S.BCARPAN) ELSE 0 END) FROM STOKHAR S WHERE S.STOKKOD=K.STOKKOD) AS BAKIYE "
+                         "FROM (SELECT DISTINCT STOKKOD FROM tl) K), "
+                         "siparis AS (SELECT H.TALEPNO, SUM(H.MIKTAR) AS EDILEN, SUM(H.TESLIMEDILEN) AS TESLIM FROM SIPH H "
+                         "WHERE H.TALEPNO IN (SELECT REFNO FROM tl) GROUP BY H.TALEPNO) ")
+        + talepSutunlari(db)
+        + QStringLiteral(", COALESCE(B.BAKIYE,0) AS XSTOKBAKIYE, COALESCE(P.EDILEN,0) AS SIPARISEDILEN, "
+                         "COALESCE(P.TESLIM,0) AS SIPARISTESLIM FROM tl L JOIN TALEP T ON T.REFNO=L.REFNO "
+                         "LEFT JOIN KART KA ON KA.KODU=T.KODU LEFT JOIN STOK ST ON ST.STOKKOD=T.STOKKOD "
+                         "LEFT JOIN bakiye B ON B.STOKKOD=T.STOKKOD LEFT JOIN siparis P ON P.TALEPNO=T.REFNO "
+                         "ORDER BY L.TARIH DESC, L.REFNO DESC");
+    // Every join meets one row at most: the requests alone give the count.
+    const QString sayim = Top > 0 ? secim + limitMetni(Top)
+                                  : QStringLiteral("SELECT REFNO FROM TALEP WHERE ")
+                                        + talepKosullari(Acik, Kosul).join(QStringLiteral(" AND "));
+    return {sql, {}, sayim};
 }
 
 // --- The form ----------------------------------------------------------------------------
@@ -271,40 +312,6 @@ QueryDataSet* Tftalepyonetim::taleplist() const
     return m_liste.get();
 }
 
-void Tftalepyonetim::toplamlar(DataSet& d)
-{
-    const QString kod = d.FieldByName(QStringLiteral("STOKKOD")).asString();
-    const double no = d.FieldByName(QStringLiteral("REFNO")).asFloat();
-    if (!m_toplam.bakiye.contains(kod) || !m_toplam.siparis.contains(no)) {
-        // The rows at hand not read yet, in one go.
-        QStringList kodlar;
-        QList<double> nolar;
-        QSet<QString> k;
-        QSet<double> n;
-        const Field& fk = d.FieldByName(QStringLiteral("STOKKOD"));
-        const Field& fn = d.FieldByName(QStringLiteral("REFNO"));
-        for (int r = 0, c = d.rowsAtHand(); r < c; ++r) {
-            const QString rk = d.rowValue(r, fk).toString();
-            const double rn = d.rowValue(r, fn).toDouble();
-            if (!m_toplam.bakiye.contains(rk) && !k.contains(rk)) {
-                k.insert(rk);
-                kodlar << rk;
-            }
-            if (!m_toplam.siparis.contains(rn) && !n.contains(rn)) {
-                n.insert(rn);
-                nolar << rn;
-            }
-        }
-        if (!k.contains(kod) && !m_toplam.bakiye.contains(kod)) kodlar << kod;
-        if (!n.contains(no) && !m_toplam.siparis.contains(no)) nolar << no;
-        m_toplam.oku(dbDeri().connection(), kodlar, nolar);
-    }
-    d.FieldByName(QStringLiteral("XSTOKBAKIYE")).setValue(m_toplam.bakiye.value(kod));
-    const auto sip = m_toplam.siparis.value(no);
-    d.FieldByName(QStringLiteral("SIPARISEDILEN")).setValue(sip.first);
-    d.FieldByName(QStringLiteral("SIPARISTESLIM")).setValue(sip.second);
-}
-
 void Tftalepyonetim::liste_refresh()
 {
     const bool acik = cmbFiltre->currentIndex() <= 0;
@@ -323,24 +330,23 @@ void Tftalepyonetim::liste_refresh()
         const Field& no = kalan.FieldByName(QStringLiteral("REFNO"));
         for (int r = 0; r < kalan.RecordCount(); ++r) m_secili.insert(kalan.rowValue(r, no).toDouble());
     }
-    // 2-4: the sums are read again as the rows are shown.
-    m_toplam.temizle();
-    const TalepListeSorgusu q = talepListeSorgusu(acik, kosul, top);
+    // 2-4: each chunk of rows comes with its sums.
+    const TalepPanoSorgusu q = talepPanoSorgusu(acik, kosul, top);
     auto liste = std::make_unique<TalepListesi>(&dbDeri().connection(), q.sql);
     liste->Parameters = q.params;
+    liste->CountSQL = q.sayim;
     Field& sec = liste->addCalcField(QStringLiteral("SEC"), u'V', 1);
     sec.DisplayLabel = QStringLiteral("Seç");
     const struct {
         const char *ad, *baslik;
     } toplamKolonlari[] = {{"XSTOKBAKIYE", "Stok Bakiye"}, {"SIPARISEDILEN", "Sipariş Edilen"}, {"SIPARISTESLIM", "Sipariş Teslim"}};
-    for (const auto& t : toplamKolonlari) liste->addCalcField(QLatin1String(t.ad), u'F').DisplayLabel = QString::fromUtf8(t.baslik);
+    for (const auto& t : toplamKolonlari) liste->addField(QLatin1String(t.ad), u'F').DisplayLabel = QString::fromUtf8(t.baslik);
     tarihAlanlari(*liste);
     for (const char* a : {"ONAYTARIH", "TESLIMTAR", "ISTENENTARIH"})
         liste->addField(QLatin1String(a), u'D').DisplayFormat = QStringLiteral("dd.MM.yyyy");
     liste->OnCalcFields = [this](DataSet& d) {
         const bool var = m_secili.contains(d.FieldByName(QStringLiteral("REFNO")).asFloat());
         d.FieldByName(QStringLiteral("SEC")).setValue(var ? QStringLiteral("E") : QStringLiteral("H"));
-        toplamlar(d);
     };
     liste->Open();
     u4AlanFormatla(*liste);

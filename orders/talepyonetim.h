@@ -30,19 +30,16 @@ struct TalepListeSorgusu {
 // Kosul: further conditions on TALEP's columns, joined by "and" (blank ones left out);
 // Top: the row limit (0 none); Sadece: only these numbers (none: no such limit).
 TalepListeSorgusu talepListeSorgusu(bool Acik, const QStringList& Kosul, int Top, const QList<double>* Sadece = nullptr);
-// The stock balances over all depots of items and the ordered and delivered quantities of
-// the order lines made from requests, read for the rows a list has at hand: one grouped
-// pass per run of codes, never a sub-select per row. A code or number read once is kept.
-struct TalepToplamlari {
-    QHash<QString, double> bakiye;                     // STOKKOD -> balance
-    QHash<double, std::pair<double, double>> siparis; // REFNO -> ordered, delivered
-    void oku(Database& db, const QStringList& Kodlar, const QList<double>& Nolar);
-    void temizle()
-    {
-        bakiye.clear();
-        siparis.clear();
-    }
+// The board's rows as TalepListeSorgusu gives them (no row list), a chunk at a time
+// (:VX_N rows from :VX_O), each with the stock balance over all depots of its item
+// (XSTOKBAKIYE) and the ordered and delivered quantities of the order lines made from it
+// (SIPARISEDILEN, SIPARISTESLIM), read for the chunk's rows alone; sayim: the rows to count.
+struct TalepPanoSorgusu {
+    QString sql;
+    Params params;
+    QString sayim;
 };
+TalepPanoSorgusu talepPanoSorgusu(bool Acik, const QStringList& Kosul, int Top);
 
 // The caption of a fulfilment type ("T" "Talep" ...), the letter itself when unknown.
 QString karsilamaTuruAdi(const QString& Tur);
@@ -109,12 +106,9 @@ private:
     // The revision copy and an update of one request in one transaction.
     void talepYaz(double RefNo, const QString& Set, const Params& P);
     void stokBelgesiDoldur(QWidget* Form, const QString& Tur);
-    // The sums of the rows at hand, read as the rows are shown.
-    void toplamlar(DataSet& d);
     std::unique_ptr<TalepListesi> m_liste;
     std::unique_ptr<QueryDataSet> m_talep;
     QSet<double> m_secili;
-    TalepToplamlari m_toplam;
 };
 
 // With SorguModu the query dialog first (cancelled: no board); Filtre is the caller's.

@@ -30,6 +30,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <QRegularExpression>
+#include <QSet>
+
 #include <algorithm>
 
 namespace vx {
@@ -54,20 +57,28 @@ struct Sutun {
     QChar tip;
 };
 
-QList<Sutun> sutunlar(Database& db, const Kaynaklar& k)
+// Only the names in `alanlar` (upper case) when it is given.
+QList<Sutun> sutunlar(Database& db, const Kaynaklar& k, const QStringList& alanlar)
 {
     QList<Sutun> out;
-    QStringList adlar;
+    QSet<QString> adlar;
     const std::pair<QString, QString> tablolar[] = {{k.satir, QStringLiteral("H")}, {k.baslik, QStringLiteral("M")},
                                                     {QStringLiteral("STOK"), QStringLiteral("S")}};
     for (const auto& [tablo, takma] : tablolar)
         for (const FieldDef& f : readTableDef(db, tablo).fields) {
             const QString ad = f.name.toUpper();
             if (adlar.contains(ad)) continue;
-            adlar << ad;
-            out << Sutun{takma, f.name, f.type()};
+            adlar.insert(ad);
+            if (alanlar.isEmpty() || alanlar.contains(ad)) out << Sutun{takma, f.name, f.type()};
         }
     return out;
+}
+
+// The line's key and its document's: they are read whatever the layout shows.
+QStringList anahtarlar(const Kaynaklar& k)
+{
+    return {k.satir == QLatin1String("TEKHAR") ? QStringLiteral("REFNO") : QStringLiteral("SIPHNO"), k.anahtar,
+            QStringLiteral("STOKKOD"), QStringLiteral("TARIH")};
 }
 
 } // namespace
@@ -100,21 +111,21 @@ StokTeklistSorgusu stokTeklistSorgusu(Database& db, const StokTeklistFiltre& f)
     const QString kaynak = QStringLiteral(" FROM ") + k.satir + QStringLiteral(" H LEFT JOIN ") + k.baslik
                            + QStringLiteral(" M ON M.") + k.anahtar + QStringLiteral("=H.") + k.anahtar;
     QStringList secim;
-    for (const Sutun& c : sutunlar(db, k)) secim << c.takma + u'.' + d.quoteIdent(c.ad);
+    for (const Sutun& c : sutunlar(db, k, f.Alanlar)) secim << c.takma + u'.' + d.quoteIdent(c.ad);
     // The balances and reservations of the listed lines' stocks, one grouped pass each.
     s.sql = QStringLiteral("WITH stoklar AS (SELECT DISTINCT H.STOKKOD") + kaynak + kosul
             + QStringLiteral("), bakiye AS (SELECT X.STOKKOD, "
                              "COALESCE(SUM(CASE WHEN X.GC='G' THEN X.MIKTAR*X.BCARPAN END),0)"
                              "-COALESCE(SUM(CASE WHEN X.GC='C' THEN X.MIKTAR*X.BCARPAN END),0) AS XSTOKBAKIYE "
-                             "FROM STOKHAR X JOIN stoklar k ON k.STOKKOD=X.STOKKOD GROUP BY X.STOKKOD), "
+                             "FROM STOKHAR X WHERE X.STOKKOD IN (SELECT STOKKOD FROM stoklar) GROUP BY X.STOKKOD), "
                              "rezerve AS (SELECT Y.STOKKOD, SUM(Y.MIKTAR-COALESCE(Y.TESLIMEDILEN,0)) AS XREZERVE "
-                             "FROM SIPH Y JOIN stoklar k ON k.STOKKOD=Y.STOKKOD WHERE Y.REZERVE='E' AND Y.KAPALI<>'E' "
-                             "GROUP BY Y.STOKKOD) SELECT ")
+                             "FROM SIPH Y WHERE Y.STOKKOD IN (SELECT STOKKOD FROM stoklar) AND Y.REZERVE='E' AND "
+                             "Y.KAPALI<>'E' GROUP BY Y.STOKKOD) SELECT ")
             + secim.join(u',')
             + QStringLiteral(", COALESCE(b.XSTOKBAKIYE,0) AS XSTOKBAKIYE, COALESCE(r.XREZERVE,0) AS XREZERVE") + kaynak
             + QStringLiteral(" LEFT JOIN STOK S ON S.STOKKOD=H.STOKKOD LEFT JOIN bakiye b ON b.STOKKOD=H.STOKKOD "
                              "LEFT JOIN rezerve r ON r.STOKKOD=H.STOKKOD")
-            + kosul + QStringLiteral(" ORDER BY H.TARIH");
+            + kosul + QStringLiteral(" ORDER BY H.STOKKOD, H.TARIH");
     return s;
 }
 
@@ -226,17 +237,37 @@ void Tfstokteklist::SorguAc()
     f.Tarih2 = edtTarih2->date();
     f.Kod1 = edtKod1->text();
     f.Kod2 = edtKod2->text();
+    f.Alanlar = okunanAlanlar();
     const StokTeklistSorgusu s = stokTeklistSorgusu(db, f);
     QueryDataSet q(&db, s.sql);
     q.Parameters = s.params;
     q.Unidirectional = true;
     // The dictionary's types, so dates read as dates on every engine.
-    const Kaynaklar k = kaynaklar(Kaynak);
-    for (const Sutun& c : sutunlar(db, k)) q.addField(c.ad.toUpper(), c.tip.isNull() ? QChar(u'V') : c.tip);
+    for (const Sutun& c : sutunlar(db, kaynaklar(Kaynak), f.Alanlar))
+        q.addField(c.ad.toUpper(), c.tip.isNull() ? QChar(u'V') : c.tip);
     q.addField(QStringLiteral("XSTOKBAKIYE"), u'F');
     q.addField(QStringLiteral("XREZERVE"), u'F');
     q.Open();
     Data2Temp(q);
+}
+
+QStringList Tfstokteklist::okunanAlanlar() const
+{
+    QSet<QString> adlar;
+    for (const QString& a : anahtarlar(kaynaklar(Kaynak))) adlar.insert(a);
+    for (const GridColumnDef& c : m_sekil.columns) adlar.insert(c.fieldName.toUpper());
+    // Every name the print design mentions: its fields, texts and conditions.
+    static const QRegularExpression ad(QStringLiteral("[A-Za-z_][A-Za-z0-9_]*"));
+    const auto ekle = [&](const QString& metin) {
+        for (auto it = ad.globalMatch(metin); it.hasNext();) adlar.insert(it.next().captured().toUpper());
+    };
+    const RaporDizayni dizayn = raporDizayniOku(dbDeri().connection(), QStringLiteral("R_STOKTEKLIF_KARSILASTIR"));
+    for (const RaporBant& b : dizayn.Bantlar) {
+        for (const QString& m : {b.Kosul, b.SatirKosulu, b.Suzgec}) ekle(m);
+        for (const RaporNesne& n : b.Nesneler)
+            for (const QString& m : {n.Alan, n.Metin, n.Kosul}) ekle(m);
+    }
+    return QStringList(adlar.begin(), adlar.end());
 }
 
 void Tfstokteklist::Data2Temp(QueryDataSet& q)
@@ -244,18 +275,21 @@ void Tfstokteklist::Data2Temp(QueryDataSet& q)
     cxGrid1->setDataSet(nullptr);
     temp.Close();
     temp.clearRows();
-    if (temp.fieldCount() == 0)
-        for (int i = 0; i < q.fieldCount(); ++i) {
-            const Field& f = q.field(i);
-            Field& t = temp.addField(f.FieldName, f.DataType, f.Size);
-            t.DisplayLabel = f.DisplayLabel;
-        }
-    for (q.First(); !q.Eof(); q.Next()) {
-        DataSet::Row r(temp.fieldCount());
-        for (int i = 0; i < q.fieldCount() && i < r.size(); ++i) r[i] = q.fieldValue(i);
-        temp.appendRow(r);
+    temp.clearFields();
+    for (int i = 0; i < q.fieldCount(); ++i) {
+        const Field& f = q.field(i);
+        Field& t = temp.addField(f.FieldName, f.DataType, f.Size);
+        t.DisplayLabel = f.DisplayLabel;
     }
-    temp.Open();
+    m_satirlar.clear();
+    const int n = q.fieldCount();
+    for (q.First(); !q.Eof(); q.Next()) {
+        DataSet::Row r(n);
+        for (int i = 0; i < n; ++i) r[i] = q.fieldValue(i);
+        m_satirlar.push_back(std::move(r));
+    }
+    // The statement orders by stock code already; the sort below only mends what the
+    // engine's collation orders otherwise.
     sirala(QStringLiteral("STOKKOD"));
     cxGrid1->setDataSet(&temp);
 }
@@ -263,29 +297,23 @@ void Tfstokteklist::Data2Temp(QueryDataSet& q)
 void Tfstokteklist::sirala(const QString& Alan)
 {
     const Field* f = temp.FindField(Alan);
-    if (!f || temp.RecordCount() < 2) {
-        temp.First();
-        return;
+    if (f && m_satirlar.size() > 1) {
+        const int c = f->index();
+        const bool metin = f->isText();
+        const auto once = [c, metin](const DataSet::Row& a, const DataSet::Row& b) {
+            const QVariant &x = a[c], &y = b[c];
+            if (x.isNull() || y.isNull()) return x.isNull() && !y.isNull();
+            if (metin) return QString::compare(x.toString(), y.toString(), Qt::CaseInsensitive) < 0;
+            return QVariant::compare(x, y) == QPartialOrdering::Less;
+        };
+        if (!std::is_sorted(m_satirlar.begin(), m_satirlar.end(), once))
+            std::stable_sort(m_satirlar.begin(), m_satirlar.end(), once);
     }
-    std::vector<DataSet::Row> satirlar;
-    satirlar.reserve(temp.RecordCount());
-    for (int r = 0; r < temp.RecordCount(); ++r) {
-        DataSet::Row row(temp.fieldCount());
-        for (int i = 0; i < temp.fieldCount(); ++i) row[i] = temp.rowValue(r, i);
-        satirlar.push_back(std::move(row));
-    }
-    const int c = f->index();
-    const bool metin = f->isText();
-    std::stable_sort(satirlar.begin(), satirlar.end(), [c, metin](const DataSet::Row& a, const DataSet::Row& b) {
-        const QVariant &x = a[c], &y = b[c];
-        if (x.isNull() || y.isNull()) return x.isNull() && !y.isNull();
-        if (metin) return QString::compare(x.toString(), y.toString(), Qt::CaseInsensitive) < 0;
-        return QVariant::compare(x, y) == QPartialOrdering::Less;
-    });
+    // The rows share their values with the list kept here: nothing is copied.
     temp.DisableControls();
     temp.Close();
     temp.clearRows();
-    for (const DataSet::Row& r : satirlar) temp.appendRow(r);
+    for (const DataSet::Row& r : m_satirlar) temp.appendRow(r);
     temp.Open();
     temp.EnableControls();
     temp.First();

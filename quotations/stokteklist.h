@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
 class QComboBox;
 class QLabel;
@@ -28,14 +29,17 @@ struct StokTeklistFiltre {
     double BelgeNo = 0;
     QDate Tarih1, Tarih2;
     QString Kod1, Kod2;
+    // The columns to read (upper case); none: all of them.
+    QStringList Alanlar;
 };
 struct StokTeklistSorgusu {
     QString sql;
     Params params;
 };
-// Every column of the line, of its header and of its stock card (a name once, the line's
-// first), with the stock balance XSTOKBAKIYE and the reserved quantity XREZERVE of the
-// line's stock read in one grouped pass each; ordered by the line's date.
+// The columns of the line, of its header and of its stock card (a name once, the line's
+// first; all of them or those the filter names), with the stock balance XSTOKBAKIYE and the
+// reserved quantity XREZERVE of the line's stock read in one grouped pass each; ordered by
+// the line's stock code, then its date.
 StokTeklistSorgusu stokTeklistSorgusu(Database& db, const StokTeklistFiltre& f);
 
 // "Stok Karşılaştırma Raporu": document lines beside the stock balance and reservations.
@@ -71,6 +75,9 @@ public:
     bool listede() const;
     // The field of the grid's first column.
     QString ilkAlan() const;
+    // What a listing reads: the keys, the layout's columns and the names the print design
+    // mentions.
+    QStringList okunanAlanlar() const;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -80,6 +87,8 @@ private:
     // The rows of temp sorted by a field, ascending, text ignoring case.
     void sirala(const QString& Alan);
     GridDef m_sekil;
+    // The listed rows in temp's order; temp's rows share their values.
+    std::vector<DataSet::Row> m_satirlar;
 };
 
 // Opens the report (source, kind, document number; a number above 0 lists that document).

@@ -232,6 +232,70 @@ TEST_F(NakitAkis, InvoicesShowTheirOpenPartAndFullyPaidOnesAreLeftOut)
     EXPECT_EQ(list->gunluk.FieldByName("XFIRMA").asString(), "Anadolu");
 }
 
+// The same rule as the list reads it from the database: each invoice's latest movement, the
+// account's balance on its side and the later movements of that side, account by account.
+TEST_F(NakitAkis, OpenPartsFromTheDatabaseFollowTheLatestMovementsOfTheInvoicesSide)
+{
+    struct Hareket {
+        const char* kodu;
+        int gun;
+        double crefno;
+        const char* ba;
+        double tl, fisno;
+    };
+    struct Fatura {
+        double fisno;
+        const char* tur;
+        const char* kodu;
+        double tutar;
+    };
+    const struct {
+        const char* name;
+        std::vector<Fatura> faturalar;
+        std::vector<Hareket> hareketler;
+        QStringList open;
+    } cases[] = {
+        {"a part payment", {{21, "Satış", "C1", 1000}}, {{"C1", 1, 1, "B", 1000, 21}, {"C1", 5, 2, "A", 300, 0}},
+         {"FISNO=21|0.00|700.00"}},
+        {"later invoices",
+         {{21, "Satış", "C1", 1000}, {22, "Satış", "C1", 600}},
+         {{"C1", 1, 1, "B", 1000, 21}, {"C1", 3, 2, "B", 600, 22}, {"C1", 5, 3, "A", 700, 0}},
+         {"FISNO=21|0.00|300.00", "FISNO=22|0.00|600.00"}},
+        {"the same day, by number",
+         {{21, "Satış", "C1", 1000}, {22, "Satış", "C1", 600}},
+         {{"C1", 3, 9, "B", 600, 22}, {"C1", 3, 4, "B", 1000, 21}, {"C1", 5, 10, "A", 700, 0}},
+         {"FISNO=21|0.00|300.00", "FISNO=22|0.00|600.00"}},
+        {"an overpayment", {{21, "Satış", "C1", 1000}}, {{"C1", 1, 1, "B", 1000, 21}, {"C1", 5, 2, "A", 1200, 0}},
+         {"FISNO=21|0.00|0.00"}},
+        {"a purchase invoice",
+         {{22, "Alış", "C1", 500}},
+         {{"C1", 1, 1, "A", 500, 22}, {"C1", 4, 2, "B", 200, 0}, {"C1", 6, 3, "A", 100, 0}},
+         {"FISNO=22|300.00|0.00"}},
+        {"the invoice's latest movement counts", {{21, "Satış", "C1", 1000}},
+         {{"C1", 1, 1, "B", 1000, 21}, {"C1", 2, 2, "B", 400, 21}}, {"FISNO=21|0.00|400.00"}},
+        {"another account's movement of the number",
+         {{21, "Satış", "C1", 1000}, {22, "Satış", "C2", 300}},
+         {{"C2", 1, 1, "B", 1000, 21}, {"C2", 2, 2, "B", 300, 22}, {"C1", 2, 3, "B", 50, 0}},
+         {"FISNO=21|0.00|0.00", "FISNO=22|0.00|300.00"}},
+        {"two accounts apart",
+         {{21, "Satış", "C1", 1000}, {22, "Alış", "C2", 800}},
+         {{"C1", 1, 1, "B", 1000, 21}, {"C2", 1, 2, "A", 800, 22}, {"C1", 3, 3, "A", 250, 0}, {"C2", 4, 4, "B", 100, 0}},
+         {"FISNO=21|0.00|750.00", "FISNO=22|700.00|0.00"}},
+    };
+    NakitAkisSorgusu s = only(query(), NakitAkisSecenek::SatisFatura);
+    s.secenek.kutu[NakitAkisSecenek::AlisFatura] = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db().exec("DELETE FROM CARIHAR");
+        db().exec("DELETE FROM STKFIS");
+        for (const Fatura& f : c.faturalar) invoice(f.fisno, f.tur, f.kodu, day(2024, 4, 10), f.tutar);
+        for (const Hareket& h : c.hareketler) movement(h.crefno, h.kodu, day(2024, 3, h.gun), h.ba, h.tl, h.fisno);
+        QStringList open;
+        for (const NakitSatiri& r : nakitAkisi(db(), s)) open << QStringList{r.XWHERE, money(r.BTUTAR), money(r.ATUTAR)}.join(u'|');
+        EXPECT_EQ(open, c.open);
+    }
+}
+
 TEST_F(NakitAkis, RunningBalancesByDayWeekAndMonthAcrossTheYearsEnd)
 {
     estimated(9, day(2025, 1, 2), "A", 30);

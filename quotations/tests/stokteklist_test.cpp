@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -201,6 +202,31 @@ TEST_F(StokTeklist, TheSortColumnGoesFirstAndThePrintGroupsByIt)
     const int c1 = satirlar.indexOf("M.Kodu : C1"), c2 = satirlar.indexOf("M.Kodu : C2");
     ASSERT_GE(c2, c1 + 5);
     EXPECT_EQ(satirlar[c2 - 1], "15") << "C1's quantities 10 + 1 + 2 + 2";
+}
+
+// A column the list's layout gains shows its values, and a field only the print design
+// names is printed.
+TEST_F(StokTeklist, ColumnsTheLayoutOrThePrintDesignAddAreListedAndPrinted)
+{
+    insert("YRAPHARM", {{"RAPHARNO", 78013}, {"PRJKOD", "Vortanix5"}, {"RKODU", "L_STOKTEKLIST"}, {"RAPNO", "01"},
+                        {"SECTIP", "C"}, {"SECDIZ", "L"}, {"SADI", "Döviz"}, {"TIP", "V"}, {"SAHA", "DOVKOD"}, {"BOY", 50}});
+    const QString saha = value("SELECT SAHA FROM YRAPHARM WHERE RKODU='R_STOKTEKLIF_KARSILASTIR' AND SADI='Deger3'").toString();
+    ASSERT_TRUE(saha.contains("field=SATICIKOD"));
+    db().exec("UPDATE YRAPHARM SET SAHA=:S WHERE RKODU='R_STOKTEKLIF_KARSILASTIR' AND SADI='Deger3'",
+              {{"S", QString(saha).replace("field=SATICIKOD", "field=MD")}});
+    ac("T", "Verilen", 0);
+    rapor->tbListe->click();
+    EXPECT_GE(rapor->cxGrid1->columnOf(QStringLiteral("DOVKOD")), 0);
+    EXPECT_EQ(liste("DOVKOD"), QStringList(6, QStringLiteral("TL")));
+
+    QTemporaryDir tmp;
+    const QString pdf = tmp.filePath("karsilastir.pdf");
+    auto undo = vx::testing::printIntoPdf(pdf, [](const RaporYazdirIstegi&) {});
+    rapor->tbRapor1Click();
+    // Stock code, the line's "M" where the seller was, the account: on each of the six lines.
+    const QStringList satirlar = vx::testing::pdfLines(pdf);
+    EXPECT_EQ(satirlar.filter(QRegularExpression(QStringLiteral("^(PK|S1|S2) M C[123] "))).size(), 6)
+        << satirlar.join(" / ").toStdString();
 }
 
 TEST_F(StokTeklist, ExcelWritesTheGridsColumnsOfTheListedRows)
