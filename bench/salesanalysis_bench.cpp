@@ -65,12 +65,12 @@ void fill(vx::Database& db)
                            "GENTOP, GENTOPC) ")
                 + numbers(kDocuments)
                 + QStringLiteral("SELECT I, CASE I % 4 WHEN 0 THEN 'Alış' WHEN 1 THEN 'Satış' WHEN 2 THEN 'İade alınan' ELSE "
-                                 "'İade verilen' END, CASE WHEN I % 4 IN (0, 2) THEN 'G' ELSE 'C' END, :T, "
+                                 "'İade verilen' END, CASE WHEN I % 4 IN (0, 2) THEN 'G' ELSE 'C' END, %1, "
                                  "'F' || CAST(I AS VARCHAR(10)), 'C' || CAST(1 + I % 100 AS VARCHAR(4)), "
-                                 "CASE WHEN I % 5 = 0 THEN 'D' ELSE 'TL' END, 18, 18, 100, 118, 118 FROM N"),
+                                 "CASE WHEN I % 5 = 0 THEN 'D' ELSE 'TL' END, 18, 18, 100, 118, 118 FROM N")
+                      // The documents spread over the year's days.
+                      .arg(db.dialect().addDays(db.dialect().typedParam(QStringLiteral(":T"), u'D'), QStringLiteral("I % 365"))),
             {{"T", tarih}});
-    // The documents spread over the year's days.
-    db.exec(QStringLiteral("UPDATE STKFIS SET TARIH = ") + db.dialect().addDays(":T", "FISNO % 365"), {{"T", tarih}});
     t.commit();
     db.refreshStatistics();
 }

@@ -119,14 +119,16 @@ StockReportSql fatListSorgusu(const FatAnalizFiltre& f)
 {
     const StockReportSql k = fatKosulu(f, true);
     const QString sql =
-        QStringLiteral("SELECT A.TARIH, A.EVRAKNO, A.FISTURU, A.KODU, (SELECT K.FIRMA FROM KART K WHERE K.KODU=A.KODU) AS FIRMA,"
+        QStringLiteral("SELECT A.TARIH, A.EVRAKNO, A.FISTURU, A.KODU, K.FIRMA,"
                        " A.FKDV, A.KDVTOP,"
                        " CASE WHEN A.GC='G' THEN COALESCE(A.ARATUTAR,0) ELSE 0 END AS ALISFAT,"
                        " CASE WHEN A.GC='C' THEN COALESCE(A.ARATUTAR,0) ELSE 0 END AS SATISFAT,"
                        " CASE WHEN A.GC='G' THEN -COALESCE(A.ARATUTAR,0) ELSE COALESCE(A.ARATUTAR,0) END AS ARATUTAR,"
                        " CASE WHEN A.GC='G' THEN -COALESCE(A.GENTOPC,0) ELSE COALESCE(A.GENTOPC,0) END AS GENTOPC,"
                        " A.DOVKOD")
-        + k.sql + QStringLiteral(" ORDER BY A.TARIH, A.FISNO");
+        // The account's name by a join on its key: one card at most, and no statement per row.
+        + QString(k.sql).replace(QStringLiteral(" FROM STKFIS A"), QStringLiteral(" FROM STKFIS A LEFT JOIN KART K ON K.KODU=A.KODU"))
+        + QStringLiteral(" ORDER BY A.TARIH, A.FISNO");
     return {sql, k.params};
 }
 
