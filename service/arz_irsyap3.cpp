@@ -17,6 +17,7 @@
 #include "framework/u4menu.h"
 #include "framework/unboundedits.h"
 #include "service/arz_b.h"
+#include "service/servicewindow.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -161,10 +162,10 @@ Tfarz_irsyap3::Tfarz_irsyap3(QWidget* parent) : QWidget(parent)
     GridDef fisSutunlari;
     fisSutunlari.columns << sutun("AFIS", QStringLiteral("Fiş.No"), 60) << sutun("SISNO", QStringLiteral("Sis.No"), 60)
                          << sutun("EVRAK", QStringLiteral("Evrak No"), 80) << sutun("KODU", QStringLiteral("Kodu"), 80)
-                         << sutun("IREFNO", QStringLiteral("İrs.Ref.No"), 70)
-                         << sutun("BTARIH", QStringLiteral("Bild.Tarih"), 75)
-                         << sutun("GTARIH", QStringLiteral("Gid.Tarih"), 75)
-                         << sutun("ISLAH", QStringLiteral("Takip Kodu"), 70)
+                         << sutun("IREFNO", QStringLiteral("İrs.Ref.No"), 80)
+                         << sutun("BTARIH", QStringLiteral("Bild.Tarih"), 85)
+                         << sutun("GTARIH", QStringLiteral("Gid.Tarih"), 85)
+                         << sutun("ISLAH", QStringLiteral("Takip Kodu"), 80)
                          << sutun("BARIZ", QStringLiteral("Bildirilen Arıza"), 180)
                          << sutun("NETICE", QStringLiteral("Sonuç"), 180) << sutun("ADRES", QStringLiteral("Adres"), 180)
                          << sutun("SEMT", QStringLiteral("Semt"), 80) << sutun("SEHIR", QStringLiteral("Şehir"), 80)
@@ -252,6 +253,8 @@ void Tfarz_irsyap3::fisleriListele()
     TV5->clear();
     TV4->load(dbDeri().connection(), QStringLiteral("ARZ"), sql, p);
     if (TV4->data) {
+        u4AlanFormatla(*TV4->data);
+        wholeNumbers(TV4->data.get(), {"AFIS", "IREFNO"});
         TV4->data->AfterScroll = [this](DataSet&) { malzemeleriListele(); };
         Label13->setText(QStringLiteral("Servis Fiş Sayısı: ") + QString::number(TV4->data->RecordCount()));
     }
@@ -323,6 +326,7 @@ void Tfarz_irsyap3::BitBtn4Click()
     TV8->load(db, QStringLiteral("IRSM"), sql, p);
     if (TV8->data) {
         u4AlanFormatla(*TV8->data);
+        wholeNumbers(TV8->data.get(), {"FISNO", "FATFISNO"});
         TV8->data->AfterScroll = [this](DataSet&) { fisleriniListele(); };
     }
     fisleriniListele();
@@ -336,6 +340,10 @@ void Tfarz_irsyap3::fisleriniListele()
     }
     TV9->load(dbDeri().connection(), QStringLiteral("ARZ"), irsaliyeServisFisleriSQL(),
               {{QStringLiteral("FISNO"), TV8->value("FISNO")}});
+    if (!TV9->data) return;
+    u4AlanFormatla(*TV9->data);
+    wholeNumbers(TV9->data.get(), {"AFIS", "IREFNO", "FATREFNO"});
+    if (Field* f = TV9->data->FindField(QStringLiteral("XARZTUTARTL"))) f->DisplayFormat = QStringLiteral(",0.00");
 }
 
 void Tfarz_irsyap3::fisiAc(const SubList& liste)
