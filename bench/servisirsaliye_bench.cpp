@@ -1,4 +1,4 @@
-// Service waybills from closed slips over 1,000,000 slips of 10,000 customers: the list of a
+// Service waybills from closed slips over 1,000,000 slips of 10,000 customers and 20,000 items: the list of a
 // customer's slips to bill (500 of its 2,000) read to its last row, against the bare indexed
 // select of the same slips through Qt SQL (vs_anchor within 2); and the run over those 500
 // slips with five material lines each into one waybill (merge, balance rules, header, lines,
@@ -22,7 +22,8 @@ constexpr int kCustomers = 10'000;
 constexpr int kCustomerSlips = 2'000;
 constexpr int kEligible = 500;
 constexpr int kLinesPerSlip = 5;
-constexpr int kItems = 200;
+constexpr int kItems = 200;       // used on the slips
+constexpr int kCards = 20'000;    // material cards of the firm
 constexpr double kRunLimitMs = 1000;
 constexpr double kListLimit = 2.0;
 
@@ -40,7 +41,7 @@ void fill(vx::Database& db)
             + "SELECT 'C' || CAST(I - 1 AS VARCHAR(10)), 'K', 'Firma ' || CAST(I AS VARCHAR(10)), 'Adres', 'İzmir',"
               " '0232' FROM N");
     db.exec("INSERT INTO DEPO (DEPOKOD) VALUES ('D1')");
-    db.exec("INSERT INTO STOK (STOKKOD, CINSI, MARKA, UKODU, SATFIYAT) " + numbers(kItems)
+    db.exec("INSERT INTO STOK (STOKKOD, CINSI, MARKA, UKODU, SATFIYAT) " + numbers(kCards)
             + "SELECT 'S' || CAST(I AS VARCHAR(10)), 'Malzeme', 'Marka', 'U', 10 FROM N");
     // C0: slips 1..2000, the first 500 closed and unbilled, the rest billed or open.
     db.exec("INSERT INTO ARZ (AFIS, KODU, SISNO, STOKKOD, GTARIH, BTARIH, BARIZ, NETICE, ISLAH, IREFNO, EVRAK) "
@@ -58,7 +59,7 @@ void fill(vx::Database& db)
                       .arg(kCustomerSlips)
                       .arg(kCustomers - 1),
             {{"T", day}});
-    // Five lines a slip over 200 items at two prices: the run merges them into 400 lines.
+    // Five lines a slip over 200 items, each item at one price: the run merges them into 200 lines.
     db.exec("INSERT INTO STOKHAR_ARZ (REFNO, AFIS, STOKKOD, BIRIM, BCARPAN, MIKTAR, FIYAT, DOVKOD, DOVKUR, TUTAR, TUTARTL,"
             " KDV) " + numbers(kEligible * kLinesPerSlip)
             + QStringLiteral("SELECT I, 1 + (I - 1) / %1, 'S' || CAST(1 + I % %2 AS VARCHAR(10)), 'AD', 1, 2,"
@@ -148,7 +149,7 @@ void waybillRun(benchmark::State& state, const char* engine)
             undoRun(db);
             st.ResumeTiming();
         }
-        // The same header, 400 lines and 500 marks by bare Qt SQL in one transaction, rolled back.
+        // The same header, 200 lines and 500 marks by bare Qt SQL in one transaction, rolled back.
         std::vector<double> bare;
         for (size_t i = 0; i < std::max<size_t>(1, times.size()); ++i) {
             vx::bench::Stopwatch w;
@@ -162,7 +163,7 @@ void waybillRun(benchmark::State& state, const char* engine)
             QSqlQuery l(h);
             l.prepare("INSERT INTO STOKHAR (REFNO, IFISNO, FISNO, STOKKOD, BIRIM, MIKTAR, FIYAT, TUTAR, GC, KAYNAK, MD, KODU, "
                       "DEPOKOD) VALUES (?, 1, 0, ?, 'AD', 5, 10, 50, 'C', 'I', 'M', 'C0', 'D1')");
-            for (int r = 1; r <= 2 * kItems; ++r) {
+            for (int r = 1; r <= kItems; ++r) {
                 l.addBindValue(r);
                 l.addBindValue(QStringLiteral("S%1").arg(1 + r % kItems));
                 l.exec();

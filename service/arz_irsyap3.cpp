@@ -17,6 +17,7 @@
 #include "framework/u4menu.h"
 #include "framework/unboundedits.h"
 #include "service/arz_b.h"
+#include "service/servicewindow.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -68,6 +69,32 @@ void satir(QGridLayout* g, int row, const QString& caption, std::initializer_lis
     g->addLayout(h, row, 1);
 }
 
+// A page of the form: its entry panel on top, painted in the bar's gradient, and room for the
+// lists under it.
+struct Sayfa {
+    QWidget* sayfa;
+    QVBoxLayout* duzen;
+    QWidget* panel;
+    QHBoxLayout* ust;
+};
+
+Sayfa sayfa(QTabWidget* sekmeler, const char* ad, const char* panelAdi, const QString& baslik)
+{
+    Sayfa p;
+    p.sayfa = new QWidget(sekmeler);
+    p.sayfa->setObjectName(QLatin1String(ad));
+    sekmeler->addTab(p.sayfa, baslik);
+    p.duzen = new QVBoxLayout(p.sayfa);
+    p.duzen->setContentsMargins(0, 0, 0, 0);
+    p.duzen->setSpacing(2);
+    p.panel = new QWidget(p.sayfa);
+    p.panel->setObjectName(QLatin1String(panelAdi));
+    paintGradientUnder(*p.panel);
+    p.ust = new QHBoxLayout(p.panel);
+    p.ust->setContentsMargins(8, 6, 8, 6);
+    return p;
+}
+
 GridColumnDef sutun(const char* alan, const QString& baslik, int genislik)
 {
     GridColumnDef c;
@@ -105,17 +132,11 @@ Tfarz_irsyap3::Tfarz_irsyap3(QWidget* parent) : QWidget(parent)
     ana->addWidget(PageControl1);
 
     // --- The slips to bill ---
-    TabSheet1 = new QWidget(PageControl1);
-    TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
-    PageControl1->addTab(TabSheet1, QStringLiteral("Onaylanan Servis Fişlerinden İrsaliye Oluştur"));
-    auto* s1 = new QVBoxLayout(TabSheet1);
-    s1->setContentsMargins(0, 0, 0, 0);
-    s1->setSpacing(2);
-    auto* panel1 = new QWidget(TabSheet1);
-    panel1->setObjectName(QStringLiteral("Panel1"));
-    paintGradientUnder(*panel1);
-    auto* ust = new QHBoxLayout(panel1);
-    ust->setContentsMargins(8, 6, 8, 6);
+    const Sayfa p1 = sayfa(PageControl1, "TabSheet1", "Panel1", QStringLiteral("Onaylanan Servis Fişlerinden İrsaliye Oluştur"));
+    TabSheet1 = p1.sayfa;
+    QVBoxLayout* s1 = p1.duzen;
+    QWidget* panel1 = p1.panel;
+    QHBoxLayout* ust = p1.ust;
     auto* g1 = new QGridLayout;
     g1->setVerticalSpacing(3);
     edtBayi = kodEdit(panel1, "edtBayi", QStringLiteral("KART"), QStringLiteral("KODU"),
@@ -161,10 +182,10 @@ Tfarz_irsyap3::Tfarz_irsyap3(QWidget* parent) : QWidget(parent)
     GridDef fisSutunlari;
     fisSutunlari.columns << sutun("AFIS", QStringLiteral("Fiş.No"), 60) << sutun("SISNO", QStringLiteral("Sis.No"), 60)
                          << sutun("EVRAK", QStringLiteral("Evrak No"), 80) << sutun("KODU", QStringLiteral("Kodu"), 80)
-                         << sutun("IREFNO", QStringLiteral("İrs.Ref.No"), 70)
-                         << sutun("BTARIH", QStringLiteral("Bild.Tarih"), 75)
-                         << sutun("GTARIH", QStringLiteral("Gid.Tarih"), 75)
-                         << sutun("ISLAH", QStringLiteral("Takip Kodu"), 70)
+                         << sutun("IREFNO", QStringLiteral("İrs.Ref.No"), 80)
+                         << sutun("BTARIH", QStringLiteral("Bild.Tarih"), 85)
+                         << sutun("GTARIH", QStringLiteral("Gid.Tarih"), 85)
+                         << sutun("ISLAH", QStringLiteral("Takip Kodu"), 80)
                          << sutun("BARIZ", QStringLiteral("Bildirilen Arıza"), 180)
                          << sutun("NETICE", QStringLiteral("Sonuç"), 180) << sutun("ADRES", QStringLiteral("Adres"), 180)
                          << sutun("SEMT", QStringLiteral("Semt"), 80) << sutun("SEHIR", QStringLiteral("Şehir"), 80)
@@ -174,17 +195,11 @@ Tfarz_irsyap3::Tfarz_irsyap3(QWidget* parent) : QWidget(parent)
     TV5->setLayout(QStringLiteral("L_STOKHAR_ARZ"), db);
 
     // --- The waybills and their slips ---
-    TabSheet2 = new QWidget(PageControl1);
-    TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
-    PageControl1->addTab(TabSheet2, QStringLiteral("Servis İrsaliyeleri ve Bağlı Servis Fişleri"));
-    auto* s2 = new QVBoxLayout(TabSheet2);
-    s2->setContentsMargins(0, 0, 0, 0);
-    s2->setSpacing(2);
-    auto* panel2 = new QWidget(TabSheet2);
-    panel2->setObjectName(QStringLiteral("Panel2"));
-    paintGradientUnder(*panel2);
-    auto* ust2 = new QHBoxLayout(panel2);
-    ust2->setContentsMargins(8, 6, 8, 6);
+    const Sayfa p2 = sayfa(PageControl1, "TabSheet2", "Panel2", QStringLiteral("Servis İrsaliyeleri ve Bağlı Servis Fişleri"));
+    TabSheet2 = p2.sayfa;
+    QVBoxLayout* s2 = p2.duzen;
+    QWidget* panel2 = p2.panel;
+    QHBoxLayout* ust2 = p2.ust;
     auto* g2 = new QGridLayout;
     edtCariKod = kodEdit(panel2, "edtCariKod", QStringLiteral("KART"), QStringLiteral("KODU"),
                          QStringLiteral("(CKP<>'Y' and CKP<>'P')"));
@@ -252,6 +267,8 @@ void Tfarz_irsyap3::fisleriListele()
     TV5->clear();
     TV4->load(dbDeri().connection(), QStringLiteral("ARZ"), sql, p);
     if (TV4->data) {
+        u4AlanFormatla(*TV4->data);
+        wholeNumbers(TV4->data.get(), {"AFIS", "IREFNO"});
         TV4->data->AfterScroll = [this](DataSet&) { malzemeleriListele(); };
         Label13->setText(QStringLiteral("Servis Fiş Sayısı: ") + QString::number(TV4->data->RecordCount()));
     }
@@ -323,6 +340,7 @@ void Tfarz_irsyap3::BitBtn4Click()
     TV8->load(db, QStringLiteral("IRSM"), sql, p);
     if (TV8->data) {
         u4AlanFormatla(*TV8->data);
+        wholeNumbers(TV8->data.get(), {"FISNO", "FATFISNO"});
         TV8->data->AfterScroll = [this](DataSet&) { fisleriniListele(); };
     }
     fisleriniListele();
@@ -336,6 +354,10 @@ void Tfarz_irsyap3::fisleriniListele()
     }
     TV9->load(dbDeri().connection(), QStringLiteral("ARZ"), irsaliyeServisFisleriSQL(),
               {{QStringLiteral("FISNO"), TV8->value("FISNO")}});
+    if (!TV9->data) return;
+    u4AlanFormatla(*TV9->data);
+    wholeNumbers(TV9->data.get(), {"AFIS", "IREFNO", "FATREFNO"});
+    if (Field* f = TV9->data->FindField(QStringLiteral("XARZTUTARTL"))) f->DisplayFormat = QStringLiteral(",0.00");
 }
 
 void Tfarz_irsyap3::fisiAc(const SubList& liste)

@@ -84,11 +84,14 @@ QString uygunServisFisiKosulu(const ServisFisSecimi& s, Params& p, const QString
 
 QString uygunServisFisleriSQL(const ServisFisSecimi& s, Params& p)
 {
-    // The card and the item by their keys, once a row each.
+    // The item by its key; with the customer given, the card is read once for all the rows.
+    const QString kosul = uygunServisFisiKosulu(s, p, QStringLiteral("A"));
     return QStringLiteral("select A.AFIS,A.KODU,A.SISNO,A.GTARIH,A.BTARIH,A.ISLAH,A.BARIZ,A.NETICE,A.IREFNO,A.EVRAK,"
-                          "K.ADRES,K.SEMT,K.SEHIR,K.TELEFON,S.MARKA,S.UKODU from ARZ A "
-                          "left join KART K on K.KODU=A.KODU left join STOK S on S.STOKKOD=A.STOKKOD where ")
-           + uygunServisFisiKosulu(s, p, QStringLiteral("A")) + QStringLiteral(" order by A.AFIS");
+                          "K.ADRES,K.SEMT,K.SEHIR,K.TELEFON,S.MARKA,S.UKODU from ARZ A left join ")
+           + (s.Kodu.trimmed().isEmpty()
+                  ? QStringLiteral("KART K on K.KODU=A.KODU")
+                  : QStringLiteral("(select ADRES,SEMT,SEHIR,TELEFON from KART where KODU=:KODU) K on 1=1"))
+           + QStringLiteral(" left join STOK S on S.STOKKOD=A.STOKKOD where ") + kosul + QStringLiteral(" order by A.AFIS");
 }
 
 QString servisFisiMalzemeleriSQL(const GridDef& sekil)
