@@ -90,16 +90,6 @@ QString karsilamaTuruAdi(const QString& Tur)
     return Tur;
 }
 
-TalepListeSorgusu talepListeSorgusu(bool Acik, const QStringList& Kosul, int Top, const QList<double>* Sadece)
-QString talepCagiranFiltresi(const QString& Kodu, const QString& SisNo)
-{
-    const Dialect& d = dbDeri().connection().dialect();
-    if (Kodu.trimmed().isEmpty()) return QString();
-    QString f = QStringLiteral("KODU=") + d.quoteLiteral(Kodu);
-    if (!SisNo.trimmed().isEmpty()) f += QStringLiteral(" and SISNO=") + d.quoteLiteral(SisNo);
-    return f;
-}
-
 namespace {
 
 // TALEP's conditions: the open or the completed requests and the caller's further ones.
