@@ -689,7 +689,7 @@ TEST_F(ListeTest, EveryDeliveredLayoutPassesTheColumnCheck)
                                  "L_BEYANH",
                                  // The activity list's quotation lines with their product name; the turnover
                                  // ranking's accounts grouped from the documents.
-                                 "L_TEKHARAKT", "L_CARICIROSIRA"};
+                                 "L_TEKHARAKT", "L_CARICIROSIRA",
                                  // The manager dashboard's grids.
                                  "L_YKTAH", "L_YKFAT", "L_YKSIP", "L_YKTEK", "L_YKKAR"};
     vx::testing::ScriptedDialogHost dialogs;
