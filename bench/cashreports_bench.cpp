@@ -94,8 +94,9 @@ void fill(vx::Database& db)
     db.exec("INSERT INTO KRM (KREDIKODU, BKODUTIC) " + n(50) + "SELECT 'L' || I, 'B' || (1 + I % 15) FROM N");
     db.exec("INSERT INTO KRH (REFNO, KREDIKODU, TAKSITNO, TAKSITTUTARI, ODENDI, DOVKOD) " + n(1200) +
             "SELECT I, 'L' || (1 + I % 50), I, 1000, CASE WHEN I % 3 = 0 THEN 'E' ELSE 'H' END, 'TL' FROM N");
-    db.exec("INSERT INTO ODEMEPLNH (ODMREFNO, ODMFISNO, FISTURU, TUTAR, DOVKOD, KAPALI) " + n(20000) +
-            "SELECT I, I, CASE WHEN I % 2 = 0 THEN 'Satış' ELSE 'Alış' END, 75, 'TL', CASE WHEN I % 4 = 0 THEN 'E' ELSE 'H' END FROM N");
+    db.exec("INSERT INTO ODEMEPLNH (ODMREFNO, ODMFISNO, VADE, FISTURU, TUTAR, DOVKOD, KAPALI) " + n(20000) + "SELECT I, I, " +
+                date("I % 730") + ", CASE WHEN I % 2 = 0 THEN 'Satış' ELSE 'Alış' END, 75, 'TL', CASE WHEN I % 4 = 0 THEN 'E' ELSE 'H' END FROM N",
+            p);
     db.exec("INSERT INTO GORUSMELER (GORUSNO, TARIH, ISLAH) " + n(20000) + "SELECT I, " + date("I % 730") +
                 ", CASE WHEN I % 5 = 0 THEN 'A' ELSE 'T' END FROM N",
             p);

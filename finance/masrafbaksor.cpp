@@ -54,24 +54,32 @@ QString anahtar(const QString& kod, const QString& dov)
     return kod.trimmed() + u'\x1f' + dov.trimmed();
 }
 
-// One source of the expense amounts, grouped by parent code, code, name and currency.
+// One source of the expense amounts, grouped by code and currency as stored (a cheap grouping
+// over the movements), then joined with its code for the parent and the name.
 QString kaynakSql(const Dialect& d, const MasrafSorgusu& s, const char* tablo, const char* tarih, const char* kosul)
 {
     const QString t = QStringLiteral("X.") + QLatin1String(tarih);
-    QString sql = QStringLiteral("SELECT K.USTMASKOD, K.MASKOD, K.MASADI, X.DOVKOD, SUM(X.TUTAR) AS TUTAR, SUM(X.TUTARTL) AS TUTARTL");
+    const QString kod = d.exactText(QStringLiteral("X.MASKOD")), dov = d.exactText(QStringLiteral("X.DOVKOD"));
+    QString ic = QStringLiteral("SELECT %1 AS MASKOD, %2 AS DOVKOD, SUM(X.TUTAR) AS TUTAR, SUM(X.TUTARTL) AS TUTARTL").arg(kod, dov);
+    QString dis = QStringLiteral("SELECT K.USTMASKOD, K.MASKOD, K.MASADI, G.DOVKOD, G.TUTAR, G.TUTARTL");
     if (s.aylik())
-        for (int m = 0; m < 12; ++m)
-            sql += QStringLiteral(", SUM(CASE WHEN %1 = %2 THEN X.TUTARTL ELSE 0 END) AS %3")
-                       .arg(d.monthOf(t))
-                       .arg(m + 1)
-                       .arg(QLatin1String(kMasrafAylar[m]));
-    sql += QStringLiteral(" FROM %1 X JOIN KASAMASRAF K ON K.MASKOD = X.MASKOD WHERE %2").arg(QLatin1String(tablo), QLatin1String(kosul));
-    if (!s.Kod1.trimmed().isEmpty() || !s.Kod2.trimmed().isEmpty()) sql += QStringLiteral(" AND K.MASKOD >= :KOD1 AND K.MASKOD <= :KOD2");
-    if (!s.aylik() && !s.DovKod.trimmed().isEmpty()) sql += QStringLiteral(" AND X.DOVKOD = :DOVKOD");
-    if (!s.OzelKod.trimmed().isEmpty()) sql += QStringLiteral(" AND K.MASOKOD1 = :OZELKOD");
-    if (s.aylik() || s.Tarih1.isValid()) sql += QStringLiteral(" AND %1 >= :TARIH1").arg(t);
-    if (s.aylik() || s.Tarih2.isValid()) sql += QStringLiteral(" AND %1 < :TARIH2").arg(t);
-    return sql + QStringLiteral(" GROUP BY K.USTMASKOD, K.MASKOD, K.MASADI, X.DOVKOD HAVING SUM(X.TUTARTL) <> 0");
+        for (int m = 0; m < 12; ++m) {
+            ic += QStringLiteral(", SUM(CASE WHEN %1 = %2 THEN X.TUTARTL ELSE 0 END) AS %3")
+                      .arg(d.monthOf(t))
+                      .arg(m + 1)
+                      .arg(QLatin1String(kMasrafAylar[m]));
+            dis += QStringLiteral(", G.") + QLatin1String(kMasrafAylar[m]);
+        }
+    ic += QStringLiteral(" FROM %1 X WHERE %2 AND X.MASKOD <> ''").arg(QLatin1String(tablo), QLatin1String(kosul));
+    if (!s.aylik() && !s.DovKod.trimmed().isEmpty()) ic += QStringLiteral(" AND X.DOVKOD = :DOVKOD");
+    if (s.aylik() || s.Tarih1.isValid()) ic += QStringLiteral(" AND %1 >= :TARIH1").arg(t);
+    if (s.aylik() || s.Tarih2.isValid()) ic += QStringLiteral(" AND %1 < :TARIH2").arg(t);
+    ic += QStringLiteral(" GROUP BY %1, %2 HAVING SUM(X.TUTARTL) <> 0").arg(kod, dov);
+    dis += QStringLiteral(" FROM (%1) G JOIN KASAMASRAF K ON %2 = G.MASKOD WHERE 1 = 1")
+               .arg(ic, d.exactText(QStringLiteral("K.MASKOD")));
+    if (!s.Kod1.trimmed().isEmpty() || !s.Kod2.trimmed().isEmpty()) dis += QStringLiteral(" AND K.MASKOD >= :KOD1 AND K.MASKOD <= :KOD2");
+    if (!s.OzelKod.trimmed().isEmpty()) dis += QStringLiteral(" AND K.MASOKOD1 = :OZELKOD");
+    return dis;
 }
 
 QByteArray grafikResmi(const DataSet& g, const QString& baslik)

@@ -3,6 +3,7 @@
 #include "admin/plainform.h"
 #include "core/dataset/dataset.h"
 #include "core/db/database.h"
+#include "core/db/dialect.h"
 #include "core/db/query.h"
 #include "core/dmderi.h"
 #include "core/session.h"
@@ -15,6 +16,7 @@
 #include <QHBoxLayout>
 
 #include <array>
+#include <cmath>
 
 namespace vx {
 
@@ -74,9 +76,10 @@ std::unique_ptr<DataSet> genelKasaHazirla(Database& db, const QDateTime& Tarih)
 
     std::vector<Satir> s;
     s.push_back({QStringLiteral("KASA"),
-                 dovizToplamlari(db, QStringLiteral("SELECT DOVKOD, SUM(CASE WHEN BA = 'A' THEN TUTAR ELSE 0 END) - "
+                 dovizToplamlari(db, QStringLiteral("SELECT %1 AS DOVKOD, SUM(CASE WHEN BA = 'A' THEN TUTAR ELSE 0 END) - "
                                                     "SUM(CASE WHEN BA = 'B' THEN TUTAR ELSE 0 END) AS TUTAR FROM KASAH "
-                                                    "WHERE ICINSI IN ('N', 'C') GROUP BY DOVKOD"))});
+                                                    "WHERE ICINSI IN ('N', 'C') GROUP BY %1")
+                                         .arg(db.dialect().exactText(QStringLiteral("DOVKOD"))))});
     const QString sonDurum = u4CekSonHareketSql(QStringLiteral("DURUM"), QStringLiteral("M"));
     const struct {
         const char* ad;
@@ -89,18 +92,31 @@ std::unique_ptr<DataSet> genelKasaHazirla(Database& db, const QDateTime& Tarih)
         s.push_back({QString::fromUtf8(c.ad),
                      dovizToplamlari(db, QStringLiteral("SELECT M.DOVKOD, %1 AS TUTAR FROM CEKM M WHERE %2%3 GROUP BY M.DOVKOD")
                                              .arg(QLatin1String(c.tutar), sonDurum, QLatin1String(c.kosul)))});
-    satirlaraEkle(db, QStringLiteral("SELECT B.BKODU || ' ' || 'Cari hesap' AS AD, H.DOVKOD, "
-                                     "ABS(SUM(CASE WHEN H.HESTUR = 'BCHS' THEN H.TUTAR ELSE 0 END)) - "
-                                     "ABS(SUM(CASE WHEN H.HESTUR = 'ACHS' THEN H.TUTAR ELSE 0 END)) AS TUTAR "
-                                     "FROM BANKA B JOIN BANKAH H ON H.BKODU = B.BKODU WHERE B.BK = 'B' "
-                                     "GROUP BY B.BKODU, H.DOVKOD ORDER BY B.BKODU, H.DOVKOD"),
-                  s);
-    satirlaraEkle(db, QStringLiteral("SELECT B.BKODU || ' ' || '(KK hesabı)' AS AD, H.DOVKOD, "
-                                     "ABS(SUM(CASE WHEN H.HESTUR IN ('BKRK', 'BCHS') THEN H.TUTAR ELSE 0 END)) - "
-                                     "ABS(SUM(CASE WHEN H.HESTUR IN ('AKRK', 'ACHS') THEN H.TUTAR ELSE 0 END)) AS TUTAR "
-                                     "FROM BANKA B JOIN BANKAH H ON H.BKODU = B.BKODU WHERE B.BK = 'K' "
-                                     "GROUP BY B.BKODU, H.DOVKOD ORDER BY B.BKODU, H.DOVKOD"),
-                  s);
+    // Both kinds of bank account from one pass over the movements, grouped as stored.
+    const Dialect& dl = db.dialect();
+    Query banka(db, QStringLiteral("SELECT B.BK, B.BKODU, G.DOVKOD, G.BCHS, G.ACHS, G.BKRK, G.AKRK FROM (SELECT %1 AS BKODU, %2 AS DOVKOD, "
+                                   "SUM(CASE WHEN H.HESTUR = 'BCHS' THEN H.TUTAR ELSE 0 END) AS BCHS, "
+                                   "SUM(CASE WHEN H.HESTUR = 'ACHS' THEN H.TUTAR ELSE 0 END) AS ACHS, "
+                                   "SUM(CASE WHEN H.HESTUR = 'BKRK' THEN H.TUTAR ELSE 0 END) AS BKRK, "
+                                   "SUM(CASE WHEN H.HESTUR = 'AKRK' THEN H.TUTAR ELSE 0 END) AS AKRK "
+                                   "FROM BANKAH H GROUP BY %1, %2) G JOIN BANKA B ON %3 = G.BKODU "
+                                   "WHERE B.BK IN ('B', 'K') ORDER BY B.BK, B.BKODU, G.DOVKOD")
+                                .arg(dl.exactText(QStringLiteral("H.BKODU")), dl.exactText(QStringLiteral("H.DOVKOD")),
+                                     dl.exactText(QStringLiteral("B.BKODU"))));
+    banka.exec();
+    while (banka.next()) {
+        const bool kart = banka.text(QStringLiteral("BK")) == QLatin1String("K");
+        const QString ad = banka.text(QStringLiteral("BKODU")) + (kart ? QStringLiteral(" (KK hesabı)") : QStringLiteral(" Cari hesap"));
+        const auto v = [&banka](const char* c) { return banka.value(QLatin1String(c)).toDouble(); };
+        const double tutar = kart ? std::abs(v("BKRK") + v("BCHS")) - std::abs(v("AKRK") + v("ACHS"))
+                                  : std::abs(v("BCHS")) - std::abs(v("ACHS"));
+        Satir* line = nullptr;
+        for (Satir& x : s)
+            if (x.ad == ad) line = &x;
+        if (!line) line = &s.emplace_back(Satir{ad, {}});
+        const int c = currencyColumn(banka.text(QStringLiteral("DOVKOD")));
+        if (c >= 0) line->t[c] = line->t[c].value_or(0) + tutar;
+    }
     satirlaraEkle(db, QStringLiteral("SELECT COALESCE(M.BKODUTIC, '') || ' ' || '(Kredi hesabı)' AS AD, H.DOVKOD, "
                                      "-SUM(H.TAKSITTUTARI) AS TUTAR FROM KRH H JOIN KRM M ON M.KREDIKODU = H.KREDIKODU "
                                      "WHERE COALESCE(H.ODENDI, '') <> 'E' AND H.TAKSITTUTARI IS NOT NULL "

@@ -83,17 +83,19 @@ QList<KonsolSatiri> konsolTahsilatOdeme(Database& db, const QDate& Bas, const QD
 QList<KonsolSatiri> konsolKasaBanka(Database& db)
 {
     QList<KonsolSatiri> out = okunan(db,
-                                     QStringLiteral("SELECT 'KASA ' || COALESCE(DOVKOD, '') AS BASLIK, "
+                                     QStringLiteral("SELECT 'KASA ' || COALESCE(%1, '') AS BASLIK, "
                                                     "SUM(CASE WHEN BA = 'A' THEN TUTARTL ELSE 0 END) - "
                                                     "SUM(CASE WHEN BA = 'B' THEN TUTARTL ELSE 0 END) AS DEGER FROM KASAH "
-                                                    "WHERE ICINSI IN ('N', 'C') GROUP BY DOVKOD ORDER BY DOVKOD"),
+                                                    "WHERE ICINSI IN ('N', 'C') GROUP BY %1 ORDER BY 1")
+                                         .arg(db.dialect().exactText(QStringLiteral("DOVKOD"))),
                                      {});
     out += okunan(db,
-                  QStringLiteral("SELECT H.BKODU || ' ' || COALESCE(H.DOVKOD, '') AS BASLIK, "
-                                 "SUM(CASE WHEN H.HESTUR = 'BCHS' THEN H.TUTAR ELSE 0 END) - "
-                                 "SUM(CASE WHEN H.HESTUR = 'ACHS' THEN H.TUTAR ELSE 0 END) AS DEGER "
-                                 "FROM BANKAH H JOIN BANKA B ON B.BKODU = H.BKODU WHERE B.BK = 'B' "
-                                 "GROUP BY H.BKODU, H.DOVKOD ORDER BY H.BKODU, H.DOVKOD"),
+                  QStringLiteral("SELECT G.BKODU || ' ' || COALESCE(G.DOVKOD, '') AS BASLIK, G.DEGER FROM (SELECT %1 AS BKODU, "
+                                 "%2 AS DOVKOD, SUM(CASE WHEN H.HESTUR = 'BCHS' THEN H.TUTAR ELSE 0 END) - "
+                                 "SUM(CASE WHEN H.HESTUR = 'ACHS' THEN H.TUTAR ELSE 0 END) AS DEGER FROM BANKAH H "
+                                 "GROUP BY %1, %2) G JOIN BANKA B ON %3 = G.BKODU WHERE B.BK = 'B' ORDER BY G.BKODU, G.DOVKOD")
+                      .arg(db.dialect().exactText(QStringLiteral("H.BKODU")), db.dialect().exactText(QStringLiteral("H.DOVKOD")),
+                           db.dialect().exactText(QStringLiteral("B.BKODU"))),
                   {});
     return out;
 }
