@@ -121,6 +121,9 @@ void cekSatirlar(Database& db, const NakitAkisSorgusu& s, std::vector<NakitSatir
     }
 }
 
+// Up to this many invoice accounts, their movements are sought by account.
+constexpr qsizetype kAzHesap = 500;
+
 struct Fatura {
     NakitSatiri satir;
     bool satis = false;
@@ -159,13 +162,19 @@ void faturaSatirlar(Database& db, const NakitAkisSorgusu& s, std::vector<NakitSa
     if (faturalar.isEmpty()) return;
     QHash<QString, std::vector<FaturaHareketi>> hareketler;
     {
-        Query q(db, QStringLiteral("SELECT C.KODU, C.HTARIH, C.CREFNO, C.BA, C.TUTARTL, C.FISNO FROM CARIHAR C WHERE C.KODU IN "
-                                   "(SELECT DISTINCT F.KODU FROM STKFIS F")
-                        + secim + u')');
-        q.bind(p);
+        // Few accounts: their movements through the account index. Many: every movement in
+        // one plain read, those of other accounts passed over (a lookup per account would
+        // cost more than the read).
+        const bool hepsi = faturalar.size() > kAzHesap;
+        QString sql = QStringLiteral("SELECT C.KODU, C.HTARIH, C.CREFNO, C.BA, C.TUTARTL, C.FISNO FROM CARIHAR C");
+        if (!hepsi) sql += QStringLiteral(" WHERE C.KODU IN (SELECT DISTINCT F.KODU FROM STKFIS F") + secim + u')';
+        Query q(db, sql);
+        if (!hepsi) q.bind(p);
         q.setStreaming(true);
         q.exec();
         while (q.next()) {
+            const QString kodu = q.value(0).toString();
+            if (!faturalar.contains(kodu)) continue;
             FaturaHareketi h;
             h.HTARIH = dateTimeOf(q.value(1));
             h.CREFNO = q.value(2).toDouble();
@@ -173,7 +182,7 @@ void faturaSatirlar(Database& db, const NakitAkisSorgusu& s, std::vector<NakitSa
             h.BA = ba.isEmpty() ? QChar() : ba.at(0);
             h.TUTARTL = q.value(4).toDouble();
             h.FISNO = q.value(5).toDouble();
-            hareketler[q.value(0).toString()].push_back(h);
+            hareketler[kodu].push_back(h);
         }
     }
     for (auto it = faturalar.begin(); it != faturalar.end(); ++it) {

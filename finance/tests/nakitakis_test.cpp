@@ -296,6 +296,32 @@ TEST_F(NakitAkis, OpenPartsFromTheDatabaseFollowTheLatestMovementsOfTheInvoicesS
     }
 }
 
+// Invoices of many accounts: each account still meets only its own movements.
+TEST_F(NakitAkis, InvoicesOfManyAccountsMeetOnlyTheirOwnMovements)
+{
+    const QString n = QStringLiteral("WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I+1 FROM N WHERE I<501) ");
+    db().exec("INSERT INTO STKFIS (FISNO, FISTURU, KODU, FVADE, TARIH, GENTOPC, DOVKOD) " + n
+                  + "SELECT I, 'Satış', 'C' || CAST(I AS VARCHAR(10)), :V, :V, 100, 'TL' FROM N",
+              {{"V", day(2024, 4, 10)}});
+    // Each invoice's movement; every second account paid 30; an account without invoices
+    // carries a movement of the first invoice's number.
+    db().exec("INSERT INTO CARIHAR (CREFNO, KODU, HTARIH, BA, TUTARTL, TUTAR, DOVKOD, FISNO) " + n
+                  + "SELECT I, 'C' || CAST(I AS VARCHAR(10)), :T, 'B', 100, 100, 'TL', I FROM N",
+              {{"T", day(2024, 3, 1)}});
+    db().exec("INSERT INTO CARIHAR (CREFNO, KODU, HTARIH, BA, TUTARTL, TUTAR, DOVKOD, FISNO) " + n
+                  + "SELECT 1000 + I, 'C' || CAST(I AS VARCHAR(10)), :T, 'A', 30, 30, 'TL', 0 FROM N WHERE I % 2 = 0",
+              {{"T", day(2024, 3, 5)}});
+    movement(5000, "X1", day(2024, 3, 9), "B", 999, 1);
+    const std::vector<NakitSatiri> rows = nakitAkisi(db(), only(query(), NakitAkisSecenek::SatisFatura));
+    ASSERT_EQ(rows.size(), 501u);
+    double toplam = 0;
+    for (const NakitSatiri& r : rows) toplam += r.ATUTAR;
+    EXPECT_DOUBLE_EQ(toplam, 251 * 100 + 250 * 70);
+    const auto ilk = std::find_if(rows.begin(), rows.end(), [](const NakitSatiri& r) { return r.XWHERE == "FISNO=1"; });
+    ASSERT_NE(ilk, rows.end());
+    EXPECT_DOUBLE_EQ(ilk->ATUTAR, 100);
+}
+
 TEST_F(NakitAkis, RunningBalancesByDayWeekAndMonthAcrossTheYearsEnd)
 {
     estimated(9, day(2025, 1, 2), "A", 30);
