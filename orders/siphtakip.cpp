@@ -1,4 +1,5 @@
 #include "orders/siphtakip.h"
+#include "orders/sayfaliliste.h"
 
 #include "core/dataset/dbdataset.h"
 #include "core/dataset/keysetrows.h"
@@ -35,27 +36,6 @@
 #include <tuple>
 
 namespace vx {
-
-// The list's dataset: read in chunks like any statement, with the marks of the loaded list
-// as its SEC column.
-class SiphTakipListesi : public QueryDataSet {
-public:
-    using QueryDataSet::QueryDataSet;
-    QString CountSQL;
-    void satirDegisti(int row) { announce({DataEvent::RowChanged, row, 1}); }
-
-protected:
-    // The chunks read the sums of their own lines; the count and the lines' totals come
-    // from the lines alone.
-    void doOpen() override
-    {
-        auto rows = std::make_unique<OffsetRows>(*Connection, *this, SQL, Parameters, ChunkSize);
-        rows->setPaged(true);
-        rows->setCountSql(CountSQL);
-        rows->open(*this);
-        setStore(std::move(rows));
-    }
-};
 
 namespace {
 
@@ -335,7 +315,7 @@ void Tfsiphtakip::SorguAc()
     grid->setDataSet(nullptr);
     m_isaretler.clear();
     m_isaretliNolar.clear();
-    auto liste = std::make_unique<SiphTakipListesi>(&dbDeri().connection(), q.sql);
+    auto liste = std::make_unique<SayfaliListe>(&dbDeri().connection(), q.sql);
     liste->Parameters = q.params;
     liste->CountSQL = q.countSql;
     Field& sec = liste->addCalcField(QStringLiteral("SEC"), u'V', 1);

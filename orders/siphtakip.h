@@ -20,7 +20,7 @@ namespace vx {
 
 class TaComboEdit;
 class TaDateEdit;
-class SiphTakipListesi;
+class SayfaliListe;
 
 // The filters of the order operations list; a blank one is left out.
 struct SiphTakipFiltre {
@@ -99,7 +99,7 @@ private:
     // Approve or reject: the order's lock, the state written, the notice after the commit.
     void onayDegistir(const QString& YeniDurum, bool Bildir);
     void gecisAc(QAction* Oge, int Mod);
-    std::unique_ptr<SiphTakipListesi> m_liste;
+    std::unique_ptr<SayfaliListe> m_liste;
     QMap<int, double> m_isaretler; // row -> SIPHNO, in the list's order
     QSet<double> m_isaretliNolar;
 };

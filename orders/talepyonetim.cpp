@@ -1,4 +1,5 @@
 #include "orders/talepyonetim.h"
+#include "orders/sayfaliliste.h"
 
 #include "core/dataset/dbdataset.h"
 #include "core/dataset/keysetrows.h"
@@ -39,26 +40,6 @@
 #include <QVBoxLayout>
 
 namespace vx {
-
-// The board's list: read in chunks like any statement; a row is drawn again when its tick
-// changes.
-class TalepListesi : public QueryDataSet {
-public:
-    using QueryDataSet::QueryDataSet;
-    QString CountSQL;
-    void satirDegisti(int row) { announce({DataEvent::RowChanged, row, 1}); }
-
-protected:
-    // Each chunk reads the sums of its own requests; the count comes from the requests alone.
-    void doOpen() override
-    {
-        auto rows = std::make_unique<OffsetRows>(*Connection, *this, SQL, Parameters, ChunkSize);
-        rows->setPaged(true);
-        rows->setCountSql(CountSQL);
-        rows->open(*this);
-        setStore(std::move(rows));
-    }
-};
 
 namespace {
 
@@ -322,7 +303,7 @@ void Tftalepyonetim::liste_refresh()
     }
     // 2-4: each chunk of rows comes with its sums.
     const TalepPanoSorgusu q = talepPanoSorgusu(acik, kosul, top);
-    auto liste = std::make_unique<TalepListesi>(&dbDeri().connection(), q.sql);
+    auto liste = std::make_unique<SayfaliListe>(&dbDeri().connection(), q.sql);
     liste->Parameters = q.params;
     liste->CountSQL = q.sayim;
     Field& sec = liste->addCalcField(QStringLiteral("SEC"), u'V', 1);

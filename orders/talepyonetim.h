@@ -18,7 +18,7 @@ class QTabWidget;
 namespace vx {
 
 class QueryDataSet;
-class TalepListesi;
+class SayfaliListe;
 
 struct TalepListeSorgusu {
     QString sql;
@@ -106,7 +106,7 @@ private:
     // The revision copy and an update of one request in one transaction.
     void talepYaz(double RefNo, const QString& Set, const Params& P);
     void stokBelgesiDoldur(QWidget* Form, const QString& Tur);
-    std::unique_ptr<TalepListesi> m_liste;
+    std::unique_ptr<SayfaliListe> m_liste;
     std::unique_ptr<QueryDataSet> m_talep;
     QSet<double> m_secili;
 };
