@@ -142,7 +142,9 @@ public:
             QFile::setPermissions(path(sub), QFileDevice::Permissions(0x7777));
         }
         m_pop3 = freePort();
-        m_pop3s = freePort();
+        // Two ports asked apart can be the same one, given back and handed out again.
+        do m_pop3s = freePort();
+        while (m_pop3s == m_pop3);
         QFile pw(path("passwd"));
         pw.open(QIODevice::WriteOnly);
         // The mail processes run as "nobody"; the folders above let it in.
