@@ -181,10 +181,10 @@ void Tfarz_b::buildMenu()
         return addOperation(ppArz, caption, key, std::move(run));
     };
     // The conversions are wired by their own units.
-    TeklifGecis1 = entry("Teklif Geçiş", QKeySequence(Qt::ALT | Qt::Key_F7), nullptr);
-    SiparisGecis1 = entry("Sipariş Geçiş", QKeySequence(Qt::CTRL | Qt::Key_F7), nullptr);
-    IrsaliyeGecis1 = entry("İrsaliye Geçiş", QKeySequence(Qt::Key_F7), nullptr);
-    FaturaGecis1 = entry("Fatura Geçiş", QKeySequence(Qt::SHIFT | Qt::Key_F7), nullptr);
+    TeklifGecis1 = entry("Teklif Geçiş", QKeySequence(Qt::ALT | Qt::Key_F7), &Tfarz_b::TeklifGecis1Click);
+    SiparisGecis1 = entry("Sipariş Geçiş", QKeySequence(Qt::CTRL | Qt::Key_F7), &Tfarz_b::SiparisGecis1Click);
+    IrsaliyeGecis1 = entry("İrsaliye Geçiş", QKeySequence(Qt::Key_F7), &Tfarz_b::IrsaliyeGecis1Click);
+    FaturaGecis1 = entry("Fatura Geçiş", QKeySequence(Qt::SHIFT | Qt::Key_F7), &Tfarz_b::FaturaGecis1Click);
     Sistemler1 = entry("Sistemler", QKeySequence(Qt::ALT | Qt::Key_X), nullptr);
     TalepOlustur1 = entry("Talep Oluştur", QKeySequence(), &Tfarz_b::TalepOlustur1Click);
     TalepIzle1 = entry("Talep İzle", QKeySequence(), &Tfarz_b::TalepIzle1Click);
@@ -200,6 +200,7 @@ void Tfarz_b::buildMenu()
     StokKart1 = entry("Stok Kart", QKeySequence(Qt::Key_F8), &Tfarz_b::StokKart1Click);
     BarkodGirisi1 = entry("Barkod Girişi", QKeySequence(Qt::CTRL | Qt::Key_B), &Tfarz_b::BarkodGirisi1Click);
     OnerilenMalzemeler1 = entry("Önerilen Malzemeler", QKeySequence(), &Tfarz_b::OnerilenMalzemeler1Click);
+    ciktiKomutlariniKur();
     GirisPaneli->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(GirisPaneli, &QWidget::customContextMenuRequested, this,
             guarded([this](const QPoint& p) { ppArz->popup(GirisPaneli->mapToGlobal(p)); }));
@@ -731,6 +732,7 @@ void Tfarz_b::dSetBeforePost()
     m_acikDurumlar.clear();
     // 19: the lookups are re-read after the write. 20
     satirlariKaydet();
+    gecisBelgesiYap();
 }
 
 void Tfarz_b::dSetAfterPost()

@@ -103,9 +103,30 @@ public:
     void BakimTakibi1Click();
     void TeknisyeneSms1Click();
     void MusteriyeSms1Click();
+    // The documents made from a stored slip, each once, its number saved with the slip
+    // (arz_bgecis.cpp); the quotation lines' stock text of TEKHARSTOKACIK.
+    void FaturaGecis1Click();
+    void IrsaliyeGecis1Click();
+    void SiparisGecis1Click();
+    void TeklifGecis1Click();
+    void tekharstokacik_update(double TeklifNo);
+    // Prints, exports and the technician's mail (arz_bcikti.cpp).
+    QAction *FormBas1, *FormDizayn1, *ExcelDokumu1, *ExcelFormDizayni1, *WordDokumu1, *BarkodluFormBas1,
+        *TeknisyeneMail1;
+    void FormBas1Click();
+    void FormDizayn1Click();
+    void ExcelDokumu1Click();
+    void ExcelFormDizayni1Click();
+    void WordDokumu1Click();
+    void BarkodluFormBas1Click();
+    void TeknisyeneMail1Click();
     // A stored slip not being edited (an unchanged edit is given up); else "Önce kaydetmelisiniz".
     bool kayitliFis();
     QVariantMap musteriKarti();
+    // The conversion of kind Tur made inside the save that writes its number into Alan;
+    // the number, or 0 when the save was refused or failed (nothing is left behind).
+    double gecisKaydet(const char* Alan, int Tur);
+    bool kullanilanMalzemeVar();
     void CariKart1Click();
     void Notlar1Click();
     void sbBarizClick();
@@ -155,6 +176,12 @@ private:
     QString m_sistemlerSisNo;   // the system whose latest reading m_sistemler holds
     bool m_kartSaveIcin = false; // m_kart was read by the save in hand
     std::optional<double> m_bakimSecilen; // the visit the user picked to close, asked before the save
+    struct Gecis {
+        QString alan;
+        int tur = 0;
+    } m_gecis; // the conversion the save in hand makes
+    void gecisBelgesiYap();
+    void ciktiKomutlariniKur();
 
     // The lines (arzsatir.cpp)
     void satirSayfalariniKur();
