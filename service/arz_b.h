@@ -182,6 +182,7 @@ private:
     } m_gecis; // the conversion the save in hand makes
     void gecisBelgesiYap();
     void ciktiKomutlariniKur();
+    void duzenBirak();
 
     // The lines (arzsatir.cpp)
     void satirSayfalariniKur();

@@ -32,6 +32,13 @@ QString kirpik(const QVariant& v)
 
 } // namespace
 
+// The entry page edits the slip it shows: an unchanged edit is given up so that the stored
+// slip is printed; a changed one is refused by the output itself.
+void Tfarz_b::duzenBirak()
+{
+    if (dSet.State() == DataSetState::Edit && !unsavedChanges()) dSet.Cancel();
+}
+
 void Tfarz_b::ciktiKomutlariniKur()
 {
     auto entry = [this](const char* caption, const QKeySequence& key, void (Tfarz_b::*handler)()) {
@@ -73,6 +80,7 @@ QString musteriMaili(const DataSet& kart)
 
 void Tfarz_b::FormBas1Click()
 {
+    duzenBirak();
     const auto kart = musteriSorgusu(*Baglanti, text("KODU"));
     PrintOwner owner{this, {{QStringLiteral("ARZ"), &dSet}, {QStringLiteral("KART"), kart.get()}}};
     FormYazdir(QStringLiteral("F_ARZ1"), QString(), &stokhar, &dSet, kart.get(), kKODU, text("KODU"), &owner, QString(), 0);
@@ -87,6 +95,7 @@ void Tfarz_b::FormDizayn1Click()
 
 void Tfarz_b::ExcelDokumu1Click()
 {
+    duzenBirak();
     const QString kodu = text("KODU");
     const auto kart = musteriSorgusu(*Baglanti, kodu);
     PrintOwner owner{this, {{QStringLiteral("ARZ"), &dSet}, {QStringLiteral("KART"), kart.get()}}};
@@ -104,6 +113,7 @@ void Tfarz_b::ExcelFormDizayni1Click()
 
 void Tfarz_b::WordDokumu1Click()
 {
+    duzenBirak();
     const QString kodu = text("KODU");
     const auto kart = musteriSorgusu(*Baglanti, kodu);
     WordDokumAlSeam()(&dSet, &stokhar, kart.get(), kKODU, kodu, kodu, QVariant(number("AFIS")), 0, this, nullptr,

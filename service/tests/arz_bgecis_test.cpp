@@ -5,7 +5,9 @@
 #include "orders/siparis.h"
 #include "quotations/registerforms.h"
 #include "quotations/teklif.h"
+#include "reporting/printsor.h"
 #include "reporting/reportengine.h"
+#include "reporting/tests/pdftext.h"
 #include "stock/stokfistip.h"
 #include "stockdocs/irsaliye.h"
 #include "stockdocs/registerforms.h"
@@ -15,6 +17,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -333,6 +336,32 @@ TEST_F(ArzGecisTest, TheTechnicianMailNamesTheSlipTheCustomerAndTheDevice)
     f->TeknisyeneMail1->trigger();
     ASSERT_FALSE(calls.isEmpty());
     EXPECT_EQ(calls[0], "T1|Ali Usta||Servis Fişi -Birinci Ltd.|1");
+}
+
+// The printed slip from its delivered layout, read back from the printer's PDF.
+TEST_F(ArzGecisTest, ThePrintedSlipReadsBack)
+{
+    insert("SERVIS", {{"FIRMAADI", "Vorta Ltd."}});
+    Tfarz_b* f = hazirFis(95, {{"TEKN", "T1"}});
+    ASSERT_TRUE(f);
+    db().exec("update STOKHAR_ARZ set ACIKLAMA='Filtre' where STOKKOD='ST1'");
+    f->detay_refresh();
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("fis.pdf");
+    db().exec("update YRAPHARM set YAZTIP='W', YAZPRNNAME=:P, YAZFONTNAME='DejaVu Sans Mono', YAZFONTSIZE=8 "
+              "where RKODU='F_ARZ1' and SECTIP='M'",
+              {{"P", pdf}});
+    dialogs.onModal("Tfprintsor", [] {
+        fprintsor->btnYazici->click();
+        return int(mrOk);
+    });
+    dialogs.answer(mrYes); // the printer is ready
+    EXPECT_EQ(f->FormBas1->shortcut(), QKeySequence(Qt::Key_F4));
+    EXPECT_EQ(komut(f->FormBas1), "Yazıcı hazır mı? | Döküm tamamlanmıştır");
+    const QString text = vx::testing::pdfText(pdf).simplified();
+    for (const char* want : {"SERVİS FİŞİ", "Vorta Ltd.", "Fiş No : 95", "Müşteri : C1 Birinci Ltd.", "Sistem No : S1",
+                             "Teknisyen : T1", "Arıza : Su kaçırıyor", "Sonuç : Filtre değişti", "ST1 Filtre", "ST2"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(want))) << want << "\n" << text.toStdString();
 }
 
 TEST_F(ArzGecisTest, TheBarcodeFormCarriesTheSlipNumberAsABarcode)

@@ -1,7 +1,10 @@
 // Saves pictures of a service slip with its used and suggested materials and its operations,
 // and of the service bonus codes, over a scratch firm: arzsatir_shots OUTDIR.
 #include "core/db/query.h"
+#include "admin/raporyazdir.h"
 #include "core/session.h"
+#include "reporting/reportengine.h"
+#include "reporting/reportpreview.h"
 #include "framework/vxapplication.h"
 #include "service/arz_b.h"
 #include "service/registerforms.h"
@@ -11,6 +14,7 @@
 #include "testing/shots.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QTabWidget>
 
 using namespace vx;
@@ -22,19 +26,20 @@ int main(int argc, char** argv)
     const QString out = QString::fromLocal8Bit(argv[1]);
     vx::testing::TempFirm firm;
     firm.createTables(QStringList{"PARL", "NOTYAZ", "STOKHAR_ARZ", "STOKHAR_ARZO", "ARZ_ISLEM", "PERS", "SERPRIMKOD",
-                                  "SERPRIM", "KUR", "STOKF", "STOKBIRIM", "STOKRAF"}
+                                  "SERPRIM", "KUR", "STOKF", "STOKBIRIM", "STOKRAF", "SERVIS"}
                       + vx::testing::serviceTables());
     Database& db = firm.db();
     vx::testing::copyServiceDesigns(db);
     vx::testing::copyDeliveredRows(db, "YITML", "XOBJ IN ('0027','0036','1366')");
     vx::testing::copyDeliveredRows(
-        db, "YRAPHARM", "RKODU IN ('L_ARZ','L_STOKHAR_ARZ','L_STOKHAR_ARZO','L_ARZ_ISLEM','L_SERVISPRIMKOD')");
+        db, "YRAPHARM", "RKODU IN ('L_ARZ','L_STOKHAR_ARZ','L_STOKHAR_ARZO','L_ARZ_ISLEM','L_SERVISPRIMKOD','R_ARZ_BR1')");
     auto exec = [&](const char* sql, const Params& p = {}) { db.exec(QString::fromUtf8(sql), p); };
     const QDateTime gun(QDate(2026, 12, 18), QTime());
     exec("INSERT INTO KART (KODU, CKP, FIRMA) VALUES ('120-001', 'K', 'Anadolu Makina San. A.Ş.')");
     exec("INSERT INTO TEKNIKT (KODU, SISNO, MARKA, MOD, SERINO, STOKKOD) VALUES ('120-001', '01', 'Canon', 'IR-2520', "
          "'QKT-448120', 'FTK-2520')");
     exec("INSERT INTO DOVIZ (DOVKOD, DOVADI) VALUES ('TL', 'Türk Lirası')");
+    exec("INSERT INTO SERVIS (FIRMAADI) VALUES ('Vorta Teknik Servis Ltd.')");
     exec("INSERT INTO DOVIZ (DOVKOD, DOVADI) VALUES ('E', 'Euro')");
     exec("INSERT INTO PERS (PKODU, ADSOYAD) VALUES ('T01', 'Ali Usta')");
     exec("INSERT INTO PARL (PARGRP, PARKOD, PARDATA) VALUES ('GENEL', 'STK_DEPO', 'SERVIS')");
@@ -95,6 +100,21 @@ int main(int argc, char** argv)
     vx::testing::shoot(arz, out + "/service-arz-onerilen.png");
     arz->PageGiris->setCurrentWidget(arz->tsIslemler);
     vx::testing::shoot(arz, out + "/service-arz-islemler.png");
+    // The popup of the slip's commands, and the barcode form's preview.
+    arz->PageGiris->setCurrentIndex(0);
+    arz->ppArz->popup(arz->mapToGlobal(QPoint(60, 40)));
+    QApplication::processEvents();
+    arz->ppArz->grab().save(out + "/service-arz-komutlar.png");
+    arz->ppArz->hide();
+    {
+        auto seam = raporYazdirSeam().scoped([&](const RaporYazdirIstegi& r) {
+            ReportEngine e(raporDizayniOku(db, r.DizaynKodu), r.Veriler, r.Parametreler);
+            e.start();
+            ReportPreview preview(e, r.RaporAdi);
+            vx::testing::shoot(&preview, out + "/service-arz-barkodlu.png", QSize(1000, 900));
+        });
+        arz->BarkodluFormBas1->trigger();
+    }
     Tfservisprimkodlari* p = servisprimkodlariAc(false, {}, {}, {});
     vx::testing::shoot(p, out + "/service-primkod-liste.png", QSize(520, 360));
     Tfservisprimkodlari* y = servisprimkodlariAc(true, {}, "1", "YERINDE");
