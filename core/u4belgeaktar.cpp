@@ -207,9 +207,13 @@ void Conversion::copyLines(const Lines& l, double newKey)
             rows << r;
         }
     }
+    rows.removeIf([&](const QHash<QString, QVariant>& r) {
+        return (l.needStockCode && r.value(QStringLiteral("STOKKOD")).toString().trimmed().isEmpty())
+               || (l.mainOnly && r.value(QStringLiteral("REFNOK")).toDouble() != 0);
+    });
+    // The lines' keys are drawn at once.
+    const auto keys = m_copier.reserveKeys(step.target, int(rows.size()));
     for (const auto& r : rows) {
-        if (l.needStockCode && r.value(QStringLiteral("STOKKOD")).toString().trimmed().isEmpty()) continue;
-        if (l.mainOnly && r.value(QStringLiteral("REFNOK")).toDouble() != 0) continue;
         QList<CopyItem> it = common;
         if (l.rateByCurrency && rateAt >= 0) {
             const QString currency = r.value(QStringLiteral("DOVKOD")).toString().trimmed();

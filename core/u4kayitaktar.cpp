@@ -207,6 +207,14 @@ double RecordCopier::copy(const QString& sourceTable, const QString& targetTable
     return newKey;
 }
 
+std::unique_ptr<NumberBlock> RecordCopier::reserveKeys(const QString& targetTable, int count)
+{
+    const Counter* c = counterOf(targetTable);
+    if (!c || count <= 0) return {};
+    return std::make_unique<NumberBlock>(QLatin1String(c->flag), QLatin1String(c->table), QLatin1String(c->field), count,
+                                         m_db);
+}
+
 double RecordCopier::copyRow(const QString& sourceTable, const QString& targetTable, const QString& targetKeyField,
                              const QList<CopyItem>& items, const QHash<QString, QVariant>& row)
 {

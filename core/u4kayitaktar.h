@@ -8,8 +8,11 @@
 #include <QVariant>
 
 #include <map>
+#include <memory>
 
 namespace vx {
+
+class NumberBlock;
 
 class Database;
 
@@ -70,6 +73,9 @@ public:
     QStringList sourceColumns(const QString& sourceTable, const QString& targetTable, const QString& targetKeyField,
                               const QList<CopyItem>& items);
 
+    // The keys of the next `count` rows copied into the table drawn at once (none when the
+    // table has no counter); they are taken while the block lives.
+    std::unique_ptr<NumberBlock> reserveKeys(const QString& targetTable, int count);
     // The definition of a table; raises DbError when the dictionary does not describe it.
     const TableDef& definition(const QString& table);
     Database& database() { return m_db; }

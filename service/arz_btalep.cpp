@@ -10,6 +10,8 @@
 #include "core/u4takip.h"
 #include "core/ui/u4fmsg.h"
 
+#include <optional>
+
 namespace vx {
 
 void Tfarz_b::TalepOlustur1Click()
@@ -32,6 +34,11 @@ void Tfarz_b::TalepOlustur1Click()
             // All requests of the slip, or none.
             Transaction t(db);
             const QString takip = stokhar.RecordCount() > 0 ? u4TakipRefNo(kodu) : QString();
+            // The numbers of all rows drawn at once.
+            std::optional<NumberBlock> numaralar;
+            if (stokhar.RecordCount() > 0)
+                numaralar.emplace(QStringLiteral("TALEPREFNO"), QStringLiteral("TALEP"), QStringLiteral("REFNO"),
+                                  stokhar.RecordCount(), db);
             Query ekle(db, QStringLiteral(
                                "insert into TALEP (REFNO,TAKIPREFNO,TARIH,ISTENENTARIH,KODU,STOKKOD,MIKTAR,BIRIM,"
                                "KARSILAMATURU,YETKIKODU,DEPOKOD,KARSILANAN,IPTALEDILEN,ACIKLAMA,SISNO,GARANTI,AFIS,"
