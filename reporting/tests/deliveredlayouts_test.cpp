@@ -55,6 +55,7 @@ const Document kDocuments[] = {
     {"F_FIYATTALEP", "FIYATTALEPH", "FIYATTALEP", 45, nullptr, nullptr, "", "STOKADI"},
     {"F_SIP1", "SIPH", "SIPM", 45, nullptr, nullptr, "", "STOKADI"},
     {"F_TEK1", "TEKHAR", "TEKLIF", 45},
+    {"F_ARZ1", "STOKHAR_ARZ", "ARZ", 45},
 };
 
 class DeliveredLayouts : public vx::testing::BusinessTest {
@@ -127,6 +128,7 @@ TEST_F(DeliveredLayouts, EveryDeliveredDocumentLayoutPrintsAFixtureDocument)
         // The order's and the quotation's Excel and text layouts neither.
         if (code == QLatin1String("F_SIPXLS") || code == QLatin1String("F_TEKXLS") || code == QLatin1String("F_TEKTXT"))
             continue;
+        if (code == QLatin1String("F_ARZXLS")) continue;
         const Document* doc = nullptr;
         for (const Document& d : kDocuments)
             if (code == QLatin1String(d.code)) doc = &d;
@@ -149,6 +151,6 @@ TEST_F(DeliveredLayouts, EveryDeliveredDocumentLayoutPrintsAFixtureDocument)
         EXPECT_EQ(dialogs.texts().size(), pages - 1) << code.toStdString();
         printed << code;
     }
-    EXPECT_EQ(printed, QStringList({"F_CAR1", "F_ODEMEPLNM", "F_FAT1", "F_KASAH1", "F_MHFISM", "F_DEPOTRANS", "F_UREISLEM", "F_SARFFISI", "F_SAYIM",
+    EXPECT_EQ(printed, QStringList({"F_ARZ1", "F_CAR1", "F_ODEMEPLNM", "F_FAT1", "F_KASAH1", "F_MHFISM", "F_DEPOTRANS", "F_UREISLEM", "F_SARFFISI", "F_SAYIM",
                                     "F_BANKAHARTOPLU", "F_CARIHARTOPLU", "F_CEK1", "F_IRS1", "F_EMIR", "F_SIP1", "F_TEK1", "F_TALEP", "F_FIYATTALEP", "F_AKTIVITE", "F_BAK1"}));
 }
