@@ -185,7 +185,7 @@ void Tfarz_b::buildMenu()
     SiparisGecis1 = entry("Sipariş Geçiş", QKeySequence(Qt::CTRL | Qt::Key_F7), nullptr);
     IrsaliyeGecis1 = entry("İrsaliye Geçiş", QKeySequence(Qt::Key_F7), nullptr);
     FaturaGecis1 = entry("Fatura Geçiş", QKeySequence(Qt::SHIFT | Qt::Key_F7), nullptr);
-    Sistemler1 = entry("Sistemler", QKeySequence(Qt::ALT | Qt::Key_X), nullptr);
+    Sistemler1 = entry("Sistemler", QKeySequence(Qt::ALT | Qt::Key_X), &Tfarz_b::Sistemler1Click);
     TalepOlustur1 = entry("Talep Oluştur", QKeySequence(), &Tfarz_b::TalepOlustur1Click);
     TalepIzle1 = entry("Talep İzle", QKeySequence(), &Tfarz_b::TalepIzle1Click);
     KopyasiniOlustur1 = entry("Kopyasını Oluştur", QKeySequence(Qt::Key_F3), &Tfarz_b::KopyasiniOlustur1Click);
