@@ -34,6 +34,8 @@ namespace {
 
 const QString kTable = QStringLiteral("TEKNIKT");
 const QString kLayout = QStringLiteral("L_TEKNIKT");
+// A customer's systems come in one read as a rule; the link reads every sub-system anyway.
+constexpr int kChunk = 5000;
 
 // A value of a link field as the server compares it: Turkish case, trailing blanks ignored.
 QString linkValue(const QVariant& v)
@@ -291,7 +293,7 @@ void Tfaltsistemler::indfieldsSelect()
     qry.Close();
     qry.clearFields();
     qry.Connection = Baglanti;
-    qry.ChunkSize = 1000;
+    qry.ChunkSize = kChunk;
     qry.SQL = QStringLiteral("select ") + liste + QStringLiteral(" from TEKNIKT\nwhere KODU=:KODU\nand COALESCE(USTSISNO,'')=''")
               + sira;
     qry.Parameters = kodu;
@@ -307,7 +309,7 @@ void Tfaltsistemler::indfieldsSelect()
     qAlt.Close();
     qAlt.clearFields();
     qAlt.Connection = Baglanti;
-    qAlt.ChunkSize = 1000;
+    qAlt.ChunkSize = kChunk;
     qAlt.SQL = QStringLiteral("select ") + liste + (ustVar ? QString() : QStringLiteral(",USTSISNO"))
                + QStringLiteral(" from TEKNIKT\nwhere COALESCE(USTSISNO,'')<>''\nand KODU=:KODU") + sira;
     qAlt.Parameters = kodu;
@@ -502,7 +504,8 @@ void Tfaltsistemler::changeEvent(QEvent* e)
 
 int altSistemHataliBaglanti(Database& db, const QString& kodu)
 {
-    // Unique (KODU, SISNO): the join finds at most the one parent of each row.
+    // Unique (KODU, SISNO): the join finds at most the one parent of each row. (A single
+    // anti-join is faster at first, but its plan kept for any code hashes the whole table.)
     Query q(db, QStringLiteral("select count(*) as CNT from TEKNIKT T\n"
                                "left join TEKNIKT X on X.KODU=T.KODU and X.SISNO=T.USTSISNO\n"
                                "where T.KODU=:KODU\n"
