@@ -292,6 +292,8 @@ void Tfaltsistemler::indfieldsSelect()
     // 3
     qry.Close();
     qry.clearFields();
+    // The dictionary's types and formats: dates shown as dates on both engines.
+    u4AlanlariYapBag(kTable, qry, db());
     qry.Connection = Baglanti;
     qry.ChunkSize = kChunk;
     qry.SQL = QStringLiteral("select ") + liste + QStringLiteral(" from TEKNIKT\nwhere KODU=:KODU\nand COALESCE(USTSISNO,'')=''")
@@ -308,6 +310,7 @@ void Tfaltsistemler::indfieldsSelect()
         ustVar = ustVar || listpage::itemName(item) == QLatin1String("USTSISNO");
     qAlt.Close();
     qAlt.clearFields();
+    u4AlanlariYapBag(kTable, qAlt, db());
     qAlt.Connection = Baglanti;
     qAlt.ChunkSize = kChunk;
     qAlt.SQL = QStringLiteral("select ") + liste + (ustVar ? QString() : QStringLiteral(",USTSISNO"))

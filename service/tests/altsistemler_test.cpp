@@ -315,6 +315,22 @@ TEST_F(AltSistemlerTest, SearchWalksEachSystemThenItsSubSystems)
     }
 }
 
+TEST_F(AltSistemlerTest, DatesAreShownAndFoundAsTheGridShowsThem)
+{
+    db().exec("UPDATE TEKNIKT SET MONTARIH=:T WHERE KODU='C1' AND SISNO='S2A'", {{"T", vx::testing::day(2022, 3, 12)}});
+    Tfaltsistemler* f = open("C1");
+    ASSERT_TRUE(f);
+    odakla(*f, "S2", "S2A");
+    DataGrid* g = f->TmpGridDBBandedTableViewAlt;
+    const int c = g->columnOf("MONTARIH");
+    ASSERT_GE(c, 0);
+    EXPECT_EQ(g->model()->cellText(0, c), "12.03.2022");
+    odakla(*f, "S1");
+    f->chkFindAll->setChecked(true);
+    f->aramatext->setText("12.03.2022");
+    EXPECT_EQ(odak(*f), "S2/S2A");
+}
+
 TEST_F(AltSistemlerTest, TypingSearchesAndTheKeysMoveTheList)
 {
     Tfaltsistemler* f = open("C1");
