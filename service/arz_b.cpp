@@ -180,12 +180,11 @@ void Tfarz_b::buildMenu()
         if (handler) run = [this, handler] { (this->*handler)(); };
         return addOperation(ppArz, caption, key, std::move(run));
     };
-    // The conversions are wired by their own units.
     TeklifGecis1 = entry("Teklif Geçiş", QKeySequence(Qt::ALT | Qt::Key_F7), &Tfarz_b::TeklifGecis1Click);
     SiparisGecis1 = entry("Sipariş Geçiş", QKeySequence(Qt::CTRL | Qt::Key_F7), &Tfarz_b::SiparisGecis1Click);
     IrsaliyeGecis1 = entry("İrsaliye Geçiş", QKeySequence(Qt::Key_F7), &Tfarz_b::IrsaliyeGecis1Click);
     FaturaGecis1 = entry("Fatura Geçiş", QKeySequence(Qt::SHIFT | Qt::Key_F7), &Tfarz_b::FaturaGecis1Click);
-    Sistemler1 = entry("Sistemler", QKeySequence(Qt::ALT | Qt::Key_X), nullptr);
+    Sistemler1 = entry("Sistemler", QKeySequence(Qt::ALT | Qt::Key_X), &Tfarz_b::Sistemler1Click);
     TalepOlustur1 = entry("Talep Oluştur", QKeySequence(), &Tfarz_b::TalepOlustur1Click);
     TalepIzle1 = entry("Talep İzle", QKeySequence(), &Tfarz_b::TalepIzle1Click);
     KopyasiniOlustur1 = entry("Kopyasını Oluştur", QKeySequence(Qt::Key_F3), &Tfarz_b::KopyasiniOlustur1Click);

@@ -92,6 +92,8 @@ public:
     void satirlariKaydet();
 
     void SerinoAra1Click();
+    // The systems picker of the slip's customer.
+    void Sistemler1Click();
     // Requests for the used materials (once a slip), then the request board; the board on
     // the requests of the slip's customer and system.
     void TalepOlustur1Click();

@@ -8,6 +8,7 @@
 #include "core/u4genel.h"
 #include "core/u4yetki.h"
 #include "core/ui/u4fmsg.h"
+#include "service/altsistemler.h"
 #include "service/btakip.h"
 
 namespace vx {
@@ -102,6 +103,11 @@ void Tfarz_b::MusteriyeSms1Click()
     sendsmsAcSeam()({dSet.FieldByName(QStringLiteral("KODU")).asString()}, {QString()},
                     {kirp(kart.value(QStringLiteral("CEPTEL")))}, QStringLiteral("K"), QString(),
                     dSet.FieldByName(QStringLiteral("BARIZ")).asString().trimmed(), 0, 0, 0, this, false);
+}
+
+void Tfarz_b::Sistemler1Click()
+{
+    altsistemlerAc(dSet.FieldByName(QStringLiteral("KODU")).asString());
 }
 
 } // namespace vx

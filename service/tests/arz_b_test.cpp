@@ -1,4 +1,5 @@
 #include "service/arz_b.h"
+#include "service/altsistemler.h"
 
 #include "admin/diger.h"
 #include "admin/yenikodkaydi.h"
@@ -708,6 +709,25 @@ TEST_F(ArzTest, CloseHandsBackToTheBoardAndIgnoresItsFailure)
     pano.fail = true;
     f->close();
     EXPECT_EQ(pano.calls, QStringList{QStringLiteral("yeni||%1").arg(afis)});
+}
+
+TEST_F(ArzTest, SistemlerOpensThePickerOfTheSlipsCustomer)
+{
+    slip(9);
+    insert("TEKNIKT", {{"KODU", "C1"}, {"SISNO", "S1B"}, {"USTSISNO", "S1"}});
+    Tfarz_b* f = open(false, arzKosulu(9), "1");
+    ASSERT_TRUE(f);
+    ASSERT_TRUE(f->Sistemler1->isVisible());
+    EXPECT_EQ(f->Sistemler1->shortcut(), QKeySequence(Qt::ALT | Qt::Key_X));
+    dialogs.clear();
+    f->Sistemler1->trigger();
+    Tfaltsistemler* p = vx::testing::lastWindow<Tfaltsistemler>();
+    ASSERT_TRUE(p);
+    opened << p;
+    EXPECT_EQ(p->Kodu, "C1");
+    EXPECT_EQ(p->qry.RecordCount(), 1);
+    EXPECT_EQ(p->qAltListe.FieldByName("SISNO").asString(), "S1B");
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('|').toStdString();
 }
 
 } // namespace
