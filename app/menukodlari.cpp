@@ -609,7 +609,7 @@ std::vector<MenuCode> buildMenuCodes()
         waiting("251203", "M_KALITE_DBELGE", "kysbelgeAc: query dialog first, fixed filter \"DKD='E'\", value \"E\", owner"),
         waiting("251205", "M_KALITE_DDAGITIM", "kysbelgedagitimAc: query dialog first, owner"),
         form("251207", "M_KALITE_SISTEMKLASOR", "Tfkalite_sistemklasorleri", kNonModal),
-        waiting("2516", "M_KALITE_DOF", "kalite_duzonleyicifaaliyetAc: query dialog first"),
+        declared("2516"),
         run("251801", "M_KALITE_ANKETANALIZ", [] { serkart_anketanalizAc(false, QString()); }),
         report("251802", "R_KALITE_SIKLIST", "M_KALITE_SIKLIST"),
         report("251803", "R_KALITE_SIKESKLIST", "M_KALITE_SIKESKLIST"),

@@ -3,6 +3,7 @@
 #include "organiser/animsatici.h"
 #include "organiser/istakip.h"
 #include "organiser/istakiptel.h"
+#include "organiser/kalite_dof.h"
 #include "organiser/pers.h"
 #include "organiser/persizincizelge.h"
 #include "organiser/persizinleri.h"
@@ -20,6 +21,7 @@ void registerOrganiserForms()
     declarePersizinleri();
     declarePersIzinFormlari();
     declareAnimsatici();
+    declareKaliteDof();
 }
 
 } // namespace vx

@@ -1,0 +1,44 @@
+#pragma once
+#include "accounts/sublist.h"
+
+#include <QString>
+
+class QToolButton;
+class QWidget;
+
+namespace vx {
+
+class Database;
+
+// The tasks of a meeting or of a corrective action on a page of its form: ISTAKIP rows
+// whose link column (TREFNO, DOFREFNO) holds the record's number, with "Ekle", "Sil" and a
+// double click that opens a task. The task form reloads the list through its caller when
+// it closes.
+class LinkedTasks {
+public:
+    // `owner` is the form handed to the task form (its hand-back).
+    LinkedTasks(QWidget* page, QWidget* owner, const QString& linkColumn, const char* gridName);
+
+    QToolButton *btnEkle, *btnSil;
+    SubList list;
+
+    // Columns from the list layout "L_ISTAKIP2".
+    void prepare(Database& db);
+    // The tasks of the record; none for 0.
+    void load(Database& db, double refno);
+    // A new task for the record.
+    void add(double refno);
+    // "Kayıt silinecek?", then the current task goes; the list reloads.
+    void remove(Database& db, double refno);
+    // The current task in the task form, when its number is above 0.
+    void open(double refno);
+
+private:
+    QWidget* m_owner;
+    QString m_link;
+};
+
+// A record number as the conditions write it.
+QString refnoText(double refno);
+
+} // namespace vx
