@@ -103,6 +103,9 @@ public:
     void BakimTakibi1Click();
     void TeknisyeneSms1Click();
     void MusteriyeSms1Click();
+    // The device measurements of the saved slip.
+    QAction* CihazOlcumleri1;
+    void CihazOlcumleri1Click();
     // A stored slip not being edited (an unchanged edit is given up); else "Önce kaydetmelisiniz".
     bool kayitliFis();
     QVariantMap musteriKarti();

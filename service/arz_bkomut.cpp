@@ -9,6 +9,7 @@
 #include "core/u4yetki.h"
 #include "core/ui/u4fmsg.h"
 #include "service/btakip.h"
+#include "service/arz_oh.h"
 
 namespace vx {
 
@@ -102,6 +103,14 @@ void Tfarz_b::MusteriyeSms1Click()
     sendsmsAcSeam()({dSet.FieldByName(QStringLiteral("KODU")).asString()}, {QString()},
                     {kirp(kart.value(QStringLiteral("CEPTEL")))}, QStringLiteral("K"), QString(),
                     dSet.FieldByName(QStringLiteral("BARIZ")).asString().trimmed(), 0, 0, 0, this, false);
+}
+
+// --- Device measurements ---------------------------------------------------------------
+
+void Tfarz_b::CihazOlcumleri1Click()
+{
+    if (!kayitliFis()) return;
+    arz_ohAc(text("KODU"), number("AFIS"), this);
 }
 
 } // namespace vx
