@@ -282,7 +282,7 @@ std::vector<MenuCode> buildMenuCodes()
     return {
         // Servis
         run("0201", "M_SRV_EKIP", [] { EkipTakipAc(); }),
-        waiting("0202", "M_SRV_TALEPFORM", "arz_tAc: query dialog first"),
+        declared("0202"),
         runForm("0203", "M_SRV_SFISI", "Tfarz_b", [] {
             arz_bAcSeam()(false, QString(), true, QString(), QString(), 0, fmenu, QString(), QString(), QString(), 0, 0);
         }),
@@ -294,7 +294,7 @@ std::vector<MenuCode> buildMenuCodes()
         }),
         waiting("0208", "M_SRV_KARALISTE", "arz_karalisteAc: query dialog first"),
         declared("0209"),
-        waiting("021001", "M_CIHAZOLCUM", "arz_ohAc: no customer, no slip"),
+        declared("021001"),
         waiting("021002", "M_CIHAZBIRIM", "arz_oh3Ac: list mode"),
         report("021003", "R_ARZ_OH", "M_SRV_OH"),
         declared("021201"),

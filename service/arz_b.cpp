@@ -193,6 +193,7 @@ void Tfarz_b::buildMenu()
     BakimTakibi1 = entry("Bakım Takibi", QKeySequence(Qt::Key_F9), &Tfarz_b::BakimTakibi1Click);
     TeknisyeneSms1 = entry("Teknisyene Sms", QKeySequence(Qt::ALT | Qt::Key_S), &Tfarz_b::TeknisyeneSms1Click);
     MusteriyeSms1 = entry("Müşteriye Sms", QKeySequence(), &Tfarz_b::MusteriyeSms1Click);
+    CihazOlcumleri1 = entry("Cihaz Ölçümleri", QKeySequence(Qt::ALT | Qt::Key_O), &Tfarz_b::CihazOlcumleri1Click);
     SerinoAra1 = entry("Serino Ara", QKeySequence(Qt::ALT | Qt::Key_F6), &Tfarz_b::SerinoAra1Click);
     Notlar1 = entry("Notlar", QKeySequence(Qt::ALT | Qt::Key_F1), &Tfarz_b::Notlar1Click);
     CariKart1 = entry("Cari Kart", QKeySequence(Qt::Key_F5), &Tfarz_b::CariKart1Click);

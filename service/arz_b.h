@@ -122,6 +122,9 @@ public:
     void WordDokumu1Click();
     void BarkodluFormBas1Click();
     void TeknisyeneMail1Click();
+    // The device measurements of the saved slip.
+    QAction* CihazOlcumleri1;
+    void CihazOlcumleri1Click();
     // A stored slip not being edited (an unchanged edit is given up); else "Önce kaydetmelisiniz".
     bool kayitliFis();
     QVariantMap musteriKarti();

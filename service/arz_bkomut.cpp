@@ -10,6 +10,7 @@
 #include "core/ui/u4fmsg.h"
 #include "service/altsistemler.h"
 #include "service/btakip.h"
+#include "service/arz_oh.h"
 
 namespace vx {
 
@@ -108,6 +109,14 @@ void Tfarz_b::MusteriyeSms1Click()
 void Tfarz_b::Sistemler1Click()
 {
     altsistemlerAc(dSet.FieldByName(QStringLiteral("KODU")).asString());
+}
+
+// --- Device measurements ---------------------------------------------------------------
+
+void Tfarz_b::CihazOlcumleri1Click()
+{
+    if (!kayitliFis()) return;
+    arz_ohAc(text("KODU"), number("AFIS"), this);
 }
 
 } // namespace vx

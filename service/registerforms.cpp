@@ -14,6 +14,8 @@
 #include "service/serviceseams.h"
 #include "service/servisprimkodlari.h"
 #include "service/teknikt.h"
+#include "service/arz_oh.h"
+#include "service/arz_t.h"
 
 namespace vx {
 
@@ -37,6 +39,8 @@ void declareServiceForms()
     declareBtakip();
     declareServisprimkodlari();
     declareArzIrsyap3();
+    declareArzT();
+    declareArzOh();
 }
 
 } // namespace vx

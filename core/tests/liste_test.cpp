@@ -526,6 +526,8 @@ TEST_F(ListeTest, DeliveredLayoutsRunOnTheirTables)
     for (const char* c : {"L_YKTAH", "L_YKFAT", "L_YKSIP", "L_YKTEK", "L_YKKAR"}) EXPECT_GT(codes.take(c), 1) << c;
     // The tasks of a meeting or an action: ISTAKIP rows under a layout name of their own.
     EXPECT_GT(codes.take("L_ISTAKIP2"), 1);
+    // The suggested and used materials of a customer: two line tables joined with their cards.
+    EXPECT_GT(codes.take("L_STOKHAR_ARZO2"), 1);
 
     QStringList tables{"YRAPHAR", "YRAPHARM", "KART", "STOK", "STOKHAR", "CARIHAR", "PERS", "DEPO"};
     for (auto it = codes.begin(); it != codes.end(); ++it)
@@ -695,7 +697,9 @@ TEST_F(ListeTest, EveryDeliveredLayoutPassesTheColumnCheck)
                                  // The manager dashboard's grids.
                                  "L_YKTAH", "L_YKFAT", "L_YKSIP", "L_YKTEK", "L_YKKAR",
                                  // The tasks of a meeting or an action: ISTAKIP rows.
-                                 "L_ISTAKIP2"};
+                                 "L_ISTAKIP2",
+                                 // The suggested and used materials of a customer.
+                                 "L_STOKHAR_ARZO2"};
     vx::testing::ScriptedDialogHost dialogs;
     for (auto it = delivered.cbegin(); it != delivered.cend(); ++it) {
         SCOPED_TRACE(it.key().toStdString());
