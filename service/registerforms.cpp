@@ -14,6 +14,9 @@
 #include "service/serviceseams.h"
 #include "service/servisprimkodlari.h"
 #include "service/teknikt.h"
+#include "service/teknikaktar.h"
+#include "service/kodaktar.h"
+#include "admin/kodaktarm.h"
 
 namespace vx {
 
@@ -28,6 +31,8 @@ void registerServiceForms()
     arz_omurluAcSeam() = [](const QString& Kodu, const QString& SisNo, const QString& Model) {
         arz_omurluAc(Kodu, SisNo, Model);
     };
+    declareTeknikaktar();
+    TfkodaktarSeam() = kodaktarAc;
 }
 
 void declareServiceForms()
