@@ -16,6 +16,9 @@
 #include "service/teknikt.h"
 #include "service/arz_oh.h"
 #include "service/arz_t.h"
+#include "service/teknikaktar.h"
+#include "service/kodaktar.h"
+#include "admin/kodaktarm.h"
 
 namespace vx {
 
@@ -30,6 +33,8 @@ void registerServiceForms()
     arz_omurluAcSeam() = [](const QString& Kodu, const QString& SisNo, const QString& Model) {
         arz_omurluAc(Kodu, SisNo, Model);
     };
+    declareTeknikaktar();
+    TfkodaktarSeam() = kodaktarAc;
 }
 
 void declareServiceForms()

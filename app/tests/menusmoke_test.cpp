@@ -395,7 +395,7 @@ const Row kRows[] = {
     {"3204", Opens::Mdi, "Tfvadehesap", false},
     {"3206", Opens::Mdi, "Tffiyatguncelleme", false, nullptr, nullptr, false, true, false}, // lists through L_LGUNCELLEM
     {"3207", Opens::Modal, "Tfkodaktarm", false},
-    {"3208", Opens::Nothing, "Tfteknikaktar", false},
+    {"3208", Opens::Modal, "Tfteknikaktar", false},
     {"3209", Opens::Mdi, "Tfcarikart_temdeg", false},
     {"2302", Opens::Mdi, "TfPers_Tahakkuk", false},
     {"3211", Opens::Mdi, "TfBackupJob", true},
