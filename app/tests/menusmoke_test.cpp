@@ -416,6 +416,9 @@ const Row kRows[] = {
     {"141909", Opens::Mdi, "Tfsatanalizsor", false},
     {"141910", Opens::Mdi, "Tfsatanalizsor", false},
     {"0711", Opens::Mdi, "Tfprimtakibi", true},
+    {"021612", Opens::Mdi, "Tfarz_omurlu_sor", false},
+    {"021613", Opens::Mdi, "Tfarz_omurlu_sor", false},
+    {"021614", Opens::Mdi, "Tfarz_omurlu_sor", false},
 };
 const char* const kMainWindowCodes[] = {"3302", "3303", "3306", "3401", "3501", "3503", "Çıkış"};
 

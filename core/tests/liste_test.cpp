@@ -690,6 +690,8 @@ TEST_F(ListeTest, EveryDeliveredLayoutPassesTheColumnCheck)
                                  // The activity list's quotation lines with their product name; the turnover
                                  // ranking's accounts grouped from the documents.
                                  "L_TEKHARAKT", "L_CARICIROSIRA",
+                                 // The life-limited parts lists: parts joined with their accounts and systems.
+                                 "L_OTAKIP5", "L_OTAKIP6", "L_OTAKIP7",
                                  // The manager dashboard's grids.
                                  "L_YKTAH", "L_YKFAT", "L_YKSIP", "L_YKTEK", "L_YKKAR"};
     vx::testing::ScriptedDialogHost dialogs;
