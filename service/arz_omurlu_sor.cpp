@@ -14,6 +14,7 @@
 #include "framework/formopen.h"
 #include "framework/guarded.h"
 #include "framework/listcolour.h"
+#include "framework/u4menu.h"
 #include "framework/querypanel.h"
 #include "framework/unboundedits.h"
 #include "service/arz_omurlu_list.h"
@@ -356,6 +357,16 @@ Tfarz_omurlu_sor* arz_omurlu_sorAc(const QString& EkipNo, const QString& Tur)
     f->mastershow();
     ortala(*f);
     return f;
+}
+
+void declareArzOmurluSor()
+{
+    registerFormClass(QStringLiteral("Tfarz_omurlu_sor"), [] {
+        auto* f = new Tfarz_omurlu_sor;
+        f->Tur = QStringLiteral("K");
+        f->mastershow();
+        return f;
+    });
 }
 
 } // namespace vx

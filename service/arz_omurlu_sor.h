@@ -107,4 +107,7 @@ protected:
 // Opens the query form of a kind, with a field team preset when one is given.
 Tfarz_omurlu_sor* arz_omurlu_sorAc(const QString& EkipNo, const QString& Tur);
 
+// The query form by its class name (the control list).
+void declareArzOmurluSor();
+
 } // namespace vx
