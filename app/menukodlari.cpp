@@ -46,6 +46,7 @@
 #include "ledger/mhmizann.h"
 #include "ledger/registerforms.h"
 #include "service/registerforms.h"
+#include "service/arz_omurlu_sor.h"
 #include "messaging/mailcenter.h"
 #include "messaging/registerforms.h"
 #include "orders/sevkiyattakip.h"
@@ -317,9 +318,9 @@ std::vector<MenuCode> buildMenuCodes()
         waiting("021609", "M_SRV_ARIZAKODANALIZ", "ArizaKodAnalizAc()"),
         report("021610", "R_SERINOKONT", "M_SRV_SERINOKONT"),
         report("021611", "R_ARIZACALLIS", "M_SRV_CALSAAT"),
-        waiting("021612", "M_SRV_OMURLU_K", "arz_omurlu_sorAc: kind \"K\", no team"),
-        waiting("021613", "M_SRV_OMURLU_L", "arz_omurlu_sorAc: kind \"L\", no team"),
-        waiting("021614", "M_SRV_OMURLU_I", "arz_omurlu_sorAc: kind \"I\", no team"),
+        runForm("021612", "M_SRV_OMURLU_K", "Tfarz_omurlu_sor", [] { arz_omurlu_sorAc(QString(), QStringLiteral("K")); }),
+        runForm("021613", "M_SRV_OMURLU_L", "Tfarz_omurlu_sor", [] { arz_omurlu_sorAc(QString(), QStringLiteral("L")); }),
+        runForm("021614", "M_SRV_OMURLU_I", "Tfarz_omurlu_sor", [] { arz_omurlu_sorAc(QString(), QStringLiteral("I")); }),
         report("021615", "R_ARIZAMLZ", "M_SRV_ARIZAMLZ"),
         report("021616", "R_ARIZAMLZ3", "M_SRV_ARIZAMLZ3"),
         report("021617", "R_ARIZAMLZ2", "M_SRV_ARIZAMLZ2"),

@@ -5,6 +5,7 @@
 #include "service/arz_b.h"
 #include "service/arz_irsyap3.h"
 #include "service/arz_omurkod.h"
+#include "service/arz_omurlu_sor.h"
 #include "service/arz_omurlu.h"
 #include "service/arzguncelle.h"
 #include "service/btakip.h"
@@ -46,6 +47,7 @@ void declareServiceForms()
     declareArzIrsyap3();
     declareArzT();
     declareArzOh();
+    declareArzOmurluSor();
 }
 
 } // namespace vx

@@ -419,6 +419,9 @@ const Row kRows[] = {
     {"2516", Opens::Mdi, "Tfkalite_duzonleyicifaaliyet", true, nullptr, nullptr, true},
     {"0202", Opens::Mdi, "Tfarz_t", true, nullptr, nullptr, true},
     {"021001", Opens::Mdi, "Tfarz_oh", false},
+    {"021612", Opens::Mdi, "Tfarz_omurlu_sor", false},
+    {"021613", Opens::Mdi, "Tfarz_omurlu_sor", false},
+    {"021614", Opens::Mdi, "Tfarz_omurlu_sor", false},
 };
 const char* const kMainWindowCodes[] = {"3302", "3303", "3306", "3401", "3501", "3503", "Çıkış"};
 

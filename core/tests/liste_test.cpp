@@ -453,6 +453,8 @@ TEST_F(ListeTest, DeliveredLayoutsRunOnTheirTables)
     EXPECT_GT(codes.take("L_OTAKIP4"), 1);
     // The service card's life-limited parts join the parts with their system cards.
     EXPECT_GT(codes.take("L_OTAKIP2"), 1);
+    // The life-limited parts lists join the parts with their accounts and systems.
+    for (const char* c : {"L_OTAKIP5", "L_OTAKIP6", "L_OTAKIP7"}) EXPECT_GT(codes.take(c), 1) << c;
     // The reading list of one system joins the readings with their lines.
     EXPECT_GT(codes.take("L_NUMARATORH2"), 1);
     // The visit a maintenance slip closes is picked from a join of the visits with their contracts.
@@ -694,6 +696,8 @@ TEST_F(ListeTest, EveryDeliveredLayoutPassesTheColumnCheck)
                                  // The activity list's quotation lines with their product name; the turnover
                                  // ranking's accounts grouped from the documents.
                                  "L_TEKHARAKT", "L_CARICIROSIRA",
+                                 // The life-limited parts lists: parts joined with their accounts and systems.
+                                 "L_OTAKIP5", "L_OTAKIP6", "L_OTAKIP7",
                                  // The manager dashboard's grids.
                                  "L_YKTAH", "L_YKFAT", "L_YKSIP", "L_YKTEK", "L_YKKAR",
                                  // The tasks of a meeting or an action: ISTAKIP rows.
