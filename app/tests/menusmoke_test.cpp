@@ -391,7 +391,7 @@ const Row kRows[] = {
     {"311326", Opens::Mdi, "Tfozlusozler", true},
     {"3201", Opens::Mdi, "Tfkur", false},
     {"3202", Opens::Mdi, "TFKURR", false},
-    {"3203", Opens::Nothing, "Tfkartoteks", false},
+    {"3203", Opens::Mdi, "Tfkartoteks", false},
     {"3204", Opens::Mdi, "Tfvadehesap", false},
     {"3206", Opens::Mdi, "Tffiyatguncelleme", false, nullptr, nullptr, false, true, false}, // lists through L_LGUNCELLEM
     {"3207", Opens::Modal, "Tfkodaktarm", false},
@@ -416,6 +416,9 @@ const Row kRows[] = {
     {"141909", Opens::Mdi, "Tfsatanalizsor", false},
     {"141910", Opens::Mdi, "Tfsatanalizsor", false},
     {"0711", Opens::Mdi, "Tfprimtakibi", true},
+    {"1310", Opens::Mdi, "Tfrootbolge", true},
+    {"1311", Opens::Mdi, "Tfrootbilgi", true},
+    {"3015", Opens::Mdi, "TfKargo", true, nullptr, nullptr, true},
 };
 const char* const kMainWindowCodes[] = {"3302", "3303", "3306", "3401", "3501", "3503", "Çıkış"};
 
