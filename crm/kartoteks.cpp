@@ -167,7 +167,8 @@ bool Tfkartomast::FormClose()
 Tfkartomast* kartomastAc(const QString& Kul, Tfkartoteks* Liste)
 {
     const QString filtre = QStringLiteral("KUL=") + dbDeri().connection().dialect().quoteLiteral(Kul);
-    return openForm<Tfkartomast>({.filtre = filtre, .owner = Liste}, [&](Tfkartomast& f) {
+    // Owned by the main window, not by the list window, which is disabled while it is open.
+    return openForm<Tfkartomast>({.filtre = filtre}, [&](Tfkartomast& f) {
         f.Kul = Kul;
         f.Liste = Liste;
     });
@@ -293,7 +294,7 @@ bool Tfkartogir::FormClose()
 
 Tfkartogir* kartogirAc(bool YeniKayit, const QString& SabitFiltre, const QString& ListeGizle, Tfkartoteks* Liste)
 {
-    return openForm<Tfkartogir>({.yeni = YeniKayit, .filtre = SabitFiltre, .liste = ListeGizle, .owner = Liste},
+    return openForm<Tfkartogir>({.yeni = YeniKayit, .filtre = SabitFiltre, .liste = ListeGizle},
                                 [&](Tfkartogir& f) {
                                     f.Liste = Liste;
                                     f.KodKapali = !YeniKayit;
