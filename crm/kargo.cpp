@@ -3,7 +3,9 @@
 #include "core/session.h"
 #include "core/u4log.h"
 #include "core/u4numara.h"
+#include "framework/dbcontrols.h"
 #include "framework/openform.h"
+#include "framework/u4ekranyap.h"
 
 #include <QPointer>
 
@@ -48,6 +50,8 @@ void TfKargo::MasterShow()
     TfBaseFormDBM::MasterShow();
     setWindowTitle(QStringLiteral("Kargo Takibi"));
     if (Field* f = dSet.FindField(QStringLiteral("REFNO"))) f->DisplayFormat = QStringLiteral("0");
+    // The number is whole; the screen gives every number edit the amount decimals.
+    if (auto* e = qobject_cast<DBNumberEdit*>(u4EkranKontrolBul(GirisPaneli, QStringLiteral("REFNO")))) e->setDecimals(0);
 }
 
 void TfKargo::dSetNewRecord()

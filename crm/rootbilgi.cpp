@@ -13,7 +13,9 @@
 #include "framework/guarded.h"
 #include "framework/ilksutun.h"
 #include "framework/listcolour.h"
+#include "framework/dbcontrols.h"
 #include "framework/openform.h"
+#include "framework/u4ekranyap.h"
 #include "framework/u4listac.h"
 #include "framework/u4popup.h"
 
@@ -143,8 +145,8 @@ Tfrootbilgi::Tfrootbilgi(QWidget* parent) : TfBaseFormDBM(parent)
     GridDef g;
     g.columns = {sutun("TARIH", "Tarih", 80),        sutun("AKTIVITE", "Aktivite", 100),
                  sutun("HANGI_YOLLA", "İrtibat Şekli", 100), sutun("GORUSEN", "Görüşen", 90),
-                 sutun("ACIKLAMA", "Açıklama", 220),  sutun("BASSAAT", "Baş.Saat", 60),
-                 sutun("BITSAAT", "Bit.Saat", 60)};
+                 sutun("ACIKLAMA", "Açıklama", 220),  sutun("BASSAAT", "Baş.Saat", 70),
+                 sutun("BITSAAT", "Bit.Saat", 70)};
     gorusmeler->setColumns(g);
     gorusmeler->onOpen([this] { GorusmeAc(); });
 
@@ -225,6 +227,8 @@ void Tfrootbilgi::MasterShow()
     TfBaseFormDBM::MasterShow();
     setWindowTitle(QStringLiteral("Rota Bilgileri"));
     if (Field* f = dSet.FindField(QStringLiteral("REFNO"))) f->DisplayFormat = QStringLiteral("0");
+    // The number is whole; the screen gives every number edit the amount decimals.
+    if (auto* e = qobject_cast<DBNumberEdit*>(u4EkranKontrolBul(GirisPaneli, QStringLiteral("REFNO")))) e->setDecimals(0);
     pnlArzGirisZemin->setMinimumHeight(200);
     if (!RootKodu.isEmpty()) {
         if (!onEntryPage()) SayfaDegistir(TabSheet1, true);

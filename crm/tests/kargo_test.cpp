@@ -1,4 +1,5 @@
 // Shipment tracking and its revision copies, on the engine of the run.
+#include "core/dataset/dbdataset.h"
 #include "core/db/schema.h"
 #include "core/session.h"
 #include "core/tests/businessfixture.h"
@@ -6,6 +7,8 @@
 #include "core/ui/dialoghost.h"
 #include "crm/kargo.h"
 #include "crm/registerforms.h"
+#include "framework/datagrid.h"
+#include "reporting/mrs.h"
 #include "testing/formcleanup.h"
 
 #include <QToolButton>
@@ -111,6 +114,31 @@ TEST_F(Kargo, TheQueryScreenComesFirst)
     ASSERT_TRUE(f);
     ASSERT_EQ(f->qry->RecordCount(), 1);
     EXPECT_EQ(f->qry->rowValue(0, f->qry->FieldByName("REFNO")).toInt(), 1);
+}
+
+// The shipment list (menu "301705") shows the shipments saved here with their firms.
+TEST_F(Kargo, TheShipmentReportListsTheSavedShipments)
+{
+    vx::testing::copyDeliveredRows(db(), "YRAPHARM", "RKODU = 'R_KARGO_MRS'");
+    insert("KART", {{"KODU", "C1"}, {"FIRMA", "Anadolu Ltd"}});
+    for (const char* kodu : {"C1", ""}) {
+        TfKargo* f = kargoAc(false, true, QString(), QString());
+        ASSERT_TRUE(f);
+        f->dSet.FieldByName("KODU").setValue(QString::fromLatin1(kodu));
+        f->btnpost->click();
+        ASSERT_EQ(f->lastSave(), RecordCycle::Result::Done) << dialogs.texts().join(" / ").toStdString();
+        delete f;
+    }
+    std::unique_ptr<Tfmrs> r(mrsshwAc("R_KARGO_MRS", "M_KARGO_MRS"));
+    ASSERT_TRUE(r);
+    r->tbListeClick();
+    ASSERT_EQ(r->qSorgu->RecordCount(), 2);
+    QStringList firmalar;
+    for (int row = 0; row < 2; ++row)
+        for (int c = 0; c < r->cxGrid1->model()->columnCount(); ++c)
+            if (r->cxGrid1->model()->cellText(row, c) == "Anadolu Ltd") firmalar << "Anadolu Ltd";
+    EXPECT_EQ(firmalar, QStringList{"Anadolu Ltd"});
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(" / ").toStdString();
 }
 
 } // namespace
