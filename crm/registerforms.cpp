@@ -9,6 +9,11 @@
 #include "crm/soruformm.h"
 #include "crm/teklif_richedit.h"
 #include "framework/openform.h"
+#include "crm/kargo.h"
+#include "crm/kartoteks.h"
+#include "crm/rootbilgi.h"
+#include "crm/rootbolge.h"
+#include "framework/u4menu.h"
 
 namespace vx {
 
@@ -31,6 +36,10 @@ void registerCrmForms()
     declareGorusmeler();
     teklif_RichEditAcSeam().install(
         [](DataSet& Veri, const QString& AlanAdi, bool MemoModu) { teklif_RichEditAc(Veri, AlanAdi, MemoModu); });
+    declareRootbolge();
+    declareRootbilgi();
+    declareKargo();
+    registerFormClass(QStringLiteral("Tfkartoteks"), [] { return new Tfkartoteks; });
 }
 
 } // namespace vx

@@ -391,7 +391,7 @@ const Row kRows[] = {
     {"311326", Opens::Mdi, "Tfozlusozler", true},
     {"3201", Opens::Mdi, "Tfkur", false},
     {"3202", Opens::Mdi, "TFKURR", false},
-    {"3203", Opens::Nothing, "Tfkartoteks", false},
+    {"3203", Opens::Mdi, "Tfkartoteks", false},
     {"3204", Opens::Mdi, "Tfvadehesap", false},
     {"3206", Opens::Mdi, "Tffiyatguncelleme", false, nullptr, nullptr, false, true, false}, // lists through L_LGUNCELLEM
     {"3207", Opens::Modal, "Tfkodaktarm", false},
@@ -422,6 +422,9 @@ const Row kRows[] = {
     {"021612", Opens::Mdi, "Tfarz_omurlu_sor", false},
     {"021613", Opens::Mdi, "Tfarz_omurlu_sor", false},
     {"021614", Opens::Mdi, "Tfarz_omurlu_sor", false},
+    {"1310", Opens::Mdi, "Tfrootbolge", true},
+    {"1311", Opens::Mdi, "Tfrootbilgi", true},
+    {"3015", Opens::Mdi, "TfKargo", true, nullptr, nullptr, true},
 };
 const char* const kMainWindowCodes[] = {"3302", "3303", "3306", "3401", "3501", "3503", "Çıkış"};
 
