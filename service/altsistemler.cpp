@@ -320,14 +320,7 @@ void Tfaltsistemler::indfieldsSelect()
     u4AlanFormatla(qAlt);
     baglantiKur();
 
-    qAltListe.Close();
-    qAltListe.clearFields();
-    for (int i = 0; i < qAlt.fieldCount(); ++i) {
-        const Field& s = qAlt.field(i);
-        Field& f = qAltListe.addField(s.FieldName, s.DataType, s.Size);
-        f.DisplayLabel = s.DisplayLabel;
-        f.DisplayFormat = s.DisplayFormat;
-    }
+    copyFieldDefs(qAlt, qAltListe);
     qAltListe.Open();
     m_filling = false;
     qry.First();
