@@ -101,12 +101,15 @@ public:
     }
     bool isFocused(int record) const override
     {
-        return m_f.m_altFocused && m_f.qry.RecNo() == master + 1 && m_f.qAltListe.RecNo() == record + 1;
+        return m_f.m_altFocused && m_f.qry.RecNo() == master + 1 && !m_f.qAltListe.IsEmpty()
+               && m_f.qAltListe.RecNo() == m_f.altListeSatiri(rows[record]) + 1;
     }
     // The master row is focused first, which fills the lower grid with these rows.
     void focus(int record) override
     {
-        m_f.qAltListe.setRecNo(record + 1);
+        const int at = m_f.altListeSatiri(rows[record]);
+        if (at < 0) return;
+        m_f.qAltListe.setRecNo(at + 1);
         m_f.setAltOdakta(true);
     }
 
@@ -320,14 +323,7 @@ void Tfaltsistemler::indfieldsSelect()
     u4AlanFormatla(qAlt);
     baglantiKur();
 
-    qAltListe.Close();
-    qAltListe.clearFields();
-    for (int i = 0; i < qAlt.fieldCount(); ++i) {
-        const Field& s = qAlt.field(i);
-        Field& f = qAltListe.addField(s.FieldName, s.DataType, s.Size);
-        f.DisplayLabel = s.DisplayLabel;
-        f.DisplayFormat = s.DisplayFormat;
-    }
+    copyFieldDefs(qAlt, qAltListe);
     qAltListe.Open();
     m_filling = false;
     qry.First();
@@ -380,6 +376,18 @@ void Tfaltsistemler::altListeDoldur()
         qAltListe.appendRow(row);
     }
     qAltListe.First();
+}
+
+int Tfaltsistemler::altListeSatiri(int altRow) const
+{
+    // By number: the lower grid may have been sorted by a header since it was filled.
+    const Field* kaynak = qAlt.FindField(QStringLiteral("SISNO"));
+    const Field* hedef = qAltListe.FindField(QStringLiteral("SISNO"));
+    if (!kaynak || !hedef || !qAltListe.Active()) return -1;
+    const QString sisno = linkValue(qAlt.rowValue(altRow, *kaynak));
+    for (int i = 0; i < qAltListe.RecordCount(); ++i)
+        if (linkValue(qAltListe.rowValue(i, *hedef)) == sisno) return i;
+    return -1;
 }
 
 void Tfaltsistemler::setAltOdakta(bool on)

@@ -76,6 +76,8 @@ public:
     void setAltOdakta(bool on);
     // The rows of qAlt under row `row` of qry (from 0), in qAlt's order.
     QVector<int> altSatirlari(int row) const;
+    // Where row `altRow` of qAlt stands in the lower grid now; -1 when it is not shown.
+    int altListeSatiri(int altRow) const;
 
     void systemCardClosed() override { indfieldsSelect(); }
 

@@ -1,4 +1,5 @@
 #include "service/carikartserliste.h"
+#include "service/servicewindow.h"
 
 #include "core/db/database.h"
 
@@ -112,14 +113,7 @@ namespace {
 // The fields of `kaynak` (and GAR when asked) into the empty memory set, then the rows.
 void copyRows(const DataSet& kaynak, DataSet& hedef, int tekSatir, const QDateTime* garantiGunu)
 {
-    if (hedef.Active()) hedef.Close();
-    hedef.clearFields();
-    for (int i = 0; i < kaynak.fieldCount(); ++i) {
-        const Field& f = kaynak.field(i);
-        Field& n = hedef.addField(f.FieldName, f.DataType, f.Size);
-        n.DisplayLabel = f.DisplayLabel;
-        n.DisplayFormat = f.DisplayFormat;
-    }
+    copyFieldDefs(kaynak, hedef);
     if (garantiGunu) hedef.addField(QStringLiteral("GAR"), u'V', 1);
     hedef.Open();
     if (!kaynak.Active()) return;

@@ -331,6 +331,23 @@ TEST_F(AltSistemlerTest, DatesAreShownAndFoundAsTheGridShowsThem)
     EXPECT_EQ(odak(*f), "S2/S2A");
 }
 
+TEST_F(AltSistemlerTest, SearchFindsTheSubSystemAfterTheLowerGridIsSorted)
+{
+    card("C1", "S1B", "S1", "Beta", "W-1");
+    Tfaltsistemler* f = open("C1");
+    ASSERT_TRUE(f);
+    odakla(*f, "S1");
+    ASSERT_TRUE(f->TmpGridDBBandedTableViewAlt->sortBy("SISNO", true));
+    EXPECT_EQ(f->qAltListe.rowValue(0, f->qAltListe.FieldByName("SISNO")).toString(), "S1B");
+    f->aramatext->setText("S1A");
+    EXPECT_EQ(odak(*f), "S1/S1A");
+    f->btnSonrakiniBul->click(); // the only match
+    EXPECT_EQ(odak(*f), "S1/S1A");
+    f->aramatext->setText("S1");
+    f->btnSonrakiniBul->click();
+    EXPECT_EQ(odak(*f), "S1/S1B");
+}
+
 TEST_F(AltSistemlerTest, TypingSearchesAndTheKeysMoveTheList)
 {
     Tfaltsistemler* f = open("C1");
