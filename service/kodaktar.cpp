@@ -149,6 +149,15 @@ bool soruEvet(const QString& metin, const QString& baslik)
 
 } // namespace
 
+int sozlukAlanBoyu(const QString& Dosya, const QString& Saha)
+{
+    return dbDeri()
+        .connection()
+        .scalar(QStringLiteral("select BOY from YSAHA where DOSYA=:DOSYA and SADI=:SADI"),
+                {{QStringLiteral("DOSYA"), Dosya}, {QStringLiteral("SADI"), Saha}})
+        .toInt();
+}
+
 bool KodAktar(const QString& Dosya, const QString& Saha, const QString& Filtre, const QString& EskiKod,
               const QString& YeniKod, const QString& Sehir, bool SehirKodlu, bool Onay)
 {
@@ -312,13 +321,7 @@ void Tfkodaktar::FormShow()
         e->XlFilter = KodFiltre;
     }
     setWindowTitle(FormBaslik);
-    Database& db = dbDeri().connection();
-    const auto boy = [&db](const QString& dosya, const QString& saha) {
-        return db.scalar(QStringLiteral("select BOY from YSAHA where DOSYA=:DOSYA and SADI=:SADI"),
-                         {{QStringLiteral("DOSYA"), dosya}, {QStringLiteral("SADI"), saha}})
-            .toInt();
-    };
-    if (const int n = boy(KodDosya, KodSaha); n > 0) {
+    if (const int n = sozlukAlanBoyu(KodDosya, KodSaha); n > 0) {
         Edit1->setMaxLength(n);
         Edit2->setMaxLength(n);
     }
@@ -329,7 +332,7 @@ void Tfkodaktar::FormShow()
         EdtFirma->XlOrder = QStringLiteral("SEHIR");
         EdtFirma->XlKey = QStringLiteral("SEHIR");
         EdtFirma->XlFilter.clear();
-        if (const int n = boy(QStringLiteral("OKOD"), QStringLiteral("OKOD")); n > 0) EdtFirma->setMaxLength(n);
+        if (const int n = sozlukAlanBoyu(QStringLiteral("OKOD"), QStringLiteral("OKOD")); n > 0) EdtFirma->setMaxLength(n);
     }
 }
 

@@ -19,6 +19,9 @@ struct KodDegistirmeTalebi;
 bool KodAktar(const QString& Dosya, const QString& Saha, const QString& Filtre, const QString& EskiKod,
               const QString& YeniKod, const QString& Sehir, bool SehirKodlu, bool Onay);
 
+// The dictionary width of a field ("select BOY from YSAHA ..."); 0 when it has none.
+int sozlukAlanBoyu(const QString& Dosya, const QString& Saha);
+
 // "Kod Değiştir": an old and a new code of one table's key, changed across all tables.
 class Tfkodaktar : public QDialog {
     Q_OBJECT

@@ -17,6 +17,7 @@
 #include "framework/listcolour.h"
 #include "framework/u4listac.h"
 #include "framework/u4menu.h"
+#include "service/kodaktar.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -335,15 +336,6 @@ bool sistemKartTasi(const QString& EskiKodu, const QString& SisNo, const QString
 
 namespace {
 
-int alanBoyu(const QString& dosya, const QString& saha)
-{
-    return dbDeri()
-        .connection()
-        .scalar(QStringLiteral("select BOY from YSAHA where DOSYA=:DOSYA and SADI=:SADI"),
-                {{QStringLiteral("DOSYA"), dosya}, {QStringLiteral("SADI"), saha}})
-        .toInt();
-}
-
 TaComboEdit* kodEdit(QWidget* parent, const char* name, bool cari)
 {
     auto* e = new TaComboEdit(parent);
@@ -358,8 +350,8 @@ TaComboEdit* kodEdit(QWidget* parent, const char* name, bool cari)
 
 void boylariAyarla(const QList<TaComboEdit*>& cariler, const QList<TaComboEdit*>& sistemler)
 {
-    const int kodBoy = alanBoyu(QStringLiteral("KART"), QStringLiteral("KODU"));
-    const int sisBoy = alanBoyu(QStringLiteral("TEKNIKT"), QStringLiteral("SISNO"));
+    const int kodBoy = sozlukAlanBoyu(QStringLiteral("KART"), QStringLiteral("KODU"));
+    const int sisBoy = sozlukAlanBoyu(QStringLiteral("TEKNIKT"), QStringLiteral("SISNO"));
     for (TaComboEdit* e : cariler)
         if (kodBoy > 0) e->setMaxLength(kodBoy);
     for (TaComboEdit* e : sistemler)
