@@ -417,6 +417,7 @@ const Row kRows[] = {
     {"141910", Opens::Mdi, "Tfsatanalizsor", false},
     {"0711", Opens::Mdi, "Tfprimtakibi", true},
     {"2516", Opens::Mdi, "Tfkalite_duzonleyicifaaliyet", true, nullptr, nullptr, true},
+    {"2508", Opens::Mdi, "Tftoplantitakibi", true},
 };
 const char* const kMainWindowCodes[] = {"3302", "3303", "3306", "3401", "3501", "3503", "Çıkış"};
 
