@@ -314,7 +314,8 @@ void Tfkalite_duzonleyicifaaliyet::DofRaporu1Click()
     RaporYazdirIstegi r;
     r.RaporAdi = QStringLiteral("DÖF Raporu");
     r.DizaynKodu = QStringLiteral("DOFraporu");
-    r.Veriler << RaporVeri{QStringLiteral("frxDBDataset1"), &dSet};
+    copyCurrentRecord(dSet, m_kayit);
+    r.Veriler << RaporVeri{QStringLiteral("frxDBDataset1"), &m_kayit};
     if (gorevler->list.data) r.Veriler << RaporVeri{QStringLiteral("frxDBDataset2"), gorevler->list.data.get()};
     r.Veriler << RaporVeri{QStringLiteral("frxDBDataset3"), &m_firma};
     r.Parametreler = dofRaporParametreleri(db, dSet);

@@ -62,6 +62,7 @@ private:
 
     std::vector<std::unique_ptr<Lookup>> m_lookups;
     QueryDataSet m_firma;
+    DataSet m_kayit; // the record as printed
     bool m_ready = false;
 };
 

@@ -46,6 +46,23 @@ QString refnoText(double refno)
     return QString::number(refno, 'f', 0);
 }
 
+void copyCurrentRecord(const DataSet& from, DataSet& to)
+{
+    to.Close();
+    to.clearFields();
+    for (int i = 0; i < from.fieldCount(); ++i) {
+        const Field& f = from.field(i);
+        Field& c = to.addField(f.FieldName, f.DataType, f.Size);
+        c.DisplayLabel = f.DisplayLabel;
+        c.DisplayFormat = f.DisplayFormat;
+    }
+    to.Open();
+    if (!from.Active() || from.IsEmpty()) return;
+    to.Append();
+    for (int i = 0; i < from.fieldCount(); ++i) to.field(i).setValue(from.field(i).value());
+    to.Post();
+}
+
 LinkedTasks::LinkedTasks(QWidget* page, QWidget* owner, const QString& linkColumn, const char* gridName)
     : list(withButtonBar(page, btnEkle, btnSil), gridName), m_owner(owner), m_link(linkColumn)
 {

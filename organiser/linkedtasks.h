@@ -8,6 +8,7 @@ class QWidget;
 
 namespace vx {
 
+class DataSet;
 class Database;
 
 // The tasks of a meeting or of a corrective action on a page of its form: ISTAKIP rows
@@ -40,5 +41,10 @@ private:
 
 // A record number as the conditions write it.
 QString refnoText(double refno);
+
+// The current record of `from` as the one row of the memory set `to`, its lookup values
+// included: a report moves the cursor of what it prints, which must not post or drop the
+// record being edited.
+void copyCurrentRecord(const DataSet& from, DataSet& to);
 
 } // namespace vx

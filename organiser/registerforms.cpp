@@ -7,6 +7,7 @@
 #include "organiser/pers.h"
 #include "organiser/persizincizelge.h"
 #include "organiser/persizinleri.h"
+#include "organiser/toplantitakibi.h"
 
 namespace vx {
 
@@ -22,6 +23,7 @@ void registerOrganiserForms()
     declarePersIzinFormlari();
     declareAnimsatici();
     declareKaliteDof();
+    declareToplantitakibi();
 }
 
 } // namespace vx

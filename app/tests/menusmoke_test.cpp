@@ -425,6 +425,7 @@ const Row kRows[] = {
     {"1310", Opens::Mdi, "Tfrootbolge", true},
     {"1311", Opens::Mdi, "Tfrootbilgi", true},
     {"3015", Opens::Mdi, "TfKargo", true, nullptr, nullptr, true},
+    {"2508", Opens::Mdi, "Tftoplantitakibi", true},
 };
 const char* const kMainWindowCodes[] = {"3302", "3303", "3306", "3401", "3501", "3503", "Çıkış"};
 

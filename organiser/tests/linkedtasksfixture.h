@@ -23,7 +23,7 @@ protected:
     LinkedTasksTest()
         : BusinessTest({"YDOSYAL", "YSAHA", "YIND", "YINDFIELD", "NOLAR", "LOGBILGI", "YKILIT", "YITML", "YITMLKD",
                         "YRAPHAR", "YRAPHARM", "YETKI", "YETKIH", "KULLAN", "KULLANH", "OKOD", "KART", "STOK", "PERS",
-                        "ISTAKIP", "KYSDOF", "TOPLANTIM", "TOPLANTIK", "TOPLANTIG", "TOPLANTIA", "BELGE", "SERVIS"})
+                        "ISTAKIP", "KYSDOF", "TOPLANTIM", "TOPLANTIK", "TOPLANTIG", "TOPLANTIA", "BELGE", "SERVIS", "YMSGSRV"})
     {
         copyDeliveredRows(db(), "YITML", "XOBJ IN ('0650','1410','1435')");
         copyDeliveredRows(db(), "YRAPHARM",
