@@ -1,6 +1,10 @@
 #include "organiser/registerforms.h"
 
 #include "organiser/animsatici.h"
+#include "organiser/egitim.h"
+#include "organiser/egitimk.h"
+#include "organiser/evrakt.h"
+#include "organiser/seyahat.h"
 #include "organiser/istakip.h"
 #include "organiser/istakiptel.h"
 #include "organiser/pers.h"
@@ -20,6 +24,10 @@ void registerOrganiserForms()
     declarePersizinleri();
     declarePersIzinFormlari();
     declareAnimsatici();
+    declareSeyahat();
+    declareEvrakt();
+    declareEgitim();
+    declareEgitimk();
 }
 
 } // namespace vx
