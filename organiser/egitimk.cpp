@@ -305,13 +305,16 @@ void Tfegitimk::EgitimKatilimFormu1Click()
     if (!egitimk.Active() || egitimk.IsEmpty()) return;
     if (egitimkh.Active()) egitimkh.First();
     if (egitimkn.Active()) egitimkn.First();
+    // The firm record, for the logo and the firm's name.
+    TableDataSet& logo = dbDeri().servis();
+    if (!logo.Active()) logo.Open();
     RaporYazdirIstegi r;
     r.RaporAdi = QStringLiteral("Eğitim Katılım  Formu");
     r.DizaynKodu = QStringLiteral("egitimkatilimformu");
     r.Veriler = {{QStringLiteral("egitimk"), &egitimk},
                  {QStringLiteral("egitimkh"), &egitimkh},
                  {QStringLiteral("egitimkn"), &egitimkn},
-                 {QStringLiteral("logo"), &dbDeri().servis()}};
+                 {QStringLiteral("logo"), &logo}};
     r.Owner = this;
     raporYazdirSeam()(r);
 }

@@ -416,6 +416,11 @@ const Row kRows[] = {
     {"141909", Opens::Mdi, "Tfsatanalizsor", false},
     {"141910", Opens::Mdi, "Tfsatanalizsor", false},
     {"0711", Opens::Mdi, "Tfprimtakibi", true},
+    {"0303", Opens::Mdi, "Tfseyahat", true},
+    {"2510", Opens::Mdi, "Tfevrakt", true},
+    {"2601", Opens::Mdi, "TfEgitim", true},
+    {"2602", Opens::Mdi, "Tfegitimk", true, nullptr, nullptr, true},
+    {"2603", Opens::Mdi, "Tfegitimk", true, nullptr, nullptr, true},
 };
 const char* const kMainWindowCodes[] = {"3302", "3303", "3306", "3401", "3501", "3503", "Çıkış"};
 

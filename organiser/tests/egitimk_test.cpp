@@ -2,9 +2,15 @@
 #include "organiser/egitimk.h"
 #include "organiser/tests/ofisfixture.h"
 
+#include "admin/raporyazdir.h"
 #include "core/ui/dialoghost.h"
 #include "framework/datagrid.h"
+#include "reporting/reportengine.h"
 
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 using namespace vx;
@@ -262,6 +268,51 @@ TEST_F(EgitimkTest, APlannedTrainingRunsFromAndToTheSessionDate)
     f->dSet.FieldByName("ACIKLAMA").setValue(QStringLiteral("Forklift eğitimi"));
     EXPECT_EQ(post(*f), QStringList());
     EXPECT_EQ(rows("SELECT REFNO, ACIKLAMA FROM EGITIM"), QStringList{"1|Forklift eğitimi"});
+}
+
+// The attendance form printed to PDF and read back: the training's data, its topics and
+// the numbered participants with an empty signature column.
+TEST_F(EgitimkTest, TheAttendanceFormPrintsTheTrainingTopicsAndParticipants)
+{
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
+    insert("SERVIS", {{"FIRMAADI", "Vorta Bilişim"}});
+    training(1, "P", {}, {"Yangın söndürme", "Tahliye planı"});
+    insert("EGITIMKH", {{"REFNO", 1}, {"FISNO", 1}, {"PKODU", "P1"}, {"ADSOYAD", "Ali Usta"}, {"ACIKLAMA", "Teknisyen"}});
+    insert("EGITIMKH", {{"REFNO", 2}, {"FISNO", 1}, {"PKODU", "P2"}, {"ADSOYAD", "Ayşe Işık"}, {"ACIKLAMA", "Muhasebe"}});
+    db().exec("UPDATE EGITIMK SET EGITIMALAN='Servis Ekibi', EGITIMSURE=4 WHERE FISNO=1");
+    QTemporaryDir tmp;
+    QString text, name;
+    int printed = 0;
+    auto engine = raporYazdirSeam().scoped([&](const RaporYazdirIstegi& r) {
+        ++printed;
+        name = r.RaporAdi;
+        RaporYazdirIstegi pdf = r;
+        pdf.Cikti = RaporCikti::Pdf;
+        pdf.Dosya = tmp.filePath("katilim.pdf");
+        raporYazdir(pdf);
+        QProcess p;
+        p.start("pdftotext", {"-layout", pdf.Dosya, "-"});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        text = QString::fromUtf8(p.readAllStandardOutput());
+    });
+    Tfegitimk* f = open("P", false);
+    f->DBGrid1DblClick();
+    if (f->egitimk.State() != DataSetState::Browse) f->btncancelClick();
+    f->egitimkh.Last();
+    f->EgitimKatilimFormu1->trigger();
+    ASSERT_EQ(printed, 1);
+    EXPECT_EQ(dialogs.texts(), QStringList());
+    EXPECT_EQ(name, "Eğitim Katılım  Formu");
+    for (const char* s : {"EĞİTİM KATILIM FORMU", "01.03.2024", "Eğitimi Veren Kişi / Kuruluş", "Usta Eğitim",
+                          "Eğitim Alan Kişi / Kuruluş", "Servis Ekibi", "Eğitim Süresi", "Eğitim Konusu / Konuları",
+                          "Yangın söndürme", "Tahliye planı", "EĞİTİM KATILIMCI LİSTESİ", "Katılımcı Adı Soyadı",
+                          "Görevi", "İmzası", "Vorta Bilişim"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
+    // Both participants, numbered in order.
+    static const QRegularExpression first(QStringLiteral("\\b1\\s+Ali Usta\\s+Teknisyen"));
+    static const QRegularExpression second(QStringLiteral("\\b2\\s+Ayşe Işık\\s+Muhasebe"));
+    EXPECT_TRUE(first.match(text).hasMatch()) << text.toStdString();
+    EXPECT_TRUE(second.match(text).hasMatch()) << text.toStdString();
 }
 
 } // namespace
