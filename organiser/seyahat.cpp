@@ -49,6 +49,8 @@ void OfficeRegisterForm::prepareRegister()
     firma.Connection = Baglanti;
     if (dSet.fieldCount() == 0 && Baglanti) u4AlanlariYapBag(DosyaAdi, dSet, *Baglanti);
     if (Field* r = dSet.FindField(QStringLiteral("REFNO"))) r->DisplayFormat = QStringLiteral("0");
+    for (const char* stamp : {"RECINSTAR", "RECUPDTAR"})
+        if (Field* t = dSet.FindField(QLatin1String(stamp))) t->DisplayFormat = QStringLiteral("dd.MM.yyyy hh:mm");
     if (!dSet.FindField(QStringLiteral("FIRMA"))) {
         Field& f = dSet.addLookupField(QStringLiteral("FIRMA"), u'V', 50, QStringLiteral("KODU"), &firma,
                                        QStringLiteral("KODU"), QStringLiteral("FIRMA"));
