@@ -5,6 +5,7 @@
 #include "admin/raporyazdir.h"
 #include "core/ui/dialoghost.h"
 #include "framework/datagrid.h"
+#include "reporting/mrs.h"
 #include "reporting/reportengine.h"
 
 #include <QProcess>
@@ -313,6 +314,37 @@ TEST_F(EgitimkTest, TheAttendanceFormPrintsTheTrainingTopicsAndParticipants)
     static const QRegularExpression second(QStringLiteral("\\b2\\s+Ayşe Işık\\s+Muhasebe"));
     EXPECT_TRUE(first.match(text).hasMatch()) << text.toStdString();
     EXPECT_TRUE(second.match(text).hasMatch()) << text.toStdString();
+}
+
+// The participant lists of the two kinds and the trip list, from their menu's report codes.
+TEST_F(EgitimkTest, TheTrainingAndTripReportsListTheirRows)
+{
+    copyDeliveredRows(db(), "YRAPHARM", "RKODU IN ('R_EGITIMPERSL','R_EGITIMMUSL','R_SEYAHATL')");
+    training(1, "P", {"P1", "P2"}, {});
+    training(2, "K", {}, {});
+    insert("EGITIMKH", {{"REFNO", 50}, {"FISNO", 2}, {"KODU", "C1"}, {"ADSOYAD", "Acar Ticaret"}});
+    insert("SEYAHAT", {{"REFNO", 1}, {"KODU", "C1"}, {"BASTARIH", day(2024, 3, 1)}, {"GIDILENYER", "Bursa"}});
+    struct Case {
+        const char* code;
+        const char* module;
+        int rows;
+        const char* shows; // a text of the first row
+    } cases[] = {
+        {"R_EGITIMPERSL", "M_EGITIMPERSL", 2, "P1"},
+        {"R_EGITIMMUSL", "M_EGITIMMUSL", 1, "Acar Ticaret"},
+        {"R_SEYAHATL", "M_SEYAHATL", 1, "Acar Ticaret"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        Tfmrs* f = keep(mrsshwAc(c.code, c.module));
+        ASSERT_TRUE(f);
+        f->tbListeClick();
+        ASSERT_TRUE(f->qSorgu);
+        EXPECT_EQ(f->qSorgu->RecordCount(), c.rows);
+        QStringList first;
+        for (int col = 0; col < f->cxGrid1->model()->columnCount(); ++col) first << f->cxGrid1->model()->cellText(0, col);
+        EXPECT_TRUE(first.contains(QString::fromUtf8(c.shows))) << first.join(" | ").toStdString();
+    }
 }
 
 } // namespace

@@ -123,6 +123,7 @@ TEST_F(SeyahatTest, APrefixIsCompletedFromTheFormsTable)
     trip(2, "ABC-3");
     trip(3, "ABD-9");
     trip(4, "XABC-20");
+    trip(5, "İZM-4");
     logEntry(1, "ABC-41");
     struct Case {
         const char* typed;
@@ -134,6 +135,9 @@ TEST_F(SeyahatTest, APrefixIsCompletedFromTheFormsTable)
         {"ABC-8", "ABC-8", "ABC-8"},
         {"abc-", "abc-8", "abc-42"},
         {"YENI-", "YENI-1", "YENI-1"},
+        // Turkish letter case: "i" is the small "İ", "I" another letter.
+        {"izm-", "izm-5", "izm-1"},
+        {"IZM-", "IZM-1", "IZM-1"},
         {"-", "21", "42"},
         {"ABC", "ABC", "ABC"},
         // As wide as the field: taken as a whole number.
