@@ -6,9 +6,8 @@
 #include "core/ui/dialoghost.h"
 #include "framework/datagrid.h"
 #include "reporting/mrs.h"
-#include "reporting/reportengine.h"
+#include "reporting/tests/pdftext.h"
 
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -282,19 +281,12 @@ TEST_F(EgitimkTest, TheAttendanceFormPrintsTheTrainingTopicsAndParticipants)
     insert("EGITIMKH", {{"REFNO", 2}, {"FISNO", 1}, {"PKODU", "P2"}, {"ADSOYAD", "Ayşe Işık"}, {"ACIKLAMA", "Muhasebe"}});
     db().exec("UPDATE EGITIMK SET EGITIMALAN='Servis Ekibi', EGITIMSURE=4 WHERE FISNO=1");
     QTemporaryDir tmp;
-    QString text, name;
+    const QString file = tmp.filePath("katilim.pdf");
+    QString name;
     int printed = 0;
-    auto engine = raporYazdirSeam().scoped([&](const RaporYazdirIstegi& r) {
+    auto engine = printIntoPdf(file, [&](const RaporYazdirIstegi& r) {
         ++printed;
         name = r.RaporAdi;
-        RaporYazdirIstegi pdf = r;
-        pdf.Cikti = RaporCikti::Pdf;
-        pdf.Dosya = tmp.filePath("katilim.pdf");
-        raporYazdir(pdf);
-        QProcess p;
-        p.start("pdftotext", {"-layout", pdf.Dosya, "-"});
-        ASSERT_TRUE(p.waitForFinished(60000));
-        text = QString::fromUtf8(p.readAllStandardOutput());
     });
     Tfegitimk* f = open("P", false);
     f->DBGrid1DblClick();
@@ -304,6 +296,7 @@ TEST_F(EgitimkTest, TheAttendanceFormPrintsTheTrainingTopicsAndParticipants)
     ASSERT_EQ(printed, 1);
     EXPECT_EQ(dialogs.texts(), QStringList());
     EXPECT_EQ(name, "Eğitim Katılım  Formu");
+    const QString text = pdfText(file);
     for (const char* s : {"EĞİTİM KATILIM FORMU", "01.03.2024", "Eğitimi Veren Kişi / Kuruluş", "Usta Eğitim",
                           "Eğitim Alan Kişi / Kuruluş", "Servis Ekibi", "Eğitim Süresi", "Eğitim Konusu / Konuları",
                           "Yangın söndürme", "Tahliye planı", "EĞİTİM KATILIMCI LİSTESİ", "Katılımcı Adı Soyadı",
