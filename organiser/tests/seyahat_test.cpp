@@ -2,10 +2,16 @@
 #include "organiser/seyahat.h"
 #include "organiser/tests/ofisfixture.h"
 
+#include "core/db/rowlock.h"
+#include "core/db/transaction.h"
 #include "core/dmderi.h"
 #include "core/ui/dialoghost.h"
 
 #include <QToolButton>
+
+#include <chrono>
+#include <latch>
+#include <thread>
 
 using namespace vx;
 using namespace vx::testing;
@@ -267,6 +273,39 @@ TEST_F(SeyahatTest, TwoUsersCompletingOnePrefixGetTwoNumbers)
     set(*c, "EVRAKNO", QStringLiteral("ABC-9"));
     EXPECT_EQ(post(*c), QStringList());
     EXPECT_EQ(value("SELECT COUNT(*) FROM EVRAKT WHERE EVRAKNO='ABC-9'").toInt(), 2);
+}
+
+// Another user's save holds its transaction open with the same number in it while this one
+// saves: this save waits for it, then finds the number taken.
+TEST_F(SeyahatTest, ASaveWaitsForAnotherUsersOpenSaveOfTheSameNumber)
+{
+    logEntry(1, "ABC-7");
+    Tfevrakt* a = logs(true);
+    set(*a, "EVRAKNO", QStringLiteral("ABC-"));
+    ASSERT_EQ(text(*a, "EVRAKNO"), "ABC-8");
+    std::latch inside(1);
+    std::string error;
+    std::thread other([&] {
+        try {
+            auto conn = firm.connect();
+            Transaction t(*conn);
+            conn->scalar("select FLAGNO from NOLAR where FLAG='EVRAKTREFNO'" + rowLockClause(conn->dialect()));
+            conn->exec("INSERT INTO EVRAKT (REFNO, EVRAKNO) VALUES (90, 'ABC-8')");
+            inside.count_down();
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            t.commit();
+        } catch (const std::exception& e) {
+            error = e.what();
+            inside.count_down();
+        }
+    });
+    inside.wait();
+    const QStringList said = post(*a);
+    other.join();
+    ASSERT_EQ(error, "");
+    EXPECT_EQ(said, QStringList{"ABC-8 evrak numarası başka bir kullanıcı tarafından kullanıldı.\r\n"
+                                "Kayıt ABC-9 evrak numarası ile yapıldı."});
+    EXPECT_EQ(rows("SELECT EVRAKNO FROM EVRAKT ORDER BY EVRAKNO"), (QStringList{"ABC-7", "ABC-8", "ABC-9"}));
 }
 
 } // namespace
