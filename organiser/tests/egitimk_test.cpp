@@ -126,6 +126,25 @@ TEST_F(EgitimkTest, AnUnknownCodeIsOfferedAndWhenRefusedRejected)
     }
 }
 
+// The participant grid shows the kind's code column, and that column opens its lookup.
+TEST_F(EgitimkTest, TheParticipantGridFollowsTheKind)
+{
+    struct Case {
+        const char* tip;
+        const char* shown;
+        const char* hidden;
+    } cases[] = {{"P", "PKODU", "KODU"}, {"K", "KODU", "PKODU"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tip);
+        Tfegitimk* f = open(c.tip, true);
+        const int col = f->cxGrid1->columnOf(QString::fromUtf8(c.shown));
+        ASSERT_GE(col, 0);
+        EXPECT_TRUE(f->cxGrid1->hasColumnButton(col));
+        EXPECT_LT(f->cxGrid1->columnOf(QString::fromUtf8(c.hidden)), 0);
+        for (const char* other : {"ADSOYAD", "ACIKLAMA"}) EXPECT_GE(f->cxGrid1->columnOf(QString::fromUtf8(other)), 0);
+    }
+}
+
 // Each rule stops the save before the next one is looked at, and nothing is written.
 TEST_F(EgitimkTest, TheSaveRulesRunInTheirOrder)
 {
