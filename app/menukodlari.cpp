@@ -64,6 +64,7 @@
 #include "quotations/pers_satanlz.h"
 #include "quotations/primtakibi.h"
 #include "quotations/satanalizsor.h"
+#include "organiser/egitimk.h"
 #include "organiser/registerforms.h"
 #include "reporting/mrs.h"
 #include "stock/fiyatguncelleme.h"
@@ -331,7 +332,7 @@ std::vector<MenuCode> buildMenuCodes()
         // Yetkili Servis
         accountCard("0301", "M_YSER_KART", "S"),
         run("0302", "M_YPER_KART", [] { persAcSeam()(QStringLiteral("S"), true, false, QString(), QString(), QString()); }),
-        waiting("0303", "M_SEYAHAT", "seyahatAc()"),
+        declared("0303"),
         run("0305", "M_YSER_ANKETYONET", [] { anketyonetAc(true); }),
         run("0306", "M_KALITE_DENETLEME",
             [] { SoruformMAc(true, false, anketFiltresi(false), fmenu, false, QString(), 0, 0, {}, {}, {}); }),
@@ -605,6 +606,8 @@ std::vector<MenuCode> buildMenuCodes()
         run("2506", "M_KALITE_SORUFORM", [] { SoruformAc(true, false, QString()); }),
         declared("2508"),
         waiting("2510", "M_EVRAK_TAKIBI", "evraktAc()"),
+        waiting("2508", "M_TOPLANTITAKIBI", "toplantitakibiAc: list mode"),
+        declared("2510"),
         waiting("251201", "M_KALITE_DOKTAKIP", "kalite_dokumantakibiAc()"),
         waiting("251202", "M_KALITE_BELGE", "kysbelgeAc: query dialog first, fixed filter \"DKD='H'\", value \"H\", owner"),
         waiting("251203", "M_KALITE_DBELGE", "kysbelgeAc: query dialog first, fixed filter \"DKD='E'\", value \"E\", owner"),
@@ -619,9 +622,11 @@ std::vector<MenuCode> buildMenuCodes()
         report("251806", "R_TOP_GOREVLISTE", "M_TOP_GOREVLISTE"),
         report("251807", "R_KYSDOF", "M_KALITE_DOFLIST"),
         // Eğitim
-        waiting("2601", "M_EGITIMPLAN", "egitimAc()"),
-        waiting("2602", "M_EGITIMPERS", "egitimkAc: kind \"P\", fixed filter \"COALESCE(EGITIMTIP,'P')='P' \", query dialog first"),
-        waiting("2603", "M_EGITIMKATILIMCI", "egitimkAc: kind \"K\", fixed filter \"COALESCE(EGITIMTIP,'P')='K' \", query dialog first"),
+        declared("2601"),
+        runForm("2602", "M_EGITIMPERS", "Tfegitimk",
+                [] { egitimkAc(true, false, QStringLiteral("COALESCE(EGITIMTIP,'P')='P' "), QStringLiteral("P")); }),
+        runForm("2603", "M_EGITIMKATILIMCI", "Tfegitimk",
+                [] { egitimkAc(true, false, QStringLiteral("COALESCE(EGITIMTIP,'P')='K' "), QStringLiteral("K")); }),
         report("260501", "R_EGITIMPERSL", "M_EGITIMPERSL"),
         report("260502", "R_EGITIMMUSL", "M_EGITIMMUSL"),
         // İletişim

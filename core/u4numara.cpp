@@ -224,8 +224,15 @@ void u4EvrakSiraNo(const QString& Prefix, const QString& Table, const QString& K
     if (!Kosul.trimmed().isEmpty()) sql += u'(' + Kosul + QStringLiteral(") and ");
     // The prefix is matched as written: "A_-" must not count "AB-41".
     sql += QStringLiteral(" EVRAKNO like :EVRAKNO") + QString::fromUtf16(detail::kLikeEscape);
+    // The same rows as a range under the column's collation, which an index on EVRAKNO
+    // serves (the Turkish LIKE cannot use one).
+    if (!Prefix.isEmpty()) sql += QStringLiteral(" and EVRAKNO >= :EVRAKNO_ALT and EVRAKNO < :EVRAKNO_UST");
     Query q(dbDeri().connection(), sql);
     q.bind(QStringLiteral("EVRAKNO"), detail::likeLiteral(Prefix) + u'%');
+    if (!Prefix.isEmpty()) {
+        q.bind(QStringLiteral("EVRAKNO_ALT"), Prefix);
+        q.bind(QStringLiteral("EVRAKNO_UST"), Prefix + QChar(0xFFFF));
+    }
     const qlonglong best = greatestTail(q);
     Result = QString::number(best < 0 ? 1 : best + 1);
 }

@@ -1,6 +1,10 @@
 #include "organiser/registerforms.h"
 
 #include "organiser/animsatici.h"
+#include "organiser/egitim.h"
+#include "organiser/egitimk.h"
+#include "organiser/evrakt.h"
+#include "organiser/seyahat.h"
 #include "organiser/istakip.h"
 #include "organiser/istakiptel.h"
 #include "organiser/kalite_dof.h"
@@ -24,6 +28,10 @@ void registerOrganiserForms()
     declareAnimsatici();
     declareKaliteDof();
     declareToplantitakibi();
+    declareSeyahat();
+    declareEvrakt();
+    declareEgitim();
+    declareEgitimk();
 }
 
 } // namespace vx

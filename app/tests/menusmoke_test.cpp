@@ -426,6 +426,11 @@ const Row kRows[] = {
     {"1311", Opens::Mdi, "Tfrootbilgi", true},
     {"3015", Opens::Mdi, "TfKargo", true, nullptr, nullptr, true},
     {"2508", Opens::Mdi, "Tftoplantitakibi", true},
+    {"0303", Opens::Mdi, "Tfseyahat", true},
+    {"2510", Opens::Mdi, "Tfevrakt", true},
+    {"2601", Opens::Mdi, "TfEgitim", true},
+    {"2602", Opens::Mdi, "Tfegitimk", true, nullptr, nullptr, true},
+    {"2603", Opens::Mdi, "Tfegitimk", true, nullptr, nullptr, true},
 };
 const char* const kMainWindowCodes[] = {"3302", "3303", "3306", "3401", "3501", "3503", "Çıkış"};
 

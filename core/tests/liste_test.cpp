@@ -530,6 +530,8 @@ TEST_F(ListeTest, DeliveredLayoutsRunOnTheirTables)
     EXPECT_GT(codes.take("L_ISTAKIP2"), 1);
     // The suggested and used materials of a customer: two line tables joined with their cards.
     EXPECT_GT(codes.take("L_STOKHAR_ARZO2"), 1);
+    // The training's participant grids by kind: EGITIMKH rows.
+    for (const char* c : {"L_EGITIMKH_P", "L_EGITIMKH_K"}) EXPECT_GT(codes.take(c), 1) << c;
 
     QStringList tables{"YRAPHAR", "YRAPHARM", "KART", "STOK", "STOKHAR", "CARIHAR", "PERS", "DEPO"};
     for (auto it = codes.begin(); it != codes.end(); ++it)
@@ -704,6 +706,8 @@ TEST_F(ListeTest, EveryDeliveredLayoutPassesTheColumnCheck)
                                  "L_ISTAKIP2",
                                  // The suggested and used materials of a customer.
                                  "L_STOKHAR_ARZO2"};
+                                 // The training's participant grids by kind, over EGITIMKH.
+                                 "L_EGITIMKH_P", "L_EGITIMKH_K"};
     vx::testing::ScriptedDialogHost dialogs;
     for (auto it = delivered.cbegin(); it != delivered.cend(); ++it) {
         SCOPED_TRACE(it.key().toStdString());

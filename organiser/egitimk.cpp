@@ -1,0 +1,336 @@
+#include "organiser/egitimk.h"
+
+#include "admin/raporyazdir.h"
+#include "core/db/query.h"
+#include "core/dmderi.h"
+#include "core/session.h"
+#include "core/u4alan.h"
+#include "core/u4liste.h"
+#include "core/u4numara.h"
+#include "core/ui/dialoghost.h"
+#include "core/ui/u4fmsg.h"
+#include "framework/datagrid.h"
+#include "framework/dokyonet.h"
+#include "framework/guarded.h"
+#include "framework/openform.h"
+#include "framework/u4listac.h"
+#include "service/bellektablosu.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QScopedValueRollback>
+#include <QSplitter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace vx {
+
+namespace {
+
+const QString kFISNO = QStringLiteral("FISNO");
+const QString kHareketYok = QStringLiteral("Hareket girilmemiş");
+
+bool kodVar(Database& db, const QString& table, const QString& field, const QString& kod)
+{
+    return db.scalar(QStringLiteral("select count(*) from ") + table + QStringLiteral(" where ") + field
+                         + QStringLiteral("=:KOD"),
+                     {{QStringLiteral("KOD"), kod}})
+               .toInt()
+           > 0;
+}
+
+} // namespace
+
+QString egitimkBaslik(const QString& EgitimTipi)
+{
+    return EgitimTipi == QLatin1String("P") ? QStringLiteral("Personel Eğitimleri") : QStringLiteral("Katılımcı Eğitimleri");
+}
+
+const FormDeclaration& Tfegitimk::declaration()
+{
+    static const FormDeclaration d{.formClass = QStringLiteral("Tfegitimk"),
+                                   .table = QStringLiteral("EGITIMK"),
+                                   .module = QStringLiteral("M_EGITIMPERS"),
+                                   .screen = QStringLiteral("1111"),
+                                   .caption = QStringLiteral("Personel Eğitimleri"),
+                                   .queryFirst = true};
+    return d;
+}
+
+Tfegitimk::Tfegitimk(QWidget* parent)
+    : Tfmastdet2i(parent), egitimk(nullptr, QStringLiteral("EGITIMK")), egitimkh(nullptr, QStringLiteral("EGITIMKH"))
+{
+    applyDeclaration(*this, declaration());
+    useLiveMaster(egitimk);
+    declareDetail(egitimkh, {{kFISNO, kFISNO}});
+    egitimkh.OrderBy = QStringLiteral("REFNO");
+    egitimkh.OnNewRecord = [this](DataSet&) { egitimkhNewRecord(); };
+    egitimkn.OnNewRecord = [this](DataSet&) { egitimknNewRecord(); };
+
+    // The topics: a grid and its own "Satır iptal".
+    tsKonular = addEntryPage("tsKonular", "Eğitim Konuları");
+    auto* kl = new QHBoxLayout(tsKonular);
+    kl->setContentsMargins(0, 0, 0, 0);
+    kl->setSpacing(0);
+    auto* strip = new QWidget(tsKonular);
+    strip->setFixedWidth(31);
+    auto* sl = new QVBoxLayout(strip);
+    sl->setContentsMargins(2, 2, 2, 2);
+    KonuSatirIptal = new QToolButton(strip);
+    KonuSatirIptal->setObjectName(QStringLiteral("KonuSatirIptal"));
+    KonuSatirIptal->setToolTip(QStringLiteral("Satır iptal"));
+    KonuSatirIptal->setText(QStringLiteral("X"));
+    KonuSatirIptal->setEnabled(false);
+    sl->addWidget(KonuSatirIptal);
+    sl->addStretch();
+    kl->addWidget(strip);
+    cxGrid2 = new DataGrid(tsKonular);
+    cxGrid2->setObjectName(QStringLiteral("cxGrid2"));
+    kl->addWidget(cxGrid2, 1);
+    connect(KonuSatirIptal, &QToolButton::clicked, this, guarded([this] { KonuSatirIptalClick(); }));
+
+    tsDokYonet = addEntryPage("tsDokYonet", "Döküman Yönetimi");
+    auto* dl = new QVBoxLayout(tsDokYonet);
+    dl->setContentsMargins(0, 0, 0, 0);
+    DokYonet1 = new TDokYonet(tsDokYonet);
+    DokYonet1->setObjectName(QStringLiteral("DokYonet1"));
+    DokYonet1->DokMasterDataSet = &egitimk;
+    DokYonet1->DokMasterDataSetFields = kFISNO;
+    DokYonet1->DokBelgeDataSetFields = QStringLiteral("EGITIMNO");
+    dl->addWidget(DokYonet1);
+}
+
+Tfegitimk::~Tfegitimk()
+{
+    cxGrid2->setDataSet(nullptr);
+    dSourceh.setDataSet(nullptr);
+}
+
+QString Tfegitimk::text(const char* field) const
+{
+    const Field* f = egitimk.Active() ? egitimk.FindField(QLatin1String(field)) : nullptr;
+    return f ? f->asString() : QString();
+}
+
+void Tfegitimk::MasterShow()
+{
+    Database& db = dbDeri().connection();
+    Baglanti = &db;
+    egitimk.Connection = &db;
+    egitimkh.Connection = &db;
+    if (egitimkh.fieldCount() == 0) u4AlanlariYapBag(QStringLiteral("EGITIMKH"), egitimkh, db);
+    if (egitimk.fieldCount() == 0) u4AlanlariYapBag(QStringLiteral("EGITIMK"), egitimk, db);
+    if (egitimkn.fieldCount() == 0) {
+        u4AlanlariYapBag(QStringLiteral("EGITIMKN"), egitimkn, db);
+        egitimkn.FieldByName(QStringLiteral("KONU")).DisplayLabel = QStringLiteral("Konu");
+        egitimkn.Open();
+    }
+    for (const char* n : {"FISNO", "REFNO"}) {
+        if (Field* f = egitimk.FindField(QLatin1String(n))) f->DisplayFormat = QStringLiteral("0");
+        if (Field* f = egitimkh.FindField(QLatin1String(n))) f->DisplayFormat = QStringLiteral("0");
+    }
+    egitimk.FieldByName(kFISNO).OnChange = [this](Field&) { egitimkonurefresh(); };
+    Field& pkodu = egitimkh.FieldByName(QStringLiteral("PKODU"));
+    pkodu.OnValidate = [this](Field& f) { kodKontrol(f, QStringLiteral("PERS")); };
+    pkodu.OnChange = [this](Field& f) { adSoyadYaz(f, QStringLiteral("PERS"), QStringLiteral("ADSOYAD")); };
+    Field& kodu = egitimkh.FieldByName(QStringLiteral("KODU"));
+    kodu.OnValidate = [this](Field& f) { kodKontrol(f, QStringLiteral("KART")); };
+    kodu.OnChange = [this](Field& f) { adSoyadYaz(f, QStringLiteral("KART"), QStringLiteral("FIRMA")); };
+
+    DosyaAdi = QStringLiteral("EGITIMK");
+    ModulKodu = QStringLiteral("M_EGITIMPERS");
+    EkranKodu = QStringLiteral("1111");
+    Tfmastdet2i::MasterShow();
+
+    // The participants' columns by kind; the code columns shown open their lookup.
+    GridDef kolonlar;
+    QString baslik, alanlar;
+    u4cxListeSahaYapBag(&kolonlar, nullptr, QStringLiteral("L_EGITIMKH_") + EgitimTipi, baslik, alanlar, db);
+    if (!kolonlar.columns.isEmpty()) cxGrid1->setGridDef(kolonlar);
+    cxGrid1->setLookupOpener(listColumnLookup);
+    for (const GridColumnDef& c : kolonlar.columns) {
+        if (c.fieldName.compare(QLatin1String("PKODU"), Qt::CaseInsensitive) == 0)
+            cxGrid1->setColumnLookup(QStringLiteral("PKODU"), QStringLiteral("PERS"), QStringLiteral("PKODU"));
+        else if (c.fieldName.compare(QLatin1String("KODU"), Qt::CaseInsensitive) == 0)
+            cxGrid1->setColumnLookup(QStringLiteral("KODU"), QStringLiteral("KART"), QStringLiteral("KODU"));
+    }
+    GridDef konular;
+    u4cxListeSahaYapBag(&konular, nullptr, QStringLiteral("L_EGITIMKN"), baslik, alanlar, db);
+    cxGrid2->setDataSet(&egitimkn);
+    if (!konular.columns.isEmpty()) cxGrid2->setGridDef(konular);
+    cxGrid2->setEditable(false);
+
+    EgitimKatilimFormu1 = addOperation(ppMenu, "Eğitim Katılım  Formu", QKeySequence(), [this] { EgitimKatilimFormu1Click(); });
+    EgitimKatilimFormu1->setObjectName(QStringLiteral("EgitimKatilimFormu1"));
+
+    setWindowTitle(egitimkBaslik(EgitimTipi));
+    pnlArzGirisZemin->setMinimumHeight(210);
+    Splitter1->setSizes({210, std::max(1, Splitter1->height() - 210)});
+    m_ready = true;
+    egitimkonurefresh();
+    dSourceStateChange();
+}
+
+void Tfegitimk::TabSheet1Show()
+{
+    Tfmastdet2i::TabSheet1Show();
+    if (egitimk.State() != DataSetState::Insert) egitimkonurefresh();
+    belge_refresh();
+}
+
+void Tfegitimk::belge_refresh()
+{
+    if (m_ready && egitimk.Active()) DokYonet1->Yenile();
+}
+
+void Tfegitimk::egitimkonurefresh()
+{
+    if (!egitimkn.Active() || !egitimk.Connection) return;
+    QScopedValueRollback yukleniyor(KonuYukleniyor, true);
+    Query q(*egitimk.Connection, QStringLiteral("Select * from EGITIMKN where FISNO=:FISNO order by REFNO"));
+    const bool var = egitimk.Active() && (!egitimk.IsEmpty() || egitimk.State() == DataSetState::Insert);
+    q.bind(kFISNO, var ? egitimk.FieldByName(kFISNO).value() : QVariant());
+    q.exec();
+    bellekTablosunuDoldur(egitimkn, q);
+}
+
+void Tfegitimk::egitimkayit()
+{
+    Database& db = *egitimk.Connection;
+    {
+        QScopedValueRollback yaziliyor(KonuYukleniyor, true);
+        bekleyenSatiriKaydet(egitimkn);
+    }
+    const QVariant fisno = egitimk.FieldByName(kFISNO).value();
+    db.exec(QStringLiteral("delete from EGITIMKN where FISNO=:FISNO"), {{kFISNO, fisno}});
+    for (const QVariantMap& s : bellekSatirlari(egitimkn))
+        db.exec(QStringLiteral("insert into EGITIMKN (FISNO,REFNO,KONU) values (:FISNO,:REFNO,:KONU)"),
+                {{kFISNO, fisno}, {QStringLiteral("REFNO"), s.value(QStringLiteral("REFNO"))},
+                 {QStringLiteral("KONU"), s.value(QStringLiteral("KONU"))}});
+}
+
+void Tfegitimk::KonuSatirIptalClick()
+{
+    if (!KonuSatirIptal->isEnabled() || !egitimkn.Active() || egitimkn.IsEmpty()) return;
+    egitimkn.Delete();
+}
+
+void Tfegitimk::egitimkhNewRecord()
+{
+    egitimkh.FieldByName(QStringLiteral("REFNO"))
+        .setValue(u4NumaraAlBag(QStringLiteral("EGITIMKHREFNO"), QStringLiteral("EGITIMKH"), QStringLiteral("REFNO"),
+                                *egitimk.Connection));
+    egitimkh.FieldByName(kFISNO).setValue(egitimk.FieldByName(kFISNO).value());
+}
+
+void Tfegitimk::egitimknNewRecord()
+{
+    if (KonuYukleniyor) return;
+    egitimkn.FieldByName(QStringLiteral("REFNO"))
+        .setValue(u4NumaraAlBag(QStringLiteral("EGITIMKNREFNO"), QStringLiteral("EGITIMKN"), QStringLiteral("REFNO"),
+                                *egitimk.Connection));
+    egitimkn.FieldByName(kFISNO).setValue(egitimk.FieldByName(kFISNO).value());
+}
+
+void Tfegitimk::kodKontrol(Field& f, const QString& table)
+{
+    const QString kod = f.asString();
+    if (kod.isEmpty()) return;
+    const QString field = table == QLatin1String("PERS") ? QStringLiteral("PKODU") : QStringLiteral("KODU");
+    QString sonuc;
+    u4KodKontrol(table, field, QString(), QString(), QString(), QStringLiteral("0"), kod, sonuc);
+    // A card made at the question counts; otherwise the change is refused.
+    if (sonuc == QLatin1String("0") && !kodVar(*egitimk.Connection, table, field, kod)) Abort();
+}
+
+void Tfegitimk::adSoyadYaz(Field& f, const QString& table, const QString& nameField)
+{
+    const QString field = table == QLatin1String("PERS") ? QStringLiteral("PKODU") : QStringLiteral("KODU");
+    const QVariant ad = egitimk.Connection->scalar(QStringLiteral("select ") + nameField + QStringLiteral(" from ") + table
+                                                       + QStringLiteral(" where ") + field + QStringLiteral("=:KOD"),
+                                                   {{QStringLiteral("KOD"), f.asString()}});
+    egitimkh.FieldByName(QStringLiteral("ADSOYAD")).setValue(ad.toString());
+}
+
+void Tfegitimk::dSetNewRecord()
+{
+    Tfmastdet2i::dSetNewRecord();
+    egitimk.FieldByName(kFISNO).setValue(
+        u4NumaraAlBag(QStringLiteral("EGITIMKFISNO"), QStringLiteral("EGITIMK"), kFISNO, *egitimk.Connection));
+    egitimk.FieldByName(QStringLiteral("TARIH")).setValue(QDateTime(session().OturumTarihi.date(), QTime(0, 0)));
+    egitimk.FieldByName(QStringLiteral("EGITIMTIP")).setValue(EgitimTipi);
+}
+
+void Tfegitimk::dSetBeforePost()
+{
+    Tfmastdet2i::dSetBeforePost();
+    if (!u4DonemKontrol(egitimk.FieldByName(QStringLiteral("TARIH")).asDateTime())) Abort();
+    u4BosAlanKontrol(egitimk);
+    egitimkh.UpdateRecord();
+    if (duzenleniyor(egitimkh)) egitimkh.Post();
+    if (!egitimkh.Active() || egitimkh.IsEmpty()) {
+        u4Uyari(kHareketYok);
+        Abort();
+    }
+    egitimkayit();
+    // The participants' pending changes follow in the base's after-post, in this transaction.
+}
+
+void Tfegitimk::dSetAfterCancel()
+{
+    Tfmastdet2i::dSetAfterCancel();
+    egitimkonurefresh();
+}
+
+void Tfegitimk::dSetBeforeDelete()
+{
+    Tfmastdet2i::dSetBeforeDelete();
+    // The participants go with the declared detail; the linked documents stay.
+    egitimk.Connection->exec(QStringLiteral("delete from EGITIMKN where FISNO=:FISNO"),
+                             {{kFISNO, egitimk.FieldByName(kFISNO).value()}});
+}
+
+void Tfegitimk::dSourceStateChange()
+{
+    Tfmastdet2i::dSourceStateChange();
+    const bool edit = duzenleniyor(egitimk);
+    if (!m_ready) return;
+    cxGrid2->setEditable(edit);
+    KonuSatirIptal->setEnabled(edit);
+}
+
+void Tfegitimk::EgitimKatilimFormu1Click()
+{
+    if (!egitimk.Active() || egitimk.IsEmpty()) return;
+    if (egitimkh.Active()) egitimkh.First();
+    if (egitimkn.Active()) egitimkn.First();
+    // The firm record, for the logo and the firm's name.
+    TableDataSet& logo = dbDeri().servis();
+    if (!logo.Active()) logo.Open();
+    RaporYazdirIstegi r;
+    r.RaporAdi = QStringLiteral("Eğitim Katılım  Formu");
+    r.DizaynKodu = QStringLiteral("egitimkatilimformu");
+    r.Veriler = {{QStringLiteral("egitimk"), &egitimk},
+                 {QStringLiteral("egitimkh"), &egitimkh},
+                 {QStringLiteral("egitimkn"), &egitimkn},
+                 {QStringLiteral("logo"), &logo}};
+    r.Owner = this;
+    raporYazdirSeam()(r);
+}
+
+Tfegitimk* egitimkAc(bool SorguModu, bool YeniKayitModu, const QString& SabitFiltre, const QString& EgitimTipi,
+                     const QString&)
+{
+    FormDeclaration d = Tfegitimk::declaration();
+    d.caption = egitimkBaslik(EgitimTipi);
+    return openForm<Tfegitimk>(d, {.sorgu = SorguModu, .yeni = YeniKayitModu, .filtre = SabitFiltre},
+                               [&](Tfegitimk& f) { f.EgitimTipi = EgitimTipi; });
+}
+
+void declareEgitimk()
+{
+    declareForm<Tfegitimk>();
+}
+
+} // namespace vx
