@@ -90,6 +90,16 @@ QVariant SubList::value(const char* field) const
     return f ? f->value() : QVariant();
 }
 
+void SubList::showTimes()
+{
+    if (!data) return;
+    for (int i = 0; i < data->fieldCount(); ++i) {
+        Field& f = data->field(i);
+        if (f.DataType == u'D' && f.FieldName.contains(QLatin1String("SAAT"), Qt::CaseInsensitive))
+            f.DisplayFormat = QStringLiteral("hh:mm");
+    }
+}
+
 void SubList::onOpen(std::function<void()> open)
 {
     QObject::connect(grid, &DataGrid::activated, grid, guarded([this, open = std::move(open)] {

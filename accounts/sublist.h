@@ -38,6 +38,8 @@ public:
     QString text(const char* field) const { return value(field).toString(); }
     // Double click or Enter on a row.
     void onOpen(std::function<void()> open);
+    // Date-time fields whose name holds "SAAT" show their time, "hh:mm".
+    void showTimes();
 };
 
 // A table of a card edited in memory and written with the card (sectors, product

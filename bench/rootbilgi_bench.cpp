@@ -134,7 +134,7 @@ void saveRoute(benchmark::State& state, const char* engine)
     vx::testing::SessionScope scope(f->db(), QStringLiteral("99"), QDate(2024, 3, 15));
     vx::testing::ScriptedDialogHost host;
     vx::registerCrmForms();
-    vx::Tfrootbilgi* form = vx::rootbilgiAc(false, false, QStringLiteral("REFNO=7"), QString(), QString(), QString());
+    vx::Tfrootbilgi* form = vx::rootbilgiAc(false, false, QStringLiteral("REFNO=7"), QStringLiteral("7"), QString(), QString());
     if (!form || form->urunler.RecordCount() != kProducts) {
         state.SkipWithError("the route did not open with its products");
         return;

@@ -279,12 +279,7 @@ void Tfrootbilgi::Aktivite_Refresh()
     if (const QString yetki = u4YetkiFiltre(QString()); !yetki.trimmed().isEmpty()) sql += QStringLiteral(" and ") + yetki;
     sql += QStringLiteral(" order by TARIH desc,GORUSNO desc");
     gorusmeler->load(*Baglanti, QStringLiteral("GORUSMELER"), sql, {{QStringLiteral("ROOT_REFNO"), rootNo()}});
-    if (!gorusmeler->data) return;
-    for (int i = 0; i < gorusmeler->data->fieldCount(); ++i) {
-        Field& f = gorusmeler->data->field(i);
-        if (f.DataType == u'D' && f.FieldName.contains(QLatin1String("SAAT"), Qt::CaseInsensitive))
-            f.DisplayFormat = QStringLiteral("hh:mm");
-    }
+    gorusmeler->showTimes();
 }
 
 void Tfrootbilgi::btnAktiviteClick()

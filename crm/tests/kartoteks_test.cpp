@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTest>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -99,6 +100,20 @@ TEST_F(Kartoteks, TheWindowListsTheCodes)
     ASSERT_EQ(liste->cxGrid1->gridDef().columns.size(), 1);
     EXPECT_EQ(liste->cxGrid1->gridDef().columns[0].caption, "Kullanıcı kodu");
     EXPECT_EQ(liste->qry->RecordCount(), 3);
+}
+
+// Enter on a code opens its list; Esc closes the window.
+TEST_F(Kartoteks, EnterOpensAListAndEscCloses)
+{
+    sec("ACIK");
+    QTest::keyClick(liste->cxGrid1->view(), Qt::Key_Return);
+    Tfkartomast* f = acik<Tfkartomast>();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->Kul, "ACIK");
+    kapat(f);
+    ASSERT_TRUE(liste->isVisible());
+    QTest::keyClick(liste, Qt::Key_Escape);
+    EXPECT_FALSE(liste->isVisible());
 }
 
 // A list without a password opens at once on its own cards; the list window waits, disabled,
