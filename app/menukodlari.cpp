@@ -605,8 +605,6 @@ std::vector<MenuCode> buildMenuCodes()
             [] { SoruformMAc(true, false, anketFiltresi(true), fmenu, true, QString(), 0, 0, {}, {}, {}); }),
         run("2506", "M_KALITE_SORUFORM", [] { SoruformAc(true, false, QString()); }),
         declared("2508"),
-        waiting("2510", "M_EVRAK_TAKIBI", "evraktAc()"),
-        waiting("2508", "M_TOPLANTITAKIBI", "toplantitakibiAc: list mode"),
         declared("2510"),
         waiting("251201", "M_KALITE_DOKTAKIP", "kalite_dokumantakibiAc()"),
         waiting("251202", "M_KALITE_BELGE", "kysbelgeAc: query dialog first, fixed filter \"DKD='H'\", value \"H\", owner"),

@@ -705,7 +705,7 @@ TEST_F(ListeTest, EveryDeliveredLayoutPassesTheColumnCheck)
                                  // The tasks of a meeting or an action: ISTAKIP rows.
                                  "L_ISTAKIP2",
                                  // The suggested and used materials of a customer.
-                                 "L_STOKHAR_ARZO2"};
+                                 "L_STOKHAR_ARZO2",
                                  // The training's participant grids by kind, over EGITIMKH.
                                  "L_EGITIMKH_P", "L_EGITIMKH_K"};
     vx::testing::ScriptedDialogHost dialogs;
