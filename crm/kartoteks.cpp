@@ -246,6 +246,14 @@ void Tfkartogir::dSourceStateChange()
     edtKul->setEnabled(!KodKapali);
 }
 
+// Without a screen design the code is still required and must be new.
+void Tfkartogir::adjustPolicy(RecordCyclePolicy& p)
+{
+    TForm1::adjustPolicy(p);
+    p.fieldChecks = true;
+    p.requiredFields = {kKUL};
+}
+
 bool Tfkartogir::unsavedChanges()
 {
     return TForm1::unsavedChanges() || m_sifreDegisti;

@@ -89,6 +89,7 @@ protected:
     void dSourceStateChange() override;
     bool FormClose() override;
     bool unsavedChanges() override;
+    void adjustPolicy(RecordCyclePolicy& p) override;
 
 private:
     void sifreGoster();

@@ -223,6 +223,28 @@ TEST_F(Kartoteks, ANewListStoresTheHashOfItsPassword)
     EXPECT_EQ(liste->qry->RecordCount(), 4);
 }
 
+// A list needs a code of its own.
+TEST_F(Kartoteks, ANewListNeedsANewCode)
+{
+    const struct {
+        const char* kul;
+        const char* says;
+    } cases[] = {{"", "Eksik bilgi girdiniz"}, {"kılıtlı", "Kod Mevcut"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.says);
+        dialogs.clear();
+        Tfkartogir* g = kartogirAc(true, QString(), QString(), liste);
+        ASSERT_TRUE(g);
+        g->KULL.FieldByName("KUL").setValue(QString::fromUtf8(c.kul));
+        g->btnpost->click();
+        EXPECT_EQ(g->lastSave(), RecordCycle::Result::Refused);
+        EXPECT_EQ(dialogs.texts(), QStringList{QString::fromUtf8(c.says)});
+        EXPECT_EQ(count("KULL"), 3);
+        g->KULL.Cancel();
+        kapat(g);
+    }
+}
+
 // "Dü&zelt" asks the password first, then shows that list alone with its code fixed; an
 // untouched password stays, a new one is stored hashed. On an empty window it starts a list.
 TEST_F(Kartoteks, DuzeltChangesOnlyThePassword)
