@@ -16,6 +16,7 @@
 #include "service/teknikt.h"
 #include "service/arz_oh.h"
 #include "service/arz_t.h"
+#include "service/arz_onerilen.h"
 
 namespace vx {
 
@@ -30,6 +31,7 @@ void registerServiceForms()
     arz_omurluAcSeam() = [](const QString& Kodu, const QString& SisNo, const QString& Model) {
         arz_omurluAc(Kodu, SisNo, Model);
     };
+    declareArzOnerilen();
 }
 
 void declareServiceForms()
