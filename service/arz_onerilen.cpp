@@ -1,6 +1,7 @@
 #include "service/arz_onerilen.h"
 
 #include "core/db/query.h"
+#include "core/dict/tabledef.h"
 #include "core/dmderi.h"
 #include "core/session.h"
 #include "core/u4alan.h"
@@ -45,17 +46,19 @@ OnerilenSorgu arz_onerilenSorgusu(const QString& Kodu, const QString& SisNo)
     const bool sistemli = !SisNo.trimmed().isEmpty();
     const QString kosul = QStringLiteral(" WHERE KODU=:KODU") + (sistemli ? QStringLiteral(" AND SISNO=:SISNO") : QString());
     const QString satir = QStringLiteral(" REFNO, AFIS, KODU, SISNO, TARIH, STOKKOD, MIKTAR, BIRIM, FIYAT, TUTAR FROM ");
-    // The balance of every listed item in one grouped read; the highest reading of the
-    // system on the visit's day under a reading of the customer.
+    // The balance of each item listed, read once for the item however many lines it has; the
+    // highest reading of the system on each visit's day under a reading of the customer.
     const QString sql =
         QStringLiteral("WITH sl AS (SELECT 'Öneri' AS HTIP,") + satir + QStringLiteral("STOKHAR_ARZO") + kosul
         + QStringLiteral(" UNION ALL SELECT 'Kullanım' AS HTIP,") + satir + QStringLiteral("STOKHAR_ARZ") + kosul
         + QStringLiteral(
-            "), bakiye AS (SELECT S.STOKKOD, SUM(CASE WHEN S.GC='G' THEN S.MIKTAR*S.BCARPAN WHEN S.GC='C' THEN "
-            "-(S.MIKTAR*S.BCARPAN) ELSE 0 END) AS BAKIYE FROM STOKHAR S WHERE S.STOKKOD IN (SELECT STOKKOD FROM sl) "
-            "GROUP BY S.STOKKOD), "
-            "sayac AS (SELECT H.SISNO, M.TARIH, MAX(H.NUM1) AS NUMSON2 FROM NUMARATORM M JOIN NUMARATORH H ON "
-            "H.FISNO=M.FISNO WHERE M.KODU=:KODU AND H.NUM1>0 GROUP BY H.SISNO, M.TARIH) "
+            "), kalem AS (SELECT DISTINCT STOKKOD FROM sl), "
+            "bakiye AS MATERIALIZED (SELECT K.STOKKOD, (SELECT SUM(CASE WHEN S.GC='G' THEN S.MIKTAR*S.BCARPAN WHEN S.GC='C' THEN "
+            "-(S.MIKTAR*S.BCARPAN) ELSE 0 END) FROM STOKHAR S WHERE S.STOKKOD=K.STOKKOD) AS BAKIYE FROM kalem K), "
+            "ziyaret AS (SELECT DISTINCT AFIS, SISNO FROM sl), "
+            "sayac AS MATERIALIZED (SELECT Z.AFIS, Z.SISNO, (SELECT MAX(H.NUM1) FROM NUMARATORM M JOIN NUMARATORH H ON "
+            "H.FISNO=M.FISNO WHERE M.KODU=:KODU AND M.TARIH=A.GTARIH AND H.SISNO=Z.SISNO AND H.NUM1>0) AS NUMSON2 "
+            "FROM ziyaret Z JOIN ARZ A ON A.AFIS=Z.AFIS) "
             "SELECT L.HTIP, KA.FIRMA AS XFIRMA, ST.CINSI AS XSTOKADI, COALESCE(B.BAKIYE,0) AS XSTOKBAKIYE, "
             "T.SISTEM, T.UKODU, T.MARKA, T.MOD, A.BTARIH, L.AFIS, L.KODU, L.SISNO, A.NUM1, "
             "L.TARIH, L.STOKKOD, L.MIKTAR, L.BIRIM, L.FIYAT, L.TUTAR, L.REFNO, N.NUMSON2 "
@@ -65,8 +68,8 @@ OnerilenSorgu arz_onerilenSorgusu(const QString& Kodu, const QString& SisNo)
             "LEFT JOIN bakiye B ON B.STOKKOD=L.STOKKOD "
             "LEFT JOIN TEKNIKT T ON T.KODU=L.KODU AND T.SISNO=L.SISNO "
             "LEFT JOIN ARZ A ON A.AFIS=L.AFIS "
-            "LEFT JOIN sayac N ON N.SISNO=L.SISNO AND N.TARIH=A.GTARIH "
-            "ORDER BY L.TARIH DESC, L.REFNO DESC");
+            "LEFT JOIN sayac N ON N.AFIS=L.AFIS AND N.SISNO=L.SISNO "
+            "ORDER BY L.TARIH DESC, L.HTIP, L.REFNO DESC");
     Params p{{QStringLiteral("KODU"), Kodu}};
     if (sistemli) p.emplace_back(QStringLiteral("SISNO"), SisNo);
     return {sql, p};
@@ -130,15 +133,18 @@ void TfArz_OnerilenLst::kolonlariKur()
     cxGrid1->setEditable(false);
 }
 
-void TfArz_OnerilenLst::SorguAc()
+std::unique_ptr<QueryDataSet> arz_onerilenListesi(Database& db, const QString& Kodu, const QString& SisNo,
+                                                 const QSet<double>* Secilenler)
 {
-    const int hatirla = qry && qry->Active() && qry->RecordCount() >= 2 ? qry->RecNo() : 0;
-    Database& db = dbDeri().connection();
     const OnerilenSorgu q = arz_onerilenSorgusu(Kodu, SisNo);
-    cxGrid1->setDataSet(nullptr);
     auto liste = std::make_unique<QueryDataSet>(&db, q.sql);
     liste->Parameters = q.params;
-    u4AlanlariYapBag(QStringLiteral("STOKHAR_ARZO"), *liste, db);
+    // One statement for the whole list: read in chunks, each chunk would compute every balance again.
+    liste->ChunkSize = 100000;
+    // The fields of the statement's columns alone: the list reads every row at once.
+    const TableDef satir = readTableDef(db, QStringLiteral("STOKHAR_ARZO"));
+    for (const char* a : {"REFNO", "AFIS", "KODU", "SISNO", "TARIH", "STOKKOD", "MIKTAR", "BIRIM", "FIYAT", "TUTAR"})
+        if (const FieldDef* f = satir.field(QLatin1String(a))) liste->addField(f->name, f->type(), f->width).DisplayLabel = f->label();
     for (const char* a : {"XFIRMA", "XSTOKADI", "SISTEM", "UKODU", "MARKA", "MOD"}) liste->addField(QLatin1String(a), u'V', 100);
     liste->addField(kHTIP, u'V', 10);
     liste->addField(QStringLiteral("XSTOKBAKIYE"), u'F');
@@ -146,14 +152,22 @@ void TfArz_OnerilenLst::SorguAc()
     for (const char* a : {"NUM1", "NUMSON2"}) liste->addField(QLatin1String(a), u'I');
     Field& sec = liste->addCalcField(kSEC, u'V', 1);
     sec.DisplayLabel = QStringLiteral("Seçim");
-    liste->OnCalcFields = [this](DataSet& d) {
-        const bool secili = d.FieldByName(kHTIP).asString() == kOneri && Secilenler.contains(d.FieldByName(kREFNO).asFloat());
+    liste->OnCalcFields = [Secilenler](DataSet& d) {
+        const bool secili = Secilenler && d.FieldByName(kHTIP).asString() == kOneri
+                            && Secilenler->contains(d.FieldByName(kREFNO).asFloat());
         d.FieldByName(kSEC).setValue(secili ? QStringLiteral("E") : QStringLiteral("H"));
     };
     liste->Open();
     u4AlanFormatla(*liste);
     wholeNumbers(liste.get(), {"REFNO", "AFIS"});
-    qry = std::move(liste);
+    return liste;
+}
+
+void TfArz_OnerilenLst::SorguAc()
+{
+    const int hatirla = qry && qry->Active() && qry->RecordCount() >= 2 ? qry->RecNo() : 0;
+    cxGrid1->setDataSet(nullptr);
+    qry = arz_onerilenListesi(dbDeri().connection(), Kodu, SisNo, &Secilenler);
     cxGrid1->setDataSet(qry.get());
     cxGrid1->model()->setCheckField(kSEC, QStringLiteral("E"));
     if (hatirla > 0 && hatirla <= qry->RecordCount()) qry->setRecNo(hatirla);

@@ -26,6 +26,9 @@ struct OnerilenSorgu {
 };
 // A blank system lists every system of the customer.
 OnerilenSorgu arz_onerilenSorgusu(const QString& Kodu, const QString& SisNo);
+// The list read whole, its fields typed; SEC ticks the suggestions whose REFNO is in `Secilenler`.
+std::unique_ptr<QueryDataSet> arz_onerilenListesi(Database& db, const QString& Kodu, const QString& SisNo,
+                                                 const QSet<double>* Secilenler);
 
 // "Önerilen Malzemeler": ticked suggestions of a customer become a new sales quotation.
 class TfArz_OnerilenLst : public QWidget {
