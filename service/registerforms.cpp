@@ -20,6 +20,7 @@
 #include "service/teknikaktar.h"
 #include "service/kodaktar.h"
 #include "admin/kodaktarm.h"
+#include "service/arz_onerilen.h"
 
 namespace vx {
 
@@ -36,6 +37,7 @@ void registerServiceForms()
     };
     declareTeknikaktar();
     TfkodaktarSeam() = kodaktarAc;
+    declareArzOnerilen();
 }
 
 void declareServiceForms()
