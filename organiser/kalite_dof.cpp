@@ -129,7 +129,6 @@ void Tfkalite_duzonleyicifaaliyet::buildPages()
     connect(gorevler->btnEkle, &QToolButton::clicked, this, guarded([this] { btnGorevEkleClick(); }));
     connect(gorevler->btnSil, &QToolButton::clicked, this, guarded([this] { btnGorevSilClick(); }));
     gorevler->list.onOpen([this] { DBGrid2DblClick(); });
-    TabGiris1->installEventFilter(this);
 }
 
 void Tfkalite_duzonleyicifaaliyet::buildMenu()
@@ -145,22 +144,6 @@ void Tfkalite_duzonleyicifaaliyet::buildMenu()
     TakipEdenPersonelMail1 = add("TakipEdenPersonelMail1", "DÖF Takip Eden Personele Mail Gönder",
                                  &Tfkalite_duzonleyicifaaliyet::TakipEdenPersonelMail1Click);
     placeOperationsButton();
-}
-
-// The lower pages fill the entry page under the screen's controls.
-void Tfkalite_duzonleyicifaaliyet::placeLowerPages()
-{
-    int bottom = 0;
-    for (QWidget* w : TabGiris1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (w != PageControl2 && w != btnDropDown && !w->isHidden()) bottom = std::max(bottom, w->geometry().bottom());
-    const int top = bottom + 8;
-    PageControl2->setGeometry(4, top, std::max(200, TabGiris1->width() - 8), std::max(140, TabGiris1->height() - top - 4));
-}
-
-bool Tfkalite_duzonleyicifaaliyet::eventFilter(QObject* o, QEvent* e)
-{
-    if (o == TabGiris1 && e->type() == QEvent::Resize) placeLowerPages();
-    return TfBaseFormDBM::eventFilter(o, e);
 }
 
 QString Tfkalite_duzonleyicifaaliyet::text(const char* field) const
@@ -206,7 +189,7 @@ void Tfkalite_duzonleyicifaaliyet::MasterShow()
     setWindowTitle(QStringLiteral("Düzeltici ve Önleyici Faaliyet"));
     gorevler->prepare(db);
     buildMenu();
-    placeLowerPages();
+    keepUnderControls(TabGiris1, PageControl2, btnDropDown);
     m_ready = true;
     lookupsRefresh();
     gorevrefresh();

@@ -47,13 +47,11 @@ public:
 protected:
     void dSetNewRecord() override;
     void dSetAfterCancel() override;
-    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     struct Lookup;
     void buildPages();
     void buildMenu();
-    void placeLowerPages();
     void lookupsRefresh();
     void belgeRefresh();
     void personeleMail(const char* field);

@@ -6,23 +6,55 @@
 #include "framework/icons.h"
 #include "organiser/istakip.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace vx {
 
 namespace {
 
-QWidget* withButtonBar(QWidget* page, QToolButton*& add, QToolButton*& del)
+class UnderControls : public QObject {
+public:
+    UnderControls(QWidget* panel, QWidget* pages, QWidget* skip) : QObject(pages), m_panel(panel), m_pages(pages), m_skip(skip)
+    {
+        panel->installEventFilter(this);
+        place();
+    }
+    void place()
+    {
+        int bottom = 0;
+        for (QWidget* w : m_panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (w != m_pages && w != m_skip && !w->isHidden()) bottom = std::max(bottom, w->geometry().bottom());
+        const int top = bottom + 8;
+        m_pages->setGeometry(4, top, std::max(200, m_panel->width() - 8), std::max(160, m_panel->height() - top - 4));
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o == m_panel && e->type() == QEvent::Resize) place();
+        return false;
+    }
+
+private:
+    QWidget *m_panel, *m_pages, *m_skip;
+};
+
+} // namespace
+
+QWidget* pageWithButtons(QWidget* page, const QString& prefix, QToolButton*& add, QToolButton*& del)
 {
     auto* l = new QVBoxLayout(page);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(1);
     auto* bar = new QHBoxLayout;
-    auto button = [page, bar](const char* name, const char* caption) {
+    auto button = [page, bar](const QString& name, const char* caption) {
         auto* b = new QToolButton(page);
-        b->setObjectName(QLatin1String(name));
+        b->setObjectName(name);
         b->setText(QString::fromUtf8(caption));
         b->setIcon(captionIcon(b->text()));
         b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -30,8 +62,8 @@ QWidget* withButtonBar(QWidget* page, QToolButton*& add, QToolButton*& del)
         bar->addWidget(b);
         return b;
     };
-    add = button("btnEkle", "Ekle");
-    del = button("btnSil", "Sil");
+    add = button(prefix + QStringLiteral("Ekle"), "Ekle");
+    del = button(prefix + QStringLiteral("Sil"), "Sil");
     bar->addStretch(1);
     l->addLayout(bar);
     auto* host = new QWidget(page);
@@ -39,7 +71,10 @@ QWidget* withButtonBar(QWidget* page, QToolButton*& add, QToolButton*& del)
     return host;
 }
 
-} // namespace
+void keepUnderControls(QWidget* panel, QWidget* pages, QWidget* skip)
+{
+    new UnderControls(panel, pages, skip);
+}
 
 QString refnoText(double refno)
 {
@@ -64,11 +99,8 @@ void copyCurrentRecord(const DataSet& from, DataSet& to)
 }
 
 LinkedTasks::LinkedTasks(QWidget* page, QWidget* owner, const QString& linkColumn, const char* gridName)
-    : list(withButtonBar(page, btnEkle, btnSil), gridName), m_owner(owner), m_link(linkColumn)
+    : list(pageWithButtons(page, QLatin1String(gridName), btnEkle, btnSil), gridName), m_owner(owner), m_link(linkColumn)
 {
-    // The buttons' names are the form's: two pages of one form must not share them.
-    btnEkle->setObjectName(QLatin1String(gridName) + QStringLiteral("Ekle"));
-    btnSil->setObjectName(QLatin1String(gridName) + QStringLiteral("Sil"));
 }
 
 void LinkedTasks::prepare(Database& db)

@@ -47,4 +47,11 @@ QString refnoText(double refno);
 // record being edited.
 void copyCurrentRecord(const DataSet& from, DataSet& to);
 
+// "Ekle" and "Sil" above the rest of a page, named after `prefix`; answers the area under them.
+QWidget* pageWithButtons(QWidget* page, const QString& prefix, QToolButton*& add, QToolButton*& del);
+
+// Keeps `pages` under the screen's controls of `panel` (all but `pages` and `skip`), filling
+// the rest of it, now and whenever the panel is resized.
+void keepUnderControls(QWidget* panel, QWidget* pages, QWidget* skip);
+
 } // namespace vx

@@ -40,18 +40,6 @@ const QString kREFNO = QStringLiteral("REFNO");
 const QString kREFNOM = QStringLiteral("REFNOM");
 const QString kPKODU = QStringLiteral("PKODU");
 
-QToolButton* barButton(QWidget* page, QHBoxLayout* bar, const QString& name, const char* caption)
-{
-    auto* b = new QToolButton(page);
-    b->setObjectName(name);
-    b->setText(QString::fromUtf8(caption));
-    b->setIcon(captionIcon(b->text()));
-    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    b->setAutoRaise(true);
-    bar->addWidget(b);
-    return b;
-}
-
 QString saatDakika(const Field* f)
 {
     return f && !f->isNull() ? f->asDateTime().toString(QStringLiteral("HH:mm")) : QString();
@@ -64,15 +52,10 @@ QString saatDakika(const Field* f)
 MeetingRows::MeetingRows(QWidget* page, const char* gridName, const QString& table_, const QString& counter_)
     : table(table_), counter(counter_)
 {
-    auto* l = new QVBoxLayout(page);
+    QWidget* host = pageWithButtons(page, QLatin1String(gridName), btnEkle, btnSil);
+    auto* l = new QVBoxLayout(host);
     l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(1);
-    auto* bar = new QHBoxLayout;
-    btnEkle = barButton(page, bar, QLatin1String(gridName) + QStringLiteral("Ekle"), "Ekle");
-    btnSil = barButton(page, bar, QLatin1String(gridName) + QStringLiteral("Sil"), "Sil");
-    bar->addStretch(1);
-    l->addLayout(bar);
-    grid = new DataGrid(page);
+    grid = new DataGrid(host);
     grid->setObjectName(QLatin1String(gridName));
     grid->groupPanel()->hide();
     l->addWidget(grid, 1);
@@ -219,7 +202,6 @@ void Tftoplantitakibi::buildPages()
     gorevler->list.onOpen([this] { DBGrid4DblClick(); });
     for (MeetingRows* r : {katilimcilar.get(), gundem.get()})
         r->data.AfterOpen = [this](DataSet&) { gridsFollowState(); };
-    TabGiris1->installEventFilter(this);
 }
 
 void Tftoplantitakibi::buildMenu()
@@ -232,21 +214,6 @@ void Tftoplantitakibi::buildMenu()
     ToplantiTutanagi1 = add("ToplantiTutanagi1", "Toplantı Tutanağı", &Tftoplantitakibi::ToplantiTutanagi1Click);
     MesajGonder1 = add("MesajGonder1", "Mesaj Gönder", &Tftoplantitakibi::MesajGonder1Click);
     placeOperationsButton();
-}
-
-void Tftoplantitakibi::placeLowerPages()
-{
-    int bottom = 0;
-    for (QWidget* w : TabGiris1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (w != PageControl2 && w != btnDropDown && !w->isHidden()) bottom = std::max(bottom, w->geometry().bottom());
-    const int top = bottom + 8;
-    PageControl2->setGeometry(4, top, std::max(200, TabGiris1->width() - 8), std::max(160, TabGiris1->height() - top - 4));
-}
-
-bool Tftoplantitakibi::eventFilter(QObject* o, QEvent* e)
-{
-    if (o == TabGiris1 && e->type() == QEvent::Resize) placeLowerPages();
-    return TfBaseFormDBM::eventFilter(o, e);
 }
 
 double Tftoplantitakibi::refno() const
@@ -306,7 +273,7 @@ void Tftoplantitakibi::MasterShow()
     if (auto* e = qobject_cast<TQDXDBComEdit5*>(u4EkranKontrolBul(GirisPaneli, QStringLiteral("YETKIKODU"))))
         u4YetkiLookupAyarla(*e);
     buildMenu();
-    placeLowerPages();
+    keepUnderControls(TabGiris1, PageControl2, btnDropDown);
     m_ready = true;
     listsRefresh();
 }

@@ -91,12 +91,10 @@ protected:
     void dSetAfterCancel() override;
     void dSetBeforeDelete() override;
     void dSourceStateChange() override;
-    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void buildPages();
     void buildMenu();
-    void placeLowerPages();
     void listsRefresh();
     void gridsFollowState();
     bool meetingEditing() const;
