@@ -8,6 +8,7 @@
 #include "core/db/transaction.h"
 #include "core/dict/dml.h"
 #include "core/dict/tabledef.h"
+#include "core/satiryaz.h"
 #include "core/dmderi.h"
 #include "core/openroutines.h"
 #include "core/params.h"
@@ -790,26 +791,7 @@ void Tfteklif::SatirlariKaydet()
     const double ilk =
         n > 0 ? drawNumbers(QStringLiteral("TEKHARREFNO"), QStringLiteral("TEKHAR"), QStringLiteral("REFNO"), n, db) : 0;
     db.exec(QStringLiteral("DELETE FROM TEKHAR WHERE FISNO=:FISNO"), {{QStringLiteral("FISNO"), fisno}});
-    if (n > 0) {
-        // The memory fields by column of the table.
-        QList<int> kaynak;
-        for (const FieldDef& c : def.fields) {
-            const Field* f = h.FindField(c.name);
-            kaynak << (f && f->isData() ? f->index() : -1);
-        }
-        const int refno = def.indexOf(QStringLiteral("REFNO"));
-        QVector<dml::RowValues> satirlar;
-        satirlar.reserve(n);
-        for (int r = 0; r < n; ++r) {
-            dml::RowValues row(def.fields.size());
-            for (int c = 0; c < def.fields.size(); ++c)
-                if (kaynak[c] >= 0) row[c] = typedValue(h.rowValue(r, kaynak[c]), def.fields[c].type());
-            row[refno] = ilk + r;
-            satirlar << row;
-        }
-        for (const auto& s : dml::insertRows(db.dialect(), def, satirlar, 100, dml::maxBoundValues(db.dialect())))
-            dml::run(db, s);
-    }
+    satirlariYaz(db, def, h, QStringLiteral("REFNO"), ilk);
     u4TeklifPaketAc(fisno);
 }
 

@@ -4,9 +4,11 @@
 
 #include "core/belgediyalogseams.h"
 #include "core/db/database.h"
+#include "core/dict/tabledef.h"
 #include "core/dmderi.h"
 #include "core/openroutines.h"
 #include "core/params.h"
+#include "core/satiryaz.h"
 #include "core/session.h"
 #include "core/u4alan.h"
 #include "core/u4fiyat.h"
@@ -694,24 +696,12 @@ void Tfarz_b::Temp2Data2()
         // The numbers are drawn while the old lines still stand: a new line never takes the
         // number of a line just deleted.
         const bool satirVar = d->Active() && !d->IsEmpty();
-        std::optional<NumberBlock> numaralar;
-        if (satirVar) numaralar.emplace(tablo, tablo, QStringLiteral("REFNO"), d->RecordCount(), db);
+        const double ilk = satirVar ? drawNumbers(tablo, tablo, QStringLiteral("REFNO"), d->RecordCount(), db) : 0;
         // 2
         db.exec(QStringLiteral("delete from ") + tablo + QStringLiteral(" where AFIS=:AFIS"), {{QStringLiteral("AFIS"), afis}});
         if (!satirVar) continue;
-        // 3
-        Query ins(db);
-        u4InsertSQLYapBag(tablo, ins, db);
-        const QStringList adlar = db.prepared(ins.sql()).names;
-        std::vector<std::pair<QString, const Field*>> baglar;
-        for (const QString& ad : adlar)
-            if (ad.compare(QLatin1String("REFNO"), Qt::CaseInsensitive) != 0) baglar.emplace_back(ad, d->FindField(ad));
-        // 4: a fresh number for every line
-        for (int r = 0; r < d->RecordCount(); ++r) {
-            for (const auto& [ad, f] : baglar) ins.bind(ad, f && f->isData() ? d->rowValue(r, *f) : QVariant());
-            ins.bind(QStringLiteral("REFNO"), u4NumaraAlBag(tablo, tablo, QStringLiteral("REFNO"), db));
-            ins.exec();
-        }
+        // 3, 4: a fresh number for every line
+        satirlariYaz(db, readTableDef(db, tablo), *d, QStringLiteral("REFNO"), ilk);
         // 5: the memory tables are read again once the save has committed (detay_refresh).
     }
 }
