@@ -5,6 +5,8 @@
 #include "crm/gorusmeler.h"
 #include "crm/gorusmekisit.h"
 #include "crm/sevkstep.h"
+#include "crm/sikayet.h"
+#include "crm/sikayetesk.h"
 #include "crm/soruform.h"
 #include "crm/soruformm.h"
 #include "crm/teklif_richedit.h"
