@@ -104,6 +104,10 @@ TicketListQuery ticketListQuery(Database& db, TicketList list, const QString& us
                                 const QDateTime& now)
 {
     const Dialect& d = db.dialect();
+    // Without a personnel card nothing is escalated to or by the user: a blank code would
+    // match the escalations that name nobody.
+    if (list != TicketList::Reminders && persCode.trimmed().isEmpty())
+        return {QStringLiteral("SIKAYET"), QStringLiteral("1 = 0"), {}};
     switch (list) {
     case TicketList::EscalatedToMe:
         return {QStringLiteral("SIKAYET"),

@@ -6,6 +6,7 @@
 #include "organiser/pers.h"
 #include "organiser/persizincizelge.h"
 #include "organiser/persizinleri.h"
+#include "organiser/ticketuyari.h"
 
 namespace vx {
 
@@ -20,6 +21,7 @@ void registerOrganiserForms()
     declarePersizinleri();
     declarePersIzinFormlari();
     declareAnimsatici();
+    declareTicketuyari();
 }
 
 } // namespace vx
