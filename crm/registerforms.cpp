@@ -2,6 +2,7 @@
 
 #include "core/openroutines.h"
 #include "crm/aktstep.h"
+#include "crm/callcenter.h"
 #include "crm/gorusmeler.h"
 #include "crm/gorusmekisit.h"
 #include "crm/sevkstep.h"
