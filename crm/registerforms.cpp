@@ -34,6 +34,9 @@ void registerCrmForms()
     declareGorusmeler();
     teklif_RichEditAcSeam().install(
         [](DataSet& Veri, const QString& AlanAdi, bool MemoModu) { teklif_RichEditAc(Veri, AlanAdi, MemoModu); });
+    declareSikayet();
+    declareForm<Tfsikayetesk>();
+    declareCallcenter();
 }
 
 } // namespace vx
