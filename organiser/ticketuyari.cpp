@@ -4,6 +4,7 @@
 #include "core/dmderi.h"
 #include "core/params.h"
 #include "core/session.h"
+#include "core/u4liste.h"
 #include "crm/sikayet.h"
 #include "framework/gradientbar.h"
 #include "framework/guarded.h"
@@ -37,6 +38,27 @@ QWidget* heading(QWidget* parent, QVBoxLayout* l, const QString& caption)
 }
 
 } // namespace
+
+QString ticketListeSql(Database& db, const TicketListQuery& q, const QString& layout)
+{
+    QString baslik, saha;
+    u4ListeSahaYapBag(nullptr, layout, baslik, saha, db);
+    QStringList keys{QStringLiteral("REFNO"), QStringLiteral("TARIH")};
+    if (q.table == QLatin1String("UYARI")) keys << QStringLiteral("SKREFNO");
+    if (saha.trimmed().isEmpty()) {
+        saha = QStringLiteral("*");
+    } else {
+        QStringList names;
+        for (const QString& item : saha.split(u',')) {
+            const QString t = item.trimmed();
+            names << t.mid(std::max(t.lastIndexOf(u' '), t.lastIndexOf(u'.')) + 1).toUpper();
+        }
+        for (const QString& k : keys)
+            if (!names.contains(k)) saha += u',' + q.table + u'.' + k;
+    }
+    return QStringLiteral("select ") + saha + QStringLiteral(" from ") + q.table + QStringLiteral(" where ") + q.where
+           + QStringLiteral(" order by TARIH desc, REFNO desc");
+}
 
 Tfticketuyari::Tfticketuyari(QWidget* parent) : TfBaseForm(parent)
 {
@@ -88,17 +110,14 @@ void Tfticketuyari::ticket_refresh()
     const struct {
         SubList* list;
         TicketList which;
-        const char* order;
-    } lists[] = {{lstBana.get(), TicketList::EscalatedToMe, " order by TARIH desc, REFNO desc"},
-                 {lstBenim.get(), TicketList::OverdueByMe, " order by TARIH desc, REFNO desc"},
-                 {lstUyari.get(), TicketList::Reminders, " order by TARIH desc, REFNO desc"}};
+        const char* layout;
+    } lists[] = {{lstBana.get(), TicketList::EscalatedToMe, "L_SIKAYET"},
+                 {lstBenim.get(), TicketList::OverdueByMe, "L_SIKAYET"},
+                 {lstUyari.get(), TicketList::Reminders, "L_UYARI"}};
     m_toplam = 0;
     for (const auto& x : lists) {
         const TicketListQuery q = ticketListQuery(db, x.which, session().KullaniciKodu, pers, simdi);
-        x.list->load(db, q.table,
-                     QStringLiteral("select * from ") + q.table + QStringLiteral(" where ") + q.where
-                         + QLatin1String(x.order),
-                     q.params);
+        x.list->load(db, q.table, ticketListeSql(db, q, QLatin1String(x.layout)), q.params);
         if (x.list->data) m_toplam += x.list->data->RecordCount();
     }
     if (fmenu && fmenu->tbTicket) fmenu->tbTicket->setProperty("Tag", m_toplam);

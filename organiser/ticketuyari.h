@@ -1,5 +1,6 @@
 #pragma once
 #include "framework/basefrm.h"
+#include "framework/menutimers.h"
 #include "organiser/animsaticisahibi.h"
 
 #include <memory>
@@ -37,6 +38,10 @@ protected:
 private:
     int m_toplam = 0;
 };
+
+// The statement of a list as the window reads it: the columns of its list layout (all of the
+// table's when the layout has none) with the keys the window opens by, under the list's condition.
+QString ticketListeSql(Database& db, const TicketListQuery& q, const QString& layout);
 
 // The window in the class registry, and the main window's ticket timer reloading it.
 void declareTicketuyari();
