@@ -599,7 +599,7 @@ std::vector<MenuCode> buildMenuCodes()
         report("230704", "R_PERS_IZINLIST2", "M_PERS_IZINLIST2"),
         // Kalite
         form("2501", "M_CAGRI_MERKEZI", "Tfcallcenter", kNonModal),
-        waiting("2502", "M_KALITE_SIKAYET", "sikayetAc: query dialog first, owner"),
+        declared("2502"),
         run("2504", "M_KALITE_ANKETYONET", [] { anketyonetAc(false); }),
         run("2505", "M_KALITE_ANKETFORM",
             [] { SoruformMAc(true, false, anketFiltresi(true), fmenu, true, QString(), 0, 0, {}, {}, {}); }),

@@ -2,9 +2,12 @@
 
 #include "core/openroutines.h"
 #include "crm/aktstep.h"
+#include "crm/callcenter.h"
 #include "crm/gorusmeler.h"
 #include "crm/gorusmekisit.h"
 #include "crm/sevkstep.h"
+#include "crm/sikayet.h"
+#include "crm/sikayetesk.h"
 #include "crm/soruform.h"
 #include "crm/soruformm.h"
 #include "crm/teklif_richedit.h"
@@ -40,6 +43,9 @@ void registerCrmForms()
     declareRootbilgi();
     declareKargo();
     registerFormClass(QStringLiteral("Tfkartoteks"), [] { return new Tfkartoteks; });
+    declareSikayet();
+    declareForm<Tfsikayetesk>();
+    declareCallcenter();
 }
 
 } // namespace vx

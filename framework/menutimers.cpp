@@ -100,28 +100,53 @@ int unreadMessageCount(Database& db, const QString& userCode, const QString& use
                    {{QStringLiteral("KIME"), userName}});
 }
 
-TicketCounts ticketCounts(Database& db, const QString& userCode, const QString& persCode, const QDateTime& now)
+TicketListQuery ticketListQuery(Database& db, TicketList list, const QString& userCode, const QString& persCode,
+                                const QDateTime& now)
 {
     const Dialect& d = db.dialect();
+    // Without a personnel card nothing is escalated to or by the user: a blank code would
+    // match the escalations that name nobody.
+    if (list != TicketList::Reminders && persCode.trimmed().isEmpty())
+        return {QStringLiteral("SIKAYET"), QStringLiteral("1 = 0"), {}};
+    switch (list) {
+    case TicketList::EscalatedToMe:
+        return {QStringLiteral("SIKAYET"),
+                QStringLiteral("REFNO IN (SELECT SKREFNO FROM SIKESKDURUMVIEW WHERE SONDURUM <> 'CLOSE' "
+                               "AND SONESKEDILEN = :PKODU)"),
+                {{QStringLiteral("PKODU"), persCode}}};
+    case TicketList::OverdueByMe: {
+        const QString due =
+            d.dateTimeText(d.addDays(QStringLiteral("SONTARIH"), QStringLiteral("COALESCE(SONESKSURE, 0) / 24.0")));
+        return {QStringLiteral("SIKAYET"),
+                QStringLiteral("REFNO IN (SELECT SKREFNO FROM SIKESKDURUMVIEW WHERE SONDURUM <> 'CLOSE' "
+                               "AND %1 <= :SIMDI AND SONESKYAPAN = :PKODU)")
+                    .arg(due),
+                {{QStringLiteral("SIMDI"), timeText(now)}, {QStringLiteral("PKODU"), persCode}}};
+    }
+    case TicketList::Reminders: {
+        // The reminder's day from TARIH and its time of day from SAAT.
+        const QString at = QStringLiteral("SUBSTR(%1, 1, 10) || ' ' || SUBSTR(%2, 12, 8)")
+                               .arg(d.dateTimeText(QStringLiteral("TARIH")), d.dateTimeText(QStringLiteral("SAAT")));
+        return {QStringLiteral("UYARI"),
+                QStringLiteral("COALESCE(OKUNDU, '') <> 'E' AND COALESCE(SKREFNO, 0) > 0 AND %1 <= :SIMDI AND KNO = :KNO")
+                    .arg(at),
+                {{QStringLiteral("SIMDI"), timeText(now)}, {QStringLiteral("KNO"), userCode}}};
+    }
+    }
+    return {};
+}
+
+TicketCounts ticketCounts(Database& db, const QString& userCode, const QString& persCode, const QDateTime& now)
+{
+    auto counted = [&](TicketList list) {
+        const TicketListQuery q = ticketListQuery(db, list, userCode, persCode, now);
+        return count(db, QStringLiteral("SELECT COUNT(*) FROM ") + q.table + QStringLiteral(" WHERE ") + q.where,
+                     q.params);
+    };
     TicketCounts c;
-    c.escalatedToMe = count(db,
-                            QStringLiteral("SELECT COUNT(*) FROM SIKAYET WHERE REFNO IN (SELECT SKREFNO FROM "
-                                           "SIKESKDURUMVIEW WHERE SONDURUM <> 'CLOSE' AND SONESKEDILEN = :PKODU)"),
-                            {{QStringLiteral("PKODU"), persCode}});
-    const QString due = d.dateTimeText(d.addDays(QStringLiteral("SONTARIH"), QStringLiteral("COALESCE(SONESKSURE, 0) / 24.0")));
-    c.overdueByMe = count(db,
-                          QStringLiteral("SELECT COUNT(*) FROM SIKAYET WHERE REFNO IN (SELECT SKREFNO FROM "
-                                         "SIKESKDURUMVIEW WHERE SONDURUM <> 'CLOSE' AND %1 <= :SIMDI AND SONESKYAPAN = :PKODU)")
-                              .arg(due),
-                          {{QStringLiteral("SIMDI"), timeText(now)}, {QStringLiteral("PKODU"), persCode}});
-    // The reminder's day from TARIH and its time of day from SAAT.
-    const QString at = QStringLiteral("SUBSTR(%1, 1, 10) || ' ' || SUBSTR(%2, 12, 8)")
-                           .arg(d.dateTimeText(QStringLiteral("TARIH")), d.dateTimeText(QStringLiteral("SAAT")));
-    c.reminders = count(db,
-                        QStringLiteral("SELECT COUNT(*) FROM UYARI WHERE COALESCE(OKUNDU, '') <> 'E' AND "
-                                       "COALESCE(SKREFNO, 0) > 0 AND %1 <= :SIMDI AND KNO = :KNO")
-                            .arg(at),
-                        {{QStringLiteral("SIMDI"), timeText(now)}, {QStringLiteral("KNO"), userCode}});
+    c.escalatedToMe = counted(TicketList::EscalatedToMe);
+    c.overdueByMe = counted(TicketList::OverdueByMe);
+    c.reminders = counted(TicketList::Reminders);
     return c;
 }
 

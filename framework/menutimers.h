@@ -1,4 +1,5 @@
 #pragma once
+#include "core/db/database.h"
 #include "core/seam.h"
 
 #include <QDateTime>
@@ -42,6 +43,18 @@ struct TicketCounts {
     int total() const { return escalatedToMe + overdueByMe + reminders; }
 };
 TicketCounts ticketCounts(Database& db, const QString& userCode, const QString& persCode, const QDateTime& now);
+
+// The three lists behind those counts, as the ticket warning window shows them: the table
+// (SIKAYET for the first two, UYARI for the reminders), the condition and its bound values.
+// The counts and the window both read them from here, so they never disagree.
+enum class TicketList { EscalatedToMe, OverdueByMe, Reminders };
+struct TicketListQuery {
+    QString table;
+    QString where;
+    Params params;
+};
+TicketListQuery ticketListQuery(Database& db, TicketList list, const QString& userCode, const QString& persCode,
+                                const QDateTime& now);
 
 // The timers skip their run while the firm connection has a transaction open or a modal
 // dialog is open; they try again at their next tick.

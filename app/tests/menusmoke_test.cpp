@@ -345,7 +345,7 @@ const Row kRows[] = {
     {"2304", Opens::Mdi, "Tfpersizinleri", true},
     {"2305", Opens::Modal, "Tfizin_tahakkuk", false},
     {"230703", Opens::Modal, "Tfpers_izin_cizelge", false},
-    {"2501", Opens::Nothing, "Tfcallcenter", false},
+    {"2501", Opens::Mdi, "Tfcallcenter", false},
     {"2505", Opens::Mdi, "TfSoruformM", false, nullptr, nullptr, true},
     {"2506", Opens::Mdi, "TfSoruform", true, nullptr, nullptr, true},
     {"251207", Opens::Nothing, "Tfkalite_sistemklasorleri", false},
@@ -431,6 +431,7 @@ const Row kRows[] = {
     {"2601", Opens::Mdi, "TfEgitim", true},
     {"2602", Opens::Mdi, "Tfegitimk", true, nullptr, nullptr, true},
     {"2603", Opens::Mdi, "Tfegitimk", true, nullptr, nullptr, true},
+    {"2502", Opens::Mdi, "Tfsikayet", true, nullptr, nullptr, true},
 };
 const char* const kMainWindowCodes[] = {"3302", "3303", "3306", "3401", "3501", "3503", "Çıkış"};
 
