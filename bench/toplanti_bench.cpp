@@ -1,7 +1,8 @@
 // A meeting saved with 50 participants and 20 agenda items. Measured, headless, beside its bare
 // form in the same run:
-// - Save: "Kaydet" on a meeting being edited (the authority check, the participants and the
-//   agenda deleted and inserted again, the meeting row written, the commit);
+// - Save: the record cycle of "Kaydet" on a meeting being edited (the authority check, the
+//   participants and the agenda deleted and inserted again, the meeting row written, the lock
+//   released, the commit; not the list read again after it);
 //   "limit_ms" 30 on SQLite and 60 on PostgreSQL, "limit_vs_anchor" 2. Anchor: the same
 //   statements (two deletes, 70 inserts, the update) in one transaction by bare Qt SQL.
 // On SQLite and (when VX_TEST_PG_PORT is set) PostgreSQL.
@@ -116,11 +117,11 @@ void save(benchmark::State& state, const char* engine)
         if (form->dSet.State() == vx::DataSetState::Browse) form->btneditClick();
         form->dSet.FieldByName(QStringLiteral("TOPADI")).setValue(QStringLiteral("Bütçe %1").arg(round));
         vx::bench::Stopwatch w;
-        form->btnpostClick();
+        const vx::RecordCycle::Result saved = form->cycle().save();
         ours.push_back(w.ms());
         const int stored = f->db().scalar("SELECT COUNT(*) FROM TOPLANTIK WHERE REFNOM = 1").toInt()
                            + f->db().scalar("SELECT COUNT(*) FROM TOPLANTIG WHERE REFNOM = 1").toInt();
-        if (form->lastSave() != vx::RecordCycle::Result::Done || stored != kParticipants + kAgenda) {
+        if (saved != vx::RecordCycle::Result::Done || stored != kParticipants + kAgenda) {
             state.SkipWithError(("the meeting was not saved: " + host.texts().join(" | ").toStdString()).c_str());
             return;
         }

@@ -31,6 +31,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <vector>
 
 namespace vx {
 
@@ -134,12 +135,12 @@ void MeetingRows::write(Database& db, double meeting, const QStringList& columns
     for (const QString& c : columns) marks << u':' + c;
     Query ins(db, QStringLiteral("insert into ") + table + QStringLiteral(" (") + columns.join(u',')
                       + QStringLiteral(") values (") + marks.join(u',') + u')');
+    std::vector<const Field*> fields;
+    for (const QString& c : columns) fields.push_back(c == kREFNOM ? nullptr : &data.FieldByName(c));
     for (int row = 0; row < data.RecordCount(); ++row) {
-        for (const QString& c : columns) {
+        for (size_t i = 0; i < fields.size(); ++i)
             // The rows belong to the meeting being saved, whatever they were read for.
-            const QVariant v = c == kREFNOM ? QVariant(meeting) : data.rowValue(row, data.FieldByName(c));
-            ins.bind(c, v);
-        }
+            ins.bind(columns[qsizetype(i)], fields[i] ? data.rowValue(row, *fields[i]) : QVariant(meeting));
         ins.exec();
     }
     refnom = meeting;

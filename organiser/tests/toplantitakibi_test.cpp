@@ -5,6 +5,7 @@
 #include "admin/raporyazdir.h"
 #include "core/ui/dialoghost.h"
 #include "framework/datagrid.h"
+#include "framework/fu4list.h"
 #include "framework/formregistry.h"
 #include "messaging/msgyaz.h"
 #include "reporting/mrs.h"
@@ -285,6 +286,48 @@ TEST_F(ToplantiTest, AParticipantsCodeMustBeAPersons)
     pkodu.setValue(QStringLiteral("P2"));
     EXPECT_EQ(dialogs.texts(), QStringList());
     EXPECT_EQ(f->katilimcilar->data.FieldByName("XADSOYAD").asString(), "Mehmet Öz");
+}
+
+// The "..." of a participant's code: a typed code missing from PERS stops it (no new card
+// wanted), else the personnel list opens and the chosen code goes into the row.
+TEST_F(ToplantiTest, TheParticipantsButtonChecksTheTypedCodeThenListsThePersonnel)
+{
+    storeMeeting();
+    participant(1, kMeeting, "P1", "Katıldı");
+    Tftoplantitakibi* f = showMeeting();
+    ASSERT_TRUE(f);
+    int lists = 0;
+    dialogs.onModal("Tfu4list", [&] {
+        ++lists;
+        DataSet& q = fu4list->qry();
+        EXPECT_TRUE(q.Locate("PKODU", QStringLiteral("P3")));
+        fu4list->ToolButton3Click();
+        return int(mrOk);
+    });
+    DataSet& k = f->katilimcilar->data;
+    k.First();
+    f->DBGrid2PKODUButtonClick();
+    EXPECT_EQ(lists, 1);
+    EXPECT_EQ(memoryRows(k, {"PKODU", "XADSOYAD"}), QStringList{"P3|Kullanıcısız"});
+
+    // A code typed into a new row that no person has: the question, no list.
+    runGuarded([&] { f->katilimcilar->btnEkle->click(); });
+    {
+        const auto quiet = k.suspendEvents(); // typed as the cell editor leaves it, unchecked yet
+        k.FieldByName("PKODU").setValue(QStringLiteral("YOK"));
+    }
+    dialogs.clear();
+    dialogs.answer(mrNo);
+    f->DBGrid2PKODUButtonClick();
+    EXPECT_EQ(lists, 1);
+    EXPECT_EQ(dialogs.texts().size(), 1);
+
+    // Saved, not edited: the button does nothing.
+    k.Cancel();
+    EXPECT_EQ(post(*f), QStringList());
+    f->DBGrid2PKODUButtonClick();
+    EXPECT_EQ(lists, 1);
+    EXPECT_EQ(storedParticipants(), QStringList{"1|5|P3|Katıldı"});
 }
 
 // More participants than the old list's 100 all receive the message; one without a user
