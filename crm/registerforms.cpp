@@ -8,6 +8,7 @@
 #include "crm/soruform.h"
 #include "crm/soruformm.h"
 #include "crm/teklif_richedit.h"
+#include "crm/tekproje.h"
 #include "framework/openform.h"
 
 namespace vx {
@@ -31,6 +32,7 @@ void registerCrmForms()
     declareGorusmeler();
     teklif_RichEditAcSeam().install(
         [](DataSet& Veri, const QString& AlanAdi, bool MemoModu) { teklif_RichEditAc(Veri, AlanAdi, MemoModu); });
+    declareTekproje();
 }
 
 } // namespace vx
