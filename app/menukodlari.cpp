@@ -478,7 +478,7 @@ std::vector<MenuCode> buildMenuCodes()
         report("141919", "R_TEKHAR_LISTE", "M_TEKHAR_LISTE"),
         report("141920", "R_TEKLIF_LISTE", "M_TEKLIF_LISTE"),
         // Proje
-        waiting("1501", "M_TEKLIF_PROJE", "tekprojeAc: query dialog first, owner"),
+        declared("1501"),
         waiting("1503", "M_TEKPRJSM", "TekPrjsmAc: list mode, owner"),
         waiting("1504", "M_TEKPRJPLN", "TekprjplnAc()"),
         waiting("1505", "M_PRJ_AKTLISTE", "ProjeAktListeAc()"),

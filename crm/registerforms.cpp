@@ -11,6 +11,7 @@
 #include "crm/soruform.h"
 #include "crm/soruformm.h"
 #include "crm/teklif_richedit.h"
+#include "crm/tekproje.h"
 #include "framework/openform.h"
 #include "crm/kargo.h"
 #include "crm/kartoteks.h"
@@ -46,6 +47,7 @@ void registerCrmForms()
     declareSikayet();
     declareForm<Tfsikayetesk>();
     declareCallcenter();
+    declareTekproje();
 }
 
 } // namespace vx

@@ -432,6 +432,7 @@ const Row kRows[] = {
     {"2602", Opens::Mdi, "Tfegitimk", true, nullptr, nullptr, true},
     {"2603", Opens::Mdi, "Tfegitimk", true, nullptr, nullptr, true},
     {"2502", Opens::Mdi, "Tfsikayet", true, nullptr, nullptr, true},
+    {"1501", Opens::Mdi, "Tftekproje", true, nullptr, nullptr, true},
 };
 const char* const kMainWindowCodes[] = {"3302", "3303", "3306", "3401", "3501", "3503", "Çıkış"};
 

@@ -532,6 +532,8 @@ TEST_F(ListeTest, DeliveredLayoutsRunOnTheirTables)
     EXPECT_GT(codes.take("L_STOKHAR_ARZO2"), 1);
     // The training's participant grids by kind: EGITIMKH rows.
     for (const char* c : {"L_EGITIMKH_P", "L_EGITIMKH_K"}) EXPECT_GT(codes.take(c), 1) << c;
+    // The time-sheet lines with the project's name, and the planning grid over the open projects.
+    for (const char* c : {"L_TEKPRJSH", "L_TEKPROJEPLN"}) EXPECT_GT(codes.take(c), 1) << c;
 
     QStringList tables{"YRAPHAR", "YRAPHARM", "KART", "STOK", "STOKHAR", "CARIHAR", "PERS", "DEPO"};
     for (auto it = codes.begin(); it != codes.end(); ++it)
@@ -708,6 +710,8 @@ TEST_F(ListeTest, EveryDeliveredLayoutPassesTheColumnCheck)
                                  "L_STOKHAR_ARZO2",
                                  // The training's participant grids by kind, over EGITIMKH.
                                  "L_EGITIMKH_P", "L_EGITIMKH_K"};
+                                 // The time-sheet lines and the project planning grid.
+                                 "L_TEKPRJSH", "L_TEKPROJEPLN"};
     vx::testing::ScriptedDialogHost dialogs;
     for (auto it = delivered.cbegin(); it != delivered.cend(); ++it) {
         SCOPED_TRACE(it.key().toStdString());
