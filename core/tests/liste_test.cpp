@@ -709,7 +709,7 @@ TEST_F(ListeTest, EveryDeliveredLayoutPassesTheColumnCheck)
                                  // The suggested and used materials of a customer.
                                  "L_STOKHAR_ARZO2",
                                  // The training's participant grids by kind, over EGITIMKH.
-                                 "L_EGITIMKH_P", "L_EGITIMKH_K"};
+                                 "L_EGITIMKH_P", "L_EGITIMKH_K",
                                  // The time-sheet lines and the project planning grid.
                                  "L_TEKPRJSH", "L_TEKPROJEPLN"};
     vx::testing::ScriptedDialogHost dialogs;
