@@ -211,8 +211,10 @@ void Conversion::copyLines(const Lines& l, double newKey)
         return (l.needStockCode && r.value(QStringLiteral("STOKKOD")).toString().trimmed().isEmpty())
                || (l.mainOnly && r.value(QStringLiteral("REFNOK")).toDouble() != 0);
     });
-    // The lines' keys are drawn at once.
+    // The lines' keys are drawn at once; the lines are written by multi-row inserts.
     const auto keys = m_copier.reserveKeys(step.target, int(rows.size()));
+    QList<std::pair<QList<CopyItem>, QHash<QString, QVariant>>> copies;
+    copies.reserve(rows.size());
     for (const auto& r : rows) {
         QList<CopyItem> it = common;
         if (l.rateByCurrency && rateAt >= 0) {
@@ -220,8 +222,9 @@ void Conversion::copyLines(const Lines& l, double newKey)
             const double rate = currency == QLatin1String("D") ? m_usd : currency == QLatin1String("E") ? m_eur : 0;
             it[rateAt].source = CopySource::number(rate);
         }
-        m_copier.copyRow(step.source, step.target, step.targetKey, it, r);
+        copies.append({it, r});
     }
+    m_copier.copyRows(step.source, step.target, step.targetKey, copies);
 }
 
 std::optional<Plan> Conversion::plan()

@@ -226,10 +226,9 @@ double RecordCopier::copyRow(const QString& sourceTable, const QString& targetTa
     return newKey;
 }
 
-double RecordCopier::write(const TableDef& src, const TableDef& dst, const QString& targetKeyField,
-                           const QList<CopyItem>& items, const QHash<QString, QVariant>& row)
+dml::RowValues RecordCopier::rowFor(const TableDef& src, const TableDef& dst, const QString& targetKeyField,
+                                    const QList<CopyItem>& items, const QHash<QString, QVariant>& row, double& newKey)
 {
-    const Dialect& d = m_db.dialect();
     const FieldDef& targetKey = fieldOf(dst, targetKeyField);
     QHash<QString, QVariant> values; // by upper-case target name
     dml::RowValues insert(dst.fields.size());
@@ -258,16 +257,45 @@ double RecordCopier::write(const TableDef& src, const TableDef& dst, const QStri
         insert[dst.indexOf(t.name)] = v;
     }
 
-    double newKey = 0;
+    newKey = 0;
     if (const Counter* c = counterOf(dst.name))
         newKey = u4NumaraAlBag(QLatin1String(c->flag), QLatin1String(c->table), QLatin1String(c->field), m_db);
     if (postsAccount && dst.name.compare(QLatin1String("STKFIS"), Qt::CaseInsensitive) == 0)
         postAccountMovement(src.name, newKey, values);
     const QVariant keyAsTarget = targetValue(newKey, targetKey);
     insert[dst.indexOf(targetKey.name)] = keyAsTarget;
-    dml::run(m_db, dml::insertRow(d, dst, insert));
+    return insert;
+}
+
+double RecordCopier::write(const TableDef& src, const TableDef& dst, const QString& targetKeyField,
+                           const QList<CopyItem>& items, const QHash<QString, QVariant>& row)
+{
+    double newKey = 0;
+    const dml::RowValues insert = rowFor(src, dst, targetKeyField, items, row, newKey);
+    dml::run(m_db, dml::insertRow(m_db.dialect(), dst, insert));
     return newKey;
 }
+
+void RecordCopier::copyRows(const QString& sourceTable, const QString& targetTable, const QString& targetKeyField,
+                            const QList<std::pair<QList<CopyItem>, QHash<QString, QVariant>>>& rows)
+{
+    if (rows.isEmpty()) return;
+    for (const auto& r : rows) sourceColumns(sourceTable, targetTable, targetKeyField, r.first);
+    const TableDef& src = definition(sourceTable);
+    const TableDef& dst = definition(targetTable);
+    std::optional<Transaction> tx;
+    if (m_perCopyScope || !m_db.inTransaction()) tx.emplace(m_db);
+    QVector<dml::RowValues> inserts;
+    inserts.reserve(rows.size());
+    for (const auto& [items, row] : rows) {
+        double key = 0;
+        inserts << rowFor(src, dst, targetKeyField, items, row, key);
+    }
+    for (const dml::Statement& st : dml::insertRows(m_db.dialect(), dst, inserts, 100, dml::maxBoundValues(m_db.dialect())))
+        dml::run(m_db, st);
+    if (tx) tx->commit();
+}
+
 
 void RecordCopier::postAccountMovement(const QString& sourceTable, double fisNo, const QHash<QString, QVariant>& values)
 {

@@ -68,6 +68,10 @@ public:
     // caller that reads many rows at once.
     double copyRow(const QString& sourceTable, const QString& targetTable, const QString& targetKeyField,
                    const QList<CopyItem>& items, const QHash<QString, QVariant>& row);
+    // The copies of many source rows already read, each with its own items, written by
+    // multi-row inserts (keys from the table's counter, as copyRow draws them).
+    void copyRows(const QString& sourceTable, const QString& targetTable, const QString& targetKeyField,
+                  const QList<std::pair<QList<CopyItem>, QHash<QString, QVariant>>>& rows);
     // The source columns the items read, as the dictionary spells them; raises DbError
     // for a name the dictionary does not know.
     QStringList sourceColumns(const QString& sourceTable, const QString& targetTable, const QString& targetKeyField,
@@ -86,6 +90,9 @@ public:
 private:
     double write(const TableDef& src, const TableDef& dst, const QString& targetKeyField, const QList<CopyItem>& items,
                  const QHash<QString, QVariant>& row);
+    // The target row of one copy, its key drawn (newKey) and its account movement posted.
+    QVector<QVariant> rowFor(const TableDef& src, const TableDef& dst, const QString& targetKeyField,
+                             const QList<CopyItem>& items, const QHash<QString, QVariant>& row, double& newKey);
     void postAccountMovement(const QString& sourceTable, double fisNo, const QHash<QString, QVariant>& values);
 
     Database& m_db;
