@@ -2,6 +2,7 @@
 
 #include "core/openroutines.h"
 #include "crm/aktstep.h"
+#include "crm/firsat.h"
 #include "crm/gorusmeler.h"
 #include "crm/gorusmekisit.h"
 #include "crm/sevkstep.h"
@@ -31,6 +32,7 @@ void registerCrmForms()
     declareGorusmeler();
     teklif_RichEditAcSeam().install(
         [](DataSet& Veri, const QString& AlanAdi, bool MemoModu) { teklif_RichEditAc(Veri, AlanAdi, MemoModu); });
+    declareFirsat();
 }
 
 } // namespace vx
