@@ -455,7 +455,9 @@ std::vector<MenuCode> buildMenuCodes()
         form("1406", "M_TEKLIF_BIRLESTIR", "TfTeklifBirlestir", kNonModal),
         run("1408", "M_TEKLIF_AKTLISTE", [] { TeklifAktListeAc(); }),
         run("1410", "M_FIYATTALEP", [] { fiyattalepAc(true, false, QString(), QString()); }),
-        waiting("1411", "M_FIRSAT", "firsatAc: query dialog first, default date OturumTarihi, owner"),
+        run("1411", "M_FIRSAT", [] {
+            firsatAcSeam()(true, false, QString(), 0, 0, QString(), QString(), session().OturumTarihi, fmenu);
+        }),
         waiting("1412", "M_FIRSAT_TAKIP", "FirsatTakipAc()"),
         run("141901", "M_TEKLIF_HICSATILMAYAN", [] { encokteklifAc(QStringLiteral("HICSATILMAYAN")); }),
         run("141902", "M_TEKLIF_ENCOKSATILAN", [] { encokteklifAc(QStringLiteral("ENCOKSATILAN")); }),

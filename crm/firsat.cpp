@@ -233,6 +233,15 @@ void Tffirsat::MasterShow()
     kart.SQL = QStringLiteral("select * from KART where KODU=:KODU");
     VarsayilanKdv = u4ParamOku(QStringLiteral("KDV")).trimmed().toInt();
     hesap = std::make_unique<FirsatHesap>(firsat, firsath, VarsayilanKdv);
+    // The activities' grid.
+    GridDef akt;
+    QString aktBaslik, aktSahalar;
+    u4ListeSahaYapBag(&akt, QStringLiteral("L_GORUSMELER"), aktBaslik, aktSahalar, db);
+    grdAktivite->setGridDef(akt);
+    gorusmeler.SQL =
+        QStringLiteral("select * from GORUSMELER where  FIRSATNO=:FIRSATNO order by TARIH desc,GORUSNO desc");
+    grdAktivite->setDataSet(&gorusmeler);
+
     Tfmastdet2i::MasterShow();
     const int diger = PageGiris->indexOf(tsDiger);
     if (diger >= 0) PageGiris->setTabVisible(diger, false);
@@ -279,15 +288,6 @@ void Tffirsat::MasterShow()
             if (!SatirIsleniyor && !cycle().loading() && hesap) hesap->DovKodDegisti();
         };
     if (Field* f = firsat.FindField(QStringLiteral("FISNO"))) f->OnChange = [this](Field&) { notIsaretiYenile(); };
-
-    // The activities' grid.
-    GridDef akt;
-    QString aktBaslik, aktSahalar;
-    u4ListeSahaYapBag(&akt, QStringLiteral("L_GORUSMELER"), aktBaslik, aktSahalar, db);
-    grdAktivite->setGridDef(akt);
-    gorusmeler.SQL =
-        QStringLiteral("select * from GORUSMELER where  FIRSATNO=:FIRSATNO order by TARIH desc,GORUSNO desc");
-    grdAktivite->setDataSet(&gorusmeler);
 
     imgNot = notIsaretiKur(*GirisPaneli);
     if (btnDropDown->isHidden()) placeOperationsButton();
@@ -684,18 +684,21 @@ void Tffirsat::SatirlariKaydet()
     if (duzende(h)) h.Post();
     Database& db = *Baglanti;
     const double fisno = firsat.FieldByName(QStringLiteral("FISNO")).asFloat();
+    // The numbers are drawn while the old lines still count, so every one is new.
+    const int n = h.RecordCount();
+    const double ilk = n > 0 ? drawNumbers(QStringLiteral("FIRSATHREFNO"), kSatir, QStringLiteral("REFNO"), n, db) : 0;
     db.exec(QStringLiteral("delete from FIRSATH where FISNO=:FISNO"), {{QStringLiteral("FISNO"), fisno}});
     Query ekle(db);
     u4InsertSQLYapBag(kSatir, ekle, db);
     const TableDef def = readTableDef(db, kSatir);
-    for (int r = 0; r < h.RecordCount(); ++r) {
+    for (int r = 0; r < n; ++r) {
         for (int i = 0; i < h.fieldCount(); ++i) {
             const Field& f = h.field(i);
             if (!f.isData()) continue;
             const FieldDef* c = def.field(f.FieldName);
             ekle.bind(f.FieldName, c ? typedValue(h.rowValue(r, i), c->type()) : h.rowValue(r, i));
         }
-        ekle.bind(QStringLiteral("REFNO"), u4NumaraAlBag(QStringLiteral("FIRSATHREFNO"), kSatir, QStringLiteral("REFNO"), db));
+        ekle.bind(QStringLiteral("REFNO"), ilk + r);
         ekle.exec();
     }
     Bayrak ic(SatirIsleniyor);

@@ -416,6 +416,7 @@ const Row kRows[] = {
     {"141909", Opens::Mdi, "Tfsatanalizsor", false},
     {"141910", Opens::Mdi, "Tfsatanalizsor", false},
     {"0711", Opens::Mdi, "Tfprimtakibi", true},
+    {"1411", Opens::Mdi, "Tffirsat", true, nullptr, nullptr, true},
 };
 const char* const kMainWindowCodes[] = {"3302", "3303", "3306", "3401", "3501", "3503", "Çıkış"};
 
