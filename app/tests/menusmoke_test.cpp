@@ -417,6 +417,7 @@ const Row kRows[] = {
     {"141910", Opens::Mdi, "Tfsatanalizsor", false},
     {"0711", Opens::Mdi, "Tfprimtakibi", true},
     {"1411", Opens::Mdi, "Tffirsat", true, nullptr, nullptr, true},
+    {"1412", Opens::Mdi, "TfFirsatTakip", false, nullptr, nullptr, true},
 };
 const char* const kMainWindowCodes[] = {"3302", "3303", "3306", "3401", "3501", "3503", "Çıkış"};
 
