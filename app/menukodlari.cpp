@@ -12,6 +12,7 @@
 #include "core/openroutines.h"
 #include "core/u4teklifpaket.h"
 #include "crm/anketyonet.h"
+#include "crm/firsattakip.h"
 #include "crm/registerforms.h"
 #include "crm/soruform.h"
 #include "crm/soruformm.h"
@@ -457,8 +458,10 @@ std::vector<MenuCode> buildMenuCodes()
         form("1406", "M_TEKLIF_BIRLESTIR", "TfTeklifBirlestir", kNonModal),
         run("1408", "M_TEKLIF_AKTLISTE", [] { TeklifAktListeAc(); }),
         run("1410", "M_FIYATTALEP", [] { fiyattalepAc(true, false, QString(), QString()); }),
-        waiting("1411", "M_FIRSAT", "firsatAc: query dialog first, default date OturumTarihi, owner"),
-        waiting("1412", "M_FIRSAT_TAKIP", "FirsatTakipAc()"),
+        run("1411", "M_FIRSAT", [] {
+            firsatAcSeam()(true, false, QString(), 0, 0, QString(), QString(), session().OturumTarihi, fmenu);
+        }),
+        run("1412", "M_FIRSAT_TAKIP", [] { FirsatTakipAc(); }),
         run("141901", "M_TEKLIF_HICSATILMAYAN", [] { encokteklifAc(QStringLiteral("HICSATILMAYAN")); }),
         run("141902", "M_TEKLIF_ENCOKSATILAN", [] { encokteklifAc(QStringLiteral("ENCOKSATILAN")); }),
         run("141903", "M_TEKLIF_ENCOKTEKLIF", [] { encokteklifAc(QStringLiteral("ENCOKTEKLIF")); }),

@@ -3,6 +3,7 @@
 #include "core/openroutines.h"
 #include "crm/aktstep.h"
 #include "crm/callcenter.h"
+#include "crm/firsat.h"
 #include "crm/gorusmeler.h"
 #include "crm/gorusmekisit.h"
 #include "crm/sevkstep.h"
@@ -48,6 +49,7 @@ void registerCrmForms()
     declareForm<Tfsikayetesk>();
     declareCallcenter();
     declareTekproje();
+    declareFirsat();
 }
 
 } // namespace vx

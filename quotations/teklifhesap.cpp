@@ -244,19 +244,7 @@ void TeklifHesap::TeklifToplamHesapla()
     for (double& k : kdv) k = rnd(k);
 
     // 9
-    const int tahPayda = int(m.FieldByName(QStringLiteral("TAHKDVPAYDA")).asInteger());
-    double tahTutar = 0;
-    if (tahPayda != 0) {
-        const int tahPay = int(m.FieldByName(QStringLiteral("TAHKDVPAY")).asInteger());
-        const int tevPay = tahPayda - tahPay;
-        tahTutar = double(tahPay) * v1 / tahPayda;
-        setBaslik(QStringLiteral("TEVKDVPAYDA"), tahPayda);
-        setBaslik(QStringLiteral("TEVKDVPAY"), tevPay);
-        setBaslik(QStringLiteral("TEVKDVTUTAR"), double(tevPay) * v1 / tahPayda);
-        setBaslik(QStringLiteral("TAHKDVTUTAR"), tahTutar);
-    } else {
-        for (const char* alan : {"TEVKDVPAY", "TEVKDVPAYDA", "TEVKDVTUTAR", "TAHKDVTUTAR"}) setBaslik(QLatin1String(alan), 0);
-    }
+    const double tahTutar = belgeKdvTevkifatYaz(m, v1);
 
     // 10
     const double odenecek = tahTutar > 0 ? tahTutar : v1;
@@ -320,8 +308,12 @@ void TeklifHesap::DovKodDegisti()
 
 void TeklifHesap::SatirNetHesapla()
 {
-    DataSet& m = m_teklif;
-    DataSet& h = m_tekhar;
+    belgeSatirNetHesapla(m_teklif, m_tekhar);
+}
+
+void belgeSatirNetHesapla(const DataSet& m, DataSet& h)
+{
+    const auto rnd = [](double x) { return u4Yuvarla(session().TutarOndalik, x); };
     const auto bas = [&m](const char* alan) { return m.FieldByName(QLatin1String(alan)).asFloat(); };
     const auto sat = [&h](const char* alan) { return h.FieldByName(QLatin1String(alan)).asFloat(); };
     // 1
@@ -350,6 +342,26 @@ void TeklifHesap::SatirNetHesapla()
     }
     h.FieldByName(QStringLiteral("NETTUTAR")).setValue(rnd(mm));
     h.FieldByName(QStringLiteral("NETTUTARD")).setValue(rnd(t));
+}
+
+double belgeKdvTevkifatYaz(DataSet& m, double v1)
+{
+    const auto yaz = [&m](const char* alan, const QVariant& v) {
+        if (Field* f = m.FindField(QLatin1String(alan))) f->setValue(v);
+    };
+    const double tahPayda = m.FieldByName(QStringLiteral("TAHKDVPAYDA")).asFloat();
+    if (tahPayda == 0) {
+        for (const char* alan : {"TEVKDVPAY", "TEVKDVPAYDA", "TEVKDVTUTAR", "TAHKDVTUTAR"}) yaz(alan, 0);
+        return 0;
+    }
+    const double tahPay = m.FieldByName(QStringLiteral("TAHKDVPAY")).asFloat();
+    const double tevPay = tahPayda - tahPay;
+    const double tahTutar = tahPay * v1 / tahPayda;
+    yaz("TEVKDVPAYDA", tahPayda);
+    yaz("TEVKDVPAY", tevPay);
+    yaz("TEVKDVTUTAR", tevPay * v1 / tahPayda);
+    yaz("TAHKDVTUTAR", tahTutar);
+    return tahTutar;
 }
 
 void TeklifHesap::KurDegisti()

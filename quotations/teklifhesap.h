@@ -22,6 +22,16 @@ struct TeklifHesapAyari {
     static TeklifHesapAyari oku();
 };
 
+// A sales document line's net values (INDIRIM, INDIRIMD, NETFIYAT, NETFIYATD, NETTUTAR,
+// NETTUTARD) from its amounts, its three cascaded discounts and the header's TOPTUTAR,
+// ISKTUTAR and SATISKTUT as last computed; the line is put in edit, not posted.
+void belgeSatirNetHesapla(const DataSet& baslik, DataSet& satir);
+
+// The withholding split of the main-rate VAT V1 into the header's TEVKDVPAY, TEVKDVPAYDA,
+// TEVKDVTUTAR and TAHKDVTUTAR from TAHKDVPAY/TAHKDVPAYDA (all 0 without a denominator).
+// Answers the collected part.
+double belgeKdvTevkifatYaz(DataSet& baslik, double V1);
+
 // The totals engine of a quotation: a header (TEKLIF) and its lines (TEKHAR), both
 // datasets with the tables' fields, no widgets. Every rounding is u4Yuvarla to the money
 // decimals. The form, the save and the conversions all call this one unit.

@@ -433,6 +433,8 @@ const Row kRows[] = {
     {"2603", Opens::Mdi, "Tfegitimk", true, nullptr, nullptr, true},
     {"2502", Opens::Mdi, "Tfsikayet", true, nullptr, nullptr, true},
     {"1501", Opens::Mdi, "Tftekproje", true, nullptr, nullptr, true},
+    {"1411", Opens::Mdi, "Tffirsat", true, nullptr, nullptr, true},
+    {"1412", Opens::Mdi, "TfFirsatTakip", false, nullptr, nullptr, true},
 };
 const char* const kMainWindowCodes[] = {"3302", "3303", "3306", "3401", "3501", "3503", "Çıkış"};
 

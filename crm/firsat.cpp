@@ -1,0 +1,1002 @@
+#include "crm/firsat.h"
+
+#include "core/belgediyalogseams.h"
+#include "core/db/query.h"
+#include "core/dict/tabledef.h"
+#include "core/dmderi.h"
+#include "core/openroutines.h"
+#include "core/params.h"
+#include "core/session.h"
+#include "core/u4alan.h"
+#include "core/u4belgeaktar.h"
+#include "core/u4fiyat.h"
+#include "core/u4genel.h"
+#include "core/u4kur.h"
+#include "core/u4liste.h"
+#include "core/u4log.h"
+#include "core/u4numara.h"
+#include "core/u4takip.h"
+#include "core/u4teklifpaket.h"
+#include "core/u4yetki.h"
+#include "core/ui/dialoghost.h"
+#include "core/ui/u4fmsg.h"
+#include "framework/datagrid.h"
+#include "framework/datasetmodel.h"
+#include "framework/dokyonet.h"
+#include "framework/guarded.h"
+#include "framework/openform.h"
+#include "framework/u4ekranyap.h"
+#include "framework/u4listac.h"
+#include "framework/u4not.h"
+#include "framework/u4pencere.h"
+#include "orders/belgecikti.h"
+#include "orders/satirortak.h"
+#include "reporting/exceldokum.h"
+#include "reporting/formyazdir.h"
+#include "stockdocs/belgeortak.h"
+#include "stockdocs/stokfiyatsec.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QStyle>
+#include <QPointer>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace vx {
+
+namespace {
+
+const QString kBaslik = QStringLiteral("FIRSAT");
+const QString kSatir = QStringLiteral("FIRSATH");
+
+struct Bayrak {
+    bool& b;
+    bool eski;
+    explicit Bayrak(bool& x) : b(x), eski(x) { b = true; }
+    ~Bayrak() { b = eski; }
+};
+
+QString sayiMetni(double n)
+{
+    return QString::number(qint64(n));
+}
+
+bool duzende(const DataSet& d)
+{
+    return d.State() == DataSetState::Edit || d.State() == DataSetState::Insert;
+}
+
+// The lookups of the line columns: table, key, filter ("%1" the line's stock code, quoted).
+struct SatirArama {
+    const char *alan, *tablo, *anahtar, *filtre;
+};
+const SatirArama kAramalar[] = {
+    {"STOKKOD", "STOK", "STOKKOD", ""},           {"BIRIM", "STOKBIRIM", "BIRIM", "STOKKOD=%1"},
+    {"DOVKOD", "DOVIZ", "DOVKOD", ""},            {"PKODU", "PERS", "PKODU", "SATELEMAN='E'"},
+    {"OZELKOD", "OKOD", "OKOD", "falan='STHAR'"}, {"MODEL", "OKOD", "OKOD", "falan='BOYLER'"},
+    {"URUN", "OKOD", "OKOD", "falan='BRULOR'"},
+};
+
+} // namespace
+
+const FormDeclaration& Tffirsat::declaration()
+{
+    static const FormDeclaration d{.formClass = QStringLiteral("Tffirsat"),
+                                   .table = kBaslik,
+                                   .module = QStringLiteral("M_FIRSAT"),
+                                   .screen = QStringLiteral("0162"),
+                                   .caption = QStringLiteral("Satış Fırsatları")};
+    return d;
+}
+
+Tffirsat::Tffirsat(QWidget* parent)
+    : Tfmastdet2i(parent), firsat(nullptr, kBaslik), stok(nullptr), doviz(nullptr), kart(nullptr), gorusmeler(nullptr)
+{
+    applyDeclaration(*this, declaration());
+    setObjectName(QStringLiteral("ffirsat"));
+    setWindowTitle(QStringLiteral("Satış Fırsatları"));
+    useLiveMaster(firsat);
+    BaslikYazimHatasi = QStringLiteral("Master fiş kaydınız işlenemedi");
+    dSourceh.setDataSet(&firsath);
+    firsath.OnNewRecord = [this](DataSet&) {
+        if (!SatirIsleniyor && !Yukleniyor) firsathNewRecord();
+    };
+    firsath.BeforePost = [this](DataSet& d) {
+        if (!SatirIsleniyor) u4BosAlanKontrol(d);
+    };
+    firsath.AfterDelete = [this](DataSet&) {
+        if (!SatirIsleniyor) FirsatToplamHesapla();
+    };
+
+    PageGiris->setTabText(0, QStringLiteral("Bilgi"));
+    tsDiger = addEntryPage("tsDiger", "Diğer");
+    tsAktivite = addEntryPage("tsAktivite", "Aktivite");
+    tsDokuman = addEntryPage("tsDokuman", "Döküman Yönetimi");
+    grdAktivite = new DataGrid(tsAktivite);
+    grdAktivite->setObjectName(QStringLiteral("grdAktivite"));
+    auto* ak = new QVBoxLayout(tsAktivite);
+    ak->setContentsMargins(0, 0, 0, 0);
+    ak->addWidget(grdAktivite);
+    aktiviteDugmeleriKur(*tsAktivite, *grdAktivite,
+                         {[this] { btnYeniAktiviteClick(); }, [this] { btnMailClick(); }, [this] { btnSmsClick(); },
+                          [this] { btnFaksClick(); }, [this] { grdAktiviteDblClick(); }});
+    DokYonet1 = new TDokYonet(tsDokuman);
+    DokYonet1->setObjectName(QStringLiteral("DokYonet1"));
+    DokYonet1->DokMasterDataSet = &firsat;
+    DokYonet1->DokMasterDataSetFields = QStringLiteral("FISNO;KODU");
+    DokYonet1->DokBelgeDataSetFields = QStringLiteral("FIRSATNO;KODU");
+    auto* dl = new QVBoxLayout(tsDokuman);
+    dl->setContentsMargins(0, 0, 0, 0);
+    dl->addWidget(DokYonet1);
+
+    // The stock-text buttons in the strip beside the lines: a picture each, the caption as its tip.
+    const auto dugme = [&](QToolButton*& b, const char* ad, const char* baslik, QStyle::StandardPixmap resim,
+                           std::function<void()> f) {
+        b = belgeAracDugmesi(Panel2, ad, baslik);
+        b->setToolTip(b->text());
+        b->setIcon(style()->standardIcon(resim));
+        b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        b->setEnabled(false);
+        if (auto* serit = qobject_cast<QVBoxLayout*>(Panel2->layout())) serit->insertWidget(serit->count() - 1, b);
+        connect(b, &QToolButton::clicked, this, guarded(std::move(f)));
+    };
+    dugme(btnUzunAciklama, "btnUzunAciklama", "Uzun açıklama ekle", QStyle::SP_FileDialogDetailedView,
+          [this] { StokMetniEkle("STOKDETAY"); });
+    dugme(btnKisaAciklama, "btnKisaAciklama", "Kısa açıklama ekle", QStyle::SP_FileDialogListView,
+          [this] { StokMetniEkle("ACIKLAMA"); });
+    dugme(btnStokAdi, "btnStokAdi", "Stok adı ekle", QStyle::SP_FileDialogContentsView, [this] { StokMetniEkle("CINSI"); });
+    dugme(btnAciklamaEditor, "btnAciklamaEditor", "Açıklama editör", QStyle::SP_FileDialogInfoView,
+          [this] { AciklamaEditorClick(); });
+
+    const auto komut = [this](QAction*& a, const char* ad, const char* baslik, const QKeySequence& k,
+                              std::function<void()> f) {
+        a = addOperation(ppMenu, baslik, k, std::move(f));
+        a->setObjectName(QLatin1String(ad));
+    };
+    komut(Notlar1, "Notlar1", "Notlar", QKeySequence(Qt::ALT | Qt::Key_F1), [this] { Notlar1Click(); });
+    komut(KopyasiniOlustur1, "KopyasiniOlustur1", "Kopyasını Oluştur", QKeySequence(Qt::Key_F3),
+          [this] { KopyasiniOlustur1Click(); });
+    komut(SatFirsatYazdir1, "SatFirsatYazdir1", "Sat.Firsat Yazdır", QKeySequence(Qt::Key_F4),
+          [this] { SatFirsatYazdir1Click(); });
+    komut(SatFirsatFormDizayn1, "SatFirsatFormDizayn1", "Sat.Firsat Form Dizayn", QKeySequence(Qt::SHIFT | Qt::Key_F4),
+          [this] { SatFirsatFormDizayn1Click(); });
+    komut(CariKart1, "CariKart1", "Cari Kart", QKeySequence(Qt::Key_F5), [this] { CariKart1Click(); });
+    komut(TeklifGecis1, "TeklifGecis1", "Teklif Geçiş", QKeySequence(Qt::Key_F7), [this] { TeklifGecis1Click(); });
+    komut(StokBilgi1, "StokBilgi1", "Stok Bilgi", QKeySequence(Qt::Key_F8), [this] { StokBilgi1Click(); });
+    komut(StokFiyatBilgi1, "StokFiyatBilgi1", "Stok Fiyat Bilgi", QKeySequence(Qt::SHIFT | Qt::Key_F8),
+          [this] { StokFiyatBilgi1Click(); });
+    komut(ExcelDokumu1, "ExcelDokumu1", "Excel Dökümü", QKeySequence(Qt::Key_F11), [this] { ExcelDokumu1Click(); });
+    komut(ExcelFormDizayni1, "ExcelFormDizayni1", "Excel Form Dizaynı", QKeySequence(Qt::SHIFT | Qt::Key_F11),
+          [this] { ExcelFormDizayni1Click(); });
+    komut(WordDokumu1, "WordDokumu1", "Word Dökümü", QKeySequence(Qt::Key_F12), [this] { WordDokumu1Click(); });
+    komut(Maliyetler1, "Maliyetler1", "Maliyetler", QKeySequence(), [this] { Maliyetler1Click(); });
+}
+
+Tffirsat::~Tffirsat()
+{
+    cxGrid1->setDataSet(nullptr);
+    grdAktivite->setDataSet(nullptr);
+    dSourceh.setDataSet(nullptr);
+}
+
+QString Tffirsat::bas(const char* alan) const
+{
+    return alanMetni(firsat, alan);
+}
+
+double Tffirsat::fisNo() const
+{
+    return kayitVar() ? firsat.FieldByName(QStringLiteral("FISNO")).asFloat() : 0;
+}
+
+bool Tffirsat::kayitVar() const
+{
+    return firsat.Active() && (!firsat.IsEmpty() || duzende(firsat));
+}
+
+bool Tffirsat::duzenlemede() const
+{
+    return duzende(firsat);
+}
+
+// --- Showing -----------------------------------------------------------------------------
+
+void Tffirsat::MasterShow()
+{
+    Database& db = dbDeri().connection();
+    Baglanti = &db;
+    firsat.Connection = &db;
+    for (QueryDataSet* q : {&stok, &doviz, &kart, &gorusmeler}) q->Connection = &db;
+    u4FormDiziEkle(&Tffirsat::staticMetaObject);
+    DosyaAdi = kBaslik;
+    ModulKodu = QStringLiteral("M_FIRSAT");
+    EkranKodu = QStringLiteral("0162");
+    if (firsat.fieldCount() == 0) u4AlanlariYapBag(kBaslik, firsat, db);
+    if (firsath.fieldCount() == 0) {
+        u4AlanlariYapBag(kSatir, firsath, db);
+        for (int i = 0; i < firsath.fieldCount(); ++i) firsath.field(i).Required = false;
+        stok.SQL = QStringLiteral("select STOKKOD,CINSI from STOK where 1=2");
+        doviz.SQL = QStringLiteral("select DOVKOD,DOVADI from DOVIZ");
+        belgeAramaAlani(firsath, "STOKADI", "Cinsi", 50, "STOKKOD", &stok, "STOKKOD", "CINSI").ReadOnly = true;
+        belgeAramaAlani(firsath, "DOVADI", "P.B.", 30, "DOVKOD", &doviz, "DOVKOD", "DOVADI").ReadOnly = true;
+        for (const char* a : {"REFNO", "FISNO"}) firsath.FieldByName(QLatin1String(a)).DisplayFormat = QStringLiteral("0");
+        firsath.Open();
+    }
+    stok.Open();
+    doviz.Open();
+    kart.SQL = QStringLiteral("select * from KART where KODU=:KODU");
+    VarsayilanKdv = u4ParamOku(QStringLiteral("KDV")).trimmed().toInt();
+    hesap = std::make_unique<FirsatHesap>(firsat, firsath, VarsayilanKdv);
+    // The activities' grid.
+    GridDef akt;
+    QString aktBaslik, aktSahalar;
+    u4ListeSahaYapBag(&akt, QStringLiteral("L_GORUSMELER"), aktBaslik, aktSahalar, db);
+    grdAktivite->setGridDef(akt);
+    gorusmeler.SQL =
+        QStringLiteral("select * from GORUSMELER where  FIRSATNO=:FIRSATNO order by TARIH desc,GORUSNO desc");
+    grdAktivite->setDataSet(&gorusmeler);
+
+    Tfmastdet2i::MasterShow();
+    const int diger = PageGiris->indexOf(tsDiger);
+    if (diger >= 0) PageGiris->setTabVisible(diger, false);
+    if (Field* f = firsat.FindField(QStringLiteral("FISNO"))) f->DisplayFormat = QStringLiteral("0");
+    tamSayiKutulari(*this, {"FISNO"});
+
+    // The lines' grid.
+    GridDef sekil;
+    QString baslik, sahalar;
+    u4ListeSahaYapBag(&sekil, QStringLiteral("L_FIRSATH"), baslik, sahalar, db);
+    if (!sekil.columns.isEmpty()) cxGrid1->setGridDef(sekil);
+    for (const SatirArama& a : kAramalar) {
+        const QString alan = QLatin1String(a.alan);
+        if (cxGrid1->columnOf(alan) >= 0) cxGrid1->setColumnButton(alan, guarded([this, alan] { SatirAramaAc(alan); }));
+    }
+    for (const char* a : {"TUTAR", "STOKADI", "DOVADI"})
+        if (const int c = cxGrid1->columnOf(QLatin1String(a)); c >= 0)
+            cxGrid1->view()->setItemDelegateForColumn(c, new SaltOkunurSutun(cxGrid1));
+    cxGrid1->model()->OnCellEdited = [this](Field& f) { edtcolumn_exit(f.FieldName.toUpper(), f.value()); };
+
+    // Leaving the header's discounts or rate recomputes the totals.
+    for (const char* alan : {"FISKONTO", "SISKONTO", "FKDV"})
+        if (auto* e = qobject_cast<QLineEdit*>(u4EkranKontrolBul(GirisPaneli, QLatin1String(alan))))
+            connect(e, &QLineEdit::editingFinished, this, guarded([this] { faturaHesapla(this); }));
+    satirKurallariniKur();
+
+    // The header's rules.
+    if (Field* f = firsat.FindField(QStringLiteral("OLASILIK"))) f->OnValidate = [this](Field& x) { firsatOLASILIKValidate(x); };
+    if (Field* f = firsat.FindField(QStringLiteral("EVRAKNO")))
+        f->OnChange = [this](Field&) {
+            if (SatirIsleniyor || m_evrakYaziliyor || cycle().loading()) return;
+            Bayrak ic(m_evrakYaziliyor);
+            firsatEVRAKNOChange();
+        };
+    for (const char* a : {"USDDOVKUR", "EURODOVKUR"})
+        if (Field* f = firsat.FindField(QLatin1String(a)))
+            f->OnChange = [this, alan = QString::fromLatin1(a)](Field&) {
+                if (SatirIsleniyor || cycle().loading() || !firsath.Active() || !hesap) return;
+                Bayrak ic(SatirIsleniyor);
+                hesap->KurDegisti(alan);
+            };
+    if (Field* f = firsat.FindField(QStringLiteral("DOVKOD")))
+        f->OnChange = [this](Field&) {
+            if (!SatirIsleniyor && !cycle().loading() && hesap) hesap->DovKodDegisti();
+        };
+    if (Field* f = firsat.FindField(QStringLiteral("FISNO"))) f->OnChange = [this](Field&) { notIsaretiYenile(); };
+
+    imgNot = notIsaretiKur(*GirisPaneli);
+    if (btnDropDown->isHidden()) placeOperationsButton();
+    dSourceStateChange();
+    m_hazir = true;
+    if (ListeGizle == QLatin1String("1") && !YeniKayitModu) {
+        notIsaretiYenile();
+        detay_refresh();
+    }
+    if (YeniKayitModu && firsat.State() == DataSetState::Insert) {
+        if (!VarsayilanKodu.isEmpty()) firsat.FieldByName(QStringLiteral("KODU")).setValue(VarsayilanKodu);
+        if (VarsayilanTarih.isValid()) firsat.FieldByName(QStringLiteral("TARIH")).setValue(VarsayilanTarih);
+    }
+    u4FormDiziYerlestir();
+}
+
+void Tffirsat::TabSheet1Show()
+{
+    Tfmastdet2i::TabSheet1Show();
+    if (firsat.State() != DataSetState::Insert) detay_refresh();
+}
+
+void Tffirsat::dSourceStateChange()
+{
+    Tfmastdet2i::dSourceStateChange();
+    const bool yaz = duzende(firsat);
+    for (QToolButton* b : {btnUzunAciklama, btnKisaAciklama, btnStokAdi, btnAciklamaEditor})
+        if (b) b->setEnabled(yaz);
+}
+
+void Tffirsat::adjustPolicy(RecordCyclePolicy& p)
+{
+    Tfmastdet2i::adjustPolicy(p);
+    p.table = kBaslik;
+    p.keyFields = {QStringLiteral("FISNO")};
+}
+
+// --- Loading -----------------------------------------------------------------------------
+
+void Tffirsat::detay_refresh()
+{
+    SatirlariYukle();
+    gorusmeler_refresh();
+    dokyonet_refresh();
+    notIsaretiYenile();
+}
+
+void Tffirsat::SatirlariYukle()
+{
+    Bayrak ic(SatirIsleniyor);
+    if (const int h = int(firsat.Active() && kayitVar() ? firsat.FieldByName(QStringLiteral("DETROWH")).asInteger() : 0); h > 0)
+        cxGrid1->view()->verticalHeader()->setDefaultSectionSize(h);
+    DataSet& h = firsath;
+    h.DisableControls();
+    struct Ac {
+        DataSet& d;
+        ~Ac() { d.EnableControls(); }
+    } ac{h};
+    if (duzende(h)) h.Cancel();
+    h.clearRows();
+    const double fisno = fisNo();
+    if (fisno > 0) {
+        Query q(*Baglanti, QStringLiteral("select * from FIRSATH where FISNO=:FISNO"));
+        q.bind(QStringLiteral("FISNO"), fisno);
+        q.exec();
+        auto sessiz = h.suspendEvents();
+        while (q.next()) {
+            DataSet::Row row(h.fieldCount());
+            for (int i = 0; i < h.fieldCount(); ++i)
+                if (h.field(i).isData()) row[i] = q.value(h.field(i).FieldName);
+            h.appendRow(row);
+        }
+    }
+    stokqryupd();
+    h.First();
+}
+
+void Tffirsat::stokqryupd()
+{
+    Bayrak ic(SatirIsleniyor);
+    satirStoklariniOku(stok, firsath, QStringLiteral("STOKKOD,CINSI"));
+}
+
+void Tffirsat::gorusmeler_refresh()
+{
+    gorusmeler.Close();
+    gorusmeler.Parameters = {{QStringLiteral("FIRSATNO"), fisNo()}};
+    gorusmeler.Open();
+}
+
+void Tffirsat::dokyonet_refresh()
+{
+    DokYonet1->Yenile();
+}
+
+// --- New records -------------------------------------------------------------------------
+
+void Tffirsat::dSetNewRecord()
+{
+    Tfmastdet2i::dSetNewRecord();
+    Bayrak ic(SatirIsleniyor);
+    DataSet& m = firsat;
+    const auto yaz = [&m](const char* a, const QVariant& v) { m.FieldByName(QLatin1String(a)).setValue(v); };
+    yaz("FISNO", u4NumaraAl(QStringLiteral("FIRSATFISNO"), kBaslik, QStringLiteral("FISNO")));
+    yaz("TARIH", session().OturumTarihi);
+    for (const char* a : {"TOPTUTAR", "FISKONTO", "SISKONTO", "KDVTOP", "GENTOP", "GENTOPC"}) yaz(a, 0);
+    yaz("FKDV", VarsayilanKdv);
+    yaz("DOVKOD", session().DovizKodlari[0]);
+    QString pkodu;
+    u4PersKodu(pkodu);
+    yaz("HAZIRLAYAN", pkodu);
+    yaz("TAKIPTE", QStringLiteral("E"));
+    for (const char* a : {"REVIZYON", "TEKKABUL", "TESLIMEDILDI"}) yaz(a, QStringLiteral("H"));
+    if (m_hazir) detay_refresh();
+    const QDateTime gun = session().OturumTarihi;
+    const auto kur = [&gun](int i) {
+        const QString kod = session().DovizKodlari[i];
+        return kod.isEmpty() ? 0.0 : u4GunlukKurOku(kod, gun);
+    };
+    yaz("USDDOVKUR", kur(1));
+    yaz("EURODOVKUR", kur(2));
+    yaz("OLASILIK", 0);
+    if (firsath.Active()) {
+        SatirIsleniyor = false;
+        firsath.Append();
+    }
+}
+
+void Tffirsat::firsathNewRecord()
+{
+    DataSet& h = firsath;
+    const auto yaz = [&h](const char* a, const QVariant& v) { h.FieldByName(QLatin1String(a)).setValue(v); };
+    yaz("FISNO", firsat.FieldByName(QStringLiteral("FISNO")).value());
+    yaz("TARIH", firsat.FieldByName(QStringLiteral("TARIH")).value());
+    yaz("MD", QStringLiteral("M"));
+    yaz("REFNO", u4NumaraAl(QStringLiteral("FIRSATHREFNO"), kSatir, QStringLiteral("REFNO")));
+    for (const char* a : {"ISKONTO", "ISKONTO2", "ISKONTO3", "FIYAT"}) yaz(a, 0);
+    yaz("KDV", VarsayilanKdv);
+}
+
+// --- Line entry --------------------------------------------------------------------------
+
+void Tffirsat::satirKurallariniKur()
+{
+    DataSet& h = firsath;
+    const auto kural = [&h](const char* alan, std::function<void(Field&)> f) {
+        if (Field* x = h.FindField(QLatin1String(alan))) x->OnChange = std::move(f);
+    };
+    kural("STOKKOD", [this](Field& f) {
+        if (SatirIsleniyor) return;
+        if (!f.asString().trimmed().isEmpty()) kodMevcut(QStringLiteral("STOK"), QStringLiteral("STOKKOD"), f.asString());
+        stokqryupd();
+    });
+    kural("BIRIM", [this](Field&) {
+        if (!SatirIsleniyor) birimFiyati();
+    });
+    kural("DOVKOD", [this](Field& f) {
+        if (!SatirIsleniyor && !f.asString().trimmed().isEmpty())
+            kodMevcut(QStringLiteral("DOVIZ"), QStringLiteral("DOVKOD"), f.asString());
+    });
+    kural("PKODU", [this](Field& f) {
+        if (!SatirIsleniyor && !f.asString().trimmed().isEmpty())
+            kodMevcut(QStringLiteral("PERS"), QStringLiteral("PKODU"), f.asString());
+    });
+    kural("OZELKOD", [this](Field& f) {
+        if (!SatirIsleniyor && !f.asString().trimmed().isEmpty())
+            kodMevcut(QStringLiteral("OKOD"), QStringLiteral("OKOD"), f.asString(), QStringLiteral("FALAN=:FALAN"),
+                      QStringLiteral("STHAR"));
+    });
+    if (Field* x = h.FindField(QStringLiteral("FIRMA")))
+        x->OnValidate = [this](Field& f) {
+            if (SatirIsleniyor || f.asString().trimmed().isEmpty()) return;
+            if (!kodMevcut(QStringLiteral("KART"), QStringLiteral("KODU"), f.asString())) Abort();
+        };
+}
+
+void Tffirsat::birimFiyati()
+{
+    DataSet& h = firsath;
+    double fiyat = -1;
+    QString dov, birim, aciklama;
+    u4SonFiyat(bas("KODU"), h.FieldByName(QStringLiteral("STOKKOD")).asString(),
+               h.FieldByName(QStringLiteral("BIRIM")).asString(), QStringLiteral("Satış"), fiyat, dov, birim, aciklama);
+    if (fiyat == -1) return;
+    Bayrak ic(SatirIsleniyor);
+    if (!duzende(h)) h.Edit();
+    h.FieldByName(QStringLiteral("FIYAT")).setValue(fiyat);
+    h.FieldByName(QStringLiteral("DOVKOD")).setValue(dov);
+    h.FieldByName(QStringLiteral("BIRIM")).setValue(birim);
+    h.FieldByName(QStringLiteral("ACIKLAMA")).setValue(aciklama);
+}
+
+void Tffirsat::edtcolumn_exit(const QString& Sutun, const QVariant& Deger)
+{
+    if (SatirIsleniyor || !firsath.Active()) return;
+    DataSet& h = firsath;
+    const QString a = Sutun.toUpper();
+    if (a == QLatin1String("STOKKOD")) {
+        Bayrak ic(SatirIsleniyor);
+        if (!duzende(h)) h.Edit();
+        h.FieldByName(QStringLiteral("STOKKOD")).setValue(Deger);
+        double fiyat = -1;
+        QString dov, birim, aciklama;
+        u4SonFiyat(bas("KODU"), Deger.toString(), h.FieldByName(QStringLiteral("BIRIM")).asString(), QStringLiteral("Satış"),
+                   fiyat, dov, birim, aciklama);
+        if (fiyat != -1) {
+            h.FieldByName(QStringLiteral("FIYAT")).setValue(fiyat);
+            h.FieldByName(QStringLiteral("DOVKOD")).setValue(dov);
+            h.FieldByName(QStringLiteral("BIRIM")).setValue(birim);
+            h.FieldByName(QStringLiteral("ACIKLAMA")).setValue(aciklama);
+        }
+        Query q(*Baglanti, QStringLiteral("SELECT COALESCE(CISK,0) AS CISK,COALESCE(CISK2,0) AS CISK2,"
+                                          "COALESCE(CISK3,0) AS CISK3 from KART where KODU = :KODU"));
+        q.bind(QStringLiteral("KODU"), bas("KODU"));
+        q.exec();
+        if (q.next()) {
+            const std::pair<const char*, const char*> iskontolar[] = {
+                {"ISKONTO", "CISK"}, {"ISKONTO2", "CISK2"}, {"ISKONTO3", "CISK3"}};
+            for (const auto& [alan, kart] : iskontolar) {
+                Field& f = h.FieldByName(QLatin1String(alan));
+                if (f.asFloat() == 0) f.setValue(q.value(QLatin1String(kart)).toDouble());
+            }
+        }
+        h.Post();
+        stokqryupd();
+        return;
+    }
+    static const QStringList tutarlar{QStringLiteral("BIRIM"),   QStringLiteral("MIKTAR"),   QStringLiteral("FIYAT"),
+                                      QStringLiteral("KDV"),     QStringLiteral("DOVKOD"),   QStringLiteral("ISKONTO"),
+                                      QStringLiteral("ISKONTO2"), QStringLiteral("ISKONTO3")};
+    if (!tutarlar.contains(a)) return;
+    if (a == QLatin1String("BIRIM")) birimFiyati();
+    Bayrak ic(SatirIsleniyor);
+    if (duzende(h)) h.Post();
+    if (!duzende(h)) h.Edit();
+    hesap->SatirTutarHesapla();
+    h.Post();
+    hesap->FirsatToplamHesapla();
+}
+
+bool Tffirsat::SatirAramaAc(const QString& Alan)
+{
+    if (!firsath.Active()) return false;
+    for (const SatirArama& a : kAramalar) {
+        if (Alan.compare(QLatin1String(a.alan), Qt::CaseInsensitive) != 0) continue;
+        QString filtre = QLatin1String(a.filtre);
+        if (filtre.contains(QLatin1String("%1")))
+            filtre = filtre.arg(Baglanti->dialect().quoteLiteral(firsath.FieldByName(QStringLiteral("STOKKOD")).asString()));
+        Field& f = firsath.FieldByName(Alan);
+        QString secim;
+        u4listAc(QLatin1String(a.tablo), filtre, QLatin1String(a.anahtar), QLatin1String(a.anahtar),
+                 QLatin1String(a.anahtar), QString(), nullptr, f.asString(), QString(), QString(), secim);
+        if (secim.trimmed().isEmpty()) return false;
+        if (!duzende(firsath)) firsath.Edit();
+        if (Alan == QLatin1String("STOKKOD")) {
+            edtcolumn_exit(Alan, secim);
+            return true;
+        }
+        {
+            Bayrak ic(SatirIsleniyor);
+            f.setValue(secim);
+        }
+        if (Alan == QLatin1String("BIRIM")) edtcolumn_exit(Alan, secim);
+        return true;
+    }
+    return false;
+}
+
+// --- Totals ------------------------------------------------------------------------------
+
+void Tffirsat::faturaHesapla(QObject*)
+{
+    if (firsath.Active()) FirsatToplamHesapla();
+}
+
+void Tffirsat::SatirTutarHesapla()
+{
+    if (!hesap) return;
+    Bayrak ic(SatirIsleniyor);
+    hesap->SatirHesapla();
+}
+
+void Tffirsat::FirsatToplamHesapla()
+{
+    if (!hesap || !kayitVar()) return;
+    Bayrak ic(SatirIsleniyor);
+    hesap->FirsatToplamHesapla();
+}
+
+void Tffirsat::SatirNetHesapla()
+{
+    Bayrak ic(SatirIsleniyor);
+    hesap->SatirNetHesapla();
+    firsath.Post();
+}
+
+// --- Header rules ------------------------------------------------------------------------
+
+void Tffirsat::firsatOLASILIKValidate(Field& f)
+{
+    if (f.isNull()) return;
+    const double v = f.asFloat();
+    if (v < 0 || v > 100) {
+        u4Uyari(QStringLiteral("Lütfen 0-100 arasında bir değer giriniz"));
+        Abort();
+    }
+}
+
+void Tffirsat::firsatEVRAKNOChange()
+{
+    Field& f = firsat.FieldByName(QStringLiteral("EVRAKNO"));
+    const QString metin = f.asString().trimmed();
+    const int boy = f.Size > 0 ? f.Size : 30;
+    if (metin.length() >= boy || !metin.endsWith(u'-')) return;
+    const QString on = metin == QLatin1String("-") ? QString() : metin;
+    f.setValue(on + u4MaskeliEvrakNo(QStringLiteral("TEKEVRFMT"), kBaslik, QStringLiteral("EVRAKNO")));
+}
+
+// --- Saving ------------------------------------------------------------------------------
+
+void Tffirsat::saveQuestions()
+{
+    Tfmastdet2i::saveQuestions();
+    // The checks read only: they come before the transaction.
+    if (duzende(firsath)) firsath.Post();
+    DataSet& m = firsat;
+    // 1
+    if (m.FieldByName(QStringLiteral("FISNO")).isNull() || m.FieldByName(QStringLiteral("FISNO")).asFloat() == 0
+        || m.FieldByName(QStringLiteral("TARIH")).isNull())
+        satirReddet(QStringLiteral("Eksik bilgi girdiniz"));
+    // 2
+    if (!u4DonemKontrol(m.FieldByName(QStringLiteral("TARIH")).asDateTime())) Abort();
+    // 3
+    if (!firsath.Active() || firsath.IsEmpty()) {
+        u4Mesaj(QStringLiteral("Hareket girilmemiş"), QString(), 2);
+        Abort();
+    }
+    // 6
+    const QString evrak = bas("EVRAKNO").trimmed();
+    if (!evrak.isEmpty()
+        && Baglanti
+                   ->scalar(QStringLiteral("select count(*) as CNT from FIRSAT WHERE EVRAKNO=:EVRAKNO AND FISNO<>:FISNO"),
+                            {{QStringLiteral("EVRAKNO"), bas("EVRAKNO")}, {QStringLiteral("FISNO"), fisNo()}})
+                   .toInt()
+               > 0)
+        satirReddet(QStringLiteral("Farklı fırsat adı giriniz"));
+    // 7
+    const Field& kod = firsath.FieldByName(QStringLiteral("STOKKOD"));
+    QStringList bakilan;
+    for (int r = 0; r < firsath.RecordCount(); ++r) {
+        const QString s = firsath.rowValue(r, kod).toString();
+        if (s.trimmed().isEmpty() || bakilan.contains(s)) continue;
+        bakilan << s;
+        if (!kodMevcut(QStringLiteral("STOK"), QStringLiteral("STOKKOD"), s)) Abort();
+    }
+}
+
+void Tffirsat::dSetBeforePost()
+{
+    Tfmastdet2i::dSetBeforePost();
+    DataSet& m = firsat;
+    const auto e = [this](const char* a) { return bas(a) == QLatin1String("E"); };
+    const auto yaz = [&m](const char* a, const QVariant& v) { m.FieldByName(QLatin1String(a)).setValue(v); };
+    Bayrak ic(SatirIsleniyor);
+    // 4
+    if (!e("TAKIPTE") && !e("TEKKABUL") && !e("REVIZYON")) yaz("TAKIPTE", QStringLiteral("E"));
+    // 5
+    yaz("DETROWH", cxGrid1->view()->verticalHeader()->defaultSectionSize());
+    // 8: the net values from the header as it stands.
+    DataSet& h = firsath;
+    for (int r = 1; r <= h.RecordCount(); ++r) {
+        h.setRecNo(r);
+        h.Edit();
+        h.FieldByName(QStringLiteral("TARIH")).setValue(m.FieldByName(QStringLiteral("TARIH")).value());
+        h.FieldByName(QStringLiteral("FISNO")).setValue(m.FieldByName(QStringLiteral("FISNO")).value());
+        h.FieldByName(QStringLiteral("ADRESKOD")).setValue(m.FieldByName(QStringLiteral("ADRESKOD")).value());
+        hesap->SatirNetHesapla();
+        h.Post();
+    }
+    // 9
+    hesap->FirsatToplamHesapla();
+    SatirlariKaydet();
+    // 10
+    yaz("AKTAR", QString());
+    yaz("AKTAR2", QString());
+    // 11
+    if (bas("TAKIPREFNO").trimmed().isEmpty() && !bas("KODU").trimmed().isEmpty())
+        yaz("TAKIPREFNO", u4TakipRefNo(bas("KODU")));
+}
+
+void Tffirsat::SatirlariKaydet()
+{
+    DataSet& h = firsath;
+    if (duzende(h)) h.Post();
+    Database& db = *Baglanti;
+    const double fisno = firsat.FieldByName(QStringLiteral("FISNO")).asFloat();
+    // The numbers are drawn while the old lines still count, so every one is new.
+    const int n = h.RecordCount();
+    const double ilk = n > 0 ? drawNumbers(QStringLiteral("FIRSATHREFNO"), kSatir, QStringLiteral("REFNO"), n, db) : 0;
+    db.exec(QStringLiteral("delete from FIRSATH where FISNO=:FISNO"), {{QStringLiteral("FISNO"), fisno}});
+    Query ekle(db);
+    u4InsertSQLYapBag(kSatir, ekle, db);
+    const TableDef def = readTableDef(db, kSatir);
+    for (int r = 0; r < n; ++r) {
+        for (int i = 0; i < h.fieldCount(); ++i) {
+            const Field& f = h.field(i);
+            if (!f.isData()) continue;
+            const FieldDef* c = def.field(f.FieldName);
+            ekle.bind(f.FieldName, c ? typedValue(h.rowValue(r, i), c->type()) : h.rowValue(r, i));
+        }
+        ekle.bind(QStringLiteral("REFNO"), ilk + r);
+        ekle.exec();
+    }
+    Bayrak ic(SatirIsleniyor);
+    h.clearRows();
+}
+
+void Tffirsat::dSetAfterPost()
+{
+    Tfmastdet2i::dSetAfterPost();
+    // The lines as written, once the save has committed.
+    Baglanti->afterCommit([self = QPointer<Tffirsat>(this)] {
+        if (self) self->detay_refresh();
+    });
+}
+
+void Tffirsat::dSetAfterCancel()
+{
+    Tfmastdet2i::dSetAfterCancel();
+    if (m_hazir) detay_refresh();
+}
+
+// --- Deleting ----------------------------------------------------------------------------
+
+void Tffirsat::deleteQuestions()
+{
+    Tfmastdet2i::deleteQuestions();
+    // 1
+    if (!u4DonemKontrol(firsat.FieldByName(QStringLiteral("TARIH")).asDateTime())) Abort();
+    // 2, asked before the transaction.
+    m_belgeSil = u4Mesaj(QStringLiteral("Döküman/Belge linkleri silinsin mi?"), QStringLiteral("Dikkat"), 1) == mrYes;
+}
+
+void Tffirsat::dSetBeforeDelete()
+{
+    Tfmastdet2i::dSetBeforeDelete();
+    Database& db = *Baglanti;
+    const double fisno = firsat.FieldByName(QStringLiteral("FISNO")).asFloat();
+    const QString no = sayiMetni(fisno);
+    // 2
+    if (m_belgeSil)
+        db.exec(QStringLiteral("delete from BELGE where FIRSATNO=:FIRSATNO"), {{QStringLiteral("FIRSATNO"), fisno}});
+    // 3
+    db.exec(QStringLiteral("DELETE FROM FIRSATH WHERE FISNO=:FISNO"), {{QStringLiteral("FISNO"), fisno}});
+    // 4
+    db.exec(QStringLiteral("delete from NOTYAZ where YAZIKODU=:YAZIKODU"),
+            {{QStringLiteral("YAZIKODU"), QStringLiteral("FIRSAT~") + no}});
+    // 5
+    u4LogBilgiEkle(kBaslik, QStringLiteral("D"), QStringLiteral("OLDFISNO=") + no, QString(),
+                   QStringLiteral("Tarih: ")
+                       + firsat.FieldByName(QStringLiteral("TARIH")).asDateTime().toString(QStringLiteral("dd.MM.yyyy"))
+                       + QStringLiteral(",Müş.K: ") + bas("KODU"));
+}
+
+void Tffirsat::dSetAfterDelete()
+{
+    Tfmastdet2i::dSetAfterDelete();
+    Baglanti->afterCommit([self = QPointer<Tffirsat>(this)] {
+        if (self) self->detay_refresh();
+    });
+}
+
+bool Tffirsat::FormClose()
+{
+    if (!Tfmastdet2i::FormClose()) return false;
+    firsath.Close();
+    firsat.Close();
+    return true;
+}
+
+// --- Commands ----------------------------------------------------------------------------
+
+void Tffirsat::Notlar1Click()
+{
+    if (firsat.State() == DataSetState::Insert || fisNo() == 0) return;
+    u4notAc(QStringLiteral("Firsat"), bas("KODU"), QStringLiteral("FIRSAT~") + sayiMetni(fisNo()), QString());
+    notIsaretiYenile();
+}
+
+void Tffirsat::notIsaretiYenile()
+{
+    if (!imgNot || !Baglanti) return;
+    notIsaretiGuncelle(*imgNot, u4EkranKontrolBul(GirisPaneli, QStringLiteral("FISNO")), *Baglanti,
+                       QStringLiteral("FIRSAT~") + sayiMetni(fisNo()));
+}
+
+void Tffirsat::KopyasiniOlustur1Click()
+{
+    if (!kayitVar()) return;
+    if (duzenlemede()) {
+        u4Uyari(QStringLiteral("Önce kaydetmelisiniz"));
+        return;
+    }
+    if (u4Mesaj(QStringLiteral("Fırsat bilgisi kopyasını oluşturmak istediğinize emin misiniz?"), QString(), 1) != mrYes)
+        return;
+    const double yeni = u4BelgeAktar(15, fisNo());
+    u4Mesaj(QStringLiteral("İşlem tamamlanmıştır"), QString(), 2);
+    if (listTabVisible()) requeryList(false);
+    if (yeni > 0)
+        firsatAc(false, false, QStringLiteral("FISNO=") + sayiMetni(yeni), 0, 0, QStringLiteral("1"), QString(),
+                 session().OturumTarihi, this);
+}
+
+void Tffirsat::TeklifGecis1Click()
+{
+    if (!kayitVar()) return;
+    if (bas("KODU").trimmed().isEmpty()) {
+        u4Uyari(QStringLiteral("Müşteri kodu belirtilmemiş"));
+        return;
+    }
+    if (duzenlemede()) {
+        u4Uyari(QStringLiteral("Önce kaydetmelisiniz"));
+        return;
+    }
+    if (u4Mesaj(QStringLiteral("Teklif geçiş istediğinize emin misiniz?"), QString(), 1) != mrYes) return;
+    const double yeni = u4BelgeAktar(16, fisNo());
+    if (yeni > 0)
+        teklifAcSeam()(false, false, QStringLiteral("FISNO=") + sayiMetni(yeni), 0, QStringLiteral("1"), QString(),
+                       session().OturumTarihi, this, QStringLiteral("Verilen"));
+    else
+        u4Uyari(QStringLiteral("İşlem yapılamadı"));
+}
+
+void Tffirsat::kartAc()
+{
+    kart.Close();
+    kart.Parameters = {{QStringLiteral("KODU"), bas("KODU")}};
+    kart.Open();
+}
+
+QString Tffirsat::dosyaAdi() const
+{
+    return belgeCiktiAdi(u4ParamOku(QStringLiteral("TEKDOCFMT")).trimmed().toUpper(), bas("KODU"), bas("EVRAKNO"));
+}
+
+QString Tffirsat::mailAdresi() const
+{
+    return u4DegerOku(QStringLiteral("KART"), QStringLiteral("EMAIL"),
+                      QStringLiteral("KODU=") + Baglanti->dialect().quoteLiteral(bas("KODU")));
+}
+
+void Tffirsat::SatFirsatYazdir1Click()
+{
+    if (!kayitVar()) return;
+    kartAc();
+    PrintOwner owner{this, {{kBaslik, &firsat}, {QStringLiteral("KART"), &kart}}};
+    FormYazdir(QStringLiteral("F_TEK1"), QString(), &firsath, &firsat, &kart, QStringLiteral("KODU"), bas("KODU"), &owner,
+               QString(), 0);
+}
+
+void Tffirsat::SatFirsatFormDizayn1Click()
+{
+    kartAc();
+    rapharm_maslisAc(QStringLiteral("F_TEK1"), QStringLiteral("F"), &firsath, &firsat, &kart, QStringLiteral("KODU"),
+                     bas("KODU"), this, 0, QString(), QString(), 0, false);
+}
+
+void Tffirsat::ExcelDokumu1Click()
+{
+    if (!kayitVar()) return;
+    kartAc();
+    PrintOwner owner{this, {{kBaslik, &firsat}, {QStringLiteral("KART"), &kart}}};
+    ExcelDokumAl(QStringLiteral("F_TEKXLS"), QString(), &firsath, &firsat, &kart, QStringLiteral("KODU"), bas("KODU"),
+                 dosyaAdi(), fisNo(), 0, &owner, mailAdresi());
+    dokyonet_refresh();
+}
+
+void Tffirsat::ExcelFormDizayni1Click()
+{
+    kartAc();
+    rapharm_maslisAc(QStringLiteral("F_TEKXLS"), QStringLiteral("F"), &firsath, &firsat, &kart, QStringLiteral("KODU"),
+                     bas("KODU"), this, 0, dosyaAdi(), sayiMetni(fisNo()), 0, false);
+}
+
+void Tffirsat::WordDokumu1Click()
+{
+    if (!kayitVar()) return;
+    kartAc();
+    WordDokumAlSeam()(&firsat, &firsath, &kart, QStringLiteral("KODU"), bas("KODU"), dosyaAdi(), QVariant(fisNo()), 0, this,
+                      nullptr, QString(), false, mailAdresi());
+    dokyonet_refresh();
+}
+
+void Tffirsat::CariKart1Click()
+{
+    const QString kodu = bas("KODU");
+    if (kodu.trimmed().isEmpty()) return;
+    carikart2AcSeam()(QStringLiteral("K"), false, 0, false, QStringLiteral("KODU=") + Baglanti->dialect().quoteLiteral(kodu),
+                      true, QString(), QString(), this);
+}
+
+void Tffirsat::StokBilgi1Click()
+{
+    if (!firsath.Active() || firsath.IsEmpty()) return;
+    stokbilgiAcSeam()(firsath.FieldByName(QStringLiteral("STOKKOD")).asString(), QString());
+}
+
+void Tffirsat::StokFiyatBilgi1Click()
+{
+    if (!firsath.Active() || firsath.IsEmpty()) return;
+    const auto secilen = stokSatisFiyatiSec(*Baglanti, firsath.FieldByName(QStringLiteral("STOKKOD")).asString());
+    if (!secilen) return;
+    if (!duzende(firsath)) firsath.Edit();
+    {
+        Bayrak ic(SatirIsleniyor);
+        firsath.FieldByName(QStringLiteral("FIYAT")).setValue(secilen->fiyat);
+        firsath.FieldByName(QStringLiteral("DOVKOD")).setValue(secilen->dovkod);
+    }
+    edtcolumn_exit(QStringLiteral("FIYAT"), secilen->fiyat);
+}
+
+void Tffirsat::Maliyetler1Click()
+{
+    if (!kayitVar()) return;
+    if (!u4AltYetkiKontrol(QStringLiteral("M_FIRSAT"), QStringLiteral("STOK_MALIYETLST"), true)) return;
+    if (duzende(firsath)) firsath.Post();
+    const auto kur = [this](const char* a) { return firsat.FieldByName(QLatin1String(a)).asFloat(); };
+    stokmaliyetAcSeam()(QStringLiteral("Stok Maliyet"), firsath, true, firsat.FieldByName(QStringLiteral("TARIH")).asDateTime(),
+                        kur("USDDOVKUR"), kur("EURODOVKUR"), 0, 0, 0, 0, QStringLiteral("firsat"));
+}
+
+void Tffirsat::btnFaksClick()
+{
+    if (kayitVar()) hesabaFaks(this, hesapIletisimOku(*Baglanti, bas("KODU")), 0, 0);
+}
+
+void Tffirsat::btnMailClick()
+{
+    if (kayitVar()) hesabaMail(this, hesapIletisimOku(*Baglanti, bas("KODU")), QString(), 0, 0);
+}
+
+void Tffirsat::btnSmsClick()
+{
+    if (kayitVar()) hesabaSms(this, hesapIletisimOku(*Baglanti, bas("KODU")), QString(), 0, 0);
+}
+
+void Tffirsat::btnYeniAktiviteClick()
+{
+    if (!kayitVar()) return;
+    gorusmelerAcSeam()(false, true, QString(), 0, QString(), QString(), QString(), this, 0, 0, 0, 0, fisNo(), 0, QString(),
+                       bas("KODU"));
+}
+
+void Tffirsat::grdAktiviteDblClick()
+{
+    if (!gorusmeler.Active() || gorusmeler.IsEmpty()) return;
+    gorusmelerAcSeam()(false, false,
+                       QStringLiteral("GORUSNO=") + sayiMetni(gorusmeler.FieldByName(QStringLiteral("GORUSNO")).asFloat()), 0,
+                       QString(), QString(), QString(), this, 0, 0, 0, 0, fisNo(), 0, QStringLiteral("1"), bas("KODU"));
+}
+
+void Tffirsat::StokMetniEkle(const char* Sutun)
+{
+    if (!firsath.Active() || firsath.IsEmpty()) return;
+    const QString kod = firsath.FieldByName(QStringLiteral("STOKKOD")).asString();
+    if (kod.trimmed().isEmpty()) return;
+    const QString metin = Baglanti
+                              ->scalar(QStringLiteral("SELECT %1 from STOK where STOKKOD=:STOKKOD").arg(QLatin1String(Sutun)),
+                                       {{QStringLiteral("STOKKOD"), kod}})
+                              .toString();
+    if (!duzende(firsath)) firsath.Edit();
+    firsath.FieldByName(QStringLiteral("STOKACIK")).setValue(metin);
+}
+
+void Tffirsat::AciklamaEditorClick()
+{
+    if (!firsath.Active() || firsath.IsEmpty()) return;
+    if (!duzende(firsath)) firsath.Edit();
+    teklif_RichEditAcSeam()(firsath, QStringLiteral("STOKACIK"), false);
+}
+
+// --- Opener ------------------------------------------------------------------------------
+
+Tffirsat* firsatAc(bool SorguModu, bool YeniKayit, const QString& SabitFiltre, int Sayi1, int Sayi2,
+                   const QString& ListeSecenek, const QString& CariKod, const QDateTime& Tarih, QWidget* Sahip)
+{
+    return openForm<Tffirsat>({.sorgu = SorguModu, .yeni = YeniKayit, .filtre = SabitFiltre, .liste = ListeSecenek,
+                               .owner = Sahip},
+                              [&](Tffirsat& f) {
+                                  f.VarsayilanKodu = CariKod;
+                                  f.VarsayilanTarih = Tarih;
+                                  f.CagiranForm = Sahip;
+                                  f.Sayi1 = Sayi1;
+                                  f.Sayi2 = Sayi2;
+                              });
+}
+
+void declareFirsat()
+{
+    declareForm(DeclaredForm{Tffirsat::declaration(),
+                             [](const FormOptions& o) -> QWidget* {
+                                 return firsatAc(o.sorgu, o.yeni, o.filtre, 0, 0, o.liste, QString(),
+                                                 session().OturumTarihi, o.owner);
+                             },
+                             {}});
+    firsatAcSeam().install([](bool SorguModu, bool YeniKayit, const QString& SabitFiltre, int Sayi1, int Sayi2,
+                              const QString& ListeSecenek, const QString& CariKod, const QDateTime& Tarih, QWidget* Sahip) {
+        firsatAc(SorguModu, YeniKayit, SabitFiltre, Sayi1, Sayi2, ListeSecenek, CariKod, Tarih, Sahip);
+    });
+}
+
+} // namespace vx
