@@ -165,7 +165,7 @@ Tfarz_oh::Tfarz_oh(QWidget* parent) : QWidget(parent)
     cxG2 = new DataGrid(degerler);
     cxG2->setObjectName(QStringLiteral("cxG2"));
     cxG2->setGridDef(kolonlar({kolon("Birim Kod", kBIRIMKOD, "V", 90), kolon("Ölçüm", kOLCUM, "F", 70),
-                               kolon("Min.Değer", kMINDEGER, "F", 70), kolon("Max.Değer", kMAXDEGER, "F", 70)}));
+                               kolon("Min.Değer", kMINDEGER, "F", 80), kolon("Max.Değer", kMAXDEGER, "F", 80)}));
     degerler->layout()->addWidget(cxG2);
     sl->addWidget(degerler, 2);
 
