@@ -1,6 +1,7 @@
 #include "service/servicewindow.h"
 
 #include "core/dataset/dataset.h"
+#include "core/u4liste.h"
 #include "framework/gradientbar.h"
 
 #include <QGridLayout>
@@ -115,6 +116,20 @@ void showFields(const DataSet& d, const QHash<QString, QLineEdit*>& edits)
         it.value()->setText(text);
         it.value()->setCursorPosition(0);
     }
+}
+
+GridDef fixedColumns(std::initializer_list<FixedColumn> columns)
+{
+    GridDef g;
+    for (const FixedColumn& c : columns) {
+        GridColumnDef d;
+        d.caption = QString::fromUtf8(c.caption);
+        d.fieldName = d.source = QString::fromLatin1(c.field);
+        d.typeCode = QString::fromLatin1(c.type);
+        d.width = c.width;
+        g.columns << d;
+    }
+    return g;
 }
 
 } // namespace vx
