@@ -14,6 +14,7 @@
 #include "framework/gradientbar.h"
 #include "framework/guarded.h"
 #include "framework/listcolour.h"
+#include "core/fixedcolumns.h"
 #include "service/servicewindow.h"
 
 #include <QCategoryAxis>
@@ -133,7 +134,7 @@ Tfarz_oh::Tfarz_oh(QWidget* parent) : QWidget(parent)
     QWidget* sistemler = titledPage(sol, "cxG1Panel", QStringLiteral("Ölçüm Yapılan Cihazlar"));
     cxG1 = new DataGrid(sistemler);
     cxG1->setObjectName(QStringLiteral("cxG1"));
-    cxG1->setGridDef(fixedColumns({{"Sistem", "SISNO", "V", 120}}));
+    cxG1->setGridDef(fixedColumns({{"SISNO", "Sistem", 120}}));
     sistemler->layout()->addWidget(cxG1);
     sl->addWidget(sistemler, 1);
 
@@ -141,8 +142,8 @@ Tfarz_oh::Tfarz_oh(QWidget* parent) : QWidget(parent)
     lblOlcum = degerler->findChild<QLabel*>();
     cxG2 = new DataGrid(degerler);
     cxG2->setObjectName(QStringLiteral("cxG2"));
-    cxG2->setGridDef(fixedColumns({{"Birim Kod", "BIRIMKOD", "V", 90}, {"Ölçüm", "OLCUM", "F", 70},
-                                   {"Min.Değer", "MINDEGER", "F", 80}, {"Max.Değer", "MAXDEGER", "F", 80}}));
+    cxG2->setGridDef(fixedColumns({{"BIRIMKOD", "Birim Kod", 90}, {"OLCUM", "Ölçüm", 70},
+                                   {"MINDEGER", "Min.Değer", 80}, {"MAXDEGER", "Max.Değer", 80}}));
     degerler->layout()->addWidget(cxG2);
     sl->addWidget(degerler, 2);
 
@@ -153,8 +154,8 @@ Tfarz_oh::Tfarz_oh(QWidget* parent) : QWidget(parent)
     sag->layout()->addWidget(sagBol);
     cxG3 = new DataGrid(sagBol);
     cxG3->setObjectName(QStringLiteral("cxG3"));
-    cxG3->setGridDef(fixedColumns({{"Tarih", "TARIH", "D", 90}, {"Ölçüm", "OLCUM", "F", 80},
-                                   {"Min Değer", "MINDEGER", "F", 80}, {"Max Değer", "MAXDEGER", "F", 80}}));
+    cxG3->setGridDef(fixedColumns({{"TARIH", "Tarih", 90}, {"OLCUM", "Ölçüm", 80},
+                                   {"MINDEGER", "Min Değer", 80}, {"MAXDEGER", "Max Değer", 80}}));
     DBChart1 = new QChartView(new QChart, sagBol);
     DBChart1->setObjectName(QStringLiteral("DBChart1"));
     DBChart1->setRenderHint(QPainter::Antialiasing);

@@ -11,6 +11,7 @@
 #include "framework/gradientbar.h"
 #include "framework/guarded.h"
 #include "framework/listcolour.h"
+#include "core/fixedcolumns.h"
 #include "service/bellektablosu.h"
 #include "service/servicewindow.h"
 
@@ -71,8 +72,8 @@ Tfarz_oh2::Tfarz_oh2(QWidget* parent) : QWidget(parent)
 
     cxGrid1 = new DataGrid(this);
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
-    cxGrid1->setGridDef(fixedColumns({{"Birim Kod", "BIRIMKOD", "V", 120}, {"Ölçüm", "OLCUM", "F", 90},
-                                      {"Min.Değer", "MINDEGER", "F", 90}, {"Max.Değer", "MAXDEGER", "F", 90}}));
+    cxGrid1->setGridDef(fixedColumns({{"BIRIMKOD", "Birim Kod", 120}, {"OLCUM", "Ölçüm", 90},
+                                      {"MINDEGER", "Min.Değer", 90}, {"MAXDEGER", "Max.Değer", 90}}));
     cxGrid1->setDataSet(&tmpH);
     cxGrid1->setEditable(true);
     l->addWidget(cxGrid1, 1);

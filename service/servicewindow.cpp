@@ -1,7 +1,6 @@
 #include "service/servicewindow.h"
 
 #include "core/dataset/dataset.h"
-#include "core/u4liste.h"
 #include "framework/gradientbar.h"
 
 #include <QGridLayout>
@@ -118,18 +117,16 @@ void showFields(const DataSet& d, const QHash<QString, QLineEdit*>& edits)
     }
 }
 
-GridDef fixedColumns(std::initializer_list<FixedColumn> columns)
+void copyFieldDefs(const DataSet& from, DataSet& to)
 {
-    GridDef g;
-    for (const FixedColumn& c : columns) {
-        GridColumnDef d;
-        d.caption = QString::fromUtf8(c.caption);
-        d.fieldName = d.source = QString::fromLatin1(c.field);
-        d.typeCode = QString::fromLatin1(c.type);
-        d.width = c.width;
-        g.columns << d;
+    if (to.Active()) to.Close();
+    to.clearFields();
+    for (int i = 0; i < from.fieldCount(); ++i) {
+        const Field& f = from.field(i);
+        Field& n = to.addField(f.FieldName, f.DataType, f.Size);
+        n.DisplayLabel = f.DisplayLabel;
+        n.DisplayFormat = f.DisplayFormat;
     }
-    return g;
 }
 
 } // namespace vx

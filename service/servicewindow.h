@@ -17,7 +17,6 @@ namespace vx {
 
 class BilgiGirisBar;
 class DataSet;
-struct GridDef;
 
 // A service window's frame: freed on close, its layout with the tool bar "ToolBar1" on top.
 BilgiGirisBar* serviceWindowBar(QWidget* window, const char* name, QSize size, QVBoxLayout*& layout);
@@ -38,14 +37,7 @@ QWidget* titledPage(QWidget* parent, const char* name, const QString& caption, Q
 void wholeNumbers(DataSet* d, std::initializer_list<const char*> fields);
 // The current record's values in the edits (dates as dd.MM.yyyy); empty without a record.
 void showFields(const DataSet& d, const QHash<QString, QLineEdit*>& edits);
-
-// A column of a grid laid out by the program rather than by a list layout.
-struct FixedColumn {
-    const char* caption;
-    const char* field;
-    const char* type; // the layout's type letter
-    int width;
-};
-GridDef fixedColumns(std::initializer_list<FixedColumn> columns);
+// A memory set closed and given the fields of `from`: names, types, sizes, captions, formats.
+void copyFieldDefs(const DataSet& from, DataSet& to);
 
 } // namespace vx
