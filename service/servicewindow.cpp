@@ -117,16 +117,4 @@ void showFields(const DataSet& d, const QHash<QString, QLineEdit*>& edits)
     }
 }
 
-void copyFieldDefs(const DataSet& from, DataSet& to)
-{
-    if (to.Active()) to.Close();
-    to.clearFields();
-    for (int i = 0; i < from.fieldCount(); ++i) {
-        const Field& f = from.field(i);
-        Field& n = to.addField(f.FieldName, f.DataType, f.Size);
-        n.DisplayLabel = f.DisplayLabel;
-        n.DisplayFormat = f.DisplayFormat;
-    }
-}
-
 } // namespace vx

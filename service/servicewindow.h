@@ -37,7 +37,5 @@ QWidget* titledPage(QWidget* parent, const char* name, const QString& caption, Q
 void wholeNumbers(DataSet* d, std::initializer_list<const char*> fields);
 // The current record's values in the edits (dates as dd.MM.yyyy); empty without a record.
 void showFields(const DataSet& d, const QHash<QString, QLineEdit*>& edits);
-// A memory set closed and given the fields of `from`: names, types, sizes, captions, formats.
-void copyFieldDefs(const DataSet& from, DataSet& to);
 
 } // namespace vx
