@@ -14,6 +14,7 @@
 #include "framework/gradientbar.h"
 #include "framework/guarded.h"
 #include "framework/listcolour.h"
+#include "core/fixedcolumns.h"
 #include "service/servicewindow.h"
 
 #include <QCategoryAxis>
@@ -55,24 +56,6 @@ const QString kMAXDEGER = QStringLiteral("MAXDEGER");
 const QString kTARIH = QStringLiteral("TARIH");
 const QString kCaptionDegerler = QStringLiteral("Cihaz Ölçüm Değerleri ");
 
-GridColumnDef kolon(const char* caption, const QString& field, const char* type, int width)
-{
-    GridColumnDef c;
-    c.caption = QString::fromUtf8(caption);
-    c.fieldName = field;
-    c.source = field;
-    c.typeCode = QLatin1String(type);
-    c.width = width;
-    return c;
-}
-
-GridDef kolonlar(std::initializer_list<GridColumnDef> list)
-{
-    GridDef g;
-    for (const GridColumnDef& c : list) g.columns << c;
-    return g;
-}
-
 // A read-only list of ARZ_OH rows under a statement of its own, shown in `grid`.
 void listeAc(DataGrid* grid, std::unique_ptr<QueryDataSet>& data, const QString& sql, const Params& params,
              bool tarihli)
@@ -87,11 +70,6 @@ void listeAc(DataGrid* grid, std::unique_ptr<QueryDataSet>& data, const QString&
     u4AlanFormatla(*data);
     wholeNumbers(data.get(), {"REFNO", "AFIS"});
     grid->setDataSet(data.get());
-}
-
-bool bos(const QVariant& v)
-{
-    return v.isNull() || v.toString().trimmed().isEmpty();
 }
 
 QString tarihYazi(const QVariant& v)
@@ -156,7 +134,7 @@ Tfarz_oh::Tfarz_oh(QWidget* parent) : QWidget(parent)
     QWidget* sistemler = titledPage(sol, "cxG1Panel", QStringLiteral("Ölçüm Yapılan Cihazlar"));
     cxG1 = new DataGrid(sistemler);
     cxG1->setObjectName(QStringLiteral("cxG1"));
-    cxG1->setGridDef(kolonlar({kolon("Sistem", kSISNO, "V", 120)}));
+    cxG1->setGridDef(fixedColumns({{"SISNO", "Sistem", 120}}));
     sistemler->layout()->addWidget(cxG1);
     sl->addWidget(sistemler, 1);
 
@@ -164,8 +142,8 @@ Tfarz_oh::Tfarz_oh(QWidget* parent) : QWidget(parent)
     lblOlcum = degerler->findChild<QLabel*>();
     cxG2 = new DataGrid(degerler);
     cxG2->setObjectName(QStringLiteral("cxG2"));
-    cxG2->setGridDef(kolonlar({kolon("Birim Kod", kBIRIMKOD, "V", 90), kolon("Ölçüm", kOLCUM, "F", 70),
-                               kolon("Min.Değer", kMINDEGER, "F", 70), kolon("Max.Değer", kMAXDEGER, "F", 70)}));
+    cxG2->setGridDef(fixedColumns({{"BIRIMKOD", "Birim Kod", 90}, {"OLCUM", "Ölçüm", 70},
+                                   {"MINDEGER", "Min.Değer", 80}, {"MAXDEGER", "Max.Değer", 80}}));
     degerler->layout()->addWidget(cxG2);
     sl->addWidget(degerler, 2);
 
@@ -176,8 +154,8 @@ Tfarz_oh::Tfarz_oh(QWidget* parent) : QWidget(parent)
     sag->layout()->addWidget(sagBol);
     cxG3 = new DataGrid(sagBol);
     cxG3->setObjectName(QStringLiteral("cxG3"));
-    cxG3->setGridDef(kolonlar({kolon("Tarih", kTARIH, "D", 90), kolon("Ölçüm", kOLCUM, "F", 80),
-                               kolon("Min Değer", kMINDEGER, "F", 80), kolon("Max Değer", kMAXDEGER, "F", 80)}));
+    cxG3->setGridDef(fixedColumns({{"TARIH", "Tarih", 90}, {"OLCUM", "Ölçüm", 80},
+                                   {"MINDEGER", "Min Değer", 80}, {"MAXDEGER", "Max Değer", 80}}));
     DBChart1 = new QChartView(new QChart, sagBol);
     DBChart1->setObjectName(QStringLiteral("DBChart1"));
     DBChart1->setRenderHint(QPainter::Antialiasing);

@@ -11,6 +11,7 @@
 #include "framework/gradientbar.h"
 #include "framework/guarded.h"
 #include "framework/listcolour.h"
+#include "core/fixedcolumns.h"
 #include "service/bellektablosu.h"
 #include "service/servicewindow.h"
 
@@ -71,20 +72,8 @@ Tfarz_oh2::Tfarz_oh2(QWidget* parent) : QWidget(parent)
 
     cxGrid1 = new DataGrid(this);
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
-    GridDef g;
-    const auto kolon = [&g](const char* caption, const QString& field, const char* type, int width) {
-        GridColumnDef c;
-        c.caption = QString::fromUtf8(caption);
-        c.fieldName = c.source = field;
-        c.typeCode = QLatin1String(type);
-        c.width = width;
-        g.columns << c;
-    };
-    kolon("Birim Kod", kBIRIMKOD, "V", 120);
-    kolon("Ölçüm", kOLCUM, "F", 90);
-    kolon("Min.Değer", QStringLiteral("MINDEGER"), "F", 90);
-    kolon("Max.Değer", QStringLiteral("MAXDEGER"), "F", 90);
-    cxGrid1->setGridDef(g);
+    cxGrid1->setGridDef(fixedColumns({{"BIRIMKOD", "Birim Kod", 120}, {"OLCUM", "Ölçüm", 90},
+                                      {"MINDEGER", "Min.Değer", 90}, {"MAXDEGER", "Max.Değer", 90}}));
     cxGrid1->setDataSet(&tmpH);
     cxGrid1->setEditable(true);
     l->addWidget(cxGrid1, 1);

@@ -9,6 +9,9 @@
 #include "framework/guarded.h"
 #include "framework/openform.h"
 #include "service/arz_b.h"
+#include "service/servicewindow.h"
+#include "framework/dbcontrols.h"
+#include "framework/u4ekranyap.h"
 
 #include <QAction>
 #include <QMenu>
@@ -55,7 +58,15 @@ void Tfarz_t::MasterShow()
     DosyaAdi = kTablo;
     TfBaseFormDBM::MasterShow();
     setWindowTitle(QStringLiteral("Servis Talep Formu"));
+    // The request number is whole, on the entry page as in the list.
     dSet.FieldByName(kATALEPNO).DisplayFormat = QStringLiteral("0");
+    if (auto* e = qobject_cast<DBNumberEdit*>(u4EkranKontrolBul(GirisPaneli, kATALEPNO))) e->setDecimals(0);
+}
+
+void Tfarz_t::qryAfterOpen()
+{
+    TfBaseFormDBM::qryAfterOpen();
+    wholeNumbers(qry, {"ATALEPNO"});
 }
 
 void Tfarz_t::dSetNewRecord()

@@ -29,6 +29,7 @@ protected:
     void dSetNewRecord() override;
     void dSetBeforePost() override;
     void dSetBeforeDelete() override;
+    void qryAfterOpen() override;
 };
 
 // Query screen first (cancelled: no form), fixed condition ("KAPALI<>'E'" from the board).

@@ -21,6 +21,9 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -291,6 +294,24 @@ TEST_F(ArzOlcumTest, TheChartSavedAsABitmapWithItsTitle)
     EXPECT_EQ(bmp.pixelColor(2, 2), QColor(Qt::white));
     EXPECT_TRUE(l->chart()->title().isEmpty());
     if (const QString dir = qEnvironmentVariable("VX_SHOT_DIR"); !dir.isEmpty()) QFile::copy(file, dir + "/arz_oh-chart.bmp");
+
+    // Printed: the print dialog first, then the title; landscape.
+    const QString pdf = tmp.filePath("olcum.pdf");
+    bool landscape = false;
+    dialogs.onModal("PrintDialog1", [&] {
+        auto* d = l->findChild<QPrintDialog*>("PrintDialog1");
+        d->printer()->setOutputFormat(QPrinter::PdfFormat);
+        d->printer()->setOutputFileName(pdf);
+        landscape = d->printer()->pageLayout().orientation() == QPageLayout::Landscape;
+        return int(QDialog::Accepted);
+    });
+    dialogs.clear();
+    dialogs.answerInput("Basınç geçmişi");
+    l->ToolButton4->click();
+    EXPECT_TRUE(landscape);
+    EXPECT_GT(QFileInfo(pdf).size(), 1000);
+    EXPECT_EQ(dialogs.shown().value(0).kind, "modal");
+    EXPECT_TRUE(l->chart()->title().isEmpty());
 }
 
 TEST_F(ArzOlcumTest, FromTheMenuNothingIsListedUntilACustomerAndTheButtonsFollowTheRights)

@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QToolButton>
 #include <QPointer>
 
@@ -174,6 +175,13 @@ TEST_F(OnerilenTest, TogglingTicksAndUnticksASuggestionOnlyAndCreatesNoTable)
     EXPECT_EQ(dialogs.texts(), QStringList{"Önerilen seçiniz"});
     EXPECT_TRUE(sec().contains("Kullanım|1|H"));
     EXPECT_TRUE(f->Secilenler.isEmpty());
+    // The Space key in the grid toggles too.
+    ASSERT_TRUE(f->qry->Locate("HTIP;REFNO", {QStringLiteral("Öneri"), 2}));
+    QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QApplication::sendEvent(f->cxGrid1->view(), &space);
+    EXPECT_TRUE(sec().contains("Öneri|2|E"));
+    QApplication::sendEvent(f->cxGrid1->view(), &space);
+    EXPECT_TRUE(sec().contains("Öneri|2|H"));
     // A second list of the same customer has a selection of its own.
     toggle(*f, "Öneri", 1);
     TfArz_OnerilenLst* g = open(QString());
