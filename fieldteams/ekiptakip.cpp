@@ -166,6 +166,7 @@ TfEkipTakip::TfEkipTakip(QWidget* parent) : TakipPanosu(parent, ekipAyari())
     MobilServisYenile1 = EkipMenu->addAction(QStringLiteral("Mobil Servis Yenile"));
     MobilServisYenile1->setObjectName(QStringLiteral("MobilServisYenile1"));
     MobilServisYenile1->setVisible(false);
+    komutlariKur();
 }
 
 TfEkipTakip::~TfEkipTakip() = default;
@@ -421,7 +422,9 @@ bool TfEkipTakip::IsiEkibeAta(TVortaEkip5* Hedef, double Afis)
 void TfEkipTakip::Secim_Delete()
 {
     try {
-        db().exec(QStringLiteral("UPDATE %1 SET TOPLUSECIM='' WHERE KNO=:K AND TOPLUSECIM<>''").arg(q(QStringLiteral("ARZ"))),
+        // The owner goes with the mark, so that other users can select the slip again.
+        db().exec(QStringLiteral("UPDATE %1 SET TOPLUSECIM='', KNO='' WHERE KNO=:K AND TOPLUSECIM<>''")
+                      .arg(q(QStringLiteral("ARZ"))),
                   {{QStringLiteral("K"), session().KullaniciKodu}});
     } catch (...) { // the marks stay for the next opening
     }
