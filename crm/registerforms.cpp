@@ -14,6 +14,7 @@
 #include "crm/rootbilgi.h"
 #include "crm/rootbolge.h"
 #include "framework/u4menu.h"
+#include "crm/ekipyetki.h"
 
 namespace vx {
 
@@ -40,6 +41,7 @@ void registerCrmForms()
     declareRootbilgi();
     declareKargo();
     registerFormClass(QStringLiteral("Tfkartoteks"), [] { return new Tfkartoteks; });
+    declareEkipYetki();
 }
 
 } // namespace vx
