@@ -13,6 +13,7 @@
 
 #include <QPlainTextEdit>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 
 namespace {
@@ -136,13 +137,16 @@ void reopen(vx::Database& db)
     db.exec("UPDATE ARZ SET ISLAH='A', EKIPNO=3, TOPLUSECIM='E', KNO='99' WHERE AFIS>200 AND AFIS<=400");
 }
 
-// The bare close: per slip lock, update, the system card's two dates, the visit read, unlock.
+// The bare close: per slip lock, update, the system card's two dates, the visit given back and
+// read, unlock.
 void bareClose(vx::Database& db)
 {
     QSqlQuery& s = vx::bench::bare(db, "SELECT AFIS, KODU, SISNO FROM ARZ WHERE TOPLUSECIM='E' AND KNO='99' ORDER BY AFIS");
-    vx::bench::bareExec(s);
+    if (!s.exec()) throw vx::DbError(QStringLiteral("bare: ") + s.lastError().text());
     QList<std::tuple<double, QString, QString>> fisler;
     while (s.next()) fisler.push_back({s.value(0).toDouble(), s.value(1).toString(), s.value(2).toString()});
+    s.finish();
+    if (fisler.size() != kClose) throw vx::DbError(QStringLiteral("bare: not the 200 slips"));
     const QDateTime g(QDate(2024, 3, 14), QTime(0, 0));
     for (const auto& [no, kodu, sisno] : fisler) {
         bareLock(db, no, true);
@@ -155,6 +159,16 @@ void bareClose(vx::Database& db)
                                            "WHERE KODU=? AND SISNO=?");
         for (const QString& v : {kodu, sisno, kodu, sisno}) t.addBindValue(v);
         vx::bench::bareExec(t);
+        QSqlQuery& p = vx::bench::bare(db, "UPDATE TEKNIKT SET PERBASTAR=COALESCE((select max(GTARIH) from ARZ where KODU=? "
+                                           "and SISNO=? and ISLAH='K'), PERBASTAR) WHERE KODU=? AND SISNO=?");
+        for (const QString& v : {kodu, sisno, kodu, sisno}) p.addBindValue(v);
+        vx::bench::bareExec(p);
+        QSqlQuery& a = vx::bench::bare(db, "select AFIS,KODU,SISNO,ISLAH,BAKIMFISI,GTARIH from ARZ where AFIS=?");
+        a.addBindValue(no);
+        vx::bench::bareRead(a);
+        QSqlQuery& z = vx::bench::bare(db, "UPDATE BTAKIPH SET AFIS=0, GITTAR=NULL, KAPALI='H' WHERE AFIS=?");
+        z.addBindValue(no);
+        vx::bench::bareExec(z);
         QSqlQuery& h = vx::bench::bare(db, "select H.BTAKIPHNO from BTAKIPH H, BTAKIPM M where H.BTAKIPMNO=M.BTAKIPMNO and M.KODU=?");
         h.addBindValue(kodu);
         vx::bench::bareRead(h);
