@@ -65,7 +65,8 @@ TfEkipYetki::TfEkipYetki(QWidget* parent) : QWidget(parent)
     gridYetki->setObjectName(QStringLiteral("gridYetki"));
     gridYetki->setHorizontalHeaderLabels(
         {QStringLiteral("Ekip"), QStringLiteral("Ekip İzle"), QStringLiteral("İş Al"), QStringLiteral("İş Ver")});
-    gridYetki->setColumnWidth(0, 180);
+    gridYetki->setColumnWidth(0, 160);
+    for (int c = 1; c < 4; ++c) gridYetki->setColumnWidth(c, 70);
     for (QTableWidget* t : {gridKullanici, gridYetki}) {
         t->setEditTriggers(QAbstractItemView::NoEditTriggers);
         t->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -109,7 +109,7 @@ Tfekipgonder::Tfekipgonder(QWidget* parent) : QWidget(parent)
             guarded([this](const QPoint& at) { PopupMenu1->popup(gridIs->viewport()->mapToGlobal(at)); }));
     connect(gridEkran, &QTableWidget::currentCellChanged, this, guarded([this] { ekranSecildi(); }));
     connect(gridEkip, &QTableWidget::currentCellChanged, this, guarded([this] { ekipSecildi(); }));
-    resize(460, 380);
+    resize(640, 380);
 }
 
 Tfekipgonder::~Tfekipgonder() = default;
