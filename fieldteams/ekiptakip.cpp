@@ -15,6 +15,7 @@
 #include "framework/seams.h"
 #include "framework/takipasamalistesi.h"
 #include "service/arz_b.h"
+#include "service/arz_omurlu_sor.h"
 
 #include <QAction>
 #include <QMenu>
@@ -452,6 +453,14 @@ void TfEkipTakip::AsamaSec()
     TakipAsamaListesi d(this, QStringLiteral("EKIPM"), QStringLiteral("Ekip İşlemleri"),
                         QStringLiteral("Ekip Takip ekranında görmek istediğiniz ekipleri çift tıklayarak seçiniz"));
     d.setObjectName(QStringLiteral("Tfekiplist"));
+    // "Ömürlü Kontrol": the life-limited parts of the selected team, the dialog closed as cancel.
+    d.btnListe->setText(QStringLiteral("Ömürlü Kontrol"));
+    d.btnListe->show();
+    d.OnListe = [&d] {
+        const double no = d.Asamalar.FieldByName(QStringLiteral("EKIPNO")).asFloat();
+        d.reject();
+        arz_omurlu_sorAc(QString::number(no, 'g', 15), QStringLiteral("K"));
+    };
     asamaSecimi(d);
 }
 

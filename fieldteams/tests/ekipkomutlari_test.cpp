@@ -4,10 +4,13 @@
 #include "fieldteams/ekiptopluis.h"
 #include "fieldteams/tests/ekiptakipfixture.h"
 #include "framework/dblookupedit.h"
+#include "framework/takipasamalistesi.h"
+#include "service/arz_omurlu_sor.h"
 #include "framework/unboundedits.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTableWidget>
 
 using namespace vx;
@@ -379,6 +382,38 @@ TEST_F(EkipKomut, APasteFromAStateColumnMovesTheJobAndRefreshesBothSides)
     EXPECT_EQ(f->KesilenIs, 0);
     EXPECT_EQ(f->gridEkip->item(1, 1)->text(), "2");
     f->close();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EkipKomut, TheTeamListsLifeLimitedControlOpensForTheSelectedTeamAndAppliesNothing)
+{
+    ac();
+    QString baslik;
+    dialogs.onModal("Tfekiplist", [&baslik] {
+        auto* d = qobject_cast<TakipAsamaListesi*>(QApplication::activeModalWidget());
+        for (QWidget* w : QApplication::allWidgets())
+            if (!d && w->objectName() == "Tfekiplist") d = qobject_cast<TakipAsamaListesi*>(w);
+        if (!d) return int(QDialog::Rejected);
+        baslik = d->btnListe->text();
+        d->TumunuIsaretle(false);
+        d->Grid->setCurrentCell(1, 0);
+        d->btnListe->click();
+        return d->result();
+    });
+    board->AsamaSec();
+    EXPECT_EQ(baslik, "Ömürlü Kontrol");
+    // Cancelled: the panels stay.
+    EXPECT_TRUE(kol(1) && kol(2));
+    Tfarz_omurlu_sor* o = nullptr;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* f = qobject_cast<Tfarz_omurlu_sor*>(w)) o = f;
+    ASSERT_TRUE(o);
+    EXPECT_EQ(o->EkipNo, "2");
+    EXPECT_EQ(o->Tur, "K");
+    o->close();
 }
 
 } // namespace
