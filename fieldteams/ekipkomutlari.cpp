@@ -22,6 +22,7 @@
 #include "service/kodaktar.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QSet>
@@ -117,6 +118,19 @@ void TfEkipTakip::komutMenusuAciliyor()
     const bool kolonda = aktifKolon() != nullptr;
     Girdi1->setVisible(kolonda);
     Cikti1->setVisible(kolonda);
+}
+
+bool TfEkipTakip::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress) {
+        const int k = static_cast<QKeyEvent*>(e)->key();
+        TVortaEkip5* p = TVortaEkip5::ofGrid(o);
+        if ((k == Qt::Key_Return || k == Qt::Key_Enter) && p && p->EkipGrid->view() == o) {
+            runGuarded([&] { VortaEkipDblClick(o); });
+            return true;
+        }
+    }
+    return TakipPanosu::eventFilter(o, e);
 }
 
 // --- Locks -----------------------------------------------------------------------------

@@ -94,6 +94,8 @@ public:
     void arzKapandi(bool YeniKayitModu, const QString& SabitFiltre, double SonKayitAfis) override;
 
 protected:
+    // Enter in a column's grid opens its slip, as a double click does.
+    bool eventFilter(QObject* o, QEvent* e) override;
     void acilis() override;
     void kapanis() override;
     GridDef kolonTanimi() const override;

@@ -3,6 +3,7 @@
 #include "fieldteams/ekipgonder.h"
 #include "fieldteams/ekiptopluis.h"
 #include "fieldteams/tests/ekiptakipfixture.h"
+#include "framework/baseformdbm.h"
 #include "framework/dblookupedit.h"
 #include "framework/takipasamalistesi.h"
 #include "service/arz_omurlu_sor.h"
@@ -10,6 +11,7 @@
 
 #include <QApplication>
 #include <QPlainTextEdit>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -414,6 +416,22 @@ TEST_F(EkipKomut, TheTeamListsLifeLimitedControlOpensForTheSelectedTeamAndApplie
     EXPECT_EQ(o->EkipNo, "2");
     EXPECT_EQ(o->Tur, "K");
     o->close();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EkipKomut, EnterInAColumnOpensItsCurrentSlip)
+{
+    ac();
+    sec(1, 101);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(kol(1)->EkipGrid->view(), &enter);
+    QStringList acilan;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* f = qobject_cast<TfBaseFormDBM*>(w); f && w->inherits("vx::Tfarz_b")) acilan << f->SabitFiltre;
+    EXPECT_EQ(acilan, QStringList{"AFIS=101"}) << dialogs.texts().join("\n").toStdString();
 }
 
 } // namespace
