@@ -19,6 +19,7 @@
 #include "crm/rootbilgi.h"
 #include "crm/rootbolge.h"
 #include "framework/u4menu.h"
+#include "crm/ekipyetki.h"
 
 namespace vx {
 
@@ -50,6 +51,7 @@ void registerCrmForms()
     declareCallcenter();
     declareTekproje();
     declareFirsat();
+    declareEkipYetki();
 }
 
 } // namespace vx

@@ -15,6 +15,7 @@
 #include "framework/seams.h"
 #include "framework/takipasamalistesi.h"
 #include "service/arz_b.h"
+#include "service/arz_omurlu_sor.h"
 
 #include <QAction>
 #include <QMenu>
@@ -166,6 +167,7 @@ TfEkipTakip::TfEkipTakip(QWidget* parent) : TakipPanosu(parent, ekipAyari())
     MobilServisYenile1 = EkipMenu->addAction(QStringLiteral("Mobil Servis Yenile"));
     MobilServisYenile1->setObjectName(QStringLiteral("MobilServisYenile1"));
     MobilServisYenile1->setVisible(false);
+    komutlariKur();
 }
 
 TfEkipTakip::~TfEkipTakip() = default;
@@ -421,7 +423,9 @@ bool TfEkipTakip::IsiEkibeAta(TVortaEkip5* Hedef, double Afis)
 void TfEkipTakip::Secim_Delete()
 {
     try {
-        db().exec(QStringLiteral("UPDATE %1 SET TOPLUSECIM='' WHERE KNO=:K AND TOPLUSECIM<>''").arg(q(QStringLiteral("ARZ"))),
+        // The owner goes with the mark, so that other users can select the slip again.
+        db().exec(QStringLiteral("UPDATE %1 SET TOPLUSECIM='', KNO='' WHERE KNO=:K AND TOPLUSECIM<>''")
+                      .arg(q(QStringLiteral("ARZ"))),
                   {{QStringLiteral("K"), session().KullaniciKodu}});
     } catch (...) { // the marks stay for the next opening
     }
@@ -449,6 +453,14 @@ void TfEkipTakip::AsamaSec()
     TakipAsamaListesi d(this, QStringLiteral("EKIPM"), QStringLiteral("Ekip İşlemleri"),
                         QStringLiteral("Ekip Takip ekranında görmek istediğiniz ekipleri çift tıklayarak seçiniz"));
     d.setObjectName(QStringLiteral("Tfekiplist"));
+    // "Ömürlü Kontrol": the life-limited parts of the selected team, the dialog closed as cancel.
+    d.btnListe->setText(QStringLiteral("Ömürlü Kontrol"));
+    d.btnListe->show();
+    d.OnListe = [&d] {
+        const double no = d.Asamalar.FieldByName(QStringLiteral("EKIPNO")).asFloat();
+        d.reject();
+        arz_omurlu_sorAc(QString::number(no, 'g', 15), QStringLiteral("K"));
+    };
     asamaSecimi(d);
 }
 

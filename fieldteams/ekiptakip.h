@@ -2,6 +2,7 @@
 // "Ekip Takip Ekranı": the open service slips in the columns of the field teams and of the
 // job states, and a detail card; the slip form hands its changes back when it closes.
 #include "framework/takippanosu.h"
+#include "fieldteams/ekipgonder.h"
 #include "service/arzetki.h"
 
 #include <QSet>
@@ -13,7 +14,7 @@ namespace vx {
 // the grid has no place for keeps its left.
 QRect standartEkranYeri(double EkipNo, const QString& EkipIslah, bool kart, const QRect& simdiki, const QSize& zemin);
 
-class TfEkipTakip : public TakipPanosu, public ArzKapanisSahibi {
+class TfEkipTakip : public TakipPanosu, public ArzKapanisSahibi, public IsDagitimPanosu {
     Q_OBJECT
 public:
     explicit TfEkipTakip(QWidget* parent = nullptr);
@@ -58,11 +59,43 @@ public:
     // This user's bulk selections cleared (errors ignored).
     void Secim_Delete();
 
+    // The job commands of the popup menu, the tool bar and the grids.
+    QAction *CariKartAra1, *ServisFisiAraFirma1, *ServisFisiAraEvrak1, *Girdi1, *Cikti1, *KodDeitir1,
+        *EkiplereIsDagitimi1, *TalepGirisi1, *Sec1, *TopluSecim1, *AktifMusteriTopluSecim1, *SecilenleriAktar1,
+        *SecilenleriKapat1, *SatrsaliyesiOlutur1, *SistemKartAktarm1;
+    // The slip selected ("E") or unselected for this user; only while its KNO is empty or his.
+    // Yes when the slip was written.
+    bool Fis_Sec(const QString& Flag, double Afis);
+    void Sec1Click();
+    void TopluSecim1Click() { TopluSecim(false); }
+    void AktifMusteriTopluSecim1Click() { TopluSecim(true); }
+    void SecilenleriAktar1Click();
+    void SecilenleriKapat1Click();
+    void Girdi1Click();
+    void Cikti1Click();
+    void IsSiraDegistir(int yon) { SiraDegistir(yon); }
+    // The three searches: 0 customer code, 1 company name, 2 document number.
+    void FisAra(int tur);
+    void KodDeitir1Click();
+    void EkiplereIsDagitimi1Click();
+    void talepgirisiClick();
+    void SatrsaliyesiOlutur1Click();
+    void SistemKartAktarm1Click();
+
+    // IsDagitimPanosu
+    using TakipPanosu::EkipYenile;
+    void EkipYenile(double EkipNo) override;
+    IsDagitimTablolari dagitimTablolari() const override;
+    QString randevuMetni() const override { return tarihSecimi(); }
+    QWidget* panoFormu() override { return this; }
+
     void YeniKayit_Refresh(double Afis);
     void Kayit_Refresh(const QString& SabitFiltre, double Afis);
     void arzKapandi(bool YeniKayitModu, const QString& SabitFiltre, double SonKayitAfis) override;
 
 protected:
+    // Enter in a column's grid opens its slip, as a double click does.
+    bool eventFilter(QObject* o, QEvent* e) override;
     void acilis() override;
     void kapanis() override;
     GridDef kolonTanimi() const override;
@@ -74,6 +107,14 @@ protected:
     void detayKur(TVortaEkipDetay5* d) override;
 
 private:
+    void komutlariKur();
+    void komutMenusuAciliyor();
+    void TopluSecim(bool musteri);
+    // The slips of the column this user has selected, as the database holds them now.
+    QList<double> secilenler(TVortaEkip5* p) const;
+    // The record lock of a slip taken without a message; empty when taken, else the refusal.
+    QString kilitAl(double Afis);
+    void kilitBirak(double Afis);
     // The authority condition of the user with its value bound, or empty.
     QString yetkiKosulu(Params& p) const;
     bool kolonAdiVar(const QString& ad) const;

@@ -365,7 +365,7 @@ const Row kRows[] = {
     {"3105", Opens::Mdi, "Tflistdizmas", false},
     {"3107", Opens::Mdi, "Tfkullan", true},
     {"3108", Opens::Modal, "Tfyetkihak", false},
-    {"3109", Opens::Nothing, "TfEkipYetki", false},
+    {"3109", Opens::Mdi, "TfEkipYetki", false},
     {"3110", Opens::Nothing, "Tfgunhes", false},
     {"3111", Opens::Mdi, "Tfpartema", true},
     {"311301", Opens::Mdi, "Tfekiptgir", true},

@@ -1,11 +1,15 @@
 // Saves pictures of the dispatch board (team, state and card panels) and of the two team
-// definition forms: fieldteams_board_shots <folder>; run under Xvfb.
+// definition forms, the job commands' dialogs and the distribution form: fieldteams_board_shots <folder>; run under Xvfb.
 #include "core/db/database.h"
 #include "core/session.h"
 #include "core/ui/dialoghost.h"
+#include "fieldteams/ekipgonder.h"
 #include "fieldteams/ekiptakip.h"
+#include "fieldteams/ekiptopluis.h"
 #include "fieldteams/ekiptgir.h"
 #include "fieldteams/registerforms.h"
+#include "framework/dblookupedit.h"
+#include "framework/takipasamalistesi.h"
 #include "framework/vxapplication.h"
 #include "testing/sessionscope.h"
 #include "testing/shots.h"
@@ -14,6 +18,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 
 using namespace vx;
@@ -122,6 +128,27 @@ int main(int argc, char** argv)
     b->kolon(1)->EkipQuery.Locate(QStringLiteral("AFIS"), 5101);
     b->VortaEkipDataSetAfterScroll(b->kolon(1)->EkipQuery);
     vx::testing::shoot(b, folder + "/ekiptakip_pano.png", QSize(1000, 620));
+    // The job commands' dialogs and the distribution form, opened from team 1's first slip.
+    {
+        TfEkipTopluIsGonder d;
+        d.edEkipNo->setText(QStringLiteral("2"));
+        vx::testing::shoot(&d, folder + "/ekiptopluisgonder.png");
+        TfEkipTopluIsKapat k;
+        k.edTakipKodu->setText(QStringLiteral("K"));
+        k.edSonuc->setPlainText(QStringLiteral("Conta değiştirildi, test edildi."));
+        k.edTeknisyen->setText(QStringLiteral("AHMET"));
+        vx::testing::shoot(&k, folder + "/ekiptopluiskapat.png");
+        TfKartAra a;
+        a.edKodIcinde->setText(QStringLiteral("120"));
+        vx::testing::shoot(&a, folder + "/kartara.png");
+        TakipAsamaListesi l(b, QStringLiteral("EKIPM"), QStringLiteral("Ekip İşlemleri"),
+                            QStringLiteral("Ekip Takip ekranında görmek istediğiniz ekipleri çift tıklayarak seçiniz"));
+        l.doldur([b](double no) { return b->kolon(no) != nullptr; });
+        vx::testing::shoot(&l, folder + "/ekiplist.png", QSize(485, 340));
+        Tfekipgonder* g = ekipgonderAc(b, 5101, 1);
+        vx::testing::shoot(g, folder + "/ekipgonder.png", QSize(640, 360));
+        g->close();
+    }
     b->close();
 
     Tfekiptgir* g = ekiptgirAc();

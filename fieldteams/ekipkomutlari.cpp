@@ -1,0 +1,435 @@
+// The dispatch board's job commands: selection, bulk send and close, check-in and check-out,
+// the searches and the neighbouring tools.
+#include "core/db/query.h"
+#include "core/db/transaction.h"
+#include "core/params.h"
+#include "core/session.h"
+#include "core/u4kilit.h"
+#include "core/u4yetki.h"
+#include "core/ui/u4fmsg.h"
+#include "core/ui/u4inputbox.h"
+#include "fieldteams/calendartext.h"
+#include "fieldteams/ekiptakip.h"
+#include "fieldteams/ekiptopluis.h"
+#include "fieldteams/teamrights.h"
+#include "framework/dblookupedit.h"
+#include "framework/guarded.h"
+#include "framework/unboundedits.h"
+#include "framework/seams.h"
+#include "reporting/modalform.h"
+#include "service/arz_t.h"
+#include "service/arzguncelle.h"
+#include "service/kodaktar.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QSet>
+
+#include <memory>
+
+namespace vx {
+
+namespace {
+
+// The board busy while a command runs.
+struct MesgulIken {
+    bool& b;
+    bool eski;
+    explicit MesgulIken(bool& m) : b(m), eski(m) { b = true; }
+    ~MesgulIken() { b = eski; }
+};
+
+const QString kArz = QStringLiteral("ARZ");
+
+struct Arama {
+    const char* alan;
+    const char* soru;
+    const char* yok;
+    const char* hata; // null: not caught
+};
+const Arama kAramalar[] = {
+    {"KODU", "Aranacak kodu giriniz", "Aradığınız kod bulunamadı", nullptr},
+    {"FIRMA", "Aranacak firma adını giriniz", "Aradığınız firma bulunamadı",
+     "FIRMA alanını parametreler-ekip takip bölümünden ekleyiniz"},
+    {"EVRAK", "Aranacak evrak no giriniz", "Aradığınız evrak no bulunamadı",
+     "EVRAK alanını parametreler-ekip takip bölümünden ekleyiniz"},
+};
+
+QString atlananMetni(int n)
+{
+    return QStringLiteral("%1 fiş başka bir kullanıcı tarafından kullanıldığı için işlenmedi").arg(n);
+}
+
+} // namespace
+
+void TfEkipTakip::komutlariKur()
+{
+    auto eylem = [this](const QString& ad, const QString& baslik, void (TfEkipTakip::*click)(),
+                        const QKeySequence& kisa = {}) {
+        auto* a = EkipMenu->addAction(baslik);
+        a->setObjectName(ad);
+        if (!kisa.isEmpty()) {
+            a->setShortcut(kisa);
+            a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+            addAction(a);
+        }
+        connect(a, &QAction::triggered, this, guarded(this, click));
+        return a;
+    };
+    // Space selects on this board; "Acil" has no key.
+    Acil1->setShortcut(QKeySequence());
+    removeAction(Acil1);
+    CariKartAra1 = eylem(QStringLiteral("CariKartAra1"), QStringLiteral("Cari Kart Ara"),
+                         static_cast<void (TfEkipTakip::*)()>(nullptr), QKeySequence(Qt::Key_F3));
+    connect(CariKartAra1, &QAction::triggered, this, guarded([this] { KartAraAc(this); }));
+    disconnect(ServisFiiAra1, &QAction::triggered, nullptr, nullptr);
+    connect(ServisFiiAra1, &QAction::triggered, this, guarded([this] { FisAra(0); }));
+    ServisFisiAraFirma1 = eylem(QStringLiteral("ServisFisiAraFirma1"), QStringLiteral("Servis Fişi Ara (Firma)"), nullptr,
+                                QKeySequence(Qt::Key_F6));
+    connect(ServisFisiAraFirma1, &QAction::triggered, this, guarded([this] { FisAra(1); }));
+    ServisFisiAraEvrak1 = eylem(QStringLiteral("ServisFisiAraEvrak1"), QStringLiteral("Servis Fişi Ara (Evrak No)"),
+                                nullptr, QKeySequence(Qt::Key_F7));
+    connect(ServisFisiAraEvrak1, &QAction::triggered, this, guarded([this] { FisAra(2); }));
+    Girdi1 = eylem(QStringLiteral("Girdi1"), QStringLiteral("Girdi"), &TfEkipTakip::Girdi1Click);
+    Cikti1 = eylem(QStringLiteral("Cikti1"), QStringLiteral("Çıktı"), &TfEkipTakip::Cikti1Click);
+    KodDeitir1 = eylem(QStringLiteral("KodDeitir1"), QStringLiteral("Kod Değiştir"), &TfEkipTakip::KodDeitir1Click);
+    EkiplereIsDagitimi1 = eylem(QStringLiteral("EkiplereIsDagitimi1"), QStringLiteral("Ekiplere İş Dağıtımı"),
+                                &TfEkipTakip::EkiplereIsDagitimi1Click);
+    TalepGirisi1 = eylem(QStringLiteral("TalepGirisi1"), QStringLiteral("Talep Girişi"), &TfEkipTakip::talepgirisiClick);
+    Sec1 = eylem(QStringLiteral("Sec1"), QStringLiteral("Seç"), &TfEkipTakip::Sec1Click, QKeySequence(Qt::Key_Space));
+    TopluSecim1 = eylem(QStringLiteral("TopluSecim1"), QStringLiteral("Toplu Seçim"), &TfEkipTakip::TopluSecim1Click);
+    AktifMusteriTopluSecim1 = eylem(QStringLiteral("AktifMusteriTopluSecim1"), QStringLiteral("Aktif Müşteri Toplu Seçim"),
+                                    &TfEkipTakip::AktifMusteriTopluSecim1Click);
+    SecilenleriAktar1 = eylem(QStringLiteral("SecilenleriAktar1"), QStringLiteral("Seçilenleri Aktar"),
+                              &TfEkipTakip::SecilenleriAktar1Click);
+    SecilenleriKapat1 = eylem(QStringLiteral("SecilenleriKapat1"), QStringLiteral("Seçilenleri Kapat"),
+                              &TfEkipTakip::SecilenleriKapat1Click);
+    SatrsaliyesiOlutur1 = eylem(QStringLiteral("SatrsaliyesiOlutur1"), QStringLiteral("Satış İrsaliyesi Oluştur"),
+                                &TfEkipTakip::SatrsaliyesiOlutur1Click);
+    SistemKartAktarm1 = eylem(QStringLiteral("SistemKartAktarm1"), QStringLiteral("Sistem Kart Aktarım"),
+                              &TfEkipTakip::SistemKartAktarm1Click);
+    connect(EkipMenu, &QMenu::aboutToShow, this, guarded(this, &TfEkipTakip::komutMenusuAciliyor));
+}
+
+void TfEkipTakip::komutMenusuAciliyor()
+{
+    const bool kolonda = aktifKolon() != nullptr;
+    Girdi1->setVisible(kolonda);
+    Cikti1->setVisible(kolonda);
+}
+
+bool TfEkipTakip::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress) {
+        const int k = static_cast<QKeyEvent*>(e)->key();
+        TVortaEkip5* p = TVortaEkip5::ofGrid(o);
+        if ((k == Qt::Key_Return || k == Qt::Key_Enter) && p && p->EkipGrid->view() == o) {
+            runGuarded([&] { VortaEkipDblClick(o); });
+            return true;
+        }
+    }
+    return TakipPanosu::eventFilter(o, e);
+}
+
+// --- Locks -----------------------------------------------------------------------------
+
+QString TfEkipTakip::kilitAl(double Afis)
+{
+    const Session& s = session();
+    return tryRecordLock(db(), kArz, anahtarMetni(Afis), s.KullaniciKodu, s.OturumTarihi);
+}
+
+void TfEkipTakip::kilitBirak(double Afis)
+{
+    releaseRecordLock(kArz, anahtarMetni(Afis));
+}
+
+// --- Selection -------------------------------------------------------------------------
+
+bool TfEkipTakip::Fis_Sec(const QString& Flag, double Afis)
+{
+    const QString kullanici = session().KullaniciKodu;
+    const bool sec = Flag.trimmed() == QLatin1String("E");
+    // The condition keeps another user's selection: of two dispatchers only one gets a slip.
+    try {
+        return db().exec(QStringLiteral("UPDATE %1 SET TOPLUSECIM=:F, KNO=:K WHERE AFIS=:A "
+                                        "AND (KNO IS NULL OR KNO='' OR KNO=:U)")
+                             .arg(q(kArz)),
+                         {{QStringLiteral("F"), Flag},
+                          {QStringLiteral("K"), sec ? kullanici : QString(QLatin1String(""))},
+                          {QStringLiteral("A"), Afis},
+                          {QStringLiteral("U"), kullanici}})
+               > 0;
+    } catch (...) { // the slip stays as it was
+        return false;
+    }
+}
+
+void TfEkipTakip::Sec1Click()
+{
+    TVortaEkip5* p = aktifKolon();
+    const QVariant no = gecerliNo(p);
+    if (no.isNull()) return;
+    const bool secili = p->EkipQuery.FieldByName(QStringLiteral("TOPLUSECIM")).asString().trimmed() == QLatin1String("E");
+    if (kilitleYaz({no}, [&] { Fis_Sec(secili ? QStringLiteral("H") : QStringLiteral("E"), no.toDouble()); }))
+        TakipPanosu::EkipYenile(p);
+}
+
+void TfEkipTakip::TopluSecim(bool musteri)
+{
+    TVortaEkip5* p = aktifKolon();
+    if (!p || !p->EkipQuery.Active()) return;
+    const QVariant simdiki = gecerliNo(p);
+    if (simdiki.toDouble() <= 0) return;
+    DataSet& d = p->EkipQuery;
+    const QString kodu = d.FieldByName(QStringLiteral("KODU")).asString();
+    const Field& k = d.FieldByName(QStringLiteral("AFIS"));
+    const Field& kf = d.FieldByName(QStringLiteral("KODU"));
+    const Field& sf = d.FieldByName(QStringLiteral("TOPLUSECIM"));
+    int atlanan = 0;
+    {
+        MesgulIken m(TakipPanosu::Mesgul);
+        for (int i = 0; i < d.RecordCount(); ++i) {
+            if (musteri && (d.rowValue(i, kf).toString() != kodu || !d.rowValue(i, sf).toString().trimmed().isEmpty()))
+                continue;
+            const double no = d.rowValue(i, k).toDouble();
+            if (!kilitAl(no).isEmpty()) {
+                ++atlanan;
+                continue;
+            }
+            Fis_Sec(QStringLiteral("E"), no);
+            kilitBirak(no);
+        }
+    }
+    TakipPanosu::EkipYenile(p);
+    p->EkipQuery.Locate(QStringLiteral("AFIS"), simdiki);
+    if (atlanan > 0) u4Uyari(atlananMetni(atlanan));
+}
+
+QList<double> TfEkipTakip::secilenler(TVortaEkip5* p) const
+{
+    QSet<double> kolonda;
+    DataSet& d = p->EkipQuery;
+    const Field& k = d.FieldByName(QStringLiteral("AFIS"));
+    for (int i = 0; i < d.RecordCount(); ++i) kolonda << d.rowValue(i, k).toDouble();
+    QList<double> out;
+    Query r(db(), QStringLiteral("SELECT AFIS FROM %1 WHERE TOPLUSECIM='E' AND KNO=:U ORDER BY AFIS").arg(q(kArz)));
+    r.bind(QStringLiteral("U"), session().KullaniciKodu);
+    r.exec();
+    while (r.next())
+        if (kolonda.contains(r.value(0).toDouble())) out << r.value(0).toDouble();
+    return out;
+}
+
+// --- Bulk send and close ---------------------------------------------------------------
+
+void TfEkipTakip::SecilenleriAktar1Click()
+{
+    TVortaEkip5* kaynak = aktifKolon();
+    if (!kaynak || !kaynak->EkipQuery.Active()) return;
+    TfEkipTopluIsGonder dlg(this);
+    if (showModal(QStringLiteral("TfEkipTopluIsGonder"), dlg, fEkipTopluIsGonder) != QDialog::Accepted) return;
+    const double ekipNo = dlg.Sonuc;
+    TVortaEkip5* hedef = kolon(ekipNo);
+    // A team without a column on this board: its own rights list and people decide.
+    std::unique_ptr<TVortaEkip5> gecici;
+    if (!hedef) {
+        Query r(db(), QStringLiteral("SELECT ISLAH, TEKN, TEKN2, EKIPISVER FROM EKIPM WHERE EKIPNO=:N"));
+        r.bind(QStringLiteral("N"), ekipNo);
+        r.exec();
+        if (!r.next()) return;
+        gecici = std::make_unique<TVortaEkip5>(nullptr);
+        gecici->EkipIslah = r.value(0).toString().trimmed();
+        gecici->setEkipCompNo(ekipNo);
+        gecici->setEkipTekn1(r.value(1).toString());
+        gecici->setEkipTekn2(r.value(2).toString());
+        gecici->EkipIsVer = teamListAllows(r.value(3).toString(), session().KullaniciKodu);
+        hedef = gecici.get();
+    }
+    if (!hedef->EkipIsVer) {
+        u4Uyari(QStringLiteral("Bu ekibe iş atama için yetkiniz yok"));
+        return;
+    }
+    int atlanan = 0;
+    {
+        MesgulIken m(TakipPanosu::Mesgul);
+        for (double no : secilenler(kaynak)) {
+            if (!kilitAl(no).isEmpty()) {
+                ++atlanan;
+                continue;
+            }
+            try {
+                Transaction t(db());
+                asamaYaz(hedef, no, {});
+                db().exec(QStringLiteral("UPDATE %1 SET TOPLUSECIM='', KNO='' WHERE AFIS=:A AND KNO=:U").arg(q(kArz)),
+                          {{QStringLiteral("A"), no}, {QStringLiteral("U"), session().KullaniciKodu}});
+                t.commit();
+            } catch (...) {
+                kilitBirak(no);
+                throw;
+            }
+            kilitBirak(no);
+        }
+    }
+    EkipAc2();
+    if (atlanan > 0) u4Uyari(atlananMetni(atlanan));
+}
+
+void TfEkipTakip::SecilenleriKapat1Click()
+{
+    TVortaEkip5* p = aktifKolon();
+    if (!p || !p->EkipQuery.Active()) return;
+    TfEkipTopluIsKapat dlg(this);
+    dlg.cArtKod = cArtKod;
+    dlg.cBekKod = cBekKod;
+    dlg.cBitKod = cBitKod;
+    if (showModal(QStringLiteral("TfEkipTopluIsKapat"), dlg, fEkipTopluIsKapat) != QDialog::Accepted) return;
+    const QString islah = dlg.edTakipKodu->text().trimmed(), netice = dlg.edSonuc->toPlainText(),
+                  tekn = dlg.edTeknisyen->text().trimmed();
+    const QDateTime tarih(dlg.edTarih->date(), QTime(0, 0));
+    const QString kullanici = session().KullaniciKodu;
+    int atlanan = 0;
+    QStringList hatalar;
+    {
+        MesgulIken m(TakipPanosu::Mesgul);
+        for (double no : secilenler(p)) {
+            if (!kilitAl(no).isEmpty()) {
+                ++atlanan;
+                continue;
+            }
+            // The slip and its effects on the system card and the contract visits together;
+            // a failing slip is left as it was and the others go on.
+            try {
+                Transaction t(db());
+                db().exec(QStringLiteral("UPDATE %1 SET AKTAR='', AKTAR2='', TOPLUSECIM='', KNO='', TEKN=:T, ISLAH=:I, "
+                                         "GTARIH=:G, NETICE=:N, EKIPNO=0 WHERE AFIS=:A AND TOPLUSECIM='E' AND KNO=:U")
+                              .arg(q(kArz)),
+                          {{QStringLiteral("T"), tekn}, {QStringLiteral("I"), islah}, {QStringLiteral("G"), tarih},
+                           {QStringLiteral("N"), netice}, {QStringLiteral("A"), no}, {QStringLiteral("U"), kullanici}});
+                Query r(db(), QStringLiteral("SELECT KODU, SISNO FROM %1 WHERE AFIS=:A").arg(q(kArz)));
+                r.bind(QStringLiteral("A"), no);
+                r.exec();
+                if (r.next() && !r.value(1).toString().trimmed().isEmpty()) {
+                    arz_bTekniktGuncelle(db(), r.value(0).toString(), r.value(1).toString(), islah, tarih);
+                    arz_bPeriyotGuncelle(db(), r.value(0).toString(), r.value(1).toString());
+                }
+                arz_bBakimKapat(db(), no);
+                t.commit();
+            } catch (const std::exception& e) {
+                hatalar << QStringLiteral("%1: %2").arg(anahtarMetni(no), QString::fromUtf8(e.what()));
+            }
+            kilitBirak(no);
+        }
+    }
+    TakipPanosu::EkipYenile(p);
+    QStringList mesaj;
+    if (!hatalar.isEmpty()) mesaj << QStringLiteral("Kapatılamayan fişler:") << hatalar;
+    if (atlanan > 0) mesaj << atlananMetni(atlanan);
+    if (!mesaj.isEmpty()) u4Uyari(mesaj.join(u'\n'));
+}
+
+// --- Check-in and check-out ------------------------------------------------------------
+
+void TfEkipTakip::Girdi1Click()
+{
+    TVortaEkip5* p = aktifKolon();
+    const QVariant no = gecerliNo(p);
+    if (no.isNull()) return;
+    const QDateTime simdi = timeValue(QTime::currentTime());
+    if (kilitleYaz({no}, [&] {
+            db().exec(QStringLiteral("UPDATE %1 SET VSAAT=:V, ASAAT=:S, CALSAAT=:S%2 WHERE AFIS=:A").arg(q(kArz), bosalanEki()),
+                      {{QStringLiteral("V"), simdi}, {QStringLiteral("S"), durationValue(0)}, {QStringLiteral("A"), no}});
+        }))
+        TakipPanosu::EkipYenile(p);
+}
+
+void TfEkipTakip::Cikti1Click()
+{
+    TVortaEkip5* p = aktifKolon();
+    const QVariant no = gecerliNo(p);
+    if (no.isNull()) return;
+    const QDateTime simdi = timeValue(QTime::currentTime());
+    const QVariant vsaat = p->EkipQuery.FieldByName(QStringLiteral("VSAAT")).value();
+    const QDateTime sure = durationValue(durationMinutes(vsaat, simdi));
+    if (kilitleYaz({no}, [&] {
+            db().exec(QStringLiteral("UPDATE %1 SET ASAAT=:S, CALSAAT=:C, ISLAH=:I%2 WHERE AFIS=:A").arg(q(kArz), bosalanEki()),
+                      {{QStringLiteral("S"), simdi}, {QStringLiteral("C"), sure}, {QStringLiteral("I"), cBitKod},
+                       {QStringLiteral("A"), no}});
+        }))
+        TakipPanosu::EkipYenile(p);
+}
+
+// --- Searches --------------------------------------------------------------------------
+
+void TfEkipTakip::FisAra(int tur)
+{
+    const Arama& a = kAramalar[tur];
+    QString deger = AramaMetni, sonuc;
+    u4InputBox(QStringLiteral("Servis Fişi Arama"), QString::fromUtf8(a.soru), deger, false, false, sonuc);
+    if (sonuc.trimmed().isEmpty()) return;
+    AramaMetni = sonuc;
+    TVortaEkip5* bulunan = nullptr;
+    if (!a.hata) bulunan = FisBul(QString::fromLatin1(a.alan), sonuc);
+    else {
+        try {
+            bulunan = FisBul(QString::fromLatin1(a.alan), sonuc);
+        } catch (...) {
+            u4Uyari(QString::fromUtf8(a.hata));
+            return;
+        }
+    }
+    if (!bulunan) u4Uyari(QString::fromUtf8(a.yok));
+}
+
+// --- Neighbouring tools ----------------------------------------------------------------
+
+void TfEkipTakip::KodDeitir1Click()
+{
+    if (!u4ModulYetkiKontrol(QStringLiteral("M_GNL_KODDEG"), true)) return;
+    TVortaEkip5* p = aktifKolon();
+    if (gecerliNo(p).isNull()) return;
+    cariKodDegistirAc(p->EkipQuery.FieldByName(QStringLiteral("KODU")).asString());
+    TakipPanosu::EkipYenile(p);
+}
+
+void TfEkipTakip::EkiplereIsDagitimi1Click()
+{
+    TVortaEkip5* p = aktifKolon();
+    if (!p) return;
+    ekipgonderAc(this, gecerliNo(p).toDouble(), p->EkipNo());
+}
+
+void TfEkipTakip::talepgirisiClick()
+{
+    arz_tAc(false, QStringLiteral("KAPALI<>'E'"), this);
+}
+
+void TfEkipTakip::SatrsaliyesiOlutur1Click()
+{
+    if (!u4ModulYetkiKontrol(QStringLiteral("M_IRSALIYE"), true)) return;
+    seams().u4FormAc(QStringLiteral("Tfarz_irsyap3"), false);
+}
+
+void TfEkipTakip::SistemKartAktarm1Click()
+{
+    if (!u4ModulYetkiKontrol(QStringLiteral("M_GNL_SISAKTAR"), true)) return;
+    seams().u4FormAc(QStringLiteral("Tfteknikaktar2"), true);
+    if (TVortaEkip5* p = aktifKolon()) TakipPanosu::EkipYenile(p);
+}
+
+// --- The distribution form's caller ------------------------------------------------------
+
+IsDagitimTablolari TfEkipTakip::dagitimTablolari() const
+{
+    return IsDagitimTablolari::servis();
+}
+
+void TfEkipTakip::EkipYenile(double EkipNo)
+{
+    for (TVortaEkip5* p : kolonlar())
+        if (p->EkipNo() == EkipNo) TakipPanosu::EkipYenile(p);
+}
+
+} // namespace vx

@@ -1,0 +1,437 @@
+// The dispatch board's job commands through their handlers, on the engine of the run.
+#include "fieldteams/calendartext.h"
+#include "fieldteams/ekipgonder.h"
+#include "fieldteams/ekiptopluis.h"
+#include "fieldteams/tests/ekiptakipfixture.h"
+#include "framework/baseformdbm.h"
+#include "framework/dblookupedit.h"
+#include "framework/takipasamalistesi.h"
+#include "service/arz_omurlu_sor.h"
+#include "framework/unboundedits.h"
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTableWidget>
+
+using namespace vx;
+using vx::testing::day;
+
+namespace {
+
+class EkipKomut : public vx::testing::EkipTakip {
+public:
+    // Slip, TOPLUSECIM, KNO of the slips 100 to 106.
+    QStringList secimler()
+    {
+        return rows("SELECT AFIS, COALESCE(TOPLUSECIM,''), COALESCE(KNO,'') FROM ARZ ORDER BY AFIS");
+    }
+    void kilitle(double no, const char* kullanici = "8")
+    {
+        baska = firm.connect();
+        ASSERT_TRUE(tryRecordLock(*baska, "ARZ", QString::number(no), kullanici, session().OturumTarihi).isEmpty());
+    }
+    // The bulk send dialog answered with a team number.
+    void gonder(const QString& ekip)
+    {
+        dialogs.onModal("TfEkipTopluIsGonder", [ekip] {
+            fEkipTopluIsGonder->edEkipNo->setText(ekip);
+            return fEkipTopluIsGonder->TamamClick() ? QDialog::Accepted : QDialog::Rejected;
+        });
+        board->SecilenleriAktar1Click();
+    }
+    // Another user, with the same choice file.
+    void kullanici(const char* kod)
+    {
+        scope.user(kod);
+        const QString yol = QDir(home.path()).filePath(QString::fromLatin1(kod) + "DefEkrEkipt.txt");
+        QFile::remove(yol);
+        QFile::copy(secimYolu(), yol);
+    }
+    std::unique_ptr<Database> baska;
+};
+
+TEST_F(EkipKomut, SelectionHonoursAnotherUsersOwnerAndTheBoardsClearingFreesIt)
+{
+    kullanici("5");
+    db().exec("UPDATE ARZ SET TOPLUSECIM='E', KNO='8' WHERE AFIS=101");
+    ac();
+    sec(1, 100);
+    board->Sec1Click();
+    sec(1, 101);
+    board->Sec1Click(); // another user's: nothing changes
+    EXPECT_EQ(secimler().mid(0, 2), (QStringList{"100|E|5", "101|E|8"}));
+    sec(1, 100);
+    board->Sec1Click(); // unselect
+    EXPECT_EQ(secimler().front(), "100|H|");
+    board->TopluSecim1Click();
+    EXPECT_EQ(secimler().mid(0, 2), (QStringList{"100|E|5", "101|E|8"}));
+    // The user's marks and their owner go when the board closes.
+    board->close();
+    EXPECT_EQ(secimler().mid(0, 2), (QStringList{"100||", "101|E|8"}));
+}
+
+TEST_F(EkipKomut, ActiveCustomerSelectionTakesOnlyThatCustomersUnmarkedSlips)
+{
+    fis(107, "C1", 1, "B", QDateTime(), 3);
+    fis(108, "C1", 1, "A", QDateTime(), 4);
+    db().exec("UPDATE ARZ SET TOPLUSECIM='H' WHERE AFIS=108");
+    ac();
+    sec(1, 100);
+    board->AktifMusteriTopluSecim1Click();
+    EXPECT_EQ(rows("SELECT AFIS, COALESCE(TOPLUSECIM,''), COALESCE(KNO,'') FROM ARZ WHERE EKIPNO=1 ORDER BY AFIS"),
+              (QStringList{"100|E|99", "101||", "107|E|99", "108|H|"}));
+    EXPECT_EQ(board->aktifKolon()->EkipQuery.FieldByName("AFIS").asFloat(), 100);
+}
+
+TEST_F(EkipKomut, TwoDispatchersOnTwoConnectionsSelectingOneSlipOnlyOneGetsIt)
+{
+    kullanici("5");
+    ac();
+    auto baglanti = firm.connect();
+    QPointer<TfEkipTakip> ikinci = new TfEkipTakip;
+    ikinci->Baglanti = baglanti.get();
+    ikinci->show();
+    EXPECT_TRUE(board->Fis_Sec("E", 102));
+    kullanici("6");
+    EXPECT_FALSE(ikinci->Fis_Sec("E", 102));
+    EXPECT_FALSE(ikinci->Fis_Sec("", 102));
+    EXPECT_EQ(secimler().at(2), "102|E|5");
+    // Once the first lets it go the second may take it.
+    kullanici("5");
+    EXPECT_TRUE(board->Fis_Sec("", 102));
+    kullanici("6");
+    EXPECT_TRUE(ikinci->Fis_Sec("E", 102));
+    EXPECT_EQ(secimler().at(2), "102|E|6");
+    delete ikinci.data();
+}
+
+TEST_F(EkipKomut, BulkSendMovesTheUsersSelectedSlipsAndUnselectsThem)
+{
+    fis(107, "C8", 1, "B", QDateTime(), 3);
+    ac();
+    db().exec("UPDATE ARZ SET TOPLUSECIM='E', KNO='99' WHERE AFIS IN (100, 107)");
+    db().exec("UPDATE ARZ SET TOPLUSECIM='E', KNO='8' WHERE AFIS=101");
+    sec(1, 100);
+    gonder("2");
+    EXPECT_EQ(rows("SELECT AFIS, EKIPNO, ISLAH, COALESCE(TEKN,'-'), COALESCE(TEKN2,'-'), COALESCE(TOPLUSECIM,''), "
+                   "COALESCE(KNO,'') FROM ARZ WHERE AFIS IN (100, 101, 107) ORDER BY AFIS"),
+              (QStringList{"100|2|A|T3|-||", "101|1|*|-|-|E|8", "107|2|B|T3|-||"}));
+    EXPECT_EQ(kodlar(2), (QStringList{"C1", "C7", "C8"}));
+}
+
+TEST_F(EkipKomut, BulkSendRefusals)
+{
+    struct Case {
+        const char* name;
+        const char* liste; // EKIPISVER of team 2 and of team 3 (no column)
+        const char* ekip;
+        QStringList mesajlar;
+        const char* ekipNo; // slip 100 afterwards
+    } cases[] = {
+        {"blank number", "", "", {"Lütfen bilgi giriniz"}, "1"},
+        {"unknown team", "", "55", {"Ekip no veya tanımlı yetki bulunamadı"}, "1"},
+        {"column refuses", "1;", "2", {"Bu ekibe iş atama için yetkiniz yok"}, "1"},
+        {"no column, list refuses", "1;", "3", {"Bu ekibe iş atama için yetkiniz yok"}, "1"},
+        {"no column, list allows", "5;", "3", {}, "3"},
+    };
+    kullanici("5");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db().exec("UPDATE EKIPM SET EKIPISVER=:L WHERE EKIPNO IN (2, 3)", {{"L", c.liste}});
+        db().exec("UPDATE ARZ SET EKIPNO=1 WHERE AFIS=100");
+        ac();
+        db().exec("UPDATE ARZ SET TOPLUSECIM='E', KNO='5' WHERE AFIS=100");
+        dialogs.clear();
+        sec(1, 100);
+        gonder(c.ekip);
+        EXPECT_EQ(dialogs.texts(), c.mesajlar);
+        EXPECT_EQ(rows("SELECT EKIPNO FROM ARZ WHERE AFIS=100"), QStringList{c.ekipNo});
+        delete board.data();
+    }
+}
+
+TEST_F(EkipKomut, BulkCommandsSkipASlipOpenElsewhereAndSayHowMany)
+{
+    ac();
+    db().exec("UPDATE ARZ SET TOPLUSECIM='E', KNO='99' WHERE AFIS IN (100, 101)");
+    kilitle(101);
+    sec(1, 100);
+    gonder("2");
+    EXPECT_EQ(dialogs.lastText(), "1 fiş başka bir kullanıcı tarafından kullanıldığı için işlenmedi");
+    EXPECT_EQ(rows("SELECT AFIS, EKIPNO, COALESCE(KNO,'') FROM ARZ WHERE AFIS IN (100, 101) ORDER BY AFIS"),
+              (QStringList{"100|2|", "101|1|99"}));
+}
+
+TEST_F(EkipKomut, TheCloseDialogKeepsItselfOpenUntilItsDataIsComplete)
+{
+    struct Case {
+        const char* name;
+        const char* kod;
+        const char* sonuc;
+        const char* tekn;
+        bool tarih;
+        const char* mesaj; // empty: closes
+    } cases[] = {
+        {"no state", "", "Bitti", "P1", true, "Lütfen bilgi giriniz"},
+        {"no result", "K", " ", "P1", true, "Lütfen bilgi giriniz"},
+        {"no technician", "K", "Bitti", "", true, "Lütfen bilgi giriniz"},
+        {"no date", "K", "Bitti", "P1", false, "Lütfen bilgi giriniz"},
+        {"finished state", " * ", "Bitti", "P1", true, "Lütfen iş bitiş kodu giriniz"},
+        {"new state", "A", "Bitti", "P1", true, "Lütfen iş bitiş kodu giriniz"},
+        {"complete", "K", "Bitti", "P1", true, ""},
+    };
+    TfEkipTopluIsKapat d;
+    d.cArtKod = "A";
+    d.cBekKod = "B";
+    d.cBitKod = "*";
+    EXPECT_EQ(d.edTarih->date(), QDate(2024, 3, 15));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.clear();
+        d.edTakipKodu->setText(c.kod);
+        d.edSonuc->setPlainText(c.sonuc);
+        d.edTeknisyen->setText(c.tekn);
+        d.edTarih->setDate(c.tarih ? QDate(2024, 3, 16) : QDate());
+        EXPECT_EQ(d.TamamClick(), !*c.mesaj);
+        EXPECT_EQ(dialogs.texts(), *c.mesaj ? QStringList{c.mesaj} : QStringList{});
+    }
+}
+
+TEST_F(EkipKomut, BulkCloseWritesTheSlipsAndTheirSystemCardsAndLeavesTheBoard)
+{
+    fis(107, "C1", 1, "B", QDateTime(), 3);
+    db().exec("UPDATE ARZ SET SISNO='' WHERE AFIS=107");
+    db().exec("UPDATE ARZ SET AKTAR='X' WHERE AFIS IN (100, 107)");
+    ac();
+    db().exec("UPDATE ARZ SET TOPLUSECIM='E', KNO='99' WHERE AFIS IN (100, 107)");
+    db().exec("UPDATE ARZ SET TOPLUSECIM='E', KNO='8' WHERE AFIS=101");
+    sec(1, 100);
+    dialogs.onModal("TfEkipTopluIsKapat", [] {
+        fEkipTopluIsKapat->edTakipKodu->setText("K");
+        fEkipTopluIsKapat->edSonuc->setPlainText("Değişim yapıldı");
+        fEkipTopluIsKapat->edTeknisyen->setText("P1");
+        fEkipTopluIsKapat->edTarih->setDate(QDate(2024, 3, 14));
+        return fEkipTopluIsKapat->TamamClick() ? QDialog::Accepted : QDialog::Rejected;
+    });
+    board->SecilenleriKapat1Click();
+    EXPECT_EQ(rows("SELECT AFIS, EKIPNO, ISLAH, TEKN, NETICE, COALESCE(AKTAR,''), COALESCE(AKTAR2,''), "
+                   "COALESCE(TOPLUSECIM,''), COALESCE(KNO,'') FROM ARZ WHERE AFIS IN (100, 101, 107) ORDER BY AFIS"),
+              (QStringList{"100|0|K|P1|Değişim yapıldı||||", "101|1|*|NULL|NULL||X|E|8",
+                           "107|0|K|P1|Değişim yapıldı||||"}));
+    EXPECT_EQ(rows("SELECT AFIS FROM ARZ WHERE GTARIH=:G ORDER BY AFIS", {{"G", day(2024, 3, 14)}}),
+              (QStringList{"100", "107"}));
+    // The system card of the closed slip knows its last visit.
+    EXPECT_EQ(db().scalar("SELECT SGTARIH FROM TEKNIKT WHERE KODU='C1' AND SISNO='S1'").toDateTime(), day(2024, 3, 14));
+    EXPECT_EQ(kodlar(1), (QStringList{"C2"}));
+}
+
+TEST_F(EkipKomut, CheckInAndCheckOutStampTheTimesAndFinishTheSlip)
+{
+    ac();
+    sec(1, 100);
+    const QTime once = QTime::currentTime().addSecs(-1);
+    board->Girdi1Click();
+    Query r(db(), "SELECT VSAAT, ASAAT, CALSAAT, COALESCE(AKTAR2,'') FROM ARZ WHERE AFIS=100");
+    r.exec();
+    ASSERT_TRUE(r.next());
+    EXPECT_GE(timeOfDay(r.value(0)), once);
+    EXPECT_EQ(hhmm(r.value(1)), "00:00");
+    EXPECT_EQ(hhmm(r.value(2)), "00:00");
+    EXPECT_EQ(r.value(3).toString(), "");
+    // The column's header names the district of the slip being worked on.
+    EXPECT_EQ(kol(1)->EkipSemt(), "Konak");
+    db().exec("UPDATE ARZ SET VSAAT=:V WHERE AFIS=100", {{"V", QVariant(timeValue(QTime::currentTime().addSecs(-95 * 60)))}});
+    board->EkipYenile(kol(1));
+    sec(1, 100);
+    board->Cikti1Click();
+    EXPECT_EQ(rows("SELECT ISLAH FROM ARZ WHERE AFIS=100"), QStringList{"*"});
+    Query s(db(), "SELECT CALSAAT FROM ARZ WHERE AFIS=100");
+    s.exec();
+    ASSERT_TRUE(s.next());
+    EXPECT_NEAR(durationMinutes(durationValue(0), s.value(0)), 95, 1);
+}
+
+TEST_F(EkipKomut, TheThreeSearchesShareTheirTextAndSayWhatWasNotFound)
+{
+    db().exec("UPDATE ARZ SET EVRAK='EV-77' WHERE AFIS=106");
+    db().exec("UPDATE KART SET FIRMA='İzmir Isı' WHERE KODU='C2'");
+    ac();
+    struct Case {
+        int tur;
+        const char* metin;
+        double kolon; // 0: not found
+        const char* mesaj;
+    } cases[] = {
+        {0, "c3", 10, ""},
+        {0, "Z", 0, "Aradığınız kod bulunamadı"},
+        {1, "izmir ı", 1, ""}, // Turkish case: "i" is the capital "İ"
+        {1, "Yok", 0, "Aradığınız firma bulunamadı"},
+        {2, "ev-7", 2, ""},
+        {2, "EV-8", 0, "Aradığınız evrak no bulunamadı"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.metin);
+        dialogs.clear();
+        dialogs.answerInput(c.metin);
+        board->FisAra(c.tur);
+        EXPECT_EQ(dialogs.texts(), *c.mesaj ? QStringList{c.mesaj} : QStringList{});
+        if (c.kolon > 0) EXPECT_EQ(board->aktifKolon(), kol(c.kolon));
+        EXPECT_EQ(dialogs.shown().front().text.isEmpty(), false);
+    }
+    // The last text is offered again; a cancel does nothing.
+    dialogs.clear();
+    dialogs.cancelInput();
+    board->FisAra(1);
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+    EXPECT_EQ(board->AramaMetni, "EV-8");
+}
+
+TEST_F(EkipKomut, DropsAreRefusedOnTheirOwnColumnWithoutTheGiveRightAndOnALockedSlip)
+{
+    kullanici("5");
+    db().exec("UPDATE EKIPM SET EKIPISVER='1;' WHERE EKIPNO=2");
+    ac();
+    EXPECT_FALSE(board->VortaEkipDragOver(kol(1)->EkipGrid, kol(1)->EkipGrid));
+    EXPECT_FALSE(board->VortaEkipDragOver(kol(2)->EkipGrid, kol(1)->EkipGrid));
+    EXPECT_TRUE(board->VortaEkipDragOver(kol(11)->EkipGrid, kol(1)->EkipGrid));
+    kilitle(100);
+    const QString once = fisSatiri(100);
+    birak(1, 11, 100);
+    EXPECT_EQ(fisSatiri(100), once);
+    EXPECT_TRUE(dialogs.lastText().startsWith("Kayıt şu an kullanımdadır."));
+    EXPECT_EQ(kodlar(1), (QStringList{"C1", "C2"}));
+}
+
+TEST_F(EkipKomut, ADropOnATeamTakesTheShownDateAndKeepsItUnderTheEmptyEntry)
+{
+    struct Case {
+        const char* tarih; // the appointment button
+        int gun;
+    } cases[] = {
+        {"21.03.2024", 21},
+        {"< Tamamı >", 20},
+        {"", 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tarih);
+        db().exec("UPDATE ARZ SET EKIPNO=0, RTARIH=:R WHERE AFIS=102", {{"R", day(2024, 3, 20)}});
+        ac();
+        // The date the move takes is the button's, whatever the state column shows.
+        board->tbRandevuList->setText(c.tarih);
+        birak(10, 2, 102);
+        EXPECT_EQ(rows("SELECT EKIPNO FROM ARZ WHERE AFIS=102"), QStringList{"2"});
+        EXPECT_EQ(db().scalar("SELECT RTARIH FROM ARZ WHERE AFIS=102").toDateTime(), day(2024, 3, c.gun));
+        delete board.data();
+    }
+}
+
+TEST_F(EkipKomut, TheOrderSwapStopsAtBothEnds)
+{
+    secim(QStringLiteral("Ana;ISSIRANO\n"));
+    fis(107, "C8", 1, "B", QDateTime(), 3);
+    ac();
+    auto sira = [&] { return rows("SELECT AFIS, ISSIRANO FROM ARZ WHERE EKIPNO=1 ORDER BY AFIS"); };
+    const QStringList ilk = sira();
+    ASSERT_EQ(ilk, (QStringList{"100|1", "101|2", "107|3"}));
+    sec(1, 100);
+    board->IsSiraDegistir(-1);
+    sec(1, 107);
+    board->IsSiraDegistir(+1);
+    EXPECT_EQ(sira(), ilk);
+    board->IsSiraDegistir(-1);
+    EXPECT_EQ(sira(), (QStringList{"100|1", "101|3", "107|2"}));
+    EXPECT_EQ(board->aktifKolon()->EkipQuery.FieldByName("AFIS").asFloat(), 107);
+    // Under another order the swap is refused.
+    board->OrderSelect("A.Fiş No", "AFIS");
+    board->IsSiraDegistir(-1);
+    EXPECT_EQ(dialogs.lastText(), "Sıralama iş sıra no'ya göre olmalı");
+}
+
+TEST_F(EkipKomut, TheCardSearchQuotesTheTextAndTheCustomersCode)
+{
+    EXPECT_EQ(TfKartAra::kodFiltresi(" ab'çd "), "KODU LIKE '%AB''çD%'");
+    TfKartAra d;
+    d.edCariKod->setText("O'NEIL");
+    EXPECT_EQ(d.edSistemNo->XlFilter, "KODU='O''NEIL'");
+}
+
+TEST_F(EkipKomut, APasteFromAStateColumnMovesTheJobAndRefreshesBothSides)
+{
+    db().exec("UPDATE EKIPM SET TEKN='', TEKN2=NULL WHERE EKIPNO=2");
+    db().exec("UPDATE ARZ SET TEKN='OLD', TEKN2='OLD2', AKTAR2='X' WHERE AFIS=102");
+    ac();
+    sec(10, 102);
+    board->EkiplereIsDagitimi1Click();
+    Tfekipgonder* f = nullptr;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* g = qobject_cast<Tfekipgonder*>(w)) f = g;
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->KesilenIs, 102);
+    EXPECT_EQ(f->KaynakEkip, 0);
+    // Teams of the set with their open jobs, from one statement.
+    QStringList ekipler;
+    for (int i = 0; i < f->gridEkip->rowCount(); ++i)
+        ekipler << f->gridEkip->item(i, 0)->text() + "=" + f->gridEkip->item(i, 1)->text();
+    EXPECT_EQ(ekipler, (QStringList{"Ekip 1=2", "Ekip 2=1"}));
+    f->gridEkip->setCurrentCell(1, 0);
+    f->Yapistir1Click();
+    EXPECT_EQ(rows("SELECT EKIPNO, COALESCE(TEKN,'-'), COALESCE(TEKN2,'-'), AKTAR2 FROM ARZ WHERE AFIS=102"),
+              QStringList{"2|||X"});
+    EXPECT_EQ(kodlar(2), (QStringList{"C3", "C7"}));
+    EXPECT_FALSE(kol(10)->EkipQuery.Locate("AFIS", 102));
+    EXPECT_EQ(f->KesilenIs, 0);
+    EXPECT_EQ(f->gridEkip->item(1, 1)->text(), "2");
+    f->close();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EkipKomut, TheTeamListsLifeLimitedControlOpensForTheSelectedTeamAndAppliesNothing)
+{
+    ac();
+    QString baslik;
+    dialogs.onModal("Tfekiplist", [&baslik] {
+        auto* d = qobject_cast<TakipAsamaListesi*>(QApplication::activeModalWidget());
+        for (QWidget* w : QApplication::allWidgets())
+            if (!d && w->objectName() == "Tfekiplist") d = qobject_cast<TakipAsamaListesi*>(w);
+        if (!d) return int(QDialog::Rejected);
+        baslik = d->btnListe->text();
+        d->TumunuIsaretle(false);
+        d->Grid->setCurrentCell(1, 0);
+        d->btnListe->click();
+        return d->result();
+    });
+    board->AsamaSec();
+    EXPECT_EQ(baslik, "Ömürlü Kontrol");
+    // Cancelled: the panels stay.
+    EXPECT_TRUE(kol(1) && kol(2));
+    Tfarz_omurlu_sor* o = nullptr;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* f = qobject_cast<Tfarz_omurlu_sor*>(w)) o = f;
+    ASSERT_TRUE(o);
+    EXPECT_EQ(o->EkipNo, "2");
+    EXPECT_EQ(o->Tur, "K");
+    o->close();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EkipKomut, EnterInAColumnOpensItsCurrentSlip)
+{
+    ac();
+    sec(1, 101);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(kol(1)->EkipGrid->view(), &enter);
+    QStringList acilan;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* f = qobject_cast<TfBaseFormDBM*>(w); f && w->inherits("vx::Tfarz_b")) acilan << f->SabitFiltre;
+    EXPECT_EQ(acilan, QStringList{"AFIS=101"}) << dialogs.texts().join("\n").toStdString();
+}
+
+} // namespace
