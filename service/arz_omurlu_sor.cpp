@@ -123,7 +123,10 @@ OmurluSorgu omurluSorgusu(Database& db, const OmurluSorguFiltre& f)
     const QString secim = QStringLiteral(" FROM OTAKIP O, KART K, TEKNIKT T WHERE O.KODU=K.KODU AND O.KODU=T.KODU "
                                          "AND O.SISNO=T.SISNO")
                           + k.sql;
-    const QString sirala = QStringLiteral(" ORDER BY O.KODU, O.SISNO, O.OMURKOD");
+    // The key's own index order on both engines (its columns are never NULL).
+    const QString sirala = QStringLiteral(" ORDER BY ") + d.orderNotNull(QStringLiteral("O.KODU"), false) + u','
+                           + d.orderNotNull(QStringLiteral("O.SISNO"), false) + u','
+                           + d.orderNotNull(QStringLiteral("O.OMURKOD"), false);
 
     OmurluSorgu s;
     // Every column of the three tables once; NUMSON2 comes with the computed columns.
@@ -165,11 +168,12 @@ OmurluSorgu omurluSorgusu(Database& db, const OmurluSorguFiltre& f)
                              "sis AS (SELECT DISTINCT KODU, SISNO FROM sec), "
                              "sat AS (SELECT A.KODU, A.SISNO, B.OMURKOD, B.SATFIYAT, "
                              "ROW_NUMBER() OVER (PARTITION BY A.KODU, A.SISNO, B.OMURKOD ORDER BY "
-                             "CASE WHEN A.TARIH IS NULL THEN 1 ELSE 0 END, A.TARIH DESC, A.REFNO DESC) AS SIRA, "
+                             "CASE WHEN A.TARIH IS NULL THEN 1 ELSE 0 END, %1, %2) AS SIRA, "
                              "SUM(A.MIKTAR) OVER (PARTITION BY A.KODU, A.SISNO, B.OMURKOD) AS TOPLAM "
                              "FROM sis S JOIN STOKHAR A ON A.KODU=S.KODU AND A.SISNO=S.SISNO "
                              "JOIN STOK B ON B.STOKKOD=A.STOKKOD WHERE A.FISTURU='Satış') "
                              "SELECT ")
+                  .arg(d.orderNotNull(QStringLiteral("A.TARIH"), true), d.orderNotNull(QStringLiteral("A.REFNO"), true))
             + kolonlar.join(u',')
             + QStringLiteral(" FROM sec S JOIN OTAKIP O ON O.KODU=S.KODU AND O.SISNO=S.SISNO AND O.OMURKOD=S.OMURKOD "
                              "JOIN KART K ON K.KODU=O.KODU JOIN TEKNIKT T ON T.KODU=O.KODU AND T.SISNO=O.SISNO "
