@@ -71,7 +71,7 @@ void fill(vx::Database& db)
 
 vx::testing::TempFirm* firm(const char* engine)
 {
-    return vx::bench::firm(engine, {"PARL", "KART", "TEKNIKT", "OTAKIP", "STOK", "STOKHAR", "OKOD", "ARZ"}, fill);
+    return vx::bench::firm(engine, {"YDOSYAL", "YSAHA", "YIND", "YINDFIELD", "PARL", "KART", "TEKNIKT", "OTAKIP", "STOK", "STOKHAR", "OKOD", "ARZ"}, fill);
 }
 
 vx::OmurluSorguFiltre kontrolListesi()

@@ -4,6 +4,7 @@
 #include "admin/plainform.h"
 #include "core/dataset/keysetrows.h"
 #include "core/db/query.h"
+#include "core/dict/tabledef.h"
 #include "core/dmderi.h"
 #include "core/queryfilter.h"
 #include "core/session.h"
@@ -20,7 +21,9 @@
 #include "service/arz_omurlu_list.h"
 #include "service/omurluhesap.h"
 
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -35,7 +38,7 @@ namespace vx {
 
 namespace {
 
-constexpr int kGenislik = 640, kYukseklik = 720;
+constexpr int kGenislik = 700, kYukseklik = 720;
 
 // The columns of a table as the firm's database has them.
 QStringList sutunlar(Database& db, const QString& tablo)
@@ -120,18 +123,27 @@ OmurluSorgu omurluSorgusu(Database& db, const OmurluSorguFiltre& f)
     const QString secim = QStringLiteral(" FROM OTAKIP O, KART K, TEKNIKT T WHERE O.KODU=K.KODU AND O.KODU=T.KODU "
                                          "AND O.SISNO=T.SISNO")
                           + k.sql;
-    const QString sirala = QStringLiteral(" ORDER BY O.KODU, O.SISNO, O.OMURKOD");
+    // The key's own index order on both engines (its columns are never NULL).
+    const QString sirala = QStringLiteral(" ORDER BY ") + d.orderNotNull(QStringLiteral("O.KODU"), false) + u','
+                           + d.orderNotNull(QStringLiteral("O.SISNO"), false) + u','
+                           + d.orderNotNull(QStringLiteral("O.OMURKOD"), false);
 
+    OmurluSorgu s;
     // Every column of the three tables once; NUMSON2 comes with the computed columns.
     QStringList kolonlar;
     QSet<QString> adlar{QStringLiteral("NUMSON2")};
     const std::pair<const char*, const char*> tablolar[] = {{"OTAKIP", "O"}, {"KART", "K"}, {"TEKNIKT", "T"}};
-    for (const auto& [tablo, takma] : tablolar)
+    for (const auto& [tablo, takma] : tablolar) {
+        QHash<QString, const FieldDef*> sozluk;
+        const QList<FieldDef> tanim = readFieldDefs(db, QLatin1String(tablo));
+        for (const FieldDef& a : tanim) sozluk.insert(a.name.toUpper(), &a);
         for (const QString& ad : sutunlar(db, QLatin1String(tablo))) {
             if (adlar.contains(ad)) continue;
             adlar.insert(ad);
             kolonlar << QLatin1String(takma) + u'.' + d.quoteIdent(ad);
+            if (const FieldDef* a = sozluk.value(ad); a && !a->type().isNull()) s.alanlar.push_back({ad, a->type(), a->width});
         }
+    }
 
     const QString numson = QStringLiteral("COALESCE(O.NUMSON2,0)");
     const QString ortomur = QStringLiteral("COALESCE(O.ORTOMUR,0)");
@@ -147,7 +159,6 @@ OmurluSorgu omurluSorgusu(Database& db, const OmurluSorguFiltre& f)
              << ihtiyac + QStringLiteral(" AS IHTIYAC") << QStringLiteral("%1-%2 AS BAKIYE").arg(satadet, ihtiyac)
              << QStringLiteral("Y.SATFIYAT AS SATFIYAT2");
 
-    OmurluSorgu s;
     s.params = k.params;
     s.params.emplace_back(QStringLiteral("GBITTAR"), QDateTime(f.Oturum, QTime(0, 0)));
     // The chunk's parts first; the sales are read for the chunk's systems only, the latest
@@ -157,11 +168,12 @@ OmurluSorgu omurluSorgusu(Database& db, const OmurluSorguFiltre& f)
                              "sis AS (SELECT DISTINCT KODU, SISNO FROM sec), "
                              "sat AS (SELECT A.KODU, A.SISNO, B.OMURKOD, B.SATFIYAT, "
                              "ROW_NUMBER() OVER (PARTITION BY A.KODU, A.SISNO, B.OMURKOD ORDER BY "
-                             "CASE WHEN A.TARIH IS NULL THEN 1 ELSE 0 END, A.TARIH DESC, A.REFNO DESC) AS SIRA, "
+                             "CASE WHEN A.TARIH IS NULL THEN 1 ELSE 0 END, %1, %2) AS SIRA, "
                              "SUM(A.MIKTAR) OVER (PARTITION BY A.KODU, A.SISNO, B.OMURKOD) AS TOPLAM "
                              "FROM sis S JOIN STOKHAR A ON A.KODU=S.KODU AND A.SISNO=S.SISNO "
                              "JOIN STOK B ON B.STOKKOD=A.STOKKOD WHERE A.FISTURU='Satış') "
                              "SELECT ")
+                  .arg(d.orderNotNull(QStringLiteral("A.TARIH"), true), d.orderNotNull(QStringLiteral("A.REFNO"), true))
             + kolonlar.join(u',')
             + QStringLiteral(" FROM sec S JOIN OTAKIP O ON O.KODU=S.KODU AND O.SISNO=S.SISNO AND O.OMURKOD=S.OMURKOD "
                              "JOIN KART K ON K.KODU=O.KODU JOIN TEKNIKT T ON T.KODU=O.KODU AND T.SISNO=O.SISNO "
@@ -181,6 +193,8 @@ OmurluSonuc::OmurluSonuc(Database* db) : QueryDataSet(db)
 void OmurluSonuc::ac(const OmurluSorgu& s)
 {
     Close();
+    for (const OmurluSorgu::Alan& a : s.alanlar)
+        if (!FindField(a.ad)) addField(a.ad, a.tip, a.boy);
     SQL = s.sql;
     Parameters = s.params;
     CountSQL = s.countSql;
@@ -212,6 +226,15 @@ Tfarz_omurlu_sor::Tfarz_omurlu_sor(QWidget* parent) : QWidget(parent)
                          panel);
     Label35->setObjectName(QStringLiteral("Label35"));
     panel->addRow(QString(), Label35);
+    // The note runs under both date edits.
+    if (auto* g = qobject_cast<QGridLayout*>(panel->layout())) {
+        int r = 0, c = 0, rs = 0, cs = 0;
+        g->getItemPosition(g->indexOf(Label35), &r, &c, &rs, &cs);
+        g->removeWidget(Label35);
+        Label35->setMinimumWidth(0);
+        Label35->setMaximumWidth(QWIDGETSIZE_MAX);
+        g->addWidget(Label35, r, 1, 1, 3);
+    }
     std::tie(eMonTar1, eMonTar2) = panel->addDates(QStringLiteral("Montaj Tarihi"), "eMonTar1", "eMonTar2");
     std::tie(Edit15, Edit16) = panel->addRange(QStringLiteral("Ürün Kodu"), "Edit15", "Edit16", okoddan("BRULOR"));
     std::tie(Edit17, Edit18) = panel->addRange(QStringLiteral("Marka"), "Edit17", "Edit18", okoddan("PANEL"));

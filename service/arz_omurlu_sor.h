@@ -40,6 +40,13 @@ struct OmurluSorgu {
     QString sql;      // one chunk: :VX_N rows from :VX_O
     QString countSql; // the same rows without the computed columns
     Params params;
+    // The dictionary's type and width of the tables' columns read, by name.
+    struct Alan {
+        QString ad;
+        QChar tip;
+        int boy = 0;
+    };
+    QList<Alan> alanlar;
 };
 
 // The upper end of a customer range left blank.
@@ -58,7 +65,8 @@ class OmurluSonuc : public QueryDataSet {
 public:
     explicit OmurluSonuc(Database* db);
     QString CountSQL;
-    // Runs the selection anew (the lists on this set show the new rows).
+    // Runs the selection anew (the lists on this set show the new rows); the columns take the
+    // dictionary's types, so dates show as dates on every engine.
     void ac(const OmurluSorgu& s);
 
 protected:

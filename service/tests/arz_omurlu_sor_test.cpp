@@ -555,6 +555,10 @@ TEST_F(OmurluGonderTest, TheListsButtonsAndTheWarrantyPicture)
     ASSERT_GE(c, 0);
     EXPECT_FALSE(l->DBGrid1->columnImage(c, QStringLiteral("E")).isNull());
     EXPECT_TRUE(l->DBGrid1->columnImage(c, QString()).isNull());
+    // Dates show as dates on every engine: M1's change date today, second row.
+    const int t = l->DBGrid1->columnOf(QStringLiteral("DEGISIMTAR"));
+    ASSERT_GE(t, 0);
+    EXPECT_EQ(l->DBGrid1->model()->index(1, t).data().toString(), QStringLiteral("15.03.2024 14:00"));
 }
 
 TEST_F(OmurluGonderTest, ExcelNeedsItsRight)
