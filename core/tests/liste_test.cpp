@@ -534,6 +534,8 @@ TEST_F(ListeTest, DeliveredLayoutsRunOnTheirTables)
     for (const char* c : {"L_EGITIMKH_P", "L_EGITIMKH_K"}) EXPECT_GT(codes.take(c), 1) << c;
     // The time-sheet lines with the project's name, and the planning grid over the open projects.
     for (const char* c : {"L_TEKPRJSH", "L_TEKPROJEPLN"}) EXPECT_GT(codes.take(c), 1) << c;
+    // The opportunity's line grid: FIRSATH with the form's stock name.
+    EXPECT_GT(codes.take("L_FIRSATH"), 1);
 
     QStringList tables{"YRAPHAR", "YRAPHARM", "KART", "STOK", "STOKHAR", "CARIHAR", "PERS", "DEPO"};
     for (auto it = codes.begin(); it != codes.end(); ++it)
@@ -711,7 +713,9 @@ TEST_F(ListeTest, EveryDeliveredLayoutPassesTheColumnCheck)
                                  // The training's participant grids by kind, over EGITIMKH.
                                  "L_EGITIMKH_P", "L_EGITIMKH_K",
                                  // The time-sheet lines and the project planning grid.
-                                 "L_TEKPRJSH", "L_TEKPROJEPLN"};
+                                 "L_TEKPRJSH", "L_TEKPROJEPLN",
+                                 // The opportunity's line grid with its stock name.
+                                 "L_FIRSATH"};
     vx::testing::ScriptedDialogHost dialogs;
     for (auto it = delivered.cbegin(); it != delivered.cend(); ++it) {
         SCOPED_TRACE(it.key().toStdString());
