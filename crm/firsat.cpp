@@ -41,6 +41,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QSplitter>
 #include <QStyle>
 #include <QPointer>
 #include <QTabBar>
@@ -247,6 +248,8 @@ void Tffirsat::MasterShow()
     if (diger >= 0) PageGiris->setTabVisible(diger, false);
     if (Field* f = firsat.FindField(QStringLiteral("FISNO"))) f->DisplayFormat = QStringLiteral("0");
     tamSayiKutulari(*this, {"FISNO"});
+    pnlArzGirisZemin->setMinimumHeight(200);
+    Splitter1->setSizes({200, 300});
 
     // The lines' grid.
     GridDef sekil;

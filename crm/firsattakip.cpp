@@ -31,6 +31,17 @@
 
 namespace vx {
 
+namespace {
+
+// Key numbers show as whole numbers.
+void tamSayilar(DataSet& d, std::initializer_list<const char*> alanlar)
+{
+    for (const char* a : alanlar)
+        if (Field* f = d.FindField(QLatin1String(a))) f->DisplayFormat = QStringLiteral("0");
+}
+
+} // namespace
+
 QString firsatTakipSorgusu(const QString& Kosul, int Top, const QString& Sira)
 {
     QString sql = QStringLiteral("SELECT  (select FIRMA FROM KART WHERE KART.KODU=FIRSAT.KODU) AS FIRMA_ISMI, * from FIRSAT");
@@ -138,6 +149,7 @@ void TfFirsatTakip::ListeSorgula()
     loadRows(qry, db, {firsatTakipSorgusu(Kosul, Top), {}});
     sozlukTipleri(qry, db, {QStringLiteral("FIRSAT")});
     u4AlanFormatla(qry);
+    tamSayilar(qry, {"FISNO"});
     lblKayit->setText(QStringLiteral("Kayıt Sayısı : ")
                       + QLocale(QLocale::Turkish, QLocale::Turkey).toString(qlonglong(qry.RecordCount())));
     qry.AfterScroll = [this](DataSet&) {
@@ -155,14 +167,20 @@ void TfFirsatTakip::qryAfterScroll()
     const QVariant no = qry.RecordCount() > 0 ? qry.FieldByName(QStringLiteral("FISNO")).value() : QVariant(-1.0);
     grdSatir->setDataSet(nullptr);
     grdAktivite->setDataSet(nullptr);
-    loadRows(qryFirsath, db, {QStringLiteral("SELECT * FROM FIRSATH WHERE FISNO=:FISNO"), {{QStringLiteral("FISNO"), no}}});
+    // The lines with their stock names, the column the lines' layout shows as "Cinsi".
+    loadRows(qryFirsath, db,
+             {QStringLiteral("SELECT H.*, (SELECT S.CINSI FROM STOK S WHERE S.STOKKOD=H.STOKKOD) AS STOKADI FROM FIRSATH H "
+                             "WHERE H.FISNO=:FISNO"),
+              {{QStringLiteral("FISNO"), no}}});
     sozlukTipleri(qryFirsath, db, {QStringLiteral("FIRSATH")});
     u4AlanFormatla(qryFirsath);
+    tamSayilar(qryFirsath, {"REFNO", "FISNO"});
     loadRows(qryGorusme, db,
              {QStringLiteral("SELECT * FROM GORUSMELER WHERE FIRSATNO=:FISNO ORDER BY TARIH DESC"),
               {{QStringLiteral("FISNO"), no}}});
     sozlukTipleri(qryGorusme, db, {QStringLiteral("GORUSMELER")});
     u4AlanFormatla(qryGorusme);
+    tamSayilar(qryGorusme, {"GORUSNO", "FIRSATNO"});
     grdSatir->setDataSet(&qryFirsath);
     grdAktivite->setDataSet(&qryGorusme);
 }

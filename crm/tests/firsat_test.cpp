@@ -341,3 +341,54 @@ TEST_F(Firsat, LineButtonsCopyTheStockTexts)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Firsat, OutputsNameTheirFileByTheParameterAndTheComposersGetTheAccount)
+{
+    db().exec("update KART set FAX='0312 111', CEPTEL='0532 222' where KODU='C1'");
+    struct Durum {
+        const char *bicim, *ad;
+    };
+    QStringList word;
+    auto w = WordDokumAlSeam().scoped([&](DataSet* m, DataSet* d, DataSet* k, const QString& anahtar, const QString& kod,
+                                          const QString& ad, const QVariant& no, double, QWidget*, const NamedDataSetList*,
+                                          const QString&, bool, const QString& mail) {
+        word << QStringList{m->FieldByName("EVRAKNO").asString(), QString::number(d->RecordCount()),
+                            k->FieldByName("FIRMA").asString(), anahtar, kod, ad, no.toString(), mail}
+                    .join(u'|');
+    });
+    ac();
+    for (const Durum& d : {Durum{"EVRAKNO", "FR-0001"}, Durum{"KODU+EVRAKNO", "C1FR-0001"}, Durum{"", "C1"}}) {
+        SCOPED_TRACE(d.bicim);
+        param("TEKDOCFMT", d.bicim);
+        word.clear();
+        form->WordDokumu1Click();
+        EXPECT_EQ(word, QStringList{QStringLiteral("FR-0001|2|Deneme Ltd|KODU|C1|%1|800|c1@ornek.com").arg(d.ad)});
+    }
+    QStringList giden;
+    auto faks = sendfaxAcSeam().scoped([&](const QStringList& k, const QStringList& a, const QStringList& n,
+                                           const QString& tip, const QString&, const QString&, double t, double, double s,
+                                           QWidget*) {
+        giden << "faks|" + k.join(',') + u'|' + a.join(',') + u'|' + n.join(',') + u'|' + tip + u'|' + QString::number(t + s);
+    });
+    auto sms = sendsmsAcSeam().scoped([&](const QStringList& k, const QStringList& a, const QStringList& n,
+                                          const QString& tip, const QString&, const QString&, double t, double, double s,
+                                          QWidget*, bool) {
+        giden << "sms|" + k.join(',') + u'|' + a.join(',') + u'|' + n.join(',') + u'|' + tip + u'|' + QString::number(t + s);
+    });
+    auto mail = mailsendAcSeam().scoped([&](const QStringList& k, const QStringList& a, const QStringList& n,
+                                            const QString&, const QString&, const QString& tip, const QString&,
+                                            const QString&, Field*, double t, double, double s, QWidget*, const QString&,
+                                            const QString&, bool) -> QWidget* {
+        giden << "mail|" + k.join(',') + u'|' + a.join(',') + u'|' + n.join(',') + u'|' + tip + u'|' + QString::number(t + s);
+        return nullptr;
+    });
+    form->btnFaksClick();
+    form->btnMailClick();
+    form->btnSmsClick();
+    EXPECT_EQ(giden, (QStringList{"faks|C1|Deneme Ltd|0312 111|K|0", "mail|C1|Deneme Ltd|c1@ornek.com|K|0",
+                                  "sms|C1|Deneme Ltd|0532 222|K|0"}));
+}
+
+} // namespace
