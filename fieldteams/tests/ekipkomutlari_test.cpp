@@ -486,3 +486,38 @@ TEST_F(EkipKomut, ACutJobIsPastedFromItsNewSourceTeam)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EkipKomut, TheTeamListsPeopleEditsAreSavedAndTheTeamsSlipsWrittenAgain)
+{
+    db().exec("UPDATE EKIPM SET TEKN='ESKI' WHERE EKIPNO=10");
+    ac();
+    QStringList gorulen;
+    dialogs.onModal("Tfekiplist", [&gorulen] {
+        TakipAsamaListesi* d = nullptr;
+        for (QWidget* w : QApplication::allWidgets())
+            if (w->objectName() == "Tfekiplist") d = qobject_cast<TakipAsamaListesi*>(w);
+        if (!d) return int(QDialog::Rejected);
+        d->show();
+        auto* t1 = d->findChild<TaComboEdit*>("edTekn1");
+        auto* t2 = d->findChild<TaComboEdit*>("edTekn2");
+        if (!t1 || !t2) return int(QDialog::Rejected);
+        d->Grid->setCurrentCell(1, 0); // team 2
+        gorulen << t1->text() + "/" + t2->text() + (t1->isEnabled() ? " açık" : " kapalı");
+        t1->setText("T9");
+        emit t1->editingFinished();
+        d->Grid->setCurrentCell(3, 0); // the state "A": its people go
+        gorulen << t1->text() + "/" + t2->text() + (t1->isEnabled() ? " açık" : " kapalı");
+        d->KaydetClick();
+        return d->result();
+    });
+    board->AsamaSec();
+    EXPECT_EQ(gorulen, (QStringList{"T3/ açık", "/ kapalı"}));
+    EXPECT_EQ(rows("SELECT EKIPNO, COALESCE(TEKN,''), COALESCE(TEKN2,'') FROM EKIPM WHERE EKIPNO IN (2, 10) ORDER BY EKIPNO"),
+              (QStringList{"2|T9|", "10||"}));
+    // The team's slip on the board took its new technician.
+    EXPECT_EQ(rows("SELECT TEKN FROM ARZ WHERE AFIS=106"), QStringList{"T9"});
+}
+
+} // namespace
