@@ -16,6 +16,7 @@
 #include "framework/guarded.h"
 #include "framework/unboundedits.h"
 #include "framework/seams.h"
+#include "framework/takipasamalistesi.h"
 #include "reporting/modalform.h"
 #include "service/arz_t.h"
 #include "service/arzguncelle.h"
@@ -23,7 +24,10 @@
 
 #include <QAction>
 #include <QKeyEvent>
+#include <QGridLayout>
+#include <QLabel>
 #include <QMenu>
+#include <QTableWidget>
 #include <QPlainTextEdit>
 #include <QSet>
 
@@ -417,6 +421,75 @@ void TfEkipTakip::SistemKartAktarm1Click()
     if (!u4ModulYetkiKontrol(QStringLiteral("M_GNL_SISAKTAR"), true)) return;
     seams().u4FormAc(QStringLiteral("Tfteknikaktar2"), true);
     if (TVortaEkip5* p = aktifKolon()) TakipPanosu::EkipYenile(p);
+}
+
+// --- The team list's people -------------------------------------------------------------
+
+namespace {
+
+class Gosterilince : public QObject {
+public:
+    Gosterilince(QObject* parent, std::function<void()> f) : QObject(parent), m_f(std::move(f)) {}
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show) runGuarded(m_f);
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    std::function<void()> m_f;
+};
+
+} // namespace
+
+void ekipKisileriEkle(TakipAsamaListesi& d, const QString& etiket1, const QString& etiket2, const QString& filtre)
+{
+    QGridLayout* sag = nullptr;
+    for (QGridLayout* l : d.findChildren<QGridLayout*>())
+        if (l->indexOf(d.edBaslik) >= 0) sag = l;
+    if (!sag) return;
+    TaComboEdit* e[2];
+    const QString etiket[2] = {etiket1, etiket2};
+    const QString alan[2] = {QStringLiteral("TEKN"), QStringLiteral("TEKN2")};
+    for (int i = 0; i < 2; ++i) {
+        e[i] = new TaComboEdit(&d);
+        e[i]->setObjectName(i == 0 ? QStringLiteral("edTekn1") : QStringLiteral("edTekn2"));
+        e[i]->XlTable = QStringLiteral("PERS");
+        e[i]->XlKey = QStringLiteral("PKODU");
+        e[i]->XlOrder = QStringLiteral("PKODU");
+        e[i]->XlFilter = filtre;
+        sag->addWidget(new QLabel(etiket[i], &d), 3 + i, 0);
+        sag->addWidget(e[i], 3 + i, 1);
+        QObject::connect(e[i], &QLineEdit::editingFinished, &d, guarded([&d, ed = e[i], a = alan[i]] {
+                             DataSet& t = d.Asamalar;
+                             if (!t.Active() || t.IsEmpty() || t.FieldByName(a).asString() == ed->text()) return;
+                             t.Edit();
+                             t.FieldByName(a).setValue(ed->text());
+                             t.Post();
+                         }));
+    }
+    sag->setRowStretch(3, 0);
+    sag->setRowStretch(5, 1);
+    auto izle = [&d, e0 = e[0], e1 = e[1], alan] {
+        DataSet& t = d.Asamalar;
+        if (!t.Active() || t.IsEmpty()) return;
+        const bool ekip = d.asamaKolonu();
+        if (!ekip) {
+            bool dolu = false;
+            for (const QString& a : alan) dolu = dolu || !t.FieldByName(a).asString().isEmpty();
+            if (dolu) {
+                t.Edit();
+                for (const QString& a : alan) t.FieldByName(a).setValue(QString());
+                t.Post();
+            }
+        }
+        e0->setText(t.FieldByName(alan[0]).asString());
+        e1->setText(t.FieldByName(alan[1]).asString());
+        e0->setEnabled(ekip);
+        e1->setEnabled(ekip);
+    };
+    QObject::connect(d.Grid, &QTableWidget::currentCellChanged, &d, guarded([izle] { izle(); }));
+    d.installEventFilter(new Gosterilince(&d, izle));
 }
 
 // --- The distribution form's caller ------------------------------------------------------

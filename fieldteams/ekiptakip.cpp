@@ -453,6 +453,7 @@ void TfEkipTakip::AsamaSec()
     TakipAsamaListesi d(this, QStringLiteral("EKIPM"), QStringLiteral("Ekip İşlemleri"),
                         QStringLiteral("Ekip Takip ekranında görmek istediğiniz ekipleri çift tıklayarak seçiniz"));
     d.setObjectName(QStringLiteral("Tfekiplist"));
+    ekipKisileriEkle(d, QStringLiteral("Teknisyen 1"), QStringLiteral("Teknisyen 2"), QStringLiteral("SELEMAN='E'"));
     // "Ömürlü Kontrol": the life-limited parts of the selected team, the dialog closed as cancel.
     d.btnListe->setText(QStringLiteral("Ömürlü Kontrol"));
     d.btnListe->show();

@@ -121,6 +121,11 @@ private:
     QSet<QString> m_arzAlanlari; // upper-case field names of ARZ in the dictionary
 };
 
+// The team list's people edits (TEKN, TEKN2, lookup on PERS with `filtre`), following the
+// selected row: a state row or the card gets its people emptied in the cache and the edits
+// disabled.
+void ekipKisileriEkle(TakipAsamaListesi& d, const QString& etiket1, const QString& etiket2, const QString& filtre);
+
 TfEkipTakip* EkipTakipAc();
 
 } // namespace vx

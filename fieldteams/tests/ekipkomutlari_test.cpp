@@ -6,6 +6,7 @@
 #include "framework/baseformdbm.h"
 #include "framework/dblookupedit.h"
 #include "framework/takipasamalistesi.h"
+#include "service/kodaktar.h"
 #include "service/arz_omurlu_sor.h"
 #include "framework/unboundedits.h"
 
@@ -432,6 +433,91 @@ TEST_F(EkipKomut, EnterInAColumnOpensItsCurrentSlip)
     for (QWidget* w : QApplication::allWidgets())
         if (auto* f = qobject_cast<TfBaseFormDBM*>(w); f && w->inherits("vx::Tfarz_b")) acilan << f->SabitFiltre;
     EXPECT_EQ(acilan, QStringList{"AFIS=101"}) << dialogs.texts().join("\n").toStdString();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EkipKomut, CodeChangeOpensForTheSlipsCustomerOnlyWithItsRight)
+{
+    ac();
+    sec(1, 101);
+    QStringList gorulen;
+    dialogs.onModal("Tfkodaktar", [&gorulen] {
+        gorulen << fkodaktar->EskiKod << fkodaktar->FormBaslik << fkodaktar->KodDosya << fkodaktar->KodSaha;
+        return int(mrCancel);
+    });
+    board->KodDeitir1Click();
+    EXPECT_EQ(gorulen, (QStringList{"C2", "Cari Kod Değiştirme", "KART", "KODU"}));
+    // Without the module right (no YETKI row) the refusal shows and nothing opens.
+    kullanici("5");
+    delete board.data();
+    ac();
+    sec(1, 101);
+    dialogs.clear();
+    board->KodDeitir1Click();
+    EXPECT_FALSE(dialogs.texts().isEmpty());
+    EXPECT_EQ(gorulen.size(), 4);
+}
+
+TEST_F(EkipKomut, ACutJobIsPastedFromItsNewSourceTeam)
+{
+    ac();
+    sec(1, 100);
+    board->EkiplereIsDagitimi1Click();
+    Tfekipgonder* f = nullptr;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* g = qobject_cast<Tfekipgonder*>(w)) f = g;
+    ASSERT_TRUE(f);
+    // Team 2's only open job cut instead, pasted on team 1.
+    f->gridEkip->setCurrentCell(1, 0);
+    ASSERT_EQ(f->gridIs->rowCount(), 1);
+    f->Kes1Click();
+    EXPECT_EQ(f->KesilenIs, 106);
+    EXPECT_EQ(f->KaynakEkip, 2);
+    f->gridEkip->setCurrentCell(0, 0);
+    f->Yapistir1Click();
+    EXPECT_EQ(rows("SELECT AFIS, EKIPNO, TEKN, TEKN2 FROM ARZ WHERE AFIS IN (100, 106) ORDER BY AFIS"),
+              (QStringList{"100|1|NULL|NULL", "106|1|T1|T2"}));
+    EXPECT_EQ(kodlar(1), (QStringList{"C1", "C2", "C7"}));
+    EXPECT_EQ(kodlar(2), QStringList{});
+    f->close();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EkipKomut, TheTeamListsPeopleEditsAreSavedAndTheTeamsSlipsWrittenAgain)
+{
+    db().exec("UPDATE EKIPM SET TEKN='ESKI' WHERE EKIPNO=10");
+    ac();
+    QStringList gorulen;
+    dialogs.onModal("Tfekiplist", [&gorulen] {
+        TakipAsamaListesi* d = nullptr;
+        for (QWidget* w : QApplication::allWidgets())
+            if (w->objectName() == "Tfekiplist") d = qobject_cast<TakipAsamaListesi*>(w);
+        if (!d) return int(QDialog::Rejected);
+        d->show();
+        auto* t1 = d->findChild<TaComboEdit*>("edTekn1");
+        auto* t2 = d->findChild<TaComboEdit*>("edTekn2");
+        if (!t1 || !t2) return int(QDialog::Rejected);
+        d->Grid->setCurrentCell(1, 0); // team 2
+        gorulen << t1->text() + "/" + t2->text() + (t1->isEnabled() ? " açık" : " kapalı");
+        t1->setText("T9");
+        emit t1->editingFinished();
+        d->Grid->setCurrentCell(3, 0); // the state "A": its people go
+        gorulen << t1->text() + "/" + t2->text() + (t1->isEnabled() ? " açık" : " kapalı");
+        d->KaydetClick();
+        return d->result();
+    });
+    board->AsamaSec();
+    EXPECT_EQ(gorulen, (QStringList{"T3/ açık", "/ kapalı"}));
+    EXPECT_EQ(rows("SELECT EKIPNO, COALESCE(TEKN,''), COALESCE(TEKN2,'') FROM EKIPM WHERE EKIPNO IN (2, 10) ORDER BY EKIPNO"),
+              (QStringList{"2|T9|", "10||"}));
+    // The team's slip on the board took its new technician.
+    EXPECT_EQ(rows("SELECT TEKN FROM ARZ WHERE AFIS=106"), QStringList{"T9"});
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 using namespace vx;
@@ -143,6 +144,9 @@ int main(int argc, char** argv)
         vx::testing::shoot(&a, folder + "/kartara.png");
         TakipAsamaListesi l(b, QStringLiteral("EKIPM"), QStringLiteral("Ekip İşlemleri"),
                             QStringLiteral("Ekip Takip ekranında görmek istediğiniz ekipleri çift tıklayarak seçiniz"));
+        ekipKisileriEkle(l, QStringLiteral("Teknisyen 1"), QStringLiteral("Teknisyen 2"), QStringLiteral("SELEMAN='E'"));
+        l.btnListe->setText(QStringLiteral("Ömürlü Kontrol"));
+        l.btnListe->show();
         l.doldur([b](double no) { return b->kolon(no) != nullptr; });
         vx::testing::shoot(&l, folder + "/ekiplist.png", QSize(485, 340));
         Tfekipgonder* g = ekipgonderAc(b, 5101, 1);
