@@ -12,6 +12,7 @@
 #include "framework/menutimers.h"
 #include "framework/u4menu.h"
 #include "organiser/animsatici.h"
+#include "service/servicewindow.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -118,7 +119,10 @@ void Tfticketuyari::ticket_refresh()
     for (const auto& x : lists) {
         const TicketListQuery q = ticketListQuery(db, x.which, session().KullaniciKodu, pers, simdi);
         x.list->load(db, q.table, ticketListeSql(db, q, QLatin1String(x.layout)), q.params);
-        if (x.list->data) m_toplam += x.list->data->RecordCount();
+        if (!x.list->data) continue;
+        m_toplam += x.list->data->RecordCount();
+        wholeNumbers(x.list->data.get(), {"REFNO", "SKREFNO"});
+        if (Field* f = x.list->data->FindField(QStringLiteral("SAAT"))) f->DisplayFormat = QStringLiteral("HH:mm");
     }
     if (fmenu && fmenu->tbTicket) fmenu->tbTicket->setProperty("Tag", m_toplam);
 }
