@@ -78,9 +78,10 @@ QDateTime simdi()
     return QDateTime(kBugun, QTime(12, 0));
 }
 
-int readAll(vx::Database& db, const QString& sql, const vx::Params& p)
+int readAll(vx::Database& db, const QString& sql, const vx::Params& p, int chunk = 200)
 {
     vx::QueryDataSet q(&db, sql);
+    q.ChunkSize = chunk;
     q.Parameters = p;
     q.Open();
     return q.RecordCount();
@@ -111,7 +112,7 @@ void lists(benchmark::State& state, const char* engine)
             for (vx::TicketList l : {vx::TicketList::EscalatedToMe, vx::TicketList::OverdueByMe, vx::TicketList::Reminders}) {
                 const vx::TicketListQuery q = vx::ticketListQuery(db, l, "99", "P1", simdi());
                 rows += readAll(db, vx::ticketListeSql(db, q, l == vx::TicketList::Reminders ? "L_UYARI" : "L_SIKAYET"),
-                                q.params);
+                                q.params, 2000); // as the window reads them
             }
             ours += w.ms();
             ++n;

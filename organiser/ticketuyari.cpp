@@ -23,6 +23,8 @@ namespace vx {
 
 namespace {
 
+constexpr int kTekOkuma = 2000;
+
 QWidget* heading(QWidget* parent, QVBoxLayout* l, const QString& caption)
 {
     auto* page = new QWidget(parent);
@@ -78,6 +80,8 @@ Tfticketuyari::Tfticketuyari(QWidget* parent) : TfBaseForm(parent)
     lstBenim = std::make_unique<SubList>(
         heading(this, l, QStringLiteral("SİZİN YÖNLENDİRDİĞİNİZ FAKAT OKUNMAYAN İŞLER")), "DBGrid2");
     lstUyari = std::make_unique<SubList>(heading(this, l, QStringLiteral("TİCKET ANIMSATICI")), "DBGrid3");
+    // What waits for a user fits one read, and the button's count comes with it.
+    for (SubList* s : {lstBana.get(), lstBenim.get(), lstUyari.get()}) s->ChunkSize = kTekOkuma;
     lstBana->onOpen([this] { sikayetAcClick(0); });
     lstBenim->onOpen([this] { sikayetAcClick(1); });
     lstUyari->onOpen([this] { sikayetAcClick(2); });
