@@ -100,6 +100,22 @@ CagriAramaSorgusu cagriAramaSorgusu(Database& db, const CagriArama& a)
     return s;
 }
 
+void cagriKartSikayetleri(CagriAramaSorgusu& s, const QStringList& kodlar)
+{
+    constexpr int kEnCok = 500;
+    if (kodlar.size() > kEnCok) return;
+    QStringList names;
+    Params p;
+    for (int i = 0; i < kodlar.size(); ++i) {
+        names << QStringLiteral(":KD%1").arg(i);
+        p.push_back({QStringLiteral("KD%1").arg(i), kodlar[i]});
+    }
+    s.sikayetSql = kodlar.isEmpty() ? QStringLiteral("select * from SIKAYET where 1=0")
+                                    : QStringLiteral("select * from SIKAYET where KODU in (") + names.join(u',')
+                                          + QStringLiteral(") order by TARIH desc, REFNO desc");
+    s.params = p;
+}
+
 TfcallcenterAra::TfcallcenterAra(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TfcallcenterAra"));
@@ -211,7 +227,7 @@ CagriArama TfcallcenterAra::arama() const
 void TfcallcenterAra::tbListeClick()
 {
     Database& db = dbDeri().connection();
-    const CagriAramaSorgusu s = cagriAramaSorgusu(db, arama());
+    CagriAramaSorgusu s = cagriAramaSorgusu(db, arama());
     const auto open = [&](std::unique_ptr<QueryDataSet>& data, DataGrid* grid, const QString& table, const QString& sql) {
         grid->setDataSet(nullptr);
         data = std::make_unique<QueryDataSet>(&db, sql);
@@ -220,8 +236,15 @@ void TfcallcenterAra::tbListeClick()
         data->Open();
         grid->setDataSet(data.get());
     };
+    if (!s.kartSql.isEmpty()) {
+        open(kart, gridKart, QStringLiteral("KART"), s.kartSql);
+        QStringList kodlar;
+        const Field& kodu = kart->FieldByName(QStringLiteral("KODU"));
+        if (kart->RecordCount() <= 500)
+            for (int r = 0; r < kart->RecordCount(); ++r) kodlar << kart->rowValue(r, kodu).toString();
+        cagriKartSikayetleri(s, kart->RecordCount() <= 500 ? kodlar : QStringList(501, QString()));
+    }
     open(sikayet, gridSikayet, QStringLiteral("SIKAYET"), s.sikayetSql);
-    if (!s.kartSql.isEmpty()) open(kart, gridKart, QStringLiteral("KART"), s.kartSql);
     gridSikayet->setFocus();
     if (s.kartSql.isEmpty() && sikayet->RecordCount() == 1) sikayetSec();
 }
