@@ -66,6 +66,7 @@ void SubList::load(Database& db, const QString& table, const QString& sql, const
         return;
     }
     data = std::make_unique<QueryDataSet>(&db, sql);
+    data->ChunkSize = ChunkSize;
     u4AlanlariYapBag(table, *data, db); // types and formats of the table's own columns
     data->Parameters = params;
     data->Open();

@@ -25,6 +25,8 @@ public:
 
     DataGrid* grid;
     std::unique_ptr<QueryDataSet> data;
+    // Rows read by one statement; a list shorter than this knows its count without another.
+    int ChunkSize = 200;
 
     void setColumns(const GridDef& columns);
     // The columns of a list layout ("L_TEKLIF" ...).

@@ -78,9 +78,10 @@ QDateTime simdi()
     return QDateTime(kBugun, QTime(12, 0));
 }
 
-int readAll(vx::Database& db, const QString& sql, const vx::Params& p)
+int readAll(vx::Database& db, const QString& sql, const vx::Params& p, int chunk = 200)
 {
     vx::QueryDataSet q(&db, sql);
+    q.ChunkSize = chunk;
     q.Parameters = p;
     q.Open();
     return q.RecordCount();
@@ -111,7 +112,7 @@ void lists(benchmark::State& state, const char* engine)
             for (vx::TicketList l : {vx::TicketList::EscalatedToMe, vx::TicketList::OverdueByMe, vx::TicketList::Reminders}) {
                 const vx::TicketListQuery q = vx::ticketListQuery(db, l, "99", "P1", simdi());
                 rows += readAll(db, vx::ticketListeSql(db, q, l == vx::TicketList::Reminders ? "L_UYARI" : "L_SIKAYET"),
-                                q.params);
+                                q.params, 2000); // as the window reads them
             }
             ours += w.ms();
             ++n;
@@ -136,12 +137,22 @@ void phoneSearch(benchmark::State& state, const char* engine)
         double ours = 0;
         for (auto _ : st) {
             vx::bench::Stopwatch w;
-            rows = readAll(db, s.kartSql, s.params) + readAll(db, s.sikayetSql, s.params);
+            // As the search dialog: the cards, then the tickets of their codes.
+            vx::QueryDataSet kart(&db, s.kartSql);
+            kart.Parameters = s.params;
+            kart.Open();
+            QStringList kodlar;
+            for (int r = 0; r < kart.RecordCount(); ++r) kodlar << kart.rowValue(r, kart.FieldByName("KODU")).toString();
+            vx::CagriAramaSorgusu t = s;
+            vx::cagriKartSikayetleri(t, kodlar);
+            rows = kart.RecordCount() + readAll(db, t.sikayetSql, t.params);
             ours += w.ms();
             ++n;
         }
         const double anchor = vx::bench::meanMs(std::max(1, n), [&] {
-            benchmark::DoNotOptimize(bareRun(db, s.kartSql, s.params) + bareRun(db, s.sikayetSql, s.params));
+            vx::CagriAramaSorgusu t = s;
+            vx::cagriKartSikayetleri(t, {QStringLiteral("C123456")});
+            benchmark::DoNotOptimize(bareRun(db, s.kartSql, s.params) + bareRun(db, t.sikayetSql, t.params));
         });
         vx::bench::reportAnchor(st, ours / std::max(1, n), anchor);
     });

@@ -27,6 +27,7 @@
 #include "framework/u4menu.h"
 #include "framework/u4pencere.h"
 #include "reporting/mrs.h"
+#include "service/servicewindow.h"
 
 #include <QCloseEvent>
 #include <QScopeGuard>
@@ -423,6 +424,7 @@ void Tfcallcenter::sikayet_refresh(double RefNo)
     sikayet->load(dbDeri().connection(), QStringLiteral("SIKAYET"),
                   QStringLiteral("select * from SIKAYET where KODU=:KODU order by TARIH desc,REFNO desc"),
                   {{QStringLiteral("KODU"), text("KODU")}});
+    wholeNumbers(sikayet->data.get(), {"REFNO"});
     if (RefNo != 0 && sikayet->data) sikayet->data->Locate(QStringLiteral("REFNO"), RefNo);
     durumlar();
 }
@@ -433,6 +435,7 @@ void Tfcallcenter::gorusmeler_refresh(double GorusNo)
     gorusmeler->load(dbDeri().connection(), QStringLiteral("GORUSMELER"),
                      QStringLiteral("select * from GORUSMELER where KODU=:KODU order by TARIH desc,GORUSNO desc"),
                      {{QStringLiteral("KODU"), text("KODU")}});
+    wholeNumbers(gorusmeler->data.get(), {"GORUSNO"});
     if (GorusNo != 0 && gorusmeler->data) gorusmeler->data->Locate(QStringLiteral("GORUSNO"), GorusNo);
     durumlar();
 }
@@ -443,6 +446,7 @@ void Tfcallcenter::anket_refresh()
     anket->load(dbDeri().connection(), QStringLiteral("SORUFORMM"),
                 QStringLiteral("select * from SORUFORMM where KODU=:KODU order by TARIH desc,ANKETNO desc"),
                 {{QStringLiteral("KODU"), text("KODU")}});
+    wholeNumbers(anket->data.get(), {"ANKETNO", "AFIS"});
 }
 
 void Tfcallcenter::gorusmeKapandi(bool, const QString&, double, double GorusNo)

@@ -13,6 +13,7 @@
 #include "framework/guarded.h"
 
 #include <QComboBox>
+#include <algorithm>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -31,15 +32,26 @@ QString blankFree(const Dialect& d, const QString& column)
     return QStringLiteral("REPLACE(%1, ' ', '')").arg(d.exactText(column));
 }
 
+// The column without its blanks holds the normalised text. Text without letters (phone and
+// serial numbers) needs no case folding: found by the plain REPLACE, far cheaper than the
+// case-blind LIKE on every row.
+QString holds(const Dialect& d, const QString& column, const QString& param, bool letters)
+{
+    const QString bf = blankFree(d, column);
+    if (!letters) return QStringLiteral("REPLACE(%1, :%2, '') <> %1").arg(bf, param);
+    return bf + QStringLiteral(" LIKE :") + param + QString::fromUtf16(detail::kLikeEscape);
+}
+
 // Any of the columns without blanks holds the normalised text; nothing for a blank text.
 void anyColumn(QueryFilter& f, const Dialect& d, const QStringList& columns, const QString& param, const QString& text)
 {
     const QString n = cagriAramaMetni(text);
     if (n.isEmpty()) return;
+    const bool letters = std::any_of(n.begin(), n.end(), [](QChar c) { return c.isLetter(); });
     QStringList parts;
-    for (const QString& c : columns)
-        parts << blankFree(d, c) + QStringLiteral(" LIKE :") + param + QString::fromUtf16(detail::kLikeEscape);
-    f.add(u'(' + parts.join(QStringLiteral(" OR ")) + u')', {{param, u'%' + detail::likeLiteral(n) + u'%'}});
+    for (const QString& c : columns) parts << holds(d, c, param, letters);
+    f.add(u'(' + parts.join(QStringLiteral(" OR ")) + u')',
+          {{param, letters ? u'%' + detail::likeLiteral(n) + u'%' : n}});
 }
 
 } // namespace
@@ -62,12 +74,11 @@ CagriAramaSorgusu cagriAramaSorgusu(Database& db, const CagriArama& a)
         return s;
     }
     const QString seri = cagriAramaMetni(a.seriNo);
-    if (!seri.isEmpty())
-        f.add(QStringLiteral("EXISTS (SELECT 1 FROM TEKNIKT T WHERE T.KODU = A.KODU AND (%1 LIKE :SERI%3 OR %2 LIKE "
-                             ":SERI%3))")
-                  .arg(blankFree(d, QStringLiteral("T.SERINO")), blankFree(d, QStringLiteral("T.SERINO2")),
-                       QString::fromUtf16(detail::kLikeEscape)),
-              {{QStringLiteral("SERI"), u'%' + detail::likeLiteral(seri) + u'%'}});
+    if (!seri.isEmpty()) {
+        QueryFilter t;
+        anyColumn(t, d, {QStringLiteral("T.SERINO"), QStringLiteral("T.SERINO2")}, QStringLiteral("SERI"), a.seriNo);
+        f.add(QStringLiteral("EXISTS (SELECT 1 FROM TEKNIKT T WHERE T.KODU = A.KODU") + t.sql + u')', t.params);
+    }
     anyColumn(f, d,
               {QStringLiteral("A.TELEFON"), QStringLiteral("A.TELEFON2"), QStringLiteral("A.CEPTEL"),
                QStringLiteral("A.CEPTEL2"), QStringLiteral("A.FAX")},
@@ -87,6 +98,22 @@ CagriAramaSorgusu cagriAramaSorgusu(Database& db, const CagriArama& a)
                    + QStringLiteral(") order by TARIH desc, REFNO desc");
     s.params = f.params;
     return s;
+}
+
+void cagriKartSikayetleri(CagriAramaSorgusu& s, const QStringList& kodlar)
+{
+    constexpr int kEnCok = 500;
+    if (kodlar.size() > kEnCok) return;
+    QStringList names;
+    Params p;
+    for (int i = 0; i < kodlar.size(); ++i) {
+        names << QStringLiteral(":KD%1").arg(i);
+        p.push_back({QStringLiteral("KD%1").arg(i), kodlar[i]});
+    }
+    s.sikayetSql = kodlar.isEmpty() ? QStringLiteral("select * from SIKAYET where 1=0")
+                                    : QStringLiteral("select * from SIKAYET where KODU in (") + names.join(u',')
+                                          + QStringLiteral(") order by TARIH desc, REFNO desc");
+    s.params = p;
 }
 
 TfcallcenterAra::TfcallcenterAra(QWidget* parent) : QDialog(parent)
@@ -200,7 +227,7 @@ CagriArama TfcallcenterAra::arama() const
 void TfcallcenterAra::tbListeClick()
 {
     Database& db = dbDeri().connection();
-    const CagriAramaSorgusu s = cagriAramaSorgusu(db, arama());
+    CagriAramaSorgusu s = cagriAramaSorgusu(db, arama());
     const auto open = [&](std::unique_ptr<QueryDataSet>& data, DataGrid* grid, const QString& table, const QString& sql) {
         grid->setDataSet(nullptr);
         data = std::make_unique<QueryDataSet>(&db, sql);
@@ -209,8 +236,15 @@ void TfcallcenterAra::tbListeClick()
         data->Open();
         grid->setDataSet(data.get());
     };
+    if (!s.kartSql.isEmpty()) {
+        open(kart, gridKart, QStringLiteral("KART"), s.kartSql);
+        QStringList kodlar;
+        const Field& kodu = kart->FieldByName(QStringLiteral("KODU"));
+        if (kart->RecordCount() <= 500)
+            for (int r = 0; r < kart->RecordCount(); ++r) kodlar << kart->rowValue(r, kodu).toString();
+        cagriKartSikayetleri(s, kart->RecordCount() <= 500 ? kodlar : QStringList(501, QString()));
+    }
     open(sikayet, gridSikayet, QStringLiteral("SIKAYET"), s.sikayetSql);
-    if (!s.kartSql.isEmpty()) open(kart, gridKart, QStringLiteral("KART"), s.kartSql);
     gridSikayet->setFocus();
     if (s.kartSql.isEmpty() && sikayet->RecordCount() == 1) sikayetSec();
 }

@@ -32,6 +32,8 @@ struct CagriAramaSorgusu {
     Params params;
 };
 CagriAramaSorgusu cagriAramaSorgusu(Database& db, const CagriArama& a);
+// The tickets of the cards found, by their codes bound (a long list by the card search again).
+void cagriKartSikayetleri(CagriAramaSorgusu& s, const QStringList& kodlar);
 
 // "Sorgu": the call centre's search over tickets and cards; a picked row gives the card's
 // code and, for a ticket, its number.

@@ -21,6 +21,7 @@
 #include "framework/openform.h"
 #include "framework/u4ekranyap.h"
 #include "framework/u4not.h"
+#include "service/servicewindow.h"
 #include "service/statusicon.h"
 
 #include <QAction>
@@ -161,6 +162,17 @@ void Tfsikayet::buildMenu()
             guarded([this](const QPoint& p) { ppSikayet->popup(GirisPaneli->mapToGlobal(p)); }));
 }
 
+// Numbers, not amounts.
+void Tfsikayet::EkAlanlariYap()
+{
+    TfBaseFormDBM::EkAlanlariYap();
+    for (const char* f : {"REFNO"})
+        if (Field* x = dSet.FindField(QLatin1String(f))) {
+            x->DisplayFormat = QStringLiteral("0");
+            x->EditFormat = QStringLiteral("0");
+        }
+}
+
 void Tfsikayet::MasterShow()
 {
     DosyaAdi = QStringLiteral("SIKAYET");
@@ -238,6 +250,7 @@ void Tfsikayet::esk_refresh(double EskNo)
     esk->load(*Baglanti, QStringLiteral("SIKAYETESK"),
               QStringLiteral("select * from SIKAYETESK where  SKREFNO=:SKREFNO order by TARIH desc,ESKNO desc"),
               {{QStringLiteral("SKREFNO"), refNo()}});
+    wholeNumbers(esk->data.get(), {"ESKNO", "SKREFNO", "ESKSURE"});
     if (EskNo != 0 && esk->data) esk->data->Locate(QStringLiteral("ESKNO"), EskNo);
 }
 
@@ -246,6 +259,7 @@ void Tfsikayet::gorusmeler_refresh(double GorusNo)
     gorusmeler->load(*Baglanti, QStringLiteral("GORUSMELER"),
                      QStringLiteral("select * from GORUSMELER where  SKREFNO=:SKREFNO order by TARIH desc,GORUSNO desc"),
                      {{QStringLiteral("SKREFNO"), refNo()}});
+    wholeNumbers(gorusmeler->data.get(), {"GORUSNO"});
     if (GorusNo != 0 && gorusmeler->data) gorusmeler->data->Locate(QStringLiteral("GORUSNO"), GorusNo);
 }
 
@@ -255,7 +269,8 @@ void Tfsikayet::uyari_refresh()
                 QStringLiteral("select * from UYARI where  SKREFNO=:SKREFNO order by TARIH desc"),
                 {{QStringLiteral("SKREFNO"), refNo()}});
     if (uyari->data)
-        if (Field* f = uyari->data->FindField(QStringLiteral("SAAT"))) f->DisplayFormat = QStringLiteral("hh:mm");
+        if (Field* f = uyari->data->FindField(QStringLiteral("SAAT"))) f->DisplayFormat = QStringLiteral("HH:mm");
+    wholeNumbers(uyari->data.get(), {"REFNO", "SKREFNO"});
 }
 
 void Tfsikayet::detay_refresh()

@@ -46,6 +46,17 @@ QString Tfsikayetesk::text(const char* field) const
     return f ? f->asString() : QString();
 }
 
+// Numbers, not amounts.
+void Tfsikayetesk::EkAlanlariYap()
+{
+    TfBaseFormDBM::EkAlanlariYap();
+    for (const char* f : {"ESKNO", "SKREFNO", "ESKSURE"})
+        if (Field* x = dSet.FindField(QLatin1String(f))) {
+            x->DisplayFormat = QStringLiteral("0");
+            x->EditFormat = QStringLiteral("0");
+        }
+}
+
 void Tfsikayetesk::MasterShow()
 {
     DosyaAdi = QStringLiteral("SIKAYETESK");

@@ -36,6 +36,7 @@ public:
     QString text(const char* field) const;
 
 protected:
+    void EkAlanlariYap() override;
     void dSetNewRecord() override;
     void saveQuestions() override;
     void dSetBeforePost() override;

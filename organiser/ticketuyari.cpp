@@ -12,6 +12,7 @@
 #include "framework/menutimers.h"
 #include "framework/u4menu.h"
 #include "organiser/animsatici.h"
+#include "service/servicewindow.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -21,6 +22,8 @@
 namespace vx {
 
 namespace {
+
+constexpr int kTekOkuma = 2000;
 
 QWidget* heading(QWidget* parent, QVBoxLayout* l, const QString& caption)
 {
@@ -77,6 +80,8 @@ Tfticketuyari::Tfticketuyari(QWidget* parent) : TfBaseForm(parent)
     lstBenim = std::make_unique<SubList>(
         heading(this, l, QStringLiteral("SİZİN YÖNLENDİRDİĞİNİZ FAKAT OKUNMAYAN İŞLER")), "DBGrid2");
     lstUyari = std::make_unique<SubList>(heading(this, l, QStringLiteral("TİCKET ANIMSATICI")), "DBGrid3");
+    // What waits for a user fits one read, and the button's count comes with it.
+    for (SubList* s : {lstBana.get(), lstBenim.get(), lstUyari.get()}) s->ChunkSize = kTekOkuma;
     lstBana->onOpen([this] { sikayetAcClick(0); });
     lstBenim->onOpen([this] { sikayetAcClick(1); });
     lstUyari->onOpen([this] { sikayetAcClick(2); });
@@ -118,7 +123,10 @@ void Tfticketuyari::ticket_refresh()
     for (const auto& x : lists) {
         const TicketListQuery q = ticketListQuery(db, x.which, session().KullaniciKodu, pers, simdi);
         x.list->load(db, q.table, ticketListeSql(db, q, QLatin1String(x.layout)), q.params);
-        if (x.list->data) m_toplam += x.list->data->RecordCount();
+        if (!x.list->data) continue;
+        m_toplam += x.list->data->RecordCount();
+        wholeNumbers(x.list->data.get(), {"REFNO", "SKREFNO"});
+        if (Field* f = x.list->data->FindField(QStringLiteral("SAAT"))) f->DisplayFormat = QStringLiteral("HH:mm");
     }
     if (fmenu && fmenu->tbTicket) fmenu->tbTicket->setProperty("Tag", m_toplam);
 }

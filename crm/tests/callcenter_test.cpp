@@ -156,6 +156,25 @@ TEST_F(CagriMerkezi, APickedTicketLoadsItsCardAndOpensIt)
     delete f;
 }
 
+// A card search lists the cards and the tickets of the cards found.
+TEST_F(CagriMerkezi, TheSearchDialogListsTheFoundCardsAndTheirTickets)
+{
+    TfcallcenterAra d;
+    d.FormShow();
+    d.edTelefon->setText("0532 111");
+    d.tbListeClick();
+    ASSERT_TRUE(d.kart && d.sikayet);
+    EXPECT_EQ(d.kart->RecordCount(), 1);
+    EXPECT_EQ(d.kart->FieldByName("KODU").asString(), "C2");
+    EXPECT_EQ(d.sikayet->RecordCount(), 1);
+    EXPECT_EQ(d.sikayet->FieldByName("EVRAKNO").asString(), "08032026-09:00:00-P1");
+    EXPECT_FALSE(d.Secildi);
+    d.kartSec();
+    EXPECT_TRUE(d.Secildi);
+    EXPECT_EQ(d.SecilenKodu, "C2");
+    EXPECT_EQ(d.SecilenEvrakNo, "");
+}
+
 TEST_F(CagriMerkezi, NothingPickedLeavesTheScreenEmpty)
 {
     Tfcallcenter* f = ekran();
