@@ -12,6 +12,7 @@
 #include "organiser/persizincizelge.h"
 #include "organiser/persizinleri.h"
 #include "organiser/toplantitakibi.h"
+#include "organiser/amyworkday.h"
 
 namespace vx {
 
@@ -32,6 +33,7 @@ void registerOrganiserForms()
     declareEvrakt();
     declareEgitim();
     declareEgitimk();
+    declareAmyworkday();
 }
 
 } // namespace vx

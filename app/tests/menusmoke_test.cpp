@@ -357,6 +357,7 @@ const Row kRows[] = {
     {"3008", Opens::Mdi, "Tfanimsatici_m", true},
     {"3009", Opens::Mdi, "Tfistakip", true},
     {"3010", Opens::Mdi, "TfIstakipTel", true},
+    {"3012", Opens::Mdi, "Tfamyworkday", false},
     {"301701", Opens::Mdi, "Tfsmssor", false},
     {"3101", Opens::Mdi, "Tffirma", true, "btnDuzelt", "btnVazgec"}, // "Düzelt", "Vazgeç"
     {"3102", Opens::Mdi, "Tfdonem", true},
