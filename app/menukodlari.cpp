@@ -636,7 +636,7 @@ std::vector<MenuCode> buildMenuCodes()
         declared("3008"),
         declared("3009"),
         declared("3010"),
-        runForm("3012", "M_MYWORKDAY", "Tfamyworkday", [] { amyworkdayAc(); }),
+        run("3012", "M_MYWORKDAY", [] { amyworkdayAc(); }),
         declared("3015"),
         form("301701", "M_ILET_SMSRAPOR", "Tfsmssor", kNonModal),
         report("301703", "R_ISTAKIP_RAP", "M_ISTAKIP_RAP"),

@@ -320,15 +320,16 @@ void Tfamyworkday::agacYap(int secilecekTur, const QString& anahtar)
 {
     const QString kno = session().KullaniciKodu;
     const QDate bugun = session().OturumTarihi.date();
-    auto sayim = [&](const QString& kosul) {
+    const QVariant g1 = gunBasi(bugun), g2 = gunBasi(bugun.addDays(1));
+    auto sayim = [&](const QString& kosul, const Params& p) {
         Query q(db(), QStringLiteral("SELECT COUNT(*) FROM UYARI WHERE KNO=:KNO AND COALESCE(OKUNDU,'')<>'E' AND ") + kosul);
-        q.bind(QStringLiteral("KNO"), kno).bind(QStringLiteral("G1"), gunBasi(bugun)).bind(QStringLiteral("G2"), gunBasi(bugun.addDays(1)));
+        q.bind(QStringLiteral("KNO"), kno).bind(p);
         q.exec();
         return q.next() ? q.value(0).toInt() : 0;
     };
-    const int bugunSayi = sayim(QStringLiteral("TARIH>=:G1 AND TARIH<:G2"));
-    const int onceSayi = sayim(QStringLiteral("TARIH<:G1 AND :G2 IS NOT NULL"));
-    const int sonraSayi = sayim(QStringLiteral("TARIH>=:G2 AND :G1 IS NOT NULL"));
+    const int bugunSayi = sayim(QStringLiteral("TARIH>=:G1 AND TARIH<:G2"), {{QStringLiteral("G1"), g1}, {QStringLiteral("G2"), g2}});
+    const int onceSayi = sayim(QStringLiteral("TARIH<:G1"), {{QStringLiteral("G1"), g1}});
+    const int sonraSayi = sayim(QStringLiteral("TARIH>=:G2"), {{QStringLiteral("G2"), g2}});
     QString pkodu;
     u4PersKodu(pkodu);
     int telefonSayi = 0;
