@@ -66,6 +66,7 @@
 #include "quotations/primtakibi.h"
 #include "quotations/satanalizsor.h"
 #include "organiser/egitimk.h"
+#include "organiser/amyworkday.h"
 #include "organiser/registerforms.h"
 #include "reporting/mrs.h"
 #include "stock/fiyatguncelleme.h"
@@ -638,7 +639,7 @@ std::vector<MenuCode> buildMenuCodes()
         declared("3008"),
         declared("3009"),
         declared("3010"),
-        waiting("3012", "M_MYWORKDAY", "the open Tfamyworkday shown, else amyworkdayAc()"),
+        run("3012", "M_MYWORKDAY", [] { amyworkdayAc(); }),
         declared("3015"),
         form("301701", "M_ILET_SMSRAPOR", "Tfsmssor", kNonModal),
         report("301703", "R_ISTAKIP_RAP", "M_ISTAKIP_RAP"),

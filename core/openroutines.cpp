@@ -243,4 +243,28 @@ Seam<Animsatici2AcFn>& animsatici_2AcSeam()
     return seam;
 }
 
+Seam<BtakipAcFn>& btakipAcSeam()
+{
+    static Seam<BtakipAcFn> seam("btakipAc");
+    return seam;
+}
+
+Seam<KrediOdmPlnAcFn>& Kredi_OdmPlnAcSeam()
+{
+    static Seam<KrediOdmPlnAcFn> seam("Kredi_OdmPlnAc");
+    return seam;
+}
+
+Seam<KaliteDofAcFn>& kalite_duzonleyicifaaliyetAcSeam()
+{
+    static Seam<KaliteDofAcFn> seam("kalite_duzonleyicifaaliyetAc");
+    return seam;
+}
+
+Seam<RootbolgeAcFn>& rootbolgeAcSeam()
+{
+    static Seam<RootbolgeAcFn> seam("rootbolgeAc");
+    return seam;
+}
+
 } // namespace vx

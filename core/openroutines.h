@@ -245,4 +245,20 @@ using Animsatici2AcFn = void(bool YeniKayit, const QString& Aciklama, QWidget* S
                              const QString& Grup, const QDateTime& Tarih, double RefNo);
 Seam<Animsatici2AcFn>& animsatici_2AcSeam();
 
+// The maintenance contracts: query dialog first, fixed condition, contract kind (BTAKIPM.KB),
+// list option ("1" shows the one contract of the condition).
+using BtakipAcFn = void(bool SorguModu, const QString& SabitFiltre, const QString& Tur, const QString& ListeGizle);
+Seam<BtakipAcFn>& btakipAcSeam();
+// The repayment plan of a loan, by its KREDIKODU.
+using KrediOdmPlnAcFn = void(const QString& KrediKodu);
+Seam<KrediOdmPlnAcFn>& Kredi_OdmPlnAcSeam();
+// The corrective and preventive actions: query dialog first, new record, fixed condition.
+using KaliteDofAcFn = void(bool SorguModu, bool YeniKayit, const QString& SabitFiltre);
+Seam<KaliteDofAcFn>& kalite_duzonleyicifaaliyetAcSeam();
+// The route regions: query dialog first, new record, fixed condition, code of a new region,
+// calling form.
+using RootbolgeAcFn = void(bool SorguModu, bool YeniKayit, const QString& SabitFiltre, const QString& BolgeKodu,
+                           QWidget* Sahip);
+Seam<RootbolgeAcFn>& rootbolgeAcSeam();
+
 } // namespace vx

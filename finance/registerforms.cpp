@@ -21,6 +21,8 @@
 #include "finance/masrafbaksor.h"
 #include "finance/sorgkasa.h"
 #include "finance/sorgunkasa.h"
+#include "finance/kredi_odmpln.h"
+#include "core/openroutines.h"
 
 namespace vx {
 
@@ -54,6 +56,7 @@ void registerFinanceForms()
         return f;
     });
     registerCashReportForms();
+    Kredi_OdmPlnAcSeam().install([](const QString& KrediKodu) { Kredi_OdmPlnAc(KrediKodu); });
 }
 
 // The cash reports and the cost-centre balances, as the menu's form classes.

@@ -13,6 +13,7 @@
 #include "organiser/persizinleri.h"
 #include "organiser/toplantitakibi.h"
 #include "organiser/ticketuyari.h"
+#include "organiser/amyworkday.h"
 
 namespace vx {
 
@@ -34,6 +35,7 @@ void registerOrganiserForms()
     declareEgitim();
     declareEgitimk();
     declareTicketuyari();
+    declareAmyworkday();
 }
 
 } // namespace vx

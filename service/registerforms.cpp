@@ -18,6 +18,7 @@
 #include "service/arz_oh.h"
 #include "service/arz_t.h"
 #include "service/teknikaktar.h"
+#include "core/openroutines.h"
 #include "service/kodaktar.h"
 #include "admin/kodaktarm.h"
 #include "service/arz_onerilen.h"
@@ -50,6 +51,9 @@ void declareServiceForms()
     declareArzT();
     declareArzOh();
     declareArzOmurluSor();
+    btakipAcSeam().install([](bool SorguModu, const QString& SabitFiltre, const QString& Tur, const QString& ListeGizle) {
+        btakipAc(SorguModu, SabitFiltre, Tur, ListeGizle);
+    });
 }
 
 } // namespace vx

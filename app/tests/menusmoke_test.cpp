@@ -48,6 +48,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QSet>
@@ -69,6 +70,7 @@ enum class Opens {
     Modal,   // a modal dialog through the dialog host
     Toggle,  // a window the login opened: the code frees it, the next one opens it again
     Nothing, // its form is not built yet: nothing opens, nothing is said
+    Forward, // a window the login opened: the code brings that same one forward
 };
 
 struct Row {
@@ -357,6 +359,7 @@ const Row kRows[] = {
     {"3008", Opens::Mdi, "Tfanimsatici_m", true},
     {"3009", Opens::Mdi, "Tfistakip", true},
     {"3010", Opens::Mdi, "TfIstakipTel", true},
+    {"3012", Opens::Forward, "famyworkday", false},
     {"301701", Opens::Mdi, "Tfsmssor", false},
     {"3101", Opens::Mdi, "Tffirma", true, "btnDuzelt", "btnVazgec"}, // "Düzelt", "Vazgeç"
     {"3102", Opens::Mdi, "Tfdonem", true},
@@ -661,6 +664,8 @@ TEST_F(MenuSmoke, EveryBuiltFormOpensFromItsCodeAndClosesCleanly)
     baseline.sort();
     ASSERT_TRUE(baseline.contains(QStringLiteral("ftreemenu"))) << baseline.join(u' ').toStdString();
     ASSERT_TRUE(baseline.contains(QStringLiteral("fkisayolmenu"))) << baseline.join(u' ').toStdString();
+    // The start-up timer opened one daily work centre.
+    EXPECT_EQ(baseline.count(QStringLiteral("famyworkday")), 1) << baseline.join(u' ').toStdString();
 
     // The expense board opens for a user with a personnel card.
     dbDeri().DBConn->exec(QStringLiteral("INSERT INTO PERS (PKODU, ADSOYAD, KNO) VALUES ('P99', 'Yönetici', '99')"));
@@ -731,6 +736,13 @@ TEST_F(MenuSmoke, EveryBuiltFormOpensFromItsCodeAndClosesCleanly)
             EXPECT_TRUE(opened.isEmpty()) << opened.join(u' ').toStdString();
             EXPECT_EQ(findDialog(form), nullptr) << "the dialog was not freed";
             break;
+        case Opens::Forward: {
+            EXPECT_TRUE(opened.isEmpty()) << opened.join(u' ').toStdString();
+            QMdiSubWindow* open = frameOf(form);
+            ASSERT_NE(open, nullptr);
+            EXPECT_EQ(window->mdiArea->activeSubWindow(), open);
+            break;
+        }
         case Opens::Toggle: {
             EXPECT_EQ(frameOf(form), nullptr) << "the open window was not freed";
             u4fprg(code);

@@ -1,0 +1,583 @@
+#include "organiser/amyworkday.h"
+#include "organiser/istakip.h"
+#include "organiser/animsatici.h"
+#include "organiser/registerforms.h"
+
+#include "core/openroutines.h"
+#include "core/session.h"
+#include "core/tests/businessfixture.h"
+#include "core/u4teklifpaket.h"
+#include "framework/datagrid.h"
+#include "framework/menutimers.h"
+#include "framework/scheduler.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QListWidget>
+#include <QMenu>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace vx;
+using vx::testing::day;
+
+namespace {
+
+QDateTime saat(int h, int m = 0) { return QDateTime(QDate(1899, 12, 30), QTime(h, m)); }
+
+class WorkdayTest : public vx::testing::BusinessTest {
+protected:
+    WorkdayTest()
+        : BusinessTest({"YDOSYAL", "YSAHA", "YIND", "YINDFIELD", "YRAPHAR", "YRAPHARM", "YKILIT", "NOLAR", "UYARI",
+                        "KULLAN", "KULLANH", "YETKI", "YETKIH", "PARL2", "PERS", "KART", "OKOD", "ISTAKIP", "ISTAKIPTEL",
+                        "TEKNIKT", "CEKM", "CEKH", "TEKLIF", "STKFIS", "GORUSMELER", "ROOT_BOLGE", "SIKAYET", "KYSDOF",
+                        "KRH", "EGITIMKH", "EGITIMK", "BTAKIPM", "BTAKIPH", "LOGBILGI", "YITML", "YITMLKD"})
+    {
+        vx::testing::copyDeliveredRows(db(), "YITML", "XOBJ IN ('0650','0655')");
+        vx::testing::copyDeliveredRows(db(), "YRAPHARM", "RKODU IN ('L_UYARI','L_ISTAKIP','L_ISTAKIPTEL')");
+        registerOrganiserForms();
+        insert("KULLAN", {{"KNO", "7"}, {"EMAIL", "yedi@firma.com"}});
+        insert("KULLAN", {{"KNO", "8"}});
+        insert("KULLAN", {{"KNO", "9"}});
+        insert("PERS", {{"PKODU", "P7"}, {"KNO", "7"}, {"EMAIL1", "p7@firma.com"}, {"CKP", "K"}});
+        insert("PERS", {{"PKODU", "P8"}, {"KNO", "8"}, {"EMAIL1", "p8@firma.com"}});
+        insert("YETKI", {{"KNO", "7"}, {"MODUL", "M_MYWORKDAY"}, {"YETKI", "E"}});
+        scope.user("7");
+    }
+    ~WorkdayTest() override
+    {
+        QList<QPointer<QWidget>> acik;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<Tfamyworkday*>(w) || w->inherits("vx::Tfistakip") || w->inherits("vx::Tfanimsatici_msg")) acik << w;
+        for (const QPointer<QWidget>& w : acik) delete w.data();
+    }
+    void hakYok(const char* kod) { insert("YETKIH", {{"KNO", "7"}, {"MODUL", "M_MYWORKDAY"}, {"YETKIKODU", kod}, {"YETKI", "H"}}); }
+    void uyari(int no, const char* kno, const QDateTime& tarih, const char* grup, const char* okundu = "H",
+               const Params& ek = {})
+    {
+        Params p{{"REFNO", no}, {"KNO", kno}, {"TARIH", tarih}, {"GRUP", grup}, {"OKUNDU", okundu},
+                 {"ACIKLAMA", QStringLiteral("Uyarı %1").arg(no)}, {"SAAT", saat(9, no % 60)}};
+        for (const auto& e : ek) p.push_back(e);
+        insert("UYARI", p);
+    }
+    Tfamyworkday* ac()
+    {
+        Tfamyworkday* f = amyworkdayAc();
+        return f;
+    }
+    static QStringList liste(Tfamyworkday* f, const char* alan = "REFNO")
+    {
+        QStringList r;
+        if (!f->qry) return r;
+        for (f->qry->First(); !f->qry->Eof(); f->qry->Next()) r << f->qry->FieldByName(QLatin1String(alan)).asString();
+        f->qry->First();
+        return r;
+    }
+    static QAction* komut(QMenu* m, const QString& baslik)
+    {
+        for (QAction* a : m->actions())
+            if (a->text() == baslik) return a;
+        return nullptr;
+    }
+    static QStringList dugumler(Tfamyworkday* f)
+    {
+        QStringList r;
+        for (QTreeWidgetItemIterator it(f->tvNav); *it; ++it)
+            r << (*it)->text(0) + ((*it)->font(0).bold() ? QStringLiteral("*") : QString());
+        return r;
+    }
+};
+
+TEST_F(WorkdayTest, TreeCountsUnreadRemindersAndPhoneNotes)
+{
+    uyari(1, "7", day(2024, 3, 15), "Pazarlama");
+    uyari(2, "7", QDateTime(QDate(2024, 3, 15), QTime(14, 0)), "Kalite");
+    uyari(3, "7", day(2024, 3, 15), "Kalite", "E"); // read
+    uyari(4, "7", day(2024, 3, 1), "Kalite", nullptr);
+    uyari(5, "7", day(2024, 3, 16), "Kalite");
+    uyari(6, "7", day(2024, 5, 1), "Kalite");
+    uyari(7, "8", day(2024, 3, 15), "Kalite"); // another user's
+    insert("ISTAKIPTEL", {{"REFNO", 1}, {"PKODU", "P7"}, {"OKUNDU", "H"}, {"TARIH", day(2024, 3, 14)}});
+    insert("ISTAKIPTEL", {{"REFNO", 2}, {"PKODU", "P7"}, {"OKUNDU", "E"}, {"TARIH", day(2024, 3, 14)}});
+    insert("ISTAKIPTEL", {{"REFNO", 3}, {"PKODU", "P8"}, {"TARIH", day(2024, 3, 14)}});
+    for (int i = 0; i < 101; ++i)
+        insert("ISTAKIP", {{"REFNO", i + 1}, {"GALAN", QStringLiteral("R%1").arg(i, 3, 10, QLatin1Char('0'))}});
+    Tfamyworkday* f = ac();
+    ASSERT_NE(f, nullptr);
+    const QStringList d = dugumler(f);
+    EXPECT_EQ(d.mid(0, 4), (QStringList{"Uyarılar", "Bugün (2)*", "Bugüne kadar (1)*", "Yarın (2)*"}));
+    EXPECT_EQ(d[4], "Görevler");
+    EXPECT_EQ(d[5], "R000");
+    EXPECT_EQ(d[103], "R098"); // at most 99 receivers
+    EXPECT_EQ(d.mid(104), (QStringList{"Takvim", "Günlük", "Haftalık", "Aylık", "Telefon Notları (1)*"}));
+    // "Bugün" is selected and lists today's unread reminders in time order.
+    EXPECT_EQ(f->tvNav->currentItem()->text(0), "Bugün (2)");
+    EXPECT_EQ(liste(f), (QStringList{"1", "2"}));
+}
+
+TEST_F(WorkdayTest, ReminderListFollowsRangeGroupsAndFilter)
+{
+    uyari(1, "7", day(2024, 3, 15), "Pazarlama");
+    uyari(2, "7", day(2024, 3, 15), "Kalite", "E");
+    uyari(3, "7", day(2024, 3, 15), "Kalite", nullptr);
+    uyari(4, "7", day(2024, 3, 10), "Kalite");
+    uyari(5, "7", day(2024, 3, 16), "Pazarlama");
+    uyari(6, "7", day(2025, 1, 1), "Kalite");
+    uyari(7, "8", day(2024, 3, 15), "Kalite");
+    Tfamyworkday* f = ac();
+    ASSERT_NE(f, nullptr);
+    struct Case {
+        const char* name;
+        Tfamyworkday::GunAraligi aralik;
+        bool tumu;
+        QStringList isaretsiz;
+        QStringList beklenen;
+    };
+    const Case cases[] = {
+        {"today, unread", Tfamyworkday::Bugun, false, {}, {"1", "3"}},
+        {"today, all", Tfamyworkday::Bugun, true, {}, {"1", "2", "3"}},
+        {"today, Kalite only", Tfamyworkday::Bugun, true, {"Pazarlama"}, {"2", "3"}},
+        {"no group ticked", Tfamyworkday::Bugun, true, {"Pazarlama", "Kalite"}, {}},
+        {"before today", Tfamyworkday::BugunekKadar, false, {}, {"4"}},
+        {"every day after today", Tfamyworkday::Yarin, false, {}, {"5", "6"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        f->cbListe->setCurrentIndex(c.tumu ? 1 : 0);
+        for (int i = 0; i < f->lbGruplar->count(); ++i) {
+            QListWidgetItem* it = f->lbGruplar->item(i);
+            it->setCheckState(c.isaretsiz.contains(it->text()) ? Qt::Unchecked : Qt::Checked);
+        }
+        f->uyari_refresh(c.aralik, false);
+        EXPECT_EQ(liste(f), c.beklenen);
+    }
+}
+
+TEST_F(WorkdayTest, GroupPicturesAndReadMark)
+{
+    const std::pair<const char*, const char*> gruplar[] = {
+        {"Takvim", "T"}, {"Çek", "F"}, {"Fatura", "F"}, {"Teklif", "F"}, {"Bakım", "B"}, {"BakımSöz", "B"},
+        {"Pazarlama", "P"}, {"Kalite", "P"}, {"Görev", "P"}, {"Doğum Günü", "D"}, {"Garanti", "G"}, {"Kredi", ""}};
+    int no = 0;
+    for (const auto& [g, r] : gruplar) uyari(++no, "7", day(2024, 3, 15), g);
+    uyari(++no, "7", day(2024, 3, 15), "Takvim", "E");
+    Tfamyworkday* f = ac();
+    ASSERT_NE(f, nullptr);
+    f->cbListe->setCurrentIndex(1);
+    QStringList beklenen;
+    for (const auto& [g, r] : gruplar) beklenen << QString::fromUtf8(r);
+    beklenen << "R";
+    EXPECT_EQ(liste(f, "XGRUPRESIM"), beklenen);
+
+    // "Okundu" marks the row read and stands on the one that followed it.
+    f->cbListe->setCurrentIndex(0);
+    f->qry->setRecNo(2);
+    komut(f->pmUyari, "Okundu")->trigger();
+    EXPECT_EQ(value("SELECT OKUNDU FROM UYARI WHERE REFNO=2").toString(), "E");
+    EXPECT_EQ(f->qry->FieldByName("REFNO").asInteger(), 3);
+    EXPECT_EQ(liste(f).size(), 11);
+}
+
+TEST_F(WorkdayTest, TaskListStateChangeAndMail)
+{
+    insert("OKOD", {{"FALAN", "ISISLAH"}, {"OKOD", "A"}, {"ACIKLAMA", "Açık"}});
+    insert("OKOD", {{"FALAN", "ISISLAH"}, {"OKOD", "K"}, {"ACIKLAMA", "Kapandı"}});
+    insert("OKOD", {{"FALAN", "ISISLAH"}, {"OKOD", "*"}, {"ACIKLAMA", "Yıldız"}});
+    insert("KULLANH", {{"KNO", "7"}, {"YETKIKODU", "Y1"}});
+    const Params ortak{{"GALAN", "P8"}, {"GVEREN", "P7"}, {"KODU", "C1"}, {"ONCELIKKOD", "Yüksek"}};
+    auto gorev = [&](int no, const QDateTime& bas, const QVariant& islah, const QVariant& yetki, const char* galan = "P8") {
+        Params p = ortak;
+        p[0].second = galan;
+        p.push_back({"REFNO", no});
+        p.push_back({"BASTAR", bas});
+        p.push_back({"ISLAH", islah});
+        p.push_back({"YETKIKODU", yetki});
+        p.push_back({"GOREV", QStringLiteral("Teklif hazırlanacak ve müşteriye gönderilecek %1").arg(no)});
+        insert("ISTAKIP", p);
+    };
+    gorev(1, day(2024, 3, 12), QVariant(), QVariant());
+    gorev(2, day(2024, 3, 10), "B", "Y1");
+    gorev(3, day(2024, 3, 11), "K", QVariant());
+    gorev(4, day(2024, 3, 9), "A", "Y2"); // not the user's authority code
+    gorev(5, day(2024, 3, 9), "A", QVariant(), "P7");
+    Tfamyworkday* f = ac();
+    ASSERT_NE(f, nullptr);
+    QStringList durumlar;
+    for (QAction* a : f->durumKomutlari) durumlar << a->text();
+    EXPECT_EQ(durumlar, QStringList{"K-Kapandı"});
+    ASSERT_TRUE(f->dugumSec(Tfamyworkday::dGorev, 0, "P8"));
+    EXPECT_EQ(f->pcListe->currentWidget(), f->gridGorev);
+    EXPECT_EQ(liste(f), (QStringList{"2", "1"}));
+    EXPECT_EQ(liste(f, "XDURUMRESIM"), (QStringList{"A", "A"}));
+    f->cbListe->setCurrentIndex(1);
+    EXPECT_EQ(liste(f), (QStringList{"2", "3", "1"}));
+    EXPECT_EQ(liste(f, "XDURUMRESIM"), (QStringList{"A", "K", "A"}));
+
+    // The state of an open task changes; a closed one keeps its own.
+    f->qry->setRecNo(2);
+    f->gorevDurumu("K");
+    EXPECT_EQ(value("SELECT ISLAH FROM ISTAKIP WHERE REFNO=3").toString(), "K");
+    f->qry->setRecNo(1);
+    f->durumKomutlari[0]->trigger();
+    EXPECT_EQ(value("SELECT ISLAH FROM ISTAKIP WHERE REFNO=2").toString(), "K");
+    EXPECT_EQ(f->qry->FieldByName("REFNO").asInteger(), 3);
+
+    // The mail to the receiver.
+    QStringList kayit;
+    auto mail = mailsendAcSeam().scoped([&](const QStringList& kod, const QStringList& ad, const QStringList& adres,
+                                            const QString& gonderen, const QString& konu, const QString&,
+                                            const QString& govde, const QString&, Field*, double, double, double, QWidget*,
+                                            const QString&, const QString&, bool) -> QWidget* {
+        kayit << kod.join(',') << ad.join(',') << adres.join(',') << gonderen << konu << govde;
+        return nullptr;
+    });
+    f->qry->setRecNo(3);
+    komut(f->pmGorev, "İlgiliye Mail Gönder")->trigger();
+    EXPECT_EQ(kayit.join('|').toStdString(), (QStringList{"C1", "", "p8@firma.com", "yedi@firma.com",
+                                  "(Görev No: 1)  Teklif hazırlanacak ve müşteri",
+                                  " Görev: Teklif hazırlanacak ve müşteriye gönderilecek 1\r\n Müşteri: C1\r\n"
+                                  " Başl.Tarihi: 12.03.2024\r\n Öncelik: Yüksek\r\n İşin Sahibi: P8\r\n Yönlendiren: P7"}.join('|').toStdString()));
+}
+
+TEST_F(WorkdayTest, PhoneNotesListAndMail)
+{
+    insert("KART", {{"KODU", "C1"}, {"FIRMA", "Anadolu Ltd"}});
+    insert("ISTAKIPTEL", {{"REFNO", 1}, {"PKODU", "P7"}, {"KODU", "C1"}, {"TARIH", QDateTime(QDate(2024, 3, 14), QTime(10, 30))},
+                          {"ACIL", "E"}, {"OKUNDU", "H"}, {"ACIKLAMA", "Sözleşme yenilemesi için geri aranacak"},
+                          {"ARAYAN", "Ali Veli"}, {"ARAYANTEL", "0212 555"}});
+    insert("ISTAKIPTEL", {{"REFNO", 2}, {"PKODU", "P7"}, {"TARIH", day(2024, 3, 15)}, {"OKUNDU", "E"}});
+    insert("ISTAKIPTEL", {{"REFNO", 3}, {"PKODU", "P7"}, {"TARIH", day(2024, 3, 13)}});
+    insert("ISTAKIPTEL", {{"REFNO", 4}, {"PKODU", "P8"}, {"TARIH", day(2024, 3, 13)}});
+    Tfamyworkday* f = ac();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->dugumSec(Tfamyworkday::dTelefon));
+    EXPECT_EQ(liste(f), (QStringList{"1", "3"}));
+    EXPECT_EQ(liste(f, "XFIRMA"), (QStringList{"Anadolu Ltd", ""}));
+    EXPECT_EQ(liste(f, "XACILRESIM"), (QStringList{"E", ""}));
+    f->cbListe->setCurrentIndex(1);
+    EXPECT_EQ(liste(f), (QStringList{"2", "1", "3"}));
+
+    QStringList kayit;
+    auto mail = mailsendAcSeam().scoped([&](const QStringList& kod, const QStringList&, const QStringList& adres,
+                                            const QString& gonderen, const QString& konu, const QString&,
+                                            const QString& govde, const QString&, Field*, double, double, double, QWidget*,
+                                            const QString&, const QString&, bool) -> QWidget* {
+        kayit << kod.join(',') << adres.join(',') << gonderen << konu << govde;
+        return nullptr;
+    });
+    f->qry->setRecNo(2);
+    komut(f->pmTelefon, "İlgiliye Mail Gönder")->trigger();
+    EXPECT_EQ(kayit.join('|').toStdString(), (QStringList{"C1", "p7@firma.com", "yedi@firma.com", "Telefon Notu:! ACİL ! Sözleşme yenilemesi için geri ",
+                                  " Not: Sözleşme yenilemesi için geri aranacak\r\n Arayan: Ali Veli\r\n C.H.Kodu: C1\r\n"
+                                  " Arayan Tel: 0212 555\r\n Tarih: 14.03.2024 10:30:00"}.join('|').toStdString()));
+    // "Okundu"
+    f->cbListe->setCurrentIndex(0);
+    komut(f->pmTelefon, "Okundu")->trigger();
+    EXPECT_EQ(value("SELECT OKUNDU FROM ISTAKIPTEL WHERE REFNO=1").toString(), "E");
+    EXPECT_EQ(liste(f), QStringList{"3"});
+}
+
+// Every open routine a reminder can reach, recorded.
+struct Kayitci {
+    QStringList calls;
+    std::vector<std::function<void()>> geri;
+    template <class S, class F>
+    void tak(S& seam, F f)
+    {
+        auto* s = new auto(seam.scoped(f));
+        geri.push_back([s] { delete s; });
+    }
+    ~Kayitci()
+    {
+        for (auto& g : geri) g();
+    }
+};
+
+TEST_F(WorkdayTest, ARemindersRecordOpensByItsGroupAndReference)
+{
+    param("ROOT_GRP", "SAT");
+    insert("BTAKIPM", {{"BTAKIPMNO", 40}, {"KB", "S"}});
+    insert("KART", {{"KODU", "C'1"}, {"CKP", "K"}});
+    insert("PERS", {{"PKODU", "P9"}, {"CKP", "S"}});
+    insert("STKFIS", {{"FISNO", 50}, {"FISTURU", "Satış"}});
+    insert("STKFIS", {{"FISNO", 51}, {"FISTURU", "Sayım"}});
+    insert("KRH", {{"REFNO", 60}, {"KREDIKODU", "KR1"}});
+    Kayitci k;
+    auto& c = k.calls;
+    k.tak(animsatici_2AcSeam(), [&](bool, const QString&, QWidget*, double, const QString&, const QDateTime&, double r) {
+        c << QStringLiteral("detay %1").arg(r);
+    });
+    k.tak(arz_bAcSeam(), [&](bool, const QString& f, bool, const QString&, const QString&, double, QWidget*, const QString&,
+                             const QString&, const QString&, int, int) { c << "arz_b " + f; });
+    k.tak(btakipAcSeam(), [&](bool, const QString& f, const QString& t, const QString&) { c << "btakip " + f + " " + t; });
+    k.tak(cekmkartAcSeam(), [&](double n) { c << QStringLiteral("cekmkart %1").arg(n); });
+    k.tak(carikart2AcSeam(), [&](const QString& t, bool, int, bool, const QString& f, bool, const QString&, const QString&,
+                                 QWidget*) { c << "carikart2 " + t + " " + f; });
+    k.tak(persAcSeam(), [&](const QString& t, bool, bool, const QString& f, const QString&, const QString&) {
+        c << "pers " + t + " " + f;
+    });
+    k.tak(furetimharAcSeam(), [&](const QString& t, const QString& e, bool, double n, const QString&, bool, bool, QWidget*) {
+        c << QStringLiteral("furetimhar %1 %2 %3").arg(t, e).arg(n);
+    });
+    k.tak(tekniktAcSeam(), [&](bool, bool, bool, const QString& f, const QString&, const QString&, const QString&,
+                               const QString&, QWidget*) { c << "teknikt " + f; });
+    k.tak(sikayetAcSeam(), [&](bool, const QString& f, bool, int, int, const QString&, const QString&, const QString&,
+                               QWidget*) { c << "sikayet " + f; });
+    k.tak(kalite_duzonleyicifaaliyetAcSeam(), [&](bool, bool, const QString& f) { c << "dof " + f; });
+    k.tak(gorusmelerAcSeam(), [&](bool, bool, const QString& f, double, const QString&, const QString&, const QString&,
+                                  QWidget*, double, double, double, double, double, double, const QString&,
+                                  const QString& kod) { c << "gorusmeler " + f + " " + kod; });
+    k.tak(teklifAcSeam(), [&](bool, bool, const QString& f, double, const QString&, const QString&, const QDateTime&,
+                              QWidget*, const QString&) {
+        c << "teklif " + f;
+        return QuotationForm{};
+    });
+    k.tak(rootbolgeAcSeam(), [&](bool, bool, const QString& f, const QString&, QWidget*) { c << "rootbolge " + f; });
+    k.tak(Kredi_OdmPlnAcSeam(), [&](const QString& kod) { c << "kredi " + kod; });
+
+    struct Case {
+        const char* grup;
+        Params ek;
+        QString beklenen;
+    };
+    const Case cases[] = {
+        {"Araç", {{"KODU", "C1"}}, ""},
+        {"A.Servis Fat", {{"FISNO", 5}}, ""},
+        {"Servis Fişi", {{"FISNO", 77}}, "arz_b AFIS=77"},
+        {"Bakım", {{"REFFTUR", "BTAKIPMNO"}, {"REFFNO", 40}}, "btakip BTAKIPMNO=40 S"},
+        {"BakımSöz", {{"REFFTUR", "BTAKIPHNO"}, {"REFFNO", 40}}, "detay %1"},
+        {"Çek", {{"EREFNO", 12}}, "cekmkart 12"},
+        {"Çek", {}, "detay %1"},
+        {"Doğum Günü", {{"KODU", "C'1"}}, "carikart2 K KODU='C''1'"},
+        {"Doğum Günü", {}, "detay %1"},
+        {"Doğum Günü", {{"REFFTUR", "PKODUDTARIH"}, {"PKODU", "P9"}}, "pers S PKODU='P9'"},
+        {"Doğum Günü", {{"REFFTUR", "PKODUDTARIH"}, {"KODU", "C'1"}}, "detay %1"},
+        {"Fatura", {{"FISNO", 50}}, "furetimhar 04 0050 50"},
+        {"Fatura", {{"FISNO", 51}}, ""},
+        {"Fatura", {}, "detay %1"},
+        {"Garanti", {{"KODU", "C1"}, {"SISNO", "S1"}}, "teknikt KODU='C1' AND SISNO='S1'"},
+        {"Teknik", {{"KODU", "C1"}}, "detay %1"},
+        {"Kalite", {{"SKREFNO", 31}, {"REFFTUR", "SIKAYETREFNO"}, {"REFFNO", 32}}, "sikayet REFNO=31"},
+        {"Kalite", {{"REFFTUR", "SIKAYETREFNO"}, {"REFFNO", 32}}, "sikayet REFNO=32"},
+        {"Kalite", {{"REFFNO", 32}}, "detay %1"},
+        {"Kalite-Döf", {{"REFFTUR", "DOFREFNO"}, {"REFFNO", 8}}, "dof REFNO=8"},
+        {"Kalite-Döf", {}, "detay %1"},
+        {"Pazarlama", {{"KODU", "C'1"}}, "carikart2 K KODU='C''1'"},
+        {"Pazarlama", {}, "detay %1"},
+        {"Takvim", {{"REFFTUR", "GORUSNO"}, {"REFFNO", 9}, {"KODU", "C1"}}, "gorusmeler GORUSNO=9 C1"},
+        {"Takvim", {}, ""},
+        {"Teklif", {{"EREFNO", 70}}, "teklif FISNO=70"},
+        {"Teklif Hat.", {}, "detay %1"},
+        {"SAT", {{"REFFTUR", "BOLGEKODU"}, {"KODU", "B'1"}}, "rootbolge BOLGEKODU='B''1'"},
+        {"SAT", {{"KODU", "B1"}}, "detay %1"},
+        {"Kredi", {{"REFFTUR", "KRHREFNO"}, {"REFFNO", 60}}, "kredi KR1"},
+        {"Kredi", {}, "detay %1"},
+        {"Egitim", {{"REFFNO", 3}}, ""},
+        {"Görev", {}, ""},
+    };
+    int no = 0;
+    for (const Case& cs : cases) uyari(++no, "7", day(2024, 3, 15), cs.grup, "H", cs.ek);
+    Tfamyworkday* f = ac();
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(liste(f).size(), int(std::size(cases)));
+    std::map<int, const Case*> byNo;
+    no = 0;
+    for (const Case& cs : cases) byNo[++no] = &cs;
+    for (f->qry->First(); !f->qry->Eof(); f->qry->Next()) {
+        const int r = f->qry->FieldByName("REFNO").asInteger();
+        const Case& cs = *byNo[r];
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(r).arg(QString::fromUtf8(cs.grup)).toStdString());
+        c.clear();
+        const int recno = f->qry->RecNo();
+        f->uyariKaydiAc();
+        f->qry->setRecNo(recno);
+        EXPECT_EQ(c, cs.beklenen.isEmpty() ? QStringList() : QStringList{cs.beklenen.arg(r)});
+    }
+}
+
+TEST_F(WorkdayTest, ATaskReminderOpensItsTask)
+{
+    insert("ISTAKIP", {{"REFNO", 44}, {"GOREV", "Ara"}, {"GALAN", "P7"}});
+    uyari(1, "7", day(2024, 3, 15), "Görev", "H", {{"REFFTUR", "ISTAKIPREFNO"}, {"REFFNO", 44}});
+    Tfamyworkday* f = ac();
+    ASSERT_NE(f, nullptr);
+    f->uyariKaydiAc();
+    Tfistakip* t = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* x = qobject_cast<Tfistakip*>(w)) t = x;
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->SabitFiltre.contains("REFNO=44"), true);
+}
+
+TEST_F(WorkdayTest, CalendarWritesUnderEachRight)
+{
+    struct Case {
+        const char* name;
+        QStringList yok; // rights taken away
+        const char* islem;
+        bool yazildi;
+    };
+    const Case cases[] = {
+        {"new in own column", {}, "ekle7", true},
+        {"new without INS", {"INS"}, "ekle7", false},
+        {"new in another column", {"KNO_UPD"}, "ekle8", false},
+        {"new in another column with KNO_UPD", {}, "ekle8", true},
+        {"move own", {}, "tasi7", true},
+        {"move own without UPD", {"UPD"}, "tasi7", false},
+        {"move another's without KNO_UPD", {"KNO_UPD"}, "tasi8", false},
+        {"move another's", {}, "tasi8", true},
+        {"delete own", {}, "sil7", true},
+        {"delete without DEL", {"DEL"}, "sil7", false},
+        {"delete another's without KNO_UPD", {"KNO_UPD"}, "sil8", false},
+        {"delete another's", {}, "sil8", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db().exec("DELETE FROM UYARI");
+        db().exec("DELETE FROM YETKIH");
+        db().exec("DELETE FROM PARL2");
+        for (const QString& h : c.yok) hakYok(h.toUtf8().constData());
+        insert("PARL2", {{"KNO", "7"}, {"PARGRP", "GIT_CHKBX"}, {"PARKOD", "7"}, {"PARDATA", "7"}});
+        insert("PARL2", {{"KNO", "7"}, {"PARGRP", "GIT_CHKBX"}, {"PARKOD", "8"}, {"PARDATA", "8"}});
+        uyari(1, "7", day(2024, 3, 15), "Takvim", "H", {{"SAAT2", saat(10)}});
+        uyari(2, "8", day(2024, 3, 15), "Takvim", "H", {{"SAAT2", saat(11)}});
+        uyari(3, "9", day(2024, 3, 15), "Takvim"); // not ticked: no column
+        uyari(4, "7", day(2024, 4, 15), "Takvim"); // another month
+        Tfamyworkday* f = ac();
+        ASSERT_NE(f, nullptr);
+        Scheduler* s = f->takvim;
+        ASSERT_EQ(s->resources().size(), 2);
+        ASSERT_EQ(s->events().size(), 2);
+        auto olay = [&](int refno) {
+            for (const SchedulerEvent& e : s->events())
+                if (e.field("REFNO").toInt() == refno) return e.id;
+            return 0;
+        };
+        const QString islem = QString::fromLatin1(c.islem);
+        const int kolon = islem.endsWith('7') ? 1 : 2;
+        bool sonuc = false;
+        if (islem.startsWith("ekle")) {
+            sonuc = s->createEvent(QDateTime(QDate(2024, 3, 15), QTime(13, 0)), QDateTime(QDate(2024, 3, 15), QTime(14, 0)),
+                                   "Müşteri ziyareti", kolon) > 0;
+            const QStringList r = rows("SELECT KNO, GRUP, OKUNDU, ACIKLAMA, REFFNO, KODU FROM UYARI WHERE REFNO>4");
+            EXPECT_EQ(r, c.yazildi ? QStringList{QStringLiteral("%1|Takvim|H|Müşteri ziyareti|0|").arg(kolon == 1 ? 7 : 8)}
+                                   : QStringList());
+        } else if (islem.startsWith("tasi")) {
+            sonuc = s->moveEventTo(olay(kolon), QDateTime(QDate(2024, 3, 15), QTime(15, 30)), kolon);
+            const QDateTime t = parseDateText(value(QStringLiteral("SELECT SAAT FROM UYARI WHERE REFNO=%1").arg(kolon)).toString());
+            EXPECT_EQ(t.time() == QTime(15, 30), c.yazildi) << t.toString().toStdString();
+        } else {
+            sonuc = s->deleteEvent(olay(kolon));
+            EXPECT_EQ(count("UYARI"), c.yazildi ? 3 : 4);
+        }
+        EXPECT_EQ(sonuc, c.yazildi);
+        f->close();
+        QApplication::processEvents();
+    }
+}
+
+TEST_F(WorkdayTest, CalendarReadsTheShownDaysAndReloadsAfterAWrite)
+{
+    insert("PARL2", {{"KNO", "7"}, {"PARGRP", "GIT_CHKBX"}, {"PARKOD", "7"}, {"PARDATA", "7"}});
+    uyari(1, "7", day(2024, 3, 15), "Takvim", "H", {{"SAAT2", saat(10)}});
+    uyari(2, "7", day(2024, 3, 18), "Takvim");
+    uyari(3, "", day(2024, 3, 15), "Takvim");
+    uyari(4, "7", day(2024, 3, 15), "Kalite");
+    Tfamyworkday* f = ac();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->dugumSec(Tfamyworkday::dTakvim, int(Scheduler::View::Day)));
+    ASSERT_EQ(f->takvim->events().size(), 1);
+    const SchedulerEvent e = f->takvim->events()[0];
+    EXPECT_EQ(e.caption, "Uyarı 1");
+    EXPECT_EQ(e.start, QDateTime(QDate(2024, 3, 15), QTime(9, 1)));
+    EXPECT_EQ(e.end, QDateTime(QDate(2024, 3, 15), QTime(10, 0)));
+    ASSERT_TRUE(f->dugumSec(Tfamyworkday::dTakvim, int(Scheduler::View::Week)));
+    EXPECT_EQ(f->takvim->events().size(), 1);
+    f->takvim->setDate(QDate(2024, 3, 18));
+    ASSERT_EQ(f->takvim->events().size(), 1);
+    EXPECT_EQ(f->takvim->events()[0].field("REFNO").toInt(), 2);
+    // A write reloads the events 50 ms later.
+    ASSERT_TRUE(f->takvim->resizeEventTo(f->takvim->events()[0].id, QDateTime(QDate(2024, 3, 18), QTime(11, 0))));
+    db().exec("UPDATE UYARI SET ACIKLAMA='Değişti' WHERE REFNO=2");
+    EXPECT_EQ(f->takvim->events()[0].caption, "Uyarı 2");
+    QTest::qWait(120);
+    EXPECT_EQ(f->takvim->events()[0].caption, "Değişti");
+}
+
+TEST_F(WorkdayTest, CalendarUsersAndClosingKeepTheTickedOnes)
+{
+    insert("PARL2", {{"KNO", "7"}, {"PARGRP", "GIT_CHKBX"}, {"PARKOD", "8"}, {"PARDATA", "8"}});
+    {
+        Tfamyworkday* f = ac();
+        ASSERT_NE(f, nullptr);
+        ASSERT_EQ(f->lbKullanicilar->count(), 3);
+        EXPECT_EQ(f->takvim->resources().size(), 1);
+        EXPECT_EQ(f->takvim->resources()[0].name, "8");
+        f->lbKullanicilar->item(0)->setCheckState(Qt::Checked); // 7
+        f->lbKullanicilar->item(2)->setCheckState(Qt::Checked); // 9
+        f->lbKullanicilar->item(1)->setCheckState(Qt::Unchecked);
+        EXPECT_EQ(f->takvim->resources().size(), 2);
+        QPointer<Tfamyworkday> p(f);
+        f->close();
+        QApplication::processEvents();
+        EXPECT_TRUE(p.isNull());
+    }
+    EXPECT_EQ(rows("SELECT PARKOD, PARDATA FROM PARL2 WHERE KNO='7' AND PARGRP='GIT_CHKBX' ORDER BY PARKOD"),
+              (QStringList{"7|7", "9|9"}));
+    // Without KNO_IZLE only the own column, and it cannot be changed.
+    hakYok("KNO_IZLE");
+    Tfamyworkday* f = ac();
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->lbKullanicilar->count(), 1);
+    EXPECT_EQ(f->lbKullanicilar->item(0)->text(), "7");
+    EXPECT_FALSE(f->lbKullanicilar->item(0)->flags() & Qt::ItemIsUserCheckable);
+    EXPECT_EQ(f->takvim->resources().size(), 1);
+}
+
+TEST_F(WorkdayTest, OpeningNeedsTheRightAndReusesTheOpenOne)
+{
+    db().exec("DELETE FROM YETKI");
+    insert("YETKI", {{"KNO", "7"}, {"MODUL", "M_MYWORKDAY"}, {"YETKI", "H"}});
+    EXPECT_EQ(amyworkdayAc(), nullptr);
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+    db().exec("DELETE FROM YETKI");
+    insert("YETKI", {{"KNO", "7"}, {"MODUL", "M_MYWORKDAY"}, {"YETKI", "E"}});
+    timerSeams().amyworkdayAc();
+    QList<Tfamyworkday*> acik;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<Tfamyworkday*>(w)) acik << f;
+    ASSERT_EQ(acik.size(), 1);
+    EXPECT_EQ(acik[0]->objectName(), "famyworkday");
+    EXPECT_EQ(acik[0]->windowTitle(), "Günlük İş Takibi");
+    EXPECT_EQ(amyworkdayAc(), acik[0]);
+}
+
+TEST_F(WorkdayTest, TodaysRemindersPopUpWhenAsked)
+{
+    uyari(1, "7", day(2024, 3, 15), "Kalite");
+    uyari(2, "7", day(2024, 3, 15), "Kalite");
+    uyari(3, "7", day(2024, 3, 14), "Kalite");
+    for (const char* deger : {"H", "E"}) {
+        SCOPED_TRACE(deger);
+        param("UYARI_GOSTER", deger);
+        Tfamyworkday* f = ac();
+        ASSERT_NE(f, nullptr);
+        QStringList popups;
+        QList<QPointer<QWidget>> sil;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* m = qobject_cast<Tfanimsatici_msg*>(w)) {
+                popups << QString::number(m->RefNo);
+                sil << m;
+            }
+        for (const QPointer<QWidget>& w : sil) delete w.data();
+        popups.sort();
+        EXPECT_EQ(popups, QString(deger) == "E" ? (QStringList{"1", "2"}) : QStringList());
+        f->close();
+        QApplication::processEvents();
+    }
+}
+
+} // namespace
