@@ -524,6 +524,8 @@ TEST_F(ListeTest, DeliveredLayoutsRunOnTheirTables)
     for (const char* c : {"L_TEKHARAKT", "L_CARICIROSIRA"}) EXPECT_GT(codes.take(c), 1) << c;
     // The manager dashboard's grids: label and value rows of its own statements.
     for (const char* c : {"L_YKTAH", "L_YKFAT", "L_YKSIP", "L_YKTEK", "L_YKKAR"}) EXPECT_GT(codes.take(c), 1) << c;
+    // The opportunity's lines: FIRSATH rows held in memory with their stock and currency names.
+    EXPECT_GT(codes.take("L_FIRSATH"), 1);
 
     QStringList tables{"YRAPHAR", "YRAPHARM", "KART", "STOK", "STOKHAR", "CARIHAR", "PERS", "DEPO"};
     for (auto it = codes.begin(); it != codes.end(); ++it)
@@ -691,7 +693,9 @@ TEST_F(ListeTest, EveryDeliveredLayoutPassesTheColumnCheck)
                                  // ranking's accounts grouped from the documents.
                                  "L_TEKHARAKT", "L_CARICIROSIRA",
                                  // The manager dashboard's grids.
-                                 "L_YKTAH", "L_YKFAT", "L_YKSIP", "L_YKTEK", "L_YKKAR"};
+                                 "L_YKTAH", "L_YKFAT", "L_YKSIP", "L_YKTEK", "L_YKKAR",
+                                 // The opportunity's lines held in memory with their stock and currency names.
+                                 "L_FIRSATH"};
     vx::testing::ScriptedDialogHost dialogs;
     for (auto it = delivered.cbegin(); it != delivered.cend(); ++it) {
         SCOPED_TRACE(it.key().toStdString());
