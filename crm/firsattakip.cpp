@@ -19,6 +19,7 @@
 #include "framework/listcolour.h"
 #include "framework/u4pencere.h"
 #include "quotations/analizkosul.h"
+#include "quotations/teklifaktliste.h"
 #include "stock/stokanalizformu.h"
 #include "stock/stoksorguliste.h"
 
@@ -82,29 +83,10 @@ TfFirsatTakip::TfFirsatTakip(QWidget* parent) : QWidget(parent), qryRaporAkt(&db
     tbCikis = bar->addBarButton("tbCikis", QStringLiteral("     Çıkış     "), QStyle::SP_DialogCloseButton);
     lblKayit = new QLabel(this);
     lblKayit->setObjectName(QStringLiteral("lblKayit"));
-    const auto grid = [this](const char* ad) {
-        auto* g = new DataGrid(this);
-        g->setObjectName(QLatin1String(ad));
-        g->setEditable(false);
-        return g;
-    };
-    grdFirsat = grid("grdFirsat");
-    grdAktivite = grid("grdAktivite");
-    grdSatir = grid("grdSatir");
-    auto* alt = new QSplitter(Qt::Horizontal, this);
-    alt->addWidget(grdSatir);
-    alt->addWidget(grdAktivite);
-    auto* ust = new QSplitter(Qt::Vertical, this);
-    ust->addWidget(grdFirsat);
-    ust->addWidget(alt);
-    ust->setStretchFactor(0, 3);
-    ust->setStretchFactor(1, 2);
-    auto* l = new QVBoxLayout(this);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(0);
-    l->addWidget(bar);
-    l->addWidget(ust, 1);
-    l->addWidget(lblKayit);
+    const TakipIzgaralari g = takipDuzeniKur(*this, bar, lblKayit, "grdFirsat", "grdSatir", "grdAktivite");
+    grdFirsat = g.liste;
+    grdSatir = g.satirlar;
+    grdAktivite = g.aktiviteler;
 
     qryRaporAkt.SQL = QStringLiteral("SELECT *FROM GORUSMELER WHERE FIRSATNO=:FISNO ORDER BY TARIH DESC");
     qryRaporAkt.addField(QStringLiteral("TARIH"), u'D');
@@ -128,15 +110,7 @@ void TfFirsatTakip::MasterShow()
 {
     setListColour(*this);
     u4FormDiziEkle(&TfFirsatTakip::staticMetaObject);
-    const std::pair<DataGrid*, const char*> sekiller[] = {
-        {grdFirsat, "L_FIRSAT"}, {grdAktivite, "L_GORUSMELER"}, {grdSatir, "L_FIRSATH"}};
-    for (const auto& [g, kod] : sekiller) {
-        GridDef sekil;
-        QString baslik, sahalar;
-        u4cxListeSahaYap(&sekil, nullptr, QLatin1String(kod), baslik, sahalar);
-        g->setGridDef(sekil);
-        g->setEditable(false);
-    }
+    takipSekilleri({{grdFirsat, "L_FIRSAT"}, {grdAktivite, "L_GORUSMELER"}, {grdSatir, "L_FIRSATH"}});
     ListeSorgula();
 }
 

@@ -29,6 +29,44 @@
 
 namespace vx {
 
+TakipIzgaralari takipDuzeniKur(QWidget& Form, QWidget* Bar, QLabel* Etiket, const char* Liste, const char* Satirlar,
+                               const char* Aktiviteler)
+{
+    const auto grid = [&Form](const char* ad) {
+        auto* g = new DataGrid(&Form);
+        g->setObjectName(QLatin1String(ad));
+        g->setEditable(false);
+        return g;
+    };
+    TakipIzgaralari t{grid(Liste), grid(Satirlar), grid(Aktiviteler)};
+    auto* alt = new QSplitter(Qt::Horizontal, &Form);
+    alt->addWidget(t.satirlar);
+    alt->addWidget(t.aktiviteler);
+    auto* ust = new QSplitter(Qt::Vertical, &Form);
+    ust->addWidget(t.liste);
+    ust->addWidget(alt);
+    ust->setStretchFactor(0, 3);
+    ust->setStretchFactor(1, 2);
+    auto* l = new QVBoxLayout(&Form);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+    l->addWidget(Bar);
+    l->addWidget(ust, 1);
+    l->addWidget(Etiket);
+    return t;
+}
+
+void takipSekilleri(std::initializer_list<std::pair<DataGrid*, const char*>> Sekiller)
+{
+    for (const auto& [g, kod] : Sekiller) {
+        GridDef sekil;
+        QString baslik, sahalar;
+        u4cxListeSahaYap(&sekil, nullptr, QLatin1String(kod), baslik, sahalar);
+        g->setGridDef(sekil);
+        g->setEditable(false);
+    }
+}
+
 StockReportSql teklifAktListeSorgusu(const QString& Kosul, int Top, const QString& Sira)
 {
     // The condition names TEKLIF's own columns: it holds inside the derived table.
@@ -55,29 +93,10 @@ TfTeklifAktListe::TfTeklifAktListe(QWidget* parent) : QWidget(parent), qryRaporA
     ToolButton1 = bar->addBarButton("ToolButton1", QStringLiteral("Çıkış"), QStyle::SP_DialogCloseButton);
     lblKayit = new QLabel(this);
     lblKayit->setObjectName(QStringLiteral("lblKayit"));
-    const auto grid = [this](const char* ad) {
-        auto* g = new DataGrid(this);
-        g->setObjectName(QLatin1String(ad));
-        g->setEditable(false);
-        return g;
-    };
-    cxGrid_Teklif = grid("cxGrid_Teklif");
-    cxGrid_TekHar = grid("cxGrid_TekHar");
-    cxGrid_Akt = grid("cxGrid_Akt");
-    auto* alt = new QSplitter(Qt::Horizontal, this);
-    alt->addWidget(cxGrid_TekHar);
-    alt->addWidget(cxGrid_Akt);
-    auto* ust = new QSplitter(Qt::Vertical, this);
-    ust->addWidget(cxGrid_Teklif);
-    ust->addWidget(alt);
-    ust->setStretchFactor(0, 3);
-    ust->setStretchFactor(1, 2);
-    auto* l = new QVBoxLayout(this);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(0);
-    l->addWidget(bar);
-    l->addWidget(ust, 1);
-    l->addWidget(lblKayit);
+    const TakipIzgaralari g = takipDuzeniKur(*this, bar, lblKayit, "cxGrid_Teklif", "cxGrid_TekHar", "cxGrid_Akt");
+    cxGrid_Teklif = g.liste;
+    cxGrid_TekHar = g.satirlar;
+    cxGrid_Akt = g.aktiviteler;
 
     qryRaporAkt.SQL = QStringLiteral("SELECT G.*, P.ADSOYAD FROM GORUSMELER G LEFT JOIN PERS P ON P.PKODU=G.GORUSEN"
                                      " WHERE G.TEKLIFNO=:FISNO ORDER BY G.TARIH DESC, G.GORUSNO DESC");
@@ -105,15 +124,7 @@ void TfTeklifAktListe::MasterShow()
 {
     setListColour(*this);
     u4FormDiziEkle(&TfTeklifAktListe::staticMetaObject);
-    const std::pair<DataGrid*, const char*> sekiller[] = {
-        {cxGrid_Teklif, "L_TEKLIF"}, {cxGrid_Akt, "L_GORUSMELER"}, {cxGrid_TekHar, "L_TEKHARAKT"}};
-    for (const auto& [g, kod] : sekiller) {
-        GridDef sekil;
-        QString baslik, sahalar;
-        u4cxListeSahaYap(&sekil, nullptr, QLatin1String(kod), baslik, sahalar);
-        g->setGridDef(sekil);
-        g->setEditable(false);
-    }
+    takipSekilleri({{cxGrid_Teklif, "L_TEKLIF"}, {cxGrid_Akt, "L_GORUSMELER"}, {cxGrid_TekHar, "L_TEKHARAKT"}});
     ListeSorgula();
 }
 

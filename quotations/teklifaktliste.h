@@ -6,7 +6,9 @@
 
 #include <QWidget>
 
+#include <initializer_list>
 #include <memory>
+#include <utility>
 
 class QLabel;
 class QToolButton;
@@ -19,6 +21,16 @@ class DataGrid;
 // when above 0): the account name twice (FIRMA_ISMI, XFIRMA), the contact's position GOREVI
 // and every quotation column, ordered by `Sira` (one output field, "DESC" for descending).
 StockReportSql teklifAktListeSorgusu(const QString& Kosul, int Top, const QString& Sira = QString());
+
+// The follow-up lists' window: the bar on top, the list above the current record's lines
+// (left) and activities (right), the count label at the bottom; the grids read only.
+struct TakipIzgaralari {
+    DataGrid *liste, *satirlar, *aktiviteler;
+};
+TakipIzgaralari takipDuzeniKur(QWidget& Form, QWidget* Bar, QLabel* Etiket, const char* Liste, const char* Satirlar,
+                               const char* Aktiviteler);
+// Each grid its list layout, read only.
+void takipSekilleri(std::initializer_list<std::pair<DataGrid*, const char*>> Sekiller);
 
 // "Teklif Aktivite Listesi": quotations, the current one's lines and its activities.
 class TfTeklifAktListe : public QWidget {

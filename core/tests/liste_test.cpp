@@ -535,6 +535,7 @@ TEST_F(ListeTest, DeliveredLayoutsRunOnTheirTables)
     // The time-sheet lines with the project's name, and the planning grid over the open projects.
     for (const char* c : {"L_TEKPRJSH", "L_TEKPROJEPLN"}) EXPECT_GT(codes.take(c), 1) << c;
     // The opportunity's line grid: FIRSATH with the form's stock name.
+    // The opportunity's lines: FIRSATH rows held in memory with their stock and currency names.
     EXPECT_GT(codes.take("L_FIRSATH"), 1);
 
     QStringList tables{"YRAPHAR", "YRAPHARM", "KART", "STOK", "STOKHAR", "CARIHAR", "PERS", "DEPO"};
@@ -715,6 +716,7 @@ TEST_F(ListeTest, EveryDeliveredLayoutPassesTheColumnCheck)
                                  // The time-sheet lines and the project planning grid.
                                  "L_TEKPRJSH", "L_TEKPROJEPLN",
                                  // The opportunity's line grid with its stock name.
+                                 // The opportunity's lines held in memory with their stock and currency names.
                                  "L_FIRSATH"};
     vx::testing::ScriptedDialogHost dialogs;
     for (auto it = delivered.cbegin(); it != delivered.cend(); ++it) {
