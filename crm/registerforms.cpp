@@ -8,6 +8,7 @@
 #include "crm/soruform.h"
 #include "crm/soruformm.h"
 #include "crm/teklif_richedit.h"
+#include "crm/tekprjsm.h"
 #include "crm/tekproje.h"
 #include "framework/openform.h"
 
@@ -33,6 +34,7 @@ void registerCrmForms()
     teklif_RichEditAcSeam().install(
         [](DataSet& Veri, const QString& AlanAdi, bool MemoModu) { teklif_RichEditAc(Veri, AlanAdi, MemoModu); });
     declareTekproje();
+    declareForm<TfTekPrjsm>();
 }
 
 } // namespace vx

@@ -417,6 +417,9 @@ const Row kRows[] = {
     {"141910", Opens::Mdi, "Tfsatanalizsor", false},
     {"0711", Opens::Mdi, "Tfprimtakibi", true},
     {"1501", Opens::Mdi, "Tftekproje", true, nullptr, nullptr, true},
+    {"1503", Opens::Mdi, "TfTekPrjsm", true},
+    {"1504", Opens::Mdi, "TfTekprjpln", false, nullptr, nullptr, true},
+    {"1505", Opens::Mdi, "TfProjeAktListe", false, nullptr, nullptr, true},
 };
 const char* const kMainWindowCodes[] = {"3302", "3303", "3306", "3401", "3501", "3503", "Çıkış"};
 
