@@ -22,6 +22,7 @@
 #include <QAction>
 #include <QBoxLayout>
 #include <QCloseEvent>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -225,7 +226,7 @@ void TfTekprjpln::gunKolonlari(DataGrid& Grid) const
         c.fieldName = planGunAlani(d);
         c.source = c.fieldName;
         c.typeCode = QStringLiteral("I");
-        c.width = 38;
+        c.width = 66; // the date and the weekday, wrapped
         c.totalled = true;
         gunler.columns << c;
     }
@@ -255,6 +256,7 @@ bool TfTekprjpln::sorgula()
 
     auto veri = std::make_unique<DataSet>();
     u4AlanlariYapBag(QStringLiteral("TEKPROJE"), *veri, db);
+    veri->FieldByName(kPRJNO).DisplayFormat = QStringLiteral("0");
     for (const char* x : {"XPRJTCORAN", "XPRJPCORAN", "XPRJCALSURE"}) {
         Field& f = veri->addField(QLatin1String(x), u'F');
         f.DisplayFormat = QStringLiteral("0.##");
@@ -309,6 +311,9 @@ bool TfTekprjpln::sorgula()
     m_veri->BeforeInsert = [](DataSet&) { Abort(); };
     m_veri->BeforeDelete = [](DataSet&) { Abort(); };
     gunKolonlari(*cxGrid2);
+    cxGrid2->view()->horizontalHeader()->setDefaultAlignment(Qt::Alignment(int(Qt::AlignCenter) | int(Qt::TextWordWrap)));
+    cxGrid2->view()->horizontalHeader()->setMinimumHeight(40);
+    cxGrid1->view()->horizontalHeader()->setMinimumHeight(40);
     cxGrid1->setDataSet(m_veri.get());
     cxGrid2->setDataSet(m_veri.get());
     cxGrid2->setEditable(true);

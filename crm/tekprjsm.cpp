@@ -10,6 +10,8 @@
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
 #include "framework/datagrid.h"
+#include "framework/dbcontrols.h"
+#include "framework/u4ekranyap.h"
 #include "framework/openform.h"
 #include "framework/u4listac.h"
 #include "service/bellektablosu.h"
@@ -116,8 +118,12 @@ void TfTekPrjsm::MasterShow()
                 };
         tekprjsh.Open();
     }
+    for (DataSet* d : {static_cast<DataSet*>(&tekprjsm), &tekprjsh})
+        for (const char* f : {"PRJSMNO", "PRJSHNO", "PRJNO"})
+            if (Field* x = d->FindField(QLatin1String(f))) x->DisplayFormat = QStringLiteral("0");
     Tfmastdet2i::MasterShow();
     GirisPaneli->setMinimumHeight(110);
+    if (auto* e = qobject_cast<DBNumberEdit*>(u4EkranKontrolBul(GirisPaneli, kPRJSMNO))) e->setDecimals(0);
     Splitter1->setSizes({110, 400});
     GridDef kolonlar;
     QString baslik, alanlar;

@@ -75,7 +75,7 @@ TEST_F(Planlama, OpenProjectsWithTheirRatiosAndThePlanOfTheWindow)
     EXPECT_EQ(f->cxGrid2->gridDef().columns.size(), 16);
     EXPECT_EQ(f->cxGrid2->gridDef().columns[0].caption, "15.03.2024 Cuma");
     EXPECT_EQ(f->cxGrid2->gridDef().columns[1].caption, "16.03.2024 Cumartesi");
-    EXPECT_EQ(f->cxGrid2->gridDef().columns[0].width, 38);
+    EXPECT_EQ(f->cxGrid2->gridDef().columns[0].width, 66);
     // Hours 45 of 90 and 9 person-days (81 hours of 90, the day outside the window too); an
     // estimate of 0 gives ratio 0.
     const struct {

@@ -15,6 +15,7 @@
 #include "testing/testfirm.h"
 
 #include <QTabWidget>
+#include <QToolButton>
 
 using namespace vx;
 using testing::shoot;
