@@ -480,8 +480,8 @@ std::vector<MenuCode> buildMenuCodes()
         // Proje
         declared("1501"),
         declared("1503"),
-        runForm("1504", "M_TEKPRJPLN", "TfTekprjpln", [] { TekprjplnAc(); }),
-        runForm("1505", "M_PRJ_AKTLISTE", "TfProjeAktListe", [] { ProjeAktListeAc(); }),
+        run("1504", "M_TEKPRJPLN", [] { TekprjplnAc(); }),
+        run("1505", "M_PRJ_AKTLISTE", [] { ProjeAktListeAc(); }),
         report("150701", "R_TEKPRJ_LISTE", "M_TEKPRJ_LISTE"),
         report("150702", "R_TEKPRJ_OZETLST", "M_TEKPRJ_OZETLST"),
         report("150703", "R_TEKPRJSM_LISTE", "M_TEKPRJSM_LISTE"),

@@ -15,6 +15,7 @@
 #include "framework/u4pencere.h"
 
 #include <QBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QSplitter>
@@ -164,6 +165,17 @@ void TfProjeAktListe::btnRaporClick()
     r.Parametreler = {{QStringLiteral("BASLIKK"), sonuc}};
     r.Owner = this;
     raporYazdirSeam()(r);
+}
+
+// Esc leaves the window as "Çıkış" does.
+void TfProjeAktListe::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape) {
+        e->accept();
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }
 
 TfProjeAktListe* ProjeAktListeAc()

@@ -39,6 +39,9 @@ public:
     void projeAc();
     void aktiviteAc();
 
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
 private:
     std::unique_ptr<MasterDetailLink> m_link;
 };

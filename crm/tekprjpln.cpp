@@ -21,6 +21,7 @@
 
 #include <QAction>
 #include <QBoxLayout>
+#include <QKeyEvent>
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QLabel>
@@ -442,6 +443,17 @@ void TfTekprjpln::closeEvent(QCloseEvent* e)
     runGuarded([&] { kal = !kaydetSor(); });
     if (kal) e->ignore();
     else QWidget::closeEvent(e);
+}
+
+// Esc leaves the window as "Çıkış" does.
+void TfTekprjpln::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape) {
+        e->accept();
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }
 
 TfTekprjpln* TekprjplnAc()

@@ -71,6 +71,7 @@ public:
     void ilerlemeGoster();
 
 protected:
+    void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:

@@ -379,18 +379,18 @@ void Tftekproje::buildMenu()
     PrjCariHar1 = entry("Proje Cari Hareket Listesi", QKeySequence(Qt::Key_F7), [this] { PrjCariHar1Click(); },
                         "PrjCariHar1");
     PrjServis1 = entry("Proje Servis Listesi", QKeySequence(Qt::Key_F8),
-                       [this] { projeRaporu(QStringLiteral("R_ARIZALIS"), QStringLiteral("M_ARIZALIS"), QString()); },
+                       [this] { projeRaporu(QStringLiteral("R_ARIZALIS"), QStringLiteral("M_ARIZALIS"), QStringLiteral("ARZ"), QString()); },
                        "PrjServis1");
     PrjAlinan1 = entry("Proje Alınan Ürünler", QKeySequence(Qt::Key_F9),
                        [this] {
                            projeRaporu(QStringLiteral("R_MALZEME_HAREKET_RAP"), QStringLiteral("M_MALZEME_HAREKET_RAP"),
-                                       QStringLiteral(" and GC='G'"));
+                                       QStringLiteral("STOKHAR"), QStringLiteral(" and GC='G'"));
                        },
                        "PrjAlinan1");
     PrjVerilen1 = entry("Proje Verilen Ürünler", QKeySequence(Qt::Key_F10),
                         [this] {
                             projeRaporu(QStringLiteral("R_MALZEME_HAREKET_RAP"), QStringLiteral("M_MALZEME_HAREKET_RAP"),
-                                        QStringLiteral(" and GC='C'"));
+                                        QStringLiteral("STOKHAR"), QStringLiteral(" and GC='C'"));
                         },
                         "PrjVerilen1");
     PrjCalisma1 = entry("Proje Çalışma Saatleri", QKeySequence(), [this] { PrjCalisma1Click(); }, "PrjCalisma1");
@@ -842,16 +842,18 @@ void Tftekproje::CariKart1Click()
                       true, kodu, QString(), this);
 }
 
-void Tftekproje::projeRaporu(const QString& Rapor, const QString& Modul, const QString& Ek)
+void Tftekproje::projeRaporu(const QString& Rapor, const QString& Modul, const QString& Tablo, const QString& Ek)
 {
     if (!tekproje.Active() || tekproje.IsEmpty()) return;
-    mrsshwAc(Rapor, Modul, projeKosulu() + Ek);
+    // The reports join the project card too: the number is named with its table.
+    mrsshwAc(Rapor, Modul, projeKosulu(Tablo + QStringLiteral(".PRJNO")) + Ek);
 }
 
 void Tftekproje::PrjCariHar1Click()
 {
     // The listing reads the movements of the project through its view; nothing is built here.
-    projeRaporu(QStringLiteral("R_TEKPRJ_MASRAF"), QStringLiteral("M_TEKPRJ_MASRAF"), QString());
+    projeRaporu(QStringLiteral("R_TEKPRJ_MASRAF"), QStringLiteral("M_TEKPRJ_MASRAF"), QStringLiteral("TEKPROJEMASRAF"),
+                QString());
 }
 
 void Tftekproje::PrjCalisma1Click()

@@ -20,7 +20,7 @@ public:
                         "YRAPHAR", "YRAPHARM", "YETKI", "YETKIH", "KULLAN", "OKOD", "PERS", "KART", "STOK", "BELGE",
                         "TEKPROJE", "TEKPROJEH", "TEKPRJSM", "TEKPRJSH", "TEKPRJPLN", "TEKLIF", "TEKHAR", "SIPH",
                         "GORUSMELER", "CARIHAR", "KASAH", "BANKAH", "KKM", "CEKB", "EMIR", "STOKHAR", "ARZ", "CALGUN",
-                        "DONEM"})
+                        "DONEM", "YVIEW"})
     {
         vx::testing::copyDeliveredRows(db(), "YITML", "XOBJ IN ('0661', '0662', '0665')");
         vx::testing::copyDeliveredRows(db(), "YRAPHARM",
