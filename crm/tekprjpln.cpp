@@ -28,6 +28,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QProgressBar>
+#include <QSet>
 #include <QSplitter>
 #include <QStyledItemDelegate>
 #include <QToolButton>
@@ -318,9 +319,18 @@ bool TfTekprjpln::sorgula()
     cxGrid1->setDataSet(m_veri.get());
     cxGrid2->setDataSet(m_veri.get());
     cxGrid2->setEditable(true);
+    // The non-working days of the window (CALGUN.ISGUN "E", as u4IsGunu reads them), in one statement.
+    QSet<QDate> tatil;
+    {
+        Query q(db, QStringLiteral("select TARIH from CALGUN where TARIH>=:BAS and TARIH<:SON and ISGUN='E'"));
+        q.bind(QStringLiteral("BAS"), QDateTime(bas, QTime(0, 0)));
+        q.bind(QStringLiteral("SON"), QDateTime(bit.addDays(1), QTime(0, 0)));
+        q.exec();
+        while (q.next()) tatil.insert(q.value(0).toDateTime().date());
+    }
+    if (!m_tatil) m_tatil = new TatilGunu(cxGrid2->view());
     for (int i = 0; i < m_gunler.size(); ++i)
-        if (u4IsGunu(m_gunler[i])) cxGrid2->view()->setItemDelegateForColumn(i, new TatilGunu(cxGrid2->view()));
-        else cxGrid2->view()->setItemDelegateForColumn(i, nullptr);
+        cxGrid2->view()->setItemDelegateForColumn(i, tatil.contains(m_gunler[i]) ? m_tatil : nullptr);
     m_veri->First();
     ilerlemeGoster();
     return true;

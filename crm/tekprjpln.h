@@ -9,6 +9,7 @@
 
 class QLabel;
 class QProgressBar;
+class QStyledItemDelegate;
 class QToolButton;
 
 namespace vx {
@@ -80,6 +81,7 @@ private:
     QList<QDate> m_gunler;
     QHash<QString, int> m_okunan; // "row:day" -> count as read
     bool m_kapaniyor = false;
+    QStyledItemDelegate* m_tatil = nullptr; // the non-working days' cells
 };
 
 // Asks the query-filter screen first; none when it was cancelled.
