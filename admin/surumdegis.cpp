@@ -294,7 +294,7 @@ bool DatabaseUpgrade::SurumFarklariniUygula()
 
         LogYaz(QStringLiteral("Sürüm farklılıkları inceleniyor..."), true, false);
         for (const TableInfo& t : readTableList(SysBaglanti()))
-            TabloKarsilastir(t.name, t.keepsRevisions ? QStringLiteral("E") : QString());
+            if (!t.view) TabloKarsilastir(t.name, t.keepsRevisions ? QStringLiteral("E") : QString());
 
         if (editChangedTables) {
             QStringList liste = DegisenTablolar;

@@ -16,6 +16,8 @@
 #include "crm/registerforms.h"
 #include "crm/soruform.h"
 #include "crm/soruformm.h"
+#include "crm/projeaktliste.h"
+#include "crm/tekprjpln.h"
 #include "core/params.h"
 #include "core/session.h"
 #include "core/u4yetki.h"
@@ -483,9 +485,9 @@ std::vector<MenuCode> buildMenuCodes()
         report("141920", "R_TEKLIF_LISTE", "M_TEKLIF_LISTE"),
         // Proje
         declared("1501"),
-        waiting("1503", "M_TEKPRJSM", "TekPrjsmAc: list mode, owner"),
-        waiting("1504", "M_TEKPRJPLN", "TekprjplnAc()"),
-        waiting("1505", "M_PRJ_AKTLISTE", "ProjeAktListeAc()"),
+        declared("1503"),
+        run("1504", "M_TEKPRJPLN", [] { TekprjplnAc(); }),
+        run("1505", "M_PRJ_AKTLISTE", [] { ProjeAktListeAc(); }),
         report("150701", "R_TEKPRJ_LISTE", "M_TEKPRJ_LISTE"),
         report("150702", "R_TEKPRJ_OZETLST", "M_TEKPRJ_OZETLST"),
         report("150703", "R_TEKPRJSM_LISTE", "M_TEKPRJSM_LISTE"),

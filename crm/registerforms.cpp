@@ -12,6 +12,7 @@
 #include "crm/soruform.h"
 #include "crm/soruformm.h"
 #include "crm/teklif_richedit.h"
+#include "crm/tekprjsm.h"
 #include "crm/tekproje.h"
 #include "framework/openform.h"
 #include "crm/kargo.h"
@@ -52,6 +53,7 @@ void registerCrmForms()
     declareTekproje();
     declareFirsat();
     declareEkipYetki();
+    declareForm<TfTekPrjsm>();
 }
 
 } // namespace vx

@@ -19,6 +19,7 @@
 #include "crm/tekprojegantt.h"
 #include "crm/teklif_richedit.h"
 #include "framework/datagrid.h"
+#include "framework/dbcontrols.h"
 #include "framework/dbrichedit.h"
 #include "framework/detaillink.h"
 #include "framework/dokyonet.h"
@@ -378,18 +379,18 @@ void Tftekproje::buildMenu()
     PrjCariHar1 = entry("Proje Cari Hareket Listesi", QKeySequence(Qt::Key_F7), [this] { PrjCariHar1Click(); },
                         "PrjCariHar1");
     PrjServis1 = entry("Proje Servis Listesi", QKeySequence(Qt::Key_F8),
-                       [this] { projeRaporu(QStringLiteral("R_ARIZALIS"), QStringLiteral("M_ARIZALIS"), QString()); },
+                       [this] { projeRaporu(QStringLiteral("R_ARIZALIS"), QStringLiteral("M_ARIZALIS"), QStringLiteral("ARZ"), QString()); },
                        "PrjServis1");
     PrjAlinan1 = entry("Proje Alınan Ürünler", QKeySequence(Qt::Key_F9),
                        [this] {
                            projeRaporu(QStringLiteral("R_MALZEME_HAREKET_RAP"), QStringLiteral("M_MALZEME_HAREKET_RAP"),
-                                       QStringLiteral(" and GC='G'"));
+                                       QStringLiteral("STOKHAR"), QStringLiteral(" and GC='G'"));
                        },
                        "PrjAlinan1");
     PrjVerilen1 = entry("Proje Verilen Ürünler", QKeySequence(Qt::Key_F10),
                         [this] {
                             projeRaporu(QStringLiteral("R_MALZEME_HAREKET_RAP"), QStringLiteral("M_MALZEME_HAREKET_RAP"),
-                                        QStringLiteral(" and GC='C'"));
+                                        QStringLiteral("STOKHAR"), QStringLiteral(" and GC='C'"));
                         },
                         "PrjVerilen1");
     PrjCalisma1 = entry("Proje Çalışma Saatleri", QKeySequence(), [this] { PrjCalisma1Click(); }, "PrjCalisma1");
@@ -437,6 +438,7 @@ void Tftekproje::MasterShow()
     Database& db = *Baglanti;
     tekproje.Connection = &db;
     if (tekproje.fieldCount() == 0) u4AlanlariYapBag(DosyaAdi, tekproje, db);
+    if (Field* f = tekproje.FindField(kPRJNO)) f->DisplayFormat = QStringLiteral("0");
     for (QueryDataSet* q : {&teklifler, &alinanSip, &verilenSip, &aktiviteler}) q->Connection = &db;
 
     // Activities, with the user's record authority
@@ -466,6 +468,8 @@ void Tftekproje::MasterShow()
     TForm1::MasterShow();
     setWindowTitle(QStringLiteral("Proje"));
     m_adim->follow();
+    for (const char* f : {"REFNO", "PRJNO"})
+        if (Field* x = adimlar.FindField(QLatin1String(f))) x->DisplayFormat = QStringLiteral("0");
     m_adim->shapeGrid(*DBGrid2);
     DBGrid2->setDataSet(&adimlar);
     DBGrid2->setEditable(false);
@@ -531,6 +535,7 @@ void Tftekproje::MasterShow()
     grdVerilen->setDataSet(&verilenSip);
     grdAktivite->setDataSet(&aktiviteler);
 
+    if (auto* e = qobject_cast<DBNumberEdit*>(u4EkranKontrolBul(GirisPaneli, kPRJNO))) e->setDecimals(0);
     if (QWidget* kod = u4EkranKontrolBul(GirisPaneli, QStringLiteral("PRJKOD"))) {
         imgNot->setParent(kod->parentWidget());
         imgNot->move(kod->geometry().right() + 1, kod->geometry().top());
@@ -607,6 +612,9 @@ void Tftekproje::detay_refresh()
     kart.Parameters = {{QStringLiteral("KODU"), text("KODU")}};
     kart.Open();
     if (calsaat.Connection) calsaat.Refresh();
+    for (const char* name : {"FIRMA", "TELEFON", "FAX", "EMAIL", "CALSAAT"})
+        for (QWidget* page : {GirisPaneli, TabDiger})
+            if (auto* c = dynamic_cast<DataAware*>(u4EkranKontrolBul(page, QLatin1String(name)))) c->link().reset();
     teklif_refresh();
     siparis_refresh();
     Aktivite_Refresh();
@@ -834,16 +842,18 @@ void Tftekproje::CariKart1Click()
                       true, kodu, QString(), this);
 }
 
-void Tftekproje::projeRaporu(const QString& Rapor, const QString& Modul, const QString& Ek)
+void Tftekproje::projeRaporu(const QString& Rapor, const QString& Modul, const QString& Tablo, const QString& Ek)
 {
     if (!tekproje.Active() || tekproje.IsEmpty()) return;
-    mrsshwAc(Rapor, Modul, projeKosulu() + Ek);
+    // The reports join the project card too: the number is named with its table.
+    mrsshwAc(Rapor, Modul, projeKosulu(Tablo + QStringLiteral(".PRJNO")) + Ek);
 }
 
 void Tftekproje::PrjCariHar1Click()
 {
     // The listing reads the movements of the project through its view; nothing is built here.
-    projeRaporu(QStringLiteral("R_TEKPRJ_MASRAF"), QStringLiteral("M_TEKPRJ_MASRAF"), QString());
+    projeRaporu(QStringLiteral("R_TEKPRJ_MASRAF"), QStringLiteral("M_TEKPRJ_MASRAF"), QStringLiteral("TEKPROJEMASRAF"),
+                QString());
 }
 
 void Tftekproje::PrjCalisma1Click()

@@ -89,7 +89,7 @@ public:
     // Pop-up
     void CariKart1Click();
     void PrjCariHar1Click();
-    void projeRaporu(const QString& Rapor, const QString& Modul, const QString& Ek);
+    void projeRaporu(const QString& Rapor, const QString& Modul, const QString& Tablo, const QString& Ek);
     void PrjCalisma1Click();
     void PrjOzet1Click();
 

@@ -168,7 +168,7 @@ void TempFirm::createTables(const QStringList& tables)
 void TempFirm::createAllTables()
 {
     QStringList all;
-    Query q(sys(), QStringLiteral("SELECT DOSYA FROM YDOSYAL ORDER BY DOSYA"));
+    Query q(sys(), QStringLiteral("SELECT DOSYA FROM YDOSYAL WHERE COALESCE(DPAR,'')<>'VIEW' ORDER BY DOSYA"));
     q.exec();
     while (q.next()) all << q.value(0).toString();
     createTables(all);

@@ -179,7 +179,8 @@ TEST_F(DatabaseUpgradeTest, EmptyDatabaseGetsTheWholeDefinition)
 
     Database sys(tanim->info());
     sys.open();
-    Query t(sys, "SELECT DOSYA, LOGDOSYA FROM YDOSYAL ORDER BY DOSYA");
+    // The fields of a view are no table.
+    Query t(sys, "SELECT DOSYA, LOGDOSYA FROM YDOSYAL WHERE COALESCE(DPAR,'')<>'VIEW' ORDER BY DOSYA");
     t.exec();
     int tables = 0;
     while (t.next()) {

@@ -438,6 +438,9 @@ const Row kRows[] = {
     {"1501", Opens::Mdi, "Tftekproje", true, nullptr, nullptr, true},
     {"1411", Opens::Mdi, "Tffirsat", true, nullptr, nullptr, true},
     {"1412", Opens::Mdi, "TfFirsatTakip", false, nullptr, nullptr, true},
+    {"1503", Opens::Mdi, "TfTekPrjsm", true},
+    {"1504", Opens::Mdi, "TfTekprjpln", false, nullptr, nullptr, true},
+    {"1505", Opens::Mdi, "TfProjeAktListe", false, nullptr, nullptr, true},
 };
 const char* const kMainWindowCodes[] = {"3302", "3303", "3306", "3401", "3501", "3503", "Çıkış"};
 

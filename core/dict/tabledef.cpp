@@ -35,6 +35,7 @@ TableInfo tableInfo(const Query& q)
     t.masterTable = text(q, "RLTNDOSYA").trimmed();
     t.keepsRevisions = text(q, "LOGDOSYA").trimmed() == QLatin1String("E");
     t.listed = true;
+    t.view = text(q, "DPAR").trimmed() == QLatin1String("VIEW");
     return t;
 }
 

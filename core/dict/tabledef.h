@@ -16,6 +16,7 @@ struct TableInfo {
     QString masterTable;      // RLTNDOSYA: the header table of a line table
     bool keepsRevisions = false; // LOGDOSYA = "E": copies go to <name>_LOG
     bool listed = false;      // the table has its YDOSYAL row
+    bool view = false;        // DPAR = "VIEW": the fields of a view, no table of its own
 };
 
 // A field as YSAHA describes it.

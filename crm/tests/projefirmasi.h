@@ -2,6 +2,7 @@
 // The firm of the project tests: the dictionary, the project screens and layouts, an
 // account C1, a person P1, the step state "DEVAM" and the tables that carry a project number.
 #include "core/dataset/dataset.h"
+#include "core/session.h"
 #include "core/tests/businessfixture.h"
 #include "crm/registerforms.h"
 #include "framework/baseformdbm.h"
@@ -19,7 +20,7 @@ public:
                         "YRAPHAR", "YRAPHARM", "YETKI", "YETKIH", "KULLAN", "OKOD", "PERS", "KART", "STOK", "BELGE",
                         "TEKPROJE", "TEKPROJEH", "TEKPRJSM", "TEKPRJSH", "TEKPRJPLN", "TEKLIF", "TEKHAR", "SIPH",
                         "GORUSMELER", "CARIHAR", "KASAH", "BANKAH", "KKM", "CEKB", "EMIR", "STOKHAR", "ARZ", "CALGUN",
-                        "DONEM"})
+                        "DONEM", "YVIEW"})
     {
         vx::testing::copyDeliveredRows(db(), "YITML", "XOBJ IN ('0661', '0662', '0665')");
         vx::testing::copyDeliveredRows(db(), "YRAPHARM",
@@ -31,6 +32,8 @@ public:
         insert("PERS", {{"PKODU", "P1"}, {"ADSOYAD", "Ayşe Yılmaz"}});
         insert("OKOD", {{"FALAN", "TEKPRJHDRM"}, {"OKOD", "DEVAM"}, {"ACIKLAMA", "Devam ediyor"}});
         insert("OKOD", {{"FALAN", "PRJISLEMKODU"}, {"OKOD", "MONTAJ"}, {"ACIKLAMA", "Montaj"}});
+        session().DonemBaslangic = day(2024, 1, 1);
+        session().DonemBitis = day(2024, 12, 31);
     }
     ~ProjeFirmasi() override { vx::testing::deleteWindows<TfBaseFormDBM>(); }
 

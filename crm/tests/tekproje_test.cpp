@@ -3,6 +3,7 @@
 // takes with it, the detail lists, the summary's figures and the chart of the steps.
 #include "crm/tests/projefirmasi.h"
 
+#include "admin/sistemtablolari.h"
 #include "core/openroutines.h"
 #include "core/u4teklifpaket.h"
 #include "crm/tekproje.h"
@@ -360,6 +361,26 @@ TEST_F(ProjeKarti, TheGanttChartFollowsTheStepsAndClosesWithTheCard)
     f->close();
     delete f;
     EXPECT_FALSE(g);
+}
+
+// The expense listing reads the view of the project's account movements and its cash-box
+// movements (the cash box's own, KA='K'), debit and credit apart; nothing is built at run time.
+TEST_F(ProjeKarti, TheExpenseViewListsAccountAndCashMovementsOfTheProject)
+{
+    vx::testing::copyDeliveredRows(db(), "YVIEW", "VIEWADI='TEKPROJEMASRAF'");
+    u4ViewlariOlustur(db());
+    insert("CARIHAR", {{"CREFNO", 1}, {"KODU", "C1"}, {"PRJNO", 1}, {"BA", "B"}, {"TUTAR", 100}, {"HTARIH", day(2024, 3, 1)}});
+    insert("CARIHAR", {{"CREFNO", 2}, {"KODU", "C1"}, {"PRJNO", 1}, {"BA", "A"}, {"TUTAR", 40}, {"HTARIH", day(2024, 3, 2)}});
+    insert("CARIHAR", {{"CREFNO", 3}, {"KODU", "C1"}, {"PRJNO", 2}, {"BA", "B"}, {"TUTAR", 9}, {"HTARIH", day(2024, 3, 2)}});
+    insert("CARIHAR", {{"CREFNO", 4}, {"KODU", "C1"}, {"PRJNO", 0}, {"BA", "B"}, {"TUTAR", 9}, {"HTARIH", day(2024, 3, 2)}});
+    insert("KASAH", {{"KREFNO", 7}, {"KA", "K"}, {"PRJNO", 1}, {"BA", "A"}, {"TUTAR", 25}, {"HTARIH", day(2024, 3, 3)}});
+    insert("KASAH", {{"KREFNO", 8}, {"KA", "C"}, {"PRJNO", 1}, {"BA", "A"}, {"TUTAR", 5}, {"HTARIH", day(2024, 3, 4)}});
+    EXPECT_EQ(rows("SELECT KAYNAK, CREFNO, BORC, ALACAK FROM TEKPROJEMASRAF WHERE TEKPROJEMASRAF.PRJNO='1' ORDER BY HTARIH"),
+              (QStringList{"Cari Hareket|1|100|0", "Cari Hareket|2|0|40", "Kasa Hareket|7|0|25"}));
+    // Its fields stay in the dictionary for the report queries.
+    auto sys = vx::testing::openSysdef();
+    EXPECT_EQ(sys->scalar("SELECT COUNT(*) FROM YSAHA WHERE DOSYA='TEKPROJEMASRAF'").toInt(), 12);
+    EXPECT_EQ(sys->scalar("SELECT DPAR FROM YDOSYAL WHERE DOSYA='TEKPROJEMASRAF'").toString(), "VIEW");
 }
 
 TEST_F(ProjeKarti, TheOpenRoutineIsBehindItsSeam)

@@ -149,7 +149,9 @@ void Source::parseBlocks(const QString& text, const QString& file, const QString
     bool inBlock = false;
     QSet<QString> colNames;
     auto finish = [&](int line) {
-        if (building.indexes.isEmpty() || building.indexes.first().kind != IndexSchema::Primary) {
+        if (building.view) {
+            if (!building.indexes.isEmpty()) error(file, building.line, QStringLiteral("view %1 has keys").arg(building.name));
+        } else if (building.indexes.isEmpty() || building.indexes.first().kind != IndexSchema::Primary) {
             bool hasPk = false;
             for (const IndexDef& i : building.indexes) hasPk |= i.kind == IndexSchema::Primary;
             if (!hasPk) error(file, building.line, QStringLiteral("table %1 has no pk").arg(building.name));
@@ -176,8 +178,12 @@ void Source::parseBlocks(const QString& text, const QString& file, const QString
         if (t.isEmpty()) continue;
         const QString kw = t[0].quoted ? QString() : t[0].text;
         if (!inBlock) {
-            if (kw != QLatin1String("table")) { error(file, ln, QStringLiteral("expected 'table', found '%1'").arg(t[0].text)); continue; }
+            if (kw != QLatin1String("table") && kw != QLatin1String("view")) {
+                error(file, ln, QStringLiteral("expected 'table' or 'view', found '%1'").arg(t[0].text));
+                continue;
+            }
             building = TableDef();
+            building.view = kw == QLatin1String("view");
             building.file = file;
             building.owner = owner;
             building.line = ln;
@@ -198,7 +204,7 @@ void Source::parseBlocks(const QString& text, const QString& file, const QString
             continue;
         }
         if (kw == QLatin1String("end")) { finish(ln); continue; }
-        if (kw == QLatin1String("table")) {
+        if (kw == QLatin1String("table") || kw == QLatin1String("view")) {
             error(file, ln, QStringLiteral("table %1 has no 'end'").arg(building.name));
             finish(ln);
             --ln;
@@ -471,7 +477,7 @@ void Source::write(const QString& path, const QString& version) const
         }
         const QString prj = QStringLiteral("VX");
         Query qd(db, QStringLiteral("INSERT INTO YDOSYAL (PRJKOD,DOSYA,ADI,DPAR,DSART,LOBJ,FOBJ,LOGDOSYA,RLTNDOSYA,VERSNO) "
-                                    "VALUES (:PRJKOD,:DOSYA,:ADI,'','','','',:LOGDOSYA,:RLTNDOSYA,:VERSNO)"));
+                                    "VALUES (:PRJKOD,:DOSYA,:ADI,:DPAR,'','','',:LOGDOSYA,:RLTNDOSYA,:VERSNO)"));
         Query qs(db, QStringLiteral("INSERT INTO YSAHA (PRJKOD,DOSYA,SIRA,DSART,PDOSYA,PSAHA,AUTOINC,\"notnull\",RAPOR,FORM,LISTE,"
                                     "SADI,SACIK,TIP,BOY,VERSNO) VALUES (:PRJKOD,:DOSYA,:SIRA,:DSART,:PDOSYA,:PSAHA,:AUTOINC,"
                                     ":NOTNULL,:RAPOR,:FORM,:LISTE,:SADI,:SACIK,:TIP,:BOY,:VERSNO)"));
@@ -484,6 +490,7 @@ void Source::write(const QString& path, const QString& version) const
         double fieldNo = 0;
         for (const TableDef& t : m_tables) {
             qd.bind({{QStringLiteral("PRJKOD"), prj}, {QStringLiteral("DOSYA"), t.name}, {QStringLiteral("ADI"), t.displayName},
+                     {QStringLiteral("DPAR"), t.view ? QStringLiteral("VIEW") : QStringLiteral("")},
                      {QStringLiteral("LOGDOSYA"), yn(t.log)}, {QStringLiteral("RLTNDOSYA"), t.master},
                      {QStringLiteral("VERSNO"), version}});
             qd.exec();
@@ -569,7 +576,8 @@ QString Source::listing() const
             for (const ColumnDef& c : t->columns)
                 cols << c.name + QStringLiteral(" ") + c.type + (c.type == u'V' || c.type == u'C' ? QString::number(c.width) : QString());
             out += QStringLiteral("| `%1`%2 | %3 | %4 | %5 |\n")
-                       .arg(t->name, t->log ? QStringLiteral(" log") : QString(), t->displayName, key.join(QStringLiteral(", ")),
+                       .arg(t->name, t->log ? QStringLiteral(" log") : (t->view ? QStringLiteral(" view") : QString()),
+                            t->displayName, key.join(QStringLiteral(", ")),
                             cols.join(QStringLiteral(", ")));
         }
         out += u'\n';

@@ -35,6 +35,7 @@ struct TableDef {
     QString displayName;
     QString master;
     bool log = false;
+    bool view = false; // the fields of a view of YVIEW: in the dictionary, never created as a table
     QList<ColumnDef> columns;
     QList<IndexDef> indexes;
     QString file;  // path relative to the source folder

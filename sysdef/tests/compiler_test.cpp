@@ -122,3 +122,18 @@ TEST(SysdefCompiler, RefusesDuplicateKeysAndMissingColumnsNamingFileAndLine)
     for (const QString& e : expected) EXPECT_TRUE(s.errors().contains(e)) << qPrintable(e + "\nin:\n" + s.errors().join('\n'));
     EXPECT_EQ(s.errors().size(), 5 + 13) << qPrintable(s.errors().join(QChar(10))); // YSAHA lacks 13 of the columns
 }
+
+// A view block states a view's fields for the dictionary: columns, no keys.
+TEST(SysdefCompiler, AViewBlockHasFieldsAndNoKeys)
+{
+    Source s;
+    s.parseBlocks(QString::fromUtf8("view V \"Görünüm\"\n  A F \"Bir\"\n  B V10\nend\n"), "t.vxd", "t");
+    s.validate(false);
+    ASSERT_TRUE(s.errors().isEmpty()) << qPrintable(s.errors().join('\n'));
+    ASSERT_TRUE(s.table("V"));
+    EXPECT_TRUE(s.table("V")->view);
+    EXPECT_EQ(s.table("V")->columns.size(), 2);
+    EXPECT_EQ(s.table("V")->displayName, "Görünüm");
+    EXPECT_TRUE(errorsOf("view V\n  A F\n  pk A\nend\n").contains("t.vxd:1: view V has keys"));
+    EXPECT_TRUE(s.listing().contains("| `V` view | Görünüm |"));
+}

@@ -50,6 +50,12 @@ TEST(Schema, EmptyDatabaseGetsTheWholeDefinition)
     Database& db = firm.db();
     firm.createAllTables();
     for (const sysdef::TableDef& t : source().tables()) {
+        if (t.view) {
+            // The fields of a view: in the dictionary, no table.
+            EXPECT_TRUE(t.indexes.isEmpty()) << qPrintable(t.name);
+            EXPECT_FALSE(db.tableExists(t.name)) << qPrintable(t.name);
+            continue;
+        }
         ASSERT_TRUE(db.tableExists(t.name)) << qPrintable(t.name);
         QStringList cols;
         for (const auto& c : t.columns) cols << c.name;

@@ -1,0 +1,278 @@
+#include "crm/tekprjsm.h"
+
+#include "core/db/query.h"
+#include "core/dmderi.h"
+#include "core/session.h"
+#include "core/u4alan.h"
+#include "core/u4genel.h"
+#include "core/u4liste.h"
+#include "core/u4numara.h"
+#include "core/ui/dialoghost.h"
+#include "core/ui/u4fmsg.h"
+#include "framework/datagrid.h"
+#include "framework/dbcontrols.h"
+#include "framework/u4ekranyap.h"
+#include "framework/openform.h"
+#include "framework/u4listac.h"
+#include "service/bellektablosu.h"
+
+#include <QScopedValueRollback>
+#include <QSplitter>
+
+namespace vx {
+
+namespace {
+
+const QString kPRJSMNO = QStringLiteral("PRJSMNO");
+
+struct KodAlani {
+    const char* alan;
+    const char* tablo;
+    const char* anahtar;
+    const char* kosul;
+};
+const KodAlani kKodlar[] = {{"PKODU", "PERS", "PKODU", ""},
+                            {"PRJNO", "TEKPROJE", "PRJNO", ""},
+                            {"PRJISLEMKODU", "OKOD", "OKOD", "FALAN='PRJISLEMKODU'"}};
+
+// The code exists in its table (a blank one passes); a missing one offers its new record.
+bool kodVar(const KodAlani& k, const QString& kod)
+{
+    if (kod.trimmed().isEmpty()) return true;
+    QString sonuc;
+    u4KodKontrol(QLatin1String(k.tablo), QLatin1String(k.anahtar), QLatin1String(k.kosul), QString(), QString(),
+                 QStringLiteral("0"), kod, sonuc);
+    return sonuc != QLatin1String("0");
+}
+
+QString sayiMetni(const QVariant& v)
+{
+    return v.isNull() ? QString() : QString::number(v.toDouble(), 'f', 0);
+}
+
+} // namespace
+
+const FormDeclaration& TfTekPrjsm::declaration()
+{
+    static const FormDeclaration d{.formClass = QStringLiteral("TfTekPrjsm"),
+                                   .table = QStringLiteral("TEKPRJSM"),
+                                   .module = QStringLiteral("M_TEKPRJSM"),
+                                   .screen = QStringLiteral("0665"),
+                                   .caption = QStringLiteral("Proje Çalışma Süreleri"),
+                                   .returnField = kPRJSMNO,
+                                   .menuCodes = {QStringLiteral("1503")}};
+    return d;
+}
+
+TfTekPrjsm::TfTekPrjsm(QWidget* parent)
+    : Tfmastdet2i(parent), tekprjsm(nullptr, QStringLiteral("TEKPRJSM")),
+      projeler(nullptr, QStringLiteral("select PRJNO,PRJKOD from TEKPROJE"))
+{
+    applyDeclaration(*this, declaration());
+    setWindowTitle(QStringLiteral("Proje Çalışma Süreleri"));
+    useLiveMaster(tekprjsm);
+    dSourceh.setDataSet(&tekprjsh);
+    tekprjsh.OnNewRecord = [this](DataSet& d) {
+        if (Yukleniyor) return;
+        d.FieldByName(kPRJSMNO).setValue(tekprjsm.FieldByName(kPRJSMNO).value());
+        d.FieldByName(QStringLiteral("PRJSHNO"))
+            .setValue(u4NumaraAlBag(QStringLiteral("TEKPRJSHNO"), QStringLiteral("TEKPRJSH"), QStringLiteral("PRJSHNO"),
+                                    *tekprjsm.Connection));
+        d.FieldByName(QStringLiteral("TARIH")).setValue(session().OturumTarihi);
+    };
+    const auto degisti = [this](DataSet&) {
+        if (!Yukleniyor) m_satirDegisti = true;
+    };
+    tekprjsh.AfterPost = degisti;
+    tekprjsh.AfterDelete = degisti;
+}
+
+TfTekPrjsm::~TfTekPrjsm()
+{
+    cxGrid1->setDataSet(nullptr);
+    dSourceh.setDataSet(nullptr);
+}
+
+void TfTekPrjsm::MasterShow()
+{
+    Database& db = dbDeri().connection();
+    tekprjsm.Connection = &db;
+    if (tekprjsm.fieldCount() == 0) u4AlanlariYapBag(tekprjsm.TableName, tekprjsm, db);
+    if (tekprjsh.fieldCount() == 0) {
+        u4AlanlariYapBag(QStringLiteral("TEKPRJSH"), tekprjsh, db);
+        projeler.Connection = &db;
+        projeler.Open();
+        Field& ad = tekprjsh.addLookupField(QStringLiteral("PRJKOD"), u'V', 100, QStringLiteral("PRJNO"), &projeler,
+                                            QStringLiteral("PRJNO"), QStringLiteral("PRJKOD"));
+        ad.DisplayLabel = QStringLiteral("Proje Adı");
+        ad.ReadOnly = true;
+        // A typed code is checked at once; it stays either way, the save checks again.
+        for (const KodAlani& k : kKodlar)
+            if (Field* f = tekprjsh.FindField(QLatin1String(k.alan)))
+                f->OnChange = [this, k](Field& x) {
+                    if (Yukleniyor) return;
+                    const QString kod = x.isNull() ? QString()
+                                                   : (x.DataType == u'F' ? sayiMetni(x.value()) : x.asString());
+                    if (kod == QLatin1String("0")) return;
+                    kodVar(k, kod);
+                };
+        tekprjsh.Open();
+    }
+    for (DataSet* d : {static_cast<DataSet*>(&tekprjsm), &tekprjsh})
+        for (const char* f : {"PRJSMNO", "PRJSHNO", "PRJNO"})
+            if (Field* x = d->FindField(QLatin1String(f))) x->DisplayFormat = QStringLiteral("0");
+    Tfmastdet2i::MasterShow();
+    GirisPaneli->setMinimumHeight(110);
+    if (auto* e = qobject_cast<DBNumberEdit*>(u4EkranKontrolBul(GirisPaneli, kPRJSMNO))) e->setDecimals(0);
+    Splitter1->setSizes({110, 400});
+    GridDef kolonlar;
+    QString baslik, alanlar;
+    u4cxListeSahaYapBag(&kolonlar, nullptr, QStringLiteral("L_TEKPRJSH"), baslik, alanlar, db);
+    if (!kolonlar.columns.isEmpty()) cxGrid1->setGridDef(kolonlar);
+    cxGrid1->setDataSet(&tekprjsh);
+    for (const KodAlani& k : kKodlar)
+        if (cxGrid1->columnOf(QLatin1String(k.alan)) >= 0)
+            cxGrid1->setColumnButton(QLatin1String(k.alan), [this, k] { kodButonu(QLatin1String(k.alan)); });
+    if (ListeGizle == QLatin1String("1")) satirYukle();
+}
+
+void TfTekPrjsm::kodButonu(const QString& Alan)
+{
+    if (!cxGrid1->model()->Editable) return;
+    for (const KodAlani& k : kKodlar) {
+        if (Alan != QLatin1String(k.alan)) continue;
+        Field& f = tekprjsh.FieldByName(Alan);
+        QString sonuc;
+        u4listAc(QLatin1String(k.tablo), QLatin1String(k.kosul), QLatin1String(k.anahtar), QLatin1String(k.anahtar),
+                 QString(), QString(), &tekprjsh, f.asString(), QString(), QString(), sonuc);
+        if (sonuc.trimmed().isEmpty()) return;
+        if (tekprjsh.State() == DataSetState::Browse) tekprjsh.IsEmpty() ? tekprjsh.Append() : tekprjsh.Edit();
+        f.setValue(sonuc);
+    }
+}
+
+void TfTekPrjsm::satirYukle()
+{
+    QScopedValueRollback yukleniyor(Yukleniyor, true);
+    Query q(*tekprjsm.Connection, QStringLiteral("select * from TEKPRJSH where PRJSMNO=:PRJSMNO order by PRJSHNO"));
+    const bool var = tekprjsm.Active() && (!tekprjsm.IsEmpty() || tekprjsm.State() == DataSetState::Insert);
+    q.bind(kPRJSMNO, var ? tekprjsm.FieldByName(kPRJSMNO).value() : QVariant(-1.0));
+    q.exec();
+    bellekTablosunuDoldur(tekprjsh, q);
+    m_satirDegisti = false;
+}
+
+void TfTekPrjsm::satirYaz()
+{
+    QScopedValueRollback yaziliyor(Yukleniyor, true);
+    Database& db = *tekprjsm.Connection;
+    const QVariant no = tekprjsm.FieldByName(kPRJSMNO).value();
+    db.exec(QStringLiteral("delete from TEKPRJSH where PRJSMNO=:PRJSMNO"), {{kPRJSMNO, no}});
+    Query ekle(db);
+    u4InsertSQLYapBag(QStringLiteral("TEKPRJSH"), ekle, db);
+    const QStringList adlar = db.prepared(ekle.sql()).names;
+    for (const QVariantMap& s : bellekSatirlari(tekprjsh)) {
+        for (const QString& ad : adlar) {
+            const Field* f = tekprjsh.FindField(ad);
+            if (!f || !f->isData()) {
+                ekle.bind(ad, QVariant());
+                continue;
+            }
+            QVariant v = s.value(f->FieldName);
+            if (ad.compare(kPRJSMNO, Qt::CaseInsensitive) == 0) v = no;
+            else if (ad.compare(QLatin1String("TARIH"), Qt::CaseInsensitive) == 0)
+                v = tekprjsm.FieldByName(QStringLiteral("TARIH")).value();
+            ekle.bind(ad, v);
+        }
+        ekle.exec();
+    }
+}
+
+void TfTekPrjsm::TabSheet1Show()
+{
+    Tfmastdet2i::TabSheet1Show();
+    if (!YeniKayitModu && tekprjsm.Active() && tekprjsm.State() != DataSetState::Insert) satirYukle();
+}
+
+void TfTekPrjsm::DBGrid1DblClick()
+{
+    Tfmastdet2i::DBGrid1DblClick();
+    if (tekprjsm.State() != DataSetState::Insert) satirYukle();
+}
+
+void TfTekPrjsm::dSetNewRecord()
+{
+    Tfmastdet2i::dSetNewRecord();
+    tekprjsm.FieldByName(kPRJSMNO).setValue(
+        u4NumaraAlBag(QStringLiteral("TEKPRJSMNO"), QStringLiteral("TEKPRJSM"), kPRJSMNO, *tekprjsm.Connection));
+    tekprjsm.FieldByName(QStringLiteral("TARIH")).setValue(session().OturumTarihi);
+    satirYukle();
+    tekprjsh.Append();
+}
+
+bool TfTekPrjsm::unsavedChanges()
+{
+    if (duzenleniyor(tekprjsh)) return true;
+    return Tfmastdet2i::unsavedChanges() || m_satirDegisti;
+}
+
+// Every check of the save runs before its transaction: a missing code offers its new record.
+void TfTekPrjsm::saveQuestions()
+{
+    Tfmastdet2i::saveQuestions();
+    cxGrid1->commitEditor();
+    {
+        QScopedValueRollback yaziliyor(Yukleniyor, true);
+        bekleyenSatiriKaydet(tekprjsh);
+    }
+    const Field& tarih = tekprjsm.FieldByName(QStringLiteral("TARIH"));
+    if (!u4DonemKontrol(tarih.isNull() ? QDateTime() : tarih.asDateTime())) Abort();
+    const std::vector<QVariantMap> satirlar = bellekSatirlari(tekprjsh);
+    if (satirlar.empty()) reddet(QStringLiteral("Hareket girilmemiş"));
+    for (const QVariantMap& s : satirlar) {
+        if (!kodVar(kKodlar[0], s.value(QStringLiteral("PKODU")).toString())) Abort();
+        if (!u4ProjeNoKontrol(s.value(QStringLiteral("PRJNO")).toDouble())) Abort();
+        if (!kodVar(kKodlar[2], s.value(QStringLiteral("PRJISLEMKODU")).toString())) Abort();
+    }
+}
+
+void TfTekPrjsm::dSetBeforePost()
+{
+    Tfmastdet2i::dSetBeforePost();
+    satirYaz();
+    // Read back once the save has committed; a failed save keeps the lines as typed.
+    tekprjsm.Connection->afterCommit([this] { satirYukle(); });
+}
+
+void TfTekPrjsm::dSetAfterCancel()
+{
+    Tfmastdet2i::dSetAfterCancel();
+    satirYukle();
+}
+
+void TfTekPrjsm::deleteQuestions()
+{
+    Tfmastdet2i::deleteQuestions();
+    const Field& tarih = tekprjsm.FieldByName(QStringLiteral("TARIH"));
+    if (!u4DonemKontrol(tarih.isNull() ? QDateTime() : tarih.asDateTime())) Abort();
+}
+
+void TfTekPrjsm::dSetBeforeDelete()
+{
+    Tfmastdet2i::dSetBeforeDelete();
+    tekprjsm.Connection->exec(QStringLiteral("delete from TEKPRJSH where PRJSMNO=:PRJSMNO"),
+                              {{kPRJSMNO, tekprjsm.FieldByName(kPRJSMNO).value()}});
+}
+
+void TfTekPrjsm::dSetAfterDelete()
+{
+    Tfmastdet2i::dSetAfterDelete();
+    satirYukle();
+}
+
+TfTekPrjsm* TekPrjsmAc(bool YeniKayitModu, bool, const QString& SabitFiltre, QWidget*, const QString& ListeGizle)
+{
+    return openForm<TfTekPrjsm>({.yeni = YeniKayitModu, .filtre = SabitFiltre, .liste = ListeGizle});
+}
+
+} // namespace vx

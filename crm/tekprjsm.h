@@ -1,0 +1,49 @@
+#pragma once
+#include "core/dataset/dbdataset.h"
+#include "framework/formregistry.h"
+#include "framework/mastdet2.h"
+
+namespace vx {
+
+// "Proje Çalışma Süreleri": a time sheet (TEKPRJSM) with its lines of hours worked per person,
+// project and operation (TEKPRJSH), kept in memory while the sheet is edited and written back
+// whole with it.
+class TfTekPrjsm : public Tfmastdet2i {
+    Q_OBJECT
+public:
+    explicit TfTekPrjsm(QWidget* parent = nullptr);
+    ~TfTekPrjsm() override;
+    static const FormDeclaration& declaration();
+
+    TableDataSet tekprjsm;
+    DataSet tekprjsh;
+    QueryDataSet projeler; // "Proje Adı" of the lines, read once
+    bool Yukleniyor = false;
+
+    void MasterShow() override;
+    void TabSheet1Show() override;
+    void DBGrid1DblClick() override;
+    // The lines of the sheet on screen, read again.
+    void satirYukle();
+    void kodButonu(const QString& Alan);
+
+protected:
+    void dSetNewRecord() override;
+    void saveQuestions() override;  // the checks of the save, in their order
+    void dSetBeforePost() override; // the lines rewritten in the save's transaction
+    void dSetAfterCancel() override;
+    void deleteQuestions() override;
+    void dSetBeforeDelete() override;
+    void dSetAfterDelete() override;
+    bool unsavedChanges() override;
+
+private:
+    void satirYaz();
+    bool m_satirDegisti = false;
+};
+
+// The menu opens it with every option off; the second flag is not read.
+TfTekPrjsm* TekPrjsmAc(bool YeniKayitModu, bool Diger, const QString& SabitFiltre, QWidget* Sahip,
+                       const QString& ListeGizle);
+
+} // namespace vx
