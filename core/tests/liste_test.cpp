@@ -534,7 +534,6 @@ TEST_F(ListeTest, DeliveredLayoutsRunOnTheirTables)
     for (const char* c : {"L_EGITIMKH_P", "L_EGITIMKH_K"}) EXPECT_GT(codes.take(c), 1) << c;
     // The time-sheet lines with the project's name, and the planning grid over the open projects.
     for (const char* c : {"L_TEKPRJSH", "L_TEKPROJEPLN"}) EXPECT_GT(codes.take(c), 1) << c;
-    // The opportunity's line grid: FIRSATH with the form's stock name.
     // The opportunity's lines: FIRSATH rows held in memory with their stock and currency names.
     EXPECT_GT(codes.take("L_FIRSATH"), 1);
 
@@ -715,7 +714,6 @@ TEST_F(ListeTest, EveryDeliveredLayoutPassesTheColumnCheck)
                                  "L_EGITIMKH_P", "L_EGITIMKH_K",
                                  // The time-sheet lines and the project planning grid.
                                  "L_TEKPRJSH", "L_TEKPROJEPLN",
-                                 // The opportunity's line grid with its stock name.
                                  // The opportunity's lines held in memory with their stock and currency names.
                                  "L_FIRSATH"};
     vx::testing::ScriptedDialogHost dialogs;
