@@ -7,7 +7,7 @@
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
-#include <QGraphicsTextItem>
+#include <QGraphicsSimpleTextItem>
 #include <QGraphicsView>
 #include <QHBoxLayout>
 #include <QLocale>
@@ -67,8 +67,10 @@ void Scheduler::setDate(const QDate& d)
     const QDate oldFirst = firstDay(), oldLast = lastDay();
     m_date = d;
     m_navigator->setSelectedDate(d);
-    redraw();
+    const int drawn = m_redraws;
     if (firstDay() != oldFirst || lastDay() != oldLast) emit rangeChanged(firstDay(), lastDay());
+    // The owner usually reloads on the signal, which draws the new days once.
+    if (drawn == m_redraws) redraw();
 }
 
 QDate Scheduler::firstDay() const
@@ -280,16 +282,26 @@ QRectF Scheduler::eventRect(int id) const
     return QRectF(x + 2, y, w - 4, h);
 }
 
+void Scheduler::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (m_dirty) runGuarded([this] { redraw(); });
+}
+
 void Scheduler::redraw()
 {
     if (loading()) return;
+    ++m_redraws;
+    // A hidden calendar draws when it is shown.
+    m_dirty = !isVisible();
+    if (m_dirty) return;
     m_scene->clear();
     const QLocale tr(QLocale::Turkish, QLocale::Turkey);
     const QColor work(255, 255, 240), off(235, 235, 235), line(200, 200, 200);
     if (m_view == View::Month) {
         const QDate first = firstDay().addDays(1 - firstDay().dayOfWeek());
         for (int c = 0; c < 7; ++c) {
-            auto* t = m_scene->addText(tr.dayName(c + 1, QLocale::LongFormat));
+            auto* t = m_scene->addSimpleText(tr.dayName(c + 1, QLocale::LongFormat));
             t->setPos(c * kMonthCell + 4, 6);
         }
         for (int row = 0; row < 6; ++row)
@@ -299,8 +311,8 @@ void Scheduler::redraw()
                 const bool inMonth = d >= firstDay() && d <= lastDay();
                 m_scene->addRect(c * kMonthCell, kHeader + row * kMonthCell, kMonthCell, kMonthCell, QPen(line),
                                  inMonth ? QBrush(work) : QBrush(off));
-                auto* n = m_scene->addText(QString::number(d.day()));
-                n->setPos(c * kMonthCell + 2, kHeader + row * kMonthCell);
+                auto* n = m_scene->addSimpleText(QString::number(d.day()));
+                n->setPos(c * kMonthCell + 4, kHeader + row * kMonthCell + 4);
                 if (!inMonth) continue;
                 int k = 0;
                 for (const SchedulerEvent& e : eventsOn(d)) {
@@ -309,11 +321,11 @@ void Scheduler::redraw()
                                                kMonthCell - 6, 18, QPen(QColor(90, 120, 200)),
                                                QBrush(QColor(200, 215, 250)));
                     r->setData(kEventIdKey, e.id);
-                    auto* t = m_scene->addText(e.start.time().toString(QStringLiteral("hh:mm")) + QLatin1Char(' ')
+                    r->setFlag(QGraphicsItem::ItemClipsChildrenToShape);
+                    auto* t = m_scene->addSimpleText(e.start.time().toString(QStringLiteral("hh:mm")) + QLatin1Char(' ')
                                                + e.caption);
                     t->setParentItem(r);
-                    t->setPos(c * kMonthCell + 3, kHeader + row * kMonthCell + 19 + k * 20);
-                    t->setTextWidth(kMonthCell - 6);
+                    t->setPos(c * kMonthCell + 5, kHeader + row * kMonthCell + 24 + k * 20);
                     ++k;
                 }
             }
@@ -328,16 +340,16 @@ void Scheduler::redraw()
         const bool inWork = t >= m_workFrom && t < m_workTo;
         m_scene->addRect(kTimeWidth, kHeader + s * kSlotHeight, w * nres * days, kSlotHeight, QPen(line),
                          inWork ? QBrush(work) : QBrush(off));
-        if (s % 2 == 0) m_scene->addText(t.toString(QStringLiteral("hh:mm")))->setPos(2, kHeader + s * kSlotHeight - 4);
+        if (s % 2 == 0) m_scene->addSimpleText(t.toString(QStringLiteral("hh:mm")))->setPos(4, kHeader + s * kSlotHeight + 2);
     }
     for (int d = 0; d < days; ++d) {
         const QDate day = firstDay().addDays(d);
-        auto* dt = m_scene->addText(tr.toString(day, QStringLiteral("d MMMM dddd")));
-        dt->setPos(kTimeWidth + d * nres * w + 2, 0);
+        auto* dt = m_scene->addSimpleText(tr.toString(day, QStringLiteral("d MMMM dddd")));
+        dt->setPos(kTimeWidth + d * nres * w + 4, 2);
         for (int r = 0; r < nres; ++r) {
             const double x = kTimeWidth + (d * nres + r) * w;
             m_scene->addLine(x, kHeader / 2, x, bottom, QPen(r == 0 ? Qt::darkGray : line));
-            if (r < m_resources.size()) m_scene->addText(m_resources[r].name)->setPos(x + 2, kHeader / 2 - 2);
+            if (r < m_resources.size()) m_scene->addSimpleText(m_resources[r].name)->setPos(x + 4, kHeader / 2 + 1);
         }
     }
     for (const SchedulerEvent& e : m_events) {
@@ -345,10 +357,10 @@ void Scheduler::redraw()
         if (rc.isNull()) continue;
         auto* item = m_scene->addRect(rc, QPen(QColor(90, 120, 200)), QBrush(QColor(200, 215, 250)));
         item->setData(kEventIdKey, e.id);
-        auto* t = m_scene->addText(e.caption);
+        item->setFlag(QGraphicsItem::ItemClipsChildrenToShape);
+        auto* t = m_scene->addSimpleText(e.caption);
         t->setParentItem(item);
-        t->setPos(rc.topLeft());
-        t->setTextWidth(rc.width());
+        t->setPos(rc.topLeft() + QPointF(3, 2));
         auto* grip = m_scene->addRect(QRectF(rc.left(), rc.bottom() - 4, rc.width(), 4), Qt::NoPen,
                                       QBrush(QColor(90, 120, 200)));
         grip->setParentItem(item);

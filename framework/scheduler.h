@@ -100,6 +100,7 @@ signals:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     void redraw();
@@ -116,6 +117,8 @@ private:
     QList<SchedulerEvent> m_events;
     int m_nextEvent = 1;
     int m_loading = 0;
+    int m_redraws = 0;
+    bool m_dirty = true;
     QCalendarWidget* m_navigator;
     QGraphicsView* m_view2d;
     QGraphicsScene* m_scene;

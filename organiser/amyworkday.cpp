@@ -7,6 +7,7 @@
 #include "core/openroutines.h"
 #include "core/params.h"
 #include "core/session.h"
+#include "core/u4alan.h"
 #include "core/u4liste.h"
 #include "core/u4numara.h"
 #include "core/u4teklifpaket.h"
@@ -460,6 +461,7 @@ void Tfamyworkday::listeAc(DataGrid* grid, const QString& sql, const Params& p)
     qry = std::make_unique<QueryDataSet>(&db(), sql);
     qry->Parameters = p;
     qry->Open();
+    u4AlanFormatla(*qry);
     grid->setDataSet(qry.get());
 }
 
@@ -739,9 +741,11 @@ void Tfamyworkday::takvimKullanicilari()
 
 void Tfamyworkday::takvimKolonlari()
 {
+    takvim->beginLoad();
     takvim->clearResources();
     for (const TakvimKullanicisi& k : std::as_const(TakvimKullanicilari))
         if (k.CHKBX) takvim->addResource(k.PKODU);
+    takvim->endLoad();
 }
 
 void Tfamyworkday::takvimYukle()
