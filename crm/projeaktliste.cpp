@@ -167,25 +167,15 @@ void TfProjeAktListe::btnRaporClick()
     raporYazdirSeam()(r);
 }
 
-// Esc leaves the window as "Çıkış" does.
 void TfProjeAktListe::keyPressEvent(QKeyEvent* e)
 {
-    if (e->key() == Qt::Key_Escape) {
-        e->accept();
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(e);
+    if (!projePenceresiTusu(this, e)) QWidget::keyPressEvent(e);
 }
 
 TfProjeAktListe* ProjeAktListeAc()
 {
-    QString where, top;
-    if (!u4SorguEkrani(QStringLiteral("TEKPROJE"), QStringLiteral("Proje Aktivite Listesi"), where, top)) return nullptr;
-    auto* f = openMdiForm<TfProjeAktListe>(nullptr);
-    f->SorguFiltre = where;
-    f->SorguTop = top;
-    f->MasterShow();
+    auto* f = projePenceresiAc<TfProjeAktListe>(QStringLiteral("Proje Aktivite Listesi"));
+    if (f) f->MasterShow();
     return f;
 }
 

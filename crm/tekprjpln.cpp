@@ -455,25 +455,15 @@ void TfTekprjpln::closeEvent(QCloseEvent* e)
     else QWidget::closeEvent(e);
 }
 
-// Esc leaves the window as "Çıkış" does.
 void TfTekprjpln::keyPressEvent(QKeyEvent* e)
 {
-    if (e->key() == Qt::Key_Escape) {
-        e->accept();
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(e);
+    if (!projePenceresiTusu(this, e)) QWidget::keyPressEvent(e);
 }
 
 TfTekprjpln* TekprjplnAc()
 {
-    QString where, top;
-    if (!u4SorguEkrani(QStringLiteral("TEKPROJE"), QStringLiteral("Proje İşgücü Planlama"), where, top)) return nullptr;
-    auto* f = openMdiForm<TfTekprjpln>(nullptr);
-    f->SorguFiltre = where;
-    f->SorguTop = top;
-    f->mastershow();
+    auto* f = projePenceresiAc<TfTekprjpln>(QStringLiteral("Proje İşgücü Planlama"));
+    if (f) f->mastershow();
     return f;
 }
 

@@ -9,6 +9,7 @@
 #include "core/rtfreader.h"
 #include "core/session.h"
 #include "core/u4alan.h"
+#include "core/u4genel.h"
 #include "core/u4liste.h"
 #include "core/u4numara.h"
 #include "core/u4teklifpaket.h"
@@ -887,6 +888,19 @@ Tftekproje* tekprojeAc(bool SorguModu, bool YeniKayit, const QString& SabitFiltr
 {
     return openForm<Tftekproje>({.sorgu = SorguModu, .yeni = YeniKayit, .filtre = SabitFiltre, .liste = ListeSecenek},
                                 [&](Tftekproje& f) { f.CagiranForm = Sahip; });
+}
+
+bool projePenceresiTusu(QWidget* Pencere, QKeyEvent* e)
+{
+    if (e->key() != Qt::Key_Escape) return false;
+    e->accept();
+    Pencere->close();
+    return true;
+}
+
+bool projeSorgusu(const QString& Baslik, QString& Kosul, QString& Top)
+{
+    return u4SorguEkrani(QStringLiteral("TEKPROJE"), Baslik, Kosul, Top);
 }
 
 void declareTekproje()

@@ -2,6 +2,7 @@
 #include "core/dataset/dbdataset.h"
 #include "framework/aktivitesahibi.h"
 #include "framework/form1.h"
+#include "framework/formopen.h"
 #include "framework/formregistry.h"
 
 #include <QPointer>
@@ -9,6 +10,7 @@
 #include <memory>
 
 class QAction;
+class QKeyEvent;
 class QLabel;
 class QMenu;
 class QTabWidget;
@@ -137,5 +139,21 @@ void yuzdeKontrol(const QVariant& Deger);
 void bittiKontrol(Field& Bitti);
 
 void declareTekproje();
+
+// The plain project windows (planning grid, activity list): Esc closes them as "Çıkış" does.
+bool projePenceresiTusu(QWidget* Pencere, QKeyEvent* e);
+// The query-filter screen on TEKPROJE under `Baslik`, then the window with its condition and
+// row limit; none when the screen was cancelled.
+bool projeSorgusu(const QString& Baslik, QString& Kosul, QString& Top);
+template <class F>
+F* projePenceresiAc(const QString& Baslik)
+{
+    QString where, top;
+    if (!projeSorgusu(Baslik, where, top)) return nullptr;
+    auto* f = openMdiForm<F>(nullptr);
+    f->SorguFiltre = where;
+    f->SorguTop = top;
+    return f;
+}
 
 } // namespace vx
