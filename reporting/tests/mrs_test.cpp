@@ -15,6 +15,7 @@
 #include "testing/testfirm.h"
 #include "reporting/tests/mrslayout.h"
 
+#include <algorithm>
 #include <QComboBox>
 #include <QSet>
 #include <QTabWidget>
@@ -346,6 +347,9 @@ TEST_F(ReportQueryTest, StoredTextTakesTheEnginesForm)
     EXPECT_TRUE(mrsGuvenliIfade(QStringLiteral("(select 1) AS X")));
 }
 
+// The delivered views the report codes read.
+const char* const kViews[] = {"PRIMF_VIEW", "PRIMT_VIEW", "SIKESKDURUMVIEW", "TEKPROJEMASRAF"};
+
 // Every configured code: the offered ones have a delivered layout whose statement runs.
 TEST(ReportCodes, EveryOfferedCodeHasALayoutWhoseStatementRuns)
 {
@@ -355,7 +359,7 @@ TEST(ReportCodes, EveryOfferedCodeHasALayoutWhoseStatementRuns)
     vx::testing::ScriptedDialogHost host;
     vx::testing::copyDeliveredRows(firm.db(), "YRAPHARM", "SECDIZ='R'");
     auto sys = vx::testing::openSysdef();
-    for (const char* v : {"PRIMF_VIEW", "PRIMT_VIEW", "SIKESKDURUMVIEW"})
+    for (const char* v : kViews)
         firm.db().exec(QStringLiteral("CREATE VIEW %1 AS ").arg(QLatin1String(v))
                        + sys->scalar("SELECT VIEWKOMUT FROM YVIEW WHERE VIEWADI=:V", {{"V", QLatin1String(v)}}).toString());
     const QStringList codes = mrsRaporKodlari();
@@ -405,14 +409,16 @@ TEST(ReportCodes, EveryOfferedCodeListsThroughTheWindow)
     Database& db = firm.db();
     vx::testing::copyDeliveredRows(db, "YRAPHARM", "SECDIZ='R'");
     auto sys = vx::testing::openSysdef();
-    for (const char* v : {"PRIMF_VIEW", "PRIMT_VIEW", "SIKESKDURUMVIEW"})
+    for (const char* v : kViews)
         db.exec(QStringLiteral("CREATE VIEW %1 AS ").arg(QLatin1String(v))
                 + sys->scalar("SELECT VIEWKOMUT FROM YVIEW WHERE VIEWADI=:V", {{"V", QLatin1String(v)}}).toString());
     // One row in each main table, every column filled by its type.
     QSet<QString> filled;
     for (const QString& code : mrsRaporKodlari()) {
         const QString table = mrsAnaTablo(code);
-        if (!mrsRaporSunulur(code) || filled.contains(table) || table.endsWith(QLatin1String("_VIEW"))) continue;
+        if (!mrsRaporSunulur(code) || filled.contains(table) || table.endsWith(QLatin1String("_VIEW"))
+            || std::find(std::begin(kViews), std::end(kViews), table) != std::end(kViews))
+            continue;
         filled.insert(table);
         const TableDef def = readTableDef(db, table);
         QStringList cols, marks;
