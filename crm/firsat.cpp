@@ -36,6 +36,7 @@
 #include "stockdocs/belgeortak.h"
 #include "stockdocs/stokfiyatsec.h"
 
+#include <QScopedValueRollback>
 #include <QAction>
 #include <QHeaderView>
 #include <QLabel>
@@ -55,13 +56,6 @@ namespace {
 
 const QString kBaslik = QStringLiteral("FIRSAT");
 const QString kSatir = QStringLiteral("FIRSATH");
-
-struct Bayrak {
-    bool& b;
-    bool eski;
-    explicit Bayrak(bool& x) : b(x), eski(x) { b = true; }
-    ~Bayrak() { b = eski; }
-};
 
 QString sayiMetni(double n)
 {
@@ -276,14 +270,14 @@ void Tffirsat::MasterShow()
     if (Field* f = firsat.FindField(QStringLiteral("EVRAKNO")))
         f->OnChange = [this](Field&) {
             if (SatirIsleniyor || m_evrakYaziliyor || cycle().loading()) return;
-            Bayrak ic(m_evrakYaziliyor);
+            QScopedValueRollback ic(m_evrakYaziliyor, true);
             firsatEVRAKNOChange();
         };
     for (const char* a : {"USDDOVKUR", "EURODOVKUR"})
         if (Field* f = firsat.FindField(QLatin1String(a)))
             f->OnChange = [this, alan = QString::fromLatin1(a)](Field&) {
                 if (SatirIsleniyor || cycle().loading() || !firsath.Active() || !hesap) return;
-                Bayrak ic(SatirIsleniyor);
+                QScopedValueRollback ic(SatirIsleniyor, true);
                 hesap->KurDegisti(alan);
             };
     if (Field* f = firsat.FindField(QStringLiteral("DOVKOD")))
@@ -340,7 +334,7 @@ void Tffirsat::detay_refresh()
 
 void Tffirsat::SatirlariYukle()
 {
-    Bayrak ic(SatirIsleniyor);
+    QScopedValueRollback ic(SatirIsleniyor, true);
     if (const int h = int(firsat.Active() && kayitVar() ? firsat.FieldByName(QStringLiteral("DETROWH")).asInteger() : 0); h > 0)
         cxGrid1->view()->verticalHeader()->setDefaultSectionSize(h);
     DataSet& h = firsath;
@@ -370,7 +364,7 @@ void Tffirsat::SatirlariYukle()
 
 void Tffirsat::stokqryupd()
 {
-    Bayrak ic(SatirIsleniyor);
+    QScopedValueRollback ic(SatirIsleniyor, true);
     satirStoklariniOku(stok, firsath, QStringLiteral("STOKKOD,CINSI"));
 }
 
@@ -391,7 +385,7 @@ void Tffirsat::dokyonet_refresh()
 void Tffirsat::dSetNewRecord()
 {
     Tfmastdet2i::dSetNewRecord();
-    Bayrak ic(SatirIsleniyor);
+    QScopedValueRollback ic(SatirIsleniyor, true);
     DataSet& m = firsat;
     const auto yaz = [&m](const char* a, const QVariant& v) { m.FieldByName(QLatin1String(a)).setValue(v); };
     yaz("FISNO", u4NumaraAl(QStringLiteral("FIRSATFISNO"), kBaslik, QStringLiteral("FISNO")));
@@ -475,7 +469,7 @@ void Tffirsat::birimFiyati()
     u4SonFiyat(bas("KODU"), h.FieldByName(QStringLiteral("STOKKOD")).asString(),
                h.FieldByName(QStringLiteral("BIRIM")).asString(), QStringLiteral("Satış"), fiyat, dov, birim, aciklama);
     if (fiyat == -1) return;
-    Bayrak ic(SatirIsleniyor);
+    QScopedValueRollback ic(SatirIsleniyor, true);
     if (!duzende(h)) h.Edit();
     h.FieldByName(QStringLiteral("FIYAT")).setValue(fiyat);
     h.FieldByName(QStringLiteral("DOVKOD")).setValue(dov);
@@ -489,7 +483,7 @@ void Tffirsat::edtcolumn_exit(const QString& Sutun, const QVariant& Deger)
     DataSet& h = firsath;
     const QString a = Sutun.toUpper();
     if (a == QLatin1String("STOKKOD")) {
-        Bayrak ic(SatirIsleniyor);
+        QScopedValueRollback ic(SatirIsleniyor, true);
         if (!duzende(h)) h.Edit();
         h.FieldByName(QStringLiteral("STOKKOD")).setValue(Deger);
         double fiyat = -1;
@@ -523,7 +517,7 @@ void Tffirsat::edtcolumn_exit(const QString& Sutun, const QVariant& Deger)
                                       QStringLiteral("ISKONTO2"), QStringLiteral("ISKONTO3")};
     if (!tutarlar.contains(a)) return;
     if (a == QLatin1String("BIRIM")) birimFiyati();
-    Bayrak ic(SatirIsleniyor);
+    QScopedValueRollback ic(SatirIsleniyor, true);
     if (duzende(h)) h.Post();
     if (!duzende(h)) h.Edit();
     hesap->SatirTutarHesapla();
@@ -550,7 +544,7 @@ bool Tffirsat::SatirAramaAc(const QString& Alan)
             return true;
         }
         {
-            Bayrak ic(SatirIsleniyor);
+            QScopedValueRollback ic(SatirIsleniyor, true);
             f.setValue(secim);
         }
         if (Alan == QLatin1String("BIRIM")) edtcolumn_exit(Alan, secim);
@@ -569,20 +563,20 @@ void Tffirsat::faturaHesapla(QObject*)
 void Tffirsat::SatirTutarHesapla()
 {
     if (!hesap) return;
-    Bayrak ic(SatirIsleniyor);
+    QScopedValueRollback ic(SatirIsleniyor, true);
     hesap->SatirHesapla();
 }
 
 void Tffirsat::FirsatToplamHesapla()
 {
     if (!hesap || !kayitVar()) return;
-    Bayrak ic(SatirIsleniyor);
+    QScopedValueRollback ic(SatirIsleniyor, true);
     hesap->FirsatToplamHesapla();
 }
 
 void Tffirsat::SatirNetHesapla()
 {
-    Bayrak ic(SatirIsleniyor);
+    QScopedValueRollback ic(SatirIsleniyor, true);
     hesap->SatirNetHesapla();
     firsath.Post();
 }
@@ -654,7 +648,7 @@ void Tffirsat::dSetBeforePost()
     DataSet& m = firsat;
     const auto e = [this](const char* a) { return bas(a) == QLatin1String("E"); };
     const auto yaz = [&m](const char* a, const QVariant& v) { m.FieldByName(QLatin1String(a)).setValue(v); };
-    Bayrak ic(SatirIsleniyor);
+    QScopedValueRollback ic(SatirIsleniyor, true);
     // 4
     if (!e("TAKIPTE") && !e("TEKKABUL") && !e("REVIZYON")) yaz("TAKIPTE", QStringLiteral("E"));
     // 5
@@ -704,7 +698,7 @@ void Tffirsat::SatirlariKaydet()
         ekle.bind(QStringLiteral("REFNO"), ilk + r);
         ekle.exec();
     }
-    Bayrak ic(SatirIsleniyor);
+    QScopedValueRollback ic(SatirIsleniyor, true);
     h.clearRows();
 }
 
@@ -905,7 +899,7 @@ void Tffirsat::StokFiyatBilgi1Click()
     if (!secilen) return;
     if (!duzende(firsath)) firsath.Edit();
     {
-        Bayrak ic(SatirIsleniyor);
+        QScopedValueRollback ic(SatirIsleniyor, true);
         firsath.FieldByName(QStringLiteral("FIYAT")).setValue(secilen->fiyat);
         firsath.FieldByName(QStringLiteral("DOVKOD")).setValue(secilen->dovkod);
     }

@@ -290,32 +290,25 @@ void Tftekproje::buildPages()
     ust->addWidget(btnGantt);
     DBGrid2 = grid(tsAdimlar, "DBGrid2");
 
-    tsTeklif = sayfa("tsTeklif", "Teklifler");
-    auto* tb = bar(tsTeklif);
-    btnTeklifAc = dugme(tsTeklif, "btnTeklifAc", "Teklif Aç", QStyle::SP_DialogOpenButton);
-    btnYeniTeklif = dugme(tsTeklif, "btnYeniTeklif", "Yeni Teklif", QStyle::SP_FileIcon);
-    tb->addWidget(btnTeklifAc);
-    tb->addWidget(btnYeniTeklif);
-    tb->addStretch(1);
-    grdTeklif = grid(tsTeklif, "grdTeklif");
-
-    tsAlinanSip = sayfa("tsAlinanSip", "Alınan Açık Siparişler");
-    auto* sa = bar(tsAlinanSip);
-    btnSipAcA = dugme(tsAlinanSip, "btnSipAcA", "Sipariş Aç", QStyle::SP_DialogOpenButton);
-    btnYeniSipA = dugme(tsAlinanSip, "btnYeniSipA", "Yeni Sipariş", QStyle::SP_FileIcon);
-    sa->addWidget(btnSipAcA);
-    sa->addWidget(btnYeniSipA);
-    sa->addStretch(1);
-    grdAlinan = grid(tsAlinanSip, "grdAlinan");
-
-    tsVerilenSip = sayfa("tsVerilenSip", "Verilen Açık Siparişler");
-    auto* sv = bar(tsVerilenSip);
-    btnSipAcV = dugme(tsVerilenSip, "btnSipAcV", "Sipariş Aç", QStyle::SP_DialogOpenButton);
-    btnYeniSipV = dugme(tsVerilenSip, "btnYeniSipV", "Yeni Sipariş", QStyle::SP_FileIcon);
-    sv->addWidget(btnSipAcV);
-    sv->addWidget(btnYeniSipV);
-    sv->addStretch(1);
-    grdVerilen = grid(tsVerilenSip, "grdVerilen");
+    // A page of a list with its "open" and "new" buttons above it.
+    auto listeSayfasi = [&](QWidget*& page, const char* name, const char* caption, QToolButton*& ac, const char* acName,
+                            const char* acCaption, QToolButton*& yeni, const char* yeniName, const char* yeniCaption,
+                            DataGrid*& g, const char* gridName) {
+        page = sayfa(name, caption);
+        auto* b = bar(page);
+        ac = dugme(page, acName, acCaption, QStyle::SP_DialogOpenButton);
+        yeni = dugme(page, yeniName, yeniCaption, QStyle::SP_FileIcon);
+        b->addWidget(ac);
+        b->addWidget(yeni);
+        b->addStretch(1);
+        g = grid(page, gridName);
+    };
+    listeSayfasi(tsTeklif, "tsTeklif", "Teklifler", btnTeklifAc, "btnTeklifAc", "Teklif Aç", btnYeniTeklif,
+                 "btnYeniTeklif", "Yeni Teklif", grdTeklif, "grdTeklif");
+    listeSayfasi(tsAlinanSip, "tsAlinanSip", "Alınan Açık Siparişler", btnSipAcA, "btnSipAcA", "Sipariş Aç", btnYeniSipA,
+                 "btnYeniSipA", "Yeni Sipariş", grdAlinan, "grdAlinan");
+    listeSayfasi(tsVerilenSip, "tsVerilenSip", "Verilen Açık Siparişler", btnSipAcV, "btnSipAcV", "Sipariş Aç",
+                 btnYeniSipV, "btnYeniSipV", "Yeni Sipariş", grdVerilen, "grdVerilen");
 
     tsAktivite = sayfa("tsAktivite", "Aktivite");
     auto* ak = bar(tsAktivite);

@@ -32,6 +32,7 @@
 #include "reporting/formyazdir.h"
 #include "stockdocs/belgeortak.h"
 
+#include <QScopedValueRollback>
 #include <QAction>
 #include <QMenu>
 #include <QToolButton>
@@ -43,13 +44,6 @@ namespace {
 
 const QString kBaslik = QStringLiteral("FIYATTALEP");
 const QString kSatir = QStringLiteral("FIYATTALEPH");
-
-struct Bayrak {
-    bool& b;
-    bool eski;
-    explicit Bayrak(bool& x) : b(x), eski(x) { b = true; }
-    ~Bayrak() { b = eski; }
-};
 
 QString sayiMetni(double n)
 {
@@ -274,7 +268,7 @@ void Tffiyattalep::birimFiyati(const QString& Birim)
     u4SonFiyat(bas("KODU"), fiyattaleph.FieldByName(QStringLiteral("STOKKOD")).asString(), Birim, QStringLiteral("Satış"),
                fiyat, dov, birim, aciklama);
     if (fiyat == -1) return;
-    Bayrak ic(m_ic);
+    QScopedValueRollback ic(m_ic, true);
     if (fiyattaleph.State() == DataSetState::Browse) fiyattaleph.Edit();
     fiyattaleph.FieldByName(QStringLiteral("FIYAT")).setValue(fiyat);
     fiyattaleph.FieldByName(QStringLiteral("DOVKOD")).setValue(dov);
@@ -294,7 +288,7 @@ void Tffiyattalep::edtcolumn_exit(const QString& Alan, const QVariant& Deger)
     if (a == QLatin1String("BIRIM")) {
         // 1
         fiyattalephBIRIMChange();
-        Bayrak ic(m_ic);
+        QScopedValueRollback ic(m_ic, true);
         if (fiyattaleph.State() != DataSetState::Browse) fiyattaleph.Post();
         return;
     }
@@ -311,19 +305,19 @@ void Tffiyattalep::edtcolumn_exit(const QString& Alan, const QVariant& Deger)
     }
     // 3
     birimFiyati(fiyattaleph.FieldByName(QStringLiteral("BIRIM")).asString());
-    Bayrak ic(m_ic);
+    QScopedValueRollback ic(m_ic, true);
     if (fiyattaleph.State() != DataSetState::Browse) fiyattaleph.Post();
 }
 
 void Tffiyattalep::stokqryupd()
 {
-    Bayrak ic(m_ic);
+    QScopedValueRollback ic(m_ic, true);
     satirStoklariniOku(stok, fiyattaleph, QStringLiteral("STOKKOD,CINSI,USTOKKOD,URETICIKOD,OK1,OK2,OK3,OK4"));
 }
 
 void Tffiyattalep::SatirTasi(int Yon)
 {
-    Bayrak ic(m_ic);
+    QScopedValueRollback ic(m_ic, true);
     refnoIleTasi(fiyattaleph, Yon);
 }
 
@@ -347,7 +341,7 @@ void Tffiyattalep::fiyattalepEVRAKNOChange()
     const int boy = f.Size > 0 ? f.Size : 30;
     if (metin.length() >= boy || !metin.endsWith(u'-')) return;
     const QString on = metin == QLatin1String("-") ? QString() : metin;
-    Bayrak ic(m_ic);
+    QScopedValueRollback ic(m_ic, true);
     f.setValue(on + u4MaskeliEvrakNo(QStringLiteral("FTAEVRFMT"), kBaslik, QStringLiteral("EVRAKNO")));
 }
 
@@ -413,13 +407,13 @@ void Tffiyattalep::SatirlariKaydet()
         ekle.bind(QStringLiteral("REFNO"), u4NumaraAlBag(QStringLiteral("FIYATTALEPHREFNO"), kSatir, QStringLiteral("REFNO"), db));
         ekle.exec();
     }
-    Bayrak ic(m_ic);
+    QScopedValueRollback ic(m_ic, true);
     h.clearRows();
 }
 
 void Tffiyattalep::SatirlariYukle()
 {
-    Bayrak ic(m_ic);
+    QScopedValueRollback ic(m_ic, true);
     DataSet& h = fiyattaleph;
     h.DisableControls();
     struct Ac {
@@ -559,7 +553,7 @@ void Tffiyattalep::StokFiyatBilgi1Click()
     if (!fiyattaleph.Active() || fiyattaleph.IsEmpty()) return;
     const auto secilen = stokSatisFiyatiSec(*Baglanti, fiyattaleph.FieldByName(QStringLiteral("STOKKOD")).asString());
     if (!secilen) return;
-    Bayrak ic(m_ic);
+    QScopedValueRollback ic(m_ic, true);
     if (fiyattaleph.State() == DataSetState::Browse) fiyattaleph.Edit();
     fiyattaleph.FieldByName(QStringLiteral("FIYAT")).setValue(secilen->fiyat);
     fiyattaleph.FieldByName(QStringLiteral("DOVKOD")).setValue(secilen->dovkod);

@@ -25,11 +25,6 @@ namespace {
 
 const QString kKODU = QStringLiteral("KODU");
 
-QString kirpik(const QVariant& v)
-{
-    return v.toString().trimmed();
-}
-
 } // namespace
 
 // The entry page edits the slip it shows: an unchanged edit is given up so that the stored
@@ -162,8 +157,10 @@ void Tfarz_b::TeknisyeneMail1Click()
     }
     auto pers = [&db](const QString& pkodu, const char* alan) {
         if (pkodu.trimmed().isEmpty()) return QString();
-        return kirpik(db.scalar(QStringLiteral("select ") + QLatin1String(alan) + QStringLiteral(" from PERS where PKODU=:PKODU"),
-                                {{QStringLiteral("PKODU"), pkodu}}));
+        return db.scalar(QStringLiteral("select ") + QLatin1String(alan) + QStringLiteral(" from PERS where PKODU=:PKODU"),
+                         {{QStringLiteral("PKODU"), pkodu}})
+            .toString()
+            .trimmed();
     };
     // 2
     const QString tekn = text("TEKN"), tekn2 = text("TEKN2");
@@ -172,15 +169,7 @@ void Tfarz_b::TeknisyeneMail1Click()
         if (!a.isEmpty()) adresler << a;
     // 3, 4
     const QString firma = text("FIRMA");
-    const QVariantMap kart = [&] {
-        QVariantMap m;
-        Query q(db, QStringLiteral("select TELEFON,CEPTEL,ADRES,SEMT,SEHIR from KART where KODU=:KODU"));
-        q.bind(kKODU, text("KODU"));
-        q.exec();
-        if (q.next())
-            for (const char* a : {"TELEFON", "CEPTEL", "ADRES", "SEMT", "SEHIR"}) m.insert(QLatin1String(a), q.value(QLatin1String(a)));
-        return m;
-    }();
+    const QVariantMap kart = musteriKarti();
     const Field& btarih = dSet.FieldByName(QStringLiteral("BTARIH"));
     QStringList cihaz;
     for (const char* a : {"SERINO", "SISTEM", "UKODU", "MARKA", "MOD"}) cihaz << sistem.value(QLatin1String(a)).toString();

@@ -41,11 +41,12 @@ QVariantMap Tfarz_b::musteriKarti()
 {
     const QString kodu = dSet.FieldByName(QStringLiteral("KODU")).asString();
     QVariantMap kart;
-    Query q(*Baglanti, QStringLiteral("select TELEFON,CEPTEL,ADRES,SEMT from KART where KODU=:KODU"));
+    Query q(*Baglanti, QStringLiteral("select TELEFON,CEPTEL,ADRES,SEMT,SEHIR from KART where KODU=:KODU"));
     q.bind(QStringLiteral("KODU"), kodu);
     q.exec();
     if (q.next())
-        for (const char* alan : {"TELEFON", "CEPTEL", "ADRES", "SEMT"}) kart.insert(QLatin1String(alan), q.value(QLatin1String(alan)));
+        for (const char* alan : {"TELEFON", "CEPTEL", "ADRES", "SEMT", "SEHIR"})
+            kart.insert(QLatin1String(alan), q.value(QLatin1String(alan)));
     return kart;
 }
 
