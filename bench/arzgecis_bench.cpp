@@ -1,8 +1,9 @@
 // The documents of a service slip with 200 used lines, over 20,000 slips: "Fatura Geçiş" from
 // the click to the open invoice form (the invoice, its lines and the account row made inside
-// the slip's save), against 300 ms; "Talep Oluştur" for the 200 lines, against 200 bare
-// inserts of the same rows in one transaction (vs_anchor, limit 2). Each run takes a slip of
-// its own. On SQLite and (when VX_TEST_PG_PORT is set) PostgreSQL.
+// the slip's save), against 300 ms, beside the slip's lines read and as many lines written
+// bare; "Talep Oluştur" for the 200 lines, against 200 bare inserts of the same rows in one
+// transaction (vs_anchor, limit 2). Each run takes a slip of its own. On SQLite and (when
+// VX_TEST_PG_PORT is set) PostgreSQL.
 #include "core/db/schema.h"
 #include "core/db/transaction.h"
 #include "core/session.h"
@@ -130,9 +131,14 @@ void onFirm(benchmark::State& state, const char* engine, Body body)
 void invoice(benchmark::State& state, const char* engine)
 {
     onFirm(state, engine, [&](vx::Database& db, vx::testing::ScriptedDialogHost& host) {
-        std::vector<double> times;
+        std::vector<double> times, anchors;
         bool made = true;
         int run = 0;
+        // The anchor: the slip's lines read and as many invoice lines written bare, rolled back.
+        QSqlQuery& read = vx::bench::bare(db, QStringLiteral("SELECT * FROM STOKHAR_ARZ WHERE AFIS=?"));
+        QSqlQuery& write = vx::bench::bare(db, QStringLiteral(
+            "INSERT INTO STOKHAR (REFNO, FISNO, FISTURU, GC, STOKKOD, MIKTAR, BIRIM, FIYAT, DOVKOD, KDV, TUTAR, TUTARTL, "
+            "DEPOKOD) VALUES (?, -1, 'Satış', 'C', 'S1', 1, 'AD', 12.5, 'TL', 18, 12.5, 12.5, 'SERVIS')"));
         for (auto _ : state) {
             const int afis = slipOf(run++ % kRuns);
             vx::Tfarz_b* s = openSlip(afis);
@@ -146,10 +152,21 @@ void invoice(benchmark::State& state, const char* engine)
                    && db.scalar("SELECT FATREFNO FROM ARZ WHERE AFIS=:A", {{"A", afis}}).toDouble() > 0;
             delete form;
             delete s;
+            vx::bench::Stopwatch a;
+            {
+                vx::Transaction tx(db);
+                read.bindValue(0, afis);
+                vx::bench::bareExec(read);
+                for (int i = 0; i < kLines; ++i) {
+                    write.bindValue(0, -(1 + i));
+                    vx::bench::bareExec(write);
+                }
+            } // rolled back
+            anchors.push_back(a.ms());
         }
         if (!made) state.SkipWithError("the invoice was not made with its lines or not opened");
         if (!host.texts().isEmpty()) state.SkipWithError(host.texts().join(" | ").toStdString().c_str());
-        vx::bench::reportMedians(state, times, times);
+        vx::bench::reportMedians(state, times, anchors);
         const double m = vx::bench::median(times);
         state.counters["limit_ms"] = kInvoiceLimitMs;
         state.counters["over_limit"] = m > kInvoiceLimitMs ? 1 : 0;
