@@ -33,6 +33,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 
 namespace vx {
@@ -123,7 +124,7 @@ protected:
             const Field* f = m_grid->model()->fieldOf(column);
             if (!f) return;
             e->acceptProposedAction();
-            m_grid->groupBy(f->FieldName);
+            m_grid->addGroupLevel(f->FieldName);
         });
     }
 
@@ -612,9 +613,7 @@ DataGrid::DataGrid(QWidget* parent)
     connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
         guarded([this](const QModelIndex& cur) { viewRowChanged(cur.row()); }));
     connect(m_view, &QAbstractItemView::doubleClicked, this, guarded([this] { emit activated(); }));
-    connect(m_tree, &QTreeView::collapsed, this, guarded([this](const QModelIndex& i) {
-        if (!i.parent().isValid()) m_groups->release(i.row());
-    }));
+    connect(m_tree, &QTreeView::collapsed, this, guarded([this](const QModelIndex& i) { m_groups->release(i); }));
     connect(m_tree, &QAbstractItemView::doubleClicked, this, guarded([this] { emit activated(); }));
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
         applyColumnLook();
@@ -662,6 +661,7 @@ void DataGrid::setDataSet(DataSet* d)
 {
     if (DataSet* old = m_model->dataSet()) old->removeLink(m_link.get());
     m_groupField.clear();
+    m_groupFields.clear();
     m_groups->clear();
     m_stack->setCurrentWidget(m_view);
     m_conditions.clear();
@@ -1098,9 +1098,15 @@ QStringList DataGrid::selectedKeys() const
 
 bool DataGrid::groupBy(const QString& fieldName)
 {
+    return groupBy(fieldName.isEmpty() ? QStringList() : QStringList{fieldName});
+}
+
+bool DataGrid::groupBy(const QStringList& fieldNames)
+{
     QToolButton* ungroup = m_groupPanel->findChild<QToolButton*>(QStringLiteral("grupKaldir"));
-    if (fieldName.isEmpty()) {
+    if (fieldNames.isEmpty()) {
         m_groupField.clear();
+        m_groupFields.clear();
         m_groups->clear();
         m_stack->setCurrentWidget(m_view);
         m_groupLabel->setText(groupPanelText());
@@ -1108,36 +1114,63 @@ bool DataGrid::groupBy(const QString& fieldName)
         static_cast<SectionStrip*>(m_footer)->setHeader(m_view->horizontalHeader());
         return true;
     }
-    const int column = columnOf(fieldName);
-    if (column < 0 || !m_model->fieldOf(column)) return false;
-    m_groupField = m_model->fieldOf(column)->FieldName;
+    QStringList fields, captions;
+    for (const QString& name : fieldNames) {
+        const int column = columnOf(name);
+        if (column < 0 || !m_model->fieldOf(column)) return false;
+        const QString field = m_model->fieldOf(column)->FieldName;
+        if (fields.contains(field, Qt::CaseInsensitive)) continue;
+        fields << field;
+        captions << m_model->columns()[column].caption;
+    }
+    m_groupFields = fields;
+    m_groupField = fields.first();
     refreshGroups();
     m_stack->setCurrentWidget(m_tree);
-    m_groupLabel->setText(QStringLiteral("Guruplama: %1").arg(m_model->columns()[column].caption));
+    m_groupLabel->setText(QStringLiteral("Guruplama: %1").arg(captions.join(QStringLiteral(" › "))));
     ungroup->show();
     static_cast<SectionStrip*>(m_footer)->setHeader(m_tree->header());
     return true;
 }
 
+bool DataGrid::addGroupLevel(const QString& fieldName)
+{
+    QStringList fields = m_groupFields;
+    fields << fieldName;
+    return groupBy(fields);
+}
+
 void DataGrid::refreshGroups()
 {
-    const int column = columnOf(m_groupField);
-    m_groups->build(dataSet(), m_model, column);
+    QList<int> levels;
+    for (const QString& f : m_groupFields) levels << columnOf(f);
+    if (levels.isEmpty()) levels << columnOf(m_groupField);
+    const int column = levels.first();
+    m_groups->build(dataSet(), m_model, levels);
     QHeaderView* from = m_view->horizontalHeader();
     QHeaderView* to = m_tree->header();
-    // The group column itself is said on every group row; the first column shown takes the indent.
+    // The group columns themselves are said on every group row; the first column shown takes the indent.
     // The group row's caption spans the row from the first column, so that one stays even
-    // when it is the group column: hidden, it would take the captions with it.
-    const int hidden = column > 0 ? column : -1;
+    // when it is a group column: hidden, it would take the captions with it.
     int first = -1;
     for (int c = 0; c < to->count(); ++c) {
         // Columns hidden in the table stay hidden under the groups (but for the first).
-        const bool off = c == hidden || (c > 0 && from->isSectionHidden(c));
+        const bool off = (c > 0 && levels.contains(c)) || (c > 0 && from->isSectionHidden(c));
         to->setSectionHidden(c, off);
         if (!off && first < 0) first = c;
-        to->resizeSection(c, from->sectionSize(c) + (c == first ? m_tree->indentation() : 0));
+        to->resizeSection(c, from->sectionSize(c) + (c == first ? m_tree->indentation() * int(levels.size()) : 0));
     }
-    for (int g = 0; g < m_groups->rowCount(); ++g) m_tree->setFirstColumnSpanned(g, {}, true);
+    // Group rows of every level span the row.
+    const std::function<void(const QModelIndex&)> span = [&](const QModelIndex& parent) {
+        for (int g = 0; g < m_groups->rowCount(parent); ++g) {
+            const QModelIndex i = m_groups->index(g, 0, parent);
+            if (!m_groups->isGroup(i)) return;
+            m_tree->setFirstColumnSpanned(g, parent, true);
+            if (levels.size() > 1) span(i);
+        }
+    };
+    span(QModelIndex());
+    Q_UNUSED(column);
     const int sc = m_model->sortColumn();
     to->setSortIndicator(sc, m_sortDesc ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
@@ -1288,13 +1321,15 @@ QMenu* DataGrid::headerMenu(int column)
     off->setEnabled(!m_conditions.isEmpty());
     connect(off, &QAction::triggered, this, guarded([this] { setFilterConditions({}); }));
     menu->addSeparator();
-    if (m_groupField.isEmpty()) {
+    if (m_groupField.isEmpty() || (field && !m_groupFields.contains(field->FieldName, Qt::CaseInsensitive))) {
+        // Grouped already: the column becomes the next level.
         QAction* group = menu->addAction(QStringLiteral("\"%1\" Kolonuna Göre Grupla").arg(caption));
         group->setObjectName(QStringLiteral("mnuGrupla"));
         group->setEnabled(field != nullptr);
         const QString name = field ? field->FieldName : QString();
-        connect(group, &QAction::triggered, this, guarded([this, name] { groupBy(name); }));
-    } else {
+        connect(group, &QAction::triggered, this, guarded([this, name] { addGroupLevel(name); }));
+    }
+    if (!m_groupField.isEmpty()) {
         QAction* ungroup = menu->addAction(QStringLiteral("Guruplamayı Kaldır"));
         ungroup->setObjectName(QStringLiteral("mnuGrupKaldir"));
         connect(ungroup, &QAction::triggered, this, guarded([this] { groupBy(QString()); }));

@@ -201,7 +201,12 @@ public:
 
     // Grouping by the field shown in a column; an empty name ends it.
     bool groupBy(const QString& fieldName);
+    // Grouping by several fields, the first the outermost level; an empty list ends it.
+    bool groupBy(const QStringList& fieldNames);
+    // Adds a level under the ones there are (the first when there are none).
+    bool addGroupLevel(const QString& fieldName);
     QString groupField() const { return m_groupField; }
+    QStringList groupFields() const { return m_groupFields; }
     GroupModel* groupModel() const { return m_groups; }
     QTreeView* groupView() const { return m_tree; }
     QWidget* groupPanel() const;
@@ -307,6 +312,7 @@ private:
     QSet<QString> m_selected;
     bool m_selecting = false;
     QString m_groupField;
+    QStringList m_groupFields; // every level, the first is m_groupField
     bool m_following = false; // re-entrancy guard between view and cursor
     QString m_search;
     QTimer m_searchPause;

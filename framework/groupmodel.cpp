@@ -11,6 +11,8 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <functional>
+#include <numeric>
 
 namespace vx {
 
@@ -43,6 +45,9 @@ void GroupModel::clear()
     beginResetModel();
     m_groups.clear();
     m_members.clear();
+    m_subs.clear();
+    m_topChildren.clear();
+    m_levels.clear();
     m_sumQuery.reset();
     m_sumNullQuery.reset();
     m_set = nullptr;
@@ -52,9 +57,18 @@ void GroupModel::clear()
 
 void GroupModel::build(DataSet* d, const DataSetModel* columns, int column)
 {
+    build(d, columns, QList<int>{column});
+}
+
+void GroupModel::build(DataSet* d, const DataSetModel* columns, const QList<int>& levels)
+{
+    const int column = levels.value(0, -1);
     beginResetModel();
     m_groups.clear();
     m_members.clear();
+    m_subs.clear();
+    m_topChildren.clear();
+    m_levels = levels;
     m_sumSql.clear();
     m_sumNullSql.clear();
     m_lazyCount = false;
@@ -75,7 +89,14 @@ void GroupModel::build(DataSet* d, const DataSetModel* columns, int column)
             m->endResetModel();
         }
     } done{this};
-    if (!d || !d->Active() || !columns->fieldOf(column)) return;
+    if (!d || !d->Active()) return;
+    for (int c : levels)
+        if (!columns->fieldOf(c)) return;
+    if (levels.isEmpty()) return;
+    if (levels.size() > 1) {
+        buildLevels(*d);
+        return;
+    }
     if (auto* t = dynamic_cast<TableDataSet*>(d); t && t->Connection) buildFromTable(*t);
     else if (auto* q = dynamic_cast<QueryDataSet*>(d); q && q->Connection && !q->Unidirectional) buildFromQuery(*q);
     else buildInMemory(*d);
@@ -262,8 +283,13 @@ GroupModel::Members& GroupModel::members(int group) const
 {
     if (group >= int(m_members.size())) m_members.resize(m_groups.size());
     std::unique_ptr<Members>& m = m_members[group];
-    if (m) return *m;
-    m = std::make_unique<Members>();
+    if (!m) m = readMembers(QVariantList{m_groups[group].value});
+    return *m;
+}
+
+std::unique_ptr<GroupModel::Members> GroupModel::readMembers(const QVariantList& path) const
+{
+    auto m = std::make_unique<Members>();
     const auto copyFields = [](const DataSet& from, DataSet& to) {
         for (int i = 0; i < from.fieldCount(); ++i) {
             const Field& f = from.field(i);
@@ -282,23 +308,38 @@ GroupModel::Members& GroupModel::members(int group) const
         }
         m->rows = std::move(child);
     };
-    const QVariant value = m_groups[group].value;
+    // One condition a level: the group's value (or its null), bound.
+    const auto conditions = [&](const std::function<QString(int)>& columnOf, Params& params) {
+        QStringList cond;
+        for (int k = 0; k < path.size(); ++k) {
+            const QString name = k == 0 ? QStringLiteral("VX_GRP") : QStringLiteral("VX_GRP%1").arg(k);
+            const QString column = columnOf(m_levels.value(k, m_column));
+            if (path[k].isNull()) cond << column + QStringLiteral(" IS NULL");
+            else {
+                cond << QStringLiteral("%1 = :%2").arg(column, name);
+                params.push_back({name, path[k]});
+            }
+        }
+        return cond.join(QStringLiteral(" AND "));
+    };
     if (auto* q = dynamic_cast<QueryDataSet*>(m_set)) {
-        // The group's records: the list's statement narrowed to the group's value.
-        const QString column = QStringLiteral("vx_q.") + q->Connection->dialect().quoteIdent(m_columns->fieldOf(m_column)->FieldName);
+        // The group's records: the list's statement narrowed to the group's values.
+        const Dialect& dl = q->Connection->dialect();
         QString sql = q->SQL.trimmed();
         while (sql.endsWith(u';')) sql = sql.chopped(1).trimmed();
-        auto child = std::make_unique<QueryDataSet>(q->Connection, QStringLiteral("SELECT * FROM (%1) vx_q WHERE %2").arg(sql, value.isNull() ? column + QStringLiteral(" IS NULL") : column + QStringLiteral(" = :VX_GRP")));
+        Params values;
+        const QString where = conditions([&](int c) { return QStringLiteral("vx_q.") + dl.quoteIdent(m_columns->fieldOf(c)->FieldName); }, values);
+        auto child = std::make_unique<QueryDataSet>(q->Connection, QStringLiteral("SELECT * FROM (%1) vx_q WHERE %2").arg(sql, where));
         copyFields(*q, *child);
         child->Parameters = q->Parameters;
         child->ChunkSize = 100;
-        if (!value.isNull()) child->setParam(QStringLiteral("VX_GRP"), value);
+        for (const auto& [name, value] : values) child->setParam(name, value);
         take(std::move(child));
-        return *m;
+        return m;
     }
     auto* t = dynamic_cast<TableDataSet*>(m_set);
-    if (!t) return *m;
-    // The group's records: the list's own rows, condition and order, and the group's value.
+    if (!t) return m;
+    // The group's records: the list's own rows, condition and order, and the group's values.
     auto child = std::make_unique<TableDataSet>(t->Connection, t->TableName);
     copyFields(*t, *child);
     child->ColumnExpressions = t->ColumnExpressions;
@@ -307,19 +348,284 @@ GroupModel::Members& GroupModel::members(int group) const
     child->PageSize = 100;
     const QString sort = t->OrderBy.simplified().section(u' ', 0, 0);
     if (!t->ColumnExpressions.contains(sort)) child->OrderBy = t->OrderBy;
-    const Field& gf = *m_columns->fieldOf(m_column);
-    const QString column = m_grid->conditionColumn(gf);
-    QString cond = value.isNull() ? QStringLiteral("%1 IS NULL").arg(column) : QStringLiteral("%1 = :VX_GRP").arg(column);
+    Params values;
+    const QString cond = conditions([&](int c) { return m_grid->conditionColumn(*m_columns->fieldOf(c)); }, values);
     child->Filter = t->Filter.trimmed().isEmpty() ? cond : QStringLiteral("(%1) AND %2").arg(t->Filter, cond);
     child->FilterParams = t->FilterParams;
-    if (!value.isNull()) child->FilterParams.push_back({QStringLiteral("VX_GRP"), value});
+    for (const auto& v : values) child->FilterParams.push_back(v);
     take(std::move(child));
-    return *m;
+    return m;
 }
 
 void GroupModel::release(int group)
 {
     if (group >= 0 && group < int(m_members.size()) && m_members[group] && m_members[group]->rows) m_members[group].reset();
+    for (int c : m_topChildren.value(group)) release(index(m_subs[c].row, 0, index(group, 0)));
+}
+
+void GroupModel::release(const QModelIndex& i)
+{
+    const quintptr key = keyOf(i);
+    if (!key) return;
+    if (!isSubKey(key)) {
+        release(int(key - 1));
+        return;
+    }
+    Sub& s = m_subs[key - kSub - 1];
+    if (s.members && s.members->rows) s.members.reset();
+    for (int c : s.children) release(index(m_subs[c].row, 0, i));
+}
+
+// --- Several levels -------------------------------------------------------------------------------
+
+void GroupModel::buildLevels(DataSet& d)
+{
+    const int levels = int(m_levels.size());
+    const int sums = int(m_totalled.size());
+    // The groups of the last level with their counts, and per totalled column its sum and
+    // the count of its values; the levels above add them up.
+    struct Leaf {
+        QVariantList values;
+        qint64 count = 0;
+        QList<double> sum;
+        QList<qint64> valued;
+        QList<int> rows;
+    };
+    QList<Leaf> leaves;
+    auto* t = dynamic_cast<TableDataSet*>(&d);
+    auto* q = dynamic_cast<QueryDataSet*>(&d);
+    if ((t && t->Connection) || (q && q->Connection && !q->Unidirectional)) {
+        Database& db = t ? *t->Connection : *q->Connection;
+        const Dialect& dl = db.dialect();
+        QStringList names;
+        for (int c : m_levels) names << m_columns->fieldOf(c)->FieldName;
+        for (int c : m_totalled)
+            if (!names.contains(m_columns->fieldOf(c)->FieldName)) names << m_columns->fieldOf(c)->FieldName;
+        QString from;
+        Params params;
+        if (t) {
+            QStringList inner;
+            for (const QString& n : names) inner << t->ColumnExpressions.value(n, dl.quoteIdent(n));
+            const QString where = t->Filter.trimmed().isEmpty() ? QString() : QStringLiteral(" WHERE ") + t->Filter;
+            from = QStringLiteral("(SELECT %1 FROM %2%3) vx_g").arg(inner.join(QStringLiteral(", ")), dl.quoteIdent(t->TableName), where);
+            params = t->FilterParams;
+        } else {
+            QString sql = q->SQL.trimmed();
+            while (sql.endsWith(u';')) sql = sql.chopped(1).trimmed();
+            from = QStringLiteral("(%1) vx_g").arg(sql);
+            params = q->Parameters;
+        }
+        QStringList keys, items;
+        for (int c : m_levels) keys << QStringLiteral("vx_g.") + dl.quoteIdent(m_columns->fieldOf(c)->FieldName);
+        items = keys;
+        items << QStringLiteral("COUNT(*)");
+        for (int c : m_totalled) {
+            const QString col = QStringLiteral("vx_g.") + dl.quoteIdent(m_columns->fieldOf(c)->FieldName);
+            items << QStringLiteral("SUM(%1)").arg(col) << QStringLiteral("COUNT(%1)").arg(col);
+        }
+        const QString by = keys.join(QStringLiteral(", "));
+        Query g(db, QStringLiteral("SELECT %1 FROM %2 GROUP BY %3 ORDER BY %3").arg(items.join(QStringLiteral(", ")), from, by));
+        g.bind(params);
+        g.exec();
+        while (g.next()) {
+            Leaf l;
+            for (int k = 0; k < levels; ++k) l.values << g.value(k);
+            l.count = g.value(levels).toLongLong();
+            for (int k = 0; k < sums; ++k) {
+                l.sum << g.value(levels + 1 + 2 * k).toDouble();
+                l.valued << g.value(levels + 2 + 2 * k).toLongLong();
+            }
+            leaves << l;
+        }
+    } else {
+        QHash<QString, int> at;
+        QList<const Field*> fields;
+        for (int c : m_levels) fields << m_columns->fieldOf(c);
+        for (int r = 0; r < d.RecordCount(); ++r) {
+            QVariantList values;
+            QString key;
+            for (const Field* f : fields) {
+                values << d.rowValue(r, *f);
+                key += values.back().isNull() ? QStringLiteral("\x01|") : values.back().toString() + QStringLiteral("\x02|");
+            }
+            auto it = at.find(key);
+            if (it == at.end()) {
+                Leaf l;
+                l.values = values;
+                l.sum = QList<double>(sums, 0.0);
+                l.valued = QList<qint64>(sums, 0);
+                it = at.insert(key, int(leaves.size()));
+                leaves << l;
+            }
+            Leaf& l = leaves[*it];
+            ++l.count;
+            l.rows << r;
+            for (int k = 0; k < sums; ++k) {
+                const QVariant v = d.rowValue(r, m_columns->fieldOf(m_totalled[k])->index());
+                if (v.isNull()) continue;
+                l.sum[k] += v.toDouble();
+                ++l.valued[k];
+            }
+        }
+        const auto less = [&](const QVariant& x, const QVariant& y, const Field& f) {
+            if (x.isNull() || y.isNull()) return x.isNull() && !y.isNull();
+            if (f.isNumeric()) return x.toDouble() < y.toDouble();
+            if (f.DataType == u'D') return x.toDateTime() < y.toDateTime();
+            return turkishCompare(x.toString(), y.toString()) < 0;
+        };
+        std::stable_sort(leaves.begin(), leaves.end(), [&](const Leaf& a, const Leaf& b) {
+            for (int k = 0; k < levels; ++k) {
+                if (less(a.values[k], b.values[k], *fields[k])) return true;
+                if (less(b.values[k], a.values[k], *fields[k])) return false;
+            }
+            return false;
+        });
+    }
+
+    // The tree: each leaf under the groups of its values, consecutive equal values one group.
+    struct Totals {
+        QList<double> sum;
+        QList<qint64> valued;
+    };
+    QList<Totals> topTotals, subTotals;
+    const auto add = [&](Group& g, Totals& to, const Leaf& l) {
+        g.count += l.count;
+        for (int k = 0; k < sums; ++k) {
+            to.sum[k] += l.sum[k];
+            to.valued[k] += l.valued[k];
+        }
+    };
+    const Totals zero{QList<double>(sums, 0.0), QList<qint64>(sums, 0)};
+    QList<int> open(levels, -1);
+    for (const Leaf& l : leaves) {
+        bool fresh = m_groups.isEmpty() || !sameValue(m_groups.back().value, l.values[0]);
+        if (fresh) {
+            Group g;
+            g.value = l.values[0];
+            g.summed = true;
+            m_groups << g;
+            m_topChildren << QList<int>();
+            topTotals << zero;
+        }
+        add(m_groups.back(), topTotals.back(), l);
+        for (int k = 1; k < levels; ++k) {
+            fresh = fresh || open[k] < 0 || !sameValue(m_subs[open[k]].g.value, l.values[k]);
+            if (fresh) {
+                Sub s;
+                s.g.value = l.values[k];
+                s.g.summed = true;
+                s.level = k;
+                s.path = l.values.mid(0, k + 1);
+                QList<int>& siblings = k == 1 ? m_topChildren.back() : m_subs[open[k - 1]].children;
+                s.parent = k == 1 ? topKey(int(m_groups.size()) - 1) : subKey(open[k - 1]);
+                s.row = int(siblings.size());
+                siblings << int(m_subs.size());
+                open[k] = int(m_subs.size());
+                m_subs.push_back(std::move(s));
+                subTotals << zero;
+            }
+            add(m_subs[open[k]].g, subTotals[open[k]], l);
+        }
+        Sub& last = m_subs[open[levels - 1]];
+        if (!l.rows.isEmpty()) {
+            if (!last.members) last.members = std::make_unique<Members>();
+            last.members->inMemory << l.rows;
+        }
+    }
+    const auto finish = [&](Group& g, const Totals& t) {
+        g.sums.clear();
+        for (int k = 0; k < sums; ++k) {
+            const Aggregate kind = kindOf(m_columns, m_totalled[k]);
+            g.sums << (kind == Aggregate::Count ? QVariant(t.valued[k])
+                       : t.valued[k] == 0       ? QVariant()
+                                                : QVariant(kind == Aggregate::Average ? t.sum[k] / double(t.valued[k]) : t.sum[k]));
+        }
+    };
+    for (int g = 0; g < m_groups.size(); ++g) finish(m_groups[g], topTotals[g]);
+    for (int s = 0; s < int(m_subs.size()); ++s) finish(m_subs[s].g, subTotals[s]);
+}
+
+int GroupModel::levelOf(quintptr key) const
+{
+    return isSubKey(key) ? m_subs[key - kSub - 1].level : 0;
+}
+
+const QList<int>& GroupModel::childrenOf(quintptr key) const
+{
+    static const QList<int> none;
+    if (isSubKey(key)) return m_subs[key - kSub - 1].children;
+    const int g = int(key) - 1;
+    return g >= 0 && g < m_topChildren.size() ? m_topChildren[g] : none;
+}
+
+quintptr GroupModel::keyOf(const QModelIndex& i) const
+{
+    if (!i.isValid() || i.model() != this) return 0;
+    if (i.internalId() == 0) return topKey(i.row());
+    const quintptr parent = i.internalId();
+    if (levelOf(parent) >= int(m_levels.size()) - 1) return 0; // a record
+    const QList<int>& children = childrenOf(parent);
+    return i.row() >= 0 && i.row() < children.size() ? subKey(children[i.row()]) : 0;
+}
+
+QVariantList GroupModel::pathOf(quintptr key) const
+{
+    if (!key) return {};
+    if (isSubKey(key)) return m_subs[key - kSub - 1].path;
+    return {m_groups.value(int(key) - 1).value};
+}
+
+GroupModel::Members& GroupModel::membersOf(quintptr key) const
+{
+    if (!isSubKey(key)) return members(int(key) - 1);
+    Sub& s = m_subs[key - kSub - 1];
+    if (!s.members) s.members = readMembers(s.path);
+    return *s.members;
+}
+
+bool GroupModel::isGroup(const QModelIndex& i) const
+{
+    return keyOf(i) != 0;
+}
+
+QVariantList GroupModel::groupPath(const QModelIndex& i) const
+{
+    return pathOf(keyOf(i));
+}
+
+QVariant GroupModel::recordValue(const QModelIndex& i, const QString& fieldName) const
+{
+    if (!i.isValid() || i.model() != this || i.internalId() == 0 || keyOf(i)) return {};
+    Members& m = membersOf(i.internalId());
+    if (m.rows) {
+        const Field* f = m.rows->FindField(fieldName);
+        return f && i.row() < m.rows->RecordCount() ? m.rows->rowValue(i.row(), *f) : QVariant();
+    }
+    const Field* f = m_set ? m_set->FindField(fieldName) : nullptr;
+    const int r = m.inMemory.value(i.row(), -1);
+    return f && r >= 0 ? m_set->rowValue(r, *f) : QVariant();
+}
+
+QString GroupModel::nodeText(quintptr key) const
+{
+    if (!isSubKey(key)) return groupText(int(key) - 1);
+    const Sub& s = m_subs[key - kSub - 1];
+    const int column = m_levels[s.level];
+    const Field* gf = m_columns->fieldOf(column);
+    QString value = DataSetModel::displayText(s.g.value, gf->DataType, gf->DisplayFormat);
+    if (value.isEmpty()) value = QStringLiteral("(boş)");
+    QString t = QStringLiteral("%1 : %2 (%3 kayıt)").arg(m_columns->columns()[column].caption, value, detail::countText(s.g.count));
+    QHash<QString, QVariant> values;
+    for (int k = 0; k < m_totalled.size(); ++k) values.insert(m_columns->fieldOf(m_totalled[k])->FieldName.toUpper(), s.g.sums.value(k));
+    quintptr top = key;
+    while (isSubKey(top)) top = m_subs[top - kSub - 1].parent;
+    for (int c = 0; c < m_columns->columnCount(); ++c) {
+        if (m_grid->view()->isColumnHidden(c) || !m_grid->hasFooterCell(c)) continue;
+        const int k = m_totalled.indexOf(c);
+        const QString f = m_grid->footerCellText(c, int(top) - 1, k < 0 ? QVariant() : s.g.sums.value(k), values);
+        if (!f.isEmpty()) t += QStringLiteral("    %1: %2").arg(m_columns->columns()[c].caption, f);
+    }
+    return t;
 }
 
 QString GroupModel::groupText(int group) const
@@ -356,7 +662,11 @@ QHash<QString, QVariant> GroupModel::summaries(int group) const
 
 QString GroupModel::recordText(int group, int row, int column) const
 {
-    Members& m = members(group);
+    return recordTextOf(members(group), row, column);
+}
+
+QString GroupModel::recordTextOf(Members& m, int row, int column) const
+{
     const Field* f = m_columns->fieldOf(column);
     if (!f) return QString();
     const QString format = m_columns->columns()[column].displayFormat.isEmpty() ? f->DisplayFormat : m_columns->columns()[column].displayFormat;
@@ -381,19 +691,26 @@ QString GroupModel::recordText(int group, int row, int column) const
 QModelIndex GroupModel::index(int row, int column, const QModelIndex& parent) const
 {
     if (!hasIndex(row, column, parent)) return {};
-    return createIndex(row, column, parent.isValid() ? quintptr(parent.row() + 1) : quintptr(0));
+    return createIndex(row, column, parent.isValid() ? keyOf(parent) : quintptr(0));
 }
 
 QModelIndex GroupModel::parent(const QModelIndex& child) const
 {
     if (!child.isValid() || child.internalId() == 0) return {};
-    return createIndex(int(child.internalId() - 1), 0, quintptr(0));
+    const quintptr p = child.internalId();
+    if (!isSubKey(p)) return createIndex(int(p) - 1, 0, quintptr(0));
+    const Sub& s = m_subs[p - kSub - 1];
+    return createIndex(s.row, 0, s.parent);
 }
 
 int GroupModel::rowCount(const QModelIndex& parent) const
 {
     if (!parent.isValid()) return int(m_groups.size());
-    if (parent.internalId() != 0 || parent.column() != 0) return 0;
+    if (parent.column() != 0) return 0;
+    const quintptr key = keyOf(parent);
+    if (!key) return 0;
+    if (levelOf(key) < int(m_levels.size()) - 1) return int(childrenOf(key).size());
+    if (isSubKey(key)) return int(m_subs[key - kSub - 1].g.count);
     int n = 0;
     runGuarded([&] {
         loadSums(parent.row());
@@ -405,8 +722,12 @@ int GroupModel::rowCount(const QModelIndex& parent) const
 bool GroupModel::hasChildren(const QModelIndex& parent) const
 {
     if (!parent.isValid()) return !m_groups.isEmpty();
+    if (parent.column() != 0) return false;
+    const quintptr key = keyOf(parent);
+    if (!key) return false;
+    if (levelOf(key) < int(m_levels.size()) - 1) return !childrenOf(key).isEmpty();
     // A group not shown yet has records; its count is read when it is.
-    return parent.internalId() == 0 && parent.column() == 0 && m_groups.value(parent.row()).count != 0;
+    return isSubKey(key) ? m_subs[key - kSub - 1].g.count != 0 : m_groups.value(parent.row()).count != 0;
 }
 
 int GroupModel::columnCount(const QModelIndex&) const
@@ -419,9 +740,9 @@ QVariant GroupModel::data(const QModelIndex& index, int role) const
     if (!index.isValid()) return {};
     QVariant out;
     runGuarded([&] {
-        const bool group = index.internalId() == 0;
-        if (group) {
-            if (role == Qt::DisplayRole && index.column() == 0) out = groupText(index.row());
+        const quintptr key = keyOf(index);
+        if (key) {
+            if (role == Qt::DisplayRole && index.column() == 0) out = nodeText(key);
             else if (role == Qt::FontRole) {
                 QFont f;
                 f.setBold(true);
@@ -429,9 +750,8 @@ QVariant GroupModel::data(const QModelIndex& index, int role) const
             } else if (role == Qt::BackgroundRole) out = colorOfRef(session().TemaRenkleri.LISTEZEMIN);
             return;
         }
-        const int g = int(index.internalId() - 1);
         const Field* f = m_columns->fieldOf(index.column());
-        if (role == Qt::DisplayRole) out = recordText(g, index.row(), index.column());
+        if (role == Qt::DisplayRole) out = recordTextOf(membersOf(index.internalId()), index.row(), index.column());
         else if (role == Qt::TextAlignmentRole)
             out = QVariant((f && f->isNumeric() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
         else if (role == Qt::BackgroundRole && index.column() == m_columns->sortColumn()) out = m_columns->sortColor();

@@ -204,9 +204,12 @@ void TfTeklifStokSecim::FormShow()
     }
     CalismaTablosu = QStringLiteral("TMPTSSEC") + QString::number(m_no);
     stok.Open();
-    // 4: the first grouping level; the groups start closed.
-    if (stok.FindField(QStringLiteral("SGRUP1")) && cxGrid1->columnOf(QStringLiteral("SGRUP1")) >= 0) {
-        cxGrid1->groupBy(QStringLiteral("SGRUP1"));
+    // 4: the grouping levels, those of the three the list shows; the groups start closed.
+    QStringList seviyeler;
+    for (const char* a : {"SGRUP1", "OK1", "OK2"})
+        if (stok.FindField(QLatin1String(a)) && cxGrid1->columnOf(QLatin1String(a)) >= 0) seviyeler << QLatin1String(a);
+    if (!seviyeler.isEmpty()) {
+        cxGrid1->groupBy(seviyeler);
         GruplariAc(false);
     }
     // The count: known from the list, else the sum of the groups' counts, else counted.
@@ -348,8 +351,7 @@ bool TfTeklifStokSecim::eventFilter(QObject* o, QEvent* e)
             bool used = false;
             runGuarded([&] {
                 if (!stok.Active() || stok.IsEmpty()) return;
-                miktarDuzenle(sayi ? t : QString());
-                used = true;
+                used = miktarDuzenle(sayi ? t : QString());
             });
             if (used) return true;
         }
@@ -357,34 +359,38 @@ bool TfTeklifStokSecim::eventFilter(QObject* o, QEvent* e)
     return QDialog::eventFilter(o, e);
 }
 
-void TfTeklifStokSecim::miktarDuzenle(const QString& ilkMetin)
+bool TfTeklifStokSecim::miktarDuzenle(const QString& ilkMetin)
 {
     auto* view = qobject_cast<QAbstractItemView*>(focusWidget() == cxGrid1->groupView()
                                                       ? static_cast<QWidget*>(cxGrid1->groupView())
                                                       : static_cast<QWidget*>(cxGrid1->view()));
-    const QString kod = stok.FieldByName(QStringLiteral("STOKKOD")).asString();
+    // On the grouped list the row under the cursor is a record of its group, not the list's cursor.
+    const QString kod = view == cxGrid1->groupView()
+                            ? cxGrid1->groupModel()->recordValue(view->currentIndex(), QStringLiteral("STOKKOD")).toString()
+                            : stok.FieldByName(QStringLiteral("STOKKOD")).asString();
+    if (kod.isEmpty()) return false;
     delete m_duzenleyici;
     m_duzenleyici = new QLineEdit(view->viewport());
     m_duzenleyici->setObjectName(QStringLiteral("edtMiktar"));
     QRect r = view->visualRect(view->currentIndex());
     const int c = cxGrid1->columnOf(QStringLiteral("TMIKTAR"));
-    if (auto* tv = qobject_cast<QTableView*>(view); tv && c >= 0)
-        r = tv->visualRect(tv->model()->index(view->currentIndex().row(), c));
+    if (c >= 0) r = view->visualRect(view->model()->index(view->currentIndex().row(), c, view->currentIndex().parent()));
     m_duzenleyici->setGeometry(r.isValid() ? r : QRect(0, 0, 80, 20));
     const double eski = Miktar(kod);
     m_duzenleyici->setText(ilkMetin.isEmpty() && eski != 0 ? QString::number(eski) : ilkMetin);
     m_duzenleyici->show();
     m_duzenleyici->setFocus();
     QLineEdit* ed = m_duzenleyici;
-    connect(ed, &QLineEdit::editingFinished, this, guarded([this, ed, kod] {
+    connect(ed, &QLineEdit::editingFinished, this, guarded([this, ed, kod, view] {
                 if (m_duzenleyici != ed) return;
                 bool ok = false;
                 const double v = miktarOku(ed->text(), &ok);
                 m_duzenleyici = nullptr;
                 ed->deleteLater();
                 if (ok) MiktarYaz(kod, v);
-                cxGrid1->view()->setFocus();
+                view->setFocus();
             }));
+    return true;
 }
 
 } // namespace vx

@@ -63,7 +63,7 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    void miktarDuzenle(const QString& ilkMetin);
+    bool miktarDuzenle(const QString& ilkMetin); // false where the row is no card (a group row)
     QLineEdit* m_duzenleyici = nullptr;
     int m_no = 0;
 };

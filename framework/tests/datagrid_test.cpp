@@ -315,6 +315,78 @@ TEST_F(DataGridTest, GroupRowsCountAndSumAsTheDatabaseDoes)
     }
 }
 
+// Levels: the cities, under each its quantities, under those the records; over a windowed
+// table, rows in memory and a statement, with the same counts, sums and records.
+TEST_F(DataGridTest, GroupsNestByLevelsWithTheirCountsSumsAndRecords)
+{
+    for (int pass = 0; pass < 3; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "windowed table" : pass == 1 ? "in memory" : "statement");
+        std::unique_ptr<DataSet> d;
+        if (pass == 0) d = list();
+        else if (pass == 1) d = std::make_unique<DataSet>();
+        else d = std::make_unique<QueryDataSet>(&db(), "SELECT KODU, ADI, SEHIR, TUTAR, ADET, TARIH FROM GRIDT ORDER BY KODU");
+        if (pass == 1) fill(*d);
+        else d->Open();
+        DataGrid g;
+        show(g, *d);
+        // A second header dropped on the panel adds a level under the first.
+        ASSERT_TRUE(g.groupBy("SEHIR"));
+        QMimeData mime;
+        mime.setData("application/x-vx-gridcolumn", "4");
+        QDropEvent drop(QPointF(10, 10), Qt::MoveAction, &mime, Qt::LeftButton, {});
+        static_cast<QObject*>(g.groupPanel())->event(&drop);
+        ASSERT_EQ(g.groupFields(), (QStringList{"SEHIR", "ADET"}));
+        EXPECT_EQ(g.findChild<QLabel*>("grupBaslik")->text(), "Guruplama: Şehir › Adet");
+        GroupModel* m = g.groupModel();
+        QAbstractItemModelTester tester(m, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        int ist = -1;
+        for (int r = 0; r < m->rowCount(); ++r)
+            if (m->groups()[r].value.toString() == "İstanbul") ist = r;
+        ASSERT_GE(ist, 0);
+        const QModelIndex city = m->index(ist, 0);
+        EXPECT_EQ(city.data().toString(), "Şehir : İstanbul (4 kayıt)    Tutar: 2.430,80    Adet: 14");
+        ASSERT_EQ(m->rowCount(city), 3);
+        QStringList subs;
+        for (int r = 0; r < 3; ++r) subs << m->index(r, 0, city).data().toString();
+        EXPECT_EQ(subs, (QStringList{"Adet : 2 (1 kayıt)    Tutar: 300,00    Adet: 2", "Adet : 3 (2 kayıt)    Tutar: 1.580,80    Adet: 6",
+                                     "Adet : 6 (1 kayıt)    Tutar: 550,00    Adet: 6"}));
+        EXPECT_TRUE(g.groupView()->isFirstColumnSpanned(1, city));
+        EXPECT_TRUE(g.groupView()->header()->isSectionHidden(4));
+        const QModelIndex three = m->index(1, 0, city);
+        EXPECT_TRUE(m->isGroup(three));
+        EXPECT_EQ(m->groupPath(three), (QVariantList{QString("İstanbul"), 3}));
+        ASSERT_EQ(m->rowCount(three), 2);
+        g.groupView()->expand(city);
+        g.groupView()->expand(three);
+        QStringList records;
+        for (int r = 0; r < 2; ++r) {
+            const QModelIndex rec = m->index(r, 0, three);
+            EXPECT_FALSE(m->isGroup(rec));
+            EXPECT_EQ(m->rowCount(rec), 0);
+            records << rec.data().toString() + u'|' + m->recordValue(rec, "ADI").toString();
+        }
+        EXPECT_EQ(records, (QStringList{"M001|ılgaz Tekstil", "M012|Umut Elektrik"}));
+        // Collapsed and opened again, the records are read again.
+        g.groupView()->collapse(city);
+        EXPECT_EQ(m->index(1, 0, three).data().toString(), "M012");
+        // The row without a city has its own group and level.
+        int nullRow = -1;
+        for (int r = 0; r < m->rowCount(); ++r)
+            if (m->groups()[r].value.isNull()) nullRow = r;
+        ASSERT_GE(nullRow, 0);
+        const QModelIndex none = m->index(nullRow, 0);
+        EXPECT_TRUE(m->groupPath(none).value(0).isNull());
+        ASSERT_EQ(m->rowCount(none), 1);
+        EXPECT_EQ(m->index(0, 0, m->index(0, 0, none)).data().toString(), "M009");
+        // The same level again changes nothing; ending the grouping ends every level.
+        EXPECT_TRUE(g.addGroupLevel("ADET"));
+        EXPECT_EQ(g.groupFields(), (QStringList{"SEHIR", "ADET"}));
+        g.groupBy(QString());
+        EXPECT_TRUE(g.groupFields().isEmpty());
+        EXPECT_TRUE(g.view()->isVisibleTo(&g));
+    }
+}
+
 TEST_F(DataGridTest, FooterTotalsComeFromOneAggregateAndFollowChanges)
 {
     auto d = list();

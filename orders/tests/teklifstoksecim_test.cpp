@@ -152,16 +152,56 @@ TEST_F(StokSecim, ACodeTypedTwiceKeepsTheLastQuantityAndNoTableIsMade)
     EXPECT_EQ(p.Miktar("SOMUN"), 3);
     EXPECT_EQ(p.stok.FieldByName("TMIKTAR").asFloat(), 3);
     EXPECT_EQ(p.stok.FieldByName("STOKKOD").asString(), "SOMUN"); // the row stays where it was
-    // The grouped list shows the quantity in its group: VIDA-10, VIDA-12, SOMUN under BAĞLANTI.
+    // The grouped list shows the quantity in its group: BAĞLANTI › A › (boş) holds VIDA-10 and
+    // VIDA-12, BAĞLANTI › B › (boş) SOMUN.
     QAbstractItemModel* g = p.cxGrid1->groupView()->model();
     const QModelIndex baglanti = g->index(0, 0);
-    ASSERT_EQ(g->rowCount(baglanti), 3);
+    ASSERT_EQ(g->rowCount(baglanti), 2);
+    EXPECT_TRUE(g->data(g->index(1, 0, baglanti)).toString().startsWith("Özel Kod 1 : B (1 kayıt)"))
+        << g->data(g->index(1, 0, baglanti)).toString().toStdString();
+    const QModelIndex a = g->index(0, 0, g->index(0, 0, baglanti));
+    const QModelIndex b = g->index(0, 0, g->index(1, 0, baglanti));
+    ASSERT_EQ(g->rowCount(a), 2);
+    ASSERT_EQ(g->rowCount(b), 1);
     const int miktar = p.cxGrid1->columnOf("TMIKTAR");
-    EXPECT_TRUE(g->data(g->index(2, miktar, baglanti)).toString().startsWith(u'3'))
-        << g->data(g->index(2, miktar, baglanti)).toString().toStdString();
-    EXPECT_EQ(g->data(g->index(0, miktar, baglanti)).toString(), QString());
+    EXPECT_TRUE(g->data(g->index(0, miktar, b)).toString().startsWith(u'3')) << g->data(g->index(0, miktar, b)).toString().toStdString();
+    EXPECT_EQ(g->data(g->index(0, miktar, a)).toString(), QString());
     EXPECT_EQ(db().tableNames(), tablolar);
     EXPECT_FALSE(db().tableExists(p.CalismaTablosu));
+}
+
+// Groups by the three levels the list shows; a number typed on a record of the grouped list is
+// that card's, wherever the list's cursor stands.
+TEST_F(StokSecim, TheGroupedListNestsItsLevelsAndTakesTheTypedRowsCard)
+{
+    TfTeklifStokSecim p;
+    p.FormShow();
+    EXPECT_EQ(p.cxGrid1->groupFields(), (QStringList{"SGRUP1", "OK1", "OK2"}));
+    EXPECT_EQ(p.lblKayitSayisi->text(), "Kayıt Sayısı : 4");
+    ASSERT_TRUE(p.stok.Locate("STOKKOD", "KABLO"));
+    QTreeView* tree = p.cxGrid1->groupView();
+    QAbstractItemModel* g = tree->model();
+    p.GruplariAc(true);
+    // ELEKTRİK › A › (boş) › KABLO; BAĞLANTI › B › (boş) › SOMUN.
+    const QModelIndex somun = g->index(0, p.cxGrid1->columnOf("STOKKOD"), g->index(0, 0, g->index(1, 0, g->index(0, 0))));
+    ASSERT_EQ(somun.data().toString(), "SOMUN");
+    EXPECT_TRUE(tree->isExpanded(somun.parent()));
+    tree->setFocus();
+    tree->setCurrentIndex(somun);
+    QKeyEvent yedi(QEvent::KeyPress, Qt::Key_7, Qt::NoModifier, QStringLiteral("7"));
+    QApplication::sendEvent(tree, &yedi);
+    auto* ed = p.findChild<QLineEdit*>("edtMiktar");
+    ASSERT_TRUE(ed);
+    emit ed->editingFinished();
+    EXPECT_EQ(p.Miktar("SOMUN"), 7);
+    EXPECT_EQ(p.Miktar("KABLO"), 0);
+    // On a group row a number opens no editor.
+    delete p.findChild<QLineEdit*>("edtMiktar");
+    tree->setCurrentIndex(g->index(0, 0));
+    QApplication::sendEvent(tree, &yedi);
+    EXPECT_EQ(p.findChild<QLineEdit*>("edtMiktar"), nullptr);
+    p.GruplariAc(false);
+    EXPECT_FALSE(tree->isExpanded(g->index(0, 0)));
 }
 
 TEST_F(StokSecim, TwoPickersOpenAtOnceKeepTheirOwnQuantities)
