@@ -74,7 +74,7 @@ vx::testing::TempFirm* firm(const char* engine)
                            {"PARL", "YDOSYAL", "YSAHA", "YIND", "YINDFIELD", "NOLAR", "LOGBILGI", "YKILIT", "YITML",
                             "YITMLKD", "YRAPHAR", "YRAPHARM", "YETKI", "YETKIH", "KULLAN", "KULLANH", "KULLANHK", "OKOD",
                             "KART", "KARTADRES", "KARTISK", "KARTISKV", "STOK", "STOKPAKET", "DOVIZ", "KUR", "PERS",
-                            "TEKPROJE", "TEKNIKT", "TEKLIF", "TEKHAR", "GORUSMELER", "BELGE", "NOTYAZ", "SERVIS"},
+                            "TEKPROJE", "TEKNIKT", "NUMARATORM", "NUMARATORH", "TEKLIF", "TEKHAR", "GORUSMELER", "BELGE", "NOTYAZ", "SERVIS"},
                            fill);
 }
 

@@ -251,6 +251,12 @@ void Tfteklif::aramaAlanlariniKur()
     arama(teklif, "SEVKSEKLIADI", "Teslimat Şekli Adı", 100, "SEVKSEKLI", &okod, "OKOD", "ACIKLAMA");
     arama(teklif, "MARKA", "Marka", 50, "SISNO", &teknikt, "SISNO", "MARKA");
     arama(teklif, "MODEL", "Model", 50, "SISNO", &teknikt, "SISNO", "MOD");
+    if (!teklif.FindField(QStringLiteral("NUMSON2"))) {
+        Field& f = teklif.addLookupField(QStringLiteral("NUMSON2"), u'I', 0, QStringLiteral("SISNO"), &teknikt,
+                                         QStringLiteral("SISNO"), QStringLiteral("NUMSON2"));
+        f.DisplayLabel = QStringLiteral("Son.Num");
+        f.DisplayFormat = QStringLiteral(",0");
+    }
     arama(teklif, "GGOREVI", "Görüşülen Görevi", 50, "GORUSULEN", &kartyetkili, "KODU", "GOREVI");
     arama(teklif, "GEMAIL", "Görüşülen E-Posta", 50, "GORUSULEN", &kartyetkili, "KODU", "EMAIL");
     arama(teklif, "GADI", "Görüşülen Adı", 100, "GORUSULEN", &kartyetkili, "KODU", "FIRMA");
@@ -330,7 +336,10 @@ void Tfteklif::MasterShow()
                                    "where KODU=:KODU");
     pers.SQL = QStringLiteral("select PKODU,ADSOYAD,GOREV,EMAIL1,EMAIL2,FAX from PERS where PKODU in "
                               "(:HAZIRLAYAN,:HAZIRLAYA2,:KONTROLEDEN,:MALIYETHAZIRLA)");
-    teknikt.SQL = QStringLiteral("select KODU,SISNO,MARKA,MOD from TEKNIKT where KODU=:KODU");
+    // The systems of the account, each with its latest positive meter reading from its newest reading.
+    teknikt.SQL = QStringLiteral("select T.KODU,T.SISNO,T.MARKA,T.MOD,(select H.NUM1 from NUMARATORH H join NUMARATORM M on "
+                                 "M.FISNO=H.FISNO where M.KODU=T.KODU and H.SISNO=T.SISNO and H.NUM1>0 "
+                                 "order by M.TARIH desc, M.FISNO desc limit 1) as NUMSON2 from TEKNIKT T where T.KODU=:KODU");
     okod.SQL = QStringLiteral("select FALAN,OKOD,ACIKLAMA from OKOD where (FALAN='TESLIMYER' and OKOD=:TESLIMYER) or "
                               "(FALAN='SEVKSEKLI' and OKOD=:SEVKSEKLI)");
     doviz.SQL = QStringLiteral("select DOVKOD,DOVADI from DOVIZ");

@@ -33,7 +33,7 @@ protected:
     WorkdayTest()
         : BusinessTest({"YDOSYAL", "YSAHA", "YIND", "YINDFIELD", "YRAPHAR", "YRAPHARM", "YKILIT", "NOLAR", "UYARI",
                         "KULLAN", "KULLANH", "YETKI", "YETKIH", "PARL2", "PERS", "KART", "OKOD", "ISTAKIP", "ISTAKIPTEL",
-                        "TEKNIKT", "CEKM", "CEKH", "TEKLIF", "STKFIS", "GORUSMELER", "ROOT_BOLGE", "SIKAYET", "KYSDOF",
+                        "TEKNIKT", "NUMARATORM", "NUMARATORH", "CEKM", "CEKH", "TEKLIF", "STKFIS", "GORUSMELER", "ROOT_BOLGE", "SIKAYET", "KYSDOF",
                         "KRH", "EGITIMKH", "EGITIMK", "BTAKIPM", "BTAKIPH", "LOGBILGI", "YITML", "YITMLKD"})
     {
         vx::testing::copyDeliveredRows(db(), "YITML", "XOBJ IN ('0650','0655')");

@@ -124,6 +124,37 @@ TEST_F(Teklif, ShownLinesLeaveThePackageComponentsOut)
     EXPECT_EQ(form->tekhar.FieldByName("STOKADI").asString(), "Vida");
 }
 
+// The installed system's brand, model and latest positive reading of its newest reading record.
+TEST_F(Teklif, TheHeaderShowsTheSystemsBrandModelAndLatestReading)
+{
+    insert("TEKNIKT", {{"KODU", "C1"}, {"SISNO", "SYS1"}, {"MARKA", "Canon"}, {"MOD", "IR-2520"}});
+    insert("TEKNIKT", {{"KODU", "C1"}, {"SISNO", "SYS2"}, {"MARKA", "Ricoh"}, {"MOD", "MP-301"}});
+    const struct {
+        int fisno;
+        const char* kodu;
+        QDateTime tarih;
+        const char* sisno;
+        int num1;
+    } okumalar[] = {{1, "C1", day(2024, 1, 10), "SYS1", 1500}, {2, "C1", day(2024, 2, 10), "SYS1", 0},
+                    {3, "C1", day(2024, 2, 20), "SYS2", 1800}, {4, "C2", day(2024, 2, 25), "SYS1", 9999},
+                    {5, "C1", day(2023, 12, 1), "SYS1", 1200}};
+    for (const auto& o : okumalar) {
+        insert("NUMARATORM", {{"FISNO", o.fisno}, {"KODU", o.kodu}, {"TARIH", o.tarih}});
+        insert("NUMARATORH", {{"REFNO", o.fisno}, {"FISNO", o.fisno}, {"SISNO", o.sisno}, {"NUM1", o.num1}});
+    }
+    db().exec("UPDATE TEKLIF SET SISNO='SYS1' WHERE FISNO=700");
+    ac();
+    DataSet& m = form->teklif;
+    EXPECT_EQ(m.FieldByName("MARKA").asString(), "Canon");
+    EXPECT_EQ(m.FieldByName("MODEL").asString(), "IR-2520");
+    EXPECT_EQ(m.FieldByName("NUMSON2").DisplayLabel, "Son.Num");
+    EXPECT_EQ(m.FieldByName("NUMSON2").asInteger(), 1500); // the zero reading after it and other accounts' do not count
+    duzenle();
+    m.FieldByName("SISNO").setValue("SYS2");
+    EXPECT_EQ(m.FieldByName("NUMSON2").asInteger(), 1800);
+    EXPECT_EQ(m.FieldByName("MARKA").asString(), "Ricoh");
+}
+
 TEST_F(Teklif, SavingWritesTheLinesUnderFreshNumbersAndRegeneratesTheComponents)
 {
     ac();

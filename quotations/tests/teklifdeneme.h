@@ -23,7 +23,7 @@ public:
         : BusinessTest({"YDOSYAL", "YSAHA", "YIND", "YINDFIELD", "NOLAR", "LOGBILGI", "YKILIT", "YITML", "YITMLKD",
                         "YRAPHAR", "YRAPHARM", "YETKI", "YETKIH", "KULLAN", "KULLANH", "KULLANHK", "OKOD", "KART",
                         "KARTADRES", "KARTISK", "KARTISKV", "STOK", "STOKPAKET", "DOVIZ", "KUR", "PERS", "TEKPROJE",
-                        "TEKNIKT", "TEKLIF", "TEKHAR", "GORUSMELER", "BELGE", "NOTYAZ", "SERVIS", "ARZ", "ODEMEPLNM",
+                        "TEKNIKT", "NUMARATORM", "NUMARATORH", "TEKLIF", "TEKHAR", "GORUSMELER", "BELGE", "NOTYAZ", "SERVIS", "ARZ", "ODEMEPLNM",
                         "ODEMEPLNH", "KAYITONAY", "STOKF", "STOKBIRIM"})
     {
         vx::testing::copyDeliveredRows(db(), "YITML", "XOBJ IN ('0151','0152','0156','0157','0158','0159','0161')");

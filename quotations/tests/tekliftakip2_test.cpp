@@ -48,7 +48,7 @@ public:
         : BusinessTest({"YDOSYAL", "YSAHA", "YIND", "YINDFIELD", "NOLAR", "LOGBILGI", "YKILIT", "YITML", "YITMLKD",
                         "YRAPHAR", "YRAPHARM", "YETKI", "YETKIH", "KULLAN", "KULLANH", "KULLANHK", "OKOD", "KART",
                         "KARTADRES", "KARTISK", "KARTISKV", "STOK", "STOKPAKET", "DOVIZ", "KUR", "PERS", "TEKPROJE",
-                        "TEKNIKT", "GORUSMELER", "BELGE", "NOTYAZ", "SERVIS", "ARZ", "ODEMEPLNM", "ODEMEPLNH",
+                        "TEKNIKT", "NUMARATORM", "NUMARATORH", "GORUSMELER", "BELGE", "NOTYAZ", "SERVIS", "ARZ", "ODEMEPLNM", "ODEMEPLNH",
                         "KAYITONAY", "STOKF", "STOKBIRIM", "TEKLIF", "TEKHAR", "TEKSTEP2", "TEKSTEPEKR2", "TEKSTEPH2"})
     {
         vx::testing::copyDeliveredRows(db(), "YITML", "XOBJ IN ('0151','0152','0156','0157','0158','0159','0161','0163','0164')");

@@ -34,7 +34,7 @@ class ReportFormTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        firm.createTables({"YDOSYAL", "YSAHA", "YIND", "YINDFIELD", "YRAPHAR", "YRAPHARM", "KART", "CARIHAR", "TEKPROJE", "ARZ", "TEKNIKT", "KULLANH", "YETKI",
+        firm.createTables({"YDOSYAL", "YSAHA", "YIND", "YINDFIELD", "YRAPHAR", "YRAPHARM", "KART", "CARIHAR", "TEKPROJE", "ARZ", "TEKNIKT", "NUMARATORM", "NUMARATORH", "KULLANH", "YETKI",
                            "YETKIH", "PERS", "GORUSMELER", "SIPH", "TEKLIF", "STOK"});
         scope = std::make_unique<vx::testing::SessionScope>(firm.db());
         Database& db = firm.db();

@@ -36,7 +36,7 @@ int main(int argc, char** argv)
     const QString out = QString::fromLocal8Bit(argv[1]);
     testing::TempFirm firm;
     firm.createTables({"PARL", "YDOSYAL", "YSAHA", "YIND", "YINDFIELD", "NOLAR", "LOGBILGI", "YKILIT", "YITML", "YITMLKD",
-                       "YRAPHAR", "YRAPHARM", "YETKI", "YETKIH", "KULLAN", "OKOD", "KART", "ARZ", "TEKNIKT", "SERANKET",
+                       "YRAPHAR", "YRAPHARM", "YETKI", "YETKIH", "KULLAN", "OKOD", "KART", "ARZ", "TEKNIKT", "NUMARATORM", "NUMARATORH", "SERANKET",
                        "SORUFORM", "SORUFORH", "SORUFORMM", "SORUFORMH", "ANKETPRJM", "ANKETPRJH", "ANKETPRJKLIST", "AKTSTEP", "AKTSTEPH",
                        "PERS", "GORUSMEKISIT"});
     Database& db = firm.db();

@@ -29,7 +29,7 @@ int main(int argc, char** argv)
     firm.createTables({"PARL", "YDOSYAL", "YSAHA", "YIND", "YINDFIELD", "NOLAR", "LOGBILGI", "YKILIT", "YITML",
                        "YITMLKD", "YRAPHAR", "YRAPHARM", "YETKI", "YETKIH", "KULLAN", "KULLANH", "KULLANHK", "OKOD",
                        "KART", "KARTADRES", "KARTISK", "KARTISKV", "STOK", "STOKPAKET", "DOVIZ", "KUR", "PERS",
-                       "TEKPROJE", "TEKNIKT", "TEKLIF", "TEKHAR", "GORUSMELER", "BELGE", "NOTYAZ", "SERVIS",
+                       "TEKPROJE", "TEKNIKT", "NUMARATORM", "NUMARATORH", "TEKLIF", "TEKHAR", "GORUSMELER", "BELGE", "NOTYAZ", "SERVIS",
                        "TEKLIFNOT", "ALTTEKTANIM", "SIPTISLEM", "ARZ", "ODEMEPLNM", "ODEMEPLNH", "KAYITONAY", "STOKF",
                        "STOKBIRIM"});
     Database& db = firm.db();
