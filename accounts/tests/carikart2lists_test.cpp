@@ -103,8 +103,8 @@ TEST_F(Carikart2ListsTest, EachSubListShowsTheAccountsRowsWithItsExclusions)
     insert("KARTADRES", {{"KODU", "C1"}, {"ADRESKOD", "A"}, {"ADRES", "Birinci"}});
     insert("KARTTELEFON", {{"REFNO", 1}, {"KODU", "C1"}, {"TELEFON", "0312 111 11 11"}});
     insert("GORUSMEKISIT", {{"KODU", "C1"}, {"AKTIVITE", "TELEFON"}});
-    insert("TEKNIKT", "NUMARATORM", "NUMARATORH", {{"KODU", "C1"}, {"SISNO", "S2"}, {"MARKA", "Vorta"}});
-    insert("TEKNIKT", "NUMARATORM", "NUMARATORH", {{"KODU", "C1"}, {"SISNO", "S1"}, {"MARKA", "Ekin"}, {"SISTEM", "KLIMA"}, {"MOD", "X1"}, {"SERINO", "SN1"}});
+    insert("TEKNIKT", {{"KODU", "C1"}, {"SISNO", "S2"}, {"MARKA", "Vorta"}});
+    insert("TEKNIKT", {{"KODU", "C1"}, {"SISNO", "S1"}, {"MARKA", "Ekin"}, {"SISTEM", "KLIMA"}, {"MOD", "X1"}, {"SERINO", "SN1"}});
     insert("TEKLIF", {{"FISNO", 1}, {"KODU", "C1"}, {"FISTURU", "Verilen"}, {"TARIH", day(2024, 1, 1)}});
     insert("TEKLIF", {{"FISNO", 2}, {"KODU", "C1"}, {"FISTURU", "Alınan"}, {"TARIH", day(2024, 1, 2)}});
     insert("TEKLIF", {{"FISNO", 3}, {"KODU", "C1"}, {"FISTURU", "Verilen"}, {"TARIH", day(2024, 2, 1)}});
@@ -306,7 +306,7 @@ TEST_F(Carikart2ListsTest, TheSubListsOpenTheirFormsThroughTheSeams)
     insert("SIPM", {{"SIPNO", 9}, {"KODU", "C1"}, {"FISTURU", "Verilen"}, {"TARIH", day(2024, 1, 2)}});
     insert("SIKAYET", {{"REFNO", 5}, {"KODU", "C1"}, {"TARIH", day(2024, 1, 1)}});
     insert("GORUSMEKISIT", {{"KODU", "C1"}, {"AKTIVITE", "ZİYARET"}});
-    insert("TEKNIKT", "NUMARATORM", "NUMARATORH", {{"KODU", "C1"}, {"SISNO", "S1"}});
+    insert("TEKNIKT", {{"KODU", "C1"}, {"SISNO", "S1"}});
     QStringList calls;
     auto g = gorusmelerAcSeam().scoped([&](bool s, bool y, const QString& filtre, double, const QString& tur,
                                            const QString&, const QString&, QWidget* sahip, double, double, double,

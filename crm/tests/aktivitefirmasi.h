@@ -26,7 +26,7 @@ public:
     {
         firm.createTables({"GORUSMELER", "STOKHAR_PRM", "UYARI", "BELGE", "NOTYAZ", "TEKLIF", "TEKHAR", "FIRSAT",
                            "PAZPRJM", "KARTISK", "KARTISKV", "STOKPAKET", "MAILMESSAGE", "SIPTAKIPH", "STOKBARKOD",
-                           "RENK"});
+                           "RENK", "NUMARATORM", "NUMARATORH"});
         vx::testing::copyDeliveredRows(db(), "YITML",
                                        "XOBJ IN ('0082','0151','0152','0156','0157','0158','0159','0161','0099','0100',"
                                        "'0101','0102','0104')");

@@ -421,7 +421,7 @@ TEST_F(RaporDizaynTest, TablesComeFromTheReportCodesConfiguration)
     Query q(db(), d.tabloSecimSql());
     q.exec();
     while (q.next()) tables << q.value(0).toString();
-    EXPECT_EQ(tables, QStringList({"ARZ", "KART", "TEKNIKT", "NUMARATORM", "NUMARATORH", "TEKPROJE", "STOK", "PERS"}));
+    EXPECT_EQ(tables, QStringList({"ARZ", "KART", "TEKNIKT", "TEKPROJE", "STOK", "PERS"}));
     d.RaporKodu = "R_YOK";
     EXPECT_EQ(d.tabloSecimSql(), QString());
 }

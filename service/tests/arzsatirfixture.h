@@ -68,8 +68,8 @@ protected:
         old = installArzEtkileri(&etki);
         session().DovizKodlari[0] = QStringLiteral("TL");
         insert("KART", {{"KODU", "C1"}, {"CKP", "K"}, {"FIRMA", "Birinci Ltd."}});
-        insert("TEKNIKT", "NUMARATORM", "NUMARATORH", {{"KODU", "C1"}, {"SISNO", "S1"}, {"STOKKOD", "KOMBI1"}, {"MOD", "M24"}});
-        insert("TEKNIKT", "NUMARATORM", "NUMARATORH", {{"KODU", "C1"}, {"SISNO", "S2"}, {"STOKKOD", "KOMBI1"}, {"MOD", "M28"}});
+        insert("TEKNIKT", {{"KODU", "C1"}, {"SISNO", "S1"}, {"STOKKOD", "KOMBI1"}, {"MOD", "M24"}});
+        insert("TEKNIKT", {{"KODU", "C1"}, {"SISNO", "S2"}, {"STOKKOD", "KOMBI1"}, {"MOD", "M28"}});
         for (const char* k : {"A", "B", "T", "K"}) insert("OKOD", {{"FALAN", "ISLAH"}, {"OKOD", k}});
         insert("OKOD", {{"FALAN", "ISLEMDURUM"}, {"OKOD", "BITTI"}});
         insert("PERS", {{"PKODU", "T1"}, {"ADSOYAD", "Ali Usta"}});
