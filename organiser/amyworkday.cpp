@@ -30,6 +30,8 @@
 #include "organiser/animsatici3.h"
 #include "organiser/istakip.h"
 #include "organiser/istakiptel.h"
+#include "organiser/calendarstore.h"
+#include "organiser/takvimsync.h"
 
 #include <QAction>
 #include <QApplication>
@@ -40,6 +42,7 @@
 #include <QListWidget>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QProgressBar>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTimer>
@@ -188,6 +191,9 @@ Tfamyworkday::Tfamyworkday(QWidget* parent) : QWidget(parent), TakvimTarihi(sess
         pcListe->addWidget(g);
     }
     pcListe->addWidget(takvim);
+    pbTakvim = new QProgressBar(takvim);
+    pbTakvim->setObjectName(QStringLiteral("pbTakvim"));
+    pbTakvim->hide();
     split->setStretchFactor(1, 1);
     split->setSizes({230, 800});
 
@@ -708,6 +714,34 @@ void Tfamyworkday::telefonMail()
 
 void Tfamyworkday::gonderAl() { workdaySeams().takvimEsitle(this); }
 
+void Tfamyworkday::GnderAl1Click()
+{
+    if (!takvimEsitlemeAcik()) return;
+    pbTakvim->setGeometry(8, takvim->height() - 30, std::max(takvim->width() - 16, 100), 22);
+    pbTakvim->setRange(0, 1);
+    pbTakvim->setValue(0);
+    pbTakvim->show();
+    pbTakvim->raise();
+    TakvimKancalari k;
+    k.ilerle = [this](int deger, int enCok) {
+        pbTakvim->setMaximum(std::max(enCok, 1));
+        pbTakvim->setValue(deger);
+        pbTakvim->repaint();
+    };
+    auto bitti = [this] {
+        pbTakvim->hide();
+        uyari_refresh_m();
+        if (pcListe->currentWidget() == takvim && takvim->view() != Scheduler::View::Day) takvimYukle();
+    };
+    try {
+        takvimDosyasiEsitle(db(), IcalTakvim::varsayilanDosya(), session().KullaniciKodu, k);
+    } catch (...) {
+        bitti();
+        throw;
+    }
+    bitti();
+}
+
 // The calendar --------------------------------------------------------------------------------
 
 void Tfamyworkday::takvimKullanicilari()
@@ -1041,6 +1075,9 @@ Tfamyworkday* amyworkdayAc()
 
 void declareAmyworkday()
 {
+    workdaySeams().takvimEsitle.install([](QWidget* Form) {
+        if (auto* f = qobject_cast<Tfamyworkday*>(Form)) f->GnderAl1Click();
+    });
     timerSeams().amyworkdayAc.install([] { amyworkdayAc(); });
     // The organiser's own form behind its seam.
     if (!kalite_duzonleyicifaaliyetAcSeam().installed())

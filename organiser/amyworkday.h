@@ -14,6 +14,7 @@ class QAction;
 class QComboBox;
 class QListWidget;
 class QMenu;
+class QProgressBar;
 class QStackedWidget;
 class QTimer;
 class QToolButton;
@@ -111,6 +112,10 @@ public:
     void telefonMail();
     // The calendar's "Gönder / Al"
     void gonderAl();
+    // The synchronisation with the local store's calendar, with the progress bar on the
+    // calendar page; nothing without MAILYONTEM "Outlook" and the store.
+    void GnderAl1Click();
+    QProgressBar* pbTakvim;
 
     // The calendar's before-checks and writes.
     bool takvimDegisebilir(const SchedulerEvent& once, const SchedulerEvent& sonra) const;

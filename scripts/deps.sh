@@ -16,6 +16,7 @@ PKGS=(
   libvmime-dev python3-aiosmtpd dovecot-pop3d
   libzint-dev zbar-tools
   qt6-serialport-dev socat
+  libical-dev python3-icalendar
 )
 missing=()
 for p in "${PKGS[@]}"; do
