@@ -42,6 +42,7 @@
 #include "framework/u4menu.h"
 #include "framework/u4pencere.h"
 #include "fieldteams/ekiptakip.h"
+#include "fieldteams/akttakip.h"
 #include "fieldteams/registerforms.h"
 #include "fieldteams/serkart_anketanaliz.h"
 #include "ledger/babsform.h"
@@ -432,7 +433,7 @@ std::vector<MenuCode> buildMenuCodes()
         form("111304", "M_SIPARIS_TAKIP", "Tfsiptakip", kNonModal),
         report("111305", "R_SIPARIS_RESERRAP", "M_SIPARIS_RESERRAP"),
         // Pazarlama
-        waiting("1301", "M_PZR_AKTTAKIP", "AktTakipAc()"),
+        run("1301", "M_PZR_AKTTAKIP", [] { AktTakipAc(); }),
         waiting("1302", "M_PZR_ISPLANI", "EkipTakipPlanAc: owner, kind \"A\""),
         form("1304", "M_PZR_AKTYONET", "Tfaktyonet2", kNonModal),
         runForm("1306", "M_PZR_AKTBILGI", "Tfgorusmeler", [] {

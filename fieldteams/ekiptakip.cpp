@@ -223,12 +223,17 @@ bool TfEkipTakip::asamaHaklari(AsamaSatiri& s) const
 
 GridDef TfEkipTakip::kolonTanimi() const
 {
+    return ekipKolonTanimi(EkipColName, EkipColWidth);
+}
+
+GridDef ekipKolonTanimi(const QString (&ad)[3], const int (&genislik)[3])
+{
     GridDef d;
     for (int i = 0; i < 3; ++i) {
-        if (EkipColName[i].isEmpty() || (i > 0 && EkipColWidth[i] <= 0)) continue;
+        if (ad[i].isEmpty() || (i > 0 && genislik[i] <= 0)) continue;
         GridColumnDef c;
-        c.fieldName = EkipColName[i];
-        c.caption = QString::number(EkipColWidth[i]); // the share of the width
+        c.fieldName = ad[i];
+        c.caption = QString::number(genislik[i]); // the share of the width
         d.columns << c;
     }
     return d;
@@ -326,30 +331,42 @@ void TfEkipTakip::EkipSemtBul(TVortaEkip5* p)
 
 void TfEkipTakip::RandevuMenuDoldur()
 {
-    PopupRandevu->clear();
-    const QString tumu = QString::fromUtf8(kTamami);
-    auto ekle = [this](const QString& baslik, const QString& ipucu) {
-        auto* a = PopupRandevu->addAction(baslik);
+    Params params;
+    QStringList kosul;
+    if (const QString y = yetkiKosulu(params); !y.isEmpty()) kosul << y;
+    randevuMenusuDoldur(*this, db(), kosul, params, QDate(1899, 12, 30), true);
+}
+
+void randevuMenusuDoldur(TakipPanosu& pano, Database& db, const QStringList& kosullar, Params params,
+                         const QDate& bosGun, bool tarihsizler)
+{
+    QMenu* menu = pano.PopupRandevu;
+    menu->clear();
+    const QString tumu = QString::fromUtf8(TakipPanosu::kTamami);
+    auto ekle = [&pano, menu](const QString& baslik, const QString& ipucu) {
+        auto* a = menu->addAction(baslik);
         a->setData(ipucu);
         a->setToolTip(ipucu);
         a->setCheckable(true);
-        connect(a, &QAction::triggered, this, guarded([this, ipucu] { PopupRandevuClick(ipucu); }));
+        QObject::connect(a, &QAction::triggered, &pano, guarded([p = &pano, ipucu] { p->PopupRandevuClick(ipucu); }));
     };
     ekle(tumu, tumu);
-    PopupRandevu->addSeparator();
-    Params params{{QStringLiteral("K1"), cArtKod}, {QStringLiteral("K2"), cBekKod}, {QStringLiteral("K3"), cBitKod}};
-    QString sql = QStringLiteral("SELECT RTARIH, COUNT(*) FROM %1 WHERE ISLAH IN (:K1, :K2, :K3)").arg(q(QStringLiteral("ARZ")));
-    if (const QString y = yetkiKosulu(params); !y.isEmpty()) sql += QStringLiteral(" AND ") + y;
-    sql += QStringLiteral(" GROUP BY RTARIH");
-    Query r(db(), sql);
+    menu->addSeparator();
+    params.push_back({QStringLiteral("K1"), pano.cArtKod});
+    params.push_back({QStringLiteral("K2"), pano.cBekKod});
+    params.push_back({QStringLiteral("K3"), pano.cBitKod});
+    QStringList kosul{QStringLiteral("ISLAH IN (:K1, :K2, :K3)")};
+    kosul << kosullar;
+    Query r(db, QStringLiteral("SELECT RTARIH, COUNT(*) FROM %1 WHERE %2 GROUP BY RTARIH")
+                    .arg(db.dialect().quoteIdent(pano.ayar().tablo), kosul.join(QStringLiteral(" AND "))));
     for (const auto& [ad, deger] : params) r.bind(ad, deger);
     r.exec();
-    // One item a day, newest first; slips without a date last.
+    // One item a day, newest first; the jobs without a date last.
     QMap<QDate, int> gunler;
     int tarihsiz = 0;
     while (r.next()) {
         const QDate g = r.value(0).toDateTime().date();
-        if (r.value(0).isNull() || !g.isValid() || g <= QDate(1899, 12, 30)) tarihsiz += r.value(1).toInt();
+        if (r.value(0).isNull() || !g.isValid() || g <= bosGun) tarihsiz += r.value(1).toInt();
         else gunler[g] += r.value(1).toInt();
     }
     for (auto it = gunler.constEnd(); it != gunler.constBegin();) {
@@ -358,19 +375,26 @@ void TfEkipTakip::RandevuMenuDoldur()
         ekle(QStringLiteral("( %1 )  %2 %3").arg(it.value(), 4).arg(metin, QString::fromUtf8(kGunler[it.key().dayOfWeek() % 7])),
              metin);
     }
-    if (tarihsiz > 0) ekle(QStringLiteral("( %1 )  Diğer").arg(tarihsiz, 4), QString());
+    if (tarihsizler && tarihsiz > 0) ekle(QStringLiteral("( %1 )  Diğer").arg(tarihsiz, 4), QString());
 }
 
 std::optional<RowColors> TfEkipTakip::VortaEkipDrawColumnCell(TVortaEkip5* p, const RowValues& r) const
 {
+    const bool calisiyor = !saatYok(r.value(QStringLiteral("VSAAT"))) && saatYok(r.value(QStringLiteral("ASAAT")));
+    return ekipSatirRengi(*this, p, calisiyor, CalisRenk, r);
+}
+
+RowColors ekipSatirRengi(const TakipPanosu& pano, const TVortaEkip5* p, bool calisiyor,
+                         const std::optional<unsigned>& calisRenk, const RowValues& r)
+{
     std::optional<unsigned> zemin;
-    if (!saatYok(r.value(QStringLiteral("VSAAT"))) && saatYok(r.value(QStringLiteral("ASAAT")))) zemin = CalisRenk;
-    else if (r.value(QStringLiteral("ACIL")).toString().trimmed() == QLatin1String("E")) zemin = AcilRenk;
-    else if (r.value(QStringLiteral("ISLAH")).toString() == cBitKod) zemin = BitisRenk;
+    if (calisiyor) zemin = calisRenk;
+    else if (r.value(QStringLiteral("ACIL")).toString().trimmed() == QLatin1String("E")) zemin = pano.AcilRenk;
+    else if (r.value(QStringLiteral("ISLAH")).toString() == pano.cBitKod) zemin = pano.BitisRenk;
     RowColors c;
     // A colour parameter that is missing or no number leaves the column's own.
     c.background = colorOfRef(zemin.value_or(p->EkipBtnRenk));
-    if (BtnFontCol) c.text = colorOfRef(*BtnFontCol);
+    if (pano.BtnFontCol) c.text = colorOfRef(*pano.BtnFontCol);
     return c;
 }
 
@@ -506,14 +530,19 @@ QRect standartEkranYeri(double N, const QString& S, bool kart, const QRect& simd
 
 void TfEkipTakip::StdEkran1Click()
 {
-    if (ekranAdi().isEmpty()) return;
-    const QSize zemin = EkipZemin->size();
-    EkipZemin->setUpdatesEnabled(false);
-    for (EkipPaneli* p : paneller()) {
+    standartEkranDiz(*this);
+}
+
+void standartEkranDiz(TakipPanosu& pano)
+{
+    if (pano.ekranAdi().isEmpty()) return;
+    const QSize zemin = pano.EkipZemin->size();
+    pano.EkipZemin->setUpdatesEnabled(false);
+    for (EkipPaneli* p : pano.paneller()) {
         auto* k = qobject_cast<TVortaEkip5*>(p);
         p->setGeometry(standartEkranYeri(k ? k->EkipNo() : 0, k ? k->EkipIslah : QString(), !k, p->geometry(), zemin));
     }
-    EkipZemin->setUpdatesEnabled(true);
+    pano.EkipZemin->setUpdatesEnabled(true);
 }
 
 // --- The card --------------------------------------------------------------------------
@@ -566,17 +595,23 @@ void TfEkipTakip::YeniKayit_Refresh(double Afis)
 
 void TfEkipTakip::Kayit_Refresh(const QString& SabitFiltre, double Afis)
 {
-    // "AFIS=<number>", an optional tail from the first "and" on ignored.
-    QString no = SabitFiltre.trimmed();
-    const qsizetype bas = no.indexOf(QStringLiteral("AFIS="), 0, Qt::CaseInsensitive);
-    if (bas < 0) return;
-    no = no.mid(bas + 5);
+    if (const std::optional<double> gosterilen = sabitFiltreNo(SabitFiltre, QStringLiteral("AFIS")))
+        kayitYenile(*gosterilen, Afis);
+}
+
+std::optional<double> sabitFiltreNo(const QString& filtre, const QString& anahtar)
+{
+    QString no = filtre.trimmed();
+    const QString bas = anahtar + u'=';
+    const qsizetype i = no.indexOf(bas, 0, Qt::CaseInsensitive);
+    if (i < 0) return std::nullopt;
+    no = no.mid(i + bas.size());
     static const QRegularExpression ve(QStringLiteral("\\band\\b"), QRegularExpression::CaseInsensitiveOption);
     if (const QRegularExpressionMatch m = ve.match(no); m.hasMatch()) no = no.left(m.capturedStart());
     bool ok = false;
-    const double gosterilen = no.trimmed().toDouble(&ok);
-    if (!ok) return;
-    kayitYenile(gosterilen, Afis);
+    const double n = no.trimmed().toDouble(&ok);
+    if (!ok) return std::nullopt;
+    return n;
 }
 
 void TfEkipTakip::arzKapandi(bool YeniKayitModu, const QString& SabitFiltre, double SonKayitAfis)

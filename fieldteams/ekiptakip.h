@@ -126,6 +126,27 @@ private:
 // disabled.
 void ekipKisileriEkle(TakipAsamaListesi& d, const QString& etiket1, const QString& etiket2, const QString& filtre);
 
+// What the dispatch board and the activity board share.
+
+// The appointment menu: "< Tamamı >", then one entry a day of the board's jobs in its three
+// states that pass `kosullar` (bound by `params`), newest first, with the count and the day
+// name; a day on or before `bosGun` counts as no date, and the jobs without one get the entry
+// "Diğer" (an empty hint) only when `tarihsizler`.
+void randevuMenusuDoldur(TakipPanosu& pano, Database& db, const QStringList& kosullar, Params params,
+                         const QDate& bosGun, bool tarihsizler);
+// A row of a column: working, then urgent, then finished, else the column's colour; a colour
+// parameter that is missing leaves the column's own.
+RowColors ekipSatirRengi(const TakipPanosu& pano, const TVortaEkip5* p, bool calisiyor,
+                         const std::optional<unsigned>& calisRenk, const RowValues& r);
+// The grid columns of every column panel: the first always, the second and third when named
+// with a width above 0; the width is the column's share.
+GridDef ekipKolonTanimi(const QString (&ad)[3], const int (&genislik)[3]);
+// "Standart Ekran": every panel in its place (only with a current set).
+void standartEkranDiz(TakipPanosu& pano);
+// The number of a fixed filter "<key>=<number>", a tail from the first "and" on ignored;
+// none without a number.
+std::optional<double> sabitFiltreNo(const QString& filtre, const QString& anahtar);
+
 TfEkipTakip* EkipTakipAc();
 
 } // namespace vx
