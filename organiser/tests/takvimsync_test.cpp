@@ -99,10 +99,14 @@ QByteArray disTakvim(const QStringList& olaylar)
     return r + "END:VCALENDAR\r\n";
 }
 
-// Fails on the n-th new event or the n-th write, after the others went through.
+// Fails on the n-th new event or the n-th write, after the others went through; or from the
+// n-th save on, as a full disk does.
 class BozukTakvim : public TakvimDeposu {
 public:
-    BozukTakvim(TakvimDeposu& asil, int olusturHata, int yazHata) : m(asil), m_olustur(olusturHata), m_yaz(yazHata) {}
+    BozukTakvim(TakvimDeposu& asil, int olusturHata, int yazHata, int kaydetHata)
+        : m(asil), m_olustur(olusturHata), m_yaz(yazHata), m_kaydet(kaydetHata)
+    {
+    }
     QStringList kimlikler() const override { return m.kimlikler(); }
     std::optional<TakvimOlayi> oku(const QString& uid) const override { return m.oku(uid); }
     void yaz(const TakvimOlayi& e) override
@@ -116,11 +120,17 @@ public:
         return m.olustur(e);
     }
     void sil(const QString& uid) override { m.sil(uid); }
-    void kaydet() override { m.kaydet(); }
+    void kaydet() override
+    {
+        if (m_kaydet > 0 && --m_kaydet == 0) m_dolu = true;
+        if (m_dolu) throw TakvimHatasi(QStringLiteral("Disk dolu"));
+        m.kaydet();
+    }
 
 private:
     TakvimDeposu& m;
-    int m_olustur, m_yaz;
+    int m_olustur, m_yaz, m_kaydet;
+    bool m_dolu = false;
 };
 
 class TakvimSyncTest : public vx::testing::BusinessTest {
@@ -460,12 +470,13 @@ TEST_F(TakvimSyncTest, AFailureLeavesBothSidesConsistentForWhatWasWritten)
 {
     struct Case {
         const char* name;
-        int olusturHata, yazHata;
+        int olusturHata, yazHata, kaydetHata;
         QStringList gonderilen; // notes with their event
     };
     const Case cases[] = {
-        {"third new event", 3, 0, {"1", "2"}},
-        {"second number written into an outside event", 0, 2, {"1", "2", "3", "4"}},
+        {"third new event", 3, 0, 0, {"1", "2"}},
+        {"second number written into an outside event", 0, 2, 0, {"1", "2", "3", "4"}},
+        {"the calendar cannot be saved", 0, 0, 1, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -476,7 +487,7 @@ TEST_F(TakvimSyncTest, AFailureLeavesBothSidesConsistentForWhatWasWritten)
         dialogs.clear();
         {
             IcalTakvim asil(dosya);
-            BozukTakvim t(asil, c.olusturHata, c.yazHata);
+            BozukTakvim t(asil, c.olusturHata, c.yazHata, c.kaydetHata);
             EXPECT_FALSE(takvimEsitle(db(), t, QStringLiteral("7")).tamam);
         }
         EXPECT_EQ(dialogs.texts(), QStringList{"Takvim eşitlemesi tamamlanamadı.\r\nDisk dolu"});
@@ -536,6 +547,56 @@ TEST_F(TakvimSyncTest, AnotherReaderSeesTheSameEventsAlarmsAndNumbers)
     const QStringList okunan = QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
     EXPECT_EQ(okunan, (QStringList{outlookId(1) + "|1|Anadolu Ltd ziyareti|20240315T100000|20240315T110000|DISPLAY|-15",
                                    outlookId(2) + "|2|Çağrı; İstanbul, şube: \"acil\"|20241231T220000|20241231T230000|DISPLAY|-15"}));
+}
+
+// The calendar file on its own: events made elsewhere, read in local time and kept stable.
+TEST(TakvimDosyasi, ReadsEventsMadeElsewhereAndKeepsTheirIds)
+{
+    QTemporaryDir dir;
+    const QString dosya = dir.filePath(QStringLiteral("Takvim.ics"));
+    const QDateTime utc(QDate(2024, 6, 1), QTime(7, 30), Qt::UTC);
+    yaz(dosya, "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Ornek//TR\r\n"
+               "BEGIN:VEVENT\r\nSUMMARY:Kimliksiz\r\nDTSTART:20240601T090000\r\nDTEND:20240601T100000\r\nEND:VEVENT\r\n"
+               "BEGIN:VEVENT\r\nUID:utc-1\r\nSUMMARY:UTC saatli\r\nDTSTART:20240601T073000Z\r\nDTEND:20240601T083000Z\r\n"
+               "END:VEVENT\r\n"
+               "BEGIN:VEVENT\r\nUID:gun-1\r\nSUMMARY:Tüm gün\r\nDTSTART;VALUE=DATE:20240602\r\nEND:VEVENT\r\n"
+               "END:VCALENDAR\r\n");
+    QString kimliksiz;
+    {
+        IcalTakvim t(dosya);
+        const QStringList k = t.kimlikler();
+        ASSERT_EQ(k.size(), 3);
+        kimliksiz = k[0];
+        EXPECT_FALSE(kimliksiz.isEmpty());
+        EXPECT_EQ(k.mid(1), (QStringList{"utc-1", "gun-1"}));
+        struct Case {
+            QString uid, ozet;
+            QDateTime bas, bit;
+        };
+        const Case cases[] = {
+            {kimliksiz, "Kimliksiz", QDateTime(QDate(2024, 6, 1), QTime(9, 0)), QDateTime(QDate(2024, 6, 1), QTime(10, 0))},
+            {"utc-1", "UTC saatli", utc.toLocalTime(), utc.addSecs(3600).toLocalTime()},
+            {"gun-1", "Tüm gün", QDateTime(QDate(2024, 6, 2), QTime(0, 0)), QDateTime(QDate(2024, 6, 2), QTime(0, 0))},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.ozet.toStdString());
+            const std::optional<TakvimOlayi> e = t.oku(c.uid);
+            ASSERT_TRUE(e.has_value());
+            EXPECT_EQ(e->ozet, c.ozet);
+            EXPECT_EQ(e->baslangic, c.bas);
+            EXPECT_EQ(e->bitis, c.bit);
+            EXPECT_EQ(e->refno, "");
+            EXPECT_FALSE(e->hatirlat);
+        }
+        EXPECT_TRUE(t.degisti()); // the id given to the event without one is to be kept
+        t.kaydet();
+    }
+    // Its id is in the file from now on; the untouched events keep theirs.
+    IcalTakvim t(dosya);
+    EXPECT_EQ(t.kimlikler(), (QStringList{kimliksiz, "utc-1", "gun-1"}));
+    EXPECT_FALSE(t.degisti());
+    EXPECT_EQ(sutun(olaylar(dosya), 0), (QStringList{kimliksiz, "utc-1", "gun-1"}));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"Takvim.ics"});
 }
 
 // "Gönder / Al" in the work centre.
