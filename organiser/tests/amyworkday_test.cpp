@@ -2,6 +2,7 @@
 #include "organiser/istakip.h"
 #include "organiser/animsatici.h"
 #include "organiser/registerforms.h"
+#include "organiser/tests/workdaytables.h"
 
 #include "core/openroutines.h"
 #include "core/session.h"
@@ -31,13 +32,10 @@ QDateTime saat(int h, int m = 0) { return QDateTime(QDate(1899, 12, 30), QTime(h
 class WorkdayTest : public vx::testing::BusinessTest {
 protected:
     WorkdayTest()
-        : BusinessTest({"YDOSYAL", "YSAHA", "YIND", "YINDFIELD", "YRAPHAR", "YRAPHARM", "YKILIT", "NOLAR", "UYARI",
-                        "KULLAN", "KULLANH", "YETKI", "YETKIH", "PARL2", "PERS", "KART", "OKOD", "ISTAKIP", "ISTAKIPTEL",
-                        "TEKNIKT", "CEKM", "CEKH", "TEKLIF", "STKFIS", "GORUSMELER", "ROOT_BOLGE", "SIKAYET", "KYSDOF",
-                        "KRH", "EGITIMKH", "EGITIMK", "BTAKIPM", "BTAKIPH", "LOGBILGI", "YITML", "YITMLKD"})
+        : BusinessTest(vx::testing::workdayTables())
     {
         vx::testing::copyDeliveredRows(db(), "YITML", "XOBJ IN ('0650','0655')");
-        vx::testing::copyDeliveredRows(db(), "YRAPHARM", "RKODU IN ('L_UYARI','L_ISTAKIP','L_ISTAKIPTEL')");
+        vx::testing::copyWorkdayLayouts(db());
         registerOrganiserForms();
         insert("KULLAN", {{"KNO", "7"}, {"EMAIL", "yedi@firma.com"}});
         insert("KULLAN", {{"KNO", "8"}});

@@ -2,6 +2,7 @@
 #include "organiser/calendarstore.h"
 #include "organiser/registerforms.h"
 #include "organiser/takvimsync.h"
+#include "organiser/tests/workdaytables.h"
 
 #include "core/db/dialect.h"
 #include "core/tests/businessfixture.h"
@@ -603,13 +604,10 @@ TEST(TakvimDosyasi, ReadsEventsMadeElsewhereAndKeepsTheirIds)
 class TakvimGonderAlTest : public vx::testing::BusinessTest {
 protected:
     TakvimGonderAlTest()
-        : BusinessTest({"YDOSYAL", "YSAHA", "YIND", "YINDFIELD", "YRAPHAR", "YRAPHARM", "YKILIT", "NOLAR", "UYARI",
-                        "KULLAN", "KULLANH", "YETKI", "YETKIH", "PARL2", "PERS", "KART", "OKOD", "ISTAKIP", "ISTAKIPTEL",
-                        "TEKNIKT", "CEKM", "CEKH", "TEKLIF", "STKFIS", "GORUSMELER", "ROOT_BOLGE", "SIKAYET", "KYSDOF",
-                        "KRH", "EGITIMKH", "EGITIMK", "BTAKIPM", "BTAKIPH", "LOGBILGI", "YITML", "YITMLKD"})
+        : BusinessTest(vx::testing::workdayTables())
     {
         vx::testing::copyDeliveredRows(db(), "YITML", "XOBJ IN ('0650','0655')");
-        vx::testing::copyDeliveredRows(db(), "YRAPHARM", "RKODU IN ('L_UYARI','L_ISTAKIP','L_ISTAKIPTEL')");
+        vx::testing::copyWorkdayLayouts(db());
         registerOrganiserForms();
         insert("KULLAN", {{"KNO", "7"}});
         insert("YETKI", {{"KNO", "7"}, {"MODUL", "M_MYWORKDAY"}, {"YETKI", "E"}});
