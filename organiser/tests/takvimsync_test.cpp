@@ -637,19 +637,24 @@ TEST_F(TakvimGonderAlTest, RunsOnlyWithTheOutlookMethodAndTheLocalStore)
         const char* yontem;
         bool depo;
         bool calisir;
-    };
-    const Case cases[] = {
-        {"the program's own mail", "Vorta BYS", true, false},
-        {"no local store", "Outlook", false, false},
-        {"both", "Outlook", true, true},
+        QByteArray takvim; // the file before the run
+        QStringList mesajlar;
     };
     const QString dosya = QDir(home.path()).filePath(QStringLiteral("Mail/Takvim.ics"));
+    const Case cases[] = {
+        {"the program's own mail", "Vorta BYS", true, false, {}, {}},
+        {"no local store", "Outlook", false, false, {}, {}},
+        {"both", "Outlook", true, true, {}, {}},
+        {"a calendar that cannot be read", "Outlook", true, false, "bozuk",
+         {"Takvim dosyası okunamadı: " + QDir::toNativeSeparators(dosya) + "\r\nDosya bir iCalendar takvimi değil."}},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         db().exec(QStringLiteral("DELETE FROM UYARI"));
         QDir(home.path()).removeRecursively();
         QDir().mkpath(home.path());
         if (c.depo) QDir(home.path()).mkpath(QStringLiteral("Mail"));
+        if (!c.takvim.isEmpty()) yaz(dosya, c.takvim);
         param("MAILYONTEM", QString::fromUtf8(c.yontem));
         insert("UYARI", {{"REFNO", 1}, {"KNO", "7"}, {"TARIH", day(2024, 3, 15)}, {"SAAT", saat(10)}, {"SAAT2", saat(11)},
                          {"ACIKLAMA", "Ziyaret"}, {"GRUP", "Takvim"}, {"OKUNDU", "H"}});
@@ -664,9 +669,9 @@ TEST_F(TakvimGonderAlTest, RunsOnlyWithTheOutlookMethodAndTheLocalStore)
             if (a->text() == QStringLiteral("Gönder / Al")) gonderAl = a;
         ASSERT_NE(gonderAl, nullptr);
         gonderAl->trigger();
-        EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'/').toStdString();
+        EXPECT_EQ(dialogs.texts(), c.mesajlar);
         EXPECT_FALSE(f->pbTakvim->isVisible());
-        EXPECT_EQ(QFile::exists(dosya), c.calisir);
+        EXPECT_EQ(QFile::exists(dosya), c.calisir || !c.takvim.isEmpty());
         EXPECT_EQ(value("SELECT COUNT(*) FROM UYARI WHERE COALESCE(OUTLOOKID,'')<>''").toInt(), c.calisir ? 2 : 0);
         if (c.calisir) {
             EXPECT_EQ(olaylar(dosya).size(), 2);
@@ -676,6 +681,50 @@ TEST_F(TakvimGonderAlTest, RunsOnlyWithTheOutlookMethodAndTheLocalStore)
         }
         delete f;
     }
+}
+
+} // namespace
+
+namespace {
+
+// Answers as the scripted host does, noting the progress bar at each question.
+class BarGozcusu : public vx::testing::ScriptedDialogHost {
+public:
+    QProgressBar* bar = nullptr;
+    QStringList goruldu;
+    int message(const QString& text, const QString& caption, int kind) override
+    {
+        if (bar) goruldu << QStringLiteral("%1 %2/%3").arg(bar->isHidden() ? "gizli" : "görünür").arg(bar->value()).arg(bar->maximum());
+        return ScriptedDialogHost::message(text, caption, kind);
+    }
+};
+
+TEST_F(TakvimGonderAlTest, TheProgressBarShowsTheRunAndGoesAtItsEnd)
+{
+    const QString dosya = QDir(home.path()).filePath(QStringLiteral("Mail/Takvim.ics"));
+    QDir(home.path()).mkpath(QStringLiteral("Mail"));
+    param("MAILYONTEM", "Outlook");
+    for (int i = 1; i <= 3; ++i)
+        insert("UYARI", {{"REFNO", i}, {"KNO", "7"}, {"TARIH", day(2024, 3, 15)}, {"SAAT", saat(9 + i)}, {"SAAT2", saat(10 + i)},
+                         {"ACIKLAMA", QStringLiteral("Not %1").arg(i)}, {"GRUP", "Takvim"}, {"OKUNDU", "H"}});
+    // An event made elsewhere, then an orphan.
+    yaz(dosya, disTakvim({"dis-1|Dış olay|20240315T150000|20240315T160000",
+                          "yetim-1|Silinmiş not|20240315T170000|20240315T180000|99"}));
+    Tfamyworkday* f = amyworkdayAc();
+    ASSERT_NE(f, nullptr);
+    f->dugumSec(Tfamyworkday::dTakvim, int(Scheduler::View::Day));
+    BarGozcusu host;
+    host.bar = f->pbTakvim;
+    host.answer(mrNo);
+    host.answer(mrNo);
+    f->GnderAl1Click();
+    // 3 notes and 2 events, then the 3 events pass 1 made: the orphan is the 5th step of 8.
+    EXPECT_EQ(host.goruldu, (QStringList{"görünür 5/8", "görünür 5/8"}));
+    EXPECT_TRUE(f->pbTakvim->isHidden());
+    EXPECT_EQ(f->pbTakvim->value(), 8);
+    EXPECT_EQ(olaylar(dosya).size(), 5);
+    EXPECT_EQ(count("UYARI"), 4);
+    delete f;
 }
 
 } // namespace
