@@ -108,14 +108,16 @@ void icalCapa(const QString& yol, const QString& hedef)
     icalcomponent_free(c);
 }
 
-// The run's database work as bare statements, rolled back.
-void dbCapa(vx::Database& db)
+// The run's database work as bare statements: the notes read, the links in one transaction,
+// each taken-in note in a transaction of its own. Its rows are removed afterwards, untimed.
+double dbCapa(vx::Database& db)
 {
-    db.handle().transaction();
+    vx::bench::Stopwatch w;
     QSqlQuery s(db.handle());
     s.prepare("SELECT REFNO, OUTLOOKID, ACIKLAMA, TARIH, SAAT, SAAT2 FROM UYARI WHERE GRUP='Takvim' AND KNO=? ORDER BY REFNO");
     s.addBindValue(QStringLiteral("99"));
     vx::bench::bareRead(s);
+    db.handle().transaction();
     QSqlQuery u(db.handle());
     u.prepare("UPDATE UYARI SET OUTLOOKID=? WHERE REFNO=?");
     for (int i = 0; i < kNotlar - kEslesen; ++i) {
@@ -123,10 +125,12 @@ void dbCapa(vx::Database& db)
         u.addBindValue(kEslesen + 1 + i);
         u.exec();
     }
+    db.handle().commit();
     QSqlQuery n(db.handle());
     n.prepare("INSERT INTO UYARI (REFNO, OUTLOOKID, KNO, SAAT, SAAT2, ACIKLAMA, GRUP, TARIH, OKUNDU) "
               "VALUES (?, ?, '99', ?, ?, ?, 'Takvim', ?, 'H')");
     for (int i = 0; i < kDis; ++i) {
+        db.handle().transaction();
         n.addBindValue(900000 + i);
         n.addBindValue(QStringLiteral("d%1@ornek").arg(i));
         n.addBindValue(QDateTime(QDate(1899, 12, 30), QTime(9, 0)));
@@ -134,8 +138,11 @@ void dbCapa(vx::Database& db)
         n.addBindValue(QStringLiteral("Dışarıda yazılmış olay %1").arg(i));
         n.addBindValue(QDateTime(QDate(2026, 3, 1), QTime(0, 0)));
         n.exec();
+        db.handle().commit();
     }
-    db.handle().rollback();
+    const double ms = w.ms();
+    db.exec("DELETE FROM UYARI WHERE REFNO>=900000 AND REFNO<900100");
+    return ms;
 }
 
 void esitle(benchmark::State& state, const char* engine)
@@ -158,14 +165,20 @@ void esitle(benchmark::State& state, const char* engine)
     for (auto _ : state) {
         // Back to the start: the calendar as it was, the new notes unsent, the taken-in ones gone.
         yaz(yol, ilk);
-        db.exec("DELETE FROM UYARI WHERE GRUP='Takvim' AND REFNO>:N AND REFNO<100000", {{"N", kNotlar}});
+        db.exec("DELETE FROM UYARI WHERE GRUP='Takvim' AND REFNO>:N", {{"N", kNotlar}});
         db.exec("UPDATE UYARI SET OUTLOOKID='' WHERE REFNO>:N AND REFNO<=:M", {{"N", kEslesen}, {"M", kNotlar}});
         vx::bench::Stopwatch w;
         const vx::TakvimSonucu s = vx::takvimDosyasiEsitle(db, yol, QStringLiteral("99"));
         const double ms = w.ms();
         if (!s.tamam || s.olusturulanOlay != kNotlar - kEslesen || s.eklenenNot != kDis || s.guncellenenOlay != kKayan
             || !host.texts().isEmpty()) {
-            state.SkipWithError("the run did not do the expected work");
+            const std::string m = QStringLiteral("unexpected run: %1 sent, %2 set, %3 taken in; %4")
+                                      .arg(s.olusturulanOlay)
+                                      .arg(s.guncellenenOlay)
+                                      .arg(s.eklenenNot)
+                                      .arg(host.texts().join(u'/'))
+                                      .toStdString();
+            state.SkipWithError(m.c_str());
             break;
         }
         ours.push_back(ms);
@@ -173,9 +186,7 @@ void esitle(benchmark::State& state, const char* engine)
         vx::bench::Stopwatch a;
         icalCapa(yol, temp.filePath(QStringLiteral("capa.ics")));
         ical.push_back(a.ms());
-        vx::bench::Stopwatch b;
-        dbCapa(db);
-        bare.push_back(b.ms());
+        bare.push_back(dbCapa(db));
         state.SetIterationTime(ms / 1000.0);
     }
     const double om = vx::bench::median(ours), im = vx::bench::median(ical), bm = vx::bench::median(bare);

@@ -21,6 +21,12 @@ const char* const kNumara = "X-VORTA-REFNO";
 
 QString yazi(const char* s) { return s ? QString::fromUtf8(s) : QString(); }
 
+// Floating local times compared by their day and time, without the zone rules.
+bool onceMi(const QDateTime& a, const QDateTime& b)
+{
+    return a.date() < b.date() || (a.date() == b.date() && a.time() < b.time());
+}
+
 // A time as the file holds it, turned into local time. Floating times are local already.
 QDateTime yerelZaman(icaltimetype t)
 {
@@ -101,7 +107,7 @@ void olayiYaz(icalcomponent* ev, const TakvimOlayi& e)
     icalcomponent_add_property(ev, icalproperty_new_summary(ozet.constData()));
     icalcomponent_add_property(ev, icalproperty_new_dtstart(serbestZaman(e.baslangic)));
     // An end before or at the start is left out: the event then ends at its start.
-    if (e.bitis.isValid() && e.bitis > e.baslangic)
+    if (e.bitis.isValid() && onceMi(e.baslangic, e.bitis))
         icalcomponent_add_property(ev, icalproperty_new_dtend(serbestZaman(e.bitis)));
     const QDateTime teslim = e.teslim.isValid() ? e.teslim : e.baslangic;
     icalcomponent_add_property(ev, icalproperty_new_dtstamp(utcZaman(teslim)));
@@ -123,17 +129,52 @@ void olayiYaz(icalcomponent* ev, const TakvimOlayi& e)
     }
 }
 
-TakvimOlayi olayiOku(icalcomponent* ev)
+// A DTSTART or DTEND in local time; a TZID is looked up in the calendar, then among the
+// zones libical knows.
+QDateTime ozellikZamani(icalcomponent* kok, icalproperty* p, icaltimetype t)
+{
+    if (icalparameter* z = icalproperty_get_first_parameter(p, ICAL_TZID_PARAMETER)) {
+        const char* tzid = icalparameter_get_tzid(z);
+        icaltimezone* zone = tzid ? icalcomponent_get_timezone(kok, tzid) : nullptr;
+        if (!zone && tzid) zone = icaltimezone_get_builtin_timezone_from_tzid(tzid);
+        if (!zone && tzid) zone = icaltimezone_get_builtin_timezone(tzid);
+        t.zone = zone;
+    }
+    return yerelZaman(t);
+}
+
+TakvimOlayi olayiOku(icalcomponent* kok, icalcomponent* ev)
 {
     TakvimOlayi e;
-    e.uid = yazi(icalcomponent_get_uid(ev));
-    if (icalproperty* p = numaraOzelligi(ev)) e.refno = yazi(icalproperty_get_x(p)).trimmed();
-    e.ozet = yazi(icalcomponent_get_summary(ev));
-    e.baslangic = yerelZaman(icalcomponent_get_dtstart(ev));
-    e.bitis = yerelZaman(icalcomponent_get_dtend(ev));
-    if (!e.bitis.isValid() || e.bitis < e.baslangic) e.bitis = e.baslangic;
-    if (icalproperty* p = icalcomponent_get_first_property(ev, ICAL_DTSTAMP_PROPERTY))
-        e.teslim = yerelZaman(icalproperty_get_dtstamp(p)).toUTC();
+    int sure = -1;
+    bool bitisVar = false;
+    for (icalproperty* p = icalcomponent_get_first_property(ev, ICAL_ANY_PROPERTY); p;
+         p = icalcomponent_get_next_property(ev, ICAL_ANY_PROPERTY)) {
+        switch (icalproperty_isa(p)) {
+        case ICAL_UID_PROPERTY: e.uid = yazi(icalproperty_get_uid(p)); break;
+        case ICAL_SUMMARY_PROPERTY: e.ozet = yazi(icalproperty_get_summary(p)); break;
+        case ICAL_DTSTART_PROPERTY: e.baslangic = ozellikZamani(kok, p, icalproperty_get_dtstart(p)); break;
+        case ICAL_DTEND_PROPERTY:
+            e.bitis = ozellikZamani(kok, p, icalproperty_get_dtend(p));
+            bitisVar = true;
+            break;
+        case ICAL_DURATION_PROPERTY: sure = icaldurationtype_as_int(icalproperty_get_duration(p)); break;
+        case ICAL_DTSTAMP_PROPERTY: {
+            const icaltimetype t = icalproperty_get_dtstamp(p);
+            if (!icaltime_is_null_time(t))
+                e.teslim = QDateTime::fromSecsSinceEpoch(icaltime_as_timet_with_zone(t, icaltimezone_get_utc_timezone()), Qt::UTC);
+            break;
+        }
+        case ICAL_X_PROPERTY: {
+            const char* ad = icalproperty_get_x_name(p);
+            if (ad && qstricmp(ad, kNumara) == 0) e.refno = yazi(icalproperty_get_x(p)).trimmed();
+            break;
+        }
+        default: break;
+        }
+    }
+    if (!bitisVar && sure > 0 && e.baslangic.isValid()) e.bitis = e.baslangic.addSecs(sure);
+    if (!e.bitis.isValid() || onceMi(e.bitis, e.baslangic)) e.bitis = e.baslangic;
     if (icalcomponent* a = icalcomponent_get_first_component(ev, ICAL_VALARM_COMPONENT)) {
         e.hatirlat = true;
         if (icalproperty* t = icalcomponent_get_first_property(a, ICAL_TRIGGER_PROPERTY)) {
@@ -212,7 +253,7 @@ std::optional<TakvimOlayi> IcalTakvim::oku(const QString& uid) const
 {
     icalcomponent* ev = d->bul(uid);
     if (!ev) return std::nullopt;
-    TakvimOlayi e = olayiOku(ev);
+    TakvimOlayi e = olayiOku(d->kok, ev);
     e.uid = uid;
     return e;
 }

@@ -36,6 +36,9 @@ QDateTime zamanDegeri(const QVariant& v)
 // A time of day as the SAAT columns hold it.
 QDateTime saatDegeri(const QTime& t) { return QDateTime(QDate(1899, 12, 30), t); }
 
+// Local times compared by their day and time, without the zone rules.
+bool ayniZaman(const QDateTime& a, const QDateTime& b) { return a.date() == b.date() && a.time() == b.time(); }
+
 QString numaraMetni(double n) { return QString::number(n, 'f', 0); }
 
 // The event's number; an unreadable one counts as 0.
@@ -58,8 +61,7 @@ struct Not {
     {
         const QDateTime b = baslangic();
         if (!saat2) return b;
-        const QDateTime e(gun, *saat2);
-        return e < b ? b : e;
+        return *saat2 < saat ? b : QDateTime(gun, *saat2);
     }
 };
 
@@ -171,7 +173,7 @@ void Esitleme::gecis1()
                 eslesti = true;
                 TakvimOlayi& A = m_olaylar[size_t(*it)];
                 if (m_yon == QLatin1String("Vorta BYS")
-                    && (A.ozet != n.ACIKLAMA || A.baslangic != n.baslangic() || A.bitis != n.bitis())) {
+                    && (A.ozet != n.ACIKLAMA || !ayniZaman(A.baslangic, n.baslangic()) || !ayniZaman(A.bitis, n.bitis()))) {
                     A.ozet = n.ACIKLAMA;
                     A.baslangic = n.baslangic();
                     A.bitis = n.bitis();

@@ -2,6 +2,7 @@
 #include "organiser/istakip.h"
 #include "organiser/animsatici.h"
 #include "organiser/registerforms.h"
+#include "organiser/tests/workdaytables.h"
 
 #include "core/openroutines.h"
 #include "core/session.h"
@@ -35,9 +36,10 @@ protected:
                         "KULLAN", "KULLANH", "YETKI", "YETKIH", "PARL2", "PERS", "KART", "OKOD", "ISTAKIP", "ISTAKIPTEL",
                         "TEKNIKT", "NUMARATORM", "NUMARATORH", "CEKM", "CEKH", "TEKLIF", "STKFIS", "GORUSMELER", "ROOT_BOLGE", "SIKAYET", "KYSDOF",
                         "KRH", "EGITIMKH", "EGITIMK", "BTAKIPM", "BTAKIPH", "LOGBILGI", "YITML", "YITMLKD"})
+        : BusinessTest(vx::testing::workdayTables())
     {
         vx::testing::copyDeliveredRows(db(), "YITML", "XOBJ IN ('0650','0655')");
-        vx::testing::copyDeliveredRows(db(), "YRAPHARM", "RKODU IN ('L_UYARI','L_ISTAKIP','L_ISTAKIPTEL')");
+        vx::testing::copyWorkdayLayouts(db());
         registerOrganiserForms();
         insert("KULLAN", {{"KNO", "7"}, {"EMAIL", "yedi@firma.com"}});
         insert("KULLAN", {{"KNO", "8"}});

@@ -2,6 +2,7 @@
 #include "organiser/calendarstore.h"
 #include "organiser/registerforms.h"
 #include "organiser/takvimsync.h"
+#include "organiser/tests/workdaytables.h"
 
 #include "core/db/dialect.h"
 #include "core/tests/businessfixture.h"
@@ -99,10 +100,14 @@ QByteArray disTakvim(const QStringList& olaylar)
     return r + "END:VCALENDAR\r\n";
 }
 
-// Fails on the n-th new event or the n-th write, after the others went through.
+// Fails on the n-th new event or the n-th write, after the others went through; or from the
+// n-th save on, as a full disk does.
 class BozukTakvim : public TakvimDeposu {
 public:
-    BozukTakvim(TakvimDeposu& asil, int olusturHata, int yazHata) : m(asil), m_olustur(olusturHata), m_yaz(yazHata) {}
+    BozukTakvim(TakvimDeposu& asil, int olusturHata, int yazHata, int kaydetHata)
+        : m(asil), m_olustur(olusturHata), m_yaz(yazHata), m_kaydet(kaydetHata)
+    {
+    }
     QStringList kimlikler() const override { return m.kimlikler(); }
     std::optional<TakvimOlayi> oku(const QString& uid) const override { return m.oku(uid); }
     void yaz(const TakvimOlayi& e) override
@@ -116,11 +121,17 @@ public:
         return m.olustur(e);
     }
     void sil(const QString& uid) override { m.sil(uid); }
-    void kaydet() override { m.kaydet(); }
+    void kaydet() override
+    {
+        if (m_kaydet > 0 && --m_kaydet == 0) m_dolu = true;
+        if (m_dolu) throw TakvimHatasi(QStringLiteral("Disk dolu"));
+        m.kaydet();
+    }
 
 private:
     TakvimDeposu& m;
-    int m_olustur, m_yaz;
+    int m_olustur, m_yaz, m_kaydet;
+    bool m_dolu = false;
 };
 
 class TakvimSyncTest : public vx::testing::BusinessTest {
@@ -460,12 +471,13 @@ TEST_F(TakvimSyncTest, AFailureLeavesBothSidesConsistentForWhatWasWritten)
 {
     struct Case {
         const char* name;
-        int olusturHata, yazHata;
+        int olusturHata, yazHata, kaydetHata;
         QStringList gonderilen; // notes with their event
     };
     const Case cases[] = {
-        {"third new event", 3, 0, {"1", "2"}},
-        {"second number written into an outside event", 0, 2, {"1", "2", "3", "4"}},
+        {"third new event", 3, 0, 0, {"1", "2"}},
+        {"second number written into an outside event", 0, 2, 0, {"1", "2", "3", "4"}},
+        {"the calendar cannot be saved", 0, 0, 1, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -476,7 +488,7 @@ TEST_F(TakvimSyncTest, AFailureLeavesBothSidesConsistentForWhatWasWritten)
         dialogs.clear();
         {
             IcalTakvim asil(dosya);
-            BozukTakvim t(asil, c.olusturHata, c.yazHata);
+            BozukTakvim t(asil, c.olusturHata, c.yazHata, c.kaydetHata);
             EXPECT_FALSE(takvimEsitle(db(), t, QStringLiteral("7")).tamam);
         }
         EXPECT_EQ(dialogs.texts(), QStringList{"Takvim eşitlemesi tamamlanamadı.\r\nDisk dolu"});
@@ -538,17 +550,64 @@ TEST_F(TakvimSyncTest, AnotherReaderSeesTheSameEventsAlarmsAndNumbers)
                                    outlookId(2) + "|2|Çağrı; İstanbul, şube: \"acil\"|20241231T220000|20241231T230000|DISPLAY|-15"}));
 }
 
+// The calendar file on its own: events made elsewhere, read in local time and kept stable.
+TEST(TakvimDosyasi, ReadsEventsMadeElsewhereAndKeepsTheirIds)
+{
+    QTemporaryDir dir;
+    const QString dosya = dir.filePath(QStringLiteral("Takvim.ics"));
+    const QDateTime utc(QDate(2024, 6, 1), QTime(7, 30), Qt::UTC);
+    yaz(dosya, "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Ornek//TR\r\n"
+               "BEGIN:VEVENT\r\nSUMMARY:Kimliksiz\r\nDTSTART:20240601T090000\r\nDTEND:20240601T100000\r\nEND:VEVENT\r\n"
+               "BEGIN:VEVENT\r\nUID:utc-1\r\nSUMMARY:UTC saatli\r\nDTSTART:20240601T073000Z\r\nDTEND:20240601T083000Z\r\n"
+               "END:VEVENT\r\n"
+               "BEGIN:VEVENT\r\nUID:gun-1\r\nSUMMARY:Tüm gün\r\nDTSTART;VALUE=DATE:20240602\r\nEND:VEVENT\r\n"
+               "END:VCALENDAR\r\n");
+    QString kimliksiz;
+    {
+        IcalTakvim t(dosya);
+        const QStringList k = t.kimlikler();
+        ASSERT_EQ(k.size(), 3);
+        kimliksiz = k[0];
+        EXPECT_FALSE(kimliksiz.isEmpty());
+        EXPECT_EQ(k.mid(1), (QStringList{"utc-1", "gun-1"}));
+        struct Case {
+            QString uid, ozet;
+            QDateTime bas, bit;
+        };
+        const Case cases[] = {
+            {kimliksiz, "Kimliksiz", QDateTime(QDate(2024, 6, 1), QTime(9, 0)), QDateTime(QDate(2024, 6, 1), QTime(10, 0))},
+            {"utc-1", "UTC saatli", utc.toLocalTime(), utc.addSecs(3600).toLocalTime()},
+            {"gun-1", "Tüm gün", QDateTime(QDate(2024, 6, 2), QTime(0, 0)), QDateTime(QDate(2024, 6, 2), QTime(0, 0))},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.ozet.toStdString());
+            const std::optional<TakvimOlayi> e = t.oku(c.uid);
+            ASSERT_TRUE(e.has_value());
+            EXPECT_EQ(e->ozet, c.ozet);
+            EXPECT_EQ(e->baslangic, c.bas);
+            EXPECT_EQ(e->bitis, c.bit);
+            EXPECT_EQ(e->refno, "");
+            EXPECT_FALSE(e->hatirlat);
+        }
+        EXPECT_TRUE(t.degisti()); // the id given to the event without one is to be kept
+        t.kaydet();
+    }
+    // Its id is in the file from now on; the untouched events keep theirs.
+    IcalTakvim t(dosya);
+    EXPECT_EQ(t.kimlikler(), (QStringList{kimliksiz, "utc-1", "gun-1"}));
+    EXPECT_FALSE(t.degisti());
+    EXPECT_EQ(sutun(olaylar(dosya), 0), (QStringList{kimliksiz, "utc-1", "gun-1"}));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"Takvim.ics"});
+}
+
 // "Gönder / Al" in the work centre.
 class TakvimGonderAlTest : public vx::testing::BusinessTest {
 protected:
     TakvimGonderAlTest()
-        : BusinessTest({"YDOSYAL", "YSAHA", "YIND", "YINDFIELD", "YRAPHAR", "YRAPHARM", "YKILIT", "NOLAR", "UYARI",
-                        "KULLAN", "KULLANH", "YETKI", "YETKIH", "PARL2", "PERS", "KART", "OKOD", "ISTAKIP", "ISTAKIPTEL",
-                        "TEKNIKT", "CEKM", "CEKH", "TEKLIF", "STKFIS", "GORUSMELER", "ROOT_BOLGE", "SIKAYET", "KYSDOF",
-                        "KRH", "EGITIMKH", "EGITIMK", "BTAKIPM", "BTAKIPH", "LOGBILGI", "YITML", "YITMLKD"})
+        : BusinessTest(vx::testing::workdayTables())
     {
         vx::testing::copyDeliveredRows(db(), "YITML", "XOBJ IN ('0650','0655')");
-        vx::testing::copyDeliveredRows(db(), "YRAPHARM", "RKODU IN ('L_UYARI','L_ISTAKIP','L_ISTAKIPTEL')");
+        vx::testing::copyWorkdayLayouts(db());
         registerOrganiserForms();
         insert("KULLAN", {{"KNO", "7"}});
         insert("YETKI", {{"KNO", "7"}, {"MODUL", "M_MYWORKDAY"}, {"YETKI", "E"}});
@@ -578,19 +637,24 @@ TEST_F(TakvimGonderAlTest, RunsOnlyWithTheOutlookMethodAndTheLocalStore)
         const char* yontem;
         bool depo;
         bool calisir;
-    };
-    const Case cases[] = {
-        {"the program's own mail", "Vorta BYS", true, false},
-        {"no local store", "Outlook", false, false},
-        {"both", "Outlook", true, true},
+        QByteArray takvim; // the file before the run
+        QStringList mesajlar;
     };
     const QString dosya = QDir(home.path()).filePath(QStringLiteral("Mail/Takvim.ics"));
+    const Case cases[] = {
+        {"the program's own mail", "Vorta BYS", true, false, {}, {}},
+        {"no local store", "Outlook", false, false, {}, {}},
+        {"both", "Outlook", true, true, {}, {}},
+        {"a calendar that cannot be read", "Outlook", true, false, "bozuk",
+         {"Takvim dosyası okunamadı: " + QDir::toNativeSeparators(dosya) + "\r\nDosya bir iCalendar takvimi değil."}},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         db().exec(QStringLiteral("DELETE FROM UYARI"));
         QDir(home.path()).removeRecursively();
         QDir().mkpath(home.path());
         if (c.depo) QDir(home.path()).mkpath(QStringLiteral("Mail"));
+        if (!c.takvim.isEmpty()) yaz(dosya, c.takvim);
         param("MAILYONTEM", QString::fromUtf8(c.yontem));
         insert("UYARI", {{"REFNO", 1}, {"KNO", "7"}, {"TARIH", day(2024, 3, 15)}, {"SAAT", saat(10)}, {"SAAT2", saat(11)},
                          {"ACIKLAMA", "Ziyaret"}, {"GRUP", "Takvim"}, {"OKUNDU", "H"}});
@@ -605,9 +669,9 @@ TEST_F(TakvimGonderAlTest, RunsOnlyWithTheOutlookMethodAndTheLocalStore)
             if (a->text() == QStringLiteral("Gönder / Al")) gonderAl = a;
         ASSERT_NE(gonderAl, nullptr);
         gonderAl->trigger();
-        EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'/').toStdString();
+        EXPECT_EQ(dialogs.texts(), c.mesajlar);
         EXPECT_FALSE(f->pbTakvim->isVisible());
-        EXPECT_EQ(QFile::exists(dosya), c.calisir);
+        EXPECT_EQ(QFile::exists(dosya), c.calisir || !c.takvim.isEmpty());
         EXPECT_EQ(value("SELECT COUNT(*) FROM UYARI WHERE COALESCE(OUTLOOKID,'')<>''").toInt(), c.calisir ? 2 : 0);
         if (c.calisir) {
             EXPECT_EQ(olaylar(dosya).size(), 2);
@@ -617,6 +681,50 @@ TEST_F(TakvimGonderAlTest, RunsOnlyWithTheOutlookMethodAndTheLocalStore)
         }
         delete f;
     }
+}
+
+} // namespace
+
+namespace {
+
+// Answers as the scripted host does, noting the progress bar at each question.
+class BarGozcusu : public vx::testing::ScriptedDialogHost {
+public:
+    QProgressBar* bar = nullptr;
+    QStringList goruldu;
+    int message(const QString& text, const QString& caption, int kind) override
+    {
+        if (bar) goruldu << QStringLiteral("%1 %2/%3").arg(bar->isHidden() ? "gizli" : "görünür").arg(bar->value()).arg(bar->maximum());
+        return ScriptedDialogHost::message(text, caption, kind);
+    }
+};
+
+TEST_F(TakvimGonderAlTest, TheProgressBarShowsTheRunAndGoesAtItsEnd)
+{
+    const QString dosya = QDir(home.path()).filePath(QStringLiteral("Mail/Takvim.ics"));
+    QDir(home.path()).mkpath(QStringLiteral("Mail"));
+    param("MAILYONTEM", "Outlook");
+    for (int i = 1; i <= 3; ++i)
+        insert("UYARI", {{"REFNO", i}, {"KNO", "7"}, {"TARIH", day(2024, 3, 15)}, {"SAAT", saat(9 + i)}, {"SAAT2", saat(10 + i)},
+                         {"ACIKLAMA", QStringLiteral("Not %1").arg(i)}, {"GRUP", "Takvim"}, {"OKUNDU", "H"}});
+    // An event made elsewhere, then an orphan.
+    yaz(dosya, disTakvim({"dis-1|Dış olay|20240315T150000|20240315T160000",
+                          "yetim-1|Silinmiş not|20240315T170000|20240315T180000|99"}));
+    Tfamyworkday* f = amyworkdayAc();
+    ASSERT_NE(f, nullptr);
+    f->dugumSec(Tfamyworkday::dTakvim, int(Scheduler::View::Day));
+    BarGozcusu host;
+    host.bar = f->pbTakvim;
+    host.answer(mrNo);
+    host.answer(mrNo);
+    f->GnderAl1Click();
+    // 3 notes and 2 events, then the 3 events pass 1 made: the orphan is the 5th step of 8.
+    EXPECT_EQ(host.goruldu, (QStringList{"görünür 5/8", "görünür 5/8"}));
+    EXPECT_TRUE(f->pbTakvim->isHidden());
+    EXPECT_EQ(f->pbTakvim->value(), 8);
+    EXPECT_EQ(olaylar(dosya).size(), 5);
+    EXPECT_EQ(count("UYARI"), 4);
+    delete f;
 }
 
 } // namespace

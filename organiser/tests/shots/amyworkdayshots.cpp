@@ -2,6 +2,7 @@
 // view with two users over a scratch firm: organiser_amyworkday_shots OUTDIR.
 #include "organiser/amyworkday.h"
 #include "organiser/registerforms.h"
+#include "organiser/tests/workdaytables.h"
 #include "framework/scheduler.h"
 #include "framework/vxapplication.h"
 #include "testing/scripteddialoghost.h"
@@ -19,12 +20,9 @@ int main(int argc, char** argv)
     if (argc < 2) return 2;
     const QString out = QString::fromLocal8Bit(argv[1]);
     testing::TempFirm firm;
-    firm.createTables({"YDOSYAL", "YSAHA", "YIND", "YINDFIELD", "NOLAR", "LOGBILGI", "YKILIT", "YITML", "YITMLKD",
-                       "YRAPHAR", "YRAPHARM", "YETKI", "YETKIH", "KULLAN", "KULLANH", "PARL", "PARL2", "OKOD", "PERS",
-                       "UYARI", "ISTAKIP", "ISTAKIPTEL", "KART", "TEKNIKT", "CEKM", "CEKH", "TEKLIF", "STKFIS",
-                       "GORUSMELER", "ROOT_BOLGE", "SIKAYET", "KYSDOF", "KRH", "EGITIMKH", "EGITIMK", "BTAKIPM", "BTAKIPH"});
+    firm.createTables(QStringList{"PARL"} + testing::workdayTables());
     Database& db = firm.db();
-    testing::copyDeliveredRows(db, "YRAPHARM", "RKODU IN ('L_UYARI','L_ISTAKIP','L_ISTAKIPTEL')");
+    testing::copyWorkdayLayouts(db);
     db.exec("INSERT INTO KULLAN (KNO) VALUES ('99')");
     db.exec("INSERT INTO KULLAN (KNO) VALUES ('12')");
     db.exec("INSERT INTO PARL2 (KNO, PARGRP, PARKOD, PARDATA) VALUES ('99', 'GIT_CHKBX', '99', '99')");

@@ -4,6 +4,7 @@
 #include "organiser/amyworkday.h"
 #include "organiser/calendarstore.h"
 #include "organiser/registerforms.h"
+#include "organiser/tests/workdaytables.h"
 #include "core/ui/dialoghost.h"
 #include "framework/scheduler.h"
 #include "framework/u4fmsgform.h"
@@ -68,12 +69,9 @@ int main(int argc, char** argv)
     qputenv("VX5_HOME", home.path().toLocal8Bit());
     QDir(home.path()).mkpath(QStringLiteral("Mail"));
     testing::TempFirm firm;
-    firm.createTables({"YDOSYAL", "YSAHA", "YIND", "YINDFIELD", "NOLAR", "LOGBILGI", "YKILIT", "YITML", "YITMLKD",
-                       "YRAPHAR", "YRAPHARM", "YETKI", "YETKIH", "KULLAN", "KULLANH", "PARL", "PARL2", "OKOD", "PERS",
-                       "UYARI", "ISTAKIP", "ISTAKIPTEL", "KART", "TEKNIKT", "CEKM", "CEKH", "TEKLIF", "STKFIS",
-                       "GORUSMELER", "ROOT_BOLGE", "SIKAYET", "KYSDOF", "KRH", "EGITIMKH", "EGITIMK", "BTAKIPM", "BTAKIPH"});
+    firm.createTables(QStringList{"PARL"} + testing::workdayTables());
     Database& db = firm.db();
-    testing::copyDeliveredRows(db, "YRAPHARM", "RKODU IN ('L_UYARI','L_ISTAKIP','L_ISTAKIPTEL')");
+    testing::copyWorkdayLayouts(db);
     db.exec("INSERT INTO KULLAN (KNO) VALUES ('99')");
     db.exec("INSERT INTO PARL2 (KNO, PARGRP, PARKOD, PARDATA) VALUES ('99', 'GIT_CHKBX', '99', '99')");
     db.exec("INSERT INTO PARL (PARGRP, PARKOD, PARDATA) VALUES ('ILETISIM', 'MAILYONTEM', 'Outlook')");
