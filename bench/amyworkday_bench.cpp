@@ -8,6 +8,7 @@
 #include "core/db/query.h"
 #include "core/db/transaction.h"
 #include "framework/scheduler.h"
+#include "framework/vxapplication.h"
 #include "organiser/amyworkday.h"
 #include "organiser/animsatici3.h"
 #include "organiser/registerforms.h"
@@ -175,5 +176,6 @@ void nextWeek(benchmark::State& state, const char* engine)
 
 int main(int argc, char** argv)
 {
+    vx::pinLocalTimeZone(); // as the application does at its start
     return vx::bench::runFormRuns(argc, argv, {{"Amyworkday/Open", open, 10}, {"Amyworkday/NextWeek", nextWeek, 20}});
 }

@@ -4,14 +4,14 @@
 
 #include <QCalendarWidget>
 #include <QContextMenuEvent>
-#include <QGraphicsRectItem>
+#include <QGraphicsItem>
 #include <QGraphicsScene>
-#include <QGraphicsSceneMouseEvent>
-#include <QGraphicsSimpleTextItem>
 #include <QGraphicsView>
 #include <QHBoxLayout>
 #include <QLocale>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionGraphicsItem>
 
 #include <algorithm>
 
@@ -23,8 +23,6 @@ constexpr double kHeader = 36;      // day and resource captions
 constexpr double kSlotHeight = 20;  // one half hour
 constexpr double kMonthCell = 110;  // a month day's square
 constexpr int kSnapMinutes = 15;
-constexpr int kEventIdKey = 0;
-constexpr int kResizeKey = 1;
 
 QDateTime snapped(const QDateTime& t)
 {
@@ -34,9 +32,94 @@ QDateTime snapped(const QDateTime& t)
 }
 } // namespace
 
+namespace {
+const QColor kWork(255, 255, 240), kOff(235, 235, 235), kLine(200, 200, 200);
+const QColor kEventPen(90, 120, 200), kEventFill(200, 215, 250);
+} // namespace
+
+class SchedulerCanvas : public QGraphicsView {
+public:
+    explicit SchedulerCanvas(Scheduler* s) : QGraphicsView(s), m_s(s) {}
+    void setMargins(int left, int top)
+    {
+        if (viewportMargins() != QMargins(left, top, 0, 0)) setViewportMargins(left, top, 0, 0);
+    }
+
+protected:
+    void drawBackground(QPainter* p, const QRectF& rect) override { m_s->paintGrid(p, rect); }
+    void resizeEvent(QResizeEvent* e) override
+    {
+        QGraphicsView::resizeEvent(e);
+        m_s->placeRulers();
+    }
+    void scrollContentsBy(int dx, int dy) override
+    {
+        QGraphicsView::scrollContentsBy(dx, dy);
+        if (dx) m_s->m_header->update();
+        if (dy) m_s->m_ruler->update();
+    }
+
+private:
+    Scheduler* m_s;
+};
+
+class SchedulerHeader : public QWidget {
+public:
+    SchedulerHeader(Scheduler* s, QWidget* parent) : QWidget(parent), m_s(s) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        runGuarded([this] {
+            QPainter p(this);
+            m_s->paintHeader(&p);
+        });
+    }
+
+private:
+    Scheduler* m_s;
+};
+
+class SchedulerRuler : public QWidget {
+public:
+    SchedulerRuler(Scheduler* s, QWidget* parent) : QWidget(parent), m_s(s) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        runGuarded([this] {
+            QPainter p(this);
+            m_s->paintRuler(&p);
+        });
+    }
+
+private:
+    Scheduler* m_s;
+};
+
+class SchedulerLayer : public QGraphicsItem {
+public:
+    explicit SchedulerLayer(Scheduler* s) : m_s(s) { setFlag(ItemUsesExtendedStyleOption); }
+    QRectF boundingRect() const override { return m_rect; }
+    void setRect(const QRectF& r)
+    {
+        if (r == m_rect) return;
+        prepareGeometryChange();
+        m_rect = r;
+    }
+    void paint(QPainter* p, const QStyleOptionGraphicsItem* o, QWidget*) override
+    {
+        runGuarded([&] { m_s->paintEvents(p, o->exposedRect); });
+    }
+
+private:
+    Scheduler* m_s;
+    QRectF m_rect;
+};
+
 Scheduler::Scheduler(QWidget* parent)
     : QWidget(parent), m_date(QDate::currentDate()), m_navigator(new QCalendarWidget(this)),
-      m_view2d(new QGraphicsView(this)), m_scene(new QGraphicsScene(this))
+      m_view2d(new SchedulerCanvas(this)), m_scene(new QGraphicsScene(this))
 {
     setObjectName(QStringLiteral("Scheduler"));
     auto* lay = new QHBoxLayout(this);
@@ -49,6 +132,16 @@ Scheduler::Scheduler(QWidget* parent)
     m_view2d->setScene(m_scene);
     m_view2d->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_view2d->viewport()->installEventFilter(this);
+    m_scene->setItemIndexMethod(QGraphicsScene::NoIndex);
+    m_layer = new SchedulerLayer(this);
+    m_scene->addItem(m_layer);
+    m_header = new SchedulerHeader(this, m_view2d);
+    m_header->setObjectName(QStringLiteral("SchedulerHeader"));
+    m_ruler = new SchedulerRuler(this, m_view2d);
+    m_ruler->setObjectName(QStringLiteral("SchedulerRuler"));
+    m_corner = new QWidget(m_view2d);
+    m_corner->setAutoFillBackground(true);
+    m_corner->setBackgroundRole(QPalette::Button);
     connect(m_navigator, &QCalendarWidget::clicked, this, guarded([this](const QDate& d) { setDate(d); }));
     redraw();
 }
@@ -232,11 +325,14 @@ bool Scheduler::deleteEvent(int id)
 }
 
 // Drawing ----------------------------------------------------------------------------------
+// The grid is painted as the canvas's background, the events by one item over the exposed
+// area, the captions by two rulers in the canvas's margins: moving to other days lays out
+// boxes only and creates no scene items.
 
 double Scheduler::columnWidth() const
 {
     const int cols = std::max<int>(1, int(m_resources.size())) * dayCount();
-    const double avail = std::max(300.0, double(m_view2d->viewport()->width()) - kTimeWidth - 4);
+    const double avail = std::max(300.0, double(m_view2d->viewport()->width()) - 2);
     return std::max(60.0, avail / cols);
 }
 
@@ -244,9 +340,10 @@ int Scheduler::slotsPerColumnDay() const { return 48; }
 
 bool Scheduler::hit(const QPointF& p, QDateTime* at, int* resource) const
 {
+    if (p.x() < 0 || p.y() < 0) return false;
     if (m_view == View::Month) {
-        const int col = int(p.x() / kMonthCell), row = int((p.y() - kHeader) / kMonthCell);
-        if (p.y() < kHeader || col < 0 || col > 6 || row < 0) return false;
+        const int col = int(p.x() / kMonthCell), row = int(p.y() / kMonthCell);
+        if (col > 6) return false;
         const QDate first = firstDay().addDays(1 - firstDay().dayOfWeek());
         const QDate d = first.addDays(row * 7 + col);
         if (d < firstDay() || d > lastDay()) return false;
@@ -254,32 +351,195 @@ bool Scheduler::hit(const QPointF& p, QDateTime* at, int* resource) const
         if (resource) *resource = m_resources.isEmpty() ? 0 : 1;
         return true;
     }
-    if (p.x() < kTimeWidth || p.y() < kHeader) return false;
     const int nres = std::max<int>(1, int(m_resources.size()));
-    const int col = int((p.x() - kTimeWidth) / columnWidth());
+    const int col = int(p.x() / columnWidth());
     if (col >= nres * dayCount()) return false;
     const QDate d = firstDay().addDays(col / nres);
-    const int minutes = int((p.y() - kHeader) / kSlotHeight * 30);
+    const int minutes = int(p.y() / kSlotHeight * 30);
     if (at) *at = snapped(QDateTime(d, QTime(0, 0)).addSecs(qint64(std::clamp(minutes, 0, 24 * 60 - 1)) * 60));
     if (resource) *resource = m_resources.isEmpty() ? 0 : col % nres + 1;
     return true;
 }
 
+QRectF Scheduler::rectOf(const SchedulerEvent& e) const
+{
+    if (m_view == View::Month) return {};
+    const int nres = std::max<int>(1, int(m_resources.size()));
+    const int day = int(firstDay().daysTo(e.start.date()));
+    if (day < 0 || day >= dayCount()) return {};
+    const int res = e.resource >= 1 && e.resource <= m_resources.size() ? e.resource - 1 : 0;
+    const double w = columnWidth();
+    const double x = (day * nres + res) * w;
+    const QTime s = e.start.time();
+    // By the wall clock: cheap, where a local time's seconds go through the time-zone rules.
+    const qint64 len = e.start.date().daysTo(e.end.date()) * 86400 + s.secsTo(e.end.time());
+    const double y = (s.hour() * 60 + s.minute()) / 30.0 * kSlotHeight;
+    const double h = std::max(kSlotHeight * 0.75, len / 1800.0 * kSlotHeight);
+    return QRectF(x + 2, y, w - 4, h);
+}
+
 QRectF Scheduler::eventRect(int id) const
 {
     const SchedulerEvent* e = event(id);
-    if (!e || m_view == View::Month) return {};
+    return e ? rectOf(*e) : QRectF();
+}
+
+QRect Scheduler::headerRect(const QDate& day, int resource) const
+{
+    if (m_view == View::Month || !day.isValid() || day < firstDay() || day > lastDay()) return {};
     const int nres = std::max<int>(1, int(m_resources.size()));
-    const int day = int(firstDay().daysTo(e->start.date()));
-    if (day < 0 || day >= dayCount()) return {};
-    const int res = e->resource >= 1 && e->resource <= m_resources.size() ? e->resource - 1 : 0;
+    if (m_resources.isEmpty() ? resource != 0 : (resource < 1 || resource > nres)) return {};
+    const int col = int(firstDay().daysTo(day)) * nres + std::max(0, resource - 1);
     const double w = columnWidth();
-    const double x = kTimeWidth + (day * nres + res) * w;
-    const QTime s = e->start.time();
-    const qint64 len = e->start.secsTo(e->end);
-    const double y = kHeader + (s.hour() * 60 + s.minute()) / 30.0 * kSlotHeight;
-    const double h = std::max(kSlotHeight * 0.75, len / 1800.0 * kSlotHeight);
-    return QRectF(x + 2, y, w - 4, h);
+    // The column's scene edges as the viewport shows them, at the header's height.
+    const int left = m_view2d->mapFromScene(QPointF(col * w, 0)).x();
+    const int right = m_view2d->mapFromScene(QPointF((col + 1) * w, 0)).x();
+    const QPoint origin = m_header->geometry().topLeft();
+    return QRect(origin.x() + left, origin.y() + int(kHeader / 2), right - left, int(kHeader - kHeader / 2));
+}
+
+void Scheduler::placeRulers()
+{
+    const bool month = m_view == View::Month;
+    const int left = month ? 0 : int(kTimeWidth);
+    static_cast<SchedulerCanvas*>(m_view2d)->setMargins(left, int(kHeader));
+    const QRect vp = m_view2d->viewport()->geometry();
+    m_header->setGeometry(vp.left(), vp.top() - int(kHeader), vp.width(), int(kHeader));
+    m_ruler->setVisible(!month);
+    m_corner->setVisible(!month);
+    m_ruler->setGeometry(vp.left() - left, vp.top(), left, vp.height());
+    m_corner->setGeometry(vp.left() - left, vp.top() - int(kHeader), left, int(kHeader));
+    m_header->update();
+    m_ruler->update();
+}
+
+void Scheduler::paintGrid(QPainter* p, const QRectF& r) const
+{
+    p->fillRect(r, m_view2d->palette().base());
+    if (m_view == View::Month) {
+        const QDate first = firstDay().addDays(1 - firstDay().dayOfWeek());
+        const int rows = int((first.daysTo(lastDay()) / 7) + 1);
+        p->setPen(kLine);
+        for (int row = std::max(0, int(r.top() / kMonthCell)); row < rows && row * kMonthCell <= r.bottom(); ++row)
+            for (int c = std::max(0, int(r.left() / kMonthCell)); c < 7 && c * kMonthCell <= r.right(); ++c) {
+                const QDate d = first.addDays(row * 7 + c);
+                const QRectF cell(c * kMonthCell, row * kMonthCell, kMonthCell, kMonthCell);
+                const bool inMonth = d >= firstDay() && d <= lastDay();
+                p->fillRect(cell, inMonth ? kWork : kOff);
+                p->drawRect(cell);
+                p->setPen(inMonth ? m_view2d->palette().text().color() : QColor(Qt::gray));
+                p->drawText(cell.adjusted(4, 2, -4, 0), Qt::AlignLeft | Qt::AlignTop, QString::number(d.day()));
+                p->setPen(kLine);
+            }
+        return;
+    }
+    const int nres = std::max<int>(1, int(m_resources.size()));
+    const double w = columnWidth();
+    const int cols = nres * dayCount();
+    const double right = std::min(r.right(), cols * w);
+    const int s0 = std::max(0, int(r.top() / kSlotHeight)), s1 = std::min(47, int(r.bottom() / kSlotHeight));
+    for (int s = s0; s <= s1; ++s) {
+        const QTime t(s / 2, (s % 2) * 30);
+        const bool inWork = t >= m_workFrom && t < m_workTo;
+        p->fillRect(QRectF(r.left(), s * kSlotHeight, right - r.left(), kSlotHeight), inWork ? kWork : kOff);
+    }
+    p->setPen(kLine);
+    for (int s = s0; s <= s1 + 1; ++s) p->drawLine(QPointF(r.left(), s * kSlotHeight), QPointF(right, s * kSlotHeight));
+    const double bottom = std::min(r.bottom(), 48 * kSlotHeight);
+    for (int c = std::max(0, int(r.left() / w)); c <= cols && c * w <= r.right(); ++c) {
+        p->setPen(c % nres == 0 ? QColor(Qt::darkGray) : kLine);
+        p->drawLine(QPointF(c * w, r.top()), QPointF(c * w, bottom));
+    }
+}
+
+void Scheduler::paintHeader(QPainter* p) const
+{
+    const QRect all = m_header->rect();
+    p->fillRect(all, m_header->palette().button());
+    p->setPen(kLine);
+    p->drawLine(all.bottomLeft(), all.bottomRight());
+    const QLocale tr(QLocale::Turkish, QLocale::Turkey);
+    const QPoint origin = m_header->geometry().topLeft();
+    QFont bold = p->font();
+    bold.setBold(true);
+    if (m_view == View::Month) {
+        for (int c = 0; c < 7; ++c) {
+            const int x0 = m_view2d->mapFromScene(QPointF(c * kMonthCell, 0)).x();
+            const int x1 = m_view2d->mapFromScene(QPointF((c + 1) * kMonthCell, 0)).x();
+            p->setPen(m_header->palette().buttonText().color());
+            p->drawText(QRect(x0 + 4, 0, x1 - x0 - 8, all.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                        tr.dayName(c + 1, QLocale::LongFormat));
+            p->setPen(kLine);
+            p->drawLine(x1, 0, x1, all.height());
+        }
+        return;
+    }
+    const int nres = std::max<int>(1, int(m_resources.size()));
+    for (int d = 0; d < dayCount(); ++d) {
+        const QDate day = firstDay().addDays(d);
+        const QRect first = headerRect(day, m_resources.isEmpty() ? 0 : 1).translated(-origin);
+        const QRect last = headerRect(day, m_resources.isEmpty() ? 0 : nres).translated(-origin);
+        if (last.right() < 0 || first.left() > all.right()) continue;
+        // The day's caption over its columns, kept in sight while the day is partly scrolled off.
+        QRect dayRect(first.left(), 0, last.right() - first.left() + 1, int(kHeader / 2));
+        p->setFont(bold);
+        p->setPen(m_header->palette().buttonText().color());
+        const QRect room = dayRect.intersected(all).adjusted(4, 0, -2, 0);
+        QString caption;
+        for (const char* format : {"d MMMM dddd", "d MMM ddd", "d.MM ddd", "d.MM"}) {
+            caption = tr.toString(day, QString::fromLatin1(format));
+            if (p->fontMetrics().horizontalAdvance(caption) <= room.width()) break;
+        }
+        p->drawText(room, Qt::AlignLeft | Qt::AlignVCenter, caption);
+        p->setFont(m_header->font());
+        for (int r = 0; r < m_resources.size(); ++r) {
+            const QRect c = headerRect(day, r + 1).translated(-origin);
+            if (c.right() < 0 || c.left() > all.right()) continue;
+            p->setPen(m_header->palette().buttonText().color());
+            p->drawText(c.adjusted(4, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter, m_resources[r].name);
+            p->setPen(kLine);
+            p->drawLine(c.left(), c.top(), c.left(), c.bottom());
+        }
+        p->setPen(Qt::darkGray);
+        p->drawLine(first.left(), 0, first.left(), all.height());
+    }
+}
+
+void Scheduler::paintRuler(QPainter* p) const
+{
+    const QRect all = m_ruler->rect();
+    p->fillRect(all, m_ruler->palette().button());
+    p->setPen(m_ruler->palette().buttonText().color());
+    for (int h = 0; h < 24; ++h) {
+        const int y = m_view2d->mapFromScene(QPointF(0, h * 2 * kSlotHeight)).y();
+        if (y + 2 * kSlotHeight < 0 || y > all.bottom()) continue;
+        p->drawText(QRect(4, y + 2, all.width() - 6, int(kSlotHeight)), Qt::AlignLeft | Qt::AlignTop,
+                    QTime(h, 0).toString(QStringLiteral("hh:mm")));
+    }
+}
+
+void Scheduler::paintEvents(QPainter* p, const QRectF& exposed) const
+{
+    for (const Drawn& d : m_drawn) {
+        if (!d.rect.intersects(exposed)) continue;
+        p->setPen(kEventPen);
+        p->setBrush(kEventFill);
+        p->drawRect(d.rect);
+        if (d.grip) p->fillRect(QRectF(d.rect.left(), d.rect.bottom() - 4, d.rect.width(), 4), kEventPen);
+        p->setPen(Qt::black);
+        p->drawText(d.rect.adjusted(3, 2, -2, d.grip ? -4 : 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                    d.text);
+    }
+}
+
+int Scheduler::eventAt(const QPointF& p, bool* resize) const
+{
+    for (auto it = m_drawn.crbegin(); it != m_drawn.crend(); ++it)
+        if (it->rect.contains(p)) {
+            if (resize) *resize = it->grip && p.y() >= it->rect.bottom() - 4;
+            return it->id;
+        }
+    return 0;
 }
 
 void Scheduler::showEvent(QShowEvent* e)
@@ -292,82 +552,39 @@ void Scheduler::redraw()
 {
     if (loading()) return;
     ++m_redraws;
-    // A hidden calendar draws when it is shown.
+    // A hidden calendar lays out when it is shown.
     m_dirty = !isVisible();
     if (m_dirty) return;
-    m_scene->clear();
-    const QLocale tr(QLocale::Turkish, QLocale::Turkey);
-    const QColor work(255, 255, 240), off(235, 235, 235), line(200, 200, 200);
+    m_drawn.clear();
+    QRectF area;
     if (m_view == View::Month) {
         const QDate first = firstDay().addDays(1 - firstDay().dayOfWeek());
-        for (int c = 0; c < 7; ++c) {
-            auto* t = m_scene->addSimpleText(tr.dayName(c + 1, QLocale::LongFormat));
-            t->setPos(c * kMonthCell + 4, 6);
-        }
-        for (int row = 0; row < 6; ++row)
-            for (int c = 0; c < 7; ++c) {
-                const QDate d = first.addDays(row * 7 + c);
-                if (row > 0 && d > lastDay() && c == 0) break;
-                const bool inMonth = d >= firstDay() && d <= lastDay();
-                m_scene->addRect(c * kMonthCell, kHeader + row * kMonthCell, kMonthCell, kMonthCell, QPen(line),
-                                 inMonth ? QBrush(work) : QBrush(off));
-                auto* n = m_scene->addSimpleText(QString::number(d.day()));
-                n->setPos(c * kMonthCell + 4, kHeader + row * kMonthCell + 4);
-                if (!inMonth) continue;
-                int k = 0;
-                for (const SchedulerEvent& e : eventsOn(d)) {
-                    if (k == 4) break;
-                    auto* r = m_scene->addRect(c * kMonthCell + 3, kHeader + row * kMonthCell + 22 + k * 20,
-                                               kMonthCell - 6, 18, QPen(QColor(90, 120, 200)),
-                                               QBrush(QColor(200, 215, 250)));
-                    r->setData(kEventIdKey, e.id);
-                    r->setFlag(QGraphicsItem::ItemClipsChildrenToShape);
-                    auto* t = m_scene->addSimpleText(e.start.time().toString(QStringLiteral("hh:mm")) + QLatin1Char(' ')
-                                               + e.caption);
-                    t->setParentItem(r);
-                    t->setPos(c * kMonthCell + 5, kHeader + row * kMonthCell + 24 + k * 20);
-                    ++k;
-                }
+        const int rows = int((first.daysTo(lastDay()) / 7) + 1);
+        area = QRectF(0, 0, 7 * kMonthCell, rows * kMonthCell);
+        for (QDate d = firstDay(); d <= lastDay(); d = d.addDays(1)) {
+            const int i = int(first.daysTo(d)), row = i / 7, c = i % 7;
+            int k = 0;
+            for (const SchedulerEvent& e : eventsOn(d)) {
+                if (k == 4) break;
+                m_drawn.append({QRectF(c * kMonthCell + 3, row * kMonthCell + 22 + k * 20, kMonthCell - 6, 18), e.id,
+                                e.start.time().toString(QStringLiteral("hh:mm")) + QLatin1Char(' ') + e.caption, false});
+                ++k;
             }
-        return;
-    }
-    const int nres = std::max<int>(1, int(m_resources.size()));
-    const double w = columnWidth();
-    const int days = dayCount();
-    const double bottom = kHeader + 48 * kSlotHeight;
-    for (int s = 0; s < 48; ++s) {
-        const QTime t(s / 2, (s % 2) * 30);
-        const bool inWork = t >= m_workFrom && t < m_workTo;
-        m_scene->addRect(kTimeWidth, kHeader + s * kSlotHeight, w * nres * days, kSlotHeight, QPen(line),
-                         inWork ? QBrush(work) : QBrush(off));
-        if (s % 2 == 0) m_scene->addSimpleText(t.toString(QStringLiteral("hh:mm")))->setPos(4, kHeader + s * kSlotHeight + 2);
-    }
-    for (int d = 0; d < days; ++d) {
-        const QDate day = firstDay().addDays(d);
-        auto* dt = m_scene->addSimpleText(tr.toString(day, QStringLiteral("d MMMM dddd")));
-        dt->setPos(kTimeWidth + d * nres * w + 4, 2);
-        for (int r = 0; r < nres; ++r) {
-            const double x = kTimeWidth + (d * nres + r) * w;
-            m_scene->addLine(x, kHeader / 2, x, bottom, QPen(r == 0 ? Qt::darkGray : line));
-            if (r < m_resources.size()) m_scene->addSimpleText(m_resources[r].name)->setPos(x + 4, kHeader / 2 + 1);
+        }
+    } else {
+        const int nres = std::max<int>(1, int(m_resources.size()));
+        area = QRectF(0, 0, columnWidth() * nres * dayCount(), 48 * kSlotHeight);
+        m_drawn.reserve(m_events.size());
+        for (const SchedulerEvent& e : m_events) {
+            const QRectF rc = rectOf(e);
+            if (!rc.isNull()) m_drawn.append({rc, e.id, e.caption, true});
         }
     }
-    for (const SchedulerEvent& e : m_events) {
-        const QRectF rc = eventRect(e.id);
-        if (rc.isNull()) continue;
-        auto* item = m_scene->addRect(rc, QPen(QColor(90, 120, 200)), QBrush(QColor(200, 215, 250)));
-        item->setData(kEventIdKey, e.id);
-        item->setFlag(QGraphicsItem::ItemClipsChildrenToShape);
-        auto* t = m_scene->addSimpleText(e.caption);
-        t->setParentItem(item);
-        t->setPos(rc.topLeft() + QPointF(3, 2));
-        auto* grip = m_scene->addRect(QRectF(rc.left(), rc.bottom() - 4, rc.width(), 4), Qt::NoPen,
-                                      QBrush(QColor(90, 120, 200)));
-        grip->setParentItem(item);
-        grip->setData(kEventIdKey, e.id);
-        grip->setData(kResizeKey, true);
-    }
-    m_scene->setSceneRect(m_scene->itemsBoundingRect());
+    static_cast<SchedulerLayer*>(m_layer)->setRect(area);
+    m_scene->setSceneRect(area);
+    placeRulers();
+    m_layer->update();
+    m_view2d->viewport()->update();
 }
 
 // Mouse: drag an event to move it, its lower edge to resize it; double click opens it;
@@ -377,16 +594,7 @@ bool Scheduler::eventFilter(QObject* o, QEvent* ev)
     if (o != m_view2d->viewport()) return QWidget::eventFilter(o, ev);
     bool handled = false;
     runGuarded([&] {
-        auto itemAt = [&](const QPoint& vp, bool* resize) {
-            for (QGraphicsItem* it : m_view2d->items(vp)) {
-                const int id = it->data(kEventIdKey).toInt();
-                if (id > 0) {
-                    if (resize) *resize = it->data(kResizeKey).toBool();
-                    return id;
-                }
-            }
-            return 0;
-        };
+        auto itemAt = [&](const QPoint& vp, bool* resize) { return eventAt(m_view2d->mapToScene(vp), resize); };
         switch (ev->type()) {
         case QEvent::MouseButtonPress: {
             auto* me = static_cast<QMouseEvent*>(ev);

@@ -13,8 +13,10 @@
 #include <functional>
 
 class QCalendarWidget;
+class QGraphicsItem;
 class QGraphicsScene;
 class QGraphicsView;
+class QPainter;
 
 namespace vx {
 
@@ -90,6 +92,14 @@ public:
     // The scene rectangle of an event in the current view (the first day's part).
     QRectF eventRect(int id) const;
 
+    // The caption row of days and columns above the canvas, which stays put while the
+    // canvas scrolls (it follows horizontal scrolling only), and the hour captions at its left.
+    QWidget* header() const { return m_header; }
+    QWidget* timeRuler() const { return m_ruler; }
+    // Where the caption of a day's column stands, in canvas() coordinates; empty when the
+    // day is not shown or in the month view. Column `resource` from 1 (0 when there are none).
+    QRect headerRect(const QDate& day, int resource) const;
+
 signals:
     void eventChanged(const vx::SchedulerEvent& e);
     void eventDeleted(const vx::SchedulerEvent& e);
@@ -103,7 +113,20 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    friend class SchedulerCanvas;
+    friend class SchedulerHeader;
+    friend class SchedulerRuler;
+    friend class SchedulerLayer;
+
     void redraw();
+    QRectF rectOf(const SchedulerEvent& e) const;
+    // The event drawn at a scene point (topmost first), whether on its lower edge.
+    int eventAt(const QPointF& scenePos, bool* resize) const;
+    void paintGrid(QPainter* p, const QRectF& exposed) const;
+    void paintHeader(QPainter* p) const;
+    void paintRuler(QPainter* p) const;
+    void paintEvents(QPainter* p, const QRectF& exposed) const;
+    void placeRulers();
     bool commit(int index, const SchedulerEvent& after);
     int indexOf(int id) const;
     int dayCount() const;
@@ -122,6 +145,18 @@ private:
     QCalendarWidget* m_navigator;
     QGraphicsView* m_view2d;
     QGraphicsScene* m_scene;
+    QWidget* m_header;
+    QWidget* m_ruler;
+    QWidget* m_corner;
+    QGraphicsItem* m_layer; // paints the events of the exposed area
+    // What the last drawing laid out: each shown event's box and text, in drawing order.
+    struct Drawn {
+        QRectF rect;
+        int id;
+        QString text;
+        bool grip;
+    };
+    QList<Drawn> m_drawn;
     // Mouse drag state
     int m_dragId = 0;
     bool m_dragResize = false;

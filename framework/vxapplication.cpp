@@ -5,10 +5,13 @@
 #include "framework/guarded.h"
 #include "framework/icons.h"
 
+#include <QFile>
+
 namespace vx {
 
 VxApplication::VxApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
+    pinLocalTimeZone();
     installProgramLook(*this);
 }
 
@@ -42,6 +45,14 @@ void VxApplication::Terminate()
     m_terminated = true;
     // Outside the loop exit() would only make the next nested loop return at once.
     if (m_running) exit(0);
+}
+
+void pinLocalTimeZone()
+{
+#ifdef Q_OS_LINUX
+    if (!qEnvironmentVariableIsSet("TZ") && QFile::exists(QStringLiteral("/etc/localtime")))
+        qputenv("TZ", ":/etc/localtime");
+#endif
 }
 
 } // namespace vx

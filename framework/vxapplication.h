@@ -27,4 +27,11 @@ private:
     bool m_running = false;
 };
 
+// While TZ is unset the C library checks the zone file again at every local-time
+// conversion (one file-system call for each QDateTime of local time built or compared by
+// seconds); naming the system's own zone file once keeps the same zone and makes them
+// cheap. A TZ already set, even empty, is left as it is. The application does it at its
+// start; benchmarks of its forms do the same.
+void pinLocalTimeZone();
+
 } // namespace vx

@@ -4,6 +4,7 @@
 #include "core/ui/dialoghost.h"
 #include "framework/menu.h"
 #include "framework/plaindatagrid.h"
+#include "framework/vxapplication.h"
 
 #include <QPushButton>
 #include <QScrollBar>
@@ -99,6 +100,35 @@ TEST_F(WheelTest, OtherGridsKeepTheirOwnWheelHandling)
 
     wheel(*view, -1);
     EXPECT_EQ(view->verticalScrollBar()->value(), QApplication::wheelScrollLines());
+}
+
+TEST(LocalTimeZoneTest, TheSystemZoneIsNamedOnceAndAChosenOneKept)
+{
+    struct Case {
+        const char* name;
+        const char* before; // nullptr: unset
+        const char* after;
+    };
+    const Case cases[] = {
+        {"unset: the system's own zone file", nullptr, ":/etc/localtime"},
+        {"empty (UTC) stays", "", ""},
+        {"a named zone stays", "Europe/Istanbul", "Europe/Istanbul"},
+    };
+    const bool wasSet = qEnvironmentVariableIsSet("TZ");
+    const QByteArray was = qgetenv("TZ");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.before) qputenv("TZ", c.before);
+        else qunsetenv("TZ");
+        const int offset = QDateTime(QDate(2024, 7, 1), QTime(10, 0)).offsetFromUtc();
+        pinLocalTimeZone();
+        ASSERT_TRUE(qEnvironmentVariableIsSet("TZ"));
+        EXPECT_EQ(qgetenv("TZ"), QByteArray(c.after));
+        // The wall-clock time means the same moment as before.
+        EXPECT_EQ(QDateTime(QDate(2024, 7, 1), QTime(10, 0)).offsetFromUtc(), offset);
+    }
+    if (wasSet) qputenv("TZ", was);
+    else qunsetenv("TZ");
 }
 
 } // namespace

@@ -1,6 +1,10 @@
 #include "framework/scheduler.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
+#include <QGraphicsView>
+#include <QMouseEvent>
+#include <QScrollBar>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -180,6 +184,111 @@ TEST(SchedulerTest, EventsLieInTheirColumnAndTime)
     // The event on another week has no place in this one.
     b.s.setDate(QDate(2024, 3, 22));
     EXPECT_TRUE(b.s.eventRect(b.ev).isNull());
+}
+
+// An event's box as the canvas shows it, in canvas() coordinates.
+QRect shownRect(Scheduler& s, int ev)
+{
+    QGraphicsView* c = s.canvas();
+    return c->mapFromScene(s.eventRect(ev)).boundingRect().translated(c->viewport()->pos());
+}
+
+TEST(SchedulerTest, TheCaptionRowStaysPutWhileTheCanvasScrolls)
+{
+    Board b;
+    b.s.resize(640, 360);
+    b.s.setView(Scheduler::View::Week);
+    b.s.show();
+    QApplication::processEvents();
+    QGraphicsView* c = b.s.canvas();
+    QWidget* h = b.s.header();
+    const QRect vp = c->viewport()->geometry();
+    // Directly above the canvas, as wide as it.
+    EXPECT_EQ(h->geometry().bottom() + 1, vp.top());
+    EXPECT_EQ(h->geometry().left(), vp.left());
+    EXPECT_EQ(h->width(), vp.width());
+    EXPECT_TRUE(h->isVisible());
+    // Fourteen columns of at least 60 px do not fit: both ways scroll.
+    ASSERT_GT(c->horizontalScrollBar()->maximum(), 100);
+    ASSERT_GT(c->verticalScrollBar()->maximum(), 100);
+
+    const QDate cuma(2024, 3, 15);
+    const QRect caption = b.s.headerRect(cuma, 1);
+    ASSERT_FALSE(caption.isEmpty());
+    EXPECT_EQ(b.s.headerRect(cuma, 2).left(), caption.right() + 1);
+    const QRect ev = shownRect(b.s, b.ev);
+    EXPECT_NEAR(ev.left(), caption.left() + 2, 1); // the event under its column's caption
+
+    struct Step {
+        const char* name;
+        int dx, dy;
+    };
+    const Step steps[] = {{"down to the night", 0, c->verticalScrollBar()->maximum()},
+                          {"to the right", 150, 0},
+                          {"back up", 0, -c->verticalScrollBar()->maximum()}};
+    QRect lastCaption = caption, lastEvent = ev;
+    const QRect place = h->geometry();
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.name);
+        c->horizontalScrollBar()->setValue(c->horizontalScrollBar()->value() + st.dx);
+        c->verticalScrollBar()->setValue(c->verticalScrollBar()->value() + st.dy);
+        QApplication::processEvents();
+        EXPECT_EQ(h->geometry(), place);
+        const QRect nowCaption = b.s.headerRect(cuma, 1), nowEvent = shownRect(b.s, b.ev);
+        // Across, the captions follow the columns; down, only the canvas moves.
+        EXPECT_EQ(nowCaption.left(), lastCaption.left() - st.dx);
+        EXPECT_EQ(nowCaption.top(), caption.top());
+        EXPECT_NEAR(nowEvent.left(), nowCaption.left() + 2, 1);
+        EXPECT_EQ(nowEvent.top(), lastEvent.top() - st.dy);
+        lastCaption = nowCaption;
+        lastEvent = nowEvent;
+    }
+    // A day not shown and the month view have no column captions.
+    EXPECT_TRUE(b.s.headerRect(QDate(2024, 3, 18), 1).isEmpty());
+    b.s.setView(Scheduler::View::Month);
+    QApplication::processEvents();
+    EXPECT_TRUE(b.s.headerRect(cuma, 1).isEmpty());
+    EXPECT_FALSE(b.s.timeRuler()->isVisible());
+    EXPECT_EQ(b.s.header()->geometry().bottom() + 1, c->viewport()->geometry().top());
+}
+
+TEST(SchedulerTest, DraggingWithTheMouseMovesAndResizes)
+{
+    struct Case {
+        const char* name;
+        double fromY; // share of the box's height where the drag starts
+        int minutes;  // dragged down by
+        QDateTime start, end;
+    };
+    const Case cases[] = {
+        {"the box moves", 0.3, 120, at(15, 12), at(15, 13)},
+        {"its lower edge resizes", -1, 60, at(15, 10), at(15, 12)},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Board b;
+        b.s.resize(900, 600);
+        b.s.setView(Scheduler::View::Week);
+        b.s.show();
+        QApplication::processEvents();
+        QSignalSpy changed(&b.s, &Scheduler::eventChanged);
+        QGraphicsView* c = b.s.canvas();
+        const QRectF r = b.s.eventRect(b.ev);
+        const QPointF from(r.center().x(), k.fromY < 0 ? r.bottom() - 1 : r.top() + r.height() * k.fromY);
+        const QPointF to = from + QPointF(0, k.minutes / 30.0 * 20);
+        c->centerOn(from);
+        const QPoint p0 = c->mapFromScene(from), p1 = c->mapFromScene(to);
+        QMouseEvent press(QEvent::MouseButtonPress, p0, c->viewport()->mapToGlobal(p0), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, p1, c->viewport()->mapToGlobal(p1), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(c->viewport(), &press);
+        QApplication::sendEvent(c->viewport(), &release);
+        ASSERT_EQ(changed.size(), 1);
+        EXPECT_EQ(b.s.event(b.ev)->start, k.start);
+        EXPECT_EQ(b.s.event(b.ev)->end, k.end);
+        EXPECT_EQ(b.s.event(b.ev)->resource, 1);
+    }
 }
 
 } // namespace

@@ -10,6 +10,9 @@
 #include "testing/shots.h"
 #include "testing/testfirm.h"
 
+#include <QApplication>
+#include <QGraphicsView>
+#include <QScrollBar>
 #include <QTreeWidget>
 
 using namespace vx;
@@ -58,5 +61,11 @@ int main(int argc, char** argv)
     testing::shoot(f, out + "/organiser-amyworkday-bugun.png", QSize(1200, 640));
     f->dugumSec(Tfamyworkday::dTakvim, int(Scheduler::View::Week));
     testing::shoot(f, out + "/organiser-amyworkday-takvim-hafta.png", QSize(1400, 700));
+    // Scrolled into the afternoon and to the week's end: the day and user captions stay on top.
+    f->resize(1000, 560);
+    QApplication::processEvents();
+    f->takvim->canvas()->verticalScrollBar()->setValue(26 * 20);
+    f->takvim->canvas()->horizontalScrollBar()->setValue(300);
+    testing::shoot(f, out + "/organiser-amyworkday-takvim-kaydirilmis.png", QSize(1000, 560));
     return 0;
 }
