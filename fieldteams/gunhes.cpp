@@ -131,13 +131,15 @@ Tfgunhes::Tfgunhes(QWidget* parent) : TfBaseForm(parent), CALGUN(&dbDeri().conne
     h->setContentsMargins(2, 2, 2, 2);
     DBGrid1 = new DataGrid(panel);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->groupPanel()->hide(); // a plain grid of days: no grouping
     MonthCalendar1 = new QCalendarWidget(panel);
     MonthCalendar1->setObjectName(QStringLiteral("MonthCalendar1"));
     MonthCalendar1->setVerticalHeaderFormat(QCalendarWidget::ISOWeekNumbers);
     MonthCalendar1->setFirstDayOfWeek(Qt::Monday);
     MonthCalendar1->setLocale(QLocale(QLocale::Turkish, QLocale::Turkey));
-    h->addWidget(DBGrid1, 1);
-    h->addWidget(MonthCalendar1, 0, Qt::AlignTop);
+    h->addWidget(DBGrid1, 0);
+    h->addWidget(MonthCalendar1, 1, Qt::AlignTop);
+    DBGrid1->setFixedWidth(170);
     stackBarOverPanel(*this, bar, panel);
 
     DBGrid1->setRowColorHook([](const RowValues& r) -> std::optional<RowColors> {
@@ -145,6 +147,7 @@ Tfgunhes::Tfgunhes(QWidget* parent) : TfBaseForm(parent), CALGUN(&dbDeri().conne
         return std::nullopt;
     });
     CALGUN.OrderBy = QStringLiteral("TARIH");
+    CALGUN.Windowed = true; // decades of days: read a page at a time
     CALGUN.AfterScroll = [this](DataSet&) { CALGUNAfterScroll(); };
 
     connect(DBGrid1, &DataGrid::activated, this, guarded([this] { DBGrid1DblClick(); }));
