@@ -29,12 +29,12 @@ vx::testing::TempFirm* firm(const char* engine)
 int bareAdd(vx::Database& db)
 {
     const vx::Dialect& d = db.dialect();
-    const QString gun = d.addDays(d.typedParam(QStringLiteral(":BAS"), u'D'), QStringLiteral("G.N"));
+    const QString gun = d.addDays(d.typedParam(QStringLiteral(":BAS"), u'D'), QStringLiteral("gunler.n"));
     const QDate ilk(kYil, 1, 1);
     QSqlQuery& q = vx::bench::bare(
         db, QStringLiteral("INSERT INTO CALGUN (TARIH, ISGUN) "
-                           "WITH RECURSIVE G(N) AS (SELECT 0 UNION ALL SELECT N + 1 FROM G WHERE N < :SON) "
-                           "SELECT %1, CASE WHEN (G.N + :HAFTA) % 7 >= 5 THEN 'E' ELSE '' END FROM G "
+                           "WITH RECURSIVE gunler(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM gunler WHERE n < :SON) "
+                           "SELECT %1, CASE WHEN (gunler.n + :HAFTA) % 7 >= 5 THEN 'E' ELSE '' END FROM gunler "
                            "WHERE NOT EXISTS (SELECT 1 FROM CALGUN C WHERE C.TARIH >= %1 AND C.TARIH < %2)")
                 .arg(gun, d.addDays(gun, QStringLiteral("1"))));
     db.handle().transaction();

@@ -39,13 +39,13 @@ int gunhesYilEkle(Database& db, int yil)
     const Dialect& d = db.dialect();
     const QDate ilk(yil, 1, 1);
     const int gunSayisi = ilk.daysInYear();
-    const QString gun = d.addDays(d.typedParam(QStringLiteral(":BAS"), u'D'), QStringLiteral("G.N"));
+    const QString gun = d.addDays(d.typedParam(QStringLiteral(":BAS"), u'D'), QStringLiteral("gunler.n"));
     // The weekday comes from the offset of 1 January (Qt: Monday 1 .. Sunday 7), so no
     // engine's weekday function is needed: (offset + n) mod 7 is 5 on Saturday, 6 on Sunday.
     const QString sql =
         QStringLiteral("INSERT INTO CALGUN (TARIH, ISGUN) "
-                       "WITH RECURSIVE G(N) AS (SELECT 0 UNION ALL SELECT N + 1 FROM G WHERE N < :SON) "
-                       "SELECT %1, CASE WHEN (G.N + :HAFTA) % 7 >= 5 THEN 'E' ELSE '' END FROM G "
+                       "WITH RECURSIVE gunler(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM gunler WHERE n < :SON) "
+                       "SELECT %1, CASE WHEN (gunler.n + :HAFTA) % 7 >= 5 THEN 'E' ELSE '' END FROM gunler "
                        "WHERE NOT EXISTS (SELECT 1 FROM CALGUN C WHERE C.TARIH >= %1 AND C.TARIH < %2)")
             .arg(gun, d.addDays(gun, QStringLiteral("1")));
     Transaction t(db);
@@ -268,6 +268,10 @@ void Tfgunhes::keyPressEvent(QKeyEvent* e)
 {
     // Rows go only by the year: Ctrl+Delete deletes nothing.
     if (e->key() == Qt::Key_Delete && (e->modifiers() & Qt::ControlModifier)) return;
+    if (e->key() == Qt::Key_Escape) {
+        guarded([this] { closeForm(*this); })();
+        return;
+    }
     TfBaseForm::keyPressEvent(e);
 }
 
