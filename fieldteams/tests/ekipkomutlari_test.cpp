@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
@@ -684,7 +685,8 @@ TEST_F(EkipListesi, SavingTheListRewritesEachTicketedTeamsSlipsInOneStatementAnd
     board->AsamaSec();
     QStringList arzYazan;
     for (const QString& st : n.statements())
-        if (st.contains("UPDATE", Qt::CaseInsensitive) && st.contains("ARZ") && st.contains(" SET ")) arzYazan << st;
+        if (QRegularExpression(R"(\bUPDATE\s+"?ARZ"?\s+SET\b)", QRegularExpression::CaseInsensitiveOption).match(st).hasMatch())
+            arzYazan << st;
     EXPECT_EQ(arzYazan.size(), dolu) << arzYazan.join("\n").toStdString();
     EXPECT_GE(dolu, 3);
     for (const QString& no : bir)
