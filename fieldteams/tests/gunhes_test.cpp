@@ -1,6 +1,7 @@
 // The non-working-day calendar through its form's handlers, on the engine of the run.
 #include "core/dataset/dataset.h"
 #include "core/tests/businessfixture.h"
+#include "core/u4genel.h"
 #include "fieldteams/gunhes.h"
 #include "framework/datagrid.h"
 #include "reporting/tests/pdftext.h"
@@ -146,6 +147,9 @@ TEST_F(Gunhes, ADoubleClickFlipsTheMarkAndTheGridAndTheCalendarFollowEachOther)
     f->DBGrid1DblClick(); // a Tuesday: a holiday
     EXPECT_EQ(gunler(day(2024, 3, 9), day(2024, 3, 13)),
               (QStringList{"2024-03-09 ", "2024-03-10 E", "2024-03-11 ", "2024-03-12 E"}));
+    // The shared day test reads the marks as the form leaves them.
+    EXPECT_FALSE(u4IsGunu(QDate(2024, 3, 9)));
+    EXPECT_TRUE(u4IsGunu(QDate(2024, 3, 12)));
     // On the calendar only the current row's day flips.
     f->MonthCalendar1DblClick(QDate(2024, 3, 11));
     f->MonthCalendar1DblClick(QDate(2024, 3, 12));

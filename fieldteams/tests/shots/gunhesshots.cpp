@@ -3,6 +3,7 @@
 #include "core/db/database.h"
 #include "core/ui/dialoghost.h"
 #include "fieldteams/gunhes.h"
+#include "reporting/reportengine.h"
 #include "framework/vxapplication.h"
 #include "testing/sessionscope.h"
 #include "testing/shots.h"
@@ -31,7 +32,7 @@ int main(int argc, char** argv)
     vx::testing::TempFirm firm;
     firm.createTables({"PARL", "YDOSYAL", "YSAHA", "YIND", "YINDFIELD", "YRAPHAR", "YRAPHARM", "CALGUN"});
     Database& db = firm.db();
-    vx::testing::copyDeliveredRows(db, "YRAPHARM", "RKODU='L_CALGUN'");
+    vx::testing::copyDeliveredRows(db, "YRAPHARM", "RKODU IN ('L_CALGUN', 'gunhesap')");
     vx::testing::SessionScope scope(db, QStringLiteral("99"), QDate::currentDate());
     ShotHost host;
     setDialogHost(&host);
@@ -43,5 +44,12 @@ int main(int argc, char** argv)
     f->setAttribute(Qt::WA_DeleteOnClose, false);
     vx::testing::shoot(f, QDir(folder).filePath("gunhes.png"), QSize(560, 380));
     delete f;
+    // The yearly report, as a PDF beside the picture.
+    RaporYazdirIstegi r;
+    r.DizaynKodu = QStringLiteral("gunhesap");
+    r.Parametreler = gunhesParametreleri(bugun.year(), gunhesSay(db, bugun.year()));
+    r.Cikti = RaporCikti::Pdf;
+    r.Dosya = QDir(folder).filePath("gunhesap.pdf");
+    raporYazdir(r);
     return 0;
 }
