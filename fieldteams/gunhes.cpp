@@ -234,22 +234,23 @@ bool Tfgunhes::yilSor(int& yil)
     return true;
 }
 
-void Tfgunhes::YilEkleClick()
+void Tfgunhes::yilIslemi(int (*islem)(Database&, int))
 {
     int yil = 0;
     if (!yilSor(yil)) return;
-    gunhesYilEkle(*CALGUN.Connection, yil);
+    islem(*CALGUN.Connection, yil);
     CALGUN.Refresh();
     CALGUN.First();
 }
 
+void Tfgunhes::YilEkleClick()
+{
+    yilIslemi(gunhesYilEkle);
+}
+
 void Tfgunhes::YilSilClick()
 {
-    int yil = 0;
-    if (!yilSor(yil)) return;
-    gunhesYilSil(*CALGUN.Connection, yil);
-    CALGUN.Refresh();
-    CALGUN.First();
+    yilIslemi(gunhesYilSil);
 }
 
 void Tfgunhes::RaporClick()

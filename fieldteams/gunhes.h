@@ -64,6 +64,8 @@ protected:
 private:
     // The year the user types: false on cancel or after "Yanlış bilgi".
     bool yilSor(int& yil);
+    // Asks the year, runs the year's statement, then the grid from its first row.
+    void yilIslemi(int (*islem)(Database&, int));
     bool m_acildi = false;
 };
 

@@ -1,7 +1,6 @@
 // Saves a picture of the non-working-day calendar with a year added and a holiday marked:
 // fieldteams_calendar_shots <folder>; run under Xvfb.
 #include "core/db/database.h"
-#include "core/ui/dialoghost.h"
 #include "fieldteams/gunhes.h"
 #include "reporting/reportengine.h"
 #include "framework/vxapplication.h"
@@ -13,17 +12,6 @@
 
 using namespace vx;
 
-namespace {
-
-class ShotHost : public DialogHost {
-public:
-    int message(const QString&, const QString&, int) override { return mrOk; }
-    bool input(const QString&, const QString&, QString&, bool) override { return false; }
-    int modal(const QString&, const std::function<int()>&) override { return mrCancel; }
-};
-
-} // namespace
-
 int main(int argc, char** argv)
 {
     VxApplication app(argc, argv);
@@ -34,8 +22,6 @@ int main(int argc, char** argv)
     Database& db = firm.db();
     vx::testing::copyDeliveredRows(db, "YRAPHARM", "RKODU IN ('L_CALGUN', 'gunhesap')");
     vx::testing::SessionScope scope(db, QStringLiteral("99"), QDate::currentDate());
-    ShotHost host;
-    setDialogHost(&host);
     const QDate bugun = QDate::currentDate();
     gunhesYilEkle(db, bugun.year());
     // A public holiday of the week shown.
