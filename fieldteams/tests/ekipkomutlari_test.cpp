@@ -9,6 +9,8 @@
 #include "service/kodaktar.h"
 #include "service/arz_omurlu_sor.h"
 #include "framework/unboundedits.h"
+#include "framework/seams.h"
+#include "core/openroutines.h"
 #include "reporting/tests/pdftext.h"
 
 #include <QApplication>
@@ -696,6 +698,82 @@ TEST_F(EkipListesi, SavingTheListRewritesEachTicketedTeamsSlipsInOneStatementAnd
     for (const QString& no : iki)
         EXPECT_EQ(value("SELECT TEKN FROM ARZ WHERE AFIS=:N", {{"N", no.toDouble()}}).toString(), "Y2") << no.toStdString();
     EXPECT_EQ(rows("SELECT EKIPNO, TEKN FROM EKIPM WHERE EKIPNO IN (1, 2) ORDER BY EKIPNO"), (QStringList{"1|Y1", "2|Y2"}));
+}
+
+} // namespace
+
+namespace {
+
+// The neighbouring tools of the popup: each opens its form for a user with the module right,
+// and only the right's refusal for one without it.
+TEST_F(EkipKomut, TheWaybillAndSystemCardToolsOpenTheirFormsOnlyWithTheirRights)
+{
+    const struct {
+        void (TfEkipTakip::*komut)();
+        const char* form;
+        bool modal;
+    } cases[] = {{&TfEkipTakip::SatrsaliyesiOlutur1Click, "Tfarz_irsyap3", false},
+                 {&TfEkipTakip::SistemKartAktarm1Click, "Tfteknikaktar2", true}};
+    for (const char* kullanici : {"99", "5"}) {
+        this->kullanici(kullanici);
+        delete board.data();
+        ac();
+        for (const auto& c : cases) {
+            QStringList acilan;
+            auto undo = seams().u4FormAc.scoped([&](const QString& f, bool modal) { acilan << f + (modal ? " modal" : ""); });
+            dialogs.clear();
+            (board->*c.komut)();
+            const QString beklenen = QString::fromLatin1(c.form) + (c.modal ? " modal" : "");
+            EXPECT_EQ(acilan, kullanici == QLatin1String("99") ? QStringList{beklenen} : QStringList{}) << c.form << kullanici;
+            EXPECT_EQ(dialogs.texts().isEmpty(), kullanici == QLatin1String("99")) << c.form << kullanici;
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EkipKomut, TheRequestEntryOpensOnTheOpenRequestsOnly)
+{
+    firm.createTables({"ARZ_T"});
+    ac();
+    board->talepgirisiClick();
+    QStringList acilan;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* f = qobject_cast<TfBaseFormDBM*>(w); f && w->inherits("vx::Tfarz_t")) acilan << f->SabitFiltre;
+    EXPECT_EQ(acilan, QStringList{"KAPALI<>'E'"}) << dialogs.texts().join("\n").toStdString();
+    for (QWidget* w : QApplication::allWidgets())
+        if (w->inherits("vx::Tfarz_t")) w->close();
+}
+
+} // namespace
+
+namespace {
+
+// F8 lists the accounts whose code holds the typed part, F5 opens the customer's service card;
+// either closes the search.
+TEST_F(EkipKomut, TheCardSearchsKeysOpenTheAccountListOrTheServiceCard)
+{
+    const struct {
+        Qt::Key tus;
+        const char* acilan;
+    } cases[] = {{Qt::Key_F8, "K|KODU LIKE '%AB%'"}, {Qt::Key_F5, "C1|S1|M_SRV_SFISI"}};
+    for (const auto& c : cases) {
+        QStringList acilan;
+        auto liste = carikart2AcSeam().scoped([&](const QString& tip, bool, int, bool, const QString& filtre, bool,
+                                                  const QString&, const QString&, QWidget*) { acilan << tip + "|" + filtre; });
+        auto kart = carikartserAcSeam().scoped(
+            [&](const QString& kodu, const QString& sisno, const QString& diger) { acilan << kodu + "|" + sisno + "|" + diger; });
+        TfKartAra d;
+        d.edKodIcinde->setText("ab");
+        d.edCariKod->setText("C1");
+        d.edSistemNo->setText("S1");
+        QKeyEvent k(QEvent::KeyPress, c.tus, Qt::NoModifier);
+        QApplication::sendEvent(&d, &k);
+        EXPECT_EQ(acilan, QStringList{QString::fromLatin1(c.acilan)});
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+    }
 }
 
 } // namespace
