@@ -1,6 +1,9 @@
 // The dispatch board's job commands: selection, bulk send and close, check-in and check-out,
 // the searches and the neighbouring tools.
+#include "admin/raporyazdir.h"
+#include "core/dataset/dbdataset.h"
 #include "core/db/query.h"
+#include "core/dict/tabledef.h"
 #include "core/db/transaction.h"
 #include "core/params.h"
 #include "core/session.h"
@@ -27,6 +30,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QPlainTextEdit>
 #include <QSet>
@@ -503,6 +507,116 @@ void TfEkipTakip::EkipYenile(double EkipNo)
 {
     for (TVortaEkip5* p : kolonlar())
         if (p->EkipNo() == EkipNo) TakipPanosu::EkipYenile(p);
+}
+
+// --- The team list's job print ------------------------------------------------------------
+
+IsListesiSorgusu TfEkipTakip::isListesiSorgusu(double EkipNo, bool ekip) const
+{
+    Database& d = db();
+    // Every column of the slip, then those of the customer and the system the slip has not
+    // (a name read twice would hide one of them), the system's district, city and phone
+    // under names of their own, and the system state's text.
+    QStringList secim{QStringLiteral("A.*")};
+    QSet<QString> alinan;
+    for (const FieldDef& f : readTableDef(d, QStringLiteral("ARZ")).fields) alinan << f.name.toUpper();
+    // ACIKLAMA is the system state's text, before a customer's or a system's column of that name.
+    const bool durumMetni = !alinan.contains(QStringLiteral("ACIKLAMA"));
+    alinan << QStringLiteral("ACIKLAMA");
+    for (const auto& [tablo, takma] : {std::pair{"KART", "K"}, std::pair{"TEKNIKT", "T"}})
+        for (const FieldDef& f : readTableDef(d, QLatin1String(tablo)).fields) {
+            const QString ad = f.name.toUpper();
+            if (alinan.contains(ad)) continue;
+            alinan << ad;
+            secim << QLatin1String(takma) + u'.' + q(ad);
+        }
+    secim << QStringLiteral("T.SEMT AS TSEMT") << QStringLiteral("T.SEHIR AS TSEHIR")
+          << QStringLiteral("T.TELEFON AS TTELEFON");
+    if (durumMetni) secim << QStringLiteral("O.ACIKLAMA");
+    IsListesiSorgusu s;
+    s.params = {{QStringLiteral("EKIPNO"), EkipNo}, {QStringLiteral("K1"), cArtKod}, {QStringLiteral("K2"), cBekKod},
+                {QStringLiteral("K3"), cBitKod}};
+    QStringList kosul{QStringLiteral("A.EKIPNO=:EKIPNO"), QStringLiteral("A.ISLAH IN (:K1, :K2, :K3)")};
+    // A team follows the board's appointment choice: a day, or the slips without one.
+    if (ekip) {
+        const QString tarih = tarihSecimi();
+        if (tarih.isEmpty()) kosul << QStringLiteral("A.RTARIH IS NULL");
+        else if (const QDate gun = QDate::fromString(tarih, QStringLiteral("dd.MM.yyyy")); gun.isValid()) {
+            kosul << QStringLiteral("A.RTARIH>=:T1 AND A.RTARIH<:T2");
+            s.params.push_back({QStringLiteral("T1"), QDateTime(gun, QTime(0, 0))});
+            s.params.push_back({QStringLiteral("T2"), QDateTime(gun.addDays(1), QTime(0, 0))});
+        }
+    }
+    // Only the slips the board shows the user.
+    if (const QString y = yetkiKosulu(s.params, QStringLiteral("A")); !y.isEmpty()) kosul << y;
+    // The board's order on the slip's columns; the customer's name is the customer's.
+    QString sira;
+    const QString ipucu = siraAlani().trimmed().toUpper();
+    if (ipucu.contains(QLatin1String("ISNULL"))) sira = QStringLiteral("COALESCE(A.ACIL,'H'), A.BTARIH, A.AFIS");
+    else if (ipucu == QLatin1String("FIRMA")) sira = QStringLiteral("K.FIRMA, A.AFIS");
+    else {
+        QStringList parcalar;
+        for (const QString& x : siraIfadesi(ipucu).split(QStringLiteral(", "))) parcalar << QStringLiteral("A.") + x;
+        sira = parcalar.join(QStringLiteral(", "));
+    }
+    s.sql = QStringLiteral("SELECT %1 FROM ARZ A LEFT OUTER JOIN KART K ON K.KODU=A.KODU "
+                           "LEFT OUTER JOIN TEKNIKT T ON T.KODU=A.KODU AND T.SISNO=A.SISNO "
+                           "LEFT OUTER JOIN OKOD O ON O.FALAN='SIS_DRM' AND O.OKOD=T.DURUM WHERE %2 ORDER BY %3")
+                .arg(secim.join(QStringLiteral(", ")), kosul.join(QStringLiteral(" AND ")), sira);
+    return s;
+}
+
+QString isListesiDizayni(Database& db, const QString& EkipRapor)
+{
+    const QString varsayilan = QStringLiteral("arz_islistesi");
+    QString ad = EkipRapor.trimmed();
+    if (ad.endsWith(QLatin1String(".fr3"), Qt::CaseInsensitive)) ad.chop(4);
+    if (ad.isEmpty()) return varsayilan;
+    if (!raporDizaynOgeleriOku(db, ad).isEmpty()) return ad;
+    u4Uyari(EkipRapor.trimmed() + QStringLiteral(" dosya bulunamadı"));
+    return varsayilan;
+}
+
+void TfEkipTakip::IsDokumuClick(TakipAsamaListesi& d)
+{
+    DataSet& t = d.Asamalar;
+    if (!t.Active() || t.IsEmpty()) return;
+    const double no = t.FieldByName(QStringLiteral("EKIPNO")).asFloat();
+    const QString ad = t.FieldByName(QStringLiteral("EKIPADI")).asString();
+    const IsListesiSorgusu s = isListesiSorgusu(no, d.asamaKolonu());
+    QueryDataSet isler(&db(), s.sql);
+    isler.Parameters = s.params;
+    // Dates print as days whatever type the driver reports.
+    for (const FieldDef& f : readTableDef(db(), QStringLiteral("ARZ")).fields)
+        if (f.type() == u'D') isler.addField(f.name.toUpper(), u'D').DisplayFormat = QStringLiteral("dd.MM.yyyy");
+    isler.Open();
+    if (isler.IsEmpty()) {
+        u4Uyari(QStringLiteral("Belirtilen ekibe görev verilmemiş"));
+        return;
+    }
+    RaporYazdirIstegi r;
+    r.RaporAdi = QStringLiteral("arz_islistesi");
+    r.DizaynKodu = isListesiDizayni(db(), u4ParamOku(QStringLiteral("EKIPRAPOR")));
+    r.Veriler = {{QStringLiteral("frxDBDataset1"), &isler}};
+    r.Parametreler = {{QStringLiteral("dovkod"), session().DovizKodlari[0]},
+                      {QStringLiteral("sektor"), QStringLiteral("0")},
+                      {QStringLiteral("BASLIK"), ad + QStringLiteral(" Servis İş Listesi")}};
+    r.Owner = &d;
+    raporYazdirSeam()(r);
+}
+
+// The team list's "İş Dökümü": a button before the list button, for team rows only.
+void isDokumuDugmesiEkle(TakipAsamaListesi& d, const std::function<void()>& yazdir)
+{
+    auto* b = new QPushButton(QStringLiteral("İş Dökümü"), &d);
+    b->setObjectName(QStringLiteral("btnIsDokumu"));
+    b->setAutoDefault(false);
+    for (QHBoxLayout* l : d.findChildren<QHBoxLayout*>())
+        if (const int i = l->indexOf(d.btnListe); i >= 0) l->insertWidget(i, b);
+    QObject::connect(b, &QPushButton::clicked, &d, guarded([yazdir] { yazdir(); }));
+    auto izle = [&d, b] { b->setEnabled(d.Asamalar.Active() && !d.Asamalar.IsEmpty() && d.asamaKolonu()); };
+    QObject::connect(d.Grid, &QTableWidget::currentCellChanged, &d, guarded([izle] { izle(); }));
+    izle();
 }
 
 } // namespace vx

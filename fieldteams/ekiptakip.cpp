@@ -264,11 +264,12 @@ QString TfEkipTakip::siraIfadesi(const QString& ipucu) const
     return out.join(QStringLiteral(", "));
 }
 
-QString TfEkipTakip::yetkiKosulu(Params& p) const
+QString TfEkipTakip::yetkiKosulu(Params& p, const QString& takma) const
 {
     if (session().KullaniciKodu == QLatin1String("99")) return QString();
     p.push_back({QStringLiteral("YETKIKNO"), session().KullaniciKodu});
-    return QStringLiteral("(COALESCE(YETKIKODU,'')='' OR YETKIKODU IN (SELECT YETKIKODU FROM KULLANH WHERE KNO=:YETKIKNO))");
+    const QString y = takma.isEmpty() ? QStringLiteral("YETKIKODU") : takma + QStringLiteral(".YETKIKODU");
+    return QStringLiteral("(COALESCE(%1,'')='' OR %1 IN (SELECT YETKIKODU FROM KULLANH WHERE KNO=:YETKIKNO))").arg(y);
 }
 
 void TfEkipTakip::kolonSorgusu(TVortaEkip5* p)
@@ -479,6 +480,7 @@ void TfEkipTakip::AsamaSec()
     d.setObjectName(QStringLiteral("Tfekiplist"));
     ekipKisileriEkle(d, QStringLiteral("Teknisyen 1"), QStringLiteral("Teknisyen 2"), QStringLiteral("SELEMAN='E'"));
     // "Ömürlü Kontrol": the life-limited parts of the selected team, the dialog closed as cancel.
+    isDokumuDugmesiEkle(d, [this, &d] { IsDokumuClick(d); });
     d.btnListe->setText(QStringLiteral("Ömürlü Kontrol"));
     d.btnListe->show();
     d.OnListe = [&d] {

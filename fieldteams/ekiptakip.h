@@ -14,6 +14,14 @@ namespace vx {
 // the grid has no place for keeps its left.
 QRect standartEkranYeri(double EkipNo, const QString& EkipIslah, bool kart, const QRect& simdiki, const QSize& zemin);
 
+struct IsListesiSorgusu {
+    QString sql;
+    Params params;
+};
+// The design a job print uses: EKIPRAPOR when such a design exists (a ".fr3" ending left
+// out), else "arz_islistesi" after the name and " dosya bulunamadı".
+QString isListesiDizayni(Database& db, const QString& EkipRapor);
+
 class TfEkipTakip : public TakipPanosu, public ArzKapanisSahibi, public IsDagitimPanosu {
     Q_OBJECT
 public:
@@ -89,6 +97,13 @@ public:
     QString randevuMetni() const override { return tarihSecimi(); }
     QWidget* panoFormu() override { return this; }
 
+    // The team list's "İş Dökümü": the open slips of the selected team in the design of
+    // EKIPRAPOR (default "arz_islistesi"); "Belirtilen ekibe görev verilmemiş" without any.
+    void IsDokumuClick(TakipAsamaListesi& d);
+    // Its statement: the slips of the team in the board's states (a team also on the board's
+    // appointment day, or without an appointment under the empty choice) in the board's order.
+    IsListesiSorgusu isListesiSorgusu(double EkipNo, bool ekip) const;
+
     void YeniKayit_Refresh(double Afis);
     void Kayit_Refresh(const QString& SabitFiltre, double Afis);
     void arzKapandi(bool YeniKayitModu, const QString& SabitFiltre, double SonKayitAfis) override;
@@ -116,7 +131,7 @@ private:
     QString kilitAl(double Afis);
     void kilitBirak(double Afis);
     // The authority condition of the user with its value bound, or empty.
-    QString yetkiKosulu(Params& p) const;
+    QString yetkiKosulu(Params& p, const QString& takma = QString()) const;
     bool kolonAdiVar(const QString& ad) const;
     QSet<QString> m_arzAlanlari; // upper-case field names of ARZ in the dictionary
 };
@@ -125,6 +140,8 @@ private:
 // selected row: a state row or the card gets its people emptied in the cache and the edits
 // disabled.
 void ekipKisileriEkle(TakipAsamaListesi& d, const QString& etiket1, const QString& etiket2, const QString& filtre);
+// The team list's "İş Dökümü" button, enabled on team rows.
+void isDokumuDugmesiEkle(TakipAsamaListesi& d, const std::function<void()>& yazdir);
 
 // What the dispatch board and the activity board share.
 

@@ -1,6 +1,7 @@
 #include "fieldteams/registerforms.h"
 
 #include "fieldteams/ekiptgir.h"
+#include "fieldteams/gunhes.h"
 #include "framework/openform.h"
 
 namespace vx {
@@ -12,6 +13,7 @@ void registerFieldteamsForms()
     // (EkipTakipPlanAcSeam).
     declareForm<Tfekiptgir>();
     declareForm<Tfekiptgirh>();
+    declareGunhes();
 }
 
 } // namespace vx

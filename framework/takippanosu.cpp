@@ -18,6 +18,7 @@
 #include "framework/u4pencere.h"
 #include "framework/u4popup.h"
 
+#include <algorithm>
 #include <QAction>
 #include <QCloseEvent>
 #include <QDir>
@@ -535,9 +536,11 @@ EkipPaneli* TakipPanosu::AsamaPaneliYap(const AsamaSatiri& s, bool yeniden)
             kilit.exec();
             QSet<QString> kilitli;
             while (kilit.next()) kilitli << kilit.value(0).toString();
-            Transaction t(db());
+            QVariantList yazilacak;
             for (const QVariant& no : nolar)
-                if (!kilitli.contains(anahtarMetni(no))) asamaYaz(p, no, {});
+                if (!kilitli.contains(anahtarMetni(no))) yazilacak << no;
+            Transaction t(db());
+            asamalariYaz(p, yazilacak, {});
             t.commit();
             p->EkipQuery.EnableControls();
             p->EkipQuery.First();
@@ -793,6 +796,12 @@ bool TakipPanosu::VortaEkipDragOver(QObject* Sender, QObject* Source) const
 
 void TakipPanosu::asamaYaz(TVortaEkip5* hedef, const QVariant& no, Params alanlar)
 {
+    asamalariYaz(hedef, {no}, std::move(alanlar));
+}
+
+void TakipPanosu::asamalariYaz(TVortaEkip5* hedef, const QVariantList& nolar, Params alanlar)
+{
+    if (nolar.isEmpty()) return;
     const bool durum = !hedef->EkipIslah.trimmed().isEmpty();
     alanlar.push_back({QStringLiteral("EKIPNO"), m_ayar.ekipNoMetin
                                                      ? QVariant(durum ? QString() : sayiMetni(hedef->EkipNo()))
@@ -804,10 +813,22 @@ void TakipPanosu::asamaYaz(TVortaEkip5* hedef, const QVariant& no, Params alanla
     asamaAlanlari(hedef, alanlar);
     QStringList set;
     for (const auto& [ad, deger] : alanlar) set << q(ad) + QStringLiteral("=:") + ad;
-    alanlar.push_back({QStringLiteral("ANAHTAR"), no});
-    db().exec(QStringLiteral("UPDATE %1 SET %2%4 WHERE %3=:ANAHTAR")
-                  .arg(q(m_ayar.tablo), set.join(QStringLiteral(", ")), q(m_ayar.anahtar), bosalanEki()),
-              alanlar);
+    // One statement for a run of documents; runs of at most 500 keys keep under every
+    // engine's limit of bound values.
+    constexpr qsizetype kParca = 500;
+    for (qsizetype bas = 0; bas < nolar.size(); bas += kParca) {
+        Params p = alanlar;
+        QStringList anahtarlar;
+        for (qsizetype i = bas; i < std::min(nolar.size(), bas + kParca); ++i) {
+            const QString ad = QStringLiteral("ANAHTAR%1").arg(i - bas);
+            anahtarlar << QLatin1Char(':') + ad;
+            p.push_back({ad, nolar[i]});
+        }
+        db().exec(QStringLiteral("UPDATE %1 SET %2%4 WHERE %3 IN (%5)")
+                      .arg(q(m_ayar.tablo), set.join(QStringLiteral(", ")), q(m_ayar.anahtar), bosalanEki(),
+                           anahtarlar.join(QStringLiteral(", "))),
+                  p);
+    }
 }
 
 bool TakipPanosu::kilitleYaz(const QVariantList& nolar, const std::function<void()>& yaz)
@@ -978,11 +999,9 @@ void TakipPanosu::asamaSecimi(TakipAsamaListesi& d)
         return;
     }
     MesgulKapsami m(Mesgul);
-    if (d.Asamalar.UpdatesUncommitted()) {
-        Transaction t(d.Asamalar.Connection ? *d.Asamalar.Connection : db());
-        d.Asamalar.ApplyUpdates();
-        t.commit();
-    }
+    // The team edits and the columns' rewrites with them stand or fall together.
+    Transaction t(d.Asamalar.Connection ? *d.Asamalar.Connection : db());
+    if (d.Asamalar.UpdatesUncommitted()) d.Asamalar.ApplyUpdates();
     CizimKapali c(EkipZemin);
     const QList<AsamaSatiri> satirlar = asamalar(ekranAdi(), false);
     {
@@ -1000,6 +1019,7 @@ void TakipPanosu::asamaSecimi(TakipAsamaListesi& d)
             }
         }
     }
+    t.commit();
     for (EkipPaneli* p : paneller()) p->show();
     if (!m_tarihMenusuErtele) SevkTarihListesiDoldur();
 }

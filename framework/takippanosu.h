@@ -188,6 +188,8 @@ protected:
     virtual void detayAc(TVortaEkipDetay5* d, const QVariant& no);
     // The step write of one document, in the caller's transaction.
     void asamaYaz(TVortaEkip5* hedef, const QVariant& no, Params alanlar);
+    // The same write of many documents, one statement for each run of keys.
+    void asamalariYaz(TVortaEkip5* hedef, const QVariantList& nolar, Params alanlar);
     // Locks the documents, runs the write in one transaction and lets them go; no when
     // another user holds one (after the lock's message), with nothing written.
     bool kilitleYaz(const QVariantList& nolar, const std::function<void()>& yaz);

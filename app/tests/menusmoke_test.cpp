@@ -370,7 +370,7 @@ const Row kRows[] = {
     {"3107", Opens::Mdi, "Tfkullan", true},
     {"3108", Opens::Modal, "Tfyetkihak", false},
     {"3109", Opens::Mdi, "TfEkipYetki", false},
-    {"3110", Opens::Nothing, "Tfgunhes", false},
+    {"3110", Opens::Mdi, "Tfgunhes", false},
     {"3111", Opens::Mdi, "Tfpartema", true},
     {"311301", Opens::Mdi, "Tfekiptgir", true},
     {"311303", Opens::Mdi, "Tfaktstep", true},

@@ -9,12 +9,17 @@
 #include "service/kodaktar.h"
 #include "service/arz_omurlu_sor.h"
 #include "framework/unboundedits.h"
+#include "framework/seams.h"
+#include "core/openroutines.h"
+#include "reporting/tests/pdftext.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableWidget>
+#include <QTemporaryDir>
 
 using namespace vx;
 using vx::testing::day;
@@ -518,6 +523,257 @@ TEST_F(EkipKomut, TheTeamListsPeopleEditsAreSavedAndTheTeamsSlipsWrittenAgain)
               (QStringList{"2|T9|", "10||"}));
     // The team's slip on the board took its new technician.
     EXPECT_EQ(rows("SELECT TEKN FROM ARZ WHERE AFIS=106"), QStringList{"T9"});
+}
+
+} // namespace
+
+namespace {
+
+// The board's team list while it is open.
+TakipAsamaListesi* ekipListesi()
+{
+    for (QWidget* w : QApplication::allWidgets())
+        if (w->objectName() == "Tfekiplist") return qobject_cast<TakipAsamaListesi*>(w);
+    return nullptr;
+}
+
+class EkipListesi : public EkipKomut {
+public:
+    EkipListesi()
+    {
+        vx::testing::copyDeliveredRows(db(), "YRAPHARM", "RKODU='arz_islistesi'");
+        session().DovizKodlari[0] = QStringLiteral("TL");
+        db().exec("UPDATE KART SET FIRMA='Akdeniz AŞ' WHERE KODU='C2'");
+        insert("TEKNIKT", {{"KODU", "C2"}, {"SISNO", "S1"}, {"SEMT", "Buca"}, {"TELEFON", "0232 111"}, {"DURUM", "D1"}});
+        insert("OKOD", {{"FALAN", "SIS_DRM"}, {"OKOD", "D1"}, {"ACIKLAMA", "Bakımda"}});
+        fis(107, "C2", 1, "B", day(2024, 3, 20), 3);
+        fis(108, "C1", 1, "A", QDateTime(), 4);
+        fis(109, "C1", 1, "K", day(2024, 3, 20), 5); // closed: never listed
+        db().exec("UPDATE ARZ SET ACIL='E', BTARIH=:B WHERE AFIS=107", {{"B", day(2024, 3, 2)}});
+    }
+    // The slips of the list's statement for team 1, in its order.
+    QStringList listelenen()
+    {
+        const IsListesiSorgusu s = board->isListesiSorgusu(1, true);
+        QStringList out;
+        Query q(db(), s.sql);
+        q.bind(s.params);
+        q.exec();
+        while (q.next()) out << QString::number(q.value("AFIS").toDouble());
+        return out;
+    }
+    // The list's job print on a grid row; whether its button was enabled there.
+    bool isDokumu(int satir)
+    {
+        bool etkin = false;
+        dialogs.onModal("Tfekiplist", [&etkin, satir] {
+            TakipAsamaListesi* d = ekipListesi();
+            auto* b = d ? d->findChild<QPushButton*>("btnIsDokumu") : nullptr;
+            if (!b) return int(QDialog::Rejected);
+            d->Grid->setCurrentCell(satir, 0);
+            etkin = b->isEnabled();
+            if (etkin) b->click();
+            return int(QDialog::Rejected);
+        });
+        board->AsamaSec();
+        return etkin;
+    }
+    QStringList afisler(double kolon)
+    {
+        QStringList out;
+        DataSet& d = kol(kolon)->EkipQuery;
+        for (int i = 0; i < d.RecordCount(); ++i) out << QString::number(d.rowValue(i, d.FieldByName("AFIS")).toDouble());
+        return out;
+    }
+};
+
+TEST_F(EkipListesi, TheJobPrintListsTheTeamsOpenSlipsOfTheBoardsDayInTheBoardsOrder)
+{
+    ac();
+    const struct {
+        const char* gun; // the appointment choice; "" the slips without a date
+        const char* sira;
+        QStringList fisler;
+    } cases[] = {
+        {"20.03.2024", "ISNULL(ACIL,'H'),BTARIH", {"107", "100"}}, // urgent first
+        {"20.03.2024", "KODU", {"100", "107"}},
+        {"20.03.2024", "FIRMA", {"107", "100"}}, // Akdeniz AŞ before Deneme Ltd
+        {"", "KODU", {"108", "101"}},
+    };
+    for (const auto& c : cases) {
+        board->PopupRandevuClick(QString::fromLatin1(c.gun));
+        board->OrderSelect(QString::fromLatin1(c.sira), QString::fromLatin1(c.sira));
+        EXPECT_EQ(listelenen(), c.fisler) << c.gun << " " << c.sira;
+    }
+    // The customer's and the system's columns come along, the system's under their own names.
+    board->PopupRandevuClick("20.03.2024");
+    const IsListesiSorgusu s = board->isListesiSorgusu(1, true);
+    EXPECT_EQ(rows("SELECT X.AFIS, X.FIRMA, X.SEMT, X.TSEMT, X.TTELEFON, X.ACIKLAMA FROM (" + s.sql + ") X WHERE X.AFIS=107",
+                   s.params),
+              QStringList{"107|Akdeniz AŞ|Bornova|Buca|0232 111|Bakımda"});
+}
+
+TEST_F(EkipListesi, TheJobPrintIsReadBackFromItsPdf)
+{
+    ac();
+    board->PopupRandevuClick("20.03.2024");
+    board->OrderSelect("KODU", "KODU");
+    QTemporaryDir tmp;
+    const QString pdf = tmp.filePath("islistesi.pdf");
+    RaporYazdirIstegi gorulen;
+    auto undo = vx::testing::printIntoPdf(pdf, [&](const RaporYazdirIstegi& r) { gorulen = r; });
+    EXPECT_TRUE(isDokumu(0));
+    EXPECT_EQ(gorulen.DizaynKodu, "arz_islistesi");
+    QStringList p;
+    for (const RaporParametre& x : gorulen.Parametreler) p << x.Ad + "=" + x.Deger.toString();
+    EXPECT_EQ(p, (QStringList{"dovkod=TL", "sektor=0", "BASLIK=Ekip 1 Servis İş Listesi"}));
+    const QStringList satirlar = vx::testing::pdfLines(pdf);
+    const QString metin = satirlar.join(u'\n');
+    for (const char* beklenen : {"Ekip 1 Servis İş Listesi", "Fiş No Müşteri Firma Semt Telefon Sistem No Bildirilen Arıza R.Tarihi",
+                                 "100 C1 Deneme Ltd S1 Arıza 100 20.03.2024",
+                                 "107 C2 Akdeniz AŞ Buca 0232 111 S1 Arıza 107 20.03.2024", "Toplam iş : 2", "Sayfa No: 1"})
+        EXPECT_TRUE(satirlar.contains(QString::fromUtf8(beklenen))) << beklenen << "\n" << metin.toStdString();
+}
+
+TEST_F(EkipListesi, TheJobPrintsDesignNamedByItsParameterAndItsRefusals)
+{
+    ac();
+    board->PopupRandevuClick("20.03.2024");
+    const struct {
+        const char* parametre;
+        const char* mesaj; // nullptr: none
+    } cases[] = {{"", nullptr}, {"arz_islistesi.fr3", nullptr}, {"ozel_liste.fr3", "ozel_liste.fr3 dosya bulunamadı"}};
+    for (const auto& c : cases) {
+        param("EKIPRAPOR", QString::fromLatin1(c.parametre));
+        dialogs.clear();
+        QString dizayn;
+        auto undo = raporYazdirSeam().scoped([&](const RaporYazdirIstegi& r) { dizayn = r.DizaynKodu; });
+        EXPECT_TRUE(isDokumu(0));
+        EXPECT_EQ(dizayn, "arz_islistesi") << c.parametre;
+        EXPECT_EQ(dialogs.texts(), c.mesaj ? QStringList{QString::fromUtf8(c.mesaj)} : QStringList{}) << c.parametre;
+    }
+    // A team without an open slip on that day, and a state row where the print is off.
+    dialogs.clear();
+    bool basildi = false;
+    auto undo = raporYazdirSeam().scoped([&](const RaporYazdirIstegi&) { basildi = true; });
+    EXPECT_TRUE(isDokumu(2)); // team 3
+    EXPECT_EQ(dialogs.texts(), QStringList{"Belirtilen ekibe görev verilmemiş"});
+    EXPECT_FALSE(isDokumu(3)); // the state "A"
+    EXPECT_FALSE(basildi);
+}
+
+TEST_F(EkipListesi, SavingTheListRewritesEachTicketedTeamsSlipsInOneStatementAndSkipsHeldOnes)
+{
+    ac();
+    kilitle(107);
+    const QStringList bir = afisler(1), iki = afisler(2);
+    ASSERT_TRUE(bir.contains("107"));
+    dialogs.onModal("Tfekiplist", [] {
+        TakipAsamaListesi* d = ekipListesi();
+        auto* t1 = d ? d->findChild<TaComboEdit*>("edTekn1") : nullptr;
+        if (!t1) return int(QDialog::Rejected);
+        d->show();
+        for (const auto& [satir, kisi] : {std::pair{0, "Y1"}, std::pair{1, "Y2"}}) {
+            d->Grid->setCurrentCell(satir, 0);
+            t1->setText(QLatin1String(kisi));
+            emit t1->editingFinished();
+        }
+        d->KaydetClick();
+        return d->result();
+    });
+    int dolu = 0; // ticked columns holding slips: one statement each
+    for (TVortaEkip5* k : board->kolonlar()) dolu += k->EkipQuery.IsEmpty() ? 0 : 1;
+    vx::testing::StatementCounter n;
+    board->AsamaSec();
+    QStringList arzYazan;
+    for (const QString& st : n.statements())
+        if (QRegularExpression(R"(\bUPDATE\s+"?ARZ"?\s+SET\b)", QRegularExpression::CaseInsensitiveOption).match(st).hasMatch())
+            arzYazan << st;
+    EXPECT_EQ(arzYazan.size(), dolu) << arzYazan.join("\n").toStdString();
+    EXPECT_GE(dolu, 3);
+    for (const QString& no : bir)
+        EXPECT_EQ(value("SELECT COALESCE(TEKN,'') FROM ARZ WHERE AFIS=:N", {{"N", no.toDouble()}}).toString(),
+                  no == "107" ? "" : "Y1")
+            << no.toStdString();
+    for (const QString& no : iki)
+        EXPECT_EQ(value("SELECT TEKN FROM ARZ WHERE AFIS=:N", {{"N", no.toDouble()}}).toString(), "Y2") << no.toStdString();
+    EXPECT_EQ(rows("SELECT EKIPNO, TEKN FROM EKIPM WHERE EKIPNO IN (1, 2) ORDER BY EKIPNO"), (QStringList{"1|Y1", "2|Y2"}));
+}
+
+} // namespace
+
+namespace {
+
+// The neighbouring tools of the popup: each opens its form for a user with the module right,
+// and only the right's refusal for one without it.
+TEST_F(EkipKomut, TheWaybillAndSystemCardToolsOpenTheirFormsOnlyWithTheirRights)
+{
+    const struct {
+        void (TfEkipTakip::*komut)();
+        const char* form;
+        bool modal;
+    } cases[] = {{&TfEkipTakip::SatrsaliyesiOlutur1Click, "Tfarz_irsyap3", false},
+                 {&TfEkipTakip::SistemKartAktarm1Click, "Tfteknikaktar2", true}};
+    for (const char* kullanici : {"99", "5"}) {
+        this->kullanici(kullanici);
+        delete board.data();
+        ac();
+        for (const auto& c : cases) {
+            QStringList acilan;
+            auto undo = seams().u4FormAc.scoped([&](const QString& f, bool modal) { acilan << f + (modal ? " modal" : ""); });
+            dialogs.clear();
+            (board->*c.komut)();
+            const QString beklenen = QString::fromLatin1(c.form) + (c.modal ? " modal" : "");
+            EXPECT_EQ(acilan, kullanici == QLatin1String("99") ? QStringList{beklenen} : QStringList{}) << c.form << kullanici;
+            EXPECT_EQ(dialogs.texts().isEmpty(), kullanici == QLatin1String("99")) << c.form << kullanici;
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EkipKomut, TheRequestEntryOpensOnTheOpenRequestsOnly)
+{
+    firm.createTables({"ARZ_T"});
+    ac();
+    board->talepgirisiClick();
+    QStringList acilan;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* f = qobject_cast<TfBaseFormDBM*>(w); f && w->inherits("vx::Tfarz_t")) acilan << f->SabitFiltre;
+    EXPECT_EQ(acilan, QStringList{"KAPALI<>'E'"}) << dialogs.texts().join("\n").toStdString();
+    for (QWidget* w : QApplication::allWidgets())
+        if (w->inherits("vx::Tfarz_t")) w->close();
+}
+
+} // namespace
+
+namespace {
+
+// F8 lists the accounts whose code holds the typed part, F5 opens the customer's service card;
+// either closes the search.
+TEST_F(EkipKomut, TheCardSearchsKeysOpenTheAccountListOrTheServiceCard)
+{
+    const struct {
+        Qt::Key tus;
+        const char* acilan;
+    } cases[] = {{Qt::Key_F8, "K|KODU LIKE '%AB%'"}, {Qt::Key_F5, "C1|S1|M_SRV_SFISI"}};
+    for (const auto& c : cases) {
+        QStringList acilan;
+        auto liste = carikart2AcSeam().scoped([&](const QString& tip, bool, int, bool, const QString& filtre, bool,
+                                                  const QString&, const QString&, QWidget*) { acilan << tip + "|" + filtre; });
+        auto kart = carikartserAcSeam().scoped(
+            [&](const QString& kodu, const QString& sisno, const QString& diger) { acilan << kodu + "|" + sisno + "|" + diger; });
+        TfKartAra d;
+        d.edKodIcinde->setText("ab");
+        d.edCariKod->setText("C1");
+        d.edSistemNo->setText("S1");
+        QKeyEvent k(QEvent::KeyPress, c.tus, Qt::NoModifier);
+        QApplication::sendEvent(&d, &k);
+        EXPECT_EQ(acilan, QStringList{QString::fromLatin1(c.acilan)});
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+    }
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 
 using namespace vx;
@@ -145,9 +146,11 @@ int main(int argc, char** argv)
         TakipAsamaListesi l(b, QStringLiteral("EKIPM"), QStringLiteral("Ekip İşlemleri"),
                             QStringLiteral("Ekip Takip ekranında görmek istediğiniz ekipleri çift tıklayarak seçiniz"));
         ekipKisileriEkle(l, QStringLiteral("Teknisyen 1"), QStringLiteral("Teknisyen 2"), QStringLiteral("SELEMAN='E'"));
+        isDokumuDugmesiEkle(l, [] {});
         l.btnListe->setText(QStringLiteral("Ömürlü Kontrol"));
         l.btnListe->show();
         l.doldur([b](double no) { return b->kolon(no) != nullptr; });
+        l.Grid->setCurrentCell(1, 0);
         vx::testing::shoot(&l, folder + "/ekiplist.png", QSize(485, 340));
         Tfekipgonder* g = ekipgonderAc(b, 5101, 1);
         vx::testing::shoot(g, folder + "/ekipgonder.png", QSize(640, 360));
