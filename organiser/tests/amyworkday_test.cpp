@@ -32,10 +32,6 @@ QDateTime saat(int h, int m = 0) { return QDateTime(QDate(1899, 12, 30), QTime(h
 class WorkdayTest : public vx::testing::BusinessTest {
 protected:
     WorkdayTest()
-        : BusinessTest({"YDOSYAL", "YSAHA", "YIND", "YINDFIELD", "YRAPHAR", "YRAPHARM", "YKILIT", "NOLAR", "UYARI",
-                        "KULLAN", "KULLANH", "YETKI", "YETKIH", "PARL2", "PERS", "KART", "OKOD", "ISTAKIP", "ISTAKIPTEL",
-                        "TEKNIKT", "NUMARATORM", "NUMARATORH", "CEKM", "CEKH", "TEKLIF", "STKFIS", "GORUSMELER", "ROOT_BOLGE", "SIKAYET", "KYSDOF",
-                        "KRH", "EGITIMKH", "EGITIMK", "BTAKIPM", "BTAKIPH", "LOGBILGI", "YITML", "YITMLKD"})
         : BusinessTest(vx::testing::workdayTables())
     {
         vx::testing::copyDeliveredRows(db(), "YITML", "XOBJ IN ('0650','0655')");
