@@ -230,6 +230,43 @@ TEST_F(AktTakip, TheStampsMarkTheStartAndTheEndAndThePaintFollows)
     EXPECT_EQ(renk(500), QColor(0, 255, 0));
 }
 
+TEST_F(AktTakip, TheFocusedGridMarksItsCurrentCellOnlyInSkyBlue)
+{
+    ac();
+    board->show();
+    board->activateWindow();
+    QApplication::processEvents();
+    sec(1, 500);
+    QAbstractItemView* v = kol(1)->EkipGrid->view();
+    v->setFocus();
+    v->setCurrentIndex(v->model()->index(0, 1));
+    QApplication::processEvents();
+    ASSERT_TRUE(v->hasFocus());
+    QImage resim = v->viewport()->grab().toImage();
+    // The colour most of the cell's pixels have (text and frame aside).
+    const auto renk = [&](int row, int column) {
+        const QRect r = v->visualRect(v->model()->index(row, column));
+        QHash<QRgb, int> say;
+        for (int x = r.left(); x <= r.right(); ++x)
+            for (int y = r.top(); y <= r.bottom(); ++y) ++say[resim.pixel(x, y)];
+        QRgb enCok = 0;
+        for (auto it = say.cbegin(); it != say.cend(); ++it)
+            if (it.value() > say.value(enCok)) enCok = it.key();
+        return QColor(enCok);
+    };
+    const QColor gok(166, 202, 240);
+    // The current cell sky blue (the style shades the current item a little).
+    const QColor hucre = renk(0, 1);
+    EXPECT_LE(std::abs(hucre.red() - gok.red()) + std::abs(hucre.green() - gok.green()) + std::abs(hucre.blue() - gok.blue()), 40)
+        << hucre.name().toStdString();
+    EXPECT_EQ(renk(0, 0), QColor(0xFD, 0xFE, 0xFF)); // the row's other cells in the step's colour
+    EXPECT_EQ(renk(1, 1), QColor(0, 255, 0));       // another row: finished
+    // A board marking whole rows paints the row's other cells sky blue too.
+    kol(1)->EkipHucreSecimi = false;
+    resim = v->viewport()->grab().toImage();
+    EXPECT_EQ(renk(0, 0), gok);
+}
+
 TEST_F(AktTakip, TheSearchFindsACustomerCodeInAnyColumnOrSaysSo)
 {
     ac();
