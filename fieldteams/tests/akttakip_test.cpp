@@ -6,6 +6,7 @@
 #include "fieldteams/ekipgonder.h"
 #include "fieldteams/tests/akttakipfixture.h"
 #include "reporting/tests/pdftext.h"
+#include "service/kodaktar.h"
 #include "testing/testfirm.h"
 
 #include <QApplication>
@@ -351,6 +352,19 @@ TEST_F(AktTakip, TheCardShowsTheCheckedFieldsOfTheActivityAndItsCustomer)
     board->VortaEkipDataSetAfterScroll(kol(1)->EkipQuery);
     EXPECT_EQ(board->Detay->EkipQuery.FieldByName("ACIKLAMA").asString(), QStringLiteral("Konu 501"));
     EXPECT_EQ(board->Detay->EkipQuery.FieldByName("FIRMA").asString(), QStringLiteral("Ege AŞ"));
+}
+
+TEST_F(AktTakip, CodeChangeOpensForTheActivitysCustomer)
+{
+    ac();
+    sec(1, 501);
+    QStringList gorulen;
+    dialogs.onModal("Tfkodaktar", [&gorulen] {
+        gorulen << fkodaktar->EskiKod << fkodaktar->FormBaslik << fkodaktar->KodDosya << fkodaktar->KodSaha;
+        return int(mrCancel);
+    });
+    board->KodDegistir1->trigger();
+    EXPECT_EQ(gorulen, (QStringList{"C2", "Cari Kod Değiştirme", "KART", "KODU"}));
 }
 
 TEST_F(AktTakip, SendOpensTheDistributionFormForTheActivityAndItsStep)
