@@ -58,6 +58,25 @@ TEST_F(AktTakip, TheBoardOpensItsSetWithTheActivityCommandsAndNoRightsOrBulkComm
     EXPECT_EQ(kol(1)->durumMetni(1), QStringLiteral("P1 - P2"));
 }
 
+TEST_F(AktTakip, TheTimerFollowsTheBoardsOwnParameter)
+{
+    struct Case {
+        const char* akt;
+        const char* ekip;
+        bool acik;
+        int aralik;
+    } cases[] = {{"0", "30", false, 0}, {"20", "0", true, 20000}, {"", "30", false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.akt);
+        param("AKTEKIPSURE", c.akt);
+        param("EKIPSURE", c.ekip);
+        ac();
+        EXPECT_EQ(board->EkipTakipTimer.isActive(), c.acik);
+        if (c.acik) EXPECT_EQ(board->EkipTakipTimer.interval(), c.aralik);
+        delete board.data();
+    }
+}
+
 TEST_F(AktTakip, EveryColumnTakesAndGivesForAUserWithoutAnyRight)
 {
     insert("KULLAN", {{"KNO", "5"}, {"ADI", "Beş"}});
@@ -379,7 +398,16 @@ TEST_F(AktTakip, SendOpensTheDistributionFormForTheActivityAndItsStep)
     EXPECT_EQ(f->KesilenIs, 501);
     EXPECT_EQ(f->KaynakEkip, 1);
     EXPECT_EQ(f->Cagiran, static_cast<IsDagitimPanosu*>(board.data()));
-    EXPECT_EQ(board->dagitimTablolari().isTablo, QStringLiteral("GORUSMELER"));
+    // The steps of the set with their open activities; pasted on the step without people.
+    ASSERT_EQ(f->gridEkip->rowCount(), 2);
+    EXPECT_EQ(f->gridEkip->item(0, 1)->text() + u'|' + f->gridEkip->item(1, 1)->text(), QStringLiteral("2|2"));
+    f->gridEkip->setCurrentCell(1, 0);
+    f->Yapistir1Click();
+    EXPECT_EQ(rows("SELECT EKIPNO, COALESCE(NULLIF(GORUSEN,''),'-'), COALESCE(NULLIF(GORUSEN2,''),'-') FROM GORUSMELER "
+                   "WHERE GORUSNO=501"),
+              QStringList{"2|-|-"});
+    EXPECT_EQ(kodlar(1), (QStringList{"C1"}));
+    EXPECT_EQ(kodlar(2), (QStringList{"C2", "C5", "C1"}));
     f->close();
 }
 
