@@ -201,6 +201,7 @@ void TfAktTakip::kolonSorgusu(TVortaEkip5* p)
 
 void TfAktTakip::kolonAcildi(TVortaEkip5* p)
 {
+    p->EkipHucreSecimi = true;
     if (Field* f = p->EkipQuery.FindField(QStringLiteral("RSAAT"))) f->DisplayFormat = QStringLiteral("hh:mm");
     EkipSemtBul(p);
 }

@@ -48,7 +48,13 @@ public:
     {
         QStyledItemDelegate::initStyleOption(o, i);
         o->state &= ~QStyle::State_Selected;
-        const std::optional<RowColors> c = m_grid->rowColors(i.row());
+        std::optional<RowColors> c = m_grid->rowColors(i.row());
+        // A board that marks the current cell only: the row's other cells keep the board's colours.
+        const TVortaEkip5* kolon = TVortaEkip5::ofGrid(m_grid);
+        const auto* model = qobject_cast<const DataSetModel*>(i.model());
+        if (kolon && kolon->EkipHucreSecimi && model && m_grid->dataSet()
+            && i.column() != std::max(0, m_grid->view()->currentIndex().column()))
+            c = kolon->satirBoyasi(RowValues(*m_grid->dataSet(), model->datasetRow(i.row())));
         if (!c) return;
         if (c->background.isValid()) o->backgroundBrush = c->background;
         if (c->text.isValid()) o->palette.setColor(QPalette::Text, c->text);
@@ -402,6 +408,7 @@ void TVortaEkip5::kayitSayisi()
 void TVortaEkip5::setOnEkipGridDrawColumnCell(RowColorHook hook)
 {
     DataGrid* g = EkipGrid;
+    m_boya = hook;
     EkipGrid->setRowColorHook([g, hook = std::move(hook)](const RowValues& r) { return satirRengi(g, r, hook); });
 }
 

@@ -115,6 +115,10 @@ public:
     // A picture drawn centred in place of a cell's text, from the row and the column's field;
     // a null pixmap leaves the text.
     std::function<QPixmap(const RowValues& r, const QString& field)> EkipHucreResmi;
+    // The sky blue of the focused grid marks the current cell only, not the whole current row.
+    bool EkipHucreSecimi = false;
+    // The colours the board gives a row, without the sky blue.
+    std::optional<RowColors> satirBoyasi(const RowValues& r) const { return m_boya ? m_boya(r) : std::nullopt; }
 
     // Status bar: panel 0 the row count, panel 1 the technicians.
     QString durumMetni(int panel) const;
@@ -132,6 +136,7 @@ protected:
     void odakAl() override;
 
 private:
+    RowColorHook m_boya;
     void teknisyenYaz();
     void kayitSayisi();
     QLabel* m_baslik;

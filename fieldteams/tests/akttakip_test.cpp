@@ -6,6 +6,7 @@
 #include "fieldteams/ekipgonder.h"
 #include "fieldteams/tests/akttakipfixture.h"
 #include "reporting/tests/pdftext.h"
+#include "service/kodaktar.h"
 #include "testing/testfirm.h"
 
 #include <QApplication>
@@ -55,6 +56,25 @@ TEST_F(AktTakip, TheBoardOpensItsSetWithTheActivityCommandsAndNoRightsOrBulkComm
     QAbstractItemModel* m = kol(1)->EkipGrid->view()->model();
     EXPECT_EQ(m->data(m->index(0, 2)).toString(), QStringLiteral("14:05"));
     EXPECT_EQ(kol(1)->durumMetni(1), QStringLiteral("P1 - P2"));
+}
+
+TEST_F(AktTakip, TheTimerFollowsTheBoardsOwnParameter)
+{
+    struct Case {
+        const char* akt;
+        const char* ekip;
+        bool acik;
+        int aralik;
+    } cases[] = {{"0", "30", false, 0}, {"20", "0", true, 20000}, {"", "30", false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.akt);
+        param("AKTEKIPSURE", c.akt);
+        param("EKIPSURE", c.ekip);
+        ac();
+        EXPECT_EQ(board->EkipTakipTimer.isActive(), c.acik);
+        if (c.acik) EXPECT_EQ(board->EkipTakipTimer.interval(), c.aralik);
+        delete board.data();
+    }
 }
 
 TEST_F(AktTakip, EveryColumnTakesAndGivesForAUserWithoutAnyRight)
@@ -230,6 +250,43 @@ TEST_F(AktTakip, TheStampsMarkTheStartAndTheEndAndThePaintFollows)
     EXPECT_EQ(renk(500), QColor(0, 255, 0));
 }
 
+TEST_F(AktTakip, TheFocusedGridMarksItsCurrentCellOnlyInSkyBlue)
+{
+    ac();
+    board->show();
+    board->activateWindow();
+    QApplication::processEvents();
+    sec(1, 500);
+    QAbstractItemView* v = kol(1)->EkipGrid->view();
+    v->setFocus();
+    v->setCurrentIndex(v->model()->index(0, 1));
+    QApplication::processEvents();
+    ASSERT_TRUE(v->hasFocus());
+    QImage resim = v->viewport()->grab().toImage();
+    // The colour most of the cell's pixels have (text and frame aside).
+    const auto renk = [&](int row, int column) {
+        const QRect r = v->visualRect(v->model()->index(row, column));
+        QHash<QRgb, int> say;
+        for (int x = r.left(); x <= r.right(); ++x)
+            for (int y = r.top(); y <= r.bottom(); ++y) ++say[resim.pixel(x, y)];
+        QRgb enCok = 0;
+        for (auto it = say.cbegin(); it != say.cend(); ++it)
+            if (it.value() > say.value(enCok)) enCok = it.key();
+        return QColor(enCok);
+    };
+    const QColor gok(166, 202, 240);
+    // The current cell sky blue (the style shades the current item a little).
+    const QColor hucre = renk(0, 1);
+    EXPECT_LE(std::abs(hucre.red() - gok.red()) + std::abs(hucre.green() - gok.green()) + std::abs(hucre.blue() - gok.blue()), 40)
+        << hucre.name().toStdString();
+    EXPECT_EQ(renk(0, 0), QColor(0xFD, 0xFE, 0xFF)); // the row's other cells in the step's colour
+    EXPECT_EQ(renk(1, 1), QColor(0, 255, 0));       // another row: finished
+    // A board marking whole rows paints the row's other cells sky blue too.
+    kol(1)->EkipHucreSecimi = false;
+    resim = v->viewport()->grab().toImage();
+    EXPECT_EQ(renk(0, 0), gok);
+}
+
 TEST_F(AktTakip, TheSearchFindsACustomerCodeInAnyColumnOrSaysSo)
 {
     ac();
@@ -316,6 +373,19 @@ TEST_F(AktTakip, TheCardShowsTheCheckedFieldsOfTheActivityAndItsCustomer)
     EXPECT_EQ(board->Detay->EkipQuery.FieldByName("FIRMA").asString(), QStringLiteral("Ege AŞ"));
 }
 
+TEST_F(AktTakip, CodeChangeOpensForTheActivitysCustomer)
+{
+    ac();
+    sec(1, 501);
+    QStringList gorulen;
+    dialogs.onModal("Tfkodaktar", [&gorulen] {
+        gorulen << fkodaktar->EskiKod << fkodaktar->FormBaslik << fkodaktar->KodDosya << fkodaktar->KodSaha;
+        return int(mrCancel);
+    });
+    board->KodDegistir1->trigger();
+    EXPECT_EQ(gorulen, (QStringList{"C2", "Cari Kod Değiştirme", "KART", "KODU"}));
+}
+
 TEST_F(AktTakip, SendOpensTheDistributionFormForTheActivityAndItsStep)
 {
     ac();
@@ -328,7 +398,16 @@ TEST_F(AktTakip, SendOpensTheDistributionFormForTheActivityAndItsStep)
     EXPECT_EQ(f->KesilenIs, 501);
     EXPECT_EQ(f->KaynakEkip, 1);
     EXPECT_EQ(f->Cagiran, static_cast<IsDagitimPanosu*>(board.data()));
-    EXPECT_EQ(board->dagitimTablolari().isTablo, QStringLiteral("GORUSMELER"));
+    // The steps of the set with their open activities; pasted on the step without people.
+    ASSERT_EQ(f->gridEkip->rowCount(), 2);
+    EXPECT_EQ(f->gridEkip->item(0, 1)->text() + u'|' + f->gridEkip->item(1, 1)->text(), QStringLiteral("2|2"));
+    f->gridEkip->setCurrentCell(1, 0);
+    f->Yapistir1Click();
+    EXPECT_EQ(rows("SELECT EKIPNO, COALESCE(NULLIF(GORUSEN,''),'-'), COALESCE(NULLIF(GORUSEN2,''),'-') FROM GORUSMELER "
+                   "WHERE GORUSNO=501"),
+              QStringList{"2|-|-"});
+    EXPECT_EQ(kodlar(1), (QStringList{"C1"}));
+    EXPECT_EQ(kodlar(2), (QStringList{"C2", "C5", "C1"}));
     f->close();
 }
 
