@@ -1,6 +1,9 @@
 #include "fieldteams/registerforms.h"
 
+#include "core/openroutines.h"
+
 #include "fieldteams/ekiptgir.h"
+#include "fieldteams/ekiptakipplan.h"
 #include "framework/openform.h"
 
 namespace vx {
@@ -12,6 +15,7 @@ void registerFieldteamsForms()
     // (EkipTakipPlanAcSeam).
     declareForm<Tfekiptgir>();
     declareForm<Tfekiptgirh>();
+    EkipTakipPlanAcSeam() = [](QWidget* Sahip, const QString& Tur) { EkipTakipPlanAc(Sahip, Tur); };
 }
 
 } // namespace vx
