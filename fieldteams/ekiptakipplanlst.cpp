@@ -112,6 +112,8 @@ void TfEkipTakipPlanLst::mastershow()
     u4AlanFormatla(qArz);
     for (const char* f : {"RSAAT", "RSAAT2"})
         if (Field* alan = qArz.FindField(QLatin1String(f))) alan->DisplayFormat = QStringLiteral("hh:mm");
+    for (const char* f : {"AFIS", "GORUSNO"})
+        if (Field* alan = qArz.FindField(QLatin1String(f))) alan->DisplayFormat = QStringLiteral("0");
     if (!shape.columns.isEmpty()) cxGrid1->setGridDef(shape);
     cxGrid1->setDataSet(&qArz);
     qArz.First();

@@ -8,6 +8,7 @@
 #include "fieldteams/calendartext.h"
 #include "fieldteams/ekiptakipplan.h"
 #include "fieldteams/ekiptakipplanlst.h"
+#include "fieldteams/tests/ekiptakipfixture.h"
 #include "fieldteams/registerforms.h"
 #include "core/u4liste.h"
 #include "framework/datagrid.h"
@@ -26,11 +27,6 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 using namespace vx;
 using vx::testing::day;
@@ -574,6 +570,30 @@ TEST_F(EkipTakipPlanTest, TheListShowsEverySlipOfTheDaysAndColumnsWhateverItsSta
     for (const GridColumnDef& g : l->cxGrid1->gridDef().columns) basliklar << g.caption;
     EXPECT_EQ(basliklar.mid(0, 4), (QStringList{"R.Tarihi", "R.Saati", "R.Bitiş Saati", "Randevu Teknisyeni"}));
     EXPECT_EQ(l->ToolButton1->text(), QStringLiteral("Rapor"));
+}
+
+} // namespace
+
+namespace {
+
+class PanoPlani : public vx::testing::EkipTakip {
+public:
+    PanoPlani() { firm.createTables({"PARL2"}); }
+};
+
+TEST_F(PanoPlani, ThePlannerOfTheDispatchBoardRefreshesItsColumnsWhenItCloses)
+{
+    ac();
+    board->tbIsPlani->click();
+    TfEkipTakipPlan* plan = vx::testing::lastWindow<TfEkipTakipPlan>();
+    ASSERT_TRUE(plan);
+    EXPECT_EQ(plan->Tur, QStringLiteral("E"));
+    EXPECT_EQ(plan->Cagiran.data(), board.data());
+    db().exec("UPDATE ARZ SET EKIPNO=2 WHERE AFIS=100");
+    EXPECT_EQ(kodlar(2), (QStringList{"C7"}));
+    plan->close();
+    EXPECT_EQ(kodlar(2), (QStringList{"C1", "C7"}));
+    EXPECT_EQ(kodlar(1), (QStringList{"C2"}));
 }
 
 } // namespace
