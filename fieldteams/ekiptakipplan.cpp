@@ -333,13 +333,21 @@ void TfEkipTakipPlan::gecDoldur()
     Query q(db(), sql);
     q.bind(p);
     q.exec();
+    // A local date and time costs a time-zone look-up: the appointments of a week share few.
+    QHash<qint64, QDateTime> anlar;
+    const auto an = [&anlar](const QDate& d, const QTime& t) {
+        const qint64 k = d.toJulianDay() * 86400 + t.msecsSinceStartOfDay() / 1000;
+        auto it = anlar.constFind(k);
+        if (it == anlar.cend()) it = anlar.insert(k, QDateTime(d, t));
+        return *it;
+    };
     while (q.next()) {
         const double no = q.value(0).toDouble();
         const QDateTime tarih = tarihDegeri(q.value(1));
         if (!tarih.isValid()) continue;
         const QTime s1 = timeOfDay(q.value(2)), s2 = timeOfDay(q.value(3));
-        const QDateTime bas(tarih.date(), s1.isValid() ? s1 : QTime(0, 0));
-        const QDateTime bit = s2.isValid() && s2 != QTime(0, 0) ? QDateTime(tarih.date(), s2) : bas;
+        const QDateTime bas = an(tarih.date(), s1.isValid() ? s1 : QTime(0, 0));
+        const QDateTime bit = s2.isValid() && s2 != QTime(0, 0) ? an(tarih.date(), s2) : bas;
         const QString baslik = q.value(4).toString() + QStringLiteral(" // ") + q.value(6).toString();
         const QString mesaj = q.value(5).toString();
         for (int i = 0; i < alanlar.size(); ++i) {
