@@ -23,6 +23,7 @@
 #include <QAction>
 #include <QCalendarWidget>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -528,6 +529,15 @@ void TfEkipTakipPlan::closeEvent(QCloseEvent* e)
         }
     }
     QWidget::closeEvent(e);
+}
+
+void TfEkipTakipPlan::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape) {
+        runGuarded([this] { close(); });
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }
 
 TfEkipTakipPlan* EkipTakipPlanAc(QWidget* Sahip, const QString& Tur)

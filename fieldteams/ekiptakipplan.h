@@ -79,6 +79,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void StorageCreateEvent(double No, const QDateTime& Bas, const QDateTime& Bit, const QString& Baslik,

@@ -12,6 +12,7 @@
 #include "framework/scheduler.h"
 #include "reporting/ultimdbreport.h"
 
+#include <QKeyEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -122,6 +123,15 @@ void TfEkipTakipPlanLst::mastershow()
 void TfEkipTakipPlanLst::ToolButton1Click()
 {
     cxGridYazdir(cxGrid1, windowTitle(), QString());
+}
+
+void TfEkipTakipPlanLst::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape) {
+        runGuarded([this] { close(); });
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }
 
 TfEkipTakipPlanLst* EkipTakipPlanLstAc(const Scheduler& Plan, const QString& Tur)

@@ -39,6 +39,9 @@ public:
 
     void mastershow();
     void ToolButton1Click();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
 };
 
 TfEkipTakipPlanLst* EkipTakipPlanLstAc(const Scheduler& Plan, const QString& Tur);
