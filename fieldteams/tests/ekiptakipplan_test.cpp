@@ -16,6 +16,7 @@
 #include "framework/scheduler.h"
 #include "service/arz_b.h"
 #include "service/registerforms.h"
+#include "reporting/tests/pdftext.h"
 #include "service/tests/fixture.h"
 #include "testing/statementcounter.h"
 
@@ -25,6 +26,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 
@@ -569,7 +571,16 @@ TEST_F(EkipTakipPlanTest, TheListShowsEverySlipOfTheDaysAndColumnsWhateverItsSta
     QStringList basliklar;
     for (const GridColumnDef& g : l->cxGrid1->gridDef().columns) basliklar << g.caption;
     EXPECT_EQ(basliklar.mid(0, 4), (QStringList{"R.Tarihi", "R.Saati", "R.Bitiş Saati", "Randevu Teknisyeni"}));
-    EXPECT_EQ(l->ToolButton1->text(), QStringLiteral("Rapor"));
+    // "Rapor" prints the grid with the form's caption as its title.
+    ASSERT_EQ(l->ToolButton1->text(), QStringLiteral("Rapor"));
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("plan.pdf");
+    auto capture = vx::testing::printIntoPdf(pdf);
+    l->ToolButton1->click();
+    const QStringList satirlar = vx::testing::pdfLines(pdf);
+    ASSERT_FALSE(satirlar.isEmpty());
+    EXPECT_TRUE(satirlar.contains(QStringLiteral("İş Planı"))) << satirlar.join('\n').toStdString();
+    EXPECT_TRUE(satirlar.join(' ').contains(QStringLiteral("20.03.2024 10:00 11:30"))) << satirlar.join('\n').toStdString();
 }
 
 } // namespace
