@@ -8,6 +8,7 @@
 // On SQLite and (when VX_TEST_PG_PORT is set) PostgreSQL.
 #include "core/db/query.h"
 #include "core/db/transaction.h"
+#include "core/u4yetki.h"
 #include "fieldteams/calendartext.h"
 #include "fieldteams/ekiptakipplan.h"
 #include "fieldteams/registerforms.h"
@@ -89,7 +90,8 @@ QString haftaSql()
     QStringList tekn{"TEKN", "TEKN2"};
     for (int i = 10; i <= 23; ++i) tekn << QStringLiteral("TEKN%1").arg(i);
     return "SELECT AFIS, RTARIH, RSAAT, RSAAT2, KODU, BARIZ, (SELECT FIRMA FROM KART WHERE KART.KODU=ARZ.KODU) AS FIRMA, "
-           + tekn.join(", ") + " FROM ARZ WHERE RTARIH>=:D1 AND RTARIH<:D2 AND ISLAH IN (:S0,:S1,:S2)";
+           + tekn.join(", ") + " FROM ARZ WHERE RTARIH>=:D1 AND RTARIH<:D2 AND ISLAH IN (:S0,:S1,:S2)"
+           + (vx::u4YetkiFiltre(QString()).trimmed().isEmpty() ? QString() : " and " + vx::u4YetkiFiltre(QString()).trimmed());
 }
 
 // Shown, each change is drawn by the scheduler; hidden, only the planner's own work counts.

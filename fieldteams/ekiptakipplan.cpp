@@ -327,10 +327,9 @@ void TfEkipTakipPlan::gecDoldur()
         p.push_back({QStringLiteral("S%1").arg(i), durumlar[i]});
     }
     sql += u')';
-    if (!servis) {
-        const QString yetki = u4YetkiFiltre(QString()).trimmed();
-        if (!yetki.isEmpty()) sql += QStringLiteral(" and ") + yetki;
-    }
+    // Slips too keep to the user's authority codes, as the dispatch board and the slip form do.
+    const QString yetki = u4YetkiFiltre(QString()).trimmed();
+    if (!yetki.isEmpty()) sql += QStringLiteral(" and ") + yetki;
     Query q(db(), sql);
     q.bind(p);
     q.exec();
@@ -391,8 +390,8 @@ void TfEkipTakipPlan::kilitBirak()
 bool TfEkipTakipPlan::degisebilir(const SchedulerEvent& once, const SchedulerEvent& sonra)
 {
     if (Yukleniyor) return true;
-    // Appointments are only moved and stretched, never created here.
-    if (once.id == 0 || cxScheduler1->resources().isEmpty()) return false;
+    // Appointments are only moved and stretched: never created or renamed here.
+    if (once.id == 0 || cxScheduler1->resources().isEmpty() || once.caption != sonra.caption) return false;
     // Only the start's day is stored: an end on a later day would come back on the start day.
     if (sonra.end.date() != sonra.start.date()) return false;
     const double no = once.field(m_tablolar.isAnahtar).toDouble();

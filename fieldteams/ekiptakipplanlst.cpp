@@ -50,10 +50,9 @@ QString planListeSql(const QString& Tur, const QString& SERISPLAN, const PlanLis
         }
         sql += QStringLiteral(" and (") + kolonlar.join(QStringLiteral(" OR ")) + u')';
     }
-    if (!servis) {
-        const QString yetki = u4YetkiFiltre(QString()).trimmed();
-        if (!yetki.isEmpty()) sql += QStringLiteral(" and ") + yetki;
-    }
+    // Slips too keep to the user's authority codes, as the dispatch board and the slip form do.
+    const QString yetki = u4YetkiFiltre(QString()).trimmed();
+    if (!yetki.isEmpty()) sql += QStringLiteral(" and ") + yetki;
     // A blank technician first on both engines.
     sql += servis ? QStringLiteral(" order by RTARIH,COALESCE(RTEKN,''),RSAAT")
                   : QStringLiteral(" order by RTARIH,COALESCE(GORUSEN,''),RSAAT");

@@ -19,8 +19,8 @@ struct PlanListeKosulu {
     QList<QDate> gunler;        // each a whole day
     QStringList teknisyenler;   // the technician columns' codes; none: any technician
 };
-// The list's statement with its values bound: kind "E" slips, "A" activities (with the
-// user's authority condition).
+// The list's statement with its values bound: kind "E" slips, "A" activities, within the
+// user's authority codes.
 QString planListeSql(const QString& Tur, const QString& SERISPLAN, const PlanListeKosulu& k, Params& p);
 // The days and columns a planner's scheduler shows.
 PlanListeKosulu planListeKosulu(const Scheduler& s);

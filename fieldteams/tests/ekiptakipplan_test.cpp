@@ -377,7 +377,7 @@ TEST_F(EkipTakipPlanTest, NothingIsWrittenWhileTheAppointmentsLoad)
     EXPECT_EQ(fisSatiri(101), QStringLiteral("20.03.2024 00:00 14:00-|P2|||0"));
 }
 
-TEST_F(EkipTakipPlanTest, AnAppointmentIsNotStretchedOrMovedPastMidnight)
+TEST_F(EkipTakipPlanTest, AnAppointmentIsNotStretchedOrMovedPastMidnightNorCreatedRenamedOrDeleted)
 {
     isaretle("ETP_CHKBX", {"P1"});
     ac("E");
@@ -389,6 +389,12 @@ TEST_F(EkipTakipPlanTest, AnAppointmentIsNotStretchedOrMovedPastMidnight)
     EXPECT_EQ(plan->cxScheduler1->event(id)->start, at(kGun, 10));
     EXPECT_EQ(plan->cxScheduler1->event(id)->end, at(kGun, 11, 30));
     EXPECT_EQ(dialogs.texts(), QStringList{});
+    // Nor is one created, renamed or deleted.
+    EXPECT_EQ(plan->cxScheduler1->createEvent(at(kGun, 8), at(kGun, 9), "Yeni", kolon("P1")), 0);
+    EXPECT_FALSE(plan->cxScheduler1->changeCaption(id, "Başka"));
+    EXPECT_FALSE(plan->cxScheduler1->deleteEvent(id));
+    EXPECT_EQ(plan->cxScheduler1->events().size(), 1);
+    EXPECT_EQ(yazilan(n), 0);
     // Up to the last minutes of the day it is.
     EXPECT_TRUE(plan->cxScheduler1->moveEventTo(id, at(kGun, 22, 15), kolon("P1")));
     EXPECT_EQ(fisSatiri(100), QStringLiteral("20.03.2024 00:00 22:15-23:45|P1|P2|P3|0"));
@@ -514,6 +520,34 @@ TEST_F(EkipTakipPlanTest, OpenAndNewRecordOpenTheKindsFormWhichReloadsThePlanner
     // The activity record's hand-back.
     static_cast<GorusmeSahibi*>(plan.data())->gorusmeKapandi(false, "GORUSNO=500", 0, 500);
     EXPECT_TRUE(plan->Timer1->isActive());
+}
+
+TEST_F(EkipTakipPlanTest, RowsOfAnotherAuthorityCodeStayOffThePlannerAndItsList)
+{
+    db().exec("UPDATE GORUSMELER SET ISLAH='Y', YETKIKODU='Y2' WHERE GORUSNO=501");
+    db().exec("UPDATE GORUSMELER SET YETKIKODU='Y1' WHERE GORUSNO=500");
+    insert("KULLAN", {{"KNO", "5"}, {"ADI", "Beş"}});
+    insert("KULLANH", {{"KNO", "5"}, {"YETKIKODU", "Y1"}});
+    scope.user("5");
+    isaretle("ATP_CHKBX", {"S1"});
+    ac("A");
+    EXPECT_EQ(randevular(), (QStringList{"C1 // Deneme Ltd|S1|20.03 13:00-14:00|GORUSEN|500"}));
+    QueryDataSet d(&db());
+    d.SQL = planListeSql("A", "", {{kGun}, {"S1"}}, d.Parameters);
+    d.Open();
+    EXPECT_EQ(kodlar(d, "GORUSNO"), QStringList{"500"});
+    // The slips keep to the codes as well.
+    db().exec("UPDATE ARZ SET YETKIKODU='Y2' WHERE AFIS=101");
+    db().exec("UPDATE ARZ SET YETKIKODU='Y1' WHERE AFIS=100");
+    isaretle("ETP_CHKBX", {"P2"});
+    delete plan.data();
+    ac("E");
+    EXPECT_EQ(olay(101, "TEKN"), 0);
+    EXPECT_NE(olay(100, "TEKN2"), 0);
+    QueryDataSet s(&db());
+    s.SQL = planListeSql("E", "", {{kGun}, {"P2"}}, s.Parameters);
+    s.Open();
+    EXPECT_EQ(kodlar(s, "AFIS"), QStringList{"100"});
 }
 
 TEST_F(EkipTakipPlanTest, TheQuotationBoardAndTheMenuOpenTheActivityPlanner)
