@@ -435,6 +435,8 @@ std::vector<MenuCode> buildMenuCodes()
         // Pazarlama
         run("1301", "M_PZR_AKTTAKIP", [] { AktTakipAc(); }),
         waiting("1302", "M_PZR_ISPLANI", "EkipTakipPlanAc: owner, kind \"A\""),
+        waiting("1301", "M_PZR_AKTTAKIP", "AktTakipAc()"),
+        run("1302", "M_PZR_ISPLANI", [] { EkipTakipPlanAcSeam()(nullptr, QStringLiteral("A")); }),
         form("1304", "M_PZR_AKTYONET", "Tfaktyonet2", kNonModal),
         runForm("1306", "M_PZR_AKTBILGI", "Tfgorusmeler", [] {
             gorusmelerAcSeam()(true, false, QString(), 0, QString(), QString(), QString(), nullptr, 0, 0, 0, 0, 0, 0,

@@ -7,6 +7,7 @@
 #include "core/params.h"
 #include "core/session.h"
 #include "core/u4yetki.h"
+#include "fieldteams/ekiptakipplan.h"
 #include "fieldteams/numericparameter.h"
 #include "fieldteams/teamrights.h"
 #include "framework/formopen.h"
@@ -499,7 +500,7 @@ void TfEkipTakip::tbBTakibiClick()
 
 void TfEkipTakip::tbIsPlaniClick()
 {
-    EkipTakipPlanAcSeam()(this, QStringLiteral("E"));
+    EkipTakipPlanAc(this, QStringLiteral("E"));
 }
 
 QRect standartEkranYeri(double N, const QString& S, bool kart, const QRect& simdiki, const QSize& zemin)

@@ -1,7 +1,10 @@
 #include "fieldteams/registerforms.h"
 
+#include "core/openroutines.h"
+
 #include "fieldteams/ekiptgir.h"
 #include "fieldteams/gunhes.h"
+#include "fieldteams/ekiptakipplan.h"
 #include "framework/openform.h"
 
 namespace vx {
@@ -14,6 +17,7 @@ void registerFieldteamsForms()
     declareForm<Tfekiptgir>();
     declareForm<Tfekiptgirh>();
     declareGunhes();
+    EkipTakipPlanAcSeam() = [](QWidget* Sahip, const QString& Tur) { EkipTakipPlanAc(Sahip, Tur); };
 }
 
 } // namespace vx

@@ -442,6 +442,7 @@ const Row kRows[] = {
     {"1503", Opens::Mdi, "TfTekPrjsm", true},
     {"1504", Opens::Mdi, "TfTekprjpln", false, nullptr, nullptr, true},
     {"1505", Opens::Mdi, "TfProjeAktListe", false, nullptr, nullptr, true},
+    {"1302", Opens::Mdi, "TfEkipTakipPlan", false},
 };
 const char* const kMainWindowCodes[] = {"3302", "3303", "3306", "3401", "3501", "3503", "Çıkış"};
 

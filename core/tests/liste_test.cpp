@@ -536,6 +536,8 @@ TEST_F(ListeTest, DeliveredLayoutsRunOnTheirTables)
     for (const char* c : {"L_TEKPRJSH", "L_TEKPROJEPLN"}) EXPECT_GT(codes.take(c), 1) << c;
     // The opportunity's lines: FIRSATH rows held in memory with their stock and currency names.
     EXPECT_GT(codes.take("L_FIRSATH"), 1);
+    // The technician planner's list: slips or activities of the days and technicians shown.
+    for (const char* c : {"L_ARZISPLAN", "L_GORUS_ISPLAN"}) EXPECT_GT(codes.take(c), 1) << c;
 
     QStringList tables{"YRAPHAR", "YRAPHARM", "KART", "STOK", "STOKHAR", "CARIHAR", "PERS", "DEPO"};
     for (auto it = codes.begin(); it != codes.end(); ++it)
@@ -715,7 +717,9 @@ TEST_F(ListeTest, EveryDeliveredLayoutPassesTheColumnCheck)
                                  // The time-sheet lines and the project planning grid.
                                  "L_TEKPRJSH", "L_TEKPROJEPLN",
                                  // The opportunity's lines held in memory with their stock and currency names.
-                                 "L_FIRSATH"};
+                                 "L_FIRSATH",
+                                 // The technician planner's list over ARZ or GORUSMELER.
+                                 "L_ARZISPLAN", "L_GORUS_ISPLAN"};
     vx::testing::ScriptedDialogHost dialogs;
     for (auto it = delivered.cbegin(); it != delivered.cend(); ++it) {
         SCOPED_TRACE(it.key().toStdString());
