@@ -613,6 +613,25 @@ TEST_F(EkipListesi, TheJobPrintListsTheTeamsOpenSlipsOfTheBoardsDayInTheBoardsOr
               QStringList{"107|Akdeniz AŞ|Bornova|Buca|0232 111|Bakımda"});
 }
 
+TEST_F(EkipListesi, TheJobPrintListsOnlyTheSlipsTheUsersAuthorityCodesShow)
+{
+    db().exec("UPDATE ARZ SET YETKIKODU='Y2' WHERE AFIS=100");
+    db().exec("UPDATE ARZ SET YETKIKODU='Y1' WHERE AFIS=107");
+    insert("KULLANH", {{"KNO", "5"}, {"YETKIKODU", "Y1"}});
+    const struct {
+        const char* kullanici;
+        QStringList fisler;
+    } cases[] = {{"99", {"100", "107"}}, {"5", {"107"}}};
+    for (const auto& c : cases) {
+        kullanici(c.kullanici);
+        delete board.data();
+        ac();
+        board->PopupRandevuClick("20.03.2024");
+        board->OrderSelect("KODU", "KODU");
+        EXPECT_EQ(listelenen(), c.fisler) << c.kullanici;
+    }
+}
+
 TEST_F(EkipListesi, TheJobPrintIsReadBackFromItsPdf)
 {
     ac();
