@@ -434,8 +434,6 @@ std::vector<MenuCode> buildMenuCodes()
         report("111305", "R_SIPARIS_RESERRAP", "M_SIPARIS_RESERRAP"),
         // Pazarlama
         run("1301", "M_PZR_AKTTAKIP", [] { AktTakipAc(); }),
-        waiting("1302", "M_PZR_ISPLANI", "EkipTakipPlanAc: owner, kind \"A\""),
-        waiting("1301", "M_PZR_AKTTAKIP", "AktTakipAc()"),
         run("1302", "M_PZR_ISPLANI", [] { EkipTakipPlanAcSeam()(nullptr, QStringLiteral("A")); }),
         form("1304", "M_PZR_AKTYONET", "Tfaktyonet2", kNonModal),
         runForm("1306", "M_PZR_AKTBILGI", "Tfgorusmeler", [] {
