@@ -6,6 +6,7 @@
 #include "core/dmderi.h"
 #include "core/openroutines.h"
 #include "core/params.h"
+#include "core/satiryaz.h"
 #include "core/session.h"
 #include "core/u4alan.h"
 #include "core/u4belgeaktar.h"
@@ -37,6 +38,7 @@
 #include "stockdocs/stokfiyatsec.h"
 
 #include <QScopedValueRollback>
+#include <QSet>
 #include <QAction>
 #include <QHeaderView>
 #include <QLabel>
@@ -365,7 +367,7 @@ void Tffirsat::SatirlariYukle()
 void Tffirsat::stokqryupd()
 {
     QScopedValueRollback ic(SatirIsleniyor, true);
-    satirStoklariniOku(stok, firsath, QStringLiteral("STOKKOD,CINSI"));
+    satirStoklariniOku(stok, firsath, QStringLiteral("STOKKOD,CINSI"), &m_okunanStok);
 }
 
 void Tffirsat::gorusmeler_refresh()
@@ -631,12 +633,17 @@ void Tffirsat::saveQuestions()
                    .toInt()
                > 0)
         satirReddet(QStringLiteral("Farklı fırsat adı giriniz"));
-    // 7
+    // 7: the cards of all lines in one read; a missing one is asked about on its own.
+    m_okunanStok.clear();
+    stokqryupd();
+    QSet<QString> var;
+    const Field& stokKod = stok.FieldByName(QStringLiteral("STOKKOD"));
+    for (int r = 0, n = stok.RecordCount(); r < n; ++r) var.insert(stok.rowValue(r, stokKod).toString());
     const Field& kod = firsath.FieldByName(QStringLiteral("STOKKOD"));
     QStringList bakilan;
     for (int r = 0; r < firsath.RecordCount(); ++r) {
         const QString s = firsath.rowValue(r, kod).toString();
-        if (s.trimmed().isEmpty() || bakilan.contains(s)) continue;
+        if (s.trimmed().isEmpty() || var.contains(s) || bakilan.contains(s)) continue;
         bakilan << s;
         if (!kodMevcut(QStringLiteral("STOK"), QStringLiteral("STOKKOD"), s)) Abort();
     }
@@ -649,12 +656,18 @@ void Tffirsat::dSetBeforePost()
     const auto e = [this](const char* a) { return bas(a) == QLatin1String("E"); };
     const auto yaz = [&m](const char* a, const QVariant& v) { m.FieldByName(QLatin1String(a)).setValue(v); };
     QScopedValueRollback ic(SatirIsleniyor, true);
+    m_yeniKayit = m.State() == DataSetState::Insert;
     // 4
     if (!e("TAKIPTE") && !e("TEKKABUL") && !e("REVIZYON")) yaz("TAKIPTE", QStringLiteral("E"));
     // 5
     yaz("DETROWH", cxGrid1->view()->verticalHeader()->defaultSectionSize());
     // 8: the net values from the header as it stands.
     DataSet& h = firsath;
+    h.DisableControls();
+    struct Ac {
+        DataSet& d;
+        ~Ac() { d.EnableControls(); }
+    } ac{h};
     for (int r = 1; r <= h.RecordCount(); ++r) {
         h.setRecNo(r);
         h.Edit();
@@ -685,30 +698,34 @@ void Tffirsat::SatirlariKaydet()
     const int n = h.RecordCount();
     const double ilk = n > 0 ? drawNumbers(QStringLiteral("FIRSATHREFNO"), kSatir, QStringLiteral("REFNO"), n, db) : 0;
     db.exec(QStringLiteral("delete from FIRSATH where FISNO=:FISNO"), {{QStringLiteral("FISNO"), fisno}});
-    Query ekle(db);
-    u4InsertSQLYapBag(kSatir, ekle, db);
-    const TableDef def = readTableDef(db, kSatir);
-    for (int r = 0; r < n; ++r) {
-        for (int i = 0; i < h.fieldCount(); ++i) {
-            const Field& f = h.field(i);
-            if (!f.isData()) continue;
-            const FieldDef* c = def.field(f.FieldName);
-            ekle.bind(f.FieldName, c ? typedValue(h.rowValue(r, i), c->type()) : h.rowValue(r, i));
-        }
-        ekle.bind(QStringLiteral("REFNO"), ilk + r);
-        ekle.exec();
-    }
+    // The table's dictionary once per form: the lines go in by multi-row inserts.
+    if (!m_satirTanimi) m_satirTanimi = std::make_unique<TableDef>(readTableDef(db, kSatir));
+    satirlariYaz(db, *m_satirTanimi, h, QStringLiteral("REFNO"), ilk);
+    // The lines stay as written, under their new numbers: no read after the commit.
     QScopedValueRollback ic(SatirIsleniyor, true);
-    h.clearRows();
+    h.DisableControls();
+    struct Ac {
+        DataSet& d;
+        ~Ac() { d.EnableControls(); }
+    } ac{h};
+    Field& refno = h.FieldByName(QStringLiteral("REFNO"));
+    for (int r = 1; r <= n; ++r) {
+        h.setRecNo(r);
+        h.Edit();
+        refno.setValue(ilk + r - 1);
+        h.Post();
+    }
+    h.First();
 }
 
 void Tffirsat::dSetAfterPost()
 {
     Tfmastdet2i::dSetAfterPost();
-    // The lines as written, once the save has committed.
-    Baglanti->afterCommit([self = QPointer<Tffirsat>(this)] {
-        if (self) self->detay_refresh();
-    });
+    // A new opportunity's pages did not know its number yet.
+    if (m_yeniKayit)
+        Baglanti->afterCommit([self = QPointer<Tffirsat>(this)] {
+            if (self) self->detay_refresh();
+        });
 }
 
 void Tffirsat::dSetAfterCancel()

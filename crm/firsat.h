@@ -15,6 +15,7 @@ class QToolButton;
 namespace vx {
 
 class DataGrid;
+struct TableDef;
 class TDokYonet;
 
 // "Satış Fırsatları": a prospective sale to one account. The header is the FIRSAT row, the
@@ -126,6 +127,10 @@ private:
     bool m_hazir = false;
     bool m_belgeSil = false;
     bool m_evrakYaziliyor = false;
+    bool m_yeniKayit = false;
+    // The stock codes whose cards `stok` holds.
+    QStringList m_okunanStok;
+    std::unique_ptr<TableDef> m_satirTanimi;
 };
 
 // Opens the opportunity form: query dialog, new record, fixed condition, two integers kept on
