@@ -108,8 +108,10 @@ Tffirsat::Tffirsat(QWidget* parent)
         if (!SatirIsleniyor) u4BosAlanKontrol(d);
     };
     firsath.AfterDelete = [this](DataSet&) {
+        m_satirDegisti = true;
         if (!SatirIsleniyor) FirsatToplamHesapla();
     };
+    firsath.AfterPost = [this](DataSet&) { m_satirDegisti = true; };
 
     PageGiris->setTabText(0, QStringLiteral("Bilgi"));
     tsDiger = addEntryPage("tsDiger", "Diğer");
@@ -347,6 +349,7 @@ void Tffirsat::SatirlariYukle()
     } ac{h};
     if (duzende(h)) h.Cancel();
     h.clearRows();
+    m_satirDegisti = false;
     const double fisno = fisNo();
     if (fisno > 0) {
         Query q(*Baglanti, QStringLiteral("select * from FIRSATH where FISNO=:FISNO"));
@@ -716,6 +719,7 @@ void Tffirsat::SatirlariKaydet()
         h.Post();
     }
     h.First();
+    m_satirDegisti = false;
 }
 
 void Tffirsat::dSetAfterPost()
@@ -853,11 +857,30 @@ QString Tffirsat::mailAdresi() const
                       QStringLiteral("KODU=") + Baglanti->dialect().quoteLiteral(bas("KODU")));
 }
 
+QList<std::pair<QString, DataSet*>> Tffirsat::printDataSets()
+{
+    return {{kSatir, &firsath}, {QStringLiteral("KART"), &kart}};
+}
+
+PrintOwner Tffirsat::baskiSahibi()
+{
+    return printOwnerOf(this, {&firsat});
+}
+
+void Tffirsat::birakDegismeyen()
+{
+    // The entry page edits the record it shows: an edit that changed nothing is given up,
+    // so the stored opportunity goes out.
+    if (firsat.State() == DataSetState::Edit && !m_satirDegisti && !duzende(firsath) && !unsavedChanges())
+        firsat.Cancel();
+}
+
 void Tffirsat::SatFirsatYazdir1Click()
 {
     if (!kayitVar()) return;
+    birakDegismeyen();
     kartAc();
-    PrintOwner owner{this, {{kBaslik, &firsat}, {QStringLiteral("KART"), &kart}}};
+    const PrintOwner owner = baskiSahibi();
     FormYazdir(QStringLiteral("F_TEK1"), QString(), &firsath, &firsat, &kart, QStringLiteral("KODU"), bas("KODU"), &owner,
                QString(), 0);
 }
@@ -872,8 +895,9 @@ void Tffirsat::SatFirsatFormDizayn1Click()
 void Tffirsat::ExcelDokumu1Click()
 {
     if (!kayitVar()) return;
+    birakDegismeyen();
     kartAc();
-    PrintOwner owner{this, {{kBaslik, &firsat}, {QStringLiteral("KART"), &kart}}};
+    const PrintOwner owner = baskiSahibi();
     ExcelDokumAl(QStringLiteral("F_TEKXLS"), QString(), &firsath, &firsat, &kart, QStringLiteral("KODU"), bas("KODU"),
                  dosyaAdi(), fisNo(), 0, &owner, mailAdresi());
     dokyonet_refresh();
@@ -889,6 +913,7 @@ void Tffirsat::ExcelFormDizayni1Click()
 void Tffirsat::WordDokumu1Click()
 {
     if (!kayitVar()) return;
+    birakDegismeyen();
     kartAc();
     WordDokumAlSeam()(&firsat, &firsath, &kart, QStringLiteral("KODU"), bas("KODU"), dosyaAdi(), QVariant(fisNo()), 0, this,
                       nullptr, QString(), false, mailAdresi());
