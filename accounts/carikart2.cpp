@@ -100,6 +100,15 @@ QString telefonMaskesi(const QString& mask)
     return blank.isEmpty() ? out : out + u';' + blank.at(0);
 }
 
+void telefonMaskesiKoy(DataSet& Kart, const QWidget* Panel, const QStringList& Alanlar)
+{
+    const QString mask = telefonMaskesi(session().TelefonFormati);
+    for (const QString& phone : Alanlar) {
+        if (Field* f = Kart.FindField(phone)) f->EditFormat = session().TelefonFormati;
+        if (auto* e = qobject_cast<QLineEdit*>(u4EkranKontrolBul(Panel, phone)); e && !mask.isEmpty()) e->setInputMask(mask);
+    }
+}
+
 const FormDeclaration& Tfcarikart2::declaration()
 {
     static const FormDeclaration d{.formClass = QStringLiteral("Tfcarikart2"),
@@ -260,12 +269,9 @@ void Tfcarikart2::MasterShow()
 
     if (Field* f = dSet.FindField(QStringLiteral("KODU")))
         f->OnChange = [this](Field&) { kartKODUChange(); };
-    const QString mask = telefonMaskesi(session().TelefonFormati);
-    for (const char* phone : kPhones) {
-        if (Field* f = dSet.FindField(QLatin1String(phone))) f->EditFormat = session().TelefonFormati;
-        if (auto* e = qobject_cast<QLineEdit*>(u4EkranKontrolBul(GirisPaneli, QLatin1String(phone))); e && !mask.isEmpty())
-            e->setInputMask(mask);
-    }
+    QStringList phones;
+    for (const char* phone : kPhones) phones << QLatin1String(phone);
+    telefonMaskesiKoy(dSet, GirisPaneli, phones);
 
     if (!Kod.isEmpty() || !UstKod.isEmpty()) {
         QList<QPair<QString, QString>> fields;

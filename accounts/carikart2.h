@@ -103,6 +103,7 @@ public:
     void firsat_refresh();
     void siparis_refresh() override;
     void sikayet_refresh() override;
+    void sikayetGoster(double RefNo) override;
     void sozsistem_refresh();
     void belge_refresh();
     void sektorkod_refresh();
@@ -218,5 +219,8 @@ void declareCarikart2();
 // A phone mask of the parameter (0 a digit, 9 a digit or blank, ";1;_" parts) as a
 // line edit's input mask.
 QString telefonMaskesi(const QString& mask);
+// The session's telephone format on those phone fields of Kart and the mask on their edits
+// in Panel.
+void telefonMaskesiKoy(DataSet& Kart, const QWidget* Panel, const QStringList& Alanlar);
 
 } // namespace vx

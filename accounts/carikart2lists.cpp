@@ -259,6 +259,12 @@ void Tfcarikart2::sikayet_refresh()
                   {{QStringLiteral("KODU"), currentCode()}});
 }
 
+void Tfcarikart2::sikayetGoster(double RefNo)
+{
+    sikayet_refresh();
+    if (RefNo != 0 && sikayet->data && sikayet->data->Active()) sikayet->data->Locate(QStringLiteral("REFNO"), RefNo);
+}
+
 void Tfcarikart2::sozsistem_refresh()
 {
     sozsistem->load(*Baglanti, QStringLiteral("BTAKIPMGH"), QLatin1String(kSozSistemSQL), {{QStringLiteral("KODU"), currentCode()}});

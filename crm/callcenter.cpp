@@ -1,5 +1,6 @@
 #include "crm/callcenter.h"
 
+#include "accounts/carikart2.h"
 #include "accounts/sublist.h"
 #include "core/db/dialect.h"
 #include "core/db/query.h"
@@ -20,6 +21,7 @@
 #include "crm/sikayetkurallari.h"
 #include "crm/soruformm.h"
 #include "framework/datagrid.h"
+#include "framework/dblookupedit.h"
 #include "framework/formseams.h"
 #include "framework/gradientbar.h"
 #include "framework/guarded.h"
@@ -310,6 +312,7 @@ void Tfcallcenter::FormShow()
     dSet.KeyFields = {QStringLiteral("KODU")};
     QString ekleme, zorunlu;
     u4EkranYap(this, QStringLiteral("1415"), &dSource, gbKisisel, ekleme, zorunlu, false);
+    telefonMaskesiKoy(dSet, gbKisisel, telefonAlanlari());
     edYetServis->setParent(nullptr);
     edYetServis->hide();
     btnYetServisAra->hide();
@@ -371,6 +374,10 @@ void Tfcallcenter::durumlar()
     tbKaydet->setEnabled(duzenleme);
     tbVazgec->setEnabled(duzenleme);
     if (QWidget* kodu = u4EkranKontrolBul(gbKisisel, QStringLiteral("KODU"))) kodu->setEnabled(st == DataSetState::Insert);
+    // The lookups of the card's edits only while a card is there.
+    const bool kart = acik && (duzenleme || !dSet.IsEmpty());
+    for (TQDXDBComEdit5* e : gbKisisel->findChildren<TQDXDBComEdit5*>())
+        if (kart != e->lookupWired()) kart ? e->wireLookup() : e->unwireLookup();
     const bool tickets = sikayet->data && sikayet->data->Active();
     for (QWidget* w : {static_cast<QWidget*>(btnYeniTicket), static_cast<QWidget*>(btnTicketAc),
                        static_cast<QWidget*>(btnSatirSil), static_cast<QWidget*>(sikayet->grid)})

@@ -6,6 +6,7 @@
 #include "core/dmderi.h"
 #include "core/openroutines.h"
 #include "core/params.h"
+#include "core/satiryaz.h"
 #include "core/session.h"
 #include "core/u4alan.h"
 #include "core/u4belgeaktar.h"
@@ -37,6 +38,7 @@
 #include "stockdocs/stokfiyatsec.h"
 
 #include <QScopedValueRollback>
+#include <QSet>
 #include <QAction>
 #include <QHeaderView>
 #include <QLabel>
@@ -106,8 +108,10 @@ Tffirsat::Tffirsat(QWidget* parent)
         if (!SatirIsleniyor) u4BosAlanKontrol(d);
     };
     firsath.AfterDelete = [this](DataSet&) {
+        m_satirDegisti = true;
         if (!SatirIsleniyor) FirsatToplamHesapla();
     };
+    firsath.AfterPost = [this](DataSet&) { m_satirDegisti = true; };
 
     PageGiris->setTabText(0, QStringLiteral("Bilgi"));
     tsDiger = addEntryPage("tsDiger", "Diğer");
@@ -345,6 +349,7 @@ void Tffirsat::SatirlariYukle()
     } ac{h};
     if (duzende(h)) h.Cancel();
     h.clearRows();
+    m_satirDegisti = false;
     const double fisno = fisNo();
     if (fisno > 0) {
         Query q(*Baglanti, QStringLiteral("select * from FIRSATH where FISNO=:FISNO"));
@@ -365,7 +370,7 @@ void Tffirsat::SatirlariYukle()
 void Tffirsat::stokqryupd()
 {
     QScopedValueRollback ic(SatirIsleniyor, true);
-    satirStoklariniOku(stok, firsath, QStringLiteral("STOKKOD,CINSI"));
+    satirStoklariniOku(stok, firsath, QStringLiteral("STOKKOD,CINSI"), &m_okunanStok);
 }
 
 void Tffirsat::gorusmeler_refresh()
@@ -631,12 +636,17 @@ void Tffirsat::saveQuestions()
                    .toInt()
                > 0)
         satirReddet(QStringLiteral("Farklı fırsat adı giriniz"));
-    // 7
+    // 7: the cards of all lines in one read; a missing one is asked about on its own.
+    m_okunanStok.clear();
+    stokqryupd();
+    QSet<QString> var;
+    const Field& stokKod = stok.FieldByName(QStringLiteral("STOKKOD"));
+    for (int r = 0, n = stok.RecordCount(); r < n; ++r) var.insert(stok.rowValue(r, stokKod).toString());
     const Field& kod = firsath.FieldByName(QStringLiteral("STOKKOD"));
     QStringList bakilan;
     for (int r = 0; r < firsath.RecordCount(); ++r) {
         const QString s = firsath.rowValue(r, kod).toString();
-        if (s.trimmed().isEmpty() || bakilan.contains(s)) continue;
+        if (s.trimmed().isEmpty() || var.contains(s) || bakilan.contains(s)) continue;
         bakilan << s;
         if (!kodMevcut(QStringLiteral("STOK"), QStringLiteral("STOKKOD"), s)) Abort();
     }
@@ -649,12 +659,18 @@ void Tffirsat::dSetBeforePost()
     const auto e = [this](const char* a) { return bas(a) == QLatin1String("E"); };
     const auto yaz = [&m](const char* a, const QVariant& v) { m.FieldByName(QLatin1String(a)).setValue(v); };
     QScopedValueRollback ic(SatirIsleniyor, true);
+    m_yeniKayit = m.State() == DataSetState::Insert;
     // 4
     if (!e("TAKIPTE") && !e("TEKKABUL") && !e("REVIZYON")) yaz("TAKIPTE", QStringLiteral("E"));
     // 5
     yaz("DETROWH", cxGrid1->view()->verticalHeader()->defaultSectionSize());
     // 8: the net values from the header as it stands.
     DataSet& h = firsath;
+    h.DisableControls();
+    struct Ac {
+        DataSet& d;
+        ~Ac() { d.EnableControls(); }
+    } ac{h};
     for (int r = 1; r <= h.RecordCount(); ++r) {
         h.setRecNo(r);
         h.Edit();
@@ -685,30 +701,35 @@ void Tffirsat::SatirlariKaydet()
     const int n = h.RecordCount();
     const double ilk = n > 0 ? drawNumbers(QStringLiteral("FIRSATHREFNO"), kSatir, QStringLiteral("REFNO"), n, db) : 0;
     db.exec(QStringLiteral("delete from FIRSATH where FISNO=:FISNO"), {{QStringLiteral("FISNO"), fisno}});
-    Query ekle(db);
-    u4InsertSQLYapBag(kSatir, ekle, db);
-    const TableDef def = readTableDef(db, kSatir);
-    for (int r = 0; r < n; ++r) {
-        for (int i = 0; i < h.fieldCount(); ++i) {
-            const Field& f = h.field(i);
-            if (!f.isData()) continue;
-            const FieldDef* c = def.field(f.FieldName);
-            ekle.bind(f.FieldName, c ? typedValue(h.rowValue(r, i), c->type()) : h.rowValue(r, i));
-        }
-        ekle.bind(QStringLiteral("REFNO"), ilk + r);
-        ekle.exec();
-    }
+    // The table's dictionary once per form: the lines go in by multi-row inserts.
+    if (!m_satirTanimi) m_satirTanimi = std::make_unique<TableDef>(readTableDef(db, kSatir));
+    satirlariYaz(db, *m_satirTanimi, h, QStringLiteral("REFNO"), ilk);
+    // The lines stay as written, under their new numbers: no read after the commit.
     QScopedValueRollback ic(SatirIsleniyor, true);
-    h.clearRows();
+    h.DisableControls();
+    struct Ac {
+        DataSet& d;
+        ~Ac() { d.EnableControls(); }
+    } ac{h};
+    Field& refno = h.FieldByName(QStringLiteral("REFNO"));
+    for (int r = 1; r <= n; ++r) {
+        h.setRecNo(r);
+        h.Edit();
+        refno.setValue(ilk + r - 1);
+        h.Post();
+    }
+    h.First();
+    m_satirDegisti = false;
 }
 
 void Tffirsat::dSetAfterPost()
 {
     Tfmastdet2i::dSetAfterPost();
-    // The lines as written, once the save has committed.
-    Baglanti->afterCommit([self = QPointer<Tffirsat>(this)] {
-        if (self) self->detay_refresh();
-    });
+    // A new opportunity's pages did not know its number yet.
+    if (m_yeniKayit)
+        Baglanti->afterCommit([self = QPointer<Tffirsat>(this)] {
+            if (self) self->detay_refresh();
+        });
 }
 
 void Tffirsat::dSetAfterCancel()
@@ -836,11 +857,30 @@ QString Tffirsat::mailAdresi() const
                       QStringLiteral("KODU=") + Baglanti->dialect().quoteLiteral(bas("KODU")));
 }
 
+QList<std::pair<QString, DataSet*>> Tffirsat::printDataSets()
+{
+    return {{kSatir, &firsath}, {QStringLiteral("KART"), &kart}};
+}
+
+PrintOwner Tffirsat::baskiSahibi()
+{
+    return printOwnerOf(this, {&firsat});
+}
+
+void Tffirsat::birakDegismeyen()
+{
+    // The entry page edits the record it shows: an edit that changed nothing is given up,
+    // so the stored opportunity goes out.
+    if (firsat.State() == DataSetState::Edit && !m_satirDegisti && !duzende(firsath) && !unsavedChanges())
+        firsat.Cancel();
+}
+
 void Tffirsat::SatFirsatYazdir1Click()
 {
     if (!kayitVar()) return;
+    birakDegismeyen();
     kartAc();
-    PrintOwner owner{this, {{kBaslik, &firsat}, {QStringLiteral("KART"), &kart}}};
+    const PrintOwner owner = baskiSahibi();
     FormYazdir(QStringLiteral("F_TEK1"), QString(), &firsath, &firsat, &kart, QStringLiteral("KODU"), bas("KODU"), &owner,
                QString(), 0);
 }
@@ -855,8 +895,9 @@ void Tffirsat::SatFirsatFormDizayn1Click()
 void Tffirsat::ExcelDokumu1Click()
 {
     if (!kayitVar()) return;
+    birakDegismeyen();
     kartAc();
-    PrintOwner owner{this, {{kBaslik, &firsat}, {QStringLiteral("KART"), &kart}}};
+    const PrintOwner owner = baskiSahibi();
     ExcelDokumAl(QStringLiteral("F_TEKXLS"), QString(), &firsath, &firsat, &kart, QStringLiteral("KODU"), bas("KODU"),
                  dosyaAdi(), fisNo(), 0, &owner, mailAdresi());
     dokyonet_refresh();
@@ -872,6 +913,7 @@ void Tffirsat::ExcelFormDizayni1Click()
 void Tffirsat::WordDokumu1Click()
 {
     if (!kayitVar()) return;
+    birakDegismeyen();
     kartAc();
     WordDokumAlSeam()(&firsat, &firsath, &kart, QStringLiteral("KODU"), bas("KODU"), dosyaAdi(), QVariant(fisNo()), 0, this,
                       nullptr, QString(), false, mailAdresi());

@@ -3,6 +3,7 @@
 #include "crm/firsathesap.h"
 #include "framework/formregistry.h"
 #include "framework/mastdet2.h"
+#include "reporting/formyazdir.h"
 
 #include <QDateTime>
 
@@ -15,11 +16,12 @@ class QToolButton;
 namespace vx {
 
 class DataGrid;
+struct TableDef;
 class TDokYonet;
 
 // "Satış Fırsatları": a prospective sale to one account. The header is the FIRSAT row, the
 // lines are held in memory (firsath) and written again as a whole by the header's save.
-class Tffirsat : public Tfmastdet2i {
+class Tffirsat : public Tfmastdet2i, public PrintDataSetsOwner {
     Q_OBJECT
 public:
     explicit Tffirsat(QWidget* parent = nullptr);
@@ -52,6 +54,8 @@ public:
             *Maliyetler1 = nullptr;
 
     void MasterShow() override;
+    // The lines and the account, by the names the print, Excel and Word layouts give them.
+    QList<std::pair<QString, DataSet*>> printDataSets() override;
     void TabSheet1Show() override;
 
     void detay_refresh();
@@ -126,6 +130,14 @@ private:
     bool m_hazir = false;
     bool m_belgeSil = false;
     bool m_evrakYaziliyor = false;
+    bool m_yeniKayit = false;
+    // A line was changed, added or deleted since the lines were read or written.
+    bool m_satirDegisti = false;
+    void birakDegismeyen();
+    PrintOwner baskiSahibi();
+    // The stock codes whose cards `stok` holds.
+    QStringList m_okunanStok;
+    std::unique_ptr<TableDef> m_satirTanimi;
 };
 
 // Opens the opportunity form: query dialog, new record, fixed condition, two integers kept on

@@ -399,7 +399,7 @@ bool Tfsikayet::FormClose()
     if (!TfBaseFormDBM::FormClose()) return false;
     // The caller's list is a courtesy: its failure does not keep this form open.
     try {
-        if (auto* card = dynamic_cast<AccountCardLists*>(CagiranForm.data())) card->sikayet_refresh();
+        if (auto* card = dynamic_cast<AccountCardLists*>(CagiranForm.data())) card->sikayetGoster(no);
         if (auto* sahip = dynamic_cast<SikayetSahibi*>(CagiranForm.data())) sahip->sikayet_refresh(no);
     } catch (...) {
     }

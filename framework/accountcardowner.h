@@ -24,6 +24,12 @@ public:
     virtual void teklif_refresh() = 0;
     virtual void siparis_refresh() = 0;
     virtual void sikayet_refresh() = 0;
+    // The complaints reloaded and the list on that complaint (a complaint form closing).
+    virtual void sikayetGoster(double RefNo)
+    {
+        (void)RefNo;
+        sikayet_refresh();
+    }
 };
 
 // The account card created last that is still open; none when there is none.

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QHash>
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QKeyEvent>
@@ -186,6 +187,23 @@ bool DataAware::tryEdit()
 
 // --- DBEdit -----------------------------------------------------------------------
 
+namespace {
+
+// The text of an edit under that input mask with nothing typed.
+QString bosMaskeMetni(const QString& mask)
+{
+    static QHash<QString, QString> metinler;
+    auto it = metinler.constFind(mask);
+    if (it == metinler.constEnd()) {
+        QLineEdit bos;
+        bos.setInputMask(mask);
+        it = metinler.insert(mask, bos.text());
+    }
+    return *it;
+}
+
+} // namespace
+
 DBEdit::DBEdit(QWidget* parent) : QLineEdit(parent), DataAware(this)
 {
     m_link.OnDataChange = [this] { showField(); };
@@ -208,6 +226,8 @@ QString DBEdit::fieldText() const
 
 QVariant DBEdit::editValue() const
 {
+    // A masked edit left blank holds only the mask's literals: no value.
+    if (!inputMask().isEmpty() && text() == bosMaskeMetni(inputMask())) return QString();
     return text();
 }
 

@@ -96,7 +96,7 @@ void LookupEditBase::placeButton()
     const int left = width() - m_buttonWidth - (framed ? 2 : 0);
     m_button->setGeometry(left, framed ? 2 : 0, m_buttonWidth, qMax(h, 1));
     // Text never runs under the button.
-    setTextMargins(0, 0, m_buttonWidth + 4, 0);
+    setTextMargins(0, 0, m_button->isHidden() ? 0 : m_buttonWidth + 4, 0);
 }
 
 void LookupEditBase::resizeEvent(QResizeEvent* e)
@@ -267,7 +267,17 @@ void TQDXDBComEdit5::wireLookup()
     OnClickButton = [this] { ListeButtonClick(); };
     if (!isColourEdit()) OnExit = [this] { KodKontrolExit(); };
     else OnExit = nullptr;
+    m_button->setVisible(true);
+    placeButton();
     showField();
+}
+
+void TQDXDBComEdit5::unwireLookup()
+{
+    OnClickButton = nullptr;
+    OnExit = nullptr;
+    m_button->setVisible(false);
+    placeButton();
 }
 
 void TQDXDBComEdit5::buttonClicked()

@@ -110,7 +110,10 @@ public:
     // What the screen builder wires: the button, the exit and the key-down handlers.
     std::function<void()> OnClickButton; // none by default: the button and F6 do nothing
     std::function<void()> OnExit;
-    void wireLookup(); // OnClickButton = ListeButtonClick, OnExit = KodKontrolExit unless XCOLOR
+    void wireLookup(); // OnClickButton = ListeButtonClick, OnExit = KodKontrolExit unless XCOLOR; the button shown
+    // The lookup taken away: no button, F6 and leaving do nothing; wireLookup gives it back.
+    void unwireLookup();
+    bool lookupWired() const { return static_cast<bool>(OnClickButton); }
 
     // The lookup (the chosen code goes into the field) or the colour picker.
     void ListeButtonClick();

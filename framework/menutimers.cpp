@@ -109,17 +109,21 @@ TicketListQuery ticketListQuery(Database& db, TicketList list, const QString& us
     if (list != TicketList::Reminders && persCode.trimmed().isEmpty())
         return {QStringLiteral("SIKAYET"), QStringLiteral("1 = 0"), {}};
     switch (list) {
+    // The complaints with a step of the person's come first (its index), then their latest
+    // step is tested: a full read of the steps is never cheaper.
     case TicketList::EscalatedToMe:
         return {QStringLiteral("SIKAYET"),
                 QStringLiteral("REFNO IN (SELECT SKREFNO FROM SIKESKDURUMVIEW WHERE SONDURUM <> 'CLOSE' "
-                               "AND SONESKEDILEN = :PKODU)"),
+                               "AND SONESKEDILEN = :PKODU AND SKREFNO IN "
+                               "(SELECT K.SKREFNO FROM SIKAYETESK K WHERE K.ESKEDILEN = :PKODU))"),
                 {{QStringLiteral("PKODU"), persCode}}};
     case TicketList::OverdueByMe: {
         const QString due =
             d.dateTimeText(d.addDays(QStringLiteral("SONTARIH"), QStringLiteral("COALESCE(SONESKSURE, 0) / 24.0")));
         return {QStringLiteral("SIKAYET"),
                 QStringLiteral("REFNO IN (SELECT SKREFNO FROM SIKESKDURUMVIEW WHERE SONDURUM <> 'CLOSE' "
-                               "AND %1 <= :SIMDI AND SONESKYAPAN = :PKODU)")
+                               "AND %1 <= :SIMDI AND SONESKYAPAN = :PKODU AND SKREFNO IN "
+                               "(SELECT K.SKREFNO FROM SIKAYETESK K WHERE K.ESKYAPAN = :PKODU))")
                     .arg(due),
                 {{QStringLiteral("SIMDI"), timeText(now)}, {QStringLiteral("PKODU"), persCode}}};
     }

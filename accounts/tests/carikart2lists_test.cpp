@@ -570,3 +570,23 @@ TEST_F(Carikart2ListsTest, TheActivityButtonsAreHiddenForContactsAndCompetitors)
 }
 
 } // namespace
+
+namespace {
+
+// A complaint form closing hands back its number: the card's complaints are read again with
+// the closed one current.
+TEST_F(Carikart2ListsTest, AClosedComplaintIsCurrentInTheReloadedList)
+{
+    for (int no : {5, 6, 7}) insert("SIKAYET", {{"REFNO", no}, {"KODU", "C1"}, {"TARIH", day(2024, 1, no)}});
+    Tfcarikart2* f = card();
+    ASSERT_TRUE(f);
+    insert("SIKAYET", {{"REFNO", 8}, {"KODU", "C1"}, {"TARIH", day(2024, 1, 8)}});
+    for (double no : {6.0, 8.0}) {
+        AccountCardLists& lists = *f;
+        lists.sikayetGoster(no);
+        EXPECT_EQ(f->sikayet->data->RecordCount(), 4);
+        EXPECT_EQ(f->sikayet->data->FieldByName("REFNO").asFloat(), no);
+    }
+}
+
+} // namespace

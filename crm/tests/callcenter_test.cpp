@@ -8,10 +8,16 @@
 #include "core/db/schema.h"
 #include "core/dmderi.h"
 #include "core/u4alan.h"
+#include "framework/dblookupedit.h"
 #include "framework/guarded.h"
+#include "framework/u4ekranyap.h"
+
+#include <QGroupBox>
 
 #include <QLineEdit>
 #include <QPointer>
+#include <QScopeGuard>
+#include <QTest>
 #include <QToolButton>
 
 using namespace vx;
@@ -223,6 +229,57 @@ TEST_F(CagriMerkezi, PhoneLengthIsCountedWithoutBlanks)
         EXPECT_EQ(dialogs.texts(), c.saved ? QStringList{} : QStringList{"Telefon numarası eksik girilmiş"});
         delete f;
     }
+}
+
+// The caller's phones are typed in the session's telephone format; a phone typed and wiped
+// again is no phone.
+TEST_F(CagriMerkezi, ThePhonesTakeTheTelephoneMaskAndAWipedOneIsEmpty)
+{
+    session().TelefonFormati = QStringLiteral("!(0000) 000 00 00;1;_");
+    const auto geriAl = qScopeGuard([] { session().TelefonFormati.clear(); });
+    Tfcallcenter* f = ekran();
+    const auto edit = [f](const char* alan) {
+        return qobject_cast<QLineEdit*>(u4EkranKontrolBul(f->gbKisisel, QLatin1String(alan)));
+    };
+    for (const char* alan : {"TELEFON", "TELEFON2", "CEPTEL", "CEPTEL2", "FAX"}) {
+        ASSERT_TRUE(edit(alan)) << alan;
+        EXPECT_EQ(edit(alan)->inputMask(), "(9999) 999 99 99;_") << alan;
+    }
+    yeniKart(f, {{"KODU", "M1"}});
+    const auto yaz = [&](const char* alan, const char* metin) {
+        edit(alan)->setFocus();
+        edit(alan)->selectAll();
+        QTest::keyClicks(edit(alan), QString::fromLatin1(metin));
+    };
+    yaz("TELEFON", "03125551122");
+    yaz("CEPTEL", "0532");
+    edit("CEPTEL")->selectAll();
+    QTest::keyClick(edit("CEPTEL"), Qt::Key_Backspace);
+    dialogs.clear();
+    f->tbKaydet->click();
+    EXPECT_EQ(dialogs.texts(), QStringList{});
+    EXPECT_EQ(rows("SELECT TELEFON, COALESCE(CEPTEL, '') FROM KART WHERE KODU='M1'"), QStringList{"(0312) 555 11 22|"});
+    delete f;
+}
+
+// The lookups of the card's edits ("..." button, F6, the code check) are there only while a
+// card is loaded or being entered.
+TEST_F(CagriMerkezi, TheCardsLookupsComeAndGoWithTheCard)
+{
+    Tfcallcenter* f = ekran();
+    auto* sehir = qobject_cast<TQDXDBComEdit5*>(u4EkranKontrolBul(f->gbKisisel, QStringLiteral("SEHIR")));
+    ASSERT_TRUE(sehir);
+    const auto var = [sehir] { return !sehir->button()->isHidden() && sehir->lookupWired(); };
+    EXPECT_FALSE(var()) << "no card";
+    yeniKart(f, {{"KODU", "L1"}});
+    EXPECT_TRUE(var()) << "new card";
+    f->tbVazgecClick();
+    EXPECT_FALSE(var()) << "new card given up";
+    f->kartYukle(QStringLiteral("C1"));
+    EXPECT_TRUE(var()) << "loaded card";
+    f->tbDuzeltClick();
+    EXPECT_TRUE(var()) << "card in edit";
+    delete f;
 }
 
 // Each duplicate asks; "no" keeps the card in edit unsaved, "yes" saves it. A phone only a

@@ -153,8 +153,10 @@ TEST_F(Firsat, SavingWritesTheLinesWithTheHeaderUnderNewNumbers)
     // Net: 900 less the header share 10 % of 1000 → 800; 100 less 10 → 90.
     EXPECT_EQ(yazilan[0].section(u'|', 1), "S1|A1|800");
     EXPECT_EQ(yazilan[1].section(u'|', 1), "S2|A1|90");
-    // The form shows the stored lines; saving again gives them new numbers once more.
-    EXPECT_EQ(satirlar("STOKKOD"), (QStringList{"S1", "S2"}));
+    // The form shows the stored lines under their stored numbers; saving again gives them
+    // new numbers once more.
+    EXPECT_EQ(satirlar("REFNO,STOKKOD,NETTUTAR"),
+              rows("select REFNO,STOKKOD,NETTUTAR from FIRSATH where FISNO=800 order by REFNO"));
     const QStringList once = rows("select REFNO from FIRSATH where FISNO=800 order by REFNO");
     duzenle();
     EXPECT_EQ(kaydet(), QStringList());
@@ -180,6 +182,8 @@ TEST_F(Firsat, AHeaderRowTheDatabaseRefusesLeavesHeaderAndLinesAsTheyWere)
     EXPECT_EQ(rows("select REFNO,MIKTAR from FIRSATH where FISNO=801"), QStringList{"8011|1"});
     EXPECT_EQ(rows("select TARIH from FIRSAT where FISNO=801").size(), 1);
     EXPECT_EQ(value("select count(*) from FIRSAT where FISNO=801 and TARIH=:T", {{"T", day(2024, 3, 2)}}).toInt(), 1);
+    // The edited line is still on the form, so the save can be tried again.
+    EXPECT_EQ(satirlar("STOKKOD,MIKTAR"), QStringList{"S1|7"});
 }
 
 TEST_F(Firsat, DeleteAsksAboutTheDocumentLinksBeforeItsTransaction)

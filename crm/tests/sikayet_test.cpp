@@ -269,6 +269,30 @@ TEST_F(Sikayet, ClosingRefreshesTheCallersTicketList)
     EXPECT_EQ(caller.refreshed, QList<double>{5});
 }
 
+// An account card that opened the complaint gets its number back: its list is reloaded on it.
+class KartCaller : public QWidget, public AccountCardLists {
+public:
+    QList<double> shown;
+    void gorusmeler_refresh() override {}
+    void adresler_refresh() override {}
+    void digertelefon_refresh() override {}
+    void kisit_refresh() override {}
+    void teklif_refresh() override {}
+    void siparis_refresh() override {}
+    void sikayet_refresh() override { shown << -1; }
+    void sikayetGoster(double RefNo) override { shown << RefNo; }
+};
+
+TEST_F(Sikayet, ClosingPositionsTheAccountCardsListOnTheComplaint)
+{
+    sikayet(5, "C1", at(2026, 3, 7, 9, 0));
+    KartCaller caller;
+    QPointer<Tfsikayet> f = ac(5, &caller);
+    ASSERT_TRUE(f);
+    f->close();
+    EXPECT_EQ(caller.shown, QList<double>{5});
+}
+
 // --- Escalations --------------------------------------------------------------------------
 
 class Eskalasyon : public Sikayet {
