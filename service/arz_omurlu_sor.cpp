@@ -3,6 +3,7 @@
 #include "admin/ortala.h"
 #include "admin/plainform.h"
 #include "core/dataset/keysetrows.h"
+#include "core/db/dberror.h"
 #include "core/db/query.h"
 #include "core/dict/tabledef.h"
 #include "core/dmderi.h"
@@ -32,6 +33,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
 #include <tuple>
 
 namespace vx {
@@ -144,45 +147,245 @@ OmurluSorgu omurluSorgusu(Database& db, const OmurluSorguFiltre& f)
             if (const FieldDef* a = sozluk.value(ad); a && !a->type().isNull()) s.alanlar.push_back({ad, a->type(), a->width});
         }
     }
-
-    const QString numson = QStringLiteral("COALESCE(O.NUMSON2,0)");
-    const QString ortomur = QStringLiteral("COALESCE(O.ORTOMUR,0)");
-    const QString satadet = QStringLiteral("CAST(ROUND(COALESCE(Y.TOPLAM,0)) AS INTEGER)");
-    const QString oran = QStringLiteral("((%1-COALESCE(O.DEVIRNO,0))*1.0/O.ORTOMUR)").arg(numson);
-    const QString ihtiyac = QStringLiteral("(CASE WHEN %1=0 THEN 0 ELSE %2+CASE WHEN %3>%2 THEN 1 ELSE 0 END END)")
-                                .arg(ortomur, d.wholePart(oran), oran);
-    kolonlar << QStringLiteral("X.ACIKLAMA AS XOMURKODACIK") << QStringLiteral("T.DURUM AS TDURUM")
+    kolonlar << QStringLiteral("(SELECT X.ACIKLAMA FROM OKOD X WHERE X.FALAN='OMURKOD' AND X.OKOD=O.OMURKOD) AS XOMURKODACIK")
+             << QStringLiteral("T.DURUM AS TDURUM")
              << QStringLiteral("CASE WHEN T.GBITTAR IS NOT NULL AND T.GBITTAR<:GBITTAR THEN 'E' ELSE '' END AS FLG_GBITTAR")
-             << numson + QStringLiteral(" AS NUMSON2") << satadet + QStringLiteral(" AS SATADET")
-             << QStringLiteral("%1-%2*%3-COALESCE(O.DEVIRNO,0) AS FARKNUM")
-                    .arg(d.greater(numson, QStringLiteral("COALESCE(O.DEGISIMNO,0)")), satadet, ortomur)
-             << ihtiyac + QStringLiteral(" AS IHTIYAC") << QStringLiteral("%1-%2 AS BAKIYE").arg(satadet, ihtiyac)
-             << QStringLiteral("Y.SATFIYAT AS SATFIYAT2");
+             << QStringLiteral("COALESCE(O.NUMSON2,0) AS NUMSON2");
 
     s.params = k.params;
     s.params.emplace_back(QStringLiteral("GBITTAR"), QDateTime(f.Oturum, QTime(0, 0)));
-    // The chunk's parts first; the sales are read for the chunk's systems only, the latest
-    // sale of each life code (ties by REFNO) giving the price.
-    s.sql = QStringLiteral("WITH sec AS (SELECT O.KODU, O.SISNO, O.OMURKOD") + secim + sirala
-            + QStringLiteral(" LIMIT :VX_N OFFSET :VX_O), "
-                             "sis AS (SELECT DISTINCT KODU, SISNO FROM sec), "
-                             "sat AS (SELECT A.KODU, A.SISNO, B.OMURKOD, B.SATFIYAT, "
-                             "ROW_NUMBER() OVER (PARTITION BY A.KODU, A.SISNO, B.OMURKOD ORDER BY "
-                             "CASE WHEN A.TARIH IS NULL THEN 1 ELSE 0 END, %1, %2) AS SIRA, "
-                             "SUM(A.MIKTAR) OVER (PARTITION BY A.KODU, A.SISNO, B.OMURKOD) AS TOPLAM "
-                             "FROM sis S JOIN STOKHAR A ON A.KODU=S.KODU AND A.SISNO=S.SISNO "
-                             "JOIN STOK B ON B.STOKKOD=A.STOKKOD WHERE A.FISTURU='Satış') "
-                             "SELECT ")
-                  .arg(d.orderNotNull(QStringLiteral("A.TARIH"), true), d.orderNotNull(QStringLiteral("A.REFNO"), true))
-            + kolonlar.join(u',')
-            + QStringLiteral(" FROM sec S JOIN OTAKIP O ON O.KODU=S.KODU AND O.SISNO=S.SISNO AND O.OMURKOD=S.OMURKOD "
-                             "JOIN KART K ON K.KODU=O.KODU JOIN TEKNIKT T ON T.KODU=O.KODU AND T.SISNO=O.SISNO "
-                             "LEFT JOIN OKOD X ON X.FALAN='OMURKOD' AND X.OKOD=O.OMURKOD "
-                             "LEFT JOIN sat Y ON Y.KODU=O.KODU AND Y.SISNO=O.SISNO AND Y.OMURKOD=O.OMURKOD AND Y.SIRA=1")
-            + sirala;
+    // The parts after a key, and the parts between two keys (both included), as the index orders them.
+    const QString anahtar[] = {QStringLiteral("O.KODU"), QStringLiteral("O.SISNO"), QStringLiteral("O.OMURKOD")};
+    const auto sonra = [&anahtar](const char* yon, const char* ad, bool esitDahil) {
+        const QString y = QLatin1String(yon), a = QLatin1String(ad);
+        QString kuyruk = QStringLiteral("%1 %2%3 :%4%5").arg(anahtar[2], y, esitDahil ? QStringLiteral("=") : QString(), a).arg(3);
+        for (int j = 1; j >= 0; --j)
+            kuyruk = QStringLiteral("(%1 %2 :%3%4 OR (%1 = :%3%4 AND %5))").arg(anahtar[j], y, a).arg(j + 1).arg(kuyruk);
+        return QStringLiteral(" AND %1 %2= :%3 AND %4").arg(anahtar[0], y, a + u'1', kuyruk);
+    };
+    const QString satir = QStringLiteral("SELECT ") + kolonlar.join(u',') + secim;
+    s.sql = satir + sirala + QStringLiteral(" LIMIT :VX_N OFFSET :VX_O");
+    s.sonraki = satir + sonra(">", "VX_K", false) + sirala + QStringLiteral(" LIMIT :VX_N");
+    // The sales of a life code's items to a part's system, given with the part's own key
+    // (KODU, SISNO, OMURKOD, TARIH, REFNO, MIKTAR, SATFIYAT). PostgreSQL sums them per part
+    // with the latest one's price at once; SQLite, without ordered aggregates, gives each sale.
+    const QString satisKaynak = QStringLiteral(" FROM sec S JOIN STOKHAR A ON A.KODU=S.KODU AND A.SISNO=S.SISNO "
+                                               "JOIN STOK B ON B.STOKKOD=A.STOKKOD AND B.OMURKOD=S.OMURKOD "
+                                               "WHERE A.FISTURU='Satış'");
+    s.satislar = QStringLiteral("WITH sec AS (SELECT O.KODU, O.SISNO, O.OMURKOD") + secim + sonra(">", "VX_A", true)
+                 + sonra("<", "VX_B", true) + u')'
+                 + (db.engine() == Engine::PostgreSQL
+                        ? QStringLiteral(" SELECT S.KODU, S.SISNO, S.OMURKOD, NULL AS TARIH, NULL AS REFNO, SUM(A.MIKTAR) "
+                                         "AS MIKTAR, (ARRAY_AGG(B.SATFIYAT ORDER BY A.TARIH DESC NULLS LAST, A.REFNO DESC))[1] "
+                                         "AS SATFIYAT")
+                              + satisKaynak + QStringLiteral(" GROUP BY S.KODU, S.SISNO, S.OMURKOD")
+                        : QStringLiteral(" SELECT S.KODU, S.SISNO, S.OMURKOD, A.TARIH, A.REFNO, A.MIKTAR, B.SATFIYAT") + satisKaynak);
     s.countSql = QStringLiteral("SELECT O.KODU") + secim;
     return s;
 }
+
+OmurluHesap omurluHesap(qint64 NUMSON2, qint64 DEGISIMNO, qint64 DEVIRNO, qint64 ORTOMUR, double satilan)
+{
+    OmurluHesap h;
+    h.SATADET = std::llround(satilan);
+    h.FARKNUM = std::max(NUMSON2, DEGISIMNO) - h.SATADET * ORTOMUR - DEVIRNO;
+    h.IHTIYAC = ORTOMUR == 0 ? 0.0 : std::ceil(double(NUMSON2 - DEVIRNO) / double(ORTOMUR));
+    h.BAKIYE = double(h.SATADET) - h.IHTIYAC;
+    return h;
+}
+
+namespace {
+
+constexpr int kEnCokParca = 32; // chunks read at once at most, while reading on
+
+// A sale's place in time: dated sales after undated ones, the same date by REFNO.
+struct SatisYeri {
+    QVariant tarih;
+    double refno = 0;
+};
+
+bool dahaSonra(const SatisYeri& a, const SatisYeri& b)
+{
+    if (a.tarih.isNull() != b.tarih.isNull()) return b.tarih.isNull();
+    if (!a.tarih.isNull()) {
+        // SQLite gives its date text (one sortable form), PostgreSQL dates.
+        const bool metin = a.tarih.typeId() == QMetaType::QString && b.tarih.typeId() == QMetaType::QString;
+        const int c = metin ? QString::compare(a.tarih.toString(), b.tarih.toString())
+                            : (a.tarih.toDateTime() < b.tarih.toDateTime() ? -1 : (b.tarih.toDateTime() < a.tarih.toDateTime() ? 1 : 0));
+        if (c != 0) return c > 0;
+    }
+    return a.refno > b.refno;
+}
+
+QString parcaAnahtari(const QVariant& kodu, const QVariant& sisno, const QVariant& omurkod)
+{
+    return kodu.toString() + QChar(0x1f) + sisno.toString() + QChar(0x1f) + omurkod.toString();
+}
+
+// The rows of the selection read a chunk at a time: the chunk after the one before it from
+// its last part's key, a far row by OFFSET; the sales columns worked out once per row from
+// one read of the chunk's sales.
+class OmurluRows : public RowStore {
+public:
+    OmurluRows(Database& db, DataSet& layout, const OmurluSonuc& s)
+        : m_db(db), m_layout(layout), m_sql(s.SQL), m_sonraki(s.SonrakiSQL), m_satislar(s.SatisSQL),
+          m_count_sql(s.CountSQL), m_params(s.Parameters), m_chunk(std::max(s.ChunkSize, 1)),
+          m_runs(std::max(20000, m_chunk * kEnCokParca * 2))
+    {
+    }
+    int count() override
+    {
+        if (m_count < 0) {
+            Query q(m_db, QStringLiteral("SELECT COUNT(*) FROM (%1) vx_q").arg(m_count_sql));
+            q.bind(m_params);
+            q.exec();
+            m_count = q.next() ? q.value(0).toInt() : 0;
+        }
+        return m_count;
+    }
+    int knownCount() override { return m_count; }
+    int rowsAtHand() override
+    {
+        if (m_count < 0) load(0);
+        return m_count >= 0 ? m_count : m_runs.runLength(0);
+    }
+    bool hasRow(int i) override { return load(i); }
+    const Row& row(int i) override { return load(i) ? *m_runs.find(i) : m_empty; }
+    bool writable() const override { return false; }
+    int insertRow(int, const Row&) override { throw DbError(QStringLiteral("Veri kümesi salt okunur")); }
+    int updateRow(int, const Row&) override { throw DbError(QStringLiteral("Veri kümesi salt okunur")); }
+    void removeRow(int) override { throw DbError(QStringLiteral("Veri kümesi salt okunur")); }
+    void clear() override
+    {
+        m_runs.clear();
+        m_count = -1;
+    }
+
+    // Reads the first chunk and defines the fields its columns bring.
+    void open()
+    {
+        m_tanimsiz = true;
+        load(0);
+    }
+
+private:
+    bool load(int i)
+    {
+        if (i < 0) return false;
+        if (m_runs.find(i)) return true;
+        if (m_count >= 0 && i >= m_count) return false;
+        const bool devam = i > 0 && m_runs.endsAt(i);
+        m_ahead = devam ? std::min(m_ahead * 2, kEnCokParca) : 1;
+        const int n = m_chunk * m_ahead;
+        QList<Row> rows;
+        if (devam) {
+            const Row onceki = *m_runs.find(i - 1);
+            rows = oku(m_sonraki, {{QStringLiteral("VX_K1"), onceki.value(m_kodu)},
+                                   {QStringLiteral("VX_K2"), onceki.value(m_sisno)},
+                                   {QStringLiteral("VX_K3"), onceki.value(m_omurkod)},
+                                   {QStringLiteral("VX_N"), n}});
+        } else {
+            rows = oku(m_sql, {{QStringLiteral("VX_N"), n}, {QStringLiteral("VX_O"), i}});
+        }
+        if (int(rows.size()) < n && (i == 0 || devam) && m_count < 0) m_count = i + int(rows.size());
+        hesapla(rows);
+        m_runs.put(i, std::move(rows));
+        return m_runs.find(i) != nullptr;
+    }
+
+    QList<Row> oku(const QString& sql, const Params& ek)
+    {
+        Query q(m_db, sql);
+        q.bind(m_params).bind(ek);
+        q.exec();
+        if (m_tanimsiz) {
+            defineFieldsFromQuery(m_layout, q);
+            m_tanimsiz = false;
+            m_empty.resize(m_layout.fieldCount());
+            const auto yer = [this](const char* ad) { return m_layout.FieldByName(QLatin1String(ad)).index(); };
+            m_kodu = yer("KODU");
+            m_sisno = yer("SISNO");
+            m_omurkod = yer("OMURKOD");
+            m_numson2 = yer("NUMSON2");
+            m_degisimno = yer("DEGISIMNO");
+            m_devirno = yer("DEVIRNO");
+            m_ortomur = yer("ORTOMUR");
+            m_satadet = yer("SATADET");
+            m_farknum = yer("FARKNUM");
+            m_ihtiyac = yer("IHTIYAC");
+            m_bakiye = yer("BAKIYE");
+            m_satfiyat2 = yer("SATFIYAT2");
+        }
+        if (!m_reader.ready()) m_reader = RowReader(m_layout, q);
+        return m_reader.readAll(q);
+    }
+
+    // The sales of the chunk's parts summed per part with the price of the latest.
+    void hesapla(QList<Row>& rows)
+    {
+        if (rows.isEmpty()) return;
+        struct Toplam {
+            double miktar = 0;
+            SatisYeri son;
+            QVariant fiyat;
+            bool var = false;
+        };
+        QHash<QString, Toplam> toplamlar;
+        toplamlar.reserve(rows.size());
+        {
+            const Row& ilk = rows.first();
+            const Row& son = rows.last();
+            Query q(m_db, m_satislar);
+            q.bind(m_params)
+                .bind({{QStringLiteral("VX_A1"), ilk.value(m_kodu)},
+                       {QStringLiteral("VX_A2"), ilk.value(m_sisno)},
+                       {QStringLiteral("VX_A3"), ilk.value(m_omurkod)},
+                       {QStringLiteral("VX_B1"), son.value(m_kodu)},
+                       {QStringLiteral("VX_B2"), son.value(m_sisno)},
+                       {QStringLiteral("VX_B3"), son.value(m_omurkod)}});
+            q.exec();
+            while (q.next()) {
+                Toplam& t = toplamlar[parcaAnahtari(q.value(0), q.value(1), q.value(2))];
+                t.miktar += q.value(5).toDouble();
+                SatisYeri yer{q.value(3), q.value(4).toDouble()};
+                if (!t.var || dahaSonra(yer, t.son)) {
+                    t.son = std::move(yer);
+                    t.fiyat = q.value(6);
+                    t.var = true;
+                }
+            }
+            q.raw().finish();
+        }
+        for (Row& r : rows) {
+            const auto it = toplamlar.constFind(parcaAnahtari(r.value(m_kodu), r.value(m_sisno), r.value(m_omurkod)));
+            const bool satildi = it != toplamlar.constEnd();
+            const OmurluHesap h = omurluHesap(r.value(m_numson2).toLongLong(), r.value(m_degisimno).toLongLong(),
+                                              r.value(m_devirno).toLongLong(), r.value(m_ortomur).toLongLong(),
+                                              satildi ? it->miktar : 0.0);
+            r[m_satadet] = h.SATADET;
+            r[m_farknum] = h.FARKNUM;
+            r[m_ihtiyac] = h.IHTIYAC;
+            r[m_bakiye] = h.BAKIYE;
+            r[m_satfiyat2] = satildi ? it->fiyat : QVariant();
+        }
+    }
+
+    Database& m_db;
+    DataSet& m_layout;
+    QString m_sql, m_sonraki, m_satislar, m_count_sql;
+    Params m_params;
+    int m_chunk;
+    int m_ahead = 1;
+    RowRuns m_runs;
+    RowReader m_reader;
+    int m_count = -1;
+    Row m_empty;
+    bool m_tanimsiz = true;
+    int m_kodu = -1, m_sisno = -1, m_omurkod = -1, m_numson2 = -1, m_degisimno = -1, m_devirno = -1, m_ortomur = -1,
+        m_satadet = -1, m_farknum = -1, m_ihtiyac = -1, m_bakiye = -1, m_satfiyat2 = -1;
+};
+
+} // namespace
 
 OmurluSonuc::OmurluSonuc(Database* db) : QueryDataSet(db)
 {
@@ -196,6 +399,8 @@ void OmurluSonuc::ac(const OmurluSorgu& s)
     for (const OmurluSorgu::Alan& a : s.alanlar)
         if (!FindField(a.ad)) addField(a.ad, a.tip, a.boy);
     SQL = s.sql;
+    SonrakiSQL = s.sonraki;
+    SatisSQL = s.satislar;
     Parameters = s.params;
     CountSQL = s.countSql;
     Open();
@@ -203,10 +408,8 @@ void OmurluSonuc::ac(const OmurluSorgu& s)
 
 void OmurluSonuc::doOpen()
 {
-    auto rows = std::make_unique<OffsetRows>(*Connection, *this, SQL, Parameters, ChunkSize);
-    rows->setPaged(true);
-    rows->setCountSql(CountSQL);
-    rows->open(*this);
+    auto rows = std::make_unique<OmurluRows>(*Connection, *this, *this);
+    rows->open();
     setStore(std::move(rows));
 }
 

@@ -37,7 +37,9 @@ struct OmurluSorguFiltre {
 };
 
 struct OmurluSorgu {
-    QString sql;      // one chunk: :VX_N rows from :VX_O
+    QString sql;      // one chunk: :VX_N rows from :VX_O, the columns of the sales left null
+    QString sonraki;  // the :VX_N rows after the part :VX_K1 (customer), :VX_K2 (system), :VX_K3 (life code)
+    QString satislar; // the sales of the parts from :VX_A1..:VX_A3 to :VX_B1..:VX_B3, each by its part
     QString countSql; // the same rows without the computed columns
     Params params;
     // The dictionary's type and width of the tables' columns read, by name.
@@ -54,17 +56,27 @@ inline constexpr auto kOmurluUstKod = "ZZZZZZZZZZZZZZZ";
 
 // The selected parts with every column of the part, its account and its system (a name once,
 // in that order) and the computed columns XOMURKODACIK, TDURUM, FLG_GBITTAR ("E" when the
-// warranty ended before the working date), NUMSON2, SATADET, FARKNUM, IHTIYAC, BAKIYE and
-// SATFIYAT2; the sales behind them are read in one grouped pass over the systems of the chunk.
+// warranty ended before the working date) and NUMSON2; SATADET, FARKNUM, IHTIYAC, BAKIYE and
+// SATFIYAT2 are worked out by the result set from one read of the sales of a chunk's parts.
 // Ordered by customer, system and life code. Throws a refusal for a field team that is not a
 // number.
 OmurluSorgu omurluSorgusu(Database& db, const OmurluSorguFiltre& f);
 
-// The result set of the query form: read in chunks, the count from the bare join.
+// The need and balance columns of one part from its readings and its sales (SATADET: the
+// units sold, without the unit factor; SATFIYAT2: the item price of the latest sale).
+struct OmurluHesap {
+    qint64 SATADET = 0, FARKNUM = 0;
+    double IHTIYAC = 0, BAKIYE = 0;
+};
+OmurluHesap omurluHesap(qint64 NUMSON2, qint64 DEGISIMNO, qint64 DEVIRNO, qint64 ORTOMUR, double satilan);
+
+// The result set of the query form: read in chunks (a chunk after the one before it from
+// the last part's key), the count from the bare join.
 class OmurluSonuc : public QueryDataSet {
 public:
     explicit OmurluSonuc(Database* db);
     QString CountSQL;
+    QString SonrakiSQL, SatisSQL;
     // Runs the selection anew (the lists on this set show the new rows); the columns take the
     // dictionary's types, so dates show as dates on every engine.
     void ac(const OmurluSorgu& s);
