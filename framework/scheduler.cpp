@@ -14,6 +14,7 @@
 #include <QStyleOptionGraphicsItem>
 
 #include <algorithm>
+#include <cmath>
 
 namespace vx {
 
@@ -514,8 +515,13 @@ void Scheduler::paintEvents(QPainter* p, const QRectF& exposed) const
         p->drawRect(d.rect);
         if (d.grip) p->fillRect(QRectF(d.rect.left(), d.rect.bottom() - 4, d.rect.width(), 4), kEventPen);
         p->setPen(Qt::black);
-        const QRectF room = d.rect.adjusted(3, 1, -2, d.grip ? -4 : 0);
-        if (d.grip) p->drawText(room, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, d.text);
+        QRectF room = d.rect.adjusted(3, 1, -2, d.grip ? -4 : 0);
+        if (d.grip) {
+            // Whole lines only: a line that does not fit is left out, not cut through.
+            const qreal line = p->fontMetrics().lineSpacing();
+            room.setHeight(std::max(line, std::floor(room.height() / line) * line));
+            p->drawText(room, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, d.text);
+        }
         else // a month day's line: one line, cut with an ellipsis
             p->drawText(room, Qt::AlignLeft | Qt::AlignVCenter,
                         p->fontMetrics().elidedText(d.text, Qt::ElideRight, int(room.width())));
