@@ -14,6 +14,7 @@
 #include <QStyleOptionGraphicsItem>
 
 #include <algorithm>
+#include <cmath>
 
 namespace vx {
 
@@ -63,38 +64,25 @@ private:
     Scheduler* m_s;
 };
 
-class SchedulerHeader : public QWidget {
+// The caption row above the canvas and the hour column at its left: each paints with its
+// routine of the scheduler.
+class SchedulerCaptions : public QWidget {
 public:
-    SchedulerHeader(Scheduler* s, QWidget* parent) : QWidget(parent), m_s(s) {}
+    using Paint = void (Scheduler::*)(QPainter*) const;
+    SchedulerCaptions(Scheduler* s, Paint paint, QWidget* parent) : QWidget(parent), m_s(s), m_paint(paint) {}
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
         runGuarded([this] {
             QPainter p(this);
-            m_s->paintHeader(&p);
+            (m_s->*m_paint)(&p);
         });
     }
 
 private:
     Scheduler* m_s;
-};
-
-class SchedulerRuler : public QWidget {
-public:
-    SchedulerRuler(Scheduler* s, QWidget* parent) : QWidget(parent), m_s(s) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        runGuarded([this] {
-            QPainter p(this);
-            m_s->paintRuler(&p);
-        });
-    }
-
-private:
-    Scheduler* m_s;
+    Paint m_paint;
 };
 
 class SchedulerLayer : public QGraphicsItem {
@@ -135,9 +123,9 @@ Scheduler::Scheduler(QWidget* parent)
     m_scene->setItemIndexMethod(QGraphicsScene::NoIndex);
     m_layer = new SchedulerLayer(this);
     m_scene->addItem(m_layer);
-    m_header = new SchedulerHeader(this, m_view2d);
+    m_header = new SchedulerCaptions(this, &Scheduler::paintHeader, m_view2d);
     m_header->setObjectName(QStringLiteral("SchedulerHeader"));
-    m_ruler = new SchedulerRuler(this, m_view2d);
+    m_ruler = new SchedulerCaptions(this, &Scheduler::paintRuler, m_view2d);
     m_ruler->setObjectName(QStringLiteral("SchedulerRuler"));
     m_corner = new QWidget(m_view2d);
     m_corner->setAutoFillBackground(true);
@@ -527,8 +515,16 @@ void Scheduler::paintEvents(QPainter* p, const QRectF& exposed) const
         p->drawRect(d.rect);
         if (d.grip) p->fillRect(QRectF(d.rect.left(), d.rect.bottom() - 4, d.rect.width(), 4), kEventPen);
         p->setPen(Qt::black);
-        p->drawText(d.rect.adjusted(3, 2, -2, d.grip ? -4 : 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                    d.text);
+        QRectF room = d.rect.adjusted(3, 1, -2, d.grip ? -4 : 0);
+        if (d.grip) {
+            // Whole lines only: a line that does not fit is left out, not cut through.
+            const qreal line = p->fontMetrics().lineSpacing();
+            room.setHeight(std::max(line, std::floor(room.height() / line) * line));
+            p->drawText(room, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, d.text);
+        }
+        else // a month day's line: one line, cut with an ellipsis
+            p->drawText(room, Qt::AlignLeft | Qt::AlignVCenter,
+                        p->fontMetrics().elidedText(d.text, Qt::ElideRight, int(room.width())));
     }
 }
 

@@ -114,8 +114,6 @@ protected:
 
 private:
     friend class SchedulerCanvas;
-    friend class SchedulerHeader;
-    friend class SchedulerRuler;
     friend class SchedulerLayer;
 
     void redraw();

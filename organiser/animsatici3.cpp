@@ -16,6 +16,7 @@
 
 #include <QSet>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <stdexcept>
@@ -377,17 +378,20 @@ int uyari_bakim(Database& db, const UyariOrtami& o)
         Query q(db, QStringLiteral(
                         "SELECT H.BTAKIPHNO, H.BTAKIPMNO, H.BAKTAR, M.KODU, M.OTELE FROM BTAKIPH H "
                         "JOIN BTAKIPM M ON M.BTAKIPMNO = H.BTAKIPMNO "
-                        "WHERE COALESCE(H.KAPALI, 'H') <> 'E' AND COALESCE(M.KAPALI, 'H') <> 'E' "
+                        "WHERE COALESCE(H.KAPALI, 'H') <> 'E' AND COALESCE(M.KAPALI, 'H') <> 'E' AND H.BAKTAR < :UST "
                         "AND ((M.OTELE = 'H' AND H.BAKTAR < :SINIR) "
                         "OR (M.OTELE = 'E' AND M.OTELEBAS = 'H' AND H.BAKTAR >= :AYBAS AND H.BAKTAR < :AYSON) "
                         "OR (M.OTELE = 'E' AND M.OTELEBAS = 'E' AND H.BAKTAR < :SINIR)) "
                         "AND NOT EXISTS (SELECT 1 FROM UYARI U WHERE U.KNO = :KNO AND U.BTAKIPHNO = H.BTAKIPHNO) "
                         "ORDER BY H.BAKTAR, H.BTAKIPHNO"));
         const QDate ayBas(o.Bugun.year(), o.Bugun.month(), 1);
+        const QDate sinir = o.Bugun.addDays(qint64(gun) + 1);
+        // :UST bounds every branch, so that a contract's visits are sought up to it in the index.
         sec(q, o,
-            {{QStringLiteral("SINIR"), gece(o.Bugun.addDays(qint64(gun) + 1))},
+            {{QStringLiteral("SINIR"), gece(sinir)},
              {QStringLiteral("AYBAS"), gece(ayBas)},
-             {QStringLiteral("AYSON"), gece(ayBas.addMonths(1))}});
+             {QStringLiteral("AYSON"), gece(ayBas.addMonths(1))},
+             {QStringLiteral("UST"), gece(std::max(sinir, ayBas.addMonths(1)))}});
         struct Ziyaret {
             double no, sozlesme;
             QDateTime planli;

@@ -61,11 +61,13 @@ int main(int argc, char** argv)
     testing::shoot(f, out + "/organiser-amyworkday-bugun.png", QSize(1200, 640));
     f->dugumSec(Tfamyworkday::dTakvim, int(Scheduler::View::Week));
     testing::shoot(f, out + "/organiser-amyworkday-takvim-hafta.png", QSize(1400, 700));
-    // Scrolled into the afternoon and to the week's end: the day and user captions stay on top.
+    // Scrolled to the morning and to the week's middle: the day and user captions stay on top.
     f->resize(1000, 560);
     QApplication::processEvents();
-    f->takvim->canvas()->verticalScrollBar()->setValue(26 * 20);
-    f->takvim->canvas()->horizontalScrollBar()->setValue(300);
+    f->takvim->canvas()->verticalScrollBar()->setValue(9 * 40); // from 09:00
+    f->takvim->canvas()->horizontalScrollBar()->setValue(180);
     testing::shoot(f, out + "/organiser-amyworkday-takvim-kaydirilmis.png", QSize(1000, 560));
+    f->dugumSec(Tfamyworkday::dTakvim, int(Scheduler::View::Month));
+    testing::shoot(f, out + "/organiser-amyworkday-takvim-ay.png", QSize(1400, 800));
     return 0;
 }
