@@ -3,6 +3,7 @@
 #include "core/belgediyalogseams.h"
 #include "crm/tests/firsatdeneme.h"
 #include "framework/u4listac.h"
+#include "framework/tests/notyazici.h"
 #include "framework/u4not.h"
 
 #include <QAction>
@@ -143,16 +144,7 @@ TEST_F(FirsatSatirKomut, NotesAreKeptUnderTheOpportunitysNumberAndShowTheMarker)
     firsat(801, "FR-0002", "C1");
     satir(8011, 801, "S1", 1, 1);
     QStringList notlar;
-    dialogs.onModal("Tfu4not", [&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* n = qobject_cast<Tfu4not*>(w)) {
-                notlar << n->Baslik + u'|' + n->Soru + u'|' + n->NotKodu;
-                n->FormShow();
-                n->Memo1->setPlainText("Fırsat notu");
-                n->Button_OKClick();
-            }
-        return int(QDialog::Accepted);
-    });
+    vx::testing::notuYazipKaydet(dialogs, QStringLiteral("Fırsat notu"), notlar);
     ac(801);
     EXPECT_TRUE(form->imgNot->isHidden());
     form->Notlar1->trigger();

@@ -10,6 +10,7 @@
 #include "core/ui/dialoghost.h"
 #include "framework/datagrid.h"
 #include "framework/u4listac.h"
+#include "framework/tests/notyazici.h"
 #include "framework/u4not.h"
 #include "framework/xlsxdump.h"
 #include "messaging/tests/docxfile.h"
@@ -385,16 +386,7 @@ TEST_F(SiparisDokum, TheMessagesAndActivitiesGoToTheAccountWithTheOrderAsLink)
 TEST_F(SiparisDokum, TheNoteOpensOnlyOnASavedOrderAndTheMarkerFollowsIt)
 {
     QStringList notlar;
-    dialogs.onModal("Tfu4not", [&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* n = qobject_cast<Tfu4not*>(w)) {
-                notlar << n->Baslik + u'|' + n->Soru + u'|' + n->NotKodu;
-                n->FormShow();
-                n->Memo1->setPlainText("Teslimde arayın");
-                n->Button_OKClick();
-            }
-        return int(QDialog::Accepted);
-    });
+    vx::testing::notuYazipKaydet(dialogs, QStringLiteral("Teslimde arayın"), notlar);
     form = siparisAc(true, false, false, 0, QStringLiteral("C1"), nullptr, 0, QStringLiteral("Alınan"), false);
     ASSERT_TRUE(form);
     ASSERT_EQ(form->sipm.State(), DataSetState::Insert);

@@ -10,6 +10,7 @@
 #include "framework/datagrid.h"
 #include "framework/u4coklusecenek.h"
 #include "framework/u4listac.h"
+#include "framework/tests/notyazici.h"
 #include "framework/u4not.h"
 #include "framework/xlsxdump.h"
 #include "messaging/tests/docxfile.h"
@@ -498,16 +499,7 @@ TEST_F(TeklifDokum, CardsNoteActivitiesAndTextsWorkOnTheQuotation)
                                    "AKT|0|GORUSNO=41|700|1|C1"}));
 
     QStringList notlar;
-    dialogs.onModal("Tfu4not", [&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* n = qobject_cast<Tfu4not*>(w)) {
-                notlar << n->Baslik + u'|' + n->Soru + u'|' + n->NotKodu;
-                n->FormShow();
-                n->Memo1->setPlainText("Teklif notu");
-                n->Button_OKClick();
-            }
-        return int(QDialog::Accepted);
-    });
+    vx::testing::notuYazipKaydet(dialogs, QStringLiteral("Teklif notu"), notlar);
     EXPECT_TRUE(form->imgNot->isHidden());
     form->Notlar1->trigger();
     EXPECT_EQ(notlar, QStringList{"Teklif|C1|TEKLIF~700"});

@@ -41,7 +41,7 @@ int main(int argc, char** argv)
     db.exec("INSERT INTO PERS (PKODU, ADSOYAD, KNO) VALUES ('P1', 'Ayşe Yılmaz', '7')");
     db.exec("INSERT INTO PERS (PKODU, ADSOYAD) VALUES ('P2', 'Mehmet Kaya')");
     db.exec("INSERT INTO KART (KODU, FIRMA, TELEFON, CEPTEL, EMAIL, ADRES, SEMT, SEHIR, CKP, YETKILIA) VALUES ('C100', "
-            "'Anadolu Isı Sistemleri', '0312 555 12 34', '0532 111 22 33', 'info@anadoluisi.com', "
+            "'Anadolu Isı Sistemleri', '(0312) 555 12 34', '(0532) 111 22 33', 'info@anadoluisi.com', "
             "'Atatürk Bulvarı No:12', 'ÇANKAYA', 'ANKARA', 'K', 'Mehmet Öztürk')");
     const QDateTime simdi = QDateTime::currentDateTime();
     const QDateTime t0 = simdi.addDays(-2);
@@ -83,6 +83,7 @@ int main(int argc, char** argv)
     shoot(w, out + "/organiser-ticketuyari.png");
     delete w;
 
+    session().TelefonFormati = QStringLiteral("!(0000) 000 00 00;1;_");
     auto* c = new Tfcallcenter;
     c->show();
     QCoreApplication::processEvents(); // the search opens and is cancelled
