@@ -120,7 +120,8 @@ void suggestions(benchmark::State& state, const char* engine)
             q.addBindValue(kKodu);
             return vx::bench::bareRead(q);
         });
-    // The statement alone, read to its last row through the program's query class.
+    // The lines' statement alone (the list's other reads left out), read to its last row through
+    // the program's query class.
     if (vx::testing::TempFirm* f = firm(engine)) {
         const vx::OnerilenSorgu q = vx::arz_onerilenSorgusu(kKodu, QString());
         state.counters["statement_ms"] = vx::bench::meanMs(3, [&] {

@@ -1,6 +1,8 @@
 #include "service/arz_onerilen.h"
 
+#include "core/dataset/rowstore.h"
 #include "core/db/query.h"
+#include "core/db/turkish.h"
 #include "core/dict/tabledef.h"
 #include "core/dmderi.h"
 #include "core/session.h"
@@ -23,10 +25,14 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QHash>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <functional>
 
 namespace vx {
 
@@ -46,30 +52,9 @@ OnerilenSorgu arz_onerilenSorgusu(const QString& Kodu, const QString& SisNo)
     const bool sistemli = !SisNo.trimmed().isEmpty();
     const QString kosul = QStringLiteral(" WHERE KODU=:KODU") + (sistemli ? QStringLiteral(" AND SISNO=:SISNO") : QString());
     const QString satir = QStringLiteral(" REFNO, AFIS, KODU, SISNO, TARIH, STOKKOD, MIKTAR, BIRIM, FIYAT, TUTAR FROM ");
-    // The balance of each item listed, read once for the item however many lines it has; the
-    // highest reading of the system on each visit's day under a reading of the customer.
-    const QString sql =
-        QStringLiteral("WITH sl AS (SELECT 'Öneri' AS HTIP,") + satir + QStringLiteral("STOKHAR_ARZO") + kosul
-        + QStringLiteral(" UNION ALL SELECT 'Kullanım' AS HTIP,") + satir + QStringLiteral("STOKHAR_ARZ") + kosul
-        + QStringLiteral(
-            "), kalem AS (SELECT DISTINCT STOKKOD FROM sl), "
-            "bakiye AS MATERIALIZED (SELECT K.STOKKOD, (SELECT SUM(CASE WHEN S.GC='G' THEN S.MIKTAR*S.BCARPAN WHEN S.GC='C' THEN "
-            "-(S.MIKTAR*S.BCARPAN) ELSE 0 END) FROM STOKHAR S WHERE S.STOKKOD=K.STOKKOD) AS BAKIYE FROM kalem K), "
-            "ziyaret AS (SELECT DISTINCT AFIS, SISNO FROM sl), "
-            "sayac AS MATERIALIZED (SELECT Z.AFIS, Z.SISNO, (SELECT MAX(H.NUM1) FROM NUMARATORM M JOIN NUMARATORH H ON "
-            "H.FISNO=M.FISNO WHERE M.KODU=:KODU AND M.TARIH=A.GTARIH AND H.SISNO=Z.SISNO AND H.NUM1>0) AS NUMSON2 "
-            "FROM ziyaret Z JOIN ARZ A ON A.AFIS=Z.AFIS) "
-            "SELECT L.HTIP, KA.FIRMA AS XFIRMA, ST.CINSI AS XSTOKADI, COALESCE(B.BAKIYE,0) AS XSTOKBAKIYE, "
-            "T.SISTEM, T.UKODU, T.MARKA, T.MOD, A.BTARIH, L.AFIS, L.KODU, L.SISNO, A.NUM1, "
-            "L.TARIH, L.STOKKOD, L.MIKTAR, L.BIRIM, L.FIYAT, L.TUTAR, L.REFNO, N.NUMSON2 "
-            "FROM sl L "
-            "LEFT JOIN KART KA ON KA.KODU=L.KODU "
-            "LEFT JOIN STOK ST ON ST.STOKKOD=L.STOKKOD "
-            "LEFT JOIN bakiye B ON B.STOKKOD=L.STOKKOD "
-            "LEFT JOIN TEKNIKT T ON T.KODU=L.KODU AND T.SISNO=L.SISNO "
-            "LEFT JOIN ARZ A ON A.AFIS=L.AFIS "
-            "LEFT JOIN sayac N ON N.AFIS=L.AFIS AND N.SISNO=L.SISNO "
-            "ORDER BY L.TARIH DESC, L.HTIP, L.REFNO DESC");
+    const QString sql = QStringLiteral("SELECT 'Öneri' AS HTIP,") + satir + QStringLiteral("STOKHAR_ARZO") + kosul
+                        + QStringLiteral(" UNION ALL SELECT 'Kullanım' AS HTIP,") + satir + QStringLiteral("STOKHAR_ARZ") + kosul
+                        + QStringLiteral(" ORDER BY TARIH DESC, HTIP, REFNO DESC");
     Params p{{QStringLiteral("KODU"), Kodu}};
     if (sistemli) p.emplace_back(QStringLiteral("SISNO"), SisNo);
     return {sql, p};
@@ -133,15 +118,169 @@ void TfArz_OnerilenLst::kolonlariKur()
     cxGrid1->setEditable(false);
 }
 
+namespace {
+
+constexpr int kEnCokDeger = 500; // values of one IN list
+
+// A code as the columns' collation compares it: case aside.
+QString katla(const QVariant& v)
+{
+    return turkishUpper(v.toString());
+}
+
+// A date as a key: SQLite gives its date text, PostgreSQL dates.
+QString tarihAnahtari(const QVariant& v)
+{
+    return v.typeId() == QMetaType::QString ? v.toString() : v.toDateTime().toString(Qt::ISODateWithMs);
+}
+
+// Runs `bas` + "(...)" + `son` with the values bound in the list, a bounded number a statement.
+void listeyle(Database& db, const QString& bas, const QString& son, const QVariantList& degerler, const Params& ek,
+              const std::function<void(const Query&)>& satir)
+{
+    for (qsizetype i = 0; i < degerler.size(); i += kEnCokDeger) {
+        const qsizetype n = std::min<qsizetype>(kEnCokDeger, degerler.size() - i);
+        QStringList adlar;
+        Params p = ek;
+        for (qsizetype j = 0; j < n; ++j) {
+            adlar << QStringLiteral(":VX_L%1").arg(j);
+            p.emplace_back(QStringLiteral("VX_L%1").arg(j), degerler[i + j]);
+        }
+        Query q(db, bas + u'(' + adlar.join(u',') + u')' + son);
+        q.bind(p);
+        q.exec();
+        while (q.next()) satir(q);
+    }
+}
+
+// The lines read in one statement; the customer, its systems, the items' names and balances,
+// the slips and the day's readings each read once for the list and set on its rows; SEC set
+// on each row as it is read.
+class OnerilenListe : public QueryDataSet {
+public:
+    OnerilenListe(Database* db, const QString& Kodu, const QSet<double>* Secilenler)
+        : QueryDataSet(db), m_kodu(Kodu), m_secilenler(Secilenler)
+    {
+    }
+
+protected:
+    void doOpen() override
+    {
+        Database& db = *Connection;
+        QList<Row> rows;
+        {
+            Query q(db, SQL);
+            q.bind(Parameters);
+            q.exec();
+            defineFieldsFromQuery(*this, q);
+            rows = RowReader(*this, q).readAll(q);
+        }
+        const auto yer = [this](const char* ad) { return FieldByName(QLatin1String(ad)).index(); };
+        const int htip = yer("HTIP"), refno = yer("REFNO"), sec = yer("SEC"), stokkod = yer("STOKKOD"), afis = yer("AFIS"),
+                  sisno = yer("SISNO");
+        QVariantList kalemler, fisler;
+        QSet<QString> gorulen;
+        QSet<double> gorulenFis;
+        for (const Row& r : rows) {
+            const QVariant& k = r.at(stokkod);
+            if (!k.isNull() && !gorulen.contains(katla(k))) {
+                gorulen.insert(katla(k));
+                kalemler << k;
+            }
+            const QVariant& a = r.at(afis);
+            if (!a.isNull() && !gorulenFis.contains(a.toDouble())) {
+                gorulenFis.insert(a.toDouble());
+                fisler << a;
+            }
+        }
+        const Params kodu{{QStringLiteral("KODU"), m_kodu}};
+
+        QVariant firma;
+        {
+            Query q(db, QStringLiteral("SELECT FIRMA FROM KART WHERE KODU=:KODU"));
+            q.bind(kodu);
+            q.exec();
+            if (q.next()) firma = q.value(0);
+        }
+        QHash<QString, QVariantList> sistemler;
+        {
+            Query q(db, QStringLiteral("SELECT SISNO, SISTEM, UKODU, MARKA, MOD FROM TEKNIKT WHERE KODU=:KODU"));
+            q.bind(kodu);
+            q.exec();
+            while (q.next()) sistemler.insert(katla(q.value(0)), {q.value(1), q.value(2), q.value(3), q.value(4)});
+        }
+        QHash<QString, QVariant> adlar;
+        listeyle(db, QStringLiteral("SELECT STOKKOD, CINSI FROM STOK WHERE STOKKOD IN "), QString(), kalemler, {},
+                 [&](const Query& q) { adlar.insert(katla(q.value(0)), q.value(1)); });
+        // The balances in one grouped pass over the movements of the items listed.
+        QHash<QString, double> bakiyeler;
+        listeyle(db,
+                 QStringLiteral("SELECT STOKKOD, SUM(CASE WHEN GC='G' THEN MIKTAR*BCARPAN WHEN GC='C' THEN -(MIKTAR*BCARPAN) "
+                                "ELSE 0 END) FROM STOKHAR WHERE STOKKOD IN "),
+                 QStringLiteral(" GROUP BY STOKKOD"), kalemler, {},
+                 [&](const Query& q) { bakiyeler[katla(q.value(0))] += q.value(1).toDouble(); });
+        struct Fis {
+            QVariant btarih, num1, gtarih;
+        };
+        QHash<double, Fis> fisBilgi;
+        listeyle(db, QStringLiteral("SELECT AFIS, BTARIH, NUM1, GTARIH FROM ARZ WHERE AFIS IN "), QString(), fisler, {},
+                 [&](const Query& q) { fisBilgi.insert(q.value(0).toDouble(), {q.value(1), q.value(2), q.value(3)}); });
+        // The highest reading of each system on each day under a reading of the customer.
+        QHash<QString, QVariant> okumalar;
+        {
+            Query q(db, QStringLiteral("SELECT M.TARIH, H.SISNO, MAX(H.NUM1) FROM NUMARATORM M JOIN NUMARATORH H ON "
+                                       "H.FISNO=M.FISNO WHERE M.KODU=:KODU AND H.NUM1>0 GROUP BY M.TARIH, H.SISNO"));
+            q.bind(kodu);
+            q.exec();
+            while (q.next()) {
+                QVariant& en = okumalar[tarihAnahtari(q.value(0)) + QChar(0x1f) + katla(q.value(1))];
+                if (en.isNull() || q.value(2).toDouble() > en.toDouble()) en = q.value(2);
+            }
+        }
+
+        const int xfirma = yer("XFIRMA"), xstokadi = yer("XSTOKADI"), xbakiye = yer("XSTOKBAKIYE"), btarih = yer("BTARIH"),
+                  num1 = yer("NUM1"), numson2 = yer("NUMSON2");
+        const int sistemAlanlari[] = {yer("SISTEM"), yer("UKODU"), yer("MARKA"), yer("MOD")};
+        const QVariant evet(QStringLiteral("E")), hayir(QStringLiteral("H"));
+        for (Row& r : rows) {
+            r[xfirma] = firma;
+            const QString kalem = katla(r.at(stokkod));
+            r[xstokadi] = adlar.value(kalem);
+            r[xbakiye] = bakiyeler.value(kalem, 0.0);
+            if (const auto s = sistemler.constFind(katla(r.at(sisno))); s != sistemler.constEnd())
+                for (int i = 0; i < 4; ++i) r[sistemAlanlari[i]] = s->at(i);
+            if (const auto f = r.at(afis).isNull() ? fisBilgi.constEnd() : fisBilgi.constFind(r.at(afis).toDouble());
+                f != fisBilgi.constEnd()) {
+                r[btarih] = f->btarih;
+                r[num1] = f->num1;
+                if (!f->gtarih.isNull())
+                    r[numson2] = okumalar.value(tarihAnahtari(f->gtarih) + QChar(0x1f) + katla(r.at(sisno)));
+            }
+            r[sec] = m_secilenler && !m_secilenler->isEmpty() && r.at(htip).toString() == kOneri
+                             && m_secilenler->contains(r.at(refno).toDouble())
+                         ? evet
+                         : hayir;
+        }
+        auto hafiza = std::make_unique<MemoryRows>();
+        hafiza->assign(rows);
+        setStore(std::move(hafiza));
+    }
+
+private:
+    QString m_kodu;
+    const QSet<double>* m_secilenler;
+};
+
+} // namespace
+
 std::unique_ptr<QueryDataSet> arz_onerilenListesi(Database& db, const QString& Kodu, const QString& SisNo,
                                                  const QSet<double>* Secilenler)
 {
     const OnerilenSorgu q = arz_onerilenSorgusu(Kodu, SisNo);
-    auto liste = std::make_unique<QueryDataSet>(&db, q.sql);
+    auto liste = std::make_unique<OnerilenListe>(&db, Kodu, Secilenler);
+    liste->SQL = q.sql;
     liste->Parameters = q.params;
-    // One statement for the whole list: read in chunks, each chunk would compute every balance again.
-    liste->ChunkSize = 100000;
-    // The fields of the statement's columns alone: the list reads every row at once.
+    // The fields of the statement's columns alone.
     const TableDef satir = readTableDef(db, QStringLiteral("STOKHAR_ARZO"));
     for (const char* a : {"REFNO", "AFIS", "KODU", "SISNO", "TARIH", "STOKKOD", "MIKTAR", "BIRIM", "FIYAT", "TUTAR"})
         if (const FieldDef* f = satir.field(QLatin1String(a))) liste->addField(f->name, f->type(), f->width).DisplayLabel = f->label();
@@ -150,13 +289,7 @@ std::unique_ptr<QueryDataSet> arz_onerilenListesi(Database& db, const QString& K
     liste->addField(QStringLiteral("XSTOKBAKIYE"), u'F');
     liste->addField(QStringLiteral("BTARIH"), u'D');
     for (const char* a : {"NUM1", "NUMSON2"}) liste->addField(QLatin1String(a), u'I');
-    Field& sec = liste->addCalcField(kSEC, u'V', 1);
-    sec.DisplayLabel = QStringLiteral("Seçim");
-    liste->OnCalcFields = [Secilenler](DataSet& d) {
-        const bool secili = Secilenler && d.FieldByName(kHTIP).asString() == kOneri
-                            && Secilenler->contains(d.FieldByName(kREFNO).asFloat());
-        d.FieldByName(kSEC).setValue(secili ? QStringLiteral("E") : QStringLiteral("H"));
-    };
+    liste->addField(kSEC, u'V', 1).DisplayLabel = QStringLiteral("Seçim");
     liste->Open();
     u4AlanFormatla(*liste);
     wholeNumbers(liste.get(), {"REFNO", "AFIS"});

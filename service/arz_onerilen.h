@@ -17,16 +17,16 @@ namespace vx {
 class BilgiGirisBar;
 class DataGrid;
 
-// The list of a customer's suggested ("Öneri") and used ("Kullanım") materials, newest first,
-// with the customer's name, the item's name and stock balance, the system card, the slip and
-// the meter reading of the visit; read-only.
+// The lines of a customer's suggested ("Öneri") and used ("Kullanım") materials, newest first.
 struct OnerilenSorgu {
     QString sql;
     Params params;
 };
 // A blank system lists every system of the customer.
 OnerilenSorgu arz_onerilenSorgusu(const QString& Kodu, const QString& SisNo);
-// The list read whole, its fields typed; SEC ticks the suggestions whose REFNO is in `Secilenler`.
+// The list read whole, its fields typed, read-only: the lines with the customer's name, the
+// item's name and stock balance, the system card, the slip and the meter reading of the visit,
+// each read once for the list; SEC ticks the suggestions whose REFNO is in `Secilenler`.
 std::unique_ptr<QueryDataSet> arz_onerilenListesi(Database& db, const QString& Kodu, const QString& SisNo,
                                                  const QSet<double>* Secilenler);
 

@@ -158,6 +158,27 @@ TEST_F(OnerilenTest, ASystemShowsOnlyItsOwnLines)
     }
 }
 
+TEST_F(OnerilenTest, AnotherCustomersLinesWithAnItemWithoutACardAndASlipWithoutAReading)
+{
+    // C2's line of K1 on a slip that is not there, and one of K9, which has movements but no card.
+    insert("STOKHAR", {{"REFNO", 5}, {"GC", "G"}, {"STOKKOD", "K9"}, {"MIKTAR", 7}, {"BCARPAN", 1}});
+    insert("ARZ", {{"AFIS", 20}, {"KODU", "C2"}, {"SISNO", "S1"}, {"BTARIH", day(2024, 3, 9)}, {"GTARIH", day(2024, 2, 2)}});
+    insert("STOKHAR_ARZ", {{"REFNO", 8}, {"AFIS", 20}, {"KODU", "C2"}, {"SISNO", "S1"}, {"STOKKOD", "K9"}, {"MIKTAR", 1},
+                           {"TARIH", day(2024, 3, 10)}});
+    const auto d = arz_onerilenListesi(db(), "C2", QString(), nullptr);
+    QStringList got;
+    for (int r = 0; r < d->RecordCount(); ++r) {
+        QStringList cells;
+        for (const char* c : {"HTIP", "XFIRMA", "STOKKOD", "XSTOKADI", "XSTOKBAKIYE", "SISTEM", "BTARIH", "NUMSON2", "SEC"}) {
+            const QVariant v = d->rowValue(r, d->FieldByName(QLatin1String(c)));
+            cells << (v.isNull() ? QStringLiteral("-") : v.typeId() == QMetaType::QDateTime ? v.toDateTime().toString("dd.MM") : v.toString());
+        }
+        got << cells.join(u'|');
+    }
+    // C1's readings of 2 February are not C2's; C2 has no system card.
+    EXPECT_EQ(got, (QStringList{"Kullanım|İkinci A.Ş.|K9|-|7|-|09.03|-|H", "Öneri|İkinci A.Ş.|K1|Filtre|6|-|-|-|H"}));
+}
+
 TEST_F(OnerilenTest, TogglingTicksAndUnticksASuggestionOnlyAndCreatesNoTable)
 {
     const QStringList tables = db().tableNames();
