@@ -113,12 +113,29 @@ StokTeklistSorgusu stokTeklistSorgusu(Database& db, const StokTeklistFiltre& f)
     QStringList secim;
     for (const Sutun& c : sutunlar(db, k, f.Alanlar)) secim << c.takma + u'.' + d.quoteIdent(c.ad);
     // The balances and reservations of the listed lines' stocks, one grouped pass each.
-    s.sql = QStringLiteral("WITH stoklar AS (SELECT DISTINCT H.STOKKOD") + kaynak + kosul
-            + QStringLiteral("), bakiye AS (SELECT X.STOKKOD, "
-                             "COALESCE(SUM(CASE WHEN X.GC='G' THEN X.MIKTAR*X.BCARPAN END),0)"
-                             "-COALESCE(SUM(CASE WHEN X.GC='C' THEN X.MIKTAR*X.BCARPAN END),0) AS XSTOKBAKIYE "
-                             "FROM STOKHAR X WHERE X.STOKKOD IN (SELECT STOKKOD FROM stoklar) GROUP BY X.STOKKOD), "
-                             "rezerve AS (SELECT Y.STOKKOD, SUM(Y.MIKTAR-COALESCE(Y.TESLIMEDILEN,0)) AS XREZERVE "
+    QString bakiye;
+    if (db.engine() == Engine::PostgreSQL && f.BelgeNo <= 0) {
+        // A range lists many items: every movement is summed once by its exact code (a
+        // cheap hash), and only those few sums meet the listed codes under the caseless
+        // collation, whose hashing would be paid for each movement otherwise.
+        const QString kod = d.exactText(QStringLiteral("X.STOKKOD"));
+        bakiye = QStringLiteral("hareket AS (SELECT ") + kod
+                 + QStringLiteral(" AS STOKKOD, SUM(CASE WHEN X.GC='G' THEN X.MIKTAR*X.BCARPAN END) AS GIREN, "
+                                  "SUM(CASE WHEN X.GC='C' THEN X.MIKTAR*X.BCARPAN END) AS CIKAN FROM STOKHAR X GROUP BY ")
+                 + kod
+                 + QStringLiteral("), bakiye AS (SELECT k.STOKKOD, COALESCE(SUM(z.GIREN),0)-COALESCE(SUM(z.CIKAN),0) "
+                                  "AS XSTOKBAKIYE FROM stoklar k JOIN hareket z ON z.STOKKOD COLLATE vx_ci=k.STOKKOD "
+                                  "GROUP BY k.STOKKOD), ");
+    } else {
+        // One document's few items, or SQLite: the movements through the index.
+        bakiye = QStringLiteral("bakiye AS (SELECT X.STOKKOD, "
+                                "COALESCE(SUM(CASE WHEN X.GC='G' THEN X.MIKTAR*X.BCARPAN END),0)"
+                                "-COALESCE(SUM(CASE WHEN X.GC='C' THEN X.MIKTAR*X.BCARPAN END),0) AS XSTOKBAKIYE "
+                                "FROM STOKHAR X WHERE X.STOKKOD IN (SELECT STOKKOD FROM stoklar) GROUP BY X.STOKKOD), ");
+    }
+    s.sql = QStringLiteral("WITH stoklar AS (SELECT DISTINCT H.STOKKOD") + kaynak + kosul + QStringLiteral("), ")
+            + bakiye
+            + QStringLiteral("rezerve AS (SELECT Y.STOKKOD, SUM(Y.MIKTAR-COALESCE(Y.TESLIMEDILEN,0)) AS XREZERVE "
                              "FROM SIPH Y WHERE Y.STOKKOD IN (SELECT STOKKOD FROM stoklar) AND Y.REZERVE='E' AND "
                              "Y.KAPALI<>'E' GROUP BY Y.STOKKOD) SELECT ")
             + secim.join(u',')

@@ -135,6 +135,28 @@ TEST_F(StokTeklist, OneDocumentFirstThenTheKindsRangeAfterGeri)
     EXPECT_EQ(liste("STOKKOD,FISNO"), QStringList{"S2|701"});
 }
 
+// One document and the kind's range read the same balance and reservation of a stock, its
+// movements and order lines under a code of either case counted too.
+TEST_F(StokTeklist, OneDocumentAndTheRangeReadTheSameSumsWhateverTheCodesCase)
+{
+    hareket(4, "s1", "G", 5, 1);
+    hareket(5, "s2", "C", 2, 6);
+    hareket(6, "S9", "G", 40, 1);
+    siparis(6, "Alınan", "s2", 4, 1, "E", "H");
+    const auto toplamlar = [this] {
+        QStringList t = liste("STOKKOD,XSTOKBAKIYE,XREZERVE");
+        t.removeDuplicates();
+        return t;
+    };
+    const QStringList beklenen{"PK|0|0", "S1|75|9", "S2|48|3"};
+    ac("T", "Verilen", 700);
+    EXPECT_EQ(toplamlar(), beklenen);
+    rapor->tbCikis->click();
+    rapor->tbListe->click();
+    EXPECT_EQ(liste("FISNO").size(), 6);
+    EXPECT_EQ(toplamlar(), beklenen);
+}
+
 // A bound left blank: from the given code to "ZZZZZZZZZZZZZZZ", or from the empty code.
 TEST_F(StokTeklist, OneSidedAccountBounds)
 {
