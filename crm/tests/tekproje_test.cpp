@@ -187,6 +187,19 @@ TEST_F(ProjeKarti, PercentagesAndTheDoneMarkAreChecked)
     EXPECT_EQ(rows("SELECT ISYUZDE FROM TEKPROJE WHERE PRJNO=1"), QStringList{"55"});
 }
 
+// The delete's guards, its unlinking and its cleaning find a project's rows by an index led by
+// the project number (the plan by number and day).
+TEST_F(ProjeKarti, TheTablesTheDeleteReadsByProjectNumberAreIndexedOnIt)
+{
+    for (const char* t : {"CARIHAR", "KASAH", "BANKAH", "KKM", "CEKB", "EMIR", "STOKHAR", "ARZ", "TEKHAR", "SIPH",
+                          "TEKPROJEH", "TEKPRJSH", "TEKPRJPLN"}) {
+        bool var = false;
+        for (const Database::IndexInfo& i : db().indexes(QString::fromLatin1(t)))
+            var = var || (!i.columns.isEmpty() && i.columns.first().compare("PRJNO", Qt::CaseInsensitive) == 0);
+        EXPECT_TRUE(var) << t;
+    }
+}
+
 // Each table that carries the number refuses the delete with its own text and leaves
 // everything in place; a project whose number stands only on quotation and order lines goes,
 // with its steps, plan and hours, and those lines keep their rows with number 0.
