@@ -482,6 +482,8 @@ void Tftekproje::MasterShow()
                 if (qstrcmp(f, "DURUMKOD") == 0) DurumKodButton();
                 else IlgiliButton();
             });
+    // A step's description shows as the note icon, a step without one as an empty cell.
+    DBGrid2->setColumnImageWhenSet(QStringLiteral("ACIKLAMA2"), {-1, QStyle::SP_FileDialogContentsView});
 
     // The other page from its own screen design on the project's data source
     QString ekle, zorunlu;

@@ -289,6 +289,31 @@ TEST_F(ProjeKarti, TheDetailListsFollowTheProject)
     EXPECT_EQ(f->projeKosulu("TEKPRJSH.PRJNO"), "TEKPRJSH.PRJNO='1'");
 }
 
+// A step's description is a note icon in its cell; a step without one (or only blanks) shows
+// an empty cell.
+TEST_F(ProjeKarti, TheStepGridShowsTheDescriptionAsAnIcon)
+{
+    proje(1, "Açıklamalı");
+    adim(11, 1, "Keşif", day(2024, 3, 1), day(2024, 3, 2));
+    adim(12, 1, "Montaj", day(2024, 3, 3), day(2024, 3, 4));
+    adim(13, 1, "Teslim", day(2024, 3, 5), day(2024, 3, 6));
+    db().exec("UPDATE TEKPROJEH SET ACIKLAMA2=:A WHERE REFNO=11", {{"A", "Saha ölçüsü alınacak.\r\nİki kişi."}});
+    db().exec("UPDATE TEKPROJEH SET ACIKLAMA2='   ' WHERE REFNO=13");
+    Tftekproje* f = bir();
+    ASSERT_TRUE(f);
+    DataGrid& g = *f->DBGrid2;
+    const int aciklama2 = g.columnOf("ACIKLAMA2"), aciklama = g.columnOf("ACIKLAMA"), refno = g.columnOf("REFNO");
+    ASSERT_GE(aciklama2, 0);
+    QHash<double, bool> ikon;
+    for (int r = 0; r < g.model()->rowCount(); ++r) {
+        const auto metin = [&](int c) { return g.model()->index(r, c).data(Qt::DisplayRole).toString(); };
+        ikon.insert(g.model()->index(r, refno).data(Qt::EditRole).toDouble(),
+                    !g.columnImage(aciklama2, metin(aciklama2)).isNull());
+        EXPECT_TRUE(g.columnImage(aciklama, metin(aciklama)).isNull());
+    }
+    EXPECT_EQ(ikon, (QHash<double, bool>{{11, true}, {12, false}, {13, false}}));
+}
+
 TEST_F(ProjeKarti, TheStartTabFollowsTheParameter)
 {
     proje(1, "Sekmeli");
