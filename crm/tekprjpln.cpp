@@ -21,6 +21,7 @@
 #include "reporting/u4export.h"
 
 #include <QAction>
+#include <QFont>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QBoxLayout>
@@ -225,6 +226,17 @@ void TfTekprjpln::mastershow()
     sorgula();
 }
 
+int TfTekprjpln::gunGenisligi() const
+{
+    // The header's captions are bold: the widest of the date and the weekday names, and a margin.
+    QFont f = cxGrid2->view()->horizontalHeader()->font();
+    f.setBold(true);
+    const QFontMetrics fm(f);
+    int w = fm.horizontalAdvance(QStringLiteral("00.00.0000"));
+    for (const char* ad : kGunAdlari) w = std::max(w, fm.horizontalAdvance(QString::fromUtf8(ad)));
+    return w + 14;
+}
+
 void TfTekprjpln::gunKolonlari(DataGrid& Grid) const
 {
     GridDef gunler;
@@ -234,7 +246,7 @@ void TfTekprjpln::gunKolonlari(DataGrid& Grid) const
         c.fieldName = planGunAlani(d);
         c.source = c.fieldName;
         c.typeCode = QStringLiteral("I");
-        c.width = 66; // the date and the weekday, wrapped
+        c.width = gunGenisligi(); // the date above the weekday
         c.totalled = true;
         gunler.columns << c;
     }

@@ -79,6 +79,7 @@ protected:
 
 private:
     void gunKolonlari(DataGrid& Grid) const;
+    int gunGenisligi() const; // a day column: its caption's two lines fit
     std::unique_ptr<DataSet> m_veri;
     QList<QDate> m_gunler;
     std::vector<int> m_okunan; // row * days + day -> count as read, -1 where no plan row was read

@@ -9,6 +9,8 @@
 #include "framework/datasetmodel.h"
 #include "framework/unboundedits.h"
 
+#include <QFont>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QProgressBar>
 #include <QToolButton>
@@ -77,7 +79,14 @@ TEST_F(Planlama, OpenProjectsWithTheirRatiosAndThePlanOfTheWindow)
     EXPECT_EQ(f->cxGrid2->gridDef().columns.size(), 16);
     EXPECT_EQ(f->cxGrid2->gridDef().columns[0].caption, "15.03.2024 Cuma");
     EXPECT_EQ(f->cxGrid2->gridDef().columns[1].caption, "16.03.2024 Cumartesi");
-    EXPECT_EQ(f->cxGrid2->gridDef().columns[0].width, 66);
+    // Both lines of every day's caption fit in its column in the header's bold font.
+    QFont kalin = f->cxGrid2->view()->horizontalHeader()->font();
+    kalin.setBold(true);
+    const QFontMetrics fm(kalin);
+    const QList<GridColumnDef>& gunler = f->cxGrid2->gridDef().columns;
+    for (int i = 0; i < gunler.size(); ++i)
+        for (const QString& parca : gunler[i].caption.split(u' '))
+            EXPECT_LT(fm.horizontalAdvance(parca), f->cxGrid2->view()->horizontalHeader()->sectionSize(i)) << parca.toStdString();
     // The day captions wrap over two lines; the fixed columns' header is as high.
     EXPECT_TRUE(f->cxGrid2->model()->headerData(0, Qt::Horizontal, Qt::TextAlignmentRole).toInt() & Qt::TextWordWrap);
     EXPECT_FALSE(f->cxGrid1->model()->headerData(0, Qt::Horizontal, Qt::TextAlignmentRole).toInt() & Qt::TextWordWrap);
