@@ -103,7 +103,7 @@ void openGrid(benchmark::State& state, const char* engine)
         vx::bench::Stopwatch a;
         QSqlQuery q(bare);
         q.setForwardOnly(true);
-        q.prepare(vx::planSatirSorgusu(QString()).replace(":BAS", "?").replace(":SON", "?"));
+        q.prepare(vx::planSatirSorgusu(f->db().dialect(), QString(), kStart).replace(":BAS", "?").replace(":SON", "?"));
         q.addBindValue(QDateTime(kStart, QTime()));
         q.addBindValue(QDateTime(kStart.addDays(kDays), QTime()));
         if (!q.exec()) throw vx::DbError(q.lastError().text());

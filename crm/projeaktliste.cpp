@@ -97,6 +97,8 @@ void TfProjeAktListe::MasterShow()
     Database& db = dbDeri().connection();
     projeler.Connection = &db;
     aktiviteler.Connection = &db;
+    projeTarihAlanlari(QStringLiteral("TEKPROJE"), projeler, db);
+    projeTarihAlanlari(QStringLiteral("GORUSMELER"), aktiviteler, db);
     for (auto [g, kod] : {std::pair{cxGrid1, "L_TEKPROJE"}, std::pair{cxGrid2, "L_GORUSMELER"}}) {
         GridDef s;
         QString b, a;

@@ -14,12 +14,16 @@
 #include "core/ui/u4fmsg.h"
 #include "crm/tekproje.h"
 #include "framework/datagrid.h"
+#include "framework/datasetmodel.h"
 #include "framework/formopen.h"
 #include "framework/guarded.h"
 #include "framework/unboundedits.h"
 #include "reporting/u4export.h"
 
 #include <QAction>
+#include <QFont>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QBoxLayout>
 #include <QKeyEvent>
 #include <QCloseEvent>
@@ -42,11 +46,6 @@ namespace {
 const QString kPRJNO = QStringLiteral("PRJNO");
 const char* const kGunAdlari[] = {"Pazartesi", "Salı", "Çarşamba", "Perşembe", "Cuma", "Cumartesi", "Pazar"};
 constexpr int kEnFazlaGun = 120;
-
-QString anahtar(int satir, int gun)
-{
-    return QString::number(satir) + u':' + QString::number(gun);
-}
 
 QString projeKosulu(const QString& Kosul)
 {
@@ -78,15 +77,15 @@ QString planGunBasligi(const QDate& Gun)
     return Gun.toString(QStringLiteral("dd.MM.yyyy")) + u' ' + QString::fromUtf8(kGunAdlari[Gun.dayOfWeek() - 1]);
 }
 
-QString planProjeSorgusu(const QString& Kosul, const QString& Top, const QDate&, const QDate&)
+QString planProjeSorgusu(const QString& Kosul, const QString& Top)
 {
+    // The plan inside the window is read with the day columns; here only what lies before
+    // and after it is summed, along the (PRJNO, TARIH) key.
     QString sql = QStringLiteral(
         "select TEKPROJE.*,"
-        "COALESCE((select SUM(SURE) from TEKPRJSH where TEKPRJSH.PRJNO=TEKPROJE.PRJNO)*100/NULLIF(TAHSAAT,0),0) as "
-        "XPRJTCORAN,"
-        "COALESCE((select SUM(MIKTAR*9) from TEKPRJPLN where TEKPRJPLN.PRJNO=TEKPROJE.PRJNO)*100/NULLIF(TAHSAAT,0),0) "
-        "as XPRJPCORAN,"
-        "(select SUM(SURE) from TEKPRJSH where TEKPRJSH.PRJNO=TEKPROJE.PRJNO) as XPRJCALSURE "
+        "(select SUM(SURE) from TEKPRJSH where TEKPRJSH.PRJNO=TEKPROJE.PRJNO) as XPRJCALSURE,"
+        "(select SUM(MIKTAR) from TEKPRJPLN where TEKPRJPLN.PRJNO=TEKPROJE.PRJNO and TEKPRJPLN.TARIH<:BAS) as XPLNONCE,"
+        "(select SUM(MIKTAR) from TEKPRJPLN where TEKPRJPLN.PRJNO=TEKPROJE.PRJNO and TEKPRJPLN.TARIH>=:SON) as XPLNSONRA "
         "from TEKPROJE");
     sql += projeKosulu(Kosul) + QStringLiteral(" order by PRJNO");
     const int top = Top.trimmed().toInt();
@@ -94,9 +93,12 @@ QString planProjeSorgusu(const QString& Kosul, const QString& Top, const QDate&,
     return sql;
 }
 
-QString planSatirSorgusu(const QString& Kosul)
+QString planSatirSorgusu(const Dialect& d, const QString& Kosul, const QDate& Bas)
 {
-    return QStringLiteral("select PRJNO,TARIH,MIKTAR from TEKPRJPLN where TARIH>=:BAS and TARIH<:SON and PRJNO in "
+    // The day's column comes from the server as a whole number: no date is parsed per row.
+    const QString bas = d.quoteLiteral(Bas.toString(Qt::ISODate));
+    return QStringLiteral("select PRJNO,") + d.daysBetween(bas, QStringLiteral("TARIH")) +
+           QStringLiteral(" as GUN,MIKTAR from TEKPRJPLN where TARIH>=:BAS and TARIH<:SON and PRJNO in "
                           "(select PRJNO from TEKPROJE") +
            projeKosulu(Kosul) + u')';
 }
@@ -159,6 +161,11 @@ TfTekprjpln::TfTekprjpln(QWidget* parent) : QWidget(parent)
     split->addWidget(cxGrid1);
     split->addWidget(cxGrid2);
     split->setSizes({380, 620});
+    // The day captions wrap: the date above the weekday. Both headers are as high, so the
+    // rows of the two grids stay side by side.
+    cxGrid2->model()->HeaderLines = 2;
+    const int baslikYuksekligi = QFontMetrics(QGuiApplication::font()).lineSpacing() * 2 + 8;
+    for (DataGrid* g : {cxGrid1, cxGrid2}) g->view()->horizontalHeader()->setMinimumHeight(baslikYuksekligi);
     l->addWidget(split, 1);
     auto* alt = new QGridLayout;
     alt->setContentsMargins(4, 2, 4, 4);
@@ -219,6 +226,17 @@ void TfTekprjpln::mastershow()
     sorgula();
 }
 
+int TfTekprjpln::gunGenisligi() const
+{
+    // The header's captions are bold: the widest of the date and the weekday names, and a margin.
+    QFont f = cxGrid2->view()->horizontalHeader()->font();
+    f.setBold(true);
+    const QFontMetrics fm(f);
+    int w = fm.horizontalAdvance(QStringLiteral("00.00.0000"));
+    for (const char* ad : kGunAdlari) w = std::max(w, fm.horizontalAdvance(QString::fromUtf8(ad)));
+    return w + 14;
+}
+
 void TfTekprjpln::gunKolonlari(DataGrid& Grid) const
 {
     GridDef gunler;
@@ -228,7 +246,7 @@ void TfTekprjpln::gunKolonlari(DataGrid& Grid) const
         c.fieldName = planGunAlani(d);
         c.source = c.fieldName;
         c.typeCode = QStringLiteral("I");
-        c.width = 66; // the date and the weekday, wrapped
+        c.width = gunGenisligi(); // the date above the weekday
         c.totalled = true;
         gunler.columns << c;
     }
@@ -268,40 +286,70 @@ bool TfTekprjpln::sorgula()
     const int gunBas = veri->fieldCount() - int(m_gunler.size());
     QHash<double, int> satirlar;
     std::vector<DataSet::Row> rows;
+    std::vector<double> planToplam; // person-days planned outside the window, then in all
+    const QDateTime basZaman(bas, QTime(0, 0)), sonZaman(bit.addDays(1), QTime(0, 0));
+    const int prj = veri->FieldByName(kPRJNO).index();
     {
-        Query q(db, planProjeSorgusu(SorguFiltre, SorguTop, bas, bit));
+        Query q(db, planProjeSorgusu(SorguFiltre, SorguTop));
+        q.bind(QStringLiteral("BAS"), basZaman);
+        q.bind(QStringLiteral("SON"), sonZaman);
         q.exec();
-        const int prj = veri->FieldByName(kPRJNO).index();
+        // The statement's column of each field, found once.
+        std::vector<int> kolon(gunBas);
+        for (int i = 0; i < gunBas; ++i) {
+            const QString& ad = veri->field(i).FieldName;
+            if (ad == QLatin1String("XPRJTCORAN") || ad == QLatin1String("XPRJPCORAN")) kolon[i] = -1;
+            else if ((kolon[i] = q.columnIndex(ad)) < 0) q.value(ad); // raises
+        }
+        const int once = q.columnIndex(QStringLiteral("XPLNONCE")), sonra = q.columnIndex(QStringLiteral("XPLNSONRA"));
+        const QVariant sifir(0);
         while (q.next()) {
-            DataSet::Row r(veri->fieldCount());
-            for (int i = 0; i < gunBas; ++i) r[i] = q.value(veri->field(i).FieldName);
-            for (int i = gunBas; i < veri->fieldCount(); ++i) r[i] = 0;
+            DataSet::Row r(veri->fieldCount(), sifir);
+            for (int i = 0; i < gunBas; ++i)
+                if (kolon[i] >= 0) r[i] = q.value(kolon[i]);
             satirlar.insert(r[prj].toDouble(), int(rows.size()));
             rows.push_back(std::move(r));
+            planToplam.push_back(q.value(once).toDouble() + q.value(sonra).toDouble());
         }
     }
-    m_okunan.clear();
+    const int gunSayisi = int(m_gunler.size());
+    m_okunan.assign(rows.size() * gunSayisi, -1);
     {
-        Query q(db, planSatirSorgusu(SorguFiltre));
-        q.bind(QStringLiteral("BAS"), QDateTime(bas, QTime(0, 0)));
-        q.bind(QStringLiteral("SON"), QDateTime(bit.addDays(1), QTime(0, 0)));
+        Query q(db, planSatirSorgusu(db.dialect(), SorguFiltre, bas));
+        q.setStreaming(true); // read once from start to end, nothing else runs meanwhile
+        q.bind(QStringLiteral("BAS"), basZaman);
+        q.bind(QStringLiteral("SON"), sonZaman);
         q.exec();
         while (q.next()) {
             const auto s = satirlar.constFind(q.value(0).toDouble());
             if (s == satirlar.cend()) continue;
-            const int gun = int(bas.daysTo(q.value(1).toDateTime().date()));
-            if (gun < 0 || gun >= m_gunler.size()) continue;
+            const int gun = q.value(1).toInt();
+            if (gun < 0 || gun >= gunSayisi) continue;
             const int miktar = q.value(2).toInt();
             rows[*s][gunBas + gun] = miktar;
-            m_okunan.insert(anahtar(*s, gun), miktar);
+            m_okunan[size_t(*s) * gunSayisi + gun] = miktar;
+            planToplam[*s] += miktar;
+        }
+    }
+    // The ratios against the estimate: 0 without one. A planned person-day counts 9 hours.
+    {
+        const int tah = veri->FieldByName(QStringLiteral("TAHSAAT")).index();
+        const int sure = veri->FieldByName(QStringLiteral("XPRJCALSURE")).index();
+        const int tc = veri->FieldByName(QStringLiteral("XPRJTCORAN")).index();
+        const int pc = veri->FieldByName(QStringLiteral("XPRJPCORAN")).index();
+        for (size_t i = 0; i < rows.size(); ++i) {
+            DataSet::Row& r = rows[i];
+            const double tahmin = r[tah].toDouble();
+            r[tc] = tahmin != 0 ? r[sure].toDouble() * 100 / tahmin : 0.0;
+            r[pc] = tahmin != 0 ? planToplam[i] * 9 * 100 / tahmin : 0.0;
         }
     }
     {
         auto sessiz = veri->suspendEvents();
         for (const DataSet::Row& r : rows) veri->appendRow(r);
     }
-    cxGrid1->setDataSet(nullptr);
-    cxGrid2->setDataSet(nullptr);
+    // The table read before stays until both grids have let it go: each grid is reset once.
+    std::unique_ptr<DataSet> alt = std::move(m_veri);
     m_veri = std::move(veri);
     m_veri->AfterScroll = [this](DataSet&) {
         if (!Yukleniyor) Degisti = true;
@@ -313,11 +361,9 @@ bool TfTekprjpln::sorgula()
     m_veri->BeforeInsert = [](DataSet&) { Abort(); };
     m_veri->BeforeDelete = [](DataSet&) { Abort(); };
     gunKolonlari(*cxGrid2);
-    cxGrid2->view()->horizontalHeader()->setDefaultAlignment(Qt::Alignment(int(Qt::AlignCenter) | int(Qt::TextWordWrap)));
-    cxGrid2->view()->horizontalHeader()->setMinimumHeight(40);
-    cxGrid1->view()->horizontalHeader()->setMinimumHeight(40);
     cxGrid1->setDataSet(m_veri.get());
     cxGrid2->setDataSet(m_veri.get());
+    alt.reset();
     cxGrid2->setEditable(true);
     // The non-working days of the window (CALGUN.ISGUN "E", as u4IsGunu reads them), in one statement.
     QSet<QDate> tatil;
@@ -362,8 +408,8 @@ QList<PlanHucresi> TfTekprjpln::degisenHucreler() const
         const Field& f = m_veri->FieldByName(planGunAlani(d));
         for (int r = 0; r < m_veri->RecordCount(); ++r) {
             const int deger = m_veri->rowValue(r, f).toInt();
-            const auto okunan = m_okunan.constFind(anahtar(r, gun));
-            if (okunan == m_okunan.cend() ? deger == 0 : *okunan == deger) continue;
+            const int okunan = m_okunan[size_t(r) * m_gunler.size() + gun];
+            if (okunan < 0 ? deger == 0 : okunan == deger) continue;
             out << PlanHucresi{m_veri->rowValue(r, prj).toDouble(), d, deger};
         }
     }
@@ -381,7 +427,8 @@ void TfTekprjpln::kaydet()
         const int gun = int(m_gunler.first().daysTo(h.Tarih));
         for (int r = 0; r < m_veri->RecordCount(); ++r)
             if (m_veri->rowValue(r, m_veri->FieldByName(kPRJNO)).toDouble() == h.PrjNo) {
-                if (h.Miktar > 0 || m_okunan.contains(anahtar(r, gun))) m_okunan.insert(anahtar(r, gun), h.Miktar);
+                if (int& okunan = m_okunan[size_t(r) * m_gunler.size() + gun]; h.Miktar > 0 || okunan >= 0)
+                    okunan = h.Miktar;
             }
     }
     Yukleniyor = true;

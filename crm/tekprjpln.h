@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
 class QLabel;
 class QProgressBar;
@@ -22,11 +23,12 @@ class TaDateEdit;
 QString planGunAlani(const QDate& Gun);
 // Its caption: the short date and the Turkish weekday name.
 QString planGunBasligi(const QDate& Gun);
-// The open projects of the grid with their ratios and a 0 column per day of the window
-// (closed ones never, whatever the condition), and the plan rows of those projects in the
-// window, in one statement each.
-QString planProjeSorgusu(const QString& Kosul, const QString& Top, const QDate& Bas, const QDate& Bit);
-QString planSatirSorgusu(const QString& Kosul);
+// The open projects of the grid (closed ones never, whatever the condition) with their hours
+// and the person-days planned before :BAS and from :SON on, and the plan rows of those
+// projects in the window [:BAS, :SON), in one statement each.
+QString planProjeSorgusu(const QString& Kosul, const QString& Top);
+// The plan rows come with the day's place in the window (GUN, 0 for Bas).
+QString planSatirSorgusu(const Dialect& d, const QString& Kosul, const QDate& Bas);
 
 // A changed cell of the grid: the project, the day and the head count typed.
 struct PlanHucresi {
@@ -77,9 +79,10 @@ protected:
 
 private:
     void gunKolonlari(DataGrid& Grid) const;
+    int gunGenisligi() const; // a day column: its caption's two lines fit
     std::unique_ptr<DataSet> m_veri;
     QList<QDate> m_gunler;
-    QHash<QString, int> m_okunan; // "row:day" -> count as read
+    std::vector<int> m_okunan; // row * days + day -> count as read, -1 where no plan row was read
     bool m_kapaniyor = false;
     QStyledItemDelegate* m_tatil = nullptr; // the non-working days' cells
 };

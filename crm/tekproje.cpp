@@ -3,6 +3,7 @@
 #include "admin/raporyazdir.h"
 #include "core/db/database.h"
 #include "core/db/query.h"
+#include "core/dict/tabledef.h"
 #include "core/dmderi.h"
 #include "core/openroutines.h"
 #include "core/params.h"
@@ -137,13 +138,21 @@ void projeOzetTablosu(const ProjeOzet& o, DataSet& t)
     t.First();
 }
 
+void projeTarihAlanlari(const QString& Tablo, DataSet& Veri, Database& db)
+{
+    for (const FieldDef& d : readFieldDefs(db, Tablo))
+        if (d.type() == u'D' && !Veri.FindField(d.name)) Veri.addField(d.name, u'D');
+}
+
 void projeOzetYazdir(Database& db, double PrjNo, QWidget* Sahip)
 {
     QueryDataSet proje(&db, QStringLiteral("Select * from TEKPROJE where PRJNO=:PRJNO"));
     proje.Parameters = {{kPRJNO, PrjNo}};
+    projeTarihAlanlari(QStringLiteral("TEKPROJE"), proje, db);
     proje.Open();
     QueryDataSet adim(&db, QStringLiteral("select * from TEKPROJEH where PRJNO=:PRJNO order by TAHBASTAR,REFNO"));
     adim.Parameters = {{kPRJNO, PrjNo}};
+    projeTarihAlanlari(QStringLiteral("TEKPROJEH"), adim, db);
     adim.Open();
     DataSet tablo;
     projeOzetTablosu(projeOzetOku(db, PrjNo), tablo);
@@ -473,6 +482,8 @@ void Tftekproje::MasterShow()
                 if (qstrcmp(f, "DURUMKOD") == 0) DurumKodButton();
                 else IlgiliButton();
             });
+    // A step's description shows as the note icon, a step without one as an empty cell.
+    DBGrid2->setColumnImageWhenSet(QStringLiteral("ACIKLAMA2"), {-1, QStyle::SP_FileDialogContentsView});
 
     // The other page from its own screen design on the project's data source
     QString ekle, zorunlu;

@@ -36,6 +36,9 @@ ProjeOzet projeOzetOku(Database& db, double PrjNo);
 void projeOzetTablosu(const ProjeOzet& o, DataSet& tablo);
 // Prints the summary of a project with the design "tekproje_ozet" in the preview.
 void projeOzetYazdir(Database& db, double PrjNo, QWidget* Sahip);
+// The date columns of a table defined on a query's dataset before it opens, so its dates
+// print as dates on an engine that hands them back as text.
+void projeTarihAlanlari(const QString& Tablo, DataSet& Veri, Database& db);
 
 // "Proje": one customer project (TEKPROJE) with its steps (TEKPROJEH, held in the cache and
 // written with the project), and on its detail tabs the quotations, open orders and

@@ -748,14 +748,27 @@ void DataGrid::setColumnImages(const QString& fieldName, QHash<QString, ColumnIm
     m_view->viewport()->update();
 }
 
+void DataGrid::setColumnImageWhenSet(const QString& fieldName, ColumnImage image)
+{
+    m_images.insert(fieldName.toUpper(), ImageColumn{{}, false, image});
+    m_view->viewport()->update();
+}
+
 QPixmap DataGrid::columnImage(int column, const QString& value) const
 {
     if (m_images.isEmpty()) return {};
     const Field* f = m_model->fieldOf(column);
     const auto col = f ? m_images.constFind(f->FieldName.toUpper()) : m_images.constEnd();
     if (col == m_images.constEnd()) return {};
-    const auto it = col->images.constFind(value);
-    if (it == col->images.constEnd()) return {};
+    const ColumnImage* it = nullptr;
+    if (col->whenSet) {
+        if (value.trimmed().isEmpty()) return {};
+        it = &*col->whenSet;
+    } else {
+        const auto found = col->images.constFind(value);
+        if (found == col->images.constEnd()) return {};
+        it = &*found;
+    }
     const QList<QPixmap>& list = imgResim16();
     if (it->imageIndex >= 0 && it->imageIndex < list.size() && !list[it->imageIndex].isNull())
         return list[it->imageIndex].scaled(16, 16, Qt::KeepAspectRatio, Qt::SmoothTransformation);

@@ -172,6 +172,9 @@ public:
     // `withText` before its text; other values show their text. Editors are unchanged.
     // An empty map takes it off.
     void setColumnImages(const QString& fieldName, QHash<QString, ColumnImage> images, bool withText = false);
+    // A picture column of a text: any value not blank is drawn as `image`, centred, a blank
+    // one as an empty cell (a description's note icon).
+    void setColumnImageWhenSet(const QString& fieldName, ColumnImage image);
     // The picture a value of the column shows; null when it shows none.
     QPixmap columnImage(int column, const QString& value) const;
     bool columnImageWithText(int column) const;
@@ -332,6 +335,7 @@ private:
     struct ImageColumn {
         QHash<QString, ColumnImage> images;
         bool withText = false;
+        std::optional<ColumnImage> whenSet; // in place of `images`: any value not blank
     };
     QHash<QString, ImageColumn> m_images;            // by upper-case field name
     QString footerCellText(int column, int group, const QVariant& value, const QHash<QString, QVariant>& values) const;

@@ -8,6 +8,9 @@
 
 #include <QDateTime>
 #include <QFont>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QSize>
 #include <QTimer>
 
 #include <algorithm>
@@ -295,7 +298,10 @@ QVariant DataSetModel::headerData(int section, Qt::Orientation o, int role) cons
 {
     if (o != Qt::Horizontal || section < 0 || section >= m_columns.size()) return QAbstractTableModel::headerData(section, o, role);
     if (role == Qt::DisplayRole) return m_columns[section].caption;
-    if (role == Qt::TextAlignmentRole) return QVariant(Qt::AlignCenter);
+    if (role == Qt::TextAlignmentRole)
+        return HeaderLines > 0 ? QVariant(int(Qt::AlignCenter) | int(Qt::TextWordWrap)) : QVariant(Qt::AlignCenter);
+    if (role == Qt::SizeHintRole && HeaderLines > 0)
+        return QSize(m_columns[section].width, QFontMetrics(QGuiApplication::font()).lineSpacing() * HeaderLines + 8);
     if (role == Qt::FontRole && section == m_sortColumn) {
         QFont f;
         f.setBold(true);

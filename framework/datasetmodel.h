@@ -55,6 +55,9 @@ public:
 
     // Cells may be edited: setData writes into the dataset's current record.
     bool Editable = false;
+    // Above 0: the header captions wrap within their sections, which are this many lines high
+    // and their columns' width, without the header measuring each caption (wide day grids).
+    int HeaderLines = 0;
     // A Reset of the set with the same fields under the same columns and a known count changes
     // the rows in place (rows added or taken at the end, the cells changed) instead of a model
     // reset: the views keep their layout and lay out nothing anew (lists refreshed on a timer).

@@ -7,10 +7,12 @@
 #include "crm/projeaktliste.h"
 #include "crm/tekproje.h"
 #include "framework/datagrid.h"
+#include "reporting/tests/pdftext.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 using namespace vx;
@@ -107,6 +109,49 @@ TEST_F(AktiviteListesi, TheReportTakesTheTypedTitleAsAValue)
     ASSERT_EQ(alinan.Parametreler.size(), 1);
     EXPECT_EQ(alinan.Parametreler[0].Deger.toString(), "Ali'nin projeleri");
     ASSERT_EQ(alinan.Veriler.size(), 2);
+}
+
+// The delivered design prints each project with its own activities under it, newest first,
+// and the typed title in the page header; an activity without a project is never printed.
+TEST_F(AktiviteListesi, TheReportPrintsEachProjectWithItsActivities)
+{
+    vx::testing::copyDeliveredRows(db(), "YRAPHARM", "RKODU='projeaktivitelistesi'");
+    TfProjeAktListe* f = ac(QString());
+    ASSERT_TRUE(f);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("liste.pdf");
+    dialogs.answerInput(QStringLiteral("Ali'nin projeleri"));
+    {
+        const auto into = vx::testing::printIntoPdf(pdf);
+        f->btnRapor->click();
+    }
+    const QStringList lines = vx::testing::pdfLines(pdf);
+    const QString all = lines.join(u'\n');
+    const auto satir = [&](const QString& text) {
+        for (int i = 0; i < lines.size(); ++i)
+            if (lines[i].contains(text)) return i;
+        return -1;
+    };
+    for (const char* s : {"Ali'nin projeleri", "Sayfa No : 1"})
+        EXPECT_GE(satir(QString::fromUtf8(s)), 0) << s << "\n" << all.toStdString();
+    const int birinci = satir("1 Birinci Deneme Ltd"), ikinci = satir(QString::fromUtf8("2 İkinci Deneme Ltd")),
+              ucuncu = satir(QString::fromUtf8("3 Üçüncü Deneme Ltd"));
+    ASSERT_GE(birinci, 0) << all.toStdString();
+    ASSERT_GT(ikinci, birinci) << all.toStdString();
+    ASSERT_GT(ucuncu, ikinci) << all.toStdString();
+    const struct {
+        const char* text;
+        int after, before;
+    } cases[] = {{"41 05.03.2024", birinci, ikinci},
+                 {"40 01.03.2024 Ayşe Yılmaz", birinci, ikinci},
+                 {"42 02.03.2024 Ayşe Yılmaz", ikinci, ucuncu}};
+    for (const auto& c : cases) {
+        const int at = satir(QString::fromUtf8(c.text));
+        EXPECT_GT(at, c.after) << c.text << "\n" << all.toStdString();
+        EXPECT_LT(at, c.before) << c.text << "\n" << all.toStdString();
+    }
+    EXPECT_LT(satir("41 05.03.2024"), satir("40 01.03.2024"));
+    EXPECT_LT(satir("43 02.03.2024"), 0) << all.toStdString();
 }
 
 TEST_F(AktiviteListesi, ADoubleClickOpensTheProjectAlone)

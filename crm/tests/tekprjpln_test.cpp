@@ -6,8 +6,12 @@
 #include "core/u4genel.h"
 #include "crm/tekprjpln.h"
 #include "framework/datagrid.h"
+#include "framework/datasetmodel.h"
 #include "framework/unboundedits.h"
 
+#include <QFont>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QProgressBar>
 #include <QToolButton>
 
@@ -75,7 +79,21 @@ TEST_F(Planlama, OpenProjectsWithTheirRatiosAndThePlanOfTheWindow)
     EXPECT_EQ(f->cxGrid2->gridDef().columns.size(), 16);
     EXPECT_EQ(f->cxGrid2->gridDef().columns[0].caption, "15.03.2024 Cuma");
     EXPECT_EQ(f->cxGrid2->gridDef().columns[1].caption, "16.03.2024 Cumartesi");
-    EXPECT_EQ(f->cxGrid2->gridDef().columns[0].width, 66);
+    // Both lines of every day's caption fit in its column in the header's bold font.
+    QFont kalin = f->cxGrid2->view()->horizontalHeader()->font();
+    kalin.setBold(true);
+    const QFontMetrics fm(kalin);
+    const QList<GridColumnDef>& gunler = f->cxGrid2->gridDef().columns;
+    for (int i = 0; i < gunler.size(); ++i)
+        for (const QString& parca : gunler[i].caption.split(u' '))
+            EXPECT_LT(fm.horizontalAdvance(parca), f->cxGrid2->view()->horizontalHeader()->sectionSize(i)) << parca.toStdString();
+    // The day captions wrap over two lines; the fixed columns' header is as high.
+    EXPECT_TRUE(f->cxGrid2->model()->headerData(0, Qt::Horizontal, Qt::TextAlignmentRole).toInt() & Qt::TextWordWrap);
+    EXPECT_FALSE(f->cxGrid1->model()->headerData(0, Qt::Horizontal, Qt::TextAlignmentRole).toInt() & Qt::TextWordWrap);
+    const int iki = 2 * f->fontMetrics().lineSpacing();
+    EXPECT_GE(f->cxGrid2->view()->horizontalHeader()->sizeHint().height(), iki);
+    EXPECT_EQ(f->cxGrid1->view()->horizontalHeader()->minimumHeight(),
+              f->cxGrid2->view()->horizontalHeader()->minimumHeight());
     // Hours 45 of 90 and 9 person-days (81 hours of 90, the day outside the window too); an
     // estimate of 0 gives ratio 0.
     const struct {

@@ -187,6 +187,19 @@ TEST_F(ProjeKarti, PercentagesAndTheDoneMarkAreChecked)
     EXPECT_EQ(rows("SELECT ISYUZDE FROM TEKPROJE WHERE PRJNO=1"), QStringList{"55"});
 }
 
+// The delete's guards, its unlinking and its cleaning find a project's rows by an index led by
+// the project number (the plan by number and day).
+TEST_F(ProjeKarti, TheTablesTheDeleteReadsByProjectNumberAreIndexedOnIt)
+{
+    for (const char* t : {"CARIHAR", "KASAH", "BANKAH", "KKM", "CEKB", "EMIR", "STOKHAR", "ARZ", "TEKHAR", "SIPH",
+                          "TEKPROJEH", "TEKPRJSH", "TEKPRJPLN"}) {
+        bool var = false;
+        for (const Database::IndexInfo& i : db().indexes(QString::fromLatin1(t)))
+            var = var || (!i.columns.isEmpty() && i.columns.first().compare("PRJNO", Qt::CaseInsensitive) == 0);
+        EXPECT_TRUE(var) << t;
+    }
+}
+
 // Each table that carries the number refuses the delete with its own text and leaves
 // everything in place; a project whose number stands only on quotation and order lines goes,
 // with its steps, plan and hours, and those lines keep their rows with number 0.
@@ -274,6 +287,31 @@ TEST_F(ProjeKarti, TheDetailListsFollowTheProject)
     // The project reports' condition comes from the stored number.
     EXPECT_EQ(f->projeKosulu(), "PRJNO='1'");
     EXPECT_EQ(f->projeKosulu("TEKPRJSH.PRJNO"), "TEKPRJSH.PRJNO='1'");
+}
+
+// A step's description is a note icon in its cell; a step without one (or only blanks) shows
+// an empty cell.
+TEST_F(ProjeKarti, TheStepGridShowsTheDescriptionAsAnIcon)
+{
+    proje(1, "Açıklamalı");
+    adim(11, 1, "Keşif", day(2024, 3, 1), day(2024, 3, 2));
+    adim(12, 1, "Montaj", day(2024, 3, 3), day(2024, 3, 4));
+    adim(13, 1, "Teslim", day(2024, 3, 5), day(2024, 3, 6));
+    db().exec("UPDATE TEKPROJEH SET ACIKLAMA2=:A WHERE REFNO=11", {{"A", "Saha ölçüsü alınacak.\r\nİki kişi."}});
+    db().exec("UPDATE TEKPROJEH SET ACIKLAMA2='   ' WHERE REFNO=13");
+    Tftekproje* f = bir();
+    ASSERT_TRUE(f);
+    DataGrid& g = *f->DBGrid2;
+    const int aciklama2 = g.columnOf("ACIKLAMA2"), aciklama = g.columnOf("ACIKLAMA"), refno = g.columnOf("REFNO");
+    ASSERT_GE(aciklama2, 0);
+    QHash<double, bool> ikon;
+    for (int r = 0; r < g.model()->rowCount(); ++r) {
+        const auto metin = [&](int c) { return g.model()->index(r, c).data(Qt::DisplayRole).toString(); };
+        ikon.insert(g.model()->index(r, refno).data(Qt::EditRole).toDouble(),
+                    !g.columnImage(aciklama2, metin(aciklama2)).isNull());
+        EXPECT_TRUE(g.columnImage(aciklama, metin(aciklama)).isNull());
+    }
+    EXPECT_EQ(ikon, (QHash<double, bool>{{11, true}, {12, false}, {13, false}}));
 }
 
 TEST_F(ProjeKarti, TheStartTabFollowsTheParameter)

@@ -1,14 +1,17 @@
 // Saves pictures of a project card on its steps, the Gantt chart of the steps, a time sheet
 // and the workforce planning grid over a scratch firm: crm_tekproje_shots OUTDIR.
+#include "admin/raporyazdir.h"
 #include "core/db/database.h"
 #include "core/session.h"
 #include "core/u4genel.h"
+#include "crm/projeaktliste.h"
 #include "crm/registerforms.h"
 #include "crm/tekprjpln.h"
 #include "crm/tekprjsm.h"
 #include "crm/tekproje.h"
 #include "crm/tekprojegantt.h"
 #include "framework/vxapplication.h"
+#include "reporting/reportengine.h"
 #include "testing/scripteddialoghost.h"
 #include "testing/sessionscope.h"
 #include "testing/shots.h"
@@ -31,12 +34,21 @@ int main(int argc, char** argv)
     testing::copyDeliveredRows(db, "YITML", "XOBJ IN ('0661', '0662', '0665')");
     testing::copyDeliveredRows(db, "YRAPHARM",
                                "RKODU IN ('L_TEKPROJE', 'L_TEKPROJEH', 'L_TEKPRJSM', 'L_TEKPRJSH', 'L_TEKPROJEPLN', "
-                               "'L_GORUSMELER', 'L_SIPDET', 'L_TEKLIF')");
+                               "'L_GORUSMELER', 'L_SIPDET', 'L_TEKLIF', 'tekproje_ozet', 'projeaktivitelistesi')");
     testing::SessionScope scope(db, QStringLiteral("99"), QDate(2026, 12, 14));
     session().DonemBaslangic = QDateTime(QDate(2026, 1, 1), QTime());
     session().DonemBitis = QDateTime(QDate(2026, 12, 31), QTime());
     testing::ScriptedDialogHost dialogs;
     registerCrmForms();
+    // While the result lives, a report goes into the PDF `name` under the output folder.
+    const auto pdfeYaz = [&out](const char* name) {
+        return raporYazdirSeam().scoped([file = out + u'/' + QLatin1String(name)](const RaporYazdirIstegi& r) {
+            RaporYazdirIstegi p = r;
+            p.Cikti = RaporCikti::Pdf;
+            p.Dosya = file;
+            raporYazdir(p);
+        });
+    };
     const auto gun = [](int d) { return QDateTime(QDate(2026, 12, d), QTime()); };
     db.exec("INSERT INTO KART (KODU, FIRMA, TELEFON, CKP) VALUES ('C100', 'Anadolu Isı Sistemleri', '0312 555 12 34', 'K')");
     db.exec("INSERT INTO PERS (PKODU, ADSOYAD) VALUES ('P1', 'Ayşe Yılmaz')");
@@ -66,6 +78,8 @@ int main(int argc, char** argv)
                 "VALUES (:R, 101, :A, :B, :E, :Y, 'DEVAM', 'P1', :X)",
                 {{"R", a.ref}, {"A", QString::fromUtf8(a.aciklama)}, {"B", gun(a.bas)}, {"E", gun(a.bit)},
                  {"Y", a.yuzde}, {"X", QString::fromUtf8(a.bitti)}});
+    db.exec("UPDATE TEKPROJEH SET ACIKLAMA2=:A WHERE REFNO IN (3, 4)",
+            {{"A", QStringLiteral("Kazan ve pompa siparişi verildi.\r\nTeslimat iki hafta.")}});
     db.exec("INSERT INTO TEKPRJSM (PRJSMNO, TARIH, ACIKLAMA) VALUES (1, :T, 'Haftalık çalışma')", {{"T", gun(11)}});
     int ref = 1;
     for (auto [p, prj, sure] : {std::tuple{"P1", 101, 6.5}, {"P2", 101, 8.0}, {"P1", 102, 3.0}})
@@ -96,6 +110,29 @@ int main(int argc, char** argv)
     TfTekprjpln* pln = TekprjplnAc();
     if (!pln) return 1;
     shoot(pln, out + "/crm-tekprjpln.png", QSize(1100, 420));
+    // The grid's project summary as the PDF the preview would show.
+    {
+        auto pdf = pdfeYaz("crm-tekproje-ozet.pdf");
+        pln->ProjeOzet1Click();
+    }
     delete pln;
+
+    // The project activity list's report, as a PDF.
+    const struct {
+        int no, prj, gun;
+        const char* aciklama;
+    } aktiviteler[] = {{501, 101, 2, "Keşif ziyareti"}, {502, 101, 9, "Çizim onayı toplantısı"}, {503, 102, 4, "Teklif sunumu"}};
+    for (const auto& a : aktiviteler)
+        db.exec("INSERT INTO GORUSMELER (GORUSNO, KODU, TARIH, GORUSEN, AKTIVITE, ACIKLAMA, PRJNO) VALUES "
+                "(:N, 'C100', :T, 'P1', 'ZIYARET', :A, :P)",
+                {{"N", a.no}, {"T", gun(a.gun)}, {"A", QString::fromUtf8(a.aciklama)}, {"P", a.prj}});
+    TfProjeAktListe* akt = ProjeAktListeAc();
+    if (!akt) return 1;
+    {
+        auto pdf = pdfeYaz("crm-projeaktivitelistesi.pdf");
+        dialogs.answerInput(QStringLiteral("Proje Aktivite Listesi"));
+        akt->btnRapor->click();
+    }
+    delete akt;
     return dialogs.texts().isEmpty() ? 0 : 3;
 }
