@@ -219,10 +219,10 @@ double anketProjeOlustur(Database& db, const AnketKriter& k, const std::function
 
     // The parameters are checked before anything is written.
     AnketDegerleri v;
-    v.p = numericParameter(QStringLiteral("ANKETDEGERP"));
-    v.q = numericParameter(QStringLiteral("ANKETDEGERQ"));
-    v.t = numericParameter(QStringLiteral("ANKETDEGERT"));
-    v.d = numericParameter(QStringLiteral("ANKETDEGERD"));
+    v.p = numericParameter(db, QStringLiteral("ANKETDEGERP"));
+    v.q = numericParameter(db, QStringLiteral("ANKETDEGERQ"));
+    v.t = numericParameter(db, QStringLiteral("ANKETDEGERT"));
+    v.d = numericParameter(db, QStringLiteral("ANKETDEGERD"));
     const double asgari = db.scalar(QStringLiteral("SELECT ANKETADET FROM SORUFORM WHERE FORMNO=:V"),
                                     {{QStringLiteral("V"), formNo}})
                               .toDouble();

@@ -7,6 +7,7 @@
 #include "core/ui/u4fmsg.h"
 #include "fieldteams/surveyscore.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 
 #include <memory>
@@ -55,26 +56,29 @@ public:
     bool teknisyen() const { return k.Kapsam == AnketKapsam::Teknisyen; }
 
     // The answered lines of the form's survey sheets that have a slip, with their service and technician.
-    QString satirlar(bool sadeceTeknik) const
+    // The sheets are read only within [:<alt>, :<ust>), so the form-and-date index bounds the read.
+    QString satirlar(bool sadeceTeknik, const QString& alt, const QString& ust) const
     {
         QString s = QStringLiteral("FROM SORUFORMM M JOIN ARZ A ON A.AFIS=M.AFIS JOIN SORUFORMH H ON H.ANKETNO=M.ANKETNO "
-                                   "WHERE M.ANKETMI='E' AND M.FORMNO=:FORM AND COALESCE(TRIM(H.ACIKM),'')<>''");
+                                   "WHERE M.ANKETMI='E' AND M.FORMNO=:FORM AND M.TARIH>=:%1 AND M.TARIH<:%2 "
+                                   "AND COALESCE(TRIM(H.ACIKM),'')<>''")
+                        .arg(alt, ust);
         if (sadeceTeknik || teknisyen()) s += QStringLiteral(" AND H.SIRANO IN (") + teknikSorular + u')';
         return s;
     }
     // A sheet's score: its points against the maxima of its answered questions, in per cent.
-    QString puanlar(bool sadeceTeknik = false) const
+    QString puanlar(bool sadeceTeknik = false, const QString& alt = QStringLiteral("ANKET1")) const
     {
         return QStringLiteral("(SELECT M.ANKETNO, M.TARIH, A.YSKODU, A.TEKN, CASE WHEN SUM(%1)=0 THEN 0 ELSE "
                               "ROUND(CAST(SUM(H.PUANM)*100.0/SUM(%1) AS NUMERIC),2) END AS PUAN %2 "
                               "GROUP BY M.ANKETNO, M.TARIH, A.YSKODU, A.TEKN)")
-            .arg(maks, satirlar(sadeceTeknik));
+            .arg(maks, satirlar(sadeceTeknik, alt, QStringLiteral("ANKET2")));
     }
-    // One question's line scores, in the shape of the sheets' scores.
+    // One question's line scores over the trend's months, in the shape of the sheets' scores.
     QString soruPuanlari(int siraNo) const
     {
         return QStringLiteral("(SELECT M.ANKETNO, M.TARIH, A.YSKODU, A.TEKN, %1 AS PUAN %2 AND H.SIRANO=%3)")
-            .arg(satirPuani(), satirlar(false))
+            .arg(satirPuani(), satirlar(false, QStringLiteral("TREND1"), QStringLiteral("ANKET2")))
             .arg(siraNo);
     }
     QString satirPuani() const
@@ -147,7 +151,9 @@ public:
     std::unique_ptr<Query> ac(const QString& sql, const Params& extra = {}) const
     {
         auto q = std::make_unique<Query>(m_db, sql);
-        q->bind(params(sql, extra));
+        const Params p = params(sql, extra);
+        if (blok) blok->Cumleler.push_back({sql, p});
+        q->bind(p);
         q->exec();
         return q;
     }
@@ -195,6 +201,8 @@ public:
     const AnketAnalizDonemi& d;
     int karne;
     QString maks, teknikSorular;
+    AnketAnalizBlogu* blok = nullptr; // the block being measured, when asked
+
 };
 
 } // namespace
@@ -271,7 +279,7 @@ QString anketKarneDosyaAdi(AnketKapsam k, const QString& Deger)
     return ad + QStringLiteral(".pdf");
 }
 
-AnketAnalizi anketAnaliziYap(Database& db, const AnketAnalizKriter& k)
+AnketAnalizi anketAnaliziYap(Database& db, const AnketAnalizKriter& k, const AnketAnalizGozlem& gozlem)
 {
     // 1. The scope's value.
     static const QHash<int, QString> adlar{{int(AnketKapsam::Bolge), QStringLiteral("Bölge Kodu")},
@@ -292,10 +300,25 @@ AnketAnalizi anketAnaliziYap(Database& db, const AnketAnalizKriter& k)
     out.KarneAdet = db.scalar(QStringLiteral("SELECT KARNEADET FROM SORUFORM WHERE FORMNO=:F"),
                               {{QStringLiteral("F"), k.FormNo}})
                         .toInt();
-    const Analiz a(db, k, out.Donem, out.KarneAdet);
+    Analiz a(db, k, out.Donem, out.KarneAdet);
+    AnketAnalizBlogu blok;
+    QElapsedTimer saat;
+    const auto basla = [&](const char* ad) {
+        if (!gozlem) return;
+        blok = AnketAnalizBlogu{QString::fromLatin1(ad), {}, 0};
+        a.blok = &blok;
+        saat.start();
+    };
+    const auto bitir = [&] {
+        if (!gozlem) return;
+        blok.Ms = saat.nsecsElapsed() / 1e6;
+        a.blok = nullptr;
+        gozlem(blok);
+    };
 
     // 4. The slip counts of the service period, and the surveys of the survey period.
     AnketGenelBilgi& g = out.Genel;
+    basla("Sayilar");
     {
         const QString sql = QStringLiteral("SELECT COUNT(*) AS N, SUM(CASE WHEN A.ISLAH='G' THEN 1 ELSE 0 END) AS G, "
                                            "SUM(CASE WHEN A.ISLAH='S' THEN 1 ELSE 0 END) AS S, "
@@ -314,10 +337,13 @@ AnketAnalizi anketAnaliziYap(Database& db, const AnketAnalizKriter& k)
         const QString anket = QStringLiteral("SELECT COUNT(*) FROM %1 X WHERE X.TARIH>=:ANKET1 AND X.TARIH<:ANKET2 AND ")
                                   .arg(a.puanlar()) +
                               a.kapsam(QStringLiteral("X.YSKODU")) + a.teknisyenKosulu(QStringLiteral("X.TEKN"));
-        g.ANKETCNT = db.scalar(anket, a.params(anket)).toInt();
+        auto n = a.ac(anket);
+        g.ANKETCNT = n->next() ? n->value(0).toInt() : 0;
+        bitir();
     }
 
     // 5. The general information: the first service of the scope, described by scope.
+    basla("GenelBilgi");
     {
         const QString sql = QStringLiteral("SELECT K.KODU, K.FIRMA, K.SEHIR, K.BOLGEKOD, (SELECT MAX(P.ADSOYAD) FROM PERS P "
                                            "WHERE P.PKODU=K.TEMSILCI AND P.AKTIF='E') AS TEMSILCI FROM KART K WHERE ") +
@@ -354,14 +380,18 @@ AnketAnalizi anketAnaliziYap(Database& db, const AnketAnalizKriter& k)
                                   {{QStringLiteral("P"), g.TEKN}})
                             .toString();
         }
+        bitir();
         if (k.Karne && (g.Var ? g.ANKETCNT : 0) < out.KarneAdet)
             dur(QStringLiteral("Belirtilen şartlara uygun kayıt bulunamadı."));
     }
 
     // 6, 7. The satisfaction trend with its running weighted average.
-    out.Trend = a.trend(a.puanlar());
+    basla("Trend");
+    out.Trend = a.trend(a.puanlar(false, QStringLiteral("TREND1")));
+    bitir();
 
     // 8. The technicians' scores over the technician questions.
+    basla("Teknisyenler");
     {
         const QString sql =
             QStringLiteral("SELECT X.YSKODU, X.TEKN, MAX(P.ADSOYAD) AS ADSOYAD, AVG(COALESCE(X.PUAN,0)) AS PUANORT, "
@@ -380,8 +410,10 @@ AnketAnalizi anketAnaliziYap(Database& db, const AnketAnalizKriter& k)
                                                     q->value(QStringLiteral("ANKETCNT")).toInt(),
                                                     q->value(QStringLiteral("SERVISCNT")).toInt()};
     }
+    bitir();
 
     // 9. The questions' average line scores.
+    basla("Sorular");
     {
         const QString sql =
             QStringLiteral("SELECT H.SIRANO, AVG(%1) AS PUANORT FROM SORUFORMH H JOIN %2 X ON X.ANKETNO=H.ANKETNO "
@@ -394,10 +426,13 @@ AnketAnalizi anketAnaliziYap(Database& db, const AnketAnalizKriter& k)
         while (q->next()) ort.insert(q->value(QStringLiteral("SIRANO")).toInt(), q->value(QStringLiteral("PUANORT")).toDouble());
         for (const AnketAnalizSorusu& s : k.Sorular) out.Sorular << AnketSoruPuani{s.SiraNo, s.Soru, ort.value(s.SiraNo)};
     }
+    bitir();
 
     // 10. The trend of each question whose chart is asked for.
+    basla("SoruTrendleri");
     for (const AnketAnalizSorusu& s : k.Sorular)
         if (s.Trend) out.SoruTrendleri.insert(s.SiraNo, a.trend(a.soruPuanlari(s.SiraNo)));
+    bitir();
     return out;
 }
 

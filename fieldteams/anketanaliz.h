@@ -6,10 +6,16 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace vx {
 
 class Database;
+using Params = std::vector<std::pair<QString, QVariant>>;
 
 enum class AnketKapsam { Turkiye, Bolge, Sehir, ServisSorumlusu, YetkiliServis, Teknisyen };
 
@@ -75,7 +81,15 @@ void anketAgirlikliOrtalama(QList<AnketTrendSatiri>& Satirlar);
 // Checks the scope, the period and the form in order ("Uyarı" and a silent stop), then builds
 // every set. In "Karne" mode a scope without enough sheets is refused with "Belirtilen
 // şartlara uygun kayıt bulunamadı.".
-AnketAnalizi anketAnaliziYap(Database& db, const AnketAnalizKriter& k);
+// `gozlem`, when given, hears of each block after it ran: its statements as sent, with their
+// values, and the time the block took, reading its rows included.
+struct AnketAnalizBlogu {
+    QString Ad;
+    QList<std::pair<QString, Params>> Cumleler;
+    double Ms = 0;
+};
+using AnketAnalizGozlem = std::function<void(const AnketAnalizBlogu&)>;
+AnketAnalizi anketAnaliziYap(Database& db, const AnketAnalizKriter& k, const AnketAnalizGozlem& gozlem = {});
 
 // The heading, the mail subject and the file name (the scope's value made a plain name) of a scope.
 QString anketAnalizBasligi(AnketKapsam k);

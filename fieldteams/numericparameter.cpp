@@ -1,5 +1,6 @@
 #include "fieldteams/numericparameter.h"
 
+#include "core/db/database.h"
 #include "core/params.h"
 #include "core/typedvalue.h"
 #include "core/ui/dialoghost.h"
@@ -7,13 +8,28 @@
 
 namespace vx {
 
-double numericParameter(const QString& code, double fallback)
+namespace {
+double sayiOlarak(const QString& code, const QString& value, double fallback)
 {
-    const QString value = u4ParamOku(code);
     if (value.trimmed().isEmpty()) return fallback;
     if (const auto v = readTypedNumber(value)) return *v;
     u4Uyari(QStringLiteral("\"%1\" parametresinin değeri sayı değil: \"%2\"").arg(code, value.trimmed()));
     Abort();
+}
+} // namespace
+
+double numericParameter(const QString& code, double fallback)
+{
+    return sayiOlarak(code, u4ParamOku(code), fallback);
+}
+
+double numericParameter(Database& db, const QString& code, double fallback)
+{
+    return sayiOlarak(code,
+                      db.scalar(QStringLiteral("SELECT PARDATA FROM PARL WHERE upper(PARKOD) = upper(:PARKOD)"),
+                                {{QStringLiteral("PARKOD"), code}})
+                          .toString(),
+                      fallback);
 }
 
 double boardParameter(const QString& code, double fallback)

@@ -7,6 +7,9 @@ namespace vx {
 // that is no number is refused before anything is written: a message naming the parameter and
 // its value, then the silent abort. Numbers are read as typed ("7", "2,5", "1.234").
 double numericParameter(const QString& code, double fallback = 0);
+class Database;
+// The same, read on `db`: for work that runs on a connection of its own.
+double numericParameter(Database& db, const QString& code, double fallback = 0);
 
 // A display setting of a board (colours, widths, move step, refresh period): a value that is
 // no number quietly gives `fallback`, as on the shipment board.

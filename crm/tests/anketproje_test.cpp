@@ -5,6 +5,9 @@
 
 #include <QDateTime>
 
+#include <latch>
+#include <thread>
+
 using namespace vx;
 
 namespace {
@@ -267,6 +270,34 @@ TEST_F(SurveyProjects, SecondConnectionFindsTheProjectAndKeepsItsNumber)
     auto other = firm.connect();
     EXPECT_EQ(anketProjeOlustur(*other, k, [](const QString&) { return true; }), no);
     EXPECT_EQ(count("ANKETPRJM"), 1);
+}
+
+// Two managers press "  Proje Oluştur  " for the same month at once, each on his own connection.
+TEST_F(SurveyProjects, TwoManagersCreatingTheSameProjectAtOnceMakeOne)
+{
+    constexpr int kManagers = 2;
+    double numbers[kManagers] = {};
+    std::string errors[kManagers];
+    std::latch ready(kManagers);
+    std::vector<std::thread> threads;
+    for (int m = 0; m < kManagers; ++m)
+        threads.emplace_back([&, m] {
+            try {
+                auto conn = firm.connect();
+                ready.arrive_and_wait();
+                numbers[m] = anketProjeOlustur(*conn, k, [](const QString&) { return true; });
+            } catch (const std::exception& e) {
+                errors[m] = e.what();
+            }
+        });
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(errors[0], "");
+    EXPECT_EQ(errors[1], "");
+    EXPECT_GT(numbers[0], 0);
+    EXPECT_EQ(numbers[0], numbers[1]) << "the later one rebuilds the project the first made";
+    EXPECT_EQ(rows("SELECT PROJEADI FROM ANKETPRJM"), QStringList{"2010 OCAK"});
+    EXPECT_EQ(value("SELECT COUNT(*) FROM ANKETPRJH WHERE ANKPRJMNO=:N", {{"N", numbers[0]}}).toInt(), 42);
+    EXPECT_EQ(selection(numbers[0]), (QStringList{"T1|7", "T2|3", "T3|3", "T4|2"}));
 }
 
 } // namespace

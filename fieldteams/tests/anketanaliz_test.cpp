@@ -7,10 +7,15 @@
 #include "fieldteams/serkart_anketanaliz.h"
 #include "framework/datagrid.h"
 #include "framework/dblookupedit.h"
+#include "framework/formseams.h"
+#include "framework/tests/xlsxread.h"
 #include "reporting/tests/pdftext.h"
+#include "reporting/u4export.h"
+#include "testing/openedfiles.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QFile>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -277,6 +282,30 @@ TEST_F(SurveyStatistics, TheScreenPrintsMailsAndFillsTheTechnicianGrid)
     EXPECT_EQ(f->cxGridPersonel->dataSet()->RecordCount(), 1);
     EXPECT_EQ(f->cxGridPersonel->dataSet()->FieldByName("ADSOYAD").asString(), "Ali Usta");
     EXPECT_EQ(f->cxGridPersonel->dataSet()->FieldByName("PUANORT").caption(), "Puan Ort.");
+
+    // "Pers. Puanları Excel Dökümü": the technicians' grid as the user's workbook, read back.
+    {
+        QTemporaryDir genel;
+        session().GenelKlasor = genel.path();
+        vx::testing::OpenedFiles opened;
+        auto excel = formSeams().cxGridExcelAc.scoped([](DataGrid* g) { cxGridExcelAc(g); });
+        dialogs.clear();
+        f->BtnExcel->click();
+        ASSERT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(" | ").toStdString();
+        const QString path = QDir(genel.path()).filePath(session().KullaniciKodu + "Sheet1.xlsx");
+        ASSERT_EQ(opened.paths, QStringList{path});
+        const auto x = vx::testing::readXlsx(path);
+        ASSERT_TRUE(x.ok);
+        QHash<QString, QString> sutun; // caption -> column letter
+        for (char c = 'A'; c <= 'J'; ++c) sutun.insert(x.text(QString(QChar(c)) + "1"), QString(QChar(c)));
+        ASSERT_TRUE(sutun.contains("Puan Ort.")) << QStringList(sutun.keys()).join(" | ").toStdString();
+        const QString ad = sutun.value(f->cxGridPersonel->dataSet()->FieldByName("ADSOYAD").caption());
+        ASSERT_FALSE(ad.isEmpty());
+        EXPECT_EQ(x.text(ad + "2"), "Ali Usta");
+        EXPECT_EQ(x.typeOf.value(sutun.value("Puan Ort.") + "2"), "n");
+        EXPECT_DOUBLE_EQ(x.text(sutun.value("Puan Ort.") + "2").toDouble(), 75);
+        EXPECT_FALSE(x.cells.contains("A3")) << "one technician";
+    }
 
     // The mail: the card as a PDF under the service's code, to the service's address.
     QStringList adresler;
