@@ -7,6 +7,7 @@
 #include "accounts/odemepln2.h"
 #include "accounts/sorcekstre.h"
 #include "accounts/sorchareket.h"
+#include "accounts/sorcbakiye.h"
 #include "framework/u4menu.h"
 #include "core/openroutines.h"
 
@@ -21,6 +22,7 @@ void registerAccountsForms()
     declareOdemepln2();
     sorcekstreAcSeam().install([](const QString& Kodu) { sorcekstreAc(Kodu); });
     registerFormClass(QStringLiteral("Tfsorchareket"), [] { return new Tfsorchareket; });
+    registerFormClass(QStringLiteral("Tfsorcbakiye"), [] { return new Tfsorcbakiye; });
 }
 
 } // namespace vx

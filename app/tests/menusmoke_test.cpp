@@ -296,7 +296,7 @@ const Row kRows[] = {
     {"162121", Opens::Modal, "Tfmasrafbaksor", false},
     {"162111", Opens::Modal, "Tfcari_tah_sor", false},
     {"162112", Opens::Modal, "Tfcari_tah_sor", false},
-    {"162114", Opens::Nothing, "Tfsorcbakiye", false},
+    {"162114", Opens::Mdi, "Tfsorcbakiye", false},
     {"162115", Opens::Mdi, "Tfsorchareket", false},
     {"190101", Opens::Mdi, "Tfcek", false},
     {"190102", Opens::Mdi, "Tfcek", false},
