@@ -296,6 +296,7 @@ const Row kRows[] = {
     {"162121", Opens::Modal, "Tfmasrafbaksor", false},
     {"162111", Opens::Modal, "Tfcari_tah_sor", false},
     {"162112", Opens::Modal, "Tfcari_tah_sor", false},
+    {"162113", Opens::Mdi, "Tfsorcbakiyelst", false},
     {"162114", Opens::Mdi, "Tfsorcbakiye", false},
     {"162115", Opens::Mdi, "Tfsorchareket", false},
     {"190101", Opens::Mdi, "Tfcek", false},
