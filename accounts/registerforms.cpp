@@ -8,6 +8,7 @@
 #include "accounts/sorcekstre.h"
 #include "accounts/sorchareket.h"
 #include "accounts/sorcbakiye.h"
+#include "accounts/sorcbakiyelst.h"
 #include "framework/u4menu.h"
 #include "core/openroutines.h"
 
@@ -23,6 +24,11 @@ void registerAccountsForms()
     sorcekstreAcSeam().install([](const QString& Kodu) { sorcekstreAc(Kodu); });
     registerFormClass(QStringLiteral("Tfsorchareket"), [] { return new Tfsorchareket; });
     registerFormClass(QStringLiteral("Tfsorcbakiye"), [] { return new Tfsorcbakiye; });
+    registerFormClass(QStringLiteral("Tfsorcbakiyelst"), [] {
+        auto* f = new Tfsorcbakiyelst;
+        f->mastershow();
+        return f;
+    });
 }
 
 } // namespace vx
