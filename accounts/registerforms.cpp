@@ -7,6 +7,8 @@
 #include "accounts/odemepln2.h"
 #include "accounts/sorcekstre.h"
 #include "accounts/sorchareket.h"
+#include "accounts/sorcbakiye.h"
+#include "accounts/sorcbakiyelst.h"
 #include "framework/u4menu.h"
 #include "core/openroutines.h"
 
@@ -21,6 +23,12 @@ void registerAccountsForms()
     declareOdemepln2();
     sorcekstreAcSeam().install([](const QString& Kodu) { sorcekstreAc(Kodu); });
     registerFormClass(QStringLiteral("Tfsorchareket"), [] { return new Tfsorchareket; });
+    registerFormClass(QStringLiteral("Tfsorcbakiye"), [] { return new Tfsorcbakiye; });
+    registerFormClass(QStringLiteral("Tfsorcbakiyelst"), [] {
+        auto* f = new Tfsorcbakiyelst;
+        f->mastershow();
+        return f;
+    });
 }
 
 } // namespace vx

@@ -3,6 +3,7 @@
 #include "app/quicknew.h"
 
 #include "accounts/caritahsilat.h"
+#include "accounts/sorcbakiyelst.h"
 #include "accounts/perstahakkuk.h"
 #include "accounts/registerforms.h"
 #include "admin/backupdb.h"
@@ -532,7 +533,7 @@ std::vector<MenuCode> buildMenuCodes()
         run("162110", "M_CARI_EKSTRE", [] { sorcekstreAcSeam()(QString()); }),
         run("162111", "M_CARI_TAHSILATLST", [] { cari_tah_sorAc(QStringLiteral("T"), QString()); }),
         run("162112", "M_CARI_ODEMELST", [] { cari_tah_sorAc(QStringLiteral("O"), QString()); }),
-        waiting("162113", "M_CARI_BAKIYELST", "sorcbakiyelstAc()"),
+        runForm("162113", "M_CARI_BAKIYELST", "Tfsorcbakiyelst", [] { sorcbakiyelstAc(); }),
         form("162114", "M_CARI_BAKIYE_DOVIZ", "Tfsorcbakiye", kNonModal),
         form("162115", "M_CARI_HAREKET_SOR", "Tfsorchareket", kNonModal),
         report("162116", "R_CARI_HAREKET_MRS", "M_CARI_HAREKET_MRS"),

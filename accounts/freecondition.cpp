@@ -1,4 +1,4 @@
-#include "fieldteams/freecondition.h"
+#include "accounts/freecondition.h"
 
 #include "core/db/query.h"
 #include "core/db/sqltext.h"
