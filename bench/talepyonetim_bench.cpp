@@ -4,8 +4,11 @@
 //   first 40 rows with their balances and ordered quantities, as the grid reads them),
 //   limit 1 s; anchor: the same first screen (the count, then the first 40 rows with one
 //   correlated sub-select per row for the balance and the two order sums) by a plain
-//   statement, so vs_anchor is our time against that form.
+//   statement, so vs_anchor is our time against that form. Beside it: the board's count
+//   and its first chunk (40 rows with their sums) timed apart, and the statements the
+//   board's opening runs.
 #include "core/dataset/dbdataset.h"
+#include "core/db/query.h"
 #include "core/db/schema.h"
 #include "core/db/transaction.h"
 #include "core/session.h"
@@ -13,6 +16,7 @@
 #include "orders/talepyonetim.h"
 #include "stockdocs/registerforms.h"
 #include "testing/scripteddialoghost.h"
+#include "testing/statementcounter.h"
 
 #include "formbench.h"
 
@@ -116,12 +120,34 @@ void board(benchmark::State& state, const char* engine)
     vx::testing::TempFirm* f = firm(engine);
     vx::testing::SessionScope scope(f->db(), QStringLiteral("99"), QDate(2024, 3, 15));
     vx::testing::ScriptedDialogHost host;
-    std::vector<double> ours, anchors;
+    std::vector<double> ours, anchors, counts, chunks;
+    int statements = 0;
+    const vx::TalepPanoSorgusu pano0 = vx::talepPanoSorgusu(true, {}, 0);
     for (auto _ : state) {
         vx::bench::Stopwatch w;
-        vx::Tftalepyonetim* pano = vx::talepyonetimAc(QString(), false);
+        vx::Tftalepyonetim* pano = nullptr;
+        if (statements == 0) {
+            vx::testing::StatementCounter c;
+            pano = vx::talepyonetimAc(QString(), false);
+            statements = c.count();
+        } else {
+            pano = vx::talepyonetimAc(QString(), false);
+        }
         const double bizim = firstScreen(*pano->taleplist());
         ours.push_back(w.ms());
+        vx::bench::Stopwatch c;
+        benchmark::DoNotOptimize(f->db().scalar(QStringLiteral("SELECT COUNT(*) FROM (") + pano0.sayim + QStringLiteral(") vx_q")));
+        counts.push_back(c.ms());
+        vx::bench::Stopwatch p;
+        vx::Query parca(f->db(), pano0.sql);
+        parca.bind(pano0.params);
+        parca.bind(QStringLiteral("VX_N"), kShown);
+        parca.bind(QStringLiteral("VX_O"), 0);
+        parca.exec();
+        int okunan = 0;
+        while (parca.next()) okunan += parca.value(0).isValid();
+        if (okunan != kShown) state.SkipWithError("the chunk is short");
+        chunks.push_back(p.ms());
         if (pano->taleplist()->RecordCount() < kRequests / 2) state.SkipWithError("rows missing");
         vx::bench::Stopwatch a;
         const double onlarin = perRow(f->db());
@@ -130,6 +156,11 @@ void board(benchmark::State& state, const char* engine)
         delete pano;
     }
     vx::bench::reportMedians(state, ours, anchors);
+    state.counters["limit_ms"] = 1000;
+    state.counters["over_limit"] = vx::bench::median(ours) > 1000 ? 1 : 0;
+    state.counters["count_ms"] = vx::bench::median(counts);
+    state.counters["chunk_ms"] = vx::bench::median(chunks);
+    state.counters["statements"] = statements;
 }
 
 } // namespace

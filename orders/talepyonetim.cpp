@@ -306,6 +306,8 @@ void Tftalepyonetim::liste_refresh()
     auto liste = std::make_unique<SayfaliListe>(&dbDeri().connection(), q.sql);
     liste->Parameters = q.params;
     liste->CountSQL = q.sayim;
+    // A screenful a chunk: each chunk sums its own items' movements.
+    liste->ChunkSize = kTalepParca;
     Field& sec = liste->addCalcField(QStringLiteral("SEC"), u'V', 1);
     sec.DisplayLabel = QStringLiteral("Seç");
     const struct {

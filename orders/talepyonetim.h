@@ -40,6 +40,8 @@ struct TalepPanoSorgusu {
     QString sayim;
 };
 TalepPanoSorgusu talepPanoSorgusu(bool Acik, const QStringList& Kosul, int Top);
+// The rows the board reads at a time, each chunk with its sums.
+constexpr int kTalepParca = 40;
 
 // The caption of a fulfilment type ("T" "Talep" ...), the letter itself when unknown.
 QString karsilamaTuruAdi(const QString& Tur);

@@ -2,6 +2,7 @@
 
 #include "admin/raporyazdir.h"
 #include "core/dataset/dbdataset.h"
+#include "core/dataset/rowstore.h"
 #include "core/db/query.h"
 #include "core/dict/tabledef.h"
 #include "core/dmderi.h"
@@ -256,15 +257,19 @@ void Tfstokteklist::SorguAc()
     f.Kod2 = edtKod2->text();
     f.Alanlar = okunanAlanlar();
     const StokTeklistSorgusu s = stokTeklistSorgusu(db, f);
-    QueryDataSet q(&db, s.sql);
-    q.Parameters = s.params;
-    q.Unidirectional = true;
+    cxGrid1->setDataSet(nullptr);
+    temp.Close();
+    temp.clearRows();
+    temp.clearFields();
     // The dictionary's types, so dates read as dates on every engine.
     for (const Sutun& c : sutunlar(db, kaynaklar(Kaynak), f.Alanlar))
-        q.addField(c.ad.toUpper(), c.tip.isNull() ? QChar(u'V') : c.tip);
-    q.addField(QStringLiteral("XSTOKBAKIYE"), u'F');
-    q.addField(QStringLiteral("XREZERVE"), u'F');
-    q.Open();
+        temp.addField(c.ad.toUpper(), c.tip.isNull() ? QChar(u'V') : c.tip);
+    temp.addField(QStringLiteral("XSTOKBAKIYE"), u'F');
+    temp.addField(QStringLiteral("XREZERVE"), u'F');
+    Query q(db, s.sql);
+    q.setStreaming(true);
+    q.bind(s.params);
+    q.exec();
     Data2Temp(q);
 }
 
@@ -287,24 +292,12 @@ QStringList Tfstokteklist::okunanAlanlar() const
     return QStringList(adlar.begin(), adlar.end());
 }
 
-void Tfstokteklist::Data2Temp(QueryDataSet& q)
+void Tfstokteklist::Data2Temp(Query& q)
 {
-    cxGrid1->setDataSet(nullptr);
-    temp.Close();
-    temp.clearRows();
-    temp.clearFields();
-    for (int i = 0; i < q.fieldCount(); ++i) {
-        const Field& f = q.field(i);
-        Field& t = temp.addField(f.FieldName, f.DataType, f.Size);
-        t.DisplayLabel = f.DisplayLabel;
-    }
-    m_satirlar.clear();
-    const int n = q.fieldCount();
-    for (q.First(); !q.Eof(); q.Next()) {
-        DataSet::Row r(n);
-        for (int i = 0; i < n; ++i) r[i] = q.fieldValue(i);
-        m_satirlar.push_back(std::move(r));
-    }
+    // The values as the engine gives them: temp brings them to their fields' types when
+    // they are read.
+    const QList<DataSet::Row> satirlar = RowReader(temp, q).readAll(q);
+    m_satirlar.assign(satirlar.begin(), satirlar.end());
     // The statement orders by stock code already; the sort below only mends what the
     // engine's collation orders otherwise.
     sirala(QStringLiteral("STOKKOD"));
@@ -317,14 +310,25 @@ void Tfstokteklist::sirala(const QString& Alan)
     if (f && m_satirlar.size() > 1) {
         const int c = f->index();
         const bool metin = f->isText();
-        const auto once = [c, metin](const DataSet::Row& a, const DataSet::Row& b) {
-            const QVariant &x = a[c], &y = b[c];
+        // The sort keys in the field's type (SQLite gives dates as text).
+        std::vector<QVariant> anahtar;
+        anahtar.reserve(m_satirlar.size());
+        for (const DataSet::Row& r : m_satirlar) anahtar.push_back(metin ? r[c] : f->normalize(r[c]));
+        std::vector<int> sira(m_satirlar.size());
+        for (int i = 0; i < int(sira.size()); ++i) sira[i] = i;
+        const auto once = [&anahtar, metin](int a, int b) {
+            const QVariant &x = anahtar[a], &y = anahtar[b];
             if (x.isNull() || y.isNull()) return x.isNull() && !y.isNull();
             if (metin) return QString::compare(x.toString(), y.toString(), Qt::CaseInsensitive) < 0;
             return QVariant::compare(x, y) == QPartialOrdering::Less;
         };
-        if (!std::is_sorted(m_satirlar.begin(), m_satirlar.end(), once))
-            std::stable_sort(m_satirlar.begin(), m_satirlar.end(), once);
+        if (!std::is_sorted(sira.begin(), sira.end(), once)) {
+            std::stable_sort(sira.begin(), sira.end(), once);
+            std::vector<DataSet::Row> sirali;
+            sirali.reserve(sira.size());
+            for (int i : sira) sirali.push_back(std::move(m_satirlar[i]));
+            m_satirlar = std::move(sirali);
+        }
     }
     // The rows share their values with the list kept here: nothing is copied.
     temp.DisableControls();

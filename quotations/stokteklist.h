@@ -17,7 +17,7 @@ class QToolButton;
 namespace vx {
 
 class DataGrid;
-class QueryDataSet;
+class Query;
 class TaComboEdit;
 class TaDateEdit;
 
@@ -65,7 +65,8 @@ public:
 
     void mastershow();
     void SorguAc();
-    void Data2Temp(QueryDataSet& q);
+    // The rows of an executed statement into temp, whose fields are set.
+    void Data2Temp(Query& q);
     void indexkey_al();
     void tbListeClick();
     void tbCikisClick();

@@ -369,6 +369,24 @@ TEST_F(TalepYonetimTest, TheListShowsTheComputedColumnsOfTheOpenRequestsNewestFi
     EXPECT_TRUE(pano->IptalSifirla1->isVisible());
 }
 
+// A list longer than a chunk: the rows read later carry their own sums, and the count is
+// the whole list's.
+TEST_F(TalepYonetimTest, RowsPastTheFirstChunkCarryTheirOwnSums)
+{
+    QStringList edilen{"101:0", "102:0", "103:0"}, bakiye{"101:16", "102:12", "103:16"};
+    for (int i = 1; i <= kTalepParca + 5; ++i) {
+        const double no = 200 + i;
+        talep(no, i % 2 ? "S1" : "S2", 10, {{"TARIH", day(2023, 12, 1).addSecs(-60 * i)}});
+        insert("SIPH", {{"SIPHNO", no}, {"SIPNO", 1}, {"STOKKOD", "S1"}, {"MIKTAR", i}, {"TESLIMEDILEN", 0}, {"TALEPNO", no}});
+        edilen << QStringLiteral("%1:%2").arg(no).arg(i);
+        bakiye << QStringLiteral("%1:%2").arg(no).arg(i % 2 ? 16 : 12);
+    }
+    ac();
+    EXPECT_EQ(pano->taleplist()->RecordCount(), kTalepParca + 8);
+    EXPECT_EQ(sutun("SIPARISEDILEN"), edilen);
+    EXPECT_EQ(sutun("XSTOKBAKIYE"), bakiye);
+}
+
 TEST_F(TalepYonetimTest, ACallersFilterNarrowsTheListButNotTheCounts)
 {
     ac(talepCagiranFiltresi("T1", QString()));

@@ -226,6 +226,28 @@ TEST_F(StokTeklist, TheSortColumnGoesFirstAndThePrintGroupsByIt)
     EXPECT_EQ(satirlar[c2 - 1], "15") << "C1's quantities 10 + 1 + 2 + 2";
 }
 
+// Any column of the list sorts the rows by its values in their own type: dates and
+// quantities too, not as texts.
+TEST_F(StokTeklist, DatesAndQuantitiesSortByTheirValues)
+{
+    db().exec("update TEKHAR set MIKTAR=12 where REFNO=7031");
+    db().exec("update TEKHAR set TARIH=:T where REFNO=7002", {{"T", day(2024, 3, 6)}});
+    ac("T", "Verilen", 0);
+    rapor->tbListe->click();
+    const struct {
+        const char* alan;
+        QStringList sira;
+    } durumlar[] = {{"TARIH", {"700", "700", "700", "701", "700", "703"}}, {"MIKTAR", {"700", "700", "700", "701", "700", "703"}}};
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.alan);
+        const int i = rapor->indfields->findData(QString::fromLatin1(d.alan));
+        ASSERT_GE(i, 0);
+        rapor->indfieldsSelect(i);
+        EXPECT_EQ(rapor->ilkAlan(), d.alan);
+        EXPECT_EQ(liste("FISNO"), d.sira) << liste(d.alan).join(" ").toStdString();
+    }
+}
+
 // A column the list's layout gains shows its values, and a field only the print design
 // names is printed.
 TEST_F(StokTeklist, ColumnsTheLayoutOrThePrintDesignAddAreListedAndPrinted)

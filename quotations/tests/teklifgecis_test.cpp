@@ -263,6 +263,23 @@ TEST_F(TeklifGecis, AFailingServiceSlipLeavesNothing)
 
 // --- Copy, split, payment plan ------------------------------------------------------------
 
+// A quotation another user has deleted meanwhile gives no copy, and the command says why.
+TEST_F(TeklifGecis, NoCopyIsMadeOfAQuotationDeletedMeanwhile)
+{
+    goster();
+    db().exec("delete from TEKHAR where FISNO=700");
+    db().exec("delete from TEKLIF where FISNO=700");
+    dialogs.answer(mrYes);
+    form->KopyasiniOlustur1->trigger();
+    const QStringList metinler = dialogs.texts();
+    ASSERT_EQ(metinler.size(), 2) << metinler.join(" | ").toStdString();
+    EXPECT_EQ(metinler[0], "Kopyasını oluşturmak istediğinize emin misiniz?");
+    EXPECT_TRUE(metinler[1].contains("Kopyalanacak kayıt bulunamadı")) << metinler[1].toStdString();
+    EXPECT_FALSE(metinler.contains("İşlem tamamlanmıştır"));
+    EXPECT_EQ(count("TEKLIF"), 0);
+    EXPECT_EQ(count("TEKHAR"), 0);
+}
+
 TEST_F(TeklifGecis, TheCopyKeepsTheDocumentNumberAndOpensInANewForm)
 {
     goster();
