@@ -21,6 +21,7 @@
 #include "crm/tekprojegantt.h"
 #include "crm/teklif_richedit.h"
 #include "framework/datagrid.h"
+#include "framework/datasetmodel.h"
 #include "framework/dbcontrols.h"
 #include "framework/dbrichedit.h"
 #include "framework/detaillink.h"
@@ -349,6 +350,9 @@ void Tftekproje::buildPages()
 
     connect(btnSatirIptal, &QToolButton::clicked, this, guarded([this] { btnSatirIptalClick(); }));
     connect(btnAciklamaEditor, &QToolButton::clicked, this, guarded([this] { btnAciklamaEditorClick(); }));
+    connect(DBGrid2->view(), &QAbstractItemView::doubleClicked, this, guarded([this](const QModelIndex& i) {
+        if (i.column() == DBGrid2->columnOf(QStringLiteral("ACIKLAMA2"))) btnAciklamaEditorClick();
+    }));
     connect(btnGantt, &QToolButton::clicked, this, guarded([this] { btnGanttClick(); }));
     connect(btnTeklifAc, &QToolButton::clicked, this, guarded([this] { btnTeklifAcClick(); }));
     connect(btnYeniTeklif, &QToolButton::clicked, this, guarded([this] { btnYeniTeklifClick(); }));
@@ -482,8 +486,10 @@ void Tftekproje::MasterShow()
                 if (qstrcmp(f, "DURUMKOD") == 0) DurumKodButton();
                 else IlgiliButton();
             });
-    // A step's description shows as the note icon, a step without one as an empty cell.
+    // A step's description shows as the note icon, a step without one as an empty cell; it is
+    // not typed over in the grid: a double click on it opens the description editor.
     DBGrid2->setColumnImageWhenSet(QStringLiteral("ACIKLAMA2"), {-1, QStyle::SP_FileDialogContentsView});
+    DBGrid2->model()->ReadOnlyFields.insert(QStringLiteral("ACIKLAMA2"));
 
     // The other page from its own screen design on the project's data source
     QString ekle, zorunlu;

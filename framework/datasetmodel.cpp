@@ -314,7 +314,8 @@ Qt::ItemFlags DataSetModel::flags(const QModelIndex& index) const
 {
     Qt::ItemFlags fl = QAbstractTableModel::flags(index);
     const Field* f = fieldOf(index.column());
-    if (Editable && f && !f->ReadOnly && f->isData()) fl |= Qt::ItemIsEditable;
+    if (Editable && f && !f->ReadOnly && f->isData() && !ReadOnlyFields.contains(f->FieldName.toUpper()))
+        fl |= Qt::ItemIsEditable;
     return fl;
 }
 

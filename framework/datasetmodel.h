@@ -4,6 +4,7 @@
 #include "core/dataset/datalink.h"
 
 #include <QAbstractTableModel>
+#include <QSet>
 #include <QColor>
 #include <QList>
 #include <QString>
@@ -55,6 +56,9 @@ public:
 
     // Cells may be edited: setData writes into the dataset's current record.
     bool Editable = false;
+    // Fields (upper case) whose cells are not edited in the view even when it edits: they are
+    // changed through a command of their own (a description's editor).
+    QSet<QString> ReadOnlyFields;
     // Above 0: the header captions wrap within their sections, which are this many lines high
     // and their columns' width, without the header measuring each caption (wide day grids).
     int HeaderLines = 0;

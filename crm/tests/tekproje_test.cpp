@@ -7,6 +7,7 @@
 #include "core/openroutines.h"
 #include "core/u4teklifpaket.h"
 #include "crm/tekproje.h"
+#include "crm/teklif_richedit.h"
 #include "crm/tekprojegantt.h"
 #include "framework/datagrid.h"
 
@@ -312,6 +313,21 @@ TEST_F(ProjeKarti, TheStepGridShowsTheDescriptionAsAnIcon)
         EXPECT_TRUE(g.columnImage(aciklama, metin(aciklama)).isNull());
     }
     EXPECT_EQ(ikon, (QHash<double, bool>{{11, true}, {12, false}, {13, false}}));
+
+    // While the card is edited the other cells take typing, the description only through its
+    // editor, which a double click on the cell opens.
+    duzenle(f);
+    const QModelIndex hucre = g.model()->index(0, aciklama2);
+    EXPECT_TRUE(g.model()->flags(g.model()->index(0, aciklama)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(g.model()->flags(hucre) & Qt::ItemIsEditable);
+    emit g.view()->doubleClicked(hucre);
+    QList<Tfteklif_RichEdit*> acik;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* e = qobject_cast<Tfteklif_RichEdit*>(w)) acik << e;
+    ASSERT_EQ(acik.size(), 1);
+    EXPECT_EQ(acik[0]->AlanAdi, "ACIKLAMA2");
+    EXPECT_TRUE(acik[0]->MemoModu);
+    vx::testing::deleteWindows<Tfteklif_RichEdit>();
 }
 
 TEST_F(ProjeKarti, TheStartTabFollowsTheParameter)
