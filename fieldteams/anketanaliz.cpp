@@ -394,10 +394,12 @@ AnketAnalizi anketAnaliziYap(Database& db, const AnketAnalizKriter& k, const Ank
     basla("Teknisyenler");
     {
         const QString sql =
+            // The slips of the service period counted once per service and technician, not per row.
             QStringLiteral("SELECT X.YSKODU, X.TEKN, MAX(P.ADSOYAD) AS ADSOYAD, AVG(COALESCE(X.PUAN,0)) AS PUANORT, "
-                           "COUNT(*) AS ANKETCNT, (SELECT COUNT(*) FROM ARZ A3 WHERE A3.YSKODU=X.YSKODU AND "
-                           "A3.TEKN=X.TEKN AND A3.GTARIH>=:SERVIS1 AND A3.GTARIH<:SERVIS2) AS SERVISCNT "
+                           "COUNT(*) AS ANKETCNT, COALESCE(MAX(SC.N),0) AS SERVISCNT "
                            "FROM %1 X JOIN PERS P ON P.PKODU=X.TEKN AND P.AKTIF='E' "
+                           "LEFT JOIN (SELECT A3.YSKODU, A3.TEKN, COUNT(*) AS N FROM ARZ A3 WHERE A3.GTARIH>=:SERVIS1 "
+                           "AND A3.GTARIH<:SERVIS2 GROUP BY A3.YSKODU, A3.TEKN) SC ON SC.YSKODU=X.YSKODU AND SC.TEKN=X.TEKN "
                            "WHERE X.TARIH>=:ANKET1 AND X.TARIH<:ANKET2 AND ")
                 .arg(a.puanlar(true)) +
             a.kapsam(QStringLiteral("X.YSKODU")) + a.teknisyenKosulu(QStringLiteral("X.TEKN")) +
