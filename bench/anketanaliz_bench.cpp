@@ -88,12 +88,22 @@ void explain(vx::Database& db, const QString& block, const QString& sql, const v
     const vx::detail::PreparedText p = vx::detail::toPositional(sql);
     QHash<QString, QVariant> byName;
     for (const auto& [name, value] : params) byName.insert(name.toUpper(), value);
+    // The values written in as literals: the driver prepares no EXPLAIN.
+    QString text = p.sql;
+    for (qsizetype i = 0, at = 0; i < p.keys.size(); ++i) {
+        at = text.indexOf(u'?', at);
+        const QVariant v = byName.value(p.keys[i]);
+        const QString lit = v.typeId() == QMetaType::QDateTime
+                                ? QStringLiteral("'%1'").arg(v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
+                                : v.typeId() == QMetaType::QString ? QStringLiteral("'%1'").arg(v.toString()) : v.toString();
+        text.replace(at, 1, lit);
+        at += lit.size();
+    }
     QSqlQuery q(db.handle());
-    q.prepare((db.engine() == vx::Engine::PostgreSQL ? QStringLiteral("EXPLAIN ANALYZE ") : QStringLiteral("EXPLAIN QUERY PLAN "))
-              + p.sql);
-    for (qsizetype i = 0; i < p.keys.size(); ++i) q.bindValue(int(i), db.dialect().bindValue(byName.value(p.keys[i])));
-    fprintf(stderr, "== %s\n%s\n", qPrintable(block), qPrintable(p.sql));
-    if (!q.exec()) fprintf(stderr, "%s\n", qPrintable(q.lastError().text()));
+    fprintf(stderr, "== %s\n%s\n", qPrintable(block), qPrintable(text));
+    if (!q.exec((db.engine() == vx::Engine::PostgreSQL ? QStringLiteral("EXPLAIN ANALYZE ") : QStringLiteral("EXPLAIN QUERY PLAN "))
+                + text))
+        fprintf(stderr, "%s\n", qPrintable(q.lastError().text()));
     while (q.next()) {
         QStringList cols;
         for (int c = 0; c < q.record().count(); ++c) cols << q.value(c).toString();

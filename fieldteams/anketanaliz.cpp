@@ -74,10 +74,13 @@ public:
                               "GROUP BY M.ANKETNO, M.TARIH, A.YSKODU, A.TEKN)")
             .arg(maks, satirlar(sadeceTeknik, alt, QStringLiteral("ANKET2")));
     }
-    // One question's line scores over the trend's months, in the shape of the sheets' scores.
+    // One question's line scores over the trend's months, in the shape of the sheets' scores. A
+    // sheet has one line per question, so grouping by the sheet keeps each line; a grouped set is
+    // also read first on PostgreSQL, before the threshold's months are joined to it.
     QString soruPuanlari(int siraNo) const
     {
-        return QStringLiteral("(SELECT M.ANKETNO, M.TARIH, A.YSKODU, A.TEKN, %1 AS PUAN %2 AND H.SIRANO=%3)")
+        return QStringLiteral("(SELECT M.ANKETNO, M.TARIH, A.YSKODU, A.TEKN, MAX(%1) AS PUAN %2 AND H.SIRANO=%3 "
+                              "GROUP BY M.ANKETNO, M.TARIH, A.YSKODU, A.TEKN)")
             .arg(satirPuani(), satirlar(false, QStringLiteral("TREND1"), QStringLiteral("ANKET2")))
             .arg(siraNo);
     }
