@@ -13,7 +13,9 @@
 
 #include "formbench.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 #include <map>
 
@@ -80,6 +82,35 @@ void bareRun(vx::Database& db, const QString& sql, const vx::Params& params)
     vx::bench::bareRead(q);
 }
 
+// The engine's plan of a statement, on the error stream.
+void explain(vx::Database& db, const QString& block, const QString& sql, const vx::Params& params)
+{
+    const vx::detail::PreparedText p = vx::detail::toPositional(sql);
+    QHash<QString, QVariant> byName;
+    for (const auto& [name, value] : params) byName.insert(name.toUpper(), value);
+    // The values written in as literals: the driver prepares no EXPLAIN.
+    QString text = p.sql;
+    for (qsizetype i = 0, at = 0; i < p.keys.size(); ++i) {
+        at = text.indexOf(u'?', at);
+        const QVariant v = byName.value(p.keys[i]);
+        const QString lit = v.typeId() == QMetaType::QDateTime
+                                ? QStringLiteral("'%1'").arg(v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
+                                : v.typeId() == QMetaType::QString ? QStringLiteral("'%1'").arg(v.toString()) : v.toString();
+        text.replace(at, 1, lit);
+        at += lit.size();
+    }
+    QSqlQuery q(db.handle());
+    fprintf(stderr, "== %s\n%s\n", qPrintable(block), qPrintable(text));
+    if (!q.exec((db.engine() == vx::Engine::PostgreSQL ? QStringLiteral("EXPLAIN ANALYZE ") : QStringLiteral("EXPLAIN QUERY PLAN "))
+                + text))
+        fprintf(stderr, "%s\n", qPrintable(q.lastError().text()));
+    while (q.next()) {
+        QStringList cols;
+        for (int c = 0; c < q.record().count(); ++c) cols << q.value(c).toString();
+        fprintf(stderr, "%s\n", qPrintable(cols.join(u' ')));
+    }
+}
+
 void card(benchmark::State& state, const char* engine, vx::AnketKapsam kapsam, const char* deger)
 {
     vx::testing::TempFirm* f = firmOf(engine);
@@ -109,6 +140,9 @@ void card(benchmark::State& state, const char* engine, vx::AnketKapsam kapsam, c
                                     .c_str());
             return;
         }
+        if (qEnvironmentVariableIsSet("VX_BENCH_TRACE"))
+            for (const vx::AnketAnalizBlogu& b : heard)
+                for (const auto& [sql, params] : b.Cumleler) explain(f->db(), b.Ad, sql, params);
         for (const vx::AnketAnalizBlogu& b : heard) {
             blocks[b.Ad].push_back(b.Ms);
             vx::bench::Stopwatch bw;

@@ -9,6 +9,7 @@
 #include "organiser/istakip.h"
 #include "organiser/registerforms.h"
 #include "testing/scripteddialoghost.h"
+#include "testing/statementcounter.h"
 
 #include "formbench.h"
 
@@ -96,6 +97,14 @@ void detail(benchmark::State& state, const char* engine)
         anchors.push_back(a.ms());
     }
     vx::bench::reportMedians(state, ours, anchors);
+    {
+        // The statements one more opening sends, once the session's caches are warm.
+        vx::testing::StatementCounter counter;
+        delete vx::istakipAc(false, QStringLiteral("REFNO=%1").arg(visibleTask(++i)), QStringLiteral("1"), 0, nullptr);
+        state.counters["statements"] = counter.count();
+        if (qEnvironmentVariableIsSet("VX_BENCH_TRACE"))
+            for (const QString& s : counter.statements()) fprintf(stderr, "%s\n", qPrintable(s));
+    }
     state.counters["limit_ms"] = 50;
     state.counters["limit_vs_anchor"] = 3;
 }

@@ -74,10 +74,13 @@ public:
                               "GROUP BY M.ANKETNO, M.TARIH, A.YSKODU, A.TEKN)")
             .arg(maks, satirlar(sadeceTeknik, alt, QStringLiteral("ANKET2")));
     }
-    // One question's line scores over the trend's months, in the shape of the sheets' scores.
+    // One question's line scores over the trend's months, in the shape of the sheets' scores. A
+    // sheet has one line per question, so grouping by the sheet keeps each line; a grouped set is
+    // also read first on PostgreSQL, before the threshold's months are joined to it.
     QString soruPuanlari(int siraNo) const
     {
-        return QStringLiteral("(SELECT M.ANKETNO, M.TARIH, A.YSKODU, A.TEKN, %1 AS PUAN %2 AND H.SIRANO=%3)")
+        return QStringLiteral("(SELECT M.ANKETNO, M.TARIH, A.YSKODU, A.TEKN, MAX(%1) AS PUAN %2 AND H.SIRANO=%3 "
+                              "GROUP BY M.ANKETNO, M.TARIH, A.YSKODU, A.TEKN)")
             .arg(satirPuani(), satirlar(false, QStringLiteral("TREND1"), QStringLiteral("ANKET2")))
             .arg(siraNo);
     }
@@ -394,10 +397,12 @@ AnketAnalizi anketAnaliziYap(Database& db, const AnketAnalizKriter& k, const Ank
     basla("Teknisyenler");
     {
         const QString sql =
+            // The slips of the service period counted once per service and technician, not per row.
             QStringLiteral("SELECT X.YSKODU, X.TEKN, MAX(P.ADSOYAD) AS ADSOYAD, AVG(COALESCE(X.PUAN,0)) AS PUANORT, "
-                           "COUNT(*) AS ANKETCNT, (SELECT COUNT(*) FROM ARZ A3 WHERE A3.YSKODU=X.YSKODU AND "
-                           "A3.TEKN=X.TEKN AND A3.GTARIH>=:SERVIS1 AND A3.GTARIH<:SERVIS2) AS SERVISCNT "
+                           "COUNT(*) AS ANKETCNT, COALESCE(MAX(SC.N),0) AS SERVISCNT "
                            "FROM %1 X JOIN PERS P ON P.PKODU=X.TEKN AND P.AKTIF='E' "
+                           "LEFT JOIN (SELECT A3.YSKODU, A3.TEKN, COUNT(*) AS N FROM ARZ A3 WHERE A3.GTARIH>=:SERVIS1 "
+                           "AND A3.GTARIH<:SERVIS2 GROUP BY A3.YSKODU, A3.TEKN) SC ON SC.YSKODU=X.YSKODU AND SC.TEKN=X.TEKN "
                            "WHERE X.TARIH>=:ANKET1 AND X.TARIH<:ANKET2 AND ")
                 .arg(a.puanlar(true)) +
             a.kapsam(QStringLiteral("X.YSKODU")) + a.teknisyenKosulu(QStringLiteral("X.TEKN")) +
