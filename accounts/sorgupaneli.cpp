@@ -47,6 +47,13 @@ QueryFilter balanceConditions(Database& db, const BalanceQuery& q)
     return f;
 }
 
+bool balanceNeedsCard(const BalanceQuery& q)
+{
+    bool any = !(q.okod1 + q.okod2 + q.okod3 + q.grkodFrom + q.grkodTo).trimmed().isEmpty();
+    for (const FreeCondition& c : q.free) any = any || !c.value.trimmed().isEmpty();
+    return any;
+}
+
 BalanceQueryPanel::BalanceQueryPanel(Database& db, bool currency, bool dueDates, QWidget* parent)
     : QWidget(parent), m_db(db)
 {

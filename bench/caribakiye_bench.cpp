@@ -70,7 +70,7 @@ int openBySql(vx::Database& db, const QString& later)
         "W AS (SELECT H.KODU, H.CREFNO, H.HTARIH, H.CVADE, H.TUTARTL, P.BAL, %1 AS LATER FROM CARIHAR H, P "
         "WHERE H.KODU = P.KODU AND H.BA = 'B') "
         "SELECT KODU, CREFNO, HTARIH, CVADE, CASE WHEN BAL - LATER > TUTARTL THEN TUTARTL ELSE BAL - LATER END AS ACIK "
-        "FROM W WHERE BAL - LATER > 0 ORDER BY KODU, HTARIH, CREFNO").arg(later);
+        "FROM W WHERE BAL - LATER > 0 AND TUTARTL > 0 ORDER BY KODU, HTARIH, CREFNO").arg(later);
     QSqlQuery q(db.handle());
     q.setForwardOnly(true);
     if (!q.exec(sql)) return -1;
