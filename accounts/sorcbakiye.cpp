@@ -1,5 +1,6 @@
 #include "accounts/sorcbakiye.h"
 
+#include "accounts/carihareketlistesi.h"
 #include "accounts/cariekstre.h"
 #include "admin/plainform.h"
 #include "core/dataset/dataset.h"
@@ -117,19 +118,7 @@ CurrencyBalances::CurrencyBalances(Database& db, const BalanceQuery& in)
     }
     d.First();
 
-    DataSet& t = *m_totals;
-    QVariantList values;
-    for (size_t i = 0; i < codes.size(); ++i) {
-        const QString n = QString::number(i + 1);
-        t.addField(QStringLiteral("XDOVKOD") + n, u'V', 10);
-        for (const char* name : {"XBORC", "XALACAK", "XBAKIYE"}) t.addField(QLatin1String(name) + n, u'F').DisplayFormat = mask;
-        values << codes[i] << debit[i] << credit[i] << credit[i] - debit[i];
-    }
-    t.addField(QStringLiteral("XTUTARTL"), u'F').DisplayFormat = mask;
-    values << tl;
-    t.Open();
-    t.appendRow(values);
-    t.First();
+    fillCurrencyTotals(*m_totals, codes, debit, credit, tl, mask);
 }
 
 CurrencyBalances::~CurrencyBalances() = default;
