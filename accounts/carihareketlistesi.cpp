@@ -75,23 +75,27 @@ MovementList::MovementList(Database& db, const MovementListOptions& o)
     }
     r.First();
 
-    DataSet& t = *m_totals;
+    fillCurrencyTotals(*m_totals, codes, debit, credit, tl, QLatin1String(kAmount));
+}
+
+MovementList::~MovementList() = default;
+
+void fillCurrencyTotals(DataSet& t, const std::array<QString, 4>& codes, const std::array<double, 4>& debit,
+                        const std::array<double, 4>& credit, double tl, const QString& format)
+{
     QVariantList values;
     for (size_t i = 0; i < codes.size(); ++i) {
         const QString n = QString::number(i + 1);
         t.addField(QStringLiteral("XDOVKOD") + n, u'V', 10);
-        for (const char* f : {"XBORC", "XALACAK", "XBAKIYE"})
-            t.addField(QLatin1String(f) + n, u'F').DisplayFormat = QLatin1String(kAmount);
+        for (const char* f : {"XBORC", "XALACAK", "XBAKIYE"}) t.addField(QLatin1String(f) + n, u'F').DisplayFormat = format;
         values << codes[i] << debit[i] << credit[i] << credit[i] - debit[i];
     }
-    t.addField(QStringLiteral("XTUTARTL"), u'F').DisplayFormat = QLatin1String(kAmount);
+    t.addField(QStringLiteral("XTUTARTL"), u'F').DisplayFormat = format;
     values << tl;
     t.Open();
     t.appendRow(values);
     t.First();
 }
-
-MovementList::~MovementList() = default;
 
 RaporYazdirIstegi MovementList::request() const
 {

@@ -40,4 +40,9 @@ private:
 
 inline constexpr auto kCariHareketDizayn = "R_CARIHAREKETLISTESI";
 
+// The one row of the totals of the four session currencies in their column order (XDOVKODn,
+// XBORCn, XALACAKn, XBAKIYEn = credits minus debits) and in local currency (XTUTARTL).
+void fillCurrencyTotals(DataSet& t, const std::array<QString, 4>& codes, const std::array<double, 4>& debit,
+                        const std::array<double, 4>& credit, double tl, const QString& format);
+
 } // namespace vx

@@ -1,5 +1,6 @@
 #include "accounts/sorcbakiye.h"
 
+#include "accounts/carihareketlistesi.h"
 #include "accounts/cariekstre.h"
 #include "admin/plainform.h"
 #include "core/dataset/dataset.h"
@@ -51,12 +52,18 @@ CurrencyBalances::CurrencyBalances(Database& db, const BalanceQuery& in)
     const auto sum = [](const char* ba, const char* col) {
         return QStringLiteral("SUM(CASE WHEN A.BA='%1' THEN A.%2 ELSE 0 END)").arg(QLatin1String(ba), QLatin1String(col));
     };
-    // One missing number leaves the other one shown.
+    // The sums grouped by account and currency alone, the card joined to them afterwards (the
+    // card's key is KODU, so the rows are those of grouping by its columns too); one missing
+    // number leaves the other one shown.
+    const bool card = balanceNeedsCard(q);
     const QString sql =
-        QStringLiteral("SELECT A.KODU,B.FIRMA,A.DOVKOD,(COALESCE(B.TELEFON,'')||'/'||COALESCE(B.CEPTEL,'')) as TEL,"
-                       "%1-%2 as XTUTAR,%3 as ATUTARTL,%4 as BTUTARTL FROM CARIHAR A,KART B WHERE A.KODU=B.KODU%5 "
-                       "GROUP BY A.KODU,B.FIRMA,A.DOVKOD,B.CEPTEL,B.TELEFON ORDER BY A.KODU,A.DOVKOD")
-            .arg(sum("A", "TUTAR"), sum("B", "TUTAR"), sum("A", "TUTARTL"), sum("B", "TUTARTL"), f.sql);
+        QStringLiteral("SELECT S.KODU,B.FIRMA,S.DOVKOD,(COALESCE(B.TELEFON,'')||'/'||COALESCE(B.CEPTEL,'')) as TEL,"
+                       "S.XTUTAR,S.ATUTARTL,S.BTUTARTL FROM (SELECT A.KODU,A.DOVKOD,%1-%2 as XTUTAR,%3 as ATUTARTL,"
+                       "%4 as BTUTARTL FROM CARIHAR A%5 WHERE %6%7 GROUP BY A.KODU,A.DOVKOD) S, KART B "
+                       "WHERE S.KODU=B.KODU ORDER BY S.KODU,S.DOVKOD")
+            .arg(sum("A", "TUTAR"), sum("B", "TUTAR"), sum("A", "TUTARTL"), sum("B", "TUTARTL"),
+                 card ? QStringLiteral(",KART B") : QString(), card ? QStringLiteral("A.KODU=B.KODU") : QStringLiteral("1=1"),
+                 f.sql);
     std::vector<AccountRows> accounts;
     {
         Query r(db, sql);
@@ -111,19 +118,7 @@ CurrencyBalances::CurrencyBalances(Database& db, const BalanceQuery& in)
     }
     d.First();
 
-    DataSet& t = *m_totals;
-    QVariantList values;
-    for (size_t i = 0; i < codes.size(); ++i) {
-        const QString n = QString::number(i + 1);
-        t.addField(QStringLiteral("XDOVKOD") + n, u'V', 10);
-        for (const char* name : {"XBORC", "XALACAK", "XBAKIYE"}) t.addField(QLatin1String(name) + n, u'F').DisplayFormat = mask;
-        values << codes[i] << debit[i] << credit[i] << credit[i] - debit[i];
-    }
-    t.addField(QStringLiteral("XTUTARTL"), u'F').DisplayFormat = mask;
-    values << tl;
-    t.Open();
-    t.appendRow(values);
-    t.First();
+    fillCurrencyTotals(*m_totals, codes, debit, credit, tl, mask);
 }
 
 CurrencyBalances::~CurrencyBalances() = default;

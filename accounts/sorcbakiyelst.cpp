@@ -242,12 +242,12 @@ Tfsorcbakiyelst::Tfsorcbakiyelst(QWidget* parent) : QWidget(parent), m_rows(std:
     cxGrid1->groupPanel()->hide();
     cxGrid1->setEditable(false);
     GridDef shape;
-    shape.columns << column(QStringLiteral("Cari Hes.Kodu"), "KODU", 90) << column(QStringLiteral("Firma"), "FIRMA", 200)
+    shape.columns << column(QStringLiteral("Cari Hes.Kodu"), "KODU", 105) << column(QStringLiteral("Firma"), "FIRMA", 200)
                   << column(QStringLiteral("Telefon"), "TELEFON", 110) << column(QStringLiteral("Borç"), "BTUTARTL", 95, true)
                   << column(QStringLiteral("Alacak"), "ATUTARTL", 95, true)
-                  << column(QStringLiteral("Bakiye Borç"), "BBAKIYE", 95, true)
-                  << column(QStringLiteral("Bakiye Alacak"), "ABAKIYE", 95, true)
-                  << column(QStringLiteral("Kategori"), "TAHRENK", 60) << column(QStringLiteral("Açıklama"), "TAHACIKLAMA", 220);
+                  << column(QStringLiteral("Bakiye Borç"), "BBAKIYE", 100, true)
+                  << column(QStringLiteral("Bakiye Alacak"), "ABAKIYE", 105, true)
+                  << column(QStringLiteral("Kategori"), "TAHRENK", 75) << column(QStringLiteral("Açıklama"), "TAHACIKLAMA", 220);
     cxGrid1->setGridDef(shape);
     cxGrid1->setColumnImages(QStringLiteral("TAHRENK"), {{QStringLiteral("1"), {85, QStyle::SP_DialogApplyButton}},
                                                           {QStringLiteral("2"), {86, QStyle::SP_MessageBoxCritical}},

@@ -5,7 +5,10 @@
 #include "framework/unboundedits.h"
 
 #include <QComboBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
 
 #include <tuple>
 
@@ -44,6 +47,13 @@ QueryFilter balanceConditions(Database& db, const BalanceQuery& q)
     return f;
 }
 
+bool balanceNeedsCard(const BalanceQuery& q)
+{
+    bool any = !(q.okod1 + q.okod2 + q.okod3 + q.grkodFrom + q.grkodTo).trimmed().isEmpty();
+    for (const FreeCondition& c : q.free) any = any || !c.value.trimmed().isEmpty();
+    return any;
+}
+
 BalanceQueryPanel::BalanceQueryPanel(Database& db, bool currency, bool dueDates, QWidget* parent)
     : QWidget(parent), m_db(db)
 {
@@ -68,8 +78,13 @@ BalanceQueryPanel::BalanceQueryPanel(Database& db, bool currency, bool dueDates,
     const char* nameIds[] = {"fldname", "fldname2", "fldname3"};
     const char* signIds[] = {"fldsign", "fldsign2", "fldsign3"};
     const char* valueIds[] = {"Edit27", "Edit28", "Edit29"};
+    // The free conditions are wider than a filter edit: a grid of their own under the filters.
+    auto* free = new QGridLayout;
+    free->setContentsMargins(12, 0, 12, 0);
+    const int captionWidth = 130;
     for (int i = 0; i < 3; ++i) {
         auto* row = new QWidget(this);
+        row->setMinimumWidth(460);
         auto* h = new QHBoxLayout(row);
         h->setContentsMargins(0, 0, 0, 0);
         auto* n = new QComboBox(row);
@@ -78,6 +93,7 @@ BalanceQueryPanel::BalanceQueryPanel(Database& db, bool currency, bool dueDates,
         auto* s = new QComboBox(row);
         s->setObjectName(QLatin1String(signIds[i]));
         s->addItems(freeConditionOperators());
+        s->setMinimumWidth(80);
         auto* v = new TaComboEdit(row);
         v->setObjectName(QLatin1String(valueIds[i]));
         v->setMinimumWidth(150);
@@ -87,21 +103,32 @@ BalanceQueryPanel::BalanceQueryPanel(Database& db, bool currency, bool dueDates,
         *names[i] = n;
         *signs[i] = s;
         *values[i] = v;
-        panel->addRow(QStringLiteral("C.Kart"), row);
+        auto* caption = new QLabel(QStringLiteral("C.Kart"), this);
+        caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        free->addWidget(caption, i, 0);
+        free->addWidget(row, i, 1);
     }
+    free->setColumnMinimumWidth(0, captionWidth);
+    free->setColumnStretch(2, 1);
+    auto* panel2 = new QueryPanel(this);
     aCalcEdit1 = new TaCalcEdit(this);
     aCalcEdit1->setObjectName(QStringLiteral("aCalcEdit1"));
     aCalcEdit1->setFixedWidth(120);
-    panel->addRow(QStringLiteral("Min.Tutar TL"), aCalcEdit1);
-    Edit6 = panel->addCode(QStringLiteral("Borç/Alacak [B/A/ ]"), "Edit6", {});
+    panel2->addRow(QStringLiteral("Min.Tutar TL"), aCalcEdit1);
+    Edit6 = panel2->addCode(QStringLiteral("Borç/Alacak [B/A/ ]"), "Edit6", {});
     Edit6->setMaxLength(1);
-    Edit8 = panel->addCode(QStringLiteral("Bakiyesiz [E/H]"), "Edit8", {});
+    Edit8 = panel2->addCode(QStringLiteral("Bakiyesiz [E/H]"), "Edit8", {});
     Edit8->setMaxLength(1);
     Edit8->setText(QStringLiteral("H"));
 
-    auto* layout = new QHBoxLayout(this);
+    // One caption column down the three parts.
+    for (QueryPanel* p : {panel, panel2})
+        if (auto* g = qobject_cast<QGridLayout*>(p->layout())) g->setColumnMinimumWidth(0, captionWidth);
+    auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(panel);
+    layout->addLayout(free);
+    layout->addWidget(panel2);
     fillFields();
 }
 

@@ -36,6 +36,8 @@ struct BalanceQuery {
 // The conditions of `q` in their fixed order: movement dates, due dates, account codes,
 // currency, special codes 1-3, movement special code, group range, free conditions 1-3.
 QueryFilter balanceConditions(Database& db, const BalanceQuery& q);
+// Yes when a condition of `q` is on the account card (B), not on the movements alone.
+bool balanceNeedsCard(const BalanceQuery& q);
 
 // The query panel both balance screens carry; `currency` adds "Döv.Kodu", `dueDates` "Vade".
 class BalanceQueryPanel : public QWidget {
