@@ -163,6 +163,20 @@ TEST_F(Defterler, JournalWithoutEarlierLinesCarriesNothing)
     EXPECT_EQ(satirlar(*d.qryFis, {"DEVBORC", "DEVALACAK"}).first(), QStringLiteral("0|0"));
 }
 
+TEST_F(Defterler, JournalLinesTakeTheirVoucherHeadWhateverItsDate)
+{
+    // Voucher 7's head is dated before the range, its lines inside it; voucher 8's lines have no head.
+    fis(7, "54", gun(2, 1), {{"100.01", 30, 0}, {"320.01", 0, 30}}, 21, "E-7");
+    db().exec(QStringLiteral("UPDATE MHFISM SET TARIH=:T WHERE FISNO=7"), {{"T", QDateTime(QDate(2025, 12, 20), QTime(0, 0))}});
+    fis(8, "54", gun(2, 2), {{"100.01", 9, 0}, {"320.01", 0, 9}});
+    db().exec(QStringLiteral("DELETE FROM MHFISM WHERE FISNO=8"));
+    YevmiyeDefteri d = yevmiye(false);
+    EXPECT_EQ(satirlar(*d.qryHes, {"FISNO", "YEVMIYENO", "EVRAKNO"}), QStringList{"7|21|E-7"});
+    EXPECT_EQ(satirlar(*d.qryFis, {"FISNO", "XHESAPKODU", "YEVMIYENO", "EVRAKNO", "MADDE"}),
+              (QStringList{"7|100.01|21|E-7|Madde No : 21", "7|320.01|21|E-7|Madde No : 21"}));
+    EXPECT_EQ(satirlar(*d.qryFis, {"TOPBORC", "TOPALACAK"}).first(), QStringLiteral("30|30"));
+}
+
 TEST_F(Defterler, JournalPdfCarriesThePageTotalsFromPageToPage)
 {
     fis(1, "54", QDateTime(QDate(2025, 12, 31), QTime(10, 0)), {{"600.01", 40, 0}, {"100.01", 0, 40}});
