@@ -2,8 +2,9 @@
 // Measured, headless:
 // - Chart: the chart's persons with their eight sums, as the chart form reads them without
 //   "Detay"; ChartDetail: the same with the accepted rows of the year; "limit_ms" 1000.
-// - Sums: the grouped pass over PERSIZIN through bare Qt SQL; anchor: the sums as eight
-//   correlated sub-queries per person in the same run; "limit_vs_anchor" 0.2.
+// - Sums: the chart's one pass over PERSIZIN (its persons with their sums); anchor: the sums
+//   as eight correlated sub-queries per person through bare Qt SQL in the same run;
+//   "limit_vs_anchor" 0.2.
 // On SQLite and (when VX_TEST_PG_PORT is set) PostgreSQL; VX_BENCH_ROWS scales PERSIZIN.
 #include "core/dataset/dataset.h"
 #include "core/db/transaction.h"
@@ -119,13 +120,16 @@ void chartSums(benchmark::State& state, const char* engine)
 
 void sums(benchmark::State& state, const char* engine)
 {
-    vx::Params p;
-    const QString grouped = vx::izinCizelgesiSql({}, p, kYear);
+    vx::Params p = vx::yilParametreleri(kYear);
     const QString old = correlated();
     int persons = 0;
     vx::bench::run(
         state, [engine] { return firmOf(engine); }, QDate(2024, 12, 20),
-        [&](vx::Database& db, int) { return persons = bareRun(db, grouped, p); },
+        [&](vx::Database& db, int) {
+            vx::DataSet kisiler, satirlar;
+            vx::izinCizelgesi(db, kYear, {}, kisiler, satirlar, false);
+            return persons = kisiler.RecordCount();
+        },
         [&](vx::Database& db, int) { return bareRun(db, old, p); });
     state.counters["persons"] = persons;
     state.counters["limit_vs_anchor"] = 0.2;

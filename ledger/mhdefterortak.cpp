@@ -26,6 +26,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
 namespace vx {
 
 QDate defterYilBasi()
@@ -75,9 +79,35 @@ QString DefterKodlari::fisKod(const QString& tur) const
     return m_fisTipleri.value(turkishUpper(tur));
 }
 
+QString defterTutarMetni(double v)
+{
+    // Far from a tie of the second decimal both round the exact value alike; ties and
+    // very large amounts go through the locale.
+    const double yuz = std::abs(v) * 100;
+    if (!std::isfinite(v) || yuz >= 1e15 || std::abs(yuz - std::floor(yuz) - 0.5) < 1e-6)
+        return DataSetModel::displayText(v, u'F', QStringLiteral(",0.00"));
+    char buf[32];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, std::abs(v), std::chars_format::fixed, 2);
+    if (ec != std::errc()) return DataSetModel::displayText(v, u'F', QStringLiteral(",0.00"));
+    const int tam = int(end - buf) - 3; // digits before the point
+    const bool eksi = v < 0;
+    if (eksi && std::string_view(buf, end) == "0.00") return DataSetModel::displayText(v, u'F', QStringLiteral(",0.00"));
+    QString s;
+    s.reserve(tam + tam / 3 + 4);
+    if (eksi) s += u'-';
+    for (int i = 0; i < tam; ++i) {
+        if (i > 0 && (tam - i) % 3 == 0) s += u'.';
+        s += QLatin1Char(buf[i]);
+    }
+    s += u',';
+    s += QLatin1Char(buf[tam + 1]);
+    s += QLatin1Char(buf[tam + 2]);
+    return s;
+}
+
 QString defterBakiyeMetni(double bakiye, const QString& borc, const QString& alacak)
 {
-    const auto text = [](double v) { return DataSetModel::displayText(v, u'F', QStringLiteral(",0.00")); };
+    const auto text = [](double v) { return defterTutarMetni(v); };
     // Below half a kuruş the balance is zero (sums of decimals leave crumbs).
     if (bakiye > 0.005) return text(bakiye) + borc;
     if (bakiye < -0.005) return text(-bakiye) + alacak;

@@ -49,6 +49,9 @@ QDateTime defterBitis(const QDate& d);
 // HESAPKODU, HESAPADI, EVRAKNO, TARIH, FISKOD, ACIKLAMA, DOVKOD, BORC, ALACAK, BORCTL, ALACAKTL.
 void defterHatAlanlari(DataSet& d);
 
+// An amount as the books print it (",0.00": "1.234,50").
+QString defterTutarMetni(double v);
+
 // An amount with the books' balance suffix: positive with `borc`, negative negated with
 // `alacak`, "0,00" at zero.
 QString defterBakiyeMetni(double bakiye, const QString& borc, const QString& alacak);

@@ -105,48 +105,57 @@ KebirDefteri kebirDefteriOku(Database& db, const QDate& bas, const QDate& bit)
 
     Query a(db, QStringLiteral("SELECT HESAPKODU, HESAPADI FROM MHHESAPPLANVIEW WHERE ANA='X' ORDER BY HESAPKODU"));
     a.exec();
-    std::vector<DataSet::Row> rows;
+    // The main accounts with their lines and totals first: the grand totals go on every row.
+    struct Ana {
+        QString kod, ad;
+        std::pair<double, double> dv;
+        const std::vector<Hat>* hs;
+        double topB, topA;
+    };
+    static const std::vector<Hat> yok;
+    std::vector<Ana> analar;
     double genB = 0, genA = 0;
-    const QString b = QStringLiteral(" B"), al = QStringLiteral(" A");
     while (a.next()) {
-        const QString kod = a.value(0).toString(), ad = a.value(1).toString();
-        const auto dv = devir.value(kod);
-        hes.appendRow({kod, ad, dv.first, dv.second});
-        static const std::vector<Hat> yok;
-        const auto bulunan = hatlar.constFind(kod);
-        const std::vector<Hat>& hs = bulunan == hatlar.cend() ? yok : *bulunan;
-        double topB = dv.first, topA = dv.second;
-        for (const Hat& h : hs) {
-            if (h.borc > 0) topB += h.borc;
-            else topA += h.alacak;
+        Ana x{a.value(0).toString(), a.value(1).toString(), {}, &yok, 0, 0};
+        x.dv = devir.value(x.kod);
+        if (const auto bulunan = hatlar.constFind(x.kod); bulunan != hatlar.cend()) x.hs = &*bulunan;
+        x.topB = x.dv.first;
+        x.topA = x.dv.second;
+        for (const Hat& h : *x.hs) {
+            if (h.borc > 0) x.topB += h.borc;
+            else x.topA += h.alacak;
         }
-        genB += topB;
-        genA += topA;
-        const QString head[] = {tutar(dv.first), tutar(dv.second), defterBakiyeMetni(dv.first - dv.second, b, al)};
-        const QString tot[] = {tutar(topB), tutar(topA), defterBakiyeMetni(topB - topA, b, al)};
-        const auto row = [&](const Hat* h, const QString& bakiye) {
-            DataSet::Row r{kod, ad};
-            if (h) r << h->tarih << h->fiskod << h->evrak << h->yevmiye << h->aciklama << h->borc << h->ba << h->alacak;
-            else r << QVariant() << QVariant() << QVariant() << QVariant() << QVariant() << QVariant() << QVariant() << QVariant();
-            r << head[0] << head[1] << head[2] << (h ? tutar(h->borc) : QString()) << (h ? tutar(h->alacak) : QString()) << bakiye
-              << tot[0] << tot[1] << tot[2] << QString() << QString() << QString();
-            rows.push_back(std::move(r));
-        };
-        if (hs.empty()) row(nullptr, QString());
-        double yuruyen = dv.first - dv.second;
-        for (const Hat& h : hs) {
+        genB += x.topB;
+        genA += x.topA;
+        analar.push_back(std::move(x));
+    }
+    const QString b = QStringLiteral(" B"), al = QStringLiteral(" A");
+    const QVariant gen[] = {tutar(genB), tutar(genA), defterBakiyeMetni(genB - genA, b, al)};
+    const QVariant yokDeger, bos = QString();
+    // Line amounts repeat: each one's text once.
+    QHash<double, QVariant> metinler;
+    const auto metin = [&](double v) -> const QVariant& {
+        auto it = metinler.find(v);
+        if (it == metinler.end()) it = metinler.insert(v, tutar(v));
+        return *it;
+    };
+    for (const Ana& x : analar) {
+        const QVariant kod = x.kod, ad = x.ad;
+        hes.appendRow({kod, ad, x.dv.first, x.dv.second});
+        const QVariant head[] = {tutar(x.dv.first), tutar(x.dv.second), defterBakiyeMetni(x.dv.first - x.dv.second, b, al)};
+        const QVariant tot[] = {tutar(x.topB), tutar(x.topA), defterBakiyeMetni(x.topB - x.topA, b, al)};
+        if (x.hs->empty())
+            f.appendRow({kod, ad, yokDeger, yokDeger, yokDeger, yokDeger, yokDeger, yokDeger, yokDeger, yokDeger, head[0],
+                         head[1], head[2], bos, bos, bos, tot[0], tot[1], tot[2], gen[0], gen[1], gen[2]});
+        double yuruyen = x.dv.first - x.dv.second;
+        for (const Hat& h : *x.hs) {
             // A debit line adds its debit, any other subtracts its credit.
             if (h.borc > 0) yuruyen += h.borc;
             else yuruyen -= h.alacak;
-            row(&h, defterBakiyeMetni(yuruyen, b, al));
+            f.appendRow({kod, ad, h.tarih, h.fiskod, h.evrak, h.yevmiye, h.aciklama, h.borc, h.ba, h.alacak, head[0], head[1],
+                         head[2], metin(h.borc), metin(h.alacak), defterBakiyeMetni(yuruyen, b, al), tot[0], tot[1], tot[2],
+                         gen[0], gen[1], gen[2]});
         }
-    }
-    const int gen = f.fieldCount() - 3;
-    for (DataSet::Row& r : rows) {
-        r[gen] = tutar(genB);
-        r[gen + 1] = tutar(genA);
-        r[gen + 2] = defterBakiyeMetni(genB - genA, b, al);
-        f.appendRow(r);
     }
     hes.First();
     f.First();

@@ -9,6 +9,9 @@
 #include <QComboBox>
 #include <QToolButton>
 
+#include <QHash>
+
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -16,11 +19,21 @@ namespace vx {
 
 namespace {
 
+// A voucher's head as its lines print it.
+struct Bas {
+    QVariant yevmiye;
+    QString evrak;
+};
+
+// A line of the range, then a row of the print (a summary row has `ozet`).
 struct Satir {
-    QVariant fisno, tarih, yevmiye;
-    QString fiskod, evrak, hesap, hesapAdi, aciklama, ust, ana;
+    QVariant fisno, tarih;
+    const Bas* bas = nullptr;
+    const DefterKodlari::Hesap* kod = nullptr;
+    QString hesap, aciklama, fiskod;
     int satirNo = 0, ba = 0;
     double borc = 0, alacak = 0;
+    bool ozet = false;
 };
 
 QString evetHayir(bool evet)
@@ -43,76 +56,64 @@ YevmiyeDefteri yevmiyeDefteriOku(Database& db, const YevmiyeSecim& s, const Rapo
     }
 
     const DefterKodlari kodlar(db);
-    Query q(db, QStringLiteral(
-                    "SELECT H.FISNO, H.TARIH, H.SATIRNO, H.BA, H.HESAPKODU, H.FISTURU, "
-                    "H.ACIKLAMA, H.BORCTL, H.ALACAKTL, M.YEVMIYENO, M.EVRAKNO FROM MHFISH H "
-                    "JOIN MHFISM M ON M.FISNO=H.FISNO "
-                    "WHERE H.FISTURU<>'55' AND H.TARIH >= :BAS AND H.TARIH < :BIT "
-                    "ORDER BY H.TARIH, H.FISNO, H.SATIRNO, H.REFNO"));
+    // The heads of the range's vouchers once, not joined to each line; a line dated apart
+    // from its head finds it afterwards.
+    QHash<qint64, Bas> basliklar;
+    const auto baslikOku = [&](Query& m) {
+        m.exec();
+        while (m.next()) basliklar.insert(qint64(m.value(0).toDouble()), {m.value(1), m.value(2).toString()});
+    };
+    {
+        Query m(db, QStringLiteral("SELECT FISNO, YEVMIYENO, EVRAKNO FROM MHFISM WHERE TARIH >= :BAS AND TARIH < :BIT"));
+        m.bind(QStringLiteral("BAS"), defterBas(s.Bas)).bind(QStringLiteral("BIT"), defterBitis(s.Bit));
+        m.setStreaming(true);
+        baslikOku(m);
+    }
+    Query q(db, QStringLiteral("SELECT FISNO, TARIH, SATIRNO, BA, HESAPKODU, FISTURU, ACIKLAMA, BORCTL, ALACAKTL "
+                               "FROM MHFISH WHERE FISTURU<>'55' AND TARIH >= :BAS AND TARIH < :BIT "
+                               "ORDER BY TARIH, FISNO, SATIRNO, REFNO"));
     q.bind(QStringLiteral("BAS"), defterBas(s.Bas)).bind(QStringLiteral("BIT"), defterBitis(s.Bit));
     q.setStreaming(true);
     q.exec();
-
-    // Lines of one voucher at a time, then its rows in print order.
-    std::vector<Satir> fis, rows;
-    const auto fisBitti = [&] {
-        if (fis.empty()) return;
-        std::vector<Satir> out;
-        if (s.UstHesap) {
-            // One summary row per side and main account, at its first line.
-            std::map<std::pair<int, QString>, size_t> ozet;
-            for (const Satir& l : fis) {
-                const QString ana = l.ana.isEmpty() ? l.hesap : l.ana;
-                const auto key = std::make_pair(l.ba != 0 ? 1 : 0, ana);
-                auto it = ozet.find(key);
-                if (it == ozet.end()) {
-                    Satir o = l;
-                    o.hesap = ana;
-                    o.aciklama.clear();
-                    o.borc = o.alacak = 0;
-                    o.ana = QStringLiteral("X");
-                    it = ozet.emplace(key, out.size()).first;
-                    out.push_back(o);
-                }
-                out[it->second].borc += l.borc;
-                out[it->second].alacak += l.alacak;
-            }
-        }
-        for (Satir& l : fis) {
-            l.ana = QStringLiteral(" ");
-            out.push_back(std::move(l));
-        }
-        for (Satir& o : out)
-            if (s.UstHesap && o.ba != 0) o.hesap = QStringLiteral("  ") + o.hesap;
-        std::stable_sort(out.begin(), out.end(), [](const Satir& a, const Satir& b) {
-            if (a.satirNo != b.satirNo) return a.satirNo < b.satirNo;
-            return a.hesap < b.hesap;
-        });
-        rows.insert(rows.end(), std::make_move_iterator(out.begin()), std::make_move_iterator(out.end()));
-        fis.clear();
-    };
+    std::vector<Satir> hatlar;
+    std::vector<qint64> eksik;
+    // Voucher types repeat: their names by the code as read.
+    QString sonTur, sonFisKod;
     while (q.next()) {
         Satir l;
         l.fisno = q.value(0);
-        if (!fis.empty() && fis.front().fisno != l.fisno) fisBitti();
+        const qint64 no = qint64(l.fisno.toDouble());
+        if (!basliklar.contains(no) && (eksik.empty() || eksik.back() != no)) eksik.push_back(no);
         l.tarih = q.value(1);
         l.satirNo = q.value(2).toInt();
         l.ba = q.value(3).toInt();
         l.hesap = q.value(4).toString();
-        if (const DefterKodlari::Hesap* h = kodlar.hesap(l.hesap)) {
-            l.hesapAdi = h->adi;
-            l.ana = h->ana;
-            l.ust = h->ust;
+        l.kod = kodlar.hesap(l.hesap);
+        const QString tur = q.value(5).toString();
+        if (hatlar.empty() || tur != sonTur) {
+            sonTur = tur;
+            sonFisKod = kodlar.fisKod(tur);
         }
-        l.fiskod = kodlar.fisKod(q.value(5).toString());
+        l.fiskod = sonFisKod;
         l.aciklama = q.value(6).toString();
         l.borc = q.value(7).toDouble();
         l.alacak = q.value(8).toDouble();
-        l.yevmiye = q.value(9);
-        l.evrak = q.value(10).toString();
-        fis.push_back(std::move(l));
+        hatlar.push_back(std::move(l));
     }
-    fisBitti();
+    if (!eksik.empty()) {
+        Query m(db, QStringLiteral("SELECT FISNO, YEVMIYENO, EVRAKNO FROM MHFISM WHERE FISNO = :F"));
+        std::sort(eksik.begin(), eksik.end());
+        eksik.erase(std::unique(eksik.begin(), eksik.end()), eksik.end());
+        for (qint64 no : eksik) {
+            if (basliklar.contains(no)) continue;
+            m.bind(QStringLiteral("F"), double(no));
+            baslikOku(m);
+        }
+    }
+    for (Satir& l : hatlar)
+        if (auto it = basliklar.constFind(qint64(l.fisno.toDouble())); it != basliklar.cend()) l.bas = &*it;
+    // A line without a head is left out.
+    if (!eksik.empty()) std::erase_if(hatlar, [](const Satir& l) { return !l.bas; });
 
     d.qryHes = std::make_unique<DataSet>();
     DataSet& hes = *d.qryHes;
@@ -142,36 +143,87 @@ YevmiyeDefteri yevmiyeDefteriOku(Database& db, const YevmiyeSecim& s, const Rapo
     for (const char* n : {"DEVBORC", "DEVALACAK", "TOPBORC", "TOPALACAK"})
         f.addField(QLatin1String(n), u'F').DisplayFormat = QStringLiteral(",0.00");
     f.Open();
+    constexpr int kSayfa = 14, kTopBorc = 17, kTopAlacak = 18;
 
-    std::vector<bool> grupBasi(rows.size());
-    for (size_t i = 0; i < rows.size(); ++i) grupBasi[i] = i == 0 || rows[i].fisno != rows[i - 1].fisno;
+    // The rows of each voucher in print order, straight into the dataset's rows; with the
+    // summary rows only they count, so that no amount counts twice.
+    std::vector<DataSet::Row> rows;
+    rows.reserve(hatlar.size() + (s.UstHesap ? hatlar.size() / 2 : 0));
+    std::vector<bool> grupBasi;
+    grupBasi.reserve(rows.capacity());
+    double borc = d.BakBorc, alacak = d.BakAlacak;
+    const QString x = QStringLiteral("X"), bos = QStringLiteral(" "), girinti = QStringLiteral("  ");
+    const QVariant yok;
+    std::vector<Satir> out;
+    std::map<std::pair<int, QString>, size_t> ozet;
+    const auto fisBitti = [&](size_t ilk, size_t son) {
+        out.clear();
+        if (s.UstHesap) {
+            // One summary row per side and main account, at its first line.
+            ozet.clear();
+            for (size_t i = ilk; i < son; ++i) {
+                const Satir& l = hatlar[i];
+                const QString& ana = l.kod && !l.kod->ana.isEmpty() ? l.kod->ana : l.hesap;
+                const auto key = std::make_pair(l.ba != 0 ? 1 : 0, ana);
+                auto it = ozet.find(key);
+                if (it == ozet.end()) {
+                    Satir o = l;
+                    o.hesap = ana;
+                    o.aciklama.clear();
+                    o.borc = o.alacak = 0;
+                    o.ozet = true;
+                    it = ozet.emplace(key, out.size()).first;
+                    out.push_back(std::move(o));
+                }
+                out[it->second].borc += l.borc;
+                out[it->second].alacak += l.alacak;
+            }
+        }
+        for (size_t i = ilk; i < son; ++i) out.push_back(std::move(hatlar[i]));
+        if (s.UstHesap)
+            for (Satir& o : out)
+                if (o.ba != 0) o.hesap = girinti + o.hesap;
+        std::stable_sort(out.begin(), out.end(), [](const Satir& a, const Satir& b) {
+            if (a.satirNo != b.satirNo) return a.satirNo < b.satirNo;
+            return a.hesap < b.hesap;
+        });
+        const Bas& b = *out.front().bas;
+        const Satir& h = out.front();
+        hes.appendRow({h.fisno, h.tarih, h.fiskod, b.yevmiye, b.evrak});
+        const double no = b.yevmiye.toDouble();
+        const QVariant madde = no != 0 ? QVariant(QStringLiteral("Madde No : %1").arg(qint64(no))) : QVariant(QString());
+        for (size_t i = 0; i < out.size(); ++i) {
+            const Satir& r = out[i];
+            grupBasi.push_back(i == 0);
+            const bool sayilir = !s.UstHesap || r.ozet;
+            DataSet::Row row{r.hesap,  r.kod ? QVariant(r.kod->adi) : QVariant(QString()), r.aciklama, r.fisno, r.satirNo,
+                             r.kod ? QVariant(r.kod->ust) : QVariant(QString()), r.borc, r.alacak, r.ozet ? x : bos,
+                             r.tarih, r.fiskod, b.yevmiye, b.evrak, madde, yok, borc, alacak, borc, alacak};
+            rows.push_back(std::move(row));
+            if (sayilir) {
+                borc += r.borc;
+                alacak += r.alacak;
+            }
+        }
+    };
+    // Lines of one voucher at a time.
+    for (size_t i = 0; i < hatlar.size();) {
+        size_t j = i + 1;
+        while (j < hatlar.size() && hatlar[j].fisno == hatlar[i].fisno) ++j;
+        fisBitti(i, j);
+        i = j;
+    }
+    hatlar.clear();
+    hatlar.shrink_to_fit();
+
     const std::vector<int> sayfalar = defterSayfalari(dizayn, grupBasi);
     const int ilkSayfa = s.Sayfa > 0 ? s.Sayfa : 1;
-    // With the summary rows only they count, so that no amount counts twice.
-    const auto sayilir = [&](const Satir& r) { return !s.UstHesap || r.ana == QLatin1String("X"); };
-    double genBorc = d.BakBorc, genAlacak = d.BakAlacak;
-    for (const Satir& r : rows)
-        if (sayilir(r)) {
-            genBorc += r.borc;
-            genAlacak += r.alacak;
-        }
-    double borc = d.BakBorc, alacak = d.BakAlacak;
-    QString madde;
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const Satir& r = rows[i];
-        if (grupBasi[i]) {
-            hes.appendRow({r.fisno, r.tarih, r.fiskod, r.yevmiye, r.evrak});
-            const double no = r.yevmiye.toDouble();
-            madde = no != 0 ? QStringLiteral("Madde No : %1").arg(qint64(no)) : QString();
-        }
-        f.appendRow({r.hesap, r.hesapAdi, r.aciklama, r.fisno, r.satirNo, r.ust, r.borc, r.alacak, r.ana, r.tarih, r.fiskod,
-                     r.yevmiye, r.evrak, madde, sayfalar[i] + ilkSayfa - 1, borc, alacak, i == 0 ? genBorc : borc,
-                     i == 0 ? genAlacak : alacak});
-        if (sayilir(r)) {
-            borc += r.borc;
-            alacak += r.alacak;
-        }
+    for (size_t i = 0; i < rows.size(); ++i) rows[i][kSayfa] = sayfalar[i] + ilkSayfa - 1;
+    if (!rows.empty()) {
+        rows[0][kTopBorc] = borc;
+        rows[0][kTopAlacak] = alacak;
     }
+    for (DataSet::Row& r : rows) f.appendRow(r);
     f.First();
     hes.First();
     return d;

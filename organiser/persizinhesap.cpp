@@ -1,10 +1,14 @@
 #include "organiser/persizinhesap.h"
 
 #include "core/dataset/dataset.h"
+#include "core/db/dialect.h"
 #include "core/db/query.h"
 #include "core/db/transaction.h"
+#include "core/db/turkish.h"
 #include "core/u4kilit.h"
 #include "core/u4numara.h"
+
+#include <QHash>
 
 #include <algorithm>
 #include <optional>
@@ -36,6 +40,36 @@ QString toplam(const QString& kosul, const QString& ad)
     return QStringLiteral("COALESCE(SUM(CASE WHEN ") + kosul + QStringLiteral(" THEN I.IZINGUN ELSE 0 END),0) ") + ad;
 }
 
+// The year's accepted rows summed in one grouped pass, a group for each code as written
+// (grouped by its bytes, not under the collation); parameters T1 and T2.
+QString izinToplamlariSql(const Dialect& d)
+{
+    const QString kullanilan = QStringLiteral("I.ISLEMKODU='Kullanılan'");
+    const QString gerceklesti = QStringLiteral("I.IZINDURUM='Gerçekleşti'");
+    const QString ucretli = QStringLiteral("I.IZINTURU='Ücretli'");
+    const QString sums[] = {
+        toplam(QStringLiteral("I.ISLEMKODU='Devredilen' AND ") + ucretli + QStringLiteral(" AND ") + gerceklesti, "DEVIR"),
+        toplam(kullanilan + QStringLiteral(" AND ") + ucretli + QStringLiteral(" AND ") + gerceklesti +
+                   QStringLiteral(" AND I.YILLIKIZINDURUM='Ekle'"),
+               QStringLiteral("EKLENEN")),
+        toplam(kullanilan + QStringLiteral(" AND ") + ucretli + QStringLiteral(" AND ") + gerceklesti +
+                   QStringLiteral(" AND I.YILLIKIZINDURUM='Çıkar'"),
+               QStringLiteral("KULLANILAN")),
+        toplam(kullanilan + QStringLiteral(" AND ") + gerceklesti + QStringLiteral(" AND I.IZINTURU='Ücretsiz'"),
+               QStringLiteral("UCRETSIZ")),
+        toplam(kullanilan + QStringLiteral(" AND ") + gerceklesti + QStringLiteral(" AND I.IZINTURU='Doktor Raporu'"),
+               QStringLiteral("ISTRAHAT")),
+        toplam(kullanilan + QStringLiteral(" AND I.IZINDURUM='İptal Edildi'"), QStringLiteral("IPTAL")),
+        toplam(kullanilan + QStringLiteral(" AND I.IZINDURUM='Planlandı'"), QStringLiteral("PLANLANDI")),
+        toplam(QStringLiteral("I.ISLEMKODU='Hakediş' AND ") + gerceklesti, QStringLiteral("HAKEDILEN")),
+    };
+    const QString kod = d.exactText(QStringLiteral("I.PKODU"));
+    QString sql = QStringLiteral("SELECT ") + kod + QStringLiteral(" PKODU");
+    for (const QString& x : sums) sql += QStringLiteral(", ") + x;
+    return sql + QStringLiteral(" FROM PERSIZIN I WHERE I.ONAYDURUM='Kabul Edildi' AND I.BTARIH >= :T1 AND I.BTARIH < :T2"
+                                " GROUP BY ") + kod;
+}
+
 } // namespace
 
 QString persIzinKosulu(const PersIzinSuzgeci& s, Params& p)
@@ -62,45 +96,101 @@ Params yilParametreleri(int yil)
             {QStringLiteral("T2"), QDateTime(QDate(yil + 1, 1, 1), QTime(0, 0))}};
 }
 
-QString izinCizelgesiSql(const PersIzinSuzgeci& s, Params& p, int yil)
-{
-    for (auto& v : yilParametreleri(yil)) p.push_back(std::move(v));
-    const QString kullanilan = QStringLiteral("I.ISLEMKODU='Kullanılan'");
-    const QString gerceklesti = QStringLiteral("I.IZINDURUM='Gerçekleşti'");
-    const QString ucretli = QStringLiteral("I.IZINTURU='Ücretli'");
-    const QString sums[] = {
-        toplam(QStringLiteral("I.ISLEMKODU='Devredilen' AND ") + ucretli + QStringLiteral(" AND ") + gerceklesti, "DEVIR"),
-        toplam(kullanilan + QStringLiteral(" AND ") + ucretli + QStringLiteral(" AND ") + gerceklesti +
-                   QStringLiteral(" AND I.YILLIKIZINDURUM='Ekle'"),
-               QStringLiteral("EKLENEN")),
-        toplam(kullanilan + QStringLiteral(" AND ") + ucretli + QStringLiteral(" AND ") + gerceklesti +
-                   QStringLiteral(" AND I.YILLIKIZINDURUM='Çıkar'"),
-               QStringLiteral("KULLANILAN")),
-        toplam(kullanilan + QStringLiteral(" AND ") + gerceklesti + QStringLiteral(" AND I.IZINTURU='Ücretsiz'"),
-               QStringLiteral("UCRETSIZ")),
-        toplam(kullanilan + QStringLiteral(" AND ") + gerceklesti + QStringLiteral(" AND I.IZINTURU='Doktor Raporu'"),
-               QStringLiteral("ISTRAHAT")),
-        toplam(kullanilan + QStringLiteral(" AND I.IZINDURUM='İptal Edildi'"), QStringLiteral("IPTAL")),
-        toplam(kullanilan + QStringLiteral(" AND I.IZINDURUM='Planlandı'"), QStringLiteral("PLANLANDI")),
-        toplam(QStringLiteral("I.ISLEMKODU='Hakediş' AND ") + gerceklesti, QStringLiteral("HAKEDILEN")),
-    };
-    // The year's accepted rows summed per person in one pass; every person of the filter gets
-    // his line, with zeros without rows.
-    QString inner = QStringLiteral("SELECT I.PKODU");
-    for (const QString& x : sums) inner += QStringLiteral(", ") + x;
-    inner += QStringLiteral(" FROM PERSIZIN I WHERE I.ONAYDURUM='Kabul Edildi' AND I.BTARIH >= :T1 AND I.BTARIH < :T2"
-                            " GROUP BY I.PKODU");
-    QString sql = QStringLiteral("SELECT Y.PKODU, Y.ADSOYAD AD");
-    for (const QString& f : izinToplamAlanlari()) sql += QStringLiteral(", COALESCE(S.%1,0) %1").arg(f);
-    sql += QStringLiteral(" FROM PERS Y LEFT JOIN (") + inner + QStringLiteral(") S ON S.PKODU=Y.PKODU WHERE 1=1") +
-           persIzinKosulu(s, p) + QStringLiteral(" ORDER BY Y.PKODU");
-    return sql;
-}
-
 void izinCizelgesi(Database& db, int yil, const PersIzinSuzgeci& s, DataSet& Kisiler, DataSet& Satirlar, bool Detay)
 {
-    Params p;
-    const QString sql = izinCizelgesiSql(s, p, yil);
+    // The persons of the filter by code; the leave rows find theirs as the columns compare
+    // codes (case-insensitive).
+    struct Kisi {
+        QVariant kod, ad;
+        double t[8] = {};
+    };
+    std::vector<Kisi> kisiler;
+    QHash<QString, int> katli;
+    {
+        Params kp;
+        const QString kosul = persIzinKosulu(s, kp);
+        Query k(db, QStringLiteral("SELECT Y.PKODU, Y.ADSOYAD FROM PERS Y WHERE 1=1") + kosul + QStringLiteral(" ORDER BY Y.PKODU"));
+        k.bind(kp);
+        k.exec();
+        while (k.next()) {
+            katli.insert(turkishUpper(k.value(0).toString()), int(kisiler.size()));
+            kisiler.push_back({k.value(0), k.value(1)});
+        }
+    }
+    QHash<QString, int> kisiOf; // a code as read -> person, -1 outside the filter
+    const auto kisi = [&](const QString& kod) {
+        auto it = kisiOf.constFind(kod);
+        if (it == kisiOf.cend()) it = kisiOf.insert(kod, katli.value(turkishUpper(kod), -1));
+        return *it;
+    };
+    {
+        Query t(db, izinToplamlariSql(db.dialect()));
+        t.bind(yilParametreleri(yil));
+        t.exec();
+        while (t.next()) {
+            const int k = kisi(t.value(0).toString());
+            if (k < 0) continue;
+            double* x = kisiler[size_t(k)].t;
+            for (int i = 0; i < 8; ++i) x[i] += t.value(1 + i).toDouble();
+        }
+    }
+
+    // With the detail the same rows, every column, unsorted: sorted here.
+    Query q(db, QStringLiteral("SELECT I.* FROM PERSIZIN I WHERE ") +
+                    (Detay ? QStringLiteral("I.ONAYDURUM='Kabul Edildi' AND I.BTARIH >= :T1 AND I.BTARIH < :T2")
+                           : QStringLiteral("1=0")));
+    if (Detay) q.bind(yilParametreleri(yil));
+    q.exec();
+    Satirlar.Close();
+    Satirlar.clearFields();
+    int cKod = -1, cBas = -1, cRef = -1;
+    for (int i = 0; i < q.columnCount(); ++i) {
+        const QString name = q.columnName(i).toUpper();
+        const bool tarih = name == QLatin1String("BTARIH") || name == QLatin1String("GTARIH") ||
+                           name == QLatin1String("BSAAT") || name == QLatin1String("GSAAT");
+        const bool sayi = name == QLatin1String("REFNO") || name == QLatin1String("IZINGUN");
+        Satirlar.addField(name, tarih ? u'D' : sayi ? u'F' : u'V', 50);
+        if (name == QLatin1String("PKODU")) cKod = i;
+        else if (name == QLatin1String("BTARIH")) cBas = i;
+        else if (name == QLatin1String("REFNO")) cRef = i;
+    }
+    Satirlar.Open();
+
+    struct Detayli {
+        QByteArray kod;
+        QDateTime bas;
+        double ref;
+        DataSet::Row row;
+    };
+    std::vector<Detayli> detaylar;
+    QHash<QString, QByteArray> baytlar;
+    // Dates and hours written as text repeat: each converted once.
+    QHash<QString, QVariant> tarihler;
+    std::vector<bool> tarihli(size_t(q.columnCount()));
+    for (int i = 0; i < q.columnCount(); ++i) tarihli[size_t(i)] = Satirlar.field(i).DataType == u'D';
+    while (q.next()) {
+        const QString kod = q.value(cKod).toString();
+        if (kisi(kod) < 0) continue;
+        DataSet::Row r;
+        r.reserve(q.columnCount());
+        for (int i = 0; i < q.columnCount(); ++i) {
+            QVariant v = q.value(i);
+            if (tarihli[size_t(i)] && !v.isNull() && v.metaType().id() != QMetaType::QDateTime) {
+                const QString metin = v.toString();
+                auto t = tarihler.constFind(metin);
+                if (t == tarihler.cend())
+                    t = tarihler.insert(metin, QVariant(QDateTime::fromString(metin.left(19), Qt::ISODate)));
+                v = *t;
+            }
+            r << std::move(v);
+        }
+        auto b = baytlar.constFind(kod);
+        if (b == baytlar.cend()) b = baytlar.insert(kod, kod.toUtf8());
+        const QDateTime bas = r[cBas].toDateTime();
+        const double ref = r[cRef].toDouble();
+        detaylar.push_back({*b, bas, ref, std::move(r)});
+    }
+
     Kisiler.Close();
     Kisiler.clearFields();
     Kisiler.addField(QStringLiteral("PKODU"), u'V', 15);
@@ -109,57 +199,24 @@ void izinCizelgesi(Database& db, int yil, const PersIzinSuzgeci& s, DataSet& Kis
     Kisiler.addField(QStringLiteral("TOPLAM"), u'F');
     Kisiler.addField(QStringLiteral("KALAN"), u'F');
     Kisiler.Open();
-    {
-        Query q(db, sql);
-        q.bind(p);
-        q.exec();
-        while (q.next()) {
-            DataSet::Row r{q.value(0), q.value(1)};
-            double t[8];
-            for (int i = 0; i < 8; ++i) {
-                t[i] = q.value(2 + i).toDouble();
-                r << t[i];
-            }
-            const double top = t[0] + t[1] + t[7];
-            r << top << top - t[2];
-            Kisiler.appendRow(r);
-        }
+    for (const Kisi& x : kisiler) {
+        DataSet::Row r{x.kod, x.ad};
+        r.reserve(12);
+        for (double v : x.t) r << v;
+        const double top = x.t[0] + x.t[1] + x.t[7];
+        r << top << top - x.t[2];
+        Kisiler.appendRow(r);
     }
     Kisiler.First();
 
-    // The accepted rows of the same persons and year, in one read; without the detail only
-    // their columns.
-    Params d = yilParametreleri(yil);
-    const QString kosul = persIzinKosulu(s, d);
     // The chart picks a person's rows by the exact code, so the rows only need to stand by
     // code and date: sorted by the code's bytes, not under the Turkish collation.
-    Query q(db, QStringLiteral("SELECT I.* FROM PERSIZIN I JOIN PERS Y ON Y.PKODU=I.PKODU WHERE I.ONAYDURUM='Kabul Edildi'"
-                               " AND I.BTARIH >= :T1 AND I.BTARIH < :T2") +
-                    kosul + (Detay ? QString() : QStringLiteral(" AND 1=0")) + QStringLiteral(" ORDER BY ") +
-                    db.dialect().exactText(QStringLiteral("I.PKODU")) + QStringLiteral(", I.BTARIH, I.REFNO"));
-    q.bind(d);
-    q.exec();
-    Satirlar.Close();
-    Satirlar.clearFields();
-    for (int i = 0; i < q.columnCount(); ++i) {
-        const QString name = q.columnName(i).toUpper();
-        const bool tarih = name == QLatin1String("BTARIH") || name == QLatin1String("GTARIH") ||
-                           name == QLatin1String("BSAAT") || name == QLatin1String("GSAAT");
-        const bool sayi = name == QLatin1String("REFNO") || name == QLatin1String("IZINGUN");
-        Satirlar.addField(name, tarih ? u'D' : sayi ? u'F' : u'V', 50);
-    }
-    Satirlar.Open();
-    while (q.next()) {
-        DataSet::Row r;
-        for (int i = 0; i < q.columnCount(); ++i) {
-            const Field& f = Satirlar.field(i);
-            const QVariant v = q.value(i);
-            if (f.DataType == u'D' && !v.isNull() && v.metaType().id() != QMetaType::QDateTime)
-                r << QVariant(QDateTime::fromString(v.toString().left(19), Qt::ISODate));
-            else r << v;
-        }
-        Satirlar.appendRow(r);
-    }
+    std::sort(detaylar.begin(), detaylar.end(), [](const Detayli& a, const Detayli& b) {
+        if (a.kod != b.kod) return a.kod < b.kod;
+        if (a.bas != b.bas) return a.bas < b.bas;
+        return a.ref < b.ref;
+    });
+    for (const Detayli& x : detaylar) Satirlar.appendRow(x.row);
     Satirlar.First();
 }
 

@@ -32,11 +32,8 @@ inline const QStringList& izinToplamAlanlari()
     return f;
 }
 
-// The statement of the chart: per person of the filter (PKODU, AD) the eight sums over
-// PERSIZIN in one grouped pass, ordered by code; parameters T1, T2 and the filter's.
-QString izinCizelgesiSql(const PersIzinSuzgeci& s, Params& p, int yil);
-
-// The chart's persons: PKODU, AD, the eight sums, TOPLAM (DEVIR + EKLENEN + HAKEDILEN) and
+// The chart's persons (the filter's, by code): PKODU, AD, the eight sums from one read of the
+// year's accepted rows, TOPLAM (DEVIR + EKLENEN + HAKEDILEN) and
 // KALAN (TOPLAM - KULLANILAN); and with Detay the accepted rows of the year of those persons,
 // ordered by person and first day (without it Satirlar has their columns and no row).
 void izinCizelgesi(Database& db, int yil, const PersIzinSuzgeci& s, DataSet& Kisiler, DataSet& Satirlar,

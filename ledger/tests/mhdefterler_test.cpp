@@ -2,6 +2,7 @@
 #include "core/dataset/dataset.h"
 #include "core/db/query.h"
 #include "core/db/schema.h"
+#include "framework/datasetmodel.h"
 #include "framework/unboundedits.h"
 #include "ledger/mhkebirkasa.h"
 #include "ledger/mhmuavindefteri.h"
@@ -161,6 +162,36 @@ TEST_F(Defterler, JournalWithoutEarlierLinesCarriesNothing)
     EXPECT_DOUBLE_EQ(d.BakBorc, 0);
     EXPECT_DOUBLE_EQ(d.BakAlacak, 0);
     EXPECT_EQ(satirlar(*d.qryFis, {"DEVBORC", "DEVALACAK"}).first(), QStringLiteral("0|0"));
+}
+
+TEST_F(Defterler, JournalLinesTakeTheirVoucherHeadWhateverItsDate)
+{
+    // Voucher 7's head is dated before the range, its lines inside it; voucher 8's lines have no head.
+    fis(7, "54", gun(2, 1), {{"100.01", 30, 0}, {"320.01", 0, 30}}, 21, "E-7");
+    db().exec(QStringLiteral("UPDATE MHFISM SET TARIH=:T WHERE FISNO=7"), {{"T", QDateTime(QDate(2025, 12, 20), QTime(0, 0))}});
+    fis(8, "54", gun(2, 2), {{"100.01", 9, 0}, {"320.01", 0, 9}});
+    db().exec(QStringLiteral("DELETE FROM MHFISM WHERE FISNO=8"));
+    YevmiyeDefteri d = yevmiye(false);
+    EXPECT_EQ(satirlar(*d.qryHes, {"FISNO", "YEVMIYENO", "EVRAKNO"}), QStringList{"7|21|E-7"});
+    EXPECT_EQ(satirlar(*d.qryFis, {"FISNO", "XHESAPKODU", "YEVMIYENO", "EVRAKNO", "MADDE"}),
+              (QStringList{"7|100.01|21|E-7|Madde No : 21", "7|320.01|21|E-7|Madde No : 21"}));
+    EXPECT_EQ(satirlar(*d.qryFis, {"TOPBORC", "TOPALACAK"}).first(), QStringLiteral("30|30"));
+}
+
+TEST(DefterTutarlari, AmountsPrintAsTheGridShowsThem)
+{
+    const std::pair<double, const char*> cases[] = {
+        {0.01, "0,01"},          {0.125, nullptr},         {1.005, nullptr},     {2.675, nullptr},
+        {999.994, "999,99"},      {999.995, nullptr},       {1000, "1.000,00"},   {1234.5, "1.234,50"},
+        {1234567.891, "1.234.567,89"}, {-1234.5, "-1.234,50"}, {-0.001, nullptr}, {123456789012.37, "123.456.789.012,37"},
+        {1e15 + 0.5, nullptr}};
+    for (const auto& [v, beklenen] : cases) {
+        const QString metin = defterTutarMetni(v);
+        EXPECT_EQ(metin, DataSetModel::displayText(v, u'F', QStringLiteral(",0.00"))) << v;
+        if (beklenen) EXPECT_EQ(metin, QString::fromLatin1(beklenen)) << v;
+    }
+    EXPECT_EQ(defterBakiyeMetni(-25.5, QStringLiteral(" B"), QStringLiteral(" A")), QStringLiteral("25,50 A"));
+    EXPECT_EQ(defterBakiyeMetni(0.004, QStringLiteral(" B"), QStringLiteral(" A")), QStringLiteral("0,00"));
 }
 
 TEST_F(Defterler, JournalPdfCarriesThePageTotalsFromPageToPage)

@@ -263,6 +263,23 @@ TEST_F(PersIzinTest, TheChartFiltersPersonsAndSumsPerPerson)
     }
 }
 
+// Codes and texts count as the columns compare them: whatever their case.
+TEST_F(PersIzinTest, TheChartSumsRowsWrittenInAnotherCase)
+{
+    leave("p1", "KULLANILAN", "ÜCRETLİ", "gerçekleşti", "kabul edildi", "ÇIKAR", 4, day(2024, 3, 1));
+    leave("P1", "hakediş", "Ücretli", "GERÇEKLEŞTİ", "Kabul Edildi", "İşlem Yapma", 14, day(2024, 1, 2));
+    leave("P9", "Hakediş", "Ücretli", "Gerçekleşti", "Kabul Edildi", "İşlem Yapma", 30, day(2024, 1, 2));
+    DataSet kisiler, satirlar;
+    izinCizelgesi(db(), 2024, {}, kisiler, satirlar, true);
+    ASSERT_TRUE(kisiler.Locate("PKODU", "P1"));
+    EXPECT_EQ(kisiler.FieldByName("KULLANILAN").asFloat(), 4);
+    EXPECT_EQ(kisiler.FieldByName("HAKEDILEN").asFloat(), 14);
+    EXPECT_EQ(kisiler.FieldByName("KALAN").asFloat(), 10);
+    // The row of a code without a person is in no sum and no detail.
+    EXPECT_EQ(kisiler.RecordCount(), 4);
+    EXPECT_EQ(satirlar.RecordCount(), 2);
+}
+
 // With "Detay" the chart's rows are the accepted ones of the year, a person's together and in
 // date order, whatever order they were entered in; the form shows each person his own.
 TEST_F(PersIzinTest, TheChartsRowsStandByPersonAndDate)
