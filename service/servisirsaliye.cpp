@@ -84,14 +84,18 @@ QString uygunServisFisiKosulu(const ServisFisSecimi& s, Params& p, const QString
 
 QString uygunServisFisleriSQL(const ServisFisSecimi& s, Params& p)
 {
-    // The item by its key; with the customer given, the card is read once for all the rows.
+    // The item by its key; with the customer given, the card's fields are read once as
+    // uncorrelated subqueries instead of a lookup per row.
     const QString kosul = uygunServisFisiKosulu(s, p, QStringLiteral("A"));
-    return QStringLiteral("select A.AFIS,A.KODU,A.SISNO,A.GTARIH,A.BTARIH,A.ISLAH,A.BARIZ,A.NETICE,A.IREFNO,A.EVRAK,"
-                          "K.ADRES,K.SEMT,K.SEHIR,K.TELEFON,S.MARKA,S.UKODU from ARZ A left join ")
-           + (s.Kodu.trimmed().isEmpty()
-                  ? QStringLiteral("KART K on K.KODU=A.KODU")
-                  : QStringLiteral("(select ADRES,SEMT,SEHIR,TELEFON from KART where KODU=:KODU) K on 1=1"))
-           + QStringLiteral(" left join STOK S on S.STOKKOD=A.STOKKOD where ") + kosul + QStringLiteral(" order by A.AFIS");
+    QString sql = QStringLiteral("select A.AFIS,A.KODU,A.SISNO,A.GTARIH,A.BTARIH,A.ISLAH,A.BARIZ,A.NETICE,A.IREFNO,A.EVRAK,");
+    if (s.Kodu.trimmed().isEmpty()) {
+        sql += QStringLiteral("K.ADRES,K.SEMT,K.SEHIR,K.TELEFON,S.MARKA,S.UKODU from ARZ A left join KART K on K.KODU=A.KODU");
+    } else {
+        for (const char* f : {"ADRES", "SEMT", "SEHIR", "TELEFON"})
+            sql += QStringLiteral("(select %1 from KART where KODU=:KODU) as %1,").arg(QLatin1String(f));
+        sql += QStringLiteral("S.MARKA,S.UKODU from ARZ A");
+    }
+    return sql + QStringLiteral(" left join STOK S on S.STOKKOD=A.STOKKOD where ") + kosul + QStringLiteral(" order by A.AFIS");
 }
 
 QString servisFisiMalzemeleriSQL(const GridDef& sekil)

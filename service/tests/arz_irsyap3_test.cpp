@@ -314,6 +314,13 @@ TEST_F(ServisIrsaliyeFormTest, OnlyClosedUnbilledSlipsOfTheCustomerInTheDatesAre
     f->BitBtn3Click();
     EXPECT_EQ(tv4(), (QStringList{"20", "26", "29"}));
     EXPECT_EQ(f->Label13->text(), "Servis Fiş Sayısı: 3");
+    // Each row shows the customer's card and the item's brand.
+    for (int r = 0; r < 3; ++r) {
+        QStringList shown;
+        for (const char* c : {"ADRES", "SEHIR", "TELEFON", "MARKA"})
+            shown << f->TV4->data->rowValue(r, f->TV4->data->FieldByName(c)).toString();
+        EXPECT_EQ(shown, (QStringList{"Çarşı 1", "İzmir", "", "Vorta"})) << r;
+    }
 
     dialogs.answer(mrYes);
     f->BitBtn2Click();
