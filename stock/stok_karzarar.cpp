@@ -3,7 +3,6 @@
 #include "admin/ortala.h"
 #include "core/db/database.h"
 #include "core/db/query.h"
-#include "core/db/turkish.h"
 #include "core/dmderi.h"
 #include "core/openroutines.h"
 #include "core/session.h"
@@ -76,80 +75,50 @@ std::vector<KarZararSatiri> stokKarZarar(Database& db, const KarZararIstegi& ist
     // collation on every line of the scan.
     const Dialect& d = db.dialect();
     const QString giris = d.exactText(QStringLiteral("B.GC")) + QStringLiteral(" = 'G'");
+    const QString cikis = d.exactText(QStringLiteral("B.GC")) + QStringLiteral(" = 'C'");
     QString alis = giris + QStringLiteral(" AND ") + d.exactText(QStringLiteral("B.FISTURU"))
                    + QStringLiteral(" = 'Alış' AND B.FISNO > 0");
     if (istek.maliyet == KarZararMaliyet::OrtalamaTarihKontrol && istek.tarih2.isValid())
         alis += QStringLiteral(" AND B.TARIH < :TARIH2");
-    // Summed per item, kind and the two conditions; the sums are laid side by side here, so each
-    // line is tested once, not once per column.
-    const auto bayrak = [](const QString& cond) { return QStringLiteral("CASE WHEN %1 THEN 1 ELSE 0 END").arg(cond); };
-    const QString gc = d.exactText(QStringLiteral("B.GC"));
-    const QString sql = QStringLiteral("SELECT B.STOKKOD, A.CINSI, A.SGRUP1, MAX(A.GIRFIYAT), MAX(A.GIRPCNS), ") + gc + u','
-                        + bayrak(l) + u',' + bayrak(alis)
-                        + QStringLiteral(", SUM(B.NETTUTAR), SUM(B.MIKTAR * B.BCARPAN), SUM(B.NETTUTAR / 100 * B.KDV), "
-                                         "SUM(B.TUTARTL) FROM STOKHAR B LEFT JOIN STOK A ON A.STOKKOD = B.STOKKOD WHERE ")
+    const auto sum = [](const QString& cond, const char* value) {
+        return QStringLiteral("SUM(CASE WHEN %1 THEN %2 ELSE 0 END)").arg(cond, QLatin1String(value));
+    };
+    const QString lg = l + QStringLiteral(" AND ") + giris, lc = l + QStringLiteral(" AND ") + cikis;
+    const QString sql = QStringLiteral("SELECT B.STOKKOD, A.CINSI, A.SGRUP1, ") + sum(lg, "B.NETTUTAR")
+                        + u',' + sum(lc, "B.NETTUTAR") + u',' + sum(lg, "B.MIKTAR * B.BCARPAN") + u','
+                        + sum(lc, "B.MIKTAR * B.BCARPAN") + u',' + sum(lc, "B.NETTUTAR / 100 * B.KDV")
+                        + QStringLiteral(", MAX(A.GIRFIYAT), MAX(A.GIRPCNS), ") + sum(alis, "B.MIKTAR * B.BCARPAN") + u','
+                        + sum(alis, "B.TUTARTL") + QStringLiteral(" FROM STOKHAR B LEFT JOIN STOK A ON A.STOKKOD = B.STOKKOD WHERE ")
                         + d.exactText(QStringLiteral("B.KAYNAK")) + QStringLiteral(" = 'F'") + kalem
-                        + QStringLiteral(" GROUP BY 1, 2, 3, 6, 7, 8 ORDER BY 1, 2, 3");
+                        + QStringLiteral(" GROUP BY B.STOKKOD, A.CINSI, A.SGRUP1 HAVING ") + sum(l, "1")
+                        + QStringLiteral(" > 0 ORDER BY B.STOKKOD");
     Query q(db, sql);
     q.bind(p);
     q.exec();
     std::vector<KarZararSatiri> out;
     std::optional<CurrencyConverter> kur;
     if (istek.maliyet == KarZararMaliyet::KartAlisFiyati) kur.emplace(db);
-    struct Kalem {
+    while (q.next()) {
         KarZararSatiri r;
-        QString anahtar, girPcns;
-        double girFiyat = 0, alisMiktari = 0, alisTutari = 0;
-        bool donemde = false;
-    };
-    std::optional<Kalem> k;
-    const auto bitir = [&] {
-        if (!k || !k->donemde) return;
-        KarZararSatiri& r = k->r;
-        double miktar = k->alisMiktari, tutar = k->alisTutari;
+        r.stokKod = q.value(0).toString();
+        r.cinsi = q.value(1).toString();
+        r.sgrup1 = q.value(2).toString();
+        r.alisTutar = q.value(3).toDouble();
+        r.satisTutar = q.value(4).toDouble();
+        r.alisMiktar = q.value(5).toDouble();
+        r.satisMiktar = q.value(6).toDouble();
+        r.vergi = q.value(7).toDouble();
+        double miktar = q.value(10).toDouble(), tutar = q.value(11).toDouble();
         if (kur) {
             // The card's price in the local currency at the end date, per one unit.
             miktar = 1;
-            tutar = kur->dovizCevir(k->girPcns, session().DovizKodlari[0], istek.tarih2.startOfDay(), k->girFiyat);
+            tutar = kur->dovizCevir(q.value(9).toString(), session().DovizKodlari[0], istek.tarih2.startOfDay(),
+                                    q.value(8).toDouble());
         }
         r.satMaliyet = miktar > 0 ? r.satisMiktar * (tutar / miktar) : 0;
         r.kar = r.satisTutar - r.satMaliyet;
         out.push_back(r);
-    };
-    while (q.next()) {
-        // The item's groups follow each other; its code is one under the collation it is grouped by.
-        const QString kod = q.value(0).toString(), cinsi = q.value(1).toString(), sgrup1 = q.value(2).toString();
-        const QString anahtar = turkishUpper(kod) + QChar(0) + cinsi + QChar(0) + sgrup1;
-        if (!k || k->anahtar != anahtar) {
-            bitir();
-            k.emplace();
-            k->anahtar = anahtar;
-            k->r.stokKod = kod;
-            k->r.cinsi = cinsi;
-            k->r.sgrup1 = sgrup1;
-        }
-        k->girFiyat = std::max(k->girFiyat, q.value(3).toDouble());
-        if (k->girPcns < q.value(4).toString()) k->girPcns = q.value(4).toString();
-        const QString tur = q.value(5).toString();
-        const double net = q.value(8).toDouble(), adet = q.value(9).toDouble();
-        if (q.value(6).toInt() == 1) {
-            k->donemde = true;
-            KarZararSatiri& r = k->r;
-            if (tur == QLatin1String("G")) {
-                r.alisTutar += net;
-                r.alisMiktar += adet;
-            } else if (tur == QLatin1String("C")) {
-                r.satisTutar += net;
-                r.satisMiktar += adet;
-                r.vergi += q.value(10).toDouble();
-            }
-        }
-        if (q.value(7).toInt() == 1) {
-            k->alisMiktari += adet;
-            k->alisTutari += q.value(11).toDouble();
-        }
     }
-    bitir();
     return out;
 }
 
