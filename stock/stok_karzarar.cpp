@@ -71,26 +71,21 @@ std::vector<KarZararSatiri> stokKarZarar(Database& db, const KarZararIstegi& ist
         p.emplace_back(QStringLiteral("FOZELKOD"), istek.fOzelKod.trimmed());
     }
     const QString l = donem.isEmpty() ? QStringLiteral("1 = 1") : donem.join(QStringLiteral(" AND "));
-    // The kind codes are written by the system itself: compared byte for byte, not by the Turkish
-    // collation on every line of the scan.
-    const Dialect& d = db.dialect();
-    const QString giris = d.exactText(QStringLiteral("B.GC")) + QStringLiteral(" = 'G'");
-    const QString cikis = d.exactText(QStringLiteral("B.GC")) + QStringLiteral(" = 'C'");
-    QString alis = giris + QStringLiteral(" AND ") + d.exactText(QStringLiteral("B.FISTURU"))
-                   + QStringLiteral(" = 'Alış' AND B.FISNO > 0");
+    QString alis = QStringLiteral("B.GC = 'G' AND B.FISTURU = 'Alış' AND B.FISNO > 0");
     if (istek.maliyet == KarZararMaliyet::OrtalamaTarihKontrol && istek.tarih2.isValid())
         alis += QStringLiteral(" AND B.TARIH < :TARIH2");
     const auto sum = [](const QString& cond, const char* value) {
         return QStringLiteral("SUM(CASE WHEN %1 THEN %2 ELSE 0 END)").arg(cond, QLatin1String(value));
     };
-    const QString lg = l + QStringLiteral(" AND ") + giris, lc = l + QStringLiteral(" AND ") + cikis;
-    const QString sql = QStringLiteral("SELECT B.STOKKOD, A.CINSI, A.SGRUP1, ") + sum(lg, "B.NETTUTAR")
-                        + u',' + sum(lc, "B.NETTUTAR") + u',' + sum(lg, "B.MIKTAR * B.BCARPAN") + u','
-                        + sum(lc, "B.MIKTAR * B.BCARPAN") + u',' + sum(lc, "B.NETTUTAR / 100 * B.KDV")
+    const QString sql = QStringLiteral("SELECT B.STOKKOD, A.CINSI, A.SGRUP1, ") + sum(l + QStringLiteral(" AND B.GC = 'G'"), "B.NETTUTAR")
+                        + u',' + sum(l + QStringLiteral(" AND B.GC = 'C'"), "B.NETTUTAR") + u','
+                        + sum(l + QStringLiteral(" AND B.GC = 'G'"), "B.MIKTAR * B.BCARPAN") + u','
+                        + sum(l + QStringLiteral(" AND B.GC = 'C'"), "B.MIKTAR * B.BCARPAN") + u','
+                        + sum(l + QStringLiteral(" AND B.GC = 'C'"), "B.NETTUTAR / 100 * B.KDV")
                         + QStringLiteral(", MAX(A.GIRFIYAT), MAX(A.GIRPCNS), ") + sum(alis, "B.MIKTAR * B.BCARPAN") + u','
-                        + sum(alis, "B.TUTARTL") + QStringLiteral(" FROM STOKHAR B LEFT JOIN STOK A ON A.STOKKOD = B.STOKKOD WHERE ")
-                        + d.exactText(QStringLiteral("B.KAYNAK")) + QStringLiteral(" = 'F'") + kalem
-                        + QStringLiteral(" GROUP BY B.STOKKOD, A.CINSI, A.SGRUP1 HAVING ") + sum(l, "1")
+                        + sum(alis, "B.TUTARTL")
+                        + QStringLiteral(" FROM STOKHAR B LEFT JOIN STOK A ON A.STOKKOD = B.STOKKOD WHERE B.KAYNAK = 'F'")
+                        + kalem + QStringLiteral(" GROUP BY B.STOKKOD, A.CINSI, A.SGRUP1 HAVING ") + sum(l, "1")
                         + QStringLiteral(" > 0 ORDER BY B.STOKKOD");
     Query q(db, sql);
     q.bind(p);

@@ -124,27 +124,8 @@ std::vector<StokBakiyeSatiri> stokBakiyeHesapla(Database& db, const StokBakiyeIs
         r.birimFiyat = fifo.stokDegeri(fifoBit, 0);
         r.birimFiyatCik = fifo.donemCikisMaliyeti(fifoBas, fifoBit);
     };
-    // The balance list needs no FIFO layers: the lines come summed per card, kind, currency and
-    // instant, each sum converted at that instant's rate.
-    const auto grup = [&](size_t i, const StokKarti& k, const StokGrupToplami& g) {
-        Durum& d = yer(i);
-        d.eslesti = true;
-        const QString gc = upper(g.gc);
-        const bool giris = gc == QLatin1String("G");
-        if (!giris && gc != QLatin1String("C")) return;
-        StokBakiyeSatiri& r = d.satir;
-        (giris ? r.gMiktar : r.cMiktar) += g.adet;
-        if (m == BakiyeMaliyet::Kart)
-            (giris ? r.girTop : r.cikTop) += giris ? g.adet * kur.paracevir(k.girPcns, doviz, g.tarih, k.girFiyat)
-                                                   : g.adet * kur.paracevir(k.satPcns, doviz, g.tarih, k.satFiyat);
-        else
-            (giris ? r.girTop : r.cikTop) += kur.paracevir(g.dovKod, doviz, g.tarih, g.deger);
-    };
-    if (!envanter) kur.tumKurlariOku();
     const std::vector<StokKarti> kartlar =
-        envanter ? stokKartlariniTara(db, istek.suzgec, ek.join(QStringLiteral(" AND ")), ekp, istek.adSirali, kur, doviz, satir,
-                                      kartSonu)
-                 : stokKartToplamlari(db, istek.suzgec, ek.join(QStringLiteral(" AND ")), ekp, istek.adSirali, grup);
+        stokKartlariniTara(db, istek.suzgec, ek.join(QStringLiteral(" AND ")), ekp, istek.adSirali, kur, doviz, satir, kartSonu);
 
     std::vector<StokBakiyeSatiri> out;
     for (size_t i = 0; i < durum.size() && i < kartlar.size(); ++i) {

@@ -1,6 +1,5 @@
 #include "stock/stokdegerleme.h"
 
-#include "core/db/database.h"
 #include "core/db/query.h"
 #include "framework/dblookupedit.h"
 #include "framework/querypanel.h"
@@ -51,28 +50,6 @@ QString ve(const QStringList& k)
     QString s;
     for (const QString& c : k) s += QStringLiteral(" AND ") + c;
     return s;
-}
-
-// The selected cards in the list's order, their conditions (alias A) and each code's place.
-std::vector<StokKarti> kartlariOku(Database& db, const StokSuzgeci& s, bool adSirali, Params& kartParams, QString& kartKosul,
-                                   QHash<QString, size_t>& sira)
-{
-    kartKosul = stokKartKosullari(s, kartParams);
-    std::vector<StokKarti> kartlar;
-    Query q(db, QStringLiteral("SELECT A.STOKKOD, A.CINSI, A.BIRIM, A.SGRUP1, A.SATICIKOD, A.GIRPCNS, A.GIRFIYAT, "
-                               "A.SATFIYAT, A.SATPCNS, A.KRTSTOK, A.KDV FROM STOK A WHERE 1 = 1")
-                    + kartKosul
-                    + (adSirali ? QStringLiteral(" ORDER BY A.CINSI, A.STOKKOD") : QStringLiteral(" ORDER BY A.STOKKOD")));
-    q.bind(kartParams);
-    q.exec();
-    while (q.next()) {
-        StokKarti k{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
-                    q.value(4).toString(), q.value(5).toString(), q.value(8).toString(), q.value(6).toDouble(),
-                    q.value(7).toDouble(), q.value(9).toDouble(), q.value(10).toDouble()};
-        sira.insert(k.stokKod, kartlar.size());
-        kartlar.push_back(std::move(k));
-    }
-    return kartlar;
 }
 
 } // namespace
@@ -163,9 +140,24 @@ std::vector<StokKarti> stokKartlariniTara(Database& db, const StokSuzgeci& s, co
                                           const std::function<void(size_t, const FifoValuator&)>& kartSonu)
 {
     Params kartParams;
-    QString kartKosul;
+    const QString kartKosul = stokKartKosullari(s, kartParams);
+    std::vector<StokKarti> kartlar;
     QHash<QString, size_t> sira;
-    std::vector<StokKarti> kartlar = kartlariOku(db, s, adSirali, kartParams, kartKosul, sira);
+    {
+        Query q(db, QStringLiteral("SELECT A.STOKKOD, A.CINSI, A.BIRIM, A.SGRUP1, A.SATICIKOD, A.GIRPCNS, A.GIRFIYAT, "
+                                   "A.SATFIYAT, A.SATPCNS, A.KRTSTOK, A.KDV FROM STOK A WHERE 1 = 1")
+                        + kartKosul
+                        + (adSirali ? QStringLiteral(" ORDER BY A.CINSI, A.STOKKOD") : QStringLiteral(" ORDER BY A.STOKKOD")));
+        q.bind(kartParams);
+        q.exec();
+        while (q.next()) {
+            StokKarti k{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+                        q.value(4).toString(), q.value(5).toString(), q.value(8).toString(), q.value(6).toDouble(),
+                        q.value(7).toDouble(), q.value(9).toDouble(), q.value(10).toDouble()};
+            sira.insert(k.stokKod, kartlar.size());
+            kartlar.push_back(std::move(k));
+        }
+    }
 
     // The FIFO layers take every line at the depot and shelf; the figures only those that
     // match the line filters too.
@@ -212,41 +204,6 @@ std::vector<StokKarti> stokKartlariniTara(Database& db, const StokSuzgeci& s, co
         satir(*kart, kartlar[*kart], r);
     }
     bitir();
-    return kartlar;
-}
-
-std::vector<StokKarti> stokKartToplamlari(Database& db, const StokSuzgeci& s, const QString& ekKosul, const Params& ekParams,
-                                          bool adSirali,
-                                          const std::function<void(size_t, const StokKarti&, const StokGrupToplami&)>& grup)
-{
-    Params p;
-    QString kartKosul;
-    QHash<QString, size_t> sira;
-    std::vector<StokKarti> kartlar = kartlariOku(db, s, adSirali, p, kartKosul, sira);
-    const QString depoRaf = stokDepoRafKosulu(s, p);
-    QString satirKosul = stokSatirKosulu(s, p);
-    if (!ekKosul.isEmpty()) satirKosul += (satirKosul.isEmpty() ? QString() : QStringLiteral(" AND ")) + ekKosul;
-    p.insert(p.end(), ekParams.begin(), ekParams.end());
-    // Grouped by exact bytes: the codes come back as stored, the rows map to the cards by them.
-    const Dialect& d = db.dialect();
-    const QString kod = d.exactText(QStringLiteral("A.STOKKOD")), gc = d.exactText(QStringLiteral("B.GC")),
-                  dov = d.exactText(QStringLiteral("B.DOVKOD"));
-    Query q(db, QStringLiteral("SELECT %1, %2, %3, B.TARIH, SUM(B.MIKTAR * B.BCARPAN), SUM(CASE WHEN COALESCE(B.NETTUTARD, 0) > 0 "
-                               "THEN B.NETTUTARD ELSE COALESCE(B.TUTAR, 0) END) FROM STOKHAR B JOIN STOK A ON A.STOKKOD = B.STOKKOD "
-                               "WHERE 1 = 1")
-                        .arg(kod, gc, dov)
-                    + kartKosul + depoRaf + (satirKosul.isEmpty() ? QString() : QStringLiteral(" AND ") + satirKosul)
-                    + QStringLiteral(" GROUP BY %1, %2, %3, B.TARIH").arg(kod, gc, dov));
-    q.bind(p);
-    q.setStreaming(true);
-    q.exec();
-    while (q.next()) {
-        const auto it = sira.constFind(q.value(0).toString());
-        if (it == sira.constEnd()) continue;
-        const StokGrupToplami g{q.value(1).toString(), q.value(2).toString(), dateOfValue(q.value(3)), q.value(4).toDouble(),
-                                q.value(5).toDouble()};
-        grup(*it, kartlar[*it], g);
-    }
     return kartlar;
 }
 

@@ -73,16 +73,4 @@ std::vector<StokKarti> stokKartlariniTara(Database& db, const StokSuzgeci& s, co
                                           const std::function<void(size_t, const StokKarti&, const StokTaramaSatiri&)>& satir,
                                           const std::function<void(size_t, const FifoValuator&)>& kartSonu);
 
-// The matching lines of the selected cards summed per card, kind (GC), currency and instant:
-// the base quantity and the line value (NETTUTARD when above 0, else TUTAR). No order; for the
-// lists that need no FIFO layers. Cards and filters as `stokKartlariniTara`.
-struct StokGrupToplami {
-    QString gc, dovKod;
-    QDateTime tarih;
-    double adet = 0, deger = 0;
-};
-std::vector<StokKarti> stokKartToplamlari(Database& db, const StokSuzgeci& s, const QString& ekKosul, const Params& ekParams,
-                                          bool adSirali,
-                                          const std::function<void(size_t, const StokKarti&, const StokGrupToplami&)>& grup);
-
 } // namespace vx
