@@ -273,6 +273,27 @@ TEST_F(StokTeklist, ColumnsTheLayoutOrThePrintDesignAddAreListedAndPrinted)
         << satirlar.join(" / ").toStdString();
 }
 
+// Without the Excel right its message and nothing exported.
+TEST_F(StokTeklist, ExcelNeedsItsRight)
+{
+    int disari = 0;
+    auto excel = formSeams().ExcelAktar.scoped([&](DataSet*, DataGrid*) { ++disari; });
+    // A user other than the administrator, whose rights are all given.
+    struct Kullanici {
+        QString once = session().KullaniciKodu;
+        Kullanici() { session().KullaniciKodu = QStringLiteral("7"); }
+        ~Kullanici() { session().KullaniciKodu = once; }
+    } kullanici;
+    insert("YETKIH", {{"KNO", "7"}, {"MODUL", "M_YTK"}, {"YETKIKODU", "YTK_EXCEL"}, {"YETKI", "H"}});
+    ac("T", "Verilen", 700);
+    rapor->tbRapor2->click();
+    EXPECT_EQ(disari, 0);
+    EXPECT_EQ(dialogs.texts(), QStringList{"Bu bölüm için yetkiniz yok"});
+    db().exec("DELETE FROM YETKIH");
+    rapor->tbRapor2->click();
+    EXPECT_EQ(disari, 1);
+}
+
 TEST_F(StokTeklist, ExcelWritesTheGridsColumnsOfTheListedRows)
 {
     QTemporaryDir tmp;
