@@ -5,7 +5,8 @@
 //   1,000 rows and scaled to all), so vs_anchor is our time against that form;
 // - waybill200: a 200-line order turned into a saved waybill (lines, totals, the waybill's
 //   save, the delivered quantities reloaded), limit 300 ms; anchor: the waybill header,
-//   its 200 lines and the delivered quantities written by bare Qt SQL in one transaction.
+//   its 200 lines and the delivered quantities written by bare Qt SQL in one transaction, rolled
+//   back (anchor_ms) and committed as ours is (anchor_commit_ms).
 #include "core/dataset/dbdataset.h"
 #include "core/db/query.h"
 #include "core/db/schema.h"
@@ -211,8 +212,9 @@ void list(benchmark::State& state, const char* engine)
     state.counters["first_chunk_ms"] = vx::bench::median(chunks);
 }
 
-// The bare waybill: its header, 200 lines carrying SIPHNO and the delivered quantities.
-void bareWaybill(vx::Database& db, int round)
+// The bare waybill: its header, 200 lines carrying SIPHNO and the delivered quantities; rolled
+// back, or committed (as ours is) and then taken away outside the timing.
+void bareWaybill(vx::Database& db, int round, bool commit = false)
 {
     QSqlDatabase q = QSqlDatabase::database(db.connectionName());
     q.transaction();
@@ -239,7 +241,20 @@ void bareWaybill(vx::Database& db, int round)
               "S.SIPHNO=SIPH.SIPHNO) WHERE SIPNO=?");
     u.addBindValue(kConvertFirst + round % kRounds);
     u.exec();
-    q.rollback();
+    if (!commit) {
+        q.rollback();
+        return;
+    }
+    q.commit();
+}
+
+void dropBareWaybill(vx::Database& db, int round)
+{
+    const double fisno = 5e7 + round;
+    vx::Transaction t(db);
+    db.exec("DELETE FROM STOKHAR WHERE IFISNO=:F", {{"F", fisno}});
+    db.exec("DELETE FROM IRSM WHERE FISNO=:F", {{"F", fisno}});
+    t.commit();
 }
 
 void waybill200(benchmark::State& state, const char* engine)
@@ -248,7 +263,7 @@ void waybill200(benchmark::State& state, const char* engine)
     vx::testing::SessionScope scope(f->db(), QStringLiteral("99"), QDate(2024, 3, 15));
     session();
     vx::testing::ScriptedDialogHost host;
-    std::vector<double> ours, anchors;
+    std::vector<double> ours, anchors, committed;
     int round = 0;
     for (auto _ : state) {
         if (round >= kRounds) {
@@ -276,9 +291,19 @@ void waybill200(benchmark::State& state, const char* engine)
         vx::bench::Stopwatch a;
         bareWaybill(f->db(), round);
         anchors.push_back(a.ms());
+        vx::bench::Stopwatch c;
+        bareWaybill(f->db(), round, true);
+        committed.push_back(c.ms());
+        state.PauseTiming();
+        dropBareWaybill(f->db(), round);
+        state.ResumeTiming();
         ++round;
     }
     vx::bench::reportMedians(state, ours, anchors);
+    // Ours commits: the same bare work committed is the fair match for it.
+    const double anchorCommit = vx::bench::median(committed);
+    state.counters["anchor_commit_ms"] = anchorCommit;
+    if (anchorCommit > 0) state.counters["vs_anchor_commit"] = vx::bench::median(ours) / anchorCommit;
 }
 
 } // namespace
