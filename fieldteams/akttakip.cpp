@@ -14,7 +14,6 @@
 #include "framework/formopen.h"
 #include "framework/gradientbar.h"
 #include "framework/guarded.h"
-#include "service/kodaktar.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -333,11 +332,8 @@ void TfAktTakip::IslemBitti1Click()
 
 void TfAktTakip::KodDegistir1Click()
 {
-    if (!u4ModulYetkiKontrol(QStringLiteral("M_GNL_KODDEG"), true)) return;
     TVortaEkip5* p = aktifKolon();
-    if (gecerliNo(p).isNull()) return;
-    cariKodDegistirAc(p->EkipQuery.FieldByName(QStringLiteral("KODU")).asString());
-    TakipPanosu::EkipYenile(p);
+    panoKodDegistir(*this, p, gecerliNo(p));
 }
 
 void TfAktTakip::Gonder1Click()

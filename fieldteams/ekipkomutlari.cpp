@@ -393,13 +393,18 @@ void TfEkipTakip::FisAra(int tur)
 
 // --- Neighbouring tools ----------------------------------------------------------------
 
-void TfEkipTakip::KodDeitir1Click()
+void panoKodDegistir(TakipPanosu& pano, TVortaEkip5* p, const QVariant& no)
 {
     if (!u4ModulYetkiKontrol(QStringLiteral("M_GNL_KODDEG"), true)) return;
-    TVortaEkip5* p = aktifKolon();
-    if (gecerliNo(p).isNull()) return;
+    if (no.isNull()) return;
     cariKodDegistirAc(p->EkipQuery.FieldByName(QStringLiteral("KODU")).asString());
-    TakipPanosu::EkipYenile(p);
+    pano.EkipYenile(p);
+}
+
+void TfEkipTakip::KodDeitir1Click()
+{
+    TVortaEkip5* p = aktifKolon();
+    panoKodDegistir(*this, p, gecerliNo(p));
 }
 
 void TfEkipTakip::EkiplereIsDagitimi1Click()

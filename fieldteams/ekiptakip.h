@@ -163,6 +163,9 @@ void standartEkranDiz(TakipPanosu& pano);
 // The number of a fixed filter "<key>=<number>", a tail from the first "and" on ignored;
 // none without a number.
 std::optional<double> sabitFiltreNo(const QString& filtre, const QString& anahtar);
+// "Kod Değiştir" of both boards: under "M_GNL_KODDEG", the account of the focused record `no`
+// of column `p` gets a new code, then the column is read again.
+void panoKodDegistir(TakipPanosu& pano, TVortaEkip5* p, const QVariant& no);
 
 TfEkipTakip* EkipTakipAc();
 

@@ -28,6 +28,15 @@ Aggregate kindOf(const DataSetModel* columns, int column)
     return columns->columns()[column].summary;
 }
 
+// Group values in the order of rows in memory: null first, then by the field's kind.
+bool groupValueLess(const QVariant& x, const QVariant& y, const Field& f)
+{
+    if (x.isNull() || y.isNull()) return x.isNull() && !y.isNull();
+    if (f.isNumeric()) return x.toDouble() < y.toDouble();
+    if (f.DataType == u'D') return x.toDateTime() < y.toDateTime();
+    return turkishCompare(x.toString(), y.toString()) < 0;
+}
+
 } // namespace
 
 struct GroupModel::Members {
@@ -260,14 +269,8 @@ void GroupModel::buildInMemory(DataSet& d)
         }
     QList<int> order(m_groups.size());
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        const QVariant& x = m_groups[a].value;
-        const QVariant& y = m_groups[b].value;
-        if (x.isNull() || y.isNull()) return x.isNull() && !y.isNull();
-        if (gf.isNumeric()) return x.toDouble() < y.toDouble();
-        if (gf.DataType == u'D') return x.toDateTime() < y.toDateTime();
-        return turkishCompare(x.toString(), y.toString()) < 0;
-    });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return groupValueLess(m_groups[a].value, m_groups[b].value, gf); });
     QList<Group> groups;
     m_members.clear();
     for (int i : order) {
@@ -467,16 +470,10 @@ void GroupModel::buildLevels(DataSet& d)
                 ++l.valued[k];
             }
         }
-        const auto less = [&](const QVariant& x, const QVariant& y, const Field& f) {
-            if (x.isNull() || y.isNull()) return x.isNull() && !y.isNull();
-            if (f.isNumeric()) return x.toDouble() < y.toDouble();
-            if (f.DataType == u'D') return x.toDateTime() < y.toDateTime();
-            return turkishCompare(x.toString(), y.toString()) < 0;
-        };
         std::stable_sort(leaves.begin(), leaves.end(), [&](const Leaf& a, const Leaf& b) {
             for (int k = 0; k < levels; ++k) {
-                if (less(a.values[k], b.values[k], *fields[k])) return true;
-                if (less(b.values[k], a.values[k], *fields[k])) return false;
+                if (groupValueLess(a.values[k], b.values[k], *fields[k])) return true;
+                if (groupValueLess(b.values[k], a.values[k], *fields[k])) return false;
             }
             return false;
         });
@@ -610,36 +607,31 @@ QString GroupModel::nodeText(quintptr key) const
 {
     if (!isSubKey(key)) return groupText(int(key) - 1);
     const Sub& s = m_subs[key - kSub - 1];
-    const int column = m_levels[s.level];
-    const Field* gf = m_columns->fieldOf(column);
-    QString value = DataSetModel::displayText(s.g.value, gf->DataType, gf->DisplayFormat);
-    if (value.isEmpty()) value = QStringLiteral("(boş)");
-    QString t = QStringLiteral("%1 : %2 (%3 kayıt)").arg(m_columns->columns()[column].caption, value, detail::countText(s.g.count));
-    QHash<QString, QVariant> values;
-    for (int k = 0; k < m_totalled.size(); ++k) values.insert(m_columns->fieldOf(m_totalled[k])->FieldName.toUpper(), s.g.sums.value(k));
     quintptr top = key;
     while (isSubKey(top)) top = m_subs[top - kSub - 1].parent;
-    for (int c = 0; c < m_columns->columnCount(); ++c) {
-        if (m_grid->view()->isColumnHidden(c) || !m_grid->hasFooterCell(c)) continue;
-        const int k = m_totalled.indexOf(c);
-        const QString f = m_grid->footerCellText(c, int(top) - 1, k < 0 ? QVariant() : s.g.sums.value(k), values);
-        if (!f.isEmpty()) t += QStringLiteral("    %1: %2").arg(m_columns->columns()[c].caption, f);
-    }
-    return t;
+    return rowText(m_levels[s.level], s.g, int(top) - 1);
 }
 
 QString GroupModel::groupText(int group) const
 {
     loadSums(group);
-    const Group& g = m_groups.value(group);
-    const Field* gf = m_columns->fieldOf(m_column);
+    return rowText(m_column, m_groups.value(group), group);
+}
+
+QString GroupModel::rowText(int column, const Group& g, int top) const
+{
+    // "Caption : value (n kayıt)" and the group's footer cells of the columns shown.
+    const Field* gf = m_columns->fieldOf(column);
     QString value = DataSetModel::displayText(g.value, gf->DataType, gf->DisplayFormat);
     if (value.isEmpty()) value = QStringLiteral("(boş)");
-    QString t = QStringLiteral("%1 : %2 (%3 kayıt)").arg(m_columns->columns()[m_column].caption, value, detail::countText(g.count));
+    QString t = QStringLiteral("%1 : %2 (%3 kayıt)").arg(m_columns->columns()[column].caption, value, detail::countText(g.count));
+    QHash<QString, QVariant> values;
+    for (int k = 0; k < m_totalled.size(); ++k) values.insert(m_columns->fieldOf(m_totalled[k])->FieldName.toUpper(), g.sums.value(k));
     for (int c = 0; c < m_columns->columnCount(); ++c) {
-        if (m_grid->view()->isColumnHidden(c)) continue;
-        const QString s = m_grid->groupFooterText(group, c);
-        if (!s.isEmpty()) t += QStringLiteral("    %1: %2").arg(m_columns->columns()[c].caption, s);
+        if (m_grid->view()->isColumnHidden(c) || !m_grid->hasFooterCell(c)) continue;
+        const int k = m_totalled.indexOf(c);
+        const QString f = m_grid->footerCellText(c, top, k < 0 ? QVariant() : g.sums.value(k), values);
+        if (!f.isEmpty()) t += QStringLiteral("    %1: %2").arg(m_columns->columns()[c].caption, f);
     }
     return t;
 }

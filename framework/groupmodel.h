@@ -97,6 +97,7 @@ private:
     Members& membersOf(quintptr key) const;
     std::unique_ptr<Members> readMembers(const QVariantList& path) const;
     QString nodeText(quintptr key) const;
+    QString rowText(int column, const Group& g, int top) const;
     QString recordTextOf(Members& m, int row, int column) const;
     void buildLevels(DataSet& d);
     Members& members(int group) const;
