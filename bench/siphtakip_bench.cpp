@@ -6,7 +6,8 @@
 // - waybill200: a 200-line order turned into a saved waybill (lines, totals, the waybill's
 //   save, the delivered quantities reloaded), limit 300 ms; anchor: the waybill header,
 //   its 200 lines and the delivered quantities written by bare Qt SQL in one transaction, rolled
-//   back (anchor_ms) and committed as ours is (anchor_commit_ms).
+//   back (anchor_ms) and committed as ours is (anchor_commit_ms); `statements` counts what
+//   ours sends the server.
 #include "core/dataset/dbdataset.h"
 #include "core/db/query.h"
 #include "core/db/schema.h"
@@ -263,7 +264,7 @@ void waybill200(benchmark::State& state, const char* engine)
     vx::testing::SessionScope scope(f->db(), QStringLiteral("99"), QDate(2024, 3, 15));
     session();
     vx::testing::ScriptedDialogHost host;
-    std::vector<double> ours, anchors, committed;
+    std::vector<double> ours, anchors, committed, statements;
     int round = 0;
     for (auto _ : state) {
         if (round >= kRounds) {
@@ -280,9 +281,11 @@ void waybill200(benchmark::State& state, const char* engine)
         }
         form->btnpost->click();
         state.ResumeTiming();
+        const qint64 gonderilen = f->db().statementsSent();
         vx::bench::Stopwatch w;
         const bool saved = form->IrsaliyeGecis1Click();
         ours.push_back(w.ms());
+        statements.push_back(double(f->db().statementsSent() - gonderilen));
         if (!saved) state.SkipWithError(("not saved: " + host.texts().join(" | ")).toStdString().c_str());
         state.PauseTiming();
         for (vx::Tfirsaliye* irs : form->findChildren<vx::Tfirsaliye*>()) delete irs;
@@ -303,6 +306,7 @@ void waybill200(benchmark::State& state, const char* engine)
     // Ours commits: the same bare work committed is the fair match for it.
     const double anchorCommit = vx::bench::median(committed);
     state.counters["anchor_commit_ms"] = anchorCommit;
+    state.counters["statements"] = vx::bench::median(statements);
     if (anchorCommit > 0) state.counters["vs_anchor_commit"] = vx::bench::median(ours) / anchorCommit;
 }
 

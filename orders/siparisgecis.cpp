@@ -19,6 +19,7 @@
 #include "stockdocs/irsaliye.h"
 #include "stockdocs/uretimhar.h"
 
+#include <QScopeGuard>
 #include <QTime>
 
 #include <optional>
@@ -204,12 +205,28 @@ bool Tfsiparis::teslimGecisi(bool Fatura)
     // 4
     const SiparisGecisTuru* t = siparisGecisTuru(bas("FISTURU"));
     if (!t) return false;
+    // The parameters are read once for the lines and the target's save.
+    const ParametreKapsami parametreler;
     const QString depo = u4ParamOku(QStringLiteral("STK_DEPO"));
     // 5
     u4Uyari(Fatura ? QStringLiteral("Dikkat\r\n\r\nOluşan faturayı kaydetmeden çıkmayınız")
                    : QStringLiteral("Dikkat\r\n\r\nOluşan irsaliyeyi kaydetmeden çıkmayınız"));
     // 6
     const GecisBasligi b = gecisBasligi(Fatura);
+    // The lines to deliver, their items and currencies.
+    int adet = 0;
+    QStringList stoklar, dovizler;
+    {
+        const Field& verilenAlani = siph.FieldByName(QStringLiteral("VERILEN"));
+        const Field& stokAlani = siph.FieldByName(QStringLiteral("STOKKOD"));
+        const Field& dovAlani = siph.FieldByName(QStringLiteral("DOVKOD"));
+        for (int r = 0; r < siph.RecordCount(); ++r) {
+            if (siph.rowValue(r, verilenAlani).toDouble() <= 0) continue;
+            ++adet;
+            stoklar << siph.rowValue(r, stokAlani).toString();
+            dovizler << siph.rowValue(r, dovAlani).toString();
+        }
+    }
     const SiparisSatiri satir = [this](const char* a) { return siph.FieldByName(QLatin1String(a)).value(); };
     TfBaseFormDBM* hedef = nullptr;
     std::function<void(double)> ekle;
@@ -228,14 +245,21 @@ bool Tfsiparis::teslimGecisi(bool Fatura)
         Tfirsaliye* irs = irsaliyeAc(t->irsaliye, true, false, QString(), QString(), this);
         if (!irs) return false;
         hedef = irs;
-        topluIrs.emplace(*irs);
+        topluIrs.emplace(*irs, stoklar, dovizler);
         ekle = [&, irs](double miktar) { irsaliyeyeSatirEkle(*irs, t->irsaliye, b, satir, depo, miktar); };
         toplamlar = [irs] { irs->faturaHesapla(); };
     }
     // 7
-    for (siph.First(); !siph.Eof(); siph.Next()) {
-        const double verilen = siph.FieldByName(QStringLiteral("VERILEN")).asFloat();
-        if (verilen > 0) ekle(verilen);
+    {
+        // The lines' numbers in one draw; the order's grid follows the cursor once, at the end.
+        const NumberBlock refnolar(QStringLiteral("SHREFNO"), QStringLiteral("STOKHAR"), QStringLiteral("REFNO"), adet,
+                                   dbDeri().connection());
+        siph.DisableControls();
+        const auto ac = qScopeGuard([this] { siph.EnableControls(); });
+        for (siph.First(); !siph.Eof(); siph.Next()) {
+            const double verilen = siph.FieldByName(QStringLiteral("VERILEN")).asFloat();
+            if (verilen > 0) ekle(verilen);
+        }
     }
     toplu.reset();
     topluIrs.reset();

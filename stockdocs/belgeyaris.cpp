@@ -11,6 +11,7 @@
 #include "core/joinedwrite.h"
 #include "core/db/query.h"
 #include "core/session.h"
+#include "stockdocs/satirkurallari.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
 
@@ -58,9 +59,11 @@ void belgeYarisKontrolu(Database& db, const DataSet& satirlar, const BelgeYarisi
             satirlar.rowValue(r, mik).toDouble() * satirlar.rowValue(r, car).toDouble();
     }
     if (cikis) {
-        const TableDef stok = readTableDef(db, QStringLiteral("STOK"));
-        std::sort(stoklar.begin(), stoklar.end());
-        for (const QString& kod : stoklar) satiriTut(db, stok, QStringLiteral("STOKKOD"), kod);
+        // All items held by one statement, in the server's order of their codes. SQLite's write
+        // transaction excludes every other writer already.
+        if (db.dialect().engine() == Engine::PostgreSQL)
+            kodlarlaOku(db, QStringLiteral("SELECT STOKKOD FROM STOK WHERE STOKKOD IN ("), stoklar, {},
+                        [](const Query&) {}, QStringLiteral(" ORDER BY STOKKOD FOR NO KEY UPDATE"), kTekParca);
         const QByteArray haric = b.haricSutun.toLatin1();
         for (const auto& [anahtar, miktar] : toplam)
             if (stokBakiyeEksiyeDuser(db, anahtar.first, b.depokod, anahtar.second, b.fisno, miktar, haric.constData()))

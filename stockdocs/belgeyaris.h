@@ -22,8 +22,8 @@ struct BelgeYarisi {
 };
 
 // Holds the rows another save could change, in one order on every workstation (the kind's
-// row of STKFISTIP for its numbers, then the items of an outgoing document in code order),
-// then reads the checks again under them. A refusal throws SaveRefused with its text.
+// row of STKFISTIP for its numbers, then the items of an outgoing document in the server's
+// order of their codes), then reads the checks again under them. A refusal throws SaveRefused with its text.
 void belgeYarisKontrolu(Database& db, const DataSet& satirlar, const BelgeYarisi& b);
 
 // The checks a document's save shares.

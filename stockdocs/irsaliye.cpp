@@ -376,13 +376,20 @@ Tfirsaliye::IcGuncellemeKapsami::~IcGuncellemeKapsami()
     f.IcGuncelleme = eski;
 }
 
-Tfirsaliye::TopluSatirKapsami::TopluSatirKapsami(Tfirsaliye& form) : f(form)
+Tfirsaliye::TopluSatirKapsami::TopluSatirKapsami(Tfirsaliye& form, const QStringList& stokKodlari,
+                                                 const QStringList& dovKodlari)
+    : f(form), onceki(form.kurallar.Toplu)
 {
+    if (!stokKodlari.isEmpty() || !dovKodlari.isEmpty()) {
+        bilgi.oku(*f.Baglanti, stokKodlari, dovKodlari);
+        f.kurallar.Toplu = &bilgi;
+    }
     ++f.TopluSatir;
 }
 
 Tfirsaliye::TopluSatirKapsami::~TopluSatirKapsami()
 {
+    f.kurallar.Toplu = onceki;
     if (--f.TopluSatir > 0 || !f.StokOkunacak) return;
     f.StokOkunacak = false;
     try {

@@ -138,10 +138,12 @@ public:
                            const QString& SipNo, const QString& SipHNo);
 
     // A run of lines added at once (an order turned into a waybill): parameters are read once
-    // and the lines' item names once, at the run's end.
+    // and the lines' item names once, at the run's end; given the run's item and currency
+    // codes, their cards, units and prices are read at once too.
     class TopluSatirKapsami {
     public:
-        explicit TopluSatirKapsami(Tfirsaliye& form);
+        explicit TopluSatirKapsami(Tfirsaliye& form, const QStringList& stokKodlari = {},
+                                   const QStringList& dovKodlari = {});
         ~TopluSatirKapsami();
         TopluSatirKapsami(const TopluSatirKapsami&) = delete;
         TopluSatirKapsami& operator=(const TopluSatirKapsami&) = delete;
@@ -149,6 +151,8 @@ public:
     private:
         Tfirsaliye& f;
         ParametreKapsami parametreler;
+        TopluSatirBilgisi bilgi;
+        const TopluSatirBilgisi* onceki = nullptr;
     };
 
     bool eventFilter(QObject* o, QEvent* e) override;

@@ -136,6 +136,22 @@ void Tfirsaliye::irsmKontrol()
     // The exit lines of one item and shelf count together against the balance stored
     // without this waybill.
     std::map<std::pair<QString, QString>, double> toplam;
+    // The lines' item codes looked up at once; a code not found so is checked alone.
+    QSet<QString> stoklar;
+    {
+        const Field& sk = stokhar.FieldByName(QStringLiteral("STOKKOD"));
+        QStringList kodlar;
+        QSet<QString> gorulen;
+        for (int r = 0; r < stokhar.rowsAtHand(); ++r) {
+            const QString k = stokhar.rowValue(r, sk).toString();
+            if (!k.trimmed().isEmpty() && !gorulen.contains(k)) {
+                gorulen.insert(k);
+                kodlar << k;
+            }
+        }
+        kodlarlaOku(db, QStringLiteral("SELECT STOKKOD FROM STOK WHERE STOKKOD IN ("), kodlar, {},
+                    [&stoklar](const Query& q) { stoklar.insert(q.value(0).toString()); });
+    }
     for (int r = 0; r < stokhar.rowsAtHand(); ++r) {
         const auto v = [&](const char* a) { return stokhar.rowValue(r, stokhar.FieldByName(QLatin1String(a))); };
         const auto t = [&](const char* a) { return v(a).toString(); };
@@ -143,7 +159,7 @@ void Tfirsaliye::irsmKontrol()
         const QString stokKod = t("STOKKOD");
         if (bos(stokKod) || d("MIKTAR") == 0 || bos(t("DOVKOD")))
             uyarVeDur(QStringLiteral("Stok hareket bilgilerinde eksik var"));
-        kodVarOlmali(QStringLiteral("STOK"), QStringLiteral("STOKKOD"), stokKod);
+        if (!stoklar.contains(stokKod)) kodVarOlmali(QStringLiteral("STOK"), QStringLiteral("STOKKOD"), stokKod);
         const double taban = d("MIKTAR") * d("BCARPAN");
         double& birikim = toplam[{stokKod.trimmed().toUpper(), t("RAFKODU")}];
         birikim += taban;

@@ -12,6 +12,8 @@
 #include "stockdocs/fathesap.h"
 #include "stockdocs/uretimhar.h"
 
+#include <QScopeGuard>
+
 namespace vx {
 
 namespace {
@@ -77,6 +79,10 @@ bool Tfirsaliye::SatirEkleIrsaliye(
 
     // The line: appended with its defaults, written through its rules in this order, posted.
     stokhar.Append();
+    // The price, currency, unit, description and VAT come from the arguments below.
+    const bool eskiFiyat = kurallar.FiyatYazilacak;
+    kurallar.FiyatYazilacak = true;
+    const auto geri = qScopeGuard([&] { kurallar.FiyatYazilacak = eskiFiyat; });
     const auto yaz = [this](const char* alan, const QVariant& v) { stokhar.FieldByName(QLatin1String(alan)).setValue(v); };
     yaz("STOKKOD", StokKod);
     yaz("STBARKOD", StBarkod);
@@ -109,6 +115,7 @@ bool Tfirsaliye::SatirEkleIrsaliye(
     bool sayi = false;
     const double siphno = SipHNo.trimmed().toDouble(&sayi);
     yaz("SIPHNO", sayi ? QVariant(siphno) : QVariant());
+    kurallar.FiyatYazilacak = eskiFiyat;
     stokhar.Post();
     return true;
 }

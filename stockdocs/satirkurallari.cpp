@@ -17,6 +17,7 @@
 #include "stock/stokfistip.h"
 #include "stockdocs/fathesap.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vx {
@@ -52,7 +53,83 @@ struct Bayrak {
     }
 };
 
+// A code folded more loosely than the server compares: letter case, the Turkish dotted and
+// dotless i, accents and outer blanks do not count.
+QString gevsek(const QString& s)
+{
+    const QString n = s.trimmed().normalized(QString::NormalizationForm_KD);
+    QString out;
+    out.reserve(n.size());
+    for (const QChar c : n) {
+        const QChar::Category k = c.category();
+        if (k == QChar::Mark_NonSpacing || k == QChar::Mark_SpacingCombining || k == QChar::Mark_Enclosing) continue;
+        out += c == QChar(0x0131) ? QChar(u'i') : c.toCaseFolded();
+    }
+    return out;
+}
+
+// The price side of a kind, as u4SonFiyat takes it.
+QString fiyatYonu(const QString& fisTuru)
+{
+    const bool alis = fisTuru == QStringLiteral("Alış") || fisTuru == QStringLiteral("İade verilen")
+                      || fisTuru == QStringLiteral("Verilen");
+    return alis ? QStringLiteral("A") : QStringLiteral("S");
+}
+
 } // namespace
+
+void kodlarlaOku(Database& db, const QString& sorgu, const QStringList& kodlar, const Params& ekler,
+                 const std::function<void(const Query&)>& satir, const QString& kuyruk, int parca)
+{
+    for (qsizetype bas = 0; bas < kodlar.size(); bas += parca) {
+        const qsizetype son = std::min<qsizetype>(kodlar.size(), bas + parca);
+        QStringList adlar;
+        Params p = ekler;
+        for (qsizetype i = bas; i < son; ++i) {
+            adlar << QStringLiteral(":K%1").arg(i - bas);
+            p.emplace_back(QStringLiteral("K%1").arg(i - bas), kodlar[i]);
+        }
+        Query q(db, sorgu + adlar.join(u',') + u')' + kuyruk);
+        q.bind(p);
+        q.exec();
+        while (q.next()) satir(q);
+    }
+}
+
+QString TopluSatirBilgisi::carpanAnahtari(const QString& stokKod, const QString& birim)
+{
+    return stokKod + QChar(0x1f) + birim;
+}
+
+void TopluSatirBilgisi::oku(Database& db, const QStringList& stokKodlari, const QStringList& dovKodlari)
+{
+    const auto tekler = [](const QStringList& kodlar) {
+        QStringList out;
+        QSet<QString> gorulen;
+        for (const QString& k : kodlar)
+            if (!k.trimmed().isEmpty() && !gorulen.contains(k.trimmed())) {
+                gorulen.insert(k.trimmed());
+                out << k.trimmed();
+            }
+        return out;
+    };
+    const QStringList stok = tekler(stokKodlari);
+    const QStringList dov = tekler(dovKodlari);
+    kodlarlaOku(db, QStringLiteral("SELECT STOKKOD FROM STOK WHERE STOKKOD IN ("), stok, {},
+                [this](const Query& q) { stoklar.insert(q.value(0).toString()); });
+    kodlarlaOku(db, QStringLiteral("SELECT STOKKOD, BIRIM, BCARPAN FROM STOKBIRIM WHERE STOKKOD IN ("), stok, {},
+                [this](const Query& q) { carpanlar.insert(carpanAnahtari(q.value(0).toString(), q.value(1).toString()), q.value(2)); });
+    kodlarlaOku(db, QStringLiteral("SELECT DISTINCT FCINS, STOKKOD FROM STOKF WHERE STOKKOD IN ("), stok, {},
+                [this](const Query& q) { m_fiyatli.insert(gevsek(q.value(0).toString()) + QChar(0x1f) + gevsek(q.value(1).toString())); });
+    kodlarlaOku(db, QStringLiteral("SELECT DOVKOD FROM DOVIZ WHERE DOVKOD IN ("), dov, {},
+                [this](const Query& q) { dovizler.insert(q.value(0).toString()); });
+    okundu = true;
+}
+
+bool TopluSatirBilgisi::fiyatYok(const QString& fcins, const QString& stokKod) const
+{
+    return okundu && stoklar.contains(stokKod) && !m_fiyatli.contains(gevsek(fcins) + QChar(0x1f) + gevsek(stokKod));
+}
 
 SatirArama satirAramasi(const QString& alan)
 {
@@ -194,13 +271,20 @@ void StokSatirKurallari::satirKaydet()
     if (s.FieldByName(QStringLiteral("MIKTAR")).asFloat() == 0) reddet(QStringLiteral("MIKTAR"));
     const QString birim = satir("BIRIM");
     if (birim.trimmed().isEmpty()) reddet(QStringLiteral("BIRIM"));
-    QString sonuc;
-    u4KodKontrol(QStringLiteral("STOKBIRIM"), QStringLiteral("BIRIM"), QStringLiteral("STOKKOD=:STOKKOD"), stokKod,
-                 QString(), QStringLiteral("0"), birim, sonuc);
-    if (sonuc == QLatin1String("0")) reddet(QStringLiteral("BIRIM"));
-    const QVariant carpan = dbDeri().connection().scalar(
-        QStringLiteral("select BCARPAN from STOKBIRIM where STOKKOD=:STOKKOD and BIRIM=:BIRIM"),
-        {{QStringLiteral("STOKKOD"), stokKod}, {QStringLiteral("BIRIM"), birim}});
+    QVariant carpan;
+    const auto bilinen = Toplu ? Toplu->carpanlar.constFind(TopluSatirBilgisi::carpanAnahtari(stokKod, birim))
+                               : QHash<QString, QVariant>::const_iterator();
+    if (Toplu && bilinen != Toplu->carpanlar.constEnd()) {
+        carpan = *bilinen;
+    } else {
+        QString sonuc;
+        u4KodKontrol(QStringLiteral("STOKBIRIM"), QStringLiteral("BIRIM"), QStringLiteral("STOKKOD=:STOKKOD"), stokKod,
+                     QString(), QStringLiteral("0"), birim, sonuc);
+        if (sonuc == QLatin1String("0")) reddet(QStringLiteral("BIRIM"));
+        carpan = dbDeri().connection().scalar(
+            QStringLiteral("select BCARPAN from STOKBIRIM where STOKKOD=:STOKKOD and BIRIM=:BIRIM"),
+            {{QStringLiteral("STOKKOD"), stokKod}, {QStringLiteral("BIRIM"), birim}});
+    }
     bool ok = false;
     const double c = carpan.isNull() ? 0 : carpan.toString().toDouble(&ok);
     s.FieldByName(QStringLiteral("BCARPAN")).setValue(ok ? c : 1.0);
@@ -210,6 +294,10 @@ void StokSatirKurallari::satirKaydet()
 void StokSatirKurallari::kodKontrol(const QString& tablo, const QString& sutun, const QString& kosul,
                                     const QString& kosulDegeri, const QString& kod)
 {
+    if (Toplu && kosul.isEmpty()
+        && ((tablo == QLatin1String("STOK") && Toplu->stoklar.contains(kod))
+            || (tablo == QLatin1String("DOVIZ") && Toplu->dovizler.contains(kod))))
+        return;
     QString sonuc;
     u4KodKontrol(tablo, sutun, kosul, kosulDegeri, QString(), QStringLiteral("0"), kod, sonuc);
     if (sonuc == QLatin1String("0")) Abort();
@@ -222,9 +310,9 @@ void StokSatirKurallari::satirAlanDegisti(Field& alan)
     const QString kod = alan.asString();
     if (a == QLatin1String("STOKKOD")) {
         kodKontrol(QStringLiteral("STOK"), QStringLiteral("STOKKOD"), QString(), QString(), kod);
-        sonFiyatYaz();
+        if (!FiyatYazilacak) sonFiyatYaz();
         const QString adParametresi = Irsaliye ? QStringLiteral("IRSSTACIK") : QStringLiteral("FATSTACIK");
-        if (EkranKodu != kSarfEkrani && u4ParamOku(adParametresi) == QLatin1String("E")) {
+        if (!FiyatYazilacak && EkranKodu != kSarfEkrani && u4ParamOku(adParametresi) == QLatin1String("E")) {
             const QString cinsi =
                 dbDeri()
                     .connection()
@@ -237,6 +325,11 @@ void StokSatirKurallari::satirAlanDegisti(Field& alan)
         if (StokSorgusuYenile) StokSorgusuYenile();
     } else if (a == QLatin1String("BIRIM")) {
         if (sarfOrtalama()) return;
+        // With no last price the card's price in this very unit would come, and the writer
+        // puts its own over it.
+        if (FiyatYazilacak && Toplu && !kod.trimmed().isEmpty()
+            && Toplu->fiyatYok(fiyatYonu(satir("FISTURU")), satir("STOKKOD")))
+            return;
         double fiyat = -1;
         QString dov, birim, aciklama;
         u4SonFiyat(bas("KODU"), satir("STOKKOD"), kod, satir("FISTURU"), fiyat, dov, birim, aciklama);

@@ -1,7 +1,10 @@
 #pragma once
 #include <QDateTime>
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <functional>
 
@@ -10,6 +13,8 @@ namespace vx {
 class Database;
 class DataSet;
 class Field;
+class Query;
+using Params = std::vector<std::pair<QString, QVariant>>;
 
 // A lookup of a line column: the table listed, its filter (":NAME" bound from the lines,
 // or from the header for SISNO) and the code taken.
@@ -30,6 +35,30 @@ QString irsaliyeGc(const QString& fisTuru, const QString& gc);
 // each converted from its currency at its own date, over their base quantities; 0 when
 // those quantities do not sum to more than 0.
 double ortalamaAlisFiyati(Database& db, const QString& stokKod, const QString& dovKod);
+
+// Runs `sorgu` (a select ending in "IN (", then `kuyruk` after the list) once per `parca` of
+// `kodlar`, each code bound, and hands every row to `satir`.
+constexpr int kTekParca = 30000; // as many codes as one statement binds on both engines
+void kodlarlaOku(Database& db, const QString& sorgu, const QStringList& kodlar, const Params& ekler,
+                 const std::function<void(const Query&)>& satir, const QString& kuyruk = QString(), int parca = 500);
+
+// What a run of lines (an order turned into a waybill) reads of its items at once, so that no
+// line reads them alone: the item and currency codes that exist, the items' unit factors and the
+// items that have no last price of either side. Codes are taken as the server gave them back; a
+// line spelling a code otherwise is read alone, as ever.
+struct TopluSatirBilgisi {
+    void oku(Database& db, const QStringList& stokKodlari, const QStringList& dovKodlari);
+
+    QSet<QString> stoklar, dovizler;
+    QHash<QString, QVariant> carpanlar; // carpanAnahtari(STOKKOD, BIRIM) -> BCARPAN
+    bool okundu = false;
+    // True when STOKF certainly holds no price of side `fcins` ("A", "S") for the item.
+    bool fiyatYok(const QString& fcins, const QString& stokKod) const;
+    static QString carpanAnahtari(const QString& stokKod, const QString& birim);
+
+private:
+    QSet<QString> m_fiyatli; // side and item, folded loosely (any spelling the server may take as equal)
+};
 
 // The line rules of a stock document over its header and its cached lines: the defaults of
 // a new line, the post rules, the checks of typed codes, the last price, the column exits
@@ -55,6 +84,11 @@ public:
     std::function<void(const QString& alan)> SutunaGit;
     // The item names of the lines read again (the form's stokqryupd).
     std::function<void()> StokSorgusuYenile;
+    // The items' codes, units and prices read for a whole run of lines (none: each line reads).
+    const TopluSatirBilgisi* Toplu = nullptr;
+    // The line's writer sets price, currency, unit, description and VAT itself after the item
+    // code: what the item's last price would put there is not looked up.
+    bool FiyatYazilacak = false;
 
     // stokharuNewRecord
     void yeniSatir();

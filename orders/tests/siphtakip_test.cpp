@@ -6,6 +6,7 @@
 #include "core/dataset/dataset.h"
 #include "core/db/transaction.h"
 #include "core/openroutines.h"
+#include "core/u4fiyat.h"
 #include "core/u4kilit.h"
 #include "framework/datagrid.h"
 #include "framework/datasetmodel.h"
@@ -631,6 +632,43 @@ TEST_F(SiphTakip, EachKindBecomesAWaybillOfItsKindWithOneLinePerLineToDeliver)
         EXPECT_EQ(rows("SELECT COALESCE(VERILEN,0) FROM SIPH ORDER BY SIPHNO"), (QStringList{"0", "0", "0"}));
         delete sip.data();
     }
+}
+
+TEST_F(SiphTakip, TheWaybillLinesKeepTheOrdersUnitsPricesAndFactorsWhateverTheLastPrices)
+{
+    // S1 has last prices (the account's in a unit spelled otherwise, and a general one), S2 none.
+    insert("STOKF", {{"STOKFNO", 1}, {"STOKKOD", "S1"}, {"FCINS", "S"}, {"KODU", "C1"}, {"BIRIM", "Koli"},
+                     {"FIYAT", 999}, {"DOVKOD", "USD"}, {"ACIKLAMA", "Eski fiyat"}, {"TARIH", day(2024, 1, 5)}});
+    insert("STOKF", {{"STOKFNO", 2}, {"STOKKOD", "S1"}, {"FCINS", "S"}, {"BIRIM", "ADET"}, {"FIYAT", 55},
+                     {"DOVKOD", "USD"}, {"TARIH", day(2024, 1, 6)}});
+    db().exec("UPDATE SIPH SET BIRIM='KOLI', ACIKLAMA='Birinci' WHERE SIPHNO=6001");
+    // The unit the last price gives the account's KOLI (its own spelling, where the engine matches it).
+    double fiyat = -1;
+    QString dov, birim, aciklama;
+    u4SonFiyat("C1", "S1", "KOLI", "Satış", fiyat, dov, birim, aciklama);
+    const QString koli = fiyat == -1 ? QStringLiteral("KOLI") : birim;
+    teslimEdilecek({2, 4, 3});
+    EXPECT_TRUE(sip->IrsaliyeGecis1Click()) << dialogs.texts().join(" | ").toStdString();
+    EXPECT_EQ(rows("SELECT SIPHNO, STOKKOD, BIRIM, BCARPAN, MIKTAR, FIYAT, DOVKOD, KDV, COALESCE(ACIKLAMA,'') FROM STOKHAR "
+                   "WHERE IFISNO>0 ORDER BY SIPHNO"),
+              (QStringList{"6001|S1|" + koli + "|12|2|100|TL|18|Birinci", "6002|S2|ADET|1|4|10|TL|18|",
+                           "6003|S1|ADET|1|3|100|TL|18|"}));
+    EXPECT_EQ(rows("SELECT SIPHNO, TESLIMEDILEN, VERILEN FROM SIPH ORDER BY SIPHNO"),
+              (QStringList{"6001|24|0", "6002|4|0", "6003|3|0"}));
+    // Each line drew a number of its own.
+    EXPECT_EQ(rows("SELECT COUNT(DISTINCT REFNO) FROM STOKHAR WHERE IFISNO>0"), QStringList{"3"});
+
+    // A unit the item does not have is asked about and the run stops there (the handler's
+    // silent abort); nothing is saved and the quantities to deliver stay.
+    delete sip.data();
+    db().exec("DELETE FROM STOKHAR WHERE IFISNO>0 AND IFISNO<>500");
+    db().exec("DELETE FROM IRSM WHERE FISNO<>500");
+    db().exec("UPDATE SIPH SET BIRIM='PAKET', TESLIMEDILEN=0 WHERE SIPHNO=6002");
+    teslimEdilecek({0, 4, 0});
+    EXPECT_THROW(sip->IrsaliyeGecis1Click(), SilentAbort);
+    EXPECT_TRUE(dialogs.texts().contains("PAKET\r\n\r\n Kod bulunamadı. Yeni Kayıt?")) << dialogs.texts().join(" | ").toStdString();
+    EXPECT_EQ(count("IRSM"), 1);
+    EXPECT_EQ(rows("SELECT VERILEN FROM SIPH ORDER BY SIPHNO"), (QStringList{"0", "4", "0"}));
 }
 
 TEST_F(SiphTakip, EachKindBecomesAnInvoiceOfItsCodeAndKey)

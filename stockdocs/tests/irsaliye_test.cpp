@@ -270,6 +270,8 @@ TEST_F(Irsaliye, EachRefusalShowsItsTextThenTheSaveFailedAndWritesNothing)
          "Hareket girilmemiş"},
         {"para birimi boş", [this] { satirDegistir(1, "DOVKOD", ""); }, "Stok hareket bilgilerinde eksik var"},
         {"miktar sıfır", [this] { satirDegistir(0, "MIKTAR", 0); }, "Stok hareket bilgilerinde eksik var"},
+        // The second line's item has no card (the first line's has): the question for it alone.
+        {"stok kartı yok", [this] { satirDegistir(1, "STOKKOD", "S9"); }, "S9\r\n\r\n Kod bulunamadı. Yeni Kayıt?"},
         {"proje yok", [this] { satirDegistir(0, "PRJNO", 42); }, "Proje no bulunamadı"},
         {"boş geçilemez", [this] { param("IRSHNOTNULL", "YOKBOYLE;PKODU"); },
          "\"%1\" alanı boş geçilemez.\r\nİşleme devam edemezsiniz."},
