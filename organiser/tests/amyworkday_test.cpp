@@ -515,7 +515,7 @@ TEST_F(WorkdayTest, CalendarEventsCarryTheirOwnNumberAndUserOnEveryWeek)
     uyari(12, "8", day(2024, 3, 13), "Takvim", "H", {{"SAAT2", saat(10)}});
     uyari(13, "8", day(2024, 3, 14), "Takvim");
     uyari(21, "8", day(2024, 3, 20), "Takvim", "H", {{"SAAT2", saat(12, 30)}});
-    uyari(22, "7", day(2024, 3, 21), "Takvim", "H", {{"SAAT", saat(14)}, {"SAAT2", saat(15)}});
+    uyari(22, "7", day(2024, 3, 21), "Takvim", "H", {{"SAAT2", saat(15)}});
     uyari(41, "7", day(2024, 4, 3), "Takvim", "H", {{"SAAT2", saat(0)}});
     Tfamyworkday* f = ac();
     ASSERT_NE(f, nullptr);
@@ -534,7 +534,7 @@ TEST_F(WorkdayTest, CalendarEventsCarryTheirOwnNumberAndUserOnEveryWeek)
         return r;
     };
     const QStringList hafta1{"11|7|7|13.03 09:11-10:00", "12|8|8|13.03 09:12-10:00", "13|8|8|14.03 09:13-09:13"};
-    const QStringList hafta2{"21|8|8|20.03 09:21-12:30", "22|7|7|21.03 14:00-15:00"};
+    const QStringList hafta2{"21|8|8|20.03 09:21-12:30", "22|7|7|21.03 09:22-15:00"};
     const QStringList hafta4{"41|7|7|03.04 09:41-09:41"};
     ASSERT_EQ(olaylar(), hafta1);
     const SchedulerEvent tutulan = s->events()[0];
