@@ -1,9 +1,9 @@
 // Service waybills from closed slips over 1,000,000 slips of 10,000 customers and 20,000 items: the list of a
 // customer's slips to bill (500 of its 2,000) read to its last row, against the bare indexed
-// select of the same slips through Qt SQL (vs_anchor within 2); and the run over those 500
-// slips with five material lines each into one waybill (merge, balance rules, header, lines,
-// slip marks in one transaction; limit 1 s), beside the same header, lines and marks written
-// by bare Qt SQL in one transaction. On SQLite and (when VX_TEST_PG_PORT is set) PostgreSQL.
+// select of the same slips through Qt SQL, run for run beside it, medians (vs_anchor within 2);
+// and the run over those 500 slips with five material lines each into one waybill (merge,
+// balance rules, header, lines, slip marks in one transaction; limit 1 s), beside the same
+// header, lines and marks written by bare Qt SQL in one transaction. On SQLite and (when VX_TEST_PG_PORT is set) PostgreSQL.
 #include "core/db/query.h"
 #include "core/db/transaction.h"
 #include "core/session.h"
@@ -99,8 +99,11 @@ void eligibleList(benchmark::State& state, const char* engine)
         prepareSession();
         vx::Params p;
         const QString sql = vx::uygunServisFisleriSQL({kKodu, QDate(), QDate()}, p);
-        int n = 0, rows = 0;
-        double ours = 0;
+        QSqlQuery& bare = vx::bench::bare(db, "select AFIS,KODU,SISNO,GTARIH,BTARIH,ISLAH,BARIZ,NETICE,IREFNO,EVRAK from ARZ "
+                                              "where ISLAH<>? and ISLAH<>? and ISLAH<>? and COALESCE(IREFNO,0)=0 and KODU=?");
+        // Ours and the anchor side by side in each run, so that both meet the same load.
+        std::vector<double> ours, anchors;
+        int rows = 0;
         for (auto _ : st) {
             vx::bench::Stopwatch w;
             vx::Query q(db, sql);
@@ -111,17 +114,15 @@ void eligibleList(benchmark::State& state, const char* engine)
                 for (int c = 0; c < q.columnCount(); ++c) benchmark::DoNotOptimize(q.value(c));
                 ++rows;
             }
-            ours += w.ms();
-            ++n;
+            ours.push_back(w.ms());
+            vx::bench::Stopwatch a;
+            for (const char* v : {"T", "B", "A"}) bare.addBindValue(QString::fromLatin1(v));
+            bare.addBindValue(kKodu);
+            benchmark::DoNotOptimize(vx::bench::bareRead(bare));
+            anchors.push_back(a.ms());
         }
-        const double anchor = vx::bench::meanMs(std::max(1, n), [&] {
-            QSqlQuery& q = vx::bench::bare(db, "select AFIS,KODU,SISNO,GTARIH,BTARIH,ISLAH,BARIZ,NETICE,IREFNO,EVRAK from ARZ "
-                                               "where ISLAH<>? and ISLAH<>? and ISLAH<>? and COALESCE(IREFNO,0)=0 and KODU=?");
-            for (const char* v : {"T", "B", "A"}) q.addBindValue(QString::fromLatin1(v));
-            q.addBindValue(kKodu);
-            benchmark::DoNotOptimize(vx::bench::bareRead(q));
-        });
-        vx::bench::reportAnchor(st, ours / std::max(1, n), anchor);
+        vx::bench::reportAnchor(st, vx::bench::median(ours), vx::bench::median(anchors));
+        st.counters["median_ms"] = vx::bench::median(ours);
         st.counters["rows"] = rows;
         st.counters["limit_vs_anchor"] = kListLimit;
     });

@@ -787,6 +787,12 @@ void Tfamyworkday::takvimYukle()
     tmTakvim->stop();
     Yukleniyor = true;
     takvim->beginLoad();
+    // The field tables of the events shown are kept and filled again for the new ones, so a
+    // move neither frees nor allocates them (a table still shared elsewhere is copied on write).
+    QList<QHash<QString, QVariant>> alanTablolari;
+    alanTablolari.reserve(takvim->events().size());
+    for (const SchedulerEvent& e : takvim->events())
+        if (!e.fields.isEmpty()) alanTablolari.append(e.fields);
     takvim->clearEvents();
     QHash<QString, int> kolon;
     QStringList adlar;
@@ -803,19 +809,43 @@ void Tfamyworkday::takvimYukle()
                           + adlar.join(u',') + QStringLiteral(") ORDER BY TARIH, SAAT"));
         q.bind(p);
         q.exec();
+        // The notes repeat few days and hours: each local time is built once per load.
+        QHash<qint64, QDateTime> anlar;
+        const auto an = [&anlar](const QDate& gun, const QTime& saat) {
+            const qint64 anahtar = gun.toJulianDay() * 86'400'000 + saat.msecsSinceStartOfDay();
+            auto it = anlar.find(anahtar);
+            if (it == anlar.end()) it = anlar.insert(anahtar, QDateTime(gun, saat));
+            return *it;
+        };
+        // Rows come in date and hour order: a text equal to the row before's is not read again.
+        struct Son {
+            QString metin;
+            QDateTime deger;
+        } sonGun, sonSaat, sonSaat2;
+        const auto tarih = [](const QVariant& v, Son& son) {
+            if (v.metaType().id() != QMetaType::QString) return tarihDegeri(v);
+            if (QString t = v.toString(); t != son.metin) {
+                son.deger = tarihDegeri(v);
+                son.metin = std::move(t);
+            }
+            return son.deger;
+        };
+        const QString refnoAdi = QStringLiteral("REFNO"), knoAdi = QStringLiteral("KNO");
         while (q.next()) {
             const QString kno = q.value(1).toString();
             if (kno.trimmed().isEmpty()) continue;
-            const QDate gun = tarihDegeri(q.value(2)).date();
-            const QDateTime s1 = tarihDegeri(q.value(3)), s2 = tarihDegeri(q.value(4));
+            const QDate gun = tarih(q.value(2), sonGun).date();
+            const QDateTime s1 = tarih(q.value(3), sonSaat), s2 = tarih(q.value(4), sonSaat2);
             SchedulerEvent e;
-            e.start = QDateTime(gun, s1.isValid() ? s1.time() : QTime(0, 0));
-            e.end = s2.isValid() && s2.time() != QTime(0, 0) ? QDateTime(gun, s2.time()) : e.start;
+            e.start = an(gun, s1.isValid() ? s1.time() : QTime(0, 0));
+            e.end = s2.isValid() && s2.time() != QTime(0, 0) ? an(gun, s2.time()) : e.start;
             e.caption = q.value(5).toString();
             e.resource = kolon.value(kno);
-            e.fields.insert(QStringLiteral("REFNO"), q.value(0).toDouble());
-            e.fields.insert(QStringLiteral("KNO"), kno);
-            takvim->addEvent(e);
+            if (!alanTablolari.isEmpty()) e.fields = alanTablolari.takeLast();
+            e.fields.insert(refnoAdi, q.value(0).toDouble());
+            e.fields.insert(knoAdi, kno);
+            if (e.fields.size() > 2) e.fields = {{refnoAdi, q.value(0).toDouble()}, {knoAdi, kno}};
+            takvim->addEvent(std::move(e));
         }
     }
     takvim->endLoad();

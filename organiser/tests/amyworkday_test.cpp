@@ -505,6 +505,53 @@ TEST_F(WorkdayTest, CalendarReadsTheShownDaysAndReloadsAfterAWrite)
     EXPECT_EQ(f->takvim->events()[0].caption, "Değişti");
 }
 
+// Moving the week view back and forth: every event keeps its own number, user, column and
+// times whatever the events of the week before carried; a copy taken earlier stays as it was.
+TEST_F(WorkdayTest, CalendarEventsCarryTheirOwnNumberAndUserOnEveryWeek)
+{
+    insert("PARL2", {{"KNO", "7"}, {"PARGRP", "GIT_CHKBX"}, {"PARKOD", "7"}, {"PARDATA", "7"}});
+    insert("PARL2", {{"KNO", "7"}, {"PARGRP", "GIT_CHKBX"}, {"PARKOD", "8"}, {"PARDATA", "8"}});
+    uyari(11, "7", day(2024, 3, 13), "Takvim", "H", {{"SAAT2", saat(10)}});
+    uyari(12, "8", day(2024, 3, 13), "Takvim", "H", {{"SAAT2", saat(10)}});
+    uyari(13, "8", day(2024, 3, 14), "Takvim");
+    uyari(21, "8", day(2024, 3, 20), "Takvim", "H", {{"SAAT2", saat(12, 30)}});
+    uyari(22, "7", day(2024, 3, 21), "Takvim", "H", {{"SAAT2", saat(15)}});
+    uyari(41, "7", day(2024, 4, 3), "Takvim", "H", {{"SAAT2", saat(0)}});
+    Tfamyworkday* f = ac();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->dugumSec(Tfamyworkday::dTakvim, int(Scheduler::View::Week)));
+    Scheduler* s = f->takvim;
+    ASSERT_EQ(s->resources().size(), 2);
+    const auto olaylar = [s] {
+        QStringList r;
+        for (const SchedulerEvent& e : s->events())
+            r << QStringLiteral("%1|%2|%3|%4-%5")
+                     .arg(e.field("REFNO").toInt())
+                     .arg(e.field("KNO").toString(),
+                          e.resource >= 1 ? s->resources()[e.resource - 1].name : QString(),
+                          e.start.toString("dd.MM hh:mm"), e.end.toString("hh:mm"));
+        r.sort();
+        return r;
+    };
+    const QStringList hafta1{"11|7|7|13.03 09:11-10:00", "12|8|8|13.03 09:12-10:00", "13|8|8|14.03 09:13-09:13"};
+    const QStringList hafta2{"21|8|8|20.03 09:21-12:30", "22|7|7|21.03 09:22-15:00"};
+    const QStringList hafta4{"41|7|7|03.04 09:41-09:41"};
+    ASSERT_EQ(olaylar(), hafta1);
+    const SchedulerEvent tutulan = s->events()[0];
+    const struct {
+        QDate gun;
+        QStringList beklenen;
+    } adimlar[] = {{QDate(2024, 3, 20), hafta2}, {QDate(2024, 3, 27), {}}, {QDate(2024, 4, 3), hafta4},
+                   {QDate(2024, 3, 20), hafta2}, {QDate(2024, 3, 13), hafta1}};
+    for (const auto& a : adimlar) {
+        SCOPED_TRACE(a.gun.toString(Qt::ISODate).toStdString());
+        s->setDate(a.gun);
+        EXPECT_EQ(olaylar(), a.beklenen);
+    }
+    EXPECT_EQ(tutulan.field("REFNO").toInt(), 11);
+    EXPECT_EQ(tutulan.field("KNO").toString(), "7");
+}
+
 TEST_F(WorkdayTest, CalendarUsersAndClosingKeepTheTickedOnes)
 {
     insert("PARL2", {{"KNO", "7"}, {"PARGRP", "GIT_CHKBX"}, {"PARKOD", "8"}, {"PARDATA", "8"}});
