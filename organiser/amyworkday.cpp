@@ -165,25 +165,26 @@ Tfamyworkday::Tfamyworkday(QWidget* parent) : QWidget(parent), TakvimTarihi(sess
     sl->addWidget(cbListe);
     pcFiltre = new QStackedWidget(sol);
     pcFiltre->setObjectName(QStringLiteral("pcFiltre"));
-    lbGruplar = new QListWidget;
+    lbGruplar = new QListWidget(pcFiltre);
     lbGruplar->setObjectName(QStringLiteral("lbGruplar"));
-    lbKullanicilar = new QListWidget;
+    lbKullanicilar = new QListWidget(pcFiltre);
     lbKullanicilar->setObjectName(QStringLiteral("lbKullanicilar"));
     lbKullanicilar->setToolTip(QStringLiteral("Kullanıcı Kodu"));
     pcFiltre->addWidget(lbGruplar);
     pcFiltre->addWidget(lbKullanicilar);
-    pcFiltre->addWidget(new QWidget);
+    pcFiltre->addWidget(new QWidget(pcFiltre));
     sl->addWidget(pcFiltre, 2);
 
+    // The pages are made inside their stacks: moving a finished widget into one costs more.
     pcListe = new QStackedWidget(split);
     pcListe->setObjectName(QStringLiteral("pcListe"));
-    gridUyari = new DataGrid;
+    gridUyari = new DataGrid(pcListe);
     gridUyari->setObjectName(QStringLiteral("gridUyari"));
-    gridGorev = new DataGrid;
+    gridGorev = new DataGrid(pcListe);
     gridGorev->setObjectName(QStringLiteral("gridGorev"));
-    gridTelefon = new DataGrid;
+    gridTelefon = new DataGrid(pcListe);
     gridTelefon->setObjectName(QStringLiteral("gridTelefon"));
-    takvim = new Scheduler;
+    takvim = new Scheduler(pcListe);
     takvim->setObjectName(QStringLiteral("takvim"));
     for (DataGrid* g : {gridUyari, gridGorev, gridTelefon}) {
         g->setEditable(false);
