@@ -73,15 +73,17 @@ QueryLookup okoddan(const char* falan)
 OmurluSorgu omurluSorgusu(Database& db, const OmurluSorguFiltre& f)
 {
     const Dialect& d = db.dialect();
-    QueryFilter k;
+    // k: every condition; parca: those on the part's own columns, which its sales are read under.
+    QueryFilter k, parca;
     if (f.Tur == QLatin1String("K")) {
         // Due by reading, or changed within the window of whole days.
         const QDate bas = f.BakTar1.isValid() ? f.BakTar1 : f.Oturum;
         const QDate son = f.BakTar2.isValid() ? f.BakTar2 : f.Oturum;
-        k.add(QStringLiteral("((O.DEGISIMNO>0 AND O.DEGISIMNO<O.NUMSON2) OR (O.DEGISIMTAR IS NOT NULL AND "
-                             "O.DEGISIMTAR>=:DEGISIMTAR1 AND O.DEGISIMTAR<:DEGISIMTAR2))"),
-              {{QStringLiteral("DEGISIMTAR1"), QDateTime(bas, QTime(0, 0))},
-               {QStringLiteral("DEGISIMTAR2"), QDateTime(son.addDays(1), QTime(0, 0))}});
+        for (QueryFilter* q : {&k, &parca})
+            q->add(QStringLiteral("((O.DEGISIMNO>0 AND O.DEGISIMNO<O.NUMSON2) OR (O.DEGISIMTAR IS NOT NULL AND "
+                                  "O.DEGISIMTAR>=:DEGISIMTAR1 AND O.DEGISIMTAR<:DEGISIMTAR2))"),
+                   {{QStringLiteral("DEGISIMTAR1"), QDateTime(bas, QTime(0, 0))},
+                    {QStringLiteral("DEGISIMTAR2"), QDateTime(son.addDays(1), QTime(0, 0))}});
     }
     k.dates(QStringLiteral("T.SGTARIH"), QStringLiteral("SGTARIH1"), QStringLiteral("SGTARIH2"), f.SonGidTar1,
             f.SonGidTar2);
@@ -111,7 +113,7 @@ OmurluSorgu omurluSorgusu(Database& db, const OmurluSorguFiltre& f)
     k.equals(QStringLiteral("K.OZELKOD1"), QStringLiteral("OKOD1"), f.OzelKod1);
     k.equals(QStringLiteral("K.OZELKOD2"), QStringLiteral("OKOD2"), f.OzelKod2);
     k.equals(QStringLiteral("K.OZELKOD3"), QStringLiteral("OKOD3"), f.OzelKod3);
-    k.equals(QStringLiteral("O.OMURKOD"), QStringLiteral("OMURKOD"), f.OmurKod);
+    for (QueryFilter* q : {&k, &parca}) q->equals(QStringLiteral("O.OMURKOD"), QStringLiteral("OMURKOD"), f.OmurKod);
     if (!f.EkipNo.trimmed().isEmpty()) {
         const std::optional<double> ekip = readTypedNumber(f.EkipNo.trimmed());
         if (!ekip) {
@@ -166,20 +168,23 @@ OmurluSorgu omurluSorgusu(Database& db, const OmurluSorguFiltre& f)
     const QString satir = QStringLiteral("SELECT ") + kolonlar.join(u',') + secim;
     s.sql = satir + sirala + QStringLiteral(" LIMIT :VX_N OFFSET :VX_O");
     s.sonraki = satir + sonra(">", "VX_K", false) + sirala + QStringLiteral(" LIMIT :VX_N");
-    // The sales of a life code's items to a part's system, given with the part's own key
-    // (KODU, SISNO, OMURKOD, TARIH, REFNO, MIKTAR, SATFIYAT). PostgreSQL sums them per part
-    // with the latest one's price at once; SQLite, without ordered aggregates, gives each sale.
-    const QString satisKaynak = QStringLiteral(" FROM sec S JOIN STOKHAR A ON A.KODU=S.KODU AND A.SISNO=S.SISNO "
-                                               "JOIN STOK B ON B.STOKKOD=A.STOKKOD AND B.OMURKOD=S.OMURKOD "
-                                               "WHERE A.FISTURU='Satış'");
-    s.satislar = QStringLiteral("WITH sec AS (SELECT O.KODU, O.SISNO, O.OMURKOD") + secim + sonra(">", "VX_A", true)
-                 + sonra("<", "VX_B", true) + u')'
-                 + (db.engine() == Engine::PostgreSQL
-                        ? QStringLiteral(" SELECT S.KODU, S.SISNO, S.OMURKOD, NULL AS TARIH, NULL AS REFNO, SUM(A.MIKTAR) "
-                                         "AS MIKTAR, (ARRAY_AGG(B.SATFIYAT ORDER BY A.TARIH DESC NULLS LAST, A.REFNO DESC))[1] "
-                                         "AS SATFIYAT")
-                              + satisKaynak + QStringLiteral(" GROUP BY S.KODU, S.SISNO, S.OMURKOD")
-                        : QStringLiteral(" SELECT S.KODU, S.SISNO, S.OMURKOD, A.TARIH, A.REFNO, A.MIKTAR, B.SATFIYAT") + satisKaynak);
+    // The sales of a life code's items to a part's system summed per part with the price of the
+    // latest sale (KODU, SISNO, OMURKOD, MIKTAR, SATFIYAT), for the parts of a key range under
+    // their own conditions; the rows of a chunk are found among them by their key. PostgreSQL
+    // groups on the part's own bytes (its key is unique, so a part is one group) and orders the
+    // prices; SQLite takes the price from the row of the latest date and REFNO (dated after
+    // undated, dates as their sortable text).
+    const QString satisKaynak = QStringLiteral(" FROM OTAKIP O JOIN STOKHAR A ON A.KODU=O.KODU AND A.SISNO=O.SISNO "
+                                               "JOIN STOK B ON B.STOKKOD=A.STOKKOD AND B.OMURKOD=O.OMURKOD "
+                                               "WHERE A.FISTURU='Satış'")
+                                + parca.sql + sonra(">", "VX_A", true) + sonra("<", "VX_B", true);
+    s.satislar = db.engine() == Engine::PostgreSQL
+                     ? QStringLiteral("SELECT O.KODU COLLATE \"C\", O.SISNO COLLATE \"C\", O.OMURKOD COLLATE \"C\", "
+                                      "SUM(A.MIKTAR), (ARRAY_AGG(B.SATFIYAT ORDER BY A.TARIH DESC NULLS LAST, A.REFNO DESC))[1]")
+                           + satisKaynak + QStringLiteral(" GROUP BY 1, 2, 3")
+                     : QStringLiteral("SELECT O.KODU, O.SISNO, O.OMURKOD, SUM(A.MIKTAR), B.SATFIYAT, "
+                                      "MAX(COALESCE(A.TARIH, '') || char(1) || printf('%030.6f', A.REFNO))")
+                           + satisKaynak + QStringLiteral(" GROUP BY O.KODU, O.SISNO, O.OMURKOD");
     s.countSql = QStringLiteral("SELECT O.KODU") + secim;
     return s;
 }
@@ -197,25 +202,6 @@ OmurluHesap omurluHesap(qint64 NUMSON2, qint64 DEGISIMNO, qint64 DEVIRNO, qint64
 namespace {
 
 constexpr int kEnCokParca = 32; // chunks read at once at most, while reading on
-
-// A sale's place in time: dated sales after undated ones, the same date by REFNO.
-struct SatisYeri {
-    QVariant tarih;
-    double refno = 0;
-};
-
-bool dahaSonra(const SatisYeri& a, const SatisYeri& b)
-{
-    if (a.tarih.isNull() != b.tarih.isNull()) return b.tarih.isNull();
-    if (!a.tarih.isNull()) {
-        // SQLite gives its date text (one sortable form), PostgreSQL dates.
-        const bool metin = a.tarih.typeId() == QMetaType::QString && b.tarih.typeId() == QMetaType::QString;
-        const int c = metin ? QString::compare(a.tarih.toString(), b.tarih.toString())
-                            : (a.tarih.toDateTime() < b.tarih.toDateTime() ? -1 : (b.tarih.toDateTime() < a.tarih.toDateTime() ? 1 : 0));
-        if (c != 0) return c > 0;
-    }
-    return a.refno > b.refno;
-}
 
 QString parcaAnahtari(const QVariant& kodu, const QVariant& sisno, const QVariant& omurkod)
 {
@@ -320,22 +306,21 @@ private:
         return m_reader.readAll(q);
     }
 
-    // The sales of the chunk's parts summed per part with the price of the latest.
+    // The sales columns of the chunk's rows from one read of its parts' sales.
     void hesapla(QList<Row>& rows)
     {
         if (rows.isEmpty()) return;
-        struct Toplam {
+        struct Satis {
             double miktar = 0;
-            SatisYeri son;
             QVariant fiyat;
-            bool var = false;
         };
-        QHash<QString, Toplam> toplamlar;
-        toplamlar.reserve(rows.size());
+        QHash<QString, Satis> satislar;
         {
             const Row& ilk = rows.first();
             const Row& son = rows.last();
             Query q(m_db, m_satislar);
+            // Prepared anew for each chunk, so PostgreSQL plans it for the chunk's own key range.
+            q.setStreaming(true);
             q.bind(m_params)
                 .bind({{QStringLiteral("VX_A1"), ilk.value(m_kodu)},
                        {QStringLiteral("VX_A2"), ilk.value(m_sisno)},
@@ -344,21 +329,11 @@ private:
                        {QStringLiteral("VX_B2"), son.value(m_sisno)},
                        {QStringLiteral("VX_B3"), son.value(m_omurkod)}});
             q.exec();
-            while (q.next()) {
-                Toplam& t = toplamlar[parcaAnahtari(q.value(0), q.value(1), q.value(2))];
-                t.miktar += q.value(5).toDouble();
-                SatisYeri yer{q.value(3), q.value(4).toDouble()};
-                if (!t.var || dahaSonra(yer, t.son)) {
-                    t.son = std::move(yer);
-                    t.fiyat = q.value(6);
-                    t.var = true;
-                }
-            }
-            q.raw().finish();
+            while (q.next()) satislar.insert(parcaAnahtari(q.value(0), q.value(1), q.value(2)), {q.value(3).toDouble(), q.value(4)});
         }
         for (Row& r : rows) {
-            const auto it = toplamlar.constFind(parcaAnahtari(r.value(m_kodu), r.value(m_sisno), r.value(m_omurkod)));
-            const bool satildi = it != toplamlar.constEnd();
+            const auto it = satislar.constFind(parcaAnahtari(r.value(m_kodu), r.value(m_sisno), r.value(m_omurkod)));
+            const bool satildi = it != satislar.constEnd();
             const OmurluHesap h = omurluHesap(r.value(m_numson2).toLongLong(), r.value(m_degisimno).toLongLong(),
                                               r.value(m_devirno).toLongLong(), r.value(m_ortomur).toLongLong(),
                                               satildi ? it->miktar : 0.0);
