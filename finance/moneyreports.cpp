@@ -3,6 +3,7 @@
 #include "admin/plainform.h"
 #include "core/dataset/dataset.h"
 #include "core/dataset/field.h"
+#include "core/db/dialect.h"
 #include "core/session.h"
 #include "framework/gradientbar.h"
 #include "framework/guarded.h"
@@ -50,6 +51,40 @@ QDateTime dayStart(const QDate& d)
 QDateTime dayAfter(const QDate& d)
 {
     return QDateTime(d.addDays(1), QTime(0, 0));
+}
+
+QString hareketGruplari(const Dialect& d, std::initializer_list<const char*> anahtarlar, const QString& toplamlar,
+                        const QString& kaynak)
+{
+    // SQLite groups in the order of the covering index that starts with the keys, reading
+    // the index alone. PostgreSQL hashes the keys, which under the case-blind collation costs
+    // a sort key per value: it groups on the exact text instead and gives the group's text
+    // (all alike) back under the column's collation.
+    const bool sirali = d.engine() == Engine::SQLite;
+    QStringList secim, grup;
+    for (const char* a : anahtarlar) {
+        const QString kolon = QLatin1String(a), ad = kolon.mid(kolon.indexOf(u'.') + 1);
+        secim << (sirali ? kolon : QStringLiteral("MIN(%1)").arg(kolon)) + QStringLiteral(" AS ") + ad;
+        grup << (sirali ? kolon : d.exactText(kolon));
+    }
+    return QStringLiteral("(SELECT %1, %2 FROM %3 GROUP BY %4)")
+        .arg(secim.join(QStringLiteral(", ")), toplamlar, kaynak, grup.join(QStringLiteral(", ")));
+}
+
+QString kasaGruplari(const Dialect& d, const char* tutar)
+{
+    return hareketGruplari(d, {"DOVKOD", "ICINSI", "BA"}, QStringLiteral("SUM(%1) AS TUTAR").arg(QLatin1String(tutar)),
+                           QStringLiteral("KASAH"));
+}
+
+QString bankaGruplari(const Dialect& d)
+{
+    QString sql = QStringLiteral("(SELECT H.BKODU, H.DOVKOD");
+    for (const char* tur : {"BCHS", "ACHS", "BKRK", "AKRK"})
+        sql += QStringLiteral(", SUM(CASE WHEN H.HESTUR = '%1' THEN H.TUTAR ELSE 0 END) AS %1").arg(QLatin1String(tur));
+    return sql + QStringLiteral(" FROM %1 H GROUP BY H.BKODU, H.DOVKOD)")
+                     .arg(hareketGruplari(d, {"BKODU", "DOVKOD", "HESTUR"}, QStringLiteral("SUM(TUTAR) AS TUTAR"),
+                                          QStringLiteral("BANKAH")));
 }
 
 void monthAxes(QChart* chart, std::initializer_list<QAbstractSeries*> series, const QStringList& labels, double top)
