@@ -13,6 +13,7 @@
 #include "framework/gradientbar.h"
 #include "framework/guarded.h"
 #include "framework/unboundedits.h"
+#include "stock/hareketgruplari.h"
 #include "reporting/modalform.h"
 
 #include <QBarSeries>

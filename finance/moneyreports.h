@@ -35,16 +35,10 @@ QString moneyText(double v);
 QDateTime dayStart(const QDate& d);
 QDateTime dayAfter(const QDate& d);
 
-// A large movement table grouped on `anahtarlar` (columns with their alias, "X.MASKOD"), with
-// the `toplamlar` select items, from `kaynak` (the table, its alias and conditions), as a
-// subquery. The keys come back under their column names and collation, one row per spelling
-// at most: the caller groups again on them (a few rows) so spellings that differ in case
-// only end up together on both engines.
-QString hareketGruplari(const Dialect& d, std::initializer_list<const char*> anahtarlar, const QString& toplamlar,
-                        const QString& kaynak);
 // The cash movements summed per currency, kind and side (DOVKOD, ICINSI, BA, TUTAR) and the
 // bank movements per account and currency with their BCHS, ACHS, BKRK and AKRK sums (BKODU,
-// DOVKOD, ...), as subqueries; the sides and kinds are told apart on the few groups.
+// DOVKOD, ...), as subqueries (see hareketGruplari); the sides and kinds are told apart on the
+// few groups.
 QString kasaGruplari(const Dialect& d, const char* tutar);
 QString bankaGruplari(const Dialect& d);
 
