@@ -4,6 +4,7 @@
 #include "core/db/database.h"
 #include "core/db/dialect.h"
 #include "core/db/query.h"
+#include "core/db/turkish.h"
 #include "core/dmderi.h"
 #include "core/session.h"
 #include "core/u4alan.h"
@@ -12,6 +13,7 @@
 #include "framework/gradientbar.h"
 #include "framework/guarded.h"
 #include "framework/unboundedits.h"
+#include "stock/hareketgruplari.h"
 #include "reporting/modalform.h"
 
 #include <QBarSeries>
@@ -49,34 +51,36 @@ struct IsSatiri {
     std::array<double, 12> ay{};
 };
 
+// The currency as the movements' grouping compares it (without case), so a group spelt in
+// small letters still finds its row.
 QString anahtar(const QString& kod, const QString& dov)
 {
-    return kod.trimmed() + u'\x1f' + dov.trimmed();
+    return kod.trimmed() + u'\x1f' + turkishUpper(dov.trimmed());
 }
 
-// One source of the expense amounts, grouped by code and currency as stored (a cheap grouping
-// over the movements), then joined with its code for the parent and the name.
+// One source of the expense amounts, grouped by code and currency (first as the source's
+// covering index keeps them, see hareketGruplari), then joined with its code for the parent
+// and the name.
 QString kaynakSql(const Dialect& d, const MasrafSorgusu& s, const char* tablo, const char* tarih, const char* kosul)
 {
     const QString t = QStringLiteral("X.") + QLatin1String(tarih);
-    const QString kod = d.exactText(QStringLiteral("X.MASKOD")), dov = d.exactText(QStringLiteral("X.DOVKOD"));
-    QString ic = QStringLiteral("SELECT %1 AS MASKOD, %2 AS DOVKOD, SUM(X.TUTAR) AS TUTAR, SUM(X.TUTARTL) AS TUTARTL").arg(kod, dov);
+    QString toplam = QStringLiteral("SUM(X.TUTAR) AS TUTAR, SUM(X.TUTARTL) AS TUTARTL");
+    QString orta = QStringLiteral("SELECT G1.MASKOD, G1.DOVKOD, SUM(G1.TUTAR) AS TUTAR, SUM(G1.TUTARTL) AS TUTARTL");
     QString dis = QStringLiteral("SELECT K.USTMASKOD, K.MASKOD, K.MASADI, G.DOVKOD, G.TUTAR, G.TUTARTL");
     if (s.aylik())
         for (int m = 0; m < 12; ++m) {
-            ic += QStringLiteral(", SUM(CASE WHEN %1 = %2 THEN X.TUTARTL ELSE 0 END) AS %3")
-                      .arg(d.monthOf(t))
-                      .arg(m + 1)
-                      .arg(QLatin1String(kMasrafAylar[m]));
-            dis += QStringLiteral(", G.") + QLatin1String(kMasrafAylar[m]);
+            const QLatin1String ay(kMasrafAylar[m]);
+            toplam += QStringLiteral(", SUM(CASE WHEN %1 = %2 THEN X.TUTARTL ELSE 0 END) AS %3").arg(d.monthOf(t)).arg(m + 1).arg(ay);
+            orta += QStringLiteral(", SUM(G1.%1) AS %1").arg(ay);
+            dis += QStringLiteral(", G.") + ay;
         }
-    ic += QStringLiteral(" FROM %1 X WHERE %2 AND X.MASKOD <> ''").arg(QLatin1String(tablo), QLatin1String(kosul));
-    if (!s.aylik() && !s.DovKod.trimmed().isEmpty()) ic += QStringLiteral(" AND X.DOVKOD = :DOVKOD");
-    if (s.aylik() || s.Tarih1.isValid()) ic += QStringLiteral(" AND %1 >= :TARIH1").arg(t);
-    if (s.aylik() || s.Tarih2.isValid()) ic += QStringLiteral(" AND %1 < :TARIH2").arg(t);
-    ic += QStringLiteral(" GROUP BY %1, %2 HAVING SUM(X.TUTARTL) <> 0").arg(kod, dov);
-    dis += QStringLiteral(" FROM (%1) G JOIN KASAMASRAF K ON %2 = G.MASKOD WHERE 1 = 1")
-               .arg(ic, d.exactText(QStringLiteral("K.MASKOD")));
+    QString kaynak = QStringLiteral("%1 X WHERE %2 AND X.MASKOD <> ''").arg(QLatin1String(tablo), QLatin1String(kosul));
+    if (!s.aylik() && !s.DovKod.trimmed().isEmpty()) kaynak += QStringLiteral(" AND X.DOVKOD = :DOVKOD");
+    if (s.aylik() || s.Tarih1.isValid()) kaynak += QStringLiteral(" AND %1 >= :TARIH1").arg(t);
+    if (s.aylik() || s.Tarih2.isValid()) kaynak += QStringLiteral(" AND %1 < :TARIH2").arg(t);
+    orta += QStringLiteral(" FROM %1 G1 GROUP BY G1.MASKOD, G1.DOVKOD HAVING SUM(G1.TUTARTL) <> 0")
+                .arg(hareketGruplari(d, {"X.MASKOD", "X.DOVKOD"}, toplam, kaynak));
+    dis += QStringLiteral(" FROM (%1) G JOIN KASAMASRAF K ON K.MASKOD = G.MASKOD WHERE 1 = 1").arg(orta);
     if (!s.Kod1.trimmed().isEmpty() || !s.Kod2.trimmed().isEmpty()) dis += QStringLiteral(" AND K.MASKOD >= :KOD1 AND K.MASKOD <= :KOD2");
     if (!s.OzelKod.trimmed().isEmpty()) dis += QStringLiteral(" AND K.MASOKOD1 = :OZELKOD");
     return dis;

@@ -3,10 +3,12 @@
 #include "admin/plainform.h"
 #include "core/dataset/dataset.h"
 #include "core/dataset/field.h"
+#include "core/db/dialect.h"
 #include "core/session.h"
 #include "framework/gradientbar.h"
 #include "framework/guarded.h"
 #include "framework/unboundedits.h"
+#include "stock/hareketgruplari.h"
 
 #include <QAbstractSeries>
 #include <QBarCategoryAxis>
@@ -50,6 +52,22 @@ QDateTime dayStart(const QDate& d)
 QDateTime dayAfter(const QDate& d)
 {
     return QDateTime(d.addDays(1), QTime(0, 0));
+}
+
+QString kasaGruplari(const Dialect& d, const char* tutar)
+{
+    return hareketGruplari(d, {"DOVKOD", "ICINSI", "BA"}, QStringLiteral("SUM(%1) AS TUTAR").arg(QLatin1String(tutar)),
+                           QStringLiteral("KASAH"));
+}
+
+QString bankaGruplari(const Dialect& d)
+{
+    QString sql = QStringLiteral("(SELECT H.BKODU, H.DOVKOD");
+    for (const char* tur : {"BCHS", "ACHS", "BKRK", "AKRK"})
+        sql += QStringLiteral(", SUM(CASE WHEN H.HESTUR = '%1' THEN H.TUTAR ELSE 0 END) AS %1").arg(QLatin1String(tur));
+    return sql + QStringLiteral(" FROM %1 H GROUP BY H.BKODU, H.DOVKOD)")
+                     .arg(hareketGruplari(d, {"BKODU", "DOVKOD", "HESTUR"}, QStringLiteral("SUM(TUTAR) AS TUTAR"),
+                                          QStringLiteral("BANKAH")));
 }
 
 void monthAxes(QChart* chart, std::initializer_list<QAbstractSeries*> series, const QStringList& labels, double top)

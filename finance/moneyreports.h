@@ -20,6 +20,7 @@ namespace vx {
 
 class BilgiGirisBar;
 class DataSet;
+class Dialect;
 class TaDateEdit;
 
 // What the printed money reports and the manager dashboard share.
@@ -33,6 +34,13 @@ QString moneyText(double v);
 // The first moment of the day and of the day after: a range of days holds every stored time.
 QDateTime dayStart(const QDate& d);
 QDateTime dayAfter(const QDate& d);
+
+// The cash movements summed per currency, kind and side (DOVKOD, ICINSI, BA, TUTAR) and the
+// bank movements per account and currency with their BCHS, ACHS, BKRK and AKRK sums (BKODU,
+// DOVKOD, ...), as subqueries (see hareketGruplari); the sides and kinds are told apart on the
+// few groups.
+QString kasaGruplari(const Dialect& d, const char* tutar);
+QString bankaGruplari(const Dialect& d);
 
 // The category axis of the labels and a value axis from 0 to above `top` under the chart's
 // series, without a legend.

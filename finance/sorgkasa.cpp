@@ -76,10 +76,10 @@ std::unique_ptr<DataSet> genelKasaHazirla(Database& db, const QDateTime& Tarih)
 
     std::vector<Satir> s;
     s.push_back({QStringLiteral("KASA"),
-                 dovizToplamlari(db, QStringLiteral("SELECT %1 AS DOVKOD, SUM(CASE WHEN BA = 'A' THEN TUTAR ELSE 0 END) - "
-                                                    "SUM(CASE WHEN BA = 'B' THEN TUTAR ELSE 0 END) AS TUTAR FROM KASAH "
-                                                    "WHERE ICINSI IN ('N', 'C') GROUP BY %1")
-                                         .arg(db.dialect().exactText(QStringLiteral("DOVKOD"))))});
+                 dovizToplamlari(db, QStringLiteral("SELECT G.DOVKOD, SUM(CASE WHEN G.BA = 'A' THEN G.TUTAR ELSE 0 END) - "
+                                                    "SUM(CASE WHEN G.BA = 'B' THEN G.TUTAR ELSE 0 END) AS TUTAR FROM %1 G "
+                                                    "WHERE G.ICINSI IN ('N', 'C') GROUP BY G.DOVKOD")
+                                         .arg(kasaGruplari(db.dialect(), "TUTAR")))});
     const QString sonDurum = u4CekSonHareketSql(QStringLiteral("DURUM"), QStringLiteral("M"));
     const struct {
         const char* ad;
@@ -92,17 +92,10 @@ std::unique_ptr<DataSet> genelKasaHazirla(Database& db, const QDateTime& Tarih)
         s.push_back({QString::fromUtf8(c.ad),
                      dovizToplamlari(db, QStringLiteral("SELECT M.DOVKOD, %1 AS TUTAR FROM CEKM M WHERE %2%3 GROUP BY M.DOVKOD")
                                              .arg(QLatin1String(c.tutar), sonDurum, QLatin1String(c.kosul)))});
-    // Both kinds of bank account from one pass over the movements, grouped as stored.
-    const Dialect& dl = db.dialect();
-    Query banka(db, QStringLiteral("SELECT B.BK, B.BKODU, G.DOVKOD, G.BCHS, G.ACHS, G.BKRK, G.AKRK FROM (SELECT %1 AS BKODU, %2 AS DOVKOD, "
-                                   "SUM(CASE WHEN H.HESTUR = 'BCHS' THEN H.TUTAR ELSE 0 END) AS BCHS, "
-                                   "SUM(CASE WHEN H.HESTUR = 'ACHS' THEN H.TUTAR ELSE 0 END) AS ACHS, "
-                                   "SUM(CASE WHEN H.HESTUR = 'BKRK' THEN H.TUTAR ELSE 0 END) AS BKRK, "
-                                   "SUM(CASE WHEN H.HESTUR = 'AKRK' THEN H.TUTAR ELSE 0 END) AS AKRK "
-                                   "FROM BANKAH H GROUP BY %1, %2) G JOIN BANKA B ON %3 = G.BKODU "
-                                   "WHERE B.BK IN ('B', 'K') ORDER BY B.BK, B.BKODU, G.DOVKOD")
-                                .arg(dl.exactText(QStringLiteral("H.BKODU")), dl.exactText(QStringLiteral("H.DOVKOD")),
-                                     dl.exactText(QStringLiteral("B.BKODU"))));
+    // Both kinds of bank account from one pass over the movements.
+    Query banka(db, QStringLiteral("SELECT B.BK, B.BKODU, G.DOVKOD, G.BCHS, G.ACHS, G.BKRK, G.AKRK FROM %1 G "
+                                   "JOIN BANKA B ON B.BKODU = G.BKODU WHERE B.BK IN ('B', 'K') ORDER BY B.BK, B.BKODU, G.DOVKOD")
+                                .arg(bankaGruplari(db.dialect())));
     banka.exec();
     while (banka.next()) {
         const bool kart = banka.text(QStringLiteral("BK")) == QLatin1String("K");

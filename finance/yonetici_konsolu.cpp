@@ -83,19 +83,16 @@ QList<KonsolSatiri> konsolTahsilatOdeme(Database& db, const QDate& Bas, const QD
 QList<KonsolSatiri> konsolKasaBanka(Database& db)
 {
     QList<KonsolSatiri> out = okunan(db,
-                                     QStringLiteral("SELECT 'KASA ' || COALESCE(%1, '') AS BASLIK, "
-                                                    "SUM(CASE WHEN BA = 'A' THEN TUTARTL ELSE 0 END) - "
-                                                    "SUM(CASE WHEN BA = 'B' THEN TUTARTL ELSE 0 END) AS DEGER FROM KASAH "
-                                                    "WHERE ICINSI IN ('N', 'C') GROUP BY %1 ORDER BY 1")
-                                         .arg(db.dialect().exactText(QStringLiteral("DOVKOD"))),
+                                     QStringLiteral("SELECT 'KASA ' || COALESCE(G.DOVKOD, '') AS BASLIK, "
+                                                    "SUM(CASE WHEN G.BA = 'A' THEN G.TUTAR ELSE 0 END) - "
+                                                    "SUM(CASE WHEN G.BA = 'B' THEN G.TUTAR ELSE 0 END) AS DEGER FROM %1 G "
+                                                    "WHERE G.ICINSI IN ('N', 'C') GROUP BY G.DOVKOD ORDER BY 1")
+                                         .arg(kasaGruplari(db.dialect(), "TUTARTL")),
                                      {});
     out += okunan(db,
-                  QStringLiteral("SELECT G.BKODU || ' ' || COALESCE(G.DOVKOD, '') AS BASLIK, G.DEGER FROM (SELECT %1 AS BKODU, "
-                                 "%2 AS DOVKOD, SUM(CASE WHEN H.HESTUR = 'BCHS' THEN H.TUTAR ELSE 0 END) - "
-                                 "SUM(CASE WHEN H.HESTUR = 'ACHS' THEN H.TUTAR ELSE 0 END) AS DEGER FROM BANKAH H "
-                                 "GROUP BY %1, %2) G JOIN BANKA B ON %3 = G.BKODU WHERE B.BK = 'B' ORDER BY G.BKODU, G.DOVKOD")
-                      .arg(db.dialect().exactText(QStringLiteral("H.BKODU")), db.dialect().exactText(QStringLiteral("H.DOVKOD")),
-                           db.dialect().exactText(QStringLiteral("B.BKODU"))),
+                  QStringLiteral("SELECT G.BKODU || ' ' || COALESCE(G.DOVKOD, '') AS BASLIK, G.BCHS - G.ACHS AS DEGER FROM %1 G "
+                                 "JOIN BANKA B ON B.BKODU = G.BKODU WHERE B.BK = 'B' ORDER BY G.BKODU, G.DOVKOD")
+                      .arg(bankaGruplari(db.dialect())),
                   {});
     return out;
 }

@@ -17,6 +17,7 @@
 #include "framework/querypanel.h"
 #include "framework/unboundedits.h"
 #include "stock/currencyconverter.h"
+#include "stock/hareketgruplari.h"
 
 #include <QComboBox>
 #include <QStringList>
@@ -31,22 +32,21 @@ namespace {
 
 const char* const kMaliyetler[] = {"Ortalama (Tamamı)", "Ortalama (Tarih Kontrol) ", "Stok Kart Alış Fiyatı"};
 
-// " AND …" on the item: its code range and card codes, each when filled.
-QString kalemKosulu(const KarZararIstegi& r, Params& p)
+// " AND …" on the item: its code range on the lines (alias X) into `hat`, its card codes
+// (alias A) into `kart`, each when filled.
+void kalemKosulu(const KarZararIstegi& r, Params& p, QString& hat, QString& kart)
 {
-    QString sql;
-    const auto add = [&](const QString& cond, const QString& name, const QString& value) {
+    const auto add = [&](QString& sql, const QString& cond, const QString& name, const QString& value) {
         if (value.trimmed().isEmpty()) return;
         sql += QStringLiteral(" AND ") + cond;
         p.emplace_back(name, value.trimmed());
     };
-    add(QStringLiteral("B.STOKKOD >= :SKOD1"), QStringLiteral("SKOD1"), r.stokKod1);
-    add(QStringLiteral("B.STOKKOD <= :SKOD2"), QStringLiteral("SKOD2"), r.stokKod2);
-    add(QStringLiteral("A.SGRUP1 = :SGRUP1"), QStringLiteral("SGRUP1"), r.grup);
-    add(QStringLiteral("A.OK1 = :OK1"), QStringLiteral("OK1"), r.ok1);
-    add(QStringLiteral("A.OK2 = :OK2"), QStringLiteral("OK2"), r.ok2);
-    add(QStringLiteral("A.OK3 = :OK3"), QStringLiteral("OK3"), r.ok3);
-    return sql;
+    add(hat, QStringLiteral("X.STOKKOD >= :SKOD1"), QStringLiteral("SKOD1"), r.stokKod1);
+    add(hat, QStringLiteral("X.STOKKOD <= :SKOD2"), QStringLiteral("SKOD2"), r.stokKod2);
+    add(kart, QStringLiteral("A.SGRUP1 = :SGRUP1"), QStringLiteral("SGRUP1"), r.grup);
+    add(kart, QStringLiteral("A.OK1 = :OK1"), QStringLiteral("OK1"), r.ok1);
+    add(kart, QStringLiteral("A.OK2 = :OK2"), QStringLiteral("OK2"), r.ok2);
+    add(kart, QStringLiteral("A.OK3 = :OK3"), QStringLiteral("OK3"), r.ok3);
 }
 
 } // namespace
@@ -54,39 +54,49 @@ QString kalemKosulu(const KarZararIstegi& r, Params& p)
 std::vector<KarZararSatiri> stokKarZarar(Database& db, const KarZararIstegi& istek)
 {
     // One grouped read of the items' invoice lines: the range's sums, and beside them the
-    // purchases of any date (or up to the end date) that the averages divide.
+    // purchases of any date (or up to the end date) that the averages divide. The lines are
+    // first summed per item, direction and kind (in the order of their covering index), the
+    // directions and kinds then told apart on those few rows, joined with their cards.
     Params p;
-    const QString kalem = kalemKosulu(istek, p);
+    QString hat, kart;
+    kalemKosulu(istek, p, hat, kart);
     QStringList donem;
     if (istek.tarih1.isValid()) {
-        donem << QStringLiteral("B.TARIH >= :TARIH1");
+        donem << QStringLiteral("X.TARIH >= :TARIH1");
         p.emplace_back(QStringLiteral("TARIH1"), istek.tarih1.startOfDay());
     }
     if (istek.tarih2.isValid()) {
-        donem << QStringLiteral("B.TARIH < :TARIH2");
+        donem << QStringLiteral("X.TARIH < :TARIH2");
         p.emplace_back(QStringLiteral("TARIH2"), istek.tarih2.addDays(1).startOfDay());
     }
     if (!istek.fOzelKod.trimmed().isEmpty()) {
-        donem << QStringLiteral("B.FOZELKOD = :FOZELKOD");
+        donem << QStringLiteral("X.FOZELKOD = :FOZELKOD");
         p.emplace_back(QStringLiteral("FOZELKOD"), istek.fOzelKod.trimmed());
     }
     const QString l = donem.isEmpty() ? QStringLiteral("1 = 1") : donem.join(QStringLiteral(" AND "));
-    QString alis = QStringLiteral("B.GC = 'G' AND B.FISTURU = 'Alış' AND B.FISNO > 0");
+    QString alis = QStringLiteral("X.FISNO > 0");
     if (istek.maliyet == KarZararMaliyet::OrtalamaTarihKontrol && istek.tarih2.isValid())
-        alis += QStringLiteral(" AND B.TARIH < :TARIH2");
-    const auto sum = [](const QString& cond, const char* value) {
-        return QStringLiteral("SUM(CASE WHEN %1 THEN %2 ELSE 0 END)").arg(cond, QLatin1String(value));
+        alis += QStringLiteral(" AND X.TARIH < :TARIH2");
+    const auto sum = [](const QString& cond, const QString& value) {
+        return QStringLiteral("SUM(CASE WHEN %1 THEN %2 ELSE 0 END)").arg(cond, value);
     };
-    const QString sql = QStringLiteral("SELECT B.STOKKOD, A.CINSI, A.SGRUP1, ") + sum(l + QStringLiteral(" AND B.GC = 'G'"), "B.NETTUTAR")
-                        + u',' + sum(l + QStringLiteral(" AND B.GC = 'C'"), "B.NETTUTAR") + u','
-                        + sum(l + QStringLiteral(" AND B.GC = 'G'"), "B.MIKTAR * B.BCARPAN") + u','
-                        + sum(l + QStringLiteral(" AND B.GC = 'C'"), "B.MIKTAR * B.BCARPAN") + u','
-                        + sum(l + QStringLiteral(" AND B.GC = 'C'"), "B.NETTUTAR / 100 * B.KDV")
-                        + QStringLiteral(", MAX(A.GIRFIYAT), MAX(A.GIRPCNS), ") + sum(alis, "B.MIKTAR * B.BCARPAN") + u','
-                        + sum(alis, "B.TUTARTL")
-                        + QStringLiteral(" FROM STOKHAR B LEFT JOIN STOK A ON A.STOKKOD = B.STOKKOD WHERE B.KAYNAK = 'F'")
-                        + kalem + QStringLiteral(" GROUP BY B.STOKKOD, A.CINSI, A.SGRUP1 HAVING ") + sum(l, "1")
-                        + QStringLiteral(" > 0 ORDER BY B.STOKKOD");
+    const QString toplamlar = sum(l, QStringLiteral("X.NETTUTAR")) + QStringLiteral(" AS PNT, ")
+                              + sum(l, QStringLiteral("X.MIKTAR * X.BCARPAN")) + QStringLiteral(" AS PMB, ")
+                              + sum(l, QStringLiteral("X.NETTUTAR / 100 * X.KDV")) + QStringLiteral(" AS PKDV, ")
+                              + sum(l, QStringLiteral("1")) + QStringLiteral(" AS PN, ")
+                              + sum(alis, QStringLiteral("X.MIKTAR * X.BCARPAN")) + QStringLiteral(" AS AMB, ")
+                              + sum(alis, QStringLiteral("X.TUTARTL")) + QStringLiteral(" AS ATL");
+    const QString satirlar = hareketGruplari(db.dialect(), {"X.STOKKOD", "X.GC", "X.FISTURU"}, toplamlar,
+                                             QStringLiteral("STOKHAR X WHERE X.KAYNAK = 'F'") + hat);
+    const QString g = QStringLiteral("G.GC = 'G'"), c = QStringLiteral("G.GC = 'C'");
+    const QString sql = QStringLiteral("SELECT G.STOKKOD, A.CINSI, A.SGRUP1, ") + sum(g, QStringLiteral("G.PNT")) + u','
+                        + sum(c, QStringLiteral("G.PNT")) + u',' + sum(g, QStringLiteral("G.PMB")) + u','
+                        + sum(c, QStringLiteral("G.PMB")) + u',' + sum(c, QStringLiteral("G.PKDV"))
+                        + QStringLiteral(", MAX(A.GIRFIYAT), MAX(A.GIRPCNS), ")
+                        + sum(g + QStringLiteral(" AND G.FISTURU = 'Alış'"), QStringLiteral("G.AMB")) + u','
+                        + sum(g + QStringLiteral(" AND G.FISTURU = 'Alış'"), QStringLiteral("G.ATL"))
+                        + QStringLiteral(" FROM %1 G LEFT JOIN STOK A ON A.STOKKOD = G.STOKKOD WHERE 1 = 1").arg(satirlar)
+                        + kart + QStringLiteral(" GROUP BY G.STOKKOD, A.CINSI, A.SGRUP1 HAVING SUM(G.PN) > 0 ORDER BY G.STOKKOD");
     Query q(db, sql);
     q.bind(p);
     q.exec();

@@ -41,6 +41,13 @@ QString upper(const QString& s)
     return turkishUpper(s).trimmed();
 }
 
+// Whether a line's G/Ç is `yon` ("G" or "C"), as its Turkish upper case without blanks.
+bool yonu(const QString& gc, QLatin1Char yon)
+{
+    if (gc.size() == 1 && gc[0] == yon) return true;
+    return upper(gc) == QString(yon);
+}
+
 struct Durum {
     StokBakiyeSatiri satir;
     bool eslesti = false;
@@ -85,22 +92,22 @@ std::vector<StokBakiyeSatiri> stokBakiyeHesapla(Database& db, const StokBakiyeIs
         if (durum.size() <= i) durum.resize(i + 1);
         return durum[i];
     };
+    QString sonTur; // the kind of the line before and whether it is no return
+    bool sonIadeDegil = true;
     const auto satir = [&](size_t i, const StokKarti& k, const StokTaramaSatiri& t) {
         Durum& d = yer(i);
         if (!t.eslesti) return;
         d.eslesti = true;
         const FifoHareket& h = t.h;
-        const QString gc = upper(h.gc);
-        const bool giris = gc == QLatin1String("G");
-        if (!giris && gc != QLatin1String("C")) return;
-        const double adet = h.miktar && h.bcarpan ? *h.miktar * *h.bcarpan : 0;
+        const bool giris = yonu(h.gc, QLatin1Char('G'));
+        if (!giris && !yonu(h.gc, QLatin1Char('C'))) return;
+        const double adet = t.adet;
         StokBakiyeSatiri& r = d.satir;
         (giris ? r.gMiktar : r.cMiktar) += adet;
         const QDateTime kurTarihi = envanter && istek.bugunKur ? oturum : h.tarih;
         // The line's value: NETTUTARD when above 0, else TUTAR, from the line's currency.
         const auto deger = [&] {
-            const double v = h.netTutarD.value_or(0) > 0 ? *h.netTutarD : t.tutar;
-            const double x = kur.paracevir(h.dovKod, doviz, kurTarihi, v);
+            const double x = kur.paracevir(h.dovKod, doviz, kurTarihi, t.deger);
             return envanter && istek.kdvHaric ? x / (1 + t.kdv / 100) : x;
         };
         if (!envanter) {
@@ -111,7 +118,11 @@ std::vector<StokBakiyeSatiri> stokBakiyeHesapla(Database& db, const StokBakiyeIs
                 (giris ? r.girTop : r.cikTop) += deger();
             return;
         }
-        const bool iadeDegil = upper(h.fisTuru) != iade;
+        if (h.fisTuru != sonTur) {
+            sonTur = h.fisTuru;
+            sonIadeDegil = upper(sonTur) != iade;
+        }
+        const bool iadeDegil = sonIadeDegil;
         if (m == BakiyeMaliyet::Hareket) {
             if (!giris) r.cikTop += deger();
             else if (iadeDegil) r.birimFiyat += deger();
@@ -124,8 +135,10 @@ std::vector<StokBakiyeSatiri> stokBakiyeHesapla(Database& db, const StokBakiyeIs
         r.birimFiyat = fifo.stokDegeri(fifoBit, 0);
         r.birimFiyatCik = fifo.donemCikisMaliyeti(fifoBas, fifoBit);
     };
+    const bool fifo = envanter && m == BakiyeMaliyet::Fifo;
     const std::vector<StokKarti> kartlar =
-        stokKartlariniTara(db, istek.suzgec, ek.join(QStringLiteral(" AND ")), ekp, istek.adSirali, kur, doviz, satir, kartSonu);
+        stokKartlariniTara(db, istek.suzgec, ek.join(QStringLiteral(" AND ")), ekp, istek.adSirali, kur, doviz, satir,
+                           fifo ? std::function<void(size_t, const FifoValuator&)>(kartSonu) : nullptr, envanter);
 
     std::vector<StokBakiyeSatiri> out;
     for (size_t i = 0; i < durum.size() && i < kartlar.size(); ++i) {

@@ -1,6 +1,7 @@
 #include "stock/stokdegerleme.h"
 
 #include "core/db/query.h"
+#include "core/db/turkish.h"
 #include "framework/dblookupedit.h"
 #include "framework/querypanel.h"
 #include "stock/currencyconverter.h"
@@ -137,7 +138,8 @@ std::vector<StokKarti> stokKartlariniTara(Database& db, const StokSuzgeci& s, co
                                           const Params& ekParams, bool adSirali, CurrencyConverter& kur,
                                           const QString& doviz,
                                           const std::function<void(size_t, const StokKarti&, const StokTaramaSatiri&)>& satir,
-                                          const std::function<void(size_t, const FifoValuator&)>& kartSonu)
+                                          const std::function<void(size_t, const FifoValuator&)>& kartSonu,
+                                          bool turVeKdv)
 {
     Params kartParams;
     const QString kartKosul = stokKartKosullari(s, kartParams);
@@ -168,15 +170,45 @@ std::vector<StokKarti> stokKartlariniTara(Database& db, const StokSuzgeci& s, co
     p.insert(p.end(), ekParams.begin(), ekParams.end());
     const QString eslesme = satirKosul.isEmpty() ? QStringLiteral("1")
                                                  : QStringLiteral("CASE WHEN ") + satirKosul + QStringLiteral(" THEN 1 ELSE 0 END");
-    Query q(db, QStringLiteral("SELECT A.STOKKOD, B.TARIH, B.REFNO, B.GC, B.FISTURU, B.FISNO, B.MIKTAR, B.BCARPAN, B.DOVKOD, "
-                               "B.NETFIYATD, B.NETTUTARD, ")
-                    + eslesme
-                    + QStringLiteral(", B.TUTAR, B.KDV FROM STOKHAR B JOIN STOK A ON A.STOKKOD = B.STOKKOD WHERE 1 = 1")
-                    + kartKosul + depoRaf + QStringLiteral(" ORDER BY B.STOKKOD, B.TARIH, B.REFNO"));
+    const bool fifoVar = bool(kartSonu);
+    // Without card conditions the lines are read alone (the covering index in the pass's order
+    // serves them) and matched to their cards here; with them, through the join.
+    const bool kartlaBirlikte = !kartKosul.isEmpty();
+    QString sql = kartlaBirlikte ? QStringLiteral("SELECT A.STOKKOD, B.TARIH, B.GC, B.DOVKOD, ") : QStringLiteral("SELECT B.STOKKOD, B.TARIH, B.GC, B.DOVKOD, ");
+    sql += QStringLiteral("COALESCE(B.MIKTAR * B.BCARPAN, 0), CASE WHEN B.NETTUTARD > 0 THEN B.NETTUTARD ELSE COALESCE(B.TUTAR, 0) END, ")
+           + eslesme;
+    if (fifoVar) sql += QStringLiteral(", B.REFNO, B.FISNO, B.MIKTAR, B.BCARPAN, B.NETFIYATD, B.NETTUTARD, B.TUTAR");
+    if (fifoVar || turVeKdv) sql += QStringLiteral(", B.FISTURU, B.KDV");
+    sql += kartlaBirlikte ? QStringLiteral(" FROM STOKHAR B JOIN STOK A ON A.STOKKOD = B.STOKKOD WHERE 1 = 1") + kartKosul
+                          : QStringLiteral(" FROM STOKHAR B WHERE 1 = 1");
+    Query q(db, sql + depoRaf + QStringLiteral(" ORDER BY B.STOKKOD, B.TARIH, B.REFNO"));
     q.bind(p);
     q.setStreaming(true);
     kur.tumKurlariOku();
     q.exec();
+    // A line's code as the join compares it: as written, else without case.
+    QHash<QString, size_t> katli;
+    const auto kartBul = [&](const QString& kod) -> std::optional<size_t> {
+        if (const auto it = sira.constFind(kod); it != sira.constEnd()) return *it;
+        if (kartlaBirlikte) return std::nullopt;
+        if (katli.isEmpty())
+            for (auto it = sira.constBegin(); it != sira.constEnd(); ++it) katli.insert(turkishUpper(it.key()), *it);
+        const auto it = katli.constFind(turkishUpper(kod));
+        return it == katli.constEnd() ? std::nullopt : std::optional<size_t>(*it);
+    };
+    const auto sayi = [&q](int i) {
+        const QVariant v = q.value(i);
+        return v.isNull() ? std::optional<double>() : std::optional<double>(v.toDouble());
+    };
+    // Dates as SQLite gives them (text) are read once per distinct text.
+    QHash<QString, QDateTime> tarihler;
+    const auto tarihOku = [&](const QVariant& v) {
+        if (v.metaType().id() != QMetaType::QString) return dateOfValue(v);
+        const QString t = v.toString();
+        auto it = tarihler.constFind(t);
+        if (it == tarihler.constEnd()) it = tarihler.insert(t, dateOfValue(v));
+        return *it;
+    };
     std::unique_ptr<FifoValuator> fifo;
     std::optional<size_t> kart;
     QString kartKodu;
@@ -184,23 +216,42 @@ std::vector<StokKarti> stokKartlariniTara(Database& db, const StokSuzgeci& s, co
     const auto bitir = [&] {
         if (kart && fifo) kartSonu(*kart, *fifo);
     };
+    const int tur = fifoVar ? 14 : 7;
     while (q.next()) {
         const QString kod = q.value(0).toString();
         if (ilk || kod != kartKodu) {
-            bitir();
+            const std::optional<size_t> yeni = kartBul(kod);
+            // Lines of one card spelt otherwise stay with it (the pass orders codes without case).
+            if (ilk || !yeni || yeni != kart) {
+                bitir();
+                kart = yeni;
+                if (fifoVar) fifo = std::make_unique<FifoValuator>(kur, doviz);
+            }
             ilk = false;
-            const auto it = sira.constFind(kod);
-            kart = it == sira.constEnd() ? std::nullopt : std::optional<size_t>(*it);
             kartKodu = kod;
-            fifo = std::make_unique<FifoValuator>(kur, doviz);
         }
         StokTaramaSatiri r;
-        r.h = fifoHareketOku(q, 1);
-        fifo->add(r.h);
+        r.h.tarih = tarihOku(q.value(1));
+        r.h.gc = q.value(2).toString();
+        r.h.dovKod = q.value(3).toString();
+        r.adet = q.value(4).toDouble();
+        r.deger = q.value(5).toDouble();
+        if (fifoVar) {
+            r.h.refno = q.value(7).toDouble();
+            r.h.fisNo = q.value(8).toDouble();
+            r.h.miktar = sayi(9);
+            r.h.bcarpan = sayi(10);
+            r.h.netFiyatD = sayi(11);
+            r.h.netTutarD = sayi(12);
+            r.tutar = q.value(13).toDouble();
+        }
+        if (fifoVar || turVeKdv) {
+            r.h.fisTuru = q.value(tur).toString();
+            r.kdv = q.value(tur + 1).toDouble();
+        }
+        if (fifo) fifo->add(r.h);
         if (!kart) continue;
-        r.eslesti = q.value(11).toInt() == 1;
-        r.tutar = q.value(12).toDouble();
-        r.kdv = q.value(13).toDouble();
+        r.eslesti = q.value(6).toInt() == 1;
         satir(*kart, kartlar[*kart], r);
     }
     bitir();

@@ -56,21 +56,26 @@ struct StokKarti {
 };
 
 // A movement line of the pass: what the FIFO layers take, whether it matches every line
-// filter (else it only feeds the layers), and its TUTAR and KDV.
+// filter (else it only feeds the layers), its TUTAR and KDV, its base units (MIKTAR ×
+// BCARPAN, 0 without either) and its value (NETTUTARD when above 0, else TUTAR).
 struct StokTaramaSatiri {
     FifoHareket h;
     bool eslesti = false;
-    double tutar = 0, kdv = 0;
+    double tutar = 0, kdv = 0, adet = 0, deger = 0;
 };
 
 // One pass over the movements of the cards the filter selects, at its depot and shelf, in
 // (STOKKOD, TARIH, REFNO) order: `satir` for each line, `kartSonu` once a card's lines are all
 // in, with its FIFO valuator in the currency. `ekKosul` (alias B, values in `ekParams`) is
 // added to the line filters. The cards come back in the list's order (CINSI or STOKKOD).
+// Without `kartSonu` no FIFO layers are kept and a line is read without what only they take
+// (h.refno, h.fisNo, h.miktar, h.bcarpan, h.netFiyatD, h.netTutarD, tutar), and without its
+// kind (h.fisTuru) and KDV unless `turVeKdv`.
 std::vector<StokKarti> stokKartlariniTara(Database& db, const StokSuzgeci& s, const QString& ekKosul,
                                           const Params& ekParams, bool adSirali, CurrencyConverter& kur,
                                           const QString& doviz,
                                           const std::function<void(size_t, const StokKarti&, const StokTaramaSatiri&)>& satir,
-                                          const std::function<void(size_t, const FifoValuator&)>& kartSonu);
+                                          const std::function<void(size_t, const FifoValuator&)>& kartSonu,
+                                          bool turVeKdv = true);
 
 } // namespace vx
