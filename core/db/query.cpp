@@ -116,12 +116,10 @@ QSqlQuery& Query::raw()
 
 void Query::exec()
 {
-    detail::StatementCache* cache = m_db->statements();
-    if (!cache) throw DbError(QStringLiteral("Veritabanı bağlantısı açık değil"), m_sql);
+    if (!m_db->statements()) throw DbError(QStringLiteral("Veritabanı bağlantısı açık değil"), m_sql);
     const detail::PreparedText& p = m_db->prepared(m_sql);
     // Off unless asked for ("vx.db.debug=true"): every statement, for counting reads.
     qCDebug(lcDb).noquote() << "exec:" << m_sql.simplified();
-    m_columnsRead = false;
     QVariantList values;
     values.reserve(p.keys.size());
     const Dialect& d = m_db->dialect();
@@ -132,6 +130,32 @@ void Query::exec()
         values << d.bindValue(m_bound[at].second);
         if (values.last().typeId() == QMetaType::QString) detail::refuseNul(values.last().toString(), p.names[i]);
     }
+    run(p, values);
+}
+
+void Query::execValues(const QVariantList& given)
+{
+    if (!m_db->statements()) throw DbError(QStringLiteral("Veritabanı bağlantısı açık değil"), m_sql);
+    const detail::PreparedText& p = m_db->prepared(m_sql);
+    if (!p.keys.isEmpty())
+        throw DbError(QStringLiteral("Sıralı değerli komutta adlı parametre olamaz: %1").arg(p.names.first()), m_sql);
+    // Off unless asked for ("vx.db.debug=true"): every statement, for counting reads.
+    qCDebug(lcDb).noquote() << "exec:" << m_sql.simplified();
+    QVariantList values;
+    values.reserve(given.size());
+    const Dialect& d = m_db->dialect();
+    for (const QVariant& v : given) {
+        values << d.bindValue(v);
+        if (values.last().typeId() == QMetaType::QString)
+            detail::refuseNul(values.last().toString(), QString::number(values.size()));
+    }
+    run(p, values);
+}
+
+void Query::run(const detail::PreparedText& p, const QVariantList& values)
+{
+    detail::StatementCache* cache = m_db->statements();
+    m_columnsRead = false;
     // Statements with values come from the connection's cache, and so do those without
     // once they run a second time (most are built once with their literals in them); a
     // streamed result keeps its statement to itself.

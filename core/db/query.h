@@ -31,6 +31,9 @@ public:
 
     void exec();
     void exec(const QString& sql) { prepare(sql); exec(); }
+    // Runs a statement whose parameters are '?' marks, with the values in their order: a
+    // multi-row insert binds thousands of values, and naming each costs more than the write.
+    void execValues(const QVariantList& values);
 
     bool next();
     bool isActive() const { return m_active && m_active->isActive(); }
@@ -46,6 +49,7 @@ public:
 
 private:
     bool forwardOnly() const;
+    void run(const detail::PreparedText& p, const QVariantList& values);
     // Runs the statement on one from the connection's cache.
     void execCached(const detail::PreparedText& p, const QVariantList& values);
     void release();

@@ -1,6 +1,9 @@
 #include "core/dict/dml.h"
 
 #include "core/db/dberror.h"
+#include "core/db/query.h"
+
+#include <QHash>
 
 #include <algorithm>
 
@@ -85,39 +88,74 @@ Statement insertRow(const Dialect& d, const TableDef& t, const RowValues& values
     return s;
 }
 
+namespace {
+
+// The text of a multi-row insert with '?' marks, kept per engine, table, fields and row
+// count: a save writes the same shapes again and again. Each thread keeps its own.
+const QString& insertRowsText(const Dialect& d, const TableDef& t, const QVector<int>& cols, int rowCount)
+{
+    struct Shape {
+        QString head; // INSERT INTO t (a,b) VALUES
+        QString tuple; // (?,?)
+        QHash<int, QString> byRows;
+    };
+    thread_local QHash<QString, Shape> shapes;
+    QString key;
+    key.reserve(t.name.size() + cols.size() * 12 + 4);
+    key += QChar(d.engine() == Engine::PostgreSQL ? u'P' : u'S');
+    key += t.name;
+    for (int i : cols) key += QChar(u'\x1f') + t.fields[i].name;
+    auto it = shapes.find(key);
+    if (it == shapes.end()) {
+        if (shapes.size() > 500) shapes.clear();
+        Shape s;
+        QStringList names;
+        for (int i : cols) names << d.quoteIdent(t.fields[i].name);
+        s.head = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(d.quoteIdent(t.name), names.join(u','));
+        s.tuple = u'(' + QString(QStringLiteral("?,")).repeated(cols.size()).chopped(1) + u')';
+        it = shapes.insert(key, s);
+    }
+    QString& text = it->byRows[rowCount];
+    if (text.isEmpty()) {
+        text.reserve(it->head.size() + rowCount * (it->tuple.size() + 1));
+        text += it->head;
+        for (int r = 0; r < rowCount; ++r) {
+            if (r) text += u',';
+            text += it->tuple;
+        }
+    }
+    return text;
+}
+
+} // namespace
+
 QVector<Statement> insertRows(const Dialect& d, const TableDef& t, const QVector<RowValues>& rows, int maxRows,
                               int maxParams)
 {
     QVector<Statement> out;
-    QVector<int> cols;     // fields of the statement being built
-    QStringList tuples;    // its VALUES items
+    QVector<int> cols; // fields of the statement being built
+    int rowCount = 0;  // its rows
     Statement cur;
     auto flush = [&] {
-        if (tuples.isEmpty()) return;
-        QStringList names;
-        for (int i : cols) names << d.quoteIdent(t.fields[i].name);
-        cur.sql = QStringLiteral("INSERT INTO %1 (%2) VALUES %3").arg(d.quoteIdent(t.name), names.join(u','), tuples.join(u','));
+        if (rowCount == 0) return;
+        cur.sql = insertRowsText(d, t, cols, rowCount);
         out << cur;
         cur = {};
-        tuples.clear();
+        rowCount = 0;
     };
+    QVector<int> present;
     for (const RowValues& values : rows) {
-        QVector<int> present;
+        present.clear();
         for (int i = 0; i < t.fields.size(); ++i)
             if (!values.value(i).isNull()) present << i;
         if (present.isEmpty()) throw DbError(QStringLiteral("Boş kayıt eklenemez: %1").arg(t.name));
-        if (present != cols || tuples.size() >= maxRows
-            || (tuples.size() + 1) * qsizetype(present.size()) > qsizetype(std::max(maxParams, int(present.size())))) {
+        if (present != cols || rowCount >= maxRows
+            || (rowCount + 1) * qsizetype(present.size()) > qsizetype(std::max(maxParams, int(present.size())))) {
             flush();
             cols = present;
         }
-        QStringList ph;
-        for (int i : present) {
-            const QString p = QStringLiteral("V%1_%2").arg(tuples.size()).arg(i);
-            ph << u':' + p;
-            cur.params.push_back({p, values.value(i)});
-        }
-        tuples << u'(' + ph.join(u',') + u')';
+        for (int i : present) cur.values << values[i];
+        ++rowCount;
     }
     flush();
     return out;
@@ -184,7 +222,10 @@ Statement deleteRow(const Dialect& d, const TableDef& t, const RowValues& values
 
 int run(Database& db, const Statement& s)
 {
-    return db.exec(s.sql, s.params);
+    if (s.values.isEmpty()) return db.exec(s.sql, s.params);
+    Query q(db, s.sql);
+    q.execValues(s.values);
+    return q.rowsAffected();
 }
 
 } // namespace vx::dml

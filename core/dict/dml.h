@@ -13,6 +13,8 @@ namespace vx::dml {
 struct Statement {
     QString sql;
     Params params;
+    // The values of a statement with '?' marks, in their order; such a one has no `params`.
+    QVariantList values;
     bool isEmpty() const { return sql.isEmpty(); }
 };
 
@@ -29,7 +31,8 @@ QString deleteText(const Dialect& d, const TableDef& t);
 // default applies. Raises DbError when no field has a value.
 Statement insertRow(const Dialect& d, const TableDef& t, const RowValues& values);
 // The inserts of several rows: one multi-row statement for each run of consecutive rows
-// that leave out the same fields, of at most `maxRows` rows and `maxParams` values.
+// that leave out the same fields, of at most `maxRows` rows and `maxParams` values. Their
+// values go by position, and the text of each shape (table, fields, rows) is built once.
 QVector<Statement> insertRows(const Dialect& d, const TableDef& t, const QVector<RowValues>& rows, int maxRows = 100,
                               int maxParams = 900);
 // The most values one statement of the engine should bind: PostgreSQL takes many more than

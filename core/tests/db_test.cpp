@@ -116,6 +116,46 @@ TEST_F(DbTest, NamedParameterUsedTwiceAndQuotedTextLeftAlone)
     EXPECT_THROW(db.exec("SELECT * FROM SEHIRT WHERE KOD = :MISSING"), DbError);
 }
 
+TEST_F(DbTest, ValuesByPositionLandAsNamedOnesDo)
+{
+    Database& db = firm.db();
+    const QDateTime when(QDate(2026, 12, 19), QTime(10, 20, 30));
+    Query q(db, "INSERT INTO SEHIRT (KOD, ADI, NUFUS, TARIH) VALUES (?,?,?,?),(?,?,?,?)");
+    q.execValues({"8", "O'Neil ?", 3.5, when, "9", QString(), QVariant(), QDate(2026, 1, 2)});
+    EXPECT_EQ(q.rowsAffected(), 2);
+    // The same text again with other values reuses its statement.
+    q.execValues({"10", "x", 1, QVariant(), "11", "y", 2, QVariant()});
+    EXPECT_EQ(column(db, "SELECT ADI FROM SEHIRT WHERE KOD IN ('8', '9', '10') ORDER BY KOD"),
+              (QStringList{"x", "O'Neil ?", ""}));
+    EXPECT_EQ(db.scalar("SELECT NUFUS FROM SEHIRT WHERE KOD = '8'").toDouble(), 3.5);
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM SEHIRT WHERE KOD = '9' AND NUFUS IS NULL").toInt(), 1);
+    EXPECT_EQ(parseDateText(db.scalar("SELECT TARIH FROM SEHIRT WHERE KOD = '8'").toString()), when);
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM SEHIRT WHERE TARIH >= :D", {{"D", QDate(2026, 1, 2)}}).toInt(), 2);
+
+    const struct {
+        const char* what;
+        const char* sql;
+        QVariantList values;
+        const char* message; // the start of it; empty: the engine's own
+    } refused[] = {
+        {"NUL in a text", "UPDATE SEHIRT SET ADI = ? WHERE KOD = ?", {QStringLiteral("a") + QChar(0), "1"},
+         "Metinde NUL karakteri (kod 0) olamaz: 1"},
+        {"a named parameter", "UPDATE SEHIRT SET ADI = ? WHERE KOD = :K", {"a"},
+         "Sıralı değerli komutta adlı parametre olamaz: K"},
+        {"a duplicate key", "INSERT INTO SEHIRT (KOD, ADI) VALUES (?, ?)", {"1", "z"}, ""},
+    };
+    for (const auto& c : refused) {
+        try {
+            Query r(db, QString::fromUtf8(c.sql));
+            r.execValues(c.values);
+            ADD_FAILURE() << c.what;
+        } catch (const DbError& e) {
+            if (*c.message) EXPECT_EQ(e.message(), QString::fromUtf8(c.message)) << c.what;
+        }
+    }
+    EXPECT_EQ(column(db, "SELECT ADI FROM SEHIRT WHERE KOD = '1'"), QStringList{"istanbul"});
+}
+
 TEST(DateText, ReadsTheFormsTheEnginesWriteAndRefusesTheRest)
 {
     const QDateTime day(QDate(2026, 12, 19), QTime(0, 0));

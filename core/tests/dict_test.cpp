@@ -356,7 +356,7 @@ TEST_F(DictTest, SeveralRowsGoInMultiRowInsertsByTheColumnsTheyFill)
     // three rows (or seven values) a statement.
     const QVector<dml::Statement> s = dml::insertRows(d, t, rows, 3, 7);
     QList<int> values;
-    for (const dml::Statement& st : s) values << int(st.params.size());
+    for (const dml::Statement& st : s) values << int(st.values.size());
     EXPECT_EQ(values, (QList<int>{6, 4, 6}));
     for (const dml::Statement& st : s) EXPECT_FALSE(st.sql.contains(QLatin1String("u1"))) << st.sql.toStdString();
     int written = 0;
