@@ -462,10 +462,11 @@ void Tfamyworkday::gorevYeniKayit_refresh(double)
 
 // Lists ---------------------------------------------------------------------------------
 
-void Tfamyworkday::listeAc(DataGrid* grid, const QString& sql, const Params& p)
+void Tfamyworkday::listeAc(DataGrid* grid, const QString& tablo, const QString& sql, const Params& p)
 {
     for (DataGrid* g : {gridUyari, gridGorev, gridTelefon}) g->setDataSet(nullptr);
     qry = std::make_unique<QueryDataSet>(&db(), sql);
+    u4AlanlariYapBag(tablo, *qry, db()); // dates and numbers typed as the table holds them
     qry->Parameters = p;
     qry->Open();
     u4AlanFormatla(*qry);
@@ -539,7 +540,7 @@ void Tfamyworkday::uyari_refresh(GunAraligi aralik, bool popup)
     sql += gruplar.isEmpty() ? QStringLiteral(" AND 1=0") : QStringLiteral(" AND U.GRUP IN (") + gruplar.join(u',') + u')';
     if (cbListe->currentText() == kAktif) sql += QStringLiteral(" AND (COALESCE(U.OKUNDU,'')='' OR U.OKUNDU='H')");
     sql += QStringLiteral(" ORDER BY U.TARIH, U.SAAT");
-    listeAc(gridUyari, sql, p);
+    listeAc(gridUyari, QStringLiteral("UYARI"), sql, p);
     for (const char* f : {"SAAT", "SAAT2"})
         if (Field* fl = qry->FindField(QLatin1String(f))) fl->DisplayFormat = QStringLiteral("hh:mm");
     if (!popup) return;
@@ -560,7 +561,7 @@ void Tfamyworkday::gorev_refresh()
     const QString yetki = u4YetkiFiltre(QStringLiteral("I"));
     if (!yetki.isEmpty()) sql += QStringLiteral(" AND ") + yetki;
     sql += QStringLiteral(" ORDER BY I.BASTAR");
-    listeAc(gridGorev, sql, {{QStringLiteral("GALAN"), m_alici}});
+    listeAc(gridGorev, QStringLiteral("ISTAKIP"), sql, {{QStringLiteral("GALAN"), m_alici}});
 }
 
 void Tfamyworkday::telefonnot_refresh()
@@ -571,7 +572,7 @@ void Tfamyworkday::telefonnot_refresh()
                                  "FROM ISTAKIPTEL T LEFT JOIN KART K ON K.KODU=T.KODU WHERE T.PKODU=:PKODU");
     if (cbListe->currentText() == kAktif) sql += QStringLiteral(" AND COALESCE(T.OKUNDU,'')<>'E'");
     sql += QStringLiteral(" ORDER BY T.TARIH DESC");
-    listeAc(gridTelefon, sql, {{QStringLiteral("PKODU"), pkodu}});
+    listeAc(gridTelefon, QStringLiteral("ISTAKIPTEL"), sql, {{QStringLiteral("PKODU"), pkodu}});
 }
 
 // The reminder menu -----------------------------------------------------------------------

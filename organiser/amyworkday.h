@@ -134,7 +134,7 @@ private:
     GunAraligi m_aralik = Bugun;
     QString m_alici; // the task receiver shown
     bool m_kapandi = false;
-    void listeAc(DataGrid* grid, const QString& sql, const Params& p);
+    void listeAc(DataGrid* grid, const QString& tablo, const QString& sql, const Params& p);
     QVariant sonrakiSatir() const;
     void sonrakiSatiraDur(const QVariant& sonraki);
     void grupListesi();

@@ -154,6 +154,23 @@ TEST_F(WorkdayTest, ReminderListFollowsRangeGroupsAndFilter)
     }
 }
 
+TEST_F(WorkdayTest, ListsShowDatesAndTimesAsTheTableHoldsThem)
+{
+    uyari(5, "7", day(2024, 3, 15), "Kalite");
+    insert("ISTAKIPTEL", {{"REFNO", 12}, {"PKODU", "P7"}, {"OKUNDU", "H"},
+                          {"TARIH", QDateTime(QDate(2024, 3, 14), QTime(16, 45))}});
+    Tfamyworkday* f = ac();
+    ASSERT_NE(f, nullptr);
+    const auto hucre = [](DataGrid* g, const char* alan) {
+        const int c = g->columnOf(QLatin1String(alan));
+        return c < 0 ? QStringLiteral("<%1 yok>").arg(QLatin1String(alan)) : g->model()->index(0, c).data(Qt::DisplayRole).toString();
+    };
+    EXPECT_TRUE(hucre(f->gridUyari, "TARIH").startsWith("15.03.2024")) << hucre(f->gridUyari, "TARIH").toStdString();
+    EXPECT_EQ(hucre(f->gridUyari, "SAAT"), "09:05");
+    f->telefonnot_refresh();
+    EXPECT_EQ(hucre(f->gridTelefon, "TARIH"), "14.03.2024 16:45");
+}
+
 TEST_F(WorkdayTest, GroupPicturesAndReadMark)
 {
     const std::pair<const char*, const char*> gruplar[] = {
