@@ -161,9 +161,7 @@ void chequeList(benchmark::State& state, const char* engine)
         vx::bench::Stopwatch w;
         vx::cekListesiHazirla(db, s, d);
         const double ms = w.ms();
-        vx::bench::Stopwatch c;
         rows = d.RecordCount();
-        counts.push_back(c.ms());
         ours.push_back(ms);
         state.SetIterationTime(ms / 1000.0);
         anchor.push_back(perCardList(db, anchorRows));
