@@ -60,8 +60,7 @@ QString izinTuruSql(const Dialect& d)
     const QString islem = c("ISLEMKODU"), tur = c("IZINTURU"), durum = c("IZINDURUM"), yillik = c("YILLIKIZINDURUM");
     const QString durumlar = bilinen("IZINDURUM", "'Gerçekleşti','Planlandı','İptal Edildi'");
     const QString sql = QStringLiteral(
-        "CASE WHEN I.ISLEMKODU IS NULL THEN NULL "
-        "WHEN %1='Kullanılan' THEN "
+        "CASE WHEN %1='Kullanılan' THEN "
         " CASE WHEN %3='Gerçekleşti' THEN "
         "  CASE WHEN %2='Ücretli' THEN "
         "   CASE WHEN %4='Çıkar' THEN 2 WHEN %4='Ekle' THEN 1 WHEN %5 THEN NULL ELSE 9 END "
@@ -71,7 +70,7 @@ QString izinTuruSql(const Dialect& d)
         "WHEN %1='Devredilen' THEN "
         " CASE WHEN %2='Ücretli' THEN CASE WHEN %3='Gerçekleşti' THEN 0 WHEN %6 THEN NULL ELSE 9 END "
         " WHEN %7 THEN NULL ELSE 9 END "
-        "ELSE 9 END");
+        "WHEN I.ISLEMKODU IS NULL THEN NULL ELSE 9 END");
     return sql.arg(islem, tur, durum, yillik, bilinen("YILLIKIZINDURUM", "'İşlem Yapma'"), durumlar,
                    bilinen("IZINTURU", "'Ücretsiz','Doktor Raporu'"));
 }
@@ -80,15 +79,15 @@ const QString kYilinKabulleri =
     QStringLiteral(" FROM PERSIZIN I WHERE I.ONAYDURUM='Kabul Edildi' AND I.BTARIH >= :T1 AND I.BTARIH < :T2");
 
 // The year's accepted rows (parameters T1 and T2) in one grouped pass, a group for each code
-// as written (its bytes, not under the collation): the code, the eight sums, then the count
-// of unsure rows. The rows are summed by code and kind, those sums pivoted.
+// as written (its bytes, not under the collation): the code, the eight sums, then whether it
+// has unsure rows. The rows are summed by code and kind, those sums pivoted.
 QString izinToplamlariSql(const Dialect& d)
 {
     QString sql = QStringLiteral("SELECT X.P");
     for (int k = 0; k < 8; ++k) sql += QStringLiteral(", SUM(CASE WHEN X.K = %1 THEN X.G ELSE 0 END)").arg(k);
-    sql += QStringLiteral(", SUM(CASE WHEN X.K = %1 THEN X.N ELSE 0 END)").arg(kFarkli);
+    sql += QStringLiteral(", SUM(CASE WHEN X.K = %1 THEN 1 ELSE 0 END)").arg(kFarkli);
     return sql + QStringLiteral(" FROM (SELECT ") + d.exactText(QStringLiteral("I.PKODU")) + QStringLiteral(" P, ") +
-           izinTuruSql(d) + QStringLiteral(" K, SUM(I.IZINGUN) G, COUNT(*) N") + kYilinKabulleri +
+           izinTuruSql(d) + QStringLiteral(" K, SUM(I.IZINGUN) G") + kYilinKabulleri +
            QStringLiteral(" GROUP BY 1, 2) X GROUP BY X.P");
 }
 
