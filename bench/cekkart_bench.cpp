@@ -1,8 +1,9 @@
 // The cheque picker and the cheque list at scale, on SQLite and (when VX_TEST_PG_PORT is set)
 // PostgreSQL, on 100,000 cards with 500,000 movements (VX_BENCH_ROWS scales the movements).
-// PickerFirstScreen: the picker's rows for an endorsement slip ("52"), read into memory with
-// their status names, against 500 ms ("limit_ms"); its anchor the bare statement read through
-// Qt SQL. ChequeList: the cheque list over a year's due dates (one statement, filtered and
+// PickerFirstScreen: the picker's first screen for an endorsement slip ("52"): the list
+// opened (its first chunk read) and the values of 40 rows with their marks and position names,
+// against 500 ms ("limit_ms"); "rows" the count the list takes after it ("count_ms"); its anchor the bare statement
+// read to its last row through Qt SQL. ChequeList: the cheque list over a year's due dates (one statement, filtered and
 // totalled in memory) against 2 s; its anchor the per-card form: the cards, then four
 // look-ups for each (its latest CI, PO and TK slips and its latest slip), "vs_anchor".
 #include "core/dataset/dataset.h"
@@ -21,6 +22,7 @@
 namespace {
 
 constexpr int kMovesPerCard = 5;
+constexpr int kScreenRows = 40;
 
 int movements()
 {
@@ -77,14 +79,20 @@ void pickerFirstScreen(benchmark::State& state, const char* engine)
     vx::testing::SessionScope scope(db, QStringLiteral("99"), QDate(2024, 3, 15));
     vx::Params p;
     const QString sql = vx::cekKartSorgusu(QStringLiteral("S"), QStringLiteral("52"), QString(), QString(), p);
-    std::vector<double> ours, anchor;
+    std::vector<double> ours, anchor, counts;
     int rows = 0;
     for (auto _ : state) {
-        vx::DataSet d;
+        vx::CekIsaretleri marks;
+        vx::CekKartListesi d(&marks);
         vx::bench::Stopwatch w;
         vx::cekKartlariOku(db, d, QStringLiteral("S"), QStringLiteral("52"), QString(), QString());
+        // The first screen: its rows' values, the marks and position names with them.
+        for (int r = 0; r < kScreenRows && r < d.rowsAtHand(); ++r)
+            for (int c = 0; c < d.fieldCount(); ++c) benchmark::DoNotOptimize(d.rowValue(r, c));
         const double ms = w.ms();
+        vx::bench::Stopwatch c;
         rows = d.RecordCount();
+        counts.push_back(c.ms());
         ours.push_back(ms);
         state.SetIterationTime(ms / 1000.0);
         QSqlQuery bare(db.handle());
@@ -98,6 +106,7 @@ void pickerFirstScreen(benchmark::State& state, const char* engine)
     state.counters["median_ms"] = vx::bench::median(ours);
     state.counters["limit_ms"] = 500;
     state.counters["rows"] = rows;
+    state.counters["count_ms"] = vx::bench::median(counts);
 }
 
 // The per-card form: the cards of the range, then four look-ups for each.

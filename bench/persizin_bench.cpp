@@ -3,8 +3,8 @@
 // - Chart: the chart's persons with their eight sums, as the chart form reads them without
 //   "Detay"; ChartDetail: the same with the accepted rows of the year; "limit_ms" 1000.
 // - Sums: the chart's one pass over PERSIZIN (its persons with their sums); anchor: the sums
-//   as eight correlated sub-queries per person through bare Qt SQL in the same run;
-//   "limit_vs_anchor" 0.2.
+//   as eight correlated sub-queries per person through bare Qt SQL in the same run, the two
+//   timed in turns and compared by their medians; "limit_vs_anchor" 0.2.
 // On SQLite and (when VX_TEST_PG_PORT is set) PostgreSQL; VX_BENCH_ROWS scales PERSIZIN.
 #include "core/dataset/dataset.h"
 #include "core/db/transaction.h"
@@ -123,14 +123,23 @@ void sums(benchmark::State& state, const char* engine)
     vx::Params p = vx::yilParametreleri(kYear);
     const QString old = correlated();
     int persons = 0;
-    vx::bench::run(
-        state, [engine] { return firmOf(engine); }, QDate(2024, 12, 20),
-        [&](vx::Database& db, int) {
+    // Ours and the anchor in turns, medians of both: a change of load hits both alike.
+    vx::bench::onFirm(state, [engine] { return firmOf(engine); }, QDate(2024, 12, 20), [&](benchmark::State& st, vx::Database& db) {
+        std::vector<double> ours, anchor;
+        for (auto _ : st) {
+            vx::bench::Stopwatch w;
             vx::DataSet kisiler, satirlar;
             vx::izinCizelgesi(db, kYear, {}, kisiler, satirlar, false);
-            return persons = kisiler.RecordCount();
-        },
-        [&](vx::Database& db, int) { return bareRun(db, old, p); });
+            persons = kisiler.RecordCount();
+            ours.push_back(w.ms());
+            st.SetIterationTime(ours.back() / 1000.0);
+            vx::bench::Stopwatch a;
+            benchmark::DoNotOptimize(bareRun(db, old, p));
+            anchor.push_back(a.ms());
+        }
+        vx::bench::reportAnchor(st, vx::bench::median(ours), vx::bench::median(anchor));
+        st.counters["median_ms"] = vx::bench::median(ours);
+    });
     state.counters["persons"] = persons;
     state.counters["limit_vs_anchor"] = 0.2;
 }
@@ -139,5 +148,10 @@ void sums(benchmark::State& state, const char* engine)
 
 int main(int argc, char** argv)
 {
-    return vx::bench::runAll(argc, argv, {{"PersIzin/Chart", chartSums}, {"PersIzin/ChartDetail", chartWithRows}, {"PersIzin/Sums", sums}}, benchmark::kMillisecond);
+    // The sums' time is ours alone, the anchor timed beside it.
+    for (const char* engine : vx::bench::engines())
+        benchmark::RegisterBenchmark((std::string("PersIzin/Sums/") + engine).c_str(), sums, engine)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime();
+    return vx::bench::runAll(argc, argv, {{"PersIzin/Chart", chartSums}, {"PersIzin/ChartDetail", chartWithRows}}, benchmark::kMillisecond);
 }

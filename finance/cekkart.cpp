@@ -154,6 +154,13 @@ void Tfcekkart::MasterShow()
         }
     }
     cxGrid1->setDataSet(nullptr);
+    // 5: a card on the slip already is marked and stays out of the ticks.
+    Isaretler = {};
+    if (Tfcek* s = sahip(); KartModu == QLatin1String("S") && s && s->cekh.Active()) {
+        const Field& e = s->cekh.FieldByName(QStringLiteral("EREFNO"));
+        for (int r = 0; r < s->cekh.rowsAtHand(); ++r)
+            if (const qint64 n = qint64(s->cekh.rowValue(r, e).toDouble()); n > 0) Isaretler.Slipte.insert(n);
+    }
     cekKartlariOku(dbDeri().connection(), cekkart, KartModu, tur, kodu, bkodu);
     GridDef sekil;
     QString baslik, saha;
@@ -168,26 +175,7 @@ void Tfcekkart::MasterShow()
         for (QLineEdit* e : {edAdet, edGun, edOrtVade, edTutar}) e->parentWidget()->setVisible(false);
         return;
     }
-    // 5: a card on the slip already is marked and stays out of the ticks.
     ToolButton3->setText(kAktar);
-    QSet<qint64> slipte;
-    if (Tfcek* s = sahip(); s && s->cekh.Active()) {
-        const Field& e = s->cekh.FieldByName(QStringLiteral("EREFNO"));
-        for (int r = 0; r < s->cekh.rowsAtHand(); ++r)
-            if (const qint64 n = qint64(s->cekh.rowValue(r, e).toDouble()); n > 0) slipte.insert(n);
-    }
-    if (!slipte.isEmpty()) {
-        const Field& e = cekkart.FieldByName(QStringLiteral("EREFNO"));
-        Field& ok = cekkart.FieldByName(QStringLiteral("OKUNDU"));
-        const auto quiet = cekkart.suspendEvents();
-        for (int r = 0; r < cekkart.rowsAtHand(); ++r) {
-            if (!slipte.contains(qint64(cekkart.rowValue(r, e).toDouble()))) continue;
-            cekkart.setRecNo(r + 1);
-            cekkart.Edit();
-            ok.setValue(QStringLiteral("X"));
-            cekkart.Post();
-        }
-    }
     ckchoihes();
     cekkart.First();
 }
@@ -195,19 +183,23 @@ void Tfcekkart::MasterShow()
 void Tfcekkart::cksecim()
 {
     if (cekkart.IsEmpty()) return;
-    Field& ok = cekkart.FieldByName(QStringLiteral("OKUNDU"));
-    const QString v = ok.asString();
-    if (v == QLatin1String("X")) return;
-    cekkart.Edit();
-    ok.setValue(v == QLatin1String("E") ? QStringLiteral("H") : QStringLiteral("E"));
-    cekkart.Post();
+    const qint64 e = qint64(cekkart.FieldByName(QStringLiteral("EREFNO")).asFloat());
+    if (Isaretler.Slipte.contains(e)) return;
+    if (Isaretler.Secilen.remove(e)) {
+        Isaretler.Birakilan.insert(e);
+    } else {
+        Isaretler.Birakilan.remove(e);
+        Isaretler.Secilen.insert(e, {cekkart.RecNo(), cekkart.FieldByName(QStringLiteral("VADE")).asDateTime(),
+                                     cekkart.FieldByName(QStringLiteral("TUTAR")).asFloat()});
+    }
+    cekkart.satirDegisti(cekkart.RecNo() - 1);
     ckchoihes();
 }
 
 void Tfcekkart::ckchoihes()
 {
-    // Read row by row: the cursor stays where it is.
-    const CekSecimOzeti o = cekSecimOzeti(cekkart, BordroTarihi);
+    // From the marks: the cursor stays where it is and no row is read.
+    const CekSecimOzeti o = cekSecimOzeti(Isaretler, BordroTarihi);
     edAdet->setText(sayi(o.Adet, 0));
     edGun->setText(sayi(o.Gun, 0));
     edOrtVade->setText(o.OrtVade.isValid() ? o.OrtVade.date().toString(QStringLiteral("dd/MM/yy")) : QString());
@@ -225,11 +217,7 @@ void Tfcekkart::cekkart_aktar()
     // A slip shown in browse mode takes the lines once it is put into edit (its lock).
     if (!cekBordroDuzenlemeyeAl(*s)) return;
     // 2
-    QList<double> secilen;
-    const Field& ok = cekkart.FieldByName(QStringLiteral("OKUNDU"));
-    const Field& e = cekkart.FieldByName(QStringLiteral("EREFNO"));
-    for (int r = 0; r < cekkart.rowsAtHand(); ++r)
-        if (cekkart.rowValue(r, ok).toString() == QLatin1String("E")) secilen << cekkart.rowValue(r, e).toDouble();
+    const QList<qint64> secilen = Isaretler.secilenler();
     {
         s->SatirYukleniyor = true;
         struct Birak {
@@ -239,7 +227,7 @@ void Tfcekkart::cekkart_aktar()
                 if (f) f->SatirYukleniyor = false;
             }
         } birak{s};
-        for (double n : secilen) s->addCardLine(n);
+        for (const qint64 n : secilen) s->addCardLine(double(n));
     }
     // 3
     closeForm(*this);

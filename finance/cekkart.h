@@ -1,6 +1,7 @@
 #pragma once
 #include "core/dataset/dataset.h"
 #include "core/dataset/dbdataset.h"
+#include "finance/cekportfoy.h"
 #include "framework/form1.h"
 
 #include <QDateTime>
@@ -28,7 +29,9 @@ public:
     QDateTime BordroTarihi;    // the slip date the averages count from
     QPointer<QWidget> SahipForm; // the slip that opened the picker
 
-    DataSet cekkart; // the rows, in memory: ticks stay local
+    // The marks stay on the form; the rows are read a chunk at a time as they are shown.
+    CekIsaretleri Isaretler;
+    CekKartListesi cekkart{&Isaretler};
     DataGrid* cxGrid1;
     QToolButton* ToolButton3; // "     &Aktar     " / "   &Detay   "
     QToolButton* ToolButton4; // "Çıkış"

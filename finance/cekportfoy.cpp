@@ -3,11 +3,14 @@
 #include "core/dataset/dataset.h"
 #include "core/dataset/dbdataset.h"
 #include "core/dataset/field.h"
+#include "core/dataset/keysetrows.h"
 #include "core/db/dberror.h"
 #include "core/db/dialect.h"
 #include "core/db/query.h"
 #include "core/session.h"
 #include "core/u4takip.h"
+
+#include <algorithm>
 
 namespace vx {
 
@@ -82,15 +85,17 @@ QString cekKartSorgusu(const QString& KartModu, const QString& tur, const QStrin
     const bool secim = KartModu == QLatin1String("S");
     // A return to the customer looks at the slip the cheque came in on, whatever moved it since.
     const bool giris = secim && tur == QLatin1String("55");
-    // Each card's latest movement (and its latest entry) in one pass over the movements.
+    // Each card's latest movement (and its latest entry): the one with no later one, looked up
+    // by the card's key.
     QString sql = QStringLiteral("SELECT A.EREFNO, C.KODU AS CKODU, K.FIRMA AS XFIRMA, C.BKODU, C.ISLEMTUR, "
                                  "A.BKODU AS ABKODU, A.BANKA, A.SUBE, A.HESAPNO, A.CEKNO, A.VADE, A.TUTAR, A.DOVKUR, "
                                  "A.DOVKOD, A.TUTARTL, A.FIRCEK, A.BORCLU, H.DURUM AS DURUM FROM CEKM A "
-                                 "JOIN (SELECT EREFNO, MAX(EHREFNO) AS SON");
-    if (giris) sql += QStringLiteral(", MAX(CASE WHEN DURUM = 'PO' THEN EHREFNO END) AS SPO");
-    sql += QStringLiteral(" FROM CEKH GROUP BY EREFNO) L ON L.EREFNO = A.EREFNO JOIN CEKH H ON H.EHREFNO = L.SON ");
+                                 "JOIN CEKH H ON H.EREFNO = A.EREFNO AND NOT EXISTS "
+                                 "(SELECT 1 FROM CEKH X WHERE X.EREFNO = A.EREFNO AND X.EHREFNO > H.EHREFNO) ");
     if (giris)
-        sql += QStringLiteral("JOIN CEKH P ON P.EHREFNO = L.SPO JOIN CEKB C ON C.BOREFNO = P.BOREFNO");
+        sql += QStringLiteral("JOIN CEKH P ON P.EREFNO = A.EREFNO AND P.DURUM = 'PO' AND NOT EXISTS (SELECT 1 FROM CEKH X "
+                              "WHERE X.EREFNO = A.EREFNO AND X.DURUM = 'PO' AND X.EHREFNO > P.EHREFNO) "
+                              "JOIN CEKB C ON C.BOREFNO = P.BOREFNO");
     else
         sql += QStringLiteral("JOIN CEKB C ON C.BOREFNO = H.BOREFNO");
     sql += QStringLiteral(" LEFT JOIN KART K ON K.KODU = C.KODU");
@@ -118,64 +123,72 @@ QString cekKartSorgusu(const QString& KartModu, const QString& tur, const QStrin
     return sql + QStringLiteral(" ORDER BY A.VADE, A.EREFNO");
 }
 
-void cekKartlariOku(Database& db, DataSet& out, const QString& KartModu, const QString& tur, const QString& kodu,
-                    const QString& bkodu)
+QString CekIsaretleri::isaret(qint64 erefno) const
 {
-    Params p;
-    Query q(db, cekKartSorgusu(KartModu, tur, kodu, bkodu, p));
-    q.bind(p);
-    q.exec();
-    out.Close();
-    if (out.fieldCount() == 0) {
-        out.addField(QStringLiteral("OKUNDU"), u'V', 1);
-        out.addField(QStringLiteral("CEKDURUM"), u'V', 26);
-        // The card's dates and amounts keep their types whatever the engine reports.
-        out.addField(QStringLiteral("EREFNO"), u'F');
-        out.addField(QStringLiteral("VADE"), u'D');
-        for (const char* f : {"TUTAR", "DOVKUR", "TUTARTL"}) out.addField(QLatin1String(f), u'F');
-        defineFieldsFromQuery(out, q);
-        for (const char* f : {"EREFNO"})
-            if (Field* x = out.FindField(QLatin1String(f))) x->DisplayFormat = QStringLiteral("0");
-        if (Field* x = out.FindField(QStringLiteral("TUTAR"))) x->DisplayFormat = QStringLiteral(",0.00");
-        if (Field* x = out.FindField(QStringLiteral("TUTARTL"))) x->DisplayFormat = QStringLiteral(",0.00");
-    }
-    out.Open();
-    const auto quiet = out.suspendEvents();
-    out.DisableControls();
-    DataSet::Row r(out.fieldCount());
-    QList<int> sutun;
-    for (int i = 0; i < out.fieldCount(); ++i) sutun << q.columnIndex(out.field(i).FieldName);
-    while (q.next()) {
-        for (int i = 0; i < out.fieldCount(); ++i) {
-            const Field& f = out.field(i);
-            if (f.FieldName == QLatin1String("CEKDURUM"))
-                r[i] = u4CekDurumAdi(q.text(QStringLiteral("ISLEMTUR")).trimmed()).trimmed();
-            else if (f.FieldName == QLatin1String("OKUNDU"))
-                r[i] = QString();
-            else
-                r[i] = sutun[i] < 0 ? QVariant() : f.normalize(q.value(sutun[i]));
-        }
-        out.appendRow(r);
-    }
-    out.EnableControls();
-    out.First();
+    if (Slipte.contains(erefno)) return QStringLiteral("X");
+    if (Secilen.contains(erefno)) return QStringLiteral("E");
+    if (Birakilan.contains(erefno)) return QStringLiteral("H");
+    return QString();
 }
 
-CekSecimOzeti cekSecimOzeti(const DataSet& d, const QDateTime& BordroTarihi)
+QList<qint64> CekIsaretleri::secilenler() const
+{
+    QList<qint64> out = Secilen.keys();
+    std::sort(out.begin(), out.end(), [this](qint64 a, qint64 b) { return Secilen.value(a).Sira < Secilen.value(b).Sira; });
+    return out;
+}
+
+CekKartListesi::CekKartListesi(const CekIsaretleri* isaretler) : QueryDataSet(nullptr), m_isaretler(isaretler)
+{
+    addCalcField(QStringLiteral("OKUNDU"), u'V', 1);
+    addCalcField(QStringLiteral("CEKDURUM"), u'V', 26);
+    // The card's dates and amounts keep their types whatever the engine reports.
+    addField(QStringLiteral("EREFNO"), u'F').DisplayFormat = QStringLiteral("0");
+    addField(QStringLiteral("VADE"), u'D');
+    for (const char* f : {"TUTAR", "DOVKUR", "TUTARTL"}) addField(QLatin1String(f), u'F');
+    FieldByName(QStringLiteral("TUTAR")).DisplayFormat = QStringLiteral(",0.00");
+    FieldByName(QStringLiteral("TUTARTL")).DisplayFormat = QStringLiteral(",0.00");
+    OnCalcFields = [this](DataSet& d) {
+        const qint64 e = qint64(d.FieldByName(QStringLiteral("EREFNO")).asFloat());
+        d.FieldByName(QStringLiteral("OKUNDU")).setValue(m_isaretler ? m_isaretler->isaret(e) : QString());
+        d.FieldByName(QStringLiteral("CEKDURUM"))
+            .setValue(u4CekDurumAdi(d.FieldByName(QStringLiteral("ISLEMTUR")).asString().trimmed()).trimmed());
+    };
+}
+
+void CekKartListesi::satirDegisti(int row)
+{
+    announce({DataEvent::RowChanged, row, 1});
+}
+
+void CekKartListesi::doOpen()
+{
+    // The first chunk is a screenful; the count follows when the list asks for it.
+    auto rows = std::make_unique<OffsetRows>(*Connection, *this, SQL, Parameters, ChunkSize);
+    rows->open(*this);
+    setStore(std::move(rows));
+}
+
+void cekKartlariOku(Database& db, CekKartListesi& out, const QString& KartModu, const QString& tur, const QString& kodu,
+                    const QString& bkodu)
+{
+    out.Close();
+    out.Connection = &db;
+    out.Parameters.clear();
+    out.SQL = cekKartSorgusu(KartModu, tur, kodu, bkodu, out.Parameters);
+    out.Open();
+}
+
+CekSecimOzeti cekSecimOzeti(const CekIsaretleri& i, const QDateTime& BordroTarihi)
 {
     CekSecimOzeti o;
-    if (!d.Active()) return o;
-    const Field& ok = d.FieldByName(QStringLiteral("OKUNDU"));
-    const Field& tutar = d.FieldByName(QStringLiteral("TUTAR"));
-    const Field& vade = d.FieldByName(QStringLiteral("VADE"));
     double agirlik = 0;
-    for (int r = 0; r < d.rowsAtHand(); ++r) {
-        if (d.rowValue(r, ok).toString() != QLatin1String("E")) continue;
-        const double t = d.rowValue(r, tutar).toDouble();
-        const double gun = BordroTarihi.msecsTo(d.rowValue(r, vade).toDateTime()) / 86400000.0;
+    for (const qint64 e : i.secilenler()) {
+        const CekSecimi& c = i.Secilen[e];
+        const double gun = BordroTarihi.msecsTo(c.VADE) / 86400000.0;
         ++o.Adet;
-        o.Tutar += t;
-        agirlik += t * gun;
+        o.Tutar += c.TUTAR;
+        agirlik += c.TUTAR * gun;
     }
     o.Gun = o.Tutar != 0 ? agirlik / o.Tutar : agirlik;
     o.OrtVade = BordroTarihi.addMSecs(qint64(o.Gun * 86400000.0));

@@ -1,11 +1,16 @@
 #pragma once
+#include "core/dataset/dbdataset.h"
 #include "core/db/database.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
+#include <QSet>
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 namespace vx {
 
@@ -15,22 +20,55 @@ class DataSet;
 
 // The cards of the portfolio, one row each with the slip that holds its position: "T" every
 // card, "S" the cards a slip of the kind may move (`kodu` and `bkodu` the slip's party).
-// The statement and its bound values.
+// The statement and its bound values; each card's latest movement is looked up by its key,
+// so the rows come in due-date order without reading the movements of every card first.
 QString cekKartSorgusu(const QString& KartModu, const QString& tur, const QString& kodu, const QString& bkodu,
                        Params& p);
-// The rows into `out` (in memory, so ticks stay local): the statement's columns, then
-// OKUNDU blank and CEKDURUM the list name of the position slip's kind.
-void cekKartlariOku(Database& db, DataSet& out, const QString& KartModu, const QString& tur, const QString& kodu,
+
+// The picker's marks, held by the form, not by the rows: the cards on the slip ("X"), the
+// ticked ones ("E", with their place in the list, due date and amount) and those ticked and
+// then unticked ("H"); any other card is blank.
+struct CekSecimi {
+    int Sira = 0;
+    QDateTime VADE;
+    double TUTAR = 0;
+};
+struct CekIsaretleri {
+    QSet<qint64> Slipte;
+    QHash<qint64, CekSecimi> Secilen;
+    QSet<qint64> Birakilan;
+    QString isaret(qint64 erefno) const;
+    // The ticked cards in list order.
+    QList<qint64> secilenler() const;
+};
+
+// The picker's rows, read from the database a chunk at a time as they are shown: the
+// statement's columns, OKUNDU the card's mark and CEKDURUM the list name of the position
+// slip's kind (both calculated as a row is shown).
+class CekKartListesi : public QueryDataSet {
+public:
+    explicit CekKartListesi(const CekIsaretleri* isaretler = nullptr);
+    // The row's calculated values are taken again (its mark changed).
+    void satirDegisti(int row);
+
+protected:
+    void doOpen() override;
+
+private:
+    const CekIsaretleri* m_isaretler;
+};
+// Opens `out` on the cards of the mode and kind (see cekKartSorgusu).
+void cekKartlariOku(Database& db, CekKartListesi& out, const QString& KartModu, const QString& tur, const QString& kodu,
                     const QString& bkodu);
 
-// The ticked rows ("E") of the picker, against the slip date.
+// The ticked cards against the slip date.
 struct CekSecimOzeti {
     int Adet = 0;
     double Gun = 0; // amount-weighted days, not cut
     double Tutar = 0;
     QDateTime OrtVade; // slip date + days
 };
-CekSecimOzeti cekSecimOzeti(const DataSet& d, const QDateTime& BordroTarihi);
+CekSecimOzeti cekSecimOzeti(const CekIsaretleri& i, const QDateTime& BordroTarihi);
 
 // --- Series of cheques --------------------------------------------------------------------
 

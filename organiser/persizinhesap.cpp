@@ -34,40 +34,74 @@ QDate tarihOf(const QVariant& v)
     return dt.isValid() ? dt.date() : QDate::fromString(s.left(10), Qt::ISODate);
 }
 
-// One sum of the chart: the days of the rows that meet the condition.
-QString toplam(const QString& kosul, const QString& ad)
+// The chart's sums, each the days of the rows with the given texts; no row is in two.
+const std::pair<const char*, const char*> kToplamlar[][4] = {
+    {{"ISLEMKODU", "Devredilen"}, {"IZINTURU", "Ücretli"}, {"IZINDURUM", "Gerçekleşti"}},
+    {{"ISLEMKODU", "Kullanılan"}, {"IZINTURU", "Ücretli"}, {"IZINDURUM", "Gerçekleşti"}, {"YILLIKIZINDURUM", "Ekle"}},
+    {{"ISLEMKODU", "Kullanılan"}, {"IZINTURU", "Ücretli"}, {"IZINDURUM", "Gerçekleşti"}, {"YILLIKIZINDURUM", "Çıkar"}},
+    {{"ISLEMKODU", "Kullanılan"}, {"IZINDURUM", "Gerçekleşti"}, {"IZINTURU", "Ücretsiz"}},
+    {{"ISLEMKODU", "Kullanılan"}, {"IZINDURUM", "Gerçekleşti"}, {"IZINTURU", "Doktor Raporu"}},
+    {{"ISLEMKODU", "Kullanılan"}, {"IZINDURUM", "İptal Edildi"}},
+    {{"ISLEMKODU", "Kullanılan"}, {"IZINDURUM", "Planlandı"}},
+    {{"ISLEMKODU", "Hakediş"}, {"IZINDURUM", "Gerçekleşti"}},
+};
+constexpr int kFarkli = 9; // the kind of a row whose texts may count otherwise under the collation
+
+// The kind of a row (0-7 the sum it counts in, NULL none, 9 unsure) in one expression with
+// few comparisons, letter for letter: the texts the entry form writes compare the same under
+// the columns' case-insensitive collation, a row with another text is marked unsure.
+QString izinTuruSql(const Dialect& d)
 {
-    return QStringLiteral("COALESCE(SUM(CASE WHEN ") + kosul + QStringLiteral(" THEN I.IZINGUN ELSE 0 END),0) ") + ad;
+    const auto c = [&](const char* ad) { return d.exactText(QStringLiteral("I.") + QLatin1String(ad)); };
+    // Any of the column's texts, or none.
+    const auto bilinen = [&](const char* ad, const char* liste) {
+        return QStringLiteral("I.%1 IS NULL OR %2 IN (%3)").arg(QLatin1String(ad), c(ad), QString::fromUtf8(liste));
+    };
+    const QString islem = c("ISLEMKODU"), tur = c("IZINTURU"), durum = c("IZINDURUM"), yillik = c("YILLIKIZINDURUM");
+    const QString durumlar = bilinen("IZINDURUM", "'Gerçekleşti','Planlandı','İptal Edildi'");
+    const QString sql = QStringLiteral(
+        "CASE WHEN %1='Kullanılan' THEN "
+        " CASE WHEN %3='Gerçekleşti' THEN "
+        "  CASE WHEN %2='Ücretli' THEN "
+        "   CASE WHEN %4='Çıkar' THEN 2 WHEN %4='Ekle' THEN 1 WHEN %5 THEN NULL ELSE 9 END "
+        "  WHEN %2='Ücretsiz' THEN 3 WHEN %2='Doktor Raporu' THEN 4 WHEN I.IZINTURU IS NULL THEN NULL ELSE 9 END "
+        " WHEN %3='İptal Edildi' THEN 5 WHEN %3='Planlandı' THEN 6 WHEN I.IZINDURUM IS NULL THEN NULL ELSE 9 END "
+        "WHEN %1='Hakediş' THEN CASE WHEN %3='Gerçekleşti' THEN 7 WHEN %6 THEN NULL ELSE 9 END "
+        "WHEN %1='Devredilen' THEN "
+        " CASE WHEN %2='Ücretli' THEN CASE WHEN %3='Gerçekleşti' THEN 0 WHEN %6 THEN NULL ELSE 9 END "
+        " WHEN %7 THEN NULL ELSE 9 END "
+        "WHEN I.ISLEMKODU IS NULL THEN NULL ELSE 9 END");
+    return sql.arg(islem, tur, durum, yillik, bilinen("YILLIKIZINDURUM", "'İşlem Yapma'"), durumlar,
+                   bilinen("IZINTURU", "'Ücretsiz','Doktor Raporu'"));
 }
 
-// The year's accepted rows summed in one grouped pass, a group for each code as written
-// (grouped by its bytes, not under the collation); parameters T1 and T2.
+const QString kYilinKabulleri =
+    QStringLiteral(" FROM PERSIZIN I WHERE I.ONAYDURUM='Kabul Edildi' AND I.BTARIH >= :T1 AND I.BTARIH < :T2");
+
+// The year's accepted rows (parameters T1 and T2) in one grouped pass, a group for each code
+// as written (its bytes, not under the collation): the code, the eight sums, then whether it
+// has unsure rows. The rows are summed by code and kind, those sums pivoted.
 QString izinToplamlariSql(const Dialect& d)
 {
-    const QString kullanilan = QStringLiteral("I.ISLEMKODU='Kullanılan'");
-    const QString gerceklesti = QStringLiteral("I.IZINDURUM='Gerçekleşti'");
-    const QString ucretli = QStringLiteral("I.IZINTURU='Ücretli'");
-    const QString sums[] = {
-        toplam(QStringLiteral("I.ISLEMKODU='Devredilen' AND ") + ucretli + QStringLiteral(" AND ") + gerceklesti, "DEVIR"),
-        toplam(kullanilan + QStringLiteral(" AND ") + ucretli + QStringLiteral(" AND ") + gerceklesti +
-                   QStringLiteral(" AND I.YILLIKIZINDURUM='Ekle'"),
-               QStringLiteral("EKLENEN")),
-        toplam(kullanilan + QStringLiteral(" AND ") + ucretli + QStringLiteral(" AND ") + gerceklesti +
-                   QStringLiteral(" AND I.YILLIKIZINDURUM='Çıkar'"),
-               QStringLiteral("KULLANILAN")),
-        toplam(kullanilan + QStringLiteral(" AND ") + gerceklesti + QStringLiteral(" AND I.IZINTURU='Ücretsiz'"),
-               QStringLiteral("UCRETSIZ")),
-        toplam(kullanilan + QStringLiteral(" AND ") + gerceklesti + QStringLiteral(" AND I.IZINTURU='Doktor Raporu'"),
-               QStringLiteral("ISTRAHAT")),
-        toplam(kullanilan + QStringLiteral(" AND I.IZINDURUM='İptal Edildi'"), QStringLiteral("IPTAL")),
-        toplam(kullanilan + QStringLiteral(" AND I.IZINDURUM='Planlandı'"), QStringLiteral("PLANLANDI")),
-        toplam(QStringLiteral("I.ISLEMKODU='Hakediş' AND ") + gerceklesti, QStringLiteral("HAKEDILEN")),
-    };
-    const QString kod = d.exactText(QStringLiteral("I.PKODU"));
-    QString sql = QStringLiteral("SELECT ") + kod + QStringLiteral(" PKODU");
-    for (const QString& x : sums) sql += QStringLiteral(", ") + x;
-    return sql + QStringLiteral(" FROM PERSIZIN I WHERE I.ONAYDURUM='Kabul Edildi' AND I.BTARIH >= :T1 AND I.BTARIH < :T2"
-                                " GROUP BY ") + kod;
+    QString sql = QStringLiteral("SELECT X.P");
+    for (int k = 0; k < 8; ++k) sql += QStringLiteral(", SUM(CASE WHEN X.K = %1 THEN X.G ELSE 0 END)").arg(k);
+    sql += QStringLiteral(", SUM(CASE WHEN X.K = %1 THEN 1 ELSE 0 END)").arg(kFarkli);
+    return sql + QStringLiteral(" FROM (SELECT ") + d.exactText(QStringLiteral("I.PKODU")) + QStringLiteral(" P, ") +
+           izinTuruSql(d) + QStringLiteral(" K, SUM(I.IZINGUN) G") + kYilinKabulleri +
+           QStringLiteral(" GROUP BY 1, 2) X GROUP BY X.P");
+}
+
+// The eight sums of the unsure rows alone, their texts compared under the collation.
+QString farkliToplamlarSql(const Dialect& d)
+{
+    QString sql = QStringLiteral("SELECT ") + d.exactText(QStringLiteral("I.PKODU"));
+    for (const auto& toplam : kToplamlar) {
+        QStringList k;
+        for (const auto& [ad, metin] : toplam)
+            if (ad) k << QStringLiteral("I.") + QLatin1String(ad) + QStringLiteral("='") + QString::fromUtf8(metin) + u'\'';
+        sql += QStringLiteral(", SUM(CASE WHEN ") + k.join(QStringLiteral(" AND ")) + QStringLiteral(" THEN I.IZINGUN ELSE 0 END)");
+    }
+    return sql + kYilinKabulleri + QStringLiteral(" AND ") + izinTuruSql(d) + QStringLiteral(" = %1 GROUP BY 1").arg(kFarkli);
 }
 
 } // namespace
@@ -98,8 +132,8 @@ Params yilParametreleri(int yil)
 
 void izinCizelgesi(Database& db, int yil, const PersIzinSuzgeci& s, DataSet& Kisiler, DataSet& Satirlar, bool Detay)
 {
-    // The persons of the filter by code; the leave rows find theirs as the columns compare
-    // codes (case-insensitive).
+    // The persons of the filter by code; the rows find theirs as the columns compare codes
+    // (case-insensitive).
     struct Kisi {
         QVariant kod, ad;
         double t[8] = {};
@@ -123,33 +157,51 @@ void izinCizelgesi(Database& db, int yil, const PersIzinSuzgeci& s, DataSet& Kis
         if (it == kisiOf.cend()) it = kisiOf.insert(kod, katli.value(turkishUpper(kod), -1));
         return *it;
     };
-    {
-        Query t(db, izinToplamlariSql(db.dialect()));
+    // The sums; the rows of unsure kind summed again under the collation.
+    const auto topla = [&](const QString& sql) {
+        Query t(db, sql);
         t.bind(yilParametreleri(yil));
         t.exec();
+        qint64 farkli = 0;
         while (t.next()) {
+            if (t.columnCount() > 9) farkli += t.value(9).toLongLong();
             const int k = kisi(t.value(0).toString());
             if (k < 0) continue;
             double* x = kisiler[size_t(k)].t;
             for (int i = 0; i < 8; ++i) x[i] += t.value(1 + i).toDouble();
         }
-    }
+        return farkli;
+    };
+    if (topla(izinToplamlariSql(db.dialect())) > 0) topla(farkliToplamlarSql(db.dialect()));
 
-    // With the detail the same rows, every column, unsorted: sorted here.
-    Query q(db, QStringLiteral("SELECT I.* FROM PERSIZIN I WHERE ") +
-                    (Detay ? QStringLiteral("I.ONAYDURUM='Kabul Edildi' AND I.BTARIH >= :T1 AND I.BTARIH < :T2")
-                           : QStringLiteral("1=0")));
-    if (Detay) q.bind(yilParametreleri(yil));
-    q.exec();
+    // With the detail the same rows, every column, unsorted: sorted here. The dates come as
+    // text, each distinct one converted once, not once a row by the driver.
+    const auto tarihAlani = [](const QString& name) {
+        return name == QLatin1String("BTARIH") || name == QLatin1String("GTARIH") || name == QLatin1String("BSAAT") ||
+               name == QLatin1String("GSAAT");
+    };
+    QStringList sutunlar;
+    {
+        Query bos(db, QStringLiteral("SELECT I.* FROM PERSIZIN I WHERE 1=0"));
+        bos.exec();
+        for (int i = 0; i < bos.columnCount(); ++i) sutunlar << bos.columnName(i).toUpper();
+    }
+    QStringList secim;
+    for (const QString& name : sutunlar)
+        secim << (tarihAlani(name) ? QStringLiteral("CAST(I.%1 AS VARCHAR(30)) %1").arg(name) : QStringLiteral("I.") + name);
+    Query q(db, QStringLiteral("SELECT ") + secim.join(QStringLiteral(", ")) +
+                    QStringLiteral(" FROM PERSIZIN I WHERE I.ONAYDURUM='Kabul Edildi' AND I.BTARIH >= :T1 AND I.BTARIH < :T2"));
+    if (Detay) {
+        q.bind(yilParametreleri(yil));
+        q.exec();
+    }
     Satirlar.Close();
     Satirlar.clearFields();
     int cKod = -1, cBas = -1, cRef = -1;
-    for (int i = 0; i < q.columnCount(); ++i) {
-        const QString name = q.columnName(i).toUpper();
-        const bool tarih = name == QLatin1String("BTARIH") || name == QLatin1String("GTARIH") ||
-                           name == QLatin1String("BSAAT") || name == QLatin1String("GSAAT");
+    for (int i = 0; i < sutunlar.size(); ++i) {
+        const QString& name = sutunlar[i];
         const bool sayi = name == QLatin1String("REFNO") || name == QLatin1String("IZINGUN");
-        Satirlar.addField(name, tarih ? u'D' : sayi ? u'F' : u'V', 50);
+        Satirlar.addField(name, tarihAlani(name) ? u'D' : sayi ? u'F' : u'V', 50);
         if (name == QLatin1String("PKODU")) cKod = i;
         else if (name == QLatin1String("BTARIH")) cBas = i;
         else if (name == QLatin1String("REFNO")) cRef = i;
@@ -166,20 +218,20 @@ void izinCizelgesi(Database& db, int yil, const PersIzinSuzgeci& s, DataSet& Kis
     QHash<QString, QByteArray> baytlar;
     // Dates and hours written as text repeat: each converted once.
     QHash<QString, QVariant> tarihler;
-    std::vector<bool> tarihli(size_t(q.columnCount()));
-    for (int i = 0; i < q.columnCount(); ++i) tarihli[size_t(i)] = Satirlar.field(i).DataType == u'D';
-    while (q.next()) {
+    const int n = int(sutunlar.size());
+    std::vector<bool> tarihli(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) tarihli[size_t(i)] = Satirlar.field(i).DataType == u'D';
+    while (Detay && q.next()) {
         const QString kod = q.value(cKod).toString();
         if (kisi(kod) < 0) continue;
         DataSet::Row r;
-        r.reserve(q.columnCount());
-        for (int i = 0; i < q.columnCount(); ++i) {
+        r.reserve(n);
+        for (int i = 0; i < n; ++i) {
             QVariant v = q.value(i);
             if (tarihli[size_t(i)] && !v.isNull() && v.metaType().id() != QMetaType::QDateTime) {
                 const QString metin = v.toString();
                 auto t = tarihler.constFind(metin);
-                if (t == tarihler.cend())
-                    t = tarihler.insert(metin, QVariant(QDateTime::fromString(metin.left(19), Qt::ISODate)));
+                if (t == tarihler.cend()) t = tarihler.insert(metin, QVariant(parseDateText(metin)));
                 v = *t;
             }
             r << std::move(v);

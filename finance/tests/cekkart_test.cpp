@@ -102,7 +102,7 @@ QList<int> numbersOf(const DataSet& d)
 {
     QList<int> out;
     const Field& e = d.FieldByName(QStringLiteral("EREFNO"));
-    for (int r = 0; r < d.rowsAtHand(); ++r) out << qRound(d.rowValue(r, e).toDouble());
+    for (int r = 0; r < d.RecordCount(); ++r) out << qRound(d.rowValue(r, e).toDouble());
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -152,7 +152,7 @@ public:
     QList<int> offered(const QString& mode, const QString& kind, const QString& kodu = QString(),
                        const QString& bkodu = QString())
     {
-        DataSet d;
+        CekKartListesi d;
         cekKartlariOku(db(), d, mode, kind, kodu, bkodu);
         return numbersOf(d);
     }
@@ -229,7 +229,7 @@ TEST_F(CekKartTest, EachKindIsOfferedExactlyTheCardsItMayMove)
 
 TEST_F(CekKartTest, EachRowShowsTheSlipThatHoldsTheCardAndItsName)
 {
-    DataSet d;
+    CekKartListesi d;
     cekKartlariOku(db(), d, "T", "", "", "");
     ASSERT_TRUE(d.Locate("EREFNO", 123));
     EXPECT_EQ(d.FieldByName("CKODU").asString(), "C1");

@@ -5,6 +5,7 @@
 
 #include "admin/raporyazdir.h"
 #include "core/db/query.h"
+#include "core/db/turkish.h"
 #include "core/u4kilit.h"
 #include "framework/dblookupedit.h"
 #include "framework/u4ekranyap.h"
@@ -214,13 +215,20 @@ TEST_F(PersIzinTest, EachChartColumnSumsItsOwnRows)
         {"Kullanılan", "Ücretli", "Gerçekleşti", "Beklemede", "Çıkar", ""},
         {"Kullanılan", "Ücretli", "Gerçekleşti", "Kabul Edildi", "İşlem Yapma", ""},
     };
+    // Each row also with its texts in capitals: they count as the columns compare them.
+    for (const bool buyuk : {false, true})
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.islem) + "/" + c.tur + "/" + c.durum + "/" + c.onay + "/" + c.yillik);
+        SCOPED_TRACE(std::string(c.islem) + "/" + c.tur + "/" + c.durum + "/" + c.onay + "/" + c.yillik + (buyuk ? " in capitals" : ""));
+        const auto yaz = [&](const char* t) { return (buyuk ? turkishUpper(QString::fromUtf8(t)) : QString::fromUtf8(t)).toUtf8(); };
         db().exec("DELETE FROM PERSIZIN");
-        leave("P1", c.islem, c.tur, c.durum, c.onay, c.yillik, 3, day(2024, 5, 2));
+        const auto row = [&](double gun, const QDateTime& bas) {
+            leave("P1", yaz(c.islem).constData(), yaz(c.tur).constData(), yaz(c.durum).constData(), yaz(c.onay).constData(),
+                  yaz(c.yillik).constData(), gun, bas);
+        };
+        row(3, day(2024, 5, 2));
         // The same row a year earlier and later counts in neither.
-        leave("P1", c.islem, c.tur, c.durum, c.onay, c.yillik, 100, QDateTime(QDate(2023, 12, 31), QTime(23, 59)));
-        leave("P1", c.islem, c.tur, c.durum, c.onay, c.yillik, 100, day(2025, 1, 1));
+        row(100, QDateTime(QDate(2023, 12, 31), QTime(23, 59)));
+        row(100, day(2025, 1, 1));
         DataSet kisiler, satirlar;
         izinCizelgesi(db(), 2024, {}, kisiler, satirlar);
         ASSERT_TRUE(kisiler.Locate("PKODU", "P1"));
