@@ -132,6 +132,7 @@ void Query::exec()
         values << d.bindValue(m_bound[at].second);
         if (values.last().typeId() == QMetaType::QString) detail::refuseNul(values.last().toString(), p.names[i]);
     }
+    if (p.writesDictionary || p.changesSchema) m_db->dictionaryWritten();
     // Statements with values come from the connection's cache, and so do those without
     // once they run a second time (most are built once with their literals in them); a
     // streamed result keeps its statement to itself.
