@@ -3,6 +3,8 @@
 #include "core/db/database.h"
 #include "core/db/dberror.h"
 #include "core/db/query.h"
+#include "core/db/turkish.h"
+#include "core/dict/dictstore.h"
 #include "core/dmderi.h"
 #include "core/session.h"
 #include "core/u4genel.h"
@@ -49,15 +51,37 @@ bool u4ModulYetkiKontrol(const QString& Modul, bool ShowMessage)
     return false;
 }
 
+namespace {
+
+// The user's YETKIH rows of a module, read once for all its codes and kept by the connection.
+QList<detail::SubRight> subRights(Database& db, const QString& user, const QString& module)
+{
+    const QString key = detail::storeKey(user, module);
+    if (const auto it = db.dictionaryStore().subRights.constFind(key); it != db.dictionaryStore().subRights.cend())
+        return *it;
+    QList<detail::SubRight> rows;
+    Query q(db, QStringLiteral("SELECT YETKIKODU, YETKI FROM YETKIH WHERE KNO=:KNO AND MODUL=:MODUL"));
+    q.bind(QStringLiteral("KNO"), user);
+    q.bind(QStringLiteral("MODUL"), module);
+    q.exec();
+    while (q.next()) rows << detail::SubRight{q.value(0).toString(), q.value(1).toString()};
+    db.dictionaryStore().subRights.insert(key, rows);
+    return rows;
+}
+
+} // namespace
+
 bool u4AltYetkiKontrol(const QString& Modul, const QString& YetkiKodu, bool ShowMessage)
 {
     if (isAdmin()) return true;
-    Query q(dbDeri().connection(), QStringLiteral("SELECT YETKI FROM YETKIH WHERE KNO=:KNO AND MODUL=:MODUL AND YETKIKODU=:YETKIKODU"));
-    q.bind(QStringLiteral("KNO"), session().KullaniciKodu);
-    q.bind(QStringLiteral("MODUL"), Modul);
-    q.bind(QStringLiteral("YETKIKODU"), YetkiKodu);
-    q.exec();
-    if (!q.next() || q.value(0).toString() != QLatin1String("H")) return true;
+    // The code compares as its column does: Turkish, without regard to case.
+    bool refused = false;
+    for (const detail::SubRight& r : subRights(dbDeri().connection(), session().KullaniciKodu, Modul)) {
+        if (turkishCompare(r.code, YetkiKodu) != 0) continue;
+        refused = r.value == QLatin1String("H");
+        break;
+    }
+    if (!refused) return true;
     if (ShowMessage) refuseModule();
     return false;
 }

@@ -30,6 +30,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace vx {
 
 namespace {
@@ -290,9 +292,14 @@ void TfBaseFormDBM::MasterShow()
         auto* t = dynamic_cast<TableDataSet*>(&master());
         if (t && t->KeyFields.isEmpty()) t->KeyFields = AnahtarAlanlar;
         // The table holds only the record on the entry page, read by its key: open it
-        // with no row until one is chosen or typed.
+        // with no row until one is chosen or typed. With the list hidden the entry page
+        // shows the list's row at once: the table reads that row now, and the entry page
+        // takes it without reading it again.
         if (t && !t->Active()) {
-            t->openByKey({});
+            m_readAtShow.clear();
+            if (ListeGizle == QLatin1String("1") && qry && qry->Active() && !qry->IsEmpty())
+                for (const QString& k : AnahtarAlanlar) m_readAtShow << qry->FieldByName(k).value();
+            t->openByKey(m_readAtShow);
         } else if (!master().Active()) {
             master().Open();
             master().First();
@@ -305,9 +312,7 @@ void TfBaseFormDBM::MasterShow()
 
     ppMenu->clear();
     if (u4AltYetkiKontrol(QStringLiteral("M_YTK"), QStringLiteral("YTK_LOGVIEW"), false)
-        && u4DegerOku(QStringLiteral("YDOSYAL"), QStringLiteral("LOGDOSYA"),
-                      QStringLiteral("DOSYA=") + Baglanti->dialect().quoteLiteral(DosyaAdi))
-               == QLatin1String("E"))
+        && readTableInfo(dbDeri().connection(), DosyaAdi).keepsRevisions)
         connect(ppMenu->addAction(QStringLiteral("Kayıt Geçmişi")), &QAction::triggered, this,
                 guarded([this] { mKayitGecmisiClick(); }));
     if (u4AltYetkiKontrol(QStringLiteral("M_YTK"), QStringLiteral("YTK_EKRDIZAYN"), false)
@@ -539,6 +544,8 @@ void TfBaseFormDBM::KayitOku()
         QVariantList values;
         for (const QString& k : AnahtarAlanlar) values << qry->FieldByName(k).value();
         if (auto* t = dynamic_cast<TableDataSet*>(&master())) {
+            const QVariantList readAtShow = std::exchange(m_readAtShow, {});
+            if (!values.isEmpty() && values == readAtShow && t->Active() && t->byKey() && !t->IsEmpty()) return;
             readLiveRecord(*t, values);
             return;
         }

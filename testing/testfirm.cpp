@@ -200,6 +200,8 @@ void TempFirm::copyDictionary(const QStringList& tables)
             }
         }
     }
+    // The session reads the copied definitions anew.
+    m_db->dropDictionaryCache();
 }
 
 void copyDeliveredRows(Database& to, const QString& table, const QString& where)
@@ -222,6 +224,7 @@ void copyDeliveredRows(Database& to, const QString& table, const QString& where)
         }
         to.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, cols.join(u','), names.join(u',')), p);
     }
+    to.dropDictionaryCache();
 }
 
 } // namespace vx::testing

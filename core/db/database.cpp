@@ -5,6 +5,7 @@
 #include "core/db/statementcache.h"
 #include "core/db/serverfunctions.h"
 #include "core/db/turkish.h"
+#include "core/dict/dictstore.h"
 
 #include <QAtomicInt>
 #include <QSqlDriver>
@@ -194,6 +195,26 @@ void Database::close()
         }
     }
     m_cache.clear();
+    dropDictionaryCache();
+}
+
+detail::DictionaryStore& Database::dictionaryStore()
+{
+    if (!m_dict) m_dict = std::make_unique<detail::DictionaryStore>();
+    return *m_dict;
+}
+
+void Database::dropDictionaryCache()
+{
+    ++m_dictGeneration;
+    m_dict.reset();
+}
+
+void Database::dictionaryWritten()
+{
+    dropDictionaryCache();
+    // What is read before the transaction ends may be undone with it.
+    if (m_depth > 0) m_dictWrittenInTransaction = true;
 }
 
 void Database::raw(const QString& sql)
@@ -418,6 +439,7 @@ void Database::commitAll()
     if (m_depth <= 0) throw DbError(QStringLiteral("Açık bir işlem yok"));
     raw(QStringLiteral("COMMIT"));
     m_depth = 0;
+    m_dictWrittenInTransaction = false;
     m_onRollback.clear();
     std::vector<std::function<void()>> due;
     for (Hook& h : m_afterCommit) due.push_back(std::move(h.run));
@@ -436,6 +458,8 @@ void Database::rollbackTransaction()
         raw(QStringLiteral("ROLLBACK TO SAVEPOINT vx_sp_%1").arg(m_depth));
         raw(QStringLiteral("RELEASE SAVEPOINT vx_sp_%1").arg(m_depth));
     }
+    if (m_dictWrittenInTransaction) dropDictionaryCache();
+    if (m_depth == 0) m_dictWrittenInTransaction = false;
     runRollbackHooks(level);
 }
 
@@ -444,6 +468,8 @@ void Database::rollbackAll()
     if (m_depth <= 0) return;
     m_depth = 0;
     raw(QStringLiteral("ROLLBACK"));
+    if (m_dictWrittenInTransaction) dropDictionaryCache();
+    m_dictWrittenInTransaction = false;
     runRollbackHooks(1);
 }
 

@@ -16,6 +16,7 @@ namespace vx {
 
 namespace detail {
 class StatementCache;
+struct DictionaryStore;
 }
 
 // Named parameter values: {{"KNO", "99"}, {"TARIH", date}}.
@@ -115,6 +116,16 @@ public:
     // Statements sent to the engine on this connection: each execution and each preparation.
     qint64 statementsSent() const { return m_sent; }
 
+    // The session's copies of what the dictionary tables hold (core/dict: table
+    // definitions, screen designs, list layouts, sub-rights, column lists). A statement of
+    // this connection that writes one of those tables or changes a table's structure drops
+    // them, and so does a rollback after such a write; a change made on another connection
+    // shows after dropDictionaryCache().
+    detail::DictionaryStore& dictionaryStore();
+    // Counts the drops: a copy taken at one generation is current while it lasts.
+    quint64 dictionaryGeneration() const { return m_dictGeneration; }
+    void dropDictionaryCache();
+
 private:
     friend class Query;
     void setupSqlite();
@@ -137,6 +148,11 @@ private:
     QHash<QString, detail::PreparedText> m_cache;
     std::unique_ptr<detail::StatementCache> m_statements;
     qint64 m_sent = 0;
+    // Called before a statement that writes the dictionary tables runs.
+    void dictionaryWritten();
+    std::unique_ptr<detail::DictionaryStore> m_dict;
+    quint64 m_dictGeneration = 0;
+    bool m_dictWrittenInTransaction = false;
 };
 
 } // namespace vx

@@ -382,6 +382,11 @@ PreparedText toPositional(const QString& sql)
                                         QRegularExpression::CaseInsensitiveOption);
     out.preparable = dml.match(out.sql).hasMatch();
     out.allColumns = readsAllColumns(out.sql);
+    static const QRegularExpression read(QStringLiteral("^\\s*SELECT\\b"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression cached(
+        QStringLiteral("\\b(YSAHA|YINDFIELD|YDOSYAL|YIND|YITMLKD|YITML|YRAPHAR|YRAPHARM|YETKIH)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    out.writesDictionary = !read.match(out.sql).hasMatch() && cached.match(out.sql).hasMatch();
     return out;
 }
 

@@ -15,6 +15,9 @@ struct PreparedText {
     bool changesSchema = false; // CREATE, ALTER or DROP
     bool preparable = false;    // SELECT, INSERT, UPDATE, DELETE or WITH: may be kept prepared
     bool allColumns = false;    // reads all columns of a table (SELECT *, T.*, RETURNING *)
+    // Not a plain SELECT and names a table the session's dictionary caches keep (the
+    // dictionary, screen designs, list layouts, sub-rights): running it drops those caches.
+    bool writesDictionary = false;
     mutable int runs = 0;       // executions of a statement without values
 };
 

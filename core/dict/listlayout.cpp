@@ -1,6 +1,7 @@
 #include "core/dict/listlayout.h"
 
 #include "core/db/query.h"
+#include "core/dict/dictstore.h"
 
 namespace vx {
 
@@ -45,6 +46,24 @@ bool readRows(Database& db, const QString& table, const QString& number, ListLay
     return any;
 }
 
+ListLayout readStoredLayout(Database& db, const QString& code)
+{
+    ListLayout out;
+    out.code = code;
+    const QVariant marked = db.scalar(QStringLiteral("select RAPNO from YRAPHAR where SECDIZ=:SECDIZ and "
+                                                     "COALESCE(SECTIP,'')=:SECTIP and RKODU=:RKODU and DEFRAP=:DEFRAP "
+                                                     "order by RAPHARNO"),
+                                      {{QStringLiteral("SECDIZ"), kGroup},
+                                       {QStringLiteral("SECTIP"), kHeader},
+                                       {QStringLiteral("RKODU"), out.code},
+                                       {QStringLiteral("DEFRAP"), QStringLiteral("E")}});
+    const QString number = marked.isValid() && !marked.isNull() ? marked.toString() : kFirst;
+    if (readRows(db, QStringLiteral("YRAPHAR"), number, out)) return out;
+    // The delivered layout is always number "01", whatever the firm marked as default.
+    out.delivered = readRows(db, QStringLiteral("YRAPHARM"), kFirst, out);
+    return out;
+}
+
 } // namespace
 
 QString ListColumn::boundField() const
@@ -57,20 +76,12 @@ QString ListColumn::boundField() const
 
 ListLayout readListLayout(Database& db, const QString& code)
 {
-    ListLayout out;
     // Codes are ASCII: upper-cased without the Turkish i rule.
-    out.code = code.toUpper();
-    const QVariant marked = db.scalar(QStringLiteral("select RAPNO from YRAPHAR where SECDIZ=:SECDIZ and "
-                                                     "COALESCE(SECTIP,'')=:SECTIP and RKODU=:RKODU and DEFRAP=:DEFRAP "
-                                                     "order by RAPHARNO"),
-                                      {{QStringLiteral("SECDIZ"), kGroup},
-                                       {QStringLiteral("SECTIP"), kHeader},
-                                       {QStringLiteral("RKODU"), out.code},
-                                       {QStringLiteral("DEFRAP"), QStringLiteral("E")}});
-    const QString number = marked.isValid() && !marked.isNull() ? marked.toString() : kFirst;
-    if (readRows(db, QStringLiteral("YRAPHAR"), number, out)) return out;
-    // The delivered layout is always number "01", whatever the firm marked as default.
-    out.delivered = readRows(db, QStringLiteral("YRAPHARM"), kFirst, out);
+    const QString upper = code.toUpper();
+    auto& kept = db.dictionaryStore().layouts;
+    if (const auto it = kept.constFind(upper); it != kept.cend()) return *it;
+    const ListLayout out = readStoredLayout(db, upper);
+    db.dictionaryStore().layouts.insert(upper, out);
     return out;
 }
 

@@ -22,8 +22,9 @@ struct ListColumn {
     QString boundField() const;
 };
 
-// The list layout of a code (group "L"), read on every call. The firm's own layout in
-// YRAPHAR wins over the delivered one in YRAPHARM, as a whole.
+// The list layout of a code (group "L"). The firm's own layout in YRAPHAR wins over the
+// delivered one in YRAPHARM, as a whole. Kept by the connection until it writes a layout
+// (Database::dictionaryStore).
 struct ListLayout {
     QString code;            // upper case
     QString number;          // RAPNO read

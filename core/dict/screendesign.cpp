@@ -2,6 +2,7 @@
 
 #include "core/db/query.h"
 #include "core/db/turkish.h"
+#include "core/dict/dictstore.h"
 
 #include <algorithm>
 
@@ -59,13 +60,19 @@ const ScreenItem* ScreenDesign::formRow() const
 
 QString screenDesignTable(Database& db, const QString& screenCode)
 {
+    if (const auto it = db.dictionaryStore().screenTables.constFind(screenCode); it != db.dictionaryStore().screenTables.cend())
+        return *it;
     const int n = db.scalar(QStringLiteral("select count(*) from YITMLKD where XOBJ=:XOBJ"), {{QStringLiteral("XOBJ"), screenCode}})
                       .toInt();
-    return n > 0 ? QStringLiteral("YITMLKD") : QStringLiteral("YITML");
+    const QString table = n > 0 ? QStringLiteral("YITMLKD") : QStringLiteral("YITML");
+    db.dictionaryStore().screenTables.insert(screenCode, table);
+    return table;
 }
 
 ScreenDesign readScreenDesign(Database& db, const QString& screenCode, bool deliveredOnly)
 {
+    const QString key = detail::storeKey(screenCode, deliveredOnly ? QStringLiteral("1") : QStringLiteral("0"));
+    if (const auto it = db.dictionaryStore().screens.constFind(key); it != db.dictionaryStore().screens.cend()) return *it;
     ScreenDesign d;
     d.code = screenCode;
     d.sourceTable = deliveredOnly ? QStringLiteral("YITML") : screenDesignTable(db, screenCode);
@@ -100,6 +107,7 @@ ScreenDesign readScreenDesign(Database& db, const QString& screenCode, bool deli
         i.formTable = text(q, "XTABLE").trimmed();
         d.items << i;
     }
+    db.dictionaryStore().screens.insert(key, d);
     return d;
 }
 

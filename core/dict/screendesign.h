@@ -33,8 +33,8 @@ struct ScreenItem {
     bool changeableBy(const QString& user) const;
 };
 
-// A screen's design, read on every call: the firm's rows in YITMLKD replace the
-// delivered ones in YITML as a whole.
+// A screen's design: the firm's rows in YITMLKD replace the delivered ones in YITML as a
+// whole. Kept by the connection until it writes a design (Database::dictionaryStore).
 struct ScreenDesign {
     QString code;        // XOBJ
     QString sourceTable; // "YITMLKD" or "YITML"

@@ -2,6 +2,7 @@
 
 #include "core/db/dialect.h"
 #include "core/db/query.h"
+#include "core/dict/dictstore.h"
 
 #include <QDateTime>
 
@@ -39,19 +40,22 @@ TableInfo tableInfo(const Query& q)
     return t;
 }
 
-struct IndexFieldRow {
-    QString ikod; // as stored: "PK_%" is matched on it
-    QString name;
-    bool descending;
-};
+using detail::IndexFieldRow;
+
+detail::DictionaryTable& cached(Database& db, const QString& table)
+{
+    return db.dictionaryStore().tables[table];
+}
 
 QList<IndexFieldRow> indexFieldRows(Database& db, const QString& table)
 {
+    if (const auto& kept = cached(db, table).indexFields) return *kept;
     QList<IndexFieldRow> out;
     eachRow(db, QStringLiteral("select IKOD, ALANADI, IORDER from YINDFIELD where DOSYA=:DOSYA order by INDFLDNO"), table,
             [&](const Query& q) {
                 out << IndexFieldRow{text(q, "IKOD"), text(q, "ALANADI").trimmed(), text(q, "IORDER") == QLatin1String("D")};
             });
+    cached(db, table).indexFields = out;
     return out;
 }
 
@@ -98,6 +102,7 @@ bool isPrimaryKeyCode(const QString& ikod)
 
 QList<FieldDef> readFieldDefs(Database& db, const QString& table)
 {
+    if (const auto& kept = cached(db, table).fields) return *kept;
     QList<FieldDef> out;
     eachRow(db, QStringLiteral("select * from YSAHA where DOSYA=:DOSYA order by SIRA"), table, [&](const Query& q) {
         FieldDef f;
@@ -113,14 +118,17 @@ QList<FieldDef> readFieldDefs(Database& db, const QString& table)
         f.lookupFilter = text(q, "DSART");
         out << f;
     });
+    cached(db, table).fields = out;
     return out;
 }
 
 TableInfo readTableInfo(Database& db, const QString& table)
 {
+    if (const auto& kept = cached(db, table).info) return *kept;
     TableInfo t;
     eachRow(db, QStringLiteral("select * from YDOSYAL where DOSYA=:DOSYA"), table, [&](const Query& q) { t = tableInfo(q); });
     t.name = table;
+    cached(db, table).info = t;
     return t;
 }
 
@@ -128,6 +136,7 @@ namespace {
 
 QList<IndexDef> indexRows(Database& db, const QString& table)
 {
+    if (const auto& kept = cached(db, table).indexes) return *kept;
     QList<IndexDef> out;
     eachRow(db, QStringLiteral("select IKOD, IADI, PK, FK, IUNIQUE from YIND where DOSYA=:DOSYA"), table, [&](const Query& q) {
         IndexDef ix;
@@ -140,6 +149,7 @@ QList<IndexDef> indexRows(Database& db, const QString& table)
     });
     // The engines order IKOD by collations that disagree on '_': one order on both.
     std::sort(out.begin(), out.end(), [](const IndexDef& a, const IndexDef& b) { return a.code < b.code; });
+    cached(db, table).indexes = out;
     return out;
 }
 

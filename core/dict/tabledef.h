@@ -51,8 +51,9 @@ struct IndexDef {
     QList<Column> columns; // in INDFLDNO order
 };
 
-// A table with its fields, indexes and key fields, read from the dictionary of a
-// database on every call: a change shows at the next read.
+// A table with its fields, indexes and key fields, from the dictionary of a database. The
+// connection keeps what it read until it writes a dictionary table or changes a table's
+// structure (Database::dictionaryStore): a change made through it shows at the next read.
 struct TableDef : TableInfo {
     QList<FieldDef> fields;   // in SIRA order
     QList<IndexDef> indexes;  // by IKOD

@@ -11,6 +11,7 @@
 #include "framework/guarded.h"
 #include "reporting/mrs.h"
 #include "core/tests/businessfixture.h"
+#include "testing/statementcounter.h"
 
 #include <QPointer>
 #include <QTabWidget>
@@ -215,6 +216,37 @@ TEST_F(IstakipTest, ATaskOutsideTheUsersCodesShowsAnEmptyList)
     // The menu's list: every task the user may see.
     Tfistakip* all = task(false);
     EXPECT_EQ(all->qry->RecordCount(), 1);
+}
+
+// Once the session has opened it, "Görev Detay" reads its list row and its task and nothing
+// of the dictionary, the screen, the layout or the rights, yet shows what changed since.
+TEST_F(IstakipTest, ARepeatedTaskDetailReadsOnlyItsListRowAndItsTask)
+{
+    insert("ISTAKIP", {{"REFNO", 51}, {"GOREV", "Ankara"}, {"YETKIKODU", "ANK"}, {"BASTAR", day(2026, 6, 1)}});
+    plainUser();
+    delete task(false, "REFNO=51", "1");
+    db().exec("UPDATE ISTAKIP SET GOREV = 'Ankara şubesi' WHERE REFNO = 51");
+    Tfistakip* f = nullptr;
+    {
+        vx::testing::StatementCounter counter;
+        f = task(false, "REFNO=51", "1");
+        EXPECT_EQ(counter.count(), 2) << counter.statements().join('\n').toStdString();
+        EXPECT_EQ(counter.count("ISTAKIP"), 2);
+    }
+    EXPECT_EQ(text(f->istakip, "GOREV"), "Ankara şubesi");
+    EXPECT_FALSE(f->btnedit->isHidden());
+    // The entry page edits the row it was opened on.
+    f->istakip.FieldByName("SONUC").setValue("Tamam");
+    EXPECT_EQ(post(*f), QStringList{});
+    EXPECT_EQ(value("SELECT SONUC FROM ISTAKIP WHERE REFNO=51").toString(), "Tamam");
+    delete f;
+
+    // A right taken away in the session counts at the next opening.
+    insert("YETKIH", {{"KNO", "7"}, {"MODUL", "M_TEKLIF_PROJE"}, {"YETKIKODU", "UPD"}, {"YETKI", "H"}});
+    vx::testing::StatementCounter counter;
+    f = task(false, "REFNO=51", "1");
+    EXPECT_TRUE(f->btnedit->isHidden());
+    EXPECT_EQ(counter.count("YETKIH"), 2) << counter.statements().join('\n').toStdString(); // M_YTK and the form's module
 }
 
 TEST_F(IstakipTest, ClosingTheTaskFormReloadsItsCallersList)
