@@ -1,4 +1,5 @@
-// The order operations over 1,000,000 STOKHAR rows of 2,000 items and 100,000 order lines:
+// The order operations over 1,000,000 STOKHAR rows of 2,000 items (each with its last sale
+// prices) and 100,000 order lines:
 // - list: the operations list of received orders (all open lines) to its first screen and
 //   its count, limit 1 s; anchor: the same list with one correlated sub-select per row for
 //   the balance, reservation, counter orders and steps, every row read (timed on its first
@@ -110,6 +111,12 @@ void fill(vx::Database& db)
     db.exec("INSERT INTO DEPO (DEPOKOD, DEPOADI) VALUES ('D1', 'Merkez')");
     db.exec("INSERT INTO STOKBIRIM (STOKKOD, BIRIM, BCARPAN) " + numbers(kProducts)
             + "SELECT 'S' || CAST(I - 1 AS VARCHAR(10)), 'ADET', 1 FROM N");
+    // Each item's last sale prices, the general one and the account's.
+    db.exec("INSERT INTO STOKF (STOKFNO, STOKKOD, FCINS, KODU, BIRIM, FIYAT, DOVKOD, TARIH) " + numbers(2 * kProducts)
+                + QStringLiteral("SELECT I, 'S' || CAST((I - 1) % %1 AS VARCHAR(10)), 'S', CASE WHEN I > %1 THEN 'C1' END, "
+                                 "'ADET', 9, 'TL', :T FROM N")
+                      .arg(kProducts),
+            {{"T", tarih}});
     for (const auto& [kod, deger] : {std::pair{"KDV", "18"}, std::pair{"STK_DEPO", "D1"}})
         db.exec("INSERT INTO PARL (PARGRP, PARKOD, PARDATA) VALUES ('STOK', :K, :D)", {{"K", kod}, {"D", deger}});
     for (const vx::StokFisTipi& k : vx::stokFisTipleri())

@@ -11,9 +11,9 @@
 #include "core/joinedwrite.h"
 #include "core/db/query.h"
 #include "core/session.h"
-#include "stockdocs/satirkurallari.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
+#include "stockdocs/satirkurallari.h"
 
 #include <QStringList>
 

@@ -119,16 +119,28 @@ void TopluSatirBilgisi::oku(Database& db, const QStringList& stokKodlari, const 
                 [this](const Query& q) { stoklar.insert(q.value(0).toString()); });
     kodlarlaOku(db, QStringLiteral("SELECT STOKKOD, BIRIM, BCARPAN FROM STOKBIRIM WHERE STOKKOD IN ("), stok, {},
                 [this](const Query& q) { carpanlar.insert(carpanAnahtari(q.value(0).toString(), q.value(1).toString()), q.value(2)); });
-    kodlarlaOku(db, QStringLiteral("SELECT DISTINCT FCINS, STOKKOD FROM STOKF WHERE STOKKOD IN ("), stok, {},
-                [this](const Query& q) { m_fiyatli.insert(gevsek(q.value(0).toString()) + QChar(0x1f) + gevsek(q.value(1).toString())); });
+    // Units told apart by their exact spelling, which the columns' own comparison would merge.
+    kodlarlaOku(db,
+                QStringLiteral("SELECT DISTINCT FCINS, STOKKOD, ") + db.dialect().exactText(QStringLiteral("COALESCE(BIRIM,'')"))
+                    + QStringLiteral(" FROM STOKF WHERE STOKKOD IN ("),
+                stok, {}, [this](const Query& q) {
+                    m_fiyatBirimleri[gevsek(q.value(0).toString()) + QChar(0x1f) + gevsek(q.value(1).toString())].insert(
+                        q.value(2).toString());
+                });
     kodlarlaOku(db, QStringLiteral("SELECT DOVKOD FROM DOVIZ WHERE DOVKOD IN ("), dov, {},
                 [this](const Query& q) { dovizler.insert(q.value(0).toString()); });
     okundu = true;
 }
 
-bool TopluSatirBilgisi::fiyatYok(const QString& fcins, const QString& stokKod) const
+bool TopluSatirBilgisi::birimDegismez(const QString& fcins, const QString& stokKod, const QString& birim) const
 {
-    return okundu && stoklar.contains(stokKod) && !m_fiyatli.contains(gevsek(fcins) + QChar(0x1f) + gevsek(stokKod));
+    if (!okundu || !stoklar.contains(stokKod)) return false;
+    const auto it = m_fiyatBirimleri.constFind(gevsek(fcins) + QChar(0x1f) + gevsek(stokKod));
+    if (it == m_fiyatBirimleri.constEnd()) return true;
+    const QString aranan = gevsek(birim);
+    for (const QString& b : *it)
+        if (b != birim && gevsek(b) == aranan) return false;
+    return true;
 }
 
 SatirArama satirAramasi(const QString& alan)
@@ -325,10 +337,10 @@ void StokSatirKurallari::satirAlanDegisti(Field& alan)
         if (StokSorgusuYenile) StokSorgusuYenile();
     } else if (a == QLatin1String("BIRIM")) {
         if (sarfOrtalama()) return;
-        // With no last price the card's price in this very unit would come, and the writer
-        // puts its own over it.
+        // Of the last price only the unit's spelling would stay (the writer puts its own price,
+        // currency and description over the rest): none to look up when no price spells it otherwise.
         if (FiyatYazilacak && Toplu && !kod.trimmed().isEmpty()
-            && Toplu->fiyatYok(fiyatYonu(satir("FISTURU")), satir("STOKKOD")))
+            && Toplu->birimDegismez(fiyatYonu(satir("FISTURU")), satir("STOKKOD"), kod))
             return;
         double fiyat = -1;
         QString dov, birim, aciklama;

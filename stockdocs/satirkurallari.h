@@ -7,6 +7,8 @@
 #include <QVariant>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace vx {
 
@@ -44,20 +46,23 @@ void kodlarlaOku(Database& db, const QString& sorgu, const QStringList& kodlar, 
 
 // What a run of lines (an order turned into a waybill) reads of its items at once, so that no
 // line reads them alone: the item and currency codes that exist, the items' unit factors and the
-// items that have no last price of either side. Codes are taken as the server gave them back; a
-// line spelling a code otherwise is read alone, as ever.
+// units their last prices are kept in. Codes are taken as the server gave them back; a line
+// spelling a code otherwise is read alone, as ever.
 struct TopluSatirBilgisi {
     void oku(Database& db, const QStringList& stokKodlari, const QStringList& dovKodlari);
 
     QSet<QString> stoklar, dovizler;
     QHash<QString, QVariant> carpanlar; // carpanAnahtari(STOKKOD, BIRIM) -> BCARPAN
     bool okundu = false;
-    // True when STOKF certainly holds no price of side `fcins` ("A", "S") for the item.
-    bool fiyatYok(const QString& fcins, const QString& stokKod) const;
+    // True when no last price of side `fcins` ("A", "S") of the item is kept in another
+    // spelling of `birim`: the last price of the unit leaves the line's unit as it is.
+    bool birimDegismez(const QString& fcins, const QString& stokKod, const QString& birim) const;
     static QString carpanAnahtari(const QString& stokKod, const QString& birim);
 
 private:
-    QSet<QString> m_fiyatli; // side and item, folded loosely (any spelling the server may take as equal)
+    // Side and item, folded loosely (any spelling the server may take as equal) -> the units
+    // of their prices, as stored.
+    QHash<QString, QSet<QString>> m_fiyatBirimleri;
 };
 
 // The line rules of a stock document over its header and its cached lines: the defaults of
