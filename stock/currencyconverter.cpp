@@ -31,7 +31,10 @@ CurrencyConverter::CurrencyConverter(Database& db) : m_db(db), m_local(codeKey(s
 
 const std::vector<CurrencyConverter::Rate>& CurrencyConverter::series(const QString& code)
 {
-    const QString key = codeKey(code);
+    // A pass converts line after line from a few codes: each spelling is folded once.
+    auto k = m_keys.constFind(code);
+    if (k == m_keys.constEnd()) k = m_keys.insert(code, codeKey(code));
+    const QString& key = *k;
     if (auto it = m_series.constFind(key); it != m_series.constEnd()) return *it;
     std::vector<Rate> s;
     if (!key.isEmpty() && !m_hepsi) {

@@ -49,6 +49,7 @@ private:
     Database& m_db;
     QString m_local;
     QHash<QString, std::vector<Rate>> m_series;
+    QHash<QString, QString> m_keys; // a code as written -> its series key
     int m_reads = 0;
     bool m_hepsi = false;
 };

@@ -174,10 +174,12 @@ std::vector<StokKarti> stokKartlariniTara(Database& db, const StokSuzgeci& s, co
     // Without card conditions the lines are read alone (the covering index in the pass's order
     // serves them) and matched to their cards here; with them, through the join.
     const bool kartlaBirlikte = !kartKosul.isEmpty();
+    // The base units and the value come computed, or (for the layers) from the line's own columns.
     QString sql = kartlaBirlikte ? QStringLiteral("SELECT A.STOKKOD, B.TARIH, B.GC, B.DOVKOD, ") : QStringLiteral("SELECT B.STOKKOD, B.TARIH, B.GC, B.DOVKOD, ");
-    sql += QStringLiteral("COALESCE(B.MIKTAR * B.BCARPAN, 0), CASE WHEN B.NETTUTARD > 0 THEN B.NETTUTARD ELSE COALESCE(B.TUTAR, 0) END, ")
-           + eslesme;
-    if (fifoVar) sql += QStringLiteral(", B.REFNO, B.FISNO, B.MIKTAR, B.BCARPAN, B.NETFIYATD, B.NETTUTARD, B.TUTAR");
+    sql += eslesme
+           + (fifoVar ? QStringLiteral(", B.REFNO, B.FISNO, B.MIKTAR, B.BCARPAN, B.NETFIYATD, B.NETTUTARD, B.TUTAR")
+                      : QStringLiteral(", COALESCE(B.MIKTAR * B.BCARPAN, 0), "
+                                       "CASE WHEN B.NETTUTARD > 0 THEN B.NETTUTARD ELSE COALESCE(B.TUTAR, 0) END"));
     if (fifoVar || turVeKdv) sql += QStringLiteral(", B.FISTURU, B.KDV");
     sql += kartlaBirlikte ? QStringLiteral(" FROM STOKHAR B JOIN STOK A ON A.STOKKOD = B.STOKKOD WHERE 1 = 1") + kartKosul
                           : QStringLiteral(" FROM STOKHAR B WHERE 1 = 1");
@@ -216,7 +218,7 @@ std::vector<StokKarti> stokKartlariniTara(Database& db, const StokSuzgeci& s, co
     const auto bitir = [&] {
         if (kart && fifo) kartSonu(*kart, *fifo);
     };
-    const int tur = fifoVar ? 14 : 7;
+    const int tur = fifoVar ? 12 : 7;
     while (q.next()) {
         const QString kod = q.value(0).toString();
         if (ilk || kod != kartKodu) {
@@ -234,16 +236,19 @@ std::vector<StokKarti> stokKartlariniTara(Database& db, const StokSuzgeci& s, co
         r.h.tarih = tarihOku(q.value(1));
         r.h.gc = q.value(2).toString();
         r.h.dovKod = q.value(3).toString();
-        r.adet = q.value(4).toDouble();
-        r.deger = q.value(5).toDouble();
         if (fifoVar) {
-            r.h.refno = q.value(7).toDouble();
-            r.h.fisNo = q.value(8).toDouble();
-            r.h.miktar = sayi(9);
-            r.h.bcarpan = sayi(10);
-            r.h.netFiyatD = sayi(11);
-            r.h.netTutarD = sayi(12);
-            r.tutar = q.value(13).toDouble();
+            r.h.refno = q.value(5).toDouble();
+            r.h.fisNo = q.value(6).toDouble();
+            r.h.miktar = sayi(7);
+            r.h.bcarpan = sayi(8);
+            r.h.netFiyatD = sayi(9);
+            r.h.netTutarD = sayi(10);
+            r.tutar = q.value(11).toDouble();
+            r.adet = r.h.miktar && r.h.bcarpan ? *r.h.miktar * *r.h.bcarpan : 0;
+            r.deger = r.h.netTutarD.value_or(0) > 0 ? *r.h.netTutarD : r.tutar;
+        } else {
+            r.adet = q.value(5).toDouble();
+            r.deger = q.value(6).toDouble();
         }
         if (fifoVar || turVeKdv) {
             r.h.fisTuru = q.value(tur).toString();
@@ -251,7 +256,7 @@ std::vector<StokKarti> stokKartlariniTara(Database& db, const StokSuzgeci& s, co
         }
         if (fifo) fifo->add(r.h);
         if (!kart) continue;
-        r.eslesti = q.value(6).toInt() == 1;
+        r.eslesti = q.value(4).toInt() == 1;
         satir(*kart, kartlar[*kart], r);
     }
     bitir();

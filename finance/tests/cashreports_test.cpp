@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
+#include <QRegularExpression>
+
 using namespace vx;
 using vx::testing::day;
 
@@ -288,6 +290,16 @@ TEST_F(GeneralCashTest, TheOverallFormPrintsThePositionOnOnePage)
                           "Kesilen Çekler -250,00", "B1 (Kredi hesabı) -60,00", "Toplam 1.250,00 180,00 -60,00",
                           "Kurlar 30,00 40,00", "TL Mizan 6.650,00", "Ödeme Planı (Satış) 100,00 20,00"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
+}
+
+TEST_F(GeneralCashTest, CodesSpeltInSmallLettersCountWithTheirAccountsAndCurrencies)
+{
+    // Movements compare their codes, sides and kinds without case, as the database does.
+    kasa(6, "K2", day(2024, 1, 5), "a", 5, "usd", "n");
+    insert("BANKAH", {{"BREFNO", 7}, {"BKODU", "b1"}, {"TARIH", day(2024, 2, 2)}, {"HESTUR", "bchs"}, {"TUTAR", 20},
+                      {"TUTARTL", 20}, {"DOVKOD", "tl"}});
+    const QStringList rows = dump(*genelKasaHazirla(db(), day(2024, 3, 15)), kKasagColumns);
+    EXPECT_EQ(rows.filter(QRegularExpression("^(KASA|B1 Cari hesap)\\|")), QStringList({"KASA|800|55|NULL|NULL", "B1 Cari hesap|400|30|NULL|NULL"}));
 }
 
 } // namespace

@@ -106,6 +106,16 @@ TEST_F(CostCentreTest, AmountsRollUpTheCodeTree)
     }
 }
 
+// A movement's code, side and currency compare without case, as the database compares them.
+TEST_F(CostCentreTest, AMovementSpeltInSmallLettersCountsOnItsRow)
+{
+    insert("KASAH", {{"KREFNO", 1000}, {"KASAKOD", "K1"}, {"MASKOD", "100.2"}, {"BA", "b"}, {"TUTAR", 4}, {"TUTARTL", 120},
+                     {"DOVKOD", "usd"}, {"HTARIH", day(2024, 4, 11)}});
+    DataSet d;
+    masrafBakiyeleriHazirla(db(), bakiye(), d);
+    EXPECT_EQ(dump(d, kColumns).filter("|USD|"), QStringList({"100||USD|14|420|0", "100.2|100|USD|14|420|0"}));
+}
+
 TEST_F(CostCentreTest, TheMonthlyKindsSumTheMonthsOfTheYear)
 {
     MasrafSorgusu s;

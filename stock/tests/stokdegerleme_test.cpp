@@ -540,4 +540,29 @@ TEST_F(StokBakiyeTest, TheInventoryAndTheBalanceListReadBack)
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
 }
 
+TEST_F(StokBakiyeTest, LinesSpeltInSmallLettersCountWithTheirCard)
+{
+    // The item code, the direction and the kind compare without case, as the database does,
+    // with and without card conditions.
+    hareket(5, "s1", day(2024, 1, 9), "g", 3, 1, {{"FISTURU", "alış"}, {"NETTUTARD", 33}, {"NETTUTAR", 33}});
+    for (const bool kartKosulu : {false, true}) {
+        SCOPED_TRACE(kartKosulu);
+        StokBakiyeIstegi r = istek(false, BakiyeMaliyet::Hareket);
+        if (kartKosulu) r.suzgec.stokKod1 = "S1";
+        const auto rows = run(r);
+        ASSERT_EQ(codes(rows), QStringList{"S1"});
+        EXPECT_DOUBLE_EQ(rows[0].gMiktar, 35);
+        EXPECT_DOUBLE_EQ(rows[0].girTop, 369);
+    }
+    KarZararIstegi k;
+    k.tarih1 = QDate(2024, 1, 1);
+    k.tarih2 = QDate(2024, 12, 31);
+    const auto kz = stokKarZarar(db(), k);
+    ASSERT_EQ(kz.size(), 1u);
+    EXPECT_EQ(kz[0].stokKod.toUpper(), "S1");
+    EXPECT_DOUBLE_EQ(kz[0].alisMiktar, 35);
+    EXPECT_DOUBLE_EQ(kz[0].alisTutar, 33);
+    EXPECT_DOUBLE_EQ(kz[0].satisMiktar, 10);
+}
+
 } // namespace
