@@ -67,6 +67,8 @@ void fill(vx::Database& db)
             {{"T", day}});
     t.commit();
     db.refreshStatistics();
+    // The movements as autovacuum leaves a firm's tables: their index-only reads skip the rows.
+    if (db.engine() == vx::Engine::PostgreSQL) db.exec("VACUUM STOKHAR");
 }
 
 vx::testing::TempFirm* firm(const char* engine)

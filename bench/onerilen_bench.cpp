@@ -88,6 +88,8 @@ void fill(vx::Database& db)
         db.exec(QStringLiteral("UPDATE %1 SET TARIH=(SELECT GTARIH FROM ARZ WHERE ARZ.AFIS=%1.AFIS)").arg(QLatin1String(table)));
     t.commit();
     db.refreshStatistics();
+    // The movements as autovacuum leaves a firm's tables: their index-only reads skip the rows.
+    if (db.engine() == vx::Engine::PostgreSQL) db.exec("VACUUM STOKHAR");
 }
 
 vx::testing::TempFirm* firm(const char* engine)

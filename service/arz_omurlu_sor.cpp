@@ -149,8 +149,13 @@ OmurluSorgu omurluSorgusu(Database& db, const OmurluSorguFiltre& f)
             if (const FieldDef* a = sozluk.value(ad); a && !a->type().isNull()) s.alanlar.push_back({ad, a->type(), a->width});
         }
     }
-    kolonlar << QStringLiteral("(SELECT X.ACIKLAMA FROM OKOD X WHERE X.FALAN='OMURKOD' AND X.OKOD=O.OMURKOD) AS XOMURKODACIK")
-             << QStringLiteral("T.DURUM AS TDURUM")
+    // XOMURKODACIK: the life code's text, read once per code by the result set.
+    OmurluSorgu::Alan aciklama{QStringLiteral("XOMURKODACIK"), u'V', 100};
+    for (const FieldDef& a : readFieldDefs(db, QStringLiteral("OKOD")))
+        if (a.name.compare(QLatin1String("ACIKLAMA"), Qt::CaseInsensitive) == 0 && !a.type().isNull())
+            aciklama = {aciklama.ad, a.type(), a.width};
+    s.alanlar.push_back(aciklama);
+    kolonlar << QStringLiteral("T.DURUM AS TDURUM")
              << QStringLiteral("CASE WHEN T.GBITTAR IS NOT NULL AND T.GBITTAR<:GBITTAR THEN 'E' ELSE '' END AS FLG_GBITTAR")
              << QStringLiteral("COALESCE(O.NUMSON2,0) AS NUMSON2");
 
@@ -245,6 +250,7 @@ public:
     {
         m_runs.clear();
         m_count = -1;
+        m_aciklamalar.clear();
     }
 
     // Reads the first chunk and defines the fields its columns bring.
@@ -301,6 +307,7 @@ private:
             m_ihtiyac = yer("IHTIYAC");
             m_bakiye = yer("BAKIYE");
             m_satfiyat2 = yer("SATFIYAT2");
+            m_xomurkodacik = yer("XOMURKODACIK");
         }
         if (!m_reader.ready()) m_reader = RowReader(m_layout, q);
         return m_reader.readAll(q);
@@ -332,6 +339,7 @@ private:
             while (q.next()) satislar.insert(parcaAnahtari(q.value(0), q.value(1), q.value(2)), {q.value(3).toDouble(), q.value(4)});
         }
         for (Row& r : rows) {
+            r[m_xomurkodacik] = omurKodAciklama(r.value(m_omurkod));
             const auto it = satislar.constFind(parcaAnahtari(r.value(m_kodu), r.value(m_sisno), r.value(m_omurkod)));
             const bool satildi = it != satislar.constEnd();
             const OmurluHesap h = omurluHesap(r.value(m_numson2).toLongLong(), r.value(m_degisimno).toLongLong(),
@@ -343,6 +351,19 @@ private:
             r[m_bakiye] = h.BAKIYE;
             r[m_satfiyat2] = satildi ? it->fiyat : QVariant();
         }
+    }
+
+    // The text of a life code as the database compares codes, once per code.
+    QVariant omurKodAciklama(const QVariant& kod)
+    {
+        const QString k = kod.toString();
+        if (const auto it = m_aciklamalar.constFind(k); it != m_aciklamalar.constEnd()) return *it;
+        Query q(m_db, QStringLiteral("SELECT ACIKLAMA FROM OKOD WHERE FALAN='OMURKOD' AND OKOD=:OKOD"));
+        q.bind(QStringLiteral("OKOD"), k);
+        q.exec();
+        const QVariant a = q.next() ? q.value(0) : QVariant();
+        m_aciklamalar.insert(k, a);
+        return a;
     }
 
     Database& m_db;
@@ -357,7 +378,8 @@ private:
     Row m_empty;
     bool m_tanimsiz = true;
     int m_kodu = -1, m_sisno = -1, m_omurkod = -1, m_numson2 = -1, m_degisimno = -1, m_devirno = -1, m_ortomur = -1,
-        m_satadet = -1, m_farknum = -1, m_ihtiyac = -1, m_bakiye = -1, m_satfiyat2 = -1;
+        m_satadet = -1, m_farknum = -1, m_ihtiyac = -1, m_bakiye = -1, m_satfiyat2 = -1, m_xomurkodacik = -1;
+    QHash<QString, QVariant> m_aciklamalar;
 };
 
 } // namespace

@@ -55,9 +55,10 @@ struct OmurluSorgu {
 inline constexpr auto kOmurluUstKod = "ZZZZZZZZZZZZZZZ";
 
 // The selected parts with every column of the part, its account and its system (a name once,
-// in that order) and the computed columns XOMURKODACIK, TDURUM, FLG_GBITTAR ("E" when the
-// warranty ended before the working date) and NUMSON2; SATADET, FARKNUM, IHTIYAC, BAKIYE and
-// SATFIYAT2 are worked out by the result set from one read of the sales of a chunk's parts.
+// in that order) and the computed columns TDURUM, FLG_GBITTAR ("E" when the warranty ended
+// before the working date) and NUMSON2; XOMURKODACIK (the life code's text, read once per
+// code) and SATADET, FARKNUM, IHTIYAC, BAKIYE and SATFIYAT2 are worked out by the result set,
+// the latter from one read of the sales of a chunk's parts.
 // Ordered by customer, system and life code. Throws a refusal for a field team that is not a
 // number.
 OmurluSorgu omurluSorgusu(Database& db, const OmurluSorguFiltre& f);

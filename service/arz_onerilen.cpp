@@ -178,14 +178,25 @@ protected:
         const auto yer = [this](const char* ad) { return FieldByName(QLatin1String(ad)).index(); };
         const int htip = yer("HTIP"), refno = yer("REFNO"), sec = yer("SEC"), stokkod = yer("STOKKOD"), afis = yer("AFIS"),
                   sisno = yer("SISNO");
+        // The codes of the lines repeat: each spelling folded once.
+        QHash<QString, QString> katlanmis;
+        const auto katlaBir = [&katlanmis](const QVariant& v) {
+            const QString k = v.toString();
+            auto it = katlanmis.find(k);
+            if (it == katlanmis.end()) it = katlanmis.insert(k, katla(k));
+            return QString(*it);
+        };
         QVariantList kalemler, fisler;
         QSet<QString> gorulen;
         QSet<double> gorulenFis;
         for (const Row& r : rows) {
             const QVariant& k = r.at(stokkod);
-            if (!k.isNull() && !gorulen.contains(katla(k))) {
-                gorulen.insert(katla(k));
-                kalemler << k;
+            if (!k.isNull()) {
+                const QString kat = katlaBir(k);
+                if (!gorulen.contains(kat)) {
+                    gorulen.insert(kat);
+                    kalemler << k;
+                }
             }
             const QVariant& a = r.at(afis);
             if (!a.isNull() && !gorulenFis.contains(a.toDouble())) {
@@ -212,19 +223,30 @@ protected:
         QHash<QString, QVariant> adlar;
         listeyle(db, QStringLiteral("SELECT STOKKOD, CINSI FROM STOK WHERE STOKKOD IN "), QString(), kalemler, {},
                  [&](const Query& q) { adlar.insert(katla(q.value(0)), q.value(1)); });
-        // The balances in one grouped pass over the movements of the items listed.
+        // The balances in one grouped pass over the movements of the items listed, added up here
+        // case aside; PostgreSQL groups on the codes' own bytes, where its collation would hash
+        // every movement, SQLite in its index order.
         QHash<QString, double> bakiyeler;
         listeyle(db,
-                 QStringLiteral("SELECT STOKKOD, SUM(CASE WHEN GC='G' THEN MIKTAR*BCARPAN WHEN GC='C' THEN -(MIKTAR*BCARPAN) "
-                                "ELSE 0 END) FROM STOKHAR WHERE STOKKOD IN "),
-                 QStringLiteral(" GROUP BY STOKKOD"), kalemler, {},
+                 QStringLiteral("SELECT ")
+                     + (db.engine() == Engine::PostgreSQL ? db.dialect().exactText(QStringLiteral("STOKKOD"))
+                                                          : QStringLiteral("STOKKOD"))
+                     + QStringLiteral(", SUM(CASE WHEN GC='G' THEN MIKTAR*BCARPAN WHEN GC='C' THEN -(MIKTAR*BCARPAN) "
+                                      "ELSE 0 END) FROM STOKHAR WHERE STOKKOD IN "),
+                 QStringLiteral(" GROUP BY 1"), kalemler, {},
                  [&](const Query& q) { bakiyeler[katla(q.value(0))] += q.value(1).toDouble(); });
+        // A slip with the key of its visit day among the readings (empty: no visit date).
         struct Fis {
-            QVariant btarih, num1, gtarih;
+            QVariant btarih, num1;
+            QString gun;
         };
         QHash<double, Fis> fisBilgi;
         listeyle(db, QStringLiteral("SELECT AFIS, BTARIH, NUM1, GTARIH FROM ARZ WHERE AFIS IN "), QString(), fisler, {},
-                 [&](const Query& q) { fisBilgi.insert(q.value(0).toDouble(), {q.value(1), q.value(2), q.value(3)}); });
+                 [&](const Query& q) {
+                     fisBilgi.insert(q.value(0).toDouble(),
+                                     {q.value(1), q.value(2),
+                                      q.value(3).isNull() ? QString() : tarihAnahtari(q.value(3)) + QChar(0x1f)});
+                 });
         // The highest reading of each system on each day under a reading of the customer.
         QHash<QString, QVariant> okumalar;
         {
@@ -244,17 +266,17 @@ protected:
         const QVariant evet(QStringLiteral("E")), hayir(QStringLiteral("H"));
         for (Row& r : rows) {
             r[xfirma] = firma;
-            const QString kalem = katla(r.at(stokkod));
+            const QString kalem = katlaBir(r.at(stokkod));
             r[xstokadi] = adlar.value(kalem);
             r[xbakiye] = bakiyeler.value(kalem, 0.0);
-            if (const auto s = sistemler.constFind(katla(r.at(sisno))); s != sistemler.constEnd())
+            const QString sistem = katlaBir(r.at(sisno));
+            if (const auto s = sistemler.constFind(sistem); s != sistemler.constEnd())
                 for (int i = 0; i < 4; ++i) r[sistemAlanlari[i]] = s->at(i);
             if (const auto f = r.at(afis).isNull() ? fisBilgi.constEnd() : fisBilgi.constFind(r.at(afis).toDouble());
                 f != fisBilgi.constEnd()) {
                 r[btarih] = f->btarih;
                 r[num1] = f->num1;
-                if (!f->gtarih.isNull())
-                    r[numson2] = okumalar.value(tarihAnahtari(f->gtarih) + QChar(0x1f) + katla(r.at(sisno)));
+                if (!f->gun.isEmpty()) r[numson2] = okumalar.value(f->gun + sistem);
             }
             r[sec] = m_secilenler && !m_secilenler->isEmpty() && r.at(htip).toString() == kOneri
                              && m_secilenler->contains(r.at(refno).toDouble())
