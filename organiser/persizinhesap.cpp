@@ -86,9 +86,11 @@ QString izinToplamlariSql(const Dialect& d)
     QString sql = QStringLiteral("SELECT X.P");
     for (int k = 0; k < 8; ++k) sql += QStringLiteral(", SUM(CASE WHEN X.K = %1 THEN X.G ELSE 0 END)").arg(k);
     sql += QStringLiteral(", SUM(CASE WHEN X.K = %1 THEN 1 ELSE 0 END)").arg(kFarkli);
-    return sql + QStringLiteral(" FROM (SELECT ") + d.exactText(QStringLiteral("I.PKODU")) + QStringLiteral(" P, ") +
-           izinTuruSql(d) + QStringLiteral(" K, SUM(I.IZINGUN) G") + kYilinKabulleri +
-           QStringLiteral(" GROUP BY 1, 2) X GROUP BY X.P");
+    // Rows of no kind count nowhere: left out before the grouping sorts the rest.
+    const QString tur = izinTuruSql(d);
+    return sql + QStringLiteral(" FROM (SELECT ") + d.exactText(QStringLiteral("I.PKODU")) + QStringLiteral(" P, ") + tur +
+           QStringLiteral(" K, SUM(I.IZINGUN) G") + kYilinKabulleri + QStringLiteral(" AND ") + tur +
+           QStringLiteral(" IS NOT NULL GROUP BY 1, 2) X GROUP BY X.P");
 }
 
 // The eight sums of the unsure rows alone, their texts compared under the collation.
