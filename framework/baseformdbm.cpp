@@ -348,6 +348,8 @@ void TfBaseFormDBM::MasterShow()
         PageControl1->setTabVisible(PageControl1->indexOf(TabSheet2), false);
         showPage(TabSheet1);
     }
+    // Only the entry page shown by this opening takes the row read above.
+    m_readAtShow.clear();
 }
 
 // --- Pages ----------------------------------------------------------------------------

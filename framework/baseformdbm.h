@@ -221,7 +221,7 @@ private:
     bool m_switching = false;
     bool m_closing = false;
     RecordCycle::Result m_lastSave = RecordCycle::Result::Done;
-    // The key a live table was opened on by MasterShow, until the entry page first reads.
+    // The key a live table was opened on by MasterShow, while MasterShow shows its entry page.
     QVariantList m_readAtShow;
     // Shared with the rollback hook, which can run after the form is gone.
     std::shared_ptr<bool> m_baslikBekliyor = std::make_shared<bool>(false);
