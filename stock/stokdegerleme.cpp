@@ -202,15 +202,6 @@ std::vector<StokKarti> stokKartlariniTara(Database& db, const StokSuzgeci& s, co
         const QVariant v = q.value(i);
         return v.isNull() ? std::optional<double>() : std::optional<double>(v.toDouble());
     };
-    // Dates as SQLite gives them (text) are read once per distinct text.
-    QHash<QString, QDateTime> tarihler;
-    const auto tarihOku = [&](const QVariant& v) {
-        if (v.metaType().id() != QMetaType::QString) return dateOfValue(v);
-        const QString t = v.toString();
-        auto it = tarihler.constFind(t);
-        if (it == tarihler.constEnd()) it = tarihler.insert(t, dateOfValue(v));
-        return *it;
-    };
     std::unique_ptr<FifoValuator> fifo;
     std::optional<size_t> kart;
     QString kartKodu;
@@ -233,7 +224,7 @@ std::vector<StokKarti> stokKartlariniTara(Database& db, const StokSuzgeci& s, co
             kartKodu = kod;
         }
         StokTaramaSatiri r;
-        r.h.tarih = tarihOku(q.value(1));
+        r.h.tarih = dateOfValue(q.value(1));
         r.h.gc = q.value(2).toString();
         r.h.dovKod = q.value(3).toString();
         if (fifoVar) {
