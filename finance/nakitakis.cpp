@@ -18,13 +18,6 @@ namespace vx {
 
 namespace {
 
-QDateTime dateTimeOf(const QVariant& v)
-{
-    if (v.isNull()) return QDateTime();
-    if (v.metaType().id() == QMetaType::QDateTime) return v.toDateTime();
-    return parseDateText(v.toString());
-}
-
 QDateTime midnight(const QDate& d)
 {
     return QDateTime(d, QTime(0, 0));
@@ -129,6 +122,13 @@ struct Fatura {
     bool satis = false;
 };
 
+// The invoice's movement found so far: the latest has the smallest order number.
+struct FaturaHareketSatiri {
+    qint64 sira = -1;
+    QString ba;
+    double tutar = 0, sonrakiB = 0, sonrakiA = 0, toplamB = 0, toplamA = 0;
+};
+
 void faturaSatirlar(Database& db, const NakitAkisSorgusu& s, std::vector<NakitSatiri>& out)
 {
     const bool satis = s.secenek[NakitAkisSecenek::SatisFatura], alis = s.secenek[NakitAkisSecenek::AlisFatura];
@@ -143,58 +143,73 @@ void faturaSatirlar(Database& db, const NakitAkisSorgusu& s, std::vector<NakitSa
     if (alis) p.push_back({QStringLiteral("ALIS"), QStringLiteral("Alış")});
     const QString secim = QStringLiteral(" WHERE ") + turler + QStringLiteral(" AND F.FVADE>=:T");
 
-    // The invoices by account, then the movements of those accounts in one read.
-    QHash<QString, std::vector<Fatura>> faturalar;
+    std::vector<Fatura> faturalar;
+    QHash<QString, qsizetype> hesaplar;
     {
         Query q(db, QStringLiteral("SELECT F.FISNO, F.FVADE, F.DOVKOD, F.GENTOPC, F.KODU, F.ACIKLAMA, K.FIRMA, F.FISTURU "
                                    "FROM STKFIS F LEFT JOIN KART K ON K.KODU=F.KODU")
                         + secim);
         q.bind(p);
+        q.setStreaming(true);
         q.exec();
         while (q.next()) {
             Fatura f;
             f.satis = q.value(7).toString() == QStringLiteral("Satış");
             f.satir = kaynakSatiri(q, f.satis ? NakitKaynak::SatisFatura : NakitKaynak::AlisFatura, "FAT", "FISNO");
-            const QString kodu = f.satir.KODU;
-            faturalar[kodu].push_back(std::move(f));
+            hesaplar.insert(f.satir.KODU, 0);
+            faturalar.push_back(std::move(f));
         }
     }
-    if (faturalar.isEmpty()) return;
-    QHash<QString, std::vector<FaturaHareketi>> hareketler;
+    if (faturalar.empty()) return;
+    // One grouped pass over the movements, per account latest first: each movement's order, the
+    // sums of the later "B" and "A" movements and the account's totals. Only the rows of the
+    // invoices' numbers come back; the latest of an invoice's account is its movement.
+    QHash<QPair<QString, qint64>, FaturaHareketSatiri> bulunan;
     {
-        // Few accounts: their movements through the account index. Many: every movement in
-        // one plain read, those of other accounts passed over (a lookup per account would
-        // cost more than the read).
-        const bool hepsi = faturalar.size() > kAzHesap;
-        QString sql = QStringLiteral("SELECT C.KODU, C.HTARIH, C.CREFNO, C.BA, C.TUTARTL, C.FISNO FROM CARIHAR C");
-        if (!hepsi) sql += QStringLiteral(" WHERE C.KODU IN (SELECT DISTINCT F.KODU FROM STKFIS F") + secim + u')';
+        const QString pencere = QStringLiteral(
+            "PARTITION BY C.KODU ORDER BY CASE WHEN C.HTARIH IS NULL THEN 1 ELSE 0 END, C.HTARIH DESC, "
+            "COALESCE(C.CREFNO,0) DESC");
+        const QString b = QStringLiteral("CASE WHEN C.BA='B' THEN C.TUTARTL ELSE 0 END");
+        const QString a = QStringLiteral("CASE WHEN C.BA='A' THEN C.TUTARTL ELSE 0 END");
+        const QString sonra = QStringLiteral(" ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING");
+        const QString hepsi = QStringLiteral(" ROWS BETWEEN UNBOUNDED PRECEDING AND UNBOUNDED FOLLOWING");
+        QString sql = QStringLiteral("SELECT X.KODU, X.FISNO, X.BA, X.TUTARTL, X.SIRA, X.SONB, X.SONA, X.TOPB, X.TOPA FROM "
+                                     "(SELECT C.KODU, C.FISNO, C.BA, C.TUTARTL, ROW_NUMBER() OVER (%1) AS SIRA, "
+                                     "SUM(%2) OVER (%1%4) AS SONB, SUM(%3) OVER (%1%4) AS SONA, "
+                                     "SUM(%2) OVER (%1%5) AS TOPB, SUM(%3) OVER (%1%5) AS TOPA FROM CARIHAR C")
+                          .arg(pencere, b, a, sonra, hepsi);
+        // Few accounts: their movements through the account index.
+        if (hesaplar.size() <= kAzHesap) sql += QStringLiteral(" WHERE C.KODU IN (SELECT F.KODU FROM STKFIS F") + secim + u')';
+        sql += QStringLiteral(") X WHERE X.FISNO IN (SELECT F.FISNO FROM STKFIS F") + secim + u')';
         Query q(db, sql);
-        if (!hepsi) q.bind(p);
+        q.bind(p);
         q.setStreaming(true);
         q.exec();
         while (q.next()) {
-            const QString kodu = q.value(0).toString();
-            if (!faturalar.contains(kodu)) continue;
-            FaturaHareketi h;
-            h.HTARIH = dateTimeOf(q.value(1));
-            h.CREFNO = q.value(2).toDouble();
-            const QString ba = q.value(3).toString();
-            h.BA = ba.isEmpty() ? QChar() : ba.at(0);
-            h.TUTARTL = q.value(4).toDouble();
-            h.FISNO = q.value(5).toDouble();
-            hareketler[kodu].push_back(h);
+            const QPair<QString, qint64> anahtar(q.value(0).toString(), qint64(q.value(1).toDouble()));
+            const qint64 sira = q.value(4).toLongLong();
+            FaturaHareketSatiri& h = bulunan[anahtar];
+            if (h.sira >= 0 && h.sira < sira) continue;
+            h.sira = sira;
+            h.ba = q.value(2).toString();
+            h.tutar = q.value(3).toDouble();
+            h.sonrakiB = q.value(5).toDouble();
+            h.sonrakiA = q.value(6).toDouble();
+            h.toplamB = q.value(7).toDouble();
+            h.toplamA = q.value(8).toDouble();
         }
     }
-    for (auto it = faturalar.begin(); it != faturalar.end(); ++it) {
-        std::vector<double> fisnolar;
-        fisnolar.reserve(it->size());
-        for (const Fatura& f : *it) fisnolar.push_back(f.satir.anahtar);
-        const std::vector<double> acik = faturaAcikKisimlari(hareketler.take(it.key()), fisnolar);
-        for (size_t i = 0; i < it->size(); ++i) {
-            Fatura& f = (*it)[i];
-            (f.satis ? f.satir.ATUTAR : f.satir.BTUTAR) = acik[i];
-            keep(out, std::move(f.satir));
+    for (Fatura& f : faturalar) {
+        double acik = 0;
+        const auto it = bulunan.constFind({f.satir.KODU, qint64(f.satir.anahtar)});
+        if (it != bulunan.cend()) {
+            // The same rule as faturaAcikKisimlari: any side but "B" counts as "A".
+            const bool borc = it->ba == QLatin1String("B");
+            const double taraf = borc ? it->toplamB - it->toplamA : it->toplamA - it->toplamB;
+            if (taraf > 0) acik = std::max(0.0, std::min(it->tutar, taraf - (borc ? it->sonrakiB : it->sonrakiA)));
         }
+        (f.satis ? f.satir.ATUTAR : f.satir.BTUTAR) = acik;
+        keep(out, std::move(f.satir));
     }
 }
 
