@@ -140,7 +140,7 @@ void analysis(benchmark::State& state, const char* engine)
     for (auto _ : state) {
         vx::DataSet d;
         vx::bench::Stopwatch w;
-        vx::loadRows(d, f->db(), vx::fatAnalizSorgusu(f->db(), yil()));
+        vx::fatAnalizYukle(d, f->db(), yil());
         vx::u4AlanFormatla(d);
         benchmark::DoNotOptimize(vx::fatAnalizGrafigi(d));
         ours.push_back(w.ms());
@@ -164,9 +164,7 @@ void list(benchmark::State& state, const char* engine)
     for (auto _ : state) {
         vx::DataSet d;
         vx::bench::Stopwatch w;
-        vx::loadRows(d, f->db(), vx::fatListSorgusu(yil()),
-                     {"FKDV", "KDVTOP", "ALISFAT", "SATISFAT", "ARATUTAR", "GENTOPC"});
-        const vx::FatListToplam t = vx::fatListToplamlari(d, vx::session().DovizKodlari);
+        const vx::FatListToplam t = vx::fatListYukle(d, f->db(), yil(), vx::session().DovizKodlari);
         benchmark::DoNotOptimize(t.Doviz[0]);
         vx::u4AlanFormatla(d);
         ours.push_back(w.ms());

@@ -122,12 +122,7 @@ struct Fatura {
     bool satis = false;
 };
 
-// The invoice's movement found so far: the latest has the smallest order number.
-struct FaturaHareketSatiri {
-    qint64 sira = -1;
-    QString ba;
-    double tutar = 0, sonrakiB = 0, sonrakiA = 0, toplamB = 0, toplamA = 0;
-};
+std::vector<double> sonrakiIlkAcikKisimlar(const std::vector<FaturaHareketi>& sonrakiIlk, const std::vector<double>& fisnolar);
 
 void faturaSatirlar(Database& db, const NakitAkisSorgusu& s, std::vector<NakitSatiri>& out)
 {
@@ -143,8 +138,8 @@ void faturaSatirlar(Database& db, const NakitAkisSorgusu& s, std::vector<NakitSa
     if (alis) p.push_back({QStringLiteral("ALIS"), QStringLiteral("Alış")});
     const QString secim = QStringLiteral(" WHERE ") + turler + QStringLiteral(" AND F.FVADE>=:T");
 
-    std::vector<Fatura> faturalar;
-    QHash<QString, qsizetype> hesaplar;
+    // The invoices by account, then the movements of those accounts in one read.
+    QHash<QString, std::vector<Fatura>> faturalar;
     {
         Query q(db, QStringLiteral("SELECT F.FISNO, F.FVADE, F.DOVKOD, F.GENTOPC, F.KODU, F.ACIKLAMA, K.FIRMA, F.FISTURU "
                                    "FROM STKFIS F LEFT JOIN KART K ON K.KODU=F.KODU")
@@ -156,61 +151,64 @@ void faturaSatirlar(Database& db, const NakitAkisSorgusu& s, std::vector<NakitSa
             Fatura f;
             f.satis = q.value(7).toString() == QStringLiteral("Satış");
             f.satir = kaynakSatiri(q, f.satis ? NakitKaynak::SatisFatura : NakitKaynak::AlisFatura, "FAT", "FISNO");
-            hesaplar.insert(f.satir.KODU, 0);
-            faturalar.push_back(std::move(f));
+            const QString kodu = f.satir.KODU;
+            faturalar[kodu].push_back(std::move(f));
         }
     }
-    if (faturalar.empty()) return;
-    // One grouped pass over the movements, per account latest first: each movement's order, the
-    // sums of the later "B" and "A" movements and the account's totals. Only the rows of the
-    // invoices' numbers come back; the latest of an invoice's account is its movement.
-    QHash<QPair<QString, qint64>, FaturaHareketSatiri> bulunan;
+    if (faturalar.isEmpty()) return;
+    const auto hesapBitti = [&](const QString& kodu, std::vector<FaturaHareketi>& hareketler) {
+        auto it = faturalar.find(kodu);
+        if (it == faturalar.end()) return;
+        std::reverse(hareketler.begin(), hareketler.end());
+        std::vector<double> fisnolar;
+        fisnolar.reserve(it->size());
+        for (const Fatura& f : *it) fisnolar.push_back(f.satir.anahtar);
+        const std::vector<double> acik = sonrakiIlkAcikKisimlar(hareketler, fisnolar);
+        for (size_t i = 0; i < it->size(); ++i) {
+            Fatura& f = (*it)[i];
+            (f.satis ? f.satir.ATUTAR : f.satir.BTUTAR) = acik[i];
+            keep(out, std::move(f.satir));
+        }
+        faturalar.erase(it);
+    };
     {
-        const QString pencere = QStringLiteral(
-            "PARTITION BY C.KODU ORDER BY CASE WHEN C.HTARIH IS NULL THEN 1 ELSE 0 END, C.HTARIH DESC, "
-            "COALESCE(C.CREFNO,0) DESC");
-        const QString b = QStringLiteral("CASE WHEN C.BA='B' THEN C.TUTARTL ELSE 0 END");
-        const QString a = QStringLiteral("CASE WHEN C.BA='A' THEN C.TUTARTL ELSE 0 END");
-        const QString sonra = QStringLiteral(" ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING");
-        const QString hepsi = QStringLiteral(" ROWS BETWEEN UNBOUNDED PRECEDING AND UNBOUNDED FOLLOWING");
-        QString sql = QStringLiteral("SELECT X.KODU, X.FISNO, X.BA, X.TUTARTL, X.SIRA, X.SONB, X.SONA, X.TOPB, X.TOPA FROM "
-                                     "(SELECT C.KODU, C.FISNO, C.BA, C.TUTARTL, ROW_NUMBER() OVER (%1) AS SIRA, "
-                                     "SUM(%2) OVER (%1%4) AS SONB, SUM(%3) OVER (%1%4) AS SONA, "
-                                     "SUM(%2) OVER (%1%5) AS TOPB, SUM(%3) OVER (%1%5) AS TOPA FROM CARIHAR C")
-                          .arg(pencere, b, a, sonra, hepsi);
-        // Few accounts: their movements through the account index.
-        if (hesaplar.size() <= kAzHesap) sql += QStringLiteral(" WHERE C.KODU IN (SELECT F.KODU FROM STKFIS F") + secim + u')';
-        sql += QStringLiteral(") X WHERE X.FISNO IN (SELECT F.FISNO FROM STKFIS F") + secim + u')';
+        // The movements come account by account in date and number order (the account index
+        // covers them), so no date is read: each account's rows are passed once, latest first.
+        // Few accounts: only theirs through the index. Many: every movement, those of
+        // accounts without an invoice passed over.
+        QString sql = QStringLiteral("SELECT C.KODU, C.BA, C.TUTARTL, C.FISNO FROM CARIHAR C");
+        if (faturalar.size() <= kAzHesap) sql += QStringLiteral(" WHERE C.KODU IN (SELECT F.KODU FROM STKFIS F") + secim + u')';
+        // An undated movement counts as the earliest on both engines.
+        sql += db.engine() == Engine::PostgreSQL ? QStringLiteral(" ORDER BY C.KODU, C.HTARIH NULLS FIRST, C.CREFNO")
+                                                 : QStringLiteral(" ORDER BY C.KODU, C.HTARIH, C.CREFNO");
         Query q(db, sql);
-        q.bind(p);
+        if (faturalar.size() <= kAzHesap) q.bind(p);
         q.setStreaming(true);
         q.exec();
+        QString hesap;
+        bool aranan = false;
+        std::vector<FaturaHareketi> hareketler;
         while (q.next()) {
-            const QPair<QString, qint64> anahtar(q.value(0).toString(), qint64(q.value(1).toDouble()));
-            const qint64 sira = q.value(4).toLongLong();
-            FaturaHareketSatiri& h = bulunan[anahtar];
-            if (h.sira >= 0 && h.sira < sira) continue;
-            h.sira = sira;
-            h.ba = q.value(2).toString();
-            h.tutar = q.value(3).toDouble();
-            h.sonrakiB = q.value(5).toDouble();
-            h.sonrakiA = q.value(6).toDouble();
-            h.toplamB = q.value(7).toDouble();
-            h.toplamA = q.value(8).toDouble();
+            const QString kodu = q.value(0).toString();
+            if (kodu != hesap) {
+                if (aranan) hesapBitti(hesap, hareketler);
+                hareketler.clear();
+                hesap = kodu;
+                aranan = faturalar.contains(kodu);
+            }
+            if (!aranan) continue;
+            FaturaHareketi h;
+            const QString ba = q.value(1).toString();
+            h.BA = ba.isEmpty() ? QChar() : ba.at(0);
+            h.TUTARTL = q.value(2).toDouble();
+            h.FISNO = q.value(3).toDouble();
+            hareketler.push_back(h);
         }
+        if (aranan) hesapBitti(hesap, hareketler);
     }
-    for (Fatura& f : faturalar) {
-        double acik = 0;
-        const auto it = bulunan.constFind({f.satir.KODU, qint64(f.satir.anahtar)});
-        if (it != bulunan.cend()) {
-            // The same rule as faturaAcikKisimlari: any side but "B" counts as "A".
-            const bool borc = it->ba == QLatin1String("B");
-            const double taraf = borc ? it->toplamB - it->toplamA : it->toplamA - it->toplamB;
-            if (taraf > 0) acik = std::max(0.0, std::min(it->tutar, taraf - (borc ? it->sonrakiB : it->sonrakiA)));
-        }
-        (f.satis ? f.satir.ATUTAR : f.satir.BTUTAR) = acik;
-        keep(out, std::move(f.satir));
-    }
+    // Accounts without any movement: nothing open.
+    std::vector<FaturaHareketi> yok;
+    for (const QString& kodu : faturalar.keys()) hesapBitti(kodu, yok);
 }
 
 void kartSlipSatirlar(Database& db, const NakitAkisSorgusu& s, std::vector<NakitSatiri>& out)
@@ -296,13 +294,20 @@ void NakitAkisSecenek::harflerdenOku(const QString& h)
 
 std::vector<double> faturaAcikKisimlari(std::vector<FaturaHareketi> hareketler, const std::vector<double>& fisnolar)
 {
-    std::vector<double> out(fisnolar.size(), 0.0);
-    if (hareketler.empty()) return out;
     // Latest first: a row's later movements are the ones met before it.
     std::sort(hareketler.begin(), hareketler.end(), [](const FaturaHareketi& a, const FaturaHareketi& b) {
         if (a.HTARIH != b.HTARIH) return a.HTARIH > b.HTARIH;
         return a.CREFNO > b.CREFNO;
     });
+    return sonrakiIlkAcikKisimlar(hareketler, fisnolar);
+}
+
+namespace {
+
+std::vector<double> sonrakiIlkAcikKisimlar(const std::vector<FaturaHareketi>& hareketler, const std::vector<double>& fisnolar)
+{
+    std::vector<double> out(fisnolar.size(), 0.0);
+    if (hareketler.empty()) return out;
     struct Bulunan {
         double tutar = 0, sonraki = 0;
         QChar ba;
@@ -329,6 +334,8 @@ std::vector<double> faturaAcikKisimlari(std::vector<FaturaHareketi> hareketler, 
     }
     return out;
 }
+
+} // namespace
 
 std::vector<NakitSatiri> nakitAkisi(Database& db, const NakitAkisSorgusu& s)
 {
