@@ -141,8 +141,11 @@ void faturaSatirlar(Database& db, const NakitAkisSorgusu& s, std::vector<NakitSa
     // The invoices by account, then the movements of those accounts in one read.
     QHash<QString, std::vector<Fatura>> faturalar;
     {
-        Query q(db, QStringLiteral("SELECT F.FISNO, F.FVADE, F.DOVKOD, F.GENTOPC, F.KODU, F.ACIKLAMA, K.FIRMA, F.FISTURU "
+        // Only the due day counts: PostgreSQL hands it over as a date, with no time zone to apply.
+        const QString vade = db.engine() == Engine::PostgreSQL ? QStringLiteral("CAST(F.FVADE AS DATE)") : QStringLiteral("F.FVADE");
+        Query q(db, QStringLiteral("SELECT F.FISNO, %1, F.DOVKOD, F.GENTOPC, F.KODU, F.ACIKLAMA, K.FIRMA, F.FISTURU "
                                    "FROM STKFIS F LEFT JOIN KART K ON K.KODU=F.KODU")
+                            .arg(vade)
                         + secim);
         q.bind(p);
         q.setStreaming(true);

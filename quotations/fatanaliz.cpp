@@ -158,17 +158,19 @@ void fatAnalizYukle(DataSet& d, Database& db, const FatAnalizFiltre& f)
     d.First();
 }
 
-StockReportSql fatListSorgusu(const FatAnalizFiltre& f)
+StockReportSql fatListSorgusu(Database& db, const FatAnalizFiltre& f)
 {
     const StockReportSql k = fatKosulu(f, true);
-    return {QStringLiteral("SELECT A.TARIH, A.EVRAKNO, A.FISTURU, A.KODU, A.FKDV, A.KDVTOP, A.GC, A.ARATUTAR, A.GENTOPC, A.DOVKOD")
+    // The list shows the day: PostgreSQL hands it over as a date, with no time zone to apply.
+    const QString tarih = db.engine() == Engine::PostgreSQL ? QStringLiteral("CAST(A.TARIH AS DATE) AS TARIH") : QStringLiteral("A.TARIH");
+    return {QStringLiteral("SELECT ") + tarih + QStringLiteral(", A.EVRAKNO, A.FISTURU, A.KODU, A.FKDV, A.KDVTOP, A.GC, A.ARATUTAR, A.GENTOPC, A.DOVKOD")
                 + k.sql + QStringLiteral(" ORDER BY A.TARIH, A.FISNO"),
             k.params};
 }
 
 FatListToplam fatListYukle(DataSet& d, Database& db, const FatAnalizFiltre& f, const QString (&kodlar)[4])
 {
-    const StockReportSql s = fatListSorgusu(f);
+    const StockReportSql s = fatListSorgusu(db, f);
     // The names of the listed accounts, read once each rather than joined to every document.
     QHash<QString, QVariant> adlar;
     {
@@ -188,26 +190,29 @@ FatListToplam fatListYukle(DataSet& d, Database& db, const FatAnalizFiltre& f, c
     FatListToplam t;
     Query q(db, s.sql);
     q.bind(s.params);
-    q.setStreaming(true);
+    // PostgreSQL hands the whole result over at once: quicker than a row at a time.
+    q.setStreaming(db.engine() != Engine::PostgreSQL);
     q.exec();
     d.DisableControls();
     while (q.next()) {
         // Incoming documents' amounts negated; the subtotal split into purchases and sales.
-        const bool giris = q.value(6).toString() == QLatin1String("G");
-        const bool cikis = !giris && q.value(6).toString() == QLatin1String("C");
+        // Each column is read once: the driver converts it on every read.
+        const QString gc = q.value(6).toString();
+        const bool giris = gc == QLatin1String("G");
+        const bool cikis = !giris && gc == QLatin1String("C");
         const double ara = q.value(7).toDouble(), genc = q.value(8).toDouble();
-        const QVariant kdv = q.value(5);
-        const QString dov = q.value(9).toString();
-        const QString kodu = q.value(3).toString();
+        const double isaretli = giris ? -genc : genc;
+        const QVariant kdv = q.value(5), dov = q.value(9), kodu = q.value(3);
         DataSet::Row row;
         row.reserve(12);
-        row << q.value(0) << q.value(1) << q.value(2) << QVariant(kodu) << adlar.value(kodu) << q.value(4) << kdv
-            << QVariant(giris ? ara : 0.0) << QVariant(cikis ? ara : 0.0) << QVariant(giris ? -ara : ara)
-            << QVariant(giris ? -genc : genc) << q.value(9);
+        row << q.value(0) << q.value(1) << q.value(2) << kodu << adlar.value(kodu.toString()) << q.value(4) << kdv
+            << QVariant(giris ? ara : 0.0) << QVariant(cikis ? ara : 0.0) << QVariant(giris ? -ara : ara) << QVariant(isaretli)
+            << dov;
         d.appendRow(row);
+        const QString kod = dov.toString();
         for (int i = 0; i < 4; ++i)
-            if (!dov.isEmpty() && dov == kodlar[i]) {
-                t.Doviz[i] += giris ? -genc : genc;
+            if (!kod.isEmpty() && kod == kodlar[i]) {
+                t.Doviz[i] += isaretli;
                 break;
             }
         t.Kdv += kdv.toDouble();

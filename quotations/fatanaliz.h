@@ -34,9 +34,9 @@ StockReportSql fatKosulu(const FatAnalizFiltre& f, bool liste);
 StockReportSql fatAnalizSorgusu(const FatAnalizFiltre& f);
 // One row per month number of TARIH: AYNO, AY, GKDV, CKDV, FKDV, GTOP, GITOP, CTOP, CITOP, FTOP.
 void fatAnalizYukle(DataSet& d, Database& db, const FatAnalizFiltre& f);
-// The documents by date as read: TARIH, EVRAKNO, FISTURU, KODU, FKDV, KDVTOP, GC, ARATUTAR,
+// The documents by date as read (TARIH the day): TARIH, EVRAKNO, FISTURU, KODU, FKDV, KDVTOP, GC, ARATUTAR,
 // GENTOPC, DOVKOD.
-StockReportSql fatListSorgusu(const FatAnalizFiltre& f);
+StockReportSql fatListSorgusu(Database& db, const FatAnalizFiltre& f);
 
 // The list's sums: GENTOPC per configured currency (in the order of `kodlar`; another
 // currency adds to none) and the four amount columns.
