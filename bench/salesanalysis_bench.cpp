@@ -5,7 +5,8 @@
 // - analysis: the invoice analysis over 200,000 stock documents to the request handed to the
 //   report (limit 500 ms); anchor: the same month groups by bare Qt SQL;
 // - list: the invoice list of the 200,000 documents with its totals to the request (limit
-//   500 ms); anchor: the same columns read by bare Qt SQL.
+//   500 ms); anchor: the same columns read by bare Qt SQL with the account joined;
+//   "same_bare_ms": the list's own two statements read by bare Qt SQL.
 #include "core/dataset/dataset.h"
 #include "core/db/transaction.h"
 #include "core/session.h"
@@ -140,7 +141,7 @@ void analysis(benchmark::State& state, const char* engine)
     for (auto _ : state) {
         vx::DataSet d;
         vx::bench::Stopwatch w;
-        vx::loadRows(d, f->db(), vx::fatAnalizSorgusu(f->db(), yil()));
+        vx::fatAnalizYukle(d, f->db(), yil());
         vx::u4AlanFormatla(d);
         benchmark::DoNotOptimize(vx::fatAnalizGrafigi(d));
         ours.push_back(w.ms());
@@ -155,18 +156,36 @@ void analysis(benchmark::State& state, const char* engine)
     vx::bench::reportMedians(state, ours, anchors);
 }
 
+// The list's own statement and its account names, by bare Qt SQL in the list's fetch mode.
+double bareList(vx::Database& db)
+{
+    const vx::StockReportSql l = vx::fatListSorgusu(db, yil());
+    const QString adlar = QStringLiteral("SELECT K.KODU, K.FIRMA FROM KART K WHERE K.KODU IN (SELECT A.KODU")
+                          + vx::fatKosulu(yil(), true).sql + u')';
+    vx::bench::Stopwatch a;
+    for (const QString& sql : {adlar, l.sql}) {
+        QSqlQuery q(db.handle());
+        q.setForwardOnly(db.engine() != vx::Engine::PostgreSQL);
+        q.prepare(sql);
+        for (const auto& [name, value] : l.params) q.bindValue(u':' + name, db.dialect().bindValue(value));
+        if (!q.exec()) throw vx::DbError(QStringLiteral("bare: ") + q.lastError().text());
+        const int n = q.record().count();
+        while (q.next())
+            for (int i = 0; i < n; ++i) benchmark::DoNotOptimize(q.value(i));
+    }
+    return a.ms();
+}
+
 void list(benchmark::State& state, const char* engine)
 {
     vx::testing::TempFirm* f = firm(engine);
     vx::testing::SessionScope scope(f->db(), QStringLiteral("99"), QDate(2024, 3, 15));
     session();
-    std::vector<double> ours, anchors;
+    std::vector<double> ours, anchors, same;
     for (auto _ : state) {
         vx::DataSet d;
         vx::bench::Stopwatch w;
-        vx::loadRows(d, f->db(), vx::fatListSorgusu(yil()),
-                     {"FKDV", "KDVTOP", "ALISFAT", "SATISFAT", "ARATUTAR", "GENTOPC"});
-        const vx::FatListToplam t = vx::fatListToplamlari(d, vx::session().DovizKodlari);
+        const vx::FatListToplam t = vx::fatListYukle(d, f->db(), yil(), vx::session().DovizKodlari);
         benchmark::DoNotOptimize(t.Doviz[0]);
         vx::u4AlanFormatla(d);
         ours.push_back(w.ms());
@@ -182,8 +201,10 @@ void list(benchmark::State& state, const char* engine)
             for (int i = 0; i < 11; ++i) benchmark::DoNotOptimize(q.value(i));
         q.finish();
         anchors.push_back(a.ms());
+        same.push_back(bareList(f->db()));
     }
     vx::bench::reportMedians(state, ours, anchors);
+    state.counters["same_bare_ms"] = vx::bench::median(same);
 }
 
 } // namespace

@@ -18,13 +18,6 @@ namespace vx {
 
 namespace {
 
-QDateTime dateTimeOf(const QVariant& v)
-{
-    if (v.isNull()) return QDateTime();
-    if (v.metaType().id() == QMetaType::QDateTime) return v.toDateTime();
-    return parseDateText(v.toString());
-}
-
 QDateTime midnight(const QDate& d)
 {
     return QDateTime(d, QTime(0, 0));
@@ -129,6 +122,8 @@ struct Fatura {
     bool satis = false;
 };
 
+std::vector<double> sonrakiIlkAcikKisimlar(const std::vector<FaturaHareketi>& sonrakiIlk, const std::vector<double>& fisnolar);
+
 void faturaSatirlar(Database& db, const NakitAkisSorgusu& s, std::vector<NakitSatiri>& out)
 {
     const bool satis = s.secenek[NakitAkisSecenek::SatisFatura], alis = s.secenek[NakitAkisSecenek::AlisFatura];
@@ -146,10 +141,14 @@ void faturaSatirlar(Database& db, const NakitAkisSorgusu& s, std::vector<NakitSa
     // The invoices by account, then the movements of those accounts in one read.
     QHash<QString, std::vector<Fatura>> faturalar;
     {
-        Query q(db, QStringLiteral("SELECT F.FISNO, F.FVADE, F.DOVKOD, F.GENTOPC, F.KODU, F.ACIKLAMA, K.FIRMA, F.FISTURU "
+        // Only the due day counts: PostgreSQL hands it over as a date, with no time zone to apply.
+        const QString vade = db.engine() == Engine::PostgreSQL ? QStringLiteral("CAST(F.FVADE AS DATE)") : QStringLiteral("F.FVADE");
+        Query q(db, QStringLiteral("SELECT F.FISNO, %1, F.DOVKOD, F.GENTOPC, F.KODU, F.ACIKLAMA, K.FIRMA, F.FISTURU "
                                    "FROM STKFIS F LEFT JOIN KART K ON K.KODU=F.KODU")
+                            .arg(vade)
                         + secim);
         q.bind(p);
+        q.setStreaming(true);
         q.exec();
         while (q.next()) {
             Fatura f;
@@ -160,42 +159,59 @@ void faturaSatirlar(Database& db, const NakitAkisSorgusu& s, std::vector<NakitSa
         }
     }
     if (faturalar.isEmpty()) return;
-    QHash<QString, std::vector<FaturaHareketi>> hareketler;
-    {
-        // Few accounts: their movements through the account index. Many: every movement in
-        // one plain read, those of other accounts passed over (a lookup per account would
-        // cost more than the read).
-        const bool hepsi = faturalar.size() > kAzHesap;
-        QString sql = QStringLiteral("SELECT C.KODU, C.HTARIH, C.CREFNO, C.BA, C.TUTARTL, C.FISNO FROM CARIHAR C");
-        if (!hepsi) sql += QStringLiteral(" WHERE C.KODU IN (SELECT DISTINCT F.KODU FROM STKFIS F") + secim + u')';
-        Query q(db, sql);
-        if (!hepsi) q.bind(p);
-        q.setStreaming(true);
-        q.exec();
-        while (q.next()) {
-            const QString kodu = q.value(0).toString();
-            if (!faturalar.contains(kodu)) continue;
-            FaturaHareketi h;
-            h.HTARIH = dateTimeOf(q.value(1));
-            h.CREFNO = q.value(2).toDouble();
-            const QString ba = q.value(3).toString();
-            h.BA = ba.isEmpty() ? QChar() : ba.at(0);
-            h.TUTARTL = q.value(4).toDouble();
-            h.FISNO = q.value(5).toDouble();
-            hareketler[kodu].push_back(h);
-        }
-    }
-    for (auto it = faturalar.begin(); it != faturalar.end(); ++it) {
+    const auto hesapBitti = [&](const QString& kodu, std::vector<FaturaHareketi>& hareketler) {
+        auto it = faturalar.find(kodu);
+        if (it == faturalar.end()) return;
+        std::reverse(hareketler.begin(), hareketler.end());
         std::vector<double> fisnolar;
         fisnolar.reserve(it->size());
         for (const Fatura& f : *it) fisnolar.push_back(f.satir.anahtar);
-        const std::vector<double> acik = faturaAcikKisimlari(hareketler.take(it.key()), fisnolar);
+        const std::vector<double> acik = sonrakiIlkAcikKisimlar(hareketler, fisnolar);
         for (size_t i = 0; i < it->size(); ++i) {
             Fatura& f = (*it)[i];
             (f.satis ? f.satir.ATUTAR : f.satir.BTUTAR) = acik[i];
             keep(out, std::move(f.satir));
         }
+        faturalar.erase(it);
+    };
+    {
+        // The movements come account by account in date and number order (the account index
+        // covers them), so no date is read: each account's rows are passed once, latest first.
+        // Few accounts: only theirs through the index. Many: every movement, those of
+        // accounts without an invoice passed over.
+        QString sql = QStringLiteral("SELECT C.KODU, C.BA, C.TUTARTL, C.FISNO FROM CARIHAR C");
+        if (faturalar.size() <= kAzHesap) sql += QStringLiteral(" WHERE C.KODU IN (SELECT F.KODU FROM STKFIS F") + secim + u')';
+        // An undated movement counts as the earliest on both engines.
+        sql += db.engine() == Engine::PostgreSQL ? QStringLiteral(" ORDER BY C.KODU, C.HTARIH NULLS FIRST, C.CREFNO")
+                                                 : QStringLiteral(" ORDER BY C.KODU, C.HTARIH, C.CREFNO");
+        Query q(db, sql);
+        if (faturalar.size() <= kAzHesap) q.bind(p);
+        q.setStreaming(true);
+        q.exec();
+        QString hesap;
+        bool aranan = false;
+        std::vector<FaturaHareketi> hareketler;
+        while (q.next()) {
+            const QString kodu = q.value(0).toString();
+            if (kodu != hesap) {
+                if (aranan) hesapBitti(hesap, hareketler);
+                hareketler.clear();
+                hesap = kodu;
+                aranan = faturalar.contains(kodu);
+            }
+            if (!aranan) continue;
+            FaturaHareketi h;
+            const QString ba = q.value(1).toString();
+            h.BA = ba.isEmpty() ? QChar() : ba.at(0);
+            h.TUTARTL = q.value(2).toDouble();
+            h.FISNO = q.value(3).toDouble();
+            hareketler.push_back(h);
+        }
+        if (aranan) hesapBitti(hesap, hareketler);
     }
+    // Accounts without any movement: nothing open.
+    std::vector<FaturaHareketi> yok;
+    for (const QString& kodu : faturalar.keys()) hesapBitti(kodu, yok);
 }
 
 void kartSlipSatirlar(Database& db, const NakitAkisSorgusu& s, std::vector<NakitSatiri>& out)
@@ -281,13 +297,20 @@ void NakitAkisSecenek::harflerdenOku(const QString& h)
 
 std::vector<double> faturaAcikKisimlari(std::vector<FaturaHareketi> hareketler, const std::vector<double>& fisnolar)
 {
-    std::vector<double> out(fisnolar.size(), 0.0);
-    if (hareketler.empty()) return out;
     // Latest first: a row's later movements are the ones met before it.
     std::sort(hareketler.begin(), hareketler.end(), [](const FaturaHareketi& a, const FaturaHareketi& b) {
         if (a.HTARIH != b.HTARIH) return a.HTARIH > b.HTARIH;
         return a.CREFNO > b.CREFNO;
     });
+    return sonrakiIlkAcikKisimlar(hareketler, fisnolar);
+}
+
+namespace {
+
+std::vector<double> sonrakiIlkAcikKisimlar(const std::vector<FaturaHareketi>& hareketler, const std::vector<double>& fisnolar)
+{
+    std::vector<double> out(fisnolar.size(), 0.0);
+    if (hareketler.empty()) return out;
     struct Bulunan {
         double tutar = 0, sonraki = 0;
         QChar ba;
@@ -314,6 +337,8 @@ std::vector<double> faturaAcikKisimlari(std::vector<FaturaHareketi> hareketler, 
     }
     return out;
 }
+
+} // namespace
 
 std::vector<NakitSatiri> nakitAkisi(Database& db, const NakitAkisSorgusu& s)
 {

@@ -1,6 +1,8 @@
 #include "quotations/fatanaliz.h"
 
 #include "core/db/database.h"
+#include "core/db/dialect.h"
+#include "core/db/query.h"
 #include "core/dmderi.h"
 #include "core/session.h"
 #include "core/u4alan.h"
@@ -19,6 +21,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGraphicsScene>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QIntValidator>
@@ -88,71 +91,137 @@ StockReportSql fatKosulu(const FatAnalizFiltre& f, bool liste)
     return {from + q.sql, q.params};
 }
 
-StockReportSql fatAnalizSorgusu(Database& db, const FatAnalizFiltre& f)
+StockReportSql fatAnalizSorgusu(const FatAnalizFiltre& f)
 {
     const StockReportSql k = fatKosulu(f, false);
     const QString tutar = f.KdvHaric ? QStringLiteral("COALESCE(A.ARATUTAR,0)") : QStringLiteral("COALESCE(A.GENTOP,0)");
-    QString ay = QStringLiteral("CASE X.AYNO");
-    for (int i = 0; i < 12; ++i) ay += QStringLiteral(" WHEN %1 THEN :AY%1").arg(i + 1);
-    ay += QStringLiteral(" END");
-    const QString sql =
-        QStringLiteral("SELECT X.AYNO, ") + ay
-        + QStringLiteral(" AS AY, SUM(CASE WHEN X.GC='G' THEN X.KDV ELSE 0 END) AS GKDV,"
-                         " SUM(CASE WHEN X.GC='C' THEN X.KDV ELSE 0 END) AS CKDV,"
-                         " SUM(CASE WHEN X.GC='C' THEN X.KDV ELSE 0 END)-SUM(CASE WHEN X.GC='G' THEN X.KDV ELSE 0 END) AS FKDV,"
-                         " SUM(CASE WHEN X.FISTURU=:ALIS THEN X.TUTAR ELSE 0 END) AS GTOP,"
-                         " SUM(CASE WHEN X.FISTURU=:IADEA THEN X.TUTAR ELSE 0 END) AS GITOP,"
-                         " SUM(CASE WHEN X.FISTURU=:SATIS THEN X.TUTAR ELSE 0 END) AS CTOP,"
-                         " SUM(CASE WHEN X.FISTURU=:IADEV THEN X.TUTAR ELSE 0 END) AS CITOP,"
-                         " SUM(CASE WHEN X.FISTURU=:SATIS THEN X.TUTAR ELSE 0 END)-SUM(CASE WHEN X.FISTURU=:ALIS THEN X.TUTAR ELSE 0 END) AS FTOP"
-                         " FROM (SELECT ")
-        + db.dialect().monthOf(QStringLiteral("A.TARIH"))
-        + QStringLiteral(" AS AYNO, A.GC, A.FISTURU, COALESCE(A.KDVTOP,0) AS KDV, ") + tutar + QStringLiteral(" AS TUTAR")
-        + k.sql + QStringLiteral(") X GROUP BY X.AYNO ORDER BY X.AYNO");
+    const QString sql = QStringLiteral("SELECT A.TARIH,"
+                                       " SUM(CASE WHEN A.GC='G' THEN COALESCE(A.KDVTOP,0) ELSE 0 END) AS GKDV,"
+                                       " SUM(CASE WHEN A.GC='C' THEN COALESCE(A.KDVTOP,0) ELSE 0 END) AS CKDV,"
+                                       " SUM(CASE WHEN A.FISTURU=:ALIS THEN %1 ELSE 0 END) AS GTOP,"
+                                       " SUM(CASE WHEN A.FISTURU=:IADEA THEN %1 ELSE 0 END) AS GITOP,"
+                                       " SUM(CASE WHEN A.FISTURU=:SATIS THEN %1 ELSE 0 END) AS CTOP,"
+                                       " SUM(CASE WHEN A.FISTURU=:IADEV THEN %1 ELSE 0 END) AS CITOP")
+                            .arg(tutar)
+                        + k.sql + QStringLiteral(" GROUP BY A.TARIH");
     Params p = kindParams();
-    for (int i = 0; i < 12; ++i) p.push_back({QStringLiteral("AY%1").arg(i + 1), QString::fromUtf8(kAylar[i])});
     p.insert(p.end(), k.params.begin(), k.params.end());
     return {sql, p};
 }
 
-StockReportSql fatListSorgusu(const FatAnalizFiltre& f)
+void fatAnalizYukle(DataSet& d, Database& db, const FatAnalizFiltre& f)
 {
-    const StockReportSql k = fatKosulu(f, true);
-    const QString sql =
-        QStringLiteral("SELECT A.TARIH, A.EVRAKNO, A.FISTURU, A.KODU, K.FIRMA,"
-                       " A.FKDV, A.KDVTOP,"
-                       " CASE WHEN A.GC='G' THEN COALESCE(A.ARATUTAR,0) ELSE 0 END AS ALISFAT,"
-                       " CASE WHEN A.GC='C' THEN COALESCE(A.ARATUTAR,0) ELSE 0 END AS SATISFAT,"
-                       " CASE WHEN A.GC='G' THEN -COALESCE(A.ARATUTAR,0) ELSE COALESCE(A.ARATUTAR,0) END AS ARATUTAR,"
-                       " CASE WHEN A.GC='G' THEN -COALESCE(A.GENTOPC,0) ELSE COALESCE(A.GENTOPC,0) END AS GENTOPC,"
-                       " A.DOVKOD")
-        // The account's name by a join on its key: one card at most, and no statement per row.
-        + QString(k.sql).replace(QStringLiteral(" FROM STKFIS A"), QStringLiteral(" FROM STKFIS A LEFT JOIN KART K ON K.KODU=A.KODU"))
-        + QStringLiteral(" ORDER BY A.TARIH, A.FISNO");
-    return {sql, k.params};
+    // The days come grouped from the server; their months are summed here (a month
+    // expression per document would cost more than the grouping).
+    struct Ay {
+        bool var = false;
+        double GKDV = 0, CKDV = 0, GTOP = 0, GITOP = 0, CTOP = 0, CITOP = 0;
+    };
+    Ay aylar[13]; // 0: documents without a date
+    const StockReportSql s = fatAnalizSorgusu(f);
+    Query q(db, s.sql);
+    q.bind(s.params);
+    q.setStreaming(true);
+    q.exec();
+    while (q.next()) {
+        const QVariant t = q.value(0);
+        int ay = 0;
+        if (!t.isNull()) {
+            const int tip = t.metaType().id();
+            const QDate gun = tip == QMetaType::QDateTime ? t.toDateTime().date()
+                              : tip == QMetaType::QDate   ? t.toDate()
+                                                          : parseDateText(t.toString()).date();
+            ay = gun.isValid() ? gun.month() : 0;
+        }
+        Ay& a = aylar[ay];
+        a.var = true;
+        a.GKDV += q.value(1).toDouble();
+        a.CKDV += q.value(2).toDouble();
+        a.GTOP += q.value(3).toDouble();
+        a.GITOP += q.value(4).toDouble();
+        a.CTOP += q.value(5).toDouble();
+        a.CITOP += q.value(6).toDouble();
+    }
+    d.Close();
+    d.clearFields();
+    d.addField(QStringLiteral("AYNO"), u'I');
+    d.addField(QStringLiteral("AY"), u'V', 20);
+    for (const char* n : {"GKDV", "CKDV", "FKDV", "GTOP", "GITOP", "CTOP", "CITOP", "FTOP"}) d.addField(QLatin1String(n), u'F');
+    d.Open();
+    // Month order; undated documents last.
+    for (int i : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 0}) {
+        const Ay& a = aylar[i];
+        if (!a.var) continue;
+        d.appendRow({i ? QVariant(i) : QVariant(), i ? QVariant(QString::fromUtf8(kAylar[i - 1])) : QVariant(), a.GKDV, a.CKDV,
+                     a.CKDV - a.GKDV, a.GTOP, a.GITOP, a.CTOP, a.CITOP, a.CTOP - a.GTOP});
+    }
+    d.First();
 }
 
-FatListToplam fatListToplamlari(DataSet& liste, const QString (&kodlar)[4])
+StockReportSql fatListSorgusu(Database& db, const FatAnalizFiltre& f)
 {
+    const StockReportSql k = fatKosulu(f, true);
+    // The list shows the day: PostgreSQL hands it over as a date, with no time zone to apply.
+    const QString tarih = db.engine() == Engine::PostgreSQL ? QStringLiteral("CAST(A.TARIH AS DATE) AS TARIH") : QStringLiteral("A.TARIH");
+    return {QStringLiteral("SELECT ") + tarih + QStringLiteral(", A.EVRAKNO, A.FISTURU, A.KODU, A.FKDV, A.KDVTOP, A.GC, A.ARATUTAR, A.GENTOPC, A.DOVKOD")
+                + k.sql + QStringLiteral(" ORDER BY A.TARIH, A.FISNO"),
+            k.params};
+}
+
+FatListToplam fatListYukle(DataSet& d, Database& db, const FatAnalizFiltre& f, const QString (&kodlar)[4])
+{
+    const StockReportSql s = fatListSorgusu(db, f);
+    // The names of the listed accounts, read once each rather than joined to every document.
+    QHash<QString, QVariant> adlar;
+    {
+        Query q(db, QStringLiteral("SELECT K.KODU, K.FIRMA FROM KART K WHERE K.KODU IN (SELECT A.KODU") + fatKosulu(f, true).sql
+                        + u')');
+        q.bind(s.params);
+        q.exec();
+        while (q.next()) adlar.insert(q.value(0).toString(), q.value(1));
+    }
+    d.Close();
+    d.clearFields();
+    d.addField(QStringLiteral("TARIH"), u'D');
+    for (const char* n : {"EVRAKNO", "FISTURU", "KODU", "FIRMA"}) d.addField(QLatin1String(n), u'V');
+    for (const char* n : {"FKDV", "KDVTOP", "ALISFAT", "SATISFAT", "ARATUTAR", "GENTOPC"}) d.addField(QLatin1String(n), u'F');
+    d.addField(QStringLiteral("DOVKOD"), u'V');
+    d.Open();
     FatListToplam t;
-    const Field& dov = liste.FieldByName(QStringLiteral("DOVKOD"));
-    const Field& gentopc = liste.FieldByName(QStringLiteral("GENTOPC"));
-    const Field& kdv = liste.FieldByName(QStringLiteral("KDVTOP"));
-    const Field& alis = liste.FieldByName(QStringLiteral("ALISFAT"));
-    const Field& satis = liste.FieldByName(QStringLiteral("SATISFAT"));
-    const Field& ara = liste.FieldByName(QStringLiteral("ARATUTAR"));
-    for (int r = 0; r < liste.RecordCount(); ++r) {
-        const QString kod = liste.rowValue(r, dov).toString();
+    Query q(db, s.sql);
+    q.bind(s.params);
+    // PostgreSQL hands the whole result over at once: quicker than a row at a time.
+    q.setStreaming(db.engine() != Engine::PostgreSQL);
+    q.exec();
+    d.DisableControls();
+    while (q.next()) {
+        // Incoming documents' amounts negated; the subtotal split into purchases and sales.
+        // Each column is read once: the driver converts it on every read.
+        const QString gc = q.value(6).toString();
+        const bool giris = gc == QLatin1String("G");
+        const bool cikis = !giris && gc == QLatin1String("C");
+        const double ara = q.value(7).toDouble(), genc = q.value(8).toDouble();
+        const double isaretli = giris ? -genc : genc;
+        const QVariant kdv = q.value(5), dov = q.value(9), kodu = q.value(3);
+        DataSet::Row row;
+        row.reserve(12);
+        row << q.value(0) << q.value(1) << q.value(2) << kodu << adlar.value(kodu.toString()) << q.value(4) << kdv
+            << QVariant(giris ? ara : 0.0) << QVariant(cikis ? ara : 0.0) << QVariant(giris ? -ara : ara) << QVariant(isaretli)
+            << dov;
+        d.appendRow(row);
+        const QString kod = dov.toString();
         for (int i = 0; i < 4; ++i)
             if (!kod.isEmpty() && kod == kodlar[i]) {
-                t.Doviz[i] += liste.rowValue(r, gentopc).toDouble();
+                t.Doviz[i] += isaretli;
                 break;
             }
-        t.Kdv += liste.rowValue(r, kdv).toDouble();
-        t.Alis += liste.rowValue(r, alis).toDouble();
-        t.Satis += liste.rowValue(r, satis).toDouble();
-        t.AraTutar += liste.rowValue(r, ara).toDouble();
+        t.Kdv += kdv.toDouble();
+        t.Alis += giris ? ara : 0.0;
+        t.Satis += cikis ? ara : 0.0;
+        t.AraTutar += giris ? -ara : ara;
     }
+    d.EnableControls();
+    d.First();
     return t;
 }
 
@@ -317,9 +386,7 @@ void TfFatAnaliz::FatAnaliz()
 {
     const FatAnalizFiltre f = filtre();
     Database& db = dbDeri().connection();
-    loadRows(veri, db, fatAnalizSorgusu(db, f),
-             {QStringLiteral("GKDV"), QStringLiteral("CKDV"), QStringLiteral("FKDV"), QStringLiteral("GTOP"),
-              QStringLiteral("GITOP"), QStringLiteral("CTOP"), QStringLiteral("CITOP"), QStringLiteral("FTOP")});
+    fatAnalizYukle(veri, db, f);
     u4AlanFormatla(veri);
     grafik.Close();
     grafik.clearFields();
@@ -342,12 +409,8 @@ void TfFatAnaliz::FatList()
 {
     const FatAnalizFiltre f = filtre();
     Database& db = dbDeri().connection();
-    loadRows(veri, db, fatListSorgusu(f),
-             {QStringLiteral("FKDV"), QStringLiteral("KDVTOP"), QStringLiteral("ALISFAT"), QStringLiteral("SATISFAT"),
-              QStringLiteral("ARATUTAR"), QStringLiteral("GENTOPC")});
-    if (Field* t = veri.FindField(QStringLiteral("TARIH"))) t->DataType = u'D';
     const Session& s = session();
-    const FatListToplam t = fatListToplamlari(veri, s.DovizKodlari);
+    const FatListToplam t = fatListYukle(veri, db, f, s.DovizKodlari);
     veri.First();
     u4AlanFormatla(veri);
     const int d = s.TutarOndalik;

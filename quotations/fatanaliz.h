@@ -30,11 +30,13 @@ struct FatAnalizFiltre {
 // FROM and WHERE over STKFIS A (joined with its account's card B when any account special
 // code edit holds text); `liste` adds the kind filter.
 StockReportSql fatKosulu(const FatAnalizFiltre& f, bool liste);
-// One row per month number of TARIH: AY, GKDV, CKDV, FKDV, GTOP, GITOP, CTOP, CITOP, FTOP.
-StockReportSql fatAnalizSorgusu(Database& db, const FatAnalizFiltre& f);
-// One row per document by date: TARIH, EVRAKNO, FISTURU, KODU, FIRMA, FKDV, KDVTOP, ALISFAT,
-// SATISFAT, ARATUTAR and GENTOPC (both negated for incoming documents), DOVKOD.
-StockReportSql fatListSorgusu(const FatAnalizFiltre& f);
+// The sums of each document day (TARIH, GKDV, CKDV, GTOP, GITOP, CTOP, CITOP).
+StockReportSql fatAnalizSorgusu(const FatAnalizFiltre& f);
+// One row per month number of TARIH: AYNO, AY, GKDV, CKDV, FKDV, GTOP, GITOP, CTOP, CITOP, FTOP.
+void fatAnalizYukle(DataSet& d, Database& db, const FatAnalizFiltre& f);
+// The documents by date as read (TARIH the day): TARIH, EVRAKNO, FISTURU, KODU, FKDV, KDVTOP, GC, ARATUTAR,
+// GENTOPC, DOVKOD.
+StockReportSql fatListSorgusu(Database& db, const FatAnalizFiltre& f);
 
 // The list's sums: GENTOPC per configured currency (in the order of `kodlar`; another
 // currency adds to none) and the four amount columns.
@@ -42,7 +44,10 @@ struct FatListToplam {
     double Doviz[4] = {0, 0, 0, 0};
     double Kdv = 0, Alis = 0, Satis = 0, AraTutar = 0;
 };
-FatListToplam fatListToplamlari(DataSet& liste, const QString (&kodlar)[4]);
+// One row per document by date: TARIH, EVRAKNO, FISTURU, KODU, FIRMA, FKDV, KDVTOP, ALISFAT,
+// SATISFAT, ARATUTAR and GENTOPC (both negated for incoming documents), DOVKOD; the sums
+// taken on the way.
+FatListToplam fatListYukle(DataSet& d, Database& db, const FatAnalizFiltre& f, const QString (&kodlar)[4]);
 
 // The month rows as a bar chart (sales, purchases, returns), PNG bytes.
 QByteArray fatAnalizGrafigi(DataSet& analiz, QSize boyut = QSize(700, 300));

@@ -74,7 +74,7 @@ public:
     QStringList evraklar(const FatAnalizFiltre& f)
     {
         DataSet d;
-        loadRows(d, db(), fatListSorgusu(f));
+        fatListYukle(d, db(), f, session().DovizKodlari);
         QStringList out;
         for (int r = 0; r < d.RecordCount(); ++r) out << d.rowValue(r, d.FieldByName("EVRAKNO")).toString();
         return out;
@@ -145,15 +145,15 @@ TEST_F(FatAnalizTest, AnalysisFoldsTheMonthsAndSplitsTheAmounts)
     const char* alanlar = "AY,GKDV,CKDV,FKDV,GTOP,GITOP,CTOP,CITOP,FTOP";
     DataSet d;
     FatAnalizFiltre f;
-    loadRows(d, db(), fatAnalizSorgusu(db(), f));
+    fatAnalizYukle(d, db(), f);
     EXPECT_EQ(satirlar(d, alanlar), (QStringList{"01-Ocak|9|18|9|59|0|118|30|59", "02-Şubat|3.6|8|4.4|0|23.6|408|0|408",
                                                  "03-Mart|0|0|0|0|0|40|0|40"}));
     f.KdvHaric = true;
-    loadRows(d, db(), fatAnalizSorgusu(db(), f));
+    fatAnalizYukle(d, db(), f);
     EXPECT_EQ(satirlar(d, alanlar), (QStringList{"01-Ocak|9|18|9|50|0|100|30|50", "02-Şubat|3.6|8|4.4|0|20|400|0|400",
                                                  "03-Mart|0|0|0|0|0|40|0|40"}));
     f.Tarih1 = QDate(2024, 3, 1);
-    loadRows(d, db(), fatAnalizSorgusu(db(), f));
+    fatAnalizYukle(d, db(), f);
     EXPECT_EQ(satirlar(d, "AY,CTOP"), QStringList{"03-Mart|40"});
 }
 
@@ -162,12 +162,11 @@ TEST_F(FatAnalizTest, AnalysisFoldsTheMonthsAndSplitsTheAmounts)
 TEST_F(FatAnalizTest, ListSignsTheAmountsAndTotalsPerCurrency)
 {
     DataSet d;
-    loadRows(d, db(), fatListSorgusu(FatAnalizFiltre{}));
+    const FatListToplam t = fatListYukle(d, db(), FatAnalizFiltre{}, session().DovizKodlari);
     EXPECT_EQ(satirlar(d, "EVRAKNO,FIRMA,ALISFAT,SATISFAT,ARATUTAR,GENTOPC"),
               (QStringList{"F005|İkinci AŞ|0|30|30|30", "F001|Birinci Ltd|0|100|100|118", "F002|İkinci AŞ|50|0|-50|-59",
                            "F003|Birinci Ltd|0|100|100|10", "F004||20|0|-20|-23.6", "F007||0|300|300|300",
                            "F006|Birinci Ltd|0|40|40|40"}));
-    const FatListToplam t = fatListToplamlari(d, session().DovizKodlari);
     EXPECT_NEAR(t.Doviz[0], 365.4, 1e-9);
     EXPECT_NEAR(t.Doviz[1], 10, 1e-9);
     EXPECT_EQ(t.Doviz[2], 0);
