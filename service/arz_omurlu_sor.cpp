@@ -172,7 +172,10 @@ OmurluSorgu omurluSorgusu(Database& db, const OmurluSorguFiltre& f)
     };
     const QString satir = QStringLiteral("SELECT ") + kolonlar.join(u',') + secim;
     s.sql = satir + sirala + QStringLiteral(" LIMIT :VX_N OFFSET :VX_O");
-    s.sonraki = satir + sonra(">", "VX_K", false) + sirala + QStringLiteral(" LIMIT :VX_N");
+    // The customer's bound also on the joined tables' keys (equal to the part's), so their index
+    // reads start at the chunk rather than at the first customer.
+    s.sonraki = satir + sonra(">", "VX_K", false) + QStringLiteral(" AND K.KODU >= :VX_K1 AND T.KODU >= :VX_K1") + sirala
+                + QStringLiteral(" LIMIT :VX_N");
     // The sales of a life code's items to a part's system summed per part with the price of the
     // latest sale (KODU, SISNO, OMURKOD, MIKTAR, SATFIYAT), for the parts of a key range under
     // their own conditions; the rows of a chunk are found among them by their key. PostgreSQL
