@@ -27,6 +27,7 @@
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QStaticText>
 #include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QTreeView>
@@ -284,10 +285,13 @@ public:
     }
     void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override
     {
-        const QPixmap r = m_grid->columnImage(i.column(), i.data(Qt::DisplayRole).toString());
-        if (r.isNull()) return QStyledItemDelegate::paint(p, o, i);
         QStyleOptionViewItem cell(o);
         initStyleOption(&cell, i);
+        const QPixmap r = m_grid->columnImage(i.column(), cell.text);
+        if (r.isNull()) {
+            if (!paintText(p, cell)) QStyledItemDelegate::paint(p, o, i);
+            return;
+        }
         const QWidget* w = o.widget;
         QStyle* style = w ? w->style() : QApplication::style();
         if (m_grid->columnImageWithText(i.column())) {
@@ -368,9 +372,78 @@ private:
         const Field* f = m_grid->model()->fieldOf(i.column());
         return f && f->isNumeric();
     }
+    // A cell of one line of text, as the style draws it (its background and selection, the
+    // text clipped and elided, the focus frame), with the text laid out once and kept for
+    // the next paint. False for any other cell.
+    bool paintText(QPainter* p, const QStyleOptionViewItem& cell) const
+    {
+        constexpr auto others = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration
+                                | QStyleOptionViewItem::WrapText;
+        if (cell.features & others || cell.state & QStyle::State_Editing || cell.text.contains(QChar::LineSeparator)
+            || cell.direction != Qt::LeftToRight)
+            return false;
+        const QWidget* w = cell.widget;
+        QStyle* style = w ? w->style() : QApplication::style();
+        p->save();
+        p->setClipRect(cell.rect);
+        style->drawPrimitive(QStyle::PE_PanelItemViewItem, &cell, p, w);
+        if (!cell.text.isEmpty()) {
+            QPalette::ColorGroup cg = cell.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+            if (cg == QPalette::Normal && !(cell.state & QStyle::State_Active)) cg = QPalette::Inactive;
+            p->setPen(cell.palette.color(cg, cell.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+            p->setFont(cell.font);
+            const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
+            const QRect box = cell.rect.adjusted(margin, 0, -margin, 0);
+            const QStaticText& laid = laidOut(cell.text, cell.font);
+            const QFontMetrics fm(cell.font);
+            if (laid.size().width() > box.width()) {
+                p->drawText(box, int(cell.displayAlignment) | Qt::TextSingleLine,
+                            fm.elidedText(cell.text, cell.textElideMode, box.width()));
+            } else {
+                const Qt::Alignment a = QStyle::visualAlignment(cell.direction, cell.displayAlignment);
+                const qreal width = laid.size().width();
+                qreal x = box.left();
+                if (a & Qt::AlignRight) x = box.left() + box.width() - width;
+                else if (a & Qt::AlignHCenter) x = box.left() + (box.width() - width) / 2;
+                qreal y = box.top();
+                if (a & Qt::AlignBottom) y = box.top() + box.height() - fm.height();
+                else if (a & Qt::AlignVCenter) y = box.top() + (box.height() - fm.height()) / 2;
+                p->drawStaticText(QPointF(x, y), laid);
+            }
+        }
+        if (cell.state & QStyle::State_HasFocus) {
+            QStyleOptionFocusRect f;
+            f.QStyleOption::operator=(cell);
+            f.rect = style->subElementRect(QStyle::SE_ItemViewItemFocusRect, &cell, w);
+            f.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
+            const QPalette::ColorGroup cg = cell.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+            f.backgroundColor = cell.palette.color(cg, cell.state & QStyle::State_Selected ? QPalette::Highlight : QPalette::Window);
+            style->drawPrimitive(QStyle::PE_FrameFocusRect, &f, p, w);
+        }
+        p->restore();
+        return true;
+    }
+    // The text laid out in the font, kept for the texts painted last (a screen or a few).
+    const QStaticText& laidOut(const QString& text, const QFont& font) const
+    {
+        if (font != m_laidFont || m_laid.size() > 4096) {
+            m_laid.clear();
+            m_laidFont = font;
+        }
+        auto it = m_laid.find(text);
+        if (it == m_laid.end()) {
+            QStaticText t(text);
+            t.setTextFormat(Qt::PlainText);
+            t.prepare(QTransform(), font);
+            it = m_laid.insert(text, t);
+        }
+        return *it;
+    }
 
 private:
     DataGrid* m_grid;
+    mutable QHash<QString, QStaticText> m_laid;
+    mutable QFont m_laidFont;
 };
 
 } // namespace
@@ -430,6 +503,7 @@ QModelIndex GridView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifier
 
 void GridView::keepHorizontalPosition(int value)
 {
+    if (value == 0 && horizontalScrollBar()->value() == 0) return; // the layout comes with the paint
     executeDelayedItemsLayout();
     updateGeometries();
     horizontalScrollBar()->setValue(value);
@@ -607,6 +681,12 @@ DataGrid::DataGrid(QWidget* parent)
     connect(m_tree->header(), &QHeaderView::sectionClicked, this, guarded([this](int s) { headerClicked(s); }));
     connect(m_view->horizontalScrollBar(), &QScrollBar::valueChanged, m_footer, [this] { m_footer->update(); m_bandHeader->update(); });
     connect(m_model, &DataSetModel::countArrived, m_footer, [this] { m_footer->update(); });
+    // The screen shows the same rows where they were, now under their true numbers.
+    connect(m_model, &DataSetModel::rowsMoved, this, [this](int by) {
+        QScrollBar* v = m_view->verticalScrollBar();
+        v->setValue(v->value() + by);
+        followDataSet();
+    });
     connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& cur) {
         if (cur.isValid()) m_lastColumn = cur.column();
     });
@@ -668,7 +748,7 @@ void DataGrid::setDataSet(DataSet* d)
     m_baseKept = false;
     m_model->setDataSet(d); // the model hears first, so its rows are there when the grid follows
     if (d) d->addLink(m_link.get());
-    rebuildColumns();
+    rebuildColumns(false); // the model has the layout's columns since setGridDef, and its fields since the reset
     m_footerDirty = true;
     followDataSet();
 }
@@ -866,9 +946,9 @@ int DataGrid::columnOf(const QString& fieldName) const
     return m_model->columnOf(fieldName);
 }
 
-void DataGrid::rebuildColumns()
+void DataGrid::rebuildColumns(bool modelColumns)
 {
-    m_model->setColumns(m_shape);
+    if (modelColumns) m_model->setColumns(m_shape);
     bool totals = m_shape.footerVisible;
     for (int c = 0; c < m_model->columnCount(); ++c) totals = totals || hasFooterCell(c);
     setFooterVisible(totals);

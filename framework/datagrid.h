@@ -269,7 +269,7 @@ private:
     friend class GridView;
     friend class GroupModel;
     class Link;
-    void rebuildColumns();
+    void rebuildColumns(bool modelColumns = true);
     void applyColumnLook();
     // The list colour of the theme (or of the layout) and the caption colours.
     void applyListColours();

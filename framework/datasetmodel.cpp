@@ -176,9 +176,11 @@ void DataSetModel::takeCount()
     m_countPending = false;
     DataSet* d = set();
     if (!d || !d->Active()) return;
+    const int at = d->RecNo();
     const int n = d->RecordCount();
     setRows(n);
     emit countArrived(n);
+    if (d->RecNo() != at) emit rowsMoved(d->RecNo() - at);
 }
 
 void DataSetModel::setRows(int n)

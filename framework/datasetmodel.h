@@ -101,6 +101,9 @@ signals:
     void rowsChanged();
     // The exact count of a list whose first page came before it.
     void countArrived(int rows);
+    // With the count, the rows shown so far moved `by` rows down (they were shown from a
+    // search before the rows above them were counted); the cursor's record stays the same.
+    void rowsMoved(int by);
 
 private:
     void resetAll();

@@ -312,7 +312,7 @@ void Tfu4list::araSonraki(bool next)
     if (!all && !next && !alan.isEmpty() && m_qry->FindField(alan)) {
         const QString wanted = turkishUpper(text.trimmed());
         if (!m_qry->IsEmpty() && turkishUpper(m_qry->FieldByName(alan).asString().trimmed()).startsWith(wanted)) return;
-        const int at = m_qry->findPrefix(alan, text.trimmed());
+        const int at = m_qry->findPrefixFirst(alan, text.trimmed());
         if (at >= 0) m_qry->setRecNo(at + 1);
         return;
     }

@@ -235,6 +235,13 @@ void DataSet::setParam(const QString& name, const QVariant&)
 void DataSet::setStore(std::unique_ptr<RowStore> s)
 {
     m_store = std::move(s);
+    // Rows shown before the rows above them were counted: the cursor stays on its record.
+    m_store->Moved = [this](int by) {
+        m_cur += by;
+        m_returnTo += by;
+        if (m_insertPos >= 0) m_insertPos += by;
+        announce({DataEvent::Scrolled, m_cur});
+    };
     invalidate();
     if (m_filtered) applyFilter();
 }
@@ -492,6 +499,23 @@ int DataSet::findPrefix(const QString& fieldName, const QString& text)
 {
     if (!Active()) return -1;
     return m_store->findPrefix(FieldByName(fieldName).index(), text);
+}
+
+int DataSet::findPrefixFirst(const QString& fieldName, const QString& text)
+{
+    if (!Active()) return -1;
+    const int field = FieldByName(fieldName).index();
+    if (m_state == DataSetState::Browse) {
+        const int first = m_store->findPrefixFirst(field, text);
+        if (first != RowStore::kWalk) {
+            if (first >= 0) {
+                m_cur = first;
+                announce({DataEvent::Reset});
+            }
+            return first;
+        }
+    }
+    return m_store->findPrefix(field, text);
 }
 
 QVariantList DataSet::sums(const QStringList& names)

@@ -95,6 +95,11 @@ public:
     QVariant rowValue(int row, int fieldIndex) const { return rowValue(row, *m_fields[fieldIndex]); }
     // The row whose text in the field starts with `text` (Turkish case rules), -1 when none.
     int findPrefix(const QString& fieldName, const QString& text);
+    // The same for a cursor that only goes there: a windowed list that has not counted yet
+    // holds the rows from the one found as rows 0, 1, ... (the cursor on it) and counts the
+    // rows above them with its count; then its rows move down by them (DataSetModel::rowsMoved)
+    // and the cursor stays on its record.
+    int findPrefixFirst(const QString& fieldName, const QString& text);
     // Totals of number fields over every row of the set (footers).
     QVariantList sums(const QStringList& fieldNames);
     // Sums, counts or averages of fields over every row, one statement for a set from the

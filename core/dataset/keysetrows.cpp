@@ -69,6 +69,14 @@ void RowRuns::put(int start, QList<DataRow> rows)
     evict();
 }
 
+void RowRuns::shift(int by)
+{
+    std::map<int, Run> moved;
+    for (auto& [start, run] : m_runs) moved.emplace(start + by, std::move(run));
+    m_runs = std::move(moved);
+    m_last = m_runs.end();
+}
+
 void RowRuns::evict()
 {
     while (m_rows > m_capacity && m_runs.size() > 1) {
@@ -290,6 +298,7 @@ bool KeysetRows::load(int i)
 {
     if (i < 0) return false;
     if (m_runs.find(i)) return true;
+    if (m_floating && !m_runs.endsAt(i)) return false; // the caller counts first (at())
     if (m_count >= 0 && i >= m_count) return false;
     if (m_shape.limit > 0 && i >= m_shape.limit) return false;
     const int n = m_shape.pageSize;
@@ -330,7 +339,7 @@ bool KeysetRows::load(int i)
         rows = select(QString(), m_shape.descending, {}, afterLimit(i, n), i);
     }
     // A short forward read found the end, or the limit (the list's count never passes it).
-    if (forward && m_count < 0 && rows.size() < n && (start == 0 || m_runs.endsAt(start))) {
+    if (forward && m_count < 0 && !m_floating && rows.size() < n && (start == 0 || m_runs.endsAt(start))) {
         const int end = start + int(rows.size());
         if (m_shape.limit == 0 || end <= m_shape.limit) m_count = end;
     }
@@ -340,8 +349,30 @@ bool KeysetRows::load(int i)
 
 int KeysetRows::count()
 {
+    settle();
     if (m_count < 0) m_count = int(countWhere({QString()}, {}, true));
     return m_count;
+}
+
+int KeysetRows::at(int i)
+{
+    if (!m_floating || i < 0 || m_runs.find(i) || m_runs.endsAt(i)) return i;
+    const int was = m_shifted;
+    settle();
+    return i + (m_shifted - was);
+}
+
+void KeysetRows::settle()
+{
+    if (!m_floating) return;
+    m_floating = false;
+    Params p;
+    const QStringList before = beforePrefix(m_floatText, p);
+    const int by = int(countWhere(before, p, false));
+    if (by == 0) return;
+    m_runs.shift(by);
+    m_shifted += by;
+    if (Moved) Moved(by);
 }
 
 int KeysetRows::rowsAtHand()
@@ -357,11 +388,12 @@ bool KeysetRows::isEmpty()
 
 bool KeysetRows::hasRow(int i)
 {
-    return load(i);
+    return load(at(i));
 }
 
 const KeysetRows::Row& KeysetRows::row(int i)
 {
+    i = at(i);
     if (!load(i)) return m_empty;
     return *m_runs.find(i);
 }
@@ -370,6 +402,7 @@ void KeysetRows::reset()
 {
     m_runs.clear();
     m_count = -1;
+    m_floating = false;
 }
 
 void KeysetRows::clear()
@@ -405,6 +438,7 @@ void KeysetRows::removeRow(int)
 
 int KeysetRows::locateKey(const QList<int>& fields, const QVariantList& values)
 {
+    settle();
     QList<int> full = m_keyFields;
     if (m_sortIsKey) full << m_sortField;
     bool byKey = fields.size() == full.size();
@@ -440,6 +474,7 @@ int KeysetRows::locateKey(const QList<int>& fields, const QVariantList& values)
 int KeysetRows::locate(const QList<int>& fields, const QVariantList& values, int options)
 {
     const bool ci = options & 1, partial = options & 2; // loCaseInsensitive, loPartialKey
+    settle();
     const Dialect& d = m_db.dialect();
     QStringList cond;
     Params p;
@@ -497,22 +532,45 @@ int KeysetRows::locate(const QList<int>& fields, const QVariantList& values, int
     return -1;
 }
 
+// Ascending, under the column's collation: every row before the first one not below the
+// text. Descending, the first row with the prefix is its greatest: the rows above every
+// text that starts with it come first.
+QStringList KeysetRows::beforePrefix(const QString& text, Params& p) const
+{
+    const QString t = QStringLiteral("VX_T");
+    const bool desc = m_shape.descending;
+    p = {{t, desc ? text + QChar(0xFFFF) : text}};
+    return desc ? QStringList{QStringLiteral("%1 >= :%2").arg(m_sort, t)}
+                : QStringList{QStringLiteral("%1 IS NULL").arg(m_sort), QStringLiteral("%1 < :%2").arg(m_sort, t)};
+}
+
+int KeysetRows::findPrefixFirst(int field, const QString& text)
+{
+    if (field != m_sortField || text.isEmpty() || m_count >= 0 || m_shape.limit > 0) return kWalk;
+    Params p;
+    beforePrefix(text, p);
+    const bool desc = m_shape.descending;
+    QList<Row> rows = select(QString::fromLatin1(desc ? "%1 < :VX_T" : "%1 >= :VX_T").arg(m_sort), desc, p, m_shape.pageSize);
+    if (rows.isEmpty() || !turkishUpper(rows[0].value(m_sortField).toString()).startsWith(turkishUpper(text))) return -1;
+    m_runs.clear();
+    m_runs.put(0, std::move(rows));
+    m_floating = true;
+    m_floatText = text;
+    return 0;
+}
+
 int KeysetRows::findPrefix(int field, const QString& text)
 {
     // Only the sort column has its rows in the order a counted position needs.
     if (field != m_sortField) return -1;
+    settle();
     if (text.isEmpty()) return isEmpty() ? -1 : 0;
-    const QString t = QStringLiteral("VX_T");
-    // Ascending, under the column's collation: every row before the first one not below
-    // the text. Descending, the first row with the prefix is its greatest: the rows above
-    // every text that starts with it come first.
     const bool desc = m_shape.descending;
-    const Params p{{t, desc ? text + QChar(0xFFFF) : text}};
-    const QStringList before = desc ? QStringList{QStringLiteral("%1 >= :%2").arg(m_sort, t)}
-                                    : QStringList{QStringLiteral("%1 IS NULL").arg(m_sort), QStringLiteral("%1 < :%2").arg(m_sort, t)};
+    Params p;
+    const QStringList before = beforePrefix(text, p);
     const int pos = int(countWhere(before, p, false));
     if (m_shape.limit > 0 && pos >= m_shape.limit) return -1;
-    QList<Row> rows = select(QString::fromLatin1(desc ? "%1 < :%2" : "%1 >= :%2").arg(m_sort, t), desc, p, afterLimit(pos, m_shape.pageSize));
+    QList<Row> rows = select(QString::fromLatin1(desc ? "%1 < :VX_T" : "%1 >= :VX_T").arg(m_sort), desc, p, afterLimit(pos, m_shape.pageSize));
     if (rows.isEmpty()) return -1;
     const bool match = turkishUpper(rows[0].value(m_sortField).toString()).startsWith(turkishUpper(text));
     if (!m_runs.find(pos)) m_runs.put(pos, std::move(rows));

@@ -38,6 +38,7 @@ public:
     bool endsAt(int i) const; // a run ends just before i
     int runLength(int start) const; // rows of the run that starts at `start`, 0 when none
     bool startsAt(int i) const;
+    void shift(int by); // every run `by` positions further down
     const DataRow& at(int i) { return *find(i); }
     void clear()
     {
@@ -85,6 +86,9 @@ public:
     int locate(const QList<int>& fields, const QVariantList& values, int options) override;
     bool walkable() const override { return false; }
     int findPrefix(int field, const QString& text) override;
+    // The rows from the text on, placed from 0 until the rows before them are counted (by
+    // count(), or by any read that needs the true positions).
+    int findPrefixFirst(int field, const QString& text) override;
     QVariantList sums(const QList<int>& fields) override;
     QVariantList aggregates(const QList<int>& fields, const QList<Aggregate>& kinds) override;
 
@@ -105,6 +109,12 @@ private:
     qint64 countWhere(const QStringList& conditions, const Params& p, bool listCount);
     // Position of the row in list order: the rows before it.
     int positionOf(const Row& r);
+    // The rows before the one a first search found are counted: every run moves by them.
+    void settle();
+    // Row i of the caller as the runs hold it: counted first when i is away from them.
+    int at(int i);
+    // The conditions and values of the rows before a prefix, in list order.
+    QStringList beforePrefix(const QString& text, Params& p) const;
     bool load(int i);
     int runStartAfter(int i, int n) const;
     int runEndBefore(int i, int n) const;
@@ -127,6 +137,9 @@ private:
     RowRuns m_runs;
     int m_count = -1;
     bool m_endKnown = false; // m_count came from a short read, not a count
+    bool m_floating = false; // the runs stand from the row a first search found, not from the list's start
+    QString m_floatText;     // that search's text
+    int m_shifted = 0;       // positions the runs have moved by so far
     QHash<QString, std::shared_ptr<Query>> m_prepared;
     int m_statements = 0;
     int m_counts = 0;

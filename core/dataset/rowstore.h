@@ -53,6 +53,12 @@ public:
     virtual bool walkable() const { return true; }
     // Position of the first row whose text in `field` starts with `text` (Turkish case rules); -1 when none.
     virtual int findPrefix(int field, const QString& text);
+    // The same for a store that does not know its count yet and would have to count the rows
+    // before the one found: it keeps the rows from the one found on as rows 0, 1, ... and
+    // counts later (then `Moved` says by how much they moved). kWalk when it does not.
+    virtual int findPrefixFirst(int /*field*/, const QString& /*text*/) { return kWalk; }
+    // Set by the dataset: the rows a store holds now stand `by` positions further down.
+    std::function<void(int by)> Moved;
     // Totals of the fields over every row.
     virtual QVariantList sums(const QList<int>& fields);
     // One aggregate per field over every row (null where no row has a value); the base

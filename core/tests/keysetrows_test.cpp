@@ -347,3 +347,75 @@ TEST_F(KeysetRowsTest, LocateWithOptionsIsOneSearchNotAWalk)
     c.Open();
     EXPECT_ANY_THROW(c.Locate("CIFT", 4.0, loCaseInsensitive));
 }
+
+// A first search of a list that has not counted yet: its rows come from the one found on,
+// with no count; the count then moves them to their true places.
+TEST_F(KeysetRowsTest, AFirstSearchShowsItsRowsBeforeTheRowsAboveThemAreCounted)
+{
+    for (bool desc : {false, true}) {
+        const KeysetQuery s = shape("AD", desc);
+        const QStringList want = plain(s);
+        for (const char* prefix : {"iğ", "Ö", "Ank", "zon", "zzz"}) {
+            const QString p = QString::fromUtf8(prefix);
+            SCOPED_TRACE((p + (desc ? " desc" : " asc")).toStdString());
+            int expected = -1;
+            for (int i = 0; i < want.size() && expected < 0; ++i)
+                if (!want[i].endsWith("<null>") && turkishUpper(want[i].section('/', 2)).startsWith(turkishUpper(p))) expected = i;
+            KeysetRows rows(db(), layout, s);
+            int moved = 0;
+            rows.Moved = [&](int by) { moved += by; };
+            const int got = rows.findPrefixFirst(2, p);
+            if (expected < 0) {
+                EXPECT_EQ(got, -1);
+                EXPECT_EQ(text(rows.row(0)), want[0]); // the list as it was
+                continue;
+            }
+            ASSERT_EQ(got, 0);
+            EXPECT_EQ(rows.countsRun(), 0);
+            // Rows from the one found, across a page.
+            for (int k = 0; k < kPage + 3 && expected + k < want.size(); ++k) EXPECT_EQ(text(rows.row(k)), want[expected + k]);
+            EXPECT_EQ(rows.countsRun(), 0);
+            EXPECT_EQ(rows.count(), want.size());
+            EXPECT_EQ(moved, expected);
+            EXPECT_EQ(text(rows.row(expected)), want[expected]);
+            if (expected > 0) EXPECT_EQ(text(rows.row(expected - 1)), want[expected - 1]);
+            EXPECT_EQ(rows.findPrefixFirst(2, p), RowStore::kWalk); // counted: the plain search
+            // A row far from those held is counted first, then read where the caller meant it.
+            const int k = std::min<int>(kPage * 5, int(want.size()) - 1 - expected);
+            if (k < 2 * kPage) continue;
+            KeysetRows far(db(), layout, s);
+            far.findPrefixFirst(2, p);
+            EXPECT_EQ(text(far.row(k)), want[expected + k]);
+            EXPECT_EQ(text(far.row(expected + k)), want[expected + k]);
+        }
+    }
+}
+
+// The cursor of a windowed dataset stays on the record found when the count moves it.
+TEST_F(KeysetRowsTest, TheCursorKeepsTheRecordAFirstSearchFoundThroughTheCount)
+{
+    const QStringList want = plain(shape("AD"));
+    int expected = -1;
+    for (int i = 0; i < want.size() && expected < 0; ++i)
+        if (want[i].section('/', 2).startsWith(QString::fromUtf8("Ö"))) expected = i;
+    ASSERT_GT(expected, kPage);
+    TableDataSet t(&db(), "LISTE");
+    t.Windowed = true;
+    t.OrderBy = "AD";
+    t.PageSize = kPage;
+    t.Open();
+    int scrolled = 0;
+    t.AfterScroll = [&](DataSet&) { ++scrolled; };
+    EXPECT_EQ(t.findPrefixFirst("AD", QString::fromUtf8("ö")), 0);
+    EXPECT_EQ(t.RecNo(), 1);
+    const QString found = QString("%1/%2/%3").arg(t.FieldByName("K1").asString()).arg(t.FieldByName("K2").asInteger()).arg(t.FieldByName("AD").asString());
+    EXPECT_EQ(found, want[expected]);
+    EXPECT_EQ(t.RecordCount(), kRows);
+    EXPECT_EQ(t.RecNo() - 1, expected);
+    EXPECT_EQ(QString("%1/%2/%3").arg(t.FieldByName("K1").asString()).arg(t.FieldByName("K2").asInteger()).arg(t.FieldByName("AD").asString()), found);
+    EXPECT_EQ(t.rowValue(expected - 1, t.FieldByName("K2")).toInt(), want[expected - 1].section('/', 1, 1).toInt());
+    t.Next();
+    EXPECT_EQ(t.RecNo() - 1, expected + 1);
+    EXPECT_EQ(t.FieldByName("K2").asInteger(), want[expected + 1].section('/', 1, 1).toInt());
+    EXPECT_EQ(scrolled, 1); // the count moved no record
+}

@@ -6,6 +6,7 @@
 #include "core/dataset/datasource.h"
 #include "core/db/dberror.h"
 #include "core/db/query.h"
+#include "core/db/transaction.h"
 #include "core/dmderi.h"
 #include "framework/datagrid.h"
 #include "framework/dblookupedit.h"
@@ -789,4 +790,37 @@ TEST_F(ClassicLookupTest, OkodListTakesTheFamilyCaption)
     u4listAc("OKOD", "falan='STHAR'", "", "OKOD", "", "", nullptr, "", "", "Özel Kod", result);
     EXPECT_EQ(caption, "Stok Hareket Tipleri");
     EXPECT_EQ(result, "GRS");
+}
+
+// A start text shows its record before the list has counted; the count keeps it current
+// and on the same screen row, and the rows above it are the list's own.
+TEST_F(LookupTest, AStartTextShowsItsRecordBeforeTheCountAndKeepsItAfter)
+{
+    // More accounts than the first page holds, so the count comes after it.
+    Transaction tx(db());
+    for (int i = 0; i < 300; ++i)
+        insert("KART", {{"KODU", QString("200.%1").arg(i, 3, 10, QChar(u'0'))}, {"FIRMA", QString("Firma %1").arg(i)}, {"CKP", "K"}});
+    tx.commit();
+    QString result;
+    whenOpen([] {
+        DataSet& q = fu4list->qry();
+        QTableView* v = fu4list->TmpGrid->view();
+        EXPECT_FALSE(fu4list->TmpGrid->model()->countExact());
+        EXPECT_EQ(focused("KODU"), "200.150");
+        const int screenRow = v->visualRect(v->currentIndex()).top();
+        while (!fu4list->TmpGrid->model()->countExact()) QApplication::processEvents();
+        EXPECT_EQ(q.RecNo(), 155);
+        EXPECT_EQ(focused("KODU"), "200.150");
+        EXPECT_EQ(v->model()->rowCount(), 305);
+        EXPECT_EQ(v->model()->index(153, 0).data().toString(), "200.149");
+        EXPECT_EQ(v->visualRect(v->currentIndex()).top(), screenRow);
+        const QStringList all = listed("KODU");
+        EXPECT_EQ(all.mid(2, 4), QStringList({"120.003", "120.004", "200.000", "200.001"}));
+        EXPECT_EQ(all.last(), "320.001");
+        fu4list->aramatext->setText(QStringLiteral("120.002")); // counted now: the plain search
+        EXPECT_EQ(focused("KODU"), "120.002");
+        EXPECT_EQ(q.RecNo(), 2);
+    });
+    u4listAc("KART", "", "", "KODU", "", "", nullptr, "200.150", "", "", result);
+    EXPECT_EQ(result, "120.002");
 }
