@@ -249,12 +249,13 @@ double anketProjeOlustur(Database& db, const AnketKriter& k, const std::function
         // The number goes in as a literal: a bound value in an INSERT's SELECT list has no type on PostgreSQL.
         const QString noText = QString::number(qint64(no));
         // The customer's slips numbered from the highest down give the slip and its technician in
-        // one pass, and the lines arrive in key order.
+        // one pass. KART's key keeps its codes apart case aside, so the exact text groups them
+        // alike and sorts them without the case-blind collation.
         const int N = db.exec(QStringLiteral("INSERT INTO ANKETPRJH (ANKPRJMNO, KODU, ANKETYAP, AFIS, TEKN) "
                                              "SELECT %1, X.KODU, 'H', X.AFIS, X.TEKN FROM (SELECT K.KODU, A.AFIS, A.TEKN, "
-                                             "ROW_NUMBER() OVER (PARTITION BY K.KODU ORDER BY A.AFIS DESC) AS SIRA")
-                                  .arg(noText) +
-                                  from + QStringLiteral(") X WHERE X.SIRA=1 ORDER BY X.KODU"),
+                                             "ROW_NUMBER() OVER (PARTITION BY %2 ORDER BY A.AFIS DESC) AS SIRA")
+                                  .arg(noText, db.dialect().exactText(QStringLiteral("K.KODU"))) +
+                                  from + QStringLiteral(") X WHERE X.SIRA=1"),
                               p);
         QString hata;
         const std::optional<double> n = anketOrneklem(N, v, &hata);
