@@ -146,32 +146,24 @@ int anketEslesenSayisi(Database& db, const AnketKriter& k)
 namespace {
 
 // Per technician of the project's lines with his count c: k = c·r (half to even, at least 3, at
-// most c) of his lines drawn by the database's random order. The drawn customers are read first
-// and then marked: an UPDATE over the drawing's IN list can make PostgreSQL run the drawing
-// again for every line.
+// most c) of his lines drawn by the database's random order. One statement numbers each
+// technician's lines in random order beside his count and returns the first max(3, c·r + 1) of
+// them, never fewer than k; k itself is settled here. The drawn customers are then marked: an
+// UPDATE over the drawing itself can make PostgreSQL run the drawing again for every line.
 void anketSecimYap(Database& db, double no, double r)
 {
-    QStringList dallar; // "WHEN :TKnnnn THEN k", one per technician
-    Params p{{QStringLiteral("NO"), no}};
-    {
-        Query q(db, QStringLiteral("SELECT TEKN, COUNT(*) FROM ANKETPRJH WHERE ANKPRJMNO=:NO GROUP BY TEKN ORDER BY TEKN"));
-        q.bind(QStringLiteral("NO"), no);
-        q.exec();
-        while (q.next()) {
-            const QString t = QStringLiteral("TK%1").arg(dallar.size(), 4, 10, QChar(u'0'));
-            dallar << QStringLiteral("WHEN :%1 THEN %2").arg(t).arg(anketTeknisyenAdedi(q.value(1).toInt(), r));
-            p.emplace_back(t, q.value(0).toString());
-        }
-    }
-    if (dallar.isEmpty()) return;
     QStringList secilen;
     {
-        Query q(db, QStringLiteral("SELECT X.KODU FROM (SELECT KODU, TEKN, ROW_NUMBER() OVER (PARTITION BY TEKN ORDER BY %1) "
-                                   "AS SIRA FROM ANKETPRJH WHERE ANKPRJMNO=:NO) X WHERE X.SIRA <= CASE X.TEKN %2 ELSE 0 END")
-                        .arg(db.dialect().randomOrder(), dallar.join(u' ')));
-        q.bind(p);
+        Query q(db, QStringLiteral("SELECT X.KODU, X.SIRA, X.ADET FROM (SELECT KODU, "
+                                   "ROW_NUMBER() OVER (PARTITION BY TEKN ORDER BY %1) AS SIRA, "
+                                   "COUNT(*) OVER (PARTITION BY TEKN) AS ADET FROM ANKETPRJH WHERE ANKPRJMNO=:NO) X "
+                                   "WHERE X.SIRA <= 3 OR X.SIRA <= X.ADET * %2 + 1")
+                        .arg(db.dialect().randomOrder(), db.dialect().typedParam(QStringLiteral(":R"), u'F')));
+        q.bind(QStringLiteral("NO"), no);
+        q.bind(QStringLiteral("R"), r);
         q.exec();
-        while (q.next()) secilen << q.value(0).toString();
+        while (q.next())
+            if (q.value(1).toInt() <= anketTeknisyenAdedi(q.value(2).toInt(), r)) secilen << q.value(0).toString();
     }
     constexpr int kParca = 500; // codes per statement
     for (qsizetype i = 0; i < secilen.size(); i += kParca) {
@@ -256,11 +248,14 @@ double anketProjeOlustur(Database& db, const AnketKriter& k, const std::function
         const QString from = eslesmeKosulu(db, k, p);
         // The number goes in as a literal: a bound value in an INSERT's SELECT list has no type on PostgreSQL.
         const QString noText = QString::number(qint64(no));
+        // The customer's slips numbered from the highest down give the slip and its technician in
+        // one pass. KART's key keeps its codes apart case aside, so the exact text groups them
+        // alike and sorts them without the case-blind collation.
         const int N = db.exec(QStringLiteral("INSERT INTO ANKETPRJH (ANKPRJMNO, KODU, ANKETYAP, AFIS, TEKN) "
-                                             "SELECT %1, X.KODU, 'H', X.AFIS, (SELECT S.TEKN FROM ARZ S WHERE S.AFIS=X.AFIS) "
-                                             "FROM (SELECT K.KODU, MAX(A.AFIS) AS AFIS")
-                                  .arg(noText) +
-                                  from + QStringLiteral(" GROUP BY K.KODU) X"),
+                                             "SELECT %1, X.KODU, 'H', X.AFIS, X.TEKN FROM (SELECT K.KODU, A.AFIS, A.TEKN, "
+                                             "ROW_NUMBER() OVER (PARTITION BY %2 ORDER BY A.AFIS DESC) AS SIRA")
+                                  .arg(noText, db.dialect().exactText(QStringLiteral("K.KODU"))) +
+                                  from + QStringLiteral(") X WHERE X.SIRA=1"),
                               p);
         QString hata;
         const std::optional<double> n = anketOrneklem(N, v, &hata);
