@@ -10,6 +10,8 @@
 #include "core/u4genel.h"
 #include "core/ui/u4fmsg.h"
 
+#include <chrono>
+
 namespace vx {
 
 namespace {
@@ -53,11 +55,26 @@ bool u4ModulYetkiKontrol(const QString& Modul, bool ShowMessage)
 
 namespace {
 
-// The user's YETKIH rows of a module, read once for all its codes and kept by the connection.
+// How long a user's sub-rights read for a module are used again: the checks of one opening
+// share one read, and a right the administrator changes from another session counts within
+// this time.
+constexpr qint64 kSubRightsKeptMs = 2000;
+
+qint64 steadyMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// The user's YETKIH rows of a module, read once for all its codes and kept by the connection
+// for a short while.
 QList<detail::SubRight> subRights(Database& db, const QString& user, const QString& module)
 {
     const QString key = detail::storeKey(user, module);
-    if (const auto it = db.dictionaryStore().subRights.constFind(key); it != db.dictionaryStore().subRights.cend())
+    detail::DictionaryStore& store = db.dictionaryStore();
+    const qint64 now = steadyMs();
+    if (const auto it = store.subRights.constFind(key);
+        it != store.subRights.cend() && now - store.subRightsReadAt.value(key) < kSubRightsKeptMs)
         return *it;
     QList<detail::SubRight> rows;
     Query q(db, QStringLiteral("SELECT YETKIKODU, YETKI FROM YETKIH WHERE KNO=:KNO AND MODUL=:MODUL"));
@@ -65,7 +82,8 @@ QList<detail::SubRight> subRights(Database& db, const QString& user, const QStri
     q.bind(QStringLiteral("MODUL"), module);
     q.exec();
     while (q.next()) rows << detail::SubRight{q.value(0).toString(), q.value(1).toString()};
-    db.dictionaryStore().subRights.insert(key, rows);
+    store.subRights.insert(key, rows);
+    store.subRightsReadAt.insert(key, now);
     return rows;
 }
 

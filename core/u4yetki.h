@@ -5,9 +5,9 @@ namespace vx {
 
 // Rights of the session's user. The administrator "99" passes every check and gets no
 // record filter. Module rights are read at each check; a user's sub-rights of a module are
-// read once and kept by the connection until it writes YETKIH (Database::dictionaryStore):
-// a right changed through this connection counts at once, one changed on another
-// connection once this one drops its copies or opens anew.
+// read once and kept by the connection for two seconds at most, or until it writes YETKIH
+// (Database::dictionaryStore): a right changed through this connection counts at once, one
+// changed on another connection within two seconds.
 
 // Module right: a YETKI row with YETKI "E" is needed. Refused with "Bu bölüm için
 // yetkiniz yok" when ShowMessage.

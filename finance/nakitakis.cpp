@@ -142,7 +142,7 @@ void faturaSatirlar(Database& db, const NakitAkisSorgusu& s, std::vector<NakitSa
     QHash<QString, std::vector<Fatura>> faturalar;
     {
         // Only the due day counts: PostgreSQL hands it over as a date, with no time zone to apply.
-        const QString vade = db.engine() == Engine::PostgreSQL ? QStringLiteral("CAST(F.FVADE AS DATE)") : QStringLiteral("F.FVADE");
+        const QString vade = db.dialect().dayOnly(QStringLiteral("F.FVADE"));
         Query q(db, QStringLiteral("SELECT F.FISNO, %1, F.DOVKOD, F.GENTOPC, F.KODU, F.ACIKLAMA, K.FIRMA, F.FISTURU "
                                    "FROM STKFIS F LEFT JOIN KART K ON K.KODU=F.KODU")
                             .arg(vade)
@@ -182,8 +182,8 @@ void faturaSatirlar(Database& db, const NakitAkisSorgusu& s, std::vector<NakitSa
         QString sql = QStringLiteral("SELECT C.KODU, C.BA, C.TUTARTL, C.FISNO FROM CARIHAR C");
         if (faturalar.size() <= kAzHesap) sql += QStringLiteral(" WHERE C.KODU IN (SELECT F.KODU FROM STKFIS F") + secim + u')';
         // An undated movement counts as the earliest on both engines.
-        sql += db.engine() == Engine::PostgreSQL ? QStringLiteral(" ORDER BY C.KODU, C.HTARIH NULLS FIRST, C.CREFNO")
-                                                 : QStringLiteral(" ORDER BY C.KODU, C.HTARIH, C.CREFNO");
+        sql += QStringLiteral(" ORDER BY C.KODU, ") + db.dialect().ascNullsFirst(QStringLiteral("C.HTARIH"))
+               + QStringLiteral(", C.CREFNO");
         Query q(db, sql);
         if (faturalar.size() <= kAzHesap) q.bind(p);
         q.setStreaming(true);

@@ -162,7 +162,7 @@ StockReportSql fatListSorgusu(Database& db, const FatAnalizFiltre& f)
 {
     const StockReportSql k = fatKosulu(f, true);
     // The list shows the day: PostgreSQL hands it over as a date, with no time zone to apply.
-    const QString tarih = db.engine() == Engine::PostgreSQL ? QStringLiteral("CAST(A.TARIH AS DATE) AS TARIH") : QStringLiteral("A.TARIH");
+    const QString tarih = db.dialect().dayOnly(QStringLiteral("A.TARIH")) + QStringLiteral(" AS TARIH");
     return {QStringLiteral("SELECT ") + tarih + QStringLiteral(", A.EVRAKNO, A.FISTURU, A.KODU, A.FKDV, A.KDVTOP, A.GC, A.ARATUTAR, A.GENTOPC, A.DOVKOD")
                 + k.sql + QStringLiteral(" ORDER BY A.TARIH, A.FISNO"),
             k.params};

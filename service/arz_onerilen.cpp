@@ -229,8 +229,7 @@ protected:
         QHash<QString, double> bakiyeler;
         listeyle(db,
                  QStringLiteral("SELECT ")
-                     + (db.engine() == Engine::PostgreSQL ? db.dialect().exactText(QStringLiteral("STOKKOD"))
-                                                          : QStringLiteral("STOKKOD"))
+                     + db.dialect().bulkGroupKey(QStringLiteral("STOKKOD"))
                      + QStringLiteral(", SUM(CASE WHEN GC='G' THEN MIKTAR*BCARPAN WHEN GC='C' THEN -(MIKTAR*BCARPAN) "
                                       "ELSE 0 END) FROM STOKHAR WHERE STOKKOD IN "),
                  QStringLiteral(" GROUP BY 1"), kalemler, {},

@@ -61,9 +61,9 @@ void belgeYarisKontrolu(Database& db, const DataSet& satirlar, const BelgeYarisi
     if (cikis) {
         // All items held by one statement, in the server's order of their codes. SQLite's write
         // transaction excludes every other writer already.
-        if (db.dialect().engine() == Engine::PostgreSQL)
+        if (db.dialect().locksRows())
             kodlarlaOku(db, QStringLiteral("SELECT STOKKOD FROM STOK WHERE STOKKOD IN ("), stoklar, {},
-                        [](const Query&) {}, QStringLiteral(" ORDER BY STOKKOD FOR NO KEY UPDATE"), kTekParca);
+                        [](const Query&) {}, QStringLiteral(" ORDER BY STOKKOD") + db.dialect().lockRowsSuffix(), kTekParca);
         const QByteArray haric = b.haricSutun.toLatin1();
         for (const auto& [anahtar, miktar] : toplam)
             if (stokBakiyeEksiyeDuser(db, anahtar.first, b.depokod, anahtar.second, b.fisno, miktar, haric.constData()))

@@ -41,6 +41,36 @@ QString Dialect::exactText(const QString& expr) const
     return expr + (m_engine == Engine::PostgreSQL ? QStringLiteral(" COLLATE \"C\"") : QStringLiteral(" COLLATE BINARY"));
 }
 
+QString Dialect::bulkGroupKey(const QString& column) const
+{
+    return m_engine == Engine::PostgreSQL ? exactText(column) : column;
+}
+
+QString Dialect::bulkGroupValue(const QString& column) const
+{
+    return m_engine == Engine::PostgreSQL ? QStringLiteral("MIN(%1)").arg(column) : column;
+}
+
+QString Dialect::dayOnly(const QString& column) const
+{
+    return m_engine == Engine::PostgreSQL ? QStringLiteral("CAST(%1 AS DATE)").arg(column) : column;
+}
+
+QString Dialect::ascNullsFirst(const QString& expr) const
+{
+    return m_engine == Engine::PostgreSQL ? expr + QStringLiteral(" NULLS FIRST") : expr;
+}
+
+bool Dialect::locksRows() const
+{
+    return m_engine == Engine::PostgreSQL;
+}
+
+QString Dialect::lockRowsSuffix() const
+{
+    return m_engine == Engine::PostgreSQL ? QStringLiteral(" FOR NO KEY UPDATE") : QString();
+}
+
 QString Dialect::quoteLiteral(const QString& text) const
 {
     detail::refuseNul(text);

@@ -23,6 +23,22 @@ public:
     // A text expression compared letter for letter, case included: the columns' own
     // collation ignores case on both engines.
     QString exactText(const QString& expr) const;
+    // A key of a grouped pass over a large table, and its value in the select list. SQLite
+    // groups in the order of a covering index under the column's collation; PostgreSQL, which
+    // would hash every value under the case-blind collation, groups on the exact text and gives
+    // the group's text back under the column's collation. Spellings that differ in case can
+    // make several rows: the caller adds them up again.
+    QString bulkGroupKey(const QString& column) const;
+    QString bulkGroupValue(const QString& column) const;
+    // A date column for a read that uses only its day: PostgreSQL hands a date (no time zone to
+    // apply to every value), SQLite its stored text.
+    QString dayOnly(const QString& column) const;
+    // An ascending sort key with NULLs first on both engines.
+    QString ascNullsFirst(const QString& expr) const;
+    // Whether a write transaction must lock the rows it checks (SQLite's write transaction
+    // already keeps every other writer out), and the suffix of a SELECT that does.
+    bool locksRows() const;
+    QString lockRowsSuffix() const;
     // Whole-number part of a numeric expression (truncated toward zero).
     QString truncToInt(const QString& expr) const;
     // Whole-number part of a numeric expression as a number, without an integer's range.

@@ -40,6 +40,7 @@ struct DictionaryStore {
     QHash<QString, ScreenDesign> screens;      // by XOBJ, and whether only the delivered design
     QHash<QString, ListLayout> layouts;        // by RKODU in upper case
     QHash<QString, QList<SubRight>> subRights; // by KNO and MODUL
+    QHash<QString, qint64> subRightsReadAt;    // the steady clock's milliseconds of each read
 };
 
 // Joins the parts of a key.

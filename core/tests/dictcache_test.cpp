@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <thread>
 
 using namespace vx;
 using vx::testing::SessionScope;
@@ -156,6 +158,16 @@ TEST_F(DictCacheTest, AChangeOnAnotherConnectionShowsOnceTheCopiesAreDropped)
     EXPECT_GT(db().dictionaryGeneration(), generation);
     EXPECT_EQ(fieldCaption(db()), "Unvan");
     EXPECT_EQ(rights(), "INS+ DEL+ UPD+");
+}
+
+TEST_F(DictCacheTest, ASubRightChangedInAnotherSessionCountsWithinTwoSeconds)
+{
+    EXPECT_EQ(rights(), "INS+ DEL- UPD+");
+    const std::unique_ptr<Database> other = firm.connect();
+    other->exec("UPDATE YETKIH SET YETKI = 'E' WHERE YETKIKODU = 'DEL'");
+    other->exec("INSERT INTO YETKIH (KNO, MODUL, YETKIKODU, YETKI) VALUES ('5', 'M_STOK', 'UPD', 'H')");
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+    EXPECT_EQ(rights(), "INS+ DEL+ UPD-");
 }
 
 TEST_F(DictCacheTest, AChangedTableStructureDropsTheCopies)
