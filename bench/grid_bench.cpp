@@ -77,6 +77,7 @@ vx::testing::TempFirm& firm()
             "(i % 10000) * 1.25, (i % 777) - 300.5 FROM n",
         {{"MAX", kRows - 1}, {"D", QDateTime(QDate(2026, 12, 19), QTime(0, 0))}});
     tx.commit();
+    db.refreshStatistics(); // as a table in use has them: the planner knows where a code stands
     return *f;
 }
 

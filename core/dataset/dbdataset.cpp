@@ -150,7 +150,7 @@ QString TableDataSet::condition(Params& params) const
 void TableDataSet::doOpen()
 {
     if (!Connection) throw DbError(QStringLiteral("Bağlantı yok: %1").arg(TableName));
-    m_tableKeyRead = false;
+    if (!Active()) m_tableKeyRead = false; // a refresh keeps the key it read (a catalogue query on PostgreSQL)
     bool stored = false;
     for (int i = 0; i < fieldCount(); ++i)
         stored = stored || !ColumnExpressions.contains(field(i).FieldName);
