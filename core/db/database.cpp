@@ -444,7 +444,9 @@ int Database::execValues(const QString& sql, const QVariantList& values)
             continue;
         }
         bound << m_dialect.bindValue(v);
-        if (bound.last().typeId() == QMetaType::QString) detail::refuseNul(bound.last().toString(), QString::number(bound.size()));
+        const QVariant& b = bound.last();
+        if (b.typeId() == QMetaType::QString && static_cast<const QString*>(b.constData())->contains(QChar(0)))
+            detail::refuseNul(b.toString(), QString::number(bound.size()));
     }
     if (!m_sqliteWrites) {
         sqlite3* h = sqliteHandle(handle());
