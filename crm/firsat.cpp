@@ -636,20 +636,25 @@ void Tffirsat::saveQuestions()
                    .toInt()
                > 0)
         satirReddet(QStringLiteral("Farklı fırsat adı giriniz"));
-    // 7: the cards of all lines in one read; a missing one is asked about on its own.
-    m_okunanStok.clear();
-    stokqryupd();
-    QSet<QString> var;
-    const Field& stokKod = stok.FieldByName(QStringLiteral("STOKKOD"));
-    for (int r = 0, n = stok.RecordCount(); r < n; ++r) var.insert(stok.rowValue(r, stokKod).toString());
+    // 7: the cards of all lines in one read of their codes; a missing one is asked about on its own.
     const Field& kod = firsath.FieldByName(QStringLiteral("STOKKOD"));
-    QStringList bakilan;
-    for (int r = 0; r < firsath.RecordCount(); ++r) {
+    QStringList kodlar;
+    QSet<QString> bakilan;
+    for (int r = 0, n = firsath.RecordCount(); r < n; ++r) {
         const QString s = firsath.rowValue(r, kod).toString();
-        if (s.trimmed().isEmpty() || var.contains(s) || bakilan.contains(s)) continue;
-        bakilan << s;
-        if (!kodMevcut(QStringLiteral("STOK"), QStringLiteral("STOKKOD"), s)) Abort();
+        if (s.trimmed().isEmpty() || bakilan.contains(s)) continue;
+        bakilan.insert(s);
+        kodlar << s;
     }
+    QSet<QString> var;
+    if (!kodlar.isEmpty()) {
+        Query q(*Baglanti, QStringLiteral("select STOKKOD from STOK where STOKKOD in (")
+                               + QString(QStringLiteral("?,")).repeated(kodlar.size()).chopped(1) + u')');
+        q.execValues(QVariantList(kodlar.begin(), kodlar.end()));
+        while (q.next()) var.insert(q.value(0).toString());
+    }
+    for (const QString& s : std::as_const(kodlar))
+        if (!var.contains(s) && !kodMevcut(QStringLiteral("STOK"), QStringLiteral("STOKKOD"), s)) Abort();
 }
 
 void Tffirsat::dSetBeforePost()

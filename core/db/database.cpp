@@ -2,12 +2,14 @@
 
 #include "core/db/dberror.h"
 #include "core/db/query.h"
+#include "core/diaglog.h"
 #include "core/db/statementcache.h"
 #include "core/db/serverfunctions.h"
 #include "core/db/turkish.h"
 #include "core/dict/dictstore.h"
 
 #include <QAtomicInt>
+#include <QDateTime>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -81,6 +83,81 @@ sqlite3* sqliteHandle(const QSqlDatabase& db)
     if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) return nullptr;
     return *static_cast<sqlite3* const*>(v.constData());
 }
+
+// Values as the SQLite driver of Qt binds them; false for a type it turns into text by
+// rules of its own (those go through the driver).
+bool bindSqlite(sqlite3_stmt* st, int at, const QVariant& v, int& rc)
+{
+    if (v.isNull()) {
+        rc = sqlite3_bind_null(st, at);
+        return true;
+    }
+    switch (v.typeId()) {
+    case QMetaType::QString: {
+        const QString* s = static_cast<const QString*>(v.constData());
+        rc = s->isNull() ? sqlite3_bind_null(st, at)
+                         : sqlite3_bind_text16(st, at, s->utf16(), int(s->size() * sizeof(QChar)), SQLITE_STATIC);
+        return true;
+    }
+    case QMetaType::Int:
+    case QMetaType::Bool: rc = sqlite3_bind_int(st, at, v.toInt()); return true;
+    case QMetaType::Double: rc = sqlite3_bind_double(st, at, v.toDouble()); return true;
+    case QMetaType::UInt:
+    case QMetaType::LongLong: rc = sqlite3_bind_int64(st, at, v.toLongLong()); return true;
+    case QMetaType::QByteArray: {
+        const QByteArray* b = static_cast<const QByteArray*>(v.constData());
+        rc = b->isNull() ? sqlite3_bind_null(st, at) : sqlite3_bind_blob(st, at, b->constData(), int(b->size()), SQLITE_STATIC);
+        return true;
+    }
+    default: return false;
+    }
+}
+
+} // namespace
+
+namespace detail {
+
+// The statements execValues runs on a SQLite connection, prepared once per text. Each is
+// reset after its run, so none holds a lock or keeps the connection from closing.
+class SqliteWrites {
+public:
+    explicit SqliteWrites(sqlite3* h) : m_h(h) {}
+    ~SqliteWrites() { clear(); }
+    SqliteWrites(const SqliteWrites&) = delete;
+    SqliteWrites& operator=(const SqliteWrites&) = delete;
+    sqlite3* handle() const { return m_h; }
+    // Null with the engine's message in `error` when it refuses the text.
+    sqlite3_stmt* take(const QString& text, bool& prepared, QString& error)
+    {
+        prepared = false;
+        if (sqlite3_stmt* s = m_byText.value(text)) return s;
+        if (m_byText.size() >= 64) clear();
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare16_v3(m_h, text.utf16(), int(text.size() * sizeof(QChar)), SQLITE_PREPARE_PERSISTENT, &s,
+                                 nullptr)
+            != SQLITE_OK) {
+            error = QString::fromUtf16(static_cast<const char16_t*>(sqlite3_errmsg16(m_h)));
+            sqlite3_finalize(s);
+            return nullptr;
+        }
+        prepared = true;
+        m_byText.insert(text, s);
+        return s;
+    }
+
+private:
+    void clear()
+    {
+        for (sqlite3_stmt* s : std::as_const(m_byText)) sqlite3_finalize(s);
+        m_byText.clear();
+    }
+    sqlite3* m_h;
+    QHash<QString, sqlite3_stmt*> m_byText;
+};
+
+} // namespace detail
+
+namespace {
 
 // --- PostgreSQL: the same rules through ICU collations ------------------------------
 
@@ -175,6 +252,8 @@ void Database::open()
 
 void Database::close()
 {
+    // The engine closes no connection that still has statements.
+    m_sqliteWrites.reset();
     // Inside a failed PostgreSQL transaction the server would refuse to free statements:
     // the connection goes first there, and the statements with it.
     if (m_depth == 0) m_statements.reset();
@@ -354,6 +433,83 @@ QVariant Database::scalar(const QString& sql, const Params& params)
     q.bind(params);
     q.exec();
     return q.next() ? q.value(0) : QVariant();
+}
+
+int Database::execValues(const QString& sql, const QVariantList& values)
+{
+    const auto viaDriver = [&] {
+        Query q(*this, sql);
+        q.execValues(values);
+        return q.rowsAffected();
+    };
+    if (m_info.engine != Engine::SQLite) return viaDriver();
+    if (!m_statements) throw DbError(QStringLiteral("Veritabanı bağlantısı açık değil"), sql);
+    const detail::PreparedText& p = prepared(sql);
+    if (!p.keys.isEmpty())
+        throw DbError(QStringLiteral("Sıralı değerli komutta adlı parametre olamaz: %1").arg(p.names.first()), sql);
+    // Off unless asked for ("vx.db.debug=true"): every statement, for counting reads.
+    qCDebug(lcDb).noquote() << "exec:" << sql.simplified();
+    QVariantList bound;
+    bound.reserve(values.size());
+    // The lines of a document mostly share their dates: each is written as text once.
+    QDateTime lastDate;
+    QVariant lastText;
+    for (const QVariant& v : values) {
+        if (v.typeId() == QMetaType::QDateTime && !v.isNull()) {
+            const QDateTime& d = *static_cast<const QDateTime*>(v.constData());
+            if (!lastText.isValid() || d != lastDate) {
+                lastDate = d;
+                lastText = m_dialect.bindValue(v);
+            }
+            bound << lastText;
+            continue;
+        }
+        bound << m_dialect.bindValue(v);
+        const QVariant& b = bound.last();
+        if (b.typeId() == QMetaType::QString && static_cast<const QString*>(b.constData())->contains(QChar(0)))
+            detail::refuseNul(b.toString(), QString::number(bound.size()));
+    }
+    if (!m_sqliteWrites) {
+        sqlite3* h = sqliteHandle(handle());
+        if (!h) return viaDriver();
+        m_sqliteWrites = std::make_unique<detail::SqliteWrites>(h);
+    }
+    sqlite3* h = m_sqliteWrites->handle();
+    const auto failed = [&](const QString& message) {
+        qCWarning(lcDb).noquote() << message << "| SQL:" << sql.simplified()
+                                  << "| values:" << loggableParams(QStringList(), bound);
+        throw DbError(message.trimmed(), sql);
+    };
+    QString error;
+    bool fresh = false;
+    sqlite3_stmt* st = m_sqliteWrites->take(p.sql, fresh, error);
+    if (fresh) ++m_sent;
+    if (!st) failed(error);
+    if (sqlite3_bind_parameter_count(st) != bound.size())
+        failed(QStringLiteral("Parametre sayısı tutmuyor: %1 yerine %2").arg(bound.size()).arg(sqlite3_bind_parameter_count(st)));
+    for (qsizetype i = 0; i < bound.size(); ++i) {
+        int rc = SQLITE_OK;
+        if (!bindSqlite(st, int(i) + 1, bound[i], rc)) {
+            sqlite3_clear_bindings(st);
+            return viaDriver();
+        }
+        if (rc != SQLITE_OK) {
+            error = QString::fromUtf16(static_cast<const char16_t*>(sqlite3_errmsg16(h)));
+            sqlite3_clear_bindings(st);
+            failed(error);
+        }
+    }
+    ++m_sent;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    }
+    const int changed = sqlite3_changes(h);
+    if (rc != SQLITE_DONE) error = QString::fromUtf16(static_cast<const char16_t*>(sqlite3_errmsg16(h)));
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    if (rc != SQLITE_DONE) failed(error);
+    if (m_statements->hasRetired()) m_statements->freeRetired();
+    return changed;
 }
 
 bool Database::tryExec(const QString& sql, const Params& params, QString* error)

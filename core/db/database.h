@@ -17,6 +17,7 @@ namespace vx {
 namespace detail {
 class StatementCache;
 struct DictionaryStore;
+class SqliteWrites;
 }
 
 // Named parameter values: {{"KNO", "99"}, {"TARIH", date}}.
@@ -59,6 +60,10 @@ public:
     int exec(const QString& sql, const Params& params = {});
     // First column of the first row, or an invalid value when there is no row.
     QVariant scalar(const QString& sql, const Params& params = {});
+    // Runs a statement whose parameters are '?' marks, with the values in their order; returns
+    // the rows it changed. SQLite binds them straight to a statement of its own kept for the
+    // text: a multi-row insert of thousands of values spends most of its time on binding.
+    int execValues(const QString& sql, const QVariantList& values);
     // Runs a statement whose failure is tolerated: inside a transaction it runs under
     // a savepoint, so a failure leaves the transaction usable.
     bool tryExec(const QString& sql, const Params& params = {}, QString* error = nullptr);
@@ -147,6 +152,7 @@ private:
     void runRollbackHooks(int fromDepth);
     QHash<QString, detail::PreparedText> m_cache;
     std::unique_ptr<detail::StatementCache> m_statements;
+    std::unique_ptr<detail::SqliteWrites> m_sqliteWrites; // execValues on SQLite
     qint64 m_sent = 0;
     // Called before a statement that writes the dictionary tables runs.
     void dictionaryWritten();

@@ -146,8 +146,9 @@ void Query::execValues(const QVariantList& given)
     const Dialect& d = m_db->dialect();
     for (const QVariant& v : given) {
         values << d.bindValue(v);
-        if (values.last().typeId() == QMetaType::QString)
-            detail::refuseNul(values.last().toString(), QString::number(values.size()));
+        const QVariant& b = values.last();
+        if (b.typeId() == QMetaType::QString && static_cast<const QString*>(b.constData())->contains(QChar(0)))
+            detail::refuseNul(b.toString(), QString::number(values.size()));
     }
     run(p, values);
 }

@@ -1,7 +1,6 @@
 #include "core/dict/dml.h"
 
 #include "core/db/dberror.h"
-#include "core/db/query.h"
 
 #include <QHash>
 
@@ -222,10 +221,7 @@ Statement deleteRow(const Dialect& d, const TableDef& t, const RowValues& values
 
 int run(Database& db, const Statement& s)
 {
-    if (s.values.isEmpty()) return db.exec(s.sql, s.params);
-    Query q(db, s.sql);
-    q.execValues(s.values);
-    return q.rowsAffected();
+    return s.values.isEmpty() ? db.exec(s.sql, s.params) : db.execValues(s.sql, s.values);
 }
 
 } // namespace vx::dml

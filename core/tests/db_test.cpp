@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <functional>
 #include <QFile>
 #include <QSqlQuery>
 
@@ -120,40 +121,68 @@ TEST_F(DbTest, ValuesByPositionLandAsNamedOnesDo)
 {
     Database& db = firm.db();
     const QDateTime when(QDate(2026, 12, 19), QTime(10, 20, 30));
-    Query q(db, "INSERT INTO SEHIRT (KOD, ADI, NUFUS, TARIH) VALUES (?,?,?,?),(?,?,?,?)");
-    q.execValues({"8", "O'Neil ?", 3.5, when, "9", QString(), QVariant(), QDate(2026, 1, 2)});
-    EXPECT_EQ(q.rowsAffected(), 2);
-    // The same text again with other values reuses its statement.
-    q.execValues({"10", "x", 1, QVariant(), "11", "y", 2, QVariant()});
-    EXPECT_EQ(column(db, "SELECT ADI FROM SEHIRT WHERE KOD IN ('8', '9', '10') ORDER BY KOD"),
-              (QStringList{"x", "O'Neil ?", ""}));
-    EXPECT_EQ(db.scalar("SELECT NUFUS FROM SEHIRT WHERE KOD = '8'").toDouble(), 3.5);
-    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM SEHIRT WHERE KOD = '9' AND NUFUS IS NULL").toInt(), 1);
-    EXPECT_EQ(parseDateText(db.scalar("SELECT TARIH FROM SEHIRT WHERE KOD = '8'").toString()), when);
-    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM SEHIRT WHERE TARIH >= :D", {{"D", QDate(2026, 1, 2)}}).toInt(), 2);
-
+    // Through a query and through the connection's own (on SQLite the engine's statements).
     const struct {
-        const char* what;
-        const char* sql;
-        QVariantList values;
-        const char* message; // the start of it; empty: the engine's own
-    } refused[] = {
-        {"NUL in a text", "UPDATE SEHIRT SET ADI = ? WHERE KOD = ?", {QStringLiteral("a") + QChar(0), "1"},
-         "Metinde NUL karakteri (kod 0) olamaz: 1"},
-        {"a named parameter", "UPDATE SEHIRT SET ADI = ? WHERE KOD = :K", {"a"},
-         "Sıralı değerli komutta adlı parametre olamaz: K"},
-        {"a duplicate key", "INSERT INTO SEHIRT (KOD, ADI) VALUES (?, ?)", {"1", "z"}, ""},
+        const char* way;
+        std::function<int(const QString&, const QVariantList&)> run;
+    } ways[] = {
+        {"query", [&](const QString& sql, const QVariantList& v) { Query q(db, sql); q.execValues(v); return q.rowsAffected(); }},
+        {"connection", [&](const QString& sql, const QVariantList& v) { return db.execValues(sql, v); }},
     };
-    for (const auto& c : refused) {
-        try {
-            Query r(db, QString::fromUtf8(c.sql));
-            r.execValues(c.values);
-            ADD_FAILURE() << c.what;
-        } catch (const DbError& e) {
-            if (*c.message) EXPECT_EQ(e.message(), QString::fromUtf8(c.message)) << c.what;
+    const QString insert = QStringLiteral("INSERT INTO SEHIRT (KOD, ADI, NUFUS, TARIH) VALUES (?,?,?,?),(?,?,?,?)");
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.way);
+        db.exec("DELETE FROM SEHIRT WHERE KOD > '7'");
+        EXPECT_EQ(w.run(insert, {"8", "O'Neil ?", 3.5, when, "9", QString(), QVariant(), QDate(2026, 1, 2)}), 2);
+        // The same text again with other values; the two rows share a date.
+        EXPECT_EQ(w.run(insert, {"80", "x", 1, when, "90", "y", qlonglong(2), when}), 2);
+        EXPECT_EQ(column(db, "SELECT ADI FROM SEHIRT WHERE KOD > '7' ORDER BY KOD"),
+                  (QStringList{"O'Neil ?", "x", "", "y"}));
+        EXPECT_EQ(db.scalar("SELECT NUFUS FROM SEHIRT WHERE KOD = '8'").toDouble(), 3.5);
+        EXPECT_EQ(db.scalar("SELECT SUM(NUFUS) FROM SEHIRT WHERE KOD IN ('80', '90')").toInt(), 3);
+        EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM SEHIRT WHERE KOD = '9' AND NUFUS IS NULL").toInt(), 1);
+        EXPECT_EQ(parseDateText(db.scalar("SELECT TARIH FROM SEHIRT WHERE KOD = '8'").toString()), when);
+        EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM SEHIRT WHERE TARIH = :D", {{"D", when}}).toInt(), 3);
+        EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM SEHIRT WHERE TARIH >= :D", {{"D", QDate(2026, 1, 2)}}).toInt(), 4);
+        EXPECT_EQ(w.run("UPDATE SEHIRT SET NUFUS = ? WHERE KOD > ?", {7, "7"}), 4);
+
+        const struct {
+            const char* what;
+            const char* sql;
+            QVariantList values;
+            const char* message; // empty: the engine's own
+        } refused[] = {
+            {"NUL in a text", "UPDATE SEHIRT SET ADI = ? WHERE KOD = ?", {QStringLiteral("a") + QChar(0), "1"},
+             "Metinde NUL karakteri (kod 0) olamaz: 1"},
+            {"a named parameter", "UPDATE SEHIRT SET ADI = ? WHERE KOD = :K", {"a"},
+             "Sıralı değerli komutta adlı parametre olamaz: K"},
+            {"a duplicate key", "INSERT INTO SEHIRT (KOD, ADI) VALUES (?, ?)", {"1", "z"}, ""},
+            {"too few values", "UPDATE SEHIRT SET ADI = ? WHERE KOD = ?", {"z"}, ""},
+            {"no such table", "INSERT INTO NOSUCHTABLE (A) VALUES (?)", {1}, ""},
+        };
+        for (const auto& c : refused) {
+            try {
+                w.run(QString::fromUtf8(c.sql), c.values);
+                ADD_FAILURE() << c.what;
+            } catch (const DbError& e) {
+                if (*c.message) EXPECT_EQ(e.message(), QString::fromUtf8(c.message)) << c.what;
+                EXPECT_FALSE(e.message().isEmpty()) << c.what;
+            }
         }
+        EXPECT_EQ(column(db, "SELECT ADI FROM SEHIRT WHERE KOD = '1'"), QStringList{"istanbul"});
     }
-    EXPECT_EQ(column(db, "SELECT ADI FROM SEHIRT WHERE KOD = '1'"), QStringList{"istanbul"});
+    // A failed write inside a transaction leaves it to be rolled back with what it wrote.
+    {
+        Transaction t(db);
+        db.execValues("INSERT INTO SEHIRT (KOD, ADI) VALUES (?, ?)", {"50", "a"});
+        EXPECT_THROW(db.execValues("INSERT INTO SEHIRT (KOD, ADI) VALUES (?, ?)", {"50", "b"}), DbError);
+    }
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM SEHIRT WHERE KOD = '50'").toInt(), 0);
+    // The connection closes and opens again with its statements given up.
+    db.close();
+    db.open();
+    EXPECT_EQ(db.execValues(insert, {"60", "a", 1, QVariant(), "61", "b", 2, QVariant()}), 2);
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM SEHIRT WHERE KOD IN ('60', '61')").toInt(), 2);
 }
 
 TEST(DateText, ReadsTheFormsTheEnginesWriteAndRefusesTheRest)

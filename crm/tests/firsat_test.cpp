@@ -111,6 +111,12 @@ TEST_F(Firsat, TheSaveRefusesInItsOrder)
              t.dialogs.answer(mrNo); // and at the save
          },
          {"YOK\r\n\r\n Kod bulunamadı. Yeni Kayıt?"}},
+        {"a card gone since the lines were shown",
+         [](Firsat& t) {
+             t.db().exec("update STOK set STOKKOD='S2X' where STOKKOD='S2'");
+             t.dialogs.answer(mrNo);
+         },
+         {"S2\r\n\r\n Kod bulunamadı. Yeni Kayıt?"}},
     };
     for (const Durum& d : durumlar) {
         SCOPED_TRACE(d.ad);
@@ -124,6 +130,7 @@ TEST_F(Firsat, TheSaveRefusesInItsOrder)
         EXPECT_EQ(value("select AKTAR from FIRSAT where FISNO=800").toString(), "X");
         form->btncancel->click();
     }
+    db().exec("update STOK set STOKKOD='S2' where STOKKOD='S2X'");
 }
 
 TEST_F(Firsat, SavingWritesTheLinesWithTheHeaderUnderNewNumbers)
