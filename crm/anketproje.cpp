@@ -154,9 +154,10 @@ void anketSecimYap(Database& db, double no, double r)
 {
     QStringList secilen;
     {
-        Query q(db, QStringLiteral("SELECT X.KODU, X.SIRA, X.ADET FROM (SELECT KODU, "
-                                   "ROW_NUMBER() OVER (PARTITION BY TEKN ORDER BY %1) AS SIRA, "
-                                   "COUNT(*) OVER (PARTITION BY TEKN) AS ADET FROM ANKETPRJH WHERE ANKPRJMNO=:NO) X "
+        // Both numbers over one window: one sort.
+        Query q(db, QStringLiteral("SELECT X.KODU, X.SIRA, X.ADET FROM (SELECT KODU, ROW_NUMBER() OVER W AS SIRA, "
+                                   "COUNT(*) OVER (W ROWS BETWEEN UNBOUNDED PRECEDING AND UNBOUNDED FOLLOWING) AS ADET "
+                                   "FROM ANKETPRJH WHERE ANKPRJMNO=:NO WINDOW W AS (PARTITION BY TEKN ORDER BY %1)) X "
                                    "WHERE X.SIRA <= 3 OR X.SIRA <= X.ADET * %2 + 1")
                         .arg(db.dialect().randomOrder(), db.dialect().typedParam(QStringLiteral(":R"), u'F')));
         q.bind(QStringLiteral("NO"), no);
