@@ -447,6 +447,7 @@ int Database::execValues(const QString& sql, const QVariantList& values)
     const detail::PreparedText& p = prepared(sql);
     if (!p.keys.isEmpty())
         throw DbError(QStringLiteral("Sıralı değerli komutta adlı parametre olamaz: %1").arg(p.names.first()), sql);
+    if (p.writesDictionary || p.changesSchema) dictionaryWritten();
     // Off unless asked for ("vx.db.debug=true"): every statement, for counting reads.
     qCDebug(lcDb).noquote() << "exec:" << sql.simplified();
     QVariantList bound;

@@ -170,6 +170,18 @@ TEST_F(DictCacheTest, ASubRightChangedInAnotherSessionCountsWithinTwoSeconds)
     EXPECT_EQ(rights(), "INS+ DEL+ UPD-");
 }
 
+TEST_F(DictCacheTest, AWriteWithPositionalValuesShowsAtTheNextRead)
+{
+    EXPECT_EQ(rights(), "INS+ DEL- UPD+");
+    db().execValues("INSERT INTO YETKIH (KNO, MODUL, YETKIKODU, YETKI) VALUES (?, ?, ?, ?)",
+                    {QStringLiteral("5"), QStringLiteral("M_STOK"), QStringLiteral("UPD"), QStringLiteral("H")});
+    EXPECT_EQ(rights(), "INS+ DEL- UPD-");
+    EXPECT_EQ(fieldCaption(db()), "Firma Ünvanı");
+    db().execValues("UPDATE YSAHA SET SACIK = ? WHERE DOSYA = ? AND SADI = ?",
+                    {QStringLiteral("Unvan"), QStringLiteral("KART"), QStringLiteral("FIRMA")});
+    EXPECT_EQ(fieldCaption(db()), "Unvan");
+}
+
 TEST_F(DictCacheTest, AChangedTableStructureDropsTheCopies)
 {
     db().exec("CREATE TABLE TCACHE (A INTEGER)");
