@@ -205,15 +205,10 @@ Tfcari_tah_sor::Tfcari_tah_sor(QWidget* parent) : QDialog(parent)
     addCaptionRow(grid, row, QStringLiteral("Min.Tutar TL"), aCalcEdit1);
     grid->setColumnStretch(2, 1);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(bar);
-    auto* body = new QVBoxLayout;
-    body->setContentsMargins(8, 4, 8, 8);
+    QVBoxLayout* body = queryWindowBody(*this, bar);
     body->addWidget(own);
     body->addWidget(panel);
     body->addStretch(1);
-    layout->addLayout(body, 1);
     resize(480, 260);
 
     connect(btnListe, &QToolButton::clicked, this, guarded([this] { btnListeClick(); }));

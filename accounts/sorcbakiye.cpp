@@ -11,6 +11,7 @@
 #include "framework/gradientbar.h"
 #include "framework/guarded.h"
 #include "framework/listcolour.h"
+#include "framework/querypanel.h"
 #include "framework/unboundedits.h"
 
 #include <QKeyEvent>
@@ -148,14 +149,9 @@ Tfsorcbakiye::Tfsorcbakiye(QWidget* parent) : QWidget(parent)
     btnCikis = bar->addBarButton("btnCikis", QStringLiteral("Çı&kış"), QStyle::SP_DialogCloseButton);
     Panel = new BalanceQueryPanel(dbDeri().connection(), true, false, this);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(bar);
-    auto* body = new QVBoxLayout;
-    body->setContentsMargins(8, 4, 8, 8);
+    QVBoxLayout* body = queryWindowBody(*this, bar);
     body->addWidget(Panel);
     body->addStretch(1);
-    layout->addLayout(body, 1);
     resize(620, 520);
 
     connect(btnListe, &QToolButton::clicked, this, guarded([this] { btnListeClick(); }));

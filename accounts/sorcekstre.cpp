@@ -362,16 +362,11 @@ Tfsorcekstre::Tfsorcekstre(QWidget* parent) : QDialog(parent)
     bl->addWidget(lblBakiye);
     bl->addWidget(DBGrid1);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(bar);
-    auto* body = new QVBoxLayout;
-    body->setContentsMargins(8, 4, 8, 8);
+    QVBoxLayout* body = queryWindowBody(*this, bar);
     body->addWidget(panel);
     body->addLayout(checks);
     body->addWidget(GroupBox1);
     body->addWidget(pnlBakiye, 1);
-    layout->addLayout(body, 1);
     resize(560, 520);
 
     connect(btnRapor, &QToolButton::clicked, this, guarded([this] { btnRaporClick(); }));

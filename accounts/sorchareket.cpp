@@ -42,14 +42,9 @@ Tfsorchareket::Tfsorchareket(QWidget* parent) : QWidget(parent)
     std::tie(Edit5, Edit6) = panel->addRange(QStringLiteral("Cari Grup Kod"), "Edit5", "Edit6", okod("CKARTGRUP"));
     Edit7 = panel->addCode(QStringLiteral("İşlem [N/F/D]"), "Edit7", {});
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(bar);
-    auto* body = new QVBoxLayout;
-    body->setContentsMargins(8, 4, 8, 8);
+    QVBoxLayout* body = queryWindowBody(*this, bar);
     body->addWidget(panel);
     body->addStretch(1);
-    layout->addLayout(body, 1);
     resize(520, 320);
 
     connect(btnListe, &QToolButton::clicked, this, guarded([this] { btnListeClick(); }));

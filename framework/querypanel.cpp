@@ -1,5 +1,7 @@
 #include "framework/querypanel.h"
 
+#include <QVBoxLayout>
+
 #include "core/db/dberror.h"
 #include "core/dict/tabledef.h"
 #include "core/dmderi.h"
@@ -113,6 +115,17 @@ void QueryPanel::addRow(const QString& text, QWidget* edit)
     edit->setFixedWidth(kEditWidth);
     m_grid->addWidget(edit, m_row, 1);
     ++m_row;
+}
+
+QVBoxLayout* queryWindowBody(QWidget& window, QWidget* toolBar)
+{
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(toolBar);
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(8, 4, 8, 8);
+    layout->addLayout(body, 1);
+    return body;
 }
 
 } // namespace vx

@@ -6,6 +6,7 @@
 
 class QComboBox;
 class QGridLayout;
+class QVBoxLayout;
 
 namespace vx {
 
@@ -47,5 +48,9 @@ private:
     QGridLayout* m_grid;
     int m_row = 0;
 };
+
+// A query window's layout: its tool bar on top, then the body (returned, with the usual
+// margins) that takes the panel and what follows it.
+QVBoxLayout* queryWindowBody(QWidget& window, QWidget* toolBar);
 
 } // namespace vx
