@@ -93,6 +93,15 @@ QString izinToplamlariSql(const Dialect& d)
            QStringLiteral(" IS NOT NULL GROUP BY 1, 2) X GROUP BY X.P");
 }
 
+// The year's accepted rows of some kind one by one, unsorted: the code as written, the kind
+// and the days.
+QString izinSatirlariSql(const Dialect& d)
+{
+    const QString tur = izinTuruSql(d);
+    return QStringLiteral("SELECT I.PKODU, ") + tur + QStringLiteral(" K, I.IZINGUN") + kYilinKabulleri +
+           QStringLiteral(" AND ") + tur + QStringLiteral(" IS NOT NULL");
+}
+
 // The eight sums of the unsure rows alone, their texts compared under the collation.
 QString farkliToplamlarSql(const Dialect& d)
 {
@@ -174,7 +183,26 @@ void izinCizelgesi(Database& db, int yil, const PersIzinSuzgeci& s, DataSet& Kis
         }
         return farkli;
     };
-    if (topla(izinToplamlariSql(db.dialect())) > 0) topla(farkliToplamlarSql(db.dialect()));
+    // SQLite groups by sorting, which costs more than the read: there the rows are summed
+    // here, each code looked up once.
+    qint64 farkli = 0;
+    if (db.engine() == Engine::SQLite) {
+        Query t(db, izinSatirlariSql(db.dialect()));
+        t.bind(yilParametreleri(yil));
+        t.exec();
+        while (t.next()) {
+            const int tur = t.value(1).toInt();
+            if (tur == kFarkli) {
+                ++farkli;
+                continue;
+            }
+            const int k = tur >= 0 && tur < 8 ? kisi(t.value(0).toString()) : -1;
+            if (k >= 0) kisiler[size_t(k)].t[tur] += t.value(2).toDouble();
+        }
+    } else {
+        farkli = topla(izinToplamlariSql(db.dialect()));
+    }
+    if (farkli > 0) topla(farkliToplamlarSql(db.dialect()));
 
     // With the detail the same rows, every column, unsorted: sorted here. The dates come as
     // text, each distinct one converted once, not once a row by the driver.
