@@ -4,6 +4,7 @@
 #include "core/db/databaselock.h"
 #include "core/db/query.h"
 #include "core/db/transaction.h"
+#include "core/db/turkish.h"
 #include "core/queryfilter.h"
 #include "core/session.h"
 #include "core/u4numara.h"
@@ -15,7 +16,9 @@
 #include "fieldteams/numericparameter.h"
 
 #include <QDateTime>
+#include <QHash>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vx {
@@ -145,38 +148,47 @@ int anketEslesenSayisi(Database& db, const AnketKriter& k)
 
 namespace {
 
-// Per technician of the project's lines with his count c: k = c·r (half to even, at least 3, at
-// most c) of his lines drawn by the database's random order. One statement numbers each
-// technician's lines in random order beside his count and returns the first max(3, c·r + 1) of
-// them, never fewer than k; k itself is settled here. The drawn customers are then marked: an
-// UPDATE over the drawing itself can make PostgreSQL run the drawing again for every line.
+// Per technician of the project's lines with his count c: k = c·r (`anketTeknisyenAdedi`) of his
+// lines drawn by the database's random order. The lines are read once with a random number
+// each and drawn here; the technicians are told apart as the column's case-blind collation
+// does. The drawn lines are then marked one key at a time: a list of keys would make the
+// planner, which does not yet know the new lines, filter every line of the project with it.
 void anketSecimYap(Database& db, double no, double r)
 {
-    QStringList secilen;
+    struct Teknisyen {
+        QString kodu;
+        std::vector<std::pair<double, QString>> satirlar; // random number, customer
+    };
+    std::vector<Teknisyen> teknisyenler;
     {
-        // Both numbers over one window: one sort.
-        Query q(db, QStringLiteral("SELECT X.KODU, X.SIRA, X.ADET FROM (SELECT KODU, ROW_NUMBER() OVER W AS SIRA, "
-                                   "COUNT(*) OVER (W ROWS BETWEEN UNBOUNDED PRECEDING AND UNBOUNDED FOLLOWING) AS ADET "
-                                   "FROM ANKETPRJH WHERE ANKPRJMNO=:NO WINDOW W AS (PARTITION BY TEKN ORDER BY %1)) X "
-                                   "WHERE X.SIRA <= 3 OR X.SIRA <= X.ADET * %2 + 1")
-                        .arg(db.dialect().randomOrder(), db.dialect().typedParam(QStringLiteral(":R"), u'F')));
+        QHash<QString, std::size_t> yazilis; // each spelling of a technician code to its technician
+        Query q(db, QStringLiteral("SELECT KODU, TEKN, %1 FROM ANKETPRJH WHERE ANKPRJMNO=:NO")
+                        .arg(db.dialect().randomOrder()));
         q.bind(QStringLiteral("NO"), no);
-        q.bind(QStringLiteral("R"), r);
         q.exec();
-        while (q.next())
-            if (q.value(1).toInt() <= anketTeknisyenAdedi(q.value(2).toInt(), r)) secilen << q.value(0).toString();
-    }
-    constexpr int kParca = 500; // codes per statement
-    for (qsizetype i = 0; i < secilen.size(); i += kParca) {
-        QStringList yerler;
-        Params up{{QStringLiteral("NO"), no}};
-        for (qsizetype j = i; j < std::min(secilen.size(), i + kParca); ++j) {
-            const QString ad = QStringLiteral("K%1").arg(j - i, 4, 10, QChar(u'0'));
-            yerler << QLatin1Char(':') + ad;
-            up.emplace_back(ad, secilen[j]);
+        while (q.next()) {
+            const QString tekn = q.value(1).toString();
+            auto it = yazilis.constFind(tekn);
+            if (it == yazilis.cend()) {
+                std::size_t i = 0;
+                while (i < teknisyenler.size() && turkishCompare(teknisyenler[i].kodu, tekn) != 0) ++i;
+                if (i == teknisyenler.size()) teknisyenler.push_back({tekn, {}});
+                it = yazilis.insert(tekn, i);
+            }
+            teknisyenler[*it].satirlar.emplace_back(q.value(2).toDouble(), q.value(0).toString());
         }
-        db.exec(QStringLiteral("UPDATE ANKETPRJH SET ANKETYAP='E' WHERE ANKPRJMNO=:NO AND KODU IN (%1)").arg(yerler.join(u',')),
-                up);
+    }
+    Query isaret(db, QStringLiteral("UPDATE ANKETPRJH SET ANKETYAP='E' WHERE ANKPRJMNO=:NO AND KODU=:K"));
+    for (Teknisyen& t : teknisyenler) {
+        auto& s = t.satirlar;
+        const auto k = std::size_t(anketTeknisyenAdedi(int(s.size()), r));
+        std::partial_sort(s.begin(), s.begin() + k, s.end(),
+                          [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (std::size_t i = 0; i < k; ++i) {
+            isaret.bind(QStringLiteral("NO"), no);
+            isaret.bind(QStringLiteral("K"), s[i].second);
+            isaret.exec();
+        }
     }
 }
 
