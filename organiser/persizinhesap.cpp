@@ -98,7 +98,7 @@ QString izinToplamlariSql(const Dialect& d)
 QString izinSatirlariSql(const Dialect& d)
 {
     const QString tur = izinTuruSql(d);
-    return QStringLiteral("SELECT I.PKODU, ") + tur + QStringLiteral(" K, I.IZINGUN") + kYilinKabulleri +
+    return QStringLiteral("SELECT CAST(I.PKODU AS BLOB), ") + tur + QStringLiteral(" K, I.IZINGUN") + kYilinKabulleri +
            QStringLiteral(" AND ") + tur + QStringLiteral(" IS NOT NULL");
 }
 
@@ -184,9 +184,11 @@ void izinCizelgesi(Database& db, int yil, const PersIzinSuzgeci& s, DataSet& Kis
         return farkli;
     };
     // SQLite groups by sorting, which costs more than the read: there the rows are summed
-    // here, each code looked up once.
+    // here by the code's bytes (read as they are stored, not made text a row), each code
+    // looked up once.
     qint64 farkli = 0;
     if (db.engine() == Engine::SQLite) {
+        QHash<QByteArray, int> baytKisi; // a code's bytes -> person, -1 outside the filter
         Query t(db, izinSatirlariSql(db.dialect()));
         t.bind(yilParametreleri(yil));
         t.exec();
@@ -196,7 +198,11 @@ void izinCizelgesi(Database& db, int yil, const PersIzinSuzgeci& s, DataSet& Kis
                 ++farkli;
                 continue;
             }
-            const int k = tur >= 0 && tur < 8 ? kisi(t.value(0).toString()) : -1;
+            if (tur < 0 || tur >= 8) continue;
+            const QByteArray kod = t.value(0).toByteArray();
+            auto it = baytKisi.constFind(kod);
+            if (it == baytKisi.cend()) it = baytKisi.insert(kod, kisi(QString::fromUtf8(kod)));
+            const int k = *it;
             if (k >= 0) kisiler[size_t(k)].t[tur] += t.value(2).toDouble();
         }
     } else {
