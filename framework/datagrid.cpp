@@ -550,38 +550,60 @@ bool GridView::eventFilter(QObject* o, QEvent* e)
 
 // --- DataGrid ------------------------------------------------------------------------------
 
-class DataGrid::Link : public DataLink {
+// The grid's tie to its dataset, and what the grid knows of its own first screen.
+class DataGrid::Link : public QObject, public DataLink {
 public:
-    explicit Link(DataGrid* g) : m_grid(g) {}
+    explicit Link(DataGrid* g) : m_grid(g) { g->installEventFilter(this); }
     void dataEvent(DataSet&, const DataChange& c) override
     {
         switch (c.kind) {
         case DataEvent::Opened:
         case DataEvent::Reset:
-            m_grid->m_footerDirty = true;
-            m_grid->m_footer->update();
+            footerChanged();
             if (!m_grid->m_groupField.isEmpty()) m_grid->refreshGroups();
             m_grid->followDataSet();
             break;
         case DataEvent::Closed:
-            m_grid->m_footerDirty = true;
-            m_grid->m_footer->update();
+            footerChanged();
             if (!m_grid->m_groupField.isEmpty()) m_grid->m_groups->clear();
             break;
         case DataEvent::Scrolled: m_grid->followDataSet(); break;
         case DataEvent::RowsInserted:
         case DataEvent::RowsRemoved:
-        case DataEvent::RowChanged:
-            m_grid->m_footerDirty = true;
-            m_grid->m_footer->update();
-            break;
+        case DataEvent::RowChanged: footerChanged(); break;
         case DataEvent::FieldsChanged: m_grid->rebuildColumns(); break;
         default: break;
         }
     }
+    // Laid out or shown once (also for a picture of a window never shown): the sheet is on.
+    // A grid that is never shown (the list page of a form opened on its entry page) is
+    // never styled by it.
+    bool laidOut = false;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o != m_grid || (e->type() != QEvent::Resize && e->type() != QEvent::Show)) return false;
+        if (!laidOut) {
+            laidOut = true;
+            m_grid->applyListColours();
+        }
+        if (e->type() == QEvent::Show && !m_grid->m_filterRow && !m_filterRowPending) {
+            // The filter row is made once the first screen is up, not before it.
+            m_filterRowPending = true;
+            QTimer::singleShot(0, m_grid, guarded([g = m_grid] { g->buildFilterRow(*static_cast<QVBoxLayout*>(g->layout())); }));
+        }
+        return false;
+    }
 
 private:
+    void footerChanged()
+    {
+        m_grid->m_footerDirty = true;
+        if (m_grid->m_footer) m_grid->m_footer->update();
+    }
     DataGrid* m_grid;
+    bool m_filterRowPending = false;
 };
 
 QString DataGrid::emptyText()
@@ -597,8 +619,14 @@ QString DataGrid::groupPanelText()
 DataGrid::DataGrid(QWidget* parent)
     : QWidget(parent), m_model(new DataSetModel(this)), m_groups(new GroupModel(this, this)), m_link(std::make_unique<Link>(this))
 {
-    // The colours first: a sheet set after the children would restyle every one of them.
-    applyListColours();
+    // The sheet of the colours comes with the first screen (see Link); the filter row,
+    // footer and band header when first used, the grouped view's parts with the first grouping.
+    m_bandHeader = nullptr;
+    m_filterRow = nullptr;
+    m_filterField = nullptr;
+    m_filterOp = nullptr;
+    m_filterValue = nullptr;
+    m_footer = nullptr;
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
     lay->setSpacing(0);
@@ -623,10 +651,36 @@ DataGrid::DataGrid(QWidget* parent)
     connect(ungroup, &QToolButton::clicked, this, guarded([this] { groupBy(QString()); }));
     lay->addWidget(panel);
 
-    buildFilterRow(*lay);
+    // The active filter, said in words whether the row shows or not, and taken off in one click.
+    m_filterBar = new QWidget(this);
+    m_filterBar->setObjectName(QStringLiteral("suzgecBilgi"));
+    auto* bl = new QHBoxLayout(m_filterBar);
+    bl->setContentsMargins(6, 2, 6, 2);
+    m_filterShown = new QLabel(m_filterBar);
+    m_filterShown->setObjectName(QStringLiteral("suzgecMetni"));
+    auto* off = new QToolButton(m_filterBar);
+    off->setObjectName(QStringLiteral("suzgecKaldir"));
+    off->setText(QStringLiteral("✕ Süzgeci Kaldır"));
+    off->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    off->setAutoRaise(true);
+    bl->addWidget(m_filterShown, 1);
+    bl->addWidget(off);
+    connect(off, &QToolButton::clicked, this, guarded([this] { setFilterConditions({}); }));
+    m_filterBar->hide();
+    lay->addWidget(m_filterBar);
 
-    // The table and the grouped tree
+    // Ctrl+F opens the filter row on the current column; the header's menu offers it too.
+    auto* find = new QAction(this);
+    find->setObjectName(QStringLiteral("actSuzgecSatiri"));
+    find->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    find->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(find);
+    connect(find, &QAction::triggered, this, guarded([this] { openFilterRow(m_view->currentIndex().column()); }));
+
+    // The table and the grouped tree, made inside the stack that holds them.
+    m_stack = new QStackedWidget(this);
     m_view = new GridView(this);
+    m_view->setParent(m_stack);
     m_view->setHorizontalHeader(new GridHeader(m_view));
     m_view->setModel(m_model);
     m_view->verticalHeader()->hide();
@@ -640,47 +694,38 @@ DataGrid::DataGrid(QWidget* parent)
     m_view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_view->setItemDelegate(new CellDelegate(this));
 
-    m_tree = new QTreeView(this);
+    m_tree = new QTreeView(m_stack);
     m_tree->setObjectName(QStringLiteral("grupGorunum"));
-    m_tree->setHeader(new GridHeader(m_tree));
-    m_tree->setModel(m_groups);
     m_tree->setUniformRowHeights(true);
     m_tree->setIndentation(14);
-    m_tree->setItemDelegate(new RowHeightDelegate(m_tree, m_view->verticalHeader()->defaultSectionSize()));
     m_tree->setAlternatingRowColors(true);
     m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tree->setSelectionBehavior(QAbstractItemView::SelectRows);
 
-    m_bandHeader = new BandHeader(this, m_view->horizontalHeader(), this);
-    m_bandHeader->hide();
-    lay->addWidget(m_bandHeader);
-
-    m_stack = new QStackedWidget(this);
     m_stack->addWidget(m_view);
     m_stack->addWidget(m_tree);
     lay->addWidget(m_stack, 1);
 
-    m_footer = new FooterBar(this, m_view->horizontalHeader(), this);
-    m_footer->hide();
-    lay->addWidget(m_footer);
-
-    for (QHeaderView* h : {m_view->horizontalHeader(), m_tree->header()}) {
-        h->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(h, &QWidget::customContextMenuRequested, this, guarded([this, h](const QPoint& pos) {
-            QMenu* menu = headerMenu(h->logicalIndexAt(pos));
-            menu->setAttribute(Qt::WA_DeleteOnClose);
-            menu->popup(h->mapToGlobal(pos));
-        }));
-    }
+    QHeaderView* h = m_view->horizontalHeader();
+    h->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(h, &QWidget::customContextMenuRequested, this, guarded([this, h](const QPoint& pos) {
+        QMenu* menu = headerMenu(h->logicalIndexAt(pos));
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(h->mapToGlobal(pos));
+    }));
     // A re-query keeps the list where the user scrolled it sideways.
     // (A re-query closes the list and opens it again: the closed list's position is not the user's.)
     connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
         if (m_model->rowCount() > 0) m_hScroll = m_view->horizontalScrollBar()->value();
     });
-    connect(m_view->horizontalHeader(), &QHeaderView::sectionClicked, this, guarded([this](int s) { headerClicked(s); }));
-    connect(m_tree->header(), &QHeaderView::sectionClicked, this, guarded([this](int s) { headerClicked(s); }));
-    connect(m_view->horizontalScrollBar(), &QScrollBar::valueChanged, m_footer, [this] { m_footer->update(); m_bandHeader->update(); });
-    connect(m_model, &DataSetModel::countArrived, m_footer, [this] { m_footer->update(); });
+    connect(h, &QHeaderView::sectionClicked, this, guarded([this](int s) { headerClicked(s); }));
+    connect(m_view->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        if (m_footer) m_footer->update();
+        if (m_bandHeader) m_bandHeader->update();
+    });
+    connect(m_model, &DataSetModel::countArrived, this, [this] {
+        if (m_footer) m_footer->update();
+    });
     // The screen shows the same rows where they were, now under their true numbers.
     connect(m_model, &DataSetModel::rowsMoved, this, [this](int by) {
         QScrollBar* v = m_view->verticalScrollBar();
@@ -700,7 +745,7 @@ DataGrid::DataGrid(QWidget* parent)
         m_view->keepHorizontalPosition(m_hScroll);
     });
     // The same columns in both views: a resize in one shows in the other.
-    connect(m_view->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int s, int, int w) {
+    connect(h, &QHeaderView::sectionResized, this, [this](int s, int, int w) {
         if (m_tree->header()->count() > s && m_tree->header()->sectionSize(s) != w) m_tree->header()->resizeSection(s, w);
     });
 
@@ -711,6 +756,7 @@ DataGrid::DataGrid(QWidget* parent)
 
 void DataGrid::applyListColours()
 {
+    if (!m_link->laidOut) return; // put on with the first screen
     // The grid's own sheet carries the colours: a palette set on a view inside it gives way to the sheet.
     const QColor caption = colorOfRef(session().TemaRenkleri.LISTECAPTEXT);
     const QColor captionBack = colorOfRef(session().TemaRenkleri.LISTECAPZEMIN);
@@ -952,9 +998,11 @@ void DataGrid::rebuildColumns(bool modelColumns)
     bool totals = m_shape.footerVisible;
     for (int c = 0; c < m_model->columnCount(); ++c) totals = totals || hasFooterCell(c);
     setFooterVisible(totals);
-    m_filterField->clear();
-    for (int c = 0; c < m_model->columnCount(); ++c)
-        if (m_model->fieldOf(c)) m_filterField->addItem(m_model->columns()[c].caption, m_model->columns()[c].fieldName);
+    if (m_filterField) {
+        m_filterField->clear();
+        for (int c = 0; c < m_model->columnCount(); ++c)
+            if (m_model->fieldOf(c)) m_filterField->addItem(m_model->columns()[c].caption, m_model->columns()[c].fieldName);
+    }
     m_model->setSortColumn(m_sortField.isEmpty() ? -1 : columnOf(m_sortField));
     applyColumnLook();
 }
@@ -977,8 +1025,8 @@ void DataGrid::applyColumnLook()
     if (sc >= 0) h->setSortIndicator(sc, m_sortDesc ? Qt::DescendingOrder : Qt::AscendingOrder);
     else h->setSortIndicator(-1, Qt::AscendingOrder);
     applyListColours();
-    m_footer->update();
-    m_bandHeader->update();
+    if (m_footer) m_footer->update();
+    if (m_bandHeader) m_bandHeader->update();
 }
 
 // --- Current row ----------------------------------------------------------------------------
@@ -1204,7 +1252,7 @@ bool DataGrid::groupBy(const QStringList& fieldNames)
         m_stack->setCurrentWidget(m_view);
         m_groupLabel->setText(groupPanelText());
         ungroup->hide();
-        static_cast<SectionStrip*>(m_footer)->setHeader(m_view->horizontalHeader());
+        if (m_footer) static_cast<SectionStrip*>(m_footer)->setHeader(m_view->horizontalHeader());
         return true;
     }
     QStringList fields, captions;
@@ -1222,7 +1270,7 @@ bool DataGrid::groupBy(const QStringList& fieldNames)
     m_stack->setCurrentWidget(m_tree);
     m_groupLabel->setText(QStringLiteral("Guruplama: %1").arg(captions.join(QStringLiteral(" › "))));
     ungroup->show();
-    static_cast<SectionStrip*>(m_footer)->setHeader(m_tree->header());
+    if (m_footer) static_cast<SectionStrip*>(m_footer)->setHeader(m_tree->header());
     return true;
 }
 
@@ -1239,6 +1287,20 @@ void DataGrid::refreshGroups()
     for (const QString& f : m_groupFields) levels << columnOf(f);
     if (levels.isEmpty()) levels << columnOf(m_groupField);
     const int column = levels.first();
+    if (!m_tree->model()) {
+        // The grouped view's parts, with the first grouping.
+        m_tree->setHeader(new GridHeader(m_tree));
+        m_tree->setModel(m_groups);
+        m_tree->setItemDelegate(new RowHeightDelegate(m_tree, m_view->verticalHeader()->defaultSectionSize()));
+        QHeaderView* th = m_tree->header();
+        th->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(th, &QWidget::customContextMenuRequested, this, guarded([this, th](const QPoint& pos) {
+            QMenu* menu = headerMenu(th->logicalIndexAt(pos));
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            menu->popup(th->mapToGlobal(pos));
+        }));
+        connect(th, &QHeaderView::sectionClicked, this, guarded([this](int s) { headerClicked(s); }));
+    }
     m_groups->build(dataSet(), m_model, levels);
     QHeaderView* from = m_view->horizontalHeader();
     QHeaderView* to = m_tree->header();
@@ -1273,7 +1335,13 @@ void DataGrid::refreshGroups()
 void DataGrid::setFooterVisible(bool on)
 {
     m_footerVisible = on;
-    m_footer->setVisible(on);
+    if (on && !m_footer) {
+        m_footer = new FooterBar(this, m_groupField.isEmpty() ? m_view->horizontalHeader() : m_tree->header(), this);
+        m_footer->hide();
+        auto* lay = static_cast<QVBoxLayout*>(layout());
+        lay->insertWidget(lay->indexOf(m_stack) + 1, m_footer);
+    }
+    if (m_footer) m_footer->setVisible(on);
 }
 
 QVariantList DataGrid::footerTotals()
@@ -1349,7 +1417,7 @@ void DataGrid::setFooterTextHook(const QString& fieldName, FooterTextHook hook)
     if (hook) m_footerHooks.insert(fieldName.toUpper(), std::move(hook));
     else m_footerHooks.remove(fieldName.toUpper());
     if (hasFooterCell(columnOf(fieldName))) setFooterVisible(true);
-    m_footer->update();
+    if (m_footer) m_footer->update();
     m_tree->viewport()->update();
 }
 
@@ -1435,6 +1503,12 @@ QMenu* DataGrid::headerMenu(int column)
 void DataGrid::setBands(const QList<Band>& bands)
 {
     m_bands = bands;
+    if (bands.isEmpty() && !m_bandHeader) return;
+    if (!m_bandHeader) {
+        m_bandHeader = new BandHeader(this, m_view->horizontalHeader(), this);
+        auto* lay = static_cast<QVBoxLayout*>(layout());
+        lay->insertWidget(lay->indexOf(m_stack), m_bandHeader);
+    }
     m_bandHeader->setVisible(!bands.isEmpty());
     m_bandHeader->update();
 }

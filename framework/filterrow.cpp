@@ -37,6 +37,7 @@ QString bareExpression(const QString& item)
 
 void DataGrid::buildFilterRow(QVBoxLayout& lay)
 {
+    if (m_filterRow) return; // made once, when first needed
     m_filterRow = new QWidget(this);
     m_filterRow->setObjectName(QStringLiteral("suzgecSatiri"));
     auto* fl = new QHBoxLayout(m_filterRow);
@@ -68,37 +69,21 @@ void DataGrid::buildFilterRow(QVBoxLayout& lay)
         guarded([this](int i) { m_filterValue->setEnabled(filterTakesValue(FilterOp(std::max(0, i)))); }));
     connect(m_filterField, &QComboBox::currentIndexChanged, this, guarded([this] { filterOperatorsForField(); }));
     m_filterRow->hide();
-    lay.addWidget(m_filterRow);
-
-    // The active filter, said in words whether the row shows or not, and taken off in one click.
-    m_filterBar = new QWidget(this);
-    m_filterBar->setObjectName(QStringLiteral("suzgecBilgi"));
-    auto* bl = new QHBoxLayout(m_filterBar);
-    bl->setContentsMargins(6, 2, 6, 2);
-    m_filterShown = new QLabel(m_filterBar);
-    m_filterShown->setObjectName(QStringLiteral("suzgecMetni"));
-    auto* off = new QToolButton(m_filterBar);
-    off->setObjectName(QStringLiteral("suzgecKaldir"));
-    off->setText(QStringLiteral("✕ Süzgeci Kaldır"));
-    off->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    off->setAutoRaise(true);
-    bl->addWidget(m_filterShown, 1);
-    bl->addWidget(off);
-    connect(off, &QToolButton::clicked, this, guarded([this] { setFilterConditions({}); }));
-    m_filterBar->hide();
-    lay.addWidget(m_filterBar);
-
-    // Ctrl+F opens the filter row on the current column; the header's menu offers it too.
-    auto* find = new QAction(this);
-    find->setObjectName(QStringLiteral("actSuzgecSatiri"));
-    find->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
-    find->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    addAction(find);
-    connect(find, &QAction::triggered, this, guarded([this] { openFilterRow(m_view->currentIndex().column()); }));
+    lay.insertWidget(lay.indexOf(m_filterBar), m_filterRow);
+    // Tab goes through the row where it stands, after the group panel, as if made with the grid.
+    QWidget* after = m_groupPanel->findChild<QToolButton*>(QStringLiteral("grupKaldir"));
+    for (QWidget* w : std::initializer_list<QWidget*>{m_filterField, m_filterOp, m_filterValue, apply, clear, hide}) {
+        QWidget::setTabOrder(after, w);
+        after = w;
+    }
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        if (m_model->fieldOf(c)) m_filterField->addItem(m_model->columns()[c].caption, m_model->columns()[c].fieldName);
 }
 
 void DataGrid::setFilterRowVisible(bool on)
 {
+    if (!on && !m_filterRow) return;
+    buildFilterRow(*static_cast<QVBoxLayout*>(layout()));
     m_filterRow->setVisible(on);
 }
 
@@ -115,7 +100,7 @@ void DataGrid::openFilterRow(int column)
 
 bool DataGrid::filterRowVisible() const
 {
-    return !m_filterRow->isHidden();
+    return m_filterRow && !m_filterRow->isHidden();
 }
 
 QString DataGrid::conditionColumn(const Field& f) const
