@@ -167,6 +167,7 @@ void reportFigures(benchmark::State& state, const Figures& ours, const Figures& 
     state.counters["peer_heap_closed_added_MB"] = peer.heapClosed - peer.heapBefore;
     state.counters["peer_rss_open_added_MB"] = peer.peak - peer.before;
     state.counters["peer_rss_closed_added_MB"] = peer.closed - peer.before;
+    state.counters["peer_rss_closed_trimmed_added_MB"] = peer.trimmed - peer.before;
     state.counters["group_rows"] = ours.groupRows;
     vx::bench::reportAnchor(state, ours.ms, peer.ms);
     state.counters["vs_anchor_rss_open"] = peer.peak > peer.before ? (ours.peak - ours.before) / (peer.peak - peer.before) : 0;
