@@ -19,6 +19,7 @@
 #include "testing/testfirm.h"
 
 #include "benchmain.h"
+#include "listlayout.h"
 
 #include <QApplication>
 #include <QFile>
@@ -81,18 +82,7 @@ vx::testing::TempFirm& firm()
                           "YITMLKD", "YRAPHAR", "YRAPHARM", "YETKI", "YETKIH", "KULLAN", "DEPO", "STOKHAR"});
     vx::Database& db = g_firm->db();
     vx::Transaction tx(db);
-    // The delivered list layout of the depots.
-    auto sys = vx::testing::openSysdef();
-    vx::Query l(*sys, "SELECT RAPHARNO, PRJKOD, RKODU, RAPNO, SECTIP, SECDIZ, DEFRAP, SADI, TIP, SAHA, BOY, TOPLAM, GETDEC "
-                      "FROM YRAPHARM WHERE RKODU='L_DEPO'");
-    l.exec();
-    vx::Query ins(db, "INSERT INTO YRAPHARM (RAPHARNO, PRJKOD, RKODU, RAPNO, SECTIP, SECDIZ, DEFRAP, SADI, TIP, SAHA, BOY, "
-                      "TOPLAM, GETDEC) VALUES (:A, :B, :C, :D, :E, :F, :G, :H, :I, :J, :K, :L, :M)");
-    while (l.next()) {
-        const char* names[] = {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M"};
-        for (int i = 0; i < 13; ++i) ins.bind(names[i], l.value(i));
-        ins.exec();
-    }
+    vx::bench::copyDeliveredLayout(db, QStringLiteral("L_DEPO"));
     // Places D, S and T a third each; names from a small list, codes in list order.
     db.exec(QStringLiteral("WITH RECURSIVE N(I) AS (SELECT 0 UNION ALL SELECT I + 1 FROM N WHERE I < %1) "
                            "INSERT INTO DEPO (DEPOKOD, DEPOADI, YER, ILGILI, STOKTIPI, DEPOSIRA, DETAY) "
@@ -149,6 +139,17 @@ void mark(Figures& f, int step)
 {
     f.step[step] = rssMb();
     f.heap[step] = heapMb();
+}
+
+// After a walk: its windows freed, the memory then, and after the allocator's own trim.
+void closed(Figures& f)
+{
+    settle();
+    f.closed = rssMb();
+    f.heapClosed = heapMb();
+    f.anonClosed = anonMb();
+    malloc_trim(0);
+    f.trimmed = rssMb();
 }
 
 void reportFigures(benchmark::State& state, const Figures& ours, const Figures& peer)
@@ -241,12 +242,7 @@ Figures peerSteps()
         mv.setModel(nullptr);
         lv.setModel(nullptr);
     }
-    settle();
-    f.closed = rssMb();
-    f.heapClosed = heapMb();
-    f.anonClosed = anonMb();
-    malloc_trim(0);
-    f.trimmed = rssMb();
+    closed(f);
     return f;
 }
 
@@ -313,12 +309,7 @@ Figures ourSteps(benchmark::State& state)
         f.ms = w.ms();
         form->close();
     }
-    settle();
-    f.closed = rssMb();
-    f.heapClosed = heapMb();
-    f.anonClosed = anonMb();
-    malloc_trim(0);
-    f.trimmed = rssMb();
+    closed(f);
     return f;
 }
 
