@@ -14,6 +14,7 @@
 #include "testing/testfirm.h"
 
 #include "benchmain.h"
+#include "listlayout.h"
 
 #include <QApplication>
 #include <QSqlQuery>
@@ -35,18 +36,7 @@ vx::testing::TempFirm& firm()
     vx::Database& db = f->db();
     {
         vx::Transaction tx(db);
-        // The delivered list layout of the accounts.
-        auto sys = vx::testing::openSysdef();
-        vx::Query l(*sys, "SELECT RAPHARNO, PRJKOD, RKODU, RAPNO, SECTIP, SECDIZ, DEFRAP, SADI, TIP, SAHA, BOY, TOPLAM, GETDEC "
-                          "FROM YRAPHARM WHERE RKODU='L_KART'");
-        l.exec();
-        vx::Query ins(db, "INSERT INTO YRAPHARM (RAPHARNO, PRJKOD, RKODU, RAPNO, SECTIP, SECDIZ, DEFRAP, SADI, TIP, SAHA, BOY, "
-                          "TOPLAM, GETDEC) VALUES (:A, :B, :C, :D, :E, :F, :G, :H, :I, :J, :K, :L, :M)");
-        while (l.next()) {
-            const char* names[] = {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M"};
-            for (int i = 0; i < 13; ++i) ins.bind(names[i], l.value(i));
-            ins.exec();
-        }
+        vx::bench::copyDeliveredLayout(db, QStringLiteral("L_KART"));
         db.exec("INSERT INTO KART (KODU, FIRMA, SEHIR, SEMT, TELEFON, CKP, YETKIKODU) "
                 "WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < " + QString::number(kAccounts) + ") "
                 "SELECT '120.' || (1000000 + I), "

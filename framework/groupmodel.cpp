@@ -349,6 +349,7 @@ std::unique_ptr<GroupModel::Members> GroupModel::readMembers(const QVariantList&
     child->KeyFields = t->keyFields();
     child->Windowed = true;
     child->PageSize = 100;
+    child->CacheRows = kGroupWindowRows;
     const QString sort = t->OrderBy.simplified().section(u' ', 0, 0);
     if (!t->ColumnExpressions.contains(sort)) child->OrderBy = t->OrderBy;
     Params values;
@@ -377,6 +378,18 @@ void GroupModel::release(const QModelIndex& i)
     Sub& s = m_subs[key - kSub - 1];
     if (s.members && s.members->rows) s.members.reset();
     for (int c : s.children) release(index(m_subs[c].row, 0, i));
+}
+
+const DataSet* GroupModel::groupRecords(const QModelIndex& group) const
+{
+    const quintptr key = keyOf(group);
+    if (!key || levelOf(key) < int(m_levels.size()) - 1) return nullptr;
+    if (isSubKey(key)) {
+        const Sub& s = m_subs[key - kSub - 1];
+        return s.members ? s.members->rows.get() : nullptr;
+    }
+    const int g = int(key) - 1;
+    return g < int(m_members.size()) && m_members[g] ? m_members[g]->rows.get() : nullptr;
 }
 
 // --- Several levels -------------------------------------------------------------------------------

@@ -65,6 +65,11 @@ public:
     void release(int group);
     // Releases what a group row of any level read, and its groups'.
     void release(const QModelIndex& group);
+    // The records a group row of the last level read from the database (a window of them);
+    // null before they are read and for rows in memory.
+    const DataSet* groupRecords(const QModelIndex& group) const;
+    // Rows a group's records keep in memory at most, however large the group.
+    static constexpr int kGroupWindowRows = 2000;
 
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     QModelIndex parent(const QModelIndex& child) const override;

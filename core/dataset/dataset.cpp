@@ -261,6 +261,11 @@ int DataSet::knownRecordCount() const
     return Active() ? m_store->knownCount() : 0;
 }
 
+int DataSet::rowsHeld() const
+{
+    return Active() ? m_store->rowsHeld() : 0;
+}
+
 int DataSet::rowsAtHand() const
 {
     return Active() ? m_store->rowsAtHand() : 0;

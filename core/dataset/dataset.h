@@ -73,6 +73,8 @@ public:
     int knownRecordCount() const;
     // Rows there without a count: all when the count is known, else at least the first page.
     int rowsAtHand() const;
+    // Rows kept in memory now: all of a list read whole, a window of a windowed one.
+    int rowsHeld() const;
     int RecNo() const { return IsEmpty() ? 0 : m_cur + 1; }
     void setRecNo(int n);
     bool IsEmpty() const;

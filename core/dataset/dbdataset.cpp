@@ -189,6 +189,7 @@ void TableDataSet::load()
         shape.descending = desc;
         shape.keyColumns = keyFields();
         shape.pageSize = PageSize;
+        shape.cacheRows = CacheRows;
         shape.limit = MaxRows;
         setStore(std::make_unique<KeysetRows>(*Connection, *this, shape));
         return;

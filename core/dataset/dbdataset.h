@@ -38,6 +38,7 @@ public:
     bool Windowed = false;
     int MaxRows = 0;     // at most this many rows (SorguTop); 0 for all
     int PageSize = 200;  // rows read at once when windowed
+    int CacheRows = 20000; // rows a windowed list keeps in memory at most
     // Read-only columns computed by the server, by field name: the select item that reads
     // them ("(select FIRMA from KART where ...) as XFIRMA"). Never written back.
     QHash<QString, QString> ColumnExpressions;

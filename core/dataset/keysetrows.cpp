@@ -67,6 +67,7 @@ void RowRuns::put(int start, QList<DataRow> rows)
     r.rows = std::move(rows);
     r.used = ++m_tick;
     evict();
+    m_peak = std::max(m_peak, m_rows);
 }
 
 void RowRuns::shift(int by)
@@ -142,7 +143,10 @@ KeysetRows::KeysetRows(Database& db, const DataSet& layout, KeysetQuery shape)
     m_empty.resize(layout.fieldCount());
 }
 
-KeysetRows::~KeysetRows() = default;
+KeysetRows::~KeysetRows()
+{
+    if (std::max(m_count, m_runs.peak()) >= kLargeListRows) trimFreedMemorySoon();
+}
 
 Query& KeysetRows::statement(const QString& sql)
 {
@@ -637,7 +641,10 @@ OffsetRows::OffsetRows(Database& db, const DataSet& layout, const QString& sql, 
 {
 }
 
-OffsetRows::~OffsetRows() = default;
+OffsetRows::~OffsetRows()
+{
+    if (std::max(m_count, m_runs.peak()) >= kLargeListRows) trimFreedMemorySoon();
+}
 
 QList<OffsetRows::Row> OffsetRows::read(int offset, int n)
 {

@@ -33,6 +33,9 @@ public:
     // The row at position i when a run holds it.
     const DataRow* find(int i);
     int size() const { return m_rows; }
+    int capacity() const { return m_capacity; }
+    // The most rows held at once.
+    int peak() const { return m_peak; }
     // Stores rows read for positions from `start` on; rows a run already holds are kept.
     void put(int start, QList<DataRow> rows);
     bool endsAt(int i) const; // a run ends just before i
@@ -57,6 +60,7 @@ private:
     std::map<int, Run>::iterator m_last = m_runs.end(); // the run found last
     int m_capacity;
     int m_rows = 0;
+    int m_peak = 0;
     quint64 m_tick = 0;
 };
 
@@ -73,6 +77,7 @@ public:
     int count() override;
     int knownCount() override { return m_count; }
     int rowsAtHand() override;
+    int rowsHeld() override { return m_runs.size(); }
     bool isEmpty() override;
     bool hasRow(int i) override;
     const Row& row(int i) override;
@@ -155,6 +160,7 @@ public:
     int count() override;
     int knownCount() override { return m_count; }
     int rowsAtHand() override;
+    int rowsHeld() override { return m_runs.size(); }
     bool hasRow(int i) override;
     const Row& row(int i) override;
     bool writable() const override { return false; }

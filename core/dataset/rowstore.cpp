@@ -5,9 +5,32 @@
 #include "core/db/query.h"
 #include "core/db/turkish.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 
+#include <atomic>
+#include <cstdlib>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace vx {
+
+void trimFreedMemorySoon()
+{
+#ifdef __GLIBC__
+    static std::atomic<bool> pending{false};
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || pending.exchange(true)) return;
+    QMetaObject::invokeMethod(
+        app,
+        [] {
+            pending = false;
+            malloc_trim(0);
+        },
+        Qt::QueuedConnection);
+#endif
+}
 
 namespace {
 
@@ -117,6 +140,11 @@ void MemoryRows::removeRow(int i)
     m_view->removeAt(i);
     for (int& v : *m_view)
         if (v > at) --v;
+}
+
+MemoryRows::~MemoryRows()
+{
+    if (m_rows.size() >= kLargeListRows) trimFreedMemorySoon();
 }
 
 void MemoryRows::clear()

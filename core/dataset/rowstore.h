@@ -27,6 +27,8 @@ public:
     virtual int knownCount() { return count(); }
     // Rows known to be there without a count: the first page's at least, all once counted.
     virtual int rowsAtHand() { return count(); }
+    // Rows the store keeps in memory now (a windowed store: its window, not the list).
+    virtual int rowsHeld() { return count(); }
     virtual bool isEmpty() { return !hasRow(0); }
     // Whether row i exists; a store that does not know its count yet reads only as far as i.
     virtual bool hasRow(int i) { return i >= 0 && i < count(); }
@@ -66,12 +68,20 @@ public:
     virtual QVariantList aggregates(const QList<int>& fields, const QList<Aggregate>& kinds);
 };
 
+// A list of at least this many rows is large: when its store goes, the memory it gave back
+// is handed to the system (trimFreedMemorySoon).
+constexpr int kLargeListRows = 10000;
+// Hands the allocator's free memory back to the system on the next turn of the event loop
+// (the windows of a closed form are freed by then); one trim for any number of calls.
+void trimFreedMemorySoon();
+
 // Two stored values are the same (numbers by value, dates as dates, others as text).
 bool sameValue(const QVariant& a, const QVariant& b);
 
 // Rows held in memory, with an optional client-side filter that hides rows from view.
 class MemoryRows : public RowStore {
 public:
+    ~MemoryRows() override;
     int count() override { return m_view ? int(m_view->size()) : int(m_rows.size()); }
     bool hasRow(int i) override { return i >= 0 && i < count(); }
     const Row& row(int i) override { return m_rows[m_view ? (*m_view)[i] : i]; }

@@ -419,3 +419,40 @@ TEST_F(KeysetRowsTest, TheCursorKeepsTheRecordAFirstSearchFoundThroughTheCount)
     EXPECT_EQ(t.FieldByName("K2").asInteger(), want[expected + 1].section('/', 1, 1).toInt());
     EXPECT_EQ(scrolled, 1); // the count moved no record
 }
+
+TEST_F(KeysetRowsTest, AWindowedListHoldsAtMostItsCacheRowsWhileEveryRowIsRead)
+{
+    struct Case {
+        const char* order;
+        const char* sort;
+        bool desc;
+    };
+    for (const Case& c : {Case{"AD", "AD", false}, Case{"AD DESC", "AD", true}, Case{"", "", false}}) {
+        SCOPED_TRACE(c.order);
+        TableDataSet t(&db(), "LISTE");
+        t.Windowed = true;
+        t.OrderBy = c.order;
+        t.PageSize = kPage;
+        t.CacheRows = 60;
+        t.Open();
+        const auto current = [&] {
+            return text(t.FieldByName("K1").value(), t.FieldByName("K2").value(), t.FieldByName("AD").value());
+        };
+        QStringList forward, backward;
+        int most = 0;
+        for (t.First(); !t.Eof(); t.Next()) {
+            forward << current();
+            most = std::max(most, t.rowsHeld());
+        }
+        for (t.Last(); !t.Bof(); t.Prior()) {
+            backward.prepend(current());
+            most = std::max(most, t.rowsHeld());
+        }
+        const QStringList want = plain(shape(c.sort, c.desc));
+        EXPECT_EQ(forward, want);
+        EXPECT_EQ(backward, want);
+        EXPECT_EQ(t.RecordCount(), kRows);
+        EXPECT_LE(most, 60);
+        EXPECT_GE(most, 2 * kPage); // pages are kept, not one row
+    }
+}
