@@ -300,7 +300,9 @@ void Database::raw(const QString& sql)
 {
     QSqlQuery q(handle());
     ++m_sent;
-    if (!q.exec(detail::oneStatement(sql, m_info.engine))) throw DbError(errorText(q.lastError()), sql);
+    const QString one = detail::oneStatement(sql, m_info.engine);
+    if (m_tap) m_tap(one, {});
+    if (!q.exec(one)) throw DbError(errorText(q.lastError()), sql);
 }
 
 void Database::refreshStatistics()
@@ -501,6 +503,7 @@ int Database::execValues(const QString& sql, const QVariantList& values)
         }
     }
     ++m_sent;
+    if (m_tap) m_tap(p.sql, bound);
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
     }
