@@ -6,6 +6,7 @@
 // The totals of 200 lines after one edit (limit 20 ms) against the same line sums by
 // DataSet::sums.
 #include "core/dataset/dataset.h"
+#include "core/db/statementtap.h"
 #include "core/db/transaction.h"
 #include "core/session.h"
 #include "core/u4alan.h"
@@ -163,10 +164,10 @@ void save50(benchmark::State& state, const char* engine)
     std::vector<double> ours, anchors, oldAnchors;
     std::vector<Sent> sent;
     BareReplay replay(db.connectionName());
-    db.setStatementTap([&sent](const QString& sql, const QVariantList& values) { sent.push_back({sql, values}); });
+    vx::setStatementTap(db, [&sent](const QString& sql, const QVariantList& values) { sent.push_back({sql, values}); });
     struct TapOff {
         vx::Database& db;
-        ~TapOff() { db.setStatementTap({}); }
+        ~TapOff() { vx::setStatementTap(db, {}); }
     } tapOff{db};
     int round = 0;
     for (auto _ : state) {

@@ -120,10 +120,6 @@ public:
     int cachedStatements() const;
     // Statements sent to the engine on this connection: each execution and each preparation.
     qint64 statementsSent() const { return m_sent; }
-    // Sees each statement as the engine gets it, with its bound values, before it runs (a
-    // benchmark replays them through bare Qt SQL); none by default.
-    using StatementTap = std::function<void(const QString& sql, const QVariantList& values)>;
-    void setStatementTap(StatementTap tap) { m_tap = std::move(tap); }
 
     // The session's copies of what the dictionary tables hold (core/dict: table
     // definitions, screen designs, list layouts, sub-rights, column lists). A statement of
@@ -158,7 +154,6 @@ private:
     std::unique_ptr<detail::StatementCache> m_statements;
     std::unique_ptr<detail::SqliteWrites> m_sqliteWrites; // execValues on SQLite
     qint64 m_sent = 0;
-    StatementTap m_tap;
     // Called before a statement that writes the dictionary tables runs.
     void dictionaryWritten();
     std::unique_ptr<detail::DictionaryStore> m_dict;

@@ -3,6 +3,7 @@
 #include "core/db/rounding.h"
 #include "core/db/schema.h"
 #include "core/db/sqltext.h"
+#include "core/db/statementtap.h"
 #include "core/db/transaction.h"
 #include "testing/testfirm.h"
 
@@ -535,7 +536,7 @@ TEST_F(DbTest, AStatementTapSeesWhatTheEngineGetsAndItsReplayWritesTheSameRows)
         QVariantList values;
     };
     std::vector<Sent> sent;
-    db.setStatementTap([&sent](const QString& sql, const QVariantList& values) { sent.push_back({sql, values}); });
+    setStatementTap(db, [&sent](const QString& sql, const QVariantList& values) { sent.push_back({sql, values}); });
     const QDateTime when(QDate(2026, 12, 19), QTime(10, 20, 30));
     {
         Transaction t(db);
@@ -545,7 +546,7 @@ TEST_F(DbTest, AStatementTapSeesWhatTheEngineGetsAndItsReplayWritesTheSameRows)
         db.exec("UPDATE SEHIRT SET NUFUS = NUFUS + :N WHERE KOD IN ('71', '72')", {{"N", 1}});
         t.commit();
     }
-    db.setStatementTap({});
+    setStatementTap(db, {});
     const QString read = QStringLiteral("SELECT KOD, ADI, NUFUS, TARIH FROM SEHIRT WHERE KOD >= '70' ORDER BY KOD");
     const auto rowsNow = [&] {
         QStringList out;
