@@ -1,8 +1,12 @@
 // Sales opportunities: the save of a 50-line opportunity with its totals and lines (limit
-// 40 ms SQLite, 80 ms PostgreSQL) against the same statements by bare Qt SQL in one
-// transaction (limit 2×); the totals of 200 lines after one edit (limit 20 ms) against the
-// same line sums by DataSet::sums.
+// 40 ms SQLite, 80 ms PostgreSQL) against the same statements by bare Qt SQL (limit 2×): each
+// save's statements are recorded as the engine gets them, with their values, and sent again
+// through bare QSqlQuery, committed (`anchor_median_ms`). Beside it the earlier hand-written
+// form (three values a line bound, the rest literals, rolled back: `old_anchor_median_ms`).
+// The totals of 200 lines after one edit (limit 20 ms) against the same line sums by
+// DataSet::sums.
 #include "core/dataset/dataset.h"
+#include "core/db/statementtap.h"
 #include "core/db/transaction.h"
 #include "core/session.h"
 #include "core/u4alan.h"
@@ -14,8 +18,13 @@
 #include "formbench.h"
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QToolButton>
+
+#include <memory>
+#include <optional>
+#include <unordered_map>
 
 namespace {
 
@@ -65,7 +74,53 @@ void session()
     vx::session().TutarOndalik = 2;
 }
 
-// The bare form of the save: the counter drawn, the lines deleted and inserted again, the
+// A statement as the engine got it, with its bound values.
+struct Sent {
+    QString sql;
+    QVariantList values;
+};
+
+// Sends recorded statements through bare Qt SQL on one connection: a statement with values
+// is prepared once and run again with each round's values, one without runs as its text
+// (transaction control); every row a read gives is read.
+class BareReplay {
+public:
+    explicit BareReplay(const QString& connection) : m_db(QSqlDatabase::database(connection)) {}
+
+    // An empty text when all ran, else the first failure.
+    QString run(const std::vector<Sent>& statements)
+    {
+        for (const Sent& s : statements) {
+            QSqlQuery* q = nullptr;
+            std::optional<QSqlQuery> once;
+            bool ok;
+            if (s.values.isEmpty()) {
+                q = &once.emplace(m_db);
+                ok = q->exec(s.sql);
+            } else {
+                std::unique_ptr<QSqlQuery>& kept = m_prepared[s.sql];
+                if (!kept) {
+                    kept = std::make_unique<QSqlQuery>(m_db);
+                    kept->setForwardOnly(true);
+                    if (!kept->prepare(s.sql)) return kept->lastError().text() + QStringLiteral(" | ") + s.sql;
+                }
+                q = kept.get();
+                for (qsizetype i = 0; i < s.values.size(); ++i) q->bindValue(int(i), s.values[i]);
+                ok = q->exec();
+            }
+            if (!ok) return q->lastError().text() + QStringLiteral(" | ") + s.sql;
+            while (q->isSelect() && q->next()) {
+            }
+        }
+        return QString();
+    }
+
+private:
+    QSqlDatabase m_db;
+    std::unordered_map<QString, std::unique_ptr<QSqlQuery>> m_prepared;
+};
+
+// The earlier bare form of the save: the counter drawn, the lines deleted and inserted again, the
 // header updated, in one transaction.
 void bareSave(vx::Database& db, int round)
 {
@@ -106,17 +161,32 @@ void save50(benchmark::State& state, const char* engine)
     vx::Database& db = f->db();
     vx::Tffirsat* form = vx::firsatAc(false, false, QStringLiteral("FISNO=1"), 0, 0, QStringLiteral("1"), QString(),
                                       QDateTime(QDate(2024, 3, 15), QTime(0, 0)), nullptr);
-    std::vector<double> ours, anchors;
+    std::vector<double> ours, anchors, oldAnchors;
+    std::vector<Sent> sent;
+    BareReplay replay(db.connectionName());
+    vx::setStatementTap(db, [&sent](const QString& sql, const QVariantList& values) { sent.push_back({sql, values}); });
+    struct TapOff {
+        vx::Database& db;
+        ~TapOff() { vx::setStatementTap(db, {}); }
+    } tapOff{db};
     int round = 0;
     for (auto _ : state) {
         form->btnedit->click();
+        sent.clear();
         vx::bench::Stopwatch w;
         form->btnpost->click();
         ours.push_back(w.ms());
         if (form->lastSave() != vx::RecordCycle::Result::Done) state.SkipWithError("not saved");
+        const std::vector<Sent> mine = std::move(sent);
+        sent.clear();
         vx::bench::Stopwatch a;
-        bareSave(db, ++round);
+        const QString failed = replay.run(mine);
         anchors.push_back(a.ms());
+        if (!failed.isEmpty()) state.SkipWithError(failed.toStdString().c_str());
+        state.counters["statements"] = double(mine.size());
+        vx::bench::Stopwatch o;
+        bareSave(db, ++round);
+        oldAnchors.push_back(o.ms());
     }
     if (db.scalar(QStringLiteral("select count(*) from FIRSATH where FISNO=1 and NETTUTAR>0")).toInt() != kSaveLines)
         state.SkipWithError("lines not written");
@@ -124,6 +194,9 @@ void save50(benchmark::State& state, const char* engine)
         state.SkipWithError("no total");
     delete form;
     vx::bench::reportMedians(state, ours, anchors);
+    const double old = vx::bench::median(oldAnchors);
+    state.counters["old_anchor_median_ms"] = old;
+    state.counters["vs_old_anchor"] = old > 0 ? vx::bench::median(ours) / old : 0;
 }
 
 // One quantity edited, then the totals of 200 lines.

@@ -32,6 +32,7 @@
 #include "framework/u4pencere.h"
 #include "orders/belgecikti.h"
 #include "orders/satirortak.h"
+#include "quotations/teklifhesap.h"
 #include "reporting/exceldokum.h"
 #include "reporting/formyazdir.h"
 #include "stockdocs/belgeortak.h"
@@ -671,18 +672,25 @@ void Tffirsat::dSetBeforePost()
     yaz("DETROWH", cxGrid1->view()->verticalHeader()->defaultSectionSize());
     // 8: the net values from the header as it stands.
     DataSet& h = firsath;
+    // The lines keep their places and fields: the grid hears of changed cells, not a new set.
+    QScopedValueRollback yerinde(cxGrid1->model()->RefreshInPlace, true);
     h.DisableControls();
     struct Ac {
         DataSet& d;
         ~Ac() { d.EnableControls(); }
     } ac{h};
+    const BelgeSatirNetAlanlari net(m, h);
+    const struct {
+        Field& satir;
+        QVariant deger;
+    } baslikten[] = {{h.FieldByName(QStringLiteral("TARIH")), m.FieldByName(QStringLiteral("TARIH")).value()},
+                     {h.FieldByName(QStringLiteral("FISNO")), m.FieldByName(QStringLiteral("FISNO")).value()},
+                     {h.FieldByName(QStringLiteral("ADRESKOD")), m.FieldByName(QStringLiteral("ADRESKOD")).value()}};
     for (int r = 1; r <= h.RecordCount(); ++r) {
         h.setRecNo(r);
         h.Edit();
-        h.FieldByName(QStringLiteral("TARIH")).setValue(m.FieldByName(QStringLiteral("TARIH")).value());
-        h.FieldByName(QStringLiteral("FISNO")).setValue(m.FieldByName(QStringLiteral("FISNO")).value());
-        h.FieldByName(QStringLiteral("ADRESKOD")).setValue(m.FieldByName(QStringLiteral("ADRESKOD")).value());
-        hesap->SatirNetHesapla();
+        for (const auto& b : baslikten) b.satir.setValue(b.deger);
+        belgeSatirNetHesapla(net);
         h.Post();
     }
     // 9

@@ -67,7 +67,11 @@ void FirsatHesap::FirsatToplamHesapla()
     if (!m.Active() || !h.Active() || (m.IsEmpty() && !duzende(m))) return;
     if (duzende(h)) h.Post();
     const auto bas = [&m](const char* alan) { return m.FieldByName(QLatin1String(alan)).asFloat(); };
-    const auto yaz = [&m](const char* alan, const QVariant& v) { m.FieldByName(QLatin1String(alan)).setValue(v); };
+    // A total that stays as it was is not written again, so its editor is not redrawn.
+    const auto yaz = [&m](const char* alan, const QVariant& v) {
+        Field& f = m.FieldByName(QLatin1String(alan));
+        if (f.value() != v) f.setValue(v);
+    };
 
     // 1
     int b = int(m.FieldByName(QStringLiteral("FKDV")).asInteger());
@@ -169,8 +173,10 @@ void FirsatHesap::DovKodDegisti()
     } else {
         return;
     }
+    Field& f = m.FieldByName(QStringLiteral("GENTOPC"));
+    if (duzende(m) && f.value() == QVariant(gentopc)) return;
     if (!duzende(m)) m.Edit();
-    m.FieldByName(QStringLiteral("GENTOPC")).setValue(gentopc);
+    f.setValue(gentopc);
 }
 
 void FirsatHesap::SatirNetHesapla()

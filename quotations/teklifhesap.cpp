@@ -313,35 +313,59 @@ void TeklifHesap::SatirNetHesapla()
 
 void belgeSatirNetHesapla(const DataSet& m, DataSet& h)
 {
+    belgeSatirNetHesapla(BelgeSatirNetAlanlari(m, h));
+}
+
+BelgeSatirNetAlanlari::BelgeSatirNetAlanlari(const DataSet& m, DataSet& h)
+    : baslik(m),
+      satir(h),
+      toptutar(m.FieldByName(QStringLiteral("TOPTUTAR"))),
+      isktutar(m.FieldByName(QStringLiteral("ISKTUTAR"))),
+      satisktut(m.FieldByName(QStringLiteral("SATISKTUT"))),
+      tutartl(h.FieldByName(QStringLiteral("TUTARTL"))),
+      tutar(h.FieldByName(QStringLiteral("TUTAR"))),
+      miktar(h.FieldByName(QStringLiteral("MIKTAR"))),
+      iskonto{&h.FieldByName(QStringLiteral("ISKONTO")), &h.FieldByName(QStringLiteral("ISKONTO2")),
+              &h.FieldByName(QStringLiteral("ISKONTO3"))},
+      indirim(h.FieldByName(QStringLiteral("INDIRIM"))),
+      indirimd(h.FieldByName(QStringLiteral("INDIRIMD"))),
+      netfiyat(h.FieldByName(QStringLiteral("NETFIYAT"))),
+      netfiyatd(h.FieldByName(QStringLiteral("NETFIYATD"))),
+      nettutar(h.FieldByName(QStringLiteral("NETTUTAR"))),
+      nettutard(h.FieldByName(QStringLiteral("NETTUTARD")))
+{
+}
+
+void belgeSatirNetHesapla(const BelgeSatirNetAlanlari& a)
+{
     const auto rnd = [](double x) { return u4Yuvarla(session().TutarOndalik, x); };
-    const auto bas = [&m](const char* alan) { return m.FieldByName(QLatin1String(alan)).asFloat(); };
-    const auto sat = [&h](const char* alan) { return h.FieldByName(QLatin1String(alan)).asFloat(); };
     // 1
-    const double toptutar = bas("TOPTUTAR");
-    const double pay = toptutar > 0 ? (bas("ISKTUTAR") - bas("SATISKTUT")) * 100 / toptutar : 0;
+    const double toptutar = a.toptutar.asFloat();
+    const double pay = toptutar > 0 ? (a.isktutar.asFloat() - a.satisktut.asFloat()) * 100 / toptutar : 0;
     // 2
-    const double tutartl = sat("TUTARTL"), tutar = sat("TUTAR"), miktar = sat("MIKTAR");
-    double a = tutartl, b = tutar;
-    for (const char* alan : {"ISKONTO", "ISKONTO2", "ISKONTO3"}) {
-        const double oran = sat(alan);
+    const double tutartl = a.tutartl.asFloat(), tutar = a.tutar.asFloat(), miktar = a.miktar.asFloat();
+    double mm = tutartl, t = tutar;
+    for (const Field* alan : a.iskonto) {
+        const double oran = alan->asFloat();
         if (oran > 0) {
-            a -= a * oran / 100;
-            b -= b * oran / 100;
+            mm -= mm * oran / 100;
+            t -= t * oran / 100;
         }
     }
     // 3
-    const double mm = a - tutartl * pay / 100;
-    const double t = b - tutar * pay / 100;
+    mm -= tutartl * pay / 100;
+    t -= tutar * pay / 100;
     // 4
+    DataSet& h = a.satir;
     if (!duzenleniyor(h)) h.Edit();
-    h.FieldByName(QStringLiteral("INDIRIM")).setValue(rnd(tutartl - mm));
-    h.FieldByName(QStringLiteral("INDIRIMD")).setValue(rnd(tutar - t));
+    a.indirim.setValue(rnd(tutartl - mm));
+    a.indirimd.setValue(rnd(tutar - t));
     if (miktar > 0) {
-        h.FieldByName(QStringLiteral("NETFIYAT")).setValue(rnd(mm / miktar));
-        h.FieldByName(QStringLiteral("NETFIYATD")).setValue(rnd(t / miktar));
+        a.netfiyat.setValue(rnd(mm / miktar));
+        a.netfiyatd.setValue(rnd(t / miktar));
     }
-    h.FieldByName(QStringLiteral("NETTUTAR")).setValue(rnd(mm));
-    h.FieldByName(QStringLiteral("NETTUTARD")).setValue(rnd(t));
+    a.nettutar.setValue(rnd(mm));
+    a.nettutard.setValue(rnd(t));
 }
 
 double belgeKdvTevkifatYaz(DataSet& m, double v1)

@@ -7,6 +7,7 @@ namespace vx {
 
 class Database;
 class DataSet;
+class Field;
 
 // The parameters the quotation's totals read, once per form.
 struct TeklifHesapAyari {
@@ -26,6 +27,20 @@ struct TeklifHesapAyari {
 // NETTUTARD) from its amounts, its three cascaded discounts and the header's TOPTUTAR,
 // ISKTUTAR and SATISKTUT as last computed; the line is put in edit, not posted.
 void belgeSatirNetHesapla(const DataSet& baslik, DataSet& satir);
+
+// The fields the line net values read and write, found once for all lines of a save; valid
+// while the two sets keep their fields.
+struct BelgeSatirNetAlanlari {
+    BelgeSatirNetAlanlari(const DataSet& baslik, DataSet& satir);
+    const DataSet& baslik;
+    DataSet& satir;
+    const Field &toptutar, &isktutar, &satisktut;
+    const Field &tutartl, &tutar, &miktar;
+    const Field* iskonto[3];
+    Field &indirim, &indirimd, &netfiyat, &netfiyatd, &nettutar, &nettutard;
+};
+// The same for the line current in `alanlar.satir`.
+void belgeSatirNetHesapla(const BelgeSatirNetAlanlari& alanlar);
 
 // The withholding split of the main-rate VAT V1 into the header's TEVKDVPAY, TEVKDVPAYDA,
 // TEVKDVTUTAR and TAHKDVTUTAR from TAHKDVPAY/TAHKDVPAYDA (all 0 without a denominator).

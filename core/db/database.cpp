@@ -5,11 +5,14 @@
 #include "core/diaglog.h"
 #include "core/db/statementcache.h"
 #include "core/db/serverfunctions.h"
+#include "core/db/statementtap.h"
 #include "core/db/turkish.h"
 #include "core/dict/dictstore.h"
 
 #include <QAtomicInt>
 #include <QDateTime>
+#include <QHash>
+#include <QMutex>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -198,7 +201,48 @@ Database::Database(ConnectionInfo info)
 
 Database::~Database()
 {
+    detail::dropStatementTap(*this);
     close();
+}
+
+namespace {
+
+// The taps by connection; the count lets a connection without one pass at no cost.
+QAtomicInt g_tapCount;
+QMutex g_tapLock;
+QHash<const Database*, StatementTap>& taps()
+{
+    static QHash<const Database*, StatementTap> t;
+    return t;
+}
+
+} // namespace
+
+void setStatementTap(Database& db, StatementTap tap)
+{
+    QMutexLocker lock(&g_tapLock);
+    if (tap) taps().insert(&db, std::move(tap));
+    else taps().remove(&db);
+    g_tapCount.storeRelease(int(taps().size()));
+}
+
+void detail::tapStatement(const Database& db, const QString& sql, const QVariantList& values)
+{
+    if (g_tapCount.loadAcquire() == 0) return;
+    StatementTap tap;
+    {
+        QMutexLocker lock(&g_tapLock);
+        tap = taps().value(&db);
+    }
+    if (tap) tap(sql, values);
+}
+
+void detail::dropStatementTap(const Database& db)
+{
+    if (g_tapCount.loadAcquire() == 0) return;
+    QMutexLocker lock(&g_tapLock);
+    taps().remove(&db);
+    g_tapCount.storeRelease(int(taps().size()));
 }
 
 QSqlDatabase Database::handle() const
@@ -300,7 +344,9 @@ void Database::raw(const QString& sql)
 {
     QSqlQuery q(handle());
     ++m_sent;
-    if (!q.exec(detail::oneStatement(sql, m_info.engine))) throw DbError(errorText(q.lastError()), sql);
+    const QString one = detail::oneStatement(sql, m_info.engine);
+    detail::tapStatement(*this, one, {});
+    if (!q.exec(one)) throw DbError(errorText(q.lastError()), sql);
 }
 
 void Database::refreshStatistics()
@@ -501,6 +547,7 @@ int Database::execValues(const QString& sql, const QVariantList& values)
         }
     }
     ++m_sent;
+    detail::tapStatement(*this, p.sql, bound);
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
     }

@@ -1,6 +1,7 @@
 #include "core/db/query.h"
 
 #include "core/db/dberror.h"
+#include "core/db/statementtap.h"
 #include "core/diaglog.h"
 
 #include <QSqlError>
@@ -157,6 +158,7 @@ void Query::run(const detail::PreparedText& p, const QVariantList& values)
 {
     detail::StatementCache* cache = m_db->statements();
     m_columnsRead = false;
+    detail::tapStatement(*m_db, p.sql, values);
     if (p.writesDictionary || p.changesSchema) m_db->dictionaryWritten();
     // Statements with values come from the connection's cache, and so do those without
     // once they run a second time (most are built once with their literals in them); a

@@ -3,6 +3,7 @@
 #include "core/db/rounding.h"
 #include "core/db/schema.h"
 #include "core/db/sqltext.h"
+#include "core/db/statementtap.h"
 #include "core/db/transaction.h"
 #include "testing/testfirm.h"
 
@@ -11,6 +12,7 @@
 #include <QDateTime>
 #include <functional>
 #include <QFile>
+#include <QSqlError>
 #include <QSqlQuery>
 
 using namespace vx;
@@ -524,4 +526,58 @@ TEST(PlannerStatistics, ALookupOfAFewFilledLinkValuesStaysOnItsIndex)
     QStringList steps;
     while (plan.next()) steps << plan.value(3).toString();
     EXPECT_TRUE(steps.join(' ').contains("USING INDEX IX_HARTEST_FISNO")) << steps.join(" / ").toStdString();
+}
+
+TEST_F(DbTest, AStatementTapSeesWhatTheEngineGetsAndItsReplayWritesTheSameRows)
+{
+    Database& db = firm.db();
+    struct Sent {
+        QString sql;
+        QVariantList values;
+    };
+    std::vector<Sent> sent;
+    setStatementTap(db, [&sent](const QString& sql, const QVariantList& values) { sent.push_back({sql, values}); });
+    const QDateTime when(QDate(2026, 12, 19), QTime(10, 20, 30));
+    {
+        Transaction t(db);
+        db.exec("INSERT INTO SEHIRT (KOD, ADI, NUFUS, TARIH) VALUES (:K, :A, :N, :T)",
+                {{"K", "70"}, {"A", "O'Neil"}, {"N", QVariant()}, {"T", when}});
+        db.execValues("INSERT INTO SEHIRT (KOD, ADI, NUFUS) VALUES (?,?,?),(?,?,?)", {"71", "b", 2.5, "72", "ç", 3});
+        db.exec("UPDATE SEHIRT SET NUFUS = NUFUS + :N WHERE KOD IN ('71', '72')", {{"N", 1}});
+        t.commit();
+    }
+    setStatementTap(db, {});
+    const QString read = QStringLiteral("SELECT KOD, ADI, NUFUS, TARIH FROM SEHIRT WHERE KOD >= '70' ORDER BY KOD");
+    const auto rowsNow = [&] {
+        QStringList out;
+        Query q(db, read);
+        q.exec();
+        while (q.next()) out << QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()}.join(u'|');
+        return out;
+    };
+    const QStringList written = rowsNow();
+    ASSERT_EQ(written.size(), 3);
+    ASSERT_GE(sent.size(), 5u);
+    EXPECT_TRUE(sent.front().sql.startsWith(QLatin1String("BEGIN"))) << sent.front().sql.toStdString();
+    EXPECT_EQ(sent.back().sql, QStringLiteral("COMMIT"));
+    EXPECT_EQ(sent[1].values.size(), 4);
+    EXPECT_EQ(sent[2].values.size(), 6);
+    // Nothing runs unseen: the tap is off again.
+    db.exec("DELETE FROM SEHIRT WHERE KOD >= '70'");
+    EXPECT_EQ(sent.back().sql, QStringLiteral("COMMIT"));
+    // Sent again through bare Qt SQL, the statements leave the same rows.
+    QSqlDatabase bare = QSqlDatabase::database(db.connectionName());
+    for (const Sent& s : sent) {
+        QSqlQuery q(bare);
+        bool ok;
+        if (s.values.isEmpty()) {
+            ok = q.exec(s.sql);
+        } else {
+            ok = q.prepare(s.sql);
+            for (qsizetype i = 0; ok && i < s.values.size(); ++i) q.bindValue(int(i), s.values[i]);
+            ok = ok && q.exec();
+        }
+        EXPECT_TRUE(ok) << s.sql.toStdString() << ": " << q.lastError().text().toStdString();
+    }
+    EXPECT_EQ(rowsNow(), written);
 }

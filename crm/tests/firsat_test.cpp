@@ -6,9 +6,11 @@
 #include "core/ui/dialoghost.h"
 #include "crm/tests/firsatdeneme.h"
 #include "framework/datagrid.h"
+#include "framework/datasetmodel.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QSignalSpy>
 
 using namespace vx;
 using vx::testing::day;
@@ -146,8 +148,18 @@ TEST_F(Firsat, SavingWritesTheLinesWithTheHeaderUnderNewNumbers)
     form->edtcolumn_exit(QStringLiteral("ISKONTO"), 10);
     form->firsat.FieldByName("FISKONTO").setValue(10);
     form->faturaHesapla();
+    DataSetModel* grid = form->cxGrid1->model();
+    const int net = grid->columnOf(QStringLiteral("NETTUTAR"));
+    ASSERT_GE(net, 0);
+    EXPECT_EQ(grid->cellText(0, net), QString());
+    QSignalSpy resets(grid, &QAbstractItemModel::modelReset);
     EXPECT_EQ(kaydet(), QStringList());
     ASSERT_EQ(form->lastSave(), RecordCycle::Result::Done);
+    // The line grid shows the saved net values in the rows it had: its model was not reset.
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(grid->cellText(0, net), QStringLiteral("800,00"));
+    EXPECT_EQ(grid->cellText(1, net), QStringLiteral("90,00"));
     // 1000 less 10 % and 100 → 900 and 100; the header's 10 % of the gross 1100 → 110.
     EXPECT_EQ(rows("select TOPTUTAR,SATISKTUT,ISKYUZDE,ARATUTAR,TAKIPTE,AKTAR from FIRSAT where FISNO=800"),
               QStringList{"1100|100|110|890|E|"});
