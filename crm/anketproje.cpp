@@ -2,6 +2,7 @@
 
 #include "core/db/database.h"
 #include "core/db/databaselock.h"
+#include "core/db/highestrow.h"
 #include "core/db/query.h"
 #include "core/db/transaction.h"
 #include "core/db/turkish.h"
@@ -261,14 +262,12 @@ double anketProjeOlustur(Database& db, const AnketKriter& k, const std::function
         const QString from = eslesmeKosulu(db, k, p);
         // The number goes in as a literal: a bound value in an INSERT's SELECT list has no type on PostgreSQL.
         const QString noText = QString::number(qint64(no));
-        // The customer's slips numbered from the highest down give the slip and its technician in
-        // one pass. KART's key keeps its codes apart case aside, so the exact text groups them
-        // alike and sorts them without the case-blind collation.
+        // The customer's highest matching slip and its technician in one pass; KART's key is
+        // unique case aside.
         const int N = db.exec(QStringLiteral("INSERT INTO ANKETPRJH (ANKPRJMNO, KODU, ANKETYAP, AFIS, TEKN) "
-                                             "SELECT %1, X.KODU, 'H', X.AFIS, X.TEKN FROM (SELECT K.KODU, A.AFIS, A.TEKN, "
-                                             "ROW_NUMBER() OVER (PARTITION BY %2 ORDER BY A.AFIS DESC) AS SIRA")
-                                  .arg(noText, db.dialect().exactText(QStringLiteral("K.KODU"))) +
-                                  from + QStringLiteral(") X WHERE X.SIRA=1"),
+                                             "SELECT %1, X.KODU, 'H', X.AFIS, X.TEKN FROM (%2) X")
+                                  .arg(noText, rowOfHighest(db.dialect(), QStringLiteral("K.KODU"), QStringLiteral("A.AFIS"),
+                                                            {QStringLiteral("A.TEKN")}, from)),
                               p);
         QString hata;
         const std::optional<double> n = anketOrneklem(N, v, &hata);

@@ -4,6 +4,7 @@
 #include "crm/anketproje.h"
 
 #include <QDateTime>
+#include <QSet>
 
 #include <latch>
 #include <thread>
@@ -117,6 +118,31 @@ TEST_F(SurveyProjects, CreationDrawsPerTechnician)
     EXPECT_EQ(rows("SELECT AFIS, TEKN, ANKETYAP FROM ANKETPRJH WHERE KODU='C001'").value(0).section('|', 0, 1),
               "1000|T1");
     EXPECT_EQ(value("SELECT COUNT(*) FROM ANKETPRJH WHERE KODU LIKE 'X%'").toInt(), 0);
+}
+
+// The technician's code in another case on some slips is still the same technician: his 25
+// lines get 7, not 6 of 20 and 3 of 5.
+TEST_F(SurveyProjects, ATechnicianCodeInAnotherCaseIsTheSameTechnician)
+{
+    db().exec("UPDATE ARZ SET TEKN='t1' WHERE KODU IN ('C001', 'C002', 'C003', 'C004', 'C005')");
+    const double no = create();
+    // The column compares without case: both spellings.
+    EXPECT_EQ(value("SELECT COUNT(*) FROM ANKETPRJH WHERE ANKPRJMNO=:N AND ANKETYAP='E' AND TEKN='T1'", {{"N", no}}).toInt(), 7);
+    EXPECT_EQ(value("SELECT COUNT(*) FROM ANKETPRJH WHERE ANKETYAP='E'").toInt(), 15);
+}
+
+// Each rebuild draws again: the same seven of T1's 25 customers five times over would be a fixed pick.
+TEST_F(SurveyProjects, EachRebuildDrawsAgain)
+{
+    QSet<QString> draws;
+    for (int i = 0; i < 5; ++i) {
+        const double no = create();
+        draws.insert(rows("SELECT KODU FROM ANKETPRJH WHERE ANKPRJMNO=:N AND ANKETYAP='E' AND TEKN='T1' ORDER BY KODU",
+                          {{"N", no}})
+                         .join(','));
+        EXPECT_EQ(selection(no), (QStringList{"T1|7", "T2|3", "T3|3", "T4|2"}));
+    }
+    EXPECT_GT(draws.size(), 1);
 }
 
 TEST_F(SurveyProjects, TheChecksStopInOrderAndWriteNothing)
