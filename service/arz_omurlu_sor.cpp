@@ -68,6 +68,18 @@ QueryLookup okoddan(const char* falan)
     return tablodan("OKOD", "OKOD", okodFiltresi(falan));
 }
 
+// A grouped select's last item: `value` of the group's row with the latest `date` (a row
+// without one before every dated row) and on one date the highest `number`. PostgreSQL
+// orders the group's values; SQLite takes the value as a bare column beside the MAX of the
+// row's order (a second column after it; dates are stored as their sortable text).
+QString sonSatis(const Dialect& d, const QString& value, const QString& date, const QString& number)
+{
+    if (d.engine() == Engine::PostgreSQL)
+        return QStringLiteral("(ARRAY_AGG(%1 ORDER BY %2 DESC NULLS LAST, %3 DESC))[1]").arg(value, date, number);
+    return value + QStringLiteral(", MAX(COALESCE(") + date + QStringLiteral(", '') || char(1) || printf('%030.6f', ")
+           + number + QStringLiteral("))");
+}
+
 } // namespace
 
 OmurluSorgu omurluSorgusu(Database& db, const OmurluSorguFiltre& f)
@@ -182,7 +194,10 @@ OmurluSorgu omurluSorgusu(Database& db, const OmurluSorguFiltre& f)
     // is joined by the code as a large join compares it; a code that found no card that way
     // looks its card up as the column compares (card codes are unique that way too, so both
     // find the same card).
-    const auto ayni = [&d](const QString& a, const QString& b) { return d.bulkJoinKey(a) + u'=' + d.bulkJoinKey(b); };
+    // The keys compare as a grouped pass over a large table does: exact text on PostgreSQL, whose
+    // hash joins would hash every value under the case-blind collation; the column's own
+    // comparison on SQLite, whose index lookups use it, so nothing is left for a second pass.
+    const auto ayni = [&d](const QString& a, const QString& b) { return d.bulkGroupKey(a) + u'=' + d.bulkGroupKey(b); };
     const QString kart = QStringLiteral("CASE WHEN B.STOKKOD IS NULL THEN (SELECT X.%1 FROM STOK X WHERE "
                                         "X.STOKKOD=A.STOKKOD) ELSE B.%1 END");
     const QString satisKaynak = QStringLiteral(" FROM OTAKIP O JOIN STOKHAR A ON A.KODU=O.KODU AND A.SISNO=O.SISNO "
@@ -194,7 +209,7 @@ OmurluSorgu omurluSorgusu(Database& db, const OmurluSorguFiltre& f)
     for (const QString& a : anahtar) grup << d.bulkGroupKey(a);
     s.satislar = QStringLiteral("SELECT %1, SUM(A.MIKTAR), %2")
                      .arg(grup.join(u','),
-                          d.latestInGroup(kart.arg(QLatin1String("SATFIYAT")), QStringLiteral("A.TARIH"), QStringLiteral("A.REFNO")))
+                          sonSatis(d, kart.arg(QLatin1String("SATFIYAT")), QStringLiteral("A.TARIH"), QStringLiteral("A.REFNO")))
                  + satisKaynak + QStringLiteral(" GROUP BY ") + grup.join(u',');
     // The count the same way: the parts whose account and system the large join's comparison
     // finds, and (where that compares exact text) those whose account or system is spelt
@@ -206,7 +221,7 @@ OmurluSorgu omurluSorgusu(Database& db, const OmurluSorguFiltre& f)
                                    ayni(QStringLiteral("O.KODU"), QStringLiteral("T.KODU")),
                                    ayni(QStringLiteral("O.SISNO"), QStringLiteral("T.SISNO"))})
                            + k.sql);
-    if (d.bulkJoinKey(QStringLiteral("O.KODU")) != QLatin1String("O.KODU")) {
+    if (d.bulkGroupKey(QStringLiteral("O.KODU")) != QLatin1String("O.KODU")) {
         const QString kartVar = QStringLiteral("EXISTS (SELECT 1 FROM KART X WHERE %1)")
                                     .arg(ayni(QStringLiteral("X.KODU"), QStringLiteral("O.KODU")));
         const QString sistemVar = QStringLiteral("EXISTS (SELECT 1 FROM TEKNIKT Y WHERE %1)")

@@ -300,18 +300,4 @@ QString Dialect::orderNotNull(const QString& expr, bool descending) const
     return descending ? expr + QStringLiteral(" DESC") : expr;
 }
 
-QString Dialect::latestInGroup(const QString& value, const QString& date, const QString& number) const
-{
-    if (m_engine == Engine::PostgreSQL)
-        return QStringLiteral("(ARRAY_AGG(%1 ORDER BY %2 DESC NULLS LAST, %3 DESC))[1]").arg(value, date, number);
-    // Dates are stored as their sortable text; the number is padded so it sorts as one.
-    return value + QStringLiteral(", MAX(COALESCE(") + date + QStringLiteral(", '') || char(1) || printf('%030.6f', ")
-           + number + QStringLiteral("))");
-}
-
-QString Dialect::bulkJoinKey(const QString& column) const
-{
-    return m_engine == Engine::PostgreSQL ? exactText(column) : column;
-}
-
 } // namespace vx

@@ -83,17 +83,6 @@ public:
     // empty one (NULL is bound as an invalid QVariant).
     QVariant bindValue(const QVariant& v) const;
 
-    // A grouped select's last item: `value` of the group's row with the latest `date` (a
-    // row without one before every dated row) and on one date the highest `number`.
-    // PostgreSQL orders the group's values; SQLite takes the value as a bare column beside
-    // the MAX of the row's order (a second column after it).
-    QString latestInGroup(const QString& value, const QString& date, const QString& number) const;
-    // A code column as a large join compares it: PostgreSQL, which would hash every value under
-    // the case-blind collation, compares the exact text (the caller joins the codes spelt
-    // otherwise in a second pass); SQLite gives the column back, its index lookups already
-    // compare under the collation, so nothing is left for a second pass.
-    QString bulkJoinKey(const QString& column) const;
-
 private:
     QString datePart(const char* pgField, const char* sqliteFormat, const QString& e) const;
 
