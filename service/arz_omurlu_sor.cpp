@@ -68,6 +68,18 @@ QueryLookup okoddan(const char* falan)
     return tablodan("OKOD", "OKOD", okodFiltresi(falan));
 }
 
+// A grouped select's last item: `value` of the group's row with the latest `date` (a row
+// without one before every dated row) and on one date the highest `number`. PostgreSQL
+// orders the group's values; SQLite takes the value as a bare column beside the MAX of the
+// row's order (a second column after it; dates are stored as their sortable text).
+QString sonSatis(const Dialect& d, const QString& value, const QString& date, const QString& number)
+{
+    if (d.engine() == Engine::PostgreSQL)
+        return QStringLiteral("(ARRAY_AGG(%1 ORDER BY %2 DESC NULLS LAST, %3 DESC))[1]").arg(value, date, number);
+    return value + QStringLiteral(", MAX(COALESCE(") + date + QStringLiteral(", '') || char(1) || printf('%030.6f', ")
+           + number + QStringLiteral("))");
+}
+
 } // namespace
 
 OmurluSorgu omurluSorgusu(Database& db, const OmurluSorguFiltre& f)
@@ -125,9 +137,8 @@ OmurluSorgu omurluSorgusu(Database& db, const OmurluSorguFiltre& f)
               {{QStringLiteral("EKIPNO"), *ekip}});
     }
 
-    const QString secim = QStringLiteral(" FROM OTAKIP O, KART K, TEKNIKT T WHERE O.KODU=K.KODU AND O.KODU=T.KODU "
-                                         "AND O.SISNO=T.SISNO")
-                          + k.sql;
+    const QString kosul = QStringLiteral("O.KODU=K.KODU AND O.KODU=T.KODU AND O.SISNO=T.SISNO") + k.sql;
+    const QString secim = QStringLiteral(" FROM OTAKIP O, KART K, TEKNIKT T WHERE ") + kosul;
     // The key's own index order on both engines (its columns are never NULL).
     const QString sirala = QStringLiteral(" ORDER BY ") + d.orderNotNull(QStringLiteral("O.KODU"), false) + u','
                            + d.orderNotNull(QStringLiteral("O.SISNO"), false) + u','
@@ -178,22 +189,47 @@ OmurluSorgu omurluSorgusu(Database& db, const OmurluSorguFiltre& f)
                 + QStringLiteral(" LIMIT :VX_N");
     // The sales of a life code's items to a part's system summed per part with the price of the
     // latest sale (KODU, SISNO, OMURKOD, MIKTAR, SATFIYAT), for the parts of a key range under
-    // their own conditions; the rows of a chunk are found among them by their key. PostgreSQL
-    // groups on the part's own bytes (its key is unique, so a part is one group) and orders the
-    // prices; SQLite takes the price from the row of the latest date and REFNO (dated after
-    // undated, dates as their sortable text).
+    // their own conditions; the rows of a chunk are found among them by their key. The part's
+    // key is unique, so grouping on its own bytes gives one group a part. A sale's item card
+    // is joined by the code as a large join compares it; a code that found no card that way
+    // looks its card up as the column compares (card codes are unique that way too, so both
+    // find the same card).
+    // The keys compare as a grouped pass over a large table does: exact text on PostgreSQL, whose
+    // hash joins would hash every value under the case-blind collation; the column's own
+    // comparison on SQLite, whose index lookups use it, so nothing is left for a second pass.
+    const auto ayni = [&d](const QString& a, const QString& b) { return d.bulkGroupKey(a) + u'=' + d.bulkGroupKey(b); };
+    const QString kart = QStringLiteral("CASE WHEN B.STOKKOD IS NULL THEN (SELECT X.%1 FROM STOK X WHERE "
+                                        "X.STOKKOD=A.STOKKOD) ELSE B.%1 END");
     const QString satisKaynak = QStringLiteral(" FROM OTAKIP O JOIN STOKHAR A ON A.KODU=O.KODU AND A.SISNO=O.SISNO "
-                                               "JOIN STOK B ON B.STOKKOD=A.STOKKOD AND B.OMURKOD=O.OMURKOD "
-                                               "WHERE A.FISTURU='Satış'")
+                                               "LEFT JOIN STOK B ON %1 WHERE A.FISTURU='Satış' AND O.OMURKOD=%2")
+                                    .arg(ayni(QStringLiteral("B.STOKKOD"), QStringLiteral("A.STOKKOD")),
+                                         kart.arg(QLatin1String("OMURKOD")))
                                 + parca.sql + sonra(">", "VX_A", true) + sonra("<", "VX_B", true);
-    s.satislar = db.engine() == Engine::PostgreSQL
-                     ? QStringLiteral("SELECT O.KODU COLLATE \"C\", O.SISNO COLLATE \"C\", O.OMURKOD COLLATE \"C\", "
-                                      "SUM(A.MIKTAR), (ARRAY_AGG(B.SATFIYAT ORDER BY A.TARIH DESC NULLS LAST, A.REFNO DESC))[1]")
-                           + satisKaynak + QStringLiteral(" GROUP BY 1, 2, 3")
-                     : QStringLiteral("SELECT O.KODU, O.SISNO, O.OMURKOD, SUM(A.MIKTAR), B.SATFIYAT, "
-                                      "MAX(COALESCE(A.TARIH, '') || char(1) || printf('%030.6f', A.REFNO))")
-                           + satisKaynak + QStringLiteral(" GROUP BY O.KODU, O.SISNO, O.OMURKOD");
-    s.countSql = QStringLiteral("SELECT O.KODU") + secim;
+    QStringList grup;
+    for (const QString& a : anahtar) grup << d.bulkGroupKey(a);
+    s.satislar = QStringLiteral("SELECT %1, SUM(A.MIKTAR), %2")
+                     .arg(grup.join(u','),
+                          sonSatis(d, kart.arg(QLatin1String("SATFIYAT")), QStringLiteral("A.TARIH"), QStringLiteral("A.REFNO")))
+                 + satisKaynak + QStringLiteral(" GROUP BY ") + grup.join(u',');
+    // The count the same way: the parts whose account and system the large join's comparison
+    // finds, and (where that compares exact text) those whose account or system is spelt
+    // otherwise, joined as the columns compare.
+    const auto kosulu = [](const QStringList& esitler) { return esitler.join(QLatin1String(" AND ")); };
+    const QString say = QStringLiteral("(SELECT COUNT(*) FROM OTAKIP O, KART K, TEKNIKT T WHERE %1)");
+    s.countSql = QStringLiteral("SELECT ")
+                 + say.arg(kosulu({ayni(QStringLiteral("O.KODU"), QStringLiteral("K.KODU")),
+                                   ayni(QStringLiteral("O.KODU"), QStringLiteral("T.KODU")),
+                                   ayni(QStringLiteral("O.SISNO"), QStringLiteral("T.SISNO"))})
+                           + k.sql);
+    if (d.bulkGroupKey(QStringLiteral("O.KODU")) != QLatin1String("O.KODU")) {
+        const QString kartVar = QStringLiteral("EXISTS (SELECT 1 FROM KART X WHERE %1)")
+                                    .arg(ayni(QStringLiteral("X.KODU"), QStringLiteral("O.KODU")));
+        const QString sistemVar = QStringLiteral("EXISTS (SELECT 1 FROM TEKNIKT Y WHERE %1)")
+                                      .arg(kosulu({ayni(QStringLiteral("Y.KODU"), QStringLiteral("O.KODU")),
+                                                   ayni(QStringLiteral("Y.SISNO"), QStringLiteral("O.SISNO"))}));
+        s.countSql += u'+' + say.arg(kosul + QStringLiteral(" AND NOT ") + kartVar) + u'+'
+                      + say.arg(kosul + QStringLiteral(" AND ") + kartVar + QStringLiteral(" AND NOT ") + sistemVar);
+    }
     return s;
 }
 
@@ -230,7 +266,7 @@ public:
     int count() override
     {
         if (m_count < 0) {
-            Query q(m_db, QStringLiteral("SELECT COUNT(*) FROM (%1) vx_q").arg(m_count_sql));
+            Query q(m_db, m_count_sql);
             q.bind(m_params);
             q.exec();
             m_count = q.next() ? q.value(0).toInt() : 0;

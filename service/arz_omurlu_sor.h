@@ -40,7 +40,7 @@ struct OmurluSorgu {
     QString sql;      // one chunk: :VX_N rows from :VX_O, the columns of the sales left null
     QString sonraki;  // the :VX_N rows after the part :VX_K1 (customer), :VX_K2 (system), :VX_K3 (life code)
     QString satislar; // per part from :VX_A1..:VX_A3 to :VX_B1..:VX_B3: its key, units sold, latest price
-    QString countSql; // the same rows without the computed columns
+    QString countSql; // the number of the same rows
     Params params;
     // The dictionary's type and width of the tables' columns read, by name.
     struct Alan {

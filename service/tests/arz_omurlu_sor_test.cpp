@@ -192,6 +192,27 @@ TEST_F(OmurluListeTest, EachKindWithEachKindOfFilterListsItsParts)
     EXPECT_EQ(dialogs.texts(), QStringList());
 }
 
+TEST_F(OmurluListeTest, PartsWhoseCodesAreSpeltInAnotherLetterCaseAreListedAndCounted)
+{
+    // The account's code and the system's number as the cards spell them, or otherwise.
+    kart("R5", {{"FIRMA", "Rota"}});
+    sistem("r5", "0A", {});
+    parca("a1", "01", "FILTER", {});
+    parca("R5", "0a", "TONER", {});
+    parca("r5", "0A", "DRUM", {});
+    const QStringList beklenen{"A1/01/DRUM", "a1/01/FILTER", "A1/01/TONER", "M1/01/FIXER", "M1/01/TONER",
+                               "r5/0A/DRUM", "R5/0a/TONER", "Z9/05/BELT", "Z9/05/TONER"};
+    for (int parca : {2, 200}) {
+        SCOPED_TRACE(parca);
+        const auto d = ac(filtre("L"), parca);
+        EXPECT_EQ(d->RecordCount(), beklenen.size());
+        EXPECT_EQ(anahtarlar(*d), beklenen);
+    }
+    OmurluSorguFiltre f = filtre("L");
+    f.Kodu = {"R", ""};
+    EXPECT_EQ(anahtarlar(*ac(f, 1)), QStringList(beklenen.mid(5)));
+}
+
 TEST_F(OmurluListeTest, AFieldTeamThatIsNoNumberIsRefused)
 {
     OmurluSorguFiltre f = filtre("L");
@@ -212,6 +233,7 @@ struct Hesap {
         int refno;
         const char* fisturu = "Satış";
         const char* sisno = nullptr; // another system of P
+        const char* kodu = "P";
     };
     std::vector<Satis> satislar;
     const char* satadet;
@@ -229,6 +251,7 @@ TEST_F(OmurluListeTest, TheComputedColumnsOfEveryRow)
     insert("STOK", {{"STOKKOD", "T12"}, {"OMURKOD", "TONER"}, {"SATFIYAT", 12.5}});
     insert("STOK", {{"STOKKOD", "T20"}, {"OMURKOD", "TONER"}, {"SATFIYAT", 20.0}});
     insert("STOK", {{"STOKKOD", "D1"}, {"OMURKOD", "DRUM"}, {"SATFIYAT", 99.0}});
+    insert("STOK", {{"STOKKOD", "Tx"}, {"OMURKOD", "toner"}, {"SATFIYAT", 30.0}});
     kart("P", {{"FIRMA", "Parça"}});
     const Hesap durumlar[] = {
         {"ORTOMUR 0: no need, the balance is the units sold",
@@ -260,6 +283,10 @@ TEST_F(OmurluListeTest, TheComputedColumnsOfEveryRow)
          {{"ORTOMUR", 1000}, {"NUMSON2", 1000}, {"DEVIRNO", 0}},
          {{"T20", day(2024, 2, 1), 1, 1, 9}, {"t10", day(2024, 2, 1), 1, 1, 1000}, {"t12", QDateTime(), 1, 1, 2000}},
          "3", "-2000", "1", "2", "10"},
+        {"codes spelt in other letter cases: the card's life code, an item code unlike every card, the customer",
+         {{"ORTOMUR", 1000}, {"NUMSON2", 1000}, {"DEVIRNO", 0}},
+         {{"Tx", day(2024, 2, 1), 1, 1, 1}, {"TX", day(2024, 2, 3), 2, 1, 2}, {"tx", day(2024, 2, 2), 4, 1, 3, "Satış", nullptr, "p"}},
+         "7", "-6000", "1", "6", "30"},
         {"the carried-over reading above the last one", {{"ORTOMUR", 1000}, {"NUMSON2", 100}, {"DEVIRNO", 1600}},
          {}, "0", "-1500", "-1", "1", "NULL"},
         {"no last reading counts as 0", {{"ORTOMUR", 1000}, {"DEGISIMNO", 300}, {"DEVIRNO", 0}}, {}, "0", "300",
@@ -272,7 +299,7 @@ TEST_F(OmurluListeTest, TheComputedColumnsOfEveryRow)
         parca("P", sis, "TONER", h.parca);
         for (const auto& s : h.satislar)
             insert("STOKHAR", {{"REFNO", n * 100 + s.refno}, {"FISTURU", QString::fromUtf8(s.fisturu)},
-                               {"KODU", "P"}, {"SISNO", s.sisno ? QString::fromLatin1(s.sisno) : sis},
+                               {"KODU", s.kodu}, {"SISNO", s.sisno ? QString::fromLatin1(s.sisno) : sis},
                                {"STOKKOD", s.stok}, {"TARIH", s.tarih}, {"MIKTAR", s.miktar}, {"BCARPAN", s.carpan}});
     }
     OmurluSorguFiltre f = filtre("I");
