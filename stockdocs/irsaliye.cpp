@@ -378,33 +378,22 @@ Tfirsaliye::IcGuncellemeKapsami::~IcGuncellemeKapsami()
 
 Tfirsaliye::TopluSatirKapsami::TopluSatirKapsami(Tfirsaliye& form, const QStringList& stokKodlari,
                                                  const QStringList& dovKodlari)
-    : f(form), onceki(form.kurallar.Toplu)
+    : TopluKapsam(form.TopluSatir, [&form] { form.stokqryupd(); }), f(form), onceki(form.kurallar.Toplu)
 {
     if (!stokKodlari.isEmpty() || !dovKodlari.isEmpty()) {
         bilgi.oku(*f.Baglanti, stokKodlari, dovKodlari);
         f.kurallar.Toplu = &bilgi;
     }
-    ++f.TopluSatir;
 }
 
 Tfirsaliye::TopluSatirKapsami::~TopluSatirKapsami()
 {
     f.kurallar.Toplu = onceki;
-    if (--f.TopluSatir > 0 || !f.StokOkunacak) return;
-    f.StokOkunacak = false;
-    try {
-        f.stokqryupd();
-    } catch (...) {
-        // The names show again at the next read; a failed read must not leave the run.
-    }
 }
 
 void Tfirsaliye::stokqryupd()
 {
-    if (TopluSatir > 0) {
-        StokOkunacak = true;
-        return;
-    }
+    if (TopluSatir.ertele()) return;
     const IcGuncellemeKapsami kapsam(*this);
     satirStoklariniOku(stok, stokhar, kStokSutunlari);
 }

@@ -140,17 +140,14 @@ public:
     // A run of lines added at once (an order turned into a waybill): parameters are read once
     // and the lines' item names once, at the run's end; given the run's item and currency
     // codes, their cards, units and prices are read at once too.
-    class TopluSatirKapsami {
+    class TopluSatirKapsami : public TopluKapsam {
     public:
         explicit TopluSatirKapsami(Tfirsaliye& form, const QStringList& stokKodlari = {},
                                    const QStringList& dovKodlari = {});
         ~TopluSatirKapsami();
-        TopluSatirKapsami(const TopluSatirKapsami&) = delete;
-        TopluSatirKapsami& operator=(const TopluSatirKapsami&) = delete;
 
     private:
         Tfirsaliye& f;
-        ParametreKapsami parametreler;
         TopluSatirBilgisi bilgi;
         const TopluSatirBilgisi* onceki = nullptr;
     };
@@ -181,8 +178,7 @@ private:
         Tfirsaliye& f;
         bool eski;
     };
-    int TopluSatir = 0;
-    bool StokOkunacak = false;
+    TopluSatirlar TopluSatir;
     QString bm(const char* alan) const;
     double bs(const char* alan) const;
     void bset(const char* alan, const QVariant& v);

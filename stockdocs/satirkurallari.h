@@ -1,4 +1,6 @@
 #pragma once
+#include "core/params.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QSet>
@@ -63,6 +65,34 @@ private:
     // Side and item, folded loosely (any spelling the server may take as equal) -> the units
     // of their prices, as stored.
     QHash<QString, QSet<QString>> m_fiyatBirimleri;
+};
+
+// A form's runs of lines added at once (an order turned into a document): inside a run the
+// lines' item names are read once, at the outermost run's end.
+class TopluSatirlar {
+public:
+    // Inside a run the read waits for its end: true then, and the read is noted as due.
+    bool ertele();
+
+private:
+    friend class TopluKapsam;
+    int m_derinlik = 0;
+    bool m_okunacak = false;
+};
+
+// One run of lines: parameters are read once while it lives, and at the outermost run's end
+// `stokOku` reads the item names when a line asked for them meanwhile.
+class TopluKapsam {
+public:
+    TopluKapsam(TopluSatirlar& satirlar, std::function<void()> stokOku);
+    ~TopluKapsam();
+    TopluKapsam(const TopluKapsam&) = delete;
+    TopluKapsam& operator=(const TopluKapsam&) = delete;
+
+private:
+    ParametreKapsami m_parametreler;
+    TopluSatirlar& m_satirlar;
+    std::function<void()> m_stokOku;
 };
 
 // The line rules of a stock document over its header and its cached lines: the defaults of

@@ -487,28 +487,14 @@ Turetimhar::IcGuncellemeKapsami::~IcGuncellemeKapsami()
     f.IcGuncelleme = eski;
 }
 
-Turetimhar::TopluSatirKapsami::TopluSatirKapsami(Turetimhar& form) : f(form)
+Turetimhar::TopluSatirKapsami::TopluSatirKapsami(Turetimhar& form)
+    : TopluKapsam(form.TopluSatir, [&form] { form.stokqryupd(); })
 {
-    ++f.TopluSatir;
-}
-
-Turetimhar::TopluSatirKapsami::~TopluSatirKapsami()
-{
-    if (--f.TopluSatir > 0 || !f.StokOkunacak) return;
-    f.StokOkunacak = false;
-    try {
-        f.stokqryupd();
-    } catch (...) {
-        // The names show again at the next read; a failed read must not leave the run.
-    }
 }
 
 void Turetimhar::stokqryupd()
 {
-    if (TopluSatir > 0) {
-        StokOkunacak = true;
-        return;
-    }
+    if (TopluSatir.ertele()) return;
     const IcGuncellemeKapsami kapsam(*this);
     satirStoklariniOku(stok, stokharu,
                        QStringLiteral("STOKKOD,CINSI,MARKA,UKODU,UALTKODU,USTOKKOD,AKUGUC,AKUADET,KAPASITE"));

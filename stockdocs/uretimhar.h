@@ -134,16 +134,9 @@ public:
 
     // A run of lines added at once (an order turned into an invoice): parameters are read once
     // and the lines' item names once, at the run's end.
-    class TopluSatirKapsami {
+    class TopluSatirKapsami : public TopluKapsam {
     public:
         explicit TopluSatirKapsami(Turetimhar& form);
-        ~TopluSatirKapsami();
-        TopluSatirKapsami(const TopluSatirKapsami&) = delete;
-        TopluSatirKapsami& operator=(const TopluSatirKapsami&) = delete;
-
-    private:
-        Turetimhar& f;
-        ParametreKapsami parametreler;
     };
 
     // One order line onto the document: the header aligned with the values passed, then the
@@ -204,8 +197,7 @@ private:
         Turetimhar& f;
         bool eski;
     };
-    int TopluSatir = 0;
-    bool StokOkunacak = false;
+    TopluSatirlar TopluSatir;
     QString baslikMetni(const char* alan) const;
     void baslikAramalariniAc();
     void satirIzgarasiniKur();
