@@ -364,18 +364,6 @@ void Tfirsaliye::detay_refresh()
     baslikAramalariniAc();
 }
 
-Tfirsaliye::IcGuncellemeKapsami::IcGuncellemeKapsami(Tfirsaliye& form) : f(form), eski(form.IcGuncelleme)
-{
-    f.IcGuncelleme = true;
-    f.stokhar.DisableControls();
-}
-
-Tfirsaliye::IcGuncellemeKapsami::~IcGuncellemeKapsami()
-{
-    f.stokhar.EnableControls();
-    f.IcGuncelleme = eski;
-}
-
 Tfirsaliye::TopluSatirKapsami::TopluSatirKapsami(Tfirsaliye& form, const QStringList& stokKodlari,
                                                  const QStringList& dovKodlari)
     : TopluKapsam(form.TopluSatir, [&form] { form.stokqryupd(); }), f(form), onceki(form.kurallar.Toplu)
@@ -394,7 +382,7 @@ Tfirsaliye::TopluSatirKapsami::~TopluSatirKapsami()
 void Tfirsaliye::stokqryupd()
 {
     if (TopluSatir.ertele()) return;
-    const IcGuncellemeKapsami kapsam(*this);
+    const IcGuncellemeKapsami kapsam(IcGuncelleme, stokhar);
     satirStoklariniOku(stok, stokhar, kStokSutunlari);
 }
 
@@ -420,14 +408,11 @@ void Tfirsaliye::sutunaGit(const QString& alan)
 
 void Tfirsaliye::gridCurrentChanged(const QModelIndex& cur, const QModelIndex& prev)
 {
-    if (!cur.isValid() || !prev.isValid() || cur.column() == prev.column()) return;
-    const Field* eski = DBGrid2->model()->fieldOf(prev.column());
-    const Field* yeni = DBGrid2->model()->fieldOf(cur.column());
-    if (eski && cur.row() == prev.row()) DBGrid2ColExit(eski->FieldName);
-    if (yeni) DBGrid2ColEnter(yeni->FieldName);
-    const bool aciklama = yeni && yeni->FieldName.compare(QLatin1String("STOKACIK"), Qt::CaseInsensitive) == 0;
-    if (aciklama && AciklamaAcilabilir) stokAcikAc(cur);
-    else if (!aciklama) pnlStokAcik->hide();
+    const SutunGecisi g = satirSutunGecisi(
+        *DBGrid2, cur, prev, [this](const QString& a) { DBGrid2ColExit(a); },
+        [this](const QString& a) { DBGrid2ColEnter(a); });
+    if (g == SutunGecisi::Aciklama && AciklamaAcilabilir) stokAcikAc(cur);
+    else if (g == SutunGecisi::Diger) pnlStokAcik->hide();
 }
 
 void Tfirsaliye::DBGrid2ColEnter(const QString& alan)

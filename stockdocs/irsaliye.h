@@ -169,15 +169,6 @@ protected:
     void btniptalClick() override;
 
 private:
-    class IcGuncellemeKapsami {
-    public:
-        explicit IcGuncellemeKapsami(Tfirsaliye& form);
-        ~IcGuncellemeKapsami();
-
-    private:
-        Tfirsaliye& f;
-        bool eski;
-    };
     TopluSatirlar TopluSatir;
     QString bm(const char* alan) const;
     double bs(const char* alan) const;
@@ -189,13 +180,12 @@ private:
     void sutunaGit(const QString& alan);
     void gridCurrentChanged(const QModelIndex& cur, const QModelIndex& prev);
     void sistemKartlari(int Yontem);
-    void silmeKilidiniBirak();
     void baslikYaz(const char* alan, const QVariant& v, bool metin);
     void komutlariKur();
     bool m_hazir = false;
     bool m_baslikYaziliyor = false;
     bool m_kontrolEdildi = false; // the invoicing ran the save's checks before its transaction
-    QString m_silmeKilidi;
+    SilmeKilidi m_silmeKilidi{QStringLiteral("IRSM")};
     QStringList m_aramaAnahtari;
 };
 

@@ -143,6 +143,19 @@ bool TopluSatirBilgisi::birimDegismez(const QString& fcins, const QString& stokK
     return true;
 }
 
+IcGuncellemeKapsami::IcGuncellemeKapsami(bool& bayrak, DataSet& satirlar)
+    : m_bayrak(bayrak), m_satirlar(satirlar), m_eski(bayrak)
+{
+    m_bayrak = true;
+    m_satirlar.DisableControls();
+}
+
+IcGuncellemeKapsami::~IcGuncellemeKapsami()
+{
+    m_satirlar.EnableControls();
+    m_bayrak = m_eski;
+}
+
 bool TopluSatirlar::ertele()
 {
     if (m_derinlik == 0) return false;

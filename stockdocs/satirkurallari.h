@@ -80,6 +80,21 @@ private:
     bool m_okunacak = false;
 };
 
+// The form writes the lines itself for the scope: `bayrak` set (the line rules stand aside) and
+// the lines' display updates held, both as they were again at its end.
+class IcGuncellemeKapsami {
+public:
+    IcGuncellemeKapsami(bool& bayrak, DataSet& satirlar);
+    ~IcGuncellemeKapsami();
+    IcGuncellemeKapsami(const IcGuncellemeKapsami&) = delete;
+    IcGuncellemeKapsami& operator=(const IcGuncellemeKapsami&) = delete;
+
+private:
+    bool& m_bayrak;
+    DataSet& m_satirlar;
+    bool m_eski;
+};
+
 // One run of lines: parameters are read once while it lives, and at the outermost run's end
 // `stokOku` reads the item names when a line asked for them meanwhile.
 class TopluKapsam {
