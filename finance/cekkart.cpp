@@ -192,7 +192,7 @@ void Tfcekkart::cksecim()
         Isaretler.Secilen.insert(e, {cekkart.RecNo(), cekkart.FieldByName(QStringLiteral("VADE")).asDateTime(),
                                      cekkart.FieldByName(QStringLiteral("TUTAR")).asFloat()});
     }
-    cekkart.satirDegisti(cekkart.RecNo() - 1);
+    cekkart.rowChanged(cekkart.RecNo() - 1);
     ckchoihes();
 }
 

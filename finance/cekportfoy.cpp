@@ -156,11 +156,6 @@ CekKartListesi::CekKartListesi(const CekIsaretleri* isaretler) : QueryDataSet(nu
     };
 }
 
-void CekKartListesi::satirDegisti(int row)
-{
-    announce({DataEvent::RowChanged, row, 1});
-}
-
 void CekKartListesi::doOpen()
 {
     // The first chunk is a screenful; the count follows when the list asks for it.

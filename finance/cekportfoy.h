@@ -48,8 +48,6 @@ struct CekIsaretleri {
 class CekKartListesi : public QueryDataSet {
 public:
     explicit CekKartListesi(const CekIsaretleri* isaretler = nullptr);
-    // The row's calculated values are taken again (its mark changed).
-    void satirDegisti(int row);
 
 protected:
     void doOpen() override;

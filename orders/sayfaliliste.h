@@ -7,12 +7,12 @@
 namespace vx {
 
 // A board's list: read in chunks like any statement, each chunk with the sums of its own
-// rows; the count comes from a statement of its own. A row is drawn again when its tick changes.
+// rows; the count comes from a statement of its own. A row is drawn again when its tick
+// changes (rowChanged).
 class SayfaliListe : public QueryDataSet {
 public:
     using QueryDataSet::QueryDataSet;
     QString CountSQL;
-    void satirDegisti(int row) { announce({DataEvent::RowChanged, row, 1}); }
 
 protected:
     void doOpen() override

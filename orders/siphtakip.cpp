@@ -362,7 +362,7 @@ void Tfsiphtakip::TmpSec()
         m_isaretler.insert(satir, siphno);
         m_isaretliNolar.insert(siphno);
     }
-    m_liste->satirDegisti(satir);
+    m_liste->rowChanged(satir);
 }
 
 void Tfsiphtakip::BitBtn3Click()

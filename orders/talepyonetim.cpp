@@ -368,7 +368,7 @@ void Tftalepyonetim::SecDegistir()
     if (!satirVar()) return;
     const double no = satirNo();
     if (!m_secili.remove(no)) m_secili.insert(no);
-    m_liste->satirDegisti(m_liste->RecNo() - 1);
+    m_liste->rowChanged(m_liste->RecNo() - 1);
 }
 
 bool Tftalepyonetim::eventFilter(QObject* o, QEvent* e)

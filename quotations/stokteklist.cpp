@@ -115,7 +115,7 @@ StokTeklistSorgusu stokTeklistSorgusu(Database& db, const StokTeklistFiltre& f)
     for (const Sutun& c : sutunlar(db, k, f.Alanlar)) secim << c.takma + u'.' + d.quoteIdent(c.ad);
     // The balances and reservations of the listed lines' stocks, one grouped pass each.
     QString bakiye;
-    if (db.engine() == Engine::PostgreSQL && f.BelgeNo <= 0) {
+    if (d.groupsExactFirst() && f.BelgeNo <= 0) {
         // A range lists many items: every movement is summed once by its exact code (a
         // cheap hash), and only those few sums meet the listed codes under the caseless
         // collation, whose hashing would be paid for each movement otherwise.
@@ -125,10 +125,11 @@ StokTeklistSorgusu stokTeklistSorgusu(Database& db, const StokTeklistFiltre& f)
                                   "SUM(CASE WHEN X.GC='C' THEN X.MIKTAR*X.BCARPAN END) AS CIKAN FROM STOKHAR X GROUP BY ")
                  + kod
                  + QStringLiteral("), bakiye AS (SELECT k.STOKKOD, COALESCE(SUM(z.GIREN),0)-COALESCE(SUM(z.CIKAN),0) "
-                                  "AS XSTOKBAKIYE FROM stoklar k JOIN hareket z ON z.STOKKOD COLLATE vx_ci=k.STOKKOD "
-                                  "GROUP BY k.STOKKOD), ");
+                                  "AS XSTOKBAKIYE FROM stoklar k JOIN hareket z ON ")
+                 + d.caselessText(QStringLiteral("z.STOKKOD"))
+                 + QStringLiteral("=k.STOKKOD GROUP BY k.STOKKOD), ");
     } else {
-        // One document's few items, or SQLite: the movements through the index.
+        // One document's few items, or an engine reading the pass through the index.
         bakiye = QStringLiteral("bakiye AS (SELECT X.STOKKOD, "
                                 "COALESCE(SUM(CASE WHEN X.GC='G' THEN X.MIKTAR*X.BCARPAN END),0)"
                                 "-COALESCE(SUM(CASE WHEN X.GC='C' THEN X.MIKTAR*X.BCARPAN END),0) AS XSTOKBAKIYE "

@@ -105,8 +105,8 @@ int arz_bTekniktTarihleriGuncelle(Database& db)
         q.exec();
         while (q.next()) farkli.emplace_back(q.value(0).toString(), q.value(1).toString());
     }
-    // In process (SQLite) a card by its key costs no round trip; a server takes them in batches.
-    if (db.engine() == Engine::SQLite) {
+    // A card by its key costs no round trip in process; a server takes them in batches.
+    if (!db.dialect().batchesKeyedWrites()) {
         for (const auto& [kodu, sisno] : farkli) arz_bTekniktTarihGuncelle(db, kodu, sisno);
         tr.commit();
         return int(farkli.size());

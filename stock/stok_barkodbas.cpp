@@ -63,7 +63,7 @@ GridColumnDef kolon(const char* caption, const char* field, int width)
 void BarkodListesi::secimDegisti(int row)
 {
     if (row < 0) announce({DataEvent::Reset});
-    else announce({DataEvent::RowChanged, row, 1});
+    else rowChanged(row);
 }
 
 Tfstok_barkodbas::Tfstok_barkodbas(QWidget* parent) : QWidget(parent)

@@ -6,6 +6,7 @@
 #include "core/dict/tabledef.h"
 #include "core/params.h"
 #include "core/session.h"
+#include "core/u4kilit.h"
 #include "core/u4genel.h"
 #include "framework/guarded.h"
 #include "framework/u4listac.h"
@@ -240,6 +241,33 @@ void satirSutununaGit(DataGrid& grid, const DataSet& satirlar, const QString& al
     const int row = std::max(0, satirlar.RecNo() - 1);
     QAbstractItemModel* m = grid.view()->model();
     if (m && row < m->rowCount()) grid.view()->setCurrentIndex(m->index(row, c));
+}
+
+SutunGecisi satirSutunGecisi(DataGrid& grid, const QModelIndex& cur, const QModelIndex& prev,
+                             const std::function<void(const QString&)>& cikis,
+                             const std::function<void(const QString&)>& giris)
+{
+    if (!cur.isValid() || !prev.isValid() || cur.column() == prev.column()) return SutunGecisi::Yok;
+    const Field* eski = grid.model()->fieldOf(prev.column());
+    const Field* yeni = grid.model()->fieldOf(cur.column());
+    if (eski && cur.row() == prev.row()) cikis(eski->FieldName);
+    if (yeni) giris(yeni->FieldName);
+    return yeni && yeni->FieldName.compare(QLatin1String("STOKACIK"), Qt::CaseInsensitive) == 0 ? SutunGecisi::Aciklama
+                                                                                                : SutunGecisi::Diger;
+}
+
+bool SilmeKilidi::al(const DataSet& belge, const QStringList& alanlar)
+{
+    const bool gozden = belge.State() == DataSetState::Browse;
+    if (gozden && !u4KayitKilitle(m_tablo, belge, alanlar)) return false;
+    m_anahtar = gozden ? lockKey(belge, alanlar) : QString();
+    return true;
+}
+
+void SilmeKilidi::birak()
+{
+    if (!m_anahtar.isEmpty()) releaseRecordLock(m_tablo, m_anahtar);
+    m_anahtar.clear();
 }
 
 QString safeBaseName(const QString& name)

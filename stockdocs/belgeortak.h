@@ -3,12 +3,14 @@
 #include "core/dataset/dbdataset.h"
 #include "core/ui/dialoghost.h"
 
+#include <QModelIndex>
 #include <QString>
 #include <QStringList>
 #include <QStyledItemDelegate>
 
 #include <initializer_list>
 #include <functional>
+#include <utility>
 
 class QBoxLayout;
 class QPainter;
@@ -105,6 +107,40 @@ void satirStoklariniOku(QueryDataSet& stok, std::initializer_list<DataSet*> sati
 
 // The grid's cursor to the column of `alan` on the lines' current row.
 void satirSutununaGit(DataGrid& grid, const DataSet& satirlar, const QString& alan);
+// The line grid's cursor moved from `prev` to `cur`: the column left within its line goes to
+// `cikis`, the column entered to `giris`. Nothing for a move within one column.
+enum class SutunGecisi { Yok, Diger, Aciklama }; // Aciklama: into STOKACIK
+SutunGecisi satirSutunGecisi(DataGrid& grid, const QModelIndex& cur, const QModelIndex& prev,
+                             const std::function<void(const QString&)>& cikis,
+                             const std::function<void(const QString&)>& giris);
+
+// The lock a delete takes on a browsed document (one in edit holds its own already): taken
+// with the delete's questions, given back when they refuse or the delete is cancelled.
+class SilmeKilidi {
+public:
+    explicit SilmeKilidi(QString tablo) : m_tablo(std::move(tablo)) {}
+    // False when another session holds the document (the user has been told).
+    bool al(const DataSet& belge, const QStringList& alanlar);
+    void birak();
+    // The deleted document's lock went with it.
+    void unut() { m_anahtar.clear(); }
+
+    // Gives the lock back when it ends, whatever the cancel threw.
+    struct SonundaBirak {
+        SilmeKilidi& kilit;
+        ~SonundaBirak()
+        {
+            try {
+                kilit.birak();
+            } catch (...) {
+            }
+        }
+    };
+
+private:
+    QString m_tablo;
+    QString m_anahtar;
+};
 // The lookup of a line column (its filter bound from the lines, or from the header for SISNO);
 // a chosen code goes into the line, which is put into edit first.
 void satirAramasiniAc(DataSet& baslik, DataSet& satirlar, const QString& alan);

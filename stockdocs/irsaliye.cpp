@@ -364,48 +364,25 @@ void Tfirsaliye::detay_refresh()
     baslikAramalariniAc();
 }
 
-Tfirsaliye::IcGuncellemeKapsami::IcGuncellemeKapsami(Tfirsaliye& form) : f(form), eski(form.IcGuncelleme)
-{
-    f.IcGuncelleme = true;
-    f.stokhar.DisableControls();
-}
-
-Tfirsaliye::IcGuncellemeKapsami::~IcGuncellemeKapsami()
-{
-    f.stokhar.EnableControls();
-    f.IcGuncelleme = eski;
-}
-
 Tfirsaliye::TopluSatirKapsami::TopluSatirKapsami(Tfirsaliye& form, const QStringList& stokKodlari,
                                                  const QStringList& dovKodlari)
-    : f(form), onceki(form.kurallar.Toplu)
+    : TopluKapsam(form.TopluSatir, [&form] { form.stokqryupd(); }), f(form), onceki(form.kurallar.Toplu)
 {
     if (!stokKodlari.isEmpty() || !dovKodlari.isEmpty()) {
         bilgi.oku(*f.Baglanti, stokKodlari, dovKodlari);
         f.kurallar.Toplu = &bilgi;
     }
-    ++f.TopluSatir;
 }
 
 Tfirsaliye::TopluSatirKapsami::~TopluSatirKapsami()
 {
     f.kurallar.Toplu = onceki;
-    if (--f.TopluSatir > 0 || !f.StokOkunacak) return;
-    f.StokOkunacak = false;
-    try {
-        f.stokqryupd();
-    } catch (...) {
-        // The names show again at the next read; a failed read must not leave the run.
-    }
 }
 
 void Tfirsaliye::stokqryupd()
 {
-    if (TopluSatir > 0) {
-        StokOkunacak = true;
-        return;
-    }
-    const IcGuncellemeKapsami kapsam(*this);
+    if (TopluSatir.ertele()) return;
+    const IcGuncellemeKapsami kapsam(IcGuncelleme, stokhar);
     satirStoklariniOku(stok, stokhar, kStokSutunlari);
 }
 
@@ -431,14 +408,11 @@ void Tfirsaliye::sutunaGit(const QString& alan)
 
 void Tfirsaliye::gridCurrentChanged(const QModelIndex& cur, const QModelIndex& prev)
 {
-    if (!cur.isValid() || !prev.isValid() || cur.column() == prev.column()) return;
-    const Field* eski = DBGrid2->model()->fieldOf(prev.column());
-    const Field* yeni = DBGrid2->model()->fieldOf(cur.column());
-    if (eski && cur.row() == prev.row()) DBGrid2ColExit(eski->FieldName);
-    if (yeni) DBGrid2ColEnter(yeni->FieldName);
-    const bool aciklama = yeni && yeni->FieldName.compare(QLatin1String("STOKACIK"), Qt::CaseInsensitive) == 0;
-    if (aciklama && AciklamaAcilabilir) stokAcikAc(cur);
-    else if (!aciklama) pnlStokAcik->hide();
+    const SutunGecisi g = satirSutunGecisi(
+        *DBGrid2, cur, prev, [this](const QString& a) { DBGrid2ColExit(a); },
+        [this](const QString& a) { DBGrid2ColEnter(a); });
+    if (g == SutunGecisi::Aciklama && AciklamaAcilabilir) stokAcikAc(cur);
+    else if (g == SutunGecisi::Diger) pnlStokAcik->hide();
 }
 
 void Tfirsaliye::DBGrid2ColEnter(const QString& alan)

@@ -140,17 +140,14 @@ public:
     // A run of lines added at once (an order turned into a waybill): parameters are read once
     // and the lines' item names once, at the run's end; given the run's item and currency
     // codes, their cards, units and prices are read at once too.
-    class TopluSatirKapsami {
+    class TopluSatirKapsami : public TopluKapsam {
     public:
         explicit TopluSatirKapsami(Tfirsaliye& form, const QStringList& stokKodlari = {},
                                    const QStringList& dovKodlari = {});
         ~TopluSatirKapsami();
-        TopluSatirKapsami(const TopluSatirKapsami&) = delete;
-        TopluSatirKapsami& operator=(const TopluSatirKapsami&) = delete;
 
     private:
         Tfirsaliye& f;
-        ParametreKapsami parametreler;
         TopluSatirBilgisi bilgi;
         const TopluSatirBilgisi* onceki = nullptr;
     };
@@ -172,17 +169,7 @@ protected:
     void btniptalClick() override;
 
 private:
-    class IcGuncellemeKapsami {
-    public:
-        explicit IcGuncellemeKapsami(Tfirsaliye& form);
-        ~IcGuncellemeKapsami();
-
-    private:
-        Tfirsaliye& f;
-        bool eski;
-    };
-    int TopluSatir = 0;
-    bool StokOkunacak = false;
+    TopluSatirlar TopluSatir;
     QString bm(const char* alan) const;
     double bs(const char* alan) const;
     void bset(const char* alan, const QVariant& v);
@@ -193,13 +180,12 @@ private:
     void sutunaGit(const QString& alan);
     void gridCurrentChanged(const QModelIndex& cur, const QModelIndex& prev);
     void sistemKartlari(int Yontem);
-    void silmeKilidiniBirak();
     void baslikYaz(const char* alan, const QVariant& v, bool metin);
     void komutlariKur();
     bool m_hazir = false;
     bool m_baslikYaziliyor = false;
     bool m_kontrolEdildi = false; // the invoicing ran the save's checks before its transaction
-    QString m_silmeKilidi;
+    SilmeKilidi m_silmeKilidi{QStringLiteral("IRSM")};
     QStringList m_aramaAnahtari;
 };
 

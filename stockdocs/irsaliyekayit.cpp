@@ -60,7 +60,7 @@ void Tfirsaliye::dSetNewRecord()
     if (IcGuncelleme) return;
     YeniFis = true;
     Database& db = *Baglanti;
-    const IcGuncellemeKapsami kapsam(*this);
+    const IcGuncellemeKapsami kapsam(IcGuncelleme, stokhar);
     bset("FISNO", u4NumaraAlBag(QStringLiteral("IRSMREFNO"), QStringLiteral("IRSM"), QStringLiteral("FISNO"), db));
     bset("FATFISNO", 0);
     bset("FISTURU", FisTuruAdi);
@@ -203,7 +203,7 @@ void Tfirsaliye::dSetBeforePost()
                    false, db);
     // 15: the lines take the header's values.
     {
-        const IcGuncellemeKapsami kapsam(*this);
+        const IcGuncellemeKapsami kapsam(IcGuncelleme, stokhar);
         const bool alis = bm("FISTURU") == fisturu::alis();
         const bool alisFiyati = alis && u4ParamOku(QStringLiteral("AFIYATDEGIRS")) == QLatin1String("E");
         const bool satisFiyati = alis && u4ParamOku(QStringLiteral("SATFIYATDEGORAN")) == QLatin1String("E");
@@ -319,8 +319,7 @@ void Tfirsaliye::deleteQuestions()
 {
     Tfmastdet2::deleteQuestions();
     Database& db = *Baglanti;
-    if (irsm.State() == DataSetState::Browse && !u4KayitKilitle(QStringLiteral("IRSM"), irsm, KilitAlanlari)) Abort();
-    m_silmeKilidi = irsm.State() == DataSetState::Browse ? lockKey(irsm, KilitAlanlari) : QString();
+    if (!m_silmeKilidi.al(irsm, KilitAlanlari)) Abort();
     try {
         // 1: an invoice deleted meanwhile no longer blocks.
         const double fat = db.scalar(QStringLiteral("select FATFISNO from IRSM where FISNO=:FISNO"),
@@ -334,29 +333,14 @@ void Tfirsaliye::deleteQuestions()
         // 2
         if (!u4DonemKontrol(irsm.FieldByName(QStringLiteral("TARIH")).asDateTime())) Abort();
     } catch (...) {
-        silmeKilidiniBirak();
+        m_silmeKilidi.birak();
         throw;
     }
 }
 
-void Tfirsaliye::silmeKilidiniBirak()
-{
-    if (!m_silmeKilidi.isEmpty()) releaseRecordLock(QStringLiteral("IRSM"), m_silmeKilidi);
-    m_silmeKilidi.clear();
-}
-
 void Tfirsaliye::btniptalClick()
 {
-    struct Birak {
-        Tfirsaliye* f;
-        ~Birak()
-        {
-            try {
-                f->silmeKilidiniBirak();
-            } catch (...) {
-            }
-        }
-    } birak{this};
+    const SilmeKilidi::SonundaBirak birak{m_silmeKilidi};
     Tfmastdet2::btniptalClick();
 }
 
@@ -399,7 +383,7 @@ void Tfirsaliye::dSetAfterDelete()
     KaydedilenFisNo = 0;
     SahipYenile = true;
     u4KilitAc(QStringLiteral("IRSM"), irsm, KilitAlanlari);
-    m_silmeKilidi.clear();
+    m_silmeKilidi.unut();
 }
 
 } // namespace vx

@@ -143,6 +143,43 @@ bool TopluSatirBilgisi::birimDegismez(const QString& fcins, const QString& stokK
     return true;
 }
 
+IcGuncellemeKapsami::IcGuncellemeKapsami(bool& bayrak, DataSet& satirlar)
+    : m_bayrak(bayrak), m_satirlar(satirlar), m_eski(bayrak)
+{
+    m_bayrak = true;
+    m_satirlar.DisableControls();
+}
+
+IcGuncellemeKapsami::~IcGuncellemeKapsami()
+{
+    m_satirlar.EnableControls();
+    m_bayrak = m_eski;
+}
+
+bool TopluSatirlar::ertele()
+{
+    if (m_derinlik == 0) return false;
+    m_okunacak = true;
+    return true;
+}
+
+TopluKapsam::TopluKapsam(TopluSatirlar& satirlar, std::function<void()> stokOku)
+    : m_satirlar(satirlar), m_stokOku(std::move(stokOku))
+{
+    ++m_satirlar.m_derinlik;
+}
+
+TopluKapsam::~TopluKapsam()
+{
+    if (--m_satirlar.m_derinlik > 0 || !m_satirlar.m_okunacak) return;
+    m_satirlar.m_okunacak = false;
+    try {
+        m_stokOku();
+    } catch (...) {
+        // The names show again at the next read; a failed read must not leave the run.
+    }
+}
+
 SatirArama satirAramasi(const QString& alan)
 {
     const QString a = alan.toUpper();

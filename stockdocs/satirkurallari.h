@@ -1,4 +1,6 @@
 #pragma once
+#include "core/params.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QSet>
@@ -63,6 +65,49 @@ private:
     // Side and item, folded loosely (any spelling the server may take as equal) -> the units
     // of their prices, as stored.
     QHash<QString, QSet<QString>> m_fiyatBirimleri;
+};
+
+// A form's runs of lines added at once (an order turned into a document): inside a run the
+// lines' item names are read once, at the outermost run's end.
+class TopluSatirlar {
+public:
+    // Inside a run the read waits for its end: true then, and the read is noted as due.
+    bool ertele();
+
+private:
+    friend class TopluKapsam;
+    int m_derinlik = 0;
+    bool m_okunacak = false;
+};
+
+// The form writes the lines itself for the scope: `bayrak` set (the line rules stand aside) and
+// the lines' display updates held, both as they were again at its end.
+class IcGuncellemeKapsami {
+public:
+    IcGuncellemeKapsami(bool& bayrak, DataSet& satirlar);
+    ~IcGuncellemeKapsami();
+    IcGuncellemeKapsami(const IcGuncellemeKapsami&) = delete;
+    IcGuncellemeKapsami& operator=(const IcGuncellemeKapsami&) = delete;
+
+private:
+    bool& m_bayrak;
+    DataSet& m_satirlar;
+    bool m_eski;
+};
+
+// One run of lines: parameters are read once while it lives, and at the outermost run's end
+// `stokOku` reads the item names when a line asked for them meanwhile.
+class TopluKapsam {
+public:
+    TopluKapsam(TopluSatirlar& satirlar, std::function<void()> stokOku);
+    ~TopluKapsam();
+    TopluKapsam(const TopluKapsam&) = delete;
+    TopluKapsam& operator=(const TopluKapsam&) = delete;
+
+private:
+    ParametreKapsami m_parametreler;
+    TopluSatirlar& m_satirlar;
+    std::function<void()> m_stokOku;
 };
 
 // The line rules of a stock document over its header and its cached lines: the defaults of

@@ -218,7 +218,7 @@ void Turetimhar::dSetBeforePost()
     u4LogKaydetBag(QStringLiteral("STKFIS"), QStringLiteral("FISNO=") + fisNoMetni(fisno), QString(), QStringLiteral("U"),
                    0, false, db);
     // 19: the lines take the header's values.
-    const IcGuncellemeKapsami kapsam(*this);
+    const IcGuncellemeKapsami kapsam(IcGuncelleme, stokharu);
     const bool uretim = fisturu == fisturu::uretimIslem();
     const bool alisFiyati = fisturu == fisturu::alis() && u4ParamOku(QStringLiteral("AFIYATDEG")) == QLatin1String("E");
     for (stokharu.First(); !stokharu.Eof(); stokharu.Next()) {
@@ -444,8 +444,7 @@ void Turetimhar::deleteQuestions()
     Tfmastdet2::deleteQuestions();
     Database& db = *Baglanti;
     // 1
-    if (stkfis.State() == DataSetState::Browse && !u4KayitKilitle(QStringLiteral("STKFIS"), stkfis, KilitAlanlari)) Abort();
-    m_silmeKilidi = stkfis.State() == DataSetState::Browse ? lockKey(stkfis, KilitAlanlari) : QString();
+    if (!m_silmeKilidi.al(stkfis, KilitAlanlari)) Abort();
     try {
         // 2-4
         if (bm("KAPALI") == QLatin1String("E")) uyarVeDur(QStringLiteral("Fiş kapalıdır"));
@@ -461,30 +460,15 @@ void Turetimhar::deleteQuestions()
                    != mrYes)
             Abort();
     } catch (...) {
-        silmeKilidiniBirak();
+        m_silmeKilidi.birak();
         throw;
     }
-}
-
-void Turetimhar::silmeKilidiniBirak()
-{
-    if (!m_silmeKilidi.isEmpty()) releaseRecordLock(QStringLiteral("STKFIS"), m_silmeKilidi);
-    m_silmeKilidi.clear();
 }
 
 void Turetimhar::btniptalClick()
 {
     // A delete that did not go through gives back the lock it took.
-    struct Birak {
-        Turetimhar* f;
-        ~Birak()
-        {
-            try {
-                f->silmeKilidiniBirak();
-            } catch (...) {
-            }
-        }
-    } birak{this};
+    const SilmeKilidi::SonundaBirak birak{m_silmeKilidi};
     Tfmastdet2::btniptalClick();
 }
 

@@ -475,41 +475,15 @@ void Turetimhar::detay_refresh()
     }
 }
 
-Turetimhar::IcGuncellemeKapsami::IcGuncellemeKapsami(Turetimhar& form) : f(form), eski(form.IcGuncelleme)
+Turetimhar::TopluSatirKapsami::TopluSatirKapsami(Turetimhar& form)
+    : TopluKapsam(form.TopluSatir, [&form] { form.stokqryupd(); })
 {
-    f.IcGuncelleme = true;
-    f.stokharu.DisableControls();
-}
-
-Turetimhar::IcGuncellemeKapsami::~IcGuncellemeKapsami()
-{
-    f.stokharu.EnableControls();
-    f.IcGuncelleme = eski;
-}
-
-Turetimhar::TopluSatirKapsami::TopluSatirKapsami(Turetimhar& form) : f(form)
-{
-    ++f.TopluSatir;
-}
-
-Turetimhar::TopluSatirKapsami::~TopluSatirKapsami()
-{
-    if (--f.TopluSatir > 0 || !f.StokOkunacak) return;
-    f.StokOkunacak = false;
-    try {
-        f.stokqryupd();
-    } catch (...) {
-        // The names show again at the next read; a failed read must not leave the run.
-    }
 }
 
 void Turetimhar::stokqryupd()
 {
-    if (TopluSatir > 0) {
-        StokOkunacak = true;
-        return;
-    }
-    const IcGuncellemeKapsami kapsam(*this);
+    if (TopluSatir.ertele()) return;
+    const IcGuncellemeKapsami kapsam(IcGuncelleme, stokharu);
     satirStoklariniOku(stok, stokharu,
                        QStringLiteral("STOKKOD,CINSI,MARKA,UKODU,UALTKODU,USTOKKOD,AKUGUC,AKUADET,KAPASITE"));
 }
@@ -537,13 +511,10 @@ void Turetimhar::sutunaGit(const QString& alan)
 void Turetimhar::gridCurrentChanged(const QModelIndex& cur, const QModelIndex& prev)
 {
     // A column left within its line; moving to another line posts the line instead.
-    if (!cur.isValid() || !prev.isValid() || cur.column() == prev.column()) return;
-    const Field* eski = DBGrid2->model()->fieldOf(prev.column());
-    const Field* yeni = DBGrid2->model()->fieldOf(cur.column());
-    if (eski && cur.row() == prev.row()) DBGrid2ColExit(eski->FieldName);
-    if (yeni) DBGrid2ColEnter(yeni->FieldName);
-    if (yeni && yeni->FieldName.compare(QLatin1String("STOKACIK"), Qt::CaseInsensitive) == 0 && StokAcikGoster)
-        stokAcikAc(cur);
+    const SutunGecisi g = satirSutunGecisi(
+        *DBGrid2, cur, prev, [this](const QString& a) { DBGrid2ColExit(a); },
+        [this](const QString& a) { DBGrid2ColEnter(a); });
+    if (g == SutunGecisi::Aciklama && StokAcikGoster) stokAcikAc(cur);
 }
 
 void Turetimhar::DBGrid2ColEnter(const QString& alan)

@@ -134,16 +134,9 @@ public:
 
     // A run of lines added at once (an order turned into an invoice): parameters are read once
     // and the lines' item names once, at the run's end.
-    class TopluSatirKapsami {
+    class TopluSatirKapsami : public TopluKapsam {
     public:
         explicit TopluSatirKapsami(Turetimhar& form);
-        ~TopluSatirKapsami();
-        TopluSatirKapsami(const TopluSatirKapsami&) = delete;
-        TopluSatirKapsami& operator=(const TopluSatirKapsami&) = delete;
-
-    private:
-        Turetimhar& f;
-        ParametreKapsami parametreler;
     };
 
     // One order line onto the document: the header aligned with the values passed, then the
@@ -193,19 +186,7 @@ protected:
     bool FormClose() override;
 
 private:
-    // The form writes the lines itself for the scope: IcGuncelleme set and the lines'
-    // display updates held, both as they were again at its end.
-    class IcGuncellemeKapsami {
-    public:
-        explicit IcGuncellemeKapsami(Turetimhar& form);
-        ~IcGuncellemeKapsami();
-
-    private:
-        Turetimhar& f;
-        bool eski;
-    };
-    int TopluSatir = 0;
-    bool StokOkunacak = false;
+    TopluSatirlar TopluSatir;
     QString baslikMetni(const char* alan) const;
     void baslikAramalariniAc();
     void satirIzgarasiniKur();
@@ -220,7 +201,6 @@ private:
     void uretimMaliyeti();
     BelgeCariBasligi cariBasligi() const;
     void sistemKartlari(int Yontem);
-    void silmeKilidiniBirak();
     bool m_satirlarHazir = false;
     bool m_baslikYaziliyor = false; // between the save's steps and the header row written
     void komutlariKur();
@@ -228,7 +208,7 @@ private:
     void irsaliyeAktarimKontrolu();
     bool aktarilanSatir(int r) const;
     QList<double> m_aktarilanIrsaliyeler; // waybills whose lines the next save moves here
-    QString m_silmeKilidi; // the lock a delete took for a document not being edited
+    SilmeKilidi m_silmeKilidi{QStringLiteral("STKFIS")};
     QStringList m_aramaAnahtari; // the codes the header's lookups were read for
 };
 

@@ -284,7 +284,7 @@ void Turetimhar::KayitTasi(bool Yukari)
     const QVariant benim = stokharu.rowValue(cur - 1, sira);
     const QVariant onun = stokharu.rowValue(komsu - 1, sira);
     {
-        const IcGuncellemeKapsami kapsam(*this);
+        const IcGuncellemeKapsami kapsam(IcGuncelleme, stokharu);
         stokharu.setRecNo(komsu);
         stokharu.Edit();
         stokharu.FieldByName(QStringLiteral("SIRANO")).setValue(benim);

@@ -88,6 +88,8 @@ public:
     int ChunkSize = 200;
 
     void setParam(const QString& name, const QVariant& value) override;
+    // Row `row` shows anew (its calculated values or a mark kept outside the set changed).
+    void rowChanged(int row) { announce({DataEvent::RowChanged, row, 1}); }
 
 protected:
     void doOpen() override;

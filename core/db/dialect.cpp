@@ -71,6 +71,22 @@ QString Dialect::lockRowsSuffix() const
     return m_engine == Engine::PostgreSQL ? QStringLiteral(" FOR NO KEY UPDATE") : QString();
 }
 
+bool Dialect::groupsExactFirst() const
+{
+    return m_engine == Engine::PostgreSQL;
+}
+
+QString Dialect::caselessText(const QString& expr) const
+{
+    return expr + (m_engine == Engine::PostgreSQL ? QStringLiteral(" COLLATE vx_ci")
+                                                  : QStringLiteral(" COLLATE ") + QLatin1String(kCollation));
+}
+
+bool Dialect::batchesKeyedWrites() const
+{
+    return m_engine == Engine::PostgreSQL;
+}
+
 QString Dialect::quoteLiteral(const QString& text) const
 {
     detail::refuseNul(text);

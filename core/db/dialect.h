@@ -39,6 +39,15 @@ public:
     // already keeps every other writer out), and the suffix of a SELECT that does.
     bool locksRows() const;
     QString lockRowsSuffix() const;
+    // Whether a grouped pass over a whole large table goes better grouped first on the exact
+    // text (a cheap hash), its few sums then met with the case-blind codes: PostgreSQL would
+    // hash every value under the case-blind collation; SQLite reads such a pass through the
+    // index. `caselessText` compares a text so grouped under the columns' own collation again.
+    bool groupsExactFirst() const;
+    QString caselessText(const QString& expr) const;
+    // Whether many writes by key go better as a few statements of many keys each: a server
+    // pays a round trip for every statement, SQLite in process finds a row by its key for nothing.
+    bool batchesKeyedWrites() const;
     // Whole-number part of a numeric expression (truncated toward zero).
     QString truncToInt(const QString& expr) const;
     // Whole-number part of a numeric expression as a number, without an integer's range.
