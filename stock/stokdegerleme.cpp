@@ -6,6 +6,7 @@
 #include "framework/dblookupedit.h"
 #include "framework/querypanel.h"
 #include "stock/currencyconverter.h"
+#include "stock/hareketgruplari.h"
 #include "stock/stoksorguliste.h"
 
 #include <QComboBox>
@@ -155,17 +156,13 @@ QString stokDepoRafKosulu(const StokSuzgeci& s, Params& params)
     return ve(k);
 }
 
-std::vector<StokKarti> stokKartlariniTara(Database& db, const StokSuzgeci& s, const QString& ekKosul,
-                                          const Params& ekParams, bool adSirali, CurrencyConverter& kur,
-                                          const QString& doviz,
-                                          const std::function<void(size_t, const StokKarti&, const StokTaramaSatiri&)>& satir,
-                                          const std::function<void(size_t, const FifoValuator&)>& kartSonu,
-                                          bool turVeKdv)
-{
-    Params kartParams;
-    const QString kartKosul = stokKartKosullari(s, kartParams);
+namespace {
+
+// The cards the filter selects, in the list's order, and a line's card by its code.
+struct KartListesi {
     std::vector<StokKarti> kartlar;
-    QHash<QString, size_t> sira;
+    QHash<QString, size_t> sira, katli;
+    KartListesi(Database& db, const QString& kartKosul, const Params& kartParams, bool adSirali)
     {
         Query q(db, QStringLiteral("SELECT A.STOKKOD, A.CINSI, A.BIRIM, A.SGRUP1, A.SATICIKOD, A.GIRPCNS, A.GIRFIYAT, "
                                    "A.SATFIYAT, A.SATPCNS, A.KRTSTOK, A.KDV FROM STOK A WHERE 1 = 1")
@@ -181,14 +178,47 @@ std::vector<StokKarti> stokKartlariniTara(Database& db, const StokSuzgeci& s, co
             kartlar.push_back(std::move(k));
         }
     }
+    // A line's code as the join compares it: as written, else (when the lines are read
+    // without the join) without case.
+    std::optional<size_t> bul(const QString& kod, bool kartlaBirlikte)
+    {
+        if (const auto it = sira.constFind(kod); it != sira.constEnd()) return *it;
+        if (kartlaBirlikte) return std::nullopt;
+        if (katli.isEmpty())
+            for (auto it = sira.constBegin(); it != sira.constEnd(); ++it) katli.insert(turkishUpper(it.key()), *it);
+        const auto it = katli.constFind(turkishUpper(kod));
+        return it == katli.constEnd() ? std::nullopt : std::optional<size_t>(*it);
+    }
+};
+
+// The line filters other than depot and shelf, `ekKosul` with them; its values added to `p`.
+QString satirKosulu(const StokSuzgeci& s, const QString& ekKosul, const Params& ekParams, Params& p)
+{
+    QString k = stokSatirKosulu(s, p);
+    if (!ekKosul.isEmpty()) k += (k.isEmpty() ? QString() : QStringLiteral(" AND ")) + ekKosul;
+    p.insert(p.end(), ekParams.begin(), ekParams.end());
+    return k;
+}
+
+} // namespace
+
+std::vector<StokKarti> stokKartlariniTara(Database& db, const StokSuzgeci& s, const QString& ekKosul,
+                                          const Params& ekParams, bool adSirali, CurrencyConverter& kur,
+                                          const QString& doviz,
+                                          const std::function<void(size_t, const StokKarti&, const StokTaramaSatiri&)>& satir,
+                                          const std::function<void(size_t, const FifoValuator&)>& kartSonu,
+                                          bool turVeKdv, const QString& yalniz)
+{
+    Params kartParams;
+    const QString kartKosul = stokKartKosullari(s, kartParams);
+    KartListesi kl(db, kartKosul, kartParams, adSirali);
+    std::vector<StokKarti>& kartlar = kl.kartlar;
 
     // The FIFO layers take every line at the depot and shelf; the figures only those that
     // match the line filters too.
     Params p = kartParams;
     const QString depoRaf = stokDepoRafKosulu(s, p);
-    QString satirKosul = stokSatirKosulu(s, p);
-    if (!ekKosul.isEmpty()) satirKosul += (satirKosul.isEmpty() ? QString() : QStringLiteral(" AND ")) + ekKosul;
-    p.insert(p.end(), ekParams.begin(), ekParams.end());
+    const QString satirKosul = satirKosulu(s, ekKosul, ekParams, p);
     const QString eslesme = satirKosul.isEmpty() ? QStringLiteral("1")
                                                  : QStringLiteral("CASE WHEN ") + satirKosul + QStringLiteral(" THEN 1 ELSE 0 END");
     const bool fifoVar = bool(kartSonu);
@@ -205,16 +235,7 @@ std::vector<StokKarti> stokKartlariniTara(Database& db, const StokSuzgeci& s, co
     sql += kartlaBirlikte ? QStringLiteral(" FROM STOKHAR B JOIN STOK A ON A.STOKKOD = B.STOKKOD WHERE 1 = 1") + kartKosul
                           : QStringLiteral(" FROM STOKHAR B WHERE 1 = 1");
     kur.tumKurlariOku();
-    // A line's code as the join compares it: as written, else without case.
-    QHash<QString, size_t> katli;
-    const auto kartBul = [&](const QString& kod) -> std::optional<size_t> {
-        if (const auto it = sira.constFind(kod); it != sira.constEnd()) return *it;
-        if (kartlaBirlikte) return std::nullopt;
-        if (katli.isEmpty())
-            for (auto it = sira.constBegin(); it != sira.constEnd(); ++it) katli.insert(turkishUpper(it.key()), *it);
-        const auto it = katli.constFind(turkishUpper(kod));
-        return it == katli.constEnd() ? std::nullopt : std::optional<size_t>(*it);
-    };
+    const auto kartBul = [&](const QString& kod) { return kl.bul(kod, kartlaBirlikte); };
     std::unique_ptr<FifoValuator> fifo;
     std::optional<size_t> kart;
     std::string kartKodu; // the code of the lines before, as read
@@ -225,6 +246,7 @@ std::vector<StokKarti> stokKartlariniTara(Database& db, const StokSuzgeci& s, co
     const int tur = fifoVar ? 12 : 7;
     // G/Ç, currency and kind take a few values: each is made into a text once.
     KisaMetinler gc, dov, fisTuru;
+    if (!yalniz.isEmpty()) sql += QStringLiteral(" AND ") + yalniz;
     db.scan(sql + depoRaf + QStringLiteral(" ORDER BY B.STOKKOD, B.TARIH, B.REFNO"), p, [&](const ScanRow& q) {
         const std::string_view kod = q.utf8(0);
         if (ilk || kod != kartKodu) {
@@ -268,6 +290,39 @@ std::vector<StokKarti> stokKartlariniTara(Database& db, const StokSuzgeci& s, co
     });
     bitir();
     return kartlar;
+}
+
+} // namespace vx
+
+namespace vx {
+
+std::vector<StokKarti> stokSatirlariniTopla(Database& db, const StokSuzgeci& s, const QString& ekKosul, const Params& ekParams,
+                                            bool adSirali,
+                                            const std::function<void(size_t, const StokKarti&, const StokSatirToplami&)>& grup)
+{
+    Params p;
+    const QString kartKosul = stokKartKosullari(s, p);
+    KartListesi kl(db, kartKosul, p, adSirali);
+    const QString depoRaf = stokDepoRafKosulu(s, p);
+    const QString satirKosul = satirKosulu(s, ekKosul, ekParams, p);
+    const bool kartlaBirlikte = !kartKosul.isEmpty();
+    // The same base units and value as the ordered pass, summed per spelling of code,
+    // direction and currency (see hareketGruplari).
+    const QString toplamlar = QStringLiteral("SUM(COALESCE(B.MIKTAR * B.BCARPAN, 0)) AS ADET, "
+                                             "SUM(CASE WHEN B.NETTUTARD > 0 THEN B.NETTUTARD ELSE COALESCE(B.TUTAR, 0) END) AS DEGER");
+    const QString kaynak = (kartlaBirlikte ? QStringLiteral("STOKHAR B JOIN STOK A ON A.STOKKOD = B.STOKKOD WHERE 1 = 1") + kartKosul
+                                           : QStringLiteral("STOKHAR B WHERE 1 = 1"))
+                           + depoRaf + (satirKosul.isEmpty() ? QString() : QStringLiteral(" AND ") + satirKosul);
+    const QString sql = QStringLiteral("SELECT G.STOKKOD, G.GC, G.DOVKOD, G.ADET, G.DEGER FROM ")
+                        + hareketGruplari(db.dialect(), {kartlaBirlikte ? "A.STOKKOD" : "B.STOKKOD", "B.GC", "B.DOVKOD"},
+                                          toplamlar, kaynak)
+                        + QStringLiteral(" G");
+    db.scan(sql, p, [&](const ScanRow& q) {
+        const std::optional<size_t> kart = kl.bul(q.text(0), kartlaBirlikte);
+        if (!kart) return;
+        grup(*kart, kl.kartlar[*kart], StokSatirToplami{q.text(1), q.text(2), q.toDouble(3), q.toDouble(4)});
+    });
+    return std::move(kl.kartlar);
 }
 
 } // namespace vx
