@@ -156,6 +156,7 @@ void Query::execValues(const QVariantList& given)
 
 void Query::run(const detail::PreparedText& p, const QVariantList& values)
 {
+    m_db->refuseWhileScanning(m_sql);
     detail::StatementCache* cache = m_db->statements();
     m_columnsRead = false;
     detail::tapStatement(*m_db, p.sql, values);
