@@ -8,6 +8,7 @@
 //   500 ms); anchor: the same columns read by bare Qt SQL with the account joined;
 //   "same_bare_ms": the list's own two statements read by bare Qt SQL.
 #include "core/dataset/dataset.h"
+#include "core/db/scanrow.h"
 #include "core/db/transaction.h"
 #include "core/session.h"
 #include "core/u4alan.h"
@@ -176,12 +177,23 @@ double bareList(vx::Database& db)
     return a.ms();
 }
 
+// The list's own statement through Database::scan, each value's text touched and no row kept.
+double scanList(vx::Database& db)
+{
+    const vx::StockReportSql l = vx::fatListSorgusu(db, yil());
+    vx::bench::Stopwatch a;
+    db.scan(l.sql, l.params, [](const vx::ScanRow& r) {
+        for (int i = 0; i < r.columnCount(); ++i) benchmark::DoNotOptimize(r.utf8(i));
+    });
+    return a.ms();
+}
+
 void list(benchmark::State& state, const char* engine)
 {
     vx::testing::TempFirm* f = firm(engine);
     vx::testing::SessionScope scope(f->db(), QStringLiteral("99"), QDate(2024, 3, 15));
     session();
-    std::vector<double> ours, anchors, same;
+    std::vector<double> ours, anchors, same, scanned;
     for (auto _ : state) {
         vx::DataSet d;
         vx::bench::Stopwatch w;
@@ -202,9 +214,11 @@ void list(benchmark::State& state, const char* engine)
         q.finish();
         anchors.push_back(a.ms());
         same.push_back(bareList(f->db()));
+        scanned.push_back(scanList(f->db()));
     }
     vx::bench::reportMedians(state, ours, anchors);
     state.counters["same_bare_ms"] = vx::bench::median(same);
+    state.counters["same_scan_ms"] = vx::bench::median(scanned);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 //   2 s), anchored on a bare read of its grouped statement.
 #include "core/db/dberror.h"
 #include "core/db/query.h"
+#include "core/db/scanrow.h"
 #include "core/db/transaction.h"
 #include "core/session.h"
 #include "stock/stok_karzarar.h"
@@ -103,6 +104,13 @@ void balance(benchmark::State& state, const char* engine)
         bare.setForwardOnly(true);
         bare.prepare(kScan);
         vx::bench::reportAnchor(state, ours / double(state.iterations()), vx::bench::meanMs(1, [&] { vx::bench::bareRead(bare); }));
+        // The floor of the pass: its own ordered statement read through Database::scan, no work per line.
+        state.counters["scan_bare_ms"] = vx::bench::meanMs(1, [&] {
+            f->db().scan("SELECT B.STOKKOD, B.TARIH, B.GC, B.DOVKOD, CASE WHEN COALESCE(B.DEPOKODK, '') = '' THEN 1 ELSE 0 END, "
+                         "COALESCE(B.MIKTAR * B.BCARPAN, 0), CASE WHEN B.NETTUTARD > 0 THEN B.NETTUTARD ELSE COALESCE(B.TUTAR, 0) END "
+                         "FROM STOKHAR B ORDER BY B.STOKKOD, B.TARIH, B.REFNO",
+                         {}, [](const vx::ScanRow& r) { benchmark::DoNotOptimize(r.utf8(0)); });
+        });
     } catch (const vx::DbError& e) {
         state.SkipWithError(e.message().toStdString().c_str());
     }

@@ -3,6 +3,7 @@
 #include "core/db/database.h"
 #include "core/db/dialect.h"
 #include "core/db/query.h"
+#include "core/db/scanrow.h"
 #include "core/dmderi.h"
 #include "core/session.h"
 #include "core/u4alan.h"
@@ -188,38 +189,40 @@ FatListToplam fatListYukle(DataSet& d, Database& db, const FatAnalizFiltre& f, c
     d.addField(QStringLiteral("DOVKOD"), u'V');
     d.Open();
     FatListToplam t;
-    Query q(db, s.sql);
-    q.bind(s.params);
-    // PostgreSQL hands the whole result over at once: quicker than a row at a time.
-    q.setStreaming(db.engine() != Engine::PostgreSQL);
-    q.exec();
     d.DisableControls();
-    while (q.next()) {
+    // A forward read of the documents: only the columns the rows keep become values.
+    QString sonKod;  // the account of the document before and its name
+    QVariant sonAd;
+    db.scan(s.sql, s.params, [&](const ScanRow& q) {
         // Incoming documents' amounts negated; the subtotal split into purchases and sales.
-        // Each column is read once: the driver converts it on every read.
-        const QString gc = q.value(6).toString();
-        const bool giris = gc == QLatin1String("G");
-        const bool cikis = !giris && gc == QLatin1String("C");
-        const double ara = q.value(7).toDouble(), genc = q.value(8).toDouble();
+        const std::string_view gc = q.utf8(6);
+        const bool giris = gc == "G";
+        const bool cikis = !giris && gc == "C";
+        const double ara = q.toDouble(7), genc = q.toDouble(8);
         const double isaretli = giris ? -genc : genc;
         const QVariant kdv = q.value(5), dov = q.value(9), kodu = q.value(3);
+        const QString kod = kodu.toString();
+        if (kod != sonKod || sonAd.isNull()) {
+            sonKod = kod;
+            sonAd = adlar.value(kod);
+        }
         DataSet::Row row;
         row.reserve(12);
-        row << q.value(0) << q.value(1) << q.value(2) << kodu << adlar.value(kodu.toString()) << q.value(4) << kdv
+        row << q.value(0) << q.value(1) << q.value(2) << kodu << sonAd << q.value(4) << kdv
             << QVariant(giris ? ara : 0.0) << QVariant(cikis ? ara : 0.0) << QVariant(giris ? -ara : ara) << QVariant(isaretli)
             << dov;
         d.appendRow(row);
-        const QString kod = dov.toString();
+        const QString dk = dov.toString();
         for (int i = 0; i < 4; ++i)
-            if (!kod.isEmpty() && kod == kodlar[i]) {
+            if (!dk.isEmpty() && dk == kodlar[i]) {
                 t.Doviz[i] += isaretli;
                 break;
             }
-        t.Kdv += kdv.toDouble();
+        t.Kdv += q.toDouble(5);
         t.Alis += giris ? ara : 0.0;
         t.Satis += cikis ? ara : 0.0;
         t.AraTutar += giris ? -ara : ara;
-    }
+    });
     d.EnableControls();
     d.First();
     return t;

@@ -34,6 +34,10 @@ public:
     // caller streams a result on the same connection (a server connection serves one at a time).
     void tumKurlariOku();
 
+    // Whether no rate of the code is known: an amount converted between two such codes comes
+    // back as it is, at any date.
+    bool kurYok(const QString& kod) { return series(kod).empty(); }
+
     // Rates read from the database so far (one read per currency, or one for all).
     int reads() const { return m_reads; }
 

@@ -136,9 +136,44 @@ std::vector<StokBakiyeSatiri> stokBakiyeHesapla(Database& db, const StokBakiyeIs
         r.birimFiyatCik = fifo.donemCikisMaliyeti(fifoBas, fifoBit);
     };
     const bool fifo = envanter && m == BakiyeMaliyet::Fifo;
-    const std::vector<StokKarti> kartlar =
-        stokKartlariniTara(db, istek.suzgec, ek.join(QStringLiteral(" AND ")), ekp, istek.adSirali, kur, doviz, satir,
-                           fifo ? std::function<void(size_t, const FifoValuator&)>(kartSonu) : nullptr, envanter);
+    const QString ekKosul = ek.join(QStringLiteral(" AND "));
+    // The list valued by the lines: a line whose currency has no rate, as the report's has
+    // none, converts to itself, so those lines come summed per card and direction from the
+    // server; only lines in other currencies are read one by one.
+    std::vector<StokKarti> kartlar;
+    QStringList tekTek; // the currencies of those, as spelt
+    const bool toplu = !envanter && m == BakiyeMaliyet::Hareket && kur.kurYok(doviz);
+    if (toplu) {
+        kur.tumKurlariOku();
+        kartlar = stokSatirlariniTopla(db, istek.suzgec, ekKosul, ekp, istek.adSirali,
+                                       [&](size_t i, const StokKarti&, const StokSatirToplami& t) {
+                                           if (!kur.kurYok(t.dovKod)) {
+                                               if (!tekTek.contains(t.dovKod)) tekTek << t.dovKod;
+                                               return;
+                                           }
+                                           Durum& d = yer(i);
+                                           d.eslesti = true;
+                                           const bool giris = yonu(t.gc, QLatin1Char('G'));
+                                           if (!giris && !yonu(t.gc, QLatin1Char('C'))) return;
+                                           StokBakiyeSatiri& r = d.satir;
+                                           (giris ? r.gMiktar : r.cMiktar) += t.adet;
+                                           (giris ? r.girTop : r.cikTop) += t.deger;
+                                       });
+    }
+    if (!toplu || !tekTek.isEmpty()) {
+        QStringList yalniz;
+        for (int i = 0; i < tekTek.size(); ++i) {
+            if (tekTek[i].isNull()) {
+                yalniz << QStringLiteral("B.DOVKOD IS NULL");
+                continue;
+            }
+            yalniz << QStringLiteral("B.DOVKOD = :TEKDOV%1").arg(i);
+            ekp.emplace_back(QStringLiteral("TEKDOV%1").arg(i), tekTek[i]);
+        }
+        kartlar = stokKartlariniTara(db, istek.suzgec, ekKosul, ekp, istek.adSirali, kur, doviz, satir,
+                                     fifo ? std::function<void(size_t, const FifoValuator&)>(kartSonu) : nullptr, envanter,
+                                     yalniz.isEmpty() ? QString() : u'(' + yalniz.join(QStringLiteral(" OR ")) + u')');
+    }
 
     std::vector<StokBakiyeSatiri> out;
     for (size_t i = 0; i < durum.size() && i < kartlar.size(); ++i) {

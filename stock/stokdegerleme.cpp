@@ -1,10 +1,12 @@
 #include "stock/stokdegerleme.h"
 
 #include "core/db/query.h"
+#include "core/db/scanrow.h"
 #include "core/db/turkish.h"
 #include "framework/dblookupedit.h"
 #include "framework/querypanel.h"
 #include "stock/currencyconverter.h"
+#include "stock/hareketgruplari.h"
 #include "stock/stoksorguliste.h"
 
 #include <QComboBox>
@@ -13,6 +15,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <tuple>
 
 namespace vx {
@@ -45,6 +48,25 @@ void esit(QStringList& out, Params& params, const QString& column, const QString
     out << QStringLiteral("%1 = :%2").arg(column, name);
     params.emplace_back(name, value.trimmed());
 }
+
+// The texts of a column that takes few values (G/Ç, a currency, a kind), each made once;
+// past a few dozen values each is made as read.
+class KisaMetinler {
+public:
+    QString metin(const ScanRow& q, int i)
+    {
+        if (q.isNull(i)) return {};
+        const std::string_view v = q.utf8(i);
+        for (const auto& [u, t] : m_gorulen)
+            if (u == v) return t;
+        QString t = q.text(i);
+        if (m_gorulen.size() < 48) m_gorulen.emplace_back(std::string(v), t);
+        return t;
+    }
+
+private:
+    std::vector<std::pair<std::string, QString>> m_gorulen;
+};
 
 QString ve(const QStringList& k)
 {
@@ -134,17 +156,13 @@ QString stokDepoRafKosulu(const StokSuzgeci& s, Params& params)
     return ve(k);
 }
 
-std::vector<StokKarti> stokKartlariniTara(Database& db, const StokSuzgeci& s, const QString& ekKosul,
-                                          const Params& ekParams, bool adSirali, CurrencyConverter& kur,
-                                          const QString& doviz,
-                                          const std::function<void(size_t, const StokKarti&, const StokTaramaSatiri&)>& satir,
-                                          const std::function<void(size_t, const FifoValuator&)>& kartSonu,
-                                          bool turVeKdv)
-{
-    Params kartParams;
-    const QString kartKosul = stokKartKosullari(s, kartParams);
+namespace {
+
+// The cards the filter selects, in the list's order, and a line's card by its code.
+struct KartListesi {
     std::vector<StokKarti> kartlar;
-    QHash<QString, size_t> sira;
+    QHash<QString, size_t> sira, katli;
+    KartListesi(Database& db, const QString& kartKosul, const Params& kartParams, bool adSirali)
     {
         Query q(db, QStringLiteral("SELECT A.STOKKOD, A.CINSI, A.BIRIM, A.SGRUP1, A.SATICIKOD, A.GIRPCNS, A.GIRFIYAT, "
                                    "A.SATFIYAT, A.SATPCNS, A.KRTSTOK, A.KDV FROM STOK A WHERE 1 = 1")
@@ -160,14 +178,47 @@ std::vector<StokKarti> stokKartlariniTara(Database& db, const StokSuzgeci& s, co
             kartlar.push_back(std::move(k));
         }
     }
+    // A line's code as the join compares it: as written, else (when the lines are read
+    // without the join) without case.
+    std::optional<size_t> bul(const QString& kod, bool kartlaBirlikte)
+    {
+        if (const auto it = sira.constFind(kod); it != sira.constEnd()) return *it;
+        if (kartlaBirlikte) return std::nullopt;
+        if (katli.isEmpty())
+            for (auto it = sira.constBegin(); it != sira.constEnd(); ++it) katli.insert(turkishUpper(it.key()), *it);
+        const auto it = katli.constFind(turkishUpper(kod));
+        return it == katli.constEnd() ? std::nullopt : std::optional<size_t>(*it);
+    }
+};
+
+// The line filters other than depot and shelf, `ekKosul` with them; its values added to `p`.
+QString satirKosulu(const StokSuzgeci& s, const QString& ekKosul, const Params& ekParams, Params& p)
+{
+    QString k = stokSatirKosulu(s, p);
+    if (!ekKosul.isEmpty()) k += (k.isEmpty() ? QString() : QStringLiteral(" AND ")) + ekKosul;
+    p.insert(p.end(), ekParams.begin(), ekParams.end());
+    return k;
+}
+
+} // namespace
+
+std::vector<StokKarti> stokKartlariniTara(Database& db, const StokSuzgeci& s, const QString& ekKosul,
+                                          const Params& ekParams, bool adSirali, CurrencyConverter& kur,
+                                          const QString& doviz,
+                                          const std::function<void(size_t, const StokKarti&, const StokTaramaSatiri&)>& satir,
+                                          const std::function<void(size_t, const FifoValuator&)>& kartSonu,
+                                          bool turVeKdv, const QString& yalniz)
+{
+    Params kartParams;
+    const QString kartKosul = stokKartKosullari(s, kartParams);
+    KartListesi kl(db, kartKosul, kartParams, adSirali);
+    std::vector<StokKarti>& kartlar = kl.kartlar;
 
     // The FIFO layers take every line at the depot and shelf; the figures only those that
     // match the line filters too.
     Params p = kartParams;
     const QString depoRaf = stokDepoRafKosulu(s, p);
-    QString satirKosul = stokSatirKosulu(s, p);
-    if (!ekKosul.isEmpty()) satirKosul += (satirKosul.isEmpty() ? QString() : QStringLiteral(" AND ")) + ekKosul;
-    p.insert(p.end(), ekParams.begin(), ekParams.end());
+    const QString satirKosul = satirKosulu(s, ekKosul, ekParams, p);
     const QString eslesme = satirKosul.isEmpty() ? QStringLiteral("1")
                                                  : QStringLiteral("CASE WHEN ") + satirKosul + QStringLiteral(" THEN 1 ELSE 0 END");
     const bool fifoVar = bool(kartSonu);
@@ -183,37 +234,23 @@ std::vector<StokKarti> stokKartlariniTara(Database& db, const StokSuzgeci& s, co
     if (fifoVar || turVeKdv) sql += QStringLiteral(", B.FISTURU, B.KDV");
     sql += kartlaBirlikte ? QStringLiteral(" FROM STOKHAR B JOIN STOK A ON A.STOKKOD = B.STOKKOD WHERE 1 = 1") + kartKosul
                           : QStringLiteral(" FROM STOKHAR B WHERE 1 = 1");
-    Query q(db, sql + depoRaf + QStringLiteral(" ORDER BY B.STOKKOD, B.TARIH, B.REFNO"));
-    q.bind(p);
-    q.setStreaming(true);
     kur.tumKurlariOku();
-    q.exec();
-    // A line's code as the join compares it: as written, else without case.
-    QHash<QString, size_t> katli;
-    const auto kartBul = [&](const QString& kod) -> std::optional<size_t> {
-        if (const auto it = sira.constFind(kod); it != sira.constEnd()) return *it;
-        if (kartlaBirlikte) return std::nullopt;
-        if (katli.isEmpty())
-            for (auto it = sira.constBegin(); it != sira.constEnd(); ++it) katli.insert(turkishUpper(it.key()), *it);
-        const auto it = katli.constFind(turkishUpper(kod));
-        return it == katli.constEnd() ? std::nullopt : std::optional<size_t>(*it);
-    };
-    const auto sayi = [&q](int i) {
-        const QVariant v = q.value(i);
-        return v.isNull() ? std::optional<double>() : std::optional<double>(v.toDouble());
-    };
+    const auto kartBul = [&](const QString& kod) { return kl.bul(kod, kartlaBirlikte); };
     std::unique_ptr<FifoValuator> fifo;
     std::optional<size_t> kart;
-    QString kartKodu;
+    std::string kartKodu; // the code of the lines before, as read
     bool ilk = true;
     const auto bitir = [&] {
         if (kart && fifo) kartSonu(*kart, *fifo);
     };
     const int tur = fifoVar ? 12 : 7;
-    while (q.next()) {
-        const QString kod = q.value(0).toString();
+    // G/Ç, currency and kind take a few values: each is made into a text once.
+    KisaMetinler gc, dov, fisTuru;
+    if (!yalniz.isEmpty()) sql += QStringLiteral(" AND ") + yalniz;
+    db.scan(sql + depoRaf + QStringLiteral(" ORDER BY B.STOKKOD, B.TARIH, B.REFNO"), p, [&](const ScanRow& q) {
+        const std::string_view kod = q.utf8(0);
         if (ilk || kod != kartKodu) {
-            const std::optional<size_t> yeni = kartBul(kod);
+            const std::optional<size_t> yeni = kartBul(q.text(0));
             // Lines of one card spelt otherwise stay with it (the pass orders codes without case).
             if (ilk || !yeni || yeni != kart) {
                 bitir();
@@ -221,37 +258,71 @@ std::vector<StokKarti> stokKartlariniTara(Database& db, const StokSuzgeci& s, co
                 if (fifoVar) fifo = std::make_unique<FifoValuator>(kur, doviz);
             }
             ilk = false;
-            kartKodu = kod;
+            kartKodu.assign(kod);
         }
+        const auto sayi = [&q](int i) { return q.isNull(i) ? std::optional<double>() : std::optional<double>(q.toDouble(i)); };
         StokTaramaSatiri r;
-        r.h.tarih = dateOfValue(q.value(1));
-        r.h.gc = q.value(2).toString();
-        r.h.dovKod = q.value(3).toString();
+        r.h.tarih = q.dateTime(1);
+        r.h.gc = gc.metin(q, 2);
+        r.h.dovKod = dov.metin(q, 3);
         if (fifoVar) {
-            r.h.refno = q.value(5).toDouble();
-            r.h.fisNo = q.value(6).toDouble();
+            r.h.refno = q.toDouble(5);
+            r.h.fisNo = q.toDouble(6);
             r.h.miktar = sayi(7);
             r.h.bcarpan = sayi(8);
             r.h.netFiyatD = sayi(9);
             r.h.netTutarD = sayi(10);
-            r.tutar = q.value(11).toDouble();
+            r.tutar = q.toDouble(11);
             r.adet = r.h.miktar && r.h.bcarpan ? *r.h.miktar * *r.h.bcarpan : 0;
             r.deger = r.h.netTutarD.value_or(0) > 0 ? *r.h.netTutarD : r.tutar;
         } else {
-            r.adet = q.value(5).toDouble();
-            r.deger = q.value(6).toDouble();
+            r.adet = q.toDouble(5);
+            r.deger = q.toDouble(6);
         }
         if (fifoVar || turVeKdv) {
-            r.h.fisTuru = q.value(tur).toString();
-            r.kdv = q.value(tur + 1).toDouble();
+            r.h.fisTuru = fisTuru.metin(q, tur);
+            r.kdv = q.toDouble(tur + 1);
         }
         if (fifo) fifo->add(r.h);
-        if (!kart) continue;
-        r.eslesti = q.value(4).toInt() == 1;
+        if (!kart) return;
+        r.eslesti = q.toLongLong(4) == 1;
         satir(*kart, kartlar[*kart], r);
-    }
+    });
     bitir();
     return kartlar;
+}
+
+} // namespace vx
+
+namespace vx {
+
+std::vector<StokKarti> stokSatirlariniTopla(Database& db, const StokSuzgeci& s, const QString& ekKosul, const Params& ekParams,
+                                            bool adSirali,
+                                            const std::function<void(size_t, const StokKarti&, const StokSatirToplami&)>& grup)
+{
+    Params p;
+    const QString kartKosul = stokKartKosullari(s, p);
+    KartListesi kl(db, kartKosul, p, adSirali);
+    const QString depoRaf = stokDepoRafKosulu(s, p);
+    const QString satirKosul = satirKosulu(s, ekKosul, ekParams, p);
+    const bool kartlaBirlikte = !kartKosul.isEmpty();
+    // The same base units and value as the ordered pass, summed per spelling of code,
+    // direction and currency (see hareketGruplari).
+    const QString toplamlar = QStringLiteral("SUM(COALESCE(B.MIKTAR * B.BCARPAN, 0)) AS ADET, "
+                                             "SUM(CASE WHEN B.NETTUTARD > 0 THEN B.NETTUTARD ELSE COALESCE(B.TUTAR, 0) END) AS DEGER");
+    const QString kaynak = (kartlaBirlikte ? QStringLiteral("STOKHAR B JOIN STOK A ON A.STOKKOD = B.STOKKOD WHERE 1 = 1") + kartKosul
+                                           : QStringLiteral("STOKHAR B WHERE 1 = 1"))
+                           + depoRaf + (satirKosul.isEmpty() ? QString() : QStringLiteral(" AND ") + satirKosul);
+    const QString sql = QStringLiteral("SELECT G.STOKKOD, G.GC, G.DOVKOD, G.ADET, G.DEGER FROM ")
+                        + hareketGruplari(db.dialect(), {kartlaBirlikte ? "A.STOKKOD" : "B.STOKKOD", "B.GC", "B.DOVKOD"},
+                                          toplamlar, kaynak)
+                        + QStringLiteral(" G");
+    db.scan(sql, p, [&](const ScanRow& q) {
+        const std::optional<size_t> kart = kl.bul(q.text(0), kartlaBirlikte);
+        if (!kart) return;
+        grup(*kart, kl.kartlar[*kart], StokSatirToplami{q.text(1), q.text(2), q.toDouble(3), q.toDouble(4)});
+    });
+    return std::move(kl.kartlar);
 }
 
 } // namespace vx

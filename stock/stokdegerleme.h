@@ -70,12 +70,24 @@ struct StokTaramaSatiri {
 // added to the line filters. The cards come back in the list's order (CINSI or STOKKOD).
 // Without `kartSonu` no FIFO layers are kept and a line is read without what only they take
 // (h.refno, h.fisNo, h.miktar, h.bcarpan, h.netFiyatD, h.netTutarD, tutar), and without its
-// kind (h.fisTuru) and KDV unless `turVeKdv`.
+// kind (h.fisTuru) and KDV unless `turVeKdv`. `yalniz` (alias B, values in `ekParams`) leaves
+// out every other line, the layers' too.
 std::vector<StokKarti> stokKartlariniTara(Database& db, const StokSuzgeci& s, const QString& ekKosul,
                                           const Params& ekParams, bool adSirali, CurrencyConverter& kur,
                                           const QString& doviz,
                                           const std::function<void(size_t, const StokKarti&, const StokTaramaSatiri&)>& satir,
                                           const std::function<void(size_t, const FifoValuator&)>& kartSonu,
-                                          bool turVeKdv = true);
+                                          bool turVeKdv = true, const QString& yalniz = QString());
+
+// The lines of the cards the filter selects that match every line filter and `ekKosul`,
+// summed per card, direction and currency as written (G/Ç and DOVKOD; spellings that differ
+// only in case may come as several sums): base units and value as the pass computes them.
+struct StokSatirToplami {
+    QString gc, dovKod;
+    double adet = 0, deger = 0;
+};
+std::vector<StokKarti> stokSatirlariniTopla(Database& db, const StokSuzgeci& s, const QString& ekKosul, const Params& ekParams,
+                                            bool adSirali,
+                                            const std::function<void(size_t, const StokKarti&, const StokSatirToplami&)>& grup);
 
 } // namespace vx

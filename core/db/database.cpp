@@ -117,8 +117,8 @@ bool bindSqlite(sqlite3_stmt* st, int at, const QVariant& v, int& rc)
 
 namespace detail {
 
-// The statements execValues runs on a SQLite connection, prepared once per text. Each is
-// reset after its run, so none holds a lock or keeps the connection from closing.
+// The statements execValues and scan run on a SQLite connection, prepared once per text.
+// Each is reset after its run, so none holds a lock or keeps the connection from closing.
 class SqliteWrites {
 public:
     explicit SqliteWrites(sqlite3* h) : m_h(h) {}
@@ -154,6 +154,12 @@ private:
     sqlite3* m_h;
     QHash<QString, sqlite3_stmt*> m_byText;
 };
+
+// SQLite's binding of execValues, for scan.
+bool bindSqliteValue(sqlite3_stmt* st, int at, const QVariant& v, int& rc)
+{
+    return bindSqlite(st, at, v, rc);
+}
 
 } // namespace detail
 
@@ -296,8 +302,29 @@ void Database::dictionaryWritten()
     if (m_depth > 0) m_dictWrittenInTransaction = true;
 }
 
+void Database::refuseWhileScanning(const QString& sql) const
+{
+    if (m_scanning)
+        throw DbError(QStringLiteral("Toplu okuma sürerken aynı bağlantıda başka komut çalıştırılamaz"), sql);
+}
+
+sqlite3_stmt* Database::keptSqliteStatement(const QString& text, bool& fresh, QString& error)
+{
+    fresh = false;
+    if (!m_sqliteWrites) {
+        sqlite3* h = sqliteHandle(handle());
+        if (!h) {
+            error = QStringLiteral("SQLite bağlantısı alınamadı");
+            return nullptr;
+        }
+        m_sqliteWrites = std::make_unique<detail::SqliteWrites>(h);
+    }
+    return m_sqliteWrites->take(text, fresh, error);
+}
+
 void Database::raw(const QString& sql)
 {
+    refuseWhileScanning(sql);
     QSqlQuery q(handle());
     ++m_sent;
     if (!q.exec(detail::oneStatement(sql, m_info.engine))) throw DbError(errorText(q.lastError()), sql);
@@ -442,6 +469,7 @@ int Database::execValues(const QString& sql, const QVariantList& values)
         q.execValues(values);
         return q.rowsAffected();
     };
+    refuseWhileScanning(sql);
     if (m_info.engine != Engine::SQLite) return viaDriver();
     if (!m_statements) throw DbError(QStringLiteral("Veritabanı bağlantısı açık değil"), sql);
     const detail::PreparedText& p = prepared(sql);

@@ -12,7 +12,11 @@
 #include <utility>
 #include <vector>
 
+struct sqlite3_stmt;
+
 namespace vx {
+
+class ScanRow;
 
 namespace detail {
 class StatementCache;
@@ -64,6 +68,15 @@ public:
     // the rows it changed. SQLite binds them straight to a statement of its own kept for the
     // text: a multi-row insert of thousands of values spends most of its time on binding.
     int execValues(const QString& sql, const QVariantList& values);
+    // Reads a large result forward once, handing each row to `visitor` without making a
+    // QVariant of its values (see ScanRow); returns the rows read. Only a read (SELECT or
+    // WITH without a write) is taken. While it runs no other statement may run on this
+    // connection: one that tries is refused with a DbError, and so is a second scan.
+    // PostgreSQL reads through libpq on the connection's own handle, a row at a time;
+    // SQLite steps a statement kept as execValues keeps its own. Raises DbError.
+    qint64 scan(const QString& sql, const Params& params, const std::function<void(const ScanRow&)>& visitor);
+    bool scanning() const { return m_scanning; }
+
     // Runs a statement whose failure is tolerated: inside a transaction it runs under
     // a savepoint, so a failure leaves the transaction usable.
     bool tryExec(const QString& sql, const Params& params = {}, QString* error = nullptr);
@@ -136,6 +149,15 @@ private:
     void setupSqlite();
     void setupPostgres();
     void raw(const QString& sql);
+    // Refuses a statement while a scan reads.
+    void refuseWhileScanning(const QString& sql) const;
+    // SQLite: the statement kept for the text (prepared when `fresh`); null with the
+    // engine's message in `error` when it refuses the text.
+    sqlite3_stmt* keptSqliteStatement(const QString& text, bool& fresh, QString& error);
+    qint64 scanPostgres(const detail::PreparedText& p, const QVariantList& values,
+                        const std::function<void(const ScanRow&)>& visitor);
+    qint64 scanSqlite(const detail::PreparedText& p, const QVariantList& values,
+                      const std::function<void(const ScanRow&)>& visitor);
     // The spelling SQLite stores a table or view name in; invalid when there is none.
     QVariant sqliteName(const QString& table);
 
@@ -154,6 +176,7 @@ private:
     std::unique_ptr<detail::StatementCache> m_statements;
     std::unique_ptr<detail::SqliteWrites> m_sqliteWrites; // execValues on SQLite
     qint64 m_sent = 0;
+    bool m_scanning = false;
     // Called before a statement that writes the dictionary tables runs.
     void dictionaryWritten();
     std::unique_ptr<detail::DictionaryStore> m_dict;

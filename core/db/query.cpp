@@ -155,6 +155,7 @@ void Query::execValues(const QVariantList& given)
 
 void Query::run(const detail::PreparedText& p, const QVariantList& values)
 {
+    m_db->refuseWhileScanning(m_sql);
     detail::StatementCache* cache = m_db->statements();
     m_columnsRead = false;
     if (p.writesDictionary || p.changesSchema) m_db->dictionaryWritten();

@@ -565,4 +565,46 @@ TEST_F(StokBakiyeTest, LinesSpeltInSmallLettersCountWithTheirCard)
     EXPECT_DOUBLE_EQ(kz[0].satisMiktar, 10);
 }
 
+TEST_F(StokBakiyeTest, LineValuesInEachCurrencyAddUpWithAndWithoutRates)
+{
+    // Lines in a currency with rates (spelt twice), in the report's, in one without rates and
+    // without a currency; valued in TL (no rates) and in USD (rates).
+    card("S2", {{"GIRPCNS", "TL"}});
+    rate("USD", day(2024, 1, 1), 30);
+    hareket(11, "S2", day(2024, 1, 10), "G", 1, 1, {{"NETTUTARD", 10}, {"DOVKOD", "USD"}});
+    hareket(12, "S2", day(2024, 1, 11), "G", 2, 1, {{"NETTUTARD", 5}, {"DOVKOD", "usd"}});
+    hareket(13, "S2", day(2024, 1, 12), "G", 1, 1, {{"NETTUTARD", 7}, {"DOVKOD", "TL"}});
+    hareket(14, "S2", day(2024, 1, 13), "C", 1, 1, {{"NETTUTARD", 4}, {"DOVKOD", QVariant()}});
+    hareket(15, "S2", day(2024, 1, 14), "C", 1, 1, {{"NETTUTARD", 2}, {"DOVKOD", "EUR"}});
+    struct Case {
+        const char* doviz;
+        bool kartKosulu;
+        double girTop, cikTop;
+    };
+    const Case cases[] = {
+        {"TL", false, 300 + 150 + 7, 4 + 2},
+        {"TL", true, 300 + 150 + 7, 4 + 2},
+        {"USD", false, 10 + 5 + 7 / 30.0, (4 + 2) / 30.0},
+        {"usd", true, 10 + 5 + 7 / 30.0, (4 + 2) / 30.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.doviz) + (c.kartKosulu ? " card" : ""));
+        StokBakiyeIstegi r = istek(false, BakiyeMaliyet::Hareket);
+        r.doviz = c.doviz;
+        if (c.kartKosulu) r.suzgec.stokKod1 = "S2";
+        const auto rows = run(r);
+        const auto s2 = std::find_if(rows.begin(), rows.end(), [](const StokBakiyeSatiri& x) { return x.kart.stokKod == "S2"; });
+        ASSERT_NE(s2, rows.end());
+        EXPECT_EQ(codes(rows), c.kartKosulu ? QStringList{"S2"} : (QStringList{"S1", "S2"}));
+        EXPECT_DOUBLE_EQ(s2->gMiktar, 4);
+        EXPECT_DOUBLE_EQ(s2->cMiktar, 2);
+        EXPECT_NEAR(s2->girTop, c.girTop, 1e-9);
+        EXPECT_NEAR(s2->cikTop, c.cikTop, 1e-9);
+        if (!c.kartKosulu) {
+            EXPECT_DOUBLE_EQ(rows[0].gMiktar, 32);
+            EXPECT_NEAR(rows[0].girTop, QString(c.doviz) == "TL" ? 336 : 336 / 30.0, 1e-9);
+        }
+    }
+}
+
 } // namespace
