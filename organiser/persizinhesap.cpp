@@ -3,6 +3,7 @@
 #include "core/dataset/dataset.h"
 #include "core/db/dialect.h"
 #include "core/db/query.h"
+#include "core/db/scanrow.h"
 #include "core/db/transaction.h"
 #include "core/db/turkish.h"
 #include "core/u4kilit.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string_view>
 
 namespace vx {
 
@@ -75,6 +77,34 @@ QString izinTuruSql(const Dialect& d)
                    bilinen("IZINTURU", "'Ücretsiz','Doktor Raporu'"));
 }
 
+// The kind of izinTuruSql worked out on a row's texts as read, letter for letter: 0-7 the sum
+// it counts in, -1 none, kFarkli unsure. An empty text is taken as NULL: it equals none of
+// the texts under the collation either, so the sums are the same.
+int izinTuru(std::string_view islem, std::string_view tur, std::string_view durum, std::string_view yillik)
+{
+    const auto biri = [](std::string_view m, std::initializer_list<std::string_view> liste) {
+        return m.empty() || std::find(liste.begin(), liste.end(), m) != liste.end();
+    };
+    const auto durumlar = [&] { return biri(durum, {"Gerçekleşti", "Planlandı", "İptal Edildi"}) ? -1 : kFarkli; };
+    if (islem == "Kullanılan") {
+        if (durum == "Gerçekleşti") {
+            if (tur == "Ücretli") return yillik == "Çıkar" ? 2 : yillik == "Ekle" ? 1 : biri(yillik, {"İşlem Yapma"}) ? -1 : kFarkli;
+            if (tur == "Ücretsiz") return 3;
+            if (tur == "Doktor Raporu") return 4;
+            return tur.empty() ? -1 : kFarkli;
+        }
+        if (durum == "İptal Edildi") return 5;
+        if (durum == "Planlandı") return 6;
+        return durum.empty() ? -1 : kFarkli;
+    }
+    if (islem == "Hakediş") return durum == "Gerçekleşti" ? 7 : durumlar();
+    if (islem == "Devredilen") {
+        if (tur == "Ücretli") return durum == "Gerçekleşti" ? 0 : durumlar();
+        return biri(tur, {"Ücretsiz", "Doktor Raporu"}) ? -1 : kFarkli;
+    }
+    return islem.empty() ? -1 : kFarkli;
+}
+
 const QString kYilinKabulleri =
     QStringLiteral(" FROM PERSIZIN I WHERE I.ONAYDURUM='Kabul Edildi' AND I.BTARIH >= :T1 AND I.BTARIH < :T2");
 
@@ -93,14 +123,10 @@ QString izinToplamlariSql(const Dialect& d)
            QStringLiteral(" IS NOT NULL GROUP BY 1, 2) X GROUP BY X.P");
 }
 
-// The year's accepted rows of some kind one by one, unsorted: the code as written, the kind
-// and the days.
-QString izinSatirlariSql(const Dialect& d)
-{
-    const QString tur = izinTuruSql(d);
-    return QStringLiteral("SELECT CAST(I.PKODU AS BLOB), ") + tur + QStringLiteral(" K, I.IZINGUN") + kYilinKabulleri +
-           QStringLiteral(" AND ") + tur + QStringLiteral(" IS NOT NULL");
-}
+// The year's accepted rows one by one, unsorted: the code and the texts of the kind as
+// stored, and the days.
+const QString kYilinSatirlari = QStringLiteral("SELECT I.PKODU, I.ISLEMKODU, I.IZINTURU, I.IZINDURUM, I.YILLIKIZINDURUM, I.IZINGUN") +
+                                kYilinKabulleri;
 
 // The eight sums of the unsure rows alone, their texts compared under the collation.
 QString farkliToplamlarSql(const Dialect& d)
@@ -183,28 +209,21 @@ void izinCizelgesi(Database& db, int yil, const PersIzinSuzgeci& s, DataSet& Kis
         }
         return farkli;
     };
-    // SQLite groups by sorting, which costs more than the read: there the rows are summed
-    // here by the code's bytes (read as they are stored, not made text a row), each code
-    // looked up once.
+    // SQLite groups by sorting, which costs more than the read: there the rows are read as
+    // stored, their kind worked out and summed here by the code's bytes, each code looked up
+    // once.
     qint64 farkli = 0;
     if (db.engine() == Engine::SQLite) {
         QHash<QByteArray, int> baytKisi; // a code's bytes -> person, -1 outside the filter
-        Query t(db, izinSatirlariSql(db.dialect()));
-        t.bind(yilParametreleri(yil));
-        t.exec();
-        while (t.next()) {
-            const int tur = t.value(1).toInt();
-            if (tur == kFarkli) {
-                ++farkli;
-                continue;
-            }
-            if (tur < 0 || tur >= 8) continue;
-            const QByteArray kod = t.value(0).toByteArray();
-            auto it = baytKisi.constFind(kod);
-            if (it == baytKisi.cend()) it = baytKisi.insert(kod, kisi(QString::fromUtf8(kod)));
-            const int k = *it;
-            if (k >= 0) kisiler[size_t(k)].t[tur] += t.value(2).toDouble();
-        }
+        db.scan(kYilinSatirlari, yilParametreleri(yil), [&](const ScanRow& r) {
+            const int tur = izinTuru(r.utf8(1), r.utf8(2), r.utf8(3), r.utf8(4));
+            if (tur == kFarkli) ++farkli;
+            if (tur < 0 || tur >= 8) return;
+            const std::string_view kod = r.utf8(0);
+            auto it = baytKisi.constFind(QByteArray::fromRawData(kod.data(), qsizetype(kod.size())));
+            if (it == baytKisi.cend()) it = baytKisi.insert(QByteArray(kod.data(), qsizetype(kod.size())), kisi(r.text(0)));
+            if (*it >= 0) kisiler[size_t(*it)].t[tur] += r.toDouble(5);
+        });
     } else {
         farkli = topla(izinToplamlariSql(db.dialect()));
     }

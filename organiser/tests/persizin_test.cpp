@@ -214,6 +214,11 @@ TEST_F(PersIzinTest, EachChartColumnSumsItsOwnRows)
         {"Hakediş", "Ücretli", "Gerçekleşti", "Kabul Edildi", "İşlem Yapma", "HAKEDILEN"},
         {"Kullanılan", "Ücretli", "Gerçekleşti", "Beklemede", "Çıkar", ""},
         {"Kullanılan", "Ücretli", "Gerçekleşti", "Kabul Edildi", "İşlem Yapma", ""},
+        // Empty texts: a row counts where its other texts put it, or nowhere.
+        {"Kullanılan", "", "Gerçekleşti", "Kabul Edildi", "Çıkar", ""},
+        {"Kullanılan", "", "İptal Edildi", "Kabul Edildi", "", "IPTAL"},
+        {"Hakediş", "", "Gerçekleşti", "Kabul Edildi", "", "HAKEDILEN"},
+        {"Devredilen", "Ücretli", "", "Kabul Edildi", "İşlem Yapma", ""},
     };
     // Each row also with its texts in capitals: they count as the columns compare them.
     for (const bool buyuk : {false, true})
