@@ -24,6 +24,8 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
+#include <QPixmapCache>
+#include <QStyleOptionSlider>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -248,6 +250,79 @@ protected:
 } // namespace
 
 namespace {
+
+// Paints a list's scroll bar from a picture kept for its look. The style fills a tall bar
+// with a gradient, which the paint engine hands to its thread pool on every paint, while
+// lists of one size show the same bar again and again. A bar in use (pressed or under the
+// mouse) is drawn by the style as it is.
+class ScrollBarPicture : public QObject {
+public:
+    explicit ScrollBarPicture(QScrollBar* bar) : QObject(bar) { bar->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() != QEvent::Paint) return false;
+        auto* bar = static_cast<QScrollBar*>(o);
+        QStyle* style = bar->style();
+        if (bar->isSliderDown() || bar->underMouse() || QGuiApplication::mouseButtons() != Qt::NoButton
+            || style->styleHint(QStyle::SH_ScrollBar_Transient, nullptr, bar))
+            return false;
+        // What QScrollBar::paintEvent gives the style for a bar at rest.
+        QStyleOptionSlider opt;
+        opt.initFrom(bar);
+        opt.subControls = QStyle::SC_All;
+        opt.activeSubControls = QStyle::SC_None;
+        opt.orientation = bar->orientation();
+        opt.minimum = bar->minimum();
+        opt.maximum = bar->maximum();
+        opt.sliderPosition = bar->sliderPosition();
+        opt.sliderValue = bar->value();
+        opt.singleStep = bar->singleStep();
+        opt.pageStep = bar->pageStep();
+        opt.upsideDown = bar->invertedAppearance();
+        if (opt.orientation == Qt::Horizontal) opt.state |= QStyle::State_Horizontal;
+        const qreal dpr = bar->devicePixelRatio();
+        const QString key = pictureKey(*bar, opt, dpr);
+        QPixmap picture;
+        if (!QPixmapCache::find(key, &picture)) {
+            picture = QPixmap((QSizeF(bar->size()) * dpr).toSize());
+            picture.setDevicePixelRatio(dpr);
+            picture.fill(Qt::transparent);
+            QPainter p(&picture);
+            style->drawComplexControl(QStyle::CC_ScrollBar, &opt, &p, bar);
+            p.end();
+            QPixmapCache::insert(key, picture);
+        }
+        QPainter p(bar);
+        p.drawPixmap(0, 0, picture);
+        return true;
+    }
+
+private:
+    // Everything the bar's look depends on: its option, colours, style and the sheets over it.
+    static QString pictureKey(const QScrollBar& bar, const QStyleOptionSlider& o, qreal dpr)
+    {
+        QString k = QStringLiteral("vx-scrollbar:%1:%2x%3:%4:%5:%6:%7:%8:%9")
+                        .arg(quintptr(QApplication::style()))
+                        .arg(o.rect.width())
+                        .arg(o.rect.height())
+                        .arg(int(o.state))
+                        .arg(o.minimum)
+                        .arg(o.maximum)
+                        .arg(o.sliderPosition)
+                        .arg(o.pageStep)
+                        .arg(QString::number(dpr) + u':' + QString::number(int(o.direction)) + u':'
+                             + QString::number(int(o.upsideDown)) + u':' + bar.style()->metaObject()->className());
+        const QPalette::ColorGroup g = o.palette.currentColorGroup();
+        for (int r = 0; r < QPalette::NColorRoles; ++r)
+            k += u':' + QString::number(o.palette.color(g, QPalette::ColorRole(r)).rgba(), 16);
+        size_t sheets = qHash(qApp->styleSheet());
+        for (const QWidget* w = &bar; w; w = w->parentWidget())
+            if (!w->styleSheet().isEmpty()) sheets = qHashMulti(sheets, w->styleSheet());
+        return k + u':' + QString::number(sheets, 16);
+    }
+};
 
 // Rows of the grouped view as tall as the table's.
 class RowHeightDelegate : public QStyledItemDelegate {
@@ -550,7 +625,7 @@ bool GridView::eventFilter(QObject* o, QEvent* e)
 
 // --- DataGrid ------------------------------------------------------------------------------
 
-// The grid's tie to its dataset, and what the grid knows of its own first screen.
+// The grid's tie to its dataset; it also hears the grid's first showing.
 class DataGrid::Link : public QObject, public DataLink {
 public:
     explicit Link(DataGrid* g) : m_grid(g) { g->installEventFilter(this); }
@@ -575,20 +650,11 @@ public:
         default: break;
         }
     }
-    // Laid out or shown once (also for a picture of a window never shown): the sheet is on.
-    // A grid that is never shown (the list page of a form opened on its entry page) is
-    // never styled by it.
-    bool laidOut = false;
-
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (o != m_grid || (e->type() != QEvent::Resize && e->type() != QEvent::Show)) return false;
-        if (!laidOut) {
-            laidOut = true;
-            m_grid->applyListColours();
-        }
-        if (e->type() == QEvent::Show && !m_grid->m_filterRow && !m_filterRowPending) {
+        if (o != m_grid || e->type() != QEvent::Show) return false;
+        if (!m_grid->m_filterRow && !m_filterRowPending) {
             // The filter row is made once the first screen is up, not before it.
             m_filterRowPending = true;
             QTimer::singleShot(0, m_grid, guarded([g = m_grid] { g->buildFilterRow(*static_cast<QVBoxLayout*>(g->layout())); }));
@@ -619,14 +685,16 @@ QString DataGrid::groupPanelText()
 DataGrid::DataGrid(QWidget* parent)
     : QWidget(parent), m_model(new DataSetModel(this)), m_groups(new GroupModel(this, this)), m_link(std::make_unique<Link>(this))
 {
-    // The sheet of the colours comes with the first screen (see Link); the filter row,
-    // footer and band header when first used, the grouped view's parts with the first grouping.
+    // The filter row, footer and band header come when first used, the grouped view's parts
+    // with the first grouping.
     m_bandHeader = nullptr;
     m_filterRow = nullptr;
     m_filterField = nullptr;
     m_filterOp = nullptr;
     m_filterValue = nullptr;
     m_footer = nullptr;
+    // The colours first: a sheet set after the children would restyle every one of them.
+    applyListColours();
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
     lay->setSpacing(0);
@@ -693,6 +761,7 @@ DataGrid::DataGrid(QWidget* parent)
     m_view->horizontalHeader()->setStretchLastSection(false);
     m_view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_view->setItemDelegate(new CellDelegate(this));
+    new ScrollBarPicture(m_view->verticalScrollBar());
 
     m_tree = new QTreeView(m_stack);
     m_tree->setObjectName(QStringLiteral("grupGorunum"));
@@ -701,6 +770,7 @@ DataGrid::DataGrid(QWidget* parent)
     m_tree->setAlternatingRowColors(true);
     m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tree->setSelectionBehavior(QAbstractItemView::SelectRows);
+    new ScrollBarPicture(m_tree->verticalScrollBar());
 
     m_stack->addWidget(m_view);
     m_stack->addWidget(m_tree);
@@ -756,7 +826,6 @@ DataGrid::DataGrid(QWidget* parent)
 
 void DataGrid::applyListColours()
 {
-    if (!m_link->laidOut) return; // put on with the first screen
     // The grid's own sheet carries the colours: a palette set on a view inside it gives way to the sheet.
     const QColor caption = colorOfRef(session().TemaRenkleri.LISTECAPTEXT);
     const QColor captionBack = colorOfRef(session().TemaRenkleri.LISTECAPZEMIN);
