@@ -10,6 +10,7 @@
 #include <QSqlDriver>
 
 #include <libpq-fe.h>
+#include <poll.h>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -340,9 +341,16 @@ qint64 Database::scanPostgres(const detail::PreparedText& p, const QVariantList&
         qCWarning(lcDb).noquote() << message << "| SQL:" << p.sql.simplified() << "| values:" << loggableParams(p.names, values);
         throw DbError(message, p.sql);
     };
-    // A streamed result of Query still being read owns the connection.
-    if (PQtransactionStatus(c) == PQTRANS_ACTIVE || PQisBusy(c))
-        failed(QStringLiteral("Bağlantıda okunmakta olan bir sonuç var"));
+    // A streamed result of Query still being read owns the connection. One read to its end
+    // frees it once the server's closing message is parsed: that is waited for briefly.
+    for (int wait = 0;; ++wait) {
+        if (!PQconsumeInput(c)) failed(pgError(nullptr, c));
+        const bool busy = PQisBusy(c);
+        if (!busy && PQtransactionStatus(c) != PQTRANS_ACTIVE) break;
+        if (!busy || wait >= 200) failed(QStringLiteral("Bağlantıda okunmakta olan bir sonuç var"));
+        pollfd fd{PQsocket(c), POLLIN, 0};
+        ::poll(&fd, 1, 10);
+    }
     std::vector<QByteArray> texts(size_t(values.size()));
     std::vector<const char*> ptrs(size_t(values.size()), nullptr);
     std::vector<int> lengths(size_t(values.size()), 0), formats(size_t(values.size()), 0);

@@ -212,6 +212,8 @@ TEST_F(ScanTest, NoOtherStatementRunsDuringAScanAndTheConnectionStaysUsable)
     ASSERT_TRUE(akan.next());
     EXPECT_EQ(akan.value(0).toString(), "2");
     EXPECT_FALSE(akan.next());
+    // Read to its end, it no longer stands in the way.
+    EXPECT_EQ(kodlar("SELECT KOD FROM SCANT ORDER BY KOD"), "1,2");
 }
 
 TEST_F(ScanTest, ScanSeesItsTransactionAndLeavesItsStateAlone)
