@@ -213,7 +213,7 @@ void izinCizelgesi(Database& db, int yil, const PersIzinSuzgeci& s, DataSet& Kis
     // stored, their kind worked out and summed here by the code's bytes, each code looked up
     // once.
     qint64 farkli = 0;
-    if (db.engine() == Engine::SQLite) {
+    if (db.dialect().groupsBySorting()) {
         QHash<QByteArray, int> baytKisi; // a code's bytes -> person, -1 outside the filter
         db.scan(kYilinSatirlari, yilParametreleri(yil), [&](const ScanRow& r) {
             const int tur = izinTuru(r.utf8(1), r.utf8(2), r.utf8(3), r.utf8(4));

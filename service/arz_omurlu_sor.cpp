@@ -68,18 +68,6 @@ QueryLookup okoddan(const char* falan)
     return tablodan("OKOD", "OKOD", okodFiltresi(falan));
 }
 
-// A grouped select's last item: `value` of the group's row with the latest `date` (a row
-// without one before every dated row) and on one date the highest `number`. PostgreSQL
-// orders the group's values; SQLite takes the value as a bare column beside the MAX of the
-// row's order (a second column after it; dates are stored as their sortable text).
-QString sonSatis(const Dialect& d, const QString& value, const QString& date, const QString& number)
-{
-    if (d.engine() == Engine::PostgreSQL)
-        return QStringLiteral("(ARRAY_AGG(%1 ORDER BY %2 DESC NULLS LAST, %3 DESC))[1]").arg(value, date, number);
-    return value + QStringLiteral(", MAX(COALESCE(") + date + QStringLiteral(", '') || char(1) || printf('%030.6f', ")
-           + number + QStringLiteral("))");
-}
-
 } // namespace
 
 OmurluSorgu omurluSorgusu(Database& db, const OmurluSorguFiltre& f)
@@ -209,7 +197,7 @@ OmurluSorgu omurluSorgusu(Database& db, const OmurluSorguFiltre& f)
     for (const QString& a : anahtar) grup << d.bulkGroupKey(a);
     s.satislar = QStringLiteral("SELECT %1, SUM(A.MIKTAR), %2")
                      .arg(grup.join(u','),
-                          sonSatis(d, kart.arg(QLatin1String("SATFIYAT")), QStringLiteral("A.TARIH"), QStringLiteral("A.REFNO")))
+                          d.latestInGroup(kart.arg(QLatin1String("SATFIYAT")), QStringLiteral("A.TARIH"), QStringLiteral("A.REFNO")))
                  + satisKaynak + QStringLiteral(" GROUP BY ") + grup.join(u',');
     // The count the same way: the parts whose account and system the large join's comparison
     // finds, and (where that compares exact text) those whose account or system is spelt
@@ -221,7 +209,7 @@ OmurluSorgu omurluSorgusu(Database& db, const OmurluSorguFiltre& f)
                                    ayni(QStringLiteral("O.KODU"), QStringLiteral("T.KODU")),
                                    ayni(QStringLiteral("O.SISNO"), QStringLiteral("T.SISNO"))})
                            + k.sql);
-    if (d.bulkGroupKey(QStringLiteral("O.KODU")) != QLatin1String("O.KODU")) {
+    if (d.groupsExactFirst()) {
         const QString kartVar = QStringLiteral("EXISTS (SELECT 1 FROM KART X WHERE %1)")
                                     .arg(ayni(QStringLiteral("X.KODU"), QStringLiteral("O.KODU")));
         const QString sistemVar = QStringLiteral("EXISTS (SELECT 1 FROM TEKNIKT Y WHERE %1)")

@@ -87,6 +87,19 @@ bool Dialect::batchesKeyedWrites() const
     return m_engine == Engine::PostgreSQL;
 }
 
+bool Dialect::groupsBySorting() const
+{
+    return m_engine == Engine::SQLite;
+}
+
+QString Dialect::latestInGroup(const QString& value, const QString& date, const QString& number) const
+{
+    if (m_engine == Engine::PostgreSQL)
+        return QStringLiteral("(ARRAY_AGG(%1 ORDER BY %2 DESC NULLS LAST, %3 DESC))[1]").arg(value, date, number);
+    return value + QStringLiteral(", MAX(COALESCE(") + date + QStringLiteral(", '') || char(1) || printf('%030.6f', ")
+           + number + QStringLiteral("))");
+}
+
 QString Dialect::quoteLiteral(const QString& text) const
 {
     detail::refuseNul(text);

@@ -48,6 +48,14 @@ public:
     // Whether many writes by key go better as a few statements of many keys each: a server
     // pays a round trip for every statement, SQLite in process finds a row by its key for nothing.
     bool batchesKeyedWrites() const;
+    // Whether GROUP BY over many rows sorts them (SQLite): such a pass is read unsorted and
+    // summed in the program instead.
+    bool groupsBySorting() const;
+    // A grouped select's last item: `value` of the group's row with the latest `date` (a row
+    // without one before every dated row) and on one date the highest `number`. PostgreSQL
+    // orders the group's values; SQLite takes the value as a bare column beside the MAX of the
+    // row's order (a second column after it; dates are stored as their sortable text).
+    QString latestInGroup(const QString& value, const QString& date, const QString& number) const;
     // Whole-number part of a numeric expression (truncated toward zero).
     QString truncToInt(const QString& expr) const;
     // Whole-number part of a numeric expression as a number, without an integer's range.
