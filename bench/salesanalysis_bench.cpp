@@ -75,6 +75,8 @@ void fill(vx::Database& db)
             {{"T", tarih}});
     t.commit();
     db.refreshStatistics();
+    // As autovacuum leaves a firm's tables: index-only reads of the documents need the visibility map.
+    if (db.engine() == vx::Engine::PostgreSQL) db.exec("VACUUM STKFIS");
 }
 
 vx::testing::TempFirm* firm(const char* engine)
