@@ -338,9 +338,6 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_firm.reset();
-    return 0;
+    vx::bench::atEnd().push_back([] { g_firm.reset(); });
+    return vx::bench::run(argc, argv);
 }
