@@ -12,6 +12,7 @@
 #include "testing/testfirm.h"
 
 #include "benchmain.h"
+#include "gridfloor.h"
 
 #include <QApplication>
 #include <QFile>
@@ -205,6 +206,7 @@ void BM_FirstScreenAfterOpen(benchmark::State& state)
 {
     firm();
     double ours = 0, counted = 0;
+    vx::bench::ScreenTexts texts;
     for (auto _ : state) {
         vx::bench::Stopwatch w;
         Screen s = open();
@@ -214,10 +216,13 @@ void BM_FirstScreenAfterOpen(benchmark::State& state)
         state.SetIterationTime(t / 1000);
         counted += waitForCount(*s.grid);
         if (s.grid->model()->rowCount() != kRows) state.SkipWithError("wrong count");
+        if (texts.rows.isEmpty()) texts = vx::bench::screenTexts(*s.grid->view(), s.grid->size());
         s = {};
     }
     state.counters["count_after_ms"] = counted / state.iterations();
-    vx::bench::reportAnchor(state, ours / state.iterations(), barePageMs(false));
+    const double anchor = barePageMs(false);
+    vx::bench::reportAnchor(state, ours / state.iterations(), anchor);
+    vx::bench::reportFloor(state, vx::bench::floorMs(texts, false), anchor);
     reportPeer(state, ours / state.iterations(), peer().firstMs);
 }
 BENCHMARK(BM_FirstScreenAfterOpen)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManualTime();

@@ -14,6 +14,7 @@
 #include "testing/testfirm.h"
 
 #include "benchmain.h"
+#include "gridfloor.h"
 #include "listlayout.h"
 
 #include <QApplication>
@@ -26,9 +27,13 @@ namespace {
 
 constexpr int kAccounts = 1'000'000;
 
+// Dropped in main before the application goes: a firm left to the exit handlers would close
+// its connection after Qt SQL's own connection list is gone.
+std::unique_ptr<vx::testing::TempFirm> g_firm;
+
 vx::testing::TempFirm& firm()
 {
-    static std::unique_ptr<vx::testing::TempFirm> f;
+    std::unique_ptr<vx::testing::TempFirm>& f = g_firm;
     if (f) return *f;
     f = std::make_unique<vx::testing::TempFirm>();
     f->createTables({"YDOSYAL", "YSAHA", "YIND", "YINDFIELD", "PARL", "YRAPHAR", "YRAPHARM", "KART", "CARIHAR", "KULLANH",
@@ -82,6 +87,7 @@ void openLookup(benchmark::State& state, const char* user)
     vx::testing::ScriptedDialogHost host;
     int rows = 0;
     double ours = 0, counted = 0;
+    vx::bench::ScreenTexts texts;
     for (auto _ : state) {
         vx::bench::Stopwatch w;
         double t = 0;
@@ -93,6 +99,7 @@ void openLookup(benchmark::State& state, const char* user)
             // The count comes on the next turns of the event loop, after the first screen.
             counted += waitForCount(*vx::fu4list->TmpGrid);
             rows = v->model()->rowCount();
+            if (texts.rows.isEmpty()) texts = vx::bench::screenTexts(*v, vx::fu4list->size());
             vx::fu4list->hide();
             return int(vx::mrCancel);
         });
@@ -103,8 +110,9 @@ void openLookup(benchmark::State& state, const char* user)
     }
     state.counters["rows"] = rows;
     state.counters["count_after_ms"] = counted / state.iterations();
-    vx::bench::reportAnchor(state, ours / state.iterations(),
-                            barePageMs(vx::listac::yetkiliFiltre(db, "KART", "CKP='K' or CKP='B'")));
+    const double anchor = barePageMs(vx::listac::yetkiliFiltre(db, "KART", "CKP='K' or CKP='B'"));
+    vx::bench::reportAnchor(state, ours / state.iterations(), anchor);
+    vx::bench::reportFloor(state, vx::bench::floorMs(texts, true), anchor);
 }
 
 void BM_LookupKartAdmin(benchmark::State& state)
@@ -125,6 +133,7 @@ void BM_LookupKartStartText(benchmark::State& state)
     vx::testing::ScriptedDialogHost host;
     QString focused;
     double ours = 0;
+    vx::bench::ScreenTexts texts;
     for (auto _ : state) {
         vx::bench::Stopwatch w;
         double t = 0;
@@ -134,6 +143,7 @@ void BM_LookupKartStartText(benchmark::State& state)
             t = w.ms();
             focused = vx::fu4list->qry().FieldByName("KODU").asString();
             waitForCount(*vx::fu4list->TmpGrid);
+            if (texts.rows.isEmpty()) texts = vx::bench::screenTexts(*vx::fu4list->TmpGrid->view(), vx::fu4list->size());
             vx::fu4list->hide();
             return int(vx::mrCancel);
         });
@@ -143,7 +153,9 @@ void BM_LookupKartStartText(benchmark::State& state)
         state.SetIterationTime(t / 1000);
     }
     if (!focused.startsWith("120.1750")) state.SkipWithError("not positioned");
-    vx::bench::reportAnchor(state, ours / state.iterations(), barePageMs(QStringLiteral("KODU >= '120.1750'")));
+    const double anchor = barePageMs(QStringLiteral("KODU >= '120.1750'"));
+    vx::bench::reportAnchor(state, ours / state.iterations(), anchor);
+    vx::bench::reportFloor(state, vx::bench::floorMs(texts, true), anchor);
 }
 
 // What the list's count costs alone (the store takes it once per open).
@@ -180,5 +192,6 @@ int main(int argc, char** argv)
     firm();
     ::benchmark::RunSpecifiedBenchmarks();
     ::benchmark::Shutdown();
+    g_firm.reset();
     return 0;
 }
