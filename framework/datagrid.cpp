@@ -251,10 +251,10 @@ protected:
 
 namespace {
 
-// Paints a list's scroll bar from a picture kept for its look. The style fills a tall bar
-// with a gradient, which the paint engine hands to its thread pool on every paint, while
-// lists of one size show the same bar again and again. A bar in use (pressed or under the
-// mouse) is drawn by the style as it is.
+// Paints a list's scroll bar from a picture kept for its look. The style fills a long bar
+// (tall, or the wide one under a wide list) with a gradient, which the paint engine hands to
+// its thread pool on every paint, while lists of one size show the same bar again and again.
+// A bar in use (pressed or under the mouse) is drawn by the style as it is.
 class ScrollBarPicture : public QObject {
 public:
     explicit ScrollBarPicture(QScrollBar* bar) : QObject(bar) { bar->installEventFilter(this); }
@@ -323,6 +323,17 @@ private:
         return k + u':' + QString::number(sheets, 16);
     }
 };
+
+// The grid's column menu on a right click on a header, the table's or the grouped view's.
+void connectHeaderMenu(DataGrid* grid, QHeaderView* h)
+{
+    h->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(h, &QWidget::customContextMenuRequested, grid, guarded([grid, h](const QPoint& pos) {
+        QMenu* menu = grid->headerMenu(h->logicalIndexAt(pos));
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(h->mapToGlobal(pos));
+    }));
+}
 
 // Rows of the grouped view as tall as the table's.
 class RowHeightDelegate : public QStyledItemDelegate {
@@ -762,6 +773,7 @@ DataGrid::DataGrid(QWidget* parent)
     m_view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_view->setItemDelegate(new CellDelegate(this));
     new ScrollBarPicture(m_view->verticalScrollBar());
+    new ScrollBarPicture(m_view->horizontalScrollBar());
 
     m_tree = new QTreeView(m_stack);
     m_tree->setObjectName(QStringLiteral("grupGorunum"));
@@ -771,18 +783,14 @@ DataGrid::DataGrid(QWidget* parent)
     m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tree->setSelectionBehavior(QAbstractItemView::SelectRows);
     new ScrollBarPicture(m_tree->verticalScrollBar());
+    new ScrollBarPicture(m_tree->horizontalScrollBar());
 
     m_stack->addWidget(m_view);
     m_stack->addWidget(m_tree);
     lay->addWidget(m_stack, 1);
 
     QHeaderView* h = m_view->horizontalHeader();
-    h->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(h, &QWidget::customContextMenuRequested, this, guarded([this, h](const QPoint& pos) {
-        QMenu* menu = headerMenu(h->logicalIndexAt(pos));
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        menu->popup(h->mapToGlobal(pos));
-    }));
+    connectHeaderMenu(this, h);
     // A re-query keeps the list where the user scrolled it sideways.
     // (A re-query closes the list and opens it again: the closed list's position is not the user's.)
     connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
@@ -1362,12 +1370,7 @@ void DataGrid::refreshGroups()
         m_tree->setModel(m_groups);
         m_tree->setItemDelegate(new RowHeightDelegate(m_tree, m_view->verticalHeader()->defaultSectionSize()));
         QHeaderView* th = m_tree->header();
-        th->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(th, &QWidget::customContextMenuRequested, this, guarded([this, th](const QPoint& pos) {
-            QMenu* menu = headerMenu(th->logicalIndexAt(pos));
-            menu->setAttribute(Qt::WA_DeleteOnClose);
-            menu->popup(th->mapToGlobal(pos));
-        }));
+        connectHeaderMenu(this, th);
         connect(th, &QHeaderView::sectionClicked, this, guarded([this](int s) { headerClicked(s); }));
     }
     m_groups->build(dataSet(), m_model, levels);

@@ -821,6 +821,36 @@ TEST_F(DataGridTest, TheFilterRowOpensFromTheHeaderMenuAndCtrlF)
     EXPECT_EQ(QApplication::focusWidget(), value);
 }
 
+// A right click on a column's caption, in the table and in the grouped view, opens the
+// column's menu for the column under the pointer.
+TEST_F(DataGridTest, ARightClickOnEitherHeaderOpensThatColumnsMenu)
+{
+    auto d = list();
+    d->Open();
+    DataGrid g;
+    show(g, *d);
+    g.resize(900, 400);
+    g.show();
+    QCoreApplication::processEvents();
+    const auto menuAt = [&g](QHeaderView* h, int column) {
+        const QPoint at(h->sectionViewportPosition(column) + 5, h->height() / 2);
+        emit h->customContextMenuRequested(at);
+        QStringList texts;
+        const QList<QMenu*> menus = g.findChildren<QMenu*>("baslikMenusu", Qt::FindDirectChildrenOnly);
+        if (menus.size() != 1) return QStringList{QString::number(menus.size()) + " menus"};
+        for (QAction* a : menus[0]->actions())
+            if (!a->isSeparator()) texts << a->text();
+        delete menus[0];
+        return texts;
+    };
+    EXPECT_EQ(menuAt(g.view()->horizontalHeader(), 2),
+              QStringList({"Süzgeç Satırı", "Süzgeci Kaldır", "\"Şehir\" Kolonuna Göre Grupla"}));
+    ASSERT_TRUE(g.groupBy("SEHIR"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(menuAt(g.groupView()->header(), 1),
+              QStringList({"Süzgeç Satırı", "Süzgeci Kaldır", "\"Adı\" Kolonuna Göre Grupla", "Guruplamayı Kaldır"}));
+}
+
 // Ctrl+End and Ctrl+Home go to the last and first record without leaving the column; a
 // re-query leaves the list scrolled sideways where it was.
 TEST_F(DataGridTest, KeysAndRequeriesKeepTheColumnInView)
@@ -853,6 +883,45 @@ TEST_F(DataGridTest, KeysAndRequeriesKeepTheColumnInView)
     g.sortBy("ADI");
     QCoreApplication::processEvents();
     EXPECT_EQ(h->value(), 200);
+}
+
+// Both scroll bars of a wide, long list look as the style draws them, at the start and
+// scrolled along: what they show follows the slider, not the first picture kept.
+TEST_F(DataGridTest, ScrollBarsLookAsTheStyleDrawsThemWhereverTheSliderIs)
+{
+    auto d = list();
+    d->Open();
+    DataGrid g;
+    GridDef wide = shape();
+    for (GridColumnDef& c : wide.columns) c.width = 160;
+    g.setGridDef(wide);
+    g.setDataSet(d.get());
+    settle(g);
+    g.resize(320, 160);
+    g.show();
+    QCoreApplication::processEvents();
+    // The bar as it is painted, and as the style paints it with no picture in between.
+    const auto looks = [](QScrollBar* bar) {
+        const QImage kept = bar->grab().toImage();
+        std::vector<QObject*> pictures;
+        for (QObject* o : bar->children())
+            if (!o->isWidgetType() && o->metaObject() == &QObject::staticMetaObject) pictures.push_back(o);
+        for (QObject* o : pictures) bar->removeEventFilter(o);
+        const QImage drawn = bar->grab().toImage();
+        for (QObject* o : pictures) bar->installEventFilter(o);
+        return std::pair{kept, drawn};
+    };
+    for (QScrollBar* bar : {g.view()->horizontalScrollBar(), g.view()->verticalScrollBar()}) {
+        SCOPED_TRACE(bar->orientation() == Qt::Horizontal ? "horizontal" : "vertical");
+        ASSERT_TRUE(bar->isVisible());
+        ASSERT_GT(bar->maximum(), 0);
+        const auto [keptStart, drawnStart] = looks(bar);
+        EXPECT_EQ(keptStart, drawnStart);
+        bar->setValue(bar->maximum());
+        const auto [keptEnd, drawnEnd] = looks(bar);
+        EXPECT_EQ(keptEnd, drawnEnd);
+        EXPECT_NE(keptEnd, keptStart);
+    }
 }
 
 // Group captions take the whole row, whichever column the list is grouped by.
