@@ -149,11 +149,17 @@ void TfBaseFormDBM::buildComponents()
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     root->addWidget(PageControl1, 1);
 
+    // The pages take their place before they are filled: a filled page moved into the tab
+    // widget would have its fonts, palettes and styles worked out a second time.
+    TabSheet2 = new QWidget;
+    TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
+    PageControl1->addTab(TabSheet2, QStringLiteral("&Liste"));
     buildListPage();
 
     // Entry page
     TabSheet1 = new QWidget;
     TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
+    PageControl1->addTab(TabSheet1, QStringLiteral("&Giriş"));
     auto* entryLayout = new QVBoxLayout(TabSheet1);
     entryLayout->setContentsMargins(0, 0, 0, 0);
     pnlArzGirisZemin = new QWidget(TabSheet1);
@@ -177,9 +183,6 @@ void TfBaseFormDBM::buildComponents()
     btnDropDown->hide();
     ppMenu = new QMenu(this);
     ppMenu->setObjectName(QStringLiteral("ppMenu"));
-
-    PageControl1->addTab(TabSheet2, QStringLiteral("&Liste"));
-    PageControl1->addTab(TabSheet1, QStringLiteral("&Giriş"));
 
     connect(btnyeni, &QToolButton::clicked, this, guarded([this] { btnyeniClick(); }));
     connect(btniptal, &QToolButton::clicked, this, guarded([this] { btniptalClick(); }));

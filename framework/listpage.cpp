@@ -93,12 +93,11 @@ bool searchKeyToList(QWidget* list, QLineEdit* edit, const QKeyEvent& key)
 
 void TfBaseFormDBM::buildListPage()
 {
-    TabSheet2 = new QWidget;
-    TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
     auto* listLayout = new QVBoxLayout(TabSheet2);
     listLayout->setContentsMargins(0, 0, 0, 0);
     listLayout->setSpacing(0);
-    DBGrid1 = new DataGrid(TabSheet2);
+    // The grid is made on its own and placed after: it takes its look from where it is made.
+    DBGrid1 = new DataGrid(nullptr);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     listLayout->addWidget(DBGrid1, 1);
     pn_ara = new QWidget(TabSheet2);
