@@ -4,10 +4,13 @@
 // - Create: "  Proje Oluştur  " for January 2010 (the match counted, the sample settled, the
 //   lines written and drawn per technician, one transaction; each run rebuilds the same
 //   project); "limit_ms" 3000 and "limit_vs_anchor" 2 against the counting statement of the
-//   match through bare Qt SQL.
+//   match through bare Qt SQL. Beside it the floor: the same INSERT ... SELECT of the lines
+//   alone through bare Qt SQL, the old lines deleted first untimed, rolled back
+//   ("insert_floor_ms", "floor_vs_anchor").
 // - CustomerList: the customer list of a project of 10,000 selected lines re-read on the
 //   screen (the statement, the counters, the grid); "limit_ms" 200.
 // VX_BENCH_ROWS scales ARZ.
+#include "core/db/highestrow.h"
 #include "core/db/transaction.h"
 #include "crm/anketproje.h"
 #include "crm/anketyonet.h"
@@ -17,6 +20,7 @@
 #include "formbench.h"
 
 #include <QLabel>
+#include <QSqlError>
 #include <QSqlQuery>
 
 namespace {
@@ -114,7 +118,10 @@ void create(benchmark::State& state, const char* engine)
     QSqlQuery count(bareDb->handle());
     count.prepare("SELECT COUNT(*) FROM (SELECT K.KODU FROM KART K, ARZ A WHERE A.KODU=K.KODU AND A.TEKN IS NOT NULL "
                   "AND TRIM(A.TEKN)<>'' AND A.ISLAH IN (?) AND A.GTARIH>=? AND A.GTARIH<? GROUP BY K.KODU) X");
-    std::vector<double> ours, anchors;
+    const QString from = QStringLiteral(" FROM KART K, ARZ A WHERE A.KODU=K.KODU AND A.TEKN IS NOT NULL AND TRIM(A.TEKN)<>'' "
+                                        "AND A.ISLAH IN (?) AND A.GTARIH>=? AND A.GTARIH<?");
+    const QString highestSlips = vx::rowOfHighest(f->db().dialect(), "K.KODU", "A.AFIS", {"A.TEKN"}, from);
+    std::vector<double> ours, anchors, floors;
     for (auto _ : state) {
         vx::bench::Stopwatch w;
         const double no = vx::anketProjeOlustur(f->db(), k, [](const QString&) { return true; });
@@ -131,8 +138,31 @@ void create(benchmark::State& state, const char* engine)
         if (!count.exec() || !count.next() || count.value(0).toInt() != monthSlips())
             state.SkipWithError("the anchor counted another number");
         anchors.push_back(a.ms());
+
+        QSqlDatabase h = bareDb->handle();
+        h.transaction();
+        QSqlQuery floor(h);
+        floor.exec("DELETE FROM ANKETPRJH WHERE ANKPRJMNO=" + QString::number(qint64(no)));
+        floor.prepare("INSERT INTO ANKETPRJH (ANKPRJMNO, KODU, ANKETYAP, AFIS, TEKN) SELECT " + QString::number(qint64(no))
+                      + ", X.KODU, 'H', X.AFIS, X.TEKN FROM (" + highestSlips + ") X");
+        floor.addBindValue(QStringLiteral("1"));
+        floor.addBindValue(QDateTime(k.tarih1, QTime(0, 0)));
+        floor.addBindValue(QDateTime(k.tarih2.addDays(1), QTime(0, 0)));
+        vx::bench::Stopwatch fl;
+        const bool written = floor.exec() && floor.numRowsAffected() == monthSlips();
+        floors.push_back(fl.ms());
+        const QString error = floor.lastError().text();
+        floor.finish();
+        h.rollback();
+        if (!written) {
+            state.SkipWithError(("the floor wrote another number: " + error.toStdString()).c_str());
+            return;
+        }
     }
     vx::bench::reportMedians(state, ours, anchors);
+    const double floorMs = vx::bench::median(floors);
+    state.counters["insert_floor_ms"] = floorMs;
+    state.counters["floor_vs_anchor"] = state.counters["anchor_median_ms"] > 0 ? floorMs / state.counters["anchor_median_ms"] : 0;
     state.counters["limit_ms"] = 3000;
     state.counters["limit_vs_anchor"] = 2;
 }
