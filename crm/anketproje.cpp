@@ -4,6 +4,7 @@
 #include "core/db/databaselock.h"
 #include "core/db/highestrow.h"
 #include "core/db/query.h"
+#include "core/db/scanrow.h"
 #include "core/db/transaction.h"
 #include "core/db/turkish.h"
 #include "core/queryfilter.h"
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 namespace vx {
 
@@ -149,48 +151,53 @@ int anketEslesenSayisi(Database& db, const AnketKriter& k)
 
 namespace {
 
-// The project's lines of one technician: the database's random number and the customer.
+// The project's lines of one technician: a random number and the customer's code in UTF-8.
 struct AnketTeknisyen {
     QString kodu;
-    std::vector<std::pair<double, QString>> satirlar;
+    std::vector<std::pair<double, QByteArray>> satirlar;
 };
 
-// The written lines as the insert hands them back (customer, technician, a random number),
-// grouped by technician as the column's case-blind collation does: spellings are first
-// grouped by exact text, then compared once each.
-std::vector<AnketTeknisyen> anketTeknisyenlereAyir(Query& q)
-{
-    std::vector<AnketTeknisyen> teknisyenler;
-    QHash<QString, std::size_t> yazilis; // each spelling of a technician code to its technician
-    while (q.next()) {
-        const QString tekn = q.value(1).toString();
-        auto it = yazilis.constFind(tekn);
-        if (it == yazilis.cend()) {
-            std::size_t i = 0;
-            while (i < teknisyenler.size() && turkishCompare(teknisyenler[i].kodu, tekn) != 0) ++i;
-            if (i == teknisyenler.size()) teknisyenler.push_back({tekn, {}});
-            it = yazilis.insert(tekn, i);
-        }
-        teknisyenler[*it].satirlar.emplace_back(q.value(2).toDouble(), q.value(0).toString());
-    }
-    return teknisyenler;
-}
+// The lines grouped by technician as the column's case-blind collation does: spellings are
+// first grouped by their exact bytes, then compared once each.
+struct AnketTeknisyenler {
+    std::vector<AnketTeknisyen> liste;
+    QHash<QByteArray, std::size_t> yazilis; // each spelling of a technician code to its technician
 
-// Per technician with his count c: k = c·r (`anketTeknisyenAdedi`) of his lines, those with
-// the lowest random numbers. The drawn lines are marked one key at a time: a list of keys
-// would make the planner, which does not yet know the new lines, filter every line of the
-// project with it.
-void anketSecimYap(Database& db, double no, double r, std::vector<AnketTeknisyen>& teknisyenler)
+    void ekle(std::string_view tekn, double rastgele, std::string_view kodu)
+    {
+        auto it = yazilis.constFind(QByteArray::fromRawData(tekn.data(), qsizetype(tekn.size())));
+        if (it == yazilis.cend()) {
+            const QByteArray yazi(tekn.data(), qsizetype(tekn.size()));
+            const QString t = QString::fromUtf8(yazi);
+            std::size_t i = 0;
+            while (i < liste.size() && turkishCompare(liste[i].kodu, t) != 0) ++i;
+            if (i == liste.size()) liste.push_back({t, {}});
+            it = yazilis.insert(yazi, i);
+        }
+        liste[*it].satirlar.emplace_back(rastgele, QByteArray(kodu.data(), qsizetype(kodu.size())));
+    }
+};
+
+// Per technician of the project's lines with his count c: k = c·r (`anketTeknisyenAdedi`) of his
+// lines drawn by the database's random order. The lines are read once with a random number
+// each, straight from the engine's buffers, and drawn here. The drawn lines are then marked one
+// key at a time: a list of keys would make the planner, which does not yet know the new lines,
+// filter every line of the project with it.
+void anketSecimYap(Database& db, double no, double r)
 {
+    AnketTeknisyenler teknisyenler;
+    db.scan(QStringLiteral("SELECT KODU, TEKN, %1 FROM ANKETPRJH WHERE ANKPRJMNO=:NO").arg(db.dialect().randomOrder()),
+            {{QStringLiteral("NO"), no}},
+            [&](const ScanRow& satir) { teknisyenler.ekle(satir.utf8(1), satir.toDouble(2), satir.utf8(0)); });
     Query isaret(db, QStringLiteral("UPDATE ANKETPRJH SET ANKETYAP='E' WHERE ANKPRJMNO=:NO AND KODU=:K"));
-    for (AnketTeknisyen& t : teknisyenler) {
+    for (AnketTeknisyen& t : teknisyenler.liste) {
         auto& s = t.satirlar;
         const auto k = std::size_t(anketTeknisyenAdedi(int(s.size()), r));
         std::partial_sort(s.begin(), s.begin() + k, s.end(),
                           [](const auto& a, const auto& b) { return a.first < b.first; });
         for (std::size_t i = 0; i < k; ++i) {
             isaret.bind(QStringLiteral("NO"), no);
-            isaret.bind(QStringLiteral("K"), s[i].second);
+            isaret.bind(QStringLiteral("K"), QString::fromUtf8(s[i].second));
             isaret.exec();
         }
     }
@@ -266,22 +273,12 @@ double anketProjeOlustur(Database& db, const AnketKriter& k, const std::function
         // The number goes in as a literal: a bound value in an INSERT's SELECT list has no type on PostgreSQL.
         const QString noText = QString::number(qint64(no));
         // The customer's highest matching slip and its technician in one pass; KART's key is
-        // unique case aside. Each line comes back with its technician and a random number for
-        // the draw, so the lines are not read again.
-        std::vector<AnketTeknisyen> teknisyenler;
-        {
-            Query ekle(db, QStringLiteral("INSERT INTO ANKETPRJH (ANKPRJMNO, KODU, ANKETYAP, AFIS, TEKN) "
-                                          "SELECT %1, X.KODU, 'H', X.AFIS, X.TEKN FROM (%2) X RETURNING KODU, TEKN, %3")
-                               .arg(noText,
-                                    rowOfHighest(db.dialect(), QStringLiteral("K.KODU"), QStringLiteral("A.AFIS"),
-                                                 {QStringLiteral("A.TEKN")}, from),
-                                    db.dialect().randomOrder()));
-            ekle.bind(p);
-            ekle.exec();
-            teknisyenler = anketTeknisyenlereAyir(ekle);
-        }
-        int N = 0;
-        for (const AnketTeknisyen& t : teknisyenler) N += int(t.satirlar.size());
+        // unique case aside.
+        const int N = db.exec(QStringLiteral("INSERT INTO ANKETPRJH (ANKPRJMNO, KODU, ANKETYAP, AFIS, TEKN) "
+                                             "SELECT %1, X.KODU, 'H', X.AFIS, X.TEKN FROM (%2) X")
+                                  .arg(noText, rowOfHighest(db.dialect(), QStringLiteral("K.KODU"), QStringLiteral("A.AFIS"),
+                                                            {QStringLiteral("A.TEKN")}, from)),
+                              p);
         QString hata;
         const std::optional<double> n = anketOrneklem(N, v, &hata);
         if (!n) red = hata;
@@ -289,7 +286,7 @@ double anketProjeOlustur(Database& db, const AnketKriter& k, const std::function
             red = QStringLiteral("Listelenecek Kayıt Sayısı ") + QString::number(asgari) +
                   QStringLiteral(" den fazla olmalıdır.");
         if (red.isEmpty()) {
-            anketSecimYap(db, no, N == 0 ? 0 : *n / N, teknisyenler);
+            anketSecimYap(db, no, N == 0 ? 0 : *n / N);
             tr.commit();
         } // refused: the transaction is undone as it goes, and the old project stays as it was
     }
