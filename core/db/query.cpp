@@ -1,6 +1,7 @@
 #include "core/db/query.h"
 
 #include "core/db/dberror.h"
+#include "core/db/namedvalues.h"
 #include "core/db/statementtap.h"
 #include "core/diaglog.h"
 
@@ -121,16 +122,10 @@ void Query::exec()
     const detail::PreparedText& p = m_db->prepared(m_sql);
     // Off unless asked for ("vx.db.debug=true"): every statement, for counting reads.
     qCDebug(lcDb).noquote() << "exec:" << m_sql.simplified();
-    QVariantList values;
-    values.reserve(p.keys.size());
-    const Dialect& d = m_db->dialect();
-    for (qsizetype i = 0; i < p.keys.size(); ++i) {
-        const size_t at = boundPosition(m_bound, m_boundIndex, p.keys[i]);
-        if (at >= m_bound.size())
-            throw DbError(QStringLiteral("Parametre değeri verilmedi: %1").arg(p.names[i]), m_sql);
-        values << d.bindValue(m_bound[at].second);
-        if (values.last().typeId() == QMetaType::QString) detail::refuseNul(values.last().toString(), p.names[i]);
-    }
+    const QVariantList values = detail::namedValues(p, m_db->dialect(), m_sql, [this](const QString& key) {
+        const size_t at = boundPosition(m_bound, m_boundIndex, key);
+        return at < m_bound.size() ? &m_bound[at].second : nullptr;
+    });
     run(p, values);
 }
 

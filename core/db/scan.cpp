@@ -3,6 +3,7 @@
 // per row on top); a pass over a million movement lines spends most of its time there.
 #include "core/db/database.h"
 #include "core/db/dberror.h"
+#include "core/db/namedvalues.h"
 #include "core/db/scanrow.h"
 #include "core/db/statementcache.h"
 #include "core/diaglog.h"
@@ -317,15 +318,11 @@ qint64 Database::scan(const QString& sql, const Params& params, const std::funct
     if (!onlyReads(p.sql)) throw DbError(QStringLiteral("Toplu okuma yalnız okuyan bir komut çalıştırır"), sql);
     // Off unless asked for ("vx.db.debug=true"): every statement, for counting reads.
     qCDebug(lcDb).noquote() << "exec:" << sql.simplified();
-    QVariantList values;
-    values.reserve(p.keys.size());
-    for (qsizetype i = 0; i < p.keys.size(); ++i) {
+    const QVariantList values = detail::namedValues(p, m_dialect, sql, [&params](const QString& key) -> const QVariant* {
         const auto it = std::find_if(params.begin(), params.end(),
-                                     [&](const auto& v) { return v.first.compare(p.keys[i], Qt::CaseInsensitive) == 0; });
-        if (it == params.end()) throw DbError(QStringLiteral("Parametre değeri verilmedi: %1").arg(p.names[i]), sql);
-        values << m_dialect.bindValue(it->second);
-        if (values.last().typeId() == QMetaType::QString) detail::refuseNul(values.last().toString(), p.names[i]);
-    }
+                                     [&](const auto& v) { return v.first.compare(key, Qt::CaseInsensitive) == 0; });
+        return it == params.end() ? nullptr : &it->second;
+    });
     ScanMark mark(m_scanning);
     const qint64 rows = m_info.engine == Engine::PostgreSQL ? scanPostgres(p, values, visitor) : scanSqlite(p, values, visitor);
     if (m_statements->hasRetired()) m_statements->freeRetired();

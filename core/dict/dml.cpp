@@ -5,6 +5,8 @@
 #include <QHash>
 
 #include <algorithm>
+#include <span>
+#include <vector>
 
 namespace vx::dml {
 
@@ -91,7 +93,7 @@ namespace {
 
 // The text of a multi-row insert with '?' marks, kept per engine, table, fields and row
 // count: a save writes the same shapes again and again. Each thread keeps its own.
-const QString& insertRowsText(const Dialect& d, const TableDef& t, const QVector<int>& cols, int rowCount)
+const QString& insertRowsText(const Dialect& d, const TableDef& t, std::span<const int> cols, int rowCount)
 {
     struct Shape {
         QString head; // INSERT INTO t (a,b) VALUES
@@ -100,7 +102,7 @@ const QString& insertRowsText(const Dialect& d, const TableDef& t, const QVector
     };
     thread_local QHash<QString, Shape> shapes;
     QString key;
-    key.reserve(t.name.size() + cols.size() * 12 + 4);
+    key.reserve(t.name.size() + qsizetype(cols.size()) * 12 + 4);
     key += QChar(d.engine() == Engine::PostgreSQL ? u'P' : u'S');
     key += t.name;
     for (int i : cols) key += QChar(u'\x1f') + t.fields[i].name;
@@ -109,9 +111,10 @@ const QString& insertRowsText(const Dialect& d, const TableDef& t, const QVector
         if (shapes.size() > 500) shapes.clear();
         Shape s;
         QStringList names;
+        names.reserve(qsizetype(cols.size()));
         for (int i : cols) names << d.quoteIdent(t.fields[i].name);
         s.head = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(d.quoteIdent(t.name), names.join(u','));
-        s.tuple = u'(' + QString(QStringLiteral("?,")).repeated(cols.size()).chopped(1) + u')';
+        s.tuple = u'(' + QString(QStringLiteral("?,")).repeated(qsizetype(cols.size())).chopped(1) + u')';
         it = shapes.insert(key, s);
     }
     QString& text = it->byRows[rowCount];
@@ -131,32 +134,39 @@ const QString& insertRowsText(const Dialect& d, const TableDef& t, const QVector
 QVector<Statement> insertRows(const Dialect& d, const TableDef& t, const QVector<RowValues>& rows, int maxRows,
                               int maxParams)
 {
-    QVector<Statement> out;
-    QVector<int> cols; // fields of the statement being built
-    int rowCount = 0;  // its rows
-    Statement cur;
-    auto flush = [&] {
-        if (rowCount == 0) return;
-        cur.sql = insertRowsText(d, t, cols, rowCount);
-        out << cur;
-        cur = {};
-        rowCount = 0;
-    };
-    QVector<int> present;
+    // The fields with a value of each row, one row after another: row r's from start[r] to start[r + 1].
+    const qsizetype fieldCount = t.fields.size();
+    std::vector<int> given;
+    given.reserve(size_t(rows.size() * fieldCount));
+    std::vector<size_t> start;
+    start.reserve(size_t(rows.size()) + 1);
     for (const RowValues& values : rows) {
-        present.clear();
-        for (int i = 0; i < t.fields.size(); ++i)
-            if (!values.value(i).isNull()) present << i;
-        if (present.isEmpty()) throw DbError(QStringLiteral("Boş kayıt eklenemez: %1").arg(t.name));
-        if (present != cols || rowCount >= maxRows
-            || (rowCount + 1) * qsizetype(present.size()) > qsizetype(std::max(maxParams, int(present.size())))) {
-            flush();
-            cols = present;
-        }
-        for (int i : present) cur.values << values[i];
-        ++rowCount;
+        start.push_back(given.size());
+        const qsizetype n = std::min(fieldCount, values.size());
+        for (qsizetype i = 0; i < n; ++i)
+            if (!values[i].isNull()) given.push_back(int(i));
+        if (given.size() == start.back()) throw DbError(QStringLiteral("Boş kayıt eklenemez: %1").arg(t.name));
     }
-    flush();
+    start.push_back(given.size());
+    const auto fieldsOf = [&](qsizetype r) {
+        return std::span<const int>(given.data() + start[size_t(r)], start[size_t(r) + 1] - start[size_t(r)]);
+    };
+    // Each statement takes the run of rows with the same fields, as many as the limits let.
+    QVector<Statement> out;
+    for (qsizetype r = 0; r < rows.size();) {
+        const std::span<const int> cols = fieldsOf(r);
+        const qsizetype width = qsizetype(cols.size());
+        const qsizetype most = std::max<qsizetype>(1, std::min<qsizetype>(maxRows, std::max<qsizetype>(maxParams, width) / width));
+        qsizetype end = r + 1;
+        while (end < rows.size() && end - r < most && std::ranges::equal(fieldsOf(end), cols)) ++end;
+        Statement s;
+        s.values.reserve((end - r) * width);
+        for (qsizetype k = r; k < end; ++k)
+            for (int i : cols) s.values << rows[k][i];
+        s.sql = insertRowsText(d, t, cols, int(end - r));
+        out << std::move(s);
+        r = end;
+    }
     return out;
 }
 

@@ -365,4 +365,19 @@ TEST_F(DictTest, SeveralRowsGoInMultiRowInsertsByTheColumnsTheyFill)
     EXPECT_EQ(db().scalar("SELECT SUM(B) FROM TROWS").toInt(), 5 * 7 + 60 + 70);
     EXPECT_EQ(db().scalar("SELECT " + d.quoteIdent("USER") + " FROM TROWS WHERE A = 4").toString(), "u4");
     EXPECT_THROW(dml::insertRows(d, t, {dml::RowValues{QVariant(), QVariant(), QVariant()}}), DbError);
+    // Alternating fields make a statement each; a row shorter than the table leaves the rest out.
+    db().exec("DELETE FROM TROWS");
+    const QVector<dml::Statement> mixed = dml::insertRows(
+        d, t, {dml::RowValues{1, QStringLiteral("a")}, dml::RowValues{2, QStringLiteral("b"), 5},
+               dml::RowValues{3, QStringLiteral("c")}, dml::RowValues{4}});
+    values.clear();
+    written = 0;
+    for (const dml::Statement& st : mixed) {
+        values << int(st.values.size());
+        written += dml::run(db(), st);
+    }
+    EXPECT_EQ(values, (QList<int>{2, 3, 2, 1}));
+    EXPECT_EQ(written, 4);
+    EXPECT_EQ(db().scalar("SELECT SUM(B) FROM TROWS").toInt(), 7 + 5 + 7 + 7);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM TROWS WHERE " + d.quoteIdent("USER") + " IS NULL").toInt(), 1);
 }

@@ -8,6 +8,7 @@
 #include "framework/datagrid.h"
 #include "framework/dblookupedit.h"
 #include "framework/unboundedits.h"
+#include "testing/formcleanup.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -50,7 +51,12 @@ public:
                            {"ISLAH", "1"}});
         }
     }
-    ~SurveyScreen() override { delete f.data(); }
+    // A closed screen stays as a hidden window: it goes while the firm is there.
+    ~SurveyScreen() override
+    {
+        delete f.data();
+        windows.close<Tfanketyonet>();
+    }
     void open(bool servis = false)
     {
         f = anketyonetAc(servis);
@@ -68,6 +74,7 @@ public:
         f->PrjListeClick();
     }
     QTemporaryDir dir;
+    vx::testing::OpenedWindows windows;
     QPointer<Tfanketyonet> f;
 };
 

@@ -11,6 +11,7 @@
 #include "framework/tests/xlsxread.h"
 #include "reporting/tests/pdftext.h"
 #include "reporting/u4export.h"
+#include "testing/formcleanup.h"
 #include "testing/openedfiles.h"
 
 #include <QCheckBox>
@@ -96,6 +97,8 @@ public:
         sheet(5, vx::testing::day(2010, 3, 9), 104, {});
         sheet(6, vx::testing::day(2010, 3, 12), 106, {{1, 0}, {2, 10}});
     }
+    // A closed screen stays as a hidden window: it goes while the firm is there.
+    ~SurveyStatistics() override { windows.close<Tfserkart_anketanaliz>(); }
     void question(int no, const char* soru, const char* puan, const char* tekn)
     {
         insert("SORUFORH", {{"FORMNO", "F1"}, {"SIRANO", no}, {"SORU", QString::fromUtf8(soru)}, {"PUAN", puan},
@@ -133,6 +136,7 @@ public:
             out << QStringLiteral("%1 %2 %3 %4").arg(r.YILAY).arg(r.PUANORT, 0, 'f', 2).arg(r.ADET).arg(r.AGIRLIKLIORT, 0, 'f', 2);
         return out;
     }
+    vx::testing::OpenedWindows windows;
 };
 
 TEST_F(SurveyStatistics, AServiceCardCountsScoresAndTrends)

@@ -28,6 +28,7 @@ namespace {
 
 class EkipKomut : public vx::testing::EkipTakip {
 public:
+    ~EkipKomut() override { windows.close<Tfarz_omurlu_sor>(); }
     // Slip, TOPLUSECIM, KNO of the slips 100 to 106.
     QStringList secimler()
     {

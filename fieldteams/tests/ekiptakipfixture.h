@@ -6,9 +6,11 @@
 #include "core/ui/dialoghost.h"
 #include "fieldteams/ekiptakip.h"
 #include "fieldteams/registerforms.h"
+#include "framework/baseformdbm.h"
 #include "framework/datagrid.h"
 #include "framework/gradientbar.h"
 #include "testing/boardtest.h"
+#include "testing/formcleanup.h"
 #include "testing/statementcounter.h"
 #include <QAction>
 #include <QDir>
@@ -82,7 +84,12 @@ public:
         insert("EKIPMH", {{"EKIPMHNO", 5}, {"DOSYA", "STOK"}, {"SAHA", "KODU"}, {"ACIKLAMA", "Başka"}});
         secim(QStringLiteral("Ana;AFIS\n"));
     }
-    ~EkipTakip() override { delete board.data(); }
+    // The forms the test opened go while the firm is there.
+    ~EkipTakip() override
+    {
+        delete board.data();
+        windows.close<TfBaseFormDBM>();
+    }
 
     void ekip(double no, const char* ad, const char* islah, const char* t1, const char* t2, const char* detay = "H")
     {
@@ -128,6 +135,7 @@ public:
     }
 
     QTemporaryDir home;
+    OpenedWindows windows;
     QPointer<TfEkipTakip> board;
 };
 

@@ -1,7 +1,12 @@
 #pragma once
 #include "accounts/tests/printers.h"
 #include "core/tests/businessfixture.h"
+#include "messaging/mailcenter.h"
+#include "messaging/mailsend.h"
+#include "messaging/mailsendyerel.h"
 #include "messaging/mailstore.h"
+#include "messaging/mailtask.h"
+#include "testing/formcleanup.h"
 
 namespace vx::testing {
 
@@ -15,6 +20,15 @@ protected:
                         "GORUSMELER", "KART", "KARTYETKILI"})
     {
         scope.user("99");
+    }
+    // The windows a test opened go while its firm is there: a send task finishing later
+    // would refresh a mail centre on a closed connection.
+    ~MailTest() override
+    {
+        windows.close<Tfmailtask>();
+        windows.close<Tfmailsend>();
+        windows.close<TfYerelMesaj>();
+        windows.close<TfMailCenter>();
     }
     // A queued mail of the account with its recipients (type, address, code).
     double queued(const QString& account, const QString& subject, const QList<MailAlici>& to,
@@ -31,6 +45,7 @@ protected:
         for (const MailAlici& a : to) m.RECIPIENTS += a.adres + QStringLiteral("; ");
         return mailKaydet(db(), m, to, parts, body);
     }
+    OpenedWindows windows;
 };
 
 } // namespace vx::testing

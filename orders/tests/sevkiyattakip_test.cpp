@@ -13,6 +13,7 @@
 #include "orders/sevkiyattakip.h"
 #include "reporting/tests/pdftext.h"
 #include "testing/boardtest.h"
+#include "testing/formcleanup.h"
 #include "testing/statementcounter.h"
 
 #include <QAction>
@@ -95,7 +96,11 @@ public:
         insert("SEVKSTEPH", {{"EKIPMHNO", 4}, {"DOSYA", "STOK"}, {"SAHA", "CINSI"}, {"ACIKLAMA", "Başka"}});
         secim(QStringLiteral("Ana;ISSIRANO\n"));
     }
-    ~SevkiyatTakip() override { delete board.data(); }
+    ~SevkiyatTakip() override
+    {
+        delete board.data();
+        windows.close<TfSevkiyatTakip>(); // a board closed and opened again
+    }
 
     void asama(double no, const char* ad, const char* islah, const char* detay = "H")
     {
@@ -136,6 +141,7 @@ public:
     QString sevkTarihi(double no) { return value("SELECT SEVKTAR FROM SIPM WHERE SIPNO=:N", {{"N", no}}).toDateTime().toString("yyyy-MM-dd"); }
 
     QTemporaryDir home;
+    vx::testing::OpenedWindows windows;
     QPointer<TfSevkiyatTakip> board;
 };
 

@@ -14,6 +14,7 @@
 #include "orders/registerforms.h"
 #include "orders/siparis.h"
 #include "orders/siparisteslimat.h"
+#include "testing/formcleanup.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -69,7 +70,12 @@ public:
         satir(5001, 500, "S1", 10, 100);
         satir(5002, 500, "S2", 4, 10);
     }
-    ~Siparis() override { delete form.data(); }
+    // The forms the test opened go while the firm is there.
+    ~Siparis() override
+    {
+        delete form.data();
+        windows.close<TfBaseFormDBM>();
+    }
     using BusinessTest::db;
     using BusinessTest::param;
 
@@ -127,6 +133,7 @@ public:
         }
         return out;
     }
+    vx::testing::OpenedWindows windows;
     QPointer<Tfsiparis> form;
 };
 

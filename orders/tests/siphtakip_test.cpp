@@ -77,6 +77,7 @@ public:
     }
     ~SiphTakip() override
     {
+        windows.close<Tfsiphtakip2>();
         delete liste.data();
         delete sip.data();
     }

@@ -13,7 +13,6 @@
 #include "quotations/tests/teklifdeneme.h"
 #include "reporting/tests/pdftext.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -232,9 +231,7 @@ TEST_F(TeklifAnalizTest, ActivityListPanesFollowTheCurrentQuotation)
     EXPECT_EQ(cari, "C1");
 
     liste->cxGrid_TeklifDBTableView1DblClick();
-    Tfteklif* acilan = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* t = qobject_cast<Tfteklif*>(w)) acilan = t;
+    Tfteklif* acilan = pencereler.last<Tfteklif>();
     ASSERT_TRUE(acilan);
     EXPECT_EQ(acilan->teklif.FieldByName("FISNO").asFloat(), 801);
     delete acilan;

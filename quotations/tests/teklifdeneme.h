@@ -6,6 +6,7 @@
 #include "core/tests/businessfixture.h"
 #include "quotations/registerforms.h"
 #include "quotations/teklif.h"
+#include "testing/formcleanup.h"
 
 #include <QPointer>
 #include <QToolButton>
@@ -54,7 +55,13 @@ public:
         // A component generated from the package line.
         satir(7004, 700, "S1", 2, 25, 7002);
     }
-    ~TeklifFormTest() override { delete form.data(); }
+    // What the test opened goes while its firm is there: a form left open would give its
+    // record back to a connection closed by then.
+    ~TeklifFormTest() override
+    {
+        delete form.data();
+        pencereler.close<TfBaseFormDBM>();
+    }
     using BusinessTest::db;
 
     void teklif(double no, const char* tur, const char* evrak)
@@ -93,6 +100,7 @@ public:
         }
         return out;
     }
+    vx::testing::OpenedWindows pencereler;
     QPointer<Tfteklif> form;
 };
 

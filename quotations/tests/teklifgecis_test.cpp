@@ -6,7 +6,6 @@
 #include "quotations/teklifgecis.h"
 #include "quotations/tests/teklifdeneme.h"
 
-#include <QApplication>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -65,15 +64,9 @@ public:
     }
     ~TeklifGecis() override
     {
-        // The forms a conversion opened before the dialog that opened them; a form may take
-        // others with it.
-        for (const bool diyalog : {false, true}) {
-            QList<QPointer<QWidget>> acik;
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (w != form.data() && (diyalog ? bool(qobject_cast<TfTeklifAyir*>(w)) : bool(qobject_cast<Tfteklif*>(w))))
-                    acik << w;
-            for (const QPointer<QWidget>& w : acik) delete w.data();
-        }
+        // The forms a conversion opened before the dialog that opened them.
+        pencereler.close<Tfteklif>(form.data());
+        pencereler.close<TfTeklifAyir>();
     }
     // The quotation shown alone, not in edit.
     void goster(const QString& tur = QStringLiteral("Verilen"))
@@ -296,9 +289,7 @@ TEST_F(TeklifGecis, TheCopyKeepsTheDocumentNumberAndOpensInANewForm)
     EXPECT_EQ(rows("select STOKKOD from TEKHAR where FISNO=:N order by REFNO", {{"N", yeni}}),
               (QStringList{"S1", "PK", "S2", "S1", "S2"}))
         << "three lines and the package's two components made again";
-    Tfteklif* kopya = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* t = qobject_cast<Tfteklif*>(w); t && t != form.data()) kopya = t;
+    Tfteklif* kopya = pencereler.last<Tfteklif>(form.data());
     ASSERT_TRUE(kopya);
     EXPECT_EQ(kopya->fisNo(), yeni);
     EXPECT_EQ(kopya->TeklifTuru, "Verilen");
@@ -313,9 +304,7 @@ TEST_F(TeklifGecis, SplittingTakesTheTickedLocationsTheEmptyOneIncluded)
     db().exec("update TEKHAR set MAHAL='B' where REFNO=7005");
     goster();
     form->KonumaGoreAyir1Click();
-    TfTeklifAyir* d = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* a = qobject_cast<TfTeklifAyir*>(w)) d = a;
+    TfTeklifAyir* d = pencereler.last<TfTeklifAyir>();
     ASSERT_TRUE(d);
     EXPECT_EQ(d->windowTitle(), "Konuma Göre Ayır [ 700 , TK-1 ]");
     QStringList ogeler;
@@ -333,9 +322,7 @@ TEST_F(TeklifGecis, SplittingTakesTheTickedLocationsTheEmptyOneIncluded)
     d->chkKonumlar->item(0)->setCheckState(Qt::Checked);
     d->chkKonumlar->item(1)->setCheckState(Qt::Checked);
     d->btnAyir->click();
-    Tfteklif* yeni = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* t = qobject_cast<Tfteklif*>(w); t && t != form.data()) yeni = t;
+    Tfteklif* yeni = pencereler.last<Tfteklif>(form.data());
     ASSERT_TRUE(yeni);
     EXPECT_EQ(yeni->teklif.State(), DataSetState::Insert);
     // "-" draws the next number behind the mask.
@@ -354,7 +341,7 @@ TEST_F(TeklifGecis, TheSplitAndTheCopyWaitForTheSave)
     form->KonumaGoreAyir1Click();
     form->KopyasiniOlustur1Click();
     EXPECT_EQ(dialogs.texts(), (QStringList{"Önce kaydetmelisiniz", "Önce kaydetmelisiniz"}));
-    for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(qobject_cast<TfTeklifAyir*>(w));
+    EXPECT_TRUE(pencereler.opened<TfTeklifAyir>().isEmpty());
     EXPECT_EQ(count("TEKLIF"), 1);
     form->btncancel->click();
 }

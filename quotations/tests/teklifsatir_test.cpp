@@ -395,10 +395,7 @@ public:
     }
     ~TeklifBirlestir() override
     {
-        QList<QPointer<QWidget>> acik;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<Tfteklif*>(w)) acik << w;
-        for (const QPointer<QWidget>& w : acik) delete w.data();
+        pencereler.close<Tfteklif>();
     }
     void ekle(const char* no)
     {
@@ -468,8 +465,8 @@ TEST_F(TeklifBirlestir, MergingCopiesTheLinesInListOrderWithoutComponentsAndTheS
     ekran.sbDefMasterClick();
     ekran.ToolButton3Click();
     Tfteklif* yeni = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* t = qobject_cast<Tfteklif*>(w); t && t->teklif.State() == DataSetState::Insert) yeni = t;
+    for (Tfteklif* t : pencereler.opened<Tfteklif>())
+        if (t->teklif.State() == DataSetState::Insert) yeni = t;
     ASSERT_TRUE(yeni) << dialogs.texts().join(" | ").toStdString();
     form = yeni;
     EXPECT_EQ(form->teklif.FieldByName("EVRAKNO").asString().right(1), "3"); // "-" drew the next number

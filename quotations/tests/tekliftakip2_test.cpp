@@ -104,7 +104,8 @@ public:
     ~TeklifTakip() override
     {
         delete board.data();
-        vx::testing::deleteWindows<TfBaseFormDBM>();
+        pencereler.close<TfTeklifTakip2>(); // a board closed and opened again
+        pencereler.close<TfBaseFormDBM>();
     }
 
     void grup(double no, const char* ad, const char* islah, const char* t1, const char* t2, const char* detay = "H")
@@ -152,11 +153,12 @@ public:
     Tfteklif* teklifFormu()
     {
         Tfteklif* f = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* t = qobject_cast<Tfteklif*>(w); t && t->isVisible()) f = t;
+        for (Tfteklif* t : pencereler.opened<Tfteklif>())
+            if (t->isVisible()) f = t;
         return f;
     }
 
+    vx::testing::OpenedWindows pencereler;
     QTemporaryDir home;
     QPointer<TfTeklifTakip2> board;
 };
@@ -572,7 +574,7 @@ TEST_F(TeklifTakip, ANewGroupTakesTheBoardColoursAndF8OpensTheDetailFields)
     QKeyEvent f8(QEvent::KeyPress, Qt::Key_F8, Qt::NoModifier);
     QApplication::sendEvent(f, &f8);
     int acik = 0;
-    for (QWidget* w : QApplication::topLevelWidgets())
+    for (QWidget* w : pencereler.opened<QWidget>())
         if (w->objectName() == QLatin1String("Tfteksteph2") && w->isVisible()) ++acik;
     EXPECT_EQ(acik, 1);
     f->btncancel->click();

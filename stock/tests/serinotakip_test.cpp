@@ -4,6 +4,7 @@
 #include "framework/dblookupedit.h"
 #include "framework/formseams.h"
 #include "stock/serinotakip.h"
+#include "testing/formcleanup.h"
 #include "testing/scripteddialoghost.h"
 #include "testing/sessionscope.h"
 #include "testing/testfirm.h"
@@ -58,6 +59,8 @@ protected:
         db.exec("INSERT INTO STOKHAR_SNO (STHARREFNO, SERINO, ACIKLAMA, UREFNO) VALUES (99, 'Z1', 'silinen', 0)");
     }
     void TearDown() override { EXPECT_EQ(firm.db().tableNames(), tablesBefore); }
+    // A closed list stays as a hidden window: it goes while the firm is there.
+    ~SeriNoTakip() override { windows.close<Tfserinotakip>(); }
 
     void line(double refno, const char* stok, const char* depo, const char* depok, const char* gc, const QDateTime& t,
         const char* kodu, double fisno, double ifisno, const QStringList& seri)
@@ -98,6 +101,7 @@ protected:
     TempFirm firm;
     SessionScope scope{firm.db()};
     QStringList tablesBefore;
+    vx::testing::OpenedWindows windows;
 };
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "stock/stokfistip.h"
 #include "stockdocs/registerforms.h"
 #include "stockdocs/uretimhar.h"
+#include "testing/formcleanup.h"
 
 #include <QPointer>
 
@@ -66,7 +67,12 @@ public:
         satir(1001, 100, "S1", 2, 50);
         satir(1002, 100, "S1", 1, 30);
     }
-    ~StokBelgesi() override { delete form.data(); }
+    // The forms the test opened go while the firm is there.
+    ~StokBelgesi() override
+    {
+        delete form.data();
+        windows.close<TfBaseFormDBM>();
+    }
 
     void belge(double fisno, const char* tur, const char* evrak, const char* kodu, const char* yetki = "",
                const char* kasa = "")
@@ -97,6 +103,7 @@ public:
         return out;
     }
     int kilitSayisi() { return count("YKILIT"); }
+    vx::testing::OpenedWindows windows;
     QPointer<Turetimhar> form;
 };
 

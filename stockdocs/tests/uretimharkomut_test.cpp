@@ -73,6 +73,11 @@ protected:
         insert("TEKPROJE", {{"PRJNO", 4}, {"PRJKOD", "P4"}});
         for (const char* d : {"EUR", "GBP"}) insert("DOVIZ", {{"DOVKOD", d}, {"DOVADI", d}});
     }
+    ~Komutlar() override
+    {
+        windows.close<Tfstokkolietiket>();
+        windows.close<Tfirsaktar>();
+    }
     QStringList satirlar(const char* alan = "MIKTAR")
     {
         QStringList out;
