@@ -271,8 +271,12 @@ public:
         if (m_count < 0) load(0);
         return m_count >= 0 ? m_count : m_runs.runLength(0);
     }
-    bool hasRow(int i) override { return load(i); }
-    const Row& row(int i) override { return load(i) ? *m_runs.find(i) : m_empty; }
+    bool hasRow(int i) override { return m_runs.find(i) || load(i); }
+    const Row& row(int i) override
+    {
+        if (const Row* r = m_runs.find(i)) return *r;
+        return load(i) ? *m_runs.find(i) : m_empty;
+    }
     bool writable() const override { return false; }
     int insertRow(int, const Row&) override { throw DbError(QStringLiteral("Veri kümesi salt okunur")); }
     int updateRow(int, const Row&) override { throw DbError(QStringLiteral("Veri kümesi salt okunur")); }
