@@ -3,7 +3,9 @@
 // parts): the list as it opens (count and first screen of 200 rows with the computed
 // columns), and every row of it read with its computed columns (what the send buttons and
 // the print walk). Each against 1 s and as vs_anchor (limit 3) against the bare three-table
-// join of the same rows through Qt SQL: its first 200 rows and count, or all its rows.
+// join of the same rows through Qt SQL: its first 200 rows and count, or all its rows. Every
+// row also reports the floor of the list: the bare join and the bare grouped read of the same
+// parts' sales, each alone (floor_ms: the two added).
 // On SQLite and (when VX_TEST_PG_PORT is set) PostgreSQL.
 #include "core/db/query.h"
 #include "core/db/transaction.h"
@@ -93,6 +95,25 @@ QString bareJoin(const QString& tail)
            + tail;
 }
 
+// The bare grouped read of the same parts' sales: units sold of the part's life code and the
+// price of its latest sale, one row a part that has sales. The keys compare as the engine's
+// large grouped reads compare them (PostgreSQL: the exact text, a cheap hash), the least a
+// read of every sale can cost.
+QString bareSales(vx::Database& db)
+{
+    const vx::Dialect& d = db.dialect();
+    const auto eq = [&d](const char* a, const char* b) {
+        return d.bulkGroupKey(QLatin1String(a)) + u'=' + d.bulkGroupKey(QLatin1String(b));
+    };
+    const QString key = d.bulkGroupKey(QStringLiteral("O.KODU")) + u',' + d.bulkGroupKey(QStringLiteral("O.SISNO")) + u','
+                        + d.bulkGroupKey(QStringLiteral("O.OMURKOD"));
+    return QStringLiteral("SELECT %1, SUM(A.MIKTAR), %2 FROM OTAKIP O JOIN STOKHAR A ON %3 AND %4 JOIN STOK B ON %5 "
+                          "WHERE A.FISTURU='Satış' AND %6 AND ((O.DEGISIMNO>0 AND O.DEGISIMNO<O.NUMSON2) OR "
+                          "(O.DEGISIMTAR IS NOT NULL AND O.DEGISIMTAR>=:D1 AND O.DEGISIMTAR<:D2)) GROUP BY %1")
+        .arg(key, d.latestInGroup(QStringLiteral("B.SATFIYAT"), QStringLiteral("A.TARIH"), QStringLiteral("A.REFNO")),
+             eq("A.KODU", "O.KODU"), eq("A.SISNO", "O.SISNO"), eq("B.STOKKOD", "A.STOKKOD"), eq("B.OMURKOD", "O.OMURKOD"));
+}
+
 void bindWindow(vx::Database& db, QSqlQuery& q)
 {
     const vx::Dialect& d = db.dialect();
@@ -162,6 +183,17 @@ void everyRow(benchmark::State& state, const char* engine)
     state.counters["limit_ms"] = kLimitMs;
     state.counters["limit_vs_anchor"] = kLimitVsAnchor;
     if (vx::testing::TempFirm* f = firm(engine)) {
+        // The floor of the list: the bare join (anchor_ms) and the bare sales read, each alone.
+        if (state.counters.count("anchor_ms") > 0) {
+            vx::Database& db = f->db();
+            const double sales = vx::bench::meanMs(int(std::max<benchmark::IterationCount>(1, state.iterations())), [&db] {
+                QSqlQuery& q = vx::bench::bare(db, bareSales(db));
+                bindWindow(db, q);
+                benchmark::DoNotOptimize(vx::bench::bareRead(q));
+            });
+            state.counters["sales_floor_ms"] = sales;
+            state.counters["floor_ms"] = state.counters["anchor_ms"] + sales;
+        }
         state.counters["parts"] = f->db().scalar("SELECT COUNT(*) FROM OTAKIP").toDouble();
         state.counters["moves"] = f->db().scalar("SELECT COUNT(*) FROM STOKHAR").toDouble();
     }

@@ -5,6 +5,7 @@
 #include "core/dataset/keysetrows.h"
 #include "core/db/dberror.h"
 #include "core/db/query.h"
+#include "core/db/scanrow.h"
 #include "core/dict/tabledef.h"
 #include "core/dmderi.h"
 #include "core/queryfilter.h"
@@ -29,6 +30,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QSet>
+#include <QSqlField>
+#include <QSqlRecord>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -179,18 +182,19 @@ OmurluSorgu omurluSorgusu(Database& db, const OmurluSorguFiltre& f)
     // latest sale (KODU, SISNO, OMURKOD, MIKTAR, SATFIYAT), for the parts of a key range under
     // their own conditions; the rows of a chunk are found among them by their key. The part's
     // key is unique, so grouping on its own bytes gives one group a part. A sale's item card
-    // is joined by the code as a large join compares it; a code that found no card that way
-    // looks its card up as the column compares (card codes are unique that way too, so both
-    // find the same card).
+    // is joined by the exact code (a cheap hash on PostgreSQL, a byte compare in the small
+    // index SQLite builds for the statement); a code that found no card that way looks its card
+    // up as the column compares (card codes are unique that way too, so both find the same card).
     // The keys compare as a grouped pass over a large table does: exact text on PostgreSQL, whose
     // hash joins would hash every value under the case-blind collation; the column's own
     // comparison on SQLite, whose index lookups use it, so nothing is left for a second pass.
     const auto ayni = [&d](const QString& a, const QString& b) { return d.bulkGroupKey(a) + u'=' + d.bulkGroupKey(b); };
+    const auto kesin = [&d](const QString& a, const QString& b) { return d.exactText(a) + u'=' + d.exactText(b); };
     const QString kart = QStringLiteral("CASE WHEN B.STOKKOD IS NULL THEN (SELECT X.%1 FROM STOK X WHERE "
                                         "X.STOKKOD=A.STOKKOD) ELSE B.%1 END");
     const QString satisKaynak = QStringLiteral(" FROM OTAKIP O JOIN STOKHAR A ON A.KODU=O.KODU AND A.SISNO=O.SISNO "
                                                "LEFT JOIN STOK B ON %1 WHERE A.FISTURU='Satış' AND O.OMURKOD=%2")
-                                    .arg(ayni(QStringLiteral("B.STOKKOD"), QStringLiteral("A.STOKKOD")),
+                                    .arg(kesin(QStringLiteral("B.STOKKOD"), QStringLiteral("A.STOKKOD")),
                                          kart.arg(QLatin1String("OMURKOD")))
                                 + parca.sql + sonra(">", "VX_A", true) + sonra("<", "VX_B", true);
     QStringList grup;
@@ -267,8 +271,12 @@ public:
         if (m_count < 0) load(0);
         return m_count >= 0 ? m_count : m_runs.runLength(0);
     }
-    bool hasRow(int i) override { return load(i); }
-    const Row& row(int i) override { return load(i) ? *m_runs.find(i) : m_empty; }
+    bool hasRow(int i) override { return m_runs.find(i) || load(i); }
+    const Row& row(int i) override
+    {
+        if (const Row* r = m_runs.find(i)) return *r;
+        return load(i) ? *m_runs.find(i) : m_empty;
+    }
     bool writable() const override { return false; }
     int insertRow(int, const Row&) override { throw DbError(QStringLiteral("Veri kümesi salt okunur")); }
     int updateRow(int, const Row&) override { throw DbError(QStringLiteral("Veri kümesi salt okunur")); }
@@ -299,7 +307,7 @@ private:
         QList<Row> rows;
         if (devam) {
             const Row onceki = *m_runs.find(i - 1);
-            rows = oku(m_sonraki, {{QStringLiteral("VX_K1"), onceki.value(m_kodu)},
+            rows = tara(m_sonraki, {{QStringLiteral("VX_K1"), onceki.value(m_kodu)},
                                    {QStringLiteral("VX_K2"), onceki.value(m_sisno)},
                                    {QStringLiteral("VX_K3"), onceki.value(m_omurkod)},
                                    {QStringLiteral("VX_N"), n}});
@@ -336,8 +344,41 @@ private:
             m_satfiyat2 = yer("SATFIYAT2");
             m_xomurkodacik = yer("XOMURKODACIK");
         }
-        if (!m_reader.ready()) m_reader = RowReader(m_layout, q);
+        if (!m_reader.ready()) {
+            m_reader = RowReader(m_layout, q);
+            // What the engine's driver makes of a NULL in each column (SQLite's: a null text;
+            // PostgreSQL's: a null of the column's type), so the rows a scan reads later hold
+            // the same values.
+            const QSqlRecord kayit = q.raw().record();
+            const bool metin = m_db.engine() == Engine::SQLite;
+            m_bos.clear();
+            for (int c = 0; c < kayit.count(); ++c)
+                m_bos.push_back(QVariant(metin ? QMetaType::fromType<QString>() : kayit.field(c).metaType()));
+            m_sutunlar.clear();
+            for (int i = 0; i < m_layout.fieldCount(); ++i) {
+                const Field& f = m_layout.field(i);
+                if (!f.isData()) continue;
+                if (const int c = q.columnIndex(f.FieldName); c >= 0) m_sutunlar.push_back({i, c});
+            }
+        }
         return m_reader.readAll(q);
+    }
+
+    // The rows of a later chunk, read without the driver's row cache: each value once, as
+    // the driver would give it.
+    QList<Row> tara(const QString& sql, const Params& ek)
+    {
+        Params p = m_params;
+        p.insert(p.end(), ek.begin(), ek.end());
+        QList<Row> rows;
+        const int genislik = m_layout.fieldCount();
+        m_db.scan(sql, p, [&](const ScanRow& r) {
+            Row row(genislik);
+            for (const auto& [alan, sutun] : m_sutunlar)
+                row[alan] = r.isNull(sutun) ? m_bos[size_t(sutun)] : r.value(sutun);
+            rows.append(std::move(row));
+        });
+        return rows;
     }
 
     // The sales columns of the chunk's rows from one read of its parts' sales.
@@ -407,6 +448,8 @@ private:
     int m_kodu = -1, m_sisno = -1, m_omurkod = -1, m_numson2 = -1, m_degisimno = -1, m_devirno = -1, m_ortomur = -1,
         m_satadet = -1, m_farknum = -1, m_ihtiyac = -1, m_bakiye = -1, m_satfiyat2 = -1, m_xomurkodacik = -1;
     QHash<QString, QVariant> m_aciklamalar;
+    std::vector<std::pair<int, int>> m_sutunlar; // field, column of the statement
+    std::vector<QVariant> m_bos;                  // a column's NULL as the driver gives it
 };
 
 } // namespace
