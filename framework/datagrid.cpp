@@ -57,6 +57,21 @@ public:
     }
     bool dragged = false; // the last press became a drag, not a click
 
+    // The header's height and widest caption, worked out by the style once for each look:
+    // a list's header asks several times while its first screen is laid out, and lists of
+    // one layout ask again for the same captions.
+    QSize sizeHint() const override
+    {
+        QString key;
+        if (!sizeKey(key)) return QHeaderView::sizeHint();
+        static QHash<QString, QSize> known;
+        if (const auto it = known.constFind(key); it != known.constEnd()) return *it;
+        const QSize s = QHeaderView::sizeHint();
+        if (known.size() > 256) known.clear();
+        known.insert(key, s);
+        return s;
+    }
+
 protected:
     void mousePressEvent(QMouseEvent* e) override
     {
@@ -101,6 +116,44 @@ protected:
     }
 
 private:
+    // Everything the style's size of a section depends on: the captions of the sections it
+    // measures (the first and last hundred shown), the font, the style and the sheets over
+    // the header, the option's state. False where a section brings its own size, font or icon.
+    bool sizeKey(QString& key) const
+    {
+        const QAbstractItemModel* m = model();
+        if (!m) return false;
+        QStyleOptionHeader o;
+        initStyleOption(&o);
+        key = QString::number(quintptr(QApplication::style())) + u':' + style()->metaObject()->className() + u':' + font().key() + u':' + QString::number(int(orientation()))
+              + u':' + QString::number(int(o.state)) + u':' + QString::number(int(o.direction)) + u':'
+              + QString::number(int(isSortIndicatorShown()));
+        size_t sheets = qHash(qApp->styleSheet());
+        for (const QWidget* w = this; w; w = w->parentWidget())
+            if (!w->styleSheet().isEmpty()) sheets = qHashMulti(sheets, w->styleSheet());
+        key += u':' + QString::number(sheets, 16);
+        const int n = count();
+        const auto add = [&](int i) {
+            for (const int role : {int(Qt::SizeHintRole), int(Qt::FontRole), int(Qt::DecorationRole)})
+                if (m->headerData(i, orientation(), role).isValid()) return false;
+            key += u'\x1f' + m->headerData(i, orientation(), Qt::DisplayRole).toString();
+            return true;
+        };
+        int first = 0;
+        for (int checked = 0; checked < 100 && first < n; ++first) {
+            if (isSectionHidden(first)) continue;
+            ++checked;
+            if (!add(first)) return false;
+        }
+        key += u'\x1e';
+        for (int i = n - 1, checked = 0; checked < 100 && i >= first; --i) {
+            if (isSectionHidden(i)) continue;
+            ++checked;
+            if (!add(i)) return false;
+        }
+        return true;
+    }
+
     int m_press = -1;
     QPoint m_pressAt;
 };
@@ -323,6 +376,19 @@ private:
         return k + u':' + QString::number(sheets, 16);
     }
 };
+
+// The width of a text in a font, kept: every list works out its columns' widths from the
+// same few texts when it is made.
+int textWidth(const QFont& font, const QString& text)
+{
+    static QHash<QString, int> kept;
+    const QString key = font.key() + u'\x1f' + text;
+    if (const auto it = kept.constFind(key); it != kept.constEnd()) return *it;
+    if (kept.size() > 4096) kept.clear();
+    const int w = QFontMetrics(font).horizontalAdvance(text);
+    kept.insert(key, w);
+    return w;
+}
 
 // The grid's column menu on a right click on a header, the table's or the grouped view's.
 void connectHeaderMenu(DataGrid* grid, QHeaderView* h)
@@ -1093,8 +1159,7 @@ void DataGrid::applyColumnLook()
         if (w <= 0) {
             const Field* f = m_model->fieldOf(c);
             const int chars = f ? (f->isNumeric() ? 12 : f->DataType == u'D' ? 10 : std::clamp(f->Size, 6, 30)) : 10;
-            w = std::max(fontMetrics().horizontalAdvance(QString(chars, u'0')) + 12,
-                         fontMetrics().horizontalAdvance(mc.caption) + 28);
+            w = std::max(textWidth(font(), QString(chars, u'0')) + 12, textWidth(font(), mc.caption) + 28);
         }
         if (c < h->count()) h->resizeSection(c, w);
     }

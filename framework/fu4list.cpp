@@ -44,6 +44,49 @@ DataGrid* makeGrid(QWidget* parent, const QString& name)
     return g;
 }
 
+// The style's icon, kept once made: the style reads its picture files on every call. Under a
+// style sheet, which may name icons of its own, the style is asked each time.
+QIcon standardIcon(const QWidget* w, QStyle::StandardPixmap which)
+{
+    bool sheets = !qApp->styleSheet().isEmpty();
+    for (const QWidget* p = w; p && !sheets; p = p->parentWidget()) sheets = !p->styleSheet().isEmpty();
+    if (sheets) return w->style()->standardIcon(which);
+    static QHash<QString, QIcon> kept;
+    const QString key = QString::number(quintptr(w->style())) + u':' + w->style()->metaObject()->className() + u':'
+                        + QString::number(int(which));
+    auto it = kept.constFind(key);
+    if (it == kept.constEnd()) it = kept.insert(key, w->style()->standardIcon(which));
+    return *it;
+}
+
+// The sub-system list under the list, made when a list first needs it (TEKNIKT), in the
+// place and Tab order it has among the dialog's widgets.
+DataGrid* altGrid(Tfu4list& f)
+{
+    if (f.TmpGridAlt) return f.TmpGridAlt;
+    DataGrid* g = makeGrid(&f, QStringLiteral("TmpGridAlt"));
+    f.TmpGridAlt = g;
+    g->view()->installEventFilter(&f);
+    g->hide();
+    auto* lay = static_cast<QVBoxLayout*>(f.layout());
+    lay->insertWidget(lay->indexOf(f.TmpGrid) + 1, g, 1);
+    QWidget* last = f.TmpGrid;
+    for (QWidget* w = f.TmpGrid->nextInFocusChain(); w != f.TmpGrid && f.TmpGrid->isAncestorOf(w); w = w->nextInFocusChain())
+        if (w->focusPolicy() != Qt::NoFocus) last = w;
+    QList<QWidget*> own;
+    for (QWidget* w = g->nextInFocusChain(); w != g && g->isAncestorOf(w); w = w->nextInFocusChain())
+        if (w->focusPolicy() != Qt::NoFocus) own << w;
+    for (QWidget* w : own) {
+        QWidget::setTabOrder(last, w);
+        last = w;
+    }
+    QObject::connect(g, &DataGrid::activated, &f, guarded([&f] {
+        f.setAltOdakta(true);
+        f.ToolButton3Click();
+    }));
+    return g;
+}
+
 } // namespace
 
 Tfu4list::Tfu4list(Database& Connection, QWidget* parent) : QDialog(parent), m_db(Connection)
@@ -62,10 +105,10 @@ Tfu4list::Tfu4list(Database& Connection, QWidget* parent) : QDialog(parent), m_d
     ToolBar1->setIconSize(QSize(24, 24));
     ToolBar1->setMovable(false);
     ToolBar1->addSeparator();
-    ToolButton3 = ToolBar1->addAction(style()->standardIcon(QStyle::SP_DialogApplyButton), QStringLiteral("      Tamam      "));
+    ToolButton3 = ToolBar1->addAction(standardIcon(this, QStyle::SP_DialogApplyButton), QStringLiteral("      Tamam      "));
     ToolButton3->setObjectName(QStringLiteral("ToolButton3"));
     ToolBar1->addSeparator();
-    ToolButton4 = ToolBar1->addAction(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("Çıkış"));
+    ToolButton4 = ToolBar1->addAction(standardIcon(this, QStyle::SP_DialogCloseButton), QStringLiteral("Çıkış"));
     ToolButton4->setObjectName(QStringLiteral("ToolButton4"));
     for (QAction* a : {ToolButton3, ToolButton4})
         if (QWidget* w = ToolBar1->widgetForAction(a)) w->setMinimumSize(78, 44);
@@ -74,10 +117,7 @@ Tfu4list::Tfu4list(Database& Connection, QWidget* parent) : QDialog(parent), m_d
     TmpGrid = makeGrid(this, QStringLiteral("TmpGrid"));
     TmpGrid->view()->installEventFilter(this);
     lay->addWidget(TmpGrid, 2);
-    TmpGridAlt = makeGrid(this, QStringLiteral("TmpGridAlt"));
-    TmpGridAlt->view()->installEventFilter(this);
-    TmpGridAlt->hide();
-    lay->addWidget(TmpGridAlt, 1);
+    // TmpGridAlt comes with the first list that has sub-systems.
 
     Panel2 = new QWidget(this);
     Panel2->setObjectName(QStringLiteral("Panel2"));
@@ -129,10 +169,6 @@ Tfu4list::Tfu4list(Database& Connection, QWidget* parent) : QDialog(parent), m_d
     connect(aramaBekleme, &QTimer::timeout, this, guarded(this, &Tfu4list::sunucudaAra));
     connect(TmpGrid, &DataGrid::activated, this, guarded([this] {
         m_altFocused = false;
-        ToolButton3Click();
-    }));
-    connect(TmpGridAlt, &DataGrid::activated, this, guarded([this] {
-        m_altFocused = true;
         ToolButton3Click();
     }));
 }
@@ -261,7 +297,7 @@ void Tfu4list::listeAc(const QString& aramaMetni)
         m_qry->AfterScroll = [this](DataSet&) { runGuarded([this] { altListeAc(); }); };
         altListeAc();
         TmpGridAlt->show();
-    } else {
+    } else if (TmpGridAlt) {
         TmpGridAlt->hide();
     }
 }
@@ -278,7 +314,7 @@ void Tfu4list::altListeAc()
     q->Parameters = {{QStringLiteral("KODU"), any ? m_qry->FieldByName(QStringLiteral("KODU")).asString() : QString()},
         {QStringLiteral("USTSISNO"), any ? m_qry->FieldByName(QStringLiteral("SISNO")).asString() : QString()}};
     q->Open();
-    TmpGridAlt->setDataSet(nullptr);
+    altGrid(*this)->setDataSet(nullptr);
     m_qAlt = std::move(q);
     TmpGridAlt->setGridDef(m_view);
     TmpGridAlt->setDataSet(m_qAlt.get());
@@ -389,7 +425,7 @@ bool Tfu4list::listele(const ListeAcIstegi& Istek, Database& Connection, QString
 bool Tfu4list::aramatextKeyDown(int key)
 {
     if (key != Qt::Key_Up && key != Qt::Key_Down && key != Qt::Key_PageUp && key != Qt::Key_PageDown) return false;
-    QWidget* grid = (m_altFocused && TmpGridAlt->isVisible() ? TmpGridAlt : TmpGrid)->view();
+    QWidget* grid = (m_altFocused && TmpGridAlt && TmpGridAlt->isVisible() ? TmpGridAlt : TmpGrid)->view();
     grid->setFocus();
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
     QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
@@ -428,7 +464,7 @@ bool Tfu4list::eventFilter(QObject* o, QEvent* e)
             consumed = aramatextKeyDown(static_cast<QKeyEvent*>(e)->key());
         else if (o == TmpGrid->view() && e->type() == QEvent::FocusIn)
             m_altFocused = false;
-        else if (o == TmpGridAlt->view() && e->type() == QEvent::FocusIn)
+        else if (TmpGridAlt && o == TmpGridAlt->view() && e->type() == QEvent::FocusIn)
             m_altFocused = true;
     });
     return consumed || QDialog::eventFilter(o, e);

@@ -140,6 +140,15 @@ protected:
         g.setDataSet(&d);
         settle(g);
     }
+    // The same with every column 160 wide: wider than a small window.
+    static void showWide(DataGrid& g, DataSet& d)
+    {
+        GridDef wide = shape();
+        for (GridColumnDef& c : wide.columns) c.width = 160;
+        g.setGridDef(wide);
+        g.setDataSet(&d);
+        settle(g);
+    }
     QStringList column(DataGrid& g, int c)
     {
         settle(g);
@@ -858,10 +867,7 @@ TEST_F(DataGridTest, KeysAndRequeriesKeepTheColumnInView)
     auto d = list();
     d->Open();
     DataGrid g;
-    GridDef wide = shape();
-    for (GridColumnDef& c : wide.columns) c.width = 160;
-    g.setGridDef(wide);
-    g.setDataSet(d.get());
+    showWide(g, *d);
     g.resize(300, 300);
     g.show();
     g.view()->setFocus();
@@ -892,11 +898,7 @@ TEST_F(DataGridTest, ScrollBarsLookAsTheStyleDrawsThemWhereverTheSliderIs)
     auto d = list();
     d->Open();
     DataGrid g;
-    GridDef wide = shape();
-    for (GridColumnDef& c : wide.columns) c.width = 160;
-    g.setGridDef(wide);
-    g.setDataSet(d.get());
-    settle(g);
+    showWide(g, *d);
     g.resize(320, 160);
     g.show();
     QCoreApplication::processEvents();

@@ -404,6 +404,15 @@ TEST_F(LookupTest, InstalledSystemsListTwoLevelsAndWarnOfBrokenLinks)
         EXPECT_EQ(alt->index(1, 1).data().toString(), "Pompa");
         fu4list->TmpGridAlt->view()->setCurrentIndex(alt->index(1, 0));
         fu4list->setAltOdakta(true);
+        // Tab goes from the list to the sub-systems, then to the search line.
+        QStringList order;
+        for (QWidget* w = fu4list->TmpGrid->view(); w && order.size() < 100; w = w->nextInFocusChain()) {
+            if (w == fu4list->TmpGrid->view()) order << "list";
+            else if (w == fu4list->TmpGridAlt->view()) order << "sub-systems";
+            else if (w == fu4list->aramatext) order << "search";
+            if (order.size() == 3 || (w != fu4list->TmpGrid->view() && w->nextInFocusChain() == fu4list->TmpGrid->view())) break;
+        }
+        EXPECT_EQ(order, QStringList({"list", "sub-systems", "search"}));
     });
     u4listAc("TEKNIKT", "KODU=:KODU", "SISNO", "SISNO", "", "", &caller, "", "", "", result);
     EXPECT_EQ(result, "1.2");
