@@ -16,6 +16,7 @@
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4inputbox.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -96,8 +97,12 @@ void TfBaseFormDBM::buildListPage()
     auto* listLayout = new QVBoxLayout(TabSheet2);
     listLayout->setContentsMargins(0, 0, 0, 0);
     listLayout->setSpacing(0);
-    // The grid is made on its own and placed after: it takes its look from where it is made.
-    DBGrid1 = new DataGrid(nullptr);
+    // The grid keeps the application's font wherever it sits (a list's cells do not follow the
+    // form's): it is made under that font, on the page, which then takes the form's again.
+    TabSheet2->setFont(QApplication::font());
+    DBGrid1 = new DataGrid(TabSheet2);
+    DBGrid1->setFont(QApplication::font());
+    TabSheet2->setFont(QFont());
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     listLayout->addWidget(DBGrid1, 1);
     pn_ara = new QWidget(TabSheet2);
