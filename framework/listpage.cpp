@@ -194,7 +194,7 @@ void TfBaseFormDBM::ListeSQLHazirla()
 
 void TfBaseFormDBM::openList()
 {
-    DBGrid1->setDataSet(nullptr);
+    if (DBGrid1->dataSet()) DBGrid1->setDataSet(nullptr); // off the list it is about to lose
     if (!ListeSQL.isEmpty()) {
         // An opener's own statement is read as it is, in chunks.
         QString sql = ListeSQL;
