@@ -97,11 +97,10 @@ void TfBaseFormDBM::buildListPage()
     auto* listLayout = new QVBoxLayout(TabSheet2);
     listLayout->setContentsMargins(0, 0, 0, 0);
     listLayout->setSpacing(0);
-    // The grid keeps the application's font wherever it sits (a list's cells do not follow the
-    // form's): it is made under that font, on the page, which then takes the form's again.
+    // The list's cells keep the application's font (they do not follow the form's): the grid is
+    // made on the page under that font, and the page then takes the form's again.
     TabSheet2->setFont(QApplication::font());
     DBGrid1 = new DataGrid(TabSheet2);
-    DBGrid1->setFont(QApplication::font());
     TabSheet2->setFont(QFont());
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     listLayout->addWidget(DBGrid1, 1);
