@@ -164,7 +164,7 @@ TEST_F(BaseFormTest, MasterShowBuildsTheListWithItsKeyAndCount)
     EXPECT_EQ(form->qry->FieldByName("DEPOKOD").asString(), "D02");
 }
 
-// The list's rows, its group panel and a filter row opened later are in the application's
+// The list's rows and a part the grid makes later (a filter row) are in the application's
 // font; the search bar, its buttons and the entry page follow the form's.
 TEST_F(BaseFormTest, ListCellsKeepTheApplicationFontAndTheBarsTheForms)
 {
