@@ -16,6 +16,7 @@
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4inputbox.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -96,8 +97,11 @@ void TfBaseFormDBM::buildListPage()
     auto* listLayout = new QVBoxLayout(TabSheet2);
     listLayout->setContentsMargins(0, 0, 0, 0);
     listLayout->setSpacing(0);
-    // The grid is made on its own and placed after: it takes its look from where it is made.
-    DBGrid1 = new DataGrid(nullptr);
+    // The list's cells keep the application's font (they do not follow the form's): the grid is
+    // made on the page under that font, and the page then takes the form's again.
+    TabSheet2->setFont(QApplication::font());
+    DBGrid1 = new DataGrid(TabSheet2);
+    TabSheet2->setFont(QFont());
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     listLayout->addWidget(DBGrid1, 1);
     pn_ara = new QWidget(TabSheet2);
@@ -189,7 +193,7 @@ void TfBaseFormDBM::ListeSQLHazirla()
 
 void TfBaseFormDBM::openList()
 {
-    DBGrid1->setDataSet(nullptr);
+    if (DBGrid1->dataSet()) DBGrid1->setDataSet(nullptr); // off the list it is about to lose
     if (!ListeSQL.isEmpty()) {
         // An opener's own statement is read as it is, in chunks.
         QString sql = ListeSQL;

@@ -16,6 +16,7 @@
 #include "core/ui/u4fmsg.h"
 #include "testing/sessionscope.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -161,6 +162,35 @@ TEST_F(BaseFormTest, MasterShowBuildsTheListWithItsKeyAndCount)
     // Incremental search in the sort column.
     form->edt_ara->setText("şu");
     EXPECT_EQ(form->qry->FieldByName("DEPOKOD").asString(), "D02");
+}
+
+// The list's rows and a part the grid makes later (a filter row) are in the application's
+// font; the search bar, its buttons and the entry page follow the form's.
+TEST_F(BaseFormTest, ListCellsKeepTheApplicationFontAndTheBarsTheForms)
+{
+    struct AppFont {
+        QFont was = QApplication::font();
+        AppFont()
+        {
+            QFont f = was;
+            f.setPointSize(13);
+            QApplication::setFont(f);
+        }
+        ~AppFont() { QApplication::setFont(was); }
+    } appFont;
+    open();
+    const qreal formSize = form->font().pointSizeF();
+    ASSERT_NE(formSize, 13);
+    auto* grid = form->DBGrid1;
+    auto* later = new QLabel(QStringLiteral("Süzgeç"), grid); // as the grid's own parts made when first used
+    for (QWidget* w : {static_cast<QWidget*>(grid->view()), grid->view()->viewport(), static_cast<QWidget*>(later)})
+        EXPECT_EQ(w->font().pointSizeF(), 13) << w->metaObject()->className();
+    for (QWidget* w : {static_cast<QWidget*>(form->edt_ara), static_cast<QWidget*>(form->indfields),
+                       static_cast<QWidget*>(form->SpeedButton1), static_cast<QWidget*>(form->TabSheet2),
+                       static_cast<QWidget*>(edit("DEPOADI"))})
+        EXPECT_EQ(w->font().pointSizeF(), formSize) << qPrintable(w->objectName());
+    EXPECT_EQ(form->lblKayitSay->font().pointSizeF(), formSize);
+    EXPECT_TRUE(form->lblKayitSay->font().bold());
 }
 
 TEST_F(BaseFormTest, EditAndSaveThroughTheButtons)
