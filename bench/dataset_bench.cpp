@@ -16,9 +16,13 @@ namespace {
 
 constexpr int kRows = 1'000'000;
 
+// Dropped in main while Qt SQL still stands: a firm left to the exit handlers closes its
+// connection after Qt SQL's connection list is gone.
+std::unique_ptr<vx::testing::TempFirm> g_firm;
+
 vx::testing::TempFirm& firm()
 {
-    static std::unique_ptr<vx::testing::TempFirm> f;
+    std::unique_ptr<vx::testing::TempFirm>& f = g_firm;
     if (!f) {
         f = std::make_unique<vx::testing::TempFirm>();
         vx::Database& db = f->db();
@@ -82,5 +86,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    g_firm.reset();
     return 0;
 }

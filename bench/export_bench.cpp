@@ -29,9 +29,13 @@ using namespace vx;
 constexpr int kRows = 1'000'000;
 constexpr int kColumns = 12;
 
+// Dropped in main while Qt SQL still stands: a firm left to the exit handlers closes its
+// connection after Qt SQL's connection list is gone.
+std::unique_ptr<testing::TempFirm> g_firm;
+
 testing::TempFirm& firm()
 {
-    static std::unique_ptr<testing::TempFirm> f;
+    std::unique_ptr<testing::TempFirm>& f = g_firm;
     if (!f) {
         qputenv("VX_TEST_ENGINE", "sqlite");
         f = std::make_unique<testing::TempFirm>();
@@ -165,5 +169,7 @@ BENCHMARK(BM_PivotBuild)->Unit(benchmark::kMillisecond)->Iterations(3);
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    return vx::bench::run(argc, argv);
+    const int rc = vx::bench::run(argc, argv);
+    g_firm.reset();
+    return rc;
 }
