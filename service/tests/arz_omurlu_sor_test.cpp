@@ -213,6 +213,27 @@ TEST_F(OmurluListeTest, PartsWhoseCodesAreSpeltInAnotherLetterCaseAreListedAndCo
     EXPECT_EQ(anahtarlar(*ac(f, 1)), QStringList(beklenen.mid(5)));
 }
 
+TEST_F(OmurluListeTest, ARowReadInALaterChunkHoldsTheValuesOfTheFirstChunksRead)
+{
+    // Row by row (every row after the first in a later chunk) and all in the first chunk:
+    // texts, numbers, dates with and without a time, and NULLs of every column type.
+    insert("STOK", {{"STOKKOD", "T1"}, {"OMURKOD", "TONER"}, {"SATFIYAT", 12.5}});
+    insert("STOKHAR", {{"REFNO", 1}, {"KODU", "A1"}, {"SISNO", "01"}, {"STOKKOD", "T1"}, {"FISTURU", "Satış"},
+                       {"MIKTAR", 2}, {"TARIH", day(2024, 1, 5)}});
+    const auto tek = ac(filtre("L"), 1);
+    const auto hepsi = ac(filtre("L"), 200);
+    ASSERT_EQ(tek->RecordCount(), 6);
+    ASSERT_EQ(hepsi->RecordCount(), 6);
+    for (int r = 0; r < 6; ++r)
+        for (int c = 0; c < hepsi->fieldCount(); ++c) {
+            SCOPED_TRACE(QStringLiteral("%1 %2").arg(r).arg(hepsi->field(c).FieldName).toStdString());
+            const QVariant a = tek->rowValue(r, c), b = hepsi->rowValue(r, c);
+            EXPECT_EQ(a.typeId(), b.typeId());
+            EXPECT_EQ(a.isNull(), b.isNull());
+            EXPECT_EQ(a, b);
+        }
+}
+
 TEST_F(OmurluListeTest, AFieldTeamThatIsNoNumberIsRefused)
 {
     OmurluSorguFiltre f = filtre("L");
