@@ -14,7 +14,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
-#include <latch>
+#include <barrier>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <thread>
@@ -42,6 +43,33 @@ void drawNumbers(benchmark::State& state, const char* engine)
     QSqlQuery q(bare->handle());
     q.setForwardOnly(true);
     q.prepare("UPDATE NOLAR SET FLAGNO = FLAGNO + 1 WHERE FLAG = ? RETURNING FLAGNO");
+    // Each session is a thread with its own connection for the whole run, as a user's
+    // session keeps one: a server process's first statements load its catalog caches
+    // (about 9 ms on PostgreSQL), which is no part of a draw. Each round is timed from
+    // the moment every session is ready to the moment the last one is done.
+    const auto rounds = std::ptrdiff_t(state.max_iterations);
+    std::barrier begin(sessions + 1), end(sessions + 1);
+    std::vector<std::thread> threads;
+    for (int s = 0; s < sessions; ++s) {
+        threads.emplace_back([&]() {
+            std::unique_ptr<vx::Database> db;
+            try {
+                db = firm->connect();
+            } catch (...) {
+                failed = true;
+            }
+            for (std::ptrdiff_t r = 0; r < rounds; ++r) {
+                begin.arrive_and_wait();
+                try {
+                    for (int i = 0; db && i < kDrawsPerSession; ++i)
+                        benchmark::DoNotOptimize(vx::u4NumaraAlBag("SHREFNO", "LOGBILGI", "LOGID", *db));
+                } catch (...) {
+                    failed = true;
+                }
+                end.arrive_and_wait();
+            }
+        });
+    }
     double ours = 0, anchor = 0;
     for (auto _ : state) {
         vx::bench::Stopwatch a;
@@ -51,36 +79,14 @@ void drawNumbers(benchmark::State& state, const char* engine)
             q.finish(); // SQLite ends the write only when the statement ends
         }
         anchor += a.ms();
-        std::latch ready(sessions + 1);
-        std::latch go(1);
-        std::vector<std::thread> threads;
-        for (int s = 0; s < sessions; ++s) {
-            threads.emplace_back([&]() {
-                std::unique_ptr<vx::Database> db;
-                try {
-                    db = firm->connect();
-                } catch (...) {
-                    failed = true;
-                }
-                ready.count_down();
-                go.wait();
-                if (!db) return;
-                try {
-                    for (int i = 0; i < kDrawsPerSession; ++i)
-                        benchmark::DoNotOptimize(vx::u4NumaraAlBag("SHREFNO", "LOGBILGI", "LOGID", *db));
-                } catch (...) {
-                    failed = true;
-                }
-            });
-        }
-        ready.arrive_and_wait();
+        begin.arrive_and_wait();
         const auto start = std::chrono::steady_clock::now();
-        go.count_down();
-        for (auto& t : threads) t.join();
+        end.arrive_and_wait();
         const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         ours += t * 1000;
         state.SetIterationTime(t);
     }
+    for (auto& t : threads) t.join();
     if (failed) state.SkipWithError("a session failed to draw");
     state.SetItemsProcessed(state.iterations() * sessions * kDrawsPerSession);
     vx::bench::reportAnchor(state, ours / state.iterations(), anchor / state.iterations());

@@ -7,14 +7,61 @@
 #include "core/params.h"
 #include "core/session.h"
 
+#include <QHash>
+
 #include <algorithm>
+#include <chrono>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 #include <cmath>
 
+#include <sqlite3.h>
+
 namespace vx {
 
+namespace detail {
+sqlite3* sqliteHandleOf(const Database& db);
+}
+
 namespace {
+
+// SQLite has one write lock per file. Draws on connections of this process that commit by
+// themselves take their turn here rather than in the engine's busy wait, which sleeps
+// between tries and leaves the lock idle meanwhile. A draw inside a transaction never
+// waits here: its transaction may hold the write lock another draw waits for.
+class DrawTurn {
+public:
+    explicit DrawTurn(Database& db)
+    {
+        sqlite3* h = detail::sqliteHandleOf(db);
+        if (!h || !sqlite3_get_autocommit(h)) return;
+        std::timed_mutex& turn = turnFor(db.info().database);
+        // As long as the engine would wait for the lock.
+        if (!turn.try_lock_for(std::chrono::milliseconds(std::max(db.info().busyTimeoutMs, 0))))
+            throw DbError(QStringLiteral("Sayaç başka bir oturumca kilitli, süre doldu"));
+        m_turn = &turn;
+    }
+    ~DrawTurn()
+    {
+        if (m_turn) m_turn->unlock();
+    }
+    DrawTurn(const DrawTurn&) = delete;
+    DrawTurn& operator=(const DrawTurn&) = delete;
+
+private:
+    static std::timed_mutex& turnFor(const QString& file)
+    {
+        static std::mutex guard;
+        static QHash<QString, std::shared_ptr<std::timed_mutex>> turns;
+        std::lock_guard lock(guard);
+        auto& t = turns[file];
+        if (!t) t = std::make_shared<std::timed_mutex>();
+        return *t;
+    }
+    std::timed_mutex* m_turn = nullptr;
+};
 
 
 double numberOf(const QVariant& v)
@@ -42,6 +89,7 @@ double drawNumber(const QString& flag, const QString& table, const QString& fiel
                         + QStringLiteral(" WHERE FLAG = :FLAG RETURNING FLAGNO");
     for (int attempt = 0; attempt < 3; ++attempt) {
         {
+            DrawTurn turn(db);
             Query q(db, sql);
             q.bind(QStringLiteral("FLAG"), flag);
             q.exec();

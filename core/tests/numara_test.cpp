@@ -345,6 +345,41 @@ TEST_F(CounterTest, SixteenSessionsSavingRowsWithSingleAndBlockDrawsNeverClash)
     EXPECT_EQ(counter("LOGID"), rows);
 }
 
+TEST_F(CounterTest, DrawsOnTheirOwnAndDrawsInsideSavesShareOneCounter)
+{
+    constexpr int kSessions = 16;
+    constexpr int kRounds = 40;
+    // Even sessions draw on their own; odd ones draw twice inside a save that writes rows
+    // under both numbers, so a save holds the counter while the others wait for it.
+    std::vector<std::vector<double>> drawn(kSessions);
+    const std::string error = inSessions(kSessions, [&](Database& db, int s) {
+        for (int i = 0; i < kRounds; ++i) {
+            if (s % 2 == 0) {
+                drawn[s].push_back(u4NumaraAlBag("LOGID", "LOGBILGI", "LOGID", db));
+                continue;
+            }
+            Transaction tx(db);
+            for (int k = 0; k < 2; ++k) {
+                const double n = u4NumaraAlBag("LOGID", "LOGBILGI", "LOGID", db);
+                db.exec("INSERT INTO LOGBILGI (LOGID) VALUES (:I)", {{"I", n}});
+                drawn[s].push_back(n);
+            }
+            tx.commit();
+        }
+    });
+    ASSERT_TRUE(error.empty()) << error;
+    std::set<double> all;
+    size_t total = 0;
+    for (const auto& d : drawn) {
+        total += d.size();
+        all.insert(d.begin(), d.end());
+    }
+    EXPECT_EQ(total, size_t(kSessions / 2 * kRounds * 3));
+    EXPECT_EQ(all.size(), total) << "a number was handed out twice";
+    EXPECT_EQ(counter("LOGID"), *all.rbegin());
+    EXPECT_EQ(firm.db().scalar("SELECT COUNT(*) FROM LOGBILGI").toInt(), kSessions / 2 * kRounds * 2);
+}
+
 TEST(DocumentSave, FiftyLinesEachDrawingItsNumberTakeAtMostSixtyStatements)
 {
     TempFirm firm;
