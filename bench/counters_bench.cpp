@@ -40,6 +40,7 @@ void drawNumbers(benchmark::State& state, const char* engine)
     std::atomic<bool> failed{false};
     auto bare = firm->connect();
     bare->exec("INSERT INTO NOLAR (FLAG, FLAGNO) VALUES ('BARE', 0)");
+    bare->exec("INSERT INTO NOLAR (FLAG, FLAGNO) VALUES ('BARES', 0)");
     QSqlQuery q(bare->handle());
     q.setForwardOnly(true);
     q.prepare("UPDATE NOLAR SET FLAGNO = FLAGNO + 1 WHERE FLAG = ? RETURNING FLAGNO");
@@ -48,7 +49,7 @@ void drawNumbers(benchmark::State& state, const char* engine)
     // (about 9 ms on PostgreSQL), which is no part of a draw. Each round is timed from
     // the moment every session is ready to the moment the last one is done.
     const auto rounds = std::ptrdiff_t(state.max_iterations);
-    std::barrier begin(sessions + 1), end(sessions + 1);
+    std::barrier begin(sessions + 1), end(sessions + 1), bareBegin(sessions + 1), bareEnd(sessions + 1);
     std::vector<std::thread> threads;
     for (int s = 0; s < sessions; ++s) {
         threads.emplace_back([&]() {
@@ -57,6 +58,14 @@ void drawNumbers(benchmark::State& state, const char* engine)
                 db = firm->connect();
             } catch (...) {
                 failed = true;
+            }
+            // The engine's own figure for as many sessions: the bare statement on each
+            // session's connection, on a row of its own.
+            std::unique_ptr<QSqlQuery> qs;
+            if (db) {
+                qs = std::make_unique<QSqlQuery>(db->handle());
+                qs->setForwardOnly(true);
+                if (!qs->prepare("UPDATE NOLAR SET FLAGNO = FLAGNO + 1 WHERE FLAG = ? RETURNING FLAGNO")) failed = true;
             }
             for (std::ptrdiff_t r = 0; r < rounds; ++r) {
                 begin.arrive_and_wait();
@@ -67,10 +76,17 @@ void drawNumbers(benchmark::State& state, const char* engine)
                     failed = true;
                 }
                 end.arrive_and_wait();
+                bareBegin.arrive_and_wait();
+                for (int i = 0; qs && i < kDrawsPerSession; ++i) {
+                    qs->bindValue(0, QStringLiteral("BARES"));
+                    if (!qs->exec() || !qs->next()) failed = true;
+                    qs->finish();
+                }
+                bareEnd.arrive_and_wait();
             }
         });
     }
-    double ours = 0, anchor = 0;
+    double ours = 0, anchor = 0, bareSessions = 0;
     for (auto _ : state) {
         vx::bench::Stopwatch a;
         for (int i = 0; i < sessions * kDrawsPerSession; ++i) {
@@ -85,11 +101,19 @@ void drawNumbers(benchmark::State& state, const char* engine)
         const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         ours += t * 1000;
         state.SetIterationTime(t);
+        bareBegin.arrive_and_wait();
+        vx::bench::Stopwatch b;
+        bareEnd.arrive_and_wait();
+        bareSessions += b.ms();
     }
     for (auto& t : threads) t.join();
     if (failed) state.SkipWithError("a session failed to draw");
     state.SetItemsProcessed(state.iterations() * sessions * kDrawsPerSession);
     vx::bench::reportAnchor(state, ours / state.iterations(), anchor / state.iterations());
+    // Below 1: the engine itself hands out fewer bare updates a second to this many
+    // sessions than to one connection.
+    state.counters["bare_sessions_ms"] = bareSessions / state.iterations();
+    state.counters["bare_sessions_vs_one"] = bareSessions > 0 ? anchor / bareSessions : 0;
 }
 
 } // namespace
