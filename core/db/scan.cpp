@@ -23,6 +23,7 @@ namespace vx {
 
 namespace detail {
 bool bindSqliteValue(sqlite3_stmt* st, int at, const QVariant& v, int& rc);
+qsizetype skipOpaque(const QString& s, qsizetype i); // sqltext.cpp
 }
 
 namespace {
@@ -47,15 +48,8 @@ bool onlyReads(const QString& sql)
     const qsizetype n = sql.size();
     for (qsizetype i = 0; i < n;) {
         const QChar c = sql[i];
-        if (c == u'\'' || c == u'"') {
-            const qsizetype end = sql.indexOf(c, i + 1);
-            i = end < 0 ? n : end + 1;
-        } else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
-            const qsizetype end = sql.indexOf(u'\n', i);
-            i = end < 0 ? n : end + 1;
-        } else if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
-            const qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
-            i = end < 0 ? n : end + 2;
+        if (const qsizetype skip = detail::skipOpaque(sql, i)) {
+            i += skip;
         } else if (isWordChar(c)) {
             qsizetype j = i;
             while (j < n && isWordChar(sql[j])) ++j;
@@ -82,23 +76,12 @@ QByteArray dollarParams(const QString& sql)
     int k = 0;
     const qsizetype n = sql.size();
     for (qsizetype i = 0; i < n;) {
-        const QChar c = sql[i];
-        qsizetype end = -1;
-        if (c == u'\'' || c == u'"') {
-            end = sql.indexOf(c, i + 1);
-            end = end < 0 ? n : end + 1;
-        } else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
-            end = sql.indexOf(u'\n', i);
-            end = end < 0 ? n : end + 1;
-        } else if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
-            end = sql.indexOf(QLatin1String("*/"), i + 2);
-            end = end < 0 ? n : end + 2;
-        }
-        if (end >= 0) {
-            out += QStringView(sql).mid(i, end - i);
-            i = end;
+        if (const qsizetype skip = detail::skipOpaque(sql, i)) {
+            out += QStringView(sql).mid(i, skip);
+            i += skip;
             continue;
         }
+        const QChar c = sql[i];
         if (c == u'?') out += u'$' + QString::number(++k);
         else out += c;
         ++i;

@@ -12,7 +12,10 @@ namespace {
 bool isIdentStart(QChar c) { return c.isLetter() || c == u'_'; }
 bool isIdentChar(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
 
+} // namespace
+
 // Length of a quoted literal or identifier, or of a comment, starting at i; 0 when none starts there.
+// Also read by scan.cpp.
 qsizetype skipOpaque(const QString& s, qsizetype i)
 {
     const QChar c = s[i];
@@ -37,8 +40,6 @@ qsizetype skipOpaque(const QString& s, qsizetype i)
     }
     return 0;
 }
-
-} // namespace
 
 QString likeLiteral(const QString& text)
 {
