@@ -9,12 +9,18 @@ namespace vx {
 
 namespace {
 constexpr auto kCollation = "TRCI";
+
+// The clause that compares a text column case-blind under Turkish rules.
+QString caselessCollate(Engine engine)
+{
+    return engine == Engine::PostgreSQL ? QStringLiteral(" COLLATE vx_ci") : QStringLiteral(" COLLATE ") + QLatin1String(kCollation);
+}
 }
 
 QString Dialect::columnType(QChar t, int width) const
 {
     const bool pg = m_engine == Engine::PostgreSQL;
-    const QString coll = pg ? QStringLiteral(" COLLATE vx_ci") : QStringLiteral(" COLLATE ") + QLatin1String(kCollation);
+    const QString coll = caselessCollate(m_engine);
     switch (t.unicode()) {
     case 'V': return QStringLiteral("VARCHAR(%1)").arg(width) + coll;
     // Fixed-width texts stay unpadded on PostgreSQL, so they read back the same on both engines.
@@ -78,8 +84,7 @@ bool Dialect::groupsExactFirst() const
 
 QString Dialect::caselessText(const QString& expr) const
 {
-    return expr + (m_engine == Engine::PostgreSQL ? QStringLiteral(" COLLATE vx_ci")
-                                                  : QStringLiteral(" COLLATE ") + QLatin1String(kCollation));
+    return expr + caselessCollate(m_engine);
 }
 
 bool Dialect::batchesKeyedWrites() const
