@@ -33,7 +33,6 @@ public:
     // The row at position i when a run holds it.
     const DataRow* find(int i);
     int size() const { return m_rows; }
-    int capacity() const { return m_capacity; }
     // The most rows held at once.
     int peak() const { return m_peak; }
     // Stores rows read for positions from `start` on; rows a run already holds are kept.
