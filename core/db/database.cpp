@@ -544,12 +544,7 @@ int Database::execValues(const QString& sql, const QVariantList& values)
         if (b.typeId() == QMetaType::QString && static_cast<const QString*>(b.constData())->contains(QChar(0)))
             detail::refuseNul(b.toString(), QString::number(bound.size()));
     }
-    if (!m_sqliteWrites) {
-        sqlite3* h = sqliteHandle(handle());
-        if (!h) return viaDriver();
-        m_sqliteWrites = std::make_unique<detail::SqliteWrites>(h);
-    }
-    sqlite3* h = m_sqliteWrites->handle();
+    if (!m_sqliteWrites && !sqliteHandle(handle())) return viaDriver();
     const auto failed = [&](const QString& message) {
         qCWarning(lcDb).noquote() << message << "| SQL:" << sql.simplified()
                                   << "| values:" << loggableParams(QStringList(), bound);
@@ -557,9 +552,10 @@ int Database::execValues(const QString& sql, const QVariantList& values)
     };
     QString error;
     bool fresh = false;
-    sqlite3_stmt* st = m_sqliteWrites->take(p.sql, fresh, error);
+    sqlite3_stmt* st = keptSqliteStatement(p.sql, fresh, error);
     if (fresh) ++m_sent;
     if (!st) failed(error);
+    sqlite3* h = m_sqliteWrites->handle();
     if (sqlite3_bind_parameter_count(st) != bound.size())
         failed(QStringLiteral("Parametre sayısı tutmuyor: %1 yerine %2").arg(bound.size()).arg(sqlite3_bind_parameter_count(st)));
     for (qsizetype i = 0; i < bound.size(); ++i) {
