@@ -734,9 +734,9 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
         if (o != m_grid || e->type() != QEvent::Show) return false;
-        if (!m_grid->m_filterRow && !m_filterRowPending) {
+        m_grid->removeEventFilter(this); // the first showing only
+        if (!m_grid->m_filterRow) {
             // The filter row is made once the first screen is up, not before it.
-            m_filterRowPending = true;
             QTimer::singleShot(0, m_grid, guarded([g = m_grid] { g->buildFilterRow(*static_cast<QVBoxLayout*>(g->layout())); }));
         }
         return false;
@@ -749,7 +749,6 @@ private:
         if (m_grid->m_footer) m_grid->m_footer->update();
     }
     DataGrid* m_grid;
-    bool m_filterRowPending = false;
 };
 
 QString DataGrid::emptyText()
