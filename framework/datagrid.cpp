@@ -45,6 +45,15 @@ namespace {
 
 const QString kColumnMime = QStringLiteral("application/x-vx-gridcolumn");
 
+// The style sheets over a widget, the application's and those of it and its parents, in one hash.
+size_t sheetsOver(const QWidget* widget)
+{
+    size_t sheets = qHash(qApp->styleSheet());
+    for (const QWidget* w = widget; w; w = w->parentWidget())
+        if (!w->styleSheet().isEmpty()) sheets = qHashMulti(sheets, w->styleSheet());
+    return sheets;
+}
+
 // A header whose sections can be dragged out to the group panel; clicks still sort.
 class GridHeader : public QHeaderView {
 public:
@@ -128,10 +137,7 @@ private:
         key = QString::number(quintptr(QApplication::style())) + u':' + style()->metaObject()->className() + u':' + font().key() + u':' + QString::number(int(orientation()))
               + u':' + QString::number(int(o.state)) + u':' + QString::number(int(o.direction)) + u':'
               + QString::number(int(isSortIndicatorShown()));
-        size_t sheets = qHash(qApp->styleSheet());
-        for (const QWidget* w = this; w; w = w->parentWidget())
-            if (!w->styleSheet().isEmpty()) sheets = qHashMulti(sheets, w->styleSheet());
-        key += u':' + QString::number(sheets, 16);
+        key += u':' + QString::number(sheetsOver(this), 16);
         const int n = count();
         const auto add = [&](int i) {
             for (const int role : {int(Qt::SizeHintRole), int(Qt::FontRole), int(Qt::DecorationRole)})
@@ -370,10 +376,7 @@ private:
         const QPalette::ColorGroup g = o.palette.currentColorGroup();
         for (int r = 0; r < QPalette::NColorRoles; ++r)
             k += u':' + QString::number(o.palette.color(g, QPalette::ColorRole(r)).rgba(), 16);
-        size_t sheets = qHash(qApp->styleSheet());
-        for (const QWidget* w = &bar; w; w = w->parentWidget())
-            if (!w->styleSheet().isEmpty()) sheets = qHashMulti(sheets, w->styleSheet());
-        return k + u':' + QString::number(sheets, 16);
+        return k + u':' + QString::number(sheetsOver(&bar), 16);
     }
 };
 
@@ -731,9 +734,9 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
         if (o != m_grid || e->type() != QEvent::Show) return false;
-        if (!m_grid->m_filterRow && !m_filterRowPending) {
+        m_grid->removeEventFilter(this); // the first showing only
+        if (!m_grid->m_filterRow) {
             // The filter row is made once the first screen is up, not before it.
-            m_filterRowPending = true;
             QTimer::singleShot(0, m_grid, guarded([g = m_grid] { g->buildFilterRow(*static_cast<QVBoxLayout*>(g->layout())); }));
         }
         return false;
@@ -746,7 +749,6 @@ private:
         if (m_grid->m_footer) m_grid->m_footer->update();
     }
     DataGrid* m_grid;
-    bool m_filterRowPending = false;
 };
 
 QString DataGrid::emptyText()
