@@ -136,6 +136,14 @@ struct Figures {
     int groupRows = 0;
 };
 
+// Before a walk: the memory it starts from.
+void started(Figures& f)
+{
+    f.before = rssMb();
+    f.heapBefore = heapMb();
+    f.anonBefore = anonMb();
+}
+
 void mark(Figures& f, int step)
 {
     f.step[step] = rssMb();
@@ -181,9 +189,7 @@ Figures peerSteps()
 {
     Figures f;
     vx::Database& db = firm().db();
-    f.before = rssMb();
-    f.heapBefore = heapMb();
-    f.anonBefore = anonMb();
+    started(f);
     vx::bench::Stopwatch w;
     const QString select = QStringLiteral("SELECT DEPOKOD, DEPOADI, YER, STOKTIPI, ILGILI, DEPOSIRA FROM DEPO");
     auto view = [&](const QString& sql, const QVariantList& values) {
@@ -254,9 +260,7 @@ Figures ourSteps(benchmark::State& state)
     vx::Database& db = firm().db();
     vx::testing::SessionScope scope(db, QStringLiteral("99"));
     vx::testing::ScriptedDialogHost host;
-    f.before = rssMb();
-    f.heapBefore = heapMb();
-    f.anonBefore = anonMb();
+    started(f);
     vx::bench::Stopwatch w;
     {
         vx::TfDepo* form = vx::depoAc(false, QString(), QString());
