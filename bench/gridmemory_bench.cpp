@@ -26,6 +26,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QSize>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QTableView>
@@ -135,6 +136,14 @@ struct Figures {
     int groupRows = 0;
 };
 
+// Before a walk: the memory it starts from.
+void started(Figures& f)
+{
+    f.before = rssMb();
+    f.heapBefore = heapMb();
+    f.anonBefore = anonMb();
+}
+
 void mark(Figures& f, int step)
 {
     f.step[step] = rssMb();
@@ -180,9 +189,7 @@ Figures peerSteps()
 {
     Figures f;
     vx::Database& db = firm().db();
-    f.before = rssMb();
-    f.heapBefore = heapMb();
-    f.anonBefore = anonMb();
+    started(f);
     vx::bench::Stopwatch w;
     const QString select = QStringLiteral("SELECT DEPOKOD, DEPOADI, YER, STOKTIPI, ILGILI, DEPOSIRA FROM DEPO");
     auto view = [&](const QString& sql, const QVariantList& values) {
@@ -194,6 +201,12 @@ Figures peerSteps()
         m->setQuery(std::move(q));
         return m;
     };
+    // A list's window at its size, given its model and painted.
+    auto show = [](QTableView& v, QSqlQueryModel& m, QSize size) {
+        v.resize(size);
+        v.setModel(&m);
+        paint(&v);
+    };
     auto toEnd = [&](QSqlQueryModel& m, QTableView& v) {
         while (m.canFetchMore()) m.fetchMore();
         v.setCurrentIndex(m.index(m.rowCount() - 1, 0));
@@ -203,9 +216,7 @@ Figures peerSteps()
     {
         auto list = view(select + QStringLiteral(" ORDER BY DEPOKOD"), {});
         QTableView v;
-        v.resize(1280, 800);
-        v.setModel(list.get());
-        paint(&v);
+        show(v, *list, QSize(1280, 800));
         mark(f, 0);
         toEnd(*list, v);
         mark(f, 1);
@@ -222,18 +233,14 @@ Figures peerSteps()
         mark(f, 3);
         auto members = view(select + QStringLiteral(" WHERE YER = ? ORDER BY DEPOKOD"), {QStringLiteral("T")});
         QTableView mv;
-        mv.resize(1280, 800);
-        mv.setModel(members.get());
-        paint(&mv);
+        show(mv, *members, QSize(1280, 800));
         mark(f, 4);
         toEnd(*members, mv);
         f.groupRows = members->rowCount();
         mark(f, 5);
         auto lookup = view(select + QStringLiteral(" WHERE DEPOKOD >= ? ORDER BY DEPOKOD"), {kTyped});
         QTableView lv;
-        lv.resize(900, 600);
-        lv.setModel(lookup.get());
-        paint(&lv);
+        show(lv, *lookup, QSize(900, 600));
         mark(f, 6);
         f.peak = *std::max_element(f.step, f.step + kStepCount);
         f.ms = w.ms();
@@ -253,9 +260,7 @@ Figures ourSteps(benchmark::State& state)
     vx::Database& db = firm().db();
     vx::testing::SessionScope scope(db, QStringLiteral("99"));
     vx::testing::ScriptedDialogHost host;
-    f.before = rssMb();
-    f.heapBefore = heapMb();
-    f.anonBefore = anonMb();
+    started(f);
     vx::bench::Stopwatch w;
     {
         vx::TfDepo* form = vx::depoAc(false, QString(), QString());

@@ -292,10 +292,6 @@ std::vector<StokKarti> stokKartlariniTara(Database& db, const StokSuzgeci& s, co
     return kartlar;
 }
 
-} // namespace vx
-
-namespace vx {
-
 std::vector<StokKarti> stokSatirlariniTopla(Database& db, const StokSuzgeci& s, const QString& ekKosul, const Params& ekParams,
                                             bool adSirali,
                                             const std::function<void(size_t, const StokKarti&, const StokSatirToplami&)>& grup)
