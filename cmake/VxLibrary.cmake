@@ -40,10 +40,11 @@ function(vx_add_tests name)
     PROPERTIES ${env})
 endfunction()
 
-# A program that saves screenshots under Xvfb, built when its source is there; not part of the suite.
+# A program that saves screenshots under Xvfb, built with -DVX_SHOTS=ON when its source is there;
+# not part of the suite.
 function(vx_add_shots target source)
   cmake_parse_arguments(S "" "" "DEPS" ${ARGN})
-  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${source})
+  if(VX_SHOTS AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${source})
     add_executable(${target} ${source})
     target_link_libraries(${target} PRIVATE ${S_DEPS} vx_testing Qt6::Test)
   endif()
