@@ -1,7 +1,7 @@
 // The account card's save against 1,000,000 KART rows: a card with all five phones, a tax
 // number and two e-mails, so every duplicate check of the save runs, each seeking by its
 // index. Beside it, in the same run, the anchor: the same table's record saved by the bare
-// single-table cycle with its revision copy (what bench_recordcycle measures). The card's
+// single-table cycle with its revision copy (what recordcycle_bench.cpp measures). The card's
 // median save should stay under 3 times the anchor's ("limit" and "ratio" in the output).
 // On SQLite and (when VX_TEST_PG_PORT is set) PostgreSQL; VX_BENCH_ROWS scales the table.
 #include "accounts/carikart2.h"

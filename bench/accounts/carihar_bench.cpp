@@ -3,7 +3,7 @@
 // 200 rows read (the grid reads pages through the windowed store; the count comes after it,
 // count_after_ms), beside the bare query's first 200 rows in the same run. TransferSave: a transfer saved with its mirror in the
 // movement form, beside the bare single-table cycle's save of one CARIHAR row (what
-// bench_recordcycle measures). Each should stay under 3 times its anchor ("limit",
+// recordcycle_bench.cpp measures). Each should stay under 3 times its anchor ("limit",
 // "vs_anchor"). On SQLite and (when VX_TEST_PG_PORT is set) PostgreSQL; VX_BENCH_ROWS scales
 // the table.
 #include "accounts/carikart2_carihar2.h"

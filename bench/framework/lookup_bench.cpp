@@ -25,8 +25,6 @@
 
 namespace {
 
-namespace {
-
 constexpr int kAccounts = 1'000'000;
 
 // Dropped in main before the application goes: a firm left to the exit handlers would close
@@ -179,7 +177,6 @@ void BM_CountOnly(benchmark::State& state)
     vx::bench::reportAnchor(state, ours / state.iterations(), vx::bench::meanMs(5, [&] { vx::bench::bareRead(q); }));
 }
 
-} // namespace
 
 // The firm is filled before a benchmark starts, outside its time.
 void makeFirm(const benchmark::State&)

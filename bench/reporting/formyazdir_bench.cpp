@@ -24,8 +24,6 @@
 
 namespace {
 
-namespace {
-
 using namespace vx;
 
 constexpr int kLines = 1000;
@@ -140,16 +138,12 @@ void composeOnly(benchmark::State& state)
     report(state, 0);
 }
 
-} // namespace
-
-// Wall time: the character route waits on its writes.
-
 void setup()
 {
+    // Wall time: the character route waits on its writes.
     vx::bench::registerBenchmark("characterRoute", characterRoute)->Unit(benchmark::kMillisecond)->UseRealTime();
     vx::bench::registerBenchmark("pdfRoute", pdfRoute)->Unit(benchmark::kMillisecond)->UseRealTime();
     vx::bench::registerBenchmark("composeOnly", composeOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
-    // The printer route needs the application's fonts.
 }
 
 [[maybe_unused]] const bool registered = vx::bench::addFile("formyazdir", setup);

@@ -1,7 +1,7 @@
 // The service slip over 1,000,000 slips and 200,000 systems (20 a customer, one meter
 // reading a system): one slip opened by its key alone with its lookups and icons, against
 // 50 ms; the median save of an edited slip without lines and of a new one, against 3× the
-// single-table save of bench_recordcycle measured in the same run. On SQLite and (when
+// single-table save of recordcycle_bench.cpp measured in the same run. On SQLite and (when
 // VX_TEST_PG_PORT is set) PostgreSQL.
 #include "core/db/transaction.h"
 #include "service/arz_b.h"
@@ -86,7 +86,7 @@ vx::testing::TempFirm* firm(const char* engine)
                            fill);
 }
 
-// The single-table save of bench_recordcycle, as many times, on the engine.
+// The single-table save of recordcycle_bench.cpp, as many times, on the engine.
 std::vector<double> recordCycleSaves(const char* engine, int runs)
 {
     qputenv("VX_TEST_ENGINE", engine);

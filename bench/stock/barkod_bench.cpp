@@ -144,7 +144,6 @@ void labels(benchmark::State& state, const char* engine)
 
 void setup()
 {
-    // The PDF writer needs the application's fonts.
     vx::bench::runOnEngines({{"generate50000", generate, 2, false}, {"labels1000x3Pdf", labels, 2, false}});
 }
 
