@@ -7,6 +7,7 @@
 
 #include "benchmain.h"
 
+#include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -157,6 +158,16 @@ inline void bareExec(QSqlQuery& q)
     if (!q.exec()) throw DbError(QStringLiteral("bare: ") + q.lastError().text());
     while (q.next()) benchmark::DoNotOptimize(q.value(0));
     q.finish();
+}
+
+// One statement with its values by bare Qt SQL on `q`, its first column of every row read.
+inline void bareStatement(QSqlDatabase& q, const QString& sql, const QVariantList& values)
+{
+    QSqlQuery s(q);
+    s.prepare(sql);
+    for (const QVariant& v : values) s.addBindValue(v);
+    if (!s.exec()) throw DbError(QStringLiteral("bare: ") + s.lastError().text());
+    while (s.next()) benchmark::DoNotOptimize(s.value(0));
 }
 
 } // namespace vx::bench

@@ -81,13 +81,7 @@ void bareSave(vx::Database& db, int round)
 {
     QSqlDatabase q = QSqlDatabase::database(db.connectionName());
     q.transaction();
-    const auto run = [&q](const QString& sql, const QVariantList& values) {
-        QSqlQuery s(q);
-        s.prepare(sql);
-        for (const QVariant& v : values) s.addBindValue(v);
-        if (!s.exec()) throw vx::DbError(QStringLiteral("bare: ") + s.lastError().text());
-        while (s.next()) benchmark::DoNotOptimize(s.value(0));
-    };
+    const auto run = [&q](const QString& sql, const QVariantList& values) { vx::bench::bareStatement(q, sql, values); };
     const double no = kBare;
     run(QStringLiteral("SELECT CURRENT_TIMESTAMP"), {});
     run(QStringLiteral("SELECT * FROM GORUSMELER WHERE GORUSNO=?"), {no});
