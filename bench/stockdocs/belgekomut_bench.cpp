@@ -52,9 +52,7 @@ void fill(vx::Database& db)
     // Ten purchase days, so the conversions meet different rates.
     for (int d = 1; d < 10; ++d)
         db.exec("UPDATE STOKHAR SET TARIH=:T WHERE CAST(REFNO AS INTEGER) % 10 = :D", {{"T", tarih.addDays(d * 5)}, {"D", d}});
-    db.exec("INSERT INTO STOK (STOKKOD, CINSI, BIRIM, KDV, SATFIYAT, SATPCNS, GIRPCNS, MASRAFYUZDE) " + numbers(kProducts)
-            + "SELECT 'S' || CAST(I - 1 AS VARCHAR(10)), 'Ürün ' || CAST(I AS VARCHAR(10)), 'ADET', 18, 10, 'TL', 'TL', 5 FROM N");
-    db.exec("INSERT INTO STOKBIRIM (STOKKOD, BIRIM, BCARPAN) SELECT STOKKOD, 'ADET', 1 FROM STOK");
+    vx::bench::fillItems(db, kProducts, ", GIRPCNS, MASRAFYUZDE", ", 'TL', 5");
     db.exec("INSERT INTO STOKBARKOD (STBARKOD, STOKKOD) SELECT '869' || STOKKOD, STOKKOD FROM STOK");
     for (int d = 0; d < 60; ++d)
         db.exec("INSERT INTO KUR (DOVKOD, TARIH, SATIS) VALUES ('USD', :T, :S)", {{"T", tarih.addDays(d)}, {"S", 30 + d * 0.05}});
