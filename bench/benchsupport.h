@@ -39,12 +39,6 @@ inline std::map<std::string, std::unique_ptr<testing::TempFirm>>& firms()
     return made;
 }
 
-// Drops the firms while the application and its database drivers still live.
-inline void releaseFirms()
-{
-    firms().clear();
-}
-
 // The firm of an engine, made with `tables` and filled once by `fill`.
 inline testing::TempFirm* firm(const char* engine, const QStringList& tables, const std::function<void(Database&)>& fill)
 {
@@ -108,7 +102,7 @@ void run(benchmark::State& state, Firm makeFirm, const QDate& today, Call call, 
 using Routine = std::pair<const char*, void (*)(benchmark::State&, const char*)>;
 
 // Registers each routine on SQLite and, when VX_TEST_PG_PORT is set, PostgreSQL.
-inline void runAll(const std::vector<Routine>& routines, benchmark::TimeUnit unit)
+inline void registerAll(const std::vector<Routine>& routines, benchmark::TimeUnit unit)
 {
     for (const char* engine : engines())
         for (const auto& [name, fn] : routines)
@@ -125,7 +119,7 @@ struct EngineRun {
 };
 
 // Registers each entry on every engine.
-inline void runOnEngines(const std::vector<EngineRun>& runs)
+inline void registerRuns(const std::vector<EngineRun>& runs)
 {
     for (const char* engine : engines())
         for (const EngineRun& r : runs) {

@@ -20,20 +20,21 @@ inline void reportMedians(benchmark::State& state, const std::vector<double>& ou
 }
 
 // Registers the routines to run `iterations` times each on every engine.
-inline void runForms(const std::vector<Routine>& routines, int iterations)
+inline void registerForms(const std::vector<Routine>& routines, int iterations)
 {
     for (const char* engine : engines())
         for (const auto& [name, fn] : routines)
-            registerBenchmark(std::string(name) + "/" + engine,
-                                         [fn](benchmark::State& state, const char* e) {
-                                             // A database error ends the benchmark with its message.
-                                             try {
-                                                 fn(state, e);
-                                             } catch (const DbError& err) {
-                                                 state.SkipWithError(err.message().toStdString().c_str());
-                                             }
-                                         },
-                                         engine)
+            registerBenchmark(
+                std::string(name) + "/" + engine,
+                [fn](benchmark::State& state, const char* e) {
+                    // A database error ends the benchmark with its message.
+                    try {
+                        fn(state, e);
+                    } catch (const DbError& err) {
+                        state.SkipWithError(err.message().toStdString().c_str());
+                    }
+                },
+                engine)
                 ->Unit(benchmark::kMillisecond)
                 ->Iterations(iterations);
 }

@@ -126,7 +126,7 @@ void cardSave(benchmark::State& state, const char* engine)
 
 void setup()
 {
-    vx::bench::runOnEngines({{"AccountCardSave", cardSave, 200}});
+    vx::bench::registerRuns({{"AccountCardSave", cardSave, 200}});
 }
 
 [[maybe_unused]] const bool registered = vx::bench::addFile("accountcard", setup);

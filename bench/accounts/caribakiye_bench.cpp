@@ -169,7 +169,7 @@ void balanceByCurrency(benchmark::State& state, const char* engine)
 
 void setup()
 {
-    vx::bench::runOnEngines({{"OpenItems", openItems, 3}, {"BalanceByCurrency", balanceByCurrency, 5}});
+    vx::bench::registerRuns({{"OpenItems", openItems, 3}, {"BalanceByCurrency", balanceByCurrency, 5}});
 }
 
 [[maybe_unused]] const bool registered = vx::bench::addFile("caribakiye", setup);

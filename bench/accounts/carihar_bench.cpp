@@ -181,7 +181,7 @@ void transferSave(benchmark::State& state, const char* engine)
 
 void setup()
 {
-    vx::bench::runOnEngines({{"MovementList", movementList, 30}, {"TransferSave", transferSave, 100}});
+    vx::bench::registerRuns({{"MovementList", movementList, 30}, {"TransferSave", transferSave, 100}});
 }
 
 [[maybe_unused]] const bool registered = vx::bench::addFile("carihar", setup);

@@ -132,7 +132,7 @@ void statement(benchmark::State& state, const char* engine)
 
 void setup()
 {
-    vx::bench::runOnEngines({{"Statement", statement, 3}});
+    vx::bench::registerRuns({{"Statement", statement, 3}});
 }
 
 [[maybe_unused]] const bool registered = vx::bench::addFile("statement", setup);

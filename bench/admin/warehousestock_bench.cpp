@@ -91,7 +91,7 @@ void setup()
     vx::WarehouseStockFilter oneDepot;
     oneDepot.depoFrom = oneDepot.depoTo = QStringLiteral("D2");
     for (const char* engine : engines) {
-        vx::bench::registerBenchmark((std::string("all/") + engine).c_str(), list, engine, vx::WarehouseStockFilter{})
+        vx::bench::registerBenchmark((std::string("all/") + engine).c_str(), list, engine, vx::WarehouseStockFilter {})
             ->Unit(benchmark::kMillisecond)
             ->Iterations(3);
         vx::bench::registerBenchmark((std::string("oneDepot/") + engine).c_str(), list, engine, oneDepot)

@@ -154,12 +154,11 @@ void quotationIntoInvoice(benchmark::State& state, const char* engine)
 
 void setup()
 {
-    vx::bench::runAll(
-                             {{"FIFO_OrtFiyat line cost", fifoLine},
-                              {"FIFO_OrtFiyat stock left (D)", fifoStockLeft},
-                              {"FIFO_OrtFiyat period cost (C)", fifoPeriod},
-                              {"u4BelgeAktar 21, 1000 lines", quotationIntoInvoice}},
-                             benchmark::kMillisecond);
+    vx::bench::registerAll({{"FIFO_OrtFiyat line cost", fifoLine},
+                            {"FIFO_OrtFiyat stock left (D)", fifoStockLeft},
+                            {"FIFO_OrtFiyat period cost (C)", fifoPeriod},
+                            {"u4BelgeAktar 21, 1000 lines", quotationIntoInvoice}},
+                           benchmark::kMillisecond);
 }
 
 [[maybe_unused]] const bool registered = vx::bench::addFile("convert", setup);

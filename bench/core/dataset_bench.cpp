@@ -77,8 +77,12 @@ void BM_QueryDataSetBuffered(benchmark::State& state)
 void setup()
 {
     vx::bench::registerBenchmark("BM_BareQtQuery", BM_BareQtQuery)->Unit(benchmark::kMillisecond)->Iterations(3);
-    vx::bench::registerBenchmark("BM_QueryDataSetUnidirectional", BM_QueryDataSetUnidirectional)->Unit(benchmark::kMillisecond)->Iterations(3);
-    vx::bench::registerBenchmark("BM_QueryDataSetBuffered", BM_QueryDataSetBuffered)->Unit(benchmark::kMillisecond)->Iterations(3);
+    vx::bench::registerBenchmark("BM_QueryDataSetUnidirectional", BM_QueryDataSetUnidirectional)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
+    vx::bench::registerBenchmark("BM_QueryDataSetBuffered", BM_QueryDataSetBuffered)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
     vx::bench::atFileEnd([] { g_firm.reset(); });
 }
 

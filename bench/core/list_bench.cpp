@@ -186,13 +186,29 @@ void BM_ForwardScanAgainstBareQt(benchmark::State& state)
 
 void setup()
 {
-    vx::bench::registerBenchmark("BM_OpenToFirstPage", BM_OpenToFirstPage)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+    vx::bench::registerBenchmark("BM_OpenToFirstPage", BM_OpenToFirstPage)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(5);
     vx::bench::registerBenchmark("BM_Count", BM_Count)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
-    vx::bench::registerBenchmark("BM_JumpToLastPage", BM_JumpToLastPage)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
-    vx::bench::registerBenchmark("BM_PrefixSearchToItsRow", BM_PrefixSearchToItsRow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
-    vx::bench::registerBenchmark("BM_LocateByKeyAfterRequery", BM_LocateByKeyAfterRequery)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
-    vx::bench::registerBenchmark("BM_ResidentMemoryPagingEndToEnd", BM_ResidentMemoryPagingEndToEnd)->Unit(benchmark::kMillisecond)->Iterations(1);
-    vx::bench::registerBenchmark("BM_ForwardScanAgainstBareQt", BM_ForwardScanAgainstBareQt)->Unit(benchmark::kMillisecond)->Iterations(1);
+    vx::bench::registerBenchmark("BM_JumpToLastPage", BM_JumpToLastPage)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(5);
+    vx::bench::registerBenchmark("BM_PrefixSearchToItsRow", BM_PrefixSearchToItsRow)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(5);
+    vx::bench::registerBenchmark("BM_LocateByKeyAfterRequery", BM_LocateByKeyAfterRequery)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(5);
+    vx::bench::registerBenchmark("BM_ResidentMemoryPagingEndToEnd", BM_ResidentMemoryPagingEndToEnd)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+    vx::bench::registerBenchmark("BM_ForwardScanAgainstBareQt", BM_ForwardScanAgainstBareQt)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
     g_startRss = residentMb();
     vx::bench::atFileEnd([] { g_firm.reset(); });
 }

@@ -56,7 +56,9 @@ void BM_SaveWithRevisionCopy(benchmark::State& state)
 
 void setup()
 {
-    vx::bench::registerBenchmark("BM_SaveWithRevisionCopy", BM_SaveWithRevisionCopy)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+    vx::bench::registerBenchmark("BM_SaveWithRevisionCopy", BM_SaveWithRevisionCopy)
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(2.0);
 }
 
 [[maybe_unused]] const bool registered = vx::bench::addFile("recordcycle", setup);

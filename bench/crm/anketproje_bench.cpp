@@ -190,7 +190,7 @@ void customerList(benchmark::State& state, const char* engine)
 
 void setup()
 {
-    vx::bench::runForms({{"AnketProje/Create", create}, {"AnketProje/CustomerList", customerList}}, 5);
+    vx::bench::registerForms({{"AnketProje/Create", create}, {"AnketProje/CustomerList", customerList}}, 5);
 }
 
 [[maybe_unused]] const bool registered = vx::bench::addFile("anketproje", setup);

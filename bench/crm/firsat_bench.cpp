@@ -254,7 +254,7 @@ void totals200(benchmark::State& state, const char* engine)
 void setup()
 {
     vx::registerCrmForms();
-    vx::bench::runForms({{"save50", save50}, {"totals200", totals200}}, 20);
+    vx::bench::registerForms({{"save50", save50}, {"totals200", totals200}}, 20);
 }
 
 [[maybe_unused]] const bool registered = vx::bench::addFile("firsat", setup);

@@ -161,7 +161,7 @@ void saveEdited(benchmark::State& state, const char* engine)
 
 void setup()
 {
-    vx::bench::runForms({{"GorusmeSaveEdited20", saveEdited}}, kRuns);
+    vx::bench::registerForms({{"GorusmeSaveEdited20", saveEdited}}, kRuns);
 }
 
 [[maybe_unused]] const bool registered = vx::bench::addFile("gorusmeler", setup);

@@ -186,7 +186,7 @@ void saveRoute(benchmark::State& state, const char* engine)
 
 void setup()
 {
-    vx::bench::runForms({{"RootSave50", saveRoute}}, kRuns);
+    vx::bench::registerForms({{"RootSave50", saveRoute}}, kRuns);
 }
 
 [[maybe_unused]] const bool registered = vx::bench::addFile("rootbilgi", setup);

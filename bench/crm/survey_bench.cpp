@@ -134,8 +134,7 @@ void sheet50(benchmark::State& state, const char* engine)
 
 void setup()
 {
-    vx::bench::runAll({{"BM_SurveyReshape", reshape}, {"BM_SurveySheet50", sheet50}},
-                             benchmark::kMillisecond);
+    vx::bench::registerAll({{"BM_SurveyReshape", reshape}, {"BM_SurveySheet50", sheet50}}, benchmark::kMillisecond);
 }
 
 [[maybe_unused]] const bool registered = vx::bench::addFile("survey", setup);

@@ -173,11 +173,9 @@ void saveProject(benchmark::State& state, const char* engine)
 
 void setup()
 {
-    vx::bench::runForms(
-                               {{"PlanGridOpen300x121", openGrid},
-                                {"PlanSave50Cells", saveCells},
-                                {"ProjectSave100Steps", saveProject}},
-                               kRuns);
+    vx::bench::registerForms(
+        {{"PlanGridOpen300x121", openGrid}, {"PlanSave50Cells", saveCells}, {"ProjectSave100Steps", saveProject}},
+        kRuns);
 }
 
 [[maybe_unused]] const bool registered = vx::bench::addFile("tekproje", setup);

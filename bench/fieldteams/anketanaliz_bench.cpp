@@ -174,7 +174,7 @@ void service(benchmark::State& state, const char* engine)
 
 void setup()
 {
-    vx::bench::runForms({{"AnketAnaliz/Turkiye", country}, {"AnketAnaliz/YetkiliServis", service}}, 3);
+    vx::bench::registerForms({{"AnketAnaliz/Turkiye", country}, {"AnketAnaliz/YetkiliServis", service}}, 3);
 }
 
 [[maybe_unused]] const bool registered = vx::bench::addFile("anketanaliz", setup);

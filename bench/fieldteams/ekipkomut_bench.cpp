@@ -213,7 +213,7 @@ void close200(benchmark::State& state, const char* engine)
 void setup()
 {
     vx::registerFieldteamsForms();
-    vx::bench::runForms({{"drop", drop}, {"close200", close200}}, 10);
+    vx::bench::registerForms({{"drop", drop}, {"close200", close200}}, 10);
 }
 
 [[maybe_unused]] const bool registered = vx::bench::addFile("ekipkomut", setup);

@@ -117,7 +117,7 @@ void refresh12(benchmark::State& state, const char* engine)
 void setup()
 {
     vx::registerFieldteamsForms();
-    vx::bench::runForms({{"open12", open12}, {"refresh12", refresh12}}, 20);
+    vx::bench::registerForms({{"open12", open12}, {"refresh12", refresh12}}, 20);
 }
 
 [[maybe_unused]] const bool registered = vx::bench::addFile("ekiptakip", setup);

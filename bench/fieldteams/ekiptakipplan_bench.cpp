@@ -169,9 +169,10 @@ void move(benchmark::State& state, const char* engine)
 
 void setup()
 {
-    vx::bench::runOnEngines(
-                                  {{"EkipTakipPlan/Week/Shown", week<true>, 10}, {"EkipTakipPlan/Week/Hidden", week<false>, 10},
-                                   {"EkipTakipPlan/Move/Shown", move<true>, 20}, {"EkipTakipPlan/Move/Hidden", move<false>, 20}});
+    vx::bench::registerRuns({{"EkipTakipPlan/Week/Shown", week<true>, 10},
+                             {"EkipTakipPlan/Week/Hidden", week<false>, 10},
+                             {"EkipTakipPlan/Move/Shown", move<true>, 20},
+                             {"EkipTakipPlan/Move/Hidden", move<false>, 20}});
 }
 
 [[maybe_unused]] const bool registered = vx::bench::addFile("ekiptakipplan", setup);

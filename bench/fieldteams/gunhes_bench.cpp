@@ -85,7 +85,7 @@ void yilEkle(benchmark::State& state, const char* engine)
 
 void setup()
 {
-    vx::bench::runForms({{"yil_ekle", yilEkle}}, 20);
+    vx::bench::registerForms({{"yil_ekle", yilEkle}}, 20);
 }
 
 [[maybe_unused]] const bool registered = vx::bench::addFile("gunhes", setup);

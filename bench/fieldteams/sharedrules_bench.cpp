@@ -176,8 +176,7 @@ void freeCondition(benchmark::State& state, const char* engine)
 
 void setup()
 {
-    vx::bench::runAll({{"BM_DueDates", dueDates}, {"BM_FreeCondition", freeCondition}},
-                             benchmark::kMillisecond);
+    vx::bench::registerAll({{"BM_DueDates", dueDates}, {"BM_FreeCondition", freeCondition}}, benchmark::kMillisecond);
 }
 
 [[maybe_unused]] const bool registered = vx::bench::addFile("sharedrules", setup);

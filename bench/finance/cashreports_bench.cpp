@@ -197,9 +197,8 @@ void costCentres(benchmark::State& state, const char* engine)
 
 void setup()
 {
-    vx::bench::runOnEngines({{"DashboardThisMonth", dashboardMonth, 3},
-                                               {"OverallCash", overallCash, 3},
-                                               {"CostCentres", costCentres, 3}});
+    vx::bench::registerRuns(
+        {{"DashboardThisMonth", dashboardMonth, 3}, {"OverallCash", overallCash, 3}, {"CostCentres", costCentres, 3}});
 }
 
 [[maybe_unused]] const bool registered = vx::bench::addFile("cashreports", setup);

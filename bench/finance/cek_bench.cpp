@@ -214,7 +214,7 @@ void latestStatus(benchmark::State& state, const char* engine)
 
 void setup()
 {
-    vx::bench::runOnEngines({{"SlipSave", slipSave, 30}, {"LatestStatus", latestStatus, 50}});
+    vx::bench::registerRuns({{"SlipSave", slipSave, 30}, {"LatestStatus", latestStatus, 50}});
 }
 
 [[maybe_unused]] const bool registered = vx::bench::addFile("cek", setup);

@@ -175,7 +175,7 @@ void chequeList(benchmark::State& state, const char* engine)
 
 void setup()
 {
-    vx::bench::runOnEngines({{"PickerFirstScreen", pickerFirstScreen, 5}, {"ChequeList", chequeList, 3}});
+    vx::bench::registerRuns({{"PickerFirstScreen", pickerFirstScreen, 5}, {"ChequeList", chequeList, 3}});
 }
 
 [[maybe_unused]] const bool registered = vx::bench::addFile("cekkart", setup);

@@ -160,7 +160,7 @@ void cashList(benchmark::State& state, const char* engine)
 
 void setup()
 {
-    vx::bench::runOnEngines({{"AccountSummary", accountSummary, 20}, {"CashList", cashList, 30}});
+    vx::bench::registerRuns({{"AccountSummary", accountSummary, 20}, {"CashList", cashList, 30}});
 }
 
 [[maybe_unused]] const bool registered = vx::bench::addFile("finance", setup);

@@ -210,8 +210,8 @@ void planSave(benchmark::State& state, const char* engine)
 
 void setup()
 {
-    vx::bench::runOnEngines(
-                                  {{"BoardOpen", boardAll, 10}, {"BoardOnePerson", boardPerson, 10}, {"PlanSave", planSave, 10}});
+    vx::bench::registerRuns(
+        {{"BoardOpen", boardAll, 10}, {"BoardOnePerson", boardPerson, 10}, {"PlanSave", planSave, 10}});
 }
 
 [[maybe_unused]] const bool registered = vx::bench::addFile("masraf", setup);

@@ -224,7 +224,7 @@ void statement(benchmark::State& state, const char* engine)
 
 void setup()
 {
-    vx::bench::runOnEngines({{"VoucherSave", voucherSave, 10}, {"Statement", statement, 5}});
+    vx::bench::registerRuns({{"VoucherSave", voucherSave, 10}, {"Statement", statement, 5}});
 }
 
 [[maybe_unused]] const bool registered = vx::bench::addFile("moneydocs", setup);

@@ -157,7 +157,7 @@ void dailyList(benchmark::State& state, const char* engine)
 
 void setup()
 {
-    vx::bench::runOnEngines({{"DailyWithOpenParts", dailyList, 3}});
+    vx::bench::registerRuns({{"DailyWithOpenParts", dailyList, 3}});
 }
 
 [[maybe_unused]] const bool registered = vx::bench::addFile("nakitakis", setup);

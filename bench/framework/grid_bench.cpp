@@ -408,13 +408,27 @@ void BM_NewUserStepsMemory(benchmark::State& state)
 
 void setup()
 {
-    vx::bench::registerBenchmark("BM_FirstScreenAfterOpen", BM_FirstScreenAfterOpen)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManualTime();
-    vx::bench::registerBenchmark("BM_CtrlEndPainted", BM_CtrlEndPainted)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManualTime();
-    vx::bench::registerBenchmark("BM_IncrementalSearch3Letters", BM_IncrementalSearch3Letters)->Unit(benchmark::kMillisecond)->Iterations(16);
-    vx::bench::registerBenchmark("BM_GroupBy1000ValuesFirstScreen", BM_GroupBy1000ValuesFirstScreen)->Unit(benchmark::kMillisecond)->Iterations(10);
+    vx::bench::registerBenchmark("BM_FirstScreenAfterOpen", BM_FirstScreenAfterOpen)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(10)
+        ->UseManualTime();
+    vx::bench::registerBenchmark("BM_CtrlEndPainted", BM_CtrlEndPainted)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(10)
+        ->UseManualTime();
+    vx::bench::registerBenchmark("BM_IncrementalSearch3Letters", BM_IncrementalSearch3Letters)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(16);
+    vx::bench::registerBenchmark("BM_GroupBy1000ValuesFirstScreen", BM_GroupBy1000ValuesFirstScreen)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(10);
     vx::bench::registerBenchmark("BM_FooterTotals", BM_FooterTotals)->Unit(benchmark::kMillisecond)->Iterations(5);
-    vx::bench::registerBenchmark("BM_ScrollEndToEndMemory", BM_ScrollEndToEndMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
-    vx::bench::registerBenchmark("BM_NewUserStepsMemory", BM_NewUserStepsMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+    vx::bench::registerBenchmark("BM_ScrollEndToEndMemory", BM_ScrollEndToEndMemory)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+    vx::bench::registerBenchmark("BM_NewUserStepsMemory", BM_NewUserStepsMemory)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
     vx::bench::atFileEnd([] { g_firm.reset(); });
 }
 

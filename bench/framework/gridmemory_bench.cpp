@@ -338,7 +338,9 @@ void BM_NewUserStepsListMemory(benchmark::State& state)
 
 void setup()
 {
-    vx::bench::registerBenchmark("BM_NewUserStepsListMemory", BM_NewUserStepsListMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+    vx::bench::registerBenchmark("BM_NewUserStepsListMemory", BM_NewUserStepsListMemory)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
     vx::bench::atFileEnd([] { g_firm.reset(); });
 }
 

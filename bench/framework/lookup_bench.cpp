@@ -186,10 +186,27 @@ void makeFirm(const benchmark::State&)
 
 void setup()
 {
-    vx::bench::registerBenchmark("BM_CountOnly", BM_CountOnly)->Setup(makeFirm)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
-    vx::bench::registerBenchmark("BM_LookupKartAdmin", BM_LookupKartAdmin)->Setup(makeFirm)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManualTime();
-    vx::bench::registerBenchmark("BM_LookupKartWithAuthority", BM_LookupKartWithAuthority)->Setup(makeFirm)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManualTime();
-    vx::bench::registerBenchmark("BM_LookupKartStartText", BM_LookupKartStartText)->Setup(makeFirm)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManualTime();
+    vx::bench::registerBenchmark("BM_CountOnly", BM_CountOnly)
+        ->Setup(makeFirm)
+        ->Arg(0)
+        ->Arg(1)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(10);
+    vx::bench::registerBenchmark("BM_LookupKartAdmin", BM_LookupKartAdmin)
+        ->Setup(makeFirm)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(10)
+        ->UseManualTime();
+    vx::bench::registerBenchmark("BM_LookupKartWithAuthority", BM_LookupKartWithAuthority)
+        ->Setup(makeFirm)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(10)
+        ->UseManualTime();
+    vx::bench::registerBenchmark("BM_LookupKartStartText", BM_LookupKartStartText)
+        ->Setup(makeFirm)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(10)
+        ->UseManualTime();
     vx::bench::atFileEnd([] { g_firm.reset(); });
 }
 

@@ -100,7 +100,7 @@ void xml(benchmark::State& state, const char*)
 
 void setup()
 {
-    vx::bench::runForms({{"Babs/Fetch", fetch}, {"Babs/Xml", xml}}, 5);
+    vx::bench::registerForms({{"Babs/Fetch", fetch}, {"Babs/Xml", xml}}, 5);
 }
 
 [[maybe_unused]] const bool registered = vx::bench::addFile("babs", setup);

@@ -144,7 +144,7 @@ void batchList(benchmark::State& state, const char* engine)
 
 void setup()
 {
-    vx::bench::runForms({{"FisKontrol/Check", check}, {"FisKontrol/BatchList", batchList}}, 5);
+    vx::bench::registerForms({{"FisKontrol/Check", check}, {"FisKontrol/BatchList", batchList}}, 5);
 }
 
 [[maybe_unused]] const bool registered = vx::bench::addFile("fiskontrol", setup);

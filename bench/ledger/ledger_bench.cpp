@@ -137,11 +137,10 @@ void deleteChecks(benchmark::State& state, const char* engine)
 
 void setup()
 {
-    vx::bench::runAll(
-                             {{"LevelView/whole", wholeView},
-                              {"u4HesapKodKontrol", postingCheck},
-                              {"DeleteChecks/unused account", deleteChecks}},
-                             benchmark::kMillisecond);
+    vx::bench::registerAll({{"LevelView/whole", wholeView},
+                            {"u4HesapKodKontrol", postingCheck},
+                            {"DeleteChecks/unused account", deleteChecks}},
+                           benchmark::kMillisecond);
 }
 
 [[maybe_unused]] const bool registered = vx::bench::addFile("ledger", setup);

@@ -304,13 +304,12 @@ void numbering(benchmark::State& state, const char* engine)
 
 void setup()
 {
-    vx::bench::runForms(
-                               {{"TrialBalance/list", trialBalance},
-                                {"MonthlySummary/main account", monthlySummary},
-                                {"Journal/datasets and pdf", journal},
-                                {"LedgerBook/datasets and pdf", ledgerBook},
-                                {"Numbering/year", numbering}},
-                               3);
+    vx::bench::registerForms({{"TrialBalance/list", trialBalance},
+                              {"MonthlySummary/main account", monthlySummary},
+                              {"Journal/datasets and pdf", journal},
+                              {"LedgerBook/datasets and pdf", ledgerBook},
+                              {"Numbering/year", numbering}},
+                             3);
 }
 
 [[maybe_unused]] const bool registered = vx::bench::addFile("ledgerbooks", setup);

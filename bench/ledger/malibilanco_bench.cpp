@@ -128,7 +128,7 @@ void balanceSheet(benchmark::State& state, const char* engine)
 
 void setup()
 {
-    vx::bench::runOnEngines({{"BalanceSheet", balanceSheet, 5}});
+    vx::bench::registerRuns({{"BalanceSheet", balanceSheet, 5}});
 }
 
 [[maybe_unused]] const bool registered = vx::bench::addFile("malibilanco", setup);

@@ -199,7 +199,8 @@ void saveEditor(benchmark::State& state, const char* engine)
 
 void setup()
 {
-    vx::bench::runForms({{"MaliTablo/BalanceSheetsCreated", createBalanceSheets}, {"MaliTablo/EditorSave", saveEditor}}, 20);
+    vx::bench::registerForms(
+        {{"MaliTablo/BalanceSheetsCreated", createBalanceSheets}, {"MaliTablo/EditorSave", saveEditor}}, 20);
 }
 
 [[maybe_unused]] const bool registered = vx::bench::addFile("malitablo", setup);

@@ -133,10 +133,9 @@ void posting(benchmark::State& state, const char* engine)
 
 void setup()
 {
-    vx::bench::runAll(
-                             {{"mhListe_Refresh/month of 1M", listing},
-                              {"btnfisolusturClick/10000 ten-day merged", posting}},
-                             benchmark::kMillisecond);
+    vx::bench::registerAll(
+        {{"mhListe_Refresh/month of 1M", listing}, {"btnfisolusturClick/10000 ten-day merged", posting}},
+        benchmark::kMillisecond);
 }
 
 [[maybe_unused]] const bool registered = vx::bench::addFile("mhentegrasyon", setup);

@@ -173,11 +173,10 @@ void cheques(benchmark::State& state, const char* engine)
 
 void setup()
 {
-    vx::bench::runAll(
-                             {{"entegreFisler/1000 of 1M invoices", sources},
-                              {"mhFatEnt/5000 invoices of 10 lines daily", invoices},
-                              {"mhCekEnt/2000 slips of 5 cheques", cheques}},
-                             benchmark::kMillisecond);
+    vx::bench::registerAll({{"entegreFisler/1000 of 1M invoices", sources},
+                            {"mhFatEnt/5000 invoices of 10 lines daily", invoices},
+                            {"mhCekEnt/2000 slips of 5 cheques", cheques}},
+                           benchmark::kMillisecond);
 }
 
 [[maybe_unused]] const bool registered = vx::bench::addFile("mhentegrasyonbelge", setup);

@@ -160,12 +160,11 @@ void descriptionsUncached(benchmark::State& state, const char* engine)
 
 void setup()
 {
-    vx::bench::runAll(
-                             {{"mhCariHesapBul/uncached", uncached},
-                              {"mhCariHesapBul/run cache", cached},
-                              {"mhSatirAciklamasi/FIRMA run cache", descriptionsCached},
-                              {"mhSatirAciklamasi/FIRMA uncached", descriptionsUncached}},
-                             benchmark::kMillisecond);
+    vx::bench::registerAll({{"mhCariHesapBul/uncached", uncached},
+                            {"mhCariHesapBul/run cache", cached},
+                            {"mhSatirAciklamasi/FIRMA run cache", descriptionsCached},
+                            {"mhSatirAciklamasi/FIRMA uncached", descriptionsUncached}},
+                           benchmark::kMillisecond);
 }
 
 [[maybe_unused]] const bool registered = vx::bench::addFile("mhentegre", setup);

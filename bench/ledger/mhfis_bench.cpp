@@ -311,9 +311,11 @@ void backLinks(benchmark::State& state, const char* engine)
 
 void setup()
 {
-    vx::bench::runForms({{"MhFis/Save50", save50}, {"MhFis/Start", start}, {"MhFis/Delete", remove},
-                                                {"MhFis/BackLinkReset", backLinks}},
-                               30);
+    vx::bench::registerForms({{"MhFis/Save50", save50},
+                              {"MhFis/Start", start},
+                              {"MhFis/Delete", remove},
+                              {"MhFis/BackLinkReset", backLinks}},
+                             30);
 }
 
 [[maybe_unused]] const bool registered = vx::bench::addFile("mhfis", setup);

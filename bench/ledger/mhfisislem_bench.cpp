@@ -282,9 +282,8 @@ void print(benchmark::State& state, const char* engine)
 
 void setup()
 {
-    vx::bench::runForms({{"MhFisIslem/Closing", closing}, {"MhFisIslem/Import", import},
-                                            {"MhFisIslem/Print", print}},
-                               5);
+    vx::bench::registerForms(
+        {{"MhFisIslem/Closing", closing}, {"MhFisIslem/Import", import}, {"MhFisIslem/Print", print}}, 5);
 }
 
 [[maybe_unused]] const bool registered = vx::bench::addFile("mhfisislem", setup);

@@ -125,7 +125,7 @@ void open(benchmark::State& state, const char* engine)
 void setup()
 {
     vmime::platform::setHandler<vmime::platforms::posix::posixHandler>();
-    vx::bench::runOnEngines({{"MailCentreOpen100k", open, 10}});
+    vx::bench::registerRuns({{"MailCentreOpen100k", open, 10}});
 }
 
 [[maybe_unused]] const bool registered = vx::bench::addFile("mailcenter", setup);

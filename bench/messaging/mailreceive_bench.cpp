@@ -135,7 +135,7 @@ void receive(benchmark::State& state, const char* engine)
 void setup()
 {
     vmime::platform::setHandler<vmime::platforms::posix::posixHandler>();
-    vx::bench::runOnEngines({{"MailReceive1000", receive, 2}});
+    vx::bench::registerRuns({{"MailReceive1000", receive, 2}});
 }
 
 [[maybe_unused]] const bool registered = vx::bench::addFile("mailreceive", setup);

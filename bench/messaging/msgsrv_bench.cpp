@@ -134,7 +134,7 @@ void readBox(benchmark::State& state, const char* engine)
 
 void setup()
 {
-    vx::bench::runForms({{"Messages/Count", count}, {"Messages/Inbox", inbox}, {"Messages/ReadBox", readBox}}, 30);
+    vx::bench::registerForms({{"Messages/Count", count}, {"Messages/Inbox", inbox}, {"Messages/ReadBox", readBox}}, 30);
 }
 
 [[maybe_unused]] const bool registered = vx::bench::addFile("msgsrv", setup);

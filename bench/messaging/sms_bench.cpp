@@ -124,7 +124,7 @@ void smsSend(benchmark::State& state, const char* engine)
 
 void setup()
 {
-    vx::bench::runOnEngines({{"SmsSend2000", smsSend, 3}});
+    vx::bench::registerRuns({{"SmsSend2000", smsSend, 3}});
 }
 
 [[maybe_unused]] const bool registered = vx::bench::addFile("sms", setup);

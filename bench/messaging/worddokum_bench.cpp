@@ -133,7 +133,9 @@ void setup()
 {
     for (const char* engine : vx::bench::engines())
         vx::bench::registerBenchmark((std::string("WordDokumAl/") + engine).c_str(), wordDokum, engine)
-            ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(3);
 }
 
 [[maybe_unused]] const bool registered = vx::bench::addFile("worddokum", setup);

@@ -175,7 +175,7 @@ void reload200(benchmark::State& state, const char* engine)
 void setup()
 {
     vx::registerOrdersForms();
-    vx::bench::runForms({{"save50", save50}, {"reload200", reload200}}, 20);
+    vx::bench::registerForms({{"save50", save50}, {"reload200", reload200}}, 20);
 }
 
 [[maybe_unused]] const bool registered = vx::bench::addFile("siparis", setup);

@@ -316,7 +316,7 @@ void setup()
 {
     vx::registerStockDocsForms();
     vx::registerOrdersForms();
-    vx::bench::runForms({{"list", list}, {"waybill200", waybill200}}, kRounds);
+    vx::bench::registerForms({{"list", list}, {"waybill200", waybill200}}, kRounds);
 }
 
 [[maybe_unused]] const bool registered = vx::bench::addFile("siphtakip", setup);

@@ -166,7 +166,7 @@ void setup()
 {
     vx::registerStockDocsForms();
     vx::registerOrdersForms();
-    vx::bench::runForms({{"board", board}}, kRounds);
+    vx::bench::registerForms({{"board", board}}, kRounds);
 }
 
 [[maybe_unused]] const bool registered = vx::bench::addFile("talepyonetim", setup);

@@ -175,7 +175,7 @@ void nextWeek(benchmark::State& state, const char* engine)
 void setup()
 {
     vx::pinLocalTimeZone(); // as the application does at its start
-    vx::bench::runOnEngines({{"Amyworkday/Open", open, 10}, {"Amyworkday/NextWeek", nextWeek, 20}});
+    vx::bench::registerRuns({{"Amyworkday/Open", open, 10}, {"Amyworkday/NextWeek", nextWeek, 20}});
 }
 
 [[maybe_unused]] const bool registered = vx::bench::addFile("amyworkday", setup);

@@ -146,8 +146,8 @@ void firstRun(benchmark::State& state, const char* engine)
 
 void setup()
 {
-    vx::bench::runAll({{"Animsatici/NothingDue", nothingDue}, {"Animsatici/FirstRun", firstRun}},
-                             benchmark::kMillisecond);
+    vx::bench::registerAll({{"Animsatici/NothingDue", nothingDue}, {"Animsatici/FirstRun", firstRun}},
+                           benchmark::kMillisecond);
 }
 
 [[maybe_unused]] const bool registered = vx::bench::addFile("animsatici", setup);

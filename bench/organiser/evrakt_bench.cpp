@@ -84,7 +84,7 @@ void prefix(benchmark::State& state, const char* engine)
 
 void setup()
 {
-    vx::bench::runForms({{"Evrakt/Prefix", prefix}}, 30);
+    vx::bench::registerForms({{"Evrakt/Prefix", prefix}}, 30);
 }
 
 [[maybe_unused]] const bool registered = vx::bench::addFile("evrakt", setup);

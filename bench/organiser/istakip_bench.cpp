@@ -434,7 +434,7 @@ void detail(benchmark::State& state, const char* engine)
 
 void setup()
 {
-    vx::bench::runForms({{"Istakip/Detail", detail}}, 30);
+    vx::bench::registerForms({{"Istakip/Detail", detail}}, 30);
 }
 
 [[maybe_unused]] const bool registered = vx::bench::addFile("istakip", setup);

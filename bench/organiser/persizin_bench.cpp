@@ -151,7 +151,8 @@ void setup()
         vx::bench::registerBenchmark((std::string("PersIzin/Sums/") + engine).c_str(), sums, engine)
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime();
-    vx::bench::runAll({{"PersIzin/Chart", chartSums}, {"PersIzin/ChartDetail", chartWithRows}}, benchmark::kMillisecond);
+    vx::bench::registerAll({{"PersIzin/Chart", chartSums}, {"PersIzin/ChartDetail", chartWithRows}},
+                           benchmark::kMillisecond);
 }
 
 [[maybe_unused]] const bool registered = vx::bench::addFile("persizin", setup);

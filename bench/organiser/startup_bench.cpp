@@ -38,7 +38,8 @@ void BM_RegisterFieldteamsCrmOrganiser(benchmark::State& state)
 
 void setup()
 {
-    vx::bench::registerBenchmark("BM_RegisterFieldteamsCrmOrganiser", BM_RegisterFieldteamsCrmOrganiser)->Unit(benchmark::kMillisecond);
+    vx::bench::registerBenchmark("BM_RegisterFieldteamsCrmOrganiser", BM_RegisterFieldteamsCrmOrganiser)
+        ->Unit(benchmark::kMillisecond);
 }
 
 [[maybe_unused]] const bool registered = vx::bench::addFile("startup", setup);

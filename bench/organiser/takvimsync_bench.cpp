@@ -200,7 +200,7 @@ void esitle(benchmark::State& state, const char* engine)
 
 void setup()
 {
-    vx::bench::runOnEngines({{"TakvimGonderAl2000x2000", esitle, 10}});
+    vx::bench::registerRuns({{"TakvimGonderAl2000x2000", esitle, 10}});
 }
 
 [[maybe_unused]] const bool registered = vx::bench::addFile("takvimsync", setup);

@@ -163,8 +163,7 @@ void phoneSearch(benchmark::State& state, const char* engine)
 
 void setup()
 {
-    vx::bench::runAll({{"Ticket/Lists", lists}, {"Ticket/PhoneSearch", phoneSearch}},
-                             benchmark::kMillisecond);
+    vx::bench::registerAll({{"Ticket/Lists", lists}, {"Ticket/PhoneSearch", phoneSearch}}, benchmark::kMillisecond);
 }
 
 [[maybe_unused]] const bool registered = vx::bench::addFile("ticket", setup);

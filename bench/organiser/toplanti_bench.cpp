@@ -138,7 +138,7 @@ void save(benchmark::State& state, const char* engine)
 
 void setup()
 {
-    vx::bench::runForms({{"Toplanti/Save", save}}, 30);
+    vx::bench::registerForms({{"Toplanti/Save", save}}, 30);
 }
 
 [[maybe_unused]] const bool registered = vx::bench::addFile("toplanti", setup);

@@ -225,7 +225,7 @@ void list(benchmark::State& state, const char* engine)
 
 void setup()
 {
-    vx::bench::runForms({{"detailed", detailed}, {"analysis", analysis}, {"list", list}}, kRounds);
+    vx::bench::registerForms({{"detailed", detailed}, {"analysis", analysis}, {"list", list}}, kRounds);
 }
 
 [[maybe_unused]] const bool registered = vx::bench::addFile("salesanalysis", setup);

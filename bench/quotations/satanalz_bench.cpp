@@ -96,12 +96,11 @@ void faturaUrun(benchmark::State& s, const char* e)
 
 void setup()
 {
-    vx::bench::runAll(
-                             {{"SatAnaliz/Teklif", teklif},
-                              {"SatAnaliz/Fatura", fatura},
-                              {"SatAnaliz/TeklifUrun", teklifUrun},
-                              {"SatAnaliz/FaturaUrun", faturaUrun}},
-                             benchmark::kMillisecond);
+    vx::bench::registerAll({{"SatAnaliz/Teklif", teklif},
+                            {"SatAnaliz/Fatura", fatura},
+                            {"SatAnaliz/TeklifUrun", teklifUrun},
+                            {"SatAnaliz/FaturaUrun", faturaUrun}},
+                           benchmark::kMillisecond);
 }
 
 [[maybe_unused]] const bool registered = vx::bench::addFile("satanalz", setup);

@@ -179,8 +179,7 @@ void excel(benchmark::State& state, const char* engine)
 
 void setup()
 {
-    vx::bench::runOnEngines(
-                                  {{"quotation pdf 500 lines", pdf, 5}, {"order merged excel 1000 lines", excel, 10}});
+    vx::bench::registerRuns({{"quotation pdf 500 lines", pdf, 5}, {"order merged excel 1000 lines", excel, 10}});
 }
 
 [[maybe_unused]] const bool registered = vx::bench::addFile("siparisteklifcikti", setup);

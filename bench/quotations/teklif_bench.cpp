@@ -268,10 +268,12 @@ void pickerType(benchmark::State& state, const char* engine)
 void setup()
 {
     vx::registerQuotationsForms();
-    vx::bench::runForms(
-                               {{"totals1000", totals1000}, {"save200", save200}, {"saveRules200", saveRules200}, {"pickerFirst", pickerFirst},
-                                {"pickerType", pickerType}},
-                               20);
+    vx::bench::registerForms({{"totals1000", totals1000},
+                              {"save200", save200},
+                              {"saveRules200", saveRules200},
+                              {"pickerFirst", pickerFirst},
+                              {"pickerType", pickerType}},
+                             20);
 }
 
 [[maybe_unused]] const bool registered = vx::bench::addFile("teklif", setup);

@@ -207,9 +207,8 @@ void comparison(benchmark::State& state, const char* engine)
 
 void setup()
 {
-    vx::bench::runOnEngines(
-                                  {{"quotation 500 lines 50 packages into invoice", invoice, 10},
-                                   {"stock comparison 50000 lines 1000000 movements", comparison, 5}});
+    vx::bench::registerRuns({{"quotation 500 lines 50 packages into invoice", invoice, 10},
+                             {"stock comparison 50000 lines 1000000 movements", comparison, 5}});
 }
 
 [[maybe_unused]] const bool registered = vx::bench::addFile("teklifgecis", setup);

@@ -124,7 +124,7 @@ void refresh10(benchmark::State& state, const char* engine)
 void setup()
 {
     vx::registerQuotationsForms();
-    vx::bench::runForms({{"open10", open10}, {"refresh10", refresh10}}, 20);
+    vx::bench::registerForms({{"open10", open10}, {"refresh10", refresh10}}, 20);
 }
 
 [[maybe_unused]] const bool registered = vx::bench::addFile("tekliftakip2", setup);

@@ -188,9 +188,13 @@ void setup()
 {
     for (const char* engine : vx::bench::engines()) {
         vx::bench::registerBenchmark((std::string("ExcelDokumAl/") + engine).c_str(), excelDokum, engine)
-            ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(3);
         vx::bench::registerBenchmark((std::string("TxtDokumAl/") + engine).c_str(), txtDokum, engine)
-            ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(5);
     }
 }
 

@@ -88,7 +88,7 @@ void list(benchmark::State& state, const char* engine)
 
 void setup()
 {
-    vx::bench::runOnEngines({{"ReportList", list, 10}});
+    vx::bench::registerRuns({{"ReportList", list, 10}});
 }
 
 [[maybe_unused]] const bool registered = vx::bench::addFile("mrs", setup);

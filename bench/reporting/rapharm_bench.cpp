@@ -142,7 +142,7 @@ void copy(benchmark::State& state, const char* engine)
 
 void setup()
 {
-    vx::bench::runForms({{"Rapharm/ReportLayoutSave", save}, {"Rapharm/SaveAsCopy", copy}}, 15);
+    vx::bench::registerForms({{"Rapharm/ReportLayoutSave", save}, {"Rapharm/SaveAsCopy", copy}}, 15);
 }
 
 [[maybe_unused]] const bool registered = vx::bench::addFile("rapharm", setup);

@@ -156,8 +156,8 @@ void searchAll(benchmark::State& state, const char* engine)
 
 void setup()
 {
-    vx::bench::runAll({{"AltsistemlerOpen", openPicker}, {"AltsistemlerSearchAll", searchAll}},
-                             benchmark::kMillisecond);
+    vx::bench::registerAll({{"AltsistemlerOpen", openPicker}, {"AltsistemlerSearchAll", searchAll}},
+                           benchmark::kMillisecond);
 }
 
 [[maybe_unused]] const bool registered = vx::bench::addFile("altsistemler", setup);

@@ -209,8 +209,8 @@ void saveNew(benchmark::State& state, const char* engine)
 
 void setup()
 {
-    vx::bench::runForms({{"ArzOpenByKey", openByKey}, {"ArzSaveEdited", saveEdited}, {"ArzSaveNew", saveNew}},
-                               kRuns);
+    vx::bench::registerForms({{"ArzOpenByKey", openByKey}, {"ArzSaveEdited", saveEdited}, {"ArzSaveNew", saveNew}},
+                             kRuns);
 }
 
 [[maybe_unused]] const bool registered = vx::bench::addFile("arz_b", setup);

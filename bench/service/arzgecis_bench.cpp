@@ -210,7 +210,7 @@ void requests(benchmark::State& state, const char* engine)
 
 void setup()
 {
-    vx::bench::runForms({{"ArzFaturaGecis", invoice}, {"ArzTalepOlustur", requests}}, kRuns);
+    vx::bench::registerForms({{"ArzFaturaGecis", invoice}, {"ArzTalepOlustur", requests}}, kRuns);
 }
 
 [[maybe_unused]] const bool registered = vx::bench::addFile("arzgecis", setup);

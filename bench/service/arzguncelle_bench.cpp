@@ -169,8 +169,8 @@ void rebuild(benchmark::State& state, const char* engine)
 
 void setup()
 {
-    vx::bench::runAll({{"ArzClosingSave", closingSave}, {"ArzServiceDateRebuild", rebuild}},
-                             benchmark::kMillisecond);
+    vx::bench::registerAll({{"ArzClosingSave", closingSave}, {"ArzServiceDateRebuild", rebuild}},
+                           benchmark::kMillisecond);
 }
 
 [[maybe_unused]] const bool registered = vx::bench::addFile("arzguncelle", setup);

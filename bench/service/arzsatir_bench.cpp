@@ -211,9 +211,8 @@ void columnExit(benchmark::State& state, const char* engine)
 
 void setup()
 {
-    vx::bench::runForms(
-                               {{"ArzLinesShow", showSlip}, {"ArzLinesSave", saveSlip}, {"ArzLinesColumnExit", columnExit}},
-                               kRuns);
+    vx::bench::registerForms(
+        {{"ArzLinesShow", showSlip}, {"ArzLinesSave", saveSlip}, {"ArzLinesColumnExit", columnExit}}, kRuns);
 }
 
 [[maybe_unused]] const bool registered = vx::bench::addFile("arzsatir", setup);

@@ -232,8 +232,7 @@ void entryPage(benchmark::State& state, const char* engine)
 
 void setup()
 {
-    vx::bench::runForms({{"BtakipGenerateAndSave", generateAndSave}, {"BtakipEntryPage", entryPage}},
-                               kRuns);
+    vx::bench::registerForms({{"BtakipGenerateAndSave", generateAndSave}, {"BtakipEntryPage", entryPage}}, kRuns);
 }
 
 [[maybe_unused]] const bool registered = vx::bench::addFile("btakip", setup);

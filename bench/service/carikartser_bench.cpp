@@ -146,8 +146,8 @@ void slipStatement(benchmark::State& state, const char* engine)
 
 void setup()
 {
-    vx::bench::runAll({{"CarikartserOpen", openCard}, {"CarikartserSlipStatement", slipStatement}},
-                             benchmark::kMillisecond);
+    vx::bench::registerAll({{"CarikartserOpen", openCard}, {"CarikartserSlipStatement", slipStatement}},
+                           benchmark::kMillisecond);
 }
 
 [[maybe_unused]] const bool registered = vx::bench::addFile("carikartser", setup);

@@ -238,8 +238,7 @@ void transfer(benchmark::State& state, const char* engine)
 
 void setup()
 {
-    vx::bench::runAll({{"KodAktar", codeChange}, {"SistemKartAktar", transfer}},
-                             benchmark::kMillisecond);
+    vx::bench::registerAll({{"KodAktar", codeChange}, {"SistemKartAktar", transfer}}, benchmark::kMillisecond);
 }
 
 [[maybe_unused]] const bool registered = vx::bench::addFile("kodaktar", setup);

@@ -121,8 +121,7 @@ void everyRow(benchmark::State& state, const char* engine)
 
 void setup()
 {
-    vx::bench::runAll({{"OmurluOneSystem", oneSystem}, {"OmurluEveryRow", everyRow}},
-                             benchmark::kMillisecond);
+    vx::bench::registerAll({{"OmurluOneSystem", oneSystem}, {"OmurluEveryRow", everyRow}}, benchmark::kMillisecond);
 }
 
 [[maybe_unused]] const bool registered = vx::bench::addFile("omurlu", setup);

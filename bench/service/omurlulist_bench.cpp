@@ -201,8 +201,8 @@ void everyRow(benchmark::State& state, const char* engine)
 
 void setup()
 {
-    vx::bench::runAll({{"OmurluListFirstScreen", firstScreen}, {"OmurluListEveryRow", everyRow}},
-                             benchmark::kMillisecond);
+    vx::bench::registerAll({{"OmurluListFirstScreen", firstScreen}, {"OmurluListEveryRow", everyRow}},
+                           benchmark::kMillisecond);
 }
 
 [[maybe_unused]] const bool registered = vx::bench::addFile("omurlulist", setup);

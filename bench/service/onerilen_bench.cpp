@@ -148,7 +148,7 @@ void suggestions(benchmark::State& state, const char* engine)
 
 void setup()
 {
-    vx::bench::runAll({{"OnerilenList", suggestions}}, benchmark::kMillisecond);
+    vx::bench::registerAll({{"OnerilenList", suggestions}}, benchmark::kMillisecond);
 }
 
 [[maybe_unused]] const bool registered = vx::bench::addFile("onerilen", setup);

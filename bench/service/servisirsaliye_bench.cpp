@@ -189,8 +189,8 @@ void waybillRun(benchmark::State& state, const char* engine)
 
 void setup()
 {
-    vx::bench::runAll({{"ServisIrsaliyeList", eligibleList}, {"ServisIrsaliyeRun", waybillRun}},
-                             benchmark::kMillisecond);
+    vx::bench::registerAll({{"ServisIrsaliyeList", eligibleList}, {"ServisIrsaliyeRun", waybillRun}},
+                           benchmark::kMillisecond);
 }
 
 [[maybe_unused]] const bool registered = vx::bench::addFile("servisirsaliye", setup);

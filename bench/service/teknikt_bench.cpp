@@ -123,8 +123,8 @@ void changedParts(benchmark::State& state, const char* engine)
 
 void setup()
 {
-    vx::bench::runAll({{"TekniktEntryPage", entryPage}, {"TekniktChangedParts", changedParts}},
-                             benchmark::kMillisecond);
+    vx::bench::registerAll({{"TekniktEntryPage", entryPage}, {"TekniktChangedParts", changedParts}},
+                           benchmark::kMillisecond);
 }
 
 [[maybe_unused]] const bool registered = vx::bench::addFile("teknikt", setup);

@@ -144,7 +144,7 @@ void labels(benchmark::State& state, const char* engine)
 
 void setup()
 {
-    vx::bench::runOnEngines({{"generate50000", generate, 2, false}, {"labels1000x3Pdf", labels, 2, false}});
+    vx::bench::registerRuns({{"generate50000", generate, 2, false}, {"labels1000x3Pdf", labels, 2, false}});
 }
 
 [[maybe_unused]] const bool registered = vx::bench::addFile("barkod", setup);

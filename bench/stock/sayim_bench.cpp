@@ -167,9 +167,8 @@ void import(benchmark::State& state, const char* engine)
 
 void setup()
 {
-    vx::bench::runAll(
-                             {{"sayimKabul", accept}, {"sayilmayanlarSifir", zeroLines}, {"sayimAktarim", import}},
-                             benchmark::kMillisecond);
+    vx::bench::registerAll({{"sayimKabul", accept}, {"sayilmayanlarSifir", zeroLines}, {"sayimAktarim", import}},
+                           benchmark::kMillisecond);
 }
 
 [[maybe_unused]] const bool registered = vx::bench::addFile("sayim", setup);

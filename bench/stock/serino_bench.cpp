@@ -178,13 +178,17 @@ void setup()
     for (const char* engine : vx::bench::engines()) {
         const std::string e = engine;
         vx::bench::registerBenchmark(("inHandOne/" + e).c_str(), inHand, engine, &oneSerial)
-            ->Unit(benchmark::kMillisecond)->Iterations(20);
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(20);
         vx::bench::registerBenchmark(("itemInHand10000/" + e).c_str(), inHand, engine, &itemList)
-            ->Unit(benchmark::kMillisecond)->Iterations(5);
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(5);
         vx::bench::registerBenchmark(("confirm1000/" + e).c_str(), confirm, engine)
-            ->Unit(benchmark::kMillisecond)->Iterations(5);
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(5);
         vx::bench::registerBenchmark(("trackingFirstScreen/" + e).c_str(), trackingFirstScreen, engine)
-            ->Unit(benchmark::kMillisecond)->Iterations(3);
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3);
     }
 }
 

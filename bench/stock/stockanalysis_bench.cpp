@@ -203,7 +203,7 @@ void timeToSell(benchmark::State& state, const char* engine)
 
 void setup()
 {
-    vx::bench::runOnEngines({{"generalStatus", generalStatus, 3, false},
+    vx::bench::registerRuns({{"generalStatus", generalStatus, 3, false},
                              {"timeToSell10000", timeToSell, 3, false},
                              {"monthlyDistribution", monthly, 3, false},
                              {"movementAnalysis", analysis, 3, false}});

@@ -181,8 +181,9 @@ void valuator(benchmark::State& state, const char* engine)
 
 void setup()
 {
-    vx::bench::runOnEngines(
-        {{"status20000", status, 5, false}, {"fifoStatement", statement, 3, false}, {"fifoValuator", valuator, 1, false}});
+    vx::bench::registerRuns({{"status20000", status, 5, false},
+                             {"fifoStatement", statement, 3, false},
+                             {"fifoValuator", valuator, 1, false}});
 }
 
 [[maybe_unused]] const bool registered = vx::bench::addFile("stockstatement", setup);

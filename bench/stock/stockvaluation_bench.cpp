@@ -208,7 +208,7 @@ void profit(benchmark::State& state, const char* engine)
 
 void setup()
 {
-    vx::bench::runOnEngines({{"balanceList", balance, 1, false},
+    vx::bench::registerRuns({{"balanceList", balance, 1, false},
                              {"fifoInventory", fifoInventory, 1, false},
                              {"periodicFifo10000", periodic, 1, false},
                              {"profitAndLoss", profit, 3, false}});

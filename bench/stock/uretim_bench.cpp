@@ -195,8 +195,7 @@ void subOrders(benchmark::State& state, const char* engine)
 
 void setup()
 {
-    vx::bench::runAll({{"uretimFisleri", vouchers}, {"yariMamulEmirleri", subOrders}},
-                             benchmark::kMillisecond);
+    vx::bench::registerAll({{"uretimFisleri", vouchers}, {"yariMamulEmirleri", subOrders}}, benchmark::kMillisecond);
 }
 
 [[maybe_unused]] const bool registered = vx::bench::addFile("uretim", setup);

@@ -212,8 +212,7 @@ void trackingList(benchmark::State& state, const char* engine)
 
 void setup()
 {
-    vx::bench::runAll({{"planlama", planning}, {"takipListesi", trackingList}},
-                             benchmark::kMillisecond);
+    vx::bench::registerAll({{"planlama", planning}, {"takipListesi", trackingList}}, benchmark::kMillisecond);
 }
 
 [[maybe_unused]] const bool registered = vx::bench::addFile("uretimplan", setup);

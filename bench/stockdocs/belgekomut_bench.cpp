@@ -257,7 +257,7 @@ void barcode500(benchmark::State& state, const char* engine)
 void setup()
 {
     vx::registerStockDocsForms();
-    vx::bench::runForms({{"order200", order200}, {"cost200", cost200}, {"barcode500", barcode500}}, 10);
+    vx::bench::registerForms({{"order200", order200}, {"cost200", cost200}, {"barcode500", barcode500}}, 10);
 }
 
 [[maybe_unused]] const bool registered = vx::bench::addFile("belgekomut", setup);

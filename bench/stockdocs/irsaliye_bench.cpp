@@ -272,7 +272,7 @@ void invoice200(benchmark::State& state, const char* engine)
 void setup()
 {
     vx::registerStockDocsForms();
-    vx::bench::runOnEngines({{"transfer50", transfer50, 20}, {"invoice200", invoice200, 20}});
+    vx::bench::registerRuns({{"transfer50", transfer50, 20}, {"invoice200", invoice200, 20}});
 }
 
 [[maybe_unused]] const bool registered = vx::bench::addFile("irsaliye", setup);

@@ -103,7 +103,8 @@ void waybillList(benchmark::State& state, const char* engine)
 
 void setup()
 {
-    vx::bench::runOnEngines({{"consignmentBalances1M", balances, 5, false}, {"waybillList20000", waybillList, 5, false}});
+    vx::bench::registerRuns(
+        {{"consignmentBalances1M", balances, 5, false}, {"waybillList20000", waybillList, 5, false}});
 }
 
 [[maybe_unused]] const bool registered = vx::bench::addFile("irsliste", setup);

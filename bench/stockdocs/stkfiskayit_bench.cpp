@@ -218,7 +218,7 @@ void delete50(benchmark::State& state, const char* engine)
 void setup()
 {
     vx::registerStockDocsForms();
-    vx::bench::runForms({{"save50", save50}, {"delete50", delete50}}, 20);
+    vx::bench::registerForms({{"save50", save50}, {"delete50", delete50}}, 20);
 }
 
 [[maybe_unused]] const bool registered = vx::bench::addFile("stkfiskayit", setup);

@@ -150,7 +150,7 @@ void columnExit(benchmark::State& state, const char* engine)
 void setup()
 {
     vx::registerStockDocsForms();
-    vx::bench::runForms({{"open200", open}, {"columnExit", columnExit}}, 20);
+    vx::bench::registerForms({{"open200", open}, {"columnExit", columnExit}}, 20);
 }
 
 [[maybe_unused]] const bool registered = vx::bench::addFile("uretimhar", setup);
