@@ -341,7 +341,8 @@ void Tfmenu::setVisible(bool visible)
 void Tfmenu::FormShow()
 {
     Session& s = session();
-    QGuiApplication::setApplicationDisplayName(kTitle);
+    // The title stays on the main window alone: Qt on X11 appends an application display
+    // name to every window's title, which cut short dialog titles ("Fiş Türü…adoravo").
     dbDeri();
     m_closing = false;
     s.clearUser();
