@@ -129,6 +129,7 @@ Tfu4list::Tfu4list(Database& Connection, QWidget* parent) : QDialog(parent), m_d
     bold.setBold(true);
     chkFindAll->setFont(bold);
     indfields = new QComboBox(Panel2);
+    indfields->setSizeAdjustPolicy(QComboBox::AdjustToContents); // the items come after the first show
     indfields->setObjectName(QStringLiteral("indfields"));
     aramatext = new QLineEdit(Panel2);
     aramatext->setObjectName(QStringLiteral("aramatext"));

@@ -112,6 +112,7 @@ void TfBaseFormDBM::buildListPage()
     auto* bar = new QHBoxLayout;
     auto* lblIndex = new QLabel(QStringLiteral("İndex"), pn_ara);
     indfields = new QComboBox(pn_ara);
+    indfields->setSizeAdjustPolicy(QComboBox::AdjustToContents); // the items come after the first show
     indfields->setObjectName(QStringLiteral("indfields"));
     edt_ara = new QLineEdit(pn_ara);
     edt_ara->setObjectName(QStringLiteral("edt_ara"));

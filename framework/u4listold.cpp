@@ -84,6 +84,7 @@ Tfu4listold::Tfu4listold(Database& Connection, QWidget* parent) : QDialog(parent
     pl->setContentsMargins(8, 6, 8, 6);
     pl->setSpacing(6);
     indfields = new QComboBox(Panel2);
+    indfields->setSizeAdjustPolicy(QComboBox::AdjustToContents); // the items come after the first show
     indfields->setObjectName(QStringLiteral("indfields"));
     indfields->setMinimumWidth(150);
     indfields2 = new QComboBox(Panel2);

@@ -16,6 +16,7 @@
 #include "framework/menu.h"
 #include "framework/registerforms.h"
 #include "framework/seams.h"
+#include "framework/u4fmsgform.h"
 #include "framework/vxapplication.h"
 #include "testing/scripteddialoghost.h"
 #include "testing/testfirm.h"
@@ -25,6 +26,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QGuiApplication>
 #include <QMenu>
@@ -45,11 +47,33 @@ int main(int argc, char** argv)
     const QString which = QString::fromLocal8Bit(argv[2]);
     QApplication::setStyle(QStringLiteral("Fusion"));
 
-    if (which == QLatin1String("renk") || which == QLatin1String("dosya") || which == QLatin1String("takvim")) {
+    if (which == QLatin1String("soru")) {
+        // A question of the program: "Soru" in its title bar, as the window manager shows it.
+        // Xvfb draws no title bars: the box sits in a frame that draws its own.
+        QMdiArea area;
+        area.resize(560, 300);
+        auto* d = new Tfu4fmsg(QStringLiteral("Bu hazır mesaj silinsin mi?"), QStringLiteral("Soru"), 1);
+        area.addSubWindow(d)->move(10, 10);
+        area.show();
+        QTimer::singleShot(800, [&] {
+            area.grab().save(out);
+            app.quit();
+        });
+        return app.exec();
+    }
+    if (which == QLatin1String("renk") || which == QLatin1String("dosya") || which == QLatin1String("kaydet")
+        || which == QLatin1String("takvim")) {
         QWidget* shown = nullptr;
         if (which == QLatin1String("renk")) {
             auto* d = new QColorDialog(QColor(0x30, 0x60, 0xa0));
             d->setOption(QColorDialog::DontUseNativeDialog);
+            shown = d;
+        } else if (which == QLatin1String("kaydet")) {
+            // A save dialog as the program opens one: in the user's documents, in Turkish.
+            auto* d = new QFileDialog(nullptr, QStringLiteral("Kaydet"));
+            d->setOption(QFileDialog::DontUseNativeDialog);
+            d->setAcceptMode(QFileDialog::AcceptSave);
+            d->setDirectory(documentsFolder());
             shown = d;
         } else if (which == QLatin1String("dosya")) {
             auto* d = new QFileDialog(nullptr, QString(), QDir::homePath());
