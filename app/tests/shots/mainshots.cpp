@@ -24,6 +24,9 @@
 #include <QCalendarWidget>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QDialog>
+#include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
 #include <QMdiArea>
@@ -53,8 +56,11 @@ int main(int argc, char** argv)
         QMdiArea area;
         area.resize(560, 300);
         auto* d = new Tfu4fmsg(QStringLiteral("Bu hazır mesaj silinsin mi?"), QStringLiteral("Soru"), 1);
-        area.addSubWindow(d)->move(10, 10);
+        QMdiSubWindow* sub = area.addSubWindow(d);
+        sub->move(10, 10);
         area.show();
+        // The box centres itself on the screen as it shows; the frame lays it out again.
+        QTimer::singleShot(400, [&] { sub->resize(sub->size() + QSize(1, 1)); });
         QTimer::singleShot(800, [&] {
             area.grab().save(out);
             app.quit();
@@ -126,6 +132,24 @@ int main(int argc, char** argv)
         if (which == QLatin1String("pencere")) u4fprg(QStringLiteral("3102"));
         // "menu:<code>" opens that menu entry in the main window.
         if (which.startsWith(QLatin1String("menu:"))) u4fprg(which.mid(5));
+        // "kasa": two cash movements and their list, its query dialog answered with "Tamam".
+        if (which == QLatin1String("kasa")) {
+            for (int i = 1; i <= 2; ++i)
+                dbDeri().DBConn->exec(QStringLiteral("INSERT INTO KASAH (KREFNO, KASAKOD, HTARIH, BA, TUTAR, TUTARTL, DOVKOD, "
+                                                     "CEVRAK, CACIKLAMA) VALUES (:N, '01', :T, 'A', :U, :U, 'TL', :E, 'Tahsilat')"),
+                                      {{QStringLiteral("N"), i}, {QStringLiteral("T"), QDateTime(QDate::currentDate(), QTime(0, 0))},
+                                       {QStringLiteral("U"), 1250.5 * i}, {QStringLiteral("E"), QStringLiteral("M-%1").arg(i)}});
+            host.onModal(QStringLiteral("TfmFilterFrm"), [] {
+                for (QWidget* w : QApplication::allWidgets())
+                    if (auto* d = qobject_cast<QDialog*>(w); d && w->inherits("vx::TfmFilterFrm"))
+                        if (auto* ok = d->findChild<QToolButton*>(QStringLiteral("ToolButton3"))) {
+                            ok->click();
+                            return d->result() == QDialog::Accepted ? int(mrOk) : int(mrCancel);
+                        }
+                return int(mrCancel);
+            });
+            u4fprg(QStringLiteral("161501"));
+        }
     });
     QTimer::singleShot(1200, [&] {
         if (which != QLatin1String("pencere")) return;
