@@ -1162,11 +1162,6 @@ void DataGrid::applyColumnLook()
             const Field* f = m_model->fieldOf(c);
             const int chars = f ? (f->isNumeric() ? 12 : f->DataType == u'D' ? 10 : std::clamp(f->Size, 6, 30)) : 10;
             w = std::max(textWidth(font(), QString(chars, u'0')) + 12, textWidth(font(), mc.caption) + 28);
-        } else {
-            // A layout's width was measured for another font: the bold caption is never cut.
-            QFont bold = h->font();
-            bold.setBold(true);
-            w = std::max(w, textWidth(bold, mc.caption) + 12);
         }
         if (c < h->count()) h->resizeSection(c, w);
     }

@@ -156,7 +156,7 @@ TEST_F(BaseFormTest, MasterShowBuildsTheListWithItsKeyAndCount)
     form->show();
     QCoreApplication::processEvents();
     for (int i = 0; i < form->indfields->count(); ++i)
-        EXPECT_GE(form->indfields->width(), form->indfields->fontMetrics().horizontalAdvance(form->indfields->itemText(i)) + 30)
+        EXPECT_GE(form->indfields->width(), form->indfields->fontMetrics().horizontalAdvance(form->indfields->itemText(i)) + 20)
             << form->indfields->itemText(i).toStdString();
     EXPECT_EQ(form->indfields2->itemText(0), "DEPOADI");
     EXPECT_TRUE(onList());

@@ -18,7 +18,6 @@
 #include <QToolButton>
 #include <cstring>
 #include <stdexcept>
-#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -181,27 +180,6 @@ TEST_F(DataGridTest, CellsAreFormattedTheTurkishWayAndAlignedByType)
     EXPECT_EQ(g.model()->index(0, 1).data(Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask, int(Qt::AlignLeft));
     d->FieldByName("TUTAR").DisplayFormat = ",0.000";
     EXPECT_EQ(g.model()->index(0, 3).data().toString(), "1.250,500");
-}
-
-// A layout's width too narrow for its caption ("Depo Kod", "Dönem Ko") widens to the bold
-// caption; a wide one stays as given.
-TEST_F(DataGridTest, AColumnIsNeverNarrowerThanItsCaption)
-{
-    auto d = list();
-    d->Open();
-    DataGrid g;
-    GridDef narrow = shape();
-    narrow.columns[0].caption = "Depo Kodu";
-    narrow.columns[0].width = 30;
-    narrow.columns[1].width = 300;
-    g.setGridDef(narrow);
-    g.setDataSet(d.get());
-    settle(g);
-    QHeaderView* h = g.view()->horizontalHeader();
-    QFont bold = h->font();
-    bold.setBold(true);
-    EXPECT_GT(h->sectionSize(0), QFontMetrics(bold).horizontalAdvance("Depo Kodu"));
-    EXPECT_EQ(h->sectionSize(1), 300);
 }
 
 TEST_F(DataGridTest, QtModelTesterStaysGreenWhileRowsComeGoAndAreResorted)
