@@ -2,7 +2,7 @@
 
 #include "framework/folders.h"
 #include "framework/u4dosyaui.h"
-#include "admin/plainform.h"
+#include "framework/plainform.h"
 #include "core/dataset/dataset.h"
 #include "core/db/turkish.h"
 #include "core/params.h"
