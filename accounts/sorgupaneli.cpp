@@ -1,11 +1,13 @@
 #include "accounts/sorgupaneli.h"
 
+#include "core/dict/tabledef.h"
 #include "framework/dblookupedit.h"
 #include "framework/querypanel.h"
 #include "framework/unboundedits.h"
 
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -135,12 +137,15 @@ BalanceQueryPanel::BalanceQueryPanel(Database& db, bool currency, bool dueDates,
 void BalanceQueryPanel::fillFields()
 {
     const QStringList fields = FreeConditionBuilder(m_db, QStringLiteral("KART")).fields();
+    // The user reads the field's caption; the condition takes its name.
+    QHash<QString, QString> captions;
+    for (const FieldDef& f : readFieldDefs(m_db, QStringLiteral("KART"))) captions.insert(f.name.toUpper(), f.label());
     const QString starts[] = {QStringLiteral("KODU"), QStringLiteral("KODU"), QStringLiteral("OZELKOD3")};
     QComboBox* names[] = {fldname, fldname2, fldname3};
     QComboBox* signs[] = {fldsign, fldsign2, fldsign3};
     for (int i = 0; i < 3; ++i) {
         names[i]->clear();
-        names[i]->addItems(fields);
+        for (const QString& f : fields) names[i]->addItem(captions.value(f.toUpper(), f), f);
         names[i]->setCurrentIndex(std::max(0, int(fields.indexOf(starts[i]))));
         signs[i]->setCurrentIndex(0);
     }
@@ -165,7 +170,7 @@ BalanceQuery BalanceQueryPanel::query() const
     const QComboBox* names[] = {fldname, fldname2, fldname3};
     const QComboBox* signs[] = {fldsign, fldsign2, fldsign3};
     const TaComboEdit* values[] = {Edit27, Edit28, Edit29};
-    for (int i = 0; i < 3; ++i) q.free[i] = {names[i]->currentText(), signs[i]->currentText(), values[i]->text()};
+    for (int i = 0; i < 3; ++i) q.free[i] = {names[i]->currentData().toString(), signs[i]->currentText(), values[i]->text()};
     q.minimum = aCalcEdit1->value();
     q.side = Edit6->text().trimmed().toUpper();
     q.bakiyesiz = Edit8->text().trimmed().toUpper();

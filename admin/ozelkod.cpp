@@ -19,6 +19,8 @@ const FormDeclaration& Tfozelkod::declaration()
 {
     static const FormDeclaration d{.formClass = QStringLiteral("Tfozelkod"),
                                    .table = QStringLiteral("OKOD"),
+                                   // The title of a list whose family has no description.
+                                   .caption = QStringLiteral("Özel Kodlar"),
                                    .returnField = QStringLiteral("OKOD"),
                                    .newRecordTables = {QStringLiteral("OKOD")},
                                    .newRecordRight = QStringLiteral("M_TNM_OKOD")};

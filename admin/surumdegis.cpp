@@ -656,7 +656,7 @@ void Tfverstable::tbDevamClick()
 void Tfverstable::tbCikisClick()
 {
     if (u4Mesaj(QStringLiteral("Versiyon değişikliği işlemini kesmek istediğinize emin misiniz?"),
-                QStringLiteral("Uyarı"), 1)
+                QStringLiteral("Soru"), 1)
         == mrYes)
         done(mrCancel);
 }

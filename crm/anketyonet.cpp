@@ -618,7 +618,7 @@ void Tfanketyonet::tbGeriAlClick()
              sonuc);
     if (sonuc.trimmed().isEmpty()) return;
     if (u4Mesaj(QStringLiteral("Seçilen tamamlanmış proje tekrar açılacak, devam etmek istediğinize emin misiniz?"),
-                QStringLiteral("Uyarı"), 1) != mrYes)
+                QStringLiteral("Soru"), 1) != mrYes)
         return;
     dbDeri().connection().exec(QStringLiteral("UPDATE ANKETPRJM SET TAMAMLANDI='' WHERE ANKPRJMNO=:NO"),
                                {{QStringLiteral("NO"), sonuc.toDouble()}});
@@ -628,7 +628,7 @@ void Tfanketyonet::dxNavBar1TamamlandiClick()
 {
     const double no = aktifProjeNo();
     if (no <= 0) return;
-    if (u4Mesaj(QStringLiteral("Proje kapatılacaktır. Devam etmek istediğinizden emin misiniz?"), QStringLiteral("Uyarı"), 1) !=
+    if (u4Mesaj(QStringLiteral("Proje kapatılacaktır. Devam etmek istediğinizden emin misiniz?"), QStringLiteral("Soru"), 1) !=
         mrYes)
         return;
     dbDeri().connection().exec(QStringLiteral("UPDATE ANKETPRJM SET TAMAMLANDI='E' WHERE ANKPRJMNO=:NO"),
@@ -641,7 +641,7 @@ void Tfanketyonet::dxNavBar1YeniAnketClick()
     if (seciliKodu().isEmpty()) return;
     if (qSorgu.FieldByName(QStringLiteral("ANKETCNT")).asInteger() > 0 &&
         u4Mesaj(QStringLiteral("Belirtilen müşteriye bu anket projesi kapsamında anket yapılmıştır.\r\nDevam etmek istiyor musunuz?"),
-                QStringLiteral("Uyarı"), 1) != mrYes)
+                QStringLiteral("Soru"), 1) != mrYes)
         return;
     SoruformMAc(false, true, anketFiltresi(true), this, true, QStringLiteral("1"),
                 qSorgu.FieldByName(QStringLiteral("AFIS")).asFloat(), aktifProjeNo(), aktifFormNo, seciliKodu(), QString());
@@ -655,11 +655,11 @@ void Tfanketyonet::dxNavBar1DegistirClick()
         u4Uyari(QStringLiteral("Belirtilen müşteriye zaten anket yapılmış.\r\nDeğiştirme işlemi yapamazsınız."));
         return;
     }
-    if (u4Mesaj(QStringLiteral("Belirtilen müşteriyi değiştirmek istediğinize emin misiniz?"), QStringLiteral("Uyarı"), 1) != mrYes)
+    if (u4Mesaj(QStringLiteral("Belirtilen müşteriyi değiştirmek istediğinize emin misiniz?"), QStringLiteral("Soru"), 1) != mrYes)
         return;
     const QString yeni = anketMusteriDegistir(dbDeri().connection(), aktifProjeNo(), kodu, [] {
         return u4Mesaj(QStringLiteral("Belirtilen müşteriyi \"Anket Yapılmayacaklar Listesi\"ne eklemek istiyor musunuz?"),
-                       QStringLiteral("Uyarı"), 1) == mrYes;
+                       QStringLiteral("Soru"), 1) == mrYes;
     });
     if (yeni.isEmpty()) return;
     grid_refresh();

@@ -168,7 +168,7 @@ void TfSoruform::Kopyasnolutur1Click()
         return;
     }
     if (!soruform.Active() || soruform.IsEmpty()) return;
-    if (u4Mesaj(QStringLiteral("Kopyasını oluşturmak istediğinize emin misiniz?"), QStringLiteral("Uyarı"), 1) != mrYes)
+    if (u4Mesaj(QStringLiteral("Kopyasını oluşturmak istediğinize emin misiniz?"), QStringLiteral("Soru"), 1) != mrYes)
         return;
     QString deger, kod;
     u4InputBox(QStringLiteral("Form Kodu"), QStringLiteral("Form kodu"), deger, false, true, kod);

@@ -731,7 +731,7 @@ void TfBaseFormDBM::btnCikisClick()
 
 // --- Closing and keys ---------------------------------------------------------------------
 
-bool TfBaseFormDBM::FormClose()
+bool TfBaseFormDBM::FormCloseQuery()
 {
     if (onEntryPage() && editing()) {
         if (unsavedChanges()) {
@@ -751,6 +751,12 @@ bool TfBaseFormDBM::FormClose()
             }
         }
     }
+    return true;
+}
+
+bool TfBaseFormDBM::FormClose()
+{
+    if (!FormCloseQuery()) return false;
     if (m_cycle && editing()) m_cycle->release();
     if (liveMaster() && master().Active()) master().Cancel();
     if (!liveMaster() || !MasterAcikti) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "framework/closequery.h"
 #include "framework/basefrm.h"
 #include "framework/listpage.h"
 
@@ -37,7 +38,7 @@ class TableDataSet;
 // one record in memory, saved by the record cycle. A descendant sets DosyaAdi, ModulKodu
 // and EkranKodu in its MasterShow and calls the base; its own checks go in the hooks,
 // each of which calls the base version.
-class TfBaseFormDBM : public TfBaseFormDB {
+class TfBaseFormDBM : public TfBaseFormDB, public CloseQuery {
     Q_OBJECT
 public:
     explicit TfBaseFormDBM(QWidget* parent = nullptr);
@@ -160,6 +161,8 @@ protected:
     virtual void EkAlanlariYap() {}
     // Closing: the unsaved-changes question; false keeps the form open.
     virtual bool FormClose();
+    // The question alone, asked by an exit before anything closes.
+    bool FormCloseQuery() override;
     // The entry page holds changes not saved yet (the record, a document's lines).
     virtual bool unsavedChanges();
 

@@ -89,6 +89,9 @@ void DataSetModel::setColumns(const GridDef& shape)
         c.totalled = s.totalled;
         c.summary = s.summary;
         c.totalFormat = s.totalFormat;
+        // A layout column typed "I" (reference numbers, counts, days) shows no decimals,
+        // whatever the field's own type.
+        if (s.typeCode.trimmed() == QLatin1String("I")) c.displayFormat = QStringLiteral(",0");
         cols << c;
     }
     setColumns(cols);

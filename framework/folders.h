@@ -22,6 +22,8 @@ QString systemFolder();
 // The user's data folder, for files the user keeps (the voucher import's Log/): <data>/Vorta,
 // or $VX5_HOME.
 QString userDataFolder();
+// Where save dialogs start: the user's documents folder, else the home folder.
+QString documentsFolder();
 // Logs the program keeps (SurumLog.txt): <state>/Vorta, or $VX5_HOME/state.
 QString stateFolder();
 // The shared folder, and the one used when it cannot be created.

@@ -129,6 +129,9 @@ Tfu4list::Tfu4list(Database& Connection, QWidget* parent) : QDialog(parent), m_d
     bold.setBold(true);
     chkFindAll->setFont(bold);
     indfields = new QComboBox(Panel2);
+    // As wide as its longest caption: the items come after the first show, and the bar never squeezes it.
+    indfields->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    indfields->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     indfields->setObjectName(QStringLiteral("indfields"));
     aramatext = new QLineEdit(Panel2);
     aramatext->setObjectName(QStringLiteral("aramatext"));
@@ -144,8 +147,6 @@ Tfu4list::Tfu4list(Database& Connection, QWidget* parent) : QDialog(parent), m_d
     indfields2->setObjectName(QStringLiteral("indfields2"));
     indfields2->hide();
     indfields->setMinimumWidth(130);
-    indfields->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    indfields->setMinimumContentsLength(12);
     aramatext->setMinimumWidth(120);
     btnSonrakiniBul->setMinimumWidth(btnSonrakiniBul->sizeHint().width() + 24);
     pl->setSpacing(6);

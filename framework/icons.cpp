@@ -21,6 +21,24 @@ namespace vx {
 
 namespace {
 
+// Texts of Qt's file dialog that Qt's Turkish file lacks (the file kinds moved to a context
+// of their own in Qt 6).
+class MissingQtTexts : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char* = nullptr, int = -1) const override
+    {
+        if (qstrcmp(context, "QAbstractFileIconProvider") != 0) return QString();
+        static const QHash<QByteArray, QString> texts{
+            {"Folder", QStringLiteral("Klasör")},   {"File", QStringLiteral("Dosya")},
+            {"Drive", QStringLiteral("Sürücü")},    {"Shortcut", QStringLiteral("Kısayol")},
+            {"%1 File", QStringLiteral("%1 Dosyası")},
+        };
+        return texts.value(QByteArray(source));
+    }
+};
+
 // Button and menu captions to freedesktop icon names: one table for the whole program.
 const struct {
     const char* caption;
@@ -218,6 +236,7 @@ void installProgramLook(QApplication& app)
         QCoreApplication::installTranslator(qt);
     else
         delete qt;
+    QCoreApplication::installTranslator(new MissingQtTexts(&app));
 
     // Some platforms (offscreen, a bare X server) give no theme and no search path.
     QStringList paths = QIcon::themeSearchPaths();

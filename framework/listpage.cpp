@@ -112,6 +112,9 @@ void TfBaseFormDBM::buildListPage()
     auto* bar = new QHBoxLayout;
     auto* lblIndex = new QLabel(QStringLiteral("İndex"), pn_ara);
     indfields = new QComboBox(pn_ara);
+    // As wide as its longest caption: the items come after the first show, and the bar never squeezes it.
+    indfields->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    indfields->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     indfields->setObjectName(QStringLiteral("indfields"));
     edt_ara = new QLineEdit(pn_ara);
     edt_ara->setObjectName(QStringLiteral("edt_ara"));

@@ -1,4 +1,5 @@
 #include "framework/menu.h"
+#include "framework/closequery.h"
 #include "core/openroutines.h"
 
 #include "core/dataset/dbdataset.h"
@@ -343,7 +344,8 @@ void Tfmenu::setVisible(bool visible)
 void Tfmenu::FormShow()
 {
     Session& s = session();
-    QGuiApplication::setApplicationDisplayName(kTitle);
+    // The title stays on the main window alone: Qt on X11 appends an application display
+    // name to every window's title, which cut short dialog titles ("Fiş Türü…adoravo").
     dbDeri();
     m_closing = false;
     s.clearUser();
@@ -559,6 +561,14 @@ bool Tfmenu::closeAllForms()
     QList<QPointer<QMdiSubWindow>> forms;
     for (QMdiSubWindow* s : MDIChildren())
         if (!isToolWindow(s)) forms << s;
+    // Every window that may refuse answers before any closes.
+    for (int i = int(forms.size()) - 1; i >= 0; --i) {
+        auto* query = forms[i] ? dynamic_cast<CloseQuery*>(forms[i]->widget()) : nullptr;
+        if (!query) continue;
+        bool agreed = false;
+        runGuarded([&] { agreed = query->FormCloseQuery(); });
+        if (!agreed) return false;
+    }
     for (int i = int(forms.size()) - 1; i >= 0; --i) {
         if (!forms[i]) continue;
         forms[i]->close();

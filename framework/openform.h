@@ -42,6 +42,8 @@ F* openForm(const FormDeclaration& d, const FormOptions& options, Setup&& setup)
     }
     setup(*f);
     f->MasterShow();
+    // A form whose screen and list name no title of their own takes its declaration's.
+    if (f->windowTitle().trimmed().isEmpty() && !d.caption.isEmpty()) f->setWindowTitle(d.caption);
     if (options.kod.trimmed().isEmpty()) return f;
     if constexpr (requires { f->KodOnDegeri(options.kod); })
         f->KodOnDegeri(options.kod);

@@ -6,10 +6,31 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace vx {
+
+bool openWithDesktop(const QString& path)
+{
+    if (QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()))) return true;
+    // Without a screen no program can show the file.
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) return false;
+    return openWithOffice(path);
+}
+
+bool openWithOffice(const QString& path)
+{
+    const QString file = QFileInfo(path).absoluteFilePath();
+    for (const char* office : {"libreoffice", "soffice"}) {
+        const QString program = QStandardPaths::findExecutable(QLatin1String(office));
+        if (!program.isEmpty() && QProcess::startDetached(program, {file})) return true;
+    }
+    return false;
+}
 
 void u4DosyaAc(const QString& Klasor, const QString& DosyaAdi, QWidget*)
 {
@@ -20,7 +41,7 @@ void u4DosyaAc(const QString& Klasor, const QString& DosyaAdi, QWidget*)
         u4Uyari(QStringLiteral("Dosya açılamıyor"));
         return;
     }
-    if (QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()))) return;
+    if (openWithDesktop(path)) return;
 
     // Like the system's open-with dialog, cancelling it is no failure.
     QString program;

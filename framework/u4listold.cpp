@@ -84,6 +84,9 @@ Tfu4listold::Tfu4listold(Database& Connection, QWidget* parent) : QDialog(parent
     pl->setContentsMargins(8, 6, 8, 6);
     pl->setSpacing(6);
     indfields = new QComboBox(Panel2);
+    // As wide as its longest caption: the items come after the first show, and the bar never squeezes it.
+    indfields->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    indfields->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     indfields->setObjectName(QStringLiteral("indfields"));
     indfields->setMinimumWidth(150);
     indfields2 = new QComboBox(Panel2);

@@ -1,5 +1,6 @@
 #include "framework/xlsxdump.h"
 
+#include "framework/u4dosyaui.h"
 #include "framework/datagrid.h"
 
 #include "core/dataset/dataset.h"
@@ -434,7 +435,7 @@ Seam<void(const QString& path)>& xlsxOpenSeam()
 {
     static Seam<void(const QString&)> s{"xlsxOpen", [](const QString& path) {
         // Without a program for the file the user still learns where it is.
-        if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        if (!openWithDesktop(path))
             u4Uyari(QStringLiteral("Dosyayı açacak program bulunamadı:\r\n") + QDir::toNativeSeparators(path));
     }};
     return s;

@@ -1,5 +1,6 @@
 #include "messaging/mailcenter.h"
 
+#include "framework/folders.h"
 #include "core/dataset/dbdataset.h"
 #include "core/db/query.h"
 #include "core/db/sqltext.h"
@@ -1049,7 +1050,9 @@ void TfMailCenter::u4KlasorveIcerikSil(double folder)
 Seam<QString(QWidget*, const QString&)>& ekKaydetDiyalogSeam()
 {
     static Seam<QString(QWidget*, const QString&)> s{"SaveDialog1", [](QWidget* owner, const QString& oneri) {
-        QFileDialog dlg(owner, QStringLiteral("Kaydet"), oneri, QStringLiteral("Tüm Dosyalar (*.*)"));
+        // A bare name is offered in the documents folder, not in the program's.
+        const QString start = QFileInfo(oneri).isRelative() ? QDir(documentsFolder()).filePath(oneri) : oneri;
+        QFileDialog dlg(owner, QStringLiteral("Kaydet"), start, QStringLiteral("Tüm Dosyalar (*.*)"));
         dlg.setAcceptMode(QFileDialog::AcceptSave);
         dlg.setOption(QFileDialog::DontConfirmOverwrite);
         if (dialogHost().modal(QStringLiteral("SaveDialog1"), [&dlg] { return dlg.exec(); }) != QDialog::Accepted)

@@ -140,9 +140,11 @@ Tfsendsms::Tfsendsms(QWidget* parent) : QWidget(parent)
     edtGDate = new QDateEdit(this);
     edtGDate->setObjectName(QStringLiteral("edtGDate"));
     edtGDate->setCalendarPopup(true);
+    edtGDate->setDate(QDate::currentDate()); // also when the set-up ends before it sets the date
     edtGTime = new QTimeEdit(this);
     edtGTime->setObjectName(QStringLiteral("edtGTime"));
     edtGTime->setDisplayFormat(QStringLiteral("HH:mm"));
+    edtGTime->setTime(QTime::currentTime());
 
     // Left: the recipients; right: the text, the account and the time.
     auto* liste = new QVBoxLayout;
@@ -565,7 +567,7 @@ void Tfsendsms::SpeedButton3Click()
         u4Uyari(QStringLiteral("Hazır mesaj için mesaj metni girilmemiş"));
         return;
     }
-    if (u4Mesaj(QStringLiteral("Bu mesaj metni hazır mesajlara eklensin mi?"), QStringLiteral("Uyarı"), 1) != mrYes) return;
+    if (u4Mesaj(QStringLiteral("Bu mesaj metni hazır mesajlara eklensin mi?"), QStringLiteral("Soru"), 1) != mrYes) return;
     db().exec(QStringLiteral("INSERT INTO SMST (SMSTNO, SMSTEXT) VALUES (:SMSTNO, :SMSTEXT)"),
               {{QStringLiteral("SMSTNO"), u4NumaraAl(QStringLiteral("SMSTNO"), QStringLiteral("SMST"), QStringLiteral("SMSTNO"))},
                {QStringLiteral("SMSTEXT"), metin}});
@@ -578,7 +580,7 @@ void Tfsendsms::SpeedButton4Click()
     u4listAc(QStringLiteral("SMST"), QString(), QString(), QStringLiteral("SMSTNO"), QString(), QString(), nullptr,
              QString(), QString(), QString(), r);
     if (r.trimmed().isEmpty()) return;
-    if (u4Mesaj(QStringLiteral("Bu hazır mesaj silinsin mi?"), QStringLiteral("Uyarı"), 1) != mrYes) return;
+    if (u4Mesaj(QStringLiteral("Bu hazır mesaj silinsin mi?"), QStringLiteral("Soru"), 1) != mrYes) return;
     db().exec(QStringLiteral("delete from SMST where SMSTNO=:SMSTNO"), {{QStringLiteral("SMSTNO"), r.toDouble()}});
 }
 

@@ -344,7 +344,7 @@ void Tfpers::ServisPersGecis1Click()
         showPage(TabSheet1);
     }
     if (!pers.Active() || pers.IsEmpty()) return;
-    if (u4Mesaj(QStringLiteral("Servis Pers. geçiş yapılacak. Devam edecekmisiniz?"), QStringLiteral("Uyarı"), 1) != mrYes)
+    if (u4Mesaj(QStringLiteral("Servis Pers. geçiş yapılacak. Devam edecekmisiniz?"), QStringLiteral("Soru"), 1) != mrYes)
         return;
     if (pers.State() != DataSetState::Edit) pers.Edit();
     pers.FieldByName(QStringLiteral("CKP")).setValue(text("CKP") == QLatin1String("K") ? QStringLiteral("S")

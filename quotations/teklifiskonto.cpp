@@ -83,7 +83,7 @@ void TfTeklif_iskonto::btnUygulaClick()
 {
     cxGrid1->commitEditor();
     const KisimOranlari o = oranlar();
-    if (u4Mesaj(QStringLiteral("Iskonto uygulamasına devam edecek misiniz?"), QStringLiteral("Uyarı"), 1) != mrYes) return;
+    if (u4Mesaj(QStringLiteral("Iskonto uygulamasına devam edecek misiniz?"), QStringLiteral("Soru"), 1) != mrYes) return;
     if (!m_uygula || !m_uygula(o)) return;
     u4Mesaj(QStringLiteral("İşlem tamamlanmıştır"), QStringLiteral("Bilgi"), 2);
     accept();

@@ -1,5 +1,7 @@
 #include "reporting/cubeanaliz.h"
 
+#include "framework/folders.h"
+#include "framework/u4dosyaui.h"
 #include "framework/plainform.h"
 #include "core/dataset/dataset.h"
 #include "core/db/turkish.h"
@@ -362,6 +364,7 @@ TfcubeAnaliz::TfcubeAnaliz(QWidget* parent) : QWidget(parent)
     }
     LoadDialog->setFileMode(QFileDialog::ExistingFile);
     ExportDialog = fileDialog("ExportDialog", QStringLiteral("Export to ..."), QFileDialog::AcceptSave);
+    ExportDialog->setDirectory(documentsFolder());
 
     connect(btnTabloXls, &QToolButton::clicked, this, guarded([this] { TabloXlsClick(); }));
     connect(btnTabloHtml, &QToolButton::clicked, this, guarded([this] { TabloHtmlClick(); }));
@@ -514,7 +517,7 @@ void TfcubeAnaliz::TabloHtmlClick()
     try {
         writeFile(path, pivotTableHtml(*m_model, title).toUtf8());
         // The desktop's browser for the page.
-        if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath())))
+        if (!openWithDesktop(path))
             u4Uyari(QStringLiteral("Dosyayı açacak program bulunamadı:\r\n") + QDir::toNativeSeparators(path));
     } catch (...) {
         QApplication::restoreOverrideCursor();

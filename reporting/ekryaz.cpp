@@ -1,5 +1,6 @@
 #include "reporting/ekryaz.h"
 
+#include "framework/folders.h"
 #include "core/params.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
@@ -111,7 +112,7 @@ void Tfekryaz::DurumGuncelle()
 void Tfekryaz::btnKaydetClick()
 {
     const QString docPath = u4ParamOku(QStringLiteral("DOCPATH")).trimmed();
-    if (!docPath.isEmpty()) SaveDialog1->setDirectory(docPath);
+    SaveDialog1->setDirectory(docPath.isEmpty() ? documentsFolder() : docPath);
     if (dialogHost().modal(QStringLiteral("SaveDialog1"), [this] { return SaveDialog1->exec(); }) != QDialog::Accepted) return;
     const QString file = SaveDialog1->selectedFiles().value(0);
     if (file.isEmpty()) return;

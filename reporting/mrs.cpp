@@ -471,7 +471,7 @@ void Tfmrs::SorguKaydet1Click()
                    {QStringLiteral("RAPHARNO"), label->property("tag").toInt()}});
     }
     t.commit();
-    u4Mesaj(QStringLiteral("Sorgu kaydı tamamlanmıştır"), QStringLiteral("Uyarı"), 2);
+    u4Mesaj(QStringLiteral("Sorgu kaydı tamamlanmıştır"), QStringLiteral("Bilgi"), 2);
 }
 
 void Tfmrs::SorguTemizle1Click()

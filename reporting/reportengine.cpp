@@ -1064,6 +1064,18 @@ void ReportEngine::writePdf(const QString& file, const QString& konu)
     render(w, false);
 }
 
+QString raporOnizlemeBasligi(const RaporYazdirIstegi& r, const RaporDizayni& design)
+{
+    // Many callers name the report by its file ("carihesapekstre", "StokEkstre"): a name
+    // without a blank or a Turkish letter is not a title, the design's own title is.
+    static const QRegularExpression fileName(QStringLiteral("^[A-Za-z0-9_.-]*$"));
+    const QString name = r.RaporAdi.trimmed();
+    if (!name.isEmpty() && !fileName.match(name).hasMatch()) return name;
+    if (!design.Baslik.trimmed().isEmpty()) return design.Baslik.trimmed();
+    if (r.Owner && !r.Owner->windowTitle().trimmed().isEmpty()) return r.Owner->windowTitle();
+    return name;
+}
+
 QString raporDizayniYokMesaji(const QString& kod)
 {
     return QStringLiteral("%1 rapor dizaynı bulunamadı.").arg(kod);
@@ -1077,7 +1089,7 @@ void raporYazdir(const RaporYazdirIstegi& r)
     if (r.Cikti == RaporCikti::Onizleme) {
         // The preview shows page 1 as soon as it is laid out and lays out the rest after.
         engine.start();
-        ReportPreview dialog(engine, r.RaporAdi.isEmpty() ? design.Baslik : r.RaporAdi, r.Owner);
+        ReportPreview dialog(engine, raporOnizlemeBasligi(r, design), r.Owner);
         dialogHost().modal(QStringLiteral("RaporOnizleme"), [&dialog] { return dialog.exec(); });
         return;
     }

@@ -104,5 +104,8 @@ private:
 void raporYazdir(const RaporYazdirIstegi& r);
 // "<code> rapor dizaynı bulunamadı."
 QString raporDizayniYokMesaji(const QString& kod);
+// The preview's window title: the report's name when it reads as a title, else the
+// design's title, else the title of the window it belongs to.
+QString raporOnizlemeBasligi(const RaporYazdirIstegi& r, const RaporDizayni& design);
 
 } // namespace vx

@@ -1,5 +1,6 @@
 #include "reporting/reportpreview.h"
 
+#include "framework/folders.h"
 #include "reporting/reportengine.h"
 
 #include "core/ui/dialoghost.h"
@@ -247,6 +248,7 @@ void ReportPreview::exportPdf()
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilter(QStringLiteral("PDF dosyaları (*.pdf)"));
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    dialog.setDirectory(documentsFolder());
     if (dialogHost().modal(QStringLiteral("SaveDialog"), [&] { return dialog.exec(); }) != QDialog::Accepted) return;
     const QString file = dialog.selectedFiles().value(0);
     if (file.isEmpty()) return;

@@ -1,5 +1,6 @@
 #include "reporting/u4export.h"
 
+#include "framework/folders.h"
 #include "core/dataset/dataset.h"
 #include "core/session.h"
 #include "core/u4crypto.h"
@@ -143,7 +144,7 @@ void ExcelAktar(DataSet* DataSet, DataGrid* Grid, int MaxRecords)
     dialog.setOption(QFileDialog::DontConfirmOverwrite); // "Dosya silinsin mi?" asks instead
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilter(QStringLiteral("Excel (*.xlsx)"));
-    dialog.setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    dialog.setDirectory(documentsFolder());
     if (dialogHost().modal(QStringLiteral("SaveDialog1"), [&] { return dialog.exec(); }) != QDialog::Accepted) return;
     QString path = dialog.selectedFiles().value(0).trimmed();
     if (path.isEmpty()) return;

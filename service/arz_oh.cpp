@@ -1,5 +1,6 @@
 #include "service/arz_oh.h"
 
+#include "framework/folders.h"
 #include "core/db/query.h"
 #include "core/dmderi.h"
 #include "core/u4alan.h"
@@ -188,6 +189,7 @@ Tfarz_oh::Tfarz_oh(QWidget* parent) : QWidget(parent)
     SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
     SaveDialog1->setDefaultSuffix(QStringLiteral("bmp"));
     SaveDialog1->setNameFilter(QStringLiteral("BMP files (*.bmp)"));
+    SaveDialog1->setDirectory(documentsFolder());
 
     connect(cxG1, &DataGrid::currentRecordChanged, this, guarded([this](int) { cxG1View1CellClick(); }));
     connect(cxG2, &DataGrid::currentRecordChanged, this, guarded([this](int) { cxG2View1CellClick(); }));

@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QPointer>
+#include <QTest>
 #include <QLabel>
 #include <QDir>
 #include <QFile>
@@ -480,3 +481,35 @@ TEST_F(StatementTest, AFirmWithoutTheFunctionIsToldSoAndNothingIsCreated)
     }
     EXPECT_FALSE(db().tryExec("SELECT devirtutar('C1', 'TL', NULL, 'TL', '', '', 'H', NULL)"));
 }
+
+namespace {
+
+// The printed statement as read back: the opening row stands apart from the column titles,
+// its currencies and amounts side by side; the account footer lists debits before credits,
+// in the order of the lines.
+TEST_F(StatementTest, ThePrintedOpeningAndFooterFollowTheColumns)
+{
+    auto undo = raporYazdirSeam().scoped([&](const RaporYazdirIstegi& q) {
+        ReportEngine e(raporDizayniOku(db(), q.DizaynKodu), q.Veriler, q.Parametreler);
+        e.build();
+        e.writePdf(tmp.filePath("ekstre.pdf"));
+    });
+    Tfsorcekstre f;
+    f.FormShow();
+    QTest::mouseClick(f.btnRapor, Qt::LeftButton);
+    const QStringList lines = vx::testing::pdfLines(tmp.filePath("ekstre.pdf"));
+    const QString text = lines.join(u'\n');
+    const auto line = [&](const QString& start) {
+        for (const QString& l : lines)
+            if (l.startsWith(start)) return l;
+        return QString();
+    };
+    EXPECT_EQ(line("Tarih"), QString::fromUtf8("Tarih Vade Evrak İşl. Açıklama Borç Alacak Bakiye P. L Tutar")) << text.toStdString();
+    EXPECT_EQ(line("Devir"), QString::fromUtf8("Devir TL 500,00 USD -10,00 GBP 0,00 EUR 0,00 210,00")) << text.toStdString();
+    EXPECT_TRUE(line("Borç").startsWith(QString::fromUtf8("Borç Alacak Bakiye"))) << text.toStdString();
+    EXPECT_TRUE(line("TL ").startsWith(QString::fromUtf8("TL 1.280,00 500,00"))) << text.toStdString();
+    // The opening comes before the titles, the titles before the first movement.
+    EXPECT_LT(lines.indexOf(line("Devir")), lines.indexOf(line("Tarih")));
+}
+
+} // namespace

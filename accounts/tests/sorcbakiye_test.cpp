@@ -179,7 +179,10 @@ TEST_F(CurrencyBalanceTest, TheFormPrintsTheDeliveredDesign)
     EXPECT_EQ(f->Panel->aDateEdit1->date(), QDate(2024, 1, 1));
     EXPECT_EQ(f->Panel->aDateEdit2->date(), QDate(2024, 12, 31));
     EXPECT_EQ(f->Panel->Edit8->text(), "H");
-    EXPECT_EQ(f->Panel->fldname3->currentText(), "OZELKOD3");
+    EXPECT_EQ(f->Panel->fldname3->currentData().toString(), "OZELKOD3");
+    // The combos show the fields' captions, not their names.
+    EXPECT_EQ(f->Panel->fldname3->currentText(), "Özel Kod 3");
+    EXPECT_EQ(f->Panel->fldname->currentText(), "Cari Kodu");
     EXPECT_EQ(f->Panel->fldsign->currentText(), "İÇİNDE");
     f->Panel->Edit6->setText("b");
     f->Panel->aCalcEdit1->setValue(-30);

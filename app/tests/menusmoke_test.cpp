@@ -20,6 +20,7 @@
 #include "fieldteams/registerforms.h"
 #include "framework/baseformdbm.h"
 #include "framework/folders.h"
+#include "framework/formregistry.h"
 #include "framework/menu.h"
 #include "framework/ppyeni.h"
 #include "framework/registerforms.h"
@@ -53,6 +54,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSettings>
 #include <QTabWidget>
@@ -75,6 +77,13 @@ enum class Opens {
     Nothing, // its form is not built yet: nothing opens, nothing is said
     Forward, // a window the login opened: the code brings that same one forward
 };
+
+// A window title is words: not empty, not a lower-case or run-together code name.
+bool readableTitle(const QString& title)
+{
+    static const QRegularExpression code(QStringLiteral("^([a-z][A-Za-z0-9_]*|[A-Z][a-z0-9]+[A-Z][A-Za-z0-9_]*)$"));
+    return !title.trimmed().isEmpty() && !code.match(title.trimmed()).hasMatch();
+}
 
 struct Row {
     const char* code;
@@ -280,7 +289,7 @@ const Row kRows[] = {
     {"1802", Opens::Mdi, "TfMasrafAvans", true, nullptr, nullptr, true},
     {"161501", Opens::Mdi, "Tfkasah01", true, nullptr, nullptr, true},
     {"161502", Opens::Mdi, "TfKasam", true},
-    {"161503", Opens::Mdi, "Tfmasrafmer", true, nullptr, nullptr, false, true, false},
+    {"161503", Opens::Mdi, "Tfmasrafmer", true},
     {"1605", Opens::Mdi, "Tfcarikart2", true, nullptr, nullptr, true},
     {"1606", Opens::Mdi, "Tfcarikart2", true, nullptr, nullptr, true},
     {"1607", Opens::Mdi, "Tfcarikart2", true, nullptr, nullptr, true},
@@ -767,6 +776,8 @@ TEST_F(MenuSmoke, EveryBuiltFormOpensFromItsCodeAndClosesCleanly)
             QPointer<QWidget> widget = added.first();
             QPointer<QMdiSubWindow> frame = qobject_cast<QMdiSubWindow*>(widget->parentWidget());
             EXPECT_EQ(widget->objectName().isEmpty(), !row.named) << "a form without a name";
+            // The title a person reads: neither empty nor a code ("carihesapekstre", "StokEkstre").
+            EXPECT_TRUE(readableTitle(frame->windowTitle())) << "title \"" << frame->windowTitle().toStdString() << '"';
             EXPECT_TRUE(widget->isVisible());
             if (auto* list = qobject_cast<TfBaseFormDBM*>(widget.data()); list && row.listed)
                 if (const QString liste = list->ListeKodu.trimmed().isEmpty() ? "L_" + list->DosyaAdi : list->ListeKodu; true)
@@ -825,6 +836,41 @@ TEST_F(MenuSmoke, EveryBuiltFormOpensFromItsCodeAndClosesCleanly)
         now.sort();
         EXPECT_EQ(now, baseline) << "windows left open";
     }
+}
+
+// Every form that takes a typed code's new record (a code typed on an activity, an invoice
+// ...) opens with a title a person reads, not an empty one.
+TEST_F(MenuSmoke, EveryNewRecordFormOpensWithATitle)
+{
+    login();
+    ASSERT_EQ(session().KullaniciKodu, "99") << describe(*host).toStdString();
+    dbDeri().DBConn->exec(QStringLiteral("INSERT INTO PERS (PKODU, ADSOYAD, KNO) VALUES ('P99', 'Yönetici', '99')"));
+    const QList<QWidget*> baseline = mdiForms();
+    int checked = 0;
+    for (const DeclaredForm* d : declaredForms()) {
+        if (d->declaration.newRecordTables.isEmpty()) continue;
+        SCOPED_TRACE(d->declaration.formClass.toStdString());
+        host->clear();
+        try {
+            openNewRecordForm(*d, QString(), QStringLiteral("YENI1"), QString(), window.get());
+        } catch (...) {
+        }
+        settle();
+        QList<QWidget*> added = mdiForms();
+        for (QWidget* w : baseline) added.removeOne(w);
+        for (QWidget* w : added) {
+            ++checked;
+            QPointer<QMdiSubWindow> frame = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+            const QString title = frame ? frame->windowTitle() : w->windowTitle();
+            EXPECT_TRUE(readableTitle(title)) << d->declaration.formClass.toStdString() << " title \"" << title.toStdString() << '"';
+            for (int i = 0; i < 3; ++i) host->answer(mrNo);
+            if (frame) frame->close();
+            settle();
+            host->dropAnswers();
+            if (frame) delete frame.data();
+        }
+    }
+    EXPECT_GT(checked, 20);
 }
 
 // The quick "Yeni" menu's service slip ("15"): a new slip of its own, the main window its

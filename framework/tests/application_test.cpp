@@ -6,6 +6,7 @@
 #include "framework/plaindatagrid.h"
 #include "framework/vxapplication.h"
 
+#include <QCoreApplication>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStandardItemModel>
@@ -129,6 +130,35 @@ TEST(LocalTimeZoneTest, TheSystemZoneIsNamedOnceAndAChosenOneKept)
     }
     if (wasSet) qputenv("TZ", was);
     else qunsetenv("TZ");
+}
+
+} // namespace
+
+namespace {
+
+// Qt's own dialogs (the file dialog of "Kaydet", the print dialog) speak Turkish: the
+// program loads Qt's Turkish translations at its start.
+TEST(QtTranslations, QtsOwnDialogTextsAreTurkish)
+{
+    const struct {
+        const char* context;
+        const char* source;
+    } texts[] = {
+        {"QFileDialog", "File &name:"}, {"QFileDialog", "Look in:"}, {"QFileDialog", "Create New Folder"},
+        {"QFileDialog", "&Save"}, {"QFileDialog", "Files of type:"}, {"QFileDialog", "Back"}, {"QFileDialog", "Forward"},
+        {"QFileDialog", "Parent Directory"}, {"QFileDialog", "List View"}, {"QFileDialog", "Detail View"},
+        {"QFileDialog", "New Folder"}, {"QFileDialog", "&Delete"}, {"QFileDialog", "&Rename"},
+        {"QFileDialog", "Show &hidden files"}, {"QFileDialog", "All Files (*)"}, {"QFileDialog", "Directory:"},
+        {"QPlatformTheme", "Cancel"}, {"QPlatformTheme", "Save"}, {"QPlatformTheme", "Open"}, {"QPlatformTheme", "OK"},
+        {"QAbstractFileIconProvider", "Folder"}, {"QAbstractFileIconProvider", "File"}, {"QAbstractFileIconProvider", "Drive"},
+        {"QAbstractFileIconProvider", "Shortcut"}, {"QAbstractFileIconProvider", "%1 File"},
+        {"QFileSystemModel", "Name"}, {"QFileSystemModel", "Size"}, {"QFileSystemModel", "Kind"},
+        {"QFileSystemModel", "Type"}, {"QFileSystemModel", "Date Modified"}, {"QFileSystemModel", "My Computer"},
+    };
+    for (const auto& t : texts) {
+        const QString shown = QCoreApplication::translate(t.context, t.source);
+        EXPECT_NE(shown, QString::fromLatin1(t.source)) << t.context << " " << t.source;
+    }
 }
 
 } // namespace

@@ -151,6 +151,13 @@ TEST_F(BaseFormTest, MasterShowBuildsTheListWithItsKeyAndCount)
     EXPECT_EQ(form->lblKayitSay->text(), "Kayıt Sayısı : 1.234");
     EXPECT_EQ(form->DBGrid1->model()->rowCount(), 1234);
     EXPECT_EQ(form->indfields->itemText(0), "Depo Adı");
+    // The index box is as wide as its longest caption ("Depo Kod" was cut).
+    form->resize(420, 300); // narrow: the search box gives way, not the index box
+    form->show();
+    QCoreApplication::processEvents();
+    for (int i = 0; i < form->indfields->count(); ++i)
+        EXPECT_GE(form->indfields->width(), form->indfields->fontMetrics().horizontalAdvance(form->indfields->itemText(i)) + 20)
+            << form->indfields->itemText(i).toStdString();
     EXPECT_EQ(form->indfields2->itemText(0), "DEPOADI");
     EXPECT_TRUE(onList());
     EXPECT_FALSE(form->btnpost->isEnabled());

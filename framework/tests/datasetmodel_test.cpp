@@ -1,6 +1,7 @@
 // Qt's model checker over the grid's model of a dataset, while rows come and go.
 #include "core/dataset/dbdataset.h"
 #include "core/db/schema.h"
+#include "core/u4liste.h"
 #include "framework/datasetmodel.h"
 #include "testing/statementcounter.h"
 #include "testing/testfirm.h"
@@ -309,4 +310,29 @@ TEST(DataSetModel, AListReadAgainInItsShapeChangesItsRowsInPlace)
     EXPECT_EQ(shown(), QStringList{"K9=ad 9"});
     qInstallMessageHandler(before);
     EXPECT_TRUE(g_warnings.isEmpty()) << g_warnings.join('\n').toStdString();
+}
+
+// A layout column typed "I" shows a float field without decimals (reference numbers, days);
+// other columns keep the field's format.
+TEST(DataSetModel, ALayoutColumnTypedIShowsNoDecimals)
+{
+    DataSet d;
+    d.addField("REFNO", u'F');
+    d.addField("TUTAR", u'F').DisplayFormat = QStringLiteral(",0.00");
+    d.addField("SIRA", u'F').DisplayFormat = QStringLiteral(",0.00");
+    d.Open();
+    d.appendRow({1.0, 1234.5, 12345.0});
+    GridDef shape;
+    for (const auto& [field, type] : {std::pair{"REFNO", "I"}, {"TUTAR", "F"}, {"SIRA", "I "}}) {
+        GridColumnDef c;
+        c.fieldName = c.caption = QString::fromLatin1(field);
+        c.typeCode = QString::fromLatin1(type);
+        shape.columns << c;
+    }
+    DataSetModel model;
+    model.setDataSet(&d);
+    model.setColumns(shape);
+    EXPECT_EQ(model.data(model.index(0, 0)).toString(), "1");
+    EXPECT_EQ(model.data(model.index(0, 1)).toString(), "1.234,50");
+    EXPECT_EQ(model.data(model.index(0, 2)).toString(), "12.345");
 }

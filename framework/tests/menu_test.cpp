@@ -3,6 +3,7 @@
 
 #include "core/installsettings.h"
 #include "core/session.h"
+#include "framework/closequery.h"
 #include "framework/folders.h"
 #include "framework/menu.h"
 #include "framework/seams.h"
@@ -13,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QGuiApplication>
 #include <QHash>
 #include <QDesktopServices>
 #include <QDir>
@@ -88,6 +90,19 @@ struct SettingsCase {
     const char* ini; // nullptr: no settings file
     bool toolBar, statusBar, treeOpen;
 };
+
+// The program's title is the main window's alone: Qt on X11 appends an application display
+// name to every window's title, which cut a small dialog's own ("Fiş Türü…adoravo").
+TEST_F(MenuTest, DialogTitlesCarryNoProgramName)
+{
+    loginAsAdmin();
+    Tfmenu w;
+    w.show();
+    EXPECT_EQ(w.windowTitle(), "Zavid Eduvera Zivadoravo");
+    EXPECT_NE(QGuiApplication::applicationDisplayName(), "Zavid Eduvera Zivadoravo");
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
+    w.hide();
+}
 
 TEST_F(MenuTest, ScreenSettingsOfTheUserApplyAtStart)
 {
@@ -215,6 +230,46 @@ TEST_F(MenuTest, AnExitCancelledAtAFormClosesNothing)
     EXPECT_FALSE(w.closing());
     EXPECT_EQ(w.MDIChildren(), (QList<QMdiSubWindow*>{tree.data(), shortcuts.data(), form.data()}));
     stubborn->refuse = false;
+    host->answer(mrYes);
+    QTest::mouseClick(w.ToolButton22, Qt::LeftButton);
+    EXPECT_TRUE(w.MDIChildren().isEmpty());
+}
+
+// A form that asks before it closes, as one with unsaved changes does: the user says
+// "Vazgeç" or agrees.
+class AskingForm : public QWidget, public CloseQuery {
+public:
+    bool agree = false;
+    int asked = 0;
+    bool FormCloseQuery() override
+    {
+        ++asked;
+        return agree;
+    }
+};
+
+// The user cancels the exit at the older of two forms: the newer one, which asks nothing and
+// would close first, is still open too.
+TEST_F(MenuTest, AnExitCancelledAtAnOlderFormClosesNoneOfTheNewer)
+{
+    auto* asking = new AskingForm;
+    QPointer<QWidget> quiet = new QWidget;
+    QPointer<QMdiSubWindow> older, newer;
+    loginAsAdmin([&] {
+        older = openForm("fcarikart2", asking);
+        newer = openForm("fstok", quiet);
+    });
+    Tfmenu w;
+    w.show();
+    host->clear();
+    host->answer(mrYes);
+    QTest::mouseClick(w.ToolButton22, Qt::LeftButton);
+    EXPECT_EQ(asking->asked, 1);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(quiet);
+    EXPECT_EQ(w.MDIChildren(), (QList<QMdiSubWindow*>{older.data(), newer.data()}));
+    // Agreed, both close.
+    asking->agree = true;
     host->answer(mrYes);
     QTest::mouseClick(w.ToolButton22, Qt::LeftButton);
     EXPECT_TRUE(w.MDIChildren().isEmpty());

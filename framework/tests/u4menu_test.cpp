@@ -20,6 +20,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QTest>
+#include <QTemporaryDir>
 #include <QSet>
 #include <QStandardItemModel>
 #include <QTimer>
@@ -418,7 +420,26 @@ TEST_F(U4MenuTest, FilesOpenWithTheirProgram)
     EXPECT_EQ(host->texts(), QStringList{"Dosya açılamıyor"});
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
 
-    // The test platform knows no program for any file: the user may name one.
+    // A desktop without a handler for the file still has LibreOffice: a fake one on the
+    // path writes down what it was given.
+    {
+        const QByteArray path = qgetenv("PATH");
+        QTemporaryDir bin;
+        qputenv("PATH", bin.path().toLocal8Bit());
+        EXPECT_FALSE(openWithOffice(home() + "/Teklif 12.txt"));
+        QFile office(bin.filePath("libreoffice"));
+        ASSERT_TRUE(office.open(QIODevice::WriteOnly));
+        office.write("#!/bin/sh\necho \"$1\" > \"${0%/*}/opened\"\n");
+        office.close();
+        office.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        EXPECT_TRUE(openWithOffice(home() + "/Teklif 12.txt"));
+        qputenv("PATH", path);
+        QFile opened(bin.filePath("opened"));
+        for (int i = 0; i < 100 && !opened.exists(); ++i) QTest::qWait(20);
+        ASSERT_TRUE(opened.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QString::fromLocal8Bit(opened.readAll()).trimmed(), home() + "/Teklif 12.txt");
+    }
+    // The test platform has no screen and knows no program for any file: the user may name one.
     struct Case {
         const char* answer; // nullptr: cancelled
         QStringList messages;

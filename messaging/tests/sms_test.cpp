@@ -192,6 +192,17 @@ TEST_F(Composer, EachRefusalShowsItsWarningAndWritesNothing)
     }
 }
 
+// Without an account the set-up stops at its message; the send date is still today's,
+// not the edit's empty 1.1.2000.
+TEST_F(Composer, WithoutAnAccountTheFormSaysSoAndShowsTodaysDate)
+{
+    db().exec(QStringLiteral("DELETE FROM SMS"));
+    ASSERT_TRUE(open({"C1"}, {"05321234567"}, "Merhaba"));
+    EXPECT_EQ(dialogs.texts(), QStringList{"Kullanıcı kodu ve şifre giriniz"});
+    EXPECT_EQ(form->edtGDate->date(), QDate::currentDate());
+    EXPECT_NE(form->edtGDate->text(), form->edtGDate->locale().toString(QDate(2000, 1, 1), form->edtGDate->displayFormat()));
+}
+
 TEST_F(Composer, ALongScheduledTextGoesWithAction40AndItsSendTime)
 {
     peer({credit(), credit(), Answer::reply("ID: 77"), credit()});
@@ -279,6 +290,9 @@ TEST_F(Composer, BlankTextAndReadyTexts)
     form->SpeedButton3->click();
     EXPECT_EQ(dialogs.texts(), (QStringList{"Bu mesaj metni hazır mesajlara eklensin mi?",
                                             "Mesaj metni hazır mesajlara eklenmiştir"}));
+    // A question is titled as one; the message after it is the warning box.
+    EXPECT_EQ(dialogs.shown()[0].caption, "Soru");
+    EXPECT_EQ(dialogs.shown()[1].caption, "Uyarı");
     EXPECT_EQ(rows("SELECT SMSTEXT FROM SMST"), QStringList{"Bayramınız kutlu olsun"});
 }
 

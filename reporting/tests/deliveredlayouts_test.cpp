@@ -154,3 +154,23 @@ TEST_F(DeliveredLayouts, EveryDeliveredDocumentLayoutPrintsAFixtureDocument)
     EXPECT_EQ(printed, QStringList({"F_ARZ1", "F_CAR1", "F_ODEMEPLNM", "F_FAT1", "F_KASAH1", "F_MHFISM", "F_DEPOTRANS", "F_UREISLEM", "F_SARFFISI", "F_SAYIM",
                                     "F_BANKAHARTOPLU", "F_CARIHARTOPLU", "F_CEK1", "F_IRS1", "F_EMIR", "F_SIP1", "F_TEK1", "F_TALEP", "F_FIYATTALEP", "F_AKTIVITE", "F_BAK1"}));
 }
+
+namespace {
+
+// Reference and document numbers are whole numbers: a delivered list column of one is typed
+// "I", so the grid shows "1" and not "1,00".
+TEST_F(DeliveredLayouts, ListColumnsOfNumbersAreTypedWhole)
+{
+    Query q(*sysdef, QStringLiteral("SELECT RKODU, SADI, SAHA, TIP FROM YRAPHARM WHERE SECDIZ = 'L' AND TIP = 'F'"));
+    q.exec();
+    int floats = 0;
+    while (q.next()) {
+        ++floats;
+        const QString saha = q.value(2).toString().trimmed();
+        EXPECT_FALSE(saha.endsWith(QLatin1String("NO")) || saha == QLatin1String("AFIS"))
+            << q.value(0).toString().toStdString() << " " << q.value(1).toString().toStdString() << " " << saha.toStdString();
+    }
+    EXPECT_GT(floats, 100); // amounts and quantities stay "F"
+}
+
+} // namespace

@@ -1,3 +1,4 @@
+#include "framework/folders.h"
 #include "reporting/ekryaz.h"
 #include "reporting/formyazici.h"
 #include "reporting/printsor.h"
@@ -164,4 +165,15 @@ TEST_F(PreviewSave, SavesTheEditedTextAndAsksBeforeOverwriting)
     // A name without an extension gets ".txt".
     saveAs(dir.filePath(QStringLiteral("uzantisiz")), QStringLiteral("x"));
     EXPECT_EQ(read(dir.filePath(QStringLiteral("uzantisiz.txt"))), QByteArray("x\r\nikinci   \r\n"));
+}
+
+// Without a documents parameter the dialog starts in the user's documents folder, not in
+// the folder the program runs from.
+TEST_F(PreviewSave, WithoutADocumentFolderTheDialogStartsInTheUsersDocuments)
+{
+    const QString file = dir.filePath(QStringLiteral("onizleme.txt"));
+    saveAs(file, QStringLiteral("x"));
+    EXPECT_EQ(QDir(saveFolder), QDir(documentsFolder()));
+    EXPECT_NE(QDir(saveFolder), QDir::current());
+    EXPECT_EQ(read(file), QByteArray("x\r\nikinci   \r\n"));
 }

@@ -425,12 +425,33 @@ TEST_F(ReportEngineTest, ThePreviewOpensThroughTheDialogSeam)
             if (w->inherits("QDialog") && w->objectName() == "RaporOnizleme") shown << w->windowTitle();
         return int(mrOk);
     });
-    RaporYazdirIstegi r;
-    r.RaporAdi = "Satışlar";
-    r.Dizayn = design();
-    r.Veriler = {{QStringLiteral("frxDBDataset1"), &rows}};
-    raporYazdir(r);
-    EXPECT_EQ(shown, QStringList{"Satışlar"});
+    // The title a person reads: a report named by its file shows the design's title, or the
+    // title of its window when the design has none.
+    QWidget owner;
+    owner.setWindowTitle("Cari Hesap Ekstre");
+    const struct {
+        const char* name;
+        const char* designTitle;
+        const char* shown;
+    } cases[] = {
+        {"Satışlar", "Satış Listesi", "Satışlar"},
+        {"Stok Listesi", "", "Stok Listesi"},
+        {"carihesapekstre", "Cari Hesap Ekstresi", "Cari Hesap Ekstresi"},
+        {"StokEkstre", "Stok Ekstre Listesi", "Stok Ekstre Listesi"},
+        {"fat_fatanaliz", "", "Cari Hesap Ekstre"},
+        {"", "Kasa Raporu", "Kasa Raporu"},
+    };
+    for (const auto& c : cases) {
+        shown.clear();
+        RaporYazdirIstegi r;
+        r.RaporAdi = QString::fromUtf8(c.name);
+        r.Dizayn = design();
+        r.Dizayn->Baslik = QString::fromUtf8(c.designTitle);
+        r.Veriler = {{QStringLiteral("frxDBDataset1"), &rows}};
+        r.Owner = &owner;
+        raporYazdir(r);
+        EXPECT_EQ(shown, QStringList{QString::fromUtf8(c.shown)}) << c.name;
+    }
 }
 
 // A list in a grid: a text column, a totalled amount, an amount without the total mark.

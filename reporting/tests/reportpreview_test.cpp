@@ -1,3 +1,4 @@
+#include "framework/folders.h"
 #include "reporting/reportpreview.h"
 
 #include "core/dataset/dataset.h"
@@ -209,6 +210,7 @@ TEST_F(ReportPreviewTest, PrintAndPdfFromThePreviewCompleteTheLayout)
             auto* d = p.findChild<QFileDialog*>("SaveDialog");
             EXPECT_NE(d, nullptr);
             if (!d) return int(QDialog::Rejected);
+            EXPECT_EQ(QDir(d->directory()), QDir(documentsFolder())); // not the program's folder
             d->selectFile(saved);
             return int(QDialog::Accepted);
         });

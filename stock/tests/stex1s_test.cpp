@@ -1,6 +1,7 @@
 #include "stock/stex1s.h"
 
 #include "core/raporyazdir.h"
+#include "core/dmderi.h"
 #include "core/openroutines.h"
 #include "framework/dblookupedit.h"
 #include "framework/unboundedits.h"
@@ -12,7 +13,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 
 using namespace vx;
@@ -212,6 +215,61 @@ TEST_F(Stex1sTest, ThePreviewReadsBack)
                           "Devir", "23,00", "Gir. Miktar", "Çık. Miktar", "Birim Maliyet", "Bakiye Tutar", "228,00",
                           "Listelenen Kayıt : 4"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// The words of the first page with their boxes, as poppler reads them back.
+struct PdfWord {
+    QString text;
+    double x1, y1, x2;
+};
+QList<PdfWord> pdfWords(const QString& pdf)
+{
+    QList<PdfWord> out;
+    static const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"[0-9.]+\">([^<]*)</word>"));
+    const QString html = vx::testing::pdfTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
+    for (auto m = word.globalMatch(html); m.hasNext();) {
+        const auto w = m.next();
+        out << PdfWord{w.captured(4), w.captured(1).toDouble(), w.captured(2).toDouble(), w.captured(3).toDouble()};
+    }
+    return out;
+}
+
+// The plain statement as printed: the item line has the page's width, the opening ("Devir")
+// stands over the balance column, and no text runs into the next one.
+TEST_F(Stex1sTest, ThePlainStatementKeepsItsTextsApart)
+{
+    dbDeri().DBConn->exec(QStringLiteral("UPDATE STOK SET CINSI = 'Galvanizli Çelik Bağlantı Elemanı M12 x 80 Tam Diş' "
+                                         "WHERE STOKKOD = 'S1'"));
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("ekstre.pdf");
+    auto print = vx::testing::printIntoPdf(pdf);
+    Tfstex1s* f = open("S1", false);
+    QTest::mouseClick(f->ToolButton3, Qt::LeftButton);
+    EXPECT_EQ(dialogs.texts(), QStringList());
+    const QStringList lines = vx::testing::pdfLines(pdf);
+    const QString text = lines.join(u'\n');
+    EXPECT_TRUE(lines.contains(QString::fromUtf8("Stok Kodu / Stok Adı : S1 / Galvanizli Çelik Bağlantı Elemanı M12 x 80 Tam Diş")))
+        << text.toStdString();
+    EXPECT_TRUE(lines.contains(QString::fromUtf8("Depo Kod : 01 Raf Kodu : Devir 23,00"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromUtf8("Tarih C.H. Kodu Firma Evrak No Gir. Miktar Çık. Miktar Bakiye Açıklama")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("01.06.2024 09:00 0,00 25,00 18,00")) << text.toStdString(); // date and time whole
+    const QList<PdfWord> words = pdfWords(pdf);
+    ASSERT_FALSE(words.isEmpty());
+    // On each line every word ends before the next begins; the opening ends where "Bakiye" does.
+    double devirEnd = 0, bakiyeEnd = 0;
+    for (int i = 0; i < words.size(); ++i) {
+        if (words[i].text == "23,00" && devirEnd == 0) devirEnd = words[i].x2;
+        if (words[i].text == "Bakiye") bakiyeEnd = words[i].x2;
+        if (i + 1 < words.size() && qAbs(words[i + 1].y1 - words[i].y1) < 1 && words[i + 1].x1 > words[i].x1)
+            EXPECT_LT(words[i].x2, words[i + 1].x1 + 0.5) << words[i].text.toStdString() << " runs into " << words[i + 1].text.toStdString();
+    }
+    EXPECT_NEAR(devirEnd, bakiyeEnd, 2);
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "framework/menu.h"
 #include "framework/registerforms.h"
 #include "framework/seams.h"
+#include "framework/u4fmsgform.h"
 #include "framework/vxapplication.h"
 #include "testing/scripteddialoghost.h"
 #include "testing/testfirm.h"
@@ -24,8 +25,12 @@
 #include <QCalendarWidget>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QDialog>
+#include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QGuiApplication>
 #include <QMenu>
@@ -48,11 +53,36 @@ int shotPage(int argc, char** argv)
     const QString which = QString::fromLocal8Bit(argv[2]);
     QApplication::setStyle(QStringLiteral("Fusion"));
 
-    if (which == QLatin1String("renk") || which == QLatin1String("dosya") || which == QLatin1String("takvim")) {
+    if (which == QLatin1String("soru")) {
+        // A question of the program: "Soru" in its title bar, as the window manager shows it.
+        // Xvfb draws no title bars: the box sits in a frame that draws its own.
+        QMdiArea area;
+        area.resize(560, 300);
+        auto* d = new Tfu4fmsg(QStringLiteral("Bu hazır mesaj silinsin mi?"), QStringLiteral("Soru"), 1);
+        QMdiSubWindow* sub = area.addSubWindow(d);
+        sub->move(10, 10);
+        area.show();
+        // The box centres itself on the screen as it shows; the frame lays it out again.
+        QTimer::singleShot(400, [&] { sub->resize(sub->size() + QSize(1, 1)); });
+        QTimer::singleShot(800, [&] {
+            area.grab().save(out);
+            app.quit();
+        });
+        return app.exec();
+    }
+    if (which == QLatin1String("renk") || which == QLatin1String("dosya") || which == QLatin1String("kaydet")
+        || which == QLatin1String("takvim")) {
         QWidget* shown = nullptr;
         if (which == QLatin1String("renk")) {
             auto* d = new QColorDialog(QColor(0x30, 0x60, 0xa0));
             d->setOption(QColorDialog::DontUseNativeDialog);
+            shown = d;
+        } else if (which == QLatin1String("kaydet")) {
+            // A save dialog as the program opens one: in the user's documents, in Turkish.
+            auto* d = new QFileDialog(nullptr, QStringLiteral("Kaydet"));
+            d->setOption(QFileDialog::DontUseNativeDialog);
+            d->setAcceptMode(QFileDialog::AcceptSave);
+            d->setDirectory(documentsFolder());
             shown = d;
         } else if (which == QLatin1String("dosya")) {
             auto* d = new QFileDialog(nullptr, QString(), QDir::homePath());
@@ -105,6 +135,24 @@ int shotPage(int argc, char** argv)
         if (which == QLatin1String("pencere")) u4fprg(QStringLiteral("3102"));
         // "menu:<code>" opens that menu entry in the main window.
         if (which.startsWith(QLatin1String("menu:"))) u4fprg(which.mid(5));
+        // "kasa": two cash movements and their list, its query dialog answered with "Tamam".
+        if (which == QLatin1String("kasa")) {
+            for (int i = 1; i <= 2; ++i)
+                dbDeri().DBConn->exec(QStringLiteral("INSERT INTO KASAH (KREFNO, KASAKOD, HTARIH, BA, TUTAR, TUTARTL, DOVKOD, "
+                                                     "CEVRAK, CACIKLAMA) VALUES (:N, '01', :T, 'A', :U, :U, 'TL', :E, 'Tahsilat')"),
+                                      {{QStringLiteral("N"), i}, {QStringLiteral("T"), QDateTime(QDate::currentDate(), QTime(0, 0))},
+                                       {QStringLiteral("U"), 1250.5 * i}, {QStringLiteral("E"), QStringLiteral("M-%1").arg(i)}});
+            host.onModal(QStringLiteral("TfmFilterFrm"), [] {
+                for (QWidget* w : QApplication::allWidgets())
+                    if (auto* d = qobject_cast<QDialog*>(w); d && w->inherits("vx::TfmFilterFrm"))
+                        if (auto* ok = d->findChild<QToolButton*>(QStringLiteral("ToolButton3"))) {
+                            ok->click();
+                            return d->result() == QDialog::Accepted ? int(mrOk) : int(mrCancel);
+                        }
+                return int(mrCancel);
+            });
+            u4fprg(QStringLiteral("161501"));
+        }
     });
     QTimer::singleShot(1200, [&] {
         if (which != QLatin1String("pencere")) return;
