@@ -781,6 +781,18 @@ TEST_F(SiphTakip, ATargetItsOwnRulesRefuseKeepsTheQuantitiesToDeliver)
     EXPECT_EQ(rows("SELECT VERILEN FROM SIPH ORDER BY SIPHNO"), (QStringList{"4", "0", "0"}));
     sip->siph.First();
     EXPECT_EQ(sip->siph.FieldByName("VERILEN").asFloat(), 4);
+    // The user gives the refused waybill up and closes it: the order keeps what was to deliver.
+    QPointer<Tfirsaliye> irs;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* i = qobject_cast<Tfirsaliye*>(w)) irs = i;
+    ASSERT_TRUE(irs);
+    irs->btncancel->click();
+    irs->close();
+    EXPECT_TRUE(irs.isNull() || irs->isHidden());
+    EXPECT_EQ(rows("SELECT VERILEN FROM SIPH ORDER BY SIPHNO"), (QStringList{"4", "0", "0"}));
+    sip->siph.First();
+    EXPECT_EQ(sip->siph.FieldByName("VERILEN").asFloat(), 4);
+    EXPECT_EQ(count("IRSM"), 1);
 }
 
 TEST_F(SiphTakip, TheServiceSlipIsMadeOnceWithOneMaterialLinePerOrderLine)

@@ -699,10 +699,12 @@ TEST_F(Irsaliye, WaybillsSavedOneAfterTheOtherGetDistinctNumbers)
 class Sahip : public QWidget, public BelgeSahibi {
 public:
     QList<double> cagrilar;
+    QList<bool> yazilanlar;
     bool hata = false;
-    void belgeKapandi(double ServisFisNo) override
+    void belgeKapandi(double ServisFisNo, bool Yazildi) override
     {
         cagrilar << ServisFisNo;
+        yazilanlar << Yazildi;
         if (hata) throw std::runtime_error("sahip yenilenemedi");
     }
 };
@@ -733,6 +735,7 @@ TEST_F(Irsaliye, ClosingHandsTheSavedOrDeletedWaybillToTheSlipAndTellsTheOwner)
         EXPECT_TRUE(f->close());
         EXPECT_EQ(rows("SELECT IREFNO FROM ARZ"), QStringList{sil ? "0" : "500"});
         EXPECT_EQ(sahip.cagrilar, QList<double>{12});
+        EXPECT_EQ(sahip.yazilanlar, QList<bool>{true});
         delete irs.data();
     }
 }
