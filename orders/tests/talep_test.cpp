@@ -644,10 +644,12 @@ TEST_F(TalepYonetimTest, ATransferTakesTheParameterDepotAndItsSaveMeetsTheReques
     fis->btnpost->click();
     ASSERT_EQ(fis->lastSave(), RecordCycle::Result::Done) << dialogs.texts().join(" | ").toStdString();
     EXPECT_EQ(talepSatiri(101, "KARSILANAN, KAPALI"), "10|E");
-    // Closing the document reads the board again: the met requests left the open view.
+    // 3 boxes of 6 (18 pieces) meet 3 of the 6 boxes asked, 1 cancelled: partly met.
+    EXPECT_EQ(talepSatiri(102, "KARSILANAN, KAPALI"), "3|K");
+    // Closing the document reads the board again: the met request left the open view.
     fis->close();
     QApplication::processEvents();
-    EXPECT_EQ(sutun("REFNO"), QStringList{"103:103"});
+    EXPECT_EQ(sutun("REFNO"), (QStringList{"102:102", "103:103"}));
 }
 
 TEST_F(TalepYonetimTest, DeliveriesOnAnInvoiceAndAWaybillGoOutOfTheFirstRequestsAccount)
