@@ -350,7 +350,7 @@ TEST_F(DatabaseUpgradeTest, TheSpecialCodeOfTheDocumentsFitsEveryTableTheyPostTo
     firm.db().exec("INSERT INTO CARIHAR (CREFNO, KODU, OZELKOD) VALUES (2, 'C1', :K)", {{"K", kod}});
     firm.db().exec("INSERT INTO BANKAH (BREFNO, OZELKOD) VALUES (1, :K)", {{"K", kod}});
     firm.db().exec("INSERT INTO KASAH (KREFNO, OZELKOD) VALUES (1, :K)", {{"K", kod}});
-    firm.db().exec("INSERT INTO STKFIS (FISNO, OZELKOD) VALUES (1, :K)", {{"K", kod}});
+    firm.db().exec("INSERT INTO STKFIS (FISNO, FISTURU, OZELKOD) VALUES (1, 'Satış', :K)", {{"K", kod}});
     for (const char* t : {"CARIHAR", "BANKAH", "KASAH", "STKFIS"})
         EXPECT_EQ(firm.db().scalar(QStringLiteral("SELECT MAX(OZELKOD) FROM %1").arg(QLatin1String(t))).toString(), kod)
             << t;
