@@ -294,7 +294,10 @@ void Tfcarikart2::MasterShow()
         {kisiler.get(), "L_KARTYETKILI"}, {adresler.get(), "L_KARTADRES"}, {teknikt.get(), "L_TEKNIKT"},
         {teklif.get(), "L_TEKLIF"},       {firsat.get(), "L_FIRSAT"},      {siparis.get(), "L_SIPM"},
         {sikayet.get(), "L_SIKAYET"}};
-    for (const auto& [list, code] : layouts) list->setLayout(QLatin1String(code), *Baglanti);
+    for (const auto& [list, code] : layouts)
+        // The contact persons are accounts of their own.
+        list->setLayout(QLatin1String(code), *Baglanti,
+                        list == kisiler.get() ? QStringLiteral("KART") : QString());
     const std::pair<EditedList*, const char*> edited[] = {
         {tmpKartSektor.get(), "L_KARTSEKTOR"}, {tmpKartPazUrun.get(), "L_KARTPAZURUN"}, {tmpKartSoru.get(), "L_KARTSORU"}};
     for (const auto& [list, code] : edited) list->prepare(*Baglanti, QLatin1String(code));

@@ -116,7 +116,7 @@ void Tfcarikart2_carihar2::FormShow()
     aDateEdit2->setDate(QDate(year, 12, 31));
     GridDef shape;
     QString baslik, alanlar;
-    u4cxListeSahaYap(&shape, nullptr, QStringLiteral("L_CARIHAR2"), baslik, alanlar);
+    u4cxListeSahaYap(&shape, nullptr, QStringLiteral("L_CARIHAR2"), baslik, alanlar, QStringLiteral("CARIHAR"));
     cxGrid1DBTableView1->setGridDef(shape);
     cxGrid1DBTableView1->setFooterVisible(shape.footerVisible);
     u4FormDiziEkle(metaObject());

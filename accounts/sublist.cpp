@@ -50,11 +50,11 @@ void SubList::setColumns(const GridDef& columns)
     grid->setGridDef(columns);
 }
 
-void SubList::setLayout(const QString& RKodu, Database& db)
+void SubList::setLayout(const QString& RKodu, Database& db, const QString& Tablo)
 {
     GridDef shape;
     QString baslik, alanlar;
-    u4ListeSahaYapBag(&shape, RKodu, baslik, alanlar, db);
+    u4ListeSahaYapBag(&shape, RKodu, baslik, alanlar, db, Tablo);
     grid->setGridDef(shape);
 }
 

@@ -30,7 +30,8 @@ public:
 
     void setColumns(const GridDef& columns);
     // The columns of a list layout ("L_TEKLIF" ...).
-    void setLayout(const QString& RKodu, Database& db);
+    // Tablo: the table the list reads when the code does not name it.
+    void setLayout(const QString& RKodu, Database& db, const QString& Tablo = {});
     // Reads the rows of the statement again; none when the firm has no such table.
     void load(Database& db, const QString& table, const QString& sql, const Params& params);
     void clear();

@@ -95,13 +95,17 @@ void u4SonFiyat(const QString& Kodu, const QString& StokKod, const QString& Biri
         Aciklama = p.aciklama;
     };
 
-    const QString inUnit = unitGiven ? QStringLiteral(" AND COALESCE(BIRIM,'')=:BIRIM") : QString();
+    // The wrapped columns compare caseless on both engines, as the columns themselves do.
+    const Dialect& dl = db().dialect();
+    const QString kodu = dl.caselessText(QStringLiteral("COALESCE(KODU,'')"));
+    const QString birim = dl.caselessText(QStringLiteral("COALESCE(BIRIM,'')"));
+    const QString inUnit = unitGiven ? QStringLiteral(" AND ") + birim + QStringLiteral("=:BIRIM") : QString();
     for (const QString& account : {Kodu, QString(QLatin1String(""))}) {
         const Params params{{QStringLiteral("FCINS"), side},
                             {QStringLiteral("STOKKOD"), StokKod},
                             {QStringLiteral("KODU"), account},
                             {QStringLiteral("BIRIM"), Birim}};
-        if (const auto p = newest(QStringLiteral("COALESCE(KODU,'')=:KODU") + inUnit, params)) {
+        if (const auto p = newest(kodu + QStringLiteral("=:KODU") + inUnit, params)) {
             take(*p, p->fiyat, p->birim);
             return;
         }
@@ -118,7 +122,7 @@ void u4SonFiyat(const QString& Kodu, const QString& StokKod, const QString& Biri
                        {QStringLiteral("STOKKOD"), StokKod},
                        {QStringLiteral("KODU"), Kodu},
                        {QStringLiteral("BIRIM"), Birim}};
-    if (const auto p = newest(QStringLiteral("COALESCE(KODU,'')=:KODU AND COALESCE(BIRIM,'')<>:BIRIM"), other)) {
+    if (const auto p = newest(kodu + QStringLiteral("=:KODU AND ") + birim + QStringLiteral("<>:BIRIM"), other)) {
         const QString unit = unitGiven ? Birim : p->birim;
         if (const auto price = perUnit(p->fiyat, StokKod, p->birim, unit, baseUnit)) {
             take(*p, *price, unit);

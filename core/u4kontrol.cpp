@@ -106,7 +106,7 @@ StockBalance stockBalance(Database& d, const QString& stokKod, const QString& de
         "SELECT COALESCE(SUM(CASE H.GC WHEN 'G' THEN H.MIKTAR*H.BCARPAN WHEN 'C' THEN -H.MIKTAR*H.BCARPAN END),0)"
         " AS BAKIYE, S.KRTSTOK, S.STOKTIPI"
         " FROM STOK S LEFT JOIN STOKHAR H ON H.STOKKOD=S.STOKKOD AND H.DEPOKOD=:DEPOKOD"
-        " AND COALESCE(H.RAFKODU,'')=:RAFKODU");
+        " AND ") + d.dialect().caselessText(QStringLiteral("COALESCE(H.RAFKODU,'')")) + QStringLiteral("=:RAFKODU");
     if (excluded > 0) sql += QStringLiteral(" AND COALESCE(H.%1,0)<>:HARIC").arg(QLatin1String(excludeColumn));
     sql += QStringLiteral(" WHERE S.STOKKOD=:STOKKOD GROUP BY S.KRTSTOK, S.STOKTIPI");
     Query q(d, sql);

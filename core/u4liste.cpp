@@ -128,10 +128,10 @@ void reportLeftOut(const QStringList& sahalar)
 
 // The layout's columns that a list may select; the others go to `leftOut`. The delivered
 // layout passes as it stands.
-QList<ListColumn> checkedColumns(Database& db, const ListLayout& layout, QStringList& leftOut)
+QList<ListColumn> checkedColumns(Database& db, const ListLayout& layout, QStringList& leftOut, const QString& table)
 {
     if (layout.delivered || layout.columns.isEmpty()) return layout.columns;
-    const ListColumnCheck check(db, layout.code);
+    const ListColumnCheck check(db, layout.code, table);
     QList<ListColumn> out;
     for (const ListColumn& c : layout.columns) {
         if (check.allows(c.field)) out << c;
@@ -167,11 +167,11 @@ QString totalFormat(int decimals)
 
 } // namespace
 
-ListColumnCheck::ListColumnCheck(Database& db, const QString& RKodu)
+ListColumnCheck::ListColumnCheck(Database& db, const QString& RKodu, const QString& Tablo)
 {
     const QString code = baseCode(RKodu);
     Query f(db, QStringLiteral("select SADI from YSAHA where DOSYA=:DOSYA"));
-    f.bind(QStringLiteral("DOSYA"), code.mid(2));
+    f.bind(QStringLiteral("DOSYA"), Tablo.trimmed().isEmpty() ? code.mid(2) : Tablo.trimmed());
     f.exec();
     while (f.next()) m_fields << f.value(0).toString().trimmed().toUpper();
     Query d(db, QStringLiteral("select SAHA from YRAPHARM where SECDIZ=:SECDIZ and RKODU=:RKODU"));
@@ -197,13 +197,13 @@ void ListColumnCheck::refuseUnknown(const QStringList& Sahalar) const
     }
 }
 
-void u4ListeSahaYap(GridDef* Grid, const QString& RKodu, QString& Baslik, QString& SahaListesi)
+void u4ListeSahaYap(GridDef* Grid, const QString& RKodu, QString& Baslik, QString& SahaListesi, const QString& Tablo)
 {
-    u4ListeSahaYapBag(Grid, RKodu, Baslik, SahaListesi, dbDeri().connection());
+    u4ListeSahaYapBag(Grid, RKodu, Baslik, SahaListesi, dbDeri().connection(), Tablo);
 }
 
-void u4ListeSahaYapBag(
-    GridDef* Grid, const QString& RKodu, QString& Baslik, QString& SahaListesi, Database& Connection)
+void u4ListeSahaYapBag(GridDef* Grid, const QString& RKodu, QString& Baslik, QString& SahaListesi,
+    Database& Connection, const QString& Tablo)
 {
     SahaListesi.clear();
     QString code = RKodu.toUpper();
@@ -237,7 +237,7 @@ void u4ListeSahaYapBag(
     }
     if (layout.hasHeader) Baslik = layout.title;
     QStringList leftOut;
-    for (const ListColumn& c : checkedColumns(Connection, layout, leftOut)) {
+    for (const ListColumn& c : checkedColumns(Connection, layout, leftOut, revisions ? QString() : Tablo)) {
         if (Grid) {
             GridColumnDef s = columnOf(c);
             captionFont(s);
@@ -251,13 +251,14 @@ void u4ListeSahaYapBag(
     reportLeftOut(leftOut);
 }
 
-void u4cxListeSahaYap(GridDef* View, GridDef* BandedView, const QString& RKodu, QString& Baslik, QString& SahaListesi)
+void u4cxListeSahaYap(GridDef* View, GridDef* BandedView, const QString& RKodu, QString& Baslik,
+    QString& SahaListesi, const QString& Tablo)
 {
-    u4cxListeSahaYapBag(View, BandedView, RKodu, Baslik, SahaListesi, dbDeri().connection());
+    u4cxListeSahaYapBag(View, BandedView, RKodu, Baslik, SahaListesi, dbDeri().connection(), Tablo);
 }
 
 void u4cxListeSahaYapBag(GridDef* View, GridDef* BandedView, const QString& RKodu, QString& Baslik,
-    QString& SahaListesi, Database& Connection)
+    QString& SahaListesi, Database& Connection, const QString& Tablo)
 {
     SahaListesi.clear();
     const QString code = RKodu.toUpper();
@@ -268,7 +269,7 @@ void u4cxListeSahaYapBag(GridDef* View, GridDef* BandedView, const QString& RKod
 
     GridDef* target = View ? View : BandedView;
     QStringList leftOut;
-    for (const ListColumn& c : checkedColumns(Connection, layout, leftOut)) {
+    for (const ListColumn& c : checkedColumns(Connection, layout, leftOut, Tablo)) {
         if (target) {
             GridColumnDef s = columnOf(c);
             s.richText = c.typeCode.trimmed() == QLatin1String("T");

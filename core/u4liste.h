@@ -53,25 +53,27 @@ struct GridDef {
 // Standard data grid: the columns of the list layout RKodu go to Grid (when given), the header's
 // title into Baslik (left as it is without a header row), the select list into SahaListesi (empty
 // when the layout has no column rows). A code ending in "_LOG" lists the revision table: the base
-// layout, four revision columns, lookups against the "_LOG" table.
-void u4ListeSahaYap(GridDef* Grid, const QString& RKodu, QString& Baslik, QString& SahaListesi);
-void u4ListeSahaYapBag(
-    GridDef* Grid, const QString& RKodu, QString& Baslik, QString& SahaListesi, Database& Connection);
+// layout, four revision columns, lookups against the "_LOG" table. Tablo names the table the
+// list reads when the code does not ("L_CARIHAR2" lists CARIHAR); its fields may be columns.
+void u4ListeSahaYap(GridDef* Grid, const QString& RKodu, QString& Baslik, QString& SahaListesi,
+    const QString& Tablo = {});
+void u4ListeSahaYapBag(GridDef* Grid, const QString& RKodu, QString& Baslik, QString& SahaListesi,
+    Database& Connection, const QString& Tablo = {});
 
 // DevExpress views: columns go to View, else to BandedView. A layout without column rows gives one
 // column per dictionary field of the table in each view given and an empty list.
-void u4cxListeSahaYap(
-    GridDef* View, GridDef* BandedView, const QString& RKodu, QString& Baslik, QString& SahaListesi);
+void u4cxListeSahaYap(GridDef* View, GridDef* BandedView, const QString& RKodu, QString& Baslik,
+    QString& SahaListesi, const QString& Tablo = {});
 void u4cxListeSahaYapBag(GridDef* View, GridDef* BandedView, const QString& RKodu, QString& Baslik,
-    QString& SahaListesi, Database& Connection);
+    QString& SahaListesi, Database& Connection, const QString& Tablo = {});
 
-// The columns a list layout of a code may select: a dictionary field of its table (the base
-// table for a "_LOG" code), a computed lookup of the builders by its X name, or a column of the
+// The columns a list layout of a code may select: a dictionary field of its table (Tablo when
+// given, else the code's own, the base table for a "_LOG" code), a computed lookup of the builders by its X name, or a column of the
 // delivered layout of the same code. Anything else (a sub-select into another table, a second
 // statement) is left out of a list and refused when a design is saved.
 class ListColumnCheck {
 public:
-    ListColumnCheck(Database& db, const QString& RKodu);
+    ListColumnCheck(Database& db, const QString& RKodu, const QString& Tablo = {});
     bool allows(const QString& Saha) const;
     // The refusal of the first column not allowed: "Hatalı bilgi girdiniz" with the column, and
     // the silent abort. Nothing when every column passes.

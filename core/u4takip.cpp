@@ -82,9 +82,13 @@ void u4TalepKarsilamaGuncelle(const QString& Alan, bool Haric, double FisNo)
     const QString f = documentField(Alan);
     Database& db = dbDeri().connection();
     JoinedWrite write(db, QStringLiteral("u4TalepKarsilamaGuncelle"));
+    // The lines count in base units; the request is kept in its own unit (its MIKTAR,
+    // IPTALEDILEN and remainder are), so the sum is divided by that unit's factor.
     db.exec(QStringLiteral("UPDATE TALEP SET KARSILANAN=(SELECT SUM(S.MIKTAR*S.BCARPAN) FROM STOKHAR S"
                            " WHERE S.TALEPNO=TALEP.REFNO AND COALESCE(S.REFNOK,0)=0")
-                + leftOut(f, Haric) + QStringLiteral(") WHERE REFNO IN (SELECT TALEPNO FROM STOKHAR WHERE ")
+                + leftOut(f, Haric)
+                + QStringLiteral(")/COALESCE((SELECT NULLIF(B.BCARPAN,0) FROM STOKBIRIM B WHERE B.STOKKOD=TALEP.STOKKOD"
+                                 " AND B.BIRIM=TALEP.BIRIM),1) WHERE REFNO IN (SELECT TALEPNO FROM STOKHAR WHERE ")
                 + ofDocument(f, FisNo) + QStringLiteral(")"),
             {{QStringLiteral("FISNO"), FisNo}});
     // An empty met quantity (no line counts) leaves the request open; an empty cancelled

@@ -104,6 +104,11 @@ bool u4AltYetkiKontrol(const QString& Modul, const QString& YetkiKodu, bool Show
     return false;
 }
 
+bool u4BelgeEklemeYetkisi(const QString& Modul)
+{
+    return u4AltYetkiKontrol(Modul, QStringLiteral("INS"), true);
+}
+
 QString u4YetkiFiltre(const QString& Alias)
 {
     if (isAdmin()) return QString();

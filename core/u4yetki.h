@@ -15,6 +15,12 @@ bool u4ModulYetkiKontrol(const QString& Modul, bool ShowMessage);
 // Sub-right: only a YETKIH row with YETKI "H" forbids.
 bool u4AltYetkiKontrol(const QString& Modul, const QString& YetkiKodu, bool ShowMessage);
 
+// The insert right of the document a conversion or copy makes, refused as its form refuses
+// a new record ("Bu bölüm için yetkiniz yok"); asked before anything is written.
+bool u4BelgeEklemeYetkisi(const QString& Modul);
+// The module of the service-slip form, whose right a conversion into a slip needs.
+inline constexpr const char* kServisFisiModulu = "M_SRV_SFISI";
+
 // Record filters for a list's WHERE (Alias names the table in a join; blank for none):
 // records whose code is empty or one the user holds.
 QString u4YetkiFiltre(const QString& Alias);

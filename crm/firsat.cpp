@@ -817,7 +817,7 @@ void Tffirsat::notIsaretiYenile()
 
 void Tffirsat::KopyasiniOlustur1Click()
 {
-    if (!kayitVar()) return;
+    if (!kayitVar() || !u4BelgeEklemeYetkisi(ModulKodu)) return;
     if (duzenlemede()) {
         u4Uyari(QStringLiteral("Önce kaydetmelisiniz"));
         return;
@@ -834,7 +834,7 @@ void Tffirsat::KopyasiniOlustur1Click()
 
 void Tffirsat::TeklifGecis1Click()
 {
-    if (!kayitVar()) return;
+    if (!kayitVar() || !u4BelgeEklemeYetkisi(QStringLiteral("M_TEKLIF"))) return;
     if (bas("KODU").trimmed().isEmpty()) {
         u4Uyari(QStringLiteral("Müşteri kodu belirtilmemiş"));
         return;

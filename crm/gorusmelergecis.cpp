@@ -1,11 +1,14 @@
 // The activity's products into a quotation, an order or a waybill, and the e-mail it came from.
 #include "crm/gorusmeler.h"
 
+#include "core/u4yetki.h"
+
 #include "core/db/database.h"
 #include "core/db/query.h"
 #include "core/params.h"
 #include "core/session.h"
 #include "core/u4takip.h"
+#include "core/u4yetki.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
 #include "framework/datagrid.h"
@@ -134,7 +137,7 @@ void Tfgorusmeler::Teklif_Ekle()
                  QStringLiteral("Verilen"));
         return;
     }
-    if (Aktivite_GecisKontrol(u'T')) return;
+    if (!u4BelgeEklemeYetkisi(QStringLiteral("M_TEKLIF")) || Aktivite_GecisKontrol(u'T')) return;
     Tfteklif* t = teklifAc(false, true, QString(), 0, QString(), QString(), tarih, this, QStringLiteral("Verilen"));
     if (!t) return;
     const double no = number("GORUSNO");
@@ -158,7 +161,8 @@ void Tfgorusmeler::Siparis_Ekle()
         siparisAc(false, false, false, sipno, QString(), this, 0, QStringLiteral("Verilen"), false);
         return;
     }
-    if (Aktivite_GecisKontrol(u'S')) return;
+    const SiparisTuruBilgi* verilen = siparisTuru(QStringLiteral("Verilen"));
+    if (!u4BelgeEklemeYetkisi(verilen ? verilen->modul : QString()) || Aktivite_GecisKontrol(u'S')) return;
     Tfsiparis* s = siparisAc(true, false, false, 0, QString(), this, 0, QStringLiteral("Verilen"), false);
     if (!s) return;
     const QString kodu = text("KODU");
@@ -187,7 +191,8 @@ void Tfgorusmeler::irsaliye_ekle(const QString& FisTuru)
         irsaliyeAc(tur, false, false, QStringLiteral("FISNO=") + sayi(fisno), QStringLiteral("1"), this);
         return;
     }
-    if (Aktivite_GecisKontrol(u'I')) return;
+    // The consignment waybill is a waybill too: its form's right holds.
+    if (!u4BelgeEklemeYetkisi(QStringLiteral("M_IRSALIYE")) || Aktivite_GecisKontrol(u'I')) return;
     const QString kodu = text("KODU");
     const QString takip = u4TakipRefNo(kodu);
     const QString depo = u4ParamOku(QStringLiteral("STK_DEPO"));

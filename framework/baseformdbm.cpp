@@ -253,7 +253,7 @@ void TfBaseFormDBM::MasterShow()
 
     QString baslik;
     m_shape = GridDef();
-    u4ListeSahaYapBag(&m_shape, listeDizaynKodu(), baslik, ListeAlanlari, *Baglanti);
+    u4ListeSahaYapBag(&m_shape, listeDizaynKodu(), baslik, ListeAlanlari, *Baglanti, DosyaAdi);
     m_sortField = m_shape.columns.isEmpty() ? QString() : m_shape.columns.first().fieldName;
     if (ListeAlanlari.trimmed().isEmpty()) ListeAlanlari = QStringLiteral("*");
 

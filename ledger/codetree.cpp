@@ -19,7 +19,9 @@ const CodeTree& accountTree()
                             QStringLiteral("Üst hesap kodu olarak hareketi var"),
                             QStringLiteral("Önce üst hesabı oluşturunuz."),
                             QStringLiteral("Hareket görmüş hesaplar silinemez!"),
-                            QStringLiteral("Alt Hesabı olan hesaplar silinemez!")};
+                            QStringLiteral("Alt Hesabı olan hesaplar silinemez!"),
+                            QStringLiteral("Hareket görmüş hesapların kodu değiştirilemez!"),
+                            QStringLiteral("Alt Hesabı olan hesapların kodu değiştirilemez!")};
     return t;
 }
 
@@ -35,7 +37,9 @@ const CodeTree& costCentreTree()
                             QStringLiteral("Üst Masraf kodu olarak hareketi var"),
                             QStringLiteral("Önce üst masrafı oluşturunuz."),
                             QStringLiteral("Hareket görmüş masraflar silinemez!"),
-                            QStringLiteral("Alt masrafı olan masrafler silinemez!")};
+                            QStringLiteral("Alt masrafı olan masrafler silinemez!"),
+                            QStringLiteral("Hareket görmüş masrafların kodu değiştirilemez!"),
+                            QStringLiteral("Alt masrafı olan masrafların kodu değiştirilemez!")};
     return t;
 }
 
@@ -83,6 +87,13 @@ void checkCodeForDelete(Database& db, const CodeTree& tree, const QString& code)
 {
     if (hasLedgerLines(db, tree, code)) refuse(tree.hasLines);
     if (hasChildCodes(db, tree, code)) refuse(tree.hasChildren);
+}
+
+void checkCodeForRename(Database& db, const CodeTree& tree, const QString& oldCode, const QString& newCode)
+{
+    if (oldCode.trimmed().isEmpty() || oldCode == newCode) return;
+    if (hasLedgerLines(db, tree, oldCode)) refuse(tree.renamedHasLines);
+    if (hasChildCodes(db, tree, oldCode)) refuse(tree.renamedHasChildren);
 }
 
 } // namespace vx

@@ -20,6 +20,8 @@ struct CodeTree {
     QString parentMissing;
     QString hasLines;
     QString hasChildren;
+    QString renamedHasLines;    // a changed code whose old one carries lines
+    QString renamedHasChildren; // ... or sub-codes
 };
 
 const CodeTree& accountTree();    // MHHESAPPLAN
@@ -35,5 +37,8 @@ bool hasChildCodes(Database& db, const CodeTree& tree, const QString& code);
 void checkParentForSave(Database& db, const CodeTree& tree, const QString& code);
 // The delete's tree rules: lines, then children, first reason only.
 void checkCodeForDelete(Database& db, const CodeTree& tree, const QString& code);
+// A stored code changed in an edit: refused while the old code carries voucher lines or
+// sub-codes, which would be left pointing at no code.
+void checkCodeForRename(Database& db, const CodeTree& tree, const QString& oldCode, const QString& newCode);
 
 } // namespace vx

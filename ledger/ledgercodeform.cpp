@@ -34,7 +34,9 @@ void LedgerCodeForm::btniptalClick()
 void LedgerCodeForm::dSetBeforePost()
 {
     TfKodTablosu::dSetBeforePost();
-    const QString code = master().FieldByName(m_tree.code).asString();
+    const Field& kod = master().FieldByName(m_tree.code);
+    const QString code = kod.asString();
+    if (master().State() == DataSetState::Edit) checkCodeForRename(codeDb(), m_tree, kod.oldValue().toString(), code);
     checkParentForSave(codeDb(), m_tree, code);
     master().FieldByName(m_tree.parent).setValue(parentCode(code));
     master().FieldByName(m_tree.main).setValue(mainCode(code));

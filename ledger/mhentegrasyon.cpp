@@ -231,15 +231,15 @@ void TfmhEntegrasyon::mhListe_Refresh()
     d.columns.back().width = 45;
     d.columns << GridColumnDef{QStringLiteral("Grup"), QStringLiteral("XGRUP")};
     d.columns.back().width = 45;
-    entegrasyonListesiGoster(*cxGrid_Ent, r.qchM, r.Kaynak.liste, d);
+    entegrasyonListesiGoster(*cxGrid_Ent, r.qchM, r.Kaynak.liste, r.Kaynak.tablo, d);
     cxGrid_Ent->model()->setCheckField(QStringLiteral("SEC"), QStringLiteral("E"));
 }
 
-void entegrasyonListesiGoster(DataGrid& grid, DataSet& d, const QString& liste, GridDef onde)
+void entegrasyonListesiGoster(DataGrid& grid, DataSet& d, const QString& liste, const QString& tablo, GridDef onde)
 {
     GridDef kaynak;
     QString baslik, saha;
-    u4cxListeSahaYap(&kaynak, nullptr, liste, baslik, saha);
+    u4cxListeSahaYap(&kaynak, nullptr, liste, baslik, saha, tablo);
     if (kaynak.columns.isEmpty()) {
         // Without a stored layout: every column of the statement.
         for (int i = 0; i < d.fieldCount(); ++i) {

@@ -72,7 +72,7 @@ private:
 
 // Shows an integration statement's rows in a grid: the fixed columns, then the columns of
 // the list layout (every column of the statement without one); keys as whole numbers.
-void entegrasyonListesiGoster(DataGrid& grid, DataSet& d, const QString& liste, GridDef onde);
+void entegrasyonListesiGoster(DataGrid& grid, DataSet& d, const QString& liste, const QString& tablo, GridDef onde);
 
 // Opens the integration screen for a source (0 to 6).
 TfmhEntegrasyon* mhEntegrasyonAc(int Kaynak);

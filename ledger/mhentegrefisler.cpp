@@ -65,7 +65,7 @@ void TfmhEntegreFisler::mastershow()
         // Both invoice sources show as one.
         setWindowTitle(k->tablo == QLatin1String("STKFIS") ? QStringLiteral("Fatura Hareketleri") : k->baslik);
         SorguAc();
-        entegrasyonListesiGoster(*cxGrid_Ent, qry, k->liste, GridDef());
+        entegrasyonListesiGoster(*cxGrid_Ent, qry, k->liste, k->tablo, GridDef());
     }
     cxGrid_Ent->setEditable(false);
 }

@@ -2,6 +2,7 @@
 #include "framework/u4ekranyap.h"
 #include "framework/dbcontrols.h"
 
+#include "core/u4yetki.h"
 #include "core/db/database.h"
 #include "core/db/query.h"
 #include "core/dmderi.h"
@@ -775,7 +776,7 @@ void TfmhFisGririsi::fisdizaynClick()
 void TfmhFisGririsi::KopyasnOlutur1Click()
 {
     if (editing()) return u4Uyari(QStringLiteral("Önce kaydetmelisiniz"));
-    if (mhfism.IsEmpty()) return;
+    if (mhfism.IsEmpty() || !u4BelgeEklemeYetkisi(ModulKodu)) return;
     if (u4Mesaj(QStringLiteral("Fiş kopyasını oluşturmak istediğinize emin misiniz?"), QStringLiteral("Dikkat"), 1) != mrYes)
         return;
     const double yeni = u4BelgeAktar(23, mhfism.FieldByName(QStringLiteral("FISNO")).asFloat());

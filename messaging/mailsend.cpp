@@ -1,4 +1,5 @@
 #include "messaging/mailsend.h"
+#include "messaging/smtpgonder.h"
 
 #include "core/db/query.h"
 #include "core/db/transaction.h"
@@ -570,6 +571,19 @@ bool Tfmailsend::tbGonderClick()
     if (tmpRecipient.IsEmpty()) {
         u4Uyari(QStringLiteral("Alıcı belirtilmemiş"));
         return false;
+    }
+    // Every recipient text is an address list; one that is not stops the mail before it is stored.
+    QStringList alanlar{edtCC->text(), edtBCC->text()};
+    for (tmpRecipient.First(); !tmpRecipient.Eof(); tmpRecipient.Next())
+        alanlar.prepend(tmpRecipient.FieldByName(QStringLiteral("EMAIL")).asString());
+    tmpRecipient.First();
+    for (const QString& alan : alanlar) {
+        QString hatali;
+        mailAdresleri(alan, &hatali);
+        if (!hatali.isEmpty()) {
+            u4Uyari(gecersizAdresMesaji(hatali));
+            return false;
+        }
     }
     if (u4ParamOku(QStringLiteral("MAILAKTIVITE")) == QLatin1String("E") && edtAktivite->text().trimmed().isEmpty() &&
         u4Mesaj(QStringLiteral("Aktivite bilgilerinde eksik bilgi var\r\nEğer devam ederseniz aktivite kaydı "

@@ -13,6 +13,7 @@
 #include "framework/menu.h"
 #include "messaging/mailhesap.h"
 #include "messaging/mailtask.h"
+#include "messaging/smtpgonder.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -45,9 +46,13 @@ namespace {
 
 QStringList adresListesi(const QString& text)
 {
+    QString hatali;
     QStringList out;
-    for (const QString& a : text.split(QRegularExpression(QStringLiteral("[;,]")), Qt::SkipEmptyParts))
-        if (!a.trimmed().isEmpty()) out << a.trimmed();
+    for (const MailAdresi& a : mailAdresleri(text, &hatali)) out << a.metin();
+    if (!hatali.isEmpty()) {
+        u4Uyari(gecersizAdresMesaji(hatali));
+        throw SilentAbort();
+    }
     return out;
 }
 
@@ -150,14 +155,16 @@ void TfYerelMesaj::btnGonderClick()
 void TfYerelMesaj::OutlookGonder()
 {
     YerelGonderim& g = yerelGonderim();
+    // A recipient that is no address stops the mail before anything is kept.
+    const QStringList kime = adresListesi(edtKime->text()), gizli = adresListesi(edtGizli->text());
     const int grupParam = tamSayi(QStringLiteral("MAILRECIPCNT"));
     const int bekle = tamSayi(QStringLiteral("MAILDELAY"));
     g.gonderildi = true;
     const int grup = grupParam == 0 ? 10 : grupParam;
 
     // The window's edits are saved into the message.
-    g.icerik.kime = adresListesi(edtKime->text());
-    g.icerik.gizli = adresListesi(edtGizli->text());
+    g.icerik.kime = kime;
+    g.icerik.gizli = gizli;
     g.icerik.konu = edtKonu->text();
     if (g.icerik.html.isEmpty()) g.icerik.govde = memoGovde->toPlainText();
     g.taslak = posta->degistir(YerelPosta::Tur::Taslak, g.taslak, olustur(g.icerik));

@@ -44,9 +44,36 @@ vmime::mediaType mediaTypeOf(const QString& path)
     return vmime::mediaType(types.mimeTypeForFile(path, QMimeDatabase::MatchExtension).name().toStdString());
 }
 
-std::shared_ptr<vmime::mailbox> kutu(const QString& address)
+// The words of a parsed name as text: typed text is UTF-8, an encoded word names its charset.
+QString adMetni(const vmime::text& t)
 {
-    return std::make_shared<vmime::mailbox>(vmime::emailAddress(address.trimmed().toStdString()));
+    const vmime::charset local = vmime::charset::getLocalCharset();
+    QString out;
+    for (size_t i = 0; i < t.getWordCount(); ++i) {
+        const auto w = t.getWordAt(i);
+        out += w->getCharset() == local || w->getCharset() == vmime::charset(vmime::charsets::US_ASCII)
+                   ? QString::fromUtf8(w->getBuffer())
+                   : QString::fromUtf8(w->getConvertedText(vmime::charset(vmime::charsets::UTF_8)));
+    }
+    return out.trimmed();
+}
+
+// vmime fills a missing domain with the host's name and a missing address with
+// "invalid@invalid": an address is sound only when the entry holds it as read.
+bool adresSaglam(const vmime::mailbox& m, const std::string& giris)
+{
+    const vmime::emailAddress& e = m.getEmail();
+    const QString yerel = QString::fromUtf8(e.getLocalName().getBuffer());
+    const QString alan = QString::fromUtf8(e.getDomainName().getBuffer());
+    if (yerel.isEmpty() || alan.isEmpty() || yerel.contains(u'@')) return false;
+    return QString::fromUtf8(giris).contains(yerel + u'@' + alan, Qt::CaseInsensitive);
+}
+
+std::shared_ptr<vmime::mailbox> kutu(const MailAdresi& a, const vmime::charset& cs)
+{
+    const vmime::emailAddress e(a.adres.toStdString());
+    if (a.ad.isEmpty()) return std::make_shared<vmime::mailbox>(e);
+    return std::make_shared<vmime::mailbox>(vmime::text(vmime::word(kodla(a.ad, cs), cs)), e);
 }
 
 // The HTML body with each relative picture that lies beside the file embedded and its
@@ -127,6 +154,51 @@ void gonder(const MailSunucu& sunucu, const vmime::mailbox& from, const vmime::m
 
 } // namespace
 
+QString MailAdresi::metin() const
+{
+    return ad.isEmpty() ? adres : ad + QStringLiteral(" <") + adres + u'>';
+}
+
+QList<MailAdresi> mailAdresleri(const QString& alan, QString* hatali)
+{
+    detail::mailKutuphanesiHazirla();
+    const std::string s = alan.toUtf8().toStdString();
+    const vmime::parsingContext ctx;
+    QList<MailAdresi> out;
+    size_t pos = 0;
+    while (pos < s.size()) {
+        size_t sonra = pos;
+        const auto a = vmime::address::parseNext(ctx, s, pos, s.size(), &sonra, nullptr);
+        if (!a || sonra <= pos) break;
+        const std::string giris = s.substr(pos, sonra - pos);
+        pos = sonra;
+        QList<std::shared_ptr<vmime::mailbox>> kutular;
+        if (a->isGroup()) {
+            const auto g = std::dynamic_pointer_cast<vmime::mailboxGroup>(a);
+            for (size_t i = 0; i < g->getMailboxCount(); ++i) kutular << g->getMailboxAt(i);
+        } else {
+            kutular << std::dynamic_pointer_cast<vmime::mailbox>(a);
+        }
+        for (const auto& m : kutular) {
+            if (!m || !adresSaglam(*m, giris)) {
+                if (hatali) {
+                    QString g = QString::fromUtf8(giris).trimmed();
+                    while (g.endsWith(u',') || g.endsWith(u';')) g.chop(1);
+                    *hatali = g.trimmed();
+                }
+                return {};
+            }
+            out << MailAdresi{adMetni(m->getName()), QString::fromStdString(m->getEmail().toString())};
+        }
+    }
+    return out;
+}
+
+QString gecersizAdresMesaji(const QString& giris)
+{
+    return u'"' + giris + QStringLiteral("\" adresi geçersiz");
+}
+
 int smtpHamGonder(const MailSunucu& sunucu, const QByteArray& raw, QString* hataMetni)
 {
     try {
@@ -158,16 +230,25 @@ int mailOlustur(const MailIcerik& m, QByteArray& raw)
     detail::mailKutuphanesiHazirla();
     vmime::messageBuilder mb;
     mb.setExpeditor(vmime::mailbox(vmime::emailAddress(m.gonderen.trimmed().toStdString())));
-    auto liste = [](const QStringList& adresler) {
+    QList<MailAdresi> kime, bilgi, gizli;
+    QString adlar;
+    for (auto [alanlar, hedef] : {std::pair{&m.kime, &kime}, {&m.bilgi, &bilgi}, {&m.gizli, &gizli}})
+        for (const QString& a : *alanlar) {
+            QString hatali;
+            *hedef += mailAdresleri(a, &hatali);
+            if (!hatali.isEmpty()) return SmtpHata::AdresHatasi;
+        }
+    for (const auto* l : {&kime, &bilgi, &gizli})
+        for (const MailAdresi& a : *l) adlar += a.ad;
+    const vmime::charset cs = karakterSeti(m.konu + m.govde + m.html + adlar);
+    auto liste = [&cs](const QList<MailAdresi>& adresler) {
         vmime::addressList l;
-        for (const QString& a : adresler)
-            if (!a.trimmed().isEmpty()) l.appendAddress(kutu(a));
+        for (const MailAdresi& a : adresler) l.appendAddress(kutu(a, cs));
         return l;
     };
-    mb.setRecipients(liste(m.kime));
-    mb.setCopyRecipients(liste(m.bilgi));
-    mb.setBlindCopyRecipients(liste(m.gizli));
-    const vmime::charset cs = karakterSeti(m.konu + m.govde + m.html);
+    mb.setRecipients(liste(kime));
+    mb.setCopyRecipients(liste(bilgi));
+    mb.setBlindCopyRecipients(liste(gizli));
     mb.setSubject(vmime::text(vmime::word(kodla(m.konu, cs), cs)));
 
     for (const QString& path : m.ekler) {
@@ -216,6 +297,14 @@ int smtpGonderGuvenli(const MailSunucu& sunucu, const QString& Gonderen, const Q
                       const QStringList* Ekler, int Oncelik, bool AlindiIstegi, QString* hataMetni)
 {
     if (Kime.trimmed().isEmpty() && Bilgi.trimmed().isEmpty() && Gizli.trimmed().isEmpty()) return SmtpHata::AliciYok;
+    for (const QString& alan : {Kime, Bilgi, Gizli}) {
+        QString hatali;
+        mailAdresleri(alan, &hatali);
+        if (!hatali.isEmpty()) {
+            if (hataMetni) *hataMetni = gecersizAdresMesaji(hatali);
+            return SmtpHata::AdresHatasi;
+        }
+    }
     MailIcerik m;
     m.gonderen = Gonderen;
     m.kime = QStringList{Kime};

@@ -1201,9 +1201,11 @@ void Tfsiparis::dSetAfterDelete()
     Baglanti->afterCommit([this] { detay_refresh(); });
 }
 
-void Tfsiparis::belgeKapandi(double)
+void Tfsiparis::belgeKapandi(double, bool Yazildi)
 {
-    detay_refresh();
+    // A document closed unsaved (refused, or given up) changed nothing: the quantities to
+    // deliver stay for the next try.
+    if (Yazildi) detay_refresh();
 }
 
 // --- Approval and deliveries -------------------------------------------------------------

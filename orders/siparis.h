@@ -193,7 +193,7 @@ public:
     void DBGrid2EditButtonClick(const QString& alan);
 
     // The stock-document or waybill form opened from this order closed.
-    void belgeKapandi(double ServisFisNo) override;
+    void belgeKapandi(double ServisFisNo, bool Yazildi) override;
 
 protected:
     void dSetNewRecord() override;    // sipmNewRecord

@@ -10,6 +10,7 @@
 #include "core/u4belgeaktar.h"
 #include "core/u4numara.h"
 #include "core/u4servisfisi.h"
+#include "core/u4yetki.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
 #include "orders/siparis.h"
@@ -18,6 +19,7 @@
 #include "stockdocs/fathesap.h"
 #include "stockdocs/irsaliye.h"
 #include "stockdocs/uretimhar.h"
+#include "stock/stokfistip.h"
 
 #include <QScopeGuard>
 #include <QTime>
@@ -205,6 +207,9 @@ bool Tfsiparis::teslimGecisi(bool Fatura)
     // 4
     const SiparisGecisTuru* t = siparisGecisTuru(bas("FISTURU"));
     if (!t) return false;
+    const StokFisTipi* fatura = stokFisTipiKod(t->faturaKodu);
+    if (!u4BelgeEklemeYetkisi(Fatura ? (fatura ? fatura->modulKodu : QString()) : QStringLiteral("M_IRSALIYE")))
+        return false;
     // The parameters are read once for the lines and the target's save.
     const ParametreKapsami parametreler;
     const QString depo = u4ParamOku(QStringLiteral("STK_DEPO"));
@@ -284,6 +289,10 @@ bool Tfsiparis::FaturaGecis1Click()
 void Tfsiparis::ServisFisiGecis1Click()
 {
     if (!sipm.Active() || sipm.IsEmpty()) return;
+    // Only a slip that will be made needs the right; a found one just opens.
+    if (u4ServisFisiBul(dbDeri().connection(), QStringLiteral("SIPREFNO"), sipm.FieldByName(QStringLiteral("SIPNO")).asFloat()) <= 0
+        && !u4BelgeEklemeYetkisi(QLatin1String(kServisFisiModulu)))
+        return;
     const double afis = siparisServisFisi(sipm.FieldByName(QStringLiteral("SIPNO")).asFloat());
     if (afis <= 0) return;
     arz_bAcSeam()(false, QStringLiteral("AFIS=") + sayiMetni(afis), false, QStringLiteral("1"), QString(), 0, this,
@@ -292,7 +301,7 @@ void Tfsiparis::ServisFisiGecis1Click()
 
 void Tfsiparis::KopyasiniOlustur1Click()
 {
-    if (!sipm.Active() || sipm.IsEmpty()) return;
+    if (!sipm.Active() || sipm.IsEmpty() || !u4BelgeEklemeYetkisi(ModulKodu)) return;
     // 1
     if (duzenlemede(sipm)) {
         u4Uyari(QStringLiteral("Önce kaydetmelisiniz"));

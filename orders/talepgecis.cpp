@@ -7,9 +7,11 @@
 #include "core/session.h"
 #include "core/u4genel.h"
 #include "core/u4teklifpaket.h"
+#include "core/u4yetki.h"
 #include "core/ui/u4fmsg.h"
 #include "orders/siparis.h"
 #include "orders/talepyonetim.h"
+#include "stock/stokfistip.h"
 #include "stockdocs/irsaliye.h"
 #include "stockdocs/uretimhar.h"
 
@@ -83,6 +85,13 @@ void doldur(TfBaseFormDBM* Hedef, F&& Is)
     }
 }
 
+// The insert right of the stock-document kind a conversion opens.
+bool stokBelgesiYetkisi(const QString& Kod)
+{
+    const StokFisTipi* t = stokFisTipiKod(Kod);
+    return u4BelgeEklemeYetkisi(t ? t->modulKodu : QString());
+}
+
 } // namespace
 
 bool Tftalepyonetim::onayliSecim()
@@ -99,7 +108,7 @@ bool Tftalepyonetim::onayliSecim()
 
 void Tftalepyonetim::TeklifOlustur1Click()
 {
-    if (!onayliSecim()) return;
+    if (!onayliSecim() || !u4BelgeEklemeYetkisi(QStringLiteral("M_TEKLIF_ALINAN"))) return;
     const QList<TalepSatiri> satirlar = talepSatirlari(*m_talep);
     const QDateTime tarih = session().OturumTarihi;
     const QuotationForm t = teklifAcSeam()(false, true, QString(), 0, QString(), QString(), tarih, this,
@@ -116,7 +125,8 @@ void Tftalepyonetim::TeklifOlustur1Click()
 
 void Tftalepyonetim::SiparisOlustur1Click()
 {
-    if (!onayliSecim()) return;
+    const SiparisTuruBilgi* verilen = siparisTuru(QStringLiteral("Verilen"));
+    if (!onayliSecim() || !u4BelgeEklemeYetkisi(verilen ? verilen->modul : QString())) return;
     const QList<TalepSatiri> satirlar = talepSatirlari(*m_talep);
     Tfsiparis* sip = siparisAc(true, false, false, 0, QString(), this, 0, QStringLiteral("Verilen"), false);
     if (!sip) return;
@@ -176,7 +186,7 @@ void Tftalepyonetim::stokBelgesiDoldur(QWidget* Form, const QString& Tur)
 
 void Tftalepyonetim::DepoTransfer1Click()
 {
-    if (!onayliSecim()) return;
+    if (!onayliSecim() || !stokBelgesiYetkisi(QStringLiteral("14"))) return;
     Turetimhar* f = furetimharAc(QStringLiteral("14"), QStringLiteral("0048"), true, 0, QString(), false, this);
     if (!f) return;
     stokBelgesiDoldur(f, QStringLiteral("14"));
@@ -184,7 +194,7 @@ void Tftalepyonetim::DepoTransfer1Click()
 
 void Tftalepyonetim::DepoTeslimFatura1Click()
 {
-    if (!onayliSecim()) return;
+    if (!onayliSecim() || !stokBelgesiYetkisi(QStringLiteral("04"))) return;
     Turetimhar* f = furetimharAc(QString(), QStringLiteral("0050"), true, 0, QString(), false, this);
     if (!f) return;
     stokBelgesiDoldur(f, QString());
@@ -192,7 +202,7 @@ void Tftalepyonetim::DepoTeslimFatura1Click()
 
 void Tftalepyonetim::DepoTeslimIrsaliye1Click()
 {
-    if (!onayliSecim()) return;
+    if (!onayliSecim() || !u4BelgeEklemeYetkisi(QStringLiteral("M_IRSALIYE"))) return;
     Tfirsaliye* i = irsaliyeAc(QStringLiteral("Satış"), true, false, QString(), QString(), this);
     if (!i) return;
     stokBelgesiDoldur(i, QStringLiteral("Satış"));

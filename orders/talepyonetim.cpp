@@ -529,7 +529,7 @@ void Tftalepyonetim::satirAc()
     talepgiristekAc(QStringLiteral("REFNO=") + sayiMetni(satirNo()), this);
 }
 
-void Tftalepyonetim::belgeKapandi(double)
+void Tftalepyonetim::belgeKapandi(double, bool)
 {
     liste_refresh();
 }

@@ -98,7 +98,7 @@ public:
     void DepoTeslimIrsaliye1Click();
     void satirAc(); // double click or Enter: the single-row edit
 
-    void belgeKapandi(double ServisFisNo) override;
+    void belgeKapandi(double ServisFisNo, bool Yazildi) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:

@@ -12,11 +12,14 @@
 #include "core/u4kontrol.h"
 #include "core/u4servisfisi.h"
 #include "core/u4teklifpaket.h"
+#include "core/u4yetki.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
 #include "framework/guarded.h"
 #include "framework/listcolour.h"
+#include "orders/siparis.h"
 #include "quotations/teklif.h"
+#include "stock/stokfistip.h"
 #include "stock/stoksorguliste.h"
 
 #include <QAction>
@@ -184,6 +187,10 @@ void Tfteklif::adayMesaji(const TeklifGecisSonucu& s)
 bool Tfteklif::SipariseGecis1Click()
 {
     if (!kayitVarmi()) return false;
+    // The order written is "Verilen" for a purchase quotation, else "Alınan".
+    const SiparisTuruBilgi* hedef =
+        siparisTuru(bas("FISTURU") == QLatin1String("Alınan") ? QStringLiteral("Verilen") : QStringLiteral("Alınan"));
+    if (hedef && !u4BelgeEklemeYetkisi(hedef->modul)) return false;
     // 1
     if (!onay_kont() || !kayitliOlmali() || sevkEngeli()) return false;
     // 2
@@ -220,6 +227,10 @@ bool Tfteklif::SipariseGecis1Click()
 bool Tfteklif::belgeGecisi(bool Fatura)
 {
     if (!kayitVarmi()) return false;
+    const bool satisBelgesi = bas("FISTURU") == kVerilen;
+    const StokFisTipi* fatura = stokFisTipiKod(satisBelgesi ? QStringLiteral("04") : QStringLiteral("03"));
+    if (!u4BelgeEklemeYetkisi(Fatura ? (fatura ? fatura->modulKodu : QString()) : QStringLiteral("M_IRSALIYE")))
+        return false;
     // 1
     if (!onay_kont() || !kayitliOlmali()) return false;
     // 2
@@ -263,6 +274,10 @@ bool Tfteklif::FaturaGecis1Click()
 void Tfteklif::ServisFisi(bool Yeni)
 {
     if (!kayitVarmi()) return;
+    // Only a slip that will be made needs the right; a found one just opens.
+    if ((Yeni || u4ServisFisiBul(*Baglanti, QStringLiteral("TEKREFNO"), fisNo()) <= 0)
+        && !u4BelgeEklemeYetkisi(QLatin1String(kServisFisiModulu)))
+        return;
     // 1: the header may still be unsaved.
     if (!onay_kont() || sevkEngeli()) return;
     // 2-5
@@ -275,7 +290,7 @@ void Tfteklif::ServisFisi(bool Yeni)
 
 void Tfteklif::KopyasiniOlustur1Click()
 {
-    if (!kayitVarmi() || !kayitliOlmali()) return;
+    if (!kayitVarmi() || !u4BelgeEklemeYetkisi(yetkiModulu()) || !kayitliOlmali()) return;
     if (u4Mesaj(QStringLiteral("Kopyasını oluşturmak istediğinize emin misiniz?"), QStringLiteral("Onay"), 1) != mrYes)
         return;
     const double yeni = u4BelgeAktar(2, fisNo());

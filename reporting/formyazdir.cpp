@@ -17,6 +17,8 @@
 #include "reporting/pagecells.h"
 #include "reporting/printsor.h"
 
+#include <QRegularExpression>
+
 #include <cmath>
 #include <stdexcept>
 
@@ -88,6 +90,20 @@ QString trimmedText(const TFormYazici& page)
 
 } // namespace
 
+namespace {
+
+// The table a query reads first ("select KODU,FIRMA from KART where ..."): a layout's cells name
+// the dataset by it.
+QString queryTable(const QString& sql)
+{
+    static const QRegularExpression from(QStringLiteral("\\bfrom\\s+([A-Za-z_][A-Za-z0-9_]*)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = from.match(sql);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+} // namespace
+
 PrintOwner printOwnerOf(QWidget* form, const QList<DataSet*>& handed)
 {
     PrintOwner o;
@@ -100,8 +116,10 @@ PrintOwner printOwnerOf(QWidget* form, const QList<DataSet*>& handed)
     };
     if (auto* named = dynamic_cast<PrintDataSetsOwner*>(form))
         for (const auto& [name, d] : named->printDataSets()) add(name, d);
-    for (DataSet* d : handed)
+    for (DataSet* d : handed) {
         if (auto* t = dynamic_cast<TableDataSet*>(d)) add(t->TableName, d);
+        else if (auto* q = dynamic_cast<QueryDataSet*>(d)) add(queryTable(q->SQL), d);
+    }
     if (auto* f = qobject_cast<TfBaseFormDBM*>(form)) add(f->DosyaAdi, &f->master());
     if (auto* f = qobject_cast<TfBaseFormDBMD*>(form))
         if (auto* t = dynamic_cast<TableDataSet*>(f->detail())) add(t->TableName, t);

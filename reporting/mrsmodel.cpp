@@ -308,12 +308,15 @@ QString ReportQuery::sanalKosul(const QString& Saha, const QString& Op, const QS
         QStringList parts;
         QStringList cols{QStringLiteral("TEKN"), QStringLiteral("TEKN2")};
         for (int i = 10; i <= 23; ++i) cols << QStringLiteral("TEKN%1").arg(i);
-        for (const QString& c : cols) parts << QStringLiteral("COALESCE(ARZ.") + c + QStringLiteral(",'') = ") + v;
+        // A function's result has no collation on SQLite: the caseless one is named again.
+        for (const QString& c : cols)
+            parts << d.caselessText(QStringLiteral("COALESCE(ARZ.") + c + QStringLiteral(",'')")) + QStringLiteral(" = ") + v;
         return QStringLiteral("(") + parts.join(QStringLiteral(" or ")) + u')';
     }
     if (Saha == QLatin1String("XKANALADI")) {
         QStringList parts;
-        for (int i = 1; i <= 6; ++i) parts << QStringLiteral("COALESCE(FILM.TV%1_KANALADI,'') = ").arg(i) + v;
+        for (int i = 1; i <= 6; ++i)
+            parts << d.caselessText(QStringLiteral("COALESCE(FILM.TV%1_KANALADI,'')").arg(i)) + QStringLiteral(" = ") + v;
         return QStringLiteral("(") + parts.join(QStringLiteral(" or ")) + u')';
     }
     if (Saha == QLatin1String("XSEKTOR"))
@@ -395,6 +398,10 @@ QString ReportQuery::KosulYap(const QList<MrsDeger>& Degerler)
                 a = d.quoteLiteral(v1);
                 b = d.quoteLiteral(v2);
                 col = QStringLiteral("COALESCE(") + col + QStringLiteral(",'')");
+                // The wrapped column compares as the column does, caseless under Turkish rules,
+                // on both engines (SQLite drops the collation of a function's result). LIKE is
+                // caseless already.
+                if (op != kIcinde) col = d.caselessText(col);
             }
             if (op == kIcinde) part = col + QStringLiteral(" like ") + d.quoteLiteral(u'%' + v1 + u'%');
             else if (op == kArasinda) part = col + QStringLiteral(" between ") + a + QStringLiteral(" and ") + b;

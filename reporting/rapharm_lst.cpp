@@ -152,7 +152,7 @@ void ListeDizayni::kaydet()
     }
     for (const QString& s : sahalar)
         if (!fields.contains(s.trimmed().toUpper())) unknown << s;
-    ListColumnCheck(m_db, RaporKodu).refuseUnknown(unknown);
+    ListColumnCheck(m_db, RaporKodu, sahaTablosu(RaporKodu)).refuseUnknown(unknown);
     if (isEditing(header)) header.Post();
 
     Transaction t(m_db);

@@ -78,7 +78,7 @@ public:
     void Temp2Data2();
     void stokqryupd();
     // The stock-document or waybill form opened from this slip closed.
-    void belgeKapandi(double ServisFisNo) override;
+    void belgeKapandi(double ServisFisNo, bool Yazildi) override;
     // "Satır iptal" of one line table.
     void SatirIptal(DataSet& lines);
     void grdColEnter(DataSet& lines, const QString& field);

@@ -106,6 +106,8 @@ void Tfarz_b::FaturaGecis1Click()
         }
     // 3
     double fatura = number("FATREFNO");
+    const StokFisTipi* satis = stokFisTipiKod(QStringLiteral("04"));
+    if (fatura == 0 && !u4BelgeEklemeYetkisi(satis ? satis->modulKodu : QString())) return;
     if (fatura == 0 && kullanilanMalzemeVar()) {
         fatura = gecisKaydet("FATREFNO", 12);
         if (fatura < 1) return;
@@ -156,6 +158,7 @@ void Tfarz_b::IrsaliyeGecis1Click()
     }
     // 2
     double irsaliye = number("IREFNO");
+    if (irsaliye == 0 && !u4BelgeEklemeYetkisi(QStringLiteral("M_IRSALIYE"))) return;
     if (irsaliye == 0 && kullanilanMalzemeVar()) {
         irsaliye = gecisKaydet("IREFNO", 11);
         if (irsaliye < 1) return;
@@ -193,6 +196,9 @@ void Tfarz_b::SiparisGecis1Click()
     // 2, 3: a stored number counts while its order exists
     double siparis = number("SIPREFNO");
     if (!belgeVar(*Baglanti, "SIPM", "SIPNO", siparis)) {
+        // The slip becomes a received order.
+        const SiparisTuruBilgi* alinan = siparisTuru(QStringLiteral("Alınan"));
+        if (!u4BelgeEklemeYetkisi(alinan ? alinan->modul : QString())) return;
         siparis = gecisKaydet("SIPREFNO", 14);
         if (siparis < 1) return;
     }
@@ -218,6 +224,7 @@ void Tfarz_b::TeklifGecis1Click()
     // 2, 3: a stored number counts while its quotation exists
     double teklif = number("TEKREFNO");
     if (!belgeVar(*Baglanti, "TEKLIF", "FISNO", teklif)) {
+        if (!u4BelgeEklemeYetkisi(QStringLiteral("M_TEKLIF"))) return;
         teklif = gecisKaydet("TEKREFNO", 13);
         if (teklif < 1) return;
     }

@@ -52,7 +52,7 @@ QVariantMap Tfarz_b::musteriKarti()
 
 void Tfarz_b::KopyasiniOlustur1Click()
 {
-    if (!kayitliFis()) return;
+    if (!kayitliFis() || !u4BelgeEklemeYetkisi(ModulKodu)) return;
     const double yeni = u4BelgeAktar(10, dSet.FieldByName(QStringLiteral("AFIS")).asFloat());
     if (yeni < 1) {
         u4Uyari(QStringLiteral("İşlem yapılamadı"));

@@ -562,7 +562,7 @@ void Tfarz_b::OnerilenMalzemeler1Click()
     Arz_OnerilenLstAcSeam()(text("KODU"), text("SISNO"));
 }
 
-void Tfarz_b::belgeKapandi(double)
+void Tfarz_b::belgeKapandi(double, bool)
 {
     FaturaAcik = false;
     // The document form wrote its number into the slip: the list and the slip are read again

@@ -412,7 +412,7 @@ bool Tfrecete::FormClose()
 
 void Tfrecete::KopyasiniOlustur()
 {
-    if (!recm.Active() || recm.IsEmpty()) return;
+    if (!recm.Active() || recm.IsEmpty() || !u4BelgeEklemeYetkisi(ModulKodu)) return;
     if (editing()) {
         u4Uyari(QStringLiteral("Önce kaydetmelisiniz"));
         return;

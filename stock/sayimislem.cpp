@@ -74,7 +74,8 @@ double sayimBakiyeBul(Database& db, const QString& StokKod, const QString& DepoK
     QString sql = QStringLiteral(
         "select COALESCE(sum(case when GC='G' then MIKTAR*BCARPAN else 0 end),0)"
         "-COALESCE(sum(case when GC='C' then MIKTAR*BCARPAN else 0 end),0)"
-        " from STOKHAR where STOKKOD=:STOKKOD and TARIH<=:TARIH and COALESCE(RAFKODU,'')=:RAFKODU");
+        " from STOKHAR where STOKKOD=:STOKKOD and TARIH<=:TARIH and ")
+        + db.dialect().caselessText(QStringLiteral("COALESCE(RAFKODU,'')")) + QStringLiteral("=:RAFKODU");
     Params p{{QStringLiteral("STOKKOD"), StokKod},
              {QStringLiteral("TARIH"), Tarih},
              {QStringLiteral("RAFKODU"), RafKodu.trimmed()}};

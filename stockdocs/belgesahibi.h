@@ -10,8 +10,9 @@ class BelgeSahibi {
 public:
     virtual ~BelgeSahibi() = default;
     // The document form opened by this one closes; ServisFisNo is the slip it was opened
-    // for (0 for none). A failure here is the owner's and does not keep the form open.
-    virtual void belgeKapandi(double ServisFisNo) = 0;
+    // for (0 for none); Yazildi says whether it saved or deleted a document meanwhile. A
+    // failure here is the owner's and does not keep the form open.
+    virtual void belgeKapandi(double ServisFisNo, bool Yazildi) = 0;
 };
 
 } // namespace vx

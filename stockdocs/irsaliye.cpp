@@ -487,7 +487,7 @@ bool Tfirsaliye::FormClose()
     // 2, 3: the owner's refresh never keeps this form open.
     if (auto* sahip = dynamic_cast<BelgeSahibi*>(SahipForm)) {
         try {
-            sahip->belgeKapandi(ServisFisNo);
+            sahip->belgeKapandi(ServisFisNo, BelgeYazildi);
         } catch (...) {
         }
     }

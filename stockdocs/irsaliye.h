@@ -42,6 +42,8 @@ public:
     const QString FisTuruKodu = QStringLiteral("99"); // the totals' kind of documents outside STKFIS
     double KaydedilenFisNo = 0;
     bool SahipYenile = false;
+    // A document was saved or deleted since the form opened.
+    bool BelgeYazildi = false;
     bool FaturaKilidi = true;
     bool YeniFis = false;
     bool IcGuncelleme = false;

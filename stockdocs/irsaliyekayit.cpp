@@ -295,6 +295,7 @@ void Tfirsaliye::dSetAfterPost()
     // 1
     KaydedilenFisNo = fisno;
     SahipYenile = true;
+    BelgeYazildi = true;
     // 2
     u4SiparisTeslimGuncelle(QStringLiteral("IFISNO"), false, fisno);
     u4TalepKarsilamaGuncelle(QStringLiteral("IFISNO"), false, fisno);
@@ -382,6 +383,7 @@ void Tfirsaliye::dSetAfterDelete()
     Tfmastdet2::dSetAfterDelete();
     KaydedilenFisNo = 0;
     SahipYenile = true;
+    BelgeYazildi = true;
     u4KilitAc(QStringLiteral("IRSM"), irsm, KilitAlanlari);
     m_silmeKilidi.unut();
 }

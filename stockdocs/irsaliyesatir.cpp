@@ -7,9 +7,11 @@
 #include "core/dict/dml.h"
 #include "core/dict/tabledef.h"
 #include "core/u4belgeaktar.h"
+#include "core/u4yetki.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
 #include "stockdocs/fathesap.h"
+#include "stock/stokfistip.h"
 #include "stockdocs/uretimhar.h"
 
 #include <QScopeGuard>
@@ -138,6 +140,8 @@ bool Tfirsaliye::FaturaGecis1Click()
         u4Uyari(QStringLiteral("Önce kaydetmelisiniz"));
         return false;
     }
+    const StokFisTipi* faturaTipi = stokFisTipiKod(irsaliyeFaturaKodu(bm("FISTURU")));
+    if (!u4BelgeEklemeYetkisi(faturaTipi ? faturaTipi->modulKodu : QString())) return false;
     // 4
     if (u4Mesaj(QStringLiteral("Faturalaştırmak istediğinize emin misiniz"), QStringLiteral("Uyarı"), 1) != mrYes)
         return false;

@@ -609,6 +609,7 @@ void Turetimhar::dSetAfterPost()
     Tfmastdet2::dSetAfterPost();
     const double fisno = stkfis.FieldByName(QStringLiteral("FISNO")).asFloat();
     KaydedilenFisNo = fisno;
+    BelgeYazildi = true;
     if (ServisFisNo != 0) SahipYenile = true;
     u4SiparisTeslimGuncelle(QStringLiteral("FISNO"), false, fisno);
     u4TalepKarsilamaGuncelle(QStringLiteral("FISNO"), false, fisno);
@@ -629,6 +630,7 @@ void Turetimhar::dSetAfterCancel()
 void Turetimhar::dSetAfterDelete()
 {
     Tfmastdet2::dSetAfterDelete();
+    BelgeYazildi = true;
     const bool kalan = stkfis.Active() && !stkfis.IsEmpty();
     if (!kalan || stkfis.FieldByName(QStringLiteral("AFIS")).asFloat() == 0) {
         KaydedilenFisNo = 0;
@@ -674,7 +676,7 @@ bool Turetimhar::FormClose()
     // 4: the owner's refresh never keeps this form open.
     if (auto* sahip = dynamic_cast<BelgeSahibi*>(SahipForm)) {
         try {
-            sahip->belgeKapandi(ServisFisNo);
+            sahip->belgeKapandi(ServisFisNo, BelgeYazildi);
         } catch (...) {
         }
     }

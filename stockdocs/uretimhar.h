@@ -47,6 +47,8 @@ public:
     QString ServisSistemNo;
     double KaydedilenFisNo = 0;
     bool SahipYenile = false;
+    // A document was saved or deleted since the form opened.
+    bool BelgeYazildi = false;
     QString SilinenCariKodu;
     QStringList KilitAlanlari; // the lock key list: "FISNO"
 

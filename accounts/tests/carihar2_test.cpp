@@ -190,6 +190,28 @@ TEST_F(Carihar2Test, TheStockDocumentKinds)
     for (const auto& [name, kind] : kinds) EXPECT_EQ(stokFisTuru(QString::fromUtf8(name)), kind) << name;
 }
 
+// A column designed into the movement list is a field of CARIHAR, the table the list reads,
+// though the layout's code names none: it shows, and nothing is reported left out.
+TEST_F(Carihar2Test, ADesignedColumnOfTheMovementsShows)
+{
+    int no = 0;
+    const auto row = [&](const char* sectip, const char* sadi, const char* saha) {
+        insert("YRAPHAR", {{"RAPHARNO", ++no}, {"RKODU", "L_CARIHAR2"}, {"RAPNO", "01"}, {"SECTIP", sectip},
+                           {"SECDIZ", "L"}, {"DEFRAP", "E"}, {"SADI", sadi}, {"SAHA", saha}, {"BOY", 80}});
+    };
+    row("M", "Cari Hareketler", "");
+    row("C", "Tarih", "HTARIH");
+    row("C", "Özel Kod", "OZELKOD");
+    movement(1, "C1", at(2024, 3, 1), "K", {{"OZELKOD", "PROJE-7"}});
+    dialogs.clear();
+    Tfcarikart2_carihar2* f = carikart2_carihar2Ac("C1");
+    ASSERT_TRUE(f);
+    QStringList columns;
+    for (const GridColumnDef& c : f->cxGrid1DBTableView1->gridDef().columns) columns << c.fieldName;
+    EXPECT_EQ(columns, (QStringList{"HTARIH", "OZELKOD"}));
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(" | ").toStdString();
+}
+
 TEST_F(Carihar2Test, TheListLayoutNeedsItsRight)
 {
     QStringList opened;

@@ -49,7 +49,7 @@ const QStringList kKucukTanim = {"YDOSYAL", "YSAHA", "YIND",  "YINDFIELD", "YITM
 // A scratch copy of the compiled definition file.
 class Tanim {
 public:
-    Tanim(const QString& folder, bool kucuk) : path(folder + QStringLiteral("/VXSys.db"))
+    Tanim(const QString& folder, bool kucuk, const QStringList& ek = {}) : path(folder + QStringLiteral("/VXSys.db"))
     {
         QFile::remove(path);
         if (!QFile::copy(vx::testing::sysdefPath(), path)) throw DbError(QStringLiteral("kopyalanamadı: ") + path);
@@ -59,7 +59,7 @@ public:
         for (const char* t : {"PARL", "YMENUSYS", "YITML", "YRAPHARM", "YOKOD", "YVIEW", "YMSG", "YETKIH"})
             exec(QStringLiteral("DELETE FROM ") + QLatin1String(t));
         QStringList quoted;
-        for (const QString& t : kKucukTanim) quoted << u'\'' + t + u'\'';
+        for (const QString& t : kKucukTanim + ek) quoted << u'\'' + t + u'\'';
         for (const char* t : {"YDOSYAL", "YSAHA", "YIND", "YINDFIELD"})
             exec(QStringLiteral("DELETE FROM %1 WHERE DOSYA NOT IN (%2)").arg(QLatin1String(t), quoted.join(u',')));
     }
@@ -324,6 +324,36 @@ TEST_F(DatabaseUpgradeTest, ChangedTableIsRebuiltWithItsRows)
         EXPECT_EQ(other.db().primaryKey("KART"), QStringList{"KODU"});
         EXPECT_FALSE(other.db().tableExists("TEMPTABLE"));
     }
+}
+
+// A firm whose movements kept the special code 20 wide gets the documents' 30 everywhere the
+// documents post it, with its rows; a 25-character code then fits on either engine.
+TEST_F(DatabaseUpgradeTest, TheSpecialCodeOfTheDocumentsFitsEveryTableTheyPostTo)
+{
+    const QStringList tablolar{"CARIHAR", "BANKAH", "KASAH", "STKFIS"};
+    tanim = std::make_unique<Tanim>(dir.path(), true, tablolar);
+    tanim->exec("UPDATE YSAHA SET BOY=20 WHERE SADI='OZELKOD' AND DOSYA IN ('CARIHAR','BANKAH','KASAH')");
+    ASSERT_TRUE(calistir());
+    firm.db().exec("INSERT INTO CARIHAR (CREFNO, KODU, OZELKOD) VALUES (1, 'C1', 'KISA')");
+    // Today's program over the same firm.
+    tanim = std::make_unique<Tanim>(dir.path(), true, tablolar);
+    firm.db().exec("UPDATE SERVIS SET VERSNO='5.1240.01'");
+    ASSERT_TRUE(calistir()) << host.texts().join(" | ").toStdString();
+    QStringList genislikler;
+    Query q(firm.db(), "SELECT DOSYA, BOY FROM YSAHA WHERE SADI='OZELKOD' AND DOSYA IN ('CARIHAR','BANKAH','KASAH','STKFIS') "
+                       "ORDER BY DOSYA");
+    q.exec();
+    while (q.next()) genislikler << q.text("DOSYA").trimmed() + "|" + q.value(1).toString();
+    EXPECT_EQ(genislikler, (QStringList{"BANKAH|30", "CARIHAR|30", "KASAH|30", "STKFIS|30"}));
+    EXPECT_EQ(firm.db().scalar("SELECT OZELKOD FROM CARIHAR WHERE CREFNO=1").toString(), "KISA");
+    const QString kod(25, u'K');
+    firm.db().exec("INSERT INTO CARIHAR (CREFNO, KODU, OZELKOD) VALUES (2, 'C1', :K)", {{"K", kod}});
+    firm.db().exec("INSERT INTO BANKAH (BREFNO, OZELKOD) VALUES (1, :K)", {{"K", kod}});
+    firm.db().exec("INSERT INTO KASAH (KREFNO, OZELKOD) VALUES (1, :K)", {{"K", kod}});
+    firm.db().exec("INSERT INTO STKFIS (FISNO, FISTURU, OZELKOD) VALUES (1, 'Satış', :K)", {{"K", kod}});
+    for (const char* t : {"CARIHAR", "BANKAH", "KASAH", "STKFIS"})
+        EXPECT_EQ(firm.db().scalar(QStringLiteral("SELECT MAX(OZELKOD) FROM %1").arg(QLatin1String(t))).toString(), kod)
+            << t;
 }
 
 TEST_F(DatabaseUpgradeTest, ColumnWhoseTypeChangedKeepsItsValues)

@@ -203,7 +203,11 @@ Statement updateRowWhereChanged(const Dialect& d, const TableDef& t, const RowVa
             parts << d.quoteIdent(t.fields[i].name) + QStringLiteral(" IS NULL");
         } else {
             const QString p = QStringLiteral("O%1").arg(i);
-            parts << d.quoteIdent(t.fields[i].name) + QStringLiteral(" = :") + p;
+            // Letter for letter: a change of case by another session is a change too.
+            const QChar type = t.fields[i].type();
+            const bool text = type == u'V' || type == u'C' || type == u'T';
+            const QString col = d.quoteIdent(t.fields[i].name);
+            parts << (text ? d.exactText(col) : col) + QStringLiteral(" = :") + p;
             s.params.push_back({p, v});
         }
     }

@@ -41,7 +41,8 @@ int maxBoundValues(const Dialect& d);
 // The update of the fields that differ between `old` and `values`, found by the key
 // values of `old`; empty when nothing differs.
 Statement updateRow(const Dialect& d, const TableDef& t, const RowValues& old, const RowValues& values);
-// The same update that also finds each changed field at its value in `old` (NULL by IS NULL):
+// The same update that also finds each changed field at its value in `old` (NULL by IS NULL;
+// a text letter for letter, case included):
 // no row matches when another session changed one of those fields since `old` was read.
 Statement updateRowWhereChanged(const Dialect& d, const TableDef& t, const RowValues& old, const RowValues& values);
 // A write that changes nothing on the row with the key values of `values` (its first key set

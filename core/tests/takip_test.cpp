@@ -17,7 +17,10 @@ using vx::testing::day;
 
 class FollowUpTest : public vx::testing::BusinessTest {
 protected:
-    FollowUpTest() : BusinessTest({"SIPM", "SIPH", "TALEP", "STOKHAR", "TEKNIKT", "BTAKIPM", "BTAKIPMGH", "CEKH"}) {}
+    FollowUpTest()
+        : BusinessTest({"SIPM", "SIPH", "TALEP", "STOKHAR", "TEKNIKT", "BTAKIPM", "BTAKIPMGH", "CEKH", "STOKBIRIM"})
+    {
+    }
 
     struct Line {
         double refno;
@@ -138,6 +141,25 @@ TEST_F(FollowUpTest, RequestsCloseOnMetPlusCancelledQuantity)
         EXPECT_EQ(state("TALEP", "REFNO", 3), s.s3);
         EXPECT_EQ(state("TALEP", "REFNO", 4), s.s4);
     }
+}
+
+// A request in boxes is met by pieces counted in base units: 2 boxes of 12 by 24 pieces.
+TEST_F(FollowUpTest, ARequestInItsOwnUnitIsMetByTheLinesBaseUnits)
+{
+    insert("STOKBIRIM", {{"STOKKOD", "S1"}, {"BIRIM", "KOLI"}, {"BCARPAN", 12}});
+    const struct {
+        double refno, qty;
+        const char* unit;
+    } requests[] = {{1, 2, "KOLI"}, {2, 3, "KOLI"}, {3, 24, "ADET"}, {4, 30, "ADET"}};
+    for (const auto& r : requests)
+        insert("TALEP", {{"REFNO", r.refno}, {"STOKKOD", "S1"}, {"BIRIM", r.unit}, {"MIKTAR", r.qty}, {"KAPALI", "H"}});
+    addLine({1, 300, 0, "Satış", 0, 1, 24, 1}); // 24 pieces
+    addLine({2, 300, 0, "Satış", 0, 2, 2, 12}); // 2 boxes
+    addLine({3, 300, 0, "Satış", 0, 3, 2, 12});
+    addLine({4, 300, 0, "Satış", 0, 4, 24, 1});
+    inSave([&] { u4TalepKarsilamaGuncelle("FISNO", false, 300); });
+    EXPECT_EQ(rows("SELECT REFNO, KARSILANAN, KAPALI FROM TALEP ORDER BY REFNO"),
+              (QStringList{"1|2|E", "2|2|K", "3|24|E", "4|24|K"}));
 }
 
 TEST_F(FollowUpTest, OnlyTheTwoDocumentFieldsAreAccepted)

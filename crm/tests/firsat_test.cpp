@@ -346,6 +346,29 @@ TEST_F(Firsat, CopyAndQuotationConversionGoThroughTheDocumentTransfer)
     EXPECT_EQ(dialogs.texts(), QStringList{"Müşteri kodu belirtilmemiş"});
 }
 
+// The copy and the quotation need the insert right of what they make, asked first.
+TEST_F(Firsat, CopyAndQuotationNeedTheInsertRightOfWhatTheyMake)
+{
+    struct Durum {
+        const char* modul;
+        void (Tffirsat::*komut)();
+    };
+    for (const Durum& d : {Durum{"M_FIRSAT", &Tffirsat::KopyasiniOlustur1Click},
+                           Durum{"M_TEKLIF", &Tffirsat::TeklifGecis1Click}}) {
+        SCOPED_TRACE(d.modul);
+        db().exec("delete from YETKIH");
+        insert("YETKIH", {{"KNO", "7"}, {"MODUL", d.modul}, {"YETKIKODU", "INS"}, {"YETKI", "H"}});
+        ac();
+        scope.user("7");
+        dialogs.clear();
+        (form->*d.komut)();
+        scope.user("99");
+        EXPECT_EQ(dialogs.texts(), QStringList{"Bu bölüm için yetkiniz yok"});
+        EXPECT_EQ(count("FIRSAT"), 1);
+        EXPECT_EQ(count("TEKLIF"), 0);
+    }
+}
+
 TEST_F(Firsat, LineButtonsCopyTheStockTexts)
 {
     struct Durum {

@@ -610,6 +610,34 @@ TEST_F(Aktivite, TheConversionsHideWithoutTheirRightsButTheConsignmentOne)
     EXPECT_TRUE(f->KonsinyeIrsaliyeGecis1->isVisible());
 }
 
+// The consignment waybill shows without the waybill right but makes nothing without it; the
+// others refuse alike when the right goes while the form is open.
+TEST_F(Aktivite, EachConversionNeedsTheInsertRightOfWhatItMakes)
+{
+    struct Durum {
+        const char* modul;
+        QAction* Tfgorusmeler::*komut;
+    };
+    for (const Durum& d : {Durum{"M_IRSALIYE", &Tfgorusmeler::KonsinyeIrsaliyeGecis1},
+                           Durum{"M_IRSALIYE", &Tfgorusmeler::IrsaliyeGecis1},
+                           Durum{"M_SIP_ESKIA", &Tfgorusmeler::SiparisGecis1},
+                           Durum{"M_TEKLIF", &Tfgorusmeler::TeklifGecis1}}) {
+        SCOPED_TRACE(d.modul);
+        db().exec("DELETE FROM YETKIH");
+        Tfgorusmeler* f = elli();
+        ASSERT_TRUE(f);
+        insert("YETKIH", {{"KNO", "7"}, {"MODUL", d.modul}, {"YETKIKODU", "INS"}, {"YETKI", "H"}});
+        const int once = count("IRSM") + count("SIPM") + count("TEKLIF");
+        scope.user("7");
+        dialogs.clear();
+        (f->*d.komut)->trigger();
+        scope.user("99");
+        EXPECT_EQ(dialogs.texts(), QStringList{"Bu bölüm için yetkiniz yok"});
+        EXPECT_EQ(count("IRSM") + count("SIPM") + count("TEKLIF"), once);
+        delete f;
+    }
+}
+
 // --- E-mail ---------------------------------------------------------------------------------
 
 TEST_F(Aktivite, TheEmailViewSaysWhyItCannotShowTheMail)

@@ -666,6 +666,21 @@ TEST_P(TwoUserTest, TheSameFieldChangedByBothRefusesTheSecondSave)
     EXPECT_EQ(shownText(p.text.toLatin1().constData()), "Bizim");
 }
 
+// A change of letter case alone by the other user is a change: it is not overwritten.
+TEST_P(TwoUserTest, AFieldTheOtherChangedOnlyInCaseRefusesTheSave)
+{
+    const TwoUserForm& p = GetParam();
+    otherSets(p.text, "ali");
+    auto* f = p.open(*this);
+    openRow(p.key, p.existing);
+    type(p.text.toLatin1().constData(), "Bizim");
+    otherSets(p.text, "Ali");
+    f->btnpost->click();
+    EXPECT_EQ(host->texts(), (QStringList{kChanged, kSaveFailed}));
+    EXPECT_EQ(stored(p.text, p.existing), "Ali");
+    EXPECT_EQ(f->master().State(), DataSetState::Edit);
+}
+
 TEST_P(TwoUserTest, DifferentFieldsChangedByBothKeepBothChanges)
 {
     const TwoUserForm& p = GetParam();

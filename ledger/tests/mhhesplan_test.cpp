@@ -136,6 +136,44 @@ TEST_F(ChartForm, ParentRulesOnRenamingAndOnANameChange)
     EXPECT_EQ(value("SELECT HESAPADI FROM MHHESAPPLAN WHERE HESAPKODU='320.01.005'").toString(), "120.01.005 hesabı");
 }
 
+// A code that carries voucher lines or has sub-accounts keeps its code: a change would leave
+// them pointing at no account. A name change of such an account still saves.
+TEST_F(ChartForm, RenamingAnAccountWithLinesOrSubAccountsIsRefused)
+{
+    accounts({"120", "120.01", "120.02", "320"});
+    line(1, "HESAPKODU", "120.02");
+    ASSERT_TRUE(open());
+    const struct {
+        const char *from, *to, *refusal;
+    } cases[] = {
+        {"120.02", "120.03", "Hareket görmüş hesapların kodu değiştirilemez!"},
+        {"120", "121", "Alt Hesabı olan hesapların kodu değiştirilemez!"},
+        {"120.01", "120.09", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.from);
+        pick(c.from);
+        form->btnedit->click();
+        form->dSet.FieldByName("HESAPKODU").setValue(c.to);
+        dialogs.clear();
+        form->btnpost->click();
+        if (c.refusal) {
+            EXPECT_EQ(dialogs.texts(), (QStringList{c.refusal, "Kayıt işlemi tamamlanamadı"}));
+            form->btncancel->click();
+        } else {
+            EXPECT_EQ(dialogs.texts(), QStringList{});
+        }
+    }
+    EXPECT_EQ(chart(), (QStringList{"120|120|120", "120.02|120|120", "120.09|120|120", "320|320|320"}));
+    pick("120.02");
+    form->btnedit->click();
+    form->dSet.FieldByName("HESAPADI").setValue("Yeni ad");
+    dialogs.clear();
+    form->btnpost->click();
+    EXPECT_EQ(dialogs.texts(), QStringList{});
+    EXPECT_EQ(value("SELECT HESAPADI FROM MHHESAPPLAN WHERE HESAPKODU='120.02'").toString(), "Yeni ad");
+}
+
 TEST_F(ChartForm, EveryDeleteReasonInOrderAndOnlyTheFirst)
 {
     accounts({"100", "100.01", "100.01.001"});
@@ -364,6 +402,30 @@ TEST_F(CostCentreForm, TheSaveChecks)
     }
     EXPECT_EQ(rows("SELECT MASMERKOD, USTMASKODU, ALT FROM MHMASRAFVIEW WHERE MASMERKOD LIKE 'GENEL.0%' ORDER BY MASMERKOD"),
               (QStringList{"GENEL.01|GENEL|X", "GENEL.02|GENEL|X", "GENEL.03|GENEL|X"}));
+}
+
+TEST_F(CostCentreForm, RenamingACentreWithLinesOrSubCentresIsRefused)
+{
+    line(1, "MASMERKOD", "URETIM");
+    form = mhMasrafMerkeziAc(false, {}, {}, {});
+    ASSERT_TRUE(form);
+    const struct {
+        const char *from, *to, *refusal;
+    } cases[] = {
+        {"URETIM", "IMALAT", "Hareket görmüş masrafların kodu değiştirilemez!"},
+        {"GENEL", "IDARI", "Alt masrafı olan masrafların kodu değiştirilemez!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.from);
+        pick(c.from);
+        form->btnedit->click();
+        form->dSet.FieldByName("MASMERKOD").setValue(c.to);
+        dialogs.clear();
+        form->btnpost->click();
+        EXPECT_EQ(dialogs.texts(), (QStringList{c.refusal, "Kayıt işlemi tamamlanamadı"}));
+        form->btncancel->click();
+        EXPECT_EQ(value("SELECT COUNT(*) FROM MHMASRAF WHERE MASMERKOD=:K", {{"K", c.from}}).toInt(), 1);
+    }
 }
 
 TEST_F(CostCentreForm, TheDeleteChecks)

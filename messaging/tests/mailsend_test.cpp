@@ -27,6 +27,7 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 
 using namespace vx;
@@ -151,6 +152,19 @@ TEST_F(MailComposer, RefusalsStoreNothingAndKeepTheForm)
          }, "Mesaj gövdesini oluşturan dosya bulunamadı"},
         {"missing attachment", [this](Tfmailsend& f) { f.lvFiles->addItem(temp.filePath("yok.pdf")); },
          "\"" + temp.filePath("yok.pdf") + "\" dosyası bulunamadı"},
+        {"a copy that is no address",
+         [](Tfmailsend& f) { QTest::keyClicks(f.edtCC, "Cagri <cagri@ornek.com>; Ali Veli"); },
+         "\"Ali Veli\" adresi geçersiz"},
+        {"a blind copy without its domain", [](Tfmailsend& f) { QTest::keyClicks(f.edtBCC, "muhasebe@"); },
+         "\"muhasebe@\" adresi geçersiz"},
+        {"a recipient row that is no address",
+         [](Tfmailsend& f) {
+             f.tmpRecipient.First();
+             f.tmpRecipient.Edit();
+             f.tmpRecipient.FieldByName("EMAIL").setValue("ali ornek.com");
+             f.tmpRecipient.Post();
+         },
+         "\"ali ornek.com\" adresi geçersiz"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -244,6 +244,27 @@ TEST_F(MailTask, ARefusedRecipientKeepsTheMailQueuedForThatRecipientOnly)
     EXPECT_EQ(count("GORUSMELER"), 2);
 }
 
+// A stored recipient text holding a list goes to each of its addresses, and a list with a
+// refused or unreadable address is reported and stays unsent.
+TEST_F(MailTask, ARecipientListGoesToEachAddressAndARefusalLeavesItUnsent)
+{
+    SmtpPeer smtp;
+    ASSERT_TRUE(smtp.start({.refuse = {"yok@ornek.com"}}));
+    account(smtp.port(), 1);
+    mail({{1, "Ali Veli <ali@ornek.com>; \"Kaya, Can\" <can@ornek.com>", "C001"},
+          {2, "veli@ornek.com, Yok <yok@ornek.com>", ""},
+          {3, "Ali Veli", ""}});
+    MailGorevDurumu d = recorder();
+    mailGonderHesap(db(), "99", kHesap, d);
+    ASSERT_EQ(smtp.transactions().size(), 1);
+    EXPECT_EQ(smtp.transactions()[0].to, (QStringList{"ali@ornek.com", "can@ornek.com"}));
+    EXPECT_EQ(errors, (QStringList{"Mail gönderilemedi. Hata No: 550 (veli@ornek.com, Yok <yok@ornek.com> , )",
+                                   "Mail gönderilemedi. Hata No: 2 (Ali Veli , )"}));
+    EXPECT_EQ(rows("SELECT RECIPIENTTYPE, WASSEND FROM MAILMSGRCPTN WHERE RECIPIENTTYPE > 0 ORDER BY RECIPIENTID"),
+              (QStringList{"1|E", "2|H", "3|H"}));
+    EXPECT_EQ(rows("SELECT FOLDERID, WASSEND FROM MAILMESSAGE"), QStringList{"-2|H"});
+}
+
 TEST_F(MailTask, AMailWithoutRecipientsIsNeitherSentNorMoved)
 {
     SmtpPeer smtp;

@@ -88,6 +88,78 @@ TEST_F(Smtp, EachAddressSlotAloneSendsOneMail)
     }
 }
 
+// Each field is an address list: the envelope holds every parsed address, the headers the names.
+TEST_F(Smtp, RecipientFieldsAreAddressListsWithNames)
+{
+    ASSERT_TRUE(peer.start());
+    struct Case {
+        QString to, cc, bcc;
+        QStringList envelope;
+        QString toHeader, ccHeader;
+    };
+    const QList<Case> cases = {
+        {"Ali Veli <ali@ornek.com>", "", "", {"ali@ornek.com"}, "Ali Veli <ali@ornek.com>", ""},
+        {"ali@ornek.com", "Çağrı <cagri@ornek.com>", "", {"ali@ornek.com", "cagri@ornek.com"}, "ali@ornek.com",
+         "Çağrı <cagri@ornek.com>"},
+        {"a@x.com, b@y.com", "", "", {"a@x.com", "b@y.com"}, "a@x.com, b@y.com", ""},
+        {"a@x.com; b@y.com", "", "gizli@z.com", {"a@x.com", "b@y.com", "gizli@z.com"}, "a@x.com, b@y.com", ""},
+        {"\"Veli, Ali\" <ali@ornek.com>; b@y.com", "", "", {"ali@ornek.com", "b@y.com"},
+         "\"Veli, Ali\" <ali@ornek.com>, b@y.com", ""},
+    };
+    const auto names = [](const Received& r, const char* field) {
+        auto f = r.msg->getHeader()->findField(field);
+        if (!f) return QString();
+        QStringList out;
+        auto l = f->getValue<vmime::addressList>()->toMailboxList();
+        for (size_t i = 0; i < l->getMailboxCount(); ++i) {
+            auto m = l->getMailboxAt(i);
+            const QString name =
+                QString::fromStdString(m->getName().getConvertedText(vmime::charset(vmime::charsets::UTF_8)));
+            const QString addr = QString::fromStdString(m->getEmail().toString());
+            out << (name.isEmpty() ? addr : (name.contains(',') ? '"' + name + '"' : name) + " <" + addr + ">");
+        }
+        return out.join(", ");
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.to.toStdString());
+        const int before = peer.transactions().size();
+        ASSERT_EQ(send(server(), c.to, c.cc, c.bcc), 0);
+        const auto t = peer.transactions();
+        ASSERT_EQ(t.size(), before + 1);
+        EXPECT_EQ(t.last().to, c.envelope);
+        const Received r = parse(t.last().data);
+        EXPECT_EQ(names(r, vmime::fields::TO), c.toHeader) << t.last().data.toStdString();
+        EXPECT_EQ(names(r, vmime::fields::CC), c.ccHeader) << t.last().data.toStdString();
+    }
+}
+
+// A field that is no address list sends nothing; a refused address in a list sends to none of it.
+TEST_F(Smtp, AnEntryThatIsNoAddressOrIsRefusedSendsNothing)
+{
+    ASSERT_TRUE(peer.start({.refuse = {"yok@ornek.com"}}));
+    struct Case {
+        QString to, cc;
+        int result;
+        QString text;
+    };
+    const QList<Case> cases = {
+        {"Ali Veli", "", SmtpHata::AdresHatasi, "\"Ali Veli\" adresi geçersiz"},
+        {"ali@ornek.com", "veli@ornek.com, ali", SmtpHata::AdresHatasi, "\"ali\" adresi geçersiz"},
+        {"ali veli@ornek.com", "", SmtpHata::AdresHatasi, "\"ali veli@ornek.com\" adresi geçersiz"},
+        {"ali@", "", SmtpHata::AdresHatasi, "\"ali@\" adresi geçersiz"},
+        {"ali@ornek.com, Yok <yok@ornek.com>", "", 550, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.to.toStdString());
+        QString text;
+        EXPECT_EQ(smtpGonderGuvenli(server(), "satis@vorta.com.tr", c.to, c.cc, {}, "Konu", "Gövde", {}, nullptr, 3,
+                                    false, &text),
+                  c.result);
+        if (!c.text.isEmpty()) EXPECT_EQ(text, c.text);
+    }
+    EXPECT_TRUE(peer.transactions().isEmpty());
+}
+
 TEST_F(Smtp, NoAddressSendsNothingAndFails)
 {
     ASSERT_TRUE(peer.start());

@@ -713,7 +713,7 @@ TEST_F(Siparis, ClosingHandsTheOrderBackToItsOpenerAndADocumentClosingReloadsThe
     ASSERT_TRUE(form);
     // A waybill or invoice opened from the order closed: the deliveries are read again.
     stokhar(1, 5002, 3);
-    static_cast<BelgeSahibi*>(form.data())->belgeKapandi(0);
+    static_cast<BelgeSahibi*>(form.data())->belgeKapandi(0, true);
     EXPECT_EQ(satirlar("STOKKOD,TESLIMEDILEN,KALAN"), (QStringList{"S1||10", "S2|3|1"}));
     // The item card's information fields stand beside its lines.
     EXPECT_EQ(satirlar("STOKKOD,STOKADI,B001,B012"), (QStringList{"S1|Vida|Paslanmaz|Kutu 100", "S2|Somun||"}));

@@ -738,6 +738,36 @@ TEST_F(SiphTakip, AConversionNeedsASavedApprovedOrderWithQuantitiesToDeliver)
     delete acilan.data();
 }
 
+// Each conversion and the copy need the insert right of what they make: refused as its form
+// refuses a new record, before the order's warnings, with nothing written.
+TEST_F(SiphTakip, EachConversionNeedsTheInsertRightOfWhatItMakes)
+{
+    struct Durum {
+        const char* modul;
+        std::function<void(Tfsiparis&)> komut;
+    };
+    const QList<Durum> durumlar{
+        {"M_IRSALIYE", [](Tfsiparis& f) { f.IrsaliyeGecis1->trigger(); }},
+        {"M_FAT_SATIS", [](Tfsiparis& f) { f.FaturaGecis1->trigger(); }},
+        {"M_SRV_SFISI", [](Tfsiparis& f) { f.ServisFisiGecis1->trigger(); }},
+        {"M_SIP_ESKI", [](Tfsiparis& f) { f.KopyasiniOlustur1Click(); }},
+    };
+    teslimEdilecek({1, 0, 0});
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.modul);
+        db().exec("DELETE FROM YETKIH");
+        insert("YETKIH", {{"KNO", "7"}, {"MODUL", d.modul}, {"YETKIKODU", "INS"}, {"YETKI", "H"}});
+        scope.user("7");
+        dialogs.clear();
+        d.komut(*sip);
+        scope.user("99");
+        EXPECT_EQ(dialogs.texts(), QStringList{"Bu bölüm için yetkiniz yok"});
+        EXPECT_EQ(count("IRSM") + count("STKFIS"), 2); // the fixture's waybill and invoice only
+        EXPECT_EQ(count("SIPM") + count("ARZ"), 1);
+        EXPECT_EQ(rows("SELECT VERILEN FROM SIPH ORDER BY SIPHNO"), (QStringList{"1", "0", "0"}));
+    }
+}
+
 TEST_F(SiphTakip, ATargetItsOwnRulesRefuseKeepsTheQuantitiesToDeliver)
 {
     teslimEdilecek({4, 0, 0});
@@ -751,6 +781,18 @@ TEST_F(SiphTakip, ATargetItsOwnRulesRefuseKeepsTheQuantitiesToDeliver)
     EXPECT_EQ(rows("SELECT VERILEN FROM SIPH ORDER BY SIPHNO"), (QStringList{"4", "0", "0"}));
     sip->siph.First();
     EXPECT_EQ(sip->siph.FieldByName("VERILEN").asFloat(), 4);
+    // The user gives the refused waybill up and closes it: the order keeps what was to deliver.
+    QPointer<Tfirsaliye> irs;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* i = qobject_cast<Tfirsaliye*>(w)) irs = i;
+    ASSERT_TRUE(irs);
+    irs->btncancel->click();
+    irs->close();
+    EXPECT_TRUE(irs.isNull() || irs->isHidden());
+    EXPECT_EQ(rows("SELECT VERILEN FROM SIPH ORDER BY SIPHNO"), (QStringList{"4", "0", "0"}));
+    sip->siph.First();
+    EXPECT_EQ(sip->siph.FieldByName("VERILEN").asFloat(), 4);
+    EXPECT_EQ(count("IRSM"), 1);
 }
 
 TEST_F(SiphTakip, TheServiceSlipIsMadeOnceWithOneMaterialLinePerOrderLine)

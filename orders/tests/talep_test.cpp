@@ -557,6 +557,38 @@ TEST_F(TalepYonetimTest, OutputsAndConversionsRefuseAnEmptyMixedOrUnapprovedSele
     EXPECT_EQ(count("STKFIS"), 1); // the fixture's invoice alone
 }
 
+// Each conversion needs the insert right of the document it opens, asked before the form opens.
+TEST_F(TalepYonetimTest, EachConversionNeedsTheInsertRightOfWhatItMakes)
+{
+    struct Durum {
+        const char *modul, *karsilama;
+        void (Tftalepyonetim::*gecis)();
+    };
+    const Durum durumlar[] = {{"M_SIP_ESKIA", "S", &Tftalepyonetim::SiparisOlustur1Click},
+                              {"M_TEKLIF_ALINAN", "S", &Tftalepyonetim::TeklifOlustur1Click},
+                              {"M_DEPO_TRANSFER", "D", &Tftalepyonetim::DepoTransfer1Click},
+                              {"M_FAT_SATIS", "F", &Tftalepyonetim::DepoTeslimFatura1Click},
+                              {"M_IRSALIYE", "F", &Tftalepyonetim::DepoTeslimIrsaliye1Click}};
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.modul);
+        db().exec("UPDATE TALEP SET KARSILAMATURU=:K WHERE REFNO IN (101, 102)", {{"K", d.karsilama}});
+        db().exec("DELETE FROM YETKIH");
+        insert("YETKIH", {{"KNO", "7"}, {"MODUL", d.modul}, {"YETKIKODU", "INS"}, {"YETKI", "H"}});
+        ac();
+        sec(101);
+        sec(102);
+        scope.user("7");
+        dialogs.clear();
+        (pano->*d.gecis)();
+        scope.user("99");
+        EXPECT_EQ(dialogs.texts(), QStringList{"Bu bölüm için yetkiniz yok"});
+        for (QWidget* w : QApplication::allWidgets()) {
+            EXPECT_FALSE(qobject_cast<TfBaseFormDBM*>(w)) << w->metaObject()->className();
+            EXPECT_FALSE(qobject_cast<Tfsiparis*>(w));
+        }
+    }
+}
+
 TEST_F(TalepYonetimTest, AGivenOrderTakesTheRemainingQuantitiesWithTheirRequestNumbers)
 {
     talep(106, "S2", 10, {{"IPTALEDILEN", 10}, {"TARIH", day(2024, 2, 20)}});
@@ -612,10 +644,12 @@ TEST_F(TalepYonetimTest, ATransferTakesTheParameterDepotAndItsSaveMeetsTheReques
     fis->btnpost->click();
     ASSERT_EQ(fis->lastSave(), RecordCycle::Result::Done) << dialogs.texts().join(" | ").toStdString();
     EXPECT_EQ(talepSatiri(101, "KARSILANAN, KAPALI"), "10|E");
-    // Closing the document reads the board again: the met requests left the open view.
+    // 3 boxes of 6 (18 pieces) meet 3 of the 6 boxes asked, 1 cancelled: partly met.
+    EXPECT_EQ(talepSatiri(102, "KARSILANAN, KAPALI"), "3|K");
+    // Closing the document reads the board again: the met request left the open view.
     fis->close();
     QApplication::processEvents();
-    EXPECT_EQ(sutun("REFNO"), QStringList{"103:103"});
+    EXPECT_EQ(sutun("REFNO"), (QStringList{"102:102", "103:103"}));
 }
 
 TEST_F(TalepYonetimTest, DeliveriesOnAnInvoiceAndAWaybillGoOutOfTheFirstRequestsAccount)

@@ -148,6 +148,40 @@ TEST_F(TeklifGecis, EachConversionRefusesInItsOrderAndWritesNothing)
     }
 }
 
+// Each conversion and the copy need the insert right of what they make: refused as its form
+// refuses a new record, before any question, with nothing written.
+TEST_F(TeklifGecis, EachConversionNeedsTheInsertRightOfWhatItMakes)
+{
+    struct Durum {
+        const char* modul;
+        std::function<void(Tfteklif&)> komut;
+    };
+    const QList<Durum> durumlar{
+        {"M_SIP_ESKI", [](Tfteklif& f) { f.SipariseGecis1Click(); }},
+        {"M_IRSALIYE", [](Tfteklif& f) { f.IrsaliyeGecis1->trigger(); }},
+        {"M_FAT_SATIS", [](Tfteklif& f) { f.FaturaGecis1->trigger(); }},
+        {"M_SRV_SFISI", [](Tfteklif& f) { f.ServisFisiGecis1->trigger(); }},
+        {"M_SRV_SFISI", [](Tfteklif& f) { f.YeniServisFisi1->trigger(); }},
+        {"M_TEKLIF", [](Tfteklif& f) { f.KopyasiniOlustur1->trigger(); }},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.modul);
+        db().exec("delete from YETKIH");
+        insert("YETKIH", {{"KNO", "7"}, {"MODUL", d.modul}, {"YETKIKODU", "INS"}, {"YETKI", "H"}});
+        goster();
+        scope.user("7");
+        dialogs.clear();
+        d.komut(*form);
+        scope.user("99");
+        EXPECT_EQ(dialogs.texts(), QStringList{"Bu bölüm için yetkiniz yok"});
+        EXPECT_EQ(belgeler(), 0);
+        EXPECT_EQ(count("CARIHAR"), 0);
+        EXPECT_EQ(count("TEKLIF"), 1);
+        EXPECT_TRUE(acilan.kayit.isEmpty());
+        delete form.data();
+    }
+}
+
 // An accepted quotation becomes an order with each package once; the order opens alone with
 // its own kind, also from a form opened without a kind; the prospect becomes a customer once.
 TEST_F(TeklifGecis, AnAcceptedQuotationBecomesAnOrderAndItsProspectACustomerOnce)

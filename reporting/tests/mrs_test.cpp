@@ -78,6 +78,7 @@ protected:
         while ((m = date.match(s)).hasMatch())
             s.replace(m.capturedStart(), m.capturedLength(), u4SqlTarih(QDate::fromString(m.captured(1), Qt::ISODate)));
         s.replace(QStringLiteral("{NOW}"), d.currentTimestamp());
+        s.replace(QStringLiteral("{CI}"), d.caselessText(QString()));
         return s;
     }
 
@@ -127,11 +128,11 @@ TEST_F(ReportQueryTest, CriteriaGiveTheirConditionAndRowsOnBothEngines)
     };
     const Case cases[] = {
         {deger("KODU", "İÇİNDE", "k1"), " COALESCE({C:CARIHAR.KODU},'') like '%k1%'", "1 2"},
-        {deger("KODU", "=", "K2"), " COALESCE({C:CARIHAR.KODU},'')='K2'", "3"},
-        {deger("KODU", "<>", "K2"), " COALESCE({C:CARIHAR.KODU},'')<>'K2'", "1 2 4"},
-        {deger("KODU", "ARASINDA", "K1", "K1zzzzzzzzzz"), " COALESCE({C:CARIHAR.KODU},'') between 'K1' and 'K1zzzzzzzzzz'", "1 2"},
-        {deger("KODU", "ARASINDA DEĞİL", "K1", "K1"), " COALESCE({C:CARIHAR.KODU},'') not between 'K1' and 'K1'", "3 4"},
-        {deger("CACIKLAMA", "=", "O'Neil ödemesi"), " COALESCE({C:CARIHAR.CACIKLAMA},'')='O''Neil ödemesi'", "2"},
+        {deger("KODU", "=", "K2"), " COALESCE({C:CARIHAR.KODU},''){CI}='K2'", "3"},
+        {deger("KODU", "<>", "K2"), " COALESCE({C:CARIHAR.KODU},''){CI}<>'K2'", "1 2 4"},
+        {deger("KODU", "ARASINDA", "K1", "K1zzzzzzzzzz"), " COALESCE({C:CARIHAR.KODU},''){CI} between 'K1' and 'K1zzzzzzzzzz'", "1 2"},
+        {deger("KODU", "ARASINDA DEĞİL", "K1", "K1"), " COALESCE({C:CARIHAR.KODU},''){CI} not between 'K1' and 'K1'", "3 4"},
+        {deger("CACIKLAMA", "=", "O'Neil ödemesi"), " COALESCE({C:CARIHAR.CACIKLAMA},''){CI}='O''Neil ödemesi'", "2"},
         {deger("TUTARTL", "ARASINDA", "100", "200"), " COALESCE({C:CARIHAR.TUTARTL},0) between 100 and 200", "1 3"},
         {deger("TUTARTL", "ARASINDA", "", "120"), " COALESCE({C:CARIHAR.TUTARTL},0) between 0 and 120", "1 4"},
         {deger("TUTARTL", ">", "150"), " COALESCE({C:CARIHAR.TUTARTL},0)>150", "2"},
@@ -144,7 +145,12 @@ TEST_F(ReportQueryTest, CriteriaGiveTheirConditionAndRowsOnBothEngines)
          " COALESCE({C:CARIHAR.HTARIH},{D:0001-01-01}) between {D:1899-12-30} and {D:2026-02-01}", "1"},
         {deger("HTARIH", ">=", "2026-06-30"), " COALESCE({C:CARIHAR.HTARIH},{D:0001-01-01})>={D:2026-06-30}", "3 4"},
         {deger("FIRMA", "İÇİNDE", "ALFA", "", "KART"), " COALESCE({C:KART.FIRMA},'') like '%ALFA%'", "1 2"},
-        {deger("CKP", "=", "P", "", "KART"), " COALESCE({C:KART.CKP},'')='P'", "4"},
+        {deger("CKP", "=", "P", "", "KART"), " COALESCE({C:KART.CKP},''){CI}='P'", "4"},
+        // Caseless under Turkish rules on both engines, the column wrapped: "izmir" is "İzmir".
+        {deger("SEHIR", "=", "izmir", "", "KART"), " COALESCE({C:KART.SEHIR},''){CI}='izmir'", "3"},
+        {deger("SEHIR", "<>", "İZMİR", "", "KART"), " COALESCE({C:KART.SEHIR},''){CI}<>'İZMİR'", "1 2 4"},
+        {deger("SEHIR", "ARASINDA", "izmir", "izmir", "KART"), " COALESCE({C:KART.SEHIR},''){CI} between 'izmir' and 'izmir'", "3"},
+        {deger("KODU", "=", "k2"), " COALESCE({C:CARIHAR.KODU},''){CI}='k2'", "3"},
         {deger("NOSUCH", "=", "x"), "", "1 2 3 4"},  // no column: no controls, no condition
         {deger("KODU", "LIKE", "K1"), "", "1 2 3 4"}, // an operator the field does not offer
     };

@@ -598,6 +598,41 @@ TEST_F(DizaynListesiTest, FormOutputKindZeroPrintsTheChosenLayoutAndStaysOpen)
     EXPECT_EQ(bodies[0].split("\r\n").mid(0, 2), QStringList({"Alfa Ltd.", "  Kısa sayfa"}));
 }
 
+// The account handed over as a query (as the account movement form does) is named for the
+// table it reads: its cells print from the design list as from the form's own print.
+TEST_F(DizaynListesiTest, AnAccountHandedAsAQueryPrintsItsCells)
+{
+    row("F_CAR1", "01", "M", "F", {{"SADI", "Cari"}, {"DEFRAP", "E"}, {"XHEIGHT", 2}, {"YCINS", "D"}, {"YAZTIP", "D"}});
+    row("F_CAR1", "01", "", "F", {{"DOSYA", ""}, {"SAHA", "'Ünvanı :'"}, {"YATAY", 1}, {"DIKEY", 1}});
+    row("F_CAR1", "01", "", "F", {{"DOSYA", "KART"}, {"SAHA", "FIRMA"}, {"YATAY", 1}, {"DIKEY", 10}, {"BOY", 20}});
+    insert("KART", {{"KODU", "K0"}, {"FIRMA", "Başka"}});
+    insert("KART", {{"KODU", "K1"}, {"FIRMA", "Alfa Ltd."}});
+    QueryDataSet hesap(&db(), "select KODU,FIRMA from KART where KODU=:KODU");
+    hesap.Parameters = {{"KODU", "K1"}};
+    hesap.Open();
+    QStringList bodies;
+    auto undo = mailsendAcSeam().scoped([&](const QStringList&, const QStringList&, const QStringList&, const QString&,
+                                            const QString&, const QString&, const QString& body, const QString&, Field*,
+                                            double, double, double, QWidget*, const QString&, const QString&,
+                                            bool) -> QWidget* {
+        bodies << body;
+        return nullptr;
+    });
+    dialogs.onModal("Tfprintsor", [] {
+        fprintsor->Secim = "M";
+        return int(mrOk);
+    });
+    showList(
+        "F_CAR1", "F",
+        [&](Tfrapharm_maslis& f) {
+            f.raphar_mlist->Locate("RAPNO", "01");
+            f.cxGrid1DblClick();
+        },
+        nullptr, 0, &hesap);
+    ASSERT_EQ(bodies.size(), 1);
+    EXPECT_EQ(bodies[0].split("\r\n").value(0), "Ünvanı : Alfa Ltd.");
+}
+
 // Output kind 3: the chosen layout's text file, with the detail lines flag; the list stays.
 TEST_F(DizaynListesiTest, FormOutputKindThreeWritesTheTextFile)
 {

@@ -119,6 +119,37 @@ TEST_F(ArzGecisTest, TheInvoiceEntryRefusesInItsOrderAndMakesNothing)
     EXPECT_EQ(count("STKFIS"), 0);
 }
 
+// Each document the slip makes, and its copy, needs the insert right of that document's form;
+// the invoice's is its form's own (M_FAT_SATIS), whatever the menu's right says.
+TEST_F(ArzGecisTest, EachConversionNeedsTheInsertRightOfWhatItMakes)
+{
+    const struct {
+        const char* modul;
+        QAction* Tfarz_b::*komut;
+    } durumlar[] = {
+        {"M_FAT_SATIS", &Tfarz_b::FaturaGecis1},     {"M_IRSALIYE", &Tfarz_b::IrsaliyeGecis1},
+        {"M_SIP_ESKI", &Tfarz_b::SiparisGecis1},     {"M_TEKLIF", &Tfarz_b::TeklifGecis1},
+        {"M_SRV_SFISI", &Tfarz_b::KopyasiniOlustur1},
+    };
+    double afis = 130;
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.modul);
+        db().exec("delete from YETKIH");
+        insert("YETKIH", {{"KNO", "7"}, {"MODUL", d.modul}, {"YETKIKODU", "INS"}, {"YETKI", "H"}});
+        Tfarz_b* f = hazirFis(++afis);
+        ASSERT_TRUE(f);
+        f->dSet.Cancel();
+        scope.user("7");
+        const std::string mesaj = komut(f->*d.komut);
+        scope.user("99");
+        EXPECT_EQ(mesaj, "Bu bölüm için yetkiniz yok");
+        EXPECT_EQ(count("STKFIS") + count("IRSM") + count("SIPM") + count("TEKLIF"), 0);
+        EXPECT_EQ(value("select count(*) from ARZ").toInt(), int(afis - 130));
+        EXPECT_FALSE(acilan<Turetimhar>());
+        EXPECT_FALSE(acilan<Tfirsaliye>());
+    }
+}
+
 TEST_F(ArzGecisTest, TheInvoiceIsMadeOnceStoredInTheSlipAndOpenedAgainAfterItsFormCloses)
 {
     Tfarz_b* f = hazirFis(30);

@@ -436,7 +436,7 @@ TEST_F(ArzSatirTest, AClosingStockDocumentReloadsTheLinesAndTheSlipKeepsItsNumbe
     // What the invoice form wrote while it was open.
     line("STOKHAR_ARZ", 7, 60);
     db().exec("update ARZ set FATREFNO=77 where AFIS=60");
-    static_cast<BelgeSahibi*>(f)->belgeKapandi(60);
+    static_cast<BelgeSahibi*>(f)->belgeKapandi(60, true);
     EXPECT_FALSE(f->FaturaAcik);
     EXPECT_EQ(f->stokhar.RecordCount(), 1);
     EXPECT_EQ(num(f->dSet, "FATREFNO"), 77);

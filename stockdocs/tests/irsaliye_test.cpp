@@ -484,6 +484,34 @@ TEST_F(Irsaliye, InvoicingRefusesATransferAnInvoicedAndAnUnsavedWaybill)
     EXPECT_EQ(count("STKFIS"), 1);
 }
 
+// The invoice needs the insert right of its own kind's form, asked before anything is written.
+TEST_F(Irsaliye, InvoicingNeedsTheInsertRightOfTheInvoicesKind)
+{
+    const struct {
+        const char *tur, *modul;
+    } cases[] = {{"Satış", "M_FAT_SATIS"}, {"Alış", "M_FAT_ALIS"}};
+    double fisno = 700;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tur);
+        ++fisno;
+        irsaliye(fisno, c.tur, qPrintable("W-" + QString::number(fisno)), "C1");
+        irsSatir(fisno * 10 + 1, fisno, "S1", 2, 50, c.tur);
+        irsAc(fisno, c.tur);
+        if (irs->irsm.State() != DataSetState::Browse) irs->btncancel->click();
+        const QString once = yazilanlar();
+        db().exec("DELETE FROM YETKIH");
+        insert("YETKIH", {{"KNO", "7"}, {"MODUL", c.modul}, {"YETKIKODU", "INS"}, {"YETKI", "H"}});
+        scope.user("7");
+        dialogs.clear();
+        const bool sonuc = irs->FaturaGecis1Click();
+        scope.user("99");
+        EXPECT_FALSE(sonuc);
+        EXPECT_EQ(dialogs.texts(), QStringList{"Bu bölüm için yetkiniz yok"});
+        EXPECT_EQ(yazilanlar(), once);
+        EXPECT_FALSE(faturaFormu());
+    }
+}
+
 TEST_F(Irsaliye, EachKindBecomesAnInvoiceOfItsCodePostedAsTheInvoicesOwnSave)
 {
     const struct {
@@ -671,10 +699,12 @@ TEST_F(Irsaliye, WaybillsSavedOneAfterTheOtherGetDistinctNumbers)
 class Sahip : public QWidget, public BelgeSahibi {
 public:
     QList<double> cagrilar;
+    QList<bool> yazilanlar;
     bool hata = false;
-    void belgeKapandi(double ServisFisNo) override
+    void belgeKapandi(double ServisFisNo, bool Yazildi) override
     {
         cagrilar << ServisFisNo;
+        yazilanlar << Yazildi;
         if (hata) throw std::runtime_error("sahip yenilenemedi");
     }
 };
@@ -705,6 +735,7 @@ TEST_F(Irsaliye, ClosingHandsTheSavedOrDeletedWaybillToTheSlipAndTellsTheOwner)
         EXPECT_TRUE(f->close());
         EXPECT_EQ(rows("SELECT IREFNO FROM ARZ"), QStringList{sil ? "0" : "500"});
         EXPECT_EQ(sahip.cagrilar, QList<double>{12});
+        EXPECT_EQ(sahip.yazilanlar, QList<bool>{true});
         delete irs.data();
     }
 }

@@ -682,10 +682,12 @@ TEST_F(StokBelgesi, DeletingTheDocumentReleasesItsLockAndKeepsWaybillLines)
 class KayitliSahip : public QWidget, public BelgeSahibi {
 public:
     QList<double> cagrilar;
+    QList<bool> yazilanlar;
     bool hata = false;
-    void belgeKapandi(double ServisFisNo) override
+    void belgeKapandi(double ServisFisNo, bool Yazildi) override
     {
         cagrilar << ServisFisNo;
+        yazilanlar << Yazildi;
         if (hata) throw std::runtime_error("sahip yenilenemedi");
     }
 };
