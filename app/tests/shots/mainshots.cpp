@@ -20,7 +20,9 @@
 #include "testing/scripteddialoghost.h"
 #include "testing/testfirm.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
+#include <QMdiArea>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
@@ -102,6 +104,14 @@ int main(int argc, char** argv)
         if (which == QLatin1String("pencere")) u4fprg(QStringLiteral("3102"));
         // "menu:<code>" opens that menu entry in the main window.
         if (which.startsWith(QLatin1String("menu:"))) u4fprg(which.mid(5));
+        // "kapat:<code>,<code>": both open, the second over the first, and it closes again.
+        if (which.startsWith(QLatin1String("kapat:")))
+            for (const QString& c : which.mid(6).split(u',')) u4fprg(c);
+    });
+    QTimer::singleShot(1700, [&] {
+        if (!which.startsWith(QLatin1String("kapat:"))) return;
+        if (QWidget* top = QApplication::activeModalWidget()) top->close();
+        else if (QMdiSubWindow* s = menu.mdiArea->activeSubWindow()) s->close();
     });
     QTimer::singleShot(1200, [&] {
         if (which != QLatin1String("pencere")) return;
@@ -111,9 +121,10 @@ int main(int argc, char** argv)
                 break;
             }
     });
-    QTimer::singleShot(2200, [&] {
+    QTimer::singleShot(which.startsWith(QLatin1String("kapat:")) ? 3200 : 2200, [&] {
         QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
-        if (shot.isNull() || which != QLatin1String("pencere")) shot = menu.grab();
+        if (shot.isNull() || (which != QLatin1String("pencere") && !which.startsWith(QLatin1String("kapat:"))))
+            shot = menu.grab();
         shot.save(out);
         for (QMdiSubWindow* s : menu.MDIChildren()) delete s;
         app.exit(0);
