@@ -137,6 +137,8 @@ void u4ZorunluIsaretle(QWidget* Control)
     QPalette p = strip->palette();
     p.setColor(QPalette::Window, QColor(0xC6, 0x28, 0x28));
     strip->setPalette(p);
+    // Its own role: a child takes its parent's (an edit's is Base, painted in the edit's colour).
+    strip->setBackgroundRole(QPalette::Window);
     strip->setAutoFillBackground(true);
     strip->setGeometry(1, 2, 3, std::max(Control->height() - 4, 6));
     strip->setToolTip(QStringLiteral("Zorunlu alan"));

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -117,7 +118,12 @@ TEST_F(StokKartTest, TheLossDepotIsMarkedRequiredTakesTypingAndIsNamedWhenMissin
     ASSERT_TRUE(depo);
     EXPECT_TRUE(depo->isEnabled());
     EXPECT_FALSE(depo->isReadOnly());
-    EXPECT_TRUE(depo->findChild<QWidget*>(kZorunluIsaret)) << "a required field carries the mark";
+    QWidget* isaret = depo->findChild<QWidget*>(kZorunluIsaret);
+    ASSERT_TRUE(isaret) << "a required field carries the mark";
+    EXPECT_TRUE(isaret->isVisible());
+    EXPECT_GE(isaret->height(), 6);
+    const QImage strip = isaret->grab().toImage();
+    EXPECT_EQ(strip.pixelColor(1, strip.height() / 2), QColor(0xC6, 0x28, 0x28)) << "red, whatever the edit's colour";
     QWidget* adi = u4EkranKontrolBul(f->GirisPaneli, "CINSI");
     ASSERT_TRUE(adi);
     EXPECT_FALSE(adi->findChild<QWidget*>(kZorunluIsaret)) << "an optional one does not";
