@@ -99,8 +99,8 @@ void LookupEditBase::placeButton()
     const int h = framed ? height() - 4 : height();
     const int left = width() - m_buttonWidth - (framed ? 2 : 0);
     m_button->setGeometry(left, framed ? 2 : 0, m_buttonWidth, qMax(h, 1));
-    // Text never runs under the button.
-    setTextMargins(0, 0, m_button->isHidden() ? 0 : m_buttonWidth + 4, 0);
+    // Text never runs under the button; the left margin (a required mark's) stays.
+    setTextMargins(textMargins().left(), 0, m_button->isHidden() ? 0 : m_buttonWidth + 4, 0);
 }
 
 void LookupEditBase::resizeEvent(QResizeEvent* e)

@@ -2,7 +2,8 @@
 //   app_shots OUT.png main|kod|pencere|renk|dosya|takvim
 // main: the window after the login; kod: a code table open; pencere: the "Pencere" menu
 // open over two forms; renk, dosya, takvim: the colour picker, the file dialog and the
-// calendar of an empty date field, as the program shows them.
+// calendar of an empty date field, as the program shows them; menu:CODE opens a menu entry;
+// kapat:CODE,CODE opens two entries, closes the second and shows what the screen then holds.
 #include "admin/firmlist.h"
 #include "admin/loginfrm.h"
 #include "admin/registerforms.h"
@@ -21,7 +22,6 @@
 #include "testing/testfirm.h"
 
 #include <QApplication>
-#include <QDebug>
 #include <QCalendarWidget>
 #include <QMdiArea>
 #include <QColorDialog>
@@ -111,9 +111,6 @@ int main(int argc, char** argv)
     });
     QTimer::singleShot(1700, [&] {
         if (!which.startsWith(QLatin1String("kapat:"))) return;
-        if (qEnvironmentVariableIsSet("VX_SHOTS_DEBUG"))
-            qWarning() << "closing" << (QApplication::activeModalWidget() ? QApplication::activeModalWidget()->windowTitle() : QString())
-                       << (menu.mdiArea->activeSubWindow() ? menu.mdiArea->activeSubWindow()->windowTitle() : QString());
         if (QWidget* top = QApplication::activeModalWidget()) top->close();
         else if (QMdiSubWindow* s = menu.mdiArea->activeSubWindow()) s->close();
     });
@@ -130,28 +127,6 @@ int main(int argc, char** argv)
         if (shot.isNull() || (which != QLatin1String("pencere") && !which.startsWith(QLatin1String("kapat:"))))
             shot = menu.grab();
         shot.save(out);
-        if (qEnvironmentVariableIsSet("VX_SHOTS_DEBUG"))
-            for (QMdiSubWindow* s : menu.mdiArea->subWindowList())
-                if (s->windowTitle() == QStringLiteral("SMS Gönder")) {
-                    QWidget* w = s->widget();
-                    qWarning() << "sms visible region" << w->visibleRegion().boundingRect() << "sub" << s->visibleRegion().boundingRect()
-                               << "mask" << s->mask().boundingRect() << w->mask().boundingRect();
-                    for (QWidget* c : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-                        qWarning() << "  child" << c->metaObject()->className() << c->objectName() << c->geometry() << c->isVisible()
-                                   << c->visibleRegion().boundingRect() << c->updatesEnabled();
-                }
-        if (qEnvironmentVariableIsSet("VX_SHOTS_DEBUG"))
-            for (const QPoint at : {QPoint(230, 576), QPoint(230, 200), QPoint(800, 576)}) {
-                QStringList chain;
-                for (QWidget* w = QApplication::widgetAt(at); w; w = w->parentWidget())
-                    chain << QStringLiteral("%1(%2)%3").arg(QString::fromLatin1(w->metaObject()->className()), w->objectName())
-                                 .arg(QStringLiteral("[%1,%2 %3x%4]").arg(w->x()).arg(w->y()).arg(w->width()).arg(w->height()));
-                qWarning() << at << chain.join(QStringLiteral(" < "));
-            }
-        if (qEnvironmentVariableIsSet("VX_SHOTS_DEBUG"))
-            for (QMdiSubWindow* s : menu.mdiArea->subWindowList())
-                qWarning() << "sub" << s->windowTitle() << s->geometry() << s->isVisible() << (s->widget() ? s->widget()->metaObject()->className() : "-")
-                           << (s->widget() ? s->widget()->geometry() : QRect()) << (s->widget() ? s->widget()->isVisible() : false);
         // What the widgets paint beside what the screen shows: a stale screen is a paint
         // that never reached it.
         if (which.startsWith(QLatin1String("kapat:"))) menu.grab().save(QString(out).replace(QLatin1String(".png"), QLatin1String("-pencere.png")));
