@@ -65,6 +65,12 @@ int shotPage(int argc, char** argv)
         const QStringList kv = QString::fromLatin1(p).split(u'=');
         db.exec("INSERT INTO PARL (PARGRP, PARKOD, PARDATA) VALUES ('EKIP', :K, :V)", {{"K", kv[0]}, {"V", kv[1]}});
     }
+    // A new firm: no team yet, and the board says where they are defined.
+    {
+        TfEkipTakip* bos = EkipTakipAc();
+        vx::testing::shoot(bos, folder + "/ekiptakip_bos.png", QSize(1000, 620));
+        bos->close();
+    }
     const struct {
         int no;
         const char *ad, *islah, *detay, *t1, *t2;

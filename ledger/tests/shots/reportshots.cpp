@@ -111,6 +111,10 @@ int shotPage(int argc, char** argv)
                  {"H", QString::fromUtf8(l.hesap)}, {"M", QString::fromUtf8(l.masraf)}, {"A", QString::fromUtf8(l.aciklama)},
                  {"B", l.borc}, {"C", l.alacak}});
     }
+    // A line the integration posted to its placeholder: listed, and in the totals line.
+    db.exec("INSERT INTO MHFISH (REFNO, FISNO, FISTURU, TARIH, HESAPKODU, ACIKLAMA, BORCTL, ALACAKTL) "
+            "VALUES (99, 99, '52', :T, 'XXX', 'Muh.kodu boş', 1250, 0)",
+            {{"T", QDateTime(QDate(2026, 6, 1), QTime(0, 0))}});
     registerLedgerForms();
 
     Tfmhmizann* m = mhMizannAc();
