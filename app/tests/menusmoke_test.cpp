@@ -766,8 +766,9 @@ TEST_F(MenuSmoke, EveryBuiltFormOpensFromItsCodeAndClosesCleanly)
             EXPECT_EQ(widget->objectName().isEmpty(), !row.named) << "a form without a name";
             EXPECT_TRUE(widget->isVisible());
             if (auto* list = qobject_cast<TfBaseFormDBM*>(widget.data()); list && row.listed)
-                if (const QString liste = list->ListeKodu.trimmed().isEmpty() ? "L_" + list->DosyaAdi : list->ListeKodu; true)
+                if (const QString liste = list->ListeKodu.trimmed().isEmpty() ? "L_" + list->DosyaAdi : list->ListeKodu; true) {
                     EXPECT_GT(layoutRows(liste), 0) << "no list layout " << liste.toStdString();
+                }
             if (row.entry) newAndCancel(widget, row);
             frame->close();
             settle();
@@ -816,8 +817,9 @@ TEST_F(MenuSmoke, EveryBuiltFormOpensFromItsCodeAndClosesCleanly)
             break;
         }
         }
-        if (row.opens != Opens::Nothing)
+        if (row.opens != Opens::Nothing) {
             EXPECT_TRUE(host->texts().isEmpty()) << describe(*host).toStdString();
+        }
         QStringList now = mdiNames();
         now.sort();
         EXPECT_EQ(now, baseline) << "windows left open";
