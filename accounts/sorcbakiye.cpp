@@ -37,9 +37,9 @@ struct CurrencyRow {
 };
 
 struct AccountRows {
-    QString kodu, firma, tel;
+    QString kodu{}, firma{}, tel{};
     double debits = 0, credits = 0; // local currency
-    std::vector<CurrencyRow> rows;
+    std::vector<CurrencyRow> rows{};
 };
 
 } // namespace

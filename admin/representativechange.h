@@ -8,12 +8,12 @@ class Database;
 // What the representative change moves: cards of the old representative, narrowed by the
 // codes that are not blank, get the new one.
 struct RepresentativeChange {
-    QString oldCode, newCode; // TEMSILCI
-    QString OKOD1, OKOD2, OKOD3; // OZELKOD1..3
-    QString GRKOD;
-    QString BOLGEKOD;
-    QString OZELKODP1, OZELKODP2, OZELKODP3;
-    QString GRKOD2, GRKOD3;
+    QString oldCode{}, newCode{}; // TEMSILCI
+    QString OKOD1{}, OKOD2{}, OKOD3{}; // OZELKOD1..3
+    QString GRKOD{};
+    QString BOLGEKOD{};
+    QString OZELKODP1{}, OZELKODP2{}, OZELKODP3{};
+    QString GRKOD2{}, GRKOD3{};
 };
 
 // Refuses equal codes ("Farklı temsilci giriniz"), asks before anything is written, then

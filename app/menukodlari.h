@@ -11,13 +11,13 @@ namespace vx {
 // whose module is not built yet has no action; `waitsFor` names the open routine it will
 // call, or the report code it will hand to the report engine.
 struct MenuCode {
-    QString code;
-    QString module;
+    QString code{};
+    QString module{};
     std::function<void()> action;
-    QString waitsFor;
+    QString waitsFor{};
     // The form class the action opens through u4FormAc, when it does: the code opens
     // something only once a module has registered that class.
-    QString formClass;
+    QString formClass{};
 };
 
 // Every code the dispatcher knows, in menu-code order.

@@ -9,8 +9,9 @@ endfunction()
 # vx_add_tests(<name> [GUI] SOURCES ... DEPS ... [ENGINE_NEUTRAL <suite or Suite.Test> ...]):
 # a test executable whose cases CTest runs one by one. GUI gives it the main with the
 # program's application object (testing/guimain.cpp), else the one without widgets.
-# The suites (or single tests) named under ENGINE_NEUTRAL touch no database engine of
-# the test run: they get the label engine-neutral, which the PostgreSQL pass leaves out.
+# Every case carries the label of its folder (ctest -L stock). The suites (or single
+# tests) named under ENGINE_NEUTRAL touch no database engine of the test run: they get the
+# label engine-neutral too, which the PostgreSQL pass leaves out.
 function(vx_add_tests name)
   cmake_parse_arguments(A "GUI" "" "SOURCES;DEPS;ENGINE_NEUTRAL" ${ARGN})
   add_executable(${name}_tests ${A_SOURCES})
@@ -20,9 +21,12 @@ function(vx_add_tests name)
     set(main vx_testmain_core)
   endif()
   target_link_libraries(${name}_tests PRIVATE ${main} ${A_DEPS} vx_testing GTest::gtest GTest::gmock)
-  set(env ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  # The folder under the source root that holds the tests: app/tests/CMakeLists.txt is "app".
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REGEX REPLACE "/.*" "" folder "${folder}")
+  set(props PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS ${folder})
   if(NOT A_ENGINE_NEUTRAL)
-    gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60 PROPERTIES ${env})
+    gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60 ${props})
     return()
   endif()
   set(filter "")
@@ -34,10 +38,13 @@ function(vx_add_tests name)
     endif()
   endforeach()
   list(JOIN filter ":" filter)
-  gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60 TEST_FILTER "${filter}"
-    PROPERTIES ${env} LABELS engine-neutral)
-  gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60 TEST_FILTER "-${filter}"
-    PROPERTIES ${env})
+  gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60 TEST_FILTER "${filter}" TEST_LIST ${name}_neutral ${props})
+  gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60 TEST_FILTER "-${filter}" ${props})
+  # A label list cannot pass through gtest_discover_tests: the neutral cases get both labels
+  # from a script CTest reads after the discovered list.
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/${name}_neutral_labels.cmake)
+  file(WRITE ${script} "if(${name}_neutral)\n  set_tests_properties(\${${name}_neutral} PROPERTIES LABELS \"engine-neutral;${folder}\")\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
 endfunction()
 
 # vx_add_shots(<page> <source> DEPS ... [DEFINES ...]): a page of the folder's screenshot program

@@ -12,10 +12,10 @@ class DataSet;
 // column holding the record's value, the message, and the record's field (the
 // column's name when blank).
 struct DeleteGuard {
-    QString table;
-    QString column;
-    QString message;
-    QString field;
+    QString table{};
+    QString column{};
+    QString message{};
+    QString field{};
 };
 
 // Yes when a row of Table holds Value in Column; a table this firm does not

@@ -7,8 +7,8 @@ namespace vx {
 
 // A stretch of text with one character format.
 struct RtfRun {
-    QString text;
-    QString font;      // name from the font table; empty when the text names none
+    QString text{};
+    QString font{};    // name from the font table; empty when the text names none
     double size = 12;  // points
     bool bold = false;
     bool italic = false;

@@ -16,21 +16,21 @@ class DataSet;
 
 // One grid column as a list layout asks for it; the grid applies it.
 struct GridColumnDef {
-    QString caption;       // SADI
-    QString fieldName;     // bound field
-    QString source;        // SAHA as stored: a field, a computed "X..." lookup, "(...) AS NAME"
-    QString typeCode;      // TIP
+    QString caption{};     // SADI
+    QString fieldName{};   // bound field
+    QString source{};      // SAHA as stored: a field, a computed "X..." lookup, "(...) AS NAME"
+    QString typeCode{};    // TIP
     int width = 0;         // pixels; 0: the grid's default
     bool totalled = false; // the footer (and group footers) sum the column
     Aggregate summary = Aggregate::Sum; // of a totalled column: its sum, count or average
     // Decimals of the total and its display format (",0", ",0.00"); none: no format.
-    std::optional<int> totalDecimals;
-    QString totalFormat;
+    std::optional<int> totalDecimals{};
+    QString totalFormat{};
     bool richText = false; // a rich-text cell (TIP "T", DevExpress builder)
     // Title font: the standard builder sets 9 pt bold in the theme's caption colour.
     int titleFontSize = 0; // 0: the grid's own font
     bool titleBold = false;
-    std::optional<unsigned> titleColor; // COLORREF (0x00BBGGRR)
+    std::optional<unsigned> titleColor{}; // COLORREF (0x00BBGGRR)
 };
 
 // A grid or view the builders fill: the columns they add and the view settings they make.
@@ -134,20 +134,20 @@ bool u4DizaynHazirla(const QString& RKodu, const QString& SecDiz, Database& Conn
 
 // What the design list of the reporting subsystem is handed.
 struct RaporListesiArgs {
-    QString RKodu;
-    QString SecDiz; // "F" printed forms, "R" reports, "L" list layouts
+    QString RKodu{};
+    QString SecDiz{}; // "F" printed forms, "R" reports, "L" list layouts
     DataSet* DetayData = nullptr;
     DataSet* MasterData = nullptr;
     DataSet* CariData = nullptr;
-    QString KeyField;
-    QString CariKod;
+    QString KeyField{};
+    QString CariKod{};
     QWidget* Owner = nullptr;
     int CiktiTipi = 0; // 0 printed form, 1 Excel, 3 text file
-    QString DosyaAdi;
-    QString EvrakNo;
+    QString DosyaAdi{};
+    QString EvrakNo{};
     double DigerNo = 0;
     bool TxtCikti = false;
-    QString Baslik; // the chooser's title: the caption when not blank
+    QString Baslik{}; // the chooser's title: the caption when not blank
 };
 // The design list "Rapor Listesi" of the reporting subsystem: shows the designs of the code and
 // group modally and frees itself on every path.

@@ -38,8 +38,8 @@ struct QuotationForm {
     // description, a text, unit, a text, quantity, price, activity number.
     std::function<bool(const QString&, const QString&, const QDateTime&, const QString&, const QString&, const QString&,
                        const QString&, const QString&, const QString&, const QString&, double, double, double)>
-        SatirEkleTeklif;
-    std::function<void()> faturaHesapla; // Tfteklif::faturaHesapla
+        SatirEkleTeklif{};
+    std::function<void()> faturaHesapla{}; // Tfteklif::faturaHesapla
 };
 // The quotation form's open routine: query dialog first, new record, fixed condition,
 // project number of new lines, list option ("1" hides the list), account code, date,

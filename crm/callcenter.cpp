@@ -103,9 +103,9 @@ QWidget* listPanel(QWidget* parent, const QString& caption, std::initializer_lis
 void cagriKartKontrol(Database& db, DataSet& kart, bool yeni)
 {
     const QString kodu = kartText(kart, QStringLiteral("KODU"));
-    // 1
+    // Required fields.
     u4BosAlanKontrol(kart);
-    // 2
+    // The district must belong to the city.
     QString sonuc;
     u4KodKontrol(QStringLiteral("SEMT"), QStringLiteral("SEMT"), QStringLiteral("SEHIR=:SEHIR"),
                  kartText(kart, QStringLiteral("SEHIR")), QString(), QStringLiteral("0"),
@@ -114,7 +114,7 @@ void cagriKartKontrol(Database& db, DataSet& kart, bool yeni)
     u4KodKontrol(QStringLiteral("SEHIR"), QStringLiteral("SEHIR"), QString(), QString(), QString(), QStringLiteral("0"),
                  kartText(kart, QStringLiteral("SEHIR")), sonuc);
     if (sonuc == QLatin1String("0")) Abort();
-    // 3
+    // A new card's code must be free.
     if (yeni
         && db.scalar(QStringLiteral("SELECT count(*) as CNT FROM KART where KODU=:KODU"), {{QStringLiteral("KODU"), kodu}})
                    .toInt()
@@ -122,7 +122,7 @@ void cagriKartKontrol(Database& db, DataSet& kart, bool yeni)
         u4Mesaj(QStringLiteral("Kod Mevcut"), QStringLiteral("Uyarı"), 2);
         Abort();
     }
-    // 4
+    // Phone numbers are whole.
     for (const QString& f : telefonAlanlari()) {
         const QString n = kartText(kart, f).remove(u' ');
         if (!n.isEmpty() && n.size() < 11) {
@@ -130,7 +130,7 @@ void cagriKartKontrol(Database& db, DataSet& kart, bool yeni)
             Abort();
         }
     }
-    // 5: only account cards are compared
+    // Only account cards are compared
     const QStringList params{QStringLiteral("XTEL1"), QStringLiteral("XTEL2"), QStringLiteral("XFAX"),
                              QStringLiteral("XCEPTEL"), QStringLiteral("XCEPTEL2")};
     QStringList parts;
@@ -146,24 +146,22 @@ void cagriKartKontrol(Database& db, DataSet& kart, bool yeni)
     if (!parts.isEmpty())
         mevcutSor(db, QStringLiteral("select KODU from KART where KODU<>:KODU and CKP=:CKP and (") + parts.join(QStringLiteral(" or ")) + u')',
                   p, QStringLiteral("Telefon bilgisi"));
-    // 6
+    // Another card with the tax number, the e-mail or the identity number is asked about.
     const QString vno = kartText(kart, QStringLiteral("VNUMARA"));
     if (!vno.trimmed().isEmpty())
         mevcutSor(db, QStringLiteral("select KODU from KART where KODU<>:KODU and VNUMARA=:VNUMARA"),
                   {{QStringLiteral("KODU"), kodu}, {QStringLiteral("VNUMARA"), vno}}, QStringLiteral("Vergi numarası"));
-    // 7
     for (const char* alan : {"EMAIL", "EMAIL2"}) {
         const QString e = kartText(kart, QLatin1String(alan));
         if (!e.trimmed().isEmpty())
             mevcutSor(db, QStringLiteral("select KODU from KART where KODU<>:KODU and (EMAIL=:EMAIL or EMAIL2=:EMAIL)"),
                       {{QStringLiteral("KODU"), kodu}, {QStringLiteral("EMAIL"), e}}, QStringLiteral("Email"));
     }
-    // 8
     const QString kimlik = kartText(kart, QStringLiteral("KIMLIKNO"));
     if (!kimlik.trimmed().isEmpty())
         mevcutSor(db, QStringLiteral("select KODU from KART where KODU<>:KODU and KIMLIKNO=:KIMLIKNO"),
                   {{QStringLiteral("KODU"), kodu}, {QStringLiteral("KIMLIKNO"), kimlik}}, QStringLiteral("Kimlik numarası"));
-    // 10
+    // Who and when.
     const QString kim = session().KullaniciKodu;
     const QDateTime simdi = QDateTime::currentDateTime();
     if (yeni) {
@@ -190,7 +188,7 @@ void cagriKartYaz(Database& db, const DataSet& kart, bool yeni)
         Abort();
     }
     if (!yeni) {
-        // 9: the revision copy of the stored card
+        // The revision copy of the stored card
         u4LogKaydetBag(QStringLiteral("KART"), QStringLiteral("KODU=") + db.dialect().quoteLiteral(kodu), QString(),
                        QStringLiteral("U"), 0, false, db);
         db.exec(QStringLiteral("delete from KART where KODU=:KODU"), key);

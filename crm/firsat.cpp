@@ -617,18 +617,16 @@ void Tffirsat::saveQuestions()
     // The checks read only: they come before the transaction.
     if (duzende(firsath)) firsath.Post();
     DataSet& m = firsat;
-    // 1
+    // Slip number and date are required.
     if (m.FieldByName(QStringLiteral("FISNO")).isNull() || m.FieldByName(QStringLiteral("FISNO")).asFloat() == 0
         || m.FieldByName(QStringLiteral("TARIH")).isNull())
         satirReddet(QStringLiteral("Eksik bilgi girdiniz"));
-    // 2
     if (!u4DonemKontrol(m.FieldByName(QStringLiteral("TARIH")).asDateTime())) Abort();
-    // 3
     if (!firsath.Active() || firsath.IsEmpty()) {
         u4Mesaj(QStringLiteral("Hareket girilmemiş"), QString(), 2);
         Abort();
     }
-    // 6
+    // The document number is one slip's only.
     const QString evrak = bas("EVRAKNO").trimmed();
     if (!evrak.isEmpty()
         && Baglanti
@@ -637,7 +635,7 @@ void Tffirsat::saveQuestions()
                    .toInt()
                > 0)
         satirReddet(QStringLiteral("Farklı fırsat adı giriniz"));
-    // 7: the cards of all lines in one read of their codes; a missing one is asked about on its own.
+    // The cards of all lines in one read of their codes; a missing one is asked about on its own.
     const Field& kod = firsath.FieldByName(QStringLiteral("STOKKOD"));
     QStringList kodlar;
     QSet<QString> bakilan;
@@ -666,11 +664,11 @@ void Tffirsat::dSetBeforePost()
     const auto yaz = [&m](const char* a, const QVariant& v) { m.FieldByName(QLatin1String(a)).setValue(v); };
     QScopedValueRollback ic(SatirIsleniyor, true);
     m_yeniKayit = m.State() == DataSetState::Insert;
-    // 4
+    // A new opportunity is followed up unless it is decided.
     if (!e("TAKIPTE") && !e("TEKKABUL") && !e("REVIZYON")) yaz("TAKIPTE", QStringLiteral("E"));
-    // 5
+    // The line height the grid was left with.
     yaz("DETROWH", cxGrid1->view()->verticalHeader()->defaultSectionSize());
-    // 8: the net values from the header as it stands.
+    // The net values from the header as it stands.
     DataSet& h = firsath;
     // The lines keep their places and fields: the grid hears of changed cells, not a new set.
     QScopedValueRollback yerinde(cxGrid1->model()->RefreshInPlace, true);
@@ -693,13 +691,13 @@ void Tffirsat::dSetBeforePost()
         belgeSatirNetHesapla(net);
         h.Post();
     }
-    // 9
+    // Totals, then the lines.
     hesap->FirsatToplamHesapla();
     SatirlariKaydet();
-    // 10
+    // A saved slip is transferred again.
     yaz("AKTAR", QString());
     yaz("AKTAR2", QString());
-    // 11
+    // The account's tracking reference.
     if (bas("TAKIPREFNO").trimmed().isEmpty() && !bas("KODU").trimmed().isEmpty())
         yaz("TAKIPREFNO", u4TakipRefNo(bas("KODU")));
 }
@@ -756,9 +754,8 @@ void Tffirsat::dSetAfterCancel()
 void Tffirsat::deleteQuestions()
 {
     Tfmastdet2i::deleteQuestions();
-    // 1
     if (!u4DonemKontrol(firsat.FieldByName(QStringLiteral("TARIH")).asDateTime())) Abort();
-    // 2, asked before the transaction.
+    // Asked before the transaction.
     m_belgeSil = u4Mesaj(QStringLiteral("Döküman/Belge linkleri silinsin mi?"), QStringLiteral("Dikkat"), 1) == mrYes;
 }
 
@@ -768,15 +765,12 @@ void Tffirsat::dSetBeforeDelete()
     Database& db = *Baglanti;
     const double fisno = firsat.FieldByName(QStringLiteral("FISNO")).asFloat();
     const QString no = sayiMetni(fisno);
-    // 2
+    // Documents linked to the slip, its lines, its notes and a log entry.
     if (m_belgeSil)
         db.exec(QStringLiteral("delete from BELGE where FIRSATNO=:FIRSATNO"), {{QStringLiteral("FIRSATNO"), fisno}});
-    // 3
     db.exec(QStringLiteral("DELETE FROM FIRSATH WHERE FISNO=:FISNO"), {{QStringLiteral("FISNO"), fisno}});
-    // 4
     db.exec(QStringLiteral("delete from NOTYAZ where YAZIKODU=:YAZIKODU"),
             {{QStringLiteral("YAZIKODU"), QStringLiteral("FIRSAT~") + no}});
-    // 5
     u4LogBilgiEkle(kBaslik, QStringLiteral("D"), QStringLiteral("OLDFISNO=") + no, QString(),
                    QStringLiteral("Tarih: ")
                        + firsat.FieldByName(QStringLiteral("TARIH")).asDateTime().toString(QStringLiteral("dd.MM.yyyy"))

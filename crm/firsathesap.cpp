@@ -33,20 +33,17 @@ void FirsatHesap::SatirTutarHesapla()
     DataSet& h = m_firsath;
     const double miktar = h.FieldByName(QStringLiteral("MIKTAR")).asFloat();
     const double fiyat = h.FieldByName(QStringLiteral("FIYAT")).asFloat();
-    // 1
     if (miktar * fiyat > kTutarSiniri) {
         u4Uyari(QStringLiteral("Miktar x fiyat çok büyük, satır tutarı hesaplanamadı"));
         Abort();
     }
-    // 2
     const double tutar = rnd(miktar * fiyat);
-    // 3
+    // The local amount at the slip's rate for the second currency.
     const Session& s = session();
     const QString dov = h.FieldByName(QStringLiteral("DOVKOD")).asString();
     double kur = 0;
     if (!dov.isEmpty() && dov == s.DovizKodlari[1]) kur = m_firsat.FieldByName(QStringLiteral("USDDOVKUR")).asFloat();
     else if (!dov.isEmpty() && dov == s.DovizKodlari[2]) kur = m_firsat.FieldByName(QStringLiteral("EURODOVKUR")).asFloat();
-    // 4
     h.FieldByName(QStringLiteral("TUTAR")).setValue(tutar);
     h.FieldByName(QStringLiteral("TUTARTL")).setValue(kur != 0 ? rnd(tutar * kur) : tutar);
 }
@@ -73,14 +70,14 @@ void FirsatHesap::FirsatToplamHesapla()
         if (f.value() != v) f.setValue(v);
     };
 
-    // 1
+    // The line's VAT rates, the slip's default and 18 when neither is set.
     int b = int(m.FieldByName(QStringLiteral("FKDV")).asInteger());
     if (b == 0) b = m_kdv;
     if (b == 0) b = 18;
     int k = 0;
     double G = 0, D1 = 0, D2 = 0, V1 = 0, V2 = 0;
 
-    // 2: the rows are read where they stand; the cursor does not move.
+    // The rows are read where they stand; the cursor does not move.
     const Field& fTutarTL = h.FieldByName(QStringLiteral("TUTARTL"));
     const Field& fKdv = h.FieldByName(QStringLiteral("KDV"));
     const Field& fIsk1 = h.FieldByName(QStringLiteral("ISKONTO"));
@@ -114,7 +111,7 @@ void FirsatHesap::FirsatToplamHesapla()
         }
     }
 
-    // 3
+    // Discounts on the gross total.
     G = rnd(G);
     const double L = rnd(D1 + D2);
     const double fisk = bas("FISKONTO"), sisk = bas("SISKONTO");
@@ -122,7 +119,7 @@ void FirsatHesap::FirsatToplamHesapla()
     const double A = rnd(sisk + P + L);
     const double S = rnd(G - A);
 
-    // 4, 5
+    // The VAT of each rate after the discounts, in proportion to the lines.
     if (G > 0) {
         const double bolen = G - (D1 + D2);
         const double q1 = bolen != 0 ? (V1 * 100 / b) / bolen : 0;
@@ -131,17 +128,15 @@ void FirsatHesap::FirsatToplamHesapla()
         if (V2 != 0) V2 = rnd(V2 - k * (sisk + P) / 100 * q2);
     }
 
-    // 6
     if (!duzende(m)) m.Edit();
 
-    // 7
+    // VAT withholding; what is left of the VAT is charged.
     const double tah = belgeKdvTevkifatYaz(m, V1);
 
-    // 8
     const double C = tah > 0 ? tah : V1;
     const double gentop = rnd(S + C + V2);
 
-    // 9
+    // The totals into the header.
     yaz("ISKYUZDE", P);
     yaz("ARATUTAR", S);
     yaz("ISKTUTAR", A);

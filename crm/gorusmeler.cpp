@@ -530,10 +530,10 @@ void Tfgorusmeler::dSetNewRecord()
     };
     const Session& s = session();
     m_detayYukleniyor = true;
-    // 1, 2
+    // A new activity and its number.
     YeniKayit = true;
     set("GORUSNO", u4NumaraAlBag(kGORUSNO, QStringLiteral("GORUSMELER"), kGORUSNO, *Baglanti));
-    // 3
+    // Defaults: state, date and times.
     set("ISLAH", param("AKTYENIKOD"));
     set("TARIH", s.OturumTarihi);
     const QDateTime simdi = timeValue(QTime::currentTime());
@@ -544,7 +544,7 @@ void Tfgorusmeler::dSetNewRecord()
     QString pkodu;
     u4PersKodu(pkodu);
     set("GORUSEN", pkodu);
-    // 4
+    // The documents the activity was opened from.
     set("TEKLIFNO", VarsayilanTeklifNo);
     set("FIRSATNO", VarsayilanFirsatNo);
     set("SIPNO", VarsayilanSipNo);
@@ -552,16 +552,15 @@ void Tfgorusmeler::dSetNewRecord()
     set("PRJNO", VarsayilanPrjNo);
     set("BTAKIPMNO", VarsayilanBtakipmNo);
     set("ACIKLAMA", VarsayilanAciklama);
-    // 5
+    // Activity kind and channel.
     set("AKTIVITE", VarsayilanAktivite.trimmed().isEmpty() ? param("DEFAKTKOD") : VarsayilanAktivite);
     set("HANGI_YOLLA", param("DEFIRTKOD"));
     set("AKTTUR", VarsayilanAktTur);
-    // 6
+    // The user's authority code when the parameter asks for it.
     if (param("YETKIKODUOTM") == QLatin1String("E"))
         set("YETKIKODU", u4DegerOku(QStringLiteral("KULLANH"), QStringLiteral("YETKIKODU"),
                                     QStringLiteral("KNO=") + Baglanti->dialect().quoteLiteral(s.KullaniciKodu)));
     m_detayYukleniyor = false;
-    // 7
     detay_refresh();
 }
 
@@ -599,10 +598,10 @@ void Tfgorusmeler::dSetBeforePost()
     const bool yeni = gorusmeler.State() == DataSetState::Insert;
     const double no = number("GORUSNO");
     const Field& tarih = gorusmeler.FieldByName(QStringLiteral("TARIH"));
-    // 1, 2
+    // Period and authority.
     if (!u4DonemKontrol(tarih.isNull() ? QDateTime() : tarih.asDateTime())) Abort();
     if (!u4YetkiKontrol(text("YETKIKODU"), true)) Abort();
-    // 3-5
+    // The codes that must exist.
     const struct {
         const char* alan;
         const char* sql;
@@ -625,19 +624,18 @@ void Tfgorusmeler::dSetBeforePost()
         q.exec();
         if (!q.next()) throw SaveRefused(QString::fromUtf8(b.metin));
     }
-    // 6
     if (u4EkranKontrolBul(GirisPaneli, QStringLiteral("BASSAAT")) && u4EkranKontrolBul(GirisPaneli, QStringLiteral("BITSAAT")))
         calismaSuresi();
-    // 7: a new activity has no stored row to copy
+    // A new activity has no stored row to copy
     if (!yeni) u4LogKaydetBag(QStringLiteral("GORUSMELER"), QStringLiteral("GORUSNO=") + db.dialect().quoteLiteral(sayi(no)),
                               QString(), QStringLiteral("U"), 0, false, db);
-    // 8
+    // The user's reminders of this activity go.
     if (db.tableExists(QStringLiteral("UYARI")))
         db.exec(QStringLiteral("delete from UYARI where KNO=:KNO AND REFFTUR=:REFFTUR AND REFFNO=:REFFNO"),
                 {{QStringLiteral("KNO"), session().KullaniciKodu},
                  {QStringLiteral("REFFTUR"), kGORUSNO},
                  {QStringLiteral("REFFNO"), no}});
-    // 9: the account's marketing state follows its latest activity that carries one
+    // The account's marketing state follows its latest activity that carries one
     const QString pazdurum = text("PAZDURUM");
     if (param("AKTKARTISLE") == QLatin1String("E") && !pazdurum.trimmed().isEmpty()) {
         const QVariant d = db.scalar(QStringLiteral("select PAZDURUMD from KART where KODU=:KODU"),
@@ -650,11 +648,8 @@ void Tfgorusmeler::dSetBeforePost()
                      {QStringLiteral("PAZDURUMD"), aktTarihi.isValid() ? QVariant(aktTarihi) : QVariant()},
                      {QStringLiteral("KODU"), text("KODU")}});
     }
-    // 10
     prm_kaydet();
-    // 11
     kartRefresh();
-    // 12
     if (RootNo != 0) gorusmeler.FieldByName(QStringLiteral("ROOT_REFNO")).setValue(RootNo);
 }
 
@@ -681,15 +676,13 @@ void Tfgorusmeler::dSetBeforeDelete()
 {
     Database& db = *Baglanti;
     const Field& tarih = gorusmeler.FieldByName(QStringLiteral("TARIH"));
-    // 1
     if (!u4DonemKontrol(tarih.isNull() ? QDateTime() : tarih.asDateTime())) Abort();
-    // 2
     TForm1::dSetBeforeDelete();
-    // 3
+    // The deleted row to the log.
     const double no = number("GORUSNO");
     u4LogKaydetBag(QStringLiteral("GORUSMELER"), QStringLiteral("GORUSNO=") + db.dialect().quoteLiteral(sayi(no)), QString(),
                    QStringLiteral("D"), 0, false, db);
-    // 4
+    // Its documents and notes go with it.
     if (db.tableExists(QStringLiteral("BELGE")))
         db.exec(QStringLiteral("delete from BELGE where GORUSNO=:GORUSNO"), {{kGORUSNO, no}});
     if (db.tableExists(QStringLiteral("NOTYAZ")))
@@ -805,15 +798,15 @@ Tfgorusmeler* gorusmelerAc(bool SorguModu, bool YeniKayit, const QString& SabitF
                            double BtakipmNo, double PrjNo, double SkRefNo, double SipNo, double FirsatNo,
                            double TeklifNo, const QString& ListeSecenek, const QString& CariKod)
 {
-    // 1
+    // The fixed filter narrowed by the user's authority.
     QString filtre = SabitFiltre;
     const QString yetki = u4YetkiFiltre(QString()).trimmed();
     if (!yetki.isEmpty()) filtre = filtre.trimmed().isEmpty() ? yetki : filtre + QStringLiteral(" and ") + yetki;
-    // 2
+    // The query screen when asked.
     QString where, top;
     if (SorguModu && !u4SorguEkrani(QStringLiteral("GORUSMELER"), QStringLiteral("Görüşme/Aktivite"), where, top))
         return nullptr;
-    // 3
+    // The list hidden: only when a record is there.
     if (ListeSecenek == QLatin1String("1")) {
         const QString ilk = u4DegerOku(QStringLiteral("GORUSMELER"), kGORUSNO, filtre);
         if (ilk.trimmed().toDouble() < 1) {
@@ -821,7 +814,6 @@ Tfgorusmeler* gorusmelerAc(bool SorguModu, bool YeniKayit, const QString& SabitF
             return nullptr;
         }
     }
-    // 4
     return openForm<Tfgorusmeler>({.yeni = YeniKayit, .filtre = filtre, .liste = ListeSecenek, .owner = nullptr},
                                   [&](Tfgorusmeler& f) {
                                       if (SorguModu) {

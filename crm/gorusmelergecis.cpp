@@ -224,13 +224,12 @@ void Tfgorusmeler::irsaliye_ekle(const QString& FisTuru)
 
 void Tfgorusmeler::EPostaGoruntule1Click()
 {
-    // 1
     const double mailid = number("MAILID");
     if (mailid <= 0) {
         u4Uyari(QStringLiteral("Bu aktiviteye ilişik bir e-posta bulunmamaktadır."));
         return;
     }
-    // 2
+    // The mail account and folder of the message.
     QString hesap;
     double klasor = 0;
     {
@@ -244,13 +243,12 @@ void Tfgorusmeler::EPostaGoruntule1Click()
         hesap = q.text(QStringLiteral("MAILACCOUNT"));
         klasor = q.value(QStringLiteral("FOLDERID")).toDouble();
     }
-    // 3
     TfMailCenter* m = acikMailMerkezi();
     if (!m) {
         u4Uyari(QStringLiteral("E-Postayı görüntülemek için \"Mail\" ekranı açık olmalı"));
         return;
     }
-    // 4: the folder chosen with the tree's change event detached, then run once for it
+    // The folder chosen with the tree's change event detached, then run once for it
     DataSet& agac = m->dbtreedata;
     agac.Locate(QStringLiteral("mailaccount;mailfolderid"), {hesap, klasor});
     const int id = agac.Active() && !agac.IsEmpty() ? agac.FieldByName(QStringLiteral("id")).asInteger() : -1;
@@ -270,7 +268,6 @@ void Tfgorusmeler::EPostaGoruntule1Click()
         u4Uyari(QStringLiteral("E-Postanın bulunduğu dizin silinmiş"));
         return;
     }
-    // 5
     DataSet& liste = m->tmpMail();
     if (!liste.Active() || liste.IsEmpty()) {
         u4Uyari(QStringLiteral("E-Posta bulunamadı"));

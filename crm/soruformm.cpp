@@ -149,7 +149,7 @@ void TfSoruformM::MasterShow()
     for (const char* f : kTamSayilar)
         if (auto* e = qobject_cast<DBNumberEdit*>(u4EkranKontrolBul(GirisPaneli, QLatin1String(f)))) e->setDecimals(0);
     // The answer columns pick from the current line's options (inspection sheets both).
-    for (const QString f : {QStringLiteral("ACIKM"), QStringLiteral("ACIKS")})
+    for (const QString& f : {QStringLiteral("ACIKM"), QStringLiteral("ACIKS")})
         DBGrid2->setColumnChoices(f, AnketMi && f == QLatin1String("ACIKS") ? ChoiceList() : ChoiceList([this](int, const QString&) {
             return SecimListesi;
         }));
@@ -158,7 +158,7 @@ void TfSoruformM::MasterShow()
         connect(sel, &QItemSelectionModel::currentChanged, this,
                 guarded([this](const QModelIndex& now, const QModelIndex& before) {
                     if (!before.isValid() || now.column() == before.column()) return;
-                    for (const QString f : {QStringLiteral("ACIKM"), QStringLiteral("ACIKS")})
+                    for (const QString& f : {QStringLiteral("ACIKM"), QStringLiteral("ACIKS")})
                         if (before.column() == DBGrid2->columnOf(f)) DBGrid2ColExit(f);
                 }));
     PageGiris->setTabText(0, QStringLiteral("Bilgi"));

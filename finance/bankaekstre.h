@@ -19,8 +19,8 @@ class TaDateEdit;
 
 // What the statement is asked for; a blank code leaves its limit out.
 struct BankaEkstreSorgu {
-    QString BKodu, KoduIlk, KoduSon;
-    QDateTime Ilk, Son;
+    QString BKodu{}, KoduIlk{}, KoduSon{};
+    QDateTime Ilk{}, Son{};
 };
 
 // The statement's rows (TARIH, BKODU, BA, BADI, EVRAK, ACIKLAMA with the account's name,

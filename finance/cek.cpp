@@ -169,15 +169,14 @@ void Tfcek::MasterShow()
     Baglanti = &db;
     cekb.Connection = &db;
     for (QueryDataSet* q : {&kart, &banka, &proje}) q->Connection = &db;
-    // 1
     u4ResimYukle(70, SpCekLst);
     if (SpCekLst->icon().isNull()) SpCekLst->setText(QStringLiteral("F7"));
     KilitAlanlari = {QStringLiteral("BOREFNO")};
-    // 2, 3
+    // Module and screen of the slip kind.
     if (!YeniKayitModu && BordroTuru.isEmpty()) ModulKodu = QStringLiteral("M_CEK_ESKI_BORDRO");
     EkranKodu = QStringLiteral("0550");
     DosyaAdi = QStringLiteral("CEKB");
-    // 4: the movement's definitions win for the names the card shares with it.
+    // The movement's definitions win for the names the card shares with it.
     if (cekb.fieldCount() == 0) u4AlanlariYapBag(QStringLiteral("CEKB"), cekb, db);
     if (cekh.fieldCount() == 0) {
         u4AlanlariYapBag(QStringLiteral("CEKH"), cekh, db);
@@ -185,7 +184,7 @@ void Tfcek::MasterShow()
     }
     wholeNumbers(cekb);
     wholeNumbers(cekh);
-    // 5
+    // Lookup tables.
     kart.SQL = QStringLiteral("select * from KART where KODU=:KODU");
     banka.SQL = QStringLiteral("select * from BANKA where BKODU=:BKODU");
     proje.SQL = QStringLiteral("select PRJNO,PRJKOD from TEKPROJE");
@@ -204,7 +203,6 @@ void Tfcek::MasterShow()
     for (QueryDataSet* q : {&kart, &banka, &proje}) q->Open();
     satirIzgarasiniKur();
 
-    // 6
     Tfmastdet2::MasterShow();
     if (auto* e = u4EkranKontrolBul(GirisPaneli, QStringLiteral("PRJNO")))
         if (auto* l = qobject_cast<QLineEdit*>(e)) l->setAlignment(Qt::AlignLeft);
@@ -212,7 +210,7 @@ void Tfcek::MasterShow()
     for (const char* a : {"BOREFNO", "PRJNO", "ADET", "VADEGUN"})
         if (auto* e = qobject_cast<DBNumberEdit*>(u4EkranKontrolBul(GirisPaneli, QLatin1String(a)))) e->setDecimals(0);
 
-    // 7
+    // The lines' field handlers.
     if (!cekh.Active()) cekh.Open();
     cekh.FieldByName(QStringLiteral("FIRCEK")).OnValidate = [this](Field& f) { cekhFIRCEKChange(f); };
     cekh.FieldByName(QStringLiteral("FIRCEK")).OnChange = [](Field& f) {
@@ -239,7 +237,6 @@ void Tfcek::MasterShow()
     if (btnDropDown->isHidden()) placeOperationsButton();
 
     m_hazir = true;
-    // 8
     BordroHazirla();
 }
 
@@ -309,17 +306,17 @@ QString Tfcek::BordroTuruKodAdi(int Mod)
 void Tfcek::BordroHazirla()
 {
     if (!cekb.Active() || !m_hazir) return;
-    // 1, 2
+    // The lines; a party is fixed once a line has moved on.
     CekSatirlariOku();
     bool tarafSerbest = true;
     const Field& eh = cekh.FieldByName(QStringLiteral("EHREFNO"));
     const Field& er = cekh.FieldByName(QStringLiteral("EREFNO"));
     for (int r = 0; r < cekh.rowsAtHand() && tarafSerbest; ++r)
         tarafSerbest = CekBaskaHareketYok(cekh.rowValue(r, eh).toDouble(), cekh.rowValue(r, er).toDouble());
-    // 3: the slip list takes the kind of the slip shown.
+    // The slip list takes the kind of the slip shown.
     const bool slipYok = cekb.IsEmpty() && cekb.State() != DataSetState::Insert;
     if (!YeniKayitModu && !slipYok) BordroTuru = text("ISLEMTUR");
-    // 4
+    // The party's caption and edit.
     QLabel* etiket = u4EtiketBul(GirisPaneli, QStringLiteral("lblKODU"));
     if (!etiket) etiket = u4EtiketBul(GirisPaneli, QStringLiteral("C.H.Kodu"));
     if (!etiket) etiket = u4EtiketBul(GirisPaneli, QStringLiteral("Banka Kodu"));
@@ -328,7 +325,7 @@ void Tfcek::BordroHazirla()
     auto* edit = qobject_cast<TQDXDBComEdit5*>(kontrol);
     QWidget* firma = u4EkranKontrolBul(GirisPaneli, QStringLiteral("FIRMA"));
     QWidget* bankaAdi = u4EkranKontrolBul(GirisPaneli, QStringLiteral("BANKAADI"));
-    // 5 - 7
+    // The party of the slip kind.
     const CekBordroTuru* tur = cekBordroTuru(BordroTuru);
     const CekTaraf taraf = tur ? tur->party : CekTaraf::Yok;
     if (etiket) etiket->setVisible(taraf != CekTaraf::Yok);
@@ -344,17 +341,16 @@ void Tfcek::BordroHazirla()
         edit->XlFilter = cari ? QStringLiteral("CKP='K' or CKP='B'") : QString();
         edit->setEnabled(tarafSerbest);
     }
-    // 8: the list shows no slip yet: no kind to name.
+    // The list shows no slip yet: no kind to name.
     if (!slipYok || YeniKayitModu) setWindowTitle(BordroTuruKodAdi(2));
-    // 9
+    // The own-cheque column is not for a bank slip.
     if (const int c = DBGrid2->columnOf(QStringLiteral("FIRCEK")); c >= 0)
         DBGrid2->view()->setColumnHidden(c, BordroTuru == QLatin1String("51"));
-    // 10
+    // A stored slip gets no new one; its totals are shown.
     if (!YeniKayitModu) {
         btnyeni->setVisible(false);
         BordroToplam();
     }
-    // 11
     if (SiracekOlustur) SiracekOlustur->setVisible(BordroTuru == QLatin1String("51"));
 }
 
@@ -553,14 +549,13 @@ void Tfcek::saveQuestions()
     if (cekh.State() == DataSetState::Edit || cekh.State() == DataSetState::Insert) cekh.Post();
     const QString tur = text("ISLEMTUR");
     const QDateTime tarih = cekb.FieldByName(QStringLiteral("TARIH")).asDateTime();
-    // 1, 2
     if (!u4DonemKontrol(tarih)) Abort();
     if (!u4MuhFisKontrol(QStringLiteral("E"), number("MHFISNO"))) Abort();
-    // 3
+    // A carry-over slip stays as it is.
     const QString saklanan = u4DegerOku(QStringLiteral("CEKB"), QStringLiteral("ACIKLAMA"),
                                         QStringLiteral("BOREFNO=") + QString::number(qint64(number("BOREFNO"))));
     if (saklanan.trimmed() == QStringLiteral("DEVİR")) refuse(QStringLiteral("Devir bordrosu düzeltmeyiniz"));
-    // 4
+    // The party the slip kind needs.
     const CekBordroTuru* t = cekBordroTuru(tur);
     const CekTaraf taraf = t ? t->party : CekTaraf::Yok;
     if (taraf == CekTaraf::Cari) {
@@ -574,13 +569,13 @@ void Tfcek::saveQuestions()
         // The collection goes into the cash box: the user must hold it, as for every cash writer.
         if (!u4KasaYetkiKontrol(cekKasaKodu(), true)) Abort();
     }
-    // 5 - 8
+    // Date, cost code, project.
     if (tarih.isNull() || !tarih.isValid()) refuse(QStringLiteral("Tarih girilmemiş"));
     if (tur != QLatin1String("52") && !text("MASKOD").trimmed().isEmpty()) refuse(QStringLiteral("Masraf kodu girmeyiniz"));
     if (!u4ProjeNoKontrol(number("PRJNO"))) Abort();
     const CekBordro b = bordro();
     if (b.satirlar.isEmpty()) refuse(QStringLiteral("Kayıt girilmemiş"));
-    // 9
+    // Every line: an amount, the slip's currency, whose cheque.
     for (const CekSatiri& s : b.satirlar) {
         if (s.TUTAR == 0) refuse(QStringLiteral("Tutar girilmemiş"));
         if (s.DOVKOD != b.DOVKOD) refuse(QStringLiteral("Bordro para cinsinden farklı çek satırı var"));
@@ -599,7 +594,7 @@ void Tfcek::dSetBeforePost()
     Database& db = *Baglanti;
     m_yazilan = bordro();
     m_eskiKartlar = cekBordroKartlari(db, m_yazilan.BOREFNO);
-    // 10 - 16
+    // The slip and its movements written; the header takes the totals.
     cekBordroYaz(db, m_yazilan, YeniBordro, yerelDoviz(), session().TutarOndalik);
     setHeader("ADET", m_yazilan.ADET);
     setHeader("VADEGUN", m_yazilan.VADEGUN);
@@ -609,7 +604,7 @@ void Tfcek::dSetBeforePost()
     setHeader("CREFNO", m_yazilan.CREFNO);
     setHeader("BREFNO", m_yazilan.BREFNO);
     setHeader("KREFNO", m_yazilan.KREFNO);
-    // 17
+    // A changed slip is transferred again.
     setHeader("AKTAR2", QString());
 }
 

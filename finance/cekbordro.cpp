@@ -382,19 +382,18 @@ void cekBordroYaz(Database& db, CekBordro& b, bool yeni, const QString& yerelDov
 {
     JoinedWrite write(db, QStringLiteral("cekBordroYaz"));
     cekSecilenleriTut(db, b, yeni);
-    // 10
     if (!yeni) u4LogKaydetBag(QStringLiteral("CEKB"), slipCondition(b.BOREFNO), QString(), QStringLiteral("U"), 0, false, db);
-    // 11
+    // New lines get their numbers.
     const CekBordroTuru* tur = cekBordroTuru(b.ISLEMTUR);
     for (CekSatiri& s : b.satirlar) {
         if (s.EHREFNO != 0) continue;
         s.EHREFNO = u4NumaraAlBag(QStringLiteral("EHREFNO"), QStringLiteral("CEKH"), QStringLiteral("EHREFNO"), db);
         s.DURUM = tur ? QString::fromLatin1(tur->code) : QString();
     }
-    // 12, 13
+    // Totals and lines.
     bordroToplamla(b, yerelDoviz, ondalik);
     CekSatirlariYaz(db, b);
-    // 14 - 16
+    // The account, bank and cash movements of the slip.
     if (!b.KODU.trimmed().isEmpty()) b.CREFNO = CariHareketYaz(db, b, yerelDoviz);
     if (oneOf(b.ISLEMTUR, {"57", "65"})) b.BREFNO = BankaHareketYaz(db, b, yerelDoviz);
     if (b.ISLEMTUR == QLatin1String("56")) b.KREFNO = KasaHareketYaz(db, b, yerelDoviz);
@@ -414,15 +413,14 @@ void cekBordroSil(Database& db, const CekBordro& b, const QString& bilgi)
 {
     JoinedWrite write(db, QStringLiteral("cekBordroSil"));
     const Params key{{QStringLiteral("BOREFNO"), b.BOREFNO}};
-    // 3
+    // A cheque that has moved on keeps its slip.
     for (const CekSatiri& s : b.satirlar) {
         if (!cekSonrakiHareketVarBag(db, s.EHREFNO, s.EREFNO)) continue;
         u4Uyari(QStringLiteral("Çek işlem görmüş, iptal edilemez"));
         Abort();
     }
-    // 4
     u4LogKaydetBag(QStringLiteral("CEKB"), slipCondition(b.BOREFNO), QString(), QStringLiteral("D"), 0, false, db);
-    // 5 - 7
+    // The account, bank and cash movements go.
     if (b.CREFNO > 0)
         db.exec(QStringLiteral("DELETE FROM CARIHAR WHERE CREFNO=:CREFNO"), {{QStringLiteral("CREFNO"), b.CREFNO}});
     if (b.BREFNO > 0)
@@ -430,7 +428,7 @@ void cekBordroSil(Database& db, const CekBordro& b, const QString& bilgi)
                 {{QStringLiteral("BREFNO"), b.BREFNO}});
     if (b.KREFNO > 0)
         db.exec(QStringLiteral("DELETE FROM KASAH WHERE KREFNO=:KREFNO"), {{QStringLiteral("KREFNO"), b.KREFNO}});
-    // 8: the cards that came into being on this slip (an entry, an own cheque issued).
+    // The cards that came into being on this slip (an entry, an own cheque issued).
     const QString son = u4CekSonHareketSql(QStringLiteral("DURUM"), QStringLiteral("CEKM"));
     QList<double> kartlar;
     for (const CekSatiri& s : b.satirlar) {
@@ -439,11 +437,9 @@ void cekBordroSil(Database& db, const CekBordro& b, const QString& bilgi)
                     + QStringLiteral(" = 'CI' AND FIRCEK = 'E'))"),
                 {{QStringLiteral("EREFNO"), s.EREFNO}});
     }
-    // 9
     db.exec(QStringLiteral("DELETE FROM CEKH WHERE BOREFNO=:BOREFNO"), key);
     // An own cheque given on a bank slip has no earlier position to fall back to.
     sweepCards(db, kartlar);
-    // 10
     u4LogBilgiEkle(QStringLiteral("CEKB"), QStringLiteral("D"), QStringLiteral("OLDBOREFNO=") + QString::number(qint64(b.BOREFNO)),
                    QString(), bilgi);
     write.done();

@@ -140,9 +140,8 @@ Tfcek* Tfcekkart::sahip() const
 
 void Tfcekkart::MasterShow()
 {
-    // 1
     setListColour(*this);
-    // 2 - 4
+    // Which cheques the picker lists: by the slip's kind and party.
     QString tur, kodu, bkodu;
     if (KartModu == QLatin1String("S")) {
         if (Tfcek* s = sahip()) {
@@ -154,7 +153,7 @@ void Tfcekkart::MasterShow()
         }
     }
     cxGrid1->setDataSet(nullptr);
-    // 5: a card on the slip already is marked and stays out of the ticks.
+    // A card on the slip already is marked and stays out of the ticks.
     Isaretler = {};
     if (Tfcek* s = sahip(); KartModu == QLatin1String("S") && s && s->cekh.Active()) {
         const Field& e = s->cekh.FieldByName(QStringLiteral("EREFNO"));
@@ -208,7 +207,6 @@ void Tfcekkart::ckchoihes()
 
 void Tfcekkart::cekkart_aktar()
 {
-    // 1
     Tfcek* s = sahip();
     if (!s || !s->cekb.Active()) {
         u4Mesaj(QStringLiteral("Çek giriş ekranı kapatılmış"), QStringLiteral("Uyarı"), 2);
@@ -216,7 +214,7 @@ void Tfcekkart::cekkart_aktar()
     }
     // A slip shown in browse mode takes the lines once it is put into edit (its lock).
     if (!cekBordroDuzenlemeyeAl(*s)) return;
-    // 2
+    // The ticked cheques become lines of the slip.
     const QList<qint64> secilen = Isaretler.secilenler();
     {
         s->SatirYukleniyor = true;
@@ -229,7 +227,6 @@ void Tfcekkart::cekkart_aktar()
         } birak{s};
         for (const qint64 n : secilen) s->addCardLine(double(n));
     }
-    // 3
     closeForm(*this);
 }
 
@@ -339,16 +336,14 @@ void Tfcekmkart::MasterShow()
     SabitFiltre = QStringLiteral("EREFNO = :EREFNO");
     SabitParametreler = {{QStringLiteral("EREFNO"), PortfoyNo}};
     ListeGizle = QStringLiteral("1");
-    // 1
     TForm1::MasterShow();
     // The portfolio number is a whole number; the screen gives number edits the amount decimals.
     if (auto* e = qobject_cast<DBNumberEdit*>(u4EkranKontrolBul(GirisPaneli, QStringLiteral("EREFNO")))) e->setDecimals(0);
     setListColour(*cxGrid1);
     dSource.AutoEdit = false;
     saltOkunur();
-    // 2
     cekm.openByKey({PortfoyNo});
-    // 3
+    // The cheque's movements.
     cxGrid1->setDataSet(nullptr);
     hareket.Close();
     if (hareket.fieldCount() == 0) {
@@ -396,7 +391,7 @@ void Tfcekmkart::MasterShow()
     resize(760, 520);
 }
 
-// 4: the card is read only, whatever state the base would offer.
+// The card is read only, whatever state the base would offer.
 void Tfcekmkart::saltOkunur()
 {
     for (QToolButton* b : {btnpost, btnedit, btncancel, btniptal, btnyeni}) b->setEnabled(false);
@@ -417,7 +412,6 @@ void Tfcekmkart::resizeEvent(QResizeEvent* e)
 
 bool Tfcekmkart::FormClose()
 {
-    // 5
     if (!TForm1::FormClose()) return false;
     cxGrid1->setDataSet(nullptr);
     hareket.Close();

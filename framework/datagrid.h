@@ -333,9 +333,9 @@ private:
     QHash<QString, FooterTextHook> m_footerHooks;    // by upper-case field name
     QHash<QString, ChoiceList> m_choices;            // by upper-case field name
     struct ImageColumn {
-        QHash<QString, ColumnImage> images;
+        QHash<QString, ColumnImage> images{};
         bool withText = false;
-        std::optional<ColumnImage> whenSet; // in place of `images`: any value not blank
+        std::optional<ColumnImage> whenSet{}; // in place of `images`: any value not blank
     };
     QHash<QString, ImageColumn> m_images;            // by upper-case field name
     QString footerCellText(int column, int group, const QVariant& value, const QHash<QString, QVariant>& values) const;

@@ -19,13 +19,13 @@ struct GridDef;
 
 // One column of a grid model: a caption over a field of the dataset.
 struct ModelColumn {
-    QString caption;
-    QString fieldName;
-    QString displayFormat; // empty: the field's own, else the default of its type
+    QString caption{};
+    QString fieldName{};
+    QString displayFormat{}; // empty: the field's own, else the default of its type
     int width = 0;
     bool totalled = false;
     Aggregate summary = Aggregate::Sum;
-    QString totalFormat;   // the footer's and group rows' format; empty: displayFormat
+    QString totalFormat{}; // the footer's and group rows' format; empty: displayFormat
 };
 
 // A dataset's rows as a table for Qt's views. Only the rows a view asks for are read

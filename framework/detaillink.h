@@ -21,10 +21,10 @@ class TableDataSet;
 // never shown in its grid.
 struct DetailDeclaration {
     using Link = std::vector<std::pair<QString, QString>>; // (line column, header field)
-    QString table;
-    Link link;
+    QString table{};
+    Link link{};
     bool deletedWithHeader = true;
-    QStringList hiddenColumns;
+    QStringList hiddenColumns{};
 };
 
 // The detail's rows of one header, deleted on `db`; `headerValue` gives the header's

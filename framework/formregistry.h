@@ -12,26 +12,26 @@ namespace vx {
 struct FormOptions {
     bool sorgu = false;       // the query-filter screen first; cancelled: no form
     bool yeni = false;        // YeniKayitModu
-    QString filtre;           // SabitFiltre
-    QString liste;            // ListeGizle
-    QString kod;              // a typed code, written into the return field of a new record
+    QString filtre{};         // SabitFiltre
+    QString liste{};          // ListeGizle
+    QString kod{};            // a typed code, written into the return field of a new record
     QWidget* owner = nullptr; // the main window when none
 };
 
 // A form, declared once next to its class: what opens it and what it edits.
 struct FormDeclaration {
-    QString formClass;           // the class (and the form's object name)
-    QString table;               // DosyaAdi
-    QString module;              // ModulKodu
-    QString screen;              // EkranKodu
-    QString caption;             // the query-filter screen's caption
-    QString returnField;         // DonusAlani: the key a typed code fills and a new
+    QString formClass{};         // the class (and the form's object name)
+    QString table{};             // DosyaAdi
+    QString module{};            // ModulKodu
+    QString screen{};            // EkranKodu
+    QString caption{};           // the query-filter screen's caption
+    QString returnField{};       // DonusAlani: the key a typed code fills and a new
                                  // record hands back
     bool queryFirst = false;     // the menu opens it through the query-filter screen
-    QStringList menuCodes;       // menu codes that open it
-    QString menuModule;          // the menu's right when it is not the form's module
-    QStringList newRecordTables; // tables whose new record for a typed code opens it
-    QString newRecordRight;      // the module whose "INS" sub-right that new record needs
+    QStringList menuCodes{};     // menu codes that open it
+    QString menuModule{};        // the menu's right when it is not the form's module
+    QStringList newRecordTables{}; // tables whose new record for a typed code opens it
+    QString newRecordRight{};    // the module whose "INS" sub-right that new record needs
     bool newRecordMode = true;   // the new record opens in new-record mode (else
                                  // the list with the code)
 
@@ -44,9 +44,9 @@ using NewRecordOpener =
     std::function<QWidget*(const QString& Condition, const QString& Code, const QString& Extra, QWidget* OwnerForm)>;
 
 struct DeclaredForm {
-    FormDeclaration declaration;
-    std::function<QWidget*(const FormOptions&)> open;
-    NewRecordOpener newRecord; // empty: open in new-record mode with the code
+    FormDeclaration declaration{};
+    std::function<QWidget*(const FormOptions&)> open{};
+    NewRecordOpener newRecord{}; // empty: open in new-record mode with the code
 };
 
 // Joins the registry: the class opens by name (u4FormAc), through its menu

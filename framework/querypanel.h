@@ -18,8 +18,8 @@ class TaDateEdit;
 // ("STOKHAR.DEPOKOD": PDOSYA/PSAHA/DSART) when it has one, else the table, key
 // and filter given.
 struct QueryLookup {
-    QString field;
-    QString table, key, filter;
+    QString field{};
+    QString table{}, key{}, filter{};
 };
 
 // A report's query screen: one row per filter, its caption on the left and one

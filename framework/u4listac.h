@@ -14,16 +14,16 @@ class DataSet;
 
 // What a lookup is asked for: the eleven arguments of u4listAc but the result.
 struct ListeAcIstegi {
-    QString Table;        // table or view; "XSTOKAGAC" / "MHHESAPPLAN" pick their own dialogs
-    QString Filter;       // condition without "where"; :NAME parameters come from CallerDataSet
-    QString Order;        // sub-system order of the TEKNIKT list
-    QString KeyField;     // returned when ReturnFields is blank
-    QString ReturnFields; // one field, or several separated by ";"
-    QString SelectText;   // a whole statement listed as it is
+    QString Table{};      // table or view; "XSTOKAGAC" / "MHHESAPPLAN" pick their own dialogs
+    QString Filter{};     // condition without "where"; :NAME parameters come from CallerDataSet
+    QString Order{};      // sub-system order of the TEKNIKT list
+    QString KeyField{};   // returned when ReturnFields is blank
+    QString ReturnFields{}; // one field, or several separated by ";"
+    QString SelectText{}; // a whole statement listed as it is
     DataSet* CallerDataSet = nullptr;
-    QString StartText;    // put into the search edit on opening
-    QString LayoutCode;   // layout instead of "L_" + Table; the chart-of-accounts mode for MHHESAPPLAN
-    QString Caption;
+    QString StartText{};  // put into the search edit on opening
+    QString LayoutCode{}; // layout instead of "L_" + Table; the chart-of-accounts mode for MHHESAPPLAN
+    QString Caption{};
 };
 
 // Lets the user choose a row of a table and hands back its value(s) in Result; Result stays

@@ -122,7 +122,7 @@ KaynakSorgusu kaynakSorgusu(int no)
                 QStringLiteral("H.REFNO,H.ISLEMTUR,H.TARIH,H.BKODU,H.KODU,H.ACIKLAMA,H.DOVKOD,H.TUTAR,H.TUTARTL,"
                                "H.EVRAKNO\n,H.MHFISNO"),
                 QStringLiteral("from KKM H")};
-    default: // 4, 5
+    default: // 4 purchase, 5 sales invoices
         return {QStringLiteral("H.TARIH"),
                 QStringLiteral("H.FISNO as REFNO,H.FISNO,H.TARIH,H.KODU,H.FISTURU,H.GC,H.ACIKLAMA,H.DOVKOD,H.GENTOP,"
                                "H.GENTOPC,H.KAPALIFAT,H.EVRAKNO\n,H.TAHKDVPAY,H.TAHKDVPAYDA,H.KDVTOP,H.MHFISNO"),
@@ -190,7 +190,7 @@ QString IntegrationRun::listeSql() const
                                "and H.TARIH >= :TARIH1 and H.TARIH < :TARIH2\n")
                 + mhfisno;
         break;
-    default: // 4, 5
+    default: // 4 purchase, 5 sales invoices
         kosul = Kaynak.no == 4 ? QStringLiteral("where COALESCE(H.GENTOPC,0)>0 and (H.FISTURU=:ALIS or H.FISTURU=:IADEAL)")
                                : QStringLiteral("where COALESCE(H.GENTOPC,0)>0 and (H.FISTURU=:SATIS or "
                                                 "H.FISTURU=:IADEVER)");

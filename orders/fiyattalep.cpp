@@ -286,24 +286,23 @@ void Tffiyattalep::edtcolumn_exit(const QString& Alan, const QVariant& Deger)
     if (m_ic || !fiyattaleph.Active()) return;
     const QString a = Alan.toUpper();
     if (a == QLatin1String("BIRIM")) {
-        // 1
         fiyattalephBIRIMChange();
         QScopedValueRollback ic(m_ic, true);
         if (fiyattaleph.State() != DataSetState::Browse) fiyattaleph.Post();
         return;
     }
-    if (a != QLatin1String("STOKKOD")) return; // 4
+    if (a != QLatin1String("STOKKOD")) return;
     if (fiyattaleph.State() == DataSetState::Browse) fiyattaleph.Edit();
     Field& kod = fiyattaleph.FieldByName(QStringLiteral("STOKKOD"));
     if (Deger.toString() != kod.asString()) {
-        // 2: the change handler checks the code and reads the item.
+        // The change handler checks the code and reads the item.
         kod.setValue(Deger);
         if (!Deger.toString().trimmed().isEmpty())
             kodMevcut(QStringLiteral("STOK"), QStringLiteral("STOKKOD"), Deger.toString());
         stokqryupd();
         return;
     }
-    // 3
+    // The unit's price.
     birimFiyati(fiyattaleph.FieldByName(QStringLiteral("BIRIM")).asString());
     QScopedValueRollback ic(m_ic, true);
     if (fiyattaleph.State() != DataSetState::Browse) fiyattaleph.Post();
@@ -350,15 +349,12 @@ void Tffiyattalep::saveQuestions()
     Tfmastdet2i::saveQuestions();
     if (fiyattaleph.State() != DataSetState::Browse) fiyattaleph.Post();
     kayitKontrolleri([this] {
-        // 1
         if (!u4DonemKontrol(fiyattalep.FieldByName(QStringLiteral("TARIH")).asDateTime())) Abort();
-        // 2
         if (fiyattalep.FieldByName(QStringLiteral("FISNO")).isNull() || fiyattalep.FieldByName(QStringLiteral("TARIH")).isNull()
             || bas("KODU").trimmed().isEmpty())
             satirReddet(QStringLiteral("Eksik bilgi girdiniz"));
-        // 3
         if (fiyattaleph.IsEmpty()) satirReddet(QStringLiteral("Hareket girilmemiş"));
-        // 4
+        // The document number is one request's only.
         const QString evrak = bas("EVRAKNO").trimmed();
         if (!evrak.isEmpty()
             && Baglanti->scalar(QStringLiteral("SELECT COUNT(*) FROM FIYATTALEP WHERE EVRAKNO=:E AND FISNO<>:F"),
@@ -367,7 +363,7 @@ void Tffiyattalep::saveQuestions()
                        .toInt()
                    > 0)
             satirReddet(QStringLiteral("Aynı evrak no mevcut"));
-        // 5
+        // Every item code must exist.
         const Field& kod = fiyattaleph.FieldByName(QStringLiteral("STOKKOD"));
         for (int r = 0; r < fiyattaleph.RecordCount(); ++r) {
             const QString s = fiyattaleph.rowValue(r, kod).toString();
@@ -380,9 +376,7 @@ void Tffiyattalep::dSetBeforePost()
 {
     Tfmastdet2i::dSetBeforePost();
     const double fisno = fiyattalep.FieldByName(QStringLiteral("FISNO")).asFloat();
-    // 6
     if (!m_yeni) u4LogKaydet(kBaslik, QStringLiteral("FISNO=") + sayiMetni(fisno), QString(), QStringLiteral("U"));
-    // 7, 8
     SatirlariKaydet();
 }
 
@@ -444,11 +438,10 @@ void Tffiyattalep::SatirlariYukle()
 void Tffiyattalep::dSetAfterPost()
 {
     Tfmastdet2i::dSetAfterPost();
-    // 10
     const double fisno = fiyattalep.FieldByName(QStringLiteral("FISNO")).asFloat();
     if (m_yeni) u4LogKaydet(kBaslik, QStringLiteral("FISNO=") + sayiMetni(fisno), QString(), QStringLiteral("I"));
     m_yeni = false;
-    // 9: the lines as written, once the save has committed.
+    // The lines as written, once the save has committed.
     Baglanti->afterCommit([self = QPointer<Tffiyattalep>(this)] {
         if (!self) return;
         self->SatirlariYukle();
@@ -467,9 +460,8 @@ void Tffiyattalep::dSetAfterCancel()
 void Tffiyattalep::deleteQuestions()
 {
     Tfmastdet2i::deleteQuestions();
-    // 1
     if (!u4DonemKontrol(fiyattalep.FieldByName(QStringLiteral("TARIH")).asDateTime())) Abort();
-    // 3, asked before the transaction.
+    // Asked before the transaction.
     m_belgeSil = u4Mesaj(QStringLiteral("Döküman/Belge linkleri silinsin mi?"), QStringLiteral("Dikkat"), 1) == 6;
 }
 
@@ -479,11 +471,8 @@ void Tffiyattalep::dSetBeforeDelete()
     Database& db = *Baglanti;
     const double fisno = fiyattalep.FieldByName(QStringLiteral("FISNO")).asFloat();
     const Params p{{QStringLiteral("FISNO"), fisno}};
-    // 2
     u4LogKaydet(kBaslik, QStringLiteral("FISNO=") + sayiMetni(fisno), QString(), QStringLiteral("D"));
-    // 3
     if (m_belgeSil) db.exec(QStringLiteral("DELETE FROM BELGE WHERE FIYATTALEPNO=:FISNO"), p);
-    // 4
     db.exec(QStringLiteral("DELETE FROM FIYATTALEPH WHERE FISNO=:FISNO"), p);
 }
 

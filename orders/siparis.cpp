@@ -232,7 +232,7 @@ void Tfsiparis::MasterShow()
     for (QueryDataSet* q : {&stok, &kart, &kartadres, &doviz, &pers, &kartyetkili, &teknikt, &proje, &gorusmeler})
         q->Connection = &db;
 
-    // 2
+    // Module and screen of the order kind.
     EkranKodu = QStringLiteral("0100");
     if (const SiparisTuruBilgi* t = siparisTuru(SiparisTuru)) {
         ModulKodu = t->modul;
@@ -240,11 +240,10 @@ void Tfsiparis::MasterShow()
         VarsayilanOnay = u4ParamOku(t->onayParametresi);
     }
 
-    // 4
     if (siph.fieldCount() == 0) u4AlanlariYapBag(QStringLiteral("SIPH"), siph, db);
     if (sipm.fieldCount() == 0) u4AlanlariYapBag(QStringLiteral("SIPM"), sipm, db);
 
-    // 5
+    // Lookup queries of the header and lines.
     stok.SQL = QStringLiteral("select ") + kStokSutunlari + QStringLiteral(" from STOK where 1=2");
     kart.SQL = QStringLiteral("select KODU,FIRMA,ADRES,SEMT,SEHIR,YETKILI,TELEFON from KART where KODU=:KODU or "
                               "KODU=:NAKLFIRMA or KODU=:KULLANICI");
@@ -288,7 +287,7 @@ void Tfsiparis::MasterShow()
     lookup(siph, "SATICIKOD", "Satıcı Kodu", 50, "STOKKOD", &stok, "STOKKOD", "SATICIKOD");
     lookup(siph, "DOVADI", "P.B.", 30, "DOVKOD", &doviz, "DOVKOD", "DOVADI");
     lookup(siph, "PRJKOD", "Proje Kodu", 100, "PRJNO", &proje, "PRJNO", "PRJKOD");
-    // 6: the computed numbers, with the money decimals.
+    // The computed numbers, with the money decimals.
     const QString ondalik(session().TutarOndalik, u'0');
     for (const auto& [ad, baslik] : {std::pair{"KALAN", "Kalan"}, std::pair{"FIYATTL", "Fiyat TL"}}) {
         if (siph.FindField(QLatin1String(ad))) continue;
@@ -302,7 +301,7 @@ void Tfsiparis::MasterShow()
     stok.Open();
     baslikAramalariniAc();
 
-    // 3 and 6: the pages' screens.
+    // The pages' screens.
     QString ekle, zorunlu;
     const std::pair<QWidget*, const char*> sayfalar[] = {{tsIndirimler, "0102"}, {tsDiger, "0104"}, {tsSevkiyat, "0101"}};
     for (const auto& [sayfa, ekran] : sayfalar) u4EkranYap(this, QLatin1String(ekran), &dSource, sayfa, ekle, zorunlu, false);
@@ -313,9 +312,8 @@ void Tfsiparis::MasterShow()
             e->OnExit = nullptr;
         }
 
-    // 7
     satirIzgarasiniKur();
-    // 10: the activities of the order.
+    // The activities of the order.
     {
         GridDef akt;
         QString baslik, sahalar;
@@ -329,7 +327,7 @@ void Tfsiparis::MasterShow()
         grdAktivite->setDataSet(&gorusmeler);
     }
 
-    // 11, first half: one order shown alone, within the form's own filter.
+    // One order shown alone, within the form's own filter.
     bool bulundu = true;
     const bool tekSiparis = !YeniKayitModu && GosterilecekSipNo > 0;
     if (tekSiparis) {
@@ -355,9 +353,7 @@ void Tfsiparis::MasterShow()
     }
     VarsayilanKdv = u4ParamOku(QStringLiteral("KDV")).trimmed().toInt();
 
-    // 8
     Tfmastdet2::MasterShow();
-    // 9
     if (const SiparisTuruBilgi* t = siparisTuru(SiparisTuru)) setWindowTitle(t->baslik);
     // The order number is a whole number; the screen gives number edits the amount decimals.
     if (auto* e = qobject_cast<DBNumberEdit*>(u4EkranKontrolBul(GirisPaneli, QStringLiteral("SIPNO")))) e->setDecimals(0);
@@ -428,18 +424,18 @@ void Tfsiparis::MasterShow()
     });
     StokKarsilastirma1->setObjectName(QStringLiteral("StokKarsilastirma1"));
     ciktiKomutlariniKur();
-    // 16
+    // Changing the subtotal needs its sub-right.
     AraToplamDegisim1->setVisible(u4AltYetkiKontrol(ModulKodu, QStringLiteral("ARATUTAR_DEG"), false));
     if (btnDropDown->isHidden()) placeOperationsButton();
     m_hazir = true;
 
-    // 11
+    // One order asked for: no new one, and it must be there.
     if (tekSiparis) {
         btnyeni->setVisible(false);
         if (!bulundu) u4Uyari(QStringLiteral("Kayıt bulunamadı"));
         else detay_refresh();
     }
-    // 12
+    // A new order takes the defaults it was opened with.
     if (YeniKayitModu) detay_refresh(); // the empty lines of the new order
     if (YeniKayitModu && sipm.State() == DataSetState::Insert) {
         if (!VarsayilanKodu.isEmpty()) sipm.FieldByName(QStringLiteral("KODU")).setValue(VarsayilanKodu);
@@ -447,10 +443,8 @@ void Tfsiparis::MasterShow()
             for (const char* a : {"TARIH", "FVADE", "SEVKTAR"}) sipm.FieldByName(QLatin1String(a)).setValue(VarsayilanTarih);
         sipm.FieldByName(QStringLiteral("AFIS")).setValue(VarsayilanAfis);
     }
-    // 13
     if (!listTabVisible() && !YeniKayitModu) detay_refresh();
     btnOnayTalebi->setVisible(onEntryPage() && VarsayilanOnay != kSevkedilebilir);
-    // 17
     if (AcilistaHesapla) sipHesapla(this);
 }
 
@@ -536,7 +530,7 @@ void Tfsiparis::detay_refresh()
     Database& db = *Baglanti;
     const QVariant sipno = sipm.Active() && !sipm.IsEmpty() ? sipm.FieldByName(QStringLiteral("SIPNO")).value() : QVariant(0);
     const bool yeni = sipm.State() == DataSetState::Insert;
-    // 1: one statement for the order's lines (a new order has none stored yet).
+    // One statement for the order's lines (a new order has none stored yet).
     // Lines already holding their values are not written again: a reload of an order nobody
     // delivered from writes nothing.
     if (!yeni && !sipno.isNull() && sipno.toDouble() > 0) {
@@ -547,11 +541,10 @@ void Tfsiparis::detay_refresh()
                                "(COALESCE(SIPH.VERILEN,0)<>0 OR COALESCE(SIPH.TESLIMEDILEN,-1)<>COALESCE(T.TESLIM,-1))"),
                 {{QStringLiteral("SIPNO"), sipno}});
     }
-    // 2
     siph.Close();
     siph.FilterParams = {{QStringLiteral("SIPNO"), sipno.isNull() ? QVariant(0) : sipno}};
     siph.Open();
-    // 3
+    // Item lookups and documents of the order.
     stokqryupd();
     if (auto* dok = findChild<TDokYonet*>(QStringLiteral("DokYonet1"))) {
         try {
@@ -587,17 +580,15 @@ void Tfsiparis::siphNewRecord()
 {
     Bayrak ic(SatirIsleniyor);
     DataSet& s = siph;
-    // 1
+    // A new line: its number, the header's fields, and zero quantities.
     const double no = u4NumaraAl(QStringLiteral("SIPHNO"), QStringLiteral("SIPH"), QStringLiteral("SIPHNO"));
     s.FieldByName(QStringLiteral("SIPHNO")).setValue(no);
     s.FieldByName(QStringLiteral("SIRANO")).setValue(no);
-    // 2
     for (const char* a : {"FISTURU", "SIPNO", "DOVKUR", "DOVKOD", "TARIH", "KODU"})
         s.FieldByName(QLatin1String(a)).setValue(sipm.FieldByName(QLatin1String(a)).value());
     const QDateTime termin = sipm.FieldByName(QStringLiteral("TERMINTAR")).asDateTime();
     s.FieldByName(QStringLiteral("TERMINTAR"))
         .setValue(termin.isValid() ? termin : sipm.FieldByName(QStringLiteral("TARIH")).asDateTime());
-    // 3
     s.FieldByName(QStringLiteral("MIKTAR")).setValue(1);
     for (const char* a : {"TESLIMEDILEN", "VERILEN", "ISKONTO", "ISKONTO2", "ISKONTO3", "INDIRIM"})
         s.FieldByName(QLatin1String(a)).setValue(0);
@@ -609,14 +600,12 @@ void Tfsiparis::siphNewRecord()
     s.FieldByName(QStringLiteral("MD")).setValue(QStringLiteral("M"));
     s.FieldByName(QStringLiteral("RAFKODU")).setValue(QString());
     s.FieldByName(QStringLiteral("PRJNO")).setValue(VarsayilanPrjNo);
-    // 4
     if (DBGrid2->view()->model() && DBGrid2->view()->model()->columnCount() > 0) sutunaGit(DBGrid2->model()->fieldOf(0) ? DBGrid2->model()->fieldOf(0)->FieldName : QString());
 }
 
 void Tfsiparis::satirKurallari(bool bildir)
 {
     DataSet& s = siph;
-    // 1..3
     if (sat("STOKKOD").trimmed().isEmpty()) {
         if (bildir) u4Mesaj(QStringLiteral("Stok kodu alanı boş geçilemez"), QStringLiteral("Uyarı"), 2);
         reddet(QString(), "STOKKOD");
@@ -630,7 +619,7 @@ void Tfsiparis::satirKurallari(bool bildir)
         if (bildir) u4Mesaj(QStringLiteral("Durum bilgisini yanlış girdiniz!"), QStringLiteral("Uyarı"), 2);
         reddet(QString(), "DURUM");
     }
-    // 4, 5: a wrong value is put right and said.
+    // A wrong value is put right and said.
     Bayrak ic(SatirIsleniyor);
     const QString kapali = sat("KAPALI").toUpper();
     if (kapali != QLatin1String("E") && kapali != QLatin1String("H") && kapali != QLatin1String("K")) {
@@ -756,7 +745,6 @@ void Tfsiparis::DBGrid2ColExit(const QString& alanAdi)
     DataSet& s = siph;
     if (s.IsEmpty() && !duzenleniyor(s)) return;
     Database& db = *Baglanti;
-    // 2
     if (a == QLatin1String("KDVDAH")) {
         duzenlemeyeAl(s);
         const QString k = sat("KDVDAH").toUpper();
@@ -775,7 +763,6 @@ void Tfsiparis::DBGrid2ColExit(const QString& alanAdi)
         }
         EskiKdvDah = k;
     }
-    // 3
     if (a == QLatin1String("STOKKOD") || a == QLatin1String("STOKADI")) {
         duzenlemeyeAl(s);
         {
@@ -813,7 +800,7 @@ void Tfsiparis::DBGrid2ColExit(const QString& alanAdi)
         }
         s.Post();
     }
-    // 4
+    // A currency without a rate takes the day's.
     if (a == QLatin1String("DOVKOD") && s.FieldByName(QStringLiteral("DOVKUR")).asFloat() == 0) {
         duzenlemeyeAl(s);
         {
@@ -823,7 +810,6 @@ void Tfsiparis::DBGrid2ColExit(const QString& alanAdi)
         }
         s.Post();
     }
-    // 5
     static const QStringList toplam{"MIKTAR", "FIYAT", "KDV", "BIRIM", "DOVKUR", "DOVKOD",
                                     "ISKONTO", "ISKONTO2", "ISKONTO3", "KDVDAH"};
     if (toplam.contains(a)) sipHesapla(this);
@@ -859,7 +845,7 @@ bool Tfsiparis::SatirEkleSiparis(const QString& FISTURU, const QString& EVRAKNO,
                                  const QString& STOKKOD, const QString& RAFKODU, const QString& STBARKOD,
                                  const QString& KULLANICI, double MIKTAR, double KSIPHNO, double GORUSNO)
 {
-    // 1
+    // The header takes the line's account, currency and dates where they differ.
     const auto hizala = [this](const char* alan, const QVariant& v, bool metin) {
         Field& f = sipm.FieldByName(QLatin1String(alan));
         const bool ayni = metin ? f.asString().trimmed() == v.toString().trimmed() : f.value() == v;
@@ -875,7 +861,7 @@ bool Tfsiparis::SatirEkleSiparis(const QString& FISTURU, const QString& EVRAKNO,
     hizala("ADRESKOD", ADRESKOD, true);
     hizala("GORUSNO", GORUSNO, false);
     duzenlemeyeAl(sipm);
-    // 2
+    // The new line.
     siph.Append();
     siph.FieldByName(QStringLiteral("STOKKOD")).setValue(STOKKOD);
     siph.FieldByName(QStringLiteral("STBARKOD")).setValue(STBARKOD);
@@ -983,13 +969,11 @@ void Tfsiparis::dSetNewRecord()
     if (SatirIsleniyor) return;
     Bayrak ic(SatirIsleniyor);
     DataSet& m = sipm;
-    // 1
     YeniKayitGirildi = true;
     m.FieldByName(QStringLiteral("FISTURU")).setValue(SiparisTuru);
-    // 2
     m.FieldByName(QStringLiteral("SIPNO")).setValue(u4NumaraAl(QStringLiteral("SIPNO"), QStringLiteral("SIPM"),
                                                                QStringLiteral("SIPNO")));
-    // 3
+    // Dates, an open order, zero totals.
     for (const char* a : {"TARIH", "TERMINTAR"}) m.FieldByName(QLatin1String(a)).setValue(session().OturumTarihi);
     m.FieldByName(QStringLiteral("KAPALI")).setValue(QStringLiteral("H"));
     for (const char* a : {"TOPTUTAR", "FISKONTO", "FISKONTO2", "FISKONTO3", "FISKONTO4", "FISKONTO5", "SISKONTO",
@@ -997,24 +981,22 @@ void Tfsiparis::dSetNewRecord()
         m.FieldByName(QLatin1String(a)).setValue(0);
     m.FieldByName(QStringLiteral("FKDV")).setValue(VarsayilanKdv);
     m.FieldByName(QStringLiteral("DOVKOD")).setValue(session().DovizKodlari[0]);
-    // 4
     m.FieldByName(QStringLiteral("ISLAH")).setValue(u4ParamOku(QStringLiteral("SEVKYENIKOD")));
-    // 5
+    // The dispatch team of the order kind.
     const bool verilen = SiparisTuru == QLatin1String("Verilen") || SiparisTuru == QLatin1String("Konsinye verilen");
     bool ok = false;
     const int ekip = u4ParamOku(verilen ? QStringLiteral("SEVKVERILENSIP") : QStringLiteral("SEVKALINANSIP")).trimmed().toInt(&ok);
     if (ok && ekip > 0) m.FieldByName(QStringLiteral("EKIPNO")).setValue(QString::number(ekip));
-    // 6
+    // Approval and state.
     m.FieldByName(QStringLiteral("SIPONAY")).setValue(VarsayilanOnay);
     m.FieldByName(QStringLiteral("SIPDURUM")).setValue(u4ParamOku(QStringLiteral("SIPDURUM")));
-    // 7
+    // The user's authority code when the parameter asks for it.
     if (u4ParamOku(QStringLiteral("YETKIKODUOTM")) == QLatin1String("E")) {
         const QString kod = Baglanti->scalar(QStringLiteral("select min(YETKIKODU) from KULLANH where KNO=:KNO"),
                                              {{QStringLiteral("KNO"), session().KullaniciKodu}})
                                 .toString();
         m.FieldByName(QStringLiteral("YETKIKODU")).setValue(kod);
     }
-    // 8
     if (m_hazir) detay_refresh();
 }
 
@@ -1033,17 +1015,13 @@ void Tfsiparis::saveQuestions()
         Database& db = *Baglanti;
         DataSet& m = sipm;
         const QString tur = bas("FISTURU");
-        // 1
+        // A new received order for an account barred from dispatch.
         if (YeniKayitGirildi && tur == kAlinan && u4SevkEngelKontrol(bas("KODU"))) Abort();
-        // 2
         u4BosAlanKontrol(m);
-        // 3
         if (!u4DonemKontrol(m.FieldByName(QStringLiteral("TARIH")).asDateTime())) Abort();
-        // 4
         if (!u4YetkiKontrol(bas("YETKIKODU"), true)) Abort();
-        // 5
         if (!siparisTuru(tur)) reddet(QStringLiteral("Hatalı evrak türü"));
-        // 6
+        // KAPALI in upper case.
         const QString kapali = bas("KAPALI").toUpper();
         if (kapali != bas("KAPALI")) {
             Bayrak ic(SatirIsleniyor);
@@ -1051,22 +1029,20 @@ void Tfsiparis::saveQuestions()
         }
         if (kapali != QLatin1String("E") && kapali != QLatin1String("H") && kapali != QLatin1String("K"))
             reddet(QStringLiteral("Sipariş durumunu\r\n\r\nlütfen \"E\" , \"H\" , \"K\" (Kısmi Sevkiyat) giriniz"));
-        // 7
         if (u4EvrakNoKontrol(db, bas("EVRAKNO"), tur, QStringLiteral("SIPM"), QStringLiteral("SIPNO"),
                              m.FieldByName(QStringLiteral("SIPNO")).asFloat())) {
             u4Mesaj(QStringLiteral("Aynı evrak no mevcut"), QStringLiteral("Uyarı"), 2);
             Abort();
         }
-        // 8
+        // The system number must belong to the account.
         if (!bas("SISNO").trimmed().isEmpty()
             && db.scalar(QStringLiteral("select count(*) from TEKNIKT where KODU=:KODU and SISNO=:SISNO"),
                          {{QStringLiteral("KODU"), bas("KODU")}, {QStringLiteral("SISNO"), bas("SISNO")}})
                        .toInt()
                    == 0)
             reddet(QStringLiteral("Belirtilen sistem mevcut değil"));
-        // 9
         if (!siph.Active() || siph.IsEmpty()) reddet(QStringLiteral("Hareket girilmemiş"));
-        // 10
+        // The lines' required fields and delivered quantities.
         const QStringList zorunlu = u4ParamOku(QStringLiteral("SIPHNOTNULL")).split(u';', Qt::SkipEmptyParts);
         for (siph.First(); !siph.Eof(); siph.Next()) {
             const double teslim = siph.FieldByName(QStringLiteral("TESLIMEDILEN")).asFloat();
@@ -1088,18 +1064,18 @@ void Tfsiparis::saveQuestions()
                            f->FieldName.toLatin1().constData());
             }
         }
-        // 11
+        // The account's risk limit.
         if (tur == kAlinan
             && !u4RiskKontrol(QStringLiteral("S"), bas("KODU"), m.FieldByName(QStringLiteral("GENTOP")).asFloat()))
             Abort();
-        // 13, the line rules: every line as it will be posted.
+        // The line rules: every line as it will be posted.
         for (siph.First(); !siph.Eof(); siph.Next()) {
             siph.Edit();
             satirKurallari(true);
             Bayrak ic(SatirIsleniyor);
             siph.Post();
         }
-        // 14: the totals are the lines' (they may refuse: more than two VAT rates).
+        // The totals are the lines' (they may refuse: more than two VAT rates).
         sipHesapla(this);
     } catch (const SilentAbort&) {
         if (duzenleniyor(siph)) {
@@ -1118,9 +1094,8 @@ void Tfsiparis::dSetBeforePost()
     Bayrak ic(SatirIsleniyor);
     DataSet& m = sipm;
     const QString sipno = sayiMetni(m.FieldByName(QStringLiteral("SIPNO")).asFloat());
-    // 12
     u4LogKaydet(QStringLiteral("SIPM"), QStringLiteral("SIPNO=") + sipno, QString(), QStringLiteral("U"), 0, false);
-    // 13
+    // The lines take the header's fields.
     for (siph.First(); !siph.Eof(); siph.Next()) {
         siph.Edit();
         for (const char* a : {"SIPNO", "FISTURU", "TARIH", "KODU", "ADRESKOD"})
@@ -1131,8 +1106,8 @@ void Tfsiparis::dSetBeforePost()
         siph.FieldByName(QStringLiteral("MD")).setValue(QStringLiteral("M"));
         siph.Post();
     }
-    // 15 is the base's: the pending lines are applied after the header, in this transaction.
-    // 16
+    // The base applies the pending lines after the header, in this transaction.
+    // A changed order is transferred again.
     m.FieldByName(QStringLiteral("AKTAR")).setValue(QString());
     m.FieldByName(QStringLiteral("AKTAR2")).setValue(QString());
     if (bas("TAKIPREFNO").trimmed().isEmpty())
@@ -1148,7 +1123,7 @@ void Tfsiparis::dSetAfterPost()
         u4LogKaydet(QStringLiteral("SIPM"), QStringLiteral("SIPNO=") + sayiMetni(sipno), QString(), QStringLiteral("I"), 0,
                     false);
     YeniKayitGirildi = false;
-    // 17: the lookups read again once the save has committed.
+    // The lookups read again once the save has committed.
     Baglanti->afterCommit([this] {
         m_aramaAnahtari.clear();
         baslikAramalariniAc();
@@ -1164,9 +1139,8 @@ void Tfsiparis::dSetAfterCancel()
 
 void Tfsiparis::deleteQuestions()
 {
-    // 1
     if (!u4DonemKontrol(sipm.FieldByName(QStringLiteral("TARIH")).asDateTime())) Abort();
-    // 3, asked before the transaction.
+    // Asked before the transaction.
     m_belgeSil = u4Mesaj(QStringLiteral("Döküman/Belge linkleri silinsin mi?"), QStringLiteral("Dikkat"), 1) == mrYes;
 }
 
@@ -1177,18 +1151,15 @@ void Tfsiparis::dSetBeforeDelete()
     const double no = sipm.FieldByName(QStringLiteral("SIPNO")).asFloat();
     const QString sipno = sayiMetni(no);
     const Params p{{QStringLiteral("SIPNO"), no}};
-    // 2
     u4LogKaydet(QStringLiteral("SIPM"), QStringLiteral("SIPNO=") + sipno, QString(), QStringLiteral("D"), 0, false);
-    // 3
     if (m_belgeSil) db.exec(QStringLiteral("DELETE FROM BELGE WHERE SIPNO=:SIPNO"), p);
-    // 4
+    // The lines, their tracking and the notes go.
     db.exec(QStringLiteral("DELETE FROM SIPH WHERE SIPNO=:SIPNO"), p);
     db.exec(QStringLiteral("DELETE FROM SIPTAKIPH WHERE SIPNO=:SIPNO"), p);
     db.exec(QStringLiteral("DELETE FROM NOTYAZ WHERE YAZIKODU=:YAZIKODU"),
             {{QStringLiteral("YAZIKODU"), QStringLiteral("SIPARIS~") + sipno}});
-    // 5
+    // Requests made into this order are free again.
     db.exec(QStringLiteral("UPDATE ARZ SET SIPREFNO=0, AKTAR='' WHERE SIPREFNO=:SIPNO"), p);
-    // 6
     u4LogBilgiEkle(QStringLiteral("SIPM"), QStringLiteral("D"), QStringLiteral("OLDSIPNO=") + sipno, QString(),
                    QStringLiteral("Müş.Kod: ") + bas("KODU") + QStringLiteral(",Tarih: ")
                        + sipm.FieldByName(QStringLiteral("TARIH")).asDateTime().toString(QStringLiteral("dd.MM.yyyy"))
@@ -1299,7 +1270,6 @@ void Tfsiparis::UrunSecimi1Click()
 {
     if (!sipm.Active() || sipm.IsEmpty()) return;
     if (duzenleniyor(siph)) siph.Post();
-    // 1
     TfTeklifStokSecim secim(this);
     secim.BelgeFormu = this;
     struct Sil {
@@ -1307,10 +1277,9 @@ void Tfsiparis::UrunSecimi1Click()
         ~Sil() { s.TmpDelete(s.CalismaTablosu); }
     } sil{secim};
     if (secim.Goster() != QDialog::Accepted) return;
-    // 2
     duzenlemeyeAl(sipm);
     const bool aciklama = u4ParamOku(QStringLiteral("SIPSATACIK")) == QLatin1String("E");
-    // 3
+    // A line for every item picked with a quantity.
     for (const SecilenStok& s : secim.Secilenler()) {
         if (s.TMIKTAR <= 0) continue;
         siph.Append();
@@ -1325,7 +1294,6 @@ void Tfsiparis::UrunSecimi1Click()
             siph.Post();
         }
     }
-    // 4
     sipHesapla(this);
 }
 
@@ -1335,11 +1303,11 @@ void SiparisOnayMail(QWidget* Sahip, double SipNo, int Mod)
 {
     if (u4ParamOku(QStringLiteral("SIPONAYMAIL")) != QLatin1String("E")) return;
     Database& db = dbDeri().connection();
-    // 1, 2
+    // Sender and recipients: the approvers, or the parameter's addresses once approved.
     const OnayMailiGonderen gonderen = onayMailiGonderen(db);
     const QStringList alicilar = Mod == 0 ? onayciAdresleri(db, QStringLiteral("M_SIPARIS_TAK21"), QStringLiteral("SIP_ONAY"))
                                           : parametreAdresleri(QStringLiteral("SIPONAYMAILADR"));
-    // 3
+    // The order's header.
     OnayMailiBelge b;
     QString tur, onay;
     {
@@ -1356,14 +1324,12 @@ void SiparisOnayMail(QWidget* Sahip, double SipNo, int Mod)
         b.zenginAciklama = q.text(QStringLiteral("SIPACIK"));
     }
     if (tur != kAlinan || onay != (Mod == 0 ? kOnayBekliyor : kSevkedilebilir)) return;
-    // 4
     if (!onayMailiGidebilir(gonderen, alicilar, Mod, QStringLiteral("sipariş"))) return;
-    // 5
+    // The lines.
     Query satirlar(db, QStringLiteral("select H.STOKKOD,S.CINSI,H.MIKTAR,H.BIRIM,H.NETFIYATD,H.NETTUTARD,H.DOVKOD from "
                                       "SIPH H left join STOK S on S.STOKKOD=H.STOKKOD where H.SIPNO=:SIPNO order by H.SIRANO"));
     satirlar.bind(QStringLiteral("SIPNO"), SipNo);
     onayMailiSatirlari(satirlar, b);
-    // 6, 7
     const QString konu =
         onayMailiKonusu(Mod == 0 ? QStringLiteral("(Onay bekleyen sipariş)") : QStringLiteral("(Onaylanan sipariş)"), b);
     onayMailiGonder(b, alicilar, konu, onayMailiGovdesi(b, gonderen.adSoyad), 0, SipNo, Sahip);

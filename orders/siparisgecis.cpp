@@ -128,14 +128,12 @@ double siparisServisFisi(double SipNo)
 bool Tfsiparis::gecisOnKontrol()
 {
     if (!sipm.Active() || sipm.IsEmpty()) return false;
-    // 1
     if (duzenlemede(sipm)) {
         u4Uyari(QStringLiteral("Önce kaydetmelisiniz"));
         return false;
     }
-    // 2
     if (!siponay_kont()) return false;
-    // 3
+    // Something must be given to deliver.
     bool var = false;
     for (int r = 0; r < siph.RecordCount() && !var; ++r)
         var = siph.rowValue(r, siph.FieldByName(QStringLiteral("VERILEN"))).toDouble() > 0;
@@ -204,7 +202,6 @@ bool Tfsiparis::hedefiKaydet(TfBaseFormDBM& Hedef)
 bool Tfsiparis::teslimGecisi(bool Fatura)
 {
     if (!gecisOnKontrol()) return false;
-    // 4
     const SiparisGecisTuru* t = siparisGecisTuru(bas("FISTURU"));
     if (!t) return false;
     const StokFisTipi* fatura = stokFisTipiKod(t->faturaKodu);
@@ -213,10 +210,9 @@ bool Tfsiparis::teslimGecisi(bool Fatura)
     // The parameters are read once for the lines and the target's save.
     const ParametreKapsami parametreler;
     const QString depo = u4ParamOku(QStringLiteral("STK_DEPO"));
-    // 5
     u4Uyari(Fatura ? QStringLiteral("Dikkat\r\n\r\nOluşan faturayı kaydetmeden çıkmayınız")
                    : QStringLiteral("Dikkat\r\n\r\nOluşan irsaliyeyi kaydetmeden çıkmayınız"));
-    // 6
+    // The target document's header.
     const GecisBasligi b = gecisBasligi(Fatura);
     // The lines to deliver, their items and currencies.
     int adet = 0;
@@ -254,7 +250,6 @@ bool Tfsiparis::teslimGecisi(bool Fatura)
         ekle = [&, irs](double miktar) { irsaliyeyeSatirEkle(*irs, t->irsaliye, b, satir, depo, miktar); };
         toplamlar = [irs] { irs->faturaHesapla(); };
     }
-    // 7
     {
         // The lines' numbers in one draw; the order's grid follows the cursor once, at the end.
         const NumberBlock refnolar(QStringLiteral("SHREFNO"), QStringLiteral("STOKHAR"), QStringLiteral("REFNO"), adet,
@@ -268,10 +263,8 @@ bool Tfsiparis::teslimGecisi(bool Fatura)
     }
     toplu.reset();
     topluIrs.reset();
-    // 8
     toplamlar();
     const bool kaydedildi = hedefiKaydet(*hedef);
-    // 9
     gecisSonrasi(kaydedildi);
     return kaydedildi;
 }
@@ -302,26 +295,22 @@ void Tfsiparis::ServisFisiGecis1Click()
 void Tfsiparis::KopyasiniOlustur1Click()
 {
     if (!sipm.Active() || sipm.IsEmpty() || !u4BelgeEklemeYetkisi(ModulKodu)) return;
-    // 1
     if (duzenlemede(sipm)) {
         u4Uyari(QStringLiteral("Önce kaydetmelisiniz"));
         return;
     }
-    // 2
     if (u4Mesaj(QStringLiteral("Sipariş kopyasını oluşturmak istediğinize emin misiniz?"), QStringLiteral("Onay"), 1)
         != mrYes)
         return;
-    // 3
     const double yeni = u4BelgeAktar(8, sipm.FieldByName(QStringLiteral("SIPNO")).asFloat());
-    // 4
     u4Mesaj(QStringLiteral("İşlem tamamlanmıştır"), QStringLiteral("Bilgi"), 2);
-    // 5
+    // The list stays on its row.
     if (listTabVisible() && qry) {
         const int satir = qry->RecNo();
         qry->Refresh();
         if (satir > 0 && satir <= qry->RecordCount()) qry->setRecNo(satir);
     }
-    // 6
+    // The copy opens.
     if (yeni > 0) siparisAc(false, false, false, yeni, QString(), this, VarsayilanPrjNo, SiparisTuru, false);
 }
 

@@ -292,32 +292,29 @@ void Tfsiparis_teslimat::isle(const QString& Mode)
 {
     bool sayi = false;
     const double miktar = aCalcEdit2->text().trimmed().replace(u',', u'.').toDouble(&sayi);
-    // 1
     if (sayi && miktar > 999999) return;
     struct Temizle {
         QLineEdit* e;
         ~Temizle() { e->clear(); }
-    } temizle{Edit2}; // 8
+    } temizle{Edit2};
     const QString barkod = Edit1->text().trimmed();
     const QString kod = Edit2->text().trimmed();
-    // 2, 3
     if ((barkod.isEmpty() && kod.isEmpty()) || !sayi || miktar <= 0) {
         u4Uyari(kUyari);
         return;
     }
-    // 4, 5
+    // A barcode names the item; else the code as typed.
     QString stok = kod;
     if (!barkod.isEmpty()) {
         const QString b = barkodStogu(barkod);
         if (!b.isEmpty()) stok = b;
     }
     if (stok.isEmpty()) return;
-    // 6
     if (!satiraGit(stok)) {
         u4Uyari(QStringLiteral("Barkod ile ilgili stok kodu bulunamadı"));
         return;
     }
-    // 7: "Çıkar" never takes the quantity below 0.
+    // "Çıkar" never takes the quantity below 0.
     Field& verilen = MemoryRows.FieldByName(QStringLiteral("VERILEN"));
     double yeni = verilen.asFloat();
     if (Mode == QLatin1String("A")) yeni += miktar;
@@ -343,14 +340,12 @@ void Tfsiparis_teslimat::BitBtn2Click()
         asan = asan || v == QLatin1String("H");
         eksik = eksik || v.isEmpty();
     }
-    // 1
     if (asan) {
         u4Uyari(QStringLiteral("Onaylanmayan sipariş var. Devam edemezsiniz."));
         return;
     }
-    // 2
     if (eksik && u4Mesaj(QStringLiteral("Onaylanmayan sipariş var. Devam edecek misiniz"), QString(), 1) != mrYes) return;
-    // 3
+    // The lines given, as the result.
     Sonuc.clear();
     const Field& no = MemoryRows.FieldByName(QStringLiteral("SIPHNO"));
     const Field& verilen = MemoryRows.FieldByName(QStringLiteral("VERILEN"));

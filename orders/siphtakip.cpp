@@ -262,9 +262,8 @@ Tfsiphtakip::~Tfsiphtakip()
 
 void Tfsiphtakip::mastershow()
 {
-    // 1
     u4FormDiziEkle(&Tfsiphtakip::staticMetaObject);
-    // 2
+    // The approval entries need the approval sub-right of the order kind.
     const bool alinan = Tur == QStringLiteral("Alınan");
     const QString onayModulu = alinan ? QStringLiteral("M_SIPARIS_TAK21") : QStringLiteral("M_SIPARIS_TAK22");
     const bool onay = u4AltYetkiKontrol(onayModulu, QStringLiteral("SIP_ONAY"), false);
@@ -275,7 +274,6 @@ void Tfsiphtakip::mastershow()
     ogeGoster(AlisIrsaliyesi1, Tur == QLatin1String("Verilen")
                                    && u4AltYetkiKontrol(QStringLiteral("M_IRSALIYE"), QStringLiteral("INS"), false));
     ogeGoster(KarsilananSip1, alinan);
-    // 3
     PageControl1->setCurrentIndex(0);
     sutunlariKur();
     grid->groupPanel()->show();
@@ -284,11 +282,8 @@ void Tfsiphtakip::mastershow()
                                                           {kOnayBekliyor, {90, QStyle::SP_MessageBoxQuestion}},
                                                           {kSevkedilebilir, {85, QStyle::SP_DialogApplyButton}},
                                                           {kSevkedilemez, {86, QStyle::SP_DialogCancelButton}}});
-    // 4
     setWindowTitle(Tur + QStringLiteral(" Sipariş İşlemleri"));
-    // 5
     cmbOnay->setCurrentIndex(0);
-    // 6
     SorguAc();
 }
 
@@ -396,15 +391,14 @@ bool Tfsiphtakip::eventFilter(QObject* o, QEvent* e)
 void Tfsiphtakip::onayDegistir(const QString& YeniDurum, bool Bildir)
 {
     if (!m_liste || !m_liste->Active() || m_liste->IsEmpty()) return;
-    // 1
     if (satirDegeri("SIPONAY") != kOnayBekliyor) {
         u4Uyari(QStringLiteral("Sipariş onay bekliyor konumunda değil"));
         return;
     }
-    // 2
+    // The row to come back to.
     const int sayi = m_liste->RecordCount();
     const int hatirla = sayi >= 2 ? m_liste->RecNo() : 0;
-    // 3: under the order's lock, and only while it still waits (another user may have
+    // Under the order's lock, and only while it still waits (another user may have
     // answered it meanwhile).
     const double sipno = satirDegeri("SIPNO").toDouble();
     const QStringList anahtar{QStringLiteral("SIPNO")};
@@ -428,14 +422,13 @@ void Tfsiphtakip::onayDegistir(const QString& YeniDurum, bool Bildir)
         SorguAc();
         return;
     }
-    // 4: after the commit; an approval stays even when the notice fails.
+    // After the commit; an approval stays even when the notice fails.
     if (Bildir) {
         try {
             SiparisOnayMail(this, sipno, 1);
         } catch (const DbError&) {
         }
     }
-    // 5
     SorguAc();
     if (hatirla > 0 && hatirla <= m_liste->RecordCount()) m_liste->setRecNo(hatirla);
 }

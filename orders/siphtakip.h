@@ -31,11 +31,11 @@ struct SiphTakipFiltre {
     QDate Tarih1, Tarih2;
 };
 struct SiphTakipSorgusu {
-    QString sql;
-    Params params;
+    QString sql{};
+    Params params{};
     // With a count statement, sql reads one chunk (LIMIT :VX_N OFFSET :VX_O) and countSql
     // gives the same rows with the lines' own columns only.
-    QString countSql;
+    QString countSql{};
 };
 // The rows of the list: every column of the lines with their order's, item's and account's
 // values, the stock balance (of the depot when one is given), the reservations of received

@@ -86,9 +86,8 @@ void Tfsiphtakip2::SorguAc()
         }
         satirlar.addField(QStringLiteral("MIKTAR2"), u'F').DisplayLabel = QStringLiteral("Miktar");
     };
-    // 1
     const QList<double> isaretli = Liste ? Liste->isaretliSatirlar() : QList<double>();
-    // 2: the marked lines, read in runs of bound numbers.
+    // The marked lines, read in runs of bound numbers.
     QueryDataSet oku(&dbDeri().connection());
     QHash<double, DataRow> okunan;
     for (qsizetype bas = 0; bas < isaretli.size(); bas += 200) {
@@ -130,7 +129,7 @@ void Tfsiphtakip2::SorguAc()
         if (it == okunan.cend()) continue;
         DataRow row = *it;
         double miktar2 = row.value(kalan).toDouble();
-        // 3
+        // Undelivered orders: what is left of the line.
         if (Mod == 0) miktar2 = siparisKarsilanmayan(miktar2, row.value(bakiye).toDouble(), row.value(ks).toDouble());
         row.push_back(miktar2);
         satirlar.appendRow(row);
@@ -146,7 +145,6 @@ void Tfsiphtakip2::PngBitBtn1Click()
 {
     if (!satirlar.Active() || satirlar.IsEmpty()) return;
     if (satirlar.State() == DataSetState::Edit) satirlar.Post();
-    // 1
     if (!edtTarih->date().isValid()) {
         u4Uyari(QStringLiteral("Tarih giriniz"));
         return;
@@ -160,7 +158,7 @@ void Tfsiphtakip2::PngBitBtn1Click()
     u4KodKontrol(QStringLiteral("KART"), QStringLiteral("KODU"), QString(), QString(), QString(), QStringLiteral("0"),
                  kodu, sonuc);
     if (sonuc == QLatin1String("0")) return;
-    // 2
+    // Some line must have a quantity.
     const Field& m2 = satirlar.FieldByName(QStringLiteral("MIKTAR2"));
     bool var = false;
     for (int r = 0; r < satirlar.RecordCount() && !var; ++r) var = satirlar.rowValue(r, m2).toDouble() > 0;
@@ -168,7 +166,6 @@ void Tfsiphtakip2::PngBitBtn1Click()
         u4Uyari(QStringLiteral("Miktar giriniz"));
         return;
     }
-    // 3
     if (Mod == 0) Siparis_Ekle(QStringLiteral("Verilen"));
     else Irsaliye_Ekle(Mod == 1 ? QStringLiteral("Satış") : QStringLiteral("Alış"));
 }
@@ -198,13 +195,11 @@ void Tfsiphtakip2::Siparis_Ekle(const QString& Tur)
 {
     const QString kodu = edtKodu->text().trimmed();
     const QDateTime tarih(edtTarih->date(), QTime(0, 0));
-    // 1
     Tfsiparis* sip = siparisAc(true, false, false, 0, QString(), this, 0, Tur, false);
     OlusanSiparis = sip;
     if (!sip) return;
-    // 2
     const QString takip = u4TakipRefNo(kodu);
-    // 3
+    // A line for each row with a quantity.
     const Field& m2 = satirlar.FieldByName(QStringLiteral("MIKTAR2"));
     const Field& no = satirlar.FieldByName(QStringLiteral("SIPHNO"));
     const Field& musteri = satirlar.FieldByName(QStringLiteral("KODU"));
@@ -221,20 +216,17 @@ void Tfsiphtakip2::Siparis_Ekle(const QString& Tur)
         sip->SatirEkleSiparis(Tur, QString(), tarih, takip, kodu, QString(), stokkod, QString(), QString(),
                               satirlar.rowValue(r, musteri).toString(), miktar, siphno, 0);
     }
-    // 4
     sip->sipHesapla();
 }
 
 void Tfsiphtakip2::Irsaliye_Ekle(const QString& Tur)
 {
     const QString kodu = edtKodu->text().trimmed();
-    // 1
     Tfirsaliye* irs = irsaliyeAc(Tur, true, false, QString(), QString(), this);
     OlusanIrsaliye = irs;
     if (!irs) return;
-    // 2
     const QString depo = u4ParamOku(QStringLiteral("STK_DEPO"));
-    // 3
+    // The dispatch note's header.
     GecisBasligi b;
     b.Tarih = QDateTime(edtTarih->date(), QTime(0, 0));
     b.SipTarih = b.FVade = b.FTarih = b.SevkTar = session().OturumTarihi;
@@ -251,7 +243,6 @@ void Tfsiphtakip2::Irsaliye_Ekle(const QString& Tur)
             irsaliyeyeSatirEkle(*irs, Tur, b, satir, depo, miktar);
         }
     }
-    // 4
     irs->faturaHesapla();
     irs->btnpostClick();
 }

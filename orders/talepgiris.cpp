@@ -191,20 +191,19 @@ QString Tftalepgiris::basDeger(const char* alan) const
 void Tftalepgiris::dSetNewRecord()
 {
     Tfmastdet2i::dSetNewRecord();
-    // 1
+    // Date, fulfilment kind and the requesting staff member.
     talepm.FieldByName(QStringLiteral("TARIH")).setValue(session().OturumTarihi);
     talepm.FieldByName(QStringLiteral("KARSILAMATURU")).setValue(QStringLiteral("T"));
     QString pkodu;
     u4PersKodu(pkodu);
     talepm.FieldByName(QStringLiteral("TALEPEDEN")).setValue(pkodu);
-    // 2
     talepm.FieldByName(QStringLiteral("TALEPONAY")).setValue(u4ParamOku(QStringLiteral("TALEPONAY")));
-    // 3
+    // The user's authority code when the parameter asks for it.
     if (u4ParamOku(QStringLiteral("YETKIKODUOTM")) == QLatin1String("E"))
         talepm.FieldByName(QStringLiteral("YETKIKODU"))
             .setValue(u4DegerOku(QStringLiteral("KULLANH"), QStringLiteral("YETKIKODU"),
                                  QStringLiteral("KNO=") + Baglanti->dialect().quoteLiteral(session().KullaniciKodu)));
-    // 4
+    // The lines start with one empty line.
     if (talep.State() != DataSetState::Browse) talep.Cancel();
     talep.clearRows();
     talep.Append();
@@ -220,21 +219,19 @@ void Tftalepgiris::talepNewRecord()
 
 void Tftalepgiris::edtcolumn_exit(const QString& Alan, const QVariant& Deger)
 {
-    // 1
     if (m_ic) return;
-    if (Alan.compare(QLatin1String("STOKKOD"), Qt::CaseInsensitive) != 0) return; // 2
+    if (Alan.compare(QLatin1String("STOKKOD"), Qt::CaseInsensitive) != 0) return;
     if (talep.State() == DataSetState::Browse) talep.Edit();
     Field& kod = talep.FieldByName(QStringLiteral("STOKKOD"));
     const QString yeni = Deger.toString();
     if (yeni != kod.asString()) {
-        // 3: the change handler checks the code; the unit comes from the card.
+        // The change handler checks the code; the unit comes from the card.
         kod.setValue(yeni);
         talep.FieldByName(QStringLiteral("BIRIM"))
             .setValue(u4DegerOku(QStringLiteral("STOK"), QStringLiteral("BIRIM"),
                                  QStringLiteral("STOKKOD=") + Baglanti->dialect().quoteLiteral(yeni)));
         return;
     }
-    // 4
     talep.Post();
 }
 
@@ -276,13 +273,10 @@ void Tftalepgiris::saveQuestions()
     Tfmastdet2i::saveQuestions();
     if (talep.State() != DataSetState::Browse) talep.Post();
     kayitKontrolleri([this] {
-        // 1
         if (!u4DonemKontrol(talepm.FieldByName(QStringLiteral("TARIH")).asDateTime())) Abort();
-        // 2
         if (talep.IsEmpty()) satirReddet(QStringLiteral("Hareket girilmemiş"));
-        // 3
         if (!u4YetkiKontrol(basDeger("YETKIKODU"), true)) Abort();
-        // 4
+        // The lines' items and systems.
         const QString kodu = basDeger("KODU");
         const Field& stokkod = talep.FieldByName(QStringLiteral("STOKKOD"));
         const Field& sisno = talep.FieldByName(QStringLiteral("SISNO"));
@@ -305,13 +299,12 @@ void Tftalepgiris::saveQuestions()
 void Tftalepgiris::dSetBeforePost()
 {
     Tfmastdet2i::dSetBeforePost();
-    // 5
+    // The account's tracking reference.
     Field& takip = talepm.FieldByName(QStringLiteral("TAKIPREFNO"));
     if (takip.asString().trimmed().isEmpty()) {
         const QString kodu = basDeger("KODU");
         takip.setValue(u4TakipRefNo(kodu.trimmed().isEmpty() ? kTalep : kodu));
     }
-    // 6
     talep.DisableControls();
     struct Ac {
         DataSet& d;
@@ -471,14 +464,12 @@ void Tftalepgiristek::saveQuestions()
     kayitKontrolleri([this] {
         const auto metin = [this](const char* a) { return dSet.FieldByName(QLatin1String(a)).asString(); };
         const auto sayi = [this](const char* a) { return dSet.FieldByName(QLatin1String(a)).asFloat(); };
-        // 1
+        // A transfer needs both depots.
         if (metin("KARSILAMATURU") == QLatin1String("D")
             && (metin("DEPOKOD").trimmed().isEmpty() || metin("DEPOKODK").trimmed().isEmpty()))
             satirReddet(QStringLiteral("Depo Kodu ve Karşılanan Depo Kodu alanlarını doldurunuz."));
-        // 3
         if (sayi("KARSILANAN") + sayi("IPTALEDILEN") > sayi("MIKTAR"))
             satirReddet(QStringLiteral("Karşılanan ve iptal edilen miktarların toplamı sipariş miktarından fazladır"));
-        // 4
         if (!u4ProjeNoKontrol(sayi("PRJNO"))) Abort();
     });
 }
@@ -487,12 +478,10 @@ void Tftalepgiristek::dSetBeforePost()
 {
     TfBaseFormDBM::dSetBeforePost();
     Field& kapali = dSet.FieldByName(QStringLiteral("KAPALI"));
-    // 2
     if (kapali.asString().trimmed().isEmpty()) kapali.setValue(QStringLiteral("H"));
-    // 5
     const double refno = dSet.FieldByName(QStringLiteral("REFNO")).asFloat();
     u4LogKaydet(kTalep, QStringLiteral("REFNO='%1'").arg(qint64(refno)), QString(), QStringLiteral("U"));
-    // 6: otherwise the state stays as shown.
+    // Otherwise the state stays as shown.
     const double karsilanan = dSet.FieldByName(QStringLiteral("KARSILANAN")).asFloat();
     const double toplam = karsilanan + dSet.FieldByName(QStringLiteral("IPTALEDILEN")).asFloat();
     if (toplam < dSet.FieldByName(QStringLiteral("MIKTAR")).asFloat() && karsilanan > 0) kapali.setValue(QStringLiteral("K"));

@@ -286,7 +286,7 @@ QueryDataSet* Tftalepyonetim::taleplist() const
 void Tftalepyonetim::liste_refresh()
 {
     const bool acik = cmbFiltre->currentIndex() <= 0;
-    // 1: the current row, and the ticks of the rows still listed.
+    // The current row, and the ticks of the rows still listed.
     const int hatirla = m_liste && m_liste->Active() && m_liste->rowsAtHand() >= 2 ? m_liste->RecNo() : 0;
     grid->setDataSet(nullptr);
     const QStringList kosul{u4YetkiFiltre(QString()), SorguFiltre, CagiranFiltre};
@@ -301,7 +301,7 @@ void Tftalepyonetim::liste_refresh()
         const Field& no = kalan.FieldByName(QStringLiteral("REFNO"));
         for (int r = 0; r < kalan.RecordCount(); ++r) m_secili.insert(kalan.rowValue(r, no).toDouble());
     }
-    // 2-4: each chunk of rows comes with its sums.
+    // Each chunk of rows comes with its sums.
     const TalepPanoSorgusu q = talepPanoSorgusu(acik, kosul, top);
     auto liste = std::make_unique<SayfaliListe>(&dbDeri().connection(), q.sql);
     liste->Parameters = q.params;
@@ -329,14 +329,14 @@ void Tftalepyonetim::liste_refresh()
     grid->setDataSet(m_liste.get());
     grid->model()->setCheckField(QStringLiteral("SEC"), QStringLiteral("E"));
     m_liste->First();
-    // 5
+    // The list's entries by its filter and the user's sub-rights.
     PageControl1->setTabText(0, cmbFiltre->currentText());
     const bool onay = u4AltYetkiKontrol(ModulKodu, QStringLiteral("ONAY"), false);
     const bool miktar = u4AltYetkiKontrol(ModulKodu, QStringLiteral("MIKTAR_ISLEM"), false);
     ogeGoster(TalepOnay1, acik && onay);
     ogeGoster(IptalEkle1, acik && miktar);
     ogeGoster(IptalSifirla1, miktar);
-    // 6: over the whole table.
+    // Over the whole table.
     Query sayi(dbDeri().connection(), QStringLiteral("SELECT SUM(CASE WHEN COALESCE(KAPALI,'')<>'E' THEN 1 ELSE 0 END), "
                                                      "SUM(CASE WHEN KAPALI='E' THEN 1 ELSE 0 END) FROM TALEP"));
     sayi.exec();
@@ -344,7 +344,7 @@ void Tftalepyonetim::liste_refresh()
     lblDurum->setText(QStringLiteral("Açık talep sayısı : %1   Kapalı talep sayısı : %2")
                           .arg(qint64(sayi.value(0).toDouble()))
                           .arg(qint64(sayi.value(1).toDouble())));
-    // 7
+    // Back to the row the user was on.
     if (hatirla > 1) {
         try {
             m_liste->setRecNo(hatirla);
@@ -486,30 +486,26 @@ void Tftalepyonetim::IptalEkle1Click()
 {
     if (!satirVar()) return;
     const auto sayi = [this](const char* a) { return m_liste->FieldByName(QLatin1String(a)).asFloat(); };
-    // 1
     if (m_liste->FieldByName(QStringLiteral("TALEPONAY")).asString() == kOneri) {
         u4Uyari(QStringLiteral("Talep onaylanmamıştır"));
         return;
     }
-    // 2
     QString deger, sonuc;
     u4InputBox(QStringLiteral("Miktar"), QStringLiteral("İptal edilen miktar"), deger, false, true, sonuc);
     if (sonuc.isEmpty()) return;
     bool ok = false;
     double miktar = sonuc.trimmed().replace(u',', u'.').toDouble(&ok);
     if (!ok) miktar = 0;
-    // 3
     if (miktar <= 0) {
         u4Uyari(QStringLiteral("Lütfen \"0\"dan büyük değer giriniz"));
         return;
     }
-    // 4
     const double toplam = miktar + sayi("IPTALEDILEN") + sayi("KARSILANAN");
     if (toplam > sayi("MIKTAR")) {
         u4Uyari(QStringLiteral("Karşılanan ve iptal edilen miktarların toplamı sipariş miktarından fazladır"));
         return;
     }
-    // 5
+    // Closed when all is fulfilled or cancelled, else partly.
     const QString durum = toplam == sayi("MIKTAR") ? QStringLiteral("E") : QStringLiteral("K");
     if (talepdurum(durum, sayi("IPTALEDILEN") + miktar, sayi("KARSILANAN"), satirNo())) liste_refresh();
 }

@@ -136,7 +136,7 @@ void TfTeklifStokSecim::FormShow()
 {
     Database& db = dbDeri().connection();
     stok.Connection = &db;
-    // 2: the caller's layout.
+    // The caller's layout.
     if (ListeKodu.isEmpty())
         ListeKodu = qobject_cast<Tfsiparis*>(BelgeFormu) ? QStringLiteral("L_STOKSIPARIS") : QStringLiteral("L_STOKTEKLIF");
     GridDef shape;
@@ -169,7 +169,7 @@ void TfTeklifStokSecim::FormShow()
         shape.columns.prepend(c);
     }
 
-    // 6: the list, the quantity a lookup into the picker's own set.
+    // The list, the quantity a lookup into the picker's own set.
     if (stok.Active()) stok.Close();
     if (stok.fieldCount() == 0) {
         Query q(db, QStringLiteral("select ") + secim + QStringLiteral(" from STOK where 1=2"));
@@ -187,12 +187,10 @@ void TfTeklifStokSecim::FormShow()
     // Rows are never added here.
     stok.BeforeInsert = [](DataSet&) { Abort(); };
 
-    // 3, 4
     cxGrid1->setGridDef(shape);
     cxGrid1->setDataSet(&stok);
     cxGrid1->setEditable(false);
 
-    // 5
     move(x(), 10);
 
     // Work set: a left-over set under the old name goes first; then a name no open picker has.
@@ -204,7 +202,7 @@ void TfTeklifStokSecim::FormShow()
     }
     CalismaTablosu = QStringLiteral("TMPTSSEC") + QString::number(m_no);
     stok.Open();
-    // 4: the grouping levels, those of the three the list shows; the groups start closed.
+    // The grouping levels, those of the three the list shows; the groups start closed.
     QStringList seviyeler;
     for (const char* a : {"SGRUP1", "OK1", "OK2"})
         if (stok.FindField(QLatin1String(a)) && cxGrid1->columnOf(QLatin1String(a)) >= 0) seviyeler << QLatin1String(a);

@@ -13,7 +13,7 @@ class DataSet;
 // code OK1 and (the chart only) the active choice "E", "H" or blank for all. Blank parts
 // select everyone.
 struct PersIzinSuzgeci {
-    QString PKodu1, PKodu2, OK1, Aktif;
+    QString PKodu1{}, PKodu2{}, OK1{}, Aktif{};
 };
 
 // The condition on PERS (alias Y) of the filter, each value bound into Params.

@@ -350,13 +350,9 @@ void Tfstokteklist::indexkey_al()
 
 void Tfstokteklist::tbListeClick()
 {
-    // 1
     sayfalar(true);
-    // 2-4
     SorguAc();
-    // 5
     indexkey_al();
-    // 6
     lblKayitSayisi->setText(QStringLiteral("Kayıt Sayısı: ") + QString::number(temp.RecordCount()));
     cxGrid1->setFocus();
 }
@@ -395,19 +391,17 @@ void Tfstokteklist::indfieldsSelect(int Index)
 
 void Tfstokteklist::tbRapor1Click()
 {
-    // 1
+    // Sorted by the first column.
     const QString alan = ilkAlan();
     sirala(alan);
-    // 2
     Database& db = dbDeri().connection();
     RaporDizayni dizayn = raporDizayniOku(db, QStringLiteral("R_STOKTEKLIF_KARSILASTIR"));
-    // 4: grouped by the first column.
+    // Grouped by the first column.
     if (RaporBant* g = dizayn.bant(QStringLiteral("GroupHeader1"))) {
         g->Kosul = alan;
         for (RaporNesne& n : g->Nesneler)
             if (n.Ad == QLatin1String("grup")) n.Alan = alan;
     }
-    // 3
     RaporYazdirIstegi r;
     r.RaporAdi = QStringLiteral("stokteklif_karsilastir");
     r.DizaynKodu = QStringLiteral("R_STOKTEKLIF_KARSILASTIR");
@@ -423,7 +417,6 @@ void Tfstokteklist::tbRapor1Click()
                       {QStringLiteral("GRUP"), grupBaslik}};
     r.Owner = this;
     temp.First();
-    // 5
     raporYazdirSeam()(r);
 }
 

@@ -313,15 +313,13 @@ void Tfteklif::MasterShow()
                             &gorusmeler})
         q->Connection = &db;
 
-    // 1; a kind-less form takes the record's kind when a record shows.
+    // A kind-less form takes the record's kind when a record shows.
     const TeklifTuruBilgi* tur = teklifTuru(TeklifTuru);
     ModulKodu = tur ? tur->modul : QString();
     DosyaAdi = QStringLiteral("TEKLIF");
-    // 2
     OnayYetkisi = u4AltYetkiKontrol(ModulKodu, QStringLiteral("TEKLIF_ONY1"), false);
     u4FormDiziEkle(&Tfteklif::staticMetaObject);
 
-    // 3
     if (tekhar.fieldCount() == 0) u4AlanlariYapBag(QStringLiteral("TEKHAR"), tekhar, db);
     if (teklif.fieldCount() == 0) u4AlanlariYapBag(QStringLiteral("TEKLIF"), teklif, db);
     for (const char* a : {"REFNO", "REFNOK", "FISNO", "PRJNO"})
@@ -351,13 +349,13 @@ void Tfteklif::MasterShow()
     stok.Open();
     baslikAramalariniAc();
 
-    // 4
+    // Colours, defaults and the totals engine.
     for (int i = 0; i < 7; ++i) Renkler[i] = renkParametresi(kRenkParametreleri[i]);
     VarsayilanOnay = u4ParamOku(QStringLiteral("TEKONAY"));
     VarsayilanKdv = u4ParamOku(QStringLiteral("KDV")).trimmed().toInt();
     hesap = std::make_unique<TeklifHesap>(teklif, tekhar, db, TeklifHesapAyari::oku());
 
-    // 5
+    // The screens of the quotation kind and its pages.
     EkranKodu = tur ? tur->ekran : QStringLiteral("0152");
     QString ekle, zorunlu;
     const std::pair<QWidget*, const char*> sayfalar[] = {
@@ -370,10 +368,9 @@ void Tfteklif::MasterShow()
     pnlArzGirisZemin->setMinimumHeight(240);
     Splitter1->setSizes({240, 300});
 
-    // 6
     satirIzgarasiniKur();
 
-    // 7
+    // Edits looked up on every page of the form.
     QList<QWidget*> kaplar{GirisPaneli, tsIndirimler, tsSevkiyat, tsHatirlatma, tsSistem, tsDiger};
     const auto kontrol = [&kaplar](const QString& alan) -> QWidget* {
         for (QWidget* k : kaplar)
@@ -417,7 +414,7 @@ void Tfteklif::MasterShow()
         }
     if (auto* e = qobject_cast<TQDXDBComEdit5*>(kontrol(QStringLiteral("YETKIKODU")))) u4YetkiLookupAyarla(*e);
 
-    // 8
+    // The header's field handlers.
     for (const auto& [alan, fn] : std::initializer_list<std::pair<const char*, void (Tfteklif::*)()>>{
              {"KODU", &Tfteklif::teklifKODUChange},
              {"VISKONTO", &Tfteklif::teklifVISKONTOChange},
@@ -514,11 +511,10 @@ void Tfteklif::MasterShow()
     gecisKomutlariniKur();
     ciktiKomutlariniKur();
     if (btnDropDown->isHidden()) placeOperationsButton();
-    // 9
     yetkileriUygula();
     m_hazir = true;
 
-    // 10
+    // A new quotation takes the defaults it was opened with.
     if (YeniKayitModu && teklif.State() == DataSetState::Insert) {
         if (!VarsayilanKodu.isEmpty()) teklif.FieldByName(QStringLiteral("KODU")).setValue(VarsayilanKodu);
         if (VarsayilanTarih.isValid()) teklif.FieldByName(QStringLiteral("TARIH")).setValue(VarsayilanTarih);
@@ -1008,17 +1004,13 @@ void Tfteklif::saveQuestions()
     // The checks read only: they come before the transaction.
     if (duzende(tekhar)) tekhar.Post();
     DataSet& m = teklif;
-    // 1
     if (!u4DonemKontrol(m.FieldByName(QStringLiteral("TARIH")).asDateTime())) reddet(QString());
-    // 2
     if (!u4YetkiKontrol(bas("YETKIKODU"), true)) reddet(QString());
-    // 3
     const int maxIsk = u4ParamOku(QStringLiteral("MAXISKONTO")).trimmed().toInt();
     if (maxIsk > 0 && m.FieldByName(QStringLiteral("ISKYUZDETOP")).asFloat() > maxIsk)
         reddet(QStringLiteral("Maximum iskonto sınırını aştınız. Kayıt işlemi yapılamadı."));
-    // 4
     if (bas("KODU").trimmed().isEmpty()) reddet(QStringLiteral("Eksik bilgi girdiniz (CARI KOD)"));
-    // 5
+    // The system number must belong to the account.
     if (!bas("SISNO").trimmed().isEmpty()
         && Baglanti
                    ->scalar(QStringLiteral("select count(*) from TEKNIKT where KODU=:KODU and SISNO=:SISNO"),
@@ -1026,9 +1018,8 @@ void Tfteklif::saveQuestions()
                    .toInt()
                == 0)
         reddet(QStringLiteral("Belirtilen sistem mevcut değil"));
-    // 6
     if (!tekhar.Active() || tekhar.IsEmpty()) reddet(QStringLiteral("Hareket girilmemiş"));
-    // 7
+    // The document number is one quotation's only.
     if (!bas("EVRAKNO").trimmed().isEmpty()
         && Baglanti
                    ->scalar(QStringLiteral("select count(*) from TEKLIF where EVRAKNO=:EVRAKNO and FISNO<>:FISNO"),
@@ -1045,7 +1036,7 @@ void Tfteklif::saveQuestions()
                    .toInt()
                > 0)
         evrakTekrari(QStringLiteral("Aynı evrak no revizyonlar arasında mevcut"));
-    // 8
+    // The lines' item codes.
     const bool kodZorunlu = u4ParamOku(QStringLiteral("TEKSTKODNOTNULL")) == QLatin1String("E");
     // The cards of the lines' codes in one go; a code not found as typed is checked alone.
     const QSet<QString> kartlar = kartiVarOlanlar();
@@ -1070,7 +1061,7 @@ void Tfteklif::saveQuestions()
             if (!u4ProjeNoKontrol(prj)) reddet(QString());
         }
     }
-    // 9
+    // The account's risk limit for a quotation given.
     if (bas("FISTURU") == kVerilen
         && !u4RiskKontrol(QStringLiteral("T"), bas("KODU"), m.FieldByName(QStringLiteral("GENTOP")).asFloat()))
         reddet(QString());
@@ -1101,15 +1092,14 @@ void Tfteklif::dSetBeforePost()
     Tfmastdet2i::dSetBeforePost();
     DataSet& m = teklif;
     const double fisno = m.FieldByName(QStringLiteral("FISNO")).asFloat();
-    // 10: the state before this save.
+    // The state before this save.
     if (!YeniKayitGirildi) u4LogKaydet(QStringLiteral("TEKLIF"), QStringLiteral("FISNO=") + sayiMetni(fisno), QString(), QStringLiteral("U"));
-    // 11, 12
     satirZenginlestir();
     dipFiyatKontrol();
-    // 13
+    // Totals, then the lines.
     TeklifToplamHesapla();
     SatirlariKaydet();
-    // 14
+    // Follow-up state.
     const auto e = [this](const char* a) { return bas(a) == QLatin1String("E"); };
     const auto yaz = [&m](const char* a, const QVariant& v) { m.FieldByName(QLatin1String(a)).setValue(v); };
     if (!e("TAKIPTE") && !e("TEKKABUL") && !e("RAKIPSAT") && !e("VAZGECILDI") && !e("ESTEKLIF")) yaz("TAKIPTE", "E");
@@ -1125,7 +1115,7 @@ void Tfteklif::dSetBeforePost()
     }
     if (!e("BAYIYONL")) yaz("BAYIKODU", QString());
     if (!e("ESTEKLIF")) yaz("ESTEKLIFACIK", QString());
-    // 15
+    // The line height; a changed quotation is transferred again.
     yaz("DETROWH", cxGrid1->view()->verticalHeader()->defaultSectionSize());
     yaz("AKTAR", QString());
     yaz("AKTAR2", QString());
@@ -1257,9 +1247,8 @@ void Tfteklif::dSetAfterCancel()
 
 void Tfteklif::deleteQuestions()
 {
-    // 2
     if (!u4DonemKontrol(teklif.FieldByName(QStringLiteral("TARIH")).asDateTime())) Abort();
-    // 5, asked before the transaction.
+    // Asked before the transaction.
     m_belgeSil = u4Mesaj(QStringLiteral("Döküman/Belge linkleri silinsin mi?"), QStringLiteral("Dikkat"), 1) == mrYes;
 }
 
@@ -1270,27 +1259,24 @@ void Tfteklif::dSetBeforeDelete()
     const double fisno = teklif.FieldByName(QStringLiteral("FISNO")).asFloat();
     const QString no = sayiMetni(fisno);
     const Params p{{QStringLiteral("FISNO"), fisno}};
-    // 3
     u4LogKaydet(QStringLiteral("TEKLIF"), QStringLiteral("FISNO=") + no, QString(), QStringLiteral("D"));
-    // 4
+    // Requests that became this quotation are free again.
     db.exec(QStringLiteral("UPDATE ARZ SET TEKREFNO=0 WHERE TEKREFNO=:FISNO"), p);
-    // 5
     if (m_belgeSil) db.exec(QStringLiteral("DELETE FROM BELGE WHERE TEKLIFNO=:FISNO"), p);
-    // 6
+    // The lines and their revisions.
     db.exec(QStringLiteral("DELETE FROM TEKHAR WHERE FISNO=:FISNO"), p);
     db.exec(QStringLiteral("DELETE FROM TEKHAR_LOG WHERE FISNO=:FISNO AND LOGTIP='R'"), p);
     db.exec(QStringLiteral("DELETE FROM TEKLIF_LOG WHERE FISNO=:FISNO AND LOGTIP='R'"), p);
-    // 7
+    // Its payment plan.
     const QVariant plan = db.scalar(QStringLiteral("SELECT MIN(ODMFISNO) FROM ODEMEPLNM WHERE TEKLIFNO=:FISNO"), p);
     db.exec(QStringLiteral("DELETE FROM ODEMEPLNM WHERE TEKLIFNO=:FISNO"), p);
     if (!plan.isNull())
         db.exec(QStringLiteral("DELETE FROM ODEMEPLNH WHERE ODMFISNO=:NO"), {{QStringLiteral("NO"), plan}});
-    // 8
+    // Its approval requests and notes.
     db.exec(QStringLiteral("DELETE FROM KAYITONAY WHERE DOSYA='TEKLIF' AND XWHERE=:XWHERE"),
             {{QStringLiteral("XWHERE"), QStringLiteral("FISNO=") + no}});
     db.exec(QStringLiteral("DELETE FROM NOTYAZ WHERE YAZIKODU=:YAZIKODU"),
             {{QStringLiteral("YAZIKODU"), QStringLiteral("TEKLIF~") + no}});
-    // 9
     u4LogBilgiEkle(QStringLiteral("SERTEKLIF"), QStringLiteral("D"), QStringLiteral("OLDFISNO=") + no, QString(),
                    QStringLiteral("Tarih: ")
                        + teklif.FieldByName(QStringLiteral("TARIH")).asDateTime().toString(QStringLiteral("dd.MM.yyyy"))
@@ -1357,19 +1343,17 @@ bool Tfteklif::FormClose()
 Tfteklif* teklifAc(bool SorguModu, bool YeniKayit, const QString& SabitFiltre, double PrjNo, const QString& ListeSecenek,
                    const QString& Kodu, const QDateTime& Tarih, QWidget* Sahip, const QString& FisTuru)
 {
-    // 1
     const QString baslik = FisTuru == kVerilen ? QStringLiteral("Satış Teklif Yönetimi")
                                                : QStringLiteral("Satınalma Teklif Yönetimi");
-    // 2
+    // The query screen when asked.
     QString sorguFiltre, sorguTop;
     if (SorguModu && !u4SorguEkrani(QStringLiteral("TEKLIF"), baslik, sorguFiltre, sorguTop)) return nullptr;
-    // 3
+    // The fixed filter narrowed to the quotation kind.
     QString filtre = SabitFiltre.trimmed();
     if (!FisTuru.isEmpty()) {
         const QString kosul = QStringLiteral("FISTURU=") + dbDeri().connection().dialect().quoteLiteral(FisTuru);
         filtre = filtre.isEmpty() ? kosul : filtre + QStringLiteral(" and ") + kosul;
     }
-    // 4
     auto* f = openMdiForm<Tfteklif>(Sahip);
     if (SorguModu) {
         f->SorguModu = true;

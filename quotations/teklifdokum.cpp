@@ -420,9 +420,8 @@ void Tfteklif::WordGrup1Click()
 void Tfteklif::PdfDokumu1Click()
 {
     if (!kayitVarmi()) return;
-    // 1
     if (!kayitliOlmali() || !onay_kont()) return;
-    // 2, 3, 4
+    // The documents to attach.
     Tfbelgesec secim(this);
     secim.Sahip = this;
     secim.BelgeNo = fisNo();
@@ -432,7 +431,7 @@ void Tfteklif::PdfDokumu1Click()
     const TemplateTarget tur{QStringLiteral("fr3"),
                              QStringLiteral("Parametrelerdeki belgelerin saklanacağı alan belirtilmemiş"), {}};
     if (!chooseTarget(secim, tur, secilen, sablon)) return;
-    // 5
+    // The folder of the quotation's files, by the user's group when the parameter asks.
     QStringList parcalar{u4ParamOku(QStringLiteral("DOCFOLDTEKLIF")).trimmed()};
     if (u4ParamOku(QStringLiteral("TEKPATHGRUP")).trimmed() == QLatin1String("E")) {
         const QString grup = Baglanti
@@ -454,7 +453,7 @@ void Tfteklif::PdfDokumu1Click()
         u4Uyari(klasor + QStringLiteral(" klasörü oluşturulamadı"));
         return;
     }
-    // 6
+    // The design of the printed quotation.
     RaporDizayni dizayn;
     QString hata;
     if (!tasarimDosyasiOku(sablon, QStringLiteral("TEKLIFPDF"), dizayn, hata)) {
@@ -471,7 +470,7 @@ void Tfteklif::PdfDokumu1Click()
     raporYazdirSeam()(r);
     if (!QFileInfo::exists(hedef)) return;
     secim.Kaydet();
-    // 7
+    // Preview, or a PDF sent to the account.
     const QString yol = askOutputWay(this);
     const HesapIletisim h = hesapIletisimOku(*Baglanti, bas("KODU"));
     if (yol == QLatin1String("E")) {
@@ -490,10 +489,9 @@ void Tfteklif::PdfDokumu1Click()
 void Tfteklif::PdfAlternatif1Click()
 {
     if (!kayitVarmi()) return;
-    // 1
     if (!kayitliOlmali()) return;
     Database& db = *Baglanti;
-    // 3: the choice first, so that nothing is read for a cancelled one.
+    // The choice first, so that nothing is read for a cancelled one.
     QStringList basliklar, anahtarlar;
     QList<int> resimler;
     QHash<QString, std::pair<QString, QString>> tanim; // SIRANO: DOSYAADI, RESIM
@@ -512,7 +510,7 @@ void Tfteklif::PdfAlternatif1Click()
     u4CokluSecenekAc(this, QStringLiteral("Döküm Yolunu Seçiniz"), basliklar, anahtarlar, resimler, 250, 300, secilen);
     if (secilen.isEmpty() || !tanim.contains(secilen)) return;
     const auto [dosyaAdi, resim] = tanim.value(secilen);
-    // 4: the design file, inside the report folder.
+    // The design file, inside the report folder.
     const QString rapor = QDir::cleanPath(raporKlasoruSeam()());
     QString ad = dosyaAdi;
     ad.replace(u'\\', u'/');
@@ -527,7 +525,7 @@ void Tfteklif::PdfAlternatif1Click()
         u4Uyari(hata);
         return;
     }
-    // 2
+    // The quotations picked.
     QueryDataSet q(nullptr);
     q.Connection = &db;
     q.SQL = QStringLiteral(

@@ -191,31 +191,27 @@ bool Tfteklif::SipariseGecis1Click()
     const SiparisTuruBilgi* hedef =
         siparisTuru(bas("FISTURU") == QLatin1String("Alınan") ? QStringLiteral("Verilen") : QStringLiteral("Alınan"));
     if (hedef && !u4BelgeEklemeYetkisi(hedef->modul)) return false;
-    // 1
     if (!onay_kont() || !kayitliOlmali() || sevkEngeli()) return false;
-    // 2
     if (bas("TEKKABUL").isEmpty() || teklif.FieldByName(QStringLiteral("KABULTAR")).isNull()) {
         u4Uyari(QStringLiteral("Teklif kabul bilgisini ve tarihini giriniz"));
         return false;
     }
     const double fisno = fisNo();
     Database& db = *Baglanti;
-    // 3
     if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM SIPM WHERE TEKREFNO=:FISNO"), {{QStringLiteral("FISNO"), fisno}})
             .toInt()
         > 0)
         u4Uyari(QStringLiteral("Bu teklife ait bir sipariş var"));
-    // 4
     if (u4Mesaj(QStringLiteral("Sipariş geçiş işlemine devam edecek misiniz?"), QStringLiteral("Onay"), 1) != mrYes)
         return false;
-    // 5, 6
+    // The order made from the quotation.
     const TeklifGecisSonucu s = teklifBelgeyeGec(tgSiparis, fisno);
     if (s.BelgeNo <= 0) {
         u4Uyari(QStringLiteral("İşlem yapılamadı"));
         return false;
     }
     adayMesaji(s);
-    // 7: the order opens with its own kind.
+    // The order opens with its own kind.
     const QString tur = db.scalar(QStringLiteral("SELECT FISTURU FROM SIPM WHERE SIPNO=:SIPNO"),
                                   {{QStringLiteral("SIPNO"), s.BelgeNo}})
                             .toString()
@@ -231,17 +227,14 @@ bool Tfteklif::belgeGecisi(bool Fatura)
     const StokFisTipi* fatura = stokFisTipiKod(satisBelgesi ? QStringLiteral("04") : QStringLiteral("03"));
     if (!u4BelgeEklemeYetkisi(Fatura ? (fatura ? fatura->modulKodu : QString()) : QStringLiteral("M_IRSALIYE")))
         return false;
-    // 1
     if (!onay_kont() || !kayitliOlmali()) return false;
-    // 2
     if (Fatura) {
         if (u4Mesaj(QStringLiteral("Faturalaştırmak istediğinize emin misiniz"), QStringLiteral("Uyarı"), 1) != mrYes)
             return false;
     } else if (u4Mesaj(QStringLiteral("İrsaliyeleştirmek istediğinize emin misiniz?"), QStringLiteral("Onay"), 1) != mrYes)
         return false;
-    // 3
     if (sevkEngeli()) return false;
-    // 4, 5
+    // The invoice or dispatch note made from the quotation.
     const bool satis = bas("FISTURU") == kVerilen;
     const TeklifGecisSonucu s = teklifBelgeyeGec(Fatura ? tgFatura : tgIrsaliye, fisNo());
     if (s.DonemDisi) return false;
@@ -250,7 +243,7 @@ bool Tfteklif::belgeGecisi(bool Fatura)
         return false;
     }
     adayMesaji(s);
-    // 6
+    // It opens.
     if (Fatura)
         furetimharAcSeam()(satis ? QStringLiteral("04") : QStringLiteral("03"), QStringLiteral("0050"), false, s.BelgeNo,
                            QString(), false, false, this);
@@ -278,12 +271,10 @@ void Tfteklif::ServisFisi(bool Yeni)
     if ((Yeni || u4ServisFisiBul(*Baglanti, QStringLiteral("TEKREFNO"), fisNo()) <= 0)
         && !u4BelgeEklemeYetkisi(QLatin1String(kServisFisiModulu)))
         return;
-    // 1: the header may still be unsaved.
+    // The header may still be unsaved.
     if (!onay_kont() || sevkEngeli()) return;
-    // 2-5
     const double afis = teklifServisFisi(fisNo(), Yeni);
     if (afis <= 0) return;
-    // 6
     arz_bAcSeam()(false, QStringLiteral("AFIS=") + sayiMetni(afis), false, QStringLiteral("1"), QString(), 0, this,
                   QString(), QString(), QString(), 0, 0);
 }

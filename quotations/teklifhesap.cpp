@@ -88,9 +88,8 @@ void TeklifHesap::SatirTutarHesapla()
     DataSet& h = m_tekhar;
     const double miktar = h.FieldByName(QStringLiteral("MIKTAR")).asFloat();
     const double fiyat = h.FieldByName(QStringLiteral("FIYAT")).asFloat();
-    // 1
     if (miktar * fiyat > kTutarSiniri) Abort();
-    // 2, 3
+    // The line's amount, and in local currency.
     const double tutar = rnd(miktar * fiyat);
     h.FieldByName(QStringLiteral("TUTAR")).setValue(tutar);
     h.FieldByName(QStringLiteral("TUTARTL"))
@@ -102,7 +101,6 @@ void TeklifHesap::SatirHesapla()
     if (!m_tekhar.Active() || (m_tekhar.IsEmpty() && !duzenleniyor(m_tekhar))) return;
     if (!duzenleniyor(m_tekhar)) m_tekhar.Edit();
     SatirTutarHesapla();
-    // 4
     m_tekhar.Post();
 }
 
@@ -133,7 +131,7 @@ void TeklifHesap::TeklifToplamHesapla()
     if (!m.Active() || !h.Active()) return;
     const auto bas = [&m](const char* alan) { return m.FieldByName(QLatin1String(alan)).asFloat(); };
 
-    // 1
+    // The line's VAT rates, the slip's default and 18 when neither is set.
     int r1 = int(m.FieldByName(QStringLiteral("FKDV")).asInteger());
     if (r1 == 0) r1 = m_ayar.kdv;
     if (r1 == 0) r1 = 18;
@@ -141,7 +139,7 @@ void TeklifHesap::TeklifToplamHesapla()
     double toptutar = 0, l1 = 0, l2 = 0, v1 = 0, v2 = 0;
     double ara[4] = {0, 0, 0, 0}, top[4] = {0, 0, 0, 0}, kdv[4] = {0, 0, 0, 0};
 
-    // 2: the rows are read where they stand; the cursor does not move.
+    // The rows are read where they stand; the cursor does not move.
     const Field& fTutarTL = h.FieldByName(QStringLiteral("TUTARTL"));
     const Field& fTutar = h.FieldByName(QStringLiteral("TUTAR"));
     const Field& fNetD = h.FieldByName(QStringLiteral("NETTUTARD"));
@@ -155,26 +153,26 @@ void TeklifHesap::TeklifToplamHesapla()
         const double tutartl = h.rowValue(r, fTutarTL).toDouble();
         const double nettutard = h.rowValue(r, fNetD).toDouble();
         const int oran = int(h.rowValue(r, fKdv).toDouble());
-        // 2.1
+        // The gross total, and per currency.
         toptutar += tutartl;
         const int yer = dovizYeri(h.rowValue(r, fDov).toString());
         if (yer >= 0) {
             ara[yer] += nettutard;
             top[yer] += h.rowValue(r, fTutar).toDouble();
         }
-        // 2.2
+        // The line's three discounts, each on what the one before left.
         const double d1 = tutartl * h.rowValue(r, fIsk1).toDouble() / 100;
         const double d2 = (tutartl - d1) * h.rowValue(r, fIsk2).toDouble() / 100;
         const double d3 = (tutartl - d1 - d2) * h.rowValue(r, fIsk3).toDouble() / 100;
         const double net = tutartl - d1 - d2 - d3;
         double dovKdv = 0;
         if ((oran == 0 || oran == r1) && tutartl > 0) {
-            // 2.3
+            // The first VAT rate.
             l1 += d1 + d2 + d3;
             v1 += net * oran / 100;
             dovKdv = nettutard * oran / 100;
         } else if (oran != 0 && oran != r1 && tutartl != 0) {
-            // 2.4
+            // A second rate; a third is refused.
             if (v2 == 0) r2 = oran;
             if (oran != r2) {
                 u4Uyari(QStringLiteral("İkiden fazla KDV uygulanamaz"));
@@ -188,16 +186,14 @@ void TeklifHesap::TeklifToplamHesapla()
             v2 += net * oran / 100;
             dovKdv = nettutard * oran / 100;
         }
-        // 2.6
         if (yer >= 0) kdv[yer] += dovKdv;
     }
 
-    // 3
     toptutar = rnd(toptutar);
     const double satisktut = rnd(l1 + l2);
     baslikDuzenle();
 
-    // 4
+    // The account's discount into the header when the settings name its field.
     if (!m_ayar.topSipIskFld.isEmpty() || !m_ayar.kartIskFld.isEmpty()) {
         QString biskonto;
         const QString ckp = kartTuru(&biskonto);
@@ -217,7 +213,7 @@ void TeklifHesap::TeklifToplamHesapla()
         }
     }
 
-    // 5
+    // Header discounts, one after the other or cumulative.
     double hIsk = rnd(bas("FISKONTO") * (toptutar - satisktut) / 100);
     for (const char* alan : {"FISKONTO2", "FISKONTO3", "FISKONTO4", "FISKONTO5"}) {
         const double oran = bas(alan);
@@ -226,12 +222,11 @@ void TeklifHesap::TeklifToplamHesapla()
     }
     hIsk = rnd(hIsk);
 
-    // 6
     const double sisk = bas("SISKONTO");
     const double isktutar = rnd(sisk + hIsk + satisktut);
     const double aratutar = rnd(toptutar - isktutar);
 
-    // 7
+    // The VAT of each rate after the discounts, in proportion to the lines.
     if (toptutar > 0) {
         const double bolen = toptutar - (l1 + l2);
         const double pay1 = bolen != 0 ? (v1 * 100 / r1) / bolen : 0;
@@ -240,20 +235,17 @@ void TeklifHesap::TeklifToplamHesapla()
         if (v2 != 0) v2 = rnd(v2 - (sisk + hIsk) * r2 / 100 * pay2);
     }
 
-    // 8
     for (double& k : kdv) k = rnd(k);
 
-    // 9
+    // VAT withholding; what is left of the VAT is charged.
     const double tahTutar = belgeKdvTevkifatYaz(m, v1);
 
-    // 10
     const double odenecek = tahTutar > 0 ? tahTutar : v1;
     const double gentop = rnd(aratutar + odenecek + v2);
 
-    // 11
     const double iskyuzdetop = toptutar > 0 ? rnd(hIsk * 100 / toptutar) : 100;
 
-    // 12
+    // The totals into the header.
     setBaslik(QStringLiteral("ISKYUZDE"), hIsk);
     setBaslik(QStringLiteral("ARATUTAR"), aratutar);
     setBaslik(QStringLiteral("ISKTUTAR"), isktutar);
@@ -277,7 +269,6 @@ void TeklifHesap::TeklifToplamHesapla()
     if (m.FieldByName(QStringLiteral("DOVKOD")).asString() == session().DovizKodlari[0])
         setBaslik(QStringLiteral("GENTOPC"), gentop);
 
-    // 13
     DovKodDegisti();
 }
 
@@ -339,10 +330,10 @@ BelgeSatirNetAlanlari::BelgeSatirNetAlanlari(const DataSet& m, DataSet& h)
 void belgeSatirNetHesapla(const BelgeSatirNetAlanlari& a)
 {
     const auto rnd = [](double x) { return u4Yuvarla(session().TutarOndalik, x); };
-    // 1
+    // The header's discount as a share of the total.
     const double toptutar = a.toptutar.asFloat();
     const double pay = toptutar > 0 ? (a.isktutar.asFloat() - a.satisktut.asFloat()) * 100 / toptutar : 0;
-    // 2
+    // The line's own discounts.
     const double tutartl = a.tutartl.asFloat(), tutar = a.tutar.asFloat(), miktar = a.miktar.asFloat();
     double mm = tutartl, t = tutar;
     for (const Field* alan : a.iskonto) {
@@ -352,10 +343,9 @@ void belgeSatirNetHesapla(const BelgeSatirNetAlanlari& a)
             t -= t * oran / 100;
         }
     }
-    // 3
     mm -= tutartl * pay / 100;
     t -= tutar * pay / 100;
-    // 4
+    // The line's discount amounts.
     DataSet& h = a.satir;
     if (!duzenleniyor(h)) h.Edit();
     a.indirim.setValue(rnd(tutartl - mm));
@@ -414,18 +404,17 @@ void TeklifHesap::KurDegisti()
 void TeklifHesap::KoduDegisti()
 {
     DataSet& m = m_teklif;
-    // 1
+    // What the account card says: discount group, payment discount, representative.
     musteriBandi.reset();
     QString biskonto, dts, temsilci;
     double ekIskonto = 0;
     const bool kodVar = !m.FieldByName(QStringLiteral("KODU")).asString().trimmed().isEmpty();
     const QString ckp = kodVar ? kartTuru(&biskonto, &ekIskonto, &dts, &temsilci) : QString();
-    // 2
     if (m.FieldByName(QStringLiteral("HAZIRLAYAN")).asString().trimmed().isEmpty() && kodVar && !temsilci.isEmpty()) {
         baslikDuzenle();
         setBaslik(QStringLiteral("HAZIRLAYAN"), temsilci);
     }
-    // 3
+    // The account's discount rate.
     if (!m_ayar.kartIskFld.isEmpty()) {
         baslikDuzenle();
         if (ckp == QLatin1String("B")) {
@@ -436,13 +425,13 @@ void TeklifHesap::KoduDegisti()
         }
         TeklifToplamHesapla();
     }
-    // 4
+    // The payment discount.
     if (!m_ayar.dtsIskFld.isEmpty()) {
         baslikDuzenle();
         setBaslik(m_ayar.dtsIskFld, dts == QLatin1String("E") ? m_ayar.dtsOdeme : 0.0);
         TeklifToplamHesapla();
     }
-    // 5
+    // An empty quotation gets its first line.
     if (m_tekhar.Active() && m_tekhar.IsEmpty() && m_tekhar.State() != DataSetState::Insert) m_tekhar.Append();
 }
 

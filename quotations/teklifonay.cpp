@@ -59,17 +59,15 @@ void Tfteklif::teklifEVRAKNOChange()
 bool Tfteklif::RevizyonOlustur(bool Sor)
 {
     if (!teklif.Active() || teklif.IsEmpty()) return false;
-    // 1
     if (yaziliyor(teklif)) {
         u4Uyari(QStringLiteral("Önce kaydetmelisiniz"));
         return false;
     }
-    // 2
     if (Sor
         && u4Mesaj(QStringLiteral("Yeni revizyon oluşturmak istediğinize emin misiniz?"), QStringLiteral("Uyarı"), 1)
                != mrYes)
         return false;
-    // 3: no history kept, nothing to do.
+    // No history kept, nothing to do.
     if (!teklifRevizyonTutulur(*Baglanti)) return false;
     QString not_;
     if (!askRevisionNote(not_)) return false;
@@ -77,7 +75,6 @@ bool Tfteklif::RevizyonOlustur(bool Sor)
     bool yazildi = false;
     if (!kilitliGuncelle([&] { yazildi = teklifRevizyonYaz(*Baglanti, no, not_); })) return false;
     if (!yazildi) return false;
-    // 6
     if (Sor) u4Mesaj(QStringLiteral("İşlem tamamlanmıştır"), QStringLiteral("Bilgi"), 2);
     yenile();
     return true;
@@ -231,11 +228,11 @@ void Tfteklif::OnayMailiGonder(double FisNo, int Tur)
 {
     if (u4ParamOku(QStringLiteral("TEKONAYMAIL2")) != QLatin1String("E")) return;
     Database& db = *Baglanti;
-    // 1, 2
+    // Sender and recipients: the approvers, or the parameter's addresses once approved.
     const OnayMailiGonderen gonderen = onayMailiGonderen(db);
     const QStringList alicilar = Tur == 0 ? onayciAdresleri(db, QStringLiteral("M_TEKLIF"), QStringLiteral("TEKLIF_ONY1"))
                                           : parametreAdresleri(QStringLiteral("TEKONAYMAILADR2"));
-    // 3
+    // The quotation's header.
     OnayMailiBelge b;
     QString durum;
     {
@@ -251,13 +248,11 @@ void Tfteklif::OnayMailiGonder(double FisNo, int Tur)
         b.zenginAciklama = q.text(QStringLiteral("TEKLIFACIK"));
     }
     if (durum != (Tur == 0 ? kOnayBekliyor : kOnaylandi)) return;
-    // 4
     if (!onayMailiGidebilir(gonderen, alicilar, Tur, QStringLiteral("teklif"))) return;
     Query satirlar(db, QStringLiteral("select H.STOKKOD,S.CINSI,H.MIKTAR,H.BIRIM,H.NETFIYATD,H.NETTUTARD,H.DOVKOD from "
                                       "TEKHAR H left join STOK S on S.STOKKOD=H.STOKKOD where H.FISNO=:FISNO order by H.REFNO"));
     satirlar.bind(QStringLiteral("FISNO"), FisNo);
     onayMailiSatirlari(satirlar, b);
-    // 5, 6, 7
     const QString konu =
         onayMailiKonusu(Tur == 0 ? QStringLiteral("(Onay bekleyen teklif)") : QStringLiteral("(Onaylanan teklif)"), b);
     onayMailiGonder(b, alicilar, konu, onayMailiGovdesi(b, gonderen.adSoyad), FisNo, 0, this, gonderen.adres);

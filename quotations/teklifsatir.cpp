@@ -274,12 +274,12 @@ void Tfteklif::tekharSTOKKODChange()
     if (SatirIsleniyor) return;
     DataSet& h = tekhar;
     const QString kod = h.FieldByName(QStringLiteral("STOKKOD")).asString();
-    // 1: a missing code is offered as a new card; the rule goes on either way.
+    // A missing code is offered as a new card; the rule goes on either way.
     kodKontrol(QStringLiteral("STOK"), QStringLiteral("STOKKOD"), QString(), QString(), kod, false);
     {
         Bekci bekci(SatirIsleniyor, true);
         if (!yaziliyor(h)) h.Edit();
-        // 2: the account's rate, else the card's.
+        // The account's rate, else the card's.
         // A missing value reads as blank on every engine.
         const auto metin = [](const QVariant& v) { return v.isNull() ? QString() : v.toString(); };
         const QString hesapKdv = metin(Baglanti->scalar(QStringLiteral("select KDV from KART where KODU=:KODU"),
@@ -292,7 +292,7 @@ void Tfteklif::tekharSTOKKODChange()
                                                            {{QStringLiteral("STOKKOD"), kod}}));
             if (!stokKdv.trimmed().isEmpty()) h.FieldByName(QStringLiteral("KDV")).setValue(tamSayi(stokKdv, kdv) ? kdv : 0);
         }
-        // 3
+        // The item's texts into the line, as the parameters name them.
         const std::pair<const char*, const char*> metinler[] = {{"TEKHARSTOKACIK", "STOKACIK"},
                                                                 {"TEKHARSTOKACIK2", "STOKACIK2"}};
         const QStringList stokSutunlari = Baglanti->columnNames(QStringLiteral("STOK"));
@@ -308,7 +308,6 @@ void Tfteklif::tekharSTOKKODChange()
                               .toString());
         }
     }
-    // 4
     stokqryupd();
 }
 
@@ -475,7 +474,7 @@ void Tfteklif::TakipDurumAyarla(const QString& Tiklanan)
 {
     if (!teklif.Active()) return;
     const auto evet = [this](const char* a) { return bas(a) == QLatin1String("E"); };
-    // 1
+    // Follow-up states exclude each other: the one ticked clears the others.
     if (!Tiklanan.isEmpty() && yaziliyor(teklif)) {
         if (teklif.FieldByName(Tiklanan).asString() == QLatin1String("E"))
             for (const Takip& t : takipler())
@@ -483,7 +482,7 @@ void Tfteklif::TakipDurumAyarla(const QString& Tiklanan)
                     teklif.FieldByName(QLatin1String(t.alan)).setValue(QStringLiteral("H"));
         if (!evet("TEKKABUL")) teklif.FieldByName(QStringLiteral("TESLIMEDILDI")).setValue(QStringLiteral("H"));
     }
-    // 2
+    // Each state enables its own edits.
     for (const Takip& t : takipler()) {
         const bool acik = evet(t.alan);
         for (const char* b : t.bagli)

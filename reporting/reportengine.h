@@ -42,12 +42,12 @@ struct ReportItem {
     bool totalPages = false;   // the text still holds the total-pages mark
     QChar align = u'L';
     unsigned char font = 0;    // index into the engine's fonts
-    QString frame;             // lines of a text: T, B, L, R
-    QRectF rect;
-    QString text;
-    QColor color;
-    QImage image; // an Image: drawn into rect, its proportions kept
-    QString barType; // Barcode: the bar-type name
+    QString frame{};           // lines of a text: T, B, L, R
+    QRectF rect{};
+    QString text{};
+    QColor color{};
+    QImage image{}; // an Image: drawn into rect, its proportions kept
+    QString barType{}; // Barcode: the bar-type name
 };
 
 struct ReportPage {

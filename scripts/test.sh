@@ -12,11 +12,15 @@ if [ "${VX_SANITIZE:-0}" = 1 ]; then
   TYPE=RelWithDebInfo
   export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1:strict_string_checks=1}
   export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+  # The instrumented build is not held to warnings: its optimiser sees other code.
+  WERROR=OFF
 else
   BUILD=${VX_BUILD_DIR:-$ROOT/build}
   SANITIZE=OFF
   # No debug information: the full suite then fits in a few GB of disk.
   TYPE=Release
+  # A compiler warning fails the build.
+  WERROR=ON
 fi
 JOBS=${VX_JOBS:-$(nproc)}
 # The benchmark and screenshot programs run by hand, not in the suite: they are built in the
@@ -27,7 +31,7 @@ if [ "$SANITIZE" = OFF ] && [ "${VX_COMPILE_CHECK:-1}" = 1 ]; then
   EXTRA=ON
 fi
 cmake -G Ninja -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=$TYPE -DVX_SANITIZE=$SANITIZE \
-  -DVX_BENCH=$EXTRA -DVX_SHOTS=$EXTRA >/dev/null
+  -DVX_WERROR=$WERROR -DVX_BENCH=$EXTRA -DVX_SHOTS=$EXTRA >/dev/null
 cmake --build "$BUILD" -j"$JOBS"
 
 echo "== Tests on SQLite"

@@ -270,14 +270,14 @@ void Tfaltsistemler::kolonuOneAl(GridDef& def, const QString& field)
 
 void Tfaltsistemler::indfieldsSelect()
 {
-    // 1
+    // The chosen column first in both trees.
     indfields2->setCurrentIndex(indfields->currentIndex());
     const QString alan = indfields2->currentIndex() >= 0 ? indfields2->currentText().trimmed() : QString();
     if (!alan.isEmpty()) {
         kolonuOneAl(ustKolonlar, alan);
         kolonuOneAl(altKolonlar, alan);
     }
-    // 2
+    // The columns of the layout.
     QString baslik, secim;
     u4ListeSahaYapBag(nullptr, kLayout, baslik, secim, db());
     const QString liste = altSistemSahaListesi(db(), secim);
@@ -292,7 +292,6 @@ void Tfaltsistemler::indfieldsSelect()
         ~Done() { f = false; }
     } done{m_filling};
     const Params kodu{{QStringLiteral("KODU"), Kodu}};
-    // 3
     qry.Close();
     qry.clearFields();
     // The dictionary's types and formats: dates shown as dates on both engines.
@@ -304,10 +303,9 @@ void Tfaltsistemler::indfieldsSelect()
     qry.Parameters = kodu;
     qry.Open();
     u4AlanFormatla(qry);
-    // 4
     DetailKeyFieldNames = QStringLiteral("KODU;USTSISNO");
     MasterKeyFieldNames = QStringLiteral("KODU;SISNO");
-    // 5: every sub-system of the customer, in the chosen column's order as the level above
+    // Every sub-system of the customer, in the chosen column's order as the level above
     bool ustVar = liste.trimmed() == QLatin1String("*");
     for (const QString& item : listpage::selectItems(liste))
         ustVar = ustVar || listpage::itemName(item) == QLatin1String("USTSISNO");
@@ -335,7 +333,6 @@ void Tfaltsistemler::indfieldsSelect()
     TmpGridDBBandedTableView1->model()->setSortColumn(sira.isEmpty() ? -1 : 0);
     TmpGridDBBandedTableViewAlt->setGridDef(altKolonlar);
     TmpGridDBBandedTableViewAlt->setDataSet(&qAltListe);
-    // 6
     const QSignalBlocker b(aramatext);
     aramatext->clear();
 }
@@ -558,23 +555,19 @@ QString sistemEkleOnDegeri(Database& db, const QString& kodu, const QString& ust
 
 Tfaltsistemler* altsistemlerAc(const QString& Kodu)
 {
-    // 1, 2
+    // The customer must exist.
     if (Kodu.trimmed().isEmpty()) return nullptr;
     QString sonuc;
     u4KodKontrol(QStringLiteral("KART"), QStringLiteral("KODU"), QString(), QString(), QString(), QStringLiteral("0"),
                  Kodu, sonuc);
     if (sonuc == QLatin1String("0")) return nullptr;
-    // 3
     auto* f = openMdiForm<Tfaltsistemler>(nullptr);
     centreMdiChild(f);
     f->Kodu = Kodu;
     f->Baglanti = &dbDeri().connection();
-    // 4, 5, 6
     f->kolonlariYap();
     f->indfieldsSelect();
-    // 7
     if (altSistemHataliBaglanti(*f->Baglanti, Kodu) > 0) u4Uyari(QString::fromUtf16(kHataliBaglantiMesaji));
-    // 8
     f->MasterShow();
     return f;
 }

@@ -210,7 +210,6 @@ void Tfarz_b::buildMenu()
 
 void Tfarz_b::MasterShow()
 {
-    // 1
     resize(kWidth, kHeight);
     DosyaAdi = QStringLiteral("ARZ");
     EkranKodu = u4ArzEkranNo(QString());
@@ -218,7 +217,7 @@ void Tfarz_b::MasterShow()
     if (ModulKodu.trimmed().isEmpty()) ModulKodu = QStringLiteral("M_SRV_SFISI");
     if (!Baglanti) Baglanti = dbDeri().DBConn.get();
     Database& db = *Baglanti;
-    // 2: one customer, its systems, the code tables; the columns the lookups, icons and checks
+    // One customer, its systems, the code tables; the columns the lookups, icons and checks
     // read (a whole card row costs more than the save's write). The latest reading is looked up
     // for the slip's own system only, the one the form shows.
     m_sistemler.SQL = QStringLiteral(
@@ -263,13 +262,12 @@ void Tfarz_b::MasterShow()
             }
         }
     numaraBicimi(dSet);
-    // 4, 5
     TfBaseFormDBM::MasterShow();
     numaraBicimi(dSet); // the screen's controls set their own formats
     setWindowTitle(QStringLiteral("Servis Fişi"));
     QString ekleme, zorunlu;
     u4EkranYap(this, QStringLiteral("0036"), &dSource, tsDigerTeknisyen, ekleme, zorunlu, false);
-    // 6
+    // The account code's handler.
     if (Field* f = dSet.FindField(QStringLiteral("KODU"))) f->OnChange = [this](Field& k) {
         if (m_ready && !DetayYukleniyor && editing() && !cycle().loading()) dsetKODUChange();
         dSourceDataChange(&k);
@@ -286,21 +284,20 @@ void Tfarz_b::MasterShow()
     dSource.OnDataChange = [this](DataSource&, const Field* f) {
         if (!f) lookupsRefresh();
     };
-    // 7
+    // Whether the system screen has an upper-system edit.
     const int ust = db.scalar(QStringLiteral("select count(*) from YITML I where I.XITMGET='USTSISNO' and exists "
                                              "(select 1 from YITML H where H.XOBJ=I.XOBJ and H.XITM='0000' "
                                              "and H.XTABLE='TEKNIKT')"))
                         .toInt();
     Sistemler1->setVisible(ust > 0);
-    // 8
+    // Transfers by the user's rights.
     const std::pair<QAction*, const char*> haklar[] = {{FaturaGecis1, "M_FATURA_ESKI"}, {IrsaliyeGecis1, "M_IRSALIYE"},
                                                        {TeklifGecis1, "M_TEKLIF"},      {SiparisGecis1, "M_SIP_ESKI"},
                                                        {TalepOlustur1, "M_TALEPYONETIM"}, {TalepIzle1, "M_TALEPYONETIM"}};
     for (const auto& [a, modul] : haklar)
         a->setVisible(u4AltYetkiKontrol(QLatin1String(modul), QStringLiteral("INS"), false));
-    // 9
     VarsayilanKdv = param("KDV").trimmed().toInt();
-    // 11
+    // The time edits show hours and minutes.
     for (const char* name : {"VSAAT", "ASAAT", "RTARIH"}) {
         if (!u4EkranKontrolBul(GirisPaneli, QLatin1String(name))) continue;
         Field* f = dSet.FindField(QLatin1String(name));
@@ -317,12 +314,11 @@ void Tfarz_b::MasterShow()
         uyari->setStyleSheet(QStringLiteral("color: red;"));
     m_ready = true;
     placeIcons();
-    // 10, 12
     if (!listTabVisible()) {
         detay_refresh();
         dSourceDataChange(nullptr);
     }
-    // 13
+    // A slip opened from a request takes the request's fields.
     if (TalepNo > 0 && db.tableExists(QStringLiteral("ARZ_T"))) {
         Query q(db, QStringLiteral("select * from ARZ_T where ATALEPNO=:ATALEPNO"));
         q.bind(QStringLiteral("ATALEPNO"), TalepNo);
@@ -591,7 +587,7 @@ void Tfarz_b::saveQuestions()
     TfBaseFormDBM::saveQuestions();
     Database& db = *Baglanti;
     m_bakimSecilen.reset();
-    // 1
+    // The account card and the authority codes.
     kartRefresh();
     m_kartSaveIcin = true;
     if (!u4YetkiKontrol(text("YETKIKODU"), true)) Abort();
@@ -599,16 +595,14 @@ void Tfarz_b::saveQuestions()
                                   ? m_kart.FieldByName(QStringLiteral("YETKIKODU")).asString()
                                   : QString();
     if (!u4YetkiKontrol(kartYetki, true)) Abort();
-    // 2
+    // Closing the slip needs its sub-right.
     m_acikDurumlar = acikDurumlar(); // read once for the whole save
     const bool kapanis = kapaniyor(m_acikDurumlar);
     if (kapanis && !u4AltYetkiKontrol(ModulKodu, QStringLiteral("ARZ_ISKAPAT"), true)) Abort();
-    // 3
     const Field& gtarih = dSet.FieldByName(QStringLiteral("GTARIH"));
     if (!gtarih.isNull() && !u4DonemKontrol(gtarih.asDateTime())) Abort();
-    // 4
     if (!u4RiskKontrol(QStringLiteral("A"), text("KODU"), 0)) Abort();
-    // 5, 6
+    // Arrival before departure.
     const Field& v = dSet.FieldByName(QStringLiteral("VSAAT"));
     const Field& a = dSet.FieldByName(QStringLiteral("ASAAT"));
     if (!a.isNull() && !v.isNull() && v.asDateTime().time() > a.asDateTime().time()) {
@@ -617,12 +611,11 @@ void Tfarz_b::saveQuestions()
     }
     if (u4EkranKontrolBul(GirisPaneli, QStringLiteral("VSAAT")) && u4EkranKontrolBul(GirisPaneli, QStringLiteral("ASAAT")))
         calismaSuresi();
-    // 7
     if (kapanis && gtarih.isNull()) {
         u4Uyari(QStringLiteral("Gidilen tarih girilmemiş"));
         Abort();
     }
-    // 8
+    // The fields a closing slip must have.
     if (kapanis) {
         for (const QString& raw : param("ARZNOTNULL").split(u';', Qt::SkipEmptyParts)) {
             const QString name = raw.trimmed();
@@ -640,7 +633,7 @@ void Tfarz_b::saveQuestions()
             }
         }
     }
-    // 9
+    // The codes that must exist.
     auto mevcut = [](const char* table, const char* column, const char* condition, const QString& code) {
         if (code.isEmpty()) return;
         QString sonuc;
@@ -650,9 +643,8 @@ void Tfarz_b::saveQuestions()
     };
     mevcut("OKOD", "OKOD", "FALAN='ARZKOD'", text("ARZKOD"));
     mevcut("OKOD", "OKOD", "FALAN='ISLAH'", text("ISLAH"));
-    // 10
     if (!u4ProjeNoKontrol(number("PRJNO"))) Abort();
-    // 11
+    // A bonus needs the technician who went.
     if (!text("PRIMKOD").trimmed().isEmpty()) {
         if (text("TEKN").trimmed().isEmpty()) {
             u4Uyari(QStringLiteral("Prim uygulanacak giden teknisyen girilmemiş."));
@@ -660,7 +652,7 @@ void Tfarz_b::saveQuestions()
         }
         mevcut("SERPRIMKOD", "PRIMKOD", "", text("PRIMKOD"));
     }
-    // 12: the open states are bound one by one (they need not be single letters)
+    // The open states are bound one by one (they need not be single letters)
     if (dSet.State() == DataSetState::Insert) {
         const int cnt = db.scalar(QStringLiteral("SELECT count(*) as CNT FROM ARZ WHERE KODU=:KODU AND ISLAH IN "
                                                  "(:ISLAH1,:ISLAH2,:ISLAH3)"),
@@ -675,9 +667,8 @@ void Tfarz_b::saveQuestions()
                    != mrYes)
             Abort();
     }
-    // 13
     satirlariDogrula();
-    // 14
+    // The fault codes must exist.
     for (const char* kolon : {"STARZKOD1", "STARZKOD2", "STARZKOD3"}) {
         const QString kod = text(kolon);
         if (kod.trimmed().isEmpty()) continue;
@@ -699,7 +690,7 @@ void Tfarz_b::saveQuestions()
             Abort();
         }
     }
-    // 15: the meter reading's checks; the visit to close, when the user is to pick it
+    // The meter reading's checks; the visit to close, when the user is to pick it
     const ArzEtkiFisi fis = etkiFisi();
     if (fis.Num1 > 0) arzEtkileri().arz_omur_kontrol(db, fis);
     m_bakimSecilen = arzEtkileri().arz_bBakimSec(db, fis);
@@ -713,11 +704,11 @@ void Tfarz_b::dSetBeforePost()
     const bool kapanis = kapaniyor(m_acikDurumlar);
     const bool yeni = dSet.State() == DataSetState::Insert;
     const double afis = number("AFIS");
-    // 15
+    // The service life of the slip's parts.
     if (number("NUM1") > 0) arzEtkileri().arz_omur_isle(*Baglanti, etkiFisi());
-    // 16
+    // A closed slip leaves its team.
     if (kapanis) dSet.FieldByName(QStringLiteral("EKIPNO")).setValue(0);
-    // 17
+    // The local currency when none is set.
     if (text("DOVKOD").trimmed().isEmpty()) dSet.FieldByName(QStringLiteral("DOVKOD")).setValue(session().DovizKodlari[0]);
     dsetSISNOChange();
     if (text("SECURKEY").trimmed().isEmpty())
@@ -727,23 +718,21 @@ void Tfarz_b::dSetBeforePost()
     if (text("ESKISISNO").trimmed().isEmpty()) dSet.FieldByName(QStringLiteral("ESKISISNO")).setValue(text("SISNO"));
     dSet.FieldByName(QStringLiteral("AKTAR")).setValue(QString());
     dSet.FieldByName(QStringLiteral("AKTAR2")).setValue(QString());
-    // 18: a slip not stored yet has nothing to copy
+    // A slip not stored yet has nothing to copy
     if (!yeni) u4LogKaydetBag(QStringLiteral("ARZ"), arzKosulu(afis), QString(), QStringLiteral("U"), 0, false, *Baglanti);
     m_acikDurumlar.clear();
-    // 19: the lookups are re-read after the write. 20
+    // The lookups are re-read after the write.
     satirlariKaydet();
     gecisBelgesiYap();
 }
 
 void Tfarz_b::dSetAfterPost()
 {
-    // 1
     TfBaseFormDBM::dSetAfterPost();
     if (cycle().loading()) return;
     const double afis = number("AFIS");
-    // 2
     if (YeniKayitModu || !SabitFiltre.trimmed().isEmpty()) SonKayitAfis = afis;
-    // 3, 4
+    // The system's last visit and service life.
     const QString kodu = text("KODU"), sisno = text("SISNO");
     const Field& g = dSet.FieldByName(QStringLiteral("GTARIH"));
     if (!g.isNull() && !sisno.trimmed().isEmpty()) {
@@ -751,7 +740,6 @@ void Tfarz_b::dSetAfterPost()
         arzEtkileri().arz_bPeriyotGuncelle(*Baglanti, kodu, sisno);
     }
     arzEtkileri().arz_bBakimKapat(*Baglanti, afis, m_bakimSecilen);
-    // 5
     if (YeniFis) u4LogKaydetBag(QStringLiteral("ARZ"), arzKosulu(afis), QString(), QStringLiteral("I"), 0, false, *Baglanti);
 }
 

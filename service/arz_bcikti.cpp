@@ -145,7 +145,7 @@ void Tfarz_b::BarkodluFormBas1Click()
 void Tfarz_b::TeknisyeneMail1Click()
 {
     Database& db = *Baglanti;
-    // 1
+    // The system of the slip.
     QVariantMap sistem;
     {
         Query q(db, QStringLiteral("select SERINO,SISTEM,UKODU,MARKA,MOD from TEKNIKT where KODU=:KODU and SISNO=:SISNO"));
@@ -162,12 +162,12 @@ void Tfarz_b::TeknisyeneMail1Click()
             .toString()
             .trimmed();
     };
-    // 2
+    // The technicians' and the parameter's addresses.
     const QString tekn = text("TEKN"), tekn2 = text("TEKN2");
     QStringList adresler;
     for (const QString& a : {pers(tekn, "EMAIL1"), pers(tekn2, "EMAIL1"), u4ParamOku(QStringLiteral("ARZMAILADR")).trimmed()})
         if (!a.isEmpty()) adresler << a;
-    // 3, 4
+    // The body: customer, device, dates and the work done.
     const QString firma = text("FIRMA");
     const QVariantMap kart = musteriKarti();
     const Field& btarih = dSet.FieldByName(QStringLiteral("BTARIH"));
@@ -207,7 +207,6 @@ void Tfarz_b::TeknisyeneMail1Click()
         QString(),
         pers(kullanici, "ADSOYAD"),
     };
-    // 5
     mailsendAcSeam()({tekn}, {pers(tekn, "ADSOYAD")}, {adresler.join(u';')}, QString(),
                      QStringLiteral("Servis Fişi -") + firma, QString(), govde.join(QStringLiteral("\r\n")), QString(),
                      nullptr, 0, 0, 0, this, QString(), QString(), false);

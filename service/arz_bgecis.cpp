@@ -82,12 +82,10 @@ void Tfarz_b::gecisBelgesiYap()
 
 void Tfarz_b::FaturaGecis1Click()
 {
-    // 1
     if (FaturaAcik) {
         u4Uyari(QStringLiteral("Fatura ekranı açık"));
         return;
     }
-    // 2
     if (!kayitliFis()) return;
     if (number("IREFNO") > 0) {
         u4Uyari(QStringLiteral("İrsaliyesi oluşturulmuş"));
@@ -104,7 +102,7 @@ void Tfarz_b::FaturaGecis1Click()
             u4Uyari(QString::fromUtf8(mesaj));
             return;
         }
-    // 3
+    // The invoice made once, when parts were used.
     double fatura = number("FATREFNO");
     const StokFisTipi* satis = stokFisTipiKod(QStringLiteral("04"));
     if (fatura == 0 && !u4BelgeEklemeYetkisi(satis ? satis->modulKodu : QString())) return;
@@ -112,7 +110,7 @@ void Tfarz_b::FaturaGecis1Click()
         fatura = gecisKaydet("FATREFNO", 12);
         if (fatura < 1) return;
     }
-    // 4: the form of sales invoices, within the user's own authority
+    // The form of sales invoices, within the user's own authority
     const double afis = number("AFIS");
     const StokFisTipi* tip = stokFisTipiKod(QStringLiteral("04"));
     auto* f = openMdiForm<Turetimhar>(this);
@@ -146,7 +144,6 @@ void Tfarz_b::FaturaGecis1Click()
 
 void Tfarz_b::IrsaliyeGecis1Click()
 {
-    // 1
     if (!kayitliFis()) return;
     if (number("FATREFNO") > 0) {
         u4Uyari(QStringLiteral("Faturası oluşturulmuş"));
@@ -156,14 +153,14 @@ void Tfarz_b::IrsaliyeGecis1Click()
         u4Uyari(QStringLiteral("Servis tarihi girilmemiş"));
         return;
     }
-    // 2
+    // The dispatch note made once, when parts were used.
     double irsaliye = number("IREFNO");
     if (irsaliye == 0 && !u4BelgeEklemeYetkisi(QStringLiteral("M_IRSALIYE"))) return;
     if (irsaliye == 0 && kullanilanMalzemeVar()) {
         irsaliye = gecisKaydet("IREFNO", 11);
         if (irsaliye < 1) return;
     }
-    // 3
+    // It opens.
     auto* f = openMdiForm<Tfirsaliye>(this);
     f->FisTuruAdi = QStringLiteral("Satış");
     f->SahipYenile = false;
@@ -187,13 +184,12 @@ void Tfarz_b::IrsaliyeGecis1Click()
 
 void Tfarz_b::SiparisGecis1Click()
 {
-    // 1
     if (!kayitliFis()) return;
     if (!kullanilanMalzemeVar()) {
         u4Uyari(QStringLiteral("Malzeme giriniz"));
         return;
     }
-    // 2, 3: a stored number counts while its order exists
+    // A stored number counts while its order exists
     double siparis = number("SIPREFNO");
     if (!belgeVar(*Baglanti, "SIPM", "SIPNO", siparis)) {
         // The slip becomes a received order.
@@ -202,7 +198,7 @@ void Tfarz_b::SiparisGecis1Click()
         siparis = gecisKaydet("SIPREFNO", 14);
         if (siparis < 1) return;
     }
-    // 4
+    // The order opens.
     auto* f = openMdiForm<Tfsiparis>(this);
     f->SiparisTuru = Baglanti->scalar(QStringLiteral("select FISTURU from SIPM where SIPNO=:SIPNO"),
                                       {{QStringLiteral("SIPNO"), siparis}})
@@ -219,16 +215,15 @@ void Tfarz_b::SiparisGecis1Click()
 
 void Tfarz_b::TeklifGecis1Click()
 {
-    // 1
     if (!kayitliFis()) return;
-    // 2, 3: a stored number counts while its quotation exists
+    // A stored number counts while its quotation exists
     double teklif = number("TEKREFNO");
     if (!belgeVar(*Baglanti, "TEKLIF", "FISNO", teklif)) {
         if (!u4BelgeEklemeYetkisi(QStringLiteral("M_TEKLIF"))) return;
         teklif = gecisKaydet("TEKREFNO", 13);
         if (teklif < 1) return;
     }
-    // 4: the quotation alone, with its own kind
+    // The quotation alone, with its own kind
     const QString tur = Baglanti->scalar(QStringLiteral("select FISTURU from TEKLIF where FISNO=:FISNO"),
                                          {{QStringLiteral("FISNO"), teklif}})
                             .toString();

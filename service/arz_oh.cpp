@@ -202,23 +202,22 @@ Tfarz_oh::~Tfarz_oh()
 
 void Tfarz_oh::MasterShow()
 {
-    // 1
+    // Buttons by the user's rights.
     const QString modul = QStringLiteral("M_CIHAZOLCUM");
     tbYeni->setEnabled(u4AltYetkiKontrol(modul, QStringLiteral("INS"), false));
     tbDuzelt->setEnabled(u4AltYetkiKontrol(modul, QStringLiteral("UPD"), false));
     tbIptal->setEnabled(u4AltYetkiKontrol(modul, QStringLiteral("DEL"), false));
-    // 2
+    // The customer is fixed; a slip's system too.
     Edit1->setText(Kodu);
     Edit1->setEnabled(false);
     Button1->setEnabled(false);
     if (AFis < 1) {
-        // 3: from the menu, nothing until a customer is listed
+        // From the menu, nothing until a customer is listed
         for (QToolButton* b : {tbYeni, tbDuzelt, tbIptal}) b->setEnabled(false);
         Edit1->setEnabled(true);
         Button1->setEnabled(true);
         return;
     }
-    // 4
     SorguAc();
 }
 

@@ -86,7 +86,6 @@ Tfarz_oh2::~Tfarz_oh2()
 
 void Tfarz_oh2::MasterShow()
 {
-    // 1
     if (Mode == QLatin1String("D")) {
         tbIslem->setText(QStringLiteral("İptal"));
         tbIslem->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
@@ -97,7 +96,7 @@ void Tfarz_oh2::MasterShow()
 void Tfarz_oh2::SorguAc()
 {
     Database& db = dbDeri().connection();
-    // 2: the systems offered
+    // The systems offered
     {
         const bool yeni = Mode == QLatin1String("I");
         Query q(db, yeni ? QStringLiteral("select SISNO from TEKNIKT where KODU=:KODU and SISNO NOT IN "
@@ -112,7 +111,7 @@ void Tfarz_oh2::SorguAc()
         for (int r = 0; r < tmpM.RecordCount(); ++r) cb1->addItem(tmpM.rowValue(r, tmpM.FieldByName(kSISNO)).toString());
         cb1->setCurrentIndex(yeni || cb1->count() == 0 ? -1 : 0);
     }
-    // 3: one entry row per unit code, with its default limits
+    // One entry row per unit code, with its default limits
     {
         KontrollerKapali sessiz(tmpH);
         const auto olaylarKapali = tmpH.suspendEvents(); // the unit code is read-only to the user
@@ -129,7 +128,7 @@ void Tfarz_oh2::SorguAc()
             tmpH.FieldByName(kREFNO).setValue(0);
             tmpH.Post();
         }
-        // 4: the stored values of the system on the slip
+        // The stored values of the system on the slip
         if (Mode == QLatin1String("U") || Mode == QLatin1String("D")) {
             Query v(db, QStringLiteral("select * from ARZ_OH where AFIS=:AFIS and SISNO=:SISNO and BIRIMKOD=:BIRIMKOD "
                                        "order by REFNO"));
@@ -152,7 +151,6 @@ void Tfarz_oh2::SorguAc()
 
 void Tfarz_oh2::tbIslemClick()
 {
-    // 1
     const QString sisno = cb1->currentIndex() < 0 ? QString() : cb1->currentText().trimmed();
     if (sisno.isEmpty()) {
         u4Uyari(QStringLiteral("Sistem seçiniz"));

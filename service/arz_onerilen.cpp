@@ -340,27 +340,24 @@ void TfArz_OnerilenLst::TmpDelete()
 void TfArz_OnerilenLst::TmpSec()
 {
     if (!qry || !qry->Active() || qry->IsEmpty()) return;
-    // 1
     if (qry->FieldByName(kHTIP).asString() != kOneri) {
         u4Uyari(QStringLiteral("Önerilen seçiniz"));
         return;
     }
-    // 2, 3
+    // Ticking a proposal again unticks it.
     const double refno = qry->FieldByName(kREFNO).asFloat();
     if (Secilenler.contains(refno)) Secilenler.remove(refno);
     else Secilenler.insert(refno);
-    // 4
     SorguAc();
 }
 
 void TfArz_OnerilenLst::TeklifOlusturClick()
 {
     const QDateTime tarih = session().OturumTarihi;
-    // 1
     const QuotationForm teklif =
         teklifAcSeam()(false, true, QString(), 0, QString(), QString(), tarih, this, QStringLiteral("Verilen"));
     if (!teklif.form || !teklif.SatirEkleTeklif) return;
-    // 2-3: what was added stays in the open quotation; an error on the way is shown.
+    // What was added stays in the open quotation; an error on the way is shown.
     try {
         Database& db = dbDeri().connection();
         Query oneri(db, QStringLiteral("select * from STOKHAR_ARZO where REFNO=:REFNO"));

@@ -359,9 +359,9 @@ void Tfarz_b::stokKodDegisti(DataSet& d)
 {
     Database& db = *Baglanti;
     const QString kod = metin(d, kSTOKKOD);
-    // 1: a missing code gets its question; the line keeps it.
+    // A missing code gets its question; the line keeps it.
     if (!kod.trimmed().isEmpty()) satirKodKontrol(QStringLiteral("STOK"), kSTOKKOD, QString(), QString(), kod);
-    // 2
+    // The VAT rate from the item card.
     auto kartKdv = [&db, &kod] {
         return db.scalar(QStringLiteral("select KDV from STOK where STOKKOD=:STOKKOD"), {{kSTOKKOD, kod}}).toInt();
     };
@@ -369,7 +369,7 @@ void Tfarz_b::stokKodDegisti(DataSet& d)
         QScopedValueRollback yukleniyor(DetayYukleniyor, true);
         d.FieldByName(QStringLiteral("KDV")).setValue(kartKdv());
     }
-    // 3: sales prices of the slip's customer
+    // Sales prices of the slip's customer
     double fiyat = -1;
     QString dov, birim, aciklama;
     u4SonFiyat(text("KODU"), kod, metin(d, QStringLiteral("BIRIM")), QString(), fiyat, dov, birim, aciklama);
@@ -385,7 +385,6 @@ void Tfarz_b::stokKodDegisti(DataSet& d)
         if (&d == &stokhar && metin(d, kKDVDAH) == QLatin1String("E"))
             d.FieldByName(kFIYAT).setValue(fiyat / (1 + kdv / 100.0));
     }
-    // 4
     stokqryupd();
 }
 
@@ -687,7 +686,6 @@ void Tfarz_b::Temp2Data2()
     const double afis = number("AFIS");
     for (DataSet* d : {&stokhar, &stokhararzo, &islemler}) {
         const QString tablo = tabloAdi(*this, *d);
-        // 1
         {
             QScopedValueRollback yukleniyor(DetayYukleniyor, true);
             bekleyenSatiriKaydet(*d);
@@ -697,12 +695,12 @@ void Tfarz_b::Temp2Data2()
         // number of a line just deleted.
         const bool satirVar = d->Active() && !d->IsEmpty();
         const double ilk = satirVar ? drawNumbers(tablo, tablo, QStringLiteral("REFNO"), d->RecordCount(), db) : 0;
-        // 2
+        // The slip's lines written again.
         db.exec(QStringLiteral("delete from ") + tablo + QStringLiteral(" where AFIS=:AFIS"), {{QStringLiteral("AFIS"), afis}});
         if (!satirVar) continue;
-        // 3, 4: a fresh number for every line
+        // A fresh number for every line
         satirlariYaz(db, readTableDef(db, tablo), *d, QStringLiteral("REFNO"), ilk);
-        // 5: the memory tables are read again once the save has committed (detay_refresh).
+        // The memory tables are read again once the save has committed (detay_refresh).
     }
 }
 

@@ -460,14 +460,13 @@ void Tfbtakip::saveQuestions()
 {
     Tfmastdet2::saveQuestions();
     DataSet& m = btakipm;
-    // 1, 2, 3
+    // Required fields, authority and dates.
     u4BosAlanKontrol(m);
     if (!u4YetkiKontrol(m.FieldByName(QStringLiteral("YETKIKODU")).asString(), true)) Abort();
     const QDateTime bas = m.FieldByName(QStringLiteral("BASTAR")).asDateTime();
     const QDateTime bit = m.FieldByName(QStringLiteral("BITTAR")).asDateTime();
     if (!bas.isValid() || !bit.isValid() || !(bit > bas))
         reddet(QStringLiteral("Bitiş tarihi başlangıç tarihinden büyük olmalıdır"));
-    // 4, 5
     {
         QScopedValueRollback yukleniyor(SistemYukleniyor, true);
         bekleyenSatiriKaydet(tmpSistem);
@@ -483,7 +482,7 @@ void Tfbtakip::saveQuestions()
             DBGrid2->view()->setCurrentIndex(DBGrid2->view()->model()->index(r, c));
         reddet(QStringLiteral("Bakım tarihleri arasında sözleşme tarih aralığının dışında olan tarih(ler) var"));
     }
-    // 6
+    // The systems the contract covers.
     const QString kod = kodu();
     QSet<QString> kapsam;
     const Field& sisno = tmpSistem.FieldByName(kSISNO);
@@ -506,7 +505,7 @@ void Tfbtakip::saveQuestions()
         }
         kapsam.insert(s.toUpper());
     }
-    // 8: against the systems in hand; only the first uncovered visit is named.
+    // Against the systems in hand; only the first uncovered visit is named.
     const Field& vsis = btakiph.FieldByName(kSISNO);
     for (int r = 0; r < btakiph.RecordCount(); ++r) {
         const QString s = btakiph.rowValue(r, vsis).toString().trimmed();
@@ -522,7 +521,7 @@ void Tfbtakip::dSetBeforePost()
     DataSet& m = btakipm;
     Database& db = *m.Connection;
     const QVariant no = m.FieldByName(kBTAKIPMNO).value();
-    // 7: the covered systems written anew, each with a new number.
+    // The covered systems written anew, each with a new number.
     db.exec(QStringLiteral("delete from BTAKIPMGH where BTAKIPMNO=:BTAKIPMNO"), {{kBTAKIPMNO, no}});
     const std::vector<QVariantMap> satirlar = bellekSatirlari(tmpSistem);
     if (!satirlar.empty()) {
@@ -557,7 +556,7 @@ void Tfbtakip::dSetBeforePost()
             }
         btakiph.GotoBookmark(at);
     }
-    // 10
+    // A changed contract is transferred again.
     m.FieldByName(QStringLiteral("AKTAR")).setValue(QString());
     m.FieldByName(QStringLiteral("AKTAR2")).setValue(QString());
     m_silKodu = m.State() == DataSetState::Insert ? QString() : m.FieldByName(kKODU).oldValue().toString().trimmed();
@@ -565,7 +564,7 @@ void Tfbtakip::dSetBeforePost()
 
 void Tfbtakip::dSetAfterPost()
 {
-    // 9: the visits are applied with the contract, then the customer's systems take their contracts.
+    // The visits are applied with the contract, then the customer's systems take their contracts.
     Tfmastdet2::dSetAfterPost();
     const QString kod = kodu();
     u4SistemSozlesmeGuncelle(kod);

@@ -22,8 +22,8 @@ struct BarkodParametreleri {
     QString BaslangicNo = QStringLiteral("1");
     QString ArtisMiktari = QStringLiteral("1");
     QString BasamakSayisi = QStringLiteral("13");
-    QString BasinaEkle;
-    QString SonunaEkle;
+    QString BasinaEkle{};
+    QString SonunaEkle{};
     bool KontrolHanesi = true;
     bool SilerekAktar = false; // "2.Silerek Aktar"; else "1.Yenileri Aktar"
 };

@@ -23,7 +23,7 @@ struct IhtiyacIsEmri {
 struct IhtiyacSecenekleri {
     bool sifirIhtiyacListele = false; // rows whose need is 0 stay in the result
     bool acikSiparisEkle = false;     // open purchase orders count as incoming stock
-    QString donem;                    // restricts those orders to one period; blank: all
+    QString donem{};                  // restricts those orders to one period; blank: all
 };
 
 // One component of the result. IHTIYAC is the shortfall as a negative number (0 when none);

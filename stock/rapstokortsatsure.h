@@ -13,8 +13,8 @@ class TaComboEdit;
 class TaDateEdit;
 
 struct OrtSatisSuresiIstegi {
-    QDate tarih1, tarih2; // the to-date counts with its whole day
-    QString stokKod1, stokKod2, grup, ok1, ok2, ok3;
+    QDate tarih1{}, tarih2{}; // the to-date counts with its whole day
+    QString stokKod1{}, stokKod2{}, grup{}, ok1{}, ok2{}, ok3{};
 };
 
 // The days an item was in stock over a period and the quantity that went out, fed one

@@ -57,11 +57,6 @@ QString sayiMetni(double v)
     return formatNumber(v, QStringLiteral(",0.#####"));
 }
 
-QString ilkDoviz()
-{
-    return session().DovizKodlari[0];
-}
-
 } // namespace
 
 const FormDeclaration& Tfsayim::declaration()

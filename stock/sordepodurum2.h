@@ -7,11 +7,11 @@ class TaComboEdit;
 
 // Ranges are used when either end is filled, each end as typed.
 struct DepoBakiyeSuzgeci {
-    QString stokKod;
-    QString depo1, depo2;
-    QString stokGrup; // STOK.SGRUP1
-    QString sevk1, sevk2; // ADRESKOD
-    QString cari1, cari2; // KODU
+    QString stokKod{};
+    QString depo1{}, depo2{};
+    QString stokGrup{}; // STOK.SGRUP1
+    QString sevk1{}, sevk2{}; // ADRESKOD
+    QString cari1{}, cari2{}; // KODU
 };
 
 // Per warehouse, item and account (MIKTAR × BCARPAN): GMIKTAR, CMIKTAR and BAKIYE, groups

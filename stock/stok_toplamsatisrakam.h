@@ -13,8 +13,8 @@ class TaComboEdit;
 class TaDateEdit;
 
 struct ToplamSatisIstegi {
-    QDate tarih1, tarih2; // each when set; the to-date counts with its whole day
-    QString stokKod1, stokKod2, stokGrup;
+    QDate tarih1{}, tarih2{}; // each when set; the to-date counts with its whole day
+    QString stokKod1{}, stokKod2{}, stokGrup{};
     bool musteriBazli = false; // grouped by item and account
 };
 

@@ -11,11 +11,11 @@ class TaDateEdit;
 // The filters of the movement analysis. A range is used when either end is filled: from
 // as typed, to as typed or "ZZZZZZZZZZZZZZZ" when blank.
 struct StokAnalizSuzgeci {
-    QString depo, raf;
-    QString stokKod1, stokKod2, ok1a, ok1b, ok2a, ok2b, harOzel1, harOzel2, grup1, grup2, sevk1, sevk2;
-    QString kartTipi, doviz;
-    QString cari1, cari2, cariOzel1, cariOzel2, cariOzel3;
-    QDate tarih1, tarih2; // both used when either is set (an unset one is 30.12.1899); the to-date whole
+    QString depo{}, raf{};
+    QString stokKod1{}, stokKod2{}, ok1a{}, ok1b{}, ok2a{}, ok2b{}, harOzel1{}, harOzel2{}, grup1{}, grup2{}, sevk1{}, sevk2{};
+    QString kartTipi{}, doviz{};
+    QString cari1{}, cari2{}, cariOzel1{}, cariOzel2{}, cariOzel3{};
+    QDate tarih1{}, tarih2{}; // both used when either is set (an unset one is 30.12.1899); the to-date whole
     // The account card is joined for the account filters; lines without one then drop out.
     bool cariSuzgeci() const;
 };

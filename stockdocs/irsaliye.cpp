@@ -144,25 +144,22 @@ void Tfirsaliye::MasterShow()
     stokhar.Connection = &db;
     for (QueryDataSet* q : {&kart, &kartadres, &pers, &stok, &proje}) q->Connection = &db;
 
-    // 1
     ModulKodu = QStringLiteral("M_IRSALIYE");
     FaturaKilidi = true;
     KilitAlanlari = {QStringLiteral("FISNO")};
     DosyaAdi = QStringLiteral("IRSM");
-    // 2
     if (stokhar.fieldCount() == 0) u4AlanlariYapBag(QStringLiteral("STOKHAR"), stokhar, db);
     if (irsm.fieldCount() == 0) u4AlanlariYapBag(QStringLiteral("IRSM"), irsm, db);
     if (tmpTopSerino.fieldCount() == 0) topluserinoTamponYap(tmpTopSerino);
-    // 3
     u4ResimYukle(25, btnSeriNo);
     btnBarkodGirisi->show();
-    // 4
+    // Lookup queries of the header.
     kart.SQL = QStringLiteral("select * from KART where KODU=:KODU");
     kartadres.SQL = QStringLiteral("select * from KARTADRES where KODU=:KODU AND ADRESKOD=:ADRESKOD");
     pers.SQL = QStringLiteral("select * from PERS WHERE PKODU=:TEPKODU");
     belgeAramaAlani(irsm, "FIRMA", "Firma", 150, "KODU", &kart, "KODU", "FIRMA");
     belgeAramaAlani(irsm, "TEADSOYAD", "Teslim Eden", 30, "TEPKODU", &pers, "PKODU", "ADSOYAD");
-    // 10 (the lines' lookups before their grid takes its columns)
+    // The lines' lookups, before their grid takes its columns.
     stok.SQL = QStringLiteral("select ") + kStokSutunlari + QStringLiteral(" from STOK WHERE 1=2");
     proje.SQL = QStringLiteral("select PRJNO,PRJKOD from TEKPROJE");
     belgeAramaAlani(stokhar, "STOKADI", "Cinsi", 255, "STOKKOD", &stok, "STOKKOD", "CINSI");
@@ -176,17 +173,16 @@ void Tfirsaliye::MasterShow()
     proje.Open();
     stok.Open();
 
-    // 6, 7
     satirIzgarasiniKur();
     pnlStokAcik->hide();
 
-    // 5
+    // The screens of the header and its pages.
     EkranKodu = QStringLiteral("0054");
     QString ekle, zorunlu;
     u4EkranYap(this, QStringLiteral("0055"), &dSource, tsIndirimler, ekle, zorunlu, false);
     u4EkranYap(this, QStringLiteral("0056"), &dSource, tsSiparis, ekle, zorunlu, false);
 
-    // 14, first half: one waybill shown alone, within the form's own filter.
+    // One waybill shown alone, within the form's own filter.
     bool bulundu = true;
     const bool tekBelge = !YeniKayitModu && GosterFisNo > 0;
     if (tekBelge) {
@@ -202,7 +198,6 @@ void Tfirsaliye::MasterShow()
         ListeGizle = QStringLiteral("1");
     }
 
-    // 8
     const QString baslik = windowTitle();
     Tfmastdet2::MasterShow();
     if (!bulundu) {
@@ -215,7 +210,7 @@ void Tfirsaliye::MasterShow()
     for (const char* a : {"FISNO", "FATFISNO", "AFIS", "GORUSNO"})
         if (auto* e = qobject_cast<DBNumberEdit*>(u4EkranKontrolBul(GirisPaneli, QLatin1String(a)))) e->setDecimals(0);
 
-    // 9
+    // The authority code lists the user's codes; the discount edits.
     if (auto* e = qobject_cast<TQDXDBComEdit5*>(u4EkranKontrolBul(GirisPaneli, QStringLiteral("YETKIKODU"))))
         u4YetkiLookupAyarla(*e);
     for (const char* alan : {"FISKONTO", "FISKONTO2", "FISKONTO3", "FISKONTO4", "FISKONTO5", "SISKONTO", "FKDV"})
@@ -223,7 +218,7 @@ void Tfirsaliye::MasterShow()
             if (auto* e = qobject_cast<QLineEdit*>(u4EkranKontrolBul(kap, QLatin1String(alan))))
                 connect(e, &QLineEdit::editingFinished, this, guarded([this] { faturaHesapla(); }));
 
-    // 11
+    // The invoiced mark beside the slip number.
     if (QWidget* e = u4EkranKontrolBul(GirisPaneli, QStringLiteral("FISNO"))) {
         imgFatura->setParent(e->parentWidget());
         imgFatura->move(e->x() + e->width() + 1, e->y());
@@ -234,7 +229,7 @@ void Tfirsaliye::MasterShow()
         return std::nullopt;
     });
 
-    // 12
+    // The field handlers of lines and header.
     for (const char* a : kSatirKodAlanlari)
         if (Field* f = stokhar.FindField(QLatin1String(a))) f->OnChange = [this](Field& x) { kurallar.satirAlanDegisti(x); };
     for (const char* a : {"FISTURU", "KODU", "EVRAKNO"})
@@ -250,7 +245,6 @@ void Tfirsaliye::MasterShow()
         if (!f) faturaIsareti();
     };
 
-    // 13
     VarsayilanKdv = u4ParamOku(QStringLiteral("KDV")).trimmed().toInt();
     kurallar.VarsayilanKdv = VarsayilanKdv;
     m_hazir = true;
@@ -261,19 +255,19 @@ void Tfirsaliye::MasterShow()
     stokAcikIzgarayaBagla(this, *DBGrid2, *pnlStokAcik, AciklamaAcilabilir,
                           [this](const QModelIndex& i) { stokAcikAc(i); }, [this] { stokAcikKapat(); });
 
-    // 11, second half
+    // A hidden list or a new record shows the lines at once.
     if (ListeGizle == QLatin1String("1") || YeniKayitModu) {
         faturaIsareti();
         detay_refresh();
     }
 
-    // 15
+    // A note opened from a service slip takes its account and date.
     if (YeniKayitModu && ServisFisNo > 0 && irsm.State() == DataSetState::Insert) {
         bset("KODU", ServisCariKodu);
         for (const char* a : {"TARIH", "FVADE", "SEVKTAR"}) bset(a, ServisTarihi);
         bset("AFIS", ServisFisNo);
     }
-    // 16
+    // Entries by the user's sub-rights.
     AraToplamDegisim1->setVisible(u4AltYetkiKontrol(ModulKodu, QStringLiteral("ARATUTAR_DEG"), false));
     FaturaGecis1->setVisible(u4AltYetkiKontrol(ModulKodu, QStringLiteral("IRSALIYE_FATURA_GECIS"), false));
 }
@@ -480,18 +474,17 @@ bool Tfirsaliye::FormClose()
     const QString kilit = acik ? lockKey(irsm, KilitAlanlari) : QString();
     if (!Tfmastdet2::FormClose()) return false;
     if (duzenleniyor && !kilit.isEmpty()) releaseRecordLock(QStringLiteral("IRSM"), kilit);
-    // 2
+    // The service slip knows its dispatch note.
     if (SahipYenile && ServisFisNo > 0)
         Baglanti->exec(QStringLiteral("update ARZ set IREFNO=:IREFNO where AFIS=:AFIS"),
                        {{QStringLiteral("IREFNO"), KaydedilenFisNo}, {QStringLiteral("AFIS"), ServisFisNo}});
-    // 2, 3: the owner's refresh never keeps this form open.
+    // The owner's refresh never keeps this form open.
     if (auto* sahip = dynamic_cast<BelgeSahibi*>(SahipForm)) {
         try {
             sahip->belgeKapandi(ServisFisNo, BelgeYazildi);
         } catch (...) {
         }
     }
-    // 4
     stokhar.Close();
     irsm.Close();
     return true;
@@ -502,18 +495,17 @@ bool Tfirsaliye::FormClose()
 Tfirsaliye* irsaliyeAc(const QString& Kind, bool NewRecord, bool QueryDialog, const QString& Where,
                        const QString& ListHidden, QWidget* Owner)
 {
-    // 1
+    // The condition narrowed by the user's authority.
     QString kosul = Where;
     const QString yetki = u4YetkiFiltre(QString());
     if (!yetki.trimmed().isEmpty()) {
         if (!kosul.trimmed().isEmpty()) kosul += QStringLiteral(" and ");
         kosul += yetki;
     }
-    // 2
+    // The query screen when asked.
     QString sorguFiltre, sorguTop;
     if (QueryDialog && !u4SorguEkrani(QStringLiteral("IRSM"), QStringLiteral("İrsaliye"), sorguFiltre, sorguTop))
         return nullptr;
-    // 3
     auto* f = openMdiForm<Tfirsaliye>(Owner);
     f->FisTuruAdi = Kind;
     f->YeniKayitModu = NewRecord;
@@ -526,7 +518,6 @@ Tfirsaliye* irsaliyeAc(const QString& Kind, bool NewRecord, bool QueryDialog, co
         f->SorguFiltre = sorguFiltre;
         f->SorguTop = sorguTop;
     }
-    // 4
     f->MasterShow();
     return f;
 }

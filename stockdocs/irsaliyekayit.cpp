@@ -103,32 +103,31 @@ void Tfirsaliye::irsmKontrol()
         stokhar.Post();
     const QString fisturu = bm("FISTURU");
     const QDateTime tarih = irsm.FieldByName(QStringLiteral("TARIH")).asDateTime();
-    // 1-4
+    // Invoiced, barred from dispatch, period, authority.
     if (bs("FATFISNO") > 0 && FaturaKilidi) uyarVeDur(QStringLiteral("Bu irsaliye faturalaştırılmış değişiklik yapılamaz"));
     if (YeniFis && fisturu == fisturu::satis() && u4SevkEngelKontrol(bm("KODU"))) Abort();
     if (!u4DonemKontrol(tarih)) Abort();
     if (!u4YetkiKontrol(bm("YETKIKODU"), true)) Abort();
-    // 5, 6
+    // Totals; the required fields.
     gCal();
     if (bs("FISNO") == 0 || bos(fisturu) || bos(bm("DEPOKOD")) || irsm.FieldByName(QStringLiteral("TARIH")).isNull()
         || bos(bm("KODU")))
         uyarVeDur(QStringLiteral("Eksik bilgi girdiniz"));
-    // 7, 8
+    // Account and depots.
     kodVarOlmali(QStringLiteral("KART"), QStringLiteral("KODU"), bm("KODU"));
     if (bm("DEPOKOD") == bm("DEPOKODK"))
         uyarVeDur(QStringLiteral("Depo kodları aynı olamaz"));
     kodVarOlmali(QStringLiteral("DEPO"), QStringLiteral("DEPOKOD"), bm("DEPOKOD"));
     kodVarOlmali(QStringLiteral("DEPO"), QStringLiteral("DEPOKOD"), bm("DEPOKODK"));
-    // 9, 10
+    // Document number and slip kind.
     if (u4EvrakNoKontrol(db, bm("EVRAKNO"), fisturu, QStringLiteral("IRSM"), QStringLiteral("FISNO"), bs("FISNO")))
         uyarVeDur(QStringLiteral("Aynı evrak no mevcut"));
     if (bos(u4DegerOkuBag(QStringLiteral("STKFISTIP"), QStringLiteral("FISKOD"),
                           QStringLiteral("FISKOD=") + db.dialect().quoteLiteral(fisturu), db)))
         uyarVeDur(QStringLiteral("Fiş türünü düzeltiniz"));
-    // 11
     if (!stokhar.Active() || stokhar.rowsAtHand() == 0) uyarVeDur(QStringLiteral("Hareket girilmemiş"));
 
-    // 12: each line as it stands, from the first.
+    // Each line as it stands, from the first.
     const QStringList bosGecilmez = bosGecilmezSutunlar();
     const QString gc = bm("GC");
     const QString depo = bm("DEPOKOD");
@@ -175,7 +174,7 @@ void Tfirsaliye::irsmKontrol()
                 uyarVeDur(u'"' + stokhar.FieldByName(ad).DisplayLabel + u'"' + QStringLiteral(" alanı boş geçilemez.")
                           + QStringLiteral("\r\n") + QStringLiteral("İşleme devam edemezsiniz."));
     }
-    // 13
+    // The account's risk limit for a sale.
     if (fisturu == fisturu::satis() && !u4RiskKontrol(QStringLiteral("I"), bm("KODU"), bs("GENTOP"))) Abort();
 }
 
@@ -198,10 +197,9 @@ void Tfirsaliye::dSetBeforePost()
     y.depokod = bm("DEPOKOD");
     y.evrakKontrol = true;
     belgeYarisKontrolu(db, stokhar, y);
-    // 14
     u4LogKaydetBag(QStringLiteral("IRSM"), QStringLiteral("FISNO=") + fisNoMetni(fisno), QString(), QStringLiteral("U"), 0,
                    false, db);
-    // 15: the lines take the header's values.
+    // The lines take the header's values.
     {
         const IcGuncellemeKapsami kapsam(IcGuncelleme, stokhar);
         const bool alis = bm("FISTURU") == fisturu::alis();
@@ -226,23 +224,19 @@ void Tfirsaliye::dSetBeforePost()
         }
         stokhar.First();
     }
-    // 16
     faturaHesapla();
-    // 17
     if (!topluserinoKaydet(QStringLiteral("REFNO"), tmpTopSerino, stokhar, true, 0)) Abort();
-    // 18
     if (stokhar.CachedUpdates) stokhar.ApplyUpdates();
-    // 19
     karsiharupd();
-    // 20, 21
+    // A changed note is transferred again; the account's tracking reference.
     bset("AKTAR", QString());
     bset("AKTAR2", QString());
     if (bos(bm("TAKIPREFNO"))) bset("TAKIPREFNO", u4TakipRefNo(bm("KODU")));
-    // 22
+    // The systems of the lines into the customer's systems, by the parameter's method.
     const int yontem = sistemAktarimYontemi();
     if (yontem == 1) irs2teknikt();
     if (yontem == 2) irs2teknikt2();
-    // 23
+    // The lookups read again.
     for (QueryDataSet* q : {&kart, &kartadres, &pers}) {
         q->Close();
         q->Open();
@@ -292,15 +286,13 @@ void Tfirsaliye::dSetAfterPost()
     m_baslikYaziliyor = false;
     Tfmastdet2::dSetAfterPost();
     const double fisno = bs("FISNO");
-    // 1
     KaydedilenFisNo = fisno;
     SahipYenile = true;
     BelgeYazildi = true;
-    // 2
+    // What the note delivered of orders and requests; its lock goes.
     u4SiparisTeslimGuncelle(QStringLiteral("IFISNO"), false, fisno);
     u4TalepKarsilamaGuncelle(QStringLiteral("IFISNO"), false, fisno);
     u4KilitAc(QStringLiteral("IRSM"), irsm, KilitAlanlari);
-    // 3
     if (YeniFis)
         u4LogKaydetBag(QStringLiteral("IRSM"), QStringLiteral("FISNO=") + fisNoMetni(fisno), QString(), QStringLiteral("I"), 0,
                        false, *Baglanti);
@@ -322,7 +314,7 @@ void Tfirsaliye::deleteQuestions()
     Database& db = *Baglanti;
     if (!m_silmeKilidi.al(irsm, KilitAlanlari)) Abort();
     try {
-        // 1: an invoice deleted meanwhile no longer blocks.
+        // An invoice deleted meanwhile no longer blocks.
         const double fat = db.scalar(QStringLiteral("select FATFISNO from IRSM where FISNO=:FISNO"),
                                      {{QStringLiteral("FISNO"), bs("FISNO")}})
                                .toDouble();
@@ -331,7 +323,6 @@ void Tfirsaliye::deleteQuestions()
                        .toInt()
                    > 0)
             uyarVeDur(QStringLiteral("İrsaliye faturalaştırılmış iptal edilemez"));
-        // 2
         if (!u4DonemKontrol(irsm.FieldByName(QStringLiteral("TARIH")).asDateTime())) Abort();
     } catch (...) {
         m_silmeKilidi.birak();
@@ -358,20 +349,17 @@ void Tfirsaliye::dSetBeforeDelete()
         && db.scalar(QStringLiteral("select count(*) from STKFIS where FISNO=:FISNO"), {{QStringLiteral("FISNO"), fat}}).toInt()
                > 0)
         uyarVeDur(QStringLiteral("İrsaliye faturalaştırılmış iptal edilemez"));
-    // 3
     u4LogKaydetBag(QStringLiteral("IRSM"), QStringLiteral("FISNO=") + fisNoMetni(fisno), QString(), QStringLiteral("D"), 0,
                    false, db);
-    // 4: the serial numbers of the lines and of their counterparts.
+    // The serial numbers of the lines and of their counterparts.
     db.exec(QStringLiteral("DELETE FROM STOKHAR_SNO WHERE STHARREFNO IN (SELECT REFNO FROM STOKHAR WHERE IFISNO=:IFISNO)"), p);
-    // 5
+    // Orders and requests get back what the note delivered.
     u4SiparisTeslimGuncelle(QStringLiteral("IFISNO"), true, fisno);
     u4TalepKarsilamaGuncelle(QStringLiteral("IFISNO"), true, fisno);
-    // 6
     db.exec(QStringLiteral("DELETE FROM STOKHAR WHERE IFISNO=:IFISNO"), p);
-    // 7
+    // The service slip forgets the note.
     db.exec(QStringLiteral("update ARZ set IREFNO=:NEWIREFNO,AKTAR='' where IREFNO=:OLDIREFNO"),
             {{QStringLiteral("NEWIREFNO"), 0}, {QStringLiteral("OLDIREFNO"), fisno}});
-    // 8
     u4LogBilgiEkle(QStringLiteral("SERIRSM"), QStringLiteral("D"), QStringLiteral("OLDFISNO=") + fisNoMetni(fisno), QString(),
                    QStringLiteral("FişTür: ") + bm("FISTURU") + QStringLiteral(",Tarih: ")
                        + irsm.FieldByName(QStringLiteral("TARIH")).asDateTime().date().toString(QStringLiteral("dd.MM.yyyy"))

@@ -127,7 +127,6 @@ bool Tfirsaliye::SatirEkleIrsaliye(
 bool Tfirsaliye::FaturaGecis1Click()
 {
     if (!irsm.Active() || irsm.IsEmpty()) return false;
-    // 1-3
     if (!bos(bm("DEPOKOD")) && !bos(bm("DEPOKODK"))) {
         u4Uyari(QStringLiteral("Depolar arası hareket faturalaştırılamaz"));
         return false;
@@ -142,7 +141,6 @@ bool Tfirsaliye::FaturaGecis1Click()
     }
     const StokFisTipi* faturaTipi = stokFisTipiKod(irsaliyeFaturaKodu(bm("FISTURU")));
     if (!u4BelgeEklemeYetkisi(faturaTipi ? faturaTipi->modulKodu : QString())) return false;
-    // 4
     if (u4Mesaj(QStringLiteral("Faturalaştırmak istediğinize emin misiniz"), QStringLiteral("Uyarı"), 1) != mrYes)
         return false;
 
@@ -188,7 +186,7 @@ bool Tfirsaliye::FaturaGecis1Click()
             u4Uyari(QStringLiteral("Bu irsaliye faturalaştırılmış"));
             return false;
         }
-        // 5, 6
+        // The invoice made from the note.
         fatura = u4BelgeAktar(7, fisno);
         if (fatura <= 0) {
             tx.rollback();
@@ -196,7 +194,7 @@ bool Tfirsaliye::FaturaGecis1Click()
             u4Uyari(QStringLiteral("İşlem yapılamadı"));
             return false;
         }
-        // 8: the link, written by the waybill's own save in this transaction.
+        // The link, written by the waybill's own save in this transaction.
         QVariant faturaNo, evrakNo, tarih;
         {
             Query q(db, QStringLiteral("select FISNO,EVRAKNO,TARIH from STKFIS where FISNO=:FISNO"));
@@ -225,7 +223,7 @@ bool Tfirsaliye::FaturaGecis1Click()
         }
         tx.commit();
     }
-    // 7: the invoice form opens after the commit, on the kind's own code.
+    // The invoice form opens after the commit, on the kind's own code.
     furetimharAc(irsaliyeFaturaKodu(fisturu), QStringLiteral("0050"), false, fatura, QString(), false, this);
     return true;
 }

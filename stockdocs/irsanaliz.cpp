@@ -79,12 +79,10 @@ void IrsAnalizVerisi::doldur(const IrsAnalizFiltre& f)
     m_irsLink.reset();
     satirlar.Close();
     irsaliyeler.Close();
-    // 1
     hesaplar.clearRows();
-    // 2
     Params p;
     const QString kosul = irsaliyeKosulu(f, p);
-    // 3: each account once, in code order.
+    // Each account once, in code order.
     {
         Query q(m_db, QStringLiteral("select A.KODU,MAX(B.FIRMA) AS FIRMA from IRSM A left join KART B on B.KODU=A.KODU")
                           + kosul + QStringLiteral(" group by A.KODU order by A.KODU"));
@@ -95,7 +93,7 @@ void IrsAnalizVerisi::doldur(const IrsAnalizFiltre& f)
         hesaplar.EnableControls();
     }
     hesaplar.First();
-    // 4
+    // The notes of the filter.
     irsaliyeler.SQL =
         QStringLiteral("select A.FISNO,A.TARIH,A.EVRAKNO,A.FISTURU,A.KODU,B.FIRMA,A.FKDV,A.KDVTOP,A.ACIKLAMA,"
                        " CASE WHEN A.GC='G' THEN COALESCE(A.ARATUTAR,0) ELSE 0 END AS ALISFAT,"

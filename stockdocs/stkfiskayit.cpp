@@ -111,7 +111,7 @@ void Turetimhar::stkfisKontrol()
     if (stokharu.Active() && (stokharu.State() == DataSetState::Edit || stokharu.State() == DataSetState::Insert))
         stokharu.Post();
     const QString fisturu = bm("FISTURU");
-    // 1-6
+    // Closed, barred from dispatch, period, authority.
     if (bm("KAPALI") == QLatin1String("E")) uyarVeDur(QStringLiteral("Fiş kapalıdır"));
     if (YeniFis && fisturu == fisturu::satis() && u4SevkEngelKontrol(bm("KODU"))) Abort();
     if (!u4DonemKontrol(stkfis.FieldByName(QStringLiteral("TARIH")).asDateTime())) Abort();
@@ -121,7 +121,7 @@ void Turetimhar::stkfisKontrol()
     if (kapali && !u4KasaYetkiKontrol(bm("KASAKOD"), true)) Abort();
     if (!kapali && !bos(bm("KASAKOD"))) uyarVeDur(QStringLiteral("Kasa kodu girmeyiniz"));
     if (!u4MuhFisKontrol(QString(), bs("MHFISNO"))) Abort();
-    // 7-12
+    // Direction, slip kind and the required fields.
     bset("GC", gCal(fisturu, bm("GC"), bm("GCOLD")));
     if (bos(u4DegerOkuBag(QStringLiteral("STKFISTIP"), QStringLiteral("FISKOD"),
                           QStringLiteral("FISKOD=") + db.dialect().quoteLiteral(fisturu), db)))
@@ -133,7 +133,7 @@ void Turetimhar::stkfisKontrol()
     if (fisturu == fisturu::depoTransfer() && bos(bm("DEPOKODK"))) uyarVeDur(QStringLiteral("Karşı depo girilmemiş"));
     kodVarOlmali(QStringLiteral("DEPO"), QStringLiteral("DEPOKOD"), bm("DEPOKOD"));
     kodVarOlmali(QStringLiteral("DEPO"), QStringLiteral("DEPOKOD"), bm("DEPOKODK"));
-    // 13-15
+    // A commercial slip needs its account and a free document number.
     if (u4TicariFisTuru(fisturu)) {
         if (bos(bm("KODU"))) uyarVeDur(kEksik);
         if (u4EvrakNoKontrol(db, bm("EVRAKNO"), fisturu, QStringLiteral("STKFIS"), QStringLiteral("FISNO"), bs("FISNO")))
@@ -142,7 +142,7 @@ void Turetimhar::stkfisKontrol()
     if (bs("FISKONTO") < 1) bset("FISKONTO", 0);
     if (!stokharu.Active() || stokharu.rowsAtHand() == 0) uyarVeDur(QStringLiteral("Hareket girilmemiş"));
 
-    // 16: each line as it stands, from the first.
+    // Each line as it stands, from the first.
     const QStringList bosGecilmez = bosGecilmezSutunlar();
     const QString gc = bm("GC");
     const QString depo = bm("DEPOKOD");
@@ -177,7 +177,7 @@ void Turetimhar::stkfisKontrol()
                 uyarVeDur(u'"' + stokharu.FieldByName(ad).DisplayLabel + u'"' + QStringLiteral(" alanı boş geçilemez.")
                           + QStringLiteral("\r\n") + QStringLiteral("İşleme devam edemezsiniz."));
     }
-    // 17
+    // The account's risk limit for a sale.
     if (fisturu == fisturu::satis() && !u4RiskKontrol(QStringLiteral("D"), bm("KODU"), bs("GENTOP"))) Abort();
 }
 
@@ -214,10 +214,9 @@ void Turetimhar::dSetBeforePost()
     const QString fisturu = bm("FISTURU");
     yarisKontrolu();
     irsaliyeAktarimKontrolu();
-    // 18
     u4LogKaydetBag(QStringLiteral("STKFIS"), QStringLiteral("FISNO=") + fisNoMetni(fisno), QString(), QStringLiteral("U"),
                    0, false, db);
-    // 19: the lines take the header's values.
+    // The lines take the header's values.
     const IcGuncellemeKapsami kapsam(IcGuncelleme, stokharu);
     const bool uretim = fisturu == fisturu::uretimIslem();
     const bool alisFiyati = fisturu == fisturu::alis() && u4ParamOku(QStringLiteral("AFIYATDEG")) == QLatin1String("E");
@@ -243,20 +242,16 @@ void Turetimhar::dSetBeforePost()
         stokharu.Post();
     }
     stokharu.First();
-    // 20, 21
     kurallar.toplamlariHesapla();
     if (bm("KAPALIFAT") == QLatin1String("E") && bs("GENTOPC") == 0)
         throw SaveRefused(QStringLiteral("Kapalı fatura işaretlenmiş fakat genel toplam girilmemiş"));
-    // 22
     if (!topluserinoKaydet(QStringLiteral("REFNO"), tmpTopSerino, stokharu, true, 0)) Abort();
-    // 23
+    // Production cost into the output lines when the parameter asks.
     if (uretim && bm("GC") == QLatin1String("C") && u4ParamOku(QStringLiteral("UREGIRMALIYET")) == QLatin1String("E"))
         uretimMaliyeti();
-    // 24
     if (stokharu.CachedUpdates) stokharu.ApplyUpdates();
-    // 25
     hareketupd();
-    // 26
+    // The dispatch notes of the lines are marked invoiced.
     {
         QList<QVariant> irsaliyeler;
         {
@@ -273,15 +268,15 @@ void Turetimhar::dSetBeforePost()
                      {QStringLiteral("FATURANO"), bm("EVRAKNO")},
                      {QStringLiteral("FISNO"), i}});
     }
-    // 27, 28
+    // A changed slip is transferred again; the account's tracking reference.
     bset("AKTAR", QString());
     bset("AKTAR2", QString());
     if (bos(bm("TAKIPREFNO"))) bset("TAKIPREFNO", u4TakipRefNo(bm("KODU")));
-    // 29
+    // The systems of the lines into the customer's systems, by the parameter's method.
     const int yontem = sistemAktarimYontemi();
     if (yontem == 1) fat2teknikt();
     if (yontem == 2) fat2teknikt2();
-    // 30
+    // The lookups read again.
     for (QueryDataSet* q : {&kart, &kartadres, &pers}) {
         q->Close();
         q->Open();
@@ -377,11 +372,11 @@ void Turetimhar::cariharupd()
 {
     Database& db = *Baglanti;
     JoinedWrite write(db, QStringLiteral("cariharupd"));
-    // 1, 2: the postings of the last save go first.
+    // The postings of the last save go first.
     db.exec(QStringLiteral("DELETE FROM CARIHAR WHERE FISNO = :FISNO"), {{QStringLiteral("FISNO"), bs("FISNO")}});
     if (bs("KAPCREFNO") != 0) u4KasaHareketSil(QStringLiteral("C"), bs("KAPCREFNO"));
     u4BankaCiftiSil(db, bs("KAPBREFNO"));
-    // 3
+    // An open invoice has no closing payment.
     const bool kapali = bm("KAPALIFAT") == QLatin1String("E");
     if (!kapali) {
         bset("KAPALIFAT", QStringLiteral("H"));
@@ -389,13 +384,13 @@ void Turetimhar::cariharupd()
         bset("KAPBREFNO", 0);
         bset("BKODU", QString());
     }
-    // 4
+    // The account movement, and a closed invoice's payment.
     const BelgeCariBasligi b = cariBasligi();
     if (u4BelgeCariHareketEkle(db, b) == 0 || !kapali) {
         write.done();
         return;
     }
-    // 5: paid on the spot, through the bank or the cash box.
+    // Paid on the spot, through the bank or the cash box.
     if (!bos(bm("BKODU"))) {
         bset("KAPCREFNO", 0);
         bset("KAPBREFNO", bankaharupd());
@@ -443,14 +438,13 @@ void Turetimhar::deleteQuestions()
 {
     Tfmastdet2::deleteQuestions();
     Database& db = *Baglanti;
-    // 1
     if (!m_silmeKilidi.al(stkfis, KilitAlanlari)) Abort();
     try {
-        // 2-4
+        // Closed, period, ledger slip.
         if (bm("KAPALI") == QLatin1String("E")) uyarVeDur(QStringLiteral("Fiş kapalıdır"));
         if (!u4DonemKontrol(stkfis.FieldByName(QStringLiteral("TARIH")).asDateTime())) Abort();
         if (!u4MuhFisKontrol(QString(), bs("MHFISNO"))) Abort();
-        // 5
+        // An invoice with dispatch notes asks first.
         const QVariant irs = db.scalar(QStringLiteral("select FISNO from IRSM WHERE FATFISNO=:OLDFATFISNO ORDER BY FISNO"),
                                        {{QStringLiteral("OLDFATFISNO"), bs("FISNO")}});
         if (irs.isValid()
@@ -479,42 +473,40 @@ void Turetimhar::dSetBeforeDelete()
     Database& db = *Baglanti;
     const double fisno = bs("FISNO");
     const Params p{{QStringLiteral("FISNO"), fisno}};
-    // 6, 7
     u4LogKaydetBag(QStringLiteral("STKFIS"), QStringLiteral("FISNO=") + fisNoMetni(fisno), QString(), QStringLiteral("D"),
                    0, false, db);
     if (bs("AFIS") != 0)
         db.exec(QStringLiteral("update ARZ set FATREFNO=:FATREFNO where AFIS=:AFIS"),
                 {{QStringLiteral("FATREFNO"), 0}, {QStringLiteral("AFIS"), bs("AFIS")}});
-    // 8: the serial numbers of the document's own lines and of its counter lines.
+    // The serial numbers of the document's own lines and of its counter lines.
     db.exec(QStringLiteral("DELETE FROM STOKHAR_SNO WHERE STHARREFNO IN (SELECT REFNO FROM STOKHAR WHERE FISNO=:FISNO "
                            "AND COALESCE(IFISNO,0)=0)"),
             p);
-    // 9
+    // Orders and requests get back what the invoice delivered.
     u4SiparisTeslimGuncelle(QStringLiteral("FISNO"), true, fisno);
     u4TalepKarsilamaGuncelle(QStringLiteral("FISNO"), true, fisno);
-    // 10, 11
+    // Its own lines go; its notes are no longer invoiced.
     db.exec(QStringLiteral("DELETE FROM STOKHAR WHERE FISNO=:FISNO and COALESCE(IFISNO,0)=:IFISNO"),
             {{QStringLiteral("FISNO"), fisno}, {QStringLiteral("IFISNO"), 0}});
     db.exec(QStringLiteral("UPDATE IRSM SET FATFISNO=:NEWFATFISNO WHERE FATFISNO=:OLDFATFISNO"),
             {{QStringLiteral("NEWFATFISNO"), 0}, {QStringLiteral("OLDFATFISNO"), fisno}});
     db.exec(QStringLiteral("UPDATE STOKHAR SET FISNO=:NEWFISNO WHERE FISNO=:OLDFISNO"),
             {{QStringLiteral("NEWFISNO"), 0}, {QStringLiteral("OLDFISNO"), fisno}});
-    // 12, 13
+    // Its account movement and payment plan.
     db.exec(QStringLiteral("DELETE FROM CARIHAR WHERE FISNO=:FISNO"), p);
     const QVariant odm = db.scalar(QStringLiteral("SELECT ODMFISNO FROM ODEMEPLNM WHERE FATNO=:FATNO"),
                                    {{QStringLiteral("FATNO"), fisno}});
     db.exec(QStringLiteral("DELETE FROM ODEMEPLNM WHERE FATNO=:FATNO"), {{QStringLiteral("FATNO"), fisno}});
     db.exec(QStringLiteral("DELETE FROM ODEMEPLNH WHERE ODMFISNO=:ODMFISNO"),
             {{QStringLiteral("ODMFISNO"), odm.isValid() ? odm.toDouble() : 0.0}});
-    // 14
+    // The slip it closed opens again.
     if (bs("OFISNO") > 0) {
         db.exec(QStringLiteral("UPDATE STKFIS SET KAPALI=:KAPALI WHERE FISNO=:FISNO"),
                 {{QStringLiteral("KAPALI"), QStringLiteral("H")}, {QStringLiteral("FISNO"), bs("OFISNO")}});
     }
-    // 15, 16
+    // The closing payment's cash and bank movements.
     if (bs("KAPCREFNO") != 0) u4KasaHareketSil(QStringLiteral("C"), bs("KAPCREFNO"));
     u4BankaCiftiSil(db, bs("KAPBREFNO"));
-    // 17, 18
     u4LogBilgiEkle(QStringLiteral("SERFATURA"), QStringLiteral("D"), QStringLiteral("OLDFISNO=") + fisNoMetni(fisno),
                    QString(),
                    QStringLiteral("STKFIS FişTür: ") + bm("FISTURU") + QStringLiteral(",Tarih: ")

@@ -189,7 +189,7 @@ std::vector<StokMaliyetSatiri> stokMaliyetHesapla(Database& db, const DataSet& l
         const QString key = kodAnahtari(s.STOKKOD);
         const Kart kart = kartlar.value(key);
         s.MIKTAR = v(fMiktar).toDouble();
-        // 1
+        // Quantity, cost and discount of the purchases, by the cost method.
         double Q = 0, C = 0, D = 0;
         const double girIskonto = fGirIskonto ? v(*fGirIskonto).toDouble() : 0;
         if (r.yontem == 0 || r.yontem == 1) {
@@ -209,33 +209,32 @@ std::vector<StokMaliyetSatiri> stokMaliyetHesapla(Database& db, const DataSet& l
             Q = 1;
             if (fGirIskonto) D = girIskonto * s.MIKTAR * C / 100;
         }
-        // 2
         s.CINSI = kart.cinsi;
         const double P = r.masrafYuzde > 0 ? r.masrafYuzde : kart.masrafyuzde > 0 ? kart.masrafyuzde : 0;
-        // 3
+        // The purchase cost of the quantity sold.
         s.ALISTUTAR = Q > 0 ? s.MIKTAR * C / Q : 0;
         s.ALISINDIRIM = D;
         s.ALISMASRAF = (s.ALISTUTAR - D) * P / 100;
         s.ALISNET = Q > 0 ? s.ALISTUTAR + s.ALISMASRAF - D : 0;
-        // 4
+        // A cost by coefficient.
         const double K = r.yontem == 2 ? kart.aliskatsayi : r.yontem == 3 ? v(*fKatsayi).toDouble() : 0;
         s.ALISKATSAYI = s.MIKTAR * K;
-        // 5
+        // The sale at the document's rate.
         const double S = belgeKuruyla(v(fDov).toString(), v(fTutar).toDouble());
         const double I = belgeKuruyla(dovkod1, v(fIndirim).toDouble());
         s.TUTAR = S / bolen;
         s.INDIRIM = I / bolen;
         s.NETFIYAT = S - I;
         s.NETFIYAT2 = v(fNet).toDouble();
-        // 6: a line without quantity has no unit figures.
+        // A line without quantity has no unit figures.
         s.BIRIMSFIYAT = s.MIKTAR != 0 ? (s.TUTAR - s.INDIRIM) / s.MIKTAR : 0;
         s.BIRIMAFIYAT = s.MIKTAR != 0 ? s.ALISTUTAR / s.MIKTAR : 0;
-        // 7
+        // The profit on the purchase cost.
         if (K == 0) {
             s.KAR = s.NETFIYAT - s.ALISNET;
             s.KARY = s.ALISNET > 0 ? s.KAR / s.ALISNET * 100 : 100;
         }
-        // 8
+        // The floor price at the day's rate.
         s.DIPFIYAT = gunKuruyla(dovkod1, r.tarih, v(fDipFiyat).toDouble());
         s.DIPTUTAR = gunKuruyla(dovkod1, r.tarih, v(fDipTutar).toDouble());
         s.SAT_DIP = s.DIPTUTAR > 0 ? s.NETFIYAT / s.DIPTUTAR : 0;

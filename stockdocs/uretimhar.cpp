@@ -177,7 +177,6 @@ void Turetimhar::MasterShow()
         static_cast<TableDataSet*>(d)->Connection = &db;
     for (QueryDataSet* q : {&kart, &kartadres, &pers, &depo, &doviz, &stok, &proje}) q->Connection = &db;
 
-    // 1
     KilitAlanlari = {QStringLiteral("FISNO")};
     btnAlternatifStok->hide();
     btnBarkodGirisi->show();
@@ -187,7 +186,7 @@ void Turetimhar::MasterShow()
     u4ResimYukle(25, btnSeriNo);
     u4ResimYukle(47, btnAlternatifStok);
 
-    // 2
+    // Lookup queries of the header.
     kart.SQL = QStringLiteral("select * from KART where KODU=:KODU");
     kartadres.SQL = QStringLiteral("select * from KARTADRES where KODU=:KODU AND ADRESKOD=:ADRESKOD");
     pers.SQL = QStringLiteral("select * from PERS WHERE PKODU=:TEPKODU");
@@ -200,7 +199,7 @@ void Turetimhar::MasterShow()
     belgeAramaAlani(stkfis, "KDEPOADI", "Karşı Depo Adı", 150, "DEPOKODK", &depo, "DEPOKOD", "DEPOADI");
     belgeAramaAlani(stkfis, "TEADSOYAD", "Teslim Eden", 30, "TEPKODU", &pers, "PKODU", "ADSOYAD");
 
-    // 8 (the lines' lookups before their grid takes its columns)
+    // The lines' lookups, before their grid takes its columns.
     belgeAramaAlani(stokharu, "STOKADI", "Cinsi", 255, "STOKKOD", &stok, "STOKKOD", "CINSI");
     belgeAramaAlani(stokharu, "SMARKA", "Marka", 150, "STOKKOD", &stok, "STOKKOD", "MARKA");
     belgeAramaAlani(stokharu, "SUKODU", "UKodu", 150, "STOKKOD", &stok, "STOKKOD", "UKODU");
@@ -213,10 +212,9 @@ void Turetimhar::MasterShow()
     proje.Open();
     stok.Open();
 
-    // 3
     satirIzgarasiniKur();
 
-    // 4
+    // The screens of the header and its pages.
     QString ekle, zorunlu;
     const bool fatura = EkranKodu == kFatura;
     if (fatura) {
@@ -226,7 +224,7 @@ void Turetimhar::MasterShow()
         for (QWidget* s : {tsDiger, tsIndirimler, tsSiparis, tsAciklama}) PageGiris->setTabVisible(PageGiris->indexOf(s), false);
     }
 
-    // 11, first half: one document shown alone, within the form's own filter (the user's
+    // One document shown alone, within the form's own filter (the user's
     // authority and cash boxes included); the list then holds that row only.
     bool bulundu = true;
     const bool tekBelge = !YeniKayitModu && GosterFisNo > 0;
@@ -245,7 +243,7 @@ void Turetimhar::MasterShow()
         }
     }
 
-    // 5: the screen's own caption is not the form's: the kind names it.
+    // The screen's own caption is not the form's: the kind names it.
     const QString baslik = windowTitle();
     Tfmastdet2::MasterShow();
     setWindowTitle(FisTuruAdi.isEmpty() ? baslik : FisTuruAdi);
@@ -256,7 +254,7 @@ void Turetimhar::MasterShow()
     for (const char* a : {"FISNO", "UREFNO"})
         if (auto* e = qobject_cast<DBNumberEdit*>(u4EkranKontrolBul(GirisPaneli, QLatin1String(a)))) e->setDecimals(0);
 
-    // 6
+    // The discount edits of an invoice.
     if (fatura) {
         for (const char* alan : {"FISKONTO", "FISKONTO2", "FISKONTO3", "FISKONTO4", "FISKONTO5", "SISKONTO", "FKDV"})
             for (QWidget* kap : {GirisPaneli, tsIndirimler})
@@ -266,7 +264,6 @@ void Turetimhar::MasterShow()
         for (QToolButton* b : {btnKdvTevkifati, btnOdemePlani, btnIrsaliyeAktar}) b->hide();
     }
 
-    // 7
     if (EkranKodu == QLatin1String("0048") || EkranKodu == QLatin1String("0051")) btnAlternatifStok->show();
     VarsayilanKdv = u4ParamOku(QStringLiteral("KDV")).trimmed().toInt();
     if (EkranKodu == QLatin1String("0059")) btnyeni->setVisible(false);
@@ -275,7 +272,7 @@ void Turetimhar::MasterShow()
     kurallar.VarsayilanKdv = VarsayilanKdv;
     kurallar.ServisSistemNo = ServisSistemNo;
 
-    // 9
+    // A new slip takes the defaults it was opened with.
     if (YeniKayitModu) {
         detay_refresh();
         if (ServisFisNo != 0 && stkfis.State() == DataSetState::Insert) {
@@ -287,7 +284,7 @@ void Turetimhar::MasterShow()
         }
     }
 
-    // 10
+    // The field handlers of lines and header.
     for (const char* a : kSatirKodAlanlari)
         if (Field* f = stokharu.FindField(QLatin1String(a))) f->OnChange = [this](Field& x) { kurallar.satirAlanDegisti(x); };
     for (const char* a : {"FISTURU", "KODU", "EVRAKNO"})
@@ -303,11 +300,10 @@ void Turetimhar::MasterShow()
     };
     m_satirlarHazir = true;
 
-    // 11
     if (!bulundu) u4Uyari(QStringLiteral("Kayıt bulunamadı"));
     if (tekBelge && bulundu) btnyeni->setVisible(false);
 
-    // 12
+    // The header's height by the slip kind.
     if (bulundu) {
         const int yukseklik = (FisTuruKodu == QLatin1String("14") || FisTuruKodu == QLatin1String("15")
                                || FisTuruKodu == QLatin1String("05"))
@@ -329,7 +325,7 @@ void Turetimhar::MasterShow()
         if (const int c = DBGrid2->columnOf(QStringLiteral("KONTEYNO")); c >= 0) DBGrid2->view()->setColumnHidden(c, true);
     }
 
-    // 13
+    // The closed mark beside the slip number.
     if (QWidget* e = u4EkranKontrolBul(GirisPaneli, QStringLiteral("FISNO"))) {
         imgKapali->setParent(e->parentWidget());
         imgKapali->move(e->x() + e->width() + 5, e->y());
@@ -351,7 +347,7 @@ void Turetimhar::MasterShow()
     satirIzgarasiDavranisi();
     if (btnDropDown->isHidden()) placeOperationsButton();
 
-    // 14
+    // The authority and cash codes list the user's codes.
     if (auto* e = qobject_cast<TQDXDBComEdit5*>(u4EkranKontrolBul(GirisPaneli, QStringLiteral("YETKIKODU"))))
         u4YetkiLookupAyarla(*e);
     if (auto* e = qobject_cast<TQDXDBComEdit5*>(u4EkranKontrolBul(GirisPaneli, QStringLiteral("KASAKOD"))))
@@ -667,20 +663,18 @@ bool Turetimhar::FormClose()
     const QString kilit = acik ? lockKey(stkfis, KilitAlanlari) : QString();
     const double afis = acik ? stkfis.FieldByName(QStringLiteral("AFIS")).asFloat() : 0;
     if (!Tfmastdet2::FormClose()) return false;
-    // 2
     if (duzenleniyor && !kilit.isEmpty()) releaseRecordLock(QStringLiteral("STKFIS"), kilit);
-    // 3
+    // The service slip knows its invoice.
     if (SahipYenile && KaydedilenFisNo > 0 && afis > 0)
         Baglanti->exec(QStringLiteral("update ARZ set FATREFNO=:FATREFNO where AFIS=:AFIS"),
                        {{QStringLiteral("FATREFNO"), KaydedilenFisNo}, {QStringLiteral("AFIS"), afis}});
-    // 4: the owner's refresh never keeps this form open.
+    // The owner's refresh never keeps this form open.
     if (auto* sahip = dynamic_cast<BelgeSahibi*>(SahipForm)) {
         try {
             sahip->belgeKapandi(ServisFisNo, BelgeYazildi);
         } catch (...) {
         }
     }
-    // 5
     stokharu.Close();
     stkfis.Filter.clear();
     stkfis.Close();

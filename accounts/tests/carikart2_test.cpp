@@ -146,8 +146,9 @@ TEST_F(Carikart2Test, EachKindHasItsScreenModuleAndPages)
         for (const QString& l : c.shownLists) EXPECT_TRUE(f->subListShown(l)) << l.toStdString();
         for (const QString& l : c.hiddenLists) EXPECT_FALSE(f->subListShown(l)) << l.toStdString();
         for (QAction* a : f->ppCari->actions())
-            if (!a->isSeparator() && a->text() != "Yet.Servis Personeli")
+            if (!a->isSeparator() && a->text() != "Yet.Servis Personeli") {
                 EXPECT_EQ(a->isVisible(), !c.hiddenEntries.contains(a->text())) << a->text().toStdString();
+            }
         EXPECT_EQ(f->YetServisPersoneli1->isVisible(), QString(c.kind) == "S");
         // The extra designs are built on their pages; "0298" only for a contact person.
         EXPECT_TRUE(u4EkranKontrolBul(f->tsDiger, "CISK"));

@@ -223,8 +223,9 @@ TEST(FirstLoginProcesses, FirstLoginsStartedTogetherRunOneUpgrade)
         ASSERT_FALSE(o.killed) << qPrintable(o.output);
         // Each one waited and went in, or was told an upgrade is running; none saw an error.
         EXPECT_TRUE(o.code == kLoggedIn || o.code == kUpgradeRunning) << qPrintable(o.output);
-        if (o.code == kUpgradeRunning)
+        if (o.code == kUpgradeRunning) {
             EXPECT_TRUE(o.output.contains("Şu an sürüm değişikliği yapılıyor programa giremezsiniz")) << qPrintable(o.output);
+        }
         EXPECT_FALSE(o.output.contains("[Hata]")) << qPrintable(o.output);
         loggedIn += o.code == kLoggedIn;
         upgrades += o.upgraded();

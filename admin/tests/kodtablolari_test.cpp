@@ -390,7 +390,7 @@ TEST_F(KodTablolariTest, CodeCheckModes)
         EXPECT_EQ(r, c.result);
         EXPECT_EQ(host->texts(), c.texts);
         EXPECT_EQ(opened, c.opened);
-        if (QString(c.name) == "exists, must be new") EXPECT_EQ(host->lastCaption(), "");
+        if (QString(c.name) == "exists, must be new") { EXPECT_EQ(host->lastCaption(), ""); }
     }
 }
 
@@ -442,9 +442,11 @@ TEST_F(KodTablolariTest, ChartOfAccountsPickerRefusesByMode)
         const bool ok = f.Button_OKClick();
         EXPECT_EQ(ok, c.refusal.isEmpty());
         EXPECT_EQ(host->texts(), c.refusal.isEmpty() ? QStringList() : QStringList{c.refusal});
-        if (ok) EXPECT_EQ(f.Sonuc, c.byName ? db().scalar("SELECT HESAPKODU FROM MHHESAPPLANVIEW WHERE HESAPADI=:A",
-                                                          {{"A", QString::fromUtf8(c.account)}}).toString()
-                                             : QString::fromUtf8(c.account));
+        if (ok) {
+            EXPECT_EQ(f.Sonuc, c.byName ? db().scalar("SELECT HESAPKODU FROM MHHESAPPLANVIEW WHERE HESAPADI=:A",
+                                                      {{"A", QString::fromUtf8(c.account)}}).toString()
+                                        : QString::fromUtf8(c.account));
+        }
     }
 }
 
@@ -654,7 +656,7 @@ TEST_F(KodTablolariTest, NewRecordRegistryOpensTheFormOfEachTable)
         const char* condition;
         const char* code;
         const char* form; // empty: nothing opens
-        QList<std::pair<const char*, const char*>> values;
+        QList<std::pair<const char*, const char*>> values{};
         bool listShown = false;
     } cases[] = {
         {"OKOD", "FALAN='KAZAN'", "KD", "Tfozelkod", {{"FALAN", "KAZAN"}, {"OKOD", "KD"}}},

@@ -454,8 +454,8 @@ TEST_F(YetkiHak, TheIndentedOverview)
         {"D16", ayse},          {"A17", "Cari"}, {"B18", admin}, {"B19", ayse},          {"B20", mehmet},
         {"B21", "Cari Kartlar"}, {"C22", admin}, {"C23", ayse},  {"C24", "Değiştirme"},  {"D25", admin}};
     EXPECT_EQ(x.cells, expected);
-    for (const QString& c : {"B2", "B3", "D13", "D25"}) EXPECT_TRUE(x.look(c).red) << c.toStdString();
-    for (const QString& c : {"A1", "B4", "C10", "C24"}) EXPECT_FALSE(x.look(c).red) << c.toStdString();
+    for (const char* c : {"B2", "B3", "D13", "D25"}) EXPECT_TRUE(x.look(c).red) << c;
+    for (const char* c : {"A1", "B4", "C10", "C24"}) EXPECT_FALSE(x.look(c).red) << c;
 }
 
 TEST_F(YetkiHak, TheMatrixOverview)

@@ -780,8 +780,9 @@ TEST_F(MenuSmoke, EveryBuiltFormOpensFromItsCodeAndClosesCleanly)
             EXPECT_TRUE(readableTitle(frame->windowTitle())) << "title \"" << frame->windowTitle().toStdString() << '"';
             EXPECT_TRUE(widget->isVisible());
             if (auto* list = qobject_cast<TfBaseFormDBM*>(widget.data()); list && row.listed)
-                if (const QString liste = list->ListeKodu.trimmed().isEmpty() ? "L_" + list->DosyaAdi : list->ListeKodu; true)
+                if (const QString liste = list->ListeKodu.trimmed().isEmpty() ? "L_" + list->DosyaAdi : list->ListeKodu; true) {
                     EXPECT_GT(layoutRows(liste), 0) << "no list layout " << liste.toStdString();
+                }
             if (row.entry) newAndCancel(widget, row);
             frame->close();
             settle();
@@ -830,8 +831,9 @@ TEST_F(MenuSmoke, EveryBuiltFormOpensFromItsCodeAndClosesCleanly)
             break;
         }
         }
-        if (row.opens != Opens::Nothing)
+        if (row.opens != Opens::Nothing) {
             EXPECT_TRUE(host->texts().isEmpty()) << describe(*host).toStdString();
+        }
         QStringList now = mdiNames();
         now.sort();
         EXPECT_EQ(now, baseline) << "windows left open";

@@ -103,7 +103,7 @@ vx::testing::TempFirm* firm(const char* engine)
 // The effects of saving the measured slip, in one transaction, as the slip runs them.
 void closingSave(benchmark::State& state, const char* engine)
 {
-    const vx::ArzEtkiFisi fis{kAfis, kKodu, kSisNo, QStringLiteral("BK"), QStringLiteral("H"), kGTarih, 5000};
+    const vx::ArzEtkiFisi fis{double(kAfis), kKodu, kSisNo, QStringLiteral("BK"), QStringLiteral("H"), kGTarih, 5000};
     vx::bench::run(state, [engine] { return firm(engine); }, QDate(2024, 6, 12), [&fis](vx::Database& db, int) {
         vx::arz_omur_kontrol(db, fis);
         vx::Transaction t(db);

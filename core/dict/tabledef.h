@@ -21,16 +21,16 @@ struct TableInfo {
 
 // A field as YSAHA describes it.
 struct FieldDef {
-    QString name;     // SADI, trimmed
+    QString name{};   // SADI, trimmed
     int position = 0; // SIRA
-    QString caption;  // SACIK as stored
-    QString typeCode; // TIP as stored
+    QString caption{}; // SACIK as stored
+    QString typeCode{}; // TIP as stored
     int width = 0;    // BOY; a NULL width reads as 0
     bool required = false; // NOTNULL = "E"
     bool autoIncrement = false;
-    QString lookupTable;  // PDOSYA
-    QString lookupField;  // PSAHA
-    QString lookupFilter; // DSART: a condition on the lookup table
+    QString lookupTable{}; // PDOSYA
+    QString lookupField{}; // PSAHA
+    QString lookupFilter{}; // DSART: a condition on the lookup table
 
     // The type letter when TIP is one of V C F I D R T (compared exactly), else a null QChar.
     QChar type() const;

@@ -167,7 +167,7 @@ TEST_F(DbTest, ValuesByPositionLandAsNamedOnesDo)
                 w.run(QString::fromUtf8(c.sql), c.values);
                 ADD_FAILURE() << c.what;
             } catch (const DbError& e) {
-                if (*c.message) EXPECT_EQ(e.message(), QString::fromUtf8(c.message)) << c.what;
+                if (*c.message) { EXPECT_EQ(e.message(), QString::fromUtf8(c.message)) << c.what; }
                 EXPECT_FALSE(e.message().isEmpty()) << c.what;
             }
         }
@@ -213,7 +213,7 @@ TEST(DateText, ReadsTheFormsTheEnginesWriteAndRefusesTheRest)
         for (const auto& c : cases) {
             const QDateTime got = parseDateText(QString::fromLatin1(c.text));
             EXPECT_EQ(got.isValid(), c.want.isValid()) << c.text;
-            if (c.want.isValid()) EXPECT_EQ(got, c.want) << c.text;
+            if (c.want.isValid()) { EXPECT_EQ(got, c.want) << c.text; }
         }
 }
 

@@ -161,7 +161,7 @@ TEST_F(KeysetRowsTest, PrefixSearchFindsTheFirstRowUnderTurkishRules)
             KeysetRows rows(db(), layout, s);
             const int got = rows.findPrefix(2, p);
             EXPECT_EQ(got, expected);
-            if (got >= 0) EXPECT_EQ(text(rows.row(got)), want[got]);
+            if (got >= 0) { EXPECT_EQ(text(rows.row(got)), want[got]); }
         }
     }
 }
@@ -378,7 +378,7 @@ TEST_F(KeysetRowsTest, AFirstSearchShowsItsRowsBeforeTheRowsAboveThemAreCounted)
             EXPECT_EQ(rows.count(), want.size());
             EXPECT_EQ(moved, expected);
             EXPECT_EQ(text(rows.row(expected)), want[expected]);
-            if (expected > 0) EXPECT_EQ(text(rows.row(expected - 1)), want[expected - 1]);
+            if (expected > 0) { EXPECT_EQ(text(rows.row(expected - 1)), want[expected - 1]); }
             EXPECT_EQ(rows.findPrefixFirst(2, p), RowStore::kWalk); // counted: the plain search
             // A row far from those held is counted first, then read where the caller meant it.
             const int k = std::min<int>(kPage * 5, int(want.size()) - 1 - expected);

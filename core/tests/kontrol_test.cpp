@@ -87,7 +87,7 @@ TEST_F(ChecksTest, RiskLimitWarnsOrBlocksByTheActionOfTheKind)
         if (c.debit) movement(1, "C1", "B", c.debit);
         EXPECT_EQ(u4RiskKontrol(c.kind, c.code, c.amount), c.verdict);
         EXPECT_EQ(shownMessage(), c.message);
-        if (c.message) EXPECT_EQ(dialogs.lastCaption(), "Uyarı");
+        if (c.message) { EXPECT_EQ(dialogs.lastCaption(), "Uyarı"); }
     }
 }
 
@@ -317,7 +317,7 @@ TEST_F(ChecksTest, BankAccountCurrency)
         dialogs.clear();
         EXPECT_EQ(u4BankaDovizKontrol(c.bank, c.currency), c.verdict);
         EXPECT_EQ(shownMessage(), c.verdict ? std::nullopt : std::optional<QString>("Banka kartı para birimi farklı"));
-        if (!c.verdict) EXPECT_EQ(dialogs.lastCaption(), "Uyarı");
+        if (!c.verdict) { EXPECT_EQ(dialogs.lastCaption(), "Uyarı"); }
     }
 }
 
@@ -379,7 +379,7 @@ TEST_F(ContactCodeTest, UnknownCodeOffersANewContactCardOfTheOwningAccount)
         EXPECT_EQ(dialogs.texts(), c.texts);
         EXPECT_EQ(opened, c.opened);
         EXPECT_EQ(focused, c.focused);
-        if (!c.opened.isEmpty()) EXPECT_EQ(openedOwner, owner);
+        if (!c.opened.isEmpty()) { EXPECT_EQ(openedOwner, owner); }
     }
     // Another account's contact is not one of this account's.
     dialogs.clear();

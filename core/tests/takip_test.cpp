@@ -275,7 +275,7 @@ TEST_F(FollowUpTest, ChequeStateNames)
         QString out = "önceki";
         u4CekDurumAdi(code, out);
         EXPECT_EQ(out, QString::fromUtf8(name)) << code;
-        if (*name && QLatin1String(code) != QLatin1String("68")) EXPECT_EQ(out.size(), 19) << code;
+        if (*name && QLatin1String(code) != QLatin1String("68")) { EXPECT_EQ(out.size(), 19) << code; }
     }
 }
 

@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(AmountInWordsRefusal, AmountsWithoutWordsRaiseAClearError)
 {
-    const double cases[] = {1e18, 1e20, -1e18, 1.8e308, std::numeric_limits<double>::infinity(),
+    const double cases[] = {1e18, 1e20, -1e18, std::numeric_limits<double>::max(), std::numeric_limits<double>::infinity(),
                             -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
     for (double t : cases) {
         QString s = QStringLiteral("önceki");

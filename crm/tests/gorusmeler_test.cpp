@@ -305,8 +305,9 @@ TEST_F(Aktivite, TheAccountsMarketingStateFollowsItsLatestActivity)
         ASSERT_EQ(kaydet(f), RecordCycle::Result::Done) << texts().toStdString();
         const QString durum = value("SELECT PAZDURUM FROM KART WHERE KODU='C1'").toString();
         EXPECT_EQ(durum, c.beklenen) << c.parametre << " " << c.kartTarihi.toString().toStdString();
-        if (durum == "SICAK")
+        if (durum == "SICAK") {
             EXPECT_EQ(value("SELECT PAZDURUMD FROM KART WHERE KODU='C1'").toDateTime().date(), c.aktTarihi.date());
+        }
         delete f;
     }
     // An activity without a state leaves the account as it is.

@@ -72,7 +72,7 @@ TEST_F(AktTakip, TheTimerFollowsTheBoardsOwnParameter)
         param("EKIPSURE", c.ekip);
         ac();
         EXPECT_EQ(board->EkipTakipTimer.isActive(), c.acik);
-        if (c.acik) EXPECT_EQ(board->EkipTakipTimer.interval(), c.aralik);
+        if (c.acik) { EXPECT_EQ(board->EkipTakipTimer.interval(), c.aralik); }
         delete board.data();
     }
 }

@@ -284,7 +284,7 @@ TEST_F(EkipKomut, TheThreeSearchesShareTheirTextAndSayWhatWasNotFound)
         dialogs.answerInput(c.metin);
         board->FisAra(c.tur);
         EXPECT_EQ(dialogs.texts(), *c.mesaj ? QStringList{c.mesaj} : QStringList{});
-        if (c.kolon > 0) EXPECT_EQ(board->aktifKolon(), kol(c.kolon));
+        if (c.kolon > 0) { EXPECT_EQ(board->aktifKolon(), kol(c.kolon)); }
         EXPECT_EQ(dialogs.shown().front().text.isEmpty(), false);
     }
     // The last text is offered again; a cancel does nothing.

@@ -173,20 +173,23 @@ TEST_F(CekTest, EachKindWritesItsStatusAndItsOnePostingWithSideLinkAndDescriptio
         EXPECT_EQ(crefno > 0, target == QLatin1String("CARIHAR"));
         EXPECT_EQ(brefno > 0, target == QLatin1String("BANKAH"));
         EXPECT_EQ(krefno > 0, target == QLatin1String("KASAH"));
-        if (target == QLatin1String("CARIHAR"))
+        if (target == QLatin1String("CARIHAR")) {
             EXPECT_EQ(rows("SELECT KODU, BA, TUTAR, TUTARTL, DOVKOD, ICINSI, KA, CEVRAK, CACIKLAMA FROM CARIHAR WHERE CREFNO=:N",
                            {{"N", crefno}}),
                       QStringList{QStringLiteral("C1|%1|1000|1000|TL|C|E|E-9|Bordro %2").arg(k.ba, aciklama)});
-        if (target == QLatin1String("BANKAH"))
+        }
+        if (target == QLatin1String("BANKAH")) {
             EXPECT_EQ(rows("SELECT BKODU, BA, HESTUR, TUTAR, DOVKOD, KA, ISLEMTUR, EVRAK, ACIKLAMA, BHREFNO FROM BANKAH "
                            "WHERE BREFNO=:N",
                            {{"N", brefno}}),
                       QStringList{QStringLiteral("B1|%1|%2|1000|TL|E|%3|E-9|Bordro %4|0").arg(k.ba, k.hestur, k.kind, aciklama)});
-        if (target == QLatin1String("KASAH"))
+        }
+        if (target == QLatin1String("KASAH")) {
             EXPECT_EQ(rows("SELECT KASAKOD, BA, TUTAR, DOVKOD, ICINSI, ISLEMTUR, KA, CEVRAK, CACIKLAMA, CREFNO, BREFNO FROM KASAH "
                            "WHERE KREFNO=:N",
                            {{"N", krefno}}),
                       QStringList{QStringLiteral("KASA|A|1000|TL|C|56|E|E-9|B.%1|0|0").arg(aciklama)});
+        }
         // Nothing posted anywhere else.
         if (!target.isEmpty()) ++posted;
         EXPECT_EQ(count("CARIHAR") + count("BANKAH") + count("KASAH"), posted);

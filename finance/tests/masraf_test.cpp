@@ -304,8 +304,9 @@ TEST_F(MasrafBoardTest, TheTransitionTableSaysWhoMovesALineWhere)
         EXPECT_EQ(MasrafOnay_Update(db(), refno, c.adim, c.onayci), c.message.isEmpty());
         EXPECT_EQ(state(refno), c.message.isEmpty() ? c.to : c.from);
         EXPECT_EQ(dialogs.texts(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
-        if (c.message.isEmpty())
+        if (c.message.isEmpty()) {
             EXPECT_EQ(value("SELECT RECUPDUSER FROM MASRAFH WHERE REFNO=:R", {{"R", refno}}).toString(), "99");
+        }
     }
 }
 

@@ -369,7 +369,7 @@ TEST_F(NakitAkis, TheListShowsItsThreeResultsAndDrawsNegativeBalancesRed)
         for (int r = 0; r < int(g.red.size()); ++r) {
             const std::optional<RowColors> c = g.grid->rowColors(r);
             EXPECT_EQ(c.has_value(), g.red[r]) << r;
-            if (c) EXPECT_EQ(c->background, QColor(Qt::red));
+            if (c) { EXPECT_EQ(c->background, QColor(Qt::red)); }
         }
     }
     // The week of the login day holds the (empty) cash and bank balance rows.

@@ -255,7 +255,7 @@ TEST_F(BaseFormTest, NewRecordChecksAndSave)
         EXPECT_EQ(host->texts(), c.texts);
         EXPECT_EQ(count("DEPO", "DEPOKOD = 'D09'"), c.saved ? 1 : 0);
         EXPECT_EQ(form->dSet.State(), c.saved ? DataSetState::Browse : DataSetState::Insert);
-        if (!c.saved) EXPECT_EQ(edit("DEPOADI")->text(), QString::fromUtf8(c.name)); // the user's values stay
+        if (!c.saved) { EXPECT_EQ(edit("DEPOADI")->text(), QString::fromUtf8(c.name)); } // the user's values stay
     }
     EXPECT_EQ(depotName("D01"), "Merkez");
     EXPECT_EQ(count("YKILIT"), 0);
@@ -495,8 +495,8 @@ TEST_F(BaseFormTest, ListButtonsStayReadableAtEveryWidth)
         const QRect search(form->edt_ara->mapTo(form->pn_ara, QPoint(0, 0)), form->edt_ara->size());
         for (const QRect& r : taken) EXPECT_FALSE(r.intersects(search));
         const bool beside = form->sbSorgu->mapTo(form->pn_ara, QPoint(0, 0)).y() < search.bottom();
-        if (width >= 1100) EXPECT_TRUE(beside);
-        if (width <= 500) EXPECT_FALSE(beside);
+        if (width >= 1100) { EXPECT_TRUE(beside); }
+        if (width <= 500) { EXPECT_FALSE(beside); }
     }
 }
 
@@ -581,7 +581,7 @@ TEST_F(BaseFormTest, TwoUsersOnOneRecord)
         EXPECT_EQ(depotName("D02"), c.name2);
         EXPECT_EQ(db().scalar("SELECT COALESCE(CAST(DEPOSIRA AS VARCHAR(10)), '-') FROM DEPO WHERE DEPOKOD = 'D02'").toString(),
                   c.sira);
-        if (!c.shown.isEmpty() && c.shown.size() == 2) EXPECT_EQ(edit("DEPOADI")->text(), "Bizim");
+        if (!c.shown.isEmpty() && c.shown.size() == 2) { EXPECT_EQ(edit("DEPOADI")->text(), "Bizim"); }
         form->btncancel->click();
         delete form.data();
         EXPECT_EQ(count("YKILIT"), 0);

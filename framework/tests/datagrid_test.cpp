@@ -513,10 +513,12 @@ TEST_F(DataGridTest, FilterRowOperatorsNarrowTheListWithBoundValues)
             SCOPED_TRACE(std::to_string(kind) + " " + filterOperatorName(c.op).toStdString() + " " + c.value);
             g.setFilterConditions({{c.field, c.op, QString::fromUtf8(c.value)}});
             EXPECT_EQ(column(g, 0), c.kodlar);
-            if (auto* t = dynamic_cast<TableDataSet*>(d.get()); t && filterTakesValue(c.op))
+            if (auto* t = dynamic_cast<TableDataSet*>(d.get()); t && filterTakesValue(c.op)) {
                 EXPECT_TRUE(t->Filter.contains(":VX_F0")) << t->Filter.toStdString();
-            if (auto* t = dynamic_cast<TableDataSet*>(d.get()); t && strchr(c.value, '\''))
+            }
+            if (auto* t = dynamic_cast<TableDataSet*>(d.get()); t && strchr(c.value, '\'')) {
                 EXPECT_FALSE(t->Filter.contains(QString::fromUtf8(c.value))) << t->Filter.toStdString();
+            }
         }
         // Two conditions together, then none: the whole list again.
         g.setFilterConditions({{"SEHIR", FilterOp::Esit, "İstanbul"}, {"TUTAR", FilterOp::BuyukEsit, "550"}});
@@ -1180,7 +1182,7 @@ TEST_F(DataGridTest, ARowColourHookPaintsTheRowsItPicks)
         const int cur = d->RecNo() - 1;
         g.view()->selectRow(cur);
         QCoreApplication::processEvents();
-        if (many.contains(kodu(g, cur))) EXPECT_FALSE(pixels(g, cur).contains(maroon.rgb()));
+        if (many.contains(kodu(g, cur))) { EXPECT_FALSE(pixels(g, cur).contains(maroon.rgb())); }
         // Without the hook the rows are the grid's own again.
         g.setRowColorHook(nullptr);
         QCoreApplication::processEvents();

@@ -360,12 +360,13 @@ TEST_F(DeliveredScreensTest, CodeTableScreensFitTheirTables)
         EXPECT_EQ(form.windowTitle(), QString::fromUtf8(s.caption)) << s.code;
         QStringList keyFields;
         for (const QString& k : keys.split(u';', Qt::SkipEmptyParts)) keyFields << k.mid(QStringLiteral("GirisPaneli_N_0000_").size());
-        if (QLatin1String(s.table) != QLatin1String("KARTTELEFON")) // its key is a counter, never typed
+        if (QLatin1String(s.table) != QLatin1String("KARTTELEFON")) { // its key is a counter, never typed
             EXPECT_EQ(keyFields, readKeyFields(sys, s.table)) << s.code;
+        }
         for (const QString& f : required.split(u';', Qt::SkipEmptyParts)) EXPECT_TRUE(d.FindField(f)) << s.code << f.toStdString();
         // Every field has its label to the left.
         for (QWidget* w : panel.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            if (qobject_cast<QLabel*>(w) && !qobject_cast<DBText*>(w)) EXPECT_FALSE(static_cast<QLabel*>(w)->text().isEmpty());
+            if (qobject_cast<QLabel*>(w) && !qobject_cast<DBText*>(w)) { EXPECT_FALSE(static_cast<QLabel*>(w)->text().isEmpty()); }
         source.setDataSet(nullptr);
     }
 }

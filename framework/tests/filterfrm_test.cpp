@@ -122,7 +122,7 @@ TEST_F(FilterFrmTest, EveryOperatorAndFieldTypeMakesAValidCondition)
     for (const Case& c : cases) {
         const QString term = filtreTerimi(db().dialect(), c.field, c.type, c.op, c.v1, c.v2);
         EXPECT_EQ(term, c.term) << c.field << " " << c.op;
-        if (!term.isEmpty()) EXPECT_EQ(refnos(term), c.rows) << term.toStdString();
+        if (!term.isEmpty()) { EXPECT_EQ(refnos(term), c.rows) << term.toStdString(); }
     }
     // Names and operators that are not offered never reach the statement.
     EXPECT_ANY_THROW(filtreTerimi(db().dialect(), "TUTAR;drop", u'F', "=", "1", ""));

@@ -596,7 +596,7 @@ TEST_P(TwoUserTest, ARowAddedElsewhereOpensAsItself)
     openRow(p.key, p.added);
     EXPECT_EQ(shownText(p.text.toLatin1().constData()), "Başka");
     EXPECT_EQ(f->master().FieldByName(p.key).value(), f->master().FieldByName(p.key).normalize(p.added));
-    if (p.table == QLatin1String("ODEMEPLNM")) EXPECT_EQ(lines(), 3);
+    if (p.table == QLatin1String("ODEMEPLNM")) { EXPECT_EQ(lines(), 3); }
     EXPECT_EQ(f->master().RecordCount(), 1); // the record alone, not the table
     type(p.text.toLatin1().constData(), "Bizim");
     f->btnpost->click();

@@ -101,7 +101,7 @@ TEST_F(VortaEkip5Test, StepAndStateColumnsNumberAndShowTechniciansDifferently)
         EXPECT_EQ(p.EkipNo(), c.no);
         EXPECT_EQ(p.EkipCompNo(), 4);
         EXPECT_EQ(p.durumMetni(1), QString::fromUtf8(c.durum));
-        if (*c.islah) EXPECT_TRUE(p.EkipTekn1().isEmpty());
+        if (*c.islah) { EXPECT_TRUE(p.EkipTekn1().isEmpty()); }
     }
 }
 

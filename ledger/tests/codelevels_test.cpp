@@ -111,7 +111,7 @@ TEST_F(LevelViews, ThePickerModesOnTheView)
         const QString refusal = QString::fromUtf8(c.refusal);
         EXPECT_EQ(ok, refusal.isEmpty());
         EXPECT_EQ(dialogs.texts(), refusal.isEmpty() ? QStringList() : QStringList{refusal});
-        if (ok && !c.byName) EXPECT_EQ(f.Sonuc, QString::fromUtf8(c.account));
+        if (ok && !c.byName) { EXPECT_EQ(f.Sonuc, QString::fromUtf8(c.account)); }
     }
 }
 

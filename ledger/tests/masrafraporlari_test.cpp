@@ -242,7 +242,7 @@ protected:
     {
         accounts({"600", "600.01", "600.01.001", "600.01.002", "600.02"});
         costCentres({"600", "600.01", "600.01.001", "600.01.002", "600.02"});
-        for (const QString col : {QStringLiteral("HESAPKODU"), QStringLiteral("MASMERKOD")}) {
+        for (const QString& col : {QStringLiteral("HESAPKODU"), QStringLiteral("MASMERKOD")}) {
             post(col, "600.01.001", day(2024, 1, 1), 1000, 0, "51");
             post(col, "600.01.001", day(2024, 1, 15), 200, 0);
             post(col, "600.01.001", day(2024, 3, 10), 0, 150, "55");

@@ -188,7 +188,7 @@ TEST(DefterTutarlari, AmountsPrintAsTheGridShowsThem)
     for (const auto& [v, beklenen] : cases) {
         const QString metin = defterTutarMetni(v);
         EXPECT_EQ(metin, DataSetModel::displayText(v, u'F', QStringLiteral(",0.00"))) << v;
-        if (beklenen) EXPECT_EQ(metin, QString::fromLatin1(beklenen)) << v;
+        if (beklenen) { EXPECT_EQ(metin, QString::fromLatin1(beklenen)) << v; }
     }
     EXPECT_EQ(defterBakiyeMetni(-25.5, QStringLiteral(" B"), QStringLiteral(" A")), QStringLiteral("25,50 A"));
     EXPECT_EQ(defterBakiyeMetni(0.004, QStringLiteral(" B"), QStringLiteral(" A")), QStringLiteral("0,00"));
@@ -199,7 +199,7 @@ TEST_F(Defterler, JournalPdfCarriesThePageTotalsFromPageToPage)
     fis(1, "54", QDateTime(QDate(2025, 12, 31), QTime(10, 0)), {{"600.01", 40, 0}, {"100.01", 0, 40}});
     // Enough entries for three pages.
     for (int i = 0; i < 40; ++i)
-        fis(10 + i, "54", gun(2, 1 + i % 20), {{"100.01", 10 + i, 0}, {"120.01", 1, 0}, {"320.01", 0, 11 + i}}, 100 + i);
+        fis(10 + i, "54", gun(2, 1 + i % 20), {{"100.01", 10.0 + i, 0}, {"120.01", 1, 0}, {"320.01", 0, 11.0 + i}}, 100 + i);
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("yevmiye.pdf"));
     RaporYazdirIstegi seen;
@@ -279,7 +279,7 @@ TEST_F(Defterler, NumberingRefusalsAndEmptyRange)
         fis(5, "54", gun(3, 10), {{"100.01", 1, 0}});
         const QStringList once = yevmiyeNolari();
         EXPECT_EQ(yevmiyeNoVer(db(), d.bas, d.bit, d.ilk), d.sonuc) << d.ad;
-        if (d.sonuc == YevmiyeNoSonucu::Mevcut) EXPECT_EQ(yevmiyeNolari(), once) << d.ad;
+        if (d.sonuc == YevmiyeNoSonucu::Mevcut) { EXPECT_EQ(yevmiyeNolari(), once) << d.ad; }
     }
     EXPECT_EQ(yevmiyeNolari(), (QStringList{"1|10", "4|12", "5|11"}));
 }

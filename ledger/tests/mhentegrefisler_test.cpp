@@ -81,8 +81,9 @@ TEST_F(EntegreFisler, EachLetterListsTheRowsOfItsVoucher)
         EXPECT_EQ(keys(), c.keys) << c.letter.toStdString();
         DataSetModel* m = form->cxGrid_Ent->model();
         EXPECT_EQ(m->rowCount(), c.keys.size()) << c.letter.toStdString();
-        if (!c.firstColumn.isEmpty())
+        if (!c.firstColumn.isEmpty()) {
             EXPECT_EQ(m->headerData(0, Qt::Horizontal).toString(), c.firstColumn) << c.letter.toStdString();
+        }
         EXPECT_EQ(form->size(), QSize(928, 480));
         if (!c.keys.isEmpty()) {
             const Field& tarih = form->qry.FieldByName(c.letter == "C" ? "HTARIH" : "TARIH");

@@ -386,7 +386,7 @@ TEST_F(VoucherForm, EachOriginResetsItsOwnTable)
             }
         }
         insert("MHFISM", {{"FISNO", fisNo}, {"FISTURU", "54"}, {"TARIH", vx::testing::day(2024, 3, 1)}, {"KAYNAK", kaynak}});
-        if (!form) ASSERT_TRUE(open());
+        if (!form) { ASSERT_TRUE(open()); }
         form->qry->Refresh();
         ASSERT_TRUE(form->qry->Locate("FISNO", fisNo));
         form->DBGrid1DblClick();
@@ -439,7 +439,7 @@ TEST_F(VoucherForm, EachLineOrderRewritesTheLines)
                               {"DOVKOD", "TL"}, {"DOVKUR", 1}, {"BORC", l.debit}, {"BORCTL", l.debit},
                               {"ALACAK", l.credit}, {"ALACAKTL", l.credit}, {"BA", l.credit ? 1 : 0}, {"ACIKLAMA", l.note}});
         }
-        if (!form) ASSERT_TRUE(open());
+        if (!form) { ASSERT_TRUE(open()); }
         form->PageControl1->setCurrentWidget(form->TabSheet2); // back to the list, as the user does
         form->qry->Refresh();
         ASSERT_TRUE(form->qry->Locate("FISNO", fisNo));

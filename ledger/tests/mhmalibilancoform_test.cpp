@@ -259,7 +259,7 @@ TEST_F(Statements, ThePreviewsPrintTitlesAmountsAndTheFootnotePage)
         ASSERT_GT(notePage, 0);
         for (int i = notePage; i < pages.size(); ++i) EXPECT_FALSE(pages[i].contains("Cari Dönem")) << i;
         EXPECT_TRUE(pages[notePage - 1].contains("Cari Dönem"));
-        if (c.footnote) EXPECT_TRUE(pages[notePage].contains(QString::fromUtf8(c.footnote))) << pages[notePage].toStdString();
+        if (c.footnote) { EXPECT_TRUE(pages[notePage].contains(QString::fromUtf8(c.footnote))) << pages[notePage].toStdString(); }
         // The income statement prints no page header from the footnote on.
         EXPECT_EQ(pages[notePage].contains(QString::fromUtf8(c.title)), std::string(c.name) != "TfmhMaliGelir");
     }

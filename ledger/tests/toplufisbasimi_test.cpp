@@ -190,7 +190,7 @@ TEST_F(BatchPrint, TicksAndThePrintLoopUntilYes)
                                             "A-100 nolu fatura bastırıldımı ?", "A-100 nolu fatura bastırıldımı ?",
                                             "B-1 nolu fatura bastırıldımı ?"}));
     for (const auto& s : dialogs.shown())
-        if (s.kind == "message") EXPECT_EQ(s.caption, "Yazdır");
+        if (s.kind == "message") { EXPECT_EQ(s.caption, "Yazdır"); }
     // The last voucher printed is B-1, straight to the printer (no output question).
     const QString text = vx::testing::pdfLines(pdf()).join(u'\n');
     EXPECT_TRUE(text.contains("Evrak No : B-1")) << text.toStdString();
@@ -268,7 +268,7 @@ TEST_F(VoucherCheck, EachCheckFindsOnlyItsOwnFault)
         db().beginTransaction();
         c.make(db());
         EXPECT_EQ(run(), c.check);
-        if (c.check >= 0) EXPECT_EQ(found, c.found);
+        if (c.check >= 0) { EXPECT_EQ(found, c.found); }
         db().rollbackTransaction();
     }
 }

@@ -63,9 +63,9 @@ inline bool makeCertificate(const QString& cert, const QString& key)
 }
 
 struct SmtpPeerOptions {
-    QString auth; // "user:pass": AUTH required
+    QString auth{}; // "user:pass": AUTH required
     bool tls = false;
-    QStringList refuse;
+    QStringList refuse{};
 };
 
 // The SMTP peer of aiosmtpd; each transaction it took is one record.

@@ -829,8 +829,9 @@ TEST_F(Siparis, TheBarcodeDialogCountsRemovesAndMarksEachLine)
                        .join(u'|');
         EXPECT_EQ(got, c.rows);
         EXPECT_EQ(d.Edit2->text(), c.kodKalan);
-        if (c.texts.isEmpty() && QString(c.name) != "too big" && QString(c.name) != "unknown barcode, no code")
+        if (c.texts.isEmpty() && QString(c.name) != "too big" && QString(c.name) != "unknown barcode, no code") {
             EXPECT_EQ(d.aCalcEdit2->text(), "1");
+        }
     }
     // Accepting: incomplete lines ask; an exceeded one blocks.
     dialogs.clear();

@@ -578,8 +578,8 @@ TEST_F(WorkdayTest, CalendarUsersAndClosingKeepTheTickedOnes)
         ASSERT_EQ(f->lbKullanicilar->count(), 3);
         EXPECT_EQ(f->takvim->resources().size(), 1);
         EXPECT_EQ(f->takvim->resources()[0].name, "8");
-        f->lbKullanicilar->item(0)->setCheckState(Qt::Checked); // 7
-        f->lbKullanicilar->item(2)->setCheckState(Qt::Checked); // 9
+        f->lbKullanicilar->item(0)->setCheckState(Qt::Checked); // user 7
+        f->lbKullanicilar->item(2)->setCheckState(Qt::Checked); // user 9
         f->lbKullanicilar->item(1)->setCheckState(Qt::Unchecked);
         EXPECT_EQ(f->takvim->resources().size(), 2);
         QPointer<Tfamyworkday> p(f);

@@ -307,7 +307,7 @@ public:
     {
         const struct {
             const char *p, *stok, *grup, *tur;
-            int yil;
+            int yil = 0;
         } basliklar[] = {{"P1", "", "G1", "N"}, {"P1", "", "G2", "N"}, {"P2", "", "G1", "N"}, {"P1", "S1", "", "M"},
                          {"P1", "", "", "G"}};
         const QStringList& adlar = hedefSatirAdlari();

@@ -148,8 +148,8 @@ TEST_F(TeklifAnalizTest, TheCubeGetsTheFieldsOfTheReportType)
         for (int i = 0; i < k.alanlar.size(); ++i) {
             const bool olcu = k.alanlar[i] == "FISNO" || k.alanlar[i] == "GENTOP" || k.alanlar[i] == "GENTOPC";
             EXPECT_EQ(k.roller[i], olcu ? dsSummary : dsDimension) << k.alanlar[i].toStdString();
-            if (!olcu) EXPECT_EQ(k.yerler[i], k.alanlar[i] == "TEKDURUM" ? dgRow : dgPage) << k.alanlar[i].toStdString();
-            if (olcu) EXPECT_EQ(k.islevler[i], k.alanlar[i] == "FISNO" ? ftCount : ftSum);
+            if (!olcu) { EXPECT_EQ(k.yerler[i], k.alanlar[i] == "TEKDURUM" ? dgRow : dgPage) << k.alanlar[i].toStdString(); }
+            if (olcu) { EXPECT_EQ(k.islevler[i], k.alanlar[i] == "FISNO" ? ftCount : ftSum); }
         }
     }
     EXPECT_EQ(teklifAnalizAlanlari("Tutar").basliklar.mid(10),

@@ -420,7 +420,7 @@ TEST_F(TeklifTakip, IntegerParametersThatAreMissingOrNoNumbersFallBack)
         ac();
         EXPECT_EQ(board->TasiDuyar, c.adim);
         EXPECT_EQ(board->EkipTakipTimer.isActive(), c.zamanli);
-        if (c.zamanli) EXPECT_EQ(board->EkipTakipTimer.interval(), c.aralik);
+        if (c.zamanli) { EXPECT_EQ(board->EkipTakipTimer.interval(), c.aralik); }
         EXPECT_FALSE(board->AcilRenk.has_value()); // the column's own colour stays
         delete board.data();
     }

@@ -101,7 +101,7 @@ TEST(PivotCube, FunctionsInCellsAndTotals)
                                                         {cube.value(grandRow, grandCol, 0), c.all}};
         for (const auto& [got, want] : checks) {
             ASSERT_EQ(got.isNull(), want.isNull()) << got.toString().toStdString();
-            if (!want.isNull()) EXPECT_NEAR(got.toDouble(), want.toDouble(), 1e-9);
+            if (!want.isNull()) { EXPECT_NEAR(got.toDouble(), want.toDouble(), 1e-9); }
         }
     }
 }
@@ -140,7 +140,7 @@ TEST(PivotCube, SubFunctionsOverTheSums)
         const PivotCube cube = byRegionAndYear(s.d, {PivotFunction::Topla}, c.sub);
         const QVariant got = cube.value(rowOf(cube, QString::fromUtf8(c.row)), colOf(cube, QString::fromUtf8(c.col)), 0);
         ASSERT_EQ(got.isNull(), c.want.isNull()) << got.toString().toStdString();
-        if (!c.want.isNull()) EXPECT_NEAR(got.toDouble(), c.want.toDouble(), 1e-9);
+        if (!c.want.isNull()) { EXPECT_NEAR(got.toDouble(), c.want.toDouble(), 1e-9); }
     }
     EXPECT_EQ(pivotSubFunctionNames().size(), kPivotSubFunctionCount);
 }

@@ -202,7 +202,7 @@ TEST_F(ExportTest, ExcelAktarAsksOnlyWhenTheRecordsDoNotFit)
         if (c.answer) dialogs.answer(c.answer);
         ExcelAktar(data.get(), &grid, c.limit);
         EXPECT_EQ(dialogs.texts(), c.texts);
-        if (c.answer) EXPECT_EQ(dialogs.shown().first().caption, "??");
+        if (c.answer) { EXPECT_EQ(dialogs.shown().first().caption, "??"); }
         if (!c.lastRow) {
             EXPECT_FALSE(QFileInfo::exists(tmp.filePath(name)));
             continue;

@@ -104,8 +104,8 @@ TEST(WorkbookReader, FileChooserRefusesAnEmptyOrMissingPath)
         QString dosya;
         EXPECT_EQ(exceldosyasecAc("Açıklama", dosya), c.chosen);
         EXPECT_EQ(dialogs.texts(), c.said);
-        if (c.chosen) EXPECT_EQ(dosya, book);
-        if (!c.said.isEmpty()) EXPECT_EQ(dialogs.lastCaption(), "Uyarı");
+        if (c.chosen) { EXPECT_EQ(dosya, book); }
+        if (!c.said.isEmpty()) { EXPECT_EQ(dialogs.lastCaption(), "Uyarı"); }
     }
 }
 

@@ -513,7 +513,7 @@ TEST_F(ServisIrsaliyeTest, TwoRunsForOneCustomerAtOnceGiveOneWaybill)
     // One wrote it; the other found nothing left to bill, or was rolled back at a slip marked meanwhile.
     EXPECT_EQ(QStringList(r).filter(QRegularExpression("^1\\|$")).size(), 1) << r.join(" || ").toStdString();
     for (const QString& s : r) {
-        if (!s.startsWith("1|")) EXPECT_TRUE(s == "0|" || s.contains("başka bir irsaliyeye aktarılmış")) << s.toStdString();
+        if (!s.startsWith("1|")) { EXPECT_TRUE(s == "0|" || s.contains("başka bir irsaliyeye aktarılmış")) << s.toStdString(); }
     }
     ASSERT_EQ(count("IRSM"), 1);
     const QString no = value("select FISNO from IRSM").toString();

@@ -339,7 +339,7 @@ TEST_F(OmurluListeTest, TheComputedColumnsOfEveryRow)
         EXPECT_EQ(text(r, "IHTIYAC"), h.ihtiyac);
         EXPECT_EQ(text(r, "BAKIYE"), h.bakiye);
         EXPECT_EQ(text(r, "SATFIYAT2"), h.satfiyat2);
-        if (h.numson2) EXPECT_EQ(text(r, "NUMSON2"), h.numson2);
+        if (h.numson2) { EXPECT_EQ(text(r, "NUMSON2"), h.numson2); }
     }
 }
 

@@ -447,7 +447,7 @@ TEST_F(ArzGuncelleTest, WhichSlipsCloseAVisit)
         QStringList texts;
         const double afis = saveNew("S1", {{"ISLAH", c.islah}, {"BAKIMFISI", c.bakimfisi}, {"GTARIH", day(2024, 3, 1)}},
                                     &texts);
-        if (QString(c.islah) == "B") EXPECT_EQ(texts.size(), 0);
+        if (QString(c.islah) == "B") { EXPECT_EQ(texts.size(), 0); }
         EXPECT_EQ(value("select AFIS from BTAKIPH").toDouble(), c.closes ? afis : 0);
     }
     // Without a visit date nothing is closed, and nothing is said.

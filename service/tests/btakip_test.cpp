@@ -453,7 +453,7 @@ TEST_F(BtakipTest, SaveChecksAndWarningsInOrder)
         EXPECT_EQ(count("BTAKIPM"), c.saved ? 1 : 0);
         EXPECT_EQ(count("BTAKIPH"), c.saved ? int(c.visits.size()) : 0);
         EXPECT_EQ(f->lastSave() == RecordCycle::Result::Done, c.saved);
-        if (c.texts.value(0) == disinda) EXPECT_EQ(f->DBGrid2->view()->currentIndex().column(), f->DBGrid2->columnOf("BAKTAR"));
+        if (c.texts.value(0) == disinda) { EXPECT_EQ(f->DBGrid2->view()->currentIndex().column(), f->DBGrid2->columnOf("BAKTAR")); }
         delete f;
     }
 }

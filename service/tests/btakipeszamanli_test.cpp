@@ -179,9 +179,10 @@ TEST_F(BtakipEszamanli, TwoUsersAddingAVisitToOneContractAtOnceLoseAndDoubleNoth
     EXPECT_TRUE(ilk || ikinci) << r.join(" || ").toStdString();
     // The one that cannot save is told why: the other holds the contract, or has changed it meanwhile.
     for (const QString& s : r)
-        if (!s.startsWith("Done"))
+        if (!s.startsWith("Done")) {
             EXPECT_TRUE(s.contains("Kullanıcı kodu") || s.contains("başka bir kullanıcı tarafından değiştirilmiş"))
                 << s.toStdString();
+        }
     QStringList beklenen{"05.01 S1", "05.02 S2"};
     if (ilk) beklenen << "11.06 S1";
     if (ikinci) beklenen << "22.06 S1";

@@ -189,7 +189,7 @@ TEST_F(KodAktarTest, RefusalsWriteNothing)
         for (int a : c.answers) dialogs.answer(a);
         EXPECT_FALSE(KodAktar(c.dosya, c.saha, c.filtre, QString::fromUtf8(c.eski), QString::fromUtf8(c.yeni), "",
                               false, true));
-        if (!c.message.isEmpty()) EXPECT_EQ(dialogs.lastText(), c.message);
+        if (!c.message.isEmpty()) { EXPECT_EQ(dialogs.lastText(), c.message); }
         EXPECT_EQ(dialogs.pendingAnswers(), 0);
         EXPECT_EQ(kodlar() + rows("select KNO from KULLAN order by KNO"), once);
     }

@@ -287,7 +287,7 @@ TEST_F(TeknikAktarTest, TheShortTransferMovesOneCardUnderItsNumber)
         const QStringList once = durum();
         EXPECT_EQ(sistemKartTasi(c.kodu, c.sisno, c.yeni), c.done);
         EXPECT_EQ(dialogs.texts(), c.texts);
-        if (!c.done) EXPECT_EQ(durum(), once);
+        if (!c.done) { EXPECT_EQ(durum(), once); }
     }
     // Its sub-systems and the other customer's "01" stay where they were.
     EXPECT_EQ(rows("select KODU, SISNO, COALESCE(USTSISNO,'') from TEKNIKT order by KODU, SISNO"),

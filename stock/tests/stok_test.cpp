@@ -30,14 +30,6 @@ const QString kDelete = QStringLiteral("Kayıt silinecek?");
 
 class StokKartTest : public vx::testing::StokTest {};
 
-QStringList tabs(const Tfstok& f)
-{
-    QStringList out;
-    for (int i = 0; i < f.PageGiris->count(); ++i)
-        if (f.PageGiris->isTabVisible(i)) out << f.PageGiris->tabText(i);
-    return out;
-}
-
 // --- Stock types and a new card -----------------------------------------------------
 
 TEST_F(StokKartTest, EachStockTypeHasItsCaptionListScreenAndModule)

@@ -30,14 +30,14 @@ struct Satir {
 using Degerler = QMap<QString, double>;
 
 struct Durum {
-    const char* ad;
-    Degerler baslik;             // header values before the call
-    std::vector<Satir> satirlar; // lines
+    const char* ad{};
+    Degerler baslik{};           // header values before the call
+    std::vector<Satir> satirlar{}; // lines
     const char* kind = "04";
     const char* masrafKdv = "H";
     const char* dovkod = "TL"; // the document's currency
-    Degerler beklenenBaslik;     // header columns after the call (in the database)
-    std::vector<Degerler> beklenenSatirlar; // line columns after the call, by line; empty: not checked
+    Degerler beklenenBaslik{};   // header columns after the call (in the database)
+    std::vector<Degerler> beklenenSatirlar{}; // line columns after the call, by line; empty: not checked
     const char* mesaj = nullptr; // the refusal shown
 };
 

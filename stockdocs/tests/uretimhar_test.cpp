@@ -86,8 +86,9 @@ TEST_F(StokBelgesi, EachMenuKindOpensItsListWithItsRightsLayoutAndPrintKey)
         EXPECT_EQ(form->pnlArzGirisZemin->minimumHeight(), c.headerHeight);
         EXPECT_EQ(form->btnAlternatifStok->isHidden(), QString(c.screen) != "0048" && QString(c.screen) != "0051");
         for (const char* a : {"KDV", "ISKONTO"})
-            if (const int col = form->DBGrid2->columnOf(a); col >= 0)
+            if (const int col = form->DBGrid2->columnOf(a); col >= 0) {
                 EXPECT_EQ(form->DBGrid2->view()->isColumnHidden(col), !c.vatColumns) << a;
+            }
         const QString tur = c.title;
         for (const QString& no : listFisNo())
             EXPECT_EQ(value("select FISTURU from STKFIS where FISNO=:F", {{"F", no.toDouble()}}).toString(), tur);

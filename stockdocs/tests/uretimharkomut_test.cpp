@@ -669,7 +669,7 @@ TEST_F(Komutlar, AlternativeItemsAreLookedUpWithTheCodesBound)
         istenen << r.Table + u'|' + r.Filter;
         // What the lookup would list with those values.
         Query q(db, "SELECT STOKKOD FROM STOK WHERE " + r.Filter + " ORDER BY STOKKOD");
-        for (const QString& ad : {"A1", "A2", "A3", "K0"}) q.bind(ad, r.CallerDataSet->FieldByName(ad).value());
+        for (const char* ad : {"A1", "A2", "A3", "K0"}) q.bind(ad, r.CallerDataSet->FieldByName(ad).value());
         q.exec();
         while (q.next()) istenen << q.text("STOKKOD");
         sonuc = QStringLiteral("S2");
