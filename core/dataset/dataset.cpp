@@ -760,6 +760,8 @@ void DataSet::startInsert(int position)
         invalidate();
         throw;
     }
+    // The defaults a new record starts with are no change of the user's.
+    m_modified = false;
     announce({DataEvent::StateChanged, m_cur});
     announce({DataEvent::RecordChanged, m_cur});
     fire(AfterInsert);
