@@ -267,7 +267,9 @@ void TableDataSet::doUpdateRow(const Row& old, const Row& values)
 
 bool TableDataSet::doReadRowAgain(Row& row)
 {
-    if (!Connection) return false;
+    // A card's record is read by its key as the card opens, and again by the card when an
+    // edit starts after it sat on the screen ("Dü&zelt").
+    if (!Connection || m_byKey) return false;
     const QStringList keys = keyFields();
     if (keys.isEmpty()) return false;
     const Dialect& d = Connection->dialect();

@@ -268,8 +268,8 @@ TEST_F(SurveyScreen, ListAnalysisOpensTheCubeOnACopyOfTheList)
 TEST_F(SurveyScreen, TheCustomerListShowsTheBalance)
 {
     vx::testing::copyDeliveredRows(db(), "YRAPHARM", "RKODU='L_KART'");
-    insert("CARIHAR", {{"REFNO", 1}, {"KODU", "M2"}, {"BA", "A"}, {"TUTARTL", 150.25}});
-    insert("CARIHAR", {{"REFNO", 2}, {"KODU", "M2"}, {"BA", "B"}, {"TUTARTL", 50}});
+    insert("CARIHAR", {{"CREFNO", 1}, {"KODU", "M2"}, {"BA", "A"}, {"TUTARTL", 150.25}});
+    insert("CARIHAR", {{"CREFNO", 2}, {"KODU", "M2"}, {"BA", "B"}, {"TUTARTL", 50}});
     open();
     createProject();
     ASSERT_TRUE(f->qSorgu.Locate("KODU", "M2"));
