@@ -305,7 +305,7 @@ TEST_F(ExportTest, DatesGoOutAsDatesAndAsTheTextTheListShows)
     TableDataSet d(&firm.db(), "EXPD");
     d.OrderBy = "KODU";
     d.Open();
-    DataGrid g;
+    DataGrid g(grid.window()); // the save dialog opens on the list's window
     g.setDataSet(&d);
 
     OpenedFiles opened;
@@ -319,9 +319,10 @@ TEST_F(ExportTest, DatesGoOutAsDatesAndAsTheTextTheListShows)
     EXPECT_EQ(x.look("B3").numFmt, "dd.mm.yyyy hh:mm");
     EXPECT_FALSE(x.cells.contains("B4")) << "no date, no cell";
     const auto csv = libreOfficeCsv(QDir(session().GenelKlasor).filePath("07Sheet1.xlsx"), tmp);
+    // LibreOffice reads date values: it writes them in its own date format, not as text.
     ASSERT_EQ(csv.size(), 4);
-    EXPECT_EQ(csv[1].value(1), "01.01.2024");
-    EXPECT_EQ(csv[2].value(1), "05.03.2024 14:30");
+    EXPECT_EQ(csv[1].value(1), "01/01/2024");
+    EXPECT_EQ(csv[2].value(1), "03/05/2024 14:30:00");
 
     saveAs("tarihler");
     auto undo = xlsxOpenSeam().scoped([](const QString&) {});
