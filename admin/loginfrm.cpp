@@ -322,7 +322,8 @@ bool TLoginForm::attempt()
         UpgradeGate gate = upgradeGate(*m_conn);
         if (gate == UpgradeGate::Refused) return false;
         // C10: one upgrade at a time; a login that waited finds it done.
-        DatabaseLock upgradeLock(*m_conn, QString::fromLatin1(kUpgradeLockName));
+        // Held apart from the firm connection: the upgrade window opens while it is held.
+        DatabaseLock upgradeLock(*m_conn, QString::fromLatin1(kUpgradeLockName), DatabaseLock::Hold::Apart);
         if (gate != UpgradeGate::Current) {
             const auto running = [this] {
                 u4Uyari(QStringLiteral("Şu an sürüm değişikliği yapılıyor programa giremezsiniz"));

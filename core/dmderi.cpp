@@ -4,6 +4,7 @@
 #include "core/db/dberror.h"
 #include "core/db/query.h"
 #include "core/session.h"
+#include "core/prefill.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
 
@@ -206,7 +207,7 @@ void u4KodKontrol(const QString& Table, const QString& Field, const QString& Con
             const int i = found ? k.columnIndex(QString::fromLatin1(c)) : -1;
             parts << (i >= 0 ? k.value(i).toString() : QString());
         }
-        codes = parts.join(u';');
+        codes = joinPrefill(parts);
     } else if (Table == QLatin1String("SEMT") && Condition.contains(QLatin1String("SEHIR"))) {
         if (ConditionValue.trimmed().isEmpty()) {
             u4Mesaj(QStringLiteral("Şehir girilmemiş"), QStringLiteral("Uyarı"), 2);

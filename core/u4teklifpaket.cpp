@@ -8,6 +8,7 @@
 #include "core/dict/dml.h"
 #include "core/dict/tabledef.h"
 #include "core/dmderi.h"
+#include "core/params.h"
 #include "core/session.h"
 #include "core/u4numara.h"
 #include "core/ui/u4fmsg.h"
@@ -155,6 +156,9 @@ void u4YeniTeklifOlustur(const QStringList& TeklifNolar, const QStringList& Maha
     setIfThere(teklif, "EVRAKNO", QStringLiteral("-"));
     setIfThere(teklif, "REVIZYON", QStringLiteral("H"));
     setIfThere(teklif, "REVNO", QString());
+    // The approval is a state of the quotation it was given to, not a header value: the new
+    // quotation starts where every new one does.
+    setIfThere(teklif, "ONAYKODU", u4ParamOku(QStringLiteral("TEKONAY")));
 
     // The locations are bound, never written into the statement.
     // Package components are not copied: the new quotation's save makes them once.

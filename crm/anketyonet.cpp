@@ -329,6 +329,12 @@ void Tfanketyonet::MasterShow()
     }
     GridDef shape;
     u4ListeSahaYapBag(&shape, QStringLiteral("L_KART"), title, columns, db);
+    // The layout's computed columns (the balance) are read with the customers.
+    kartHesaplanan.clear();
+    for (const GridColumnDef& c : shape.columns) {
+        const QString ifade = detail::listeSahaIfadesi(c.fieldName, QStringLiteral("K"), false);
+        if (ifade != c.fieldName) kartHesaplanan += QStringLiteral(", ") + ifade;
+    }
     GridColumnDef cnt;
     cnt.caption = QStringLiteral("Müşteri Sayısı");
     cnt.fieldName = cnt.source = QStringLiteral("ANKETCNT");
@@ -402,13 +408,13 @@ void Tfanketyonet::grid_refresh(bool bos)
     // The technician's name and the sheet count joined once for the whole list (PERS by its key).
     qSorgu.SQL = QStringLiteral(
                      "SELECT K.*, H.ANKPRJMNO, H.ANKETYAP, H.AFIS, H.TEKN, M.AKTIFKOD, P.ADSOYAD AS TEKNADI, "
-                     "COALESCE(S.ANKETCNT, 0) AS ANKETCNT "
+                     "COALESCE(S.ANKETCNT, 0) AS ANKETCNT%3 "
                      "FROM ANKETPRJM M JOIN ANKETPRJH H ON H.ANKPRJMNO=M.ANKPRJMNO JOIN ARZ A ON A.AFIS=H.AFIS "
                      "JOIN KART K ON K.KODU=H.KODU LEFT JOIN PERS P ON P.PKODU=A.TEKN%1 "
                      "LEFT JOIN (SELECT KODU, COUNT(*) AS ANKETCNT FROM SORUFORMM WHERE ANKPRJMNO=:NO2 GROUP BY KODU) S "
                      "ON S.KODU=H.KODU WHERE H.ANKETYAP='E' AND H.ANKPRJMNO=:NO%2 ORDER BY K.KODU")
                      .arg(YetkiliServisModu ? QStringLiteral(" AND P.YSKODU=A.YSKODU") : QString(),
-                          no > 0 ? QString() : QStringLiteral(" AND 1=0"));
+                          no > 0 ? QString() : QStringLiteral(" AND 1=0"), kartHesaplanan);
     qSorgu.Parameters = {{QStringLiteral("NO"), no}, {QStringLiteral("NO2"), no}};
     qSorgu.Open();
     cxGrid->setDataSet(&qSorgu);

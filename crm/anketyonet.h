@@ -42,6 +42,7 @@ public:
     QToolButton *YeniAnket, *Degistir, *ListeAnaliz, *KaraListe, *Tamamlandi;
     QLabel *lblProjeNo, *lblProjeAdi, *lblForm, *lblAnketor;
     QString aktifFormNo, aktifKno;
+    QString kartHesaplanan; // the computed columns of the account layout, on the list's KART row K
     QLabel *lblListelenen, *lblToplam, *lblYapilan;
     QLineEdit *edtFormNo, *edtKno, *edtYsKodu, *edtYil;
     QLabel* lblYsKodu;

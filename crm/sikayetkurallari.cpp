@@ -109,6 +109,7 @@ EscalationMail escalationMail(Database& db, const QString& userCode, const QStri
                                     {{QStringLiteral("PKODU"), eskEdilen}})
                               .toString();
     for (const QString& adres : {email, mailCc}) {
+        if (adres.trimmed().isEmpty()) continue;
         m.kodlar << kodu;
         m.adlar << firma;
         m.adresler << adres;

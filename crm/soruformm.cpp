@@ -402,6 +402,12 @@ bool TfSoruformM::projeTamamlandi()
 void TfSoruformM::dSetBeforeEdit()
 {
     Tfmastdet2::dSetBeforeEdit();
+    // Run as the edit is asked for: the edit of a frozen sheet never starts, nor takes its lock.
+    soruformmAfterEdit();
+}
+
+void TfSoruformM::soruformmAfterEdit()
+{
     if (projeTamamlandi()) {
         u4Uyari(kDonduruldu);
         Abort();

@@ -68,7 +68,9 @@ public:
 
 protected:
     void dSetNewRecord() override;   // soruformmNewRecord
-    void dSetBeforeEdit() override;  // the freeze of a completed project's sheets
+    void dSetBeforeEdit() override;
+    // The freeze of a completed project's sheets.
+    void soruformmAfterEdit();
     void dSetBeforePost() override;  // soruformmBeforePost
     bool FormClose() override;
 

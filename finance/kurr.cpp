@@ -3,6 +3,7 @@
 #include "core/dataset/field.h"
 #include "core/db/query.h"
 #include "core/dmderi.h"
+#include "core/session.h"
 #include "core/u4kur.h"
 #include "framework/gradientbar.h"
 #include "framework/guarded.h"
@@ -130,7 +131,8 @@ TFKURR::TFKURR(QWidget* parent) : QWidget(parent)
 void TFKURR::FormShow()
 {
     static const QLocale tr(QLocale::Turkish);
-    Tarih->setText(tr.toString(QDate::currentDate(), QStringLiteral("dd.MM.yyyy")));
+    // The session's working day, which the download of the day's rates writes.
+    Tarih->setText(tr.toString(session().OturumTarihi.date(), QStringLiteral("dd.MM.yyyy")));
     const QDate day = tr.toDate(Tarih->text(), QStringLiteral("dd.MM.yyyy"));
     const DailyRates r = loadDailyRates(dbDeri().connection(), day);
     const std::pair<const DailyRate&, std::pair<QLineEdit*, QLineEdit*>> shown[] = {

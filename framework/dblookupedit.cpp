@@ -9,6 +9,7 @@
 #include "core/dataset/dataset.h"
 #include "core/dataset/datasource.h"
 #include "core/db/dberror.h"
+#include "core/prefill.h"
 #include "core/db/query.h"
 #include "core/dmderi.h"
 #include "core/ui/dialoghost.h"
@@ -389,7 +390,7 @@ void TQDXDBComEdit5::KodKontrolExit()
             parts << (i >= 0 ? k.value(i).toString() : QString());
         }
         parts << QString();
-        codes = parts.join(u';');
+        codes = joinPrefill(parts);
     } else if (table == QLatin1String("KARTYETKILI") || table == QLatin1String("KARTADRES")) {
         if (!required("KODU", "Cari kodu girilmemiş")) return;
         codes = value + u';' + fieldText(d, "KODU");

@@ -4,6 +4,7 @@
 #include "framework/datagrid.h"
 
 #include "core/dataset/dataset.h"
+#include "core/db/dialect.h"
 #include "core/ui/u4fmsg.h"
 
 #include <QCoreApplication>
@@ -190,9 +191,12 @@ public:
     }
     lxw_format* format(const XlsxStyle& s)
     {
-        if (!s.bold && !s.red && !s.border && !s.text && s.align == XlsxStyle::General && s.decimals < 0) return nullptr;
-        const int key = int(s.bold) | int(s.red) << 1 | int(s.border) << 2 | int(s.align) << 3 | int(s.text) << 5
-                        | (s.decimals + 1) << 6;
+        if (!s.bold && !s.red && !s.border && !s.text && s.align == XlsxStyle::General && s.decimals < 0
+            && s.dateFormat.isEmpty())
+            return nullptr;
+        const std::pair<int, QString> key{int(s.bold) | int(s.red) << 1 | int(s.border) << 2 | int(s.align) << 3
+                                              | int(s.text) << 5 | (s.decimals + 1) << 6,
+                                          s.dateFormat};
         auto it = m_formats.find(key);
         if (it != m_formats.end()) return it->second;
         lxw_format* f = workbook_add_format(m_book);
@@ -207,6 +211,7 @@ public:
             format_set_num_format(f, n.constData());
         }
         if (s.text) format_set_num_format(f, "@");
+        if (!s.dateFormat.isEmpty()) format_set_num_format(f, s.dateFormat.toUtf8().constData());
         m_formats[key] = f;
         return f;
     }
@@ -235,7 +240,7 @@ private:
     QString m_path;
     QByteArray m_bytes;
     lxw_workbook* m_book = nullptr;
-    std::map<int, lxw_format*> m_formats;
+    std::map<std::pair<int, QString>, lxw_format*> m_formats;
     int m_unnamed = 0;
 };
 
@@ -320,6 +325,14 @@ void XlsxStream::writeNumber(int row, int col, double value, int decimals, const
     m_impl->writer.check(worksheet_write_number(m_impl->sheet, lxw_row_t(row), lxw_col_t(col), value, m_impl->writer.format(s)));
 }
 
+void XlsxStream::writeDate(int row, int col, const QDateTime& value, const XlsxStyle& style)
+{
+    const QDate d = value.date();
+    const QTime t = value.time();
+    lxw_datetime dt{d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second() + t.msec() / 1000.0};
+    m_impl->writer.check(worksheet_write_datetime(m_impl->sheet, lxw_row_t(row), lxw_col_t(col), &dt, m_impl->writer.format(style)));
+}
+
 void XlsxStream::writeBlank(int row, int col, const XlsxStyle& style)
 {
     // A blank without a style is no cell at all.
@@ -378,6 +391,19 @@ QList<GridExportColumn> gridExportColumns(const DataGrid& grid)
     return out;
 }
 
+namespace {
+
+// A date format of the lists (Qt's letters) in Excel's: months and days as they are, hours
+// in lower case; Excel tells minutes from months by the hours before them.
+QString excelDateFormat(const QString& qtFormat)
+{
+    QString out;
+    for (const QChar c : qtFormat) out += c == u'M' ? u'm' : c == u'H' ? u'h' : c;
+    return out;
+}
+
+} // namespace
+
 void writeGridXlsx(const DataGrid& grid, const QString& path, const QString& sheetName, int maxRecords)
 {
     const QList<GridExportColumn> columns = gridExportColumns(grid);
@@ -404,7 +430,16 @@ void writeGridXlsx(const DataGrid& grid, const QString& path, const QString& she
                 bool number = false;
                 const double n = f->isNumeric() ? v.toDouble(&number) : 0.0;
                 const QString shown = DataSetModel::displayText(v, c.type, c.displayFormat);
-                if (number) out.writeNumber(r + 1, i, n, formatDecimals(c.displayFormat.isEmpty() ? defaultDisplayFormat(c.type) : c.displayFormat));
+                const QDateTime when = c.type == u'D' ? (v.typeId() == QMetaType::QString ? parseDateText(v.toString()) : v.toDateTime())
+                                                      : QDateTime();
+                if (when.isValid()) {
+                    // The list's format, or the one the list shows this value in.
+                    XlsxStyle date;
+                    date.dateFormat = excelDateFormat(!c.displayFormat.isEmpty() ? c.displayFormat
+                                                      : when.time() == QTime(0, 0) ? QStringLiteral("dd.MM.yyyy")
+                                                                                   : QStringLiteral("dd.MM.yyyy HH:mm"));
+                    out.writeDate(r + 1, i, when, date);
+                } else if (number) out.writeNumber(r + 1, i, n, formatDecimals(c.displayFormat.isEmpty() ? defaultDisplayFormat(c.type) : c.displayFormat));
                 else if (!shown.isEmpty()) out.write(r + 1, i, shown);
                 widths[size_t(i)] = std::max(widths[size_t(i)], XlsxSheet::widthOfText(shown, false));
             }

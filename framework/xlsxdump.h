@@ -1,6 +1,7 @@
 #pragma once
 #include "core/seam.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -34,6 +35,7 @@ struct XlsxStyle {
     Align align = General;
     int decimals = -1; // a number cell's decimals ("#,##0.00"); -1 for no number format
     bool text = false; // the text number format ("@"): what is typed in stays text
+    QString dateFormat; // a date cell's Excel number format ("dd.mm.yyyy"); empty for none
 };
 
 class XlsxError : public std::runtime_error {
@@ -111,6 +113,8 @@ public:
 
     void write(int row, int col, const QString& text, const XlsxStyle& style = {});
     void writeNumber(int row, int col, double value, int decimals, const XlsxStyle& style = {});
+    // A date cell (a number Excel sorts and filters as a date) shown in the style's dateFormat.
+    void writeDate(int row, int col, const QDateTime& value, const XlsxStyle& style);
     // An empty cell that keeps its style (a text-formatted blank).
     void writeBlank(int row, int col, const XlsxStyle& style);
     void setColumnWidth(int col, double width);

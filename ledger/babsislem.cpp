@@ -77,9 +77,13 @@ QString xmlMetni(const QString& s)
     return out;
 }
 
-QString tamSayiMetni(double v)
+// A whole amount beyond a 64-bit integer (or no number at all) is refused, not written wrapped.
+QString tamSayiMetni(double v, const QString& alan)
 {
-    return QString::number(static_cast<qlonglong>(babsTamKisim(v)));
+    const double t = babsTamKisim(v);
+    if (!(std::fabs(t) < 9223372036854775808.0))
+        fail(QStringLiteral("%1 tutarı XML dosyasına yazılamayacak kadar büyük: %2").arg(alan, QString::number(v, 'f', 0)));
+    return QString::number(static_cast<qlonglong>(t));
 }
 
 void kisiYaz(QXmlStreamWriter& w, const QString& ad, const BabsKisi& k, const QString& sifat = QString(),
@@ -345,13 +349,13 @@ QByteArray babsXml(const BabsBeyan& b)
             w.writeTextElement(QStringLiteral("vkno"), xmlMetni(s.vkno.trimmed()));
             w.writeTextElement(QStringLiteral("tckimlikno"), xmlMetni(s.tckimlikno.trimmed()));
             w.writeTextElement(QStringLiteral("belgeSayisi"), QString::number(s.belgeSayisi));
-            w.writeTextElement(QStringLiteral("malHizmetBedeli"), tamSayiMetni(s.malHizmetBedeli));
+            w.writeTextElement(QStringLiteral("malHizmetBedeli"), tamSayiMetni(s.malHizmetBedeli, QStringLiteral("TOPLAMBEDEL")));
             w.writeEndElement();
         }
         w.writeEndElement(); // satisBildirimi
-        w.writeTextElement(QStringLiteral("toplamSatisBedeli"), tamSayiMetni(b.toplamSatisBedeli));
-        w.writeTextElement(QStringLiteral("digerMalHizBedelTop"), tamSayiMetni(b.digerMalHizBedelTop));
-        w.writeTextElement(QStringLiteral("genelToplam"), tamSayiMetni(b.genelToplam));
+        w.writeTextElement(QStringLiteral("toplamSatisBedeli"), tamSayiMetni(b.toplamSatisBedeli, QStringLiteral("TOPLAMSATISBEDELI")));
+        w.writeTextElement(QStringLiteral("digerMalHizBedelTop"), tamSayiMetni(b.digerMalHizBedelTop, QStringLiteral("DIGERMALVEHIZTOP")));
+        w.writeTextElement(QStringLiteral("genelToplam"), tamSayiMetni(b.genelToplam, QStringLiteral("GENELTOPLAM")));
         w.writeEndElement(); // ozel
     }
     w.writeEndElement(); // Beyanname

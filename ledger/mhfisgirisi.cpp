@@ -501,14 +501,24 @@ void TfmhFisGririsi::HESAPKODUButtonClick()
     lineLookup(QStringLiteral("HESAPKODU"), QStringLiteral("MHHESAPPLAN"), hesapListeModu());
 }
 
-void TfmhFisGririsi::DOVKODButtonClick()
+void TfmhFisGririsi::cmb_DOVKODCustomDlg()
 {
     lineLookup(QStringLiteral("DOVKOD"), QStringLiteral("DOVIZ"), QString());
 }
 
-void TfmhFisGririsi::MASMERKODButtonClick()
+void TfmhFisGririsi::DOVKODButtonClick()
+{
+    cmb_DOVKODCustomDlg();
+}
+
+void TfmhFisGririsi::cmb_MASMERKODCustomDlg()
 {
     lineLookup(QStringLiteral("MASMERKOD"), QStringLiteral("MHMASRAF"), QString());
+}
+
+void TfmhFisGririsi::MASMERKODButtonClick()
+{
+    cmb_MASMERKODCustomDlg();
 }
 
 void TfmhFisGririsi::reserveLineNumbers(int count)
@@ -626,6 +636,11 @@ void TfmhFisGririsi::saveQuestions()
 void TfmhFisGririsi::dSetBeforePost()
 {
     Tfmastdet2i::dSetBeforePost();
+    mhfismBeforePost();
+}
+
+void TfmhFisGririsi::mhfismBeforePost()
+{
     Database& db = *mhfism.Connection;
     // Voucher writes take the counter's row first, so the number check below sees every
     // voucher committed before this one.
@@ -643,6 +658,11 @@ void TfmhFisGririsi::dSetBeforePost()
 void TfmhFisGririsi::dSetAfterPost()
 {
     Tfmastdet2i::dSetAfterPost();
+    mhfismAfterPost();
+}
+
+void TfmhFisGririsi::mhfismAfterPost()
+{
     if (!YeniFis) return;
     const QString kosul = QStringLiteral("FISNO=") + mhfism.FieldByName(QStringLiteral("FISNO")).asString();
     u4LogKaydetBag(QStringLiteral("MHFISM"), kosul, QString(), QStringLiteral("I"), 0, false, *mhfism.Connection);
@@ -683,6 +703,11 @@ void TfmhFisGririsi::mhfisno_bosalt()
 void TfmhFisGririsi::dSetBeforeDelete()
 {
     Tfmastdet2i::dSetBeforeDelete();
+    mhfismBeforeDelete();
+}
+
+void TfmhFisGririsi::mhfismBeforeDelete()
+{
     Database& db = *mhfism.Connection;
     const QString kosul = QStringLiteral("FISNO=") + mhfism.FieldByName(QStringLiteral("FISNO")).asString();
     u4LogKaydetBag(QStringLiteral("MHFISM"), kosul, QString(), QStringLiteral("D"), 0, false, db);

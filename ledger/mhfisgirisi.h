@@ -63,7 +63,13 @@ public:
     void HESAPKODUButtonClick();
     QString cmb_HESAPKODUCustomDlg();
     void DOVKODButtonClick();
+    void cmb_DOVKODCustomDlg();
     void MASMERKODButtonClick();
+    void cmb_MASMERKODCustomDlg();
+    // The header's save and delete steps (bound through the framework's dSet hooks).
+    void mhfismBeforePost();
+    void mhfismAfterPost();
+    void mhfismBeforeDelete();
     // Appends a line with the new-line defaults and the account and amounts, without the line rules.
     void mhfishekle(const QString& HesapKodu, double Borc, double Alacak);
 

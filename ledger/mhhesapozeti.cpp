@@ -170,8 +170,6 @@ OzetFormu::OzetFormu(const QString& kumulatifBaslik, QWidget* parent) : QDialog(
     m_ozet->addField(QStringLiteral("BA1"), u'V', 1);
     m_ozet->addField(QStringLiteral("KBAKIYE"), u'F');
     m_ozet->addField(QStringLiteral("BA2"), u'V', 1);
-    m_ozet->Open();
-    u4AlanFormatla(*m_ozet);
 
     cxGrid1 = new DataGrid(this);
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
@@ -212,6 +210,13 @@ TfmhHesapOzeti::TfmhHesapOzeti(const QString& kod, QWidget* parent)
     l->addWidget(bar);
     l->addWidget(cxGrid1, 1);
     connect(ToolButton3, &QToolButton::clicked, this, guarded(this, &TfmhHesapOzeti::ToolButton3Click));
+    m_ozet->AfterOpen = [this](DataSet&) { hozetAfterOpen(); };
+    m_ozet->Open();
+}
+
+void TfmhHesapOzeti::hozetAfterOpen()
+{
+    u4AlanFormatla(*m_ozet);
 }
 
 void TfmhHesapOzeti::showEvent(QShowEvent* e)
@@ -245,6 +250,13 @@ TfMasrafHesapOzeti::TfMasrafHesapOzeti(QWidget* parent) : OzetFormu(QStringLiter
     l->addWidget(cxGrid1, 1);
     setListColour(*this);
     connect(BitBtn2, &QToolButton::clicked, this, guarded(this, &TfMasrafHesapOzeti::BitBtn2Click));
+    m_ozet->AfterOpen = [this](DataSet&) { hesapozetAfterOpen(); };
+    m_ozet->Open();
+}
+
+void TfMasrafHesapOzeti::hesapozetAfterOpen()
+{
+    u4AlanFormatla(*m_ozet);
 }
 
 void TfMasrafHesapOzeti::Hesapla(const QString& kod)

@@ -60,6 +60,8 @@ public:
     DataSet* hozet() const { return m_ozet.get(); }
     void FormShow();
     void ToolButton3Click();
+    // The summary's number formats, once it is open.
+    void hozetAfterOpen();
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -74,6 +76,7 @@ public:
     DataSet* hesapozet() const { return m_ozet.get(); }
     void Hesapla(const QString& MasMerKod);
     void BitBtn2Click();
+    void hesapozetAfterOpen();
 };
 
 void mhHesapOzetiAc(const QString& HesapKodu, QWidget* Sahip = nullptr);

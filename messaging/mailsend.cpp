@@ -794,11 +794,19 @@ void Tfmailsend::closeEvent(QCloseEvent* e)
     QWidget::closeEvent(e);
 }
 
-Tfmailsend* mailsendAc(const QStringList& Kodlar, const QStringList& Adlar, const QStringList& Adresler,
+Tfmailsend* mailsendAc(const QStringList& KodlarVerilen, const QStringList& AdlarVerilen, const QStringList& AdreslerVerilen,
                        const QString& GonderenHesap, const QString& Konu, const QString& KartTipi, const QString& Govde,
                        const QString& AktiviteKodu, Field* GovdeAlani, double TEKLIFNO, double PAZPRJMNO, double SIPNO,
                        QWidget* Sahip, const QString& HtmlDosya, const QString& EkDosya, bool HemenGonder)
 {
+    // A recipient without an address is no recipient: one address left goes into "Kime".
+    QStringList Kodlar, Adlar, Adresler;
+    for (qsizetype i = 0; i < AdreslerVerilen.size(); ++i) {
+        if (AdreslerVerilen[i].trimmed().isEmpty()) continue;
+        if (i < KodlarVerilen.size()) Kodlar << KodlarVerilen[i];
+        Adlar << AdlarVerilen.value(i);
+        Adresler << AdreslerVerilen[i];
+    }
     const QString yontem = u4ParamOku(QStringLiteral("MAILYONTEM"));
     if (yontem == QLatin1String("Outlook")) {
         mailsendYerelAc(Kodlar, Adresler, Konu, Govde, AktiviteKodu, TEKLIFNO, PAZPRJMNO, SIPNO, HtmlDosya, EkDosya,

@@ -229,7 +229,8 @@ int mailOlustur(const MailIcerik& m, QByteArray& raw)
     int sonuc = 0;
     detail::mailKutuphanesiHazirla();
     vmime::messageBuilder mb;
-    mb.setExpeditor(vmime::mailbox(vmime::emailAddress(m.gonderen.trimmed().toStdString())));
+    const vmime::mailbox gonderen(vmime::emailAddress(m.gonderen.trimmed().toStdString()));
+    mb.setExpeditor(gonderen);
     QList<MailAdresi> kime, bilgi, gizli;
     QString adlar;
     for (auto [alanlar, hedef] : {std::pair{&m.kime, &kime}, {&m.bilgi, &bilgi}, {&m.gizli, &gizli}})
@@ -258,7 +259,10 @@ int mailOlustur(const MailIcerik& m, QByteArray& raw)
             sonuc = SmtpHata::EkHatasi;
             continue;
         }
-        const QString name = QFileInfo(path).fileName();
+        // A line break (or another control character) in the name would start a header line.
+        QString name = QFileInfo(path).fileName();
+        for (QChar& c : name)
+            if (c.category() == QChar::Other_Control) c = u'_';
         mb.appendAttachment(std::make_shared<vmime::fileAttachment>(
             std::make_shared<vmime::stringContentHandler>(f.readAll().toStdString()),
             vmime::word(name.toUtf8().toStdString(), vmime::charset(vmime::charsets::UTF_8)), mediaTypeOf(path)));
@@ -283,9 +287,14 @@ int mailOlustur(const MailIcerik& m, QByteArray& raw)
     auto hdr = msg->getHeader();
     const int oncelik = m.oncelik <= 2 ? 1 : m.oncelik >= 4 ? 4 : 3;
     hdr->appendField(vmime::headerFieldFactory::getInstance()->create("X-Priority", std::to_string(oncelik)));
-    if (m.alindi)
-        hdr->appendField(vmime::headerFieldFactory::getInstance()->create("Disposition-Notification-To",
-                                                                          m.gonderen.trimmed().toStdString()));
+    if (m.alindi) {
+        // The sender's address as the From header has it, never its text parsed again.
+        auto alindi = vmime::headerFieldFactory::getInstance()->create(vmime::fields::DISPOSITION_NOTIFICATION_TO);
+        auto kutular = std::make_shared<vmime::mailboxList>();
+        kutular->appendMailbox(std::make_shared<vmime::mailbox>(gonderen));
+        alindi->setValue(kutular);
+        hdr->appendField(alindi);
+    }
     // 7-bit headers (encoded words in the mail's charset), whatever a server offers.
     const std::string out = msg->generate();
     raw = QByteArray(out.data(), qsizetype(out.size()));

@@ -270,7 +270,8 @@ bool gorevPeriyoduGeldi(const QDate& alarm, const QDate& bugun, const QString& t
     if (t == QLatin1String("H")) return gun % (7 * qint64(adet)) == 0;
     if (t == QLatin1String("A")) {
         const int ay = (bugun.year() - alarm.year()) * 12 + bugun.month() - alarm.month();
-        return alarm.day() == bugun.day() && ay % adet == 0;
+        // An alarm on a day the month does not have (the 31st) falls on the month's last day.
+        return std::min(alarm.day(), bugun.daysInMonth()) == bugun.day() && ay % adet == 0;
     }
     return false;
 }
@@ -455,16 +456,19 @@ int uyari_bakimsoz(Database& db, const UyariOrtami& o)
 
 namespace {
 
-// Day and month of the day `gun` days ahead in a date column.
+// Day and month of the day `gun` days ahead in a date column. A 29 February falls on the
+// 28th in a year without one (GUN2), so it is remembered every year.
 Params gunAy(const UyariOrtami& o, int gun)
 {
     const QDate hedef = o.Bugun.addDays(gun);
-    return {{QStringLiteral("AY"), hedef.month()}, {QStringLiteral("GUN"), hedef.day()}};
+    const bool subat28 = hedef.month() == 2 && hedef.day() == 28 && !QDate::isLeapYear(hedef.year());
+    return {{QStringLiteral("AY"), hedef.month()}, {QStringLiteral("GUN"), hedef.day()},
+            {QStringLiteral("GUN2"), subat28 ? 29 : hedef.day()}};
 }
 
 QString gunAyKosulu(const Dialect& d, const QString& alan)
 {
-    return QStringLiteral("%1 = :AY AND %2 = :GUN").arg(d.monthOf(alan), d.dayOf(alan));
+    return QStringLiteral("%1 = :AY AND %2 IN (:GUN, :GUN2)").arg(d.monthOf(alan), d.dayOf(alan));
 }
 
 } // namespace

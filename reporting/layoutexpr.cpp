@@ -350,8 +350,22 @@ LayoutExpr LayoutExpr::parse(const QString& source)
 
 QList<LayoutExpr> LayoutExpr::parseParts(const QString& saha)
 {
+    // "+" joins the parts; one inside a quoted literal is the literal's own.
     QList<LayoutExpr> out;
-    for (const QString& p : saha.split(u'+')) out << parse(p);
+    QChar quote;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < saha.size(); ++i) {
+        const QChar c = saha.at(i);
+        if (!quote.isNull()) {
+            if (c == quote) quote = QChar();
+        } else if (c == u'\'' || c == u'"') {
+            quote = c;
+        } else if (c == u'+') {
+            out << parse(saha.mid(from, i - from));
+            from = i + 1;
+        }
+    }
+    out << parse(saha.mid(from));
     return out;
 }
 

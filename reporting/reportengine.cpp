@@ -910,6 +910,7 @@ void ReportEngine::build()
 
 void ReportEngine::start()
 {
+    m_failure = nullptr;
     d->abandon();
     d->bands.clear();
     d->aggs.clear();
@@ -921,11 +922,12 @@ void ReportEngine::start()
 
 bool ReportEngine::complete() const
 {
-    return d->done;
+    return d->done && !m_failure;
 }
 
 int ReportEngine::readyPages() const
 {
+    if (m_failure) return 0;
     if (d->done) return int(m_pages.size());
     return std::max(0, int(m_pages.size()) - 1);
 }
@@ -933,9 +935,11 @@ int ReportEngine::readyPages() const
 // A step that fails leaves the layout where it was: the cursor it moved is put back.
 bool ReportEngine::advance()
 {
+    if (m_failure) std::rethrow_exception(m_failure);
     try {
         return d->step();
     } catch (...) {
+        m_failure = std::current_exception();
         d->abandon();
         m_pages.clear();
         throw;
@@ -1053,6 +1057,7 @@ void ReportEngine::render(QPagedPaintDevice& device, bool preview)
 
 void ReportEngine::writePdf(const QString& file, const QString& konu)
 {
+    finish(); // a layout that fails writes no file
     QPdfWriter w(file);
     w.setPageLayout(pageLayout());
     if (konu.isEmpty()) {

@@ -20,6 +20,7 @@
 #include <QRectF>
 #include <QString>
 
+#include <exception>
 #include <memory>
 #include <vector>
 
@@ -72,7 +73,10 @@ public:
     // Lays out for about `milliseconds`; true when the report is complete.
     bool layOutFor(int milliseconds);
     void finish();
+    // False after a step failed: the layout does not go on, and every later call to lay it out,
+    // print or write it raises that failure again (nothing is produced from the pages before).
     bool complete() const;
+    bool failed() const { return bool(m_failure); }
     // Pages that will not change any more: all of them once complete, else all but the last.
     int readyPages() const;
     // The pages laid out so far (every page after build() or finish()).
@@ -97,6 +101,7 @@ private:
     struct Impl;
     std::unique_ptr<Impl> d;
     std::vector<ReportPage> m_pages;
+    std::exception_ptr m_failure;
 };
 
 // The installed report engine: the layout handed in, else the delivered one of the code;

@@ -92,13 +92,27 @@ ReportPreview::ReportPreview(ReportEngine& engine, const QString& title, QWidget
     box->setContentsMargins(4, 4, 4, 4);
     auto* bar = new QHBoxLayout;
     box->addLayout(bar);
+    // A layout that fails closes the preview after its message: no page of it is shown or printed.
+    const auto closing = [this](auto f) {
+        return [this, f] {
+            try {
+                f();
+            } catch (...) {
+                if (m_engine.failed()) {
+                    m_layout.stop();
+                    reject();
+                }
+                throw;
+            }
+        };
+    };
     const auto button = [&](const char* name, const QString& text, const QString& tip, auto click) {
         auto* b = new QToolButton(this);
         b->setObjectName(QLatin1String(name));
         b->setText(text);
         b->setToolTip(tip);
         b->setAutoRaise(true);
-        connect(b, &QToolButton::clicked, this, guarded(click));
+        connect(b, &QToolButton::clicked, this, guarded(closing(click)));
         bar->addWidget(b);
         return b;
     };
@@ -109,7 +123,7 @@ ReportPreview::ReportPreview(ReportEngine& engine, const QString& title, QWidget
     edtSayfa->setValidator(new QIntValidator(1, 999999, edtSayfa));
     edtSayfa->setFixedWidth(60);
     edtSayfa->setAlignment(Qt::AlignRight);
-    connect(edtSayfa, &QLineEdit::returnPressed, this, guarded([this] { showPage(edtSayfa->text().toInt() - 1); }));
+    connect(edtSayfa, &QLineEdit::returnPressed, this, guarded(closing([this] { showPage(edtSayfa->text().toInt() - 1); })));
     bar->addWidget(edtSayfa);
     lblSayfa = new QLabel(this);
     lblSayfa->setObjectName(QStringLiteral("lblSayfa"));
@@ -138,8 +152,8 @@ ReportPreview::ReportPreview(ReportEngine& engine, const QString& title, QWidget
     box->addWidget(m_scroll, 1);
     setZoom(cmbOlcek->currentText());
 
-    const auto key = [this](const QKeySequence& k, auto f) {
-        connect(new QShortcut(k, this), &QShortcut::activated, this, guarded(f));
+    const auto key = [this, &closing](const QKeySequence& k, auto f) {
+        connect(new QShortcut(k, this), &QShortcut::activated, this, guarded(closing(f)));
     };
     key(QKeySequence(Qt::Key_Home), [this] { firstPage(); });
     key(QKeySequence(Qt::Key_End), [this] { lastPage(); });
@@ -147,17 +161,9 @@ ReportPreview::ReportPreview(ReportEngine& engine, const QString& title, QWidget
     key(QKeySequence(Qt::Key_PageDown), [this] { nextPage(); });
     key(QKeySequence::Print, [this] { printReport(); });
 
-    // The rest of the pages, a slice a turn; a failing slice closes the preview after its message.
+    // The rest of the pages, a slice a turn.
     m_layout.setInterval(0);
-    connect(&m_layout, &QTimer::timeout, this, guarded([this] {
-                try {
-                    layOutMore();
-                } catch (...) {
-                    m_layout.stop();
-                    reject();
-                    throw;
-                }
-            }));
+    connect(&m_layout, &QTimer::timeout, this, guarded(closing([this] { layOutMore(); })));
     m_engine.layOutTo(0);
     if (!m_engine.complete()) m_layout.start();
     resize(1000, 760);

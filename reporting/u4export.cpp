@@ -60,10 +60,10 @@ void ExportProgress::step(int done)
 
 namespace {
 
-// A field's value as text, as the dataset's fields give it.
-QString valueText(const QVariant& v, QChar type)
+// A field's value as text: a date as the list shows it, the rest as the dataset's fields give it.
+QString valueText(const QVariant& v, QChar type, const QString& displayFormat)
 {
-    if (type == u'D') return DataSetModel::displayText(v, type, QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+    if (type == u'D') return DataSetModel::displayText(v, type, displayFormat);
     if (type == u'F') return QString::number(v.toDouble(), 'g', 15);
     return v.toString();
 }
@@ -122,7 +122,7 @@ int excelAktarYaz(DataSet& Data, const QList<GridExportColumn>& Columns, const Q
             const Field* f = fields[size_t(i)];
             const QVariant v = f ? Data.rowValue(r, *f) : QVariant();
             if (v.isNull()) out.writeBlank(r + 1, i, text);
-            else out.write(r + 1, i, valueText(v, f->DataType), text);
+            else out.write(r + 1, i, valueText(v, f->DataType, Columns[i].displayFormat), text);
         }
         if (Progress) Progress(r + 1);
     }

@@ -1,22 +1,28 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets of fuzz/ with clang (AddressSanitizer and UndefinedBehaviorSanitizer
-# on) in build-fuzz and runs each one for a bounded time from its seed corpus. Not part of CI.
+# Builds the libFuzzer targets of fuzz/ with clang 16 (AddressSanitizer and UndefinedBehaviorSanitizer
+# on) in build-fuzz and runs each one for a bounded time from its seed corpus.
 #   scripts/fuzz.sh                 every target, VX_FUZZ_SECONDS (default 60) each
 #   scripts/fuzz.sh sysdef cipher   only those
+#   scripts/fuzz.sh --build-only    builds the targets and runs none (CI, so they keep building)
 # New inputs go to build-fuzz/corpus/<target>; a crash leaves its input in build-fuzz/findings.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
+BUILD_ONLY=0
+if [ "${1:-}" = --build-only ]; then BUILD_ONLY=1; shift; fi
 bash "$ROOT/scripts/deps.sh"
-# clang is needed for fuzzing only, so it is installed here and not by deps.sh.
-if ! command -v clang++ >/dev/null; then
+# clang is needed for fuzzing only, so it is installed here and not by deps.sh. Debian 12's
+# default clang (14) lacks std::source_location; clang 16 of the same release has it, and its
+# runtime package holds libFuzzer.
+if ! command -v clang++-16 >/dev/null || ! compgen -G "/usr/lib/llvm-16/lib/clang/16/lib/linux/libclang_rt.fuzzer-*.a" >/dev/null; then
   SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends clang
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends clang-16 libclang-rt-16-dev
 fi
 BUILD=${VX_FUZZ_BUILD_DIR:-$ROOT/build-fuzz}
 SECONDS_EACH=${VX_FUZZ_SECONDS:-60}
 JOBS=${VX_JOBS:-$(nproc)}
-CC=clang CXX=clang++ cmake -G Ninja -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVX_FUZZ=ON >/dev/null
+CC=clang-16 CXX=clang++-16 cmake -G Ninja -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVX_FUZZ=ON >/dev/null
 cmake --build "$BUILD" -j"$JOBS" --target vx_fuzzers
+if [ "$BUILD_ONLY" = 1 ]; then echo "Fuzz targets built."; exit 0; fi
 
 TARGETS=("$@")
 if ((${#TARGETS[@]} == 0)); then

@@ -33,6 +33,12 @@ fi
 cmake -G Ninja -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=$TYPE -DVX_SANITIZE=$SANITIZE \
   -DVX_WERROR=$WERROR -DVX_BENCH=$EXTRA -DVX_SHOTS=$EXTRA >/dev/null
 cmake --build "$BUILD" -j"$JOBS"
+# The fuzz targets are built once (clang, in build-fuzz, only their libraries), not run, so
+# that they keep building; VX_SKIP_FUZZ_BUILD=1 leaves them out.
+if [ "${VX_SKIP_FUZZ_BUILD:-0}" != 1 ] && [ "$SANITIZE" = OFF ]; then
+  echo "== Fuzz targets (build only)"
+  VX_JOBS=$JOBS bash "$ROOT/scripts/fuzz.sh" --build-only
+fi
 
 echo "== Tests on SQLite"
 (cd "$BUILD" && VX_TEST_ENGINE=sqlite ctest -j"$JOBS" --output-on-failure --timeout 600)

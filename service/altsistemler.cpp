@@ -4,6 +4,7 @@
 #include "core/db/turkish.h"
 #include "core/dmderi.h"
 #include "core/u4alan.h"
+#include "core/prefill.h"
 #include "core/ui/u4fmsg.h"
 #include "framework/datagrid.h"
 #include "framework/formopen.h"
@@ -547,10 +548,8 @@ QString sistemEkleOnDegeri(Database& db, const QString& kodu, const QString& ust
     q.exec();
     const bool found = q.next();
     auto alan = [&](const char* name) { return found ? q.value(QLatin1String(name)).toString() : QString(); };
-    QString s = kodu + QStringLiteral(";;") + alan("ADRES") + u';' + alan("SEMT") + u';' + alan("SEHIR") + u';'
-                + alan("TELEFON") + u';' + alan("BOLGEKOD") + u';';
-    if (altSistem) s += ustSisno;
-    return s;
+    return joinPrefill({kodu, QString(), alan("ADRES"), alan("SEMT"), alan("SEHIR"), alan("TELEFON"), alan("BOLGEKOD"),
+                        altSistem ? ustSisno : QString()});
 }
 
 Tfaltsistemler* altsistemlerAc(const QString& Kodu)

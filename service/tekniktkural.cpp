@@ -3,6 +3,7 @@
 #include "core/db/database.h"
 #include "core/db/query.h"
 #include "core/db/transaction.h"
+#include "core/prefill.h"
 
 namespace vx {
 
@@ -16,7 +17,7 @@ const QStringList& tekniktOnDegerAlanlari()
 
 QStringList tekniktOnDegerleri(const QString& text)
 {
-    QStringList values = text.isEmpty() ? QStringList() : text.split(u';');
+    QStringList values = splitPrefill(text);
     while (values.size() < tekniktOnDegerAlanlari().size()) values << QString();
     return values.mid(0, tekniktOnDegerAlanlari().size());
 }

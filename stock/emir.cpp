@@ -348,7 +348,7 @@ void Tfemir::dSetBeforeDelete()
     TfBaseFormDBM::dSetBeforeDelete();
     const double urefno = dSet.FieldByName(QStringLiteral("UREFNO")).asFloat();
     topluserinoSil(QStringLiteral("UREFNO"), tmpTopSerino, dSet, false);
-    UretimFisleri::sil(*Baglanti, urefno);
+    UretimFisleri::UretimFisleriSil(*Baglanti, urefno);
     u4LogBilgiEkle(QStringLiteral("EMIR"), QStringLiteral("D"), QStringLiteral("UREFNO=") + QString::number(urefno, 'f', 0),
                    QString(),
                    QStringLiteral("Tarih: ") + dSet.FieldByName(QStringLiteral("TARIH")).asDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"))

@@ -370,6 +370,11 @@ void Tfrecete::saveQuestions()
 void Tfrecete::dSetBeforePost()
 {
     Tfmastdet2::dSetBeforePost();
+    recmBeforePost();
+}
+
+void Tfrecete::recmBeforePost()
+{
     recm.FieldByName(QStringLiteral("AKTIF")).setValue(metin(recm, "AKTIF").trimmed());
     const DataSet::Bookmark b = rech.GetBookmark();
     const int n = rech.RecordCount(), at = rech.RecNo();
@@ -393,6 +398,12 @@ void Tfrecete::dSetBeforePost()
 void Tfrecete::deleteQuestions()
 {
     Tfmastdet2::deleteQuestions();
+    recmBeforeDelete();
+}
+
+// Before the delete's transaction opens, so that the refusal holds no lock.
+void Tfrecete::recmBeforeDelete()
+{
     if (Baglanti->scalar(QStringLiteral("select count(*) from EMIR where RECETEKOD=:R"),
                          {{QStringLiteral("R"), metin(recm, "RECETEKOD")}})
             .toInt()

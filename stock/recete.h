@@ -50,6 +50,8 @@ protected:
     void saveQuestions() override;
     void dSetBeforePost() override;
     void deleteQuestions() override;
+    void recmBeforePost();
+    void recmBeforeDelete();
     bool FormClose() override;
 
 private:

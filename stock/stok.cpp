@@ -561,6 +561,11 @@ void Tfstok::alternatifAdlari()
 void Tfstok::dSetBeforeDelete()
 {
     TfKodKarti::dSetBeforeDelete();
+    stokBeforeDelete();
+}
+
+void Tfstok::stokBeforeDelete()
+{
     const QString kod = text("STOKKOD");
     stokSilmeKontrol(*Baglanti, kod);
     stokSilmeKaydi(*Baglanti, kod, text("CINSI"));

@@ -101,6 +101,7 @@ protected:
     void saveQuestions() override;
     void dSetBeforePost() override;
     void dSetBeforeDelete() override;
+    void stokBeforeDelete();
     void dSetAfterCancel() override;
     void dSetAfterDelete() override;
     void dSourceStateChange() override;

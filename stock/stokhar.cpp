@@ -289,6 +289,12 @@ void Tfstokhar::deleteQuestions()
 void Tfstokhar::dSetBeforeDelete()
 {
     TfKodKarti::dSetBeforeDelete();
+    stokharBeforeDelete();
+}
+
+// The delete's writes; its checks are asked before the transaction (deleteQuestions).
+void Tfstokhar::stokharBeforeDelete()
+{
     topluserinoSil(QStringLiteral("REFNO"), tmpTopSerino, stokhar, false);
     ikizSil();
     u4LogBilgiEkle(QStringLiteral("STOKHAR"), QStringLiteral("D"), QStringLiteral("OLDREFNO=") + refText(number("REFNO")),

@@ -38,6 +38,7 @@ protected:
     void dSetBeforePost() override;
     void deleteQuestions() override;
     void dSetBeforeDelete() override;
+    void stokharBeforeDelete();
     void dSetAfterCancel() override;
     void dSetAfterDelete() override;
     void TabSheet2Show() override;

@@ -97,7 +97,7 @@ UretimFisleri::UretimFisleri(Database& db, const IsEmri& emir, double partiMikta
 {
 }
 
-void UretimFisleri::sil(Database& db, double urefno)
+void UretimFisleri::UretimFisleriSil(Database& db, double urefno)
 {
     const Params p{{QStringLiteral("UREFNO"), urefno}};
     db.exec(QStringLiteral("DELETE from STOKHAR where UREFNO=:UREFNO"), p);
@@ -177,7 +177,7 @@ void UretimFisleri::depolar(const QString& fisTuru, const QString& gc, QString& 
     }
 }
 
-double UretimFisleri::fisEkle(const QString& fisTuru, const QString& gc, const QString& aciklama)
+double UretimFisleri::UretimFisiEkle(const QString& fisTuru, const QString& gc, const QString& aciklama)
 {
     const double fisno = u4NumaraAlBag(QStringLiteral("STOKFIS"), QStringLiteral("STKFIS"), QStringLiteral("FISNO"), m_db);
     QString depo, depoK;
@@ -204,7 +204,7 @@ double UretimFisleri::fisEkle(const QString& fisTuru, const QString& gc, const Q
     return fisno;
 }
 
-double UretimFisleri::hareketEkle(const QString& stokKod, const QString& birim, const QString& fisTuru,
+double UretimFisleri::UretimHareketiEkle(const QString& stokKod, const QString& birim, const QString& fisTuru,
                                   const QString& gc, double fisno, double refnok, double bazMiktar, double fiyat,
                                   const QString& dovkod, const QString& aciklama, bool urunSatiri)
 {
@@ -269,7 +269,7 @@ void UretimFisleri::yaz()
     if (!m_hazir) hazirla();
     JoinedWrite yazim(m_db, QStringLiteral("UretimFisleriOlustur"));
     m_altEmirler.clear();
-    sil(m_db, m_emir.urefno);
+    UretimFisleriSil(m_db, m_emir.urefno);
     const QString recete = m_emir.recetekod;
     const auto postalanir = [](const Satir& s) { return !s.stokkod.trimmed().isEmpty() && s.adet > 0; };
 
@@ -297,14 +297,14 @@ void UretimFisleri::yaz()
 
     if (evet(m_emir.uruncek)) {
         const QString tur = fisturu::depoTransfer();
-        const double fisno = fisEkle(tur, QStringLiteral("C"), QString());
+        const double fisno = UretimFisiEkle(tur, QStringLiteral("C"), QString());
         const QString aciklama = genelSayi(fisno) + QStringLiteral(" nolu depo transfer fişi (") + recete + u')';
         for (const Satir& s : m_satirlar) {
             if (!postalanir(s)) continue;
             const Fiyat f = fiyatOf(s.stokkod);
-            const double cikis = hareketEkle(s.stokkod, s.birim, tur, QStringLiteral("C"), fisno, 0, s.adet, f.fiyat,
+            const double cikis = UretimHareketiEkle(s.stokkod, s.birim, tur, QStringLiteral("C"), fisno, 0, s.adet, f.fiyat,
                                              f.dovkod, aciklama, false);
-            hareketEkle(s.stokkod, s.birim, tur, QStringLiteral("G"), fisno, cikis, s.adet, f.fiyat, f.dovkod, aciklama,
+            UretimHareketiEkle(s.stokkod, s.birim, tur, QStringLiteral("G"), fisno, cikis, s.adet, f.fiyat, f.dovkod, aciklama,
                         false);
         }
     }
@@ -314,13 +314,13 @@ void UretimFisleri::yaz()
     bool tuketimVar = false;
     if (evet(m_emir.kullanisle)) {
         const QString tur = fisturu::uretimIslem();
-        const double fisno = fisEkle(tur, QStringLiteral("C"), QStringLiteral("Üretime çıkış"));
+        const double fisno = UretimFisiEkle(tur, QStringLiteral("C"), QStringLiteral("Üretime çıkış"));
         const QString aciklama = genelSayi(fisno) + QStringLiteral(" nolu üretime çıkış fişi (") + recete + u')';
         const double q = m_parti > 0 ? 1 : m_emir.miktar;
         for (const Satir& s : m_satirlar) {
             if (!postalanir(s)) continue;
             const Fiyat f = fiyatOf(s.stokkod);
-            hareketEkle(s.stokkod, s.birim, tur, QStringLiteral("C"), fisno, 0, s.adet, f.fiyat, f.dovkod, aciklama, false);
+            UretimHareketiEkle(s.stokkod, s.birim, tur, QStringLiteral("C"), fisno, 0, s.adet, f.fiyat, f.dovkod, aciklama, false);
             tuketimTutari += u4DovizCevir(f.dovkod, urunDoviz, true, m_emir.tarih, f.fiyat * q * s.adet, 0, 0, 0, 0);
             tuketimVar = true;
         }
@@ -332,9 +332,9 @@ void UretimFisleri::yaz()
                                            {{QStringLiteral("R"), m_emir.rrefnom}, {QStringLiteral("K"), recete}});
         double fiyat = urunFiyat;
         if (m_girisMaliyet) fiyat = tuketimVar && m_emir.miktar != 0 ? tuketimTutari / m_emir.miktar : 0;
-        const double fisno = fisEkle(tur, QStringLiteral("G"), QStringLiteral("Üretimden giriş"));
+        const double fisno = UretimFisiEkle(tur, QStringLiteral("G"), QStringLiteral("Üretimden giriş"));
         const QString aciklama = genelSayi(fisno) + QStringLiteral(" nolu üretimden giriş fişi (") + recete + u')';
-        const double refno = hareketEkle(m_emir.stokkod, birim.toString(), tur, QStringLiteral("G"), fisno, 0, 1, fiyat,
+        const double refno = UretimHareketiEkle(m_emir.stokkod, birim.toString(), tur, QStringLiteral("G"), fisno, 0, 1, fiyat,
                                          urunDoviz, aciklama, true);
         if (seriTampon && seriSahibi
             && !topluserinoKaydet(QStringLiteral("UREFNO"), *seriTampon, *seriSahibi, false, refno))
@@ -344,12 +344,12 @@ void UretimFisleri::yaz()
     if (altEmirEtkin && evet(m_emir.altemirisle)) {
         m_ziyaret.clear();
         m_altSayac = 0;
-        yariMamulEmirOlustur(recete, m_emir.stokkod, 0, QString(), m_emir.miktar, m_emir.birim);
+        YariMamulEmirOlustur(recete, m_emir.stokkod, 0, QString(), m_emir.miktar, m_emir.birim);
     }
     yazim.done();
 }
 
-void UretimFisleri::yariMamulEmirOlustur(const QString& receteKod, const QString& stokKod, double ustNo,
+void UretimFisleri::YariMamulEmirOlustur(const QString& receteKod, const QString& stokKod, double ustNo,
                                          const QString& ustKod, double miktar, const QString& birim)
 {
     // The lines of this recipe whose component has an active recipe of its own.
@@ -389,7 +389,7 @@ void UretimFisleri::yariMamulEmirOlustur(const QString& receteKod, const QString
         if (m_ziyaret.contains(anahtar))
             throw UretimHatasi(QStringLiteral("Hatalı reçete :   ") + genelSayi(ustNo) + QStringLiteral("  -  ") + ustKod);
         m_ziyaret.insert(anahtar);
-        yariMamulEmirOlustur(a.ymRecete, a.rstokkod, a.rrefnom, a.stokkod, miktar * a.adet, a.birim);
+        YariMamulEmirOlustur(a.ymRecete, a.rstokkod, a.rrefnom, a.stokkod, miktar * a.adet, a.birim);
     }
     if (stokKod == m_emir.stokkod) return;
     ++m_altSayac;

@@ -66,20 +66,20 @@ public:
     const QList<double>& altEmirler() const { return m_altEmirler; }
 
     // Removes every voucher line, voucher and serial number of the work order.
-    static void sil(Database& db, double urefno);
+    static void UretimFisleriSil(Database& db, double urefno);
 
 private:
     struct Fiyat {
         double fiyat = 0;
         QString dovkod;
     };
-    double fisEkle(const QString& fisTuru, const QString& gc, const QString& aciklama);
-    double hareketEkle(const QString& stokKod, const QString& birim, const QString& fisTuru, const QString& gc,
+    double UretimFisiEkle(const QString& fisTuru, const QString& gc, const QString& aciklama);
+    double UretimHareketiEkle(const QString& stokKod, const QString& birim, const QString& fisTuru, const QString& gc,
                        double fisno, double refnok, double bazMiktar, double fiyat, const QString& dovkod,
                        const QString& aciklama, bool urunSatiri);
     Fiyat bilesenFiyati(const QString& stokKod);
     void depolar(const QString& fisTuru, const QString& gc, QString& depo, QString& depoK) const;
-    void yariMamulEmirOlustur(const QString& receteKod, const QString& stokKod, double ustNo, const QString& ustKod,
+    void YariMamulEmirOlustur(const QString& receteKod, const QString& stokKod, double ustNo, const QString& ustKod,
                               double miktar, const QString& birim);
 
     Database& m_db;

@@ -4,6 +4,8 @@
 #include "core/dmderi.h"
 #include "core/installsettings.h"
 #include "core/session.h"
+#include "core/ui/dialoghost.h"
+#include "core/ui/u4fmsg.h"
 #include "core/version.h"
 #include "testing/scripteddialoghost.h"
 #include "testing/testfirm.h"
@@ -37,14 +39,22 @@ TEST(IlkGiris, EmptyFirmIsUpgradedOnceAndTheAdministratorLogsIn)
     f.close();
 
     int upgrades = 0;
-    const auto upgrade = loginSeams().runUpgrade.scoped([&](const QString& user) {
+    vx::testing::ScriptedDialogHost host;
+    // The upgrade runs in its window, as the login opens it: no transaction of the firm
+    // connection is open meanwhile (the host fails a window opened inside one).
+    QString upgradeUser;
+    host.onModal("Tfsurumdegis", [&] {
         ++upgrades;
-        DatabaseUpgrade up(*dbDeri().DBConn, vx::testing::sysdefPath(), home.filePath("SurumLog.txt"), user);
-        return up.Baslat();
+        EXPECT_FALSE(dbDeri().DBConn->inTransaction());
+        DatabaseUpgrade up(*dbDeri().DBConn, vx::testing::sysdefPath(), home.filePath("SurumLog.txt"), upgradeUser);
+        return up.Baslat() ? int(mrOk) : int(mrCancel);
+    });
+    const auto upgrade = loginSeams().runUpgrade.scoped([&](const QString& user) {
+        upgradeUser = user;
+        return dialogHost().modal(QStringLiteral("Tfsurumdegis"), [] { return int(mrCancel); }) == mrOk;
     });
     const auto end = loginSeams().endProgram.scoped([] { FAIL() << "the program ended"; });
 
-    vx::testing::ScriptedDialogHost host;
     for (int run = 1; run <= 2; ++run) {
         TLoginForm form;
         form.FormShow();

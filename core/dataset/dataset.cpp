@@ -728,6 +728,12 @@ void DataSet::Edit()
     if (!canModify()) fail(QStringLiteral("Veri kümesi salt okunur"));
     fire(BeforeEdit);
     m_buffer = m_store->row(m_cur);
+    // Another user may have saved the row since it was read: the edit starts from the row as
+    // it is now, so the save's check guards only what changes while this edit is open.
+    if (!CachedUpdates && doReadRowAgain(m_buffer) && m_buffer != m_store->row(m_cur) && memoryRows()) {
+        m_store->updateRow(m_cur, m_buffer);
+        announce({DataEvent::RowChanged, m_cur, 1});
+    }
     m_original = m_buffer;
     m_modified = false;
     m_state = DataSetState::Edit;
@@ -754,6 +760,8 @@ void DataSet::startInsert(int position)
         invalidate();
         throw;
     }
+    // The defaults a new record starts with are no change of the user's.
+    m_modified = false;
     announce({DataEvent::StateChanged, m_cur});
     announce({DataEvent::RecordChanged, m_cur});
     fire(AfterInsert);

@@ -203,6 +203,9 @@ protected:
     virtual void doUpdateRow(const Row& /*old*/, const Row& /*values*/) {}
     virtual void doDeleteRow(const Row& /*values*/) {}
     virtual bool canModify() const { return true; }
+    // The current row's data fields as the database holds them now, into `row`; false when
+    // the set cannot read it again (the row as held stays).
+    virtual bool doReadRowAgain(Row& /*row*/) { return false; }
 
     void fire(const Event& e);
     void announce(const DataChange& c);

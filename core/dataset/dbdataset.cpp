@@ -265,6 +265,37 @@ void TableDataSet::doUpdateRow(const Row& old, const Row& values)
     tx.commit();
 }
 
+bool TableDataSet::doReadRowAgain(Row& row)
+{
+    // A card's record is read by its key as the card opens, and again by the card when an
+    // edit starts after it sat on the screen ("Dü&zelt").
+    if (!Connection || m_byKey) return false;
+    const QStringList keys = keyFields();
+    if (keys.isEmpty()) return false;
+    const Dialect& d = Connection->dialect();
+    QStringList cols, where;
+    Params params;
+    for (int i = 0; i < fieldCount(); ++i)
+        if (field(i).isData()) cols << ColumnExpressions.value(field(i).FieldName, d.quoteIdent(field(i).FieldName));
+    for (int k = 0; k < keys.size(); ++k) {
+        const Field* f = FindField(keys[k]);
+        if (!f || row.value(f->index()).isNull()) return false;
+        const QString p = QStringLiteral("VXKEY%1").arg(k);
+        where << d.quoteIdent(keys[k]) + QStringLiteral("=:") + p;
+        params.push_back({p, row.value(f->index())});
+    }
+    Query q(*Connection, QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(cols.join(u','), d.quoteIdent(TableName), where.join(QStringLiteral(" AND "))));
+    q.bind(params);
+    q.exec();
+    // A row gone is left as held: its save says so.
+    if (!q.next()) return false;
+    Row now;
+    RowReader(*this, q).read(q, now);
+    for (int i = 0; i < fieldCount() && i < row.size(); ++i)
+        if (field(i).isData()) row[i] = now.value(i);
+    return true;
+}
+
 void TableDataSet::doDeleteRow(const Row& values)
 {
     const dml::Statement s = dml::deleteRow(Connection->dialect(), writeDefinition(*this), values);

@@ -62,6 +62,7 @@ protected:
     void doInsertRows(const std::vector<Row>& rows) override;
     void doUpdateRow(const Row& old, const Row& values) override;
     void doDeleteRow(const Row& values) override;
+    bool doReadRowAgain(Row& row) override;
 
 private:
     void load();

@@ -4,6 +4,7 @@
 #include "core/db/dberror.h"
 
 #include <QDeadlineTimer>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QThread>
 
@@ -33,7 +34,7 @@ const char* const kPgKey = "hashtext(:N), hashtext(current_schema())";
 
 } // namespace
 
-DatabaseLock::DatabaseLock(Database& db, QString name) : m_db(db), m_name(std::move(name)) {}
+DatabaseLock::DatabaseLock(Database& db, QString name, Hold hold) : m_db(db), m_name(std::move(name)), m_hold(hold) {}
 
 DatabaseLock::~DatabaseLock()
 {
@@ -46,6 +47,25 @@ DatabaseLock::~DatabaseLock()
 bool DatabaseLock::acquire()
 {
     if (m_held) return true;
+    if (m_db.engine() == Engine::SQLite && m_hold == Hold::Apart) {
+        ConnectionInfo ci = m_db.info();
+        QString file = m_name;
+        file.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_.-]")), QStringLiteral("_"));
+        ci.database = m_db.info().database + u'.' + file + QStringLiteral(".lock");
+        ci.readOnly = false;
+        auto apart = std::make_unique<Database>(ci);
+        apart->open();
+        try {
+            apart->beginTransaction(); // IMMEDIATE: the file's write lock, waited for up to the busy timeout
+        } catch (const DbError&) {
+            const int code = sqliteErrorCode(apart->handle());
+            if (code == SQLITE_BUSY || code == SQLITE_LOCKED) return false;
+            throw;
+        }
+        m_apart = std::move(apart);
+        m_held = true;
+        return true;
+    }
     if (m_db.engine() == Engine::SQLite) {
         // The engine waits for the write lock itself, up to its busy timeout.
         if (m_db.inTransaction()) {
@@ -84,6 +104,11 @@ void DatabaseLock::release()
     m_held = false;
     if (m_joined) {
         m_joined = false;
+        return;
+    }
+    if (m_apart) {
+        std::unique_ptr<Database> apart = std::move(m_apart);
+        while (apart->inTransaction()) apart->rollbackTransaction();
         return;
     }
     if (!m_db.isOpen()) return;

@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+#include <memory>
+
 namespace vx {
 
 class Database;
@@ -14,7 +16,11 @@ class Database;
 // lock is held at once, and its release leaves that transaction alone.
 class DatabaseLock {
 public:
-    DatabaseLock(Database& db, QString name);
+    // Apart: on SQLite the lock is a write transaction on a small file of its own beside the
+    // database (the database's own connection stays free of transactions, so a window may open
+    // while it is held); on PostgreSQL the same advisory lock.
+    enum class Hold { InTransaction, Apart };
+    DatabaseLock(Database& db, QString name, Hold hold = Hold::InTransaction);
     ~DatabaseLock(); // releases
     DatabaseLock(const DatabaseLock&) = delete;
     DatabaseLock& operator=(const DatabaseLock&) = delete;
@@ -28,6 +34,8 @@ public:
 private:
     Database& m_db;
     QString m_name;
+    Hold m_hold;
+    std::unique_ptr<Database> m_apart; // SQLite, Hold::Apart: the lock file's connection
     bool m_held = false;
     bool m_joined = false; // SQLite: held by the caller's write transaction
 };

@@ -236,6 +236,15 @@ QString Dialect::typedParam(const QString& placeholder, QChar t, int width) cons
     return QStringLiteral("CAST(%1 AS %2)").arg(placeholder, type);
 }
 
+namespace {
+
+QDate lastDay()
+{
+    return QDate(9999, 12, 31);
+}
+
+} // namespace
+
 QVariant Dialect::bindValue(const QVariant& v) const
 {
     if (v.isNull()) return v;
@@ -243,8 +252,8 @@ QVariant Dialect::bindValue(const QVariant& v) const
     const bool sqlite = m_engine == Engine::SQLite;
     switch (v.typeId()) {
     case QMetaType::QDateTime:
-        return sqlite ? canonicalDateText(v.toDateTime())
-                      : v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+        if (sqlite || v.toDateTime().date() > lastDay()) return canonicalDateText(v.toDateTime());
+        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
     case QMetaType::QDate: return canonicalDateText(QDateTime(v.toDate(), QTime(0, 0)));
     case QMetaType::Bool: return sqlite ? QVariant(v.toBool() ? 1 : 0) : v;
     // An empty text is stored as empty text; only an invalid value is NULL.
@@ -255,6 +264,9 @@ QVariant Dialect::bindValue(const QVariant& v) const
 
 QString canonicalDateText(const QDateTime& dt)
 {
+    // The bound after 31.12.9999 (a range "up to the next day") is the end of that day: a
+    // five-digit year would sort before every date where dates are compared as text.
+    if (dt.date() > lastDay()) return QStringLiteral("9999-12-31 23:59:59.999");
     return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 

@@ -233,6 +233,18 @@ TEST_F(DbTest, DatesReadBackAndSqliteKeepsOneCanonicalText)
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM SEHIRT WHERE TARIH >= :D", {{"D", QDate(2026, 6, 1)}}).toInt(), 1);
 }
 
+TEST_F(DbTest, ARangeUpToTheLastDayFindsEveryDatedRow)
+{
+    Database& db = firm.db();
+    db.exec("UPDATE SEHIRT SET TARIH = :T WHERE KOD = '1'", {{"T", QDateTime(QDate(2024, 5, 6), QTime(12, 0))}});
+    db.exec("UPDATE SEHIRT SET TARIH = :T WHERE KOD = '2'", {{"T", QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59))}});
+    // "up to the start of the next day", as the date ranges bind their end
+    const QDateTime after(QDate(9999, 12, 31).addDays(1), QTime(0, 0));
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM SEHIRT WHERE TARIH >= :A AND TARIH < :B",
+                        {{"A", QDateTime(QDate(1, 1, 1), QTime(0, 0))}, {"B", after}}).toInt(), 2);
+    EXPECT_EQ(canonicalDateText(after).toStdString(), "9999-12-31 23:59:59.999");
+}
+
 TEST_F(DbTest, ErrorsCarryTheServersMessage)
 {
     try {

@@ -29,7 +29,7 @@ class SurveyScreen : public vx::testing::BusinessTest {
 public:
     SurveyScreen()
         : BusinessTest({"YSAHA", "YRAPHAR", "YRAPHARM", "NOLAR", "KULLAN", "KART", "ARZ", "TEKNIKT", "SORUFORM", "SORUFORH",
-                        "SORUFORMM", "SORUFORMH", "ANKETPRJM", "ANKETPRJH", "ANKETPRJKLIST", "PERS", "OKOD", "YETKIH", "YDOSYAL", "YIND", "YINDFIELD", "LOGBILGI", "YKILIT", "YITML", "YITMLKD", "YETKI"})
+                        "SORUFORMM", "SORUFORMH", "ANKETPRJM", "ANKETPRJH", "ANKETPRJKLIST", "PERS", "CARIHAR", "OKOD", "YETKIH", "YDOSYAL", "YIND", "YINDFIELD", "LOGBILGI", "YKILIT", "YITML", "YITMLKD", "YETKI"})
     {
         vx::testing::copyDeliveredRows(db(), "YITML", "XOBJ IN ('0953', '0954', '0955')");
         vx::testing::copyDeliveredRows(db(), "YRAPHARM", "RKODU LIKE 'L_SORUFOR%'");
@@ -250,17 +250,32 @@ TEST_F(SurveyScreen, ListAnalysisOpensTheCubeOnACopyOfTheList)
     f->dxNavBar1ListeAnalizClick();
     EXPECT_EQ(satir, 4);
     EXPECT_EQ(baslik, "Anket Yönetimi");
-    // The layout's balance column is not in the list's query and is left out.
-    EXPECT_EQ(alanlar, (QStringList{"KODU", "FIRMA", "SEHIR", "SEMT", "TELEFON", "CEPTEL", "EMAIL", "TEKNADI", "ANKETCNT"}));
+    // The layout's balance column is read with the list, as every other column.
+    EXPECT_EQ(alanlar, (QStringList{"KODU", "FIRMA", "SEHIR", "SEMT", "TELEFON", "CEPTEL", "EMAIL", "XCARIBAKIYE",
+                                    "TEKNADI", "ANKETCNT"}));
     EXPECT_EQ(basliklar.first(), "Cari Kodu");
     EXPECT_EQ(basliklar.last(), "Müşteri Sayısı");
-    QList<TDimSumType> r(8, dsDimension);
+    QList<TDimSumType> r(9, dsDimension);
     r << dsSummary;
     EXPECT_EQ(roller, r);
-    QList<TDimGroup> g(9, dgPage);
+    QList<TDimGroup> g(10, dgPage);
     g[0] = dgRow;
     EXPECT_EQ(yerler, g);
-    EXPECT_EQ(islevler, QList<TFunctionTipleri>(9, ftCount));
+    EXPECT_EQ(islevler, QList<TFunctionTipleri>(10, ftCount));
+}
+
+// The balance column of the customer list shows each customer's balance.
+TEST_F(SurveyScreen, TheCustomerListShowsTheBalance)
+{
+    vx::testing::copyDeliveredRows(db(), "YRAPHARM", "RKODU='L_KART'");
+    insert("CARIHAR", {{"CREFNO", 1}, {"KODU", "M2"}, {"BA", "A"}, {"TUTARTL", 150.25}});
+    insert("CARIHAR", {{"CREFNO", 2}, {"KODU", "M2"}, {"BA", "B"}, {"TUTARTL", 50}});
+    open();
+    createProject();
+    ASSERT_TRUE(f->qSorgu.Locate("KODU", "M2"));
+    EXPECT_DOUBLE_EQ(f->qSorgu.FieldByName("XCARIBAKIYE").asFloat(), 100.25);
+    ASSERT_TRUE(f->qSorgu.Locate("KODU", "M1"));
+    EXPECT_DOUBLE_EQ(f->qSorgu.FieldByName("XCARIBAKIYE").asFloat(), 0);
 }
 
 TEST_F(SurveyScreen, AClosedSheetHandsBackToTheCustomerList)

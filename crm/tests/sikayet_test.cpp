@@ -363,6 +363,19 @@ TEST_F(Eskalasyon, NewEscalationDefaultsAndTheStateCopiedToTheTicket)
     saved->MailGonder1Click();
     ASSERT_EQ(mails.size(), 2);
     EXPECT_EQ(mails[1].konu, m.konu);
+
+    // Without a further address (or a blank one) the mail goes to the person alone.
+    for (const char* cc : {"", "  "}) {
+        saved->btnedit->click();
+        set(saved, "MAILCC", QString::fromLatin1(cc));
+        saved->btnpost->click();
+        const qsizetype before = mails.size();
+        saved->MailGonder1Click();
+        ASSERT_EQ(mails.size(), before + 1);
+        EXPECT_EQ(mails.back().adresler, QStringList{"mehmet@firma.com"}) << '"' << cc << '"';
+        EXPECT_EQ(mails.back().kodlar, QStringList{"C1"});
+        EXPECT_EQ(mails.back().adlar, QStringList{"Anadolu Isı"});
+    }
 }
 
 // Correcting an old escalation rewrites the ticket from the latest one, by the view.

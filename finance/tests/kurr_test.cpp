@@ -27,7 +27,6 @@ protected:
     KurrTest()
     {
         scope.user("99");
-        // The view reads the computer's day; the download writes the session's.
         session().OturumTarihi = QDateTime(today, QTime(0, 0));
         InstallSettings::setPath(dir.filePath("vx5.conf"));
         QSettings s(InstallSettings::path(), QSettings::IniFormat);
@@ -113,6 +112,28 @@ TEST_F(KurrTest, TheDayIsDownloadedOnlyWhenItHasNoDollarRow)
     EXPECT_EQ(QStringList({form->DAlis->text(), form->DSatis->text(), form->EAlis->text(), form->ESatis->text()}),
               QStringList({"32,12", "32,18", "34,9", "34,96"}));
     EXPECT_TRUE(cross()[0].startsWith("0,92034")) << cross()[0].toStdString();
+    delete form.data();
+    open();
+    EXPECT_EQ(server.requests(), 1);
+}
+
+// Logged in on another working day, the view shows that day's rates: the day the download
+// writes, so a day downloaded once is shown and not downloaded again.
+TEST_F(KurrTest, TheViewShowsTheSessionsDay)
+{
+    const QDate day = today.addDays(-40);
+    session().OturumTarihi = QDateTime(day, QTime(0, 0));
+    rate("D", 30, 31, day);
+    rate("D", 1, 1, today);
+    open();
+    EXPECT_EQ(form->Tarih->text(), day.toString("dd.MM.yyyy"));
+    EXPECT_EQ(form->DAlis->text(), "30");
+    EXPECT_EQ(server.requests(), 0);
+    delete form.data();
+    session().OturumTarihi = QDateTime(day.addDays(1), QTime(0, 0));
+    open();
+    EXPECT_EQ(server.requests(), 1);
+    EXPECT_EQ(form->DAlis->text(), "32,12");
     delete form.data();
     open();
     EXPECT_EQ(server.requests(), 1);

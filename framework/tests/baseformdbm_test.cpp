@@ -62,6 +62,12 @@ protected:
         TfBaseFormDBM::dSetBeforeDelete();
         hooks << QStringLiteral("BeforeDelete");
     }
+    // A default of the form's own.
+    void dSetNewRecord() override
+    {
+        TfBaseFormDBM::dSetNewRecord();
+        dSet.FieldByName("YER").setValue(QStringLiteral("I"));
+    }
 };
 
 class BaseFormTest : public vxtest::FirmFormTest {
@@ -309,6 +315,27 @@ TEST_F(BaseFormTest, RightsShowTheButtonsAndRefuseTheEdit)
         EXPECT_TRUE(form.isNull());
     }
     EXPECT_TRUE(host->shown().isEmpty());
+}
+
+// The defaults a new record starts with are not the user's changes: leaving it untouched asks
+// nothing and saves nothing; a typed value asks.
+TEST_F(BaseFormTest, ANewRecordWithItsDefaultsAloneIsNoChange)
+{
+    open();
+    form->btnyeni->click();
+    ASSERT_EQ(form->dSet.State(), DataSetState::Insert);
+    EXPECT_EQ(form->dSet.FieldByName("YER").asString(), "I");
+    form->btnCikis->click();
+    EXPECT_TRUE(host->shown().isEmpty()) << host->texts().join('|').toStdString();
+    EXPECT_TRUE(onList());
+    EXPECT_EQ(count("DEPO"), 3);
+    form->btnyeni->click();
+    type("DEPOADI", "Yeni");
+    host->answer(mrCancel);
+    form->btnCikis->click();
+    EXPECT_EQ(host->texts(), QStringList{kSaveQuestion});
+    EXPECT_FALSE(onList());
+    form->btncancel->click();
 }
 
 TEST_F(BaseFormTest, ExitAndCloseAskAboutUnsavedChanges)

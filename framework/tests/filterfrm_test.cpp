@@ -114,6 +114,9 @@ TEST_F(FilterFrmTest, EveryOperatorAndFieldTypeMakesAValidCondition)
         // The whole last day: the parcel of 31 March at 15:30 is in.
         {"TARIH", u'D', "ARASINDA", "01.03.2026", "31.03.2026",
          " (TARIH>='2026-03-01 00:00:00' and TARIH<'2026-04-01 00:00:00')", {1, 2}},
+        // Up to the last day there is: every dated row, on both engines.
+        {"TARIH", u'D', "ARASINDA", "01.01.0001", "31.12.9999",
+         " (TARIH>='0001-01-01 00:00:00' and TARIH<'9999-12-31 23:59:59.999')", {1, 2, 3}},
         // A missing date counts as day 0, as the empty value did.
         {"TARIH", u'D', "<", "01.04.2026", "", " coalesce(TARIH," + day0 + ")<'2026-04-01 00:00:00'", {1, 2, 4}},
         {"TARIH", u'D', ">=", "01.04.2026", "", " coalesce(TARIH," + day0 + ")>='2026-04-01 00:00:00'", {3}},

@@ -156,6 +156,31 @@ TEST_F(MastgridTest, AFailingSaveKeepsTheTypedRow)
     EXPECT_EQ(count("KUR", "DOVKOD = 'EUR'"), 2);
 }
 
+// Another user saved the rate while it sat in the grid: the edit typed after that starts from
+// that save and is not refused as a change made meanwhile.
+TEST_F(MastgridTest, AnEditStartedAfterAnotherUsersSaveIsSaved)
+{
+    Tfkur* f = open();
+    const auto other = firm->connect();
+    other->exec("UPDATE KUR SET ALIS = 40 WHERE DOVKOD = 'EUR'");
+    f->KUR.First();
+    typeInCell(f, 0, "ALIS", "41");
+    ASSERT_EQ(f->KUR.State(), DataSetState::Edit);
+    host->clear();
+    f->btnpost->click();
+    EXPECT_TRUE(host->shown().isEmpty()) << host->texts().join('|').toStdString();
+    EXPECT_EQ(rate("EUR"), 41.0);
+    // Changed elsewhere while the edit is open: refused, the typing kept.
+    typeInCell(f, 0, "ALIS", "42");
+    other->exec("UPDATE KUR SET ALIS = 43 WHERE DOVKOD = 'EUR'");
+    host->clear();
+    f->btnpost->click();
+    EXPECT_EQ(host->shown().size(), 1);
+    EXPECT_EQ(f->KUR.State(), DataSetState::Edit);
+    EXPECT_EQ(rate("EUR"), 43.0);
+    f->btncancel->click();
+}
+
 TEST_F(MastgridTest, ClosingDropsAnUnsavedRowWithoutAQuestion)
 {
     Tfkur* f = open();

@@ -571,4 +571,20 @@ TEST_F(BabsXmlFile, TheSameDayOverwritesAndAMissingFolderIsSaidPlainly)
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("yok")));
 }
 
+// An amount no whole number of the file can hold is refused by name; no file is written.
+TEST_F(BabsXmlFile, AnAmountTooLargeForTheFileIsRefused)
+{
+    Tfbabsform* f = open();
+    f->btnyeni->click();
+    f->dSet.FieldByName("YIL").setValue(2024);
+    f->dSet.FieldByName("AY").setValue("Mart");
+    addLine(*f, 1, "Büyük", 9223372036854775808.0);
+    addLine(*f, 2, "Küçük", 10.0);
+    save(*f);
+    dialogs.clear();
+    f->XMLOlutur1->trigger();
+    EXPECT_EQ(dialogs.texts(), QStringList{"TOPLAMBEDEL tutarı XML dosyasına yazılamayacak kadar büyük: 9223372036854775808"});
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("15.03.2024BS.xml")));
+}
+
 } // namespace

@@ -305,7 +305,7 @@ TEST_F(VoucherCheck, TheFormWalksThroughTheChecksInOrder)
     } steps[] = {
         {"UPDATE MHFISM SET TALACAKTL=100 WHERE FISNO=1", {}, 1, "TALACAKTL", 2},
         {"UPDATE MHFISH SET BORCTL=0.2 WHERE REFNO=202", {}, 2, "TBORCTL", 2},
-        {"UPDATE MHFISH SET HESAPKODU='120.01' WHERE REFNO=201", {}, 3, "HESAPKODU", 7},
+        {"UPDATE MHFISH SET HESAPKODU='120.01' WHERE REFNO=201", {}, 3, "FISNO", 7}, // the voucher the lines name
         {"DELETE FROM MHFISH WHERE FISNO=7", {}, 4, "EVRAKNO", 8},
         {"DELETE FROM MHFISM WHERE FISNO=8", {}, 5, "EVRAKNO", 2},
         {"UPDATE MHFISM SET TARIH=:T WHERE FISNO=2", {{"T", day(2024, 1, 11)}}, -1, nullptr, 0},

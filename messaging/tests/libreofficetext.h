@@ -30,3 +30,22 @@ inline QString libreOfficeText(const QString& docx, const QTemporaryDir& tmp)
     text.remove(u'\r');
     return text;
 }
+
+// The document as LibreOffice saves it again in Word's format (its own structure: a table
+// grid, split runs, its styles part), written over `docx`; false when it could not.
+inline bool libreOfficeResave(const QString& docx, const QTemporaryDir& tmp)
+{
+    const QString out = tmp.filePath(QStringLiteral("lo-docx"));
+    QDir().mkpath(out);
+    QProcess p;
+    p.start(QStringLiteral("soffice"),
+            {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(tmp.filePath(QStringLiteral("lo-profile"))).toString(),
+             QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("docx:MS Word 2007 XML"),
+             QStringLiteral("--outdir"), out, docx});
+    EXPECT_TRUE(p.waitForFinished(120000)) << "soffice did not finish";
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    const QString saved = QDir(out).filePath(QFileInfo(docx).completeBaseName() + QStringLiteral(".docx"));
+    if (!QFile::exists(saved)) return false;
+    QFile::remove(docx);
+    return QFile::rename(saved, docx);
+}

@@ -127,6 +127,18 @@ TEST_F(MailComposer, AComposedMailReachesTheOutboxAndThenThePeer)
               (QStringList{"C001|TEKLIF|12", "C003|TEKLIF|12"}));
 }
 
+// A recipient handed over without an address is dropped before anything else: the one
+// address left goes into "Kime" as a single one does.
+TEST_F(MailComposer, BlankRecipientsAreDropped)
+{
+    QPointer<Tfmailsend> f = open({"C1", "C1"}, {"Anadolu", "Anadolu"}, {"mehmet@firma.com", ""});
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->edtTo->text(), "mehmet@firma.com");
+    ASSERT_EQ(f->tmpRecipient.RecordCount(), 1);
+    EXPECT_EQ(f->tmpRecipient.FieldByName("EMAIL").asString(), "mehmet@firma.com");
+    delete f.data();
+}
+
 TEST_F(MailComposer, RefusalsStoreNothingAndKeepTheForm)
 {
     const QString html = temp.filePath("govde.html");

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <vmime/vmime.hpp>
 
@@ -315,3 +316,28 @@ TEST_F(Smtp, TheQueueFolderTakesTheMessageInsteadOfTheServer)
 }
 
 } // namespace
+
+// A line break in the sender's text or in an attachment's file name starts no header of its own:
+// the receipt goes to the sender's address, the name keeps to its parameter.
+TEST_F(Smtp, LineBreaksInTheSenderOrAFileNameAddNoHeader)
+{
+    ASSERT_TRUE(peer.start());
+    QTemporaryDir dir;
+    const QString file = dir.filePath("teklif\r\nX-Evil: 1.txt");
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("ek");
+    f.close();
+    const QStringList files{file};
+    EXPECT_EQ(smtpGonderGuvenli(server(), "satis@vorta.com.tr\r\nBcc: kotu@ornek.com", "ali@ornek.com", {}, {},
+                                "Konu", "Gövde", {}, &files, 3, true),
+              0);
+    ASSERT_EQ(peer.transactions().size(), 1);
+    const auto t = peer.transactions()[0];
+    EXPECT_EQ(t.to, QStringList{"ali@ornek.com"});
+    const Received r = parse(t.data);
+    EXPECT_EQ(r.header("Disposition-Notification-To"), "satis@vorta.com.tr");
+    for (const QByteArray& line : t.data.split('\n'))
+        EXPECT_FALSE(line.startsWith("X-Evil") || line.startsWith("Bcc")) << t.data.toStdString();
+    EXPECT_TRUE(t.data.contains("teklif__X-Evil: 1.txt")) << t.data.toStdString();
+}

@@ -252,6 +252,39 @@ TEST_F(WordTest, QuotationFillsBookmarksAndDetailTables)
     EXPECT_FALSE(text.contains(QStringLiteral("__"))) << text.toStdString();
 }
 
+// The same template as a word processor saves it (LibreOffice: a table grid, its own runs
+// and styles): every bookmark filled, the detail tables grown, read back by LibreOffice.
+TEST_F(WordTest, ATemplateSavedByAWordProcessorIsFilledAlike)
+{
+    const QString tpl = templates + QStringLiteral("/teklif.docx");
+    ASSERT_TRUE(libreOfficeResave(tpl, dir));
+    {
+        DocxDocument saved(tpl);
+        ASSERT_GT(saved.document().documentElement().elementsByTagName(QStringLiteral("w:tblGrid")).count(), 0)
+            << "not the word processor's own file";
+    }
+    choose(QStringLiteral("Teklif 7"));
+    output();
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'\n').toStdString();
+    const QString file = docFile(QStringLiteral("Teklif 7.docx"));
+    ASSERT_TRUE(QFile::exists(file));
+    DocxDocument doc(file);
+    EXPECT_EQ(doc.document().documentElement().elementsByTagName(QStringLiteral("w:bookmarkStart")).count(), 0);
+    const QList<QDomElement> tables = docxChildren(doc.body(), "w:tbl");
+    ASSERT_EQ(tables.size(), 4);
+    EXPECT_EQ(docxTableTexts(tables[0]), (QList<QStringList>{{"Sıra", "Kod", "Miktar"},
+                                                              {"No:1", "ST-1|Kazan", "2"},
+                                                              {"No:2", "ST-2|Boru", "1.5"},
+                                                              {"No:3", "ST-3|Vana", "10"}}));
+    EXPECT_EQ(docxChildren(tables[2], "w:tr").size(), 4);
+
+    const QString text = libreOfficeText(file, dir);
+    for (const char* want : {"Firma: Özgür İnşaat", "Toplam: 1.234,50", "Sabit metin kalır", "No:3", "ST-3", "Vana",
+                             "Kalın düz", "ikinci", "No:5"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(want))) << want << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("__"))) << text.toStdString();
+}
+
 // Plain memo runs without TEKSTOKACIKFRMT, and the running number without a prefix.
 TEST_F(WordTest, PlainMemoAndBareNumbers)
 {

@@ -112,6 +112,31 @@ TEST_F(AnimsaticiTest, EachSourceWritesItsDueItemsOnceWithTextDateAndReferences)
     EXPECT_EQ(value("SELECT COUNT(*) FROM UYARI WHERE REFNO = 1").toInt(), 1);
 }
 
+// A birthday on 29 February is remembered on the 28th in a year without a 29th, and on the
+// 29th in a leap year (the days ahead as the parameters say: 2 for staff, 1 for contacts).
+TEST_F(AnimsaticiTest, A29FebruaryBirthdayIsRememberedEveryYear)
+{
+    insert("PERS", {{"PKODU", "P29"}, {"KNO", "9"}, {"DTARIH", day(2000, 2, 29)}});
+    insert("KART", {{"KODU", "K29"}, {"USTKODU", "C1"}, {"DOGTAR", day(1996, 2, 29)}});
+    struct Case {
+        QDate staffDay, contactDay;
+        int staff, contacts;
+    } cases[] = {
+        {{2025, 2, 26}, {2025, 2, 27}, 1, 1}, // 28 February of 2025
+        {{2028, 2, 27}, {2028, 2, 28}, 1, 1}, // 29 February of 2028
+        {{2028, 2, 26}, {2028, 2, 27}, 0, 0}, // 28 February of 2028: the day comes
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.staffDay.toString(Qt::ISODate).toStdString());
+        db().exec("DELETE FROM UYARI");
+        EXPECT_EQ(value("SELECT COUNT(*) FROM UYARI").toInt(), 0);
+        yazilan([&] { return uyari_persdogum(db(), ortam(c.staffDay)); });
+        EXPECT_EQ(value("SELECT COUNT(*) FROM UYARI WHERE PKODU = 'P29'").toInt(), c.staff);
+        yazilan([&] { return uyari_ozelgun(db(), ortam(c.contactDay), "DOGTAR", "kendisinin doğum günü"); });
+        EXPECT_EQ(value("SELECT COUNT(*) FROM UYARI WHERE KULKODU = 'K29'").toInt(), c.contacts);
+    }
+}
+
 // The whole run: every source in turn, the same rows, none twice.
 TEST_F(AnimsaticiTest, TheRunWritesEveryDueReminderAndNothingTheSecondTime)
 {
@@ -237,7 +262,10 @@ TEST(AnimsaticiGorevPeriyodu, ATaskAlarmIsDueOnItsDayAndEveryPeriodAfter)
         {{2024, 3, 1}, {2024, 3, 15}, "H", 3, false},  {{2024, 3, 8}, {2024, 3, 15}, "H", 1, true},
         {{2024, 2, 15}, {2024, 3, 15}, "A", 1, true},  {{2024, 1, 15}, {2024, 3, 15}, "A", 2, true},
         {{2024, 2, 15}, {2024, 3, 15}, "A", 2, false}, {{2023, 3, 15}, {2024, 3, 15}, "A", 12, true},
-        {{2024, 1, 31}, {2024, 2, 29}, "A", 1, false}, // the day of the month must match
+        // The day of the month, or the month's last day when it has fewer.
+        {{2024, 1, 31}, {2024, 2, 29}, "A", 1, true},  {{2024, 1, 31}, {2024, 2, 28}, "A", 1, false},
+        {{2024, 1, 31}, {2024, 4, 30}, "A", 1, true},  {{2024, 1, 30}, {2024, 4, 30}, "A", 1, true},
+        {{2024, 1, 31}, {2024, 4, 30}, "A", 2, false}, {{2023, 1, 29}, {2023, 2, 28}, "A", 1, true},
         {{2024, 3, 15}, {2024, 3, 15}, "X", 1, false}, {{2024, 3, 15}, {2024, 3, 15}, "G", 0, false},
     };
     for (const Case& c : cases)

@@ -459,6 +459,9 @@ TEST_F(TeklifBirlestir, TheListKeepsEachQuotationOnceAndTheHeaderMovesOnRemoval)
 
 TEST_F(TeklifBirlestir, MergingCopiesTheLinesInListOrderWithoutComponentsAndTheSaveMakesThemOnce)
 {
+    // The header quotation was approved; the merged one starts where every new one does.
+    param("TEKONAY", "Yeni Kayıt");
+    db().exec("update TEKLIF set ONAYKODU='Onaylandı' where FISNO=701");
     ekle("700");
     ekle("701");
     ASSERT_TRUE(ekran.liste.Locate("FISNO", 701));
@@ -471,12 +474,14 @@ TEST_F(TeklifBirlestir, MergingCopiesTheLinesInListOrderWithoutComponentsAndTheS
     form = yeni;
     EXPECT_EQ(form->teklif.FieldByName("EVRAKNO").asString().right(1), "3"); // "-" drew the next number
     EXPECT_EQ(form->teklif.FieldByName("TEKLIFKONU").asString(), "Bina B");
+    EXPECT_EQ(form->teklif.FieldByName("ONAYKODU").asString(), "Yeni Kayıt");
     EXPECT_EQ(satirlar("STOKKOD,MAHAL"), (QStringList{"S1|Bina A", "PK|Bina A", "S2|Bina A", "S2|Bina B"}));
     EXPECT_EQ(ekran.SeciliTeklifler, (QStringList{"700", "701"}));
 
     form->btnpost->click();
     ASSERT_EQ(form->lastSave(), RecordCycle::Result::Done) << dialogs.texts().join(" | ").toStdString();
     const double no = form->teklif.FieldByName("FISNO").asFloat();
+    EXPECT_EQ(value("select ONAYKODU from TEKLIF where FISNO=:F", {{"F", no}}).toString(), "Yeni Kayıt");
     EXPECT_EQ(rows("select STOKKOD from TEKHAR where FISNO=:F and REFNOK=0 order by REFNO", {{"F", no}}),
               (QStringList{"S1", "PK", "S2", "S2"}));
     // Each component of the package once, under the package line.

@@ -209,6 +209,9 @@ TEST_F(LayoutVocabulary, EveryWordPrintsWhatTheCellAsks)
         {"", "'Fatura No: '+FISNO", "STKFIS", 0, 0, "Fatura No: A-17"},
         {"", "\"Çift tırnak\"", "", 0, 0, "Çift tırnak"},
         {"", "'Kod:'+KODU+'/'+FISNO", "STKFIS", 0, 0, "Kod:K1/A-17"},
+        // A "+" inside a quoted literal is the literal's.
+        {"", "'A+B: '+FISNO", "STKFIS", 0, 0, "A+B: A-17"},
+        {"", "\"1+1=\"+'+'+KODU", "STKFIS", 0, 0, "1+1=+K1"},
         {"", "FISNO", "SERFATURA", 0, 0, "A-17"},
         {"", "FISNO", "YOKTABLO", 0, 0, ""},
         {"", "IFX(ONAY,E)", "STKFIS", 0, 0, "X"},

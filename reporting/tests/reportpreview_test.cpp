@@ -276,6 +276,58 @@ TEST_F(ReportPreviewTest, APreviewClosedBeforeTheEndPutsTheCursorBack)
     EXPECT_EQ(rows.RecNo(), 7);
 }
 
+// A row that fails to read when the layout is past page 1: the failure is raised again by every
+// later call, the report is not complete, no page is left, and no PDF is written; the preview
+// closes after the message.
+TEST_F(ReportPreviewTest, AFailingStepSaysItsErrorAndProducesNothing)
+{
+    MemDataSet bad;
+    bad.addField(QStringLiteral("GRUP"), u'V', 10);
+    bad.addField(QStringLiteral("KODU"), u'V', 20);
+    bad.addField(QStringLiteral("TUTAR"), u'F');
+    int reads = 0;
+    bad.OnCalcFields = [&reads](DataSet&) {
+        if (++reads > 300) throw std::runtime_error("Satır okunamadı");
+    };
+    bad.addCalcField(QStringLiteral("NOTU"), u'V', 20);
+    bad.Open();
+    for (int i = 1; i <= kRows; ++i)
+        bad.appendRow({QStringLiteral("G%1").arg((i - 1) / 100 + 1), QStringLiteral("K%1").arg(i), i * 1.0});
+    RaporDizayni d = design();
+    for (RaporBant& b : d.Bantlar)
+        if (b.Ad == QLatin1String("MasterData1")) b.Nesneler << field("MasterData1", "NOTU", 400);
+    const QList<RaporVeri> veri = {{QStringLiteral("frxDBDataset1"), &bad}};
+    {
+        ReportEngine e(d, veri);
+        e.start();
+        ASSERT_TRUE(e.layOutTo(0));
+        EXPECT_THROW(e.finish(), std::runtime_error);
+        EXPECT_FALSE(e.complete());
+        EXPECT_EQ(e.readyPages(), 0);
+        EXPECT_THROW(e.finish(), std::runtime_error);
+        const QString pdf = dir.filePath(QStringLiteral("bozuk.pdf"));
+        EXPECT_THROW(e.writePdf(pdf), std::runtime_error);
+        EXPECT_FALSE(QFile::exists(pdf));
+    }
+    // In the preview: "Son Sayfa" meets the failure; its message, and the preview is closed.
+    reads = 0;
+    bool open = true;
+    host.onModal("RaporOnizleme", [&] {
+        ReportPreview* p = preview();
+        EXPECT_NE(p, nullptr);
+        if (!p) return int(mrCancel);
+        p->btnSon->click();
+        open = p->isVisible() && p->result() != QDialog::Rejected;
+        return int(mrCancel);
+    });
+    RaporYazdirIstegi r = request(RaporCikti::Onizleme);
+    r.Dizayn = d;
+    r.Veriler = veri;
+    raporYazdir(r);
+    EXPECT_FALSE(open);
+    EXPECT_EQ(host.texts(), QStringList{"Satır okunamadı"});
+}
+
 namespace {
 
 // Counts the resizes of one widget.

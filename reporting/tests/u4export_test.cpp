@@ -290,6 +290,51 @@ TEST_F(ExportTest, cxGridExcelAcWritesTheUsersSheetWithNumbers)
     EXPECT_TRUE(QFileInfo::exists(path));
 }
 
+// Dates: the native export writes date cells (numbers Excel sorts and filters as dates) in
+// the list's date format; the plain export writes the text the list shows.
+TEST_F(ExportTest, DatesGoOutAsDatesAndAsTheTextTheListShows)
+{
+    TableSchema t;
+    t.name = "EXPD";
+    t.columns = {{"KODU", u'V', 10, true}, {"TARIH", u'D', 0, false}};
+    t.indexes = {{"PK_EXPD", IndexSchema::Primary, {{"KODU", false}}}};
+    createTable(firm.db(), t);
+    firm.db().exec("INSERT INTO EXPD (KODU, TARIH) VALUES ('1', :T)", {{"T", QDateTime(QDate(2024, 1, 1), QTime(0, 0))}});
+    firm.db().exec("INSERT INTO EXPD (KODU, TARIH) VALUES ('2', :T)", {{"T", QDateTime(QDate(2024, 3, 5), QTime(14, 30))}});
+    firm.db().exec("INSERT INTO EXPD (KODU) VALUES ('3')");
+    TableDataSet d(&firm.db(), "EXPD");
+    d.OrderBy = "KODU";
+    d.Open();
+    DataGrid g(grid.window()); // the save dialog opens on the list's window
+    g.setDataSet(&d);
+
+    OpenedFiles opened;
+    cxGridExcelAc(&g);
+    const auto x = readXlsx(QDir(session().GenelKlasor).filePath("07Sheet1.xlsx"));
+    ASSERT_TRUE(x.ok);
+    EXPECT_EQ(x.typeOf.value("B2"), "n");
+    EXPECT_DOUBLE_EQ(x.text("B2").toDouble(), 45292); // 1 January 2024 in Excel's day count
+    EXPECT_EQ(x.look("B2").numFmt, "dd.mm.yyyy");
+    EXPECT_NEAR(x.text("B3").toDouble(), 45356 + 14.5 / 24, 1e-9);
+    EXPECT_EQ(x.look("B3").numFmt, "dd.mm.yyyy hh:mm");
+    EXPECT_FALSE(x.cells.contains("B4")) << "no date, no cell";
+    const auto csv = libreOfficeCsv(QDir(session().GenelKlasor).filePath("07Sheet1.xlsx"), tmp);
+    // LibreOffice reads date values: it writes them in its own date format, not as text.
+    ASSERT_EQ(csv.size(), 4);
+    EXPECT_EQ(csv[1].value(1), "01/01/2024");
+    EXPECT_EQ(csv[2].value(1), "03/05/2024 14:30:00");
+
+    saveAs("tarihler");
+    auto undo = xlsxOpenSeam().scoped([](const QString&) {});
+    ExcelAktar(&d, &g);
+    const auto y = readXlsx(tmp.filePath("tarihler.xlsx"));
+    ASSERT_TRUE(y.ok);
+    EXPECT_EQ(y.text("B2"), "01.01.2024");
+    EXPECT_EQ(y.text("B3"), "05.03.2024 14:30");
+    EXPECT_EQ(y.text("B4"), "");
+    g.setDataSet(nullptr);
+}
+
 // The user's text file: a caption line, the shown texts comma-separated with CSV quoting,
 // Windows-1254, CR LF; replaced on the next export.
 TEST_F(ExportTest, cxGridTxtAcWritesTheUsersTextFile)

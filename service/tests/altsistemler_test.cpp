@@ -393,6 +393,8 @@ TEST_F(AltSistemlerTest, TypingSearchesAndTheKeysMoveTheList)
 
 TEST_F(AltSistemlerTest, NewSystemAndSubSystemOpenAPrefilledCard)
 {
+    // An address holding ";" or a backslash stays one value; the others stay in their places.
+    db().exec("UPDATE KART SET ADRES = :A WHERE KODU = 'C1'", {{"A", QString::fromUtf8("Atatürk Cad. 5; Kat 2\\B")}});
     Tfaltsistemler* f = open("C1");
     ASSERT_TRUE(f);
     struct Case {
@@ -409,7 +411,7 @@ TEST_F(AltSistemlerTest, NewSystemAndSubSystemOpenAPrefilledCard)
         ASSERT_TRUE(t);
         EXPECT_EQ(t->dSet.State(), DataSetState::Insert);
         const std::pair<const char*, const char*> expected[] = {
-            {"KODU", "C1"},       {"SISNO", ""},          {"ADRES1", "Atatürk Cad. 5"}, {"SEMT", "ÇANKAYA"},
+            {"KODU", "C1"},       {"SISNO", ""},          {"ADRES1", "Atatürk Cad. 5; Kat 2\\B"}, {"SEMT", "ÇANKAYA"},
             {"SEHIR", "ANKARA"},  {"TELEFON", "0312 555 11 22"}, {"ALANKOD", "B1"},    {"USTSISNO", c.ust}};
         for (const auto& [field, v] : expected)
             EXPECT_EQ(t->dSet.FieldByName(field).asString(), QString::fromUtf8(v)) << field;

@@ -117,6 +117,8 @@ TEST(TekniktOnDeger, SplitsIntoEightValues)
         {"C1;;Cad. 1;ÇANKAYA;ANKARA;0312", {"C1", "", "Cad. 1", "ÇANKAYA", "ANKARA", "0312", "", ""}},
         {"C1;S2;Cad. 1;ÇANKAYA;ANKARA;0312;İÇ;S1", {"C1", "S2", "Cad. 1", "ÇANKAYA", "ANKARA", "0312", "İÇ", "S1"}},
         {"C1;;A;B;C;D;E;;", {"C1", "", "A", "B", "C", "D", "E", ""}},
+        // A ";" or backslash of a value comes escaped.
+        {"C1;;Cad. 5\\; Kat 2\\\\B;ÇANKAYA", {"C1", "", "Cad. 5; Kat 2\\B", "ÇANKAYA", "", "", "", ""}},
     };
     for (const Case& c : cases) EXPECT_EQ(tekniktOnDegerleri(QString::fromUtf8(c.text)), c.values) << c.text;
 }
