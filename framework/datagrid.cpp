@@ -1006,6 +1006,14 @@ void DataGrid::newLineShown()
     followDataSet();
 }
 
+int DataGrid::recordRow() const
+{
+    DataSet* d = dataSet();
+    if (m_model->newRow() >= 0) return m_model->newRow();
+    if (!d || !d->Active() || d->IsEmpty()) return -1;
+    return m_model->modelRow(d->RecNo() - 1);
+}
+
 bool DataGrid::newLineUntouched() const
 {
     DataSet* d = dataSet();
@@ -1040,11 +1048,17 @@ bool DataGrid::appendLine()
 
 void DataGrid::nextEditableCell(bool back)
 {
+    const QModelIndex was = m_view->currentIndex();
     commitEditor();
+    // The editor's value may have read the lines again (no current cell then): the record's
+    // line and the column the user was in. A line rule that put the cursor on a cell of its
+    // own (a refused line) keeps it there.
     const QModelIndex cur = m_view->currentIndex();
+    if (was.isValid() && cur.isValid() && cur != was) return;
     const int columns = m_model->columnCount();
     if (columns == 0 || m_model->rowCount() == 0) return;
-    const int row = cur.isValid() ? cur.row() : 0;
+    const int row = recordRow() >= 0 ? recordRow() : std::max(0, cur.row());
+    const int from = cur.isValid() ? cur.column() : std::clamp(m_lastColumn, 0, columns - 1);
     const auto usable = [&](int c) {
         return !m_view->isColumnHidden(c) && (m_model->flags(m_model->index(row, c)) & Qt::ItemIsEditable);
     };
@@ -1054,7 +1068,7 @@ void DataGrid::nextEditableCell(bool back)
     for (int v = 0; v < columns; ++v)
         if (usable(h->logicalIndex(v))) order << h->logicalIndex(v);
     if (order.isEmpty()) return;
-    const int at = cur.isValid() ? h->visualIndex(cur.column()) : (back ? columns : -1);
+    const int at = h->visualIndex(from);
     int target = -1;
     if (back) {
         for (int i = order.size() - 1; i >= 0 && target < 0; --i)

@@ -150,6 +150,9 @@ public:
     bool lineEntry() const { return bool(m_append); }
     // What Insert does; false when the grid takes no lines now.
     bool appendLine();
+    // The grid's row of the dataset's current record (the new line's while one is typed);
+    // -1 when there is none.
+    int recordRow() const;
     // The current line was added and nothing was typed into it yet.
     bool newLineUntouched() const;
     // The focus to the next editable visible column of the line (back: the one before),

@@ -141,8 +141,9 @@ void DataSetModel::resetAll()
         m_rows = m_countPending ? std::max(atHand, d->RecNo()) : known;
     }
     m_newRow = -1;
+    m_postedRow = -1;
     if (DataSet* d = set(); d && d->Active() && d->State() == DataSetState::Insert && !m_countPending) {
-        m_newRow = std::clamp(d->insertPosition(), 0, m_rows);
+        m_newRow = m_rows;
         ++m_rows;
     }
     endResetModel();
@@ -159,7 +160,7 @@ void DataSetModel::resetAll()
 bool DataSetModel::refreshInPlace()
 {
     DataSet* d = set();
-    if (!RefreshInPlace || !d || !d->Active() || m_countPending || m_pending != 0 || m_newRow >= 0
+    if (!RefreshInPlace || !d || !d->Active() || m_countPending || m_pending != 0 || m_newRow >= 0 || m_postedRow >= 0
         || d->State() == DataSetState::Insert)
         return false;
     const int n = d->knownRecordCount();
@@ -363,7 +364,7 @@ void DataSetModel::followInsert(DataSet& d)
     const bool inserting = d.State() == DataSetState::Insert;
     if (inserting && m_newRow < 0) {
         if (m_countPending || d.knownRecordCount() < 0) return;
-        const int at = std::clamp(d.insertPosition(), 0, m_rows);
+        const int at = m_rows; // a line appended; one inserted before takes its place when posted
         QScopedValueRollback changing(m_changingNewRow, true);
         beginInsertRows({}, at, at);
         m_newRow = at;
@@ -373,13 +374,38 @@ void DataSetModel::followInsert(DataSet& d)
         emit newRowShown(at);
     } else if (!inserting && m_newRow >= 0) {
         const int at = m_newRow;
+        m_newRow = -1;
+        // Posted: the row stays where it is shown until the insert notice says where it went.
+        if (d.knownRecordCount() == m_rows) {
+            m_postedRow = at;
+            return;
+        }
         QScopedValueRollback changing(m_changingNewRow, true);
+        m_newRow = at;
         beginRemoveRows({}, at, at);
         m_newRow = -1;
         --m_rows;
         endRemoveRows();
         emit rowsChanged();
     }
+}
+
+// The notice of a row posted from the new row: where it was shown, nothing changes; elsewhere
+// it leaves that place first. True when the notice needs nothing more.
+bool DataSetModel::postedRowArrived(const DataChange& c)
+{
+    const int at = m_postedRow;
+    m_postedRow = -1;
+    if (c.row == at && c.count == 1) {
+        if (!m_columns.isEmpty()) emit dataChanged(index(at, 0), index(at, columnCount() - 1));
+        emit rowsChanged();
+        return true;
+    }
+    QScopedValueRollback changing(m_changingNewRow, true);
+    beginRemoveRows({}, at, at);
+    --m_rows;
+    endRemoveRows();
+    return false;
 }
 
 void DataSetModel::dataEvent(DataSet& d, const DataChange& c)
@@ -402,6 +428,7 @@ void DataSetModel::dataEvent(DataSet& d, const DataChange& c)
     switch (c.kind) {
     case DataEvent::RowsInserted:
         if (c.count <= 0) break;
+        if (m_postedRow >= 0 && postedRowArrived(c)) break;
         if (m_newRow >= 0 && c.row <= m_newRow) m_newRow += c.count;
         m_at = c.row;
         m_pending = c.count;
@@ -413,6 +440,7 @@ void DataSetModel::dataEvent(DataSet& d, const DataChange& c)
         break;
     case DataEvent::RowsRemoved:
         if (c.count <= 0) break;
+        m_postedRow = -1;
         if (m_newRow >= 0 && c.row < m_newRow) m_newRow = std::max(c.row, m_newRow - c.count);
         m_at = c.row;
         m_pending = -c.count;

@@ -121,6 +121,7 @@ private:
     void setRows(int n);
     void resolveFields();
     void followInsert(DataSet& d);
+    bool postedRowArrived(const DataChange& c);
     QVariant valueAt(int row, const Field& f) const;
 
     DataSet* set() const;
@@ -134,6 +135,7 @@ private:
     int m_sortColumn = -1;
     int m_newRow = -1; // the row of the record being inserted
     bool m_changingNewRow = false;
+    int m_postedRow = -1; // the new row, posted, until its insert notice comes
     bool m_countPending = false;
     bool m_countScheduled = false;
     QHash<QString, QString> m_checkFields; // upper-case field name -> ticked value

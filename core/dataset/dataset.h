@@ -76,8 +76,6 @@ public:
     // Rows kept in memory now: all of a list read whole, a window of a windowed one.
     int rowsHeld() const;
     int RecNo() const { return IsEmpty() ? 0 : m_cur + 1; }
-    // Where the record being inserted goes when it is posted (0-based); -1 when none is.
-    int insertPosition() const { return m_state == DataSetState::Insert ? m_insertPos : -1; }
     void setRecNo(int n);
     bool IsEmpty() const;
     bool Eof() const { return m_eof; }
