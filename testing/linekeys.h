@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QString>
-#include <QDebug>
 #include <QTest>
 
 #include <utility>
@@ -43,8 +42,6 @@ inline bool typeIntoCell(DataGrid& grid, const QString& text)
     if (!editor) return false;
     QWidget* input = editor->focusProxy() ? editor->focusProxy() : editor;
     QTest::keyClicks(input, text.mid(1));
-    if (qEnvironmentVariableIsSet("VX_LINEKEYS_DEBUG"))
-        qWarning() << "before enter recno" << grid.dataSet()->RecNo() << int(grid.dataSet()->State()) << grid.dataSet()->keyFieldNames();
     if (grid.cellEditor()) QTest::keyClick(input, Qt::Key_Return);
     return true;
 }
@@ -63,14 +60,17 @@ inline ::testing::AssertionResult typeLine(DataGrid& grid, const LineCells& cell
         if (!tabToCell(grid, field)) return ::testing::AssertionFailure() << "no editable cell " << field;
         if (!typeIntoCell(grid, text)) return ::testing::AssertionFailure() << "no editor in " << field;
         QApplication::processEvents();
-        if (qEnvironmentVariableIsSet("VX_LINEKEYS_DEBUG")) {
-            DataSet* d = grid.dataSet();
-            qWarning() << "typed" << field << text << "state" << int(d->State()) << "newRow" << grid.model()->newRow()
-                       << "cur" << grid.view()->currentIndex().row() << grid.view()->currentIndex().column()
-                       << "value" << d->FieldByName(QString::fromLatin1(field)).asString() << "rows" << grid.model()->rowCount() << "recno" << d->RecNo();
-        }
     }
     return ::testing::AssertionSuccess();
+}
+
+// With VX_SHOT_DIR set, the window as it stands is saved there as <name>.png.
+inline void shotWhenAsked(QWidget& w, const QString& name)
+{
+    const QString dir = qEnvironmentVariable("VX_SHOT_DIR");
+    if (dir.isEmpty()) return;
+    QApplication::processEvents();
+    w.grab().save(dir + u'/' + name + QStringLiteral(".png"));
 }
 
 } // namespace vx::testing

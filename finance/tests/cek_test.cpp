@@ -425,6 +425,7 @@ TEST_F(CekTest, ChequesTypedIntoTheGridWithTheKeysAreSaved)
     QTest::keyClick(g.view(), Qt::Key_X);
     EXPECT_EQ(g.cellEditor(), nullptr);
     ASSERT_TRUE(vx::testing::typeLine(g, {{"BORCLU", "Borçlu B"}, {"BANKA", "Yapı"}, {"CEKNO", "C-2"}, {"TUTAR", "250,5"}}));
+    vx::testing::shotWhenAsked(*form, "typed-cheque-slip");
     EXPECT_EQ(kaydet(), QStringList{});
     EXPECT_EQ(rows("SELECT BORCLU, BANKA, CEKNO, TUTAR, DURUM FROM CEKH WHERE BOREFNO=:B ORDER BY CEKNO", {{"B", borefno()}}),
               (QStringList{"Borçlu A|Akbank|C-1|1000|PO", "Borçlu B|Yapı|C-2|250.5|PO"}));

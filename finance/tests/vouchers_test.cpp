@@ -174,6 +174,7 @@ TEST_F(VouchersTest, BankLinesTypedIntoTheGridWithTheKeysAreSaved)
     EXPECT_EQ(g.model()->rowCount(), 1);
     ASSERT_TRUE(vx::testing::typeLine(g, {{"BKODU", "B2"}, {"ALACAK", "200"}}));
     EXPECT_EQ(g.model()->rowCount(), 2);
+    vx::testing::shotWhenAsked(*bank, "typed-bank-voucher");
     EXPECT_EQ(save(*bank), QStringList{});
     EXPECT_EQ(rows("SELECT BKODU, ISLEMTUR, BA, TUTAR, BFISNO, COALESCE(ACIKLAMA,'') FROM BANKAH ORDER BY BREFNO"),
               (QStringList{QStringLiteral("B1|31|B|500|%1|Yatan").arg(no), QStringLiteral("B2|32|A|200|%1|").arg(no)}));

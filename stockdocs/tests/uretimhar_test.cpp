@@ -786,6 +786,7 @@ TEST_F(StokBelgesi, TwoLinesTypedIntoTheGridAreSavedWithTheDocument)
         ASSERT_TRUE(vx::testing::typeLine(g, {{"STOKKOD", "S1"}, {"MIKTAR", "2"}, {"FIYAT", "100,5"}}));
         EXPECT_EQ(g.model()->rowCount(), 2);
         EXPECT_EQ(g.model()->index(1, g.columnOf("STOKADI")).data().toString(), "Vida");
+        vx::testing::shotWhenAsked(*f, "typed-invoice-" + QString::fromLatin1(c.kind));
         dialogs.clear();
         f->btnpost->click();
         ASSERT_EQ(f->lastSave(), RecordCycle::Result::Done) << dialogs.texts().join(" | ").toStdString();

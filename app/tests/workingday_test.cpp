@@ -1,0 +1,147 @@
+// A new user's day on the real main window, driven by the keyboard and the mouse only: the
+// login typed into its dialog, every form opened by clicking through the main menu, every
+// value typed into the widgets on the screen, every button pressed with the mouse. Each step
+// says which step failed; the rows it left are checked in the database.
+#include "app/demostart.h"
+#include "app/tests/demofirm.h"
+#include "core/db/database.h"
+#include "framework/baseformdbm.h"
+#include "framework/u4ekranyap.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+using namespace vx;
+using vx::testing::describe;
+using vx::testing::settle;
+
+namespace {
+
+class WorkingDay : public vx::testing::DemoLogin {
+protected:
+    // The login as a user makes it: the firm and the user typed, "Tamam" clicked, then the
+    // first login's upgrade started and continued with its buttons.
+    void typedLogin()
+    {
+        const auto dialog = loginSeams().showDialog.scoped([](TLoginForm& f) {
+            f.show();
+            settle();
+            for (auto [box, text] : {std::pair{f.edtFirma, "DEMO"}, std::pair{f.edtUserName, "99"}}) {
+                QLineEdit* e = box->lineEdit();
+                e->setFocus();
+                QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(e, QString::fromLatin1(text));
+            }
+            QTest::mouseClick(f.BtnTamam, Qt::LeftButton);
+            return f.accepted() ? mrOk : mrCancel;
+        });
+        const auto upgrade = loginSeams().runUpgrade.scoped([this](const QString& user) {
+            Tfsurumdegis f(*dbDeri().DBConn, vx::testing::sysdefPath(), firm->home.filePath("SurumLog.txt"), user,
+                           fmenu);
+            f.show();
+            settle();
+            QTest::mouseClick(f.tbBaslat, Qt::LeftButton); // "Başlat"
+            QTest::mouseClick(f.tbBaslat, Qt::LeftButton); // "Devam"
+            return f.finished();
+        });
+        const auto end = loginSeams().endProgram.scoped([] { ADD_FAILURE() << "the program ended"; });
+        window = std::make_unique<Tfmenu>();
+        window->resize(1280, 900);
+        window->show();
+        settle();
+    }
+
+    // The menu entry of the code reached with the mouse: its top menu clicked on the menu
+    // bar, then each entry on the way in its opened menu.
+    ::testing::AssertionResult menu(const QString& code)
+    {
+        QList<QAction*> path;
+        const std::function<bool(const QList<QAction*>&)> find = [&](const QList<QAction*>& actions) {
+            for (QAction* a : actions) {
+                path << a;
+                if (a->toolTip() == code) return true;
+                if (a->menu() && find(a->menu()->actions())) return true;
+                path.removeLast();
+            }
+            return false;
+        };
+        QMenuBar* bar = window->MainMenu1;
+        if (!find(bar->actions())) return ::testing::AssertionFailure() << "no menu entry " << code.toStdString();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(path[0]).center());
+        settle();
+        for (int i = 1; i < path.size(); ++i) {
+            QMenu* m = path[i - 1]->menu();
+            if (!m || !m->isVisible())
+                return ::testing::AssertionFailure() << "menu " << path[i - 1]->text().toStdString() << " did not open";
+            if (!path[i]->isEnabled()) return ::testing::AssertionFailure() << path[i]->text().toStdString() << " is grey";
+            QTest::mouseMove(m, m->actionGeometry(path[i]).center());
+            QTest::mouseClick(m, Qt::LeftButton, {}, m->actionGeometry(path[i]).center());
+            settle();
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    // The form of the active window.
+    template <class F>
+    F* active() const
+    {
+        QMdiSubWindow* s = window->mdiArea->activeSubWindow();
+        return s ? qobject_cast<F*>(s->widget()) : nullptr;
+    }
+
+    void press(QAbstractButton* b)
+    {
+        ASSERT_TRUE(b && b->isVisible() && b->isEnabled()) << (b ? b->text().toStdString() : std::string("no button"));
+        QTest::mouseClick(b, Qt::LeftButton);
+        settle();
+    }
+
+    // A field of the entry page clicked and typed into.
+    void typeField(TfBaseFormDBM& f, const char* field, const QString& text)
+    {
+        QWidget* w = u4EkranKontrolBul(f.GirisPaneli, QLatin1String(field));
+        ASSERT_TRUE(w && w->isVisible()) << field << " is not on the screen";
+        QWidget* input = w->focusProxy() ? w->focusProxy() : w;
+        if (auto* c = qobject_cast<QComboBox*>(w); c && c->lineEdit()) input = c->lineEdit();
+        QTest::mouseClick(input, Qt::LeftButton);
+        QTest::keyClick(input, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(input, text);
+        settle();
+    }
+
+    QVariant scalar(const QString& sql) { return dbDeri().DBConn->scalar(sql); }
+};
+
+TEST_F(WorkingDay, ANewUsersDayThroughTheKeyboardAndTheMouse)
+{
+    {
+        SCOPED_TRACE("step 1: log in to a new demo firm");
+        offerDemoFirm();
+        typedLogin();
+        ASSERT_EQ(session().KullaniciKodu, "99") << describe(*host).toStdString();
+        ASSERT_TRUE(window->isVisible());
+    }
+    {
+        SCOPED_TRACE("step 2: a depot on its card");
+        ASSERT_TRUE(menu(QStringLiteral("0908")));
+        auto* f = active<TfBaseFormDBM>();
+        ASSERT_TRUE(f) << describe(*host).toStdString();
+        press(f->btnyeni);
+        typeField(*f, "DEPOKOD", QStringLiteral("WD1"));
+        typeField(*f, "DEPOADI", QStringLiteral("Merkez Depo"));
+        host->clear();
+        press(f->btnpost);
+        EXPECT_TRUE(host->shown().isEmpty()) << describe(*host).toStdString();
+        EXPECT_EQ(scalar(QStringLiteral("SELECT DEPOADI FROM DEPO WHERE DEPOKOD='WD1'")).toString(), "Merkez Depo");
+        press(f->btnCikis);
+    }
+}
+
+} // namespace
