@@ -17,6 +17,15 @@ namespace vx::testing {
 
 using LineCells = std::vector<std::pair<const char*, QString>>;
 
+// Typed key by key; a letter outside ASCII (ç, ş, ı …) goes as the key event of its text.
+inline void typeText(QWidget* w, const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80) QTest::keyClick(w, char(c.unicode()));
+        else QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
 // Tab until the cell of the field is the current one; false when Tab never gets there
 // (the column is not shown or cannot be edited).
 inline bool tabToCell(DataGrid& grid, const char* field)
@@ -37,11 +46,11 @@ inline bool typeIntoCell(DataGrid& grid, const QString& text)
     QAbstractItemView* v = grid.view();
     if (text.isEmpty()) return false;
     // The first key replaces the cell's value as it opens the editor.
-    QTest::keyClicks(v, text.left(1));
+    typeText(v, text.left(1));
     QWidget* editor = grid.cellEditor();
     if (!editor) return false;
     QWidget* input = editor->focusProxy() ? editor->focusProxy() : editor;
-    QTest::keyClicks(input, text.mid(1));
+    typeText(input, text.mid(1));
     if (grid.cellEditor()) QTest::keyClick(input, Qt::Key_Return);
     return true;
 }

@@ -15,11 +15,13 @@
 #include "testing/scripteddialoghost.h"
 #include "testing/testfirm.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QMdiSubWindow>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 

@@ -7,10 +7,13 @@
 #include "core/db/database.h"
 #include "framework/baseformdbm.h"
 #include "framework/u4ekranyap.h"
+#include "testing/linekeys.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
@@ -31,6 +34,7 @@ protected:
     void typedLogin()
     {
         const auto dialog = loginSeams().showDialog.scoped([](TLoginForm& f) {
+            f.FormShow(); // as the login opens it: the firm list and the users read
             f.show();
             settle();
             for (auto [box, text] : {std::pair{f.edtFirma, "DEMO"}, std::pair{f.edtUserName, "99"}}) {
@@ -112,7 +116,7 @@ protected:
         if (auto* c = qobject_cast<QComboBox*>(w); c && c->lineEdit()) input = c->lineEdit();
         QTest::mouseClick(input, Qt::LeftButton);
         QTest::keyClick(input, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(input, text);
+        vx::testing::typeText(input, text);
         settle();
     }
 
