@@ -10,7 +10,9 @@
 #include "testing/linekeys.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -145,6 +147,32 @@ TEST_F(WorkingDay, ANewUsersDayThroughTheKeyboardAndTheMouse)
         EXPECT_TRUE(host->shown().isEmpty()) << describe(*host).toStdString();
         EXPECT_EQ(scalar(QStringLiteral("SELECT DEPOADI FROM DEPO WHERE DEPOKOD='WD1'")).toString(), "Merkez Depo");
         press(f->btnCikis);
+    }
+    {
+        SCOPED_TRACE("step 3: an account on its card");
+        host->clear();
+        // The query screen comes first: "Tamam" with the mouse.
+        host->onModal(QStringLiteral("TfmFilterFrm"), [] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<QDialog*>(w); d && d->objectName() == QLatin1String("fmFilterFrm")) {
+                    auto* ok = d->findChild<QToolButton*>(QStringLiteral("ToolButton3"));
+                    if (!ok) break;
+                    d->show();
+                    QTest::mouseClick(ok, Qt::LeftButton);
+                    return d->result() == QDialog::Accepted ? int(mrOk) : int(mrCancel);
+                }
+            return int(mrCancel);
+        });
+        ASSERT_TRUE(menu(QStringLiteral("1605")));
+        auto* f = active<TfBaseFormDBM>();
+        ASSERT_TRUE(f && QByteArray(f->metaObject()->className()) == "vx::Tfcarikart2") << describe(*host).toStdString();
+        press(f->btnyeni);
+        typeField(*f, "KODU", QStringLiteral("C100"));
+        typeField(*f, "FIRMA", QStringLiteral("Deneme Ticaret"));
+        host->clear();
+        press(f->btnpost);
+        EXPECT_TRUE(host->shown().isEmpty()) << describe(*host).toStdString();
+        EXPECT_EQ(scalar(QStringLiteral("SELECT FIRMA FROM KART WHERE KODU='C100'")).toString(), "Deneme Ticaret");
     }
 }
 
