@@ -754,7 +754,9 @@ bool Tfcek::DBGrid2KeyDown(QKeyEvent* e)
 
 bool Tfcek::DBGrid2KeyPress(const QString& Alan, QKeyEvent* e)
 {
-    if (Alan.compare(QLatin1String("BKODU"), Qt::CaseInsensitive) != 0 || e->text().isEmpty()) return false;
+    // Only typed characters: Tab, Enter and the arrows still leave the column.
+    if (Alan.compare(QLatin1String("BKODU"), Qt::CaseInsensitive) != 0 || e->text().isEmpty() || !e->text().at(0).isPrint())
+        return false;
     return cekh.Active() && cekh.FieldByName(QStringLiteral("FIRCEK")).asString() != QLatin1String("E");
 }
 

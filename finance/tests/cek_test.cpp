@@ -427,7 +427,9 @@ TEST_F(CekTest, ChequesTypedIntoTheGridWithTheKeysAreSaved)
     ASSERT_TRUE(vx::testing::typeLine(g, {{"BORCLU", "Borçlu B"}, {"BANKA", "Yapı"}, {"CEKNO", "C-2"}, {"TUTAR", "250,5"}}));
     vx::testing::shotWhenAsked(*form, "typed-cheque-slip");
     EXPECT_EQ(kaydet(), QStringList{});
-    EXPECT_EQ(rows("SELECT BORCLU, BANKA, CEKNO, TUTAR, DURUM FROM CEKH WHERE BOREFNO=:B ORDER BY CEKNO", {{"B", borefno()}}),
+    EXPECT_EQ(rows("SELECT M.BORCLU, M.BANKA, M.CEKNO, M.TUTAR, H.DURUM FROM CEKH H JOIN CEKM M ON M.EREFNO=H.EREFNO "
+                   "WHERE H.BOREFNO=:B ORDER BY M.CEKNO",
+                   {{"B", borefno()}}),
               (QStringList{"Borçlu A|Akbank|C-1|1000|PO", "Borçlu B|Yapı|C-2|250.5|PO"}));
     EXPECT_DOUBLE_EQ(value("SELECT TUTAR FROM CEKB WHERE BOREFNO=:B", {{"B", borefno()}}).toDouble(), 1250.5);
 }
