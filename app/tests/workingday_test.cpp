@@ -6,6 +6,8 @@
 #include "app/tests/demofirm.h"
 #include "core/db/database.h"
 #include "framework/baseformdbm.h"
+#include "framework/datagrid.h"
+#include "framework/mastdet2.h"
 #include "framework/u4ekranyap.h"
 #include "testing/linekeys.h"
 
@@ -123,6 +125,22 @@ protected:
     }
 
     QVariant scalar(const QString& sql) { return dbDeri().DBConn->scalar(sql); }
+
+    // The query screen a list opens with: "Tamam" pressed with the mouse.
+    void queryScreenOk()
+    {
+        host->onModal(QStringLiteral("TfmFilterFrm"), [] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<QDialog*>(w); d && d->objectName() == QLatin1String("fmFilterFrm")) {
+                    auto* ok = d->findChild<QToolButton*>(QStringLiteral("ToolButton3"));
+                    if (!ok) break;
+                    d->show();
+                    QTest::mouseClick(ok, Qt::LeftButton);
+                    return d->result() == QDialog::Accepted ? int(mrOk) : int(mrCancel);
+                }
+            return int(mrCancel);
+        });
+    }
 };
 
 TEST_F(WorkingDay, ANewUsersDayThroughTheKeyboardAndTheMouse)
@@ -151,18 +169,7 @@ TEST_F(WorkingDay, ANewUsersDayThroughTheKeyboardAndTheMouse)
     {
         SCOPED_TRACE("step 3: an account on its card");
         host->clear();
-        // The query screen comes first: "Tamam" with the mouse.
-        host->onModal(QStringLiteral("TfmFilterFrm"), [] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* d = qobject_cast<QDialog*>(w); d && d->objectName() == QLatin1String("fmFilterFrm")) {
-                    auto* ok = d->findChild<QToolButton*>(QStringLiteral("ToolButton3"));
-                    if (!ok) break;
-                    d->show();
-                    QTest::mouseClick(ok, Qt::LeftButton);
-                    return d->result() == QDialog::Accepted ? int(mrOk) : int(mrCancel);
-                }
-            return int(mrCancel);
-        });
+        queryScreenOk();
         ASSERT_TRUE(menu(QStringLiteral("1605")));
         auto* f = active<TfBaseFormDBM>();
         ASSERT_TRUE(f && QByteArray(f->metaObject()->className()) == "vx::Tfcarikart2") << describe(*host).toStdString();
@@ -174,6 +181,62 @@ TEST_F(WorkingDay, ANewUsersDayThroughTheKeyboardAndTheMouse)
         EXPECT_TRUE(host->shown().isEmpty()) << describe(*host).toStdString();
         EXPECT_EQ(scalar(QStringLiteral("SELECT FIRMA FROM KART WHERE KODU='C100'")).toString(), "Deneme Ticaret");
     }
+    {
+        SCOPED_TRACE("step 4: a stock card");
+        host->clear();
+        queryScreenOk();
+        ASSERT_TRUE(menu(QStringLiteral("090301")));
+        auto* f = active<TfBaseFormDBM>();
+        ASSERT_TRUE(f) << describe(*host).toStdString();
+        press(f->btnyeni);
+        typeField(*f, "STOKKOD", QStringLiteral("S100"));
+        typeField(*f, "CINSI", QStringLiteral("Vida"));
+        typeField(*f, "BIRIM", QStringLiteral("ADET"));
+        typeField(*f, "DEPOKOD", QStringLiteral("WD1"));
+        typeField(*f, "FIREDEPO", QStringLiteral("WD1"));
+        host->clear();
+        press(f->btnpost);
+        EXPECT_TRUE(host->shown().isEmpty()) << describe(*host).toStdString();
+        EXPECT_EQ(scalar(QStringLiteral("SELECT CINSI FROM STOK WHERE STOKKOD='S100'")).toString(), "Vida");
+    }
+    // The invoices: the header typed, two lines typed into the grid, saved.
+    const auto invoice = [&](const char* code, const char* evrak, const char* kind) {
+        SCOPED_TRACE(std::string("an invoice of kind ") + kind);
+        host->clear();
+        queryScreenOk();
+        ASSERT_TRUE(menu(QString::fromLatin1(code)));
+        auto* f = active<Tfmastdet2>();
+        ASSERT_TRUE(f) << describe(*host).toStdString();
+        press(f->btnyeni);
+        typeField(*f, "EVRAKNO", QString::fromLatin1(evrak));
+        typeField(*f, "KODU", QStringLiteral("C100"));
+        typeField(*f, "DEPOKOD", QStringLiteral("WD1"));
+        DataGrid& g = *f->DBGrid2;
+        ASSERT_TRUE(vx::testing::typeLine(g, {{"STOKKOD", "S100"}, {"MIKTAR", "4"}, {"BIRIM", "ADET"}, {"FIYAT", "10"}}));
+        ASSERT_TRUE(vx::testing::typeLine(g, {{"STOKKOD", "S100"}, {"MIKTAR", "6"}, {"BIRIM", "ADET"}, {"FIYAT", "12,5"}}));
+        host->clear();
+        press(f->btnpost);
+        EXPECT_TRUE(host->shown().isEmpty()) << describe(*host).toStdString();
+        EXPECT_EQ(dbDeri().DBConn->scalar(QStringLiteral("SELECT COUNT(*) FROM STOKHAR H JOIN STKFIS F ON F.FISNO=H.FISNO "
+                                                         "WHERE F.EVRAKNO=:E AND H.STOKKOD='S100' AND H.DEPOKOD='WD1'"),
+                                          {{QStringLiteral("E"), QString::fromLatin1(evrak)}})
+                      .toInt(),
+                  2);
+        press(f->btnCikis);
+    };
+    {
+        SCOPED_TRACE("step 5: a purchase invoice with two lines");
+        invoice("0701", "AF-1", "Alış");
+    }
+    {
+        SCOPED_TRACE("step 6: a sales invoice with two lines");
+        invoice("0702", "SF-1", "Satış");
+    }
+    // What the day left: ten bought, ten sold.
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT SUM(CASE WHEN GC='G' THEN MIKTAR ELSE -MIKTAR END) FROM STOKHAR "
+                                           "WHERE STOKKOD='S100'"))
+                         .toDouble(),
+                     0.0);
 }
 
 } // namespace
