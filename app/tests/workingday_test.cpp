@@ -232,6 +232,23 @@ TEST_F(WorkingDay, ANewUsersDayThroughTheKeyboardAndTheMouse)
         SCOPED_TRACE("step 6: a sales invoice with two lines");
         invoice("0702", "SF-1", "Satış");
     }
+    {
+        SCOPED_TRACE("step 7: a customer's cheques into the portfolio");
+        host->clear();
+        ASSERT_TRUE(menu(QStringLiteral("190101")));
+        auto* f = active<Tfmastdet2>();
+        ASSERT_TRUE(f && f->master().State() == DataSetState::Insert) << describe(*host).toStdString();
+        typeField(*f, "KODU", QStringLiteral("C100"));
+        DataGrid& g = *f->DBGrid2;
+        ASSERT_TRUE(vx::testing::typeLine(g, {{"BORCLU", "Müşteri A"}, {"BANKA", "Akbank"}, {"CEKNO", "C-1"}, {"TUTAR", "150"}}));
+        ASSERT_TRUE(vx::testing::typeLine(g, {{"BORCLU", "Müşteri B"}, {"BANKA", "Yapı"}, {"CEKNO", "C-2"}, {"TUTAR", "75"}}));
+        host->clear();
+        press(f->btnpost);
+        EXPECT_TRUE(host->shown().isEmpty()) << describe(*host).toStdString();
+        EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT SUM(TUTAR) FROM CEKM WHERE CEKNO IN ('C-1','C-2')")).toDouble(), 225.0);
+        EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT TUTAR FROM CEKB WHERE KODU='C100'")).toDouble(), 225.0);
+        press(f->btnCikis);
+    }
     // What the day left: ten bought, ten sold.
     EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT SUM(CASE WHEN GC='G' THEN MIKTAR ELSE -MIKTAR END) FROM STOKHAR "
                                            "WHERE STOKKOD='S100'"))
