@@ -8,6 +8,7 @@
 #include "framework/baseformdbm.h"
 #include "framework/datagrid.h"
 #include "framework/mastdet2.h"
+#include "finance/cariharfisturusecimi.h"
 #include "framework/u4ekranyap.h"
 #include "testing/linekeys.h"
 
@@ -247,6 +248,54 @@ TEST_F(WorkingDay, ANewUsersDayThroughTheKeyboardAndTheMouse)
         EXPECT_TRUE(host->shown().isEmpty()) << describe(*host).toStdString();
         EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT SUM(TUTAR) FROM CEKM WHERE CEKNO IN ('C-1','C-2')")).toDouble(), 225.0);
         EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT TUTAR FROM CEKB WHERE KODU='C100'")).toDouble(), 225.0);
+        press(f->btnCikis);
+    }
+    {
+        SCOPED_TRACE("step 8: a bank account on its card");
+        host->clear();
+        queryScreenOk();
+        ASSERT_TRUE(menu(QStringLiteral("161103")));
+        auto* f = active<TfBaseFormDBM>();
+        ASSERT_TRUE(f) << describe(*host).toStdString();
+        press(f->btnyeni);
+        typeField(*f, "BKODU", QStringLiteral("B100"));
+        typeField(*f, "BADI", QStringLiteral("Ziraat"));
+        typeField(*f, "DOVKOD", QStringLiteral("TL"));
+        host->clear();
+        press(f->btnpost);
+        EXPECT_TRUE(host->shown().isEmpty()) << describe(*host).toStdString();
+        EXPECT_EQ(scalar(QStringLiteral("SELECT BADI FROM BANKA WHERE BKODU='B100'")).toString(), "Ziraat");
+        press(f->btnCikis);
+    }
+    {
+        SCOPED_TRACE("step 9: a bank voucher of two typed lines");
+        host->clear();
+        queryScreenOk();
+        // The voucher's kind from its chooser, with the mouse.
+        host->onModal(QStringLiteral("TfcariharFisTuruSecimi"), [] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<TfcariharFisTuruSecimi*>(w))
+                    for (QPushButton* b : d->Dugmeler)
+                        if (b->toolTip() == QLatin1String("81")) {
+                            d->show();
+                            QTest::mouseClick(b, Qt::LeftButton);
+                            return 1;
+                        }
+            return 0;
+        });
+        ASSERT_TRUE(menu(QStringLiteral("161101")));
+        auto* f = active<Tfmastdet2i>();
+        ASSERT_TRUE(f) << describe(*host).toStdString();
+        press(f->btnyeni);
+        ASSERT_EQ(f->master().State(), DataSetState::Insert) << describe(*host).toStdString();
+        DataGrid& g = *f->cxGrid1;
+        ASSERT_TRUE(vx::testing::typeLine(g, {{"BKODU", "B100"}, {"KODU", "C100"}, {"BORC", "300"}}));
+        ASSERT_TRUE(vx::testing::typeLine(g, {{"BKODU", "B100"}, {"KODU", "C100"}, {"BORC", "200"}}));
+        host->clear();
+        press(f->btnpost);
+        EXPECT_TRUE(host->shown().isEmpty()) << describe(*host).toStdString();
+        EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT SUM(TUTAR) FROM BANKAH WHERE BKODU='B100'")).toDouble(), 500.0);
+        EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT SUM(TUTAR) FROM CARIHAR WHERE KODU='C100' AND KA='B'")).toDouble(), 500.0);
         press(f->btnCikis);
     }
     // What the day left: ten bought, ten sold.
