@@ -298,6 +298,49 @@ TEST_F(WorkingDay, ANewUsersDayThroughTheKeyboardAndTheMouse)
         EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT SUM(TUTAR) FROM CARIHAR WHERE KODU='C100' AND KA='B'")).toDouble(), 500.0);
         press(f->btnCikis);
     }
+    {
+        SCOPED_TRACE("step 10: a cash box on its card");
+        host->clear();
+        queryScreenOk();
+        ASSERT_TRUE(menu(QStringLiteral("161502")));
+        auto* f = active<TfBaseFormDBM>();
+        ASSERT_TRUE(f) << describe(*host).toStdString();
+        press(f->btnyeni);
+        typeField(*f, "KASAKOD", QStringLiteral("K100"));
+        typeField(*f, "KASAADI", QStringLiteral("Merkez Kasa"));
+        host->clear();
+        press(f->btnpost);
+        EXPECT_TRUE(host->shown().isEmpty()) << describe(*host).toStdString();
+        EXPECT_EQ(scalar(QStringLiteral("SELECT KASAADI FROM KASAM WHERE KASAKOD='K100'")).toString(), "Merkez Kasa");
+        press(f->btnCikis);
+    }
+    {
+        SCOPED_TRACE("step 11: a cash collection from the account");
+        host->clear();
+        queryScreenOk();
+        host->onModal(QStringLiteral("TfcariharFisTuruSecimi"), [] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<TfcariharFisTuruSecimi*>(w))
+                    for (QPushButton* b : d->Dugmeler)
+                        if (b->toolTip() == QLatin1String("71")) {
+                            d->show();
+                            QTest::mouseClick(b, Qt::LeftButton);
+                            return 1;
+                        }
+            return 0;
+        });
+        ASSERT_TRUE(menu(QStringLiteral("1602")));
+        auto* f = active<Tfmastdet2i>();
+        ASSERT_TRUE(f) << describe(*host).toStdString();
+        press(f->btnyeni);
+        ASSERT_EQ(f->master().State(), DataSetState::Insert) << describe(*host).toStdString();
+        ASSERT_TRUE(vx::testing::typeLine(*f->cxGrid1, {{"KODU", "C100"}, {"ALACAK", "120"}}));
+        host->clear();
+        press(f->btnpost);
+        EXPECT_TRUE(host->shown().isEmpty()) << describe(*host).toStdString();
+        EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT SUM(TUTAR) FROM KASAH WHERE KASAKOD='K100'")).toDouble(), 120.0);
+        press(f->btnCikis);
+    }
     // What the day left: ten bought, ten sold.
     EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT SUM(CASE WHEN GC='G' THEN MIKTAR ELSE -MIKTAR END) FROM STOKHAR "
                                            "WHERE STOKKOD='S100'"))
