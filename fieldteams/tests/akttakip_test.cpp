@@ -1,5 +1,5 @@
 // The activity board through its handlers, on the engine of the run.
-#include "admin/raporyazdir.h"
+#include "core/raporyazdir.h"
 #include "core/openroutines.h"
 #include "fieldteams/aktsteplist.h"
 #include "fieldteams/calendartext.h"
