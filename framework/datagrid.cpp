@@ -1094,6 +1094,8 @@ bool DataGrid::lineEntryKey(QKeyEvent* e, bool editor)
     const int rows = m_model->rowCount();
     const int row = m_view->currentIndex().isValid() ? m_view->currentIndex().row() : -1;
     if (key == Qt::Key_Insert && mods == Qt::NoModifier) return appendLine();
+    // Up and Down in an open pick list go through its items.
+    if (editor && (key == Qt::Key_Down || key == Qt::Key_Up) && qobject_cast<QComboBox*>(cellEditor())) return false;
     if ((key == Qt::Key_Tab && mods == Qt::NoModifier) || key == Qt::Key_Backtab) {
         nextEditableCell(key == Qt::Key_Backtab);
         return true;
