@@ -749,7 +749,9 @@ bool Tfcek::DBGrid2KeyDown(QKeyEvent* e)
 
 bool Tfcek::DBGrid2KeyPress(const QString& Alan, QKeyEvent* e)
 {
-    if (Alan.compare(QLatin1String("BKODU"), Qt::CaseInsensitive) != 0 || e->text().isEmpty()) return false;
+    // Only typed characters: Tab, Enter and the arrows still leave the column.
+    if (Alan.compare(QLatin1String("BKODU"), Qt::CaseInsensitive) != 0 || e->text().isEmpty() || !e->text().at(0).isPrint())
+        return false;
     return cekh.Active() && cekh.FieldByName(QStringLiteral("FIRCEK")).asString() != QLatin1String("E");
 }
 
@@ -763,7 +765,8 @@ void Tfcek::DBGrid2ColExit(const QString& Alan)
 {
     if (SatirYukleniyor || !cekh.Active()) return;
     if (!oneOf(Alan.toUpper(), {"VADE", "TUTAR", "DOVKOD", "TUTARTL", "DOVKUR"})) return;
-    if (Alan.compare(QLatin1String("DOVKOD"), Qt::CaseInsensitive) == 0 && !cekh.IsEmpty()) {
+    const bool satirVar = !cekh.IsEmpty() || cekh.State() == DataSetState::Insert; // the first line typed counts
+    if (Alan.compare(QLatin1String("DOVKOD"), Qt::CaseInsensitive) == 0 && satirVar) {
         if (cekh.State() == DataSetState::Browse) cekh.Edit();
         const QString dov = cekh.FieldByName(QStringLiteral("DOVKOD")).asString().toUpper();
         Field& kur = cekh.FieldByName(QStringLiteral("DOVKUR"));
@@ -775,7 +778,8 @@ void Tfcek::DBGrid2ColExit(const QString& Alan)
 
 void Tfcek::DBGrid2EditButtonClick()
 {
-    if (!cekh.Active() || cekh.IsEmpty() || cekh.FieldByName(QStringLiteral("FIRCEK")).asString() != QLatin1String("E"))
+    if (!cekh.Active() || (cekh.IsEmpty() && cekh.State() != DataSetState::Insert)
+        || cekh.FieldByName(QStringLiteral("FIRCEK")).asString() != QLatin1String("E"))
         return;
     QString secilen;
     u4listAc(QStringLiteral("BANKA"), QString(), QString(), QStringLiteral("BKODU"), QString(), QString(), &cekh,

@@ -147,8 +147,19 @@ void TfBaseFormDBMD::TabSheet2Show()
 void TfBaseFormDBMD::SpeedButton1Click()
 {
     DataSet* d = detail();
-    if (!SatirIptal->isEnabled() || !d || !d->Active() || d->IsEmpty()) return;
-    d->Delete();
+    if (!SatirIptal->isEnabled() || !d || !d->Active()) return;
+    if (d->IsEmpty() && d->State() != DataSetState::Insert) return;
+    d->Delete(); // a line not yet posted is dropped
+}
+
+void TfBaseFormDBMD::appendLine()
+{
+    DataSet* d = detail();
+    if (!SatirIptal->isEnabled() || !d || !d->Active()) return;
+    // The header's typed values first: a new line takes the header's fields.
+    master().UpdateRecord();
+    if (d->State() == DataSetState::Edit || d->State() == DataSetState::Insert) d->Post();
+    d->Append();
 }
 
 void TfBaseFormDBMD::SpeedButton2Click()

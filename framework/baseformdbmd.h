@@ -43,6 +43,9 @@ public:
     void TabSheet2Show() override;
     // "Satır iptal": deletes the current line without a question.
     void SpeedButton1Click() override;
+    // A new line in the line grid (Insert, Down on the last line): the line being typed is
+    // posted (its own rules may refuse it), then one is appended with the lines' defaults.
+    virtual void appendLine();
     virtual void SpeedButton2Click();
 
 protected:

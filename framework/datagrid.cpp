@@ -633,6 +633,7 @@ void GridView::paintEvent(QPaintEvent* e)
 void GridView::keyPressEvent(QKeyEvent* e)
 {
     runGuarded([&] {
+        if (m_grid->lineEntryKey(e, false)) return;
         const bool plain = !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
         if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && state() != EditingState) {
             emit m_grid->activated();
@@ -708,6 +709,12 @@ bool GridView::eventFilter(QObject* o, QEvent* e)
         if (!runGuarded([&] { used = m_grid->OnEditKeyDown(static_cast<QKeyEvent*>(e)); })) used = true;
         if (used) return true;
     }
+    editor = e->type() == QEvent::KeyPress && m_grid->lineEntry() ? cellEditor() : nullptr;
+    if (editor && o->isWidgetType() && (o == editor || editor->isAncestorOf(static_cast<QWidget*>(o)))) {
+        bool used = false;
+        if (!runGuarded([&] { used = m_grid->lineEntryKey(static_cast<QKeyEvent*>(e), true); })) used = true;
+        if (used) return true;
+    }
     return PlainDataGrid::eventFilter(o, e);
 }
 
@@ -731,7 +738,12 @@ public:
             if (!m_grid->m_groupField.isEmpty()) m_grid->m_groups->clear();
             break;
         case DataEvent::Scrolled: m_grid->followDataSet(); break;
+        // A line posted or dropped: the view back on the cursor's record.
+        case DataEvent::StateChanged: m_grid->followDataSet(); break;
         case DataEvent::RowsInserted:
+            footerChanged();
+            m_grid->followDataSet();
+            break;
         case DataEvent::RowsRemoved:
         case DataEvent::RowChanged: footerChanged(); break;
         case DataEvent::FieldsChanged: m_grid->rebuildColumns(); break;
@@ -891,6 +903,7 @@ DataGrid::DataGrid(QWidget* parent)
     });
     connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
         guarded([this](const QModelIndex& cur) { viewRowChanged(cur.row()); }));
+    connect(m_model, &DataSetModel::newRowShown, this, guarded([this] { newLineShown(); }));
     connect(m_view, &QAbstractItemView::doubleClicked, this, guarded([this] { emit activated(); }));
     connect(m_tree, &QTreeView::collapsed, this, guarded([this](const QModelIndex& i) { m_groups->release(i); }));
     connect(m_tree, &QAbstractItemView::doubleClicked, this, guarded([this] { emit activated(); }));
@@ -973,6 +986,152 @@ void DataGrid::setEditable(bool on)
 QWidget* DataGrid::cellEditor() const
 {
     return m_view->cellEditor();
+}
+
+// --- Line entry ------------------------------------------------------------------------------
+
+void DataGrid::setLineEntry(std::function<void()> append)
+{
+    m_append = std::move(append);
+}
+
+namespace {
+
+QVariantList recordValues(const DataSet& d)
+{
+    QVariantList out;
+    for (int i = 0; i < d.fieldCount(); ++i)
+        if (d.field(i).isData()) out << d.field(i).value();
+    return out;
+}
+
+} // namespace
+
+void DataGrid::newLineShown()
+{
+    DataSet* d = dataSet();
+    m_newLineValues = d ? recordValues(*d) : QVariantList();
+    followDataSet();
+}
+
+int DataGrid::recordRow() const
+{
+    DataSet* d = dataSet();
+    if (m_model->newRow() >= 0) return m_model->newRow();
+    if (!d || !d->Active() || d->IsEmpty()) return -1;
+    return m_model->modelRow(d->RecNo() - 1);
+}
+
+bool DataGrid::newLineUntouched() const
+{
+    DataSet* d = dataSet();
+    if (!d || !d->Active() || d->State() != DataSetState::Insert || m_model->newRow() < 0) return false;
+    return recordValues(*d) == m_newLineValues;
+}
+
+bool DataGrid::appendLine()
+{
+    DataSet* d = dataSet();
+    if (!m_append || !m_model->Editable || !d || !d->Active()) return false;
+    commitEditor();
+    // A new line that is still empty is the line to type into.
+    if (!newLineUntouched()) m_append();
+    if (m_model->newRow() < 0) return true;
+    m_view->setFocus();
+    QHeaderView* h = m_view->horizontalHeader();
+    int first = 0;
+    for (int v = 0; v < m_model->columnCount(); ++v)
+        if (!m_view->isColumnHidden(h->logicalIndex(v))) {
+            first = h->logicalIndex(v);
+            break;
+        }
+    const QModelIndex at = m_model->index(m_model->newRow(), first);
+    {
+        QScopedValueRollback guard(m_following, true);
+        m_view->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+    if (!(m_model->flags(at) & Qt::ItemIsEditable)) nextEditableCell();
+    return true;
+}
+
+void DataGrid::nextEditableCell(bool back)
+{
+    const QModelIndex was = m_view->currentIndex();
+    commitEditor();
+    // The editor's value may have read the lines again (no current cell then): the record's
+    // line and the column the user was in. A line rule that put the cursor on a cell of its
+    // own (a refused line) keeps it there.
+    const QModelIndex cur = m_view->currentIndex();
+    if (was.isValid() && cur.isValid() && cur != was) return;
+    const int columns = m_model->columnCount();
+    if (columns == 0 || m_model->rowCount() == 0) return;
+    const int row = recordRow() >= 0 ? recordRow() : std::max(0, cur.row());
+    const int from = cur.isValid() ? cur.column() : std::clamp(m_lastColumn, 0, columns - 1);
+    const auto usable = [&](int c) {
+        return !m_view->isColumnHidden(c) && (m_model->flags(m_model->index(row, c)) & Qt::ItemIsEditable);
+    };
+    // The columns in the order they are shown.
+    QHeaderView* h = m_view->horizontalHeader();
+    QList<int> order;
+    for (int v = 0; v < columns; ++v)
+        if (usable(h->logicalIndex(v))) order << h->logicalIndex(v);
+    if (order.isEmpty()) return;
+    const int at = h->visualIndex(from);
+    int target = -1;
+    if (back) {
+        for (int i = order.size() - 1; i >= 0 && target < 0; --i)
+            if (h->visualIndex(order[i]) < at) target = order[i];
+        if (target < 0) target = order.last();
+    } else {
+        for (int c : order)
+            if (h->visualIndex(c) > at) {
+                target = c;
+                break;
+            }
+        if (target < 0) target = order.first();
+    }
+    m_view->setCurrentIndex(m_model->index(row, target));
+}
+
+bool DataGrid::lineEntryKey(QKeyEvent* e, bool editor)
+{
+    DataSet* d = dataSet();
+    if (!m_append || !m_model->Editable || !d || !d->Active()) return false;
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+    const int key = e->key();
+    const int rows = m_model->rowCount();
+    const int row = m_view->currentIndex().isValid() ? m_view->currentIndex().row() : -1;
+    if (key == Qt::Key_Insert && mods == Qt::NoModifier) return appendLine();
+    // Up and Down in an open pick list go through its items.
+    if (editor && (key == Qt::Key_Down || key == Qt::Key_Up) && qobject_cast<QComboBox*>(cellEditor())) return false;
+    if ((key == Qt::Key_Tab && mods == Qt::NoModifier) || key == Qt::Key_Backtab) {
+        nextEditableCell(key == Qt::Key_Backtab);
+        return true;
+    }
+    if (key == Qt::Key_Down && mods == Qt::NoModifier && (rows == 0 || row == rows - 1)) {
+        // Down on the last line adds one, unless that line is a new one still empty.
+        if (newLineUntouched()) {
+            commitEditor();
+            return true;
+        }
+        return appendLine();
+    }
+    if (editor && (key == Qt::Key_Down || key == Qt::Key_Up) && mods == Qt::NoModifier) {
+        commitEditor();
+        const int to = row + (key == Qt::Key_Down ? 1 : -1);
+        if (to >= 0 && to < m_model->rowCount()) m_view->setCurrentIndex(m_model->index(to, m_view->currentIndex().column()));
+        return true;
+    }
+    if (editor) return false;
+    if (key == Qt::Key_Escape && mods == Qt::NoModifier && newLineUntouched()) {
+        d->Cancel();
+        return true;
+    }
+    // Typing into a grid with no lines starts the first one; the key then opens its cell.
+    const QString t = e->text();
+    if (rows == 0 && !t.isEmpty() && t[0].isPrint() && !(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        appendLine();
+    return false;
 }
 
 bool DataGrid::commitEditor()
@@ -1188,8 +1347,12 @@ void DataGrid::followDataSet()
     if (m_following) return;
     QScopedValueRollback guard(m_following, true);
     DataSet* d = dataSet();
-    if (!d || !d->Active() || d->IsEmpty() || m_model->columnCount() == 0) return;
-    const int row = d->RecNo() - 1;
+    if (!d || !d->Active() || m_model->columnCount() == 0) return;
+    int row = m_model->newRow();
+    if (row < 0) {
+        if (d->IsEmpty()) return;
+        row = m_model->modelRow(d->RecNo() - 1);
+    }
     if (row < 0 || row >= m_model->rowCount()) return;
     // A re-query leaves no current cell: the record comes back in the column the user was in.
     const int column = m_view->currentIndex().isValid() ? m_view->currentIndex().column()
@@ -1213,18 +1376,27 @@ void DataGrid::followDataSet()
 
 void DataGrid::viewRowChanged(int row)
 {
-    if (m_following || row < 0) return;
+    if (m_following || row < 0 || m_model->changingNewRow()) return;
     QScopedValueRollback guard(m_following, true);
     DataSet* d = dataSet();
-    if (!d || !d->Active() || d->RecNo() == row + 1) return;
+    if (!d || !d->Active() || row == m_model->newRow()) return;
+    const bool inserting = d->State() == DataSetState::Insert;
+    const int target = m_model->datasetRow(row);
+    if (target < 0 || (!inserting && d->RecNo() == target + 1)) return;
     const int column = std::max(0, m_view->currentIndex().column());
-    const bool moved = runGuarded([&] { d->setRecNo(row + 1); });
-    if (!moved || d->RecNo() != row + 1) {
+    // A new line nothing was typed into goes when it is left; another is posted by the move.
+    const bool moved = runGuarded([&] {
+        if (inserting && newLineUntouched()) d->Cancel();
+        d->setRecNo(target + 1);
+    });
+    if (!moved || d->RecNo() != target + 1 || d->State() == DataSetState::Insert) {
         // The record could not be left (a refused save): the view goes back to it.
-        const QModelIndex back = m_model->index(d->RecNo() - 1, column);
+        const int at = m_model->newRow() >= 0 ? m_model->newRow() : m_model->modelRow(d->RecNo() - 1);
+        const QModelIndex back = m_model->index(at, column);
         if (back.isValid()) m_view->selectionModel()->setCurrentIndex(back, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         return;
     }
+    row = m_model->modelRow(target);
     // The save on leaving the record may have reset the list: the cell stays where it was put.
     if (m_view->currentIndex().row() != row) {
         const QModelIndex at = m_model->index(row, column);

@@ -48,6 +48,7 @@
 class QLabel;
 class QMenu;
 class QComboBox;
+class QKeyEvent;
 class QLineEdit;
 class QStackedWidget;
 class QTreeView;
@@ -140,6 +141,23 @@ public:
     GridView* view() const { return m_view; }
     // Cells may be edited (detail-line grids); the value goes into the current record.
     void setEditable(bool on);
+    // Line entry (the lines of a document): Insert, Down on the last line and typing into an
+    // empty grid add a line through `append` (which posts the line being typed and appends
+    // one); the new line's first editable cell takes the focus. Enter and Tab go to the next
+    // editable cell (Shift+Tab back), Esc drops a new line nothing was typed into, and
+    // leaving such a line drops it too. Only while the grid can be edited.
+    void setLineEntry(std::function<void()> append);
+    bool lineEntry() const { return bool(m_append); }
+    // What Insert does; false when the grid takes no lines now.
+    bool appendLine();
+    // The grid's row of the dataset's current record (the new line's while one is typed);
+    // -1 when there is none.
+    int recordRow() const;
+    // The current line was added and nothing was typed into it yet.
+    bool newLineUntouched() const;
+    // The focus to the next editable visible column of the line (back: the one before),
+    // after the last to the first; the open editor's text goes into the line first.
+    void nextEditableCell(bool back = false);
     // Keys typed inside an open cell editor, before the editor sees them; true when the
     // handler used the key. A handler that moves on calls commitEditor() first.
     std::function<bool(QKeyEvent*)> OnEditKeyDown;
@@ -275,6 +293,9 @@ private:
     void applyListColours();
     void followDataSet();
     void viewRowChanged(int row);
+    void newLineShown();
+    // Line entry's keys, in the table (editor false) or in an open cell editor.
+    bool lineEntryKey(QKeyEvent* e, bool editor);
     void headerClicked(int section);
     void updateFooter();
     void buildFilterRow(QVBoxLayout& lay); // in filterrow.cpp
@@ -341,6 +362,8 @@ private:
     QString footerCellText(int column, int group, const QVariant& value, const QHash<QString, QVariant>& values) const;
     ColumnLookupOpener m_lookupOpener;
     RowColorHook m_rowColors;
+    std::function<void()> m_append;
+    QVariantList m_newLineValues; // the new line's values as it was added
 };
 
 // Incremental search over the grid as it shows its records (u4GridAra's rules).

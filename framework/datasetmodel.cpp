@@ -7,6 +7,7 @@
 #include "framework/guarded.h"
 
 #include <QDateTime>
+#include <QScopedValueRollback>
 #include <QFont>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -142,6 +143,12 @@ void DataSetModel::resetAll()
         m_countPending = known < 0;
         m_rows = m_countPending ? std::max(atHand, d->RecNo()) : known;
     }
+    m_newRow = -1;
+    m_postedRow = -1;
+    if (DataSet* d = set(); d && d->Active() && d->State() == DataSetState::Insert && !m_countPending) {
+        m_newRow = m_rows;
+        ++m_rows;
+    }
     endResetModel();
     emit rowsChanged();
     if (m_countPending && !m_countScheduled) {
@@ -156,7 +163,9 @@ void DataSetModel::resetAll()
 bool DataSetModel::refreshInPlace()
 {
     DataSet* d = set();
-    if (!RefreshInPlace || !d || !d->Active() || m_countPending || m_pending != 0) return false;
+    if (!RefreshInPlace || !d || !d->Active() || m_countPending || m_pending != 0 || m_newRow >= 0 || m_postedRow >= 0
+        || d->State() == DataSetState::Insert)
+        return false;
     const int n = d->knownRecordCount();
     if (n < 0) return false;
     // Columns of their own only: one per visible field may change with the fields.
@@ -241,6 +250,10 @@ int DataSetModel::columnCount(const QModelIndex& parent) const
 // Between begin and end of a change the model still shows the rows as they were.
 int DataSetModel::datasetRow(int row) const
 {
+    if (m_newRow >= 0) {
+        if (row == m_newRow) return -1;
+        if (row > m_newRow) --row;
+    }
     if (m_pending > 0 && row >= m_at) return row + m_pending;
     if (m_pending < 0 && row >= m_at) return row < m_at - m_pending ? -1 : row + m_pending;
     return row;
@@ -250,10 +263,17 @@ QString DataSetModel::cellText(int row, int column) const
 {
     const Field* f = fieldOf(column);
     if (!f) return QString();
-    const int r = datasetRow(row);
-    if (r < 0) return QString();
+    if (row != m_newRow && datasetRow(row) < 0) return QString();
     const ModelColumn& c = m_columns[column];
-    return displayText(set()->rowValue(r, *f), f->DataType, c.displayFormat.isEmpty() ? f->DisplayFormat : c.displayFormat);
+    return displayText(valueAt(row, *f), f->DataType, c.displayFormat.isEmpty() ? f->DisplayFormat : c.displayFormat);
+}
+
+// A field of the record a row shows: the record being inserted reads its own values.
+QVariant DataSetModel::valueAt(int row, const Field& f) const
+{
+    if (row == m_newRow) return set()->State() == DataSetState::Insert ? f.value() : QVariant();
+    const int r = datasetRow(row);
+    return r < 0 ? QVariant() : set()->rowValue(r, f);
 }
 
 void DataSetModel::setCheckField(const QString& fieldName, const QString& onValue)
@@ -270,9 +290,8 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const
     if (check != m_checkFields.constEnd()) {
         if (role == Qt::DisplayRole) return QString();
         if (role == Qt::CheckStateRole) {
-            const int r = datasetRow(index.row());
             QVariant v;
-            if (r >= 0) runGuarded([&] { v = set()->rowValue(r, *f); });
+            runGuarded([&] { v = valueAt(index.row(), *f); });
             return v.toString() == *check ? Qt::Checked : Qt::Unchecked;
         }
     }
@@ -284,9 +303,8 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const
         return t;
     }
     case Qt::EditRole: {
-        const int r = datasetRow(index.row());
         QVariant v;
-        if (f && r >= 0) runGuarded([&] { v = set()->rowValue(r, *f); });
+        if (f) runGuarded([&] { v = valueAt(index.row(), *f); });
         return v;
     }
     case Qt::TextAlignmentRole:
@@ -329,11 +347,68 @@ bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int 
     if (role != Qt::EditRole || !index.isValid() || !(flags(index) & Qt::ItemIsEditable)) return false;
     Field* f = const_cast<Field*>(fieldOf(index.column()));
     return runGuarded([&] {
-        if (set()->RecNo() != index.row() + 1) set()->setRecNo(index.row() + 1);
+        // The record being inserted takes the value as it is; another row is gone to first.
+        if (index.row() != m_newRow || set()->State() != DataSetState::Insert) {
+            const int r = datasetRow(index.row());
+            if (r < 0) return;
+            if (set()->RecNo() != r + 1 || set()->State() == DataSetState::Insert) set()->setRecNo(r + 1);
+        }
         if (set()->State() == DataSetState::Browse) set()->Edit();
         f->setValue(value);
         if (OnCellEdited) OnCellEdited(*f);
     });
+}
+
+// A record being inserted is a row of its own until it is posted (its row then comes with
+// the insert notice) or cancelled. Rows of a set whose count costs a statement are not
+// inserted into.
+void DataSetModel::followInsert(DataSet& d)
+{
+    const bool inserting = d.State() == DataSetState::Insert;
+    if (inserting && m_newRow < 0) {
+        if (m_countPending || d.knownRecordCount() < 0) return;
+        const int at = m_rows; // a line appended; one inserted before takes its place when posted
+        QScopedValueRollback changing(m_changingNewRow, true);
+        beginInsertRows({}, at, at);
+        m_newRow = at;
+        ++m_rows;
+        endInsertRows();
+        emit rowsChanged();
+        emit newRowShown(at);
+    } else if (!inserting && m_newRow >= 0) {
+        const int at = m_newRow;
+        m_newRow = -1;
+        // Posted: the row stays where it is shown until the insert notice says where it went.
+        if (d.knownRecordCount() == m_rows) {
+            m_postedRow = at;
+            return;
+        }
+        QScopedValueRollback changing(m_changingNewRow, true);
+        m_newRow = at;
+        beginRemoveRows({}, at, at);
+        m_newRow = -1;
+        --m_rows;
+        endRemoveRows();
+        emit rowsChanged();
+    }
+}
+
+// The notice of a row posted from the new row: where it was shown, nothing changes; elsewhere
+// it leaves that place first. True when the notice needs nothing more.
+bool DataSetModel::postedRowArrived(const DataChange& c)
+{
+    const int at = m_postedRow;
+    m_postedRow = -1;
+    if (c.row == at && c.count == 1) {
+        if (!m_columns.isEmpty()) emit dataChanged(index(at, 0), index(at, columnCount() - 1));
+        emit rowsChanged();
+        return true;
+    }
+    QScopedValueRollback changing(m_changingNewRow, true);
+    beginRemoveRows({}, at, at);
+    --m_rows;
+    endRemoveRows();
+    return false;
 }
 
 void DataSetModel::dataEvent(DataSet& d, const DataChange& c)
@@ -356,6 +431,8 @@ void DataSetModel::dataEvent(DataSet& d, const DataChange& c)
     switch (c.kind) {
     case DataEvent::RowsInserted:
         if (c.count <= 0) break;
+        if (m_postedRow >= 0 && postedRowArrived(c)) break;
+        if (m_newRow >= 0 && c.row <= m_newRow) m_newRow += c.count;
         m_at = c.row;
         m_pending = c.count;
         beginInsertRows({}, c.row, c.row + c.count - 1);
@@ -366,6 +443,8 @@ void DataSetModel::dataEvent(DataSet& d, const DataChange& c)
         break;
     case DataEvent::RowsRemoved:
         if (c.count <= 0) break;
+        m_postedRow = -1;
+        if (m_newRow >= 0 && c.row < m_newRow) m_newRow = std::max(c.row, m_newRow - c.count);
         m_at = c.row;
         m_pending = -c.count;
         beginRemoveRows({}, c.row, c.row + c.count - 1);
@@ -379,9 +458,15 @@ void DataSetModel::dataEvent(DataSet& d, const DataChange& c)
             emit dataChanged(index(c.row, 0), index(std::min(m_rows - 1, c.row + std::max(1, c.count) - 1), columnCount() - 1));
         emit rowsChanged();
         break;
+    case DataEvent::StateChanged:
+        followInsert(d);
+        [[fallthrough]];
     case DataEvent::FieldChanged:
-    case DataEvent::RecordChanged:
-    case DataEvent::StateChanged: {
+    case DataEvent::RecordChanged: {
+        if (m_newRow >= 0) {
+            if (!m_columns.isEmpty()) emit dataChanged(index(m_newRow, 0), index(m_newRow, columnCount() - 1));
+            break;
+        }
         const int r = d.RecNo() - 1;
         if (r >= 0 && r < m_rows && !m_columns.isEmpty()) emit dataChanged(index(r, 0), index(r, columnCount() - 1));
         break;

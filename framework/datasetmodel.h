@@ -77,8 +77,16 @@ public:
     // point, dates as dd.MM.yyyy [HH:mm].
     static QString displayText(const QVariant& v, QChar type, const QString& format);
     QString cellText(int row, int column) const;
-    // The dataset's row shown at a row of the model; -1 for one being taken out.
+    // The dataset's row shown at a row of the model; -1 for one being taken out and for the
+    // record being inserted.
     int datasetRow(int row) const;
+    // The row that shows the record being inserted (its values from the record itself, at
+    // the place it goes when posted); -1 while none is.
+    int newRow() const { return m_newRow; }
+    // The model's row of a row of the dataset.
+    int modelRow(int datasetRow) const { return m_newRow >= 0 && datasetRow >= m_newRow ? datasetRow + 1 : datasetRow; }
+    // True while that row comes or goes (the view's current row moves by itself then).
+    bool changingNewRow() const { return m_changingNewRow; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -99,6 +107,8 @@ public:
 signals:
     // Anything the footer totals depend on may have changed.
     void rowsChanged();
+    // A row now shows the record being inserted (a new line).
+    void newRowShown(int row);
     // The exact count of a list whose first page came before it.
     void countArrived(int rows);
     // With the count, the rows shown so far moved `by` rows down (they were shown from a
@@ -110,6 +120,9 @@ private:
     bool refreshInPlace();
     void setRows(int n);
     void resolveFields();
+    void followInsert(DataSet& d);
+    bool postedRowArrived(const DataChange& c);
+    QVariant valueAt(int row, const Field& f) const;
 
     DataSet* set() const;
     DataSet* m_set = nullptr;
@@ -120,6 +133,9 @@ private:
     int m_at = 0;
     int m_pending = 0; // rows the dataset has and the model not yet (negative: the reverse)
     int m_sortColumn = -1;
+    int m_newRow = -1; // the row of the record being inserted
+    bool m_changingNewRow = false;
+    int m_postedRow = -1; // the new row, posted, until its insert notice comes
     bool m_countPending = false;
     bool m_countScheduled = false;
     QHash<QString, QString> m_checkFields; // upper-case field name -> ticked value

@@ -22,6 +22,7 @@ DataGrid* lineGrid(TfBaseFormDBMD* form, DataSource& source, const QString& name
     g->setEditable(false);
     g->groupPanel()->hide(); // lines are not grouped
     g->setLookupOpener(listColumnLookup);
+    g->setLineEntry([form] { form->appendLine(); });
     form->GroupBox3->layout()->addWidget(g);
     return g;
 }
@@ -38,26 +39,6 @@ bool pageDownToLines(TfBaseFormDBMD* form, QKeyEvent* e, DataGrid* grid)
     if (!form->GroupBox3->isEnabled()) return false;
     grid->view()->setFocus();
     return true;
-}
-
-// Enter in a line: the typed value goes into the line, then the focus moves to the next
-// visible column after the current one (with `editableOnly`, one that can be edited),
-// after the last to the first.
-void nextColumn(DataGrid* grid, bool editableOnly)
-{
-    grid->commitEditor();
-    QAbstractItemView* v = grid->view();
-    const QModelIndex cur = v->currentIndex();
-    auto* m = v->model();
-    if (!m || m->columnCount() == 0 || m->rowCount() == 0) return;
-    const int row = cur.isValid() ? cur.row() : 0;
-    int target = -1;
-    for (int c = (cur.isValid() ? cur.column() : -1) + 1; c < m->columnCount() && target < 0; ++c) {
-        if (grid->view()->isColumnHidden(c)) continue;
-        if (!editableOnly || (m->flags(m->index(row, c)) & Qt::ItemIsEditable)) target = c;
-    }
-    if (target < 0) target = 0;
-    v->setCurrentIndex(m->index(row, target));
 }
 
 bool isEnter(const QKeyEvent* e)
@@ -108,7 +89,7 @@ bool Tfmastdet2::DBGrid2KeyDown(QKeyEvent* e)
     }
     if (isF6(e)) return DBGrid2->cellButtonKey();
     if (isEnter(e)) {
-        nextColumn(DBGrid2, false);
+        DBGrid2->nextEditableCell();
         return true;
     }
     return false;
@@ -165,7 +146,7 @@ bool Tfmastdet2i::cxGrid1DBTableView1EditKeyDown(QKeyEvent* e)
         return true;
     }
     if (f6) return cxGrid1->cellButtonKey();
-    nextColumn(cxGrid1, true);
+    cxGrid1->nextEditableCell();
     return true;
 }
 

@@ -328,7 +328,7 @@ bool Tffiyattalep::cxGrid1DBTableView1EditKeyDown(QKeyEvent* e)
 
 bool Tffiyattalep::cxGrid1DBTableView1KeyDown(QKeyEvent* e)
 {
-    if (satirTusu(*this, fiyattaleph, e, [this](int yon) { SatirTasi(yon); })) return true;
+    if (satirTusu(*this, e, [this](int yon) { SatirTasi(yon); })) return true;
     return Tfmastdet2i::cxGrid1DBTableView1KeyDown(e);
 }
 

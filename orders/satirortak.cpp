@@ -98,16 +98,10 @@ void tamSayiKutulari(TfBaseFormDBM& Form, std::initializer_list<const char*> Ala
         if (auto* e = qobject_cast<DBNumberEdit*>(u4EkranKontrolBul(Form.GirisPaneli, QLatin1String(a)))) e->setDecimals(0);
 }
 
-bool satirTusu(Tfmastdet2i& Form, DataSet& Satirlar, QKeyEvent* e, const std::function<void(int)>& Tasi)
+bool satirTusu(Tfmastdet2i& Form, QKeyEvent* e, const std::function<void(int)>& Tasi)
 {
     DataGrid* grid = Form.cxGrid1;
     if (!grid->model()->Editable) return false;
-    if (e->key() == Qt::Key_Insert) {
-        grid->commitEditor();
-        if (Satirlar.State() != DataSetState::Browse) Satirlar.Post();
-        Satirlar.Append();
-        return true;
-    }
     if ((e->modifiers() & Qt::ControlModifier) && (e->key() == Qt::Key_Up || e->key() == Qt::Key_Down)) {
         grid->commitEditor();
         Tasi(e->key() == Qt::Key_Up ? -1 : 1);

@@ -33,7 +33,7 @@ void satirTasiDugmeleri(Tfmastdet2i& Form, QToolButton*& Yukari, QToolButton*& A
 QString guvenliDosyaAdi(const QString& Ad);
 // The entry page's edits of key numbers show whole numbers.
 void tamSayiKutulari(TfBaseFormDBM& Form, std::initializer_list<const char*> Alanlar);
-// Insert appends a line, Ctrl+Up / Ctrl+Down move it; yes when the key was used.
-bool satirTusu(Tfmastdet2i& Form, DataSet& Satirlar, QKeyEvent* e, const std::function<void(int)>& Tasi);
+// Ctrl+Up / Ctrl+Down move the line; yes when the key was used.
+bool satirTusu(Tfmastdet2i& Form, QKeyEvent* e, const std::function<void(int)>& Tasi);
 
 } // namespace vx

@@ -264,7 +264,7 @@ bool Tftalepgiris::cxGrid1DBTableView1EditKeyDown(QKeyEvent* e)
 
 bool Tftalepgiris::cxGrid1DBTableView1KeyDown(QKeyEvent* e)
 {
-    if (satirTusu(*this, talep, e, [this](int yon) { SatirTasi(yon); })) return true;
+    if (satirTusu(*this, e, [this](int yon) { SatirTasi(yon); })) return true;
     return Tfmastdet2i::cxGrid1DBTableView1KeyDown(e);
 }
 

@@ -1300,13 +1300,6 @@ bool Tfteklif::cxGrid1DBTableView1EditKeyDown(QKeyEvent* e)
         return true;
     }
     if (Tfmastdet2i::cxGrid1DBTableView1EditKeyDown(e)) return true;
-    if (e->key() == Qt::Key_Insert && e->modifiers() == Qt::NoModifier) {
-        if (cxGrid1->model()->Editable) {
-            cxGrid1->commitEditor();
-            tekhar.Append();
-        }
-        return true;
-    }
     if (ctrl && (e->key() == Qt::Key_Up || e->key() == Qt::Key_Down)) {
         cxGrid1->commitEditor();
         SatirTasi(e->key() == Qt::Key_Up ? -1 : 1);

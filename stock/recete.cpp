@@ -236,9 +236,9 @@ void Tfrecete::sutunaGit(const QString& alan)
 {
     const int c = DBGrid2->columnOf(alan);
     if (c < 0) return;
-    // A line being added has no grid row yet: the column is chosen on the row beside it.
+    // The line's own row, the new line's while one is added.
     QAbstractItemModel* m = DBGrid2->view()->model();
-    const int row = m ? std::min(std::max(0, rech.RecNo() - 1), m->rowCount() - 1) : -1;
+    const int row = m ? std::min(DBGrid2->recordRow(), m->rowCount() - 1) : -1;
     if (row >= 0) DBGrid2->view()->setCurrentIndex(m->index(row, c));
 }
 

@@ -238,7 +238,7 @@ void satirSutununaGit(DataGrid& grid, const DataSet& satirlar, const QString& al
 {
     const int c = grid.columnOf(alan);
     if (c < 0) return;
-    const int row = std::max(0, satirlar.RecNo() - 1);
+    const int row = std::max(0, grid.dataSet() == &satirlar ? grid.recordRow() : satirlar.RecNo() - 1);
     QAbstractItemModel* m = grid.view()->model();
     if (m && row < m->rowCount()) grid.view()->setCurrentIndex(m->index(row, c));
 }

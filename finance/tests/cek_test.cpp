@@ -13,6 +13,7 @@
 #include "framework/dblookupedit.h"
 #include "reporting/ekryaz.h"
 #include "reporting/printsor.h"
+#include "testing/linekeys.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -412,6 +413,28 @@ TEST_F(CekTest, LineFieldRules)
     h.FieldByName("FIRCEK").setValue("H");
     EXPECT_TRUE(form->DBGrid2KeyPress("BKODU", &key));
     EXPECT_FALSE(form->DBGrid2KeyPress("BORCLU", &key));
+}
+
+// An entry slip whose cheques are typed into the grid with the keys.
+TEST_F(CekTest, ChequesTypedIntoTheGridWithTheKeysAreSaved)
+{
+    yeni("51", {{"KODU", "C1"}});
+    form->resize(1000, 600);
+    form->show();
+    DataGrid& g = *form->DBGrid2;
+    ASSERT_TRUE(vx::testing::typeLine(g, {{"BORCLU", "Borçlu A"}, {"BANKA", "Akbank"}, {"CEKNO", "C-1"}, {"TUTAR", "1000"}}));
+    // The bank code takes no typing on a customer's cheque.
+    ASSERT_TRUE(vx::testing::tabToCell(g, "BKODU"));
+    QTest::keyClick(g.view(), Qt::Key_X);
+    EXPECT_EQ(g.cellEditor(), nullptr);
+    ASSERT_TRUE(vx::testing::typeLine(g, {{"BORCLU", "Borçlu B"}, {"BANKA", "Yapı"}, {"CEKNO", "C-2"}, {"TUTAR", "250,5"}}));
+    vx::testing::shotWhenAsked(*form, "typed-cheque-slip");
+    EXPECT_EQ(kaydet(), QStringList{});
+    EXPECT_EQ(rows("SELECT M.BORCLU, M.BANKA, M.CEKNO, M.TUTAR, H.DURUM FROM CEKH H JOIN CEKM M ON M.EREFNO=H.EREFNO "
+                   "WHERE H.BOREFNO=:B ORDER BY M.CEKNO",
+                   {{"B", borefno()}}),
+              (QStringList{"Borçlu A|Akbank|C-1|1000|PO", "Borçlu B|Yapı|C-2|250.5|PO"}));
+    EXPECT_DOUBLE_EQ(value("SELECT TUTAR FROM CEKB WHERE BOREFNO=:B", {{"B", borefno()}}).toDouble(), 1250.5);
 }
 
 TEST_F(CekTest, ALongDescriptionIsCutForEachTarget)

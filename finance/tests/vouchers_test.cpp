@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include <thread>
+#include "testing/linekeys.h"
 
 using namespace vx;
 using vx::testing::day;
@@ -157,6 +158,26 @@ TEST_F(VouchersTest, ABankVoucherWritesItsLinesAndTheirMirrorsAndDeletesThem)
     EXPECT_EQ(count("BANKAH"), 1);
     EXPECT_EQ(count("BANKAHARM"), 1);
     EXPECT_EQ(value("SELECT COUNT(*) FROM LOGBILGI WHERE DOSYA='BANKAH' AND TIP='D'").toInt(), 1);
+}
+
+// A bank voucher whose lines are typed into the grid with the keys; the voucher's first
+// line, started with the header, is the one typed into first.
+TEST_F(VouchersTest, BankLinesTypedIntoTheGridWithTheKeysAreSaved)
+{
+    ASSERT_TRUE(openBank());
+    bank->resize(1000, 600);
+    bank->show();
+    start(*bank, "80");
+    const double no = bank->fisNo();
+    DataGrid& g = *bank->cxGrid1;
+    ASSERT_TRUE(vx::testing::typeLine(g, {{"BKODU", "B1"}, {"BORC", "500"}, {"ACIKLAMA", "Yatan"}}));
+    EXPECT_EQ(g.model()->rowCount(), 1);
+    ASSERT_TRUE(vx::testing::typeLine(g, {{"BKODU", "B2"}, {"ALACAK", "200"}}));
+    EXPECT_EQ(g.model()->rowCount(), 2);
+    vx::testing::shotWhenAsked(*bank, "typed-bank-voucher");
+    EXPECT_EQ(save(*bank), QStringList{});
+    EXPECT_EQ(rows("SELECT BKODU, ISLEMTUR, BA, TUTAR, BFISNO, COALESCE(ACIKLAMA,'') FROM BANKAH ORDER BY BREFNO"),
+              (QStringList{QStringLiteral("B1|31|B|500|%1|Yatan").arg(no), QStringLiteral("B2|32|A|200|%1|").arg(no)}));
 }
 
 TEST_F(VouchersTest, TheBankVoucherRefusesWhatItsLinesMayNotHold)

@@ -821,3 +821,130 @@ TEST_F(CardFormTest, DeclaredLinesFollowTheHeaderTakeItsKeyAndGetTheirLayoutAndL
     EXPECT_EQ(count("ODEMEPLNH", "ODMFISNO = 3"), 0);
     EXPECT_EQ(count("ODEMEPLNH", "ODMFISNO = 1"), 2);
 }
+
+namespace {
+
+// Tab until the cell of the field is current; false when Tab never gets there.
+bool tabTo(DataGrid* g, const char* field)
+{
+    QAbstractItemView* v = g->view();
+    const int want = g->columnOf(field);
+    for (int i = 0; i < 40 && v->currentIndex().column() != want; ++i) QTest::keyClick(v, Qt::Key_Tab);
+    return v->currentIndex().column() == want;
+}
+
+// Types into the current cell as a person does: the first key opens the editor.
+void typeHere(DataGrid* g, const QString& text)
+{
+    QTest::keyClick(g->view(), text.at(0).toLatin1());
+    QWidget* editor = g->cellEditor();
+    ASSERT_NE(editor, nullptr);
+    QWidget* input = editor->focusProxy() ? editor->focusProxy() : editor;
+    QTest::keyClicks(input, text.mid(1));
+}
+
+} // namespace
+
+// Lines are typed into either line grid with the keys alone: Insert, Down on the last line,
+// typing, Tab, Enter, Esc, Ctrl+Del.
+TEST_F(CardFormTest, LinesAreTypedIntoTheGridWithKeys)
+{
+    const auto run = [&]<class F>(F* f, DataGrid* g) {
+        f->show();
+        f->btnyeni->click();
+        type("ODMFISNO", "7");
+        type("ACIKLAMA", "Yedinci");
+        QAbstractItemView* v = g->view();
+        auto* m = g->model();
+        v->setFocus();
+        // Insert: a line with the lines' defaults, its first editable cell current.
+        QTest::keyClick(v, Qt::Key_Insert);
+        ASSERT_EQ(m->rowCount(), 1);
+        EXPECT_EQ(f->ODEMEPLNH.State(), DataSetState::Insert);
+        EXPECT_EQ(m->index(0, g->columnOf("DOVKOD")).data().toString(), "TL");
+        EXPECT_EQ(m->index(0, g->columnOf("VADE")).data().toString(), "31.01.2026");
+        EXPECT_TRUE(m->flags(v->currentIndex()) & Qt::ItemIsEditable);
+        // Insert again on the empty line keeps it; Esc drops it.
+        QTest::keyClick(v, Qt::Key_Insert);
+        EXPECT_EQ(m->rowCount(), 1);
+        QTest::keyClick(v, Qt::Key_Escape);
+        EXPECT_EQ(m->rowCount(), 0);
+        EXPECT_EQ(f->ODEMEPLNH.State(), DataSetState::Browse);
+        EXPECT_TRUE(f->isVisible()); // the form did not take the Esc
+        // Typing into the empty grid starts the first line.
+        QTest::keyClick(v, Qt::Key_1);
+        ASSERT_EQ(m->rowCount(), 1);
+        EXPECT_EQ(f->ODEMEPLNH.State(), DataSetState::Insert);
+        ASSERT_NE(g->cellEditor(), nullptr);
+        // Esc closes the editor without its text, a second Esc drops the line left empty.
+        QTest::keyClick(g->cellEditor()->focusProxy() ? g->cellEditor()->focusProxy() : g->cellEditor(), Qt::Key_Escape);
+        EXPECT_EQ(g->cellEditor(), nullptr);
+        QTest::keyClick(v, Qt::Key_Escape);
+        EXPECT_EQ(m->rowCount(), 0);
+        QTest::keyClick(v, Qt::Key_Insert);
+        ASSERT_TRUE(tabTo(g, "ODMREFNO"));
+        typeHere(g, "20");
+        ASSERT_TRUE(tabTo(g, "TUTAR"));
+        EXPECT_EQ(g->cellEditor(), nullptr);
+        typeHere(g, "150,5");
+        QTest::keyClick(g->cellEditor(), Qt::Key_Return);
+        EXPECT_EQ(g->cellEditor(), nullptr);
+        EXPECT_EQ(f->ODEMEPLNH.FieldByName("ODMREFNO").asInteger(), 20);
+        EXPECT_DOUBLE_EQ(f->ODEMEPLNH.FieldByName("TUTAR").asFloat(), 150.5);
+        // Down on the last line posts it and adds the next; on an empty new line it stays.
+        QTest::keyClick(v, Qt::Key_Down);
+        ASSERT_EQ(m->rowCount(), 2);
+        EXPECT_EQ(f->ODEMEPLNH.RecordCount(), 1);
+        QTest::keyClick(v, Qt::Key_Down);
+        EXPECT_EQ(m->rowCount(), 2);
+        ASSERT_TRUE(tabTo(g, "ODMREFNO"));
+        typeHere(g, "21");
+        ASSERT_TRUE(tabTo(g, "TUTAR"));
+        typeHere(g, "250");
+        // Down inside the editor: the value goes in, a third line comes; Up leaves it empty
+        // and so drops it.
+        QTest::keyClick(g->cellEditor(), Qt::Key_Down);
+        ASSERT_EQ(m->rowCount(), 3);
+        EXPECT_EQ(f->ODEMEPLNH.RecordCount(), 2);
+        QTest::keyClick(v, Qt::Key_Up);
+        EXPECT_EQ(m->rowCount(), 2);
+        EXPECT_EQ(f->ODEMEPLNH.State(), DataSetState::Browse);
+        EXPECT_EQ(v->currentIndex().row(), 1);
+        // Ctrl+Del deletes the line the cursor is on.
+        QTest::keyClick(v, Qt::Key_Delete, Qt::ControlModifier);
+        EXPECT_EQ(m->rowCount(), 1);
+        EXPECT_TRUE(host->shown().isEmpty()) << host->texts().join('|').toStdString();
+        // Shift+Tab goes back across the editable cells.
+        ASSERT_TRUE(tabTo(g, "TUTAR"));
+        QTest::keyClick(v, Qt::Key_Backtab);
+        EXPECT_NE(v->currentIndex().column(), g->columnOf("TUTAR"));
+        EXPECT_TRUE(m->flags(v->currentIndex()) & Qt::ItemIsEditable);
+        QTest::keyClick(v, Qt::Key_Insert);
+        ASSERT_TRUE(tabTo(g, "ODMREFNO"));
+        typeHere(g, "22");
+        ASSERT_TRUE(tabTo(g, "TUTAR"));
+        typeHere(g, "300");
+        QTest::keyClick(g->cellEditor(), Qt::Key_Return);
+        f->btnpost->click();
+        EXPECT_TRUE(host->shown().isEmpty()) << host->texts().join('|').toStdString();
+        EXPECT_EQ(count("ODEMEPLNH", "ODMFISNO = 7"), 2);
+        EXPECT_EQ(count("ODEMEPLNH", "ODMFISNO = 7 AND ODMREFNO IN (20, 22) AND DOVKOD = 'TL'"), 2);
+        EXPECT_DOUBLE_EQ(db().scalar("SELECT SUM(TUTAR) FROM ODEMEPLNH WHERE ODMFISNO = 7").toDouble(), 450.5);
+        // With the header not editing, Insert adds nothing.
+        QTest::keyClick(v, Qt::Key_Insert);
+        EXPECT_EQ(f->ODEMEPLNH.State(), DataSetState::Browse);
+        exec("DELETE FROM ODEMEPLNH WHERE ODMFISNO = 7");
+        exec("DELETE FROM ODEMEPLNM WHERE ODMFISNO = 7");
+        delete form.data();
+    };
+    {
+        SCOPED_TRACE("Tfmastdet2");
+        auto* f = open<Plan>();
+        run(f, f->DBGrid2);
+    }
+    {
+        SCOPED_TRACE("Tfmastdet2i");
+        auto* f = open<PlanI>();
+        run(f, f->cxGrid1);
+    }
+}

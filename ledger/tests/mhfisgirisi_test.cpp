@@ -11,6 +11,7 @@
 #include "ledger/mhfisturusecimi.h"
 #include "ledger/tests/ledgerfixture.h"
 #include "ledger/tests/voucherform.h"
+#include "testing/linekeys.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -312,6 +313,24 @@ TEST_F(VoucherForm, SaveRewritesTheLinesAndStoresRoundedTotals)
         EXPECT_GT(r.toDouble(), firstRef);
     }
     EXPECT_EQ(value("SELECT COUNT(*) FROM MHFISM_LOG").toInt() >= 1, true);
+}
+
+// A balanced voucher typed into the grid with the keys: the voucher's first line, started
+// with the header, is typed into first.
+TEST_F(VoucherForm, LinesTypedIntoTheGridWithTheKeysAreSaved)
+{
+    ASSERT_TRUE(open());
+    form->resize(1000, 600);
+    form->show();
+    start("56");
+    DataGrid& g = *form->cxGrid1;
+    ASSERT_TRUE(vx::testing::typeLine(g, {{"HESAPKODU", "120.01"}, {"BORC", "500"}}));
+    ASSERT_TRUE(vx::testing::typeLine(g, {{"HESAPKODU", "600.01"}, {"ALACAK", "500"}}));
+    EXPECT_EQ(g.model()->rowCount(), 2);
+    save();
+    ASSERT_EQ(form->lastSave(), RecordCycle::Result::Done) << dialogs.texts().join(" | ").toStdString();
+    EXPECT_EQ(rows("SELECT HESAPKODU, BORCTL, ALACAKTL FROM MHFISH ORDER BY HESAPKODU"),
+              (QStringList{"120.01|500|0", "600.01|0|500"}));
 }
 
 TEST_F(VoucherForm, DocumentNumbersAcrossTypes)

@@ -3,6 +3,7 @@
 #include "framework/u4listac.h"
 #include "ledger/mhgecmisdonem1.h"
 #include "ledger/tests/ledgerfixture.h"
+#include "testing/linekeys.h"
 
 #include <QTabWidget>
 #include <QToolButton>
@@ -115,6 +116,23 @@ TEST_F(PastPeriod, LinesAreStoredSortedByAccountWithNewNumbersAtEverySave)
     const QStringList second = refnos();
     EXPECT_EQ(stored(), (QStringList{"1|100.01|500|0", "1|120|200|0", "1|320|0|700"}));
     for (const QString& r : second) EXPECT_FALSE(first.contains(r)) << r.toStdString();
+}
+
+// The same balances typed into the grid with the keys: the record's first line, there from
+// the start, is the one typed into first.
+TEST_F(PastPeriod, LinesTypedIntoTheGridWithTheKeysAreSaved)
+{
+    ASSERT_TRUE(open());
+    form->resize(1000, 600);
+    form->show();
+    form->btnyeni->click();
+    DataGrid& g = *form->cxGrid1;
+    ASSERT_TRUE(vx::testing::typeLine(g, {{"HESAPKODU", "320"}, {"ALACAK", "700"}}));
+    ASSERT_TRUE(vx::testing::typeLine(g, {{"HESAPKODU", "100.01"}, {"BORC", "700"}}));
+    EXPECT_EQ(g.model()->rowCount(), 2);
+    save();
+    EXPECT_EQ(dialogs.texts(), QStringList());
+    EXPECT_EQ(stored(), (QStringList{"1|100.01|700|0", "1|320|0|700"}));
 }
 
 TEST_F(PastPeriod, ASecondAmountOnALineIsResetWithItsMessage)

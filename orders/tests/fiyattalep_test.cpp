@@ -3,6 +3,7 @@
 #include "core/dataset/dataset.h"
 #include "orders/fiyattalep.h"
 #include "orders/tests/talepfixture.h"
+#include "testing/linekeys.h"
 
 #include <QPointer>
 
@@ -92,6 +93,23 @@ TEST_F(FiyatTalepTest, ANewRequestIsSavedWithItsLinesAndTheSaveRefusesInItsOrder
     EXPECT_EQ(rows("SELECT STOKKOD, BIRIM, DOVKOD FROM FIYATTALEPH WHERE FISNO=:F", {{"F", fisno}}),
               QStringList{"S1|ADET|TL"});
     EXPECT_EQ(rows("SELECT LOGTIP FROM FIYATTALEP_LOG"), QStringList{"I"});
+}
+
+// A price request whose lines are typed into the grid with the keys.
+TEST_F(FiyatTalepTest, LinesTypedIntoTheGridWithTheKeysAreSaved)
+{
+    yeni();
+    form->resize(1000, 600);
+    form->show();
+    bas("KODU", "C1");
+    const double fisno = form->fiyattalep.FieldByName("FISNO").asFloat();
+    DataGrid& g = *form->cxGrid1;
+    ASSERT_TRUE(vx::testing::typeLine(g, {{"STOKKOD", "S1"}}));
+    ASSERT_TRUE(vx::testing::typeLine(g, {{"STOKKOD", "S2"}}));
+    EXPECT_EQ(g.model()->rowCount(), 2);
+    EXPECT_EQ(kaydet(), QStringList());
+    EXPECT_EQ(rows("SELECT STOKKOD, DOVKOD FROM FIYATTALEPH WHERE FISNO=:F ORDER BY STOKKOD", {{"F", fisno}}),
+              (QStringList{"S1|TL", "S2|TL"}));
 }
 
 TEST_F(FiyatTalepTest, AHeaderRowTheDatabaseRefusesIsReportedAndWritesNothing)

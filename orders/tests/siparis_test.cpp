@@ -15,6 +15,7 @@
 #include "orders/siparis.h"
 #include "orders/siparisteslimat.h"
 #include "testing/formcleanup.h"
+#include "testing/linekeys.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -356,6 +357,24 @@ TEST_F(Siparis, TheSaveWritesHeaderLinesTotalsAndRevisionCopyInOneGo)
     EXPECT_EQ(rows("SELECT LOGTIP FROM SIPM_LOG"), QStringList{"I"});
     EXPECT_EQ(form->SonSipNo, sipno);
     EXPECT_EQ(count("YKILIT"), 0);
+}
+
+// The same order with its lines typed into the grid with the keys.
+TEST_F(Siparis, LinesTypedIntoTheGridWithTheKeysAreSaved)
+{
+    yeni();
+    form->resize(1000, 600);
+    form->show();
+    DataGrid& g = *form->DBGrid2;
+    ASSERT_TRUE(vx::testing::typeLine(g, {{"STOKKOD", "S1"}, {"MIKTAR", "2"}}));
+    ASSERT_TRUE(vx::testing::typeLine(g, {{"STOKKOD", "S2"}, {"MIKTAR", "5"}}));
+    EXPECT_EQ(g.model()->rowCount(), 2);
+    const double sipno = form->sipm.FieldByName("SIPNO").asFloat();
+    dialogs.clear();
+    form->btnpost->click();
+    ASSERT_EQ(form->lastSave(), RecordCycle::Result::Done) << dialogs.texts().join(" | ").toStdString();
+    EXPECT_EQ(rows("SELECT STOKKOD, MIKTAR, FIYAT, TUTAR FROM SIPH WHERE SIPNO=:N ORDER BY SIRANO", {{"N", sipno}}),
+              (QStringList{"S1|2|100|200", "S2|5|10|50"}));
 }
 
 TEST_F(Siparis, ALockedSaveRollsTheLinesBackWithTheHeader)

@@ -8,6 +8,7 @@
 #include "orders/talepgiris.h"
 #include "orders/talepyonetim.h"
 #include "orders/tests/talepfixture.h"
+#include "testing/linekeys.h"
 
 #include <QAction>
 #include <QApplication>
@@ -138,6 +139,23 @@ TEST_F(TalepGirisTest, AThreeLineRequestIsSavedAsThreeRowsUnderOneReferenceWithF
         for (double n : ekrandaki) EXPECT_FALSE(nolar.contains(QString::number(n))) << n;
         EXPECT_EQ(rows("SELECT LOGTIP FROM TALEP_LOG ORDER BY LOGREFNO"), (QStringList{"I", "I", "I"}));
     }
+}
+
+// A request whose lines are typed into the grid with the keys.
+TEST_F(TalepGirisTest, LinesTypedIntoTheGridWithTheKeysAreSaved)
+{
+    ac();
+    giris->resize(1000, 600);
+    giris->show();
+    bas("KODU", "C1");
+    bas("ACIKLAMA", "Atölye ihtiyacı");
+    bas("DEPOKOD", "D1");
+    DataGrid& g = *giris->cxGrid1;
+    ASSERT_TRUE(vx::testing::typeLine(g, {{"STOKKOD", "S1"}, {"MIKTAR", "4"}}));
+    ASSERT_TRUE(vx::testing::typeLine(g, {{"STOKKOD", "S2"}, {"MIKTAR", "2"}}));
+    EXPECT_EQ(g.model()->rowCount(), 2);
+    EXPECT_EQ(kaydet(), QStringList());
+    EXPECT_EQ(rows("SELECT STOKKOD, MIKTAR, BIRIM FROM TALEP ORDER BY STOKKOD"), (QStringList{"S1|4|ADET", "S2|2|KOLI"}));
 }
 
 TEST_F(TalepGirisTest, EachRefusalOfTheSaveComesInItsOrderAndWritesNothing)

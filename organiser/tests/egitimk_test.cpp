@@ -7,6 +7,7 @@
 #include "framework/datagrid.h"
 #include "reporting/mrs.h"
 #include "reporting/tests/pdftext.h"
+#include "testing/linekeys.h"
 
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -205,6 +206,22 @@ TEST_F(EgitimkTest, TopicsAndParticipantsAreWrittenWithTheTrainingOrNotAtAll)
     EXPECT_EQ(post(*f), QStringList());
     EXPECT_EQ(rows("SELECT FISNO, PKODU FROM EGITIMKH ORDER BY FISNO, PKODU"), (QStringList{"9|P2", "10|P1", "10|P2"}));
     EXPECT_EQ(topics(10), QStringList{"İlk yardım"});
+}
+
+// Participants typed into the grid with the keys; each name comes from its code.
+TEST_F(EgitimkTest, ParticipantsTypedIntoTheGridWithTheKeysAreSaved)
+{
+    Tfegitimk* f = open("P", true);
+    f->resize(1000, 600);
+    f->show();
+    f->egitimk.FieldByName("EGITMEN1").setValue(QStringLiteral("Kurum"));
+    topic(*f, "İlk yardım");
+    DataGrid& g = *f->cxGrid1;
+    ASSERT_TRUE(vx::testing::typeLine(g, {{"PKODU", "P1"}}));
+    ASSERT_TRUE(vx::testing::typeLine(g, {{"PKODU", "P2"}}));
+    EXPECT_EQ(g.model()->rowCount(), 2);
+    EXPECT_EQ(post(*f), QStringList());
+    EXPECT_EQ(rows("SELECT PKODU, ADSOYAD FROM EGITIMKH ORDER BY PKODU"), (QStringList{"P1|Ali Usta", "P2|Ayşe Işık"}));
 }
 
 TEST_F(EgitimkTest, TopicsAreEditedOnlyWithTheTrainingAndReloadedAfterACancel)

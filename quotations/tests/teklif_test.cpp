@@ -15,6 +15,7 @@
 #include "quotations/teklif.h"
 #include "quotations/teklifiskonto.h"
 #include "stockdocs/teklifTutar2.h"
+#include "testing/linekeys.h"
 
 #include <QAction>
 #include <QApplication>
@@ -190,6 +191,24 @@ TEST_F(Teklif, SavingWritesTheLinesUnderFreshNumbersAndRegeneratesTheComponents)
     ASSERT_EQ(form->lastSave(), RecordCycle::Result::Done);
     EXPECT_GT(form->tekhar.rowValue(0, form->tekhar.FieldByName("REFNO")).toDouble(), ilk);
     EXPECT_EQ(count("TEKHAR"), 5);
+}
+
+// A line typed into the grid with the keys goes with the quotation (the grid's Insert,
+// the form has no line key of its own).
+TEST_F(Teklif, ALineTypedIntoTheGridWithTheKeysIsSaved)
+{
+    ac();
+    duzenle();
+    form->resize(1000, 600);
+    form->show();
+    DataGrid& g = *form->cxGrid1;
+    const int shown = g.model()->rowCount();
+    ASSERT_TRUE(vx::testing::typeLine(g, {{"STOKKOD", "S2"}, {"MIKTAR", "7"}}));
+    EXPECT_EQ(g.model()->rowCount(), shown + 1);
+    form->btnpost->click();
+    ASSERT_EQ(form->lastSave(), RecordCycle::Result::Done) << dialogs.texts().join(" | ").toStdString();
+    EXPECT_EQ(value("SELECT COUNT(*) FROM TEKHAR WHERE FISNO=700 AND STOKKOD='S2' AND MIKTAR=7").toInt(), 1);
+    EXPECT_EQ(satirlar("STOKKOD").size(), shown + 1);
 }
 
 TEST_F(Teklif, ARefusedSaveKeepsTheLinesOnTheForm)

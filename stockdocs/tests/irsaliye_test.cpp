@@ -5,6 +5,7 @@
 #include "framework/datagrid.h"
 #include "stockdocs/belgesahibi.h"
 #include "stockdocs/tests/irsaliyebelgesi.h"
+#include "testing/linekeys.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -331,6 +332,22 @@ TEST_F(Irsaliye, ASaveAlignsTheLinesWithTheHeaderAndRecomputesTheTotals)
     EXPECT_EQ(count("CARIHAR"), 0) << "a waybill posts no account movement";
     EXPECT_EQ(irs->KaydedilenFisNo, 500);
     EXPECT_TRUE(irs->SahipYenile);
+}
+
+// Lines typed into the waybill's grid with the keys go with it.
+TEST_F(Irsaliye, LinesTypedIntoTheGridWithTheKeysAreSaved)
+{
+    irsAc(500);
+    irs->resize(1000, 600);
+    irs->show();
+    DataGrid& g = *irs->DBGrid2;
+    const int shown = g.model()->rowCount();
+    ASSERT_TRUE(vx::testing::typeLine(g, {{"STOKKOD", "S1"}, {"MIKTAR", "4"}, {"BIRIM", "ADET"}, {"FIYAT", "25"}}));
+    ASSERT_TRUE(vx::testing::typeLine(g, {{"STOKKOD", "S1"}, {"MIKTAR", "6"}, {"BIRIM", "ADET"}, {"FIYAT", "10"}}));
+    EXPECT_EQ(g.model()->rowCount(), shown + 2);
+    kaydedildi();
+    EXPECT_EQ(rows("SELECT STOKKOD, MIKTAR, FIYAT, KODU FROM STOKHAR WHERE IFISNO=500 AND MIKTAR IN (4, 6) ORDER BY MIKTAR"),
+              (QStringList{"S1|4|25|C1", "S1|6|10|C1"}));
 }
 
 TEST_F(Irsaliye, ATransfersCounterpartsWithTheirSerialsStayOneSetAfterASecondSave)

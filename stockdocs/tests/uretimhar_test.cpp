@@ -17,6 +17,7 @@
 #include "stockdocs/registerforms.h"
 #include "stockdocs/uretimhar.h"
 #include "stockdocs/tests/stokbelgesi.h"
+#include "testing/linekeys.h"
 
 #include <QHeaderView>
 #include <QAction>
@@ -751,6 +752,52 @@ TEST_F(StokBelgesi, SavingANewDocumentTakesTheRevisionCopyOnce)
     EXPECT_EQ(rows("SELECT FISNO, LOGTIP FROM STKFIS_LOG"), QStringList{"600|I"});
     EXPECT_EQ(f->KaydedilenFisNo, 600);
     EXPECT_FALSE(f->SahipYenile); // not opened for a slip
+}
+
+struct YazilanBelge {
+    const char* kind;
+    const char* title;
+    const char* gc;
+};
+
+// A new purchase or sales invoice whose two lines are typed into the grid with the keys.
+TEST_F(StokBelgesi, TwoLinesTypedIntoTheGridAreSavedWithTheDocument)
+{
+    const YazilanBelge cases[] = {{"04", "Satış", "C"}, {"03", "Alış", "G"}};
+    double fisno = 600;
+    for (const YazilanBelge& c : cases) {
+        SCOPED_TRACE(c.title);
+        delete form.data();
+        auto* f = new Turetimhar;
+        form = f;
+        f->FisTuruAdi = c.title;
+        f->FisTuruKodu = c.kind;
+        f->EkranKodu = "0050";
+        f->YeniKayitModu = true;
+        f->MasterShow();
+        f->resize(1000, 600);
+        f->show();
+        ASSERT_EQ(f->stkfis.State(), DataSetState::Insert);
+        f->YeniFis = true;
+        for (const auto& [a, v] : std::initializer_list<std::pair<const char*, QVariant>>{
+                 {"FISNO", fisno}, {"FISTURU", c.title}, {"TARIH", day(2024, 3, 2)}, {"DEPOKOD", "D1"}, {"GC", c.gc},
+                 {"MD", "M"}, {"KODU", "C1"}, {"OFISNO", 0}, {"AFIS", 0}})
+            f->stkfis.FieldByName(a).setValue(v);
+        DataGrid& g = *f->DBGrid2;
+        ASSERT_TRUE(vx::testing::typeLine(g, {{"STOKKOD", "S1"}, {"MIKTAR", "3"}, {"BIRIM", "ADET"}, {"FIYAT", "10"}}));
+        EXPECT_EQ(f->stokharu.FieldByName("FISNO").asFloat(), fisno); // the header's values in the new line
+        ASSERT_TRUE(vx::testing::typeLine(g, {{"STOKKOD", "S1"}, {"MIKTAR", "2"}, {"FIYAT", "100,5"}}));
+        EXPECT_EQ(g.model()->rowCount(), 2);
+        EXPECT_EQ(g.model()->index(1, g.columnOf("STOKADI")).data().toString(), "Vida");
+        vx::testing::shotWhenAsked(*f, "typed-invoice-" + QString::fromLatin1(c.kind));
+        dialogs.clear();
+        f->btnpost->click();
+        ASSERT_EQ(f->lastSave(), RecordCycle::Result::Done) << dialogs.texts().join(" | ").toStdString();
+        EXPECT_EQ(rows("SELECT STOKKOD, MIKTAR, BIRIM, BCARPAN, FIYAT, GC, DEPOKOD FROM STOKHAR WHERE FISNO = :F ORDER BY MIKTAR DESC",
+                       {{"F", fisno}}),
+                  (QStringList{QStringLiteral("S1|3|ADET|1|10|%1|D1").arg(c.gc), QStringLiteral("S1|2|ADET|1|100.5|%1|D1").arg(c.gc)}));
+        fisno += 1;
+    }
 }
 
 } // namespace

@@ -1,0 +1,351 @@
+// A new user's day on the real main window, driven by the keyboard and the mouse only: the
+// login typed into its dialog, every form opened by clicking through the main menu, every
+// value typed into the widgets on the screen, every button pressed with the mouse. Each step
+// says which step failed; the rows it left are checked in the database.
+#include "app/demostart.h"
+#include "app/tests/demofirm.h"
+#include "core/db/database.h"
+#include "framework/baseformdbm.h"
+#include "framework/datagrid.h"
+#include "framework/mastdet2.h"
+#include "finance/cariharfisturusecimi.h"
+#include "framework/u4ekranyap.h"
+#include "testing/linekeys.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+using namespace vx;
+using vx::testing::describe;
+using vx::testing::settle;
+
+namespace {
+
+class WorkingDay : public vx::testing::DemoLogin {
+protected:
+    // The login as a user makes it: the firm and the user typed, "Tamam" clicked, then the
+    // first login's upgrade started and continued with its buttons.
+    void typedLogin()
+    {
+        const auto dialog = loginSeams().showDialog.scoped([](TLoginForm& f) {
+            f.FormShow(); // as the login opens it: the firm list and the users read
+            f.show();
+            settle();
+            for (auto [box, text] : {std::pair{f.edtFirma, "DEMO"}, std::pair{f.edtUserName, "99"}}) {
+                QLineEdit* e = box->lineEdit();
+                e->setFocus();
+                QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(e, QString::fromLatin1(text));
+            }
+            QTest::mouseClick(f.BtnTamam, Qt::LeftButton);
+            return f.accepted() ? mrOk : mrCancel;
+        });
+        const auto upgrade = loginSeams().runUpgrade.scoped([this](const QString& user) {
+            Tfsurumdegis f(*dbDeri().DBConn, vx::testing::sysdefPath(), firm->home.filePath("SurumLog.txt"), user,
+                           fmenu);
+            f.show();
+            settle();
+            QTest::mouseClick(f.tbBaslat, Qt::LeftButton); // "Başlat"
+            QTest::mouseClick(f.tbBaslat, Qt::LeftButton); // "Devam"
+            return f.finished();
+        });
+        const auto end = loginSeams().endProgram.scoped([] { ADD_FAILURE() << "the program ended"; });
+        window = std::make_unique<Tfmenu>();
+        window->resize(1280, 900);
+        window->show();
+        settle();
+    }
+
+    // The menu entry of the code reached with the mouse: its top menu clicked on the menu
+    // bar, then each entry on the way in its opened menu.
+    ::testing::AssertionResult menu(const QString& code)
+    {
+        QList<QAction*> path;
+        const std::function<bool(const QList<QAction*>&)> find = [&](const QList<QAction*>& actions) {
+            for (QAction* a : actions) {
+                path << a;
+                if (a->toolTip() == code) return true;
+                if (a->menu() && find(a->menu()->actions())) return true;
+                path.removeLast();
+            }
+            return false;
+        };
+        QMenuBar* bar = window->MainMenu1;
+        if (!find(bar->actions())) return ::testing::AssertionFailure() << "no menu entry " << code.toStdString();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(path[0]).center());
+        settle();
+        for (int i = 1; i < path.size(); ++i) {
+            QMenu* m = path[i - 1]->menu();
+            if (!m || !m->isVisible())
+                return ::testing::AssertionFailure() << "menu " << path[i - 1]->text().toStdString() << " did not open";
+            if (!path[i]->isEnabled()) return ::testing::AssertionFailure() << path[i]->text().toStdString() << " is grey";
+            QTest::mouseMove(m, m->actionGeometry(path[i]).center());
+            QTest::mouseClick(m, Qt::LeftButton, {}, m->actionGeometry(path[i]).center());
+            settle();
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    // The form of the active window.
+    template <class F>
+    F* active() const
+    {
+        QMdiSubWindow* s = window->mdiArea->activeSubWindow();
+        return s ? qobject_cast<F*>(s->widget()) : nullptr;
+    }
+
+    void press(QAbstractButton* b)
+    {
+        ASSERT_TRUE(b && b->isVisible() && b->isEnabled()) << (b ? b->text().toStdString() : std::string("no button"));
+        QTest::mouseClick(b, Qt::LeftButton);
+        settle();
+    }
+
+    // A field of the entry page clicked and typed into.
+    void typeField(TfBaseFormDBM& f, const char* field, const QString& text)
+    {
+        QWidget* w = u4EkranKontrolBul(f.GirisPaneli, QLatin1String(field));
+        ASSERT_TRUE(w && w->isVisible()) << field << " is not on the screen";
+        QWidget* input = w->focusProxy() ? w->focusProxy() : w;
+        if (auto* c = qobject_cast<QComboBox*>(w); c && c->lineEdit()) input = c->lineEdit();
+        QTest::mouseClick(input, Qt::LeftButton);
+        QTest::keyClick(input, Qt::Key_A, Qt::ControlModifier);
+        vx::testing::typeText(input, text);
+        settle();
+    }
+
+    QVariant scalar(const QString& sql) { return dbDeri().DBConn->scalar(sql); }
+
+    // The query screen a list opens with: "Tamam" pressed with the mouse.
+    void queryScreenOk()
+    {
+        host->onModal(QStringLiteral("TfmFilterFrm"), [] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<QDialog*>(w); d && d->objectName() == QLatin1String("fmFilterFrm")) {
+                    auto* ok = d->findChild<QToolButton*>(QStringLiteral("ToolButton3"));
+                    if (!ok) break;
+                    d->show();
+                    QTest::mouseClick(ok, Qt::LeftButton);
+                    return d->result() == QDialog::Accepted ? int(mrOk) : int(mrCancel);
+                }
+            return int(mrCancel);
+        });
+    }
+};
+
+TEST_F(WorkingDay, ANewUsersDayThroughTheKeyboardAndTheMouse)
+{
+    {
+        SCOPED_TRACE("step 1: log in to a new demo firm");
+        offerDemoFirm();
+        typedLogin();
+        ASSERT_EQ(session().KullaniciKodu, "99") << describe(*host).toStdString();
+        ASSERT_TRUE(window->isVisible());
+    }
+    {
+        SCOPED_TRACE("step 2: a depot on its card");
+        ASSERT_TRUE(menu(QStringLiteral("0908")));
+        auto* f = active<TfBaseFormDBM>();
+        ASSERT_TRUE(f) << describe(*host).toStdString();
+        press(f->btnyeni);
+        typeField(*f, "DEPOKOD", QStringLiteral("WD1"));
+        typeField(*f, "DEPOADI", QStringLiteral("Merkez Depo"));
+        host->clear();
+        press(f->btnpost);
+        EXPECT_TRUE(host->shown().isEmpty()) << describe(*host).toStdString();
+        EXPECT_EQ(scalar(QStringLiteral("SELECT DEPOADI FROM DEPO WHERE DEPOKOD='WD1'")).toString(), "Merkez Depo");
+        press(f->btnCikis);
+    }
+    {
+        SCOPED_TRACE("step 3: an account on its card");
+        host->clear();
+        queryScreenOk();
+        ASSERT_TRUE(menu(QStringLiteral("1605")));
+        auto* f = active<TfBaseFormDBM>();
+        ASSERT_TRUE(f && QByteArray(f->metaObject()->className()) == "vx::Tfcarikart2") << describe(*host).toStdString();
+        press(f->btnyeni);
+        typeField(*f, "KODU", QStringLiteral("C100"));
+        typeField(*f, "FIRMA", QStringLiteral("Deneme Ticaret"));
+        host->clear();
+        press(f->btnpost);
+        EXPECT_TRUE(host->shown().isEmpty()) << describe(*host).toStdString();
+        EXPECT_EQ(scalar(QStringLiteral("SELECT FIRMA FROM KART WHERE KODU='C100'")).toString(), "Deneme Ticaret");
+    }
+    {
+        SCOPED_TRACE("step 4: a stock card");
+        host->clear();
+        queryScreenOk();
+        ASSERT_TRUE(menu(QStringLiteral("090301")));
+        auto* f = active<TfBaseFormDBM>();
+        ASSERT_TRUE(f) << describe(*host).toStdString();
+        press(f->btnyeni);
+        typeField(*f, "STOKKOD", QStringLiteral("S100"));
+        typeField(*f, "CINSI", QStringLiteral("Vida"));
+        typeField(*f, "BIRIM", QStringLiteral("ADET"));
+        typeField(*f, "DEPOKOD", QStringLiteral("WD1"));
+        typeField(*f, "FIREDEPO", QStringLiteral("WD1"));
+        host->clear();
+        press(f->btnpost);
+        EXPECT_TRUE(host->shown().isEmpty()) << describe(*host).toStdString();
+        EXPECT_EQ(scalar(QStringLiteral("SELECT CINSI FROM STOK WHERE STOKKOD='S100'")).toString(), "Vida");
+    }
+    // The invoices: the header typed, two lines typed into the grid, saved.
+    const auto invoice = [&](const char* code, const char* evrak, const char* kind) {
+        SCOPED_TRACE(std::string("an invoice of kind ") + kind);
+        host->clear();
+        queryScreenOk();
+        ASSERT_TRUE(menu(QString::fromLatin1(code)));
+        auto* f = active<Tfmastdet2>();
+        ASSERT_TRUE(f) << describe(*host).toStdString();
+        press(f->btnyeni);
+        typeField(*f, "EVRAKNO", QString::fromLatin1(evrak));
+        typeField(*f, "KODU", QStringLiteral("C100"));
+        typeField(*f, "DEPOKOD", QStringLiteral("WD1"));
+        DataGrid& g = *f->DBGrid2;
+        ASSERT_TRUE(vx::testing::typeLine(g, {{"STOKKOD", "S100"}, {"MIKTAR", "4"}, {"BIRIM", "ADET"}, {"FIYAT", "10"}}));
+        ASSERT_TRUE(vx::testing::typeLine(g, {{"STOKKOD", "S100"}, {"MIKTAR", "6"}, {"BIRIM", "ADET"}, {"FIYAT", "12,5"}}));
+        host->clear();
+        press(f->btnpost);
+        EXPECT_TRUE(host->shown().isEmpty()) << describe(*host).toStdString();
+        EXPECT_EQ(dbDeri().DBConn->scalar(QStringLiteral("SELECT COUNT(*) FROM STOKHAR H JOIN STKFIS F ON F.FISNO=H.FISNO "
+                                                         "WHERE F.EVRAKNO=:E AND H.STOKKOD='S100' AND H.DEPOKOD='WD1'"),
+                                          {{QStringLiteral("E"), QString::fromLatin1(evrak)}})
+                      .toInt(),
+                  2);
+        press(f->btnCikis);
+    };
+    {
+        SCOPED_TRACE("step 5: a purchase invoice with two lines");
+        invoice("0701", "AF-1", "Alış");
+    }
+    {
+        SCOPED_TRACE("step 6: a sales invoice with two lines");
+        invoice("0702", "SF-1", "Satış");
+    }
+    {
+        SCOPED_TRACE("step 7: a customer's cheques into the portfolio");
+        host->clear();
+        ASSERT_TRUE(menu(QStringLiteral("190101")));
+        auto* f = active<Tfmastdet2>();
+        ASSERT_TRUE(f && f->master().State() == DataSetState::Insert) << describe(*host).toStdString();
+        typeField(*f, "KODU", QStringLiteral("C100"));
+        DataGrid& g = *f->DBGrid2;
+        ASSERT_TRUE(vx::testing::typeLine(g, {{"BORCLU", "Müşteri A"}, {"BANKA", "Akbank"}, {"CEKNO", "C-1"}, {"TUTAR", "150"}}));
+        ASSERT_TRUE(vx::testing::typeLine(g, {{"BORCLU", "Müşteri B"}, {"BANKA", "Yapı"}, {"CEKNO", "C-2"}, {"TUTAR", "75"}}));
+        host->clear();
+        press(f->btnpost);
+        EXPECT_TRUE(host->shown().isEmpty()) << describe(*host).toStdString();
+        EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT SUM(TUTAR) FROM CEKM WHERE CEKNO IN ('C-1','C-2')")).toDouble(), 225.0);
+        EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT TUTAR FROM CEKB WHERE KODU='C100'")).toDouble(), 225.0);
+        press(f->btnCikis);
+    }
+    {
+        SCOPED_TRACE("step 8: a bank account on its card");
+        host->clear();
+        queryScreenOk();
+        ASSERT_TRUE(menu(QStringLiteral("161103")));
+        auto* f = active<TfBaseFormDBM>();
+        ASSERT_TRUE(f) << describe(*host).toStdString();
+        press(f->btnyeni);
+        typeField(*f, "BKODU", QStringLiteral("B100"));
+        typeField(*f, "BADI", QStringLiteral("Ziraat"));
+        typeField(*f, "DOVKOD", QStringLiteral("TL"));
+        host->clear();
+        press(f->btnpost);
+        EXPECT_TRUE(host->shown().isEmpty()) << describe(*host).toStdString();
+        EXPECT_EQ(scalar(QStringLiteral("SELECT BADI FROM BANKA WHERE BKODU='B100'")).toString(), "Ziraat");
+        press(f->btnCikis);
+    }
+    {
+        SCOPED_TRACE("step 9: a bank voucher of two typed lines");
+        host->clear();
+        queryScreenOk();
+        // The voucher's kind from its chooser, with the mouse.
+        host->onModal(QStringLiteral("TfcariharFisTuruSecimi"), [] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<TfcariharFisTuruSecimi*>(w))
+                    for (QPushButton* b : d->Dugmeler)
+                        if (b->toolTip() == QLatin1String("81")) {
+                            d->show();
+                            QTest::mouseClick(b, Qt::LeftButton);
+                            return 1;
+                        }
+            return 0;
+        });
+        ASSERT_TRUE(menu(QStringLiteral("161101")));
+        auto* f = active<Tfmastdet2i>();
+        ASSERT_TRUE(f) << describe(*host).toStdString();
+        press(f->btnyeni);
+        ASSERT_EQ(f->master().State(), DataSetState::Insert) << describe(*host).toStdString();
+        DataGrid& g = *f->cxGrid1;
+        ASSERT_TRUE(vx::testing::typeLine(g, {{"BKODU", "B100"}, {"KODU", "C100"}, {"BORC", "300"}}));
+        ASSERT_TRUE(vx::testing::typeLine(g, {{"BKODU", "B100"}, {"KODU", "C100"}, {"BORC", "200"}}));
+        host->clear();
+        press(f->btnpost);
+        EXPECT_TRUE(host->shown().isEmpty()) << describe(*host).toStdString();
+        EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT SUM(TUTAR) FROM BANKAH WHERE BKODU='B100'")).toDouble(), 500.0);
+        EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT SUM(TUTAR) FROM CARIHAR WHERE KODU='C100' AND KA='B'")).toDouble(), 500.0);
+        press(f->btnCikis);
+    }
+    {
+        SCOPED_TRACE("step 10: a cash box on its card");
+        host->clear();
+        queryScreenOk();
+        ASSERT_TRUE(menu(QStringLiteral("161502")));
+        auto* f = active<TfBaseFormDBM>();
+        ASSERT_TRUE(f) << describe(*host).toStdString();
+        press(f->btnyeni);
+        typeField(*f, "KASAKOD", QStringLiteral("K100"));
+        typeField(*f, "KASAADI", QStringLiteral("Merkez Kasa"));
+        host->clear();
+        press(f->btnpost);
+        EXPECT_TRUE(host->shown().isEmpty()) << describe(*host).toStdString();
+        EXPECT_EQ(scalar(QStringLiteral("SELECT KASAADI FROM KASAM WHERE KASAKOD='K100'")).toString(), "Merkez Kasa");
+        press(f->btnCikis);
+    }
+    {
+        SCOPED_TRACE("step 11: a cash collection from the account");
+        host->clear();
+        queryScreenOk();
+        host->onModal(QStringLiteral("TfcariharFisTuruSecimi"), [] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<TfcariharFisTuruSecimi*>(w))
+                    for (QPushButton* b : d->Dugmeler)
+                        if (b->toolTip() == QLatin1String("71")) {
+                            d->show();
+                            QTest::mouseClick(b, Qt::LeftButton);
+                            return 1;
+                        }
+            return 0;
+        });
+        ASSERT_TRUE(menu(QStringLiteral("1602")));
+        auto* f = active<Tfmastdet2i>();
+        ASSERT_TRUE(f) << describe(*host).toStdString();
+        press(f->btnyeni);
+        ASSERT_EQ(f->master().State(), DataSetState::Insert) << describe(*host).toStdString();
+        ASSERT_TRUE(vx::testing::typeLine(*f->cxGrid1, {{"KODU", "C100"}, {"ALACAK", "120"}}));
+        host->clear();
+        press(f->btnpost);
+        EXPECT_TRUE(host->shown().isEmpty()) << describe(*host).toStdString();
+        EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT SUM(TUTAR) FROM KASAH WHERE KASAKOD='K100'")).toDouble(), 120.0);
+        press(f->btnCikis);
+    }
+    // What the day left: ten bought, ten sold.
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT SUM(CASE WHEN GC='G' THEN MIKTAR ELSE -MIKTAR END) FROM STOKHAR "
+                                           "WHERE STOKKOD='S100'"))
+                         .toDouble(),
+                     0.0);
+}
+
+} // namespace
