@@ -1,4 +1,6 @@
 // The dispatch board through its handlers, on the engine of the run.
+#include "core/db/plans.h"
+#include "core/db/statementtap.h"
 #include "fieldteams/tests/ekiptakipfixture.h"
 
 using namespace vx;
@@ -106,6 +108,47 @@ TEST_F(EkipTakip, TheDateFiltersTakeAWholeDayAllDatesOrTheSlipsWithoutOne)
         if (!a->isSeparator()) menu << a->text() + u'=' + a->data().toString();
     EXPECT_EQ(menu, (QStringList{"< Tamamı >=< Tamamı >", "(    1 )  21.03.2024 Perşembe=21.03.2024",
                                  "(    2 )  20.03.2024 Çarşamba=20.03.2024", "(    3 )  Diğer="}));
+}
+
+TEST_F(EkipTakip, AmongManyClosedSlipsTheBoardAndItsDateMenuReadTheOpenOnesThroughTheStateIndex)
+{
+    // 20,000 closed slips with an appointment, a quarter of them on each team: the statistics
+    // count a fifth of the table for each state, the open seven included.
+    db().exec("WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I+1 FROM N WHERE I<20000) "
+              "INSERT INTO ARZ (AFIS, KODU, SISNO, ISLAH, EKIPNO, RTARIH, ISSIRANO, ACIL) "
+              "SELECT 1000+I, 'C1', 'S1', 'K', I % 4, :R, 0, 'H' FROM N",
+              {{"R", day(2024, 3, 20)}});
+    db().refreshStatistics();
+    struct Sent {
+        QString sql;
+        QVariantList values;
+    };
+    std::vector<Sent> sent;
+    setStatementTap(db(), [&sent](const QString& sql, const QVariantList& v) {
+        if (sql.contains(QLatin1String("ISLAH IN"))) sent.push_back({sql, v});
+    });
+    ac();
+    board->PopupRandevuClick(QStringLiteral(""));
+    board->EkipTakipTimerTimer();
+    setStatementTap(db(), {});
+    int menus = 0;
+    for (const Sent& s : sent) {
+        SCOPED_TRACE(s.sql.toStdString());
+        const QString plan = planOf(db(), s.sql, s.values).join(QStringLiteral(" / "));
+        // SQLite's statistics would send these along the appointment index or the whole table;
+        // PostgreSQL's know the states and the empty dates, and take either index.
+        if (db().engine() == Engine::SQLite)
+            EXPECT_TRUE(plan.contains(QLatin1String("USING INDEX IX_ARZ_ISLAH"))) << plan.toStdString();
+        else
+            EXPECT_FALSE(plan.contains(QLatin1String("Seq Scan on arz"))) << plan.toStdString();
+        if (s.sql.startsWith(QLatin1String("SELECT RTARIH, COUNT(*)"))) ++menus;
+    }
+    EXPECT_GE(menus, 1);
+    EXPECT_GE(sent.size(), 5u); // the menu and the four columns at least
+    // The board shows the same open slips, the closed ones nowhere.
+    EXPECT_EQ(kodlar(1), QStringList{"C2"});
+    EXPECT_EQ(kodlar(11), QStringList{"C4"});
+    EXPECT_TRUE(kodlar(2).isEmpty());
 }
 
 TEST_F(EkipTakip, TheAuthorityFilterKeepsOtherCodesSlipsOff)
