@@ -63,7 +63,7 @@ vx::testing::TempFirm* firm(const char* engine)
                             "YITMLKD", "YRAPHAR", "YRAPHARM", "YETKI", "YETKIH", "KULLAN", "KULLANH", "KULLANHK", "OKOD",
                             "KART", "KARTADRES", "STKFIS", "STOKHAR", "STOKHAR_SNO", "STOK", "STOKBIRIM", "STOKF",
                             "STOKRAF", "STOKLOT", "DEPO", "DOVIZ", "KUR", "PERS", "TEKPROJE", "TEKNIKT", "ARZ",
-                            "KASAMASRAF", "SIPM", "SIPH", "TALEP"},
+                            "KASAMASRAF", "SIPM", "SIPH", "TALEP", "IRSM"},
                            fill);
 }
 
@@ -115,7 +115,9 @@ void open(benchmark::State& state, const char* engine)
         vx::Turetimhar* form = vx::furetimharAc("04", "0050", false, 1, QString(), false, nullptr);
         const int lines = form->stokharu.RecordCount();
         ours.push_back(w.ms());
-        if (lines != kLines || form->stokharu.FieldByName("STOKADI").asString().isEmpty()) state.SkipWithError("no lines");
+        // A statement that failed on the way shows as the form's message.
+        if (lines != kLines || form->stokharu.FieldByName("STOKADI").asString().isEmpty())
+            state.SkipWithError(("no lines: " + host.texts().join(QStringLiteral(" | "))).toStdString().c_str());
         form->btncancel->click();
         delete form;
         vx::bench::Stopwatch a;
@@ -149,7 +151,8 @@ void columnExit(benchmark::State& state, const char* engine)
         benchmark::DoNotOptimize(bareExit(f->db()));
         anchors.push_back(a.ms());
     }
-    if (form->stkfis.FieldByName(QStringLiteral("TOPTUTAR")).asFloat() <= 0) state.SkipWithError("no totals");
+    if (form->stkfis.FieldByName(QStringLiteral("TOPTUTAR")).asFloat() <= 0)
+        state.SkipWithError(("no totals: " + host.texts().join(QStringLiteral(" | "))).toStdString().c_str());
     form->btncancel->click();
     delete form;
     vx::bench::reportMedians(state, ours, anchors);
