@@ -109,4 +109,8 @@ void carryOver(benchmark::State& state, const char* engine)
 BENCHMARK_CAPTURE(carryOver, sqlite, "sqlite")->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK_CAPTURE(carryOver, pg, "pg")->Unit(benchmark::kMillisecond)->Iterations(2);
 
-BENCHMARK_MAIN();
+// run() closes the firms while Qt's connection list is there.
+int main(int argc, char** argv)
+{
+    return vx::bench::run(argc, argv);
+}
