@@ -1,5 +1,7 @@
 // The activity board through its handlers, on the engine of the run.
 #include "admin/raporyazdir.h"
+#include "core/db/plans.h"
+#include "core/db/statementtap.h"
 #include "core/openroutines.h"
 #include "fieldteams/aktsteplist.h"
 #include "fieldteams/calendartext.h"
@@ -124,6 +126,32 @@ TEST_F(AktTakip, AnAppointmentDayFiltersTheStepColumnsOnlyAndLeavesTheStatesUnre
         if (!a->isSeparator()) menu << a->text() + u'=' + a->data().toString();
     EXPECT_EQ(menu, (QStringList{"< Tamamı >=< Tamamı >", "(    1 )  22.03.2024 Cuma=22.03.2024",
                                  "(    1 )  21.03.2024 Perşembe=21.03.2024", "(    1 )  20.03.2024 Çarşamba=20.03.2024"}));
+}
+
+TEST_F(AktTakip, AmongManyClosedActivitiesTheBoardReadsTheOpenOnesThroughTheStateIndex)
+{
+    db().exec("WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I+1 FROM N WHERE I<20000) "
+              "INSERT INTO GORUSMELER (GORUSNO, KODU, EKIPNO, ISLAH, RTARIH, ISSIRANO, ACIL) "
+              "SELECT 1000+I, 'CK', I % 4, 'K', :R, 0, 'H' FROM N",
+              {{"R", day(2024, 3, 20)}});
+    db().refreshStatistics();
+    std::vector<std::pair<QString, QVariantList>> sent;
+    setStatementTap(db(), [&sent](const QString& sql, const QVariantList& v) {
+        if (sql.contains(QLatin1String("ISLAH IN"))) sent.emplace_back(sql, v);
+    });
+    ac();
+    board->EkipTakipTimerTimer();
+    setStatementTap(db(), {});
+    ASSERT_GE(sent.size(), 5u); // the date menu and the four columns at least
+    for (const auto& [sql, values] : sent) {
+        SCOPED_TRACE(sql.toStdString());
+        const QString plan = planOf(db(), sql, values).join(QStringLiteral(" / "));
+        if (db().engine() == Engine::SQLite)
+            EXPECT_TRUE(plan.contains(QLatin1String("USING INDEX IX_GORUSMELER_ISLAH_EKIPNO"))) << plan.toStdString();
+        else
+            EXPECT_FALSE(plan.contains(QLatin1String("Seq Scan on gorusmeler"))) << plan.toStdString();
+    }
+    for (double no : {1, 2, 10, 11}) EXPECT_FALSE(kodlar(no).contains("CK")) << no;
 }
 
 TEST_F(AktTakip, TheAuthorityConditionKeepsOtherCodesActivitiesOff)
