@@ -7,6 +7,7 @@
 #include "framework/guarded.h"
 #include "framework/listcolour.h"
 #include "framework/querypanel.h"
+#include "framework/u4coklusecenek.h"
 #include "framework/unboundedits.h"
 
 #include <QKeyEvent>
@@ -41,6 +42,7 @@ Tfsorchareket::Tfsorchareket(QWidget* parent) : QWidget(parent)
     std::tie(Edit8, Edit9) = panel->addRange(QStringLiteral("Cari H.Özel Kod"), "Edit8", "Edit9", okod("CARIHAR"));
     std::tie(Edit5, Edit6) = panel->addRange(QStringLiteral("Cari Grup Kod"), "Edit5", "Edit6", okod("CKARTGRUP"));
     Edit7 = panel->addCode(QStringLiteral("İşlem [N/F/D]"), "Edit7", {});
+    Edit7->OnButtonClick = [this] { IslemSecClick(); };
 
     QVBoxLayout* body = queryWindowBody(*this, bar);
     body->addWidget(panel);
@@ -50,6 +52,16 @@ Tfsorchareket::Tfsorchareket(QWidget* parent) : QWidget(parent)
     connect(btnListe, &QToolButton::clicked, this, guarded([this] { btnListeClick(); }));
     connect(btnCikis, &QToolButton::clicked, this, guarded([this] { btnCikisClick(); }));
     FormShow();
+}
+
+// The movement kinds to choose from; the choice becomes the text.
+void Tfsorchareket::IslemSecClick()
+{
+    QString secilen;
+    u4CokluSecenekAc(this, QStringLiteral("İşlem"),
+                     {QStringLiteral("N - Nakit"), QStringLiteral("F - Fatura"), QStringLiteral("D - Virman")},
+                     {QStringLiteral("N"), QStringLiteral("F"), QStringLiteral("D")}, {-1, -1, -1}, 200, 240, secilen);
+    if (!secilen.isEmpty()) Edit7->setText(secilen);
 }
 
 void Tfsorchareket::FormShow()

@@ -27,6 +27,10 @@ public:
     QToolButton* btnCikis;
 
     void FormShow();
+
+    // "..." of "İşlem": the kinds N, F and D to choose from.
+
+    void IslemSecClick();
     MovementListOptions options() const;
     // "&Liste": the movements previewed.
     void btnListeClick();

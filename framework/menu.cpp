@@ -22,6 +22,7 @@
 #include "framework/u4pencere.h"
 #include "framework/vxapplication.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -40,6 +41,7 @@
 #include <QSettings>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTabBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -719,10 +721,71 @@ void Tfmenu::kasa_masrafbak_rap()
     seams().u4FormAc(QStringLiteral("Tfmasrafbaksor"), false);
 }
 
+namespace {
+
+// The form's own button, labelled field or page with the Alt letter: the button is pressed,
+// the field or page comes forward. False when the form has none.
+bool pressMnemonic(QWidget* form, const QKeySequence& key)
+{
+    const auto usable = [](const QWidget* w) { return w->isVisible() && w->isEnabled(); };
+    for (QAbstractButton* b : form->findChildren<QAbstractButton*>())
+        if (usable(b) && QKeySequence::mnemonic(b->text()) == key) {
+            b->animateClick();
+            return true;
+        }
+    for (QLabel* l : form->findChildren<QLabel*>())
+        if (QWidget* buddy = l->buddy(); buddy && usable(l) && usable(buddy) && QKeySequence::mnemonic(l->text()) == key) {
+            buddy->setFocus(Qt::ShortcutFocusReason);
+            return true;
+        }
+    for (QTabBar* t : form->findChildren<QTabBar*>())
+        if (usable(t))
+            for (int i = 0; i < t->count(); ++i)
+                if (t->isTabEnabled(i) && t->isTabVisible(i) && QKeySequence::mnemonic(t->tabText(i)) == key) {
+                    t->setCurrentIndex(i);
+                    return true;
+                }
+    return false;
+}
+
+} // namespace
+
+// Alt+letter on the active form presses the form's own control; Qt would take it and the main
+// menu's letter for one ambiguous shortcut and open the menu. A letter the form lacks, Alt alone
+// and F10 still reach the menu.
+bool Tfmenu::formMnemonic(QObject* watched, QKeyEvent* key)
+{
+    if (key->modifiers() != Qt::AltModifier || key->key() == Qt::Key_Alt || !mdiArea) return false;
+    QMdiSubWindow* sub = nullptr;
+    for (QObject* o = watched; o && !sub; o = o->parent()) sub = qobject_cast<QMdiSubWindow*>(o);
+    if (!sub || sub != mdiArea->activeSubWindow() || !sub->widget()) return false;
+    if (!pressMnemonic(sub->widget(), QKeySequence(key->modifiers() | key->key()))) return false;
+    m_mnemonicKey = key->key();
+    return true;
+}
+
 bool Tfmenu::eventFilter(QObject* watched, QEvent* event)
 {
     bool handled = false;
-    if (event->type() == QEvent::Wheel) runGuarded([&] { handled = ApplicationEvents1Message(watched, event); });
+    switch (event->type()) {
+    case QEvent::Wheel:
+        runGuarded([&] { handled = ApplicationEvents1Message(watched, event); });
+        break;
+    case QEvent::ShortcutOverride:
+        runGuarded([&] { handled = formMnemonic(watched, static_cast<QKeyEvent*>(event)); });
+        if (handled) event->accept(); // no shortcut: the key goes on to the form, and ends below
+        break;
+    case QEvent::KeyPress:
+        // The key press that follows a mnemonic the form took.
+        if (const auto* k = static_cast<QKeyEvent*>(event);
+            m_mnemonicKey != 0 && k->key() == m_mnemonicKey && k->modifiers() == Qt::AltModifier) {
+            m_mnemonicKey = 0;
+            handled = true;
+        }
+        break;
+    default:
+        break;
+    }
     if (handled) return true;
     return QMainWindow::eventFilter(watched, event);
 }

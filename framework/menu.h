@@ -3,6 +3,7 @@
 #include <QPixmap>
 
 class QAction;
+class QKeyEvent;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
@@ -94,6 +95,7 @@ private:
     bool FormClose();
     void FormResize();
     bool ApplicationEvents1Message(QObject* watched, QEvent* event);
+    bool formMnemonic(QObject* watched, QKeyEvent* key);
     QToolButton* addButton(const char* name, const QString& caption, int icon);
     QPoint cascadePlace(int index, const QSize& size) const;
     void fillWindowMenu(QMenu* menu);
@@ -107,6 +109,7 @@ private:
     QPixmap m_logo;
     bool m_firstShow = true;
     bool m_closing = false;
+    int m_mnemonicKey = 0; // the key whose press a form's mnemonic took
     bool m_terminated = false;
 };
 

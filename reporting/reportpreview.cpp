@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
@@ -134,6 +135,7 @@ ReportPreview::ReportPreview(ReportEngine& engine, const QString& title, QWidget
     m_scroll->setWidget(m_view);
     m_scroll->viewport()->installEventFilter(this); // "Sayfa Genişliği" follows the window's width
     box->addWidget(m_scroll, 1);
+    setZoom(cmbOlcek->currentText());
 
     const auto key = [this](const QKeySequence& k, auto f) {
         connect(new QShortcut(k, this), &QShortcut::activated, this, guarded(f));
@@ -258,20 +260,27 @@ void ReportPreview::setZoom(const QString& zoom)
         cmbOlcek->setCurrentText(zoom); // comes back here through the signal
         return;
     }
-    if (zoom.startsWith(u'%')) m_view->setZoom(zoom.mid(1).toDouble() / 100.0);
-    else fitZoom();
+    const bool fit = !zoom.startsWith(u'%');
+    // Fitted to the width, the page decides neither scroll bar: were the vertical one to come and
+    // go with the page's height, each would change the width the page is fitted to, and again.
+    m_scroll->setVerticalScrollBarPolicy(fit ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
+    m_scroll->setHorizontalScrollBarPolicy(fit ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    if (fit) fitZoom();
+    else m_view->setZoom(zoom.mid(1).toDouble() / 100.0);
 }
 
 bool ReportPreview::eventFilter(QObject* o, QEvent* e)
 {
-    if (o == m_scroll->viewport() && e->type() == QEvent::Resize && cmbOlcek->currentIndex() == 0)
+    if (o == m_scroll->viewport() && e->type() == QEvent::Resize && cmbOlcek->currentIndex() == 0
+        && static_cast<QResizeEvent*>(e)->size().width() != static_cast<QResizeEvent*>(e)->oldSize().width())
         runGuarded([this] { fitZoom(); });
     return QDialog::eventFilter(o, e);
 }
 
 void ReportPreview::fitZoom()
 {
-    const double width = m_scroll->viewport()->width() - 2 * ReportPageView::kMargin;
+    // Rounded down, so the page is never a pixel wider than the view.
+    const double width = m_scroll->viewport()->width() - 2 * ReportPageView::kMargin - 1;
     m_view->setZoom(std::max(0.2, width / m_view->paper().width()));
 }
 

@@ -11,8 +11,10 @@
 #include "core/dmderi.h"
 #include "core/installsettings.h"
 #include "core/session.h"
+#include "core/u4dosya.h"
 #include "core/ui/dialoghost.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
@@ -385,6 +387,7 @@ void Installer::programStep()
     const QString prg = QDir(m_o.setupFolder()).filePath(QStringLiteral("Prg"));
     if (QFileInfo(prg).isDir()) {
         copyProgram();
+        installSmsComponent();
         writeDesktopEntry();
     } else {
         line(QStringLiteral("Kurulum ortamında program klasörü yok; program kopyalanmadı."));
@@ -403,6 +406,35 @@ void Installer::copyProgram()
     if (n.copied)
         line(QStringLiteral("Program dosyaları: %1 kopyalandı (%2)").arg(n.copied).arg(QDir::toNativeSeparators(m_o.programFolder())));
     if (n.same) keep(QStringLiteral("%1 program dosyası aynı").arg(n.same));
+}
+
+// The SMS component the program loads, and its command-line program, beside vx5: from the
+// medium's program folder, else from beside vxsetup; then the component's registration entry.
+void Installer::installSmsComponent()
+{
+    const QString prg = m_o.programFolder();
+    const QString library = QDir(prg).filePath(QStringLiteral("libQuobitSMS.so.2"));
+    const QString own = QCoreApplication::applicationDirPath();
+    const QStringList sources = {own, QDir(own).filePath(QStringLiteral("../lib"))};
+    int copied = 0;
+    for (const QString& name : {QStringLiteral("libQuobitSMS.so.2"), QStringLiteral("quobitsms")}) {
+        const QString target = QDir(prg).filePath(name);
+        if (QFileInfo(target).isFile()) continue;
+        QString from;
+        for (const QString& s : sources)
+            if (const QFileInfo f(QDir(s).filePath(name)); f.isFile()) {
+                from = f.canonicalFilePath();
+                break;
+            }
+        if (from.isEmpty())
+            throw SetupError(QStringLiteral("SMS bileşeni bulunamadı: %1\r\n\r\nKurulum ortamının program klasöründe olmalıdır.").arg(name));
+        copyFileAtomic(from, target);
+        ++copied;
+    }
+    if (copied) line(QStringLiteral("SMS bileşeni: %1 dosya kopyalandı").arg(copied));
+    else keep(QStringLiteral("SMS bileşeni"));
+    if (!u4DllKaydet(library, 1))
+        throw SetupError(QStringLiteral("SMS bileşeni kaydedilemedi: %1").arg(QDir::toNativeSeparators(library)));
 }
 
 QString Installer::desktopEntryPath() const

@@ -59,6 +59,7 @@ private:
     void installAndStartServer();
     void programStep();
     void copyProgram();
+    void installSmsComponent();
     void writeDesktopEntry();
     void copySupportFiles();
     void programLoginStep();

@@ -8,9 +8,14 @@
 #include "framework/dblookupedit.h"
 #include "framework/unboundedits.h"
 #include "reporting/tests/pdftext.h"
+#include "framework/u4coklusecenek.h"
+#include "testing/scripteddialoghost.h"
 
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
 
 using namespace vx;
 using vx::testing::day;
@@ -153,4 +158,27 @@ TEST_F(MovementReportTest, TheFormPrintsTheDeliveredDesign)
                              "USD 10,00 4,00 -6,00", "Hareket 5"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(want))) << want << "\n" << text.toStdString();
     EXPECT_FALSE(text.contains("Hareket 7"));
+}
+
+// The "..." of "İşlem" offers the three kinds; the one chosen lists only its movements.
+TEST_F(MovementReportTest, TheKindButtonOffersTheKinds)
+{
+    vx::testing::ScriptedDialogHost dialogs;
+    QStringList offered;
+    dialogs.onModal("Tfu4CokluSecenek", [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<Tfu4CokluSecenek*>(w)) {
+                for (QPushButton* b : d->Dugmeler) offered << b->text();
+                d->Secilen = "F";
+            }
+        return int(QDialog::Accepted);
+    });
+    auto* f = new Tfsorchareket;
+    f->show();
+    QTest::mouseClick(f->Edit7->button(), Qt::LeftButton);
+    EXPECT_EQ(offered, QStringList({"N - Nakit", "F - Fatura", "D - Virman"}));
+    EXPECT_EQ(f->Edit7->text(), "F");
+    const MovementList list(db(), f->options());
+    EXPECT_EQ(crefnos(list), QStringList({"2", "6"}));
+    delete f;
 }

@@ -50,11 +50,14 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QSet>
 #include <QSettings>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -826,6 +829,47 @@ TEST_F(MenuSmoke, EveryBuiltFormOpensFromItsCodeAndClosesCleanly)
 
 // The quick "Yeni" menu's service slip ("15"): a new slip of its own, the main window its
 // caller; closed unsaved it writes nothing.
+// Alt+letter on a business form opened from the menu presses the form's own button, although a
+// top menu has the same letter ("Ye&ni Kayıt" and "Fi&nans"); F10 still opens the menu.
+TEST_F(MenuSmoke, AltLetterOnAFormPressesItsButtonBeforeTheMenu)
+{
+    login();
+    QAction* depo = nullptr;
+    QAction* finans = nullptr;
+    const std::function<void(const QList<QAction*>&)> find = [&](const QList<QAction*>& actions) {
+        for (QAction* a : actions) {
+            if (QString(a->text()).remove(u'&').trimmed() == QStringLiteral("Depo Kart Bilgileri")) depo = a;
+            if (a->menu()) find(a->menu()->actions());
+        }
+    };
+    find(window->MainMenu1->actions());
+    for (QAction* a : window->MainMenu1->actions())
+        if (QKeySequence::mnemonic(a->text()) == QKeySequence(Qt::AltModifier | Qt::Key_N)) finans = a;
+    ASSERT_NE(depo, nullptr);
+    ASSERT_NE(finans, nullptr) << "no top menu takes Alt+N";
+    depo->trigger();
+    settle();
+    auto* form = qobject_cast<TfBaseFormDBM*>(window->mdiArea->activeSubWindow() ? window->mdiArea->activeSubWindow()->widget() : nullptr);
+    ASSERT_NE(form, nullptr);
+    ASSERT_EQ(QKeySequence::mnemonic(form->btnyeni->text()), QKeySequence(Qt::AltModifier | Qt::Key_N));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QTest::keyPress(focus, Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyClick(focus, Qt::Key_N, Qt::AltModifier);
+    QTest::keyRelease(focus, Qt::Key_Alt);
+    QTRY_COMPARE(form->PageControl1->currentWidget(), form->TabSheet1);
+    EXPECT_EQ(form->master().State(), DataSetState::Insert);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the menu with the same letter stays shut";
+    form->btncancel->click();
+    settle();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
+    EXPECT_NE(QApplication::activePopupWidget(), nullptr) << "F10 opens the menu";
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    settle();
+}
+
 TEST_F(MenuSmoke, QuickNewServiceSlipOpensANewSlip)
 {
     login();

@@ -18,16 +18,20 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPointer>
+#include <QPushButton>
 #include <QSettings>
+#include <QTabWidget>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 using namespace vx;
 
@@ -483,6 +487,79 @@ TEST_F(MenuTest, ThePencereMenuAndTheKeyboard)
         if (a->text() == "&Tümünü Kapat") a->trigger();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(w.MDIChildren(), QList<QMdiSubWindow*>{tree.data()});
+}
+
+// Alt held down, the letter typed, Alt let go: the keys a person presses.
+void altLetter(QWidget* w, Qt::Key letter)
+{
+    QTest::keyPress(w, Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyClick(w, letter, Qt::AltModifier);
+    QTest::keyRelease(w, Qt::Key_Alt);
+}
+
+// Alt+letter on the active form presses the form's own button or brings its page forward, even
+// where a menu has the same letter; a letter the form lacks and F10 still open the menu.
+TEST_F(MenuTest, AltLettersGoToTheActiveFormBeforeTheMenu)
+{
+    loginAsAdmin();
+    Tfmenu w;
+    w.show();
+    std::vector<MenuRow> menuRows;
+    const char* const rows[][2] = {{"31", "Sistem"}, {"3101", "Firma Bilgileri"}, {"32", "Eğitim"}, {"3201", "Kurslar"}};
+    for (const auto& r : rows) {
+        MenuRow m;
+        m.MENU_SIRA = QString::fromUtf8(r[0]);
+        m.MENU_ADI = QString::fromUtf8(r[1]);
+        menuRows.push_back(m);
+    }
+    fillMainMenu(*w.MainMenu1, layoutMenu(menuRows));
+    w.decorateMainMenu();
+    ASSERT_EQ(w.MainMenu1->actions()[1]->text(), "&Eğitim  ");
+    w.MainMenu1->repaint(); // the bar takes its new letters when it is next laid out
+
+    // A form opened from the menu, with a button, a field and pages.
+    auto* form = new QWidget;
+    auto* box = new QVBoxLayout(form);
+    auto* edit = new QLineEdit(form);
+    box->addWidget(edit);
+    auto* yeni = new QToolButton(form);
+    yeni->setText(QStringLiteral("Y&eni Kayıt"));
+    yeni->setAutoRaise(true);
+    int pressed = 0;
+    QObject::connect(yeni, &QToolButton::clicked, [&pressed] { ++pressed; });
+    box->addWidget(yeni);
+    auto* pages = new QTabWidget(form);
+    pages->addTab(new QWidget, QStringLiteral("&Genel"));
+    pages->addTab(new QWidget, QStringLiteral("A&dresler"));
+    box->addWidget(pages);
+    QPointer<QMdiSubWindow> sub = openForm("fform", form);
+    ASSERT_TRUE(sub);
+    sub->show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.mdiArea->setActiveSubWindow(sub);
+    edit->setFocus();
+    QTest::qWait(20);
+
+    altLetter(edit, Qt::Key_E);
+    QTRY_COMPARE(pressed, 1);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the menu with the same letter stays shut";
+    EXPECT_EQ(edit->text(), "") << "the letter is not typed into the field";
+
+    altLetter(QApplication::focusWidget(), Qt::Key_D);
+    EXPECT_EQ(pages->currentIndex(), 1);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+
+    altLetter(QApplication::focusWidget(), Qt::Key_S);
+    EXPECT_EQ(QApplication::activePopupWidget(), w.MainMenu1->actions()[0]->menu()) << "a letter the form lacks opens its menu";
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_F10);
+    EXPECT_EQ(QApplication::activePopupWidget(), w.MainMenu1->actions()[0]->menu());
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    EXPECT_EQ(pressed, 1);
 }
 
 // A form opened from the menu while its window is open comes forward instead of opening

@@ -7,6 +7,11 @@
 #include "testing/scripteddialoghost.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +21,12 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
 
 using namespace vx;
 using vx::testing::band;
@@ -70,11 +81,11 @@ protected:
         return d;
     }
 
-    RaporYazdirIstegi request(RaporCikti out, const QString& file = QString())
+    RaporYazdirIstegi request(RaporCikti out, const QString& file = QString(), const RaporDizayni& d = design())
     {
         RaporYazdirIstegi r;
         r.RaporAdi = QStringLiteral("Satır Listesi");
-        r.Dizayn = design();
+        r.Dizayn = d;
         r.Veriler = {{QStringLiteral("frxDBDataset1"), &rows}};
         r.Cikti = out;
         r.Dosya = file;
@@ -97,7 +108,7 @@ protected:
     }
 
     // Opens the preview of the request and runs `look` on it in place of the user.
-    void inPreview(const std::function<void(ReportPreview&)>& look)
+    void inPreview(const std::function<void(ReportPreview&)>& look, const RaporDizayni& d = design())
     {
         bool shown = false;
         host.onModal("RaporOnizleme", [&] {
@@ -109,7 +120,7 @@ protected:
             }
             return int(mrCancel);
         });
-        raporYazdir(request(RaporCikti::Onizleme));
+        raporYazdir(request(RaporCikti::Onizleme, QString(), d));
         EXPECT_TRUE(shown);
     }
 
@@ -261,4 +272,103 @@ TEST_F(ReportPreviewTest, APreviewClosedBeforeTheEndPutsTheCursorBack)
         EXPECT_NE(rows.RecNo(), 7) << "the master follows the records laid out";
     }
     EXPECT_EQ(rows.RecNo(), 7);
+}
+
+namespace {
+
+// Counts the resizes of one widget.
+class ResizeCounter : public QObject {
+public:
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Resize) ++count;
+        return false;
+    }
+};
+
+// Ends the test program when a step hangs instead of letting it spin until the suite's time-out.
+class Watchdog {
+public:
+    explicit Watchdog(std::chrono::seconds limit)
+        : m_thread([this, limit] {
+              const auto end = std::chrono::steady_clock::now() + limit;
+              while (!m_done && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+              if (!m_done) {
+                  std::fputs("the preview hangs\n", stderr);
+                  std::abort();
+              }
+          })
+    {
+    }
+    ~Watchdog()
+    {
+        m_done = true;
+        m_thread.join();
+    }
+
+private:
+    std::atomic<bool> m_done{false};
+    std::thread m_thread;
+};
+
+// Runs the event loop for a while.
+void runEvents(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+} // namespace
+
+// A 700-page report shown on screen in portrait and landscape at many window heights: "Sayfa
+// Genişliği" settles on one zoom instead of refitting as its scroll bar comes and goes, every
+// zoom can be chosen by the keyboard, and Esc closes the preview.
+TEST_F(ReportPreviewTest, FittingThePageWidthSettlesAtEveryWindowSize)
+{
+    for (int i = kRows + 1; i <= 38 * kRows; ++i)
+        rows.appendRow({QStringLiteral("G%1").arg((i - 1) / 100 + 1), QStringLiteral("K%1").arg(i, 5, 10, QLatin1Char('0')), i * 1.5});
+    Watchdog dog(std::chrono::seconds(240));
+    for (const bool landscape : {false, true}) {
+        RaporDizayni d = design();
+        d.Sayfa.Yatay = landscape;
+        inPreview(
+            [&](ReportPreview& p) {
+                auto* scroll = p.findChild<QScrollArea*>();
+                ASSERT_NE(scroll, nullptr);
+                ResizeCounter resizes;
+                scroll->viewport()->installEventFilter(&resizes);
+                p.show();
+                runEvents(200);
+                EXPECT_EQ(p.cmbOlcek->currentText(), "Sayfa Genişliği");
+                for (int height = 420; height <= 1000; height += 9) {
+                    p.resize(1000, height);
+                    resizes.count = 0;
+                    runEvents(25);
+                    EXPECT_LE(resizes.count, 3) << (landscape ? "landscape" : "portrait") << " at height " << height;
+                    EXPECT_LE(scroll->widget()->width(), scroll->viewport()->width()) << "the page fits the width";
+                }
+                for (int width = 500; width <= 1400; width += 13) {
+                    p.resize(width, 760);
+                    resizes.count = 0;
+                    runEvents(25);
+                    EXPECT_LE(resizes.count, 3) << (landscape ? "landscape" : "portrait") << " at width " << width;
+                }
+                p.cmbOlcek->setFocus();
+                for (int k = 1; k < p.cmbOlcek->count(); ++k) {
+                    QTest::keyClick(p.cmbOlcek, Qt::Key_Down);
+                    runEvents(60);
+                }
+                EXPECT_EQ(p.cmbOlcek->currentText(), "%200");
+                for (int k = 1; k < p.cmbOlcek->count(); ++k) QTest::keyClick(p.cmbOlcek, Qt::Key_Up);
+                runEvents(60);
+                EXPECT_EQ(p.cmbOlcek->currentText(), "Sayfa Genişliği");
+                p.lastPage();
+                EXPECT_GE(p.pageText().section(QStringLiteral(" / "), 1).toInt(), 700) << p.pageText().toStdString();
+                QTest::keyClick(&p, Qt::Key_Escape);
+                EXPECT_FALSE(p.isVisible());
+            },
+            d);
+    }
 }

@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QProcess>
 #include <QTcpServer>
 
 using namespace vx;
@@ -108,6 +109,26 @@ TEST_F(EmbeddedSetup, InstallsAndTheAdministratorLogsIn)
     InstallSettings::setPath(QString());
 }
 
+// A medium without the SMS component still installs it beside the program, from beside vxsetup,
+// and registers the installed copy: the installed command-line program answers.
+TEST_F(EmbeddedSetup, TheSmsComponentIsInstalledWithTheProgram)
+{
+    ASSERT_FALSE(QFileInfo::exists(medium.file("Setup/Prg/libQuobitSMS.so.2")));
+    const SetupRun r = runSetup(args());
+    ASSERT_EQ(r.exitCode, 0) << qPrintable(r.out + r.err);
+    EXPECT_TRUE(r.out.contains("SMS bileşeni: 2 dosya kopyalandı")) << qPrintable(r.out);
+    ASSERT_TRUE(QFileInfo(inPrefix("Prg/libQuobitSMS.so.2")).isFile());
+    ASSERT_TRUE(QFileInfo(inPrefix("Prg/quobitsms")).isExecutable());
+    QProcess cli;
+    cli.start(inPrefix("Prg/quobitsms"), {"about"});
+    ASSERT_TRUE(cli.waitForFinished(30000));
+    EXPECT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
+    EXPECT_TRUE(QString::fromUtf8(cli.readAllStandardOutput()).startsWith("QuobitSMS.Gateway ver 2.0"));
+    const QString entry = readText(QDir(setupConfigHome()).filePath("Vorta/components/QuobitSMS.Gateway.reg"));
+    EXPECT_TRUE(entry.contains("Library=" + QFileInfo(inPrefix("Prg/libQuobitSMS.so.2")).canonicalFilePath() + "\n"))
+        << qPrintable(entry);
+}
+
 // A second run replaces changed program files and keeps everything else, saying so.
 TEST_F(EmbeddedSetup, SecondRunKeepsWhatIsInPlace)
 {
@@ -132,7 +153,7 @@ TEST_F(EmbeddedSetup, SecondRunKeepsWhatIsInPlace)
                              "Korundu: Firma \"Deneme\" (DENEME): veritabanı dosyası mevcut",
                              "Korundu: Firma \"Deneme\" (DENEME): sürüm 5.1240.02 güncel",
                              "Korundu: Firma \"Deneme\" (DENEME): firma listesinde",
-                             "Program dosyaları: 1 kopyalandı", "Kurulum tamamlandı; yerinde bulunup korunanlar: 6."})
+                             "Korundu: SMS bileşeni", "Program dosyaları: 1 kopyalandı", "Kurulum tamamlandı; yerinde bulunup korunanlar: 7."})
         EXPECT_TRUE(r.out.contains(QString::fromUtf8(kept))) << kept << "\n" << qPrintable(r.out);
     EXPECT_FALSE(r.out.contains("sürüm güncellemesi"));
     EXPECT_EQ(readText(inPrefix("Prg/report/fatura.vxr")), "rapor 1");

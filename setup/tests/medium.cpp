@@ -8,6 +8,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QCoreApplication>
+#include <QDir>
 #include <QProcess>
 
 namespace vx::setuptest {
@@ -44,11 +46,17 @@ void Medium::shipSqliteFirm(const QString& database, const QString& firmName) co
             {{QStringLiteral("F"), firmName}, {QStringLiteral("V"), QString::fromLatin1(kProgramVersion)}});
 }
 
+QString setupConfigHome()
+{
+    return QDir::temp().filePath(QStringLiteral("vx5-setup-config-%1").arg(QCoreApplication::applicationPid()));
+}
+
 SetupRun runSetup(const QStringList& args)
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("VX5_HOME"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), setupConfigHome());
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(VX_SETUP_PROGRAM), args);
     p.waitForFinished(600000);

@@ -28,6 +28,8 @@ struct SetupRun {
 };
 // Runs the built vxsetup with the arguments.
 SetupRun runSetup(const QStringList& args);
+// The configuration folder vxsetup runs with in the tests (the SMS component's registration lands there).
+QString setupConfigHome();
 // Writes an INI response file with the lines.
 QString writeResponse(const QString& folder, const QStringList& lines);
 QString readText(const QString& path);
