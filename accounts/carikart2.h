@@ -1,6 +1,6 @@
 #pragma once
 #include "accounts/sublist.h"
-#include "admin/kodtablosu.h"
+#include "framework/kodtablosu.h"
 #include "core/dataset/dbdataset.h"
 #include "framework/accountcardowner.h"
 

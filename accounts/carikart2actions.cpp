@@ -2,7 +2,7 @@
 
 #include "accounts/carikart2_carihar2.h"
 #include "accounts/sorcekstre.h"
-#include "admin/raporyazdir.h"
+#include "core/raporyazdir.h"
 #include "core/db/database.h"
 #include "core/db/query.h"
 #include "core/openroutines.h"

@@ -1,6 +1,6 @@
 #include "accounts/caritahsilat.h"
 
-#include "admin/plainform.h"
+#include "framework/plainform.h"
 #include "core/dataset/dataset.h"
 #include "core/db/query.h"
 #include "core/dmderi.h"

@@ -1,6 +1,6 @@
 #include "accounts/odemepln2.h"
 
-#include "admin/plainform.h"
+#include "framework/plainform.h"
 #include "core/db/dialect.h"
 #include "core/dmderi.h"
 #include "core/openroutines.h"

@@ -1,6 +1,6 @@
 #include "accounts/perstahakkuk.h"
 
-#include "admin/plainform.h"
+#include "framework/plainform.h"
 #include "core/db/query.h"
 #include "core/db/transaction.h"
 #include "core/dmderi.h"

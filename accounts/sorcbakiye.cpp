@@ -2,7 +2,7 @@
 
 #include "accounts/carihareketlistesi.h"
 #include "accounts/cariekstre.h"
-#include "admin/plainform.h"
+#include "framework/plainform.h"
 #include "core/dataset/dataset.h"
 #include "core/db/query.h"
 #include "core/dmderi.h"

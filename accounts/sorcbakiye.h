@@ -1,6 +1,6 @@
 #pragma once
 #include "accounts/sorgupaneli.h"
-#include "admin/raporyazdir.h"
+#include "core/raporyazdir.h"
 
 #include <QWidget>
 

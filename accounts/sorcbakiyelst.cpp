@@ -2,8 +2,8 @@
 
 #include "accounts/carikart2_carihar2.h"
 #include "accounts/caritahsilat.h"
-#include "admin/plainform.h"
-#include "admin/raporyazdir.h"
+#include "framework/plainform.h"
+#include "core/raporyazdir.h"
 #include "core/dataset/dataset.h"
 #include "core/db/query.h"
 #include "core/db/transaction.h"

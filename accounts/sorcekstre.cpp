@@ -1,6 +1,6 @@
 #include "accounts/sorcekstre.h"
 
-#include "admin/plainform.h"
+#include "framework/plainform.h"
 #include "core/dataset/dbdataset.h"
 #include "core/dataset/masterlink.h"
 #include "core/dmderi.h"

@@ -1,6 +1,6 @@
 #include "accounts/sorchareket.h"
 
-#include "admin/plainform.h"
+#include "framework/plainform.h"
 #include "core/dmderi.h"
 #include "framework/dblookupedit.h"
 #include "framework/gradientbar.h"

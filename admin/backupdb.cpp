@@ -1,6 +1,6 @@
 #include "admin/backupdb.h"
 
-#include "admin/ortala.h"
+#include "framework/ortala.h"
 #include "core/db/databaseserver.h"
 #include "core/db/dberror.h"
 #include "core/db/query.h"

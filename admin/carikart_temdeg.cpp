@@ -1,6 +1,6 @@
 #include "admin/carikart_temdeg.h"
 
-#include "admin/plainform.h"
+#include "framework/plainform.h"
 #include "framework/dblookupedit.h"
 #include "framework/gradientbar.h"
 #include "admin/representativechange.h"

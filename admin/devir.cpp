@@ -1,7 +1,7 @@
 #include "admin/devir.h"
 
 #include "admin/firmlist.h"
-#include "admin/plainform.h"
+#include "framework/plainform.h"
 #include "framework/unboundedits.h"
 #include "framework/gradientbar.h"
 #include "core/db/databaseserver.h"

@@ -1,7 +1,7 @@
 #include "admin/diger.h"
 
 #include "admin/excel2vortaakt.h"
-#include "admin/toolwindow.h"
+#include "framework/toolwindow.h"
 #include "core/db/query.h"
 #include "core/db/transaction.h"
 #include "core/dmderi.h"

@@ -1,6 +1,6 @@
 #include "admin/firma.h"
 
-#include "admin/plainform.h"
+#include "framework/plainform.h"
 #include "core/dataset/dbdataset.h"
 #include "core/dmderi.h"
 #include "core/ui/dialoghost.h"

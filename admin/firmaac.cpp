@@ -1,7 +1,7 @@
 #include "admin/firmaac.h"
 
 #include "admin/firmlist.h"
-#include "admin/plainform.h"
+#include "framework/plainform.h"
 #include "framework/gradientbar.h"
 #include "admin/programrole.h"
 #include "core/db/databaseserver.h"

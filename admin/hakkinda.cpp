@@ -1,6 +1,6 @@
 #include "admin/hakkinda.h"
 
-#include "admin/plainform.h"
+#include "framework/plainform.h"
 #include "core/version.h"
 #include "framework/guarded.h"
 

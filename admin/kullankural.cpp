@@ -1,6 +1,6 @@
 #include "admin/kullankural.h"
 
-#include "admin/password.h"
+#include "core/password.h"
 #include "core/dataset/dataset.h"
 #include "core/db/database.h"
 #include "core/installsettings.h"

@@ -1,7 +1,7 @@
 #include "admin/loginfrm.h"
 
 #include "admin/firmaac.h"
-#include "admin/password.h"
+#include "core/password.h"
 #include "admin/surumdegis.h"
 #include "core/u4kilit.h"
 #include "core/u4tema.h"

@@ -1,6 +1,6 @@
 #include "admin/loglist.h"
 
-#include "admin/plainform.h"
+#include "framework/plainform.h"
 #include "framework/unboundedits.h"
 #include "framework/dblookupedit.h"
 #include "framework/gradientbar.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "admin/kodtablosu.h"
+#include "framework/kodtablosu.h"
 
 namespace vx {
 

@@ -1,7 +1,7 @@
 #include "admin/ozlusoz.h"
 
-#include "admin/ortala.h"
-#include "admin/plainform.h"
+#include "framework/ortala.h"
+#include "framework/plainform.h"
 #include "admin/sayings.h"
 #include "core/dmderi.h"
 #include "core/u4alan.h"

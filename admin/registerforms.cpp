@@ -15,7 +15,6 @@
 #include "admin/kodaktarm.h"
 #include "admin/loglist.h"
 #include "admin/loginfrm.h"
-#include "admin/yenikodkaydi.h"
 #include "admin/yetkihak.h"
 #include "admin/yokodm.h"
 #include "framework/menu.h"

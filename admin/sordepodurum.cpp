@@ -1,8 +1,8 @@
 #include "admin/sordepodurum.h"
 
-#include "admin/ortala.h"
-#include "admin/plainform.h"
-#include "admin/raporyazdir.h"
+#include "framework/ortala.h"
+#include "framework/plainform.h"
+#include "core/raporyazdir.h"
 #include "core/dataset/dbdataset.h"
 #include "core/dataset/masterlink.h"
 #include "core/dmderi.h"

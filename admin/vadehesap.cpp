@@ -1,7 +1,7 @@
 #include "admin/vadehesap.h"
 
 #include "admin/duedate.h"
-#include "admin/plainform.h"
+#include "framework/plainform.h"
 #include "framework/unboundedits.h"
 #include "framework/gradientbar.h"
 #include "core/session.h"

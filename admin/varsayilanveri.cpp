@@ -1,7 +1,7 @@
 #include "admin/varsayilanveri.h"
 
 #include "admin/hesapplani.h"
-#include "admin/password.h"
+#include "core/password.h"
 #include "admin/varsayilanpanolar.h"
 #include "core/db/dberror.h"
 #include "core/db/transaction.h"

@@ -1,6 +1,6 @@
 #include "admin/yetkihak.h"
 
-#include "admin/toolwindow.h"
+#include "framework/toolwindow.h"
 #include "core/db/query.h"
 #include "core/db/transaction.h"
 #include "core/dmderi.h"

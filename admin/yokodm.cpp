@@ -1,6 +1,6 @@
 #include "admin/yokodm.h"
 
-#include "admin/toolwindow.h"
+#include "framework/toolwindow.h"
 
 #include "core/db/query.h"
 #include "core/dmderi.h"

@@ -9,7 +9,7 @@
 #include "admin/backupdb.h"
 #include "admin/ozlusoz.h"
 #include "admin/sordepodurum.h"
-#include "admin/yenikodkaydi.h"
+#include "admin/registerforms.h"
 #include "core/openroutines.h"
 #include "core/u4teklifpaket.h"
 #include "crm/anketyonet.h"

@@ -5,7 +5,7 @@
 //   over the same table;
 // - the waybill list of 20,000 waybills with their lines, up to the request handed to the
 //   report engine (limit 1 s), anchored on a bare read of the waybills' headers.
-#include "admin/raporyazdir.h"
+#include "core/raporyazdir.h"
 #include "core/db/query.h"
 #include "core/db/transaction.h"
 #include "stockdocs/irsanaliz.h"

@@ -7,7 +7,7 @@
 //   the year's lines (vs_anchor ≤ 2), and their PDFs in pages per second, against 50;
 // - numbering the year's 100,000 vouchers, against 10 s (SQLite) and 20 s (PostgreSQL).
 // On SQLite and (when VX_TEST_PG_PORT is set) PostgreSQL.
-#include "admin/raporyazdir.h"
+#include "core/raporyazdir.h"
 #include "admin/sistemtablolari.h"
 #include "core/dataset/dataset.h"
 #include "core/db/query.h"

@@ -14,7 +14,7 @@
 // On SQLite and (when VX_TEST_PG_PORT is set) PostgreSQL; VX_BENCH_ROWS scales CARIHAR.
 #include "admin/hesapplani.h"
 #include "admin/sistemtablolari.h"
-#include "admin/yenikodkaydi.h"
+#include "admin/registerforms.h"
 #include "core/db/schema.h"
 #include "core/db/transaction.h"
 #include "core/recordcycle.h"

@@ -13,7 +13,7 @@
 // On SQLite and (when VX_TEST_PG_PORT is set) PostgreSQL.
 #include "admin/hesapplani.h"
 #include "admin/sistemtablolari.h"
-#include "admin/yenikodkaydi.h"
+#include "admin/registerforms.h"
 #include "core/db/schema.h"
 #include "core/db/transaction.h"
 #include "ledger/mhfisgirisi.h"

@@ -6,7 +6,7 @@
 // - merged Excel: the 1,000 lines of an order (250 items, two prices each) read, merged and
 //   written into a workbook through the delivered design "F_SIPXLS"; limit 300 ms; anchor:
 //   the same lines read by bare Qt SQL.
-#include "admin/raporyazdir.h"
+#include "core/raporyazdir.h"
 #include "core/dataset/dbdataset.h"
 #include "core/db/transaction.h"
 #include "core/dmderi.h"

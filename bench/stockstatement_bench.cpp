@@ -7,7 +7,7 @@
 //   opening value), timed on the first 50 rows and scaled to all;
 // - the FIFO valuator over every movement in one ordered pass (limit 5 s), anchored on a
 //   bare read of the same statement.
-#include "admin/raporyazdir.h"
+#include "core/raporyazdir.h"
 #include "core/db/dberror.h"
 #include "core/db/query.h"
 #include "core/db/transaction.h"

@@ -1,7 +1,7 @@
 #include "crm/firsattakip.h"
 
-#include "admin/plainform.h"
-#include "admin/raporyazdir.h"
+#include "framework/plainform.h"
+#include "core/raporyazdir.h"
 #include "core/db/database.h"
 #include "core/dict/tabledef.h"
 #include "core/dmderi.h"

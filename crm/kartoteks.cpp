@@ -1,6 +1,6 @@
 #include "crm/kartoteks.h"
 
-#include "admin/password.h"
+#include "core/password.h"
 #include "core/db/query.h"
 #include "core/dmderi.h"
 #include "core/ui/dialoghost.h"

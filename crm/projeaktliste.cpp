@@ -1,6 +1,6 @@
 #include "crm/projeaktliste.h"
 
-#include "admin/raporyazdir.h"
+#include "core/raporyazdir.h"
 #include "core/dataset/masterlink.h"
 #include "core/dmderi.h"
 #include "core/u4alan.h"

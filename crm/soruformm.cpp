@@ -1,6 +1,6 @@
 #include "crm/soruformm.h"
 
-#include "admin/raporyazdir.h"
+#include "core/raporyazdir.h"
 #include "core/dmderi.h"
 #include "core/openroutines.h"
 #include "core/session.h"

@@ -1,6 +1,6 @@
 #include "crm/teklif_richedit.h"
 
-#include "admin/ortala.h"
+#include "framework/ortala.h"
 #include "core/dataset/dataset.h"
 #include "framework/dbrichedit.h"
 #include "framework/dokyonet.h"

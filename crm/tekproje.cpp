@@ -1,6 +1,6 @@
 #include "crm/tekproje.h"
 
-#include "admin/raporyazdir.h"
+#include "core/raporyazdir.h"
 #include "core/db/database.h"
 #include "core/db/query.h"
 #include "core/dict/tabledef.h"

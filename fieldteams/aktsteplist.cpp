@@ -1,6 +1,6 @@
 #include "fieldteams/aktsteplist.h"
 
-#include "admin/raporyazdir.h"
+#include "core/raporyazdir.h"
 #include "core/dataset/dbdataset.h"
 #include "core/dict/tabledef.h"
 #include "core/u4yetki.h"

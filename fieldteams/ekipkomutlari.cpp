@@ -1,6 +1,6 @@
 // The dispatch board's job commands: selection, bulk send and close, check-in and check-out,
 // the searches and the neighbouring tools.
-#include "admin/raporyazdir.h"
+#include "core/raporyazdir.h"
 #include "core/dataset/dbdataset.h"
 #include "core/db/query.h"
 #include "core/dict/tabledef.h"

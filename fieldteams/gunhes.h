@@ -2,7 +2,7 @@
 // "Çalışılmayan günler": the firm's calendar of days off (CALGUN, ISGUN "E"), a year
 // generated in one step with its weekends marked, single days marked by double click,
 // and a yearly report of working and non-working days per month.
-#include "admin/raporyazdir.h"
+#include "core/raporyazdir.h"
 #include "core/dataset/dbdataset.h"
 #include "framework/basefrm.h"
 

@@ -1,6 +1,6 @@
 #include "finance/cek_siraliolustur.h"
 
-#include "admin/plainform.h"
+#include "framework/plainform.h"
 #include "core/dataset/dataset.h"
 #include "core/session.h"
 #include "core/ui/u4fmsg.h"

@@ -1,6 +1,6 @@
 #include "finance/cekkart.h"
 
-#include "admin/plainform.h"
+#include "framework/plainform.h"
 #include "core/dmderi.h"
 #include "core/db/query.h"
 #include "core/openroutines.h"

@@ -13,7 +13,7 @@
 #include "core/u4numara.h"
 #include "core/u4yazi.h"
 #include "core/u4yetki.h"
-#include "admin/plainform.h"
+#include "framework/plainform.h"
 #include "framework/listcolour.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"

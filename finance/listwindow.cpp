@@ -1,6 +1,6 @@
 #include "finance/listwindow.h"
 
-#include "admin/ortala.h"
+#include "framework/ortala.h"
 #include "core/u4yetki.h"
 #include "framework/formseams.h"
 #include "framework/gradientbar.h"

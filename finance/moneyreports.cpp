@@ -1,6 +1,6 @@
 #include "finance/moneyreports.h"
 
-#include "admin/plainform.h"
+#include "framework/plainform.h"
 #include "core/dataset/dataset.h"
 #include "core/dataset/field.h"
 #include "core/db/dialect.h"

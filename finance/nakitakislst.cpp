@@ -1,6 +1,6 @@
 #include "finance/nakitakislst.h"
 
-#include "admin/plainform.h"
+#include "framework/plainform.h"
 #include "core/dmderi.h"
 #include "core/params.h"
 #include "core/session.h"

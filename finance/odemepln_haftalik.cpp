@@ -1,6 +1,6 @@
 #include "finance/odemepln_haftalik.h"
 
-#include "admin/plainform.h"
+#include "framework/plainform.h"
 #include "core/session.h"
 #include "finance/financeshared.h"
 #include "finance/listwindow.h"

@@ -1,6 +1,6 @@
 #include "finance/sorgunkasa.h"
 
-#include "admin/plainform.h"
+#include "framework/plainform.h"
 #include "core/dataset/dataset.h"
 #include "core/db/database.h"
 #include "core/db/query.h"

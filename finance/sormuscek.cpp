@@ -1,8 +1,8 @@
 #include "finance/sormuscek.h"
 #include "finance/financeshared.h"
 
-#include "admin/plainform.h"
-#include "admin/raporyazdir.h"
+#include "framework/plainform.h"
+#include "core/raporyazdir.h"
 #include "core/dataset/field.h"
 #include "core/dmderi.h"
 #include "core/db/query.h"

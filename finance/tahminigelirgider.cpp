@@ -1,6 +1,6 @@
 #include "finance/tahminigelirgider.h"
 
-#include "admin/plainform.h"
+#include "framework/plainform.h"
 #include "core/db/database.h"
 #include "core/db/query.h"
 #include "core/db/transaction.h"

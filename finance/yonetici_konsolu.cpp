@@ -1,6 +1,6 @@
 #include "finance/yonetici_konsolu.h"
 
-#include "admin/plainform.h"
+#include "framework/plainform.h"
 #include "core/db/database.h"
 #include "core/db/dialect.h"
 #include "core/db/query.h"

@@ -1,6 +1,6 @@
 #include "ledger/hesapkodbosliste.h"
 
-#include "admin/plainform.h"
+#include "framework/plainform.h"
 #include "core/db/database.h"
 #include "core/db/rounding.h"
 #include "core/dmderi.h"

@@ -1,6 +1,6 @@
 #include "ledger/masrafdurumrap.h"
 
-#include "admin/raporyazdir.h"
+#include "core/raporyazdir.h"
 #include "core/dataset/dataset.h"
 #include "core/dmderi.h"
 #include "core/u4alan.h"

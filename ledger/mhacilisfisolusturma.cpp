@@ -1,7 +1,7 @@
 #include "ledger/mhacilisfisolusturma.h"
 
 #include "admin/firmlist.h"
-#include "admin/plainform.h"
+#include "framework/plainform.h"
 #include "core/db/databaseserver.h"
 #include "core/db/dberror.h"
 #include "core/db/query.h"

@@ -1,7 +1,7 @@
 #include "ledger/mhdefterortak.h"
 
-#include "admin/plainform.h"
-#include "admin/raporyazdir.h"
+#include "framework/plainform.h"
+#include "core/raporyazdir.h"
 #include "core/dataset/dataset.h"
 #include "core/db/query.h"
 #include "core/db/turkish.h"

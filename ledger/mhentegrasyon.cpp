@@ -1,8 +1,8 @@
 #include "ledger/mhentegrasyon.h"
 
 #include "accounts/cariharekr.h"
-#include "admin/ortala.h"
-#include "admin/plainform.h"
+#include "framework/ortala.h"
+#include "framework/plainform.h"
 #include "core/dataset/field.h"
 #include "core/dmderi.h"
 #include "core/session.h"

@@ -1,8 +1,8 @@
 #include "ledger/mhentegrefisler.h"
 
 #include "accounts/cariharekr.h"
-#include "admin/ortala.h"
-#include "admin/plainform.h"
+#include "framework/ortala.h"
+#include "framework/plainform.h"
 #include "core/db/query.h"
 #include "core/dmderi.h"
 #include "core/u4alan.h"

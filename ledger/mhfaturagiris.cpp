@@ -1,6 +1,6 @@
 #include "ledger/mhfaturagiris.h"
 
-#include "admin/plainform.h"
+#include "framework/plainform.h"
 #include "core/dmderi.h"
 #include "core/params.h"
 #include "core/u4alan.h"

@@ -1,6 +1,6 @@
 #include "ledger/mhhesapozeti.h"
 
-#include "admin/raporyazdir.h"
+#include "core/raporyazdir.h"
 #include "core/dataset/dataset.h"
 #include "core/dataset/dbdataset.h"
 #include "core/db/query.h"

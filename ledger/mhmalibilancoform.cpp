@@ -1,6 +1,6 @@
 #include "ledger/mhmalibilancoform.h"
 
-#include "admin/plainform.h"
+#include "framework/plainform.h"
 #include "core/db/query.h"
 #include "core/dmderi.h"
 #include "core/session.h"

@@ -1,8 +1,8 @@
 #include "ledger/mhmizann.h"
 
-#include "admin/ortala.h"
-#include "admin/plainform.h"
-#include "admin/raporyazdir.h"
+#include "framework/ortala.h"
+#include "framework/plainform.h"
+#include "core/raporyazdir.h"
 #include "core/dataset/dataset.h"
 #include "core/dmderi.h"
 #include "core/u4alan.h"

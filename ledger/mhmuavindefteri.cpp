@@ -1,6 +1,6 @@
 #include "ledger/mhmuavindefteri.h"
 
-#include "admin/raporyazdir.h"
+#include "core/raporyazdir.h"
 #include "core/dataset/dataset.h"
 #include "core/db/query.h"
 #include "core/dmderi.h"

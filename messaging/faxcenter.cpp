@@ -1,6 +1,6 @@
 #include "messaging/faxcenter.h"
 
-#include "admin/plainform.h"
+#include "framework/plainform.h"
 #include "core/db/dberror.h"
 #include "core/db/query.h"
 #include "core/db/transaction.h"

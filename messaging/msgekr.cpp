@@ -1,6 +1,6 @@
 #include "messaging/msgekr.h"
 
-#include "admin/plainform.h"
+#include "framework/plainform.h"
 #include "core/db/dberror.h"
 #include "core/dmderi.h"
 #include "core/fixedcolumns.h"

@@ -1,6 +1,6 @@
 #include "messaging/msgoku.h"
 
-#include "admin/plainform.h"
+#include "framework/plainform.h"
 #include "framework/dokyonet.h"
 #include "framework/formopen.h"
 #include "framework/gradientbar.h"

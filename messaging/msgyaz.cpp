@@ -1,6 +1,6 @@
 #include "messaging/msgyaz.h"
 
-#include "admin/plainform.h"
+#include "framework/plainform.h"
 #include "core/dataset/dbdataset.h"
 #include "core/db/query.h"
 #include "core/dmderi.h"

@@ -1,6 +1,6 @@
 #include "messaging/sendfax.h"
 
-#include "admin/plainform.h"
+#include "framework/plainform.h"
 #include "core/dataset/dbdataset.h"
 #include "core/db/query.h"
 #include "core/db/transaction.h"

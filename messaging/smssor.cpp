@@ -1,7 +1,7 @@
 #include "messaging/smssor.h"
 
-#include "admin/plainform.h"
-#include "admin/raporyazdir.h"
+#include "framework/plainform.h"
+#include "core/raporyazdir.h"
 #include "core/dataset/dbdataset.h"
 #include "core/db/query.h"
 #include "core/db/transaction.h"

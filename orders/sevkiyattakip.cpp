@@ -1,6 +1,6 @@
 #include "orders/sevkiyattakip.h"
 
-#include "admin/raporyazdir.h"
+#include "core/raporyazdir.h"
 #include "core/dmderi.h"
 #include "core/u4yetki.h"
 #include "framework/formopen.h"

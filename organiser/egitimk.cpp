@@ -1,6 +1,6 @@
 #include "organiser/egitimk.h"
 
-#include "admin/raporyazdir.h"
+#include "core/raporyazdir.h"
 #include "core/db/query.h"
 #include "core/dmderi.h"
 #include "core/session.h"

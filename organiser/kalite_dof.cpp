@@ -1,6 +1,6 @@
 #include "organiser/kalite_dof.h"
 
-#include "admin/raporyazdir.h"
+#include "core/raporyazdir.h"
 #include "core/db/database.h"
 #include "core/db/query.h"
 #include "core/dmderi.h"

@@ -1,7 +1,7 @@
 #include "organiser/persizincizelge.h"
 
-#include "admin/plainform.h"
-#include "admin/raporyazdir.h"
+#include "framework/plainform.h"
+#include "core/raporyazdir.h"
 #include "core/dmderi.h"
 #include "core/session.h"
 #include "core/ui/dialoghost.h"

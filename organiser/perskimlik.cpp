@@ -1,6 +1,6 @@
 #include "organiser/perskimlik.h"
 
-#include "admin/raporyazdir.h"
+#include "core/raporyazdir.h"
 #include "core/dataset/dbdataset.h"
 #include "core/db/database.h"
 #include "core/params.h"

@@ -1,6 +1,6 @@
 #include "quotations/stokteklist.h"
 
-#include "admin/raporyazdir.h"
+#include "core/raporyazdir.h"
 #include "core/dataset/dbdataset.h"
 #include "core/dataset/rowstore.h"
 #include "core/db/query.h"

@@ -1,7 +1,7 @@
 #include "quotations/teklifaktliste.h"
 
-#include "admin/plainform.h"
-#include "admin/raporyazdir.h"
+#include "framework/plainform.h"
+#include "core/raporyazdir.h"
 #include "core/db/database.h"
 #include "core/dmderi.h"
 #include "core/openroutines.h"

@@ -2,7 +2,7 @@
 // designs), its messages and activities, its note and the stored description texts.
 #include "quotations/teklif.h"
 
-#include "admin/raporyazdir.h"
+#include "core/raporyazdir.h"
 #include "core/db/database.h"
 #include "core/db/query.h"
 #include "core/dmderi.h"

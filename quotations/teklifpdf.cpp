@@ -1,6 +1,6 @@
 #include "quotations/teklifpdf.h"
 
-#include "admin/raporyazdir.h"
+#include "core/raporyazdir.h"
 #include "core/db/dberror.h"
 
 #include <QCoreApplication>

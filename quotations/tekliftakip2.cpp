@@ -1,6 +1,6 @@
 #include "quotations/tekliftakip2.h"
 
-#include "admin/raporyazdir.h"
+#include "core/raporyazdir.h"
 #include "core/dataset/datasource.h"
 #include "core/dict/tabledef.h"
 #include "core/dmderi.h"

@@ -1,6 +1,6 @@
 #include "reporting/cubeanaliz.h"
 
-#include "admin/plainform.h"
+#include "framework/plainform.h"
 #include "core/dataset/dataset.h"
 #include "core/db/turkish.h"
 #include "core/params.h"

@@ -1,6 +1,6 @@
 #include "reporting/exceldosyasec.h"
 
-#include "admin/plainform.h"
+#include "framework/plainform.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
 #include "framework/dokyonet.h"

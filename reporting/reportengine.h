@@ -10,7 +10,7 @@
 // layOutFor(ms) for the rest; printing and the PDF complete it first.
 //
 // Units are the designs' (96 a inch); the paper and its margins are in millimetres.
-#include "admin/raporyazdir.h"
+#include "core/raporyazdir.h"
 
 #include <QColor>
 #include <QFont>

@@ -1,7 +1,7 @@
 // The slip's prints and exports, the barcode form and the technician's mail.
 #include "service/arz_b.h"
 
-#include "admin/raporyazdir.h"
+#include "core/raporyazdir.h"
 #include "core/db/database.h"
 #include "core/db/query.h"
 #include "core/dmderi.h"

@@ -1,6 +1,6 @@
 #include "service/arz_omurlu_list.h"
 
-#include "admin/plainform.h"
+#include "framework/plainform.h"
 #include "core/dataset/dataset.h"
 #include "core/openroutines.h"
 #include "core/session.h"

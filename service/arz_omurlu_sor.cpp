@@ -1,7 +1,7 @@
 #include "service/arz_omurlu_sor.h"
 
-#include "admin/ortala.h"
-#include "admin/plainform.h"
+#include "framework/ortala.h"
+#include "framework/plainform.h"
 #include "core/dataset/keysetrows.h"
 #include "core/db/dberror.h"
 #include "core/db/query.h"

@@ -1,7 +1,7 @@
 #include "service/btakip.h"
 
 #include "accounts/sublist.h"
-#include "admin/raporyazdir.h"
+#include "core/raporyazdir.h"
 #include "core/db/query.h"
 #include "core/dmderi.h"
 #include "core/openroutines.h"

@@ -1,8 +1,8 @@
 #include "service/kodaktar.h"
 
 #include "admin/kodaktarm.h"
-#include "admin/plainform.h"
-#include "admin/toolwindow.h"
+#include "framework/plainform.h"
+#include "framework/toolwindow.h"
 #include "core/db/query.h"
 #include "core/db/transaction.h"
 #include "core/db/turkish.h"

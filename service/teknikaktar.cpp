@@ -1,7 +1,7 @@
 #include "service/teknikaktar.h"
 
-#include "admin/plainform.h"
-#include "admin/toolwindow.h"
+#include "framework/plainform.h"
+#include "framework/toolwindow.h"
 #include "core/db/query.h"
 #include "core/db/transaction.h"
 #include "core/db/turkish.h"

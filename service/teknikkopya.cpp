@@ -1,6 +1,6 @@
 #include "service/teknikkopya.h"
 
-#include "admin/plainform.h"
+#include "framework/plainform.h"
 #include "core/dmderi.h"
 #include "core/ui/dialoghost.h"
 #include "framework/dblookupedit.h"

@@ -1,7 +1,7 @@
 #include "service/teknikt_omurhelp.h"
 
-#include "admin/ortala.h"
-#include "admin/plainform.h"
+#include "framework/ortala.h"
+#include "framework/plainform.h"
 #include "framework/formopen.h"
 #include "framework/guarded.h"
 

@@ -1,9 +1,9 @@
 #include "service/teknikt_ostok.h"
 
 #include "accounts/fixedcolumns.h"
-#include "admin/ortala.h"
-#include "admin/plainform.h"
-#include "admin/toolwindow.h"
+#include "framework/ortala.h"
+#include "framework/plainform.h"
+#include "framework/toolwindow.h"
 #include "core/dmderi.h"
 #include "core/u4alan.h"
 #include "framework/datagrid.h"

@@ -1,6 +1,6 @@
 #include "stock/aylikdagilim.h"
 
-#include "admin/raporyazdir.h"
+#include "core/raporyazdir.h"
 #include "core/dataset/dataset.h"
 #include "core/dmderi.h"
 #include "core/queryfilter.h"

@@ -1,6 +1,6 @@
 #include "stock/barkodbas.h"
 
-#include "admin/ortala.h"
+#include "framework/ortala.h"
 #include "core/dataset/dataset.h"
 #include "core/dmderi.h"
 #include "core/ui/dialoghost.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The barcode labels of "Barkod Basımı" and "Barkod Etiket Basımı": their settings file, the
 // label rows and the print through the label design.
-#include "admin/raporyazdir.h"
+#include "core/raporyazdir.h"
 
 #include <QList>
 #include <QString>

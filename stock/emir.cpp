@@ -1,6 +1,6 @@
 #include "stock/emir.h"
 
-#include "admin/raporyazdir.h"
+#include "core/raporyazdir.h"
 #include "core/db/database.h"
 #include "core/db/dberror.h"
 #include "core/db/transaction.h"

@@ -2,7 +2,7 @@
 
 #include "core/db/database.h"
 #include "core/db/transaction.h"
-#include "admin/plainform.h"
+#include "framework/plainform.h"
 #include "core/dmderi.h"
 #include "core/u4alan.h"
 #include "core/u4liste.h"

@@ -1,6 +1,6 @@
 #include "stock/fguncelle_masraf_kar_gir.h"
 
-#include "admin/plainform.h"
+#include "framework/plainform.h"
 #include "core/ui/dialoghost.h"
 #include "framework/dblookupedit.h"
 #include "framework/gradientbar.h"

@@ -1,6 +1,6 @@
 #include "stock/fiyatguncellemeyardim.h"
 
-#include "admin/plainform.h"
+#include "framework/plainform.h"
 #include "core/ui/dialoghost.h"
 #include "framework/gradientbar.h"
 #include "framework/guarded.h"

@@ -1,10 +1,10 @@
 #include "stock/malzihtlist.h"
 
-#include "admin/raporyazdir.h"
+#include "core/raporyazdir.h"
 #include "core/db/dialect.h"
 #include "core/db/query.h"
 #include "core/db/turkish.h"
-#include "admin/plainform.h"
+#include "framework/plainform.h"
 #include "core/dmderi.h"
 #include "core/ui/dialoghost.h"
 #include "core/u4genel.h"

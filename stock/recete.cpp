@@ -1,6 +1,6 @@
 #include "stock/recete.h"
 
-#include "admin/raporyazdir.h"
+#include "core/raporyazdir.h"
 #include "core/db/database.h"
 #include "core/dmderi.h"
 #include "core/params.h"

@@ -11,7 +11,7 @@
 #include "core/u4yetki.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
-#include "admin/raporyazdir.h"
+#include "core/raporyazdir.h"
 #include "framework/datagrid.h"
 #include "framework/dbcontrols.h"
 #include "framework/dblookupedit.h"

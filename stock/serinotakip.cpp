@@ -1,6 +1,6 @@
 #include "stock/serinotakip.h"
 
-#include "admin/ortala.h"
+#include "framework/ortala.h"
 #include "core/dataset/dbdataset.h"
 #include "core/db/sqltext.h"
 #include "core/dmderi.h"

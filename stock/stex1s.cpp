@@ -1,8 +1,8 @@
 #include "stock/stex1s.h"
 
-#include "admin/ortala.h"
-#include "admin/plainform.h"
-#include "admin/raporyazdir.h"
+#include "framework/ortala.h"
+#include "framework/plainform.h"
+#include "core/raporyazdir.h"
 #include "core/db/query.h"
 #include "core/db/turkish.h"
 #include "core/dmderi.h"

@@ -1,6 +1,6 @@
 #include "stock/stok_barkodbas.h"
 
-#include "admin/ortala.h"
+#include "framework/ortala.h"
 #include "core/dmderi.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"

@@ -1,6 +1,6 @@
 #include "stock/stok_karzarar.h"
 
-#include "admin/ortala.h"
+#include "framework/ortala.h"
 #include "core/db/database.h"
 #include "core/db/query.h"
 #include "core/dmderi.h"

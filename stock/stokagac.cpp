@@ -1,6 +1,6 @@
 #include "stock/stokagac.h"
 
-#include "admin/plainform.h"
+#include "framework/plainform.h"
 #include "core/dmderi.h"
 #include "core/session.h"
 #include "core/u4kilit.h"

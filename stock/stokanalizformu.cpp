@@ -1,9 +1,9 @@
 #include "stock/stokanalizformu.h"
 
-#include "admin/plainform.h"
+#include "framework/plainform.h"
 #include "core/dataset/dbdataset.h"
 #include "core/db/query.h"
-#include "admin/raporyazdir.h"
+#include "core/raporyazdir.h"
 #include "framework/gradientbar.h"
 #include "framework/guarded.h"
 #include "framework/listcolour.h"

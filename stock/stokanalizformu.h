@@ -1,5 +1,5 @@
 #pragma once
-#include "admin/raporyazdir.h"
+#include "core/raporyazdir.h"
 #include "core/db/database.h"
 #include "framework/querypanel.h"
 

@@ -1,6 +1,6 @@
 #include "stock/stokbakiye_fifo.h"
 
-#include "admin/ortala.h"
+#include "framework/ortala.h"
 #include "core/db/query.h"
 #include "core/openroutines.h"
 #include "core/db/turkish.h"

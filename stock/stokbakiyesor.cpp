@@ -1,8 +1,8 @@
 #include "stock/stokbakiyesor.h"
 
-#include "admin/ortala.h"
-#include "admin/plainform.h"
-#include "admin/raporyazdir.h"
+#include "framework/ortala.h"
+#include "framework/plainform.h"
+#include "core/raporyazdir.h"
 #include "core/dataset/dataset.h"
 #include "core/db/database.h"
 #include "core/db/turkish.h"

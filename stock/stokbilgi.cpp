@@ -1,7 +1,7 @@
 #include "stock/stokbilgi.h"
 
-#include "admin/ortala.h"
-#include "admin/plainform.h"
+#include "framework/ortala.h"
+#include "framework/plainform.h"
 #include "core/dataset/dataset.h"
 #include "core/db/database.h"
 #include "core/db/dialect.h"

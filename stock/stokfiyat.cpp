@@ -1,6 +1,6 @@
 #include "stock/stokfiyat.h"
 
-#include "admin/ortala.h"
+#include "framework/ortala.h"
 #include "core/dataset/dbdataset.h"
 #include "core/db/database.h"
 #include "core/dmderi.h"

@@ -1,7 +1,7 @@
 #include "stock/stoksorguliste.h"
 
-#include "admin/ortala.h"
-#include "admin/plainform.h"
+#include "framework/ortala.h"
+#include "framework/plainform.h"
 #include "core/db/database.h"
 #include "core/dmderi.h"
 #include "core/openroutines.h"

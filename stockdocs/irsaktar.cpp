@@ -1,6 +1,6 @@
 #include "stockdocs/irsaktar.h"
 
-#include "admin/plainform.h"
+#include "framework/plainform.h"
 #include "core/db/query.h"
 #include "core/dmderi.h"
 #include "core/ui/u4fmsg.h"

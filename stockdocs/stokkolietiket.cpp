@@ -1,7 +1,7 @@
 #include "stockdocs/stokkolietiket.h"
 
-#include "admin/plainform.h"
-#include "admin/raporyazdir.h"
+#include "framework/plainform.h"
+#include "core/raporyazdir.h"
 #include "framework/guarded.h"
 #include "framework/listcolour.h"
 #include "framework/u4popup.h"

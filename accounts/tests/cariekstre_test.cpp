@@ -6,7 +6,7 @@
 #include "core/dataset/dbdataset.h"
 #include "core/db/dberror.h"
 #include "core/openroutines.h"
-#include "admin/yenikodkaydi.h"
+#include "admin/registerforms.h"
 #include "core/session.h"
 #include "core/tests/businessfixture.h"
 #include "testing/formcleanup.h"

@@ -2,7 +2,7 @@
 #include "accounts/cariharekr.h"
 #include "accounts/registerforms.h"
 
-#include "admin/yenikodkaydi.h"
+#include "admin/registerforms.h"
 #include "core/db/schema.h"
 #include "core/dmderi.h"
 #include "core/openroutines.h"
@@ -13,7 +13,7 @@
 #include "framework/guarded.h"
 #include "framework/querypanel.h"
 #include "framework/unboundedits.h"
-#include "accounts/tests/printers.h"
+#include "testing/printers.h"
 #include "core/tests/businessfixture.h"
 
 #include <QApplication>

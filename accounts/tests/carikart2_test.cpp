@@ -1,7 +1,7 @@
 #include "accounts/carikart2.h"
 #include "accounts/registerforms.h"
 
-#include "admin/yenikodkaydi.h"
+#include "admin/registerforms.h"
 #include "core/db/schema.h"
 #include "core/dmderi.h"
 #include "core/openroutines.h"
@@ -12,7 +12,7 @@
 #include "framework/formregistry.h"
 #include "framework/guarded.h"
 #include "framework/u4ekranyap.h"
-#include "accounts/tests/printers.h"
+#include "testing/printers.h"
 #include "core/tests/businessfixture.h"
 
 #include <QAction>

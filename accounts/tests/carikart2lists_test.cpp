@@ -3,7 +3,7 @@
 
 #include "admin/kartadres.h"
 #include "admin/karttelefon.h"
-#include "admin/yenikodkaydi.h"
+#include "admin/registerforms.h"
 #include "core/db/schema.h"
 #include "core/dmderi.h"
 #include "core/openroutines.h"
@@ -14,7 +14,7 @@
 #include "framework/guarded.h"
 #include "framework/u4not.h"
 #include "reporting/tests/pdftext.h"
-#include "accounts/tests/printers.h"
+#include "testing/printers.h"
 #include "core/tests/businessfixture.h"
 
 #include <QApplication>

@@ -2,14 +2,14 @@
 #include "accounts/masrafmer.h"
 #include "accounts/registerforms.h"
 
-#include "admin/yenikodkaydi.h"
+#include "admin/registerforms.h"
 #include "core/dmderi.h"
 #include "core/session.h"
 #include "core/ui/dialoghost.h"
 #include "framework/datagrid.h"
 #include "framework/formregistry.h"
 #include "framework/guarded.h"
-#include "accounts/tests/printers.h"
+#include "testing/printers.h"
 #include "core/tests/businessfixture.h"
 
 #include <QApplication>

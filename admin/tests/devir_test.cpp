@@ -2,7 +2,7 @@
 #include "admin/devir.h"
 #include "admin/firmlist.h"
 #include "admin/loginfrm.h"
-#include "admin/password.h"
+#include "core/password.h"
 #include "admin/surumdegis.h"
 #include "core/db/databaseserver.h"
 #include "core/db/query.h"
@@ -27,7 +27,7 @@
 #include <QLabel>
 #include <QTemporaryDir>
 
-#include "admin/plainform.h"
+#include "framework/plainform.h"
 
 using namespace vx;
 using vx::testing::ScriptedDialogHost;

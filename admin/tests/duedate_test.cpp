@@ -1,6 +1,6 @@
 #include "framework/unboundedits.h"
 #include "admin/duedate.h"
-#include "admin/plainform.h"
+#include "framework/plainform.h"
 #include "admin/vadehesap.h"
 #include "core/session.h"
 

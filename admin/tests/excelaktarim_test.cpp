@@ -1,6 +1,6 @@
 #include "admin/excel2vortaakt.h"
 #include "admin/excelaktarim.h"
-#include "admin/yenikodkaydi.h"
+#include "admin/registerforms.h"
 
 #include "core/db/dberror.h"
 #include "core/db/query.h"

@@ -16,7 +16,7 @@
 #include "admin/stoklot.h"
 #include "admin/stokraf.h"
 #include "admin/u4liststokagac.h"
-#include "admin/yenikodkaydi.h"
+#include "admin/registerforms.h"
 #include "core/dataset/datasource.h"
 #include "core/dmderi.h"
 #include "core/ui/dialoghost.h"

@@ -3,7 +3,7 @@
 #include "admin/kullanhk.h"
 #include "admin/mailaccount.h"
 
-#include "admin/password.h"
+#include "core/password.h"
 #include "core/dataset/dbdataset.h"
 #include "core/db/transaction.h"
 #include "core/installsettings.h"

@@ -1,6 +1,6 @@
 #include "admin/firmlist.h"
 #include "admin/loginfrm.h"
-#include "admin/password.h"
+#include "core/password.h"
 #include "core/db/query.h"
 #include "core/db/schema.h"
 #include "core/dmderi.h"

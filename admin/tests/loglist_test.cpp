@@ -1,6 +1,6 @@
 #include "framework/unboundedits.h"
 #include "admin/loglist.h"
-#include "admin/plainform.h"
+#include "framework/plainform.h"
 
 #include "core/db/schema.h"
 #include "core/tests/businessfixture.h"

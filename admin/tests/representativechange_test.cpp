@@ -1,7 +1,7 @@
 #include "framework/unboundedits.h"
 #include "framework/dblookupedit.h"
 #include "admin/carikart_temdeg.h"
-#include "admin/plainform.h"
+#include "framework/plainform.h"
 #include "admin/representativechange.h"
 #include "core/db/database.h"
 #include "core/db/query.h"

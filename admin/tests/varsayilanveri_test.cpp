@@ -1,5 +1,5 @@
 #include "admin/hesapplani.h"
-#include "admin/password.h"
+#include "core/password.h"
 #include "admin/varsayilanpanolar.h"
 #include "admin/varsayilanveri.h"
 #include "core/db/dberror.h"

@@ -1,5 +1,5 @@
-#include "admin/plainform.h"
-#include "admin/raporyazdir.h"
+#include "framework/plainform.h"
+#include "core/raporyazdir.h"
 #include "admin/sordepodurum.h"
 #include "admin/warehousestock.h"
 #include "core/dataset/dbdataset.h"

@@ -1,5 +1,5 @@
 // The opportunity follow-up list: its query, its lists, its report and its jumps.
-#include "admin/raporyazdir.h"
+#include "core/raporyazdir.h"
 #include "core/openroutines.h"
 #include "core/u4genel.h"
 #include "crm/firsattakip.h"

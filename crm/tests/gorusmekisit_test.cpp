@@ -2,7 +2,7 @@
 // engine of the run.
 #include "accounts/carikart2.h"
 #include "accounts/registerforms.h"
-#include "admin/yenikodkaydi.h"
+#include "admin/registerforms.h"
 #include "core/db/schema.h"
 #include "core/dmderi.h"
 #include "core/u4genel.h"

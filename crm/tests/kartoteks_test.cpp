@@ -1,6 +1,6 @@
 // The card index: lists locked by a password, their cards and their definition, on the
 // engine of the run.
-#include "admin/password.h"
+#include "core/password.h"
 #include "core/tests/businessfixture.h"
 #include "core/ui/dialoghost.h"
 #include "crm/kartoteks.h"

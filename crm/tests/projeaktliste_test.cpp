@@ -2,7 +2,7 @@
 // the condition with their account, the activities under the cursor, the report's title.
 #include "crm/tests/projefirmasi.h"
 
-#include "admin/raporyazdir.h"
+#include "core/raporyazdir.h"
 #include "core/u4genel.h"
 #include "crm/projeaktliste.h"
 #include "crm/tekproje.h"

@@ -1,6 +1,6 @@
 // Sales regions and their route records with the promoted products, on the engine of the run.
 #include "accounts/carikart2.h"
-#include "admin/yenikodkaydi.h"
+#include "admin/registerforms.h"
 #include "core/dmderi.h"
 #include "core/openroutines.h"
 #include "core/session.h"

@@ -1,7 +1,7 @@
 // The activity board through its handlers, on the engine of the run.
-#include "admin/raporyazdir.h"
 #include "core/db/plans.h"
 #include "core/db/statementtap.h"
+#include "core/raporyazdir.h"
 #include "core/openroutines.h"
 #include "fieldteams/aktsteplist.h"
 #include "fieldteams/calendartext.h"

@@ -8,7 +8,7 @@
 #include "finance/sormuscek.h"
 #include "finance/tests/financefixture.h"
 
-#include "admin/raporyazdir.h"
+#include "core/raporyazdir.h"
 #include "core/db/schema.h"
 #include "core/openroutines.h"
 #include "core/session.h"

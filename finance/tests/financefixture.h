@@ -1,11 +1,11 @@
 #pragma once
 #include "admin/hesapplani.h"
 #include "admin/sistemtablolari.h"
-#include "admin/yenikodkaydi.h"
+#include "admin/registerforms.h"
 #include "admin/tests/chartfixture.h"
 #include "finance/registerforms.h"
 
-#include "accounts/tests/printers.h"
+#include "testing/printers.h"
 
 #include <QApplication>
 #include <QPointer>

@@ -1,8 +1,8 @@
 #pragma once
 #include "admin/hesapplani.h"
 #include "admin/sistemtablolari.h"
-#include "admin/yenikodkaydi.h"
-#include "accounts/tests/printers.h"
+#include "admin/registerforms.h"
+#include "testing/printers.h"
 #include "core/db/schema.h"
 #include "admin/tests/chartfixture.h"
 #include "ledger/registerforms.h"

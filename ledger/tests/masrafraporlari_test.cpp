@@ -1,4 +1,4 @@
-#include "admin/raporyazdir.h"
+#include "core/raporyazdir.h"
 #include "core/dataset/dataset.h"
 #include "framework/dblookupedit.h"
 #include "framework/unboundedits.h"

@@ -1,4 +1,4 @@
-#include "admin/raporyazdir.h"
+#include "core/raporyazdir.h"
 #include "core/dataset/dataset.h"
 #include "core/db/query.h"
 #include "core/db/schema.h"

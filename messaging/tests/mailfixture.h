@@ -1,5 +1,5 @@
 #pragma once
-#include "accounts/tests/printers.h"
+#include "testing/printers.h"
 #include "core/tests/businessfixture.h"
 #include "messaging/mailcenter.h"
 #include "messaging/mailsend.h"

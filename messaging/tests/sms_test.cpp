@@ -1,4 +1,4 @@
-#include "accounts/tests/printers.h"
+#include "testing/printers.h"
 #include "core/installsettings.h"
 #include "messaging/sendsms.h"
 #include "messaging/smshesap.h"

@@ -1,4 +1,4 @@
-#include "accounts/tests/printers.h"
+#include "testing/printers.h"
 #include "core/dmderi.h"
 #include "messaging/sendsms.h"
 #include "messaging/smssaglayici.h"

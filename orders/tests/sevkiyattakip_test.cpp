@@ -1,5 +1,5 @@
 // The shipment tracking board through its handlers, on the engine of the run.
-#include "admin/raporyazdir.h"
+#include "core/raporyazdir.h"
 #include "core/db/schema.h"
 #include "core/dmderi.h"
 #include "core/installsettings.h"

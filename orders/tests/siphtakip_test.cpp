@@ -2,7 +2,7 @@
 // conversions through the real waybill and stock-document forms, the transfer window, the
 // counter orders and the operation steps, on the engine of the run.
 #include "testing/openedfiles.h"
-#include "admin/raporyazdir.h"
+#include "core/raporyazdir.h"
 #include "core/dataset/dataset.h"
 #include "core/db/transaction.h"
 #include "core/openroutines.h"

@@ -2,7 +2,7 @@
 #include "organiser/egitimk.h"
 #include "organiser/tests/ofisfixture.h"
 
-#include "admin/raporyazdir.h"
+#include "core/raporyazdir.h"
 #include "core/ui/dialoghost.h"
 #include "framework/datagrid.h"
 #include "reporting/mrs.h"

@@ -2,7 +2,7 @@
 #include "organiser/linkedtasks.h"
 #include "organiser/tests/linkedtasksfixture.h"
 
-#include "admin/raporyazdir.h"
+#include "core/raporyazdir.h"
 #include "core/openroutines.h"
 #include "core/ui/dialoghost.h"
 #include "framework/formregistry.h"

@@ -2,8 +2,8 @@
 #include "organiser/perskimlik.h"
 #include "organiser/tests/persfixture.h"
 
-#include "admin/raporyazdir.h"
-#include "admin/yenikodkaydi.h"
+#include "core/raporyazdir.h"
+#include "admin/registerforms.h"
 #include "core/dmderi.h"
 #include "core/openroutines.h"
 #include "core/u4liste.h"

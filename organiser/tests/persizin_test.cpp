@@ -3,7 +3,7 @@
 #include "organiser/persizinleri.h"
 #include "organiser/tests/persfixture.h"
 
-#include "admin/raporyazdir.h"
+#include "core/raporyazdir.h"
 #include "core/db/query.h"
 #include "core/db/turkish.h"
 #include "core/u4kilit.h"

@@ -2,7 +2,7 @@
 #include "organiser/toplantitakibi.h"
 #include "organiser/tests/linkedtasksfixture.h"
 
-#include "admin/raporyazdir.h"
+#include "core/raporyazdir.h"
 #include "core/ui/dialoghost.h"
 #include "framework/datagrid.h"
 #include "framework/fu4list.h"

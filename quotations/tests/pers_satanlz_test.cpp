@@ -1,6 +1,6 @@
 // The sales targets: the header with its seventeen lines, the sums, the actuals from quotations
 // and invoices, and the report's filters, on the engine of the run.
-#include "admin/raporyazdir.h"
+#include "core/raporyazdir.h"
 #include "core/dataset/dbdataset.h"
 #include "core/session.h"
 #include "core/tests/businessfixture.h"

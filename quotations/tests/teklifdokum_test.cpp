@@ -3,7 +3,7 @@
 // read back from their files.
 #include "quotations/tests/teklifdeneme.h"
 
-#include "admin/raporyazdir.h"
+#include "core/raporyazdir.h"
 #include "core/belgediyalogseams.h"
 #include "core/openroutines.h"
 #include "core/u4liste.h"

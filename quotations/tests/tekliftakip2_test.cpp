@@ -1,6 +1,6 @@
 // The quotation tracking board, its stage dialog, group card and detail-card fields through
 // their handlers, on the engine of the run.
-#include "admin/raporyazdir.h"
+#include "core/raporyazdir.h"
 #include "core/db/schema.h"
 #include "core/dmderi.h"
 #include "core/openroutines.h"

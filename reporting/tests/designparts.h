@@ -1,6 +1,6 @@
 #pragma once
 // Bands and objects of report designs made in a test.
-#include "admin/raporyazdir.h"
+#include "core/raporyazdir.h"
 
 namespace vx::testing {
 

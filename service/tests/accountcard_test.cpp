@@ -1,7 +1,7 @@
 #include "accounts/carikart2.h"
 #include "accounts/registerforms.h"
 #include "accounts/sublist.h"
-#include "admin/yenikodkaydi.h"
+#include "admin/registerforms.h"
 #include "core/tests/businessfixture.h"
 #include "framework/datagrid.h"
 #include "service/registerforms.h"

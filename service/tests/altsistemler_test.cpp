@@ -1,7 +1,7 @@
 #include "service/altsistemler.h"
 
 #include "admin/diger.h"
-#include "admin/yenikodkaydi.h"
+#include "admin/registerforms.h"
 #include "core/dmderi.h"
 #include "core/ui/dialoghost.h"
 #include "framework/datagrid.h"

@@ -2,7 +2,7 @@
 #include "service/altsistemler.h"
 
 #include "admin/diger.h"
-#include "admin/yenikodkaydi.h"
+#include "admin/registerforms.h"
 #include "core/db/database.h"
 #include "core/db/schema.h"
 #include "core/openroutines.h"

@@ -1,6 +1,6 @@
 #include "service/tests/arzsatirfixture.h"
 
-#include "admin/raporyazdir.h"
+#include "core/raporyazdir.h"
 #include "orders/registerforms.h"
 #include "orders/siparis.h"
 #include "quotations/registerforms.h"

@@ -1,6 +1,6 @@
 #include "service/arz_oh.h"
 
-#include "admin/yenikodkaydi.h"
+#include "admin/registerforms.h"
 #include "core/db/schema.h"
 #include "core/ui/dialoghost.h"
 #include "framework/datagrid.h"

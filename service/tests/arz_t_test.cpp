@@ -1,6 +1,6 @@
 #include "service/arz_t.h"
 
-#include "admin/yenikodkaydi.h"
+#include "admin/registerforms.h"
 #include "core/db/schema.h"
 #include "core/session.h"
 #include "core/u4genel.h"

@@ -4,7 +4,7 @@
 #include "service/arz_b.h"
 
 #include "admin/diger.h"
-#include "admin/yenikodkaydi.h"
+#include "admin/registerforms.h"
 #include "core/db/database.h"
 #include "core/db/schema.h"
 #include "core/openroutines.h"

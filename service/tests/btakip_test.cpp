@@ -3,7 +3,7 @@
 #include "service/btakip.h"
 
 #include "accounts/odemepln2.h"
-#include "admin/raporyazdir.h"
+#include "core/raporyazdir.h"
 #include "core/db/database.h"
 #include "core/db/query.h"
 #include "core/openroutines.h"

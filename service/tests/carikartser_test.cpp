@@ -2,7 +2,7 @@
 
 #include "accounts/sublist.h"
 #include "admin/diger.h"
-#include "admin/yenikodkaydi.h"
+#include "admin/registerforms.h"
 #include "core/dmderi.h"
 #include "core/openroutines.h"
 #include "core/session.h"

@@ -1,6 +1,6 @@
 #include "service/servisprimkodlari.h"
 
-#include "admin/yenikodkaydi.h"
+#include "admin/registerforms.h"
 #include "core/dmderi.h"
 #include "core/seam.h"
 #include "core/ui/dialoghost.h"

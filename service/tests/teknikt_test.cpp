@@ -1,8 +1,8 @@
 #include "service/teknikt.h"
 
 #include "accounts/sublist.h"
-#include "accounts/tests/printers.h"
-#include "admin/yenikodkaydi.h"
+#include "testing/printers.h"
+#include "admin/registerforms.h"
 #include "admin/diger.h"
 #include "core/dmderi.h"
 #include "core/openroutines.h"

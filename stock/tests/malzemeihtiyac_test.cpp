@@ -2,7 +2,7 @@
 // window's lists, options and need lists read back from PDF, two planners at once.
 #include "stock/tests/uretimplanfixture.h"
 
-#include "admin/raporyazdir.h"
+#include "core/raporyazdir.h"
 #include "core/ui/dialoghost.h"
 #include "reporting/tests/pdftext.h"
 

@@ -7,7 +7,7 @@
 #include "core/ui/dialoghost.h"
 #include "framework/datagrid.h"
 #include "stock/sayimislem.h"
-#include "admin/raporyazdir.h"
+#include "core/raporyazdir.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -2,7 +2,7 @@
 // The firm of the stock-count tests: depots D1 and D2, shelves A and B, items S1 (TL), S2
 // (priced in USD at 30 on the count date), S3 (counted in a unit without its row) and S4 (with
 // serial numbers), and the count form's screens and layouts.
-#include "admin/yenikodkaydi.h"
+#include "admin/registerforms.h"
 #include "core/session.h"
 #include "core/tests/businessfixture.h"
 #include "framework/guarded.h"

@@ -1,6 +1,6 @@
 #include "stock/stex1s.h"
 
-#include "admin/raporyazdir.h"
+#include "core/raporyazdir.h"
 #include "core/openroutines.h"
 #include "framework/dblookupedit.h"
 #include "framework/unboundedits.h"

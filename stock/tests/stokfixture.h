@@ -1,7 +1,7 @@
 #pragma once
 #include "accounts/sublist.h"
 #include "admin/sistemtablolari.h"
-#include "admin/yenikodkaydi.h"
+#include "admin/registerforms.h"
 #include "core/session.h"
 #include "core/tests/businessfixture.h"
 #include "framework/guarded.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "admin/yenikodkaydi.h"
+#include "admin/registerforms.h"
 #include "core/session.h"
 #include "core/tests/businessfixture.h"
 #include "framework/seams.h"

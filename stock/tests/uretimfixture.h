@@ -2,7 +2,7 @@
 // The firm of the production tests: depots URT (production) and ANA (supply), a product P made
 // of components K1 (TL, 10) and K2 (USD, 2), K3 an alternative of K2, units ADET and KOLI (12),
 // and the recipe and work-order screens and layouts as delivered.
-#include "admin/yenikodkaydi.h"
+#include "admin/registerforms.h"
 #include "core/session.h"
 #include "core/tests/businessfixture.h"
 #include "framework/guarded.h"

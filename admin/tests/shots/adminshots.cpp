@@ -18,7 +18,7 @@
 #include "admin/ozelkod.h"
 #include "core/params.h"
 #include "admin/ozlusoz.h"
-#include "admin/plainform.h"
+#include "framework/plainform.h"
 #include "admin/sordepodurum.h"
 #include "admin/vadehesap.h"
 #include "core/session.h"

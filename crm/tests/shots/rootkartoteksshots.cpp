@@ -1,6 +1,6 @@
 // Saves pictures of a sales region with its routes, a route with its promoted products and
 // activities, a shipment and the card index over a scratch firm: crm_rootkartoteks_shots OUTDIR.
-#include "admin/password.h"
+#include "core/password.h"
 #include "core/db/database.h"
 #include "core/session.h"
 #include "crm/kargo.h"

@@ -1,6 +1,6 @@
 // Saves pictures of a project card on its steps, the Gantt chart of the steps, a time sheet
 // and the workforce planning grid over a scratch firm: crm_tekproje_shots OUTDIR.
-#include "admin/raporyazdir.h"
+#include "core/raporyazdir.h"
 #include "core/db/database.h"
 #include "core/session.h"
 #include "core/u4genel.h"

@@ -1,7 +1,7 @@
 // Saves pictures of the cheque picker with ticked rows, a cheque card, the series dialog, the
 // cheque list's query and its printed preview (a PDF page as PNG) and the movement list.
 // cekkart_shots OUTDIR.
-#include "admin/raporyazdir.h"
+#include "core/raporyazdir.h"
 #include "finance/cek.h"
 #include "finance/cek_siraliolustur.h"
 #include "finance/cekkart.h"

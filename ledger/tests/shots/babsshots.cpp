@@ -1,6 +1,6 @@
 // Saves pictures of a BS form on both its pages with fetched lines, the reconciliation letter's
 // dialog and its preview, over a scratch firm: ledger_babs_shots OUTDIR.
-#include "admin/raporyazdir.h"
+#include "core/raporyazdir.h"
 #include "core/db/database.h"
 #include "framework/dblookupedit.h"
 #include "framework/unboundedits.h"

@@ -1,9 +1,9 @@
 // Saves pictures of the three statement screens, a balance-sheet preview (first and Pasif
 // pages) and a past-period record over a scratch firm: ledger_malibilanco_shots OUTDIR.
 #include "admin/hesapplani.h"
-#include "admin/raporyazdir.h"
+#include "core/raporyazdir.h"
 #include "admin/sistemtablolari.h"
-#include "admin/yenikodkaydi.h"
+#include "admin/registerforms.h"
 #include "core/db/database.h"
 #include "core/ui/dialoghost.h"
 #include "framework/dblookupedit.h"

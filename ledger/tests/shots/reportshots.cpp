@@ -1,8 +1,8 @@
 // Saves pictures of the trial balance (query, list, preview), the cost-centre status report,
 // both monthly summaries and the cost-centre statement over a scratch firm: ledger_report_shots OUTDIR.
-#include "admin/raporyazdir.h"
+#include "core/raporyazdir.h"
 #include "admin/sistemtablolari.h"
-#include "admin/yenikodkaydi.h"
+#include "admin/registerforms.h"
 #include "admin/hesapplani.h"
 #include "core/db/database.h"
 #include "core/ui/dialoghost.h"

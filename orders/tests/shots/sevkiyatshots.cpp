@@ -1,6 +1,6 @@
 // Saves pictures of the shipment board with its detail card, its stage dialog and the
 // shipment list's preview: orders_board_shots <folder>; run under Xvfb.
-#include "admin/raporyazdir.h"
+#include "core/raporyazdir.h"
 #include "core/db/database.h"
 #include "core/session.h"
 #include "core/ui/dialoghost.h"

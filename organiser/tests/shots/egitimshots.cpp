@@ -5,7 +5,7 @@
 #include "organiser/evrakt.h"
 #include "organiser/registerforms.h"
 #include "organiser/seyahat.h"
-#include "admin/raporyazdir.h"
+#include "core/raporyazdir.h"
 #include "framework/vxapplication.h"
 #include "reporting/reportengine.h"
 #include "reporting/reportpreview.h"

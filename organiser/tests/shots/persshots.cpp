@@ -4,7 +4,7 @@
 #include "organiser/persizincizelge.h"
 #include "organiser/persizinleri.h"
 #include "organiser/registerforms.h"
-#include "admin/raporyazdir.h"
+#include "core/raporyazdir.h"
 #include "framework/unboundedits.h"
 #include "framework/vxapplication.h"
 #include "reporting/reportengine.h"

@@ -4,7 +4,7 @@
 #include "organiser/linkedtasks.h"
 #include "organiser/registerforms.h"
 #include "organiser/toplantitakibi.h"
-#include "admin/raporyazdir.h"
+#include "core/raporyazdir.h"
 #include "core/dmderi.h"
 #include "reporting/reportengine.h"
 #include "framework/vxapplication.h"

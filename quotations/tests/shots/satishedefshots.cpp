@@ -1,7 +1,7 @@
 // Saves pictures of a sales target with its seventeen lines, the sales analysis report's filter
 // screen and its printed preview (a PDF page as PNG) and a commission record:
 // quotations_satishedef_shots <folder>; run under Xvfb.
-#include "admin/raporyazdir.h"
+#include "core/raporyazdir.h"
 #include "core/db/database.h"
 #include "core/session.h"
 #include "core/ui/dialoghost.h"

@@ -1,6 +1,6 @@
 // Saves pictures of the output-way choice "Döküm Yolunu Seçiniz" and of a quotation's PDF page
 // printed from the shipped template: quotations_cikti_shots <folder>; run under Xvfb.
-#include "admin/raporyazdir.h"
+#include "core/raporyazdir.h"
 #include "core/dataset/dbdataset.h"
 #include "core/db/database.h"
 #include "core/session.h"

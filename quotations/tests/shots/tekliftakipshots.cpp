@@ -1,6 +1,6 @@
 // Saves pictures of the quotation board in its standard arrangement, its stage dialog, the
 // group card and the detail-card fields: quotations_board_shots <folder>; run under Xvfb.
-#include "admin/raporyazdir.h"
+#include "core/raporyazdir.h"
 #include "core/db/database.h"
 #include "core/db/schema.h"
 #include "core/session.h"

@@ -1,7 +1,7 @@
 // Saves pictures of a service slip with its used and suggested materials and its operations,
 // and of the service bonus codes, over a scratch firm: arzsatir_shots OUTDIR.
 #include "core/db/query.h"
-#include "admin/raporyazdir.h"
+#include "core/raporyazdir.h"
 #include "core/session.h"
 #include "reporting/reportengine.h"
 #include "reporting/reportpreview.h"

@@ -5,7 +5,7 @@
 #include "reporting/reportengine.h"
 #include "reporting/reportpreview.h"
 #include "admin/diger.h"
-#include "admin/raporyazdir.h"
+#include "core/raporyazdir.h"
 #include "service/carikartser.h"
 #include "service/carikartserserino.h"
 #include "service/registerforms.h"

@@ -2,7 +2,7 @@
 // preview, the single-item label form and the price info window: barkod_shots <folder>;
 // run under Xvfb.
 #include "admin/sistemtablolari.h"
-#include "admin/yenikodkaydi.h"
+#include "admin/registerforms.h"
 #include "core/db/database.h"
 #include "core/session.h"
 #include "core/ui/dialoghost.h"

@@ -1,8 +1,8 @@
 // Saves pictures of the balance query page, the periodic FIFO inventory (query page and list)
 // and the profit-and-loss list, and the valued inventory printed to envanter.pdf:
 // degerleme_shots <folder>; run under Xvfb.
-#include "admin/raporyazdir.h"
-#include "admin/yenikodkaydi.h"
+#include "core/raporyazdir.h"
+#include "admin/registerforms.h"
 #include "core/db/database.h"
 #include "core/session.h"
 #include "framework/guarded.h"

@@ -1,6 +1,6 @@
 // Saves pictures of a price-update list with its lines, its filter dialog, the file chooser,
 // the help window and the product tree: fiyat_shots <folder>; run under Xvfb.
-#include "admin/yenikodkaydi.h"
+#include "admin/registerforms.h"
 #include "core/db/database.h"
 #include "core/session.h"
 #include "framework/guarded.h"

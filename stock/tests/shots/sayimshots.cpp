@@ -1,6 +1,6 @@
 // Saves pictures of a stock count with its entry panel, the serial dialog of a count line and
 // the progress window of the hand terminal: sayim_shots <folder>; run under Xvfb.
-#include "admin/yenikodkaydi.h"
+#include "admin/registerforms.h"
 #include "core/db/database.h"
 #include "core/session.h"
 #include "framework/datagrid.h"

@@ -1,8 +1,8 @@
 // Saves pictures of the query pages of the stock analyses, the time-to-sell grid and the
 // total sales list, and prints the warehouse status and a monthly distribution to PDF:
 // stokanaliz_shots <folder>; run under Xvfb.
-#include "admin/raporyazdir.h"
-#include "admin/yenikodkaydi.h"
+#include "core/raporyazdir.h"
+#include "admin/registerforms.h"
 #include "core/db/database.h"
 #include "core/session.h"
 #include "framework/guarded.h"

@@ -1,8 +1,8 @@
 // Saves pictures of the stock status, the stock statement's filter panel, a financial
 // statement (FIFO) printed to PDF and the stock movement form: stokhar_shots <folder>; run
 // under Xvfb. The PDF goes beside the pictures as ekstre_fifo.pdf.
-#include "admin/raporyazdir.h"
-#include "admin/yenikodkaydi.h"
+#include "core/raporyazdir.h"
+#include "admin/registerforms.h"
 #include "core/db/database.h"
 #include "core/session.h"
 #include "framework/guarded.h"

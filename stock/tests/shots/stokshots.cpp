@@ -1,7 +1,7 @@
 // Saves pictures of the stock card (a material card on "Genel", a package card on "Paket
 // Elemanları"), the unit form and the price form: stok_shots <folder>; run under Xvfb.
 #include "admin/sistemtablolari.h"
-#include "admin/yenikodkaydi.h"
+#include "admin/registerforms.h"
 #include "core/db/database.h"
 #include "core/session.h"
 #include "framework/guarded.h"

@@ -1,6 +1,6 @@
 // Saves pictures of the production planning windows: the purchase list of a recipe, the
 // order tracking and the material requirements planning: uretimplan_shots <folder>; run under Xvfb.
-#include "admin/yenikodkaydi.h"
+#include "admin/registerforms.h"
 #include "core/db/database.h"
 #include "core/session.h"
 #include "framework/vxapplication.h"

@@ -1,6 +1,6 @@
 // Saves pictures of a production recipe with its lines and of a work order:
 // uretim_shots <folder>; run under Xvfb.
-#include "admin/yenikodkaydi.h"
+#include "admin/registerforms.h"
 #include "core/db/database.h"
 #include "core/session.h"
 #include "framework/vxapplication.h"

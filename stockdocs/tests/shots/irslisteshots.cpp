@@ -1,6 +1,6 @@
 // Saves pictures of the waybill's command menu, the consignment balances, the waybill list's
 // filter form and a waybill list preview: irsliste_shots <folder>; run under Xvfb.
-#include "admin/raporyazdir.h"
+#include "core/raporyazdir.h"
 #include "core/db/database.h"
 #include "core/db/schema.h"
 #include "core/session.h"

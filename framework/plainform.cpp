@@ -1,4 +1,4 @@
-#include "admin/plainform.h"
+#include "framework/plainform.h"
 
 #include "core/session.h"
 #include "framework/guarded.h"

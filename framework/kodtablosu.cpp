@@ -1,4 +1,4 @@
-#include "admin/kodtablosu.h"
+#include "framework/kodtablosu.h"
 
 #include "core/dataset/dbdataset.h"
 #include "core/dmderi.h"

@@ -1,4 +1,4 @@
-#include "admin/yenikodkaydi.h"
+#include "admin/registerforms.h"
 
 #include "admin/depo.h"
 #include "admin/kartadres.h"
@@ -8,6 +8,7 @@
 #include "admin/u4liststokagac.h"
 #include "framework/u4listac.h"
 #include "framework/u4listold.h"
+#include "framework/yenikodkaydi.h"
 #include "admin/odemesekli.h"
 #include "admin/ozelkod.h"
 #include "admin/sehir.h"
@@ -18,7 +19,6 @@
 #include "admin/stokraf.h"
 #include "admin/yokodm.h"
 #include "core/dmderi.h"
-#include "core/u4yetki.h"
 
 
 namespace vx {
@@ -34,19 +34,6 @@ QString familyOf(const QString& condition)
 }
 
 } // namespace
-
-void YeniKodKaydiAcKayit(const QString& Table, const QString& Condition, const QString& Codes, const QString& Extra,
-                         QWidget* OwnerForm)
-{
-    auto back = std::move(newCodeReturn());
-    newCodeReturn() = nullptr;
-    const DeclaredForm* form = formOfNewRecord(Table);
-    if (!form) return;
-    const QString& right = form->declaration.newRecordRight;
-    if (!right.isEmpty() && !u4AltYetkiKontrol(right, QStringLiteral("INS"), true)) return;
-    QWidget* w = openNewRecordForm(*form, Condition, Codes, Extra, OwnerForm);
-    if (auto* f = dynamic_cast<KodDonusu*>(w); f && back) f->KodDondur = std::move(back);
-}
 
 void registerCodeTableForms()
 {

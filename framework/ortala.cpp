@@ -1,4 +1,4 @@
-#include "admin/ortala.h"
+#include "framework/ortala.h"
 
 #include <QGuiApplication>
 #include <QMdiArea>

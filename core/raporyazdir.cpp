@@ -1,4 +1,4 @@
-#include "admin/raporyazdir.h"
+#include "core/raporyazdir.h"
 
 #include "core/db/dberror.h"
 #include "core/db/query.h"

@@ -1,4 +1,4 @@
-#include "admin/password.h"
+#include "core/password.h"
 
 #include <gtest/gtest.h>
 

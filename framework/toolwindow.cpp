@@ -1,4 +1,4 @@
-#include "admin/toolwindow.h"
+#include "framework/toolwindow.h"
 
 #include "core/session.h"
 #include "framework/gradientbar.h"
