@@ -1,6 +1,4 @@
 // The activity board through its handlers, on the engine of the run.
-#include "core/db/plans.h"
-#include "core/db/statementtap.h"
 #include "core/raporyazdir.h"
 #include "core/openroutines.h"
 #include "fieldteams/aktsteplist.h"
@@ -135,22 +133,13 @@ TEST_F(AktTakip, AmongManyClosedActivitiesTheBoardReadsTheOpenOnesThroughTheStat
               "SELECT 1000+I, 'CK', I % 4, 'K', :R, 0, 'H' FROM N",
               {{"R", day(2024, 3, 20)}});
     db().refreshStatistics();
-    std::vector<std::pair<QString, QVariantList>> sent;
-    setStatementTap(db(), [&sent](const QString& sql, const QVariantList& v) {
-        if (sql.contains(QLatin1String("ISLAH IN"))) sent.emplace_back(sql, v);
+    const auto sent = vx::testing::openDocumentReads(db(), [this] {
+        ac();
+        board->EkipTakipTimerTimer();
     });
-    ac();
-    board->EkipTakipTimerTimer();
-    setStatementTap(db(), {});
     ASSERT_GE(sent.size(), 5u); // the date menu and the four columns at least
-    for (const auto& [sql, values] : sent) {
-        SCOPED_TRACE(sql.toStdString());
-        const QString plan = planOf(db(), sql, values).join(QStringLiteral(" / "));
-        if (db().engine() == Engine::SQLite)
-            EXPECT_TRUE(plan.contains(QLatin1String("USING INDEX IX_GORUSMELER_ISLAH_EKIPNO"))) << plan.toStdString();
-        else
-            EXPECT_FALSE(plan.contains(QLatin1String("Seq Scan on gorusmeler"))) << plan.toStdString();
-    }
+    for (const auto& s : sent)
+        vx::testing::expectReadThroughIndex(db(), s, QStringLiteral("GORUSMELER"), QStringLiteral("IX_GORUSMELER_ISLAH_EKIPNO"));
     for (double no : {1, 2, 10, 11}) EXPECT_FALSE(kodlar(no).contains("CK")) << no;
 }
 

@@ -1,6 +1,4 @@
 // The dispatch board through its handlers, on the engine of the run.
-#include "core/db/plans.h"
-#include "core/db/statementtap.h"
 #include "fieldteams/tests/ekiptakipfixture.h"
 
 using namespace vx;
@@ -119,28 +117,14 @@ TEST_F(EkipTakip, AmongManyClosedSlipsTheBoardAndItsDateMenuReadTheOpenOnesThrou
               "SELECT 1000+I, 'C1', 'S1', 'K', I % 4, :R, 0, 'H' FROM N",
               {{"R", day(2024, 3, 20)}});
     db().refreshStatistics();
-    struct Sent {
-        QString sql;
-        QVariantList values;
-    };
-    std::vector<Sent> sent;
-    setStatementTap(db(), [&sent](const QString& sql, const QVariantList& v) {
-        if (sql.contains(QLatin1String("ISLAH IN"))) sent.push_back({sql, v});
+    const auto sent = vx::testing::openDocumentReads(db(), [this] {
+        ac();
+        board->PopupRandevuClick(QStringLiteral(""));
+        board->EkipTakipTimerTimer();
     });
-    ac();
-    board->PopupRandevuClick(QStringLiteral(""));
-    board->EkipTakipTimerTimer();
-    setStatementTap(db(), {});
     int menus = 0;
-    for (const Sent& s : sent) {
-        SCOPED_TRACE(s.sql.toStdString());
-        const QString plan = planOf(db(), s.sql, s.values).join(QStringLiteral(" / "));
-        // SQLite's statistics would send these along the appointment index or the whole table;
-        // PostgreSQL's know the states and the empty dates, and take either index.
-        if (db().engine() == Engine::SQLite)
-            EXPECT_TRUE(plan.contains(QLatin1String("USING INDEX IX_ARZ_ISLAH"))) << plan.toStdString();
-        else
-            EXPECT_FALSE(plan.contains(QLatin1String("Seq Scan on arz"))) << plan.toStdString();
+    for (const auto& s : sent) {
+        vx::testing::expectReadThroughIndex(db(), s, QStringLiteral("ARZ"), QStringLiteral("IX_ARZ_ISLAH"));
         if (s.sql.startsWith(QLatin1String("SELECT RTARIH, COUNT(*)"))) ++menus;
     }
     EXPECT_GE(menus, 1);
