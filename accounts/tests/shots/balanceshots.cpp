@@ -1,5 +1,5 @@
 // Saves pictures of the balances-by-currency query form and its preview, and of the balance
-// list's query page and its list with categories and a note: balance_shots OUTDIR.
+// list's query page and its list with categories and a note: accounts_shots balance OUTDIR.
 #include "accounts/registerforms.h"
 #include "accounts/sorcbakiye.h"
 #include "accounts/sorcbakiyelst.h"
@@ -14,13 +14,16 @@
 #include "testing/sessionscope.h"
 #include "testing/shots.h"
 #include "testing/testfirm.h"
+#include "testing/shotpages.h"
 
 #include <QStackedWidget>
 #include <QToolButton>
 
+namespace {
+
 using namespace vx;
 
-int main(int argc, char** argv)
+int shotPage(int argc, char** argv)
 {
     VxApplication app(argc, argv);
     if (argc < 2) return 2;
@@ -94,3 +97,7 @@ int main(int argc, char** argv)
     delete l;
     return 0;
 }
+
+[[maybe_unused]] const bool registered = vx::testing::addShotPage("balance", shotPage);
+
+} // namespace

@@ -1,5 +1,5 @@
 // The main window over the demo firm, for screenshots under Xvfb (not a test):
-//   app_shots OUT.png main|kod|pencere|renk|dosya|takvim
+//   app_shots main OUT.png main|kod|pencere|renk|dosya|takvim
 // main: the window after the login; kod: a code table open; pencere: the "Pencere" menu
 // open over two forms; renk, dosya, takvim: the colour picker, the file dialog and the
 // calendar of an empty date field, as the program shows them.
@@ -19,6 +19,7 @@
 #include "framework/vxapplication.h"
 #include "testing/scripteddialoghost.h"
 #include "testing/testfirm.h"
+#include "testing/shotpages.h"
 
 #include <QCalendarWidget>
 #include <QColorDialog>
@@ -35,9 +36,11 @@
 #include <QTimer>
 #include <QToolButton>
 
+namespace {
+
 using namespace vx;
 
-int main(int argc, char** argv)
+int shotPage(int argc, char** argv)
 {
     VxApplication app(argc, argv);
     if (argc < 3) return 2;
@@ -120,3 +123,7 @@ int main(int argc, char** argv)
     });
     return app.exec();
 }
+
+[[maybe_unused]] const bool registered = vx::testing::addShotPage("main", shotPage);
+
+} // namespace

@@ -1,5 +1,5 @@
 // Saves pictures of the dispatch board (team, state and card panels) and of the two team
-// definition forms, the job commands' dialogs and the distribution form: fieldteams_board_shots <folder>; run under Xvfb.
+// definition forms, the job commands' dialogs and the distribution form: fieldteams_shots ekiptakip <folder>; run under Xvfb.
 #include "core/db/database.h"
 #include "core/session.h"
 #include "core/ui/dialoghost.h"
@@ -14,6 +14,7 @@
 #include "testing/sessionscope.h"
 #include "testing/shots.h"
 #include "testing/testfirm.h"
+#include "testing/shotpages.h"
 
 #include <QApplication>
 #include <QDir>
@@ -23,6 +24,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+
+namespace {
 
 using namespace vx;
 
@@ -37,7 +40,7 @@ public:
 
 } // namespace
 
-int main(int argc, char** argv)
+int shotPage(int argc, char** argv)
 {
     VxApplication app(argc, argv);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
@@ -169,3 +172,7 @@ int main(int argc, char** argv)
     h->close();
     return 0;
 }
+
+[[maybe_unused]] const bool registered = vx::testing::addShotPage("ekiptakip", shotPage);
+
+} // namespace

@@ -1,5 +1,5 @@
 // Saves pictures of the trial balance (query, list, preview), the cost-centre status report,
-// both monthly summaries and the cost-centre statement over a scratch firm: ledger_report_shots OUTDIR.
+// both monthly summaries and the cost-centre statement over a scratch firm: ledger_shots report OUTDIR.
 #include "core/raporyazdir.h"
 #include "admin/sistemtablolari.h"
 #include "admin/registerforms.h"
@@ -15,10 +15,13 @@
 #include "testing/sessionscope.h"
 #include "testing/shots.h"
 #include "testing/testfirm.h"
+#include "testing/shotpages.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+
+namespace {
 
 using namespace vx;
 
@@ -50,7 +53,7 @@ private:
 
 } // namespace
 
-int main(int argc, char** argv)
+int shotPage(int argc, char** argv)
 {
     VxApplication app(argc, argv);
     if (argc < 2) return 2;
@@ -138,3 +141,7 @@ int main(int argc, char** argv)
     e.ToolButton1Click();
     return 0;
 }
+
+[[maybe_unused]] const bool registered = vx::testing::addShotPage("report", shotPage);
+
+} // namespace

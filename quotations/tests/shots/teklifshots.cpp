@@ -1,6 +1,6 @@
 // Saves pictures of a quotation with totals, the section-discount dialog, the five sales
 // definition forms, the product picker, a quotation waiting for approval and the merge
-// screen: quotations_shots <folder>; run under Xvfb.
+// screen: quotations_shots teklif <folder>; run under Xvfb.
 #include "core/db/database.h"
 #include "core/db/schema.h"
 #include "core/session.h"
@@ -15,13 +15,16 @@
 #include "testing/sessionscope.h"
 #include "testing/shots.h"
 #include "testing/testfirm.h"
+#include "testing/shotpages.h"
 
 #include <QTabWidget>
 #include <QToolButton>
 
+namespace {
+
 using namespace vx;
 
-int main(int argc, char** argv)
+int shotPage(int argc, char** argv)
 {
     VxApplication app(argc, argv);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
@@ -154,3 +157,7 @@ int main(int argc, char** argv)
     }
     return 0;
 }
+
+[[maybe_unused]] const bool registered = vx::testing::addShotPage("teklif", shotPage);
+
+} // namespace
