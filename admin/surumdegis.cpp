@@ -405,6 +405,12 @@ bool DatabaseUpgrade::Baslat()
             installServerFunctions(m_db);
             u4ViewlariOlustur(m_db);
             defaultDataSeam()(DefaultDataStage::AfterRebuild, oncekiSurum);
+            // The planner's statistics of the tables as the run left them: rebuilt with their
+            // indexes, their rows copied back and the version's fixes applied (best effort).
+            try {
+                m_db.refreshStatistics();
+            } catch (const DbError&) {
+            }
             {
                 // The version and the end of a first upgrade land together.
                 Transaction tx(m_db);

@@ -277,10 +277,6 @@ void u4SurumSonrasiDuzelt(const QString& oncekiSurum)
                              "and SUBSTRING(MENU_SIRA,1,3)<>'WEB'"),
               QStringLiteral("update MENUBTN set MENU_SIRA=COALESCE((select MIN(MENU_SIRA) from YMENUSYS "
                              "where MENU_DEFINE=MENUBTN.MENU_DEFINE),'') where SUBSTRING(MENU_SIRA,1,3)<>'WEB'")});
-        try {
-            dbDeri().connection().refreshStatistics();
-        } catch (const DbError&) {
-        }
 
         if (olderThan(oncekiSurum, "5.1108.03")) u4SqlDene(QStringLiteral("update CARIHAR SET DOVKOD=LTRIM(RTRIM(DOVKOD))"));
         // The status-code trims of 5.1109.01 began with a table this schema does not

@@ -40,9 +40,19 @@ inline int boardRows(TakipPanosu* b)
     return n;
 }
 
+// A fixed floor of the median (the same statements read through the state index at low load,
+// recorded in README.md): `vs_floor` shows a plan gone wrong even where the anchor, sending the
+// same statements, goes wrong with it. 0: none.
+inline void reportFloor(benchmark::State& state, double floorMs)
+{
+    if (floorMs <= 0) return;
+    state.counters["floor_ms"] = floorMs;
+    state.counters["vs_floor"] = state.counters["median_ms"] / floorMs;
+}
+
 // The board opened `state`'s times; it must show `columns` columns and `rows` rows.
 inline void openBoard(benchmark::State& state, BoardEnv& e, const std::function<TakipPanosu*()>& open, int columns, int rows,
-                      const std::function<int(Database&)>& bareRefresh, double limitMs)
+                      const std::function<int(Database&)>& bareRefresh, double limitMs, double floorMs = 0)
 {
     std::vector<double> ours, anchors;
     for (auto _ : state) {
@@ -57,11 +67,12 @@ inline void openBoard(benchmark::State& state, BoardEnv& e, const std::function<
     }
     reportMedians(state, ours, anchors);
     state.counters["limit_ms"] = limitMs;
+    reportFloor(state, floorMs);
 }
 
 // One open board's timer refresh `state`'s times; `writes` counts the statements that wrote.
 inline void refreshBoard(benchmark::State& state, BoardEnv& e, const std::function<TakipPanosu*()>& open, int rows,
-                         const std::function<int(Database&)>& bareRefresh, double limitMs)
+                         const std::function<int(Database&)>& bareRefresh, double limitMs, double floorMs = 0)
 {
     TakipPanosu* b = open();
     std::vector<double> ours, anchors;
@@ -85,6 +96,7 @@ inline void refreshBoard(benchmark::State& state, BoardEnv& e, const std::functi
     reportMedians(state, ours, anchors);
     state.counters["limit_ms"] = limitMs;
     state.counters["writes"] = writes;
+    reportFloor(state, floorMs);
 }
 
 } // namespace vx::bench

@@ -35,20 +35,20 @@ inline QStringList formTables(const QStringList& more = {})
 }
 
 // With them, the tables a stock document form reads (accounts, items, depots, currencies,
-// orders, the documents' links), with `more` after them.
+// orders, the documents' links and waybills), with `more` after them.
 inline QStringList stockDocumentTables(const QStringList& more = {})
 {
     return formTables(detail::joined({"KART", "KARTADRES", "STKFIS", "STOKHAR", "STOKHAR_SNO", "STOK", "STOKBIRIM", "STOKF",
                                       "STOKRAF", "STOKLOT", "DEPO", "DOVIZ", "KUR", "PERS", "TEKPROJE", "TEKNIKT", "ARZ",
-                                      "KASAMASRAF", "SIPM", "SIPH", "TALEP"},
+                                      "KASAMASRAF", "SIPM", "SIPH", "TALEP", "IRSM"},
                                      more));
 }
 
 // With them, what a stock document's save also writes: account, cash and bank rows, the
-// waybills, payment plans and the document kinds.
+// payment plans and the document kinds.
 inline QStringList stockSaveTables(const QStringList& more = {})
 {
-    return stockDocumentTables(detail::joined({"CARIHAR", "KASAH", "KASAM", "BANKAH", "IRSM", "ODEMEPLNM", "ODEMEPLNH", "STKFISTIP"},
+    return stockDocumentTables(detail::joined({"CARIHAR", "KASAH", "KASAM", "BANKAH", "ODEMEPLNM", "ODEMEPLNH", "STKFISTIP"},
                                               more));
 }
 

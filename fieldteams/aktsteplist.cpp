@@ -45,10 +45,11 @@ void Tfaktsteplist::IsDokumu()
     if (const QString y = u4YetkiFiltre(QStringLiteral("G")).trimmed(); !y.isEmpty()) kosul << y;
     QueryDataSet veri(&db, QStringLiteral("SELECT G.KODU, G.GORUSULEN, G.TARIH, G.BASSAAT, G.ACIKLAMA, G.RTARIH, G.RSAAT, "
                                           "G.RSAAT2, G.ADRESKOD, G.EKIPNO, K.FIRMA, K.SEMT, K.SEHIR, K.ADRES, K.TELEFON, "
-                                          "S.EKIPADI AS EKIP FROM GORUSMELER G LEFT OUTER JOIN KART K ON K.KODU=G.KODU "
+                                          "S.EKIPADI AS EKIP FROM %3 LEFT OUTER JOIN KART K ON K.KODU=G.KODU "
                                           "LEFT OUTER JOIN AKTSTEP S ON S.EKIPNO=G.EKIPNO WHERE %1 ORDER BY %2")
                                .arg(kosul.join(QStringLiteral(" AND ")),
-                                    m_pano->siraIfadesi(m_pano->siraAlani(), QStringLiteral("G"))));
+                                    m_pano->siraIfadesi(m_pano->siraAlani(), QStringLiteral("G")),
+                                    m_pano->acikBelgeler(QStringLiteral("G"))));
     // The activity's columns typed from the dictionary, so that dates and times print as such
     // on every engine.
     const TableDef t = readTableDef(db, QStringLiteral("GORUSMELER"));

@@ -51,6 +51,7 @@ PanoAyari TfAktTakip::aktAyari()
 {
     PanoAyari a;
     a.tablo = kGorusmeler;
+    a.durumIndeksi = QStringLiteral("IX_GORUSMELER_ISLAH_EKIPNO");
     a.anahtar = kGorusNo;
     a.asamaTablo = QStringLiteral("AKTSTEP");
     a.ekranTablo = QStringLiteral("AKTSTEPEKR");
@@ -192,9 +193,9 @@ void TfAktTakip::kolonSorgusu(TVortaEkip5* p)
         }
     }
     if (const QString y = u4YetkiFiltre(QString()).trimmed(); !y.isEmpty()) kosul << y;
-    p->EkipQuery.SQL = QStringLiteral("SELECT %1.*, (SELECT K.FIRMA FROM KART K WHERE K.KODU=%1.KODU) AS FIRMA FROM %1 "
+    p->EkipQuery.SQL = QStringLiteral("SELECT %1.*, (SELECT K.FIRMA FROM KART K WHERE K.KODU=%1.KODU) AS FIRMA FROM %4 "
                                       "WHERE %2 ORDER BY %3")
-                           .arg(g, kosul.join(QStringLiteral(" AND ")), siraIfadesi(siraAlani()));
+                           .arg(g, kosul.join(QStringLiteral(" AND ")), siraIfadesi(siraAlani()), acikBelgeler());
     p->EkipQuery.Parameters = params;
 }
 

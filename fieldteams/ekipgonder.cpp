@@ -1,5 +1,6 @@
 #include "fieldteams/ekipgonder.h"
 
+#include "core/db/plans.h"
 #include "core/db/query.h"
 #include "core/db/transaction.h"
 #include "core/dmderi.h"
@@ -62,14 +63,15 @@ IsDagitimTablolari IsDagitimTablolari::servis()
 {
     return {QStringLiteral("EKIPT"), QStringLiteral("EKIPM"), QStringLiteral("ARZ"), QStringLiteral("AFIS"),
             QStringLiteral("TEKN"), QStringLiteral("TEKN2"), QStringLiteral("ARTKOD"), QStringLiteral("BITKOD"),
-            QStringLiteral("BEKKOD")};
+            QStringLiteral("BEKKOD"), QStringLiteral("IX_ARZ_ISLAH")};
 }
 
 IsDagitimTablolari IsDagitimTablolari::aktivite()
 {
     return {QStringLiteral("AKTSTEPEKR"), QStringLiteral("AKTSTEP"), QStringLiteral("GORUSMELER"),
             QStringLiteral("GORUSNO"), QStringLiteral("GORUSEN"), QStringLiteral("GORUSEN2"),
-            QStringLiteral("AKTYENIKOD"), QStringLiteral("AKTBITKOD"), QStringLiteral("AKTBEKKOD")};
+            QStringLiteral("AKTYENIKOD"), QStringLiteral("AKTBITKOD"), QStringLiteral("AKTBEKKOD"),
+            QStringLiteral("IX_GORUSMELER_ISLAH_EKIPNO")};
 }
 
 Tfekipgonder::Tfekipgonder(QWidget* parent) : QWidget(parent)
@@ -151,15 +153,15 @@ void Tfekipgonder::ekipleriAc()
     gridEkip->setRowCount(0);
     const int e = gridEkran->currentRow();
     if (e >= 0) {
-        const QString isT = q(m_t.isTablo);
         // One grouped statement gives every team its count of open jobs.
         Query r(db(), QStringLiteral("SELECT M.EKIPADI, M.EKIPNO, M.ISLAH, M.%1, M.%2, COUNT(J.%3) FROM %4 M "
-                                     "LEFT JOIN %5 J ON COALESCE(J.EKIPNO,0)=M.EKIPNO AND J.ISLAH IN (:K1, :K2, :K3) "
+                                     "LEFT JOIN %5 ON COALESCE(J.EKIPNO,0)=M.EKIPNO AND J.ISLAH IN (:K1, :K2, :K3) "
                                      "WHERE EXISTS (SELECT 1 FROM %6 E WHERE E.EKRSETNAME=:S AND E.EKIPNO=M.EKIPNO "
                                      "AND E.AKTIF='X') AND COALESCE(M.ISLAH,'')='' AND COALESCE(M.DETAY,'')<>'E' "
                                      "GROUP BY M.EKIPADI, M.EKIPNO, M.ISLAH, M.%1, M.%2 ORDER BY M.EKIPNO")
                           .arg(q(QStringLiteral("TEKN")), q(QStringLiteral("TEKN2")), q(m_t.isAnahtar),
-                               q(m_t.ekipTablo), isT, q(m_t.ekranTablo)));
+                               q(m_t.ekipTablo), readThrough(db().dialect(), m_t.isTablo, m_t.isIndeksi, QStringLiteral("J")),
+                               q(m_t.ekranTablo)));
         r.bind(QStringLiteral("K1"), m_k[0]);
         r.bind(QStringLiteral("K2"), m_k[1]);
         r.bind(QStringLiteral("K3"), m_k[2]);
@@ -196,7 +198,7 @@ void Tfekipgonder::isleriAc()
     if (gridEkip->currentRow() < 0) return;
     Query r(db(), QStringLiteral("SELECT %1, KODU FROM %2 WHERE COALESCE(EKIPNO,0)=:E AND ISLAH IN (:K1, :K2, :K3) "
                                  "ORDER BY %1")
-                      .arg(q(m_t.isAnahtar), q(m_t.isTablo)));
+                      .arg(q(m_t.isAnahtar), readThrough(db().dialect(), m_t.isTablo, m_t.isIndeksi)));
     r.bind(QStringLiteral("E"), seciliEkip());
     r.bind(QStringLiteral("K1"), m_k[0]);
     r.bind(QStringLiteral("K2"), m_k[1]);

@@ -15,6 +15,7 @@ namespace vx {
 struct IsDagitimTablolari {
     QString ekranTablo, ekipTablo, isTablo, isAnahtar, kisi1, kisi2;
     QString yeniKodu, bitisKodu, bekleyenKodu; // the parameters of the three board states
+    QString isIndeksi; // the jobs' index that leads with ISLAH: the open jobs are read through it
     static IsDagitimTablolari servis();
     static IsDagitimTablolari aktivite();
 };

@@ -564,10 +564,10 @@ IsListesiSorgusu TfEkipTakip::isListesiSorgusu(double EkipNo, bool ekip) const
         for (const QString& x : siraIfadesi(ipucu).split(QStringLiteral(", "))) parcalar << QStringLiteral("A.") + x;
         sira = parcalar.join(QStringLiteral(", "));
     }
-    s.sql = QStringLiteral("SELECT %1 FROM ARZ A LEFT OUTER JOIN KART K ON K.KODU=A.KODU "
+    s.sql = QStringLiteral("SELECT %1 FROM %4 LEFT OUTER JOIN KART K ON K.KODU=A.KODU "
                            "LEFT OUTER JOIN TEKNIKT T ON T.KODU=A.KODU AND T.SISNO=A.SISNO "
                            "LEFT OUTER JOIN OKOD O ON O.FALAN='SIS_DRM' AND O.OKOD=T.DURUM WHERE %2 ORDER BY %3")
-                .arg(secim.join(QStringLiteral(", ")), kosul.join(QStringLiteral(" AND ")), sira);
+                .arg(secim.join(QStringLiteral(", ")), kosul.join(QStringLiteral(" AND ")), sira, acikBelgeler(QStringLiteral("A")));
     return s;
 }
 

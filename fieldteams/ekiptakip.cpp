@@ -107,6 +107,7 @@ PanoAyari TfEkipTakip::ekipAyari()
 {
     PanoAyari a;
     a.tablo = QStringLiteral("ARZ");
+    a.durumIndeksi = QStringLiteral("IX_ARZ_ISLAH");
     a.anahtar = QStringLiteral("AFIS");
     a.asamaTablo = QStringLiteral("EKIPM");
     a.ekranTablo = QStringLiteral("EKIPT");
@@ -308,7 +309,7 @@ void TfEkipTakip::kolonSorgusu(TVortaEkip5* p)
     }
     if (const QString y = yetkiKosulu(params); !y.isEmpty()) kosul << y;
     p->EkipQuery.SQL = QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4")
-                           .arg(secim.join(QStringLiteral(", ")), arz, kosul.join(QStringLiteral(" AND ")),
+                           .arg(secim.join(QStringLiteral(", ")), acikBelgeler(), kosul.join(QStringLiteral(" AND ")),
                                 siraIfadesi(siraAlani()));
     p->EkipQuery.Parameters = params;
 }
@@ -367,7 +368,7 @@ void randevuMenusuDoldur(TakipPanosu& pano, Database& db, const QStringList& kos
     QStringList kosul{QStringLiteral("ISLAH IN (:K1, :K2, :K3)")};
     kosul << kosullar;
     Query r(db, QStringLiteral("SELECT RTARIH, COUNT(*) FROM %1 WHERE %2 GROUP BY RTARIH")
-                    .arg(db.dialect().quoteIdent(pano.ayar().tablo), kosul.join(QStringLiteral(" AND "))));
+                    .arg(pano.acikBelgeler(), kosul.join(QStringLiteral(" AND "))));
     for (const auto& [ad, deger] : params) r.bind(ad, deger);
     r.exec();
     // One item a day, newest first; the jobs without a date last.

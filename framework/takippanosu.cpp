@@ -1,5 +1,6 @@
 #include "framework/takippanosu.h"
 
+#include "core/db/plans.h"
 #include "core/db/query.h"
 #include "core/db/transaction.h"
 #include "core/dict/tabledef.h"
@@ -224,6 +225,11 @@ Database& TakipPanosu::db() const
 QString TakipPanosu::q(const QString& ident) const
 {
     return db().dialect().quoteIdent(ident);
+}
+
+QString TakipPanosu::acikBelgeler(const QString& takma) const
+{
+    return readThrough(db().dialect(), m_ayar.tablo, m_ayar.durumIndeksi, takma);
 }
 
 QString TakipPanosu::secimDosyasiYolu() const
@@ -671,7 +677,7 @@ QVariant TakipPanosu::gecerliNo(TVortaEkip5* p) const
 void TakipPanosu::kolonSorgusu(TVortaEkip5* p)
 {
     const bool durum = !p->EkipIslah.trimmed().isEmpty();
-    QString sql = QStringLiteral("SELECT * FROM %1 WHERE ISLAH IN (:K1, :K2, :K3)").arg(q(m_ayar.tablo));
+    QString sql = QStringLiteral("SELECT * FROM %1 WHERE ISLAH IN (:K1, :K2, :K3)").arg(acikBelgeler());
     Params params{{QStringLiteral("K1"), cArtKod}, {QStringLiteral("K2"), cBekKod}, {QStringLiteral("K3"), cBitKod}};
     if (durum) {
         sql += m_ayar.ekipNoMetin ? QStringLiteral(" AND (EKIPNO IS NULL OR EKIPNO='') AND ISLAH=:ISLAH")
@@ -762,7 +768,7 @@ void TakipPanosu::SevkTarihListesiDoldur()
     const QString alan = q(m_ayar.tarihAlani);
     Query r(db(), QStringLiteral("SELECT %1, COUNT(*) FROM %2 WHERE %1 IS NOT NULL AND %1<>:BOS AND EKIPNO IS NOT NULL "
                                  "AND EKIPNO%3 AND ISLAH IN (:K1, :K2, :K3) GROUP BY %1 ORDER BY %1")
-                      .arg(alan, q(m_ayar.tablo), m_ayar.ekipNoMetin ? QStringLiteral("<>''") : QStringLiteral("<>0")));
+                      .arg(alan, acikBelgeler(), m_ayar.ekipNoMetin ? QStringLiteral("<>''") : QStringLiteral("<>0")));
     r.bind(QStringLiteral("BOS"), QDateTime(QDate(1900, 1, 1), QTime(0, 0)));
     r.bind(QStringLiteral("K1"), cArtKod);
     r.bind(QStringLiteral("K2"), cBekKod);

@@ -31,6 +31,7 @@ struct PanoAyari {
     QString parametreOnEki; // SEVK: SEVKYENIKOD, SEVKBEKKOD ...
     QString secimDosyasi;   // the choice file after the user code, e.g. DefEkrSevkT.txt
     QString tarihAlani;     // the date filter's column; empty: no date filter
+    QString durumIndeksi;   // the documents' index that leads with ISLAH: the open ones are read through it
     bool ekipNoMetin = true; // the document's EKIPNO holds the step number as text (else a number)
     QString gosterilenAlan = QStringLiteral("KODU"); // the column a board column shows
     // The sort menu: caption and column; the first is the fallback sort.
@@ -102,6 +103,9 @@ public:
     QString ekranAdi() const;
     QString siraAlani() const;
     QString tarihSecimi() const;
+    // The documents in a FROM clause (`takma` their alias), read through their state index:
+    // the board's few open documents among the many closed.
+    QString acikBelgeler(const QString& takma = QString()) const;
     // The columns and the card on the surface, in surface order.
     QList<TVortaEkip5*> kolonlar() const;
     QList<EkipPaneli*> paneller() const;

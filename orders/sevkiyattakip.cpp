@@ -23,6 +23,7 @@ PanoAyari TfSevkiyatTakip::sevkiyatAyari()
 {
     PanoAyari a;
     a.tablo = QStringLiteral("SIPM");
+    a.durumIndeksi = QStringLiteral("IX_SIPM_ISLAH");
     a.anahtar = QStringLiteral("SIPNO");
     a.asamaTablo = QStringLiteral("SEVKSTEP");
     a.ekranTablo = QStringLiteral("SEVKSTEPEKR");
@@ -89,9 +90,9 @@ void TfSevkiyatTakip::IsDokumu1Click(double EkipNo, const QString& EkipAdi)
     QueryDataSet veri(&db(), QStringLiteral(
         "SELECT M.SIPNO, M.KODU, M.EVRAKNO, M.GERIALCIH, M.SEVKSEKLI, M.NAKLFIRMA, K.ADRES AS NAKLADRES, "
         "K.SEMT AS NAKLSEMT, K.SEHIR AS NAKLSEHIR, K.TELEFON AS NAKLTEL, H.STOKKOD, H.MIKTAR, H.MODEL, H.URUN, "
-        "H.BATARYA, H.SERINO, H.ACIKLAMA, S.CINSI, S.ACIKLAMA AS ACIKLAMA2 FROM SIPM M JOIN SIPH H ON H.SIPNO=M.SIPNO "
+        "H.BATARYA, H.SERINO, H.ACIKLAMA, S.CINSI, S.ACIKLAMA AS ACIKLAMA2 FROM %1 JOIN SIPH H ON H.SIPNO=M.SIPNO "
         "LEFT JOIN STOK S ON S.STOKKOD=H.STOKKOD LEFT JOIN KART K ON K.KODU=M.NAKLFIRMA WHERE M.EKIPNO=:EKIPNO AND "
-        "M.ISLAH IN (:K1, :K2, :K3) ORDER BY M.SIPNO, H.SIPHNO"));
+        "M.ISLAH IN (:K1, :K2, :K3) ORDER BY M.SIPNO, H.SIPHNO").arg(acikBelgeler(QStringLiteral("M"))));
     veri.Parameters = {{QStringLiteral("EKIPNO"), QString::number(EkipNo, 'g', 15)},
                        {QStringLiteral("K1"), cArtKod},
                        {QStringLiteral("K2"), cBekKod},

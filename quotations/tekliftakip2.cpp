@@ -55,6 +55,7 @@ PanoAyari TfTeklifTakip2::teklifAyari(const QString& kolon)
 {
     PanoAyari a;
     a.tablo = kTeklif;
+    a.durumIndeksi = QStringLiteral("IX_TEKLIF_ISLAH");
     a.anahtar = kFisNo;
     a.asamaTablo = QStringLiteral("TEKSTEP2");
     a.ekranTablo = QStringLiteral("TEKSTEPEKR2");
@@ -142,7 +143,7 @@ void TfTeklifTakip2::kolonSorgusu(TVortaEkip5* p)
     }
     if (const QString y = u4YetkiFiltre(t); !y.isEmpty()) kosul << y;
     p->EkipQuery.SQL = QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4, %5")
-                           .arg(secim.join(QStringLiteral(", ")), t, kosul.join(QStringLiteral(" AND ")),
+                           .arg(secim.join(QStringLiteral(", ")), acikBelgeler(), kosul.join(QStringLiteral(" AND ")),
                                 q(siraAlani().isEmpty() ? kFisNo : siraAlani()), q(kFisNo));
     p->EkipQuery.Parameters = params;
 }
@@ -242,9 +243,9 @@ void TfTeklifTakip2::StandartEkranYap()
 void TfTeklifTakip2::TeklifListesi(double EkipNo)
 {
     const QString sira = siraAlani().isEmpty() ? kFisNo : siraAlani();
-    QString sql = QStringLiteral("SELECT T.*, K.FIRMA, K.SEMT, K.SEHIR, K.ADRES, K.TELEFON FROM %1 T LEFT JOIN KART K ON "
+    QString sql = QStringLiteral("SELECT T.*, K.FIRMA, K.SEMT, K.SEHIR, K.ADRES, K.TELEFON FROM %1 LEFT JOIN KART K ON "
                                  "K.KODU=T.KODU WHERE T.EKIPNO=:EKIPNO AND T.ISLAH IN (:K1, :K2, :K3)")
-                      .arg(q(kTeklif));
+                      .arg(acikBelgeler(QStringLiteral("T")));
     if (const QString y = u4YetkiFiltre(QStringLiteral("T")); !y.isEmpty()) sql += QStringLiteral(" AND ") + y;
     // The sort menu holds quotation columns and the account name.
     sql += QStringLiteral(" ORDER BY %1, T.FISNO")

@@ -1,12 +1,17 @@
 #pragma once
 // What the tracking-board tests share: the user's choice file, the values a column shows,
-// and a row chosen in a column and dropped on another.
+// a row chosen in a column and dropped on another, and the plans of the board's statements.
+#include "core/db/plans.h"
+#include "core/db/statementtap.h"
 #include "framework/takippanosu.h"
 
 #include <QFile>
 #include <QStringList>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 
 namespace vx::testing {
 
@@ -49,6 +54,37 @@ inline void dropRow(TakipPanosu* b, double from, double to, const char* key, dou
 {
     chooseRow(b, from, key, no);
     b->VortaEkipDragDrop(b->kolon(to)->EkipGrid, b->kolon(from)->EkipGrid, QString::number(no));
+}
+
+// A statement a connection sent, with its values.
+struct SentStatement {
+    QString sql;
+    QVariantList values;
+};
+
+// The statements `work` sends on `db` that read the open documents (ISLAH IN ...).
+inline std::vector<SentStatement> openDocumentReads(Database& db, const std::function<void()>& work)
+{
+    std::vector<SentStatement> sent;
+    setStatementTap(db, [&sent](const QString& sql, const QVariantList& v) {
+        if (sql.contains(QLatin1String("ISLAH IN"))) sent.push_back({sql, v});
+    });
+    work();
+    setStatementTap(db, {});
+    return sent;
+}
+
+// Checks that the statement reads `table` through `index` on SQLite, whose statistics would
+// send it along another index or the whole table, and not whole on PostgreSQL, whose statistics
+// know the states and may take another selective index.
+inline void expectReadThroughIndex(Database& db, const SentStatement& s, const QString& table, const QString& index)
+{
+    SCOPED_TRACE(s.sql.toStdString());
+    const QString plan = planOf(db, s.sql, s.values).join(QStringLiteral(" / "));
+    if (db.engine() == Engine::SQLite)
+        EXPECT_TRUE(plan.contains(QStringLiteral("USING INDEX ") + index)) << plan.toStdString();
+    else
+        EXPECT_FALSE(plan.contains(QStringLiteral("Seq Scan on ") + table.toLower())) << plan.toStdString();
 }
 
 } // namespace vx::testing

@@ -356,6 +356,18 @@ TEST_F(DatabaseUpgradeTest, TheSpecialCodeOfTheDocumentsFitsEveryTableTheyPostTo
             << t;
 }
 
+TEST_F(DatabaseUpgradeTest, TheRunLeavesThePlannersStatisticsOfTheTableItRebuilt)
+{
+    hazirla();
+    tanim->kartaAlanEkle("NOTLAR", "V", 40, false);
+    ASSERT_TRUE(calistir());
+    ASSERT_EQ(sd->DegisenTablolar, QStringList{"KART"});
+    // The rebuilt table with its two cards is known to the planner, not taken for empty.
+    const char* sql = firm.db().engine() == Engine::SQLite ? "SELECT COUNT(*) FROM sqlite_stat1 WHERE tbl = 'KART'"
+                                                           : "SELECT COUNT(*) FROM pg_stats WHERE tablename = 'kart'";
+    EXPECT_GT(firm.db().scalar(QString::fromLatin1(sql)).toInt(), 0);
+}
+
 TEST_F(DatabaseUpgradeTest, ColumnWhoseTypeChangedKeepsItsValues)
 {
     TempFirm other;

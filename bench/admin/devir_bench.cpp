@@ -8,7 +8,7 @@
 #include "core/db/transaction.h"
 #include "testing/testfirm.h"
 
-#include "benchmain.h"
+#include "benchsupport.h"
 
 #include <QSqlQuery>
 
@@ -50,15 +50,8 @@ void fill(vx::Database& db)
 
 vx::testing::TempFirm* firm(const char* engine)
 {
-    static std::map<std::string, std::unique_ptr<vx::testing::TempFirm>> firms;
-    auto& f = firms[engine];
-    if (!f) {
-        qputenv("VX_TEST_ENGINE", engine);
-        f = std::make_unique<vx::testing::TempFirm>();
-        f->createTables({"SERVIS", "STOK", "STOKHAR", "CARIHAR"});
-        fill(f->db());
-    }
-    return f.get();
+    // Closed by run() while Qt's connection list is there.
+    return vx::bench::firm(engine, {"SERVIS", "STOK", "STOKHAR", "CARIHAR"}, fill);
 }
 
 void carryOver(benchmark::State& state, const char* engine)

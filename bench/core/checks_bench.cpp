@@ -73,15 +73,8 @@ void fill(vx::Database& db)
 
 vx::testing::TempFirm* firm(const char* engine)
 {
-    static std::map<std::string, std::unique_ptr<vx::testing::TempFirm>> firms;
-    auto& f = firms[engine];
-    if (!f) {
-        qputenv("VX_TEST_ENGINE", engine);
-        f = std::make_unique<vx::testing::TempFirm>();
-        f->createTables({"PARL", "STOK", "STOKHAR", "SIPH", "SIPM", "CARIHAR"});
-        fill(f->db());
-    }
-    return f.get();
+    // Closed by run() while Qt's connection list is there.
+    return vx::bench::firm(engine, {"PARL", "STOK", "STOKHAR", "SIPH", "SIPM", "CARIHAR"}, fill);
 }
 
 // `call(db, i)` for i = 1, 2 ...; with `bare(db, i)`, the check's statement through bare Qt

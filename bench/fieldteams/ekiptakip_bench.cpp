@@ -3,6 +3,7 @@
 // (limit 300 ms) and a timer refresh of every column (limit 150 ms and 2x the anchor), each
 // beside the twelve column statements and the date menu's read by bare Qt SQL; `writes`
 // counts the statements that wrote during a refresh that had nothing to change (must be 0).
+#include "core/db/plans.h"
 #include "core/db/transaction.h"
 #include "fieldteams/ekiptakip.h"
 #include "fieldteams/registerforms.h"
@@ -72,12 +73,14 @@ vx::testing::TempFirm* firm(const char* engine)
                            fill);
 }
 
-// The bare form of a refresh: each column's statement read whole, and the date menu's.
+// The bare form of a refresh: each column's statement read whole, and the date menu's, read
+// through the state index as the board reads them.
 int bareRefresh(vx::Database& db)
 {
+    const QString arz = vx::readThrough(db.dialect(), QStringLiteral("ARZ"), QStringLiteral("IX_ARZ_ISLAH"));
     const QString secim = QStringLiteral("SELECT ARZ.*, (SELECT K.FIRMA FROM KART K WHERE K.KODU=ARZ.KODU) AS FIRMA, "
-                                         "(SELECT K.SEMT FROM KART K WHERE K.KODU=ARZ.KODU) AS SEMT FROM ARZ WHERE "
-                                         "ISLAH IN (?, ?, ?) AND ");
+                                         "(SELECT K.SEMT FROM KART K WHERE K.KODU=ARZ.KODU) AS SEMT FROM %1 WHERE "
+                                         "ISLAH IN (?, ?, ?) AND ").arg(arz);
     int n = 0;
     QSqlQuery& s = vx::bench::bare(db, secim + QStringLiteral("EKIPNO=? ORDER BY ISSIRANO, AFIS"));
     for (int i = 1; i <= kTeams; ++i) {
@@ -91,9 +94,15 @@ int bareRefresh(vx::Database& db)
         d.addBindValue(QString::fromLatin1(st));
         n += vx::bench::bareRead(d);
     }
-    QSqlQuery& m = vx::bench::bare(db, QStringLiteral("SELECT RTARIH, COUNT(*) FROM ARZ WHERE ISLAH IN ('A', 'B', '*') GROUP BY RTARIH"));
+    QSqlQuery& m = vx::bench::bare(db, QStringLiteral("SELECT RTARIH, COUNT(*) FROM %1 WHERE ISLAH IN ('A', 'B', '*') GROUP BY RTARIH").arg(arz));
     vx::bench::bareRead(m);
     return n;
+}
+
+// The floors of README.md: the anchor's median at 1,000,000 slips (load 44).
+double floorMs(const char* engine, double sqlite, double pg)
+{
+    return std::string(engine) == "pg" ? pg : sqlite;
 }
 
 vx::bench::BoardEnv env(const char* engine)
@@ -104,13 +113,13 @@ vx::bench::BoardEnv env(const char* engine)
 void open12(benchmark::State& state, const char* engine)
 {
     auto e = env(engine);
-    vx::bench::openBoard(state, e, [] { return vx::EkipTakipAc(); }, 12, kOpen, bareRefresh, 300);
+    vx::bench::openBoard(state, e, [] { return vx::EkipTakipAc(); }, 12, kOpen, bareRefresh, 300, floorMs(engine, 10, 19));
 }
 
 void refresh12(benchmark::State& state, const char* engine)
 {
     auto e = env(engine);
-    vx::bench::refreshBoard(state, e, [] { return vx::EkipTakipAc(); }, kOpen, bareRefresh, 150);
+    vx::bench::refreshBoard(state, e, [] { return vx::EkipTakipAc(); }, kOpen, bareRefresh, 150, floorMs(engine, 10, 19));
     state.counters["limit_x"] = 2;
 }
 

@@ -178,7 +178,12 @@ void latestStatus(benchmark::State& state, const char* engine)
     std::vector<double> ours, anchor;
     QSqlQuery bare(db.handle());
     bare.prepare("SELECT DURUM FROM CEKH WHERE EREFNO = ? ORDER BY EHREFNO DESC LIMIT 1");
-    int round = 500; // cards the save benchmark leaves alone
+    // Cards the save benchmark (its first 30 rounds) leaves alone, 50 rounds of them.
+    int round = std::min(500, cards() / kLines - 50);
+    if (round < 30) {
+        state.SkipWithError("too few cards for 50 rounds after the save's: VX_BENCH_ROWS >= 40000");
+        return;
+    }
     for (auto _ : state) {
         vx::CekBordro b;
         b.BOREFNO = 8'000'000 + round;

@@ -3,6 +3,7 @@
 // (limit 300 ms) and a timer refresh of every column (limit 300 ms), each against the same
 // column statements and the date menu's read by bare Qt SQL; `writes` counts the statements
 // that wrote during a refresh that had nothing to change (must be 0).
+#include "core/db/plans.h"
 #include "core/db/transaction.h"
 #include "orders/registerforms.h"
 #include "orders/sevkiyattakip.h"
@@ -67,15 +68,17 @@ int bareRefresh(vx::Database& db)
 {
     QSqlDatabase q = QSqlDatabase::database(db.connectionName());
     int n = 0;
+    // Read through the state index, as the board reads them.
+    const QString sipm = vx::readThrough(db.dialect(), QStringLiteral("SIPM"), QStringLiteral("IX_SIPM_ISLAH"));
     QSqlQuery s(q);
-    s.prepare("SELECT * FROM SIPM WHERE ISLAH IN (?, ?, ?) AND EKIPNO=? ORDER BY ISSIRANO, SIPNO");
+    s.prepare("SELECT * FROM " + sipm + " WHERE ISLAH IN (?, ?, ?) AND EKIPNO=? ORDER BY ISSIRANO, SIPNO");
     for (int i = 1; i <= kSteps; ++i) {
         for (const char* k : {"A", "B", "*"}) s.addBindValue(QString::fromLatin1(k));
         s.addBindValue(QString::number(i));
         n += vx::bench::bareRead(s);
     }
     QSqlQuery d(q);
-    d.prepare("SELECT * FROM SIPM WHERE ISLAH IN (?, ?, ?) AND (EKIPNO IS NULL OR EKIPNO='') AND ISLAH=? ORDER BY "
+    d.prepare("SELECT * FROM " + sipm + " WHERE ISLAH IN (?, ?, ?) AND (EKIPNO IS NULL OR EKIPNO='') AND ISLAH=? ORDER BY "
               "ISSIRANO, SIPNO");
     for (const char* st : {"A", "B"}) {
         for (const char* k : {"A", "B", "*"}) d.addBindValue(QString::fromLatin1(k));
@@ -83,10 +86,16 @@ int bareRefresh(vx::Database& db)
         n += vx::bench::bareRead(d);
     }
     QSqlQuery m(q);
-    m.prepare("SELECT SEVKTAR, COUNT(*) FROM SIPM WHERE SEVKTAR IS NOT NULL AND EKIPNO IS NOT NULL AND EKIPNO<>'' AND "
+    m.prepare("SELECT SEVKTAR, COUNT(*) FROM " + sipm + " WHERE SEVKTAR IS NOT NULL AND EKIPNO IS NOT NULL AND EKIPNO<>'' AND "
               "ISLAH IN ('A', 'B', '*') GROUP BY SEVKTAR ORDER BY SEVKTAR");
     vx::bench::bareRead(m);
     return n;
+}
+
+// The floors of README.md: the anchor's median at 100,000 orders (load 43).
+double floorMs(const char* engine, double sqlite, double pg)
+{
+    return std::string(engine) == "pg" ? pg : sqlite;
 }
 
 vx::bench::BoardEnv env(const char* engine)
@@ -97,13 +106,13 @@ vx::bench::BoardEnv env(const char* engine)
 void open10(benchmark::State& state, const char* engine)
 {
     auto e = env(engine);
-    vx::bench::openBoard(state, e, [] { return vx::SevkiyatTakipAc(); }, 10, kOpen, bareRefresh, 300);
+    vx::bench::openBoard(state, e, [] { return vx::SevkiyatTakipAc(); }, 10, kOpen, bareRefresh, 300, floorMs(engine, 7, 9));
 }
 
 void refresh10(benchmark::State& state, const char* engine)
 {
     auto e = env(engine);
-    vx::bench::refreshBoard(state, e, [] { return vx::SevkiyatTakipAc(); }, kOpen, bareRefresh, 300);
+    vx::bench::refreshBoard(state, e, [] { return vx::SevkiyatTakipAc(); }, kOpen, bareRefresh, 300, floorMs(engine, 7, 9));
 }
 
 void setup()

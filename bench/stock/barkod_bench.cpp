@@ -41,7 +41,7 @@ void fill(vx::Database& db)
 
 vx::testing::TempFirm* firm(const char* engine)
 {
-    return vx::bench::firm(engine, {"PARL", "STOK", "STOKBARKOD", "DOVIZ", "YRAPHARM", "YDOSYAL", "YSAHA"}, fill);
+    return vx::bench::firm(engine, {"PARL", "STOK", "STOKBARKOD", "DOVIZ", "YRAPHAR", "YRAPHARM", "YDOSYAL", "YSAHA"}, fill);
 }
 
 QList<vx::BarkodListeSatiri> cards()

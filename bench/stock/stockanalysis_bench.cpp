@@ -78,7 +78,8 @@ double bareMs(vx::Database& db, const vx::StockReportSql& q, int* rows = nullptr
     QSqlQuery bare(db.handle());
     bare.setForwardOnly(true);
     bare.prepare(q.sql);
-    for (const auto& [k, v] : q.params) bare.bindValue(u':' + k, v);
+    // Dates as the program binds them (SQLite compares their text).
+    for (const auto& [k, v] : q.params) bare.bindValue(u':' + k, db.dialect().bindValue(v));
     return vx::bench::meanMs(1, [&] {
         const int n = vx::bench::bareRead(bare);
         if (rows) *rows = n;

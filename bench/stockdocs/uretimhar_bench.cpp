@@ -107,7 +107,9 @@ void open(benchmark::State& state, const char* engine)
         vx::Turetimhar* form = vx::furetimharAc("04", "0050", false, 1, QString(), false, nullptr);
         const int lines = form->stokharu.RecordCount();
         ours.push_back(w.ms());
-        if (lines != kLines || form->stokharu.FieldByName("STOKADI").asString().isEmpty()) state.SkipWithError("no lines");
+        // A statement that failed on the way shows as the form's message.
+        if (lines != kLines || form->stokharu.FieldByName("STOKADI").asString().isEmpty())
+            state.SkipWithError(("no lines: " + host.texts().join(QStringLiteral(" | "))).toStdString().c_str());
         form->btncancel->click();
         delete form;
         vx::bench::Stopwatch a;
@@ -141,7 +143,8 @@ void columnExit(benchmark::State& state, const char* engine)
         benchmark::DoNotOptimize(bareExit(f->db()));
         anchors.push_back(a.ms());
     }
-    if (form->stkfis.FieldByName(QStringLiteral("TOPTUTAR")).asFloat() <= 0) state.SkipWithError("no totals");
+    if (form->stkfis.FieldByName(QStringLiteral("TOPTUTAR")).asFloat() <= 0)
+        state.SkipWithError(("no totals: " + host.texts().join(QStringLiteral(" | "))).toStdString().c_str());
     form->btncancel->click();
     delete form;
     vx::bench::reportMedians(state, ours, anchors);

@@ -126,6 +126,23 @@ TEST_F(AktTakip, AnAppointmentDayFiltersTheStepColumnsOnlyAndLeavesTheStatesUnre
                                  "(    1 )  21.03.2024 Perşembe=21.03.2024", "(    1 )  20.03.2024 Çarşamba=20.03.2024"}));
 }
 
+TEST_F(AktTakip, AmongManyClosedActivitiesTheBoardReadsTheOpenOnesThroughTheStateIndex)
+{
+    db().exec("WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I+1 FROM N WHERE I<20000) "
+              "INSERT INTO GORUSMELER (GORUSNO, KODU, EKIPNO, ISLAH, RTARIH, ISSIRANO, ACIL) "
+              "SELECT 1000+I, 'CK', I % 4, 'K', :R, 0, 'H' FROM N",
+              {{"R", day(2024, 3, 20)}});
+    db().refreshStatistics();
+    const auto sent = vx::testing::openDocumentReads(db(), [this] {
+        ac();
+        board->EkipTakipTimerTimer();
+    });
+    ASSERT_GE(sent.size(), 5u); // the date menu and the four columns at least
+    for (const auto& s : sent)
+        vx::testing::expectReadThroughIndex(db(), s, QStringLiteral("GORUSMELER"), QStringLiteral("IX_GORUSMELER_ISLAH_EKIPNO"));
+    for (double no : {1, 2, 10, 11}) EXPECT_FALSE(kodlar(no).contains("CK")) << no;
+}
+
 TEST_F(AktTakip, TheAuthorityConditionKeepsOtherCodesActivitiesOff)
 {
     db().exec("UPDATE GORUSMELER SET YETKIKODU='Y1' WHERE GORUSNO=500");

@@ -133,6 +133,33 @@ TEST_F(EkipTakip, TheDateFiltersTakeAWholeDayAllDatesOrTheSlipsWithoutOne)
                                  "(    2 )  20.03.2024 Çarşamba=20.03.2024", "(    3 )  Diğer="}));
 }
 
+TEST_F(EkipTakip, AmongManyClosedSlipsTheBoardAndItsDateMenuReadTheOpenOnesThroughTheStateIndex)
+{
+    // 20,000 closed slips with an appointment, a quarter of them on each team: the statistics
+    // count a fifth of the table for each state, the open seven included.
+    db().exec("WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I+1 FROM N WHERE I<20000) "
+              "INSERT INTO ARZ (AFIS, KODU, SISNO, ISLAH, EKIPNO, RTARIH, ISSIRANO, ACIL) "
+              "SELECT 1000+I, 'C1', 'S1', 'K', I % 4, :R, 0, 'H' FROM N",
+              {{"R", day(2024, 3, 20)}});
+    db().refreshStatistics();
+    const auto sent = vx::testing::openDocumentReads(db(), [this] {
+        ac();
+        board->PopupRandevuClick(QStringLiteral(""));
+        board->EkipTakipTimerTimer();
+    });
+    int menus = 0;
+    for (const auto& s : sent) {
+        vx::testing::expectReadThroughIndex(db(), s, QStringLiteral("ARZ"), QStringLiteral("IX_ARZ_ISLAH"));
+        if (s.sql.startsWith(QLatin1String("SELECT RTARIH, COUNT(*)"))) ++menus;
+    }
+    EXPECT_GE(menus, 1);
+    EXPECT_GE(sent.size(), 5u); // the menu and the four columns at least
+    // The board shows the same open slips, the closed ones nowhere.
+    EXPECT_EQ(kodlar(1), QStringList{"C2"});
+    EXPECT_EQ(kodlar(11), QStringList{"C4"});
+    EXPECT_TRUE(kodlar(2).isEmpty());
+}
+
 TEST_F(EkipTakip, TheAuthorityFilterKeepsOtherCodesSlipsOff)
 {
     db().exec("UPDATE ARZ SET YETKIKODU='Y1' WHERE AFIS=100");
