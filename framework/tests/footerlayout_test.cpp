@@ -41,7 +41,9 @@ TEST(FooterLayout, TextsAreDrawnWholeOrVisiblyCut)
         EXPECT_EQ(last.text, c.shown);
         EXPECT_EQ(last.font == font, c.fullFont);
         EXPECT_LE(QFontMetrics(last.font).horizontalAdvance(last.text), last.rect.width()) << "nothing is clipped";
-        if (c.left >= 0) EXPECT_EQ(last.rect.left(), c.left);
+        if (c.left >= 0) {
+            EXPECT_EQ(last.rect.left(), c.left);
+        }
         for (const FooterDraw& x : d) EXPECT_LE(QFontMetrics(x.font).horizontalAdvance(x.text), x.rect.width());
     }
 

@@ -156,7 +156,9 @@ TEST_F(Smtp, AnEntryThatIsNoAddressOrIsRefusedSendsNothing)
         EXPECT_EQ(smtpGonderGuvenli(server(), "satis@vorta.com.tr", c.to, c.cc, {}, "Konu", "Gövde", {}, nullptr, 3,
                                     false, &text),
                   c.result);
-        if (!c.text.isEmpty()) EXPECT_EQ(text, c.text);
+        if (!c.text.isEmpty()) {
+            EXPECT_EQ(text, c.text);
+        }
     }
     EXPECT_TRUE(peer.transactions().isEmpty());
 }

@@ -266,8 +266,9 @@ TEST_F(Stex1sTest, ThePlainStatementKeepsItsTextsApart)
     for (int i = 0; i < words.size(); ++i) {
         if (words[i].text == "23,00" && devirEnd == 0) devirEnd = words[i].x2;
         if (words[i].text == "Bakiye") bakiyeEnd = words[i].x2;
-        if (i + 1 < words.size() && qAbs(words[i + 1].y1 - words[i].y1) < 1 && words[i + 1].x1 > words[i].x1)
+        if (i + 1 < words.size() && qAbs(words[i + 1].y1 - words[i].y1) < 1 && words[i + 1].x1 > words[i].x1) {
             EXPECT_LT(words[i].x2, words[i + 1].x1 + 0.5) << words[i].text.toStdString() << " runs into " << words[i + 1].text.toStdString();
+        }
     }
     EXPECT_NEAR(devirEnd, bakiyeEnd, 2);
 }
