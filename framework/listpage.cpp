@@ -266,6 +266,12 @@ void TfBaseFormDBM::indfieldsSelect()
     QHeaderView* h = DBGrid1->view()->horizontalHeader();
     if (col >= 0) h->moveSection(h->visualIndex(col), 0);
     m_sortField = field;
+    if (m_sorguListesi) {
+        // After "Yeniden Sorgula": TemelSQL's list again, in the chosen order.
+        m_sorguListesi = false;
+        openList();
+        return;
+    }
     // The order changes; the filter and the columns stay those of MasterShow.
     if (!DBGrid1->sortBy(field)) return;
     DBGrid1->model()->setSortColumn(col);
@@ -337,6 +343,7 @@ void TfBaseFormDBM::sbSorguClick()
         ~Restore() { f->ListeSQL = liste; f->SorguModu = mode; }
     } restore{this, keptListe, keptMode};
     openList();
+    m_sorguListesi = true;
     indexkey_al();
     m_sortField = keptSort;
 }
