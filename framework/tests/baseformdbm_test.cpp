@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -160,6 +161,8 @@ TEST_F(BaseFormTest, AnIndexColumnAfterARequeryRunsTheBaseListInItsOrder)
     form->indfields->setCurrentIndex(adi);
     form->indfieldsSelect();
     EXPECT_EQ(names(), (QStringList{"Ambar", "Merkez", "Şube"}));
+    QHeaderView* h = form->DBGrid1->view()->horizontalHeader();
+    EXPECT_EQ(h->logicalIndex(0), form->DBGrid1->columnOf("DEPOADI")) << "the chosen column comes first";
     EXPECT_EQ(form->TemelSQL, "select DEPOKOD,DEPOADI,YER from DEPO");
 }
 
