@@ -4,6 +4,7 @@
 #include "core/dataset/dbdataset.h"
 #include "core/db/query.h"
 #include "core/dict/tabledef.h"
+#include "core/dmderi.h"
 #include "core/db/transaction.h"
 #include "core/params.h"
 #include "core/session.h"
@@ -21,6 +22,7 @@
 #include "framework/seams.h"
 #include "framework/takipasamalistesi.h"
 #include "reporting/modalform.h"
+#include "reporting/rapordizayn.h"
 #include "service/arz_t.h"
 #include "service/arzguncelle.h"
 #include "service/kodaktar.h"
@@ -622,6 +624,31 @@ void isDokumuDugmesiEkle(TakipAsamaListesi& d, const std::function<void()>& yazd
     auto izle = [&d, b] { b->setEnabled(d.Asamalar.Active() && !d.Asamalar.IsEmpty() && d.asamaKolonu()); };
     QObject::connect(d.Grid, &QTableWidget::currentCellChanged, &d, guarded([izle] { izle(); }));
     izle();
+}
+
+// The team list's "Rap.Dizaynı": the designer on the job print's design, before the exit
+// button, for users with the team board's design right only.
+void rapDizayniDugmesiEkle(TakipAsamaListesi& d)
+{
+    auto* b = new QPushButton(QStringLiteral("Rap.Dizaynı"), &d);
+    b->setObjectName(QStringLiteral("btnRapDizayni"));
+    b->setAutoDefault(false);
+    for (QHBoxLayout* l : d.findChildren<QHBoxLayout*>())
+        if (const int i = l->indexOf(d.btnCikis); i >= 0) l->insertWidget(i, b);
+    b->setVisible(u4AltYetkiKontrol(QStringLiteral("M_SRV_EKIP"), QStringLiteral("EKIP_RDIZAYN"), false));
+    QObject::connect(b, &QPushButton::clicked, &d, guarded([&d] {
+                         QString ad = u4ParamOku(QStringLiteral("EKIPRAPOR")).trimmed();
+                         if (ad.isEmpty()) {
+                             u4Uyari(QStringLiteral("Orjinal dosyayı farklı bir isimle kaydedip çalışınız"));
+                             ad = QStringLiteral("arz_islistesi");
+                         }
+                         if (ad.endsWith(QLatin1String(".fr3"), Qt::CaseInsensitive)) ad.chop(4);
+                         if (raporDizaynOgeleriOku(dbDeri().connection(), ad).isEmpty()) {
+                             u4Uyari(QStringLiteral("Dosya bulunamadı"));
+                             return;
+                         }
+                         raporDizaynAc(ad, &d);
+                     }));
 }
 
 } // namespace vx

@@ -492,6 +492,7 @@ void TfEkipTakip::AsamaSec()
     isDokumuDugmesiEkle(d, [this, &d] { IsDokumuClick(d); });
     d.btnListe->setText(QStringLiteral("Ömürlü Kontrol"));
     d.btnListe->show();
+    rapDizayniDugmesiEkle(d);
     d.OnListe = [&d] {
         const double no = d.Asamalar.FieldByName(QStringLiteral("EKIPNO")).asFloat();
         d.reject();

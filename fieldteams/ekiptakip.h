@@ -142,6 +142,8 @@ private:
 void ekipKisileriEkle(TakipAsamaListesi& d, const QString& etiket1, const QString& etiket2, const QString& filtre);
 // The team list's "İş Dökümü" button, enabled on team rows.
 void isDokumuDugmesiEkle(TakipAsamaListesi& d, const std::function<void()>& yazdir);
+// Its "Rap.Dizaynı" button: the designer on the job print's design (EKIPRAPOR, else the default).
+void rapDizayniDugmesiEkle(TakipAsamaListesi& d);
 
 // What the dispatch board and the activity board share.
 

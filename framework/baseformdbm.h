@@ -221,6 +221,7 @@ private:
     GridDef m_shape;
     QGridLayout* m_listBar = nullptr;
     QString m_sortField;
+    bool m_sorguListesi = false; // the list shows "Yeniden Sorgula"'s result, not TemelSQL's
     QWidget* m_currentPage = nullptr;
     bool m_switching = false;
     bool m_closing = false;

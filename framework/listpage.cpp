@@ -16,6 +16,7 @@
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4inputbox.h"
 
+#include <utility>
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -265,10 +266,14 @@ void TfBaseFormDBM::indfieldsSelect()
     indfields2->setCurrentIndex(indfields->currentIndex());
     const QString field = indfields2->currentText().section(u';', 0, 0);
     if (field.isEmpty() || !qry) return;
+    m_sortField = field;
+    // After "Yeniden Sorgula": TemelSQL's list again, opened in the chosen order.
+    const bool yeniden = std::exchange(m_sorguListesi, false);
+    if (yeniden) openList();
     const int col = DBGrid1->columnOf(field);
     QHeaderView* h = DBGrid1->view()->horizontalHeader();
     if (col >= 0) h->moveSection(h->visualIndex(col), 0);
-    m_sortField = field;
+    if (yeniden) return;
     // The order changes; the filter and the columns stay those of MasterShow.
     if (!DBGrid1->sortBy(field)) return;
     DBGrid1->model()->setSortColumn(col);
@@ -340,6 +345,7 @@ void TfBaseFormDBM::sbSorguClick()
         ~Restore() { f->ListeSQL = liste; f->SorguModu = mode; }
     } restore{this, keptListe, keptMode};
     openList();
+    m_sorguListesi = true;
     indexkey_al();
     m_sortField = keptSort;
 }

@@ -17,6 +17,7 @@
 #include "framework/menu.h"
 #include "ledger/integrationrun.h"
 #include "ledger/mhentegrasyon.h"
+#include "reporting/ultimdbreport.h"
 #include "stock/stokfistip.h"
 #include "stockdocs/uretimhar.h"
 
@@ -50,7 +51,7 @@ TfmhEntegreFisler::TfmhEntegreFisler(QWidget* parent) : QWidget(parent), qry(&db
 
     connect(cxGrid_Ent, &DataGrid::activated, this, guarded(this, &TfmhEntegreFisler::cxGrid_EntDBTableView1DblClick));
     connect(tbCikis, &QToolButton::clicked, this, guarded(this, &TfmhEntegreFisler::tbCikisClick));
-    // "Rapor" has no action.
+    connect(tbRapor2, &QToolButton::clicked, this, guarded(this, &TfmhEntegreFisler::tbRapor2Click));
 }
 
 TfmhEntegreFisler::~TfmhEntegreFisler()
@@ -104,6 +105,12 @@ void TfmhEntegreFisler::cxGrid_EntDBTableView1DblClick()
         if (tip && faturalar.contains(tip->kod))
             furetimharAc(tip->kod, QStringLiteral("0050"), false, refNo, QString(), false, this);
     }
+}
+
+// The list as it shows, under the form's caption.
+void TfmhEntegreFisler::tbRapor2Click()
+{
+    cxGridYazdir(cxGrid_Ent, windowTitle(), QString());
 }
 
 void TfmhEntegreFisler::tbCikisClick()

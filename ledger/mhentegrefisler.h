@@ -33,6 +33,7 @@ public:
     void mastershow();
     void SorguAc();
     void cxGrid_EntDBTableView1DblClick();
+    void tbRapor2Click();
     void tbCikisClick();
 
 protected:

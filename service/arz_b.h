@@ -114,13 +114,14 @@ public:
     void tekharstokacik_update(double TeklifNo);
     // Prints, exports and the technician's mail (arz_bcikti.cpp).
     QAction *FormBas1, *FormDizayn1, *ExcelDokumu1, *ExcelFormDizayni1, *WordDokumu1, *BarkodluFormBas1,
-        *TeknisyeneMail1;
+        *BarkodFormDizayni1, *TeknisyeneMail1;
     void FormBas1Click();
     void FormDizayn1Click();
     void ExcelDokumu1Click();
     void ExcelFormDizayni1Click();
     void WordDokumu1Click();
     void BarkodluFormBas1Click();
+    void BarkodFormDizayni1Click();
     void TeknisyeneMail1Click();
     // The device measurements of the saved slip.
     QAction* CihazOlcumleri1;

@@ -13,6 +13,7 @@
 #include "framework/guarded.h"
 #include "reporting/exceldokum.h"
 #include "reporting/formyazdir.h"
+#include "reporting/rapordizayn.h"
 
 #include <QAction>
 #include <QMenu>
@@ -45,8 +46,8 @@ void Tfarz_b::ciktiKomutlariniKur()
     ExcelDokumu1 = entry("Excel Dökümü", QKeySequence(Qt::Key_F11), &Tfarz_b::ExcelDokumu1Click);
     ExcelFormDizayni1 = entry("Excel Form Dizaynı", QKeySequence(Qt::SHIFT | Qt::Key_F11), &Tfarz_b::ExcelFormDizayni1Click);
     WordDokumu1 = entry("Word Dökümü", QKeySequence(Qt::Key_F12), &Tfarz_b::WordDokumu1Click);
-    // The barcode form is a delivered design: it has no designer entry.
     BarkodluFormBas1 = entry("Form Bas (Barkodlu)", QKeySequence(), &Tfarz_b::BarkodluFormBas1Click);
+    BarkodFormDizayni1 = entry("Barkod Form Dizaynı", QKeySequence(), &Tfarz_b::BarkodFormDizayni1Click);
     TeknisyeneMail1 = entry("Teknisyene Mail", QKeySequence(Qt::ALT | Qt::Key_M), &Tfarz_b::TeknisyeneMail1Click);
 }
 
@@ -140,6 +141,12 @@ void Tfarz_b::BarkodluFormBas1Click()
     r.Veriler = {{QStringLiteral("frxDBDataset1"), &q}};
     r.Owner = this;
     raporYazdirSeam()(r);
+}
+
+// The designer on the barcode form's layout; what is saved there prints from then on.
+void Tfarz_b::BarkodFormDizayni1Click()
+{
+    raporDizaynAc(QStringLiteral("R_ARZ_BR1"), this);
 }
 
 void Tfarz_b::TeknisyeneMail1Click()

@@ -9,6 +9,7 @@
 #include "service/kodaktar.h"
 #include "testing/testfirm.h"
 
+#include <QMenu>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -21,6 +22,15 @@ using vx::testing::AktTakip;
 using vx::testing::day;
 
 namespace {
+
+// "Std.Ekran" of the board's "Diğer" menu, as a user finds it there.
+QAction* stdEkran(TakipPanosu* b)
+{
+    for (QAction* a : b->PopupDiger->actions())
+        if (a->text() == QStringLiteral("Std.Ekran")) return a;
+    return nullptr;
+}
+
 
 QStringList gorunenDugmeler(TakipPanosu* b)
 {
@@ -56,6 +66,21 @@ TEST_F(AktTakip, TheBoardOpensItsSetWithTheActivityCommandsAndNoRightsOrBulkComm
     QAbstractItemModel* m = kol(1)->EkipGrid->view()->model();
     EXPECT_EQ(m->data(m->index(0, 2)).toString(), QStringLiteral("14:05"));
     EXPECT_EQ(kol(1)->durumMetni(1), QStringLiteral("P1 - P2"));
+}
+
+// "Std.Ekran" in "Diğer" puts a panel moved by hand back into the standard screen.
+TEST_F(AktTakip, StdEkranInTheOtherMenuRestoresTheStandardScreen)
+{
+    ac();
+    board->EkipZemin->resize(1206, 606); // w = 200, h = 300
+    QAction* a = stdEkran(board);
+    ASSERT_TRUE(a);
+    EXPECT_TRUE(a->isVisible());
+    kol(1)->setGeometry(400, 90, 150, 120);
+    kol(2)->setGeometry(10, 10, 60, 60);
+    a->trigger();
+    EXPECT_EQ(kol(1)->geometry(), QRect(3, 3, 197, 300));
+    EXPECT_EQ(kol(2)->geometry(), QRect(200, 3, 197, 300));
 }
 
 TEST_F(AktTakip, TheTimerFollowsTheBoardsOwnParameter)

@@ -11,6 +11,7 @@
 #include "framework/unboundedits.h"
 #include "framework/seams.h"
 #include "core/openroutines.h"
+#include "reporting/rapordizayn.h"
 #include "reporting/tests/pdftext.h"
 
 #include <QApplication>
@@ -680,6 +681,50 @@ TEST_F(EkipListesi, TheJobPrintsDesignNamedByItsParameterAndItsRefusals)
     EXPECT_EQ(dialogs.texts(), QStringList{"Belirtilen ekibe görev verilmemiş"});
     EXPECT_FALSE(isDokumu(3)); // the state "A"
     EXPECT_FALSE(basildi);
+}
+
+// "Rap.Dizaynı" of the team list: shown with the design right only; it opens the designer on the
+// job print's design named by EKIPRAPOR, the default one when that is blank.
+TEST_F(EkipListesi, TheJobPrintsDesignButtonOpensTheDesignerOnItsDesign)
+{
+    const struct {
+        const char* kullanici;
+        const char* parametre;
+        const char* mesaj;  // nullptr: none
+        const char* dizayn; // nullptr: the designer stays shut
+    } cases[] = {{"99", "", "Orjinal dosyayı farklı bir isimle kaydedip çalışınız", "arz_islistesi"},
+                 {"99", "arz_islistesi.fr3", nullptr, "arz_islistesi"},
+                 {"99", "ozel_liste.fr3", "Dosya bulunamadı", nullptr},
+                 {"5", "", nullptr, nullptr}};
+    for (const auto& c : cases) {
+        if (QLatin1String(c.kullanici) != QLatin1String("99")) { // 99 is the fixture's own
+            kullanici(c.kullanici);
+            insert("YETKIH", {{"KNO", c.kullanici}, {"MODUL", "M_SRV_EKIP"}, {"YETKIKODU", "EKIP_RDIZAYN"}, {"YETKI", "H"}});
+        }
+        delete board.data();
+        ac();
+        param("EKIPRAPOR", QString::fromLatin1(c.parametre));
+        dialogs.clear();
+        bool gorunur = false;
+        QString acilan;
+        dialogs.onModal("fRaporDizayn", [&] {
+            acilan = TfRaporDizayn::shown->Kod;
+            return int(QDialog::Rejected);
+        });
+        dialogs.onModal("Tfekiplist", [&] {
+            TakipAsamaListesi* d = ekipListesi();
+            auto* b = d ? d->findChild<QPushButton*>("btnRapDizayni") : nullptr;
+            if (!b) return int(QDialog::Rejected);
+            EXPECT_EQ(b->text(), "Rap.Dizaynı");
+            gorunur = !b->isHidden(); // the scripted dialog is never shown on screen
+            if (gorunur) b->click();
+            return int(QDialog::Rejected);
+        });
+        board->AsamaSec();
+        EXPECT_EQ(gorunur, QLatin1String(c.kullanici) == QLatin1String("99")) << c.kullanici << " " << c.parametre;
+        EXPECT_EQ(acilan, c.dizayn ? QString::fromLatin1(c.dizayn) : QString()) << c.parametre;
+        EXPECT_EQ(dialogs.texts(), c.mesaj ? QStringList{QString::fromUtf8(c.mesaj)} : QStringList{}) << c.parametre;
+    }
 }
 
 TEST_F(EkipListesi, SavingTheListRewritesEachTicketedTeamsSlipsInOneStatementAndSkipsHeldOnes)

@@ -8,6 +8,15 @@ using vx::testing::EkipTakip;
 
 namespace {
 
+// "Std.Ekran" of the board's "Diğer" menu, as a user finds it there.
+QAction* stdEkran(TakipPanosu* b)
+{
+    for (QAction* a : b->PopupDiger->actions())
+        if (a->text() == QStringLiteral("Std.Ekran")) return a;
+    return nullptr;
+}
+
+
 TEST_F(EkipTakip, WithoutTheUsersFileTheBoardOpensEmptyByNumberForEveryDate)
 {
     QFile::remove(secimYolu());
@@ -456,6 +465,21 @@ TEST_F(EkipTakip, ATypedDigitOrStateJumpsToItsColumn)
     }
     board->FormKeyPress("7"); // no such team: the focus stays
     EXPECT_EQ(board->aktifKolon(), kol(10));
+}
+
+// "Std.Ekran" in "Diğer" puts panels moved by hand back into the standard screen.
+TEST_F(EkipTakip, StdEkranInTheOtherMenuRestoresTheStandardScreen)
+{
+    ac();
+    board->EkipZemin->resize(1206, 606);
+    QAction* a = stdEkran(board);
+    ASSERT_TRUE(a);
+    EXPECT_TRUE(a->isVisible());
+    kol(2)->setGeometry(40, 90, 150, 120);
+    board->Detay->setGeometry(0, 0, 50, 50);
+    a->trigger();
+    EXPECT_EQ(kol(2)->geometry(), QRect(200, 3, 197, 300));
+    EXPECT_EQ(board->Detay->geometry(), QRect(3, 487, 591, 117));
 }
 
 TEST_F(EkipTakip, StandardScreenAndTilingArrangeTheBoardsPanels)

@@ -11,6 +11,7 @@
 #include "core/db/transaction.h"
 #include "core/dmderi.h"
 #include "core/session.h"
+#include "core/u4genel.h"
 #include "core/u4kilit.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
@@ -18,6 +19,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -140,6 +142,35 @@ protected:
 };
 
 } // namespace
+
+// After "Yeniden Sorgula" the list shows the dialog's rows; choosing a column in the index
+// combo runs MasterShow's list (TemelSQL) again in that column's order.
+TEST_F(BaseFormTest, AnIndexColumnAfterARequeryRunsTheBaseListInItsOrder)
+{
+    open();
+    auto names = [this] {
+        QStringList out;
+        for (int r = 0; r < form->qry->RecordCount(); ++r)
+            out << form->qry->rowValue(r, form->qry->FieldByName("DEPOADI")).toString();
+        return out;
+    };
+    auto screen = queryScreenSeam().scoped([](const QString& table, const QString&, QString& where, QString& top) {
+        EXPECT_EQ(table, "DEPO");
+        where = "DEPOKOD='D02'";
+        top.clear();
+        return true;
+    });
+    form->sbSorgu->click();
+    EXPECT_EQ(names(), QStringList{"Şube"});
+    const int adi = form->indfields->findText("Depo Adı");
+    ASSERT_GE(adi, 0);
+    form->indfields->setCurrentIndex(adi);
+    form->indfieldsSelect();
+    EXPECT_EQ(names(), (QStringList{"Ambar", "Merkez", "Şube"}));
+    QHeaderView* h = form->DBGrid1->view()->horizontalHeader();
+    EXPECT_EQ(h->logicalIndex(0), form->DBGrid1->columnOf("DEPOADI")) << "the chosen column comes first";
+    EXPECT_EQ(form->TemelSQL, "select DEPOKOD,DEPOADI,YER from DEPO");
+}
 
 TEST_F(BaseFormTest, MasterShowBuildsTheListWithItsKeyAndCount)
 {

@@ -11,8 +11,11 @@
 #include "ledger/mhfisgirisi.h"
 #include "ledger/tests/integrationfixture.h"
 #include "stock/stokfistip.h"
+#include "reporting/tests/pdftext.h"
 #include "stockdocs/uretimhar.h"
 
+#include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 
 using namespace vx;
@@ -95,6 +98,36 @@ TEST_F(EntegreFisler, EachLetterListsTheRowsOfItsVoucher)
         delete form;
     }
     EXPECT_TRUE(dialogs.texts().isEmpty());
+}
+
+// "Rapor" prints the list under the form's caption: its rows and their count; a list without a
+// source prints nothing.
+TEST_F(EntegreFisler, ReportPrintsTheListUnderItsCaption)
+{
+    QTemporaryDir tmp;
+    const QString pdf = tmp.filePath("liste.pdf");
+    QStringList basliklar;
+    auto undo = vx::testing::printIntoPdf(pdf, [&](const RaporYazdirIstegi& r) {
+        for (const RaporParametre& p : r.Parametreler)
+            if (p.Ad == "BASLIK") basliklar << p.Deger.toString();
+    });
+    form = mhEntegreFislerAc("B", 7);
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->tbRapor2->text(), "Rapor");
+    QTest::mouseClick(form->tbRapor2, Qt::LeftButton);
+    EXPECT_EQ(basliklar, QStringList{"Banka Hareketleri"});
+    const QStringList satirlar = vx::testing::pdfLines(pdf);
+    const QString metin = satirlar.join(u'\n');
+    EXPECT_TRUE(satirlar.contains("Banka Hareketleri")) << metin.toStdString();
+    EXPECT_TRUE(metin.contains("Listelenen kayıt sayısı : 1")) << metin.toStdString();
+    EXPECT_TRUE(metin.contains("11")) << metin.toStdString();
+    EXPECT_FALSE(metin.contains("12")) << "voucher 8's row: " << metin.toStdString();
+    delete form;
+    basliklar.clear();
+    form = mhEntegreFislerAc("M", 7);
+    QTest::mouseClick(form->tbRapor2, Qt::LeftButton);
+    EXPECT_TRUE(basliklar.isEmpty());
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(" | ").toStdString();
 }
 
 TEST_F(EntegreFisler, TheStatementUsesTheVoucherNumberAsItIs)

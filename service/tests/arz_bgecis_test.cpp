@@ -6,6 +6,7 @@
 #include "quotations/registerforms.h"
 #include "quotations/teklif.h"
 #include "reporting/printsor.h"
+#include "reporting/rapordizayn.h"
 #include "reporting/reportengine.h"
 #include "reporting/tests/pdftext.h"
 #include "stock/stokfistip.h"
@@ -15,6 +16,7 @@
 #include "testing/formcleanup.h"
 
 #include <QImage>
+#include <QMenu>
 #include <QPainter>
 #include <QProcess>
 #include <QPushButton>
@@ -436,6 +438,49 @@ TEST_F(ArzGecisTest, TheBarcodeFormCarriesTheSlipNumberAsABarcode)
     zbar.start("zbarimg", {"--quiet", "--raw", png});
     ASSERT_TRUE(zbar.waitForFinished(60000));
     EXPECT_EQ(QString::fromUtf8(zbar.readAllStandardOutput()).trimmed(), "4711");
+}
+
+// The designer opens on the barcode form's layout; what is saved there is what the form prints.
+TEST_F(ArzGecisTest, TheBarcodeFormDesignOpensTheDesignerAndPrintsWhatIsSaved)
+{
+    Tfarz_b* f = open(4712);
+    ASSERT_TRUE(f);
+    QAction* a = nullptr;
+    for (QAction* e : f->ppArz->actions())
+        if (e->text() == "Barkod Form Dizaynı") a = e;
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a, f->BarkodFormDizayni1);
+    EXPECT_TRUE(a->isVisible());
+    bool opened = false;
+    dialogs.onModal("fRaporDizayn", [&] {
+        opened = true;
+        TfRaporDizayn& d = *TfRaporDizayn::shown;
+        EXPECT_EQ(d.Kod, "R_ARZ_BR1");
+        int memo = -1;
+        for (int i = 0; i < d.Ogeler.size(); ++i)
+            if (d.Ogeler[i].Ad == "Memo2") memo = i;
+        EXPECT_GE(memo, 0);
+        if (memo < 0) return int(mrCancel);
+        d.sec(memo);
+        d.ozellikAta("text", "SERVİS FORMU");
+        d.btnKaydet->click();
+        return int(mrCancel);
+    });
+    a->trigger();
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(db().scalar("select count(*) from YRAPHAR where RKODU='R_ARZ_BR1'").toInt(),
+              db().scalar("select count(*) from YRAPHARM where RKODU='R_ARZ_BR1'").toInt());
+    QStringList texts;
+    auto engine = raporYazdirSeam().scoped([&](const RaporYazdirIstegi& r) {
+        ReportEngine e(raporDizayniOku(db(), r.DizaynKodu), r.Veriler, r.Parametreler);
+        e.build();
+        for (const ReportPage& p : e.pages())
+            for (const ReportItem& it : p.items)
+                if (it.kind == ReportItem::Text) texts << e.itemText(it);
+    });
+    f->BarkodluFormBas1->trigger();
+    EXPECT_TRUE(texts.contains("SERVİS FORMU")) << texts.join(" | ").toStdString();
+    EXPECT_FALSE(texts.contains("SERVİS FİŞİ"));
 }
 
 } // namespace
