@@ -11,6 +11,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <map>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace vx::bench {
@@ -113,6 +116,90 @@ inline std::vector<std::function<void()>>& atEnd()
     return steps;
 }
 
+// A benchmark program holds the benchmarks of many files (irsaliye_bench.cpp: "irsaliye");
+// each file's benchmarks are named "<file>/..." and run one file after the other.
+
+// The file whose benchmarks are being registered or run.
+inline std::string& currentFile()
+{
+    static std::string file;
+    return file;
+}
+
+// The steps that end a file's run (its firms dropped), by file; and those after every file.
+inline std::map<std::string, std::vector<std::function<void()>>>& fileEndSteps()
+{
+    static std::map<std::string, std::vector<std::function<void()>>> steps;
+    return steps;
+}
+inline std::vector<std::function<void()>>& afterEveryFile()
+{
+    static std::vector<std::function<void()>> steps;
+    return steps;
+}
+
+// Runs `step` when the benchmarks of the current file are over: before the next file's
+// first benchmark, or at the end of the run.
+inline void atFileEnd(std::function<void()> step)
+{
+    fileEndSteps()[currentFile()].push_back(std::move(step));
+}
+
+// Ends the current file's run: its own steps, then the shared ones, the latest first.
+inline void endFile()
+{
+    auto& own = fileEndSteps()[currentFile()];
+    for (const auto& step : own) step();
+    own.clear();
+    const auto& shared = afterEveryFile();
+    for (auto it = shared.rbegin(); it != shared.rend(); ++it) (*it)();
+    currentFile().clear();
+}
+
+// Makes `file` the running one, ending the one before it.
+inline void enterFile(const std::string& file)
+{
+    if (currentFile() == file) return;
+    if (!currentFile().empty()) endFile();
+    currentFile() = file;
+}
+
+// Registers a benchmark of the current file as "<file>/<name>": `fn(state, args...)`.
+template <class Fn, class... Args>
+benchmark::internal::Benchmark* registerBenchmark(const std::string& name, Fn fn, Args... args)
+{
+    const std::string file = currentFile();
+    return benchmark::RegisterBenchmark((file + "/" + name).c_str(), [file, fn, args...](benchmark::State& state) {
+        enterFile(file);
+        fn(state, args...);
+    });
+}
+
+// The files of the program, each with the routine that registers its benchmarks.
+inline std::vector<std::pair<std::string, void (*)()>>& files()
+{
+    static std::vector<std::pair<std::string, void (*)()>> list;
+    return list;
+}
+
+// Adds a file to the program (at static initialisation); true for a namespace-scope flag.
+inline bool addFile(const char* name, void (*setup)())
+{
+    files().emplace_back(name, setup);
+    return true;
+}
+
+// Registers every file's benchmarks, in the order of their names.
+inline void setUpFiles()
+{
+    std::sort(files().begin(), files().end());
+    for (const auto& [name, setup] : files()) {
+        currentFile() = name;
+        setup();
+    }
+    currentFile().clear();
+}
+
 // Runs what the program registered, with Google Benchmark's own arguments.
 inline int run(int argc, char** argv)
 {
@@ -120,6 +207,7 @@ inline int run(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (!currentFile().empty()) endFile();
     for (const auto& step : atEnd()) step();
     return 0;
 }

@@ -7,6 +7,7 @@
 
 #include "benchmain.h"
 
+#include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -28,20 +29,14 @@ inline QString numbers(int n)
     return QStringLiteral("WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I+1 FROM N WHERE I<%1) ").arg(n);
 }
 
-// The firms made so far, by engine; run() drops them before the program ends, while Qt's
+// The firms of the running file, by engine; dropped when its benchmarks are over, while Qt's
 // connection list still exists (a static left to the exit handlers outlives it).
 inline std::map<std::string, std::unique_ptr<testing::TempFirm>>& firms()
 {
     static std::map<std::string, std::unique_ptr<testing::TempFirm>> made;
-    static const bool dropped = (atEnd().push_back([] { made.clear(); }), true);
+    static const bool dropped = (afterEveryFile().push_back([] { made.clear(); }), true);
     (void)dropped;
     return made;
-}
-
-// Drops the firms while the application and its database drivers still live.
-inline void releaseFirms()
-{
-    firms().clear();
 }
 
 // The firm of an engine, made with `tables` and filled once by `fill`.
@@ -106,21 +101,42 @@ void run(benchmark::State& state, Firm makeFirm, const QDate& today, Call call, 
 
 using Routine = std::pair<const char*, void (*)(benchmark::State&, const char*)>;
 
-// Registers each routine on SQLite and, when VX_TEST_PG_PORT is set, PostgreSQL, and runs them.
-inline int runAll(int argc, char** argv, const std::vector<Routine>& routines, benchmark::TimeUnit unit)
+// Registers each routine on SQLite and, when VX_TEST_PG_PORT is set, PostgreSQL.
+inline void registerAll(const std::vector<Routine>& routines, benchmark::TimeUnit unit)
 {
     for (const char* engine : engines())
         for (const auto& [name, fn] : routines)
-            benchmark::RegisterBenchmark((std::string(name) + "/" + engine).c_str(), fn, engine)->Unit(unit);
-    const int rc = run(argc, argv);
-    firms().clear();
-    return rc;
+            registerBenchmark(std::string(name) + "/" + engine, fn, engine)->Unit(unit);
 }
 
-// A statement prepared once per connection and text, for a bare anchor run many times.
+// One benchmark run on every engine: its name, its routine, its fixed count of runs and
+// whether the routine times itself (SetIterationTime).
+struct EngineRun {
+    const char* name;
+    void (*fn)(benchmark::State&, const char*);
+    int iterations;
+    bool manualTime = true;
+};
+
+// Registers each entry on every engine.
+inline void registerRuns(const std::vector<EngineRun>& runs)
+{
+    for (const char* engine : engines())
+        for (const EngineRun& r : runs) {
+            auto* b = registerBenchmark(std::string(r.name) + "/" + engine, r.fn, engine)
+                          ->Unit(benchmark::kMillisecond)
+                          ->Iterations(r.iterations);
+            if (r.manualTime) b->UseManualTime();
+        }
+}
+
+// A statement prepared once per connection and text, for a bare anchor run many times;
+// dropped with the file's firms.
 inline QSqlQuery& bare(Database& db, const QString& sql)
 {
     static std::map<std::pair<const Database*, QString>, std::unique_ptr<QSqlQuery>> prepared;
+    static const bool dropped = (afterEveryFile().push_back([] { prepared.clear(); }), true);
+    (void)dropped;
     auto& q = prepared[{&db, sql}];
     if (!q) {
         q = std::make_unique<QSqlQuery>(db.handle());
@@ -136,6 +152,16 @@ inline void bareExec(QSqlQuery& q)
     if (!q.exec()) throw DbError(QStringLiteral("bare: ") + q.lastError().text());
     while (q.next()) benchmark::DoNotOptimize(q.value(0));
     q.finish();
+}
+
+// One statement with its values by bare Qt SQL on `q`, its first column of every row read.
+inline void bareStatement(QSqlDatabase& q, const QString& sql, const QVariantList& values)
+{
+    QSqlQuery s(q);
+    s.prepare(sql);
+    for (const QVariant& v : values) s.addBindValue(v);
+    if (!s.exec()) throw DbError(QStringLiteral("bare: ") + s.lastError().text());
+    while (s.next()) benchmark::DoNotOptimize(s.value(0));
 }
 
 } // namespace vx::bench

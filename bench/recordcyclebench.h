@@ -1,5 +1,5 @@
 #pragma once
-// The single-table save bench_recordcycle times, for other benchmarks to measure against in
+// The single-table save recordcycle_bench.cpp times, for other benchmarks to measure against in
 // the same run.
 #include "core/dataset/dataset.h"
 #include "core/db/schema.h"
@@ -16,7 +16,7 @@
 
 namespace vx::bench {
 
-// The record of bench_recordcycle: a single-table form's record of 40 fields with a revision
+// The record of recordcycle_bench.cpp: a single-table form's record of 40 fields with a revision
 // copy, saved through the record cycle; on the engine VX_TEST_ENGINE selects.
 struct RecordCycleBench {
     static constexpr int kFields = 40;
@@ -66,7 +66,7 @@ struct RecordCycleBench {
         cycle->load({QStringLiteral("K1")});
     }
 
-    // One save of a changed field, as bench_recordcycle times it (the edit before it is not timed).
+    // One save of a changed field, as recordcycle_bench.cpp times it (the edit before it is not timed).
     double saveMs(int n)
     {
         record.Edit();

@@ -256,18 +256,28 @@ bool RecordCycle::keyTaken()
            > 0;
 }
 
+QString missingFieldsText(const DataSet& record, const QStringList& fields, const QString& text, bool trimmed)
+{
+    QStringList eksik;
+    for (const QString& name : fields) {
+        const Field* f = record.FindField(name.trimmed());
+        if (!f) continue;
+        const QString v = f->asString();
+        if ((trimmed ? v.trimmed() : v).isEmpty() && !eksik.contains(f->caption())) eksik << f->caption();
+    }
+    if (eksik.isEmpty()) return QString();
+    return text + QStringLiteral(" (") + eksik.join(QStringLiteral(", ")) + u')';
+}
+
 RecordCycle::Result RecordCycle::save()
 {
     if (!m_record.Active() || !editing()) return Result::Done;
     m_record.UpdateRecord();
     const RecordCycleTexts& tx = m_policy.texts;
     if (m_policy.fieldChecks) {
-        for (const QString& name : m_policy.requiredFields) {
-            const Field* f = m_record.FindField(name.trimmed());
-            if (f && f->asString().isEmpty()) {
-                u4Uyari(tx.missingNamesField ? tx.missing + QStringLiteral(" (") + f->FieldName + u')' : tx.missing);
-                return Result::Refused;
-            }
+        if (const QString eksik = missingFieldsText(m_record, m_policy.requiredFields, tx.missing); !eksik.isEmpty()) {
+            u4Uyari(eksik);
+            return Result::Refused;
         }
         if (m_record.State() == DataSetState::Insert && keyTaken()) {
             u4Uyari(tx.duplicate);

@@ -18,8 +18,7 @@ class DataSet;
 
 // The texts a form shows in its record cycle.
 struct RecordCycleTexts {
-    QString missing = QStringLiteral("Eksik bilgi girdiniz");
-    bool missingNamesField = false; // " (<field>)" after the text
+    QString missing = QStringLiteral("Eksik bilgi girdiniz"); // followed by the captions of the empty fields
     QString duplicate = QStringLiteral("Kod Mevcut");
     QString saveFailed = QStringLiteral("Kayıt işlemi tamamlanamadı");
     QString deleteQuestion = QStringLiteral("Kayıt silinecek?");
@@ -31,6 +30,11 @@ struct RecordCycleTexts {
 };
 
 class RecordCycle;
+
+// "<text> (<caption>, <caption>)" for the fields of the list that are empty in the record
+// (blank after trimming when trimmed is set), in the list's order; empty when none is.
+QString missingFieldsText(const DataSet& record, const QStringList& fields,
+                          const QString& text = QStringLiteral("Eksik bilgi girdiniz"), bool trimmed = false);
 
 // What differs between the single-table form, the card and the master-detail form.
 struct RecordCyclePolicy {

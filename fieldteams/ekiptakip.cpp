@@ -121,6 +121,13 @@ PanoAyari TfEkipTakip::ekipAyari()
     a.yazimdaBosalan = QStringLiteral("AKTAR2");
     a.tarihHerKolonda = true;
     a.uzunAdMetni = QStringLiteral("12 karakter giriniz");
+    a.bosAsamaIpucu = QStringLiteral("Henüz saha ekibi tanımlanmamış.\n\n"
+                                     "Önce ekipleri \"Sistem > Tanımlar > Ekip Giriş Ekranı\" menüsünden tanımlayın; "
+                                     "sonra \"Ekip İşlem\" ile ekipleri panoya alın ve \"Ekr.Kaydet\" ile ekran "
+                                     "düzeni olarak kaydedin.");
+    a.bosEkranIpucu = QStringLiteral("Panoda gösterilecek ekip yok.\n\n"
+                                     "\"Ekip İşlem\" ile ekipleri panoya alın ve \"Ekr.Kaydet\" ile ekran düzeni "
+                                     "olarak kaydedin; kayıtlı bir düzeni araç çubuğundaki ekran düğmesinden seçin.");
     a.siralama = {{QStringLiteral("A.Fiş No"), QStringLiteral("AFIS")},
                   {QStringLiteral("C.H.Kodu"), QStringLiteral("KODU")},
                   {QStringLiteral("Bil.Tarihi"), QStringLiteral("BTARIH,SAAT")},

@@ -20,6 +20,7 @@
 
 #include <QBoxLayout>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -30,6 +31,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace vx {
@@ -176,8 +178,11 @@ void TfBaseFormDBM::buildComponents()
     btnDropDown = new QToolButton(TabGiris1);
     btnDropDown->setObjectName(QStringLiteral("btnDropDown"));
     btnDropDown->setToolTip(QStringLiteral("İşlemler"));
+    // Labelled, so a user finds the form's commands without knowing the arrow.
+    btnDropDown->setText(QStringLiteral("İşlemler"));
     btnDropDown->setArrowType(Qt::DownArrow);
-    btnDropDown->setFixedSize(22, 22);
+    btnDropDown->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    btnDropDown->setFixedSize(btnDropDown->sizeHint().width() + 4, 22);
     // The menu button is for the mouse and Ctrl+M: a new record starts in its first field.
     btnDropDown->setFocusPolicy(Qt::NoFocus);
     btnDropDown->hide();
@@ -823,6 +828,20 @@ void TfBaseFormDBM::keyPressEvent(QKeyEvent* e)
     });
     if (handled) e->accept();
     else TfBaseFormDB::keyPressEvent(e);
+}
+
+void TfBaseFormDBM::contextMenuEvent(QContextMenuEvent* e)
+{
+    // A right click on the entry page, where no control has a menu of its own, opens the
+    // form's commands.
+    const bool any = std::any_of(ppMenu->actions().cbegin(), ppMenu->actions().cend(),
+                                 [](const QAction* a) { return a->isVisible() && !a->isSeparator(); });
+    if (!onEntryPage() || !any) {
+        TfBaseFormDB::contextMenuEvent(e);
+        return;
+    }
+    ppMenu->popup(e->globalPos());
+    e->accept();
 }
 
 bool TfBaseFormDBM::eventFilter(QObject* o, QEvent* e)

@@ -93,7 +93,6 @@ void TfBaseFormDBMD::dSetBeforeDelete()
 
 void TfBaseFormDBMD::adjustPolicy(RecordCyclePolicy& p)
 {
-    p.texts.missingNamesField = true;
     p.texts.deleteQuestion = QStringLiteral("Bu kaydı silmek istediğinizden emin misiniz?");
     p.texts.deleteFailedShowsError = true;
 }

@@ -1,4 +1,5 @@
 #include "framework/datagrid.h"
+#include "framework/footerlayout.h"
 
 #include "core/dataset/dbdataset.h"
 #include "core/db/dialect.h"
@@ -262,22 +263,29 @@ protected:
                 update();
             }));
         }
+        // The texts in the order the columns stand: one that is wider than its cell runs on
+        // over the empty cells beside it, so no digit is ever cut.
+        QList<FooterText> cells;
         bool countShown = false;
-        for (int c = 0; c < m->columnCount(); ++c) {
-            if (m_header->isSectionHidden(c)) continue;
-            const QRect r = sectionRect(c).adjusted(4, 1, -4, 0);
-            const QString t = pending ? (m_grid->hasFooterCell(c) ? QStringLiteral("…") : QString()) : m_grid->footerText(c);
-            if (!t.isEmpty()) {
-                p.drawText(r, Qt::AlignRight | Qt::AlignVCenter, t);
-            } else if (!countShown && c == m_header->logicalIndex(0)) {
+        for (int v = 0; v < m_header->count(); ++v) {
+            const int c = m_header->logicalIndex(v);
+            if (c < 0 || c >= m->columnCount() || m_header->isSectionHidden(c)) continue;
+            FooterText cell{sectionRect(c), pending ? (m_grid->hasFooterCell(c) ? QStringLiteral("…") : QString()) : m_grid->footerText(c)};
+            if (cell.text.isEmpty() && !countShown && v == 0) {
                 // A count still to come is not guessed at.
                 DataSet* d = m_grid->dataSet();
                 if (m->countExact()) {
                     const int n = d && d->Active() ? d->RecordCount() : 0;
-                    p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("%1 kayıt").arg(detail::countText(n)));
+                    cell.text = QStringLiteral("%1 kayıt").arg(detail::countText(n));
+                    cell.fromLeft = true;
                 }
                 countShown = true;
             }
+            cells << cell;
+        }
+        for (const FooterDraw& d : layOutFooter(cells, p.font())) {
+            p.setFont(d.font);
+            p.drawText(d.rect, int(d.align), d.text);
         }
     }
 

@@ -1,6 +1,9 @@
 #include "framework/dblookupedit.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
+#include <QScopedValueRollback>
 
 #include "framework/datasetmodel.h"
 #include "core/dataset/dataset.h"
@@ -16,6 +19,7 @@
 #include <QColorDialog>
 #include <QKeyEvent>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 
 namespace vx {
@@ -95,8 +99,8 @@ void LookupEditBase::placeButton()
     const int h = framed ? height() - 4 : height();
     const int left = width() - m_buttonWidth - (framed ? 2 : 0);
     m_button->setGeometry(left, framed ? 2 : 0, m_buttonWidth, qMax(h, 1));
-    // Text never runs under the button.
-    setTextMargins(0, 0, m_button->isHidden() ? 0 : m_buttonWidth + 4, 0);
+    // Text never runs under the button; the left margin (a required mark's) stays.
+    setTextMargins(textMargins().left(), 0, m_button->isHidden() ? 0 : m_buttonWidth + 4, 0);
 }
 
 void LookupEditBase::resizeEvent(QResizeEvent* e)
@@ -178,7 +182,10 @@ void TaComboEdit::ListeButtonClick()
 
 // --- TQDXDBComEdit5 --------------------------------------------------------------------
 
-TQDXDBComEdit5::TQDXDBComEdit5(QWidget* parent) : LookupEditBase(parent) {}
+TQDXDBComEdit5::TQDXDBComEdit5(QWidget* parent) : LookupEditBase(parent)
+{
+    connect(this, &QLineEdit::textEdited, this, [this] { m_sorulan.clear(); });
+}
 
 TQDXDBComEdit5::~TQDXDBComEdit5() = default;
 
@@ -232,7 +239,10 @@ void TQDXDBComEdit5::dataEvent(DataSet&, const DataChange& c)
     case DataEvent::Reset:
     case DataEvent::Scrolled:
     case DataEvent::RecordChanged:
-    case DataEvent::FieldsChanged: showField(); break;
+    case DataEvent::FieldsChanged:
+        if (c.kind != DataEvent::FieldChanged) m_sorulan.clear();
+        showField();
+        break;
     case DataEvent::UpdateRecord: updateField(); break;
     default: break;
     }
@@ -350,7 +360,14 @@ void TQDXDBComEdit5::KodKontrolExit()
     listac::parametreDoldur(db, sql, d, params, QStringLiteral("XPARAM"));
     if (db.scalar(sql, params).toInt() > 0) return;
 
-    if (u4Mesaj(value + QStringLiteral("\r\n\r\n Kod bulunamadı. Yeni Kayıt?"), QStringLiteral("Uyarı"), 1) != mrYes) return;
+    // Once per edit: not again for a code refused, nor while its new record's form opens
+    // and takes the focus.
+    if (value == m_sorulan || m_soruluyor) return;
+    QScopedValueRollback<bool> soruluyor(m_soruluyor, true);
+    if (u4Mesaj(value + QStringLiteral("\r\n\r\n Kod bulunamadı. Yeni Kayıt?"), QStringLiteral("Uyarı"), 1) != mrYes) {
+        m_sorulan = value;
+        return;
+    }
 
     QString codes = value;
     auto required = [&](const char* field, const char* message) {
@@ -381,12 +398,30 @@ void TQDXDBComEdit5::KodKontrolExit()
         codes = value + u';' + fieldText(d, "SEHIR");
     }
     // The code saved in the form that opens comes back into this edit.
+    m_sorulan = value;
     QPointer<TQDXDBComEdit5> self(this);
     newCodeReturn() = [self](const QString& code) {
         if (self) runGuarded([&] { self->storeValue(code); });
     };
+    // The form the edit sits on (an MDI child; window() is the main window).
+    QMdiSubWindow* caller = nullptr;
+    for (QWidget* w = parentWidget(); w && !caller; w = w->parentWidget()) caller = qobject_cast<QMdiSubWindow*>(w);
+    QMdiArea* area = caller ? caller->mdiArea() : nullptr;
+    const QList<QMdiSubWindow*> before = area ? area->subWindowList() : QList<QMdiSubWindow*>();
     YeniKodKaydiAc(table, filter, codes, QString(), window());
     newCodeReturn() = nullptr;
+    // However the new record's form closes, the work goes on here.
+    if (area)
+        for (QMdiSubWindow* opened : area->subWindowList())
+            if (!before.contains(opened))
+                connect(opened, &QObject::destroyed, this, [this, area = QPointer<QMdiArea>(area), caller = QPointer<QMdiSubWindow>(caller)] {
+                    // After the area has chosen its own next window.
+                    QTimer::singleShot(0, this, [this, area, caller] {
+                        if (!caller || !area) return;
+                        area->setActiveSubWindow(caller);
+                        setFocus(Qt::OtherFocusReason);
+                    });
+                });
 }
 
 } // namespace vx

@@ -138,6 +138,10 @@ private:
     DataSource* m_source = nullptr;
     QString m_fieldName;
     bool m_writing = false;
+    // The code last refused or handed to its new record's form: not asked about again until
+    // the text is edited or the record moves (each later exit, another form taking the focus).
+    QString m_sorulan;
+    bool m_soruluyor = false; // the question or the form it opens is under way
 };
 
 } // namespace vx

@@ -3,6 +3,7 @@
 #include "framework/openform.h"
 
 #include <QPair>
+#include <QTimer>
 #include <QString>
 
 #include <functional>
@@ -64,6 +65,10 @@ protected:
             auto back = std::move(KodDondur);
             KodDondur = nullptr;
             back(kod);
+            // Its work done, the form goes once the save is over; the asking form comes back.
+            QTimer::singleShot(0, this, [this] {
+                if (this->master().State() == DataSetState::Browse) this->close();
+            });
         }
     }
 };

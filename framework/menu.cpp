@@ -120,6 +120,9 @@ Tfmenu::Tfmenu(QWidget* parent) : QMainWindow(parent)
     setContextMenuPolicy(Qt::NoContextMenu);
 
     mdiArea = new detail::MdiBackground(m_logo, this);
+    // A window that closes hands over to the one worked in before it, not to the first one
+    // opened (the shortcut window), which would come up over the others.
+    mdiArea->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     mdiArea->setObjectName(QStringLiteral("mdiArea"));
     setCentralWidget(mdiArea);
 

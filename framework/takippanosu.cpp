@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QProcess>
 #include <QSet>
@@ -398,7 +399,10 @@ void TakipPanosu::EkranAc()
         MesgulKapsami m(Mesgul);
         PanelleriSil();
         const QString ekran = ekranAdi();
-        if (ekran.isEmpty()) return;
+        if (ekran.isEmpty()) {
+            bosPanoIpucu();
+            return;
+        }
         EkranAsamaEsle(ekran);
         const QList<AsamaSatiri> satirlar = asamalar(ekran, true);
         CizimKapali c(EkipZemin);
@@ -414,8 +418,34 @@ void TakipPanosu::EkranAc()
         if (!m_tarihMenusuErtele) SevkTarihListesiDoldur();
         for (EkipPaneli* p : paneller()) p->show();
     }
+    bosPanoIpucu();
     if (auto* k = qobject_cast<TVortaEkip5*>(ilk)) odakla(k);
     else if (auto* d = qobject_cast<TVortaEkipDetay5*>(ilk)) d->EkipGrid->view()->setFocus();
+}
+
+void TakipPanosu::bosPanoIpucu()
+{
+    QString metin;
+    if (paneller().isEmpty() && !(m_ayar.bosAsamaIpucu.isEmpty() && m_ayar.bosEkranIpucu.isEmpty())) {
+        const bool asamaYok = db().scalar(QStringLiteral("SELECT COUNT(*) FROM ") + q(m_ayar.asamaTablo)).toInt() == 0;
+        metin = asamaYok ? m_ayar.bosAsamaIpucu : m_ayar.bosEkranIpucu;
+    }
+    if (!lblBosPano && metin.isEmpty()) return;
+    if (!lblBosPano) {
+        lblBosPano = new QLabel(EkipZemin);
+        lblBosPano->setObjectName(QStringLiteral("lblBosPano"));
+        lblBosPano->setWordWrap(true);
+        lblBosPano->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        lblBosPano->setTextFormat(Qt::PlainText);
+        lblBosPano->setMargin(12);
+        lblBosPano->setFrameShape(QFrame::StyledPanel);
+        QFont f = lblBosPano->font();
+        f.setPointSizeF(f.pointSizeF() * 1.2);
+        lblBosPano->setFont(f);
+        lblBosPano->setGeometry(24, 24, 640, 150);
+    }
+    lblBosPano->setText(metin);
+    lblBosPano->setVisible(!metin.isEmpty());
 }
 
 void TakipPanosu::EkranAsamaEsle(const QString& ekran)

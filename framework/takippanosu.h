@@ -15,6 +15,8 @@ class QMenu;
 class QAction;
 class QToolButton;
 
+class QLabel;
+
 namespace vx {
 
 class BilgiGirisBar;
@@ -44,6 +46,9 @@ struct PanoAyari {
     bool tarihHerKolonda = false;
     // The refusal of a layout name longer than its column (%1: the width).
     QString uzunAdMetni = QStringLiteral("Ekran düzeni adı en çok %1 karakter olabilir");
+    // What an empty board says: when the step table has no row yet, and when it has rows but
+    // no column stands on the board. Empty: nothing is said.
+    QString bosAsamaIpucu, bosEkranIpucu;
 };
 
 // One step as the layout shows it.
@@ -73,6 +78,7 @@ public:
 
     // Controls (the names the boards and their tests find them by)
     QWidget* EkipZemin;
+    QLabel* lblBosPano = nullptr; // the hint of an empty board
     BilgiGirisBar* ToolBar2;
     QToolButton *tbEkipList, *tbDiger, *tbOrder, *tbRandevuList, *ToolButton5, *ToolButton6, *tbEkran, *tbKaydet,
         *ToolButton7, *tbCikis;
@@ -206,6 +212,7 @@ protected:
 
 private:
     void secimDosyasiOku();
+    void bosPanoIpucu();
     PanoAyari m_ayar;
     QPointer<TVortaEkip5> m_aktif;
     bool m_gosterildi = false;

@@ -15,6 +15,9 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <QLineEdit>
+
+#include <algorithm>
 #include <optional>
 
 namespace vx {
@@ -120,6 +123,30 @@ void u4KontrolBoya(QWidget* Control, const QColor& Color)
     p.setColor(QPalette::Button, Color);
     Control->setPalette(p);
     Control->setAutoFillBackground(true);
+}
+
+void u4ZorunluIsaretle(QWidget* Control)
+{
+    if (!Control || Control->findChild<QWidget*>(QLatin1String(kZorunluIsaret), Qt::FindDirectChildrenOnly)) return;
+    // The theme's required colour is a pale grey that reads as read-only: a red strip at the
+    // left edge says "required" whatever the theme.
+    auto* strip = new QWidget(Control);
+    strip->setObjectName(QLatin1String(kZorunluIsaret));
+    strip->setAttribute(Qt::WA_TransparentForMouseEvents);
+    strip->setFocusPolicy(Qt::NoFocus);
+    QPalette p = strip->palette();
+    p.setColor(QPalette::Window, QColor(0xC6, 0x28, 0x28));
+    strip->setPalette(p);
+    // Its own role: a child takes its parent's (an edit's is Base, painted in the edit's colour).
+    strip->setBackgroundRole(QPalette::Window);
+    strip->setAutoFillBackground(true);
+    strip->setGeometry(1, 2, 3, std::max(Control->height() - 4, 6));
+    strip->setToolTip(QStringLiteral("Zorunlu alan"));
+    if (auto* e = qobject_cast<QLineEdit*>(Control)) {
+        const QMargins m = e->textMargins();
+        e->setTextMargins(m.left() + 4, m.top(), m.right(), m.bottom());
+    }
+    strip->show();
 }
 
 int u4KontrolTag(const QWidget* Control)
@@ -272,6 +299,7 @@ void u4EkranYap(QWidget* Form, const QString& EkranKodu, DataSource* Kaynak, QWi
                 if (item.required && !image) {
                     paint(w, s.TemaRenkleri.NOTNULLFIELD);
                     addTag(w, etZorunlu);
+                    if (Kaynak) u4ZorunluIsaretle(w);
                 }
                 if (item.key && !image) {
                     addTag(w, etAnahtar);

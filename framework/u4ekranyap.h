@@ -14,6 +14,12 @@ enum EkranEtiket { etAnahtar = 1, etSaltOkunur = 2, etZorunlu = 4, etYapilan = 8
 // Paints a control's background, opaque, in a colour (the read-only and required colours).
 void u4KontrolBoya(QWidget* Control, const QColor& Color);
 
+// Marks an entry as required with a red strip (child "ZorunluIsaret") at its left edge; a
+// second call adds nothing. The screen builder marks its required items; a form whose own
+// entry is required marks it the same way.
+inline constexpr const char* kZorunluIsaret = "ZorunluIsaret";
+void u4ZorunluIsaretle(QWidget* Control);
+
 // A control's integer tag (0 when it has none).
 int u4KontrolTag(const QWidget* Control);
 

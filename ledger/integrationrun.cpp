@@ -24,6 +24,8 @@ namespace {
 const QString kOnay = QStringLiteral("E");
 const QString kRed = QStringLiteral("H");
 const QString kKayitOlmadi = QStringLiteral("Muhasebe fiş kaydı oluşturulamadı.");
+// The account of a line whose account is empty.
+const QString kYerTutucu = QStringLiteral("XXX");
 
 const std::vector<EntegrasyonKaynagi>& kaynaklar()
 {
@@ -725,7 +727,7 @@ void IntegrationRun::muhfis_har_ekle_2t(const QString& FisTuru, const QString& H
         if (hesapVar) {
             s.HESAPKODU = HesapKodu;
         } else {
-            s.HESAPKODU = QStringLiteral("XXX");
+            s.HESAPKODU = kYerTutucu;
             UyariEkle(QStringLiteral("Muh.kodu boş. ") + Aciklama, HarRefNo);
         }
         s.MASMERKOD = MasMerKod;
@@ -921,6 +923,14 @@ bool IntegrationRun::tmpfis_muhfis_create(const QString& Tablo, const QString& A
         return false;
     }
     MesajEkle(QStringLiteral("Oluşturulan fiş adedi: ") + QString::number(m_yazilan));
+    // The placeholder's lines are posted all the same: say how many, and why, in one line.
+    const auto yertutucu = std::count_if(tmpFish.cbegin(), tmpFish.cend(),
+                                         [](const EntFisSatiri& s) { return s.FISNO > 0 && s.HESAPKODU == kYerTutucu; });
+    if (yertutucu > 0)
+        MesajEkle(QStringLiteral("Muhasebe kodu boş olan %1 satır \"%2\" hesabına yazıldı: kartlarında (cari, kasa, banka, "
+                                 "stok) ya da bağlantı kodlarında muhasebe kodu tanımlı değil. Ayrıntılar uyarılarda.")
+                      .arg(yertutucu)
+                      .arg(kYerTutucu));
     return true;
 }
 

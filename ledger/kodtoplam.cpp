@@ -49,10 +49,12 @@ std::vector<KodSatiri> kodToplamlari(Database& db, const CodeTree& tree, const K
     }
     // Every code of the tree adds to its main code and to its parent.
     QHash<QString, KodTutar> anaya, uste;
+    QHash<QString, KodTutar> tanimsiz = kendi; // what is left once the tree's codes are taken out
     {
         Query q(db, QStringLiteral("select %1, %2, %3 from %4").arg(tree.code, tree.parent, tree.main, tree.table));
         q.exec();
         while (q.next()) {
+            tanimsiz.remove(q.value(0).toString());
             const auto it = kendi.constFind(q.value(0).toString());
             if (it == kendi.constEnd()) continue;
             uste[q.value(1).toString()].ekle(*it);
@@ -85,6 +87,21 @@ std::vector<KodSatiri> kodToplamlari(Database& db, const CodeTree& tree, const K
         else if (r.alt) r.toplam = kendi.value(r.kod);
         else r.toplam.adet = kendi.value(r.kod).adet;
         out.push_back(std::move(r));
+    }
+    if (s.tanimsizlar) {
+        QStringList kodlar = tanimsiz.keys();
+        kodlar.sort();
+        const bool aralik = !s.kod1.isEmpty() || !s.kod2.isEmpty();
+        for (const QString& kod : kodlar) {
+            if (aralik && (kod.compare(s.kod1, Qt::CaseInsensitive) < 0 || kod.compare(s.kod2, Qt::CaseInsensitive) > 0))
+                continue;
+            KodSatiri r;
+            r.kod = kod;
+            r.ad = kTanimsizKod;
+            r.alt = true;
+            r.toplam = tanimsiz.value(kod);
+            out.push_back(std::move(r));
+        }
     }
     return out;
 }

@@ -38,7 +38,12 @@ struct KodSorgusu {
     QString kod1, kod2;
     QDate tarih1, tarih2;
     bool ozelFisler = false;
+    // Codes that carry lines but are missing from the tree (the integration's placeholder
+    // "XXX") are listed too, after the tree's rows, as posting codes with kTanimsizKod as name.
+    bool tanimsizlar = false;
 };
+
+inline const QString kTanimsizKod = QStringLiteral("Hesap planında tanımlı değil");
 
 // The view's rows of the range in code order, the lines of the dates read once grouped by
 // code and rolled up by the level marks.

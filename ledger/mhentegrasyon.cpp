@@ -274,6 +274,8 @@ void TfmhEntegrasyon::calismaGoster()
         d.First();
     };
     doldur(tmpMesaj, r.tmpMesaj, [](const QString& m, const QString&) { return QVariant(m); });
+    // The run's outcome (the count, the placeholder's lines) is at the end: show it.
+    tmpMesaj.Last();
     doldur(tmpUyari, r.tmpUyari, [](const EntUyari& u, const QString& f) {
         return f == QLatin1String("REFNO") ? QVariant(u.REFNO) : QVariant(u.UYARI);
     });

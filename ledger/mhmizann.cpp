@@ -4,6 +4,7 @@
 #include "framework/plainform.h"
 #include "core/raporyazdir.h"
 #include "core/dataset/dataset.h"
+#include "core/dataset/field.h"
 #include "core/dmderi.h"
 #include "core/u4alan.h"
 #include "core/u4genel.h"
@@ -41,7 +42,10 @@ const QStringList kListeSecenekleri{kListelenecek, QStringLiteral("Listelenmeyec
 MizanSonucu mizanHesapla(Database& db, const MizanSorgusu& s)
 {
     MizanSonucu out;
-    for (const KodSatiri& r : kodToplamlari(db, accountTree(), s.kodlar)) {
+    // Lines on codes the chart lacks (the integration's "XXX") are part of the figures too.
+    KodSorgusu kodlar = s.kodlar;
+    kodlar.tanimsizlar = true;
+    for (const KodSatiri& r : kodToplamlari(db, accountTree(), kodlar)) {
         const int seviye = u4NoktaSay(r.kod);
         const double bakiye = r.toplam.bakiye();
         // Main and intermediate accounts carry their posting accounts' lines: only these count.
@@ -154,6 +158,17 @@ void Tfmhmizann::MasterShow()
     cxGrid1->setGridDef(sekil);
     cxGrid1->setEditable(false);
     cxGrid1->setDataSet(m_rapor.get());
+    // The totals line: the grand totals of the posting accounts, not the sum of the listed
+    // rows (a main account already carries the accounts under it).
+    const std::pair<const char*, double MizanSonucu::*> toplamlar[] = {
+        {"BORC", &MizanSonucu::btop}, {"ALACAK", &MizanSonucu::atop}, {"BBORC", &MizanSonucu::bb}, {"BALACAK", &MizanSonucu::ab}};
+    for (const auto& [alan, toplam] : toplamlar) {
+        const QString ad = QLatin1String(alan);
+        cxGrid1->setFooterTextHook(ad, [this, ad, toplam = toplam](const FooterCell&) {
+            return formatNumber(m_sonuc.*toplam, m_rapor->FieldByName(ad).DisplayFormat);
+        });
+    }
+    cxGrid1->setFooterVisible(true);
     u4FormDiziEkle(&Tfmhmizann::staticMetaObject);
     sorguDurumu();
 }

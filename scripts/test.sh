@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test on SQLite and then on PostgreSQL.
+# Installs what is missing, builds (the benchmark and screenshot programs too, as a compile
+# check), and runs every test on SQLite and then on PostgreSQL.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 bash "$ROOT/scripts/deps.sh"
@@ -18,7 +19,15 @@ else
   TYPE=Release
 fi
 JOBS=${VX_JOBS:-$(nproc)}
-cmake -G Ninja -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=$TYPE -DVX_SANITIZE=$SANITIZE >/dev/null
+# The benchmark and screenshot programs run by hand, not in the suite: they are built in the
+# same build as a compile check, so that they keep building (VX_COMPILE_CHECK=0 leaves them
+# out; never under the sanitizers).
+EXTRA=OFF
+if [ "$SANITIZE" = OFF ] && [ "${VX_COMPILE_CHECK:-1}" = 1 ]; then
+  EXTRA=ON
+fi
+cmake -G Ninja -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=$TYPE -DVX_SANITIZE=$SANITIZE \
+  -DVX_BENCH=$EXTRA -DVX_SHOTS=$EXTRA >/dev/null
 cmake --build "$BUILD" -j"$JOBS"
 
 echo "== Tests on SQLite"

@@ -5,6 +5,7 @@
 #include "core/dmderi.h"
 #include "core/openroutines.h"
 #include "core/params.h"
+#include "core/recordcycle.h"
 #include "core/session.h"
 #include "core/u4alan.h"
 #include "core/u4fiyat.h"
@@ -484,11 +485,13 @@ void Tfstok::saveQuestions()
 void Tfstok::stokKayitKontrol()
 {
     if (!u4YetkiKontrol(text("YETKIKODU"), true)) Abort();
-    for (const char* f : {"STOKKOD", "STOKTIPI", "FIREDEPO", "MALPCNS", "GIRPCNS", "SATPCNS"})
-        if (text(f).trimmed().isEmpty()) {
-            u4Uyari(QStringLiteral("Eksik bilgi girdiniz"));
-            Abort();
-        }
+    const QString eksik = missingFieldsText(stok, {QStringLiteral("STOKKOD"), QStringLiteral("STOKTIPI"), QStringLiteral("FIREDEPO"),
+                                                   QStringLiteral("MALPCNS"), QStringLiteral("GIRPCNS"), QStringLiteral("SATPCNS")},
+                                            QStringLiteral("Eksik bilgi girdiniz"), true);
+    if (!eksik.isEmpty()) {
+        u4Uyari(eksik);
+        Abort();
+    }
     const QString kod = text("STOKKOD");
     const QString a1 = text("STOKKODA1"), a2 = text("STOKKODA2"), a3 = text("STOKKODA3");
     if (kod == a1 || kod == a2 || kod == a3) {

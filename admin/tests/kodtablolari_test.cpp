@@ -27,7 +27,13 @@
 #include "framework/u4menu.h"
 #include "core/tests/businessfixture.h"
 
+#include "framework/menu.h"
+#include "framework/seams.h"
+
 #include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
 #include <QPointer>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -224,7 +230,13 @@ TEST_F(KodTablolariTest, ATypedUnknownCodeOpensItsFormAndTheSavedCodeComesBack)
     EXPECT_EQ(count("SEHIR"), 0);
     EXPECT_EQ(d.FieldByName("SEHIR").asString(), "IZMIR");
 
+    // Leaving again with the same code asks nothing.
+    host->clear();
+    e.KodKontrolExit();
+    EXPECT_TRUE(host->texts().isEmpty());
     // Saved: the (changed) code comes back into the edit.
+    e.setText("IZMIR3");
+    e.updateField();
     host->answer(mrYes);
     e.KodKontrolExit();
     f = openForm();
@@ -241,6 +253,105 @@ TEST_F(KodTablolariTest, ATypedUnknownCodeOpensItsFormAndTheSavedCodeComesBack)
     YeniKodKaydiAc("okod", "", "X", "");
     YeniKodKaydiAc("DOVIZ", "", "X", "");
     EXPECT_EQ(int(QApplication::topLevelWidgets().size()), before);
+}
+
+// In the main window: the code form opened for a typed code closes after its save and
+// hands the code back, and the form that asked is active again with the focus in its edit;
+// a refused code is asked about once per edit, not again as the focus moves.
+TEST_F(KodTablolariTest, TheNewCodesFormClosesAfterItsSaveAndTheAskingFormComesBack)
+{
+    seams().LoginFrmAc = [](bool) {
+        session().KullaniciKodu = QStringLiteral("99");
+        session().OturumTarihi = QDateTime(QDate(2025, 3, 14), QTime(0, 0));
+    };
+    seams().ppYeniDoldur = [] {};
+    seams().u4FormAc = [](const QString&, bool) {};
+    Tfmenu menu;
+    menu.resize(1000, 700);
+    menu.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&menu));
+    // Opened first, as "Menü Kısayolları" is: the area's next window in creation order.
+    auto* kisayol = new QWidget;
+    kisayol->setObjectName("fkisayolmenu");
+    menu.addMdiChild(kisayol);
+
+    DataSet d;
+    d.addField("SEHIR", u'V', 20);
+    d.Open();
+    d.Append();
+    DataSource src(&d);
+    auto* cagiran = new QWidget;
+    cagiran->setObjectName("Cagiran");
+    auto* e = new TQDXDBComEdit5(cagiran);
+    e->setDataSource(&src);
+    e->setDataField("SEHIR");
+    e->XlTable = "SEHIR";
+    e->XlKey = "SEHIR";
+    e->wireLookup();
+    e->setGeometry(10, 10, 150, 22);
+    auto* diger = new QLineEdit(cagiran);
+    diger->setGeometry(10, 40, 150, 22);
+    QMdiSubWindow* cagiranPencere = menu.addMdiChild(cagiran);
+    menu.mdiArea->setActiveSubWindow(cagiranPencere);
+    const auto sehirFormu = [&menu]() -> TfSehir* {
+        for (QMdiSubWindow* s : menu.MDIChildren())
+            if (auto* f = qobject_cast<TfSehir*>(s->widget())) return f;
+        return nullptr;
+    };
+    const QString soru = QStringLiteral("IZMIR\r\n\r\n Kod bulunamadı. Yeni Kayıt?");
+
+    e->setFocus();
+    QTest::keyClicks(e, "IZMIR");
+    host->clear();
+    host->answer(mrYes);
+    QTest::keyClick(e, Qt::Key_Tab);
+    EXPECT_EQ(host->texts(), QStringList{soru}) << "asked once, not again as the new form takes the focus";
+    TfSehir* f = sehirFormu();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->dSet.FieldByName("SEHIR").asString(), "IZMIR");
+    QTest::mouseClick(f->btnpost, Qt::LeftButton);
+    EXPECT_EQ(count("SEHIR", "SEHIR='IZMIR'"), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(!sehirFormu(), 2000);
+    QTest::qWait(20);
+    EXPECT_EQ(d.FieldByName("SEHIR").asString(), "IZMIR");
+    EXPECT_EQ(menu.mdiArea->activeSubWindow(), cagiranPencere) << "not the shortcut window";
+    EXPECT_EQ(QApplication::focusWidget(), e);
+
+    // Refused: asked once; moving the focus about does not ask again; an edit does.
+    e->selectAll();
+    QTest::keyClicks(e, "ANKARA");
+    host->clear();
+    host->answer(mrNo);
+    QTest::keyClick(e, Qt::Key_Tab);
+    EXPECT_EQ(host->texts().size(), 1);
+    QTest::mouseClick(e, Qt::LeftButton);
+    QTest::mouseClick(diger, Qt::LeftButton);
+    QTest::mouseClick(e, Qt::LeftButton);
+    QTest::keyClick(e, Qt::Key_Tab);
+    EXPECT_EQ(host->texts().size(), 1) << host->texts().join(" | ").toStdString();
+    e->setFocus();
+    QTest::keyClick(e, Qt::Key_End);
+    QTest::keyClicks(e, "2");
+    host->answer(mrNo);
+    QTest::keyClick(e, Qt::Key_Tab);
+    EXPECT_EQ(host->texts(), (QStringList{"ANKARA\r\n\r\n Kod bulunamadı. Yeni Kayıt?",
+                                          "ANKARA2\r\n\r\n Kod bulunamadı. Yeni Kayıt?"}));
+
+    // "Çıkış" without a save: the asking form comes back too.
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClicks(e, "BURSA");
+    host->answer(mrYes);
+    QTest::keyClick(e, Qt::Key_Tab);
+    f = sehirFormu();
+    ASSERT_TRUE(f);
+    host->answer(mrNo); // unsaved changes: not kept
+    QTest::mouseClick(f->btnCikis, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!sehirFormu(), 2000);
+    QTest::qWait(20);
+    EXPECT_EQ(menu.mdiArea->activeSubWindow(), cagiranPencere);
+    EXPECT_EQ(QApplication::focusWidget(), e);
+    for (QMdiSubWindow* s : menu.MDIChildren()) delete s;
 }
 
 TEST_F(KodTablolariTest, CodeCheckModes)

@@ -156,7 +156,7 @@ TEST_F(SayingsCard, AddChangeAndDelete)
     form->btnyeni->click();
     form->OZLUSOZ.FieldByName("SOZSAHIBI").setValue("Kimse");
     form->btnpost->click();
-    EXPECT_EQ(dialogs.texts().value(0), "Eksik bilgi girdiniz");
+    EXPECT_EQ(dialogs.texts().value(0), "Eksik bilgi girdiniz (Söz)");
     EXPECT_EQ(count("OZLUSOZ"), 3);
     form->btncancel->click();
 

@@ -120,6 +120,38 @@ TEST_F(RecordCycleTest, NewRecordIsInsertedWithoutALock)
     EXPECT_EQ(count("YKILIT"), 0);
 }
 
+// The missing-field text names every empty field of the list by its caption, in the list's
+// order, each once; fields the record lacks are passed over.
+TEST(MissingFields, NameEachEmptyFieldByItsCaption)
+{
+    DataSet d;
+    d.addField("KOD", u'V', 10).DisplayLabel = QStringLiteral("Kodu");
+    d.addField("ADI", u'V', 10).DisplayLabel = QStringLiteral("Adı");
+    d.addField("DEPO", u'V', 10);
+    d.Open();
+    d.Append();
+    struct Case {
+        const char* what;
+        QVariant kod, adi, depo;
+        bool trimmed;
+        QString text;
+    } cases[] = {
+        {"none empty", "K", "A", "D", false, QString()},
+        {"one", "K", "", "D", false, "Eksik bilgi girdiniz (Adı)"},
+        {"two in the list's order, no caption: the name", "", "A", "", false, "Eksik bilgi girdiniz (Kodu, DEPO)"},
+        {"blanks count as empty when trimmed", "  ", "A", "D", true, "Eksik bilgi girdiniz (Kodu)"},
+        {"blanks are a value otherwise", "  ", "A", "D", false, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        d.FieldByName("KOD").setValue(c.kod);
+        d.FieldByName("ADI").setValue(c.adi);
+        d.FieldByName("DEPO").setValue(c.depo);
+        EXPECT_EQ(missingFieldsText(d, {"KOD", "ADI", "YOK", "DEPO", "kod"}, QStringLiteral("Eksik bilgi girdiniz"), c.trimmed),
+                  c.text);
+    }
+}
+
 TEST_F(RecordCycleTest, ChecksRefuseBeforeAnyTransaction)
 {
     struct Case {
@@ -130,7 +162,7 @@ TEST_F(RecordCycleTest, ChecksRefuseBeforeAnyTransaction)
         RecordCycle::Result result;
         QStringList texts;
     } cases[] = {
-        {"required field empty", "D05", "", true, RecordCycle::Result::Refused, {"Eksik bilgi girdiniz"}},
+        {"required field empty", "D05", "", true, RecordCycle::Result::Refused, {"Eksik bilgi girdiniz (Depo Adı)"}},
         {"key taken", "D01", "Kopya", true, RecordCycle::Result::Refused, {"Kod Mevcut"}},
         // Without a screen no check runs, but the write still does not replace the row.
         {"key taken, no checks", "D01", "Kopya", false, RecordCycle::Result::Failed, {"Kod Mevcut", kSaveFailed}},

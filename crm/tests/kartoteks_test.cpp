@@ -229,7 +229,7 @@ TEST_F(Kartoteks, ANewListNeedsANewCode)
     const struct {
         const char* kul;
         const char* says;
-    } cases[] = {{"", "Eksik bilgi girdiniz"}, {"kılıtlı", "Kod Mevcut"}};
+    } cases[] = {{"", "Eksik bilgi girdiniz (KUL)"}, {"kılıtlı", "Kod Mevcut"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.says);
         dialogs.clear();

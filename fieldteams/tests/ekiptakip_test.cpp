@@ -1,5 +1,6 @@
 // The dispatch board through its handlers, on the engine of the run.
 #include "fieldteams/tests/ekiptakipfixture.h"
+#include <QLabel>
 
 using namespace vx;
 using vx::testing::day;
@@ -29,6 +30,30 @@ TEST_F(EkipTakip, WithoutTheUsersFileTheBoardOpensEmptyByNumberForEveryDate)
     board->PopupEkran->actions().front()->trigger();
     EXPECT_EQ(board->ekranAdi(), QStringLiteral("Ana"));
     EXPECT_EQ(board->paneller().size(), 5);
+}
+
+// An empty board says why: no team defined yet (and where to define them), or teams
+// that stand on no chosen layout; a board with columns says nothing.
+TEST_F(EkipTakip, AnEmptyBoardSaysWhereTheTeamsAreDefined)
+{
+    const auto ipucu = [this]() -> QString {
+        return board->lblBosPano && board->lblBosPano->isVisibleTo(board) ? board->lblBosPano->text() : QString();
+    };
+    QFile::remove(secimYolu());
+    ac();
+    EXPECT_TRUE(ipucu().startsWith(QStringLiteral("Panoda gösterilecek ekip yok."))) << ipucu().toStdString();
+    board->PopupEkran->actions().front()->trigger();
+    ASSERT_FALSE(board->paneller().isEmpty());
+    EXPECT_EQ(ipucu(), QString());
+    delete board.data();
+
+    // A new firm: no team at all.
+    db().exec("DELETE FROM EKIPT");
+    db().exec("DELETE FROM EKIPM");
+    ac();
+    EXPECT_TRUE(board->paneller().isEmpty());
+    EXPECT_TRUE(ipucu().startsWith(QStringLiteral("Henüz saha ekibi tanımlanmamış."))) << ipucu().toStdString();
+    EXPECT_TRUE(ipucu().contains(QStringLiteral("Sistem > Tanımlar > Ekip Giriş Ekranı")));
 }
 
 TEST_F(EkipTakip, TheFilesOrderIsUsedOnlyWhenTheOrderMenuOffersIt)

@@ -216,7 +216,7 @@ TEST_F(KasaTest, AUserWithoutCashBoxesGetsNoneAndCannotSave)
 {
     scope.user("7");
     openMovements();
-    EXPECT_EQ(saveNew({{"ISLEMTUR", "01"}, {"TUTAR", 5}}), QStringList{"Eksik bilgi girdiniz"});
+    EXPECT_EQ(saveNew({{"ISLEMTUR", "01"}, {"TUTAR", 5}}), QStringList{"Eksik bilgi girdiniz (Kasa Kodu)"});
     EXPECT_EQ(movements->dSet.FieldByName("KASAKOD").asString(), "");
     movements->btncancel->click();
     // The administrator starts with the first cash box of all.

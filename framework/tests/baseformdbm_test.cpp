@@ -231,7 +231,7 @@ TEST_F(BaseFormTest, NewRecordChecksAndSave)
         QStringList texts;
         bool saved;
     } cases[] = {
-        {"required name empty", "D09", "", {"Eksik bilgi girdiniz"}, false},
+        {"required name empty", "D09", "", {"Eksik bilgi girdiniz (Depo Adı)"}, false},
         {"key taken", "D01", "Kopya", {"Kod Mevcut"}, false},
         {"refused by the form's own check", "D09", "KAPALI", {kRefusal, kSaveFailed}, false},
         {"new depot", "D09", "Yeni", {}, true},

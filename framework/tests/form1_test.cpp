@@ -251,12 +251,12 @@ TEST_F(CardFormTest, DocumentHeaderAndLinesSaveTogether)
     EXPECT_EQ(count("ODEMEPLNH", "ODMFISNO = 1 AND ODMREFNO IN (2, 3)"), 2);
     EXPECT_EQ(count("ODEMEPLNH", "ODMFISNO = 1"), 2);
 
-    // A missing header field names the field.
+    // A missing header field names the field by its caption.
     f->btnedit->click();
     type("ACIKLAMA", "");
     host->clear();
     vx::runGuarded([&] { f->btnpostClick(); });
-    EXPECT_EQ(host->texts(), QStringList{"Eksik bilgi girdiniz (ACIKLAMA)"});
+    EXPECT_EQ(host->texts(), QStringList{"Eksik bilgi girdiniz (Açıklama)"});
     f->btncancel->click();
 }
 

@@ -614,9 +614,15 @@ TEST_F(LookupTest, LeavingTheEditChecksTheCodeAndOffersANewRecord)
     EXPECT_EQ(host->shown().last().buttons, 1);
     EXPECT_EQ(d.FieldByName("SEKTOR").asString(), "TEKSTIL");
     EXPECT_TRUE(opened.isEmpty());
+    // Refused once: leaving again with the same code asks nothing; another code is asked.
+    e.KodKontrolExit();
+    EXPECT_EQ(host->shown().size(), 1);
+    e.setText("TEKSTIL2");
+    e.updateField();
     host->answer(mrYes);
     e.KodKontrolExit();
-    EXPECT_EQ(opened, QStringList({"OKOD|FALAN=:FALAN|TEKSTIL||fsektor"}));
+    EXPECT_EQ(host->shown().size(), 2);
+    EXPECT_EQ(opened, QStringList({"OKOD|FALAN=:FALAN|TEKSTIL2||fsektor"}));
 
     // The stock tree checks STOK by STOKKOD and ignores the filter.
     e.XlTable = "XSTOKAGAC";

@@ -655,6 +655,36 @@ TEST_F(MenuTest, AFormClosingItselfLeavesNoEmptyFrame)
     }
 }
 
+// A window that closes hands over to the one worked in before it: the shortcut window,
+// opened first, does not come up over the others (it covered half of them).
+TEST_F(MenuTest, AClosingWindowHandsOverToTheOneWorkedInBefore)
+{
+    QPointer<QMdiSubWindow> shortcuts, sms, report;
+    loginAsAdmin([&] {
+        shortcuts = openForm("fkisayolmenu");
+        sms = openForm("fsendsms");
+        report = openForm("fstokekstre");
+    });
+    Tfmenu w;
+    w.resize(1000, 700);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_TRUE(shortcuts && sms && report);
+    w.mdiArea->setActiveSubWindow(sms);
+    w.mdiArea->setActiveSubWindow(report);
+    report->close();
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(report.isNull());
+    EXPECT_EQ(w.mdiArea->activeSubWindow(), sms.data());
+    const QList<QMdiSubWindow*> order = w.mdiArea->subWindowList(QMdiArea::StackingOrder);
+    ASSERT_FALSE(order.isEmpty());
+    EXPECT_EQ(order.last(), sms.data()) << "the window worked in stays on top";
+    w.hide();
+}
+
 // An MDI window takes the size and place its form gives, once: a form that gives none is
 // placed by the frame, and the user's moves afterwards stay.
 TEST_F(MenuTest, AnMdiWindowTakesItsFormsOwnSizeAndPlace)

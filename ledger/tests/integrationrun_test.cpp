@@ -308,6 +308,11 @@ TEST_F(Integration, ALineWithoutAnAccountIsWrittenOnXxxWithAWarning)
     EXPECT_EQ(warnings(*r), (QStringList{"Muh.kodu boş. Ch.Ref:4,Hareket 4|4", "Muh.kodu boş. Ch.Ref:5,Hareket 5|5",
                                          "Muh.kodu boş. Ch.Ref:5,Hareket 5|5"}));
     EXPECT_EQ(rows("SELECT MHFISNO FROM CARIHAR ORDER BY CREFNO"), (QStringList{"1", "1"}));
+    // The run says how many lines went to the placeholder and why, after the count.
+    EXPECT_EQ(r->tmpMesaj.mid(r->tmpMesaj.size() - 2),
+              (QStringList{"Oluşturulan fiş adedi: 1",
+                           "Muhasebe kodu boş olan 3 satır \"XXX\" hesabına yazıldı: kartlarında (cari, kasa, banka, "
+                           "stok) ya da bağlantı kodlarında muhasebe kodu tanımlı değil. Ayrıntılar uyarılarda."}));
 }
 
 TEST_F(Integration, AForeignRowWithoutAnAmountTakesRateOne)

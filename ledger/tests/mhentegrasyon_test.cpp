@@ -98,6 +98,7 @@ TEST_F(IntegrationScreen, TheListingIsTickedAndTheUserUnticksRows)
     form->cxGrid_EntDBTableView1DblClick();
 
     form->btnfisolustur->click();
+    EXPECT_EQ(form->tmpMesaj.FieldByName("UYARI").asString(), "Oluşturulan fiş adedi: 2") << "the outcome is shown";
     EXPECT_EQ(column(form->tmpMesaj, "UYARI").first(), "Cari Hareketleri inceleniyor");
     EXPECT_EQ(column(form->tmpMesaj, "UYARI").last(), "Oluşturulan fiş adedi: 2");
     EXPECT_EQ(rows("SELECT CREFNO, COALESCE(MHFISNO, 0) FROM CARIHAR ORDER BY CREFNO"), (QStringList{"1|0", "2|1", "3|2"}));

@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 
 using namespace vx;
@@ -151,6 +152,35 @@ TEST_F(TrialBalance, ListsByLevelFiltersAndBounds)
         EXPECT_EQ(QStringLiteral("%1|%2|%3|%4").arg(s.btop).arg(s.atop).arg(s.bb).arg(s.ab), QString::fromUtf8(c.totals));
         form->tbCikis->click();
     }
+}
+
+// Lines on a code the chart lacks (the integration's placeholder) are listed after the
+// chart's rows and counted in the totals, which the list shows on its totals line.
+TEST_F(TrialBalance, ThePlaceholderAccountIsListedAndTheTotalsLineShowsTheGrandTotals)
+{
+    post(QStringLiteral("HESAPKODU"), "XXX", day(2024, 6, 1), 250, 0);
+    ASSERT_TRUE(open());
+    form->show();
+    form->ComboBox1->setCurrentIndex(0);
+    QTest::mouseClick(form->tbListe, Qt::LeftButton);
+    const QStringList rows = listed();
+    ASSERT_FALSE(rows.isEmpty());
+    EXPECT_EQ(rows.back(), " XXX|250,00|0,00|250,00|0,00");
+    const MizanSonucu& s = form->sonuc();
+    EXPECT_EQ(QStringLiteral("%1|%2|%3|%4").arg(s.btop).arg(s.atop).arg(s.bb).arg(s.ab), "1730|1480|1350|1100");
+    DataGrid* g = form->cxGrid1;
+    ASSERT_TRUE(g->footerVisible());
+    g->footerTotals();
+    const QStringList footer{g->footerText(g->columnOf("BORC")), g->footerText(g->columnOf("ALACAK")),
+                             g->footerText(g->columnOf("BBORC")), g->footerText(g->columnOf("BALACAK"))};
+    EXPECT_EQ(footer, (QStringList{"1.730,00", "1.480,00", "1.350,00", "1.100,00"}));
+    // Beyond the bounds it stays out, of the list and of the totals.
+    form->tbCikis->click();
+    form->aComboEdit1->setText("100");
+    form->aComboEdit2->setText("600");
+    form->tbListe->click();
+    EXPECT_FALSE(listed().join(u';').contains("XXX"));
+    EXPECT_EQ(form->sonuc().btop, 1480);
 }
 
 TEST_F(TrialBalance, TheReportPrintsTheListWithItsTotalsAndDates)

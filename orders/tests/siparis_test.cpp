@@ -256,7 +256,7 @@ TEST_F(Siparis, EverySaveRefusalSaysWhyThenTheFailureAndWritesNothing)
     };
     const Ret cases[] = {
         // The screen's required fields are the base form's check, before the order's own.
-        {"account", baslik("KODU", ""), {"Eksik bilgi girdiniz (KODU)"}, false},
+        {"account", baslik("KODU", ""), {"Eksik bilgi girdiniz (Cari Kodu)"}, false},
         {"period", baslik("TARIH", day(2023, 12, 31)), {"Dönem dışı, işlem yapamazsınız"}},
         {"kind", baslik("FISTURU", "Bilinmez"), {"Hatalı evrak türü"}},
         {"closed state",

@@ -6,7 +6,14 @@
 #include "quotations/teklifgecis.h"
 #include "quotations/tests/teklifdeneme.h"
 
+#include "framework/u4ekranyap.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QListWidget>
+#include <QMenu>
+#include <QTest>
 #include <QPushButton>
 
 using namespace vx;
@@ -178,6 +185,66 @@ TEST_F(TeklifGecis, AnAcceptedQuotationBecomesAnOrderAndItsProspectACustomerOnce
     EXPECT_EQ(dialogs.texts(), QStringList({"Bu teklife ait bir sipariş var", "Sipariş geçiş işlemine devam edecek misiniz?"}));
     EXPECT_EQ(count("SIPM"), 2);
     EXPECT_EQ(value("select RECGECTAR from KART where KODU='C1'").toDateTime().date(), QDate(2024, 3, 1));
+}
+
+// A quotation of a new firm is accepted on its entry page: the box and the date are typed
+// there, and the order is made from the labelled menu, the right-click menu and F7.
+TEST_F(TeklifGecis, TheAcceptanceIsTypedOnTheEntryPageAndTheOrderMadeFromItsMenus)
+{
+    db().exec("update TEKLIF set TEKKABUL='H', KABULTAR=NULL where FISNO=700");
+    goster();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.data()));
+    auto* kabul = qobject_cast<QCheckBox*>(u4EkranKontrolBul(form->GirisPaneli, QStringLiteral("TEKKABUL")));
+    QWidget* tarih = u4EkranKontrolBul(form->GirisPaneli, QStringLiteral("KABULTAR"));
+    ASSERT_TRUE(kabul && tarih) << "the acceptance fields are on the header screen";
+    ASSERT_TRUE(u4EkranKontrolBul(form->GirisPaneli, QStringLiteral("KABULEDEN")));
+    EXPECT_FALSE(tarih->isEnabled()) << "the date waits for the box";
+
+    // F7 before the acceptance: the Part's refusal.
+    dialogs.clear();
+    QTest::keyClick(form->GirisPaneli, Qt::Key_F7);
+    EXPECT_EQ(dialogs.texts(), QStringList{"Teklif kabul bilgisini ve tarihini giriniz"});
+
+    form->btnedit->click();
+    QTest::mouseClick(kabul, Qt::LeftButton, {}, QPoint(8, kabul->height() / 2));
+    ASSERT_TRUE(kabul->isChecked());
+    ASSERT_TRUE(tarih->isEnabled());
+    tarih->setFocus();
+    QTest::keyClick(tarih, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(tarih, "02.03.2024");
+    QTest::keyClick(tarih, Qt::Key_Tab);
+    dialogs.clear();
+    form->btnpost->click();
+    ASSERT_EQ(form->teklif.State(), DataSetState::Browse) << dialogs.texts().join(" | ").toStdString();
+    EXPECT_EQ(value("select TEKKABUL from TEKLIF where FISNO=700").toString(), "E");
+    EXPECT_EQ(value("select KABULTAR from TEKLIF where FISNO=700").toDateTime().date(), QDate(2024, 3, 2));
+
+    // The menu button says what it is.
+    EXPECT_EQ(form->btnDropDown->text(), QStringLiteral("İşlemler"));
+    EXPECT_TRUE(form->btnDropDown->isVisible());
+
+    // A right click on the header opens the commands; "Siparişe Geçiş" is clicked there.
+    const QPoint at(300, 40);
+    QContextMenuEvent sag(QContextMenuEvent::Mouse, at, form->GirisPaneli->mapToGlobal(at));
+    QApplication::sendEvent(form->GirisPaneli, &sag);
+    ASSERT_TRUE(form->ppMenu->isVisible());
+    QAction* siparis = form->findChild<QAction*>(QStringLiteral("SipariseGecis1"));
+    ASSERT_TRUE(siparis);
+    dialogs.clear();
+    dialogs.answer(mrYes);
+    QTest::mouseClick(form->ppMenu, Qt::LeftButton, {}, form->ppMenu->actionGeometry(siparis).center());
+    EXPECT_EQ(dialogs.texts(), QStringList{"Sipariş geçiş işlemine devam edecek misiniz?"});
+    EXPECT_EQ(count("SIPM"), 1);
+
+    // And F7 again, now that the quotation is accepted.
+    dialogs.clear();
+    dialogs.answer(mrOk);
+    dialogs.answer(mrYes);
+    QTest::keyClick(form->GirisPaneli, Qt::Key_F7);
+    EXPECT_EQ(dialogs.texts(), QStringList({"Bu teklife ait bir sipariş var", "Sipariş geçiş işlemine devam edecek misiniz?"}));
+    EXPECT_EQ(count("SIPM"), 2);
+    EXPECT_EQ(rows("select distinct TEKREFNO from SIPM"), QStringList{"700"});
 }
 
 // The waybill and the invoice take each package once, open their forms on the new

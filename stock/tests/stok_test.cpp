@@ -13,7 +13,10 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTest>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -102,6 +105,49 @@ TEST_F(StokKartTest, NewCardTakesItsDefaultsFromTheTypeAndParameters)
     }
 }
 
+// On a new firm the loss depot has no default: its edit is marked as required, takes a
+// typed code, and a save without it names the field.
+TEST_F(StokKartTest, TheLossDepotIsMarkedRequiredTakesTypingAndIsNamedWhenMissing)
+{
+    param("STK_FIREDEPO", "");
+    Tfstok* f = open("M");
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f));
+    f->btnyeni->click();
+    auto* depo = qobject_cast<QLineEdit*>(u4EkranKontrolBul(f->GirisPaneli, "FIREDEPO"));
+    ASSERT_TRUE(depo);
+    EXPECT_TRUE(depo->isEnabled());
+    EXPECT_FALSE(depo->isReadOnly());
+    QWidget* isaret = depo->findChild<QWidget*>(kZorunluIsaret);
+    ASSERT_TRUE(isaret) << "a required field carries the mark";
+    EXPECT_TRUE(isaret->isVisible());
+    EXPECT_GE(isaret->height(), 6);
+    const QImage strip = isaret->grab().toImage();
+    EXPECT_EQ(strip.pixelColor(1, strip.height() / 2), QColor(0xC6, 0x28, 0x28)) << "red, whatever the edit's colour";
+    QWidget* adi = u4EkranKontrolBul(f->GirisPaneli, "CINSI");
+    ASSERT_TRUE(adi);
+    EXPECT_FALSE(adi->findChild<QWidget*>(kZorunluIsaret)) << "an optional one does not";
+
+    auto* kod = qobject_cast<QLineEdit*>(u4EkranKontrolBul(f->GirisPaneli, "STOKKOD"));
+    ASSERT_TRUE(kod);
+    kod->setFocus();
+    QTest::keyClicks(kod, "N7");
+    QTest::keyClick(kod, Qt::Key_Tab);
+    dialogs.clear();
+    f->btnpost->click();
+    EXPECT_EQ(dialogs.texts(), QStringList{"Eksik bilgi girdiniz (Fire Depo)"});
+    EXPECT_EQ(f->stok.State(), DataSetState::Insert);
+
+    depo->setFocus();
+    QTest::keyClicks(depo, "FIRE");
+    QTest::keyClick(depo, Qt::Key_Tab);
+    EXPECT_EQ(f->stok.FieldByName("FIREDEPO").asString(), "FIRE");
+    dialogs.clear();
+    f->btnpost->click();
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(" | ").toStdString();
+    EXPECT_EQ(value("SELECT FIREDEPO FROM STOK WHERE STOKKOD='N7'").toString(), "FIRE");
+}
+
 TEST_F(StokKartTest, ATakenCodeIsRefusedAsItIsTyped)
 {
     card("M1", "M");
@@ -130,8 +176,8 @@ TEST_F(StokKartTest, SaveRefusalsComeInOrderAndLeaveNothingBehind)
     } cases[] = {
         // The screen's own required field is the card base's check: it stops before the save.
         {"no loss depot", {{"FIREDEPO", ""}}, {}},
-        {"blank currency", {{"SATPCNS", "  "}}, {"Eksik bilgi girdiniz"}},
-        {"blank loss depot", {{"FIREDEPO", " "}}, {"Eksik bilgi girdiniz"}},
+        {"blank currency", {{"SATPCNS", "  "}}, {"Eksik bilgi girdiniz (Satış P.Cinsi)"}},
+        {"blank loss depot and currency", {{"FIREDEPO", " "}, {"GIRPCNS", ""}}, {"Eksik bilgi girdiniz (Fire Depo, Alış P.Cinsi)"}},
         {"its own alternative", {{"STOKKODA2", "N1"}}, {"Bir stok kartı kendisinin alternatifi olamaz"}},
         {"same alternatives", {{"STOKKODA1", "A1"}, {"STOKKODA3", "A1"}}, {"Alternatif stok kodları aynı olamaz"}},
         {"second and third alike", {{"STOKKODA2", "A1"}, {"STOKKODA3", "A1"}}, {"Alternatif stok kodları aynı olamaz"}},
@@ -147,7 +193,7 @@ TEST_F(StokKartTest, SaveRefusalsComeInOrderAndLeaveNothingBehind)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QStringList shown = saveNew(*f, "N1", c.values);
-        EXPECT_EQ(shown, c.messages.isEmpty() ? QStringList{"Eksik bilgi girdiniz"} : QStringList(c.messages) << kFailed);
+        EXPECT_EQ(shown, c.messages.isEmpty() ? QStringList{"Eksik bilgi girdiniz (Fire Depo)"} : QStringList(c.messages) << kFailed);
         EXPECT_EQ(f->stok.State(), DataSetState::Insert);
         EXPECT_EQ(value("SELECT COUNT(*) FROM STOK WHERE STOKKOD='N1'").toInt(), 0);
         EXPECT_EQ(count("STOKBIRIM"), 0);

@@ -256,7 +256,7 @@ TEST_F(Irsaliye, EachRefusalShowsItsTextThenTheSaveFailedAndWritesNothing)
     const Ret cases[] = {
         {"faturalı", [this] { bas("FATFISNO", 100); }, "Bu irsaliye faturalaştırılmış değişiklik yapılamaz"},
         {"dönem dışı", [this] { bas("TARIH", day(2023, 12, 31)); }, "Dönem dışı, işlem yapamazsınız"},
-        {"depo boş", [this] { bas("DEPOKOD", ""); }, "Eksik bilgi girdiniz (DEPOKOD)", true},
+        {"depo boş", [this] { bas("DEPOKOD", ""); }, "Eksik bilgi girdiniz (Depo Kodu)", true},
         {"fiş no sıfır", [this] { bas("FISNO", 0); }, "Eksik bilgi girdiniz"},
         {"cari boş", [this] { bas("KODU", " "); }, "Eksik bilgi girdiniz"},
         {"aynı depo", [this] { bas("DEPOKODK", "D1"); }, "Depo kodları aynı olamaz"},

@@ -1,5 +1,5 @@
 // Saves pictures of the account cards and the rates grid over a scratch firm:
-// accounts_shots OUTDIR.
+// accounts_shots accounts OUTDIR.
 #include "accounts/carikart2.h"
 #include "accounts/carikart2_carihar2.h"
 #include "accounts/cariharekr.h"
@@ -18,6 +18,7 @@
 #include "framework/guarded.h"
 #include "testing/shots.h"
 #include "testing/testfirm.h"
+#include "testing/shotpages.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -28,6 +29,8 @@
 #include <QEventLoop>
 #include <QTabWidget>
 #include <QTimer>
+
+namespace {
 
 using namespace vx;
 
@@ -40,7 +43,7 @@ void shoot(QWidget* w, const QString& path, QSize size = QSize(1100, 760))
 
 } // namespace
 
-int main(int argc, char** argv)
+int shotPage(int argc, char** argv)
 {
     VxApplication app(argc, argv);
     if (argc < 2) return 2;
@@ -160,3 +163,7 @@ int main(int argc, char** argv)
     shoot(&d, out + "/reporting-rapharm-lst.png", QSize(760, 480));
     return 0;
 }
+
+[[maybe_unused]] const bool registered = vx::testing::addShotPage("accounts", shotPage);
+
+} // namespace

@@ -1,5 +1,5 @@
 // Saves pictures of the balances-by-currency query form and its preview, and of the balance
-// list's query page and its list with categories and a note: balance_shots OUTDIR.
+// list's query page and its list with categories and a note: accounts_shots balance OUTDIR.
 #include "accounts/registerforms.h"
 #include "accounts/sorcbakiye.h"
 #include "accounts/sorcbakiyelst.h"
@@ -14,13 +14,16 @@
 #include "testing/sessionscope.h"
 #include "testing/shots.h"
 #include "testing/testfirm.h"
+#include "testing/shotpages.h"
 
 #include <QStackedWidget>
 #include <QToolButton>
 
+namespace {
+
 using namespace vx;
 
-int main(int argc, char** argv)
+int shotPage(int argc, char** argv)
 {
     VxApplication app(argc, argv);
     if (argc < 2) return 2;
@@ -59,7 +62,9 @@ int main(int argc, char** argv)
     } moves[] = {{1, "120-001", 3, 2, "B", "TL", 48500, 48500}, {2, "120-001", 5, 10, "B", "USD", 1200, 38400},
                  {3, "120-001", 6, 1, "A", "TL", 20000, 20000},  {4, "120-002", 4, 4, "B", "TL", 15250.5, 15250.5},
                  {5, "120-002", 7, 9, "A", "EUR", 300, 10500},   {6, "120-003", 2, 1, "B", "TL", 9800, 9800},
-                 {7, "320-001", 8, 3, "A", "TL", 32000, 32000},  {8, "320-001", 9, 15, "B", "CHF", 250, 9000}};
+                 {7, "320-001", 8, 3, "A", "TL", 32000, 32000},  {8, "320-001", 9, 15, "B", "CHF", 250, 9000},
+                 // A large balance: the footer shows every digit.
+                 {9, "120-003", 9, 20, "B", "TL", 250791472.85, 250791472.85}};
     for (const auto& m : moves)
         db.exec("INSERT INTO CARIHAR (CREFNO, KODU, HTARIH, CVADE, BA, DOVKOD, TUTAR, TUTARTL) "
                 "VALUES (:N, :K, :D, :D, :B, :V, :T, :L)",
@@ -94,3 +99,7 @@ int main(int argc, char** argv)
     delete l;
     return 0;
 }
+
+[[maybe_unused]] const bool registered = vx::testing::addShotPage("balance", shotPage);
+
+} // namespace

@@ -1,5 +1,5 @@
 // Saves pictures of the account statement dialog, a statement page, a payment plan with its
-// instalments and the instalment generator over a scratch firm: statement_shots OUTDIR.
+// instalments and the instalment generator over a scratch firm: accounts_shots statement OUTDIR.
 #include "accounts/carihareketlistesi.h"
 #include "accounts/caritahsilat.h"
 #include "accounts/odemepln2.h"
@@ -17,13 +17,16 @@
 #include "testing/sessionscope.h"
 #include "testing/shots.h"
 #include "testing/testfirm.h"
+#include "testing/shotpages.h"
 
 #include <QImage>
 #include <QPainter>
 
+namespace {
+
 using namespace vx;
 
-int main(int argc, char** argv)
+int shotPage(int argc, char** argv)
 {
     VxApplication app(argc, argv);
     if (argc < 2) return 2;
@@ -156,3 +159,7 @@ int main(int argc, char** argv)
     testing::shoot(&t, out + "/accounts-pers-tahakkuk.png");
     return 0;
 }
+
+[[maybe_unused]] const bool registered = vx::testing::addShotPage("statement", shotPage);
+
+} // namespace

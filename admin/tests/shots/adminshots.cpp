@@ -1,5 +1,5 @@
 // Shows one tool window for a screenshot:
-// admin_shots depo|depokart|depolist|depomenu|gecmis|temsilci|hakkinda|vade|ozlusoz|devir|yedek|ozelkod|hesaplist|klasik,
+// admin_shots admin depo|depokart|depolist|depomenu|gecmis|temsilci|hakkinda|vade|ozlusoz|devir|yedek|ozelkod|hesaplist|klasik,
 // over a scratch firm with a few rows. Quits after a few seconds.
 #include "framework/unboundedits.h"
 #include "framework/dblookupedit.h"
@@ -25,14 +25,17 @@
 #include "framework/vxapplication.h"
 #include "testing/sessionscope.h"
 #include "testing/testfirm.h"
+#include "testing/shotpages.h"
 
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QTimer>
 
+namespace {
+
 using namespace vx;
 
-int main(int argc, char** argv)
+int shotPage(int argc, char** argv)
 {
     VxApplication app(argc, argv);
     if (argc < 2) return 2;
@@ -195,3 +198,7 @@ int main(int argc, char** argv)
     }
     return app.exec();
 }
+
+[[maybe_unused]] const bool registered = vx::testing::addShotPage("admin", shotPage);
+
+} // namespace

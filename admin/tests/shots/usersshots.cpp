@@ -1,5 +1,5 @@
 // Saves pictures of the period, firm and parameter windows over a scratch firm:
-// users_shots OUTDIR.
+// admin_shots users OUTDIR.
 #include "admin/donem.h"
 #include "admin/firma.h"
 #include "admin/kullan.h"
@@ -12,6 +12,7 @@
 #include "testing/sessionscope.h"
 #include "testing/shots.h"
 #include "testing/testfirm.h"
+#include "testing/shotpages.h"
 
 #include <QApplication>
 #include <QDir>
@@ -21,10 +22,12 @@
 #include <QEventLoop>
 #include <QTimer>
 
+namespace {
+
 using namespace vx;
 using testing::shoot;
 
-int main(int argc, char** argv)
+int shotPage(int argc, char** argv)
 {
     VxApplication app(argc, argv);
     if (argc < 2) return 2;
@@ -78,3 +81,7 @@ int main(int argc, char** argv)
     shoot(p, out + "/users-parl.png");
     return 0;
 }
+
+[[maybe_unused]] const bool registered = vx::testing::addShotPage("users", shotPage);
+
+} // namespace

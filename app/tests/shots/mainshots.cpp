@@ -1,8 +1,9 @@
 // The main window over the demo firm, for screenshots under Xvfb (not a test):
-//   app_shots OUT.png main|kod|pencere|renk|dosya|takvim
+//   app_shots main OUT.png main|kod|pencere|renk|dosya|takvim
 // main: the window after the login; kod: a code table open; pencere: the "Pencere" menu
 // open over two forms; renk, dosya, takvim: the colour picker, the file dialog and the
-// calendar of an empty date field, as the program shows them.
+// calendar of an empty date field, as the program shows them; menu:CODE opens a menu entry;
+// kapat:CODE,CODE opens two entries, closes the second and shows what the screen then holds.
 #include "admin/firmlist.h"
 #include "admin/loginfrm.h"
 #include "admin/registerforms.h"
@@ -19,8 +20,11 @@
 #include "framework/vxapplication.h"
 #include "testing/scripteddialoghost.h"
 #include "testing/testfirm.h"
+#include "testing/shotpages.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
+#include <QMdiArea>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
@@ -35,9 +39,11 @@
 #include <QTimer>
 #include <QToolButton>
 
+namespace {
+
 using namespace vx;
 
-int main(int argc, char** argv)
+int shotPage(int argc, char** argv)
 {
     VxApplication app(argc, argv);
     if (argc < 3) return 2;
@@ -102,6 +108,14 @@ int main(int argc, char** argv)
         if (which == QLatin1String("pencere")) u4fprg(QStringLiteral("3102"));
         // "menu:<code>" opens that menu entry in the main window.
         if (which.startsWith(QLatin1String("menu:"))) u4fprg(which.mid(5));
+        // "kapat:<code>,<code>": both open, the second over the first, and it closes again.
+        if (which.startsWith(QLatin1String("kapat:")))
+            for (const QString& c : which.mid(6).split(u',')) u4fprg(c);
+    });
+    QTimer::singleShot(1700, [&] {
+        if (!which.startsWith(QLatin1String("kapat:"))) return;
+        if (QWidget* top = QApplication::activeModalWidget()) top->close();
+        else if (QMdiSubWindow* s = menu.mdiArea->activeSubWindow()) s->close();
     });
     QTimer::singleShot(1200, [&] {
         if (which != QLatin1String("pencere")) return;
@@ -111,12 +125,20 @@ int main(int argc, char** argv)
                 break;
             }
     });
-    QTimer::singleShot(2200, [&] {
+    QTimer::singleShot(which.startsWith(QLatin1String("kapat:")) ? 3200 : 2200, [&] {
         QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
-        if (shot.isNull() || which != QLatin1String("pencere")) shot = menu.grab();
+        if (shot.isNull() || (which != QLatin1String("pencere") && !which.startsWith(QLatin1String("kapat:"))))
+            shot = menu.grab();
         shot.save(out);
+        // What the widgets paint beside what the screen shows: a stale screen is a paint
+        // that never reached it.
+        if (which.startsWith(QLatin1String("kapat:"))) menu.grab().save(QString(out).replace(QLatin1String(".png"), QLatin1String("-pencere.png")));
         for (QMdiSubWindow* s : menu.MDIChildren()) delete s;
         app.exit(0);
     });
     return app.exec();
 }
+
+[[maybe_unused]] const bool registered = vx::testing::addShotPage("main", shotPage);
+
+} // namespace

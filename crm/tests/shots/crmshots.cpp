@@ -1,6 +1,6 @@
 // Saves pictures of the question form, an answer sheet, the service-survey query, the survey
 // project screen with its criteria and black list, the rich-text editor, an activity step and the activity restrictions over a scratch firm:
-// crm_shots OUTDIR.
+// crm_shots crm OUTDIR.
 #include "core/db/database.h"
 #include "crm/aktstep.h"
 #include "crm/anketyonet.h"
@@ -18,6 +18,7 @@
 #include "testing/sessionscope.h"
 #include "testing/shots.h"
 #include "testing/testfirm.h"
+#include "testing/shotpages.h"
 
 #include <QAbstractItemView>
 #include <QLineEdit>
@@ -26,10 +27,12 @@
 #include <QToolButton>
 #include <QTabWidget>
 
+namespace {
+
 using namespace vx;
 using testing::shoot;
 
-int main(int argc, char** argv)
+int shotPage(int argc, char** argv)
 {
     VxApplication app(argc, argv);
     if (argc < 2) return 2;
@@ -187,3 +190,7 @@ int main(int argc, char** argv)
     shoot(kisit, out + "/crm-gorusmekisit-giris.png", QSize(760, 380));
     return 0;
 }
+
+[[maybe_unused]] const bool registered = vx::testing::addShotPage("crm", shotPage);
+
+} // namespace

@@ -1,4 +1,4 @@
-// Saves a picture of "Ekip Yetkileri" over a scratch firm: crm_ekipyetki_shots OUTDIR.
+// Saves a picture of "Ekip Yetkileri" over a scratch firm: crm_shots ekipyetki OUTDIR.
 #include "core/db/database.h"
 #include "core/session.h"
 #include "crm/ekipyetki.h"
@@ -7,12 +7,15 @@
 #include "testing/sessionscope.h"
 #include "testing/shots.h"
 #include "testing/testfirm.h"
+#include "testing/shotpages.h"
 
 #include <QTableWidget>
 
+namespace {
+
 using namespace vx;
 
-int main(int argc, char** argv)
+int shotPage(int argc, char** argv)
 {
     VxApplication app(argc, argv);
     if (argc < 2) return 2;
@@ -41,3 +44,7 @@ int main(int argc, char** argv)
     delete f;
     return 0;
 }
+
+[[maybe_unused]] const bool registered = vx::testing::addShotPage("ekipyetki", shotPage);
+
+} // namespace

@@ -1,5 +1,5 @@
 // Saves pictures of an opportunity with its lines and totals and of the opportunity
-// follow-up list over a scratch firm: crm_firsat_shots OUTDIR.
+// follow-up list over a scratch firm: crm_shots firsat OUTDIR.
 #include "core/db/database.h"
 #include "core/session.h"
 #include "core/u4genel.h"
@@ -11,13 +11,16 @@
 #include "testing/sessionscope.h"
 #include "testing/shots.h"
 #include "testing/testfirm.h"
+#include "testing/shotpages.h"
 
 #include <QToolButton>
+
+namespace {
 
 using namespace vx;
 using testing::shoot;
 
-int main(int argc, char** argv)
+int shotPage(int argc, char** argv)
 {
     VxApplication app(argc, argv);
     if (argc < 2) return 2;
@@ -88,3 +91,7 @@ int main(int argc, char** argv)
     delete t;
     return dialogs.texts().isEmpty() ? 0 : 3;
 }
+
+[[maybe_unused]] const bool registered = vx::testing::addShotPage("firsat", shotPage);
+
+} // namespace

@@ -1,5 +1,5 @@
 // Saves pictures of an activity with its products and of its "Açıklama" page over a scratch
-// firm: crm_gorusmeler_shots OUTDIR.
+// firm: crm_shots gorusmeler OUTDIR.
 #include "core/db/database.h"
 #include "core/session.h"
 #include "crm/gorusmeler.h"
@@ -11,13 +11,16 @@
 #include "testing/sessionscope.h"
 #include "testing/shots.h"
 #include "testing/testfirm.h"
+#include "testing/shotpages.h"
 
 #include <QTabWidget>
+
+namespace {
 
 using namespace vx;
 using testing::shoot;
 
-int main(int argc, char** argv)
+int shotPage(int argc, char** argv)
 {
     VxApplication app(argc, argv);
     if (argc < 2) return 2;
@@ -70,3 +73,7 @@ int main(int argc, char** argv)
     delete f;
     return dialogs.texts().isEmpty() ? 0 : 3;
 }
+
+[[maybe_unused]] const bool registered = vx::testing::addShotPage("gorusmeler", shotPage);
+
+} // namespace

@@ -1,5 +1,5 @@
 // Saves pictures of a sales region with its routes, a route with its promoted products and
-// activities, a shipment and the card index over a scratch firm: crm_rootkartoteks_shots OUTDIR.
+// activities, a shipment and the card index over a scratch firm: crm_shots rootkartoteks OUTDIR.
 #include "core/password.h"
 #include "core/db/database.h"
 #include "core/session.h"
@@ -13,14 +13,17 @@
 #include "testing/sessionscope.h"
 #include "testing/shots.h"
 #include "testing/testfirm.h"
+#include "testing/shotpages.h"
 
 #include <QLineEdit>
 #include <QTabWidget>
 
+namespace {
+
 using namespace vx;
 using testing::shoot;
 
-int main(int argc, char** argv)
+int shotPage(int argc, char** argv)
 {
     VxApplication app(argc, argv);
     if (argc < 2) return 2;
@@ -107,3 +110,7 @@ int main(int argc, char** argv)
     delete liste;
     return rc ? rc : dialogs.texts().isEmpty() ? 0 : 3;
 }
+
+[[maybe_unused]] const bool registered = vx::testing::addShotPage("rootkartoteks", shotPage);
+
+} // namespace

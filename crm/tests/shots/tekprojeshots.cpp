@@ -1,5 +1,5 @@
 // Saves pictures of a project card on its steps, the Gantt chart of the steps, a time sheet
-// and the workforce planning grid over a scratch firm: crm_tekproje_shots OUTDIR.
+// and the workforce planning grid over a scratch firm: crm_shots tekproje OUTDIR.
 #include "core/raporyazdir.h"
 #include "core/db/database.h"
 #include "core/session.h"
@@ -16,14 +16,17 @@
 #include "testing/sessionscope.h"
 #include "testing/shots.h"
 #include "testing/testfirm.h"
+#include "testing/shotpages.h"
 
 #include <QTabWidget>
 #include <QToolButton>
 
+namespace {
+
 using namespace vx;
 using testing::shoot;
 
-int main(int argc, char** argv)
+int shotPage(int argc, char** argv)
 {
     VxApplication app(argc, argv);
     if (argc < 2) return 2;
@@ -136,3 +139,7 @@ int main(int argc, char** argv)
     delete akt;
     return dialogs.texts().isEmpty() ? 0 : 3;
 }
+
+[[maybe_unused]] const bool registered = vx::testing::addShotPage("tekproje", shotPage);
+
+} // namespace

@@ -1,5 +1,5 @@
 // Saves pictures of the activity board (step, state and card panels) and of its steps' list
-// dialog: fieldteams_activity_shots <folder>; run under Xvfb.
+// dialog: fieldteams_shots akttakip <folder>; run under Xvfb.
 #include "core/db/database.h"
 #include "core/session.h"
 #include "core/ui/dialoghost.h"
@@ -10,6 +10,7 @@
 #include "testing/sessionscope.h"
 #include "testing/shots.h"
 #include "testing/testfirm.h"
+#include "testing/shotpages.h"
 
 #include <QApplication>
 #include <QDir>
@@ -17,6 +18,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+
+namespace {
 
 using namespace vx;
 
@@ -31,7 +34,7 @@ public:
 
 } // namespace
 
-int main(int argc, char** argv)
+int shotPage(int argc, char** argv)
 {
     VxApplication app(argc, argv);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
@@ -131,3 +134,7 @@ int main(int argc, char** argv)
     b->close();
     return 0;
 }
+
+[[maybe_unused]] const bool registered = vx::testing::addShotPage("akttakip", shotPage);
+
+} // namespace

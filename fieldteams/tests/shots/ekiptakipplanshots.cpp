@@ -1,5 +1,5 @@
 // Saves pictures of the technician planner's day view with three technicians and of its list
-// form: fieldteams_plan_shots <folder>; run under Xvfb.
+// form: fieldteams_shots ekiptakipplan <folder>; run under Xvfb.
 #include "core/db/database.h"
 #include "core/params.h"
 #include "core/session.h"
@@ -13,10 +13,13 @@
 #include "testing/sessionscope.h"
 #include "testing/shots.h"
 #include "testing/testfirm.h"
+#include "testing/shotpages.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QToolButton>
+
+namespace {
 
 using namespace vx;
 
@@ -31,7 +34,7 @@ public:
 
 } // namespace
 
-int main(int argc, char** argv)
+int shotPage(int argc, char** argv)
 {
     VxApplication app(argc, argv);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
@@ -85,3 +88,7 @@ int main(int argc, char** argv)
             vx::testing::shoot(l, QDir(folder).filePath(QStringLiteral("ekiptakipplanlst.png")), QSize(1000, 420));
     return 0;
 }
+
+[[maybe_unused]] const bool registered = vx::testing::addShotPage("ekiptakipplan", shotPage);
+
+} // namespace

@@ -1,5 +1,5 @@
 // Saves pictures of the dispatch board (team, state and card panels) and of the two team
-// definition forms, the job commands' dialogs and the distribution form: fieldteams_board_shots <folder>; run under Xvfb.
+// definition forms, the job commands' dialogs and the distribution form: fieldteams_shots ekiptakip <folder>; run under Xvfb.
 #include "core/db/database.h"
 #include "core/session.h"
 #include "core/ui/dialoghost.h"
@@ -14,6 +14,7 @@
 #include "testing/sessionscope.h"
 #include "testing/shots.h"
 #include "testing/testfirm.h"
+#include "testing/shotpages.h"
 
 #include <QApplication>
 #include <QDir>
@@ -23,6 +24,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+
+namespace {
 
 using namespace vx;
 
@@ -37,7 +40,7 @@ public:
 
 } // namespace
 
-int main(int argc, char** argv)
+int shotPage(int argc, char** argv)
 {
     VxApplication app(argc, argv);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
@@ -61,6 +64,12 @@ int main(int argc, char** argv)
                           "EKIPCOLNAME2=FIRMA", "EKIPCOLWIDTH2=100", "EKIPCOLNAME3=TOPLUSECIM", "EKIPCOLWIDTH3=15"}) {
         const QStringList kv = QString::fromLatin1(p).split(u'=');
         db.exec("INSERT INTO PARL (PARGRP, PARKOD, PARDATA) VALUES ('EKIP', :K, :V)", {{"K", kv[0]}, {"V", kv[1]}});
+    }
+    // A new firm: no team yet, and the board says where they are defined.
+    {
+        TfEkipTakip* bos = EkipTakipAc();
+        vx::testing::shoot(bos, folder + "/ekiptakip_bos.png", QSize(1000, 620));
+        bos->close();
     }
     const struct {
         int no;
@@ -169,3 +178,7 @@ int main(int argc, char** argv)
     h->close();
     return 0;
 }
+
+[[maybe_unused]] const bool registered = vx::testing::addShotPage("ekiptakip", shotPage);
+
+} // namespace

@@ -1,5 +1,5 @@
 // Saves a picture of the non-working-day calendar with a year added and a holiday marked:
-// fieldteams_calendar_shots <folder>; run under Xvfb.
+// fieldteams_shots gunhes <folder>; run under Xvfb.
 #include "core/db/database.h"
 #include "fieldteams/gunhes.h"
 #include "reporting/reportengine.h"
@@ -7,12 +7,15 @@
 #include "testing/sessionscope.h"
 #include "testing/shots.h"
 #include "testing/testfirm.h"
+#include "testing/shotpages.h"
 
 #include <QDir>
 
+namespace {
+
 using namespace vx;
 
-int main(int argc, char** argv)
+int shotPage(int argc, char** argv)
 {
     VxApplication app(argc, argv);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
@@ -39,3 +42,7 @@ int main(int argc, char** argv)
     raporYazdir(r);
     return 0;
 }
+
+[[maybe_unused]] const bool registered = vx::testing::addShotPage("gunhes", shotPage);
+
+} // namespace

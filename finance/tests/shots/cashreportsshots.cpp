@@ -1,6 +1,6 @@
 // Saves pictures of the manager dashboard, the daily and overall cash report forms with a
 // daily cash preview, the cost-centre panel and a monthly cost-centre chart over a scratch
-// firm: cashreports_shots OUTDIR.
+// firm: finance_shots cashreports OUTDIR.
 #include "finance/masrafbaksor.h"
 #include "finance/registerforms.h"
 #include "finance/sorgkasa.h"
@@ -15,9 +15,12 @@
 #include "testing/sessionscope.h"
 #include "testing/shots.h"
 #include "testing/testfirm.h"
+#include "testing/shotpages.h"
 
 #include <QProcess>
 #include <QSpinBox>
+
+namespace {
 
 using namespace vx;
 
@@ -38,7 +41,7 @@ void printed(const QString& out, const QString& name, const std::function<void()
 
 } // namespace
 
-int main(int argc, char** argv)
+int shotPage(int argc, char** argv)
 {
     VxApplication app(argc, argv);
     if (argc < 2) return 2;
@@ -141,3 +144,7 @@ int main(int argc, char** argv)
     printed(out, "masraf-aylik", [&] { aylik.ToolButton3Click(); });
     return 0;
 }
+
+[[maybe_unused]] const bool registered = vx::testing::addShotPage("cashreports", shotPage);
+
+} // namespace

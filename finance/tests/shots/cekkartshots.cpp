@@ -1,6 +1,6 @@
 // Saves pictures of the cheque picker with ticked rows, a cheque card, the series dialog, the
 // cheque list's query and its printed preview (a PDF page as PNG) and the movement list.
-// cekkart_shots OUTDIR.
+// finance_shots cekkart OUTDIR.
 #include "core/raporyazdir.h"
 #include "finance/cek.h"
 #include "finance/cek_siraliolustur.h"
@@ -18,14 +18,17 @@
 #include "testing/sessionscope.h"
 #include "testing/shots.h"
 #include "testing/testfirm.h"
+#include "testing/shotpages.h"
 
 #include <QComboBox>
 #include <QProcess>
 #include <QToolButton>
 
+namespace {
+
 using namespace vx;
 
-int main(int argc, char** argv)
+int shotPage(int argc, char** argv)
 {
     VxApplication app(argc, argv);
     if (argc < 2) return 2;
@@ -122,3 +125,7 @@ int main(int argc, char** argv)
     for (const QString& t : texts) qWarning("%s", qPrintable(t));
     return texts.isEmpty() ? 0 : 1;
 }
+
+[[maybe_unused]] const bool registered = vx::testing::addShotPage("cekkart", shotPage);
+
+} // namespace

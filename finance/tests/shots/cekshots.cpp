@@ -1,5 +1,5 @@
 // Saves pictures of the cheque slip over a scratch firm: an endorsement slip with its lines
-// on the entry page and the list of all slips. cek_shots OUTDIR.
+// on the entry page and the list of all slips. finance_shots cek OUTDIR.
 #include "finance/cek.h"
 #include "finance/tests/shots/chequeshotfirm.h"
 #include "core/db/schema.h"
@@ -10,12 +10,15 @@
 #include "testing/sessionscope.h"
 #include "testing/shots.h"
 #include "testing/testfirm.h"
+#include "testing/shotpages.h"
 
 #include <QToolButton>
 
+namespace {
+
 using namespace vx;
 
-int main(int argc, char** argv)
+int shotPage(int argc, char** argv)
 {
     VxApplication app(argc, argv);
     if (argc < 2) return 2;
@@ -75,3 +78,7 @@ int main(int argc, char** argv)
     for (const QString& t : texts) qWarning("%s", qPrintable(t));
     return texts.isEmpty() ? 0 : 1;
 }
+
+[[maybe_unused]] const bool registered = vx::testing::addShotPage("cek", shotPage);
+
+} // namespace

@@ -1,5 +1,5 @@
 // Saves pictures of the cash movement form, the cash-box card, the bank card and the rates
-// view over a scratch firm: finance_shots OUTDIR.
+// view over a scratch firm: finance_shots finance OUTDIR.
 #include "finance/banka.h"
 #include "finance/kasah01.h"
 #include "finance/kasam.h"
@@ -15,13 +15,16 @@
 #include "testing/sessionscope.h"
 #include "testing/shots.h"
 #include "testing/testfirm.h"
+#include "testing/shotpages.h"
 
 #include <QTabWidget>
 #include <QToolButton>
 
+namespace {
+
 using namespace vx;
 
-int main(int argc, char** argv)
+int shotPage(int argc, char** argv)
 {
     VxApplication app(argc, argv);
     if (argc < 2) return 2;
@@ -93,3 +96,7 @@ int main(int argc, char** argv)
     testing::shoot(r, out + "/finance-kurr.png");
     return 0;
 }
+
+[[maybe_unused]] const bool registered = vx::testing::addShotPage("finance", shotPage);
+
+} // namespace

@@ -1,6 +1,6 @@
 // Saves pictures of the expense board, the expense entry, the single-line form, the advance
 // form, the loan card, a loan plan and the loan tracking list over a scratch firm:
-// masraf_shots OUTDIR.
+// finance_shots masraf OUTDIR.
 #include "finance/kredi.h"
 #include "finance/kredi_odmpln.h"
 #include "finance/kreditakibi.h"
@@ -16,13 +16,16 @@
 #include "testing/sessionscope.h"
 #include "testing/shots.h"
 #include "testing/testfirm.h"
+#include "testing/shotpages.h"
 
 #include <QTabWidget>
 #include <QToolButton>
 
+namespace {
+
 using namespace vx;
 
-int main(int argc, char** argv)
+int shotPage(int argc, char** argv)
 {
     VxApplication app(argc, argv);
     if (argc < 2) return 2;
@@ -118,3 +121,7 @@ int main(int argc, char** argv)
     testing::shoot(takip, out + "/kredi-takip.png", QSize(1300, 560));
     return 0;
 }
+
+[[maybe_unused]] const bool registered = vx::testing::addShotPage("masraf", shotPage);
+
+} // namespace

@@ -1,6 +1,6 @@
 // Saves pictures of the bank slip, the two vouchers with their type chooser, a card slip with
 // its plan dialog, the statement dialog and the statement's first page over a scratch firm:
-// moneydoc_shots OUTDIR.
+// finance_shots moneydoc OUTDIR.
 #include "finance/banka_haraketfisi.h"
 #include "finance/bankaekstre.h"
 #include "finance/bnkh01.h"
@@ -18,6 +18,7 @@
 #include "testing/sessionscope.h"
 #include "testing/shots.h"
 #include "testing/testfirm.h"
+#include "testing/shotpages.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -25,6 +26,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
+
+namespace {
 
 using namespace vx;
 
@@ -40,7 +43,7 @@ F* topLevel()
 
 } // namespace
 
-int main(int argc, char** argv)
+int shotPage(int argc, char** argv)
 {
     VxApplication app(argc, argv);
     if (argc < 2) return 2;
@@ -159,3 +162,7 @@ int main(int argc, char** argv)
                                                    out + "/moneydocs-ekstre-sayfa"});
     return 0;
 }
+
+[[maybe_unused]] const bool registered = vx::testing::addShotPage("moneydoc", shotPage);
+
+} // namespace

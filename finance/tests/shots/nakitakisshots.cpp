@@ -1,6 +1,6 @@
 // Saves pictures of the cash-flow list (options and the daily page with a red row), the
 // weekly detail print, the estimated-income form with its automatic-creation dialog and the
-// payment-plan follow-up over a scratch firm: nakitakis_shots OUTDIR.
+// payment-plan follow-up over a scratch firm: finance_shots nakitakis OUTDIR.
 #include "finance/nakitakislst.h"
 #include "finance/odemepln2list.h"
 #include "finance/odemepln_haftalik.h"
@@ -16,15 +16,18 @@
 #include "testing/sessionscope.h"
 #include "testing/shots.h"
 #include "testing/testfirm.h"
+#include "testing/shotpages.h"
 
 #include <QProcess>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 
+namespace {
+
 using namespace vx;
 
-int main(int argc, char** argv)
+int shotPage(int argc, char** argv)
 {
     VxApplication app(argc, argv);
     if (argc < 2) return 2;
@@ -111,3 +114,7 @@ int main(int argc, char** argv)
     testing::shoot(takip, out + "/odemepln2list-liste.png", QSize(1100, 520));
     return 0;
 }
+
+[[maybe_unused]] const bool registered = vx::testing::addShotPage("nakitakis", shotPage);
+
+} // namespace

@@ -1,4 +1,4 @@
-// Shows a list grid over sample accounts for a screenshot: framework_shots OUT.png [grouped|filtered|menu|kodgrup].
+// Shows a list grid over sample accounts for a screenshot: framework_shots grid OUT.png [grouped|filtered|menu|kodgrup].
 // Grouped: by city, one group open, footer totals. Filtered: the filter row and the sort colour.
 // Menu: a filter in force with the row closed, and the header's menu open. Kodgrup: grouped
 // by the first column, whose captions must not be cut to its width.
@@ -8,6 +8,7 @@
 #include "framework/datagrid.h"
 #include "framework/vxapplication.h"
 #include "testing/testfirm.h"
+#include "testing/shotpages.h"
 
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -21,7 +22,9 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-int main(int argc, char** argv)
+namespace {
+
+int shotPage(int argc, char** argv)
 {
     vx::VxApplication app(argc, argv);
     if (argc < 2) return 2;
@@ -134,3 +137,7 @@ int main(int argc, char** argv)
     });
     return app.exec();
 }
+
+[[maybe_unused]] const bool registered = vx::testing::addShotPage("grid", shotPage);
+
+} // namespace

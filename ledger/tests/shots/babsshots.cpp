@@ -1,5 +1,5 @@
 // Saves pictures of a BS form on both its pages with fetched lines, the reconciliation letter's
-// dialog and its preview, over a scratch firm: ledger_babs_shots OUTDIR.
+// dialog and its preview, over a scratch firm: ledger_shots babs OUTDIR.
 #include "core/raporyazdir.h"
 #include "core/db/database.h"
 #include "framework/dblookupedit.h"
@@ -13,6 +13,7 @@
 #include "testing/sessionscope.h"
 #include "testing/shots.h"
 #include "testing/testfirm.h"
+#include "testing/shotpages.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -20,9 +21,11 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
+namespace {
+
 using namespace vx;
 
-int main(int argc, char** argv)
+int shotPage(int argc, char** argv)
 {
     VxApplication app(argc, argv);
     if (argc < 2) return 2;
@@ -106,3 +109,7 @@ int main(int argc, char** argv)
     host.dropAnswers();
     return 0;
 }
+
+[[maybe_unused]] const bool registered = vx::testing::addShotPage("babs", shotPage);
+
+} // namespace

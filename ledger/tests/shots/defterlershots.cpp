@@ -1,5 +1,5 @@
 // Saves pictures of the journal, numbering and subsidiary-ledger dialogs and the first page
-// of a printed journal over a scratch firm: ledger_defter_shots OUTDIR.
+// of a printed journal over a scratch firm: ledger_shots defterler OUTDIR.
 #include "admin/sistemtablolari.h"
 #include "core/db/database.h"
 #include "framework/vxapplication.h"
@@ -14,6 +14,7 @@
 #include "testing/testfirm.h"
 
 #include "framework/unboundedits.h"
+#include "testing/shotpages.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -21,9 +22,11 @@
 
 #include <functional>
 
+namespace {
+
 using namespace vx;
 
-int main(int argc, char** argv)
+int shotPage(int argc, char** argv)
 {
     VxApplication app(argc, argv);
     if (argc < 2) return 2;
@@ -96,3 +99,7 @@ int main(int argc, char** argv)
     pdfIle(QStringLiteral("kasa"), 1, [c] { c->BitBtn1Click(); });
     return 0;
 }
+
+[[maybe_unused]] const bool registered = vx::testing::addShotPage("defterler", shotPage);
+
+} // namespace

@@ -1,6 +1,6 @@
 // Saves pictures of the integration screen over a scratch firm, after a run whose movements
 // lack an account, and of the sales-invoice integration with the sources list of the
-// voucher it wrote: ledger_entegrasyon_shots OUTDIR.
+// voucher it wrote: ledger_shots entegrasyon OUTDIR.
 #include "admin/sistemtablolari.h"
 #include "core/db/database.h"
 #include "core/db/schema.h"
@@ -11,14 +11,17 @@
 #include "testing/sessionscope.h"
 #include "testing/shots.h"
 #include "testing/testfirm.h"
+#include "testing/shotpages.h"
 
 #include <QComboBox>
 #include <QDateTime>
 #include <QPushButton>
 
+namespace {
+
 using namespace vx;
 
-int main(int argc, char** argv)
+int shotPage(int argc, char** argv)
 {
     VxApplication app(argc, argv);
     if (argc < 2) return 2;
@@ -110,3 +113,7 @@ int main(int argc, char** argv)
     delete l;
     return 0;
 }
+
+[[maybe_unused]] const bool registered = vx::testing::addShotPage("entegrasyon", shotPage);
+
+} // namespace

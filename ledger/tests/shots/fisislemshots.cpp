@@ -1,6 +1,6 @@
 // Saves pictures of the invoice entry over a cash-receipt voucher, the opening-voucher
 // dialog, the batch print list and the voucher check, over a scratch firm:
-// ledger_fisislem_shots OUTDIR.
+// ledger_shots fisislem OUTDIR.
 #include "admin/sistemtablolari.h"
 #include "core/db/database.h"
 #include "core/ui/dialoghost.h"
@@ -18,12 +18,15 @@
 #include "testing/shots.h"
 #include "testing/testfirm.h"
 #include "voucherfirm.h"
+#include "testing/shotpages.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
 #include <QTemporaryDir>
+
+namespace {
 
 using namespace vx;
 
@@ -37,7 +40,7 @@ void typeIn(DataSet& d, const char* field, const QVariant& v)
 
 } // namespace
 
-int main(int argc, char** argv)
+int shotPage(int argc, char** argv)
 {
     VxApplication app(argc, argv);
     if (argc < 2) return 2;
@@ -117,3 +120,7 @@ int main(int argc, char** argv)
     host.dropAnswers();
     return 0;
 }
+
+[[maybe_unused]] const bool registered = vx::testing::addShotPage("fisislem", shotPage);
+
+} // namespace

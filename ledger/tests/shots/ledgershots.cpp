@@ -1,5 +1,5 @@
 // Saves pictures of the chart-of-accounts and cost-centre editors over a scratch firm:
-// ledger_shots OUTDIR.
+// ledger_shots ledger OUTDIR.
 #include "admin/hesapplani.h"
 #include "admin/sistemtablolari.h"
 #include "core/db/database.h"
@@ -12,6 +12,7 @@
 #include "testing/sessionscope.h"
 #include "testing/shots.h"
 #include "testing/testfirm.h"
+#include "testing/shotpages.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -21,6 +22,8 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
+
+namespace {
 
 using namespace vx;
 
@@ -33,7 +36,7 @@ void shoot(QWidget* w, const QString& path, QSize size = QSize(900, 560))
 
 } // namespace
 
-int main(int argc, char** argv)
+int shotPage(int argc, char** argv)
 {
     VxApplication app(argc, argv);
     if (argc < 2) return 2;
@@ -109,3 +112,7 @@ int main(int argc, char** argv)
     chooser.grab().save(out + "/ledger-voucher-chooser.png");
     return 0;
 }
+
+[[maybe_unused]] const bool registered = vx::testing::addShotPage("ledger", shotPage);
+
+} // namespace

@@ -1,5 +1,5 @@
 // Saves pictures of the three statement screens, a balance-sheet preview (first and Pasif
-// pages) and a past-period record over a scratch firm: ledger_malibilanco_shots OUTDIR.
+// pages) and a past-period record over a scratch firm: ledger_shots malibilanco OUTDIR.
 #include "admin/hesapplani.h"
 #include "core/raporyazdir.h"
 #include "admin/sistemtablolari.h"
@@ -17,9 +17,12 @@
 #include "testing/sessionscope.h"
 #include "testing/shots.h"
 #include "testing/testfirm.h"
+#include "testing/shotpages.h"
 
 #include <QApplication>
 #include <QDir>
+
+namespace {
 
 using namespace vx;
 
@@ -64,7 +67,7 @@ private:
 
 } // namespace
 
-int main(int argc, char** argv)
+int shotPage(int argc, char** argv)
 {
     VxApplication app(argc, argv);
     if (argc < 2) return 2;
@@ -140,3 +143,7 @@ int main(int argc, char** argv)
     testing::shoot(g, out + "/ledger-gecmisdonem.png", QSize(900, 560));
     return 0;
 }
+
+[[maybe_unused]] const bool registered = vx::testing::addShotPage("malibilanco", shotPage);
+
+} // namespace

@@ -1,5 +1,5 @@
 // Saves pictures of the statement template list and editor over a scratch firm:
-// ledger_malitablo_shots OUTDIR.
+// ledger_shots malitablo OUTDIR.
 #include "core/db/database.h"
 #include "framework/vxapplication.h"
 #include "ledger/mhmalitablo.h"
@@ -7,16 +7,19 @@
 #include "testing/sessionscope.h"
 #include "testing/shots.h"
 #include "testing/testfirm.h"
+#include "testing/shotpages.h"
 
 #include <QEventLoop>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
 
+namespace {
+
 using namespace vx;
 using testing::shoot;
 
-int main(int argc, char** argv)
+int shotPage(int argc, char** argv)
 {
     VxApplication app(argc, argv);
     if (argc < 2) return 2;
@@ -46,3 +49,7 @@ int main(int argc, char** argv)
     shoot(&editor, out + "/ledger-malitablo-editor-dipnot.png", QSize(1180, 560));
     return 0;
 }
+
+[[maybe_unused]] const bool registered = vx::testing::addShotPage("malitablo", shotPage);
+
+} // namespace

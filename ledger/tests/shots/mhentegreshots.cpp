@@ -1,5 +1,5 @@
 // Saves pictures of the link-code set chooser and the editor of the bank set "50" over a
-// scratch firm: ledger_mhentegre_shots OUTDIR.
+// scratch firm: ledger_shots mhentegre OUTDIR.
 #include "admin/hesapplani.h"
 #include "admin/sistemtablolari.h"
 #include "core/db/database.h"
@@ -11,13 +11,16 @@
 #include "testing/sessionscope.h"
 #include "testing/shots.h"
 #include "testing/testfirm.h"
+#include "testing/shotpages.h"
 
 #include <QApplication>
 #include <QTableWidget>
 
+namespace {
+
 using namespace vx;
 
-int main(int argc, char** argv)
+int shotPage(int argc, char** argv)
 {
     VxApplication app(argc, argv);
     if (argc < 2) return 2;
@@ -70,3 +73,7 @@ int main(int argc, char** argv)
     delete chooser;
     return 0;
 }
+
+[[maybe_unused]] const bool registered = vx::testing::addShotPage("mhentegre", shotPage);
+
+} // namespace

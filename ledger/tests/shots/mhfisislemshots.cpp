@@ -1,6 +1,6 @@
 // Saves pictures of the voucher form's import chooser, the import's closing message, the
 // print preview of a voucher and its printed PDF's first page, and a generated closing
-// voucher, over a scratch firm: ledger_mhfisislem_shots OUTDIR.
+// voucher, over a scratch firm: ledger_shots mhfisislem OUTDIR.
 #include "admin/sistemtablolari.h"
 #include "core/db/database.h"
 #include "core/ui/dialoghost.h"
@@ -17,6 +17,7 @@
 #include "testing/shots.h"
 #include "testing/testfirm.h"
 #include "voucherfirm.h"
+#include "testing/shotpages.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -28,6 +29,8 @@
 #include <xlsxwriter.h>
 
 #include <functional>
+
+namespace {
 
 using namespace vx;
 
@@ -53,7 +56,7 @@ void closeDialog(QWidget* w)
 
 } // namespace
 
-int main(int argc, char** argv)
+int shotPage(int argc, char** argv)
 {
     VxApplication app(argc, argv);
     if (argc < 2) return 2;
@@ -164,3 +167,7 @@ int main(int argc, char** argv)
     setDialogHost(nullptr);
     return 0;
 }
+
+[[maybe_unused]] const bool registered = vx::testing::addShotPage("mhfisislem", shotPage);
+
+} // namespace

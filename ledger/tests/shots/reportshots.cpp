@@ -1,5 +1,5 @@
 // Saves pictures of the trial balance (query, list, preview), the cost-centre status report,
-// both monthly summaries and the cost-centre statement over a scratch firm: ledger_report_shots OUTDIR.
+// both monthly summaries and the cost-centre statement over a scratch firm: ledger_shots report OUTDIR.
 #include "core/raporyazdir.h"
 #include "admin/sistemtablolari.h"
 #include "admin/registerforms.h"
@@ -15,10 +15,13 @@
 #include "testing/sessionscope.h"
 #include "testing/shots.h"
 #include "testing/testfirm.h"
+#include "testing/shotpages.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+
+namespace {
 
 using namespace vx;
 
@@ -50,7 +53,7 @@ private:
 
 } // namespace
 
-int main(int argc, char** argv)
+int shotPage(int argc, char** argv)
 {
     VxApplication app(argc, argv);
     if (argc < 2) return 2;
@@ -108,6 +111,10 @@ int main(int argc, char** argv)
                  {"H", QString::fromUtf8(l.hesap)}, {"M", QString::fromUtf8(l.masraf)}, {"A", QString::fromUtf8(l.aciklama)},
                  {"B", l.borc}, {"C", l.alacak}});
     }
+    // A line the integration posted to its placeholder: listed, and in the totals line.
+    db.exec("INSERT INTO MHFISH (REFNO, FISNO, FISTURU, TARIH, HESAPKODU, ACIKLAMA, BORCTL, ALACAKTL) "
+            "VALUES (99, 99, '52', :T, 'XXX', 'Muh.kodu boş', 1250, 0)",
+            {{"T", QDateTime(QDate(2026, 6, 1), QTime(0, 0))}});
     registerLedgerForms();
 
     Tfmhmizann* m = mhMizannAc();
@@ -138,3 +145,7 @@ int main(int argc, char** argv)
     e.ToolButton1Click();
     return 0;
 }
+
+[[maybe_unused]] const bool registered = vx::testing::addShotPage("report", shotPage);
+
+} // namespace

@@ -1,5 +1,5 @@
 // Saves pictures of the shipment board with its detail card, its stage dialog and the
-// shipment list's preview: orders_board_shots <folder>; run under Xvfb.
+// shipment list's preview: orders_shots sevkiyat <folder>; run under Xvfb.
 #include "core/raporyazdir.h"
 #include "core/db/database.h"
 #include "core/session.h"
@@ -11,6 +11,7 @@
 #include "testing/sessionscope.h"
 #include "testing/shots.h"
 #include "testing/testfirm.h"
+#include "testing/shotpages.h"
 
 #include <QApplication>
 #include <QDir>
@@ -18,6 +19,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+
+namespace {
 
 using namespace vx;
 
@@ -59,7 +62,7 @@ private:
 
 } // namespace
 
-int main(int argc, char** argv)
+int shotPage(int argc, char** argv)
 {
     VxApplication app(argc, argv);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
@@ -148,3 +151,7 @@ int main(int argc, char** argv)
     b->close();
     return 0;
 }
+
+[[maybe_unused]] const bool registered = vx::testing::addShotPage("sevkiyat", shotPage);
+
+} // namespace

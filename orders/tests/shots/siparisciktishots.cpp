@@ -1,5 +1,5 @@
 // Saves pictures of the order form's command menu and of the long-description editor open
-// over a line: orders_cikti_shots <folder>; run under Xvfb.
+// over a line: orders_shots sipariscikti <folder>; run under Xvfb.
 #include "core/db/database.h"
 #include "core/db/schema.h"
 #include "core/session.h"
@@ -11,15 +11,18 @@
 #include "testing/sessionscope.h"
 #include "testing/shots.h"
 #include "testing/testfirm.h"
+#include "testing/shotpages.h"
 
 #include <QMenu>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QToolButton>
 
+namespace {
+
 using namespace vx;
 
-int main(int argc, char** argv)
+int shotPage(int argc, char** argv)
 {
     VxApplication app(argc, argv);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
@@ -77,3 +80,7 @@ int main(int argc, char** argv)
     f->close();
     return 0;
 }
+
+[[maybe_unused]] const bool registered = vx::testing::addShotPage("sipariscikti", shotPage);
+
+} // namespace

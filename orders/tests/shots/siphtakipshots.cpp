@@ -1,5 +1,5 @@
 // Saves pictures of the order operations: the operations list grouped by order, the
-// transfer window, the counter orders and the steps dialog: orders_ops_shots <folder>;
+// transfer window, the counter orders and the steps dialog: orders_shots siphtakip <folder>;
 // run under Xvfb.
 #include "core/dataset/dataset.h"
 #include "core/db/database.h"
@@ -17,13 +17,16 @@
 #include "testing/sessionscope.h"
 #include "testing/shots.h"
 #include "testing/testfirm.h"
+#include "testing/shotpages.h"
 
 #include <QComboBox>
 #include <QTreeView>
 
+namespace {
+
 using namespace vx;
 
-int main(int argc, char** argv)
+int shotPage(int argc, char** argv)
 {
     VxApplication app(argc, argv);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
@@ -118,3 +121,7 @@ int main(int argc, char** argv)
     delete liste;
     return 0;
 }
+
+[[maybe_unused]] const bool registered = vx::testing::addShotPage("siphtakip", shotPage);
+
+} // namespace

@@ -1,5 +1,5 @@
 // Saves pictures of the request forms: the request board with ticked rows, a new request
-// being typed, one request in the single-row edit and a price request: orders_talep_shots
+// being typed, one request in the single-row edit and a price request: orders_shots talep
 // <folder>; run under Xvfb.
 #include "core/dataset/dataset.h"
 #include "core/db/database.h"
@@ -15,10 +15,13 @@
 #include "testing/sessionscope.h"
 #include "testing/shots.h"
 #include "testing/testfirm.h"
+#include "testing/shotpages.h"
+
+namespace {
 
 using namespace vx;
 
-int main(int argc, char** argv)
+int shotPage(int argc, char** argv)
 {
     VxApplication app(argc, argv);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
@@ -131,3 +134,7 @@ int main(int argc, char** argv)
     delete pano;
     return 0;
 }
+
+[[maybe_unused]] const bool registered = vx::testing::addShotPage("talep", shotPage);
+
+} // namespace

@@ -1,5 +1,5 @@
 // Saves pictures of the daily work centre on today's reminders and of its calendar's week
-// view with two users over a scratch firm: organiser_amyworkday_shots OUTDIR.
+// view with two users over a scratch firm: organiser_shots amyworkday OUTDIR.
 #include "organiser/amyworkday.h"
 #include "organiser/registerforms.h"
 #include "organiser/tests/workdaytables.h"
@@ -9,15 +9,18 @@
 #include "testing/sessionscope.h"
 #include "testing/shots.h"
 #include "testing/testfirm.h"
+#include "testing/shotpages.h"
 
 #include <QApplication>
 #include <QGraphicsView>
 #include <QScrollBar>
 #include <QTreeWidget>
 
+namespace {
+
 using namespace vx;
 
-int main(int argc, char** argv)
+int shotPage(int argc, char** argv)
 {
     VxApplication app(argc, argv);
     if (argc < 2) return 2;
@@ -71,3 +74,7 @@ int main(int argc, char** argv)
     testing::shoot(f, out + "/organiser-amyworkday-takvim-ay.png", QSize(1400, 800));
     return 0;
 }
+
+[[maybe_unused]] const bool registered = vx::testing::addShotPage("amyworkday", shotPage);
+
+} // namespace

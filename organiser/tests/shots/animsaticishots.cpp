@@ -1,5 +1,5 @@
 // Saves pictures of three reminder pop-ups (on the screen, 5 px apart, and one alone) and of
-// the reminder entry card over a scratch firm: organiser_animsatici_shots OUTDIR.
+// the reminder entry card over a scratch firm: organiser_shots animsatici OUTDIR.
 #include "organiser/animsatici.h"
 #include "organiser/registerforms.h"
 #include "core/dmderi.h"
@@ -8,10 +8,13 @@
 #include "testing/sessionscope.h"
 #include "testing/shots.h"
 #include "testing/testfirm.h"
+#include "testing/shotpages.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTabWidget>
+
+namespace {
 
 using namespace vx;
 
@@ -26,7 +29,7 @@ void bekle(int ms)
 
 } // namespace
 
-int main(int argc, char** argv)
+int shotPage(int argc, char** argv)
 {
     VxApplication app(argc, argv);
     if (argc < 2) return 2;
@@ -69,3 +72,7 @@ int main(int argc, char** argv)
     testing::shoot(yeni, out + "/organiser-animsatici-yeni.png", QSize(1000, 560));
     return 0;
 }
+
+[[maybe_unused]] const bool registered = vx::testing::addShotPage("animsatici", shotPage);
+
+} // namespace

@@ -1,6 +1,6 @@
 // Saves pictures of the training form with its participants and topics, its attendance
 // form's preview, the trip form and the document log over a scratch firm:
-// organiser_egitim_shots OUTDIR.
+// organiser_shots egitim OUTDIR.
 #include "organiser/egitimk.h"
 #include "organiser/evrakt.h"
 #include "organiser/registerforms.h"
@@ -13,13 +13,16 @@
 #include "testing/sessionscope.h"
 #include "testing/shots.h"
 #include "testing/testfirm.h"
+#include "testing/shotpages.h"
 
 #include <QAction>
 #include <QTabWidget>
 
+namespace {
+
 using namespace vx;
 
-int main(int argc, char** argv)
+int shotPage(int argc, char** argv)
 {
     VxApplication app(argc, argv);
     if (argc < 2) return 2;
@@ -88,3 +91,7 @@ int main(int argc, char** argv)
     delete v;
     return 0;
 }
+
+[[maybe_unused]] const bool registered = vx::testing::addShotPage("egitim", shotPage);
+
+} // namespace

@@ -1,5 +1,5 @@
 // Saves pictures of the task card and the phone-note card over a scratch firm:
-// organiser_shots OUTDIR.
+// organiser_shots organiser OUTDIR.
 #include "organiser/istakip.h"
 #include "organiser/istakiptel.h"
 #include "organiser/registerforms.h"
@@ -9,13 +9,16 @@
 #include "testing/sessionscope.h"
 #include "testing/shots.h"
 #include "testing/testfirm.h"
+#include "testing/shotpages.h"
 
 #include <QTabWidget>
 #include <QToolButton>
 
+namespace {
+
 using namespace vx;
 
-int main(int argc, char** argv)
+int shotPage(int argc, char** argv)
 {
     VxApplication app(argc, argv);
     if (argc < 2) return 2;
@@ -53,3 +56,7 @@ int main(int argc, char** argv)
     testing::shoot(n, out + "/organiser-telefon-notu.png", QSize(1100, 700));
     return 0;
 }
+
+[[maybe_unused]] const bool registered = vx::testing::addShotPage("organiser", shotPage);
+
+} // namespace

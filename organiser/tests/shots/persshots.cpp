@@ -1,5 +1,5 @@
 // Saves pictures of the personnel card, a leave row, the leave chart's preview and the
-// accrual dialog over a scratch firm: organiser_pers_shots OUTDIR.
+// accrual dialog over a scratch firm: organiser_shots pers OUTDIR.
 #include "organiser/pers.h"
 #include "organiser/persizincizelge.h"
 #include "organiser/persizinleri.h"
@@ -13,14 +13,17 @@
 #include "testing/sessionscope.h"
 #include "testing/shots.h"
 #include "testing/testfirm.h"
+#include "testing/shotpages.h"
 
 #include <QCheckBox>
 #include <QTabWidget>
 #include <QToolButton>
 
+namespace {
+
 using namespace vx;
 
-int main(int argc, char** argv)
+int shotPage(int argc, char** argv)
 {
     VxApplication app(argc, argv);
     if (argc < 2) return 2;
@@ -86,3 +89,7 @@ int main(int argc, char** argv)
     delete t;
     return 0;
 }
+
+[[maybe_unused]] const bool registered = vx::testing::addShotPage("pers", shotPage);
+
+} // namespace

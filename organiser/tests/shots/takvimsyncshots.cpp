@@ -1,6 +1,6 @@
 // Saves pictures of the work centre's calendar during "Gönder / Al": the progress bar half
 // way through, and the question about an event whose note is gone, over a scratch firm and a
-// scratch local store: organiser_takvimsync_shots OUTDIR.
+// scratch local store: organiser_shots takvimsync OUTDIR.
 #include "organiser/amyworkday.h"
 #include "organiser/calendarstore.h"
 #include "organiser/registerforms.h"
@@ -12,12 +12,15 @@
 #include "testing/sessionscope.h"
 #include "testing/shots.h"
 #include "testing/testfirm.h"
+#include "testing/shotpages.h"
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
+
+namespace {
 
 using namespace vx;
 
@@ -60,7 +63,7 @@ private:
 
 } // namespace
 
-int main(int argc, char** argv)
+int shotPage(int argc, char** argv)
 {
     VxApplication app(argc, argv);
     if (argc < 2) return 2;
@@ -124,3 +127,7 @@ int main(int argc, char** argv)
     testing::shoot(f, out + "/organiser-takvim-gonderal-sonra.png", QSize(1300, 680));
     return 0;
 }
+
+[[maybe_unused]] const bool registered = vx::testing::addShotPage("takvimsync", shotPage);
+
+} // namespace

@@ -1,5 +1,5 @@
 // Saves pictures of a complaint with its escalations, the ticket warning window and the call
-// centre with a loaded caller over a scratch firm: organiser_ticket_shots OUTDIR.
+// centre with a loaded caller over a scratch firm: organiser_shots ticket OUTDIR.
 #include "accounts/sublist.h"
 #include "core/db/database.h"
 #include "core/session.h"
@@ -13,11 +13,14 @@
 #include "testing/sessionscope.h"
 #include "testing/shots.h"
 #include "testing/testfirm.h"
+#include "testing/shotpages.h"
+
+namespace {
 
 using namespace vx;
 using testing::shoot;
 
-int main(int argc, char** argv)
+int shotPage(int argc, char** argv)
 {
     VxApplication app(argc, argv);
     if (argc < 2) return 2;
@@ -92,3 +95,7 @@ int main(int argc, char** argv)
     delete c;
     return 0;
 }
+
+[[maybe_unused]] const bool registered = vx::testing::addShotPage("ticket", shotPage);
+
+} // namespace

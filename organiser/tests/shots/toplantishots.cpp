@@ -1,5 +1,5 @@
 // Saves pictures of a corrective action with its tasks and of a meeting with its participants
-// over a scratch firm: organiser_toplanti_shots OUTDIR.
+// over a scratch firm: organiser_shots toplanti OUTDIR.
 #include "organiser/kalite_dof.h"
 #include "organiser/linkedtasks.h"
 #include "organiser/registerforms.h"
@@ -12,13 +12,16 @@
 #include "testing/sessionscope.h"
 #include "testing/shots.h"
 #include "testing/testfirm.h"
+#include "testing/shotpages.h"
 
 #include <QAction>
 #include <QTabWidget>
 
+namespace {
+
 using namespace vx;
 
-int main(int argc, char** argv)
+int shotPage(int argc, char** argv)
 {
     VxApplication app(argc, argv);
     if (argc < 2) return 2;
@@ -90,3 +93,7 @@ int main(int argc, char** argv)
     for (const QString& m : dialogs.texts()) qWarning("%s", qPrintable(m));
     return 0;
 }
+
+[[maybe_unused]] const bool registered = vx::testing::addShotPage("toplanti", shotPage);
+
+} // namespace

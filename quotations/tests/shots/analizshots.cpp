@@ -1,7 +1,7 @@
 // Saves pictures of the sales analysis screens: the invoice filter panel and its printed
 // analysis with the chart, the turnover ranking, the order tracking's detailed grid, the
 // quotation analysis filters, the quotation activity list and a product ranking:
-// quotations_analiz_shots <folder>; run under Xvfb.
+// quotations_shots analiz <folder>; run under Xvfb.
 #include "core/db/database.h"
 #include "core/db/schema.h"
 #include "core/openroutines.h"
@@ -21,11 +21,14 @@
 #include "testing/sessionscope.h"
 #include "testing/shots.h"
 #include "testing/testfirm.h"
+#include "testing/shotpages.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QProcess>
 #include <QToolButton>
+
+namespace {
 
 using namespace vx;
 
@@ -44,7 +47,7 @@ void raporResmi(const RaporYazdirIstegi& r, const QString& png)
 
 } // namespace
 
-int main(int argc, char** argv)
+int shotPage(int argc, char** argv)
 {
     VxApplication app(argc, argv);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
@@ -180,3 +183,7 @@ int main(int argc, char** argv)
     encokteklifAc(QStringLiteral("ENCOKTEKLIF"));
     return 0;
 }
+
+[[maybe_unused]] const bool registered = vx::testing::addShotPage("analiz", shotPage);
+
+} // namespace

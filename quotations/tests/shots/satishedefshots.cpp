@@ -1,6 +1,6 @@
 // Saves pictures of a sales target with its seventeen lines, the sales analysis report's filter
 // screen and its printed preview (a PDF page as PNG) and a commission record:
-// quotations_satishedef_shots <folder>; run under Xvfb.
+// quotations_shots satishedef <folder>; run under Xvfb.
 #include "core/raporyazdir.h"
 #include "core/db/database.h"
 #include "core/session.h"
@@ -17,14 +17,17 @@
 #include "testing/sessionscope.h"
 #include "testing/shots.h"
 #include "testing/testfirm.h"
+#include "testing/shotpages.h"
 
 #include <QComboBox>
 #include <QProcess>
 #include <QToolButton>
 
+namespace {
+
 using namespace vx;
 
-int main(int argc, char** argv)
+int shotPage(int argc, char** argv)
 {
     VxApplication app(argc, argv);
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
@@ -112,3 +115,7 @@ int main(int argc, char** argv)
     delete prim;
     return 0;
 }
+
+[[maybe_unused]] const bool registered = vx::testing::addShotPage("satishedef", shotPage);
+
+} // namespace

@@ -1,5 +1,5 @@
 // Saves pictures of the output-way choice "Döküm Yolunu Seçiniz" and of a quotation's PDF page
-// printed from the shipped template: quotations_cikti_shots <folder>; run under Xvfb.
+// printed from the shipped template: quotations_shots teklifcikti <folder>; run under Xvfb.
 #include "core/raporyazdir.h"
 #include "core/dataset/dbdataset.h"
 #include "core/db/database.h"
@@ -13,14 +13,17 @@
 #include "testing/sessionscope.h"
 #include "testing/shots.h"
 #include "testing/testfirm.h"
+#include "testing/shotpages.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
 
+namespace {
+
 using namespace vx;
 
-int main(int argc, char** argv)
+int shotPage(int argc, char** argv)
 {
     VxApplication app(argc, argv);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
@@ -76,3 +79,7 @@ int main(int argc, char** argv)
     page.save(folder + "/teklif_pdf_sayfa.png");
     return 0;
 }
+
+[[maybe_unused]] const bool registered = vx::testing::addShotPage("teklifcikti", shotPage);
+
+} // namespace

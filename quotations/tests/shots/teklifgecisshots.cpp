@@ -1,5 +1,5 @@
 // Saves pictures of the split-by-location dialog and the stock comparison list:
-// quotations_gecis_shots <folder>; run under Xvfb.
+// quotations_shots teklifgecis <folder>; run under Xvfb.
 #include "core/db/database.h"
 #include "core/db/schema.h"
 #include "core/session.h"
@@ -11,13 +11,16 @@
 #include "testing/sessionscope.h"
 #include "testing/shots.h"
 #include "testing/testfirm.h"
+#include "testing/shotpages.h"
 
 #include <QComboBox>
 #include <QListWidget>
 
+namespace {
+
 using namespace vx;
 
-int main(int argc, char** argv)
+int shotPage(int argc, char** argv)
 {
     VxApplication app(argc, argv);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
@@ -74,3 +77,7 @@ int main(int argc, char** argv)
     liste->close();
     return 0;
 }
+
+[[maybe_unused]] const bool registered = vx::testing::addShotPage("teklifgecis", shotPage);
+
+} // namespace

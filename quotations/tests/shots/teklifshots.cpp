@@ -1,6 +1,6 @@
 // Saves pictures of a quotation with totals, the section-discount dialog, the five sales
 // definition forms, the product picker, a quotation waiting for approval and the merge
-// screen: quotations_shots <folder>; run under Xvfb.
+// screen: quotations_shots teklif <folder>; run under Xvfb.
 #include "core/db/database.h"
 #include "core/db/schema.h"
 #include "core/session.h"
@@ -15,13 +15,23 @@
 #include "testing/sessionscope.h"
 #include "testing/shots.h"
 #include "testing/testfirm.h"
+#include "testing/shotpages.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QScreen>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
+
+namespace {
 
 using namespace vx;
 
-int main(int argc, char** argv)
+int shotPage(int argc, char** argv)
 {
     VxApplication app(argc, argv);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
@@ -82,6 +92,20 @@ int main(int argc, char** argv)
     f->btnedit->click();
     f->faturaHesapla(nullptr);
     vx::testing::shoot(f, folder + "/teklif_toplamlar.png", QSize(1280, 720));
+    // Accepted with its date on the header; a right click opens the form's commands.
+    f->teklif.FieldByName("TEKKABUL").setValue("E");
+    f->teklif.FieldByName("KABULTAR").setValue(QDateTime(QDate(2026, 12, 19), QTime(0, 0)));
+    f->TakipDurumAyarla(QString());
+    {
+        const QPoint at(520, 60);
+        QContextMenuEvent sag(QContextMenuEvent::Mouse, at, f->GirisPaneli->mapToGlobal(at));
+        QApplication::sendEvent(f->GirisPaneli, &sag);
+        QEventLoop bekle;
+        QTimer::singleShot(400, &bekle, &QEventLoop::quit);
+        bekle.exec();
+        QGuiApplication::primaryScreen()->grabWindow(0).save(folder + "/teklif_sagtik.png");
+        f->ppMenu->hide();
+    }
     f->PageGiris->setCurrentWidget(f->tsIndirimler);
     vx::testing::shoot(f, folder + "/teklif_indirimler.png", QSize(1280, 720));
     // The free texts with their list buttons; the delivery page with the dealer fields.
@@ -154,3 +178,7 @@ int main(int argc, char** argv)
     }
     return 0;
 }
+
+[[maybe_unused]] const bool registered = vx::testing::addShotPage("teklif", shotPage);
+
+} // namespace

@@ -1,5 +1,5 @@
 // Saves pictures of the quotation board in its standard arrangement, its stage dialog, the
-// group card and the detail-card fields: quotations_board_shots <folder>; run under Xvfb.
+// group card and the detail-card fields: quotations_shots tekliftakip <folder>; run under Xvfb.
 #include "core/raporyazdir.h"
 #include "core/db/database.h"
 #include "core/db/schema.h"
@@ -12,12 +12,15 @@
 #include "testing/sessionscope.h"
 #include "testing/shots.h"
 #include "testing/testfirm.h"
+#include "testing/shotpages.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTableWidget>
 #include <QTemporaryDir>
+
+namespace {
 
 using namespace vx;
 
@@ -50,7 +53,7 @@ private:
 
 } // namespace
 
-int main(int argc, char** argv)
+int shotPage(int argc, char** argv)
 {
     VxApplication app(argc, argv);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
@@ -148,3 +151,7 @@ int main(int argc, char** argv)
     vx::testing::shoot(sahalar, folder + "/teklif_detay_sahalari.png", QSize(760, 360));
     return 0;
 }
+
+[[maybe_unused]] const bool registered = vx::testing::addShotPage("tekliftakip", shotPage);
+
+} // namespace

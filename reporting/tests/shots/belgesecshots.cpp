@@ -1,19 +1,22 @@
 // Saves a picture of "Belge Seçim" for a quotation with two stored documents and its default
-// template: belgesec_shots <folder>. Uses a temporary SQLite firm.
+// template: reporting_shots belgesec <folder>. Uses a temporary SQLite firm.
 #include "core/db/database.h"
 #include "framework/vxapplication.h"
 #include "reporting/belgesec.h"
 #include "testing/sessionscope.h"
 #include "testing/shots.h"
 #include "testing/testfirm.h"
+#include "testing/shotpages.h"
 
 #include <QDir>
 #include <QLineEdit>
 #include <QTableView>
 
+namespace {
+
 using namespace vx;
 
-int main(int argc, char** argv)
+int shotPage(int argc, char** argv)
 {
     VxApplication app(argc, argv);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
@@ -44,3 +47,7 @@ int main(int argc, char** argv)
     testing::shoot(&d, QDir(folder).filePath(QStringLiteral("belge-secim.png")));
     return 0;
 }
+
+[[maybe_unused]] const bool registered = vx::testing::addShotPage("belgesec", shotPage);
+
+} // namespace

@@ -1,4 +1,4 @@
-// Saves pictures of the design list, the two layout designers and the print designer: dizayn_shots <folder>.
+// Saves pictures of the design list, the two layout designers and the print designer: reporting_shots dizayn <folder>.
 // Uses a temporary SQLite firm with the delivered invoice layout and the delivered layout of
 // the account movement report.
 #include "core/db/database.h"
@@ -12,13 +12,16 @@
 #include "testing/sessionscope.h"
 #include "testing/shots.h"
 #include "testing/testfirm.h"
+#include "testing/shotpages.h"
 
 #include <QDir>
 #include <QTabWidget>
 
+namespace {
+
 using namespace vx;
 
-int main(int argc, char** argv)
+int shotPage(int argc, char** argv)
 {
     VxApplication app(argc, argv);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
@@ -70,3 +73,7 @@ int main(int argc, char** argv)
     }
     return 0;
 }
+
+[[maybe_unused]] const bool registered = vx::testing::addShotPage("dizayn", shotPage);
+
+} // namespace

@@ -1,5 +1,5 @@
 // Saves pictures of a list's print preview, of "Etiket Basımı" and of its label preview:
-// listprint_shots <folder>. Uses a temporary SQLite firm for the label design.
+// reporting_shots listprint <folder>. Uses a temporary SQLite firm for the label design.
 #include "core/dataset/dataset.h"
 #include "core/session.h"
 #include "core/ui/dialoghost.h"
@@ -10,10 +10,13 @@
 #include "reporting/ultimdbreport.h"
 #include "testing/sessionscope.h"
 #include "testing/testfirm.h"
+#include "testing/shotpages.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <QToolButton>
+
+namespace {
 
 using namespace vx;
 
@@ -53,7 +56,7 @@ private:
 
 } // namespace
 
-int main(int argc, char** argv)
+int shotPage(int argc, char** argv)
 {
     VxApplication app(argc, argv);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
@@ -100,3 +103,7 @@ int main(int argc, char** argv)
     setDialogHost(nullptr);
     return 0;
 }
+
+[[maybe_unused]] const bool registered = vx::testing::addShotPage("listprint", shotPage);
+
+} // namespace

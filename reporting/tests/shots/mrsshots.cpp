@@ -1,6 +1,6 @@
 // Saves pictures of the report-query window: its query page and a list with its footers, flat
 // and grouped:
-// mrs_shots <folder>. Uses a temporary SQLite firm with the delivered layout of the account
+// reporting_shots mrs <folder>. Uses a temporary SQLite firm with the delivered layout of the account
 // movement report.
 #include "core/db/database.h"
 #include "core/session.h"
@@ -12,14 +12,17 @@
 #include "testing/sessionscope.h"
 #include "testing/shots.h"
 #include "testing/testfirm.h"
+#include "testing/shotpages.h"
 
 #include <QDir>
 #include <QLineEdit>
 #include <QTreeView>
 
+namespace {
+
 using namespace vx;
 
-int main(int argc, char** argv)
+int shotPage(int argc, char** argv)
 {
     VxApplication app(argc, argv);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
@@ -52,3 +55,7 @@ int main(int argc, char** argv)
     delete f;
     return 0;
 }
+
+[[maybe_unused]] const bool registered = vx::testing::addShotPage("mrs", shotPage);
+
+} // namespace

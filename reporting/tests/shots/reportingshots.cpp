@@ -1,5 +1,5 @@
 // Saves pictures of "Döküm", of the preview of a 66-line invoice page and of "Adres Değişikliği":
-// reporting_shots <folder>. Needs no database.
+// reporting_shots reporting <folder>. Needs no database.
 #include "framework/vxapplication.h"
 #include "core/dataset/dataset.h"
 #include "reporting/ekryaz.h"
@@ -7,11 +7,14 @@
 #include "reporting/formyazici.h"
 #include "reporting/printsor.h"
 #include "core/ui/dialoghost.h"
+#include "testing/shotpages.h"
 
 #include <QDir>
 #include <QPlainTextEdit>
 #include <QPixmap>
 #include <QTimer>
+
+namespace {
 
 using namespace vx;
 
@@ -88,7 +91,7 @@ QStringList invoicePage()
 
 } // namespace
 
-int main(int argc, char** argv)
+int shotPage(int argc, char** argv)
 {
     VxApplication app(argc, argv);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
@@ -107,3 +110,7 @@ int main(int argc, char** argv)
     setDialogHost(nullptr);
     return 0;
 }
+
+[[maybe_unused]] const bool registered = vx::testing::addShotPage("reporting", shotPage);
+
+} // namespace

@@ -1,6 +1,6 @@
 // Saves pictures of the system card transfer with two sub-systems proposed, the short transfer
 // with the customer found for a number, and the code change of a district with its city:
-// aktarim_shots OUTDIR.
+// service_shots aktarim OUTDIR.
 #include "framework/dblookupedit.h"
 #include "framework/vxapplication.h"
 #include "service/kodaktar.h"
@@ -10,14 +10,17 @@
 #include "testing/scripteddialoghost.h"
 #include "testing/sessionscope.h"
 #include "testing/shots.h"
+#include "testing/shotpages.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
 
+namespace {
+
 using namespace vx;
 
-int main(int argc, char** argv)
+int shotPage(int argc, char** argv)
 {
     VxApplication app(argc, argv);
     if (argc < 2) return 2;
@@ -67,3 +70,7 @@ int main(int argc, char** argv)
     delete f;
     return 0;
 }
+
+[[maybe_unused]] const bool registered = vx::testing::addShotPage("aktarim", shotPage);
+
+} // namespace

@@ -1,5 +1,5 @@
 // Saves pictures of the systems picker over a scratch firm: a system with its sub-systems below
-// it, and a search over every column that found a sub-system: altsistemler_shots OUTDIR.
+// it, and a search over every column that found a sub-system: service_shots altsistemler OUTDIR.
 #include "framework/vxapplication.h"
 #include "service/altsistemler.h"
 #include "service/registerforms.h"
@@ -7,13 +7,16 @@
 #include "testing/scripteddialoghost.h"
 #include "testing/sessionscope.h"
 #include "testing/shots.h"
+#include "testing/shotpages.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 
+namespace {
+
 using namespace vx;
 
-int main(int argc, char** argv)
+int shotPage(int argc, char** argv)
 {
     VxApplication app(argc, argv);
     if (argc < 2) return 2;
@@ -61,3 +64,7 @@ int main(int argc, char** argv)
     vx::testing::shoot(f, out + "/service-altsistemler-arama.png", QSize(900, 560));
     return host.texts().isEmpty() ? 0 : 3;
 }
+
+[[maybe_unused]] const bool registered = vx::testing::addShotPage("altsistemler", shotPage);
+
+} // namespace

@@ -1,5 +1,5 @@
 // Saves a picture of the visit pick of a maintenance slip ("Kapatılacak bakım tarihini
-// seçiniz") over a scratch firm: arzguncelle_shots OUTDIR.
+// seçiniz") over a scratch firm: service_shots arzguncelle OUTDIR.
 #include "core/session.h"
 #include "framework/fu4list.h"
 #include "framework/vxapplication.h"
@@ -9,12 +9,15 @@
 #include "testing/scripteddialoghost.h"
 #include "testing/sessionscope.h"
 #include "testing/shots.h"
+#include "testing/shotpages.h"
 
 #include <QApplication>
 
+namespace {
+
 using namespace vx;
 
-int main(int argc, char** argv)
+int shotPage(int argc, char** argv)
 {
     VxApplication app(argc, argv);
     if (argc < 2) return 2;
@@ -53,3 +56,7 @@ int main(int argc, char** argv)
     arz_bBakimSec(db, fis);
     return 0;
 }
+
+[[maybe_unused]] const bool registered = vx::testing::addShotPage("arzguncelle", shotPage);
+
+} // namespace

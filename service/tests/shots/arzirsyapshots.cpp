@@ -1,6 +1,6 @@
 // Saves pictures of both pages of "Servis Fişi İrsaliye Aktarım" over a scratch firm: the slips
 // to bill with a slip's materials, and after the run the waybills with the slips each holds:
-// arzirsyap_shots OUTDIR.
+// service_shots arzirsyap OUTDIR.
 #include "accounts/sublist.h"
 #include "core/session.h"
 #include "framework/dblookupedit.h"
@@ -12,13 +12,16 @@
 #include "testing/scripteddialoghost.h"
 #include "testing/sessionscope.h"
 #include "testing/shots.h"
+#include "testing/shotpages.h"
 
 #include <QApplication>
 #include <QTabWidget>
 
+namespace {
+
 using namespace vx;
 
-int main(int argc, char** argv)
+int shotPage(int argc, char** argv)
 {
     VxApplication app(argc, argv);
     if (argc < 2) return 2;
@@ -87,3 +90,7 @@ int main(int argc, char** argv)
     delete f;
     return 0;
 }
+
+[[maybe_unused]] const bool registered = vx::testing::addShotPage("arzirsyap", shotPage);
+
+} // namespace

@@ -1,5 +1,5 @@
 // Saves pictures of a service slip with its used and suggested materials and its operations,
-// and of the service bonus codes, over a scratch firm: arzsatir_shots OUTDIR.
+// and of the service bonus codes, over a scratch firm: service_shots arzsatir OUTDIR.
 #include "core/db/query.h"
 #include "core/raporyazdir.h"
 #include "core/session.h"
@@ -12,14 +12,17 @@
 #include "service/tests/fixture.h"
 #include "testing/sessionscope.h"
 #include "testing/shots.h"
+#include "testing/shotpages.h"
 
 #include <QApplication>
 #include <QMenu>
 #include <QTabWidget>
 
+namespace {
+
 using namespace vx;
 
-int main(int argc, char** argv)
+int shotPage(int argc, char** argv)
 {
     VxApplication app(argc, argv);
     if (argc < 2) return 2;
@@ -121,3 +124,7 @@ int main(int argc, char** argv)
     vx::testing::shoot(y, out + "/service-primkod-yeni.png", QSize(520, 300));
     return 0;
 }
+
+[[maybe_unused]] const bool registered = vx::testing::addShotPage("arzsatir", shotPage);
+
+} // namespace

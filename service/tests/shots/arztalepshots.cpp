@@ -1,6 +1,6 @@
 // Saves pictures of the service request, the suggested materials of a customer, the device
 // measurements with their chart and the measurement entry over a scratch firm:
-// arztalep_shots OUTDIR.
+// service_shots arztalep OUTDIR.
 #include "framework/vxapplication.h"
 #include "service/arz_oh.h"
 #include "service/arz_onerilen.h"
@@ -10,13 +10,16 @@
 #include "testing/scripteddialoghost.h"
 #include "testing/sessionscope.h"
 #include "testing/shots.h"
+#include "testing/shotpages.h"
 
 #include <QApplication>
 #include <QComboBox>
 
+namespace {
+
 using namespace vx;
 
-int main(int argc, char** argv)
+int shotPage(int argc, char** argv)
 {
     VxApplication app(argc, argv);
     if (argc < 2) return 2;
@@ -97,3 +100,7 @@ int main(int argc, char** argv)
     vx::testing::shoot(g, out + "/service-olcum-giris.png");
     return 0;
 }
+
+[[maybe_unused]] const bool registered = vx::testing::addShotPage("arztalep", shotPage);
+
+} // namespace

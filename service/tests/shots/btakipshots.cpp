@@ -1,5 +1,5 @@
 // Saves pictures of a rental contract with its pages and of the visit generator over a scratch
-// firm: btakip_shots OUTDIR.
+// firm: service_shots btakip OUTDIR.
 #include "core/db/query.h"
 #include "core/session.h"
 #include "framework/vxapplication.h"
@@ -10,15 +10,18 @@
 #include "testing/scripteddialoghost.h"
 #include "testing/sessionscope.h"
 #include "testing/shots.h"
+#include "testing/shotpages.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabWidget>
 
+namespace {
+
 using namespace vx;
 
-int main(int argc, char** argv)
+int shotPage(int argc, char** argv)
 {
     VxApplication app(argc, argv);
     if (argc < 2) return 2;
@@ -82,3 +85,7 @@ int main(int argc, char** argv)
     vx::testing::shoot(f, out + "/btakip-uretilen.png", size);
     return 0;
 }
+
+[[maybe_unused]] const bool registered = vx::testing::addShotPage("btakip", shotPage);
+
+} // namespace

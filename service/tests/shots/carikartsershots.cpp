@@ -1,5 +1,5 @@
 // Saves pictures of the customer service card, its report preview and the serial window over a
-// scratch firm: carikartser_shots OUTDIR.
+// scratch firm: service_shots carikartser OUTDIR.
 #include "core/db/query.h"
 #include "framework/vxapplication.h"
 #include "reporting/reportengine.h"
@@ -13,12 +13,15 @@
 #include "testing/scripteddialoghost.h"
 #include "testing/sessionscope.h"
 #include "testing/shots.h"
+#include "testing/shotpages.h"
 
 #include <QApplication>
 
+namespace {
+
 using namespace vx;
 
-int main(int argc, char** argv)
+int shotPage(int argc, char** argv)
 {
     VxApplication app(argc, argv);
     if (argc < 2) return 2;
@@ -94,3 +97,7 @@ int main(int argc, char** argv)
     vx::testing::shoot(s, out + "/service-carikartser-serino.png");
     return 0;
 }
+
+[[maybe_unused]] const bool registered = vx::testing::addShotPage("carikartser", shotPage);
+
+} // namespace

@@ -1,5 +1,5 @@
 // Saves pictures of the meter reading, its list, the model life codes and a system's
-// life-limited parts over a scratch firm: numarator_shots OUTDIR.
+// life-limited parts over a scratch firm: service_shots numarator OUTDIR.
 #include "core/db/query.h"
 #include "framework/vxapplication.h"
 #include "service/arz_omurkod.h"
@@ -10,12 +10,15 @@
 #include "testing/scripteddialoghost.h"
 #include "testing/sessionscope.h"
 #include "testing/shots.h"
+#include "testing/shotpages.h"
 
 #include <QApplication>
 
+namespace {
+
 using namespace vx;
 
-int main(int argc, char** argv)
+int shotPage(int argc, char** argv)
 {
     VxApplication app(argc, argv);
     if (argc < 2) return 2;
@@ -86,3 +89,7 @@ int main(int argc, char** argv)
     vx::testing::shoot(yk, out + "/service-omurkod-yeni.png");
     return 0;
 }
+
+[[maybe_unused]] const bool registered = vx::testing::addShotPage("numarator", shotPage);
+
+} // namespace

@@ -1,5 +1,5 @@
 // Saves pictures of the life-limited parts query form and of its control list over a scratch
-// firm: omurluliste_shots OUTDIR.
+// firm: service_shots omurluliste OUTDIR.
 #include "core/db/query.h"
 #include "framework/vxapplication.h"
 #include "service/arz_omurlu_list.h"
@@ -9,13 +9,16 @@
 #include "testing/scripteddialoghost.h"
 #include "testing/sessionscope.h"
 #include "testing/shots.h"
+#include "testing/shotpages.h"
 
 #include <QApplication>
 #include <QToolButton>
 
+namespace {
+
 using namespace vx;
 
-int main(int argc, char** argv)
+int shotPage(int argc, char** argv)
 {
     VxApplication app(argc, argv);
     if (argc < 2) return 2;
@@ -71,3 +74,7 @@ int main(int argc, char** argv)
     vx::testing::shoot(l, out + "/service-omurlu-list-k.png", QSize(1100, 420));
     return 0;
 }
+
+[[maybe_unused]] const bool registered = vx::testing::addShotPage("omurluliste", shotPage);
+
+} // namespace

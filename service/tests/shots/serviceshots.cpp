@@ -1,5 +1,5 @@
 // Saves pictures of the system card, its accessories, changed parts, help and copy windows
-// over a scratch firm: service_shots OUTDIR.
+// over a scratch firm: service_shots service OUTDIR.
 #include "core/db/query.h"
 #include "core/dmderi.h"
 #include "framework/dblookupedit.h"
@@ -15,15 +15,18 @@
 #include "service/tests/fixture.h"
 #include "testing/sessionscope.h"
 #include "testing/shots.h"
+#include "testing/shotpages.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTimer>
 
+namespace {
+
 using namespace vx;
 
-int main(int argc, char** argv)
+int shotPage(int argc, char** argv)
 {
     VxApplication app(argc, argv);
     if (argc < 2) return 2;
@@ -102,3 +105,7 @@ int main(int argc, char** argv)
     vx::testing::shoot(arzList, out + "/service-arz-liste.png");
     return 0;
 }
+
+[[maybe_unused]] const bool registered = vx::testing::addShotPage("service", shotPage);
+
+} // namespace

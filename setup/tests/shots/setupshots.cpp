@@ -1,7 +1,8 @@
-// Shows one page of the setup window for a screenshot: setup_shots MEDIUM PAGE (1-4),
+// Shows one page of the setup window for a screenshot: setup_shots setup MEDIUM PAGE (1-4),
 // page 4 being the progress list once the run has finished. Quits after a few seconds.
 #include "setup/installer.h"
 #include "setup/setupwindow.h"
+#include "testing/shotpages.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -10,7 +11,9 @@
 #include <QStackedWidget>
 #include <QTimer>
 
-int main(int argc, char** argv)
+namespace {
+
+int shotPage(int argc, char** argv)
 {
     QApplication app(argc, argv);
     if (argc < 3) return 2;
@@ -43,3 +46,7 @@ int main(int argc, char** argv)
     QTimer::singleShot(6000, &app, &QApplication::quit);
     return app.exec();
 }
+
+[[maybe_unused]] const bool registered = vx::testing::addShotPage("setup", shotPage);
+
+} // namespace

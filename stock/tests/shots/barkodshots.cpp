@@ -1,5 +1,5 @@
 // Saves pictures of the barcode and fault-code forms, the barcode generation panel, a label
-// preview, the single-item label form and the price info window: barkod_shots <folder>;
+// preview, the single-item label form and the price info window: stock_shots barkod <folder>;
 // run under Xvfb.
 #include "admin/sistemtablolari.h"
 #include "admin/registerforms.h"
@@ -21,6 +21,7 @@
 #include "testing/sessionscope.h"
 #include "testing/shots.h"
 #include "testing/testfirm.h"
+#include "testing/shotpages.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -30,6 +31,8 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QToolButton>
+
+namespace {
 
 using namespace vx;
 
@@ -62,7 +65,7 @@ private:
 
 } // namespace
 
-int main(int argc, char** argv)
+int shotPage(int argc, char** argv)
 {
     VxApplication app(argc, argv);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
@@ -167,3 +170,7 @@ int main(int argc, char** argv)
     fiyat->close();
     return 0;
 }
+
+[[maybe_unused]] const bool registered = vx::testing::addShotPage("barkod", shotPage);
+
+} // namespace

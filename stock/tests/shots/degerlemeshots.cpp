@@ -1,6 +1,6 @@
 // Saves pictures of the balance query page, the periodic FIFO inventory (query page and list)
 // and the profit-and-loss list, and the valued inventory printed to envanter.pdf:
-// degerleme_shots <folder>; run under Xvfb.
+// stock_shots degerleme <folder>; run under Xvfb.
 #include "core/raporyazdir.h"
 #include "admin/registerforms.h"
 #include "core/db/database.h"
@@ -16,14 +16,17 @@
 #include "testing/sessionscope.h"
 #include "testing/shots.h"
 #include "testing/testfirm.h"
+#include "testing/shotpages.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QToolButton>
 
+namespace {
+
 using namespace vx;
 
-int main(int argc, char** argv)
+int shotPage(int argc, char** argv)
 {
     VxApplication app(argc, argv);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
@@ -100,3 +103,7 @@ int main(int argc, char** argv)
     kar->close();
     return 0;
 }
+
+[[maybe_unused]] const bool registered = vx::testing::addShotPage("degerleme", shotPage);
+
+} // namespace

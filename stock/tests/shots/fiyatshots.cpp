@@ -1,5 +1,5 @@
 // Saves pictures of a price-update list with its lines, its filter dialog, the file chooser,
-// the help window and the product tree: fiyat_shots <folder>; run under Xvfb.
+// the help window and the product tree: stock_shots fiyat <folder>; run under Xvfb.
 #include "admin/registerforms.h"
 #include "core/db/database.h"
 #include "core/session.h"
@@ -17,6 +17,7 @@
 #include "testing/testfirm.h"
 
 #include "framework/dblookupedit.h"
+#include "testing/shotpages.h"
 
 #include <QCheckBox>
 #include <QToolButton>
@@ -24,9 +25,11 @@
 #include <QLineEdit>
 #include <QTreeView>
 
+namespace {
+
 using namespace vx;
 
-int main(int argc, char** argv)
+int shotPage(int argc, char** argv)
 {
     VxApplication app(argc, argv);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
@@ -101,3 +104,7 @@ int main(int argc, char** argv)
     f->close();
     return 0;
 }
+
+[[maybe_unused]] const bool registered = vx::testing::addShotPage("fiyat", shotPage);
+
+} // namespace

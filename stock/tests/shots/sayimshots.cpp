@@ -1,5 +1,5 @@
 // Saves pictures of a stock count with its entry panel, the serial dialog of a count line and
-// the progress window of the hand terminal: sayim_shots <folder>; run under Xvfb.
+// the progress window of the hand terminal: stock_shots sayim <folder>; run under Xvfb.
 #include "admin/registerforms.h"
 #include "core/db/database.h"
 #include "core/session.h"
@@ -14,6 +14,7 @@
 #include "testing/scripteddialoghost.h"
 #include "testing/sessionscope.h"
 #include "testing/testfirm.h"
+#include "testing/shotpages.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -23,9 +24,11 @@
 #include <QTest>
 #include <QToolButton>
 
+namespace {
+
 using namespace vx;
 
-int main(int argc, char** argv)
+int shotPage(int argc, char** argv)
 {
     VxApplication app(argc, argv);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
@@ -98,3 +101,7 @@ int main(int argc, char** argv)
     f->close();
     return 0;
 }
+
+[[maybe_unused]] const bool registered = vx::testing::addShotPage("sayim", shotPage);
+
+} // namespace

@@ -1,5 +1,5 @@
 // Saves pictures of the serial entry dialog, the picker and the tracking window:
-// stock_shots <folder>; run under Xvfb.
+// stock_shots stock <folder>; run under Xvfb.
 #include "core/dataset/dbdataset.h"
 #include "core/db/database.h"
 #include "framework/datagrid.h"
@@ -11,6 +11,7 @@
 #include "testing/scripteddialoghost.h"
 #include "testing/sessionscope.h"
 #include "testing/testfirm.h"
+#include "testing/shotpages.h"
 
 #include <QLineEdit>
 #include <QPixmap>
@@ -18,9 +19,11 @@
 #include <QTest>
 #include <QToolButton>
 
+namespace {
+
 using namespace vx;
 
-int main(int argc, char** argv)
+int shotPage(int argc, char** argv)
 {
     VxApplication app(argc, argv);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
@@ -97,3 +100,7 @@ int main(int argc, char** argv)
     f->close();
     return 0;
 }
+
+[[maybe_unused]] const bool registered = vx::testing::addShotPage("stock", shotPage);
+
+} // namespace

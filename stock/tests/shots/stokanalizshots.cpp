@@ -1,6 +1,6 @@
 // Saves pictures of the query pages of the stock analyses, the time-to-sell grid and the
 // total sales list, and prints the warehouse status and a monthly distribution to PDF:
-// stokanaliz_shots <folder>; run under Xvfb.
+// stock_shots stokanaliz <folder>; run under Xvfb.
 #include "core/raporyazdir.h"
 #include "admin/registerforms.h"
 #include "core/db/database.h"
@@ -20,12 +20,15 @@
 #include "testing/sessionscope.h"
 #include "testing/shots.h"
 #include "testing/testfirm.h"
+#include "testing/shotpages.h"
 
 #include <QToolButton>
 
+namespace {
+
 using namespace vx;
 
-int main(int argc, char** argv)
+int shotPage(int argc, char** argv)
 {
     VxApplication app(argc, argv);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
@@ -141,3 +144,7 @@ int main(int argc, char** argv)
     toplam->close();
     return 0;
 }
+
+[[maybe_unused]] const bool registered = vx::testing::addShotPage("stokanaliz", shotPage);
+
+} // namespace

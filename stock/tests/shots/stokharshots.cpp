@@ -1,5 +1,5 @@
 // Saves pictures of the stock status, the stock statement's filter panel, a financial
-// statement (FIFO) printed to PDF and the stock movement form: stokhar_shots <folder>; run
+// statement (FIFO) printed to PDF and the stock movement form: stock_shots stokhar <folder>; run
 // under Xvfb. The PDF goes beside the pictures as ekstre_fifo.pdf.
 #include "core/raporyazdir.h"
 #include "admin/registerforms.h"
@@ -16,13 +16,16 @@
 #include "testing/sessionscope.h"
 #include "testing/shots.h"
 #include "testing/testfirm.h"
+#include "testing/shotpages.h"
 
 #include <QRadioButton>
 #include <QToolButton>
 
+namespace {
+
 using namespace vx;
 
-int main(int argc, char** argv)
+int shotPage(int argc, char** argv)
 {
     VxApplication app(argc, argv);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
@@ -114,3 +117,7 @@ int main(int argc, char** argv)
     hareket->close();
     return 0;
 }
+
+[[maybe_unused]] const bool registered = vx::testing::addShotPage("stokhar", shotPage);
+
+} // namespace

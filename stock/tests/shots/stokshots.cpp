@@ -1,5 +1,5 @@
 // Saves pictures of the stock card (a material card on "Genel", a package card on "Paket
-// Elemanları"), the unit form and the price form: stok_shots <folder>; run under Xvfb.
+// Elemanları"), the unit form and the price form: stock_shots stok <folder>; run under Xvfb.
 #include "admin/sistemtablolari.h"
 #include "admin/registerforms.h"
 #include "core/db/database.h"
@@ -14,13 +14,16 @@
 #include "testing/sessionscope.h"
 #include "testing/shots.h"
 #include "testing/testfirm.h"
+#include "testing/shotpages.h"
 
 #include <QTabWidget>
 #include <QToolButton>
 
+namespace {
+
 using namespace vx;
 
-int main(int argc, char** argv)
+int shotPage(int argc, char** argv)
 {
     VxApplication app(argc, argv);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
@@ -90,3 +93,7 @@ int main(int argc, char** argv)
     paket->close();
     return 0;
 }
+
+[[maybe_unused]] const bool registered = vx::testing::addShotPage("stok", shotPage);
+
+} // namespace

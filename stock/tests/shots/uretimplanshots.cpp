@@ -1,5 +1,5 @@
 // Saves pictures of the production planning windows: the purchase list of a recipe, the
-// order tracking and the material requirements planning: uretimplan_shots <folder>; run under Xvfb.
+// order tracking and the material requirements planning: stock_shots uretimplan <folder>; run under Xvfb.
 #include "admin/registerforms.h"
 #include "core/db/database.h"
 #include "core/session.h"
@@ -11,12 +11,15 @@
 #include "testing/scripteddialoghost.h"
 #include "testing/sessionscope.h"
 #include "testing/testfirm.h"
+#include "testing/shotpages.h"
 
 #include <QTest>
 
+namespace {
+
 using namespace vx;
 
-int main(int argc, char** argv)
+int shotPage(int argc, char** argv)
 {
     VxApplication app(argc, argv);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
@@ -103,3 +106,7 @@ int main(int argc, char** argv)
     s->close();
     return 0;
 }
+
+[[maybe_unused]] const bool registered = vx::testing::addShotPage("uretimplan", shotPage);
+
+} // namespace

@@ -1,5 +1,5 @@
 // Saves pictures of a production recipe with its lines and of a work order:
-// uretim_shots <folder>; run under Xvfb.
+// stock_shots uretim <folder>; run under Xvfb.
 #include "admin/registerforms.h"
 #include "core/db/database.h"
 #include "core/session.h"
@@ -10,14 +10,17 @@
 #include "testing/scripteddialoghost.h"
 #include "testing/sessionscope.h"
 #include "testing/testfirm.h"
+#include "testing/shotpages.h"
 
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 
+namespace {
+
 using namespace vx;
 
-int main(int argc, char** argv)
+int shotPage(int argc, char** argv)
 {
     VxApplication app(argc, argv);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
@@ -83,3 +86,7 @@ int main(int argc, char** argv)
     e->close();
     return 0;
 }
+
+[[maybe_unused]] const bool registered = vx::testing::addShotPage("uretim", shotPage);
+
+} // namespace

@@ -1,6 +1,6 @@
 // Saves pictures of the stock-document commands: "İrsaliye Aktar", the cost window, the
 // barcode dialog, the rate dialog, the parcel label window and an invoice with the floating
-// description editor open: belgekomut_shots <folder>; run under Xvfb.
+// description editor open: stockdocs_shots belgekomut <folder>; run under Xvfb.
 #include "core/db/database.h"
 #include "core/db/schema.h"
 #include "core/session.h"
@@ -20,15 +20,18 @@
 #include "testing/sessionscope.h"
 #include "testing/shots.h"
 #include "testing/testfirm.h"
+#include "testing/shotpages.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QToolButton>
 
+namespace {
+
 using namespace vx;
 
-int main(int argc, char** argv)
+int shotPage(int argc, char** argv)
 {
     VxApplication app(argc, argv);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
@@ -130,3 +133,7 @@ int main(int argc, char** argv)
     fatura->close();
     return 0;
 }
+
+[[maybe_unused]] const bool registered = vx::testing::addShotPage("belgekomut", shotPage);
+
+} // namespace

@@ -1,5 +1,5 @@
 // Saves pictures of the waybill form: a sales waybill with lines on its entry page, and the
-// list with an invoiced waybill drawn in maroon: irsaliye_shots <folder>; run under Xvfb.
+// list with an invoiced waybill drawn in maroon: stockdocs_shots irsaliye <folder>; run under Xvfb.
 #include "core/db/database.h"
 #include "core/db/schema.h"
 #include "core/session.h"
@@ -13,15 +13,18 @@
 #include "testing/shots.h"
 #include "testing/testfirm.h"
 #include "stockdocs/tests/shots/belgefirmasi.h"
+#include "testing/shotpages.h"
 
 #include <QApplication>
 #include <QDebug>
 #include <QTabWidget>
 #include <QToolButton>
 
+namespace {
+
 using namespace vx;
 
-int main(int argc, char** argv)
+int shotPage(int argc, char** argv)
 {
     VxApplication app(argc, argv);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
@@ -77,3 +80,7 @@ int main(int argc, char** argv)
     liste->close();
     return 0;
 }
+
+[[maybe_unused]] const bool registered = vx::testing::addShotPage("irsaliye", shotPage);
+
+} // namespace

@@ -1,5 +1,5 @@
 // Saves pictures of the waybill's command menu, the consignment balances, the waybill list's
-// filter form and a waybill list preview: irsliste_shots <folder>; run under Xvfb.
+// filter form and a waybill list preview: stockdocs_shots irsliste <folder>; run under Xvfb.
 #include "core/raporyazdir.h"
 #include "core/db/database.h"
 #include "core/db/schema.h"
@@ -17,6 +17,7 @@
 #include "testing/sessionscope.h"
 #include "testing/shots.h"
 #include "testing/testfirm.h"
+#include "testing/shotpages.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -25,6 +26,8 @@
 #include <QPainter>
 #include <QTimer>
 #include <QToolButton>
+
+namespace {
 
 using namespace vx;
 
@@ -39,7 +42,7 @@ void bekle(int ms = 400)
 
 } // namespace
 
-int main(int argc, char** argv)
+int shotPage(int argc, char** argv)
 {
     VxApplication app(argc, argv);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
@@ -126,3 +129,7 @@ int main(int argc, char** argv)
     f->close();
     return 0;
 }
+
+[[maybe_unused]] const bool registered = vx::testing::addShotPage("irsliste", shotPage);
+
+} // namespace

@@ -1,18 +1,21 @@
 // Saves pictures of the withholding and the sub-total dialogs:
-// stockdocs_shots <folder>; run under Xvfb.
+// stockdocs_shots stockdocs <folder>; run under Xvfb.
 #include "core/dataset/dataset.h"
 #include "core/session.h"
 #include "framework/vxapplication.h"
 #include "stockdocs/kdvtevkifat.h"
 #include "stockdocs/teklifTutar2.h"
+#include "testing/shotpages.h"
 
 #include <QLineEdit>
 #include <QPixmap>
 #include <QTest>
 
+namespace {
+
 using namespace vx;
 
-int main(int argc, char** argv)
+int shotPage(int argc, char** argv)
 {
     VxApplication app(argc, argv);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
@@ -43,3 +46,7 @@ int main(int argc, char** argv)
     a.grab().save(folder + QStringLiteral("/teklifTutar2.png"));
     return 0;
 }
+
+[[maybe_unused]] const bool registered = vx::testing::addShotPage("stockdocs", shotPage);
+
+} // namespace

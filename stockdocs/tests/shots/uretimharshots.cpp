@@ -1,5 +1,5 @@
 // Saves pictures of the stock-document form: a sales invoice with lines on its header page and
-// on "İndirimler", and a depot transfer: uretimhar_shots <folder>; run under Xvfb.
+// on "İndirimler", and a depot transfer: stockdocs_shots uretimhar <folder>; run under Xvfb.
 #include "core/db/database.h"
 #include "core/db/schema.h"
 #include "core/session.h"
@@ -12,14 +12,17 @@
 #include "testing/shots.h"
 #include "testing/testfirm.h"
 #include "stockdocs/tests/shots/belgefirmasi.h"
+#include "testing/shotpages.h"
 
 #include <QDebug>
 #include <QTabWidget>
 #include <QToolButton>
 
+namespace {
+
 using namespace vx;
 
-int main(int argc, char** argv)
+int shotPage(int argc, char** argv)
 {
     VxApplication app(argc, argv);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
@@ -56,3 +59,7 @@ int main(int argc, char** argv)
     transfer->close();
     return 0;
 }
+
+[[maybe_unused]] const bool registered = vx::testing::addShotPage("uretimhar", shotPage);
+
+} // namespace
