@@ -9,10 +9,18 @@
 #include "framework/datagrid.h"
 #include "framework/mastdet2.h"
 #include "finance/cariharfisturusecimi.h"
+#include "quotations/teklif.h"
+#include "accounts/sorcekstre.h"
+#include "framework/dblookupedit.h"
+#include "ledger/mhentegrasyon.h"
+#include "ledger/mhmizann.h"
+#include "reporting/reportpreview.h"
+#include "stockdocs/irsaliye.h"
 #include "framework/u4ekranyap.h"
 #include "testing/linekeys.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -341,11 +349,112 @@ TEST_F(WorkingDay, ANewUsersDayThroughTheKeyboardAndTheMouse)
         EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT SUM(TUTAR) FROM KASAH WHERE KASAKOD='K100'")).toDouble(), 120.0);
         press(f->btnCikis);
     }
-    // What the day left: ten bought, ten sold.
+    {
+        SCOPED_TRACE("step 12: a quotation of two typed lines, accepted and made an order");
+        host->clear();
+        queryScreenOk();
+        ASSERT_TRUE(menu(QStringLiteral("1401")));
+        auto* f = active<Tfteklif>();
+        ASSERT_TRUE(f) << describe(*host).toStdString();
+        if (f->teklif.State() != DataSetState::Insert) press(f->btnyeni);
+        ASSERT_EQ(f->teklif.State(), DataSetState::Insert) << describe(*host).toStdString();
+        typeField(*f, "KODU", QStringLiteral("C100"));
+        DataGrid& g = *f->cxGrid1;
+        ASSERT_TRUE(vx::testing::typeLine(g, {{"STOKKOD", "S100"}, {"MIKTAR", "3"}, {"FIYAT", "20"}}));
+        ASSERT_TRUE(vx::testing::typeLine(g, {{"STOKKOD", "S100"}, {"MIKTAR", "2"}, {"FIYAT", "15"}}));
+        // The acceptance: the box ticked with the mouse, its date typed.
+        auto* kabul = qobject_cast<QCheckBox*>(u4EkranKontrolBul(f->GirisPaneli, QStringLiteral("TEKKABUL")));
+        ASSERT_TRUE(kabul && kabul->isVisible()) << "\"Kabul Edildi\" is not on the screen";
+        QTest::mouseClick(kabul, Qt::LeftButton, {}, QPoint(8, kabul->height() / 2));
+        settle();
+        ASSERT_TRUE(kabul->isChecked());
+        typeField(*f, "KABULTAR", QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
+        host->clear();
+        press(f->btnpost);
+        ASSERT_EQ(f->teklif.State(), DataSetState::Browse) << describe(*host).toStdString();
+        const double fisno = f->teklif.FieldByName(QStringLiteral("FISNO")).value().toDouble();
+        ASSERT_GT(fisno, 0);
+        EXPECT_EQ(dbDeri().DBConn->scalar(QStringLiteral("SELECT COUNT(*) FROM TEKHAR WHERE FISNO=:F AND STOKKOD='S100'"),
+                                          {{QStringLiteral("F"), fisno}})
+                      .toInt(),
+                  2);
+        EXPECT_EQ(dbDeri().DBConn->scalar(QStringLiteral("SELECT TEKKABUL FROM TEKLIF WHERE FISNO=:F"), {{QStringLiteral("F"), fisno}})
+                      .toString(),
+                  "E");
+        // F7: the order, after its question answered "Evet".
+        host->clear();
+        host->answer(mrYes);
+        QTest::keyClick(f->GirisPaneli, Qt::Key_F7);
+        settle();
+        EXPECT_TRUE(host->shown().size() >= 1
+                    && host->shown().front().text == QStringLiteral("Sipariş geçiş işlemine devam edecek misiniz?"))
+            << describe(*host).toStdString();
+        const QVariant sipno = dbDeri().DBConn->scalar(QStringLiteral("SELECT SIPNO FROM SIPM WHERE TEKREFNO=:F AND KODU='C100'"),
+                                                       {{QStringLiteral("F"), fisno}});
+        ASSERT_FALSE(sipno.isNull()) << describe(*host).toStdString();
+        EXPECT_EQ(dbDeri().DBConn->scalar(QStringLiteral("SELECT COUNT(*) FROM SIPH WHERE SIPNO=:S AND STOKKOD='S100'"),
+                                          {{QStringLiteral("S"), sipno}})
+                      .toInt(),
+                  2);
+        EXPECT_DOUBLE_EQ(dbDeri().DBConn->scalar(QStringLiteral("SELECT SUM(MIKTAR) FROM SIPH WHERE SIPNO=:S"), {{QStringLiteral("S"), sipno}})
+                             .toDouble(),
+                         5.0);
+        // The forms the conversion opened closed from their windows.
+        for (QMdiSubWindow* s : window->mdiArea->subWindowList()) s->close();
+        settle();
+    }
+    {
+        SCOPED_TRACE("step 13: a waybill of two typed lines, then its invoice");
+        host->clear();
+        queryScreenOk();
+        ASSERT_TRUE(menu(QStringLiteral("0802")));
+        auto* f = active<Tfirsaliye>();
+        ASSERT_TRUE(f) << describe(*host).toStdString();
+        if (f->irsm.State() != DataSetState::Insert) press(f->btnyeni);
+        ASSERT_EQ(f->irsm.State(), DataSetState::Insert) << describe(*host).toStdString();
+        typeField(*f, "EVRAKNO", QStringLiteral("IR-1"));
+        typeField(*f, "KODU", QStringLiteral("C100"));
+        typeField(*f, "DEPOKOD", QStringLiteral("WD1"));
+        DataGrid& g = *f->DBGrid2;
+        ASSERT_TRUE(vx::testing::typeLine(g, {{"STOKKOD", "S100"}, {"MIKTAR", "1"}, {"BIRIM", "ADET"}, {"FIYAT", "30"}}));
+        ASSERT_TRUE(vx::testing::typeLine(g, {{"STOKKOD", "S100"}, {"MIKTAR", "2"}, {"BIRIM", "ADET"}, {"FIYAT", "30"}}));
+        host->clear();
+        press(f->btnpost);
+        ASSERT_EQ(f->irsm.State(), DataSetState::Browse) << describe(*host).toStdString();
+        const QVariant irs = scalar(QStringLiteral("SELECT FISNO FROM IRSM WHERE EVRAKNO='IR-1' AND KODU='C100'"));
+        ASSERT_FALSE(irs.isNull());
+        EXPECT_EQ(dbDeri().DBConn->scalar(QStringLiteral("SELECT COUNT(*) FROM STOKHAR WHERE IFISNO=:I AND STOKKOD='S100' "
+                                                         "AND DEPOKOD='WD1'"),
+                                          {{QStringLiteral("I"), irs}})
+                      .toInt(),
+                  2);
+        // "Fatura Geçiş" by its key, its question answered "Evet".
+        host->clear();
+        host->answer(mrYes);
+        QTest::keyClick(f->GirisPaneli, Qt::Key_F7);
+        settle();
+        const QVariant fat = dbDeri().DBConn->scalar(QStringLiteral("SELECT FATFISNO FROM IRSM WHERE FISNO=:I"), {{QStringLiteral("I"), irs}});
+        ASSERT_GT(fat.toDouble(), 0) << describe(*host).toStdString();
+        EXPECT_EQ(dbDeri().DBConn->scalar(QStringLiteral("SELECT KODU FROM STKFIS WHERE FISNO=:F"), {{QStringLiteral("F"), fat}})
+                      .toString(),
+                  "C100");
+        EXPECT_EQ(dbDeri().DBConn->scalar(QStringLiteral("SELECT COUNT(*) FROM STOKHAR WHERE FISNO=:F AND STOKKOD='S100'"),
+                                          {{QStringLiteral("F"), fat}})
+                      .toInt(),
+                  2);
+        EXPECT_DOUBLE_EQ(dbDeri().DBConn->scalar(QStringLiteral("SELECT SUM(TUTAR) FROM CARIHAR WHERE FISNO=:F AND KODU='C100'"),
+                                                 {{QStringLiteral("F"), fat}})
+                             .toDouble(),
+                         dbDeri().DBConn->scalar(QStringLiteral("SELECT GENTOP FROM STKFIS WHERE FISNO=:F"), {{QStringLiteral("F"), fat}})
+                             .toDouble());
+        for (QMdiSubWindow* s : window->mdiArea->subWindowList()) s->close();
+        settle();
+    }
+    // What the day left: ten bought, ten sold on the invoice and three on the waybill.
     EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT SUM(CASE WHEN GC='G' THEN MIKTAR ELSE -MIKTAR END) FROM STOKHAR "
                                            "WHERE STOKKOD='S100'"))
                          .toDouble(),
-                     0.0);
+                     -3.0);
 }
 
 } // namespace
