@@ -12,6 +12,7 @@
 #include "quotations/teklif.h"
 #include "accounts/sorcekstre.h"
 #include "framework/dblookupedit.h"
+#include "framework/unboundedits.h"
 #include "ledger/mhentegrasyon.h"
 #include "ledger/mhmizann.h"
 #include "reporting/reportpreview.h"
@@ -447,6 +448,88 @@ TEST_F(WorkingDay, ANewUsersDayThroughTheKeyboardAndTheMouse)
                              .toDouble(),
                          dbDeri().DBConn->scalar(QStringLiteral("SELECT GENTOP FROM STKFIS WHERE FISNO=:F"), {{QStringLiteral("F"), fat}})
                              .toDouble());
+        for (QMdiSubWindow* s : window->mdiArea->subWindowList()) s->close();
+        settle();
+    }
+    {
+        SCOPED_TRACE("step 14: the account statement, its preview opened and closed");
+        host->clear();
+        QString page;
+        bool closed = false;
+        // The preview: its page read, closed with Esc.
+        host->onModal(QStringLiteral("RaporOnizleme"), [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* p = dynamic_cast<ReportPreview*>(w)) {
+                    p->show();
+                    settle();
+                    page = p->pageText();
+                    QTest::keyClick(p, Qt::Key_Escape);
+                    closed = !p->isVisible();
+                    return p->result();
+                }
+            return int(QDialog::Rejected);
+        });
+        // The query: the account typed into both ends of the range, "Rapor" by Alt+R, then "Çıkış".
+        bool asked = false;
+        host->onModal(QStringLiteral("Tfsorcekstre"), [&] {
+            if (!fsorcekstre) return int(mrCancel);
+            asked = true;
+            Tfsorcekstre& d = *fsorcekstre;
+            d.show();
+            settle();
+            for (TaComboEdit* e : {d.Edit1, d.Edit2}) {
+                QWidget* input = e->focusProxy() ? e->focusProxy() : e;
+                QTest::mouseClick(input, Qt::LeftButton);
+                QTest::keyClick(input, Qt::Key_A, Qt::ControlModifier);
+                vx::testing::typeText(input, QStringLiteral("C100"));
+                QTest::keyClick(input, Qt::Key_Tab);
+                settle();
+            }
+            QTest::mouseClick(d.btnRapor, Qt::LeftButton);
+            settle();
+            QTest::mouseClick(d.btnCikis, Qt::LeftButton);
+            return d.result() == QDialog::Accepted ? int(mrOk) : int(mrCancel);
+        });
+        ASSERT_TRUE(menu(QStringLiteral("162110")));
+        EXPECT_TRUE(asked) << describe(*host).toStdString();
+        EXPECT_TRUE(page.startsWith(QStringLiteral("Sayfa 1"))) << page.toStdString() << " " << describe(*host).toStdString();
+        EXPECT_TRUE(closed) << "the preview closed with Esc";
+    }
+    {
+        SCOPED_TRACE("step 15: the account movements into the ledger, then the trial balance");
+        host->clear();
+        ASSERT_TRUE(menu(QStringLiteral("221501")));
+        auto* f = active<TfmhEntegrasyon>();
+        ASSERT_TRUE(f) << describe(*host).toStdString();
+        // The month of the day's documents typed over the screen's previous month.
+        const QDate bugun = session().OturumTarihi.date();
+        const QDate ilk(bugun.year(), bugun.month(), 1);
+        for (auto [e, gun] : {std::pair{f->aDateEdit1, ilk}, std::pair{f->aDateEdit2, ilk.addDays(ilk.daysInMonth() - 1)}}) {
+            QTest::mouseClick(e, Qt::LeftButton);
+            QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+            vx::testing::typeText(e, gun.toString(QStringLiteral("dd.MM.yyyy")));
+            QTest::keyClick(e, Qt::Key_Tab);
+        }
+        settle();
+        ASSERT_EQ(f->aDateEdit1->date(), ilk);
+        QTest::mouseClick(f->btnlistele, Qt::LeftButton);
+        settle();
+        const int listed = f->cxGrid_Ent->model()->rowCount();
+        EXPECT_GT(listed, 0) << describe(*host).toStdString();
+        QTest::mouseClick(f->btnfisolustur, Qt::LeftButton);
+        settle();
+        EXPECT_GT(scalar(QStringLiteral("SELECT COUNT(*) FROM MHFISM")).toInt(), 0) << describe(*host).toStdString();
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM CARIHAR WHERE KODU='C100' AND MHFISNO>0")).toInt(), listed)
+            << "each listed movement went to a voucher";
+        press(f->ToolButton8);
+        host->clear();
+        ASSERT_TRUE(menu(QStringLiteral("220901")));
+        auto* m = active<Tfmhmizann>();
+        ASSERT_TRUE(m) << describe(*host).toStdString();
+        QTest::mouseClick(m->tbListe, Qt::LeftButton);
+        settle();
+        EXPECT_TRUE(m->listeSayfasinda()) << describe(*host).toStdString();
+        EXPECT_GT(m->cxGrid1->model()->rowCount(), 0);
         for (QMdiSubWindow* s : window->mdiArea->subWindowList()) s->close();
         settle();
     }
