@@ -533,11 +533,34 @@ TEST_F(WorkingDay, ANewUsersDayThroughTheKeyboardAndTheMouse)
         for (QMdiSubWindow* s : window->mdiArea->subWindowList()) s->close();
         settle();
     }
-    // What the day left: ten bought, ten sold on the invoice and three on the waybill.
-    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT SUM(CASE WHEN GC='G' THEN MIKTAR ELSE -MIKTAR END) FROM STOKHAR "
-                                           "WHERE STOKKOD='S100'"))
-                         .toDouble(),
-                     -3.0);
+    {
+        SCOPED_TRACE("step 16: the day's rows and balances");
+        // The invoices with the card's 18 % VAT: bought 4 × 10 + 6 × 12,5 and sold the same,
+        // then 3 × 30 on the invoiced waybill.
+        const double alis = 115 * 1.18, satis = 115 * 1.18, irsFatura = 90 * 1.18;
+        const auto sum = [&](const char* sql) { return scalar(QString::fromLatin1(sql)).toDouble(); };
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM STKFIS WHERE KODU='C100'")).toInt(), 3);
+        EXPECT_NEAR(sum("SELECT SUM(GENTOP) FROM STKFIS WHERE KODU='C100'"), alis + satis + irsFatura, 0.005);
+        // The account: debited by the two sales, credited by the purchase, the cheques, the
+        // bank and the cash.
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM CARIHAR WHERE KODU='C100'")).toInt(), 7);
+        EXPECT_NEAR(sum("SELECT SUM(TUTAR) FROM CARIHAR WHERE KODU='C100' AND BA='B'"), satis + irsFatura, 0.005);
+        EXPECT_NEAR(sum("SELECT SUM(TUTAR) FROM CARIHAR WHERE KODU='C100' AND BA='A'"), alis + 225 + 500 + 120, 0.005);
+        EXPECT_NEAR(sum("SELECT SUM(CASE WHEN BA='B' THEN TUTAR ELSE -TUTAR END) FROM CARIHAR WHERE KODU='C100'"),
+                    satis + irsFatura - alis - 845, 0.005);
+        // The stock: ten bought, ten sold on the invoice and three on the waybill, all in WD1.
+        EXPECT_DOUBLE_EQ(sum("SELECT SUM(CASE WHEN GC='G' THEN MIKTAR ELSE -MIKTAR END) FROM STOKHAR WHERE STOKKOD='S100' "
+                             "AND DEPOKOD='WD1'"),
+                         -3.0);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM STOKHAR WHERE STOKKOD='S100' AND COALESCE(DEPOKOD, '')<>'WD1'"))
+                      .toInt(),
+                  0);
+        // The cash box took the collection in, the bank account the voucher's 500, the
+        // portfolio holds the two cheques.
+        EXPECT_DOUBLE_EQ(sum("SELECT SUM(CASE WHEN BA='A' THEN TUTAR ELSE -TUTAR END) FROM KASAH WHERE KASAKOD='K100'"), 120.0);
+        EXPECT_DOUBLE_EQ(sum("SELECT SUM(CASE WHEN BA='B' THEN TUTAR ELSE -TUTAR END) FROM BANKAH WHERE BKODU='B100'"), 500.0);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM CEKM WHERE CEKNO IN ('C-1','C-2')")).toInt(), 2);
+    }
 }
 
 } // namespace
