@@ -136,6 +136,29 @@ protected:
 
     QVariant scalar(const QString& sql) { return dbDeri().DBConn->scalar(sql); }
 
+    // The forms a step opened, left with "Çıkış" (the mouse), else Esc.
+    void closeForms(const QList<QMdiSubWindow*>& before)
+    {
+        const auto opened = [&] {
+            QList<QMdiSubWindow*> out;
+            for (QMdiSubWindow* s : window->mdiArea->subWindowList())
+                if (!before.contains(s)) out << s;
+            return out;
+        };
+        for (int i = 0; i < 12 && !opened().isEmpty(); ++i) {
+            QWidget* w = opened().last()->widget();
+            auto* f = qobject_cast<TfBaseFormDBM*>(w);
+            if (f && f->btnCikis && f->btnCikis->isVisible() && f->btnCikis->isEnabled())
+                QTest::mouseClick(f->btnCikis, Qt::LeftButton);
+            else
+                QTest::keyClick(w->focusWidget() ? w->focusWidget() : w, Qt::Key_Escape);
+            settle();
+        }
+        QStringList left;
+        for (QMdiSubWindow* s : opened()) left << QString::fromLatin1(s->widget() ? s->widget()->metaObject()->className() : "?");
+        EXPECT_TRUE(left.isEmpty()) << left.join(u' ').toStdString() << " " << describe(*host).toStdString();
+    }
+
     // The query screen a list opens with: "Tamam" pressed with the mouse.
     void queryScreenOk()
     {
@@ -352,6 +375,7 @@ TEST_F(WorkingDay, ANewUsersDayThroughTheKeyboardAndTheMouse)
     }
     {
         SCOPED_TRACE("step 12: a quotation of two typed lines, accepted and made an order");
+        const QList<QMdiSubWindow*> before = window->mdiArea->subWindowList();
         host->clear();
         queryScreenOk();
         ASSERT_TRUE(menu(QStringLiteral("1401")));
@@ -401,11 +425,11 @@ TEST_F(WorkingDay, ANewUsersDayThroughTheKeyboardAndTheMouse)
                              .toDouble(),
                          5.0);
         // The forms the conversion opened closed from their windows.
-        for (QMdiSubWindow* s : window->mdiArea->subWindowList()) s->close();
-        settle();
+        closeForms(before);
     }
     {
         SCOPED_TRACE("step 13: a waybill of two typed lines, then its invoice");
+        const QList<QMdiSubWindow*> before = window->mdiArea->subWindowList();
         host->clear();
         queryScreenOk();
         ASSERT_TRUE(menu(QStringLiteral("0802")));
@@ -448,8 +472,7 @@ TEST_F(WorkingDay, ANewUsersDayThroughTheKeyboardAndTheMouse)
                              .toDouble(),
                          dbDeri().DBConn->scalar(QStringLiteral("SELECT GENTOP FROM STKFIS WHERE FISNO=:F"), {{QStringLiteral("F"), fat}})
                              .toDouble());
-        for (QMdiSubWindow* s : window->mdiArea->subWindowList()) s->close();
-        settle();
+        closeForms(before);
     }
     {
         SCOPED_TRACE("step 14: the account statement, its preview opened and closed");
@@ -497,6 +520,7 @@ TEST_F(WorkingDay, ANewUsersDayThroughTheKeyboardAndTheMouse)
     }
     {
         SCOPED_TRACE("step 15: the account movements into the ledger, then the trial balance");
+        const QList<QMdiSubWindow*> before = window->mdiArea->subWindowList();
         host->clear();
         ASSERT_TRUE(menu(QStringLiteral("221501")));
         auto* f = active<TfmhEntegrasyon>();
@@ -530,8 +554,7 @@ TEST_F(WorkingDay, ANewUsersDayThroughTheKeyboardAndTheMouse)
         settle();
         EXPECT_TRUE(m->listeSayfasinda()) << describe(*host).toStdString();
         EXPECT_GT(m->cxGrid1->model()->rowCount(), 0);
-        for (QMdiSubWindow* s : window->mdiArea->subWindowList()) s->close();
-        settle();
+        closeForms(before);
     }
     {
         SCOPED_TRACE("step 16: the day's rows and balances");
