@@ -136,6 +136,22 @@ protected:
 
     QVariant scalar(const QString& sql) { return dbDeri().DBConn->scalar(sql); }
 
+    // The voucher's kind from its chooser, its button clicked with the mouse.
+    void chooseVoucherKind(const char* kind)
+    {
+        host->onModal(QStringLiteral("TfcariharFisTuruSecimi"), [kind] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<TfcariharFisTuruSecimi*>(w))
+                    for (QPushButton* b : d->Dugmeler)
+                        if (b->toolTip() == QLatin1String(kind)) {
+                            d->show();
+                            QTest::mouseClick(b, Qt::LeftButton);
+                            return 1;
+                        }
+            return 0;
+        });
+    }
+
     // The forms a step opened, left with "Çıkış" (the mouse), else Esc.
     void closeForms(const QList<QMdiSubWindow*>& before)
     {
@@ -303,18 +319,7 @@ TEST_F(WorkingDay, ANewUsersDayThroughTheKeyboardAndTheMouse)
         SCOPED_TRACE("step 9: a bank voucher of two typed lines");
         host->clear();
         queryScreenOk();
-        // The voucher's kind from its chooser, with the mouse.
-        host->onModal(QStringLiteral("TfcariharFisTuruSecimi"), [] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* d = qobject_cast<TfcariharFisTuruSecimi*>(w))
-                    for (QPushButton* b : d->Dugmeler)
-                        if (b->toolTip() == QLatin1String("81")) {
-                            d->show();
-                            QTest::mouseClick(b, Qt::LeftButton);
-                            return 1;
-                        }
-            return 0;
-        });
+        chooseVoucherKind("81");
         ASSERT_TRUE(menu(QStringLiteral("161101")));
         auto* f = active<Tfmastdet2i>();
         ASSERT_TRUE(f) << describe(*host).toStdString();
@@ -350,17 +355,7 @@ TEST_F(WorkingDay, ANewUsersDayThroughTheKeyboardAndTheMouse)
         SCOPED_TRACE("step 11: a cash collection from the account");
         host->clear();
         queryScreenOk();
-        host->onModal(QStringLiteral("TfcariharFisTuruSecimi"), [] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* d = qobject_cast<TfcariharFisTuruSecimi*>(w))
-                    for (QPushButton* b : d->Dugmeler)
-                        if (b->toolTip() == QLatin1String("71")) {
-                            d->show();
-                            QTest::mouseClick(b, Qt::LeftButton);
-                            return 1;
-                        }
-            return 0;
-        });
+        chooseVoucherKind("71");
         ASSERT_TRUE(menu(QStringLiteral("1602")));
         auto* f = active<Tfmastdet2i>();
         ASSERT_TRUE(f) << describe(*host).toStdString();
