@@ -9,10 +9,19 @@
 #include "framework/datagrid.h"
 #include "framework/mastdet2.h"
 #include "finance/cariharfisturusecimi.h"
+#include "quotations/teklif.h"
+#include "accounts/sorcekstre.h"
+#include "framework/dblookupedit.h"
+#include "framework/unboundedits.h"
+#include "ledger/mhentegrasyon.h"
+#include "ledger/mhmizann.h"
+#include "reporting/reportpreview.h"
+#include "stockdocs/irsaliye.h"
 #include "framework/u4ekranyap.h"
 #include "testing/linekeys.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -126,6 +135,45 @@ protected:
     }
 
     QVariant scalar(const QString& sql) { return dbDeri().DBConn->scalar(sql); }
+
+    // The voucher's kind from its chooser, its button clicked with the mouse.
+    void chooseVoucherKind(const char* kind)
+    {
+        host->onModal(QStringLiteral("TfcariharFisTuruSecimi"), [kind] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<TfcariharFisTuruSecimi*>(w))
+                    for (QPushButton* b : d->Dugmeler)
+                        if (b->toolTip() == QLatin1String(kind)) {
+                            d->show();
+                            QTest::mouseClick(b, Qt::LeftButton);
+                            return 1;
+                        }
+            return 0;
+        });
+    }
+
+    // The forms a step opened, left with "Çıkış" (the mouse), else Esc.
+    void closeForms(const QList<QMdiSubWindow*>& before)
+    {
+        const auto opened = [&] {
+            QList<QMdiSubWindow*> out;
+            for (QMdiSubWindow* s : window->mdiArea->subWindowList())
+                if (!before.contains(s)) out << s;
+            return out;
+        };
+        for (int i = 0; i < 12 && !opened().isEmpty(); ++i) {
+            QWidget* w = opened().last()->widget();
+            auto* f = qobject_cast<TfBaseFormDBM*>(w);
+            if (f && f->btnCikis && f->btnCikis->isVisible() && f->btnCikis->isEnabled())
+                QTest::mouseClick(f->btnCikis, Qt::LeftButton);
+            else
+                QTest::keyClick(w->focusWidget() ? w->focusWidget() : w, Qt::Key_Escape);
+            settle();
+        }
+        QStringList left;
+        for (QMdiSubWindow* s : opened()) left << QString::fromLatin1(s->widget() ? s->widget()->metaObject()->className() : "?");
+        EXPECT_TRUE(left.isEmpty()) << left.join(u' ').toStdString() << " " << describe(*host).toStdString();
+    }
 
     // The query screen a list opens with: "Tamam" pressed with the mouse.
     void queryScreenOk()
@@ -271,18 +319,7 @@ TEST_F(WorkingDay, ANewUsersDayThroughTheKeyboardAndTheMouse)
         SCOPED_TRACE("step 9: a bank voucher of two typed lines");
         host->clear();
         queryScreenOk();
-        // The voucher's kind from its chooser, with the mouse.
-        host->onModal(QStringLiteral("TfcariharFisTuruSecimi"), [] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* d = qobject_cast<TfcariharFisTuruSecimi*>(w))
-                    for (QPushButton* b : d->Dugmeler)
-                        if (b->toolTip() == QLatin1String("81")) {
-                            d->show();
-                            QTest::mouseClick(b, Qt::LeftButton);
-                            return 1;
-                        }
-            return 0;
-        });
+        chooseVoucherKind("81");
         ASSERT_TRUE(menu(QStringLiteral("161101")));
         auto* f = active<Tfmastdet2i>();
         ASSERT_TRUE(f) << describe(*host).toStdString();
@@ -318,17 +355,7 @@ TEST_F(WorkingDay, ANewUsersDayThroughTheKeyboardAndTheMouse)
         SCOPED_TRACE("step 11: a cash collection from the account");
         host->clear();
         queryScreenOk();
-        host->onModal(QStringLiteral("TfcariharFisTuruSecimi"), [] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* d = qobject_cast<TfcariharFisTuruSecimi*>(w))
-                    for (QPushButton* b : d->Dugmeler)
-                        if (b->toolTip() == QLatin1String("71")) {
-                            d->show();
-                            QTest::mouseClick(b, Qt::LeftButton);
-                            return 1;
-                        }
-            return 0;
-        });
+        chooseVoucherKind("71");
         ASSERT_TRUE(menu(QStringLiteral("1602")));
         auto* f = active<Tfmastdet2i>();
         ASSERT_TRUE(f) << describe(*host).toStdString();
@@ -341,11 +368,217 @@ TEST_F(WorkingDay, ANewUsersDayThroughTheKeyboardAndTheMouse)
         EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT SUM(TUTAR) FROM KASAH WHERE KASAKOD='K100'")).toDouble(), 120.0);
         press(f->btnCikis);
     }
-    // What the day left: ten bought, ten sold.
-    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT SUM(CASE WHEN GC='G' THEN MIKTAR ELSE -MIKTAR END) FROM STOKHAR "
-                                           "WHERE STOKKOD='S100'"))
-                         .toDouble(),
-                     0.0);
+    {
+        SCOPED_TRACE("step 12: a quotation of two typed lines, accepted and made an order");
+        const QList<QMdiSubWindow*> before = window->mdiArea->subWindowList();
+        host->clear();
+        queryScreenOk();
+        ASSERT_TRUE(menu(QStringLiteral("1401")));
+        auto* f = active<Tfteklif>();
+        ASSERT_TRUE(f) << describe(*host).toStdString();
+        if (f->teklif.State() != DataSetState::Insert) press(f->btnyeni);
+        ASSERT_EQ(f->teklif.State(), DataSetState::Insert) << describe(*host).toStdString();
+        typeField(*f, "KODU", QStringLiteral("C100"));
+        DataGrid& g = *f->cxGrid1;
+        ASSERT_TRUE(vx::testing::typeLine(g, {{"STOKKOD", "S100"}, {"MIKTAR", "3"}, {"FIYAT", "20"}}));
+        ASSERT_TRUE(vx::testing::typeLine(g, {{"STOKKOD", "S100"}, {"MIKTAR", "2"}, {"FIYAT", "15"}}));
+        // The acceptance: the box ticked with the mouse, its date typed.
+        auto* kabul = qobject_cast<QCheckBox*>(u4EkranKontrolBul(f->GirisPaneli, QStringLiteral("TEKKABUL")));
+        ASSERT_TRUE(kabul && kabul->isVisible()) << "\"Kabul Edildi\" is not on the screen";
+        QTest::mouseClick(kabul, Qt::LeftButton, {}, QPoint(8, kabul->height() / 2));
+        settle();
+        ASSERT_TRUE(kabul->isChecked());
+        typeField(*f, "KABULTAR", QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
+        host->clear();
+        press(f->btnpost);
+        ASSERT_EQ(f->teklif.State(), DataSetState::Browse) << describe(*host).toStdString();
+        const double fisno = f->teklif.FieldByName(QStringLiteral("FISNO")).value().toDouble();
+        ASSERT_GT(fisno, 0);
+        EXPECT_EQ(dbDeri().DBConn->scalar(QStringLiteral("SELECT COUNT(*) FROM TEKHAR WHERE FISNO=:F AND STOKKOD='S100'"),
+                                          {{QStringLiteral("F"), fisno}})
+                      .toInt(),
+                  2);
+        EXPECT_EQ(dbDeri().DBConn->scalar(QStringLiteral("SELECT TEKKABUL FROM TEKLIF WHERE FISNO=:F"), {{QStringLiteral("F"), fisno}})
+                      .toString(),
+                  "E");
+        // F7: the order, after its question answered "Evet".
+        host->clear();
+        host->answer(mrYes);
+        QTest::keyClick(f->GirisPaneli, Qt::Key_F7);
+        settle();
+        EXPECT_TRUE(host->shown().size() >= 1
+                    && host->shown().front().text == QStringLiteral("Sipariş geçiş işlemine devam edecek misiniz?"))
+            << describe(*host).toStdString();
+        const QVariant sipno = dbDeri().DBConn->scalar(QStringLiteral("SELECT SIPNO FROM SIPM WHERE TEKREFNO=:F AND KODU='C100'"),
+                                                       {{QStringLiteral("F"), fisno}});
+        ASSERT_FALSE(sipno.isNull()) << describe(*host).toStdString();
+        EXPECT_EQ(dbDeri().DBConn->scalar(QStringLiteral("SELECT COUNT(*) FROM SIPH WHERE SIPNO=:S AND STOKKOD='S100'"),
+                                          {{QStringLiteral("S"), sipno}})
+                      .toInt(),
+                  2);
+        EXPECT_DOUBLE_EQ(dbDeri().DBConn->scalar(QStringLiteral("SELECT SUM(MIKTAR) FROM SIPH WHERE SIPNO=:S"), {{QStringLiteral("S"), sipno}})
+                             .toDouble(),
+                         5.0);
+        // The forms the conversion opened closed from their windows.
+        closeForms(before);
+    }
+    {
+        SCOPED_TRACE("step 13: a waybill of two typed lines, then its invoice");
+        const QList<QMdiSubWindow*> before = window->mdiArea->subWindowList();
+        host->clear();
+        queryScreenOk();
+        ASSERT_TRUE(menu(QStringLiteral("0802")));
+        auto* f = active<Tfirsaliye>();
+        ASSERT_TRUE(f) << describe(*host).toStdString();
+        if (f->irsm.State() != DataSetState::Insert) press(f->btnyeni);
+        ASSERT_EQ(f->irsm.State(), DataSetState::Insert) << describe(*host).toStdString();
+        typeField(*f, "EVRAKNO", QStringLiteral("IR-1"));
+        typeField(*f, "KODU", QStringLiteral("C100"));
+        typeField(*f, "DEPOKOD", QStringLiteral("WD1"));
+        DataGrid& g = *f->DBGrid2;
+        ASSERT_TRUE(vx::testing::typeLine(g, {{"STOKKOD", "S100"}, {"MIKTAR", "1"}, {"BIRIM", "ADET"}, {"FIYAT", "30"}}));
+        ASSERT_TRUE(vx::testing::typeLine(g, {{"STOKKOD", "S100"}, {"MIKTAR", "2"}, {"BIRIM", "ADET"}, {"FIYAT", "30"}}));
+        host->clear();
+        press(f->btnpost);
+        ASSERT_EQ(f->irsm.State(), DataSetState::Browse) << describe(*host).toStdString();
+        const QVariant irs = scalar(QStringLiteral("SELECT FISNO FROM IRSM WHERE EVRAKNO='IR-1' AND KODU='C100'"));
+        ASSERT_FALSE(irs.isNull());
+        EXPECT_EQ(dbDeri().DBConn->scalar(QStringLiteral("SELECT COUNT(*) FROM STOKHAR WHERE IFISNO=:I AND STOKKOD='S100' "
+                                                         "AND DEPOKOD='WD1'"),
+                                          {{QStringLiteral("I"), irs}})
+                      .toInt(),
+                  2);
+        // "Fatura Geçiş" by its key, its question answered "Evet".
+        host->clear();
+        host->answer(mrYes);
+        QTest::keyClick(f->GirisPaneli, Qt::Key_F7);
+        settle();
+        const QVariant fat = dbDeri().DBConn->scalar(QStringLiteral("SELECT FATFISNO FROM IRSM WHERE FISNO=:I"), {{QStringLiteral("I"), irs}});
+        ASSERT_GT(fat.toDouble(), 0) << describe(*host).toStdString();
+        EXPECT_EQ(dbDeri().DBConn->scalar(QStringLiteral("SELECT KODU FROM STKFIS WHERE FISNO=:F"), {{QStringLiteral("F"), fat}})
+                      .toString(),
+                  "C100");
+        EXPECT_EQ(dbDeri().DBConn->scalar(QStringLiteral("SELECT COUNT(*) FROM STOKHAR WHERE FISNO=:F AND STOKKOD='S100'"),
+                                          {{QStringLiteral("F"), fat}})
+                      .toInt(),
+                  2);
+        EXPECT_DOUBLE_EQ(dbDeri().DBConn->scalar(QStringLiteral("SELECT SUM(TUTAR) FROM CARIHAR WHERE FISNO=:F AND KODU='C100'"),
+                                                 {{QStringLiteral("F"), fat}})
+                             .toDouble(),
+                         dbDeri().DBConn->scalar(QStringLiteral("SELECT GENTOP FROM STKFIS WHERE FISNO=:F"), {{QStringLiteral("F"), fat}})
+                             .toDouble());
+        closeForms(before);
+    }
+    {
+        SCOPED_TRACE("step 14: the account statement, its preview opened and closed");
+        host->clear();
+        QString page;
+        bool closed = false;
+        // The preview: its page read, closed with Esc.
+        host->onModal(QStringLiteral("RaporOnizleme"), [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* p = dynamic_cast<ReportPreview*>(w)) {
+                    p->show();
+                    settle();
+                    page = p->pageText();
+                    QTest::keyClick(p, Qt::Key_Escape);
+                    closed = !p->isVisible();
+                    return p->result();
+                }
+            return int(QDialog::Rejected);
+        });
+        // The query: the account typed into both ends of the range, "Rapor" by Alt+R, then "Çıkış".
+        bool asked = false;
+        host->onModal(QStringLiteral("Tfsorcekstre"), [&] {
+            if (!fsorcekstre) return int(mrCancel);
+            asked = true;
+            Tfsorcekstre& d = *fsorcekstre;
+            d.show();
+            settle();
+            for (TaComboEdit* e : {d.Edit1, d.Edit2}) {
+                QWidget* input = e->focusProxy() ? e->focusProxy() : e;
+                QTest::mouseClick(input, Qt::LeftButton);
+                QTest::keyClick(input, Qt::Key_A, Qt::ControlModifier);
+                vx::testing::typeText(input, QStringLiteral("C100"));
+                QTest::keyClick(input, Qt::Key_Tab);
+                settle();
+            }
+            QTest::mouseClick(d.btnRapor, Qt::LeftButton);
+            settle();
+            QTest::mouseClick(d.btnCikis, Qt::LeftButton);
+            return d.result() == QDialog::Accepted ? int(mrOk) : int(mrCancel);
+        });
+        ASSERT_TRUE(menu(QStringLiteral("162110")));
+        EXPECT_TRUE(asked) << describe(*host).toStdString();
+        EXPECT_TRUE(page.startsWith(QStringLiteral("Sayfa 1"))) << page.toStdString() << " " << describe(*host).toStdString();
+        EXPECT_TRUE(closed) << "the preview closed with Esc";
+    }
+    {
+        SCOPED_TRACE("step 15: the account movements into the ledger, then the trial balance");
+        const QList<QMdiSubWindow*> before = window->mdiArea->subWindowList();
+        host->clear();
+        ASSERT_TRUE(menu(QStringLiteral("221501")));
+        auto* f = active<TfmhEntegrasyon>();
+        ASSERT_TRUE(f) << describe(*host).toStdString();
+        // The month of the day's documents typed over the screen's previous month.
+        const QDate bugun = session().OturumTarihi.date();
+        const QDate ilk(bugun.year(), bugun.month(), 1);
+        for (auto [e, gun] : {std::pair{f->aDateEdit1, ilk}, std::pair{f->aDateEdit2, ilk.addDays(ilk.daysInMonth() - 1)}}) {
+            QTest::mouseClick(e, Qt::LeftButton);
+            QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+            vx::testing::typeText(e, gun.toString(QStringLiteral("dd.MM.yyyy")));
+            QTest::keyClick(e, Qt::Key_Tab);
+        }
+        settle();
+        ASSERT_EQ(f->aDateEdit1->date(), ilk);
+        QTest::mouseClick(f->btnlistele, Qt::LeftButton);
+        settle();
+        const int listed = f->cxGrid_Ent->model()->rowCount();
+        EXPECT_GT(listed, 0) << describe(*host).toStdString();
+        QTest::mouseClick(f->btnfisolustur, Qt::LeftButton);
+        settle();
+        EXPECT_GT(scalar(QStringLiteral("SELECT COUNT(*) FROM MHFISM")).toInt(), 0) << describe(*host).toStdString();
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM CARIHAR WHERE KODU='C100' AND MHFISNO>0")).toInt(), listed)
+            << "each listed movement went to a voucher";
+        press(f->ToolButton8);
+        host->clear();
+        ASSERT_TRUE(menu(QStringLiteral("220901")));
+        auto* m = active<Tfmhmizann>();
+        ASSERT_TRUE(m) << describe(*host).toStdString();
+        QTest::mouseClick(m->tbListe, Qt::LeftButton);
+        settle();
+        EXPECT_TRUE(m->listeSayfasinda()) << describe(*host).toStdString();
+        EXPECT_GT(m->cxGrid1->model()->rowCount(), 0);
+        closeForms(before);
+    }
+    {
+        SCOPED_TRACE("step 16: the day's rows and balances");
+        // The invoices with the card's 18 % VAT: bought 4 × 10 + 6 × 12,5 and sold the same,
+        // then 3 × 30 on the invoiced waybill.
+        const double alis = 115 * 1.18, satis = 115 * 1.18, irsFatura = 90 * 1.18;
+        const auto sum = [&](const char* sql) { return scalar(QString::fromLatin1(sql)).toDouble(); };
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM STKFIS WHERE KODU='C100'")).toInt(), 3);
+        EXPECT_NEAR(sum("SELECT SUM(GENTOP) FROM STKFIS WHERE KODU='C100'"), alis + satis + irsFatura, 0.005);
+        // The account: debited by the two sales, credited by the purchase, the cheques, the
+        // bank and the cash.
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM CARIHAR WHERE KODU='C100'")).toInt(), 7);
+        EXPECT_NEAR(sum("SELECT SUM(TUTAR) FROM CARIHAR WHERE KODU='C100' AND BA='B'"), satis + irsFatura, 0.005);
+        EXPECT_NEAR(sum("SELECT SUM(TUTAR) FROM CARIHAR WHERE KODU='C100' AND BA='A'"), alis + 225 + 500 + 120, 0.005);
+        EXPECT_NEAR(sum("SELECT SUM(CASE WHEN BA='B' THEN TUTAR ELSE -TUTAR END) FROM CARIHAR WHERE KODU='C100'"),
+                    satis + irsFatura - alis - 845, 0.005);
+        // The stock: ten bought, ten sold on the invoice and three on the waybill, all in WD1.
+        EXPECT_DOUBLE_EQ(sum("SELECT SUM(CASE WHEN GC='G' THEN MIKTAR ELSE -MIKTAR END) FROM STOKHAR WHERE STOKKOD='S100' "
+                             "AND DEPOKOD='WD1'"),
+                         -3.0);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM STOKHAR WHERE STOKKOD='S100' AND COALESCE(DEPOKOD, '')<>'WD1'"))
+                      .toInt(),
+                  0);
+        // The cash box took the collection in, the bank account the voucher's 500, the
+        // portfolio holds the two cheques.
+        EXPECT_DOUBLE_EQ(sum("SELECT SUM(CASE WHEN BA='A' THEN TUTAR ELSE -TUTAR END) FROM KASAH WHERE KASAKOD='K100'"), 120.0);
+        EXPECT_DOUBLE_EQ(sum("SELECT SUM(CASE WHEN BA='B' THEN TUTAR ELSE -TUTAR END) FROM BANKAH WHERE BKODU='B100'"), 500.0);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM CEKM WHERE CEKNO IN ('C-1','C-2')")).toInt(), 2);
+    }
 }
 
 } // namespace
