@@ -488,6 +488,21 @@ protected:
         rapharm_maslisAc(code, group, &lines, &head, cari ? cari : &accounts, "KODU", "K1", owner, cikti, "", "", 0, false);
         EXPECT_TRUE(shown);
     }
+    // The print dialog answers "Mail"; each mail body the print hands over lands in `bodies`.
+    auto printIntoMail(QStringList& bodies)
+    {
+        dialogs.onModal("Tfprintsor", [] {
+            fprintsor->Secim = "M";
+            return int(mrOk);
+        });
+        return mailsendAcSeam().scoped([&bodies](const QStringList&, const QStringList&, const QStringList&, const QString&,
+                                                 const QString&, const QString&, const QString& body, const QString&, Field*,
+                                                 double, double, double, QWidget*, const QString&, const QString&,
+                                                 bool) -> QWidget* {
+            bodies << body;
+            return nullptr;
+        });
+    }
     static QStringList shownRows(Tfrapharm_maslis& f)
     {
         QStringList out;
@@ -574,17 +589,7 @@ TEST_F(DizaynListesiTest, FormOutputKindZeroPrintsTheChosenLayoutAndStaysOpen)
     insert("KART", {{"KODU", "K1"}, {"FIRMA", "Alfa Ltd."}});
     kart.Open();
     QStringList bodies;
-    auto undo = mailsendAcSeam().scoped([&](const QStringList&, const QStringList&, const QStringList&, const QString&,
-                                            const QString&, const QString&, const QString& body, const QString&, Field*,
-                                            double, double, double, QWidget*, const QString&, const QString&,
-                                            bool) -> QWidget* {
-        bodies << body;
-        return nullptr;
-    });
-    dialogs.onModal("Tfprintsor", [] {
-        fprintsor->Secim = "M";
-        return int(mrOk);
-    });
+    auto undo = printIntoMail(bodies);
     showList(
         "F_FAT1", "F",
         [&](Tfrapharm_maslis& f) {
@@ -611,17 +616,7 @@ TEST_F(DizaynListesiTest, AnAccountHandedAsAQueryPrintsItsCells)
     hesap.Parameters = {{"KODU", "K1"}};
     hesap.Open();
     QStringList bodies;
-    auto undo = mailsendAcSeam().scoped([&](const QStringList&, const QStringList&, const QStringList&, const QString&,
-                                            const QString&, const QString&, const QString& body, const QString&, Field*,
-                                            double, double, double, QWidget*, const QString&, const QString&,
-                                            bool) -> QWidget* {
-        bodies << body;
-        return nullptr;
-    });
-    dialogs.onModal("Tfprintsor", [] {
-        fprintsor->Secim = "M";
-        return int(mrOk);
-    });
+    auto undo = printIntoMail(bodies);
     showList(
         "F_CAR1", "F",
         [&](Tfrapharm_maslis& f) {
