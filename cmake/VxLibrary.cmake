@@ -1,9 +1,19 @@
-# vx_add_library(<name> SOURCES ... DEPS ...): one static library per subsystem.
+include(${CMAKE_CURRENT_LIST_DIR}/VxPch.cmake)
+
+# vx_add_library(<name> SOURCES ... DEPS ...): one static library per subsystem. It starts
+# from the widget headers when it links widgets (Qt6::Widgets or a library above core).
 function(vx_add_library name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
   add_library(vx_${name} STATIC ${A_SOURCES})
   target_include_directories(vx_${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(vx_${name} PUBLIC ${A_DEPS})
+  set(pch core)
+  foreach(dep IN LISTS A_DEPS)
+    if(dep STREQUAL "Qt6::Widgets" OR (dep MATCHES "^vx_" AND NOT dep STREQUAL "vx_core"))
+      set(pch widgets)
+    endif()
+  endforeach()
+  vx_use_pch(vx_${name} ${pch})
 endfunction()
 
 # vx_add_tests(<name> [GUI] SOURCES ... DEPS ... [ENGINE_NEUTRAL <suite or Suite.Test> ...]):
@@ -17,8 +27,10 @@ function(vx_add_tests name)
   add_executable(${name}_tests ${A_SOURCES})
   if(A_GUI)
     set(main vx_testmain_gui)
+    vx_use_pch(${name}_tests tests)
   else()
     set(main vx_testmain_core)
+    vx_use_pch(${name}_tests coretests)
   endif()
   target_link_libraries(${name}_tests PRIVATE ${main} ${A_DEPS} vx_testing GTest::gtest GTest::gmock)
   # The folder under the source root that holds the tests: app/tests/CMakeLists.txt is "app".
@@ -80,6 +92,7 @@ function(vx_add_shot_programs)
     list(REMOVE_DUPLICATES deps)
     add_executable(${folder}_shots ${PROJECT_SOURCE_DIR}/testing/shotsmain.cpp ${sources})
     target_link_libraries(${folder}_shots PRIVATE ${deps} vx_testing Qt6::Test)
+    vx_use_pch(${folder}_shots widgets)
     get_property(defines GLOBAL PROPERTY VX_SHOTS_${folder}_DEFINES)
     if(defines)
       target_compile_definitions(${folder}_shots PRIVATE ${defines})
