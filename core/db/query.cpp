@@ -8,6 +8,8 @@
 #include <QSqlError>
 #include <QSqlField>
 
+#include <sqlite3.h>
+
 #include <algorithm>
 
 namespace vx {
@@ -158,15 +160,13 @@ void Query::runReadOnly(const detail::PreparedText& p, const QVariantList& value
 {
     endReadOnly();
     if (m_db->engine() == Engine::SQLite) {
-        // A write happens at the first step, which the run takes.
-        m_db->raw(QStringLiteral("PRAGMA query_only=1"));
-        try {
-            run(p, values);
-        } catch (...) {
-            m_db->raw(QStringLiteral("PRAGMA query_only=0"));
-            throw;
-        }
-        m_db->raw(QStringLiteral("PRAGMA query_only=0"));
+        // SQLite tells from the prepared statement whether it may write.
+        bool fresh = false;
+        QString error;
+        sqlite3_stmt* st = m_db->keptSqliteStatement(p.sql, fresh, error);
+        if (!st) throw DbError(error, m_sql);
+        if (!sqlite3_stmt_readonly(st)) throw DbError(QStringLiteral("Rapor ve liste komutu veri değiştiremez"), m_sql);
+        run(p, values);
         return;
     }
     if (m_db->inTransaction()) {

@@ -30,7 +30,7 @@ public:
     void setStreaming(bool on) { m_streaming = on; }
     // Report and list statements run where they cannot write: in a read-only transaction
     // of their own on PostgreSQL (unless the caller's transaction is open; a streamed one
-    // until its last row), with query_only on SQLite.
+    // until its last row); on SQLite only a statement that cannot write runs.
     void setReadOnly(bool on) { m_readOnly = on; }
 
     void exec();
