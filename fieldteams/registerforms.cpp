@@ -32,6 +32,7 @@ void registerFieldteamsForms()
     declareForm<Tfarz_karaliste>();
     declareForm<Tfarz_oh3>();
     registerFormClass(QStringLiteral("Tfurungrubuarizakodlari"), [] { return new Tfurungrubuarizakodlari; });
+    registerFormClass(QStringLiteral("Tfsozbakcihaz"), [] { return new Tfsozbakcihaz; });
     TfrwrongokodviewSeam() = [] { rwrongokodviewAc(); };
     timerSeams().arz_karaliste_kntAc = [] { arz_karaliste_kntAc(); };
     registerVortaMobileService();
