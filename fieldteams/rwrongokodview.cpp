@@ -68,6 +68,11 @@ struct Bulgu {
 
 } // namespace
 
+QString teknikKodKontrolCumlesi(bool bosKodlar)
+{
+    return bulguCumlesi(bosKodlar);
+}
+
 KodKontrolSonucu teknikKodKontrol(Database& db, bool bosKodlar)
 {
     Params p;
@@ -75,7 +80,7 @@ KodKontrolSonucu teknikKodKontrol(Database& db, bool bosKodlar)
     std::vector<Bulgu> bulgular;
     KodKontrolSonucu sonuc;
     {
-        Query q(db, bulguCumlesi(bosKodlar));
+        Query q(db, teknikKodKontrolCumlesi(bosKodlar));
         q.bind(p);
         q.exec();
         QString sonKodu, sonSisno;

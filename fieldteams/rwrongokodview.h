@@ -28,6 +28,9 @@ constexpr int kKodKontrolSiniri = 750;
 // statement reads the findings of all four families; SISKONTH is emptied and refilled in
 // one transaction.
 KodKontrolSonucu teknikKodKontrol(Database& db, bool bosKodlar);
+// The statement that reads the findings: KODU, SISNO, the family's place (0-3), the code;
+// the families bound as FALAN0 .. FALAN3.
+QString teknikKodKontrolCumlesi(bool bosKodlar);
 
 // "Teknik Kart Kod Kontrol": runs the code check and lists its findings.
 class Tfrwrongokodview : public QWidget {
