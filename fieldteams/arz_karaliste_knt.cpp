@@ -67,6 +67,8 @@ void Tfarz_karaliste_knt::MasterShow()
     u4ListeSahaYap(&sekil, QStringLiteral("L_TEKNIKT_KLST2"), baslik, alanlar);
     DBGrid1->setGridDef(sekil);
     qKaraListe = std::make_unique<QueryDataSet>(&dbDeri().connection(), karaListeKontrolCumlesi());
+    // A date on either engine, whatever type the driver reports for the joined column.
+    qKaraListe->addField(QStringLiteral("TARIH"), u'D');
     qKaraListe->Open();
     DBGrid1->setDataSet(qKaraListe.get());
 }
