@@ -2,6 +2,7 @@
 
 #include "core/dataset/dbdataset.h"
 #include "core/dmderi.h"
+#include "core/openroutines.h"
 #include "core/u4liste.h"
 #include "framework/datagrid.h"
 #include "framework/formopen.h"
@@ -86,10 +87,10 @@ void Tfarz_karaliste_knt::ToolButton2Click()
 void Tfarz_karaliste_knt::DBGrid1DblClick()
 {
     if (!qKaraListe || !qKaraListe->Active() || qKaraListe->IsEmpty()) return;
-    tekniktAc(false, false, false,
-              tekniktKosulu(qKaraListe->FieldByName(QStringLiteral("KODU")).asString(),
-                            qKaraListe->FieldByName(QStringLiteral("SISNO")).asString()),
-              QString(), QStringLiteral("1"), this);
+    tekniktAcSeam()(false, false, false,
+                    tekniktKosulu(qKaraListe->FieldByName(QStringLiteral("KODU")).asString(),
+                                  qKaraListe->FieldByName(QStringLiteral("SISNO")).asString()),
+                    QString(), QStringLiteral("1"), QString(), QString(), this);
 }
 
 void Tfarz_karaliste_knt::keyPressEvent(QKeyEvent* e)

@@ -5,6 +5,7 @@
 #include "core/db/query.h"
 #include "core/db/transaction.h"
 #include "core/dmderi.h"
+#include "core/openroutines.h"
 #include "core/u4numara.h"
 #include "core/u4yetki.h"
 #include "core/ui/dialoghost.h"
@@ -208,10 +209,10 @@ void Tfrwrongokodview::ToolButton7Click()
 void Tfrwrongokodview::DBGrid2DblClick()
 {
     if (!qSiskont || !qSiskont->Active() || qSiskont->IsEmpty()) return;
-    tekniktAc(false, false, false,
-              tekniktKosulu(qSiskont->FieldByName(QStringLiteral("KODU")).asString(),
-                            qSiskont->FieldByName(QStringLiteral("SISNO")).asString()),
-              QString(), QStringLiteral("1"), this);
+    tekniktAcSeam()(false, false, false,
+                    tekniktKosulu(qSiskont->FieldByName(QStringLiteral("KODU")).asString(),
+                                  qSiskont->FieldByName(QStringLiteral("SISNO")).asString()),
+                    QString(), QStringLiteral("1"), QString(), QString(), this);
 }
 
 void Tfrwrongokodview::btnCikisClick()

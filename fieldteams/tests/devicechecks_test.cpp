@@ -3,6 +3,7 @@
 // declaration, on the engine of the run.
 #include "admin/diger.h"
 #include "core/dataset/dbdataset.h"
+#include "core/openroutines.h"
 #include "core/db/transaction.h"
 #include "core/seam.h"
 #include "core/serviceregistry.h"
@@ -75,6 +76,19 @@ protected:
         QStringList out;
         for (int r = 0; r < g->model()->rowCount(); ++r) out << g->model()->index(r, 0).data().toString();
         return out;
+    }
+    // Double clicks a row of a grid as a person does; the system card openings it made.
+    QStringList openedCards(DataGrid* g, int row)
+    {
+        QStringList calls;
+        auto card = tekniktAcSeam().scoped([&](bool, bool, bool, const QString& filtre, const QString&,
+                                               const QString& liste, const QString&, const QString&, QWidget*) {
+            calls << filtre + " | " + liste;
+        });
+        const QRect r = g->view()->visualRect(g->model()->index(row, 0));
+        QTest::mouseClick(g->view()->viewport(), Qt::LeftButton, {}, r.center());
+        QTest::mouseDClick(g->view()->viewport(), Qt::LeftButton, {}, r.center());
+        return calls;
     }
     QList<QPointer<QWidget>> opened;
 };
@@ -182,6 +196,8 @@ TEST_F(DeviceChecks, CodeCheckScreenAsksRunsShowsAndReportsTheStop)
     EXPECT_EQ(gridTexts(f->DBGrid2),
               (QStringList{"C , S0000 kartındaki \"K\" Sistem kodu bulunamadı", "C , S0000 kartında Ürün kodu boş",
                            "C , S0000 kartında Marka kodu boş", "C , S0000 kartında Model kodu boş"}));
+    // A finding's double click opens its system's card alone.
+    EXPECT_EQ(openedCards(f->DBGrid2, 2), QStringList{"KODU='C' AND SISNO='S0000' | 1"});
 
     // "&Rapor" prints the grid; "E&xcel" exports it only with the sub-right.
     QTemporaryDir dir;
@@ -249,6 +265,8 @@ TEST_F(DeviceChecks, BlackListCheckMatchesOnEitherSerialNumber)
     EXPECT_EQ(f->windowTitle(), "Kara Liste Kontrol");
     EXPECT_EQ(f->DBGrid1->gridDef().columns.value(0).caption, "Seri No");
     EXPECT_EQ(f->ToolButton1->text(), "      Liste      ");
+    f->show();
+    EXPECT_EQ(openedCards(f->DBGrid1, 0), QStringList{"KODU='C1' AND SISNO='S1' | 1"});
 
     // "      Liste      " prints the grid under its title.
     QTemporaryDir dir;
