@@ -1,10 +1,10 @@
 #include "fieldteams/arz_karaliste.h"
 
-#include "core/dmderi.h"
 #include "core/session.h"
 #include "core/params.h"
 #include "fieldteams/arz_karaliste_knt.h"
 #include "framework/guarded.h"
+#include "framework/menutimers.h"
 #include "framework/openform.h"
 #include "framework/u4ekranyap.h"
 
@@ -79,13 +79,7 @@ void Tfarz_karaliste::dSetNewRecord()
 
 bool karaListeGrubunda()
 {
-    const QString grup = dbDeri()
-                             .connection()
-                             .scalar(QStringLiteral("SELECT GRUPKOD FROM KULLAN WHERE KNO = :KNO"),
-                                     {{QStringLiteral("KNO"), session().KullaniciKodu}})
-                             .toString()
-                             .trimmed();
-    return grup == u4ParamOku(QStringLiteral("KARALST_GRP")).trimmed();
+    return sessionUserGroup() == u4ParamOku(QStringLiteral("KARALST_GRP")).trimmed();
 }
 
 void Tfarz_karaliste::KaraListeKontrol1Click()
