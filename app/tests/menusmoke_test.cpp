@@ -10,6 +10,7 @@
 #include "app/demostart.h"
 #include "app/allforms.h"
 #include "app/menukodlari.h"
+#include "core/dataset/dbdataset.h"
 #include "core/db/database.h"
 #include "core/dmderi.h"
 #include "core/installsettings.h"
@@ -19,6 +20,7 @@
 #include "crm/registerforms.h"
 #include "core/ui/dialoghost.h"
 #include "fieldteams/registerforms.h"
+#include "fieldteams/rwrongokodview.h"
 #include "framework/baseformdbm.h"
 #include "framework/folders.h"
 #include "framework/formregistry.h"
@@ -793,6 +795,19 @@ TEST_F(MenuSmoke, ToolsEntryKodkontOpensTheCodeCheckForTheAdministrator)
     ASSERT_TRUE(frame);
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("Teknik Kart Kod Kontrol"));
     EXPECT_TRUE(host->texts().isEmpty()) << describe(*host).toStdString();
+    // Alt+S starts the check: its question, then the findings of the demo firm's systems.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->mdiArea->setActiveSubWindow(frame);
+    QWidget* focus = form->isAncestorOf(QApplication::focusWidget()) ? QApplication::focusWidget() : form.data();
+    host->answer(mrNo);
+    QTest::keyPress(focus, Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyClick(focus, Qt::Key_S, Qt::AltModifier);
+    QTest::keyRelease(focus, Qt::Key_Alt);
+    QTRY_VERIFY(!host->texts().isEmpty()); // the button's click is animated
+    settle();
+    EXPECT_EQ(host->texts().value(0), QStringLiteral("Boş kod kontrolü yapılsınmı?")) << describe(*host).toStdString();
+    EXPECT_NE(qobject_cast<Tfrwrongokodview*>(form.data())->qSiskont, nullptr);
     frame->close();
     settle();
     EXPECT_TRUE(form.isNull()) << "the form was not freed";

@@ -518,8 +518,11 @@ TEST_F(FaultCodes, LeavingAGroupAsksAndTypedRowsGoInTheGroup)
     f->cxGrid2->view()->setFocus();
     QTest::keyClick(f->cxGrid2->view(), Qt::Key_Insert);
     ASSERT_EQ(f->mdArizaKod.State(), DataSetState::Insert);
-    f->mdArizaKod.FieldByName("STOKARZGRKOD").setValue("A3");
-    f->mdArizaKod.Post();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); // from "Ürün Kodu" to the fault code
+    for (const char c : {'A', '3'}) QTest::keyClicks(QApplication::focusWidget(), QString(QChar(c))); // the editor opens on "A"
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up); // leaving the line posts it
+    ASSERT_EQ(f->mdArizaKod.State(), DataSetState::Browse);
     EXPECT_EQ(listed(), (QStringList{"G1 A1", "G1 A3"}));
     EXPECT_TRUE(f->btnKaydet->isEnabled());
     struct Case {
