@@ -203,6 +203,7 @@ void Tfrwrongokodview::ToolButton6Click()
 void Tfrwrongokodview::ToolButton7Click()
 {
     if (!u4AltYetkiKontrol(QStringLiteral("M_YTK"), QStringLiteral("YTK_EXCEL"), true)) return;
+    if (!qSiskont) return; // nothing run yet
     formSeams().ExcelAktar(qSiskont.get(), DBGrid2);
 }
 
