@@ -46,6 +46,7 @@
 #include "fieldteams/akttakip.h"
 #include "fieldteams/registerforms.h"
 #include "fieldteams/serkart_anketanaliz.h"
+#include "fieldteams/sozbakcihaz.h"
 #include "ledger/babsform.h"
 #include "ledger/mhentegrasyon.h"
 #include "ledger/mhmizann.h"
@@ -300,10 +301,10 @@ std::vector<MenuCode> buildMenuCodes()
             tekniktAcSeam()(true, false, false, QStringLiteral("COALESCE(USTSISNO,'')=''"), QString(), QString(),
                             QString(), QString(), fmenu);
         }),
-        waiting("0208", "M_SRV_KARALISTE", "arz_karalisteAc: query dialog first"),
+        declared("0208"),
         declared("0209"),
         declared("021001"),
-        waiting("021002", "M_CIHAZBIRIM", "arz_oh3Ac: list mode"),
+        declared("021002"),
         report("021003", "R_ARZ_OH", "M_SRV_OH"),
         declared("021201"),
         runForm("021203", "M_SRV_BAKIMLI", "Tfarz_bakimli", [] { if (fmenu) fmenu->bakimrpr(); }),
@@ -311,7 +312,7 @@ std::vector<MenuCode> buildMenuCodes()
         report("021205", "R_SISLIS_B1", "M_SRV_BAKIMLIST1"),
         report("021206", "R_SISLIS_B2", "M_SRV_BAKIMLIST2"),
         report("021207", "R_SISLIS_B3", "M_SRV_BAKIMLIST3"),
-        waiting("021208", "M_SRV_SOZBAKCIHAZ", "sozbakcihazAc()"),
+        runForm("021208", "M_SRV_SOZBAKCIHAZ", "Tfsozbakcihaz", [] { sozbakcihazAc(); }),
         report("021401", "R_SISLIS_G1", "M_SRV_GTAKIP1"),
         report("021402", "R_SISLIS_G2", "M_SRV_GTAKIP2"),
         report("021403", "R_SISLIS_G3", "M_SRV_GTAKIP3"),

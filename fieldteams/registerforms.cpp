@@ -2,10 +2,20 @@
 
 #include "core/openroutines.h"
 
+#include "admin/diger.h"
+#include "framework/menutimers.h"
+#include "fieldteams/arz_karaliste.h"
+#include "fieldteams/arz_karaliste_knt.h"
+#include "fieldteams/arz_oh3.h"
 #include "fieldteams/ekiptgir.h"
 #include "fieldteams/gunhes.h"
 #include "fieldteams/ekiptakipplan.h"
+#include "fieldteams/rwrongokodview.h"
+#include "fieldteams/sozbakcihaz.h"
+#include "fieldteams/urungrubuarizakodlari.h"
+#include "fieldteams/vortamobileservice.h"
 #include "framework/openform.h"
+#include "framework/u4menu.h"
 
 namespace vx {
 
@@ -18,6 +28,14 @@ void registerFieldteamsForms()
     declareForm<Tfekiptgirh>();
     declareGunhes();
     EkipTakipPlanAcSeam() = [](QWidget* Sahip, const QString& Tur) { EkipTakipPlanAc(Sahip, Tur); };
+    // Device and contract checks, measurement units and product-group fault codes.
+    declareForm<Tfarz_karaliste>();
+    declareForm<Tfarz_oh3>();
+    registerFormClass(QStringLiteral("Tfurungrubuarizakodlari"), [] { return new Tfurungrubuarizakodlari; });
+    registerFormClass(QStringLiteral("Tfsozbakcihaz"), [] { return new Tfsozbakcihaz; });
+    TfrwrongokodviewSeam() = [] { rwrongokodviewAc(); };
+    timerSeams().arz_karaliste_kntAc = [] { arz_karaliste_kntAc(); };
+    registerVortaMobileService();
 }
 
 } // namespace vx

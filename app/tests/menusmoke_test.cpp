@@ -1,6 +1,7 @@
 // Every built form opened from its menu code, as the administrator would, on a firm that
 // went through the first login and its upgrade with the delivered definitions.
 #include "accounts/registerforms.h"
+#include "admin/diger.h"
 #include "admin/firmlist.h"
 #include "admin/loginfrm.h"
 #include "admin/registerforms.h"
@@ -9,6 +10,7 @@
 #include "app/demostart.h"
 #include "app/allforms.h"
 #include "app/menukodlari.h"
+#include "core/dataset/dbdataset.h"
 #include "core/db/database.h"
 #include "core/dmderi.h"
 #include "core/installsettings.h"
@@ -18,6 +20,7 @@
 #include "crm/registerforms.h"
 #include "core/ui/dialoghost.h"
 #include "fieldteams/registerforms.h"
+#include "fieldteams/rwrongokodview.h"
 #include "framework/baseformdbm.h"
 #include "framework/folders.h"
 #include "framework/formregistry.h"
@@ -59,6 +62,7 @@
 #include <QSet>
 #include <QSettings>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -100,6 +104,7 @@ struct Row {
     bool named = true;
     bool listed = true; // a list page has its delivered list layout (checked when set)
     const char* says = nullptr; // what the form tells as it opens on the demo firm
+    const char* asks = nullptr; // the question its own "Çıkış" and Esc ask first ("Evet")
 };
 
 // One row per code with an action; the codes that act on the main window itself (bars,
@@ -402,7 +407,11 @@ const Row kRows[] = {
     {"311317", Opens::Mdi, "Tfodemesekli", true},
     {"311318", Opens::Mdi, "Tfstokfiyatkod", true},
     {"311319", Opens::Mdi, "TfStokKoli", true},
-    {"311320", Opens::Nothing, "Tfurungrubuarizakodlari", false},
+    {"311320", Opens::Mdi, "Tfurungrubuarizakodlari", false, nullptr, nullptr, false, true, true, nullptr,
+     "Çıkmak istediğinize emin misiniz?"},
+    {"0208", Opens::Mdi, "Tfarz_karaliste", true, nullptr, nullptr, true},
+    {"021002", Opens::Mdi, "Tfarz_oh3", true},
+    {"021208", Opens::Mdi, "Tfsozbakcihaz", false},
     {"311321", Opens::Mdi, "Tfsiptislem", true},
     {"311322", Opens::Mdi, "TfTeklifNot", true},
     {"311323", Opens::Mdi, "TfTeklifNot", true},
@@ -720,6 +729,7 @@ TEST_F(MenuSmoke, EveryBuiltFormOpensFromItsCodeAndClosesCleanly)
                     // record the form filled with its defaults may ask to be saved: "Hayır".
                     for (int step = 0; step < 2 && w; ++step) {
                         if (onEntry) host->answer(mrNo);
+                        if (row.asks && route != Route::Frame) host->answer(mrYes);
                         leave(w, sub, route);
                         settle();
                         host->dropAnswers();
@@ -728,7 +738,8 @@ TEST_F(MenuSmoke, EveryBuiltFormOpensFromItsCodeAndClosesCleanly)
                     EXPECT_TRUE(sub.isNull()) << "an empty frame stayed";
                     for (const QString& t : host->texts())
                         EXPECT_TRUE((onEntry && t == QStringLiteral("Değişiklikleri kaydetmek istiyor musunuz?"))
-                                    || (row.says && t == QString::fromUtf8(row.says)))
+                                    || (row.says && t == QString::fromUtf8(row.says))
+                                    || (row.asks && t == QString::fromUtf8(row.asks)))
                             << describe(*host).toStdString();
                     for (QMdiSubWindow* left : window->MDIChildren())
                         if (!left->widget()) {
@@ -752,6 +763,56 @@ TEST_F(MenuSmoke, EveryBuiltFormOpensFromItsCodeAndClosesCleanly)
 
 // Every form that takes a typed code's new record (a code typed on an activity, an invoice
 // ...) opens with a title a person reads, not an empty one.
+// The maintenance tools' "kodkont" opens the code check for the administrator, on its own
+// window that closes cleanly.
+TEST_F(MenuSmoke, ToolsEntryKodkontOpensTheCodeCheckForTheAdministrator)
+{
+    login();
+    ASSERT_EQ(session().KullaniciKodu, "99") << describe(*host).toStdString();
+    const QList<QWidget*> baseline = mdiForms();
+    host->clear();
+    bool run = false;
+    host->onModal(QStringLiteral("Tfdiger"), [&] {
+        auto* d = qobject_cast<Tfdiger*>(findDialog(QStringLiteral("Tfdiger")));
+        EXPECT_NE(d, nullptr);
+        if (!d) return int(mrCancel);
+        for (int r = 0; r < d->StringGrid1->rowCount(); ++r)
+            if (d->StringGrid1->item(r, 1) && d->StringGrid1->item(r, 1)->text() == QStringLiteral("kodkont")) {
+                d->Calistir(r);
+                run = true;
+            }
+        return int(mrCancel);
+    });
+    u4fprg(QStringLiteral("3218"));
+    settle();
+    EXPECT_TRUE(run) << "no \"kodkont\" in the tools list";
+    QList<QWidget*> added = mdiForms();
+    for (QWidget* w : baseline) added.removeOne(w);
+    ASSERT_EQ(added.size(), 1);
+    QPointer<QWidget> form = added.first();
+    EXPECT_EQ(classOf(form), QStringLiteral("Tfrwrongokodview"));
+    QPointer<QMdiSubWindow> frame = qobject_cast<QMdiSubWindow*>(form->parentWidget());
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Teknik Kart Kod Kontrol"));
+    EXPECT_TRUE(host->texts().isEmpty()) << describe(*host).toStdString();
+    // Alt+S starts the check: its question, then the findings of the demo firm's systems.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->mdiArea->setActiveSubWindow(frame);
+    QWidget* focus = form->isAncestorOf(QApplication::focusWidget()) ? QApplication::focusWidget() : form.data();
+    host->answer(mrNo);
+    QTest::keyPress(focus, Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyClick(focus, Qt::Key_S, Qt::AltModifier);
+    QTest::keyRelease(focus, Qt::Key_Alt);
+    QTRY_VERIFY(!host->texts().isEmpty()); // the button's click is animated
+    settle();
+    EXPECT_EQ(host->texts().value(0), QStringLiteral("Boş kod kontrolü yapılsınmı?")) << describe(*host).toStdString();
+    EXPECT_NE(qobject_cast<Tfrwrongokodview*>(form.data())->qSiskont, nullptr);
+    frame->close();
+    settle();
+    EXPECT_TRUE(form.isNull()) << "the form was not freed";
+}
+
 TEST_F(MenuSmoke, EveryNewRecordFormOpensWithATitle)
 {
     login();
