@@ -4,6 +4,7 @@
 
 #include "fieldteams/ekiptgir.h"
 #include "fieldteams/gunhes.h"
+#include "fieldteams/servisanaliz.h"
 #include "fieldteams/ekiptakipplan.h"
 #include "framework/openform.h"
 
@@ -17,6 +18,7 @@ void registerFieldteamsForms()
     declareForm<Tfekiptgir>();
     declareForm<Tfekiptgirh>();
     declareGunhes();
+    declareServisAnalizForms();
     EkipTakipPlanAcSeam() = [](QWidget* Sahip, const QString& Tur) { EkipTakipPlanAc(Sahip, Tur); };
 }
 
