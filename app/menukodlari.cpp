@@ -46,6 +46,7 @@
 #include "fieldteams/akttakip.h"
 #include "fieldteams/arizakodanaliz.h"
 #include "fieldteams/arz_cevapsure.h"
+#include "fieldteams/rapservisprim.h"
 #include "fieldteams/registerforms.h"
 #include "fieldteams/serkart_anketanaliz.h"
 #include "ledger/babsform.h"
@@ -296,7 +297,7 @@ std::vector<MenuCode> buildMenuCodes()
         runForm("0203", "M_SRV_SFISI", "Tfarz_b", [] {
             arz_bAcSeam()(false, QString(), true, QString(), QString(), 0, fmenu, QString(), QString(), QString(), 0, 0);
         }),
-        waiting("0205", "M_SRV_SERVISPRIM", "servisprimAc: list mode"),
+        declared("0205"),
         // Top-level systems only.
         runForm("0206", "M_SRV_SISTEM", "Tfteknikt", [] {
             tekniktAcSeam()(true, false, false, QStringLiteral("COALESCE(USTSISNO,'')=''"), QString(), QString(),
@@ -335,7 +336,7 @@ std::vector<MenuCode> buildMenuCodes()
         report("021617", "R_ARIZAMLZ2", "M_SRV_ARIZAMLZ2"),
         form("021618", "M_SRV_KULMALSERFIS", "Tfkulmalserfis", kModal),
         runForm("021619", "M_SRV_CEVAPSURE", "TfArz_CevapSure", [] { Arz_CevapSureAc(); }),
-        waiting("021621", "M_SRV_PRIMRAPOR", "rapservisprimAc()"),
+        runForm("021621", "M_SRV_PRIMRAPOR", "Tfrapservisprim", [] { rapservisprimAc(); }),
         form("021622", "M_SRV_AYLIKPRIM", "Tfayliksorservisprim", kModal),
         // Yetkili Servis
         accountCard("0301", "M_YSER_KART", "S"),
