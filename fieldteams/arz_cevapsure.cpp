@@ -2,7 +2,8 @@
 
 #include "core/cubeseam.h"
 #include "core/dataset/dbdataset.h"
-#include "core/db/dialect.h"
+#include "core/db/database.h"
+#include "core/db/scanrow.h"
 #include "core/dmderi.h"
 #include "fieldteams/boundrange.h"
 #include "fieldteams/calendartext.h"
@@ -22,11 +23,63 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <QLocale>
+
+#include <algorithm>
+#include <string>
 #include <tuple>
+#include <unordered_map>
+#include <vector>
 
 namespace vx {
 
-QueryFilter cevapSureSorgusu(const Dialect& d, const CevapSureKriter& k)
+namespace {
+
+// The day of a stored date text ("yyyy-MM-dd ..."), as a Julian day; 0 for none.
+qint64 gunNo(std::string_view t)
+{
+    if (t.size() < 10 || t[4] != '-' || t[7] != '-') return 0;
+    const auto sayi = [&](size_t from, size_t n) {
+        int v = 0;
+        for (size_t i = from; i < from + n; ++i) {
+            if (t[i] < '0' || t[i] > '9') return -1;
+            v = v * 10 + (t[i] - '0');
+        }
+        return v;
+    };
+    const QDate d(sayi(0, 4), sayi(5, 2), sayi(8, 2));
+    return d.isValid() ? d.toJulianDay() : 0;
+}
+
+// Codes told apart without their letter case, each spelled as it came first.
+class Kodlar {
+public:
+    int id(std::string_view raw)
+    {
+        std::string key(raw);
+        if (const auto it = m_ham.find(key); it != m_ham.end()) return it->second;
+        const QString metin = QString::fromUtf8(raw.data(), qsizetype(raw.size()));
+        const QString katlanmis = QLocale(QLocale::Turkish).toUpper(metin);
+        int no = m_katlanmis.value(katlanmis, -1);
+        if (no < 0) {
+            no = int(m_yazilis.size());
+            m_katlanmis.insert(katlanmis, no);
+            m_yazilis << metin;
+        }
+        m_ham.emplace(std::move(key), no);
+        return no;
+    }
+    const QString& yazilis(int no) const { return m_yazilis[no]; }
+
+private:
+    std::unordered_map<std::string, int> m_ham;
+    QHash<QString, int> m_katlanmis;
+    QStringList m_yazilis;
+};
+
+} // namespace
+
+QueryFilter cevapSureSorgusu(const CevapSureKriter& k)
 {
     const QString bas = k.RandevuTarihi ? QStringLiteral("COALESCE(A.RTARIH,A.BTARIH)") : QStringLiteral("A.BTARIH");
     QueryFilter f;
@@ -37,32 +90,65 @@ QueryFilter cevapSureSorgusu(const Dialect& d, const CevapSureKriter& k)
     if (!k.BolgeKodu.trimmed().isEmpty())
         f.add(QStringLiteral("A.YSKODU IN (SELECT KART.KODU FROM KART WHERE KART.BOLGEKOD=:BOLGEKOD)"),
               {{QStringLiteral("BOLGEKOD"), k.BolgeKodu.trimmed()}});
-
-    // Marked days up to a day: the running count, or all of them after the calendar's last one.
-    const auto kadar = [&](const char* kum, const QString& gun) {
-        return QStringLiteral("COALESCE(%1.N, CASE WHEN %2 > (SELECT SON FROM SINIR) THEN (SELECT TOPLAM FROM SINIR) "
-                              "ELSE 0 END)")
-            .arg(QLatin1String(kum), gun);
-    };
-    const QString basGun = d.dateOnly(bas), gGun = d.dateOnly(QStringLiteral("A.GTARIH"));
-    const QString isaretli = d.greater(kadar("KG", gGun) + QStringLiteral(" - ") + kadar("KS", basGun), QStringLiteral("0"));
-    const QString isGunu = QStringLiteral("(%1 + 1 - %2)").arg(d.daysBetween(bas, QStringLiteral("A.GTARIH")), isaretli);
-    const QString fark = QStringLiteral("CASE WHEN R.W BETWEEN 0 AND 5 THEN CAST(R.W AS VARCHAR(2)) || %1 ELSE %2 END")
-                             .arg(d.quoteLiteral(QStringLiteral(".Gün")), d.quoteLiteral(QStringLiteral("Diğer")));
-    f.sql = QStringLiteral(
-                "WITH RECURSIVE ISARET(D) AS (SELECT DISTINCT %1 FROM CALGUN C WHERE C.ISGUN='E'), "
-                "SINIR(ILK, SON, TOPLAM) AS (SELECT MIN(D), MAX(D), COUNT(*) FROM ISARET), "
-                "GUN(D) AS (SELECT ILK FROM SINIR WHERE ILK IS NOT NULL UNION ALL "
-                "SELECT %2 FROM GUN G, SINIR S WHERE G.D < S.SON), "
-                "KUM(D, N) AS (SELECT G.D, COUNT(I.D) OVER (ORDER BY G.D) FROM GUN G LEFT JOIN ISARET I ON I.D=G.D) "
-                "SELECT R.ISLAH, R.YSKODU, %3 AS YIL, %4 AS AY, %5 AS FARK, COUNT(*) AS ADET FROM "
-                "(SELECT A.ISLAH, A.YSKODU, %6 AS S, %7 AS W FROM ARZ A "
-                "LEFT JOIN KUM KG ON KG.D=%8 LEFT JOIN KUM KS ON KS.D=%9 WHERE A.GTARIH > :GTARIH0")
-                .arg(d.dateOnly(QStringLiteral("C.TARIH")), d.addDays(QStringLiteral("G.D"), QStringLiteral("1")),
-                     d.yearOf(QStringLiteral("R.S")), monthLabelSql(d, QStringLiteral("R.S")), fark, bas, isGunu, gGun,
-                     basGun) +
-            f.sql + QStringLiteral(") R GROUP BY 1, 2, 3, 4, 5");
+    f.sql = QStringLiteral("SELECT A.ISLAH, A.YSKODU, %1 AS S, A.GTARIH FROM ARZ A WHERE A.GTARIH > :GTARIH0").arg(bas) + f.sql;
     return f;
+}
+
+void cevapSureOku(Database& db, const CevapSureKriter& k, DataSet& out)
+{
+    // The marked days in order; the days of one slip are two binary searches in them.
+    std::vector<qint64> tatil;
+    db.scan(QStringLiteral("SELECT TARIH FROM CALGUN WHERE ISGUN='E'"), {}, [&](const ScanRow& r) {
+        if (const qint64 g = gunNo(r.utf8(0))) tatil.push_back(g);
+    });
+    std::sort(tatil.begin(), tatil.end());
+    tatil.erase(std::unique(tatil.begin(), tatil.end()), tatil.end());
+    const auto kadar = [&](qint64 gun) { return std::upper_bound(tatil.begin(), tatil.end(), gun) - tatil.begin(); };
+
+    struct Satir {
+        int islah, ys, yil, ay, fark; // fark: 0..5 the working days, 6 "Diğer"
+        int adet;
+    };
+    Kodlar islahlar, servisler;
+    std::vector<Satir> satirlar;
+    std::unordered_map<quint64, size_t> yer;
+    const QueryFilter q = cevapSureSorgusu(k);
+    db.scan(q.sql, q.params, [&](const ScanRow& r) {
+        const std::string_view s = r.utf8(2);
+        const qint64 bas = gunNo(s), son = gunNo(r.utf8(3));
+        int fark = 6, yil = 0, ay = 0;
+        if (bas && son) {
+            const qint64 isaretli = son > bas ? kadar(son) - kadar(bas) : 0;
+            const qint64 gun = son - bas + 1 - isaretli;
+            if (gun >= 0 && gun <= 5) fark = int(gun);
+            const QDate d = QDate::fromJulianDay(bas);
+            yil = d.year();
+            ay = d.month();
+        }
+        const int islah = r.isNull(0) ? -1 : islahlar.id(r.utf8(0));
+        const int ys = r.isNull(1) ? -1 : servisler.id(r.utf8(1));
+        const quint64 anahtar = (quint64(quint32(islah + 1)) << 40) ^ (quint64(quint32(ys + 1)) << 20) ^
+                                (quint64(yil) << 7) ^ (quint64(ay) << 3) ^ quint64(fark);
+        const auto [it, yeni] = yer.try_emplace(anahtar, satirlar.size());
+        if (yeni) satirlar.push_back({islah, ys, yil, ay, fark, 0});
+        ++satirlar[it->second].adet;
+    });
+
+    out.Close();
+    out.clearFields();
+    out.addField(QStringLiteral("ISLAH"), u'V', 20);
+    out.addField(QStringLiteral("YSKODU"), u'V', 20);
+    out.addField(QStringLiteral("YIL"), u'I');
+    out.addField(QStringLiteral("AY"), u'V', 20);
+    out.addField(QStringLiteral("FARK"), u'V', 10);
+    out.addField(QStringLiteral("ADET"), u'I').DisplayFormat = QStringLiteral(",0");
+    out.Open();
+    const auto metin = [](const Kodlar& kodlar, int no) { return no < 0 ? QVariant() : QVariant(kodlar.yazilis(no)); };
+    for (const Satir& x : satirlar)
+        out.appendRow({metin(islahlar, x.islah), metin(servisler, x.ys), x.yil ? QVariant(x.yil) : QVariant(),
+                       x.ay ? QVariant(monthLabel(x.ay)) : QVariant(),
+                       x.fark < 6 ? QString::number(x.fark) + QStringLiteral(".Gün") : QStringLiteral("Diğer"), x.adet});
+    out.First();
 }
 
 TfArz_CevapSure::TfArz_CevapSure(QWidget* parent) : QWidget(parent)
@@ -132,12 +218,8 @@ CevapSureKriter TfArz_CevapSure::kriter() const
 
 void TfArz_CevapSure::btnListeClick()
 {
-    const QueryFilter q = cevapSureSorgusu(dbDeri().connection().dialect(), kriter());
-    auto sorgu = std::make_unique<QueryDataSet>(&dbDeri().connection(), q.sql);
-    sorgu->Parameters = q.params;
-    sorgu->addField(QStringLiteral("YIL"), u'I');
-    sorgu->addField(QStringLiteral("ADET"), u'I').DisplayFormat = QStringLiteral(",0");
-    sorgu->Open();
+    auto sorgu = std::make_unique<DataSet>();
+    cevapSureOku(dbDeri().connection(), kriter(), *sorgu);
     m_sorgu = std::move(sorgu);
     pivotAc(m_sorgu.get(), windowTitle(),
             {{"ISLAH", "Takip Kodu", dgPage},

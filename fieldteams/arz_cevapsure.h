@@ -15,8 +15,8 @@ class QToolButton;
 
 namespace vx {
 
+class Database;
 class DataSet;
-class Dialect;
 class TaComboEdit;
 class TaDateEdit;
 
@@ -26,11 +26,16 @@ struct CevapSureKriter {
     bool RandevuTarihi = false; // start at the appointment date (the reported one when it has none)
 };
 
-// The statement: working days = calendar days from the start to the service date (both
-// counted) less the marked days of CALGUN after the start up to the service date; 0..5 become
-// "0.Gün" … "5.Gün", the rest "Diğer". The calendar's running count of marked days is joined by
-// day, so each slip costs two look-ups however far apart its dates are.
-QueryFilter cevapSureSorgusu(const Dialect& dialect, const CevapSureKriter& k);
+// The slips of the analysis with the filters bound: state, service, start date S and service
+// date, read once in one pass.
+QueryFilter cevapSureSorgusu(const CevapSureKriter& k);
+
+// The response rows (ISLAH, YSKODU, YIL, AY, FARK, ADET) into `out`: working days = calendar
+// days from the start to the service date (both counted) less the marked days of CALGUN after
+// the start up to the service date; 0..5 become "0.Gün" … "5.Gün", the rest "Diğer". The slips
+// are counted as they are read, against the marked days held in order, so a million slips take
+// one pass and no sort; codes that differ only in letter case are one group.
+void cevapSureOku(Database& db, const CevapSureKriter& k, DataSet& out);
 
 class TfArz_CevapSure : public QWidget {
     Q_OBJECT

@@ -59,16 +59,32 @@ public:
         }
         insert("ARZ", p);
     }
+    // "ISLAH|YSKODU|YIL|AY|FARK|ADET" of the response rows, in order.
+    QStringList satirlar(const CevapSureKriter& k)
+    {
+        DataSet d;
+        cevapSureOku(db(), k, d);
+        QStringList out;
+        for (int r = 0; r < d.RecordCount(); ++r) {
+            QStringList c;
+            for (const char* f : {"ISLAH", "YSKODU", "YIL", "AY", "FARK", "ADET"}) {
+                const QVariant v = d.rowValue(r, d.FieldByName(QLatin1String(f)));
+                c << (v.isNull() ? QStringLiteral("NULL") : v.toString());
+            }
+            out << c.join(u'|');
+        }
+        out.sort();
+        return out;
+    }
     // "YSKODU FARK ADET" of the response rows, in order.
     QStringList cevaplar(const CevapSureKriter& k)
     {
-        const QueryFilter q = cevapSureSorgusu(db().dialect(), k);
         QStringList out;
-        for (const QString& r : rows(QStringLiteral("SELECT YSKODU, FARK, ADET, YIL, AY, ISLAH FROM (%1) X ORDER BY YSKODU, FARK").arg(q.sql),
-                                     q.params)) {
+        for (const QString& r : satirlar(k)) {
             const QStringList c = r.split(u'|');
-            out << c[0] + u' ' + c[1] + u' ' + c[2];
+            out << c[1] + u' ' + c[4] + u' ' + c[5];
         }
+        out.sort();
         return out;
     }
     auto kupYakala(Kup& k)
@@ -116,6 +132,10 @@ TEST_F(ServisPivot, WorkingDaysLeaveOutTheMarkedDaysAfterTheStart)
     // Without a service date: left out.
     fis(afis++, "Y11", day(2024, 1, 5), QVariant());
     fis(afis++, "Y12", day(2024, 1, 5), day(1900, 1, 1));
+    // Without a start: no month, and no bucket of days.
+    fis(afis++, "Y13", QVariant(), day(2024, 1, 5));
+    beklenen << QStringLiteral("Y13 Diğer 1");
+    EXPECT_TRUE(satirlar({}).contains("G|Y13|NULL|NULL|Diğer|1"));
     EXPECT_EQ(cevaplar({}), beklenen);
 }
 
@@ -130,15 +150,15 @@ TEST_F(ServisPivot, ResponseRowsGroupByStateServiceAndMonthOfTheStart)
     fis(4, "Y2", day(2024, 1, 31), day(2024, 2, 1));
     // Measured from the appointment when it has one.
     fis(5, "Y2", day(2024, 1, 2), day(2024, 1, 31), {{"RTARIH", day(2024, 1, 30)}});
+    // Codes that differ in letter case only are one group.
+    fis(6, "y1", day(2024, 1, 3), day(2024, 1, 3), {{"ISLAH", "g"}});
 
-    const QueryFilter q = cevapSureSorgusu(db().dialect(), {});
-    EXPECT_EQ(rows(QStringLiteral("SELECT ISLAH, YSKODU, YIL, AY, FARK, ADET FROM (%1) X ORDER BY 1, 2, 5").arg(q.sql), q.params),
-              (QStringList{"G|Y1|2024|01-OCAK|1.Gün|2", "G|Y2|2024|01-OCAK|2.Gün|1", "G|Y2|2024|01-OCAK|Diğer|1",
+    EXPECT_EQ(satirlar({}), (QStringList{"G|Y1|2024|01-OCAK|1.Gün|3", "G|Y2|2024|01-OCAK|2.Gün|1", "G|Y2|2024|01-OCAK|Diğer|1",
                            "S|Y1|2024|01-OCAK|2.Gün|1"}));
 
     CevapSureKriter randevu;
     randevu.RandevuTarihi = true;
-    EXPECT_EQ(cevaplar(randevu), (QStringList{"Y1 1.Gün 2", "Y1 2.Gün 1", "Y2 2.Gün 2"}));
+    EXPECT_EQ(cevaplar(randevu), (QStringList{"Y1 1.Gün 3", "Y1 2.Gün 1", "Y2 2.Gün 2"}));
 
     const struct {
         const char* what;
@@ -146,11 +166,11 @@ TEST_F(ServisPivot, ResponseRowsGroupByStateServiceAndMonthOfTheStart)
         QStringList rows;
     } filters[] = {
         {"from a day, the end open", {.Tarih1 = QDate(2024, 1, 17)}, {"Y1 1.Gün 1", "Y1 2.Gün 1", "Y2 2.Gün 1"}},
-        {"up to a day, its whole day", {.Tarih2 = QDate(2024, 1, 17)}, {"Y1 1.Gün 2", "Y1 2.Gün 1", "Y2 Diğer 1"}},
+        {"up to a day, its whole day", {.Tarih2 = QDate(2024, 1, 17)}, {"Y1 1.Gün 3", "Y1 2.Gün 1", "Y2 Diğer 1"}},
         {"the last of the range", {.Tarih1 = QDate(2024, 1, 31), .Tarih2 = QDate(2024, 1, 31)}, {"Y2 2.Gün 1"}},
         {"a state", {.TakipKodu = "S"}, {"Y1 2.Gün 1"}},
         {"a service", {.YetkiliServis = "Y2"}, {"Y2 2.Gün 1", "Y2 Diğer 1"}},
-        {"its region", {.BolgeKodu = "EGE"}, {"Y1 1.Gün 2", "Y1 2.Gün 1"}},
+        {"its region", {.BolgeKodu = "EGE"}, {"Y1 1.Gün 3", "Y1 2.Gün 1"}},
     };
     for (const auto& f : filters) EXPECT_EQ(cevaplar(f.k), f.rows) << f.what;
 }
