@@ -199,7 +199,7 @@ void Tfrapservisprim::btnListeClick()
     };
     sutun(QStringLiteral("Prim Kodları"), QStringLiteral("PRIMALAN"), 160);
     sutun(QStringLiteral("Puanı"), QStringLiteral("PRIMPUAN"), 50);
-    for (int m = 1; m <= 12; ++m) sutun(u4AyAdi(m), u4AyAdi(m), 58);
+    for (int m = 1; m <= 12; ++m) sutun(u4AyAdi(m), u4AyAdi(m), 70);
     sutun(QStringLiteral("PrimKodları Top."), QStringLiteral("TOPLAM"), 90, true);
     sutun(QStringLiteral("Toplam Puan"), QStringLiteral("PTOPLAM"), 90, true);
     sutun(QStringLiteral("Toplam Tutar"), QStringLiteral("YTOPLAM"), 110, true);

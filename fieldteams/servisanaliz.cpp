@@ -58,7 +58,7 @@ QByteArray cubukGrafik(const QStringList& etiketler, const QList<double>& degerl
     chart->legend()->hide();
     QChartView view(chart);
     view.setRenderHint(QPainter::Antialiasing);
-    view.resize(1000, 480); // twice the printed size, so the axes keep their labels
+    view.resize(760, 400); // larger than printed, so the axes keep their labels
     QByteArray out;
     QBuffer buf(&out);
     buf.open(QIODevice::WriteOnly);

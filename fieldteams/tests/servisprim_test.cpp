@@ -171,8 +171,10 @@ TEST_F(ServisPrim, MonthlyComparisonPrintsBothMonthsWithTheirCharts)
     EXPECT_FALSE(f.resimler.FieldByName("GRAFIK1").value().toByteArray().isEmpty());
     const QString metin = vx::testing::pdfLines(pdf).join(u'\n');
     for (const char* beklenen : {"Mart 2024 Servis Prim Analizi", "Şubat 2024 Servis Prim Analizi", "Bakım 80,00",
-                                 "Montaj 60,00", "Bakım 20,00", "Toplam 140,00"})
+                                 "Montaj 60,00", "Bakım 20,00", "Toplam 140,00", "Toplam 20,00"})
         EXPECT_TRUE(metin.contains(QString::fromUtf8(beklenen))) << beklenen << "\n" << metin.toStdString();
+    // Each month's total under its own list.
+    EXPECT_LT(metin.indexOf("Toplam 140,00"), metin.indexOf(QString::fromUtf8("Şubat 2024 Servis Prim Analizi")));
 
     // One person, then an amount per point that is no number or missing.
     klik(f.chkGenel);
