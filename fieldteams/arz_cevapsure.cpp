@@ -175,7 +175,7 @@ TfArz_CevapSure::TfArz_CevapSure(QWidget* parent) : QWidget(parent)
                               {.table = QStringLiteral("OKOD"), .key = QStringLiteral("OKOD"),
                                .filter = QStringLiteral("FALAN='BOLGE'")});
     auto* secim = new QWidget(panel);
-    auto* sl = new QHBoxLayout(secim);
+    auto* sl = new QVBoxLayout(secim);
     sl->setContentsMargins(0, 0, 0, 0);
     rdBildirilen = new QRadioButton(QStringLiteral("Bildirilen Tarih"), secim);
     rdBildirilen->setObjectName(QStringLiteral("rdBildirilen"));
@@ -187,11 +187,10 @@ TfArz_CevapSure::TfArz_CevapSure(QWidget* parent) : QWidget(parent)
     rdBildirilen->setChecked(true);
     sl->addWidget(rdBildirilen);
     sl->addWidget(rdRandevu);
-    sl->addStretch(1);
     panel->addRow(QString(), secim);
 
     queryWindowBody(*this, bar)->addWidget(panel);
-    resize(520, 260);
+    resize(520, 280);
 
     connect(btnListe, &QToolButton::clicked, this, guarded([this] { btnListeClick(); }));
     connect(btnCikis, &QToolButton::clicked, this, guarded([this] { btnCikisClick(); }));
