@@ -43,19 +43,10 @@ QueryFilter arizaKodSorgusu(const Dialect& d, const ArizaKodKriter& k)
     return f;
 }
 
-TfArizaKodAnaliz::TfArizaKodAnaliz(QWidget* parent) : QWidget(parent)
+TfArizaKodAnaliz::TfArizaKodAnaliz(QWidget* parent)
+    : ServisSorguFormu(parent, "fArizaKodAnaliz", QStringLiteral("Arıza Kod Analizi"), QStringLiteral("Çı&kış"))
 {
-    setObjectName(QStringLiteral("fArizaKodAnaliz"));
-    setWindowTitle(QStringLiteral("Arıza Kod Analizi"));
     setAttribute(Qt::WA_DeleteOnClose);
-
-    auto* bar = new BilgiGirisBar(this);
-    bar->setObjectName(QStringLiteral("ToolBar1"));
-    btnListe = bar->addBarButton("btnListe", QStringLiteral("&Liste"), QStyle::SP_FileDialogDetailedView);
-    bar->addSeparator();
-    btnCikis = bar->addBarButton("btnCikis", QStringLiteral("Çı&kış"), QStyle::SP_DialogCloseButton);
-
-    auto* panel = new QueryPanel(this);
     std::tie(edtTarih1, edtTarih2) = panel->addDates(QStringLiteral("Servis Tarihi"), "edtTarih1", "edtTarih2");
     const auto aralik = [&](const char* baslik, const char* a, const char* b, const char* aile) {
         return panel->addRange(QString::fromUtf8(baslik), a, b,
@@ -67,11 +58,7 @@ TfArizaKodAnaliz::TfArizaKodAnaliz(QWidget* parent) : QWidget(parent)
     std::tie(edtMarka1, edtMarka2) = aralik("Marka", "edtMarka1", "edtMarka2", "PANEL");
     std::tie(edtModel1, edtModel2) = aralik("Model", "edtModel1", "edtModel2", "BOYLER");
 
-    queryWindowBody(*this, bar)->addWidget(panel);
     resize(560, 300);
-
-    connect(btnListe, &QToolButton::clicked, this, guarded([this] { btnListeClick(); }));
-    connect(btnCikis, &QToolButton::clicked, this, guarded([this] { btnCikisClick(); }));
 }
 
 TfArizaKodAnaliz::~TfArizaKodAnaliz() = default;
@@ -117,16 +104,6 @@ void TfArizaKodAnaliz::btnListeClick()
              {"MARKA", "Marka", dgPage},
              {"MOD", "Model", dgPage}},
             this);
-}
-
-void TfArizaKodAnaliz::btnCikisClick()
-{
-    closeForm(*this);
-}
-
-void TfArizaKodAnaliz::keyPressEvent(QKeyEvent* e)
-{
-    if (!formKey(e, [this] { btnListeClick(); }, [this] { btnCikisClick(); })) QWidget::keyPressEvent(e);
 }
 
 TfArizaKodAnaliz* ArizaKodAnalizAc()

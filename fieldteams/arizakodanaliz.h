@@ -2,6 +2,7 @@
 // "Arıza Kod Analizi": the slips that have left the dispatch board, one row each with its
 // fault code, service month, customer and device, for the pivot viewer.
 #include "core/queryfilter.h"
+#include "fieldteams/servisanaliz.h"
 
 #include <QDate>
 #include <QString>
@@ -9,8 +10,6 @@
 
 #include <memory>
 
-class QKeyEvent;
-class QToolButton;
 
 namespace vx {
 
@@ -28,23 +27,18 @@ struct ArizaKodKriter {
 // The statement; the board's three states (ARTKOD, BEKKOD, BITKOD) are read from the parameters.
 QueryFilter arizaKodSorgusu(const Dialect& dialect, const ArizaKodKriter& k);
 
-class TfArizaKodAnaliz : public QWidget {
+class TfArizaKodAnaliz : public ServisSorguFormu {
     Q_OBJECT
 public:
     explicit TfArizaKodAnaliz(QWidget* parent = nullptr);
     ~TfArizaKodAnaliz() override;
 
-    QToolButton *btnListe, *btnCikis;
     TaDateEdit *edtTarih1, *edtTarih2;
     TaComboEdit *edtSistem1, *edtSistem2, *edtUrun1, *edtUrun2, *edtMarka1, *edtMarka2, *edtModel1, *edtModel2;
 
     void MasterShow();
     ArizaKodKriter kriter() const;
-    void btnListeClick();
-    void btnCikisClick();
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
+    void btnListeClick() override;
 
 private:
     std::unique_ptr<DataSet> m_sorgu;

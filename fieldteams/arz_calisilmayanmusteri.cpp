@@ -32,27 +32,15 @@ QueryFilter calisilmayanMusteriSorgusu(const QDate& tar1, const QDate& tar2)
     return f;
 }
 
-Tfarz_calisilmayanmusteri::Tfarz_calisilmayanmusteri(QWidget* parent) : QWidget(parent)
+Tfarz_calisilmayanmusteri::Tfarz_calisilmayanmusteri(QWidget* parent)
+    : ServisSorguFormu(parent, "farz_calisilmayanmusteri", QStringLiteral("Çalışılmayan Müşteriler"), QStringLiteral("Çı&kış"))
 {
-    setObjectName(QStringLiteral("farz_calisilmayanmusteri"));
-    setWindowTitle(QStringLiteral("Çalışılmayan Müşteriler"));
-    setListColour(*this);
-
-    auto* bar = new BilgiGirisBar(this);
-    bar->setObjectName(QStringLiteral("ToolBar1"));
-    btnListe = bar->addBarButton("btnListe", QStringLiteral("&Liste"), QStyle::SP_FileDialogDetailedView);
-    btnCikis = bar->addBarButton("btnCikis", QStringLiteral("Çı&kış"), QStyle::SP_DialogCloseButton);
-    auto* panel = new QueryPanel(this);
     std::tie(edtTar1, edtTar2) = panel->addDates(QStringLiteral("Servis Tarihi"), "edtTar1", "edtTar2");
-    queryWindowBody(*this, bar)->addWidget(panel);
     resize(420, 140);
 
     const QDate bugun = session().OturumTarihi.date();
     edtTar1->setDate(QDate(bugun.year(), bugun.month(), 1));
     edtTar2->setDate(QDate(bugun.year(), bugun.month(), bugun.daysInMonth()));
-
-    connect(btnListe, &QToolButton::clicked, this, guarded([this] { btnListeClick(); }));
-    connect(btnCikis, &QToolButton::clicked, this, guarded([this] { btnCikisClick(); }));
 }
 
 Tfarz_calisilmayanmusteri::~Tfarz_calisilmayanmusteri() = default;
@@ -77,16 +65,6 @@ void Tfarz_calisilmayanmusteri::btnListeClick()
                                                    t2.toString(QStringLiteral("dd.MM.yyyy"))}};
     r.Owner = this;
     raporYazdirSeam()(r);
-}
-
-void Tfarz_calisilmayanmusteri::btnCikisClick()
-{
-    close();
-}
-
-void Tfarz_calisilmayanmusteri::keyPressEvent(QKeyEvent* e)
-{
-    if (!formKey(e, [this] { btnListeClick(); }, [this] { btnCikisClick(); })) QWidget::keyPressEvent(e);
 }
 
 } // namespace vx

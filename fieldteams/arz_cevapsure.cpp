@@ -151,19 +151,10 @@ void cevapSureOku(Database& db, const CevapSureKriter& k, DataSet& out)
     out.First();
 }
 
-TfArz_CevapSure::TfArz_CevapSure(QWidget* parent) : QWidget(parent)
+TfArz_CevapSure::TfArz_CevapSure(QWidget* parent)
+    : ServisSorguFormu(parent, "fArz_CevapSure", QStringLiteral("Servis Cevap Verme Süresi"), QStringLiteral("Çı&kış"))
 {
-    setObjectName(QStringLiteral("fArz_CevapSure"));
-    setWindowTitle(QStringLiteral("Servis Cevap Verme Süresi"));
     setAttribute(Qt::WA_DeleteOnClose);
-
-    auto* bar = new BilgiGirisBar(this);
-    bar->setObjectName(QStringLiteral("ToolBar1"));
-    btnListe = bar->addBarButton("btnListe", QStringLiteral("&Liste"), QStyle::SP_FileDialogDetailedView);
-    bar->addSeparator();
-    btnCikis = bar->addBarButton("btnCikis", QStringLiteral("Çı&kış"), QStyle::SP_DialogCloseButton);
-
-    auto* panel = new QueryPanel(this);
     std::tie(edtTarih1, edtTarih2) = panel->addDates(QStringLiteral("Servis Tarihi"), "edtTarih1", "edtTarih2");
     edtYetSer = panel->addCode(QStringLiteral("Yetkili Servis"), "edtYetSer",
                                {.table = QStringLiteral("KART"), .key = QStringLiteral("KODU"),
@@ -189,11 +180,7 @@ TfArz_CevapSure::TfArz_CevapSure(QWidget* parent) : QWidget(parent)
     sl->addWidget(rdRandevu);
     panel->addRow(QString(), secim);
 
-    queryWindowBody(*this, bar)->addWidget(panel);
     resize(520, 280);
-
-    connect(btnListe, &QToolButton::clicked, this, guarded([this] { btnListeClick(); }));
-    connect(btnCikis, &QToolButton::clicked, this, guarded([this] { btnCikisClick(); }));
 }
 
 TfArz_CevapSure::~TfArz_CevapSure() = default;
@@ -228,16 +215,6 @@ void TfArz_CevapSure::btnListeClick()
              {"FARK", "Cevap Süresi", dgRow},
              {"ADET", "Adet", dgRow, dsSummary, ftSum}},
             this);
-}
-
-void TfArz_CevapSure::btnCikisClick()
-{
-    closeForm(*this);
-}
-
-void TfArz_CevapSure::keyPressEvent(QKeyEvent* e)
-{
-    if (!formKey(e, [this] { btnListeClick(); }, [this] { btnCikisClick(); })) QWidget::keyPressEvent(e);
 }
 
 TfArz_CevapSure* Arz_CevapSureAc()

@@ -2,6 +2,7 @@
 // "Servis Cevap Verme Süresi": the slips that have a service date, counted per state,
 // authorised service, month and response bucket in working days, for the pivot viewer.
 #include "core/queryfilter.h"
+#include "fieldteams/servisanaliz.h"
 
 #include <QDate>
 #include <QString>
@@ -9,9 +10,7 @@
 
 #include <memory>
 
-class QKeyEvent;
 class QRadioButton;
-class QToolButton;
 
 namespace vx {
 
@@ -37,24 +36,19 @@ QueryFilter cevapSureSorgusu(const CevapSureKriter& k);
 // one pass and no sort; codes that differ only in letter case are one group.
 void cevapSureOku(Database& db, const CevapSureKriter& k, DataSet& out);
 
-class TfArz_CevapSure : public QWidget {
+class TfArz_CevapSure : public ServisSorguFormu {
     Q_OBJECT
 public:
     explicit TfArz_CevapSure(QWidget* parent = nullptr);
     ~TfArz_CevapSure() override;
 
-    QToolButton *btnListe, *btnCikis;
     TaDateEdit *edtTarih1, *edtTarih2;
     TaComboEdit *edtYetSer, *edtTakipKodu, *edtBolge;
     QRadioButton *rdBildirilen, *rdRandevu;
 
     void MasterShow();
     CevapSureKriter kriter() const;
-    void btnListeClick();
-    void btnCikisClick();
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
+    void btnListeClick() override;
 
 private:
     std::unique_ptr<DataSet> m_sorgu; // what the last pivot shows

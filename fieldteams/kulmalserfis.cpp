@@ -52,17 +52,9 @@ QueryFilter kulMalMalzemeSorgusu(const KulMalKriter& k)
     return f;
 }
 
-Tfkulmalserfis::Tfkulmalserfis(QWidget* parent) : QWidget(parent)
+Tfkulmalserfis::Tfkulmalserfis(QWidget* parent)
+    : ServisSorguFormu(parent, "fkulmalserfis", QStringLiteral("Servis Fişi ve Kullanılan Malzemeler"), QStringLiteral("Çıkış"))
 {
-    setObjectName(QStringLiteral("fkulmalserfis"));
-    setWindowTitle(QStringLiteral("Servis Fişi ve Kullanılan Malzemeler"));
-    setListColour(*this);
-
-    auto* bar = new BilgiGirisBar(this);
-    bar->setObjectName(QStringLiteral("ToolBar1"));
-    btnListe = bar->addBarButton("btnListe", QStringLiteral("&Liste"), QStyle::SP_FileDialogDetailedView);
-    btnCikis = bar->addBarButton("btnCikis", QStringLiteral("Çıkış"), QStyle::SP_DialogCloseButton);
-    auto* panel = new QueryPanel(this);
     const auto kod = [](const char* tablo, const char* anahtar, const char* suzgec) {
         return QueryLookup{.table = QLatin1String(tablo), .key = QLatin1String(anahtar), .filter = QLatin1String(suzgec)};
     };
@@ -75,15 +67,11 @@ Tfkulmalserfis::Tfkulmalserfis(QWidget* parent) : QWidget(parent)
     edtModel = panel->addCode(QStringLiteral("Model"), "edtModel", kod("OKOD", "OKOD", "FALAN='BOYLER'"));
     edtOzelKod2 = panel->addCode(QStringLiteral("Servis Özel Kod 2"), "edtOzelKod2", kod("OKOD", "OKOD", "FALAN='ARZOKOD2'"));
     edtMalzeme = panel->addCode(QStringLiteral("Kullanılan Malzeme"), "edtMalzeme", kod("STOK", "STOKKOD", ""));
-    queryWindowBody(*this, bar)->addWidget(panel);
     resize(460, 340);
 
     const int yil = session().OturumTarihi.date().year();
     edtGidilen1->setDate(QDate(yil, 1, 1));
     edtGidilen2->setDate(QDate(yil, 12, 31));
-
-    connect(btnListe, &QToolButton::clicked, this, guarded([this] { btnListeClick(); }));
-    connect(btnCikis, &QToolButton::clicked, this, guarded([this] { btnCikisClick(); }));
 }
 
 Tfkulmalserfis::~Tfkulmalserfis()
@@ -129,16 +117,6 @@ void Tfkulmalserfis::btnListeClick()
     r.Veriler = {{QStringLiteral("frxDBDataset1"), qryFis.get()}, {QStringLiteral("frxDBDataset2"), qryMalzeme.get()}};
     r.Owner = this;
     raporYazdirSeam()(r);
-}
-
-void Tfkulmalserfis::btnCikisClick()
-{
-    close();
-}
-
-void Tfkulmalserfis::keyPressEvent(QKeyEvent* e)
-{
-    if (!formKey(e, [this] { btnListeClick(); }, [this] { btnCikisClick(); })) QWidget::keyPressEvent(e);
 }
 
 } // namespace vx

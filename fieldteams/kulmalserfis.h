@@ -1,14 +1,13 @@
 #pragma once
 // "Servis Fişi ve Kullanılan Malzemeler": slips with the materials used on each.
 #include "core/queryfilter.h"
+#include "fieldteams/servisanaliz.h"
 
 #include <QDate>
 #include <QWidget>
 
 #include <memory>
 
-class QKeyEvent;
-class QToolButton;
 
 namespace vx {
 
@@ -28,23 +27,18 @@ QueryFilter kulMalSlipSorgusu(const KulMalKriter& k);
 // The materials of the slip :AFIS, only the chosen one when there is.
 QueryFilter kulMalMalzemeSorgusu(const KulMalKriter& k);
 
-class Tfkulmalserfis : public QWidget {
+class Tfkulmalserfis : public ServisSorguFormu {
     Q_OBJECT
 public:
     explicit Tfkulmalserfis(QWidget* parent = nullptr);
     ~Tfkulmalserfis() override;
 
-    QToolButton *btnListe, *btnCikis;
     TaComboEdit *edtCari, *edtImza, *edtModel, *edtOzelKod2, *edtMalzeme;
     TaDateEdit *edtRandevu1, *edtRandevu2, *edtGidilen1, *edtGidilen2, *edtBildirilen1, *edtBildirilen2;
     std::unique_ptr<DataSet> qryFis, qryMalzeme;
 
     KulMalKriter kriter() const;
-    void btnListeClick();
-    void btnCikisClick();
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
+    void btnListeClick() override;
 
 private:
     std::unique_ptr<MasterDetailLink> m_link;

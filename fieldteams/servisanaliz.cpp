@@ -1,16 +1,51 @@
 #include "fieldteams/servisanaliz.h"
 
+#include "framework/gradientbar.h"
+#include "framework/guarded.h"
+#include "framework/plainform.h"
+#include "framework/querypanel.h"
+
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QBuffer>
 #include <QChart>
 #include <QChartView>
+#include <QKeyEvent>
+#include <QToolButton>
 #include <QValueAxis>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace vx {
+
+ServisSorguFormu::ServisSorguFormu(QWidget* parent, const char* name, const QString& baslik, const QString& cikis)
+    : QWidget(parent)
+{
+    setObjectName(QLatin1String(name));
+    setWindowTitle(baslik);
+    setListColour(*this);
+    auto* bar = new BilgiGirisBar(this);
+    bar->setObjectName(QStringLiteral("ToolBar1"));
+    btnListe = bar->addBarButton("btnListe", QStringLiteral("&Liste"), QStyle::SP_FileDialogDetailedView);
+    bar->addSeparator();
+    btnCikis = bar->addBarButton("btnCikis", cikis, QStyle::SP_DialogCloseButton);
+    panel = new QueryPanel(this);
+    queryWindowBody(*this, bar)->addWidget(panel);
+    connect(btnListe, &QToolButton::clicked, this, guarded([this] { btnListeClick(); }));
+    connect(btnCikis, &QToolButton::clicked, this, guarded([this] { btnCikisClick(); }));
+}
+
+void ServisSorguFormu::btnCikisClick()
+{
+    closeForm(*this);
+}
+
+void ServisSorguFormu::keyPressEvent(QKeyEvent* e)
+{
+    if (!formKey(e, [this] { btnListeClick(); }, [this] { btnCikisClick(); })) QWidget::keyPressEvent(e);
+}
 
 QDateTime bosTarih()
 {

@@ -8,14 +8,34 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 
 #include <initializer_list>
 
-class QWidget;
+class QKeyEvent;
+class QToolButton;
 
 namespace vx {
 
 class DataSet;
+class QueryPanel;
+
+// A query window of the analyses: "&Liste" (also Enter) and the exit button (also Escape) on a
+// gradient tool bar over the filters' panel, in the theme colour.
+class ServisSorguFormu : public QWidget {
+    Q_OBJECT
+public:
+    ServisSorguFormu(QWidget* parent, const char* name, const QString& baslik, const QString& cikis);
+
+    QToolButton *btnListe, *btnCikis;
+    QueryPanel* panel;
+
+    virtual void btnListeClick() = 0;
+    void btnCikisClick();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+};
 
 // Dates at or before this one are no date: a slip "has a service date" when GTARIH is after it.
 QDateTime bosTarih();
