@@ -14,6 +14,7 @@
 #include "framework/unboundedits.h"
 
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -63,7 +64,9 @@ Tfkulmalserfis::Tfkulmalserfis(QWidget* parent)
     std::tie(edtGidilen1, edtGidilen2) = panel->addDates(QStringLiteral("Gidilen Tarih"), "edtGidilen1", "edtGidilen2");
     std::tie(edtBildirilen1, edtBildirilen2) =
         panel->addDates(QStringLiteral("Bildirilen Tarih"), "edtBildirilen1", "edtBildirilen2");
-    edtImza = panel->addCode(QStringLiteral("İmza"), "edtImza", {});
+    edtImza = new QLineEdit;
+    edtImza->setObjectName(QStringLiteral("edtImza"));
+    panel->addRow(QStringLiteral("İmza"), edtImza);
     edtModel = panel->addCode(QStringLiteral("Model"), "edtModel", kod("OKOD", "OKOD", "FALAN='BOYLER'"));
     edtOzelKod2 = panel->addCode(QStringLiteral("Servis Özel Kod 2"), "edtOzelKod2", kod("OKOD", "OKOD", "FALAN='ARZOKOD2'"));
     edtMalzeme = panel->addCode(QStringLiteral("Kullanılan Malzeme"), "edtMalzeme", kod("STOK", "STOKKOD", ""));

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+class QLineEdit;
+
 
 namespace vx {
 
@@ -33,7 +35,8 @@ public:
     explicit Tfkulmalserfis(QWidget* parent = nullptr);
     ~Tfkulmalserfis() override;
 
-    TaComboEdit *edtCari, *edtImza, *edtModel, *edtOzelKod2, *edtMalzeme;
+    TaComboEdit *edtCari, *edtModel, *edtOzelKod2, *edtMalzeme;
+    QLineEdit* edtImza; // who signed: free text
     TaDateEdit *edtRandevu1, *edtRandevu2, *edtGidilen1, *edtGidilen2, *edtBildirilen1, *edtBildirilen2;
     std::unique_ptr<DataSet> qryFis, qryMalzeme;
 

@@ -31,6 +31,7 @@ void Tfservisprim::MasterShow()
     EkranKodu = QStringLiteral("1365");
     ListeKodu = QStringLiteral("L_SERVISPRIM");
     TfBaseFormDBM::MasterShow();
+    if (Field* no = dSet.FindField(QStringLiteral("REFNO"))) no->DisplayFormat = QStringLiteral("0");
     setWindowTitle(QStringLiteral("Servis Prim Girişleri"));
 }
 
