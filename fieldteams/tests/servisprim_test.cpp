@@ -15,6 +15,7 @@
 #include "reporting/tests/pdftext.h"
 #include "testing/formcleanup.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -208,8 +209,14 @@ TEST_F(ServisPrim, YearlyReportListsPrintsAndGoesBack)
     EXPECT_EQ(f->PageControl1->currentWidget(), f->Sorgu);
 
     klik(f->chkGenel);
-    f->btnListe->click();
-    ASSERT_EQ(f->PageControl1->currentWidget(), f->Liste);
+    // "&Liste" by its letter.
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    QWidget* odak = QApplication::focusWidget() ? QApplication::focusWidget() : f;
+    QTest::keyPress(odak, Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyClick(odak, Qt::Key_L, Qt::AltModifier);
+    QTest::keyRelease(odak, Qt::Key_Alt);
+    QTRY_COMPARE(f->PageControl1->currentWidget(), f->Liste);
     EXPECT_EQ(f->btnCikis->text(), "&Geri");
     EXPECT_TRUE(f->btnRapor->isEnabled());
     EXPECT_FALSE(f->btnListe->isEnabled());
