@@ -9,8 +9,6 @@
 #include "fieldteams/servisanaliz.h"
 #include "framework/dblookupedit.h"
 #include "framework/formopen.h"
-#include "framework/gradientbar.h"
-#include "framework/guarded.h"
 #include "framework/plainform.h"
 #include "framework/querypanel.h"
 #include "framework/unboundedits.h"

@@ -6,9 +6,6 @@
 #include "core/session.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
-#include "framework/gradientbar.h"
-#include "framework/guarded.h"
-#include "framework/plainform.h"
 #include "framework/querypanel.h"
 #include "framework/unboundedits.h"
 

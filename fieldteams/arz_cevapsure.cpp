@@ -1,7 +1,7 @@
 #include "fieldteams/arz_cevapsure.h"
 
 #include "core/cubeseam.h"
-#include "core/dataset/dbdataset.h"
+#include "core/dataset/dataset.h"
 #include "core/db/database.h"
 #include "core/db/scanrow.h"
 #include "core/dmderi.h"
@@ -10,9 +10,7 @@
 #include "fieldteams/servisanaliz.h"
 #include "framework/dblookupedit.h"
 #include "framework/formopen.h"
-#include "framework/gradientbar.h"
-#include "framework/guarded.h"
-#include "framework/plainform.h"
+#include "framework/listcolour.h"
 #include "framework/querypanel.h"
 #include "framework/unboundedits.h"
 
@@ -127,8 +125,9 @@ void cevapSureOku(Database& db, const CevapSureKriter& k, DataSet& out)
         }
         const int islah = r.isNull(0) ? -1 : islahlar.id(r.utf8(0));
         const int ys = r.isNull(1) ? -1 : servisler.id(r.utf8(1));
-        const quint64 anahtar = (quint64(quint32(islah + 1)) << 40) ^ (quint64(quint32(ys + 1)) << 20) ^
-                                (quint64(yil) << 7) ^ (quint64(ay) << 3) ^ quint64(fark);
+        // Bits: the bucket 0-2, the month 3-6, the year 7-20, the service 21-41, the state 42 on.
+        const quint64 anahtar = (quint64(quint32(islah + 1)) << 42) | (quint64(quint32(ys + 1)) << 21) |
+                                (quint64(yil & 0x3FFF) << 7) | (quint64(ay) << 3) | quint64(fark);
         const auto [it, yeni] = yer.try_emplace(anahtar, satirlar.size());
         if (yeni) satirlar.push_back({islah, ys, yil, ay, fark, 0});
         ++satirlar[it->second].adet;

@@ -7,9 +7,6 @@
 #include "core/session.h"
 #include "fieldteams/boundrange.h"
 #include "framework/dblookupedit.h"
-#include "framework/gradientbar.h"
-#include "framework/guarded.h"
-#include "framework/plainform.h"
 #include "framework/querypanel.h"
 #include "framework/unboundedits.h"
 
