@@ -88,7 +88,11 @@ QueryFilter cevapSureSorgusu(const CevapSureKriter& k)
     if (!k.BolgeKodu.trimmed().isEmpty())
         f.add(QStringLiteral("A.YSKODU IN (SELECT KART.KODU FROM KART WHERE KART.BOLGEKOD=:BOLGEKOD)"),
               {{QStringLiteral("BOLGEKOD"), k.BolgeKodu.trimmed()}});
-    f.sql = QStringLiteral("SELECT A.ISLAH, A.YSKODU, %1 AS S, A.GTARIH FROM ARZ A WHERE A.GTARIH > :GTARIH0").arg(bas) + f.sql;
+    // Nearly every slip has a service date: the test is kept off the date's index, which would
+    // visit the whole table out of its order.
+    f.sql = QStringLiteral("SELECT A.ISLAH, A.YSKODU, %1 AS S, A.GTARIH FROM ARZ A WHERE COALESCE(A.GTARIH, :GTARIH0) > :GTARIH0")
+                .arg(bas) +
+            f.sql;
     return f;
 }
 
