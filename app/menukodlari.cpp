@@ -44,6 +44,9 @@
 #include "framework/u4pencere.h"
 #include "fieldteams/ekiptakip.h"
 #include "fieldteams/akttakip.h"
+#include "fieldteams/arizakodanaliz.h"
+#include "fieldteams/arz_cevapsure.h"
+#include "fieldteams/rapservisprim.h"
 #include "fieldteams/registerforms.h"
 #include "fieldteams/serkart_anketanaliz.h"
 #include "fieldteams/sozbakcihaz.h"
@@ -295,7 +298,7 @@ std::vector<MenuCode> buildMenuCodes()
         runForm("0203", "M_SRV_SFISI", "Tfarz_b", [] {
             arz_bAcSeam()(false, QString(), true, QString(), QString(), 0, fmenu, QString(), QString(), QString(), 0, 0);
         }),
-        waiting("0205", "M_SRV_SERVISPRIM", "servisprimAc: list mode"),
+        declared("0205"),
         // Top-level systems only.
         runForm("0206", "M_SRV_SISTEM", "Tfteknikt", [] {
             tekniktAcSeam()(true, false, false, QStringLiteral("COALESCE(USTSISNO,'')=''"), QString(), QString(),
@@ -323,7 +326,7 @@ std::vector<MenuCode> buildMenuCodes()
         report("021605", "R_KARTLIS", "M_SRV_KARTLIS"),
         waiting("021607", "M_SRV_TEKRAR", "arztekrarsorAc()"),
         form("021608", "M_SRV_CALISILMAYAN", "Tfarz_calisilmayanmusteri", kModal),
-        waiting("021609", "M_SRV_ARIZAKODANALIZ", "ArizaKodAnalizAc()"),
+        runForm("021609", "M_SRV_ARIZAKODANALIZ", "TfArizaKodAnaliz", [] { ArizaKodAnalizAc(); }),
         report("021610", "R_SERINOKONT", "M_SRV_SERINOKONT"),
         report("021611", "R_ARIZACALLIS", "M_SRV_CALSAAT"),
         runForm("021612", "M_SRV_OMURLU_K", "Tfarz_omurlu_sor", [] { arz_omurlu_sorAc(QString(), QStringLiteral("K")); }),
@@ -333,8 +336,8 @@ std::vector<MenuCode> buildMenuCodes()
         report("021616", "R_ARIZAMLZ3", "M_SRV_ARIZAMLZ3"),
         report("021617", "R_ARIZAMLZ2", "M_SRV_ARIZAMLZ2"),
         form("021618", "M_SRV_KULMALSERFIS", "Tfkulmalserfis", kModal),
-        waiting("021619", "M_SRV_CEVAPSURE", "Arz_CevapSureAc()"),
-        waiting("021621", "M_SRV_PRIMRAPOR", "rapservisprimAc()"),
+        runForm("021619", "M_SRV_CEVAPSURE", "TfArz_CevapSure", [] { Arz_CevapSureAc(); }),
+        runForm("021621", "M_SRV_PRIMRAPOR", "Tfrapservisprim", [] { rapservisprimAc(); }),
         form("021622", "M_SRV_AYLIKPRIM", "Tfayliksorservisprim", kModal),
         // Yetkili Servis
         accountCard("0301", "M_YSER_KART", "S"),

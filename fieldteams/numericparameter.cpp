@@ -9,12 +9,17 @@
 namespace vx {
 
 namespace {
+[[noreturn]] void sayiDegil(const QString& code, const QString& value)
+{
+    u4Uyari(QStringLiteral("\"%1\" parametresinin değeri sayı değil: \"%2\"").arg(code, value.trimmed()));
+    Abort();
+}
+
 double sayiOlarak(const QString& code, const QString& value, double fallback)
 {
     if (value.trimmed().isEmpty()) return fallback;
     if (const auto v = readTypedNumber(value)) return *v;
-    u4Uyari(QStringLiteral("\"%1\" parametresinin değeri sayı değil: \"%2\"").arg(code, value.trimmed()));
-    Abort();
+    sayiDegil(code, value);
 }
 } // namespace
 
@@ -30,6 +35,13 @@ double numericParameter(Database& db, const QString& code, double fallback)
                                 {{QStringLiteral("PARKOD"), code}})
                           .toString(),
                       fallback);
+}
+
+double requiredNumericParameter(const QString& code)
+{
+    const QString value = u4ParamOku(code);
+    if (value.trimmed().isEmpty()) sayiDegil(code, value);
+    return sayiOlarak(code, value, 0);
 }
 
 double boardParameter(const QString& code, double fallback)

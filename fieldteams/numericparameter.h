@@ -10,6 +10,8 @@ double numericParameter(const QString& code, double fallback = 0);
 class Database;
 // The same, read on `db`: for work that runs on a connection of its own.
 double numericParameter(Database& db, const QString& code, double fallback = 0);
+// A number the work cannot go without: blank is refused as a value that is no number.
+double requiredNumericParameter(const QString& code);
 
 // A display setting of a board (colours, widths, move step, refresh period): a value that is
 // no number quietly gives `fallback`, as on the shipment board.

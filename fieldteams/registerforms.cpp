@@ -9,6 +9,7 @@
 #include "fieldteams/arz_oh3.h"
 #include "fieldteams/ekiptgir.h"
 #include "fieldteams/gunhes.h"
+#include "fieldteams/servisanaliz.h"
 #include "fieldteams/ekiptakipplan.h"
 #include "fieldteams/rwrongokodview.h"
 #include "fieldteams/sozbakcihaz.h"
@@ -27,6 +28,7 @@ void registerFieldteamsForms()
     declareForm<Tfekiptgir>();
     declareForm<Tfekiptgirh>();
     declareGunhes();
+    declareServisAnalizForms();
     EkipTakipPlanAcSeam() = [](QWidget* Sahip, const QString& Tur) { EkipTakipPlanAc(Sahip, Tur); };
     // Device and contract checks, measurement units and product-group fault codes.
     declareForm<Tfarz_karaliste>();
