@@ -449,16 +449,16 @@ void Tfaktyonet::grid_refresh()
                               "order by PH.USTKODU,K.KODU")
                    .arg(m_hesaplanan));
     q.bind(QStringLiteral("PROJEADI"), KampanyaAdi);
-    q.setStreaming(true);
     q.exec();
-    // A name read twice (the target's and the account's) is the target's: the first column.
-    defineFieldsFromQuery(hedefler, q);
-    for (int i = 0; i < hedefler.fieldCount(); ++i) hedefler.field(i).ReadOnly = hedefler.field(i).FieldName != kSEC;
-    hedefler.Open();
-    QList<int> kolonlar;
-    for (int i = 0; i < hedefler.fieldCount(); ++i) kolonlar << q.columnIndex(hedefler.field(i).FieldName);
     {
+        // No detail list is read while the rows come in: the statement still reads on this connection.
         const auto sessiz = hedefler.suspendEvents();
+        // A name read twice (the target's and the account's) is the target's: the first column.
+        defineFieldsFromQuery(hedefler, q);
+        for (int i = 0; i < hedefler.fieldCount(); ++i) hedefler.field(i).ReadOnly = hedefler.field(i).FieldName != kSEC;
+        hedefler.Open();
+        QList<int> kolonlar;
+        for (int i = 0; i < hedefler.fieldCount(); ++i) kolonlar << q.columnIndex(hedefler.field(i).FieldName);
         hedefler.DisableControls();
         while (q.next()) {
             DataSet::Row r;
