@@ -588,10 +588,7 @@ void Tfaktyonet::HedeflereGonder(QChar Tur)
         yetkililer = u4Mesaj(QStringLiteral("Yetkili kişilerde aktiviteye ilave edilsin mi?"), QStringLiteral("Uyarı"), 1) ==
                      mrYes;
     const CampaignHeader h = KampanyaAlanOku();
-    alicilar.Close();
-    alicilar.SQL = campaignRecipientsSql(yetkililer);
-    alicilar.Parameters = campaignRecipientsParams(h.no, h.aktivite);
-    alicilar.Open();
+    openCampaignRecipients(alicilar, h.no, h.aktivite, yetkililer);
     if (alicilar.IsEmpty()) {
         u4Uyari(QStringLiteral("Seçili kayıt yok veya kısıt kontrolü uygulanıyor"));
         return;
@@ -691,6 +688,15 @@ bool Tfaktyonet::eventFilter(QObject* o, QEvent* e)
         }
     }
     return QWidget::eventFilter(o, e);
+}
+
+void Tfaktyonet::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }
 
 Tfaktyonet* aktyonetAc(const QString& KampanyaAdi, const QString& Aktivite, const QString& YetkiKodu,

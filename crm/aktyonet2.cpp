@@ -17,6 +17,7 @@
 #include "framework/u4menu.h"
 #include "framework/u4pencere.h"
 
+#include <QKeyEvent>
 #include <QShowEvent>
 #include <QTabWidget>
 #include <QToolButton>
@@ -210,6 +211,15 @@ void Tfaktyonet2::tbIptalClick()
 void Tfaktyonet2::tbCikisClick()
 {
     close();
+}
+
+void Tfaktyonet2::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }
 
 void declareAktyonet()

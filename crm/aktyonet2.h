@@ -39,6 +39,7 @@ public:
     void tbCikisClick();
 
 protected:
+    void keyPressEvent(QKeyEvent* e) override;
     void showEvent(QShowEvent* e) override;
 
 private:

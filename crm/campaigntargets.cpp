@@ -1,6 +1,6 @@
 #include "crm/campaigntargets.h"
 
-#include "core/dataset/dataset.h"
+#include "core/dataset/dbdataset.h"
 #include "core/db/databaselock.h"
 #include "core/db/query.h"
 #include "core/db/transaction.h"
@@ -222,6 +222,15 @@ Params campaignRecipientsParams(double campaignNo, const QString& aktivite)
 {
     return {{QStringLiteral("PAZPRJMNO"), campaignNo}, {QStringLiteral("SEC"), QStringLiteral("E")},
             {QStringLiteral("AKTIVITE"), aktivite}};
+}
+
+void openCampaignRecipients(QueryDataSet& rows, double campaignNo, const QString& aktivite, bool withContacts)
+{
+    rows.Close();
+    rows.SQL = campaignRecipientsSql(withContacts);
+    rows.Parameters = campaignRecipientsParams(campaignNo, aktivite);
+    rows.ChunkSize = 50000;
+    rows.Open();
 }
 
 RecipientLists recipientLists(DataSet& rows, QChar kind)

@@ -78,6 +78,8 @@ void storeActiveTarget(Database& db, double campaignNo, const QString& kodu);
 // campaign's activity left out with their contacts: KART rows with XYETKILIFIRMA.
 QString campaignRecipientsSql(bool withContacts);
 Params campaignRecipientsParams(double campaignNo, const QString& aktivite);
+// Opens them into `rows`, read in one go (a sending takes every row).
+void openCampaignRecipients(QueryDataSet& rows, double campaignNo, const QString& aktivite, bool withContacts);
 
 // Code, name and number or address per recipient, for the composers.
 struct RecipientLists {
