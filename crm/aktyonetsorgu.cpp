@@ -6,6 +6,7 @@
 #include "core/u4yetki.h"
 #include "crm/aktyonet2.h"
 #include "crm/campaigntargets.h"
+#include "framework/dbcontrols.h"
 #include "framework/dblookupedit.h"
 #include "framework/openform.h"
 #include "framework/u4ekranyap.h"
@@ -43,6 +44,9 @@ void Tfaktyonetsorgu::MasterShow()
     if (!Baglanti) Baglanti = dbDeri().DBConn.get();
     TfBaseFormDBM::MasterShow();
     setWindowTitle(QStringLiteral("Kampanya Yönetimi"));
+    // The number is whole; the screen gives every number edit the amount decimals.
+    if (Field* f = dSet.FindField(QStringLiteral("PAZPRJMNO"))) f->DisplayFormat = QStringLiteral("0");
+    if (auto* e = qobject_cast<DBNumberEdit*>(u4EkranKontrolBul(GirisPaneli, QStringLiteral("PAZPRJMNO")))) e->setDecimals(0);
     if (auto* yetki = qobject_cast<TQDXDBComEdit5*>(u4EkranKontrolBul(GirisPaneli, QStringLiteral("YETKIKODU"))))
         u4YetkiLookupAyarla(*yetki);
     adAlaniAyarla(YeniKayitModu);
