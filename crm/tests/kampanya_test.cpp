@@ -584,10 +584,31 @@ TEST_F(CampaignForms, TheMailCheckOpensTheCardsWithBadAddresses)
     EXPECT_EQ(cards, QStringList{"Y|KODU='Y2'|gizli|buradan"});
     EXPECT_EQ(dialogs.texts(), (QStringList{"Listede seçilenlerin mail adreslerinin kontrolü yapılsın mı?",
                                             "Mail adreslerinin kontrolü tamamlanmıştır"}));
+    // Enter on a target opens its card, on a contact the contact's card, on an activity that
+    // activity alone.
+    cards.clear();
+    t->hedefler.Locate("KODU", "A3");
+    QTest::keyClick(t->cxGrid->view(), Qt::Key_Return);
+    t->grdKisiler->view()->setCurrentIndex(t->grdKisiler->view()->model()->index(0, 0));
+    QTest::keyClick(t->grdKisiler->view(), Qt::Key_Return);
+    EXPECT_EQ(cards, (QStringList{"K|KODU='A3'|gizli|buradan", "Y|KODU='Y3'|gizli|buradan"}));
+    QStringList activities;
+    auto activity = gorusmelerAcSeam().scoped([&](bool, bool, const QString& where, double, const QString&, const QString&,
+                                                  const QString&, QWidget* sahip, double, double, double, double, double,
+                                                  double, const QString& liste, const QString& kodu) {
+        activities << where + u'|' + liste + u'|' + kodu + (sahip == t ? "|buradan" : "");
+    });
+    t->grdAktivite->view()->setCurrentIndex(t->grdAktivite->view()->model()->index(0, 0));
+    QTest::keyClick(t->grdAktivite->view(), Qt::Key_Return);
+    EXPECT_EQ(activities, QStringList{"GORUSNO=2|1|A3|buradan"});
     // The card's hand-back reads the contacts again.
-    db().exec("UPDATE KART SET USTKODU='A1' WHERE KODU='Y3'");
-    t->accountCardClosed("Y3", QString());
-    EXPECT_EQ(listed(t->kisiler, "KODU"), (QStringList{"Y1", "Y2", "Y3"}));
+    db().exec("UPDATE KART SET USTKODU='A3' WHERE KODU='Y2'");
+    t->accountCardClosed("Y2", QString());
+    EXPECT_EQ(listed(t->kisiler, "KODU"), (QStringList{"Y2", "Y3"}));
+    // The activity form's hand-back reads the activities again.
+    gorusme(3, "A3", day(2024, 3, 1), "MAIL", "TEL");
+    t->gorusmeKapandi(false, QString(), 0, 3);
+    EXPECT_EQ(listed(t->gorusmeler, "GORUSNO"), (QStringList{"3", "2"}));
 }
 
 } // namespace
