@@ -10,6 +10,7 @@
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
 #include "crm/aktyonet2.h"
+#include "crm/freeconditioncombos.h"
 #include "framework/datagrid.h"
 #include "framework/dblookupedit.h"
 #include "framework/formopen.h"
@@ -306,17 +307,9 @@ void Tfaktyonet::MasterShow()
     baslikYaz();
     const FreeConditionBuilder serbest(d, QStringLiteral("KART"));
     const QStringList alanlar = serbest.fields();
-    const auto doldur = [&](QComboBox* alan, QComboBox* isaret, const QString& varsayilan) {
-        alan->clear();
-        alan->addItems(alanlar);
-        alan->setCurrentIndex(std::max(0, int(alanlar.indexOf(varsayilan))));
-        isaret->clear();
-        isaret->addItems(freeConditionOperators());
-        isaret->setCurrentIndex(0);
-    };
-    doldur(cmbAlan1, cmbIsaret1, QStringLiteral("ADRES"));
-    doldur(cmbAlan2, cmbIsaret2, QStringLiteral("TELEFON"));
-    doldur(cmbAlan3, cmbIsaret3, QStringLiteral("KODU"));
+    fillFreeConditionCombos(cmbAlan1, cmbIsaret1, alanlar, QStringLiteral("ADRES"));
+    fillFreeConditionCombos(cmbAlan2, cmbIsaret2, alanlar, QStringLiteral("TELEFON"));
+    fillFreeConditionCombos(cmbAlan3, cmbIsaret3, alanlar, QStringLiteral("KODU"));
     lblKampanya->setText(KampanyaAdi);
     lblAktivite->setText(Aktivite);
     lblYetki->setText(YetkiKodu);
@@ -413,6 +406,7 @@ void Tfaktyonet::btnOlusturClick()
     const CampaignCriteria k = kriter();
     if (k.hicAktiviteYok) edtSure->setValue(0);
     const CampaignHeader h = KampanyaAlanOku();
+    if (h.no == 0) return; // the campaign is gone: no targets without one
     buildCampaignTargets(db(), h.no, k, chkListeSil->isChecked(), session().OturumTarihi.date());
     u4Uyari(QStringLiteral("Kampanya oluşturuldu."));
     baslikYaz();

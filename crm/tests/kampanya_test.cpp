@@ -469,7 +469,9 @@ TEST_F(CampaignForms, TheCriteriaPageBuildsAndTheTargetsPageTicks)
     QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(1, sec)).center());
     EXPECT_EQ(rows("SELECT KODU FROM PAZPRJH WHERE SEC='E'"), QStringList{"A3"});
     v->setCurrentIndex(v->model()->index(0, sec));
-    EXPECT_EQ(listed(t->kisiler, "KODU"), (QStringList{"Y1", "Y2"}));
+    QStringList kisiler = listed(t->kisiler, "KODU");
+    kisiler.sort(); // the contact list keeps no order of its own
+    EXPECT_EQ(kisiler, (QStringList{"Y1", "Y2"}));
     EXPECT_EQ(listed(t->gorusmeler, "GORUSNO"), QStringList{"1"});
     QTest::keyClick(v, Qt::Key_Space);
     EXPECT_EQ(rows("SELECT KODU FROM PAZPRJH WHERE SEC='E' ORDER BY KODU"), (QStringList{"A1", "A3"}));
@@ -604,7 +606,9 @@ TEST_F(CampaignForms, TheMailCheckOpensTheCardsWithBadAddresses)
     // The card's hand-back reads the contacts again.
     db().exec("UPDATE KART SET USTKODU='A3' WHERE KODU='Y2'");
     t->accountCardClosed("Y2", QString());
-    EXPECT_EQ(listed(t->kisiler, "KODU"), (QStringList{"Y2", "Y3"}));
+    QStringList kisiler = listed(t->kisiler, "KODU");
+    kisiler.sort();
+    EXPECT_EQ(kisiler, (QStringList{"Y2", "Y3"}));
     // The activity form's hand-back reads the activities again.
     gorusme(3, "A3", day(2024, 3, 1), "MAIL", "TEL");
     t->gorusmeKapandi(false, QString(), 0, 3);
