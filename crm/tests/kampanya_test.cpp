@@ -3,6 +3,7 @@
 #include "core/dataset/dbdataset.h"
 #include "core/dmderi.h"
 #include "core/openroutines.h"
+#include "core/session.h"
 #include "core/tests/businessfixture.h"
 #include "core/ui/dialoghost.h"
 #include "crm/aktyonet.h"
@@ -11,6 +12,8 @@
 #include "crm/campaigntargets.h"
 #include "crm/registerforms.h"
 #include "framework/datagrid.h"
+#include "framework/menu.h"
+#include "framework/seams.h"
 #include "framework/u4ekranyap.h"
 #include "framework/u4listac.h"
 #include "messaging/mailcenter.h"
@@ -22,6 +25,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -613,6 +618,33 @@ TEST_F(CampaignForms, TheMailCheckOpensTheCardsWithBadAddresses)
     gorusme(3, "A3", day(2024, 3, 1), "MAIL", "TEL");
     t->gorusmeKapandi(false, QString(), 0, 3);
     EXPECT_EQ(listed(t->gorusmeler, "GORUSNO"), (QStringList{"3", "2"}));
+}
+
+// In the main window, Alt+K on the header form saves it, as a person saves with the keys.
+TEST_F(CampaignForms, AltKSavesTheHeaderInTheMainWindow)
+{
+    // The session of the test is the login.
+    auto login = seams().LoginFrmAc.scoped([](bool) {
+        session().KullaniciKodu = QStringLiteral("99");
+        session().OturumTarihi = day(2024, 3, 15);
+    });
+    Tfmenu w;
+    w.show();
+    Tfaktyonetsorgu* h = aktyonetsorguAc(true, QString(), nullptr);
+    ASSERT_TRUE(h);
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    auto* ad = qobject_cast<QLineEdit*>(u4EkranKontrolBul(h->GirisPaneli, "PROJEADI"));
+    ASSERT_TRUE(ad);
+    ad->setFocus();
+    QTest::keyClicks(ad, "Kis Kampanyasi");
+    QTest::keyPress(ad, Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyClick(ad, Qt::Key_K, Qt::AltModifier);
+    QTest::keyRelease(ad, Qt::Key_Alt);
+    QTRY_COMPARE(value("SELECT COUNT(*) FROM PAZPRJM WHERE PROJEADI='Kis Kampanyasi'").toInt(), 1);
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << said().toStdString();
+    EXPECT_FALSE(ad->isEnabled()) << "the name is fixed once saved";
+    delete h;
 }
 
 } // namespace
