@@ -173,6 +173,18 @@ TEST_F(Campaigns, TheCriteriaPickTheirAccounts)
     }
 }
 
+// A month back from the 31st is the last day of the shorter month: on 31.03.2024 one month
+// reaches back to 29.02.2024, and an activity later that day is not older.
+TEST_F(Campaigns, AMonthBackFromTheEndOfAMonthEndsOnTheShorterMonthsLastDay)
+{
+    db().exec("UPDATE GORUSMELER SET TARIH=:T WHERE KODU='A1'", {{"T", QDateTime(QDate(2024, 2, 29), QTime(9, 0))}});
+    db().exec("UPDATE GORUSMELER SET TARIH=:T WHERE KODU='A3'", {{"T", QDateTime(QDate(2024, 2, 28), QTime(18, 0))}});
+    CampaignCriteria c = accounts();
+    c.sure = 1;
+    buildCampaignTargets(db(), kKampanya, c, true, QDate(2024, 3, 31));
+    EXPECT_EQ(codes(), QStringList{"A3"});
+}
+
 TEST_F(Campaigns, ATargetKeepsItsParentAndTheSecondBuildAddsOnlyNewAccounts)
 {
     EXPECT_EQ(build(accounts()), 2);
