@@ -264,7 +264,7 @@ const Row kRows[] = {
     {"1306", Opens::Mdi, "Tfgorusmeler", true, nullptr, nullptr, true},
     {"1307", Opens::Mdi, "Tfcarikart2", true, nullptr, nullptr, true},
     {"1308", Opens::Mdi, "Tfcarikart2", true, nullptr, nullptr, true},
-    {"1304", Opens::Nothing, "Tfaktyonet2", false},
+    {"1304", Opens::Mdi, "Tfaktyonet2", false},
     {"1301", Opens::Mdi, "TfAktTakip", false},
     {"131306", Opens::Nothing, "Tfaktanalizsor", false},
     {"1401", Opens::Mdi, "Tfteklif", true, nullptr, nullptr, true},
