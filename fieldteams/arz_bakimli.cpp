@@ -57,6 +57,23 @@ QString slipKey(const QString& kodu, const QString& sisno)
     return kodu.trimmed().toUpper() + QChar(0x1f) + sisno.trimmed().toUpper();
 }
 
+// The day of a stored date, read from the engine's text without a local date and time
+// (which asks the system for its zone each time): the list shows days.
+QDate dayOf(const ScanRow& r, int c)
+{
+    const std::string_view t = r.utf8(c);
+    if (t.size() >= 10 && t[4] == '-' && t[7] == '-') {
+        const auto n = [&t](size_t at, size_t len) {
+            int v = 0;
+            for (size_t i = at; i < at + len; ++i) v = v * 10 + (t[i] - '0');
+            return v;
+        };
+        const QDate d(n(0, 4), n(5, 2), n(8, 2));
+        if (d.isValid()) return d;
+    }
+    return r.dateTime(c).date();
+}
+
 QString sel(const DataSet::Row& r)
 {
     return r[kSec].toString();
@@ -117,12 +134,14 @@ void BakimIsListesi::SorguAc(const BakimKriterleri& k)
     const QString sql =
         QStringLiteral("SELECT A.BTAKIPMNO, B.BTAKIPHNO, B.BAKTAR, A.KODU, A.KB, A.BASTAR, A.BITTAR, A.OTELE, A.OTELEBAS, "
                        "A.OTELESURE, A.DURUM, A.KAPALI, A.YETKIKODU, B.ACIKLAMA AS ACIKLAMA_1, B.GITTAR, B.SISNO, "
-                       "(SELECT MAX(R.GTARIH) FROM ARZ R WHERE R.KODU=A.KODU AND COALESCE(R.SISNO,'')=COALESCE(B.SISNO,'') "
-                       "AND R.ISLAH='K') AS GTARIH, "
+                       "G.GTARIH, "
                        "T.ADRES1 AS TADRES, T.SEMT AS TSEMT, T.SEHIR AS TSEHIR, T.ALANKOD AS TALANKOD, T.SGTARIH AS TSGTARIH, "
                        "T.UKODU, T.MOD AS MODEL, T.SERINO, C.FIRMA, C.SEMT, C.ADRES, C.SEHIR, C.BOLGEKOD "
                        "FROM BTAKIPH B JOIN BTAKIPM A ON A.BTAKIPMNO=B.BTAKIPMNO JOIN KART C ON C.KODU=A.KODU "
                        "LEFT JOIN TEKNIKT T ON T.KODU=A.KODU AND T.SISNO=B.SISNO "
+                       // The latest visit of each system, grouped once rather than asked per visit.
+                       "LEFT JOIN (SELECT R.KODU, R.SISNO, MAX(R.GTARIH) AS GTARIH FROM ARZ R WHERE R.ISLAH='K' "
+                       "GROUP BY R.KODU, R.SISNO) G ON G.KODU=A.KODU AND G.SISNO=B.SISNO "
                        "WHERE COALESCE(A.KAPALI,'')<>'E' AND COALESCE(B.KAPALI,'')<>'E'")
         + kosul
         + QStringLiteral(" AND ((A.OTELE='H' AND B.BAKTAR BETWEEN :BAS AND :BIT)"
@@ -145,32 +164,34 @@ void BakimIsListesi::SorguAc(const BakimKriterleri& k)
               {{QStringLiteral("ARTKOD"), ARTKOD}, {QStringLiteral("BEKKOD"), BEKKOD}, {QStringLiteral("BITKOD"), BITKOD}},
               [&](const ScanRow& r) { fisler[slipKey(r.text(1), r.text(2))].push_back(r.toDouble(0)); });
 
+
     const QDate ilk = Bas.date(), son = Bit.date();
     liste.DisableControls();
     liste.clearRows();
     const int okunan = int(std::size(kAlanlar)) - kOkunan;
     m_db.scan(sql, p, [&](const ScanRow& r) {
         const double hno = r.toDouble(1);
-        const QDateTime plan = r.dateTime(2);
-        QDate b = plan.date();
+        QDate b = dayOf(r, 2);
         if (r.text(7).trimmed() == QLatin1String("E")) b = vade.value(hno, b);
         if (!b.isValid() || b < ilk || b > son) return;
         DataSet::Row row;
         row.reserve(int(std::size(kAlanlar)));
-        row << r.toDouble(0) << hno << QStringLiteral(" ") << QDateTime(b, QTime(0, 0)) << 0.0 << QString();
+        row << r.toDouble(0) << hno << QStringLiteral(" ") << b << 0.0 << QString();
         // KODU .. BOLGEKOD in the statement's order after BAKTAR.
         for (int i = 0; i < okunan; ++i) {
             const int c = i + 3;
             const QChar tip = kAlanlar[kOkunan + i].second;
             if (r.isNull(c)) row << QVariant();
-            else if (tip == u'D') row << r.dateTime(c);
+            else if (tip == u'D') row << dayOf(r, c);
             else row << r.text(c);
         }
-        std::deque<double>& q = fisler[slipKey(row[kKodu].toString(), row[kSisno].toString())];
-        if (!q.empty()) {
-            row[kNafis] = q.front();
-            row[kFis] = QStringLiteral("*");
-            q.pop_front();
+        if (!fisler.isEmpty()) {
+            const auto q = fisler.find(slipKey(row[kKodu].toString(), row[kSisno].toString()));
+            if (q != fisler.end() && !q->empty()) {
+                row[kNafis] = q->front();
+                row[kFis] = QStringLiteral("*");
+                q->pop_front();
+            }
         }
         liste.appendRow(row);
     });
@@ -246,7 +267,7 @@ QList<double> BakimIsListesi::arzfisac(bool aciklamaYaz)
                    {QStringLiteral("ISLAH"), ARTKOD},
                    {QStringLiteral("SAAT"), saat},
                    {QStringLiteral("BTARIH"), btarih},
-                   {QStringLiteral("RTARIH"), liste.rowValue(row, kBaktar)},
+                   {QStringLiteral("RTARIH"), QDateTime(liste.rowValue(row, kBaktar).toDate(), QTime(0, 0))},
                    {QStringLiteral("BARIZ"), (mesaj + u' ' + aciklama).left(255)},
                    {QStringLiteral("YETKIKODU"), yetkiKodu.isEmpty() ? QVariant() : QVariant(yetkiKodu)},
                    {QStringLiteral("FKDV"), kdv}});
