@@ -81,7 +81,7 @@ QByteArray grafik(const QList<IstatistikSatiri>& rows)
 {
     QList<ChartBar> bars;
     for (const IstatistikSatiri& r : rows) bars << ChartBar{r.CKP, r.ADET};
-    return barChartPng(bars, QString(), {700, 300}); // twice the printed size
+    return barChartPng(bars, QString(), {525, 225}); // half again the printed size, so the axes keep their labels
 }
 
 } // namespace
