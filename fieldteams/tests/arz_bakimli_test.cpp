@@ -427,6 +427,15 @@ TEST_F(UnvisitedMaintenance, TwoUsersOnTwoConnectionsKeepTheirOwnRows)
     EXPECT_EQ(db().tableNames(), before) << "no work table in the database";
 }
 
+// Alt and a letter from a field of the screen: the button with that letter is pressed (its
+// click follows a moment later, as a person sees it).
+void alt(QWidget* from, Qt::Key letter)
+{
+    from->setFocus();
+    QTest::keyClick(from, letter, Qt::AltModifier);
+    QTest::qWait(200);
+}
+
 // The screen as the menu opens it, worked by keys and buttons.
 TEST_F(UnvisitedMaintenance, TheScreenFromTheMenu)
 {
@@ -470,23 +479,23 @@ TEST_F(UnvisitedMaintenance, TheScreenFromTheMenu)
         EXPECT_EQ(dialogs.texts(), QStringList{"Bakım tarihi başlangıç ve bitiş değerleri belirtilmelidir"});
         EXPECT_EQ(f->Liste.liste.RecordCount(), 2);
         f->edtTarih2->setDate(QDate(2024, 2, 29));
-        QTest::mouseClick(f->Button1, Qt::LeftButton);
+        alt(f->edtSemt, Qt::Key_S);
         EXPECT_EQ(f->StatusBar1->text(), "Kayıt Sayısı : 1");
 
         // "Rapor": the title is asked; cancelled, nothing prints.
         dialogs.clear();
         dialogs.cancelInput();
-        f->tbtnrapor->click();
+        alt(f->cxGrid1->view(), Qt::Key_R);
         EXPECT_EQ(dialogs.shown().last().caption, "Rapor");
         EXPECT_EQ(dialogs.shown().last().text, "Başlık");
 
         // "T.Seç" skips the visit with a slip ("E"); "Fiş Aç" then opens none and closes.
         f->edtTarih2->setDate(QDate(2024, 3, 31));
         f->Button1->click();
-        QTest::mouseClick(f->ToolButton2, Qt::LeftButton);
+        alt(f->cxGrid1->view(), Qt::Key_T);
         EXPECT_EQ(f->Liste.liste.rowValue(1, f->Liste.liste.FieldByName("SEC")).toString(), "*");
         EXPECT_EQ(f->Liste.liste.rowValue(0, f->Liste.liste.FieldByName("SEC")).toString(), " ");
-        QTest::mouseClick(f->tbtnfisac, Qt::LeftButton);
+        alt(f->cxGrid1->view(), Qt::Key_A);
         EXPECT_FALSE(f->isVisible());
         return 1;
     });
