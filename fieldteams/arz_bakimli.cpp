@@ -447,14 +447,20 @@ void Tfarz_bakimli::FormClose()
     Liste.liste.clearRows();
 }
 
-void Tfarz_bakimli::keyPressEvent(QKeyEvent* e)
+bool Tfarz_bakimli::FormKeyDown(QKeyEvent* e)
 {
     if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
-        runGuarded([this] { close(); });
-        return;
+        close();
+        return true;
     }
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) return; // no default button
-    QDialog::keyPressEvent(e);
+    return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; // no default button
+}
+
+void Tfarz_bakimli::keyPressEvent(QKeyEvent* e)
+{
+    bool taken = false;
+    runGuarded([&] { taken = FormKeyDown(e); });
+    if (!taken) QDialog::keyPressEvent(e);
 }
 
 void Tfarz_bakimli::showEvent(QShowEvent* e)

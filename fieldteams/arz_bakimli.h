@@ -36,8 +36,8 @@ public:
     // The window of a session date: 1 January to the last day of its month.
     void varsayilanPencere(const QDate& OturumTarihi);
 
-    // The candidate visits (SorguAc) with their due dates and existing slips (fiskont):
-    // the list is built again, every row unselected.
+    // The candidate visits with their due dates and existing slips, in one pass over the
+    // candidates: the list is built again, every row unselected.
     void SorguAc(const BakimKriterleri& k);
 
     // Flips the selection of a row; a row with a slip only when BAKIMISAC is "H", else
@@ -57,7 +57,6 @@ public:
     QDate OturumTarihi;
 
 private:
-    void fiskont(DataSet::Row& row, double& nafis);
     Database& m_db;
 };
 
@@ -80,6 +79,8 @@ public:
     void FormCreate();
     void FormShow();
     void FormClose();
+    // Esc closes; Enter outside the grid does nothing. True when the key was taken.
+    bool FormKeyDown(QKeyEvent* e);
     void Button1Click();
     void SorguAc();
     void cksecim();

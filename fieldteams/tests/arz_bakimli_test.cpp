@@ -503,6 +503,21 @@ TEST_F(UnvisitedMaintenance, TheScreenFromTheMenu)
     EXPECT_TRUE(ran);
     EXPECT_EQ(rows("SELECT AFIS, SISNO FROM ARZ WHERE AFIS<>500"), QStringList{"501|S2"});
     EXPECT_EQ(value("SELECT RTARIH FROM ARZ WHERE AFIS=501").toDateTime(), day(2024, 3, 6));
+
+    // Opened again: Esc closes it and nothing is written.
+    dialogs.onModal("Tfarz_bakimli", [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<Tfarz_bakimli*>(w)) {
+                f->show();
+                EXPECT_EQ(f->StatusBar1->text(), "Kayıt Sayısı : 2");
+                f->cxGrid1->view()->setFocus();
+                QTest::keyClick(f->cxGrid1->view(), Qt::Key_Escape);
+                EXPECT_FALSE(f->isVisible());
+            }
+        return 0;
+    });
+    u4FormAc("Tfarz_bakimli", true);
+    EXPECT_EQ(count("ARZ"), 2);
     unregisterFormClass("Tfarz_bakimli");
     unregisterFormClass("Tfyseranalizsor");
 }
