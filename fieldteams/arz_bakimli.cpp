@@ -74,6 +74,26 @@ QDate dayOf(const ScanRow& r, int c)
     return r.dateTime(c).date();
 }
 
+// Every row of the work list while it lives, whatever the grid's filter shows: selecting all
+// and opening the slips act on the whole list, as the filter only narrows what is seen.
+class AllRows {
+public:
+    explicit AllRows(DataSet& d) : m_d(d), m_was(d.Filtered())
+    {
+        if (m_was) m_d.setFiltered(false);
+    }
+    ~AllRows()
+    {
+        if (m_was) m_d.setFiltered(true);
+    }
+    AllRows(const AllRows&) = delete;
+    AllRows& operator=(const AllRows&) = delete;
+
+private:
+    DataSet& m_d;
+    bool m_was;
+};
+
 QString sel(const DataSet::Row& r)
 {
     return r[kSec].toString();
@@ -218,6 +238,7 @@ void BakimIsListesi::tumunuSec()
 {
     const bool fissiz = BAKIMISAC == QLatin1String("E");
     const int cur = liste.RecNo();
+    const AllRows all(liste);
     liste.DisableControls();
     for (int row = 0; row < liste.RecordCount(); ++row) {
         if (fissiz && liste.rowValue(row, kNafis).toDouble() != 0) continue;
@@ -234,6 +255,7 @@ void BakimIsListesi::tumunuSec()
 
 QList<double> BakimIsListesi::arzfisac(bool aciklamaYaz)
 {
+    const AllRows all(liste);
     QList<int> secilen;
     for (int row = 0; row < liste.RecordCount(); ++row)
         if (liste.rowValue(row, kSec).toString() == QLatin1String("*")) secilen << row;

@@ -492,7 +492,11 @@ TEST_F(UnvisitedMaintenance, TheScreenFromTheMenu)
         // "T.Seç" skips the visit with a slip ("E"); "Fiş Aç" then opens none and closes.
         f->edtTarih2->setDate(QDate(2024, 3, 31));
         f->Button1->click();
+        // A grid filter narrows what is seen and counted; "T.Seç" and "Fiş Aç" still take every row.
+        f->cxGrid1->setFilterConditions({{"SISNO", FilterOp::Esit, "S1"}});
+        EXPECT_EQ(f->StatusBar1->text(), "Kayıt Sayısı : 1");
         alt(f->cxGrid1->view(), Qt::Key_T);
+        f->cxGrid1->setFilterConditions({});
         EXPECT_EQ(f->Liste.liste.rowValue(1, f->Liste.liste.FieldByName("SEC")).toString(), "*");
         EXPECT_EQ(f->Liste.liste.rowValue(0, f->Liste.liste.FieldByName("SEC")).toString(), " ");
         alt(f->cxGrid1->view(), Qt::Key_A);
