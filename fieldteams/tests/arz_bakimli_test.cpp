@@ -10,11 +10,13 @@
 #include "framework/u4menu.h"
 #include "framework/unboundedits.h"
 #include "fieldteams/registerforms.h"
+#include "reporting/tests/pdftext.h"
 #include "testing/formcleanup.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -488,6 +490,17 @@ TEST_F(UnvisitedMaintenance, TheScreenFromTheMenu)
         alt(f->cxGrid1->view(), Qt::Key_R);
         EXPECT_EQ(dialogs.shown().last().caption, "Rapor");
         EXPECT_EQ(dialogs.shown().last().text, "Başlık");
+        // Given, the list prints under it.
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("liste.pdf");
+        dialogs.answerInput("Haziran Bakımları");
+        {
+            auto capture = vx::testing::printIntoPdf(pdf);
+            alt(f->cxGrid1->view(), Qt::Key_R);
+        }
+        const QString printed = vx::testing::pdfText(pdf);
+        EXPECT_TRUE(printed.contains("Haziran Bakımları")) << printed.toStdString();
+        EXPECT_TRUE(printed.contains("Firma M1"));
 
         // "T.Seç" skips the visit with a slip ("E"); "Fiş Aç" then opens none and closes.
         f->edtTarih2->setDate(QDate(2024, 3, 31));
