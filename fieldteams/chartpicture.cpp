@@ -8,6 +8,8 @@
 #include <QChartView>
 #include <QValueAxis>
 
+#include <cmath>
+
 namespace vx {
 
 QByteArray chartPng(QChart* chart, QSize size)
@@ -40,7 +42,10 @@ QByteArray barChartPng(const QList<ChartBar>& bars, const QString& seriesName, Q
     auto* x = new QBarCategoryAxis;
     x->append(labels);
     auto* y = new QValueAxis;
-    y->setRange(0, top > 0 ? top * 1.15 : 1);
+    // Whole steps: a small count gets one tick per unit, never the same label twice.
+    const double hi = std::max(1.0, std::ceil(top * 1.15));
+    y->setRange(0, hi);
+    y->setTickCount(hi <= 4 ? int(hi) + 1 : 5);
     y->setLabelFormat(QStringLiteral("%.0f"));
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
