@@ -48,6 +48,7 @@
 #include "fieldteams/arz_cevapsure.h"
 #include "fieldteams/rapservisprim.h"
 #include "fieldteams/registerforms.h"
+#include "fieldteams/serkart_analiz.h"
 #include "fieldteams/serkart_anketanaliz.h"
 #include "fieldteams/sozbakcihaz.h"
 #include "ledger/babsform.h"
@@ -349,7 +350,7 @@ std::vector<MenuCode> buildMenuCodes()
         run("0307", "M_YSER_SORUFORM", [] { SoruformAc(true, false, QString()); }),
         report("031301", "R_YSER_SERL", "M_YSER_SERL"),
         form("031302", "M_YSER_PERFORMANS", "Tfyseranalizsor", kNonModal),
-        waiting("031303", "M_YSER_ISTATISTIK", "serkart_analizAc: no service code"),
+        run("031303", "M_YSER_ISTATISTIK", [] { serkart_analizAc(QString()); }),
         run("031305", "M_YSER_ANKETANALIZ", [] { serkart_anketanalizAc(true, QString()); }),
         report("031306", "R_KALITE_DENETLIST", "M_KALITE_DENETLIST"),
         report("031307", "R_KALITE_DENETH", "M_KALITE_DENETH"),

@@ -6,6 +6,8 @@
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
 
+#include <cmath>
+
 namespace vx {
 
 namespace {
@@ -28,13 +30,27 @@ double numericParameter(const QString& code, double fallback)
     return sayiOlarak(code, u4ParamOku(code), fallback);
 }
 
+QString parameterOn(Database& db, const QString& code)
+{
+    return db.scalar(QStringLiteral("SELECT PARDATA FROM PARL WHERE upper(PARKOD) = upper(:PARKOD)"),
+                     {{QStringLiteral("PARKOD"), code}})
+        .toString();
+}
+
 double numericParameter(Database& db, const QString& code, double fallback)
 {
-    return sayiOlarak(code,
-                      db.scalar(QStringLiteral("SELECT PARDATA FROM PARL WHERE upper(PARKOD) = upper(:PARKOD)"),
-                                {{QStringLiteral("PARKOD"), code}})
-                          .toString(),
-                      fallback);
+    return sayiOlarak(code, parameterOn(db, code), fallback);
+}
+
+int wholeNumberParameter(Database& db, const QString& code, int fallback)
+{
+    const QString value = parameterOn(db, code);
+    const double v = sayiOlarak(code, value, fallback);
+    if (v != std::trunc(v) || std::abs(v) > 2147483647.0) {
+        u4Uyari(QStringLiteral("\"%1\" parametresinin değeri tam sayı değil: \"%2\"").arg(code, value.trimmed()));
+        Abort();
+    }
+    return int(v);
 }
 
 double requiredNumericParameter(const QString& code)

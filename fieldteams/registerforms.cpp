@@ -7,6 +7,7 @@
 #include "fieldteams/arz_karaliste.h"
 #include "fieldteams/arz_karaliste_knt.h"
 #include "fieldteams/arz_oh3.h"
+#include "fieldteams/arz_bakimli.h"
 #include "fieldteams/ekiptgir.h"
 #include "fieldteams/gunhes.h"
 #include "fieldteams/servisanaliz.h"
@@ -15,6 +16,7 @@
 #include "fieldteams/sozbakcihaz.h"
 #include "fieldteams/urungrubuarizakodlari.h"
 #include "fieldteams/vortamobileservice.h"
+#include "fieldteams/serkart_analiz.h"
 #include "framework/openform.h"
 #include "framework/u4menu.h"
 
@@ -29,6 +31,22 @@ void registerFieldteamsForms()
     declareForm<Tfekiptgirh>();
     declareGunhes();
     declareServisAnalizForms();
+    // The unvisited-maintenance list opens modally (Tfmenu.bakimrpr); the performance pivot
+    // as the menu's form class.
+    registerFormClass(
+        QStringLiteral("Tfarz_bakimli"),
+        [] {
+            auto* f = new Tfarz_bakimli;
+            f->FormCreate();
+            return f;
+        },
+        false);
+    registerFormClass(QStringLiteral("Tfyseranalizsor"), [] {
+        auto* f = new Tfyseranalizsor;
+        f->MasterShow();
+        showStockQueryForm(*f);
+        return f;
+    });
     EkipTakipPlanAcSeam() = [](QWidget* Sahip, const QString& Tur) { EkipTakipPlanAc(Sahip, Tur); };
     // Device and contract checks, measurement units and product-group fault codes.
     declareForm<Tfarz_karaliste>();
