@@ -48,11 +48,16 @@ int satirlariOku(DataSet& d, Database& db, const AnalizSorgusu& s, const QList<s
     q.bind(s.params);
     q.setStreaming(true);
     q.exec();
+    // The same columns again keep their fields: a report printing the set holds them.
+    bool ayni = d.fieldCount() == q.columnCount();
+    for (int i = 0; ayni && i < d.fieldCount(); ++i) ayni = q.columnIndex(d.field(i).FieldName) >= 0;
     d.Close();
-    d.clearFields();
-    for (const auto& [ad, tip] : tipler)
-        if (q.columnIndex(ad) >= 0) d.addField(ad, tip, tip == u'V' ? 200 : 0);
-    defineFieldsFromQuery(d, q);
+    if (!ayni) {
+        d.clearFields();
+        for (const auto& [ad, tip] : tipler)
+            if (q.columnIndex(ad) >= 0) d.addField(ad, tip, tip == u'V' ? 200 : 0);
+        defineFieldsFromQuery(d, q);
+    }
     d.Open();
     QList<int> kolonlar;
     QList<bool> tarih;
@@ -348,9 +353,18 @@ AnalizSorgusu arzTekrarFisleri(Database& db, const ArzTekrarKriter& k, const QSt
     const FreeConditionBuilder fis(db, QStringLiteral("ARZ"), QStringLiteral("ARZ"));
     fis.add(f, k.fis1, QStringLiteral("DYNA1") + k.fis1.field.trimmed().toUpper());
     fis.add(f, k.fis2, QStringLiteral("DYNA2") + k.fis2.field.trimmed().toUpper());
-    const QString secim = kolonlar.trimmed().isEmpty() || kolonlar.trimmed() == QLatin1String("*")
-                              ? QStringLiteral("ARZ.*")
-                              : kolonlar.trimmed();
+    QString secim = kolonlar.trimmed();
+    if (secim.isEmpty() || secim == QLatin1String("*")) {
+        secim = QStringLiteral("ARZ.*");
+    } else {
+        // The detailed report prints these whatever the layout shows.
+        const QStringList var = secim.toUpper().split(u',');
+        for (const char* k : {"AFIS", "GTARIH", "ISLAH", "BARIZ", "NETICE", "TEKN"}) {
+            bool bulundu = false;
+            for (const QString& v : var) bulundu = bulundu || v.trimmed() == QLatin1String(k);
+            if (!bulundu) secim += QStringLiteral(", ARZ.") + QLatin1String(k);
+        }
+    }
     return {QStringLiteral("SELECT %1, (SELECT XK.FIRMA FROM KART XK WHERE XK.KODU=ARZ.KODU) AS XFIRMA FROM ARZ WHERE 1=1")
                     .arg(secim) +
                 f.sql + QStringLiteral(" ORDER BY ARZ.GTARIH, ARZ.AFIS"),

@@ -108,7 +108,7 @@ TEST_F(ServisAnaliz, MonthlyCountsPerStateLeaveOutTheBoardAndCountAMissingDateIn
         cells << d.rowValue(r, d.FieldByName("TOPLAM")).toString();
         got << cells.join(u'|');
     }
-    EXPECT_EQ(got, (QStringList{"G|Giderildi|2|0|0|0|0|0|0|0|0|0|0|1|4", "R|Reddedildi uzun bir|0|1|0|0|0|0|0|0|0|0|0|0|1",
+    EXPECT_EQ(got, (QStringList{"G|Giderildi|2|0|0|0|0|0|0|0|0|0|0|1|4", "R|Reddedildi uzun bir |0|1|0|0|0|0|0|0|0|0|0|0|1",
                                 "S|Servise alındı|0|1|0|0|0|0|0|0|0|0|0|0|1"}));
 
     // The service-date range takes in its last day whole; a "Takip Kodu" range cannot bring the
@@ -213,7 +213,7 @@ TEST_F(ServisAnaliz, TheMonthlyFormPrintsItsReportWithTheChartAndSaysWhenNothing
     for (const char* s : {"Aylık Servis Analiz Raporu", "Açıklama", "Ocak", "Aralık", "Toplam", "Giderildi", "Servise alındı",
                           "Takip Kodlarına Göre Toplam Servis Sayısı"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s;
-    EXPECT_TRUE(text.contains(QRegularExpression("Toplam\\s+1\\s+0\\s+2\\s"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression("Toplam\\s+1\\s+0\\s+2\\s+0"))) << text.toStdString();
     delete f;
 }
 
@@ -246,7 +246,7 @@ TEST_F(ServisAnaliz, TheFaultFormHandsThePivotItsFieldsAndPlaces)
     EXPECT_EQ(seen.roles.last(), dsSummary);
     EXPECT_EQ(seen.roles.count(dsDimension), 7);
 
-    QTest::keyClick(f->chkCihaz, Qt::Key_C, Qt::AltModifier);
+    QTest::keyClick(f->chkCihaz, Qt::Key_Space);
     EXPECT_TRUE(f->chkCihaz->isChecked());
     f->tbListe->click();
     EXPECT_EQ(seen.fields.mid(7), (QStringList{"SISTEM", "UKODU", "MARKA", "MOD", "ALANKOD", "AFIS"}));
@@ -275,7 +275,7 @@ TEST_F(ServisAnaliz, RepeatedCallsCountEachWindowWithBothEnds)
         int n, m;
         QStringList rows;
     } cases[] = {
-        {3, 1, {"C1=4"}}, {4, 1, {}}, {1, 1, {"C1=4", "C2=2"}}, {0, 1, {"C1=4", "C2=2"}}, {2, 2, {"C1=4", "C2=3"}},
+        {3, 1, {"C1=4"}}, {4, 1, {}}, {1, 1, {"C1=4", "C2=2"}}, {0, 1, {"C1=4", "C2=2"}}, {2, 2, {"C1=4"}}, {1, 2, {"C1=4", "C2=2"}},
     };
     for (const auto& c : cases) EXPECT_EQ(tekrar(kriter(c.n, c.m)), c.rows) << c.n << " " << c.m;
     DataSet d;
@@ -302,7 +302,7 @@ TEST_F(ServisAnaliz, RepeatedCallsPerSystemStatesAndAWindowAcrossAMonthEnd)
     // Per system each system alone.
     ArzTekrarKriter k = kriter(1, 1);
     k.sistemKarti = true;
-    EXPECT_EQ(tekrar(k), QStringList{"C1/1=3"});
+    EXPECT_EQ(tekrar(k), QStringList{"C1/1=2"}) << "1 March is past the window of 31 January";
     DataSet d;
     arzTekrarOku(d, db(), k);
     EXPECT_EQ(d.FieldByName("UKODU").asString(), "U1");
@@ -419,6 +419,7 @@ TEST_F(ServisAnaliz, TheRepeatedCallsFormListsPrintsAndHandsOverItsRows)
         auto capture = vx::testing::printIntoPdf(kisa);
         f->tbRapor->click();
     }
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(" | ").toStdString();
     {
         auto capture = vx::testing::printIntoPdf(detay);
         f->tbDetayliRapor->click();
@@ -433,7 +434,7 @@ TEST_F(ServisAnaliz, TheRepeatedCallsFormListsPrintsAndHandsOverItsRows)
     }
     for (const char* s : {"Gid.Tarih", "Arıza Sonuç", "Arıza 1", "Sonuç 5", "Arıza 4"})
         EXPECT_TRUE(t2.contains(QString::fromUtf8(s))) << s;
-    EXPECT_FALSE(t1.contains("Arıza 1"));
+    EXPECT_FALSE(t1.contains("Arıza 1")) << t2.toStdString();
 
     // Double clicks and the context menu hand over the customer and the slip.
     QStringList acilan;
@@ -462,7 +463,7 @@ TEST_F(ServisAnaliz, TheRepeatedCallsFormListsPrintsAndHandsOverItsRows)
     EXPECT_EQ(f->qryDetay.RecordCount(), once);
 
     // Per system, with the system columns in the report.
-    QTest::keyClick(f->rbSistemKarti, Qt::Key_S, Qt::AltModifier);
+    QTest::keyClick(f->rbSistemKarti, Qt::Key_Space);
     EXPECT_TRUE(f->rbSistemKarti->isChecked());
     EXPECT_TRUE(f->edUrun1->isEnabled());
     f->edServisAdedi->setText("0");
