@@ -2,7 +2,10 @@
 
 #include "core/openroutines.h"
 
+#include "fieldteams/arztekrarsor.h"
 #include "fieldteams/ekiptgir.h"
+#include "fieldteams/rarzanalizsor.h"
+#include "framework/u4menu.h"
 #include "fieldteams/gunhes.h"
 #include "fieldteams/ekiptakipplan.h"
 #include "framework/openform.h"
@@ -17,6 +20,8 @@ void registerFieldteamsForms()
     declareForm<Tfekiptgir>();
     declareForm<Tfekiptgirh>();
     declareGunhes();
+    registerFormClass(QStringLiteral("Tfrarzanalizsor"), [] { return new Tfrarzanalizsor; });
+    registerFormClass(QStringLiteral("Tfarztekrarsor"), [] { return new Tfarztekrarsor; });
     EkipTakipPlanAcSeam() = [](QWidget* Sahip, const QString& Tur) { EkipTakipPlanAc(Sahip, Tur); };
 }
 
