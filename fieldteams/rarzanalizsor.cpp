@@ -69,6 +69,16 @@ QByteArray arzAnalizGrafigi(DataSet& aylik)
     series->attachAxis(x);
     series->attachAxis(y);
     chart->legend()->hide();
+    // Drawn at twice the printed size: the fonts twice theirs too.
+    QFont yazi = chart->font();
+    yazi.setPointSize(16);
+    x->setLabelsFont(yazi);
+    y->setLabelsFont(yazi);
+    set->setLabelFont(yazi);
+    yazi.setBold(true);
+    yazi.setPointSize(18);
+    chart->setTitleFont(yazi);
+    y->applyNiceNumbers();
     QChartView view(chart);
     view.setRenderHint(QPainter::Antialiasing);
     view.resize(1436, 520); // twice the printed size, so the axes keep their labels
