@@ -3,6 +3,7 @@
 #include "core/dataset/dataset.h"
 #include "core/dataset/dbdataset.h"
 #include "core/db/dialect.h"
+#include "core/db/plans.h"
 #include "core/db/query.h"
 #include "core/dict/tabledef.h"
 #include "core/params.h"
@@ -33,11 +34,6 @@ bool dolu(const FreeCondition& c)
 {
     u4Uyari(metin);
     Abort();
-}
-
-void ekle(Params& hedef, const Params& kaynak)
-{
-    hedef.insert(hedef.end(), kaynak.begin(), kaynak.end());
 }
 
 // The rows of a statement into `d`: the named fields with their types first, the rest as the
@@ -278,7 +274,8 @@ QueryFilter arzTekrarKosulYap(Database& db, const ArzTekrarKriter& k, const QStr
 AnalizSorgusu arzTekrarSorgusu(Database& db, const ArzTekrarKriter& k)
 {
     const Dialect& di = db.dialect();
-    const QueryFilter f = arzTekrarKosulYap(db, k, QStringLiteral("A"), QStringLiteral("K"), QStringLiteral("T"));
+    QueryFilter f = arzTekrarKosulYap(db, k, QStringLiteral("A"), QStringLiteral("K"), QStringLiteral("T"));
+    boundRange(f, QStringLiteral("A.GTARIH"), QStringLiteral("GTARIH"), k.gtarih1, k.gtarih2);
     const bool sis = k.sistemKarti;
     // The group: the customer, per system also the system.
     const QString grup = sis ? QStringLiteral("KODU, SISNO") : QStringLiteral("KODU");
@@ -290,30 +287,34 @@ AnalizSorgusu arzTekrarSorgusu(Database& db, const ArzTekrarKriter& k)
         if (sis) s += QStringLiteral(" AND %1.SISNO=%2.SISNO").arg(a, b);
         return s;
     };
-
-    QString sql = QStringLiteral("WITH F AS (SELECT A.AFIS, A.KODU, A.SISNO, A.GTARIH FROM ARZ A");
-    if (k.kartGerekir()) sql += QStringLiteral(" LEFT JOIN KART K ON K.KODU=A.KODU");
-    if (k.sistemGerekir()) sql += QStringLiteral(" LEFT JOIN TEKNIKT T ON T.KODU=A.KODU AND T.SISNO=A.SISNO");
-    // A slip without a service date counts nowhere.
-    sql += QStringLiteral(" WHERE A.GTARIH IS NOT NULL") + f.sql;
-    Params p = f.params;
-    QueryFilter tarih;
-    boundRange(tarih, QStringLiteral("A.GTARIH"), QStringLiteral("GTARIH"), k.gtarih1, k.gtarih2);
-    sql += tarih.sql + QStringLiteral("), ");
-    ekle(p, tarih.params);
-    // A group passes when some slip's window holds more than N slips: in service-date order,
-    // the N-th slip after it falls within its window.
-    sql += QStringLiteral("C AS (SELECT %1 FROM (SELECT %1, GTARIH, LEAD(GTARIH, %2) OVER (PARTITION BY %1 "
-                          "ORDER BY GTARIH, AFIS) AS SONRAKI FROM F) X WHERE X.SONRAKI <= %3 GROUP BY %1), ")
-               .arg(grup, di.typedParam(QStringLiteral(":SERADET"), u'I'),
-                    di.addMonthsClamped(QStringLiteral("X.GTARIH"), QStringLiteral(":PERIYODSONRA")));
+    // The slips counted: read in the group's service-date order, so that the window functions
+    // need no sort. A slip without a service date counts nowhere.
+    const auto fisler = [&](const QString& kolonlar) {
+        QString s = QStringLiteral("SELECT %1 FROM %2")
+                        .arg(kolonlar, readThrough(di, QStringLiteral("ARZ"),
+                                                   sis ? QStringLiteral("IX_ARZ_SISNO_GTARIH") : QStringLiteral("IX_ARZ_KODU_GTARIH"),
+                                                   QStringLiteral("A")));
+        if (k.kartGerekir()) s += QStringLiteral(" LEFT JOIN KART K ON K.KODU=A.KODU");
+        if (k.sistemGerekir()) s += QStringLiteral(" LEFT JOIN TEKNIKT T ON T.KODU=A.KODU AND T.SISNO=A.SISNO");
+        return s + QStringLiteral(" WHERE A.GTARIH IS NOT NULL") + f.sql;
+    };
+    const QString bitis = di.addMonthsClamped(QStringLiteral("X.GTARIH"), QStringLiteral(":PERIYODSONRA"));
+    // A group passes when some slip's window holds more than N slips: in service-date order the
+    // N-th slip after it falls within its window. M months are never more than 31·M days: that
+    // cheap bound first, the month step only for the slips within it.
+    QString sql = QStringLiteral("WITH C AS (SELECT %1 FROM (%2) X WHERE X.SONRAKI <= %3 AND X.SONRAKI <= %4 GROUP BY %1), ")
+                      .arg(grup,
+                           fisler(grupOf(QStringLiteral("A")) +
+                                  QStringLiteral(", A.GTARIH, LEAD(A.GTARIH, %1) OVER (PARTITION BY %2 ORDER BY A.GTARIH) AS SONRAKI")
+                                      .arg(di.typedParam(QStringLiteral(":SERADET"), u'I'), grupOf(QStringLiteral("A")))),
+                           di.addDays(QStringLiteral("X.GTARIH"), QStringLiteral("31 * :PERIYODSONRA")), bitis);
     // The slips of those groups alone, and each one's count from its service date on.
-    sql += QStringLiteral("G AS (SELECT F.AFIS, F.KODU, F.SISNO, F.GTARIH FROM F JOIN C ON %1), ").arg(ayni(QStringLiteral("C"), QStringLiteral("F")));
-    sql += QStringLiteral("S AS (SELECT %1, MAX(Y.SONRAKI) AS SERADET FROM (SELECT %2, A.AFIS, COUNT(*) AS SONRAKI "
-                          "FROM G A JOIN G XA ON %3 AND XA.GTARIH >= A.GTARIH AND XA.GTARIH <= %4 GROUP BY %2, A.AFIS) Y "
+    sql += QStringLiteral("G AS (%1 AND EXISTS (SELECT 1 FROM C WHERE %2)), ")
+               .arg(fisler(QStringLiteral("A.AFIS, A.KODU, A.SISNO, A.GTARIH")), ayni(QStringLiteral("C"), QStringLiteral("A")));
+    sql += QStringLiteral("S AS (SELECT %1, MAX(Y.SONRAKI) AS SERADET FROM (SELECT %2, X.AFIS, COUNT(*) AS SONRAKI "
+                          "FROM G X JOIN G XA ON %3 AND XA.GTARIH >= X.GTARIH AND XA.GTARIH <= %4 GROUP BY %2, X.AFIS) Y "
                           "GROUP BY %1 HAVING MAX(Y.SONRAKI) > :SERADET) ")
-               .arg(grupOf(QStringLiteral("Y")), grupOf(QStringLiteral("A")), ayni(QStringLiteral("XA"), QStringLiteral("A")),
-                    di.addMonthsClamped(QStringLiteral("A.GTARIH"), QStringLiteral(":PERIYODSONRA")));
+               .arg(grupOf(QStringLiteral("Y")), grupOf(QStringLiteral("X")), ayni(QStringLiteral("XA"), QStringLiteral("X")), bitis);
     sql += QStringLiteral("SELECT S.KODU, K.FIRMA, (SELECT MAX(SK.TARIH) FROM SIKAYET SK WHERE SK.KODU=S.KODU) AS SONTICKETTAR, "
                           "S.SERADET");
     if (sis) sql += QStringLiteral(", S.SISNO, T.UKODU, T.MARKA, T.MOD, T.DURUM, T.STOKKOD");
@@ -321,6 +322,7 @@ AnalizSorgusu arzTekrarSorgusu(Database& db, const ArzTekrarKriter& k)
     if (sis) sql += QStringLiteral(" LEFT JOIN TEKNIKT T ON T.KODU=S.KODU AND T.SISNO=S.SISNO");
     sql += QStringLiteral(" ORDER BY S.SERADET DESC, S.KODU");
     if (sis) sql += QStringLiteral(", S.SISNO");
+    Params p = f.params;
     p.push_back({QStringLiteral("SERADET"), k.servisAdedi});
     p.push_back({QStringLiteral("PERIYODSONRA"), k.periyod});
     return {sql, p};

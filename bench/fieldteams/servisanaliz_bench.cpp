@@ -139,7 +139,7 @@ void aylik(benchmark::State& state, const char* engine)
 
 void setup()
 {
-    vx::bench::registerForms({{"tekrar_cari", tekrar}, {"aylik", aylik}}, 3);
+    vx::bench::registerForms({{"tekrar_cari", tekrar}, {"aylik", aylik}}, 1);
 }
 
 [[maybe_unused]] const bool registered = vx::bench::addFile("servisanaliz", setup);
