@@ -168,20 +168,22 @@ AnalizSorgusu arzAnalizSorgusu(Database& db, const ArzAnalizKriter& k)
                  QStringLiteral(" ORDER BY A.AFIS");
         return s;
     }
-    // Counted per state and month first, so that each slip's month is worked out once; the
-    // months then become the columns of the state's row.
+    // Counted per state and month first, so that each slip's month is worked out once and the
+    // state's description is read once a state; the months then become the columns of its row.
     QString aylar;
     for (qsizetype m = 0; m < arzAnalizAyKolonlari().size(); ++m)
         aylar += QStringLiteral("COALESCE(SUM(CASE X.AY WHEN %1 THEN X.N END), 0) AS %2, ")
                      .arg(m + 1)
                      .arg(arzAnalizAyKolonlari().at(m));
-    s.sql = QStringLiteral("SELECT X.ISLAH, X.ACIKLAMA, ") + aylar +
-            QStringLiteral("SUM(X.N) AS TOPLAM FROM (SELECT A.ISLAH, SUBSTR(B.ACIKLAMA, 1, 20) AS ACIKLAMA, %1 AS AY, "
-                           "COUNT(*) AS N")
-                .arg(di.monthOf(QStringLiteral("A.GTARIH"))) +
-            from + where +
-            QStringLiteral(" GROUP BY A.ISLAH, SUBSTR(B.ACIKLAMA, 1, 20), %1) X GROUP BY X.ISLAH, X.ACIKLAMA ORDER BY X.ISLAH")
-                .arg(di.monthOf(QStringLiteral("A.GTARIH")));
+    QString icFrom = QStringLiteral(" FROM ARZ A");
+    if (kart) icFrom += QStringLiteral(" JOIN KART K ON K.KODU=A.KODU");
+    if (sistem) icFrom += QStringLiteral(" JOIN TEKNIKT T ON T.KODU=A.KODU AND T.SISNO=A.SISNO");
+    const QString ay = di.monthOf(QStringLiteral("A.GTARIH"));
+    s.sql = QStringLiteral("SELECT X.ISLAH, SUBSTR(B.ACIKLAMA, 1, 20) AS ACIKLAMA, ") + aylar +
+            QStringLiteral("SUM(X.N) AS TOPLAM FROM (SELECT A.ISLAH, %1 AS AY, COUNT(*) AS N").arg(ay) + icFrom + where +
+            QStringLiteral(" GROUP BY A.ISLAH, %1) X JOIN OKOD B ON B.FALAN='ISLAH' AND B.OKOD=X.ISLAH "
+                           "GROUP BY X.ISLAH, SUBSTR(B.ACIKLAMA, 1, 20) ORDER BY X.ISLAH")
+                .arg(ay);
     return s;
 }
 

@@ -12,6 +12,7 @@
 #include "framework/unboundedits.h"
 #include "reporting/tests/pdftext.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
@@ -392,9 +393,20 @@ TEST_F(ServisAnaliz, TheRepeatedCallsFormListsPrintsAndHandsOverItsRows)
     EXPECT_EQ(dialogs.texts(), QStringList{"Lütfen periyod süresi hanesine 0(Sıfır)'dan büyük bir sayı giriniz"});
     EXPECT_EQ(f->PageControl1->currentIndex(), 0);
     dialogs.clear();
-    f->edPeriyod->setText("01");
-    f->edServisAdedi->setText("1");
-    QTest::keyClick(f, Qt::Key_Return);
+    // The period typed as "01" and the count as "1", then "&Liste" by Alt+L.
+    f->edPeriyod->clear();
+    QTest::keyClicks(f->edPeriyod, "01");
+    f->edServisAdedi->clear();
+    QTest::keyClicks(f->edServisAdedi, "1");
+    QWidget* pencere = f->window();
+    pencere->show();
+    pencere->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(pencere));
+    f->edServisAdedi->setFocus();
+    QTest::keyPress(f->edServisAdedi, Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyClick(f->edServisAdedi, Qt::Key_L, Qt::AltModifier);
+    QTest::keyRelease(f->edServisAdedi, Qt::Key_Alt);
+    for (int i = 0; i < 50 && f->PageControl1->currentIndex() != 1; ++i) QTest::qWait(20);
     ASSERT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(" | ").toStdString();
     EXPECT_EQ(f->edPeriyod->text(), "1");
     EXPECT_EQ(f->PageControl1->currentIndex(), 1);
