@@ -138,15 +138,8 @@ Tfarztekrarsor::Tfarztekrarsor(QWidget* parent) : QWidget(parent)
     lstTakipKodlari->setObjectName(QStringLiteral("lstTakipKodlari"));
     lstTakipKodlari->setMaximumHeight(110);
 
-    auto* serbest = new QGridLayout;
-    serbest->setContentsMargins(12, 0, 12, 0);
-    kart1 = serbestKosulEkle(sorgu, serbest, 0, QStringLiteral("C.Kart"), QStringLiteral("1"));
-    kart2 = serbestKosulEkle(sorgu, serbest, 1, QStringLiteral("C.Kart"), QStringLiteral("2"));
-    sis = serbestKosulEkle(sorgu, serbest, 2, QStringLiteral("Sis.Kart"), QStringLiteral("3"));
-    fis1 = serbestKosulEkle(sorgu, serbest, 3, QStringLiteral("Ser.Fişi"), QStringLiteral("4"));
-    fis2 = serbestKosulEkle(sorgu, serbest, 4, QStringLiteral("Ser.Fişi"), QStringLiteral("5"));
-    serbest->setColumnMinimumWidth(0, 100);
-    serbest->setColumnStretch(3, 1);
+    const QString ck = QStringLiteral("C.Kart"), sf = QStringLiteral("Ser.Fişi");
+    auto* serbest = serbestKosullar(sorgu, {{ck, &kart1}, {ck, &kart2}, {QStringLiteral("Sis.Kart"), &sis}, {sf, &fis1}, {sf, &fis2}});
 
     auto* sol = new QVBoxLayout;
     sol->addWidget(panel);

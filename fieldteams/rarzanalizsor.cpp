@@ -120,14 +120,9 @@ Tfrarzanalizsor::Tfrarzanalizsor(QWidget* parent) : QWidget(parent)
     std::tie(edModel1, edModel2) = panel->addRange(m_cihazBasliklari[3], "edModel1", "edModel2", okod("BOYLER"));
     edAlanKod = panel->addCode(QStringLiteral("Cih.Bölge Kodu"), "edAlanKod", okod("CAR_BOLKOD"));
 
-    auto* serbest = new QGridLayout;
-    serbest->setContentsMargins(12, 0, 12, 0);
-    kart1 = serbestKosulEkle(govde, serbest, 0, QStringLiteral("C.Kart"), QStringLiteral("1"));
-    kart2 = serbestKosulEkle(govde, serbest, 1, QStringLiteral("C.Kart"), QStringLiteral("2"));
-    sistem = serbestKosulEkle(govde, serbest, 2, QStringLiteral("Sis.Kart"), QStringLiteral("3"));
-    fis = serbestKosulEkle(govde, serbest, 3, QStringLiteral("Ser.Fişi"), QStringLiteral("4"));
-    serbest->setColumnMinimumWidth(0, 100);
-    serbest->setColumnStretch(3, 1);
+    const QString ck = QStringLiteral("C.Kart");
+    auto* serbest = serbestKosullar(govde, {{ck, &kart1}, {ck, &kart2}, {QStringLiteral("Sis.Kart"), &sistem},
+                                            {QStringLiteral("Ser.Fişi"), &fis}});
 
     chkCihaz = new QCheckBox(QStringLiteral("&Cihaza Göre"), govde);
     chkCihaz->setObjectName(QStringLiteral("chkCihaz"));

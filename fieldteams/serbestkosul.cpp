@@ -52,4 +52,15 @@ SerbestKosul serbestKosulEkle(QWidget* sahip, QGridLayout* grid, int satir, cons
     return k;
 }
 
+QGridLayout* serbestKosullar(QWidget* sahip, const QList<std::pair<QString, SerbestKosul*>>& satirlar)
+{
+    auto* grid = new QGridLayout;
+    grid->setContentsMargins(12, 0, 12, 0);
+    for (qsizetype i = 0; i < satirlar.size(); ++i)
+        *satirlar[i].second = serbestKosulEkle(sahip, grid, int(i), satirlar[i].first, QString::number(i + 1));
+    grid->setColumnMinimumWidth(0, 100);
+    grid->setColumnStretch(3, 1);
+    return grid;
+}
+
 } // namespace vx

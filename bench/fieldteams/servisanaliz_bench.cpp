@@ -19,7 +19,10 @@ constexpr int kMusteri = 100000;
 void fill(vx::Database& db)
 {
     const vx::Dialect& d = db.dialect();
-    const QString gun = d.addDays(d.typedParam(QStringLiteral(":BAS"), u'D'), QStringLiteral("(n.i * 7919) % 3650"));
+    // A slip a year for most customers; every fiftieth customer called ten times within a month.
+    const QString gun = d.addDays(d.typedParam(QStringLiteral(":BAS"), u'D'),
+                                  QStringLiteral("CASE WHEN (n.i % :M) % 50 = 0 THEN ((n.i % :M) * 7) % 3600 + (n.i / :M) * 3 "
+                                                 "ELSE (n.i / :M) * 365 + ((n.i % :M) * 7) % 365 END"));
     db.beginTransaction();
     db.exec(QStringLiteral("INSERT INTO ARZ (AFIS, KODU, SISNO, GTARIH, ISLAH, ARZKOD, TEKN) "
                            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :N) "
@@ -94,6 +97,12 @@ void tekrar(benchmark::State& state, const char* engine)
     const vx::ArzTekrarKriter k = tekrarKriteri();
     std::vector<double> ours, anchors, correlatedMs;
     int groups = 0;
+    // The correlated form once: it takes a minute.
+    {
+        vx::bench::Stopwatch c;
+        benchmark::DoNotOptimize(bare(f->db(), correlated(f->db(), k)));
+        correlatedMs.push_back(c.ms());
+    }
     for (auto _ : state) {
         vx::DataSet d;
         vx::bench::Stopwatch w;
@@ -102,9 +111,6 @@ void tekrar(benchmark::State& state, const char* engine)
         vx::bench::Stopwatch a;
         benchmark::DoNotOptimize(bare(f->db(), vx::arzTekrarSorgusu(f->db(), k)));
         anchors.push_back(a.ms());
-        vx::bench::Stopwatch c;
-        benchmark::DoNotOptimize(bare(f->db(), correlated(f->db(), k)));
-        correlatedMs.push_back(c.ms());
     }
     vx::bench::reportMedians(state, ours, anchors);
     const double cm = vx::bench::median(correlatedMs);
@@ -139,7 +145,7 @@ void aylik(benchmark::State& state, const char* engine)
 
 void setup()
 {
-    vx::bench::registerForms({{"tekrar_cari", tekrar}, {"aylik", aylik}}, 1);
+    vx::bench::registerForms({{"tekrar_cari", tekrar}, {"aylik", aylik}}, 3);
 }
 
 [[maybe_unused]] const bool registered = vx::bench::addFile("servisanaliz", setup);
