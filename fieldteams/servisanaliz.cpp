@@ -304,7 +304,7 @@ AnalizSorgusu arzTekrarSorgusu(Database& db, const ArzTekrarKriter& k)
     // N-th slip after it falls within its window. M months are never more than 31·M days: that
     // cheap bound first, the month step only for the slips within it. Each slip carries its
     // group's verdict, so the slips are read once.
-    QString sql = QStringLiteral("WITH W AS (SELECT %1, X.AFIS, X.GTARIH, MAX(CASE WHEN X.SONRAKI <= %2 AND X.SONRAKI <= %3 "
+    QString sql = QStringLiteral("WITH w AS (SELECT %1, X.AFIS, X.GTARIH, MAX(CASE WHEN X.SONRAKI <= %2 AND X.SONRAKI <= %3 "
                                  "THEN 1 ELSE 0 END) OVER (PARTITION BY %1) AS GECER FROM (%4) X), ")
                       .arg(grupOf(QStringLiteral("X")), di.addDays(QStringLiteral("X.GTARIH"), QStringLiteral("31 * :PERIYODSONRA")),
                            bitis,
@@ -313,18 +313,18 @@ AnalizSorgusu arzTekrarSorgusu(Database& db, const ArzTekrarKriter& k)
                                                  "AS SONRAKI")
                                       .arg(di.typedParam(QStringLiteral(":SERADET"), u'I'), grupOf(QStringLiteral("A")))));
     // The slips of the groups that pass, and each one's count from its service date on.
-    sql += QStringLiteral("G AS (SELECT %1, W.AFIS, W.GTARIH FROM W WHERE W.GECER = 1), ").arg(grupOf(QStringLiteral("W")));
-    sql += QStringLiteral("S AS (SELECT %1, MAX(Y.SONRAKI) AS SERADET FROM (SELECT %2, X.AFIS, COUNT(*) AS SONRAKI "
-                          "FROM G X JOIN G XA ON %3 AND XA.GTARIH >= X.GTARIH AND XA.GTARIH <= %4 GROUP BY %2, X.AFIS) Y "
+    sql += QStringLiteral("g AS (SELECT %1, w.AFIS, w.GTARIH FROM w WHERE w.GECER = 1), ").arg(grupOf(QStringLiteral("w")));
+    sql += QStringLiteral("s AS (SELECT %1, MAX(Y.SONRAKI) AS SERADET FROM (SELECT %2, X.AFIS, COUNT(*) AS SONRAKI "
+                          "FROM g X JOIN g XA ON %3 AND XA.GTARIH >= X.GTARIH AND XA.GTARIH <= %4 GROUP BY %2, X.AFIS) Y "
                           "GROUP BY %1 HAVING MAX(Y.SONRAKI) > :SERADET) ")
                .arg(grupOf(QStringLiteral("Y")), grupOf(QStringLiteral("X")), ayni(QStringLiteral("XA"), QStringLiteral("X")), bitis);
-    sql += QStringLiteral("SELECT S.KODU, K.FIRMA, (SELECT MAX(SK.TARIH) FROM SIKAYET SK WHERE SK.KODU=S.KODU) AS SONTICKETTAR, "
-                          "S.SERADET");
-    if (sis) sql += QStringLiteral(", S.SISNO, T.UKODU, T.MARKA, T.MOD, T.DURUM, T.STOKKOD");
-    sql += QStringLiteral(" FROM S LEFT JOIN KART K ON K.KODU=S.KODU");
-    if (sis) sql += QStringLiteral(" LEFT JOIN TEKNIKT T ON T.KODU=S.KODU AND T.SISNO=S.SISNO");
-    sql += QStringLiteral(" ORDER BY S.SERADET DESC, S.KODU");
-    if (sis) sql += QStringLiteral(", S.SISNO");
+    sql += QStringLiteral("SELECT s.KODU, K.FIRMA, (SELECT MAX(SK.TARIH) FROM SIKAYET SK WHERE SK.KODU=s.KODU) AS SONTICKETTAR, "
+                          "s.SERADET");
+    if (sis) sql += QStringLiteral(", s.SISNO, T.UKODU, T.MARKA, T.MOD, T.DURUM, T.STOKKOD");
+    sql += QStringLiteral(" FROM s LEFT JOIN KART K ON K.KODU=s.KODU");
+    if (sis) sql += QStringLiteral(" LEFT JOIN TEKNIKT T ON T.KODU=s.KODU AND T.SISNO=s.SISNO");
+    sql += QStringLiteral(" ORDER BY s.SERADET DESC, s.KODU");
+    if (sis) sql += QStringLiteral(", s.SISNO");
     Params p = f.params;
     p.push_back({QStringLiteral("SERADET"), k.servisAdedi});
     p.push_back({QStringLiteral("PERIYODSONRA"), k.periyod});
