@@ -302,18 +302,17 @@ AnalizSorgusu arzTekrarSorgusu(Database& db, const ArzTekrarKriter& k)
     const QString bitis = di.addMonthsClamped(QStringLiteral("X.GTARIH"), QStringLiteral(":PERIYODSONRA"));
     // A group passes when some slip's window holds more than N slips: in service-date order the
     // N-th slip after it falls within its window. M months are never more than 31·M days: that
-    // cheap bound first, the month step only for the slips within it. Each slip carries its
-    // group's verdict, so the slips are read once.
-    QString sql = QStringLiteral("WITH w AS (SELECT %1, X.AFIS, X.GTARIH, MAX(CASE WHEN X.SONRAKI <= %2 AND X.SONRAKI <= %3 "
-                                 "THEN 1 ELSE 0 END) OVER (PARTITION BY %1) AS GECER FROM (%4) X), ")
-                      .arg(grupOf(QStringLiteral("X")), di.addDays(QStringLiteral("X.GTARIH"), QStringLiteral("31 * :PERIYODSONRA")),
-                           bitis,
+    // cheap bound first, the month step only for the slips within it.
+    QString sql = QStringLiteral("WITH c AS (SELECT %1 FROM (%2) X WHERE X.SONRAKI <= %3 AND X.SONRAKI <= %4 GROUP BY %1), ")
+                      .arg(grupOf(QStringLiteral("X")),
                            fisler(grupOf(QStringLiteral("A")) +
-                                  QStringLiteral(", A.AFIS, A.GTARIH, LEAD(A.GTARIH, %1) OVER (PARTITION BY %2 ORDER BY A.GTARIH) "
-                                                 "AS SONRAKI")
-                                      .arg(di.typedParam(QStringLiteral(":SERADET"), u'I'), grupOf(QStringLiteral("A")))));
-    // The slips of the groups that pass, and each one's count from its service date on.
-    sql += QStringLiteral("g AS (SELECT %1, w.AFIS, w.GTARIH FROM w WHERE w.GECER = 1), ").arg(grupOf(QStringLiteral("w")));
+                                  QStringLiteral(", A.GTARIH, LEAD(A.GTARIH, %1) OVER (PARTITION BY %2 ORDER BY A.GTARIH) AS SONRAKI")
+                                      .arg(di.typedParam(QStringLiteral(":SERADET"), u'I'), grupOf(QStringLiteral("A")))),
+                           di.addDays(QStringLiteral("X.GTARIH"), QStringLiteral("31 * :PERIYODSONRA")), bitis);
+    // The slips of those groups alone, read again through the group's index, and each one's
+    // count from its service date on.
+    sql += QStringLiteral("g AS (%1 AND EXISTS (SELECT 1 FROM c WHERE %2)), ")
+               .arg(fisler(QStringLiteral("A.AFIS, A.KODU, A.SISNO, A.GTARIH")), ayni(QStringLiteral("c"), QStringLiteral("A")));
     sql += QStringLiteral("s AS (SELECT %1, MAX(Y.SONRAKI) AS SERADET FROM (SELECT %2, X.AFIS, COUNT(*) AS SONRAKI "
                           "FROM g X JOIN g XA ON %3 AND XA.GTARIH >= X.GTARIH AND XA.GTARIH <= %4 GROUP BY %2, X.AFIS) Y "
                           "GROUP BY %1 HAVING MAX(Y.SONRAKI) > :SERADET) ")
