@@ -9,6 +9,7 @@
 #include "fieldteams/servisanaliz.h"
 #include "framework/datagrid.h"
 #include "framework/dblookupedit.h"
+#include "framework/formseams.h"
 #include "framework/unboundedits.h"
 #include "reporting/tests/pdftext.h"
 
@@ -33,7 +34,7 @@ class ServisAnaliz : public vx::testing::BusinessTest {
 public:
     ServisAnaliz()
         : BusinessTest({"YDOSYAL", "YSAHA", "YIND", "YINDFIELD", "YRAPHAR", "YRAPHARM", "ARZ", "KART", "TEKNIKT", "OKOD",
-                        "SIKAYET", "KULLAN", "YETKIH"})
+                        "SIKAYET", "KULLAN", "YETKIH", "YETKI"})
     {
         vx::testing::copyDeliveredRows(db(), "YRAPHARM",
                                        "RKODU IN ('arz_arzanaliz', 'tekrarlananservisraporu', 'tekrarlananservisraporu2', "
@@ -463,6 +464,21 @@ TEST_F(ServisAnaliz, TheRepeatedCallsFormListsPrintsAndHandsOverItsRows)
     emit f->cxGrid2->activated();
     for (QAction* a : f->cxGrid1->actions()) a->trigger();
     EXPECT_EQ(acilan, (QStringList{"kart C1", "fiş AFIS=1 1 f", "ticket yeni  C1 f", "ticket liste KODU='C1'  f"}));
+
+    // "Excel" and "Liste Dizaynı" hand over the upper list and the layout of the mode.
+    QStringList verilen;
+    auto excel = formSeams().cxGridExcelAc.scoped([&](DataGrid* g) { verilen << "excel " + g->objectName(); });
+    auto dizayn = formSeams().Tfrapharm_lst.scoped(
+        [&](QWidget*, const QString& c, const QString& r, const QString& n, const QString& d) { verilen << QStringList{c, r, n, d}.join(u'/'); });
+    f->tbExcel->click();
+    f->tbDizayn->click(); // user 7 lacks the layout right
+    EXPECT_EQ(verilen, QStringList{"excel cxGrid1"});
+    EXPECT_EQ(dialogs.texts(), QStringList{"Bu bölüm için yetkiniz yok"});
+    dialogs.clear();
+    scope.user("99");
+    f->tbDizayn->click();
+    EXPECT_EQ(verilen, (QStringList{"excel cxGrid1", "Tekrarlanan Servisler/L_ARZTEKRAR_K/01/L"}));
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(" | ").toStdString();
 
     // "Geri": the query page again, the lower list no longer follows.
     f->tbCikis->click();
