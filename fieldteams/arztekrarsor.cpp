@@ -20,6 +20,7 @@
 #include "framework/querypanel.h"
 #include "framework/u4pencere.h"
 #include "framework/unboundedits.h"
+#include "stock/stoksorguliste.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -43,12 +44,6 @@
 namespace vx {
 
 namespace {
-
-QueryLookup okod(const char* falan)
-{
-    return QueryLookup{.field = QString(), .table = QStringLiteral("OKOD"), .key = QStringLiteral("OKOD"),
-                       .filter = QStringLiteral("FALAN='%1'").arg(QLatin1String(falan))};
-}
 
 QueryLookup tablo(const char* ad, const char* anahtar, const char* filtre = "")
 {
@@ -86,19 +81,19 @@ Tfarztekrarsor::Tfarztekrarsor(QWidget* parent) : QWidget(parent)
     panel = new QueryPanel(sorgu);
     std::tie(edKodu1, edKodu2) = panel->addRange(QStringLiteral("Cari Kodu"), "edKodu1", "edKodu2", tablo("KART", "KODU"));
     std::tie(edTarih1, edTarih2) = panel->addDates(QStringLiteral("Gidilen Tarih"), "edTarih1", "edTarih2");
-    std::tie(edUrun1, edUrun2) = panel->addRange(QStringLiteral("Ürün"), "edUrun1", "edUrun2", okod("BRULOR"));
-    std::tie(edMarka1, edMarka2) = panel->addRange(QStringLiteral("Marka"), "edMarka1", "edMarka2", okod("PANEL"));
-    std::tie(edModel1, edModel2) = panel->addRange(QStringLiteral("Model"), "edModel1", "edModel2", okod("BOYLER"));
+    std::tie(edUrun1, edUrun2) = panel->addRange(QStringLiteral("Ürün"), "edUrun1", "edUrun2", stokOzelKodArama("BRULOR"));
+    std::tie(edMarka1, edMarka2) = panel->addRange(QStringLiteral("Marka"), "edMarka1", "edMarka2", stokOzelKodArama("PANEL"));
+    std::tie(edModel1, edModel2) = panel->addRange(QStringLiteral("Model"), "edModel1", "edModel2", stokOzelKodArama("BOYLER"));
     std::tie(edTekn1, edTekn2) =
         panel->addRange(QStringLiteral("Teknisyen 1"), "edTekn1", "edTekn2", tablo("PERS", "PKODU", "SELEMAN='E'"));
-    std::tie(edSistem1, edSistem2) = panel->addRange(QStringLiteral("Sistem"), "edSistem1", "edSistem2", okod("KAZAN"));
-    std::tie(edArzKod1, edArzKod2) = panel->addRange(QStringLiteral("Arıza Kodu"), "edArzKod1", "edArzKod2", okod("ARZKOD"));
-    std::tie(edBolge1, edBolge2) = panel->addRange(QStringLiteral("Bölge Kodu"), "edBolge1", "edBolge2", okod("CAR_BOLKOD"));
+    std::tie(edSistem1, edSistem2) = panel->addRange(QStringLiteral("Sistem"), "edSistem1", "edSistem2", stokOzelKodArama("KAZAN"));
+    std::tie(edArzKod1, edArzKod2) = panel->addRange(QStringLiteral("Arıza Kodu"), "edArzKod1", "edArzKod2", stokOzelKodArama("ARZKOD"));
+    std::tie(edBolge1, edBolge2) = panel->addRange(QStringLiteral("Bölge Kodu"), "edBolge1", "edBolge2", stokOzelKodArama("CAR_BOLKOD"));
     std::tie(edSemt1, edSemt2) = panel->addRange(QStringLiteral("Semt"), "edSemt1", "edSemt2", tablo("SEMT", "SEMT"));
     std::tie(edSehir1, edSehir2) = panel->addRange(QStringLiteral("Şehir"), "edSehir1", "edSehir2", tablo("SEHIR", "SEHIR"));
-    std::tie(edDurum1, edDurum2) = panel->addRange(QStringLiteral("Durum"), "edDurum1", "edDurum2", okod("SIS_DRM"));
-    edTip = panel->addCode(QStringLiteral("Tip"), "edTip", okod("CIHAZTIP"));
-    edSerBolge = panel->addCode(QStringLiteral("Ser.Bölge Kodu"), "edSerBolge", okod("BOLGE"));
+    std::tie(edDurum1, edDurum2) = panel->addRange(QStringLiteral("Durum"), "edDurum1", "edDurum2", stokOzelKodArama("SIS_DRM"));
+    edTip = panel->addCode(QStringLiteral("Tip"), "edTip", stokOzelKodArama("CIHAZTIP"));
+    edSerBolge = panel->addCode(QStringLiteral("Ser.Bölge Kodu"), "edSerBolge", stokOzelKodArama("BOLGE"));
 
     auto* sayilar = new QWidget(sorgu);
     auto* sh = new QHBoxLayout(sayilar);

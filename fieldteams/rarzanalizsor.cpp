@@ -12,6 +12,7 @@
 #include "framework/plainform.h"
 #include "framework/querypanel.h"
 #include "framework/unboundedits.h"
+#include "stock/stoksorguliste.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -30,16 +31,6 @@
 #include <tuple>
 
 namespace vx {
-
-namespace {
-
-QueryLookup okod(const char* falan)
-{
-    return QueryLookup{.field = QString(), .table = QStringLiteral("OKOD"), .key = QStringLiteral("OKOD"),
-                       .filter = QStringLiteral("FALAN='%1'").arg(QLatin1String(falan))};
-}
-
-} // namespace
 
 QByteArray arzAnalizGrafigi(DataSet& aylik)
 {
@@ -106,19 +97,19 @@ Tfrarzanalizsor::Tfrarzanalizsor(QWidget* parent) : QWidget(parent)
     std::tie(edKodu1, edKodu2) = panel->addRange(QStringLiteral("Cari Kodu"), "edKodu1", "edKodu2", kart);
     std::tie(edBTarih1, edBTarih2) = panel->addDates(QStringLiteral("Bildirilen Tarih"), "edBTarih1", "edBTarih2");
     std::tie(edGTarih1, edGTarih2) = panel->addDates(QStringLiteral("Servis Tarihi"), "edGTarih1", "edGTarih2");
-    std::tie(edOzel1a, edOzel1b) = panel->addRange(QStringLiteral("Cari Özel Kod 1"), "edOzel1a", "edOzel1b", okod("MOZELKOD1"));
-    std::tie(edOzel2a, edOzel2b) = panel->addRange(QStringLiteral("Cari Özel Kod 2"), "edOzel2a", "edOzel2b", okod("MOZELKOD2"));
-    std::tie(edOzel3a, edOzel3b) = panel->addRange(QStringLiteral("Cari Özel Kod 3"), "edOzel3a", "edOzel3b", okod("MOZELKOD3"));
-    std::tie(edTakip1, edTakip2) = panel->addRange(QStringLiteral("Takip Kodu"), "edTakip1", "edTakip2", okod("ISLAH"));
-    std::tie(edArzKod1, edArzKod2) = panel->addRange(QStringLiteral("Arıza Kodu"), "edArzKod1", "edArzKod2", okod("ARZKOD"));
-    std::tie(edDurum1, edDurum2) = panel->addRange(QStringLiteral("Durum"), "edDurum1", "edDurum2", okod("SIS_DRM"));
+    std::tie(edOzel1a, edOzel1b) = panel->addRange(QStringLiteral("Cari Özel Kod 1"), "edOzel1a", "edOzel1b", stokOzelKodArama("MOZELKOD1"));
+    std::tie(edOzel2a, edOzel2b) = panel->addRange(QStringLiteral("Cari Özel Kod 2"), "edOzel2a", "edOzel2b", stokOzelKodArama("MOZELKOD2"));
+    std::tie(edOzel3a, edOzel3b) = panel->addRange(QStringLiteral("Cari Özel Kod 3"), "edOzel3a", "edOzel3b", stokOzelKodArama("MOZELKOD3"));
+    std::tie(edTakip1, edTakip2) = panel->addRange(QStringLiteral("Takip Kodu"), "edTakip1", "edTakip2", stokOzelKodArama("ISLAH"));
+    std::tie(edArzKod1, edArzKod2) = panel->addRange(QStringLiteral("Arıza Kodu"), "edArzKod1", "edArzKod2", stokOzelKodArama("ARZKOD"));
+    std::tie(edDurum1, edDurum2) = panel->addRange(QStringLiteral("Durum"), "edDurum1", "edDurum2", stokOzelKodArama("SIS_DRM"));
     // The stored captions are device words; the form names them as the system card does.
     m_cihazBasliklari = {QStringLiteral("Sistem"), QStringLiteral("Ürün"), QStringLiteral("Marka"), QStringLiteral("Model")};
-    std::tie(edSistem1, edSistem2) = panel->addRange(m_cihazBasliklari[0], "edSistem1", "edSistem2", okod("KAZAN"));
-    std::tie(edUrun1, edUrun2) = panel->addRange(m_cihazBasliklari[1], "edUrun1", "edUrun2", okod("BRULOR"));
-    std::tie(edMarka1, edMarka2) = panel->addRange(m_cihazBasliklari[2], "edMarka1", "edMarka2", okod("PANEL"));
-    std::tie(edModel1, edModel2) = panel->addRange(m_cihazBasliklari[3], "edModel1", "edModel2", okod("BOYLER"));
-    edAlanKod = panel->addCode(QStringLiteral("Cih.Bölge Kodu"), "edAlanKod", okod("CAR_BOLKOD"));
+    std::tie(edSistem1, edSistem2) = panel->addRange(m_cihazBasliklari[0], "edSistem1", "edSistem2", stokOzelKodArama("KAZAN"));
+    std::tie(edUrun1, edUrun2) = panel->addRange(m_cihazBasliklari[1], "edUrun1", "edUrun2", stokOzelKodArama("BRULOR"));
+    std::tie(edMarka1, edMarka2) = panel->addRange(m_cihazBasliklari[2], "edMarka1", "edMarka2", stokOzelKodArama("PANEL"));
+    std::tie(edModel1, edModel2) = panel->addRange(m_cihazBasliklari[3], "edModel1", "edModel2", stokOzelKodArama("BOYLER"));
+    edAlanKod = panel->addCode(QStringLiteral("Cih.Bölge Kodu"), "edAlanKod", stokOzelKodArama("CAR_BOLKOD"));
 
     const QString ck = QStringLiteral("C.Kart");
     auto* serbest = serbestKosullar(govde, {{ck, &kart1}, {ck, &kart2}, {QStringLiteral("Sis.Kart"), &sistem},
