@@ -51,6 +51,8 @@
 #include "fieldteams/serkart_analiz.h"
 #include "fieldteams/serkart_anketanaliz.h"
 #include "fieldteams/sozbakcihaz.h"
+#include "fieldteams/arztekrarsor.h"
+#include "fieldteams/rarzanalizsor.h"
 #include "ledger/babsform.h"
 #include "ledger/mhentegrasyon.h"
 #include "ledger/mhmizann.h"
@@ -321,11 +323,11 @@ std::vector<MenuCode> buildMenuCodes()
         report("021402", "R_SISLIS_G2", "M_SRV_GTAKIP2"),
         report("021403", "R_SISLIS_G3", "M_SRV_GTAKIP3"),
         report("021601", "R_ARIZALIS", "M_SRV_ARIZALIS"),
-        waiting("021602", "M_SRV_ARIZAANALIZ", "rarzanalizsorAc: by-device flag on"),
-        waiting("021603", "M_SRV_AYLIKANALIZ", "rarzanalizsorAc: by-device flag off"),
+        runForm("021602", "M_SRV_ARIZAANALIZ", "Tfrarzanalizsor", [] { rarzanalizsorAc(true); }),
+        runForm("021603", "M_SRV_AYLIKANALIZ", "Tfrarzanalizsor", [] { rarzanalizsorAc(false); }),
         report("021604", "R_SISLIS", "M_SRV_SISLIS"),
         report("021605", "R_KARTLIS", "M_SRV_KARTLIS"),
-        waiting("021607", "M_SRV_TEKRAR", "arztekrarsorAc()"),
+        runForm("021607", "M_SRV_TEKRAR", "Tfarztekrarsor", [] { arztekrarsorAc(); }),
         form("021608", "M_SRV_CALISILMAYAN", "Tfarz_calisilmayanmusteri", kModal),
         runForm("021609", "M_SRV_ARIZAKODANALIZ", "TfArizaKodAnaliz", [] { ArizaKodAnalizAc(); }),
         report("021610", "R_SERINOKONT", "M_SRV_SERINOKONT"),

@@ -8,7 +8,10 @@
 #include "fieldteams/arz_karaliste_knt.h"
 #include "fieldteams/arz_oh3.h"
 #include "fieldteams/arz_bakimli.h"
+#include "fieldteams/arztekrarsor.h"
 #include "fieldteams/ekiptgir.h"
+#include "fieldteams/rarzanalizsor.h"
+#include "framework/u4menu.h"
 #include "fieldteams/gunhes.h"
 #include "fieldteams/servisanaliz.h"
 #include "fieldteams/ekiptakipplan.h"
@@ -47,6 +50,8 @@ void registerFieldteamsForms()
         showStockQueryForm(*f);
         return f;
     });
+    registerFormClass(QStringLiteral("Tfrarzanalizsor"), [] { return new Tfrarzanalizsor; });
+    registerFormClass(QStringLiteral("Tfarztekrarsor"), [] { return new Tfarztekrarsor; });
     EkipTakipPlanAcSeam() = [](QWidget* Sahip, const QString& Tur) { EkipTakipPlanAc(Sahip, Tur); };
     // Device and contract checks, measurement units and product-group fault codes.
     declareForm<Tfarz_karaliste>();
