@@ -211,6 +211,47 @@ TEST_F(Teklif, ALineTypedIntoTheGridWithTheKeysIsSaved)
     EXPECT_EQ(satirlar("STOKKOD").size(), shown + 1);
 }
 
+// Enter on the last cell of a typed line walks on from its first cell, in the same line: no
+// empty line appears above it, and the save writes the typed line only.
+TEST_F(Teklif, EnterOnTheLastCellOfATypedLineLeavesNoEmptyLine)
+{
+    ac();
+    duzenle();
+    form->resize(1000, 600);
+    form->show();
+    DataGrid& g = *form->cxGrid1;
+    const int shown = g.model()->rowCount();
+    ASSERT_TRUE(vx::testing::typeLine(g, {{"STOKKOD", "S2"}, {"MIKTAR", "7"}}));
+    QAbstractItemView* v = g.view();
+    const int row = v->currentIndex().row();
+    EXPECT_EQ(row, shown) << "the new line is the last";
+    ASSERT_TRUE(vx::testing::tabToCell(g, "STOKKOD"));
+    QTest::keyClick(v, Qt::Key_Backtab); // the line's last editable cell
+    const int last = v->currentIndex().column();
+    EXPECT_NE(last, g.columnOf("STOKKOD"));
+    for (const bool typed : {false, true}) {
+        SCOPED_TRACE(typed ? "with its editor open" : "on the cell");
+        v->setCurrentIndex(g.model()->index(row, last));
+        if (typed) {
+            QTest::keyClick(v, Qt::Key_F2);
+            ASSERT_TRUE(g.cellEditor());
+            QTest::keyClick(g.cellEditor()->focusProxy() ? g.cellEditor()->focusProxy() : g.cellEditor(), Qt::Key_Return);
+        } else {
+            QTest::keyClick(v, Qt::Key_Return);
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(g.model()->rowCount(), shown + 1);
+        EXPECT_EQ(v->currentIndex().row(), row);
+        const int stok = g.columnOf("STOKKOD");
+        for (int r = 0; r < g.model()->rowCount(); ++r)
+            EXPECT_FALSE(g.model()->index(r, stok).data().toString().isEmpty()) << "row " << r << " is empty";
+    }
+    form->btnpost->click();
+    ASSERT_EQ(form->lastSave(), RecordCycle::Result::Done) << dialogs.texts().join(" | ").toStdString();
+    EXPECT_EQ(value("SELECT COUNT(*) FROM TEKHAR WHERE FISNO=700 AND COALESCE(STOKKOD,'')=''").toInt(), 0);
+    EXPECT_EQ(value("SELECT COUNT(*) FROM TEKHAR WHERE FISNO=700 AND STOKKOD='S2' AND MIKTAR=7").toInt(), 1);
+}
+
 TEST_F(Teklif, ARefusedSaveKeepsTheLinesOnTheForm)
 {
     ac();
