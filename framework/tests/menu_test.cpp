@@ -547,6 +547,19 @@ TEST_F(MenuTest, ThePencereMenuAndTheKeyboard)
     EXPECT_EQ(w.MDIChildren(), QList<QMdiSubWindow*>{tree.data()});
 }
 
+// The opened form's window shown as the active sub-window of the main window, which is the
+// active window; null when the window did not become active.
+QPointer<QMdiSubWindow> activated(Tfmenu& w, QMdiSubWindow* opened)
+{
+    QPointer<QMdiSubWindow> sub = opened;
+    if (!sub) return sub;
+    sub->show();
+    w.activateWindow();
+    if (!QTest::qWaitForWindowActive(&w)) return nullptr;
+    w.mdiArea->setActiveSubWindow(sub);
+    return sub;
+}
+
 // Alt held down, the letter typed, Alt let go: the keys a person presses.
 void altLetter(QWidget* w, Qt::Key letter)
 {
@@ -590,12 +603,8 @@ TEST_F(MenuTest, AltLettersGoToTheActiveFormBeforeTheMenu)
     pages->addTab(new QWidget, QStringLiteral("&Genel"));
     pages->addTab(new QWidget, QStringLiteral("A&dresler"));
     box->addWidget(pages);
-    QPointer<QMdiSubWindow> sub = openForm("fform", form);
+    QPointer<QMdiSubWindow> sub = activated(w, openForm("fform", form));
     ASSERT_TRUE(sub);
-    sub->show();
-    w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    w.mdiArea->setActiveSubWindow(sub);
     edit->setFocus();
     QTest::qWait(20);
 
@@ -635,12 +644,8 @@ TEST_F(MenuTest, AltLettersInAFormsOwnDialogPressTheDialogsButton)
     int formPressed = 0;
     QObject::connect(rapor, &QToolButton::clicked, [&formPressed] { ++formPressed; });
     box->addWidget(rapor);
-    QPointer<QMdiSubWindow> sub = openForm("fform", form);
+    QPointer<QMdiSubWindow> sub = activated(w, openForm("fform", form));
     ASSERT_TRUE(sub);
-    sub->show();
-    w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    w.mdiArea->setActiveSubWindow(sub);
 
     auto* dialog = new QDialog(form);
     auto* dbox = new QVBoxLayout(dialog);
