@@ -273,7 +273,7 @@ protected:
             FooterText cell{sectionRect(c), pending ? (m_grid->hasFooterCell(c) ? QStringLiteral("…") : QString()) : m_grid->footerText(c)};
             if (cell.text.isEmpty() && !countShown && v == 0) {
                 cell.text = m_grid->countText();
-                cell.fromLeft = true;
+                cell.fromLeft = !cell.text.isEmpty();
                 countShown = true;
             }
             cells << cell;
@@ -1060,16 +1060,12 @@ bool DataGrid::appendLine()
             first = h->logicalIndex(v);
             break;
         }
-    const auto toFirstCell = [&] {
+    const QModelIndex at = m_model->index(m_model->newRow(), first);
+    {
         QScopedValueRollback guard(m_following, true);
-        m_view->selectionModel()->setCurrentIndex(m_model->index(m_model->newRow(), first),
-                                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    };
-    toFirstCell();
-    // Entering the line may have read the lines again (no current cell then): its first cell
-    // again, not the column the cursor was in on the line before.
-    if (!m_view->currentIndex().isValid() && m_model->newRow() >= 0) toFirstCell();
-    if (!(m_model->flags(m_view->currentIndex()) & Qt::ItemIsEditable)) nextEditableCell();
+        m_view->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+    if (!(m_model->flags(at) & Qt::ItemIsEditable)) nextEditableCell();
     return true;
 }
 
