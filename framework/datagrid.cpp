@@ -272,13 +272,8 @@ protected:
             if (c < 0 || c >= m->columnCount() || m_header->isSectionHidden(c)) continue;
             FooterText cell{sectionRect(c), pending ? (m_grid->hasFooterCell(c) ? QStringLiteral("…") : QString()) : m_grid->footerText(c)};
             if (cell.text.isEmpty() && !countShown && v == 0) {
-                // A count still to come is not guessed at.
-                DataSet* d = m_grid->dataSet();
-                if (m->countExact()) {
-                    const int n = d && d->Active() ? d->RecordCount() : 0;
-                    cell.text = QStringLiteral("%1 kayıt").arg(detail::countText(n));
-                    cell.fromLeft = true;
-                }
+                cell.text = m_grid->countText();
+                cell.fromLeft = !cell.text.isEmpty();
                 countShown = true;
             }
             cells << cell;
@@ -673,6 +668,23 @@ void GridView::keepHorizontalPosition(int value)
     horizontalScrollBar()->setValue(value);
 }
 
+void GridView::reset()
+{
+    QScopedValueRollback guard(m_resetting, true);
+    PlainDataGrid::reset();
+}
+
+bool GridView::focusNextPrevChild(bool next)
+{
+    // A cell editor closed by a re-read of the rows hands the focus back to the grid; it is
+    // no Tab to the next cell (the cursor's column is not known until the row is found again).
+    if (m_resetting) {
+        setFocus();
+        return true;
+    }
+    return PlainDataGrid::focusNextPrevChild(next);
+}
+
 QWidget* GridView::cellEditor() const
 {
     return state() == EditingState ? indexWidget(currentIndex()) : nullptr;
@@ -738,8 +750,11 @@ public:
             if (!m_grid->m_groupField.isEmpty()) m_grid->m_groups->clear();
             break;
         case DataEvent::Scrolled: m_grid->followDataSet(); break;
-        // A line posted or dropped: the view back on the cursor's record.
-        case DataEvent::StateChanged: m_grid->followDataSet(); break;
+        // A line started, posted or dropped: the view back on the cursor's record, the count anew.
+        case DataEvent::StateChanged:
+            if (m_grid->m_footer) m_grid->m_footer->update();
+            m_grid->followDataSet();
+            break;
         case DataEvent::RowsInserted:
             footerChanged();
             m_grid->followDataSet();
@@ -1684,6 +1699,15 @@ QVariantList DataGrid::footerTotals()
         }
     }
     return m_totals;
+}
+
+QString DataGrid::countText() const
+{
+    // A count still to come is not guessed at.
+    if (!m_model->countExact()) return QString();
+    DataSet* d = dataSet();
+    const int n = (d && d->Active() ? d->RecordCount() : 0) + (m_model->newRow() >= 0 ? 1 : 0);
+    return QStringLiteral("%1 kayıt").arg(detail::countText(n));
 }
 
 QString DataGrid::totalText(int column, const QVariant& total) const

@@ -72,6 +72,7 @@ public:
     bool commitCellEditor();
     // Lays the columns out now and scrolls sideways to value (after a re-query).
     void keepHorizontalPosition(int value);
+    void reset() override;
 
 protected:
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
@@ -79,9 +80,11 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     bool eventFilter(QObject* o, QEvent* e) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     DataGrid* m_grid;
+    bool m_resetting = false;
 };
 
 // One footer cell, for a hook that writes its own text: the grid's footer (group < 0) or
@@ -237,6 +240,9 @@ public:
     // `summary`; null for the others), as shown.
     QVariantList footerTotals();
     QString footerText(int column);
+    // The footer's record count ("12 kayıt"), the line being typed included; empty while the
+    // count is still to come.
+    QString countText() const;
     // The footer text of a group (a row of groupModel()) under a column; empty without one.
     QString groupFooterText(int group, int column) const;
     // The column's footer and group-footer texts come from the hook; a column without a
