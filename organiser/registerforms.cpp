@@ -8,6 +8,10 @@
 #include "organiser/istakip.h"
 #include "organiser/istakiptel.h"
 #include "organiser/kalite_dof.h"
+#include "organiser/kalite_sistemklasorleri.h"
+#include "organiser/kysbelge.h"
+#include "organiser/kysbelgedagitim.h"
+#include "framework/u4menu.h"
 #include "organiser/pers.h"
 #include "organiser/persizincizelge.h"
 #include "organiser/persizinleri.h"
@@ -29,6 +33,9 @@ void registerOrganiserForms()
     declarePersIzinFormlari();
     declareAnimsatici();
     declareKaliteDof();
+    declareKysbelge();
+    declareKysbelgedagitim();
+    registerFormClass(QStringLiteral("Tfkalite_sistemklasorleri"), [] { return new Tfkalite_sistemklasorleri; });
     declareToplantitakibi();
     declareSeyahat();
     declareEvrakt();
