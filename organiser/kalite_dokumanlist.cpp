@@ -315,7 +315,7 @@ void Tfkalite_dokumanlist::OnayIslemi(const QString& OnayKod)
     }
     const KysAdimSonucu r = kysOnayAdimi(db(), no, gorulen, OnayKod, aciklama);
     // A step that wrote nothing is not confirmed; the list shows the state as it is now.
-    if (r.yazildi) u4Mesaj(kysOnayMesaji(OnayKod), QString(), 0);
+    if (r.yazildi) u4Mesaj(kysOnayMesaji(OnayKod), QStringLiteral("Bilgi"), 2);
     if (r.yeniRevizyon > 0) YeniRevizyon(r.yeniRevizyon);
     ListeYenile();
 }

@@ -208,7 +208,7 @@ void Tfkalite_sistemklasorleri::KaydetClick()
     kysDizinleriKaydet(db(), m_yuklenen, Dizinler);
     AgacYukle();
     Kaydedildi = true;
-    u4Mesaj(QStringLiteral("Kayıt işlemi başarılı"), QString(), 0);
+    u4Mesaj(QStringLiteral("Kayıt işlemi başarılı"), QStringLiteral("Bilgi"), 2);
 }
 
 void Tfkalite_sistemklasorleri::closeEvent(QCloseEvent* e)

@@ -201,7 +201,7 @@ void Tfkysbelge::dSetBeforeDelete()
     if (Deger == QLatin1String("H")) {
         const QString durum = kysDurumu(db, no).OnayKod;
         if (!durum.isEmpty() && durum != QLatin1String("DY")) {
-            u4Mesaj(QStringLiteral("Belge onay hareketleri var!"), QStringLiteral("Uyarı"), 0);
+            u4Uyari(QStringLiteral("Belge onay hareketleri var!"));
             Abort();
         }
         db.exec(QStringLiteral("DELETE FROM KAYITONAY WHERE DOSYA=:DOSYA AND DOKREFNO=:DOKREFNO"),

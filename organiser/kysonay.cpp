@@ -88,7 +88,7 @@ bool KysOncekiDurum(Database& db, double belge, KysDurum& onceki)
 bool KysOnayKaydet(Database& db, double belge, const QString& OnayKod, const QString& Aciklama,
                    const QString& KullaniciKodu, double OncekiRefNo)
 {
-    const QString okundu = OnayKod == QLatin1String("DY") ? QStringLiteral("X") : QString();
+    const QString okundu = OnayKod == QLatin1String("DY") ? QStringLiteral("X") : QStringLiteral("");
     const QString kno = KullaniciKodu.isEmpty() ? session().KullaniciKodu : KullaniciKodu;
     const KysDurum durum = kysDurumu(db, belge);
     double onceki = 0;

@@ -8,6 +8,7 @@
 #include "organiser/istakip.h"
 #include "organiser/istakiptel.h"
 #include "organiser/kalite_dof.h"
+#include "organiser/kalite_dokumantakibi.h"
 #include "organiser/kalite_sistemklasorleri.h"
 #include "organiser/kysbelge.h"
 #include "organiser/kysbelgedagitim.h"
@@ -36,6 +37,11 @@ void registerOrganiserForms()
     declareKysbelge();
     declareKysbelgedagitim();
     registerFormClass(QStringLiteral("Tfkalite_sistemklasorleri"), [] { return new Tfkalite_sistemklasorleri; });
+    registerFormClass(QStringLiteral("Tfkalite_dokumantakibi"), [] {
+        auto* f = new Tfkalite_dokumantakibi;
+        f->MasterShow();
+        return f;
+    });
     declareToplantitakibi();
     declareSeyahat();
     declareEvrakt();
