@@ -87,6 +87,7 @@ Tfkalite_dokumanlist::Tfkalite_dokumanlist(QWidget* parent) : QWidget(parent)
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
     cxGrid1->setEditable(false);
     split->setStretchFactor(1, 1);
+    split->setSizes({200, 700});
     root->addWidget(split, 1);
     lblKayitSay = new QLabel(this);
     lblKayitSay->setObjectName(QStringLiteral("lblKayitSay"));
@@ -105,15 +106,15 @@ Tfkalite_dokumanlist::Tfkalite_dokumanlist(QWidget* parent) : QWidget(parent)
     col("DOKNO", "Döküman No", 100);
     col("DOKADI", "Döküman Adı", 220);
     col("DOKGRUP", "Grup Kodu", 80);
-    col("YTARIH", "Yayın Tarihi", 90, "D");
-    col("REVNO", "Rev.No", 50);
-    col("REVTARIH", "Rev.Tarih", 90, "D");
-    col("OKUNMAYAN", "Yeni Mesaj", 70, "I");
+    col("YTARIH", "Yayın Tarihi", 95, "D");
+    col("REVNO", "Rev.No", 55);
+    col("REVTARIH", "Rev.Tarih", 95, "D");
+    col("OKUNMAYAN", "Yeni Mesaj", 80, "I");
     col("ONAYACIK", "Son Durum", 150);
     col("ACIKLAMA", "Son Durum Açıklaması", 220);
     cxGrid1->setGridDef(shape);
-    cxGrid1->setColumnImages(QStringLiteral("OKUNMAYAN"), {{QStringLiteral("1"), {-1, QStyle::SP_MessageBoxInformation}},
-                                                           {QStringLiteral("0"), {-1, QStyle::SP_CustomBase}}});
+    // 1 for a document with an unread message, empty otherwise: the icon or nothing.
+    cxGrid1->setColumnImageWhenSet(QStringLiteral("OKUNMAYAN"), {-1, QStyle::SP_MessageBoxInformation});
 
     pmMenu = new QMenu(this);
     pmMenu->setObjectName(QStringLiteral("pmMenu"));
@@ -207,9 +208,9 @@ void Tfkalite_dokumanlist::ListeYenile()
 {
     const double onceki = currentRefNo();
     QString sql = QStringLiteral(
-        "select * from (select A.*, D.DIZINADI, O.ONAYKOD, O.ONAYACIK, O.ACIKLAMA, "
+        "select A.*, D.DIZINADI, O.ONAYKOD, O.ONAYACIK, O.ACIKLAMA, "
         "CASE WHEN EXISTS (select 1 from KAYITONAY M where M.DOSYA='KYSBELGE' and M.DOKREFNO=A.REFNO "
-        "and M.ONAYKOD='MS' and COALESCE(M.OKUNDU,'')<>'X') THEN 1 ELSE 0 END AS OKUNMAYAN "
+        "and M.ONAYKOD='MS' and COALESCE(M.OKUNDU,'')<>'X') THEN 1 END AS OKUNMAYAN "
         "from KYSBELGE A left outer join KYSDIZIN D on D.REFNO=A.MREFNO "
         "left outer join KAYITONAYKYSSD O on O.DOSYA='KYSBELGE' and O.DOKREFNO=A.REFNO where A.DKD='H'");
     const QString durum = kysDurumFiltresi(ListeTuru);
@@ -221,10 +222,12 @@ void Tfkalite_dokumanlist::ListeYenile()
         sql += QStringLiteral(" and A.MREFNO=:MREFNO");
         p.push_back({QStringLiteral("MREFNO"), SeciliDizin});
     }
-    sql += QStringLiteral(") X order by REFNO desc");
+    // Read as the table's own columns, so that dates keep their type.
+    sql += QStringLiteral(" order by A.REFNO desc");
     cxGrid1->setDataSet(nullptr);
     qry = std::make_unique<QueryDataSet>(&db(), sql);
     qry->Parameters = p;
+    for (const char* f : {"KTARIH", "YTARIH", "REVTARIH"}) qry->addField(QLatin1String(f), u'D');
     qry->Open();
     for (const char* f : {"REFNO", "OKUNMAYAN"})
         if (Field* x = qry->FindField(QLatin1String(f))) x->DisplayFormat = QStringLiteral("0");

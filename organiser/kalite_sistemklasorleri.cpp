@@ -220,6 +220,15 @@ void Tfkalite_sistemklasorleri::closeEvent(QCloseEvent* e)
     QWidget::closeEvent(e);
 }
 
+void Tfkalite_sistemklasorleri::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape) {
+        btnCikis->click();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
 bool Tfkalite_sistemklasorleri::eventFilter(QObject* o, QEvent* e)
 {
     if (o != cxDBTreeList1 || e->type() != QEvent::KeyPress) return QWidget::eventFilter(o, e);
