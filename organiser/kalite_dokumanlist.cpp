@@ -212,21 +212,28 @@ void Tfkalite_dokumanlist::ListeYenile()
         "CASE WHEN EXISTS (select 1 from KAYITONAY M where M.DOSYA='KYSBELGE' and M.DOKREFNO=A.REFNO "
         "and M.ONAYKOD='MS' and COALESCE(M.OKUNDU,'')<>'X') THEN 1 END AS OKUNMAYAN "
         "from KYSBELGE A left outer join KYSDIZIN D on D.REFNO=A.MREFNO "
-        "left outer join KAYITONAYKYSSD O on O.DOSYA='KYSBELGE' and O.DOKREFNO=A.REFNO where A.DKD='H'");
+        "left outer join KAYITONAYKYSSD O on O.DOSYA='KYSBELGE' and O.DOKREFNO=A.REFNO");
+    // The count reads the documents alone, and the state only when the kind filters by it.
     const QString durum = kysDurumFiltresi(ListeTuru);
-    if (!durum.isEmpty()) sql += QStringLiteral(" and ") + durum;
+    QString sayim = durum.isEmpty() ? QStringLiteral("select A.REFNO from KYSBELGE A")
+                                    : QStringLiteral("select A.REFNO from KYSBELGE A join KAYITONAYKYSSD O on "
+                                                     "O.DOSYA='KYSBELGE' and O.DOKREFNO=A.REFNO");
+    QString kosul = QStringLiteral(" where A.DKD='H'");
+    if (!durum.isEmpty()) kosul += QStringLiteral(" and ") + durum;
     const QString yetki = u4YetkiFiltre(QStringLiteral("A")).trimmed();
-    if (!yetki.isEmpty()) sql += QStringLiteral(" and ") + yetki;
+    if (!yetki.isEmpty()) kosul += QStringLiteral(" and ") + yetki;
     Params p;
     if (SeciliDizin != 0) {
-        sql += QStringLiteral(" and A.MREFNO=:MREFNO");
+        kosul += QStringLiteral(" and A.MREFNO=:MREFNO");
         p.push_back({QStringLiteral("MREFNO"), SeciliDizin});
     }
     // Read as the table's own columns, so that dates keep their type.
-    sql += QStringLiteral(" order by A.REFNO desc");
+    sql += kosul + QStringLiteral(" order by A.REFNO desc");
+    sayim += kosul;
     cxGrid1->setDataSet(nullptr);
     qry = std::make_unique<QueryDataSet>(&db(), sql);
     qry->Parameters = p;
+    qry->CountSQL = sayim;
     for (const char* f : {"KTARIH", "YTARIH", "REVTARIH"}) qry->addField(QLatin1String(f), u'D');
     qry->Open();
     for (const char* f : {"REFNO", "OKUNMAYAN"})

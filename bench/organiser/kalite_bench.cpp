@@ -1,8 +1,9 @@
 // The quality documents at size: 50,000 kind "H" documents with 500,000 approval rows (ten
 // steps and messages each), a tenth of the documents under another authority code.
 // - Recount: every tile of the tracking board recounted (one grouped statement); "limit_ms"
-//   300; anchor: the fifteen counts, one per tile, joining the state view by the text
-//   "REFNO=<number>", through bare Qt SQL; "limit_vs_anchor" 0.3.
+//   300; anchor: fifteen counts, one per tile, each over the documents joined with the state
+//   view, through bare Qt SQL; "limit_vs_anchor" 0.3. They join by the record's number: joined
+//   by the text "REFNO=" + number, one such count alone took a minute on SQLite.
 // - ListOpen: the document list of every document opened; "limit_ms" 300.
 // On SQLite and (when VX_TEST_PG_PORT is set) PostgreSQL.
 #include "admin/sistemtablolari.h"
@@ -17,6 +18,8 @@
 #include "testing/testfirm.h"
 
 #include "formbench.h"
+
+#include <QLabel>
 
 namespace {
 
@@ -55,7 +58,7 @@ vx::testing::TempFirm* firmOf(const char* engine)
                            fill);
 }
 
-// The board's fifteen counts as one statement each, joined by the record's text.
+// The board's fifteen counts as one statement each.
 QStringList onbesSayim(vx::Database& db)
 {
     const QString yetki = vx::u4YetkiFiltre(QStringLiteral("A")).trimmed();
@@ -63,8 +66,7 @@ QStringList onbesSayim(vx::Database& db)
     for (const char* tur : {"DYN", "GUN", "DAA", "GEN", "DFB", "DFO", "DFR", "DRI", "DRO", "DRR", "DRE", "DAI", "DAO",
                             "DAR", "DAA"}) {
         QString sql = QStringLiteral("SELECT COUNT(*) AS CNT FROM (SELECT A.REFNO FROM KYSBELGE A LEFT OUTER JOIN "
-                                     "KAYITONAYKYSSD O ON O.DOSYA='KYSBELGE' AND O.XWHERE='REFNO=' || "
-                                     "CAST(CAST(A.REFNO AS INTEGER) AS VARCHAR(20)) WHERE A.DKD='H'");
+                                     "KAYITONAYKYSSD O ON O.DOSYA='KYSBELGE' AND O.DOKREFNO=A.REFNO WHERE A.DKD='H'");
         const QString durum = vx::kysDurumFiltresi(QLatin1String(tur));
         if (!durum.isEmpty()) sql += " AND " + durum;
         if (!yetki.isEmpty()) sql += " AND " + yetki;
