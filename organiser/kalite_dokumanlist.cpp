@@ -207,19 +207,23 @@ QString Tfkalite_dokumanlist::currentState() const
 void Tfkalite_dokumanlist::ListeYenile()
 {
     const double onceki = currentRefNo();
-    QString sql = QStringLiteral(
-        "select A.*, D.DIZINADI, O.ONAYKOD, O.ONAYACIK, O.ACIKLAMA, "
-        "CASE WHEN EXISTS (select 1 from KAYITONAY M where M.DOSYA='KYSBELGE' and M.DOKREFNO=A.REFNO "
-        "and M.ONAYKOD='MS' and COALESCE(M.OKUNDU,'')<>'X') THEN 1 END AS OKUNMAYAN "
-        "from KYSBELGE A left outer join KYSDIZIN D on D.REFNO=A.MREFNO "
-        "left outer join KAYITONAYKYSSD O on O.DOSYA='KYSBELGE' and O.DOKREFNO=A.REFNO");
+    // The state columns are read for the rows shown, one document at a time, so that the first
+    // page does not wait for the state of every document.
+    const QString durumSatiri = QStringLiteral("(select O.%1 from KAYITONAYKYSSD O where O.DOSYA='KYSBELGE' and "
+                                               "O.DOKREFNO=A.REFNO)");
+    QString sql = QStringLiteral("select A.*, D.DIZINADI, ") + durumSatiri.arg(QStringLiteral("ONAYKOD")) +
+                  QStringLiteral(" as ONAYKOD, ") + durumSatiri.arg(QStringLiteral("ONAYACIK")) +
+                  QStringLiteral(" as ONAYACIK, ") + durumSatiri.arg(QStringLiteral("ACIKLAMA")) +
+                  QStringLiteral(" as ACIKLAMA, "
+                                 "CASE WHEN EXISTS (select 1 from KAYITONAY M where M.DOSYA='KYSBELGE' and "
+                                 "M.DOKREFNO=A.REFNO and M.ONAYKOD='MS' and COALESCE(M.OKUNDU,'')<>'X') THEN 1 END "
+                                 "as OKUNMAYAN from KYSBELGE A left outer join KYSDIZIN D on D.REFNO=A.MREFNO");
     // The count reads the documents alone, and the state only when the kind filters by it.
     const QString durum = kysDurumFiltresi(ListeTuru);
     QString sayim = durum.isEmpty() ? QStringLiteral("select A.REFNO from KYSBELGE A")
                                     : QStringLiteral("select A.REFNO from KYSBELGE A join KAYITONAYKYSSD O on "
-                                                     "O.DOSYA='KYSBELGE' and O.DOKREFNO=A.REFNO");
-    QString kosul = QStringLiteral(" where A.DKD='H'");
-    if (!durum.isEmpty()) kosul += QStringLiteral(" and ") + durum;
+                                                     "O.DOSYA='KYSBELGE' and O.DOKREFNO=A.REFNO where ") + durum;
+    QString kosul = QStringLiteral(" A.DKD='H'");
     const QString yetki = u4YetkiFiltre(QStringLiteral("A")).trimmed();
     if (!yetki.isEmpty()) kosul += QStringLiteral(" and ") + yetki;
     Params p;
@@ -227,9 +231,12 @@ void Tfkalite_dokumanlist::ListeYenile()
         kosul += QStringLiteral(" and A.MREFNO=:MREFNO");
         p.push_back({QStringLiteral("MREFNO"), SeciliDizin});
     }
+    QString durumKosulu = durum;
+    durumKosulu.replace(QStringLiteral("O.ONAYKOD"), durumSatiri.arg(QStringLiteral("ONAYKOD")));
     // Read as the table's own columns, so that dates keep their type.
-    sql += kosul + QStringLiteral(" order by A.REFNO desc");
-    sayim += kosul;
+    sql += QStringLiteral(" where") + kosul + (durum.isEmpty() ? QString() : QStringLiteral(" and ") + durumKosulu) +
+           QStringLiteral(" order by A.REFNO desc");
+    sayim += (durum.isEmpty() ? QStringLiteral(" where") : QStringLiteral(" and")) + kosul;
     cxGrid1->setDataSet(nullptr);
     qry = std::make_unique<QueryDataSet>(&db(), sql);
     qry->Parameters = p;
