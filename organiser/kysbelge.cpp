@@ -17,6 +17,7 @@
 #include "framework/openform.h"
 #include "framework/u4ekranyap.h"
 #include "organiser/kysonay.h"
+#include "organiser/recordstamps.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -174,10 +175,7 @@ void Tfkysbelge::dSetBeforePost()
     TForm1::dSetBeforePost();
     if (cycle().loading()) return;
     if (!u4YetkiKontrol(KYSBELGE.FieldByName(QStringLiteral("YETKIKODU")).asString(), true)) Abort();
-    const QDateTime simdi = QDateTime::currentDateTime();
-    const bool yeni = KYSBELGE.State() == DataSetState::Insert;
-    KYSBELGE.FieldByName(yeni ? QStringLiteral("RECINSUSER") : QStringLiteral("RECUPDUSER")).setValue(session().KullaniciKodu);
-    KYSBELGE.FieldByName(yeni ? QStringLiteral("RECINSTAR") : QStringLiteral("RECUPDTAR")).setValue(simdi);
+    stampRecord(KYSBELGE);
     BelgeKopyala();
     u4LogKaydetBag(kKYSBELGE, kysXWhere(refno()), QString(), QStringLiteral("U"), 0, false, *Baglanti);
 }

@@ -7,6 +7,8 @@
 #include "core/u4log.h"
 #include "core/u4numara.h"
 #include "framework/openform.h"
+#include "organiser/kysonay.h"
+#include "organiser/recordstamps.h"
 
 #include <QPointer>
 #include <QTabWidget>
@@ -58,6 +60,11 @@ void Tfkysbelgedagitim::TabSheet1Show()
     PageGiris->setCurrentIndex(0);
 }
 
+void Tfkysbelgedagitim::kopyala(const QString& tur)
+{
+    u4LogKaydetBag(kKYSBELGED, kysXWhere(KYSBELGED.FieldByName(kREFNO).asFloat()), QString(), tur, 0, false, *Baglanti);
+}
+
 void Tfkysbelgedagitim::dSetNewRecord()
 {
     TForm1::dSetNewRecord();
@@ -76,19 +83,15 @@ void Tfkysbelgedagitim::dSetBeforePost()
 {
     TForm1::dSetBeforePost();
     if (cycle().loading()) return;
-    const bool yeni = KYSBELGED.State() == DataSetState::Insert;
-    KYSBELGED.FieldByName(yeni ? QStringLiteral("RECINSUSER") : QStringLiteral("RECUPDUSER")).setValue(session().KullaniciKodu);
-    KYSBELGED.FieldByName(yeni ? QStringLiteral("RECINSTAR") : QStringLiteral("RECUPDTAR")).setValue(QDateTime::currentDateTime());
-    const QString where = QStringLiteral("REFNO=") + QString::number(static_cast<qlonglong>(KYSBELGED.FieldByName(kREFNO).asFloat()));
-    u4LogKaydetBag(kKYSBELGED, where, QString(), QStringLiteral("U"), 0, false, *Baglanti);
+    stampRecord(KYSBELGED);
+    kopyala(QStringLiteral("U"));
 }
 
 void Tfkysbelgedagitim::dSetAfterPost()
 {
     TForm1::dSetAfterPost();
     if (!YeniKayit) return;
-    const QString where = QStringLiteral("REFNO=") + QString::number(static_cast<qlonglong>(KYSBELGED.FieldByName(kREFNO).asFloat()));
-    u4LogKaydetBag(kKYSBELGED, where, QString(), QStringLiteral("I"), 0, false, *Baglanti);
+    kopyala(QStringLiteral("I"));
     Baglanti->afterCommit([self = QPointer<Tfkysbelgedagitim>(this)] {
         if (self) self->YeniKayit = false;
     });
@@ -97,8 +100,7 @@ void Tfkysbelgedagitim::dSetAfterPost()
 void Tfkysbelgedagitim::dSetBeforeDelete()
 {
     TForm1::dSetBeforeDelete();
-    const QString where = QStringLiteral("REFNO=") + QString::number(static_cast<qlonglong>(KYSBELGED.FieldByName(kREFNO).asFloat()));
-    u4LogKaydetBag(kKYSBELGED, where, QString(), QStringLiteral("D"), 0, false, *Baglanti);
+    kopyala(QStringLiteral("D"));
 }
 
 Tfkysbelgedagitim* kysbelgedagitimAc(bool SorguModu, bool YeniKayit, const QString& SabitFiltre, const QString& ListeGizle)

@@ -22,6 +22,9 @@ protected:
     void dSetBeforePost() override;
     void dSetAfterPost() override;
     void dSetBeforeDelete() override;
+
+private:
+    void kopyala(const QString& tur); // the revision copy of the row
 };
 
 Tfkysbelgedagitim* kysbelgedagitimAc(bool SorguModu, bool YeniKayit, const QString& SabitFiltre, const QString& ListeGizle);

@@ -14,7 +14,7 @@ class Database;
 
 inline constexpr char16_t kKysDosya[] = u"KYSBELGE";
 
-// XWHERE of a document: "REFNO=" and its number in plain digits.
+// The condition "REFNO=" and the number in plain digits: a record's XWHERE and revision-copy key.
 QString kysXWhere(double belge);
 
 // A row of the state view: the document's current state.
