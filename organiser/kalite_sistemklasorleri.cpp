@@ -42,7 +42,7 @@ Tfkalite_sistemklasorleri::Tfkalite_sistemklasorleri(QWidget* parent) : QWidget(
     root->setContentsMargins(0, 0, 0, 0);
     auto* bar = new BilgiGirisBar(this);
     btnKaydet = bar->addTextButton("btnKaydet", QStringLiteral("    &Kaydet    "), QSize(90, 30));
-    btnCikis = bar->addTextButton("btnCikis", QStringLiteral("Çı&kış"), QSize(70, 30));
+    btnCikis = bar->addTextButton("btnCikis", QStringLiteral("&Çıkış"), QSize(70, 30));
     root->addWidget(bar);
     cxDBTreeList1 = new QTreeWidget(this);
     cxDBTreeList1->setObjectName(QStringLiteral("cxDBTreeList1"));

@@ -12,6 +12,7 @@
 #include "framework/dokyonet.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -41,10 +42,22 @@ protected:
         EXPECT_TRUE(f);
         return f;
     }
+    // Presses Alt+letter in the window as a person does.
+    static void altTus(QWidget* w, Qt::Key tus)
+    {
+        QWidget* pencere = w->window();
+        pencere->show();
+        pencere->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(pencere));
+        QWidget* odak = QApplication::focusWidget() ? QApplication::focusWidget() : pencere;
+        QTest::keyClick(odak, tus, Qt::AltModifier);
+        QTest::qWait(250); // a mnemonic presses its button after a short show of it pressed
+    }
+    // "Kaydet" by Alt+K; what it said.
     QStringList kaydet(TfBaseFormDBM& f)
     {
         dialogs.clear();
-        QTest::mouseClick(f.btnpost, Qt::LeftButton);
+        altTus(&f, Qt::Key_K);
         return dialogs.texts();
     }
     // The visible items of the list's context menu on its current row.
@@ -267,7 +280,7 @@ TEST_F(KysForm, TheBoardCountsTheTilesAndOpensTheirLists)
     EXPECT_EQ(b->kutular.size(), 15);
 
     db().exec("UPDATE KYSBELGE SET YETKIKODU='Y1' WHERE REFNO=3");
-    QTest::mouseClick(b->btnYenile, Qt::LeftButton);
+    altTus(b, Qt::Key_Y); // "Yenile"
     EXPECT_EQ(adet("DFO"), "1");
     EXPECT_EQ(adet("GUN"), "1");
     b->ServisAdetAl("DFB", b->adetEtiketi("DFB"), true);
@@ -329,7 +342,7 @@ TEST_F(KysForm, TheFolderEditorByKeysKeepsAnotherUsersFolder)
     other->exec("INSERT INTO KYSDIZIN (REFNO, ID, PARENT_ID, SIRANO, DIZINADI) VALUES (7, 7, 0, 7, 'Başkası')");
     dialogs.clear();
     dialogs.answer(mrYes);
-    QTest::mouseClick(f->btnKaydet, Qt::LeftButton);
+    altTus(f, Qt::Key_K);
     EXPECT_EQ(dialogs.texts(), (QStringList{"Kaydetmek istediğinize emin misiniz?", "Kayıt işlemi başarılı"}));
     EXPECT_EQ(rows("SELECT REFNO, PARENT_ID, SIRANO, DIZINADI FROM KYSDIZIN ORDER BY REFNO"),
               (QStringList{"2|0|1|Formlar", "3|2|3|Talimatlar", "7|0|7|Başkası"}));
