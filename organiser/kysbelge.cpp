@@ -12,6 +12,7 @@
 #include "core/u4yetki.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
+#include "framework/dblookupedit.h"
 #include "framework/dokyonet.h"
 #include "framework/guarded.h"
 #include "framework/openform.h"
@@ -105,6 +106,9 @@ void Tfkysbelge::MasterShow()
     QString ekle, zorunlu;
     u4EkranYap(this, QStringLiteral("1421"), &dSource, tsKayitBilgileri, ekle, zorunlu, false);
     setWindowTitle(Deger == QLatin1String("H") ? QStringLiteral("Kalite Dökümanları") : QStringLiteral("Dış Kaynaklı Dökümanlar"));
+    // The authority code lists the user's codes.
+    if (auto* e = qobject_cast<TQDXDBComEdit5*>(u4EkranKontrolBul(GirisPaneli, QStringLiteral("YETKIKODU"))))
+        u4YetkiLookupAyarla(*e);
     if (QWidget* ad = u4EkranKontrolBul(GirisPaneli, QStringLiteral("DOKADI"))) {
         btnKlasoreEkle->adjustSize();
         btnKlasoreEkle->move(ad->x() - 20, ad->y() - 26);

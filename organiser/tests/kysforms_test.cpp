@@ -9,6 +9,8 @@
 
 #include "core/ui/dialoghost.h"
 #include "framework/datagrid.h"
+#include "framework/dblookupedit.h"
+#include "framework/u4ekranyap.h"
 #include "framework/dokyonet.h"
 
 #include <QAction>
@@ -83,6 +85,9 @@ TEST_F(KysForm, TheCardStoresItsFileAndReplacesIt)
     EXPECT_EQ(f->KYSBELGE.FieldByName("DKD").asString(), "H");
     EXPECT_EQ(f->KYSBELGE.FieldByName("REFNO").asFloat(), 1);
     EXPECT_TRUE(f->btnKlasoreEkle->isVisible());
+    auto* yetki = qobject_cast<TQDXDBComEdit5*>(u4EkranKontrolBul(f->GirisPaneli, "YETKIKODU"));
+    ASSERT_TRUE(yetki);
+    EXPECT_EQ(yetki->XlTable, "KULLANH"); // the user's own codes
     QTest::mouseClick(f->btnKlasoreEkle, Qt::LeftButton);
     EXPECT_EQ(f->KYSBELGE.FieldByName("DOKADI").asString(), "Prosedur.doc");
     EXPECT_EQ(kaydet(*f), QStringList());
