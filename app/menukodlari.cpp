@@ -78,6 +78,8 @@
 #include "quotations/satanalizsor.h"
 #include "organiser/egitimk.h"
 #include "organiser/amyworkday.h"
+#include "organiser/kalite_dokumantakibi.h"
+#include "organiser/kysbelge.h"
 #include "organiser/registerforms.h"
 #include "reporting/mrs.h"
 #include "stock/fiyatguncelleme.h"
@@ -621,10 +623,12 @@ std::vector<MenuCode> buildMenuCodes()
         run("2506", "M_KALITE_SORUFORM", [] { SoruformAc(true, false, QString()); }),
         declared("2508"),
         declared("2510"),
-        waiting("251201", "M_KALITE_DOKTAKIP", "kalite_dokumantakibiAc()"),
-        waiting("251202", "M_KALITE_BELGE", "kysbelgeAc: query dialog first, fixed filter \"DKD='H'\", value \"H\", owner"),
-        waiting("251203", "M_KALITE_DBELGE", "kysbelgeAc: query dialog first, fixed filter \"DKD='E'\", value \"E\", owner"),
-        waiting("251205", "M_KALITE_DDAGITIM", "kysbelgedagitimAc: query dialog first, owner"),
+        runForm("251201", "M_KALITE_DOKTAKIP", "Tfkalite_dokumantakibi", [] { kalite_dokumantakibiAc(); }),
+        runForm("251202", "M_KALITE_BELGE", "Tfkysbelge",
+                [] { kysbelgeAc(true, false, QStringLiteral("DKD='H'"), QStringLiteral("H"), fmenu, QString()); }),
+        runForm("251203", "M_KALITE_DBELGE", "Tfkysbelge",
+                [] { kysbelgeAc(true, false, QStringLiteral("DKD='E'"), QStringLiteral("E"), fmenu, QString()); }),
+        declared("251205"),
         form("251207", "M_KALITE_SISTEMKLASOR", "Tfkalite_sistemklasorleri", kNonModal),
         declared("2516"),
         run("251801", "M_KALITE_ANKETANALIZ", [] { serkart_anketanalizAc(false, QString()); }),
