@@ -1,6 +1,7 @@
 #include "crm/registerforms.h"
 
 #include "core/openroutines.h"
+#include "crm/aktanalizsor.h"
 #include "crm/aktstep.h"
 #include "crm/callcenter.h"
 #include "crm/firsat.h"
@@ -54,6 +55,11 @@ void registerCrmForms()
     declareFirsat();
     declareEkipYetki();
     declareForm<TfTekPrjsm>();
+    registerFormClass(QStringLiteral("Tfaktanalizsor"), [] {
+        auto* f = new Tfaktanalizsor;
+        f->MasterShow();
+        return f;
+    });
 }
 
 } // namespace vx
