@@ -47,7 +47,7 @@ public:
         const Field& f = d.FieldByName(QLatin1String(alan));
         for (int r = 0; r < d.RecordCount(); ++r) {
             const QVariant v = d.rowValue(r, f);
-            out << (f.isNumeric() && !v.isNull() ? QString::number(v.toDouble(), 'f', 0) : v.toString());
+            out << (v.isNull() ? QString() : f.isNumeric() ? QString::number(v.toDouble(), 'f', 0) : v.toString());
         }
         return out;
     }
