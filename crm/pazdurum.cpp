@@ -181,6 +181,7 @@ Tfpazdurum::Tfpazdurum(QWidget* parent) : QWidget(parent)
         kl->addWidget(ust);
         t.Grid = new DataGrid(kutu);
         t.Grid->setObjectName(QStringLiteral("cxGrid%1").arg(i + 1));
+        t.Grid->groupPanel()->hide(); // small counts: no room for grouping
         kl->addWidget(t.Grid, 1);
         sayfa->addWidget(kutu, (i % 6) / 2, i % 2);
     }
