@@ -1,9 +1,7 @@
 #include "crm/aktrpr.h"
 
-#include "core/dmderi.h"
 #include "core/openroutines.h"
 #include "core/raporyazdir.h"
-#include "core/u4alan.h"
 #include "fieldteams/boundrange.h"
 #include "framework/datagrid.h"
 #include "framework/dblookupedit.h"
@@ -41,7 +39,7 @@ QString aktRprTarihMetni(const QDate& Tarih1, const QDate& Tarih2)
 }
 
 TfAktRpr::TfAktRpr(QWidget* parent)
-    : StokSorguListeFormu("fAktRpr", QStringLiteral("Aktivite Rapor"), QString(), true, QStringLiteral("Çıkış"), parent)
+    : CrmRaporListesi("fAktRpr", QStringLiteral("Aktivite Rapor"), QString(), true, QStringLiteral("Çıkış"), parent)
 {
     tbRapor1->setText(QStringLiteral("Rapor (Liste)"));
     tbRapor2 = listeDugmesi("tbRapor2", QStringLiteral("Rapor"), QStyle::SP_FileDialogInfoView);
@@ -72,15 +70,7 @@ void TfAktRpr::MasterShow()
 
 void TfAktRpr::SorguAc()
 {
-    Database& db = dbDeri().connection();
-    cxGrid1->setDataSet(nullptr);
-    loadRows(sonuc, db, aktRprSorgusu(istek()), {QStringLiteral("GORUSNO")});
-    sozlukTipleri(sonuc, db, {QStringLiteral("GORUSMELER")});
-    u4AlanFormatla(sonuc);
-    if (Field* no = sonuc.FindField(QStringLiteral("GORUSNO"))) no->DisplayFormat = QStringLiteral("0");
-    cxGrid1->setDataSet(&sonuc);
-    sonuc.First();
-    kayitSayisiGoster();
+    sonucuAc(aktRprSorgusu(istek()), QStringLiteral("GORUSMELER"), QStringLiteral("GORUSNO"));
 }
 
 void TfAktRpr::tbRapor1Click()

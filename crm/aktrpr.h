@@ -1,6 +1,5 @@
 #pragma once
-#include "stock/stokanalizformu.h"
-#include "stock/stoksorguliste.h"
+#include "crm/raporlistesi.h"
 
 #include <QDate>
 
@@ -26,7 +25,7 @@ QString aktRprTarihMetni(const QDate& Tarih1, const QDate& Tarih2);
 
 // "Aktivite Rapor": the filtered activities listed, printed as a list or as the design
 // "aktivite_listesi"; a double click opens the activity.
-class TfAktRpr : public StokSorguListeFormu {
+class TfAktRpr : public CrmRaporListesi {
     Q_OBJECT
 public:
     explicit TfAktRpr(QWidget* parent = nullptr);

@@ -1,14 +1,11 @@
 #include "crm/btakiprpr.h"
 
-#include "core/dmderi.h"
 #include "core/openroutines.h"
 #include "core/session.h"
-#include "core/u4alan.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
 #include "framework/datagrid.h"
 #include "framework/unboundedits.h"
-#include "quotations/analizkosul.h"
 #include "reporting/ultimdbreport.h"
 
 #include <tuple>
@@ -29,7 +26,7 @@ StockReportSql btakipRprSorgusu(const QDate& Tarih1, const QDate& Tarih2)
 }
 
 Tfbtakiprpr::Tfbtakiprpr(QWidget* parent)
-    : StokSorguListeFormu("fbtakiprpr", QStringLiteral("Sözleşme Yenilemeyen Müşteriler "), QString(), true,
+    : CrmRaporListesi("fbtakiprpr", QStringLiteral("Sözleşme Yenilemeyen Müşteriler "), QString(), true,
                           QStringLiteral("Çıkış"), parent)
 {
     std::tie(aDateEdit1, aDateEdit2) = panel->addDates(QStringLiteral("Sözleşme Bitiş Tarihi"), "aDateEdit1", "aDateEdit2");
@@ -58,15 +55,8 @@ void Tfbtakiprpr::listeOncesi()
 
 void Tfbtakiprpr::SorguAc()
 {
-    Database& db = dbDeri().connection();
-    cxGrid1->setDataSet(nullptr);
-    loadRows(sonuc, db, btakipRprSorgusu(aDateEdit1->date(), aDateEdit2->date()), {QStringLiteral("BTAKIPMNO")});
-    sozlukTipleri(sonuc, db, {QStringLiteral("BTAKIPM")});
-    u4AlanFormatla(sonuc);
-    if (Field* no = sonuc.FindField(QStringLiteral("BTAKIPMNO"))) no->DisplayFormat = QStringLiteral("0");
-    cxGrid1->setDataSet(&sonuc);
-    sonuc.First();
-    kayitSayisiGoster();
+    sonucuAc(btakipRprSorgusu(aDateEdit1->date(), aDateEdit2->date()), QStringLiteral("BTAKIPM"),
+             QStringLiteral("BTAKIPMNO"));
 }
 
 void Tfbtakiprpr::tbRapor1Click()

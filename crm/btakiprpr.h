@@ -1,6 +1,5 @@
 #pragma once
-#include "stock/stokanalizformu.h"
-#include "stock/stoksorguliste.h"
+#include "crm/raporlistesi.h"
 
 #include <QDate>
 
@@ -14,7 +13,7 @@ class TaDateEdit;
 StockReportSql btakipRprSorgusu(const QDate& Tarih1, const QDate& Tarih2);
 
 // "Sözleşme Yenilemeyen Müşteriler ": the lapsed maintenance contracts; open ones white on red.
-class Tfbtakiprpr : public StokSorguListeFormu {
+class Tfbtakiprpr : public CrmRaporListesi {
     Q_OBJECT
 public:
     explicit Tfbtakiprpr(QWidget* parent = nullptr);

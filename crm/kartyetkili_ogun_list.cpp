@@ -3,14 +3,12 @@
 #include "core/dmderi.h"
 #include "core/openroutines.h"
 #include "core/session.h"
-#include "core/u4alan.h"
 #include "core/u4yetki.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
 #include "framework/datagrid.h"
 #include "framework/formseams.h"
 #include "framework/guarded.h"
-#include "quotations/analizkosul.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -94,7 +92,7 @@ Alicilar mailAlicilari(const DataSet& d, bool email, bool email2, bool adli)
 }
 
 TfKartYetkili_Ogun_List::TfKartYetkili_Ogun_List(QWidget* parent)
-    : StokSorguListeFormu("fKartYetkili_Ogun_List", QStringLiteral("Kişi Özel Günler Listesi"), QString(), true,
+    : CrmRaporListesi("fKartYetkili_Ogun_List", QStringLiteral("Kişi Özel Günler Listesi"), QString(), true,
                           QStringLiteral("Çıkış"), parent)
 {
     dizaynSorguda = true;
@@ -179,14 +177,7 @@ void TfKartYetkili_Ogun_List::listeOncesi()
 
 void TfKartYetkili_Ogun_List::SorguAc()
 {
-    Database& db = dbDeri().connection();
-    cxGrid1->setDataSet(nullptr);
-    loadRows(sonuc, db, ozelGunSorgusu(db, turler(), gunAy(aDateEdit1), gunAy(aDateEdit2)));
-    sozlukTipleri(sonuc, db, {QStringLiteral("KART")});
-    u4AlanFormatla(sonuc);
-    cxGrid1->setDataSet(&sonuc);
-    sonuc.First();
-    kayitSayisiGoster();
+    sonucuAc(ozelGunSorgusu(dbDeri().connection(), turler(), gunAy(aDateEdit1), gunAy(aDateEdit2)), QStringLiteral("KART"));
 }
 
 bool TfKartYetkili_Ogun_List::gosterir(const char* alan) const

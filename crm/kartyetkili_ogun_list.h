@@ -1,6 +1,5 @@
 #pragma once
-#include "stock/stokanalizformu.h"
-#include "stock/stoksorguliste.h"
+#include "crm/raporlistesi.h"
 
 #include <QDate>
 #include <QStringList>
@@ -29,7 +28,7 @@ Alicilar mailAlicilari(const DataSet& d, bool email, bool email2, bool adli);
 
 // "Kişi Özel Günler Listesi": the contacts whose special days fall in a range, to print, to
 // export, or to greet by SMS or mail.
-class TfKartYetkili_Ogun_List : public StokSorguListeFormu {
+class TfKartYetkili_Ogun_List : public CrmRaporListesi {
     Q_OBJECT
 public:
     explicit TfKartYetkili_Ogun_List(QWidget* parent = nullptr);
