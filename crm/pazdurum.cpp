@@ -56,28 +56,38 @@ QString baslik(int N)
 
 StockReportSql pazDurumSorgusu(const Dialect& d, int Tablo, const AcikDurumlar& Acik)
 {
-    // Groups of equal size and an empty group come in the same order on both engines.
-    const auto dagilim = [&d](const char* alan, const char* tablo, const QString& sart = QString()) {
-        const QString a = QLatin1String(alan);
-        return QStringLiteral("SELECT %1,COUNT(*) AS ADET FROM %2%3 GROUP BY %1 ORDER BY COUNT(*) DESC, %4")
-            .arg(a, QLatin1String(tablo), sart, d.ascNullsFirst(a));
+    // A count per value of a text column is grouped first on the value's own bytes (a cheap
+    // pass on every engine), then the few spellings again under the column's case-blind
+    // comparison. Groups of equal size and an empty group come in the same order on both engines.
+    const auto ilkGrup = [&d](const QString& alan, const QString& kaynak, bool durumla = false) {
+        const QString k = d.bulkGroupKey(alan), durum = d.bulkGroupKey(QStringLiteral("ISLAH"));
+        return durumla ? QStringLiteral("(SELECT %1 AS E,%2 AS S,COUNT(*) AS N FROM %3 GROUP BY %1,%2) X").arg(k, durum, kaynak)
+                       : QStringLiteral("(SELECT %1 AS E,COUNT(*) AS N FROM %2 GROUP BY %1) X").arg(k, kaynak);
+    };
+    const QString e = d.caselessText(QStringLiteral("X.E"));
+    const auto dagilim = [&](const char* alan, const QString& kaynak) {
+        return QStringLiteral("SELECT MIN(X.E) AS %1,SUM(X.N) AS ADET FROM %2 GROUP BY %3 ORDER BY SUM(X.N) DESC, %4")
+            .arg(QLatin1String(alan), ilkGrup(QLatin1String(alan), kaynak), e, d.ascNullsFirst(e));
     };
     const auto acikSayisi = [&](const char* alan) -> StockReportSql {
-        const QString a = QLatin1String(alan);
-        return {QStringLiteral("SELECT %1,sum((CASE WHEN ISLAH in (:AKTYENIKOD,:AKTBEKKOD,:AKTBITKOD) then 1 else 0 end)) AS ACIK,"
-                               "count(*) AS ADET FROM GORUSMELER group by %1 ORDER BY %2")
-                    .arg(a, d.ascNullsFirst(a)),
+        // The state is grouped on as well; the open states are met with the few groups.
+        return {QStringLiteral("SELECT MIN(X.E) AS %1,sum((CASE WHEN %2 in (:AKTYENIKOD,:AKTBEKKOD,:AKTBITKOD) then X.N else 0 end))"
+                               " AS ACIK,SUM(X.N) AS ADET FROM %3 group by %4 ORDER BY %5")
+                    .arg(QLatin1String(alan), d.caselessText(QStringLiteral("X.S")),
+                         ilkGrup(QLatin1String(alan), QStringLiteral("GORUSMELER"), true),
+                         e, d.ascNullsFirst(e)),
                 {{QStringLiteral("AKTYENIKOD"), Acik.Yeni},
                  {QStringLiteral("AKTBEKKOD"), Acik.Bekleyen},
                  {QStringLiteral("AKTBITKOD"), Acik.Biten}}};
     };
     const QString giris = d.yearOf(QStringLiteral("RECINSTAR"));
     const QString gecisYil = d.yearOf(QStringLiteral("RECGECTAR")), gecisAy = d.monthOf(QStringLiteral("RECGECTAR"));
+    const QString gecen = QStringLiteral("KART WHERE RECGECTAR IS NOT NULL");
     switch (Tablo) {
     case 1:
-        return {QStringLiteral("select (CASE CKP when 'K' then 'Cari Kart' when 'P' then 'Aday Müşteri' when 'Y' then 'Kişiler'"
-                               " when 'B' then 'Bayiler' END) AS CKP,COUNT(*) AS ADET from KART group by KART.CKP"
-                               " order by KART.CKP"),
+        return {QStringLiteral("select (CASE %1 when 'K' then 'Cari Kart' when 'P' then 'Aday Müşteri' when 'Y' then 'Kişiler'"
+                               " when 'B' then 'Bayiler' END) AS CKP,SUM(X.N) AS ADET from %2 group by %1 order by %3")
+                    .arg(e, ilkGrup(QStringLiteral("CKP"), QStringLiteral("KART")), d.ascNullsFirst(e)),
                 {}};
     case 2:
         // A card without an entry date last, as the descending order of the original server put it.
@@ -85,21 +95,21 @@ StockReportSql pazDurumSorgusu(const Dialect& d, int Tablo, const AcikDurumlar& 
                                " ORDER BY (CASE WHEN %1 IS NULL THEN 1 ELSE 0 END), %1 DESC")
                     .arg(giris),
                 {}};
-    case 3: return {dagilim("PAZDURUM", "KART"), {}};
-    case 4: return {dagilim("TEMSILCI", "KART"), {}};
-    case 5: return {dagilim("DURUM", "KART"), {}};
-    case 6: return {dagilim("SEKTORKOD", "KARTSEKTOR"), {}};
-    case 7: return {dagilim("PAZDURUM", "GORUSMELER"), {}};
+    case 3: return {dagilim("PAZDURUM", QStringLiteral("KART")), {}};
+    case 4: return {dagilim("TEMSILCI", QStringLiteral("KART")), {}};
+    case 5: return {dagilim("DURUM", QStringLiteral("KART")), {}};
+    case 6: return {dagilim("SEKTORKOD", QStringLiteral("KARTSEKTOR")), {}};
+    case 7: return {dagilim("PAZDURUM", QStringLiteral("GORUSMELER")), {}};
     case 8: return acikSayisi("AKTIVITE");
     case 9: return acikSayisi("GORUSEN");
     case 10:
         // Cards never converted stay out: their empty group would come first in a descending
         // order on PostgreSQL and push a month out of the twelve.
-        return {QStringLiteral("select %1 AS YIL,%2 AS AY,COUNT(*) AS ADET FROM KART WHERE RECGECTAR IS NOT NULL"
+        return {QStringLiteral("select %1 AS YIL,%2 AS AY,COUNT(*) AS ADET FROM %3"
                                " GROUP by %1,%2 order by %1 desc,%2 desc LIMIT 12")
-                    .arg(gecisYil, gecisAy),
+                    .arg(gecisYil, gecisAy, gecen),
                 {}};
-    case 11: return {dagilim("TEMSILCI", "KART", QStringLiteral(" WHERE RECGECTAR IS NOT NULL")), {}};
+    case 11: return {dagilim("TEMSILCI", gecen), {}};
     case 12:
         return {QStringLiteral("SELECT KODU,FIRMA FROM KART") + kAdaySarti + QStringLiteral(" ORDER BY KODU"),
                 {{QStringLiteral("CKP"), QStringLiteral("P")}}};

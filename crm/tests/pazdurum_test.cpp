@@ -111,6 +111,19 @@ TEST_F(FirmaIstatistikleri, TheTwelveTablesCountTheCardsAndTheActivities)
     EXPECT_TRUE(kalan.isNull());
 }
 
+// Codes that differ only in letter case, Turkish rules included, count as one.
+TEST_F(FirmaIstatistikleri, SpellingsThatDifferInCaseAreOneGroup)
+{
+    aktivite(6, "K2", day(2024, 3, 6), {{"PAZDURUM", "sıcak"}, {"AKTIVITE", "telefon"}, {"GORUSEN", "p1"}, {"ISLAH", "y"}});
+    kart("k3", "Küçük Harf", "k", {{"TEMSILCI", "t1"}});
+    Tfpazdurum* f = ac();
+    EXPECT_EQ(tablo(*f, 1), (QStringList{"Bayiler|1", "Cari Kart|3", "Aday Müşteri|3", "Kişiler|1"}));
+    EXPECT_EQ(tablo(*f, 4), (QStringList{"T1|4", "|2", "T2|2"}));
+    EXPECT_EQ(tablo(*f, 7), (QStringList{"SICAK|4", "ILIK|1"}));
+    EXPECT_EQ(tablo(*f, 8), (QStringList{"TELEFON|3|4", "ZİYARET|1|1"}));
+    EXPECT_EQ(tablo(*f, 9), (QStringList{"P1|3|4", "P2|1|1"}));
+}
+
 TEST_F(FirmaIstatistikleri, TheConversionsShowTheTwelveLatestMonths)
 {
     for (int i = 0; i < 14; ++i)
