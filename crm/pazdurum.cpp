@@ -44,8 +44,17 @@ const TabloTanimi kTablolar[12] = {{"Aday/Cari Kart Sayısı", Dugme::Kup},
                                    {"M.Temsilcisi Aday/Cari Geçiş Dağılımı", Dugme::Kup},
                                    {"Aktivite Yapılmayan Aday Müşteriler", Dugme::Yazdir}};
 
-const QString kAdaySarti = QStringLiteral(
-    " WHERE CKP=:CKP AND NOT EXISTS (SELECT 1 FROM GORUSMELER WHERE GORUSMELER.KODU=KART.KODU)");
+// The prospects without an activity. Where a large pass compares exact text first, the
+// activities are met by their stored code (a cheap hash), and the few left are looked up again
+// as the codes compare, so an activity whose code is spelt otherwise still counts.
+QString adaySarti(const Dialect& d)
+{
+    QString s = QStringLiteral(" WHERE CKP=:CKP AND NOT EXISTS (SELECT 1 FROM GORUSMELER WHERE %1=%2)")
+                    .arg(d.bulkGroupKey(QStringLiteral("GORUSMELER.KODU")), d.bulkGroupKey(QStringLiteral("KART.KODU")));
+    if (d.groupsExactFirst())
+        s += QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM GORUSMELER G WHERE G.KODU=KART.KODU)");
+    return s;
+}
 
 QString baslik(int N)
 {
@@ -111,15 +120,10 @@ StockReportSql pazDurumSorgusu(const Dialect& d, int Tablo, const AcikDurumlar& 
                 {}};
     case 11: return {dagilim("TEMSILCI", gecen), {}};
     case 12:
-        return {QStringLiteral("SELECT KODU,FIRMA FROM KART") + kAdaySarti + QStringLiteral(" ORDER BY KODU"),
+        return {QStringLiteral("SELECT KODU,FIRMA FROM KART") + adaySarti(d) + QStringLiteral(" ORDER BY KODU"),
                 {{QStringLiteral("CKP"), QStringLiteral("P")}}};
     default: return {};
     }
-}
-
-StockReportSql pazDurumAdaySayisi()
-{
-    return {QStringLiteral("SELECT count(*) as ADET FROM KART") + kAdaySarti, {{QStringLiteral("CKP"), QStringLiteral("P")}}};
 }
 
 KupAlanlari pazDurumKupAlanlari(const GridDef& Kolonlar, const DataSet& Veri)
@@ -229,10 +233,6 @@ void Tfpazdurum::sorgula()
     for (int i = 0; i < 12; ++i) {
         Tablo& t = Tablolar[i];
         t.Grid->setDataSet(nullptr);
-        if (i == 11) {
-            const QVariant n = db.scalar(pazDurumAdaySayisi().sql, pazDurumAdaySayisi().params);
-            t.Baslik->setText(baslik(12) + QStringLiteral("  (Toplam:") + QString::number(n.toLongLong()) + u')');
-        }
         const StockReportSql q = pazDurumSorgusu(db.dialect(), i + 1, acik);
         // Counts, years and months are numbers on both engines.
         QStringList numaralar;
@@ -244,6 +244,9 @@ void Tfpazdurum::sorgula()
         t.Grid->setDataSet(&t.Veri);
         t.Veri.First();
     }
+    // The list's own rows are the count: the large pass runs once.
+    Tablolar[11].Baslik->setText(baslik(12) + QStringLiteral("  (Toplam:") + QString::number(Tablolar[11].Veri.RecordCount())
+                                 + u')');
 }
 
 void Tfpazdurum::kupAc(int N)

@@ -25,8 +25,6 @@ struct AcikDurumlar {
 
 // The statement of table 1..12 of the firm statistics.
 StockReportSql pazDurumSorgusu(const Dialect& d, int Tablo, const AcikDurumlar& Acik);
-// The number of prospects without an activity, the count of table 12.
-StockReportSql pazDurumAdaySayisi();
 // What the cube gets for a table's grid columns, in column order: no blob or date-time column;
 // the first a row dimension, the rest page dimensions; numbers and totalled columns summaries.
 KupAlanlari pazDurumKupAlanlari(const GridDef& Kolonlar, const DataSet& Veri);

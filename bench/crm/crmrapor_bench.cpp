@@ -130,16 +130,14 @@ void firmStatistics(benchmark::State& state, const char* engine)
         [&](vx::Database& db) {
             const vx::AcikDurumlar acik{vx::u4ParamOku(QStringLiteral("AKTYENIKOD")), vx::u4ParamOku(QStringLiteral("AKTBEKKOD")),
                                         vx::u4ParamOku(QStringLiteral("AKTBITKOD"))};
-            vx::bench::Stopwatch w;
-            rows = bareRows(db, vx::pazDurumAdaySayisi());
-            state.counters["t12count_ms"] = w.ms();
+            rows = 0;
             for (int n = 1; n <= 12; ++n) {
                 vx::bench::Stopwatch t;
                 rows += bareRows(db, vx::pazDurumSorgusu(db.dialect(), n, acik));
                 state.counters["t" + std::to_string(n) + "_ms"] = t.ms();
             }
         });
-    int ours = 1; // the count's one row
+    int ours = 0;
     for (const auto& t : form->Tablolar) ours += t.Veri.RecordCount();
     if (ours != rows) state.SkipWithError("the window's tables and the bare statements differ");
     state.counters["rows"] = rows;

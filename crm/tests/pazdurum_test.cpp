@@ -115,13 +115,17 @@ TEST_F(FirmaIstatistikleri, TheTwelveTablesCountTheCardsAndTheActivities)
 TEST_F(FirmaIstatistikleri, SpellingsThatDifferInCaseAreOneGroup)
 {
     aktivite(6, "K2", day(2024, 3, 6), {{"PAZDURUM", "sıcak"}, {"AKTIVITE", "telefon"}, {"GORUSEN", "p1"}, {"ISLAH", "y"}});
+    aktivite(7, "p3", day(2024, 3, 7), {{"PAZDURUM", "ILIK"}, {"AKTIVITE", "ZİYARET"}, {"GORUSEN", "P2"}, {"ISLAH", "K"}});
     kart("k3", "Küçük Harf", "k", {{"TEMSILCI", "t1"}});
     Tfpazdurum* f = ac();
     EXPECT_EQ(tablo(*f, 1), (QStringList{"Bayiler|1", "Cari Kart|3", "Aday Müşteri|3", "Kişiler|1"}));
     EXPECT_EQ(tablo(*f, 4), (QStringList{"T1|4", "|2", "T2|2"}));
-    EXPECT_EQ(tablo(*f, 7), (QStringList{"SICAK|4", "ILIK|1"}));
-    EXPECT_EQ(tablo(*f, 8), (QStringList{"TELEFON|3|4", "ZİYARET|1|1"}));
-    EXPECT_EQ(tablo(*f, 9), (QStringList{"P1|3|4", "P2|1|1"}));
+    EXPECT_EQ(tablo(*f, 7), (QStringList{"SICAK|4", "ILIK|2"}));
+    EXPECT_EQ(tablo(*f, 8), (QStringList{"TELEFON|3|4", "ZİYARET|1|2"}));
+    EXPECT_EQ(tablo(*f, 9), (QStringList{"P1|3|4", "P2|1|2"}));
+    // P3's activity is stored under "p3": P3 has one.
+    EXPECT_EQ(tablo(*f, 12), QStringList{"P1|Aday Bir"});
+    EXPECT_EQ(f->Tablolar[11].Baslik->text(), "Aktivite Yapılmayan Aday Müşteriler  (Toplam:1)");
 }
 
 TEST_F(FirmaIstatistikleri, TheConversionsShowTheTwelveLatestMonths)
