@@ -187,11 +187,10 @@ bool TfKartYetkili_Ogun_List::gosterir(const char* alan) const
 
 void TfKartYetkili_Ogun_List::tbRapor1Click()
 {
-    formSeams().DBGridYazdir(cxGrid1,
-                             QStringLiteral("Kişi Özel Günler Listesi")
-                                 + QStringLiteral("     ")
-                                 + session().OturumTarihi.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")),
-                             QString());
+    // The working date as date-and-time text: its time only when it carries one.
+    const QDateTime gun = session().OturumTarihi;
+    const QString metin = gun.toString(gun.time() == QTime(0, 0) ? QStringLiteral("dd.MM.yyyy") : QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+    formSeams().DBGridYazdir(cxGrid1, QStringLiteral("Kişi Özel Günler Listesi") + QStringLiteral("     ") + metin, QString());
 }
 
 void TfKartYetkili_Ogun_List::tbExcel2Click()

@@ -167,7 +167,7 @@ TEST_F(OzelGunler, TheWindowIsWorkedByKeysAndHandsTheListOver)
         auto y = formSeams().DBGridYazdir.scoped([&](DataGrid*, const QString& t, const QString&) { baslik = t; });
         f->tbRapor1->click();
     }
-    EXPECT_TRUE(baslik.startsWith("Kişi Özel Günler Listesi     15.03.2024")) << baslik.toStdString();
+    EXPECT_EQ(baslik, "Kişi Özel Günler Listesi     15.03.2024");
 
     QPointer<TfKartYetkili_Ogun_List> kalan(f);
     QTest::keyClick(f->cxGrid1, Qt::Key_Escape);
