@@ -45,9 +45,15 @@ StokSorguListeFormu::StokSorguListeFormu(const char* name, const QString& captio
     bar->addSeparator();
     tbRapor1 = bar->addBarButton("tbRapor1", QStringLiteral("Rapor"), QStyle::SP_FileIcon);
     if (!excelCaption.isEmpty()) tbExcel = bar->addBarButton("tbExcel", excelCaption, QStyle::SP_DialogSaveButton);
-    if (dizayn) tbDizayn = bar->addBarButton("ToolButton1", QStringLiteral("Liste Dizaynı"), QStyle::SP_FileDialogListView);
     m_bar = bar;
     m_cikisAyrac = bar->addSeparator();
+    m_listeYeri = m_cikisAyrac;
+    if (dizayn) {
+        tbDizayn = bar->addBarButton("ToolButton1", QStringLiteral("Liste Dizaynı"), QStyle::SP_FileDialogListView);
+        m_listeYeri = bar->actions().constLast();
+        bar->removeAction(m_listeYeri);
+        bar->insertAction(m_cikisAyrac, m_listeYeri);
+    }
     tbCikis = bar->addBarButton("tbCikis", cikis, QStyle::SP_DialogCloseButton);
 
     auto* sorguSayfa = new QWidget(this);
@@ -130,11 +136,11 @@ void StokSorguListeFormu::kayitSayisiGoster()
 
 QToolButton* StokSorguListeFormu::listeDugmesi(const char* name, const QString& caption, QStyle::StandardPixmap icon)
 {
-    // Made on the bar's end, then moved before the exit button's separator.
+    // Made on the bar's end, then moved before "Liste Dizaynı" (or the exit button's separator).
     QToolButton* b = m_bar->addBarButton(name, caption, icon);
     QAction* eklenen = m_bar->actions().constLast();
     m_bar->removeAction(eklenen);
-    m_bar->insertAction(m_cikisAyrac, eklenen);
+    m_bar->insertAction(m_listeYeri, eklenen);
     b->setEnabled(listeSayfasinda());
     m_listeDugmeleri << b;
     return b;

@@ -67,7 +67,8 @@ protected:
     // query page shown; call from MasterShow once the result's fields exist.
     void listeHazirla(const QString& listeKodu);
     void kayitSayisiGoster();
-    // A button of the form's own before the exit button, enabled on the list page only.
+    // A button of the form's own before "Liste Dizaynı" and the exit button, enabled on the
+    // list page only.
     QToolButton* listeDugmesi(const char* name, const QString& caption, QStyle::StandardPixmap icon);
     // A widget under the query panel (check boxes).
     void sorguyaEkle(QWidget* w);
@@ -84,6 +85,7 @@ private:
     QString m_listeKodu, m_cikis, m_saha;
     BilgiGirisBar* m_bar;
     QAction* m_cikisAyrac;
+    QAction* m_listeYeri; // the form's own list buttons go before it
     QList<QToolButton*> m_listeDugmeleri;
     QVBoxLayout* m_sorguYerlesim;
 };
