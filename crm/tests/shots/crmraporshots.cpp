@@ -4,6 +4,7 @@
 #include "core/raporyazdir.h"
 #include "core/session.h"
 #include "crm/aktrpr.h"
+#include "crm/btakiprpr.h"
 #include "crm/kartyetkili_ogun_list.h"
 #include "crm/pazdurum.h"
 #include "crm/registerforms.h"
@@ -36,7 +37,7 @@ int shotPage(int argc, char** argv)
     firm.createAllTables();
     Database& db = firm.db();
     testing::copyDeliveredRows(db, "YRAPHARM",
-                               "RKODU IN ('L_GORUSMELER2', 'L_KARTYETKILI2', 'aktivite_listesi', 'pazdurum') "
+                               "RKODU IN ('L_GORUSMELER2', 'L_BTAKIPM2', 'L_KARTYETKILI2', 'aktivite_listesi', 'pazdurum') "
                                "OR RKODU LIKE 'L_PAZDURUM%'");
     testing::SessionScope scope(db, QStringLiteral("99"), QDate(2026, 12, 19));
     testing::ScriptedDialogHost dialogs;
@@ -102,6 +103,19 @@ int shotPage(int argc, char** argv)
     k->tbListe->click();
     shoot(k, out + "/crm-ozelgun-liste.png", QSize(1000, 520));
     delete k;
+
+    // Contracts of the customers ending this year; C103 renewed, the rest lapsed, two still open.
+    for (int i = 0; i < 5; ++i)
+        db.exec("INSERT INTO BTAKIPM (BTAKIPMNO, KODU, KB, BASTAR, BITTAR, KAPALI, TUTAR, DOVKOD, DURUM) VALUES "
+                "(:N, :K, 'B', :B, :E, :C, :T, 'TL', 'AKTİF')",
+                {{"N", 10 + i}, {"K", QStringLiteral("C%1").arg(100 + i)}, {"B", QDateTime(QDate(2025, 2 + 2 * i, 1), QTime())},
+                 {"E", QDateTime(QDate(2026, 2 + 2 * i, 1), QTime())}, {"C", i % 2 ? "H" : "E"}, {"T", 12000 + 1500 * i}});
+    db.exec("INSERT INTO BTAKIPM (BTAKIPMNO, KODU, KB, BASTAR, BITTAR, KAPALI) VALUES (20, 'C103', 'B', :B, :E, 'H')",
+            {{"B", QDateTime(QDate(2026, 8, 1), QTime())}, {"E", QDateTime(QDate(2027, 8, 1), QTime())}});
+    Tfbtakiprpr* b = btakiprprAc();
+    b->tbListe->click();
+    shoot(b, out + "/crm-btakiprpr-liste.png", QSize(1000, 420));
+    delete b;
 
     Tfpazdurum* p = pazdurumAc();
     shoot(p, out + "/crm-pazdurum-1.png", QSize(1100, 760));
