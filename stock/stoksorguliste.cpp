@@ -19,11 +19,11 @@
 #include "framework/querypanel.h"
 #include "framework/u4pencere.h"
 
+#include <QAction>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QMdiSubWindow>
-#include <QAction>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QToolButton>
