@@ -218,6 +218,17 @@ TEST_F(AktiviteRaporlari, TheReportIsWorkedByKeys)
         f->tbDizayn->click();
     }
     EXPECT_EQ(dizayn, (QStringList{"Aktivite Raporu", "L_GORUSMELER2", "01", "L"}));
+    // A user without the right is told so and the designer stays shut.
+    scope.user("7");
+    dizayn.clear();
+    {
+        auto d = formSeams().Tfrapharm_lst.scoped(
+            [&](QWidget*, const QString& c, const QString& r, const QString& n, const QString& s) { dizayn = {c, r, n, s}; });
+        f->tbDizayn->click();
+    }
+    EXPECT_TRUE(dizayn.isEmpty());
+    EXPECT_EQ(dialogs.texts(), QStringList{"Bu bölüm için yetkiniz yok"});
+    scope.user("99");
     QPointer<TfAktRpr> acik(f);
     QTest::keyClick(f->cxGrid1, Qt::Key_Escape);
     QTest::keyClick(f, Qt::Key_Escape);
