@@ -3,6 +3,7 @@
 #include "core/openroutines.h"
 #include "crm/aktanalizsor.h"
 #include "crm/aktstep.h"
+#include "crm/aktyonet2.h"
 #include "crm/callcenter.h"
 #include "crm/firsat.h"
 #include "crm/gorusmeler.h"
@@ -55,6 +56,7 @@ void registerCrmForms()
     declareFirsat();
     declareEkipYetki();
     declareForm<TfTekPrjsm>();
+    declareAktyonet();
     registerFormClass(QStringLiteral("Tfaktanalizsor"), [] {
         auto* f = new Tfaktanalizsor;
         f->MasterShow();
