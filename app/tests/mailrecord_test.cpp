@@ -17,12 +17,14 @@
 #include "quotations/teklif.h"
 #include "framework/dblookupedit.h"
 #include "testing/linekeys.h"
+#include "testing/shots.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -169,6 +171,22 @@ TEST_F(MailFromRecords, TheQuotationTheOrderAndTheAccountCardListTheMailWrittenF
         if (auto* f = qobject_cast<Tfmailview*>(s->widget())) v = f;
     ASSERT_TRUE(v) << describe(*host).toStdString();
     EXPECT_EQ(QString::number(v->MailNo.toDouble()), tekMail);
+
+    if (const QString dir = qEnvironmentVariable("VX_SHOT_DIR"); !dir.isEmpty()) {
+        window->resize(1280, 900);
+        vx::testing::shoot(window.get(), dir + "/mail_teklif_eposta.png");
+        for (QWidget* s : {static_cast<QWidget*>(teklif.data()), static_cast<QWidget*>(siparis.data())}) {
+            // The record's page that holds its activity list.
+            DataGrid* grid = s == teklif ? teklif->grdAktivite : siparis->grdAktivite;
+            for (QWidget* p = grid; p && p != s; p = p->parentWidget())
+                if (auto* tabs = qobject_cast<QTabWidget*>(p->parentWidget() ? p->parentWidget()->parentWidget() : nullptr))
+                    tabs->setCurrentWidget(p);
+            window->mdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(s->parentWidget()));
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(s->parentWidget())) sub->showMaximized();
+            settle();
+            vx::testing::shoot(window.get(), dir + (s == teklif ? "/mail_teklif_aktivite.png" : "/mail_siparis_aktivite.png"));
+        }
+    }
 }
 
 } // namespace
