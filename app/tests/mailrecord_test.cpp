@@ -19,6 +19,7 @@
 #include "testing/linekeys.h"
 #include "testing/shots.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -105,6 +106,26 @@ protected:
         EXPECT_FALSE(f) << "the composer closes once the mail is stored " << describe(*host).toStdString();
         return rows("SELECT MAX(MAILID) FROM MAILMESSAGE").value(0);
     }
+    // The form's window maximised and active, with every page that holds `w` current.
+    void showPageOf(QWidget* form, QWidget* w)
+    {
+        for (QWidget* p = w; p && p != form; p = p->parentWidget())
+            if (auto* tabs = qobject_cast<QTabWidget*>(p->parentWidget() ? p->parentWidget()->parentWidget() : nullptr))
+                tabs->setCurrentWidget(p);
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget())) {
+            window->mdiArea->setActiveSubWindow(sub);
+            sub->showMaximized();
+        }
+        settle();
+    }
+    // A form's button pressed with the mouse on its page.
+    void press(QWidget* form, QAbstractButton* b)
+    {
+        showPageOf(form, b);
+        ASSERT_TRUE(b->isVisible() && b->isEnabled()) << b->text().toStdString();
+        QTest::mouseClick(b, Qt::LeftButton);
+        settle();
+    }
     static QStringList mailIds(DataSet* d)
     {
         QStringList out;
@@ -123,17 +144,17 @@ TEST_F(MailFromRecords, TheQuotationTheOrderAndTheAccountCardListTheMailWrittenF
     QPointer<Tfteklif> teklif = teklifAc(false, false, "FISNO=700", 0, "1", QString(), session().OturumTarihi, nullptr,
                                          "Verilen");
     ASSERT_TRUE(teklif) << describe(*host).toStdString();
-    teklif->btnAktiviteMail->click();
+    press(teklif, teklif->btnAktiviteMail);
     const QString tekMail = compose();
 
     QPointer<Tfsiparis> siparis = siparisAc(false, false, false, 500, QString(), nullptr, 0, QString(), false);
     ASSERT_TRUE(siparis) << describe(*host).toStdString();
-    siparis->btnAktiviteMail->click();
+    press(siparis, siparis->btnAktiviteMail);
     const QString sipMail = compose();
 
     QPointer<Tfcarikart2> kart = carikart2Ac("K", false, 0, false, "KODU='C001'", true, {}, {}, nullptr);
     ASSERT_TRUE(kart) << describe(*host).toStdString();
-    kart->sbEMail->click();
+    press(kart, kart->sbEMail);
     const QString kartMail = compose();
 
     // Each mail keeps the record it was written from; the back-reference stays empty.
@@ -175,17 +196,12 @@ TEST_F(MailFromRecords, TheQuotationTheOrderAndTheAccountCardListTheMailWrittenF
     if (const QString dir = qEnvironmentVariable("VX_SHOT_DIR"); !dir.isEmpty()) {
         window->resize(1280, 900);
         vx::testing::shoot(window.get(), dir + "/mail_teklif_eposta.png");
-        for (QWidget* s : {static_cast<QWidget*>(teklif.data()), static_cast<QWidget*>(siparis.data())}) {
-            // The record's page that holds its activity list.
-            DataGrid* grid = s == teklif ? teklif->grdAktivite : siparis->grdAktivite;
-            for (QWidget* p = grid; p && p != s; p = p->parentWidget())
-                if (auto* tabs = qobject_cast<QTabWidget*>(p->parentWidget() ? p->parentWidget()->parentWidget() : nullptr))
-                    tabs->setCurrentWidget(p);
-            window->mdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(s->parentWidget()));
-            if (auto* sub = qobject_cast<QMdiSubWindow*>(s->parentWidget())) sub->showMaximized();
-            settle();
-            vx::testing::shoot(window.get(), dir + (s == teklif ? "/mail_teklif_aktivite.png" : "/mail_siparis_aktivite.png"));
-        }
+        showPageOf(teklif, teklif->grdAktivite);
+        vx::testing::shoot(window.get(), dir + "/mail_teklif_aktivite.png");
+        showPageOf(siparis, siparis->grdAktivite);
+        vx::testing::shoot(window.get(), dir + "/mail_siparis_aktivite.png");
+        showPageOf(kart, kart->gorusmeler->grid);
+        vx::testing::shoot(window.get(), dir + "/mail_kart_aktivite.png");
     }
 }
 
