@@ -32,6 +32,8 @@
 #include <QStackedWidget>
 #include <QStaticText>
 #include <QStyledItemDelegate>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -440,6 +442,20 @@ public:
         if (!c) return;
         if (c->background.isValid()) o->backgroundBrush = c->background;
         if (c->text.isValid()) o->palette.setColor(QPalette::Text, c->text);
+    }
+    // A picture's own tip, where it has one.
+    bool helpEvent(QHelpEvent* e, QAbstractItemView* view, const QStyleOptionViewItem& o, const QModelIndex& i) override
+    {
+        if (e && e->type() == QEvent::ToolTip) {
+            QStyleOptionViewItem cell(o);
+            initStyleOption(&cell, i);
+            const QString tip = m_grid->columnImageToolTip(i.column(), cell.text);
+            if (!tip.isEmpty()) {
+                QToolTip::showText(e->globalPos(), tip, view);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::helpEvent(e, view, o, i);
     }
     void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override
     {
@@ -1207,21 +1223,27 @@ void DataGrid::setColumnImageWhenSet(const QString& fieldName, ColumnImage image
     m_view->viewport()->update();
 }
 
-QPixmap DataGrid::columnImage(int column, const QString& value) const
+const ColumnImage* DataGrid::columnImageOf(int column, const QString& value) const
 {
-    if (m_images.isEmpty()) return {};
+    if (m_images.isEmpty()) return nullptr;
     const Field* f = m_model->fieldOf(column);
     const auto col = f ? m_images.constFind(f->FieldName.toUpper()) : m_images.constEnd();
-    if (col == m_images.constEnd()) return {};
-    const ColumnImage* it = nullptr;
-    if (col->whenSet) {
-        if (value.trimmed().isEmpty()) return {};
-        it = &*col->whenSet;
-    } else {
-        const auto found = col->images.constFind(value);
-        if (found == col->images.constEnd()) return {};
-        it = &*found;
-    }
+    if (col == m_images.constEnd()) return nullptr;
+    if (col->whenSet) return value.trimmed().isEmpty() ? nullptr : &*col->whenSet;
+    const auto found = col->images.constFind(value);
+    return found == col->images.constEnd() ? nullptr : &*found;
+}
+
+QString DataGrid::columnImageToolTip(int column, const QString& value) const
+{
+    const ColumnImage* it = columnImageOf(column, value);
+    return it ? it->toolTip : QString();
+}
+
+QPixmap DataGrid::columnImage(int column, const QString& value) const
+{
+    const ColumnImage* it = columnImageOf(column, value);
+    if (!it) return {};
     const QList<QPixmap>& list = imgResim16();
     if (it->imageIndex >= 0 && it->imageIndex < list.size() && !list[it->imageIndex].isNull())
         return list[it->imageIndex].scaled(16, 16, Qt::KeepAspectRatio, Qt::SmoothTransformation);

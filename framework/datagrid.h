@@ -124,6 +124,7 @@ using ChoiceList = std::function<QStringList(int row, const QString& fieldName)>
 struct ColumnImage {
     int imageIndex = -1;
     QStyle::StandardPixmap fallback = QStyle::SP_CustomBase;
+    QString toolTip{}; // shown when the mouse rests on the picture
 };
 // The pictures of a yes/no state column: "E" image 2 (a tick), "H" image 10 (a cross).
 QHash<QString, ColumnImage> evetHayirResimleri();
@@ -198,6 +199,7 @@ public:
     void setColumnImageWhenSet(const QString& fieldName, ColumnImage image);
     // The picture a value of the column shows; null when it shows none.
     QPixmap columnImage(int column, const QString& value) const;
+    QString columnImageToolTip(int column, const QString& value) const;
     bool columnImageWithText(int column) const;
     // Colours of whole rows from their values, painted by the table's delegate (a selected
     // row keeps the selection's colours). A null hook takes it off.
@@ -365,6 +367,7 @@ private:
         std::optional<ColumnImage> whenSet{}; // in place of `images`: any value not blank
     };
     QHash<QString, ImageColumn> m_images;            // by upper-case field name
+    const ColumnImage* columnImageOf(int column, const QString& value) const;
     QString footerCellText(int column, int group, const QVariant& value, const QHash<QString, QVariant>& values) const;
     ColumnLookupOpener m_lookupOpener;
     RowColorHook m_rowColors;

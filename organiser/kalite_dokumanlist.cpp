@@ -114,7 +114,8 @@ Tfkalite_dokumanlist::Tfkalite_dokumanlist(QWidget* parent) : QWidget(parent)
     col("ACIKLAMA", "Son Durum Açıklaması", 220);
     cxGrid1->setGridDef(shape);
     // 1 for a document with an unread message, empty otherwise: the icon or nothing.
-    cxGrid1->setColumnImageWhenSet(QStringLiteral("OKUNMAYAN"), {-1, QStyle::SP_MessageBoxInformation});
+    cxGrid1->setColumnImageWhenSet(QStringLiteral("OKUNMAYAN"),
+                                   {-1, QStyle::SP_MessageBoxInformation, QStringLiteral("Yeni Mesaj Var")});
 
     pmMenu = new QMenu(this);
     pmMenu->setObjectName(QStringLiteral("pmMenu"));

@@ -21,6 +21,9 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTableView>
+#include <QToolTip>
+#include <QHelpEvent>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -249,6 +252,17 @@ TEST_F(KysForm, AStepConfirmsOnlyWhatItWrote)
     dialogs.answerInput("bakar mısınız");
     g->MesajGonder1->trigger();
     EXPECT_EQ(g->qry->FieldByName("OKUNMAYAN").asInteger(), 1);
+    {
+        // Resting the mouse on the icon tells what it means.
+        QTableView* v = g->cxGrid1->view();
+        const QModelIndex cell = v->model()->index(v->currentIndex().row(), g->cxGrid1->columnOf("OKUNMAYAN"));
+        v->scrollTo(cell);
+        const QPoint at = v->visualRect(cell).center();
+        QHelpEvent tip(QEvent::ToolTip, at, v->viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(v->viewport(), &tip);
+        EXPECT_EQ(QToolTip::text(), "Yeni Mesaj Var");
+        QToolTip::hideText();
+    }
     scope.user("8");
     dialogs.clear();
     g->IslemGecmisiClick();
