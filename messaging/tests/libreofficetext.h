@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-// LibreOffice's plain text of a document; empty when it could not convert it.
+// LibreOffice's plain text of a document (text boxes left out); empty when it could not convert it.
 inline QString libreOfficeText(const QString& docx, const QTemporaryDir& tmp)
 {
     const QString out = tmp.filePath(QStringLiteral("lo"));
@@ -48,4 +48,21 @@ inline bool libreOfficeResave(const QString& docx, const QTemporaryDir& tmp)
     if (!QFile::exists(saved)) return false;
     QFile::remove(docx);
     return QFile::rename(saved, docx);
+}
+
+// The document as LibreOffice prints it, text boxes included: its PDF read by pdftotext.
+inline QString libreOfficePrintedText(const QString& docx, const QTemporaryDir& tmp)
+{
+    const QString out = tmp.filePath(QStringLiteral("lo-pdf"));
+    QDir().mkpath(out);
+    QProcess p;
+    p.start(QStringLiteral("soffice"),
+            {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(tmp.filePath(QStringLiteral("lo-profile"))).toString(),
+             QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"), out, docx});
+    EXPECT_TRUE(p.waitForFinished(120000)) << "soffice did not finish";
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QDir(out).filePath(QFileInfo(docx).completeBaseName() + QStringLiteral(".pdf")), QStringLiteral("-")});
+    EXPECT_TRUE(text.waitForFinished(30000));
+    return QString::fromUtf8(text.readAllStandardOutput());
 }
