@@ -638,7 +638,9 @@ struct XlsxTemplate::Impl {
         XmlCopy w(out);
         QXmlStreamReader r(sheetXml);
         r.setNamespaceProcessing(false);
-        static const QStringList sqrefs = {QStringLiteral("conditionalFormatting"), QStringLiteral("dataValidation")};
+        static const QStringList sqrefs = {QStringLiteral("conditionalFormatting"), QStringLiteral("dataValidation"),
+                                           QStringLiteral("ignoredError"), QStringLiteral("protectedRange")};
+        bool rowBreaks = false;
         bool selected = false;
         while (!r.atEnd()) {
             r.readNext();
@@ -663,6 +665,13 @@ struct XlsxTemplate::Impl {
                     selected = false;
                     setAttr(a, QStringLiteral("tabSelected"), QStringLiteral("1"));
                     if (!attr(a, QStringLiteral("topLeftCell")).isEmpty()) setAttr(a, QStringLiteral("topLeftCell"), QStringLiteral("A1"));
+                } else if (name == QLatin1String("rowBreaks")) {
+                    rowBreaks = true;
+                } else if (name == QLatin1String("colBreaks")) {
+                    rowBreaks = false;
+                } else if (rowBreaks && name == QLatin1String("brk")) {
+                    // A page break under a row goes down with it.
+                    setAttr(a, QStringLiteral("id"), QString::number(mapRow(attr(a, QStringLiteral("id")).toInt())));
                 } else if (name == QLatin1String("selection")) {
                     selected = true;
                     setAttr(a, QStringLiteral("activeCell"), QStringLiteral("A1"));

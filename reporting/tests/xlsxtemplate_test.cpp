@@ -129,7 +129,7 @@ TEST_F(XlsxTemplateFile, InsertedRowsMoveCellsMergesAndFormulas)
 }
 
 // Three lines inserted at the detail row of a template whose lower part is linked: the sum
-// over the lines grows, the merge, comment, table and picture below move, the other sheet's
+// over the lines grows, the merge, comment, page break, table and picture below move, the other sheet's
 // references and the name follow the moved cells while a reference above stays; the saved
 // workbook opens on the filled sheet with A1 selected. Read back as parts and by LibreOffice.
 TEST_F(XlsxTemplateFile, InsertedRowsKeepTheLinksOfWhatLiesBelow)
@@ -166,6 +166,7 @@ TEST_F(XlsxTemplateFile, InsertedRowsKeepTheLinksOfWhatLiesBelow)
     for (const char* f : {"<f>Teklif!E10</f>", "<f>SUM(Teklif!D5:D9)</f>", "<f>Teklif!A11</f>", "<f>Teklif!A1</f>"})
         EXPECT_TRUE(sheet2.contains(QLatin1String(f))) << f;
     EXPECT_TRUE(part("xl/tables/table1.xml").contains(QLatin1String("ref=\"A16:B18\"")));
+    EXPECT_TRUE(sheet1.contains(QLatin1String("<brk id=\"14\""))) << "the page break under the former row 11";
     EXPECT_TRUE(part("xl/comments1.xml").contains(QLatin1String("ref=\"A11\"")));
     const QString drawing = part("xl/drawings/drawing1.xml");
     EXPECT_TRUE(drawing.contains(QLatin1String("<xdr:row>22</xdr:row>"))) << drawing.toStdString();

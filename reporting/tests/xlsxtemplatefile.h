@@ -32,7 +32,8 @@ inline bool writeQuotationTemplate(const QString& path)
 
 // A template whose lower part is linked: sheet "Teklif" with the captions on row 5, the
 // detail row 6 (bordered), row 7 "Toplam" with E7 =SUM(D5:D6), A8:D8 merged "Son satır"
-// with a comment and E8 =Teklif!E7*2, a table on A13:B15 and a picture anchored at B20;
+// with a comment and E8 =Teklif!E7*2, a page break under row 11, a table on A13:B15 and a
+// picture anchored at B20;
 // sheet "Özet" in front with A1 =Teklif!E7, A2 =SUM(Teklif!D5:D6), A3 =Teklif!A8 and
 // A4 =Teklif!A1, and the name "Toplam" for Teklif!$E$7. "Teklif" has C5 selected.
 inline bool writeLinkedTemplate(const QString& path, const QString& picture)
@@ -63,6 +64,8 @@ inline bool writeLinkedTemplate(const QString& path, const QString& picture)
     worksheet_add_table(ws, 12, 0, 14, 1, &table);
     worksheet_insert_image(ws, 19, 1, picture.toUtf8().constData());
     worksheet_set_selection(ws, 4, 2, 4, 2);
+    lxw_row_t breaks[] = {11, 0};
+    worksheet_set_h_pagebreaks(ws, breaks);
     worksheet_write_formula(sum, 0, 0, "=Teklif!E7", nullptr);
     worksheet_write_formula(sum, 1, 0, "=SUM(Teklif!D5:D6)", nullptr);
     worksheet_write_formula(sum, 2, 0, "=Teklif!A8", nullptr);
