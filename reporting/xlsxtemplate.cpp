@@ -11,6 +11,7 @@
 #include "reporting/zipparts.h"
 
 #include <cmath>
+#include <functional>
 #include <cstdlib>
 #include <cstring>
 
@@ -777,145 +778,124 @@ struct XlsxTemplate::Impl {
         return out.toUtf8();
     }
 
-    // Another sheet or a chart: the formulas naming this sheet moved (a changed formula of a
-    // cell loses its stale value), and no other sheet stays selected beside this one.
-    QByteArray foreignPart(const QByteArray& xml, bool sheet) const
+    // A part copied token by token; `edit` sees each token first and answers whether it
+    // wrote it (or skipped it) itself.
+    static QByteArray rewritten(const QByteArray& xml, const QString& part,
+                                const std::function<bool(QXmlStreamReader&, XmlCopy&)>& edit)
     {
         QString out;
         XmlCopy w(out);
         QXmlStreamReader r(xml);
         r.setNamespaceProcessing(false);
-        bool stale = false;
         while (!r.atEnd()) {
             r.readNext();
-            const QString q = r.qualifiedName().toString();
-            const QString name = localName(q);
-            if (r.isStartElement()) {
-                Attrs a = readerAttrs(r);
-                if (sheet && name == QLatin1String("sheetView")) removeAttr(a, QStringLiteral("tabSelected"));
-                if (sheet && name == QLatin1String("hyperlink") && !attr(a, QStringLiteral("location")).isEmpty())
-                    setAttr(a, QStringLiteral("location"), mapForeign(attr(a, QStringLiteral("location"))));
-                if (sheet && stale && name == QLatin1String("v")) {
-                    r.skipCurrentElement();
-                    continue;
-                }
-                w.start(q, a);
-                if (name == QLatin1String("f") || name == QLatin1String("formula") || name == QLatin1String("formula1") ||
-                    name == QLatin1String("formula2")) {
-                    const QString text = r.readElementText();
-                    const QString moved = mapForeign(text);
-                    stale = stale || (name == QLatin1String("f") && moved != text);
-                    if (!moved.isEmpty()) w.raw(escapeText(moved));
-                    w.end(q);
-                }
-                continue;
-            }
-            if (r.isEndElement() && name == QLatin1String("c")) stale = false;
-            w.token(r);
+            if (!edit(r, w)) w.token(r);
         }
-        if (r.hasError()) throw XlsxTemplateError(xmlError(QStringLiteral("workbook"), r).toStdString());
+        if (r.hasError()) throw XlsxTemplateError(xmlError(part, r).toStdString());
         w.flush();
         return out.toUtf8();
     }
 
-    // A table of this sheet: its range and filter grow or move with the rows.
-    QByteArray tablePart(const QByteArray& xml) const
+    // Another sheet or a chart: the formulas naming this sheet moved (a changed formula of a
+    // cell loses its stale value), and no other sheet stays selected beside this one.
+    QByteArray foreignPart(const QByteArray& xml, const QString& part, bool sheet) const
     {
-        QString out;
-        XmlCopy w(out);
-        QXmlStreamReader r(xml);
-        r.setNamespaceProcessing(false);
-        while (!r.atEnd()) {
-            r.readNext();
-            if (r.isStartElement()) {
-                const QString q = r.qualifiedName().toString();
-                const QString name = localName(q);
-                Attrs a = readerAttrs(r);
-                if (!attr(a, QStringLiteral("ref")).isEmpty()) setAttr(a, QStringLiteral("ref"), mapRange(attr(a, QStringLiteral("ref"))));
-                w.start(q, a);
-                if (name == QLatin1String("calculatedColumnFormula") || name == QLatin1String("totalsRowFormula")) {
-                    w.raw(escapeText(mapFormula(r.readElementText())));
-                    w.end(q);
-                }
-                continue;
+        bool stale = false;
+        return rewritten(xml, part, [&](QXmlStreamReader& r, XmlCopy& w) {
+            const QString q = r.qualifiedName().toString();
+            const QString name = localName(q);
+            if (r.isEndElement() && name == QLatin1String("c")) stale = false;
+            if (!r.isStartElement()) return false;
+            Attrs a = readerAttrs(r);
+            if (sheet && name == QLatin1String("sheetView")) removeAttr(a, QStringLiteral("tabSelected"));
+            if (sheet && name == QLatin1String("hyperlink") && !attr(a, QStringLiteral("location")).isEmpty())
+                setAttr(a, QStringLiteral("location"), mapForeign(attr(a, QStringLiteral("location"))));
+            if (sheet && stale && name == QLatin1String("v")) {
+                r.skipCurrentElement();
+                return true;
             }
-            w.token(r);
-        }
-        w.flush();
-        return out.toUtf8();
+            w.start(q, a);
+            if (name == QLatin1String("f") || name == QLatin1String("formula") || name == QLatin1String("formula1") ||
+                name == QLatin1String("formula2")) {
+                const QString text = r.readElementText();
+                const QString moved = mapForeign(text);
+                stale = stale || (name == QLatin1String("f") && moved != text);
+                if (!moved.isEmpty()) w.raw(escapeText(moved));
+                w.end(q);
+            }
+            return true;
+        });
+    }
+
+    // A table of this sheet: its range and filter grow or move with the rows.
+    QByteArray tablePart(const QByteArray& xml, const QString& part) const
+    {
+        return rewritten(xml, part, [&](QXmlStreamReader& r, XmlCopy& w) {
+            if (!r.isStartElement()) return false;
+            const QString q = r.qualifiedName().toString();
+            const QString name = localName(q);
+            Attrs a = readerAttrs(r);
+            if (!attr(a, QStringLiteral("ref")).isEmpty()) setAttr(a, QStringLiteral("ref"), mapRange(attr(a, QStringLiteral("ref"))));
+            w.start(q, a);
+            if (name == QLatin1String("calculatedColumnFormula") || name == QLatin1String("totalsRowFormula")) {
+                w.raw(escapeText(mapFormula(r.readElementText())));
+                w.end(q);
+            }
+            return true;
+        });
     }
 
     // Pictures and charts on this sheet: an anchor that moves and sizes with the cells takes
     // both corners' rows through the insertions; one that only moves keeps its height; an
     // absolute one stays. Rows count from 0 here.
-    QByteArray drawingPart(const QByteArray& xml) const
+    QByteArray drawingPart(const QByteArray& xml, const QString& part) const
     {
-        QString out;
-        XmlCopy w(out);
-        QXmlStreamReader r(xml);
-        r.setNamespaceProcessing(false);
         enum { None, TwoCell, OneCell } mode = None;
         int corner = 0, fromShift = 0; // 1 from, 2 to
-        while (!r.atEnd()) {
-            r.readNext();
-            const QString q = r.qualifiedName().toString();
-            const QString name = localName(q);
-            if (r.isStartElement()) {
-                if (name == QLatin1String("twoCellAnchor")) {
-                    const QString as = r.attributes().value(QLatin1String("editAs")).toString();
-                    mode = as == QLatin1String("absolute") ? None : as == QLatin1String("oneCell") ? OneCell : TwoCell;
-                    fromShift = 0;
-                } else if (name == QLatin1String("oneCellAnchor")) {
-                    mode = OneCell;
-                    fromShift = 0;
-                } else if (name == QLatin1String("absoluteAnchor")) {
-                    mode = None;
-                } else if (name == QLatin1String("from")) {
-                    corner = 1;
-                } else if (name == QLatin1String("to")) {
-                    corner = 2;
-                } else if (name == QLatin1String("row") && corner && mode != None) {
-                    w.start(q, readerAttrs(r));
-                    const int at = r.readElementText().trimmed().toInt();
-                    int moved = at;
-                    if (corner == 1) {
-                        moved = mapRow(at + 1) - 1;
-                        fromShift = moved - at;
-                    } else {
-                        moved = mode == TwoCell ? mapRow(at + 1) - 1 : at + fromShift;
-                    }
-                    w.raw(QString::number(moved));
-                    w.end(q);
-                    continue;
+        return rewritten(xml, part, [&](QXmlStreamReader& r, XmlCopy& w) {
+            const QString name = localName(r.qualifiedName());
+            if (r.isEndElement() && (name == QLatin1String("from") || name == QLatin1String("to"))) corner = 0;
+            if (!r.isStartElement()) return false;
+            if (name == QLatin1String("twoCellAnchor")) {
+                const QString as = r.attributes().value(QLatin1String("editAs")).toString();
+                mode = as == QLatin1String("absolute") ? None : as == QLatin1String("oneCell") ? OneCell : TwoCell;
+                fromShift = 0;
+            } else if (name == QLatin1String("oneCellAnchor")) {
+                mode = OneCell;
+                fromShift = 0;
+            } else if (name == QLatin1String("absoluteAnchor")) {
+                mode = None;
+            } else if (name == QLatin1String("from") || name == QLatin1String("to")) {
+                corner = name == QLatin1String("from") ? 1 : 2;
+            } else if (name == QLatin1String("row") && corner && mode != None) {
+                const QString q = r.qualifiedName().toString();
+                w.start(q, readerAttrs(r));
+                const int at = r.readElementText().trimmed().toInt();
+                int moved = at;
+                if (corner == 1) {
+                    moved = mapRow(at + 1) - 1;
+                    fromShift = moved - at;
+                } else {
+                    moved = mode == TwoCell ? mapRow(at + 1) - 1 : at + fromShift;
                 }
-            } else if (r.isEndElement() && (name == QLatin1String("from") || name == QLatin1String("to"))) {
-                corner = 0;
+                w.raw(QString::number(moved));
+                w.end(q);
+                return true;
             }
-            w.token(r);
-        }
-        w.flush();
-        return out.toUtf8();
+            return false;
+        });
     }
 
     // The comments of this sheet name their cells.
-    QByteArray commentsPart(const QByteArray& xml) const
+    QByteArray commentsPart(const QByteArray& xml, const QString& part) const
     {
-        QString out;
-        XmlCopy w(out);
-        QXmlStreamReader r(xml);
-        r.setNamespaceProcessing(false);
-        while (!r.atEnd()) {
-            r.readNext();
-            if (r.isStartElement() && localName(r.qualifiedName()) == QLatin1String("comment")) {
-                Attrs a = readerAttrs(r);
-                setAttr(a, QStringLiteral("ref"), mapRange(attr(a, QStringLiteral("ref"))));
-                w.start(r.qualifiedName().toString(), a);
-                continue;
-            }
-            w.token(r);
-        }
-        w.flush();
-        return out.toUtf8();
+        return rewritten(xml, part, [&](QXmlStreamReader& r, XmlCopy& w) {
+            if (!r.isStartElement() || localName(r.qualifiedName()) != QLatin1String("comment")) return false;
+            Attrs a = readerAttrs(r);
+            setAttr(a, QStringLiteral("ref"), mapRange(attr(a, QStringLiteral("ref"))));
+            w.start(r.qualifiedName().toString(), a);
+            return true;
+        });
     }
 
     // The parts beside this sheet's own: the other sheets always (one selected sheet), the
@@ -923,12 +903,12 @@ struct XlsxTemplate::Impl {
     void saveOthers()
     {
         for (const QString& part : otherSheets)
-            if (zip->has(part)) replace(part, foreignPart(entry(part, true), true));
+            if (zip->has(part)) replace(part, foreignPart(entry(part, true), part, true));
         if (inserts.empty()) return;
         const QStringList names = zip->names();
         for (const QString& part : names)
             if (part.startsWith(QLatin1String("xl/charts/chart")) && part.endsWith(QLatin1String(".xml")))
-                replace(part, foreignPart(entry(part, true), false));
+                replace(part, foreignPart(entry(part, true), part, false));
         const qsizetype slash = sheetPart.lastIndexOf(u'/');
         const QString folder = sheetPart.left(slash + 1);
         const QByteArray rels = entry(folder + QLatin1String("_rels/") + sheetPart.mid(slash + 1) + QLatin1String(".rels"), false);
@@ -941,30 +921,22 @@ struct XlsxTemplate::Impl {
             const QString target = r.attributes().value(QLatin1String("Target")).toString();
             const QString part = target.startsWith(u'/') ? target.mid(1) : QDir::cleanPath(folder + target);
             if (!zip->has(part)) continue;
-            if (type.endsWith(QLatin1String("/table"))) replace(part, tablePart(entry(part, true)));
-            else if (type.endsWith(QLatin1String("/drawing"))) replace(part, drawingPart(entry(part, true)));
-            else if (type.endsWith(QLatin1String("/comments"))) replace(part, commentsPart(entry(part, true)));
+            if (type.endsWith(QLatin1String("/table"))) replace(part, tablePart(entry(part, true), part));
+            else if (type.endsWith(QLatin1String("/drawing"))) replace(part, drawingPart(entry(part, true), part));
+            else if (type.endsWith(QLatin1String("/comments"))) replace(part, commentsPart(entry(part, true), part));
         }
     }
 
     // A part list without the calculation chain, which names cells that moved.
     static QByteArray withoutCalcChain(const QByteArray& xml, const char* element, const char* key)
     {
-        QString out;
-        XmlCopy w(out);
-        QXmlStreamReader r(xml);
-        r.setNamespaceProcessing(false);
-        while (!r.atEnd()) {
-            r.readNext();
-            if (r.isStartElement() && localName(r.qualifiedName()) == QLatin1String(element) &&
-                r.attributes().value(QLatin1String(key)).endsWith(QLatin1String("calcChain.xml"))) {
-                r.skipCurrentElement();
-                continue;
-            }
-            w.token(r);
-        }
-        w.flush();
-        return out.toUtf8();
+        return rewritten(xml, QString::fromLatin1(element), [&](QXmlStreamReader& r, XmlCopy&) {
+            if (!r.isStartElement() || localName(r.qualifiedName()) != QLatin1String(element) ||
+                !r.attributes().value(QLatin1String(key)).endsWith(QLatin1String("calcChain.xml")))
+                return false;
+            r.skipCurrentElement();
+            return true;
+        });
     }
 };
 
